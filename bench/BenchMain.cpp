@@ -1,0 +1,4 @@
+// The one main of the benchmark program.
+#include <benchmark/benchmark.h>
+
+BENCHMARK_MAIN();

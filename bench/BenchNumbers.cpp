@@ -1,0 +1,113 @@
+// ConvertRealToString against the C library's formatting of the same values.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <random>
+#include <vector>
+
+#include "GApplicationBrain.h"
+#include "GTextUtils.h"
+#include "GUtils.h"
+
+namespace
+{
+// Values of every magnitude and sign, with some short decimals among them.
+const std::vector<double>& Values()
+{
+    static const std::vector<double> values = [] {
+        std::mt19937_64 random(42);
+        std::uniform_real_distribution<double> mantissa(-10.0, 10.0);
+        std::uniform_int_distribution<int> exponent(-12, 12);
+        std::vector<double> v;
+        for (int i = 0; i < 1024; ++i)
+        {
+            double x = mantissa(random) * std::pow(10.0, exponent(random));
+            if (i % 4 == 0)
+                x = std::round(x * 100.0) / 100.0;
+            v.push_back(x);
+        }
+        return v;
+    }();
+    return values;
+}
+
+// The application object that number texts need for the decimal separator.
+void EnsureAppBrain()
+{
+    static GApplicationBrain* brain = [] {
+        OSSetTopLevelFolder(cppstring(L"" KELMORA_BENCH_TOP));
+        return new GApplicationBrain();
+    }();
+    (void)brain;
+}
+
+void BM_ConvertRealToString(benchmark::State& state)
+{
+    EnsureAppBrain();
+    int mode = int(state.range(0));
+    const std::vector<double>& values = Values();
+    size_t i = 0;
+    for (auto _ : state)
+    {
+        cppstring text = ConvertRealToString(values[i++ & 1023], 3, mode, false);
+        benchmark::DoNotOptimize(text.data());
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()));
+}
+BENCHMARK(BM_ConvertRealToString)->ArgName("mode")->Arg(0)->Arg(1);
+
+void BM_SnprintfG12(benchmark::State& state)
+{
+    const std::vector<double>& values = Values();
+    size_t i = 0;
+    char buffer[64];
+    for (auto _ : state)
+    {
+        int n = std::snprintf(buffer, sizeof buffer, "%.12g", values[i++ & 1023]);
+        benchmark::DoNotOptimize(n);
+        benchmark::DoNotOptimize(buffer);
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()));
+}
+BENCHMARK(BM_SnprintfG12);
+
+// Both over the same values in one run; "ratio" is the time of
+// ConvertRealToString divided by that of snprintf("%.12g").
+void BM_RatioToSnprintf(benchmark::State& state)
+{
+    EnsureAppBrain();
+    int mode = int(state.range(0));
+    const std::vector<double>& values = Values();
+    using Clock = std::chrono::steady_clock;
+    Clock::duration ours{}, theirs{};
+    char buffer[64];
+    for (auto _ : state)
+    {
+        Clock::time_point start = Clock::now();
+        for (double v : values)
+        {
+            cppstring text = ConvertRealToString(v, 3, mode, false);
+            benchmark::DoNotOptimize(text.data());
+        }
+        Clock::time_point middle = Clock::now();
+        for (double v : values)
+        {
+            int n = std::snprintf(buffer, sizeof buffer, "%.12g", v);
+            benchmark::DoNotOptimize(n);
+            benchmark::DoNotOptimize(buffer);
+        }
+        Clock::time_point end = Clock::now();
+        ours += middle - start;
+        theirs += end - middle;
+    }
+    double oursNs = double(std::chrono::duration_cast<std::chrono::nanoseconds>(ours).count());
+    double theirsNs = double(std::chrono::duration_cast<std::chrono::nanoseconds>(theirs).count());
+    double calls = double(state.iterations()) * double(values.size());
+    state.counters["ns_per_call"] = calls > 0 ? oursNs / calls : 0.0;
+    state.counters["snprintf_ns"] = calls > 0 ? theirsNs / calls : 0.0;
+    state.counters["ratio"] = theirsNs > 0 ? oursNs / theirsNs : 0.0;
+}
+BENCHMARK(BM_RatioToSnprintf)->ArgName("mode")->Arg(0)->Arg(1);
+}

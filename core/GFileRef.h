@@ -1,0 +1,106 @@
+// A reference to one file or folder by its full path, with the one text
+// stream that may be open on it.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <ios>
+#include <vector>
+
+#include "cppstring.h"
+
+class GTLXStream;
+
+// File kinds of the choosers and of default file names.
+enum
+{
+    kFileKindDocument = 0,
+    kFileKindExportText = 1,
+    kFileKindLoggerDocument = 2,
+    kFileKindMovie = 3,
+    kFileKindImage = 4,
+    kFileKindExportCSV = 5
+};
+
+// Text encodings of a stream opened on a reference.
+enum
+{
+    kFileEncodingLatin1 = 0,
+    kFileEncodingUTF8 = 1,
+    kFileEncodingWindows1252 = 2
+};
+
+class GFileRef
+{
+public:
+    GFileRef();
+    GFileRef(const cppstring& path, int32_t kind);
+    GFileRef(const GFileRef& other);
+    GFileRef& operator=(const GFileRef& other);
+    virtual ~GFileRef();
+
+    virtual void OSReset();
+    virtual void SetPath(const cppstring& path);
+
+    // A path from outside: is-directory is asked from the file system.
+    static GFileRef GFileRefFromPath(const cppstring& path) { return GFileRef(path, 0); }
+
+    void SetPathAndKind(const cppstring& path, int32_t kind);
+    void Clear();
+
+    const cppstring& GetPath() const { return fPath; }
+    cppstring GetFileName() const;
+    cppstring GetFolder() const;
+    int32_t GetKind() const { return fKind; }
+    int32_t GetEncoding() const { return fEncoding; }
+    void SetEncoding(int32_t encoding) { fEncoding = encoding; }
+    bool IsDirectory() const { return fIsDirectory; }
+    void SetIsDirectory(bool isDirectory) { fIsDirectory = isDirectory; }
+    bool IsStationery() const { return fStationery; }
+    void SetStationery(bool stationery) { fStationery = stationery; }
+
+    // The attached stream, or null.
+    GTLXStream* GetStream() const { return fStream; }
+    bool IsStreamOpen() const;
+
+    // --- Operating-system operations (platform half) ---
+    bool OSExists() const;
+    bool OSIsDirectory() const;
+    bool OSIsReadOnly() const;
+    // True when the path itself is a symbolic link (a trailing "/" is ignored).
+    bool OSIsSymbolicLink() const;
+    uint32_t OSGetFileSize() const;
+    bool OSDelete();
+    bool OSCreateFolder();
+    std::vector<cppstring> OSGetFolderEntries() const;
+    bool OSCreateFile(int32_t creator);
+    void OSCopyPlatformData(const GFileRef& other);
+    // Creates, sets up and opens the reference's stream.
+    bool OSOpenFStream(std::ios_base::openmode mode, bool compress);
+    void OSCloseFStream();
+    bool OSRename(const cppstring& newName);
+    bool OSMoveToFolder(const GFileRef& destination);
+
+private:
+    void DeleteStream();
+
+    int32_t fKind = 0;
+    int32_t fEncoding = kFileEncodingUTF8;
+    GTLXStream* fStream = nullptr;
+    cppstring fPath;
+    bool fIsDirectory = false;
+    bool fStationery = false;
+};
+
+// Removes a folder with everything in it; never follows a symbolic link.
+bool OSRemoveFolderTree(const std::string& utf8Path);
+FILE* OSOpenCFile(const cppstring& path, bool forWriting);
+
+cppstring GetRelativePath(const cppstring& basePath, const cppstring& targetPath);
+cppstring ResolveRelativePath(const cppstring& basePath, const cppstring& relativePath);
+GFileRef FindReferencedFile(const GFileRef& documentRef, const cppstring& relativePath, const cppstring& absolutePath);
+GFileRef GetUniqueFileRef(const cppstring& path);
+cppstring GetDefaultFileNameForType(int32_t kind);
+void DeleteFolderContents(const cppstring& folderPath);
+std::vector<cppstring> GetMatchingFileNames(const GFileRef& folderRef, const cppstring& pattern, bool withFolder);
+std::vector<cppstring> GetDocumentMoviePaths(const cppstring& documentPath);

@@ -1,0 +1,86 @@
+#include "GHooks.h"
+
+#include <cstdlib>
+#include <mutex>
+#include <sys/time.h>
+
+namespace
+{
+std::mutex gHookMutex;
+GDialogAnswerHook gDialogHook;
+GProcessExitHook gExitHook;
+GClockHook gClockHook;
+GSleepHook gSleepHook;
+GOpenURLHook gOpenURLHook;
+
+template <class Hook> Hook CopyHook(const Hook& hook)
+{
+    std::lock_guard<std::mutex> lock(gHookMutex);
+    return hook;
+}
+template <class Hook> void StoreHook(Hook& slot, Hook hook)
+{
+    std::lock_guard<std::mutex> lock(gHookMutex);
+    slot = std::move(hook);
+}
+}
+
+void SetDialogAnswerHook(GDialogAnswerHook hook) { StoreHook(gDialogHook, std::move(hook)); }
+
+bool AnswerDialogByHook(const GShownDialog& shown, int* response)
+{
+    GDialogAnswerHook hook = CopyHook(gDialogHook);
+    if (!hook)
+        return false;
+    int answer = hook(shown);
+    if (response)
+        *response = answer;
+    return true;
+}
+
+void SetProcessExitHook(GProcessExitHook hook) { StoreHook(gExitHook, std::move(hook)); }
+
+void OSExitProcess(int status)
+{
+    GProcessExitHook hook = CopyHook(gExitHook);
+    if (hook)
+        hook(status);
+    std::exit(status);
+}
+
+void SetClockHook(GClockHook hook) { StoreHook(gClockHook, std::move(hook)); }
+
+int64_t GetClockMicroseconds()
+{
+    GClockHook hook = CopyHook(gClockHook);
+    if (hook)
+        return hook();
+    struct timeval tv;
+    gettimeofday(&tv, nullptr);
+    return int64_t(tv.tv_sec) * 1000000 + tv.tv_usec;
+}
+
+void SetSleepHook(GSleepHook hook) { StoreHook(gSleepHook, std::move(hook)); }
+
+// The sleep itself is OSSleepMilliseconds (platform utilities), which asks this.
+bool SleepByHook(int milliseconds)
+{
+    GSleepHook hook = CopyHook(gSleepHook);
+    if (!hook)
+        return false;
+    hook(milliseconds);
+    return true;
+}
+
+void SetOpenURLHook(GOpenURLHook hook) { StoreHook(gOpenURLHook, std::move(hook)); }
+
+bool OpenURLByHook(const cppstring& url, int* pid)
+{
+    GOpenURLHook hook = CopyHook(gOpenURLHook);
+    if (!hook)
+        return false;
+    int answer = hook(url);
+    if (pid)
+        *pid = answer;
+    return true;
+}

@@ -1,0 +1,52 @@
+// Seams at every place where the program waits for a person or the world:
+// modal dialogs, the process exit, the clock, sleeping and the browser.
+// The program runs with no hook set; tests install hooks to script answers.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "cppstring.h"
+
+// What a modal dialog shows.  The kind names the dialog: "MessageBox", "YesNo",
+// "OKCancel", "YesNoCancel", "Custom", "AppError", or a dialog's class name.
+struct GShownDialog
+{
+    cppstring kind;
+    cppstring title;
+    cppstring text;
+    std::vector<cppstring> buttons;
+    cppstring detail;   // the error report's path for "AppError"
+};
+
+// Answers a dialog in place of the person: returns the toolkit response the
+// dialog would have ended with (e.g. -8 Yes, -9 No, -5 OK, -6 Cancel,
+// -4 closed by the window manager, or a button's own response).
+typedef std::function<int(const GShownDialog&)> GDialogAnswerHook;
+void SetDialogAnswerHook(GDialogAnswerHook hook);
+// When a hook is set: asks it and returns true with its response.
+bool AnswerDialogByHook(const GShownDialog& shown, int* response);
+
+// Ends the process (exit handlers run).  Tests may replace it, e.g. by one
+// that throws, to see where the program would have ended.
+typedef std::function<void(int)> GProcessExitHook;
+void SetProcessExitHook(GProcessExitHook hook);
+[[noreturn]] void OSExitProcess(int status);
+
+// The wall clock in microseconds since 1970-01-01 UTC.
+typedef std::function<int64_t()> GClockHook;
+void SetClockHook(GClockHook hook);
+int64_t GetClockMicroseconds();
+
+// Sleeping; a hook receives the milliseconds instead.
+typedef std::function<void(int)> GSleepHook;
+void SetSleepHook(GSleepHook hook);
+// When a hook is set: hands it the milliseconds and returns true.
+bool SleepByHook(int milliseconds);
+
+// Opening a URL or a file in the browser; a hook receives it instead and
+// returns the process ID it pretends to have started.
+typedef std::function<int(const cppstring&)> GOpenURLHook;
+void SetOpenURLHook(GOpenURLHook hook);
+bool OpenURLByHook(const cppstring& url, int* pid);

@@ -1,0 +1,126 @@
+#include "GDialogs.h"
+
+#include <gtkmm.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <mutex>
+#include <string>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#include "GAppErrorDlg.h"
+#include "GHooks.h"
+#include "GStringTable.h"
+#include "GTextUtils.h"
+#include "GTrace.h"
+#include "LXAppErrorDlg.h"
+#include "LXMainWindow.h"
+
+namespace
+{
+// Static initialisation runs on the main thread.
+const std::thread::id gMainThread = std::this_thread::get_id();
+
+// Toolkit windows only on the main thread, with the toolkit set up and a display.
+bool CanUseToolkit()
+{
+    return std::this_thread::get_id() == gMainThread && Gtk::Main::instance() != nullptr &&
+           gdk_display_get_default() != nullptr;
+}
+
+// Browser processes started and not yet collected.
+std::mutex gBrowsersLock;
+std::vector<pid_t> gBrowsers;
+
+void CollectFinishedBrowsers()
+{
+    std::lock_guard<std::mutex> lock(gBrowsersLock);
+    gBrowsers.erase(std::remove_if(gBrowsers.begin(), gBrowsers.end(),
+                                   [](pid_t pid) { return waitpid(pid, nullptr, WNOHANG) != 0; }),
+                    gBrowsers.end());
+}
+
+std::vector<std::string> BrowserNames()
+{
+    std::vector<std::string> names;
+    cppstring list = GetStringByKey(L"IDSX_LINUX_BROWSERS");
+    size_t start = 0;
+    while (start <= list.size())
+    {
+        size_t end = list.find(L';', start);
+        if (end == cppstring::npos)
+            end = list.size();
+        if (end > start)
+            names.push_back(ConvertWideToUTF8(list.substr(start, end - start)));
+        start = end + 1;
+    }
+    return names;
+}
+}
+
+bool OSAppErrorDialog(const SAppErrorDlgOptions& options)
+{
+    GShownDialog shown;
+    shown.kind = L"AppError";
+    shown.title = L"Error";
+    shown.text = options.Message + L"\n" + options.Details;
+    shown.buttons = {L"Send Error Report to Talbrix", L"OK"};
+    shown.detail = options.ReportLocation;
+
+    int response = Gtk::RESPONSE_DELETE_EVENT;
+    if (!CanUseToolkit())
+    {
+        std::string heading = ConvertWideToUTF8(options.Message);
+        std::string info = ConvertWideToUTF8(options.Details);
+        std::string report = ConvertWideToUTF8(options.ReportLocation);
+        std::fprintf(stderr, "%s\n%s\nError report: %s\n", heading.c_str(), info.c_str(), report.c_str());
+        std::fflush(stderr);
+        AnswerDialogByHook(shown, &response);
+        return response == Gtk::RESPONSE_OK;
+    }
+
+    LXAppErrorDlg dialog(options);
+    if (LXMainWindow* window = GetMainWindow())
+        response = window->RunDialog(dialog, shown);
+    else if (!AnswerDialogByHook(shown, &response))
+        response = dialog.run();
+    dialog.hide();
+    return response == Gtk::RESPONSE_OK;
+}
+
+int OSOpenURL(const cppstring& url)
+{
+    int hookPid = 0;
+    if (OpenURLByHook(url, &hookPid))
+        return hookPid;
+
+    // Everything the child needs is made before the fork.
+    std::vector<std::string> names = BrowserNames();
+    std::string address = ConvertWideToUTF8(url);
+    std::vector<std::vector<char*>> commands;
+    for (std::string& name : names)
+        commands.push_back({&name[0], &address[0], nullptr});
+
+    CollectFinishedBrowsers();
+    pid_t pid = fork();
+    if (pid < 0)
+    {
+        Trace(L"Failed to fork.", "GDialogs_Linux", "OSOpenURL", __LINE__);
+        return 0;
+    }
+    if (pid == 0)
+    {
+        // The first browser that starts replaces the child; the child never
+        // returns into the program.
+        for (std::vector<char*>& command : commands)
+            execvp(command[0], command.data());
+        _exit(127);
+    }
+    std::lock_guard<std::mutex> lock(gBrowsersLock);
+    gBrowsers.push_back(pid);
+    return int(pid);
+}

@@ -1,0 +1,214 @@
+#include "GFileRef.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <string>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+#include <glib.h>
+#include <glib/gstdio.h>
+
+#include "GMessageBox.h"
+#include "GStringTable.h"
+#include "GTLXStream.h"
+#include "GTextUtils.h"
+#include "GTrace.h"
+
+namespace
+{
+std::string ToSystemPath(const cppstring& path) { return ConvertWideToUTF8(path); }
+
+// The path without trailing "/" (the root stays "/"), so that a link named
+// with a trailing "/" is still seen as the link itself.
+std::string WithoutTrailingSlash(std::string path)
+{
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    return path;
+}
+
+bool IsLink(const std::string& utf8Path)
+{
+    struct stat info;
+    return lstat(WithoutTrailingSlash(utf8Path).c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
+void ShowAccessError(const cppstring& newPath)
+{
+    cppstring text = GetStringByKey(L"IDSX_CANT_ACCESS_FILE");
+    text = ReplaceAll(text, GetStringByKey(L"IDSX_CANT_ACCESS_FILE_ERROR_SUB"), ConvertLongToString(-1));
+    text = ReplaceAll(text, GetStringByKey(L"IDSX_CANT_ACCESS_FILE_NAME_SUB"), newPath);
+    MessageBox(text);
+}
+
+bool RenameTo(GFileRef& ref, const cppstring& newPath)
+{
+    if (std::rename(ToSystemPath(ref.GetPath()).c_str(), ToSystemPath(newPath).c_str()) == 0)
+    {
+        ref.SetPath(newPath);
+        return true;
+    }
+    ShowAccessError(newPath);
+    return false;
+}
+}
+
+bool GFileRef::OSExists() const
+{
+    if (fPath.empty())
+        return false;
+    return g_file_test(ToSystemPath(fPath).c_str(), G_FILE_TEST_EXISTS);
+}
+
+bool GFileRef::OSIsDirectory() const
+{
+    if (fPath.empty())
+        return false;
+    return g_file_test(ToSystemPath(fPath).c_str(), G_FILE_TEST_IS_DIR);
+}
+
+bool GFileRef::OSIsSymbolicLink() const
+{
+    if (fPath.empty())
+        return false;
+    return IsLink(ToSystemPath(fPath));
+}
+
+bool GFileRef::OSIsReadOnly() const
+{
+    if (fPath.empty())
+        return false;
+    return g_access(ToSystemPath(fPath).c_str(), W_OK) != 0;
+}
+
+uint32_t GFileRef::OSGetFileSize() const
+{
+    if (fPath.empty())
+        return 0;
+    struct stat info;
+    if (lstat(ToSystemPath(fPath).c_str(), &info) != 0)
+        return 0;
+    return uint32_t(info.st_size);
+}
+
+bool GFileRef::OSDelete()
+{
+    if (fPath.empty())
+        return false;
+    std::string path = ToSystemPath(fPath);
+    if (IsLink(path))
+        return unlink(WithoutTrailingSlash(path).c_str()) == 0;
+    if (OSIsDirectory())
+        return OSRemoveFolderTree(path);
+    return std::remove(path.c_str()) == 0;
+}
+
+bool GFileRef::OSCreateFolder()
+{
+    if (fPath.empty())
+        return false;
+    return mkdir(ToSystemPath(fPath).c_str(), 0777) == 0;
+}
+
+std::vector<cppstring> GFileRef::OSGetFolderEntries() const
+{
+    std::vector<cppstring> entries;
+    if (fPath.empty())
+        return entries;
+    GDir* folder = g_dir_open(ToSystemPath(fPath).c_str(), 0, nullptr);
+    if (folder == nullptr)
+        return entries;
+    while (const gchar* name = g_dir_read_name(folder))
+        entries.push_back(ConvertUTF8ToWide(std::string(name)));
+    g_dir_close(folder);
+    return entries;
+}
+
+bool GFileRef::OSCreateFile(int32_t) { return true; }
+
+void GFileRef::OSReset() {}
+
+void GFileRef::OSCopyPlatformData(const GFileRef&) {}
+
+bool OSRemoveFolderTree(const std::string& utf8Path)
+{
+    if (IsLink(utf8Path))
+        return unlink(WithoutTrailingSlash(utf8Path).c_str()) == 0;
+    GDir* folder = g_dir_open(utf8Path.c_str(), 0, nullptr);
+    if (folder != nullptr)
+    {
+        while (const gchar* name = g_dir_read_name(folder))
+        {
+            gchar* full = g_build_filename(utf8Path.c_str(), name, nullptr);
+            bool keepGoing = true;
+            if (IsLink(full))
+                unlink(full);   // never followed
+            else if (g_file_test(full, G_FILE_TEST_IS_DIR))
+                keepGoing = OSRemoveFolderTree(full);
+            else
+                std::remove(full);
+            g_free(full);
+            if (!keepGoing)
+                break;
+        }
+        g_dir_close(folder);
+    }
+    return g_rmdir(utf8Path.c_str()) == 0;
+}
+
+FILE* OSOpenCFile(const cppstring& path, bool forWriting)
+{
+    return std::fopen(ConvertWideToUTF8(path).c_str(), forWriting ? "wb" : "rb");
+}
+
+bool GFileRef::OSOpenFStream(std::ios_base::openmode mode, bool compress)
+{
+    if (compress && ((mode & std::ios_base::ate) || (mode & std::ios_base::app) ||
+                     ((mode & std::ios_base::in) && (mode & std::ios_base::out))))
+    {
+        Trace(L"zlib can not be used with append or read/write modes", "GFileRef_Linux", "OSOpenFStream", __LINE__);
+        return false;
+    }
+    // A stream left attached by the caller is closed first.
+    OSCloseFStream();
+    fStream = new GTLXStream();
+    if (fPath.empty())
+    {
+        DeleteStream();
+        return false;
+    }
+    fStream->fBuffer.encoding = fEncoding;
+    // Reading always goes through the decompressing layer, which reads a
+    // plain file unchanged.
+    fStream->fBuffer.compress = (mode & std::ios_base::out) ? compress : true;
+    fStream->fBuffer.Open(fPath.c_str(), mode);
+    if (fStream->fBuffer.IsOpen())
+        return true;
+    DeleteStream();
+    return false;
+}
+
+void GFileRef::OSCloseFStream()
+{
+    if (fStream == nullptr)
+        return;
+    if (IsStreamOpen())
+        fStream->fBuffer.Close();
+    DeleteStream();
+}
+
+bool GFileRef::OSRename(const cppstring& newName)
+{
+    if (fPath.empty())
+        return true;
+    return RenameTo(*this, GetFolder() + newName);
+}
+
+bool GFileRef::OSMoveToFolder(const GFileRef& destination)
+{
+    if (fPath.empty())
+        return true;
+    return RenameTo(*this, destination.GetFolder() + GetFileName());
+}

@@ -1,0 +1,106 @@
+#include "GMessageBox.h"
+
+#include <gtkmm.h>
+
+#include <cstdio>
+
+#include "GAssert.h"
+#include "GHooks.h"
+#include "GTextUtils.h"
+#include "LXMainWindow.h"
+
+namespace
+{
+// Without a main window the message goes to standard error, so that a
+// failure without a display is never silent; then the assertion ends the program.
+bool HaveMainWindow(const char* function, const cppstring& message)
+{
+    if (GetMainWindow() != nullptr)
+        return true;
+    std::string text = ConvertWideToUTF8(message);
+    std::fprintf(stderr, "%s\n", text.c_str());
+    std::fflush(stderr);
+    OSAssert(false, "GMessageBox_Linux", function, __LINE__);
+    return false;
+}
+
+GShownDialog Shown(const wchar_t* kind, const cppstring& title, const cppstring& message,
+                   std::vector<cppstring> buttons)
+{
+    GShownDialog shown;
+    shown.kind = kind;
+    shown.title = title;
+    shown.text = message;
+    shown.buttons = std::move(buttons);
+    return shown;
+}
+
+int Run(Gtk::MessageDialog& dialog, const GShownDialog& shown)
+{
+    int response = GetMainWindow()->RunDialog(dialog, shown);
+    dialog.hide();
+    return response;
+}
+}
+
+void MessageBox(const cppstring& message)
+{
+    if (!HaveMainWindow("MessageBox", message))
+        return;
+    Gtk::MessageDialog dialog(*GetMainWindow(), ConvertWideToUTF8(message), false, Gtk::MESSAGE_INFO,
+                              Gtk::BUTTONS_OK, false);
+    Run(dialog, Shown(L"MessageBox", cppstring(), message, {L"OK"}));
+}
+
+bool YesNo(const cppstring& message)
+{
+    if (!HaveMainWindow("YesNo", message))
+        return false;
+    Gtk::MessageDialog dialog(*GetMainWindow(), ConvertWideToUTF8(message), false, Gtk::MESSAGE_QUESTION,
+                              Gtk::BUTTONS_YES_NO, false);
+    dialog.set_default_response(Gtk::RESPONSE_YES);
+    return Run(dialog, Shown(L"YesNo", cppstring(), message, {L"Yes", L"No"})) == Gtk::RESPONSE_YES;
+}
+
+bool OKCancel(const cppstring& message)
+{
+    if (!HaveMainWindow("OKCancel", message))
+        return false;
+    Gtk::MessageDialog dialog(*GetMainWindow(), ConvertWideToUTF8(message), false, Gtk::MESSAGE_QUESTION,
+                              Gtk::BUTTONS_OK_CANCEL, false);
+    dialog.set_default_response(Gtk::RESPONSE_OK);
+    return Run(dialog, Shown(L"OKCancel", cppstring(), message, {L"OK", L"Cancel"})) == Gtk::RESPONSE_OK;
+}
+
+int YesNoCancel(const cppstring& message)
+{
+    if (!HaveMainWindow("YesNoCancel", message))
+        return kAnswerCancel;
+    Gtk::MessageDialog dialog(*GetMainWindow(), ConvertWideToUTF8(message), false, Gtk::MESSAGE_QUESTION,
+                              Gtk::BUTTONS_YES_NO, false);
+    dialog.add_button(Gtk::Stock::CANCEL, Gtk::RESPONSE_CANCEL);
+    dialog.set_default_response(Gtk::RESPONSE_YES);
+    switch (Run(dialog, Shown(L"YesNoCancel", cppstring(), message, {L"Yes", L"No", L"Cancel"})))
+    {
+    case Gtk::RESPONSE_NO:
+        return kAnswerNo;
+    case Gtk::RESPONSE_CANCEL:
+    case Gtk::RESPONSE_DELETE_EVENT:   // the window manager's close and the Escape key
+    case Gtk::RESPONSE_NONE:
+        return kAnswerCancel;
+    default:
+        return kAnswerYes;
+    }
+}
+
+int CustomMessageBox(const cppstring& title, const cppstring& message, const std::vector<cppstring>& buttons)
+{
+    if (!HaveMainWindow("CustomMessageBox", message))
+        return Gtk::RESPONSE_DELETE_EVENT;
+    Gtk::MessageDialog dialog(*GetMainWindow(), ConvertWideToUTF8(message), false, Gtk::MESSAGE_QUESTION,
+                              Gtk::BUTTONS_NONE, false);
+    dialog.set_title(ConvertWideToUTF8(title));
+    for (size_t i = 0; i < buttons.size(); ++i)
+        dialog.add_button(ConvertWideToUTF8(buttons[i]), int(i));
+    return Run(dialog, Shown(L"Custom", title, message, buttons));
+}

@@ -1,0 +1,41 @@
+// The application-error dialog's view: the message, a button that opens the
+// error report in the browser, and OK.
+#pragma once
+
+#include <gtkmm.h>
+
+#include "GAppErrorDlg.h"
+
+class LXAppErrorDlg : public Gtk::Dialog
+{
+public:
+    // Control IDs.
+    enum
+    {
+        kMessageLabelID = 1447,
+        kReportButtonID = 1482,
+        kOKButtonID = 10000
+    };
+
+    // The record must outlive the dialog.
+    explicit LXAppErrorDlg(const SAppErrorDlgOptions& options);
+    ~LXAppErrorDlg() override;
+
+    Gtk::Fixed& GetFixed() { return fFixed; }
+    Gtk::Label& GetMessageLabel() { return fMessageLabel; }
+    Gtk::Button& GetReportButton() { return fReportButton; }
+    Gtk::Button& GetOKButton() { return fOKButton; }
+    GAppErrorDlg& GetLogic() { return fLogic; }
+
+private:
+    void OnReportClicked();
+    void OnOKClicked();
+
+    Gtk::Fixed fFixed;
+    Gtk::Label fMessageLabel;
+    Gtk::Button fReportButton;
+    Gtk::Button fOKButton;
+    GAppErrorDlg fLogic;
+    // Above zero while the program itself changes a control.
+    int fSuppressSignals = 0;
+};

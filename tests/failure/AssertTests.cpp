@@ -1,0 +1,240 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#include "GApplicationBrain.h"
+#include "GAssert.h"
+#include "GHooks.h"
+#include "GPreferences.h"
+#include "GTLXStream.h"
+#include "GTrace.h"
+#include "GUtils.h"
+#include "../strings/StringsTestSupport.h"
+
+namespace
+{
+// Answers the application-error dialog through a function of the test.
+class DialogHook
+{
+public:
+    explicit DialogHook(GDialogAnswerHook hook) { SetDialogAnswerHook(std::move(hook)); }
+    ~DialogHook() { SetDialogAnswerHook(nullptr); }
+};
+
+// A copy of the shipped support files, with stdout and stderr kept quiet.
+class AssertFixture : public testing::Test
+{
+protected:
+    AssertFixture() : fStrings(StringsFolder::Shipped{}) {}
+    void SetUp() override
+    {
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+    }
+    void TearDown() override
+    {
+        fOut = testing::internal::GetCapturedStdout();
+        fErr = testing::internal::GetCapturedStderr();
+        // Failure messages were captured too.
+        if (HasFailure())
+            std::printf("%s\n--- standard error ---\n%s\n", fOut.c_str(), fErr.c_str());
+    }
+    std::string ReportPath() const { return fStrings.TempPath() + "ErrorReport.txt"; }
+    std::string Report() const { return ReadFileBytes(ReportPath()); }
+
+    StringsFolder fStrings;
+    std::string fOut, fErr;
+};
+
+bool Contains(const cppstring& text, const cppstring& part) { return text.find(part) != cppstring::npos; }
+bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+}
+
+TEST_F(AssertFixture, TrueConditionReturnsTrueAndDoesNothing)
+{
+    ScriptedDialogs dialogs;
+    EXPECT_TRUE(OSAssert(true, "GFile", "Func", 1, L"unused"));
+    EXPECT_TRUE(dialogs.Shown().empty());
+    EXPECT_FALSE(std::filesystem::exists(ReportPath()));
+}
+
+TEST_F(AssertFixture, FirstFailureShowsTheDialogAndWritesTheReport)
+{
+    ScriptedDialogs dialogs;
+    ThrowingProcessExit exit;
+    try
+    {
+        OSAssert(false, "GFile", "Func", 42, L"boom");
+        ADD_FAILURE() << "the failure returned";
+    }
+    catch (const ProcessExit& ended)
+    {
+        EXPECT_EQ(ended.status, kAssertExitStatus);
+    }
+    ASSERT_EQ(dialogs.Shown().size(), 1u);
+    const GShownDialog& shown = dialogs.Shown()[0];
+    EXPECT_EQ(shown.kind, L"AppError");
+    EXPECT_EQ(shown.text.compare(0, 28, L"Kelmora has met an internal "), 0) << Narrow(shown.text);
+    EXPECT_TRUE(Contains(shown.text, L"\nAn internal check failed.")) << Narrow(shown.text);
+    EXPECT_TRUE(Contains(shown.text, L"Message: boom\r\nSource: GFile, Func, line 42\r\n")) << Narrow(shown.text);
+    EXPECT_EQ(Narrow(shown.detail), ReportPath());
+
+    std::string report = Report();
+    EXPECT_EQ(report.compare(0, 20, "Kelmora error report"), 0) << report;
+    EXPECT_FALSE(Contains(report, "ReplaceMe"));
+    EXPECT_TRUE(Contains(report, "Source file: GFile\r\nFunction: Func\r\nLine: 42\r\nMessage: boom\r\n")) << report;
+    // Without an application object: no version and an empty dump.
+    EXPECT_TRUE(Contains(report, "Application: Kelmora Build Date/Time: " + Narrow(GetBuildDateTime()))) << report;
+    EXPECT_EQ(report.substr(report.size() - 24), "State of the program:\r\n\n") << report;
+    EXPECT_EQ(GetTraceDumpStream(), nullptr);
+}
+
+TEST_F(AssertFixture, ApplicationObjectAddsVersionAndStateDump)
+{
+    ScopedAppBrain brain;
+    GetAppPrefs()->ApplicationVersion = L"1.2.3";
+    ScriptedDialogs dialogs;
+    ThrowingProcessExit exit;
+    EXPECT_THROW(OSAssert(false, "GFile", "Func", 42), ProcessExit);
+    std::string report = Report();
+    EXPECT_TRUE(Contains(report, "Application: Kelmora 1.2.3 Build Date/Time: ")) << report;
+    EXPECT_TRUE(Contains(report, "State of the program:\r\nGApplicationBrain ID: 2\n")) << report;
+    // The dump went into the report, not to standard output.
+    EXPECT_FALSE(Contains(testing::internal::GetCapturedStdout(), "GApplicationBrain ID"));
+    testing::internal::CaptureStdout();
+}
+
+TEST_F(AssertFixture, EmptyMessageShowsNoneAndReportsNothing)
+{
+    ScriptedDialogs dialogs;
+    ThrowingProcessExit exit;
+    EXPECT_THROW(OSAssert(false, "GFile", "Func", 3), ProcessExit);
+    ASSERT_EQ(dialogs.Shown().size(), 1u);
+    EXPECT_TRUE(Contains(dialogs.Shown()[0].text, L"Message: None\r\n"));
+    EXPECT_TRUE(Contains(Report(), "Message: \r\n"));
+}
+
+TEST_F(AssertFixture, NegativeLineStaysAPlaceholderInTheDialogOnly)
+{
+    ScriptedDialogs dialogs;
+    ThrowingProcessExit exit;
+    EXPECT_THROW(OSAssert(false, "GFile", "Func", -5, L"neg"), ProcessExit);
+    ASSERT_EQ(dialogs.Shown().size(), 1u);
+    EXPECT_TRUE(Contains(dialogs.Shown()[0].text, L"Source: GFile, Func, line %LINE%"));
+    EXPECT_TRUE(Contains(Report(), "Line: -5\r\n"));
+}
+
+TEST_F(AssertFixture, NestedFailureGetsTheShortFormAndAThirdShowsNothing)
+{
+    std::vector<GShownDialog> shown;
+    DialogHook hook([&](const GShownDialog& dialog) {
+        shown.push_back(dialog);
+        if (shown.size() == 1)
+            OSAssert(false, "GSecond", "Inner", 7, L"again");
+        else
+            OSAssert(false, "GThird", "Deepest", 9, L"third");
+        return -5;
+    });
+    ThrowingProcessExit exit;
+    try
+    {
+        OSAssert(false, "GFirst", "Outer", 42, L"first");
+        ADD_FAILURE() << "the failure returned";
+    }
+    catch (const ProcessExit& ended)
+    {
+        EXPECT_EQ(ended.status, kAssertExitStatus);
+    }
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_TRUE(Contains(shown[1].text, L"Message: again\n Second Error while Processing Error at:GFirstFile: "
+                                        L"Outer\nLine Number: 42\r\nSource: GSecond, Inner, line 7"))
+        << Narrow(shown[1].text);
+    // The second failure writes its own report.
+    EXPECT_TRUE(Contains(Report(), "Source file: GSecond\r\n"));
+}
+
+TEST_F(AssertFixture, HandlerStartsCleanAfterReset)
+{
+    for (int round = 0; round < 2; ++round)
+    {
+        ScriptedDialogs dialogs;
+        ThrowingProcessExit exit;
+        EXPECT_THROW(OSAssert(false, "GFile", "Func", 10 + round, L"round"), ProcessExit);
+        ASSERT_EQ(dialogs.Shown().size(), 1u);
+        EXPECT_FALSE(Contains(dialogs.Shown()[0].text, L"Second Error")) << round;
+    }
+}
+
+TEST_F(AssertFixture, MissingTemplateGivesItsOwnPath)
+{
+    std::filesystem::remove(fStrings.SupportPath() + "ErrorReport.txt");
+    ScriptedDialogs dialogs;
+    ThrowingProcessExit exit;
+    EXPECT_THROW(OSAssert(false, "GFile", "Func", 1), ProcessExit);
+    ASSERT_EQ(dialogs.Shown().size(), 1u);
+    EXPECT_EQ(Narrow(dialogs.Shown()[0].detail), fStrings.SupportPath() + "ErrorReport.txt");
+    EXPECT_TRUE(std::filesystem::is_empty(fStrings.TempPath()));
+}
+
+TEST_F(AssertFixture, UnwritableTempFolderGivesTheTemplatePath)
+{
+    std::filesystem::remove_all(fStrings.TempPath());
+    ScriptedDialogs dialogs;
+    ThrowingProcessExit exit;
+    EXPECT_THROW(OSAssert(false, "GFile", "Func", 1), ProcessExit);
+    ASSERT_EQ(dialogs.Shown().size(), 1u);
+    EXPECT_EQ(Narrow(dialogs.Shown()[0].detail), fStrings.SupportPath() + "ErrorReport.txt");
+}
+
+TEST_F(AssertFixture, ReportNeverWritesThroughALinkInTheTempFolder)
+{
+    std::string outside = fStrings.Folder().WriteFile("outside.txt", "keep");
+    std::filesystem::create_symlink(outside, ReportPath());
+    ScriptedDialogs dialogs;
+    ThrowingProcessExit exit;
+    EXPECT_THROW(OSAssert(false, "GFile", "Func", 1, L"linked"), ProcessExit);
+    EXPECT_EQ(ReadFileBytes(outside), "keep");
+    EXPECT_FALSE(std::filesystem::is_symlink(ReportPath()));
+    EXPECT_TRUE(Contains(Report(), "Message: linked\r\n"));
+}
+
+TEST_F(AssertFixture, OpenLogReceivesTheFailure)
+{
+    std::string logPath = fStrings.Path() + "log.txt";
+    GTLXStream* stream = new GTLXStream;
+    cppstring widePath = ConvertUTF8ToWide(logPath);
+    ASSERT_TRUE(stream->fBuffer.Open(widePath.c_str(), std::ios_base::out));
+    SetLogStream(stream);
+    {
+        ScriptedDialogs dialogs;
+        ThrowingProcessExit exit;
+        EXPECT_THROW(OSAssert(false, "GFile", "Func", 42, L"boom"), ProcessExit);
+    }
+    CloseLogFile();
+    std::string log = ReadFileBytes(logPath);
+    EXPECT_TRUE(Contains(log, " GAssert AssertDialog:")) << log;
+    EXPECT_TRUE(Contains(log, " Assert Failed! boom GFile Func 42\n")) << log;
+}
+
+TEST(AssertDeathTest, FailureEndsTheProcessWithItsStatus)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    StringsFolder strings(StringsFolder::Shipped{});
+    EXPECT_EXIT((RemoveAtProcessExit(strings), OSAssert(false, "GFile", "Func", 42, L"boom")),
+                testing::ExitedWithCode(kAssertExitStatus),
+                "Kelmora has met an internal error.*Message: boom.*Source: GFile, Func, line 42");
+}
+
+TEST(AssertDeathTest, FailureOnAWorkerThreadEndsTheProcess)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    StringsFolder strings(StringsFolder::Shipped{});
+    EXPECT_EXIT((RemoveAtProcessExit(strings),
+                 std::thread([] { OSAssert(false, "GWorker", "Run", 3, L"in a worker"); }).join()),
+                testing::ExitedWithCode(kAssertExitStatus), "Message: in a worker");
+}

@@ -1,0 +1,166 @@
+// The shipped strings files against the code: they load cleanly, every key
+// the code names is defined, and option lists hold together.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "GStringTable.h"
+#include "StringsTestSupport.h"
+
+namespace
+{
+// Lists closed by a key ending in "_LAST" whose entries are not named
+// prefix_0, prefix_1, ...: closing key -> its first key.
+const std::map<std::string, std::string> kIrregularOptionLists = {};
+
+std::vector<cppstring> LoadShipped()
+{
+    ResetStringTableForTesting();
+    std::vector<cppstring> problems;
+    cppstring support = TestTopLevelFolder() + L"Support/";
+    LoadStringTable({support + L"LocalizableStrings.txt", support + L"UserSettings.txt", support + L"EnglishStrings.txt"},
+                    [&](const cppstring& problem) { problems.push_back(problem); });
+    return problems;
+}
+
+std::string JoinLines(const std::vector<std::string>& lines)
+{
+    std::string joined;
+    for (const std::string& line : lines)
+        joined += "  " + line + "\n";
+    return joined;
+}
+
+bool IsDigits(const std::string& text)
+{
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Every run prefix_0, prefix_1, ... closed by prefix_LAST must sit on
+// consecutive indices, in numeric order, right before the closing key.
+std::vector<std::string> OptionListProblems()
+{
+    std::vector<std::string> keys;
+    for (const cppstring& key : GetStringTableKeys())
+        keys.push_back(Narrow(key));
+    std::vector<std::string> problems;
+    const std::string last = "_LAST";
+    for (const std::string& closing : keys)
+    {
+        if (closing.size() <= last.size() || closing.compare(closing.size() - last.size(), last.size(), last) != 0)
+            continue;
+        if (kIrregularOptionLists.count(closing))
+            continue;
+        std::string prefix = closing.substr(0, closing.size() - last.size()) + "_";
+        std::vector<std::pair<long, std::string>> run;
+        for (const std::string& key : keys)
+        {
+            if (key.compare(0, prefix.size(), prefix) == 0 && IsDigits(key.substr(prefix.size())))
+                run.push_back({std::stol(key.substr(prefix.size())), key});
+        }
+        std::sort(run.begin(), run.end());
+        int32_t end = GetStringIndexByKey(ConvertUTF8ToWide(closing));
+        int32_t first = end - int32_t(run.size());
+        for (size_t i = 0; i < run.size(); ++i)
+        {
+            int32_t index = GetStringIndexByKey(ConvertUTF8ToWide(run[i].second));
+            if (index != first + int32_t(i))
+                problems.push_back(run[i].second + " has index " + std::to_string(index) + ", its place in the list " +
+                                   closing + " is " + std::to_string(first + int32_t(i)));
+        }
+    }
+    for (const auto& irregular : kIrregularOptionLists)
+    {
+        if (!FindStringByKey(ConvertUTF8ToWide(irregular.first)) || !FindStringByKey(ConvertUTF8ToWide(irregular.second)))
+            problems.push_back("irregular list " + irregular.first + " is not defined");
+        else if (GetStringIndexByKey(ConvertUTF8ToWide(irregular.second)) >= GetStringIndexByKey(ConvertUTF8ToWide(irregular.first)))
+            problems.push_back("irregular list " + irregular.first + " closes before its first key");
+    }
+    return problems;
+}
+
+bool IsKeyCharacter(char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'; }
+
+// Every IDSX_[A-Z0-9_]+ of the program's sources.
+std::set<std::string> KeysNamedInSources()
+{
+    std::set<std::string> keys;
+    for (const char* folder : {"core", "gui", "platform"})
+    {
+        std::filesystem::path root = TestSourceFolder() + folder;
+        if (!std::filesystem::is_directory(root))
+            continue;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(root))
+        {
+            std::string extension = entry.path().extension().string();
+            if (!entry.is_regular_file() || (extension != ".cpp" && extension != ".h"))
+                continue;
+            std::string text = ReadFileBytes(entry.path().string());
+            for (size_t at = text.find("IDSX_"); at != std::string::npos; at = text.find("IDSX_", at + 1))
+            {
+                if (at > 0 && IsKeyCharacter(text[at - 1]))
+                    continue;
+                size_t end = at + 5;
+                while (end < text.size() && IsKeyCharacter(text[end]))
+                    ++end;
+                std::string key = text.substr(at, end - at);
+                if (key.back() != '_')   // a prefix that code completes
+                    keys.insert(key);
+            }
+        }
+    }
+    return keys;
+}
+}
+
+TEST(ShippedStrings, LoadWithoutProblems)
+{
+    std::vector<cppstring> problems = LoadShipped();
+    std::vector<std::string> lines;
+    for (const cppstring& problem : problems)
+        lines.push_back(Narrow(problem));
+    EXPECT_TRUE(lines.empty()) << JoinLines(lines);
+    ResetStringTableForTesting();
+}
+
+TEST(ShippedStrings, EveryKeyNamedInTheCodeIsDefined)
+{
+    LoadShipped();
+    std::set<std::string> keys = KeysNamedInSources();
+    EXPECT_FALSE(keys.empty());
+    std::vector<std::string> missing;
+    for (const std::string& key : keys)
+    {
+        if (!FindStringByKey(ConvertUTF8ToWide(key)))
+            missing.push_back(key);
+    }
+    EXPECT_TRUE(missing.empty()) << missing.size() << " keys named in the code are not defined:\n" << JoinLines(missing);
+    ResetStringTableForTesting();
+}
+
+TEST(ShippedStrings, OptionListsAreContiguous)
+{
+    LoadShipped();
+    std::vector<std::string> problems = OptionListProblems();
+    EXPECT_TRUE(problems.empty()) << JoinLines(problems);
+    ResetStringTableForTesting();
+}
+
+TEST(ShippedStrings, OptionListCheckFindsARedefinedEntry)
+{
+    StringsFolder folder(
+        (std::string(kStringsMarkers) + "IDSX_GOOD_0 \"a\"\nIDSX_GOOD_1 \"b\"\nIDSX_GOOD_LAST \"\"\n"
+                                        "IDSX_BAD_0 \"a\"\nIDSX_BAD_1 \"b\"\nIDSX_BAD_LAST \"\"\n")
+            .c_str(),
+        "", "IDSX_BAD_0 \"redefined\"\n");
+    std::vector<std::string> problems = OptionListProblems();
+    ASSERT_EQ(problems.size(), 1u) << JoinLines(problems);
+    EXPECT_EQ(problems[0].compare(0, 11, "IDSX_BAD_0 "), 0) << problems[0];
+}

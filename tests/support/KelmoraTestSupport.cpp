@@ -1,0 +1,87 @@
+#include "KelmoraTestSupport.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "GApplicationBrain.h"
+#include "GAssert.h"
+#include "GTextUtils.h"
+#include "GUtils.h"
+
+cppstring TestTopLevelFolder() { return ConvertUTF8ToWide(std::string(KELMORA_TEST_TOP)); }
+
+std::string TestSourceFolder() { return KELMORA_TEST_SOURCE_DIR; }
+
+TempFolder::TempFolder()
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "kelmora-test-XXXXXX").string();
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    if (mkdtemp(buffer.data()) == nullptr)
+        throw std::runtime_error("mkdtemp failed");
+    fPath = std::string(buffer.data()) + "/";
+}
+
+TempFolder::~TempFolder()
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(fPath, ignored);
+}
+
+cppstring TempFolder::WidePath() const { return ConvertUTF8ToWide(fPath); }
+
+std::string TempFolder::WriteFile(const std::string& name, const std::string& bytes) const
+{
+    std::string path = fPath + name;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+    return path;
+}
+
+std::string ReadFileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+ScopedTopLevelFolder::ScopedTopLevelFolder(const cppstring& folder) : fSaved(OSGetTopLevelFolder())
+{
+    OSSetTopLevelFolder(folder);
+}
+
+ScopedTopLevelFolder::~ScopedTopLevelFolder() { OSSetTopLevelFolder(fSaved); }
+
+ScopedAppBrain::ScopedAppBrain() : fBrain(new GApplicationBrain()) {}
+
+ScopedAppBrain::~ScopedAppBrain() { delete fBrain; }
+
+ScriptedDialogs::ScriptedDialogs(std::vector<int> answers, int defaultAnswer)
+    : fShown(std::make_shared<std::vector<GShownDialog>>())
+{
+    auto shown = fShown;
+    auto script = std::make_shared<std::vector<int>>(std::move(answers));
+    auto next = std::make_shared<size_t>(0);
+    SetDialogAnswerHook([shown, script, next, defaultAnswer](const GShownDialog& dialog) {
+        shown->push_back(dialog);
+        return *next < script->size() ? (*script)[(*next)++] : defaultAnswer;
+    });
+}
+
+ScriptedDialogs::~ScriptedDialogs() { SetDialogAnswerHook(nullptr); }
+
+ThrowingProcessExit::ThrowingProcessExit()
+{
+    SetProcessExitHook([](int status) { throw ProcessExit{status}; });
+}
+
+ThrowingProcessExit::~ThrowingProcessExit()
+{
+    SetProcessExitHook(nullptr);
+    ResetAssertStateForTesting();
+}

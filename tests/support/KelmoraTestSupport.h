@@ -1,0 +1,82 @@
+// Fixtures shared by the test suites.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cppstring.h"
+#include "GHooks.h"
+
+class GApplicationBrain;
+
+// The build's runnable top-level folder (ends in "/"), with the shipped Support files.
+cppstring TestTopLevelFolder();
+// The source tree's top folder (ends in "/").
+std::string TestSourceFolder();
+
+// A fresh folder under the system's temp folder, removed with everything in it.
+class TempFolder
+{
+public:
+    TempFolder();
+    ~TempFolder();
+    const std::string& Path() const { return fPath; }   // ends in "/"
+    cppstring WidePath() const;
+    // Writes bytes into a file of this folder and returns its full path.
+    std::string WriteFile(const std::string& name, const std::string& bytes) const;
+
+private:
+    std::string fPath;
+};
+
+std::string ReadFileBytes(const std::string& path);
+
+// Points the top-level folder somewhere for the life of the object.
+class ScopedTopLevelFolder
+{
+public:
+    explicit ScopedTopLevelFolder(const cppstring& folder);
+    ~ScopedTopLevelFolder();
+
+private:
+    cppstring fSaved;
+};
+
+// An application object for the life of the fixture.
+class ScopedAppBrain
+{
+public:
+    ScopedAppBrain();
+    ~ScopedAppBrain();
+    GApplicationBrain* Get() const { return fBrain; }
+
+private:
+    GApplicationBrain* fBrain;
+};
+
+// Records every dialog shown and answers each with the next scripted response
+// (or the default answer once the script is used up).
+class ScriptedDialogs
+{
+public:
+    explicit ScriptedDialogs(std::vector<int> answers = {}, int defaultAnswer = -5);
+    ~ScriptedDialogs();
+    const std::vector<GShownDialog>& Shown() const { return *fShown; }
+
+private:
+    std::shared_ptr<std::vector<GShownDialog>> fShown;
+};
+
+// Turns the process exit into a thrown ProcessExit, so a test sees where the
+// program would have ended.
+struct ProcessExit
+{
+    int status;
+};
+class ThrowingProcessExit
+{
+public:
+    ThrowingProcessExit();
+    ~ThrowingProcessExit();
+};

@@ -10,9 +10,6 @@
 #include "GTrace.h"
 #include "KelmoraTestSupport.h"
 
-// Failure messages show texts as UTF-8.
-inline void PrintTo(const cppstring& text, std::ostream* out) { *out << '"' << ConvertWideToUTF8(text) << '"'; }
-
 // Strings from the build's Support folder and an application object (which
 // fills the tag table).
 class DocStreamTest : public ::testing::Test
@@ -22,14 +19,3 @@ protected:
     ScopedAppBrain fBrain;
 };
 
-// Collects the trace lines written while it lives.
-class TraceCapture
-{
-public:
-    TraceCapture() { SetTraceDumpStream(&fLines); }
-    ~TraceCapture() { SetTraceDumpStream(nullptr); }
-    std::wstring Text() const { return fLines.str(); }
-
-private:
-    std::wostringstream fLines;
-};

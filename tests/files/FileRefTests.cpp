@@ -25,17 +25,6 @@ bool Exists(const std::string& path)
     return lstat(path.c_str(), &info) == 0;
 }
 
-class TraceCapture
-{
-public:
-    TraceCapture() { SetTraceDumpStream(&fLines); }
-    ~TraceCapture() { SetTraceDumpStream(nullptr); }
-    cppstring Text() const { return fLines.str(); }
-
-private:
-    std::wostringstream fLines;
-};
-
 // Strings from the build's Support folder.
 class FileRefTest : public ::testing::Test
 {

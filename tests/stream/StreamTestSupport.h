@@ -8,19 +8,8 @@
 #include "GTLXStream.h"
 #include "GTextUtils.h"
 #include "GTrace.h"
+#include "KelmoraTestSupport.h"
 #include "cppstring.h"
-
-// Collects the trace lines written while it lives.
-class TraceCapture
-{
-public:
-    TraceCapture() { SetTraceDumpStream(&fLines); }
-    ~TraceCapture() { SetTraceDumpStream(nullptr); }
-    cppstring Text() const { return fLines.str(); }
-
-private:
-    std::wostringstream fLines;
-};
 
 inline size_t CountOccurrences(const cppstring& text, const cppstring& part)
 {

@@ -9,7 +9,16 @@
 #include "GApplicationBrain.h"
 #include "GAssert.h"
 #include "GTextUtils.h"
+#include "GTrace.h"
 #include "GUtils.h"
+
+void PrintTo(const cppstring& text, std::ostream* out) { *out << '"' << ConvertWideToUTF8(text) << '"'; }
+
+std::ostream& operator<<(std::ostream& out, const cppstring& text) { return out << ConvertWideToUTF8(text); }
+
+TraceCapture::TraceCapture() { SetTraceDumpStream(&fLines); }
+
+TraceCapture::~TraceCapture() { SetTraceDumpStream(nullptr); }
 
 cppstring TestTopLevelFolder() { return ConvertUTF8ToWide(std::string(KELMORA_TEST_TOP)); }
 

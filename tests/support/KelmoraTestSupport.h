@@ -2,6 +2,8 @@
 #pragma once
 
 #include <memory>
+#include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -9,6 +11,22 @@
 #include "GHooks.h"
 
 class GApplicationBrain;
+
+// Failure messages show texts as UTF-8.
+void PrintTo(const cppstring& text, std::ostream* out);
+std::ostream& operator<<(std::ostream& out, const cppstring& text);
+
+// Collects the trace lines written while it lives.
+class TraceCapture
+{
+public:
+    TraceCapture();
+    ~TraceCapture();
+    cppstring Text() const { return fLines.str(); }
+
+private:
+    std::wostringstream fLines;
+};
 
 // The build's runnable top-level folder (ends in "/"), with the shipped Support files.
 cppstring TestTopLevelFolder();

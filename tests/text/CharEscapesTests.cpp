@@ -5,21 +5,10 @@
 
 #include "GCharEscapes.h"
 #include "GTrace.h"
+#include "KelmoraTestSupport.h"
 
 namespace
 {
-// Collects trace lines for the life of the object.
-class CapturedTrace
-{
-public:
-    CapturedTrace() { SetTraceDumpStream(&fStream); }
-    ~CapturedTrace() { SetTraceDumpStream(nullptr); }
-    std::wstring Text() const { return fStream.str(); }
-
-private:
-    std::wostringstream fStream;
-};
-
 TEST(MakeCharacterEscape, DecimalAndHexForms)
 {
     EXPECT_EQ(cppstring(L"&#38;"), MakeCharacterEscape(38, false));
@@ -78,7 +67,7 @@ class DecodeTable : public ::testing::TestWithParam<DecodeCase>
 
 TEST_P(DecodeTable, GivesExpectedText)
 {
-    CapturedTrace trace;
+    TraceCapture trace;
     EXPECT_EQ(cppstring(GetParam().expected), UnescapeCharacters(GetParam().text));
     cppstring inPlace = GetParam().text;
     ReplaceCharacterEscapesWithCharacters(inPlace);
@@ -108,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(UnescapeCharacters, UnknownCodeStaysAndIsTraced)
 {
-    CapturedTrace trace;
+    TraceCapture trace;
     EXPECT_EQ(cppstring(L"x&#q;y"), UnescapeCharacters(L"x&#q;y"));
     std::wstring lines = trace.Text();
     EXPECT_NE(std::wstring::npos, lines.find(L"Unknown char-escape code:"));
@@ -117,14 +106,14 @@ TEST(UnescapeCharacters, UnknownCodeStaysAndIsTraced)
 
 TEST(UnescapeCharacters, OneDigitEscapeIsNotDecoded)
 {
-    CapturedTrace trace;
+    TraceCapture trace;
     EXPECT_EQ(cppstring(L"a&#9;bB"), UnescapeCharacters(L"a&#9;b&#66;"));
     EXPECT_NE(std::wstring::npos, trace.Text().find(L"&#9"));
 }
 
 TEST(UnescapeCharacters, CodeZeroIsUnknown)
 {
-    CapturedTrace trace;
+    TraceCapture trace;
     EXPECT_EQ(cppstring(L"&#0000;"), UnescapeCharacters(L"&#0000;"));
     EXPECT_NE(std::wstring::npos, trace.Text().find(L"Unknown char-escape code:"));
 }

@@ -9,20 +9,9 @@
 #include "GHooks.h"
 #include "LXMainWindow.h"
 
-// The toolkit and its font and wrapper libraries keep memory to the end of
-// the process by design.  Full stacks let the suppressions see through GLib,
+// Full stacks let the leak suppressions (tests/support) see through GLib,
 // which is built without frame pointers.
 extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libfontconfig.so\n"
-           "leak:libgtkmm-2.4.so\n"
-           "leak:libgtk-x11-2.0.so\n"
-           "leak:libgdk-x11-2.0.so\n"
-           "leak:libpango-1.0.so\n"
-           "leak:libpangoft2-1.0.so\n"
-           "leak:libcairo.so\n";
-}
 
 namespace
 {

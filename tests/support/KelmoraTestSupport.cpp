@@ -12,6 +12,19 @@
 #include "GTrace.h"
 #include "GUtils.h"
 
+// The toolkit and its font and wrapper libraries keep memory to the end of
+// the process by design.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n"
+           "leak:libgtkmm-2.4.so\n"
+           "leak:libgtk-x11-2.0.so\n"
+           "leak:libgdk-x11-2.0.so\n"
+           "leak:libpango-1.0.so\n"
+           "leak:libpangoft2-1.0.so\n"
+           "leak:libcairo.so\n";
+}
+
 void PrintTo(const cppstring& text, std::ostream* out) { *out << '"' << ConvertWideToUTF8(text) << '"'; }
 
 std::ostream& operator<<(std::ostream& out, const cppstring& text) { return out << ConvertWideToUTF8(text); }

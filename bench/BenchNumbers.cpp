@@ -1,6 +1,8 @@
 // ConvertRealToString against the C library's formatting of the same values.
 #include <benchmark/benchmark.h>
 
+#include "BenchSupport.h"
+
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -33,19 +35,9 @@ const std::vector<double>& Values()
     return values;
 }
 
-// The application object that number texts need for the decimal separator.
-void EnsureAppBrain()
-{
-    static GApplicationBrain* brain = [] {
-        OSSetTopLevelFolder(cppstring(L"" KELMORA_BENCH_TOP));
-        return new GApplicationBrain();
-    }();
-    (void)brain;
-}
-
 void BM_ConvertRealToString(benchmark::State& state)
 {
-    EnsureAppBrain();
+    EnsureBenchAppBrain();
     int mode = int(state.range(0));
     const std::vector<double>& values = Values();
     size_t i = 0;
@@ -77,7 +69,7 @@ BENCHMARK(BM_SnprintfG12);
 // ConvertRealToString divided by that of snprintf("%.12g").
 void BM_RatioToSnprintf(benchmark::State& state)
 {
-    EnsureAppBrain();
+    EnsureBenchAppBrain();
     int mode = int(state.range(0));
     const std::vector<double>& values = Values();
     using Clock = std::chrono::steady_clock;

@@ -3,6 +3,8 @@
 // the same files.  The ratios ours / reference are printed at the end.
 #include <benchmark/benchmark.h>
 
+#include "BenchSupport.h"
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -24,15 +26,6 @@
 namespace
 {
 constexpr int kCells = 1000000;
-
-void EnsureApp()
-{
-    if (GetAppBrain() != nullptr)
-        return;
-    OSSetTopLevelFolder(cppstring(L"" KELMORA_BENCH_TOP));
-    static GApplicationBrain* brain = new GApplicationBrain();
-    (void)brain;
-}
 
 // A folder of its own for the run's files, removed at exit.
 class BenchFolder
@@ -205,7 +198,7 @@ const char* Kind(bool gzip) { return gzip ? "gzip" : "plain"; }
 
 void BM_WriteTaggedStream(benchmark::State& state)
 {
-    EnsureApp();
+    EnsureBenchAppBrain();
     const bool gzip = state.range(0) != 0;
     const bool elements = state.range(1) != 0;
     const std::string path = FileName(gzip, elements);
@@ -225,7 +218,7 @@ BENCHMARK(BM_WriteTaggedStream)
 
 void BM_ReadTaggedStream(benchmark::State& state)
 {
-    EnsureApp();
+    EnsureBenchAppBrain();
     const bool gzip = state.range(0) != 0;
     const bool elements = state.range(1) != 0;
     const std::string& path = InputFile(gzip, elements);

@@ -5,32 +5,125 @@
 
 #include "GAssert.h"
 #include "GFileIO.h"
+#include "GMBLBrain.h"
 #include "GMessages.h"
+#include "GMessenger.h"
 #include "GPreferences.h"
+#include "GTemporaryObjects.h"
 #include "GTextUtils.h"
 #include "GTrace.h"
+#include "GUtils.h"
+#include "GXColor.h"
+#include "MERNIO.h"
 
 namespace
 {
 GApplicationBrain* gAppBrain = nullptr;
 }
 
-GApplicationBrain::GApplicationBrain()
+GApplicationBrain::GApplicationBrain() : GStdObject(kStdTypeAppBrain, nullptr)
 {
     OSAssert(gAppBrain == nullptr, "GApplicationBrain", "GApplicationBrain", __LINE__);
     gAppBrain = this;
+    std::srand(unsigned(std::time(nullptr)));
     fPreferences = new GPreferences();
     InitTagTypes();
-    std::srand(unsigned(std::time(nullptr)));
+    fPreferences->LoadPreferences();
+    InitStandardColors();
+    CreateSubObjects();
+    SetMERNIOLibraryHandle(MERNIO_Init());
+    EnableBroadcasting();
 }
 
 GApplicationBrain::~GApplicationBrain()
 {
-    CloseLogFile();
+    gAppBrain = nullptr;
+    delete fMBLBrain;
+    fMBLBrain = nullptr;
+    delete fDataWorld;
+    fDataWorld = nullptr;
+    delete fMainWindowObject;
+    fMainWindowObject = nullptr;
+    delete fDocument;
+    fDocument = nullptr;
+    delete fSourceServer;
+    fSourceServer = nullptr;
+    delete fTemporaryObjects;
+    fTemporaryObjects = nullptr;
     delete fPreferences;
     fPreferences = nullptr;
-    if (gAppBrain == this)
-        gAppBrain = nullptr;
+    if (MERNIOLibrary* library = GetMERNIOLibraryHandle())
+    {
+        SetMERNIOLibraryHandle(nullptr);
+        MERNIO_Uninit(library);
+    }
+    CloseLogFile();
+    DeleteAllPendingMessages();
+}
+
+void GApplicationBrain::CreateSubObjects()
+{
+    // The data world, the main-window object and the source server come
+    // first once they exist.
+    fTemporaryObjects = new GTemporaryObjects();
+    fMBLBrain = new GMBLBrain(this);
+}
+
+GStdObject** GApplicationBrain::OwnedSlot(int type)
+{
+    switch (type)
+    {
+    case kStdTypeMBLBrain:
+        return &fMBLBrain;
+    case kStdTypeDocument:
+        return &fDocument;
+    case kStdTypeDataWorld:
+        return &fDataWorld;
+    case kStdTypeMainWindow:
+        return &fMainWindowObject;
+    case kStdTypeSourceServer:
+        return &fSourceServer;
+    default:
+        return nullptr;
+    }
+}
+
+void GApplicationBrain::SetOwnedObjectForTesting(int type, GStdObject* object)
+{
+    GStdObject** slot = OwnedSlot(type);
+    OSAssert(slot != nullptr, "GApplicationBrain", "SetOwnedObjectForTesting", __LINE__);
+    delete *slot;
+    *slot = object;
+}
+
+GPreferences* GApplicationBrain::GetPreferences() const
+{
+    OSAssert(fPreferences != nullptr, "GApplicationBrain", "GetPreferences", __LINE__);
+    return fPreferences;
+}
+
+GMBLBrain* GApplicationBrain::GetMBLBrain() const { return static_cast<GMBLBrain*>(fMBLBrain); }
+
+GTemporaryObjects* GApplicationBrain::GetTemporaryObjects() const
+{
+    OSAssert(fTemporaryObjects != nullptr, "GApplicationBrain", "GetTemporaryObjects", __LINE__);
+    return fTemporaryObjects;
+}
+
+int GApplicationBrain::RouteMessage(int message, void* data)
+{
+    GStdObject* const offered[] = {fDataWorld, fDocument, fMainWindowObject, fSourceServer, fTemporaryObjects};
+    int answer = 0;
+    for (GStdObject* object : offered)
+        if (object != nullptr)
+        {
+            answer = object->Message(message, data);
+            if (answer != 0)
+                break;
+        }
+    if (fMBLBrain != nullptr)
+        fMBLBrain->Message(message, data);
+    return answer;
 }
 
 int GApplicationBrain::Message(int message, void* data)
@@ -38,24 +131,79 @@ int GApplicationBrain::Message(int message, void* data)
     switch (message)
     {
     case kMsgDebugDump:
-        Trace(L"GApplicationBrain ID: 2\n");
+        if (data != nullptr)
+            Trace(*static_cast<const cppstring*>(data));
+        else
+            DebugTrace();
         return 0;
     case kMsgGetDecimalSeparator:
         OSAssert(data != nullptr && fPreferences != nullptr, "GApplicationBrain", "Message", __LINE__);
         *static_cast<wchar_t*>(data) = fPreferences->DecimalSeparator;
         return 0;
-    default:
+    case kMsgGetTemporaryObjects:
+        if (data == nullptr)
+            return -1;
+        *static_cast<GTemporaryObjects**>(data) = GetTemporaryObjects();
         return 0;
+    case kMsgLiveReadoutsUpdated:
+        OSLiveReadoutsUpdated();
+        return 0;
+    default:
+        return RouteMessage(message, data);
     }
+}
+
+void GApplicationBrain::MessageTaggedObjects(int message, void* data)
+{
+    GStdObject* const owned[] = {fDataWorld, fDocument, fSourceServer, fMainWindowObject, fTemporaryObjects,
+                                 fMBLBrain};
+    for (GStdObject* object : owned)
+        if (object != nullptr)
+            object->MessageTaggedObjects(message, data);
+}
+
+void GApplicationBrain::MessageUntaggedObjects(int message, void* data)
+{
+    GStdObject* const owned[] = {fDataWorld, fDocument, fSourceServer, fMainWindowObject, fTemporaryObjects,
+                                 fMBLBrain};
+    for (GStdObject* object : owned)
+        if (object != nullptr)
+            object->MessageUntaggedObjects(message, data);
+}
+
+void GApplicationBrain::DebugTrace()
+{
+    Trace(cppstring(38, L'=') + L"\r");
+    GStdObject::DebugTrace();
+    Trace(L"\n");
+    RouteMessage(kMsgDebugDump, nullptr);
+    Trace(L"\n\r");
+}
+
+bool GApplicationBrain::ProcessTag(GFileIO* reader, int tag)
+{
+    // Silent while its tags are read.
+    DisableBroadcasting();
+    bool handled = true;
+    if (tag == kTagDocument)
+    {
+        OSAssert(fDocument != nullptr, "GApplicationBrain", "ProcessTag", __LINE__);
+        fDocument->ReadFromFile(reader);
+    }
+    else
+        handled = GStdObject::ProcessTag(reader, tag);
+    GStdObject::Message(kMsgIncBroadcastEnable, nullptr);
+    return handled;
 }
 
 GApplicationBrain* GetAppBrain() { return gAppBrain; }
 
 GPreferences* GetAppPrefs()
 {
-    OSAssert(gAppBrain != nullptr && gAppBrain->GetPreferences() != nullptr, "GApplicationBrain", "GetAppPrefs",
-             __LINE__);
-    return gAppBrain->GetPreferences();
+    OSAssert(gAppBrain != nullptr, "GApplicationBrain", "GetAppPrefs", __LINE__);
+    GPreferences* preferences = gAppBrain->GetPreferences();
+    OSAssert(preferences != nullptr, "GApplicationBrain", "GetAppPrefs", __LINE__);
+    return preferences;
 }
 
 cppstring GetApplicationName() { return L"Kelmora"; }
@@ -65,4 +213,12 @@ int MessageToAppBrain(int message, void* data)
     if (gAppBrain == nullptr)
         return -1;
     return gAppBrain->Message(message, data);
+}
+
+GMBLBrain* GetMBLBrain(bool assertExists)
+{
+    GMBLBrain* coordinator = gAppBrain != nullptr ? gAppBrain->GetMBLBrain() : nullptr;
+    if (assertExists)
+        OSAssert(coordinator != nullptr, "GApplicationBrain", "GetMBLBrain", __LINE__);
+    return coordinator;
 }

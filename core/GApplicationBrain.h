@@ -3,23 +3,61 @@
 #pragma once
 
 #include "cppstring.h"
+#include "GStdObject.h"
 
+class GMBLBrain;
 class GPreferences;
+class GTemporaryObjects;
 
-class GApplicationBrain
+class GApplicationBrain : public GStdObject
 {
 public:
+    // The singleton of type 2 (ID 2).
     GApplicationBrain();
-    virtual ~GApplicationBrain();
-    GApplicationBrain(const GApplicationBrain&) = delete;
-    GApplicationBrain& operator=(const GApplicationBrain&) = delete;
+    ~GApplicationBrain() override;
 
-    virtual int Message(int message, void* data);
+    bool ProcessTag(GFileIO* reader, int tag) override;
+    // Handles its own messages and routes the others.
+    int Message(int message, void* data) override;
+    // Passed on to every owned object.
+    void MessageTaggedObjects(int message, void* data) override;
+    void MessageUntaggedObjects(int message, void* data) override;
+    // The separator line, the base description, then every routed object's
+    // dump (message 57 routed).
+    void DebugTrace() override;
 
-    GPreferences* GetPreferences() const { return fPreferences; }
+    // Offers the message to the data world, the document, the main-window
+    // object, the source server and the temporary objects up to the first
+    // non-zero answer, then always to the coordinator; the first non-zero
+    // answer, else 0.
+    int RouteMessage(int message, void* data);
+
+    // Fail an assertion when the object is missing.
+    GPreferences* GetPreferences() const;
+    GTemporaryObjects* GetTemporaryObjects() const;
+    // The data-collection coordinator, or null.
+    GMBLBrain* GetMBLBrain() const;
+
+    // Platform hook, called for message 614; nothing on this platform.
+    void OSLiveReadoutsUpdated() {}
+
+    // Stands an object in for one of the owned singletons (by its type code:
+    // coordinator 4, document 5, data world 6, main-window object 7, source
+    // server 13); the application object owns it from then on (tests).
+    void SetOwnedObjectForTesting(int type, GStdObject* object);
 
 private:
+    void CreateSubObjects();
+    GStdObject** OwnedSlot(int type);
+
     GPreferences* fPreferences = nullptr;
+    // The owned model objects; null until the classes that fill them exist.
+    GStdObject* fDataWorld = nullptr;
+    GStdObject* fDocument = nullptr;
+    GStdObject* fMainWindowObject = nullptr;
+    GStdObject* fSourceServer = nullptr;
+    GTemporaryObjects* fTemporaryObjects = nullptr;
+    GStdObject* fMBLBrain = nullptr;
 };
 
 // The one application object; null before it is built and after it is gone.
@@ -30,3 +68,6 @@ GPreferences* GetAppPrefs();
 cppstring GetApplicationName();
 // Passes the message to the application object; -1 when there is none.
 int MessageToAppBrain(int message, void* data);
+// The application object's coordinator; with assertExists, fails an
+// assertion when there is none.
+GMBLBrain* GetMBLBrain(bool assertExists);

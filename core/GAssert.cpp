@@ -1,6 +1,6 @@
 #include "GAssert.h"
 
-#include <glib.h>
+#include "GGLib.h"
 #include <memory>
 #include <mutex>
 #include <sstream>

@@ -1,5 +1,6 @@
 #include "GColor.h"
 
+#include "GRect.h"
 #include "GStringTable.h"
 #include "GXColor.h"
 
@@ -9,6 +10,10 @@ bool ColorsEqual(const GColor& a, const GColor& b)
 }
 
 bool ColorsDiffer(const GColor& a, const GColor& b) { return !ColorsEqual(a, b); }
+
+bool PointsEqual(const GRealPoint& a, const GRealPoint& b) { return a.x == b.x && a.y == b.y; }
+
+bool PointsDiffer(const GRealPoint& a, const GRealPoint& b) { return !PointsEqual(a, b); }
 
 namespace
 {

@@ -44,3 +44,9 @@ std::wistream& ReadColor(std::wistream& stream, GColor& color);
 
 inline std::wostream& operator<<(std::wostream& stream, const GColor& color) { return WriteColor(stream, color); }
 inline std::wistream& operator>>(std::wistream& stream, GColor& color) { return ReadColor(stream, color); }
+
+struct GRealPoint;
+// Ordinary floating-point equality of x and y, so a NaN coordinate never
+// compares equal.
+bool PointsEqual(const GRealPoint& a, const GRealPoint& b);
+bool PointsDiffer(const GRealPoint& a, const GRealPoint& b);

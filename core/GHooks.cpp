@@ -12,6 +12,7 @@ GProcessExitHook gExitHook;
 GClockHook gClockHook;
 GSleepHook gSleepHook;
 GOpenURLHook gOpenURLHook;
+GChosenPathHook gChosenPathHook;
 
 template <class Hook> Hook CopyHook(const Hook& hook)
 {
@@ -82,5 +83,18 @@ bool OpenURLByHook(const cppstring& url, int* pid)
     int answer = hook(url);
     if (pid)
         *pid = answer;
+    return true;
+}
+
+void SetChosenPathHook(GChosenPathHook hook) { StoreHook(gChosenPathHook, std::move(hook)); }
+
+bool ChosenPathByHook(const GShownDialog& shown, cppstring* path)
+{
+    GChosenPathHook hook = CopyHook(gChosenPathHook);
+    if (!hook)
+        return false;
+    cppstring answer = hook(shown);
+    if (path)
+        *path = answer;
     return true;
 }

@@ -50,3 +50,12 @@ bool SleepByHook(int milliseconds);
 typedef std::function<int(const cppstring&)> GOpenURLHook;
 void SetOpenURLHook(GOpenURLHook hook);
 bool OpenURLByHook(const cppstring& url, int* pid);
+
+// The path a file chooser ends with when the dialog-answer hook answers it.
+// Such a chooser is shown as kind "FileChooser": title its title, detail the
+// folder it starts in, text the name it offers (save) or its filter names,
+// one a line (open); buttons its button labels.
+typedef std::function<cppstring(const GShownDialog&)> GChosenPathHook;
+void SetChosenPathHook(GChosenPathHook hook);
+// When a hook is set: asks it and returns true with its path.
+bool ChosenPathByHook(const GShownDialog& shown, cppstring* path);

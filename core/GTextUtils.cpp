@@ -1,26 +1,34 @@
 #include "GTextUtils.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <ctime>
 #include <cwctype>
 #include <iomanip>
 #include <limits>
 #include <locale>
 #include <locale.h>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <sstream>
 
-#include <glib.h>
+#include "GGLib.h"
 
 #include "GApplicationBrain.h"
+#include "GAssert.h"
+#include "GMessageBox.h"
 #include "GMessages.h"
 #include "GPreferences.h"
+#include "GStreamTokenizer.h"
 #include "GStringTable.h"
+#include "GUtils.h"
 
 // --- Search, replace, join, filters ---------------------------------------
 
@@ -751,4 +759,723 @@ void ResetNumberCacheForTesting()
 {
     std::lock_guard<std::mutex> lock(gNumberCacheMutex);
     gNumberCache.clear();
+}
+
+// --- English and localized texts and names ---------------------------------
+
+namespace
+{
+const cppstring kEnglishSuffix = L"_ENGLISH";
+const cppstring kTokenMarker = L"!@#$%^&:|";
+
+// The four name conversions, in the order of their tables.
+enum
+{
+    kFunctionsToLocalized = 0,
+    kFunctionsToEnglish = 1,
+    kConstantsToLocalized = 2,
+    kConstantsToEnglish = 3,
+    kNameConversionCount = 4
+};
+
+struct GNameRun
+{
+    const wchar_t* firstLocalized;
+    const wchar_t* endLocalized;
+    const wchar_t* firstEnglish;
+    bool toLocalized;   // English names are replaced (and sorted by) when set
+};
+
+const GNameRun kNameRuns[kNameConversionCount] = {
+    {L"IDSX_sin", L"IDSX_last_function", L"IDSX_sin_ENGLISH", true},
+    {L"IDSX_sin", L"IDSX_last_function", L"IDSX_sin_ENGLISH", false},
+    {L"IDSX_PI", L"IDSX_USER_PARAMETER_LAST", L"IDSX_PI_ENGLISH", true},
+    {L"IDSX_PI", L"IDSX_USER_PARAMETER_LAST", L"IDSX_PI_ENGLISH", false},
+};
+
+// Caches and tables filled on first use.  Lookups in the string table run
+// outside the lock (they may load the strings files or end the program).
+struct GTextConversionState
+{
+    std::map<cppstring, cppstring> toEnglish;
+    std::map<cppstring, cppstring> toLocalized;
+    std::shared_ptr<const GNameTranslationTable> tables[kNameConversionCount];
+    std::shared_ptr<const std::pair<cppstring, cppstring>> fileNameTexts;   // disallowed, replacement
+};
+
+std::mutex gTextConversionMutex;
+GTextConversionState& TextConversionState()
+{
+    static GTextConversionState* state = new GTextConversionState;
+    return *state;
+}
+
+bool IsEnglishLanguage() { return GetStringByKey(L"IDSX_LOCALIZED_LANGUAGE") == kEnglishSuffix; }
+
+bool EndsWith(const cppstring& text, const cppstring& tail)
+{
+    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+bool FindCached(const std::map<cppstring, cppstring>& cache, const cppstring& text, cppstring* result)
+{
+    std::lock_guard<std::mutex> lock(gTextConversionMutex);
+    auto found = cache.find(text);
+    if (found == cache.end())
+        return false;
+    *result = found->second;
+    return true;
+}
+
+void StoreCached(std::map<cppstring, cppstring>& cache, const cppstring& text, const cppstring& result)
+{
+    std::lock_guard<std::mutex> lock(gTextConversionMutex);
+    cache.emplace(text, result);
+}
+
+// Walks the keys in key order; the first key holding the text whose twin
+// (found by twinOf) exists gives the twin's text.
+template <class TwinOf> bool FindTwinText(const cppstring& text, TwinOf twinOf, cppstring* result)
+{
+    for (const cppstring& key : GetStringTableKeys())
+    {
+        cppstring keyText;
+        if (!FindStringByKey(key, &keyText) || keyText != text)
+            continue;
+        cppstring twin;
+        if (twinOf(key, &twin) && FindStringByKey(twin, result))
+            return true;
+    }
+    return false;
+}
+
+std::shared_ptr<const GNameTranslationTable> NameTable(int which)
+{
+    {
+        std::lock_guard<std::mutex> lock(gTextConversionMutex);
+        if (TextConversionState().tables[which])
+            return TextConversionState().tables[which];
+    }
+    const GNameRun& run = kNameRuns[which];
+    auto table = std::make_shared<const GNameTranslationTable>(
+        BuildNameTranslationTable(GetStringIndexByKey(run.firstLocalized), GetStringIndexByKey(run.endLocalized),
+                                  GetStringIndexByKey(run.firstEnglish), run.toLocalized));
+    std::lock_guard<std::mutex> lock(gTextConversionMutex);
+    if (!TextConversionState().tables[which])
+        TextConversionState().tables[which] = table;
+    return TextConversionState().tables[which];
+}
+
+cppstring ConvertNames(const cppstring& text, int which)
+{
+    std::shared_ptr<const GNameTranslationTable> table = NameTable(which);
+    bool toLocalized = kNameRuns[which].toLocalized;
+    cppstring result = text;
+    // Tokens hold no letters, so no name is found inside an inserted one.
+    for (size_t n = 0; n < table->size(); ++n)
+    {
+        const GNamePair& pair = (*table)[n];
+        result = ReplaceAll(result, toLocalized ? pair.english : pair.localized, MakeReplacementToken(int(n)));
+    }
+    for (size_t n = 0; n < table->size(); ++n)
+    {
+        const GNamePair& pair = (*table)[n];
+        result = ReplaceAll(result, MakeReplacementToken(int(n)), toLocalized ? pair.localized : pair.english);
+    }
+    return result;
+}
+}
+
+cppstring ConvertLocalizedTextToEnglish(const cppstring& text)
+{
+    if (IsEnglishLanguage())
+        return text;
+    cppstring result;
+    if (FindCached(TextConversionState().toEnglish, text, &result))
+        return result;
+    auto twinOf = [](const cppstring& key, cppstring* twin) {
+        *twin = key + kEnglishSuffix;
+        return true;
+    };
+    if (!FindTwinText(text, twinOf, &result))
+        return text;
+    StoreCached(TextConversionState().toEnglish, text, result);
+    return result;
+}
+
+cppstring ConvertEnglishTextToLocalized(const cppstring& text)
+{
+    if (IsEnglishLanguage())
+        return text;
+    cppstring result;
+    if (FindCached(TextConversionState().toLocalized, text, &result))
+        return result;
+    auto twinOf = [](const cppstring& key, cppstring* twin) {
+        if (!EndsWith(key, kEnglishSuffix))
+            return false;
+        *twin = key.substr(0, key.size() - kEnglishSuffix.size());
+        return true;
+    };
+    if (!FindTwinText(text, twinOf, &result))
+        return text;
+    StoreCached(TextConversionState().toLocalized, text, result);
+    return result;
+}
+
+cppstring ConvertEnglishFunctionNamesToLocalized(const cppstring& text)
+{
+    return ConvertNames(text, kFunctionsToLocalized);
+}
+
+cppstring ConvertLocalizedFunctionNamesToEnglish(const cppstring& text)
+{
+    return ConvertNames(text, kFunctionsToEnglish);
+}
+
+cppstring ConvertEnglishConstantNamesToLocalized(const cppstring& text)
+{
+    return ConvertNames(text, kConstantsToLocalized);
+}
+
+cppstring ConvertLocalizedConstantNamesToEnglish(const cppstring& text)
+{
+    return ConvertNames(text, kConstantsToEnglish);
+}
+
+GNameTranslationTable BuildNameTranslationTable(int32_t firstLocalized, int32_t endLocalized, int32_t firstEnglish,
+                                                bool sortByEnglish)
+{
+    GNameTranslationTable table;
+    for (int32_t k = 0; firstLocalized + k < endLocalized; ++k)
+        table.push_back({GetStringByIndex(uint32_t(firstEnglish + k)), GetStringByIndex(uint32_t(firstLocalized + k))});
+
+    // Exchange sort, longest sort names first; equal lengths keep the order
+    // this exact procedure leaves.
+    auto sortName = [sortByEnglish](const GNamePair& pair) -> const cppstring& {
+        return sortByEnglish ? pair.english : pair.localized;
+    };
+    for (size_t i = 0; i + 1 < table.size(); ++i)
+        for (size_t j = i + 1; j < table.size(); ++j)
+            if (sortName(table[i]).size() < sortName(table[j]).size())
+                std::swap(table[i], table[j]);
+    return table;
+}
+
+cppstring MakeReplacementToken(int n) { return kTokenMarker + ConvertLongToString(n) + kTokenMarker; }
+
+void ResetTextConversionCachesForTesting()
+{
+    std::lock_guard<std::mutex> lock(gTextConversionMutex);
+    GTextConversionState& state = TextConversionState();
+    state.toEnglish.clear();
+    state.toLocalized.clear();
+    for (auto& table : state.tables)
+        table.reset();
+    state.fileNameTexts.reset();
+}
+
+// --- Names and characters ---------------------------------------------------
+
+cppstring MakeValidName(const cppstring& name)
+{
+    cppstring result = ReplaceAll(name, GetStringByKey(L"IDSX_SEPARATOR"), cppstring());
+    result = ReplaceAll(result, L"\"", cppstring());
+    if (result.empty())
+        return GetStringByKey(L"IDSX_BLANK_NAME");
+    return result;
+}
+
+cppstring SplitNameAndNumber(const cppstring& text, int32_t* number)
+{
+    cppstring base = text;
+    int32_t value = 0;
+    size_t blank = text.rfind(L' ');
+    if (blank != cppstring::npos)
+    {
+        cppstring tail = text.substr(blank + 1);
+        if (!tail.empty() && IsIntegerString(tail))
+        {
+            base = text.substr(0, blank);
+            value = ConvertStringToInt(tail);
+        }
+    }
+    if (number)
+        *number = value;
+    return base;
+}
+
+cppstring ConvertToUppercase(const cppstring& text)
+{
+    OSAssert(GetAppBrain() != nullptr, "GTextUtils", "ConvertToUppercase", __LINE__);
+    const std::ctype<wchar_t>& facet = std::use_facet<std::ctype<wchar_t>>(GetAppPrefs()->NumberLocale);
+    cppstring result = text;
+    if (!result.empty())
+        facet.toupper(&result[0], &result[0] + result.size());
+    return result;
+}
+
+bool IsEqualIgnoringCase(const cppstring& a, const cppstring& b)
+{
+    return a.size() == b.size() && ConvertToUppercase(a) == ConvertToUppercase(b);
+}
+
+bool HasIllegalNameCharacters(const cppstring& text)
+{
+    return text.find(GetStringByKey(L"IDSX_SEPARATOR")) != cppstring::npos || text.find(L'"') != cppstring::npos;
+}
+
+cppstring ExtractPlaceholderText(const cppstring& name, const cppstring& templateText, const cppstring& placeholder)
+{
+    size_t at = templateText.find(placeholder);
+    if (at == cppstring::npos)
+        return cppstring();
+    cppstring prefix = templateText.substr(0, at);
+    cppstring suffix = templateText.substr(at + placeholder.size());
+    size_t prefixAt = name.find(prefix);
+    size_t suffixAt = name.rfind(suffix);   // an empty suffix is found at the end
+    if (prefixAt == cppstring::npos || suffixAt == cppstring::npos)
+        return cppstring();
+    size_t start = prefixAt + prefix.size();
+    if (suffixAt < start)
+        return name.substr(start);
+    return name.substr(start, suffixAt - start);
+}
+
+cppstring ReplaceDisallowedFileNameCharacters(cppstring& text)
+{
+    std::shared_ptr<const std::pair<cppstring, cppstring>> texts;
+    {
+        std::lock_guard<std::mutex> lock(gTextConversionMutex);
+        texts = TextConversionState().fileNameTexts;
+    }
+    if (!texts)
+    {
+        auto read = std::make_shared<const std::pair<cppstring, cppstring>>(
+            GetStringByKey(L"IDSX_DISALLOWED_FILENAME_CHARACTERS"), GetStringByKey(L"IDSX_DISALLOWED_FILENAME_REPLACEMENT"));
+        std::lock_guard<std::mutex> lock(gTextConversionMutex);
+        if (!TextConversionState().fileNameTexts)
+            TextConversionState().fileNameTexts = read;
+        texts = TextConversionState().fileNameTexts;
+    }
+    for (wchar_t c : texts->first)
+        text = ReplaceAll(text, cppstring(c), texts->second);
+    return text;
+}
+
+cppstring GetPlainTextForCharacter(uint16_t code)
+{
+    static const std::map<uint16_t, cppstring> kSubstitutes = {
+        {0x00BC, L"1/4"}, {0x00BD, L"1/2"}, {0x00BE, L"3/4"}, {0x00DD, L"Y^"}, {0x00FD, L"y^"},
+        {0x0160, L"S^"},  {0x0161, L"s^"},  {0x00B2, L"^2"},  {0x003E, L">"},  {0x003C, L"<"},
+        {0x00B0, L"x"},   {0x00B5, L"x"},   {0x00B1, L"x"},   {0x00AB, L"x"},  {0x00BB, L"x"},
+        {0x00B7, L"x"},   {0x03C0, L"x"},   {0x00A9, L"x"},   {0x00AE, L"x"},
+    };
+    auto found = kSubstitutes.find(code);
+    return found == kSubstitutes.end() ? cppstring() : found->second;
+}
+
+int32_t ConvertHexStringToInt(const cppstring& text)
+{
+    // Unsigned arithmetic wraps as the signed 32-bit sum of the digits would.
+    uint32_t value = 0;
+    for (wchar_t c : text)
+    {
+        uint32_t digit;
+        if (c >= L'0' && c <= L'9')
+            digit = uint32_t(c - L'0');
+        else if (c >= L'a' && c <= L'f')
+            digit = uint32_t(c - L'a' + 10);
+        else if (c >= L'A' && c <= L'F')
+            digit = uint32_t(c - L'A' + 10);
+        else
+            break;
+        value = value * 16u + digit;
+    }
+    return int32_t(value);
+}
+
+bool IsDigitString(const cppstring& text)
+{
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](wchar_t c) { return c >= L'0' && c <= L'9'; });
+}
+
+// --- Time of day ------------------------------------------------------------
+
+namespace
+{
+// The placeholder texts, in the order in which parsing compares them.
+struct GTimePlaceholders
+{
+    cppstring year, month, monthAbbreviation, day, hour, minute, second;
+};
+
+GTimePlaceholders TimePlaceholders()
+{
+    return {GetStringByKey(L"IDSX_TIME_OF_DAY_FORMAT_YEAR_SUB"),   GetStringByKey(L"IDSX_TIME_OF_DAY_FORMAT_MONTH_SUB"),
+            GetStringByKey(L"IDSX_TIME_OF_DAY_FORMAT_MONTH_ABBR_SUB"), GetStringByKey(L"IDSX_TIME_OF_DAY_FORMAT_DAY_SUB"),
+            GetStringByKey(L"IDSX_TIME_OF_DAY_FORMAT_HOUR_SUB"),   GetStringByKey(L"IDSX_TIME_OF_DAY_FORMAT_MINUTE_SUB"),
+            GetStringByKey(L"IDSX_TIME_OF_DAY_FORMAT_SECOND_SUB")};
+}
+
+// The texts of an option list: from the first key up to, not including, the closing key.
+std::vector<cppstring> OptionListTexts(const wchar_t* firstKey, const wchar_t* closingKey)
+{
+    std::vector<cppstring> texts;
+    int32_t end = GetStringIndexByKey(closingKey);
+    for (int32_t i = GetStringIndexByKey(firstKey); i < end; ++i)
+        texts.push_back(GetStringByIndex(uint32_t(i)));
+    return texts;
+}
+
+cppstring ShortMonthName(int monthIndex)
+{
+    return GetStringByIndex(uint32_t(GetStringIndexByKey(L"IDSX_SHORT_MONTH_NAME") + monthIndex));
+}
+
+// The number with the leading-zero text in front when it is 9 or less.
+cppstring PaddedNumber(int value)
+{
+    cppstring digits = ConvertLongToString(value);
+    return value <= 9 ? GetStringByKey(L"IDSX_0") + digits : digits;
+}
+
+// A copy of the local calendar fields (the breakdown's storage is shared).
+struct tm LocalFields(int64_t seconds)
+{
+    struct tm fields;
+    std::memset(&fields, 0, sizeof fields);
+    time_t t = time_t(seconds);
+    if (const struct tm* shared = OSLocalTime(&t))
+        fields = *shared;
+    return fields;
+}
+
+bool SameWallClock(const struct tm& a, const struct tm& b)
+{
+    return a.tm_year == b.tm_year && a.tm_mon == b.tm_mon && a.tm_mday == b.tm_mday && a.tm_hour == b.tm_hour &&
+           a.tm_min == b.tm_min && a.tm_sec == b.tm_sec;
+}
+
+// Rebuilds a time value from calendar fields, the C library deciding on
+// daylight-saving time.  A wall-clock time that occurs twice is taken in the
+// period named by preferredDST, the period of the fields' origin.  False when
+// the fields name no 32-bit time value.
+bool RebuildTimeValue(const struct tm& fields, int preferredDST, int64_t* out)
+{
+    struct tm decided = fields;
+    decided.tm_isdst = -1;
+    errno = 0;
+    time_t value = mktime(&decided);
+    if (value == time_t(-1) && errno != 0)
+        return false;
+
+    // mktime leaves the fields of the time it chose: the same wall clock in
+    // the preferred period means that the wall clock occurs in both.
+    struct tm preferred = fields;
+    preferred.tm_isdst = preferredDST;
+    errno = 0;
+    time_t other = mktime(&preferred);
+    if (other != value && !(other == time_t(-1) && errno != 0) && preferred.tm_isdst == preferredDST &&
+        SameWallClock(preferred, decided))
+        value = other;
+
+    if (int64_t(value) < std::numeric_limits<int32_t>::min() || int64_t(value) > std::numeric_limits<int32_t>::max())
+        return false;
+    *out = int64_t(value);
+    return true;
+}
+
+// Walks pattern and text field by field, cutting both at the characters of
+// the first delimiter entry that still occurs in the rest of the pattern.
+template <class ReadField>
+void WalkTimeFields(const cppstring& text, const cppstring& pattern, const std::vector<cppstring>& delimiters,
+                    ReadField readField)
+{
+    size_t patternAt = 0;
+    size_t textAt = 0;
+    size_t patternFieldEnd = 0;
+    while (patternFieldEnd < pattern.size())
+    {
+        size_t textFieldEnd = text.size();
+        patternFieldEnd = pattern.size();
+        bool delimited = false;
+        for (const cppstring& entry : delimiters)
+        {
+            if (entry.empty())
+                continue;
+            size_t found = pattern.find_first_of(entry, patternAt);
+            if (found == cppstring::npos)
+                continue;
+            delimited = true;
+            patternFieldEnd = found;
+            textFieldEnd = textAt <= text.size() ? text.find_first_of(entry, textAt) : cppstring::npos;
+            break;
+        }
+        if (delimited && textFieldEnd == cppstring::npos)
+            return;   // the text ends before the pattern: what was read stands
+
+        cppstring patternField = pattern.substr(patternAt, patternFieldEnd - patternAt);
+        cppstring textField = textAt < text.size() ? text.substr(textAt, textFieldEnd - textAt) : cppstring();
+        if (!patternField.empty() && !textField.empty())
+            readField(patternField, textField);
+        patternAt = patternFieldEnd + 1;
+        textAt = textFieldEnd + 1;
+    }
+}
+
+// The calendar field of a month number (1 is January), without overflow.
+int MonthIndex(int32_t number) { return int(std::max<int64_t>(int64_t(number) - 1, std::numeric_limits<int>::min())); }
+
+cppstring SecondsText(int64_t seconds)
+{
+    if (seconds < std::numeric_limits<int32_t>::min() || seconds > std::numeric_limits<int32_t>::max())
+        return cppstring();
+    return ConvertLongToString(int32_t(seconds));
+}
+}
+
+cppstring ConvertToTimeOfDayFormat(int32_t seconds, const cppstring& pattern, int32_t base, bool includeDate)
+{
+    int64_t t = int64_t(seconds) + base;
+    if (t < 0)
+        t = base;
+    struct tm fields = LocalFields(t);
+    GTimePlaceholders placeholders = TimePlaceholders();
+
+    cppstring result = pattern;
+    if (includeDate)
+    {
+        result = ReplaceAll(result, placeholders.year, PaddedNumber((fields.tm_year + 1900) % 100));
+        result = ReplaceAll(result, placeholders.month, PaddedNumber(fields.tm_mon + 1));
+        result = ReplaceAll(result, placeholders.monthAbbreviation, ShortMonthName(fields.tm_mon));
+        result = ReplaceAll(result, placeholders.day, PaddedNumber(fields.tm_mday));
+    }
+    else
+    {
+        for (const cppstring* placeholder :
+             {&placeholders.year, &placeholders.month, &placeholders.monthAbbreviation, &placeholders.day})
+            result = ReplaceAll(result, *placeholder, cppstring());
+        cppstring blank = GetStringByKey(L"IDSX_BLANK");
+        for (const cppstring& removable : OptionListTexts(L"IDSX_TIME_OF_DAY_FORMAT_REMOVABLE_DELIMITER",
+                                                          L"IDSX_TIME_OF_DAY_FORMAT_REMOVABLE_DELIMITER_LAST"))
+            result = ReplaceAll(result, removable, blank);
+    }
+    result = ReplaceAll(result, placeholders.hour, PaddedNumber(fields.tm_hour));
+    result = ReplaceAll(result, placeholders.minute, PaddedNumber(fields.tm_min));
+    result = ReplaceAll(result, placeholders.second, PaddedNumber(fields.tm_sec));
+    return result;
+}
+
+cppstring ParseTimeOfDayText(const cppstring& text, const cppstring& pattern, int32_t base)
+{
+    struct tm fields = LocalFields(base);
+    const int baseDST = fields.tm_isdst;
+    GTimePlaceholders placeholders = TimePlaceholders();
+    std::vector<cppstring> delimiters =
+        OptionListTexts(L"IDSX_TIME_OF_DAY_FORMAT_DELIMITER", L"IDSX_TIME_OF_DAY_FORMAT_DELIMITER_LAST");
+
+    WalkTimeFields(text, pattern, delimiters, [&](const cppstring& patternField, const cppstring& textField) {
+        int32_t number = ConvertStringToInt(textField);
+        if (patternField == placeholders.year)
+        {
+            if (number >= 70 && number <= 99)
+                fields.tm_year = number;
+            else if (number >= 36 && number <= 69)
+                MessageBox(GetStringByKey(L"IDSX_TIME_OF_DAY_INVALID_YEAR"));
+            else
+                fields.tm_year = int(std::min<int64_t>(int64_t(number) + 100, std::numeric_limits<int>::max()));
+        }
+        else if (patternField == placeholders.month)
+            fields.tm_mon = MonthIndex(number);
+        else if (patternField == placeholders.monthAbbreviation)
+        {
+            cppstring typed = ConvertToUppercase(textField);
+            for (int month = 0; month < 12; ++month)
+                if (ConvertToUppercase(ShortMonthName(month)) == typed)
+                    fields.tm_mon = month;
+        }
+        else if (patternField == placeholders.day)
+            fields.tm_mday = number;
+        else if (patternField == placeholders.hour)
+            fields.tm_hour = number;
+        else if (patternField == placeholders.minute)
+            fields.tm_min = number;
+        else if (patternField == placeholders.second)
+            fields.tm_sec = number;
+    });
+
+    int64_t rebuilt = 0;
+    if (!RebuildTimeValue(fields, baseDST, &rebuilt))
+        return cppstring();
+    return SecondsText(rebuilt - base);
+}
+
+cppstring ParseDateText(const cppstring& text, const cppstring& pattern)
+{
+    struct tm fields = LocalFields(0);
+    const int originDST = fields.tm_isdst;
+    cppstring month = GetStringByKey(L"IDSX_TIME_OF_DAY_FORMAT_MONTH_SUB");
+    cppstring day = GetStringByKey(L"IDSX_TIME_OF_DAY_FORMAT_DAY_SUB");
+    std::vector<cppstring> delimiters =
+        OptionListTexts(L"IDSX_TIME_OF_DAY_FORMAT_DELIMITER", L"IDSX_TIME_OF_DAY_FORMAT_DELIMITER_LAST");
+
+    WalkTimeFields(text, pattern, delimiters, [&](const cppstring& patternField, const cppstring& textField) {
+        int32_t number = ConvertStringToInt(textField);
+        if (patternField == L"YYYY")
+            fields.tm_year = int(std::max<int64_t>(int64_t(number) - 1900, std::numeric_limits<int>::min()));
+        else if (patternField == month)
+            fields.tm_mon = MonthIndex(number);
+        else if (patternField == day)
+            fields.tm_mday = number;
+    });
+
+    int64_t rebuilt = 0;
+    if (!RebuildTimeValue(fields, originDST, &rebuilt))
+        return cppstring();
+    return SecondsText(rebuilt);
+}
+
+// --- Durations and file sizes -----------------------------------------------
+
+namespace
+{
+cppstring TwoDigits(uint32_t value)
+{
+    cppstring digits = ConvertUnsignedLongToString(value);
+    return value < 10 ? L"0" + digits : digits;
+}
+
+// Negative and unreadable amounts count as 0; larger ones are held at the top.
+double ClampedAmount(double value, double top)
+{
+    if (std::isnan(value) || value < 0)
+        return 0;
+    return std::min(value, top);
+}
+}
+
+cppstring ConvertSecondsToDurationText(double seconds, bool withUnits, bool withMilliseconds, bool withSeconds,
+                                       bool withMinutes)
+{
+    const double amount = ClampedAmount(seconds, 4294967295.0);
+    const uint32_t whole = uint32_t(amount);
+    const uint32_t days = whole / 86400;
+    const uint32_t hours = (whole / 3600) % 24;
+    const uint32_t minutes = (whole / 60) % 60;
+    const uint32_t secs = whole % 60;
+
+    std::vector<cppstring> parts;
+    auto unit = [withUnits](const wchar_t* key) { return withUnits ? GetStringByKey(key) : cppstring(); };
+    if (days > 0)
+        parts.push_back(ConvertUnsignedLongToString(days) + unit(L"IDSX_DAYS_ABBREVIATION"));
+    if (days > 0 || hours > 0)
+        parts.push_back(TwoDigits(hours) + unit(L"IDSX_HOURS_ABBREVIATION"));
+    if (withMinutes)
+    {
+        if (days > 0 || hours > 0 || minutes > 0)
+            parts.push_back(TwoDigits(minutes) + unit(L"IDSX_MINUTES_ABBREVIATION_SHORT"));
+        if (withSeconds)
+        {
+            cppstring part = TwoDigits(secs);
+            if (withMilliseconds)
+            {
+                // The exact product: 2.05 (just below in binary) gives 49, not 50.
+                uint32_t milliseconds = uint32_t(uint64_t(static_cast<long double>(amount) * 1000.0L) % 1000);
+                cppstring digits = ConvertUnsignedLongToString(milliseconds);
+                part += L".";
+                part += milliseconds < 10 ? L"00" + digits : milliseconds < 100 ? L"0" + digits : digits;
+            }
+            parts.push_back(part + unit(L"IDSX_SECONDS_ABBREVIATION"));
+        }
+    }
+
+    cppstring result;
+    for (size_t i = 0; i < parts.size(); ++i)
+    {
+        if (i > 0)
+            result += L":";
+        result += parts[i];
+    }
+    return result;
+}
+
+cppstring GetFileSizeText(double bytes, bool allowGigabytes)
+{
+    const double kilobytes = ClampedAmount(bytes, 1e300) / 1000.0;
+    const double megabytes = kilobytes / 1000.0;
+    const wchar_t* key = L"IDSX_FILE_SIZE_KB";
+    double number = kilobytes;
+    if (megabytes >= 1)
+    {
+        if (!allowGigabytes || megabytes / 1000.0 < 1)
+        {
+            key = L"IDSX_FILE_SIZE_MB";
+            number = megabytes;
+        }
+        else
+        {
+            key = L"IDSX_FILE_SIZE_GB";
+            number = megabytes / 1000.0;
+        }
+    }
+    const uint64_t whole = number >= 1.8e19 ? std::numeric_limits<uint64_t>::max() : uint64_t(number);
+    return ReplaceAll(GetStringByKey(key), GetStringByKey(L"IDSX_FILE_SIZE_SUB"), std::to_wstring(whole));
+}
+
+// --- Text import and lines --------------------------------------------------
+
+namespace
+{
+// The next line; the line break and every CR and LF after it are consumed.
+cppstring ReadImportLine(std::basic_istream<wchar_t>& stream)
+{
+    GStreamTokenizer lines(stream, L"\n\r");
+    return lines.NextToken(true);
+}
+
+// The fields of a line up to its first empty one.
+std::vector<cppstring> ImportFields(const cppstring& line, const cppstring& separators)
+{
+    std::vector<cppstring> fields;
+    std::wistringstream in(line);
+    GStreamTokenizer tokens(in, separators);
+    for (cppstring field = tokens.NextToken(true); !field.empty(); field = tokens.NextToken(true))
+        fields.push_back(field);
+    return fields;
+}
+}
+
+int DetectTextImportFormat(std::basic_istream<wchar_t>& stream)
+{
+    cppstring first = ReadImportLine(stream);
+    if (first.find(GetStringByKey(L"IDSX_TALBRIX_FORMAT2")) != cppstring::npos)
+        return kTextImportOwnFormat;
+    if (first.find(GetStringByKey(L"IDSX_JQ_CONFIGURATION")) != cppstring::npos)
+        return kTextImportConfiguration;
+
+    std::vector<cppstring> fields = ImportFields(first, L"\t,");
+    if (fields.size() == 2 && IsDigitString(fields[0]) && IsDigitString(fields[1]))
+    {
+        std::vector<cppstring> next = ImportFields(ReadImportLine(stream), L"\t,");
+        return std::all_of(next.begin(), next.end(), IsDigitString) ? kTextImportPlainColumns : kTextImportHeaderCounts;
+    }
+    return kTextImportPlainColumns;
+}
+
+int CountFieldsInNextLine(std::basic_istream<wchar_t>& stream)
+{
+    std::basic_istream<wchar_t>::pos_type start = stream.tellg();
+    int count = int(ImportFields(ReadImportLine(stream), L"\t,\r\n").size());
+    if (start != std::basic_istream<wchar_t>::pos_type(-1))
+        stream.seekg(start);
+    return count;
+}
+
+bool ReadTextLine(std::basic_istream<wchar_t>& stream, cppstring& line)
+{
+    std::getline(stream, line, stream.widen('\n'));
+    if (stream.fail() || stream.bad())
+        return false;
+    line = ReplaceAll(ReplaceAll(line, L"\n", cppstring()), L"\r", cppstring());
+    return true;
 }

@@ -1,7 +1,12 @@
 #include "GTrace.h"
 
+#include <exception>
+#include <ios>
+#include <memory>
 #include <mutex>
 
+#include "GMessageBox.h"
+#include "GStringTable.h"
 #include "GTLXStream.h"
 #include "GTextUtils.h"
 #include "GUtils.h"
@@ -124,4 +129,58 @@ std::wostringstream* GetTraceDumpStream()
 {
     std::lock_guard<std::recursive_mutex> lock(TraceLock());
     return gDumpStream;
+}
+
+// --- Opening the log file -----------------------------------------------------
+
+namespace
+{
+void ReportLogFileFailure(const std::exception& failure, const cppstring& name)
+{
+    OSReportFileException(failure);
+    MessageBox(OSGetFileExceptionText(failure) + name);
+}
+}
+
+cppstring OpenLogFile()
+{
+    CloseLogFile();
+    cppstring name = OSGetLogFileName();
+    try
+    {
+        // A new stream writes plain UTF-8 without a byte-order mark.
+        std::unique_ptr<GTLXStream> stream(new GTLXStream);
+        cppstring opened;
+        if (!OSOpenNewLogFile(*stream, name, &opened))
+        {
+            // Not created (a folder the user may not write, or no free name):
+            // reported like a file error, and logging stays off.
+            ReportLogFileFailure(std::ios_base::failure("log file not created"), name);
+            return cppstring();
+        }
+        SetLogStream(stream.release());
+        return opened;
+    }
+    catch (const std::ios_base::failure& failure)
+    {
+        ReportLogFileFailure(failure, name);
+    }
+    catch (...)
+    {
+        MessageBox(L"A generic exception occurred opening log file");
+    }
+    return cppstring();
+}
+
+void ToggleLogFile()
+{
+    if (IsLogFileOpen())
+    {
+        CloseLogFile();
+        MessageBox(GetStringByKey(L"IDSX_CLOSING_LOGFILE"));
+        return;
+    }
+    cppstring path = OpenLogFile();
+    if (!path.empty())
+        MessageBox(ReplaceAll(GetStringByKey(L"IDSX_OPENING_LOGFILE"), GetStringByKey(L"IDSX_OPENING_LOGFILE_SUB"), path));
 }

@@ -22,6 +22,22 @@ void CloseLogFile();
 // The log stream is owned here once handed over (by the log command).
 void SetLogStream(GTLXStream* stream);
 
+// Closes any open log and opens a new log file in the working folder, named
+// by OSGetLogFileName; when that file exists already, a counter goes before
+// the extension.  Returns the file's name, or an empty text (after a
+// message box) when it could not be created.
+cppstring OpenLogFile();
+// "<application> Log (<date and time>).txt" with the separator text made a
+// blank, then blanks and "/" made "_" and ":" made "-".
+cppstring OSGetLogFileName();
+// Creates the new file name (or name_2.ext, name_3.ext, ... when it exists)
+// without following a symbolic link and opens the stream on it for writing;
+// false when no file could be created.  Platform half.
+bool OSOpenNewLogFile(GTLXStream& stream, const cppstring& name, cppstring* openedName);
+// The log command: closes an open log, or opens a new one, and says so in a
+// message box.
+void ToggleLogFile();
+
 // While set, trace lines go into this stream instead of standard output.
 void SetTraceDumpStream(std::wostringstream* stream);
 std::wostringstream* GetTraceDumpStream();

@@ -2,6 +2,7 @@
 // error report in the browser, and OK.
 #pragma once
 
+#include "GGLib.h"
 #include <gtkmm.h>
 
 #include "GAppErrorDlg.h"

@@ -1,6 +1,7 @@
 // The one top-level window of the process.
 #pragma once
 
+#include "GGLib.h"
 #include <gtkmm.h>
 
 #include "GHooks.h"

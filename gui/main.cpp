@@ -1,4 +1,5 @@
 // Kelmora: start-up.
+#include "GGLib.h"
 #include <gtkmm.h>
 
 #include <cstdio>
@@ -8,6 +9,7 @@
 #include "GApplicationBrain.h"
 #include "GTextUtils.h"
 #include "GUtils.h"
+#include "LXClipboard.h"
 #include "LXMainWindow.h"
 
 namespace
@@ -42,6 +44,8 @@ std::string FindTopLevelFolder(const std::string& working)
 int main(int argc, char* argv[])
 {
     Gtk::Main kit(argc, argv);
+    // The program's one clipboard, alive until the process ends.
+    new LXClipboard();
 
     std::string working = Glib::get_current_dir();
     std::printf("Working dir %s\n", working.c_str());
@@ -49,8 +53,8 @@ int main(int argc, char* argv[])
     OSSetTopLevelFolder(top);
     std::printf("Top Level Folder: '%s'\n", ConvertWideToUTF8(top).c_str());
 
-    GApplicationBrain brain;
     LXMainWindow window;
+    GApplicationBrain brain;
     window.set_title(ConvertWideToUTF8(GetApplicationName()));
     window.set_default_size(800, 600);
     window.show();

@@ -5,4 +5,4 @@ cd "$(dirname "$0")/.."
 ./scripts/packages.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELMORA_TESTS=OFF -DKELMORA_BENCH=OFF
 cmake --build build -j"$(nproc)" --target kelmora
-exec ./build/Kelmora/kelmora "$@"
+cd build/Kelmora && exec ./kelmora "$@"

@@ -103,9 +103,11 @@ TEST_F(AssertFixture, ApplicationObjectAddsVersionAndStateDump)
     EXPECT_THROW(OSAssert(false, "GFile", "Func", 42), ProcessExit);
     std::string report = Report();
     EXPECT_TRUE(Contains(report, "Application: Kelmora 1.2.3 Build Date/Time: ")) << report;
-    EXPECT_TRUE(Contains(report, "State of the program:\r\nGApplicationBrain ID: 2\n")) << report;
+    const size_t state = report.find("State of the program:\r\n");
+    ASSERT_NE(state, std::string::npos) << report;
+    EXPECT_NE(report.find("Application ID: 2 Address: ", state), std::string::npos) << report;
     // The dump went into the report, not to standard output.
-    EXPECT_FALSE(Contains(testing::internal::GetCapturedStdout(), "GApplicationBrain ID"));
+    EXPECT_FALSE(Contains(testing::internal::GetCapturedStdout(), "Application ID: 2"));
     testing::internal::CaptureStdout();
 }
 

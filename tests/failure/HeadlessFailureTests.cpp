@@ -128,7 +128,7 @@ TEST_F(OpenURLTest, FirstBrowserThatStartsGetsTheAddressAsItsOnlyArgument)
     int pid = OSOpenURL(address);
     ASSERT_GT(pid, 0);
     EXPECT_EQ(WaitForChild(pid), 0);
-    EXPECT_EQ(ReadFileBytes(mine + ".ran"), mine + "\n1\n" + Narrow(address) + "\n");
+    EXPECT_EQ(ReadFileBytes(mine + ".ran"), mine + "\n1\nfile:///a%20folder/r%C3%A9port%20page.html\n");
     EXPECT_FALSE(std::filesystem::exists(other + ".ran"));
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "GHooks.h"
+#include "GtkTestSupport.h"
 #include "LXMainWindow.h"
 
 // Full stacks let the leak suppressions (tests/support) see through GLib,
@@ -15,31 +16,7 @@ extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=
 
 namespace
 {
-// The toolkit and one main window for the whole run.
-class GtkEnvironment : public testing::Environment
-{
-public:
-    void SetUp() override
-    {
-        static int argc = 1;
-        static char name[] = "gui_failure_tests";
-        static char* args[] = {name, nullptr};
-        static char** argv = args;
-        fKit = new Gtk::Main(argc, argv);
-        fWindow = new LXMainWindow();
-    }
-    void TearDown() override
-    {
-        delete fWindow;
-        fWindow = nullptr;
-    }
-
-private:
-    Gtk::Main* fKit = nullptr;   // kept to the end of the process
-    LXMainWindow* fWindow = nullptr;
-};
-
-testing::Environment* const gEnvironment = testing::AddGlobalTestEnvironment(new GtkEnvironment);
+testing::Environment* const gEnvironment = testing::AddGlobalTestEnvironment(new GtkTestEnvironment);
 
 void SendEvent(GtkWidget* widget, GdkEvent* event)
 {

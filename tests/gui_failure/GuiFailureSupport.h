@@ -1,6 +1,7 @@
 // Finding and driving the toolkit's dialogs from a test.
 #pragma once
 
+#include "GGLib.h"
 #include <gtkmm.h>
 
 #include <functional>

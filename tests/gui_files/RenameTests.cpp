@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "GGLib.h"
 #include <gtkmm.h>
 
 #include <sys/stat.h>
@@ -8,6 +9,7 @@
 #include "GStringTable.h"
 #include "GTextUtils.h"
 #include "KelmoraTestSupport.h"
+#include "GtkTestSupport.h"
 #include "LXMainWindow.h"
 
 namespace
@@ -23,12 +25,7 @@ bool Exists(const std::string& path)
 class RenameTest : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        static int argc = 0;
-        static char** argv = nullptr;
-        static Gtk::Main toolkit(argc, argv);
-    }
+    static void SetUpTestSuite() { StartToolkitForTests(); }
 
     ScopedTopLevelFolder fTop{TestTopLevelFolder()};
     LXMainWindow fWindow;

@@ -9,7 +9,7 @@
 #include <sys/utsname.h>
 #include <vector>
 
-#include <glib.h>
+#include "GGLib.h"
 
 #include "GHooks.h"
 #include "GTextUtils.h"
@@ -221,60 +221,18 @@ TEST(Bytes, SixteenBitForms)
     EXPECT_EQ(-2.25, DoubleToHost(-2.25));
 }
 
-// A clock that the test sets.
-class ScriptedClock
-{
-public:
-    ScriptedClock()
-    {
-        SetClockHook([this] { return fMicros; });
-    }
-    ~ScriptedClock() { SetClockHook(nullptr); }
-    void Set(int64_t micros) { fMicros = micros; }
-
-private:
-    int64_t fMicros = 0;
-};
-
-// Sets TZ for the life of the object and puts the former value back.
-class ScopedTimeZone
-{
-public:
-    explicit ScopedTimeZone(const char* zone)
-    {
-        const char* old = std::getenv("TZ");
-        fHad = old != nullptr;
-        if (fHad)
-            fSaved = old;
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    ~ScopedTimeZone()
-    {
-        if (fHad)
-            setenv("TZ", fSaved.c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-
-private:
-    bool fHad = false;
-    std::string fSaved;
-};
-
 constexpr int64_t kSecond = 1000000;
 // 2008-11-21 00:00:00 UTC.
 constexpr int64_t kDay = int64_t(1227225600) * kSecond;
 
 TEST(Clock, MillisecondsWrapAndDifferencesStayRight)
 {
-    ScriptedClock clock;
+    ScopedClock clock;
     const uint64_t wrap = uint64_t(1) << 32;   // in milliseconds
-    clock.Set(int64_t(wrap - 10) * 1000 + 999);
+    clock.SetMicroseconds(int64_t(wrap - 10) * 1000 + 999);
     uint32_t before = OSGetMilliseconds();
     EXPECT_EQ(uint32_t(wrap - 10), before);
-    clock.Set(int64_t(wrap + 5) * 1000 + 250);
+    clock.SetMicroseconds(int64_t(wrap + 5) * 1000 + 250);
     uint32_t after = OSGetMilliseconds();
     EXPECT_EQ(5u, after);
     EXPECT_EQ(15u, uint32_t(after - before));
@@ -283,8 +241,8 @@ TEST(Clock, MillisecondsWrapAndDifferencesStayRight)
 
 TEST(Clock, SecondsAndTimeFromTheClock)
 {
-    ScriptedClock clock;
-    clock.Set(kDay + 1234567);
+    ScopedClock clock;
+    clock.SetMicroseconds(kDay + 1234567);
     EXPECT_EQ(uint32_t((kDay / 1000 + 1234) % (int64_t(1) << 32)), OSGetMilliseconds());
     EXPECT_EQ(time_t(1227225601), OSGetTime());
 }
@@ -315,8 +273,8 @@ TEST_P(TimeOfDay, Texts)
 {
     const TimeOfDayCase& c = GetParam();
     ScopedTimeZone zone(c.zone);
-    ScriptedClock clock;
-    clock.Set(kDay + c.secondsIntoDay * kSecond + 999999);
+    ScopedClock clock;
+    clock.SetMicroseconds(kDay + c.secondsIntoDay * kSecond + 999999);
     EXPECT_EQ(cppstring(c.timeText), OSGetTimeOfDayText());
     EXPECT_EQ(cppstring(c.dateTimeText), OSGetDateTimeText());
 }
@@ -334,8 +292,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(TimeZoneInfo, FillsGivenOutputs)
 {
     ScopedTimeZone zone("EST5EDT,M3.2.0,M11.1.0");
-    ScriptedClock clock;
-    clock.Set(int64_t(1215966600) * kSecond);   // 2008-07-13 16:30 UTC, summer time
+    ScopedClock clock;
+    clock.SetMicroseconds(int64_t(1215966600) * kSecond);   // 2008-07-13 16:30 UTC, summer time
     bool daylight = false;
     int offset = 0;
     cppstring standardName, daylightName;
@@ -346,7 +304,7 @@ TEST(TimeZoneInfo, FillsGivenOutputs)
     EXPECT_EQ(cppstring(L"EDT"), daylightName);
     EXPECT_EQ(cppstring(L"12:30"), OSGetTimeOfDayText());
 
-    clock.Set(kDay);   // November: standard time
+    clock.SetMicroseconds(kDay);   // November: standard time
     OSGetTimeZoneInfo(&daylight, nullptr, nullptr, nullptr);
     EXPECT_FALSE(daylight);
     EXPECT_EQ(cppstring(L"19:00"), OSGetTimeOfDayText());

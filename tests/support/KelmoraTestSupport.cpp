@@ -1,6 +1,7 @@
 #include "KelmoraTestSupport.h"
 
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -8,6 +9,7 @@
 
 #include "GApplicationBrain.h"
 #include "GAssert.h"
+#include "GPreferences.h"
 #include "GTextUtils.h"
 #include "GTrace.h"
 #include "GUtils.h"
@@ -79,9 +81,19 @@ ScopedTopLevelFolder::ScopedTopLevelFolder(const cppstring& folder) : fSaved(OSG
 
 ScopedTopLevelFolder::~ScopedTopLevelFolder() { OSSetTopLevelFolder(fSaved); }
 
-ScopedAppBrain::ScopedAppBrain() : fBrain(new GApplicationBrain()) {}
+ScopedAppBrain::ScopedAppBrain(const cppstring& home)
+{
+    if (home.empty())
+        fHome.reset(new TempFolder());
+    OSSetPreferencesHomeFolder(home.empty() ? fHome->WidePath() : home);
+    fBrain = new GApplicationBrain();
+}
 
-ScopedAppBrain::~ScopedAppBrain() { delete fBrain; }
+ScopedAppBrain::~ScopedAppBrain()
+{
+    delete fBrain;
+    OSSetPreferencesHomeFolder(cppstring());
+}
 
 ScriptedDialogs::ScriptedDialogs(std::vector<int> answers, int defaultAnswer)
     : fShown(std::make_shared<std::vector<GShownDialog>>())
@@ -106,4 +118,31 @@ ThrowingProcessExit::~ThrowingProcessExit()
 {
     SetProcessExitHook(nullptr);
     ResetAssertStateForTesting();
+}
+
+ScopedClock::ScopedClock(int64_t secondsSince1970) : fMicros(std::make_shared<int64_t>(secondsSince1970 * 1000000))
+{
+    auto micros = fMicros;
+    SetClockHook([micros] { return *micros; });
+}
+
+ScopedClock::~ScopedClock() { SetClockHook(nullptr); }
+
+ScopedTimeZone::ScopedTimeZone(const char* zone)
+{
+    const char* old = std::getenv("TZ");
+    fHad = old != nullptr;
+    if (fHad)
+        fSaved = old;
+    setenv("TZ", zone, 1);
+    tzset();
+}
+
+ScopedTimeZone::~ScopedTimeZone()
+{
+    if (fHad)
+        setenv("TZ", fSaved.c_str(), 1);
+    else
+        unsetenv("TZ");
+    tzset();
 }

@@ -61,15 +61,17 @@ private:
     cppstring fSaved;
 };
 
-// An application object for the life of the fixture.
+// An application object for the life of the fixture; its preferences live
+// in the given home folder, or in one of its own, never the real one.
 class ScopedAppBrain
 {
 public:
-    ScopedAppBrain();
+    explicit ScopedAppBrain(const cppstring& home = cppstring());
     ~ScopedAppBrain();
     GApplicationBrain* Get() const { return fBrain; }
 
 private:
+    std::unique_ptr<TempFolder> fHome;
     GApplicationBrain* fBrain;
 };
 
@@ -84,6 +86,31 @@ public:
 
 private:
     std::shared_ptr<std::vector<GShownDialog>> fShown;
+};
+
+// The clock stands where the test puts it while the object lives.
+class ScopedClock
+{
+public:
+    explicit ScopedClock(int64_t secondsSince1970 = 0);
+    ~ScopedClock();
+    void SetSeconds(int64_t seconds) { *fMicros = seconds * 1000000; }
+    void SetMicroseconds(int64_t micros) { *fMicros = micros; }
+
+private:
+    std::shared_ptr<int64_t> fMicros;
+};
+
+// Sets TZ for the life of the object and puts the former value back.
+class ScopedTimeZone
+{
+public:
+    explicit ScopedTimeZone(const char* zone);
+    ~ScopedTimeZone();
+
+private:
+    bool fHad = false;
+    std::string fSaved;
 };
 
 // Turns the process exit into a thrown ProcessExit, so a test sees where the

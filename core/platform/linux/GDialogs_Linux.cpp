@@ -1,5 +1,6 @@
 #include "GDialogs.h"
 
+#include "GGLib.h"
 #include <gtkmm.h>
 
 #include <algorithm>
@@ -60,6 +61,67 @@ std::vector<std::string> BrowserNames()
     }
     return names;
 }
+
+// ASCII only, whatever the locale says.
+bool IsASCIILetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool IsASCIILetterOrDigit(unsigned char c) { return IsASCIILetter(c) || (c >= '0' && c <= '9'); }
+
+// "scheme:" at the start: a letter, then letters, digits, "+", "-" or ".".
+// One letter before the ":" is no scheme.
+bool HasURLScheme(const std::string& text)
+{
+    if (text.empty() || !IsASCIILetter(static_cast<unsigned char>(text[0])))
+        return false;
+    for (size_t i = 1; i < text.size(); ++i)
+    {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c == ':')
+            return i >= 2;
+        if (!IsASCIILetterOrDigit(c) && c != '+' && c != '-' && c != '.')
+            return false;
+    }
+    return false;
+}
+
+// What a path may hold as it is; every other byte is percent-encoded.
+bool IsPlainPathByte(unsigned char c)
+{
+    static const std::string kPlain = "-._~/!$&'()*+,;=:@";
+    return IsASCIILetterOrDigit(c) || (c != 0 && kPlain.find(char(c)) != std::string::npos);
+}
+
+// A URL as it is; a file path, made absolute, as a "file://" URL.  So the
+// browser never takes the argument for one of its options.
+std::string MakeBrowserAddress(const cppstring& url)
+{
+    std::string text = ConvertWideToUTF8(url);
+    if (HasURLScheme(text))
+        return text;
+    if (text.empty() || text[0] != '/')
+    {
+        gchar* folder = g_get_current_dir();
+        std::string base = folder;
+        g_free(folder);
+        if (base.empty() || base.back() != '/')
+            base += '/';
+        text = base + text;
+    }
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string address = "file://";
+    for (char byte : text)
+    {
+        unsigned char c = static_cast<unsigned char>(byte);
+        if (IsPlainPathByte(c))
+            address += byte;
+        else
+        {
+            address += '%';
+            address += kHex[c >> 4];
+            address += kHex[c & 0x0F];
+        }
+    }
+    return address;
+}
 }
 
 bool OSAppErrorDialog(const SAppErrorDlgOptions& options)
@@ -100,7 +162,7 @@ int OSOpenURL(const cppstring& url)
 
     // Everything the child needs is made before the fork.
     std::vector<std::string> names = BrowserNames();
-    std::string address = ConvertWideToUTF8(url);
+    std::string address = MakeBrowserAddress(url);
     std::vector<std::vector<char*>> commands;
     for (std::string& name : names)
         commands.push_back({&name[0], &address[0], nullptr});

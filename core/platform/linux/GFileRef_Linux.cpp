@@ -7,7 +7,7 @@
 #include <sys/types.h>
 #include <unistd.h>
 
-#include <glib.h>
+#include "GGLib.h"
 #include <glib/gstdio.h>
 
 #include "GMessageBox.h"

@@ -1,5 +1,6 @@
 #include "GMessageBox.h"
 
+#include "GGLib.h"
 #include <gtkmm.h>
 
 #include <cstdio>

@@ -1,5 +1,6 @@
 #include "GProgressMonitor.h"
 
+#include "GGLib.h"
 #include <gtkmm.h>
 
 #include "GApplicationBrain.h"

@@ -1,7 +1,9 @@
 #include "GTLXThread.h"
 
-#include <glib.h>
+#include "GGLib.h"
 
+#include "GTextUtils.h"
+#include "GTrace.h"
 #include "GUtils.h"
 
 GTLXMutex OSNewRecursiveMutex(const cppstring& /*name*/)
@@ -38,7 +40,7 @@ bool OSTryLockRecursiveMutex(GTLXMutex mutex, int count)
     {
         if (g_rec_mutex_trylock(m))
             return true;
-        g_usleep(1000);
+        OSSleepMilliseconds(1);
         ++failures;
         if (failures > count)
             return false;
@@ -52,3 +54,38 @@ bool OSUnlockRecursiveMutex(GTLXMutex mutex)
 }
 
 void OSThreadSleep() { OSSleepMilliseconds(10); }
+
+void* GTLXThread::ThreadTrampoline(void* self)
+{
+    static_cast<GTLXThread*>(self)->ThreadEntry();
+    return nullptr;
+}
+
+bool GTLXThread::OSStartThread()
+{
+    GError* error = nullptr;
+    GThread* thread = g_thread_try_new("GTLXThread", &GTLXThread::ThreadTrampoline, this, &error);
+    if (thread == nullptr)
+    {
+        cppstring reason = error != nullptr ? ConvertUTF8ToWide(error->message) : cppstring();
+        if (error != nullptr)
+            g_error_free(error);
+        Trace(L"Error: Couldn't create thread: " + reason, "GTLXThread_Linux", "OSStartThread", __LINE__);
+        fAlive = false;
+        return false;
+    }
+    fThread = thread;
+    return true;
+}
+
+void GTLXThread::OSStopThread()
+{
+    fQuit = true;
+    while (fAlive)
+        OSSleepMilliseconds(1);
+    if (fThread != nullptr)
+    {
+        g_thread_join(static_cast<GThread*>(fThread));
+        fThread = nullptr;
+    }
+}

@@ -13,8 +13,8 @@
 #include <time.h>
 #include <vector>
 
+#include "GGLib.h"
 #include <gdk/gdk.h>
-#include <glib.h>
 
 #include "GHooks.h"
 #include "GTextUtils.h"

@@ -1,0 +1,6 @@
+#include "GCollectionRecord.h"
+
+bool GCollectionRecord::IsEventsMode() const
+{
+    return UserCollectMode == kCollectModeEventsWithEntry || UserCollectMode == kCollectModeSelectedEvents;
+}

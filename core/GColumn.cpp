@@ -1,0 +1,5 @@
+#include "GColumn.h"
+
+GColumn::GColumn(GStdObject* parent) : GTLXData(kStdTypeDataColumn, parent) {}
+
+GColumn::~GColumn() = default;

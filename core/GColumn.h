@@ -1,0 +1,11 @@
+// One column of a data set.
+#pragma once
+
+#include "GTLXData.h"
+
+class GColumn : public GTLXData
+{
+public:
+    explicit GColumn(GStdObject* parent);
+    ~GColumn() override;
+};

@@ -1,0 +1,7 @@
+#include "GXPlatformDlg.h"
+
+GXPlatformDlg::GXPlatformDlg() = default;
+
+GXPlatformDlg::~GXPlatformDlg() = default;
+
+void GXPlatformDlg::OnTimer() {}

@@ -1,0 +1,15 @@
+// The portable base of every dialog's logic.
+#pragma once
+
+class GXPlatformDlg
+{
+public:
+    GXPlatformDlg();
+    virtual ~GXPlatformDlg();
+    GXPlatformDlg(const GXPlatformDlg&) = delete;
+    GXPlatformDlg& operator=(const GXPlatformDlg&) = delete;
+
+    // At every tick of the dialog's message timer; dialogs that poll a device
+    // override it.
+    virtual void OnTimer();
+};

@@ -1,0 +1,224 @@
+#include "GFileChooser.h"
+
+#include "GGLib.h"
+#include <gtkmm.h>
+
+#include <cstdio>
+#include <mutex>
+
+#include "GAssert.h"
+#include "GFileRef.h"
+#include "GHooks.h"
+#include "GStringTable.h"
+#include "GTextUtils.h"
+#include "GTrace.h"
+#include "GUtils.h"
+#include "LXMainWindow.h"
+
+namespace
+{
+std::mutex gLastFolderMutex;
+cppstring gLastChooserFolder;
+
+cppstring LastFolder()
+{
+    std::lock_guard<std::mutex> lock(gLastFolderMutex);
+    if (gLastChooserFolder.empty())
+        gLastChooserFolder = OSGetTopLevelFolder() + L"Experiments";
+    return gLastChooserFolder;
+}
+
+void SetLastFolder(const cppstring& folder)
+{
+    std::lock_guard<std::mutex> lock(gLastFolderMutex);
+    gLastChooserFolder = folder;
+}
+
+const wchar_t* FilterKey(int32_t kind, bool forOpen)
+{
+    switch (kind)
+    {
+    case kFileKindDocument:
+        return forOpen ? L"IDSX_NATIVE_FILE_OPEN_FILTER_QK" : L"IDSX_NATIVE_FILE_SAVE_FILTER_QK";
+    case kFileKindExportText:
+        return L"IDSX_EXPORT_TEXT_FILE_FILTER";
+    case kFileKindLoggerDocument:
+        return L"IDSX_BREVANTA_FILE_FILTER";
+    case kFileKindMovie:
+        return L"IDSX_MOVIE_FILE_FILTER";
+    case kFileKindImage:
+        return L"IDSX_IMAGE_FILE_FILTER";
+    case kFileKindExportCSV:
+        return L"IDSX_EXPORT_CSV_FILE_FILTER";
+    default:
+        return nullptr;
+    }
+}
+
+GShownDialog Shown(const cppstring& title, const cppstring& folder, const cppstring& text,
+                   std::vector<cppstring> buttons)
+{
+    GShownDialog shown;
+    shown.kind = L"FileChooser";
+    shown.title = title;
+    shown.text = text;
+    shown.buttons = std::move(buttons);
+    shown.detail = folder;
+    return shown;
+}
+
+// Runs the chooser, or lets the hooks answer for the person; the chosen
+// name comes back in chosen.  Choosers do not count as the main window's
+// modal dialogs, so they do not go through its bookkeeping.
+int Run(Gtk::FileChooserDialog& dialog, const GShownDialog& shown, cppstring& chosen)
+{
+    int response = 0;
+    if (AnswerDialogByHook(shown, &response))
+    {
+        if (!ChosenPathByHook(shown, &chosen))
+            chosen.clear();
+        return response;
+    }
+    response = dialog.run();
+    dialog.hide();
+    chosen = ConvertUTF8ToWide(dialog.get_filename());
+    return response;
+}
+
+void SetFolder(Gtk::FileChooserDialog& dialog, const cppstring& folder)
+{
+    // An empty or missing folder leaves the toolkit's own default.
+    if (!folder.empty())
+        dialog.set_current_folder(ConvertWideToUTF8(folder));
+}
+
+void ReportUnexpectedButton()
+{
+    std::printf("Unexpected button clicked.\n");
+    std::fflush(stdout);
+}
+}
+
+cppstring GetLastChooserFolder()
+{
+    std::lock_guard<std::mutex> lock(gLastFolderMutex);
+    return gLastChooserFolder;
+}
+
+void ResetLastChooserFolderForTesting() { SetLastFolder(cppstring()); }
+
+GFileFilterList OSGetFileFilters(int32_t kind, bool forOpen)
+{
+    const wchar_t* key = FilterKey(kind, forOpen);
+    return key ? ParseFileFilterText(GetStringByKey(key)) : GFileFilterList();
+}
+
+bool OSUserSelectFile(GFileRef* ref, int32_t kind, const wchar_t* prompt)
+{
+    OSAssert(ref != nullptr, "GFileChooser_Linux", "OSUserSelectFile", __LINE__);
+    OSAssert(GetMainWindow() != nullptr, "GFileChooser_Linux", "OSUserSelectFile", __LINE__);
+
+    cppstring title = prompt ? cppstring(prompt) : GetStringByKey(L"IDSX_CHOOSE_FILE_PROMPT");
+    Gtk::FileChooserDialog dialog(ConvertWideToUTF8(title), Gtk::FILE_CHOOSER_ACTION_OPEN);
+    dialog.set_transient_for(*GetMainWindow());
+    dialog.add_button(Gtk::Stock::CANCEL, Gtk::RESPONSE_CANCEL);
+    dialog.add_button(Gtk::Stock::OPEN, Gtk::RESPONSE_OK);
+
+    cppstring folder;
+    if (ref->OSIsDirectory())
+        folder = ref->GetPath();
+    else if (!ref->GetPath().empty())
+        folder = ref->GetFolder();
+    else
+        folder = LastFolder();
+    SetFolder(dialog, folder);
+
+    cppstring filterNames;
+    for (const std::vector<cppstring>& filter : OSGetFileFilters(kind, true))
+    {
+        // The dialog owns the filter from here on.
+        Gtk::FileFilter* fileFilter = Gtk::manage(new Gtk::FileFilter());
+        fileFilter->set_name(ConvertWideToUTF8(filter[0]));
+        Trace(filter[0], "GFileChooser_Linux", "OSUserSelectFile", __LINE__);
+        for (size_t i = 1; i < filter.size(); ++i)
+            fileFilter->add_pattern(ConvertWideToUTF8(filter[i]));
+        dialog.add_filter(*fileFilter);
+        filterNames += (filterNames.empty() ? L"" : L"\n") + filter[0];
+    }
+
+    cppstring chosen;
+    int response = Run(dialog, Shown(title, folder, filterNames, {L"Cancel", L"Open"}), chosen);
+    if (response != Gtk::RESPONSE_OK)
+        return false;
+    ref->SetPath(chosen);
+    SetLastFolder(ref->GetFolder());
+    return true;
+}
+
+bool OSUserPutNewFile(int32_t kind, GFileRef* ref, const wchar_t* prompt)
+{
+    OSAssert(GetMainWindow() != nullptr, "GFileChooser_Linux", "OSUserPutNewFile", __LINE__);
+    OSAssert(ref != nullptr, "GFileChooser_Linux", "OSUserPutNewFile", __LINE__);
+
+    cppstring title = prompt ? cppstring(prompt) : GetStringByKey(L"IDSX_SAVE_FILE_PROMPT");
+    Gtk::FileChooserDialog dialog(ConvertWideToUTF8(title), Gtk::FILE_CHOOSER_ACTION_SAVE);
+    dialog.set_transient_for(*GetMainWindow());
+    dialog.set_do_overwrite_confirmation(true);
+    dialog.add_button(Gtk::Stock::CANCEL, Gtk::RESPONSE_CANCEL);
+    dialog.add_button(Gtk::Stock::SAVE, Gtk::RESPONSE_OK);
+
+    cppstring folder;
+    cppstring name;
+    if (ref->OSIsDirectory())
+        folder = ref->GetPath();
+    else if (!ref->GetPath().empty() && !ref->IsStationery())
+    {
+        folder = ref->GetFolder();
+        name = ref->GetFileName();
+    }
+    if (name.empty())
+        name = GetDefaultFileNameForType(kind);
+    dialog.set_current_name(ConvertWideToUTF8(name));
+    SetFolder(dialog, folder);
+
+    cppstring chosen;
+    int response = Run(dialog, Shown(title, folder, name, {L"Cancel", L"Save"}), chosen);
+    if (response == Gtk::RESPONSE_CANCEL)
+        return false;
+    if (response != Gtk::RESPONSE_OK)
+    {
+        ReportUnexpectedButton();
+        return false;
+    }
+    ref->SetPathAndKind(chosen, 0);
+    return true;
+}
+
+bool OSUserSelectDirectory(GFileRef* ref)
+{
+    OSAssert(ref != nullptr, "GFileChooser_Linux", "OSUserSelectDirectory", __LINE__);
+    OSAssert(GetMainWindow() != nullptr, "GFileChooser_Linux", "OSUserSelectDirectory", __LINE__);
+
+    cppstring title = GetStringByKey(L"IDSX_SELECT_A_FOLDER");
+    Gtk::FileChooserDialog dialog(ConvertWideToUTF8(title), Gtk::FILE_CHOOSER_ACTION_SELECT_FOLDER);
+    dialog.set_transient_for(*GetMainWindow());
+    dialog.add_button(Gtk::Stock::CANCEL, Gtk::RESPONSE_CANCEL);
+    dialog.add_button(Gtk::Stock::OK, Gtk::RESPONSE_OK);
+
+    cppstring chosen;
+    int response = Run(dialog, Shown(title, cppstring(), cppstring(), {L"Cancel", L"OK"}), chosen);
+    if (response == Gtk::RESPONSE_CANCEL)
+        return false;
+    if (response != Gtk::RESPONSE_OK)
+    {
+        ReportUnexpectedButton();
+        return false;
+    }
+    if (chosen.empty())
+        return false;
+    if (chosen.back() != L'/')
+        chosen += L'/';
+    ref->SetPath(chosen);
+    ref->SetIsDirectory(true);
+    return true;
+}

@@ -1,0 +1,18 @@
+#include "GHelpPages.h"
+
+#include <cstdio>
+
+#include "GAssert.h"
+#include "GDialogs.h"
+#include "GTextUtils.h"
+
+void OSDisplayHTMLHelpPage(uint32_t index)
+{
+    OSAssert(index < kHelpPageCount, "GHelpPages_Linux", "OSDisplayHTMLHelpPage", __LINE__,
+             L"Help page index " + ConvertUnsignedLongToString(index) + L" is out of range");
+    cppstring path = GetHelpPagePath(index);
+    std::printf("sHelpFilePath: '%s'\n", ConvertWideToUTF8(path).c_str());
+    std::fflush(stdout);
+    // A missing page is the browser's to report.
+    OSOpenURL(path);
+}

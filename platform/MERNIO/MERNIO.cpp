@@ -1,0 +1,107 @@
+// The stand-in device library: a simulated library state behind the calls.
+#include "MERNIO.h"
+#include "MERNIOSimulation.h"
+
+#include <mutex>
+#include <set>
+
+#define MERNIO_EXPORT extern "C" __attribute__((visibility("default")))
+
+struct MERNIOLibrary
+{
+    uint32_t magic;
+};
+
+namespace
+{
+constexpr uint32_t kLibraryMagic = 0x4D45524Eu;
+
+struct SimulatedLibrary
+{
+    uint16_t major = 1;
+    uint16_t minor = 0;
+    int32_t versionResult = MERNIO_SUCCESS;
+    bool initFails = false;
+    std::set<MERNIOLibrary*> handles;
+};
+
+std::mutex gMutex;
+
+// Never destroyed, so calls from exit handlers still find it.
+SimulatedLibrary& Simulation()
+{
+    static SimulatedLibrary* simulation = new SimulatedLibrary;
+    return *simulation;
+}
+
+bool IsOpenHandle(MERNIO_LIBRARY_HANDLE library)
+{
+    return library != nullptr && Simulation().handles.count(library) != 0 && library->magic == kLibraryMagic;
+}
+}
+
+MERNIO_EXPORT MERNIO_LIBRARY_HANDLE MERNIO_Init(void)
+{
+    std::lock_guard<std::mutex> lock(gMutex);
+    if (Simulation().initFails)
+        return nullptr;
+    MERNIOLibrary* library = new MERNIOLibrary{kLibraryMagic};
+    Simulation().handles.insert(library);
+    return library;
+}
+
+MERNIO_EXPORT int32_t MERNIO_Uninit(MERNIO_LIBRARY_HANDLE library)
+{
+    std::lock_guard<std::mutex> lock(gMutex);
+    if (!IsOpenHandle(library))
+        return MERNIO_ERROR_BAD_HANDLE;
+    Simulation().handles.erase(library);
+    library->magic = 0;
+    delete library;
+    return MERNIO_SUCCESS;
+}
+
+MERNIO_EXPORT int32_t MERNIO_GetDLLVersion(MERNIO_LIBRARY_HANDLE library, uint16_t* major, uint16_t* minor)
+{
+    std::lock_guard<std::mutex> lock(gMutex);
+    if (!IsOpenHandle(library))
+        return MERNIO_ERROR_BAD_HANDLE;
+    if (major == nullptr || minor == nullptr)
+        return MERNIO_ERROR_BAD_ARGUMENT;
+    const SimulatedLibrary& simulation = Simulation();
+    if (simulation.versionResult != MERNIO_SUCCESS)
+        return simulation.versionResult;
+    *major = simulation.major;
+    *minor = simulation.minor;
+    return MERNIO_SUCCESS;
+}
+
+MERNIO_EXPORT void MERNIOSim_Reset(void)
+{
+    std::lock_guard<std::mutex> lock(gMutex);
+    SimulatedLibrary& simulation = Simulation();
+    simulation.major = 1;
+    simulation.minor = 0;
+    simulation.versionResult = MERNIO_SUCCESS;
+    simulation.initFails = false;
+}
+
+MERNIO_EXPORT void MERNIOSim_SetDLLVersion(uint16_t major, uint16_t minor, int32_t result)
+{
+    std::lock_guard<std::mutex> lock(gMutex);
+    Simulation().major = major;
+    Simulation().minor = minor;
+    Simulation().versionResult = result;
+}
+
+MERNIO_EXPORT void MERNIOSim_SetInitFails(int fails)
+{
+    std::lock_guard<std::mutex> lock(gMutex);
+    Simulation().initFails = fails != 0;
+}
+
+MERNIO_EXPORT int32_t MERNIOSim_GetOpenLibraryCount(void)
+{
+    std::lock_guard<std::mutex> lock(gMutex);
+    return int32_t(Simulation().handles.size());
+}

@@ -1,0 +1,83 @@
+// Fixtures of the data-object tests.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "GDataSet.h"
+#include "GDataWorld.h"
+#include "GStdObject.h"
+#include "KelmoraTestSupport.h"
+
+// Strings from the build's Support folder and an application object.
+class DataTest : public ::testing::Test
+{
+protected:
+    ScopedTopLevelFolder fTop{TestTopLevelFolder()};
+    ScopedAppBrain fBrain;
+};
+
+// The same with a data world (object 6) to put data sets into.
+class DataWorldTest : public DataTest
+{
+protected:
+    DataWorldTest()
+    {
+        fWorld = dynamic_cast<GDataWorld*>(FindObjectByID(kStdTypeDataWorld));
+        if (fWorld == nullptr)
+        {
+            fOwnWorld.reset(new GDataWorld(nullptr));
+            fWorld = fOwnWorld.get();
+        }
+    }
+    ~DataWorldTest() override
+    {
+        // A data world the application object owns outlives the test.
+        if (!fOwnWorld)
+            for (uint32_t id : fAdded)
+                fWorld->DeleteChildByID(id);
+    }
+
+    // A data set appended to the data world.
+    GDataSet* AddDataSet(const cppstring& name)
+    {
+        GDataSet* dataSet = new GDataSet(fWorld);
+        dataSet->SetName(name);
+        fWorld->AppendChild(dataSet);
+        fAdded.push_back(dataSet->GetID());
+        return dataSet;
+    }
+
+    // An object of the type appended to the parent's children.
+    template <typename T, typename... Args> T* Add(GStdObject* parent, Args... args)
+    {
+        T* object = new T(args..., parent);
+        parent->AppendChild(object);
+        return object;
+    }
+
+    GDataWorld* fWorld = nullptr;
+    std::unique_ptr<GDataWorld> fOwnWorld;
+    std::vector<uint32_t> fAdded;
+};
+
+// Element-wise equality where NaN equals NaN.
+inline ::testing::AssertionResult SameReals(const std::vector<double>& actual, const std::vector<double>& expected)
+{
+    bool same = actual.size() == expected.size();
+    for (size_t i = 0; same && i < actual.size(); ++i)
+        same = (std::isnan(actual[i]) && std::isnan(expected[i])) || actual[i] == expected[i];
+    if (same)
+        return ::testing::AssertionSuccess();
+    ::testing::AssertionResult failure = ::testing::AssertionFailure();
+    failure << "got {";
+    for (double v : actual)
+        failure << " " << v;
+    failure << " }, expected {";
+    for (double v : expected)
+        failure << " " << v;
+    return failure << " }";
+}

@@ -1,0 +1,94 @@
+#include "ObjectsTestSupport.h"
+
+#include <sstream>
+
+#include "GMessages.h"
+#include "GTemporaryObjects.h"
+
+namespace
+{
+using DebugDump = ObjectsTest;
+
+cppstring Address(const void* object)
+{
+    std::wostringstream out;
+    out << object;
+    return out.str();
+}
+
+TEST_F(DebugDump, DescribesTypeIDFlagsListenersAndParent)
+{
+    Probe dataSet(kStdTypeDataSet);
+    dataSet.SetObjectID(104);
+    Probe* column = new Probe(kStdTypeDataColumn, &dataSet);
+    column->SetObjectID(105);
+    Probe graph(kStdTypePageGraphCartesian);
+    graph.SetObjectID(230);
+    column->AddBroadcastTo(230);
+    column->AddBroadcastTo(231);
+    column->EnableBroadcasting();
+    ASSERT_EQ(Address(column).compare(0, 2, L"0x"), 0);
+
+    TraceCapture trace;
+    column->Message(kMsgDebugDump, nullptr);
+    EXPECT_EQ(trace.Text(), GetStdTypeName(kStdTypeDataColumn) + L" ID: 105 Address: " + Address(column) +
+                                L"\n    Broadcast Enabled: 1 Tagged 0 WriteOn 1 Visible 1\r Broadcasting to:" +
+                                GetStdTypeName(kStdTypePageGraphCartesian) + L"(230) NULL object (231) \n" +
+                                L"    Parent " + GetStdTypeName(kStdTypeDataSet) + L" (104)\n");
+}
+
+TEST_F(DebugDump, TaggedObjectWithoutListenersOrParent)
+{
+    Probe oval(kStdTypePageOval);
+    oval.SetTagged(true);
+    oval.WriteOn = false;
+    oval.SetVisible(false);
+    oval.Message(kMsgDecBroadcastEnable, nullptr);
+    TraceCapture trace;
+    oval.DebugTrace();
+    EXPECT_EQ(trace.Text(), GetStdTypeName(kStdTypePageOval) + L" ID: " + std::to_wstring(oval.GetID()) +
+                                L" Address: " + Address(&oval) +
+                                L"\n    Broadcast Enabled: -1 Tagged 1 WriteOn 0 Visible 0\r\n    Tagged 1\n");
+}
+
+TEST_F(DebugDump, AnUnnamedTypeBeginsWithTheID)
+{
+    Probe sensor(kStdTypeMBLSensor);
+    TraceCapture trace;
+    sensor.DebugTrace();
+    const cppstring text = trace.Text();
+    const size_t description = text.find(L"\n") + 1;
+    EXPECT_NE(text.find(L"Unknown type: 89\n"), cppstring::npos) << text;
+    EXPECT_EQ(text.compare(description, 5, L" ID: "), 0) << text;
+}
+
+TEST_F(DebugDump, TheApplicationObjectDumpsItselfThenEveryRoutedObject)
+{
+    GApplicationBrain* brain = fBrain.Get();
+    Probe* temporary = new Probe(kStdTypePageGraphCartesian, brain->GetTemporaryObjects());
+    Probe* coordinator = new Probe(kStdTypeMBLBrain);
+    brain->SetOwnedObjectForTesting(kStdTypeMBLBrain, coordinator);
+
+    std::wostringstream expected;
+    TraceCapture trace;
+    brain->Message(kMsgDebugDump, nullptr);
+    const cppstring brainLine = GetStdTypeName(kStdTypeAppBrain) + L" ID: 2 Address: " + Address(brain) +
+                                L"\n    Broadcast Enabled: 1 Tagged 0 WriteOn 1 Visible 1\r\n";
+    const cppstring temporaryLine =
+        GetStdTypeName(kStdTypePageGraphCartesian) + L" ID: " + std::to_wstring(temporary->GetID()) + L" Address: " +
+        Address(temporary) + L"\n    Broadcast Enabled: 0 Tagged 0 WriteOn 1 Visible 1\r\n    Parent " +
+        GetStdTypeName(kStdTypeTemporaryObjects) + L" (14)\n";
+    const cppstring coordinatorLine = GetStdTypeName(kStdTypeMBLBrain) + L" ID: 4 Address: " + Address(coordinator) +
+                                      L"\n    Broadcast Enabled: 0 Tagged 0 WriteOn 1 Visible 1\r\n";
+    EXPECT_EQ(trace.Text(), cppstring(38, L'=') + L"\r" + brainLine + L"\n" + temporaryLine + coordinatorLine +
+                                L"\n\r");
+}
+
+TEST_F(DebugDump, TheApplicationObjectTracesAGivenText)
+{
+    cppstring text = L"checkpoint\n";
+    TraceCapture trace;
+    EXPECT_EQ(fBrain.Get()->Message(kMsgDebugDump, &text), 0);
+    EXPECT_EQ(trace.Text(), text);
+}
+}   // namespace

@@ -1,0 +1,5 @@
+#include "GTextControl.h"
+
+GTextControl::GTextControl() = default;
+
+GTextControl::~GTextControl() = default;

@@ -1,0 +1,11 @@
+#include "GUIObject.h"
+
+GUIObject::GUIObject(int type, GStdObject* parent) : GStdObject(type, parent) {}
+
+GUIObject::~GUIObject() = default;
+
+void GUIObject::XInvalidate()
+{
+    fNeedsRedraw = true;
+    OS_XInvalidate();
+}

@@ -1,0 +1,20 @@
+#include "GXBitmap.h"
+
+#include "GFileRef.h"
+#include "GStringTable.h"
+#include "GUtils.h"
+
+GXBitmap::GXBitmap() = default;
+
+GXBitmap::GXBitmap(const GFileRef& file) : fFilePath(file.GetPath()) {}
+
+GXBitmap::~GXBitmap() = default;
+
+GXBitmap* GetCachedPixbuf(const cppstring& name, const cppstring& suffix)
+{
+    cppstring path = OSGetSupportFolder() + GetStringByKey(L"IDSX_BUTTON_BITMAP_FOLDER_NAME") + name;
+    if (!suffix.empty())
+        path += suffix;
+    GFileRef file(GFileRef::GFileRefFromPath(path));
+    return new GXBitmap(file);
+}

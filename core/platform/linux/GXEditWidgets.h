@@ -1,0 +1,26 @@
+// The toolkit widgets of one open in-place edit field.
+#pragma once
+
+#include "GGLib.h"
+#include <gtkmm.h>
+
+class GXPageElement;
+
+struct GXEditWidgets
+{
+    Gtk::Dialog* dialog = nullptr;
+    // A Gtk::Entry (one-line) or a Gtk::TextView (multi-line).
+    Gtk::Widget* textWidget = nullptr;
+    // One-line fields only: the 1 x 1 default button that Return activates.
+    Gtk::Button* defaultButton = nullptr;
+
+    Gtk::Entry* GetEntry() const { return dynamic_cast<Gtk::Entry*>(textWidget); }
+    Gtk::TextView* GetTextView() const { return dynamic_cast<Gtk::TextView*>(textWidget); }
+};
+
+// Key presses of a one-line field: edit keys reach the owner; the key always
+// goes on to the entry.
+bool OnEditKeyPress(GdkEventKey* event, GXPageElement* owner);
+// Every change of a text annotation's buffer resizes its text view to the
+// text's unwrapped size.
+void OnAnnotationTextChanged(Gtk::TextView* view);

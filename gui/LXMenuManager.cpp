@@ -1,0 +1,60 @@
+#include "LXMenuManager.h"
+
+#include "GTextUtils.h"
+
+namespace
+{
+LXMenuManager* gMenuManager = nullptr;
+}
+
+LXMenuManager* GetMenuManager() { return gMenuManager; }
+
+LXMenuManager::LXMenuManager()
+{
+    Initialize();
+    gMenuManager = this;
+}
+
+LXMenuManager::~LXMenuManager()
+{
+    if (gMenuManager == this)
+        gMenuManager = nullptr;
+    fUIManager.reset();
+    fActionGroup.reset();
+}
+
+void LXMenuManager::Initialize()
+{
+    fActionGroup = Gtk::ActionGroup::create("MainActionGroup");
+    fActionGroup->add(Gtk::Action::create("Coll", "Collect"));
+    fUIManager = Gtk::UIManager::create();
+    fUIManager->insert_action_group(fActionGroup);
+}
+
+Glib::RefPtr<Gtk::Action> LXMenuManager::GetAction(const std::string& name) const
+{
+    if (!fActionGroup)
+        return Glib::RefPtr<Gtk::Action>();
+    return fActionGroup->get_action(name);
+}
+
+void LXMenuManager::AddAccelGroupToWindow(Gtk::Window& window)
+{
+    if (fUIManager)
+        window.add_accel_group(fUIManager->get_accel_group());
+}
+
+void LXMenuManager::SetActionSensitive(const std::string& name, bool sensitive)
+{
+    if (Glib::RefPtr<Gtk::Action> action = GetAction(name))
+        action->set_sensitive(sensitive);
+}
+
+void LXMenuManager::SetCommandSensitive(const cppstring& commandID, bool sensitive)
+{
+    SetActionSensitive(ConvertWideToUTF8(commandID), sensitive);
+}
+
+void LXMenuManager::DisableCollectCommand() { SetCommandSensitive(L"Coll", false); }
+
+void LXMenuManager::EnableCollectCommand() { SetCommandSensitive(L"Coll", true); }

@@ -1,0 +1,40 @@
+// The menu bar, tool bar and popup menus of the main window: one toolkit
+// action per command in the action group "MainActionGroup", and the
+// accelerators that go with them.
+#pragma once
+
+#include "GGLib.h"
+#include <gtkmm.h>
+
+#include <string>
+
+#include "cppstring.h"
+
+class LXMenuManager
+{
+public:
+    LXMenuManager();
+    ~LXMenuManager();
+    LXMenuManager(const LXMenuManager&) = delete;
+    LXMenuManager& operator=(const LXMenuManager&) = delete;
+
+    void Initialize();
+    // The action of that name, or none.
+    Glib::RefPtr<Gtk::Action> GetAction(const std::string& name) const;
+    // Menu shortcuts keep working while the window has the focus.
+    void AddAccelGroupToWindow(Gtk::Window& window);
+    void SetActionSensitive(const std::string& name, bool sensitive);
+    void SetCommandSensitive(const cppstring& commandID, bool sensitive);
+    // "Coll": typing in an edit field must not start a collection.
+    void DisableCollectCommand();
+    void EnableCollectCommand();
+
+    Glib::RefPtr<Gtk::UIManager> GetUIManager() const { return fUIManager; }
+
+private:
+    Glib::RefPtr<Gtk::ActionGroup> fActionGroup;
+    Glib::RefPtr<Gtk::UIManager> fUIManager;
+};
+
+// The process's menu manager, once it is built.
+LXMenuManager* GetMenuManager();

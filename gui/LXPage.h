@@ -1,0 +1,20 @@
+// The canvas widget of one page.
+#pragma once
+
+#include "LXWindow.h"
+
+class GPage;
+
+class LXPage : public LXWindow
+{
+public:
+    // 500 x 300 pixels requested, focusable, no page yet.
+    LXPage();
+    ~LXPage() override;
+
+    GPage* GetPage() const { return fPage; }
+    void SetPage(GPage* page) { fPage = page; }
+
+private:
+    GPage* fPage = nullptr;
+};

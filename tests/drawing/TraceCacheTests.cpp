@@ -1,0 +1,178 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "GColumn.h"
+#include "GXTraceCache.h"
+#include "GXTraceCacheMgr.h"
+
+namespace
+{
+std::vector<GXTracePair> Keys(const GXTraceCacheMgr& manager)
+{
+    std::vector<GXTracePair> keys;
+    for (const GXTraceCache* entry : manager.GetEntries())
+        keys.emplace_back(entry->fBaseColumnID, entry->fYColumnID);
+    return keys;
+}
+
+// Fills an entry as a graph does after drawing it.
+void Fill(GXTraceCache* entry, int points)
+{
+    entry->fDataPoints.clear();
+    entry->fRows.clear();
+    entry->fPositions.clear();
+    for (int i = 0; i < points; ++i)
+    {
+        entry->fDataPoints.emplace_back(i, 2 * i);
+        entry->fRows.push_back(uint32_t(i));
+        entry->fPositions.emplace_back(0.1 * i, 0.2 * i);
+    }
+    entry->fLastIndex = points - 1;
+    entry->fState = kTraceCacheCurrent;
+}
+
+AppendedRowsRecord Change(int32_t column, bool appended)
+{
+    AppendedRowsRecord record;
+    record.columnID = column;
+    record.firstRow = 3;
+    record.lastRow = 5;
+    record.appendedOnly = appended ? 1 : 0;
+    return record;
+}
+}
+
+TEST(TraceCache, NewEntriesWaitForARebuild)
+{
+    GXTraceCacheMgr manager;
+    EXPECT_TRUE(manager.GetEntries().empty());
+    manager.SyncWithTraces({{1, 2}, {1, 3}});
+    ASSERT_EQ(Keys(manager), (std::vector<GXTracePair>{{1, 2}, {1, 3}}));
+    const GXTraceCache* entry = manager.FindCache(1, 3);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->fState, kTraceCacheRebuild);
+    EXPECT_EQ(entry->fLastIndex, 0);
+    EXPECT_EQ(entry->fHeldBackRows, 0);
+    EXPECT_FALSE(entry->fStale);
+    EXPECT_TRUE(entry->fDataPoints.empty());
+    EXPECT_EQ(manager.FindCache(2, 1), nullptr);
+    EXPECT_EQ(manager.FindCache(1, 4), nullptr);
+}
+
+TEST(TraceCache, SyncKeepsSurvivorsInOrderAndAppendsNewcomers)
+{
+    GXTraceCacheMgr manager;
+    manager.SyncWithTraces({{1, 2}, {1, 3}, {1, 4}});
+    GXTraceCache* kept2 = manager.FindCache(1, 2);
+    GXTraceCache* kept4 = manager.FindCache(1, 4);
+    Fill(kept2, 5);
+    Fill(kept4, 7);
+
+    // The trace (1, 3) is gone, (5, 6) is new, and the others are listed in another order.
+    manager.SyncWithTraces({{5, 6}, {1, 4}, {1, 2}});
+    EXPECT_EQ(Keys(manager), (std::vector<GXTracePair>{{1, 2}, {1, 4}, {5, 6}}));
+    EXPECT_EQ(manager.FindCache(1, 2), kept2);   // the same entries, contents untouched
+    EXPECT_EQ(manager.FindCache(1, 4), kept4);
+    EXPECT_EQ(kept2->fDataPoints.size(), 5u);
+    EXPECT_EQ(kept4->fState, kTraceCacheCurrent);
+    EXPECT_EQ(manager.FindCache(5, 6)->fState, kTraceCacheRebuild);
+
+    manager.SyncWithTraces({});
+    EXPECT_TRUE(manager.GetEntries().empty());
+}
+
+TEST(TraceCache, APairListedTwiceGetsTwoEntriesAndTheFirstIsFound)
+{
+    GXTraceCacheMgr manager;
+    manager.SyncWithTraces({{1, 2}, {1, 2}});
+    ASSERT_EQ(manager.GetEntries().size(), 2u);
+    GXTraceCache* first = manager.GetEntries()[0];
+    EXPECT_EQ(manager.FindCache(1, 2), first);
+    // At the next sync both pairs find the first entry; the unused second goes.
+    manager.SyncWithTraces({{1, 2}, {1, 2}});
+    ASSERT_EQ(manager.GetEntries().size(), 1u);
+    EXPECT_EQ(manager.GetEntries()[0], first);
+}
+
+TEST(TraceCache, ChangesOfTheYColumnMarkForAppendOrRebuild)
+{
+    struct Case
+    {
+        int32_t stateBefore;
+        bool appended;
+        int32_t stateAfter;
+    };
+    const Case cases[] = {
+        {kTraceCacheCurrent, true, kTraceCacheAppend},
+        {kTraceCacheCurrent, false, kTraceCacheRebuild},
+        {kTraceCacheAppend, true, kTraceCacheRebuild},   // a second change before the draw
+        {kTraceCacheAppend, false, kTraceCacheRebuild},
+        {kTraceCacheRebuild, true, kTraceCacheRebuild},
+    };
+    for (const Case& c : cases)
+    {
+        GXTraceCacheMgr manager;
+        manager.SyncWithTraces({{1, 2}, {3, 2}, {2, 4}});
+        for (GXTraceCache* entry : manager.GetEntries())
+        {
+            Fill(entry, 3);
+            entry->fState = c.stateBefore;
+        }
+        manager.InvalidateTrace(Change(2, c.appended));
+        EXPECT_EQ(manager.FindCache(1, 2)->fState, c.stateAfter) << c.stateBefore << c.appended;
+        EXPECT_EQ(manager.FindCache(3, 2)->fState, c.stateAfter);
+        // Column 2 is only the base column of (2, 4): a change record leaves it alone.
+        EXPECT_EQ(manager.FindCache(2, 4)->fState, c.stateBefore);
+    }
+}
+
+TEST(TraceCache, InvalidatingAColumnRebuildsEveryEntryThatUsesIt)
+{
+    GXTraceCacheMgr manager;
+    manager.SyncWithTraces({{1, 2}, {2, 4}, {5, 6}});
+    for (GXTraceCache* entry : manager.GetEntries())
+        Fill(entry, 3);
+    manager.InvalidateColumn(2);
+    EXPECT_EQ(manager.FindCache(1, 2)->fState, kTraceCacheRebuild);
+    EXPECT_EQ(manager.FindCache(2, 4)->fState, kTraceCacheRebuild);
+    EXPECT_EQ(manager.FindCache(5, 6)->fState, kTraceCacheCurrent);
+}
+
+TEST(TraceCache, BoundsChangesAreReportedOnceAndStored)
+{
+    GXTraceCacheMgr manager;
+    const GRealRect area(1, 1, 5, 4);
+    const GRealRect left(0, -1, 10, 1);
+    const GRealRect right(0, 0, 10, 100);
+    EXPECT_TRUE(manager.UpdateBounds(area, left, right));   // the stored ones start all zero
+    EXPECT_FALSE(manager.UpdateBounds(area, left, right));
+    EXPECT_EQ(manager.fDataArea, area);
+    EXPECT_EQ(manager.fLeftRanges, left);
+    EXPECT_EQ(manager.fRightRanges, right);
+    // Any side of any rectangle counts, compared exactly.
+    EXPECT_TRUE(manager.UpdateBounds(GRealRect(1, 1, 5, 4.0000001), left, right));
+    EXPECT_TRUE(manager.UpdateBounds(GRealRect(1, 1, 5, 4.0000001), GRealRect(0, -1, 11, 1), right));
+    EXPECT_TRUE(manager.UpdateBounds(GRealRect(1, 1, 5, 4.0000001), GRealRect(0, -1, 11, 1), GRealRect()));
+    EXPECT_FALSE(manager.UpdateBounds(GRealRect(1, 1, 5, 4.0000001), GRealRect(0, -1, 11, 1), GRealRect()));
+
+    GXTraceCacheMgr fresh;
+    EXPECT_FALSE(fresh.UpdateBounds(GRealRect(), GRealRect(), GRealRect()));
+}
+
+TEST(TraceCache, ClearDropsTheEntriesButKeepsTheBounds)
+{
+    GXTraceCacheMgr manager;
+    const GRealRect area(1, 1, 5, 4);
+    manager.UpdateBounds(area, area, area);
+    manager.SyncWithTraces({{1, 2}});
+    Fill(manager.FindCache(1, 2), 4);
+    manager.Clear();
+    EXPECT_TRUE(manager.GetEntries().empty());
+    EXPECT_EQ(manager.FindCache(1, 2), nullptr);
+    EXPECT_FALSE(manager.UpdateBounds(area, area, area));
+    // The next draw starts again from a rebuild.
+    manager.SyncWithTraces({{1, 2}});
+    EXPECT_EQ(manager.FindCache(1, 2)->fState, kTraceCacheRebuild);
+    EXPECT_TRUE(manager.FindCache(1, 2)->fDataPoints.empty());
+}

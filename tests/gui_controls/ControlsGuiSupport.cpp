@@ -1,0 +1,303 @@
+#include "ControlsGuiSupport.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "GApplicationBrain.h"
+#include "GStdTypes.h"
+#include "GTextUtils.h"
+#include "GXColor.h"
+#include "GtkTestSupport.h"
+#include "LXMainWindow.h"
+#include "LXPage.h"
+
+// Full stacks let the leak suppressions (tests/support) see through GLib.
+extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }
+
+namespace
+{
+LXPage* gCanvas = nullptr;
+GtkTestEnvironment* gToolkit = nullptr;
+
+void ReplaceSetting(const std::string& path, const std::string& key, const std::string& value)
+{
+    std::ifstream in(path);
+    std::ostringstream out;
+    std::string line;
+    while (std::getline(in, line))
+    {
+        if (line.compare(0, key.size() + 1, key + " ") == 0)
+            line = key + " \"" + value + "\"";
+        out << line << "\n";
+    }
+    in.close();
+    std::ofstream(path) << out.str();
+}
+}
+
+testing::Environment* const gControlsGuiEnvironment = testing::AddGlobalTestEnvironment(new ControlsGuiEnvironment);
+
+void ControlsGuiEnvironment::SetUp()
+{
+    fFolder = std::make_unique<TempFolder>();
+    namespace fs = std::filesystem;
+    const fs::path top = ConvertWideToUTF8(TestTopLevelFolder());
+    fs::copy(top / "Support", fs::path(fFolder->Path()) / "Support", fs::copy_options::recursive);
+    fs::create_directories(fs::path(fFolder->Path()) / "Linux" / "tmp");
+    ReplaceSetting(fFolder->Path() + "Support/UserSettings.txt", "IDSX_LINUX_WINDOW_DECORATION_VOFFSET",
+                   std::to_string(kTestVerticalDecorationOffset));
+    fTop = std::make_unique<ScopedTopLevelFolder>(fFolder->WidePath());
+    InitStandardColors();
+
+    gToolkit = new GtkTestEnvironment();
+    gToolkit->SetUp();
+    LXMainWindow* window = GetMainWindow();
+    gCanvas = new LXPage();
+    window->AddToVBox(*gCanvas);
+    window->move(100, 80);
+    window->show_all();
+    DrainEvents();
+}
+
+void ControlsGuiEnvironment::TearDown()
+{
+    GetMainWindow()->RemoveFromVBox(*gCanvas);
+    delete gCanvas;
+    gCanvas = nullptr;
+    gToolkit->TearDown();
+    delete gToolkit;
+    gToolkit = nullptr;
+    fTop.reset();
+    fFolder.reset();
+}
+
+LXPage* ControlsGuiEnvironment::Canvas() { return gCanvas; }
+
+PageTest::PageTest()
+{
+    fDocument = new RecordingDocument(fBrain.Get());
+    fBrain.Get()->SetOwnedObjectForTesting(kStdTypeDocument, fDocument);
+    fPage = fDocument->GetCurrentPage();
+    fPage->GetDrawingContext()->SetTransformation(GRealRect(0, 0, 8, 6), GRealRect(0, 0, 576, 432));
+    fPage->SetCanvas(ControlsGuiEnvironment::Canvas());
+}
+
+PageTest::~PageTest() { DrainEvents(); }
+
+void DrainEvents()
+{
+    Gdk::Display::get_default()->sync();
+    for (int round = 0; round < 3; ++round)
+    {
+        while (Gtk::Main::events_pending())
+            Gtk::Main::iteration(false);
+        Gdk::Display::get_default()->sync();
+    }
+}
+
+void SendKey(Gtk::Widget& widget, guint keyValue, guint state)
+{
+    Gtk::Widget* toplevel = widget.get_toplevel();
+    GdkWindow* window = toplevel->get_window()->gobj();
+    for (GdkEventType type : {GDK_KEY_PRESS, GDK_KEY_RELEASE})
+    {
+        GdkEvent* event = gdk_event_new(type);
+        event->key.window = GDK_WINDOW(g_object_ref(window));
+        event->key.send_event = TRUE;
+        event->key.time = GDK_CURRENT_TIME;
+        event->key.state = state;
+        event->key.keyval = keyValue;
+        GdkKeymapKey* keys = nullptr;
+        gint count = 0;
+        if (gdk_keymap_get_entries_for_keyval(gdk_keymap_get_default(), keyValue, &keys, &count) && count > 0)
+        {
+            event->key.hardware_keycode = guint16(keys[0].keycode);
+            event->key.group = guint8(keys[0].group);
+        }
+        g_free(keys);
+        event->key.string = g_strdup("");
+        event->key.length = 0;
+        gtk_main_do_event(event);
+        gdk_event_free(event);
+    }
+}
+
+void TypeText(Gtk::Widget& widget, const char* text)
+{
+    for (const gchar* p = text; *p != 0; p = g_utf8_next_char(p))
+        SendKey(widget, gdk_unicode_to_keyval(g_utf8_get_char(p)));
+}
+
+namespace
+{
+GdkEvent* NewPointerEvent(Gtk::Widget& widget, GdkEventType type)
+{
+    GdkEvent* event = gdk_event_new(type);
+    event->any.window = GDK_WINDOW(g_object_ref(widget.get_window()->gobj()));
+    event->any.send_event = TRUE;
+    return event;
+}
+}
+
+void SendButton(Gtk::Widget& widget, GdkEventType type, double x, double y, guint button, guint state)
+{
+    GdkEvent* event = NewPointerEvent(widget, type);
+    event->button.time = GDK_CURRENT_TIME;
+    event->button.x = x;
+    event->button.y = y;
+    event->button.button = button;
+    event->button.state = state;
+    event->button.device = gdk_display_get_core_pointer(gdk_display_get_default());
+    gtk_main_do_event(event);
+    gdk_event_free(event);
+}
+
+void SendMotion(Gtk::Widget& widget, double x, double y, guint state)
+{
+    GdkEvent* event = NewPointerEvent(widget, GDK_MOTION_NOTIFY);
+    event->motion.time = GDK_CURRENT_TIME;
+    event->motion.x = x;
+    event->motion.y = y;
+    event->motion.state = state;
+    event->motion.device = gdk_display_get_core_pointer(gdk_display_get_default());
+    gtk_main_do_event(event);
+    gdk_event_free(event);
+}
+
+CanvasMouseRouter::CanvasMouseRouter(Gtk::Widget& canvas, GXDrawingContext* context, const GXPageElement* element,
+                                     Handler handler)
+    : fContext(context), fElement(element), fHandler(std::move(handler))
+{
+    canvas.add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK | Gdk::POINTER_MOTION_MASK);
+    fConnections.push_back(canvas.signal_button_press_event().connect([this](GdkEventButton* event) {
+        const int32_t clicks = event->type == GDK_2BUTTON_PRESS ? 2 : 1;
+        fHandler(MouseStep::Down, Record(event->x, event->y, event->state, true, int32_t(event->button), clicks));
+        return true;
+    }));
+    fConnections.push_back(canvas.signal_motion_notify_event().connect([this](GdkEventMotion* event) {
+        const bool down = (event->state & GDK_BUTTON1_MASK) != 0;
+        if (down)
+            fHandler(MouseStep::Drag, Record(event->x, event->y, event->state, true, 1, 1));
+        return true;
+    }));
+    fConnections.push_back(canvas.signal_button_release_event().connect([this](GdkEventButton* event) {
+        fHandler(MouseStep::Up, Record(event->x, event->y, event->state, false, int32_t(event->button), 1));
+        return true;
+    }));
+}
+
+CanvasMouseRouter::~CanvasMouseRouter()
+{
+    for (sigc::connection& connection : fConnections)
+        connection.disconnect();
+}
+
+GXMouseEvent CanvasMouseRouter::Record(double x, double y, guint state, bool down, int32_t button,
+                                       int32_t clicks) const
+{
+    GXMouseEvent record;
+    record.shift = (state & GDK_SHIFT_MASK) != 0;
+    record.control = (state & GDK_CONTROL_MASK) != 0;
+    record.buttonDown = down;
+    record.devicePoint = GXDevicePoint(float(x), float(y));
+    record.point = fContext->DeviceToLogical(record.devicePoint);
+    if (fElement != nullptr)
+    {
+        const GRealRect bounds = fElement->GetXBounds();
+        record.point.x -= bounds.left;
+        record.point.y -= bounds.top;
+    }
+    record.clickCount = clicks;
+    record.button = button;
+    return record;
+}
+
+std::ostream& operator<<(std::ostream& out, const RGBA& p)
+{
+    return out << "(" << p.r << ", " << p.g << ", " << p.b << ", " << p.a << ")";
+}
+
+RGBA ToRGBA(const GColor& color) { return RGBA{color.red >> 8, color.green >> 8, color.blue >> 8, 255}; }
+
+TestImage::TestImage(int width, int height, const GRealRect& logical)
+    : fWidth(width), fHeight(height), fSurface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height))
+{
+    cairo_t* cairo = cairo_create(fSurface);
+    fContext.CairoContext = GXCairoRef::Adopt(cairo);
+    fContext.SetTransformation(logical, GRealRect(0, 0, width, height));
+}
+
+TestImage::~TestImage()
+{
+    fContext.CairoContext.Reset();
+    cairo_surface_destroy(fSurface);
+}
+
+RGBA TestImage::At(int x, int y)
+{
+    cairo_surface_flush(fSurface);
+    const unsigned char* row = cairo_image_surface_get_data(fSurface) + y * cairo_image_surface_get_stride(fSurface);
+    const uint32_t value = reinterpret_cast<const uint32_t*>(row)[x];
+    RGBA p;
+    p.a = int(value >> 24);
+    auto channel = [&](int shift) { return p.a == 0 ? 0 : int((((value >> shift) & 0xFF) * 255 + p.a / 2) / p.a); };
+    p.r = channel(16);
+    p.g = channel(8);
+    p.b = channel(0);
+    return p;
+}
+
+int TestImage::CountInk(int left, int top, int right, int bottom)
+{
+    int count = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x)
+            count += At(x, y).a != 0;
+    return count;
+}
+
+bool TestImage::InkBounds(int& left, int& top, int& right, int& bottom)
+{
+    left = top = 1 << 30;
+    right = bottom = -1;
+    for (int y = 0; y < fHeight; ++y)
+        for (int x = 0; x < fWidth; ++x)
+            if (At(x, y).a != 0)
+            {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    return right >= 0;
+}
+
+bool IsNear(const RGBA& a, const RGBA& b, int tolerance)
+{
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance &&
+           std::abs(a.a - b.a) <= tolerance;
+}
+
+bool RunMainLoopUntil(const std::function<bool()>& done, int milliseconds)
+{
+    const gint64 end = g_get_monotonic_time() + gint64(milliseconds) * 1000;
+    while (!done())
+    {
+        if (g_get_monotonic_time() >= end)
+            return false;
+        if (Gtk::Main::events_pending())
+            Gtk::Main::iteration(false);
+        else
+            g_usleep(2000);
+    }
+    return true;
+}
+
+void RunMainLoopFor(int milliseconds)
+{
+    RunMainLoopUntil([] { return false; }, milliseconds);
+}

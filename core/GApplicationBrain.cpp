@@ -4,11 +4,15 @@
 #include <ctime>
 
 #include "GAssert.h"
+#include "GDataWorld.h"
+#include "GDocument.h"
 #include "GFileIO.h"
 #include "GMBLBrain.h"
 #include "GMessages.h"
 #include "GMessenger.h"
 #include "GPreferences.h"
+#include "GSourceServer.h"
+#include "GStringTable.h"
 #include "GTemporaryObjects.h"
 #include "GTextUtils.h"
 #include "GTrace.h"
@@ -63,8 +67,10 @@ GApplicationBrain::~GApplicationBrain()
 
 void GApplicationBrain::CreateSubObjects()
 {
-    // The data world, the main-window object and the source server come
-    // first once they exist.
+    // The main-window object joins between the data world and the source
+    // server once it exists.
+    fDataWorld = new GDataWorld(this);
+    fSourceServer = new GSourceServer(this);
     fTemporaryObjects = new GTemporaryObjects();
     fMBLBrain = new GMBLBrain(this);
 }
@@ -103,6 +109,20 @@ GPreferences* GApplicationBrain::GetPreferences() const
 }
 
 GMBLBrain* GApplicationBrain::GetMBLBrain() const { return static_cast<GMBLBrain*>(fMBLBrain); }
+
+GPage* GApplicationBrain::GetActivePage() const
+{
+    GDocument* document = dynamic_cast<GDocument*>(fDocument);
+    return document != nullptr ? document->GetCurrentPage() : nullptr;
+}
+
+GSourceServer* GApplicationBrain::GetSourceServer() const
+{
+    OSAssert(fSourceServer != nullptr, "GApplicationBrain", "GetSourceServer", __LINE__);
+    return dynamic_cast<GSourceServer*>(fSourceServer);
+}
+
+GDataWorld* GApplicationBrain::GetDataWorld() const { return dynamic_cast<GDataWorld*>(fDataWorld); }
 
 GTemporaryObjects* GApplicationBrain::GetTemporaryObjects() const
 {
@@ -196,6 +216,21 @@ bool GApplicationBrain::ProcessTag(GFileIO* reader, int tag)
     return handled;
 }
 
+void GApplicationBrain::RecordComboUndo(const cppstring& label, bool, bool)
+{
+    fUndoHead = (fUndoHead + 1) % kUndoLevels;
+    fUndoLabels[fUndoHead] = label;
+    if (fUndoCount < kUndoLevels)
+        ++fUndoCount;
+    Message(kMsgUndoRecorded, nullptr);
+}
+
+cppstring GApplicationBrain::GetUndoMenuText() const
+{
+    const cppstring label = fUndoCount > 0 ? fUndoLabels[fUndoHead] : GetStringByKey(L"IDSX_BLANK");
+    return ReplaceAll(GetStringByKey(L"IDSX_UNDO"), GetStringByKey(L"IDSX_UNDO_REDO_SUB"), label);
+}
+
 GApplicationBrain* GetAppBrain() { return gAppBrain; }
 
 GPreferences* GetAppPrefs()
@@ -213,6 +248,14 @@ int MessageToAppBrain(int message, void* data)
     if (gAppBrain == nullptr)
         return -1;
     return gAppBrain->Message(message, data);
+}
+
+GDataWorld* GetRequiredAccessToDataWorld()
+{
+    OSAssert(gAppBrain != nullptr, "GApplicationBrain", "GetRequiredAccessToDataWorld", __LINE__);
+    GDataWorld* world = gAppBrain->GetDataWorld();
+    OSAssert(world != nullptr, "GApplicationBrain", "GetRequiredAccessToDataWorld", __LINE__);
+    return world;
 }
 
 GMBLBrain* GetMBLBrain(bool assertExists)

@@ -5,8 +5,11 @@
 #include "cppstring.h"
 #include "GStdObject.h"
 
+class GDataWorld;
 class GMBLBrain;
+class GPage;
 class GPreferences;
+class GSourceServer;
 class GTemporaryObjects;
 
 class GApplicationBrain : public GStdObject
@@ -35,8 +38,21 @@ public:
     // Fail an assertion when the object is missing.
     GPreferences* GetPreferences() const;
     GTemporaryObjects* GetTemporaryObjects() const;
+    GSourceServer* GetSourceServer() const;
+    // The data world, or null.
+    GDataWorld* GetDataWorld() const;
     // The data-collection coordinator, or null.
     GMBLBrain* GetMBLBrain() const;
+    // The document's current page; null without a document or page.
+    GPage* GetActivePage() const;
+
+    // Records the document as the newest undo step, labelled; the ring
+    // keeps four.  The snapshot joins once the document can write one; until
+    // then the step holds its label only.
+    void RecordComboUndo(const cppstring& label, bool includeData, bool handleEdits);
+    // IDSX_UNDO with the newest step's label (blank without one).
+    cppstring GetUndoMenuText() const;
+    uint32_t GetUndoCount() const { return fUndoCount; }
 
     // Platform hook, called for message 614; nothing on this platform.
     void OSLiveReadoutsUpdated() {}
@@ -58,6 +74,10 @@ private:
     GStdObject* fSourceServer = nullptr;
     GTemporaryObjects* fTemporaryObjects = nullptr;
     GStdObject* fMBLBrain = nullptr;
+    static constexpr uint32_t kUndoLevels = 4;
+    cppstring fUndoLabels[kUndoLevels];
+    uint32_t fUndoHead = 0;
+    uint32_t fUndoCount = 0;
 };
 
 // The one application object; null before it is built and after it is gone.
@@ -68,6 +88,9 @@ GPreferences* GetAppPrefs();
 cppstring GetApplicationName();
 // Passes the message to the application object; -1 when there is none.
 int MessageToAppBrain(int message, void* data);
+// The application object's data world; fails an assertion when either is
+// missing.
+GDataWorld* GetRequiredAccessToDataWorld();
 // The application object's coordinator; with assertExists, fails an
 // assertion when there is none.
 GMBLBrain* GetMBLBrain(bool assertExists);

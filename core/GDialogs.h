@@ -2,8 +2,12 @@
 // browser.
 #pragma once
 
+#include <functional>
+
 #include "cppstring.h"
 
+struct GDataSetOptions;
+struct GSortDataSetOptions;
 struct SAppErrorDlgOptions;
 
 // Shows the application-error dialog modally; true when it was closed with
@@ -15,3 +19,23 @@ bool OSAppErrorDialog(const SAppErrorDlgOptions& options);
 // starts, in a separate process; returns its process ID, or 0 when no
 // process could be created.
 int OSOpenURL(const cppstring& url);
+
+// Runs the sort dialog on the record; true when it was closed with OK, the
+// record then holding the chosen column and direction.  Until the dialog has
+// a view it is shown through the dialog-answer hook as kind
+// "GSortDataSetDlg" (title the data set's name, text the column names one a
+// line), and without a hook it answers false.
+bool OSSortDataSetDialog(GSortDataSetOptions* options);
+// Tests: receives the record as the dialog opens, as the person would fill it.
+typedef std::function<void(GSortDataSetOptions*)> GSortDataSetDialogEditor;
+void SetSortDataSetDialogEditor(GSortDataSetDialogEditor editor);
+
+// Runs the data-set options dialog on the record; true when it was closed
+// with OK, the record then holding the user's values.  Until the dialog has a
+// view it is shown through the dialog-answer hook as kind "GDataSetOptionsDlg"
+// (title the record's name, text its comments), and without a hook it
+// answers false.
+bool OSDataSetOptionsDialog(GDataSetOptions* options);
+// Tests: receives the record as the dialog opens, as the person would fill it.
+typedef std::function<void(GDataSetOptions*)> GDataSetOptionsDialogEditor;
+void SetDataSetOptionsDialogEditor(GDataSetOptionsDialogEditor editor);

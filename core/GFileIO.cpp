@@ -858,6 +858,16 @@ cppstring GFileIO::GetTagContent(int)
     return content;
 }
 
+void GFileIO::MarkReadError(const cppstring& tagName)
+{
+    if (fReadError)
+        return;
+    fReadError = true;
+    fReadErrorTagName = tagName;
+    Trace(L"Damaged document stream: reading ends in tag <" + tagName.substr(0, 80) + L">", "GFileIO",
+          "MarkReadError", __LINE__);
+}
+
 cppstring GFileIO::DamagedContent()
 {
     SetReadError();
@@ -885,3 +895,12 @@ void GFileIO::SetStreamEncodingFromText(const cppstring& text)
     else
         stream->fBuffer.encoding = 0;
 }
+
+void WriteValueTag(std::wostream* stream, int tag, const cppstring& content)
+{
+    WriteStartTag(stream, tag, false);
+    *stream << content;
+    WriteEndTag(stream, tag, false);
+}
+
+void WriteFlagTag(std::wostream* stream, int tag, bool flag) { WriteValueTag(stream, tag, flag ? L"1" : L"0"); }

@@ -584,6 +584,10 @@ int FindTagCode(const cppstring& name);
 // value goes between the two on one line.  Table codes only.
 void WriteStartTag(std::wostream* stream, int tag, bool newline);
 void WriteEndTag(std::wostream* stream, int tag, bool newline);
+// One element on its line: start tag, content, end tag.
+void WriteValueTag(std::wostream* stream, int tag, const cppstring& content);
+// The same with "1" or "0".
+void WriteFlagTag(std::wostream* stream, int tag, bool flag);
 cppstring MakeStartTagText(int tag);
 cppstring MakeEndTagText(int tag);
 
@@ -639,6 +643,9 @@ public:
     bool HasReadError() const { return fReadError; }
     // The name of the tag being read when the damage was found.
     const cppstring& GetReadErrorTagName() const { return fReadErrorTagName; }
+    // An object found its tag's content damaged: the read ends as for a
+    // damaged stream, naming the tag.
+    void MarkReadError(const cppstring& tagName);
 
 private:
     bool Take(wchar_t& c);

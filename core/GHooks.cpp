@@ -13,6 +13,7 @@ GClockHook gClockHook;
 GSleepHook gSleepHook;
 GOpenURLHook gOpenURLHook;
 GChosenPathHook gChosenPathHook;
+GRandomHook gRandomHook;
 
 template <class Hook> Hook CopyHook(const Hook& hook)
 {
@@ -97,4 +98,14 @@ bool ChosenPathByHook(const GShownDialog& shown, cppstring* path)
     if (path)
         *path = answer;
     return true;
+}
+
+void SetRandomHook(GRandomHook hook) { StoreHook(gRandomHook, std::move(hook)); }
+
+int32_t GetRandomNumber()
+{
+    GRandomHook hook = CopyHook(gRandomHook);
+    if (hook)
+        return hook();
+    return int32_t(std::rand());
 }

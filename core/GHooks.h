@@ -59,3 +59,9 @@ typedef std::function<cppstring(const GShownDialog&)> GChosenPathHook;
 void SetChosenPathHook(GChosenPathHook hook);
 // When a hook is set: asks it and returns true with its path.
 bool ChosenPathByHook(const GShownDialog& shown, cppstring* path);
+
+// Random whole numbers from 0 to 2147483647, the C library's rand (seeded
+// once by the application object); a hook gives them instead.
+typedef std::function<int32_t()> GRandomHook;
+void SetRandomHook(GRandomHook hook);
+int32_t GetRandomNumber();

@@ -1,6 +1,11 @@
 #include "GMBLBrain.h"
 
+#include <algorithm>
+
 #include "GApplicationBrain.h"
+#include "GDataSet.h"
+#include "GDataWorld.h"
+#include "GMBLSensor.h"
 #include "GStringTable.h"
 #include "GMessages.h"
 #include "GUtils.h"
@@ -22,7 +27,55 @@ bool LiveReadoutsAllowedBySetting()
 
 GMBLBrain::GMBLBrain(GStdObject* parent) : GStdObject(kStdTypeMBLBrain, parent) {}
 
-GMBLBrain::~GMBLBrain() {}
+GMBLBrain::~GMBLBrain()
+{
+    for (GMBLSensor* sensor : fSensors)
+        delete sensor;
+}
+
+std::vector<GMBLSensor*> GMBLBrain::GetSensorPtrVector(int kind, uint32_t sourceID) const
+{
+    std::vector<GMBLSensor*> sensors;
+    for (GMBLSensor* sensor : fSensors)
+    {
+        if (sourceID != 0 && sensor->sourceID != sourceID)
+            continue;
+        if (kind == kSensorsInput && sensor->sensorRecord.ChannelType == 2)
+            continue;
+        sensors.push_back(sensor);
+    }
+    return sensors;
+}
+
+GMBLSensor* GMBLBrain::GetSensorForPrimaryColumn(uint32_t columnID) const
+{
+    for (GMBLSensor* sensor : fSensors)
+        if (!sensor->columns.empty() && sensor->columns.front().columnID == columnID)
+            return sensor;
+    return nullptr;
+}
+
+void GMBLBrain::AddSensor(GMBLSensor* sensor)
+{
+    if (sensor != nullptr && std::find(fSensors.begin(), fSensors.end(), sensor) == fSensors.end())
+        fSensors.push_back(sensor);
+}
+
+void GMBLBrain::DeleteSensor(GMBLSensor* sensor)
+{
+    auto it = std::find(fSensors.begin(), fSensors.end(), sensor);
+    if (it == fSensors.end())
+        return;
+    fSensors.erase(it);
+    delete sensor;
+}
+
+GDataSet* GMBLBrain::GetLatestDataSetPtr() const
+{
+    GApplicationBrain* brain = GetAppBrain();
+    GDataWorld* world = brain != nullptr ? brain->GetDataWorld() : nullptr;
+    return world != nullptr ? world->GetDataSetByID(world->GetLatestDataSetID()) : nullptr;
+}
 
 bool GMBLBrain::IsCollecting() const { return fSources.isAnyHandlerRunning && fSources.isAnyHandlerRunning(); }
 

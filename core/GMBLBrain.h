@@ -3,8 +3,13 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
+#include "GCollectionRecord.h"
 #include "GStdObject.h"
+
+class GDataSet;
+class GMBLSensor;
 
 // What the coordinator asks of and does to its device sources.  Until the
 // device sources exist, an empty record stands for "no source"; tests fill it.
@@ -47,10 +52,32 @@ public:
 
     void SetSourceActivity(const GMBLSourceActivity& activity) { fSources = activity; }
 
+    // Sensor kinds of GetSensorPtrVector.
+    enum
+    {
+        kSensorsAll = 0,
+        // Every sensor whose channel is not a digital output.
+        kSensorsInput = 1
+    };
+    // The sensors of that kind, of the source with the ID or of all (0).
+    std::vector<GMBLSensor*> GetSensorPtrVector(int kind, uint32_t sourceID) const;
+    // The sensor whose first column has the ID, or null.
+    GMBLSensor* GetSensorForPrimaryColumn(uint32_t columnID) const;
+    // Takes the sensor into the list; the coordinator deletes it.
+    void AddSensor(GMBLSensor* sensor);
+    // Removes the sensor from the list and deletes it.
+    void DeleteSensor(GMBLSensor* sensor);
+    // The data set flagged latest, or null.
+    GDataSet* GetLatestDataSetPtr() const;
+    // The settings of the collection (the record always exists).
+    GCollectionRecord& GetCollectionRecord() { return fCollectionRecord; }
+
 private:
     bool fCollecting = false;
     bool fLiveReadoutsEnabled = true;
     GMBLSourceActivity fSources;
+    std::vector<GMBLSensor*> fSensors;
+    GCollectionRecord fCollectionRecord;
 };
 
 // Forgets the setting IDSX_ENABLE_LIVEREADOUTS, so that it is read again (tests).

@@ -23,9 +23,59 @@ enum
     kMsgGetDecimalSeparator = 59,     // data: wchar_t* that receives the decimal separator
 
     // Data objects.
+    kMsgRebuildDisplays = 34,         // graphs and data tables rebuild their displays
+    kMsgRecompute = 54,               // a filter source recomputes its outputs
+    kMsgSortDataSet = 70,             // data: uint32_t* data-set ID; the sort command
+    kMsgGetDataSetName = 73,          // data: cppstring* that receives the data set's name
+    kMsgGetDataSetName2 = 74,         // the same
+    kMsgAddSimilarDataObjects = 77,   // data: std::vector<uint32_t>* IDs, replaced by the new objects' IDs
     kMsgDataObjectSetName = 76,       // data: cppstring*, the new name; -1 without data
     kMsgDataObjectGetInfoText = 80,   // data: cppstring*, receives the information text; -1 without data
+    kMsgColumnOptionsChanged = 84,    // broadcast, data: the column
+    kMsgNewDataObjects = 85,          // data: std::vector<uint32_t>* IDs of new data objects
     kMsgDataObjectNameChanged = 91,   // broadcast, data: the object
+    kMsgRunStored = 92,               // broadcast by each column of a data set just stored as a run
+    kMsgCellsChanged = 94,            // broadcast, data: the column
+    kMsgRowsAppended = 95,            // broadcast, data: AppendedRowsRecord*
+    kMsgErrorUseChanged = 97,         // broadcast, data: the column
+    kMsgErrorValuesChanged = 98,      // broadcast, data: the column
+    kMsgFindIDByName = 100,           // data: GNamedIDRecord*; a data set fills in the ID of the name
+    kMsgSetDataSetName = 116,         // data: cppstring*, the data set's new name; -1 without data
+    kMsgStoreBrowserSelection = 117,  // data: GDataBrowserSelection*, filled with the selection
+    kMsgRestoreBrowserSelection = 118, // data: GDataBrowserSelection*, selected again
+    kMsgDocumentSettingsApplied = 141, // filter sources recompute
+    kMsgRefreshWindows = 174,         // menus and windows refresh
+    kMsgSensorUnitsAboutToSwitch = 327, // a sensor is about to switch its displayed units
+    kMsgGenerateData = 488,           // a data source generates (a filter source recomputes)
+    kMsgUserGenerateData = 489,       // configure with the user's help, then generate
+    kMsgStopGeneratingData = 490,
+    kMsgConfigure = 491,              // data: the source's configuration record
+    kMsgUserConfigure = 492,
+    kMsgRecomputeAfterRead = 503,     // posted by a column to its source after its cells were read
+    kMsgGetInputIDs = 504,            // data: std::vector<uint32_t>*, replaced by the input IDs; -1 without
+    kMsgGetOutputIDs = 505,           // data: std::vector<uint32_t>*, replaced by the output IDs; -1 without
+    // Columns.
+    kMsgGetColumnName = 75,           // data: cppstring* that receives the column's name (73 too)
+    kMsgClearColumnCells = 78,        // the column deletes its cells and broadcasts 94
+    kMsgGetColumnUnits = 79,          // data: cppstring* that receives the units
+    kMsgMarkCellCount = 81,           // the column remembers its cell count
+    kMsgClearMarkedCellCount = 82,    // the remembered cell count becomes 0
+    kMsgColumnDataReplaced = 83,      // relayed by a column to its listeners
+    kMsgVisibilityChanged = 103,      // broadcast, data: uint32_t* ID of the object
+    kMsgDocumentOpened = 147,         // a document was opened
+    kMsgDocumentImported = 148,       // a document was imported
+    kMsgSuspendDerivedSources = 192,  // data: std::vector<uint32_t>* column IDs
+    kMsgResumeDerivedSources = 193,   // data: std::vector<uint32_t>* column IDs
+    kMsgMDLiveReadoutPrefChanged = 196, // the motion-detector live-readout preference changed
+    kMsgStoreCollectionMode = 307,    // columns of the latest data set take the collection mode
+    kMsgUnitsConverted = 326,         // data: the unit-conversion record of a column's values
+    kMsgSaveCellsOn = 601,            // columns write their cells to the document
+    kMsgSaveCellsOff = 602,           // columns write no cells
+    kMsgWriteYourself = 551,          // data: std::wostream*, the object writes its element
+    kMsgUndoSnapshot = 564,           // undo data; not passed down to data sets
+    kMsgUndoRestore = 566,            // undo data; not passed down to data sets
+    kMsgUndoRecorded = 568,           // an undo step was recorded
+    kMsgUnitsSwitched = 573,          // a sensor switched its displayed units; windows refresh
     kMsgReplayStarting = 175,         // the readout value is forgotten
     kMsgRefreshMenus = 186,           // posted: refresh the menus and the toolbar
     kMsgCollectionPointsCleared = 288, // the readout value is forgotten
@@ -39,5 +89,17 @@ enum
     kMsgRemapDuplicateListener = 558, // data: GObjectIDPair*, listen to the new ID as well
     kMsgAfterIDRemap = 559,           // after an ID remap: graphs and tables re-register
     kMsgBroadcastingEnabled = 560,    // broadcast, data: the object whose broadcasting was enabled
+    // Edit and text-style commands of an open in-place edit field.
+    kMsgEditCut = 13,
+    kMsgEditCopy = 14,
+    kMsgEditPaste = 15,
+    kMsgEditDelete = 21,              // deletes the selection
+    kMsgEditSelectAll = 24,
+    kMsgTextBold = 28,                // toggles bold
+    kMsgTextItalic = 29,              // toggles italic
+    kMsgTextUnderline = 30,           // toggles underline
+    kMsgTextColor = 31,               // data: GColor*
+    kMsgTextSize = 32,                // data: the size in points, in the pointer itself
+    kMsgLocalEditDone = 581,          // the open in-place edit ends, keeping its text
     kMsgLiveReadoutsUpdated = 614     // the coordinator refreshed the live readouts
 };

@@ -713,7 +713,11 @@ void GStdObject::RemapBroadcastToID(const GObjectIDPair* pair)
 {
     if (pair == nullptr || pair->oldID == 0)
         return;
-    std::replace(fBroadcastTo.begin(), fBroadcastTo.end(), pair->oldID, pair->newID);
+    // A listener already registered under its new ID keeps one entry.
+    if (IsBroadcastingTo(pair->newID))
+        fBroadcastTo.erase(std::remove(fBroadcastTo.begin(), fBroadcastTo.end(), pair->oldID), fBroadcastTo.end());
+    else
+        std::replace(fBroadcastTo.begin(), fBroadcastTo.end(), pair->oldID, pair->newID);
 }
 
 bool GStdObject::IsBroadcastingTo(uint32_t id) const
@@ -919,3 +923,10 @@ uint32_t MapOldObjectID(uint32_t oldID)
 }
 
 const std::vector<GObjectIDPair>& GetObjectIDRemap() { return IDRemap(); }
+
+StSilentBroadcast::StSilentBroadcast(GStdObject* object) : fObject(object)
+{
+    fObject->GStdObject::Message(kMsgDecBroadcastEnable, nullptr);
+}
+
+StSilentBroadcast::~StSilentBroadcast() { fObject->GStdObject::Message(kMsgIncBroadcastEnable, nullptr); }

@@ -70,6 +70,8 @@ public:
     uint32_t GetID() const { return fID; }
     int GetStdType() const { return fType; }
     GStdObject* GetParent() const { return fParent; }
+    // Records the owner; does not link the object into its children.
+    void SetParent(GStdObject* parent) { fParent = parent; }
     // The parent's ID, 0 without a parent.
     uint32_t GetParentID() const;
     // Registers the object under the requested ID; an object that is not a
@@ -209,6 +211,20 @@ constexpr size_t kBroadcastDepthWarning = 100;
 constexpr size_t kBroadcastDepthLimit = 1000;
 // Deliveries in progress.
 size_t GetBroadcastDepth();
+
+// Keeps an object's broadcasts off for the life of the guard: its
+// broadcast-enable count is one lower until the guard ends.
+class StSilentBroadcast
+{
+public:
+    explicit StSilentBroadcast(GStdObject* object);
+    ~StSilentBroadcast();
+    StSilentBroadcast(const StSilentBroadcast&) = delete;
+    StSilentBroadcast& operator=(const StSilentBroadcast&) = delete;
+
+private:
+    GStdObject* fObject;
+};
 
 // --- ID remap after reading -----------------------------------------------------------
 

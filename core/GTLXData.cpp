@@ -17,30 +17,6 @@
 
 namespace
 {
-// Keeps an object silent while one of its tags is read: its broadcast-enable
-// count is one lower for the life of the guard.
-class StSilentWhileReading
-{
-public:
-    explicit StSilentWhileReading(GStdObject* object) : fObject(object)
-    {
-        fObject->GStdObject::Message(kMsgDecBroadcastEnable, nullptr);
-    }
-    ~StSilentWhileReading() { fObject->GStdObject::Message(kMsgIncBroadcastEnable, nullptr); }
-    StSilentWhileReading(const StSilentWhileReading&) = delete;
-    StSilentWhileReading& operator=(const StSilentWhileReading&) = delete;
-
-private:
-    GStdObject* fObject;
-};
-
-void WriteValueTag(std::wostream* stream, int tag, const cppstring& content)
-{
-    WriteStartTag(stream, tag, false);
-    *stream << content;
-    WriteEndTag(stream, tag, false);
-}
-
 const wchar_t* FlagText(bool flag) { return flag ? L"1" : L"0"; }
 }
 
@@ -235,7 +211,7 @@ bool GTLXData::ProcessTag(GFileIO* reader, int tag)
         return GStdObject::ProcessTag(reader, tag);
     }
 
-    StSilentWhileReading silent(this);
+    StSilentBroadcast silent(this);
     const cppstring content = reader->GetTagContent(tag);
     switch (tag)
     {

@@ -83,6 +83,8 @@ public:
 protected:
     // Derived classes clear it once they have rebuilt their texts.
     void ClearChanged() { fChanged = false; }
+    // Something else shown in those texts changed.
+    void MarkChanged() { fChanged = true; }
 
 private:
     uint32_t fDataSourceID = 0;

@@ -4,11 +4,13 @@
 
 #include "GApplicationBrain.h"
 #include "GAssert.h"
+#include "GExpressionParser.h"
 #include "GFileRef.h"
 #include "GPreferences.h"
 #include "GTLXStream.h"
 #include "GTextUtils.h"
 #include "GTrace.h"
+#include "GTreeNode.h"
 #include "GXMLUtils.h"
 
 std::vector<GUnitConversionGroup> gUnitConversionGroups;
@@ -26,19 +28,14 @@ const cppstring kDisplayedNameAttribute = L"DisplayedName";
 
 GUnitConversions::GEquationParser gTestParser;
 
-// ---- The expression parser's part of the conversions ----------------------
-// ParseEquation turns an equation into its tree (ParseExpression) and
-// DeleteEquationTree frees one (DeleteTree).  Until the expression parser is
-// part of the program, an equation that holds more than blanks is accepted
-// and kept as text, without a tree.
+// ParseEquation turns an equation into its tree; DeleteEquationTree frees one.
 bool ParseEquation(const cppstring& equation, GTreeNode*& tree)
 {
-    tree = nullptr;
-    return equation.find_first_not_of(L" \t") != cppstring::npos;
+    tree = ParseExpression(equation);
+    return tree != nullptr;
 }
 
-void DeleteEquationTree(GTreeNode* tree) { (void)tree; }
-// ----------------------------------------------------------------------------
+void DeleteEquationTree(GTreeNode* tree) { DeleteTree(tree); }
 
 bool ParseConversionEquation(const cppstring& equation, GTreeNode*& tree)
 {

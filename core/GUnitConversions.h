@@ -3,6 +3,7 @@
 // Read once at start-up into a process-wide list; main thread only.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -21,6 +22,10 @@ struct GUnitConversion
     cppstring ToUnits;
     GTreeNode* Tree = nullptr;
     bool UseForAxis = true;   // the group's flag
+    // Decimals a converted column shows; negative: automatic.
+    int32_t DisplayDigits = -1;
+    // Values of the equation's coefficients, when it has any.
+    std::vector<double> Coefficients;
 };
 
 struct GUnitConversionGroup

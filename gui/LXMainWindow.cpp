@@ -32,4 +32,19 @@ int LXMainWindow::RunDialog(Gtk::Dialog& dialog, const GShownDialog& shown)
     return response;
 }
 
+void LXMainWindow::AddToVBox(Gtk::Widget& widget)
+{
+    fBox.pack_start(widget, Gtk::PACK_EXPAND_WIDGET, 0);
+}
+
+void LXMainWindow::RemoveFromVBox(Gtk::Widget& widget) { fBox.remove(widget); }
+
+bool LXMainWindow::on_window_state_event(GdkEventWindowState* event)
+{
+    fFullScreen = (event->new_window_state & GDK_WINDOW_STATE_FULLSCREEN) != 0;
+    fMaximized = (event->new_window_state & GDK_WINDOW_STATE_MAXIMIZED) != 0;
+    fIconified = (event->new_window_state & GDK_WINDOW_STATE_ICONIFIED) != 0;
+    return Gtk::Window::on_window_state_event(event);
+}
+
 LXMainWindow* GetMainWindow() { return gMainWindow; }

@@ -18,9 +18,24 @@ public:
 
     int GetOpenDialogCount() const { return fOpenDialogCount; }
 
+    // Page canvases live in the window's vertical box.
+    void AddToVBox(Gtk::Widget& widget);
+    void RemoveFromVBox(Gtk::Widget& widget);
+
+    // From the window-state events.
+    bool IsFullScreen() const { return fFullScreen; }
+    bool IsMaximized() const { return fMaximized; }
+    bool IsIconified() const { return fIconified; }
+
+protected:
+    bool on_window_state_event(GdkEventWindowState* event) override;
+
 private:
     Gtk::VBox fBox;
     int fOpenDialogCount = 0;
+    bool fFullScreen = false;
+    bool fMaximized = false;
+    bool fIconified = false;
 };
 
 // The main window, or null before it is built.

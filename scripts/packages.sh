@@ -2,7 +2,8 @@
 # Installs the Debian packages that building and testing need, when missing.
 set -e
 PACKAGES="build-essential cmake pkg-config ccache libgtkmm-2.4-dev zlib1g-dev \
-libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth gzip"
+libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth gzip \
+libmuparser-dev libfftw3-dev"
 missing=""
 for p in $PACKAGES; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

@@ -197,12 +197,18 @@ TEST_F(Broadcasting, ListenerListOperations)
     sender.Message(kMsgRemoveBroadcastTo, &id);
     EXPECT_EQ(sender.GetBroadcastToList(), (std::vector<uint32_t>{second.GetID()}));
 
-    // A remap may duplicate an ID that is already listed.
+    // A remap onto an ID that is already listed leaves one entry, so the
+    // listener is not told twice.
     sender.AddBroadcastTo(500);
     sender.AddBroadcastTo(501);
     GObjectIDPair pair{500, 501};
     sender.Message(kMsgRemapID, &pair);
-    EXPECT_EQ(sender.GetBroadcastToList(), (std::vector<uint32_t>{second.GetID(), 501, 501}));
+    EXPECT_EQ(sender.GetBroadcastToList(), (std::vector<uint32_t>{second.GetID(), 501}));
+    sender.AddBroadcastTo(502);
+    GObjectIDPair moved{502, 503};
+    sender.Message(kMsgRemapID, &moved);
+    EXPECT_EQ(sender.GetBroadcastToList(), (std::vector<uint32_t>{second.GetID(), 501, 503}));
+    sender.RemoveBroadcastTo(503);
     sender.RemoveBroadcastTo(501);
     GObjectIDPair zero{0, 7};
     sender.AddBroadcastTo(0);

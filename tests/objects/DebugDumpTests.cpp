@@ -80,8 +80,19 @@ TEST_F(DebugDump, TheApplicationObjectDumpsItselfThenEveryRoutedObject)
         GetStdTypeName(kStdTypeTemporaryObjects) + L" (14)\n";
     const cppstring coordinatorLine = GetStdTypeName(kStdTypeMBLBrain) + L" ID: 4 Address: " + Address(coordinator) +
                                       L"\n    Broadcast Enabled: 0 Tagged 0 WriteOn 1 Visible 1\r\n";
-    EXPECT_EQ(trace.Text(), cppstring(38, L'=') + L"\r" + brainLine + L"\n" + temporaryLine + coordinatorLine +
-                                L"\n\r");
+    // The data world (no data sets yet) and the source server come before the temporary objects.
+    GStdObject* world = FindObjectByID(kStdTypeDataWorld);
+    GStdObject* server = FindObjectByID(kStdTypeSourceServer);
+    ASSERT_NE(world, nullptr);
+    ASSERT_NE(server, nullptr);
+    const cppstring worldLine = GetStdTypeName(kStdTypeDataWorld) + L" ID: 6 Address: " + Address(world) +
+                                L"\n    Broadcast Enabled: 1 Tagged 0 WriteOn 1 Visible 1\r\n    Parent " +
+                                GetStdTypeName(kStdTypeAppBrain) + L" (2)\n";
+    const cppstring serverLine = GetStdTypeName(kStdTypeSourceServer) + L" ID: 13 Address: " + Address(server) +
+                                 L"\n    Broadcast Enabled: 0 Tagged 0 WriteOn 1 Visible 1\r\n    Parent " +
+                                 GetStdTypeName(kStdTypeAppBrain) + L" (2)\n";
+    EXPECT_EQ(trace.Text(), cppstring(38, L'=') + L"\r" + brainLine + L"\n" + worldLine + serverLine + temporaryLine +
+                                coordinatorLine + L"\n\r");
 }
 
 TEST_F(DebugDump, TheApplicationObjectTracesAGivenText)

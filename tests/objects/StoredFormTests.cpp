@@ -47,13 +47,13 @@ TEST_F(StoredForm, WritesIDLiveSortedListenersAndVisibility)
     column.AddBroadcastTo(231);   // no such object
     GObjectIDPair duplicate{231, 230};
     column.AddBroadcastTo(999);
-    column.RemapBroadcastToID(&duplicate);   // 230, 110, 230, 999
+    column.RemapBroadcastToID(&duplicate);   // 230, 110, 999: a listener keeps one entry
     const std::vector<uint32_t> listeners = column.GetBroadcastToList();
 
     EXPECT_EQ(WrittenForm(&column),
               L"<ID>105 </ID>\n<BroadcastTo>2 110 230 </BroadcastTo>\n<Visible>1</Visible>\n");
     EXPECT_EQ(column.GetBroadcastToList(), listeners);
-    EXPECT_EQ(listeners.size(), 4u);
+    EXPECT_EQ(listeners, (std::vector<uint32_t>{230, 110, 999}));
 
     Probe lonely(kStdTypePageOval);
     lonely.SetVisible(false);

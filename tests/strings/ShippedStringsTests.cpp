@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <sstream>
@@ -86,9 +87,88 @@ std::vector<std::string> OptionListProblems()
     return problems;
 }
 
-bool IsKeyCharacter(char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'; }
+// Runs walked by index from a first key up to a closing key that are not
+// named prefix_0 ... prefix_LAST.  Every index of the run must belong to its
+// key still (a key defined again later moves away and leaves a hole).  A
+// parallel run holds at each offset the key of the main run with the suffix;
+// outsiders must stand in neither run; a marker key's text begins the run.
+struct ExplicitRun
+{
+    const char* first;
+    const char* closing;
+    const char* parallelFirst;
+    const char* parallelSuffix;
+    std::vector<const char*> outsiders;
+    const char* marker;
+};
 
-// Every IDSX_[A-Z0-9_]+ of the program's sources.
+const ExplicitRun kExplicitRuns[] = {
+    {"IDSX_sin", "IDSX_last_function", "IDSX_sin_ENGLISH", "_ENGLISH", {"IDSX_TTest_ENGLISH"}, nullptr},
+    {"IDSX_sin_description", "IDSX_last_function_description", nullptr, nullptr, {},
+     "IDSX_FUNCTION_DESCRIPTIONS_SPECIAL_CHAR"},
+    {"IDSX_PI", "IDSX_USER_PARAMETER_LAST", "IDSX_PI_ENGLISH", "_ENGLISH", {}, nullptr},
+};
+
+std::vector<std::string> ExplicitRunProblems(const ExplicitRun* runs, size_t count)
+{
+    std::map<int32_t, std::string> keyOfIndex;
+    for (const cppstring& key : GetStringTableKeys())
+        keyOfIndex[GetStringIndexByKey(key)] = Narrow(key);
+    auto indexOf = [](const std::string& key) -> int32_t {
+        return FindStringByKey(ConvertUTF8ToWide(key)) ? GetStringIndexByKey(ConvertUTF8ToWide(key)) : -1;
+    };
+    std::vector<std::string> problems;
+    for (const ExplicitRun* run = runs; run != runs + count; ++run)
+    {
+        const int32_t first = indexOf(run->first);
+        const int32_t closing = indexOf(run->closing);
+        if (first < 0 || closing < 0 || closing < first)
+        {
+            problems.push_back(std::string("run ") + run->first + " ... " + run->closing + " is not defined in order");
+            continue;
+        }
+        const int32_t parallel = run->parallelFirst ? indexOf(run->parallelFirst) : -1;
+        for (int32_t index = first; index < closing; ++index)
+        {
+            auto owner = keyOfIndex.find(index);
+            if (owner == keyOfIndex.end())
+            {
+                problems.push_back(std::string("run ") + run->first + " has a hole at offset " +
+                                   std::to_string(index - first) + " (a key defined again later)");
+                continue;
+            }
+            if (run->parallelFirst == nullptr)
+                continue;
+            const std::string twin = owner->second + run->parallelSuffix;
+            if (parallel < 0 || indexOf(twin) != parallel + (index - first))
+                problems.push_back(twin + " is not at offset " + std::to_string(index - first) + " of the run from " +
+                                   run->parallelFirst);
+        }
+        for (const char* outsider : run->outsiders)
+        {
+            const int32_t at = indexOf(outsider);
+            const int32_t length = closing - first;
+            if ((at >= first && at < closing) || (parallel >= 0 && at >= parallel && at < parallel + length))
+                problems.push_back(std::string(outsider) + " stands inside the run from " + run->first);
+        }
+        if (run->marker != nullptr)
+        {
+            cppstring marker, text;
+            FindStringByKey(ConvertUTF8ToWide(run->marker), &marker);
+            FindStringByKey(ConvertUTF8ToWide(run->first), &text);
+            if (marker.empty() || text.compare(0, marker.size(), marker) != 0)
+                problems.push_back(std::string(run->first) + " does not begin with the text of " + run->marker);
+        }
+    }
+    return problems;
+}
+
+bool IsKeyCharacter(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+// Every IDSX_[A-Za-z0-9_]+ of the program's sources.
 std::set<std::string> KeysNamedInSources()
 {
     std::set<std::string> keys;
@@ -163,4 +243,29 @@ TEST(ShippedStrings, OptionListCheckFindsARedefinedEntry)
     std::vector<std::string> problems = OptionListProblems();
     ASSERT_EQ(problems.size(), 1u) << JoinLines(problems);
     EXPECT_EQ(problems[0].compare(0, 11, "IDSX_BAD_0 "), 0) << problems[0];
+}
+
+TEST(ShippedStrings, ExplicitRunsHoldTogether)
+{
+    LoadShipped();
+    std::vector<std::string> problems = ExplicitRunProblems(kExplicitRuns, std::size(kExplicitRuns));
+    EXPECT_TRUE(problems.empty()) << JoinLines(problems);
+    ResetStringTableForTesting();
+}
+
+TEST(ShippedStrings, ExplicitRunCheckFindsHolesTwinsAndOutsiders)
+{
+    StringsFolder folder((std::string(kStringsMarkers) +
+                          "IDSX_MARK \"*\"\nIDSX_a \"*a\"\nIDSX_b \"b\"\nIDSX_c \"c\"\nIDSX_end \"\"\n"
+                          "IDSX_a_EN \"a\"\nIDSX_c_EN \"c\"\nIDSX_b_EN \"b\"\nIDSX_odd_EN \"o\"\n")
+                             .c_str(),
+                         "", "IDSX_b \"defined again\"\n");
+    const ExplicitRun runs[] = {{"IDSX_a", "IDSX_end", "IDSX_a_EN", "_EN", {"IDSX_odd_EN", "IDSX_c_EN"}, "IDSX_MARK"}};
+    std::vector<std::string> problems = ExplicitRunProblems(runs, 1);
+    // The hole left by IDSX_b, IDSX_c_EN at the offset of IDSX_b, and the
+    // outsider IDSX_c_EN inside the parallel run; IDSX_odd_EN stands outside.
+    ASSERT_EQ(problems.size(), 3u) << JoinLines(problems);
+    EXPECT_NE(problems[0].find("hole at offset 1"), std::string::npos) << problems[0];
+    EXPECT_EQ(problems[1].compare(0, 10, "IDSX_c_EN "), 0) << problems[1];
+    EXPECT_NE(problems[2].find("IDSX_c_EN stands inside"), std::string::npos) << problems[2];
 }

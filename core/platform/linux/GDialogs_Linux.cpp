@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "GAppErrorDlg.h"
+#include "GDataSet.h"
 #include "GHooks.h"
 #include "GStringTable.h"
 #include "GTextUtils.h"
@@ -185,4 +186,58 @@ int OSOpenURL(const cppstring& url)
     std::lock_guard<std::mutex> lock(gBrowsersLock);
     gBrowsers.push_back(pid);
     return int(pid);
+}
+
+namespace
+{
+GSortDataSetDialogEditor gSortDataSetEditor;
+}
+
+void SetSortDataSetDialogEditor(GSortDataSetDialogEditor editor) { gSortDataSetEditor = std::move(editor); }
+
+bool OSSortDataSetDialog(GSortDataSetOptions* options)
+{
+    if (options == nullptr)
+        return false;
+    GShownDialog shown;
+    shown.kind = L"GSortDataSetDlg";
+    shown.title = options->dataSetName;
+    for (const cppstring& name : options->columnNames)
+        shown.text += name + L"\n";
+    shown.buttons = {L"Cancel", L"OK"};
+    // A cancelled dialog leaves the record as it was.
+    GSortDataSetOptions edited = *options;
+    if (gSortDataSetEditor)
+        gSortDataSetEditor(&edited);
+    int response = Gtk::RESPONSE_CANCEL;
+    if (!AnswerDialogByHook(shown, &response) || response != Gtk::RESPONSE_OK)
+        return false;
+    *options = edited;
+    return true;
+}
+
+namespace
+{
+GDataSetOptionsDialogEditor gDataSetOptionsEditor;
+}
+
+void SetDataSetOptionsDialogEditor(GDataSetOptionsDialogEditor editor) { gDataSetOptionsEditor = std::move(editor); }
+
+bool OSDataSetOptionsDialog(GDataSetOptions* options)
+{
+    if (options == nullptr)
+        return false;
+    GShownDialog shown;
+    shown.kind = L"GDataSetOptionsDlg";
+    shown.title = options->name;
+    shown.text = options->comments;
+    shown.buttons = {L"Cancel", L"OK"};
+    GDataSetOptions edited = *options;
+    if (gDataSetOptionsEditor)
+        gDataSetOptionsEditor(&edited);
+    int response = Gtk::RESPONSE_CANCEL;
+    if (!AnswerDialogByHook(shown, &response) || response != Gtk::RESPONSE_OK)
+        return false;
+    *options = edited;
+    return true;
 }

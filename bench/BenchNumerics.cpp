@@ -1,0 +1,261 @@
+// The amplitude spectrum beside FFTW (when the build found it) and the
+// smoothing and derivative columns beside a hand-written 7-point convolution.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <random>
+#include <vector>
+
+#include "GMathEngine.h"
+#include "GNumericalMethods.h"
+
+#ifdef KELMORA_HAVE_FFTW
+#include <fftw3.h>
+#endif
+
+namespace
+{
+using Clock = std::chrono::steady_clock;
+
+double Nanoseconds(Clock::duration d)
+{
+    return double(std::chrono::duration_cast<std::chrono::nanoseconds>(d).count());
+}
+
+struct Samples
+{
+    std::vector<double> times;
+    std::vector<double> values;
+};
+
+const Samples& SamplesOf(size_t n)
+{
+    static std::map<size_t, Samples> made;
+    auto found = made.find(n);
+    if (found != made.end())
+        return found->second;
+    Samples& s = made[n];
+    std::mt19937_64 random(n);
+    std::normal_distribution<double> noise(0.0, 0.3);
+    for (size_t i = 0; i < n; ++i)
+    {
+        const double t = 0.001 * double(i);
+        s.times.push_back(t);
+        s.values.push_back(std::sin(2 * 3.141592653589793 * 50.0 * t) +
+                           0.5 * std::sin(2 * 3.141592653589793 * 120.0 * t) + noise(random));
+    }
+    return s;
+}
+
+void BM_FFTAmplitudeSpectrum(benchmark::State& state)
+{
+    const Samples& s = SamplesOf(size_t(state.range(0)));
+    std::vector<double> f, a;
+    // The first call of a length makes its tables.
+    FFTAmplitudeSpectrum(0, s.times, s.values, &f, &a);
+    for (auto _ : state)
+    {
+        FFTAmplitudeSpectrum(0, s.times, s.values, &f, &a);
+        benchmark::DoNotOptimize(a.data());
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * state.range(0));
+}
+BENCHMARK(BM_FFTAmplitudeSpectrum)
+    ->ArgName("n")
+    ->Arg(1 << 10)
+    ->Arg(1 << 16)
+    ->Arg(1 << 20)
+    ->Unit(benchmark::kMicrosecond);
+
+#ifdef KELMORA_HAVE_FFTW
+// The same spectrum with FFTW's real transform of the same padded length,
+// planned once beforehand with FFTW_MEASURE.
+class FFTWSpectrum
+{
+public:
+    explicit FFTWSpectrum(size_t n)
+    {
+        fLength = 1;
+        while (fLength <= n)
+            fLength *= 2;
+        if (double(fLength - n) < 0.1 * double(fLength))
+            fLength *= 2;
+        fIn = fftw_alloc_real(fLength);
+        fOut = fftw_alloc_complex(fLength / 2 + 1);
+        fPlan = fftw_plan_dft_r2c_1d(int(fLength), fIn, fOut, FFTW_MEASURE);
+    }
+    ~FFTWSpectrum()
+    {
+        fftw_destroy_plan(fPlan);
+        fftw_free(fIn);
+        fftw_free(fOut);
+    }
+    void Run(const Samples& s, std::vector<double>* f, std::vector<double>* a)
+    {
+        const size_t n = s.values.size();
+        std::memcpy(fIn, s.values.data(), n * sizeof(double));
+        std::memset(fIn + n, 0, (fLength - n) * sizeof(double));
+        fftw_execute(fPlan);
+        const size_t count = n < fLength / 2 ? n : fLength / 2;
+        f->resize(count);
+        a->resize(count);
+        const double spacing = std::fabs(s.times[1] - s.times[0]);
+        for (size_t k = 0; k < count; ++k)
+        {
+            (*f)[k] = double(k) / (double(fLength) * spacing);
+            (*a)[k] = 2.0 * std::sqrt(fOut[k][0] * fOut[k][0] + fOut[k][1] * fOut[k][1]) / double(fLength);
+        }
+    }
+
+private:
+    size_t fLength = 0;
+    double* fIn = nullptr;
+    fftw_complex* fOut = nullptr;
+    fftw_plan fPlan = nullptr;
+};
+
+void BM_FFTW(benchmark::State& state)
+{
+    const Samples& s = SamplesOf(size_t(state.range(0)));
+    FFTWSpectrum fftw(s.values.size());
+    std::vector<double> f, a;
+    fftw.Run(s, &f, &a);
+    for (auto _ : state)
+    {
+        fftw.Run(s, &f, &a);
+        benchmark::DoNotOptimize(a.data());
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * state.range(0));
+}
+BENCHMARK(BM_FFTW)->ArgName("n")->Arg(1 << 10)->Arg(1 << 16)->Arg(1 << 20)->Unit(benchmark::kMicrosecond);
+
+// Both in one run; "ratio" is our time over FFTW's (goal: at most 3).
+void BM_FFTRatioToFFTW(benchmark::State& state)
+{
+    const Samples& s = SamplesOf(size_t(state.range(0)));
+    FFTWSpectrum fftw(s.values.size());
+    std::vector<double> f, a, ff, fa;
+    FFTAmplitudeSpectrum(0, s.times, s.values, &f, &a);
+    fftw.Run(s, &ff, &fa);
+    Clock::duration ours{}, theirs{};
+    for (auto _ : state)
+    {
+        const Clock::time_point start = Clock::now();
+        FFTAmplitudeSpectrum(0, s.times, s.values, &f, &a);
+        benchmark::DoNotOptimize(a.data());
+        const Clock::time_point middle = Clock::now();
+        fftw.Run(s, &ff, &fa);
+        benchmark::DoNotOptimize(fa.data());
+        const Clock::time_point end = Clock::now();
+        ours += middle - start;
+        theirs += end - middle;
+    }
+    const double theirsNs = Nanoseconds(theirs);
+    state.counters["ratio"] = theirsNs > 0 ? Nanoseconds(ours) / theirsNs : 0.0;
+}
+BENCHMARK(BM_FFTRatioToFFTW)->ArgName("n")->Arg(1 << 10)->Arg(1 << 16)->Arg(1 << 20)->Unit(benchmark::kMicrosecond);
+#endif
+
+// --- Smoothing and derivative columns ----------------------------------------------
+
+constexpr size_t kRows = 1000000;
+
+// The hand-written yardstick: a 7-point convolution with fixed weights over
+// the inner rows, into a new column.
+std::vector<double> Convolve7(const std::vector<double>& y, const double* c)
+{
+    std::vector<double> out(y.size(), 0.0);
+    const double* v = y.data();
+    for (size_t i = 3; i + 3 < y.size(); ++i)
+        out[i] = c[0] * v[i - 3] + c[1] * v[i - 2] + c[2] * v[i - 1] + c[3] * v[i] + c[4] * v[i + 1] + c[5] * v[i + 2] +
+                 c[6] * v[i + 3];
+    return out;
+}
+
+const double kWeights7[7] = {-2.0 / 21, 3.0 / 21, 6.0 / 21, 7.0 / 21, 6.0 / 21, 3.0 / 21, -2.0 / 21};
+
+template <typename Ours>
+void RatioToConvolution(benchmark::State& state, Ours ours)
+{
+    const Samples& s = SamplesOf(kRows);
+    Clock::duration oursTime{}, theirs{};
+    for (auto _ : state)
+    {
+        // One result alive at a time: both reuse the same memory.
+        const Clock::time_point start = Clock::now();
+        {
+            std::vector<double> a = ours(s);
+            benchmark::DoNotOptimize(a.data());
+        }
+        const Clock::time_point middle = Clock::now();
+        {
+            std::vector<double> b = Convolve7(s.values, kWeights7);
+            benchmark::DoNotOptimize(b.data());
+        }
+        const Clock::time_point end = Clock::now();
+        oursTime += middle - start;
+        theirs += end - middle;
+    }
+    const double theirsNs = Nanoseconds(theirs);
+    // Goal: at most 2.
+    state.counters["ratio"] = theirsNs > 0 ? Nanoseconds(oursTime) / theirsNs : 0.0;
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(kRows));
+}
+
+void BM_Convolution7(benchmark::State& state)
+{
+    const Samples& s = SamplesOf(kRows);
+    for (auto _ : state)
+    {
+        std::vector<double> out = Convolve7(s.values, kWeights7);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(kRows));
+}
+BENCHMARK(BM_Convolution7)->Unit(benchmark::kMillisecond);
+
+void BM_SmoothSG(benchmark::State& state)
+{
+    const Samples& s = SamplesOf(kRows);
+    for (auto _ : state)
+    {
+        std::vector<double> out = SavitzkyGolayColumn(s.times, s.values, 7, 2, 0);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(kRows));
+}
+BENCHMARK(BM_SmoothSG)->Unit(benchmark::kMillisecond);
+
+void BM_Derivative(benchmark::State& state)
+{
+    const Samples& s = SamplesOf(kRows);
+    for (auto _ : state)
+    {
+        std::vector<double> out = DerivativeColumn(s.values, s.times, 7);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(kRows));
+}
+BENCHMARK(BM_Derivative)->Unit(benchmark::kMillisecond);
+
+void BM_SmoothSGRatio(benchmark::State& state)
+{
+    RatioToConvolution(state, [](const Samples& s) { return SavitzkyGolayColumn(s.times, s.values, 7, 2, 0); });
+}
+BENCHMARK(BM_SmoothSGRatio)->Unit(benchmark::kMillisecond);
+
+void BM_DerivativeSGRatio(benchmark::State& state)
+{
+    RatioToConvolution(state, [](const Samples& s) { return SavitzkyGolayColumn(s.times, s.values, 7, 4, 1); });
+}
+BENCHMARK(BM_DerivativeSGRatio)->Unit(benchmark::kMillisecond);
+
+void BM_DerivativeRatio(benchmark::State& state)
+{
+    RatioToConvolution(state, [](const Samples& s) { return DerivativeColumn(s.values, s.times, 7); });
+}
+BENCHMARK(BM_DerivativeRatio)->Unit(benchmark::kMillisecond);
+}

@@ -1,0 +1,19 @@
+// The data browser (object 8): the tool window that lists the data sets and
+// their data objects.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+// The browser's selection, passed by pointer with messages 117 (filled) and
+// 118 (selected again).  A caller's record starts empty.
+struct GDataBrowserSelection
+{
+    // The selected data sets, columns and function models.
+    std::vector<uint32_t> selected;
+    // State of the view, carried along unchanged.
+    std::vector<uint32_t> second;
+    std::vector<uint32_t> third;
+    int32_t firstNumber = 0;
+    int32_t secondNumber = 0;
+};

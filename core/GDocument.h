@@ -1,0 +1,53 @@
+// The one document: its pages, in child order, and which one is current.
+#pragma once
+
+#include <cstdint>
+
+#include "cppstring.h"
+#include "GStdObject.h"
+#include "GStdTypes.h"
+
+class GPage;
+class GProgressMonitor;
+
+
+class GDocument : public GStdObject
+{
+public:
+    // With createFirstPage, one page is made and becomes current.
+    GDocument(GStdObject* parent, bool createFirstPage);
+    ~GDocument() override;
+
+    // Appends a page and makes it current when there was none.
+    void CreateFirstPage();
+
+    uint32_t GetPageCount() const;
+    // The page at the index in child order; the first page for an index not
+    // below the count; null without pages.
+    GPage* GetPageAt(uint32_t index) const;
+    GPage* GetCurrentPage() const;
+    int32_t GetCurrentPageIndex() const { return fCurrentPageIndex; }
+
+    // While a file is read: whether it was written before the version text
+    // that applies to its creator application (codes 2, 1, 0).
+    bool IsFileOlderThanVersion(const cppstring& textForCode2, const cppstring& textForCode1,
+                                const cppstring& textForCode0) const;
+
+    // Version text of the application that wrote the file last read.
+    cppstring Version;
+    // -1 until a file is read.
+    int32_t CreatorApp = -1;
+    // File-format version text; empty counts as the running program's.
+    cppstring AbsoluteVersion;
+    // Set before a file is read; a column that states its live-readout
+    // setting clears it.
+    bool LiveReadoutTagsMissing = false;
+    // The progress window of the save in progress, or null.
+    GProgressMonitor* SaveMonitor = nullptr;
+    // The mode of the write in progress: 0 normal, 1 auto-save (no cells),
+    // 2 every column's cells, 3 undo snapshot.
+    int32_t SaveMode = 0;
+
+private:
+    int32_t fCurrentPageIndex = -1;
+};

@@ -1,0 +1,99 @@
+// Feeds arbitrary bytes as the element of a column to the tag reader and a
+// column of a data set: as the whole element, or as the content of its cell
+// list.  A column that read without damage is written and read again into a
+// second column, which must get as many cells.  Nothing may crash, hang or
+// end the process.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+#include "GApplicationBrain.h"
+#include "GColumn.h"
+#include "GDataSet.h"
+#include "GDataWorld.h"
+#include "GFileIO.h"
+#include "GMessenger.h"
+#include "GPreferences.h"
+#include "GStdObject.h"
+#include "GTextUtils.h"
+#include "GTrace.h"
+#include "GUtils.h"
+
+namespace
+{
+GDataSet* Setup()
+{
+    static GDataSet* dataSet = nullptr;
+    if (dataSet != nullptr)
+        return dataSet;
+    OSSetTopLevelFolder(cppstring(L"" KELMORA_FUZZ_TOP));
+    char home[] = "/tmp/kelmora-fuzz-home-XXXXXX";
+    if (mkdtemp(home) != nullptr)
+        OSSetPreferencesHomeFolder(ConvertUTF8ToWide(std::string(home) + "/"));
+    static GApplicationBrain* brain = new GApplicationBrain();
+    GDataWorld* world = brain->GetDataWorld();
+    dataSet = new GDataSet(world);
+    world->AppendChild(dataSet);
+    return dataSet;
+}
+
+GColumn* NewColumn(GDataSet* dataSet)
+{
+    GColumn* column = new GColumn(dataSet);
+    dataSet->AppendChild(column);
+    column->ClearCells(false);
+    return column;
+}
+
+// Reads the element into the column; false when the reader found damage.
+bool ReadInto(GColumn* column, const cppstring& text, bool lowLimits)
+{
+    std::wistringstream in(text);
+    GFileIO reader(&in, 0, L"fuzz.cmbl");
+    if (lowLimits)
+        reader.SetLimits(4096, 32);
+    if (reader.GetNextTag() != kTagDataColumn)
+        return false;
+    column->ReadFromFile(&reader);
+    return !reader.HasReadError();
+}
+}   // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    GDataSet* dataSet = Setup();
+    std::wostringstream traces;
+    SetTraceDumpStream(&traces);
+
+    const uint8_t mode = size > 0 ? data[0] : 0;
+    const std::string bytes(reinterpret_cast<const char*>(data) + (size > 0 ? 1 : 0), size > 0 ? size - 1 : 0);
+    const cppstring body = ConvertUTF8ToWide(bytes);
+    cppstring element = L"<DataColumn>\n";
+    if ((mode & 2) != 0)
+        element += L"<ColumnDataType>" + ConvertLongToString(mode >> 5) + L"</ColumnDataType>\n<ColumnCells>\n" +
+                   body + L"</ColumnCells>\n</DataColumn>\n";
+    else
+        element += body;
+
+    ClearObjectIDRemap();
+    GColumn* column = NewColumn(dataSet);
+    if (ReadInto(column, element, (mode & 1) != 0))
+    {
+        std::wostringstream out;
+        column->WriteToXMBLStream(&out);
+        GColumn* again = NewColumn(dataSet);
+        if (!ReadInto(again, out.str(), false) || again->GetCellCount() != column->GetCellCount())
+            std::abort();
+        dataSet->DeleteChildByID(again->GetID());
+    }
+    dataSet->DeleteChildByID(column->GetID());
+    ApplyObjectIDRemap();
+    // The recompute a read column asks of its data source is not wanted here.
+    DeleteAllPendingMessages();
+
+    SetTraceDumpStream(nullptr);
+    return 0;
+}

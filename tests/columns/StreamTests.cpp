@@ -1,0 +1,525 @@
+// The column's element of the document stream: the cell-line grammar in
+// both directions, every stored field read back, the decimal comma, IDs
+// remapped on reading, and damaged content refused.
+#include "ColumnsTestSupport.h"
+#include "GProgressMonitor.h"
+#include "GStringTable.h"
+
+namespace
+{
+class StreamTest : public ColumnTest
+{
+protected:
+    // The lines between the ColumnCells tags, without indentation.
+    std::vector<cppstring> CellLines(GColumn* column)
+    {
+        const cppstring content = TagContent(WriteColumn(column), L"ColumnCells");
+        std::vector<cppstring> lines;
+        size_t start = 0;
+        while (start < content.size())
+        {
+            size_t end = content.find(L'\n', start);
+            if (end == cppstring::npos)
+                end = content.size();
+            cppstring line = content.substr(start, end - start);
+            const size_t first = line.find_first_not_of(L' ');
+            if (first != cppstring::npos)
+                lines.push_back(line.substr(first));
+            start = end + 1;
+        }
+        return lines;
+    }
+
+    // A column of the data set that has read the cell lines.
+    GColumn* ReadCells(const cppstring& lines, int32_t dataType = kColumnDataNumeric, bool* accepted = nullptr)
+    {
+        GColumn* column = AddColumn(L"R");
+        const bool ok = ReadColumn(column, L"<DataColumn>\n<ColumnDataType>" + ConvertLongToString(dataType) +
+                                               L"</ColumnDataType>\n<ColumnCells>\n" + lines +
+                                               L"</ColumnCells>\n</DataColumn>\n");
+        if (accepted != nullptr)
+            *accepted = ok;
+        return column;
+    }
+
+    // Every stored field of a column, the inherited ones included, set away
+    // from its default.
+    void FillEveryField(GColumn* column, GColumn* errors, GColumn* markers)
+    {
+        column->SetName(L"Pressure", false);
+        column->SetShortName(L"P");
+        column->SetColor(GColor(0x1111, 0x2222, 0x3333, 0xFFFF, 12));
+        column->SetDataSourceID(0);
+        column->SetAutomaticDecimal(false);
+        column->SetPrecision(4);
+        column->SetThickLines(true);
+        column->SetVisible(false);
+        column->SetUnits(L"kPa <&> \u00b0");
+        column->collectionTimeUnit = 2;
+        column->isProtected = true;
+        column->userEditable = false;
+        column->SetDataType(kColumnDataDateAndTime);
+        column->startTime = 1234567;
+        column->timeOfDayFormat = L"DD/MM/YY hh:mm";
+        column->userCreated = false;
+        column->ppStyle = 11;
+        column->ppSize = 4;
+        column->ppInterval = 5;
+        column->ppIntervalAuto = false;
+        column->ppFromColumn = true;
+        column->SetPPColumnID(markers->GetID());
+        column->useErrorCalculations = true;
+        column->errorFixed = true;
+        column->errorConstant = false;
+        column->errorValue = 0.25;
+        column->SetErrorColumnID(errors->GetID());
+        column->forceScientific = true;
+        column->sensorColumn = true;
+        column->sensorInputColumn = true;
+        column->allowUserDelete = false;
+        column->matchTag = L"EWE2";
+        column->startCollectTime = 77;
+        column->generateValues = true;
+        column->generateType = 3;
+        column->generateStart = -2.5;
+        column->generateEnd = 250.5;
+        column->generateIncrement = 0.125;
+        column->generateNameStart = 4;
+        column->generateCount = 12;
+        column->SetSensorPreferenceFlag(true);
+        column->lastDataCollectedMode = 2;
+        column->calcEquation = L"\"A\"*2";
+        column->AppendValue(1.5);
+        column->AppendValue(-0.0625);
+        column->AppendText(L"a:b");
+        column->AppendValue(kNaN);
+        column->AppendValue(7);
+        column->StrikeThroughCells(4, 4, true, false);
+        // Plain lines keep six significant digits.
+        column->AppendValue(98765.4);
+    }
+
+    // Field by field; IDs compared through the given mapping.
+    void ExpectSameFields(GColumn* read, GColumn* written, uint32_t errorsID, uint32_t markersID)
+    {
+        EXPECT_EQ(read->GetName(), written->GetName());
+        EXPECT_EQ(read->GetShortName(), written->GetShortName());
+        EXPECT_FALSE(ColorsDiffer(read->GetColor(), written->GetColor()));
+        EXPECT_EQ(read->GetColor().alpha, written->GetColor().alpha);
+        EXPECT_EQ(read->GetDataSourceID(), written->GetDataSourceID());
+        EXPECT_EQ(read->GetPrecisionDecimal(), written->GetPrecisionDecimal());
+        EXPECT_EQ(read->GetPrecision(), written->GetPrecision());
+        EXPECT_EQ(read->GetAutomaticDecimal(), written->GetAutomaticDecimal());
+        EXPECT_EQ(read->GetThickLines(), written->GetThickLines());
+        EXPECT_EQ(read->IsVisible(), written->IsVisible());
+        EXPECT_EQ(read->GetStoredUnits(), written->GetStoredUnits());
+        EXPECT_EQ(read->collectionTimeUnit, written->collectionTimeUnit);
+        EXPECT_EQ(read->isProtected, written->isProtected);
+        EXPECT_EQ(read->userEditable, written->userEditable);
+        EXPECT_EQ(read->GetDataType(), written->GetDataType());
+        EXPECT_EQ(read->startTime, written->startTime);
+        EXPECT_EQ(read->timeOfDayFormat, written->timeOfDayFormat);
+        EXPECT_EQ(read->userCreated, written->userCreated);
+        EXPECT_EQ(read->ppStyle, written->ppStyle);
+        EXPECT_EQ(read->ppSize, written->ppSize);
+        EXPECT_EQ(read->ppInterval, written->ppInterval);
+        EXPECT_EQ(read->ppIntervalAuto, written->ppIntervalAuto);
+        EXPECT_EQ(read->ppFromColumn, written->ppFromColumn);
+        EXPECT_EQ(read->GetPPColumnID(), markersID);
+        EXPECT_EQ(read->useErrorCalculations, written->useErrorCalculations);
+        EXPECT_EQ(read->errorFixed, written->errorFixed);
+        EXPECT_EQ(read->errorConstant, written->errorConstant);
+        EXPECT_EQ(read->errorValue, written->errorValue);
+        EXPECT_EQ(read->GetErrorColumnID(), errorsID);
+        EXPECT_EQ(read->forceScientific, written->forceScientific);
+        EXPECT_EQ(read->sensorColumn, written->sensorColumn);
+        EXPECT_EQ(read->sensorInputColumn, written->sensorInputColumn);
+        EXPECT_EQ(read->allowUserDelete, written->allowUserDelete);
+        EXPECT_EQ(read->matchTag, written->matchTag);
+        EXPECT_EQ(read->startCollectTime, written->startCollectTime);
+        EXPECT_EQ(read->generateValues, written->generateValues);
+        EXPECT_EQ(read->generateType, written->generateType);
+        EXPECT_EQ(read->generateStart, written->generateStart);
+        EXPECT_EQ(read->generateEnd, written->generateEnd);
+        EXPECT_EQ(read->generateIncrement, written->generateIncrement);
+        EXPECT_EQ(read->generateNameStart, written->generateNameStart);
+        EXPECT_EQ(read->generateCount, written->generateCount);
+        EXPECT_EQ(read->LoadSensorPreferenceFlag(), written->LoadSensorPreferenceFlag());
+        EXPECT_EQ(read->lastDataCollectedMode, written->lastDataCollectedMode);
+        EXPECT_EQ(read->calcEquation, written->calcEquation);
+        ASSERT_EQ(read->GetCellCount(), written->GetCellCount());
+        for (uint32_t i = 0; i < read->GetCellCount(); ++i)
+        {
+            const GCell& a = read->GetCell(i);
+            const GCell& b = written->GetCell(i);
+            EXPECT_EQ(a.state, b.state) << i;
+            EXPECT_EQ(a.kind, b.kind) << i;
+            if (a.kind == kCellKindNumber)
+            {
+                EXPECT_TRUE(SameValue(a.value, b.value)) << i << ": " << a.value << " " << b.value;
+            }
+            else
+            {
+                EXPECT_EQ(a.text, b.text) << i;
+            }
+        }
+    }
+
+    // Writes a filled column and reads it into a fresh one of another data set.
+    void RoundTrip()
+    {
+        GColumn* errors = AddColumnWithValues({0.5}, L"E");
+        GColumn* markers = AddColumnWithValues({1}, L"M");
+        GColumn* written = AddColumn(L"W");
+        FillEveryField(written, errors, markers);
+        const cppstring text = WriteColumn(written);
+        GColumn* read = AddColumn(L"R", AddDataSet(L"Run 2"));
+        read->ClearCells(false);
+        ASSERT_TRUE(ReadColumn(read, text)) << text;
+        ExpectSameFields(read, written, errors->GetID(), markers->GetID());
+    }
+};
+
+class CommaStreamTest : public StreamTest
+{
+protected:
+    void SetUp() override { GetAppPrefs()->SetNumberLocale(CommaLocale()); }
+    void TearDown() override { GetAppPrefs()->SetNumberLocale(std::locale::classic()); }
+};
+}   // namespace
+
+TEST_F(StreamTest, AColumnWithoutCellsWritesOneEmptyCellLine)
+{
+    GColumn* column = AddColumn();
+    EXPECT_EQ(CellLines(column), std::vector<cppstring>{L"Z2 1:"});
+    GColumn* read = AddColumn(L"R");
+    ASSERT_TRUE(ReadColumn(read, WriteColumn(column)));
+    EXPECT_EQ(read->GetCellCount(), 0u);
+}
+
+TEST_F(StreamTest, CellLinesOfEveryKindOfCell)
+{
+    GColumn* column = AddColumnWithValues({3.14159265, 2.5, kNaN});
+    column->StrikeThroughCells(1, 1, true, false);
+    column->InsertValueAt(3, kInf);
+    column->AppendText(L"a:b");
+    column->AppendText(L"");
+    column->AppendText(L"gone");
+    column->StrikeThroughCells(6, 6, true, false);
+    column->AppendEmptyCells(1);
+    column->AppendValue(-1e-7);
+    const std::vector<cppstring> expected = {
+        L"3.14159",
+        L"Z3 1:" + ConvertRealToString(2.5, 9, kRealFormatGeneral, true),
+        L"Z1 1:#",
+        L"Z1 1:#",
+        L"Z1 2:a:b",
+        L"Z1 2:",
+        L"Z3 2:gone",
+        L"Z2 1:0",
+        L"-1e-07",
+    };
+    EXPECT_EQ(CellLines(column), expected);
+}
+
+// (lines, data type, expected cells as state/kind/value/text)
+struct ReadCase
+{
+    cppstring lines;
+    int32_t dataType;
+    std::vector<GCell> cells;
+};
+
+GCell Expect(int32_t state, int32_t kind, double value, const cppstring& text = L"")
+{
+    GCell cell;
+    cell.state = state;
+    cell.kind = kind;
+    cell.value = value;
+    cell.text = text;
+    return cell;
+}
+
+TEST_F(StreamTest, CellLinesReadBackAsCells)
+{
+    const std::vector<ReadCase> cases = {
+        {L"1\nZ2 1:\n3\nZ2 1:\n", 0, {Expect(1, 1, 1), Expect(1, 1, kNaN), Expect(1, 1, 3)}},
+        {L"3.14159\n", 0, {Expect(1, 1, 3.14159)}},
+        {L"Z3 1:2.5\n", 0, {Expect(3, 1, 2.5)}},
+        {L"Z1 2:a:b\n", 0, {Expect(1, 2, 0, L"a:b")}},
+        {L"Z1 1:12\n", 4, {Expect(1, 2, 0, L"12")}},
+        {L"Z1 1:#\n", 0, {Expect(1, 1, kNaN)}},
+        {L"Z1 1:\n", 0, {Expect(1, 2, 0, L"")}},
+        {L"Z3 1:abc\n", 0, {Expect(3, 2, 0, L"abc")}},
+        {L"xyz\n", 0, {Expect(1, 1, kNaN)}},
+        {L"\r\n\r\n  Z1 2 :lead\r\n5\r", 0, {Expect(1, 2, 0, L"lead"), Expect(1, 1, 5)}},
+        {L"Z2 2:x\nZ2 1:\n", 0, {}},
+        {L"Z 1 2:a\n", 0, {Expect(1, 2, 0, L"a")}},
+    };
+    for (size_t i = 0; i < cases.size(); ++i)
+    {
+        bool accepted = false;
+        GColumn* column = ReadCells(cases[i].lines, cases[i].dataType, &accepted);
+        EXPECT_TRUE(accepted) << "case " << i;
+        ASSERT_EQ(column->GetCellCount(), cases[i].cells.size()) << "case " << i;
+        for (uint32_t k = 0; k < column->GetCellCount(); ++k)
+        {
+            const GCell& cell = column->GetCell(k);
+            const GCell& expected = cases[i].cells[k];
+            EXPECT_EQ(cell.state, expected.state) << "case " << i << " cell " << k;
+            EXPECT_EQ(cell.kind, expected.kind) << "case " << i << " cell " << k;
+            if (expected.kind == kCellKindNumber)
+            {
+                EXPECT_TRUE(SameValue(cell.value, expected.value)) << "case " << i << " cell " << k;
+            }
+            else
+            {
+                EXPECT_EQ(cell.text, expected.text) << "case " << i << " cell " << k;
+            }
+        }
+    }
+}
+
+TEST_F(StreamTest, ReadCellsRaiseAutomaticDecimalsAndAskTheSourceToRecompute)
+{
+    GColumn* column = ReadCells(L"1.25\nZ3 1:0.125\n");
+    EXPECT_EQ(column->GetPrecision(), 3);
+    double max = 0;
+    ASSERT_TRUE(column->GetMax(&max, false));
+    EXPECT_EQ(max, 1.25);
+}
+
+TEST_F(StreamTest, TextsThatLookLikeMarkupOrSpanLinesStayInTheirCell)
+{
+    GColumn* column = AddColumn();
+    column->AppendText(L"</ColumnCells> &#60; & <b>");
+    column->AppendText(L"two\nlines");
+    column->AppendValue(4);
+    GColumn* read = AddColumn(L"R");
+    ASSERT_TRUE(ReadColumn(read, WriteColumn(column)));
+    ASSERT_EQ(read->GetCellCount(), 3u);
+    EXPECT_EQ(read->GetCell(0).text, L"</ColumnCells> &#60; & <b>");
+    EXPECT_EQ(read->GetCell(1).text, L"two lines");
+    EXPECT_EQ(read->GetCell(2).value, 4);
+}
+
+TEST_F(StreamTest, TreatAsTextZeroKeepsTheDataType)
+{
+    GColumn* column = AddColumn();
+    ASSERT_TRUE(ReadColumn(column, L"<DataColumn><ColumnTreatAsText>0</ColumnTreatAsText></DataColumn>"));
+    EXPECT_EQ(column->GetDataType(), kColumnDataNumeric);
+    ASSERT_TRUE(ReadColumn(column, L"<DataColumn><ColumnTreatAsText>1</ColumnTreatAsText></DataColumn>"));
+    EXPECT_EQ(column->GetDataType(), kColumnDataText);
+}
+
+TEST_F(StreamTest, OptionalAndOlderTags)
+{
+    GColumn* column = AddColumn();
+    EXPECT_EQ(WriteColumn(column).find(L"ColumnCollectionTimeUnit"), cppstring::npos);
+    column->collectionTimeUnit = 0;
+    EXPECT_EQ(TagContent(WriteColumn(column), L"ColumnCollectionTimeUnit"), L"0");
+
+    GColumn* old = AddColumn(L"Old");
+    ASSERT_TRUE(ReadColumn(old, L"<DataColumn><ColumnAutoIDInstanceID>Time</ColumnAutoIDInstanceID>"
+                                L"<ColumnAutoIDSensorColumn>1</ColumnAutoIDSensorColumn>"
+                                L"<ColumnAutoIDSensorInputColumn>1</ColumnAutoIDSensorInputColumn>"
+                                L"<ColumnAutoIDAllowUserDelete>0</ColumnAutoIDAllowUserDelete>"
+                                L"<ColumnType>7</ColumnType></DataColumn>"));
+    EXPECT_EQ(old->matchTag, L"Time");
+    EXPECT_TRUE(old->sensorColumn);
+    EXPECT_TRUE(old->sensorInputColumn);
+    EXPECT_FALSE(old->allowUserDelete);
+}
+
+TEST_F(StreamTest, ContentThatDoesNotConvertFallsBack)
+{
+    GColumn* column = AddColumn();
+    ASSERT_TRUE(ReadColumn(column, L"<DataColumn><ColumnPPStyle>x</ColumnPPStyle>"
+                                   L"<ColumnProtected>yes</ColumnProtected><ColumnErrorValue>?</ColumnErrorValue>"
+                                   L"<ColumnStart>nan</ColumnStart><ColumnEnd>inf</ColumnEnd>"
+                                   L"<ColumnIncrement>q</ColumnIncrement>"
+                                   L"<ColumnDisplayPPInterval>7</ColumnDisplayPPInterval>"
+                                   L"<ColumnPPSize>40</ColumnPPSize><StartTime>-60</StartTime>"
+                                   L"<ColumnDataType>9</ColumnDataType></DataColumn>"));
+    EXPECT_EQ(column->ppStyle, 0);
+    EXPECT_FALSE(column->isProtected);
+    EXPECT_TRUE(std::isnan(column->errorValue));
+    EXPECT_EQ(column->generateStart, 0.0);
+    EXPECT_EQ(column->generateEnd, 0.0);
+    EXPECT_EQ(column->generateIncrement, 0.0);
+    EXPECT_EQ(column->ppInterval, 5);
+    EXPECT_EQ(column->ppSize, kMaxPPSize);
+    EXPECT_EQ(column->startTime, 0);
+    EXPECT_EQ(column->GetDataType(), kColumnDataNumeric);
+    ASSERT_TRUE(ReadColumn(column, L"<DataColumn><ColumnPPSize>-3</ColumnPPSize></DataColumn>"));
+    EXPECT_EQ(column->ppSize, 0);
+}
+
+TEST_F(StreamTest, EveryFieldReadsBack) { RoundTrip(); }
+
+TEST_F(CommaStreamTest, EveryFieldReadsBackUnderADecimalComma) { RoundTrip(); }
+
+TEST_F(CommaStreamTest, ADocumentWrittenWithACommaReadsWithAPoint)
+{
+    GColumn* column = AddColumnWithValues({0.5, 1.75});
+    column->StrikeThroughCells(1, 1, true, false);
+    column->errorValue = 2.5;
+    const cppstring text = WriteColumn(column);
+    GetAppPrefs()->SetNumberLocale(std::locale::classic());
+    GColumn* read = AddColumn(L"R");
+    ASSERT_TRUE(ReadColumn(read, text));
+    EXPECT_EQ(read->errorValue, 2.5);
+    ASSERT_EQ(read->GetCellCount(), 2u);
+    EXPECT_EQ(read->GetCell(1).value, 1.75);
+    EXPECT_EQ(read->GetCell(1).state, kCellStateStruckOut);
+}
+
+TEST_F(StreamTest, LinksFollowColumnsWhoseIDsWereRemapped)
+{
+    GColumn* errors = AddColumnWithValues({0.5}, L"E");
+    GColumn* column = AddColumnWithValues({1, 2}, L"C");
+    column->SetErrorColumnID(errors->GetID());
+    column->SetPPColumnID(errors->GetID());
+    const cppstring errorsText = WriteColumn(errors);
+    const cppstring columnText = WriteColumn(column);
+
+    // The originals still live, so both IDs read from the stream clash.
+    ClearObjectIDRemap();
+    GDataSet* second = AddDataSet(L"Run 2");
+    GColumn* readErrors = AddColumn(L"RE", second);
+    GColumn* readColumn = AddColumn(L"RC", second);
+    readErrors->ClearCells(false);
+    readColumn->ClearCells(false);
+    ASSERT_TRUE(ReadColumn(readErrors, errorsText));
+    ASSERT_TRUE(ReadColumn(readColumn, columnText));
+    EXPECT_NE(readErrors->GetID(), errors->GetID());
+    EXPECT_EQ(readColumn->GetErrorColumnID(), errors->GetID());
+    ApplyObjectIDRemap();
+
+    EXPECT_EQ(readColumn->GetErrorColumnID(), readErrors->GetID());
+    EXPECT_EQ(readColumn->GetPPColumnID(), readErrors->GetID());
+    EXPECT_TRUE(readErrors->IsBroadcastingTo(readColumn->GetID()));
+    EXPECT_EQ(column->GetErrorColumnID(), errors->GetID());
+}
+
+TEST_F(StreamTest, CellsOfDerivedColumnsFollowTheSaveRules)
+{
+    GColumn* input = AddColumnWithValues({1});
+    GColumn* derived = AddColumnWithValues({2});
+    MakeDerived(derived, kStdTypeSourceCalcColumn, {input->GetID()});
+    EXPECT_EQ(WriteColumn(derived).find(L"ColumnCells"), cppstring::npos);
+    EXPECT_EQ(TagContent(WriteColumn(derived), L"ZQCalcEquationDependentStores"),
+              ConvertUnsignedLongToString(input->GetID()) + L" ");
+    input->Message(kMsgSaveCellsOff, nullptr);
+    EXPECT_EQ(WriteColumn(input).find(L"ColumnCells"), cppstring::npos);
+    input->WriteOn = false;
+    EXPECT_EQ(WriteColumn(input), L"");
+}
+
+TEST_F(StreamTest, ReadingIsSilentAndAnnouncesTheEnd)
+{
+    GColumn* column = AddColumn();
+    MessageRecorder* recorder = Listen(column);
+    GColumn* source = AddColumnWithValues({1, 2});
+    source->SetUnits(L"m");
+    ASSERT_TRUE(ReadColumn(column, WriteColumn(source)));
+    EXPECT_EQ(recorder->Count(kMsgCellsChanged), 0u);
+    EXPECT_EQ(recorder->Count(kMsgDataObjectNameChanged), 0u);
+    EXPECT_EQ(column->GetBroadcastEnableCount(), 1);
+}
+
+TEST_F(StreamTest, DamagedCellListsAreRefused)
+{
+    const std::vector<cppstring> damaged = {
+        L"Z\n",         L"Z1\n",           L"Z1 2\n",        L"Z1 2 text without colon\n",
+        L"Z9 1:5\n",    L"Z0 1:5\n",       L"Z1 7:x\n",      L"Z1 0:x\n",
+        L"xZ1 1:3\n",   L"Z99999999999 1:4\n", L"Z-1 1:2\n",
+        L"1\n2\nZ1 3:x\n",
+    };
+    for (size_t i = 0; i < damaged.size(); ++i)
+    {
+        bool accepted = true;
+        ReadCells(damaged[i], kColumnDataNumeric, &accepted);
+        EXPECT_FALSE(accepted) << "case " << i;
+    }
+}
+
+TEST_F(StreamTest, DamageEndsTheWholeRead)
+{
+    std::wistringstream in(L"<DataColumn><ColumnCells>Z1 9:x</ColumnCells><ColumnPPStyle>5</ColumnPPStyle>"
+                           L"</DataColumn><DataColumn></DataColumn>");
+    GFileIO reader(&in, 0, L"");
+    ASSERT_EQ(reader.GetNextTag(), kTagDataColumn);
+    GColumn* column = AddColumn();
+    column->ReadFromFile(&reader);
+    EXPECT_TRUE(reader.HasReadError());
+    EXPECT_EQ(reader.GetReadErrorTagName(), L"ColumnCells");
+    EXPECT_EQ(column->ppStyle, 0);
+    EXPECT_EQ(reader.GetNextTag(), kTagEndOfStream);
+    EXPECT_EQ(column->GetBroadcastEnableCount(), 1);
+}
+
+TEST_F(StreamTest, TruncatedStreamsEndWithoutHarm)
+{
+    GColumn* source = AddColumnWithValues({1, 2, 3});
+    source->AppendText(L"t");
+    const cppstring text = WriteColumn(source);
+    for (size_t cut = 0; cut < text.size(); cut += 7)
+    {
+        GColumn* column = AddColumn(L"R");
+        column->ClearCells(false);
+        ReadColumn(column, text.substr(0, cut));
+        EXPECT_LE(column->GetCellCount(), 4u) << cut;
+        EXPECT_EQ(column->GetBroadcastEnableCount(), 1) << cut;
+        fDataSet->DeleteChildByID(column->GetID());
+    }
+}
+
+TEST_F(StreamTest, TheDocumentsSaveModeDecidesWhichCellsAreWritten)
+{
+    GDocument* document = new GDocument(fBrain.Get(), false);
+    fBrain.Get()->SetOwnedObjectForTesting(kStdTypeDocument, document);
+    GColumn* plain = AddColumnWithValues({1});
+    GColumn* derived = AddColumnWithValues({2});
+    MakeDerived(derived, kStdTypeSourceHistogram, {plain->GetID()});
+    // (mode, plain column writes cells, derived column writes cells)
+    const struct
+    {
+        int32_t mode;
+        bool plainCells;
+        bool derivedCells;
+    } cases[] = {{0, true, false}, {1, false, false}, {2, true, true}, {3, true, false}};
+    for (const auto& c : cases)
+    {
+        document->SaveMode = c.mode;
+        EXPECT_EQ(WriteColumn(plain).find(L"<ColumnCells>") != cppstring::npos, c.plainCells) << c.mode;
+        EXPECT_EQ(WriteColumn(derived).find(L"<ColumnCells>") != cppstring::npos, c.derivedCells) << c.mode;
+    }
+}
+
+TEST_F(StreamTest, SavingMovesTheProgressWindowOnByEachColumnsCells)
+{
+    GDocument* document = new GDocument(fBrain.Get(), false);
+    fBrain.Get()->SetOwnedObjectForTesting(kStdTypeDocument, document);
+    std::unique_ptr<GProgressMonitor> monitor(new GProgressMonitor(false));
+    monitor->Maximum = 100;
+    document->SaveMonitor = monitor.get();
+    WriteColumn(AddColumnWithValues({1, 2, 3}));
+    WriteColumn(AddColumnWithValues({4, 5}));
+    EXPECT_EQ(monitor->Value, 5u);
+    EXPECT_GE(monitor->GetShownState().updateCount, 2u);
+    document->SaveMonitor = nullptr;
+}
+
+TEST_F(StreamTest, AColumnThatStatesItsLiveReadoutClearsTheDocumentsFlag)
+{
+    GDocument* document = new GDocument(fBrain.Get(), false);
+    fBrain.Get()->SetOwnedObjectForTesting(kStdTypeDocument, document);
+    document->LiveReadoutTagsMissing = true;
+    ASSERT_TRUE(ReadColumn(AddColumn(), L"<DataColumn><ColumnPPStyle>3</ColumnPPStyle></DataColumn>"));
+    EXPECT_TRUE(document->LiveReadoutTagsMissing);
+    GColumn* column = AddColumn();
+    ASSERT_TRUE(ReadColumn(column, L"<DataColumn><ColumnShowLiveReadout>1</ColumnShowLiveReadout></DataColumn>"));
+    EXPECT_FALSE(document->LiveReadoutTagsMissing);
+    EXPECT_TRUE(column->LoadSensorPreferenceFlag());
+}

@@ -1,0 +1,321 @@
+// Pairs of columns as points: plottable rows, ranges with interpolated end
+// points, runs of rows, the nearest point and the extent of traces.
+#include "DataSetsTestSupport.h"
+
+#include "GFunctionModel.h"
+
+namespace
+{
+class Points : public DataSetsTest
+{
+protected:
+    Points() { fSet = AddDataSet(); }
+
+    uint32_t Column(const std::vector<double>& values, const cppstring& name = L"C")
+    {
+        return AddColumn(fSet, name, values)->GetID();
+    }
+
+    static std::vector<double> Xs(const std::vector<GRealPoint>& points)
+    {
+        std::vector<double> xs;
+        for (const GRealPoint& p : points)
+            xs.push_back(p.x);
+        return xs;
+    }
+    static std::vector<double> Ys(const std::vector<GRealPoint>& points)
+    {
+        std::vector<double> ys;
+        for (const GRealPoint& p : points)
+            ys.push_back(p.y);
+        return ys;
+    }
+
+    GDataSet* fSet = nullptr;
+};
+}   // namespace
+
+TEST_F(Points, PlotPointsSkipUnusableRowsAndStopAtTheShorterColumn)
+{
+    GColumn* x = AddColumn(fSet, L"X", {0, 1, 2, 3, 4, 5});
+    x->StrikeThroughCells(3, 3, true, false);
+    GColumn* yColumn = AddColumn(fSet, L"Y", {10, kNaN, 12, 13});
+    yColumn->InsertValueAt(4, kInf);
+    const uint32_t y = yColumn->GetID();
+    std::vector<uint32_t> rows = {99};
+    const std::vector<GRealPoint> points = fWorld->GetPlotPoints(x->GetID(), y, &rows, 0);
+    EXPECT_TRUE(SameReals(Xs(points), {0, 2}));
+    EXPECT_TRUE(SameReals(Ys(points), {10, 12}));
+    EXPECT_EQ(rows, (std::vector<uint32_t>{0, 2}));
+    EXPECT_TRUE(fWorld->GetPlotPoints(x->GetID(), 123456, &rows, 0).empty());
+    EXPECT_TRUE(rows.empty());
+}
+
+TEST_F(Points, ATextOnlyColumnPlotsAtItsRowNumbers)
+{
+    GColumn* names = AddColumn(fSet, L"Names");
+    names->SetDataType(kColumnDataText);
+    names->AppendText(L"zebra");
+    names->AppendText(L"apple");
+    names->AppendText(L"mango");
+    const uint32_t y = Column({5, 6, 7});
+    const std::vector<GRealPoint> points = fWorld->GetPlotPoints(names->GetID(), y, nullptr, 0);
+    EXPECT_TRUE(SameReals(Xs(points), {1, 2, 3}));
+    EXPECT_TRUE(SameReals(Ys(points), {5, 6, 7}));
+}
+
+TEST_F(Points, AppendingFromARowKeepsThePointsAlreadyThere)
+{
+    const uint32_t x = Column({0, 1, 2, 3});
+    const uint32_t y = Column({0, 10, 20, 30});
+    std::vector<GRealPoint> points = {GRealPoint(-1, -1)};
+    std::vector<uint32_t> rows = {7};
+    fWorld->AppendPlotPoints(x, y, 2, points, &rows, 0);
+    EXPECT_TRUE(SameReals(Xs(points), {-1, 2, 3}));
+    EXPECT_EQ(rows, (std::vector<uint32_t>{2, 3}));
+    fWorld->AppendPlotPoints(x, y, 4, points, &rows, 0);
+    EXPECT_EQ(points.size(), 3u);
+    EXPECT_TRUE(rows.empty());
+}
+
+TEST_F(Points, TracePairsNeedAColumnForXUnlessYIsAFunctionModel)
+{
+    const uint32_t x = Column({1});
+    const uint32_t y = Column({2});
+    const uint32_t model = fSet->AddNewFunctionModel(L"Fit")->GetID();
+    const std::vector<GTracePair> pairs = {{x, y}, {0, y}, {0, model}, {x, 424242}, {model, y}};
+    EXPECT_EQ(fWorld->GetValidTracePairs(pairs), (std::vector<GTracePair>{{x, y}, {0, model}}));
+}
+
+TEST_F(Points, RangeTestsIncludeTheBoundsInEitherOrderAndNaNMatchesAll)
+{
+    const uint32_t x = Column({1, 2, 3, 4});
+    const uint32_t y = Column({1, 1, kNaN, 1});
+    EXPECT_TRUE(fWorld->IsPointInXRange(x, y, 1, 2, 3, 0));
+    EXPECT_TRUE(fWorld->IsPointInXRange(x, y, 1, 3, 2, 0));
+    EXPECT_FALSE(fWorld->IsPointInXRange(x, y, 0, 2, 3, 0));
+    EXPECT_FALSE(fWorld->IsPointInXRange(x, y, 2, 2, 4, 0)) << "row 2 is not usable";
+    EXPECT_FALSE(fWorld->IsPointInXRange(x, y, 9, 0, 10, 0));
+    std::vector<GRealPoint> points;
+    fWorld->GetValidPointsInRange(&points, x, y, kNaN, 2, 0);
+    EXPECT_TRUE(SameReals(Xs(points), {1, 2, 4}));
+    fWorld->GetValidPointsInRange(&points, x, y, 4, 2, 0);
+    EXPECT_TRUE(SameReals(Xs(points), {1, 2, 4, 2, 4})) << "the list is appended to";
+}
+
+TEST_F(Points, TimeOfDayColumnsShiftByTheirStartTime)
+{
+    GColumn* clock = AddColumn(fSet, L"Clock");
+    clock->SetDataType(kColumnDataTime);
+    clock->startTime = 1000;
+    for (double v : {0.0, 10.0, 20.0})
+        clock->AppendValue(v);
+    ASSERT_TRUE(clock->IsTimeOfDay());
+    const uint32_t y = Column({1, 2, 3});
+    EXPECT_TRUE(fWorld->IsPointInXRange(clock->GetID(), y, 1, 105, 115, 900));
+    EXPECT_FALSE(fWorld->IsPointInXRange(clock->GetID(), y, 1, 105, 115, 0)) << "no offset, no shift";
+    uint32_t first = 0, last = 0;
+    fWorld->GetValidIndexRange(clock->GetID(), y, 110, 200, &first, &last, 900);
+    EXPECT_EQ(first, 1u);
+    EXPECT_EQ(last, 2u);
+    GRealPoint point;
+    int32_t row = 0;
+    EXPECT_TRUE(fWorld->FindNearestPointAtX(clock->GetID(), y, 119, &point, &row, 900, true));
+    EXPECT_EQ(row, 2);
+    EXPECT_EQ(point.x, 120);
+    EXPECT_TRUE(fWorld->FindNearestPointAtX(clock->GetID(), y, 119, &point, &row, 900, false));
+    EXPECT_EQ(point.x, 20) << "the x reported unshifted";
+}
+
+TEST_F(Points, EndPointsAreInterpolatedAtBothBounds)
+{
+    const uint32_t x = Column({0, 1, 2, 3});
+    const uint32_t y = Column({0, 10, 20, 30});
+    std::vector<GRealPoint> points = {GRealPoint(99, 99)};
+    fWorld->GetValidPointsInRangeWithEndPoints(&points, x, y, 0.5, 2.5, 0);
+    EXPECT_TRUE(SameReals(Xs(points), {0.5, 1, 2, 2.5}));
+    EXPECT_TRUE(SameReals(Ys(points), {5, 10, 20, 25}));
+}
+
+TEST_F(Points, DecreasingDataGetsTheEndPointsAtTheOppositeEnds)
+{
+    const uint32_t x = Column({3, 2, 1, 0});
+    const uint32_t y = Column({30, 20, 10, 0});
+    std::vector<GRealPoint> points;
+    fWorld->GetValidPointsInRangeWithEndPoints(&points, x, y, 0.5, 2.5, 0);
+    EXPECT_TRUE(SameReals(Xs(points), {2.5, 2, 1, 0.5}));
+    EXPECT_TRUE(SameReals(Ys(points), {25, 20, 10, 5}));
+}
+
+TEST_F(Points, EndPointsAreLeftOutOrRepeatedAtTheEdges)
+{
+    const uint32_t x = Column({0, 1, 0});
+    const uint32_t y = Column({0, 10, 0});
+    std::vector<GRealPoint> points;
+    fWorld->GetValidPointsInRangeWithEndPoints(&points, x, y, 0.5, 2, 0);
+    EXPECT_TRUE(SameReals(Xs(points), {1})) << "data both rising and falling get no end points";
+
+    const uint32_t x2 = Column({1, 2, 3});
+    const uint32_t y2 = Column({10, 20, 30});
+    fWorld->GetValidPointsInRangeWithEndPoints(&points, x2, y2, 0, 5, 0);
+    EXPECT_TRUE(SameReals(Xs(points), {1, 1, 2, 3, 3})) << "no extrapolation: the nearest rows repeat";
+    EXPECT_TRUE(SameReals(Ys(points), {10, 10, 20, 30, 30}));
+
+    fWorld->GetValidPointsInRangeWithEndPoints(&points, x2, y2, 5, 6, 0);
+    EXPECT_TRUE(points.empty()) << "nothing at or above the lower bound";
+
+    fWorld->GetValidPointsInRangeWithEndPoints(&points, x2, y2, kNaN, 6, 0);
+    EXPECT_TRUE(SameReals(Xs(points), {1, 2, 3})) << "an open bound takes every point";
+
+    points = {GRealPoint(1, 1)};
+    fWorld->GetValidPointsInRangeWithEndPoints(&points, x2, 123456, 0, 5, 0);
+    EXPECT_EQ(points.size(), 1u) << "a missing column leaves the list alone";
+}
+
+TEST_F(Points, TheIndexRangeIsTheFirstRunOfMatchingRows)
+{
+    const uint32_t x = Column({1, 2, 3, 10, 4});
+    const uint32_t y = Column({1, 1, 1, 1, 1});
+    uint32_t first = 0, last = 0;
+    fWorld->GetValidIndexRange(x, y, 2, 5, &first, &last, 0);
+    EXPECT_EQ(first, 1u);
+    EXPECT_EQ(last, 2u);
+    fWorld->GetValidIndexRange(x, y, 20, 30, &first, &last, 0);
+    EXPECT_EQ(first, 0xFFFFFFFFu);
+    EXPECT_EQ(last, 0xFFFFFFFFu);
+
+    // Rows that are not usable inside the run do not end it.
+    const uint32_t gappy = Column({1, kNaN, 1, 1, 1});
+    fWorld->GetValidIndexRange(x, gappy, 1, 3, &first, &last, 0);
+    EXPECT_EQ(first, 0u);
+    EXPECT_EQ(last, 2u);
+}
+
+TEST_F(Points, TheThreeColumnFormsCountRowsUsableInAll)
+{
+    const uint32_t x = Column({0, 1, 2, 3, 4, 5});
+    const uint32_t y1 = Column({1, 1, kNaN, 1, 1, 1});
+    const uint32_t y2 = Column({1, 1, 1, 1, kNaN});
+    uint32_t first = 0, last = 0;
+    fWorld->GetValidIndexRange2Traces(x, y1, y2, 1, 5, &first, &last);
+    EXPECT_EQ(first, 1u);
+    EXPECT_EQ(last, 3u);
+    std::vector<uint32_t> rows;
+    fWorld->GetValidIndicesInRange2Traces(x, y1, y2, 1, 5, &rows);
+    EXPECT_EQ(rows, (std::vector<uint32_t>{1, 3}));
+    fWorld->GetValidIndicesInRange2Traces(x, y1, y2, 10, 20, &rows);
+    EXPECT_EQ(rows, (std::vector<uint32_t>{1, 3})) << "nothing found, nothing appended";
+    fWorld->GetValidIndicesInRange2Traces(x, y1, y2, 1, 5, nullptr);
+}
+
+TEST_F(Points, TheNearestPointOnSortedX)
+{
+    const uint32_t x = Column({0, 1, 2, 3});
+    const uint32_t y = Column({0, 10, 20, 30});
+    struct Case
+    {
+        double target;
+        int32_t row;
+    };
+    for (const Case& c : {Case{1.4, 1}, Case{1.5, 1}, Case{1.6, 2}, Case{-5, 0}, Case{7, 3}, Case{3, 3}, Case{0, 0}})
+    {
+        GRealPoint point;
+        int32_t row = -9;
+        EXPECT_TRUE(fWorld->FindNearestPointAtX(x, y, c.target, &point, &row, 0, false)) << c.target;
+        EXPECT_EQ(row, c.row) << c.target;
+        EXPECT_EQ(point.y, 10.0 * c.row) << c.target;
+    }
+}
+
+TEST_F(Points, TheNearestPointOnLongSortedXWithGaps)
+{
+    std::vector<double> xs, ys;
+    for (int i = 0; i < 1000; ++i)
+    {
+        xs.push_back(i * 0.5);
+        ys.push_back(i % 7 == 3 ? kNaN : double(i));
+    }
+    const uint32_t x = Column(xs);
+    const uint32_t y = Column(ys);
+    for (double target : {0.0, 0.74, 1.6, 250.3, 499.5, 123.2})
+    {
+        int32_t row = -1;
+        ASSERT_TRUE(fWorld->FindNearestPointAtX(x, y, target, nullptr, &row, 0, false));
+        // The row a full scan finds.
+        int32_t best = -1;
+        for (int i = 0; i < 1000; ++i)
+            if (!std::isnan(ys[i]) && (best < 0 || std::fabs(xs[i] - target) < std::fabs(xs[best] - target)))
+                best = i;
+        EXPECT_EQ(row, best) << target;
+    }
+}
+
+TEST_F(Points, TheNearestPointOnUnsortedXScansEveryRow)
+{
+    const uint32_t x = Column({5, 1, 9, 3, 3.2});
+    const uint32_t y = Column({50, 10, 90, 30, kNaN});
+    int32_t row = -1;
+    GRealPoint point;
+    EXPECT_TRUE(fWorld->FindNearestPointAtX(x, y, 3.15, &point, &row, 0, false));
+    EXPECT_EQ(row, 3) << "row 4 is nearer but has no y value";
+    EXPECT_EQ(point.x, 3);
+    EXPECT_EQ(point.y, 30);
+    EXPECT_TRUE(fWorld->FindNearestPointAtX(x, y, 8, nullptr, &row, 0, false));
+    EXPECT_EQ(row, 2);
+}
+
+TEST_F(Points, TheNearestPointNeedsCellsWithRowValues)
+{
+    const uint32_t x = Column({1, 2});
+    const uint32_t y = Column({kNaN, kNaN});
+    const uint32_t empty = Column({});
+    const uint32_t single = Column({4});
+    const uint32_t singleY = Column({8});
+    GRealPoint point(5, 5);
+    int32_t row = 5;
+    EXPECT_FALSE(fWorld->FindNearestPointAtX(x, y, 1, &point, &row, 0, false));
+    EXPECT_EQ(row, -1);
+    EXPECT_EQ(point.x, 0);
+    EXPECT_FALSE(fWorld->FindNearestPointAtX(x, empty, 1, &point, &row, 0, false));
+    EXPECT_FALSE(fWorld->FindNearestPointAtX(x, 999999, 1, &point, &row, 0, false));
+    EXPECT_TRUE(fWorld->FindNearestPointAtX(single, singleY, 100, &point, &row, 0, false));
+    EXPECT_EQ(row, 0);
+
+    // A valid non-empty text counts at its row number.
+    GColumn* labels = AddColumn(fSet, L"Labels");
+    labels->SetDataType(kColumnDataText);
+    labels->AppendText(L"a");
+    labels->AppendText(L"b");
+    EXPECT_TRUE(fWorld->FindNearestPointAtX(x, labels->GetID(), 2, &point, &row, 0, false));
+    EXPECT_EQ(row, 1);
+    EXPECT_EQ(point.y, 2);
+}
+
+TEST_F(Points, TheExtentOfTracesWithErrorBarsAndStacking)
+{
+    const uint32_t x = Column({1, 2, 3}, L"X");
+    GColumn* y = AddColumn(fSet, L"Y", {10, 20, 5});
+    y->useErrorCalculations = true;
+    y->errorFixed = true;
+    y->errorConstant = true;
+    y->errorValue = 1;
+    double xmin = 0, xmax = 0, ymin = 0, ymax = 0;
+    EXPECT_TRUE(fWorld->GetTracesDataRange({{x, y->GetID()}}, &xmin, &xmax, &ymin, &ymax, false, false, false, 0));
+    EXPECT_EQ(xmin, 1);
+    EXPECT_EQ(xmax, 3);
+    EXPECT_EQ(ymin, 5);
+    EXPECT_EQ(ymax, 20);
+    EXPECT_TRUE(fWorld->GetTracesDataRange({{x, y->GetID()}}, &xmin, &xmax, &ymin, &ymax, false, true, false, 0));
+    EXPECT_EQ(ymin, 4);
+    EXPECT_EQ(ymax, 21);
+
+    const uint32_t y2 = Column({1, 100, 1}, L"Y2");
+    EXPECT_TRUE(fWorld->GetTracesDataRange({{x, y->GetID()}, {x, y2}}, &xmin, &xmax, &ymin, &ymax, false, false, true,
+                                           0));
+    EXPECT_EQ(ymin, 5);
+    EXPECT_EQ(ymax, 120) << "the second trace stands on the first at equal x";
+
+    EXPECT_FALSE(fWorld->GetTracesDataRange({{x, 777777}}, &xmin, &xmax, &ymin, &ymax, false, false, false, 0));
+    EXPECT_EQ(xmin, 1e99);
+    EXPECT_EQ(xmax, -1e99);
+}

@@ -1,0 +1,33 @@
+// The toolkit and one main window for the data-set suites whose operations
+// show message boxes and questions.
+#include <gtest/gtest.h>
+
+#include "GtkTestSupport.h"
+#include "KelmoraTestSupport.h"
+
+// Full stacks let the leak suppressions see through GLib.
+extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }
+
+namespace
+{
+class DataSetsEnvironment : public GtkTestEnvironment
+{
+public:
+    void SetUp() override
+    {
+        fTop = new ScopedTopLevelFolder(TestTopLevelFolder());
+        GtkTestEnvironment::SetUp();
+    }
+    void TearDown() override
+    {
+        GtkTestEnvironment::TearDown();
+        delete fTop;
+        fTop = nullptr;
+    }
+
+private:
+    ScopedTopLevelFolder* fTop = nullptr;
+};
+
+testing::Environment* const gEnvironment = testing::AddGlobalTestEnvironment(new DataSetsEnvironment);
+}   // namespace

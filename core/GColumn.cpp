@@ -346,10 +346,29 @@ void GColumn::ReorderCells(const std::vector<uint32_t>& order)
 {
     std::vector<GCell> reordered;
     reordered.reserve(std::max(order.size(), cells.size()));
+    // A cell is moved the first time the order names it; a repeat copies it
+    // from where it went.
+    constexpr size_t kNotTaken = size_t(-1);
+    std::vector<size_t> movedTo(cells.size(), kNotTaken);
     for (uint32_t old : order)
-        reordered.push_back(old < cells.size() ? cells[old] : GCell());
+    {
+        if (old >= cells.size())
+            reordered.emplace_back();
+        else if (movedTo[old] != kNotTaken)
+            reordered.push_back(GCell(reordered[movedTo[old]]));
+        else
+        {
+            movedTo[old] = reordered.size();
+            reordered.push_back(std::move(cells[old]));
+        }
+    }
     for (size_t k = order.size(); k < cells.size(); ++k)
-        reordered.push_back(std::move(cells[k]));
+    {
+        if (movedTo[k] != kNotTaken)
+            reordered.push_back(GCell(reordered[movedTo[k]]));
+        else
+            reordered.push_back(std::move(cells[k]));
+    }
     cells.swap(reordered);
     InvalidateStatistics();
 }
@@ -734,12 +753,16 @@ int GColumn::Message(int message, void* data)
         GTLXData::Message(message, data);
         OSAssert(data != nullptr, "GColumn", "Message", __LINE__);
         const GObjectIDPair* pair = static_cast<const GObjectIDPair*>(data);
-        if (pair->oldID != 0)
+        if (pair->oldID != 0 && (errorColumnID == pair->oldID || ppColumnID == pair->oldID))
         {
+            // The link was read under the stream's ID, which a live object
+            // may still carry: listen to the object the stream meant instead.
+            if (GStdObject* wrong = FindObjectByID(pair->oldID))
+                wrong->RemoveBroadcastTo(GetID());
             if (errorColumnID == pair->oldID)
-                errorColumnID = pair->newID;
+                SetErrorColumnID(pair->newID);
             if (ppColumnID == pair->oldID)
-                ppColumnID = pair->newID;
+                SetPPColumnID(pair->newID);
         }
         return 0;
     }

@@ -202,6 +202,12 @@ TEST_F(CellStoreTest, ReorderTakesOldIndexesAndKeepsTheTail)
     GColumn* shorter = AddColumnWithValues({1});
     shorter->ReorderCells({1, 0, 2});
     EXPECT_EQ(States(shorter), (std::vector<int32_t>{kCellStateEmpty, 1, kCellStateEmpty}));
+
+    // An index named twice, and a tail cell the order already took, keep
+    // their values.
+    GColumn* repeats = AddColumnWithValues({20, 21, 22, 23});
+    repeats->ReorderCells({3, 3, 1});
+    EXPECT_TRUE(SameReals(Values(repeats), {23, 23, 21, 23}));
 }
 
 // (values, precision after them)

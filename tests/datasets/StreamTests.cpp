@@ -1,6 +1,8 @@
 // Data sets in the document stream: a whole data world written and read back,
 // under a decimal comma and with clashing IDs, the data-set tags, and damaged
 // input.
+#include <algorithm>
+
 #include "DataSetsTestSupport.h"
 
 #include "GFunctionModel.h"
@@ -273,6 +275,18 @@ TEST_F(Streams, ReadAgainBesideTheOriginalsEverythingFollowsTheNewIDs)
     EXPECT_EQ(CellTexts(position), CellTexts(fPosition));
     EXPECT_EQ(read[0]->GetComments(), fFirst->GetComments());
     EXPECT_EQ(fPosition->GetErrorColumnID(), fErrors->GetID()) << "the originals keep their links";
+    // An original tells a copy only where it tells the column the copy was
+    // made from (duplicated listeners), never through a link read under a
+    // stream ID.
+    for (GDataSet* original : {fFirst, fSecond, fThird})
+        for (GStdObject* child : original->GetChildren())
+            for (uint32_t listener : child->GetBroadcastToList())
+                for (const GObjectIDPair& pair : pairs)
+                    if (pair.newID == listener)
+                    {
+                        EXPECT_TRUE(child->IsBroadcastingTo(pair.oldID))
+                            << "original " << child->GetID() << " tells copy " << listener;
+                    }
 
     // Written again, the copies are the originals with the new IDs and names.
     cppstring expected;

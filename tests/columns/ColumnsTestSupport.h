@@ -167,21 +167,6 @@ protected:
     std::vector<std::unique_ptr<MessageRecorder>> fRecorders;
 };
 
-// A number locale with "," as the decimal point.
-template <class Char> class CommaPunct : public std::numpunct<Char>
-{
-protected:
-    Char do_decimal_point() const override { return Char(','); }
-    Char do_thousands_sep() const override { return Char('.'); }
-    std::string do_grouping() const override { return std::string(); }
-};
-
-inline std::locale CommaLocale()
-{
-    std::locale narrow(std::locale::classic(), new CommaPunct<char>());
-    return std::locale(narrow, new CommaPunct<wchar_t>());
-}
-
 // The element the column writes.
 inline cppstring WriteColumn(GColumn* column)
 {

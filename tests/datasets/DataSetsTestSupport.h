@@ -123,21 +123,6 @@ protected:
     std::vector<std::unique_ptr<MessageRecorder>> fRecorders;
 };
 
-// A number locale with "," as the decimal point.
-template <class Char> class CommaPunct : public std::numpunct<Char>
-{
-protected:
-    Char do_decimal_point() const override { return Char(','); }
-    Char do_thousands_sep() const override { return Char('.'); }
-    std::string do_grouping() const override { return std::string(); }
-};
-
-inline std::locale CommaLocale()
-{
-    std::locale narrow(std::locale::classic(), new CommaPunct<char>());
-    return std::locale(narrow, new CommaPunct<wchar_t>());
-}
-
 inline bool SameValue(double a, double b) { return (std::isnan(a) && std::isnan(b)) || a == b; }
 
 // The cells of a column as values (text cells as NaN) and texts.

@@ -140,21 +140,7 @@ protected:
 class DecimalComma
 {
 public:
-    DecimalComma()
-    {
-        class CommaPoint : public std::numpunct<char>
-        {
-        protected:
-            char do_decimal_point() const override { return ','; }
-        };
-        class WideCommaPoint : public std::numpunct<wchar_t>
-        {
-        protected:
-            wchar_t do_decimal_point() const override { return L','; }
-        };
-        std::locale comma(std::locale(std::locale::classic(), new CommaPoint), new WideCommaPoint);
-        GetAppPrefs()->SetNumberLocale(comma);
-    }
+    DecimalComma() { GetAppPrefs()->SetNumberLocale(CommaLocale()); }
     ~DecimalComma() { GetAppPrefs()->SetNumberLocale(std::locale::classic()); }
 };
 

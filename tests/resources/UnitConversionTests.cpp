@@ -13,12 +13,6 @@
 
 namespace
 {
-class CommaPoint : public std::numpunct<char>
-{
-protected:
-    char do_decimal_point() const override { return ','; }
-};
-
 class UnitsTest : public ResourcesTest
 {
 protected:
@@ -215,7 +209,7 @@ TEST_F(UnitsTest, MalformedGroupStopsTheReadingAndKeepsTheGroupsBefore)
 
 TEST_F(UnitsTest, EquationsAreParsedUnderTheClassicLocale)
 {
-    GetAppPrefs()->SetNumberLocale(std::locale(std::locale::classic(), new CommaPoint));
+    GetAppPrefs()->SetNumberLocale(CommaLocale());
     ASSERT_EQ(GetAppPrefs()->DecimalSeparator, L',');
 
     SupportCopy support;

@@ -1,6 +1,7 @@
 // Fixtures shared by the test suites.
 #pragma once
 
+#include <locale>
 #include <memory>
 #include <ostream>
 #include <sstream>
@@ -125,3 +126,25 @@ public:
     ThrowingProcessExit();
     ~ThrowingProcessExit();
 };
+
+// A number locale with "," as the decimal point ("." groups thousands when
+// grouping is set), for the narrow and the wide streams.
+template <class Char> class CommaPunct : public std::numpunct<Char>
+{
+public:
+    explicit CommaPunct(bool grouping = false) : fGrouping(grouping) {}
+
+protected:
+    Char do_decimal_point() const override { return Char(','); }
+    Char do_thousands_sep() const override { return Char('.'); }
+    std::string do_grouping() const override { return fGrouping ? std::string("\3") : std::string(); }
+
+private:
+    bool fGrouping;
+};
+
+inline std::locale CommaLocale(bool grouping = false)
+{
+    std::locale narrow(std::locale::classic(), new CommaPunct<char>(grouping));
+    return std::locale(narrow, new CommaPunct<wchar_t>(grouping));
+}

@@ -22,28 +22,6 @@ namespace
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 const double kInf = std::numeric_limits<double>::infinity();
 
-// A number locale with "," as decimal point, optionally grouping by threes
-// with "." between the groups.
-template <class Char> class CommaPunct : public std::numpunct<Char>
-{
-public:
-    explicit CommaPunct(bool grouping) : fGrouping(grouping) {}
-
-protected:
-    Char do_decimal_point() const override { return Char(','); }
-    Char do_thousands_sep() const override { return Char('.'); }
-    std::string do_grouping() const override { return fGrouping ? std::string("\3") : std::string(); }
-
-private:
-    bool fGrouping;
-};
-
-std::locale CommaLocale(bool grouping)
-{
-    std::locale narrow(std::locale::classic(), new CommaPunct<char>(grouping));
-    return std::locale(narrow, new CommaPunct<wchar_t>(grouping));
-}
-
 // Strings from the shipped files and an application object.
 class NumberTest : public ::testing::Test
 {

@@ -513,23 +513,18 @@ bool GColumn::IsSorted()
 
 // --- Links and display settings ---------------------------------------------------------
 
-bool GColumn::SetErrorColumnID(uint32_t id)
+bool GColumn::SetColumnLink(uint32_t& link, uint32_t id)
 {
-    const bool changed = id != errorColumnID;
-    errorColumnID = id;
+    const bool changed = id != link;
+    link = id;
     if (GColumn* other = dynamic_cast<GColumn*>(FindObjectByID(id)))
         other->AddBroadcastTo(GetID());
     return changed;
 }
 
-bool GColumn::SetPPColumnID(uint32_t id)
-{
-    const bool changed = id != ppColumnID;
-    ppColumnID = id;
-    if (GColumn* other = dynamic_cast<GColumn*>(FindObjectByID(id)))
-        other->AddBroadcastTo(GetID());
-    return changed;
-}
+bool GColumn::SetErrorColumnID(uint32_t id) { return SetColumnLink(errorColumnID, id); }
+
+bool GColumn::SetPPColumnID(uint32_t id) { return SetColumnLink(ppColumnID, id); }
 
 void GColumn::DependentObjectDeleted(uint32_t id)
 {

@@ -337,6 +337,8 @@ private:
     void ReplaceWithText(uint32_t row, const cppstring& text, bool keepStruckOut);
     // A sensor input column of a photogate.
     bool IsPhotogateInput() const;
+    // Stores the link and listens to the column it names.
+    bool SetColumnLink(uint32_t& link, uint32_t id);
 
     cppstring units;
     std::vector<GCell> cells;

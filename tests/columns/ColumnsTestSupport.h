@@ -23,6 +23,7 @@
 #include "GStdObject.h"
 #include "GTextUtils.h"
 #include "KelmoraTestSupport.h"
+#include "RealsTestSupport.h"
 
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 const double kInf = std::numeric_limits<double>::infinity();
@@ -198,22 +199,3 @@ inline bool ReadColumn(GColumn* column, const cppstring& text)
     return !reader.HasReadError();
 }
 
-inline bool SameValue(double a, double b) { return (std::isnan(a) && std::isnan(b)) || a == b; }
-
-// Element-wise equality where NaN equals NaN.
-inline ::testing::AssertionResult SameReals(const std::vector<double>& actual, const std::vector<double>& expected)
-{
-    bool same = actual.size() == expected.size();
-    for (size_t i = 0; same && i < actual.size(); ++i)
-        same = SameValue(actual[i], expected[i]);
-    if (same)
-        return ::testing::AssertionSuccess();
-    ::testing::AssertionResult failure = ::testing::AssertionFailure();
-    failure << "got {";
-    for (double v : actual)
-        failure << " " << v;
-    failure << " }, expected {";
-    for (double v : expected)
-        failure << " " << v;
-    return failure << " }";
-}

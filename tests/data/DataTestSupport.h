@@ -11,6 +11,7 @@
 #include "GDataWorld.h"
 #include "GStdObject.h"
 #include "KelmoraTestSupport.h"
+#include "RealsTestSupport.h"
 
 // Strings from the build's Support folder and an application object.
 class DataTest : public ::testing::Test
@@ -64,20 +65,3 @@ protected:
     std::vector<uint32_t> fAdded;
 };
 
-// Element-wise equality where NaN equals NaN.
-inline ::testing::AssertionResult SameReals(const std::vector<double>& actual, const std::vector<double>& expected)
-{
-    bool same = actual.size() == expected.size();
-    for (size_t i = 0; same && i < actual.size(); ++i)
-        same = (std::isnan(actual[i]) && std::isnan(expected[i])) || actual[i] == expected[i];
-    if (same)
-        return ::testing::AssertionSuccess();
-    ::testing::AssertionResult failure = ::testing::AssertionFailure();
-    failure << "got {";
-    for (double v : actual)
-        failure << " " << v;
-    failure << " }, expected {";
-    for (double v : expected)
-        failure << " " << v;
-    return failure << " }";
-}

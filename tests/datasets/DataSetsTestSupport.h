@@ -24,6 +24,7 @@
 #include "GStringTable.h"
 #include "GTextUtils.h"
 #include "KelmoraTestSupport.h"
+#include "RealsTestSupport.h"
 
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 const double kInf = std::numeric_limits<double>::infinity();
@@ -123,8 +124,6 @@ protected:
     std::vector<std::unique_ptr<MessageRecorder>> fRecorders;
 };
 
-inline bool SameValue(double a, double b) { return (std::isnan(a) && std::isnan(b)) || a == b; }
-
 // The cells of a column as values (text cells as NaN) and texts.
 inline std::vector<double> Values(const GColumn* column)
 {
@@ -134,19 +133,3 @@ inline std::vector<double> Values(const GColumn* column)
     return values;
 }
 
-inline ::testing::AssertionResult SameReals(const std::vector<double>& actual, const std::vector<double>& expected)
-{
-    bool same = actual.size() == expected.size();
-    for (size_t i = 0; same && i < actual.size(); ++i)
-        same = SameValue(actual[i], expected[i]);
-    if (same)
-        return ::testing::AssertionSuccess();
-    ::testing::AssertionResult failure = ::testing::AssertionFailure();
-    failure << "got {";
-    for (double v : actual)
-        failure << " " << v;
-    failure << " }, expected {";
-    for (double v : expected)
-        failure << " " << v;
-    return failure << " }";
-}

@@ -124,6 +124,8 @@ GSourceServer* GApplicationBrain::GetSourceServer() const
 
 GDataWorld* GApplicationBrain::GetDataWorld() const { return dynamic_cast<GDataWorld*>(fDataWorld); }
 
+GDocument* GApplicationBrain::GetDocument() const { return dynamic_cast<GDocument*>(fDocument); }
+
 GTemporaryObjects* GApplicationBrain::GetTemporaryObjects() const
 {
     OSAssert(fTemporaryObjects != nullptr, "GApplicationBrain", "GetTemporaryObjects", __LINE__);

@@ -6,6 +6,7 @@
 #include "GStdObject.h"
 
 class GDataWorld;
+class GDocument;
 class GMBLBrain;
 class GPage;
 class GPreferences;
@@ -41,6 +42,8 @@ public:
     GSourceServer* GetSourceServer() const;
     // The data world, or null.
     GDataWorld* GetDataWorld() const;
+    // The document, or null.
+    GDocument* GetDocument() const;
     // The data-collection coordinator, or null.
     GMBLBrain* GetMBLBrain() const;
     // The document's current page; null without a document or page.

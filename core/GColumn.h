@@ -30,6 +30,16 @@ struct AppendedRowsRecord
     uint8_t appendedOnly = 0;
 };
 
+// The data of message 104: a column's newest live value.
+struct LiveValueRecord
+{
+    double value = 0.0;
+    double rawValue = 0.0;
+    int32_t sourceID = 0;
+    int32_t channel = 0;
+    int32_t columnID = 0;
+};
+
 // Column data types.
 enum
 {
@@ -197,6 +207,8 @@ public:
     // A valid finite number, or the row number of a valid non-empty text.
     bool GetPlotValue(uint32_t index, double* out) const;
     std::vector<double> GetValuesWithGaps() const;
+    // The same for rows first up to, not including, end.
+    std::vector<double> GetValuesWithGapsInRange(uint32_t first, uint32_t end) const;
     std::vector<double> GetValidValues() const;
     std::vector<double> GetValidValuesInRange(uint32_t first, uint32_t last) const;
     int32_t GetIndexOfNthValidCell(int32_t n) const;

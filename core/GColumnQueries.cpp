@@ -170,12 +170,17 @@ bool GColumn::GetPlotValue(uint32_t index, double* out) const
     return false;
 }
 
-std::vector<double> GColumn::GetValuesWithGaps() const
+std::vector<double> GColumn::GetValuesWithGaps() const { return GetValuesWithGapsInRange(0, GetCellCount()); }
+
+std::vector<double> GColumn::GetValuesWithGapsInRange(uint32_t first, uint32_t end) const
 {
     std::vector<double> values;
-    values.reserve(cells.size());
-    for (const GCell& cell : cells)
-        values.push_back(IsValidFinite(cell) ? cell.value : kNaN);
+    end = std::min<uint32_t>(end, GetCellCount());
+    if (first >= end)
+        return values;
+    values.reserve(end - first);
+    for (uint32_t row = first; row < end; ++row)
+        values.push_back(IsValidFinite(cells[row]) ? cells[row].value : kNaN);
     return values;
 }
 

@@ -188,6 +188,28 @@ std::vector<uint32_t> GDataWorld::GetDataSetIDsWithBaseName(const cppstring& nam
     return ids;
 }
 
+std::vector<uint32_t> GDataWorld::GetSimilarDataSets(uint32_t dataSetID) const
+{
+    const GDataSet* reference = GetDataSetByID(dataSetID);
+    OSAssert(reference != nullptr, "GDataWorld", "GetSimilarDataSets", __LINE__);
+    const std::vector<cppstring> names = reference->GetColumnNames(false, false);
+    std::vector<uint32_t> ids;
+    for (GStdObject* child : GetChildren())
+    {
+        GDataSet* dataSet = AsDataSet(child);
+        if (dataSet == reference || dataSet->Histogram != reference->Histogram || dataSet->FFT != reference->FFT ||
+            dataSet->ShowInDataBrowser != reference->ShowInDataBrowser)
+            continue;
+        const std::vector<cppstring> own = dataSet->GetColumnNames(false, false);
+        const bool hasAll = std::all_of(names.begin(), names.end(), [&own](const cppstring& name) {
+            return std::find(own.begin(), own.end(), name) != own.end();
+        });
+        if (hasAll)
+            ids.push_back(dataSet->GetID());
+    }
+    return ids;
+}
+
 std::vector<uint32_t> GDataWorld::GetDataSetsWithNamedChild(const cppstring& nameWithUnits) const
 {
     std::vector<uint32_t> ids;
@@ -294,6 +316,15 @@ GTLXData* GDataWorld::GetDataObject(const cppstring& dataSetName, const cppstrin
         if (GTLXData* data = AsDataSet(child)->FindDataObjectByName(name))
             return data;
     return nullptr;
+}
+
+GTLXData* GDataWorld::FindDataObjectByFullName(const cppstring& fullName) const
+{
+    const cppstring separator = GetStringByKey(L"IDSX_SEPARATOR");
+    const size_t at = separator.empty() ? cppstring::npos : fullName.find(separator);
+    if (at == cppstring::npos)
+        return GetDataObject(cppstring(), fullName);
+    return GetDataObject(fullName.substr(0, at), fullName.substr(at + separator.size()));
 }
 
 GColumn* GDataWorld::GetColumnByName(const cppstring& dataSetName, const cppstring& name) const

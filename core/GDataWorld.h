@@ -59,6 +59,10 @@ public:
     std::vector<uint32_t> GetDataSetsWithNamedChild(const cppstring& nameWithUnits) const;
     std::vector<uint32_t> GetDataSetsAndChildrenWithNamedChild(const cppstring& nameWithUnits) const;
     std::vector<cppstring> GetDataSetNamesWithTimeColumn() const;
+    // The other data sets of the same kind (FFT, histogram and listed flags)
+    // that hold a column of every column name of this one; extra columns are
+    // allowed.  The data set must exist.
+    std::vector<uint32_t> GetSimilarDataSets(uint32_t dataSetID) const;
     // Every visible data set is empty (also when there is none).
     bool IsEmpty() const;
     // The first auto-created data set that is deletable and empty, deleted
@@ -77,6 +81,9 @@ public:
     // In the named data set; without such a data set, the first object of
     // that name in any data set.
     GTLXData* GetDataObject(const cppstring& dataSetName, const cppstring& name) const;
+    // The text split at the first separator into data-set and object name
+    // (without one, the whole text is the object name), then GetDataObject.
+    GTLXData* FindDataObjectByFullName(const cppstring& fullName) const;
     GColumn* GetColumnByName(const cppstring& dataSetName, const cppstring& name) const;
     GFunctionModel* GetFunctionModelByName(const cppstring& dataSetName, const cppstring& name) const;
     GColumn* GetColumnByNameWithUnits(const cppstring& dataSetName, const cppstring& nameWithUnits) const;

@@ -2,7 +2,9 @@
 // browser.
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "cppstring.h"
 
@@ -39,3 +41,15 @@ bool OSDataSetOptionsDialog(GDataSetOptions* options);
 // Tests: receives the record as the dialog opens, as the person would fill it.
 typedef std::function<void(GDataSetOptions*)> GDataSetOptionsDialogEditor;
 void SetDataSetOptionsDialogEditor(GDataSetOptionsDialogEditor editor);
+
+// Runs the name-selection dialog over the names; true when the user
+// confirmed, with the indices of the chosen names in the out list.  Until
+// the dialog has a view it is shown through the dialog-answer hook as kind
+// "GSelectNamesDlg" (title the shown text, text the instructions, then the
+// names one a line), and without a hook it answers false.
+bool OSSelectNamesDialog(const std::vector<cppstring>& names, int32_t mode, int32_t flag, const cppstring& shownText,
+                         const cppstring& instructions, std::vector<int32_t>* chosen, const cppstring* defaultName);
+// Tests: receives the chosen-index list as the dialog opens, as the person
+// would fill it.
+typedef std::function<void(std::vector<int32_t>*)> GSelectNamesDialogEditor;
+void SetSelectNamesDialogEditor(GSelectNamesDialogEditor editor);

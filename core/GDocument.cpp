@@ -2,14 +2,57 @@
 
 #include "GPage.h"
 #include "GStringTable.h"
+#include "GTreeNode.h"
+
+namespace
+{
+// The document whose settings and parameters expression trees read.
+GDocument* gLinkedDocument = nullptr;
+
+void LinkTreesTo(GDocument* document)
+{
+    gLinkedDocument = document;
+    GTreeDocumentLink link;
+    if (document != nullptr)
+    {
+        link.userParameterCount = [document]() { return document->UserParameters.size(); };
+        link.userParameterName = [document](size_t i) { return document->UserParameters[i].Name; };
+        link.userParameterValue = [document](size_t i) { return document->UserParameters[i].Value; };
+    }
+    SetTreeDocumentLink(link);
+}
+}
 
 GDocument::GDocument(GStdObject* parent, bool createFirstPage) : GStdObject(kStdTypeDocument, parent)
 {
+    LinkTreesTo(this);
     if (createFirstPage)
         CreateFirstPage();
 }
 
-GDocument::~GDocument() = default;
+GDocument::~GDocument()
+{
+    if (gLinkedDocument == this)
+        LinkTreesTo(nullptr);
+}
+
+int32_t GDocument::GetUserParameterIndex(const cppstring& name) const
+{
+    for (size_t i = UserParameters.size(); i-- > 0;)
+        if (UserParameters[i].Name == name)
+            return int32_t(i);
+    return -1;
+}
+
+bool GDocument::GetUserParameter(const cppstring& name, GUserParameter* parameter) const
+{
+    const int32_t index = GetUserParameterIndex(name);
+    if (index < 0)
+        return false;
+    if (parameter != nullptr)
+        *parameter = UserParameters[size_t(index)];
+    return true;
+}
 
 void GDocument::CreateFirstPage()
 {

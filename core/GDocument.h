@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "cppstring.h"
 #include "GStdObject.h"
@@ -10,6 +11,25 @@
 class GPage;
 class GProgressMonitor;
 
+// One of the document's named constants; its index in the list is its
+// number in expression trees.
+struct GUserParameter
+{
+    cppstring Name;
+    double Value = 0.0;
+    int32_t NumPlaces = 3;
+    double Increment = 1.0;
+    bool Editable = true;
+    cppstring Units;
+    int32_t CustomName = 1;
+};
+
+// The data of message 228: whether anything uses the named parameter.
+struct GUserParameterUse
+{
+    cppstring name;
+    bool used = false;
+};
 
 class GDocument : public GStdObject
 {
@@ -28,10 +48,20 @@ public:
     GPage* GetCurrentPage() const;
     int32_t GetCurrentPageIndex() const { return fCurrentPageIndex; }
 
+    // The index of the last parameter with exactly that name; -1 when none.
+    int32_t GetUserParameterIndex(const cppstring& name) const;
+    // Copies out the parameter with that name; false when there is none.
+    bool GetUserParameter(const cppstring& name, GUserParameter* parameter) const;
+
     // While a file is read: whether it was written before the version text
     // that applies to its creator application (codes 2, 1, 0).
     bool IsFileOlderThanVersion(const cppstring& textForCode2, const cppstring& textForCode1,
                                 const cppstring& textForCode0) const;
+
+    // In creation order; expression trees read them while this document lives.
+    std::vector<GUserParameter> UserParameters;
+    // Reported once the document has been read; empty when nothing was wrong.
+    cppstring ReadingErrorText;
 
     // Version text of the application that wrote the file last read.
     cppstring Version;

@@ -34,6 +34,14 @@ enum
     kMsgColumnOptionsChanged = 84,    // broadcast, data: the column
     kMsgNewDataObjects = 85,          // data: std::vector<uint32_t>* IDs of new data objects
     kMsgDataObjectNameChanged = 91,   // broadcast, data: the object
+    kMsgColumnDataProcessed = 96,     // a column's collected data were processed
+    kMsgLiveValue = 104,              // broadcast, data: LiveValueRecord*, a new live value of a column
+    kMsgUndoRestored = 150,           // the document was restored from an undo snapshot
+    kMsgUserParameterInUse = 228,     // data: GUserParameterUse*; set used when the parameter is in use
+    kMsgUserParametersReindexed = 230, // data: std::vector<int32_t>*, entry i: old index of the parameter now at i
+    kMsgBinGraphSourceChanged = 260,  // to a graph with bins: its source was rebuilt
+    kMsgAddHistogramColumns = 499,    // data: std::vector<uint32_t>* column IDs
+    kMsgUserParametersChanged = 613,  // data: std::vector<GUserParameter>*, the parameters before the change
     kMsgRunStored = 92,               // broadcast by each column of a data set just stored as a run
     kMsgCellsChanged = 94,            // broadcast, data: the column
     kMsgRowsAppended = 95,            // broadcast, data: AppendedRowsRecord*

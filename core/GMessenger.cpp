@@ -9,6 +9,7 @@
 
 #include "GAssert.h"
 #include "GFileRef.h"
+#include "GMessages.h"
 #include "GStdObject.h"
 #include "GTrace.h"
 #include "GUtils.h"
@@ -573,6 +574,28 @@ void ClearPendingMessagesByMatchingID(int message)
         for (PendingQueue::Iterator it = queue.Records().begin(); it != queue.Records().end();)
         {
             if (it->record.Message == message)
+                dropped.push_back(queue.Take(&it));
+            else
+                ++it;
+        }
+    }
+    FreeDropped(dropped);
+}
+
+void DropPendingMessagesForObject(uint32_t id)
+{
+    DroppedRecords dropped;
+    {
+        QueueLock lock;
+        if (!lock.Held())
+            return;
+        PendingQueue& queue = Queue();
+        for (PendingQueue::Iterator it = queue.Records().begin(); it != queue.Records().end();)
+        {
+            const GMessenger& record = it->record;
+            const bool namesObject = record.Message == kMsgDeleteChildByID && record.Data != nullptr &&
+                                     *static_cast<const uint32_t*>(record.Data) == id;
+            if (record.TargetID == id || namesObject)
                 dropped.push_back(queue.Take(&it));
             else
                 ++it;

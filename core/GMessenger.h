@@ -81,6 +81,10 @@ void ClearPendingMessages();
 void ClearPendingMessagesByMatchingID(int message);
 // Drops every record; for the end of the application object.
 void DeleteAllPendingMessages();
+// Drops the records sent to the object and the requests to delete it: an
+// object destroyed by other means must not take a later object of the same
+// ID with it.
+void DropPendingMessagesForObject(uint32_t id);
 // Frees the record's owned data, when it has some, and sets its data to null.
 void DeletePData(GMessenger* record);
 // MessageToID, then the owned data is freed; answers the target's answer.

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "GAssert.h"
+#include "GFunctionModel.h"
 #include "GStringTable.h"
 #include "GTextUtils.h"
 #include "GUtils.h"
@@ -689,6 +690,29 @@ int LevenbergMarquardtStep(const double* x, const double* y, const double* sig, 
         *chisq = gFitBestChiSquare;
     }
     return 1;
+}
+
+GFitModel MakeFitModel(GFunctionModel& model)
+{
+    return [&model](double x, const double* parameters, int ma, double* value, double* derivatives) {
+        OSAssert(ma >= 0 && uint32_t(ma) == model.numCoefficients && model.coefficients.size() == model.numCoefficients,
+                 "GNumericalMethods", "MakeFitModel", __LINE__);
+        return model.EvaluateWithDerivatives(x, parameters, value, derivatives) != 0;
+    };
+}
+
+int LevenbergMarquardtStep(const double* x, const double* y, const double* sig, int ndata, double* a, const int* ia,
+                           int ma, double** covar, double** alpha, double* chisq, GFunctionModel& model,
+                           double* lambda, double* atry, double* beta, double* da, double** oneda)
+{
+    return LevenbergMarquardtStep(x, y, sig, ndata, a, ia, ma, covar, alpha, chisq, MakeFitModel(model), lambda, atry,
+                                  beta, da, oneda);
+}
+
+int ComputeCurvatureMatrix(const double* x, const double* y, const double* sig, int ndata, const double* a,
+                           const int* ia, int ma, double** alpha, double* beta, double* chisq, GFunctionModel& model)
+{
+    return ComputeCurvatureMatrix(x, y, sig, ndata, a, ia, ma, alpha, beta, chisq, MakeFitModel(model));
 }
 
 void GaussJordanSolve(double** a, int n, double** b, int lastColumn)

@@ -3,7 +3,8 @@
 // Savitzky-Golay convolution coefficients with their LU solve, and one step
 // of the Levenberg-Marquardt least-squares method.
 //
-// Plain doubles in and out; nothing here touches objects or the document.
+// Plain doubles in and out; nothing here touches the document, and the only
+// object is the function model the fit step may evaluate.
 // The Levenberg-Marquardt step remembers the fit in progress, so one fit at
 // a time, on one thread.
 #pragma once
@@ -99,6 +100,15 @@ int LevenbergMarquardtStep(const double* x, const double* y, const double* sig, 
 // when the model gave no value.
 int ComputeCurvatureMatrix(const double* x, const double* y, const double* sig, int ndata, const double* a,
                            const int* ia, int ma, double** alpha, double* beta, double* chisq, const GFitModel& model);
+// The same two with a function model: its EvaluateWithDerivatives gives the
+// values and derivatives, and ma must be its coefficient count.
+class GFunctionModel;
+GFitModel MakeFitModel(GFunctionModel& model);
+int LevenbergMarquardtStep(const double* x, const double* y, const double* sig, int ndata, double* a, const int* ia,
+                           int ma, double** covar, double** alpha, double* chisq, GFunctionModel& model,
+                           double* lambda, double* atry, double* beta, double* da, double** oneda);
+int ComputeCurvatureMatrix(const double* x, const double* y, const double* sig, int ndata, const double* a,
+                           const int* ia, int ma, double** alpha, double* beta, double* chisq, GFunctionModel& model);
 // Gauss-Jordan elimination with full pivoting: a (n x n) becomes its inverse
 // and columns 0..lastColumn of b (n rows) the solutions; a negative
 // lastColumn means no right-hand side.  No singularity test.

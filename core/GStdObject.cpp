@@ -171,7 +171,10 @@ GStdObject::~GStdObject()
     auto& registry = Registry();
     auto found = registry.find(fID);
     if (found != registry.end() && found->second == this)
+    {
         registry.erase(found);
+        DropPendingMessagesForObject(id);
+    }
 }
 
 void GStdObject::SetObjectID(uint32_t requestedID)

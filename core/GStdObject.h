@@ -69,6 +69,8 @@ public:
     // --- Identity -----------------------------------------------------------
     uint32_t GetID() const { return fID; }
     int GetStdType() const { return fType; }
+    // For a reader that stands in for an object of another kind.
+    void SetStdType(int type) { fType = type; }
     GStdObject* GetParent() const { return fParent; }
     // Records the owner; does not link the object into its children.
     void SetParent(GStdObject* parent) { fParent = parent; }
@@ -157,6 +159,8 @@ public:
     void EnableBroadcasting();
     // Count - 1.
     void DisableBroadcasting();
+    // Sets the count without announcing anything.
+    void SetBroadcastEnableCount(int count) { fBroadcastEnableCount = count; }
 
 private:
     uint32_t fID = 0;

@@ -570,6 +570,8 @@ double ToDegrees(double angle) { return angle * 180.0 / kPi; }
 
 // --- Whole columns -------------------------------------------------------------------------
 
+uint32_t gAbsorbedEvaluationFailures = 0;
+
 void EvaluateTree(const GTreeNode* root, const std::vector<GColumnInput>& inputs, GTreeValue* value)
 {
     OSAssert(value != nullptr, "GTreeNode", "EvaluateTree", __LINE__);
@@ -581,14 +583,17 @@ void EvaluateTree(const GTreeNode* root, const std::vector<GColumnInput>& inputs
     }
     catch (const GCurveFitException&)
     {
+        ++gAbsorbedEvaluationFailures;
         return;
     }
     catch (const GException&)
     {
+        ++gAbsorbedEvaluationFailures;
         return;
     }
     catch (const std::exception&)
     {
+        ++gAbsorbedEvaluationFailures;
         return;
     }
     *value = std::move(work);

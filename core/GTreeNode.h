@@ -299,6 +299,10 @@ struct GColumnInput
 
 // The message of the last argument a built-in function refused.
 extern cppstring gEvaluationErrorText;
+// Grows by one for every exception an EvaluateTree call absorbed, at any
+// depth: a caller that must tell a failure from a result compares it around
+// its call.
+extern uint32_t gAbsorbedEvaluationFailures;
 
 // --- Evaluation over whole columns ------------------------------------------------
 //

@@ -392,7 +392,7 @@ TEST_F(Options, ACalculatedColumnsRecordCarriesItsEquation)
     EXPECT_EQ(o.name, L"Twice");
     EXPECT_EQ(o.units, L"N");
     EXPECT_EQ(o.equation, L"\"Force\"*2");
-    EXPECT_TRUE(o.independentOfSensors) << "the source reads no column yet";
+    EXPECT_FALSE(o.independentOfSensors) << "it reads a sensor column of the latest data set";
     EXPECT_FALSE(o.addToSimilarDataSets);
     EXPECT_EQ(o.targetDataSetID, 0u);
     EXPECT_EQ(o.spareText, S(L"IDSX_BLANK"));
@@ -405,7 +405,9 @@ TEST_F(Options, ACalculatedColumnsRecordCarriesItsEquation)
     ASSERT_NE(source, nullptr);
     EXPECT_EQ(source->GetEquation(), L"\"Force\"*3");
     EXPECT_EQ(column->GetShortName(), L"T3");
-    EXPECT_EQ(listener->Count(kMsgCellsChanged), 1u);
+    EXPECT_TRUE(SameReals(Values(column), {3}));
+    // The recompute announces the cells, then the column does.
+    EXPECT_EQ(listener->Count(kMsgCellsChanged), 2u);
     EXPECT_EQ(listener->Count(kMsgColumnOptionsChanged), 1u);
 
     listener->Clear();

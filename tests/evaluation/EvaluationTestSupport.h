@@ -20,6 +20,7 @@
 #include "GTreeNode.h"
 #include "GUtils.h"
 #include "KelmoraTestSupport.h"
+#include "BuiltinTestSupport.h"
 
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 const double kInf = std::numeric_limits<double>::infinity();
@@ -95,20 +96,6 @@ private:
     bool fSaved;
 };
 
-// Another function under a code while it lives.
-class ScopedBuiltin
-{
-public:
-    ScopedBuiltin(int32_t code, GBuiltinFunction function) : fCode(code), fSaved(GetBuiltinFunction(code))
-    {
-        RegisterBuiltinFunction(code, function);
-    }
-    ~ScopedBuiltin() { RegisterBuiltinFunction(fCode, fSaved); }
-
-private:
-    int32_t fCode;
-    GBuiltinFunction fSaved;
-};
 
 // The shipped strings and an application object; radians, no error text.
 class EvaluationTest : public ::testing::Test

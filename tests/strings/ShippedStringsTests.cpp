@@ -107,6 +107,8 @@ const ExplicitRun kExplicitRuns[] = {
     {"IDSX_sin_description", "IDSX_last_function_description", nullptr, nullptr, {},
      "IDSX_FUNCTION_DESCRIPTIONS_SPECIAL_CHAR"},
     {"IDSX_PI", "IDSX_USER_PARAMETER_LAST", "IDSX_PI_ENGLISH", "_ENGLISH", {}, nullptr},
+    {"IDSX_EQ1", "IDSX_LAST_EQU", nullptr, nullptr, {}, nullptr},
+    {"IDSX_SHORT_EQ1", "IDSX_LAST_SHORT_EQU", nullptr, nullptr, {}, nullptr},
 };
 
 std::vector<std::string> ExplicitRunProblems(const ExplicitRun* runs, size_t count)

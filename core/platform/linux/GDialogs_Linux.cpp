@@ -241,3 +241,40 @@ bool OSDataSetOptionsDialog(GDataSetOptions* options)
     *options = edited;
     return true;
 }
+
+namespace
+{
+GSelectNamesDialogEditor gSelectNamesEditor;
+}
+
+void SetSelectNamesDialogEditor(GSelectNamesDialogEditor editor) { gSelectNamesEditor = std::move(editor); }
+
+bool OSSelectNamesDialog(const std::vector<cppstring>& names, int32_t, int32_t, const cppstring& shownText,
+                         const cppstring& instructions, std::vector<int32_t>* chosen, const cppstring* defaultName)
+{
+    if (chosen == nullptr)
+        return false;
+    GShownDialog shown;
+    shown.kind = L"GSelectNamesDlg";
+    shown.title = shownText;
+    shown.text = instructions + L"\n";
+    for (const cppstring& name : names)
+        shown.text += name + L"\n";
+    shown.buttons = {L"Cancel", L"OK"};
+    std::vector<int32_t> edited;
+    if (defaultName != nullptr)
+        for (size_t i = 0; i < names.size(); ++i)
+            if (names[i] == *defaultName)
+                edited.push_back(int32_t(i));
+    if (gSelectNamesEditor)
+        gSelectNamesEditor(&edited);
+    int response = Gtk::RESPONSE_CANCEL;
+    if (!AnswerDialogByHook(shown, &response) || response != Gtk::RESPONSE_OK)
+        return false;
+    // Only indices of listed names count as chosen.
+    chosen->clear();
+    for (int32_t index : edited)
+        if (index >= 0 && size_t(index) < names.size())
+            chosen->push_back(index);
+    return true;
+}

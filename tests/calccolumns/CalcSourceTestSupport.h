@@ -1,0 +1,129 @@
+// Fixtures of the calculated-column tests: an application object with its
+// data world and a document, data sets of plain and calculated columns, and
+// a recorder of what an output column announces.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include "GApplicationBrain.h"
+#include "GCalcColumnSource.h"
+#include "GCell.h"
+#include "GColumn.h"
+#include "GDataSet.h"
+#include "GDataWorld.h"
+#include "GDocument.h"
+#include "GMessages.h"
+#include "GMessenger.h"
+#include "GPreferences.h"
+#include "GSourceServer.h"
+#include "GStringTable.h"
+#include "GTextUtils.h"
+#include "KelmoraTestSupport.h"
+#include "RealsTestSupport.h"
+
+// What an object was told: message numbers, and the record of each 95.
+class AnnouncementRecorder : public GStdObject
+{
+public:
+    AnnouncementRecorder() : GStdObject(kStdTypeData, nullptr) {}
+    int Message(int message, void* data) override
+    {
+        messages.push_back(message);
+        if (message == kMsgRowsAppended && data != nullptr)
+            appended.push_back(*static_cast<const AppendedRowsRecord*>(data));
+        if (message == kMsgLiveValue && data != nullptr)
+            live.push_back(*static_cast<const LiveValueRecord*>(data));
+        return 0;
+    }
+    size_t Count(int message) const
+    {
+        size_t n = 0;
+        for (int m : messages)
+            n += m == message ? 1 : 0;
+        return n;
+    }
+    void Clear()
+    {
+        messages.clear();
+        appended.clear();
+        live.clear();
+    }
+    std::vector<int> messages;
+    std::vector<AppendedRowsRecord> appended;
+    std::vector<LiveValueRecord> live;
+};
+
+class CalcSourceTest : public ::testing::Test
+{
+protected:
+    CalcSourceTest()
+    {
+        fDocument = new GDocument(fBrain.Get(), false);
+        fBrain.Get()->SetOwnedObjectForTesting(kStdTypeDocument, fDocument);
+        fWorld = fBrain.Get()->GetDataWorld();
+    }
+    ~CalcSourceTest() override
+    {
+        DeliverAllPendingMessages();
+        fWorld->DeleteAllChildren();
+        fBrain.Get()->GetSourceServer()->DeleteAllSources();
+        GetAppPrefs()->SetNumberLocale(std::locale::classic());
+    }
+
+    GDataSet* AddDataSet(const cppstring& name = L"Run 1") { return fWorld->NewDataSet(name); }
+    GColumn* AddColumn(GDataSet* dataSet, const cppstring& name, const std::vector<double>& values = {})
+    {
+        GColumn* column = dataSet->NewColumn(name);
+        column->SetName(name, false);
+        for (double v : values)
+            column->AppendValue(v);
+        return column;
+    }
+    // A calculated column made as the column dialog makes it: computed at once.
+    GColumn* AddCalc(GDataSet* dataSet, const cppstring& name, const cppstring& equation)
+    {
+        return dataSet->AddNewCalculatedColumn(name, name.substr(0, 1), cppstring(), equation);
+    }
+    static GCalcColumnSource* Source(const GColumn* column)
+    {
+        return dynamic_cast<GCalcColumnSource*>(column->GetDataSource());
+    }
+    AnnouncementRecorder* Listen(GStdObject* object)
+    {
+        fRecorders.emplace_back(new AnnouncementRecorder());
+        object->AddBroadcastTo(fRecorders.back()->GetID());
+        return fRecorders.back().get();
+    }
+    void AddParameter(const cppstring& name, double value)
+    {
+        GUserParameter parameter;
+        parameter.Name = name;
+        parameter.Value = value;
+        fDocument->UserParameters.push_back(parameter);
+    }
+    // "!<id>." for a column.
+    static cppstring Ref(const GColumn* column, const wchar_t* marker = L"!")
+    {
+        return marker + ConvertUnsignedLongToString(column->GetID()) + L".";
+    }
+
+    ScopedTopLevelFolder fTop{TestTopLevelFolder()};
+    ScopedAppBrain fBrain;
+    GDocument* fDocument = nullptr;
+    GDataWorld* fWorld = nullptr;
+    std::vector<std::unique_ptr<AnnouncementRecorder>> fRecorders;
+};
+
+// The cells of a column as values (text cells as NaN).
+inline std::vector<double> CellValues(const GColumn* column)
+{
+    std::vector<double> values;
+    for (const GCell& cell : column->GetCells())
+        values.push_back(cell.kind == kCellKindText ? std::numeric_limits<double>::quiet_NaN() : cell.value);
+    return values;
+}

@@ -1,0 +1,95 @@
+// Fixtures of the function-model tests: the shipped strings, an application
+// object with a document and a data set, trees that free themselves, and
+// the document's angle and derivative settings.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <locale>
+#include <memory>
+#include <sstream>
+#include <vector>
+
+#include "GApplicationBrain.h"
+#include "GDataSet.h"
+#include "GDataWorld.h"
+#include "GDocument.h"
+#include "GExpressionParser.h"
+#include "GFileIO.h"
+#include "GFunctionModel.h"
+#include "GMathEngine.h"
+#include "GMessages.h"
+#include "GMessenger.h"
+#include "GPreferences.h"
+#include "GStringTable.h"
+#include "GTextUtils.h"
+#include "GTreeNode.h"
+#include "KelmoraTestSupport.h"
+
+const double kNaN = std::numeric_limits<double>::quiet_NaN();
+const double kInf = std::numeric_limits<double>::infinity();
+
+struct TreeDeleter
+{
+    void operator()(GTreeNode* node) const { DeleteTree(node); }
+};
+typedef std::unique_ptr<GTreeNode, TreeDeleter> TreePtr;
+
+inline cppstring S(const wchar_t* key) { return GetStringByKey(key); }
+
+// The shipped strings, an application object with a document, and one data
+// set for the models.
+class ModelTest : public ::testing::Test
+{
+protected:
+    ModelTest()
+    {
+        ResetStringTableForTesting();
+        ResetNumberCacheForTesting();
+        ResetTextConversionCachesForTesting();
+        fDocument = new GDocument(fBrain.Get(), false);
+        fBrain.Get()->SetOwnedObjectForTesting(kStdTypeDocument, fDocument);
+        fWorld = fBrain.Get()->GetDataWorld();
+        fDataSet = fWorld->NewDataSet(L"Run 1");
+    }
+    ~ModelTest() override
+    {
+        DeliverAllPendingMessages();
+        fWorld->DeleteAllChildren();
+        GetAppPrefs()->SetNumberLocale(std::locale::classic());
+        SetUseRadians(true);
+        gEquationVariableName.clear();
+        ResetTextConversionCachesForTesting();
+    }
+
+    GFunctionModel* NewModel(const cppstring& name = L"Fit") { return fDataSet->AddNewFunctionModel(name); }
+
+    ScopedTopLevelFolder fTop{TestTopLevelFolder()};
+    ScopedAppBrain fBrain;
+    GDocument* fDocument = nullptr;
+    GDataWorld* fWorld = nullptr;
+    GDataSet* fDataSet = nullptr;
+};
+
+// "," as the preferences' decimal separator while it lives.
+class DecimalComma
+{
+public:
+    DecimalComma() { GetAppPrefs()->SetNumberLocale(CommaLocale()); }
+    ~DecimalComma() { GetAppPrefs()->SetNumberLocale(std::locale::classic()); }
+};
+
+// The document's derivative points while it lives.
+class ScopedDerivativePoints
+{
+public:
+    explicit ScopedDerivativePoints(uint32_t points)
+    {
+        GTreeDocumentLink link;
+        link.derivativePoints = [points] { return points; };
+        SetTreeDocumentLink(link);
+    }
+    ~ScopedDerivativePoints() { SetTreeDocumentLink(GTreeDocumentLink()); }
+};

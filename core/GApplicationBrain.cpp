@@ -11,6 +11,7 @@
 #include "GMessages.h"
 #include "GMessenger.h"
 #include "GPreferences.h"
+#include "GReplayWindow.h"
 #include "GSourceServer.h"
 #include "GStringTable.h"
 #include "GTemporaryObjects.h"
@@ -116,6 +117,21 @@ GPage* GApplicationBrain::GetActivePage() const
     return document != nullptr ? document->GetCurrentPage() : nullptr;
 }
 
+GReplayWindow* GApplicationBrain::GetReplayWindow() const
+{
+    // The main-window object holds the replay window; it stands registered
+    // under its singleton ID.
+    if (fMainWindowObject == nullptr)
+        return nullptr;
+    return dynamic_cast<GReplayWindow*>(FindObjectByID(kStdTypeReplayWindow));
+}
+
+std::vector<uint32_t> GApplicationBrain::GetVisibleDataSetIDs() const
+{
+    GDataWorld* world = GetDataWorld();
+    return world != nullptr ? world->GetVisibleDataSetIDs() : std::vector<uint32_t>();
+}
+
 GSourceServer* GApplicationBrain::GetSourceServer() const
 {
     OSAssert(fSourceServer != nullptr, "GApplicationBrain", "GetSourceServer", __LINE__);
@@ -170,6 +186,15 @@ int GApplicationBrain::Message(int message, void* data)
     case kMsgLiveReadoutsUpdated:
         OSLiveReadoutsUpdated();
         return 0;
+    case kMsgExportText:
+    case kMsgExportGIS:
+    case kMsgExportCSV:
+        if (data == nullptr)
+            return ExportDataToFile(message);
+        return RouteMessage(message, data);
+    case kMsgImportTextFile:
+    case kMsgImportCSVFile:
+        return ImportTextFile(message, static_cast<TextImportRequest*>(data));
     default:
         return RouteMessage(message, data);
     }

@@ -2,6 +2,9 @@
 // process and routes messages to it.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "cppstring.h"
 #include "GStdObject.h"
 
@@ -10,8 +13,10 @@ class GDocument;
 class GMBLBrain;
 class GPage;
 class GPreferences;
+class GReplayWindow;
 class GSourceServer;
 class GTemporaryObjects;
+struct TextImportRequest;
 
 class GApplicationBrain : public GStdObject
 {
@@ -48,6 +53,20 @@ public:
     GMBLBrain* GetMBLBrain() const;
     // The document's current page; null without a document or page.
     GPage* GetActivePage() const;
+    // The main-window object's replay window (object 9); null while there is
+    // no main-window object.
+    GReplayWindow* GetReplayWindow() const;
+    // The data world's shown data sets that are neither FFT nor histogram
+    // sets; empty without a data world.
+    std::vector<uint32_t> GetVisibleDataSetIDs() const;
+
+    // Messages 155, 156 and 158 without a stream: asks for the file, has the
+    // data world write it and reports a file that could not be written
+    // (GApplicationBrainTextIO.cpp).  0 when written or cancelled, else -1.
+    int ExportDataToFile(int message);
+    // Messages 494 and 495: the source server imports the request's file;
+    // without a request, one that asks for the file and records an undo step.
+    int ImportTextFile(int message, TextImportRequest* request);
 
     // Records the document as the newest undo step, labelled; the ring
     // keeps four.  The snapshot joins once the document can write one; until
@@ -97,3 +116,7 @@ GDataWorld* GetRequiredAccessToDataWorld();
 // The application object's coordinator; with assertExists, fails an
 // assertion when there is none.
 GMBLBrain* GetMBLBrain(bool assertExists);
+// The current page can draw now (platform half); the live and replay
+// updates announce new rows only then.  The application object and a page
+// with its canvas must exist.
+bool OSCanUpdateUI();

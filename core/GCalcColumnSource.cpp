@@ -26,6 +26,7 @@
 #include "GTextUtils.h"
 #include "GTrace.h"
 #include "GTreeNode.h"
+#include "GUIGraphWithBins.h"
 #include "GUtils.h"
 
 namespace
@@ -941,8 +942,15 @@ void CreateBulkSource(G3_0CalcColumnSource* older, GSourceServer* server)
         }
     source->outputDataSetID = older->outputDataSetID;
     server->AddSource(source);
-    // The graph knew the older object's ID.
-    const uint32_t graphID = source->GetBinGraphID();
+    // The graph among the listeners still names the older object as its source.
+    uint32_t graphID = 0;
+    for (uint32_t id : source->GetBroadcastToList())
+        if (auto* graph = dynamic_cast<GUIGraphWithBins*>(FindObjectByID(id)))
+            if (graph->binDataSourceID == older->GetID())
+            {
+                graphID = id;
+                break;
+            }
     if (graphID != 0)
     {
         GMessenger remap;

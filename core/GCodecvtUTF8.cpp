@@ -140,6 +140,14 @@ GCodecvtUTF8::result GCodecvtUTF8::do_out(state_type& state, const intern_type* 
     bool needMark = GetByteOrderMarkFlag(state) == 0;
     while (fromNext < fromEnd && toNext < toEnd)
     {
+        // Runs of ASCII, the bulk of most texts, are copied byte for byte.
+        if (!needMark)
+        {
+            while (fromNext < fromEnd && toNext < toEnd && uint32_t(*fromNext) < 0x80)
+                *toNext++ = char(*fromNext++);
+            if (fromNext == fromEnd || toNext == toEnd)
+                break;
+        }
         uint32_t c = uint32_t(*fromNext);
         int length = EncodedLength(c);
         int needed = length + (needMark ? 3 : 0);

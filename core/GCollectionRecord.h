@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "cppstring.h"
+
 // Collection modes ("MBLCollectionUserCollectMode").
 enum
 {
@@ -24,4 +26,22 @@ public:
     bool IsEventsMode() const;
 
     int32_t UserCollectMode = kCollectModeTimeBased;
+
+    // The headers of the events-with-entry columns n = 0 to 2 (asserted).
+    void GetEWEColumnHeader(int32_t n, cppstring* name, cppstring* shortName, cppstring* units) const;
+    void SetEWEColumnHeader(int32_t n, const cppstring& name, const cppstring& shortName, const cppstring& units);
+
+    // The selected-event column.
+    cppstring SelectedEventName;
+    cppstring SelectedEventShortName;
+    cppstring SelectedEventUnits;
+
+private:
+    struct ColumnHeader
+    {
+        cppstring name;
+        cppstring shortName;
+        cppstring units;
+    };
+    ColumnHeader fEWEColumnHeaders[3];
 };

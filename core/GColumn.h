@@ -111,6 +111,12 @@ public:
     const GCell& GetCell(uint32_t index) const;
     // Replaces every cell by a copy of the given ones; no broadcast.
     void SetCells(const std::vector<GCell>& newCells);
+    // Puts a copy of the cell at the index, state, kind, value and text as
+    // they are, growing the column with empty cells; no broadcast.
+    void SetCellAt(uint32_t index, const GCell& cell);
+
+    // Room for that many cells, so that appending them moves none.
+    void ReserveCells(uint32_t count) { cells.reserve(count); }
 
     // Entering numbers; none of these broadcasts.
     void AppendValue(double x);

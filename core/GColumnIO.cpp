@@ -26,12 +26,17 @@ namespace
 {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-// The default output of a double (general notation, six significant
-// digits), whatever locale the process or the stream has.
+// The default output of a double (general notation) at the precision of
+// the stream written to (six significant digits unless the writer of the
+// stream set another), with "." whatever locale the process or the stream has.
 class RealWriter
 {
 public:
-    RealWriter() { fOut.imbue(std::locale::classic()); }
+    explicit RealWriter(const std::wostream* target)
+    {
+        fOut.imbue(std::locale::classic());
+        fOut.precision(target->precision());
+    }
     const std::wstring& Text(double value)
     {
         fOut.str(std::wstring());
@@ -58,7 +63,7 @@ void WriteUnsignedTag(std::wostream* stream, int tag, uint32_t value)
 
 void WriteRealTag(std::wostream* stream, int tag, double value)
 {
-    RealWriter writer;
+    RealWriter writer(stream);
     WriteValueTag(stream, tag, writer.Text(value));
 }
 
@@ -225,7 +230,7 @@ void GColumn::WriteCellLines(std::wostream* stream)
         *stream << L"Z2 1:\n";
     else
     {
-        RealWriter writer;
+        RealWriter writer(stream);
         for (const GCell& cell : cells)
         {
             if (cell.state == kCellStateValid && cell.kind == kCellKindNumber)

@@ -36,11 +36,28 @@ bool IsRegular(const GDataSet* dataSet) { return !dataSet->FFT && !dataSet->Hist
 
 int GDataWorld::Message(int message, void* data)
 {
+    int commandResult = 0;
+    if (HandleCommand(message, data, &commandResult))
+        return commandResult;
     switch (message)
     {
     case kMsgSortDataSet:
         SortDataSet(static_cast<const uint32_t*>(data));
         return 0;
+    case kMsgExportText:
+    case kMsgExportGIS:
+    case kMsgExportCSV:
+    {
+        OSAssert(data != nullptr, "GDataWorld", "Message", __LINE__);
+        std::wostream& stream = *static_cast<std::wostream*>(data);
+        if (message == kMsgExportText)
+            TextExportDataSets(stream, nullptr);
+        else if (message == kMsgExportGIS)
+            GISExportDataSets(stream, nullptr);
+        else
+            CSVExportDataSets(stream, nullptr);
+        return 0;
+    }
     case kMsgUndoSnapshot:
     case kMsgUndoRestore:
         return GStdObject::Message(message, data);

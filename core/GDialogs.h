@@ -53,3 +53,47 @@ bool OSSelectNamesDialog(const std::vector<cppstring>& names, int32_t mode, int3
 // would fill it.
 typedef std::function<void(std::vector<int32_t>*)> GSelectNamesDialogEditor;
 void SetSelectNamesDialogEditor(GSelectNamesDialogEditor editor);
+
+struct GCalcColumnOptions;
+struct GColumnDisplayOptions;
+
+// Runs the calculated-column dialog on the record; true when it was
+// confirmed, the record then holding the edited values.  A new column's
+// destination is the record's target data set when it is offered, else the
+// first offered one.  A confirmed record is checked as the dialog checks it
+// (ValidateCalcColumnMultiDlgOptions, which tells the user what is wrong); a
+// refused one ends the dialog as cancelled.  Until the dialog has a view it
+// is shown through the dialog-answer hook as kind "GCalcColumnOptsDlg" (title
+// IDSX_NEW_CALCULATED_COLUMN, or IDSX_EDIT_CALCULATED_COLUMN when editing;
+// text the name, then the equation, one a line), and without a hook it
+// answers false.
+bool OSCalcColumnOptionsDialog(GCalcColumnOptions* options);
+// Tests: receives the record as the dialog opens, as the person would fill it.
+typedef std::function<void(GCalcColumnOptions*)> GCalcColumnOptionsDialogEditor;
+void SetCalcColumnOptionsDialogEditor(GCalcColumnOptionsDialogEditor editor);
+
+// Runs the FFT/histogram column dialog on the display options; true when it
+// was confirmed, the record then holding the edited values.  Until the
+// dialog has a view it is shown through the dialog-answer hook as kind
+// "GFFTHistColumnOptsDlg" (title IDSX_FFT_HIST_COLUMN_OPTIONS), and without a
+// hook it answers false.
+bool OSFFTHistColumnOptionsDialog(GColumnDisplayOptions* options);
+// Tests: receives the record as the dialog opens, as the person would fill it.
+typedef std::function<void(GColumnDisplayOptions*)> GFFTHistColumnOptionsDialogEditor;
+void SetFFTHistColumnOptionsDialogEditor(GFFTHistColumnOptionsDialogEditor editor);
+
+struct GColumnOptions;
+
+// Runs the manual-column dialog on the record; true when it was confirmed,
+// the record then holding the user's values (the data sets and the new
+// data-set choice of a new column included).  A confirmed record is checked
+// as the dialog checks it (GColumnOptions::Validate, which tells the user
+// what is wrong); a refused one ends the dialog as cancelled.  Until the
+// dialog has a view it is shown through the dialog-answer hook as kind
+// "GManualColumnOptsDlg" (title IDSX_NEW_MANUAL_COLUMN, or
+// IDSX_EDIT_MANUAL_COLUMN when editing; text the name), and without a hook
+// it answers false.
+bool OSManualColumnOptionsDialog(GColumnOptions* options);
+// Tests: receives the record as the dialog opens, as the person would fill it.
+typedef std::function<void(GColumnOptions*)> GManualColumnOptionsDialogEditor;
+void SetManualColumnOptionsDialogEditor(GManualColumnOptionsDialogEditor editor);

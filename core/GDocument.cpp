@@ -1,8 +1,15 @@
 #include "GDocument.h"
 
+#include "GApplicationBrain.h"
+#include "GAssert.h"
+#include "GDataSet.h"
+#include "GDataWorld.h"
+#include "GFileIO.h"
+#include "GMessages.h"
 #include "GPage.h"
 #include "GStringTable.h"
 #include "GTreeNode.h"
+#include "GUtils.h"
 
 namespace
 {
@@ -23,7 +30,8 @@ void LinkTreesTo(GDocument* document)
 }
 }
 
-GDocument::GDocument(GStdObject* parent, bool createFirstPage) : GStdObject(kStdTypeDocument, parent)
+GDocument::GDocument(GStdObject* parent, bool createFirstPage)
+    : GStdObject(kStdTypeDocument, parent), FileIDString(MakeUniqueName())
 {
     LinkTreesTo(this);
     if (createFirstPage)
@@ -52,6 +60,36 @@ bool GDocument::GetUserParameter(const cppstring& name, GUserParameter* paramete
     if (parameter != nullptr)
         *parameter = UserParameters[size_t(index)];
     return true;
+}
+
+void GDocument::ReadFromFile(GFileIO* reader)
+{
+    GStdObject::ReadFromFile(reader);
+    for (GStdObject* child : GetChildren())
+        OSAssert(child->GetStdType() == kStdTypePage, "GDocument", "ReadFromFile", __LINE__);
+    if (GPage* page = GetCurrentPage())
+        page->MessageToAllChildren(kMsgUnitsSwitched, nullptr, false);
+}
+
+bool GDocument::ProcessTag(GFileIO* reader, int tag)
+{
+    OSAssert(reader != nullptr, "GDocument", "ProcessTag", __LINE__);
+    StSilentBroadcast silent(this);
+    if (tag == kTagDataSet)
+    {
+        GDataWorld* world = GetRequiredAccessToDataWorld();
+        auto* dataSet = new GDataSet(world);
+        dataSet->ReadFromFile(reader);
+        world->AdoptDataSet(dataSet);
+        return true;
+    }
+    if (tag == kTagStop)
+    {
+        // The end of the data sets of an excerpt of the stream.
+        reader->GetTagContent(tag);
+        return true;
+    }
+    return GStdObject::ProcessTag(reader, tag);
 }
 
 void GDocument::CreateFirstPage()

@@ -38,6 +38,13 @@ public:
     GDocument(GStdObject* parent, bool createFirstPage);
     ~GDocument() override;
 
+    // Reads up to the element's end, a Stop tag or the end of the stream;
+    // every child must then be a page.
+    void ReadFromFile(GFileIO* reader) override;
+    // DataSet: a data set read and handed to the data world; Stop ends the
+    // data sets of an excerpt of the stream.
+    bool ProcessTag(GFileIO* reader, int tag) override;
+
     // Appends a page and makes it current when there was none.
     void CreateFirstPage();
 
@@ -58,6 +65,8 @@ public:
     bool IsFileOlderThanVersion(const cppstring& textForCode2, const cppstring& textForCode1,
                                 const cppstring& textForCode0) const;
 
+    // The document's identity, made when it is constructed.
+    cppstring FileIDString;
     // In creation order; expression trees read them while this document lives.
     std::vector<GUserParameter> UserParameters;
     // Reported once the document has been read; empty when nothing was wrong.

@@ -1,11 +1,239 @@
 #include "GFFTSource.h"
 
+#include <algorithm>
+
+#include "GApplicationBrain.h"
+#include "GAssert.h"
+#include "GColumn.h"
+#include "GDataSet.h"
+#include "GDataWorld.h"
+#include "GFileIO.h"
+#include "GMathEngine.h"
+#include "GNumericalMethods.h"
 #include "GStdTypes.h"
+#include "GStringTable.h"
+#include "GTrace.h"
+#include "GUIGraphFFT.h"
+#include "GUtils.h"
+
+namespace
+{
+// The pair (x, y) at an even position of the list.
+bool HoldsPair(const std::vector<uint32_t>& ids, uint32_t x, uint32_t y)
+{
+    for (size_t j = 0; j + 1 < ids.size(); j += 2)
+        if (ids[j] == x && ids[j + 1] == y)
+            return true;
+    return false;
+}
+
+// An output made for a pair that could not be completed.
+void DiscardOutput(GBulkSource* source, GDataSet* dataSet, GColumn* column)
+{
+    source->RemoveBroadcastTo(column->GetID());
+    column->SetDataSourceID(0);
+    dataSet->DeleteChildByID(column->GetID());
+}
+}
 
 GFFTSource::GFFTSource(GStdObject* parent) : GBulkSource(kStdTypeSourceFFT, parent) { EnableBroadcasting(); }
 
 GFFTSource::~GFFTSource() = default;
 
-void GFFTSource::FilterData(void*) {}
+// --- Stream ------------------------------------------------------------------------------
 
-void GFFTSource::DependentObjectDeleted(uint32_t) {}
+void GFFTSource::WriteToXMBLStream(std::wostream* stream)
+{
+    OSAssert(stream != nullptr, "GFFTSource", "WriteToXMBLStream", __LINE__);
+    if (stream == nullptr || !WriteOn)
+        return;
+    WriteStartTag(stream, kTagFFTSource, true);
+    GBulkSource::WriteToXMBLStream(stream);
+    WriteEndTag(stream, kTagFFTSource, true);
+}
+
+bool GFFTSource::ProcessTag(GFileIO* reader, int tag)
+{
+    OSAssert(reader != nullptr, "GFFTSource", "ProcessTag", __LINE__);
+    if (reader == nullptr)
+        return false;
+    StSilentBroadcast reading(this);
+    return GBulkSource::ProcessTag(reader, tag);
+}
+
+void GFFTSource::DebugTrace()
+{
+    GBulkSource::DebugTrace();
+    Trace(cppstring());
+}
+
+// --- Inputs and outputs --------------------------------------------------------------------
+
+bool GFFTSource::ListsFitTogether() const
+{
+    return inputIDs.size() % 2 == 0 && inputIDs.size() == outputIDs.size();
+}
+
+void GFFTSource::NewInputs(const std::vector<uint32_t>& ids, GDataSet* dataSet, std::vector<uint32_t>* newInputs,
+                           std::vector<uint32_t>* newOutputs)
+{
+    if (dataSet == nullptr || newInputs == nullptr || newOutputs == nullptr)
+        return;
+    if (ids.size() % 2 != 0 || inputIDs.size() % 2 != 0)
+    {
+        Trace(L"Inputs of an FFT come in pairs", "GFFTSource", "NewInputs", __LINE__);
+        return;
+    }
+    std::vector<uint32_t> takenInputs;
+    std::vector<uint32_t> madeOutputs;
+    for (size_t k = 0; k + 1 < ids.size(); k += 2)
+    {
+        const uint32_t xID = ids[k];
+        const uint32_t yID = ids[k + 1];
+        // A pair given twice gets one set of outputs.
+        if (HoldsPair(inputIDs, xID, yID) || HoldsPair(takenInputs, xID, yID))
+            continue;
+        auto* x = dynamic_cast<GColumn*>(FindObjectByID(xID));
+        auto* y = dynamic_cast<GColumn*>(FindObjectByID(yID));
+        // Only pairs of columns become inputs: each input pair has its outputs.
+        if (x == nullptr || y == nullptr)
+            continue;
+        x->AddBroadcastTo(GetID());
+        GColumn* frequency = NewOutputColumn(dataSet, x->GetName() + L" - " + GetStringByKey(L"IDSX_FREQUENCY"),
+                                             GetStringByKey(L"IDSX_FREQ"));
+        if (frequency == nullptr)
+            continue;
+        frequency->SetUnits(GetStringByKey(L"IDSX_HZ"));
+        frequency->SetPrecisionDecimal(true);
+        frequency->SetAutomaticDecimal(false);
+        frequency->SetPrecision(2);
+        y->AddBroadcastTo(GetID());
+        GColumn* amplitude =
+            NewOutputColumn(dataSet, y->GetName() + L" - " + GetStringByKey(L"IDSX_FFT"), GetStringByKey(L"IDSX_FFT"));
+        if (amplitude == nullptr)
+        {
+            DiscardOutput(this, dataSet, frequency);
+            continue;
+        }
+        amplitude->SetPrecisionDecimal(false);
+        amplitude->SetAutomaticDecimal(false);
+        amplitude->SetPrecision(3);
+        madeOutputs.push_back(frequency->GetID());
+        madeOutputs.push_back(amplitude->GetID());
+        takenInputs.push_back(xID);
+        takenInputs.push_back(yID);
+    }
+    newInputs->insert(newInputs->end(), takenInputs.begin(), takenInputs.end());
+    newOutputs->insert(newOutputs->end(), madeOutputs.begin(), madeOutputs.end());
+}
+
+GDataSet* GFFTSource::NewOutputDataSet()
+{
+    GDataSet* dataSet = MakeOutputDataSet(L"IDSX_FFT", L"IDSX_FFT_SOURCE");
+    if (dataSet != nullptr)
+        dataSet->FFT = true;
+    return dataSet;
+}
+
+std::vector<uint32_t> GFFTSource::GetOutputIDsForInputs(const std::vector<uint32_t>& ids)
+{
+    std::vector<uint32_t> outputs;
+    if (!ListsFitTogether())
+        return outputs;
+    for (uint32_t id : ids)
+        for (size_t i = 0; i < inputIDs.size(); ++i)
+            if (inputIDs[i] == id)
+            {
+                const size_t pair = i - i % 2;
+                outputs.push_back(outputIDs[pair]);
+                outputs.push_back(outputIDs[pair + 1]);
+            }
+    return outputs;
+}
+
+void GFFTSource::DependentObjectDeleted(uint32_t id)
+{
+    if (!CheckLists("GFFTSource", "DependentObjectDeleted"))
+        return;
+    std::vector<uint32_t> keptInputs;
+    std::vector<uint32_t> keptOutputs;
+    std::vector<uint32_t> deletedOutputs;
+    for (size_t k = 0; k + 1 < inputIDs.size(); k += 2)
+    {
+        const bool dropped = id == inputIDs[k] || id == inputIDs[k + 1];
+        std::vector<uint32_t>& outputs = dropped ? deletedOutputs : keptOutputs;
+        outputs.push_back(outputIDs[k]);
+        outputs.push_back(outputIDs[k + 1]);
+        if (!dropped)
+        {
+            keptInputs.push_back(inputIDs[k]);
+            keptInputs.push_back(inputIDs[k + 1]);
+        }
+    }
+    if (deletedOutputs.empty())
+        return;
+    const std::vector<uint32_t> formerInputs = inputIDs;
+    const bool graphStays = DeleteOutputs(deletedOutputs);
+    inputIDs = keptInputs;
+    outputIDs = keptOutputs;
+    // The other column of a dropped pair is no longer listened to.
+    for (uint32_t former : formerInputs)
+        if (former != id && std::find(inputIDs.begin(), inputIDs.end(), former) == inputIDs.end())
+            if (auto* column = dynamic_cast<GColumn*>(FindObjectByID(former)))
+                column->RemoveBroadcastTo(GetID());
+    DeleteSelfWhenUnused(graphStays);
+}
+
+// --- Computing -------------------------------------------------------------------------------
+
+void GFFTSource::FilterData(void* trigger)
+{
+    const auto* changed = static_cast<const GColumn*>(trigger);
+    if (CheckLists("GFFTSource", "FilterData"))
+    {
+        auto* graph = dynamic_cast<GUIGraphFFT*>(FindObjectByID(GetBinGraphID()));
+        uint32_t flags = 0;
+        if (graph != nullptr)
+            flags = (graph->highPassFilter ? kFFTRemoveLinearTrend : 0u) | (graph->window ? kFFTApplyWindow : 0u);
+        // The announcements below may reach code that changes the lists.
+        const std::vector<uint32_t> inputs = inputIDs;
+        const std::vector<uint32_t> outputs = outputIDs;
+        for (size_t k = 0; k + 1 < inputs.size(); k += 2)
+        {
+            if (changed != nullptr && changed->GetID() != inputs[k] && changed->GetID() != inputs[k + 1])
+                continue;
+            auto* x = dynamic_cast<GColumn*>(FindObjectByID(inputs[k]));
+            auto* y = dynamic_cast<GColumn*>(FindObjectByID(inputs[k + 1]));
+            auto* frequency = dynamic_cast<GColumn*>(FindObjectByID(outputs[k]));
+            if (x == nullptr || y == nullptr || frequency == nullptr ||
+                dynamic_cast<GColumn*>(FindObjectByID(outputs[k + 1])) == nullptr)
+                continue;
+            std::vector<double> times;
+            std::vector<double> values;
+            if (graph != nullptr && graph->selectedRegion)
+            {
+                const int32_t first = x->FindSortedIndex(graph->selectedRegionFrom, false);
+                const int32_t last = x->FindSortedIndex(graph->selectedRegionTo, true);
+                if (first != -1 && last != -1)
+                {
+                    times = x->GetValidValuesInRange(uint32_t(first), uint32_t(last));
+                    values = y->GetValidValuesInRange(uint32_t(first), uint32_t(last));
+                }
+            }
+            else
+            {
+                times = x->GetValidValues();
+                values = y->GetValidValues();
+            }
+            // Frequencies in hertz whatever the time unit.
+            const int32_t unit = GetTimeUnitFromAbbreviation(x->GetUnits());
+            for (double& t : times)
+                t = ConvertTimeUnitsToSeconds(t, unit);
+            const auto spectrum = ComputeFFT(times, values, flags);
+            RewriteColumn(frequency, spectrum.first);
+            if (auto* amplitude = dynamic_cast<GColumn*>(FindObjectByID(outputs[k + 1])))
+                RewriteColumn(amplitude, spectrum.second);
+        }
+    }
+    RefreshGraph();
+}

@@ -1,11 +1,207 @@
 #include "GHistogramSource.h"
 
-#include "GStdTypes.h"
+#include <algorithm>
+#include <cmath>
 
-GHistogramSource::GHistogramSource(GStdObject* parent) : GBulkSource(kStdTypeSourceHistogram, parent) { EnableBroadcasting(); }
+#include "GApplicationBrain.h"
+#include "GAssert.h"
+#include "GColumn.h"
+#include "GDataSet.h"
+#include "GDataWorld.h"
+#include "GFileIO.h"
+#include "GMathEngine.h"
+#include "GMessages.h"
+#include "GStdTypes.h"
+#include "GStringTable.h"
+#include "GTrace.h"
+#include "GUIGraphHistogram.h"
+
+namespace
+{
+bool Contains(const std::vector<uint32_t>& ids, uint32_t id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
+
+// An output made for an input that could not be completed.
+void DiscardOutput(GBulkSource* source, GDataSet* dataSet, GColumn* column)
+{
+    source->RemoveBroadcastTo(column->GetID());
+    column->SetDataSourceID(0);
+    dataSet->DeleteChildByID(column->GetID());
+}
+}
+
+GHistogramSource::GHistogramSource(GStdObject* parent) : GBulkSource(kStdTypeSourceHistogram, parent)
+{
+    EnableBroadcasting();
+}
 
 GHistogramSource::~GHistogramSource() = default;
 
-void GHistogramSource::FilterData(void*) {}
+// --- Stream and messages -------------------------------------------------------------------
 
-void GHistogramSource::DependentObjectDeleted(uint32_t) {}
+void GHistogramSource::WriteToXMBLStream(std::wostream* stream)
+{
+    OSAssert(stream != nullptr, "GHistogramSource", "WriteToXMBLStream", __LINE__);
+    if (stream == nullptr || !WriteOn)
+        return;
+    WriteStartTag(stream, kTagHistogramSource, true);
+    GBulkSource::WriteToXMBLStream(stream);
+    WriteEndTag(stream, kTagHistogramSource, true);
+}
+
+bool GHistogramSource::ProcessTag(GFileIO* reader, int tag)
+{
+    OSAssert(reader != nullptr, "GHistogramSource", "ProcessTag", __LINE__);
+    if (reader == nullptr)
+        return false;
+    StSilentBroadcast reading(this);
+    return GBulkSource::ProcessTag(reader, tag);
+}
+
+int GHistogramSource::Message(int message, void* data)
+{
+    if (message == kMsgAddHistogramColumns)
+    {
+        if (data == nullptr)
+            return -1;
+        AddDataObjectInputs(*static_cast<const std::vector<uint32_t>*>(data));
+        return 0;
+    }
+    return GBulkSource::Message(message, data);
+}
+
+void GHistogramSource::DebugTrace()
+{
+    GBulkSource::DebugTrace();
+    Trace(cppstring());
+}
+
+double GHistogramSource::GetBinSize() const
+{
+    auto* graph = dynamic_cast<GUIGraphHistogram*>(FindObjectByID(GetBinGraphID()));
+    return graph != nullptr ? graph->GetBinSize() : NAN;
+}
+
+double GHistogramSource::GetBinDivide() const
+{
+    auto* graph = dynamic_cast<GUIGraphHistogram*>(FindObjectByID(GetBinGraphID()));
+    return graph != nullptr ? graph->GetBinDivide() : NAN;
+}
+
+// --- Inputs and outputs --------------------------------------------------------------------
+
+bool GHistogramSource::ListsFitTogether() const { return outputIDs.size() == 2 * inputIDs.size(); }
+
+void GHistogramSource::NewInputs(const std::vector<uint32_t>& ids, GDataSet* dataSet,
+                                 std::vector<uint32_t>* newInputs, std::vector<uint32_t>* newOutputs)
+{
+    if (dataSet == nullptr || newInputs == nullptr || newOutputs == nullptr)
+        return;
+    std::vector<uint32_t> takenInputs;
+    std::vector<uint32_t> madeOutputs;
+    for (uint32_t id : ids)
+    {
+        // A column given twice gets one histogram.
+        if (Contains(inputIDs, id) || Contains(takenInputs, id))
+            continue;
+        auto* column = dynamic_cast<GColumn*>(FindObjectByID(id));
+        // Only columns become inputs: each input has its outputs.
+        if (column == nullptr)
+            continue;
+        column->AddBroadcastTo(GetID());
+        const cppstring units = column->GetUnits();
+        GColumn* bins = NewOutputColumn(dataSet, column->GetName() + L" - " + GetStringByKey(L"IDSX_BIN"),
+                                        column->GetShortName() + L"-" + GetStringByKey(L"IDSX_BIN"));
+        if (bins == nullptr)
+            continue;
+        bins->SetUnits(units);
+        GColumn* counts = NewOutputColumn(dataSet, column->GetName() + L" - " + GetStringByKey(L"IDSX_HIST"),
+                                          column->GetShortName() + L"-" + GetStringByKey(L"IDSX_HIST"));
+        if (counts == nullptr)
+        {
+            DiscardOutput(this, dataSet, bins);
+            continue;
+        }
+        counts->SetUnits(units);
+        madeOutputs.push_back(bins->GetID());
+        madeOutputs.push_back(counts->GetID());
+        takenInputs.push_back(id);
+    }
+    newInputs->insert(newInputs->end(), takenInputs.begin(), takenInputs.end());
+    newOutputs->insert(newOutputs->end(), madeOutputs.begin(), madeOutputs.end());
+}
+
+GDataSet* GHistogramSource::NewOutputDataSet()
+{
+    GDataSet* dataSet = MakeOutputDataSet(L"IDSX_HISTOGRAM_TITLE", L"IDSX_HISTOGRAM_SOURCE");
+    if (dataSet != nullptr)
+        dataSet->Histogram = true;
+    return dataSet;
+}
+
+std::vector<uint32_t> GHistogramSource::GetOutputIDsForInputs(const std::vector<uint32_t>& ids)
+{
+    std::vector<uint32_t> outputs;
+    if (!ListsFitTogether())
+        return outputs;
+    for (uint32_t id : ids)
+        for (size_t i = 0; i < inputIDs.size(); ++i)
+            if (inputIDs[i] == id)
+            {
+                outputs.push_back(outputIDs[2 * i]);
+                outputs.push_back(outputIDs[2 * i + 1]);
+            }
+    return outputs;
+}
+
+void GHistogramSource::DependentObjectDeleted(uint32_t id)
+{
+    if (!CheckLists("GHistogramSource", "DependentObjectDeleted"))
+        return;
+    std::vector<uint32_t> keptInputs;
+    std::vector<uint32_t> keptOutputs;
+    std::vector<uint32_t> deletedOutputs;
+    for (size_t i = 0; i < inputIDs.size(); ++i)
+    {
+        std::vector<uint32_t>& outputs = inputIDs[i] == id ? deletedOutputs : keptOutputs;
+        outputs.push_back(outputIDs[2 * i]);
+        outputs.push_back(outputIDs[2 * i + 1]);
+        if (inputIDs[i] != id)
+            keptInputs.push_back(inputIDs[i]);
+    }
+    if (deletedOutputs.empty())
+        return;
+    const bool graphStays = DeleteOutputs(deletedOutputs);
+    inputIDs = keptInputs;
+    outputIDs = keptOutputs;
+    DeleteSelfWhenUnused(graphStays);
+}
+
+// --- Computing -------------------------------------------------------------------------------
+
+void GHistogramSource::FilterData(void* trigger)
+{
+    const auto* changed = static_cast<const GColumn*>(trigger);
+    if (CheckLists("GHistogramSource", "FilterData"))
+    {
+        const double size = GetBinSize();
+        const double divide = GetBinDivide();
+        // The announcements below may reach code that changes the lists.
+        const std::vector<uint32_t> inputs = inputIDs;
+        const std::vector<uint32_t> outputs = outputIDs;
+        for (size_t i = 0; i < inputs.size(); ++i)
+        {
+            if (changed != nullptr && changed->GetID() != inputs[i])
+                continue;
+            auto* column = dynamic_cast<GColumn*>(FindObjectByID(inputs[i]));
+            auto* bins = dynamic_cast<GColumn*>(FindObjectByID(outputs[2 * i]));
+            if (column == nullptr || bins == nullptr ||
+                dynamic_cast<GColumn*>(FindObjectByID(outputs[2 * i + 1])) == nullptr)
+                continue;
+            const auto result = histogram(size, divide, column->GetValidValues());
+            RewriteColumn(bins, result.first);
+            if (auto* counts = dynamic_cast<GColumn*>(FindObjectByID(outputs[2 * i + 1])))
+                RewriteColumn(counts, result.second);
+        }
+    }
+    RefreshGraph();
+}

@@ -1,4 +1,5 @@
-// The histograms of columns: a bin column and a count column per input.
+// The histograms of columns: for each input a bin column and a count column,
+// binned by the size and divide of the histogram graph.
 #pragma once
 
 #include "GBulkSource.h"
@@ -9,7 +10,30 @@ public:
     explicit GHistogramSource(GStdObject* parent);
     ~GHistogramSource() override;
 
-    // The transform joins with the graphs; until then nothing is computed.
+    // The element HistogramSource.
+    void WriteToXMBLStream(std::wostream* stream) override;
+    bool ProcessTag(GFileIO* reader, int tag) override;
+    // 499 adds the columns of the list (data: std::vector<uint32_t>*).
+    int Message(int message, void* data) override;
+    void DebugTrace() override;
+
+    // The graph's bins; NaN without a histogram graph.
+    double GetBinSize() const;
+    double GetBinDivide() const;
+
+    // Recomputes the changed column's histogram (trigger: the column, or
+    // null for every input), then refreshes the graph.
     void FilterData(void* trigger) override;
+    // The deleted input loses its outputs.
     void DependentObjectDeleted(uint32_t id) override;
+    // A column already present is passed over.
+    void NewInputs(const std::vector<uint32_t>& ids, GDataSet* dataSet, std::vector<uint32_t>* newInputs,
+                   std::vector<uint32_t>* newOutputs) override;
+    GDataSet* NewOutputDataSet() override;
+    // Both outputs of every input that is one of the IDs.
+    std::vector<uint32_t> GetOutputIDsForInputs(const std::vector<uint32_t>& ids) override;
+
+protected:
+    // Two outputs per input.
+    bool ListsFitTogether() const override;
 };

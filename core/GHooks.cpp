@@ -14,6 +14,7 @@ GSleepHook gSleepHook;
 GOpenURLHook gOpenURLHook;
 GChosenPathHook gChosenPathHook;
 GRandomHook gRandomHook;
+GCanUpdateUIHook gCanUpdateUIHook;
 
 template <class Hook> Hook CopyHook(const Hook& hook)
 {
@@ -108,4 +109,17 @@ int32_t GetRandomNumber()
     if (hook)
         return hook();
     return int32_t(std::rand());
+}
+
+void SetCanUpdateUIHook(GCanUpdateUIHook hook) { StoreHook(gCanUpdateUIHook, std::move(hook)); }
+
+bool CanUpdateUIByHook(bool* canUpdate)
+{
+    GCanUpdateUIHook hook = CopyHook(gCanUpdateUIHook);
+    if (!hook)
+        return false;
+    bool answer = hook();
+    if (canUpdate)
+        *canUpdate = answer;
+    return true;
 }

@@ -65,3 +65,10 @@ bool ChosenPathByHook(const GShownDialog& shown, cppstring* path);
 typedef std::function<int32_t()> GRandomHook;
 void SetRandomHook(GRandomHook hook);
 int32_t GetRandomNumber();
+
+// Whether the current page can draw now (OSCanUpdateUI); live and replay
+// updates announce new rows only then.  A hook answers instead.
+typedef std::function<bool()> GCanUpdateUIHook;
+void SetCanUpdateUIHook(GCanUpdateUIHook hook);
+// When a hook is set: asks it and returns true with its answer.
+bool CanUpdateUIByHook(bool* canUpdate);

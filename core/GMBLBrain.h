@@ -72,6 +72,10 @@ public:
     // The settings of the collection (the record always exists).
     GCollectionRecord& GetCollectionRecord() { return fCollectionRecord; }
 
+    // (old ID, new ID) of device sources whose stored ID was taken when a
+    // document was read; the sensors follow them.
+    std::vector<GObjectIDPair> deviceSourceIDChanges;
+
 private:
     bool fCollecting = false;
     bool fLiveReadoutsEnabled = true;

@@ -41,6 +41,9 @@ enum
     kMsgUserParametersReindexed = 230, // data: std::vector<int32_t>*, entry i: old index of the parameter now at i
     kMsgBinGraphSourceChanged = 260,  // to a graph with bins: its source was rebuilt
     kMsgAddHistogramColumns = 499,    // data: std::vector<uint32_t>* column IDs
+    kMsgDataSetShownChanged = 102,    // data: uint32_t* ID of a data set that was shown or hidden
+    kMsgGetOutputDataSetID = 512,     // data: uint32_t* that receives a bulk source's output data set ID
+    kMsgRedrawGraph = 573,            // to a graph: redraw (the number of kMsgUnitsSwitched)
     kMsgUserParametersChanged = 613,  // data: std::vector<GUserParameter>*, the parameters before the change
     kMsgRunStored = 92,               // broadcast by each column of a data set just stored as a run
     kMsgCellsChanged = 94,            // broadcast, data: the column
@@ -51,6 +54,27 @@ enum
     kMsgSetDataSetName = 116,         // data: cppstring*, the data set's new name; -1 without data
     kMsgStoreBrowserSelection = 117,  // data: GDataBrowserSelection*, filled with the selection
     kMsgRestoreBrowserSelection = 118, // data: GDataBrowserSelection*, selected again
+    kMsgCopyDataObjects = 112,        // data: std::vector<uint32_t>* IDs; markup and text to the clipboard
+    kMsgPasteDataObjects = 113,       // the data objects of the clipboard's markup are pasted
+    kMsgDataBrowserRebuild = 120,     // the data browser rebuilds its list
+    kMsgDataSetNamesChanged = 563,    // after renames, data-set options and deletions
+    // Data-world commands and what they announce.
+    kMsgDeleteAndRefreshBrowser = 40, // data: std::vector<uint32_t>* IDs; the delete command, then 174 to the browser
+    kMsgNewDataSetCommand = 62,       // data: GDataSet** that receives the new data set, or null
+    kMsgNewManualColumnCommand = 63,  // data: std::vector<uint32_t>* data-set IDs, or null
+    kMsgNewCalculatedColumn = 64,
+    kMsgEditColumn = 65,              // data: uint32_t* column ID
+    kMsgEditColumns = 66,             // data: std::vector<uint32_t>* column IDs
+    kMsgColumnAboutToBeDeleted = 67,  // data: uint32_t* ID of a column the user deletes
+    kMsgEditDataSetCommand = 71,      // data: uint32_t* data-set ID
+    kMsgClearAllData = 72,
+    kMsgNewDataSetQuiet = 108,        // the new-data-set command without its result
+    kMsgDeleteDataObjects = 109,      // data: std::vector<uint32_t>* IDs; the delete command
+    kMsgHideDataSet = 194,            // data: cppstring* data-set name, or null
+    kMsgShowDataSet = 195,            // data: cppstring* data-set name, or null
+    kMsgDropEmptyAutoCreated = 438,   // data: std::vector<uint32_t>* to which pages that dropped objects add their ID
+    kMsgAddCurveFitModel = 550,       // data: cppstring* function-model name, or null
+    kMsgDataSetDeletedOrCleared = 615, // data: uint32_t* ID of a deleted data set, or of the cleared latest one
     kMsgDocumentSettingsApplied = 141, // filter sources recompute
     kMsgRefreshWindows = 174,         // menus and windows refresh
     kMsgSensorUnitsAboutToSwitch = 327, // a sensor is about to switch its displayed units
@@ -86,7 +110,27 @@ enum
     kMsgUnitsSwitched = 573,          // a sensor switched its displayed units; windows refresh
     kMsgReplayStarting = 175,         // the readout value is forgotten
     kMsgRefreshMenus = 186,           // posted: refresh the menus and the toolbar
+    // Replays (175, the start, is kMsgReplayStarting: data ReplayRequest*).
+    kMsgDocumentAboutToSave = 132,    // a replay puts every row back first
+    kMsgReplayEnded = 177,            // the replay source reached the end of its data set
+    kMsgStopReplay = 178,
+    kMsgReplayAllRows = 179,          // the replay source puts every remaining row back
+    kMsgSetReplayOffset = 180,        // data: double* x; the replay clock becomes -x seconds
+    kMsgPauseReplay = 181,
+    kMsgResumeReplay = 182,
+    kMsgReplayTime = 479,             // data: double*, the replay time reached, in seconds
+    kMsgStartLiveReadouts = 299,      // to the coordinator (4)
+    kMsgStopLiveReadouts = 300,       // to the coordinator (4)
     kMsgCollectionPointsCleared = 288, // the readout value is forgotten
+
+    // Text import and export.
+    kMsgDocumentModified = 11,        // the document becomes modified
+    kMsgGetDisplayFileName = 145,     // data: cppstring* that receives the document's display file name
+    kMsgExportText = 155,             // data: std::wostream*, or none to ask for the file (application object)
+    kMsgExportGIS = 156,              // the same, GIS layout
+    kMsgExportCSV = 158,              // the same, comma-separated values
+    kMsgImportTextFile = 494,         // data: TextImportRequest*, or none to ask for the file
+    kMsgImportCSVFile = 495,          // the same, a comma-separated file
 
     kMsgGetTemporaryObjects = 540,    // data: GTemporaryObjects** that receives the holder
     kMsgObjectAnnounced = 552,        // broadcast, data: the object (read in, or announced by 556)

@@ -338,13 +338,27 @@ enum class Notation
     Scientific    // %E
 };
 
+// Whether the locale groups digits.  The facet lookup costs more than the
+// formatting itself, so the answer for the last locale asked about is kept.
+bool GroupsDigits(const std::locale& loc)
+{
+    thread_local std::locale cached = std::locale::classic();
+    thread_local bool groups = !std::use_facet<std::numpunct<wchar_t>>(cached).grouping().empty();
+    if (!(loc == cached))
+    {
+        cached = loc;
+        groups = !std::use_facet<std::numpunct<wchar_t>>(loc).grouping().empty();
+    }
+    return groups;
+}
+
 // The text of a finite value in the number locale: formatted in the classic
 // locale, then given the locale's decimal separator.  A locale that groups
 // digits goes through a stream imbued with it.
 cppstring FormatReal(double value, Notation notation, int precision, const GPreferences& prefs)
 {
     const std::locale& loc = prefs.NumberLocale;
-    if (!std::use_facet<std::numpunct<wchar_t>>(loc).grouping().empty())
+    if (GroupsDigits(loc))
     {
         std::wostringstream out;
         out.imbue(loc);
@@ -555,42 +569,73 @@ template <class Char> bool ScanClassicReal(const Char* s, size_t n, double* valu
     size_t i = 0;
     while (i < n && IsClassicSpace(s[i]))
         ++i;
-    std::string taken;
+    // Short numbers are gathered on the stack.
+    char small[64];
+    std::string large;
+    size_t count = 0;
+    auto take = [&](char c) {
+        if (count < sizeof small)
+            small[count] = c;
+        else
+        {
+            if (large.empty())
+                large.assign(small, count);
+            large += c;
+        }
+        ++count;
+    };
+    bool positive = false;
     if (i < n && (s[i] == '+' || s[i] == '-'))
-        taken += char(s[i++]);
+    {
+        positive = s[i] == '+';
+        take(char(s[i++]));
+    }
     bool mantissa = false, point = false, exponent = false;
     while (i < n)
     {
         Char c = s[i];
         if (IsASCIIDigit(c))
         {
-            taken += char(c);
+            take(char(c));
             mantissa = true;
             ++i;
         }
         else if (c == '.' && !point && !exponent)
         {
-            taken += '.';
+            take('.');
             point = true;
             ++i;
         }
         else if ((c == 'e' || c == 'E') && !exponent && mantissa)
         {
-            taken += 'e';
+            take('e');
             exponent = true;
             ++i;
             if (i < n && (s[i] == '+' || s[i] == '-'))
-                taken += char(s[i++]);
+                take(char(s[i++]));
         }
         else
             break;
     }
     *end = i;
-    if (taken.empty())
+    if (count == 0)
         return false;
+    const char* first = count <= sizeof small ? small : large.data();
+    const char* last = first + count;
+    // from_chars takes no plus sign; both it and strtod round correctly.
+    double v = 0.0;
+    const std::from_chars_result r = std::from_chars(first + (positive ? 1 : 0), last, v);
+    if (r.ec == std::errc() && r.ptr == last)
+    {
+        *value = v;
+        return true;
+    }
+    // What from_chars refuses (a value too small or too large for a double,
+    // an incomplete text) goes through strtod as before.
+    const std::string text(first, count);
     char* stop = nullptr;
-    double v = strtod_l(taken.c_str(), &stop, ClassicCLocale());
-    if (stop == taken.c_str() || *stop != '\0' || std::isinf(v))
+    v = strtod_l(text.c_str(), &stop, ClassicCLocale());
+    if (stop == text.c_str() || *stop != '\0' || std::isinf(v))
         return false;
     *value = v;
     return true;

@@ -1,6 +1,7 @@
 // The program's one clipboard object: keeps the plain text, the styled text
 // and the picture it offers, and answers other programs' requests for the
-// CLIPBOARD selection.
+// CLIPBOARD selection.  Copied data objects are kept here as markup and never
+// leave the process.
 #pragma once
 
 #include "GGLib.h"
@@ -40,6 +41,11 @@ public:
     const Glib::ustring& GetKeptText() const { return fPlainText; }
     const std::string& GetKeptStyledText() const { return fStyledText; }
 
+    // The data-object markup of the last copy; it outlives the texts.
+    void SetDataObjects(const cppstring& markup) { fDataObjects = markup; }
+    bool HasDataObjects() const { return !fDataObjects.empty(); }
+    const cppstring& GetDataObjects() const { return fDataObjects; }
+
 private:
     void OnGet(Gtk::SelectionData& data, guint info);
     Glib::RefPtr<Gtk::Clipboard> Selection() const;
@@ -47,6 +53,7 @@ private:
     Glib::ustring fPlainText;
     std::string fStyledText;
     Glib::RefPtr<Gdk::Pixbuf> fPicture;
+    cppstring fDataObjects;
 };
 
 // The clipboard object, or null before it is made.

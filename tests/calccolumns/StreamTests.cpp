@@ -8,6 +8,7 @@
 #include "GFFTSource.h"
 #include "GFileIO.h"
 #include "GHistogramSource.h"
+#include "GUIGraphFFT.h"
 #include "GUtils.h"
 
 namespace
@@ -317,5 +318,35 @@ TEST_F(CalcStreams, EquationsOfOlderDocumentsAreConverted)
     fDocument->Version = L"3.5";
     source->SetEquation(older);
     EXPECT_EQ(older, source->GetEquation());
+}
+}
+
+namespace
+{
+TEST_F(OlderElements, TheGraphOfAnOlderTransformIsToldItsNewSource)
+{
+    GDataSet* outputs = AddDataSet(L"FFT");
+    GColumn* frequency = AddColumn(outputs, L"Frequency");
+    GColumn* amplitude = AddColumn(outputs, L"Amplitude");
+    GUIGraphFFT graph(nullptr);
+    graph.binDataSourceID = 9000;
+    cppstring text = Older(2, L"", {{{fTime->GetID(), fA->GetID()}, {frequency->GetID(), amplitude->GetID()}}});
+    text = ReplaceAll(text, L"<ID>9000</ID>\n", L"<ID>9000</ID>\n<BroadcastTo>1 " +
+                                                    ConvertUnsignedLongToString(graph.GetID()) + L" </BroadcastTo>\n");
+    std::wistringstream in(text);
+    GFileIO reader(&in, 0, L"");
+    ASSERT_EQ(kTagDataSourceServer, reader.GetNextTag());
+    Server()->ReadFromFile(&reader);
+    ASSERT_EQ(1u, Server()->GetChildCount());
+    const uint32_t sourceID = Server()->GetChildren()[0]->GetID();
+    bool told = false;
+    for (const GMessenger& record : CopyPendingMessages())
+        if (record.TargetID == graph.GetID() && record.Message == kMsgRemapID)
+        {
+            const auto* pair = static_cast<const GObjectIDPair*>(record.Data);
+            told = pair->oldID == 9000 && pair->newID == sourceID;
+        }
+    EXPECT_TRUE(told);
+    ClearPendingMessages();
 }
 }

@@ -3,31 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "GtkTestSupport.h"
-#include "KelmoraTestSupport.h"
 
 // Full stacks let the leak suppressions see through GLib.
 extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }
 
 namespace
 {
-class DataSetsEnvironment : public GtkTestEnvironment
-{
-public:
-    void SetUp() override
-    {
-        fTop = new ScopedTopLevelFolder(TestTopLevelFolder());
-        GtkTestEnvironment::SetUp();
-    }
-    void TearDown() override
-    {
-        GtkTestEnvironment::TearDown();
-        delete fTop;
-        fTop = nullptr;
-    }
-
-private:
-    ScopedTopLevelFolder* fTop = nullptr;
-};
-
-testing::Environment* const gEnvironment = testing::AddGlobalTestEnvironment(new DataSetsEnvironment);
-}   // namespace
+testing::Environment* const gEnvironment = testing::AddGlobalTestEnvironment(new GtkSuiteEnvironment());
+}

@@ -3,6 +3,8 @@
 #include "GGLib.h"
 #include <gtkmm.h>
 
+#include "KelmoraTestSupport.h"
+#include "LXClipboard.h"
 #include "LXMainWindow.h"
 
 void StartToolkitForTests()
@@ -26,4 +28,21 @@ void GtkTestEnvironment::TearDown()
 {
     delete fWindow;
     fWindow = nullptr;
+}
+
+void GtkSuiteEnvironment::SetUp()
+{
+    fTop = new ScopedTopLevelFolder(TestTopLevelFolder());
+    GtkTestEnvironment::SetUp();
+    if (fWithClipboard)
+        fClipboard = new LXClipboard;
+}
+
+void GtkSuiteEnvironment::TearDown()
+{
+    delete fClipboard;
+    fClipboard = nullptr;
+    GtkTestEnvironment::TearDown();
+    delete fTop;
+    fTop = nullptr;
 }

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+class LXClipboard;
 class LXMainWindow;
+class ScopedTopLevelFolder;
 
 // Starts the toolkit once for the process; later calls do nothing.
 void StartToolkitForTests();
@@ -19,4 +21,20 @@ public:
 
 private:
     LXMainWindow* fWindow = nullptr;
+};
+
+// The same with the shipped support files, and the clipboard object when
+// asked, for suites whose operations show message boxes:
+//   testing::AddGlobalTestEnvironment(new GtkSuiteEnvironment(true));
+class GtkSuiteEnvironment : public GtkTestEnvironment
+{
+public:
+    explicit GtkSuiteEnvironment(bool withClipboard = false) : fWithClipboard(withClipboard) {}
+    void SetUp() override;
+    void TearDown() override;
+
+private:
+    bool fWithClipboard;
+    ScopedTopLevelFolder* fTop = nullptr;
+    LXClipboard* fClipboard = nullptr;
 };

@@ -296,6 +296,10 @@ INSTANTIATE_TEST_SUITE_P(
                       ParseCase{L"1e", false, kNaN}, ParseCase{L"1e+", false, kNaN},
                       ParseCase{L"-", false, kNaN}, ParseCase{L".", false, kNaN}, ParseCase{L"e5", false, kNaN},
                       ParseCase{L"- 5", false, kNaN}, ParseCase{L"inf", false, kNaN},
+                      // Longer than any short number.
+                      ParseCase{L"0.100000000000000005551115123125782702118158340454101562500000000000001", true, 0.1},
+                      ParseCase{L"-10000000000000000000000000000000000000000000000000000000000000000000000", true,
+                                -1e70},
                       ParseCase{L"nan", false, kNaN}, ParseCase{L"abc", false, kNaN}));
 
 TEST_F(CommaNumberTest, LocalizedSeparatorIsAccepted)

@@ -14,6 +14,10 @@
 #include <vector>
 
 #include "GAppErrorDlg.h"
+#include "GCalcColumnChecks.h"
+#include "GCalcColumnOptions.h"
+#include "GColumnDisplayOptions.h"
+#include "GColumnOptions.h"
 #include "GDataSet.h"
 #include "GHooks.h"
 #include "GStringTable.h"
@@ -191,6 +195,17 @@ int OSOpenURL(const cppstring& url)
 namespace
 {
 GSortDataSetDialogEditor gSortDataSetEditor;
+
+// A dialog without a view goes through the dialog-answer hook: the editor
+// fills the record as the person would; true when the dialog ends with OK.
+template <class Record, class Editor> bool EditRecordByHook(GShownDialog& shown, Record* edited, const Editor& editor)
+{
+    shown.buttons = {L"Cancel", L"OK"};
+    if (editor)
+        editor(edited);
+    int response = Gtk::RESPONSE_CANCEL;
+    return AnswerDialogByHook(shown, &response) && response == Gtk::RESPONSE_OK;
+}
 }
 
 void SetSortDataSetDialogEditor(GSortDataSetDialogEditor editor) { gSortDataSetEditor = std::move(editor); }
@@ -204,13 +219,9 @@ bool OSSortDataSetDialog(GSortDataSetOptions* options)
     shown.title = options->dataSetName;
     for (const cppstring& name : options->columnNames)
         shown.text += name + L"\n";
-    shown.buttons = {L"Cancel", L"OK"};
     // A cancelled dialog leaves the record as it was.
     GSortDataSetOptions edited = *options;
-    if (gSortDataSetEditor)
-        gSortDataSetEditor(&edited);
-    int response = Gtk::RESPONSE_CANCEL;
-    if (!AnswerDialogByHook(shown, &response) || response != Gtk::RESPONSE_OK)
+    if (!EditRecordByHook(shown, &edited, gSortDataSetEditor))
         return false;
     *options = edited;
     return true;
@@ -231,12 +242,8 @@ bool OSDataSetOptionsDialog(GDataSetOptions* options)
     shown.kind = L"GDataSetOptionsDlg";
     shown.title = options->name;
     shown.text = options->comments;
-    shown.buttons = {L"Cancel", L"OK"};
     GDataSetOptions edited = *options;
-    if (gDataSetOptionsEditor)
-        gDataSetOptionsEditor(&edited);
-    int response = Gtk::RESPONSE_CANCEL;
-    if (!AnswerDialogByHook(shown, &response) || response != Gtk::RESPONSE_OK)
+    if (!EditRecordByHook(shown, &edited, gDataSetOptionsEditor))
         return false;
     *options = edited;
     return true;
@@ -260,21 +267,94 @@ bool OSSelectNamesDialog(const std::vector<cppstring>& names, int32_t, int32_t, 
     shown.text = instructions + L"\n";
     for (const cppstring& name : names)
         shown.text += name + L"\n";
-    shown.buttons = {L"Cancel", L"OK"};
     std::vector<int32_t> edited;
     if (defaultName != nullptr)
         for (size_t i = 0; i < names.size(); ++i)
             if (names[i] == *defaultName)
                 edited.push_back(int32_t(i));
-    if (gSelectNamesEditor)
-        gSelectNamesEditor(&edited);
-    int response = Gtk::RESPONSE_CANCEL;
-    if (!AnswerDialogByHook(shown, &response) || response != Gtk::RESPONSE_OK)
+    if (!EditRecordByHook(shown, &edited, gSelectNamesEditor))
         return false;
     // Only indices of listed names count as chosen.
     chosen->clear();
     for (int32_t index : edited)
         if (index >= 0 && size_t(index) < names.size())
             chosen->push_back(index);
+    return true;
+}
+
+namespace
+{
+GCalcColumnOptionsDialogEditor gCalcColumnEditor;
+GFFTHistColumnOptionsDialogEditor gFFTHistColumnEditor;
+}
+
+void SetCalcColumnOptionsDialogEditor(GCalcColumnOptionsDialogEditor editor) { gCalcColumnEditor = std::move(editor); }
+
+bool OSCalcColumnOptionsDialog(GCalcColumnOptions* options)
+{
+    if (options == nullptr)
+        return false;
+    GCalcColumnOptions edited = *options;
+    // The destination choice shows the target when it is offered, else the
+    // first offered data set, and writes its choice back.
+    if (!edited.editExisting && !edited.dataSetIDs.empty() &&
+        std::find(edited.dataSetIDs.begin(), edited.dataSetIDs.end(), edited.targetDataSetID) ==
+            edited.dataSetIDs.end())
+        edited.targetDataSetID = edited.dataSetIDs.front();
+    GShownDialog shown;
+    shown.kind = L"GCalcColumnOptsDlg";
+    shown.title = GetStringByKey(edited.editExisting ? L"IDSX_EDIT_CALCULATED_COLUMN" : L"IDSX_NEW_CALCULATED_COLUMN");
+    shown.text = edited.name + L"\n" + edited.equation + L"\n";
+    if (!EditRecordByHook(shown, &edited, gCalcColumnEditor))
+        return false;
+    if (ValidateCalcColumnMultiDlgOptions(edited) != kCalcColumnValid)
+        return false;
+    *options = edited;
+    return true;
+}
+
+void SetFFTHistColumnOptionsDialogEditor(GFFTHistColumnOptionsDialogEditor editor)
+{
+    gFFTHistColumnEditor = std::move(editor);
+}
+
+bool OSFFTHistColumnOptionsDialog(GColumnDisplayOptions* options)
+{
+    if (options == nullptr)
+        return false;
+    GShownDialog shown;
+    shown.kind = L"GFFTHistColumnOptsDlg";
+    shown.title = GetStringByKey(L"IDSX_FFT_HIST_COLUMN_OPTIONS");
+    GColumnDisplayOptions edited = *options;
+    if (!EditRecordByHook(shown, &edited, gFFTHistColumnEditor))
+        return false;
+    *options = edited;
+    return true;
+}
+
+namespace
+{
+GManualColumnOptionsDialogEditor gManualColumnEditor;
+}
+
+void SetManualColumnOptionsDialogEditor(GManualColumnOptionsDialogEditor editor)
+{
+    gManualColumnEditor = std::move(editor);
+}
+
+bool OSManualColumnOptionsDialog(GColumnOptions* options)
+{
+    if (options == nullptr)
+        return false;
+    GColumnOptions edited = *options;
+    GShownDialog shown;
+    shown.kind = L"GManualColumnOptsDlg";
+    shown.title = GetStringByKey(edited.editExisting ? L"IDSX_EDIT_MANUAL_COLUMN" : L"IDSX_NEW_MANUAL_COLUMN");
+    shown.text = edited.name;
+    if (!EditRecordByHook(shown, &edited, gManualColumnEditor))
+        return false;
+    if (edited.Validate() != GColumnOptions::kValid)
+        return false;
+    *options = edited;
     return true;
 }

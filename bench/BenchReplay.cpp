@@ -1,0 +1,115 @@
+// A replay tick that puts 30 rows back and announces them (message 95),
+// deep into data sets of 10^4, 10^5 and 10^6 rows (time, a value and a
+// calculated column): its cost should not grow with the data set.  The
+// set-up of a replay (copies of every column) and its stop (every column
+// restored, the calculated column recomputed once) are timed once beside it.
+#include <benchmark/benchmark.h>
+
+#include "BenchSupport.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+
+#include "GApplicationBrain.h"
+#include "GColumn.h"
+#include "GDataSet.h"
+#include "GDataWorld.h"
+#include "GHooks.h"
+#include "GMessages.h"
+#include "GReplaySource.h"
+#include "GReplayWindow.h"
+#include "GSourceServer.h"
+#include "GStdTypes.h"
+
+namespace
+{
+constexpr double kSamplePeriod = 0.01;     // seconds between rows
+constexpr uint32_t kTickMs = 300;          // 30 rows per tick at real time
+
+int64_t gClockMicros = int64_t(1) << 40;
+
+// The replay window lives with a main-window object; both stay for the run.
+GReplayWindow* EnsureReplayWindow()
+{
+    static GReplayWindow* window = nullptr;
+    if (window == nullptr)
+    {
+        GStdObject* mainWindow = new GStdObject(kStdTypeMainWindow, GetAppBrain());
+        GetAppBrain()->SetOwnedObjectForTesting(kStdTypeMainWindow, mainWindow);
+        window = new GReplayWindow(mainWindow);
+        SetClockHook([] { return gClockMicros; });
+        SetCanUpdateUIHook([] { return true; });
+    }
+    return window;
+}
+
+uint32_t NowTick() { return uint32_t(uint64_t(gClockMicros / 1000)); }
+
+double SecondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void BM_ReplayTickDeepIntoADataSet(benchmark::State& state)
+{
+    EnsureBenchAppBrain();
+    EnsureReplayWindow();
+    GDataWorld* world = GetAppBrain()->GetDataWorld();
+    const uint32_t rows = uint32_t(state.range(0));
+    GDataSet* dataSet = world->NewDataSet(L"Replayed");
+    GColumn* time = dataSet->NewColumn(L"Time");
+    time->SetName(L"Time", false);
+    GColumn* y = dataSet->NewColumn(L"Y");
+    y->SetName(L"Y", false);
+    for (uint32_t i = 0; i < rows; ++i)
+    {
+        time->AppendValue(double(i) * kSamplePeriod);
+        y->AppendValue(std::sin(double(i) * 0.01));
+    }
+    dataSet->AddNewCalculatedColumn(L"Scaled", L"S", L"", L"\"Y\"*2+1");
+
+    auto configureStart = std::chrono::steady_clock::now();
+    auto source = std::make_unique<GReplaySource>(GetAppBrain()->GetSourceServer());
+    ReplayRequest request = MakeReplayInterval(int32_t(dataSet->GetID()), 1.0, false);
+    request.startTick = NowTick();
+    source->Configure(&request);
+    source->GenerateData(nullptr);
+    const double configureSeconds = SecondsSince(configureStart);
+
+    // The measured ticks run in the last fifth of the data set.
+    double startTime = -double(rows) * 0.8 * kSamplePeriod;
+    source->Message(kMsgSetReplayOffset, &startTime);
+    gClockMicros += 1000;
+    source->Message(55, nullptr);
+
+    for (auto _ : state)
+    {
+        gClockMicros += int64_t(kTickMs) * 1000;
+        source->Message(55, nullptr);
+        benchmark::DoNotOptimize(y->GetCellCount());
+    }
+    const uint32_t replayedRows = source->GetNextRow();
+
+    auto stopStart = std::chrono::steady_clock::now();
+    source->StopGeneratingData();
+    source.reset();
+    const double stopSeconds = SecondsSince(stopStart);
+    world->DeleteChildByID(dataSet->GetID());
+
+    state.counters["setup_ms"] = 1e3 * configureSeconds;
+    state.counters["stop_ms"] = 1e3 * stopSeconds;
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(kTickMs / 10));
+    std::printf("Replay, N=%u: reached row %u; set-up %.2f ms, stop %.2f ms\n", rows, replayedRows,
+                1e3 * configureSeconds, 1e3 * stopSeconds);
+}
+BENCHMARK(BM_ReplayTickDeepIntoADataSet)
+    ->ArgNames({"rows"})
+    ->Args({10000})
+    ->Args({100000})
+    ->Args({1000000})
+    ->Iterations(60)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
+}   // namespace

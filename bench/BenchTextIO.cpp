@@ -1,0 +1,165 @@
+// Importing a large comma-separated file and exporting it again, beside the
+// least any reader must do: reading the file's lines and converting their
+// numbers with strtod.
+#include <benchmark/benchmark.h>
+
+#include "BenchSupport.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+#include "GApplicationBrain.h"
+#include "GDataWorld.h"
+#include "GFileRef.h"
+#include "GMessages.h"
+#include "GTLXStream.h"
+#include "GTextImportSource.h"
+#include "GTextUtils.h"
+
+namespace
+{
+constexpr unsigned kRows = 1000000;
+
+// Removes the benchmark's files when the program ends.
+struct FolderRemover
+{
+    std::string folder;
+    ~FolderRemover()
+    {
+        if (folder.empty())
+            return;
+        std::remove((folder + "rows.csv").c_str());
+        std::remove((folder + "export.csv").c_str());
+        rmdir(folder.c_str());
+    }
+};
+
+// A folder of its own holding the file to read, written once.
+const std::string& CSVFolder()
+{
+    static FolderRemover remover;
+    static const std::string folder = [] {
+        char name[] = "/tmp/kelmora-bench-textio-XXXXXX";
+        if (mkdtemp(name) == nullptr)
+            return std::string();
+        std::string path = std::string(name) + "/";
+        remover.folder = path;
+        FILE* file = std::fopen((path + "rows.csv").c_str(), "wb");
+        if (file != nullptr)
+        {
+            std::fputs("\"Time\",\"Position\",\"Velocity\",\"Temperature\"\r\n", file);
+            for (unsigned i = 0; i < kRows; ++i)
+            {
+                const double t = i * 0.01;
+                std::fprintf(file, "%.2f,%.6f,%.5f,%.3f\r\n", t, std::sin(t), std::cos(t) * 3.5,
+                             20.0 + std::fmod(t, 7.0));
+            }
+            std::fclose(file);
+        }
+        return path;
+    }();
+    return folder;
+}
+
+double Seconds(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The lines of the file, each field converted with strtod.
+double ReadWithStrtod(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::string line;
+    double sum = 0.0;
+    std::getline(in, line);
+    while (std::getline(in, line))
+    {
+        const char* p = line.c_str();
+        for (;;)
+        {
+            char* end = nullptr;
+            sum += std::strtod(p, &end);
+            if (*end != ',')
+                break;
+            p = end + 1;
+        }
+    }
+    return sum;
+}
+
+// Seconds spent in each step: loading, layout, data, export.
+double gStepSeconds[4];
+
+// The import as the source server runs it, then the CSV export into a file.
+bool ImportAndExport(const std::string& path, const std::string& exportPath)
+{
+    TextImportRequest request;
+    request.path = ConvertUTF8ToWide(path);
+    request.kind = kTextImportKindCSV;
+    request.recordUndo = false;
+    GTextImportSource source(nullptr);
+    auto start = std::chrono::steady_clock::now();
+    if (!source.UserConfigure(&request))
+        return false;
+    gStepSeconds[0] += Seconds(start);
+    start = std::chrono::steady_clock::now();
+    if (!source.ImportFromStream(&request))
+        return false;
+    gStepSeconds[1] += Seconds(start);
+    start = std::chrono::steady_clock::now();
+    if (!source.UserGenerateData(&request))
+        return false;
+    gStepSeconds[2] += Seconds(start);
+    start = std::chrono::steady_clock::now();
+    GFileRef ref(ConvertUTF8ToWide(exportPath), 0);
+    if (!ref.OSOpenFStream(std::ios_base::out, false))
+        return false;
+    GetAppBrain()->GetDataWorld()->Message(kMsgExportCSV, static_cast<std::wostream*>(ref.GetStream()));
+    ref.GetStream()->flush();
+    const bool written = !ref.GetStream()->fail();
+    ref.OSCloseFStream();
+    gStepSeconds[3] += Seconds(start);
+    return written;
+}
+
+void BM_CSVImportExportBesideStrtod(benchmark::State& state)
+{
+    EnsureBenchAppBrain();
+    const std::string path = CSVFolder() + "rows.csv";
+    const std::string exportPath = CSVFolder() + "export.csv";
+    GDataWorld* world = GetAppBrain()->GetDataWorld();
+    double oursSeconds = 0.0, limitSeconds = 0.0;
+    for (auto _ : state)
+    {
+        auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(ReadWithStrtod(path));
+        limitSeconds += Seconds(start);
+
+        start = std::chrono::steady_clock::now();
+        if (!ImportAndExport(path, exportPath))
+            state.SkipWithError("import or export failed");
+        oursSeconds += Seconds(start);
+
+        state.PauseTiming();
+        world->DeleteAllChildren();
+        state.ResumeTiming();
+    }
+    const double runs = double(state.iterations());
+    const double ratio = limitSeconds > 0.0 ? oursSeconds / limitSeconds : 0.0;
+    state.counters["ours_ms"] = 1000.0 * oursSeconds / runs;
+    state.counters["strtod_ms"] = 1000.0 * limitSeconds / runs;
+    state.counters["ratio"] = ratio;
+    std::printf("CSV of %u rows x 4 columns: import and export %.1f ms, lines and strtod %.1f ms, ratio %.2f\n", kRows,
+                1000.0 * oursSeconds / runs, 1000.0 * limitSeconds / runs, ratio);
+    std::printf("  steps: load %.1f ms, layout %.1f ms, data %.1f ms, export %.1f ms\n",
+                1000.0 * gStepSeconds[0] / runs, 1000.0 * gStepSeconds[1] / runs, 1000.0 * gStepSeconds[2] / runs,
+                1000.0 * gStepSeconds[3] / runs);
+}
+BENCHMARK(BM_CSVImportExportBesideStrtod)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+}   // namespace

@@ -1,0 +1,7 @@
+#include "GUIGraphFFT.h"
+
+#include "GStdTypes.h"
+
+GUIGraphFFT::GUIGraphFFT(GStdObject* parent) : GUIGraphWithBins(kStdTypePageGraphFFT, parent) { EnableBroadcasting(); }
+
+GUIGraphFFT::~GUIGraphFFT() = default;

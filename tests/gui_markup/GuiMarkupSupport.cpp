@@ -1,0 +1,13 @@
+// The toolkit, one main window and the clipboard object for the markup
+// suites whose operations use the clipboard or show message boxes.
+#include <gtest/gtest.h>
+
+#include "GtkTestSupport.h"
+
+// Full stacks let the leak suppressions see through GLib.
+extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }
+
+namespace
+{
+testing::Environment* const gEnvironment = testing::AddGlobalTestEnvironment(new GtkSuiteEnvironment(true));
+}

@@ -1,15 +1,22 @@
 #include "GApplicationBrain.h"
 
 #include <cstdlib>
-#include <ctime>
+#include <new>
 
 #include "GAssert.h"
+#include "GDataBrowser.h"
 #include "GDataWorld.h"
 #include "GDocument.h"
+#include "GDrawing.h"
+#include "GException.h"
 #include "GFileIO.h"
+#include "GHooks.h"
 #include "GMBLBrain.h"
+#include "GMainWindow.h"
+#include "GMessageBox.h"
 #include "GMessages.h"
 #include "GMessenger.h"
+#include "GPage.h"
 #include "GPreferences.h"
 #include "GReplayWindow.h"
 #include "GSourceServer.h"
@@ -24,56 +31,240 @@
 namespace
 {
 GApplicationBrain* gAppBrain = nullptr;
+GAppBrainStepHook gStepHook;
+
+constexpr size_t kMemoryReserveBytes = 10240;
+constexpr int32_t kAutoSaveTimerMilliseconds = 60000;
+
+void Step(const char* name)
+{
+    if (gStepHook)
+        gStepHook(name);
 }
 
-GApplicationBrain::GApplicationBrain() : GStdObject(kStdTypeAppBrain, nullptr)
+// The handheld logger's device list changed; the link finds its devices when
+// it looks for them, so nothing is done here.
+int32_t DeviceListChanged(int32_t, const char*, void*) { return 0; }
+
+// The library's threshold for a severity text; 0 for a text that names none.
+int32_t TraceThresholdForSeverity(const cppstring& severity)
+{
+    static const struct
+    {
+        const wchar_t* text;
+        int32_t threshold;
+    } kSeverities[] = {{L"lowest", 1}, {L"low", 10}, {L"medium", 50}, {L"high", 100}};
+    for (const auto& entry : kSeverities)
+        if (severity == entry.text)
+            return entry.threshold;
+    return 0;
+}
+}   // namespace
+
+void SetAppBrainStepHook(GAppBrainStepHook hook) { gStepHook = std::move(hook); }
+
+// --- Construction and destruction ---------------------------------------------------
+
+GApplicationBrain::GApplicationBrain(LXMainWindow* mainWindow) : GStdObject(kStdTypeAppBrain, nullptr)
 {
     OSAssert(gAppBrain == nullptr, "GApplicationBrain", "GApplicationBrain", __LINE__);
+    fPlatformMainWindow = mainWindow;
     gAppBrain = this;
-    std::srand(unsigned(std::time(nullptr)));
+    Step("singleton");
+    AllocateMemoryReserve();
+    Step("memory reserve");
+    // Random numbers differ from run to run.
+    std::srand(unsigned(OSGetTime()));
+
     fPreferences = new GPreferences();
+    Step("preferences");
     InitTagTypes();
+    Step("tag table");
     fPreferences->LoadPreferences();
+    Step("preferences loaded");
     InitStandardColors();
-    CreateSubObjects();
-    SetMERNIOLibraryHandle(MERNIO_Init());
+    Step("standard colors");
+
+    try
+    {
+        CreateSubObjects();
+        InitDrawingConversions();
+        gDefaultPageRect = PixelRectToRealRect(gPageAreaPixelRect);
+        Step("drawing conversions");
+        CreateDocument();
+    }
+    catch (const std::bad_alloc&)
+    {
+        HandleOutOfMemoryAtStart();
+    }
+
+    if (fPlatformMainWindow != nullptr)
+    {
+        const GPreferences& preferences = *fPreferences;
+        OSSetMainWindowPosition(preferences.MainWindowPosition, preferences.MainWindowState == 2);
+        Step("main window placed");
+    }
+    fReady = true;
+    Step("ready");
+
+    auto* coordinator = new GMBLBrain(this);
+    fMBLBrain = coordinator;
+    Step("coordinator");
+    coordinator->Initialize();
+    Step("coordinator initialized");
+    Message(kMsgCountMotionDetectors, nullptr);
+    Step("motion detectors counted");
+
+    fLastAutoSaveTime = 0;
+    GetAutoSaveFileRef();
+    fAutoSaveTimer.SetTimer(kAutoSaveTimerMilliseconds, this, kMsgAutoSaveTimer, nullptr);
+    Step("auto-save timer");
+    coordinator->StartOpenAutoIDFileTimer();
+    Step("auto-ID file timer");
+
+    SetUpHandheldLibrary();
+
     EnableBroadcasting();
+    Step("broadcasting");
+}
+
+void GApplicationBrain::CreateSubObjects()
+{
+    fDataWorld = nullptr;
+    fMainWindowObject = nullptr;
+    fSourceServer = nullptr;
+    fTemporaryObjects = nullptr;
+    fDocument = nullptr;
+    fDataWorld = new GDataWorld(this);
+    Step("data world");
+    fMainWindowObject = new GMainWindow(this);
+    Step("main-window object");
+    fSourceServer = new GSourceServer(this);
+    Step("source server");
+    fTemporaryObjects = new GTemporaryObjects();
+    Step("temporary objects");
+    if (fPlatformMainWindow != nullptr)
+    {
+        GetMainWindowObject()->OSShow();
+        Step("main window shown");
+    }
+}
+
+void GApplicationBrain::CreateDocument()
+{
+    auto* document = new GDocument(this, true);
+    fDocument = document;
+    document->SetModified(false);
+    Step("document");
+    if (fPlatformMainWindow != nullptr)
+    {
+        document->OSUpdateUserFileNameDisplay();
+        Step("window title");
+    }
+}
+
+void GApplicationBrain::HandleOutOfMemoryAtStart()
+{
+    GStdObject** const created[] = {&fDataWorld, &fMainWindowObject, &fSourceServer, &fDocument};
+    for (GStdObject** slot : created)
+    {
+        delete *slot;
+        *slot = nullptr;
+    }
+    delete fTemporaryObjects;
+    fTemporaryObjects = nullptr;
+    OSHandleBadAllocObject();
+    FreeMemoryReserve();
+    MessageBox(GetStringByKey(L"IDSX_NOT_ENOUGH_MEMORY"));
+    // Nothing else is freed by an exit; a replaced exit (tests) finds the
+    // process as it would be without the application object.
+    gAppBrain = nullptr;
+    delete fPreferences;
+    fPreferences = nullptr;
+    Step("out of memory");
+    OSExitProcess(0);
+}
+
+void GApplicationBrain::SetUpHandheldLibrary()
+{
+    MERNIOLibrary* library = MERNIO_Init();
+    SetMERNIOLibraryHandle(library);
+    Step("handheld library");
+    if (library == nullptr)
+    {
+        Trace(L"The handheld logger's library did not start.", "GApplicationBrain", "GApplicationBrain", __LINE__);
+        return;
+    }
+    const int32_t threshold = TraceThresholdForSeverity(GetStringByKey(L"IDSX_MERNIO_TRACE_SEVERITY"));
+    if (threshold != 0)
+    {
+        MERNIO_Diags_SetDebugTraceThreshold(library, threshold);
+        Step("trace threshold");
+    }
+    if (MERNIO_RegisterCallbackForDeviceListNotifications(library, DeviceListChanged, nullptr) != MERNIO_SUCCESS)
+        Trace(L"The handheld logger's device-list notifications could not be registered.", "GApplicationBrain",
+              "GApplicationBrain", __LINE__);
+    Step("device-list callback");
 }
 
 GApplicationBrain::~GApplicationBrain()
 {
     gAppBrain = nullptr;
+    Step("singleton cleared");
     delete fMBLBrain;
     fMBLBrain = nullptr;
+    Step("coordinator deleted");
     delete fDataWorld;
     fDataWorld = nullptr;
+    Step("data world deleted");
     delete fMainWindowObject;
     fMainWindowObject = nullptr;
+    Step("main-window object deleted");
     delete fDocument;
     fDocument = nullptr;
+    Step("document deleted");
     delete fSourceServer;
     fSourceServer = nullptr;
+    Step("source server deleted");
     delete fTemporaryObjects;
     fTemporaryObjects = nullptr;
+    Step("temporary objects deleted");
+    FreeMemoryReserve();
     delete fPreferences;
     fPreferences = nullptr;
+    Step("preferences deleted");
+
+    // Recovery files included: a normal end leaves nothing to recover.  Only
+    // a folder under a known top-level folder: never one relative to the
+    // working folder.
+    if (!OSGetTopLevelFolder().empty())
+        DeleteFolderContents(OSGetTempFolder());
+    Step("temporary folder emptied");
+
     if (MERNIOLibrary* library = GetMERNIOLibraryHandle())
     {
+        MERNIO_DeregisterCallbackForDeviceListNotifications(library, DeviceListChanged);
+        Step("device-list callback removed");
         SetMERNIOLibraryHandle(nullptr);
         MERNIO_Uninit(library);
+        Step("handheld library closed");
     }
     CloseLogFile();
     DeleteAllPendingMessages();
+    Step("pending messages deleted");
+    fAutoSaveTimer.OSStopTimer();
 }
 
-void GApplicationBrain::CreateSubObjects()
+void GApplicationBrain::AllocateMemoryReserve()
 {
-    // The main-window object joins between the data world and the source
-    // server once it exists.
-    fDataWorld = new GDataWorld(this);
-    fSourceServer = new GSourceServer(this);
-    fTemporaryObjects = new GTemporaryObjects();
-    fMBLBrain = new GMBLBrain(this);
+    FreeMemoryReserve();
+    fMemoryReserve = new char[kMemoryReserveBytes];
+}
+
+void GApplicationBrain::FreeMemoryReserve()
+{
+    delete[] fMemoryReserve;
+    fMemoryReserve = nullptr;
 }
 
 GStdObject** GApplicationBrain::OwnedSlot(int type)
@@ -103,33 +294,18 @@ void GApplicationBrain::SetOwnedObjectForTesting(int type, GStdObject* object)
     *slot = object;
 }
 
+// --- Accessors ---------------------------------------------------------------------
+
 GPreferences* GApplicationBrain::GetPreferences() const
 {
     OSAssert(fPreferences != nullptr, "GApplicationBrain", "GetPreferences", __LINE__);
     return fPreferences;
 }
 
-GMBLBrain* GApplicationBrain::GetMBLBrain() const { return static_cast<GMBLBrain*>(fMBLBrain); }
-
-GPage* GApplicationBrain::GetActivePage() const
+GTemporaryObjects* GApplicationBrain::GetTemporaryObjects() const
 {
-    GDocument* document = dynamic_cast<GDocument*>(fDocument);
-    return document != nullptr ? document->GetCurrentPage() : nullptr;
-}
-
-GReplayWindow* GApplicationBrain::GetReplayWindow() const
-{
-    // The main-window object holds the replay window; it stands registered
-    // under its singleton ID.
-    if (fMainWindowObject == nullptr)
-        return nullptr;
-    return dynamic_cast<GReplayWindow*>(FindObjectByID(kStdTypeReplayWindow));
-}
-
-std::vector<uint32_t> GApplicationBrain::GetVisibleDataSetIDs() const
-{
-    GDataWorld* world = GetDataWorld();
-    return world != nullptr ? world->GetVisibleDataSetIDs() : std::vector<uint32_t>();
+    OSAssert(fTemporaryObjects != nullptr, "GApplicationBrain", "GetTemporaryObjects", __LINE__);
+    return fTemporaryObjects;
 }
 
 GSourceServer* GApplicationBrain::GetSourceServer() const
@@ -142,11 +318,66 @@ GDataWorld* GApplicationBrain::GetDataWorld() const { return dynamic_cast<GDataW
 
 GDocument* GApplicationBrain::GetDocument() const { return dynamic_cast<GDocument*>(fDocument); }
 
-GTemporaryObjects* GApplicationBrain::GetTemporaryObjects() const
+GMBLBrain* GApplicationBrain::GetMBLBrain() const { return dynamic_cast<GMBLBrain*>(fMBLBrain); }
+
+GMainWindow* GApplicationBrain::GetMainWindowObject() const { return dynamic_cast<GMainWindow*>(fMainWindowObject); }
+
+GPage* GApplicationBrain::GetActivePage() const
 {
-    OSAssert(fTemporaryObjects != nullptr, "GApplicationBrain", "GetTemporaryObjects", __LINE__);
-    return fTemporaryObjects;
+    GDocument* document = GetDocument();
+    return document != nullptr ? document->GetCurrentPage() : nullptr;
 }
+
+uint32_t GApplicationBrain::GetFirstSelectedObjectID() const
+{
+    GPage* page = GetActivePage();
+    return page != nullptr ? page->GetFirstSelectedID() : 0;
+}
+
+GStdObject* GApplicationBrain::GetFirstSelectedObject() const
+{
+    GPage* page = GetActivePage();
+    return page != nullptr ? page->GetFirstSelectedObject() : nullptr;
+}
+
+// The tool windows belong to the main-window object and stand registered
+// under their singleton IDs.
+GDataBrowser* GApplicationBrain::GetDataBrowser() const
+{
+    if (fMainWindowObject == nullptr)
+        return nullptr;
+    return dynamic_cast<GDataBrowser*>(FindObjectByID(kStdTypeDataBrowser));
+}
+
+GReplayWindow* GApplicationBrain::GetReplayWindow() const
+{
+    if (fMainWindowObject == nullptr)
+        return nullptr;
+    return dynamic_cast<GReplayWindow*>(FindObjectByID(kStdTypeReplayWindow));
+}
+
+std::vector<uint32_t> GApplicationBrain::GetVisibleDataSetIDs() const
+{
+    GDataWorld* world = GetDataWorld();
+    return world != nullptr ? world->GetVisibleDataSetIDs() : std::vector<uint32_t>();
+}
+
+void GApplicationBrain::ShowUtilityWindow(uint32_t id, bool show)
+{
+    MessageToID(id, show ? kMsgShowUtilityWindow : kMsgHideUtilityWindow, nullptr);
+}
+
+void GApplicationBrain::GetAutoSaveFileRef()
+{
+    fAutoSaveFileRef.OSReset();
+    fAutoSaveFileRef.SetIsDirectory(false);
+    fAutoSaveFileRef.SetStationery(true);
+    const cppstring folder = OSGetTempFolder();
+    OSAssert(!folder.empty(), "GApplicationBrain", "GetAutoSaveFileRef", __LINE__);
+    fAutoSaveFileRef.SetPath(folder + GetStringByKey(L"IDSX_QK_AUTOSAVE_FILE_NAME"));
+}
+
+// --- Routing --------------------------------------------------------------------------
 
 int GApplicationBrain::RouteMessage(int message, void* data)
 {
@@ -162,42 +393,6 @@ int GApplicationBrain::RouteMessage(int message, void* data)
     if (fMBLBrain != nullptr)
         fMBLBrain->Message(message, data);
     return answer;
-}
-
-int GApplicationBrain::Message(int message, void* data)
-{
-    switch (message)
-    {
-    case kMsgDebugDump:
-        if (data != nullptr)
-            Trace(*static_cast<const cppstring*>(data));
-        else
-            DebugTrace();
-        return 0;
-    case kMsgGetDecimalSeparator:
-        OSAssert(data != nullptr && fPreferences != nullptr, "GApplicationBrain", "Message", __LINE__);
-        *static_cast<wchar_t*>(data) = fPreferences->DecimalSeparator;
-        return 0;
-    case kMsgGetTemporaryObjects:
-        if (data == nullptr)
-            return -1;
-        *static_cast<GTemporaryObjects**>(data) = GetTemporaryObjects();
-        return 0;
-    case kMsgLiveReadoutsUpdated:
-        OSLiveReadoutsUpdated();
-        return 0;
-    case kMsgExportText:
-    case kMsgExportGIS:
-    case kMsgExportCSV:
-        if (data == nullptr)
-            return ExportDataToFile(message);
-        return RouteMessage(message, data);
-    case kMsgImportTextFile:
-    case kMsgImportCSVFile:
-        return ImportTextFile(message, static_cast<TextImportRequest*>(data));
-    default:
-        return RouteMessage(message, data);
-    }
 }
 
 void GApplicationBrain::MessageTaggedObjects(int message, void* data)
@@ -243,6 +438,8 @@ bool GApplicationBrain::ProcessTag(GFileIO* reader, int tag)
     return handled;
 }
 
+// --- Undo steps -------------------------------------------------------------------------
+
 void GApplicationBrain::RecordComboUndo(const cppstring& label, bool, bool)
 {
     fUndoHead = (fUndoHead + 1) % kUndoLevels;
@@ -257,6 +454,8 @@ cppstring GApplicationBrain::GetUndoMenuText() const
     const cppstring label = fUndoCount > 0 ? fUndoLabels[fUndoHead] : GetStringByKey(L"IDSX_BLANK");
     return ReplaceAll(GetStringByKey(L"IDSX_UNDO"), GetStringByKey(L"IDSX_UNDO_REDO_SUB"), label);
 }
+
+// --- Free accessors -----------------------------------------------------------------------
 
 GApplicationBrain* GetAppBrain() { return gAppBrain; }
 
@@ -287,8 +486,20 @@ GDataWorld* GetRequiredAccessToDataWorld()
 
 GMBLBrain* GetMBLBrain(bool assertExists)
 {
+    if (assertExists)
+        OSAssert(gAppBrain != nullptr, "GApplicationBrain", "GetMBLBrain", __LINE__);
     GMBLBrain* coordinator = gAppBrain != nullptr ? gAppBrain->GetMBLBrain() : nullptr;
     if (assertExists)
         OSAssert(coordinator != nullptr, "GApplicationBrain", "GetMBLBrain", __LINE__);
     return coordinator;
+}
+
+GPage* GetCurrentPage(bool required)
+{
+    if (!required)
+        return gAppBrain != nullptr ? gAppBrain->GetActivePage() : nullptr;
+    OSAssert(gAppBrain != nullptr, "GApplicationBrain", "GetCurrentPage", __LINE__);
+    GPage* page = gAppBrain->GetActivePage();
+    OSAssert(page != nullptr, "GApplicationBrain", "GetCurrentPage", __LINE__);
+    return page;
 }

@@ -1,32 +1,43 @@
 // The application object: creates and owns the model for the life of the
-// process and routes messages to it.
+// process, routes messages to it and dispatches the numbered commands.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "cppstring.h"
+#include "GFileRef.h"
+#include "GMessageTimer.h"
+#include "GRect.h"
 #include "GStdObject.h"
 
+class GDataBrowser;
 class GDataWorld;
 class GDocument;
 class GMBLBrain;
+class GMainWindow;
 class GPage;
 class GPreferences;
 class GReplayWindow;
 class GSourceServer;
 class GTemporaryObjects;
+class LXMainWindow;
 struct TextImportRequest;
 
 class GApplicationBrain : public GStdObject
 {
 public:
-    // The singleton of type 2 (ID 2).
-    GApplicationBrain();
+    // The singleton of type 2 (ID 2).  Start-up passes the toolkit main
+    // window; without one (tests) the steps that show and place it are left
+    // out.
+    explicit GApplicationBrain(LXMainWindow* mainWindow = nullptr);
     ~GApplicationBrain() override;
 
+    // "Document" is read by the document; nothing broadcasts meanwhile.
     bool ProcessTag(GFileIO* reader, int tag) override;
-    // Handles its own messages and routes the others.
+    // The command dispatcher (GApplicationBrainCommands.cpp): handles its own
+    // numbers, forwards whole families to one receiver and routes the rest.
     int Message(int message, void* data) override;
     // Passed on to every owned object.
     void MessageTaggedObjects(int message, void* data) override;
@@ -34,6 +45,7 @@ public:
     // The separator line, the base description, then every routed object's
     // dump (message 57 routed).
     void DebugTrace() override;
+    void DebugDump() { DebugTrace(); }
 
     // Offers the message to the data world, the document, the main-window
     // object, the source server and the temporary objects up to the first
@@ -51,14 +63,25 @@ public:
     GDocument* GetDocument() const;
     // The data-collection coordinator, or null.
     GMBLBrain* GetMBLBrain() const;
+    // The main-window object, or null.
+    GMainWindow* GetMainWindowObject() const;
+    // The toolkit main window given at start-up, or null.
+    LXMainWindow* GetPlatformMainWindow() const { return fPlatformMainWindow; }
     // The document's current page; null without a document or page.
     GPage* GetActivePage() const;
-    // The main-window object's replay window (object 9); null while there is
-    // no main-window object.
+    // The first selected object of the active page, the page itself when
+    // nothing is selected; 0 / null without an active page.
+    uint32_t GetFirstSelectedObjectID() const;
+    GStdObject* GetFirstSelectedObject() const;
+    // The main-window object's data browser (object 8) and replay window
+    // (object 9); null while there is no main-window object.
+    GDataBrowser* GetDataBrowser() const;
     GReplayWindow* GetReplayWindow() const;
     // The data world's shown data sets that are neither FFT nor histogram
     // sets; empty without a data world.
     std::vector<uint32_t> GetVisibleDataSetIDs() const;
+    // Sends 164 (show) or 165 (hide) to the object with the ID.
+    void ShowUtilityWindow(uint32_t id, bool show);
 
     // Messages 155, 156 and 158 without a stream: asks for the file, has the
     // data world write it and reports a file that could not be written
@@ -75,9 +98,39 @@ public:
     // IDSX_UNDO with the newest step's label (blank without one).
     cppstring GetUndoMenuText() const;
     uint32_t GetUndoCount() const { return fUndoCount; }
+    // Forgets every undo step (GApplicationBrainUndo.cpp).
+    void ClearUndoHistory();
+    // Marks every undo step as taken from the saved document.
+    void MarkUndoRecordsModified();
+
+    // Messages 241 and 242: the document's graph flag is taken over by 239
+    // to the current page; 186 follows when the flag had been set.
+    void DoAutoscale(bool fromZero);
+
+    // The recovery file: the temporary folder and IDSX_QK_AUTOSAVE_FILE_NAME,
+    // a stationery reference.
+    void GetAutoSaveFileRef();
+    const GFileRef& GetAutoSaveFile() const { return fAutoSaveFileRef; }
+    GMessageTimer& GetAutoSaveTimer() { return fAutoSaveTimer; }
+    int32_t GetLastAutoSaveTime() const { return fLastAutoSaveTime; }
+    std::vector<cppstring>& GetExtraTemporaryFiles() { return fExtraTemporaryFiles; }
+    // Deletes the recovery file, its ".bin" cell file and the extra
+    // temporary files (GApplicationBrainAutoSave.cpp).  True when they are
+    // gone or were never there; a file still open after 2 s is retried
+    // later (370) and answers false.
+    bool DeleteAutoSaveFile();
+
+    // The 10,240-byte block freed when memory runs out; null once freed.
+    const void* GetMemoryReserve() const { return fMemoryReserve; }
+    // False until construction has placed the main window.
+    bool IsReady() const { return fReady; }
+    int32_t GetKeepAwakeCount() const { return fKeepAwakeCount; }
 
     // Platform hook, called for message 614; nothing on this platform.
     void OSLiveReadoutsUpdated() {}
+    // Platform half: maximizes the toolkit main window when asked or for an
+    // empty rectangle, else gives it the rectangle's size and place.
+    void OSSetMainWindowPosition(const GIntRect& rect, bool maximized);
 
     // Stands an object in for one of the owned singletons (by its type code:
     // coordinator 4, document 5, data world 6, main-window object 7, source
@@ -85,21 +138,62 @@ public:
     void SetOwnedObjectForTesting(int type, GStdObject* object);
 
 private:
+    friend struct GAppBrainDispatch;
+
     void CreateSubObjects();
+    void CreateDocument();
+    // Deletes what CreateSubObjects and CreateDocument made, reports the
+    // exception and ends the process.
+    [[noreturn]] void HandleOutOfMemoryAtStart();
+    void SetUpHandheldLibrary();
+    void AllocateMemoryReserve();
+    void FreeMemoryReserve();
     GStdObject** OwnedSlot(int type);
 
-    GPreferences* fPreferences = nullptr;
-    // The owned model objects; null until the classes that fill them exist.
-    GStdObject* fDataWorld = nullptr;
+    // Dispatcher rows handled here (GApplicationBrainCommands.cpp).
+    int OnMisdirectedMessage(int message, void* data);
+    int OnMemoryReserve(int message, void* data);
+    int OnIgnoredMessage(int message, void* data);
+    int OnShowHelpers(int message, void* data);
+    int OnDebugMessage(int message, void* data);
+    int OnGetDecimalSeparator(int message, void* data);
+    int OnShowMessageBox(int message, void* data);
+    int OnGetObjectPointer(int message, void* data);
+    int OnNewDefaultDataSet(int message, void* data);
+    int OnExport(int message, void* data);
+    int OnReplayNotice(int message, void* data);
+    int OnReplay(int message, void* data);
+    int OnAutoscale(int message, void* data);
+    int OnUpdateAllWindows(int message, void* data);
+    int OnMainWindowNotice(int message, void* data);
+    int OnImport(int message, void* data);
+    int OnSelectedObjectMessage(int message, void* data);
+    int OnLiveReadoutsUpdated(int message, void* data);
+    int OnInvalidateActivePage(int message, void* data);
+    int OnDeleteAutoSaveFile(int message, void* data);
+
+    LXMainWindow* fPlatformMainWindow = nullptr;
+    bool fReady = false;
+    // The owned model objects.  Their pointers are of the base type so that
+    // tests can stand other objects in (SetOwnedObjectForTesting).
     GStdObject* fDocument = nullptr;
+    GStdObject* fDataWorld = nullptr;
     GStdObject* fMainWindowObject = nullptr;
     GStdObject* fSourceServer = nullptr;
     GTemporaryObjects* fTemporaryObjects = nullptr;
-    GStdObject* fMBLBrain = nullptr;
+    GPreferences* fPreferences = nullptr;
+    char* fMemoryReserve = nullptr;
     static constexpr uint32_t kUndoLevels = 4;
     cppstring fUndoLabels[kUndoLevels];
     uint32_t fUndoHead = 0;
     uint32_t fUndoCount = 0;
+    GStdObject* fMBLBrain = nullptr;
+    std::vector<cppstring> fExtraTemporaryFiles;
+    GMessageTimer fAutoSaveTimer;
+    // Seconds since 1970; 0 none yet, 1 an auto-save is pending.
+    int32_t fLastAutoSaveTime = 0;
+    GFileRef fAutoSaveFileRef;
+    int32_t fKeepAwakeCount = 0;
 };
 
 // The one application object; null before it is built and after it is gone.
@@ -114,9 +208,17 @@ int MessageToAppBrain(int message, void* data);
 // missing.
 GDataWorld* GetRequiredAccessToDataWorld();
 // The application object's coordinator; with assertExists, fails an
-// assertion when there is none.
+// assertion when either is missing.
 GMBLBrain* GetMBLBrain(bool assertExists);
+// The active page; null without an application object or page unless
+// required, which fails an assertion instead.
+GPage* GetCurrentPage(bool required);
 // The current page can draw now (platform half); the live and replay
 // updates announce new rows only then.  The application object and a page
 // with its canvas must exist.
 bool OSCanUpdateUI();
+
+// Called with the name of each step of the application object's start-up
+// and shut-down as it runs; none by default (tests record the order).
+typedef std::function<void(const char* step)> GAppBrainStepHook;
+void SetAppBrainStepHook(GAppBrainStepHook hook);

@@ -173,8 +173,10 @@ void AssertDialog(const cppstring& file, const cppstring& function, int line, co
     OSAppErrorDialog(options);
 }
 
-cppstring WriteAssertReport(const cppstring& file, const cppstring& function, int line, const cppstring& message,
-                            const cppstring& stackTrace, const cppstring& dump)
+namespace
+{
+cppstring MakeReportText(const cppstring& file, const cppstring& function, int line, const cppstring& message,
+                         const cppstring& stackTrace, const cppstring& dump)
 {
     cppstring report = GetStringByKey(L"IDSX_ASSERT_DATA_FORMAT");
     if (!report.empty())
@@ -189,7 +191,13 @@ cppstring WriteAssertReport(const cppstring& file, const cppstring& function, in
         report = Replace(report, L"IDSX_ASSERT_STACKTRACE_SUB", stackTrace);
         report = Replace(report, L"IDSX_ASSERT_DEBUGTRACE_SUB", dump);
     }
+    return report;
+}
 
+// The report put into the template page in the temporary folder; where it
+// was written (the template's path when it could not be).
+cppstring WriteReportPage(const cppstring& report)
+{
     cppstring templateName = GetStringByKey(L"IDSX_ASSERT_TEMPLATE_NAME");
     cppstring templatePath = OSGetSupportFolder() + templateName;
     cppstring page;
@@ -201,6 +209,23 @@ cppstring WriteAssertReport(const cppstring& file, const cppstring& function, in
     if (!WriteReportFile(reportPath, page))
         return templatePath;
     return reportPath;
+}
+}
+
+cppstring WriteAssertReport(const cppstring& file, const cppstring& function, int line, const cppstring& message,
+                            const cppstring& stackTrace, const cppstring& dump)
+{
+    return WriteReportPage(MakeReportText(file, function, line, message, stackTrace, dump));
+}
+
+cppstring GetAssertReportText(const cppstring& file, const cppstring& function, int line, const cppstring& message,
+                              const cppstring& attachment, const cppstring& extra, cppstring* location)
+{
+    const cppstring report = MakeReportText(file, function, line, message, extra, attachment);
+    const cppstring written = WriteReportPage(report);
+    if (location != nullptr)
+        *location = written;
+    return report;
 }
 
 void ResetAssertStateForTesting()

@@ -22,6 +22,12 @@ void AssertDialog(const cppstring& file, const cppstring& function, int line, co
                   const cppstring& dump, const cppstring& stackTrace);
 cppstring WriteAssertReport(const cppstring& file, const cppstring& function, int line, const cppstring& message,
                             const cppstring& stackTrace, const cppstring& dump);
+// The report of a trouble that does not end the program (a damaged file),
+// written like the assertion report: the attachment stands in place of the
+// program's state, the extra text in place of the stack trace.  Answers the
+// report's text; location, when given, receives where it was written.
+cppstring GetAssertReportText(const cppstring& file, const cppstring& function, int line, const cppstring& message,
+                              const cppstring& attachment, const cppstring& extra, cppstring* location = nullptr);
 
 // Puts the handler back to "no failure yet" (tests whose exit hook throws).
 void ResetAssertStateForTesting();

@@ -17,3 +17,15 @@ struct GDataBrowserSelection
     int32_t firstNumber = 0;
     int32_t secondNumber = 0;
 };
+
+#include "GStdObject.h"
+
+// The browser object itself; its parent is the main-window object.  Its
+// list, view and data messages join with the tool windows.
+class GDataBrowser : public GStdObject
+{
+public:
+    // The singleton of type 8; broadcasts from the start.
+    explicit GDataBrowser(GStdObject* mainWindow);
+    ~GDataBrowser() override;
+};

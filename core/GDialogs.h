@@ -97,3 +97,37 @@ bool OSManualColumnOptionsDialog(GColumnOptions* options);
 // Tests: receives the record as the dialog opens, as the person would fill it.
 typedef std::function<void(GColumnOptions*)> GManualColumnOptionsDialogEditor;
 void SetManualColumnOptionsDialogEditor(GManualColumnOptionsDialogEditor editor);
+
+struct SAddNewPageDlgOptions;
+struct SFileSettingsDlgOptions;
+
+// Runs the add-page dialog on the record; true when it was confirmed, the
+// record then holding the user's choices.  Until the dialog has a view it is
+// shown through the dialog-answer hook as kind "GAddNewPageDlg" (title "Add
+// Page", text the current page's number and title, one a line), and without
+// a hook it answers false.
+bool OSAddNewPageDialog(SAddNewPageDlgOptions* options);
+// Tests: receives the record as the dialog opens, as the person would fill it.
+typedef std::function<void(SAddNewPageDlgOptions*)> GAddNewPageDialogEditor;
+void SetAddNewPageDialogEditor(GAddNewPageDialogEditor editor);
+
+// Runs the File Settings dialog on the record; true when it was confirmed,
+// the record then holding the user's values.  Until the dialog has a view it is shown through the
+// dialog-answer hook as kind "GFileSettingsDlg" (title "Settings for This
+// File"), and without a hook it answers false.
+bool OSFileSettingsDialog(SFileSettingsDlgOptions* options);
+// Tests: receives the record as the dialog opens, as the person would fill it.
+typedef std::function<void(SFileSettingsDlgOptions*)> GFileSettingsDialogEditor;
+void SetFileSettingsDialogEditor(GFileSettingsDialogEditor editor);
+
+struct GUserParameter;
+
+// Runs the user-parameter dialog on the list; true when the user confirmed
+// a change, the list then holding the edited parameters.  Until the dialog
+// has a view it is shown through the dialog-answer hook as kind
+// "GEditMathConstantsDlg" (title "User Parameters", text the names, one a
+// line), and without a hook it answers false.
+bool OSEditMathConstantsDialog(std::vector<GUserParameter>* parameters);
+// Tests: receives the list as the dialog opens, as the person would edit it.
+typedef std::function<void(std::vector<GUserParameter>*)> GEditMathConstantsDialogEditor;
+void SetEditMathConstantsDialogEditor(GEditMathConstantsDialogEditor editor);

@@ -22,6 +22,8 @@ void LinkTreesTo(GDocument* document)
     GTreeDocumentLink link;
     if (document != nullptr)
     {
+        link.derivativePoints = [document]() { return uint32_t(document->NumDerivativePoints); };
+        link.smoothingPoints = [document]() { return uint32_t(document->NumSmoothingPoints); };
         link.userParameterCount = [document]() { return document->UserParameters.size(); };
         link.userParameterName = [document](size_t i) { return document->UserParameters[i].Name; };
         link.userParameterValue = [document](size_t i) { return document->UserParameters[i].Value; };
@@ -31,17 +33,32 @@ void LinkTreesTo(GDocument* document)
 }
 
 GDocument::GDocument(GStdObject* parent, bool createFirstPage)
-    : GStdObject(kStdTypeDocument, parent), FileIDString(MakeUniqueName())
+    : GStdObject(kStdTypeDocument, parent), FileName(GetStringByKey(L"IDSX_BLANK")),
+      CreationDateTime(OSGetDateTimeText()), ApplicationBuildDateTime(GetBuildDateTime()),
+      FileIDString(MakeUniqueName()), AbsoluteVersion(GetStringByKey(L"IDSX_ABSOLUTE_FILE_VERSION"))
 {
     LinkTreesTo(this);
+    ResetFileSettings();
+    EnsurePiParameter();
     if (createFirstPage)
+    {
         CreateFirstPage();
+        OSNewDocumentHook();
+    }
+    SetBroadcastEnableCount(GetBroadcastEnableCount() + 1);
 }
 
 GDocument::~GDocument()
 {
     if (gLinkedDocument == this)
         LinkTreesTo(nullptr);
+}
+
+void GDocument::DebugTrace()
+{
+    GStdObject::DebugTrace();
+    for (GStdObject* page : GetChildrenOfType(kStdTypePage))
+        page->Message(kMsgDebugDump, nullptr);
 }
 
 int32_t GDocument::GetUserParameterIndex(const cppstring& name) const
@@ -62,41 +79,12 @@ bool GDocument::GetUserParameter(const cppstring& name, GUserParameter* paramete
     return true;
 }
 
-void GDocument::ReadFromFile(GFileIO* reader)
-{
-    GStdObject::ReadFromFile(reader);
-    for (GStdObject* child : GetChildren())
-        OSAssert(child->GetStdType() == kStdTypePage, "GDocument", "ReadFromFile", __LINE__);
-    if (GPage* page = GetCurrentPage())
-        page->MessageToAllChildren(kMsgUnitsSwitched, nullptr, false);
-}
-
-bool GDocument::ProcessTag(GFileIO* reader, int tag)
-{
-    OSAssert(reader != nullptr, "GDocument", "ProcessTag", __LINE__);
-    StSilentBroadcast silent(this);
-    if (tag == kTagDataSet)
-    {
-        GDataWorld* world = GetRequiredAccessToDataWorld();
-        auto* dataSet = new GDataSet(world);
-        dataSet->ReadFromFile(reader);
-        world->AdoptDataSet(dataSet);
-        return true;
-    }
-    if (tag == kTagStop)
-    {
-        // The end of the data sets of an excerpt of the stream.
-        reader->GetTagContent(tag);
-        return true;
-    }
-    return GStdObject::ProcessTag(reader, tag);
-}
-
 void GDocument::CreateFirstPage()
 {
-    AppendChild(new GPage(this));
-    if (fCurrentPageIndex < 0)
-        fCurrentPageIndex = 0;
+    GPage* page = CreateDocumentPage(this);
+    AppendChild(page);
+    fCurrentPageIndex = 0;
+    page->Show();
 }
 
 uint32_t GDocument::GetPageCount() const { return uint32_t(GetChildrenOfType(kStdTypePage).size()); }
@@ -114,27 +102,4 @@ GPage* GDocument::GetPageAt(uint32_t index) const
 GPage* GDocument::GetCurrentPage() const
 {
     return fCurrentPageIndex < 0 ? nullptr : GetPageAt(uint32_t(fCurrentPageIndex));
-}
-
-bool GDocument::IsFileOlderThanVersion(const cppstring& textForCode2, const cppstring& textForCode1,
-                                       const cppstring& textForCode0) const
-{
-    if (AbsoluteVersion.empty() || AbsoluteVersion.compare(GetStringByKey(L"IDSX_ABSOLUTE_FILE_VERSION")) >= 0)
-        return false;
-    const cppstring* text = nullptr;
-    switch (CreatorApp)
-    {
-    case 2:
-        text = &textForCode2;
-        break;
-    case 1:
-        text = &textForCode1;
-        break;
-    case 0:
-        text = &textForCode0;
-        break;
-    default:
-        return false;
-    }
-    return Version.compare(L"0") > 0 && Version.compare(*text) < 0;
 }

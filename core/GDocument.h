@@ -5,11 +5,55 @@
 #include <vector>
 
 #include "cppstring.h"
+#include "GFileRef.h"
+#include "GPage.h"
+#include "GRect.h"
 #include "GStdObject.h"
 #include "GStdTypes.h"
 
 class GPage;
 class GProgressMonitor;
+class GReplayWindow;
+
+// The process-wide angle unit of trigonometric calculations (true radians);
+// the document's Radians setting.
+bool GetUseRadians();
+void SetUseRadians(bool radians);
+
+// The point counts the derivative and smoothing functions may use; the
+// document clamps its counts to the first and last entries.
+constexpr int32_t kNumPointsChoices[] = {3, 5, 7, 9, 11, 15, 21, 29, 39, 51, 65, 81, 97};
+constexpr size_t kNumPointsChoiceCount = sizeof(kNumPointsChoices) / sizeof(kNumPointsChoices[0]);
+
+// The record between GDocument::AddNewPage and the add-page dialog.
+struct SAddNewPageDlgOptions
+{
+    // 0 a blank page, 1 a new data set with the page's default objects,
+    // 2 a copy of the current page's objects.
+    int32_t startingContents = 0;
+    SPageOptions newPage;
+    // Read only: the current page, numbered from 1.
+    SPageOptions currentPage;
+    bool insertAfter = true;
+};
+
+// The record exchanged with the File Settings dialog, in this order.
+struct SFileSettingsDlgOptions
+{
+    bool Radians = true;
+    int32_t NumDerivativePoints = 7;
+    int32_t NumSmoothingPoints = 7;
+    bool ShowZeroOnToolbar = false;
+    bool SensorConflictEnabled = true;
+    bool ShowGraphMatchOnToolbar = false;
+    bool GraphMatchUseConstant = true;
+    bool GraphMatchUseLinear = true;
+    bool GraphMatchUseQuadratic = false;
+    uint32_t GraphMatchNumSections = 3;
+
+    bool operator==(const SFileSettingsDlgOptions& other) const;
+    bool operator!=(const SFileSettingsDlgOptions& other) const { return !(*this == other); }
+};
 
 // One of the document's named constants; its index in the list is its
 // number in expression trees.
@@ -31,6 +75,16 @@ struct GUserParameterUse
     bool used = false;
 };
 
+// What GDocument::OnFileImportVantelo took in.
+struct GImportResult
+{
+    // The data sets added, in file order.
+    std::vector<uint32_t> dataSetIDs;
+    // The column after the file's last GraphPlotBaseColumnID tag, remapped;
+    // 0 when there was none.
+    uint32_t baseColumnID = 0;
+};
+
 class GDocument : public GStdObject
 {
 public:
@@ -38,14 +92,108 @@ public:
     GDocument(GStdObject* parent, bool createFirstPage);
     ~GDocument() override;
 
+    // The base dump, then message 57 to every page.
+    void DebugTrace() override;
+
+    // --- Pages (GDocumentPages.cpp) ---------------------------------------------
+    uint32_t GetCurrentPageID() const;
+    // 1-based position of the page; the page count + 1 when absent.
+    int32_t GetPageNumberOfID(uint32_t pageID) const;
+    // The first page whose subtree holds the object; 0 when none.
+    uint32_t GetPageIDContainingObject(uint32_t objectID) const;
+    // The page objects of the type, page after page, in each page's order.
+    std::vector<uint32_t> GetObjectIDsOfTypeOnAllPages(int type) const;
+    // Nothing for -1, without pages or for an index not below the count.
+    // Without notify only the index is set (while a file is read).
+    void SetCurrentPageIndex(uint32_t index, bool notify);
+    void GoToPage(const int32_t* index);
+    // The Add Page command (message 415).
+    void AddNewPage();
+    // The Delete Page command (message 416); the last page stays.
+    void DoDeleteCurrentPage();
+    // Fits every page to the window's page area with the current page's width.
+    void UseEntireWindow();
+    // Refreshes the title on a change; false marks every undo step saved.
+    void SetModified(bool modified);
+    bool IsModified() const { return Modified; }
+    // Whether new columns are graphed and named by the collection options.
+    bool IsCollectionOptionActive() const;
+    // Empties the document (before a read and for File New); the caller
+    // adds a page.
+    void ClearCurrentFile();
+    // May the program close: asks to save a modified document; false when
+    // the user or the coordinator stopped it.
+    bool CanCloseDocument();
+    // "n: title", or IDSX_PAGE_NUMBER with n, for the pages menu.
+    cppstring GetPageMenuText(uint32_t index) const;
+    // Deletes the listed page objects on every page.
+    void DeleteGUIObjects(const std::vector<uint32_t>& ids);
+
+    // --- Per-file settings and user parameters (GDocumentSettings.cpp) --------
+    // Clamped to the first and last of kNumPointsChoices.
+    void SetNumDerivativePoints(int32_t count);
+    void SetNumSmoothingPoints(int32_t count);
+    // remember: the button was switched on automatically (ZeroButtonTurnedOn).
+    void SetShowZeroOnToolbar(bool on, bool remember);
+    void ResetFileSettings();
+    SFileSettingsDlgOptions GetFileSettings() const;
+    // The File Settings command (message 140).
+    void OnFileSettings();
+    // Changes the first parameter of the name; a zero increment becomes a
+    // tenth of the value, a tiny or negative one 1.0.  Message 613 follows.
+    void SetUserParameterValue(const cppstring& name, double value, double increment, const cppstring& units);
+    // Appends the pi parameter (IDSX_PI) when no parameter has its name.
+    void EnsurePiParameter();
+    // Drops standard-named parameters nothing uses and renumbers the rest.
+    void PurgeUnusedUserParameters();
+    // Six tags per parameter, no enclosing element.
+    void WriteUserParameters(std::wostream* stream) const;
+    // Appends a parameter under a name made unique by digits (name is set to
+    // it) and returns that name.
+    cppstring AddUserParameter(cppstring& name, double value, double increment, const cppstring& units);
+
+    // --- Platform hooks (GDocument_Linux.cpp) --------------------------------
+    // The main window's title: application name, " - ", the name, "*".
+    void OSUpdateUserFileNameDisplay();
+    void OSDocumentNameChanged();
+    int OSNewDocumentHook();
+    // The title OSUpdateUserFileNameDisplay sets.
+    cppstring GetWindowTitleText() const;
+
+    // --- The Document element of the stream (GDocumentFormat.cpp) --------------
+    // The header, user parameters, pages, current page index, data sets
+    // (551 to the data world), sources (551 to object 13), coordinator (551
+    // to object 4), then the closing coherence mark.
+    void WriteToXMBLStream(std::wostream* stream) override;
     // Reads up to the element's end, a Stop tag or the end of the stream;
     // every child must then be a page.
     void ReadFromFile(GFileIO* reader) override;
-    // DataSet: a data set read and handed to the data world; Stop ends the
+    // Every tag of the element, and those of undo snapshots; Stop ends the
     // data sets of an excerpt of the stream.
     bool ProcessTag(GFileIO* reader, int tag) override;
 
-    // Appends a page and makes it current when there was none.
+    // --- Saving (GDocumentSave.cpp) --------------------------------------------
+    // Writes the document (to target, or to FileRef when it is null) in the
+    // mode (0 normal, 1 no cells, 2 the cells of every column).  The target
+    // is replaced only by a complete file.  A file that cannot be made leads
+    // to Save As.  True when the document was written.
+    bool DoSaveCurrentFile(int32_t mode, bool stationery, const GFileRef* target, cppstring& displayName,
+                           bool showProgress, bool clearModified);
+    // Save As with the chooser of that kind, or a copy to target (which
+    // leaves the document's file, name, modified flag and stationery alone).
+    // False only when the chooser was cancelled; written tells whether the
+    // file was written.
+    bool DoSaveFileAs(int32_t mode, int32_t chooserKind, const GFileRef* target, cppstring& displayName,
+                      bool addToRecent, bool* written = nullptr);
+    // The Save command (message 130): Save As for a document without a name,
+    // a new one or stationery.
+    void DoSaveFile();
+    // The file's leaf name; the default name with the native extension for a
+    // document without a file of its own or stationery.
+    cppstring GetFileNameForDisplay() const;
+
+    // Appends a page made by CreateDocumentPage, makes it current (index 0)
+    // and shows it.
     void CreateFirstPage();
 
     uint32_t GetPageCount() const;
@@ -60,10 +208,84 @@ public:
     // Copies out the parameter with that name; false when there is none.
     bool GetUserParameter(const cppstring& name, GUserParameter* parameter) const;
 
+    // --- Opening, import and commands (GDocumentOpen.cpp, GDocumentImport.cpp,
+    // GDocumentMessages.cpp) -----------------------------------------------------
+    // Replaces the contents by the file; null, an empty path or a folder lets
+    // the user choose.  An empty displayName becomes the file's leaf name.
+    // True when the document was replaced (by the file, by its text import
+    // or by a new document after a failed read); false when nothing happened.
+    bool OpenFile(GFileRef* fileRef, bool asStartupFile, cppstring& displayName, bool addToRecent);
+    // The reading step of OpenFile: the document's element from the stream
+    // open on the file, with delivery of posted messages held back; ParseOK
+    // and BadTagName tell what was wrong.  The document was emptied first.
+    void ReadOpenedFile(GFileRef& ref, const cppstring& displayName);
+    // Within each source, a sensor on a channel that an earlier sensor holds
+    // moves up to the next free one.
+    void MakeSensorChannelsUnique();
+    // Adds the data sets and calculated columns of another document file;
+    // the user chooses one when the reference names no file.  Kind 2 (a
+    // handheld logger's file) aligns its event column.  The last argument is
+    // not used.
+    GImportResult OnFileImportVantelo(int32_t kind, GFileRef* fileRef, bool recordUndo, bool keepColours,
+                                      bool unused = false);
     // While a file is read: whether it was written before the version text
-    // that applies to its creator application (codes 2, 1, 0).
+    // that applies to its creator application (codes 2, 1, 0).  Versions
+    // compare piece by piece, numbers by value.
     bool IsFileOlderThanVersion(const cppstring& textForCode2, const cppstring& textForCode1,
                                 const cppstring& textForCode0) const;
+    // The document's commands and requests; any other message goes to the
+    // object base, then to the pages.
+    int Message(int message, void* data) override;
+
+    // Shown in the window title; IDSX_BLANK until a file is read.
+    cppstring FileName;
+    // The file read or last saved; its stationery flag marks a template.
+    GFileRef FileRef;
+    bool Modified = false;
+    bool StartedAsNew = false;
+    // New and never saved under a name of its own.
+    bool IsNew = false;
+    bool LoadedFromFile = false;
+    bool Stationery = false;
+    cppstring CreationDateTime;
+    // The last on/off state of message 239.
+    bool GraphDisplayFlag = false;
+    GRealRect PageBounds;
+    GIntRect ScreenResolution;
+    // The table with an active cell edit in the file read; 0 / -1 / 0 none.
+    uint32_t TableEditTableID = 0;
+    int32_t TableEditRow = -1;
+    uint32_t TableEditColumnID = 0;
+    uint32_t MathType = 0;
+    bool AllowOptionsDialogs = true;
+    bool AllowAutoCurveFit = true;
+    // User-defined curve-fit equations and their descriptions, same order.
+    std::vector<cppstring> CustomCurveFit;
+    std::vector<cppstring> CustomCurveFitDescription;
+
+    // Per-file settings (ResetFileSettings gives the defaults).
+    static bool Radians;
+    int32_t NumDerivativePoints = 7;
+    int32_t NumSmoothingPoints = 7;
+    bool ShowZeroOnToolbar = false;
+    // The zero button was switched on automatically (message 605).
+    bool ZeroButtonTurnedOn = false;
+    bool SensorConflictEnabled = true;
+    bool ShowGraphMatchOnToolbar = false;
+    bool GraphMatchUseConstant = true;
+    bool GraphMatchUseLinear = true;
+    bool GraphMatchUseQuadratic = false;
+    int32_t GraphMatchNumSections = 3;
+
+    bool OpenedByUser = false;
+    int32_t CreatorOS = -1;
+    cppstring ApplicationBuildDateTime;
+    // Cleared by the reader when the file cannot be parsed.
+    bool ParseOK = true;
+    // The name of an unexpected tag met while reading.
+    cppstring BadTagName;
+    // While an undo step is restored (a resize then keeps the pages).
+    bool RestoringUndo = false;
 
     // The document's identity, made when it is constructed.
     cppstring FileIDString;
@@ -88,5 +310,26 @@ public:
     int32_t SaveMode = 0;
 
 private:
+    void WriteReplayWindowTags(std::wostream* stream, GReplayWindow* replay);
+    void ReadPageBounds(const cppstring& content);
+    void ReadUserParameterTag(int tag, const cppstring& content);
+    void ReadReplayWindowTag(int tag, const cppstring& content);
+
     int32_t fCurrentPageIndex = -1;
 };
+
+// A new page of the owner with the default page rectangle as its bounds; not
+// linked into the owner's children.
+GPage* CreateDocumentPage(GStdObject* owner);
+
+// The index of the last element equal to the text; -1 when none.
+int32_t FindStringIndex(const std::vector<cppstring>& strings, const cppstring& text);
+// The standard parameter names: IDSX_D_USER_PARAMETER_NAME1 up to, not
+// including, IDSX_USER_PARAMETER_LAST.
+std::vector<cppstring> GetStandardUserParameterNames();
+// The first standard parameter name the application's document does not use;
+// the last one when all are used.
+cppstring GetPhotogateConstantName();
+// Whether the row of the user-parameter dialog may be renamed, changed or
+// deleted: all but a first row named pi.
+bool CanEditUserParameter(const std::vector<GUserParameter>& parameters, size_t row);

@@ -877,6 +877,10 @@ cppstring GFileIO::DamagedContent()
 
 void GFileIO::FlushTag(int tag)
 {
+    // A tag cut off by the end of the stream is a short stream, not a tag
+    // of its own.
+    if (tag == kTagUnknown && fUnknownTagName.empty() && !fStream->eof())
+        fUnknownTagName = fCurrentTagName.empty() ? cppstring(L"?") : fCurrentTagName;
     const cppstring content = GetTagContent(tag);
     if (tag != kTagEndOfStream)
         Trace(L"Ignoring tag " + ConvertLongToString(tag) + L" <" + fCurrentTagName + L"> contents: " + content,

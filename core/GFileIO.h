@@ -646,6 +646,9 @@ public:
     // An object found its tag's content damaged: the read ends as for a
     // damaged stream, naming the tag.
     void MarkReadError(const cppstring& tagName);
+    // The first whole tag that is not in the table and that nobody handled
+    // (it was passed over); empty when there was none.
+    const cppstring& GetUnknownTagName() const { return fUnknownTagName; }
 
 private:
     bool Take(wchar_t& c);
@@ -668,4 +671,5 @@ private:
     size_t fMaxNameLength = kMaxTagNameLength;
     bool fReadError = false;
     cppstring fReadErrorTagName;
+    cppstring fUnknownTagName;
 };

@@ -104,3 +104,20 @@ cppstring GetDefaultFileNameForType(int32_t kind);
 void DeleteFolderContents(const cppstring& folderPath);
 std::vector<cppstring> GetMatchingFileNames(const GFileRef& folderRef, const cppstring& pattern, bool withFolder);
 std::vector<cppstring> GetDocumentMoviePaths(const cppstring& documentPath);
+
+// Writing a file in place of another in one step (platform half).  The file
+// is written beside its target, then put in the target's place, so that the
+// target is either the old file or the whole new one.
+//
+// The path a write replaces: the file that a symbolic link names (the link
+// stays), else the path itself.
+cppstring OSResolveReplacedPath(const cppstring& path);
+// A new empty file beside the path, never an existing file or link, with
+// the permissions of the file at the path when there is one; its path, or
+// empty when the folder takes no new file.
+cppstring OSCreateFileBeside(const cppstring& path);
+// Writes the file's data through to the disk; false when the disk refused.
+bool OSSyncFileToDisk(const cppstring& path);
+// Puts the file at fromPath in the place of toPath in one step; false, and
+// nothing changed, when that is not possible.
+bool OSReplaceFile(const cppstring& fromPath, const cppstring& toPath);

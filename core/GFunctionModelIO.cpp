@@ -282,8 +282,15 @@ void GFunctionModel::ReadModelType(const cppstring& content)
     }
     SetModelType(type);
     defined = true;
-    if (!ReparseEquation() && fEquationText.empty())
-        ReportBadContent(kTagFunctionModelString, fEquationText);
+    if (!ReparseEquation())
+    {
+        if (fEquationText.empty())
+            ReportBadContent(kTagFunctionModelString, fEquationText);
+        return;
+    }
+    // Named as a model set up in this session is, so a document read and
+    // saved again keeps its names.
+    NameAfterEquation();
 }
 
 void GFunctionModel::ReadRealList(const cppstring& content, std::vector<double>* values, double defaultValue,

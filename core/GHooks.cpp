@@ -1,5 +1,6 @@
 #include "GHooks.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <mutex>
 #include <sys/time.h>
@@ -15,6 +16,9 @@ GOpenURLHook gOpenURLHook;
 GChosenPathHook gChosenPathHook;
 GRandomHook gRandomHook;
 GCanUpdateUIHook gCanUpdateUIHook;
+GFileWriteHook gFileWriteHook;
+// Writes ask the hook only while one is set.
+std::atomic<bool> gHaveFileWriteHook{false};
 
 template <class Hook> Hook CopyHook(const Hook& hook)
 {
@@ -122,4 +126,19 @@ bool CanUpdateUIByHook(bool* canUpdate)
     if (canUpdate)
         *canUpdate = answer;
     return true;
+}
+
+void SetFileWriteHook(GFileWriteHook hook)
+{
+    const bool have = bool(hook);
+    StoreHook(gFileWriteHook, std::move(hook));
+    gHaveFileWriteHook = have;
+}
+
+bool FileWriteAllowedByHook(size_t bytes)
+{
+    if (!gHaveFileWriteHook)
+        return true;
+    GFileWriteHook hook = CopyHook(gFileWriteHook);
+    return !hook || hook(bytes);
 }

@@ -1,8 +1,10 @@
 // Seams at every place where the program waits for a person or the world:
-// modal dialogs, the process exit, the clock, sleeping and the browser.
+// modal dialogs, the process exit, the clock, sleeping, the browser and the
+// file system taking written bytes.
 // The program runs with no hook set; tests install hooks to script answers.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -72,3 +74,12 @@ typedef std::function<bool()> GCanUpdateUIHook;
 void SetCanUpdateUIHook(GCanUpdateUIHook hook);
 // When a hook is set: asks it and returns true with its answer.
 bool CanUpdateUIByHook(bool* canUpdate);
+
+// The file system taking the bytes of a file being written: a hook may refuse
+// a write, as a full disk would.  It receives the number of bytes of each
+// write, and 0 when the file is closed (the last buffered bytes and, for a
+// compressed file, its trailer); false fails that write.
+typedef std::function<bool(size_t bytes)> GFileWriteHook;
+void SetFileWriteHook(GFileWriteHook hook);
+// True when no hook is set or the hook lets the write go on.
+bool FileWriteAllowedByHook(size_t bytes);

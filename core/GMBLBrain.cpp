@@ -6,8 +6,9 @@
 #include "GDataSet.h"
 #include "GDataWorld.h"
 #include "GMBLSensor.h"
-#include "GStringTable.h"
+#include "GMessageBox.h"
 #include "GMessages.h"
+#include "GStringTable.h"
 #include "GUtils.h"
 
 namespace
@@ -26,6 +27,43 @@ bool LiveReadoutsAllowedBySetting()
 }
 
 GMBLBrain::GMBLBrain(GStdObject* parent) : GStdObject(kStdTypeMBLBrain, parent) {}
+
+int GMBLBrain::Message(int message, void* data)
+{
+    switch (message)
+    {
+    case kMsgDocumentOpened:
+        columnsMayBeRearranged = false;
+        break;
+    case kMsgDocumentImported:
+        postOpenSettle = false;
+        break;
+    case kMsgPostOpenSettled:
+        columnsMayBeRearranged = true;
+        postOpenSettle = true;
+        break;
+    case kMsgWriteYourself:
+        WriteToXMBLStream(static_cast<std::wostream*>(data));
+        return 0;
+    case kMsgReadCoordinatorElement:
+        if (data == nullptr)
+            return 0;
+        ReadFromFile(static_cast<GFileIO*>(data));
+        return 1;
+    case kMsgAutoIDFileTimer:
+    case kMsgOpenOrImportBegins:
+        // The auto-ID check runs once; an open or an import makes it moot.
+        ClearAutoIDFileTimer();
+        break;
+    case kMsgIsCollecting:
+        if (data != nullptr && fCollecting)
+            *static_cast<bool*>(data) = true;
+        return 0;
+    default:
+        break;
+    }
+    return GStdObject::Message(message, data);
+}
 
 GMBLBrain::~GMBLBrain()
 {
@@ -93,6 +131,22 @@ void GMBLBrain::StartLiveReadoutsIfEnabled()
         return;
     if (fSources.startLiveReadouts)
         fSources.startLiveReadouts();
+}
+
+void GMBLBrain::ShutDownSources()
+{
+    fCollecting = false;
+    if (fSources.stopLiveReadouts)
+        fSources.stopLiveReadouts();
+    if (fSources.turnOutputsOff)
+        fSources.turnOutputsOff();
+}
+
+bool GMBLBrain::ConfirmQuitWhileCollecting()
+{
+    if (!fCollecting)
+        return true;
+    return YesNo(GetStringByKey(L"IDSX_QUIT_WHILE_COLLECTING"));
 }
 
 void ResetLiveReadoutSettingForTesting() { gLiveReadoutSetting = -1; }

@@ -3,9 +3,11 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "GCollectionRecord.h"
+#include "GMessageTimer.h"
 #include "GStdObject.h"
 
 class GDataSet;
@@ -19,6 +21,8 @@ struct GMBLSourceActivity
     std::function<bool()> isAnyHandlerRunning;
     std::function<void()> stopLiveReadouts;
     std::function<void()> startLiveReadouts;
+    // Turns every source's outputs off.
+    std::function<void()> turnOutputsOff;
 };
 
 // The singleton of type 4 (ID 4); its parent is the application object.
@@ -27,6 +31,26 @@ class GMBLBrain : public GStdObject
 public:
     explicit GMBLBrain(GStdObject* parent);
     ~GMBLBrain() override;
+
+    // Start-up, once, right after construction (GMBLBrainStartup.cpp): posts
+    // the recovery check (369) to the application object.
+    void Initialize();
+    // Starts the 5000 ms timer (message 304) after which the auto-ID values
+    // file is consulted; none may be running.
+    void StartOpenAutoIDFileTimer();
+    // Stops and deletes that timer; nothing when there is none.
+    void ClearAutoIDFileTimer();
+    // Null while no auto-ID check is pending.
+    GMessageTimer* GetAutoIDFileTimer() const { return fAutoIDFileTimer.get(); }
+
+    // 147 (a document was opened) and 148 (a new document) clear the
+    // post-open flags, 302 sets them again; 304 (the auto-ID check is due)
+    // and 305 (an open or import begins) end the auto-ID file timer; 272
+    // sets the bool it is given while a collection runs; everything else
+    // goes on to the base.
+    int Message(int message, void* data) override;
+    // The MBLBrain element (551 writes it, 318 reads it; GMBLBrainIO.cpp).
+    void WriteToXMBLStream(std::wostream* stream) override;
 
     // True when a source connected to a port runs a collection or live readouts.
     bool IsCollecting() const;
@@ -37,6 +61,12 @@ public:
     // live readouts are switched off or the setting IDSX_ENABLE_LIVEREADOUTS
     // (read once per process) is not "ON".
     void StartLiveReadoutsIfEnabled();
+    // Stops collection and live readouts and turns the outputs off (before
+    // the program closes).
+    void ShutDownSources();
+    // While a collection runs, asks IDSX_QUIT_WHILE_COLLECTING; true when
+    // quitting may go on.
+    bool ConfirmQuitWhileCollecting();
 
     // For every device source connected to a port: its standard type name,
     // ";", its port text and ";".  The preferences store it as the
@@ -76,12 +106,19 @@ public:
     // document was read; the sensors follow them.
     std::vector<GObjectIDPair> deviceSourceIDChanges;
 
+    // Cleared when a document was opened (147) / created (148), set again
+    // when the post-open time is over (302); GDocument::IsCollectionOptionActive
+    // reads them.
+    bool columnsMayBeRearranged = true;
+    bool postOpenSettle = true;
+
 private:
     bool fCollecting = false;
     bool fLiveReadoutsEnabled = true;
     GMBLSourceActivity fSources;
     std::vector<GMBLSensor*> fSensors;
     GCollectionRecord fCollectionRecord;
+    std::unique_ptr<GMessageTimer> fAutoIDFileTimer;
 };
 
 // Forgets the setting IDSX_ENABLE_LIVEREADOUTS, so that it is read again (tests).

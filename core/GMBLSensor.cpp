@@ -4,6 +4,7 @@
 
 #include "GApplicationBrain.h"
 #include "GMessages.h"
+#include "GPreferences.h"
 #include "GTextUtils.h"
 
 GMBLDataCalibration::~GMBLDataCalibration() = default;
@@ -63,6 +64,14 @@ std::vector<cppstring> GMBLSensor::GetDisplayUnitChoices() const
 // The source and channel prefixes join with the device sources; until then
 // the name is the kind's local name.
 cppstring GMBLSensor::GetNameWithSourcePrefix(bool, bool) const { return sensorRecord.LocalName; }
+
+bool GMBLSensor::ShowsLiveReadoutByDefault() const
+{
+    if (calibration != nullptr && calibration->GetRecord().ShowLiveReadout)
+        return true;
+    const cppstring& family = sensorRecord.SensorFamily;
+    return (family == L"MD" || family == L"USB_MD") && GetAppPrefs()->EnableMDLiveReadouts;
+}
 
 void GMBLSensor::SetCalibration(GMBLDataCalibration* newCalibration)
 {

@@ -16,6 +16,8 @@ struct CalibrationRecord
     cppstring Units;
     // The units as shown.
     cppstring PrettyUnits;
+    // The sensor shows a live readout unless the user turns it off.
+    bool ShowLiveReadout = false;
 };
 
 // One kind of sensor, as the catalogue knows it.
@@ -73,6 +75,9 @@ public:
     std::vector<cppstring> GetDisplayUnitChoices() const;
     // The sensor's name with its source and/or channel in front.
     cppstring GetNameWithSourcePrefix(bool withSource, bool withChannel) const;
+    // Marked so by its calibration, or a motion detector (family "MD" or
+    // "USB_MD") while the preference EnableMDLiveReadouts is on.
+    bool ShowsLiveReadoutByDefault() const;
     // Shows the values in other units: the conversion from the calibration's
     // units to them becomes the active one (none for the calibration's own).
     void SwitchDisplayedUnits(const cppstring& units);

@@ -129,8 +129,9 @@ void SetEvaluationErrorForCode(const cppstring& message, int32_t code);
 // fn(x), x first converted from degrees unless the angle flag says radians;
 // NaN for a NaN or infinite x.
 double EvaluateTrigInAngleMode(double x, double (*fn)(double));
-// The document-wide angle flag (true radians, the initial value); its reader
-// GetUseRadians is declared in GUtils.h.
+// The document's process-wide angle flag (true radians, the initial value),
+// kept by GDocument (GDocumentSettings.cpp); its reader GetUseRadians is
+// declared in GUtils.h.
 void SetUseRadians(bool radians);
 
 // The operators' pairing rule with an operation of two doubles: a number for

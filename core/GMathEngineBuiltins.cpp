@@ -31,8 +31,6 @@ struct GBuiltinEntry
 std::array<GBuiltinEntry, kNodeUnaryMinus + 1> gBuiltins{};
 bool gBuiltinsFilled = false;
 
-bool gUseRadians = true;
-
 double ToDegrees(double angle) { return angle * 180.0 / kPi; }
 
 // --- Element-wise application ------------------------------------------------------
@@ -498,10 +496,6 @@ double EvaluateTrigInAngleMode(double x, double (*fn)(double))
         return kNaN;
     return GetUseRadians() ? fn(x) : fn(x * kPi / 180.0);
 }
-
-bool GetUseRadians() { return gUseRadians; }
-
-void SetUseRadians(bool radians) { gUseRadians = radians; }
 
 GTreeValue PairElementwise(const GTreeValue& left, const GTreeValue& right, double (*op)(double, double))
 {

@@ -25,3 +25,8 @@ int YesNoCancel(const cppstring& message);
 // One button per text, answering its index; a box closed without a button
 // answers the toolkit's response (-4).
 int CustomMessageBox(const cppstring& title, const cppstring& message, const std::vector<cppstring>& buttons);
+
+// The save question before a document closes: IDSX_SAVE_CHANGES_TO, the
+// document's name, a closing quotation mark and question mark.  kAnswerYes
+// (also for a box closed without a button), kAnswerNo or kAnswerCancel.
+int OSAskSaveChanges(const cppstring& documentName);

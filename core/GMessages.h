@@ -153,5 +153,92 @@ enum
     kMsgTextColor = 31,               // data: GColor*
     kMsgTextSize = 32,                // data: the size in points, in the pointer itself
     kMsgLocalEditDone = 581,          // the open in-place edit ends, keeping its text
-    kMsgLiveReadoutsUpdated = 614     // the coordinator refreshed the live readouts
+    kMsgLiveReadoutsUpdated = 614,    // the coordinator refreshed the live readouts
+
+    // The document and its pages.
+    kMsgDataWorldEmptied = 121,       // the document was emptied; windows forget their data
+    kMsgShowUtilityWindow = 164,      // to a utility window: show it
+    kMsgHideUtilityWindow = 165,      // to a utility window: hide it
+    kMsgDocumentCleared = 265,        // to the coordinator (4): pages and data sets are gone
+    kMsgDocumentClearDone = 309,      // to the coordinator (4): the document is empty
+    kMsgPostOpenSettled = 302,        // to the coordinator (4): the post-open time is over
+    kMsgMayCloseDocument = 273,       // to the coordinator (4), data: bool*, set when closing must be refused
+    kMsgPageAboutToChange = 373,      // the current page is about to change
+    kMsgPageMadeCurrent = 374,        // data: GPage*, the new current page
+    kMsgBuildDefaultPageObjects = 409, // to a page, data: uint32_t* data-set ID
+
+    // The application object's own commands and requests.
+    kMsgQuit = 1,                     // leave the program
+    kMsgMisdirected = 2,              // never to be sent to the application object
+    kMsgReallocateMemoryReserve = 6,
+    kMsgFreeMemoryReserve = 7,
+    kMsgIgnored = 8,                  // answered 0, nothing done (261 too)
+    kMsgShowHelpers = 9,              // records an undo step, then routed
+    kMsgShowMessageBox = 60,          // data: cppstring*, shown in a message box
+    kMsgGetDataWorld = 61,            // data: GDataWorld** that receives the data world; -1 without
+    kMsgGetDocument = 125,            // data: GDocument** that receives the document; -1 without
+    kMsgFileNew = 126,
+    kMsgAutoSaveNow = 133,
+    kMsgUserPreferences = 139,
+    kMsgNewDefaultDataSet = 142,      // a new default data set starts a new document
+    kMsgLaunchMaps = 157,
+    kMsgReplayCommand = 176,          // the replay window starts or stops the replay
+    kMsgCountMotionDetectors = 187,   // the main-window object recounts the motion detectors
+    kMsgGetDataBrowser = 189,         // data: GDataBrowser** that receives the browser; -1 without
+    kMsgGetReplayWindow = 190,        // data: GReplayWindow** that receives the window; -1 without
+    kMsgGraphDisplayFlag = 239,       // data: int32_t*, 1 autoscale from zero, 0 not
+    kMsgAutoscale = 241,
+    kMsgAutoscaleFromZero = 242,
+    kMsgIgnored2 = 261,
+    kMsgAutoIDFileTimer = 304,        // the coordinator's auto-ID file timer ticked
+    kMsgOpenOrImportBegins = 305,     // to the coordinator (4): a document open or import begins
+    kMsgUpdateAllWindows = 308,       // to the document, replay window, main-window object and source server
+    kMsgMainWindowNotice = 335,       // to the main-window object (7)
+    kMsgAutoSaveTimer = 368,          // the auto-save timer ticked
+    kMsgCheckRecoveryFile = 369,      // the start-up recovery check
+    kMsgRetryDeleteAutoSave = 370,
+    kMsgGetSourceServer = 487,        // data: GSourceServer** that receives the server; -1 without
+    kMsgGetMainWindowObject = 539,    // data: GMainWindow** that receives it; -1 without
+    kMsgToSelectedObjectFirst = 596,  // 596 to 599 go to the active page's first selected object
+    kMsgToSelectedObjectLast = 599,
+    kMsgInvalidateActivePage = 622,   // the active page is drawn again, then routed
+
+    // Saving the document and its element of the stream.
+    kMsgTableBeforeSave = 88,         // to each data table of the current page, data: int32_t* 1
+    kMsgTableAfterSave = 90,          // to each data table of the current page, after the save
+    kMsgDocumentSaved = 135,          // to the coordinator (4): the document was written
+    kMsgReadCoordinatorElement = 318, // to the coordinator (4), data: GFileIO*; it reads its element, answers 1
+
+    // Opening and importing documents, and the document's commands.
+    kMsgIsDocumentModified = 10,      // the document answers -1 when it has unsaved changes, else 0
+    kMsgDocumentUnmodified = 12,      // the document has no unsaved changes
+    kMsgSaveAsStationery = 17,
+    kMsgOpenFile = 127,               // data: GFileRef* (owned when posted), or null to choose; -1 when not opened
+    kMsgOpenStartupFile = 128,        // data: GFileRef*, the start-up document of File New
+    kMsgSaveFile = 130,
+    kMsgSaveFileAs = 131,
+    kMsgPrintDocument = 136,
+    kMsgPrintDocumentAgain = 137,
+    kMsgFileSettings = 140,
+    kMsgRenameDocument = 143,         // data: cppstring*, or null for the blank name
+    kMsgGetDocumentPath = 144,        // data: cppstring* that receives the path of the document's file
+    kMsgGetDocumentFileRef = 146,     // data: GFileRef** that receives the document's file reference
+    kMsgPrintOptions = 160,
+    kMsgPrintTableData = 162,
+    kMsgPrintGraphs = 163,
+    kMsgStopCollection = 269,         // to the coordinator (4)
+    kMsgIsCollecting = 272,           // to the coordinator (4), data: bool*, set while a collection runs
+    kMsgGraphMatchShown = 363,        // the graph-match tools were switched on
+    kMsgToggleGraphMatchToolbar = 364,
+    kMsgReadingBegins = 365,          // to the coordinator (4): a document is about to be read
+    kMsgOpenEnded = 366,              // to the coordinator (4): an open ended (sent on failure, posted at the end)
+    kMsgGetCurrentPage = 372,         // data: GPage** that receives the current page (required)
+    kMsgPreviousPage = 412,
+    kMsgNextPage = 413,
+    kMsgGoToPage = 414,               // data: int32_t* page index
+    kMsgAddPage = 415,
+    kMsgDeletePage = 416,
+    kMsgSetPageBounds = 458,          // to every page after an open, data: GRealRect* the file's page bounds
+    kMsgZeroButtonOn = 605,           // the zero button is switched on, remembered as automatic
+    kMsgEditUserParameters = 612      // the user-parameter dialog
 };

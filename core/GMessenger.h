@@ -62,6 +62,21 @@ int MessageToIDVector(const std::vector<uint32_t>* ids, int message, void* data,
 // Suspends delivery and ClearPendingMessages while false.
 extern std::atomic<bool> gMessageDeliveryEnabled;
 
+// Delivery is suspended for the life of the guard (a document being read
+// receives what its objects post only once it is whole); the former state
+// comes back at its end.
+class StSuspendMessageDelivery
+{
+public:
+    StSuspendMessageDelivery() : fWasEnabled(gMessageDeliveryEnabled.exchange(false)) {}
+    ~StSuspendMessageDelivery() { gMessageDeliveryEnabled = fWasEnabled; }
+    StSuspendMessageDelivery(const StSuspendMessageDelivery&) = delete;
+    StSuspendMessageDelivery& operator=(const StSuspendMessageDelivery&) = delete;
+
+private:
+    bool fWasEnabled;
+};
+
 // Retries of every try-lock of the queue, 1 ms apart.
 constexpr int kMessagingLockRetries = 2000;
 // Deliveries one call may make beyond the records queued at its start.

@@ -12,7 +12,7 @@
 #include "GStdTypes.h"
 #include "GUtils.h"
 
-GReplayWindow::GReplayWindow(GStdObject* mainWindow) : GStdObject(kStdTypeReplayWindow, mainWindow)
+GReplayWindow::GReplayWindow(GStdObject* mainWindow) : GUtilityWindow(kStdTypeReplayWindow, mainWindow)
 {
     GStdObject::Message(kMsgIncBroadcastEnable, nullptr);
 }
@@ -123,7 +123,7 @@ int GReplayWindow::Message(int message, void* data)
         return 0;
     default:
     {
-        const int answer = GStdObject::Message(message, data);
+        const int answer = GUtilityWindow::Message(message, data);
         if (answer == 0 && fReplaySource != nullptr)
             return fReplaySource->Message(message, data);
         return answer;

@@ -4,14 +4,16 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "GMessageTimer.h"
 #include "GStdObject.h"
+#include "GUtilityWindow.h"
 
 class GReplaySource;
 struct ReplayRequest;
 
-class GReplayWindow : public GStdObject
+class GReplayWindow : public GUtilityWindow
 {
 public:
     // The singleton of type 9; its parent is the main-window object.
@@ -44,6 +46,21 @@ public:
     int32_t GetReplayDataSetID() const { return fReplayDataSetID; }
     // Null when no run is on.
     GReplaySource* GetReplaySource() const { return fReplaySource; }
+    bool IsReplaying() const { return fReplaySource != nullptr; }
+
+    // The data set the next run replays; 0 for none.
+    int32_t GetSelectedDataSetID() const { return fSelectedDataSetID; }
+    void SetChosenDataSetID(int32_t id) { fSelectedDataSetID = id; }
+    // The replayable data sets of the data world, in child order; the
+    // window listens to each.  A selection that is not among them becomes
+    // the first of them, or 0.
+    void RebuildDataSetMenu();
+    const std::vector<uint32_t>& GetReplayableDataSetIDs() const { return fReplayableDataSetIDs; }
+    // Go/Stop: a running replay is stopped (178 to the application object);
+    // otherwise the coordinator stops its live readouts (300) and the
+    // selected data set is replayed (175 to the application object).
+    void OnGoStop();
+    void ToggleReplay() { OnGoStop(); }
     GMessageTimer* GetReplayTimer() { return &fReplayTimer; }
 
 private:
@@ -57,4 +74,6 @@ private:
     uint32_t fPauseStart = 0;
     bool fRepeat = false;
     GMessageTimer fReplayTimer;
+    int32_t fSelectedDataSetID = 0;
+    std::vector<uint32_t> fReplayableDataSetIDs;
 };

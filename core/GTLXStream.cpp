@@ -67,6 +67,11 @@ int GTLXStreambuf::Close()
     return 0;
 }
 
+bool GTLXStreambuf::HasByteLayerFailed() const
+{
+    return (fByteStream.rdstate() & (std::ios_base::failbit | std::ios_base::badbit)) != 0;
+}
+
 bool GTLXStreambuf::WritePutArea()
 {
     const wchar_t* from = pbase();
@@ -124,7 +129,12 @@ int GTLXStreambuf::sync()
         fByteStream.setstate(std::ios_base::failbit);
         return -1;
     }
-    return fByteStream.rdbuf()->pubsync() == 0 ? 0 : -1;
+    if (fByteStream.rdbuf()->pubsync() != 0)
+    {
+        fByteStream.setstate(std::ios_base::failbit);
+        return -1;
+    }
+    return 0;
 }
 
 GTLXStreambuf::int_type GTLXStreambuf::underflow()

@@ -22,6 +22,9 @@ public:
     // False when it is not open afterwards, also when it already was.
     bool Open(const wchar_t* name, std::ios_base::openmode mode);
     int Close();
+    // Whether the byte layer refused a write or failed to close (its failbit
+    // or badbit); a writer checks it after Close to know the file is whole.
+    bool HasByteLayerFailed() const;
     bool IsOpen() const;
 
     // Set by the opener before the first read or write.

@@ -9,3 +9,11 @@ void GUIObject::XInvalidate()
     fNeedsRedraw = true;
     OS_XInvalidate();
 }
+
+void GUIObject::SetSelected(bool selected)
+{
+    if (fSelected == selected)
+        return;
+    fSelected = selected;
+    XInvalidate();
+}

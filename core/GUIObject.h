@@ -17,6 +17,11 @@ public:
     bool NeedsRedraw() const { return fNeedsRedraw; }
     void ClearNeedsRedraw() { fNeedsRedraw = false; }
 
+    // Selection is a flag of each page object; a change redraws it.
+    bool IsSelected() const { return fSelected; }
+    virtual void SetSelected(bool selected);
+
 protected:
     bool fNeedsRedraw = true;
+    bool fSelected = false;
 };

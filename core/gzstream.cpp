@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "GHooks.h"
 #include "GTextUtils.h"
 
 gzstreambuf::gzstreambuf()
@@ -57,7 +58,9 @@ bool gzstreambuf::WritePutArea()
     if (w == 0)
         return true;
     bool written;
-    if (fPlainFile != nullptr)
+    if (!FileWriteAllowedByHook(w))
+        written = false;
+    else if (fPlainFile != nullptr)
         written = std::fwrite(pbase(), 1, w, fPlainFile) == w;
     else
         written = fGzFile != nullptr && gzwrite(fGzFile, pbase(), unsigned(w)) == int(w);
@@ -71,7 +74,7 @@ gzstreambuf* gzstreambuf::close()
         return nullptr;
     bool good = true;
     if (fMode & std::ios_base::out)
-        good = WritePutArea();
+        good = WritePutArea() && FileWriteAllowedByHook(0);
     fOpen = 0;
     if (fGzFile != nullptr)
     {

@@ -18,6 +18,10 @@ public:
 
     int GetOpenDialogCount() const { return fOpenDialogCount; }
 
+    // While non-zero the page canvas ignores the mouse.
+    int GetMouseSuppressionCount() const { return fMouseSuppressionCount; }
+    void SetMouseSuppressionCount(int count) { fMouseSuppressionCount = count; }
+
     // Page canvases live in the window's vertical box.
     void AddToVBox(Gtk::Widget& widget);
     void RemoveFromVBox(Gtk::Widget& widget);
@@ -33,6 +37,7 @@ protected:
 private:
     Gtk::VBox fBox;
     int fOpenDialogCount = 0;
+    int fMouseSuppressionCount = 0;
     bool fFullScreen = false;
     bool fMaximized = false;
     bool fIconified = false;

@@ -54,10 +54,10 @@ int main(int argc, char* argv[])
     std::printf("Top Level Folder: '%s'\n", ConvertWideToUTF8(top).c_str());
 
     LXMainWindow window;
-    GApplicationBrain brain;
     window.set_title(ConvertWideToUTF8(GetApplicationName()));
     window.set_default_size(800, 600);
-    window.show();
+    // Shows and places the window and gives it the document's title.
+    GApplicationBrain brain(&window);
     Gtk::Main::run(window);
     return 0;
 }

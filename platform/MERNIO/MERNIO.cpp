@@ -4,6 +4,8 @@
 
 #include <mutex>
 #include <set>
+#include <utility>
+#include <vector>
 
 #define MERNIO_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -15,6 +17,7 @@ struct MERNIOLibrary
 namespace
 {
 constexpr uint32_t kLibraryMagic = 0x4D45524Eu;
+constexpr int32_t kDefaultTraceThreshold = 50;
 
 struct SimulatedLibrary
 {
@@ -23,6 +26,10 @@ struct SimulatedLibrary
     int32_t versionResult = MERNIO_SUCCESS;
     bool initFails = false;
     std::set<MERNIOLibrary*> handles;
+    int32_t traceThreshold = kDefaultTraceThreshold;
+    int32_t thresholdCalls = 0;
+    bool registerFails = false;
+    std::vector<std::pair<MERNIO_DEVICE_LIST_NOTIFICATION_CALLBACK, void*>> callbacks;
 };
 
 std::mutex gMutex;
@@ -76,6 +83,51 @@ MERNIO_EXPORT int32_t MERNIO_GetDLLVersion(MERNIO_LIBRARY_HANDLE library, uint16
     return MERNIO_SUCCESS;
 }
 
+MERNIO_EXPORT int32_t MERNIO_Diags_SetDebugTraceThreshold(MERNIO_LIBRARY_HANDLE library, int32_t threshold)
+{
+    std::lock_guard<std::mutex> lock(gMutex);
+    if (!IsOpenHandle(library))
+        return MERNIO_ERROR_BAD_HANDLE;
+    Simulation().traceThreshold = threshold;
+    ++Simulation().thresholdCalls;
+    return MERNIO_SUCCESS;
+}
+
+MERNIO_EXPORT int32_t MERNIO_RegisterCallbackForDeviceListNotifications(
+    MERNIO_LIBRARY_HANDLE library, MERNIO_DEVICE_LIST_NOTIFICATION_CALLBACK callback, void* userData)
+{
+    std::lock_guard<std::mutex> lock(gMutex);
+    if (!IsOpenHandle(library))
+        return MERNIO_ERROR_BAD_HANDLE;
+    SimulatedLibrary& simulation = Simulation();
+    if (callback == nullptr || simulation.registerFails)
+        return MERNIO_ERROR_BAD_ARGUMENT;
+    for (auto& entry : simulation.callbacks)
+        if (entry.first == callback)
+        {
+            entry.second = userData;
+            return MERNIO_SUCCESS;
+        }
+    simulation.callbacks.emplace_back(callback, userData);
+    return MERNIO_SUCCESS;
+}
+
+MERNIO_EXPORT int32_t MERNIO_DeregisterCallbackForDeviceListNotifications(
+    MERNIO_LIBRARY_HANDLE library, MERNIO_DEVICE_LIST_NOTIFICATION_CALLBACK callback)
+{
+    std::lock_guard<std::mutex> lock(gMutex);
+    if (!IsOpenHandle(library))
+        return MERNIO_ERROR_BAD_HANDLE;
+    auto& callbacks = Simulation().callbacks;
+    for (auto it = callbacks.begin(); it != callbacks.end(); ++it)
+        if (it->first == callback)
+        {
+            callbacks.erase(it);
+            return MERNIO_SUCCESS;
+        }
+    return MERNIO_ERROR_BAD_ARGUMENT;
+}
+
 MERNIO_EXPORT void MERNIOSim_Reset(void)
 {
     std::lock_guard<std::mutex> lock(gMutex);
@@ -84,6 +136,10 @@ MERNIO_EXPORT void MERNIOSim_Reset(void)
     simulation.minor = 0;
     simulation.versionResult = MERNIO_SUCCESS;
     simulation.initFails = false;
+    simulation.traceThreshold = kDefaultTraceThreshold;
+    simulation.thresholdCalls = 0;
+    simulation.registerFails = false;
+    simulation.callbacks.clear();
 }
 
 MERNIO_EXPORT void MERNIOSim_SetDLLVersion(uint16_t major, uint16_t minor, int32_t result)
@@ -104,4 +160,41 @@ MERNIO_EXPORT int32_t MERNIOSim_GetOpenLibraryCount(void)
 {
     std::lock_guard<std::mutex> lock(gMutex);
     return int32_t(Simulation().handles.size());
+}
+
+MERNIO_EXPORT int32_t MERNIOSim_GetDebugTraceThreshold(void)
+{
+    std::lock_guard<std::mutex> lock(gMutex);
+    return Simulation().traceThreshold;
+}
+
+MERNIO_EXPORT int32_t MERNIOSim_GetDebugTraceThresholdCallCount(void)
+{
+    std::lock_guard<std::mutex> lock(gMutex);
+    return Simulation().thresholdCalls;
+}
+
+MERNIO_EXPORT void MERNIOSim_SetRegisterCallbackFails(int fails)
+{
+    std::lock_guard<std::mutex> lock(gMutex);
+    Simulation().registerFails = fails != 0;
+}
+
+MERNIO_EXPORT int32_t MERNIOSim_GetRegisteredCallbackCount(void)
+{
+    std::lock_guard<std::mutex> lock(gMutex);
+    return int32_t(Simulation().callbacks.size());
+}
+
+MERNIO_EXPORT int32_t MERNIOSim_NotifyDeviceListChange(int32_t notification, const char* deviceName)
+{
+    // Called outside the lock, so that a callback may call the library.
+    std::vector<std::pair<MERNIO_DEVICE_LIST_NOTIFICATION_CALLBACK, void*>> callbacks;
+    {
+        std::lock_guard<std::mutex> lock(gMutex);
+        callbacks = Simulation().callbacks;
+    }
+    for (const auto& entry : callbacks)
+        entry.first(notification, deviceName, entry.second);
+    return int32_t(callbacks.size());
 }

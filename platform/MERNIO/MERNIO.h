@@ -28,6 +28,30 @@ int32_t MERNIO_Uninit(MERNIO_LIBRARY_HANDLE library);
 /* The library's version, major and minor. */
 int32_t MERNIO_GetDLLVersion(MERNIO_LIBRARY_HANDLE library, uint16_t* major, uint16_t* minor);
 
+/* Trace lines of this severity and above are written by the library:
+   1 lowest, 10 low, 50 medium, 100 high. */
+int32_t MERNIO_Diags_SetDebugTraceThreshold(MERNIO_LIBRARY_HANDLE library, int32_t threshold);
+
+/* Called by the library, on a thread of its own, when a device arrives
+   (notification 1) or leaves (2); the name is the device's, UTF-8.  The
+   answer is ignored. */
+typedef int32_t (*MERNIO_DEVICE_LIST_NOTIFICATION_CALLBACK)(int32_t notification, const char* deviceName,
+                                                          void* userData);
+enum
+{
+    MERNIO_DEVICE_ARRIVED = 1,
+    MERNIO_DEVICE_LEFT = 2
+};
+/* Registers the callback with its user data; a callback registered twice is
+   called once. */
+int32_t MERNIO_RegisterCallbackForDeviceListNotifications(MERNIO_LIBRARY_HANDLE library,
+                                                          MERNIO_DEVICE_LIST_NOTIFICATION_CALLBACK callback,
+                                                          void* userData);
+/* Removes a registered callback; MERNIO_ERROR_BAD_ARGUMENT when it is not
+   registered. */
+int32_t MERNIO_DeregisterCallbackForDeviceListNotifications(MERNIO_LIBRARY_HANDLE library,
+                                                            MERNIO_DEVICE_LIST_NOTIFICATION_CALLBACK callback);
+
 #ifdef __cplusplus
 }
 #endif

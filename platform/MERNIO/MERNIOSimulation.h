@@ -9,7 +9,8 @@
 extern "C" {
 #endif
 
-/* Back to the defaults: version 1.0, every call succeeding, MERNIO_Init working. */
+/* Back to the defaults: version 1.0, every call succeeding, MERNIO_Init working,
+   the trace threshold 50 and no callback registered. */
 void MERNIOSim_Reset(void);
 /* What MERNIO_GetDLLVersion answers for a valid handle: the result and, when
    the result is MERNIO_SUCCESS, the two numbers. */
@@ -18,6 +19,20 @@ void MERNIOSim_SetDLLVersion(uint16_t major, uint16_t minor, int32_t result);
 void MERNIOSim_SetInitFails(int fails);
 /* Handles made by MERNIO_Init and not yet given back by MERNIO_Uninit. */
 int32_t MERNIOSim_GetOpenLibraryCount(void);
+/* The trace threshold last set through a valid handle; 50 until then and
+   after MERNIOSim_Reset. */
+int32_t MERNIOSim_GetDebugTraceThreshold(void);
+/* How many MERNIO_Diags_SetDebugTraceThreshold calls succeeded since the
+   last MERNIOSim_Reset. */
+int32_t MERNIOSim_GetDebugTraceThresholdCallCount(void);
+/* When set, MERNIO_RegisterCallbackForDeviceListNotifications answers
+   MERNIO_ERROR_BAD_ARGUMENT and registers nothing. */
+void MERNIOSim_SetRegisterCallbackFails(int fails);
+/* Device-list callbacks registered and not yet removed. */
+int32_t MERNIOSim_GetRegisteredCallbackCount(void);
+/* Calls every registered callback with the notification, the device name
+   and its user data, on the calling thread; answers how many were called. */
+int32_t MERNIOSim_NotifyDeviceListChange(int32_t notification, const char* deviceName);
 
 #ifdef __cplusplus
 }

@@ -34,6 +34,8 @@ protected:
     {
         fDocument = new GDocument(fBrain.Get(), false);
         fBrain.Get()->SetOwnedObjectForTesting(kStdTypeDocument, fDocument);
+        // The tests number the parameters they add from z0: no pi first.
+        fDocument->UserParameters.clear();
         fWorld = fBrain.Get()->GetDataWorld();
     }
     ~CalcSourceTest() override

@@ -101,16 +101,33 @@ public:
     std::vector<ReceivedMessage> fReceived;
 };
 
+// The document, telling the recorder what the application object hands it
+// alone (a data set deleted or cleared).
+class RecordingDocument : public GDocument
+{
+public:
+    RecordingDocument(GStdObject* parent, RecordingObject* sink) : GDocument(parent, false), fSink(sink) {}
+    int Message(int message, void* data) override
+    {
+        if (message == kMsgDataSetDeletedOrCleared)
+            fSink->Message(message, data);
+        return GDocument::Message(message, data);
+    }
+
+private:
+    RecordingObject* fSink;
+};
+
 // A page object that records redraw requests.
 class CommandsTest : public ::testing::Test
 {
 protected:
     CommandsTest()
     {
-        fDocument = new GDocument(fBrain.Get(), false);
-        fBrain.Get()->SetOwnedObjectForTesting(kStdTypeDocument, fDocument);
         fApp = new RecordingObject(kStdTypeMainWindow);
         fBrain.Get()->SetOwnedObjectForTesting(kStdTypeMainWindow, fApp);
+        fDocument = new RecordingDocument(fBrain.Get(), fApp);
+        fBrain.Get()->SetOwnedObjectForTesting(kStdTypeDocument, fDocument);
         fBrowser.reset(new RecordingObject(kStdTypeDataBrowser));
         fWorld = fBrain.Get()->GetDataWorld();
     }

@@ -13,8 +13,9 @@ class DataSetMessages : public DataSetsTest
 protected:
     DataSetMessages()
     {
+        // The browser's messages go to the main-window object.
         fAppMessages = new MessageRecorder();
-        fBrain.Get()->SetOwnedObjectForTesting(kStdTypeDocument, fAppMessages);
+        fBrain.Get()->SetOwnedObjectForTesting(kStdTypeMainWindow, fAppMessages);
     }
 
     // The messages that reached the application object, in order, from the given ones.

@@ -88,17 +88,6 @@ PageTest::PageTest()
 
 PageTest::~PageTest() { DrainEvents(); }
 
-void DrainEvents()
-{
-    Gdk::Display::get_default()->sync();
-    for (int round = 0; round < 3; ++round)
-    {
-        while (Gtk::Main::events_pending())
-            Gtk::Main::iteration(false);
-        Gdk::Display::get_default()->sync();
-    }
-}
-
 void SendKey(Gtk::Widget& widget, guint keyValue, guint state)
 {
     Gtk::Widget* toplevel = widget.get_toplevel();

@@ -2,6 +2,8 @@
 // main window, a copy of the shipped support files, and synthetic key events.
 #pragma once
 
+#include "GtkTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include "GGLib.h"
@@ -45,8 +47,6 @@ private:
     std::unique_ptr<ScopedTopLevelFolder> fTop;
 };
 
-// Lets the toolkit handle everything pending.
-void DrainEvents();
 
 // A press and a release of the key, put to the toplevel of the widget as the
 // toolkit would deliver them.

@@ -51,6 +51,8 @@ protected:
         ResetTextConversionCachesForTesting();
         fDocument = new GDocument(fBrain.Get(), false);
         fBrain.Get()->SetOwnedObjectForTesting(kStdTypeDocument, fDocument);
+        // The tests number the parameters they add from z0: no pi first.
+        fDocument->UserParameters.clear();
         fWorld = fBrain.Get()->GetDataWorld();
         fDataSet = fWorld->NewDataSet(L"Run 1");
     }

@@ -283,14 +283,15 @@ TEST_F(Streams, PowerDegreeAndTimeOffsetContents)
     EXPECT_TRUE(std::isnan(read->timeOffset));
 }
 
-TEST_F(Streams, AReadModelIsNamedAfterItsStoredEquation)
+TEST_F(Streams, AReadModelIsNamedAfterItsEquation)
 {
-    fOther->NewColumn(L"A*x^2+B*x+C");
+    fOther->NewColumn(L"Ax^2+Bx+C");
     GFunctionModel* read = Read(Element(Tag(kTagDataObjectName, L"Old name") + Tag(kTagFunctionModelLinear, L"1") +
                                         Tag(kTagFunctionModelString, L"A*x^2+B*x+C") +
                                         Tag(kTagFunctionModelType, L"2")));
     ASSERT_NE(read, nullptr);
-    EXPECT_EQ(read->GetName(), L"A*x^2+B*x+C" + S(L"IDSX_SPACE") + L"2");
+    // As shown, not the name read before it; made unique in the data set.
+    EXPECT_EQ(read->GetName(), L"Ax^2+Bx+C" + S(L"IDSX_SPACE") + L"2");
     EXPECT_FALSE(read->linear);
 }
 

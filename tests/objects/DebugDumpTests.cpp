@@ -91,8 +91,19 @@ TEST_F(DebugDump, TheApplicationObjectDumpsItselfThenEveryRoutedObject)
     const cppstring serverLine = GetStdTypeName(kStdTypeSourceServer) + L" ID: 13 Address: " + Address(server) +
                                  L"\n    Broadcast Enabled: 0 Tagged 0 WriteOn 1 Visible 1\r\n    Parent " +
                                  GetStdTypeName(kStdTypeAppBrain) + L" (2)\n";
-    EXPECT_EQ(trace.Text(), cppstring(38, L'=') + L"\r" + brainLine + L"\n" + worldLine + serverLine + temporaryLine +
-                                coordinatorLine + L"\n\r");
+    // The document (without pages here) and the main-window object with its
+    // data browser dump themselves between the two.
+    auto ownedLine = [](int type, int parentType) {
+        GStdObject* object = FindObjectByID(uint32_t(type));
+        return GetStdTypeName(type) + L" ID: " + std::to_wstring(type) + L" Address: " + Address(object) +
+               L"\n    Broadcast Enabled: 1 Tagged 0 WriteOn 1 Visible 1\r\n    Parent " + GetStdTypeName(parentType) +
+               L" (" + std::to_wstring(parentType) + L")\n";
+    };
+    const cppstring betweenLines = ownedLine(kStdTypeDocument, kStdTypeAppBrain) +
+                                   ownedLine(kStdTypeMainWindow, kStdTypeAppBrain) +
+                                   ownedLine(kStdTypeDataBrowser, kStdTypeMainWindow);
+    EXPECT_EQ(trace.Text(), cppstring(38, L'=') + L"\r" + brainLine + L"\n" + worldLine + betweenLines + serverLine +
+                                temporaryLine + coordinatorLine + L"\n\r");
 }
 
 TEST_F(DebugDump, TheApplicationObjectTracesAGivenText)

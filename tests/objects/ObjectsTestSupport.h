@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "GApplicationBrain.h"
+#include "GDocument.h"
 #include "GStdObject.h"
 #include "KelmoraTestSupport.h"
 
@@ -17,7 +18,13 @@
 class ObjectsTest : public ::testing::Test
 {
 protected:
-    ObjectsTest() { ResetNextObjectIDForTesting(); }
+    ObjectsTest()
+    {
+        // A document without pages, so that the test's objects are the only
+        // ones counted from the start.
+        fBrain.Get()->SetOwnedObjectForTesting(kStdTypeDocument, new GDocument(fBrain.Get(), false));
+        ResetNextObjectIDForTesting();
+    }
     ~ObjectsTest() override { ResetNextObjectIDForTesting(); }
 
     ScopedTopLevelFolder fTop{TestTopLevelFolder()};

@@ -121,6 +121,8 @@ protected:
         fWorld = brain->GetDataWorld();
         SetNow(kStartTick);
         SetCanUpdateUIHook([this] { return fCanDraw; });
+        // What the start-up posted (the recovery-file check) is not the replay's.
+        DeleteAllPendingMessages();
     }
     ~ReplayTest() override
     {

@@ -46,3 +46,14 @@ void GtkSuiteEnvironment::TearDown()
     delete fTop;
     fTop = nullptr;
 }
+
+void DrainEvents()
+{
+    Gdk::Display::get_default()->sync();
+    for (int round = 0; round < 3; ++round)
+    {
+        while (Gtk::Main::events_pending())
+            Gtk::Main::iteration(false);
+        Gdk::Display::get_default()->sync();
+    }
+}

@@ -9,6 +9,8 @@ class ScopedTopLevelFolder;
 
 // Starts the toolkit once for the process; later calls do nothing.
 void StartToolkitForTests();
+// Lets the toolkit and the X server handle everything pending.
+void DrainEvents();
 
 // The toolkit and one main window for the whole run of a suite:
 //   testing::Environment* const gEnvironment =

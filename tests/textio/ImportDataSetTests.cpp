@@ -3,6 +3,7 @@
 #include "TextIOTestSupport.h"
 
 #include "GDataBrowser.h"
+#include "GDocument.h"
 #include "GXColor.h"
 
 namespace
@@ -118,8 +119,10 @@ TEST_F(ImportDataSets, TellsTheBrowserAndTheDocument)
     ASSERT_EQ(3u, recorder->fNewObjects.size());
     EXPECT_EQ((std::vector<uint32_t>{sets[2]->GetID()}), recorder->fNewObjects[2]);
     const std::vector<int>& m = recorder->fMessages;
-    const std::vector<int> tail(m.end() - 3, m.end());
-    EXPECT_EQ((std::vector<int>{kMsgRefreshWindows, kMsgRestoreBrowserSelection, kMsgDocumentModified}), tail);
+    const std::vector<int> tail(m.end() - 2, m.end());
+    EXPECT_EQ((std::vector<int>{kMsgRefreshWindows, kMsgRestoreBrowserSelection}), tail);
+    // The document is told it changed.
+    EXPECT_TRUE(GetAppBrain()->GetDocument()->IsModified());
 }
 
 TEST_F(ImportDataSets, ReadsTextWrittenIntoTheRequest)

@@ -4,6 +4,7 @@
 #include "GAssert.h"
 #include "GHooks.h"
 #include "GPage.h"
+#include "LXMainWindow.h"
 
 bool OSCanUpdateUI()
 {
@@ -17,4 +18,17 @@ bool OSCanUpdateUI()
     OSAssert(page->GetCanvas() != nullptr, "GApplicationBrain_Linux", "OSCanUpdateUI", __LINE__);
     // The canvas has no double click or draw interval to wait for yet.
     return true;
+}
+
+void GApplicationBrain::OSSetMainWindowPosition(const GIntRect& rect, bool maximized)
+{
+    LXMainWindow* window = fPlatformMainWindow;
+    OSAssert(window != nullptr, "GApplicationBrain_Linux", "OSSetMainWindowPosition", __LINE__);
+    if (maximized || rect.IsEmpty())
+    {
+        window->maximize();
+        return;
+    }
+    window->resize(rect.GetWidth(), rect.GetHeight());
+    window->move(rect.left, rect.top);
 }

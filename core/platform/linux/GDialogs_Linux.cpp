@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
 #include <string>
 #include <sys/types.h>
@@ -19,6 +20,7 @@
 #include "GColumnDisplayOptions.h"
 #include "GColumnOptions.h"
 #include "GDataSet.h"
+#include "GDocument.h"
 #include "GHooks.h"
 #include "GStringTable.h"
 #include "GTextUtils.h"
@@ -356,5 +358,87 @@ bool OSManualColumnOptionsDialog(GColumnOptions* options)
     if (edited.Validate() != GColumnOptions::kValid)
         return false;
     *options = edited;
+    return true;
+}
+
+namespace
+{
+GAddNewPageDialogEditor gAddNewPageEditor;
+GFileSettingsDialogEditor gFileSettingsEditor;
+}
+
+void SetAddNewPageDialogEditor(GAddNewPageDialogEditor editor) { gAddNewPageEditor = std::move(editor); }
+
+bool OSAddNewPageDialog(SAddNewPageDlgOptions* options)
+{
+    if (options == nullptr)
+        return false;
+    GShownDialog shown;
+    shown.kind = L"GAddNewPageDlg";
+    shown.title = L"Add Page";
+    shown.text = ConvertLongToString(options->currentPage.pageNumber) + L"\n" + options->currentPage.title + L"\n";
+    SAddNewPageDlgOptions edited = *options;
+    if (!EditRecordByHook(shown, &edited, gAddNewPageEditor))
+        return false;
+    *options = edited;
+    return true;
+}
+
+void SetFileSettingsDialogEditor(GFileSettingsDialogEditor editor) { gFileSettingsEditor = std::move(editor); }
+
+bool OSFileSettingsDialog(SFileSettingsDlgOptions* options)
+{
+    if (options == nullptr)
+        return false;
+    GShownDialog shown;
+    shown.kind = L"GFileSettingsDlg";
+    shown.title = L"Settings for This File";
+    SFileSettingsDlgOptions edited = *options;
+    if (!EditRecordByHook(shown, &edited, gFileSettingsEditor))
+        return false;
+    *options = edited;
+    return true;
+}
+
+namespace
+{
+GEditMathConstantsDialogEditor gEditMathConstantsEditor;
+
+bool SameParameters(const std::vector<GUserParameter>& a, const std::vector<GUserParameter>& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+    {
+        const GUserParameter& p = a[i];
+        const GUserParameter& q = b[i];
+        // Bit patterns, so that a value that is not a number equals itself.
+        if (p.Name != q.Name || std::memcmp(&p.Value, &q.Value, sizeof(double)) != 0 || p.NumPlaces != q.NumPlaces ||
+            std::memcmp(&p.Increment, &q.Increment, sizeof(double)) != 0 || p.Editable != q.Editable ||
+            p.Units != q.Units || p.CustomName != q.CustomName)
+            return false;
+    }
+    return true;
+}
+}
+
+void SetEditMathConstantsDialogEditor(GEditMathConstantsDialogEditor editor)
+{
+    gEditMathConstantsEditor = std::move(editor);
+}
+
+bool OSEditMathConstantsDialog(std::vector<GUserParameter>* parameters)
+{
+    if (parameters == nullptr)
+        return false;
+    GShownDialog shown;
+    shown.kind = L"GEditMathConstantsDlg";
+    shown.title = L"User Parameters";
+    for (const GUserParameter& parameter : *parameters)
+        shown.text += parameter.Name + L"\n";
+    std::vector<GUserParameter> edited = *parameters;
+    if (!EditRecordByHook(shown, &edited, gEditMathConstantsEditor) || SameParameters(edited, *parameters))
+        return false;
+    *parameters = edited;
     return true;
 }

@@ -2,6 +2,8 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -211,4 +213,66 @@ bool GFileRef::OSMoveToFolder(const GFileRef& destination)
     if (fPath.empty())
         return true;
     return RenameTo(*this, destination.GetFolder() + GetFileName());
+}
+
+cppstring OSResolveReplacedPath(const cppstring& path)
+{
+    const std::string utf8 = ToSystemPath(path);
+    if (!IsLink(utf8))
+        return path;
+    char* resolved = realpath(utf8.c_str(), nullptr);
+    if (resolved == nullptr)
+        return path;   // a link to nothing is replaced itself
+    cppstring result = ConvertUTF8ToWide(resolved);
+    std::free(resolved);
+    return result;
+}
+
+cppstring OSCreateFileBeside(const cppstring& path)
+{
+    const std::string utf8 = ToSystemPath(path);
+    const size_t slash = utf8.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : utf8.substr(0, slash + 1);
+    std::string leaf = slash == std::string::npos ? utf8 : utf8.substr(slash + 1);
+    // The name stays well inside the file system's limit.
+    if (leaf.empty() || leaf.size() > 200)
+        leaf = "document";
+    std::string pattern = folder + "." + leaf + ".XXXXXX";
+    // Created exclusively: an existing file or link of that name is never used.
+    const int fd = g_mkstemp_full(&pattern[0], O_WRONLY, 0666);
+    if (fd < 0)
+        return cppstring();
+    struct stat info;
+    if (stat(utf8.c_str(), &info) == 0 && S_ISREG(info.st_mode))
+        (void)fchmod(fd, info.st_mode & 07777);
+    close(fd);
+    return ConvertUTF8ToWide(pattern);
+}
+
+bool OSSyncFileToDisk(const cppstring& path)
+{
+    const int fd = open(ToSystemPath(path).c_str(), O_RDONLY);
+    if (fd < 0)
+        return false;
+    // File systems that cannot sync (EINVAL, EROFS) have lost nothing.
+    const bool synced = fsync(fd) == 0 || (errno != EIO && errno != ENOSPC && errno != EDQUOT);
+    close(fd);
+    return synced;
+}
+
+bool OSReplaceFile(const cppstring& fromPath, const cppstring& toPath)
+{
+    const std::string to = ToSystemPath(toPath);
+    if (std::rename(ToSystemPath(fromPath).c_str(), to.c_str()) != 0)
+        return false;
+    // The new name itself reaches the disk.
+    const size_t slash = to.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string(".") : to.substr(0, slash + 1);
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd >= 0)
+    {
+        (void)fsync(fd);
+        close(fd);
+    }
+    return true;
 }

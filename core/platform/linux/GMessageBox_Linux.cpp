@@ -7,6 +7,7 @@
 
 #include "GAssert.h"
 #include "GHooks.h"
+#include "GStringTable.h"
 #include "GTextUtils.h"
 #include "LXMainWindow.h"
 
@@ -104,4 +105,25 @@ int CustomMessageBox(const cppstring& title, const cppstring& message, const std
     for (size_t i = 0; i < buttons.size(); ++i)
         dialog.add_button(ConvertWideToUTF8(buttons[i]), int(i));
     return Run(dialog, Shown(L"Custom", title, message, buttons));
+}
+
+int OSAskSaveChanges(const cppstring& documentName)
+{
+    const cppstring message = GetStringByKey(L"IDSX_SAVE_CHANGES_TO") + documentName + L"\"?";
+    if (!HaveMainWindow("OSAskSaveChanges", message))
+        return kAnswerCancel;
+    Gtk::MessageDialog dialog(*GetMainWindow(), ConvertWideToUTF8(message), false, Gtk::MESSAGE_QUESTION,
+                              Gtk::BUTTONS_YES_NO, false);
+    dialog.add_button(Gtk::Stock::CANCEL, Gtk::RESPONSE_CANCEL);
+    dialog.set_default_response(Gtk::RESPONSE_YES);
+    switch (Run(dialog, Shown(L"AskSaveChanges", cppstring(), message, {L"Yes", L"No", L"Cancel"})))
+    {
+    case Gtk::RESPONSE_NO:
+        return kAnswerNo;
+    case Gtk::RESPONSE_CANCEL:
+        return kAnswerCancel;
+    default:
+        // Closed without a button: the changes are kept by saving.
+        return kAnswerYes;
+    }
 }

@@ -1,0 +1,121 @@
+// Feeds arbitrary bytes as a document file into a fresh document, the way
+// opening a file reads it: as they are, or gzip-compressed when the first
+// byte is odd.  Afterwards the posted messages are delivered and the
+// document is emptied again.  Nothing may crash, end the process or leak.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <zlib.h>
+
+#include "GApplicationBrain.h"
+#include "GDataWorld.h"
+#include "GDocument.h"
+#include "GFileRef.h"
+#include "GMessenger.h"
+#include "GSourceServer.h"
+#include "GStdObject.h"
+#include "GTextUtils.h"
+#include "GTrace.h"
+#include "GUtils.h"
+
+namespace
+{
+std::string TempPath()
+{
+    static std::string path = [] {
+        std::string pattern = (std::filesystem::temp_directory_path() / "kelmora-fuzz-doc-XXXXXX").string();
+        int fd = mkstemp(&pattern[0]);
+        if (fd >= 0)
+            close(fd);
+        return pattern + ".cmbl";
+    }();
+    return path;
+}
+
+GApplicationBrain* Setup()
+{
+    static GApplicationBrain* brain = nullptr;
+    if (brain != nullptr)
+        return brain;
+    TempPath();   // made before the exit handler that removes it
+    std::atexit([] {
+        unlink(TempPath().c_str());
+        unlink(TempPath().substr(0, TempPath().size() - 5).c_str());
+    });
+    OSSetTopLevelFolder(cppstring(L"" KELMORA_FUZZ_TOP));
+    brain = new GApplicationBrain();
+    return brain;
+}
+
+bool WriteInput(const std::string& path, const uint8_t* data, size_t size, bool compress)
+{
+    if (compress)
+    {
+        gzFile file = gzopen(path.c_str(), "wb");
+        if (file == nullptr)
+            return false;
+        const bool written = size == 0 || gzwrite(file, data, unsigned(size)) == int(size);
+        return gzclose(file) == Z_OK && written;
+    }
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr)
+        return false;
+    const bool written = size == 0 || std::fwrite(data, 1, size, file) == size;
+    return std::fclose(file) == 0 && written;
+}
+
+// The document as a new, empty one before the read (as opening empties it).
+void Empty(GDocument* document)
+{
+    document->ParseOK = true;
+    document->BadTagName.clear();
+    document->UserParameters.clear();
+    document->AbsoluteVersion = L"0";
+    document->ClearCurrentFile();
+    ClearObjectIDRemap();
+    document->LiveReadoutTagsMissing = true;
+}
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    GApplicationBrain* brain = Setup();
+    GDocument* document = brain->GetDocument();
+    std::wostringstream traces;
+    SetTraceDumpStream(&traces);
+
+    const bool compress = size > 0 && (data[0] & 1) != 0;
+    const std::string path = TempPath();
+    if (WriteInput(path, data, size, compress))
+    {
+        Empty(document);
+        GFileRef ref(ConvertUTF8ToWide(path), 0);
+        ref.SetEncoding(kFileEncodingUTF8);
+        if (ref.OSOpenFStream(std::ios_base::in, false))
+        {
+            document->ReadOpenedFile(ref, ref.GetFileName());
+            ref.OSCloseFStream();
+            if (document->ParseOK && document->BadTagName.empty() && document->GetPageCount() > 0)
+            {
+                ApplyObjectIDRemap();
+                document->EnsurePiParameter();
+                document->MakeSensorChannelsUnique();
+                document->SetCurrentPageIndex(0, false);
+            }
+            // What the read posted runs now, on what was read.
+            DeliverAllPendingMessages();
+        }
+        Empty(document);
+        document->CreateFirstPage();
+        DeliverAllPendingMessages();
+        ClearPendingMessages();
+    }
+
+    SetTraceDumpStream(nullptr);
+    return 0;
+}

@@ -1,0 +1,13 @@
+// The toolkit and one main window for the save suites, whose failures are
+// told in message boxes and lead to the save chooser.
+#include <gtest/gtest.h>
+
+#include "GtkTestSupport.h"
+
+// Full stacks let the leak suppressions see through GLib.
+extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }
+
+namespace
+{
+testing::Environment* const gEnvironment = testing::AddGlobalTestEnvironment(new GtkSuiteEnvironment(false));
+}

@@ -1,0 +1,269 @@
+#include <gtest/gtest.h>
+
+#include "GGLib.h"
+#include <gtkmm.h>
+
+#include <fstream>
+
+#include "../document/DocumentTestSupport.h"
+#include "GDrawing.h"
+#include "GStringTable.h"
+#include "GTextUtils.h"
+#include "GtkTestSupport.h"
+#include "LXMainWindow.h"
+#include "LXPage.h"
+
+// Full stacks let the leak suppressions see through GLib.
+extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }
+
+namespace
+{
+testing::Environment* const gEnvironment = testing::AddGlobalTestEnvironment(new GtkSuiteEnvironment);
+
+std::string Title() { return GetMainWindow()->get_title(); }
+
+std::string Narrow(const cppstring& text) { return ConvertWideToUTF8(text); }
+
+// --- The window title ---------------------------------------------------------------
+
+using TitleTest = DocumentTest;
+
+TEST_F(TitleTest, TheTitleFollowsTheModifiedFlagOncePerChange)
+{
+    fDocument->FileName = cppstring();
+    fDocument->SetModified(true);
+    const std::string untitled = Narrow(GetApplicationName() + L" - " + GetStringByKey(L"IDSX_FILE_DEFAULT_NAME"));
+    EXPECT_EQ(untitled + "*", Title());
+
+    // The same value again does not refresh: the new name is not shown yet.
+    fDocument->FileName = L"Pendulum.cmbl";
+    fDocument->SetModified(true);
+    EXPECT_EQ(untitled + "*", Title());
+
+    fDocument->SetModified(false);
+    EXPECT_EQ(Narrow(GetApplicationName() + L" - Pendulum.cmbl"), Title());
+    fDocument->SetModified(true);
+    EXPECT_EQ(Narrow(GetApplicationName() + L" - Pendulum.cmbl*"), Title());
+}
+
+// --- Fitting the pages to the window ------------------------------------------------
+
+class FitTest : public DocumentTest
+{
+protected:
+    FitTest()
+    {
+        fDefaultRect = gDefaultPageRect;
+        GetMainWindow()->AddToVBox(fCanvas);
+        GetMainWindow()->show_all();
+        DrainEvents();
+        fDocument->GetCurrentPage()->SetCanvas(&fCanvas);
+    }
+    ~FitTest() override
+    {
+        fDocument->GetCurrentPage()->SetCanvas(nullptr);
+        GetMainWindow()->RemoveFromVBox(fCanvas);
+        GetMainWindow()->hide();
+        DrainEvents();
+        gDefaultPageRect = fDefaultRect;
+    }
+    // The canvas placement as a configure event gives it.
+    void Place(int width, int height)
+    {
+        GdkEvent* event = gdk_event_new(GDK_CONFIGURE);
+        event->configure.window = GDK_WINDOW(g_object_ref(fCanvas.get_window()->gobj()));
+        event->configure.send_event = TRUE;
+        event->configure.x = 0;
+        event->configure.y = 0;
+        event->configure.width = width;
+        event->configure.height = height;
+        gtk_widget_event(GTK_WIDGET(fCanvas.gobj()), event);
+        gdk_event_free(event);
+    }
+
+    LXPage fCanvas;
+    GRealRect fDefaultRect;
+};
+
+void ExpectRect(const GRealRect& expected, const GRealRect& actual)
+{
+    EXPECT_NEAR(expected.left, actual.left, 1e-9);
+    EXPECT_NEAR(expected.top, actual.top, 1e-9);
+    EXPECT_NEAR(expected.right, actual.right, 1e-9);
+    EXPECT_NEAR(expected.bottom, actual.bottom, 1e-9);
+}
+
+TEST_F(FitTest, EveryPageTakesTheCurrentPagesWidthAndTheWindowsShape)
+{
+    MakePages(2);
+    GPage* first = fDocument->GetPageAt(0);
+    GPage* second = fDocument->GetPageAt(1);
+    first->SetXBounds(GRealRect(0, 0, 8, 6));
+    second->SetXBounds(GRealRect(0, 0, 4, 3));
+    TestPageObject* a = AddObject(first, GRealRect(1, 1, 3, 2));
+    TestPageObject* b = AddObject(second, GRealRect(1, 1, 2, 2));
+    Place(800, 400);
+
+    fDocument->UseEntireWindow();
+
+    const GRealRect fitted(0, 0, 8, 4);
+    ExpectRect(fitted, gDefaultPageRect);
+    ExpectRect(fitted, first->GetXBounds());
+    ExpectRect(fitted, second->GetXBounds());
+    // Each page's objects keep their place relative to their page.
+    ExpectRect(GRealRect(1, 1.0 * 4 / 6, 3, 2.0 * 4 / 6), a->GetXBounds());
+    ExpectRect(GRealRect(2, 4.0 / 3, 4, 8.0 / 3), b->GetXBounds());
+}
+
+TEST_F(FitTest, AWindowAreaWithoutWidthLeavesThePages)
+{
+    fDocument->GetCurrentPage()->SetXBounds(GRealRect(0, 0, 8, 6));
+    TestPageObject* a = AddObject(fDocument->GetCurrentPage(), GRealRect(1, 1, 3, 2));
+    Place(0, 400);
+    fDocument->UseEntireWindow();
+    ExpectRect(GRealRect(0, 0, 8, 6), fDocument->GetCurrentPage()->GetXBounds());
+    ExpectRect(GRealRect(1, 1, 3, 2), a->GetXBounds());
+    ExpectRect(fDefaultRect, gDefaultPageRect);
+}
+
+// --- The closing check ----------------------------------------------------------------
+
+enum
+{
+    kYes = -8,
+    kNo = -9,
+    kCancel = -6,
+    kClosed = -4
+};
+
+class CloseTest : public DocumentTest
+{
+protected:
+    CloseTest() { fDocument->FileName = cppstring(); }
+    size_t Count(const ScriptedDialogs& dialogs, const wchar_t* kind) const
+    {
+        size_t n = 0;
+        for (const GShownDialog& shown : dialogs.Shown())
+            n += shown.kind == kind ? 1 : 0;
+        return n;
+    }
+    TempFolder fFolder;
+};
+
+TEST_F(CloseTest, AnUnchangedDocumentClosesWithoutAQuestion)
+{
+    ScriptedDialogs dialogs;
+    EXPECT_TRUE(fDocument->CanCloseDocument());
+    EXPECT_TRUE(dialogs.Shown().empty());
+    EXPECT_EQ(1, fCoordinator->shutDowns);
+}
+
+TEST_F(CloseTest, TheQuestionNamesTheDocument)
+{
+    fDocument->SetModified(true);
+    ScriptedDialogs dialogs({kNo});
+    EXPECT_TRUE(fDocument->CanCloseDocument());
+    ASSERT_EQ(1u, dialogs.Shown().size());
+    EXPECT_EQ(L"AskSaveChanges", dialogs.Shown()[0].kind);
+    EXPECT_EQ(GetStringByKey(L"IDSX_SAVE_CHANGES_TO") + fDocument->GetFileNameForDisplay() + L"\"?",
+              dialogs.Shown()[0].text);
+    EXPECT_EQ(1, fCoordinator->shutDowns);
+}
+
+TEST_F(CloseTest, CancelKeepsTheProgramOpen)
+{
+    fDocument->SetModified(true);
+    ScriptedDialogs dialogs({kCancel});
+    EXPECT_FALSE(fDocument->CanCloseDocument());
+    EXPECT_TRUE(fDocument->Modified);
+    EXPECT_EQ(0, fCoordinator->shutDowns);
+}
+
+TEST_F(CloseTest, YesOnAnUntitledDocumentAsksForAFileAndACancelStopsClosing)
+{
+    for (int answer : {kYes, kClosed})
+    {
+        SCOPED_TRACE(answer);
+        fCoordinator->shutDowns = 0;
+        fDocument->SetModified(true);
+        ScriptedDialogs dialogs({answer, kCancel});
+        EXPECT_FALSE(fDocument->CanCloseDocument());
+        EXPECT_EQ(1u, Count(dialogs, L"FileChooser"));
+        EXPECT_TRUE(fDocument->Modified);
+        EXPECT_EQ(1, fCoordinator->shutDowns);
+    }
+}
+
+TEST_F(CloseTest, AStationeryFileIsNeverOverwritten)
+{
+    const std::string path = fFolder.WriteFile("Template.cmbl", "template");
+    fDocument->FileName = L"Template.cmbl";
+    fDocument->FileRef.SetPath(ConvertUTF8ToWide(path));
+    fDocument->Stationery = true;
+    fDocument->SetModified(true);
+    ScriptedDialogs dialogs({kYes, kCancel});
+
+    EXPECT_FALSE(fDocument->CanCloseDocument());
+
+    // The question offers the default name, not the template's.
+    ASSERT_FALSE(dialogs.Shown().empty());
+    EXPECT_EQ(cppstring::npos, dialogs.Shown()[0].text.find(L"Template"));
+    EXPECT_NE(cppstring::npos, dialogs.Shown()[0].text.find(GetStringByKey(L"IDSX_FILE_DEFAULT_NAME")));
+    EXPECT_EQ(1u, Count(dialogs, L"FileChooser"));
+    EXPECT_EQ("template", ReadFileBytes(path));
+}
+
+TEST_F(CloseTest, YesSavesANamedDocumentInPlace)
+{
+    const std::string path = fFolder.Path() + "Saved.cmbl";
+    fDocument->FileName = L"Saved.cmbl";
+    fDocument->FileRef.SetPath(ConvertUTF8ToWide(path));
+    fDocument->SetModified(true);
+    ScriptedDialogs dialogs({kYes});
+
+    EXPECT_TRUE(fDocument->CanCloseDocument());
+
+    EXPECT_EQ(0u, Count(dialogs, L"FileChooser"));
+    EXPECT_FALSE(fDocument->Modified);
+    EXPECT_FALSE(ReadFileBytes(path).empty());
+}
+
+TEST_F(CloseTest, AFailedSaveKeepsTheProgramOpen)
+{
+    const std::string path = fFolder.Path() + "missing/Saved.cmbl";
+    fDocument->FileName = L"Saved.cmbl";
+    fDocument->FileRef.SetPath(ConvertUTF8ToWide(path));
+    fDocument->SetModified(true);
+    // Yes, the error box, then the file chooser that follows is cancelled.
+    ScriptedDialogs dialogs({kYes, -5, kCancel});
+
+    EXPECT_FALSE(fDocument->CanCloseDocument());
+    EXPECT_TRUE(fDocument->Modified);
+}
+
+TEST_F(CloseTest, TheCoordinatorMayRefuse)
+{
+    fDocument->SetModified(true);
+    fCoordinator->refuseClosing = true;
+    ScriptedDialogs dialogs;
+    EXPECT_FALSE(fDocument->CanCloseDocument());
+    EXPECT_TRUE(dialogs.Shown().empty());
+    EXPECT_EQ(0, fCoordinator->shutDowns);
+}
+
+TEST_F(CloseTest, ARunningCollectionIsStoppedOnlyWhenTheUserAgrees)
+{
+    fCoordinator->SetCollectingFlag(true);
+    {
+        ScriptedDialogs dialogs({kNo});
+        EXPECT_FALSE(fDocument->CanCloseDocument());
+        ASSERT_EQ(1u, dialogs.Shown().size());
+        EXPECT_EQ(GetStringByKey(L"IDSX_QUIT_WHILE_COLLECTING"), dialogs.Shown()[0].text);
+        EXPECT_TRUE(fCoordinator->GetCollectingFlag());
+    }
+    ScriptedDialogs dialogs({kYes});
+    EXPECT_TRUE(fDocument->CanCloseDocument());
+    EXPECT_FALSE(fCoordinator->GetCollectingFlag());
+    EXPECT_EQ(1, fCoordinator->shutDowns);
+}
+}

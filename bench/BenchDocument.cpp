@@ -30,69 +30,13 @@
 
 namespace
 {
-constexpr uint32_t kRows = 250000;
-constexpr uint32_t kColumns = 4;
-
-double SecondsSince(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-std::string MakeFolder()
-{
-    char folder[] = "/tmp/kelmora-bench-doc-XXXXXX";
-    return mkdtemp(folder) != nullptr ? std::string(folder) + "/" : std::string("/tmp/");
-}
+constexpr uint32_t kRows = kBenchDocumentRows;
+constexpr uint32_t kColumns = kBenchDocumentColumns;
 
 uint64_t FileSize(const std::string& path)
 {
     struct stat info;
     return stat(path.c_str(), &info) == 0 ? uint64_t(info.st_size) : 0;
-}
-
-// The document's data: 4 columns of 250,000 cells.
-void FillDocument(GDataWorld* world)
-{
-    world->DeleteAllChildren();
-    GDataSet* dataSet = world->NewDataSet(L"Bench");
-    for (uint32_t c = 0; c < kColumns; ++c)
-    {
-        GColumn* column = dataSet->NewColumn(L"C" + std::to_wstring(c));
-        for (uint32_t i = 0; i < kRows; ++i)
-            column->AppendValue(double(i) * 0.001 + c * 1.25 + 1.0 / double(i + 3));
-    }
-}
-
-GDocument* BenchDocument()
-{
-    GApplicationBrain* brain = GetAppBrain();
-    GDocument* document = brain->GetDocument();
-    if (document == nullptr)
-    {
-        document = new GDocument(brain, true);
-        brain->SetOwnedObjectForTesting(kStdTypeDocument, document);
-    }
-    return document;
-}
-
-// Empties the document's data and reads the file back as an open does.
-bool OpenDocument(GDocument* document, GDataWorld* world, const std::string& path)
-{
-    world->DeleteAllChildren();
-    document->ParseOK = true;
-    GFileRef ref(ConvertUTF8ToWide(path), 0);
-    ref.SetEncoding(kFileEncodingUTF8);
-    if (!ref.OSOpenFStream(std::ios_base::in, true))
-        return false;
-    ClearObjectIDRemap();
-    {
-        GFileIO reader(ref.GetStream(), 0, L"bench");
-        GetAppBrain()->ReadFromFile(&reader);
-    }
-    ref.OSCloseFStream();
-    ApplyObjectIDRemap();
-    DeliverAllPendingMessages();
-    return document->ParseOK && world->GetTotalColumnPoints() == uint64_t(kRows) * kColumns;
 }
 
 // The yardstick: the same bytes of text written by the C library (plain) or
@@ -112,7 +56,7 @@ double WriteAndReadBytes(const std::string& text, const std::string& path, bool 
         std::fwrite(text.data(), 1, text.size(), out);
         std::fclose(out);
     }
-    const double writeSeconds = SecondsSince(start);
+    const double writeSeconds = BenchSecondsSince(start);
 
     // Reading goes through zlib for both, as the program's byte layer does.
     start = std::chrono::steady_clock::now();
@@ -121,7 +65,7 @@ double WriteAndReadBytes(const std::string& text, const std::string& path, bool 
     if (gzread(in, &back[0], unsigned(back.size())) != int(back.size()))
         back.clear();
     gzclose(in);
-    *readSeconds = SecondsSince(start);
+    *readSeconds = BenchSecondsSince(start);
     benchmark::DoNotOptimize(back.data());
     return writeSeconds;
 }
@@ -129,18 +73,12 @@ double WriteAndReadBytes(const std::string& text, const std::string& path, bool 
 void SaveAndOpen(benchmark::State& state, bool compressed)
 {
     EnsureBenchAppBrain();
-    const std::string folder = MakeFolder();
-    const std::string settings = folder + "Settings.txt";
-    FILE* strings = std::fopen(settings.c_str(), "wb");
-    std::fprintf(strings, "IDSX_FILE_USE_COMPRESSION \"%s\"\n", compressed ? "1" : "0");
-    std::fclose(strings);
-    GetStringByKey(L"IDSX_SPACE");
-    ReadStringsFromFile(ConvertUTF8ToWide(settings));
-    ResetNumberCacheForTesting();
+    const std::string folder = MakeBenchFolder("kelmora-bench-doc");
+    const std::string settings = UseBenchFileCompression(folder, compressed);
 
-    GDocument* document = BenchDocument();
+    GDocument* document = GetBenchDocument();
     GDataWorld* world = GetAppBrain()->GetDataWorld();
-    FillDocument(world);
+    FillBenchDocument(world);
     const std::string path = folder + (compressed ? "bench-gz.cmbl" : "bench.cmbl");
     const std::string yardstick = folder + "yardstick";
 
@@ -153,13 +91,13 @@ void SaveAndOpen(benchmark::State& state, bool compressed)
         auto start = std::chrono::steady_clock::now();
         if (!document->DoSaveCurrentFile(0, false, &target, name, true, false))
             state.SkipWithError("the document was not saved");
-        saveSeconds += SecondsSince(start);
+        saveSeconds += BenchSecondsSince(start);
         fileBytes = FileSize(path);
 
         start = std::chrono::steady_clock::now();
-        if (!OpenDocument(document, world, path))
+        if (!OpenBenchDocument(document, world, path))
             state.SkipWithError("the document was not read back");
-        openSeconds += SecondsSince(start);
+        openSeconds += BenchSecondsSince(start);
 
         // The same text of the document, uncompressed, through the yardstick.
         std::string plainText;
@@ -173,13 +111,7 @@ void SaveAndOpen(benchmark::State& state, bool compressed)
         byteWriteSeconds += WriteAndReadBytes(plainText, yardstick, compressed, &readBack);
         byteReadSeconds += readBack;
     }
-    world->DeleteAllChildren();
-    std::remove(path.c_str());
-    std::remove(yardstick.c_str());
-    std::remove(settings.c_str());
-    rmdir(folder.c_str());
-    ResetStringTableForTesting();
-    ResetNumberCacheForTesting();
+    EndBenchDocument(world, folder, {path, yardstick, settings});
 
     const double runs = double(state.iterations());
     const double saveRatio = byteWriteSeconds > 0.0 ? saveSeconds / byteWriteSeconds : 0.0;

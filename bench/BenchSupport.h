@@ -1,6 +1,39 @@
 // Shared set-up of the benchmarks.
 #pragma once
 
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class GDataWorld;
+class GDocument;
+
 // The application object (number texts and the tag table need it), made once,
 // over the build's runnable folder and with preferences in a folder of its own.
 void EnsureBenchAppBrain();
+
+// Seconds of the steady clock since the start.
+double BenchSecondsSince(std::chrono::steady_clock::time_point start);
+// A new folder under /tmp whose name starts with the stem; ends in "/".
+std::string MakeBenchFolder(const char* stem);
+
+// The document of 1,000,000 number cells: 4 columns of 250,000.
+constexpr uint32_t kBenchDocumentRows = 250000;
+constexpr uint32_t kBenchDocumentColumns = 4;
+// Empties the data world and fills it with the document's one data set.
+void FillBenchDocument(GDataWorld* world);
+// The application object's document (made when it has none).
+GDocument* GetBenchDocument();
+// Empties the document's data and reads the file back as an open does; true
+// when it read cleanly and every cell came back.
+bool OpenBenchDocument(GDocument* document, GDataWorld* world, const std::string& path);
+
+// Reads a strings file written into the folder over the shipped ones that
+// switches document compression on or off; gives its path (EndBenchDocument
+// puts the shipped strings back).
+std::string UseBenchFileCompression(const std::string& folder, bool compressed);
+
+// Ends a document benchmark: empties the data world, removes the files and
+// the folder, and puts the shipped strings back.
+void EndBenchDocument(GDataWorld* world, const std::string& folder, const std::vector<std::string>& files);

@@ -235,10 +235,10 @@ GApplicationBrain::~GApplicationBrain()
     Step("preferences deleted");
 
     // Recovery files included: a normal end leaves nothing to recover.  Only
-    // a folder under a known top-level folder: never one relative to the
-    // working folder.
+    // what this process made there, under a known top-level folder: never a
+    // folder relative to the working folder, nor another's files.
     if (!OSGetTopLevelFolder().empty())
-        DeleteFolderContents(OSGetTempFolder());
+        DeleteOwnTemporaryFiles();
     Step("temporary folder emptied");
 
     if (MERNIOLibrary* library = GetMERNIOLibraryHandle())
@@ -436,23 +436,6 @@ bool GApplicationBrain::ProcessTag(GFileIO* reader, int tag)
         handled = GStdObject::ProcessTag(reader, tag);
     GStdObject::Message(kMsgIncBroadcastEnable, nullptr);
     return handled;
-}
-
-// --- Undo steps -------------------------------------------------------------------------
-
-void GApplicationBrain::RecordComboUndo(const cppstring& label, bool, bool)
-{
-    fUndoHead = (fUndoHead + 1) % kUndoLevels;
-    fUndoLabels[fUndoHead] = label;
-    if (fUndoCount < kUndoLevels)
-        ++fUndoCount;
-    Message(kMsgUndoRecorded, nullptr);
-}
-
-cppstring GApplicationBrain::GetUndoMenuText() const
-{
-    const cppstring label = fUndoCount > 0 ? fUndoLabels[fUndoHead] : GetStringByKey(L"IDSX_BLANK");
-    return ReplaceAll(GetStringByKey(L"IDSX_UNDO"), GetStringByKey(L"IDSX_UNDO_REDO_SUB"), label);
 }
 
 // --- Free accessors -----------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include "GMessageTimer.h"
 #include "GRect.h"
 #include "GStdObject.h"
+#include "GUndoRecord.h"
 
 class GDataBrowser;
 class GDataWorld;
@@ -91,17 +92,35 @@ public:
     // without a request, one that asks for the file and records an undo step.
     int ImportTextFile(int message, TextImportRequest* request);
 
-    // Records the document as the newest undo step, labelled; the ring
-    // keeps four.  The snapshot joins once the document can write one; until
-    // then the step holds its label only.
+    // --- Undo and redo (GApplicationBrainUndo.cpp) ----------------------------
+    // The rings hold the UndoLevels preference's number of steps (at most
+    // four; none turns recording off).
+    // Records the document as the newest undo step, labelled: with
+    // includeData the data sets and every column's cells too; handleEdits
+    // closes and reopens the current page's in-place edits around the
+    // snapshot.  Always: the redo ring is emptied, the document marked
+    // modified and 568 sent.
     void RecordComboUndo(const cppstring& label, bool includeData, bool handleEdits);
-    // IDSX_UNDO with the newest step's label (blank without one).
-    cppstring GetUndoMenuText() const;
-    uint32_t GetUndoCount() const { return fUndoCount; }
-    // Forgets every undo step (GApplicationBrainUndo.cpp).
+    // Messages 564 and 566: the newest undo (redo) step is restored, the
+    // current state going into the other ring; nothing without one.
+    void DoAppUndo();
+    void DoAppRedo();
+    // Empties the redo ring, releasing its snapshots.
+    void ClearRedo();
+    // Empties both rings.
     void ClearUndoHistory();
-    // Marks every undo step as taken from the saved document.
+    // Forgets the newest undo step without restoring it.
+    void DropNewestUndoRecord();
+    // Marks every live step of both rings modified (the document was saved).
     void MarkUndoRecordsModified();
+    // IDSX_UNDO (IDSX_REDO) with the newest step's label, or with the
+    // IDSX_BLANK text without one.
+    cppstring GetUndoMenuText() const;
+    cppstring GetRedoMenuText() const;
+    uint32_t GetUndoCount() const { return fUndoCount; }
+    uint32_t GetRedoCount() const { return fRedoCount; }
+    // A slot of either ring, live or not (tests).
+    const GUndoRecord& GetUndoRecordForTesting(bool redo, uint32_t slot) const;
 
     // Messages 241 and 242: the document's graph flag is taken over by 239
     // to the current page; 186 follows when the flag had been set.
@@ -119,6 +138,47 @@ public:
     // gone or were never there; a file still open after 2 s is retried
     // later (370) and answers false.
     bool DeleteAutoSaveFile();
+    // A collection starts: with AutoSaveEnabled the timer runs from now on.
+    void StartAutoSaveTimer();
+    // A collection stopped: the timer stops, and a modified document is
+    // auto-saved once more (133 posted).
+    void StopAutoSaveTimerAndSave();
+    // Each tick (368): requests an auto-save (133) once the interval has
+    // passed since the last one; the first comes one interval after the
+    // first tick.  A request dropped from the queue is made again.
+    void CheckForTimeToAutoSave();
+    // Message 133: the document without cells and the cells file, beside
+    // each other in the temporary folder.  The document keeps its name, file,
+    // stationery and modified flag.
+    void DoAutoSaveToFile();
+    // Message 369: offers a recovery file of the user's own; a recovered
+    // document is untitled and modified.  The files go once the document was
+    // recovered or the user chose to delete them.
+    void HandleAutoSaveFileOnInit();
+    // Deletes the files this process made in the temporary folder that are
+    // still the ones it made (at the end of the application object).
+    void DeleteOwnTemporaryFiles();
+
+    // Message 126 (GApplicationBrainFile.cpp): a new document, or the
+    // start-up file, once a running collection and unsaved changes are
+    // settled.
+    void OnFileNew();
+    // Message 1: stops the sources, keeps the main window's place in the
+    // preferences, saves them and leaves the main loop.
+    void DoQuit();
+    // Message 139: the preferences dialog; confirmed changes are saved and
+    // announced (196).
+    void OnFileUserPreferences();
+    // The log command: closes an open log file or opens a new one.
+    void ToggleLogFile();
+    // The keep-awake count around work that must not be interrupted; the
+    // setting IDSX_QA_TEST_OVERRIDE_PREVENT_SLEEP switches it off, and
+    // AllowSleep then answers its value.
+    void PreventSleep();
+    int32_t AllowSleep();
+    // The system goes to sleep / woke up.
+    void HandleSleepDemand();
+    void HandleWakeup();
 
     // The 10,240-byte block freed when memory runs out; null once freed.
     const void* GetMemoryReserve() const { return fMemoryReserve; }
@@ -131,6 +191,16 @@ public:
     // Platform half: maximizes the toolkit main window when asked or for an
     // empty rectangle, else gives it the rectangle's size and place.
     void OSSetMainWindowPosition(const GIntRect& rect, bool maximized);
+    // The main window's frame rectangle (each side truncated toward zero) and
+    // whether it is maximized; always true.
+    bool OSGetMainWindowPosition(GIntRect& rect, bool& maximized) const;
+    // The main window's cursor: kinds 0 to 51 but 26 and 27 (an assertion
+    // otherwise).  The cursors are made together on the first call.
+    void OSSetCursorType(int32_t kind);
+    // Leaves the toolkit main loop; destruction follows in main.
+    void OSQuit();
+    // Ends the process at once (through the process-exit seam), status 0.
+    [[noreturn]] static void OSExitProcess(int status = 0);
 
     // Stands an object in for one of the owned singletons (by its type code:
     // coordinator 4, document 5, data world 6, main-window object 7, source
@@ -171,6 +241,14 @@ private:
     int OnLiveReadoutsUpdated(int message, void* data);
     int OnInvalidateActivePage(int message, void* data);
     int OnDeleteAutoSaveFile(int message, void* data);
+    int OnUndoRedo(int message, void* data);
+    // The ring length in use; when the preference changed without
+    // GPreferences::SetUndoLevels, both rings are emptied first.
+    uint32_t UndoRingLength();
+    int OnAutoSaveMessage(int message, void* data);
+    int OnQuit(int message, void* data);
+    int OnFileNewCommand(int message, void* data);
+    int OnUserPreferences(int message, void* data);
 
     LXMainWindow* fPlatformMainWindow = nullptr;
     bool fReady = false;
@@ -184,9 +262,16 @@ private:
     GPreferences* fPreferences = nullptr;
     char* fMemoryReserve = nullptr;
     static constexpr uint32_t kUndoLevels = 4;
-    cppstring fUndoLabels[kUndoLevels];
+    // The slot the next step goes to and the number of live steps, which are
+    // the ones before it (wrapping round).
+    GUndoRecord fUndoRecords[kUndoLevels];
     uint32_t fUndoHead = 0;
     uint32_t fUndoCount = 0;
+    GUndoRecord fRedoRecords[kUndoLevels];
+    uint32_t fRedoHead = 0;
+    uint32_t fRedoCount = 0;
+    // The ring length the live steps were recorded with.
+    uint32_t fUndoRingLength = kUndoLevels;
     GStdObject* fMBLBrain = nullptr;
     std::vector<cppstring> fExtraTemporaryFiles;
     GMessageTimer fAutoSaveTimer;
@@ -217,8 +302,33 @@ GPage* GetCurrentPage(bool required);
 // updates announce new rows only then.  The application object and a page
 // with its canvas must exist.
 bool OSCanUpdateUI();
+// A modal dialog of the main window is open (platform half).
+bool OSIsInADialog();
+// A print operation is running (platform half).
+bool OS_XIsPrinting();
+
+// The footer line of a printed page, from the footer preferences; empty
+// while ShowFooter is off.
+cppstring GetFooterString(GApplicationBrain* brain, GPage* page);
+// The same for sheet n of a print run, with the current page's title; with
+// ShowFooter off, the localized page number when showNumber is set, else
+// empty.
+cppstring GetNumberedFooterString(GApplicationBrain* brain, uint32_t n, bool showNumber);
+
+// Placed on the stack around long walks over objects; nothing to do on this
+// platform.
+class GAutoPool
+{
+public:
+    GAutoPool() {}
+    virtual ~GAutoPool() {}
+};
 
 // Called with the name of each step of the application object's start-up
 // and shut-down as it runs; none by default (tests record the order).
 typedef std::function<void(const char* step)> GAppBrainStepHook;
 void SetAppBrainStepHook(GAppBrainStepHook hook);
+
+// The auto-save interval in seconds: the whole minutes of
+// IDSX_AUTOSAVE_INTERVAL_MINUTES (default 5) times 60.
+int32_t GetAutoSaveIntervalSeconds();

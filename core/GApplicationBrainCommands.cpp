@@ -117,19 +117,16 @@ struct GAppBrainDispatch
         Set(table, {{kMsgRetryDeleteAutoSave, kMsgRetryDeleteAutoSave}}, kOwn,
             &GApplicationBrain::OnDeleteAutoSaveFile);
 
-        // Quit (1), File New (126), auto-save (133, 368, 369), preferences
-        // (139), the map page (157) and undo and redo (564, 566) are routed
-        // until the application object carries them out itself.
-        Set(table,
-            {{kMsgQuit, kMsgQuit},
-             {kMsgFileNew, kMsgFileNew},
-             {kMsgAutoSaveNow, kMsgAutoSaveNow},
-             {kMsgUserPreferences, kMsgUserPreferences},
-             {kMsgLaunchMaps, kMsgLaunchMaps},
-             {kMsgAutoSaveTimer, kMsgCheckRecoveryFile},
-             {kMsgUndoSnapshot, kMsgUndoSnapshot},
-             {kMsgUndoRestore, kMsgUndoRestore}},
-            kRoute);
+        Set(table, {{kMsgQuit, kMsgQuit}}, kOwn, &GApplicationBrain::OnQuit);
+        Set(table, {{kMsgFileNew, kMsgFileNew}}, kOwn, &GApplicationBrain::OnFileNewCommand);
+        Set(table, {{kMsgUserPreferences, kMsgUserPreferences}}, kOwn, &GApplicationBrain::OnUserPreferences);
+        Set(table, {{kMsgAutoSaveNow, kMsgAutoSaveNow}, {kMsgAutoSaveTimer, kMsgCheckRecoveryFile}}, kOwn,
+            &GApplicationBrain::OnAutoSaveMessage);
+        // The map page (157) is routed until the application object carries
+        // it out itself.
+        Set(table, {{kMsgLaunchMaps, kMsgLaunchMaps}}, kRoute);
+        Set(table, {{kMsgUndoSnapshot, kMsgUndoSnapshot}, {kMsgUndoRestore, kMsgUndoRestore}}, kOwn,
+            &GApplicationBrain::OnUndoRedo);
         return table;
     }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "cppstring.h"
+#include "GTriggerRecord.h"
 
 // Collection modes ("MBLCollectionUserCollectMode").
 enum
@@ -26,10 +27,15 @@ public:
     bool IsEventsMode() const;
 
     int32_t UserCollectMode = kCollectModeTimeBased;
+    // Collection starts without its preparations ("MBLFastStart"); File New
+    // clears it.
+    bool FastStart = false;
 
     // The headers of the events-with-entry columns n = 0 to 2 (asserted).
     void GetEWEColumnHeader(int32_t n, cppstring* name, cppstring* shortName, cppstring* units) const;
     void SetEWEColumnHeader(int32_t n, const cppstring& name, const cppstring& shortName, const cppstring& units);
+
+    GTriggerRecord Trigger;
 
     // The selected-event column.
     cppstring SelectedEventName;

@@ -2,9 +2,12 @@
 
 #include "GStdTypes.h"
 
-GDataBrowser::GDataBrowser(GStdObject* mainWindow) : GStdObject(kStdTypeDataBrowser, mainWindow)
+GDataBrowser::GDataBrowser(GStdObject* mainWindow) : GUtilityWindow(kStdTypeDataBrowser, mainWindow)
 {
+    OSInitialize();
     EnableBroadcasting();
 }
+
+bool GDataBrowser::OSInitialize() { return OSCreatePlainToolWindow(); }
 
 GDataBrowser::~GDataBrowser() = default;

@@ -18,14 +18,17 @@ struct GDataBrowserSelection
     int32_t secondNumber = 0;
 };
 
-#include "GStdObject.h"
+#include "GUtilityWindow.h"
 
-// The browser object itself; its parent is the main-window object.  Its
-// list, view and data messages join with the tool windows.
-class GDataBrowser : public GStdObject
+// The browser object itself, a tool window; its parent is the main-window
+// object.  Its list, view and data messages join with the tool windows.
+class GDataBrowser : public GUtilityWindow
 {
 public:
-    // The singleton of type 8; broadcasts from the start.
+    // The singleton of type 8 with its tool window; broadcasts from the start.
     explicit GDataBrowser(GStdObject* mainWindow);
     ~GDataBrowser() override;
+
+    // A plain tool window.
+    bool OSInitialize() override;
 };

@@ -120,6 +120,17 @@ bool OSFileSettingsDialog(SFileSettingsDlgOptions* options);
 typedef std::function<void(SFileSettingsDlgOptions*)> GFileSettingsDialogEditor;
 void SetFileSettingsDialogEditor(GFileSettingsDialogEditor editor);
 
+struct SPrintDlgOptions;
+
+// Runs the Print Options dialog on the record; true when it was confirmed,
+// the record then holding the user's values.  Until the dialog has a view it
+// is shown through the dialog-answer hook as kind "GPrintOptionsDlg" (title
+// "Printing Options"), and without a hook it answers false.
+bool OSPrintOptionsDialog(SPrintDlgOptions* options);
+// Tests: receives the record as the dialog opens, as the person would fill it.
+typedef std::function<void(SPrintDlgOptions*)> GPrintOptionsDialogEditor;
+void SetPrintOptionsDialogEditor(GPrintOptionsDialogEditor editor);
+
 struct GUserParameter;
 
 // Runs the user-parameter dialog on the list; true when the user confirmed
@@ -131,3 +142,16 @@ bool OSEditMathConstantsDialog(std::vector<GUserParameter>* parameters);
 // Tests: receives the list as the dialog opens, as the person would edit it.
 typedef std::function<void(std::vector<GUserParameter>*)> GEditMathConstantsDialogEditor;
 void SetEditMathConstantsDialogEditor(GEditMathConstantsDialogEditor editor);
+
+class GPreferences;
+
+// Runs the preferences dialog on the preferences; true when it was closed
+// with OK, the preferences then holding the user's values (a cancelled
+// dialog leaves them as they were).  Until the dialog has a view it is shown
+// through the dialog-answer hook as kind "GPrefsDialog" (title
+// "Preferences"), and without a hook it answers false.
+bool OSPrefsDialog(GPreferences* preferences);
+// Tests: receives a copy of the preferences as the dialog opens, as the
+// person would edit it.
+typedef std::function<void(GPreferences*)> GPrefsDialogEditor;
+void SetPrefsDialogEditor(GPrefsDialogEditor editor);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cppstring.h"
+#include "GCell.h"
 #include "GFileRef.h"
 #include "GPage.h"
 #include "GRect.h"
@@ -160,6 +161,18 @@ public:
     // The title OSUpdateUserFileNameDisplay sets.
     cppstring GetWindowTitleText() const;
 
+    // --- Printing (GDocumentPrint.cpp) ------------------------------------------
+    // Prints every page (the argument is not used), without the large-text
+    // enlargement of the screen.
+    void OnFilePrint(int32_t unused);
+    // Platform half: the print run of the document's pages.
+    void OSOnFilePrint();
+    // The selected graphs of the current page, or all when none is selected.
+    void OnFilePrintGraph();
+    // The data of the current page's selected tables, or of all its tables
+    // when none is selected, one print run each.
+    void OnFilePrintTableData();
+
     // --- The Document element of the stream (GDocumentFormat.cpp) --------------
     // The header, user parameters, pages, current page index, data sets
     // (551 to the data world), sources (551 to object 13), coordinator (551
@@ -171,6 +184,22 @@ public:
     // Every tag of the element, and those of undo snapshots; Stop ends the
     // data sets of an excerpt of the stream.
     bool ProcessTag(GFileIO* reader, int tag) override;
+
+    // --- Undo snapshots (GDocumentUndo.cpp) ------------------------------------
+    // Writes the pages, with includeData the data sets without their cells
+    // (the cells go into cellCopies, one list per column in the data
+    // world's order), the sources that are not device sources, the current
+    // page's selection, the user parameters, the sensors' unit conversions
+    // and the trigger and output-unit settings.  handleEdits closes the
+    // current page's in-place edits around the snapshot and opens them again.
+    void CreateUndo(std::wostream* stream, std::vector<std::vector<GCell>>* cellCopies, bool includeData,
+                    bool handleEdits);
+    // Rebuilds the document from such a snapshot: the pages (and with
+    // includeData the data sets, whose cells come from cellCopies) and the
+    // non-device sources are replaced; notifyCollection tells the
+    // coordinator that the data are back.  Nothing for a null snapshot.
+    void RestoreUndo(std::wistream* snapshot, const std::vector<std::vector<GCell>>* cellCopies, bool includeData,
+                     bool notifyCollection);
 
     // --- Saving (GDocumentSave.cpp) --------------------------------------------
     // Writes the document (to target, or to FileRef when it is null) in the
@@ -314,9 +343,15 @@ private:
     void ReadPageBounds(const cppstring& content);
     void ReadUserParameterTag(int tag, const cppstring& content);
     void ReadReplayWindowTag(int tag, const cppstring& content);
+    // The tags only undo snapshots carry; a file's are passed over.
+    void ReadUndoTag(int tag, const cppstring& content);
 
     int32_t fCurrentPageIndex = -1;
 };
+
+// The Print Options dialog over the printing preferences; on OK they are
+// stored and saved at once.  True when confirmed (GDocumentPrint.cpp).
+bool OnPrintOptions();
 
 // A new page of the owner with the default page rectangle as its bounds; not
 // linked into the owner's children.

@@ -349,8 +349,7 @@ bool GDocument::ProcessTag(GFileIO* reader, int tag)
     case kTagUndoUnitConversion:
     case kTagUndoCollectionAndPRXTrigger:
     case kTagUndoSelectedObjects:
-        // The undo restore takes these from the snapshot itself.
-        reader->GetTagContent(tag);
+        ReadUndoTag(tag, reader->GetTagContent(tag));
         return true;
     case kTagReplayWindowPosition:
     case kTagReplayWindowSpeed:

@@ -118,6 +118,21 @@ int GDocument::Message(int message, void* data)
     case kMsgFileSettings:
         OnFileSettings();
         return 0;
+    case kMsgPrintDocument:
+        OnFilePrint(1);
+        return 0;
+    case kMsgPrintDocumentAgain:
+        OnFilePrint(0);
+        return 0;
+    case kMsgPrintOptions:
+        OnPrintOptions();
+        return 0;
+    case kMsgPrintTableData:
+        OnFilePrintTableData();
+        return 0;
+    case kMsgPrintGraphs:
+        OnFilePrintGraph();
+        return 0;
     case kMsgRenameDocument:
         Rename(this, static_cast<const cppstring*>(data));
         return 0;

@@ -185,6 +185,8 @@ enum class SaveOutcome
     WroteChosenFile
 };
 
+const int32_t kMaxSaveAsRetries = 16;
+
 SaveOutcome SaveDocument(GDocument& document, int32_t mode, bool stationery, const GFileRef* target,
                          cppstring& displayName, bool showProgress, bool clearModified)
 {
@@ -217,9 +219,18 @@ SaveOutcome SaveDocument(GDocument& document, int32_t mode, bool stationery, con
     {
         MessageBox(ReplaceAll(GetStringByKey(L"IDSX_ERROR_FILE_COULD_NOT_BE_WRITTEN"),
                               GetStringByKey(L"IDSX_ERROR_FILE_COULD_NOT_BE_WRITTEN_SUB"), file.GetFileName()));
-        cppstring noName;
+        // Each file that cannot be made asks again; the rounds are bounded
+        // so that a chooser that keeps naming such files cannot exhaust
+        // the stack.
+        static int32_t sRetryDepth = 0;
         bool chosenWritten = false;
-        document.DoSaveFileAs(0, 0, nullptr, noName, true, &chosenWritten);
+        if (sRetryDepth < kMaxSaveAsRetries)
+        {
+            ++sRetryDepth;
+            cppstring noName;
+            document.DoSaveFileAs(0, 0, nullptr, noName, true, &chosenWritten);
+            --sRetryDepth;
+        }
         outcome = chosenWritten ? SaveOutcome::WroteChosenFile : SaveOutcome::NotWritten;
     }
     else
@@ -298,7 +309,8 @@ bool GDocument::DoSaveFileAs(int32_t mode, int32_t chooserKind, const GFileRef* 
         file = FileRef;
         // A stationery file does not propose itself as the place to save.
         file.SetStationery(Stationery);
-        if (!OSUserPutNewFile(chooserKind, &file, nullptr))
+        // A chooser that answers without a file is a cancel.
+        if (!OSUserPutNewFile(chooserKind, &file, nullptr) || file.GetPath().empty())
             return false;
     }
 

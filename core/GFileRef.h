@@ -4,7 +4,9 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <ios>
+#include <iosfwd>
 #include <vector>
 
 #include "cppstring.h"
@@ -121,3 +123,46 @@ bool OSSyncFileToDisk(const cppstring& path);
 // Puts the file at fromPath in the place of toPath in one step; false, and
 // nothing changed, when that is not possible.
 bool OSReplaceFile(const cppstring& fromPath, const cppstring& toPath);
+
+// Files of the program's own folders (platform half).  None of these follows
+// a symbolic link.
+//
+// The identity of a file: another file put at the same path has another
+// (the status-change time tells a new file that reuses a freed inode).
+struct GFileIdentity
+{
+    uint64_t device = 0;
+    uint64_t inode = 0;
+    int64_t changeSeconds = 0;
+    int64_t changeNanoseconds = 0;
+    bool operator==(const GFileIdentity& other) const
+    {
+        return device == other.device && inode == other.inode && changeSeconds == other.changeSeconds &&
+               changeNanoseconds == other.changeNanoseconds;
+    }
+    bool operator!=(const GFileIdentity& other) const { return !(*this == other); }
+};
+// The identity of what the path itself names (a link is not followed); false
+// when nothing is there.
+bool OSGetFileIdentity(const cppstring& path, GFileIdentity* identity);
+// The path itself is a regular file (not a link) of the user running the
+// program.
+bool OSIsOwnRegularFile(const cppstring& path);
+// Tests: the files of this user ID count as the user's own in place of the
+// effective user's (a negative ID puts the effective user back), so that a
+// test's own files stand for another user's.
+void OSSetOwnUserIDForTesting(int64_t uid);
+// The absolute path with every link, "." and ".." resolved; empty when it
+// cannot be resolved (nothing is there).
+cppstring OSGetCanonicalPath(const cppstring& path);
+// Writes raw bytes into a new file beside the path, created exclusively, for
+// the user alone, and puts it in the path's place (a link there is replaced,
+// never followed) once the writer answered true and every byte reached the
+// disk; the new file's identity goes to written.  False, with the path as it
+// was, when anything failed.
+bool OSWriteOwnFileReplacing(const cppstring& path, const std::function<bool(std::ostream&)>& writer,
+                             GFileIdentity* written);
+// Opens the path for raw bytes only when it is a regular file of the user
+// (never through a link) and hands it to the reader; false when it could not
+// be opened so.
+bool OSReadOwnFile(const cppstring& path, const std::function<void(std::istream&)>& reader);

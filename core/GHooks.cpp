@@ -17,6 +17,7 @@ GChosenPathHook gChosenPathHook;
 GRandomHook gRandomHook;
 GCanUpdateUIHook gCanUpdateUIHook;
 GFileWriteHook gFileWriteHook;
+GPrintJobHook gPrintJobHook;
 // Writes ask the hook only while one is set.
 std::atomic<bool> gHaveFileWriteHook{false};
 
@@ -141,4 +142,15 @@ bool FileWriteAllowedByHook(size_t bytes)
         return true;
     GFileWriteHook hook = CopyHook(gFileWriteHook);
     return !hook || hook(bytes);
+}
+
+void SetPrintJobHook(GPrintJobHook hook) { StoreHook(gPrintJobHook, std::move(hook)); }
+
+bool PrintJobByHook(const GPrintJob& job)
+{
+    GPrintJobHook hook = CopyHook(gPrintJobHook);
+    if (!hook)
+        return false;
+    hook(job);
+    return true;
 }

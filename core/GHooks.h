@@ -83,3 +83,17 @@ typedef std::function<bool(size_t bytes)> GFileWriteHook;
 void SetFileWriteHook(GFileWriteHook hook);
 // True when no hook is set or the hook lets the write go on.
 bool FileWriteAllowedByHook(size_t bytes);
+
+// A print job as the print commands hand it to the toolkit's print dialog:
+// its kind, "Pages" (the document's pages), "Graphs" or "Table", and the IDs
+// of the pages, graphs or the table it prints, in printing order.
+struct GPrintJob
+{
+    cppstring kind;
+    std::vector<uint32_t> objectIDs;
+};
+// A hook receives each print job in place of the print dialog and the run.
+typedef std::function<void(const GPrintJob&)> GPrintJobHook;
+void SetPrintJobHook(GPrintJobHook hook);
+// When a hook is set: hands it the job and returns true.
+bool PrintJobByHook(const GPrintJob& job);

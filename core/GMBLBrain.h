@@ -12,6 +12,7 @@
 
 class GDataSet;
 class GMBLSensor;
+class GMBLSource;
 
 // What the coordinator asks of and does to its device sources.  Until the
 // device sources exist, an empty record stands for "no source"; tests fill it.
@@ -67,6 +68,15 @@ public:
     // While a collection runs, asks IDSX_QUIT_WHILE_COLLECTING; true when
     // quitting may go on.
     bool ConfirmQuitWhileCollecting();
+    // Stops the live readouts and the collection of the source with the ID,
+    // or of every source (0) (GMBLBrainActivity.cpp).
+    void StopMBLActivity(uint32_t sourceID);
+    // Hands the application's preferences to every connected source.
+    void SetAppPrefs();
+    // Before the system sleeps: the sources stop; after it woke: the live
+    // readouts start again when wanted.
+    void HandleSleepDemand();
+    void HandleWakeup();
 
     // For every device source connected to a port: its standard type name,
     // ";", its port text and ";".  The preferences store it as the
@@ -91,6 +101,15 @@ public:
     };
     // The sensors of that kind, of the source with the ID or of all (0).
     std::vector<GMBLSensor*> GetSensorPtrVector(int kind, uint32_t sourceID) const;
+    // The sensors of the family (empty: all), of the source with the ID or
+    // of all (0) (GMBLBrainSources.cpp).
+    std::vector<GMBLSensor*> GetSensorPtrVector(const cppstring& family, uint32_t sourceID) const;
+    // The device source with the ID, or null; asserts that it exists when
+    // required.
+    GMBLSource* GetSourceByID(uint32_t id, bool required) const;
+    // The IDs of the device sources of the source server of that type (0:
+    // all), in its order.
+    std::vector<uint32_t> GetMBLSourceIDs(int kind) const;
     // The sensor whose first column has the ID, or null.
     GMBLSensor* GetSensorForPrimaryColumn(uint32_t columnID) const;
     // Takes the sensor into the list; the coordinator deletes it.
@@ -101,6 +120,8 @@ public:
     GDataSet* GetLatestDataSetPtr() const;
     // The settings of the collection (the record always exists).
     GCollectionRecord& GetCollectionRecord() { return fCollectionRecord; }
+    // The trigger record inside it.
+    GTriggerRecord* GetTriggerPtr() { return &fCollectionRecord.Trigger; }
 
     // (old ID, new ID) of device sources whose stored ID was taken when a
     // document was read; the sensors follow them.

@@ -104,9 +104,11 @@ enum
     kMsgSaveCellsOn = 601,            // columns write their cells to the document
     kMsgSaveCellsOff = 602,           // columns write no cells
     kMsgWriteYourself = 551,          // data: std::wostream*, the object writes its element
-    kMsgUndoSnapshot = 564,           // undo data; not passed down to data sets
-    kMsgUndoRestore = 566,            // undo data; not passed down to data sets
+    kMsgUndoSnapshot = 564,           // the Undo command (application object); not passed down to data sets
+    kMsgUndoRestore = 566,            // the Redo command (application object); not passed down to data sets
     kMsgUndoRecorded = 568,           // an undo step was recorded
+    kMsgUndoDataRestoreBegins = 571,  // to the coordinator (4): an undo restore deletes the data sets
+    kMsgUndoDataRestored = 572,       // to the coordinator (4): the restore put the data back
     kMsgUnitsSwitched = 573,          // a sensor switched its displayed units; windows refresh
     kMsgReplayStarting = 175,         // the readout value is forgotten
     kMsgRefreshMenus = 186,           // posted: refresh the menus and the toolbar
@@ -197,6 +199,9 @@ enum
     kMsgAutoSaveTimer = 368,          // the auto-save timer ticked
     kMsgCheckRecoveryFile = 369,      // the start-up recovery check
     kMsgRetryDeleteAutoSave = 370,
+    kMsgAutoSaveDone = 134,           // routed, data: std::vector<cppstring>* extra temporary files to add
+    kMsgHideInterfaceWindows = 549,   // routed: the interface windows are hidden (File New)
+    kMsgPreferencesChanged = 196,     // the preferences were edited and saved
     kMsgGetSourceServer = 487,        // data: GSourceServer** that receives the server; -1 without
     kMsgGetMainWindowObject = 539,    // data: GMainWindow** that receives it; -1 without
     kMsgToSelectedObjectFirst = 596,  // 596 to 599 go to the active page's first selected object
@@ -240,5 +245,27 @@ enum
     kMsgDeletePage = 416,
     kMsgSetPageBounds = 458,          // to every page after an open, data: GRealRect* the file's page bounds
     kMsgZeroButtonOn = 605,           // the zero button is switched on, remembered as automatic
-    kMsgEditUserParameters = 612      // the user-parameter dialog
+    kMsgEditUserParameters = 612,     // the user-parameter dialog
+
+    // The main-window object and the tool windows.
+    kMsgToggleUtilityWindow = 166,    // to a utility window: hide it when visible, else show it
+    kMsgMinimizeUtilityWindow = 167,
+    kMsgRestoreUtilityWindow = 168,
+    kMsgToggleUtilityMinimized = 171, // minimized when normal, else restored
+    kMsgUpdateUtilityControls = 336,  // posted to a utility window: its controls are refreshed
+    kMsgShowWindow = 575,             // to a utility window: show it (as 164)
+    kMsgHideWindow = 576,             // to a utility window: hide it (as 165)
+    kMsgShowPlatformHook = 184,
+    kMsgHidePlatformHook = 185,
+    kMsgLiveReadoutsOff = 279,        // the live readouts were switched off; interface windows refresh
+    kMsgDeleteInterfaceWindow = 541,  // data: int32_t* source ID; its interface window is deleted
+    kMsgCreateInterfaceWindow = 542,  // data: int32_t* source ID; its interface window is made
+    kMsgCreateReadoutButton = 543,    // data: int32_t* source ID, or null
+    kMsgRemoveReadoutButton = 544,    // data: int32_t* source ID, or null
+    kMsgToggleInterfaceWindow = 545,  // data: int32_t* source ID
+    kMsgShowInterfaceWindow = 546,    // data: int32_t* source ID
+    kMsgHideInterfaceWindow = 547,    // data: int32_t* source ID
+    kMsgArrangeInterfaceWindows = 548,
+    kMsgRefreshAllPages = 577,
+    kMsgChangePageBounds = 452        // to the application object: the page takes the window's area
 };

@@ -76,6 +76,13 @@ public:
     // is selected (GPageSelection.cpp).
     uint32_t GetFirstSelectedID() const;
     GStdObject* GetFirstSelectedObject() const;
+    // The selected page objects, and those with an in-place edit open, in
+    // child order.
+    std::vector<uint32_t> GetSelectedIDs() const;
+    std::vector<uint32_t> GetIDsOfObjectsBeingEdited() const;
+    // The page information is not to show itself when the page is shown.
+    void ClearPageInfoPending() { fPageInfoPending = false; }
+    bool IsPageInfoPending() const { return fPageInfoPending; }
     // The whole page is drawn again on screen.
     void OS_XInvalidatePage();
     // Deletes the listed objects the page holds, each after message 555.
@@ -93,6 +100,19 @@ public:
 
     // The IDs of the graphs on the page, in child order.
     std::vector<uint32_t> GetGraphIDs() const;
+    // The IDs of the page objects of the standard type, all or the selected
+    // ones, in child order (GPageSelection.cpp).
+    std::vector<uint32_t> GetObjectIDsOfType(int type) const;
+    std::vector<uint32_t> GetSelectedIDsOfType(int type) const;
+    // The selected graphs; all graphs when none is selected and fallback is set.
+    std::vector<uint32_t> GetSelectedGraphIDs(bool fallback) const;
+    // Prints the graphs, one a sheet (platform half).
+    void OS_XPrintGraphs(const std::vector<uint32_t>& graphIDs);
+    // The draw interval (IDSX_LINUX_DRAW_TIMEOUT ms, default 10) has passed
+    // since the page was last drawn (platform half).
+    bool OSIsRedrawDue() const;
+    // The canvas drew the page now.
+    void OSNoteDrawn();
     // Every page object and the whole canvas are drawn again.
     void XForceRedraw();
 
@@ -111,4 +131,6 @@ private:
     bool fPageInfoPending = true;
     GXDrawingContext fContext;
     LXPage* fCanvas = nullptr;
+    // Clock milliseconds of the last draw; -1 never drawn.
+    int64_t fLastDrawMilliseconds = -1;
 };

@@ -248,8 +248,8 @@ void GPreferences::SavePreferences()
 
 void GPreferences::SetUndoLevels(uint32_t n)
 {
-    // TODO(application object): clear the undo and redo history first:
-    //   if (GetAppBrain() != nullptr) GetAppBrain()->ClearUndoHistory();
+    if (GApplicationBrain* brain = GetAppBrain())
+        brain->ClearUndoHistory();
     UndoLevels = int32_t(n <= kMaxUndoLevels ? n : kMaxUndoLevels);
 }
 
@@ -567,3 +567,10 @@ cppstring GetPreferenceSectionName(int32_t section)
     OSAssert(section == kPrefSectionApplication, "GPreferences", "GetPreferenceSectionName", __LINE__);
     return L"Application";
 }
+
+StClassicPreferencesLocale::StClassicPreferencesLocale() : fPreferences(GetAppPrefs()), fSaved(fPreferences->NumberLocale)
+{
+    fPreferences->SetNumberLocale(std::locale::classic());
+}
+
+StClassicPreferencesLocale::~StClassicPreferencesLocale() { fPreferences->SetNumberLocale(fSaved); }

@@ -193,3 +193,18 @@ std::string OSGetPreferencesFilePath();
 // The folder the preferences folder is made in: the user's home folder, or
 // the given folder while one is set (tests); an empty text restores home.
 void OSSetPreferencesHomeFolder(const cppstring& folder);
+
+// The application's preferences write numbers in the "C" locale for the life
+// of the guard (documents and snapshots are written so).
+class StClassicPreferencesLocale
+{
+public:
+    StClassicPreferencesLocale();
+    ~StClassicPreferencesLocale();
+    StClassicPreferencesLocale(const StClassicPreferencesLocale&) = delete;
+    StClassicPreferencesLocale& operator=(const StClassicPreferencesLocale&) = delete;
+
+private:
+    GPreferences* fPreferences;
+    std::locale fSaved;
+};

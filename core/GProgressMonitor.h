@@ -1,14 +1,14 @@
 // A small window that shows the progress of long work on the main thread.
 // Every platform operation runs the pending window-system events, so the
-// window is drawn while the caller works.
+// window is drawn while the caller works.  The work cannot be cancelled
+// through it: no caller could stop half-way without losing data.
 #pragma once
 
 #include <cstdint>
 
 #include "cppstring.h"
 
-// The platform window (Linux half).
-class GProgressWindow;
+class LXProgressDlg;
 
 class GProgressMonitor
 {
@@ -55,6 +55,8 @@ public:
     };
     const ShownState& GetShownState() const;
     bool HasPlatformWindow() const { return fWindow != nullptr; }
+    // Null once the monitor is destroyed.
+    LXProgressDlg* GetPlatformWindow() const { return fWindow; }
 
     // The bar's fraction: value / maximum, 0 when not above 0 (or NaN), at most 1.
     static double BarFraction(uint32_t value, uint32_t maximum);
@@ -62,7 +64,8 @@ public:
 private:
     friend void OSUpdateMaxValue(GProgressMonitor* monitor);
     friend void OSUpdateMonitor(GProgressMonitor* monitor);
-    GProgressWindow* fWindow = nullptr;
+    LXProgressDlg* fWindow = nullptr;
+    ShownState fShown;
 };
 
 // Hands the monitor's maximum to its window's bar.

@@ -14,7 +14,18 @@
 
 GReplayWindow::GReplayWindow(GStdObject* mainWindow) : GUtilityWindow(kStdTypeReplayWindow, mainWindow)
 {
+    OSInitialize();
     GStdObject::Message(kMsgIncBroadcastEnable, nullptr);
+}
+
+bool GReplayWindow::OSInitialize() { return OSCreatePlainToolWindow(); }
+
+void GReplayWindow::Show()
+{
+    if (OSIsWindowVisible())
+        return;
+    OSShow();
+    RebuildDataSetMenu();
 }
 
 GReplayWindow::~GReplayWindow()

@@ -17,3 +17,17 @@ void GUIObject::SetSelected(bool selected)
     fSelected = selected;
     XInvalidate();
 }
+
+void GUIObject::StartLocalEdit(const cppstring& area)
+{
+    if (ActivateLocalEdit(area))
+        fLocalEditActive = true;
+}
+
+void GUIObject::StopLocalEdit(bool keep)
+{
+    if (!fLocalEditActive)
+        return;
+    DeactivateLocalEdit(keep);
+    fLocalEditActive = false;
+}

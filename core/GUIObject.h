@@ -21,7 +21,20 @@ public:
     bool IsSelected() const { return fSelected; }
     virtual void SetSelected(bool selected);
 
+    // --- In-place editing ---------------------------------------------------
+    bool IsLocalEditActive() const { return fLocalEditActive; }
+    // Opens the element's edit of the named area ("" the one the last press
+    // chose); the object is being edited when the element opened one.
+    void StartLocalEdit(const cppstring& area);
+    // Ends an open edit, keeping the typed text when asked; nothing when none
+    // is open.
+    void StopLocalEdit(bool keep);
+    // Whether an undo snapshot ends the object's edit before it is taken and
+    // opens it again afterwards; every kind but the text box does.
+    virtual bool StopsLocalEditForUndo() const { return true; }
+
 protected:
     bool fNeedsRedraw = true;
     bool fSelected = false;
+    bool fLocalEditActive = false;
 };

@@ -58,6 +58,11 @@ void OSBoostThreadPriority(int priority);
 int OSGetThreadPriority();
 void OSYield();
 void OSBeep();
+// Keeping the system awake around work that must not be interrupted; nothing
+// on this platform.  A hook (tests) sees each call: true prevent, false allow.
+void OSPreventSleep();
+void OSAllowSleep();
+void SetKeepAwakeHook(void (*hook)(bool preventing));
 
 // --- Files, build and exception texts ---------------------------------------
 

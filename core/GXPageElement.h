@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "cppstring.h"
 #include "GRect.h"
 #include "GXDrawingContext.h"
 
@@ -23,6 +24,11 @@ public:
     // An in-place edit field of the element saw an edit key: 3 up, 4 down,
     // 6 escape, 7 return, 8 tab, 14 shift-tab.
     virtual void LocalEditKeyPressed(int32_t code);
+    // Opens the element's in-place edit of the area the name gives (empty:
+    // the one the last press chose); true when one is open now.
+    virtual bool ActivateLocalEdit(const cppstring& area);
+    // Closes it, storing the typed text when commit is set.
+    virtual void DeactivateLocalEdit(bool commit);
 
     // Invalidates the element's rectangle in the active page's canvas
     // (platform half).

@@ -18,6 +18,8 @@ LXMainWindow::LXMainWindow() : fBox(false, 0)
 
 LXMainWindow::~LXMainWindow()
 {
+    if (fPrintSettings != nullptr)
+        g_object_unref(fPrintSettings);
     if (gMainWindow == this)
         gMainWindow = nullptr;
 }
@@ -45,6 +47,12 @@ bool LXMainWindow::on_window_state_event(GdkEventWindowState* event)
     fMaximized = (event->new_window_state & GDK_WINDOW_STATE_MAXIMIZED) != 0;
     fIconified = (event->new_window_state & GDK_WINDOW_STATE_ICONIFIED) != 0;
     return Gtk::Window::on_window_state_event(event);
+}
+
+bool LXMainWindow::on_configure_event(GdkEventConfigure* event)
+{
+    fFrameRect = GRealRect(event->x, event->y, double(event->x) + event->width, double(event->y) + event->height);
+    return Gtk::Window::on_configure_event(event);
 }
 
 LXMainWindow* GetMainWindow() { return gMainWindow; }

@@ -4,7 +4,13 @@
 #include "GGLib.h"
 #include <gtkmm.h>
 
+#include <cstdint>
+#include <vector>
+
 #include "GHooks.h"
+#include "GRect.h"
+
+class GUITable;
 
 class LXMainWindow : public Gtk::Window
 {
@@ -31,8 +37,23 @@ public:
     bool IsMaximized() const { return fMaximized; }
     bool IsIconified() const { return fIconified; }
 
+    // Pixels: top = y, left = x, bottom = y + height, right = x + width of the
+    // last configure event; zero before the first.
+    const GRealRect& GetFrameRect() const { return fFrameRect; }
+
+    // True while a print operation runs.
+    bool IsPrinting() const { return fPrinting; }
+    void SetPrinting(bool printing) { fPrinting = printing; }
+    // The print settings kept from one print run to the next; none at first.
+    GtkPrintSettings** GetPrintSettingsHolder() { return &fPrintSettings; }
+    // The print entries: each runs the print dialog and job of its kind.
+    void PrintDocumentPages();
+    void PrintGraphs(const std::vector<uint32_t>& graphIDs);
+    void PrintTable(GUITable* table);
+
 protected:
     bool on_window_state_event(GdkEventWindowState* event) override;
+    bool on_configure_event(GdkEventConfigure* event) override;
 
 private:
     Gtk::VBox fBox;
@@ -41,6 +62,9 @@ private:
     bool fFullScreen = false;
     bool fMaximized = false;
     bool fIconified = false;
+    GRealRect fFrameRect;
+    bool fPrinting = false;
+    GtkPrintSettings* fPrintSettings = nullptr;
 };
 
 // The main window, or null before it is built.

@@ -1,6 +1,7 @@
 #include "LXMenuManager.h"
 
 #include "GTextUtils.h"
+#include "GXEdit.h"
 
 namespace
 {
@@ -58,3 +59,10 @@ void LXMenuManager::SetCommandSensitive(const cppstring& commandID, bool sensiti
 void LXMenuManager::DisableCollectCommand() { SetCommandSensitive(L"Coll", false); }
 
 void LXMenuManager::EnableCollectCommand() { SetCommandSensitive(L"Coll", true); }
+
+void LXMenuManager::UpdateToolBarState()
+{
+    ++fToolBarUpdates;
+    if (gLocalEditOpen)
+        DisableCollectCommand();
+}

@@ -6,6 +6,7 @@
 #include "GGLib.h"
 #include <gtkmm.h>
 
+#include <cstdint>
 #include <string>
 
 #include "cppstring.h"
@@ -28,12 +29,17 @@ public:
     // "Coll": typing in an edit field must not start a collection.
     void DisableCollectCommand();
     void EnableCollectCommand();
+    // Refreshes the toolbar's enabled states; Collect stays insensitive
+    // while an in-place edit field is open.
+    void UpdateToolBarState();
+    uint32_t GetToolBarUpdateCount() const { return fToolBarUpdates; }
 
     Glib::RefPtr<Gtk::UIManager> GetUIManager() const { return fUIManager; }
 
 private:
     Glib::RefPtr<Gtk::ActionGroup> fActionGroup;
     Glib::RefPtr<Gtk::UIManager> fUIManager;
+    uint32_t fToolBarUpdates = 0;
 };
 
 // The process's menu manager, once it is built.

@@ -15,6 +15,11 @@ public:
     GPage* GetPage() const { return fPage; }
     void SetPage(GPage* page) { fPage = page; }
 
+    // Set by the mouse handler while it delivers a double click.
+    bool IsDeliveringDoubleClick() const { return fDeliveringDoubleClick; }
+    void SetDeliveringDoubleClick(bool delivering) { fDeliveringDoubleClick = delivering; }
+
 private:
     GPage* fPage = nullptr;
+    bool fDeliveringDoubleClick = false;
 };

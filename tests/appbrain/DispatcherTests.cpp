@@ -234,6 +234,21 @@ TEST_F(Dispatcher, IgnoredNumbersReachNobody)
 
 TEST_F(Dispatcher, ShowHelpersRecordsAnUndoStepEvenWhenNobodyHandlesIt)
 {
+    // The undo snapshot writes the sources of a real server; this one notes
+    // what it is sent as the stand did.
+    class NotingServer : public GSourceServer
+    {
+    public:
+        explicit NotingServer(GStdObject* parent) : GSourceServer(parent) {}
+        int Message(int message, void* data) override
+        {
+            NoteDelivery(this, message);
+            GSourceServer::Message(message, data);
+            return 0;
+        }
+    };
+    fBrain->SetOwnedObjectForTesting(kStdTypeSourceServer, new NotingServer(fBrain));
+    stands.erase(kStdTypeSourceServer);
     const uint32_t before = fBrain->GetUndoCount();
     int answer = -1;
     EXPECT_EQ(Send(kMsgShowHelpers, nullptr, &answer), (std::vector<uint32_t>{6, 5, 7, 13, kTemporaryID, 4}));

@@ -226,7 +226,7 @@ TEST_F(Startup, ALibraryThatDoesNotStartIsTracedAndLeftAlone)
     EXPECT_EQ(MERNIOSim_GetOpenLibraryCount(), 0);
 }
 
-TEST_F(Startup, TheEndEmptiesTheTemporaryFolderButKeepsIt)
+TEST_F(Startup, TheEndLeavesWhatThisProcessDidNotMakeInTheTemporaryFolder)
 {
     Make();
     const std::string temp = fTop.TempPath();
@@ -235,7 +235,8 @@ TEST_F(Startup, TheEndEmptiesTheTemporaryFolderButKeepsIt)
     std::ofstream(temp + "recovery.cmbl") << "y";
     Destroy();
     EXPECT_TRUE(std::filesystem::is_directory(temp));
-    EXPECT_TRUE(std::filesystem::is_empty(temp));
+    EXPECT_TRUE(std::filesystem::exists(temp + "sub/deeper/file.bin"));
+    EXPECT_TRUE(std::filesystem::exists(temp + "recovery.cmbl"));
 }
 
 TEST_F(Startup, TheFreeAccessorsAnswerNullWithoutTheApplicationObject)

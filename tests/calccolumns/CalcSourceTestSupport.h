@@ -49,11 +49,7 @@ protected:
     GDataSet* AddDataSet(const cppstring& name = L"Run 1") { return fWorld->NewDataSet(name); }
     GColumn* AddColumn(GDataSet* dataSet, const cppstring& name, const std::vector<double>& values = {})
     {
-        GColumn* column = dataSet->NewColumn(name);
-        column->SetName(name, false);
-        for (double v : values)
-            column->AppendValue(v);
-        return column;
+        return AddNamedColumn(dataSet, name, values);
     }
     // A calculated column made as the column dialog makes it: computed at once.
     GColumn* AddCalc(GDataSet* dataSet, const cppstring& name, const cppstring& equation)

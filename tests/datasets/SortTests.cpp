@@ -173,8 +173,10 @@ TEST_F(Sorting, TheCommandOffersOnlyPlainColumnsAndSortsThemAfterAnUndoStep)
         options->ascending = false;
     });
     ScriptedDialogs dialogs({-5});
+    // The coordinator is offered every routed message; the document stays,
+    // since the undo step is a snapshot of it.
     MessageRecorder* brainRecorder = new MessageRecorder();
-    fBrain.Get()->SetOwnedObjectForTesting(kStdTypeDocument, brainRecorder);
+    fBrain.Get()->SetOwnedObjectForTesting(kStdTypeMBLBrain, brainRecorder);
     const uint32_t undoBefore = fBrain.Get()->GetUndoCount();
     const uint32_t id = fSet->GetID();
     EXPECT_EQ(fWorld->Message(kMsgSortDataSet, const_cast<uint32_t*>(&id)), 0);

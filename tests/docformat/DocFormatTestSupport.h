@@ -92,11 +92,7 @@ protected:
     GDataSet* AddDataSet(const cppstring& name) { return fWorld->NewDataSet(name); }
     GColumn* AddColumn(GDataSet* dataSet, const cppstring& name, const std::vector<double>& values)
     {
-        GColumn* column = dataSet->NewColumn(name);
-        column->SetName(name, false);
-        for (double v : values)
-            column->AppendValue(v);
-        return column;
+        return AddNamedColumn(dataSet, name, values);
     }
     // A data set of one column with that many cells.
     GColumn* AddCells(uint32_t count)

@@ -136,6 +136,33 @@ TEST_F(SaveFailure, AFileThatCannotBeMadeLeadsToTheSaveChooser)
     }
 }
 
+TEST_F(SaveFailure, AChooserThatKeepsNamingFilesThatCannotBeMadeEndsTheSave)
+{
+    const std::string nowhere = fFiles.Path() + "no such folder/doc.cmbl";
+    fDocument->FileRef = GFileRef(ConvertUTF8ToWide(nowhere), 0);
+    struct Case
+    {
+        const char* what;
+        std::string chosen;
+    };
+    const Case cases[] = {{"a file that cannot be made", nowhere}, {"no file at all", std::string()}};
+    for (const Case& c : cases)
+    {
+        Choose(c.chosen);
+        // Every chooser is answered OK.
+        ScriptedDialogs dialogs;
+        cppstring name;
+        EXPECT_FALSE(fDocument->DoSaveCurrentFile(0, false, nullptr, name, true, true)) << c.what;
+        ASSERT_GE(dialogs.Shown().size(), 2u) << c.what;
+        EXPECT_LT(dialogs.Shown().size(), 100u) << c.what;
+        EXPECT_EQ(dialogs.Shown().back().kind, c.chosen.empty() ? L"FileChooser" : L"MessageBox") << c.what;
+        EXPECT_TRUE(fDocument->Modified) << c.what;
+        EXPECT_EQ(fDocument->FileRef.GetPath(), ConvertUTF8ToWide(nowhere)) << c.what;
+        EXPECT_EQ(fDocument->FileName, L"doc.cmbl") << c.what;
+    }
+    EXPECT_EQ(ReadFileBytes(fOld), "the good file of yesterday");
+}
+
 TEST_F(SaveFailure, ADocumentWithANameButNoFileGoesToTheChooserAndIsSavedThere)
 {
     fDocument->FileRef = GFileRef();

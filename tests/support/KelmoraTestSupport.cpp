@@ -9,6 +9,8 @@
 
 #include "GApplicationBrain.h"
 #include "GAssert.h"
+#include "GColumn.h"
+#include "GDataSet.h"
 #include "GPreferences.h"
 #include "GTextUtils.h"
 #include "GTrace.h"
@@ -145,4 +147,13 @@ ScopedTimeZone::~ScopedTimeZone()
     else
         unsetenv("TZ");
     tzset();
+}
+
+GColumn* AddNamedColumn(GDataSet* dataSet, const cppstring& name, const std::vector<double>& values)
+{
+    GColumn* column = dataSet->NewColumn(name);
+    column->SetName(name, false);
+    for (double v : values)
+        column->AppendValue(v);
+    return column;
 }

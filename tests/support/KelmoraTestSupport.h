@@ -12,6 +12,8 @@
 #include "GHooks.h"
 
 class GApplicationBrain;
+class GColumn;
+class GDataSet;
 
 // Failure messages show texts as UTF-8.
 void PrintTo(const cppstring& text, std::ostream* out);
@@ -148,3 +150,6 @@ inline std::locale CommaLocale(bool grouping = false)
     std::locale narrow(std::locale::classic(), new CommaPunct<char>(grouping));
     return std::locale(narrow, new CommaPunct<wchar_t>(grouping));
 }
+
+// A new column of the data set that carries the name itself, with the values.
+GColumn* AddNamedColumn(GDataSet* dataSet, const cppstring& name, const std::vector<double>& values = {});

@@ -1,10 +1,25 @@
-// The application object's operations that need the toolkit.
+// The application object's operations that need the toolkit.  Each reaches
+// the toolkit main window through the pointer its constructor sets.
 #include "GApplicationBrain.h"
+
+#include "GGLib.h"
+#include <gtkmm.h>
 
 #include "GAssert.h"
 #include "GHooks.h"
 #include "GPage.h"
 #include "LXMainWindow.h"
+#include "LXPage.h"
+
+namespace
+{
+LXMainWindow* RequireMainWindow(const char* function)
+{
+    LXMainWindow* window = GetMainWindow();
+    OSAssert(window != nullptr, "GApplicationBrain_Linux", function, __LINE__);
+    return window;
+}
+}
 
 bool OSCanUpdateUI()
 {
@@ -15,15 +30,18 @@ bool OSCanUpdateUI()
     OSAssert(brain != nullptr, "GApplicationBrain_Linux", "OSCanUpdateUI", __LINE__);
     GPage* page = brain->GetActivePage();
     OSAssert(page != nullptr, "GApplicationBrain_Linux", "OSCanUpdateUI", __LINE__);
-    OSAssert(page->GetCanvas() != nullptr, "GApplicationBrain_Linux", "OSCanUpdateUI", __LINE__);
-    // The canvas has no double click or draw interval to wait for yet.
-    return true;
+    LXPage* canvas = page->GetCanvas();
+    OSAssert(canvas != nullptr, "GApplicationBrain_Linux", "OSCanUpdateUI", __LINE__);
+    return !canvas->IsDeliveringDoubleClick() && page->OSIsRedrawDue();
 }
+
+bool OSIsInADialog() { return RequireMainWindow("OSIsInADialog")->GetOpenDialogCount() > 0; }
+
+bool OS_XIsPrinting() { return RequireMainWindow("OS_XIsPrinting")->IsPrinting(); }
 
 void GApplicationBrain::OSSetMainWindowPosition(const GIntRect& rect, bool maximized)
 {
-    LXMainWindow* window = fPlatformMainWindow;
-    OSAssert(window != nullptr, "GApplicationBrain_Linux", "OSSetMainWindowPosition", __LINE__);
+    LXMainWindow* window = RequireMainWindow("OSSetMainWindowPosition");
     if (maximized || rect.IsEmpty())
     {
         window->maximize();
@@ -32,3 +50,23 @@ void GApplicationBrain::OSSetMainWindowPosition(const GIntRect& rect, bool maxim
     window->resize(rect.GetWidth(), rect.GetHeight());
     window->move(rect.left, rect.top);
 }
+
+bool GApplicationBrain::OSGetMainWindowPosition(GIntRect& rect, bool& maximized) const
+{
+    LXMainWindow* window = RequireMainWindow("OSGetMainWindowPosition");
+    const GRealRect& frame = window->GetFrameRect();
+    // Conversion truncates toward zero.
+    rect = GIntRect(int32_t(frame.left), int32_t(frame.top), int32_t(frame.right), int32_t(frame.bottom));
+    maximized = window->IsMaximized();
+    return true;
+}
+
+void GApplicationBrain::OSQuit()
+{
+    // Without a running main loop (a program without a display) there is
+    // nothing to leave.
+    if (gtk_main_level() > 0)
+        gtk_main_quit();
+}
+
+void GApplicationBrain::OSExitProcess(int status) { ::OSExitProcess(status); }

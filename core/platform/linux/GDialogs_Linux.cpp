@@ -22,6 +22,8 @@
 #include "GDataSet.h"
 #include "GDocument.h"
 #include "GHooks.h"
+#include "GPrintOptionsDlg.h"
+#include "GPreferences.h"
 #include "GStringTable.h"
 #include "GTextUtils.h"
 #include "GTrace.h"
@@ -208,6 +210,16 @@ template <class Record, class Editor> bool EditRecordByHook(GShownDialog& shown,
     int response = Gtk::RESPONSE_CANCEL;
     return AnswerDialogByHook(shown, &response) && response == Gtk::RESPONSE_OK;
 }
+
+// The editor works on a copy: a cancelled dialog leaves the record as it was.
+template <class Record, class Editor> bool EditCopyByHook(GShownDialog& shown, Record* record, const Editor& editor)
+{
+    Record edited = *record;
+    if (!EditRecordByHook(shown, &edited, editor))
+        return false;
+    *record = edited;
+    return true;
+}
 }
 
 void SetSortDataSetDialogEditor(GSortDataSetDialogEditor editor) { gSortDataSetEditor = std::move(editor); }
@@ -221,12 +233,7 @@ bool OSSortDataSetDialog(GSortDataSetOptions* options)
     shown.title = options->dataSetName;
     for (const cppstring& name : options->columnNames)
         shown.text += name + L"\n";
-    // A cancelled dialog leaves the record as it was.
-    GSortDataSetOptions edited = *options;
-    if (!EditRecordByHook(shown, &edited, gSortDataSetEditor))
-        return false;
-    *options = edited;
-    return true;
+    return EditCopyByHook(shown, options, gSortDataSetEditor);
 }
 
 namespace
@@ -244,11 +251,7 @@ bool OSDataSetOptionsDialog(GDataSetOptions* options)
     shown.kind = L"GDataSetOptionsDlg";
     shown.title = options->name;
     shown.text = options->comments;
-    GDataSetOptions edited = *options;
-    if (!EditRecordByHook(shown, &edited, gDataSetOptionsEditor))
-        return false;
-    *options = edited;
-    return true;
+    return EditCopyByHook(shown, options, gDataSetOptionsEditor);
 }
 
 namespace
@@ -327,11 +330,7 @@ bool OSFFTHistColumnOptionsDialog(GColumnDisplayOptions* options)
     GShownDialog shown;
     shown.kind = L"GFFTHistColumnOptsDlg";
     shown.title = GetStringByKey(L"IDSX_FFT_HIST_COLUMN_OPTIONS");
-    GColumnDisplayOptions edited = *options;
-    if (!EditRecordByHook(shown, &edited, gFFTHistColumnEditor))
-        return false;
-    *options = edited;
-    return true;
+    return EditCopyByHook(shown, options, gFFTHistColumnEditor);
 }
 
 namespace
@@ -377,11 +376,7 @@ bool OSAddNewPageDialog(SAddNewPageDlgOptions* options)
     shown.kind = L"GAddNewPageDlg";
     shown.title = L"Add Page";
     shown.text = ConvertLongToString(options->currentPage.pageNumber) + L"\n" + options->currentPage.title + L"\n";
-    SAddNewPageDlgOptions edited = *options;
-    if (!EditRecordByHook(shown, &edited, gAddNewPageEditor))
-        return false;
-    *options = edited;
-    return true;
+    return EditCopyByHook(shown, options, gAddNewPageEditor);
 }
 
 void SetFileSettingsDialogEditor(GFileSettingsDialogEditor editor) { gFileSettingsEditor = std::move(editor); }
@@ -393,11 +388,24 @@ bool OSFileSettingsDialog(SFileSettingsDlgOptions* options)
     GShownDialog shown;
     shown.kind = L"GFileSettingsDlg";
     shown.title = L"Settings for This File";
-    SFileSettingsDlgOptions edited = *options;
-    if (!EditRecordByHook(shown, &edited, gFileSettingsEditor))
+    return EditCopyByHook(shown, options, gFileSettingsEditor);
+}
+
+namespace
+{
+GPrintOptionsDialogEditor gPrintOptionsEditor;
+}
+
+void SetPrintOptionsDialogEditor(GPrintOptionsDialogEditor editor) { gPrintOptionsEditor = std::move(editor); }
+
+bool OSPrintOptionsDialog(SPrintDlgOptions* options)
+{
+    if (options == nullptr)
         return false;
-    *options = edited;
-    return true;
+    GShownDialog shown;
+    shown.kind = L"GPrintOptionsDlg";
+    shown.title = L"Printing Options";
+    return EditCopyByHook(shown, options, gPrintOptionsEditor);
 }
 
 namespace
@@ -441,4 +449,21 @@ bool OSEditMathConstantsDialog(std::vector<GUserParameter>* parameters)
         return false;
     *parameters = edited;
     return true;
+}
+
+namespace
+{
+GPrefsDialogEditor gPrefsEditor;
+}
+
+void SetPrefsDialogEditor(GPrefsDialogEditor editor) { gPrefsEditor = std::move(editor); }
+
+bool OSPrefsDialog(GPreferences* preferences)
+{
+    if (preferences == nullptr)
+        return false;
+    GShownDialog shown;
+    shown.kind = L"GPrefsDialog";
+    shown.title = L"Preferences";
+    return EditCopyByHook(shown, preferences, gPrefsEditor);
 }

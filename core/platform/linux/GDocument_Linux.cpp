@@ -4,6 +4,8 @@
 #include <gtkmm.h>
 
 #include "GApplicationBrain.h"
+#include "GAssert.h"
+#include "GHooks.h"
 #include "GStringTable.h"
 #include "GTextUtils.h"
 #include "LXMainWindow.h"
@@ -28,3 +30,16 @@ void GDocument::OSUpdateUserFileNameDisplay()
 void GDocument::OSDocumentNameChanged() {}
 
 int GDocument::OSNewDocumentHook() { return 1; }
+
+void GDocument::OSOnFilePrint()
+{
+    GPrintJob job;
+    job.kind = L"Pages";
+    for (uint32_t i = 0; i < GetPageCount(); ++i)
+        job.objectIDs.push_back(GetPageAt(i)->GetID());
+    if (PrintJobByHook(job))
+        return;
+    LXMainWindow* window = GetMainWindow();
+    OSAssert(window != nullptr, "GDocument_Linux", "OSOnFilePrint", __LINE__);
+    window->PrintDocumentPages();
+}

@@ -4,6 +4,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <istream>
+#include <ostream>
+#include <streambuf>
 #include <string>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -12,6 +15,7 @@
 #include "GGLib.h"
 #include <glib/gstdio.h>
 
+#include "GHooks.h"
 #include "GMessageBox.h"
 #include "GStringTable.h"
 #include "GTLXStream.h"
@@ -274,5 +278,195 @@ bool OSReplaceFile(const cppstring& fromPath, const cppstring& toPath)
         (void)fsync(fd);
         close(fd);
     }
+    return true;
+}
+
+namespace
+{
+// Raw bytes to an open descriptor; the file-write seam may refuse a write.
+class DescriptorOutBuffer : public std::streambuf
+{
+public:
+    explicit DescriptorOutBuffer(int fd) : fFD(fd) { setp(fBuffer, fBuffer + sizeof fBuffer); }
+    bool Failed() const { return fFailed; }
+
+protected:
+    int_type overflow(int_type c) override
+    {
+        if (!Drain())
+            return traits_type::eof();
+        if (!traits_type::eq_int_type(c, traits_type::eof()))
+        {
+            *pptr() = traits_type::to_char_type(c);
+            pbump(1);
+        }
+        return traits_type::not_eof(c);
+    }
+    int sync() override { return Drain() ? 0 : -1; }
+
+private:
+    bool Drain()
+    {
+        const char* next = pbase();
+        const size_t count = size_t(pptr() - pbase());
+        if (count > 0 && !FileWriteAllowedByHook(count))
+            fFailed = true;
+        size_t left = fFailed ? 0 : count;
+        while (left > 0)
+        {
+            const ssize_t written = write(fFD, next, left);
+            if (written < 0 && errno == EINTR)
+                continue;
+            if (written <= 0)
+            {
+                fFailed = true;
+                break;
+            }
+            next += written;
+            left -= size_t(written);
+        }
+        setp(fBuffer, fBuffer + sizeof fBuffer);
+        return !fFailed;
+    }
+
+    int fFD;
+    bool fFailed = false;
+    char fBuffer[65536];
+};
+
+// Raw bytes from an open descriptor.
+class DescriptorInBuffer : public std::streambuf
+{
+public:
+    explicit DescriptorInBuffer(int fd) : fFD(fd) { setg(fBuffer, fBuffer, fBuffer); }
+
+protected:
+    int_type underflow() override
+    {
+        if (gptr() < egptr())
+            return traits_type::to_int_type(*gptr());
+        ssize_t got;
+        do
+            got = read(fFD, fBuffer, sizeof fBuffer);
+        while (got < 0 && errno == EINTR);
+        if (got <= 0)
+            return traits_type::eof();
+        setg(fBuffer, fBuffer, fBuffer + got);
+        return traits_type::to_int_type(*gptr());
+    }
+
+private:
+    int fFD;
+    char fBuffer[65536];
+};
+
+int64_t gOwnUserForTesting = -1;
+
+uid_t OwnUser() { return gOwnUserForTesting >= 0 ? uid_t(gOwnUserForTesting) : geteuid(); }
+
+bool IsOwnRegular(const struct stat& info) { return S_ISREG(info.st_mode) && info.st_uid == OwnUser(); }
+
+
+void FillIdentity(const struct stat& info, GFileIdentity* identity)
+{
+    identity->device = uint64_t(info.st_dev);
+    identity->inode = uint64_t(info.st_ino);
+    identity->changeSeconds = int64_t(info.st_ctim.tv_sec);
+    identity->changeNanoseconds = int64_t(info.st_ctim.tv_nsec);
+}
+}
+
+bool OSGetFileIdentity(const cppstring& path, GFileIdentity* identity)
+{
+    struct stat info;
+    if (path.empty() || lstat(ToSystemPath(path).c_str(), &info) != 0)
+        return false;
+    if (identity != nullptr)
+        FillIdentity(info, identity);
+    return true;
+}
+
+void OSSetOwnUserIDForTesting(int64_t uid) { gOwnUserForTesting = uid; }
+
+bool OSIsOwnRegularFile(const cppstring& path)
+{
+    struct stat info;
+    return !path.empty() && lstat(ToSystemPath(path).c_str(), &info) == 0 && IsOwnRegular(info);
+}
+
+cppstring OSGetCanonicalPath(const cppstring& path)
+{
+    if (path.empty())
+        return cppstring();
+    char* resolved = realpath(ToSystemPath(path).c_str(), nullptr);
+    if (resolved == nullptr)
+        return cppstring();
+    cppstring result = ConvertUTF8ToWide(std::string(resolved));
+    std::free(resolved);
+    return result;
+}
+
+bool OSWriteOwnFileReplacing(const cppstring& path, const std::function<bool(std::ostream&)>& writer,
+                             GFileIdentity* written)
+{
+    const std::string target = ToSystemPath(path);
+    const size_t slash = target.rfind('/');
+    if (target.empty() || slash == target.size() - 1)
+        return false;
+    const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+    std::string leaf = slash == std::string::npos ? target : target.substr(slash + 1);
+    if (leaf.size() > 200)
+        leaf = "file";
+    std::string newPath = folder + "." + leaf + ".XXXXXX";
+    // O_CREAT | O_EXCL come with it: never an existing file, never through a link.
+    const int fd = g_mkstemp_full(&newPath[0], O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    bool good = false;
+    {
+        DescriptorOutBuffer buffer(fd);
+        std::ostream out(&buffer);
+        good = writer(out);
+        out.flush();
+        good = good && !out.fail() && !buffer.Failed();
+    }
+    if (good && fsync(fd) != 0 && (errno == EIO || errno == ENOSPC || errno == EDQUOT))
+        good = false;
+    const bool placed = good && std::rename(newPath.c_str(), target.c_str()) == 0;
+    // The identity once in place: the rename changes the status time.
+    struct stat info;
+    good = placed && fstat(fd, &info) == 0;
+    if (close(fd) != 0)
+        good = false;
+    if (!good)
+    {
+        // A file put in place whose write was not confirmed goes too.
+        unlink(placed ? target.c_str() : newPath.c_str());
+        return false;
+    }
+    if (written != nullptr)
+        FillIdentity(info, written);
+    return true;
+}
+
+bool OSReadOwnFile(const cppstring& path, const std::function<void(std::istream&)>& reader)
+{
+    if (path.empty())
+        return false;
+    const int fd = open(ToSystemPath(path).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    struct stat info;
+    if (fstat(fd, &info) != 0 || !IsOwnRegular(info))
+    {
+        close(fd);
+        return false;
+    }
+    {
+        DescriptorInBuffer buffer(fd);
+        std::istream in(&buffer);
+        reader(in);
+    }
+    close(fd);
     return true;
 }

@@ -1,8 +1,58 @@
 #include "GMainWindow.h"
 
+#include "GApplicationBrain.h"
 #include "GAssert.h"
 #include "GDrawing.h"
+#include "GPage.h"
+#include "LXLiveReadoutManager.h"
 #include "LXMainWindow.h"
+#include "LXMenuManager.h"
+
+namespace
+{
+LXMainWindow* Required(LXMainWindow* window, const char* operation)
+{
+    OSAssert(window != nullptr, "GMainWindow_Linux", operation, __LINE__);
+    return window;
+}
+}
+
+void GMainWindow::SetPlatformWindow() { fPlatformWindow = GetMainWindow(); }
+
+void GMainWindow::OSShow() { Required(fPlatformWindow, "OSShow")->show(); }
+
+void GMainWindow::OSHide() { Required(fPlatformWindow, "OSHide")->hide(); }
+
+void GMainWindow::OSToggleFullScreen()
+{
+    LXMainWindow* window = Required(fPlatformWindow, "OSToggleFullScreen");
+    if (window->IsFullScreen())
+        window->unfullscreen();
+    else
+        window->fullscreen();
+}
+
+bool GMainWindow::OSIsMinimized() const { return Required(fPlatformWindow, "OSIsMinimized")->IsIconified(); }
+
+bool GMainWindow::OSIsMaximized() const { return Required(fPlatformWindow, "OSIsMaximized")->IsMaximized(); }
+
+GIntRect GMainWindow::OSGetClientFrame() const
+{
+    const GRealRect& frame = Required(fPlatformWindow, "OSGetClientFrame")->GetFrameRect();
+    return GIntRect(int32_t(frame.left), int32_t(frame.top), int32_t(frame.right), int32_t(frame.bottom));
+}
+
+void GMainWindow::OSStopMouseMessages()
+{
+    if (fPlatformWindow != nullptr)
+        fPlatformWindow->SetMouseSuppressionCount(fPlatformWindow->GetMouseSuppressionCount() + 1);
+}
+
+void GMainWindow::OSStartMouseMessages()
+{
+    if (fPlatformWindow != nullptr)
+        fPlatformWindow->SetMouseSuppressionCount(fPlatformWindow->GetMouseSuppressionCount() - 1);
+}
 
 GRealRect GMainWindow::OSGetPageArea() const
 {
@@ -10,24 +60,36 @@ GRealRect GMainWindow::OSGetPageArea() const
     return GRealRect(double(area.left), double(area.top), double(area.right), double(area.bottom));
 }
 
+void GMainWindow::OSRefreshPage()
+{
+    GApplicationBrain* brain = GetAppBrain();
+    if (GPage* page = brain != nullptr ? brain->GetActivePage() : nullptr)
+        page->XInvalidateAllObjects();
+}
+
+void GMainWindow::OSRefreshAllPages() { OSRefreshPage(); }
+
+void GMainWindow::OSUpdateUI(int32_t kind)
+{
+    LXLiveReadoutManager* readouts = GetLiveReadoutManager();
+    if ((kind == 6 || kind == 8) && readouts != nullptr)
+        readouts->UpdateButtonLabels();
+    if (kind == 6)
+        return;
+    if (LXMenuManager* menus = GetMenuManager())
+        menus->UpdateToolBarState();
+}
+
+void GMainWindow::OSCreateReadoutButton(int32_t sourceID)
+{
+    if (LXLiveReadoutManager* readouts = GetLiveReadoutManager())
+        readouts->CreateButtonForSource(uint32_t(sourceID));
+}
+
+void GMainWindow::OSRemoveReadoutButton(int32_t sourceID)
+{
+    if (LXLiveReadoutManager* readouts = GetLiveReadoutManager())
+        readouts->RemoveButtonForSource(uint32_t(sourceID));
+}
+
 void GMainWindow::OSUseEntireWindowDone() {}
-
-void GMainWindow::SetPlatformWindow() { fPlatformWindow = GetMainWindow(); }
-
-void GMainWindow::OSShow()
-{
-    OSAssert(fPlatformWindow != nullptr, "GMainWindow_Linux", "OSShow", __LINE__);
-    fPlatformWindow->show();
-}
-
-void GMainWindow::OSStopMouseMessages()
-{
-    if (LXMainWindow* window = GetMainWindow())
-        window->SetMouseSuppressionCount(window->GetMouseSuppressionCount() + 1);
-}
-
-void GMainWindow::OSStartMouseMessages()
-{
-    if (LXMainWindow* window = GetMainWindow())
-        window->SetMouseSuppressionCount(window->GetMouseSuppressionCount() - 1);
-}

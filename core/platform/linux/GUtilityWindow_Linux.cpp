@@ -1,11 +1,56 @@
 #include "GUtilityWindow.h"
 
-bool GUtilityWindow::OSIsWindowVisible() { return fShown; }
+#include "GAssert.h"
+#include "LXUtilityWindow.h"
 
-void GUtilityWindow::OSShow() { fShown = true; }
+namespace
+{
+LXUtilityWindow* Required(LXUtilityWindow* window, const char* operation)
+{
+    OSAssert(window != nullptr, "GUtilityWindow_Linux", operation, __LINE__);
+    return window;
+}
+}
 
-void GUtilityWindow::OSHide() { fShown = false; }
+bool GUtilityWindow::OSCreatePlainToolWindow()
+{
+    OSDestroyWindow();
+    SetPlatformWindow(new LXUtilityWindow());
+    return true;
+}
 
-GIntRect GUtilityWindow::OSGetWindowPosition() { return fFrame; }
+bool GUtilityWindow::OSIsWindowVisible() { return Required(fPlatformWindow, "OSIsWindowVisible")->IsVisible(); }
 
-void GUtilityWindow::OSSetWindowPosition(const GIntRect& rect) { fFrame = rect; }
+void GUtilityWindow::OSShow() { Required(fPlatformWindow, "OSShow")->Show(); }
+
+void GUtilityWindow::OSHide() { Required(fPlatformWindow, "OSHide")->Hide(); }
+
+bool GUtilityWindow::OSIsNormal() { return true; }
+
+// No tool window is minimized or restored on this platform.
+void GUtilityWindow::OSMinimize() {}
+
+void GUtilityWindow::OSRestore() {}
+
+void GUtilityWindow::OSEnable() { Required(fPlatformWindow, "OSEnable")->SetEnabled(true); }
+
+void GUtilityWindow::OSDisable() { Required(fPlatformWindow, "OSDisable")->SetEnabled(false); }
+
+GIntRect GUtilityWindow::OSGetWindowPosition()
+{
+    const GRealRect& frame = Required(fPlatformWindow, "OSGetWindowPosition")->GetFrameRect();
+    return GIntRect(int32_t(frame.left), int32_t(frame.top), int32_t(frame.right), int32_t(frame.bottom));
+}
+
+void GUtilityWindow::OSSetWindowPosition(const GIntRect& rect)
+{
+    Required(fPlatformWindow, "OSSetWindowPosition")->MoveAndResize(rect);
+}
+
+void GUtilityWindow::OSUpdateControls() {}
+
+void GUtilityWindow::OSDestroyWindow()
+{
+    delete fPlatformWindow;
+    fPlatformWindow = nullptr;
+}

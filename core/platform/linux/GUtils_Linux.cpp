@@ -285,6 +285,25 @@ cppstring OSGetDateTimeText()
 void OSNoteOutOfMemory(const std::exception&) {}
 void OSReportFileException(const std::exception&) {}
 void OSSetDefaultFolder(const GFileRef&) {}
+
+namespace
+{
+void (*gKeepAwakeHook)(bool) = nullptr;
+}
+
+void SetKeepAwakeHook(void (*hook)(bool preventing)) { gKeepAwakeHook = hook; }
+
+void OSPreventSleep()
+{
+    if (gKeepAwakeHook != nullptr)
+        gKeepAwakeHook(true);
+}
+
+void OSAllowSleep()
+{
+    if (gKeepAwakeHook != nullptr)
+        gKeepAwakeHook(false);
+}
 void OSResetFloatingPointState() {}
 bool OSUseAsciiDeltaSymbol() { return false; }
 void OSBoostThreadPriority(int) {}

@@ -1,0 +1,101 @@
+// The document's print commands and the Print Options command.
+#include "GDocument.h"
+
+#include "GApplicationBrain.h"
+#include "GAssert.h"
+#include "GDialogs.h"
+#include "GDrawing.h"
+#include "GMessageBox.h"
+#include "GPage.h"
+#include "GPreferences.h"
+#include "GPrintOptionsDlg.h"
+#include "GStdTypes.h"
+#include "GStringTable.h"
+#include "GUITable.h"
+
+namespace
+{
+// Puts LargeText back however the print run ends.
+class StLargeTextOff
+{
+public:
+    explicit StLargeTextOff(GPreferences* prefs) : fPrefs(prefs), fSaved(prefs->LargeText) { prefs->LargeText = false; }
+    ~StLargeTextOff() { fPrefs->LargeText = fSaved; }
+    StLargeTextOff(const StLargeTextOff&) = delete;
+    StLargeTextOff& operator=(const StLargeTextOff&) = delete;
+
+private:
+    GPreferences* fPrefs;
+    bool fSaved;
+};
+
+// Below this the printer has no printable area.
+constexpr double kNoPrintableSize = 1.1e-99;
+}
+
+void GDocument::OnFilePrint(int32_t)
+{
+    StLargeTextOff normalText(GetAppPrefs());
+    OSOnFilePrint();
+}
+
+void GDocument::OnFilePrintGraph()
+{
+    GPage* page = GetCurrentPage();
+    OSAssert(page != nullptr, "GDocument", "OnFilePrintGraph", __LINE__);
+    const std::vector<uint32_t> graphs = page->GetSelectedGraphIDs(true);
+    // A page without graphs has nothing to print; the toolkit takes no job
+    // of no sheets.
+    if (graphs.empty())
+        return;
+    page->OS_XPrintGraphs(graphs);
+}
+
+void GDocument::OnFilePrintTableData()
+{
+    GPage* page = GetCurrentPage();
+    OSAssert(page != nullptr, "GDocument", "OnFilePrintTableData", __LINE__);
+    UpdatePrinterConversion();
+    // Measurements that are not numbers give no printable area either.
+    if (!(gPrintableRect.GetHeight() >= kNoPrintableSize) || !(gPrintableRect.GetWidth() >= kNoPrintableSize))
+        MessageBox(GetStringByKey(L"IDSX_NO_PRINTER"));
+    std::vector<uint32_t> tables = page->GetSelectedIDsOfType(kStdTypePageTable);
+    if (tables.empty())
+        tables = page->GetObjectIDsOfType(kStdTypePageTable);
+    for (uint32_t id : tables)
+    {
+        auto* table = dynamic_cast<GUITable*>(FindObjectByID(id));
+        OSAssert(table != nullptr, "GDocument", "OnFilePrintTableData", __LINE__);
+        table->PrintTableData();
+    }
+}
+
+bool OnPrintOptions()
+{
+    GPreferences* prefs = GetAppPrefs();
+    SPrintDlgOptions options;
+    options.AlwaysShowDialog = prefs->AlwaysShowDialog;
+    options.ShowFooter = prefs->ShowFooter;
+    options.FooterName = prefs->FooterName;
+    options.FooterComment = prefs->FooterComment;
+    options.ShowFooterDate = prefs->ShowFooterDate;
+    options.ShowFooterPageTitle = prefs->ShowFooterPageTitle;
+    options.ShowFooterPageNumber = prefs->ShowFooterPageNumber;
+    options.ShowFooterFileName = prefs->ShowFooterFileName;
+    options.PrintGridLinesBlack = prefs->PrintGridLinesBlack;
+    options.PrintRainbow = prefs->PrintRainbow;
+    if (!OSPrintOptionsDialog(&options))
+        return false;
+    prefs->AlwaysShowDialog = options.AlwaysShowDialog;
+    prefs->ShowFooter = options.ShowFooter;
+    prefs->FooterName = options.FooterName;
+    prefs->FooterComment = options.FooterComment;
+    prefs->ShowFooterDate = options.ShowFooterDate;
+    prefs->ShowFooterPageTitle = options.ShowFooterPageTitle;
+    prefs->ShowFooterPageNumber = options.ShowFooterPageNumber;
+    prefs->ShowFooterFileName = options.ShowFooterFileName;
+    prefs->PrintGridLinesBlack = options.PrintGridLinesBlack;
+    prefs->PrintRainbow = options.PrintRainbow;
+    prefs->SavePreferences();
+    return true;
+}

@@ -1,0 +1,14 @@
+// The interface window of the handheld logger.
+#pragma once
+
+#include "GMBLInterface.h"
+
+class GMBLBrevantaInterface : public GMBLInterface
+{
+public:
+    // Makes its toolkit window.
+    GMBLBrevantaInterface(GStdObject* mainWindow, uint32_t sourceID);
+    ~GMBLBrevantaInterface() override;
+
+    bool OSInitialize() override;
+};

@@ -1,0 +1,14 @@
+// The interface window of a balance.
+#pragma once
+
+#include "GMBLInterface.h"
+
+class GMBLOhausScoutProInterface : public GMBLInterface
+{
+public:
+    // Makes its toolkit window.
+    GMBLOhausScoutProInterface(GStdObject* mainWindow, uint32_t sourceID);
+    ~GMBLOhausScoutProInterface() override;
+
+    bool OSInitialize() override;
+};

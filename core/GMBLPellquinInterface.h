@@ -1,0 +1,14 @@
+// The interface window of the USB motion detector.
+#pragma once
+
+#include "GMBLInterface.h"
+
+class GMBLPellquinInterface : public GMBLInterface
+{
+public:
+    // Makes its toolkit window.
+    GMBLPellquinInterface(GStdObject* mainWindow, uint32_t sourceID);
+    ~GMBLPellquinInterface() override;
+
+    bool OSInitialize() override;
+};

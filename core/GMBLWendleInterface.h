@@ -1,0 +1,14 @@
+// The interface window of a USB sensor interface.
+#pragma once
+
+#include "GMBLInterface.h"
+
+class GMBLWendleInterface : public GMBLInterface
+{
+public:
+    // Makes its toolkit window.
+    GMBLWendleInterface(GStdObject* mainWindow, uint32_t sourceID);
+    ~GMBLWendleInterface() override;
+
+    bool OSInitialize() override;
+};

@@ -1,0 +1,3 @@
+#include "GTriggerRecord.h"
+
+GTriggerRecord::~GTriggerRecord() = default;

@@ -1,0 +1,22 @@
+// The main window's print entries: each keeps its kind's input and runs
+// the print job with the kept print settings.
+#include "LXMainWindow.h"
+
+#include "LXPrintOperation.h"
+
+void LXMainWindow::PrintDocumentPages()
+{
+    Print(GetPrintSettingsHolder(), LXPrintOperationPages::BeginPrint, LXPrintOperationPages::DrawPage);
+}
+
+void LXMainWindow::PrintGraphs(const std::vector<uint32_t>& graphIDs)
+{
+    LXPrintOperationGraphs::SetGraphList(graphIDs);
+    Print(GetPrintSettingsHolder(), LXPrintOperationGraphs::BeginPrint, LXPrintOperationGraphs::DrawPage);
+}
+
+void LXMainWindow::PrintTable(GUITable* table)
+{
+    LXPrintOperationTables::SetTable(table);
+    Print(GetPrintSettingsHolder(), LXPrintOperationTables::BeginPrint, LXPrintOperationTables::DrawPage);
+}

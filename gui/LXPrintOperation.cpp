@@ -1,0 +1,164 @@
+#include "LXPrintOperation.h"
+
+#include <gtkmm.h>
+
+#include <cstdio>
+#include <string>
+
+#include "GAssert.h"
+#include "GFontSpec.h"
+#include "GHooks.h"
+#include "GStyledText.h"
+#include "GTextUtils.h"
+#include "GUIObject.h"
+#include "GUtils.h"
+#include "GXDrawingContext.h"
+#include "GXStTextPen.h"
+#include "LXMainWindow.h"
+
+namespace
+{
+// Clears the printing flag however the run ends.
+class StPrinting
+{
+public:
+    explicit StPrinting(LXMainWindow* window) : fWindow(window) { window->SetPrinting(true); }
+    ~StPrinting() { fWindow->SetPrinting(false); }
+    StPrinting(const StPrinting&) = delete;
+    StPrinting& operator=(const StPrinting&) = delete;
+
+private:
+    LXMainWindow* fWindow;
+};
+
+// The print dialog answered by the dialog-answer hook: OK writes the job
+// to a PDF file instead of a printer.
+bool RunScriptedPrintDialog(GtkPrintOperation* operation, GtkWindow* parent, GtkPrintOperationResult* result)
+{
+    GShownDialog shown;
+    shown.kind = L"GtkPrintUnixDialog";
+    shown.title = L"Print";
+    shown.buttons = {L"Cancel", L"Print"};
+    int response = GTK_RESPONSE_CANCEL;
+    if (!AnswerDialogByHook(shown, &response))
+        return false;
+    *result = GTK_PRINT_OPERATION_RESULT_CANCEL;
+    if (response != GTK_RESPONSE_OK)
+        return true;
+    cppstring path;
+    const bool keep = ChosenPathByHook(shown, &path) && !path.empty();
+    if (!keep)
+        path = OSGetTempFolder() + L"print-" + ConvertLongToString(GetRandomNumber()) + L".pdf";
+    const std::string file = ConvertWideToUTF8(path);
+    gtk_print_operation_set_export_filename(operation, file.c_str());
+    *result = gtk_print_operation_run(operation, GTK_PRINT_OPERATION_ACTION_EXPORT, parent, nullptr);
+    if (!keep)
+        std::remove(file.c_str());
+    return true;
+}
+}
+
+void Print(GtkPrintSettings** holder, LXBeginPrintHandler beginPrint, LXDrawPageHandler drawPage)
+{
+    LXMainWindow* window = GetMainWindow();
+    OSAssert(window != nullptr, "LXPrintOperation", "Print", __LINE__);
+    OSAssert(holder != nullptr, "LXPrintOperation", "Print", __LINE__);
+    StPrinting printing(window);
+    GtkPrintOperation* operation = gtk_print_operation_new();
+    if (*holder != nullptr)
+        gtk_print_operation_set_print_settings(operation, *holder);
+    g_signal_connect(operation, "begin_print", G_CALLBACK(beginPrint), nullptr);
+    g_signal_connect(operation, "draw_page", G_CALLBACK(drawPage), nullptr);
+    GtkWindow* parent = window->gobj();
+    GtkPrintOperationResult result = GTK_PRINT_OPERATION_RESULT_CANCEL;
+    if (!RunScriptedPrintDialog(operation, parent, &result))
+        result = gtk_print_operation_run(operation, GTK_PRINT_OPERATION_ACTION_PRINT_DIALOG, parent, nullptr);
+    if (result == GTK_PRINT_OPERATION_RESULT_APPLY)
+    {
+        if (*holder != nullptr)
+            g_object_unref(*holder);
+        *holder = GTK_PRINT_SETTINGS(g_object_ref(gtk_print_operation_get_print_settings(operation)));
+    }
+    g_object_unref(operation);
+}
+
+StPrintContext::StPrintContext(GXDrawingContext* drawing) : fDrawing(drawing) { drawing->Save(); }
+
+StPrintContext::~StPrintContext() { fDrawing->Restore(); }
+
+namespace
+{
+// The footer's font: 12 points, centred, bottom-aligned.
+GFontSpec FooterFont()
+{
+    GFontSpec font;
+    font.Size = 12;
+    font.Justification = kJustifyCenter;
+    font.VerticalJustification = 2;
+    return font;
+}
+
+// The context maps device units onto themselves over the area, without an offset.
+void UseDeviceUnits(GXDrawingContext* drawing, const GRealRect& area)
+{
+    drawing->SetTransformation(area, area);
+    drawing->LogicalOffset = GRealPoint(0.0, 0.0);
+}
+}
+
+double MeasurePrintFooter(const cppstring& footer, GXDrawingContext* drawing, const GRealRect& area)
+{
+    if (footer.empty() || area.IsEmpty())
+        return 0.0;
+    StPrintContext kept(drawing);
+    UseDeviceUnits(drawing, area);
+    const GFontSpec font = FooterFont();
+    GStyledText text;
+    text.SetTextAndFont(footer, font);
+    GXStTextPen pen(drawing, font);
+    return pen.OSGetStyledTextExtent(text, area).y;
+}
+
+void DrawPrintFooter(const cppstring& footer, GXDrawingContext* drawing, GRealRect& area)
+{
+    if (footer.empty() || area.IsEmpty())
+        return;
+    StPrintContext kept(drawing);
+    UseDeviceUnits(drawing, area);
+    const GFontSpec font = FooterFont();
+    GStyledText text;
+    text.SetTextAndFont(footer, font);
+    GXStTextPen pen(drawing, font);
+    const GRealPoint extent = pen.OSGetStyledTextExtent(text, area);
+    GRealRect footerRect = area;
+    footerRect.top = area.bottom - extent.y;
+    pen.OSDrawStyledTextInRect(text, footerRect, footerRect);
+    area.bottom = footerRect.top;
+}
+
+void PrintGUIObjects(GtkPrintContext* context, GXDrawingContext* drawing, const cppstring& footer,
+                     const std::vector<GUIObject*>& objects, const GRealRect& source)
+{
+    GRealRect area(0.0, 0.0, gtk_print_context_get_width(context), gtk_print_context_get_height(context));
+    if (source.IsEmpty() || area.IsEmpty())
+        return;
+    StPrintContext kept(drawing);
+    drawing->SetCairo(gtk_print_context_get_cairo_context(context));
+    drawing->Resolution = int32_t(gtk_print_context_get_dpi_x(context));
+    drawing->OnScreen = false;
+    DrawPrintFooter(footer, drawing, area);
+    // A footer taller than the sheet leaves no room for the objects.
+    if (area.bottom > area.top)
+    {
+        const GRealRect fitted = FitRectIntoRect(area, source, GRealRect());
+        drawing->SetTransformation(source, fitted);
+        for (GUIObject* object : objects)
+        {
+            if (object == nullptr || !object->IsVisible())
+                continue;
+            const GRealRect bounds = object->GetXBounds();
+            drawing->LogicalOffset = GRealPoint(bounds.left, bounds.top);
+            object->XDraw(drawing);
+        }
+    }
+}

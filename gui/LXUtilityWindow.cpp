@@ -1,0 +1,104 @@
+#include "LXUtilityWindow.h"
+
+#include <cstdint>
+#include <thread>
+
+#include "LXMainWindow.h"
+
+namespace
+{
+// Static initialisation runs on the main thread.
+const std::thread::id gMainThread = std::this_thread::get_id();
+}
+
+bool LXUtilityWindow::CanMakeToolkitWindows()
+{
+    return std::this_thread::get_id() == gMainThread && Gtk::Main::instance() != nullptr &&
+           gdk_display_get_default() != nullptr;
+}
+
+LXUtilityWindow::LXUtilityWindow()
+{
+    if (!CanMakeToolkitWindows())
+        return;
+    fWindow = new Gtk::Window(Gtk::WINDOW_TOPLEVEL);
+    fWindow->set_type_hint(Gdk::WINDOW_TYPE_HINT_UTILITY);
+    fWindow->set_skip_taskbar_hint(true);
+    if (LXMainWindow* main = GetMainWindow())
+        fWindow->set_transient_for(*main);
+    fWindow->signal_configure_event().connect(sigc::mem_fun(*this, &LXUtilityWindow::OnConfigure), false);
+    fWindow->signal_delete_event().connect(sigc::mem_fun(*this, &LXUtilityWindow::OnDelete), false);
+}
+
+LXUtilityWindow::~LXUtilityWindow()
+{
+    if (fWindow == nullptr)
+        return;
+    fWindow->hide();
+    delete fWindow;
+    fWindow = nullptr;
+}
+
+void LXUtilityWindow::UpdateControls() {}
+
+void LXUtilityWindow::Show()
+{
+    fVisible = true;
+    if (fWindow != nullptr)
+        fWindow->show();
+}
+
+void LXUtilityWindow::Hide()
+{
+    fVisible = false;
+    if (fWindow != nullptr)
+        fWindow->hide();
+}
+
+bool LXUtilityWindow::IsVisible() const { return fWindow != nullptr ? fWindow->get_visible() : fVisible; }
+
+void LXUtilityWindow::SetEnabled(bool enabled)
+{
+    fEnabled = enabled;
+    if (fWindow != nullptr && fWindow->get_child() != nullptr)
+        fWindow->get_child()->set_sensitive(enabled);
+}
+
+void LXUtilityWindow::MoveAndResize(const GIntRect& rect)
+{
+    const int64_t width = int64_t(rect.right) - rect.left;
+    const int64_t height = int64_t(rect.bottom) - rect.top;
+    // The toolkit refuses a size without width or height: such a rectangle
+    // only moves the window, which keeps its size.
+    const bool sized = width > 0 && height > 0 && width <= INT32_MAX && height <= INT32_MAX;
+    const double keptWidth = fFrameRect.right - fFrameRect.left;
+    const double keptHeight = fFrameRect.bottom - fFrameRect.top;
+    fFrameRect.left = rect.left;
+    fFrameRect.top = rect.top;
+    fFrameRect.right = double(rect.left) + (sized ? double(width) : keptWidth);
+    fFrameRect.bottom = double(rect.top) + (sized ? double(height) : keptHeight);
+    if (fWindow == nullptr)
+        return;
+    fWindow->move(rect.left, rect.top);
+    if (sized)
+        fWindow->resize(int(width), int(height));
+}
+
+void LXUtilityWindow::OnCloseRequest() { Hide(); }
+
+bool LXUtilityWindow::OnConfigure(GdkEventConfigure* event)
+{
+    // The frame's corner, as move places it.
+    int x = event->x;
+    int y = event->y;
+    fWindow->get_position(x, y);
+    fFrameRect = GRealRect(x, y, double(x) + event->width, double(y) + event->height);
+    return false;
+}
+
+bool LXUtilityWindow::OnDelete(GdkEventAny*)
+{
+    // Tool windows live as long as their owner: closing only hides.
+    OnCloseRequest();
+    return true;
+}

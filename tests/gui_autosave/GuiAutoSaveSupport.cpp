@@ -1,0 +1,13 @@
+// The toolkit and one main window for the suites whose recovery question,
+// save questions and message boxes need one.
+#include <gtest/gtest.h>
+
+#include "GtkTestSupport.h"
+
+// Full stacks let the leak suppressions see through GLib.
+extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }
+
+namespace
+{
+testing::Environment* const gEnvironment = testing::AddGlobalTestEnvironment(new GtkSuiteEnvironment());
+}

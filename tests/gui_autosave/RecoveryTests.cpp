@@ -1,0 +1,301 @@
+// The recovery question at start-up: the document auto-saved by a run that
+// did not end normally comes back, untitled and unsaved, when the user asks
+// for it; the files stay until it came back or the user chose to delete them.
+#include "../autosave/AutoSaveTestSupport.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <fstream>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include "GMessageBox.h"
+#include "GStringTable.h"
+#include "GUtils.h"
+
+extern char** environ;
+
+namespace
+{
+cppstring S(const wchar_t* key) { return GetStringByKey(key); }
+
+class Recovery : public AutoSaveTest
+{
+protected:
+    // A session that auto-saved and then ended without its normal end: the
+    // recovery files stay behind.  What the data world held is returned.
+    DataSnapshot LeaveRecoveryFiles()
+    {
+        Start();
+        AddTwoRuns();
+        fBrain->DoAutoSaveToFile();
+        const DataSnapshot saved = TakeDataSnapshot(World());
+        const std::string recovery = RecoveryPath();
+        const std::string aside = fFiles.Path() + "aside";
+        std::filesystem::copy_file(recovery, aside);
+        std::filesystem::copy_file(recovery + ".bin", aside + ".bin");
+        Destroy();
+        std::filesystem::rename(aside, recovery);
+        std::filesystem::rename(aside + ".bin", recovery + ".bin");
+        return saved;
+    }
+    // Start-up with its recovery check, answered by the script.
+    void StartUpAnswering(std::vector<int> answers)
+    {
+        // The former script's end would take the new script's hook with it.
+        fDialogs.reset();
+        fDialogs.reset(new ScriptedDialogs(std::move(answers)));
+        Start(true);
+        DeliverAllPendingMessages();
+    }
+    std::vector<GShownDialog> Questions() const
+    {
+        std::vector<GShownDialog> found;
+        for (const GShownDialog& shown : fDialogs->Shown())
+            if (shown.kind == L"Custom")
+                found.push_back(shown);
+        return found;
+    }
+
+    std::unique_ptr<ScriptedDialogs> fDialogs;
+};
+
+TEST_F(Recovery, OpeningBringsBackEveryDataSetAndCellAsAnUntitledUnsavedDocument)
+{
+    const DataSnapshot saved = LeaveRecoveryFiles();
+    StartUpAnswering({kRecoveryOpenButton});
+
+    const std::vector<GShownDialog> questions = Questions();
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_EQ(questions[0].title, S(L"IDSX_RECOVERED_DATA_TITLE"));
+    EXPECT_EQ(questions[0].text, S(L"IDSX_RECOVERED_DATA_MSG"));
+    EXPECT_EQ(questions[0].buttons, (std::vector<cppstring>{S(L"IDSX_AUTOSAVE_OPEN"), S(L"IDSX_AUTOSAVE_DELETE")}));
+
+    EXPECT_EQ(TakeDataSnapshot(World()), saved);
+    GDocument* document = Document();
+    EXPECT_EQ(document->FileName, S(L"IDSX_BLANK"));
+    EXPECT_TRUE(document->FileRef.GetPath().empty()) << "Save asks where to save";
+    EXPECT_FALSE(document->Stationery);
+    EXPECT_TRUE(document->Modified) << "quitting asks to save";
+    EXPECT_FALSE(PathExists(RecoveryPath()));
+    EXPECT_FALSE(PathExists(CellsPath()));
+}
+
+TEST_F(Recovery, DeletingRemovesBothFilesAndLeavesTheNewDocumentEmpty)
+{
+    LeaveRecoveryFiles();
+    StartUpAnswering({kRecoveryDeleteButton});
+    ASSERT_EQ(Questions().size(), 1u);
+    EXPECT_FALSE(PathExists(RecoveryPath()));
+    EXPECT_FALSE(PathExists(CellsPath()));
+    EXPECT_EQ(TakeDataSnapshot(World()).count("Run A"), 0u);
+    EXPECT_FALSE(Document()->Modified);
+}
+
+TEST_F(Recovery, AQuestionClosedWithoutAnAnswerKeepsTheFilesForTheNextStart)
+{
+    LeaveRecoveryFiles();
+    StartUpAnswering({kClosedResponse});
+    ASSERT_EQ(Questions().size(), 1u);
+    EXPECT_TRUE(IsRegularFile(RecoveryPath()));
+    EXPECT_TRUE(IsRegularFile(CellsPath()));
+    EXPECT_EQ(TakeDataSnapshot(World()).count("Run A"), 0u);
+}
+
+TEST_F(Recovery, ARecoveryFileThatDoesNotOpenIsKept)
+{
+    Start();
+    const std::string recovery = RecoveryPath();
+    Destroy();
+    // Neither a document nor text the open could fall back to.
+    const std::string damaged(4096, '\0');
+    std::ofstream(recovery, std::ios::binary) << damaged;
+    std::ofstream(recovery + ".bin") << "cells";
+    StartUpAnswering({kRecoveryOpenButton});
+    ASSERT_EQ(Questions().size(), 1u);
+    EXPECT_TRUE(IsRegularFile(recovery));
+    EXPECT_TRUE(IsRegularFile(recovery + ".bin"));
+    EXPECT_FALSE(Document()->LoadedFromFile);
+}
+
+TEST_F(Recovery, TheQuestionWaitsWhileAnotherDialogIsOpen)
+{
+    LeaveRecoveryFiles();
+    Start();
+    // The check runs while a message box is open.
+    SetDialogAnswerHook([this](const GShownDialog&) {
+        fBrain->HandleAutoSaveFileOnInit();
+        return -5;
+    });
+    MessageBox(L"Busy");
+    SetDialogAnswerHook(nullptr);
+    EXPECT_TRUE(IsMessagePending(kMsgCheckRecoveryFile)) << "asked again later";
+    EXPECT_TRUE(PathExists(RecoveryPath()));
+
+    fDialogs.reset(new ScriptedDialogs({kRecoveryDeleteButton}));
+    DeliverAllPendingMessages();
+    EXPECT_EQ(Questions().size(), 1u);
+    EXPECT_FALSE(PathExists(RecoveryPath()));
+}
+
+TEST_F(Recovery, AnAutoSaveThatCannotBeWrittenLeavesNoRecoveryFile)
+{
+    Start();
+    AddTwoRuns();
+    ScriptedDialogs dialogs;
+    {
+        ScopedFileWriteHook hook([](size_t) { return false; });
+        fBrain->DoAutoSaveToFile();
+    }
+    EXPECT_FALSE(PathExists(RecoveryPath()));
+    EXPECT_FALSE(PathExists(CellsPath()));
+    EXPECT_TRUE(Document()->Modified);
+}
+
+// --- A session killed in the middle --------------------------------------------------
+
+// The environment that makes this suite's process the killed session.
+constexpr const char* kChildTop = "KELMORA_RECOVERY_CHILD_TOP";
+constexpr const char* kChildHome = "KELMORA_RECOVERY_CHILD_HOME";
+// The descriptor the child reports on once its auto-save is on disk.
+constexpr int kChildReportFD = 200;
+
+std::string SnapshotReport(const DataSnapshot& snapshot)
+{
+    std::ostringstream report;
+    for (const auto& dataSet : snapshot)
+        for (const auto& column : dataSet.second)
+        {
+            report << dataSet.first << "/" << column.first;
+            for (double v : column.second)
+                report << " " << v;
+            report << "\n";
+        }
+    return report.str();
+}
+
+// The child's part: a session that collects, auto-saves on its timer, tells
+// the parent what it saved, and waits to be killed.
+[[noreturn]] void RunKilledSession(const char* top, const char* home)
+{
+    ScopedTopLevelFolder topFolder(ConvertUTF8ToWide(top));
+    OSSetPreferencesHomeFolder(ConvertUTF8ToWide(home));
+    ScopedClock clock(1700000000);
+    GApplicationBrain* brain = new GApplicationBrain();
+    ClearPendingMessagesByMatchingID(kMsgCheckRecoveryFile);
+    GDataWorld* world = brain->GetDataWorld();
+    GDataSet* first = world->NewDataSet(L"Run A");
+    GColumn* time = first->NewColumn(L"Time");
+    time->SetName(L"Time", false);
+    GColumn* temperature = first->NewColumn(L"Temperature");
+    temperature->SetName(L"Temperature", false);
+    for (int i = 0; i < 40; ++i)
+    {
+        time->AppendValue(i * 0.25);
+        temperature->AppendValue(20.0 + i * 0.125);
+    }
+    GDataSet* second = world->NewDataSet(L"Run B");
+    GColumn* position = second->NewColumn(L"Position");
+    position->SetName(L"Position", false);
+    for (double v : {0.5, 0.75, 1.25, -2.0})
+        position->AppendValue(v);
+    brain->GetDocument()->SetModified(true);
+
+    brain->StartAutoSaveTimer();
+    int64_t now = 1700000000;
+    for (int tick = 0; tick < 5; ++tick, now += 60)
+    {
+        clock.SetSeconds(now);
+        brain->GetAutoSaveTimer().SendTimerMessage();
+    }
+    DeliverAllPendingMessages();
+
+    // What was auto-saved, one name per line with its cells.
+    std::ostringstream report;
+    report << SnapshotReport(TakeDataSnapshot(world)) << "saved\n";
+    const std::string text = report.str();
+    if (write(kChildReportFD, text.data(), text.size()) != ssize_t(text.size()))
+        _exit(3);
+    // The session goes on until it is killed.
+    for (;;)
+        pause();
+}
+
+TEST_F(Recovery, AfterASessionIsKilledEverythingItAutoSavedComesBack)
+{
+    if (const char* top = std::getenv(kChildTop))
+    {
+        // Killed, the child removes nothing: its own folders go now.
+        const std::string own = TempPath();
+        std::filesystem::remove_all(own.substr(0, own.size() - std::string("Linux/tmp/").size()));
+        std::filesystem::remove_all(fFiles.Path());
+        std::filesystem::remove_all(fHome.Path());
+        RunKilledSession(top, std::getenv(kChildHome));
+    }
+
+    // The session's own top-level folder and preferences: this test's.
+    Start();
+    const std::string recovery = RecoveryPath();
+    const std::string top = ConvertWideToUTF8(OSGetTopLevelFolder());
+    Destroy();
+
+    int report[2];
+    ASSERT_EQ(pipe2(report, O_CLOEXEC), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, report[1], kChildReportFD);
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    std::string filter = "--gtest_filter=Recovery.AfterASessionIsKilledEverythingItAutoSavedComesBack";
+    char* argv[] = {const_cast<char*>(self.c_str()), &filter[0], nullptr};
+    std::vector<std::string> variables = {std::string(kChildTop) + "=" + top,
+                                          std::string(kChildHome) + "=" + fHome.Path()};
+    for (char** e = environ; *e != nullptr; ++e)
+        if (std::string(*e).rfind("KELMORA_RECOVERY_CHILD_", 0) != 0)
+            variables.push_back(*e);
+    std::vector<char*> envp;
+    for (std::string& v : variables)
+        envp.push_back(&v[0]);
+    envp.push_back(nullptr);
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, self.c_str(), &actions, nullptr, argv, envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    close(report[1]);
+    ASSERT_EQ(spawned, 0);
+
+    // The child's report, up to its last line.
+    std::string text;
+    while (text.find("saved\n") == std::string::npos)
+    {
+        pollfd ready = {report[0], POLLIN, 0};
+        if (poll(&ready, 1, 120000) <= 0)
+            break;
+        char buffer[4096];
+        const ssize_t got = read(report[0], buffer, sizeof buffer);
+        if (got <= 0)
+            break;
+        text.append(buffer, size_t(got));
+    }
+    close(report[0]);
+    ASSERT_EQ(kill(child, SIGKILL), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the session was killed";
+    ASSERT_NE(text.find("saved\n"), std::string::npos) << "the session did not auto-save: " << text;
+    ASSERT_TRUE(IsRegularFile(recovery));
+    ASSERT_TRUE(IsRegularFile(recovery + ".bin"));
+
+    // The next start offers the files; accepting brings everything back.
+    StartUpAnswering({kRecoveryOpenButton});
+    ASSERT_EQ(Questions().size(), 1u);
+    const DataSnapshot recovered = TakeDataSnapshot(World());
+    EXPECT_EQ(SnapshotReport(recovered) + "saved\n", text);
+    EXPECT_EQ(recovered.at("Run A").at("Temperature").size(), 40u);
+    EXPECT_TRUE(Document()->Modified);
+    EXPECT_FALSE(PathExists(recovery));
+}
+}   // namespace

@@ -1,0 +1,77 @@
+// Fixtures of the main-window suites: tool windows and interface windows
+// that note what they are sent, device sources in the source server, and
+// sensors of the coordinator.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../appbrain/AppBrainTestSupport.h"
+#include "GDataBrowser.h"
+#include "GMainWindow.h"
+#include "GMBLBrain.h"
+#include "GMBLSensor.h"
+#include "GMBLSource.h"
+#include "GMBLTessoraInterface.h"
+#include "GReplayWindow.h"
+#include "GSourceServer.h"
+
+// A tool window that notes each message and answers `answer`.
+template <class Window> class NotingToolWindow : public Window
+{
+public:
+    explicit NotingToolWindow(GStdObject* mainWindow) : Window(mainWindow) {}
+    int Message(int message, void*) override
+    {
+        NoteDelivery(this, message);
+        return answer;
+    }
+    int answer = 0;
+};
+typedef NotingToolWindow<GDataBrowser> NotingDataBrowser;
+typedef NotingToolWindow<GReplayWindow> NotingReplayWindow;
+
+// An interface window that notes the messages outside the utility-window
+// ones and answers `answer` for them.
+class NotingInterface : public GMBLTessoraInterface
+{
+public:
+    NotingInterface(GStdObject* mainWindow, uint32_t sourceID) : GMBLTessoraInterface(mainWindow, sourceID) {}
+    int Message(int message, void* data) override
+    {
+        NoteDelivery(this, message);
+        const int base = GMBLTessoraInterface::Message(message, data);
+        return answer != 0 ? answer : base;
+    }
+    int answer = 0;
+};
+
+// A device source of the type in the application's source server.
+inline GMBLSource* AddDeviceSource(int type)
+{
+    GSourceServer* server = GetAppBrain()->GetSourceServer();
+    auto* source = new GMBLSource(type, server);
+    server->AddSource(source);
+    return source;
+}
+
+// A sensor of the family known to the coordinator.
+inline GMBLSensor* AddSensor(const cppstring& family)
+{
+    auto* sensor = new GMBLSensor();
+    sensor->sensorRecord.SensorFamily = family;
+    GetAppBrain()->GetMBLBrain()->AddSensor(sensor);
+    return sensor;
+}
+
+inline GIntRect SizedRect(int32_t left, int32_t top, int32_t width, int32_t height)
+{
+    return GIntRect(left, top, left + width, top + height);
+}
+
+inline std::ostream& operator<<(std::ostream& out, const GIntRect& r)
+{
+    return out << "(l " << r.left << ", t " << r.top << ", r " << r.right << ", b " << r.bottom << ")";
+}

@@ -1,0 +1,93 @@
+// Fixtures of the printing tests: an application object with its document,
+// the print jobs that reach the print dialog recorded in place of it, and
+// pages with graphs, tables and other page objects.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "GApplicationBrain.h"
+#include "GDocument.h"
+#include "GHooks.h"
+#include "GMessenger.h"
+#include "GPage.h"
+#include "GPreferences.h"
+#include "GStdTypes.h"
+#include "GUIGraph2D.h"
+#include "GUITable.h"
+#include "KelmoraTestSupport.h"
+
+// One print job as it reached the print dialog, with the LargeText
+// preference of that moment.
+struct RecordedPrintJob
+{
+    GPrintJob job;
+    bool largeText = false;
+};
+
+class PrintingTest : public ::testing::Test
+{
+protected:
+    PrintingTest()
+    {
+        SetPrintJobHook([this](const GPrintJob& job) { fJobs.push_back({job, GetAppPrefs()->LargeText}); });
+    }
+    ~PrintingTest() override
+    {
+        SetPrintJobHook(nullptr);
+        DeleteAllPendingMessages();
+    }
+
+    GApplicationBrain* Brain() const { return fBrain.Get(); }
+    GDocument* Document() const { return fBrain.Get()->GetDocument(); }
+    GPreferences* Prefs() const { return fBrain.Get()->GetPreferences(); }
+    // The document's first page, made at start-up and current.
+    GPage* FirstPage() const { return Document()->GetPageAt(0); }
+
+    GPage* AddPage(const cppstring& title)
+    {
+        GPage* page = CreateDocumentPage(Document());
+        Document()->AppendChild(page);
+        SetTitle(page, title);
+        return page;
+    }
+    static void SetTitle(GPage* page, const cppstring& title)
+    {
+        SPageOptions options = page->GetPageOptions();
+        options.title = title;
+        page->SetPageOptions(options);
+    }
+    template <class Object> Object* Add(GPage* page, bool selected)
+    {
+        auto* object = new Object(page);
+        page->AppendChild(object);
+        object->SetSelected(selected);
+        return object;
+    }
+    GUIGraph2D* AddGraph(GPage* page, bool selected, int type = kStdTypePageGraphCartesian)
+    {
+        auto* graph = new GUIGraph2D(type, page);
+        page->AppendChild(graph);
+        graph->SetSelected(selected);
+        return graph;
+    }
+    std::vector<uint32_t> PageIDs() const
+    {
+        std::vector<uint32_t> ids;
+        for (uint32_t i = 0; i < Document()->GetPageCount(); ++i)
+            ids.push_back(Document()->GetPageAt(i)->GetID());
+        return ids;
+    }
+
+    ScopedTopLevelFolder fTop{TestTopLevelFolder()};
+    ScopedAppBrain fBrain;
+    std::vector<RecordedPrintJob> fJobs;
+};
+
+// Any other page object, selectable like the graphs and tables.
+class PlainPageObject : public GUIObject
+{
+public:
+    explicit PlainPageObject(GStdObject* page) : GUIObject(kStdTypePageRectangle, page) {}
+};

@@ -1,0 +1,405 @@
+// Undo snapshots: what GDocument::CreateUndo writes and copies, and what
+// GDocument::RestoreUndo puts back (data sets, cells, non-device sources,
+// selection, sensors' unit conversions, trigger and output-unit settings,
+// in-place edits).
+#include "UndoTestSupport.h"
+
+#include <cmath>
+
+#include "../appbrain/AppBrainTestSupport.h"
+
+#include "GCalcColumnSource.h"
+#include "GMBLPRXSource.h"
+#include "GMBLSensor.h"
+#include "GTriggerRecord.h"
+
+namespace
+{
+std::vector<double> Values(const GColumn* column)
+{
+    std::vector<double> values;
+    for (const GCell& cell : column->GetCells())
+        values.push_back(cell.value);
+    return values;
+}
+
+// A page object whose in-place edit the test can see; the text box answers
+// that an undo snapshot leaves its edit open.
+class EditablePageObject : public TestPageObject
+{
+public:
+    EditablePageObject(GStdObject* page, bool stopsForUndo)
+        : TestPageObject(page, GRealRect(0, 0, 1, 1)), fStopsForUndo(stopsForUndo)
+    {
+    }
+    bool ActivateLocalEdit(const cppstring&) override
+    {
+        ++opened;
+        return true;
+    }
+    void DeactivateLocalEdit(bool commit) override
+    {
+        ++closed;
+        committed = committed || commit;
+    }
+    bool StopsLocalEditForUndo() const override { return fStopsForUndo; }
+    int opened = 0;
+    int closed = 0;
+    bool committed = false;
+
+private:
+    bool fStopsForUndo;
+};
+
+class UndoSnapshot : public UndoTest
+{
+protected:
+    // Run 1: Time, Pos (a text and an empty cell among the values) and the
+    // calculated Twice; Run 2: one column.  A parameter with units, two pages.
+    void MakeDocument()
+    {
+        fRun1 = AddDataSet(L"Run 1");
+        fTime = AddColumn(fRun1, L"Time", {0, 1, 2, 3, 4});
+        fPos = AddColumn(fRun1, L"Pos", {0.1, 1.0 / 3.0, 2.5e-7});
+        fPos->AppendText(L"lost");
+        fPos->AppendEmptyCells(1);
+        fTwice = fRun1->AddNewCalculatedColumn(L"Twice", L"T", L"m", L"\"Time\"*2");
+        fRun2 = AddDataSet(L"Run 2");
+        AddColumn(fRun2, L"Other", {7, 8});
+        GUserParameter k;
+        k.Name = L"k";
+        k.Value = 2.5;
+        k.Units = L"m/s";
+        fDocument->UserParameters.push_back(k);
+        MakePages(2);
+        DeliverAllPendingMessages();
+    }
+    GCalcColumnSource* CalcSource(const GColumn* column) const
+    {
+        return dynamic_cast<GCalcColumnSource*>(column->GetDataSource());
+    }
+    cppstring Snapshot(bool includeData, std::vector<std::vector<GCell>>* copies, bool handleEdits = false)
+    {
+        std::wstringstream stream(std::ios_base::in | std::ios_base::out);
+        fDocument->CreateUndo(&stream, copies, includeData, handleEdits);
+        return stream.str();
+    }
+    void Restore(const cppstring& text, const std::vector<std::vector<GCell>>* copies, bool includeData,
+                 bool notifyCollection = true)
+    {
+        std::wistringstream stream(text);
+        fDocument->RestoreUndo(&stream, copies, includeData, notifyCollection);
+        DeliverAllPendingMessages();
+    }
+
+    GDataSet* fRun1 = nullptr;
+    GDataSet* fRun2 = nullptr;
+    GColumn* fTime = nullptr;
+    GColumn* fPos = nullptr;
+    GColumn* fTwice = nullptr;
+};
+}   // namespace
+
+TEST_F(UndoSnapshot, UndoWithDataGivesBackTheSavedDocumentAndRedoTheChangedOne)
+{
+    MakeDocument();
+    const cppstring before = SaveText();
+    const std::vector<double> twiceBefore = Values(fTwice);
+    ASSERT_EQ(twiceBefore, (std::vector<double>{0, 2, 4, 6, 8}));
+
+    Brain()->RecordComboUndo(L"edit", true, false);
+    // Names, cells, sets, a column, an equation, a parameter and a page change.
+    fTime->SetName(L"Clock", false);
+    fTime->AppendValue(5);
+    fPos->ClearCells(false);
+    CalcSource(fTwice)->SetEquation(L"\"Clock\"*3");
+    CalcSource(fTwice)->FilterData(nullptr);
+    AddColumn(fRun1, L"Added", {1, 2, 3});
+    fWorld->DeleteChildByID(fRun2->GetID());
+    AddColumn(AddDataSet(L"Run 3"), L"New", {42});
+    fDocument->UserParameters[0].Value = -1;
+    MakePages(3);
+    DeliverAllPendingMessages();
+    const cppstring changed = SaveText();
+    ASSERT_NE(changed, before);
+
+    Brain()->DoAppUndo();
+    DeliverAllPendingMessages();
+    EXPECT_EQ(FirstDifference(SaveText(), before), L"");
+    GColumn* twice = fWorld->GetColumnByName(L"Run 1", L"Twice");
+    ASSERT_NE(twice, nullptr);
+    EXPECT_EQ(Values(twice), twiceBefore) << "a calculated column's cells come back too";
+    ASSERT_NE(CalcSource(twice), nullptr);
+    EXPECT_EQ(CalcSource(twice)->GetEquation(), L"\"Time\"*2");
+    GColumn* pos = fWorld->GetColumnByName(L"Run 1", L"Pos");
+    ASSERT_NE(pos, nullptr);
+    ASSERT_EQ(pos->GetCellCount(), 5u);
+    EXPECT_EQ(pos->GetCells()[1].value, 1.0 / 3.0) << "cells are copied, not formatted";
+    EXPECT_EQ(pos->GetCells()[3].kind, kCellKindText);
+    EXPECT_EQ(pos->GetCells()[4].state, kCellStateEmpty);
+
+    Brain()->DoAppRedo();
+    DeliverAllPendingMessages();
+    EXPECT_EQ(FirstDifference(SaveText(), changed), L"");
+    GColumn* thrice = fWorld->GetColumnByName(L"Run 1", L"Twice");
+    ASSERT_NE(thrice, nullptr);
+    EXPECT_EQ(Values(thrice), (std::vector<double>{0, 3, 6, 9, 12, 15}));
+}
+
+TEST_F(UndoSnapshot, TheTextHoldsNoCellsNoDocumentElementAndItsOwnTagsInOrder)
+{
+    MakeDocument();
+    fTime->AppendValue(98765.4321);
+    std::vector<std::vector<GCell>> copies;
+    const cppstring text = Snapshot(true, &copies);
+    EXPECT_EQ(fDocument->SaveMode, 3);
+    EXPECT_EQ(text.find(L"98765.4321"), cppstring::npos) << "cells stay out of the text";
+    EXPECT_EQ(text.find(L"<Document>"), cppstring::npos);
+    const std::vector<const wchar_t*> inOrder = {L"<Page>", L"<DataSet>", L"<DataSourceServer>",
+                                                 L"<UndoSelectedObjects>", L"<UndoCollectionAndPRXTrigger>"};
+    size_t at = 0;
+    for (const wchar_t* tag : inOrder)
+    {
+        const size_t found = text.find(tag, at);
+        EXPECT_NE(found, cppstring::npos) << ConvertWideToUTF8(tag);
+        at = found == cppstring::npos ? at : found;
+    }
+    // One copy per column, in the data world's order, cells and all.
+    const std::vector<uint32_t> ids = fWorld->GetAllColumnObjectIDs();
+    ASSERT_EQ(copies.size(), ids.size());
+    for (size_t i = 0; i < ids.size(); ++i)
+        EXPECT_EQ(copies[i].size(), fWorld->GetColumn(ids[i])->GetCellCount());
+    // The columns write their cells again.
+    fDocument->SaveMode = 0;
+    EXPECT_NE(SaveText().find(L"98765.4321"), cppstring::npos);
+
+    const cppstring withoutData = Snapshot(false, &copies);
+    EXPECT_EQ(withoutData.find(L"<DataSet>"), cppstring::npos);
+    EXPECT_NE(withoutData.find(L"<DataSourceServer>"), cppstring::npos);
+}
+
+TEST_F(UndoSnapshot, WithoutDataTheDataStaysAndTheCalculatedColumnKeepsWorking)
+{
+    MakeDocument();
+    const uint32_t pages = fDocument->GetPageCount();
+    const std::vector<uint32_t> pageIDs = PageIDs();
+    Brain()->RecordComboUndo(L"page", false, false);
+    MakePages(pages + 2);
+    fPos->SetName(L"Place", false);
+    fPos->AppendValue(9);
+
+    Brain()->DoAppUndo();
+    DeliverAllPendingMessages();
+    EXPECT_EQ(PageIDs(), pageIDs) << "the pages come back under their IDs";
+    EXPECT_EQ(fPos->GetName(), L"Place") << "the data are untouched";
+    EXPECT_EQ(fPos->GetCellCount(), 6u);
+    EXPECT_EQ(fWorld->GetChildCount(), 2u);
+    // The source read back from the snapshot drives the same output column.
+    ASSERT_NE(CalcSource(fTwice), nullptr);
+    fTime->AppendValue(10);
+    CalcSource(fTwice)->FilterData(nullptr);
+    EXPECT_EQ(fTwice->GetCells().back().value, 20);
+}
+
+TEST_F(UndoSnapshot, TheSelectionOfTheCurrentPageIsSelectedAgain)
+{
+    MakePages(2);
+    GPage* current = fDocument->GetCurrentPage();
+    TestPageObject* a = AddObject(current, GRealRect(0, 0, 1, 1));
+    TestPageObject* b = AddObject(current, GRealRect(1, 1, 2, 2));
+    TestPageObject* c = AddObject(current, GRealRect(2, 2, 3, 3));
+    TestPageObject* elsewhere = AddObject(fDocument->GetPageAt(1), GRealRect(0, 0, 1, 1));
+    c->SetSelected(true);
+    a->SetSelected(true);
+    elsewhere->SetSelected(true);
+    const cppstring text = Snapshot(false, nullptr);
+    const cppstring ids = L"2 " + ConvertUnsignedLongToString(a->GetID()) + L" " +
+                          ConvertUnsignedLongToString(c->GetID()) + L" ";
+    EXPECT_NE(text.find(L"<UndoSelectedObjects>" + ids + L"</UndoSelectedObjects>"), cppstring::npos)
+        << "count first, child order, the current page only";
+
+    // The objects live on under their IDs (as read pages bring them back);
+    // the restore selects them again.
+    for (TestPageObject* object : {a, b, c})
+    {
+        current->RemoveChildByID(object->GetID());
+        object->SetSelected(false);
+    }
+    Restore(text, nullptr, false);
+    EXPECT_TRUE(a->IsSelected());
+    EXPECT_FALSE(b->IsSelected());
+    EXPECT_TRUE(c->IsSelected());
+    delete a;
+    delete b;
+    delete c;
+}
+
+TEST_F(UndoSnapshot, SensorsGetTheirUnitConversionBack)
+{
+    auto makeSensor = [&](int32_t channelType, int32_t conversion) {
+        auto* sensor = new GMBLSensor();
+        sensor->sensorRecord.ChannelType = channelType;
+        sensor->sensorRecord.UnitConversions.resize(3);
+        sensor->sensorRecord.UnitConversionIndex = conversion;
+        fCoordinator->AddSensor(sensor);
+        return sensor;
+    };
+    GMBLSensor* first = makeSensor(0, 2);
+    GMBLSensor* second = makeSensor(1, -1);
+    GMBLSensor* output = makeSensor(2, 1);
+    const cppstring text = Snapshot(false, nullptr);
+    EXPECT_NE(text.find(L"<UndoUnitConversion>" + ConvertUnsignedLongToString(first->GetID()) + L" 2"),
+              cppstring::npos);
+    EXPECT_EQ(text.find(L"<UndoUnitConversion>" + ConvertUnsignedLongToString(output->GetID()) + L" "),
+              cppstring::npos)
+        << "digital outputs are not in the list";
+
+    first->sensorRecord.UnitConversionIndex = 0;
+    second->sensorRecord.UnitConversionIndex = 1;
+    output->sensorRecord.UnitConversionIndex = 2;
+    Restore(text, nullptr, false);
+    EXPECT_EQ(first->sensorRecord.UnitConversionIndex, 2);
+    EXPECT_EQ(second->sensorRecord.UnitConversionIndex, -1);
+    EXPECT_EQ(output->sensorRecord.UnitConversionIndex, 2);
+
+    // A sensor unplugged since the snapshot is passed over; the others
+    // still get theirs.
+    fCoordinator->DeleteSensor(second);
+    first->sensorRecord.UnitConversionIndex = 1;
+    EXPECT_FALSE(EndsTheProgram([&] { Restore(text, nullptr, false); }));
+    EXPECT_EQ(first->sensorRecord.UnitConversionIndex, 2);
+}
+
+TEST_F(UndoSnapshot, TriggerAndOutputUnitsComeBackWithWholeNames)
+{
+    GSourceServer* server = Brain()->GetSourceServer();
+    const std::vector<cppstring> names = {L"Step size", L"", L"a\"b <c> & d;#", L"  two  blanks "};
+    std::vector<GMBLPRXSource*> units;
+    for (size_t i = 0; i < names.size(); ++i)
+    {
+        auto* unit = new GMBLPRXSource(server);
+        server->AddSource(unit);
+        unit->ConstantName = names[i];
+        unit->Threshold = 0.1 + 0.2 * double(i);
+        unit->UseConstant = i % 2 == 0;
+        units.push_back(unit);
+    }
+    GTriggerRecord* trigger = fCoordinator->GetTriggerPtr();
+    trigger->TriggerValue = 1.0 / 7.0;
+    trigger->UseConstant = true;
+    const cppstring text = Snapshot(false, nullptr);
+
+    for (GMBLPRXSource* unit : units)
+    {
+        unit->ConstantName = L"changed";
+        unit->Threshold = -5;
+        unit->UseConstant = !unit->UseConstant;
+        unit->ForceSend = false;
+    }
+    trigger->TriggerValue = 3;
+    trigger->UseConstant = false;
+    Restore(text, nullptr, false);
+
+    EXPECT_EQ(server->GetChildIDsOfType(kStdTypeSourceMBLPRX).size(), names.size()) << "the units stay";
+    for (size_t i = 0; i < names.size(); ++i)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(units[i]->ConstantName, names[i]);
+        EXPECT_EQ(units[i]->Threshold, 0.1 + 0.2 * double(i));
+        EXPECT_EQ(units[i]->UseConstant, i % 2 == 0);
+        EXPECT_TRUE(units[i]->ForceSend) << "the output is evaluated again";
+    }
+    EXPECT_EQ(trigger->TriggerValue, 1.0 / 7.0);
+    EXPECT_TRUE(trigger->UseConstant);
+}
+
+TEST_F(UndoSnapshot, AnUnreadableValueLeavesItsSettingAsItWas)
+{
+    GSourceServer* server = Brain()->GetSourceServer();
+    auto* unit = new GMBLPRXSource(server);
+    server->AddSource(unit);
+    unit->Threshold = 4;
+    unit->UseConstant = true;
+    unit->ConstantName = L"kept";
+    GTriggerRecord* trigger = fCoordinator->GetTriggerPtr();
+    trigger->TriggerValue = 6;
+    trigger->UseConstant = true;
+    MakePages(1);
+    Restore(L"<Page>\n</Page>\n<UndoCollectionAndPRXTrigger>x 7 nope</UndoCollectionAndPRXTrigger>\n", nullptr,
+            false);
+    EXPECT_EQ(trigger->TriggerValue, 6);
+    EXPECT_TRUE(trigger->UseConstant);
+    EXPECT_EQ(unit->Threshold, 4);
+    EXPECT_TRUE(unit->UseConstant);
+    EXPECT_EQ(unit->ConstantName, L"kept");
+}
+
+TEST_F(UndoSnapshot, InPlaceEditsAreClosedAroundTheSnapshotOnlyWhenAskedAndNotForTheTextBox)
+{
+    struct Case
+    {
+        bool handleEdits;
+        bool stopsForUndo;
+        int closed;   // closes and reopens seen
+    };
+    for (const Case& c : {Case{true, true, 1}, Case{true, false, 0}, Case{false, true, 0}})
+    {
+        SCOPED_TRACE(std::to_string(c.handleEdits) + std::to_string(c.stopsForUndo));
+        auto* object = new EditablePageObject(fDocument->GetCurrentPage(), c.stopsForUndo);
+        fDocument->GetCurrentPage()->AppendChild(object);
+        object->StartLocalEdit(cppstring());
+        ASSERT_TRUE(object->IsLocalEditActive());
+        Snapshot(false, nullptr, c.handleEdits);
+        EXPECT_EQ(object->closed, c.closed);
+        EXPECT_EQ(object->opened, 1 + c.closed);
+        EXPECT_TRUE(object->committed || c.closed == 0) << "the typed text is kept";
+        EXPECT_TRUE(object->IsLocalEditActive());
+        fDocument->GetCurrentPage()->DeleteChildByID(object->GetID());
+    }
+}
+
+TEST_F(UndoSnapshot, ARestoreClearsPageInformationAndTellsTheCoordinatorAboutData)
+{
+    MakeDocument();
+    struct Case
+    {
+        bool includeData;
+        bool notify;
+        std::vector<int> told;
+    };
+    for (const Case& c : {Case{true, true, {kMsgUndoDataRestoreBegins, kMsgUndoDataRestored}},
+                          Case{true, false, {kMsgUndoDataRestoreBegins}}, Case{false, true, {}}})
+    {
+        SCOPED_TRACE(std::to_string(c.includeData) + std::to_string(c.notify));
+        std::vector<std::vector<GCell>> copies;
+        const cppstring text = Snapshot(c.includeData, &copies);
+        fCoordinator->messages.clear();
+        Restore(text, &copies, c.includeData, c.notify);
+        EXPECT_EQ(fCoordinator->Among({kMsgUndoDataRestoreBegins, kMsgUndoDataRestored}), c.told);
+        for (uint32_t i = 0; i < fDocument->GetPageCount(); ++i)
+            EXPECT_FALSE(fDocument->GetPageAt(i)->IsPageInfoPending());
+        EXPECT_FALSE(fDocument->RestoringUndo);
+    }
+}
+
+TEST_F(UndoSnapshot, ANullSnapshotChangesNothing)
+{
+    MakeDocument();
+    const cppstring before = SaveText();
+    fDocument->RestoreUndo(nullptr, nullptr, true, true);
+    EXPECT_EQ(FirstDifference(SaveText(), before), L"");
+}
+
+TEST_F(UndoSnapshot, StructuralFaultsEndTheProgram)
+{
+    MakeDocument();
+    std::vector<std::vector<GCell>> copies;
+    const cppstring text = Snapshot(true, &copies);
+    std::vector<std::vector<GCell>> short_ = copies;
+    short_.pop_back();
+    EXPECT_TRUE(EndsTheProgram([&] { Restore(text, &short_, true); })) << "a cell copy per column";
+    EXPECT_TRUE(EndsTheProgram([&] { Restore(L"", nullptr, false); })) << "a snapshot without pages";
+    // The document can be rebuilt whole afterwards.
+    Restore(text, &copies, true);
+    EXPECT_EQ(fWorld->GetAllColumnObjectIDs().size(), copies.size());
+}

@@ -1,5 +1,6 @@
 #include "GCodecvtUTF8.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace
@@ -143,7 +144,8 @@ GCodecvtUTF8::result GCodecvtUTF8::do_out(state_type& state, const intern_type* 
         // Runs of ASCII, the bulk of most texts, are copied byte for byte.
         if (!needMark)
         {
-            while (fromNext < fromEnd && toNext < toEnd && uint32_t(*fromNext) < 0x80)
+            const intern_type* runEnd = fromNext + std::min(fromEnd - fromNext, toEnd - toNext);
+            while (fromNext < runEnd && uint32_t(*fromNext) < 0x80)
                 *toNext++ = char(*fromNext++);
             if (fromNext == fromEnd || toNext == toEnd)
                 break;

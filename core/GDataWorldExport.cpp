@@ -83,14 +83,15 @@ struct FormattedColumn
     int mode;
 };
 
-// The text of a valid finite number with the column's precision, as the
-// column gives it for display; false for any other number cell.
-bool FormatValidNumber(const FormattedColumn& formatted, uint32_t row, cppstring* text)
+// Appends the text of a valid finite number with the column's precision, as
+// the column gives it for display; false, appending nothing, for any other
+// number cell.
+bool AppendValidNumber(const FormattedColumn& formatted, uint32_t row, cppstring& line)
 {
     const GCell& cell = formatted.column->GetCell(row);
     if (cell.state != kCellStateValid || !std::isfinite(cell.value))
         return false;
-    *text = ConvertRealToString(cell.value, formatted.precision, formatted.mode);
+    AppendRealToString(cell.value, formatted.precision, formatted.mode, line);
     return true;
 }
 
@@ -127,7 +128,7 @@ void AppendTextExportCell(const GColumn& column, uint32_t row, cppstring& line)
 }
 
 // GIS: valid finite numbers with the column's precision, "-999" for the rest.
-void AppendGISCell(const FormattedColumn& formatted, uint32_t row, cppstring& line, cppstring& text)
+void AppendGISCell(const FormattedColumn& formatted, uint32_t row, cppstring& line)
 {
     const GColumn& column = *formatted.column;
     if (row >= column.GetCellCount())
@@ -137,17 +138,19 @@ void AppendGISCell(const FormattedColumn& formatted, uint32_t row, cppstring& li
         const cppstring& stored = column.GetCell(row).text;
         line += stored.empty() ? cppstring(kMissingGISValue) : stored;
     }
-    else if (FormatValidNumber(formatted, row, &text))
-        line += text;
-    else
+    else if (!AppendValidNumber(formatted, row, line))
         line += kMissingGISValue;
 }
 
-bool NeedsCSVQuotes(const cppstring& text)
+// Whether the text from start on holds a comma, a double quote or a line break.
+bool NeedsCSVQuotes(const cppstring& text, size_t start = 0)
 {
-    for (wchar_t c : text)
+    for (size_t i = start; i < text.size(); ++i)
+    {
+        const wchar_t c = text[i];
         if (c == L',' || c == L'"' || c == L'\r' || c == L'\n')
             return true;
+    }
     return false;
 }
 
@@ -191,8 +194,13 @@ void AppendCSVCell(const FormattedColumn& formatted, uint32_t row, cppstring& li
             AppendCSVField(stored, line);
         return;
     }
-    if (FormatValidNumber(formatted, row, &text))
-        AppendCSVField(text, line);
+    const size_t start = line.size();
+    if (AppendValidNumber(formatted, row, line) && NeedsCSVQuotes(line, start))
+    {
+        text.assign(line, start, cppstring::npos);
+        line.resize(start);
+        AppendQuotedCSV(text, line);
+    }
 }
 
 uint32_t LongestColumn(const std::vector<const GColumn*>& columns)
@@ -297,7 +305,6 @@ void GDataWorld::GISExportDataSets(std::wostream& stream, const std::vector<uint
             line += (i > 0 ? L"\t" : L"") + columns[i]->GetName();
         WriteLine(out, line);
         const std::vector<FormattedColumn> formatted(columns.begin(), columns.end());
-        cppstring text;
         const uint32_t rows = LongestColumn(columns);
         for (uint32_t row = 0; row < rows; ++row)
         {
@@ -305,7 +312,7 @@ void GDataWorld::GISExportDataSets(std::wostream& stream, const std::vector<uint
             {
                 if (i > 0)
                     line += L'\t';
-                AppendGISCell(formatted[i], row, line, text);
+                AppendGISCell(formatted[i], row, line);
             }
             WriteLine(out, line);
         }

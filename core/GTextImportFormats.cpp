@@ -10,6 +10,7 @@
 #include "GAssert.h"
 #include "GColumn.h"
 #include "GMessages.h"
+#include "GPreferences.h"
 #include "GStringTable.h"
 #include "GTextImportSource.h"
 #include "GTextUtils.h"
@@ -230,6 +231,12 @@ void GTextImportSource::ReadSectionData(const TextImportSection& section, const 
     const wchar_t fileDecimal = section.fileDecimal.empty() ? L'.' : section.fileDecimal[0];
     const wchar_t appDecimal = section.appDecimal.empty() ? L'.' : section.appDecimal[0];
     const bool convert = section.convertDecimal && fileDecimal != appDecimal;
+    // Numbers are read with the preferences' separator, as ParseLocalizedReal does.
+    wchar_t numberDecimal = L'.';
+    GApplicationBrain* brain = GetAppBrain();
+    if (brain != nullptr && brain->GetPreferences() != nullptr)
+        numberDecimal = brain->GetPreferences()->DecimalSeparator;
+    const bool translate = convert || numberDecimal != L'.';
 
     cppstring scratch;
     cppstring number;
@@ -257,11 +264,18 @@ void GTextImportSource::ReadSectionData(const TextImportSection& section, const 
                                       return;
                                   ColumnFiller& filler = fillers[field - leading];
                                   ++taken;
-                                  number.assign(text, length);
-                                  if (convert)
-                                      std::replace(number.begin(), number.end(), fileDecimal, appDecimal);
+                                  const wchar_t* digits = text;
+                                  if (translate)
+                                  {
+                                      number.assign(text, length);
+                                      if (convert)
+                                          std::replace(number.begin(), number.end(), fileDecimal, appDecimal);
+                                      if (numberDecimal != L'.')
+                                          std::replace(number.begin(), number.end(), numberDecimal, L'.');
+                                      digits = number.data();
+                                  }
                                   double value = 0.0;
-                                  if (ParseLocalizedReal(number, &value))
+                                  if (ParseReal(digits, length, &value))
                                       filler.TakeNumber(value);
                                   else
                                       filler.TakeText(text, length);

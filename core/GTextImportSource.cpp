@@ -87,7 +87,10 @@ cppstring DecodeFileBytes(const std::string& bytes)
         start = 3;
     const char* from = bytes.data() + start;
     const char* fromEnd = bytes.data() + bytes.size();
-    cppstring text(size_t(fromEnd - from), L'\0');
+    // Room for the line break the caller adds.
+    cppstring text;
+    text.reserve(size_t(fromEnd - from) + 1);
+    text.resize(size_t(fromEnd - from));
     if (from == fromEnd)
         return text;
 

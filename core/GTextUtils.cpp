@@ -352,23 +352,106 @@ bool GroupsDigits(const std::locale& loc)
     return groups;
 }
 
-// The text of a finite value in the number locale: formatted in the classic
-// locale, then given the locale's decimal separator.  A locale that groups
-// digits goes through a stream imbued with it.
-cppstring FormatReal(double value, Notation notation, int precision, const GPreferences& prefs)
+// Fixed notation of a finite value with at most 17 decimals, computed exactly:
+// value * 10^decimals rounded half to even, as to_chars does.  Answers the
+// end of the text, or nullptr when the value is too large or too small for
+// 64-bit digits (to_chars then writes it).  first must hold 64 characters.
+char* WriteFixedExactly(double value, int decimals, char* first)
+{
+    static const uint64_t kPowersOfFive[] = {1,
+                                             5,
+                                             25,
+                                             125,
+                                             625,
+                                             3125,
+                                             15625,
+                                             78125,
+                                             390625,
+                                             1953125,
+                                             9765625,
+                                             48828125,
+                                             244140625,
+                                             1220703125,
+                                             6103515625,
+                                             30517578125,
+                                             152587890625,
+                                             762939453125};
+    if (decimals < 0 || decimals > 17)
+        return nullptr;
+    uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    const int biased = int((bits >> 52) & 0x7FF);
+    if (biased == 0x7FF)
+        return nullptr;
+    // |value| = mantissa * 2^exponent, the mantissa below 2^53.
+    const uint64_t fraction = bits & ((uint64_t(1) << 52) - 1);
+    const uint64_t mantissa = biased == 0 ? fraction : fraction | (uint64_t(1) << 52);
+    const int exponent = biased == 0 ? -1074 : biased - 1075;
+    const int shift = exponent + decimals;
+    // mantissa * 5^decimals < 2^93: value * 10^decimals = scaled * 2^shift.
+    const unsigned __int128 scaled = (unsigned __int128)mantissa * kPowersOfFive[decimals];
+    unsigned __int128 whole = 0;
+    if (mantissa == 0)
+        whole = 0;
+    else if (shift >= 0)
+    {
+        if (shift > 30)
+            return nullptr;
+        whole = scaled << shift;
+    }
+    else
+    {
+        if (-shift >= 127)
+            return nullptr;
+        const unsigned drop = unsigned(-shift);
+        whole = scaled >> drop;
+        const unsigned __int128 rest = scaled - (whole << drop);
+        const unsigned __int128 half = (unsigned __int128)1 << (drop - 1);
+        if (rest > half || (rest == half && (whole & 1) != 0))
+            ++whole;
+    }
+    if (whole > std::numeric_limits<uint64_t>::max())
+        return nullptr;
+
+    char digits[24];
+    char* digitsEnd = std::to_chars(digits, digits + sizeof digits, uint64_t(whole)).ptr;
+    const int count = int(digitsEnd - digits);
+    char* to = first;
+    if (std::signbit(value))
+        *to++ = '-';
+    const int integerDigits = count - decimals;
+    if (integerDigits > 0)
+        to = std::copy(digits, digits + integerDigits, to);
+    else
+        *to++ = '0';
+    if (decimals > 0)
+    {
+        *to++ = '.';
+        for (int i = count; i < decimals; ++i)
+            *to++ = '0';
+        to = std::copy(digits + std::max(integerDigits, 0), digitsEnd, to);
+    }
+    return to;
+}
+
+// Appends the text of a finite value in the number locale: formatted in the
+// classic locale, then given the locale's decimal separator.  A locale that
+// groups digits goes through a stream imbued with it.
+void AppendReal(double value, Notation notation, int precision, const GPreferences& prefs, cppstring& out)
 {
     const std::locale& loc = prefs.NumberLocale;
     if (GroupsDigits(loc))
     {
-        std::wostringstream out;
-        out.imbue(loc);
-        out << std::uppercase << std::setprecision(precision);
+        std::wostringstream stream;
+        stream.imbue(loc);
+        stream << std::uppercase << std::setprecision(precision);
         if (notation == Notation::Fixed)
-            out << std::fixed;
+            stream << std::fixed;
         else if (notation == Notation::Scientific)
-            out << std::scientific;
-        out << value;
-        return out.str();
+            stream << std::scientific;
+        stream << value;
+        out += stream.str();
+        return;
     }
 
     std::chars_format format = notation == Notation::General ? std::chars_format::general
@@ -378,7 +461,11 @@ cppstring FormatReal(double value, Notation notation, int precision, const GPref
     std::string large;
     char* first = small;
     char* last = small + sizeof small;
-    std::to_chars_result r = std::to_chars(first, last, value, format, precision);
+    std::to_chars_result r{nullptr, std::errc()};
+    if (notation == Notation::Fixed)
+        r.ptr = WriteFixedExactly(value, precision, first);
+    if (r.ptr == nullptr)
+        r = std::to_chars(first, last, value, format, precision);
     if (r.ec != std::errc())
     {
         // Fixed notation of a large value, or many decimals.
@@ -387,76 +474,97 @@ cppstring FormatReal(double value, Notation notation, int precision, const GPref
         last = first + large.size();
         r = std::to_chars(first, last, value, format, precision);
         if (r.ec != std::errc())
-            return cppstring();
+            return;
     }
 
-    wchar_t separator = prefs.DecimalSeparator;
-    size_t len = size_t(r.ptr - first);
-    cppstring result;
-    result.resize(len);
-    for (size_t i = 0; i < len; ++i)
+    const wchar_t separator = prefs.DecimalSeparator;
+    const size_t len = size_t(r.ptr - first);
+    wchar_t wide[64];
+    for (size_t done = 0; done < len;)
     {
-        char c = first[i];
-        if (c == '.')
-            result[i] = separator;
-        else if (c == 'e')
-            result[i] = L'E';
-        else
-            result[i] = wchar_t(c);
+        const size_t count = std::min(len - done, sizeof wide / sizeof wide[0]);
+        for (size_t i = 0; i < count; ++i)
+        {
+            const char c = first[done + i];
+            wide[i] = c == '.' ? separator : c == 'e' ? L'E' : wchar_t(c);
+        }
+        out.append(wide, count);
+        done += count;
     }
+}
+
+cppstring FormatReal(double value, Notation notation, int precision, const GPreferences& prefs)
+{
+    cppstring result;
+    AppendReal(value, notation, precision, prefs, result);
     return result;
 }
 
-bool HasNonZeroDigit(const cppstring& text) { return text.find_first_of(L"123456789") != cppstring::npos; }
-
 cppstring NotANumberText() { return GetStringByKey(L"IDSX_NOT_A_NUMBER"); }
 
-// Fixed notation without negative zero; a long text may turn scientific.
-cppstring FormatFixed(double value, int decimals, const GPreferences& prefs)
+bool HasNonZeroDigit(const cppstring& text, size_t start)
 {
-    cppstring fixed = FormatReal(value, Notation::Fixed, decimals, prefs);
-    if (value > -1.0 && value <= 0.0 && !HasNonZeroDigit(fixed))
-    {
-        size_t minus = fixed.find(L'-');
-        if (minus != cppstring::npos)
-            fixed.erase(minus, 1);
-    }
-    if (fixed.size() < 10)
-        return fixed;
-    cppstring scientific = FormatReal(value, Notation::Scientific, decimals, prefs);
-    return scientific.size() < fixed.size() ? scientific : fixed;
+    for (size_t i = start; i < text.size(); ++i)
+        if (text[i] >= L'1' && text[i] <= L'9')
+            return true;
+    return false;
 }
+
+// Appends fixed notation without negative zero; a long text may turn
+// scientific.
+void AppendFixed(double value, int decimals, const GPreferences& prefs, cppstring& out)
+{
+    const size_t start = out.size();
+    AppendReal(value, Notation::Fixed, decimals, prefs, out);
+    if (value > -1.0 && value <= 0.0 && !HasNonZeroDigit(out, start))
+    {
+        const size_t minus = out.find(L'-', start);
+        if (minus != cppstring::npos)
+            out.erase(minus, 1);
+    }
+    const size_t fixedLength = out.size() - start;
+    if (fixedLength < 10)
+        return;
+    const cppstring scientific = FormatReal(value, Notation::Scientific, decimals, prefs);
+    if (scientific.size() < fixedLength)
+        out.replace(start, cppstring::npos, scientific);
+}
+}
+
+void AppendRealToString(double value, int precision, int mode, cppstring& out)
+{
+    if (!std::isfinite(value))
+    {
+        out += NotANumberText();
+        return;
+    }
+    if (precision < 0)
+        mode = kRealFormatGeneral;
+    if (mode == kRealFormatFixedOrGeneral)
+        mode = precision <= 7 ? kRealFormatFixed : kRealFormatGeneral;
+    switch (mode)
+    {
+    case kRealFormatGeneral:
+        AppendReal(value, Notation::General, 12, *GetAppPrefs(), out);
+        break;
+    case kRealFormatScientific:
+        AppendReal(value, Notation::Scientific, precision, *GetAppPrefs(), out);
+        break;
+    case kRealFormatSigFigs:
+        out += ConvertRealToSigFigString(value, unsigned(precision));
+        break;
+    case kRealFormatFixed:
+        AppendFixed(value, precision, *GetAppPrefs(), out);
+        break;
+    default:
+        break;
+    }
 }
 
 cppstring ConvertRealToString(double value, int precision, int mode, bool forcePoint)
 {
     cppstring result;
-    if (!std::isfinite(value))
-        result = NotANumberText();
-    else
-    {
-        if (precision < 0)
-            mode = kRealFormatGeneral;
-        if (mode == kRealFormatFixedOrGeneral)
-            mode = precision <= 7 ? kRealFormatFixed : kRealFormatGeneral;
-        switch (mode)
-        {
-        case kRealFormatGeneral:
-            result = FormatReal(value, Notation::General, 12, *GetAppPrefs());
-            break;
-        case kRealFormatScientific:
-            result = FormatReal(value, Notation::Scientific, precision, *GetAppPrefs());
-            break;
-        case kRealFormatSigFigs:
-            result = ConvertRealToSigFigString(value, unsigned(precision));
-            break;
-        case kRealFormatFixed:
-            result = FormatFixed(value, precision, *GetAppPrefs());
-            break;
-        default:
-            break;
-        }
-    }
+    AppendRealToString(value, precision, mode, result);
 
     if (forcePoint)
     {
@@ -569,58 +677,73 @@ template <class Char> bool ScanClassicReal(const Char* s, size_t n, double* valu
     size_t i = 0;
     while (i < n && IsClassicSpace(s[i]))
         ++i;
-    // Short numbers are gathered on the stack.
-    char small[64];
-    std::string large;
-    size_t count = 0;
-    auto take = [&](char c) {
-        if (count < sizeof small)
-            small[count] = c;
-        else
-        {
-            if (large.empty())
-                large.assign(small, count);
-            large += c;
-        }
-        ++count;
-    };
-    bool positive = false;
+    const size_t begin = i;
+    bool positive = false, negative = false;
     if (i < n && (s[i] == '+' || s[i] == '-'))
     {
         positive = s[i] == '+';
-        take(char(s[i++]));
+        negative = s[i] == '-';
+        ++i;
     }
+    // The digits as a whole number while they fit in 15 of them.
+    uint64_t digits = 0;
+    int digitCount = 0, decimals = 0;
     bool mantissa = false, point = false, exponent = false;
     while (i < n)
     {
         Char c = s[i];
         if (IsASCIIDigit(c))
         {
-            take(char(c));
+            if (!exponent && ++digitCount <= 15)
+            {
+                digits = digits * 10 + uint64_t(c - '0');
+                decimals += point ? 1 : 0;
+            }
             mantissa = true;
             ++i;
         }
         else if (c == '.' && !point && !exponent)
         {
-            take('.');
             point = true;
             ++i;
         }
         else if ((c == 'e' || c == 'E') && !exponent && mantissa)
         {
-            take('e');
             exponent = true;
             ++i;
             if (i < n && (s[i] == '+' || s[i] == '-'))
-                take(char(s[i++]));
+                ++i;
         }
         else
             break;
     }
     *end = i;
-    if (count == 0)
+    if (i == begin)
         return false;
-    const char* first = count <= sizeof small ? small : large.data();
+    // Up to 15 digits and 22 decimals, without exponent: the whole number and
+    // the power of ten are exact doubles, so one division rounds correctly,
+    // as from_chars and strtod do.
+    static const double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                          1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (mantissa && !exponent && digitCount <= 15)
+    {
+        const double magnitude = double(digits) / kPowersOfTen[decimals];
+        *value = negative ? -magnitude : magnitude;
+        return true;
+    }
+
+    // Short numbers are gathered on the stack.
+    char small[64];
+    std::string large;
+    const size_t count = i - begin;
+    char* first = small;
+    if (count > sizeof small)
+    {
+        large.resize(count);
+        first = &large[0];
+    }
+    for (size_t k = 0; k < count; ++k)
+        first[k] = s[begin + k] == 'E' ? 'e' : char(s[begin + k]);
     const char* last = first + count;
     // from_chars takes no plus sign; both it and strtod round correctly.
     double v = 0.0;
@@ -661,17 +784,19 @@ int32_t ConvertNarrowStringToInt(const std::string& text)
     return IsNarrowIntegerString(text, &value) ? value : 0;
 }
 
-bool ParseReal(const cppstring& text, double* out)
+bool ParseReal(const cppstring& text, double* out) { return ParseReal(text.data(), text.size(), out); }
+
+bool ParseReal(const wchar_t* text, size_t length, double* out)
 {
     double value = 0.0;
     size_t end = 0;
-    if (!ScanClassicReal(text.data(), text.size(), &value, &end))
+    if (!ScanClassicReal(text, length, &value, &end))
     {
         if (out)
             *out = std::numeric_limits<double>::quiet_NaN();
         return false;
     }
-    for (size_t i = end; i < text.size(); ++i)
+    for (size_t i = end; i < length; ++i)
         if (!IsClassicSpace(text[i]))
         {
             if (out)

@@ -86,6 +86,8 @@ enum
 };
 
 cppstring ConvertRealToString(double value, int precision, int mode, bool forcePoint = false);
+// Appends ConvertRealToString(value, precision, mode) to out.
+void AppendRealToString(double value, int precision, int mode, cppstring& out);
 cppstring ConvertRealToSigFigString(double value, unsigned sigFigs);
 cppstring ConvertRealToRoundedString(double value, int decimals);
 cppstring ConvertRealToDisplayString(double value, int precision, bool decimals);
@@ -96,6 +98,7 @@ bool IsNarrowIntegerString(const std::string& text, int32_t* out = nullptr);
 int32_t ConvertStringToInt(const cppstring& text);
 int32_t ConvertNarrowStringToInt(const std::string& text);
 bool ParseReal(const cppstring& text, double* out = nullptr);
+bool ParseReal(const wchar_t* text, size_t length, double* out);
 bool ParseLocalizedReal(const cppstring& text, double* out = nullptr);
 double ConvertStringToReal(const cppstring& text);
 double ConvertNarrowStringToReal(const std::string& text);

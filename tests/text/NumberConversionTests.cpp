@@ -1,7 +1,10 @@
 // Numbers as text and text as numbers.
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iomanip>
@@ -9,7 +12,9 @@
 #include <locale>
 #include <random>
 #include <sstream>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "GApplicationBrain.h"
 #include "GPreferences.h"
@@ -202,6 +207,77 @@ TEST_F(NumberTest, FixedTextOfHugeValuesAndManyDecimals)
     EXPECT_EQ(StreamText(0.25, 300, std::ios_base::fixed, std::locale::classic()), many);
 }
 
+// Mode 1 as printf writes it: fixed without negative zero, scientific when
+// that is shorter than a fixed text of ten characters or more.
+cppstring PrintfModeOneText(double value, int decimals)
+{
+    char buffer[512];
+    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
+    std::string text = buffer;
+    if (value > -1.0 && value <= 0.0 && text.find_first_of("123456789") == std::string::npos &&
+        text.find('-') != std::string::npos)
+        text.erase(text.find('-'), 1);
+    if (text.size() >= 10)
+    {
+        std::snprintf(buffer, sizeof buffer, "%.*E", decimals, value);
+        if (std::strlen(buffer) < text.size())
+            text = buffer;
+    }
+    return cppstring(text.begin(), text.end());
+}
+
+// Fixed texts are worked out exactly for up to 17 decimals; halfway values,
+// carries, the largest and smallest magnitudes and subnormals must come out
+// as printf writes them, and so must the decimals past that range.
+TEST_F(NumberTest, FixedTextsMatchPrintfAtEveryDecimalCount)
+{
+    std::vector<double> values = {0.0,     -0.0,    0.1,        0.125,      -0.375,       2.5,
+                                  -2.5,    0.995,   1.005,      0.9999999,  -0.0000001,   1e-300,
+                                  -1e-300, 1e300,   4.9e-324,   2.2250738585072014e-308,  9007199254740993.0,
+                                  123456789.125,    1.8446744073709552e19,  1.8446744073709552e12,
+                                  9.999999999999999e17, 0.5e-17, 7.0,       -1.0,         1e15};
+    for (int k = 1; k <= 64; ++k)
+        values.push_back(std::ldexp(1.0, -k) * (k % 2 ? 3.0 : 1.0));
+    std::mt19937_64 random(1991);
+    std::uniform_real_distribution<double> mantissa(-10.0, 10.0);
+    std::uniform_int_distribution<int> exponent(-25, 25);
+    for (int i = 0; i < 3000; ++i)
+    {
+        const double value = mantissa(random) * std::pow(10.0, exponent(random));
+        values.push_back(i % 3 == 0 ? std::round(value * 1024.0) / 1024.0 : value);
+    }
+    for (double value : values)
+        for (int decimals = 0; decimals <= 19; ++decimals)
+            ASSERT_EQ(PrintfModeOneText(value, decimals), ConvertRealToString(value, decimals, kRealFormatFixed))
+                << std::setprecision(17) << value << " with " << decimals << " decimals";
+}
+
+TEST_F(CommaNumberTest, AppendedTextFollowsWhatIsThere)
+{
+    struct Case
+    {
+        double value;
+        int precision;
+        int mode;
+        const wchar_t* appended;
+    };
+    const Case cases[] = {
+        {-0.001, 2, kRealFormatFixed, L"0,00"},          {123456789.0, 2, kRealFormatFixed, L"1,23E+08"},
+        {-2.5, 1, kRealFormatFixed, L"-2,5"},            {0.1, 0, kRealFormatGeneral, L"0,1"},
+        {1.5, 4, kRealFormatSigFigs, L"1,500"},          {1234.5, 2, kRealFormatScientific, L"1,23E+03"},
+        {kNaN, 2, kRealFormatFixed, nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        const cppstring appended = c.appended != nullptr ? c.appended : GetStringByKey(L"IDSX_NOT_A_NUMBER");
+        // The prefix holds a sign and digits that must stay as they are.
+        cppstring text = L"-7,0;";
+        AppendRealToString(c.value, c.precision, c.mode, text);
+        EXPECT_EQ(L"-7,0;" + appended, text) << c.value;
+        EXPECT_EQ(appended, ConvertRealToString(c.value, c.precision, c.mode)) << c.value;
+    }
+}
+
 TEST_F(NumberTest, RoundedAndDisplayForms)
 {
     EXPECT_EQ(cppstring(L"1.23"), ConvertRealToRoundedString(1.2345, 2));
@@ -301,6 +377,36 @@ INSTANTIATE_TEST_SUITE_P(
                       ParseCase{L"-10000000000000000000000000000000000000000000000000000000000000000000000", true,
                                 -1e70},
                       ParseCase{L"nan", false, kNaN}, ParseCase{L"abc", false, kNaN}));
+
+// Short decimals are read without from_chars; every one must give the very
+// double from_chars gives, negative zero included.
+TEST(ParseReal, ShortDecimalsReadBitForBit)
+{
+    std::vector<std::string> texts = {"0",     "-0",     "-0.0",  "+0.5",  "5.",    ".5",   "-.5",
+                                      "0.1",   "0.3",    "1e5",   "2.5E-3", "999999999999999",
+                                      "9999999999999999",  "0.000000000000001", "123456.789012345",
+                                      "1234567.8901234567", "00000000000000001.5", "4503599627370497.5"};
+    std::mt19937_64 random(314);
+    for (int i = 0; i < 20000; ++i)
+    {
+        std::string text = std::to_string(random() % 1000000000000000ull);
+        const size_t point = random() % (text.size() + 1);
+        text.insert(point, ".");
+        if (random() % 2)
+            text.insert(0, "-");
+        texts.push_back(text);
+    }
+    for (const std::string& text : texts)
+    {
+        const size_t skip = text[0] == '+' ? 1 : 0;
+        double expected = 0.0;
+        const std::from_chars_result r = std::from_chars(text.data() + skip, text.data() + text.size(), expected);
+        ASSERT_EQ(std::errc(), r.ec) << text;
+        double value = 1.0;
+        ASSERT_TRUE(ParseReal(cppstring(text.begin(), text.end()), &value)) << text;
+        ASSERT_EQ(0, std::memcmp(&expected, &value, sizeof value)) << text << " gave " << value;
+    }
+}
 
 TEST_F(CommaNumberTest, LocalizedSeparatorIsAccepted)
 {

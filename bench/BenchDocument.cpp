@@ -8,24 +8,16 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include <sys/stat.h>
-#include <unistd.h>
 #include <zlib.h>
 
 #include "GApplicationBrain.h"
-#include "GColumn.h"
-#include "GDataSet.h"
 #include "GDataWorld.h"
 #include "GDocument.h"
-#include "GFileIO.h"
 #include "GFileRef.h"
-#include "GMessenger.h"
-#include "GStringTable.h"
-#include "GTLXStream.h"
 #include "GTextUtils.h"
 
 namespace

@@ -11,15 +11,12 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "GApplicationBrain.h"
 #include "GCell.h"
 #include "GDataWorld.h"
 #include "GDocument.h"
 #include "GFileRef.h"
 #include "GMessenger.h"
-#include "GStringTable.h"
 #include "GTextUtils.h"
 
 namespace

@@ -130,11 +130,6 @@ GApplicationBrain::GApplicationBrain(LXMainWindow* mainWindow) : GStdObject(kStd
 
 void GApplicationBrain::CreateSubObjects()
 {
-    fDataWorld = nullptr;
-    fMainWindowObject = nullptr;
-    fSourceServer = nullptr;
-    fTemporaryObjects = nullptr;
-    fDocument = nullptr;
     fDataWorld = new GDataWorld(this);
     Step("data world");
     fMainWindowObject = new GMainWindow(this);

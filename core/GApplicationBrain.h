@@ -46,7 +46,6 @@ public:
     // The separator line, the base description, then every routed object's
     // dump (message 57 routed).
     void DebugTrace() override;
-    void DebugDump() { DebugTrace(); }
 
     // Offers the message to the data world, the document, the main-window
     // object, the source server and the temporary objects up to the first
@@ -314,15 +313,6 @@ cppstring GetFooterString(GApplicationBrain* brain, GPage* page);
 // ShowFooter off, the localized page number when showNumber is set, else
 // empty.
 cppstring GetNumberedFooterString(GApplicationBrain* brain, uint32_t n, bool showNumber);
-
-// Placed on the stack around long walks over objects; nothing to do on this
-// platform.
-class GAutoPool
-{
-public:
-    GAutoPool() {}
-    virtual ~GAutoPool() {}
-};
 
 // Called with the name of each step of the application object's start-up
 // and shut-down as it runs; none by default (tests record the order).

@@ -195,7 +195,7 @@ int GApplicationBrain::OnDebugMessage(int, void* data)
     if (data != nullptr)
         Trace(*static_cast<const cppstring*>(data), nullptr, nullptr, -1);
     else
-        DebugDump();
+        DebugTrace();
     return 0;
 }
 

@@ -63,9 +63,11 @@ void PostRefreshMessages(const char* function)
     PostAsyncMessageToID(kStdTypeAppBrain, kMsgRefreshMenus, "GApplicationBrain", function, __LINE__);
 }
 
-cppstring MenuText(const wchar_t* key, const GUndoRecord* newest)
+// The menu item of a ring: its newest live step's label, blank without one.
+cppstring MenuText(const wchar_t* key, const GUndoRecord* records, uint32_t count, uint32_t head, uint32_t levels)
 {
-    const cppstring label = newest != nullptr ? newest->label : GetStringByKey(L"IDSX_BLANK");
+    const cppstring label =
+        count != 0 && levels != 0 ? records[(head + levels - 1) % levels].label : GetStringByKey(L"IDSX_BLANK");
     return ReplaceAll(GetStringByKey(key), GetStringByKey(L"IDSX_UNDO_REDO_SUB"), label);
 }
 
@@ -220,16 +222,12 @@ void GApplicationBrain::MarkUndoRecordsModified()
 
 cppstring GApplicationBrain::GetUndoMenuText() const
 {
-    const uint32_t levels = fUndoRingLength;
-    return MenuText(L"IDSX_UNDO",
-                    fUndoCount != 0 && levels != 0 ? &fUndoRecords[(fUndoHead + levels - 1) % levels] : nullptr);
+    return MenuText(L"IDSX_UNDO", fUndoRecords, fUndoCount, fUndoHead, fUndoRingLength);
 }
 
 cppstring GApplicationBrain::GetRedoMenuText() const
 {
-    const uint32_t levels = fUndoRingLength;
-    return MenuText(L"IDSX_REDO",
-                    fRedoCount != 0 && levels != 0 ? &fRedoRecords[(fRedoHead + levels - 1) % levels] : nullptr);
+    return MenuText(L"IDSX_REDO", fRedoRecords, fRedoCount, fRedoHead, fUndoRingLength);
 }
 
 const GUndoRecord& GApplicationBrain::GetUndoRecordForTesting(bool redo, uint32_t slot) const

@@ -39,7 +39,11 @@ void NoteDamagedLists()
 }
 }
 
-GBulkSource::GBulkSource(int type, GStdObject* parent) : GDataFilterSource(type, parent) { EnableBroadcasting(); }
+GBulkSource::GBulkSource(int type, GStdObject* parent, size_t inputsPerGroup)
+    : GDataFilterSource(type, parent), fGroupInputs(inputsPerGroup)
+{
+    EnableBroadcasting();
+}
 
 GBulkSource::~GBulkSource() = default;
 
@@ -236,12 +240,66 @@ void GBulkSource::DeleteSelfWhenUnused(bool graphStays)
         DeleteSelf();
 }
 
-uint32_t GBulkSource::GetBinGraphID() const
+bool GBulkSource::ListsFitTogether() const
+{
+    return inputIDs.size() % fGroupInputs == 0 && outputIDs.size() == 2 * (inputIDs.size() / fGroupInputs);
+}
+
+std::vector<uint32_t> GBulkSource::GetOutputIDsForInputs(const std::vector<uint32_t>& ids)
+{
+    std::vector<uint32_t> outputs;
+    if (!ListsFitTogether())
+        return outputs;
+    for (uint32_t id : ids)
+        for (size_t i = 0; i < inputIDs.size(); ++i)
+            if (inputIDs[i] == id)
+            {
+                const size_t group = i / fGroupInputs;
+                outputs.push_back(outputIDs[2 * group]);
+                outputs.push_back(outputIDs[2 * group + 1]);
+            }
+    return outputs;
+}
+
+void GBulkSource::DependentObjectDeleted(uint32_t id)
+{
+    if (!CheckLists("GBulkSource", "DependentObjectDeleted"))
+        return;
+    std::vector<uint32_t> keptInputs;
+    std::vector<uint32_t> keptOutputs;
+    std::vector<uint32_t> deletedOutputs;
+    for (size_t first = 0; first < inputIDs.size(); first += fGroupInputs)
+    {
+        const auto begin = inputIDs.begin() + std::ptrdiff_t(first);
+        const auto end = begin + std::ptrdiff_t(fGroupInputs);
+        const bool dropped = std::find(begin, end, id) != end;
+        std::vector<uint32_t>& outputs = dropped ? deletedOutputs : keptOutputs;
+        const size_t group = first / fGroupInputs;
+        outputs.push_back(outputIDs[2 * group]);
+        outputs.push_back(outputIDs[2 * group + 1]);
+        if (!dropped)
+            keptInputs.insert(keptInputs.end(), begin, end);
+    }
+    if (deletedOutputs.empty())
+        return;
+    const std::vector<uint32_t> formerInputs = inputIDs;
+    const bool graphStays = DeleteOutputs(deletedOutputs);
+    inputIDs = keptInputs;
+    outputIDs = keptOutputs;
+    // The other columns of a dropped group are no longer listened to.
+    for (uint32_t former : formerInputs)
+        if (former != id && !Contains(inputIDs, former))
+            if (auto* column = dynamic_cast<GColumn*>(FindObjectByID(former)))
+                column->RemoveBroadcastTo(GetID());
+    DeleteSelfWhenUnused(graphStays);
+}
+
+uint32_t GBulkSource::FindBinGraphNaming(uint32_t sourceID) const
 {
     for (uint32_t id : GetBroadcastToVector())
     {
         auto* graph = dynamic_cast<GUIGraphWithBins*>(FindObjectByID(id));
-        if (graph != nullptr && graph->binDataSourceID == GetID())
+        if (graph != nullptr && graph->binDataSourceID == sourceID)
             return id;
     }
     return 0;
@@ -296,6 +354,13 @@ GColumn* GBulkSource::NewOutputColumn(GDataSet* dataSet, const cppstring& name, 
     column->SetDataSourceID(GetID());
     AddBroadcastTo(column->GetID());
     return column;
+}
+
+void GBulkSource::DiscardOutput(GDataSet* dataSet, GColumn* column)
+{
+    RemoveBroadcastTo(column->GetID());
+    column->SetDataSourceID(0);
+    dataSet->DeleteChildByID(column->GetID());
 }
 
 GDataSet* GBulkSource::MakeOutputDataSet(const wchar_t* nameKey, const wchar_t* sourceNameKey)

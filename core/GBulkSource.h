@@ -2,9 +2,10 @@
 // columns of a data set of their own, each serving one graph with bins.
 //
 // The source listens to its inputs; its own listener list holds its output
-// columns and its graph, which is how it finds the graph.  The subclass
-// fixes how inputs map to outputs; lists that do not fit together (a damaged
-// document) make every operation that relies on them do nothing.
+// columns and its graph, which is how it finds the graph.  The inputs come
+// in groups of a size the subclass fixes, each group with two outputs; lists
+// that do not fit together (a damaged document) make every operation that
+// relies on them do nothing.
 #pragma once
 
 #include <cstdint>
@@ -18,7 +19,8 @@ struct GObjectIDPair;
 class GBulkSource : public GDataFilterSource
 {
 public:
-    GBulkSource(int type, GStdObject* parent);
+    // inputsPerGroup: the inputs that make one pair of outputs (at least 1).
+    GBulkSource(int type, GStdObject* parent, size_t inputsPerGroup);
     ~GBulkSource() override;
 
     // The object tags and the three list tags; the subclass writes the
@@ -51,7 +53,9 @@ public:
     bool DeleteOutputColumns(uint32_t a, uint32_t b);
     // The first listener that is a graph with bins fed by this source; 0
     // when none.
-    uint32_t GetBinGraphID() const;
+    uint32_t GetBinGraphID() const { return FindBinGraphNaming(GetID()); }
+    // The same for a graph that names the given ID as its source.
+    uint32_t FindBinGraphNaming(uint32_t sourceID) const;
 
     // Creates the outputs of the given inputs in the data set and reports the
     // inputs taken and the outputs made, in order.
@@ -59,8 +63,11 @@ public:
                            std::vector<uint32_t>* newOutputs) = 0;
     // A new, flagged output data set in the data world; null when none was made.
     virtual GDataSet* NewOutputDataSet() = 0;
-    // The outputs computed from each of the given inputs, in order.
-    virtual std::vector<uint32_t> GetOutputIDsForInputs(const std::vector<uint32_t>& ids) = 0;
+    // Both outputs of every group that holds one of the IDs, in order.
+    std::vector<uint32_t> GetOutputIDsForInputs(const std::vector<uint32_t>& ids);
+    // The groups that used the deleted column lose their outputs; their
+    // other columns are no longer listened to.
+    void DependentObjectDeleted(uint32_t id) override;
     // Replaces the old ID (not 0) by the new one in the lists and the output
     // data set ID.
     virtual void RemapIDs(const GObjectIDPair* pair);
@@ -76,8 +83,8 @@ protected:
     // A new data set of the data world named by the key, its source named by
     // the other; null when none was made.
     GDataSet* MakeOutputDataSet(const wchar_t* nameKey, const wchar_t* sourceNameKey);
-    // Whether the input and output lists pair up as the subclass needs.
-    virtual bool ListsFitTogether() const = 0;
+    // Whole groups of inputs, two outputs for each.
+    bool ListsFitTogether() const;
     // ListsFitTogether, with a trace line naming the operation when not.
     bool CheckLists(const char* file, const char* function) const;
     // Deletes the outputs (as DeleteOutputColumns does for two); true when
@@ -97,4 +104,9 @@ protected:
     // The output column for a new input: named, protected, not editable,
     // computed by this source and listened to; null when none was made.
     GColumn* NewOutputColumn(GDataSet* dataSet, const cppstring& name, const cppstring& shortName);
+    // Undoes NewOutputColumn for an output whose group could not be completed.
+    void DiscardOutput(GDataSet* dataSet, GColumn* column);
+
+    // The size of a group of inputs.
+    const size_t fGroupInputs;
 };

@@ -26,7 +26,6 @@
 #include "GTextUtils.h"
 #include "GTrace.h"
 #include "GTreeNode.h"
-#include "GUIGraphWithBins.h"
 #include "GUtils.h"
 
 namespace
@@ -943,14 +942,7 @@ void CreateBulkSource(G3_0CalcColumnSource* older, GSourceServer* server)
     source->outputDataSetID = older->outputDataSetID;
     server->AddSource(source);
     // The graph among the listeners still names the older object as its source.
-    uint32_t graphID = 0;
-    for (uint32_t id : source->GetBroadcastToList())
-        if (auto* graph = dynamic_cast<GUIGraphWithBins*>(FindObjectByID(id)))
-            if (graph->binDataSourceID == older->GetID())
-            {
-                graphID = id;
-                break;
-            }
+    const uint32_t graphID = source->FindBinGraphNaming(older->GetID());
     if (graphID != 0)
     {
         GMessenger remap;

@@ -8,6 +8,4 @@ GDataBrowser::GDataBrowser(GStdObject* mainWindow) : GUtilityWindow(kStdTypeData
     EnableBroadcasting();
 }
 
-bool GDataBrowser::OSInitialize() { return OSCreatePlainToolWindow(); }
-
 GDataBrowser::~GDataBrowser() = default;

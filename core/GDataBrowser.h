@@ -28,7 +28,4 @@ public:
     // The singleton of type 8 with its tool window; broadcasts from the start.
     explicit GDataBrowser(GStdObject* mainWindow);
     ~GDataBrowser() override;
-
-    // A plain tool window.
-    bool OSInitialize() override;
 };

@@ -339,6 +339,10 @@ public:
     int32_t SaveMode = 0;
 
 private:
+    // The answer Yes to "save the changes?" before the document's contents
+    // go: Save As without a name or for stationery, else the file is written
+    // again.  True once the changes are saved.
+    bool SaveChangesBeforeDiscarding();
     void WriteReplayWindowTags(std::wostream* stream, GReplayWindow* replay);
     void ReadPageBounds(const cppstring& content);
     void ReadUserParameterTag(int tag, const cppstring& content);

@@ -28,12 +28,10 @@ bool GDocument::CanCloseDocument()
     if (refused)
         return false;
     GMBLBrain* coordinator = GetMBLBrain(false);
-    if (coordinator != nullptr && !coordinator->ConfirmQuitWhileCollecting())
-    {
-        KeepReplayWindowPosition(GetCurrentPage());
-        return false;
-    }
+    const bool confirmed = coordinator == nullptr || coordinator->ConfirmQuitWhileCollecting();
     KeepReplayWindowPosition(GetCurrentPage());
+    if (!confirmed)
+        return false;
 
     if (Modified)
     {
@@ -44,23 +42,12 @@ bool GDocument::CanCloseDocument()
         case kAnswerNo:
             break;
         default:
-        {
             if (coordinator != nullptr)
                 coordinator->ShutDownSources();
-            cppstring displayName;
-            // A stationery file is never overwritten: it is saved under a new name.
-            if (FileName.empty() || Stationery)
-            {
-                if (!DoSaveFileAs(0, kFileKindDocument, nullptr, displayName, true))
-                    return false;
-            }
-            else
-                DoSaveCurrentFile(0, false, nullptr, displayName, true, true);
             // A save that failed leaves the changes, and the program, open.
-            if (Modified)
+            if (!SaveChangesBeforeDiscarding())
                 return false;
             break;
-        }
         }
     }
     if (coordinator != nullptr)

@@ -280,20 +280,9 @@ bool GDocument::OpenFile(GFileRef* fileRef, bool asStartupFile, cppstring& displ
         const int answer = OSAskSaveChanges(GetFileNameForDisplay());
         if (answer == kAnswerCancel)
             return false;
-        if (answer == kAnswerYes)
-        {
-            cppstring name;
-            if (FileName.empty() || Stationery)
-            {
-                if (!DoSaveFileAs(0, kFileKindDocument, nullptr, name, true))
-                    return false;
-            }
-            else
-                DoSaveCurrentFile(0, false, nullptr, name, true, true);
-            // A save that failed keeps the changes: nothing is dropped.
-            if (Modified)
-                return false;
-        }
+        // A save that failed keeps the changes: nothing is dropped.
+        if (answer == kAnswerYes && !SaveChangesBeforeDiscarding())
+            return false;
         SetModified(false);
         GetAppBrain()->DeleteAutoSaveFile();
     }
@@ -350,21 +339,16 @@ bool GDocument::OpenFile(GFileRef* fileRef, bool asStartupFile, cppstring& displ
         ClearCurrentFile();
         CreateFirstPage();
         SetModified(false);
-        const int newDocument = asStartupFile ? kMsgNewDefaultDataSet : kMsgFileNew;
-        if (!ParseOK || !BadTagName.empty())
-        {
+        const bool damaged = !ParseOK || !BadTagName.empty();
+        if (damaged)
             ReportDamagedFile(*this, ref);
-            MessageToAppBrain(newDocument, nullptr);
+        // A file read whole but holding no page may be taken in as text.
+        const bool importAsText = !damaged && YesNo(S(L"IDSX_FILE_ERROR"));
+        MessageToAppBrain(asStartupFile ? kMsgNewDefaultDataSet : kMsgFileNew, nullptr);
+        if (!importAsText)
             madeNew = true;
-        }
-        else if (!YesNo(S(L"IDSX_FILE_ERROR")))
-        {
-            MessageToAppBrain(newDocument, nullptr);
-            madeNew = true;
-        }
         else
         {
-            MessageToAppBrain(newDocument, nullptr);
             const cppstring path = ref.GetPath();
             ref.SetPath(cppstring());
             TextImportRequest request;

@@ -31,6 +31,22 @@ private:
 
 // Below this the printer has no printable area.
 constexpr double kNoPrintableSize = 1.1e-99;
+
+// The ten printing settings, between the preferences and the dialog's record
+// (both name them alike).
+template <class From, class To> void CopyPrintOptions(const From& from, To& to)
+{
+    to.AlwaysShowDialog = from.AlwaysShowDialog;
+    to.ShowFooter = from.ShowFooter;
+    to.FooterName = from.FooterName;
+    to.FooterComment = from.FooterComment;
+    to.ShowFooterDate = from.ShowFooterDate;
+    to.ShowFooterPageTitle = from.ShowFooterPageTitle;
+    to.ShowFooterPageNumber = from.ShowFooterPageNumber;
+    to.ShowFooterFileName = from.ShowFooterFileName;
+    to.PrintGridLinesBlack = from.PrintGridLinesBlack;
+    to.PrintRainbow = from.PrintRainbow;
+}
 }
 
 void GDocument::OnFilePrint(int32_t)
@@ -74,28 +90,10 @@ bool OnPrintOptions()
 {
     GPreferences* prefs = GetAppPrefs();
     SPrintDlgOptions options;
-    options.AlwaysShowDialog = prefs->AlwaysShowDialog;
-    options.ShowFooter = prefs->ShowFooter;
-    options.FooterName = prefs->FooterName;
-    options.FooterComment = prefs->FooterComment;
-    options.ShowFooterDate = prefs->ShowFooterDate;
-    options.ShowFooterPageTitle = prefs->ShowFooterPageTitle;
-    options.ShowFooterPageNumber = prefs->ShowFooterPageNumber;
-    options.ShowFooterFileName = prefs->ShowFooterFileName;
-    options.PrintGridLinesBlack = prefs->PrintGridLinesBlack;
-    options.PrintRainbow = prefs->PrintRainbow;
+    CopyPrintOptions(*prefs, options);
     if (!OSPrintOptionsDialog(&options))
         return false;
-    prefs->AlwaysShowDialog = options.AlwaysShowDialog;
-    prefs->ShowFooter = options.ShowFooter;
-    prefs->FooterName = options.FooterName;
-    prefs->FooterComment = options.FooterComment;
-    prefs->ShowFooterDate = options.ShowFooterDate;
-    prefs->ShowFooterPageTitle = options.ShowFooterPageTitle;
-    prefs->ShowFooterPageNumber = options.ShowFooterPageNumber;
-    prefs->ShowFooterFileName = options.ShowFooterFileName;
-    prefs->PrintGridLinesBlack = options.PrintGridLinesBlack;
-    prefs->PrintRainbow = options.PrintRainbow;
+    CopyPrintOptions(options, *prefs);
     prefs->SavePreferences();
     return true;
 }

@@ -32,23 +32,6 @@
 
 namespace
 {
-// The preferences' number locale is the "C" locale while the guard lives.
-class StClassicNumberLocale
-{
-public:
-    StClassicNumberLocale() : fPreferences(GetAppPrefs()), fSaved(fPreferences->NumberLocale)
-    {
-        fPreferences->SetNumberLocale(std::locale::classic());
-    }
-    ~StClassicNumberLocale() { fPreferences->SetNumberLocale(fSaved); }
-    StClassicNumberLocale(const StClassicNumberLocale&) = delete;
-    StClassicNumberLocale& operator=(const StClassicNumberLocale&) = delete;
-
-private:
-    GPreferences* fPreferences;
-    std::locale fSaved;
-};
-
 // The new file written beside the target; unless it was put in the target's
 // place, it is removed when the object goes.
 class StReplacingFile
@@ -241,7 +224,7 @@ SaveOutcome SaveDocument(GDocument& document, int32_t mode, bool stationery, con
         {
             GTLXStream* stream = output->GetStream();
             {
-                StClassicNumberLocale classic;
+                StClassicPreferencesLocale classic;
                 stream->imbue(std::locale::classic());
                 stream->precision(FileIOPrecision());
 
@@ -369,6 +352,20 @@ void GDocument::DoSaveFile()
         DoSaveFileAs(0, 0, nullptr, displayName, true);
     else
         DoSaveCurrentFile(0, false, nullptr, displayName, true, true);
+}
+
+bool GDocument::SaveChangesBeforeDiscarding()
+{
+    cppstring displayName;
+    // A stationery file is never overwritten: it is saved under a new name.
+    if (FileName.empty() || Stationery)
+    {
+        if (!DoSaveFileAs(0, kFileKindDocument, nullptr, displayName, true))
+            return false;
+    }
+    else
+        DoSaveCurrentFile(0, false, nullptr, displayName, true, true);
+    return !Modified;
 }
 
 cppstring GDocument::GetFileNameForDisplay() const

@@ -174,24 +174,13 @@ void GDocument::WriteUserParameters(std::wostream* stream) const
     OSAssert(stream != nullptr, "GDocument", "WriteUserParameters", __LINE__);
     for (const GUserParameter& parameter : UserParameters)
     {
-        WriteStartTag(stream, kTagMathConstantValue, false);
-        *stream << ConvertRealToDisplayString(parameter.Value, 12, true);
-        WriteEndTag(stream, kTagMathConstantValue, false);
-        WriteStartTag(stream, kTagMathConstantNumPlaces, false);
-        *stream << ConvertLongToString(parameter.NumPlaces);
-        WriteEndTag(stream, kTagMathConstantNumPlaces, false);
-        WriteStartTag(stream, kTagMathConstantIncrement, false);
-        *stream << ConvertRealToDisplayString(parameter.Increment, 12, true);
-        WriteEndTag(stream, kTagMathConstantIncrement, false);
-        WriteStartTag(stream, kTagMathConstantEditable, false);
-        *stream << (parameter.Editable ? L"1" : L"0");
-        WriteEndTag(stream, kTagMathConstantEditable, false);
-        WriteStartTag(stream, kTagMathConstantUnits, false);
-        *stream << EscapeCharacters(parameter.Units, true);
-        WriteEndTag(stream, kTagMathConstantUnits, false);
-        WriteStartTag(stream, kTagMathConstantName, false);
-        *stream << EscapeCharacters(ConvertLocalizedTextToEnglish(parameter.Name), true);
-        WriteEndTag(stream, kTagMathConstantName, false);
+        WriteValueTag(stream, kTagMathConstantValue, ConvertRealToDisplayString(parameter.Value, 12, true));
+        WriteValueTag(stream, kTagMathConstantNumPlaces, ConvertLongToString(parameter.NumPlaces));
+        WriteValueTag(stream, kTagMathConstantIncrement, ConvertRealToDisplayString(parameter.Increment, 12, true));
+        WriteFlagTag(stream, kTagMathConstantEditable, parameter.Editable);
+        WriteValueTag(stream, kTagMathConstantUnits, EscapeCharacters(parameter.Units, true));
+        WriteValueTag(stream, kTagMathConstantName,
+                      EscapeCharacters(ConvertLocalizedTextToEnglish(parameter.Name), true));
     }
 }
 

@@ -1,7 +1,5 @@
 #include "GFFTSource.h"
 
-#include <algorithm>
-
 #include "GApplicationBrain.h"
 #include "GAssert.h"
 #include "GColumn.h"
@@ -26,17 +24,9 @@ bool HoldsPair(const std::vector<uint32_t>& ids, uint32_t x, uint32_t y)
             return true;
     return false;
 }
-
-// An output made for a pair that could not be completed.
-void DiscardOutput(GBulkSource* source, GDataSet* dataSet, GColumn* column)
-{
-    source->RemoveBroadcastTo(column->GetID());
-    column->SetDataSourceID(0);
-    dataSet->DeleteChildByID(column->GetID());
-}
 }
 
-GFFTSource::GFFTSource(GStdObject* parent) : GBulkSource(kStdTypeSourceFFT, parent) { EnableBroadcasting(); }
+GFFTSource::GFFTSource(GStdObject* parent) : GBulkSource(kStdTypeSourceFFT, parent, 2) { EnableBroadcasting(); }
 
 GFFTSource::~GFFTSource() = default;
 
@@ -68,11 +58,6 @@ void GFFTSource::DebugTrace()
 }
 
 // --- Inputs and outputs --------------------------------------------------------------------
-
-bool GFFTSource::ListsFitTogether() const
-{
-    return inputIDs.size() % 2 == 0 && inputIDs.size() == outputIDs.size();
-}
 
 void GFFTSource::NewInputs(const std::vector<uint32_t>& ids, GDataSet* dataSet, std::vector<uint32_t>* newInputs,
                            std::vector<uint32_t>* newOutputs)
@@ -112,7 +97,7 @@ void GFFTSource::NewInputs(const std::vector<uint32_t>& ids, GDataSet* dataSet, 
             NewOutputColumn(dataSet, y->GetName() + L" - " + GetStringByKey(L"IDSX_FFT"), GetStringByKey(L"IDSX_FFT"));
         if (amplitude == nullptr)
         {
-            DiscardOutput(this, dataSet, frequency);
+            DiscardOutput(dataSet, frequency);
             continue;
         }
         amplitude->SetPrecisionDecimal(false);
@@ -133,55 +118,6 @@ GDataSet* GFFTSource::NewOutputDataSet()
     if (dataSet != nullptr)
         dataSet->FFT = true;
     return dataSet;
-}
-
-std::vector<uint32_t> GFFTSource::GetOutputIDsForInputs(const std::vector<uint32_t>& ids)
-{
-    std::vector<uint32_t> outputs;
-    if (!ListsFitTogether())
-        return outputs;
-    for (uint32_t id : ids)
-        for (size_t i = 0; i < inputIDs.size(); ++i)
-            if (inputIDs[i] == id)
-            {
-                const size_t pair = i - i % 2;
-                outputs.push_back(outputIDs[pair]);
-                outputs.push_back(outputIDs[pair + 1]);
-            }
-    return outputs;
-}
-
-void GFFTSource::DependentObjectDeleted(uint32_t id)
-{
-    if (!CheckLists("GFFTSource", "DependentObjectDeleted"))
-        return;
-    std::vector<uint32_t> keptInputs;
-    std::vector<uint32_t> keptOutputs;
-    std::vector<uint32_t> deletedOutputs;
-    for (size_t k = 0; k + 1 < inputIDs.size(); k += 2)
-    {
-        const bool dropped = id == inputIDs[k] || id == inputIDs[k + 1];
-        std::vector<uint32_t>& outputs = dropped ? deletedOutputs : keptOutputs;
-        outputs.push_back(outputIDs[k]);
-        outputs.push_back(outputIDs[k + 1]);
-        if (!dropped)
-        {
-            keptInputs.push_back(inputIDs[k]);
-            keptInputs.push_back(inputIDs[k + 1]);
-        }
-    }
-    if (deletedOutputs.empty())
-        return;
-    const std::vector<uint32_t> formerInputs = inputIDs;
-    const bool graphStays = DeleteOutputs(deletedOutputs);
-    inputIDs = keptInputs;
-    outputIDs = keptOutputs;
-    // The other column of a dropped pair is no longer listened to.
-    for (uint32_t former : formerInputs)
-        if (former != id && std::find(inputIDs.begin(), inputIDs.end(), former) == inputIDs.end())
-            if (auto* column = dynamic_cast<GColumn*>(FindObjectByID(former)))
-                column->RemoveBroadcastTo(GetID());
-    DeleteSelfWhenUnused(graphStays);
 }
 
 // --- Computing -------------------------------------------------------------------------------

@@ -18,16 +18,8 @@ public:
     // Recomputes the pairs that use the changed column (trigger: the
     // column, or null for every pair), then refreshes the graph.
     void FilterData(void* trigger) override;
-    // The pairs that used the deleted column lose their outputs.
-    void DependentObjectDeleted(uint32_t id) override;
     // The IDs come in (time, value) pairs; a pair already present is passed over.
     void NewInputs(const std::vector<uint32_t>& ids, GDataSet* dataSet, std::vector<uint32_t>* newInputs,
                    std::vector<uint32_t>* newOutputs) override;
     GDataSet* NewOutputDataSet() override;
-    // Both outputs of every pair that holds one of the IDs.
-    std::vector<uint32_t> GetOutputIDsForInputs(const std::vector<uint32_t>& ids) override;
-
-protected:
-    // An even number of inputs, as many as outputs.
-    bool ListsFitTogether() const override;
 };

@@ -19,17 +19,9 @@
 namespace
 {
 bool Contains(const std::vector<uint32_t>& ids, uint32_t id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
-
-// An output made for an input that could not be completed.
-void DiscardOutput(GBulkSource* source, GDataSet* dataSet, GColumn* column)
-{
-    source->RemoveBroadcastTo(column->GetID());
-    column->SetDataSourceID(0);
-    dataSet->DeleteChildByID(column->GetID());
-}
 }
 
-GHistogramSource::GHistogramSource(GStdObject* parent) : GBulkSource(kStdTypeSourceHistogram, parent)
+GHistogramSource::GHistogramSource(GStdObject* parent) : GBulkSource(kStdTypeSourceHistogram, parent, 1)
 {
     EnableBroadcasting();
 }
@@ -89,8 +81,6 @@ double GHistogramSource::GetBinDivide() const
 
 // --- Inputs and outputs --------------------------------------------------------------------
 
-bool GHistogramSource::ListsFitTogether() const { return outputIDs.size() == 2 * inputIDs.size(); }
-
 void GHistogramSource::NewInputs(const std::vector<uint32_t>& ids, GDataSet* dataSet,
                                  std::vector<uint32_t>* newInputs, std::vector<uint32_t>* newOutputs)
 {
@@ -118,7 +108,7 @@ void GHistogramSource::NewInputs(const std::vector<uint32_t>& ids, GDataSet* dat
                                           column->GetShortName() + L"-" + GetStringByKey(L"IDSX_HIST"));
         if (counts == nullptr)
         {
-            DiscardOutput(this, dataSet, bins);
+            DiscardOutput(dataSet, bins);
             continue;
         }
         counts->SetUnits(units);
@@ -136,44 +126,6 @@ GDataSet* GHistogramSource::NewOutputDataSet()
     if (dataSet != nullptr)
         dataSet->Histogram = true;
     return dataSet;
-}
-
-std::vector<uint32_t> GHistogramSource::GetOutputIDsForInputs(const std::vector<uint32_t>& ids)
-{
-    std::vector<uint32_t> outputs;
-    if (!ListsFitTogether())
-        return outputs;
-    for (uint32_t id : ids)
-        for (size_t i = 0; i < inputIDs.size(); ++i)
-            if (inputIDs[i] == id)
-            {
-                outputs.push_back(outputIDs[2 * i]);
-                outputs.push_back(outputIDs[2 * i + 1]);
-            }
-    return outputs;
-}
-
-void GHistogramSource::DependentObjectDeleted(uint32_t id)
-{
-    if (!CheckLists("GHistogramSource", "DependentObjectDeleted"))
-        return;
-    std::vector<uint32_t> keptInputs;
-    std::vector<uint32_t> keptOutputs;
-    std::vector<uint32_t> deletedOutputs;
-    for (size_t i = 0; i < inputIDs.size(); ++i)
-    {
-        std::vector<uint32_t>& outputs = inputIDs[i] == id ? deletedOutputs : keptOutputs;
-        outputs.push_back(outputIDs[2 * i]);
-        outputs.push_back(outputIDs[2 * i + 1]);
-        if (inputIDs[i] != id)
-            keptInputs.push_back(inputIDs[i]);
-    }
-    if (deletedOutputs.empty())
-        return;
-    const bool graphStays = DeleteOutputs(deletedOutputs);
-    inputIDs = keptInputs;
-    outputIDs = keptOutputs;
-    DeleteSelfWhenUnused(graphStays);
 }
 
 // --- Computing -------------------------------------------------------------------------------

@@ -24,16 +24,8 @@ public:
     // Recomputes the changed column's histogram (trigger: the column, or
     // null for every input), then refreshes the graph.
     void FilterData(void* trigger) override;
-    // The deleted input loses its outputs.
-    void DependentObjectDeleted(uint32_t id) override;
     // A column already present is passed over.
     void NewInputs(const std::vector<uint32_t>& ids, GDataSet* dataSet, std::vector<uint32_t>* newInputs,
                    std::vector<uint32_t>* newOutputs) override;
     GDataSet* NewOutputDataSet() override;
-    // Both outputs of every input that is one of the IDs.
-    std::vector<uint32_t> GetOutputIDsForInputs(const std::vector<uint32_t>& ids) override;
-
-protected:
-    // Two outputs per input.
-    bool ListsFitTogether() const override;
 };

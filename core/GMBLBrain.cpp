@@ -135,9 +135,7 @@ void GMBLBrain::StartLiveReadoutsIfEnabled()
 
 void GMBLBrain::ShutDownSources()
 {
-    fCollecting = false;
-    if (fSources.stopLiveReadouts)
-        fSources.stopLiveReadouts();
+    StopMBLActivity(0);
     if (fSources.turnOutputsOff)
         fSources.turnOutputsOff();
 }

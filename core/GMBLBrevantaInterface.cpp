@@ -7,6 +7,3 @@ GMBLBrevantaInterface::GMBLBrevantaInterface(GStdObject* mainWindow, uint32_t so
 }
 
 GMBLBrevantaInterface::~GMBLBrevantaInterface() = default;
-
-// A plain tool window until the device's own window exists.
-bool GMBLBrevantaInterface::OSInitialize() { return OSCreatePlainToolWindow(); }

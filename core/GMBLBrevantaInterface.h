@@ -9,6 +9,4 @@ public:
     // Makes its toolkit window.
     GMBLBrevantaInterface(GStdObject* mainWindow, uint32_t sourceID);
     ~GMBLBrevantaInterface() override;
-
-    bool OSInitialize() override;
 };

@@ -7,6 +7,3 @@ GMBLGPSGarminInterface::GMBLGPSGarminInterface(GStdObject* mainWindow, uint32_t 
 }
 
 GMBLGPSGarminInterface::~GMBLGPSGarminInterface() = default;
-
-// A plain tool window until the device's own window exists.
-bool GMBLGPSGarminInterface::OSInitialize() { return OSCreatePlainToolWindow(); }

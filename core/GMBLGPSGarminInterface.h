@@ -9,6 +9,4 @@ public:
     // Makes its toolkit window.
     GMBLGPSGarminInterface(GStdObject* mainWindow, uint32_t sourceID);
     ~GMBLGPSGarminInterface() override;
-
-    bool OSInitialize() override;
 };

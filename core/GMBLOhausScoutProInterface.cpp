@@ -7,6 +7,3 @@ GMBLOhausScoutProInterface::GMBLOhausScoutProInterface(GStdObject* mainWindow, u
 }
 
 GMBLOhausScoutProInterface::~GMBLOhausScoutProInterface() = default;
-
-// A plain tool window until the device's own window exists.
-bool GMBLOhausScoutProInterface::OSInitialize() { return OSCreatePlainToolWindow(); }

@@ -9,6 +9,4 @@ public:
     // Makes its toolkit window.
     GMBLOhausScoutProInterface(GStdObject* mainWindow, uint32_t sourceID);
     ~GMBLOhausScoutProInterface() override;
-
-    bool OSInitialize() override;
 };

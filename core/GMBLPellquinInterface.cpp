@@ -7,6 +7,3 @@ GMBLPellquinInterface::GMBLPellquinInterface(GStdObject* mainWindow, uint32_t so
 }
 
 GMBLPellquinInterface::~GMBLPellquinInterface() = default;
-
-// A plain tool window until the device's own window exists.
-bool GMBLPellquinInterface::OSInitialize() { return OSCreatePlainToolWindow(); }

@@ -9,6 +9,4 @@ public:
     // Makes its toolkit window.
     GMBLPellquinInterface(GStdObject* mainWindow, uint32_t sourceID);
     ~GMBLPellquinInterface() override;
-
-    bool OSInitialize() override;
 };

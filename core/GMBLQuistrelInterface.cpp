@@ -7,6 +7,3 @@ GMBLQuistrelInterface::GMBLQuistrelInterface(GStdObject* mainWindow, uint32_t so
 }
 
 GMBLQuistrelInterface::~GMBLQuistrelInterface() = default;
-
-// A plain tool window until the device's own window exists.
-bool GMBLQuistrelInterface::OSInitialize() { return OSCreatePlainToolWindow(); }

@@ -9,6 +9,4 @@ public:
     // Makes its toolkit window.
     GMBLQuistrelInterface(GStdObject* mainWindow, uint32_t sourceID);
     ~GMBLQuistrelInterface() override;
-
-    bool OSInitialize() override;
 };

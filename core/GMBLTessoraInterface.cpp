@@ -7,6 +7,3 @@ GMBLTessoraInterface::GMBLTessoraInterface(GStdObject* mainWindow, uint32_t sour
 }
 
 GMBLTessoraInterface::~GMBLTessoraInterface() = default;
-
-// A plain tool window until the device's own window exists.
-bool GMBLTessoraInterface::OSInitialize() { return OSCreatePlainToolWindow(); }

@@ -9,6 +9,4 @@ public:
     // Makes its toolkit window.
     GMBLTessoraInterface(GStdObject* mainWindow, uint32_t sourceID);
     ~GMBLTessoraInterface() override;
-
-    bool OSInitialize() override;
 };

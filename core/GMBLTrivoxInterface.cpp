@@ -7,6 +7,3 @@ GMBLTrivoxInterface::GMBLTrivoxInterface(GStdObject* mainWindow, uint32_t source
 }
 
 GMBLTrivoxInterface::~GMBLTrivoxInterface() = default;
-
-// A plain tool window until the device's own window exists.
-bool GMBLTrivoxInterface::OSInitialize() { return OSCreatePlainToolWindow(); }

@@ -9,6 +9,4 @@ public:
     // Makes its toolkit window.
     GMBLTrivoxInterface(GStdObject* mainWindow, uint32_t sourceID);
     ~GMBLTrivoxInterface() override;
-
-    bool OSInitialize() override;
 };

@@ -7,6 +7,3 @@ GMBLUSBDirectTempInterface::GMBLUSBDirectTempInterface(GStdObject* mainWindow, u
 }
 
 GMBLUSBDirectTempInterface::~GMBLUSBDirectTempInterface() = default;
-
-// A plain tool window until the device's own window exists.
-bool GMBLUSBDirectTempInterface::OSInitialize() { return OSCreatePlainToolWindow(); }

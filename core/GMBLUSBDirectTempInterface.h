@@ -9,6 +9,4 @@ public:
     // Makes its toolkit window.
     GMBLUSBDirectTempInterface(GStdObject* mainWindow, uint32_t sourceID);
     ~GMBLUSBDirectTempInterface() override;
-
-    bool OSInitialize() override;
 };

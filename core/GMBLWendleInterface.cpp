@@ -7,6 +7,3 @@ GMBLWendleInterface::GMBLWendleInterface(GStdObject* mainWindow, uint32_t source
 }
 
 GMBLWendleInterface::~GMBLWendleInterface() = default;
-
-// A plain tool window until the device's own window exists.
-bool GMBLWendleInterface::OSInitialize() { return OSCreatePlainToolWindow(); }

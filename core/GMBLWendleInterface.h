@@ -9,6 +9,4 @@ public:
     // Makes its toolkit window.
     GMBLWendleInterface(GStdObject* mainWindow, uint32_t sourceID);
     ~GMBLWendleInterface() override;
-
-    bool OSInitialize() override;
 };

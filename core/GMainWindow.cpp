@@ -26,10 +26,6 @@
 
 namespace
 {
-// Kinds of OSUpdateUI.
-constexpr int32_t kUpdateReadoutLabels = 6;
-constexpr int32_t kUpdateLabelsAndToolbar = 8;
-
 constexpr int32_t kCascadeStep = 50;
 constexpr int32_t kArrangeTopMargin = 100;
 
@@ -76,7 +72,6 @@ GMainWindow::GMainWindow(GStdObject* parent) : GStdObject(kStdTypeMainWindow, pa
     fDataBrowser = new GDataBrowser(this);
     fReplayWindow = new GReplayWindow(this);
     SetBroadcastEnableCount(1);
-    fCascadeOffset = 0;
     SetPlatformWindow();
 }
 
@@ -86,8 +81,6 @@ GMainWindow::~GMainWindow()
     fDataBrowser = nullptr;
     delete fReplayWindow;
     fReplayWindow = nullptr;
-    for (size_t i = 7; i-- > 0;)
-        fToolbars[i].itemIDs.clear();
 }
 
 void GMainWindow::ReplaceToolWindows(GDataBrowser* browser, GReplayWindow* replay)
@@ -266,16 +259,6 @@ void GMainWindow::ClientAreaChanged()
 void GMainWindow::OSShowPlatformHook() {}
 
 void GMainWindow::OSHidePlatformHook() {}
-
-bool GMainWindow::OSIsPlatformHookShown() const { return true; }
-
-void GMainWindow::TogglePlatformHook()
-{
-    if (OSIsPlatformHookShown())
-        OSShowPlatformHook();
-    else
-        OSHidePlatformHook();
-}
 
 void GMainWindow::CreateInterfaceWindow(uint32_t sourceID)
 {

@@ -72,8 +72,6 @@ public:
     // Platform hooks of 184 and 185; nothing on this platform.
     void OSShowPlatformHook();
     void OSHidePlatformHook();
-    bool OSIsPlatformHookShown() const;
-    void TogglePlatformHook();
 
     // --- Platform half (GMainWindow_Linux.cpp) ---
     // Those that reach the toolkit window assert that it exists.
@@ -93,8 +91,10 @@ public:
     // Every object of the active page is drawn again.
     void OSRefreshPage();
     void OSRefreshAllPages();
-    // Kind 6: the live-readout labels; 8: labels, then the toolbar; any
-    // other: the toolbar.
+    // Kinds of OSUpdateUI: the live-readout labels; labels, then the
+    // toolbar; any other kind: the toolbar.
+    static constexpr int32_t kUpdateReadoutLabels = 6;
+    static constexpr int32_t kUpdateLabelsAndToolbar = 8;
     void OSUpdateUI(int32_t kind);
     void OSCreateReadoutButton(int32_t sourceID);
     void OSRemoveReadoutButton(int32_t sourceID);

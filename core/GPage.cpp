@@ -18,11 +18,3 @@ std::vector<uint32_t> GPage::GetGraphIDs() const
             ids.push_back(child->GetID());
     return ids;
 }
-
-void GPage::XForceRedraw()
-{
-    for (GStdObject* child : GetChildren())
-        if (auto* object = dynamic_cast<GUIObject*>(child))
-            object->XInvalidate();
-    OSInvalidateCanvas();
-}

@@ -114,7 +114,7 @@ public:
     // The canvas drew the page now.
     void OSNoteDrawn();
     // Every page object and the whole canvas are drawn again.
-    void XForceRedraw();
+    void XForceRedraw() { XInvalidateAllObjects(); }
 
     GXDrawingContext* GetDrawingContext() { return &fContext; }
     // The canvas that shows the page, null while it has none; not owned.

@@ -18,8 +18,6 @@ GReplayWindow::GReplayWindow(GStdObject* mainWindow) : GUtilityWindow(kStdTypeRe
     GStdObject::Message(kMsgIncBroadcastEnable, nullptr);
 }
 
-bool GReplayWindow::OSInitialize() { return OSCreatePlainToolWindow(); }
-
 void GReplayWindow::Show()
 {
     if (OSIsWindowVisible())

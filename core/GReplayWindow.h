@@ -25,8 +25,6 @@ public:
     // to the running source, 181 pauses, 182 resumes.  Any other message goes
     // to the object base and then, when a run is on, to its source.
     int Message(int message, void* data) override;
-    // Its tool window.
-    bool OSInitialize() override;
     // Shows a hidden window with its data-set list rebuilt.
     void Show() override;
 

@@ -19,6 +19,16 @@ namespace
 {
 bool IsLineBreak(wchar_t c) { return c == L'\n' || c == L'\r'; }
 
+// The separator a position after a record's end: one line break, CR LF counting as one.
+size_t PassOneLineBreak(const cppstring& text, size_t position)
+{
+    if (position < text.size() && text[position] == L'\r')
+        ++position;
+    if (position < text.size() && text[position] == L'\n')
+        ++position;
+    return position;
+}
+
 // The lines of a text, each running up to a CR or an LF.
 class LineReader
 {
@@ -44,10 +54,7 @@ public:
         while (fPosition < fText.size() && !IsLineBreak(fText[fPosition]))
             ++fPosition;
         cppstring line = fText.substr(begin, fPosition - begin);
-        if (fPosition < fText.size() && fText[fPosition] == L'\r')
-            ++fPosition;
-        if (fPosition < fText.size() && fText[fPosition] == L'\n')
-            ++fPosition;
+        fPosition = PassOneLineBreak(fText, fPosition);
         return line;
     }
 
@@ -157,16 +164,6 @@ size_t ReadRecord(const cppstring& text, size_t position, bool commas, bool quot
             return position;
         ++position;   // the separator
     }
-}
-
-// The separator a position after a record's end: one line break, CR LF counting as one.
-size_t PassOneLineBreak(const cppstring& text, size_t position)
-{
-    if (position < text.size() && text[position] == L'\r')
-        ++position;
-    if (position < text.size() && text[position] == L'\n')
-        ++position;
-    return position;
 }
 
 bool IsBlank(const wchar_t* text, size_t length)

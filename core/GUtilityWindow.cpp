@@ -7,6 +7,8 @@ GUtilityWindow::GUtilityWindow(int type, GStdObject* parent) : GStdObject(type, 
 
 GUtilityWindow::~GUtilityWindow() { OSDestroyWindow(); }
 
+bool GUtilityWindow::OSInitialize() { return OSCreatePlainToolWindow(); }
+
 int GUtilityWindow::Message(int message, void* data)
 {
     switch (message)

@@ -22,8 +22,9 @@ public:
     // refreshes the controls; others go to the object base.
     int Message(int message, void* data) override;
 
-    // Makes the toolkit window and stores it; true when it was made.
-    bool OSInitialize() override = 0;
+    // Makes the toolkit window and stores it; true when it was made.  The
+    // base makes a plain tool window (OSCreatePlainToolWindow).
+    bool OSInitialize() override;
 
     // Shows a hidden window; nothing for a visible one.
     virtual void Show();

@@ -104,9 +104,9 @@ void UseDeviceUnits(GXDrawingContext* drawing, const GRealRect& area)
     drawing->SetTransformation(area, area);
     drawing->LogicalOffset = GRealPoint(0.0, 0.0);
 }
-}
 
-double MeasurePrintFooter(const cppstring& footer, GXDrawingContext* drawing, const GRealRect& area)
+// The footer's height over the area, drawn at the area's bottom when asked.
+double LayOutPrintFooter(const cppstring& footer, GXDrawingContext* drawing, const GRealRect& area, bool draw)
 {
     if (footer.empty() || area.IsEmpty())
         return 0.0;
@@ -116,36 +116,47 @@ double MeasurePrintFooter(const cppstring& footer, GXDrawingContext* drawing, co
     GStyledText text;
     text.SetTextAndFont(footer, font);
     GXStTextPen pen(drawing, font);
-    return pen.OSGetStyledTextExtent(text, area).y;
+    const double height = pen.OSGetStyledTextExtent(text, area).y;
+    if (draw)
+    {
+        GRealRect footerRect = area;
+        footerRect.top = area.bottom - height;
+        pen.OSDrawStyledTextInRect(text, footerRect, footerRect);
+    }
+    return height;
+}
+}
+
+double MeasurePrintFooter(const cppstring& footer, GXDrawingContext* drawing, const GRealRect& area)
+{
+    return LayOutPrintFooter(footer, drawing, area, false);
 }
 
 void DrawPrintFooter(const cppstring& footer, GXDrawingContext* drawing, GRealRect& area)
 {
-    if (footer.empty() || area.IsEmpty())
-        return;
-    StPrintContext kept(drawing);
-    UseDeviceUnits(drawing, area);
-    const GFontSpec font = FooterFont();
-    GStyledText text;
-    text.SetTextAndFont(footer, font);
-    GXStTextPen pen(drawing, font);
-    const GRealPoint extent = pen.OSGetStyledTextExtent(text, area);
-    GRealRect footerRect = area;
-    footerRect.top = area.bottom - extent.y;
-    pen.OSDrawStyledTextInRect(text, footerRect, footerRect);
-    area.bottom = footerRect.top;
+    area.bottom -= LayOutPrintFooter(footer, drawing, area, true);
+}
+
+GRealRect PrintSheetArea(GtkPrintContext* context)
+{
+    return GRealRect(0.0, 0.0, gtk_print_context_get_width(context), gtk_print_context_get_height(context));
+}
+
+void UsePrintContext(GXDrawingContext* drawing, GtkPrintContext* context)
+{
+    drawing->SetCairo(gtk_print_context_get_cairo_context(context));
+    drawing->Resolution = int32_t(gtk_print_context_get_dpi_x(context));
+    drawing->OnScreen = false;
 }
 
 void PrintGUIObjects(GtkPrintContext* context, GXDrawingContext* drawing, const cppstring& footer,
                      const std::vector<GUIObject*>& objects, const GRealRect& source)
 {
-    GRealRect area(0.0, 0.0, gtk_print_context_get_width(context), gtk_print_context_get_height(context));
+    GRealRect area = PrintSheetArea(context);
     if (source.IsEmpty() || area.IsEmpty())
         return;
     StPrintContext kept(drawing);
-    drawing->SetCairo(gtk_print_context_get_cairo_context(context));
-    drawing->Resolution = int32_t(gtk_print_context_get_dpi_x(context));
-    drawing->OnScreen = false;
+    UsePrintContext(drawing, context);
     DrawPrintFooter(footer, drawing, area);
     // A footer taller than the sheet leaves no room for the objects.
     if (area.bottom > area.top)

@@ -37,6 +37,10 @@ void PrintGUIObjects(GtkPrintContext* context, GXDrawingContext* drawing, const 
 void DrawPrintFooter(const cppstring& footer, GXDrawingContext* drawing, GRealRect& area);
 // The height DrawPrintFooter takes from the area; 0 for an empty footer.
 double MeasurePrintFooter(const cppstring& footer, GXDrawingContext* drawing, const GRealRect& area);
+// The whole sheet (device units).
+GRealRect PrintSheetArea(GtkPrintContext* context);
+// Sets the drawing context up for the sheet's cairo and resolution.
+void UsePrintContext(GXDrawingContext* drawing, GtkPrintContext* context);
 
 // Keeps a page's drawing context as it was (members and cairo) across a
 // print step, so that the screen draws as before once the run is over.

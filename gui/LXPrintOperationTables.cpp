@@ -20,24 +20,11 @@ GXDrawingContext* TableContext(const char* function)
     return page->GetDrawingContext();
 }
 
-// The context set up for the sheet's cairo and resolution.
-void UsePrintContext(GXDrawingContext* drawing, GtkPrintContext* context)
-{
-    drawing->SetCairo(gtk_print_context_get_cairo_context(context));
-    drawing->Resolution = int32_t(gtk_print_context_get_dpi_x(context));
-    drawing->OnScreen = false;
-}
-
-GRealRect SheetArea(GtkPrintContext* context)
-{
-    return GRealRect(0.0, 0.0, gtk_print_context_get_width(context), gtk_print_context_get_height(context));
-}
-
 bool HasRoom(const GRealRect& area) { return area.right > area.left && area.bottom > area.top; }
 
 GRealRect TableArea(GtkPrintContext* context, GXDrawingContext* drawing, uint32_t sheet)
 {
-    GRealRect area = SheetArea(context);
+    GRealRect area = PrintSheetArea(context);
     area.bottom -= MeasurePrintFooter(GetNumberedFooterString(GetAppBrain(), sheet, false), drawing, area);
     return area;
 }
@@ -77,7 +64,7 @@ void DrawPage(GtkPrintOperation*, GtkPrintContext* context, gint sheet, gpointer
     GXDrawingContext* drawing = TableContext("DrawPage");
     StPrintContext kept(drawing);
     UsePrintContext(drawing, context);
-    GRealRect area = SheetArea(context);
+    GRealRect area = PrintSheetArea(context);
     DrawPrintFooter(GetNumberedFooterString(GetAppBrain(), uint32_t(sheet) + 1, false), drawing, area);
     if (gTable != nullptr && HasRoom(area))
     {

@@ -4,6 +4,8 @@
 #include <gtkmm.h>
 #include <pango/pangocairo.h>
 
+#include <thread>
+
 #include "GTextUtils.h"
 #include "LXMainWindow.h"
 
@@ -28,4 +30,16 @@ const std::vector<cppstring>& GetSystemFontFamilies()
     }
     g_free(list);
     return families;
+}
+
+namespace
+{
+// Static initialisation runs on the main thread.
+const std::thread::id gMainThread = std::this_thread::get_id();
+}
+
+bool CanUseToolkit()
+{
+    return std::this_thread::get_id() == gMainThread && Gtk::Main::instance() != nullptr &&
+           gdk_display_get_default() != nullptr;
 }

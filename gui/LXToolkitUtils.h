@@ -11,3 +11,7 @@
 // first call that finds any and kept for the life of the process.  Main
 // thread only.
 const std::vector<cppstring>& GetSystemFontFamilies();
+
+// True when toolkit windows can be made now: on the main thread, with the
+// toolkit set up and a display.
+bool CanUseToolkit();

@@ -1,25 +1,13 @@
 #include "LXUtilityWindow.h"
 
 #include <cstdint>
-#include <thread>
 
 #include "LXMainWindow.h"
-
-namespace
-{
-// Static initialisation runs on the main thread.
-const std::thread::id gMainThread = std::this_thread::get_id();
-}
-
-bool LXUtilityWindow::CanMakeToolkitWindows()
-{
-    return std::this_thread::get_id() == gMainThread && Gtk::Main::instance() != nullptr &&
-           gdk_display_get_default() != nullptr;
-}
+#include "LXToolkitUtils.h"
 
 LXUtilityWindow::LXUtilityWindow()
 {
-    if (!CanMakeToolkitWindows())
+    if (!CanUseToolkit())
         return;
     fWindow = new Gtk::Window(Gtk::WINDOW_TOPLEVEL);
     fWindow->set_type_hint(Gdk::WINDOW_TYPE_HINT_UTILITY);

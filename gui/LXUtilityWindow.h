@@ -36,9 +36,6 @@ public:
     // the rectangle's size, when it has one.
     void MoveAndResize(const GIntRect& rect);
 
-    // True when the toolkit could make windows now.
-    static bool CanMakeToolkitWindows();
-
 protected:
     // The window manager's close button; the base hides the window.
     virtual void OnCloseRequest();

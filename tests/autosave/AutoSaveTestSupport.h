@@ -103,12 +103,7 @@ protected:
     {
         GDataSet* dataSet = World()->NewDataSet(name);
         for (const auto& c : columns)
-        {
-            GColumn* column = dataSet->NewColumn(c.first);
-            column->SetName(c.first, false);
-            for (double v : c.second)
-                column->AppendValue(v);
-        }
+            AddNamedColumn(dataSet, c.first, c.second);
         Document()->SetModified(true);
         return dataSet;
     }

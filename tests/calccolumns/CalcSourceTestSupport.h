@@ -85,12 +85,3 @@ protected:
     GDataWorld* fWorld = nullptr;
     std::vector<std::unique_ptr<AnnouncementRecorder>> fRecorders;
 };
-
-// The cells of a column as values (text cells as NaN).
-inline std::vector<double> CellValues(const GColumn* column)
-{
-    std::vector<double> values;
-    for (const GCell& cell : column->GetCells())
-        values.push_back(cell.kind == kCellKindText ? std::numeric_limits<double>::quiet_NaN() : cell.value);
-    return values;
-}

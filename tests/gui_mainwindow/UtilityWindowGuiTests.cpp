@@ -12,7 +12,6 @@ class ToolWindow : public GUtilityWindow
 {
 public:
     ToolWindow() : GUtilityWindow(kStdTypeMBLInterfaceWindow, nullptr) { OSInitialize(); }
-    bool OSInitialize() override { return OSCreatePlainToolWindow(); }
     Gtk::Window* Toolkit() const { return GetPlatformWindow()->GetToolkitWindow(); }
 };
 

@@ -16,7 +16,6 @@ public:
         if (makeToolWindow)
             OSInitialize();
     }
-    bool OSInitialize() override { return OSCreatePlainToolWindow(); }
     void OSShow() override
     {
         calls.push_back("show");
@@ -94,7 +93,6 @@ TEST(UtilityWindow, TheBaseIsAlwaysNormalAndMinimizingChangesNothing)
     struct Plain : GUtilityWindow
     {
         Plain() : GUtilityWindow(kStdTypeMBLInterfaceWindow, nullptr) { OSInitialize(); }
-        bool OSInitialize() override { return OSCreatePlainToolWindow(); }
     } window;
     window.Show();
     EXPECT_TRUE(window.OSIsNormal());

@@ -191,13 +191,7 @@ protected:
 };
 
 // The values of a column (text cells as NaN).
-inline std::vector<double> ValuesOf(const GColumn* column)
-{
-    std::vector<double> values;
-    for (const GCell& cell : column->GetCells())
-        values.push_back(cell.kind == kCellKindText ? std::numeric_limits<double>::quiet_NaN() : cell.value);
-    return values;
-}
+inline std::vector<double> ValuesOf(const GColumn* column) { return CellValues(column); }
 
 // How often the text occurs in the markup.
 inline size_t CountOf(const cppstring& markup, const cppstring& text)

@@ -147,12 +147,3 @@ protected:
     // Holds the graphs, as a page does.
     std::unique_ptr<GStdObject> fPage{new GStdObject(kStdTypeData, nullptr)};
 };
-
-// The cells of a column as values (text cells as NaN).
-inline std::vector<double> CellValues(const GColumn* column)
-{
-    std::vector<double> values;
-    for (const GCell& cell : column->GetCells())
-        values.push_back(cell.kind == kCellKindText ? kNaN : cell.value);
-    return values;
-}

@@ -4,6 +4,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <stdexcept>
 
@@ -156,4 +157,12 @@ GColumn* AddNamedColumn(GDataSet* dataSet, const cppstring& name, const std::vec
     for (double v : values)
         column->AppendValue(v);
     return column;
+}
+
+std::vector<double> CellValues(const GColumn* column)
+{
+    std::vector<double> values;
+    for (const GCell& cell : column->GetCells())
+        values.push_back(cell.kind == kCellKindText ? std::numeric_limits<double>::quiet_NaN() : cell.value);
+    return values;
 }

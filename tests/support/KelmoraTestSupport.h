@@ -153,3 +153,5 @@ inline std::locale CommaLocale(bool grouping = false)
 
 // A new column of the data set that carries the name itself, with the values.
 GColumn* AddNamedColumn(GDataSet* dataSet, const cppstring& name, const std::vector<double>& values = {});
+// The cells of a column as values (text cells as NaN).
+std::vector<double> CellValues(const GColumn* column);

@@ -15,14 +15,6 @@
 
 namespace
 {
-std::vector<double> Values(const GColumn* column)
-{
-    std::vector<double> values;
-    for (const GCell& cell : column->GetCells())
-        values.push_back(cell.value);
-    return values;
-}
-
 // A page object whose in-place edit the test can see; the text box answers
 // that an undo snapshot leaves its edit open.
 class EditablePageObject : public TestPageObject
@@ -104,7 +96,7 @@ TEST_F(UndoSnapshot, UndoWithDataGivesBackTheSavedDocumentAndRedoTheChangedOne)
 {
     MakeDocument();
     const cppstring before = SaveText();
-    const std::vector<double> twiceBefore = Values(fTwice);
+    const std::vector<double> twiceBefore = CellValues(fTwice);
     ASSERT_EQ(twiceBefore, (std::vector<double>{0, 2, 4, 6, 8}));
 
     Brain()->RecordComboUndo(L"edit", true, false);
@@ -128,7 +120,7 @@ TEST_F(UndoSnapshot, UndoWithDataGivesBackTheSavedDocumentAndRedoTheChangedOne)
     EXPECT_EQ(FirstDifference(SaveText(), before), L"");
     GColumn* twice = fWorld->GetColumnByName(L"Run 1", L"Twice");
     ASSERT_NE(twice, nullptr);
-    EXPECT_EQ(Values(twice), twiceBefore) << "a calculated column's cells come back too";
+    EXPECT_EQ(CellValues(twice), twiceBefore) << "a calculated column's cells come back too";
     ASSERT_NE(CalcSource(twice), nullptr);
     EXPECT_EQ(CalcSource(twice)->GetEquation(), L"\"Time\"*2");
     GColumn* pos = fWorld->GetColumnByName(L"Run 1", L"Pos");
@@ -143,7 +135,7 @@ TEST_F(UndoSnapshot, UndoWithDataGivesBackTheSavedDocumentAndRedoTheChangedOne)
     EXPECT_EQ(FirstDifference(SaveText(), changed), L"");
     GColumn* thrice = fWorld->GetColumnByName(L"Run 1", L"Twice");
     ASSERT_NE(thrice, nullptr);
-    EXPECT_EQ(Values(thrice), (std::vector<double>{0, 3, 6, 9, 12, 15}));
+    EXPECT_EQ(CellValues(thrice), (std::vector<double>{0, 3, 6, 9, 12, 15}));
 }
 
 TEST_F(UndoSnapshot, TheTextHoldsNoCellsNoDocumentElementAndItsOwnTagsInOrder)

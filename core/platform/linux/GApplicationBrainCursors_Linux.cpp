@@ -5,7 +5,6 @@
 #include "GGLib.h"
 #include <gtkmm.h>
 
-#include <cstdio>
 #include <cstring>
 
 #include "GApplicationBrain.h"
@@ -1633,13 +1632,8 @@ void ReadCursorPictureBits(const char* const* picture, uint8_t source[kCursorBit
 {
     std::memset(source, 0, kCursorBitmapBytes);
     std::memset(mask, 0, kCursorBitmapBytes);
-    int width = 0;
-    int height = 0;
-    int colours = 0;
-    int perPixel = 0;
-    // The header's numbers are not used: every picture is 32 x 32 with three
-    // colour lines.
-    std::sscanf(picture[0], "%d %d %d %d", &width, &height, &colours, &perPixel);
+    // The header is not read: every picture is 32 x 32 with three colour
+    // lines.
     for (int32_t y = 0; y < kCursorPictureSize; ++y)
     {
         const char* row = picture[4 + y];

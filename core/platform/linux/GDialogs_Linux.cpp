@@ -29,19 +29,10 @@
 #include "GTrace.h"
 #include "LXAppErrorDlg.h"
 #include "LXMainWindow.h"
+#include "LXToolkitUtils.h"
 
 namespace
 {
-// Static initialisation runs on the main thread.
-const std::thread::id gMainThread = std::this_thread::get_id();
-
-// Toolkit windows only on the main thread, with the toolkit set up and a display.
-bool CanUseToolkit()
-{
-    return std::this_thread::get_id() == gMainThread && Gtk::Main::instance() != nullptr &&
-           gdk_display_get_default() != nullptr;
-}
-
 // Browser processes started and not yet collected.
 std::mutex gBrowsersLock;
 std::vector<pid_t> gBrowsers;

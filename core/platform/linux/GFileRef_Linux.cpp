@@ -219,29 +219,50 @@ bool GFileRef::OSMoveToFolder(const GFileRef& destination)
     return RenameTo(*this, destination.GetFolder() + GetFileName());
 }
 
+namespace
+{
+// The path with every link, "." and ".." resolved; empty when it cannot be.
+cppstring RealPath(const std::string& utf8Path)
+{
+    char* resolved = realpath(utf8Path.c_str(), nullptr);
+    if (resolved == nullptr)
+        return cppstring();
+    cppstring result = ConvertUTF8ToWide(std::string(resolved));
+    std::free(resolved);
+    return result;
+}
+
+// The g_mkstemp pattern of a hidden file beside the target: "." and the
+// target's name (the fallback for an empty one), then ".XXXXXX".
+std::string PatternBeside(const std::string& target, const char* fallbackLeaf)
+{
+    const size_t slash = target.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+    std::string leaf = slash == std::string::npos ? target : target.substr(slash + 1);
+    // The name stays well inside the file system's limit.
+    if (leaf.empty() || leaf.size() > 200)
+        leaf = fallbackLeaf;
+    return folder + "." + leaf + ".XXXXXX";
+}
+
+// File systems that cannot sync (EINVAL, EROFS) have lost nothing.
+bool SyncToDisk(int fd) { return fsync(fd) == 0 || (errno != EIO && errno != ENOSPC && errno != EDQUOT); }
+}
+
 cppstring OSResolveReplacedPath(const cppstring& path)
 {
     const std::string utf8 = ToSystemPath(path);
     if (!IsLink(utf8))
         return path;
-    char* resolved = realpath(utf8.c_str(), nullptr);
-    if (resolved == nullptr)
-        return path;   // a link to nothing is replaced itself
-    cppstring result = ConvertUTF8ToWide(resolved);
-    std::free(resolved);
-    return result;
+    const cppstring resolved = RealPath(utf8);
+    // A link to nothing is replaced itself.
+    return resolved.empty() ? path : resolved;
 }
 
 cppstring OSCreateFileBeside(const cppstring& path)
 {
     const std::string utf8 = ToSystemPath(path);
-    const size_t slash = utf8.rfind('/');
-    const std::string folder = slash == std::string::npos ? std::string() : utf8.substr(0, slash + 1);
-    std::string leaf = slash == std::string::npos ? utf8 : utf8.substr(slash + 1);
-    // The name stays well inside the file system's limit.
-    if (leaf.empty() || leaf.size() > 200)
-        leaf = "document";
-    std::string pattern = folder + "." + leaf + ".XXXXXX";
+    std::string pattern = PatternBeside(utf8, "document");
     // Created exclusively: an existing file or link of that name is never used.
     const int fd = g_mkstemp_full(&pattern[0], O_WRONLY, 0666);
     if (fd < 0)
@@ -258,8 +279,7 @@ bool OSSyncFileToDisk(const cppstring& path)
     const int fd = open(ToSystemPath(path).c_str(), O_RDONLY);
     if (fd < 0)
         return false;
-    // File systems that cannot sync (EINVAL, EROFS) have lost nothing.
-    const bool synced = fsync(fd) == 0 || (errno != EIO && errno != ENOSPC && errno != EDQUOT);
+    const bool synced = SyncToDisk(fd);
     close(fd);
     return synced;
 }
@@ -366,7 +386,6 @@ uid_t OwnUser() { return gOwnUserForTesting >= 0 ? uid_t(gOwnUserForTesting) : g
 
 bool IsOwnRegular(const struct stat& info) { return S_ISREG(info.st_mode) && info.st_uid == OwnUser(); }
 
-
 void FillIdentity(const struct stat& info, GFileIdentity* identity)
 {
     identity->device = uint64_t(info.st_dev);
@@ -396,28 +415,16 @@ bool OSIsOwnRegularFile(const cppstring& path)
 
 cppstring OSGetCanonicalPath(const cppstring& path)
 {
-    if (path.empty())
-        return cppstring();
-    char* resolved = realpath(ToSystemPath(path).c_str(), nullptr);
-    if (resolved == nullptr)
-        return cppstring();
-    cppstring result = ConvertUTF8ToWide(std::string(resolved));
-    std::free(resolved);
-    return result;
+    return path.empty() ? cppstring() : RealPath(ToSystemPath(path));
 }
 
 bool OSWriteOwnFileReplacing(const cppstring& path, const std::function<bool(std::ostream&)>& writer,
                              GFileIdentity* written)
 {
     const std::string target = ToSystemPath(path);
-    const size_t slash = target.rfind('/');
-    if (target.empty() || slash == target.size() - 1)
+    if (target.empty() || target.back() == '/')
         return false;
-    const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
-    std::string leaf = slash == std::string::npos ? target : target.substr(slash + 1);
-    if (leaf.size() > 200)
-        leaf = "file";
-    std::string newPath = folder + "." + leaf + ".XXXXXX";
+    std::string newPath = PatternBeside(target, "file");
     // O_CREAT | O_EXCL come with it: never an existing file, never through a link.
     const int fd = g_mkstemp_full(&newPath[0], O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
@@ -430,8 +437,7 @@ bool OSWriteOwnFileReplacing(const cppstring& path, const std::function<bool(std
         out.flush();
         good = good && !out.fail() && !buffer.Failed();
     }
-    if (good && fsync(fd) != 0 && (errno == EIO || errno == ENOSPC || errno == EDQUOT))
-        good = false;
+    good = good && SyncToDisk(fd);
     const bool placed = good && std::rename(newPath.c_str(), target.c_str()) == 0;
     // The identity once in place: the rename changes the status time.
     struct stat info;

@@ -72,9 +72,9 @@ void GMainWindow::OSRefreshAllPages() { OSRefreshPage(); }
 void GMainWindow::OSUpdateUI(int32_t kind)
 {
     LXLiveReadoutManager* readouts = GetLiveReadoutManager();
-    if ((kind == 6 || kind == 8) && readouts != nullptr)
+    if ((kind == kUpdateReadoutLabels || kind == kUpdateLabelsAndToolbar) && readouts != nullptr)
         readouts->UpdateButtonLabels();
-    if (kind == 6)
+    if (kind == kUpdateReadoutLabels)
         return;
     if (LXMenuManager* menus = GetMenuManager())
         menus->UpdateToolBarState();

@@ -5,6 +5,7 @@
 
 #include "GAssert.h"
 #include "LXProgressDlg.h"
+#include "LXToolkitUtils.h"
 
 namespace
 {
@@ -12,7 +13,7 @@ namespace
 // the caller keeps the main loop busy.
 void DrainEvents()
 {
-    if (!LXUtilityWindow::CanMakeToolkitWindows())
+    if (!CanUseToolkit())
         return;
     while (gtk_events_pending())
         gtk_main_iteration();

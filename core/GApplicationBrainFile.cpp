@@ -21,7 +21,6 @@
 
 namespace
 {
-cppstring S(const wchar_t* key) { return GetStringByKey(key); }
 
 constexpr int32_t kMainWindowMaximized = 2;
 constexpr int32_t kMainWindowNormal = 1;
@@ -42,7 +41,7 @@ void GApplicationBrain::OnFileNew()
     MessageToID(kStdTypeMBLBrain, kMsgIsCollecting, &collecting);
     if (collecting)
     {
-        if (!YesNo(S(L"IDSX_STOP_COLLECTION_FILENEW")))
+        if (!YesNo(GetStringByKey(L"IDSX_STOP_COLLECTION_FILENEW")))
             return;
         MessageToID(kStdTypeMBLBrain, kMsgStopCollection, nullptr);
     }
@@ -116,7 +115,7 @@ void GApplicationBrain::OnFileNew()
     // document, which never keeps the former document's file.
     if (!opened || preferences.StartupFileReadOnly)
     {
-        document->FileName = S(L"IDSX_BLANK");
+        document->FileName = GetStringByKey(L"IDSX_BLANK");
         document->OSDocumentNameChanged();
         document->FileRef.Clear();
     }
@@ -126,7 +125,7 @@ void GApplicationBrain::OnFileNew()
     document->OSUpdateUserFileNameDisplay();
     document->FileIDString = MakeUniqueName();
     document->EnsurePiParameter();
-    document->AbsoluteVersion = S(L"IDSX_ABSOLUTE_FILE_VERSION");
+    document->AbsoluteVersion = GetStringByKey(L"IDSX_ABSOLUTE_FILE_VERSION");
 
     if (coordinator != nullptr)
     {

@@ -19,12 +19,11 @@
 
 namespace
 {
-bool Contains(const std::vector<uint32_t>& ids, uint32_t id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
 
 // Every ID of the list is one of the given ones (also for an empty list).
 bool AllAmong(const std::vector<uint32_t>& ids, const std::vector<uint32_t>& among)
 {
-    return std::all_of(ids.begin(), ids.end(), [&](uint32_t id) { return Contains(among, id); });
+    return std::all_of(ids.begin(), ids.end(), [&](uint32_t id) { return ContainsID(among, id); });
 }
 
 void NoteDamagedLists()
@@ -132,7 +131,7 @@ int GBulkSource::Message(int message, void* data)
         const bool visible = dataSet->IsVisible();
         for (uint32_t columnID : dataSet->GetColumnIDs(true))
         {
-            if (!Contains(inputIDs, columnID))
+            if (!ContainsID(inputIDs, columnID))
                 continue;
             for (uint32_t outputID : GetOutputIDsForInputs({columnID}))
             {
@@ -288,7 +287,7 @@ void GBulkSource::DependentObjectDeleted(uint32_t id)
     outputIDs = keptOutputs;
     // The other columns of a dropped group are no longer listened to.
     for (uint32_t former : formerInputs)
-        if (former != id && !Contains(inputIDs, former))
+        if (former != id && !ContainsID(inputIDs, former))
             if (auto* column = dynamic_cast<GColumn*>(FindObjectByID(former)))
                 column->RemoveBroadcastTo(GetID());
     DeleteSelfWhenUnused(graphStays);

@@ -36,7 +36,6 @@ GDocument* FindDocument()
     return brain != nullptr ? brain->GetDocument() : nullptr;
 }
 
-bool Contains(const std::vector<uint32_t>& ids, uint32_t id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
 
 // Each ID once, in order of first appearance.
 std::vector<uint32_t> Distinct(const std::vector<uint32_t>& ids)
@@ -275,7 +274,7 @@ uint32_t GCalcColumnSource::GetIncrementalWindow(std::vector<uint32_t>& visitedS
     {
         auto* column = dynamic_cast<GColumn*>(FindObjectByID(id));
         auto* source = column != nullptr ? dynamic_cast<GCalcColumnSource*>(column->GetDataSource()) : nullptr;
-        if (source == nullptr || Contains(visitedSources, source->GetID()))
+        if (source == nullptr || ContainsID(visitedSources, source->GetID()))
             continue;
         const uint32_t theirs = source->GetIncrementalWindow(visitedSources);
         if (theirs == 0)
@@ -553,7 +552,7 @@ void GCalcColumnSource::DependentObjectDeleted(uint32_t id)
 {
     std::vector<uint32_t> ids;
     GetColumnIDs(fTree, &ids);
-    if (Contains(ids, id))
+    if (ContainsID(ids, id))
         DeleteOutputAndSelf();
 }
 
@@ -782,7 +781,7 @@ void GCalcColumnSource::GetRelativeDependentIDs(std::vector<uint32_t>* ids)
             fEquation.find(quote + column->GetFullName() + quote) == cppstring::npos)
             continue;
         GColumn* own = dataSet->FindColumnByName(column->GetName());
-        if (own == nullptr || Contains(*ids, own->GetID()))
+        if (own == nullptr || ContainsID(*ids, own->GetID()))
             continue;
         ids->push_back(own->GetID());
         // Only a newly listed column is followed: a cycle ends.

@@ -1,4 +1,5 @@
 #include "GColumn.h"
+#include "GNumberConstants.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,7 +25,6 @@
 
 namespace
 {
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 GCell NumberCell(double value)
 {

@@ -5,6 +5,7 @@
 // payload being the text of a text cell or the value of a number cell ("#"
 // for one that is not finite).  A column without cells writes "Z2 1:".
 #include "GColumn.h"
+#include "GNumberConstants.h"
 
 #include <cmath>
 #include <limits>
@@ -24,7 +25,6 @@
 
 namespace
 {
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // The default output of a double (general notation) at the precision of
 // the stream written to (six significant digits unless the writer of the

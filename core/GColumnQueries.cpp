@@ -1,6 +1,7 @@
 // The read-only queries of a column: valid cells, values, searches, ranges
 // and the columns its calculation depends on.
 #include "GColumn.h"
+#include "GNumberConstants.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,7 +18,6 @@
 
 namespace
 {
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 bool IsValidFinite(const GCell& cell)
 {

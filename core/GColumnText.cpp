@@ -2,6 +2,7 @@
 // cells into texts, time-of-day labels, error-bar sizes, point-protector
 // intervals, and the names, units and readout texts shown for the column.
 #include "GColumn.h"
+#include "GNumberConstants.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,7 +19,6 @@
 
 namespace
 {
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 GCell ValidTextCell(const cppstring& text)
 {

@@ -9,7 +9,6 @@
 
 namespace
 {
-bool Contains(const std::vector<uint32_t>& ids, uint32_t id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
 }
 
 GDataFilterSource* GetFilterSourceOfColumn(uint32_t columnID)
@@ -85,10 +84,10 @@ void GDataFilterSource::CollectUpstream(std::vector<uint32_t>& ids, std::vector<
         auto* column = dynamic_cast<GColumn*>(FindObjectByID(id));
         if (column == nullptr)
             continue;
-        if (!Contains(ids, id))
+        if (!ContainsID(ids, id))
             ids.push_back(id);
         auto* upstream = dynamic_cast<GDataFilterSource*>(FindObjectByID(column->GetDataSourceID()));
-        if (upstream != nullptr && !Contains(visitedSources, upstream->GetID()))
+        if (upstream != nullptr && !ContainsID(visitedSources, upstream->GetID()))
             upstream->CollectUpstream(ids, visitedSources);
     }
 }
@@ -106,7 +105,7 @@ bool GDataFilterSource::IsFreeOfCircularInputs(std::vector<uint32_t> path, std::
     visitedSources.push_back(GetID());
     const std::vector<uint32_t> inputs = GetInputIDs();
     for (uint32_t id : inputs)
-        if (Contains(path, id))
+        if (ContainsID(path, id))
             return false;
     path.push_back(GetID());
     for (uint32_t id : inputs)
@@ -115,7 +114,7 @@ bool GDataFilterSource::IsFreeOfCircularInputs(std::vector<uint32_t> path, std::
         if (column == nullptr)
             continue;
         auto* upstream = dynamic_cast<GDataFilterSource*>(FindObjectByID(column->GetDataSourceID()));
-        if (upstream != nullptr && !Contains(visitedSources, upstream->GetID()) &&
+        if (upstream != nullptr && !ContainsID(visitedSources, upstream->GetID()) &&
             !upstream->IsFreeOfCircularInputs(path, visitedSources))
             return false;
     }

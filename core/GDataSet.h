@@ -156,6 +156,8 @@ public:
     bool ShowInDataBrowser = true;
     bool Histogram = false;
     bool FFT = false;
+    // Neither an FFT nor a histogram output.
+    bool IsRegular() const { return !FFT && !Histogram; }
     // The latest run; its columns are drawn with thick lines.
     bool Latest = false;
     bool AutoCreated = false;

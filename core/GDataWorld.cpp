@@ -21,17 +21,17 @@ GDataWorld::GDataWorld(GStdObject* parent) : GStdObject(kStdTypeDataWorld, paren
 
 GDataWorld::~GDataWorld() = default;
 
-namespace
-{
-// Every child of the data world is a data set.
-GDataSet* AsDataSet(GStdObject* child)
+GDataSet* GDataWorld::ChildAsDataSet(GStdObject* child)
 {
     auto* dataSet = dynamic_cast<GDataSet*>(child);
-    OSAssert(dataSet != nullptr, "GDataWorld", "AsDataSet", __LINE__);
+    OSAssert(dataSet != nullptr, "GDataWorld", "ChildAsDataSet", __LINE__);
     return dataSet;
 }
 
-bool IsRegular(const GDataSet* dataSet) { return !dataSet->FFT && !dataSet->Histogram; }
+void GDataWorld::RecordUndoStep(const wchar_t* labelKey)
+{
+    if (GApplicationBrain* brain = GetAppBrain())
+        brain->RecordComboUndo(GetStringByKey(labelKey), true, false);
 }
 
 int GDataWorld::Message(int message, void* data)
@@ -114,7 +114,7 @@ cppstring GDataWorld::GetUniqueDataSetName(const cppstring& base) const
     // sets of one name.
     std::unordered_set<std::wstring> taken;
     for (GStdObject* child : GetChildren())
-        taken.insert(AsDataSet(child)->GetName());
+        taken.insert(ChildAsDataSet(child)->GetName());
     cppstring candidate = root;
     const cppstring space = GetStringByKey(L"IDSX_SPACE");
     for (uint32_t n = 2; taken.count(candidate) != 0; ++n)
@@ -126,7 +126,7 @@ GDataSet* GDataWorld::GetDataSet(const cppstring& name) const
 {
     for (GStdObject* child : GetChildren())
     {
-        GDataSet* dataSet = AsDataSet(child);
+        GDataSet* dataSet = ChildAsDataSet(child);
         if (dataSet->GetName() == name)
             return dataSet;
     }
@@ -152,7 +152,7 @@ int32_t GDataWorld::GetDataSetIndex(uint32_t id) const { return GetChildIndexByI
 uint32_t GDataWorld::GetLatestDataSetID() const
 {
     for (GStdObject* child : GetChildren())
-        if (AsDataSet(child)->Latest)
+        if (ChildAsDataSet(child)->Latest)
             return child->GetID();
     return 0;
 }
@@ -162,8 +162,8 @@ std::vector<uint32_t> GDataWorld::GetVisibleDataSetIDs() const
     std::vector<uint32_t> ids;
     for (GStdObject* child : GetChildren())
     {
-        GDataSet* dataSet = AsDataSet(child);
-        if (dataSet->ShowInDataBrowser && IsRegular(dataSet))
+        GDataSet* dataSet = ChildAsDataSet(child);
+        if (dataSet->ShowInDataBrowser && dataSet->IsRegular())
             ids.push_back(dataSet->GetID());
     }
     return ids;
@@ -173,7 +173,7 @@ uint32_t GDataWorld::GetNumShownDataSets() const
 {
     uint32_t count = 0;
     for (GStdObject* child : GetChildren())
-        if (AsDataSet(child)->ShowInDataBrowser)
+        if (ChildAsDataSet(child)->ShowInDataBrowser)
             ++count;
     return count;
 }
@@ -183,7 +183,7 @@ std::vector<uint32_t> GDataWorld::GetExposedDeepChildIDVector(bool includeFFT, b
     std::vector<uint32_t> ids;
     for (GStdObject* child : GetChildren())
     {
-        GDataSet* dataSet = AsDataSet(child);
+        GDataSet* dataSet = ChildAsDataSet(child);
         if (!dataSet->ShowInDataBrowser || (dataSet->FFT && !includeFFT) || (dataSet->Histogram && !includeHistogram))
             continue;
         ids.push_back(dataSet->GetID());
@@ -198,7 +198,7 @@ std::vector<uint32_t> GDataWorld::GetDataSetIDsWithBaseName(const cppstring& nam
     std::vector<uint32_t> ids;
     for (GStdObject* child : GetChildren())
     {
-        GDataSet* dataSet = AsDataSet(child);
+        GDataSet* dataSet = ChildAsDataSet(child);
         if (SplitNameAndNumber(dataSet->GetName()) == name)
             ids.push_back(dataSet->GetID());
     }
@@ -213,7 +213,7 @@ std::vector<uint32_t> GDataWorld::GetSimilarDataSets(uint32_t dataSetID) const
     std::vector<uint32_t> ids;
     for (GStdObject* child : GetChildren())
     {
-        GDataSet* dataSet = AsDataSet(child);
+        GDataSet* dataSet = ChildAsDataSet(child);
         if (dataSet == reference || dataSet->Histogram != reference->Histogram || dataSet->FFT != reference->FFT ||
             dataSet->ShowInDataBrowser != reference->ShowInDataBrowser)
             continue;
@@ -232,7 +232,7 @@ std::vector<uint32_t> GDataWorld::GetDataSetsWithNamedChild(const cppstring& nam
     std::vector<uint32_t> ids;
     for (GStdObject* child : GetChildren())
     {
-        GDataSet* dataSet = AsDataSet(child);
+        GDataSet* dataSet = ChildAsDataSet(child);
         if (dataSet->FindColumnByNameWithUnits(nameWithUnits) != nullptr)
             ids.push_back(dataSet->GetID());
     }
@@ -256,7 +256,7 @@ std::vector<cppstring> GDataWorld::GetDataSetNamesWithTimeColumn() const
     std::vector<cppstring> names;
     for (GStdObject* child : GetChildren())
     {
-        GDataSet* dataSet = AsDataSet(child);
+        GDataSet* dataSet = ChildAsDataSet(child);
         if (dataSet->GetTimeColumnID() != 0)
             names.push_back(dataSet->GetName());
     }
@@ -275,7 +275,7 @@ bool GDataWorld::DeleteEmptyAutoCreatedDataSet()
 {
     for (GStdObject* child : GetChildren())
     {
-        GDataSet* dataSet = AsDataSet(child);
+        GDataSet* dataSet = ChildAsDataSet(child);
         if (dataSet->AutoCreated && dataSet->IsDeletable() && dataSet->IsEmpty())
         {
             RemoveChildByID(dataSet->GetID());
@@ -330,7 +330,7 @@ GTLXData* GDataWorld::GetDataObject(const cppstring& dataSetName, const cppstrin
     if (GDataSet* dataSet = GetDataSet(dataSetName))
         return dataSet->FindDataObjectByName(name);
     for (GStdObject* child : GetChildren())
-        if (GTLXData* data = AsDataSet(child)->FindDataObjectByName(name))
+        if (GTLXData* data = ChildAsDataSet(child)->FindDataObjectByName(name))
             return data;
     return nullptr;
 }
@@ -369,7 +369,7 @@ std::vector<uint32_t> GDataWorld::FindColumnsByName(const cppstring& name) const
 {
     std::vector<uint32_t> ids;
     for (GStdObject* child : GetChildren())
-        if (GColumn* column = AsDataSet(child)->FindColumnByName(name))
+        if (GColumn* column = ChildAsDataSet(child)->FindColumnByName(name))
             ids.push_back(column->GetID());
     return ids;
 }
@@ -381,7 +381,7 @@ std::vector<uint32_t> GDataWorld::GetColumnIDs() const
     std::vector<uint32_t> ids;
     for (GStdObject* child : GetChildren())
     {
-        const std::vector<uint32_t> columns = AsDataSet(child)->GetColumnIDs(true);
+        const std::vector<uint32_t> columns = ChildAsDataSet(child)->GetColumnIDs(true);
         ids.insert(ids.end(), columns.begin(), columns.end());
     }
     return ids;
@@ -398,7 +398,7 @@ std::vector<GColumn*> GDataWorld::GetAllColumnPtrs() const
 {
     std::vector<GColumn*> columns;
     for (GStdObject* child : GetChildren())
-        for (GStdObject* grandchild : AsDataSet(child)->GetChildren())
+        for (GStdObject* grandchild : ChildAsDataSet(child)->GetChildren())
             if (auto* column = dynamic_cast<GColumn*>(grandchild))
                 columns.push_back(column);
     return columns;

@@ -36,6 +36,12 @@ public:
     // does not handle is offered to the data sets.
     int Message(int message, void* data) override;
 
+    // A child of the data world, which is always a data set.
+    static GDataSet* ChildAsDataSet(GStdObject* child);
+    // Records one undo step labelled with the key's text, when there is an
+    // application object.
+    static void RecordUndoStep(const wchar_t* labelKey);
+
     // --- Data sets ----------------------------------------------------------------------
     // 58 a data set, 60 a function model, 61 a column, with the parent; else null.
     GStdObject* CreateDataObject(int type, GStdObject* parent);

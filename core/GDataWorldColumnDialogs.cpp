@@ -92,7 +92,7 @@ GApplicationBrain* RequiredAppBrain(const char* function)
 
 // The base, or the base with a blank and the first number from 2 on, that
 // no data set of the list holds.
-cppstring NameFreeInAll(const GDataWorld* world, const std::vector<uint32_t>& dataSetIDs, const cppstring& base)
+cppstring ColumnNameFreeInAll(const GDataWorld* world, const std::vector<uint32_t>& dataSetIDs, const cppstring& base)
 {
     auto isFree = [&](const cppstring& candidate) {
         for (uint32_t id : dataSetIDs)
@@ -122,7 +122,7 @@ void GDataWorld::NewCalculatedColumn()
         else
         {
             const cppstring base = GetStringByKey(L"IDSX_CALC_COLUMN");
-            options.name = NameFreeInAll(this, visible, base);
+            options.name = ColumnNameFreeInAll(this, visible, base);
             options.display.ppColumnNames.clear();
             for (uint32_t id : GetAllColumnObjectIDs())
                 if (GColumn* column = GetColumn(id))

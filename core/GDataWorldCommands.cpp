@@ -23,19 +23,6 @@
 
 namespace
 {
-GDataSet* AsDataSet(GStdObject* child)
-{
-    auto* dataSet = dynamic_cast<GDataSet*>(child);
-    OSAssert(dataSet != nullptr, "GDataWorldCommands", "AsDataSet", __LINE__);
-    return dataSet;
-}
-
-void RecordUndo(const wchar_t* labelKey)
-{
-    GApplicationBrain* brain = GetAppBrain();
-    OSAssert(brain != nullptr, "GDataWorldCommands", "RecordUndo", __LINE__);
-    brain->RecordComboUndo(GetStringByKey(labelKey), true, false);
-}
 
 bool Contains(const std::vector<cppstring>& names, const cppstring& name)
 {
@@ -156,7 +143,7 @@ void GDataWorld::DeleteDataObjects(const std::vector<uint32_t>* ids)
     if (accepted.empty())
         return;
 
-    RecordUndo(L"IDSX_EDITDELETE");
+    RecordUndoStep(L"IDSX_EDITDELETE");
     for (uint32_t id : accepted)
     {
         // An object of a data set deleted earlier in the list is gone.
@@ -182,10 +169,10 @@ void GDataWorld::DeleteDataObjects(const std::vector<uint32_t>* ids)
 void GDataWorld::DeleteDataSetsNamed(const cppstring& name, bool recordUndo)
 {
     if (recordUndo)
-        RecordUndo(L"IDSX_DELETE_DATASETS");
+        RecordUndoStep(L"IDSX_DELETE_DATASETS");
     for (GStdObject* child : GetChildren())
     {
-        GDataSet* dataSet = AsDataSet(child);
+        GDataSet* dataSet = GDataWorld::ChildAsDataSet(child);
         if (dataSet->GetName() != name || !dataSet->IsDeletable())
             continue;
         uint32_t dataSetID = dataSet->GetID();
@@ -212,7 +199,7 @@ void GDataWorld::ShowDataSet(const cppstring& name, bool shown, bool recordUndo)
     if (dataSet == nullptr)
         return;
     if (recordUndo)
-        RecordUndo(shown ? L"IDSX_SHOW_DATASET" : L"IDSX_HIDE_DATASET");
+        RecordUndoStep(shown ? L"IDSX_SHOW_DATASET" : L"IDSX_HIDE_DATASET");
     dataSet->SetVisible(shown);
     bool visible = shown;
     dataSet->MessageToAllChildren(kMsgSetVisible, &visible, false);
@@ -242,13 +229,13 @@ void ChooseDefaultTrace(const GDataWorld* world, uint32_t* baseID, uint32_t* tra
     else
     {
         for (GStdObject* child : world->GetChildren())
-            if (AsDataSet(child)->IsDeletable())
+            if (GDataWorld::ChildAsDataSet(child)->IsDeletable())
             {
-                dataSet = AsDataSet(child);
+                dataSet = GDataWorld::ChildAsDataSet(child);
                 break;
             }
         if (dataSet == nullptr && world->GetChildCount() > 0)
-            dataSet = AsDataSet(world->GetChildren().back());
+            dataSet = GDataWorld::ChildAsDataSet(world->GetChildren().back());
     }
     if (dataSet == nullptr)
         return;
@@ -297,13 +284,13 @@ void GDataWorld::HandleClearAllData()
 {
     GApplicationBrain* brain = GetAppBrain();
     OSAssert(brain != nullptr, "GDataWorld", "HandleClearAllData", __LINE__);
-    RecordUndo(L"IDSX_CLEARALLDATA");
+    RecordUndoStep(L"IDSX_CLEARALLDATA");
 
     const std::vector<cppstring> deletable = GetDeletableDataSetNames(false);
     std::vector<GColor> colors;
     for (uint32_t id : GetChildIDVector(this))
     {
-        GDataSet* dataSet = AsDataSet(FindChildByID(id));
+        GDataSet* dataSet = GDataWorld::ChildAsDataSet(FindChildByID(id));
         if (!Contains(deletable, dataSet->GetName()))
         {
             dataSet->ClearAllData();

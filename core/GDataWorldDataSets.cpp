@@ -31,7 +31,7 @@ GApplicationBrain* RequiredBrain(const char* function)
     return brain;
 }
 
-void RecordUndo(const char* function, const wchar_t* labelKey)
+void RecordDataSetUndo(const char* function, const wchar_t* labelKey)
 {
     if (GApplicationBrain* brain = RequiredBrain(function))
         brain->RecordComboUndo(GetStringByKey(labelKey), true, false);
@@ -111,7 +111,7 @@ GDataSet* GDataWorld::HandleNewDataSet()
     }
     else
     {
-        RecordUndo("HandleNewDataSet", L"IDSX_NEWDATASET");
+        RecordDataSetUndo("HandleNewDataSet", L"IDSX_NEWDATASET");
         NewDefaultDataSet();
     }
 
@@ -156,7 +156,7 @@ void GDataWorld::EditDataSet(const uint32_t* dataSetID)
     GDataSetOptions options = dataSet->GetDataSetOptions();
     if (!OSDataSetOptionsDialog(&options))
         return;
-    RecordUndo("EditDataSet", L"IDSX_EDITCURRENTDATASET");
+    RecordDataSetUndo("EditDataSet", L"IDSX_EDITCURRENTDATASET");
     dataSet->SetDataSetOptions(options);
     for (GStdObject* child : std::vector<GStdObject*>(dataSet->GetChildren()))
         child->Broadcast(kMsgObjectAnnounced, dataSet);
@@ -222,7 +222,7 @@ void GDataWorld::NewManualColumn(const std::vector<uint32_t>* dataSetIDs)
 
     if (OSManualColumnOptionsDialog(&options))
     {
-        RecordUndo("NewManualColumn", L"IDSX_NEWMANUALCOLUMNS");
+        RecordDataSetUndo("NewManualColumn", L"IDSX_NEWMANUALCOLUMNS");
         if (options.dataSetIDs.empty() || options.newDataSet)
         {
             GDataSet* created = NewDataSet(options.newDataSet ? options.newDataSetName : cppstring());
@@ -311,7 +311,7 @@ void GDataWorld::EditManualColumns(const std::vector<uint32_t>* columnIDs)
 
     if (OSManualColumnOptionsDialog(&options))
     {
-        RecordUndo("EditManualColumns", L"IDSX_CURRENTCOLUMNOPTIONS");
+        RecordDataSetUndo("EditManualColumns", L"IDSX_CURRENTCOLUMNOPTIONS");
         for (uint32_t id : *columnIDs)
             if (GColumn* column = GetColumn(id))
             {

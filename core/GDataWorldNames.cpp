@@ -25,7 +25,6 @@ GDataSet* ListedChild(GStdObject* child, const char* function)
     return dataSet;
 }
 
-bool IsRegular(const GDataSet* dataSet) { return !dataSet->FFT && !dataSet->Histogram; }
 
 bool IsCollectionRunning()
 {
@@ -33,11 +32,6 @@ bool IsCollectionRunning()
     return coordinator != nullptr && coordinator->GetCollectingFlag();
 }
 
-void RecordUndo(const wchar_t* labelKey)
-{
-    if (GApplicationBrain* brain = GetAppBrain())
-        brain->RecordComboUndo(GetStringByKey(labelKey), true, false);
-}
 }
 
 // --- Lookups by full name ---------------------------------------------------------------------------
@@ -130,7 +124,7 @@ bool GDataWorld::ChangeObjectName(const cppstring& newName, GStdObject* object)
             MessageBox(GetStringByKey(L"IDSX_DUPLICATE_NAME_ERROR"));
             return false;
         }
-        RecordUndo(L"IDSX_EDITCURRENTDATASET");
+        RecordUndoStep(L"IDSX_EDITCURRENTDATASET");
         dataSet->SetName(newName);
         dataSet->Broadcast(kMsgDataObjectNameChanged, dataSet);
         MessageToAppBrain(kMsgDataSetNamesChanged, nullptr);
@@ -150,7 +144,7 @@ bool GDataWorld::ChangeObjectName(const cppstring& newName, GStdObject* object)
             MessageBox(GetStringByKey(L"IDSX_DUPLICATE_NAME_ERROR"));
             return false;
         }
-        RecordUndo(L"IDSX_EDITCURRENTCOLUMN");
+        RecordUndoStep(L"IDSX_EDITCURRENTCOLUMN");
         data->SetName(newName, true);
         data->Broadcast(kMsgDataObjectNameChanged, data);
         return true;
@@ -222,7 +216,7 @@ std::vector<cppstring> GDataWorld::GetDataSetNamesWithColumns() const
     for (GStdObject* child : GetChildren())
     {
         auto* dataSet = dynamic_cast<GDataSet*>(child);
-        if (dataSet == nullptr || !dataSet->ShowInDataBrowser || !IsRegular(dataSet) ||
+        if (dataSet == nullptr || !dataSet->ShowInDataBrowser || !dataSet->IsRegular() ||
             (running && dataSet->Latest) || dataSet->GetColumnIDs(true).empty())
             continue;
         names.push_back(dataSet->GetName());
@@ -239,7 +233,7 @@ std::vector<cppstring> GDataWorld::GetDistinctColumnNames(bool withUnits) const
     for (GStdObject* child : GetChildren())
     {
         auto* dataSet = dynamic_cast<GDataSet*>(child);
-        if (dataSet == nullptr || !dataSet->ShowInDataBrowser || !IsRegular(dataSet))
+        if (dataSet == nullptr || !dataSet->ShowInDataBrowser || !dataSet->IsRegular())
             continue;
         for (const cppstring& name : dataSet->GetColumnNames(false, withUnits))
             if (seen.insert(name).second)

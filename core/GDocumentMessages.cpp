@@ -17,7 +17,6 @@
 
 namespace
 {
-cppstring S(const wchar_t* key) { return GetStringByKey(key); }
 
 // Opens the file of the message; 0 when the document was replaced.
 int OpenFileOfMessage(GDocument* document, void* data, bool asStartupFile)
@@ -37,12 +36,12 @@ void SaveAsStationery(GDocument* document)
     cppstring name;
     if (document->FileName.empty())
     {
-        MessageBox(S(L"IDSX_STATIONERY_NEEDS_FILE_NAME"));
+        MessageBox(GetStringByKey(L"IDSX_STATIONERY_NEEDS_FILE_NAME"));
         document->DoSaveFileAs(0, kFileKindDocument, nullptr, name, true);
     }
     if (document->FileName.empty())
         return;
-    MessageBox(S(L"IDSX_STATIONERY_NOT_WRITABLE"));
+    MessageBox(GetStringByKey(L"IDSX_STATIONERY_NOT_WRITABLE"));
     name.clear();
     document->DoSaveCurrentFile(0, true, nullptr, name, true, true);
 }
@@ -55,7 +54,7 @@ void Rename(GDocument* document, const cppstring* name)
         document->OSDocumentNameChanged();
         return;
     }
-    const cppstring blank = S(L"IDSX_BLANK");
+    const cppstring blank = GetStringByKey(L"IDSX_BLANK");
     document->FileName = blank;
     document->OSDocumentNameChanged();
     document->FileRef.OSReset();
@@ -69,7 +68,7 @@ void EditUserParameters(GDocument* document)
     std::vector<GUserParameter> edited = document->UserParameters;
     if (!OSEditMathConstantsDialog(&edited))
         return;
-    GetAppBrain()->RecordComboUndo(S(L"IDSX_MATH_CONSTANTS_CHANGED"), true, false);
+    GetAppBrain()->RecordComboUndo(GetStringByKey(L"IDSX_MATH_CONSTANTS_CHANGED"), true, false);
     std::vector<GUserParameter> previous = document->UserParameters;
     document->UserParameters = edited;
     MessageToAppBrain(kMsgUserParametersChanged, &previous);

@@ -44,7 +44,6 @@ constexpr size_t kMaxReportedTextLength = size_t(4) * 1024 * 1024;
 // Longest bad tag name put into the message.
 constexpr size_t kMaxShownTagNameLength = 100;
 
-cppstring S(const wchar_t* key) { return GetStringByKey(key); }
 
 // The characters that mean something in HTML, as entities.
 cppstring EscapeForHTML(const cppstring& text)
@@ -141,11 +140,11 @@ void ReportDamagedFile(const GDocument& document, const GFileRef& ref)
         cppstring tag = document.BadTagName;
         if (tag.size() > kMaxShownTagNameLength)
             tag = tag.substr(0, kMaxShownTagNameLength) + L"...";
-        message = ReplaceAll(S(L"IDSX_BAD_TAG_FILE_PARSING"), S(L"IDSX_BAD_TAG_FILE_PARSING_TAG_SUB"), tag);
+        message = ReplaceAll(GetStringByKey(L"IDSX_BAD_TAG_FILE_PARSING"), GetStringByKey(L"IDSX_BAD_TAG_FILE_PARSING_TAG_SUB"), tag);
     }
     else
-        message = S(L"IDSX_BAD_FILE_PARSING");
-    message = ReplaceAll(message, S(L"IDSX_BAD_FILE_PARSING_FILE_SUB"), ref.GetPath());
+        message = GetStringByKey(L"IDSX_BAD_FILE_PARSING");
+    message = ReplaceAll(message, GetStringByKey(L"IDSX_BAD_FILE_PARSING_FILE_SUB"), ref.GetPath());
 
     SAppErrorDlgOptions options;
     options.Message = message;
@@ -255,7 +254,7 @@ bool GDocument::OpenFile(GFileRef* fileRef, bool asStartupFile, cppstring& displ
     if (collecting)
     {
         // Nothing was opened when the user keeps the collection running.
-        if (!YesNo(S(L"IDSX_STOP_COLLECTION_FILENEW")))
+        if (!YesNo(GetStringByKey(L"IDSX_STOP_COLLECTION_FILENEW")))
             return false;
         MessageToID(kStdTypeMBLBrain, kMsgStopCollection, nullptr);
     }
@@ -295,7 +294,7 @@ bool GDocument::OpenFile(GFileRef* fileRef, bool asStartupFile, cppstring& displ
     {
         ref.SetEncoding(kFileEncodingUTF8);
         if (!ref.GetPath().empty() && !ref.OSIsDirectory())
-            MessageBox(ReplaceAll(S(L"IDSX_FILE_OPEN_FAILED"), S(L"IDSX_FILE_OPEN_FAILED_NAME"), ref.GetPath()));
+            MessageBox(ReplaceAll(GetStringByKey(L"IDSX_FILE_OPEN_FAILED"), GetStringByKey(L"IDSX_FILE_OPEN_FAILED_NAME"), ref.GetPath()));
         OSUpdateUserFileNameDisplay();
         return false;
     }
@@ -343,7 +342,7 @@ bool GDocument::OpenFile(GFileRef* fileRef, bool asStartupFile, cppstring& displ
         if (damaged)
             ReportDamagedFile(*this, ref);
         // A file read whole but holding no page may be taken in as text.
-        const bool importAsText = !damaged && YesNo(S(L"IDSX_FILE_ERROR"));
+        const bool importAsText = !damaged && YesNo(GetStringByKey(L"IDSX_FILE_ERROR"));
         MessageToAppBrain(asStartupFile ? kMsgNewDefaultDataSet : kMsgFileNew, nullptr);
         if (!importAsText)
             madeNew = true;
@@ -385,7 +384,7 @@ bool GDocument::OpenFile(GFileRef* fileRef, bool asStartupFile, cppstring& displ
         FileName = GetDefaultFileNameForType(kFileKindDocument);
     else if (madeNew)
     {
-        FileName = S(L"IDSX_BLANK");
+        FileName = GetStringByKey(L"IDSX_BLANK");
         FileRef.Clear();
     }
     else

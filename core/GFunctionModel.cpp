@@ -1,6 +1,7 @@
 // The function model: set-up, names of coefficients and the variable, and
 // evaluation.
 #include "GFunctionModel.h"
+#include "GNumberConstants.h"
 
 #include <cmath>
 #include <limits>
@@ -16,10 +17,8 @@
 
 namespace
 {
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 constexpr double kSqrtTwoPi = 2.5066282746310002;
-constexpr double kPi = 3.141592653589793;
 constexpr double kTwoPi = 6.283185307179586;
 constexpr double kLn10 = 2.302585092994046;
 constexpr double kLog10OfE = 0.4342944819032518;

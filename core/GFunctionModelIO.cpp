@@ -5,6 +5,7 @@
 // text of IDSX_SPACE.  Numbers are written in the classic locale with as many
 // digits as reading them back exactly needs.
 #include "GFunctionModel.h"
+#include "GNumberConstants.h"
 
 #include <cmath>
 #include <limits>
@@ -26,7 +27,6 @@
 
 namespace
 {
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // The shortest text, from 15 significant digits on, that reads back as the value.
 cppstring RealText(double value)

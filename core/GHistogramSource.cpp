@@ -1,4 +1,5 @@
 #include "GHistogramSource.h"
+#include "GUtils.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,7 +19,6 @@
 
 namespace
 {
-bool Contains(const std::vector<uint32_t>& ids, uint32_t id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
 }
 
 GHistogramSource::GHistogramSource(GStdObject* parent) : GBulkSource(kStdTypeSourceHistogram, parent, 1)
@@ -91,7 +91,7 @@ void GHistogramSource::NewInputs(const std::vector<uint32_t>& ids, GDataSet* dat
     for (uint32_t id : ids)
     {
         // A column given twice gets one histogram.
-        if (Contains(inputIDs, id) || Contains(takenInputs, id))
+        if (ContainsID(inputIDs, id) || ContainsID(takenInputs, id))
             continue;
         auto* column = dynamic_cast<GColumn*>(FindObjectByID(id));
         // Only columns become inputs: each input has its outputs.

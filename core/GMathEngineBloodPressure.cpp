@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "GMathEngine.h"
+#include "GNumberConstants.h"
 #include "GRect.h"
 #include "GTextUtils.h"
 #include "GTrace.h"
@@ -12,7 +13,6 @@
 
 namespace
 {
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kTiny = kMinRealMagnitude;
 
 struct BloodPressureSettings

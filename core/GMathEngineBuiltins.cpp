@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "GAssert.h"
+#include "GNumberConstants.h"
 #include "GExpressionFunctions.h"
 #include "GMathEngine.h"
 #include "GStringTable.h"
@@ -17,8 +18,6 @@
 
 namespace
 {
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kPi = 3.141592653589793;
 
 // Indexed by node code; the operators' codes 0-3 stay empty (the evaluator's own).
 struct GBuiltinEntry

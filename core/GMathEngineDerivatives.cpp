@@ -7,30 +7,16 @@
 #include <limits>
 
 #include "GAssert.h"
+#include "GNumberConstants.h"
 #include "GMathEngine.h"
 #include "GNumericalMethods.h"
 #include "GTreeNode.h"
 
 namespace
 {
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-GTreeValue NaNValue()
-{
-    GTreeValue v;
-    v.number = kNaN;
-    return v;
-}
 
-GTreeValue ColumnValue(std::vector<double>&& values)
-{
-    GTreeValue v;
-    v.scalar = false;
-    v.values = std::move(values);
-    return v;
-}
 
-bool IsUsable(double x) { return std::isfinite(x); }
 
 // Rows handled together by the inner loops, so that they run over short
 // contiguous runs the compiler can vectorize.
@@ -400,17 +386,17 @@ bool CheckPair(GBuiltinArguments& a, int32_t code)
 GTreeValue tv_derivative(GBuiltinArguments& a)
 {
     if (!CheckPair(a, kNodeDerivative))
-        return NaNValue();
-    return ColumnValue(DerivativeColumn(a.values[0].values, a.values[1].values, GetDocumentDerivativePoints()));
+        return GTreeValue::Number(kNaN);
+    return GTreeValue::Column(DerivativeColumn(a.values[0].values, a.values[1].values, GetDocumentDerivativePoints()));
 }
 
 GTreeValue tv_secondDerivative(GBuiltinArguments& a)
 {
     if (!CheckPair(a, kNodeSecondDerivative))
-        return NaNValue();
+        return GTreeValue::Number(kNaN);
     const uint32_t points = GetDocumentDerivativePoints();
     const std::vector<double> first = DerivativeColumn(a.values[0].values, a.values[1].values, points);
-    return ColumnValue(DerivativeColumn(first, a.values[1].values, points));
+    return GTreeValue::Column(DerivativeColumn(first, a.values[1].values, points));
 }
 
 int DerivativeDegree(uint32_t points) { return points < 5 ? 2 : 4; }
@@ -418,25 +404,25 @@ int DerivativeDegree(uint32_t points) { return points < 5 ? 2 : 4; }
 GTreeValue tv_smoothSG(GBuiltinArguments& a)
 {
     if (!CheckPair(a, kNodeSmoothSG))
-        return NaNValue();
-    return ColumnValue(SavitzkyGolayColumn(a.values[1].values, a.values[0].values, GetDocumentSmoothingPoints(), 2, 0));
+        return GTreeValue::Number(kNaN);
+    return GTreeValue::Column(SavitzkyGolayColumn(a.values[1].values, a.values[0].values, GetDocumentSmoothingPoints(), 2, 0));
 }
 
 GTreeValue tv_derivativeSG(GBuiltinArguments& a)
 {
     if (!CheckPair(a, kNodeDerivativeSG))
-        return NaNValue();
+        return GTreeValue::Number(kNaN);
     const uint32_t points = GetDocumentDerivativePoints();
-    return ColumnValue(
+    return GTreeValue::Column(
         SavitzkyGolayColumn(a.values[1].values, a.values[0].values, points, DerivativeDegree(points), 1));
 }
 
 GTreeValue tv_secondDerivativeSG(GBuiltinArguments& a)
 {
     if (!CheckPair(a, kNodeSecondDerivativeSG))
-        return NaNValue();
+        return GTreeValue::Number(kNaN);
     const uint32_t points = GetDocumentDerivativePoints();
-    return ColumnValue(
+    return GTreeValue::Column(
         SavitzkyGolayColumn(a.values[1].values, a.values[0].values, points, DerivativeDegree(points), 2));
 }
 
@@ -456,7 +442,7 @@ template <double (*Formula)(double, double, double, double, double, double)>
 GTreeValue ThreePoint(GBuiltinArguments& a, int32_t code)
 {
     if (!CheckPair(a, code))
-        return NaNValue();
+        return GTreeValue::Number(kNaN);
     auto compute = [](const double* x, const double* y, size_t n, bool check, std::vector<double>* out) {
         if (check && !RowsUsable(x, y, 0, n))
             return false;
@@ -475,7 +461,7 @@ GTreeValue ThreePoint(GBuiltinArguments& a, int32_t code)
         }
         return true;
     };
-    return ColumnValue(OnUsableRows(a.values[1].values, a.values[0].values, compute));
+    return GTreeValue::Column(OnUsableRows(a.values[1].values, a.values[0].values, compute));
 }
 
 GTreeValue tv_derivativeTimeShift(GBuiltinArguments& a)
@@ -499,7 +485,7 @@ void StripOutNANs(const std::vector<double>& x, const std::vector<double>& y, st
     uint32_t dropped = 0;
     for (size_t i = 0; i < n; ++i)
     {
-        if (!IsUsable(x[i]) || !IsUsable(y[i]))
+        if (!std::isfinite(x[i]) || !std::isfinite(y[i]))
         {
             ++dropped;
             continue;

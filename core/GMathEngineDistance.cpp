@@ -4,11 +4,11 @@
 #include <limits>
 
 #include "GMathEngine.h"
+#include "GNumberConstants.h"
 #include "GTreeNode.h"
 
 namespace
 {
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kEarthRadiusKm = 6378.135;
 constexpr double kRadiansPerDegree = 3.141592653589793 / 180.0;
 

@@ -3,28 +3,14 @@
 #include <limits>
 
 #include "GMathEngine.h"
+#include "GNumberConstants.h"
 #include "GTreeNode.h"
 
 namespace
 {
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-bool IsUsable(double x) { return std::isfinite(x); }
 
-GTreeValue NaNValue()
-{
-    GTreeValue v;
-    v.number = kNaN;
-    return v;
-}
 
-GTreeValue ColumnValue(std::vector<double>&& values)
-{
-    GTreeValue v;
-    v.scalar = false;
-    v.values = std::move(values);
-    return v;
-}
 
 // The running trapezoid sum of y over x; a gap is bridged by one trapezoid.
 GTreeValue tv_integral(GBuiltinArguments& a)
@@ -32,9 +18,9 @@ GTreeValue tv_integral(GBuiltinArguments& a)
     const GTreeValue& y = a.values[0];
     const GTreeValue& x = a.values[1];
     if (!GArgumentChecks(kNodeIntegral).Column(y, 1).Column(x, 2).Report())
-        return NaNValue();
+        return GTreeValue::Number(kNaN);
     if (y.values.empty() || x.values.empty())
-        return NaNValue();
+        return GTreeValue::Number(kNaN);
     const size_t n = std::min(x.values.size(), y.values.size());
     std::vector<double> result(n, kNaN);
     bool hasPrevious = false;
@@ -42,7 +28,7 @@ GTreeValue tv_integral(GBuiltinArguments& a)
     for (size_t i = 0; i < n; ++i)
     {
         const double xi = x.values[i], yi = y.values[i];
-        if (!IsUsable(xi) || !IsUsable(yi))
+        if (!std::isfinite(xi) || !std::isfinite(yi))
             continue;
         if (hasPrevious)
         {
@@ -55,7 +41,7 @@ GTreeValue tv_integral(GBuiltinArguments& a)
         px = xi;
         py = yi;
     }
-    return ColumnValue(std::move(result));
+    return GTreeValue::Column(std::move(result));
 }
 
 // Empty rows filled along straight lines between their usable neighbours
@@ -64,16 +50,16 @@ GTreeValue tv_interpolate(GBuiltinArguments& a)
 {
     const GTreeValue& v = a.values[0];
     if (!GArgumentChecks(kNodeInterpolate).Column(v, 1).Report())
-        return NaNValue();
+        return GTreeValue::Number(kNaN);
     std::vector<double> result = v.values;
     const size_t n = result.size();
     size_t first = 0;
-    while (first < n && !IsUsable(result[first]))
+    while (first < n && !std::isfinite(result[first]))
         ++first;
     if (first == n)
-        return NaNValue();
+        return GTreeValue::Number(kNaN);
     size_t last = n - 1;
-    while (!IsUsable(result[last]))
+    while (!std::isfinite(result[last]))
         --last;
     for (size_t m = 0; m < first; ++m)
         result[m] = result[first];
@@ -83,14 +69,14 @@ GTreeValue tv_interpolate(GBuiltinArguments& a)
     while (i < last)
     {
         size_t k = i + 1;
-        while (!IsUsable(result[k]))
+        while (!std::isfinite(result[k]))
             ++k;
         const double from = result[i], to = result[k];
         for (size_t m = i + 1; m < k; ++m)
             result[m] = from + double(m - i) * (to - from) / double(k - i);
         i = k;
     }
-    return ColumnValue(std::move(result));
+    return GTreeValue::Column(std::move(result));
 }
 
 // Every stride-th usable value from the start-th one (counted from 1).
@@ -105,7 +91,7 @@ GTreeValue tv_subset(GBuiltinArguments& a)
              .Fail(!wholeStart, L"IDSX_ARGUMENT_SHOULD_BE_INTEGER", 2)
              .Number(stride, 3)
              .Report())
-        return NaNValue();
+        return GTreeValue::Number(kNaN);
     double next = std::floor(std::fabs(start.number) - 1.0);
     if (!(next > 0.0))
         next = 0.0;
@@ -116,7 +102,7 @@ GTreeValue tv_subset(GBuiltinArguments& a)
     double count = -1.0;
     for (size_t i = 0; i < v.values.size(); ++i)
     {
-        if (!IsUsable(v.values[i]))
+        if (!std::isfinite(v.values[i]))
             continue;
         count += 1.0;
         if (count == next)
@@ -125,7 +111,7 @@ GTreeValue tv_subset(GBuiltinArguments& a)
             next += step;
         }
     }
-    return ColumnValue(std::move(result));
+    return GTreeValue::Column(std::move(result));
 }
 }
 

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "GApplicationBrain.h"
+#include "GNumberConstants.h"
 #include "GAssert.h"
 #include "GColumn.h"
 #include "GDataSet.h"
@@ -17,7 +18,6 @@
 
 namespace
 {
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 GCurveFitFinder gCurveFitFinder;
 

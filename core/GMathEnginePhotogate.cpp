@@ -3,11 +3,11 @@
 #include <limits>
 
 #include "GMathEngine.h"
+#include "GNumberConstants.h"
 #include "GTreeNode.h"
 
 namespace
 {
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // A state cell is an event of the state only when it is exactly 0 or 1.
 bool IsEvent(double cell, double state) { return std::isfinite(cell) && cell == state; }

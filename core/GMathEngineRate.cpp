@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "GColumn.h"
+#include "GNumberConstants.h"
 #include "GMathEngine.h"
 #include "GStdObject.h"
 #include "GTextUtils.h"
@@ -12,16 +13,9 @@
 
 namespace
 {
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 // The most bins an event histogram makes.
 constexpr double kMaxEventBins = 100000.0;
 
-GTreeValue NaNValue()
-{
-    GTreeValue v;
-    v.number = kNaN;
-    return v;
-}
 
 // The signal and time columns, then five numbers (window, two percentages,
 // minimum range, step).
@@ -37,7 +31,7 @@ bool CheckRateArguments(GBuiltinArguments& a, int32_t code)
 GTreeValue tv_rate(GBuiltinArguments& a)
 {
     if (!CheckRateArguments(a, kNodeRate))
-        return NaNValue();
+        return GTreeValue::Number(kNaN);
     return RateColumn(a.values[0].values, a.values[1].values, a.values[2].number, a.values[3].number,
                       a.values[4].number, a.values[5].number, a.values[6].number);
 }
@@ -47,10 +41,10 @@ GTreeValue tv_rate(GBuiltinArguments& a)
 GTreeValue tv_beatsPerMinute(GBuiltinArguments& a)
 {
     if (!CheckRateArguments(a, kNodeBeatsPerMinute))
-        return NaNValue();
+        return GTreeValue::Number(kNaN);
     GColumn* column = dynamic_cast<GColumn*>(FindObjectByID(a.values[1].sourceColumn));
     if (a.values[1].sourceColumn == 0 || column == nullptr)
-        return NaNValue();
+        return GTreeValue::Number(kNaN);
     std::vector<double> seconds = column->GetValidValues();
     const int32_t unit = GetTimeUnitFromAbbreviation(column->GetUnits());
     if (unit != kTimeUnitSeconds)
@@ -92,7 +86,7 @@ bool EventBinsFit(double span, double width, int32_t code)
 GTreeValue tv_CountEventsOverTimeX(GBuiltinArguments& a)
 {
     if (!CheckEventArguments(a, kNodeCountEventsOverTimeX))
-        return NaNValue();
+        return GTreeValue::Number(kNaN);
     const std::vector<double>& t = a.values[0].values;
     const std::vector<double>& m = a.values[1].values;
     const double w = a.values[2].number;
@@ -114,7 +108,7 @@ GTreeValue tv_CountEventsOverTimeX(GBuiltinArguments& a)
     if (!any)
         return result;
     if (!EventBinsFit(hi - lo, w, kNodeCountEventsOverTimeX))
-        return NaNValue();
+        return GTreeValue::Number(kNaN);
     // Bin k starts at lo + k w, as long as that still grows; a width that is
     // not finite gives the first bin only.
     result.values.push_back(lo);
@@ -131,7 +125,7 @@ GTreeValue tv_CountEventsOverTimeX(GBuiltinArguments& a)
 GTreeValue tv_CountEventsOverTimeY(GBuiltinArguments& a)
 {
     if (!CheckEventArguments(a, kNodeCountEventsOverTimeY))
-        return NaNValue();
+        return GTreeValue::Number(kNaN);
     const std::vector<double>& t = a.values[0].values;
     const std::vector<double>& m = a.values[1].values;
     const double w = a.values[2].number;
@@ -149,7 +143,7 @@ GTreeValue tv_CountEventsOverTimeY(GBuiltinArguments& a)
         if (IsEventRow(t, m, i) && t[i] > latest)
             latest = t[i];
     if (!EventBinsFit(latest - t0, w, kNodeCountEventsOverTimeY))
-        return NaNValue();
+        return GTreeValue::Number(kNaN);
     for (size_t i = first; i < n; ++i)
     {
         if (!IsEventRow(t, m, i))

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "GHooks.h"
+#include "GNumberConstants.h"
 #include "GMathEngine.h"
 #include "GTextUtils.h"
 #include "GTreeNode.h"
@@ -13,17 +14,9 @@
 
 namespace
 {
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kRandomMax = 2147483647.0;
 
-bool IsUsable(double x) { return std::isfinite(x); }
 
-GTreeValue NaNValue()
-{
-    GTreeValue v;
-    v.number = kNaN;
-    return v;
-}
 
 // A count argument: the rows of a column, or the number (its floor first
 // when asked) truncated toward zero; NaN and infinities give 0.  Negative
@@ -98,7 +91,7 @@ GTreeValue tv_stepColumnBased(GBuiltinArguments& a)
              .Fail(first.scalar && first.number <= 0.0, L"IDSX_ARGUMENT_SHOULD_BE_POSITIVE", 4)
              .Fail(!between.scalar || between.number < 0.0, L"IDSX_ARGUMENT_CANNOT_BE_NEGATIVE", 5)
              .Report())
-        return NaNValue();
+        return GTreeValue::Number(kNaN);
     // A column as the first usable row stands for the first one.
     const double firstRow = first.scalar ? first.number : 1.0;
     const double gap = between.number;
@@ -114,7 +107,7 @@ GTreeValue tv_stepColumnBased(GBuiltinArguments& a)
     double k = 0.0;
     for (size_t row = 0; row < r.size(); ++row)
     {
-        if (IsUsable(r[row]))
+        if (std::isfinite(r[row]))
             counted += 1.0;
         if (!(counted > threshold))
         {
@@ -137,7 +130,7 @@ GTreeValue tv_constant(GBuiltinArguments& a)
     const GTreeValue& value = a.values[0];
     const double n = CountOf(a.values[1], true);
     if (!GArgumentChecks(kNodeConstant).Number(value, 1).Fail(TooMany(n), L"IDSX_ARGUMENT_TOO_LARGE", 2).Report())
-        return NaNValue();
+        return GTreeValue::Number(kNaN);
     GTreeValue result;
     result.scalar = false;
     result.values.assign(size_t(n), value.number);
@@ -163,7 +156,7 @@ GTreeValue tv_randReal(GBuiltinArguments& a)
 {
     double n = 0.0;
     if (!CheckRandom(a, kNodeRandReal, false, &n))
-        return NaNValue();
+        return GTreeValue::Number(kNaN);
     const double x = a.values[0].number, y = a.values[1].number;
     const double lo = x > y ? y : x;
     const double hi = x < y ? y : x;
@@ -179,7 +172,7 @@ GTreeValue tv_randInt(GBuiltinArguments& a)
 {
     double n = 0.0;
     if (!CheckRandom(a, kNodeRandInt, true, &n))
-        return NaNValue();
+        return GTreeValue::Number(kNaN);
     const int64_t fa = SafeRealToLong(std::floor(a.values[0].number));
     const int64_t fb = SafeRealToLong(std::floor(a.values[1].number));
     const int64_t lo = fa < fb ? fa : fb;
@@ -218,7 +211,7 @@ GTreeValue tv_step(const GTreeValue& start, const GTreeValue& increment, const G
              .Fail(TooMany(n), L"IDSX_ARGUMENT_TOO_LARGE", 3)
              .Fail(TooMany(leading + n * (1.0 + after)), L"IDSX_ARGUMENT_TOO_LARGE", 5)
              .Report())
-        return NaNValue();
+        return GTreeValue::Number(kNaN);
     const int places = PlacesOf(start.number, increment.number);
     GTreeValue result;
     result.scalar = false;

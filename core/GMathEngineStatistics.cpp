@@ -5,29 +5,15 @@
 #include <limits>
 
 #include "GMathEngine.h"
+#include "GNumberConstants.h"
 #include "GTreeNode.h"
 #include "GUtils.h"
 
 namespace
 {
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-bool IsUsable(double x) { return std::isfinite(x); }
 
-GTreeValue NumberValue(double x)
-{
-    GTreeValue v;
-    v.number = x;
-    return v;
-}
 
-GTreeValue ColumnValue(std::vector<double>&& values)
-{
-    GTreeValue v;
-    v.scalar = false;
-    v.values = std::move(values);
-    return v;
-}
 
 // --- Statistics -------------------------------------------------------------------
 
@@ -35,72 +21,72 @@ GTreeValue tv_sum(GBuiltinArguments& a)
 {
     const GTreeValue& v = a.values[0];
     if (v.scalar)
-        return NumberValue(v.number);
+        return GTreeValue::Number(v.number);
     std::vector<double> totals(v.values.size());
     double total = 0.0;
     for (size_t i = 0; i < v.values.size(); ++i)
     {
-        if (IsUsable(v.values[i]))
+        if (std::isfinite(v.values[i]))
             total += v.values[i];
         totals[i] = total;
     }
-    return ColumnValue(std::move(totals));
+    return GTreeValue::Column(std::move(totals));
 }
 
 GTreeValue tv_mean(GBuiltinArguments& a)
 {
     const GTreeValue& v = a.values[0];
-    return NumberValue(v.scalar ? v.number : GetMeanOfFiniteValues(v.values));
+    return GTreeValue::Number(v.scalar ? v.number : GetMeanOfFiniteValues(v.values));
 }
 
 GTreeValue tv_median(GBuiltinArguments& a)
 {
     const GTreeValue& v = a.values[0];
     if (v.scalar)
-        return NumberValue(v.number);
+        return GTreeValue::Number(v.number);
     std::vector<double> finite;
     finite.reserve(v.values.size());
     for (double x : v.values)
-        if (IsUsable(x))
+        if (std::isfinite(x))
             finite.push_back(x);
     if (finite.empty())
-        return NumberValue(kNaN);
+        return GTreeValue::Number(kNaN);
     const size_t middle = finite.size() / 2;
     std::nth_element(finite.begin(), finite.begin() + long(middle), finite.end());
     const double upper = finite[middle];
     if (finite.size() % 2 == 1)
-        return NumberValue(upper);
+        return GTreeValue::Number(upper);
     const double lower = *std::max_element(finite.begin(), finite.begin() + long(middle));
-    return NumberValue((lower + upper) * 0.5);
+    return GTreeValue::Number((lower + upper) * 0.5);
 }
 
 GTreeValue tv_stddev(GBuiltinArguments& a)
 {
     const GTreeValue& v = a.values[0];
     if (!GArgumentChecks(kNodeStddev).Column(v, 1).Report())
-        return NumberValue(kNaN);
+        return GTreeValue::Number(kNaN);
     if (v.values.size() < 2)
-        return NumberValue(kNaN);
+        return GTreeValue::Number(kNaN);
     // Sample deviation over the finite values; NaN for fewer than two.
-    return NumberValue(std::sqrt(GetSampleVariance(GetMeanOfFiniteValues(v.values), v.values)));
+    return GTreeValue::Number(std::sqrt(GetSampleVariance(GetMeanOfFiniteValues(v.values), v.values)));
 }
 
 GTreeValue tv_delta(GBuiltinArguments& a)
 {
     const GTreeValue& v = a.values[0];
     if (v.scalar || v.values.empty())
-        return NumberValue(kNaN);
+        return GTreeValue::Number(kNaN);
     const std::vector<double>& x = v.values;
     std::vector<double> d(x.size(), kNaN);
     double previous = x[0];
     for (size_t i = 1; i < x.size(); ++i)
     {
-        if (IsUsable(x[i]) && IsUsable(previous))
+        if (std::isfinite(x[i]) && std::isfinite(previous))
             d[i] = x[i] - previous;
-        if (IsUsable(x[i]))
+        if (std::isfinite(x[i]))
             previous = x[i];
     }
-    return ColumnValue(std::move(d));
+    return GTreeValue::Column(std::move(d));
 }
 
 // Triangular weights 2 (W - |i - k|) over a window of W rows that stays
@@ -109,15 +95,15 @@ GTreeValue tv_smoothAve(GBuiltinArguments& a)
 {
     const GTreeValue& v = a.values[0];
     if (v.scalar)
-        return NumberValue(v.number);
+        return GTreeValue::Number(v.number);
     const std::vector<double>& x = v.values;
     const size_t n = x.size();
     if (n == 0)
-        return ColumnValue(std::vector<double>(1, kNaN));
+        return GTreeValue::Column(std::vector<double>(1, kNaN));
     if (n == 1)
-        return ColumnValue(std::vector<double>(1, x[0]));
+        return GTreeValue::Column(std::vector<double>(1, x[0]));
     if (n == 2)
-        return ColumnValue(std::vector<double>(2, (x[0] + x[1]) * 0.5));
+        return GTreeValue::Column(std::vector<double>(2, (x[0] + x[1]) * 0.5));
     size_t w = std::min<size_t>(n, GetDocumentSmoothingPoints());
     if (w % 2 == 0)
         --w;
@@ -133,7 +119,7 @@ GTreeValue tv_smoothAve(GBuiltinArguments& a)
         double sum = 0.0, weights = 0.0;
         for (size_t k = first; k < first + w; ++k)
         {
-            if (!IsUsable(x[k]))
+            if (!std::isfinite(x[k]))
                 continue;
             const double distance = double(i > k ? i - k : k - i);
             const double weight = 2.0 * (double(w) - distance);
@@ -142,20 +128,20 @@ GTreeValue tv_smoothAve(GBuiltinArguments& a)
         }
         result[i] = weights > 0.0 ? sum / weights : kNaN;
     }
-    return ColumnValue(std::move(result));
+    return GTreeValue::Column(std::move(result));
 }
 
 GTreeValue tv_collapse(GBuiltinArguments& a)
 {
     const GTreeValue& v = a.values[0];
     if (v.scalar)
-        return NumberValue(IsUsable(v.number) ? v.number : kNaN);
+        return GTreeValue::Number(std::isfinite(v.number) ? v.number : kNaN);
     std::vector<double> kept;
     kept.reserve(v.values.size());
     for (double x : v.values)
-        if (IsUsable(x))
+        if (std::isfinite(x))
             kept.push_back(x);
-    return ColumnValue(std::move(kept));
+    return GTreeValue::Column(std::move(kept));
 }
 
 GTreeValue tv_collapseIndirect(GBuiltinArguments& a)
@@ -167,13 +153,13 @@ GTreeValue tv_collapseIndirect(GBuiltinArguments& a)
              .Column(values, 1)
              .FailWithOrdinal(guide.scalar, L"IDSX_ARGUMENT_SHOULD_BE_COLUMN", L"IDSX_SECOND")
              .Report())
-        return NumberValue(kNaN);
+        return GTreeValue::Number(kNaN);
     const size_t n = std::min(values.values.size(), guide.values.size());
     std::vector<double> kept;
     for (size_t i = 0; i < n; ++i)
-        if (IsUsable(guide.values[i]))
+        if (std::isfinite(guide.values[i]))
             kept.push_back(values.values[i]);
-    return ColumnValue(std::move(kept));
+    return GTreeValue::Column(std::move(kept));
 }
 
 GTreeValue tv_Value(GBuiltinArguments& a)
@@ -190,7 +176,7 @@ GTreeValue tv_Value(GBuiltinArguments& a)
     for (int64_t i = 0; i < n; ++i)
         if (i + shift >= 0 && i + shift < n)
             shifted[size_t(i)] = column.values[size_t(i + shift)];
-    return ColumnValue(std::move(shifted));
+    return GTreeValue::Column(std::move(shifted));
 }
 
 // --- Minimum, maximum, modulo -------------------------------------------------------
@@ -200,18 +186,18 @@ GTreeValue Extreme(GBuiltinArguments& a, int32_t code)
 {
     const GTreeValue& v = a.values[0];
     if (!GArgumentChecks(code).Column(v, 1).Report())
-        return NumberValue(kNaN);
+        return GTreeValue::Number(kNaN);
     double result = kNaN;
     bool found = false;
     for (double x : v.values)
     {
-        if (!IsUsable(x))
+        if (!std::isfinite(x))
             continue;
         if (!found || (Smallest ? x < result : x > result))
             result = x;
         found = true;
     }
-    return NumberValue(result);
+    return GTreeValue::Number(result);
 }
 
 GTreeValue tv_min(GBuiltinArguments& a) { return Extreme<true>(a, kNodeMin); }
@@ -224,7 +210,7 @@ GTreeValue Extreme2(GBuiltinArguments& a, int32_t code)
     const GTreeValue& left = a.values[0];
     const GTreeValue& right = a.values[1];
     if (!GArgumentChecks(code).Column(left, 1).Report())
-        return NumberValue(kNaN);
+        return GTreeValue::Number(kNaN);
     std::vector<double> result;
     if (right.scalar)
     {
@@ -234,7 +220,7 @@ GTreeValue Extreme2(GBuiltinArguments& a, int32_t code)
         for (size_t i = 0; i < left.values.size(); ++i)
         {
             const double x = left.values[i];
-            result[i] = !IsUsable(x) ? kNaN : ((Smaller ? x > b : x < b) ? b : x);
+            result[i] = !std::isfinite(x) ? kNaN : ((Smaller ? x > b : x < b) ? b : x);
         }
     }
     else
@@ -244,10 +230,10 @@ GTreeValue Extreme2(GBuiltinArguments& a, int32_t code)
         for (size_t i = 0; i < n; ++i)
         {
             const double x = left.values[i], b = right.values[i];
-            result[i] = !IsUsable(x) || !IsUsable(b) ? kNaN : ((Smaller ? b < x : b > x) ? b : x);
+            result[i] = !std::isfinite(x) || !std::isfinite(b) ? kNaN : ((Smaller ? b < x : b > x) ? b : x);
         }
     }
-    return ColumnValue(std::move(result));
+    return GTreeValue::Column(std::move(result));
 }
 
 GTreeValue tv_min2(GBuiltinArguments& a) { return Extreme2<true>(a, kNodeMin2); }

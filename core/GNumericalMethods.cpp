@@ -1,4 +1,5 @@
 #include "GNumericalMethods.h"
+#include "GNumberConstants.h"
 
 #include <cmath>
 #include <utility>
@@ -11,7 +12,6 @@
 
 namespace
 {
-constexpr double kPi = 3.141592653589793;
 
 struct Complex
 {

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "GAssert.h"
+#include "GNumberConstants.h"
 #include "GException.h"
 #include "GExpressionFunctions.h"
 #include "GMathEngine.h"
@@ -18,8 +19,6 @@
 
 namespace
 {
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kPi = 3.141592653589793;
 constexpr size_t kMostArguments = 7;
 
 // --- Operands of the operators ---------------------------------------------------------

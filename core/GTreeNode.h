@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cppstring.h"
@@ -288,6 +289,21 @@ public:
     uint32_t sourceColumn = 0;   // the column these values are of; 0 for results
     bool text = false;
     std::vector<cppstring> texts;
+
+    // A number; a column of numbers.
+    static GTreeValue Number(double x)
+    {
+        GTreeValue v;
+        v.number = x;
+        return v;
+    }
+    static GTreeValue Column(std::vector<double>&& columnValues)
+    {
+        GTreeValue v;
+        v.scalar = false;
+        v.values = std::move(columnValues);
+        return v;
+    }
 };
 
 // One input column of an evaluation.

@@ -1,4 +1,5 @@
 #include "GUtils.h"
+#include "GNumberConstants.h"
 
 #include <algorithm>
 #include <atomic>
@@ -43,7 +44,6 @@ cppstring OSGetFileExceptionText(const std::exception&) { return L"File Exceptio
 
 namespace
 {
-const double kPi = 3.141592653589793;
 const double kTwoPi = 6.283185307179586;
 const double kNearlyEqualRelative = 1e-14;
 const double kNearlyEqualAbsolute = 1e-8;

@@ -111,6 +111,8 @@ cppstring ConvertRealVectorToString(const std::vector<double>& values);
 GIDList ConvertIDVectorToList(const GIDVector& ids);
 GIDVector ConvertIDListToVector(const GIDList& ids);
 
+// Whether the vector holds the ID.
+bool ContainsID(const GIDVector& ids, uint32_t id);
 // Each ID at its first occurrence only.
 GIDVector RemoveDuplicateIDs(const GIDVector& ids);
 // The IDs of a that occur in b, in a's order, each once.

@@ -318,6 +318,8 @@ GIDList ConvertIDVectorToList(const GIDVector& ids) { return GIDList(ids.begin()
 
 GIDVector ConvertIDListToVector(const GIDList& ids) { return GIDVector(ids.begin(), ids.end()); }
 
+bool ContainsID(const GIDVector& ids, uint32_t id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
+
 GIDVector RemoveDuplicateIDs(const GIDVector& ids)
 {
     GIDVector result;

@@ -1,11 +1,30 @@
 #!/bin/sh
 # Installs what is missing, builds Kelmora with AddressSanitizer and
-# UndefinedBehaviorSanitizer, and runs every test (display tests under Xvfb).
+# UndefinedBehaviorSanitizer, and runs every test twice: against that build
+# and against an optimized copy of the library compiled as the run command
+# compiles the program.  Display tests start X servers of their own (Xvfb).
 set -e
 cd "$(dirname "$0")/.."
 ./scripts/packages.sh
-cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DKELMORA_SANITIZE=ON -DKELMORA_BENCH=ON
-cmake --build build-test -j"$(nproc)"
+
+# A compiler cache, when there is one, reuses the objects of earlier runs on
+# this machine, also from another checkout folder.
+export CCACHE_BASEDIR="$(pwd)"
+export CCACHE_NOHASHDIR=1
+export CCACHE_SLOPPINESS="pch_defines,time_macros,include_file_mtime,include_file_ctime"
+
+jobs="$(nproc)"
+start=$(date +%s)
+cmake -G Ninja -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DKELMORA_SANITIZE=ON -DKELMORA_BENCH=ON \
+  -DKELMORA_OPTIMIZED_COPY=ON
+cmake --build build-test -j"$jobs"
+built=$(date +%s)
+
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir build-test --output-on-failure -j"$(nproc)"
+status=0
+ctest --test-dir build-test --output-on-failure -j"$jobs" || status=$?
+end=$(date +%s)
+
+echo "Build: $((built - start)) s; tests: $((end - built)) s"
+exit "$status"

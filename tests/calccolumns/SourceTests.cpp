@@ -5,10 +5,10 @@
 #include "CalcSourceTestSupport.h"
 
 #include "GTreeNode.h"
+#include "GNumberConstants.h"
 
 namespace
 {
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 std::vector<double> Ramp(size_t n, double step = 1.0)
 {

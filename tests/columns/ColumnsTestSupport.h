@@ -24,8 +24,8 @@
 #include "GTextUtils.h"
 #include "KelmoraTestSupport.h"
 #include "RealsTestSupport.h"
+#include "GNumberConstants.h"
 
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
 const double kInf = std::numeric_limits<double>::infinity();
 
 // Records every message it is sent.

@@ -5,8 +5,6 @@
 
 namespace
 {
-constexpr int kOK = -5;
-constexpr int kCancel = -6;
 
 class ColumnDialogs : public CommandsTest
 {

@@ -8,7 +8,6 @@
 
 namespace
 {
-constexpr int kCancel = -6;
 
 class Commands : public CommandsTest
 {

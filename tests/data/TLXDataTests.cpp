@@ -16,10 +16,10 @@
 #include "GTLXData.h"
 #include "GTextUtils.h"
 #include "GXColor.h"
+#include "GNumberConstants.h"
 
 namespace
 {
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // Records every message that reaches it.
 class Listener : public GStdObject

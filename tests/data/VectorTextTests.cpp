@@ -8,10 +8,10 @@
 #include "GApplicationBrain.h"
 #include "GPreferences.h"
 #include "GUtils.h"
+#include "GNumberConstants.h"
 
 namespace
 {
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
 const double kInf = std::numeric_limits<double>::infinity();
 }
 

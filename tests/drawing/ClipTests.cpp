@@ -7,9 +7,6 @@
 
 namespace
 {
-const GColor kRed = MakeColor(0xFFFF, 0, 0);
-const GColor kBlue = MakeColor(0, 0, 0xFFFF);
-const Pixel kBluePixel{0, 0, 255, 255};
 
 // Fills the whole canvas through a pen.
 void FillAll(ImageCanvas& canvas)

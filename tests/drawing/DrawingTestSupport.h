@@ -77,6 +77,12 @@ private:
 };
 
 GColor MakeColor(uint16_t r, uint16_t g, uint16_t b, uint16_t a = 0xFFFF);
+
+// Pure red and blue, as colours and as the pixels they paint.
+inline const GColor kRed = GColor(0xFFFF, 0, 0, 0xFFFF);
+inline const GColor kBlue = GColor(0, 0, 0xFFFF, 0xFFFF);
+inline const Pixel kRedPixel{255, 0, 0, 255};
+inline const Pixel kBluePixel{0, 0, 255, 255};
 // The opaque pixel of a colour's red, green and blue.
 Pixel ToPixel(const GColor& color);
 // Every channel within tolerance.

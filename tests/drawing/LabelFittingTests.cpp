@@ -171,8 +171,6 @@ protected:
     std::vector<uint32_t> fDataSets;
 };
 
-const GColor kRed = MakeColor(0xFFFF, 0, 0);
-const GColor kBlue = MakeColor(0, 0, 0xFFFF);
 const GColor kGreen = MakeColor(0, 0x8000, 0);
 }
 

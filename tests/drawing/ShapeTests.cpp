@@ -9,8 +9,6 @@
 
 namespace
 {
-const GColor kRed = MakeColor(0xFFFF, 0, 0);
-const Pixel kRedPixel{255, 0, 0, 255};
 
 Pixel Standard(int32_t index) { return ToPixel(GetStandardColor(index)); }
 

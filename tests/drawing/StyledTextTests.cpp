@@ -17,7 +17,7 @@
 
 namespace
 {
-GFontSpec Font(int32_t size, const GColor& color = MakeColor(0, 0, 0))
+GFontSpec StyledFont(int32_t size, const GColor& color = MakeColor(0, 0, 0))
 {
     GFontSpec font = GetDefaultFontSpec(false);
     font.Size = size;
@@ -40,8 +40,6 @@ GStyledText Plain(const cppstring& text, const GFontSpec& font)
     return styled;
 }
 
-const GColor kRed = MakeColor(0xFFFF, 0, 0);
-const GColor kBlue = MakeColor(0, 0, 0xFFFF);
 
 bool IsRedInk(const Pixel& p) { return p.r > 150 && p.g < 110 && p.b < 110; }
 bool IsBlueInk(const Pixel& p) { return p.b > 150 && p.r < 110 && p.g < 110; }
@@ -68,7 +66,7 @@ const GRealRect kWholeCanvas = PxRect(0, 0, 400, 160);
 
 InkBox DrawStyled(ImageCanvas& canvas, const GStyledText& text, const GRealRect& rect = kWideRect)
 {
-    GXStTextPen pen(canvas.DC(), Font(12));
+    GXStTextPen pen(canvas.DC(), StyledFont(12));
     pen.OSDrawStyledTextInRect(text, rect, kWholeCanvas);
     return InkOf(canvas);
 }
@@ -78,7 +76,7 @@ InkBox DrawStyled(ImageCanvas& canvas, const GStyledText& text, const GRealRect&
 
 TEST(StyledText, SetTextAndFontLeavesOneRunOverTheWholeText)
 {
-    GFontSpec font = Font(18, kRed);
+    GFontSpec font = StyledFont(18, kRed);
     font.Name = L"";
     const GStyledText empty = Plain(L"", font);
     ASSERT_EQ(empty.m_runs.size(), 1u);
@@ -89,7 +87,7 @@ TEST(StyledText, SetTextAndFontLeavesOneRunOverTheWholeText)
     EXPECT_EQ(empty.m_runs[0].m_font.Color.red, 0xFFFF);
 
     GStyledText text = Styled(L"old", {GStyleRun(0, 1, font), GStyleRun(1, 3, font)});
-    text.SetTextAndFont(L"hello world", Font(9));
+    text.SetTextAndFont(L"hello world", StyledFont(9));
     ASSERT_EQ(text.m_runs.size(), 1u);
     EXPECT_EQ(text.m_runs[0].m_end, 11u);
     EXPECT_EQ(text.m_runs[0].m_font.Size, 9);
@@ -98,7 +96,7 @@ TEST(StyledText, SetTextAndFontLeavesOneRunOverTheWholeText)
 
 TEST(StyledText, EqualityComparesTextAndEveryRun)
 {
-    const GStyledText a = Styled(L"abcdef", {GStyleRun(0, 3, Font(12)), GStyleRun(3, 6, Font(12, kRed))});
+    const GStyledText a = Styled(L"abcdef", {GStyleRun(0, 3, StyledFont(12)), GStyleRun(3, 6, StyledFont(12, kRed))});
     GStyledText b = a;
     EXPECT_TRUE(a == b);
     b.m_runs[1].m_font.Color.blue = 1;
@@ -116,7 +114,7 @@ TEST(StyledText, EqualityComparesTextAndEveryRun)
 
 TEST(StyledText, LastRunStretchesToTheTextEnd)
 {
-    GStyledText text = Styled(L"twelve chars", {GStyleRun(0, 3, Font(12)), GStyleRun(3, 7, Font(12))});
+    GStyledText text = Styled(L"twelve chars", {GStyleRun(0, 3, StyledFont(12)), GStyleRun(3, 7, StyledFont(12))});
     text.ExtendLastRunToTextEnd();
     EXPECT_EQ(text.m_runs[1].m_end, 12u);
     EXPECT_EQ(text.m_runs[0].m_end, 3u);
@@ -146,7 +144,7 @@ TEST(StyledText, RunIndexAtOffsetFallsBackToTheLastRun)
         GStyledText text;
         text.m_text = L"0123456789";
         for (const auto& run : c.runs)
-            text.m_runs.emplace_back(run.first, run.second, Font(12));
+            text.m_runs.emplace_back(run.first, run.second, StyledFont(12));
         EXPECT_EQ(text.GetRunIndexAtOffset(c.offset), c.index) << c.offset;
     }
 }
@@ -230,16 +228,16 @@ TEST(StyleRunAttributes, EachRunBecomesSevenAttributesOverItsBytes)
 {
     // "x² + H₂O": the superscript two takes two bytes, the subscript two three.
     const cppstring text = L"x\u00b2 + H\u2082O";
-    GFontSpec a = Font(10);
+    GFontSpec a = StyledFont(10);
     a.Name = L"Alpha";
     a.Family = kFontFamilyMonospace;
     a.Styles[kFontStyleBold] = true;
-    GFontSpec b = Font(14, MakeColor(0xFFFF, 0x8000, 0));
+    GFontSpec b = StyledFont(14, MakeColor(0xFFFF, 0x8000, 0));
     b.Name = L"Beta";
     b.Family = kFontFamilyNone;
     b.Styles[kFontStyleItalic] = true;
     b.Styles[kFontStyleUnderline] = true;
-    GFontSpec c = Font(9, MakeColor(0x1234, 0x5678, 0x9ABC, 0x1000));
+    GFontSpec c = StyledFont(9, MakeColor(0x1234, 0x5678, 0x9ABC, 0x1000));
     c.Name = L"Gamma";
     c.Family = kFontFamilySerif;
     c.Styles[kFontStyleStrikethrough] = true;
@@ -287,7 +285,7 @@ TEST(StyleRunAttributes, TheFamilyCodeChoosesTheFallbackFamily)
     ImageCanvas canvas(10, 10);
     for (const auto& c : cases)
     {
-        GFontSpec font = Font(12);
+        GFontSpec font = StyledFont(12);
         font.Name = L"Name";
         font.Family = c.first;
         PangoLayout* layout = LayoutOf(canvas, Styled(L"abc", {GStyleRun(0, 3, font)}));
@@ -301,7 +299,7 @@ TEST(StyleRunAttributes, TheFamilyCodeChoosesTheFallbackFamily)
 TEST(StyledTextPen, RunsDrawInTheirOwnColours)
 {
     ImageCanvas canvas(400, 160);
-    DrawStyled(canvas, Styled(L"Red Blue", {GStyleRun(0, 4, Font(20, kRed)), GStyleRun(4, 8, Font(20, kBlue))}));
+    DrawStyled(canvas, Styled(L"Red Blue", {GStyleRun(0, 4, StyledFont(20, kRed)), GStyleRun(4, 8, StyledFont(20, kBlue))}));
     const InkBox red = BoxWhere(canvas, IsRedInk);
     const InkBox blue = BoxWhere(canvas, IsBlueInk);
     ASSERT_GE(red.right, 0);
@@ -315,7 +313,7 @@ TEST(StyledTextPen, SuperscriptAndSubscriptCharactersStayInTheirRuns)
     // "x²" red, " H₂O" blue: the red ink reaches the cap height only through "²".
     const cppstring text = L"x\u00b2 H\u2082O";
     ImageCanvas canvas(400, 160);
-    DrawStyled(canvas, Styled(text, {GStyleRun(0, 2, Font(30, kRed)), GStyleRun(2, 6, Font(30, kBlue))}));
+    DrawStyled(canvas, Styled(text, {GStyleRun(0, 2, StyledFont(30, kRed)), GStyleRun(2, 6, StyledFont(30, kBlue))}));
     const InkBox red = BoxWhere(canvas, IsRedInk);
     const InkBox blue = BoxWhere(canvas, IsBlueInk);
     ASSERT_GE(red.right, 0);
@@ -327,7 +325,7 @@ TEST(StyledTextPen, SuperscriptAndSubscriptCharactersStayInTheirRuns)
     // "²" alone in red: small, raised, after the "x".
     canvas.Clear();
     const InkBox all = DrawStyled(
-        canvas, Styled(text, {GStyleRun(0, 1, Font(30)), GStyleRun(1, 2, Font(30, kRed)), GStyleRun(2, 6, Font(30))}));
+        canvas, Styled(text, {GStyleRun(0, 1, StyledFont(30)), GStyleRun(1, 2, StyledFont(30, kRed)), GStyleRun(2, 6, StyledFont(30))}));
     const InkBox superscript = BoxWhere(canvas, IsRedInk);
     EXPECT_LT(superscript.bottom, all.bottom - 5);
     EXPECT_GT(superscript.left, all.left + 5);
@@ -335,7 +333,7 @@ TEST(StyledTextPen, SuperscriptAndSubscriptCharactersStayInTheirRuns)
 
     // "₂" alone in red: small, low, between "H" and "O".
     canvas.Clear();
-    DrawStyled(canvas, Styled(text, {GStyleRun(0, 4, Font(30)), GStyleRun(4, 5, Font(30, kRed)), GStyleRun(5, 6, Font(30))}));
+    DrawStyled(canvas, Styled(text, {GStyleRun(0, 4, StyledFont(30)), GStyleRun(4, 5, StyledFont(30, kRed)), GStyleRun(5, 6, StyledFont(30))}));
     const InkBox subscript = BoxWhere(canvas, IsRedInk);
     EXPECT_GT(subscript.top, all.top + 5);
     EXPECT_GT(subscript.left, (all.left + all.right) / 2);
@@ -345,14 +343,14 @@ TEST(StyledTextPen, SuperscriptAndSubscriptCharactersStayInTheirRuns)
 TEST(StyledTextPen, BoldSizeItalicUnderlineAndStrikethroughShow)
 {
     ImageCanvas canvas(400, 160);
-    GXStTextPen pen(canvas.DC(), Font(12));
+    GXStTextPen pen(canvas.DC(), StyledFont(12));
     const GRealRect rect = kWideRect;
     auto extent = [&](const GFontSpec& font) { return pen.OSGetStyledTextExtent(Plain(L"Some text", font), rect); };
 
-    GFontSpec bold = Font(20);
+    GFontSpec bold = StyledFont(20);
     bold.Styles[kFontStyleBold] = true;
-    EXPECT_GT(extent(bold).x, extent(Font(20)).x * 1.05);
-    const double ratio = extent(Font(24)).y / extent(Font(12)).y;
+    EXPECT_GT(extent(bold).x, extent(StyledFont(20)).x * 1.05);
+    const double ratio = extent(StyledFont(24)).y / extent(StyledFont(12)).y;
     EXPECT_NEAR(ratio, 2.0, 0.3);
 
     // Vertical strokes only: "llll".
@@ -367,21 +365,21 @@ TEST(StyledTextPen, BoldSizeItalicUnderlineAndStrikethroughShow)
                 return x;
         return -1;
     };
-    const int plain = draw(Font(30));
+    const int plain = draw(StyledFont(30));
     const InkBox plainBox = InkOf(canvas);
     EXPECT_NEAR(leftmostInk(plainBox.top + 2), leftmostInk(plainBox.bottom - 2), 1);
 
-    GFontSpec underline = Font(30);
+    GFontSpec underline = StyledFont(30);
     underline.Styles[kFontStyleUnderline] = true;
     EXPECT_GT(draw(underline), plain + 20);
     EXPECT_GT(InkOf(canvas).bottom, plainBox.bottom + 1);
 
-    GFontSpec strike = Font(30);
+    GFontSpec strike = StyledFont(30);
     strike.Styles[kFontStyleStrikethrough] = true;
     EXPECT_GT(draw(strike), plain + 20);
     EXPECT_EQ(InkOf(canvas).bottom, plainBox.bottom);
 
-    GFontSpec italic = Font(30);
+    GFontSpec italic = StyledFont(30);
     italic.Styles[kFontStyleItalic] = true;
     draw(italic);
     const InkBox italicBox = InkOf(canvas);
@@ -392,10 +390,10 @@ TEST(StyledTextPen, EachLineTakesTheJustificationOfItsFirstCharactersRun)
 {
     // At 20 points "AAAA BBBB" wraps after the space in a 100-pixel rectangle.
     const GRealRect narrow = PxRect(10, 10, 110, 150);
-    GFontSpec left = Font(20);
-    GFontSpec right = Font(20);
+    GFontSpec left = StyledFont(20);
+    GFontSpec right = StyledFont(20);
     right.Justification = kJustifyRight;
-    GFontSpec centre = Font(20);
+    GFontSpec centre = StyledFont(20);
     centre.Justification = kJustifyCenter;
 
     ImageCanvas canvas(400, 160);
@@ -428,8 +426,8 @@ TEST(StyledTextPen, EachLineTakesTheJustificationOfItsFirstCharactersRun)
 
 TEST(StyledTextPen, LinesStartAtTheTopWhateverTheVerticalJustification)
 {
-    GFontSpec top = Font(20);
-    GFontSpec bottom = Font(20);
+    GFontSpec top = StyledFont(20);
+    GFontSpec bottom = StyledFont(20);
     bottom.VerticalJustification = 2;
     ImageCanvas a(400, 160);
     DrawStyled(a, Plain(L"Text", top));
@@ -442,8 +440,8 @@ TEST(StyledTextPen, LinesStartAtTheTopWhateverTheVerticalJustification)
 TEST(StyledTextPen, TextOutsideTheClipIsNotDrawn)
 {
     ImageCanvas canvas(400, 160);
-    GXStTextPen pen(canvas.DC(), Font(12));
-    pen.OSDrawStyledTextInRect(Plain(L"A long line of text", Font(20)), kWideRect, PxRect(0, 0, 60, 160));
+    GXStTextPen pen(canvas.DC(), StyledFont(12));
+    pen.OSDrawStyledTextInRect(Plain(L"A long line of text", StyledFont(20)), kWideRect, PxRect(0, 0, 60, 160));
     const InkBox box = InkOf(canvas);
     EXPECT_GT(canvas.CountInk(), 0);
     EXPECT_LE(box.right, 59);
@@ -452,11 +450,11 @@ TEST(StyledTextPen, TextOutsideTheClipIsNotDrawn)
 TEST(StyledTextPen, TheLayoutRectangleMovesByTheLogicalOffset)
 {
     ImageCanvas canvas(400, 160);
-    const GStyledText text = Plain(L"Moved", Font(20));
+    const GStyledText text = Plain(L"Moved", StyledFont(20));
     const InkBox plain = DrawStyled(canvas, text);
     canvas.Clear();
     canvas.Context().LogicalOffset = PxPoint(30, 25);
-    GXStTextPen pen(canvas.DC(), Font(12));
+    GXStTextPen pen(canvas.DC(), StyledFont(12));
     pen.OSDrawStyledTextInRect(text, kWideRect, PxRect(-30, -25, 370, 135));
     EXPECT_EQ(InkOf(canvas), (InkBox{plain.left + 30, plain.top + 25, plain.right + 30, plain.bottom + 25}));
 }
@@ -464,15 +462,15 @@ TEST(StyledTextPen, TheLayoutRectangleMovesByTheLogicalOffset)
 TEST(StyledTextPen, ExtentWrapsAtTheRectangleWidth)
 {
     ImageCanvas canvas(400, 160);
-    GXStTextPen pen(canvas.DC(), Font(12));
-    const GStyledText text = Plain(L"AAAA BBBB", Font(20));
+    GXStTextPen pen(canvas.DC(), StyledFont(12));
+    const GStyledText text = Plain(L"AAAA BBBB", StyledFont(20));
     const GRealPoint wide = pen.OSGetStyledTextExtent(text, kWideRect);
     const GRealPoint narrow = pen.OSGetStyledTextExtent(text, PxRect(10, 10, 110, 150));
     EXPECT_GT(wide.x, Px(100));
     EXPECT_LE(narrow.x, Px(100));
     EXPECT_NEAR(narrow.y, 2.0 * wide.y, Px(1));
     // A long word breaks between characters.
-    const GRealPoint word = pen.OSGetStyledTextExtent(Plain(L"ABCDEFGHIJKLMNOP", Font(20)), PxRect(0, 0, 60, 100));
+    const GRealPoint word = pen.OSGetStyledTextExtent(Plain(L"ABCDEFGHIJKLMNOP", StyledFont(20)), PxRect(0, 0, 60, 100));
     EXPECT_LE(word.x, Px(60));
     EXPECT_GT(word.y, 2.5 * wide.y);
     // Nothing was drawn.
@@ -481,7 +479,7 @@ TEST(StyledTextPen, ExtentWrapsAtTheRectangleWidth)
 
 TEST(StyledTextPen, ATextWithoutRunsUsesThePensFont)
 {
-    const GFontSpec green = Font(20, MakeColor(0, 0x8000, 0));
+    const GFontSpec green = StyledFont(20, MakeColor(0, 0x8000, 0));
     GStyledText bare;
     bare.m_text = L"No runs";
     ImageCanvas a(400, 160);
@@ -494,7 +492,7 @@ TEST(StyledTextPen, ATextWithoutRunsUsesThePensFont)
     ImageCanvas b(400, 160);
     GRealPoint runExtent;
     {
-        GXStTextPen pen(b.DC(), Font(12));
+        GXStTextPen pen(b.DC(), StyledFont(12));
         pen.OSDrawStyledTextInRect(Plain(L"No runs", green), kWideRect, kWholeCanvas);
         runExtent = pen.OSGetStyledTextExtent(Plain(L"No runs", green), kWideRect);
     }

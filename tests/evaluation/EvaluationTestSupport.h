@@ -21,10 +21,9 @@
 #include "GUtils.h"
 #include "KelmoraTestSupport.h"
 #include "BuiltinTestSupport.h"
+#include "GNumberConstants.h"
 
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
 const double kInf = std::numeric_limits<double>::infinity();
-const double kPi = 3.141592653589793;
 
 struct TreeDeleter
 {

@@ -17,7 +17,6 @@
 
 namespace
 {
-cppstring Wide(const std::string& path) { return ConvertUTF8ToWide(path); }
 
 bool Exists(const std::string& path)
 {

@@ -17,7 +17,6 @@
 
 namespace
 {
-cppstring S(const wchar_t* key) { return GetStringByKey(key); }
 
 class Commands : public AutoSaveTest
 {

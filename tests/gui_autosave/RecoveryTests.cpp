@@ -22,7 +22,6 @@ extern char** environ;
 
 namespace
 {
-cppstring S(const wchar_t* key) { return GetStringByKey(key); }
 
 class Recovery : public AutoSaveTest
 {

@@ -32,7 +32,6 @@ namespace
 constexpr int kYes = -8;
 constexpr int kNo = -9;
 
-cppstring S(const wchar_t* key) { return GetStringByKey(key); }
 cppstring Sub(const wchar_t* key, const wchar_t* subKey, const cppstring& value)
 {
     return ReplaceAll(S(key), S(subKey), value);

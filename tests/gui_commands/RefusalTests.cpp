@@ -5,7 +5,6 @@
 
 namespace
 {
-constexpr int kOK = -5;
 
 class Refusals : public CommandsTest
 {

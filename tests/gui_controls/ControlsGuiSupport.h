@@ -25,6 +25,11 @@
 #include "GXMouseEvent.h"
 #include "KelmoraTestSupport.h"
 
+// Key values the tests press.
+inline constexpr guint kKeyUp = 0xFF52, kKeyDown = 0xFF54, kKeyEscape = 0xFF1B, kKeyReturn = 0xFF0D,
+                       kKeyPadEnter = 0xFF8D, kKeyTab = 0xFF09, kKeyLeftTab = 0xFE20, kKeyLeft = 0xFF51,
+                       kKeyRight = 0xFF53, kKeyHome = 0xFF50, kKeyEnd = 0xFF57;
+
 class LXPage;
 
 // The vertical decoration offset of the suite's settings.

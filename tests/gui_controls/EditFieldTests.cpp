@@ -18,9 +18,6 @@
 
 namespace
 {
-constexpr guint kKeyUp = 0xFF52, kKeyDown = 0xFF54, kKeyEscape = 0xFF1B, kKeyReturn = 0xFF0D,
-                kKeyPadEnter = 0xFF8D, kKeyTab = 0xFF09, kKeyLeftTab = 0xFE20, kKeyLeft = 0xFF51,
-                kKeyRight = 0xFF53, kKeyHome = 0xFF50, kKeyEnd = 0xFF57;
 
 // Main window at (100, 80) with the canvas at its top-left; the page shows
 // 72 pixels per inch; the owner's bounds start one inch right and down.

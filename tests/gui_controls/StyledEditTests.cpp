@@ -23,7 +23,6 @@
 
 namespace
 {
-constexpr guint kKeyReturn = 0xFF0D, kKeyLeft = 0xFF51, kKeyEnd = 0xFF57;
 
 GFontSpec Font(const wchar_t* name, int32_t family, int32_t size)
 {

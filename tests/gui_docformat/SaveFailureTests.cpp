@@ -7,8 +7,6 @@
 
 namespace
 {
-constexpr int kOK = -5;
-constexpr int kCancel = -6;
 
 class SaveFailure : public DocFormatTest
 {

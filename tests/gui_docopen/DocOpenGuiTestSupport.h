@@ -29,8 +29,6 @@
 // Toolkit responses the scripts use.
 constexpr int kYes = -8;
 constexpr int kNo = -9;
-constexpr int kOK = -5;
-constexpr int kCancel = -6;
 
 // The shipped support files in a top-level folder of the test's own.
 class OwnTopLevelFolder

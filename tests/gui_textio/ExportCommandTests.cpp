@@ -9,7 +9,6 @@
 
 namespace
 {
-constexpr int kCancel = -6;
 
 class ExportCommand : public TextIOTest
 {

@@ -10,8 +10,6 @@
 
 namespace
 {
-constexpr int kOK = -5;
-constexpr int kCancel = -6;
 
 // The chooser ends with the given path; every dialog is answered by script.
 class ScriptedImport

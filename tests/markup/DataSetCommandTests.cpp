@@ -10,8 +10,6 @@
 
 namespace
 {
-constexpr int kOK = -5;
-constexpr int kCancel = -6;
 
 class DataSetCommands : public MarkupTest
 {

@@ -27,8 +27,8 @@
 #include "GTextUtils.h"
 #include "GTreeNode.h"
 #include "KelmoraTestSupport.h"
+#include "GNumberConstants.h"
 
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
 const double kInf = std::numeric_limits<double>::infinity();
 
 struct TreeDeleter
@@ -36,8 +36,6 @@ struct TreeDeleter
     void operator()(GTreeNode* node) const { DeleteTree(node); }
 };
 typedef std::unique_ptr<GTreeNode, TreeDeleter> TreePtr;
-
-inline cppstring S(const wchar_t* key) { return GetStringByKey(key); }
 
 // The shipped strings, an application object with a document, and one data
 // set for the models.

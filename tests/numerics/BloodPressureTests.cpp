@@ -15,8 +15,6 @@
 
 namespace
 {
-const double N = NAN;
-const double kPi = 3.141592653589793;
 
 // A cuff pumped to 180 in 4 s and let down by 3 per second, sampled 100
 // times a second; the pulse (1.2 beats a second) adds bumps whose height

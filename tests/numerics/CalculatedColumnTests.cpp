@@ -14,7 +14,6 @@
 
 namespace
 {
-const double N = NAN;
 
 class CalculatedColumns : public BuiltinTest
 {

@@ -9,9 +9,7 @@
 
 namespace
 {
-const double N = NAN;
 const double Inf = INFINITY;
-const double kPi = 3.141592653589793;
 
 class ColumnFunctions : public BuiltinTest
 {

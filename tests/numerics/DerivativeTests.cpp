@@ -12,7 +12,6 @@
 
 namespace
 {
-const double N = NAN;
 
 std::vector<double> Range(size_t n, double step = 1.0, double start = 0.0)
 {

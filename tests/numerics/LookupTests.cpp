@@ -13,7 +13,6 @@
 
 namespace
 {
-const double N = NAN;
 
 class Lookups : public BuiltinTest
 {

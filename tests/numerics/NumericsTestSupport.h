@@ -11,6 +11,10 @@
 
 #include "GTreeNode.h"
 #include "KelmoraTestSupport.h"
+#include "GNumberConstants.h"
+
+// A missing value in the tables of cases.
+inline const double N = NAN;
 
 class NumericsEnvironment : public testing::Environment
 {

@@ -13,8 +13,6 @@
 
 namespace
 {
-const double N = NAN;
-const double kPi = 3.141592653589793;
 
 class Rates : public BuiltinTest
 {

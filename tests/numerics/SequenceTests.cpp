@@ -12,7 +12,6 @@
 
 namespace
 {
-const double N = NAN;
 
 // Draws from the list in turn while it lives.
 class ScriptedRandom

@@ -11,7 +11,6 @@
 
 namespace
 {
-const double N = NAN;
 const double Inf = INFINITY;
 
 class Statistics : public BuiltinTest

@@ -21,7 +21,6 @@
 namespace
 {
 std::string Narrow(const cppstring& text) { return ConvertWideToUTF8(text); }
-cppstring Wide(const std::string& text) { return ConvertUTF8ToWide(text); }
 
 std::string RectText(const GIntRect& r)
 {

@@ -28,8 +28,8 @@
 #include "KelmoraTestSupport.h"
 #include "RealsTestSupport.h"
 #include "RecorderTestSupport.h"
+#include "GNumberConstants.h"
 
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // Holds the replay window and hands it every message, as the main window
 // does with the replay family; notes what it is sent.

@@ -30,8 +30,8 @@
 #include "GUIGraphHistogram.h"
 #include "KelmoraTestSupport.h"
 #include "RealsTestSupport.h"
+#include "GNumberConstants.h"
 
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // A source of the server that records the messages offered to the sources.
 class RecordingSource : public GDataSource

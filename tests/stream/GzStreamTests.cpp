@@ -12,7 +12,6 @@
 
 namespace
 {
-cppstring Wide(const std::string& path) { return ConvertUTF8ToWide(path); }
 
 std::string SomeBytes(size_t n)
 {

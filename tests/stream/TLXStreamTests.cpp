@@ -11,7 +11,6 @@
 
 namespace
 {
-cppstring Wide(const std::string& path) { return ConvertUTF8ToWide(path); }
 
 const std::ios_base::openmode kOut = std::ios_base::out;
 const std::ios_base::openmode kIn = std::ios_base::in | std::ios_base::binary;

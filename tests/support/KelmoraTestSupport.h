@@ -10,10 +10,20 @@
 
 #include "cppstring.h"
 #include "GHooks.h"
+#include "GStringTable.h"
+#include "GTextUtils.h"
+
+// The answers of a dialog: OK and Cancel.
+constexpr int kOK = -5;
+constexpr int kCancel = -6;
 
 class GApplicationBrain;
 class GColumn;
 class GDataSet;
+
+// The shipped text of a key; a UTF-8 text as a wide one.
+inline cppstring S(const wchar_t* key) { return GetStringByKey(key); }
+inline cppstring Wide(const std::string& text) { return ConvertUTF8ToWide(text); }
 
 // Failure messages show texts as UTF-8.
 void PrintTo(const cppstring& text, std::ostream* out);

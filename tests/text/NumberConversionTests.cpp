@@ -21,10 +21,10 @@
 #include "GStringTable.h"
 #include "GTextUtils.h"
 #include "KelmoraTestSupport.h"
+#include "GNumberConstants.h"
 
 namespace
 {
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
 const double kInf = std::numeric_limits<double>::infinity();
 
 // Strings from the shipped files and an application object.

@@ -25,6 +25,7 @@
 #include "GTextUtils.h"
 #include "KelmoraTestSupport.h"
 #include "RealsTestSupport.h"
+#include "GNumberConstants.h"
 
 // A cell as the tests compare it: a number, or a text.
 struct CellValue
@@ -162,4 +163,3 @@ protected:
     int32_t fFormat = -1;
 };
 
-const double kNaN = std::numeric_limits<double>::quiet_NaN();

@@ -14,10 +14,10 @@
 #include "GTrace.h"
 #include "GUtils.h"
 #include "KelmoraTestSupport.h"
+#include "GNumberConstants.h"
 
 namespace
 {
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
 const double kInf = std::numeric_limits<double>::infinity();
 }
 

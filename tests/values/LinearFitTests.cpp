@@ -6,10 +6,10 @@
 #include "GUtils.h"
 #include "KelmoraTestSupport.h"
 #include "NistData.h"
+#include "GNumberConstants.h"
 
 namespace
 {
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 struct FitResult
 {

@@ -1,0 +1,1 @@
+// Compiles the portable suites' precompiled header.

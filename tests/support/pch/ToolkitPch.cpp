@@ -1,0 +1,1 @@
+// Compiles the display suites' precompiled header.

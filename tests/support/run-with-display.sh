@@ -1,0 +1,27 @@
+#!/bin/sh
+# Runs a command with an X server of its own: Xvfb on a display it picks
+# itself, so that display suites can run side by side.
+set -u
+work=$(mktemp -d) || exit 1
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/log" &
+server=$!
+tries=0
+while [ ! -s "$work/display" ]; do
+  if ! kill -0 "$server" 2>/dev/null || [ "$tries" -ge 600 ]; then
+    echo "The X server did not start:" >&2
+    cat "$work/log" >&2
+    kill "$server" 2>/dev/null
+    rm -rf "$work"
+    exit 1
+  fi
+  tries=$((tries + 1))
+  sleep 0.05
+done
+DISPLAY=":$(head -n 1 "$work/display")"
+export DISPLAY
+"$@"
+status=$?
+kill "$server" 2>/dev/null
+wait "$server" 2>/dev/null
+rm -rf "$work"
+exit "$status"

@@ -10,8 +10,10 @@
 
 #include <algorithm>
 #include <climits>
+#include <exception>
 #include <istream>
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include "GAssert.h"
@@ -19,6 +21,7 @@
 #include "GDataWorld.h"
 #include "GDocument.h"
 #include "GFileRef.h"
+#include "GHooks.h"
 #include "GMessageBox.h"
 #include "GMessages.h"
 #include "GMessenger.h"
@@ -80,6 +83,106 @@ public:
 
 cppstring CellsPath(const cppstring& documentPath) { return documentPath + L".bin"; }
 
+// --- The mark of one auto-save ------------------------------------------------------
+//
+// The document and its cells file are put in place one after the other: a
+// process that ends in between leaves a document beside the cells of another
+// auto-save, or none.  Each auto-save therefore writes a mark of its own into
+// both: appended to the document's identity (FileIDString, which the reader
+// takes back) and at the head of the cells file, as a record with an empty
+// name, which no column has.  A recovery takes the cells only when the marks
+// are the same.  The mark is made of plain letters, digits and "-", which the
+// document stream keeps as they are.
+
+const wchar_t kAutoSaveMarkStart[] = L"#autosave-";
+// No identity read from a file is near this long; a longer head is damage.
+constexpr size_t kLongestCellsMark = 65536;
+
+cppstring MakeAutoSaveMark()
+{
+    static uint32_t count = 0;
+    ++count;
+    return kAutoSaveMarkStart + std::to_wstring(GetClockMicroseconds()) + L"-" + std::to_wstring(count) + L"-" +
+           std::to_wstring(GetRandomNumber());
+}
+
+// The mark an auto-save added to the identity; empty when there is none.
+cppstring AutoSaveMarkOf(const cppstring& identity)
+{
+    const size_t at = identity.rfind(kAutoSaveMarkStart);
+    return at == cppstring::npos ? cppstring() : identity.substr(at);
+}
+
+// The identity without the mark an auto-save added to it.
+cppstring WithoutAutoSaveMark(const cppstring& identity)
+{
+    return identity.substr(0, identity.size() - AutoSaveMarkOf(identity).size());
+}
+
+bool WriteCellsMark(std::ostream& out, const cppstring& mark)
+{
+    std::vector<uint32_t> units;
+    units.reserve(mark.size() + 2);
+    units.push_back(0);
+    for (wchar_t c : mark)
+        units.push_back(uint32_t(c));
+    units.push_back(0);
+    out.write(reinterpret_cast<const char*>(units.data()), std::streamsize(units.size() * sizeof(uint32_t)));
+    return bool(out);
+}
+
+// The mark at the head of a cells file; false when the file has none.
+bool ReadCellsMark(std::istream& in, cppstring* mark)
+{
+    uint32_t unit = 1;
+    in.read(reinterpret_cast<char*>(&unit), sizeof unit);
+    if (in.gcount() != std::streamsize(sizeof unit) || unit != 0)
+        return false;
+    mark->clear();
+    for (;;)
+    {
+        in.read(reinterpret_cast<char*>(&unit), sizeof unit);
+        if (in.gcount() != std::streamsize(sizeof unit) || mark->size() > kLongestCellsMark)
+            return false;
+        if (unit == 0)
+            return true;
+        mark->push_back(wchar_t(unit));
+    }
+}
+
+// Whether the data world has cells that the cells file keeps.
+bool HasCellsToKeep(GDataWorld* world)
+{
+    for (uint32_t id : world->GetColumnIDs())
+    {
+        const GColumn* column = world->GetColumn(id);
+        if (column != nullptr && column->GetCellCount() > 0 && !column->IsCalculatedColumn() &&
+            !column->IsFFTColumn() && !column->IsHistogramColumn())
+            return true;
+    }
+    return false;
+}
+
+// The cells file of an auto-save: its mark, then the cells.  A document with
+// no cells to keep has a file with the mark alone, so that a missing file
+// always means cells that were not saved.
+bool WriteCellsFile(std::ostream& out, GDataWorld* world, const cppstring& mark)
+{
+    try
+    {
+        if (!WriteCellsMark(out, mark))
+            return false;
+        if (!HasCellsToKeep(world))
+            return bool(out);
+        return world->SaveColumnsAsBinaryData(out);
+    }
+    catch (const std::exception&)
+    {
+        // Out of memory, for one: no cells file rather than a part of one.
+        return false;
+    }
+}
+
 bool Exists(const cppstring& path) { return OSGetFileIdentity(path, nullptr); }
 
 bool IsLink(const cppstring& path) { return GFileRef(path, 0).OSIsSymbolicLink(); }
@@ -130,22 +233,25 @@ bool DeleteExtraTemporaryFile(const cppstring& path)
 class StDocumentFileSwap
 {
 public:
-    StDocumentFileSwap(GDocument* document, const GFileRef& file)
+    StDocumentFileSwap(GDocument* document, const GFileRef& file, const cppstring& mark)
         : fDocument(document),
           fFileRef(document->FileRef),
           fFileName(document->FileName),
+          fIdentity(document->FileIDString),
           fStationery(document->Stationery),
           fModified(document->Modified)
     {
         document->FileName = file.GetPath();
         document->OSDocumentNameChanged();
         document->FileRef = file;
+        document->FileIDString = fIdentity + mark;
     }
     ~StDocumentFileSwap()
     {
         fDocument->FileRef = fFileRef;
         fDocument->FileName = fFileName;
         fDocument->OSDocumentNameChanged();
+        fDocument->FileIDString = fIdentity;
         fDocument->Stationery = fStationery;
         // An auto-save never counts as saving the user's document.
         fDocument->SetModified(fModified);
@@ -157,6 +263,7 @@ private:
     GDocument* fDocument;
     GFileRef fFileRef;
     cppstring fFileName;
+    cppstring fIdentity;
     bool fStationery;
     bool fModified;
 };
@@ -279,8 +386,9 @@ void GApplicationBrain::DoAutoSaveToFile()
     if (!hadFile && OSWriteOwnFileReplacing(path, [](std::ostream&) { return true; }, &before))
         hadFile = placeholder = true;
 
+    const cppstring mark = MakeAutoSaveMark();
     {
-        StDocumentFileSwap swap(document, fAutoSaveFileRef);
+        StDocumentFileSwap swap(document, fAutoSaveFileRef, mark);
         cppstring displayName = fAutoSaveFileRef.GetFileName();
         document->DoSaveCurrentFile(1, false, nullptr, displayName, true, false);
     }
@@ -299,7 +407,7 @@ void GApplicationBrain::DoAutoSaveToFile()
         const bool cellsWritten =
             world != nullptr &&
             OSWriteOwnFileReplacing(
-                cellsPath, [world](std::ostream& out) { return world->SaveColumnsAsBinaryData(out); }, &cells);
+                cellsPath, [&](std::ostream& out) { return WriteCellsFile(out, world, mark); }, &cells);
         if (cellsWritten)
             NoteMadeFile(cellsPath, cells);
         else
@@ -359,9 +467,20 @@ void GApplicationBrain::HandleAutoSaveFileOnInit()
         // A file that could not be opened stays for another try.
         if (!recovered)
             return;
+        // Only the cells written with this very document are taken.
+        const cppstring documentMark = AutoSaveMarkOf(document->FileIDString);
+        document->FileIDString = WithoutAutoSaveMark(document->FileIDString);
         GDataWorld* world = GetDataWorld();
-        if (world != nullptr &&
-            OSReadOwnFile(CellsPath(path), [world](std::istream& in) { world->ReadColumnsFromBinaryData(in); }))
+        bool cellsTaken = false;
+        const bool cellsFileRead =
+            world != nullptr && OSReadOwnFile(CellsPath(path), [&](std::istream& in) {
+                cppstring cellsMark;
+                if (documentMark.empty() || !ReadCellsMark(in, &cellsMark) || cellsMark != documentMark)
+                    return;
+                cellsTaken = true;
+                world->ReadColumnsFromBinaryData(in);
+            });
+        if (cellsTaken)
         {
             // What was computed from the columns is computed again.
             for (uint32_t id : world->GetAllColumnObjectIDs())
@@ -381,6 +500,14 @@ void GApplicationBrain::HandleAutoSaveFileOnInit()
         document->SetModified(true);
         document->OSUpdateUserFileNameDisplay();
         MessageToAppBrain(kMsgAutoSaveDone, &fExtraTemporaryFiles);
+        if (!cellsTaken)
+        {
+            MessageBox(GetStringByKey(L"IDSX_RECOVERED_DATA_INCOMPLETE"));
+            // Cells of another auto-save are not thrown away: the files stay
+            // until the next document replaces this one, or the next start.
+            if (cellsFileRead)
+                return;
+        }
     }
     else if (answer != kRecoverDelete)
         // Closed without an answer: nothing is lost; the question comes again

@@ -1,6 +1,7 @@
 #include "GCalcColumnSource.h"
 
 #include <algorithm>
+#include <cmath>
 #include <sstream>
 #include <unordered_set>
 
@@ -121,6 +122,47 @@ int32_t RowReach(const GTreeNode* node, uint32_t* longest)
 void EvaluateInto(const GTreeNode* tree, const std::vector<GColumnInput>& inputs, GTreeValue* result)
 {
     EvaluateTree(tree, inputs, result);
+}
+
+// The functions over neighbouring rows that close up the rows where an
+// argument holds no finite number: each such row moves the neighbours of the
+// rows around it, however far.
+bool ClosesUpRows(int32_t type)
+{
+    switch (type)
+    {
+    case kNodeSmoothSG:
+    case kNodeDerivative:
+    case kNodeSecondDerivative:
+    case kNodeDerivativeTimeShift:
+    case kNodeSecondDerivativeTimeShift:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Whether every column argument of those functions in the tree holds only
+// finite numbers over the inputs.
+bool RowsStayInPlace(const GTreeNode* node, const std::vector<GColumnInput>& inputs)
+{
+    if (node == nullptr)
+        return true;
+    for (const GTreeNode* child : node->children)
+    {
+        if (ClosesUpRows(node->type))
+        {
+            GTreeValue argument;
+            EvaluateInto(child, inputs, &argument);
+            if (!argument.scalar)
+                for (double value : argument.values)
+                    if (!std::isfinite(value))
+                        return false;
+        }
+        if (!RowsStayInPlace(child, inputs))
+            return false;
+    }
+    return true;
 }
 
 // Texts that could end the element or read as an escape are stored escaped.
@@ -443,10 +485,13 @@ bool GCalcColumnSource::UpdateAppendedRows(GColumn* output, const AppendedRowsRe
         // moves their neighbours: the slice must have none.
         if (reach > 0)
             for (double value : input.values)
-                if (value != value)
+                if (!std::isfinite(value))
                     return false;
         inputs.push_back(std::move(input));
     }
+    // Nor may the values made inside the tree for such a function.
+    if (reach > 0 && !RowsStayInPlace(fTree, inputs))
+        return false;
     GTreeValue result;
     EvaluateInto(fTree, inputs, &result);
     if (result.scalar || result.text || result.values.size() != size_t(rows - sliceStart))

@@ -118,6 +118,9 @@ void ReplaceCharacterEscapesWithCharacters(cppstring& text)
                 return;
 
         uint16_t code = ParseCharacterEscapeCode(candidate);
+        // A lone surrogate is no character: it would become invalid UTF-8.
+        if (code >= 0xD800 && code <= 0xDFFF)
+            code = 0xFFFD;
         if (code != 0)
             text.replace(begin, semicolon - begin + 1, 1, wchar_t(code));
         else

@@ -15,7 +15,8 @@ void ReplaceCharactersWithCharacterEscapes(cppstring& text, bool angleBrackets =
 cppstring EscapeCharacters(const cppstring& text, bool angleBrackets = true);
 
 // Replaces escapes by their characters.  An escape whose code reads as 0 stays
-// and is traced; a candidate holding white space ends the decoding.
+// and is traced; a surrogate code becomes U+FFFD; a candidate holding white
+// space ends the decoding.
 void ReplaceCharacterEscapesWithCharacters(cppstring& text);
 cppstring UnescapeCharacters(const cppstring& text);
 

@@ -7,7 +7,9 @@
 #include "GColumn.h"
 #include "GNumberConstants.h"
 
+#include <charconv>
 #include <cmath>
+#include <cwchar>
 #include <limits>
 #include <locale>
 #include <sstream>
@@ -32,22 +34,40 @@ namespace
 class RealWriter
 {
 public:
-    explicit RealWriter(const std::wostream* target)
+    explicit RealWriter(const std::wostream* target) : fPrecision(target->precision() < 0 ? 6 : target->precision())
     {
-        fOut.imbue(std::locale::classic());
-        fOut.precision(target->precision());
+    }
+    // The text of the value appended to the line.
+    void Append(double value, std::wstring& line)
+    {
+        // As the stream writes it ("%.*g" in the classic locale).
+        char digits[96];
+        if (fPrecision <= 40)
+        {
+            const std::to_chars_result result =
+                std::to_chars(digits, digits + sizeof digits, value, std::chars_format::general, int(fPrecision));
+            if (result.ec == std::errc())
+            {
+                for (const char* c = digits; c < result.ptr; ++c)
+                    line.push_back(wchar_t(*c));
+                return;
+            }
+        }
+        std::wostringstream out;
+        out.imbue(std::locale::classic());
+        out.precision(fPrecision);
+        out << value;
+        line += out.str();
     }
     const std::wstring& Text(double value)
     {
-        fOut.str(std::wstring());
-        fOut.clear();
-        fOut << value;
-        fText = fOut.str();
+        fText.clear();
+        Append(value, fText);
         return fText;
     }
 
 private:
-    std::wostringstream fOut;
+    std::streamsize fPrecision;
     std::wstring fText;
 };
 
@@ -106,37 +126,46 @@ cppstring TextPayload(const cppstring& text)
     return payload;
 }
 
-cppstring TextFromPayload(const cppstring& payload)
+cppstring TextFromPayload(const wchar_t* payload, size_t length)
 {
-    return payload.find(L"&#") == cppstring::npos ? payload : UnescapeCharacters(payload);
+    cppstring text(payload, length);
+    return text.find(L"&#") == cppstring::npos ? text : UnescapeCharacters(text);
 }
 
-// An integer at the position (blanks before it passed over); false when
-// there is none or it does not fit 32 bits.
-bool ReadLineInteger(const cppstring& line, size_t* pos, int32_t* out)
+bool IsLineBlank(wchar_t c) { return c == L' ' || c == L'\t'; }
+
+// An integer at the position, blanks before it passed over, read as a
+// stream reads one: false when there is none, or when it does not fit 32
+// bits (its digits are then passed over all the same).
+bool ReadLineInteger(const wchar_t* line, size_t length, size_t* pos, int32_t* out)
 {
     size_t i = *pos;
-    while (i < line.size() && (line[i] == L' ' || line[i] == L'\t'))
+    while (i < length && IsLineBlank(line[i]))
         ++i;
     bool negative = false;
-    if (i < line.size() && (line[i] == L'-' || line[i] == L'+'))
+    if (i < length && (line[i] == L'-' || line[i] == L'+'))
     {
         negative = line[i] == L'-';
         ++i;
     }
     const size_t digitsStart = i;
     int64_t value = 0;
-    while (i < line.size() && line[i] >= L'0' && line[i] <= L'9')
+    bool fits = true;
+    while (i < length && line[i] >= L'0' && line[i] <= L'9')
     {
-        value = value * 10 + (line[i] - L'0');
-        if (value > 0x7FFFFFFFll)
-            return false;
+        if (fits)
+        {
+            value = value * 10 + (line[i] - L'0');
+            fits = value <= 0x7FFFFFFFll;
+        }
         ++i;
     }
     if (i == digitsStart)
         return false;
-    *out = int32_t(negative ? -value : value);
     *pos = i;
+    if (!fits)
+        return false;
+    *out = int32_t(negative ? -value : value);
     return true;
 }
 }   // namespace
@@ -230,20 +259,38 @@ void GColumn::WriteCellLines(std::wostream* stream)
         *stream << L"Z2 1:\n";
     else
     {
+        // The lines go to the stream a block at a time.
+        constexpr size_t kBlockLength = 16384;
+        std::wstring block;
+        block.reserve(kBlockLength + 256);
         RealWriter writer(stream);
         for (const GCell& cell : cells)
         {
             if (cell.state == kCellStateValid && cell.kind == kCellKindNumber)
             {
                 if (std::isfinite(cell.value))
-                    *stream << writer.Text(cell.value) << L'\n';
+                    writer.Append(cell.value, block);
                 else
-                    *stream << L"Z1 1:#\n";
-                continue;
+                    block += L"Z1 1:#";
             }
-            *stream << L'Z' << ConvertLongToString(cell.state) << L' ' << ConvertLongToString(cell.kind) << L':'
-                    << (cell.kind == kCellKindNumber ? NumberPayload(cell.value) : TextPayload(cell.text)) << L'\n';
+            else
+            {
+                block.push_back(L'Z');
+                block += ConvertLongToString(cell.state);
+                block.push_back(L' ');
+                block += ConvertLongToString(cell.kind);
+                block.push_back(L':');
+                block += cell.kind == kCellKindNumber ? NumberPayload(cell.value) : TextPayload(cell.text);
+            }
+            block.push_back(L'\n');
+            if (block.size() >= kBlockLength)
+            {
+                stream->write(block.data(), std::streamsize(block.size()));
+                block.clear();
+            }
         }
+        if (!block.empty())
+            stream->write(block.data(), std::streamsize(block.size()));
     }
     WriteEndTag(stream, kTagColumnCells, true);
 }
@@ -302,6 +349,12 @@ bool GColumn::ProcessTag(GFileIO* reader, int tag)
     }
 
     StSilentBroadcast silent(this);
+    // The cells are read as they stream, however many there are.
+    if (tag == kTagColumnCells)
+    {
+        ReadCellLines(reader);
+        return true;
+    }
     const cppstring content = reader->GetTagContent(tag);
     if (reader->HasReadError())
         return true;
@@ -426,114 +479,118 @@ bool GColumn::ProcessTag(GFileIO* reader, int tag)
         if (GDocument* document = FindDocument())
             document->LiveReadoutTagsMissing = false;
         break;
-    case kTagColumnCells:
-    {
-        // A list that runs to the end of the stream was cut short.
-        const std::wistream* stream = reader->GetStream();
-        const bool truncated = stream != nullptr && stream->eof();
-        if (truncated || !ReadCellLines(content))
-            reader->MarkReadError(reader->GetCurrentTagName());
-        break;
-    }
     default:
         break;
     }
     return true;
 }
 
-bool GColumn::ReadCellLines(const cppstring& content)
+// Every line is a cell: only the stream's damage (a list cut short, a line
+// beyond the reader's limit) ends the read, and a damaged list adds no cells.
+void GColumn::ReadCellLines(GFileIO* reader)
 {
     const int32_t defaultKind = dataType == kColumnDataText ? kCellKindText : kCellKindNumber;
+    const size_t cellsBefore = cells.size();
     uint32_t pendingEmpty = 0;
-    size_t start = 0;
-    while (start < content.size())
+    while (const cppstring* line = reader->GetNextContentLine())
+        ReadCellLine(*line, defaultKind, pendingEmpty);
+    // A list that runs to the end of the stream was cut short.
+    const std::wistream* stream = reader->GetStream();
+    if (!reader->HasReadError() && stream != nullptr && stream->eof())
+        reader->MarkReadError(reader->GetCurrentTagName());
+    if (reader->HasReadError())
     {
-        size_t end = start;
-        while (end < content.size() && !IsLineEnd(content[end]))
-            ++end;
-        const cppstring line = content.substr(start, end - start);
-        start = end + 1;
-        // The indentation of the end tag stands on a line of its own.
-        if (line.find_first_not_of(L" \t") == cppstring::npos)
-            continue;
-
-        GCell cell;
-        cell.kind = defaultKind;
-        int32_t escapeState = kCellStateValid;
-        if (line.find(L'Z') == cppstring::npos)
+        if (cells.size() != cellsBefore)
         {
-            double value = kNaN;
-            if (!ParseReal(line, &value))
-                value = kNaN;
-            cell.kind = kCellKindNumber;
-            cell.value = value;
-            AdjustPrecisionForValue(value);
+            cells.erase(cells.begin() + std::ptrdiff_t(cellsBefore), cells.end());
+            InvalidateStatistics();
         }
-        else
-        {
-            size_t pos = 0;
-            while (pos < line.size() && (line[pos] == L' ' || line[pos] == L'\t'))
-                ++pos;
-            int32_t escapeKind = 0;
-            if (pos >= line.size() || line[pos] != L'Z')
-                return false;
-            ++pos;
-            if (!ReadLineInteger(line, &pos, &escapeState) || !ReadLineInteger(line, &pos, &escapeKind))
-                return false;
-            const size_t colon = line.find(L':', pos);
-            if (colon == cppstring::npos)
-                return false;
-            if (escapeState < kCellStateValid || escapeState > kCellStateStruckOut ||
-                (escapeKind != kCellKindNumber && escapeKind != kCellKindText))
-                return false;
-            const cppstring payload = line.substr(colon + 1);
-            if (defaultKind != kCellKindNumber || escapeKind == kCellKindText)
-            {
-                cell.kind = kCellKindText;
-                cell.text = TextFromPayload(payload);
-            }
-            else if (!payload.empty() && payload[0] == L'#')
-            {
-                cell.kind = kCellKindNumber;
-                cell.value = kNaN;
-            }
-            else
-            {
-                const double value = ConvertStringToReal(payload);
-                if (std::isfinite(value))
-                {
-                    cell.kind = kCellKindNumber;
-                    cell.value = value;
-                    AdjustPrecisionForValue(value);
-                }
-                else
-                {
-                    cell.kind = kCellKindText;
-                    cell.text = TextFromPayload(payload);
-                }
-            }
-        }
-        cell.state = escapeState;
-        if (cell.state == kCellStateEmpty)
-        {
-            ++pendingEmpty;
-            continue;
-        }
-        for (; pendingEmpty > 0; --pendingEmpty)
-            AppendValue(kNaN);
-        const bool countsForStatistics =
-            cell.state == kCellStateValid && cell.kind == kCellKindNumber && std::isfinite(cell.value);
-        const double value = cell.value;
-        cells.push_back(std::move(cell));
-        if (countsForStatistics)
-        {
-            SetCachedValue(value);
-            UpdateStatisticsForNewValue(value);
-        }
-        else
-            checkSorted = true;
+        return;
     }
     if (GetDataSourceID() != 0)
         PostAsyncMessageToID(GetDataSourceID(), kMsgRecomputeAfterRead, "GColumn", "ReadCellLines", __LINE__);
-    return true;
+}
+
+// A plain line is a valid number (NaN when it does not parse).  An escaped
+// line is read as "Z", state, kind, then the payload after the first colon
+// that follows them; fields that do not read keep 1, and so does a state
+// outside 1..3.  Without a colon the payload is the rest of the line.
+void GColumn::ReadCellLine(const cppstring& line, int32_t defaultKind, uint32_t& pendingEmpty)
+{
+    const wchar_t* text = line.data();
+    const size_t length = line.size();
+    size_t first = 0;
+    while (first < length && IsLineBlank(text[first]))
+        ++first;
+    // The indentation of the end tag stands on a line of its own.
+    if (first == length)
+        return;
+
+    int32_t state = kCellStateValid;
+    int32_t kind = kCellKindNumber;
+    double value = kNaN;
+    const wchar_t* payload = nullptr;
+    size_t payloadLength = 0;
+    if (std::wmemchr(text + first, L'Z', length - first) == nullptr)
+    {
+        if (!ParseReal(text, length, &value))
+            value = kNaN;
+        AdjustPrecisionForValue(value);
+    }
+    else
+    {
+        // One character (the "Z"), then the state and the kind.
+        size_t pos = first + 1;
+        int32_t escapeKind = kCellKindNumber;
+        if (ReadLineInteger(text, length, &pos, &state))
+            ReadLineInteger(text, length, &pos, &escapeKind);
+        if (state < kCellStateValid || state > kCellStateStruckOut)
+            state = kCellStateValid;
+        const wchar_t* colon = std::wmemchr(text + pos, L':', length - pos);
+        if (colon != nullptr)
+            pos = size_t(colon - text) + 1;
+        else
+            while (pos < length && IsLineBlank(text[pos]))
+                ++pos;
+        payload = text + pos;
+        payloadLength = length - pos;
+
+        if (defaultKind != kCellKindNumber || escapeKind == kCellKindText)
+            kind = kCellKindText;
+        else if (payloadLength > 0 && payload[0] == L'#')
+            value = kNaN;
+        else
+        {
+            value = ConvertStringToReal(cppstring(payload, payloadLength));
+            if (std::isfinite(value))
+                AdjustPrecisionForValue(value);
+            else
+                kind = kCellKindText;
+        }
+    }
+
+    if (state == kCellStateEmpty)
+    {
+        ++pendingEmpty;
+        return;
+    }
+    for (; pendingEmpty > 0; --pendingEmpty)
+        AppendValue(kNaN);
+    GCell& cell = cells.emplace_back();
+    cell.state = state;
+    cell.kind = kind;
+    if (kind == kCellKindText)
+    {
+        cell.text = TextFromPayload(payload, payloadLength);
+        checkSorted = true;
+        return;
+    }
+    cell.value = value;
+    if (state == kCellStateValid && std::isfinite(value))
+    {
+        SetCachedValue(value);
+        UpdateStatisticsForNewValue(value);
+    }
+    else
+        checkSorted = true;
 }

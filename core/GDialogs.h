@@ -155,3 +155,20 @@ bool OSPrefsDialog(GPreferences* preferences);
 // person would edit it.
 typedef std::function<void(GPreferences*)> GPrefsDialogEditor;
 void SetPrefsDialogEditor(GPrefsDialogEditor editor);
+
+struct SPageOptions;
+
+// Runs the page-options dialog on the record; true when it was closed with
+// OK, the record then holding the user's values.  Until the dialog has a
+// view it is shown through the dialog-answer hook as kind "GPageOptionsDlg"
+// (title the page's title, text its page number), and without a hook it
+// answers false.
+bool OSPageOptionsDialog(SPageOptions* options);
+// Tests: receives the record as the dialog opens, as the person would fill it.
+typedef std::function<void(SPageOptions*)> GPageOptionsDialogEditor;
+void SetPageOptionsDialogEditor(GPageOptionsDialogEditor editor);
+
+// Shows the page information modally.  Until the dialog has a view it is
+// shown through the dialog-answer hook as kind "GPageShowInfoDlg" (text the
+// information), and without a hook nothing is shown.
+void OSPageShowInfoDialog(const cppstring& text);

@@ -86,6 +86,26 @@ struct GImportResult
     uint32_t baseColumnID = 0;
 };
 
+// What keeps a save from being made, and so what the user is told.
+enum class GSaveProblem
+{
+    None,
+    // The path names a folder.
+    IsFolder,
+    // The file there may not be written; it is not replaced.
+    ReadOnlyFile,
+    // The folder the file would go in is not there (or is not a folder).
+    FolderMissing,
+    // No permission to make a file in the folder.
+    FolderNotWritable,
+    // The file system is mounted read-only.
+    ReadOnlyDisk,
+    // No room left on the disk.
+    DiskFull,
+    // None of these could be told.
+    Unknown
+};
+
 class GDocument : public GStdObject
 {
 public:
@@ -204,8 +224,10 @@ public:
     // --- Saving (GDocumentSave.cpp) --------------------------------------------
     // Writes the document (to target, or to FileRef when it is null) in the
     // mode (0 normal, 1 no cells, 2 the cells of every column).  The target
-    // is replaced only by a complete file.  A file that cannot be made leads
-    // to Save As.  True when the document was written.
+    // is replaced only by a complete file, never when it is a folder or
+    // read-only.  A file that cannot be made is reported with its cause and
+    // leads to Save As; a write that fails or throws keeps the target and is
+    // reported.  True when the document was written.
     bool DoSaveCurrentFile(int32_t mode, bool stationery, const GFileRef* target, cppstring& displayName,
                            bool showProgress, bool clearModified);
     // Save As with the chooser of that kind, or a copy to target (which
@@ -217,6 +239,13 @@ public:
     // The Save command (message 130): Save As for a document without a name,
     // a new one or stationery.
     void DoSaveFile();
+    // Platform half: what stands in the way of saving to the path, looked at
+    // before anything is written (the file a link names counts).
+    static GSaveProblem OSGetSaveTargetProblem(const cppstring& path);
+    // Platform half: why a write to the path failed, looked at while the
+    // partly written file beside it still takes its room: DiskFull,
+    // ReadOnlyDisk or Unknown.
+    static GSaveProblem OSGetWriteFailureProblem(const cppstring& path);
     // The file's leaf name; the default name with the native extension for a
     // document without a file of its own or stationery.
     cppstring GetFileNameForDisplay() const;

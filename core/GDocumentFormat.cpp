@@ -26,6 +26,7 @@
 #include "GPreferences.h"
 #include "GReplayWindow.h"
 #include "GSourceServer.h"
+#include "GStreamText.h"
 #include "GStringTable.h"
 #include "GTextUtils.h"
 #include "GUtils.h"
@@ -40,18 +41,6 @@ constexpr int32_t kMaxUserParameterPlaces = 15;
 GUserParameter gPendingParameter;
 
 void ResetPendingParameter() { gPendingParameter = GUserParameter(); }
-
-// A real at the stream's precision and notation, with "." whatever locale
-// the stream or the process has.
-cppstring StreamRealText(const std::wostream* stream, double value)
-{
-    std::wostringstream out;
-    out.imbue(std::locale::classic());
-    out.flags(stream->flags() & (std::ios_base::floatfield | std::ios_base::showpoint | std::ios_base::uppercase));
-    out.precision(stream->precision());
-    out << value;
-    return out.str();
-}
 
 void WriteIntTag(std::wostream* stream, int tag, int32_t value)
 {

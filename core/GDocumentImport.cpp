@@ -1,8 +1,12 @@
-// Taking in the data sets and calculated columns of another document file,
-// and the version test of the file being read.
+// Taking in the data sets and calculated columns of another document file
+// (the scan of its lines for them, and their reading), and the version test
+// of the file being read.
 #include "GDocument.h"
+#include "GDocumentImportScan.h"
 
 #include <cstdint>
+#include <functional>
+#include <istream>
 #include <memory>
 #include <new>
 #include <vector>
@@ -126,6 +130,43 @@ void AlignImportedBaseColumn(GDataSet* dataSet)
 }
 }
 
+void ScanDocumentForImport(std::wistream* stream, uint32_t* baseColumnID,
+                           const std::function<bool(GImportElement)>& take)
+{
+    const cppstring dataSetTag = MakeStartTagText(kTagDataSet);
+    const cppstring calcSourceTag = MakeStartTagText(kTagCalcColumnSource2);
+    const cppstring baseColumnTag = MakeStartTagText(kTagGraphPlotBaseColumnID);
+    std::wstreambuf* buffer = stream->rdbuf();
+    cppstring line;
+    for (bool more = true; more;)
+    {
+        const std::wstreambuf::int_type ch = buffer->sbumpc();
+        more = !std::wstreambuf::traits_type::eq_int_type(ch, std::wstreambuf::traits_type::eof());
+        const wchar_t c = more ? std::wstreambuf::traits_type::to_char_type(ch) : L'\n';
+        if (c == L'\n')
+        {
+            const size_t at = line.rfind(baseColumnTag);
+            if (at != cppstring::npos)
+                *baseColumnID = uint32_t(ConvertStringToInt(line.substr(at + baseColumnTag.size())));
+            line.clear();
+            continue;
+        }
+        line.push_back(c);
+        if (line.size() > 2 * kKeptLineLength)
+            line.erase(0, kKeptLineLength);
+        if (c != L'>')
+            continue;
+        // A start tag of an element to take.
+        const bool dataSet = EndsWith(line, dataSetTag);
+        if (dataSet || EndsWith(line, calcSourceTag))
+        {
+            line.clear();
+            if (!take(dataSet ? GImportElement::dataSet : GImportElement::calcColumnSource))
+                return;
+        }
+    }
+}
+
 bool GDocument::IsFileOlderThanVersion(const cppstring& textForCode2, const cppstring& textForCode1,
                                        const cppstring& textForCode0) const
 {
@@ -196,55 +237,31 @@ GImportResult GDocument::OnFileImportVantelo(int32_t kind, GFileRef* fileRef, bo
     GSourceServer* server = GetAppBrain()->GetSourceServer();
     OSAssert(server != nullptr, "GDocument", "GetSourceServer", __LINE__);
 
-    const cppstring dataSetTag = MakeStartTagText(kTagDataSet);
-    const cppstring calcSourceTag = MakeStartTagText(kTagCalcColumnSource2);
-    const cppstring baseColumnTag = MakeStartTagText(kTagGraphPlotBaseColumnID);
     uint32_t baseColumnID = 0;
     bool damaged = false;
     {
         // What the readers post reaches the objects once they are all read.
         StSuspendMessageDelivery suspend;
         std::wistream* stream = ref.GetStream();
-        std::wstreambuf* buffer = stream->rdbuf();
-        cppstring line;
         try
         {
-            for (bool more = true; more && !damaged;)
-            {
-                const std::wstreambuf::int_type ch = buffer->sbumpc();
-                more = !std::wstreambuf::traits_type::eq_int_type(ch, std::wstreambuf::traits_type::eof());
-                const wchar_t c = more ? std::wstreambuf::traits_type::to_char_type(ch) : L'\n';
-                if (c == L'\n')
+            ScanDocumentForImport(stream, &baseColumnID, [&](GImportElement element) {
+                // The element's reader goes on from right after its start tag.
+                GFileIO reader(stream, length, leafName);
+                if (element == GImportElement::dataSet)
                 {
-                    const size_t at = line.rfind(baseColumnTag);
-                    if (at != cppstring::npos)
-                        baseColumnID = uint32_t(ConvertStringToInt(line.substr(at + baseColumnTag.size())));
-                    line.clear();
-                    continue;
-                }
-                line.push_back(c);
-                if (line.size() > 2 * kKeptLineLength)
-                    line.erase(0, kKeptLineLength);
-                if (c != L'>')
-                    continue;
-                // A start tag of an element to take: its reader goes on from
-                // right after the tag.
-                if (EndsWith(line, dataSetTag))
-                {
-                    line.clear();
-                    GFileIO reader(stream, length, leafName);
                     std::unique_ptr<GDataSet> dataSet(new GDataSet(world));
                     dataSet->ReadFromFile(&reader);
                     if (reader.HasReadError())
                     {
                         damaged = true;
-                        continue;
+                        return false;
                     }
                     if (kind == kFileKindLoggerDocument)
                         AlignImportedBaseColumn(dataSet.get());
                     dataSet->Latest = false;
                     if (IsTransformDataSet(dataSet.get()))
-                        continue;
+                        return true;
                     GDataSet* adopted = world->AdoptDataSet(dataSet.release());
                     const std::vector<uint32_t> ids = adopted->GetColumnIDs(true);
                     importedColumns.insert(importedColumns.end(), ids.begin(), ids.end());
@@ -261,26 +278,23 @@ GImportResult GDocument::OnFileImportVantelo(int32_t kind, GFileRef* fileRef, bo
                                 ChooseColumnColor(adopted, column);
                         }
                     result.dataSetIDs.push_back(adopted->GetID());
+                    return true;
                 }
-                else if (EndsWith(line, calcSourceTag))
+                std::unique_ptr<GCalcColumnSource> source(new GCalcColumnSource(server));
                 {
-                    line.clear();
-                    GFileIO reader(stream, length, leafName);
-                    std::unique_ptr<GCalcColumnSource> source(new GCalcColumnSource(server));
+                    StSilentBroadcast silent(source.get());
+                    source->ReadFromFile(&reader);
+                    if (reader.HasReadError())
                     {
-                        StSilentBroadcast silent(source.get());
-                        source->ReadFromFile(&reader);
-                        if (reader.HasReadError())
-                        {
-                            damaged = true;
-                            continue;
-                        }
-                        server->AddSource(source.get());
+                        damaged = true;
+                        return false;
                     }
-                    PostAsyncMessageToID(source.release()->GetID(), kMsgGenerateData, "GDocument",
-                                         "OnFileImportVantelo", __LINE__);
+                    server->AddSource(source.get());
                 }
-            }
+                PostAsyncMessageToID(source.release()->GetID(), kMsgGenerateData, "GDocument", "OnFileImportVantelo",
+                                     __LINE__);
+                return true;
+            });
         }
         catch (const std::bad_alloc&)
         {

@@ -403,13 +403,19 @@ void GDocument::ReadOpenedFile(GFileRef& ref, const cppstring& displayName)
     {
         GFileIO reader(ref.GetStream(), OpenReaderLength(ref), displayName);
         GetAppBrain()->ReadFromFile(&reader);
-        // A tag whose content is damaged ends the read: the file cannot be
-        // parsed.
+        // Damage after the last tag counts as well: a compressed file whose
+        // end is missing or does not check.
+        if (!reader.HasReadError())
+            reader.ReadToEndOfStream();
+        // A tag whose content is damaged, or a stream that failed, ends the
+        // read: the file cannot be parsed.
         if (reader.HasReadError())
             ParseOK = false;
         // A tag the program does not know counts only in what was read as a
-        // document; any other file is offered to the text import.
-        if (BadTagName.empty() && !reader.GetUnknownTagName().empty() && (!ParseOK || GetPageCount() > 0))
+        // document; any other file is offered to the text import.  What a
+        // failed stream gave before it failed names nothing.
+        if (BadTagName.empty() && !reader.HasStreamFailed() && !reader.GetUnknownTagName().empty() &&
+            (!ParseOK || GetPageCount() > 0))
             BadTagName = reader.GetUnknownTagName();
     }
     catch (const std::bad_alloc&)

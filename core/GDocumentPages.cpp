@@ -132,7 +132,7 @@ void GDocument::AddNewPage()
     }
     else if (options.startingContents == 2)
     {
-        current->SelectAll();
+        current->SelectAll(true);
         cppstring markup;
         current->WritePageObjectsForClipboard(current->GetListOfSelected(), &markup);
         page->PastePageObjectsMarkup(markup, false);

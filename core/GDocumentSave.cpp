@@ -13,10 +13,13 @@
 #include <limits>
 #include <locale>
 #include <memory>
+#include <new>
 
 #include "GApplicationBrain.h"
 #include "GDataWorld.h"
+#include "GException.h"
 #include "GFileChooser.h"
+#include "GFileIO.h"
 #include "GFileRef.h"
 #include "GMessageBox.h"
 #include "GMessages.h"
@@ -89,6 +92,20 @@ private:
     bool fReplaced = false;
 };
 
+// The tag writer's nesting level as it was, back when the guard goes: a
+// write cut short by an exception leaves its elements open.
+class StTagNesting
+{
+public:
+    StTagNesting() : fLevel(gTagNestingLevel) {}
+    ~StTagNesting() { gTagNestingLevel = fLevel; }
+    StTagNesting(const StTagNesting&) = delete;
+    StTagNesting& operator=(const StTagNesting&) = delete;
+
+private:
+    int fLevel;
+};
+
 // The columns write no cells while the guard lives.
 class StCellsWithheld
 {
@@ -145,6 +162,45 @@ int FileIOPrecision()
     return int(std::clamp(precision, 1.0, 17.0));
 }
 
+// The message of a file that cannot be made, naming why.
+cppstring CannotBeMadeText(GSaveProblem problem, const cppstring& leafName)
+{
+    const wchar_t* key = L"IDSX_ERROR_FILE_COULD_NOT_BE_WRITTEN";
+    switch (problem)
+    {
+    case GSaveProblem::IsFolder:
+        key = L"IDSX_SAVE_TARGET_IS_FOLDER";
+        break;
+    case GSaveProblem::ReadOnlyFile:
+        key = L"IDSX_SAVE_TARGET_READ_ONLY";
+        break;
+    case GSaveProblem::FolderMissing:
+        key = L"IDSX_SAVE_FOLDER_MISSING";
+        break;
+    case GSaveProblem::FolderNotWritable:
+        key = L"IDSX_SAVE_FOLDER_NOT_WRITABLE";
+        break;
+    case GSaveProblem::ReadOnlyDisk:
+        key = L"IDSX_SAVE_DISK_READ_ONLY";
+        break;
+    case GSaveProblem::DiskFull:
+        key = L"IDSX_SAVE_DISK_FULL";
+        break;
+    case GSaveProblem::None:
+    case GSaveProblem::Unknown:
+        break;
+    }
+    return ReplaceAll(GetStringByKey(key), GetStringByKey(L"IDSX_ERROR_FILE_COULD_NOT_BE_WRITTEN_SUB"), leafName);
+}
+
+// The message of a write that failed; the target is unchanged.
+cppstring WriteFailureText(const cppstring& path)
+{
+    return GetStringByKey(GDocument::OSGetWriteFailureProblem(path) == GSaveProblem::DiskFull
+                              ? L"IDSX_FILE_WRITE_FAILURE_DISK_FULL"
+                              : L"IDSX_FILE_WRITE_FAILURE");
+}
+
 // c = 0 never, 1 always, any other value from the threshold on.
 bool UseCompression(uint64_t cells)
 {
@@ -191,17 +247,21 @@ SaveOutcome SaveDocument(GDocument& document, int32_t mode, bool stationery, con
 
     SaveOutcome outcome = SaveOutcome::NotWritten;
     std::unique_ptr<StReplacingFile> output;
-    if (!file.GetPath().empty())
+    // A folder or a read-only file in the way is not replaced.
+    GSaveProblem problem = GDocument::OSGetSaveTargetProblem(file.GetPath());
+    if (problem == GSaveProblem::None)
     {
         output.reset(new StReplacingFile(file.GetPath()));
         if (!output->Open(UseCompression(cells)))
+        {
             output.reset();
+            problem = GDocument::OSGetWriteFailureProblem(file.GetPath());
+        }
     }
 
     if (!output)
     {
-        MessageBox(ReplaceAll(GetStringByKey(L"IDSX_ERROR_FILE_COULD_NOT_BE_WRITTEN"),
-                              GetStringByKey(L"IDSX_ERROR_FILE_COULD_NOT_BE_WRITTEN_SUB"), file.GetFileName()));
+        MessageBox(CannotBeMadeText(problem, file.GetFileName()));
         // Each file that cannot be made asks again; the rounds are bounded
         // so that a chooser that keeps naming such files cannot exhaust
         // the stack.
@@ -224,6 +284,7 @@ SaveOutcome SaveDocument(GDocument& document, int32_t mode, bool stationery, con
         {
             GTLXStream* stream = output->GetStream();
             {
+                StTagNesting nesting;
                 StClassicPreferencesLocale classic;
                 stream->imbue(std::locale::classic());
                 stream->precision(FileIOPrecision());
@@ -245,21 +306,33 @@ SaveOutcome SaveDocument(GDocument& document, int32_t mode, bool stationery, con
             }
             MessageToID(kStdTypeMBLBrain, kMsgDocumentSaved, nullptr);
 
-            if (!output->Replace())
-                MessageBox(GetStringByKey(L"IDSX_FILE_WRITE_FAILURE"));
-            else
-            {
+            if (output->Replace())
                 outcome = SaveOutcome::WroteTarget;
-                if (clearModified)
-                    document.SetModified(false);
-            }
+            else
+                MessageBox(WriteFailureText(file.GetPath()));
         }
-        catch (const std::bad_exception& failure)
+        // Whatever ends the write, the target stays as it was and the file
+        // beside it goes.
+        catch (const std::bad_alloc&)
         {
-            outcome = SaveOutcome::NotWritten;
+            output.reset();
+            MessageBox(GetStringByKey(L"IDSX_FILE_SAVE_OUT_OF_MEMORY"));
+        }
+        catch (const GException& failure)
+        {
+            output.reset();
+            MessageBox(failure.GetCode() == kExceptionCodeBadAlloc
+                           ? GetStringByKey(L"IDSX_FILE_SAVE_OUT_OF_MEMORY")
+                           : OSGetFileExceptionText(std::bad_exception()));
+        }
+        catch (const std::exception& failure)
+        {
+            output.reset();
             MessageBox(OSGetFileExceptionText(failure));
         }
         output.reset();
+        if (outcome == SaveOutcome::WroteTarget && clearModified)
+            document.SetModified(false);
     }
 
     MessageTablesOnPage(document.GetCurrentPage(), kMsgTableAfterSave, nullptr);

@@ -574,6 +574,9 @@ constexpr uint32_t kProgressWindowThreshold = 50000;
 // keeps its room; longer ones take the buffer with them.
 constexpr size_t kKeptContentCapacity = size_t(1) << 16;
 
+// Characters taken from the stream at once while a content is read by lines.
+constexpr size_t kChunkLength = 1024;
+
 bool IsTableCode(int tag) { return tag >= 0 && tag < kNumTagTypes; }
 
 // Each tag goes to the stream in a single write; line ends
@@ -688,14 +691,27 @@ GFileIO::~GFileIO()
 
 // One character from the stream's buffer; a failed take sets the stream's
 // end-of-file and fail states as a get() would.
+// A stream in its bad state (damaged compressed data, a read error) is a
+// damaged stream, not one that ended.
 inline bool GFileIO::Take(wchar_t& c)
 {
+    if (fChunkPos < fChunkEnd)
+    {
+        c = fChunk[fChunkPos++];
+        ++fCharsRead;
+        return true;
+    }
     if (fStream->rdstate() != std::ios_base::goodbit)
+    {
+        if (fStream->bad())
+            NoteStreamFailure();
         return false;
+    }
     std::wstreambuf* buffer = fStream->rdbuf();
     if (buffer == nullptr)
     {
         fStream->setstate(std::ios_base::badbit);
+        NoteStreamFailure();
         return false;
     }
     std::wstreambuf::int_type ch;
@@ -706,16 +722,27 @@ inline bool GFileIO::Take(wchar_t& c)
     catch (...)
     {
         fStream->setstate(std::ios_base::badbit);
+        NoteStreamFailure();
         return false;
     }
     if (std::wstreambuf::traits_type::eq_int_type(ch, std::wstreambuf::traits_type::eof()))
     {
         fStream->setstate(std::ios_base::eofbit | std::ios_base::failbit);
+        if (fStream->bad())
+            NoteStreamFailure();
         return false;
     }
     c = std::wstreambuf::traits_type::to_char_type(ch);
     ++fCharsRead;
     return true;
+}
+
+void GFileIO::NoteStreamFailure()
+{
+    if (fStreamFailed)
+        return;
+    fStreamFailed = true;
+    SetReadError();
 }
 
 void GFileIO::SetReadError()
@@ -746,7 +773,10 @@ int GFileIO::GetNextTag()
         std::wstreambuf::int_type next = std::wstreambuf::traits_type::eof();
         try
         {
-            next = buffer->sgetc();
+            if (fChunkPos < fChunkEnd)
+                next = std::wstreambuf::traits_type::to_int_type(fChunk[fChunkPos]);
+            else if (buffer != nullptr)
+                next = buffer->sgetc();
         }
         catch (...)
         {
@@ -757,10 +787,13 @@ int GFileIO::GetNextTag()
     }
 
     fCurrentTagName.clear();
+    fContentLinesEnded = false;
+    fLiteral.clear();
+    fLiteralPos = 0;
     for (;;)
     {
         if (!Take(c))
-            return kTagUnknown;
+            return fReadError ? kTagEndOfStream : kTagUnknown;
         if (c == L'>')
             break;
         if (fCurrentTagName.size() >= fMaxNameLength)
@@ -843,12 +876,9 @@ cppstring GFileIO::GetTagContent(int)
             UpdateProgress();
     }
 
-    if (fStream->eof())
-    {
-        ++fEndOfStreamCount;
-        if (fEndOfStreamCount == 2 && IsLogFileOpen())
-            WriteToLogFile(L"Unexpected eof in GFileIO::GetTagContent", "GFileIO", "GetTagContent", __LINE__);
-    }
+    NoteContentEnd();
+    if (fReadError)
+        return DamagedContent();
     // A long content takes the buffer with it rather than being copied.
     cppstring content;
     if (result.size() > kKeptContentCapacity)
@@ -856,6 +886,199 @@ cppstring GFileIO::GetTagContent(int)
     else
         content = result;
     return content;
+}
+
+void GFileIO::NoteContentEnd()
+{
+    if (!fStream->eof())
+        return;
+    ++fEndOfStreamCount;
+    if (fEndOfStreamCount == 2 && IsLogFileOpen())
+        WriteToLogFile(L"Unexpected eof in GFileIO::GetTagContent", "GFileIO", "GetTagContent", __LINE__);
+}
+
+// Characters are taken as GetTagContent takes them; what it would append to
+// the content (a plain character, or a tag-like piece that is content) is
+// cut into lines instead.  A piece of more than one character waits in
+// fLiteral, whose characters are content whatever they are.
+GFileIO::ContentPiece GFileIO::TakeContentPiece(wchar_t& c)
+{
+    if (fContentLinesEnded)
+        return kPieceEnd;
+    if (!Take(c))
+        return EndOfContent();
+    if (c != L'<')
+        return kPieceCharacter;
+    if (!Take(c))
+    {
+        fLiteral.push_back(L'<');
+        EndOfContent();
+        return kPieceLiteral;
+    }
+    if (c != L'/')
+    {
+        // A nested start tag is content as it stands.
+        fLiteral.push_back(L'<');
+        fLiteral.push_back(c);
+        return kPieceLiteral;
+    }
+    // The name goes straight into fLiteral, after "</".
+    fLiteral.assign(L"</");
+    bool closed = false;
+    while (Take(c))
+    {
+        if (c == L'>')
+        {
+            closed = true;
+            break;
+        }
+        // A name longer than the current one is content, and counts.
+        if (fLiteral.size() - 2 >= fCurrentTagName.size() && fLiteral.size() >= fMaxLineLength)
+        {
+            SetReadError();
+            return EndOfContent();
+        }
+        fLiteral.push_back(c);
+    }
+    if (fLiteral.compare(2, cppstring::npos, fCurrentTagName) == 0)
+    {
+        fLiteral.clear();
+        return EndOfContent();
+    }
+    fLiteral.push_back(L'>');
+    if (!closed)
+        EndOfContent();
+    return fReadError ? kPieceEnd : kPieceLiteral;
+}
+
+GFileIO::ContentPiece GFileIO::EndOfContent()
+{
+    if (!fContentLinesEnded)
+    {
+        fContentLinesEnded = true;
+        ReturnChunk();
+        NoteContentEnd();
+    }
+    return kPieceEnd;
+}
+
+// Takes at once the characters the stream's buffer holds ready (never more,
+// so that they can be given back), for the lines to be cut from them.
+void GFileIO::FillChunk()
+{
+    fChunkPos = fChunkEnd = 0;
+    std::wstreambuf* buffer = fStream->rdbuf();
+    if (fStream->rdstate() != std::ios_base::goodbit || buffer == nullptr)
+        return;
+    try
+    {
+        if (std::wstreambuf::traits_type::eq_int_type(buffer->sgetc(), std::wstreambuf::traits_type::eof()))
+            return;
+        const std::streamsize ready = buffer->in_avail();
+        if (ready <= 0)
+            return;
+        if (fChunk.size() < kChunkLength)
+            fChunk.resize(kChunkLength);
+        const std::streamsize wanted = ready < std::streamsize(kChunkLength) ? ready : std::streamsize(kChunkLength);
+        fChunkEnd = size_t(buffer->sgetn(&fChunk[0], wanted));
+    }
+    catch (...)
+    {
+        fChunkPos = fChunkEnd = 0;
+        fStream->setstate(std::ios_base::badbit);
+    }
+}
+
+// What was taken ahead goes back into the stream's buffer, where it came
+// from; what cannot go back stays for Take.
+void GFileIO::ReturnChunk()
+{
+    std::wstreambuf* buffer = fStream->rdbuf();
+    if (buffer == nullptr)
+        return;
+    while (fChunkEnd > fChunkPos)
+    {
+        const wchar_t c = fChunk[fChunkEnd - 1];
+        if (std::wstreambuf::traits_type::eq_int_type(buffer->sputbackc(c), std::wstreambuf::traits_type::eof()))
+            return;
+        --fChunkEnd;
+    }
+    fChunkPos = fChunkEnd = 0;
+}
+
+const cppstring* GFileIO::GetNextContentLine()
+{
+    OSAssert(fStream != nullptr, "GFileIO", "GetNextContentLine", __LINE__);
+    cppstring& line = fLine;
+    if (line.capacity() > kKeptContentCapacity)
+        cppstring().swap(line);
+    line.clear();
+    while (!fReadError)
+    {
+        wchar_t c = 0;
+        if (fLiteralPos < fLiteral.size())
+            c = fLiteral[fLiteralPos++];
+        else
+        {
+            fLiteral.clear();
+            fLiteralPos = 0;
+            // Plain text up to a line end or a "<", straight from the chunk.
+            if (fChunkPos == fChunkEnd && !fContentLinesEnded)
+                FillChunk();
+            if (!fContentLinesEnded && fChunkPos < fChunkEnd && fChunk[fChunkPos] != L'<')
+            {
+                const wchar_t* chunk = fChunk.data();
+                size_t end = fChunkPos;
+                while (end < fChunkEnd && chunk[end] != L'<' && chunk[end] != L'\n' && chunk[end] != L'\r')
+                    ++end;
+                const size_t count = end - fChunkPos;
+                if (line.size() + count > fMaxLineLength)
+                {
+                    SetReadError();
+                    break;
+                }
+                line.append(chunk + fChunkPos, count);
+                fCharsRead += count;
+                fChunkPos = end;
+                if (end == fChunkEnd || chunk[end] == L'<')
+                    continue;
+                ++fChunkPos;
+                ++fCharsRead;
+                if (line.empty())
+                    continue;
+                if (fMonitor != nullptr)
+                    UpdateProgress();
+                return &line;
+            }
+            const ContentPiece piece = TakeContentPiece(c);
+            if (piece == kPieceEnd)
+                break;
+            if (piece == kPieceLiteral)
+                continue;
+        }
+        if (c == L'\n' || c == L'\r')
+        {
+            if (line.empty())
+                continue;
+            if (fMonitor != nullptr)
+                UpdateProgress();
+            return &line;
+        }
+        if (line.size() >= fMaxLineLength)
+        {
+            SetReadError();
+            break;
+        }
+        line.push_back(c);
+    }
+    if (fReadError)
+    {
+        cppstring().swap(line);
+        cppstring().swap(fLiteral);
+        fLiteralPos = 0;
+        return nullptr;
+    }
+    return line.empty() ? nullptr : &line;
 }
 
 void GFileIO::MarkReadError(const cppstring& tagName)
@@ -879,12 +1102,22 @@ void GFileIO::FlushTag(int tag)
 {
     // A tag cut off by the end of the stream is a short stream, not a tag
     // of its own.
-    if (tag == kTagUnknown && fUnknownTagName.empty() && !fStream->eof())
+    if (tag == kTagUnknown && fUnknownTagName.empty() && !fStream->eof() && !fReadError)
         fUnknownTagName = fCurrentTagName.empty() ? cppstring(L"?") : fCurrentTagName;
     const cppstring content = GetTagContent(tag);
     if (tag != kTagEndOfStream)
         Trace(L"Ignoring tag " + ConvertLongToString(tag) + L" <" + fCurrentTagName + L"> contents: " + content,
               "GFileIO", "FlushTag", __LINE__);
+}
+
+bool GFileIO::ReadToEndOfStream()
+{
+    OSAssert(fStream != nullptr, "GFileIO", "ReadToEndOfStream", __LINE__);
+    wchar_t c = 0;
+    while (Take(c))
+    {
+    }
+    return !fStreamFailed;
 }
 
 void GFileIO::SetStreamEncodingFromText(const cppstring& text)

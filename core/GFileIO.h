@@ -596,8 +596,10 @@ cppstring ColorToText(GColor color);
 GColor ColorFromText(const cppstring& text);
 
 // Limits of what the reader takes from one tag; a stream that exceeds them
-// is damaged and its reading ends.
+// is damaged and its reading ends.  A content read line by line has no limit
+// of its own, only each of its lines.
 constexpr size_t kMaxTagContentLength = size_t(64) * 1024 * 1024;
+constexpr size_t kMaxTagLineLength = size_t(64) * 1024 * 1024;
 constexpr size_t kMaxTagNameLength = 4096;
 
 // The reader of one reading pass.
@@ -617,8 +619,19 @@ public:
     // The content of the current tag up to its end tag, which is consumed.
     // The argument is not used.
     cppstring GetTagContent(int tag);
+    // The content of the current tag one line at a time, for contents of any
+    // length: the next line that is not empty, without its line end ("\n" or
+    // "\r"), or null once the content has ended (its end tag is consumed, or
+    // the stream ended, or it was damaged).  The end tag is found as
+    // GetTagContent finds it.  The line lives in the reader until the next
+    // call; call until null before reading the next tag.
+    const cppstring* GetNextContentLine();
     // Passes over the content of a tag nobody handled, and traces it.
     void FlushTag(int tag);
+    // Takes the rest of the stream, so that damage after the last tag (a
+    // compressed file without its end) is found; false when the stream is
+    // damaged.
+    bool ReadToEndOfStream();
 
     // Sets the encoding of a file stream from the document's charset text.
     void SetStreamEncodingFromText(const cppstring& text);
@@ -637,6 +650,7 @@ public:
         fMaxContentLength = maxContentLength;
         fMaxNameLength = maxNameLength;
     }
+    void SetLineLimit(size_t maxLineLength) { fMaxLineLength = maxLineLength; }
 
     // A damaged stream (a limit exceeded) ends the read: every later
     // GetNextTag answers kTagEndOfStream and GetTagContent the empty text.
@@ -646,15 +660,30 @@ public:
     // An object found its tag's content damaged: the read ends as for a
     // damaged stream, naming the tag.
     void MarkReadError(const cppstring& tagName);
+    // The stream itself failed (its bad state: damaged compressed data, a
+    // read error) rather than ending; a read error too.
+    bool HasStreamFailed() const { return fStreamFailed; }
     // The first whole tag that is not in the table and that nobody handled
     // (it was passed over); empty when there was none.
     const cppstring& GetUnknownTagName() const { return fUnknownTagName; }
 
 private:
     bool Take(wchar_t& c);
+    void NoteStreamFailure();
     void SetReadError();
     cppstring DamagedContent();
     void UpdateProgress();
+    void NoteContentEnd();
+    enum ContentPiece
+    {
+        kPieceEnd,         // the content has ended (or is damaged)
+        kPieceCharacter,   // one character of content
+        kPieceLiteral      // a piece of content waits in fLiteral
+    };
+    ContentPiece TakeContentPiece(wchar_t& c);
+    ContentPiece EndOfContent();
+    void FillChunk();
+    void ReturnChunk();
 
     std::wistream* fStream;
     cppstring fCurrentTagName;
@@ -668,8 +697,22 @@ private:
     bool fUpdated = false;
     uint32_t fEndOfStreamCount = 0;
     size_t fMaxContentLength = kMaxTagContentLength;
+    size_t fMaxLineLength = kMaxTagLineLength;
     size_t fMaxNameLength = kMaxTagNameLength;
+    // Reading a content line by line: the line handed out, the text of a
+    // tag-like piece that turned out to be content, and whether the content
+    // has ended.
+    cppstring fLine;
+    cppstring fLiteral;
+    size_t fLiteralPos = 0;
+    bool fContentLinesEnded = false;
+    // Characters taken from the stream ahead of the reader; Take serves
+    // them first.
+    cppstring fChunk;
+    size_t fChunkPos = 0;
+    size_t fChunkEnd = 0;
     bool fReadError = false;
+    bool fStreamFailed = false;
     cppstring fReadErrorTagName;
     cppstring fUnknownTagName;
 };

@@ -1,5 +1,6 @@
 #include "GIniFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <unistd.h>
@@ -14,6 +15,16 @@ int UpperByte(char c)
 {
     int value = static_cast<signed char>(c);
     return (value >= 'a' && value <= 'z') ? value - 'a' + 'A' : value;
+}
+
+bool HasPrefix(const std::string& name, const std::string& prefix)
+{
+    if (name.size() <= prefix.size())
+        return false;
+    for (size_t i = 0; i < prefix.size(); ++i)
+        if (UpperByte(name[i]) != UpperByte(prefix[i]))
+            return false;
+    return true;
 }
 
 bool IsEscapedAfterBackslash(char c) { return c == '\\' || c == 'n' || c == 'r' || c == '\n' || c == '\r'; }
@@ -90,6 +101,18 @@ void ReadLine(IniData& data, std::string line, std::string& section)
     entries.emplace(key, value);
 }
 
+void AppendEntries(const IniSection& entries, std::string& text)
+{
+    for (const auto& entry : entries)
+    {
+        text += Escape(entry.first);
+        // An empty key alone would be an empty line, which reads as nothing.
+        if (!entry.second.empty() || entry.first.empty())
+            text += "=" + Escape(entry.second);
+        text += '\n';
+    }
+}
+
 // Removes the temporary file unless it was renamed.
 class TempFileGuard
 {
@@ -130,8 +153,7 @@ IniData ParseIniText(const std::string& text)
         size_t end = text.find('\n', start);
         if (end == std::string::npos)
             end = text.size();
-        if (end - start <= kIniMaxLineLength)
-            ReadLine(data, text.substr(start, end - start), section);
+        ReadLine(data, text.substr(start, end - start), section);
         start = end + 1;
     }
     return data;
@@ -139,18 +161,18 @@ IniData ParseIniText(const std::string& text)
 
 std::string FormatIniText(const IniData& data)
 {
+    // Keys above the first section go back there: below a header they would
+    // read back as keys of that section.
     std::string text;
+    IniData::const_iterator loose = data.find(std::string());
+    if (loose != data.end())
+        AppendEntries(loose->second, text);
     for (const auto& section : data)
     {
-        if (!section.first.empty())
-            text += "\n[" + Escape(section.first) + "]\n";
-        for (const auto& entry : section.second)
-        {
-            text += Escape(entry.first);
-            if (!entry.second.empty())
-                text += "=" + Escape(entry.second);
-            text += '\n';
-        }
+        if (section.first.empty())
+            continue;
+        text += "\n[" + Escape(section.first) + "]\n";
+        AppendEntries(section.second, text);
     }
     return text;
 }
@@ -184,6 +206,8 @@ bool WriteIniFile(const IniData& data, const std::string& path)
     if (path.empty())
         return false;
     std::string text = FormatIniText(data);
+    if (text.size() > kIniMaxFileSize)
+        return false;
     std::string tempPath = path + ".XXXXXX";
     std::vector<char> name(tempPath.begin(), tempPath.end());
     name.push_back('\0');
@@ -239,4 +263,26 @@ void RemoveIniValue(IniData& data, const std::string& section, const std::string
     IniData::iterator found = data.find(section);
     if (found != data.end())
         found->second.erase(key);
+}
+
+std::vector<std::string> GetIniKeysWithPrefix(const IniData& data, const std::string& section,
+                                              const std::string& prefix)
+{
+    std::vector<std::string> keys;
+    IniData::const_iterator foundSection = data.find(section);
+    if (foundSection == data.end())
+        return keys;
+    // A name sorts after every longer name that starts with it, and the names
+    // that start with it stand together: they are the ones just before it.
+    const IniSection& entries = foundSection->second;
+    IniSection::const_iterator it = entries.lower_bound(prefix);
+    while (it != entries.begin())
+    {
+        --it;
+        if (!HasPrefix(it->first, prefix))
+            break;
+        keys.push_back(it->first);
+    }
+    std::reverse(keys.begin(), keys.end());
+    return keys;
 }

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <map>
 #include <string>
+#include <vector>
 
 // Name order of sections and keys: bytes compared as signed 8-bit values
 // after ASCII upper-casing; when one name is the start of the other, the
@@ -18,9 +19,8 @@ struct IniNameLess
 typedef std::map<std::string, std::string, IniNameLess> IniSection;
 typedef std::map<std::string, IniSection, IniNameLess> IniData;
 
-// Lines longer than this are passed over whole; the lines after them are read.
-constexpr size_t kIniMaxLineLength = 65535;
-// A file larger than this is not read at all: it gives an empty store.
+// A file larger than this is not read at all: it gives an empty store; nor
+// is it written.  Lines are read whole, however long.
 constexpr size_t kIniMaxFileSize = 1024 * 1024;
 
 // The store read from a file; empty when it cannot be opened, is no regular
@@ -28,10 +28,12 @@ constexpr size_t kIniMaxFileSize = 1024 * 1024;
 IniData ReadIniFile(const std::string& path);
 // Writes the store into a fresh file beside the target and renames it over
 // the target, so the old file stays whole until the new one is complete.
-// False when nothing was written.
+// False when nothing was written; a text larger than kIniMaxFileSize, which
+// the next reading would take for an empty store, is not written.
 bool WriteIniFile(const IniData& data, const std::string& path);
 
-// The reader and writer on text in memory.  Line feeds, carriage returns and
+// The reader and writer on text in memory.  Keys above the first section
+// are written above it again.  Line feeds, carriage returns and
 // the backslashes that would make them ambiguous are written as "\n", "\r"
 // and "\\", and read back the same way; every other byte is written as it is.
 IniData ParseIniText(const std::string& text);
@@ -44,3 +46,7 @@ std::string GetIniValue(const IniData& data, const std::string& section, const s
 // key (in any letter case) by the key with the value.
 void SetIniValue(IniData& data, const std::string& section, const char* key, const std::string& value);
 void RemoveIniValue(IniData& data, const std::string& section, const std::string& key);
+// The keys of the section that begin with the prefix (in any letter case)
+// and are longer than it, in store order.
+std::vector<std::string> GetIniKeysWithPrefix(const IniData& data, const std::string& section,
+                                              const std::string& prefix);

@@ -86,6 +86,9 @@ public:
     // Set while a collection is in progress.
     bool GetCollectingFlag() const { return fCollecting; }
     void SetCollectingFlag(bool collecting) { fCollecting = collecting; }
+    // Set while a collection waits for its start (data, a trigger or a key).
+    bool GetWaitingFlag() const { return fWaiting; }
+    void SetWaitingFlag(bool waiting) { fWaiting = waiting; }
     // Set while live readouts are wanted.
     bool GetLiveReadoutsEnabled() const { return fLiveReadoutsEnabled; }
     void SetLiveReadoutsEnabled(bool enabled) { fLiveReadoutsEnabled = enabled; }
@@ -135,6 +138,7 @@ public:
 
 private:
     bool fCollecting = false;
+    bool fWaiting = false;
     bool fLiveReadoutsEnabled = true;
     GMBLSourceActivity fSources;
     std::vector<GMBLSensor*> fSensors;

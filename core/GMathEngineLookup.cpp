@@ -11,7 +11,6 @@
 #include "GDataSet.h"
 #include "GDataWorld.h"
 #include "GMathEngine.h"
-#include "GMessenger.h"
 #include "GStdObject.h"
 #include "GTreeNode.h"
 #include "GUtils.h"
@@ -128,7 +127,8 @@ GTreeValue tv_ElectrophoresisInterpolate(GBuiltinArguments& a)
         return GTreeValue();
     GTreeValue result;
     result.scalar = false;
-    DeliverAllPendingMessages();
+    // No queued message is delivered here: one could delete the source whose
+    // tree is being evaluated (the evaluation holds delivery off throughout).
     std::function<double(double)> fit;
     if (gCurveFitFinder && gCurveFitFinder(a.columnIDs[0], a.columnIDs[1], &fit) && fit)
     {

@@ -267,5 +267,87 @@ enum
     kMsgHideInterfaceWindow = 547,    // data: int32_t* source ID
     kMsgArrangeInterfaceWindows = 548,
     kMsgRefreshAllPages = 577,
-    kMsgChangePageBounds = 452        // to the application object: the page takes the window's area
+    kMsgChangePageBounds = 452,       // to the application object: the page takes the window's area
+
+    // Pages and page objects.
+    kMsgClearAutoCreated = 18,        // selected page objects drop their AutoCreated flag
+    kMsgDeleteTheObject = 23,         // data: uint32_t* ID of a page object to delete
+    kMsgEditDeleteNoRule = 22,        // the page deletes its selected unlocked objects
+    kMsgSelectNone = 25,
+    kMsgStrikeSelected = 26,          // data: passed on to the selected objects
+    kMsgRestoreSelected = 27,
+    kMsgTooltipTimer = 56,            // the page's tooltip timer fired
+    kMsgNewTableIfNone = 86,
+    kMsgTableSelectRows = 123,        // data: rows to select in tables
+    kMsgHelperRecompute = 209,        // an analysis box recomputes its result
+    kMsgObjectClosed = 251,           // data: uint32_t* ID of a page object closed by the user
+    kMsgObjectBoundsChanged = 263,    // broadcast, data: uint32_t* ID of the object moved or resized
+    kMsgSetUpNewObject = 257,         // data: the insert command's data; -1 refuses the new object
+    kMsgSetUpNewMovie = 258,
+    kMsgCollectionToggle = 270,       // the Collect/Stop command
+    kMsgEndCollectionWait = 271,      // to the application object while the coordinator waits
+    kMsgResetToDefaultText = 409,     // a page's objects become one default text (kMsgBuildDefaultPageObjects)
+    kMsgSelectNext = 410,
+    kMsgSelectPrevious = 411,
+    kMsgPageOptions = 417,
+    kMsgXLink = 418,
+    kMsgYLink = 419,
+    kMsgUnlink = 420,
+    kMsgAlignTop = 421,
+    kMsgAlignLeft = 422,
+    kMsgAlignRight = 423,
+    kMsgAlignBottom = 424,
+    kMsgAlignCenterH = 425,
+    kMsgAlignCenterV = 426,
+    kMsgDistributeAcross = 427,
+    kMsgDistributeDown = 428,
+    kMsgSameWidth = 429,
+    kMsgSameHeight = 430,
+    kMsgMoveToFront = 431,
+    kMsgMoveForward = 432,
+    kMsgMoveBackward = 433,
+    kMsgMoveToBack = 434,
+    kMsgLock = 435,
+    kMsgUnlock = 436,
+    kMsgForceRelayout = 437,
+    kMsgDropAutoCreatedText = 439,    // data: std::vector<uint32_t>* to which pages that dropped texts add their ID
+    kMsgGraphsWithBaseColumn = 440,   // data: GColumnGraphsRecord*
+    kMsgSetTableActive = 449,
+    kMsgPrintablePageBounds = 451,
+    kMsgSelectYourself = 453,
+    kMsgDeselectAll = 454,
+    kMsgOffsetDuplicates = 456,
+    kMsgCollectDataObjectIDs = 470,   // data: GDataObjectIDsRecord*
+    kMsgConstrainToPage = 471,
+    kMsgSetPredictionMode = 472,
+    kMsgClearPredictionMode = 473,
+    kMsgGetPredictionMode = 474,      // data: uint8_t* that receives the flag
+    kMsgFocusTaken = 469,             // data: the page object that took the focus
+    kMsgSelectDeepSubordinates = 562, // data: bool*
+    kMsgStartLocalEdit = 580,         // the object opens its in-place edit
+    kMsgForgetMousePoint = 585,
+    kMsgPageKey = 595,                // data: int32_t* page key code
+    kMsgStartLocalEditOfArea = 603,   // data: cppstring* element-area name
+    kMsgPageObjectsRescaled = 616,
+    kMsgFlushInvalidations = 621      // the page's redraw timer ticked
+};
+
+// Page key codes of message 595.
+enum
+{
+    kPageKeyOther = 0,
+    kPageKeyLeft = 1,
+    kPageKeyRight = 2,
+    kPageKeyUp = 3,
+    kPageKeyDown = 4,
+    kPageKeyDelete = 5,
+    kPageKeyEscape = 6,
+    kPageKeyReturn = 7,
+    kPageKeyTab = 8,
+    kPageKeyPageUp = 9,
+    kPageKeyPageDown = 10,
+    kPageKeyHome = 11,
+    kPageKeyEnd = 12,
+    kPageKeySpace = 13,
+    kPageKeyBackTab = 14
 };

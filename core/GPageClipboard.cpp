@@ -11,6 +11,8 @@
 #include "GMessages.h"
 #include "GStringTable.h"
 #include "GUIObject.h"
+#include "GUITable.h"
+#include "GUtils.h"
 
 namespace
 {
@@ -78,4 +80,69 @@ bool GPage::AcceptClipData(int kind, void* data)
     if (kind != 7 || data == nullptr)
         return false;
     return PastePageObjectsMarkup(*static_cast<const cppstring*>(data), true);
+}
+
+void GPage::CopyObjectsToClipboard(const std::vector<GUIObject*>& objects)
+{
+    std::vector<GUIObject*> list = objects;
+    if (list.empty())
+        return;
+    const int32_t count = int32_t(list.size());
+    bool text = false;
+    bool picture = false;
+    for (GUIObject* object : list)
+    {
+        text = text || object->CopiesAsText(count);
+        picture = picture || object->CopiesAsPicture(count);
+    }
+    OSClearClipboard();
+    if (text || !picture)
+    {
+        cppstring joined;
+        for (size_t i = 0; i < list.size(); ++i)
+            joined += (i == 0 ? cppstring() : cppstring(L"\n")) + list[i]->GetSelectedTabText();
+        if (!joined.empty())
+            OSTextDataToClipboard(joined, false);
+        if (!text)
+            picture = true;
+    }
+    RemoveDanglingSubordinates(list);
+    if (list.empty())
+        return;
+    cppstring markup;
+    WritePageObjectsForClipboard(list, &markup);
+    OSPageObjectsMarkupToClipboard(markup);
+    if (picture)
+        OSPageObjectsBitmapToClipboard(list);
+}
+
+void GPage::PasteFromClipboard()
+{
+    if (!OSPageObjectsAvailableInClipboard())
+        return;
+    cppstring markup;
+    if (OSPageObjectsMarkupFromClipboard(&markup))
+        AcceptClipData(7, &markup);
+}
+
+bool GPage::AcceptDragData(int kind, const std::vector<uint32_t>& ids, const GRealPoint& point)
+{
+    if (kind != 2)
+        return false;
+    if (GApplicationBrain* brain = GetAppBrain())
+        brain->RecordComboUndo(GetStringByKey(L"IDSX_DRAGANDDROP"), false, false);
+    SelectAll(false);
+    auto* table = dynamic_cast<GUITable*>(CreateUIObjectByType(kStdTypePageTable, this));
+    OSAssert(table != nullptr, "GPage", "AcceptDragData", __LINE__);
+    if (table == nullptr)
+        return false;
+    table->Message(kMsgSelectYourself, nullptr);
+    AppendChild(table);
+    table->ClearColumns();
+    const bool added = table->AddColumns(ExpandDataSetIDsToColumnIDs(ids));
+    GRealRect bounds = table->GetXBounds();
+    bounds.Offset(point.x - bounds.left, point.y - bounds.top);
+    table->SetXBounds(GRealRect::ConstrainInside(bounds, fBounds));
+    table->XInvalidate();
+    return added;
 }

@@ -1,12 +1,29 @@
-// The page's settings, its showing and hiding and the walks over its display
-// list.
+// The page's settings, its drawing, showing and hiding, the walks over its
+// display list, rescaling, tooltips and the replay-window bookkeeping.
 #include "GPage.h"
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 
+#include "GApplicationBrain.h"
+#include "GAssert.h"
+#include "GDialogs.h"
+#include "GDocument.h"
+#include "GDrawing.h"
+#include "GHooks.h"
+#include "GMessages.h"
+#include "GReplayWindow.h"
 #include "GStringTable.h"
+#include "GTrace.h"
 #include "GUIObject.h"
 #include "GXColor.h"
+#include "GXStPen.h"
+
+namespace
+{
+constexpr double kMaxGraphPaperLines = 100000.0;
+}
 
 SPageOptions::SPageOptions()
     : title(GetStringByKey(L"IDSX_BLANK")), color(GetStandardColor(29)), pageInfo(GetStringByKey(L"IDSX_BLANK")),
@@ -31,37 +48,142 @@ void GPage::SetPageOptions(const SPageOptions& options)
 void GPage::Show()
 {
     SetVisible(true);
+    OSShow();
+    ShowPageInfoOnce();
     XInvalidateAllObjects();
 }
 
-void GPage::Hide() { SetVisible(false); }
+void GPage::Hide()
+{
+    RestoreMaximizedTables(false);
+    SetVisible(false);
+    OSHide();
+}
+
+void GPage::ShowPageInfoOnce()
+{
+    if (!fPageInfoPending || !fOptions.displayPageInfo)
+        return;
+    fPageInfoPending = false;
+    OSPageShowInfoDialog(fOptions.pageInfo);
+}
 
 std::vector<GUIObject*> GPage::GetDisplayList() const
 {
     std::vector<GUIObject*> objects;
+    objects.reserve(GetChildCount());
     for (GStdObject* child : GetChildren())
         if (auto* object = dynamic_cast<GUIObject*>(child))
             objects.push_back(object);
     return objects;
 }
 
-namespace
+// --- Drawing ------------------------------------------------------------------------
+
+void GPage::XDraw(GXDrawingContext* context)
 {
-// Arrowheads keep their place when the page is rescaled.
-bool TakesPartInRescaling(const GUIObject* object)
-{
-    return object->IsVisible() && object->GetStdType() != kStdTypePageArrowhead;
+    OSAssert(context != nullptr, "GPage", "XDraw", __LINE__);
+    const GRealRect local(0.0, 0.0, fBounds.GetWidth(), fBounds.GetHeight());
+    if (context->Background)
+    {
+        GXStPen pen(context, fOptions.color, 0.0, 1, fOptions.color, 0);
+        pen.OSRectangle(context->UpdateRect.IsEmpty() ? local : context->UpdateRect);
+    }
+    const double s = fOptions.graphPaperLineSpacing;
+    if (fOptions.graphPaper && s > 0.0 && std::isfinite(s))
+    {
+        // A spacing read from a document that would draw millions of lines
+        // draws none.
+        if (local.right / s > kMaxGraphPaperLines || local.bottom / s > kMaxGraphPaperLines)
+            return;
+        GXStPen pen(context, fOptions.graphPaperLineColor, 0.0, 1, GColor(0, 0, 0, 0xFFFF), 1);
+        for (int64_t i = 1; double(i) * s < local.bottom; ++i)
+        {
+            pen.OSMoveTo(GRealPoint(0.0, double(i) * s));
+            pen.OSLineTo(GRealPoint(local.right, double(i) * s));
+        }
+        for (int64_t i = 1; double(i) * s < local.right; ++i)
+        {
+            pen.OSMoveTo(GRealPoint(double(i) * s, 0.0));
+            pen.OSLineTo(GRealPoint(double(i) * s, local.bottom));
+        }
+    }
 }
 
-// Maps v of the span [from0, from1] onto [to0, to1]; a span of no width
-// only moves.
-double MapCoordinate(double v, double from0, double from1, double to0, double to1)
+void GPage::DoAutoArrange()
 {
-    const double span = from1 - from0;
-    if (span == 0.0)
-        return to0 + (v - from0);
-    return to0 + (v - from0) * (to1 - to0) / span;
+    // The arrangement by kind is not built yet: the request is dropped.
+    autoArrangePending = false;
 }
+
+void GPage::DrawPageAndObjects(GXDrawingContext* context)
+{
+    OSAssert(context != nullptr, "GPage", "DrawPageAndObjects", __LINE__);
+    if (autoArrangePending)
+        DoAutoArrange();
+    XDraw(context);
+    for (GUIObject* object : GetDisplayList())
+        if (object->IsVisible())
+            object->XDraw(context);
+    lastDrawTime = uint32_t(GetClockMicroseconds() / 1000);
+}
+
+GUIObject* GPage::FindObjectAtPoint(const GRealPoint& point) const
+{
+    const std::vector<GStdObject*>& children = GetChildren();
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+    {
+        auto* object = dynamic_cast<GUIObject*>(*it);
+        if (object != nullptr && object->IsVisible() && GRealRect::Contains(object->GetXBounds(), point))
+            return object;
+    }
+    return nullptr;
+}
+
+GUIObject* GPage::GetMouseTrackingObject() const
+{
+    for (GUIObject* object : GetDisplayList())
+        if (object->GetMouseFlag())
+            return object;
+    return nullptr;
+}
+
+void GPage::XInvalidateAllObjects()
+{
+    for (GUIObject* object : GetDisplayList())
+        object->SetNeedsRedraw();
+    OS_XInvalidatePage();
+}
+
+void GPage::XForceRedraw()
+{
+    autoArrangePending = true;
+    XInvalidateAllObjects();
+}
+
+void GPage::NotifyObjectsChanged() { OSNotifyObjectsChanged(); }
+
+void GPage::ChangePageBounds(const GRealRect& bounds)
+{
+    Trace(L" GPage::ChangePageBounds", "GPage", "ChangePageBounds", __LINE__);
+    if (bounds != fBounds)
+        SetXBounds(bounds);
+}
+
+// --- Unions and rescaling -------------------------------------------------------------
+
+GRealRect GPage::GetObjectsUnionRect() const
+{
+    GRealRect united;
+    bool first = true;
+    for (GUIObject* object : GetDisplayList())
+    {
+        united = first ? object->GetXBounds() : GRealRect::Union(united, object->GetXBounds());
+        first = false;
+    }
+    if (!first)
+        united.Normalize();
+    return united;
 }
 
 GRealRect GPage::GetObjectsUnionRectOfList(const std::vector<GUIObject*>& objects) const
@@ -70,7 +192,7 @@ GRealRect GPage::GetObjectsUnionRectOfList(const std::vector<GUIObject*>& object
     bool first = true;
     for (const GUIObject* object : objects)
     {
-        if (object == nullptr || !TakesPartInRescaling(object))
+        if (object == nullptr || !object->IsVisible() || !object->CountsInUnionBounds())
             continue;
         GRealRect bounds = object->GetXBounds();
         bounds.Normalize();
@@ -82,46 +204,158 @@ GRealRect GPage::GetObjectsUnionRectOfList(const std::vector<GUIObject*>& object
 
 void GPage::RescaleObjectsIntoRect(const GRealRect& target, const std::vector<GUIObject*>& objects)
 {
-    const GRealRect from = GetObjectsUnionRectOfList(objects);
+    const GRealRect u = GetObjectsUnionRectOfList(objects);
+    GRealRect t = target;
+    t.Normalize();
+    const double sx = u.GetWidth() == 0.0 ? 1.0 : t.GetWidth() / u.GetWidth();
+    const double sy = u.GetHeight() == 0.0 ? 1.0 : t.GetHeight() / u.GetHeight();
     for (GUIObject* object : objects)
     {
-        if (object == nullptr || !TakesPartInRescaling(object))
+        if (object == nullptr)
             continue;
-        GRealRect bounds = object->GetXBounds();
-        bounds.Normalize();
-        const GRealRect moved(MapCoordinate(bounds.left, from.left, from.right, target.left, target.right),
-                              MapCoordinate(bounds.top, from.top, from.bottom, target.top, target.bottom),
-                              MapCoordinate(bounds.right, from.left, from.right, target.left, target.right),
-                              MapCoordinate(bounds.bottom, from.top, from.bottom, target.top, target.bottom));
-        object->SetXBounds(moved);
+        GRealRect old = object->GetXBounds();
+        old.Normalize();
+        const double l = old.left - u.left;
+        const double r = old.right - u.left;
+        const double top = old.top - u.top;
+        const double b = old.bottom - u.top;
+        const GRealRect moved(t.left + sx * l, t.top + sy * top, t.left + sx * r, t.top + sy * b);
+        object->SetXBoundsAtLeastMinimum(moved, false);
+        object->ResizeInternalObjects(old, moved);
     }
 }
 
-void GPage::XInvalidateAllObjects()
+void GPage::FitObjectsInsidePage()
 {
-    for (GUIObject* object : GetDisplayList())
-        object->XInvalidate();
-    OSInvalidateCanvas();
+    const std::vector<GUIObject*> objects = GetDisplayList();
+    if (objects.empty())
+        return;
+    GRealRect inside = fBounds;
+    inside.InsetBy(0.25);
+    RescaleObjectsIntoRect(inside, objects);
 }
 
-void GPage::SelectAll()
+void GPage::OffsetDuplicateObjects()
 {
-    for (GUIObject* object : GetDisplayList())
-        object->SetSelected(true);
+    const std::vector<GUIObject*> objects = GetDisplayList();
+    for (size_t i = 0; i < objects.size(); ++i)
+    {
+        GUIObject* moving = objects[i];
+        if (moving->IsTagged())
+            continue;
+        size_t j = 0;
+        while (j < i)
+        {
+            const GRealRect a = objects[j]->GetXBounds();
+            const GRealRect b = moving->GetXBounds();
+            if (objects[j]->GetStdType() == moving->GetStdType() && std::fabs(a.left - b.left) < 0.001 &&
+                std::fabs(a.top - b.top) < 0.001)
+            {
+                GRealRect moved = b;
+                moved.Offset(0.25, 0.25);
+                moving->SetXBoundsAtLeastMinimum(moved, true);
+                // Bounds that can no longer move end the search.
+                if (moving->GetXBounds() == b)
+                    break;
+                j = 0;
+                continue;
+            }
+            ++j;
+        }
+    }
 }
 
-std::vector<GUIObject*> GPage::GetListOfSelected() const
+bool GPage::IsFirstSelectedThePage() const
 {
-    std::vector<GUIObject*> selected;
-    for (GUIObject* object : GetDisplayList())
-        if (object->IsSelected())
-            selected.push_back(object);
-    return selected;
+    GApplicationBrain* brain = GetAppBrain();
+    return brain != nullptr && brain->GetFirstSelectedObjectID() == GetID();
 }
 
-void GPage::DeleteGUIObjects(const std::vector<uint32_t>& ids)
+// --- Replay window ----------------------------------------------------------------------
+
+namespace
 {
-    for (uint32_t id : ids)
-        if (FindChildByID(id) != nullptr)
-            DeleteChildByID(id);
+GReplayWindow* ReplayWindow()
+{
+    GApplicationBrain* brain = GetAppBrain();
+    return brain != nullptr ? brain->GetReplayWindow() : nullptr;
+}
+}
+
+void GPage::SetReplayWindowShown(bool shown)
+{
+    replayWindowShown = shown;
+    if (GReplayWindow* replay = ReplayWindow())
+        replayWindowRect = replay->GetWindowPosition();
+}
+
+bool GPage::ToggleReplayWindowShown()
+{
+    replayWindowShown = !replayWindowShown;
+    if (GReplayWindow* replay = ReplayWindow())
+        replayWindowRect = replay->GetWindowPosition();
+    if (auto* document = dynamic_cast<GDocument*>(GetParent()))
+        document->SetModified(true);
+    return replayWindowShown;
+}
+
+void GPage::KeepReplayRectOnScreen()
+{
+    const GIntRect area = OSGetPageAreaPixelRect();
+    // Without a page area there is no screen to keep the window on.
+    if (area.IsEmpty())
+        return;
+    GIntRect& r = replayWindowRect;
+    const int64_t width = int64_t(r.right) - r.left;
+    const int64_t height = int64_t(r.bottom) - r.top;
+    if (r.bottom > area.bottom - 12)
+        r.bottom = area.bottom - 22;
+    if (r.right > area.right - 2)
+        r.right = area.right - 2;
+    r.left = int32_t(std::max<int64_t>(INT32_MIN, r.right - width));
+    r.top = int32_t(std::max<int64_t>(INT32_MIN, r.bottom - height));
+}
+
+void GPage::ApplyReplayWindowState(GPage* page)
+{
+    if (page != this)
+        return;
+    GReplayWindow* replay = ReplayWindow();
+    if (replayWindowRect.bottom == 0 && replay != nullptr)
+        replayWindowRect = replay->GetWindowPosition();
+    KeepReplayRectOnScreen();
+    if (replay == nullptr)
+        return;
+    if (replayWindowShown)
+    {
+        replay->SetWindowPosition(replayWindowRect);
+        replay->Show();
+    }
+    else
+    {
+        replay->Hide();
+        replay->SetWindowPosition(replayWindowRect);
+    }
+}
+
+// --- Tooltips ---------------------------------------------------------------------------
+
+void GPage::UpdateToolTip(const GRealPoint& point, const cppstring& text)
+{
+    fToolTipTimer.OSStopTimer();
+    if (point == fToolTipPoint)
+        return;
+    OS_XHideTooltip();
+    fToolTipPoint = point;
+    if (!text.empty())
+    {
+        fToolTipText = text;
+        fToolTipTimer.OSStartTimer();
+    }
+}
+
+void GPage::ShowPendingToolTip()
+{
+    fToolTipTimer.OSStopTimer();
+    OS_XShowTooltip(fToolTipText, fToolTipPoint);
 }

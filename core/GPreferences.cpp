@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <set>
 #include <sstream>
 
 #include "GApplicationBrain.h"
@@ -80,6 +82,44 @@ SpectrometerRecord* FindRecord(std::vector<SpectrometerRecord>& records, const c
         if (record.SerialNumber == serialNumber)
             return &record;
     return nullptr;
+}
+
+// The longest chunk start: a positive 32-bit size has at most ten digits.
+constexpr size_t kMaxChunkStartDigits = 10;
+
+// Adds to starts[i] every chunk start below sizes[i] for which the section
+// holds a minimum or a maximum key of serial number i (found by its key form
+// in serials).  A key is its prefix, the serial number and the start in plain
+// decimal digits; a serial number may end in digits itself, so each way of
+// splitting the key's last digits is tried.
+void FindStoredChunkStarts(const IniData& data, const std::map<std::string, size_t, IniNameLess>& serials,
+                           const std::vector<int32_t>& sizes, std::vector<std::set<int32_t>>& starts)
+{
+    const std::string section = ConvertWideToUTF8(GetPreferenceSectionName(kPrefSectionApplication));
+    for (const wchar_t* key : {kSpectrometerCalibrationMin, kSpectrometerCalibrationMax})
+    {
+        const std::string prefix = ConvertWideToUTF8(key);
+        for (const std::string& name : GetIniKeysWithPrefix(data, section, prefix))
+        {
+            const std::string rest = name.substr(prefix.size());
+            size_t digits = 0;
+            while (digits < rest.size() && digits < kMaxChunkStartDigits && rest[rest.size() - 1 - digits] >= '0' &&
+                   rest[rest.size() - 1 - digits] <= '9')
+                ++digits;
+            for (size_t length = 1; length <= digits; ++length)
+            {
+                const size_t split = rest.size() - length;
+                if (rest[split] == '0' && length > 1)
+                    continue;
+                std::map<std::string, size_t, IniNameLess>::const_iterator serial = serials.find(rest.substr(0, split));
+                if (serial == serials.end())
+                    continue;
+                int64_t start = std::stoll(rest.substr(split));
+                if (start < sizes[serial->second] && start % int64_t(kSpectrometerChunk) == 0)
+                    starts[serial->second].insert(int32_t(start));
+            }
+        }
+    }
 }
 
 const SpectrometerRecord* FindRecord(const std::vector<SpectrometerRecord>& records, const cppstring& serialNumber)
@@ -361,27 +401,40 @@ void GPreferences::ReadSpectrometerRecords()
     cppstring list;
     ReadPreference(this, kSpectrometerSerialNumbers, &list, kPrefTypeString);
     SpectrometerRecords.clear();
-    while (!list.empty())
+
+    // The serial numbers by their key form.  Keys do not tell letter case
+    // apart, so a serial number that names the keys of an earlier one would
+    // only read that record again; no record is written without one.
+    std::map<std::string, size_t, IniNameLess> serials;
+    std::vector<int32_t> sizes;
+    size_t pos = 0;
+    while (pos < list.size())
     {
-        cppstring serial;
-        size_t semicolon = list.find(L';');
-        if (semicolon == cppstring::npos)
-        {
-            serial = list;
-            list.clear();
-        }
-        else
-        {
-            serial = list.substr(0, semicolon);
-            list.erase(0, semicolon + 1);
-        }
+        size_t semicolon = list.find(L';', pos);
+        size_t end = semicolon == cppstring::npos ? list.size() : semicolon;
+        cppstring serial = list.substr(pos, end - pos);
+        pos = semicolon == cppstring::npos ? list.size() : semicolon + 1;
+        if (serial.empty() || !serials.emplace(ConvertWideToUTF8(serial), SpectrometerRecords.size()).second)
+            continue;
         SpectrometerRecord record;
         record.SerialNumber = serial;
         ReadPreference(this, kSpectrometerParameters + serial, &record.Parameters, kPrefTypeString);
         ReadPreference(this, kSpectrometerCalibrationSize + serial, &record.CalibrationSize, kPrefTypeInt);
-        for (int64_t start = 0; start < record.CalibrationSize; start += int64_t(kSpectrometerChunk))
+        sizes.push_back(record.CalibrationSize);
+        SpectrometerRecords.push_back(record);
+    }
+
+    // The chunks are those the file holds below the size: counting up to the
+    // size could mean 43 million chunks for one record.
+    std::vector<std::set<int32_t>> starts(SpectrometerRecords.size());
+    FindStoredChunkStarts(fIniData, serials, sizes, starts);
+    for (size_t i = 0; i < SpectrometerRecords.size(); ++i)
+    {
+        SpectrometerRecord& record = SpectrometerRecords[i];
+        const cppstring& serial = record.SerialNumber;
+        for (int32_t start : starts[i])
         {
-            cppstring chunkStart = ConvertLongToString(int32_t(start));
+            cppstring chunkStart = ConvertLongToString(start);
             // One text for both keys of a chunk: a missing maximum repeats the minimum.
             cppstring text;
             ReadPreference(this, kSpectrometerCalibrationMin + serial + chunkStart, &text, kPrefTypeString);
@@ -391,7 +444,10 @@ void GPreferences::ReadSpectrometerRecords()
             record.CalibrationMin.insert(record.CalibrationMin.end(), minimum.begin(), minimum.end());
             record.CalibrationMax.insert(record.CalibrationMax.end(), maximum.begin(), maximum.end());
         }
-        SpectrometerRecords.push_back(record);
+        // The record holds what was read, as it is written back: a maximum
+        // per minimum value.
+        record.CalibrationSize = int32_t(record.CalibrationMin.size());
+        record.CalibrationMax.resize(record.CalibrationMin.size(), NAN);
     }
 }
 
@@ -425,7 +481,9 @@ bool ReadPreference(GPreferences* prefs, const cppstring& key, void* member, int
         *static_cast<uint32_t*>(member) = uint32_t(ConvertStringToInt(text));
         break;
     case kPrefTypeReal:
-        *static_cast<double*>(member) = ConvertStringToReal(text);
+        // A number with text behind it comes back unlimited; limited like a
+        // number alone, it reads as what a save writes and the next load reads.
+        *static_cast<double*>(member) = LimitValueMagnitude(ConvertStringToReal(text));
         break;
     case kPrefTypeString:
         *static_cast<cppstring*>(member) = text;

@@ -51,8 +51,10 @@ struct SpectrometerRecord
 {
     cppstring SerialNumber;
     cppstring Parameters;
+    // The number of minimum values; after a load, of those the file held.
     int32_t CalibrationSize = 0;
     std::vector<double> CalibrationMin;
+    // One value per minimum value.
     std::vector<double> CalibrationMax;
 };
 

@@ -833,6 +833,8 @@ bool GStdObject::ProcessTag(GFileIO* reader, int tag)
     }
     case kTagBroadcastTo:
     {
+        // A stored 0 names no object: it is passed over here rather than kept
+        // until the purge that follows a read.
         std::unordered_set<uint32_t> known(fBroadcastTo.begin(), fBroadcastTo.end());
         for (uint32_t id : ParseIDList(reader->GetTagContent(tag)))
             if (id != 0 && known.insert(id).second)

@@ -46,6 +46,7 @@ bool GTLXStreambuf::Open(const wchar_t* name, std::ios_base::openmode mode)
     fPendingBytes = 0;
     fByteLayerAtEnd = false;
     fReportedBadBytes = false;
+    fReadFailed = false;
     setg(fWideBuffer, fWideBuffer, fWideBuffer);
     if (fMode & std::ios_base::out)
         setp(fWideBuffer, fWideBuffer + kWideBufferLength - 1);   // one slot stays free for overflow
@@ -141,7 +142,7 @@ GTLXStreambuf::int_type GTLXStreambuf::underflow()
 {
     if (gptr() < egptr())
         return traits_type::to_int_type(*gptr());
-    if (!IsReading())
+    if (!IsReading() || fReadFailed)
         return traits_type::eof();
 
     for (;;)
@@ -157,7 +158,7 @@ GTLXStreambuf::int_type GTLXStreambuf::underflow()
         }
         fPendingBytes = 0;
         if (count == 0)
-            return traits_type::eof();
+            return EndOfInput();
 
         const char* from = fByteBuffer;
         const char* fromEnd = fByteBuffer + count;
@@ -210,11 +211,29 @@ GTLXStreambuf::int_type GTLXStreambuf::underflow()
         if (fromNext == from || (fByteLayerAtEnd && fPendingBytes == 0))
         {
             fPendingBytes = 0;
-            return traits_type::eof();
+            return EndOfInput();
         }
     }
 }
 
-GTLXStream::GTLXStream() : std::basic_iostream<wchar_t>(nullptr) { init(&fBuffer); }
+// What the byte layer gave has all been delivered: a byte layer that stopped
+// on damaged data leaves the stream bad rather than at its end.
+GTLXStreambuf::int_type GTLXStreambuf::EndOfInput()
+{
+    if (fByteLayerAtEnd && fByteStream.rdbuf()->read_failed())
+    {
+        fReadFailed = true;
+        fByteStream.setstate(std::ios_base::badbit);
+        if (fOwner != nullptr)
+            fOwner->setstate(std::ios_base::badbit);
+    }
+    return traits_type::eof();
+}
+
+GTLXStream::GTLXStream() : std::basic_iostream<wchar_t>(nullptr)
+{
+    init(&fBuffer);
+    fBuffer.fOwner = this;
+}
 
 GTLXStream::~GTLXStream() = default;

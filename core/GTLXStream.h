@@ -26,6 +26,11 @@ public:
     // or badbit); a writer checks it after Close to know the file is whole.
     bool HasByteLayerFailed() const;
     bool IsOpen() const;
+    // Reading stopped on damaged data (the byte layer's read failed) rather
+    // than at the end of the file: what decompressed before the damage has
+    // been delivered, and the stream that owns the buffer is then in its bad
+    // state.
+    bool HasReadFailed() const { return fReadFailed; }
 
     // Set by the opener before the first read or write.
     int32_t encoding = 1;     // 0 ISO 8859-1, 1 UTF-8, 2 Windows-1252
@@ -42,6 +47,7 @@ private:
     bool WritePutArea();
     bool IsReading() const;
     bool IsWriting() const;
+    int_type EndOfInput();
 
     gzstream fByteStream;
     static constexpr unsigned kWideBufferLength = 256;
@@ -55,6 +61,10 @@ private:
     unsigned fPendingBytes = 0;   // undecoded bytes kept at the start of fByteBuffer
     bool fByteLayerAtEnd = false;
     bool fReportedBadBytes = false;
+    bool fReadFailed = false;
+    // The stream whose state reports a failed read.
+    std::basic_ios<wchar_t>* fOwner = nullptr;
+    friend class GTLXStream;
 };
 
 class GTLXStream : public std::basic_iostream<wchar_t>

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -39,9 +40,18 @@ public:
     size_t Position() const { return fPosition; }
     void SetPosition(size_t position) { fPosition = std::min(position, fText.size()); }
 
-    // The next line that is not empty; empty once the text is exhausted.
+    // The next line that is not empty; empty once the text is exhausted.  A
+    // text that begins with a line break begins with an empty line.
     cppstring Next()
     {
+        const bool first = fFirst;
+        fFirst = false;
+        if (first && fPosition < fText.size() && IsLineBreak(fText[fPosition]))
+        {
+            while (fPosition < fText.size() && IsLineBreak(fText[fPosition]))
+                ++fPosition;
+            return cppstring();
+        }
         while (fPosition < fText.size() && IsLineBreak(fText[fPosition]))
             ++fPosition;
         return NextExact();
@@ -50,6 +60,7 @@ public:
     // The next line, which may be empty; CR LF ends one line.
     cppstring NextExact()
     {
+        fFirst = false;
         const size_t begin = fPosition;
         while (fPosition < fText.size() && !IsLineBreak(fText[fPosition]))
             ++fPosition;
@@ -61,6 +72,7 @@ public:
 private:
     const cppstring& fText;
     size_t fPosition;
+    bool fFirst = true;
 };
 
 // Names and units longer than this are cut.
@@ -166,48 +178,13 @@ size_t ReadRecord(const cppstring& text, size_t position, bool commas, bool quot
     }
 }
 
-bool IsBlank(const wchar_t* text, size_t length)
+// The number of fields of a line as column counts take it: runs of tabs and
+// commas separate, and counting stops at the first empty field.
+size_t CountColumnFields(const cppstring& line)
 {
-    for (size_t i = 0; i < length; ++i)
-        if (text[i] != L' ')
-            return false;
-    return true;
+    std::wistringstream in(line);
+    return size_t(std::max(CountFieldsInNextLine(in), 0));
 }
-
-// The cells read for one column.  Empty fields wait until a later value
-// follows, so a column does not end in the blanks that pad a shorter column.
-class ColumnFiller
-{
-public:
-    explicit ColumnFiller(GColumn* column) : fColumn(column) {}
-
-    void TakeNumber(double value)
-    {
-        FlushEmpties();
-        fColumn->AppendValue(value);
-    }
-    void TakeText(const wchar_t* text, size_t length)
-    {
-        if (IsBlank(text, length))
-        {
-            ++fPendingEmpties;
-            return;
-        }
-        FlushEmpties();
-        fColumn->AppendText(cppstring(text, length));
-    }
-    void TakeEmpty() { ++fPendingEmpties; }
-
-private:
-    void FlushEmpties()
-    {
-        for (; fPendingEmpties > 0; --fPendingEmpties)
-            fColumn->AppendText(cppstring());
-    }
-
-    GColumn* fColumn;
-    size_t fPendingEmpties = 0;
-};
 }   // namespace
 
 TextImportSection GTextImportSource::NewSection() const
@@ -221,7 +198,6 @@ TextImportSection GTextImportSource::NewSection() const
 
 void GTextImportSource::ReadSectionData(const TextImportSection& section, const std::vector<GColumn*>& columns) const
 {
-    std::vector<ColumnFiller> fillers(columns.begin(), columns.end());
     const size_t size = Text().size();
     const size_t end = std::min(size_t(std::max(section.dataEnd, 0)), size);
     const size_t leading = size_t(std::max(section.leadingFields, 0));
@@ -257,9 +233,9 @@ void GTextImportSource::ReadSectionData(const TextImportSection& section, const 
         size_t taken = 0;
         position = ReadRecord(Text(), position, section.commaSeparates, section.quotedFields, scratch,
                               [&](size_t field, const wchar_t* text, size_t length) {
-                                  if (field < leading || field - leading >= fillers.size())
+                                  if (field < leading || field - leading >= columns.size())
                                       return;
-                                  ColumnFiller& filler = fillers[field - leading];
+                                  GColumn* column = columns[field - leading];
                                   ++taken;
                                   const wchar_t* digits = text;
                                   if (translate)
@@ -273,12 +249,13 @@ void GTextImportSource::ReadSectionData(const TextImportSection& section, const 
                                   }
                                   double value = 0.0;
                                   if (ParseReal(digits, length, &value))
-                                      filler.TakeNumber(value);
+                                      column->AppendValue(value);
                                   else
-                                      filler.TakeText(text, length);
+                                      column->AppendText(cppstring(text, length));
                               });
-        for (; taken < fillers.size(); ++taken)
-            fillers[taken].TakeEmpty();
+        // A line that ran out gives empty cells to the columns left.
+        for (; taken < columns.size(); ++taken)
+            columns[taken]->AppendText(cppstring());
     }
 }
 
@@ -300,26 +277,26 @@ bool GTextImportSource::ReadOwnFormat()
         section.convertDecimal = section.fileDecimal != section.appDecimal;
         section.commaSeparates = false;
         section.name = lines.Next().substr(0, kMaxHeaderField);
-        // These three may be empty lines (no units, say); data are tab-separated.
-        const std::vector<cppstring> names = SplitFields(lines.NextExact(), false);
+        // These three may be empty lines (no units, say).  The columns are
+        // counted at tabs and commas; names, short names and units are
+        // tab-separated, each tab ending one field as in the data lines.
+        const cppstring namesLine = lines.NextExact();
+        const std::vector<cppstring> names = SplitFields(namesLine, false);
         const std::vector<cppstring> shortNames = SplitFields(lines.NextExact(), false);
         const std::vector<cppstring> units = SplitFields(lines.NextExact(), false);
-        const bool hasNames = !(names.size() == 1 && names[0].empty());
-        if (hasNames)
+        const size_t count = CountColumnFields(namesLine);
+        if (count > size_t(kMaxColumns))
         {
-            if (names.size() > size_t(kMaxColumns))
-            {
-                ReportFileProblem(L"IDSX_TEXT_IMPORT_TOO_MANY_COLUMNS");
-                fReported = true;
-                return false;
-            }
-            section.columnCount = int32_t(names.size());
-            for (size_t j = 0; j < names.size(); ++j)
-            {
-                section.columnNames.push_back(names[j]);
-                section.shortNames.push_back(FieldAt(shortNames, j));
-                section.units.push_back(FieldAt(units, j));
-            }
+            ReportFileProblem(L"IDSX_TEXT_IMPORT_TOO_MANY_COLUMNS");
+            fReported = true;
+            return false;
+        }
+        section.columnCount = int32_t(count);
+        for (size_t j = 0; j < count; ++j)
+        {
+            section.columnNames.push_back(FieldAt(names, j));
+            section.shortNames.push_back(FieldAt(shortNames, j));
+            section.units.push_back(FieldAt(units, j));
         }
         section.dataStart = int32_t(lines.Position());
         const size_t next = Text().find(marker, lines.Position());
@@ -495,10 +472,9 @@ bool GTextImportSource::ReadCommaSeparated()
         fReported = true;
         return false;
     }
+    // An empty header line: one data set without columns.
     if (names.size() == 1 && names[0].empty())
         names.clear();
-    if (names.empty())
-        return false;
 
     section.columnCount = int32_t(names.size());
     section.columnNames = names;

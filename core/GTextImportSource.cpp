@@ -116,6 +116,16 @@ cppstring DecodeFileBytes(const std::string& bytes)
     return text;
 }
 
+GTextImportSource::ProblemHook gProblemHook;
+
+void TellProblem(const cppstring& text)
+{
+    if (gProblemHook)
+        gProblemHook(text);
+    else
+        MessageBox(text);
+}
+
 bool ContainsColor(const std::vector<GColor>& colors, const GColor& color)
 {
     for (const GColor& used : colors)
@@ -208,18 +218,20 @@ std::string GTextImportSource::GetClassName() const { return "GTextImportSource"
 
 bool GTextImportSource::StopGeneratingData() { return false; }
 
+void GTextImportSource::SetProblemHook(ProblemHook hook) { gProblemHook = std::move(hook); }
+
 bool GTextImportSource::RefuseMBLImport(const cppstring& path)
 {
     if (GetFileExtension(path) != L".mbl")
         return false;
-    MessageBox(GetStringByKey(L"IDSX_ERROR_IMPORTING_MBL"));
+    TellProblem(GetStringByKey(L"IDSX_ERROR_IMPORTING_MBL"));
     return true;
 }
 
 void GTextImportSource::ReportFileProblem(const wchar_t* key) const
 {
     const cppstring name = GetFileNameFromPath(fPath);
-    MessageBox(ReplaceAll(GetStringByKey(key), GetStringByKey(L"IDSX_TEXT_IMPORT_FILE_SUB"), name));
+    TellProblem(ReplaceAll(GetStringByKey(key), GetStringByKey(L"IDSX_TEXT_IMPORT_FILE_SUB"), name));
 }
 
 bool GTextImportSource::UserConfigure(void* data)
@@ -275,10 +287,8 @@ bool GTextImportSource::ImportFromStream(void* data)
     fSections.clear();
     fReported = false;
 
-    // Leading line breaks and a byte-order mark are no part of any layout.
-    size_t start = 0;
-    while (start < Text().size() && (Text()[start] == L'\n' || Text()[start] == L'\r' || Text()[start] == 0xFEFF))
-        ++start;
+    // A byte-order mark is no part of any layout.
+    const size_t start = !Text().empty() && Text()[0] == 0xFEFF ? 1 : 0;
     fStart = start;
 
     bool read = false;
@@ -320,7 +330,8 @@ bool GTextImportSource::ImportFromStream(void* data)
         }
     }
 
-    if (read && fSections.empty())
+    // Counted sections may count none: the import then makes no data set.
+    if (read && fSections.empty() && fFormat != kTextLayoutCountedSections)
         read = false;
     if (read)
     {
@@ -374,7 +385,7 @@ bool GTextImportSource::UserGenerateData(void* data)
     catch (const std::bad_alloc&)
     {
         // What was read so far stays; the undo step takes it away.
-        MessageBox(GetStringByKey(L"IDSX_NOT_ENOUGH_MEMORY"));
+        TellProblem(GetStringByKey(L"IDSX_NOT_ENOUGH_MEMORY"));
         done = false;
     }
 

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <istream>
 #include <streambuf>
 #include <vector>
@@ -131,6 +132,7 @@ public:
     bool UserConfigure(void* data) override;
     // data: TextImportRequest*.  Recognises the layout and describes its
     // sections; false (reported) when the text holds nothing to import.
+    // Counted sections may count none: true, with no section.
     bool ImportFromStream(void* data) override;
     // data: TextImportRequest*.  Creates and fills a data set per section;
     // false only when memory ran out (told; what was read stays).
@@ -139,6 +141,12 @@ public:
     // True, after telling the user, for a path with the extension ".mbl".
     static bool RefuseMBLImport(const cppstring& path);
 
+    // The import tells the user of a problem in a message box.  A run
+    // without a display (a fuzz target) takes the texts here instead; null
+    // puts the message box back.
+    typedef std::function<void(const cppstring&)> ProblemHook;
+    static void SetProblemHook(ProblemHook hook);
+
     const cppstring& GetPath() const { return fPath; }
     int32_t GetFormat() const { return fFormat; }
     const std::vector<TextImportSection>& GetSections() const { return fSections; }
@@ -146,9 +154,11 @@ public:
     // Files above this size are refused (bytes).
     static constexpr uint64_t kMaxFileBytes = 256u * 1024u * 1024u;
     // A file with more columns than this, all sections together, or more
-    // sections is refused.
-    static constexpr int32_t kMaxColumns = 10000;
-    static constexpr size_t kMaxSections = 1000;
+    // sections is refused: the data world's work for each new column and
+    // data set grows with the square of what it holds, so that a few bytes
+    // asking for thousands of columns would keep the program busy for hours.
+    static constexpr int32_t kMaxColumns = 500;
+    static constexpr size_t kMaxSections = 250;
 
 private:
     // The readers of the layouts (GTextImportFormats.cpp); each appends its
@@ -173,7 +183,7 @@ private:
     int32_t fFormat = kTextLayoutNone;
     std::vector<TextImportSection> fSections;
     // The request's text, read in place, and where its first line starts
-    // (after leading line breaks).
+    // (after a byte-order mark).
     const cppstring& Text() const { return *fText; }
     const cppstring* fText;
     size_t fStart = 0;

@@ -12,6 +12,7 @@
 #include "GException.h"
 #include "GExpressionFunctions.h"
 #include "GMathEngine.h"
+#include "GMessenger.h"
 #include "GTextUtils.h"
 #include "GTrace.h"
 #include "GTreeNode.h"
@@ -574,6 +575,10 @@ uint32_t gAbsorbedEvaluationFailures = 0;
 void EvaluateTree(const GTreeNode* root, const std::vector<GColumnInput>& inputs, GTreeValue* value)
 {
     OSAssert(value != nullptr, "GTreeNode", "EvaluateTree", __LINE__);
+    // Queued messages wait until the evaluation is over, whatever it runs (a
+    // dialog, a progress window, a curve fit): a queued deletion of the source
+    // would free the tree under the evaluation.
+    StSuspendMessageDelivery holdDelivery;
     GTreeValue work(*value);
     // The assertion's way out (the process exit) is no evaluation failure and passes.
     try

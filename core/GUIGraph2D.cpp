@@ -64,3 +64,78 @@ void GUIGraph2D::AddTrace(uint32_t id, uint32_t baseID)
     object->AddBroadcastTo(GetID());
     XInvalidate();
 }
+
+namespace
+{
+constexpr int kMsgAxisLimitChanged = 253;
+constexpr int kMsgAxisLogChanged = 254;
+}
+
+void GUIGraph2D::SetXMin(double value, bool alsoSaved)
+{
+    if (alsoSaved)
+        fSavedXMin = value;
+    if (value == fXMin)
+        return;
+    fXMin = value;
+    GAxisLimitRecord record{0, value, GetID()};
+    Broadcast(kMsgAxisLimitChanged, &record);
+    XInvalidate();
+}
+
+void GUIGraph2D::SetXMax(double value, bool alsoSaved)
+{
+    if (alsoSaved)
+        fSavedXMax = value;
+    if (value == fXMax)
+        return;
+    fXMax = value;
+    GAxisLimitRecord record{1, value, GetID()};
+    Broadcast(kMsgAxisLimitChanged, &record);
+    XInvalidate();
+}
+
+void GUIGraph2D::SetXLogAxis(bool log)
+{
+    if (log == fXLog)
+        return;
+    fXLog = log;
+    GAxisLogRecord record{0, log, GetID()};
+    Broadcast(kMsgAxisLogChanged, &record);
+    XInvalidate();
+}
+
+void GUIGraph2D::SetAxisMin(double value)
+{
+    if (value == fYMin)
+        return;
+    fYMin = value;
+    GAxisLimitRecord record{2, value, GetID()};
+    Broadcast(kMsgAxisLimitChanged, &record);
+    XInvalidate();
+}
+
+void GUIGraph2D::SetAxisMax(double value)
+{
+    if (value == fYMax)
+        return;
+    fYMax = value;
+    GAxisLimitRecord record{3, value, GetID()};
+    Broadcast(kMsgAxisLimitChanged, &record);
+    XInvalidate();
+}
+
+void GUIGraph2D::SetLogAxis(bool log)
+{
+    if (log == fYLog)
+        return;
+    fYLog = log;
+    GAxisLogRecord record{1, log, GetID()};
+    Broadcast(kMsgAxisLogChanged, &record);
+    XInvalidate();
+}
+
+void GUIGraph2D::SetStripChartRangeFromCollection()
+{
+    // The collection settings keep no length yet: the range stays.
+}

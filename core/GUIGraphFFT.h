@@ -10,6 +10,9 @@ public:
     explicit GUIGraphFFT(GStdObject* parent);
     ~GUIGraphFFT() override;
 
+    // The PageGraphFFT element.
+    void WriteToXMBLStream(std::wostream* stream) override;
+
     // The least-squares line is subtracted before the transform; stored as
     // FFTHighPassFilter.
     bool highPassFilter = true;

@@ -1,5 +1,6 @@
 #include "GUIGraphHistogram.h"
 
+#include "GFileIO.h"
 #include "GStdTypes.h"
 
 GUIGraphHistogram::GUIGraphHistogram(GStdObject* parent) : GUIGraphWithBins(kStdTypePageGraphHistogram, parent)
@@ -8,3 +9,12 @@ GUIGraphHistogram::GUIGraphHistogram(GStdObject* parent) : GUIGraphWithBins(kStd
 }
 
 GUIGraphHistogram::~GUIGraphHistogram() = default;
+
+void GUIGraphHistogram::WriteToXMBLStream(std::wostream* stream)
+{
+    if (!WriteOn)
+        return;
+    WriteStartTag(stream, kTagPageGraphHistogram, true);
+    GUIGraph2D::WriteToXMBLStream(stream);
+    WriteEndTag(stream, kTagPageGraphHistogram, true);
+}

@@ -9,4 +9,7 @@ class GUIGraphHistogram : public GUIGraphWithBins
 public:
     explicit GUIGraphHistogram(GStdObject* parent);
     ~GUIGraphHistogram() override;
+
+    // The PageGraphHistogram element.
+    void WriteToXMBLStream(std::wostream* stream) override;
 };

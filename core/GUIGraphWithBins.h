@@ -13,6 +13,8 @@ public:
     GUIGraphWithBins(int type, GStdObject* parent);
     ~GUIGraphWithBins() override;
 
+    // Bins draw no tangents.
+    bool AllowsTangent() const override { return false; }
     virtual double GetBinSize();
     virtual double GetBinDivide();
     // The stored traces of function models, then the source's outputs taken

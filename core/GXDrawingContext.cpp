@@ -32,6 +32,7 @@ void GXDrawingContext::Save()
     state.LogicalOffset = LogicalOffset;
     state.Resolution = Resolution;
     state.UpdateRect = UpdateRect;
+    state.Background = Background;
     SaveStack.push_back(std::move(state));
 }
 
@@ -48,6 +49,7 @@ void GXDrawingContext::Restore()
     LogicalOffset = state.LogicalOffset;
     Resolution = state.Resolution;
     UpdateRect = state.UpdateRect;
+    Background = state.Background;
     SaveStack.pop_back();
 }
 

@@ -97,6 +97,7 @@ struct GXDrawingState
     GRealPoint LogicalOffset;
     int32_t Resolution = 0;
     GRealRect UpdateRect;
+    bool Background = false;
 };
 
 class GXDrawingContext
@@ -166,6 +167,7 @@ public:
     GRealPoint LogicalOffset;           // added by every guard before converting
     int32_t Resolution = 0;             // device pixels per inch, set by the owner
     GRealRect UpdateRect;               // logical area to repaint; empty: all
+    bool Background = false;            // a page fills its background only when set
 };
 
 // Everything that can draw itself into a context.

@@ -5,3 +5,5 @@ GXPlatformDlg::GXPlatformDlg() = default;
 GXPlatformDlg::~GXPlatformDlg() = default;
 
 void GXPlatformDlg::OnTimer() {}
+
+void GXPlatformDlg::HandleHostedPageElementMouseEvent(const GXMouseEvent&, GXPageElement*) {}

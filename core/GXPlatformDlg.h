@@ -1,6 +1,9 @@
 // The portable base of every dialog's logic.
 #pragma once
 
+class GXPageElement;
+struct GXMouseEvent;
+
 class GXPlatformDlg
 {
 public:
@@ -12,4 +15,6 @@ public:
     // At every tick of the dialog's message timer; dialogs that poll a device
     // override it.
     virtual void OnTimer();
+    // A mouse event of a page element the dialog shows (a preview graph).
+    virtual void HandleHostedPageElementMouseEvent(const GXMouseEvent& event, GXPageElement* element);
 };

@@ -48,6 +48,7 @@ gzstreambuf* gzstreambuf::open(const wchar_t* name, std::ios_base::openmode mode
         return nullptr;
     }
     SetEmptyAreas();
+    fReadFailed = false;
     fOpen = 1;
     return this;
 }
@@ -97,7 +98,7 @@ gzstreambuf::int_type gzstreambuf::underflow()
 {
     if (gptr() && gptr() < egptr())
         return traits_type::to_int_type(*gptr());
-    if (!(fMode & std::ios_base::in) || !is_open() || fGzFile == nullptr)
+    if (!(fMode & std::ios_base::in) || !is_open() || fGzFile == nullptr || fReadFailed)
         return traits_type::eof();
 
     int keep = int(gptr() - eback());
@@ -108,6 +109,12 @@ gzstreambuf::int_type gzstreambuf::underflow()
     int got = gzread(fGzFile, fBuffer + kPutBackLength, unsigned(kDataLength));
     if (got <= 0)
     {
+        // A compressed file cut short ends gzread without an error result:
+        // only the library's error state tells it from a whole file.
+        int error = Z_OK;
+        gzerror(fGzFile, &error);
+        if (got < 0 || error != Z_OK)
+            fReadFailed = true;
         setg(fBuffer + kPutBackLength - keep, fBuffer + kPutBackLength, fBuffer + kPutBackLength);
         return traits_type::eof();
     }

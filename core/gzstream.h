@@ -24,6 +24,10 @@ public:
     gzstreambuf* close();
     bool is_open() const { return fOpen != 0; }
     bool is_compressed() const { return fCompress != 0; }
+    // Reading stopped on damage rather than at the end of the file: a data
+    // error or a bad check value in compressed data, a compressed file cut
+    // before its end, a read error.  Reading gives nothing more after it.
+    bool read_failed() const { return fReadFailed; }
 
     // Bytes that can always be stepped back over after a refill.
     static constexpr int kPutBackLength = 4;
@@ -48,6 +52,7 @@ private:
     char fOpen = 0;
     int fMode = 0;
     char fCompress = 0;
+    bool fReadFailed = false;
 };
 
 class gzstreambase : virtual public std::basic_ios<char>

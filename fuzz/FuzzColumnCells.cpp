@@ -1,8 +1,8 @@
 // Feeds arbitrary bytes as the element of a column to the tag reader and a
 // column of a data set: as the whole element, or as the content of its cell
 // list.  A column that read without damage is written and read again into a
-// second column, which must get as many cells.  Nothing may crash, hang or
-// end the process.
+// second column, which must get as many cells and read without damage too.
+// Nothing may crash, hang or end the process.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -54,7 +54,10 @@ bool ReadInto(GColumn* column, const cppstring& text, bool lowLimits)
     std::wistringstream in(text);
     GFileIO reader(&in, 0, L"fuzz.cmbl");
     if (lowLimits)
+    {
         reader.SetLimits(4096, 32);
+        reader.SetLineLimit(64);
+    }
     if (reader.GetNextTag() != kTagDataColumn)
         return false;
     column->ReadFromFile(&reader);

@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes as a document file into a fresh document, the way
 // opening a file reads it: as they are, or gzip-compressed when the first
-// byte is odd.  Afterwards the posted messages are delivered and the
+// byte is odd (bytes that begin with the gzip signature go as they are, so
+// that damaged compressed data is read too).  Afterwards the posted messages are delivered and the
 // document is emptied again.  Nothing may crash, end the process or leak.
 #include <cstddef>
 #include <cstdint>
@@ -89,7 +90,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::wostringstream traces;
     SetTraceDumpStream(&traces);
 
-    const bool compress = size > 0 && (data[0] & 1) != 0;
+    const bool gzipSignature = size > 1 && data[0] == 0x1F && data[1] == 0x8B;
+    const bool compress = size > 0 && (data[0] & 1) != 0 && !gzipSignature;
     const std::string path = TempPath();
     if (WriteInput(path, data, size, compress))
     {

@@ -46,6 +46,11 @@ public:
     bool HasDataObjects() const { return !fDataObjects.empty(); }
     const cppstring& GetDataObjects() const { return fDataObjects; }
 
+    // The page-object markup of the last copy of page objects.
+    void SetPageObjects(const cppstring& markup) { fPageObjects = markup; }
+    bool HasPageObjects() const { return !fPageObjects.empty(); }
+    const cppstring& GetPageObjects() const { return fPageObjects; }
+
 private:
     void OnGet(Gtk::SelectionData& data, guint info);
     Glib::RefPtr<Gtk::Clipboard> Selection() const;
@@ -54,6 +59,7 @@ private:
     std::string fStyledText;
     Glib::RefPtr<Gdk::Pixbuf> fPicture;
     cppstring fDataObjects;
+    cppstring fPageObjects;
 };
 
 // The clipboard object, or null before it is made.

@@ -66,3 +66,13 @@ void LXMenuManager::UpdateToolBarState()
     if (gLocalEditOpen)
         DisableCollectCommand();
 }
+
+GtkMenu* LXMenuManager::RMBMenuByName(const cppstring& name)
+{
+    fLastRMBMenuName = name;
+    if (!fUIManager || name.empty())
+        return nullptr;
+    Gtk::Widget* widget = fUIManager->get_widget("/" + ConvertWideToUTF8(name));
+    auto* menu = dynamic_cast<Gtk::Menu*>(widget);
+    return menu != nullptr ? menu->gobj() : nullptr;
+}

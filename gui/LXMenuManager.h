@@ -36,10 +36,16 @@ public:
 
     Glib::RefPtr<Gtk::UIManager> GetUIManager() const { return fUIManager; }
 
+    // The right-button menu of that name in the menu definitions, or null.
+    GtkMenu* RMBMenuByName(const cppstring& name);
+    // The name last asked for (tests).
+    const cppstring& GetLastRMBMenuName() const { return fLastRMBMenuName; }
+
 private:
     Glib::RefPtr<Gtk::ActionGroup> fActionGroup;
     Glib::RefPtr<Gtk::UIManager> fUIManager;
     uint32_t fToolBarUpdates = 0;
+    cppstring fLastRMBMenuName;
 };
 
 // The process's menu manager, once it is built.

@@ -13,6 +13,18 @@ namespace
 {
 class AutoSave : public AutoSaveTest
 {
+protected:
+    // The mark at the head of a cells file: a record with an empty name.
+    static cppstring ReadCellsFileMark(std::istream& in)
+    {
+        uint32_t unit = 1;
+        in.read(reinterpret_cast<char*>(&unit), sizeof unit);
+        EXPECT_EQ(unit, 0u) << "the head record has no name";
+        cppstring mark;
+        while (in.read(reinterpret_cast<char*>(&unit), sizeof unit) && unit != 0)
+            mark.push_back(wchar_t(unit));
+        return mark;
+    }
 };
 
 TEST_F(AutoSave, TheIntervalWholeMinutesOfTheSettingTimesSixty)
@@ -127,8 +139,10 @@ TEST_F(AutoSave, TheDocumentKeepsItsNameFileAndUnsavedStateAndItsOwnFileIsNotWri
     document->FileRef = GFileRef(ConvertUTF8ToWide(own), 0);
     document->FileName = L"Lab.cmbl";
     document->Stationery = true;
+    const cppstring identity = document->FileIDString;
     fBrain->DoAutoSaveToFile();
 
+    EXPECT_EQ(document->FileIDString, identity);
     EXPECT_EQ(document->FileName, L"Lab.cmbl");
     EXPECT_EQ(document->FileRef.GetPath(), ConvertUTF8ToWide(own));
     EXPECT_TRUE(document->Stationery);
@@ -148,12 +162,44 @@ TEST_F(AutoSave, TheDocumentKeepsItsNameFileAndUnsavedStateAndItsOwnFileIsNotWri
     ASSERT_EQ(stat(RecoveryPath().c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 077, 0u) << "the recovery document is the user's alone";
 
+    // The cells file begins with the mark the document's identity carries.
     const DataSnapshot saved = TakeDataSnapshot(World());
     for (uint32_t id : World()->GetAllColumnObjectIDs())
         World()->GetColumn(id)->ClearCells(false);
     std::ifstream cells(CellsPath(), std::ios::binary);
+    const cppstring mark = ReadCellsFileMark(cells);
+    EXPECT_EQ(mark.compare(0, 10, L"#autosave-"), 0) << mark;
+    EXPECT_NE(text.find("<FileIDString>" + ConvertWideToUTF8(identity + mark) + "</FileIDString>"), std::string::npos);
     ASSERT_TRUE(World()->ReadColumnsFromBinaryData(cells));
     EXPECT_EQ(TakeDataSnapshot(World()), saved);
+}
+
+TEST_F(AutoSave, EachAutoSaveMarksItsPairAfresh)
+{
+    Start();
+    AddTwoRuns();
+    fBrain->DoAutoSaveToFile();
+    std::ifstream first(CellsPath(), std::ios::binary);
+    const cppstring firstMark = ReadCellsFileMark(first);
+    fBrain->DoAutoSaveToFile();
+    std::ifstream second(CellsPath(), std::ios::binary);
+    const cppstring secondMark = ReadCellsFileMark(second);
+    EXPECT_FALSE(firstMark.empty());
+    EXPECT_NE(firstMark, secondMark);
+}
+
+TEST_F(AutoSave, AnAutoSaveLeavesTheModifiedFlagAsItWas)
+{
+    for (bool modified : {false, true})
+    {
+        Start();
+        AddTwoRuns();
+        Document()->SetModified(modified);
+        fBrain->DoAutoSaveToFile();
+        ASSERT_TRUE(IsRegularFile(RecoveryPath()));
+        EXPECT_EQ(Document()->Modified, modified) << "an auto-save is no save of the user's document";
+        Destroy();
+    }
 }
 
 TEST_F(AutoSave, AnAutoSaveAnnouncesItselfWithTheListOfExtraTemporaryFiles)

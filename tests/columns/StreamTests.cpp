@@ -1,9 +1,10 @@
 // The column's element of the document stream: the cell-line grammar in
 // both directions, every stored field read back, the decimal comma, IDs
-// remapped on reading, and damaged content refused.
+// remapped on reading, and damaged streams refused.
 #include "ColumnsTestSupport.h"
 #include "GProgressMonitor.h"
 #include "GStringTable.h"
+#include "GTLXStream.h"
 
 namespace
 {
@@ -428,27 +429,62 @@ TEST_F(StreamTest, ReadingIsSilentAndAnnouncesTheEnd)
     EXPECT_EQ(column->GetBroadcastEnableCount(), 1);
 }
 
-TEST_F(StreamTest, DamagedCellListsAreRefused)
+// Lines the writer never writes still read as cells: fields that do not
+// read, and a state outside 1..3, keep 1; without a colon the payload is the
+// rest of the line.
+TEST_F(StreamTest, EveryMalformedCellLineStillReadsAsACell)
 {
-    const std::vector<cppstring> damaged = {
-        L"Z\n",         L"Z1\n",           L"Z1 2\n",        L"Z1 2 text without colon\n",
-        L"Z9 1:5\n",    L"Z0 1:5\n",       L"Z1 7:x\n",      L"Z1 0:x\n",
-        L"xZ1 1:3\n",   L"Z99999999999 1:4\n", L"Z-1 1:2\n",
-        L"1\n2\nZ1 3:x\n",
+    const std::vector<ReadCase> cases = {
+        {L"Z1 1 0.5\n", 0, {Expect(1, 1, 0.5)}},
+        {L"Z3 1 0.5\n", 0, {Expect(3, 1, 0.5)}},
+        {L"Z1 2 text without colon\n", 0, {Expect(1, 2, 0, L"text without colon")}},
+        {L"Z\n", 0, {Expect(1, 2, 0, L"")}},
+        {L"Z1\n", 0, {Expect(1, 2, 0, L"")}},
+        {L"Z1 2\n", 0, {Expect(1, 2, 0, L"")}},
+        {L"Z9 1:5\n", 0, {Expect(1, 1, 5)}},
+        {L"Z0 1:5\n", 0, {Expect(1, 1, 5)}},
+        {L"Z-1 1:2\n", 0, {Expect(1, 1, 2)}},
+        {L"Z99999999999 1:4\n", 0, {Expect(1, 1, 4)}},
+        {L"Zq 2:a\n", 0, {Expect(1, 2, 0, L"a")}},
+        {L"xZ1 1:3\n", 0, {Expect(1, 1, 3)}},
+        {L"Z1 7:x\n", 0, {Expect(1, 2, 0, L"x")}},
+        {L"Z1 0:6\n", 0, {Expect(1, 1, 6)}},
+        {L"1\n2\nZ1 3:x\n", 0, {Expect(1, 1, 1), Expect(1, 1, 2), Expect(1, 2, 0, L"x")}},
+        {L"Z2 x:7\n5\n", 0, {Expect(1, 1, kNaN), Expect(1, 1, 5)}},
+        {L"Z9 1 12\n", 4, {Expect(1, 2, 0, L"12")}},
+        {L"1 2\n--\n", 0, {Expect(1, 1, kNaN), Expect(1, 1, kNaN)}},
     };
-    for (size_t i = 0; i < damaged.size(); ++i)
+    for (size_t i = 0; i < cases.size(); ++i)
     {
-        bool accepted = true;
-        ReadCells(damaged[i], kColumnDataNumeric, &accepted);
-        EXPECT_FALSE(accepted) << "case " << i;
+        bool accepted = false;
+        GColumn* column = ReadCells(cases[i].lines, cases[i].dataType, &accepted);
+        EXPECT_TRUE(accepted) << "case " << i;
+        ASSERT_EQ(column->GetCellCount(), cases[i].cells.size()) << "case " << i;
+        for (uint32_t k = 0; k < column->GetCellCount(); ++k)
+        {
+            const GCell& cell = column->GetCell(k);
+            const GCell& expected = cases[i].cells[k];
+            EXPECT_EQ(cell.state, expected.state) << "case " << i << " cell " << k;
+            EXPECT_EQ(cell.kind, expected.kind) << "case " << i << " cell " << k;
+            if (expected.kind == kCellKindNumber)
+            {
+                EXPECT_TRUE(SameValue(cell.value, expected.value)) << "case " << i << " cell " << k;
+            }
+            else
+            {
+                EXPECT_EQ(cell.text, expected.text) << "case " << i << " cell " << k;
+            }
+        }
     }
 }
 
 TEST_F(StreamTest, DamageEndsTheWholeRead)
 {
-    std::wistringstream in(L"<DataColumn><ColumnCells>Z1 9:x</ColumnCells><ColumnPPStyle>5</ColumnPPStyle>"
+    // A cell line beyond the reader's limit for one line.
+    std::wistringstream in(L"<DataColumn><ColumnCells>1\n123456789</ColumnCells><ColumnPPStyle>5</ColumnPPStyle>"
                            L"</DataColumn><DataColumn></DataColumn>");
     GFileIO reader(&in, 0, L"");
+    reader.SetLineLimit(8);
     ASSERT_EQ(reader.GetNextTag(), kTagDataColumn);
     GColumn* column = AddColumn();
     column->ReadFromFile(&reader);
@@ -522,4 +558,51 @@ TEST_F(StreamTest, AColumnThatStatesItsLiveReadoutClearsTheDocumentsFlag)
     ASSERT_TRUE(ReadColumn(column, L"<DataColumn><ColumnShowLiveReadout>1</ColumnShowLiveReadout></DataColumn>"));
     EXPECT_FALSE(document->LiveReadoutTagsMissing);
     EXPECT_TRUE(column->LoadSensorPreferenceFlag());
+}
+
+namespace
+{
+// Six significant digits that the writer's plain line keeps exactly.
+double LongColumnValue(uint32_t i) { return -double(100001 + i % 899999) / 1e10; }
+}   // namespace
+
+// Its cells hold more characters than the content of any other tag may.
+TEST_F(StreamTest, AColumnOfSixMillionCellsReadsBack)
+{
+    constexpr uint32_t kCount = 6000000;
+    TempFolder folder;
+    const std::string path = folder.Path() + "long.cmbl";
+    {
+        GColumn* written = AddColumn(L"Long");
+        std::vector<double> values(kCount);
+        for (uint32_t i = 0; i < kCount; ++i)
+            values[i] = LongColumnValue(i);
+        written->SetValues(values, 0, kValuesEnd);
+        GTLXStream out;
+        ASSERT_TRUE(out.fBuffer.Open(Wide(path).c_str(), std::ios_base::out | std::ios_base::binary));
+        written->WriteToXMBLStream(&out);
+        out.fBuffer.Close();
+        ASSERT_FALSE(out.fBuffer.HasByteLayerFailed());
+        // One column of cells in memory at a time.
+        fDataSet->DeleteChildByID(written->GetID());
+    }
+
+    GColumn* read = AddColumn(L"Read");
+    read->ClearCells(false);
+    GTLXStream in;
+    ASSERT_TRUE(in.fBuffer.Open(Wide(path).c_str(), std::ios_base::in | std::ios_base::binary));
+    GFileIO reader(&in, 0, L"");
+    ASSERT_EQ(reader.GetNextTag(), kTagDataColumn);
+    read->ReadFromFile(&reader);
+    EXPECT_FALSE(reader.HasReadError());
+    EXPECT_GT(reader.GetCharactersRead(), kMaxTagContentLength);
+    ASSERT_EQ(read->GetCellCount(), kCount);
+    uint32_t wrong = 0;
+    for (uint32_t i = 0; i < kCount; ++i)
+    {
+        const GCell& cell = read->GetCell(i);
+        if (cell.state != kCellStateValid || cell.kind != kCellKindNumber || cell.value != LongColumnValue(i))
+            ++wrong;
+    }
+    EXPECT_EQ(wrong, 0u);
 }

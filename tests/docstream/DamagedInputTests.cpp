@@ -139,3 +139,20 @@ TEST_F(DocStreamTest, DamagedStreamEndsEveryReadingLoop)
     EXPECT_TRUE(r.fReader.HasReadError());
     EXPECT_EQ(top.tags, (std::vector<int>{kTagDataColumn, kTagEndOfStream}));
 }
+
+TEST_F(DocStreamTest, EndlessLineEndsTheRead)
+{
+    Reading r(L"<ColumnCells>1\n", L'7');
+    r.fReader.SetLineLimit(1000);
+    ASSERT_EQ(r.fReader.GetNextTag(), kTagColumnCells);
+    const cppstring* line = r.fReader.GetNextContentLine();
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(*line, L"1");
+    EXPECT_EQ(r.fReader.GetNextContentLine(), nullptr);
+    EXPECT_TRUE(r.fReader.HasReadError());
+    EXPECT_EQ(r.fReader.GetReadErrorTagName(), cppstring(L"ColumnCells"));
+    // Characters are taken a block at a time, and no block after the one
+    // that passes the limit.
+    EXPECT_LE(r.fBuffer.Delivered(), 15u + 1000 + 4096);
+    EXPECT_EQ(r.fReader.GetNextTag(), kTagEndOfStream);
+}

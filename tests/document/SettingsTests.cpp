@@ -378,4 +378,16 @@ TEST_F(SettingsTest, TheTitleNamesTheDocumentAndMarksChanges)
     EXPECT_EQ(GetApplicationName() + L" - Spring.cmbl*", fDocument->GetWindowTitleText());
     EXPECT_EQ(1, fDocument->OSNewDocumentHook());
 }
+
+TEST_F(SettingsTest, WithoutAToolkitWindowThereIsNoTitleToKeep)
+{
+    // A program without a display: the title is left alone, nothing ends.
+    ThrowingProcessExit exitHook;
+    ScriptedDialogs dialogs;
+    fDocument->FileName = L"Spring.cmbl";
+    EXPECT_NO_THROW(fDocument->OSUpdateUserFileNameDisplay());
+    EXPECT_NO_THROW(fDocument->SetModified(true));
+    EXPECT_NO_THROW(fDocument->SetModified(false));
+    EXPECT_TRUE(dialogs.Shown().empty());
+}
 }

@@ -125,6 +125,29 @@ TEST_F(Commands, FileNewEndsWithNothingChangedWhenTheUserHoldsBack)
     }
 }
 
+TEST_F(Commands, FileNewAfterASaveThatFailedKeepsTheDocument)
+{
+    AddTwoRuns();
+    PutRecoveryFile();
+    const std::string own = fFiles.WriteFile("Lab.cmbl", "yesterday's");
+    Document()->FileRef = GFileRef(ConvertUTF8ToWide(own), 0);
+    Document()->FileName = L"Lab.cmbl";
+    Document()->IsNew = false;
+    Document()->Stationery = false;
+    ScriptedDialogs dialogs({kAnswerYesResponse});
+    {
+        ScopedFileWriteHook refused([](size_t) { return false; });
+        FileNew();
+    }
+    ASSERT_EQ(dialogs.Shown().size(), 2u);
+    EXPECT_EQ(dialogs.Shown()[1].text, S(L"IDSX_FILE_WRITE_FAILURE"));
+    EXPECT_EQ(TakeDataSnapshot(World()).count("Run A"), 1u);
+    EXPECT_TRUE(Document()->Modified);
+    EXPECT_EQ(Document()->FileName, L"Lab.cmbl");
+    EXPECT_TRUE(PathExists(RecoveryPath()));
+    EXPECT_EQ(ReadFileBytes(own), "yesterday's");
+}
+
 TEST_F(Commands, FileNewAnsweredYesSavesUnderTheChosenNameFirst)
 {
     AddTwoRuns();

@@ -156,6 +156,100 @@ TEST_F(Recovery, AnAutoSaveThatCannotBeWrittenLeavesNoRecoveryFile)
     EXPECT_TRUE(Document()->Modified);
 }
 
+// --- A session that ended between the two files of an auto-save -------------------
+
+// Every column of the data sets, without its cells.
+DataSnapshot WithoutCells(DataSnapshot snapshot)
+{
+    for (auto& dataSet : snapshot)
+        for (auto& column : dataSet.second)
+            column.second.clear();
+    return snapshot;
+}
+
+TEST_F(Recovery, OnlyTheCellsWrittenWithTheRecoveredDocumentAreTaken)
+{
+    // Two auto-saves of one session, their files copied aside.
+    Start();
+    AddRun(L"Run A", {{L"Time", {0, 0.5, 1}}, {L"Temperature", {21.5, 22.25, 23}}});
+    const cppstring identity = Document()->FileIDString;
+    fBrain->DoAutoSaveToFile();
+    const DataSnapshot first = TakeDataSnapshot(World());
+    const std::string recovery = RecoveryPath();
+    std::filesystem::copy_file(recovery, fFiles.Path() + "first");
+    std::filesystem::copy_file(recovery + ".bin", fFiles.Path() + "first.bin");
+    GDataSet* more = AddRun(L"Run B", {{L"Time", {0, 1}}, {L"Pressure", {101.3, 99.8}}});
+    AddNamedColumn(more, L"Volume", {2, 4});
+    fBrain->DoAutoSaveToFile();
+    const DataSnapshot second = TakeDataSnapshot(World());
+    std::filesystem::copy_file(recovery, fFiles.Path() + "second");
+    std::filesystem::copy_file(recovery + ".bin", fFiles.Path() + "second.bin");
+    Destroy();
+
+    struct Case
+    {
+        const char* what;
+        const char* document;
+        const char* cells;
+        DataSnapshot recovered;
+        bool complete;
+        bool filesKept;
+    };
+    const Case cases[] = {
+        {"both files of the last auto-save in place", "second", "second", second, true, false},
+        {"ended before the document of the last one was in place", "first", "first", first, true, false},
+        {"ended between the document and its cells", "second", "first", WithoutCells(second), false, true},
+        {"ended before the first cells file was in place", "first", nullptr, WithoutCells(first), false, false},
+    };
+    for (const Case& c : cases)
+    {
+        std::filesystem::copy_file(fFiles.Path() + c.document, recovery,
+                                   std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::remove(recovery + ".bin");
+        if (c.cells != nullptr)
+            std::filesystem::copy_file(fFiles.Path() + c.cells + ".bin", recovery + ".bin");
+        // What a write cut short leaves beside the recovery file.
+        const std::string beside = TempPath() + "." + recovery.substr(recovery.rfind('/') + 1) + ".Xy12Zw";
+        std::ofstream(beside) << "<Document>\n  <FileCoh";
+
+        StartUpAnswering({kRecoveryOpenButton});
+        ASSERT_EQ(Questions().size(), 1u) << c.what;
+        EXPECT_EQ(TakeDataSnapshot(World()), c.recovered) << c.what;
+        size_t told = 0;
+        for (const GShownDialog& shown : fDialogs->Shown())
+            told += shown.kind == L"MessageBox" && shown.text == S(L"IDSX_RECOVERED_DATA_INCOMPLETE") ? 1 : 0;
+        EXPECT_EQ(told, c.complete ? 0u : 1u) << c.what;
+        EXPECT_EQ(Document()->FileIDString, identity) << c.what;
+        EXPECT_TRUE(Document()->Modified) << c.what;
+        EXPECT_EQ(PathExists(recovery), c.filesKept) << c.what;
+        EXPECT_EQ(PathExists(recovery + ".bin"), c.filesKept) << c.what;
+        std::filesystem::remove(beside);
+        Destroy();
+    }
+}
+
+TEST_F(Recovery, AnAutoSaveOfADocumentWithoutCellsIsStillAPair)
+{
+    Start();
+    AddRun(L"Run A", {{L"Time", {}}});
+    fBrain->DoAutoSaveToFile();
+    const std::string recovery = RecoveryPath();
+    const std::string aside = fFiles.Path() + "aside";
+    std::filesystem::copy_file(recovery, aside);
+    ASSERT_TRUE(IsRegularFile(recovery + ".bin")) << "the cells file tells that there were no cells";
+    std::filesystem::copy_file(recovery + ".bin", aside + ".bin");
+    Destroy();
+    std::filesystem::rename(aside, recovery);
+    std::filesystem::rename(aside + ".bin", recovery + ".bin");
+
+    StartUpAnswering({kRecoveryOpenButton});
+    ASSERT_EQ(Questions().size(), 1u);
+    EXPECT_EQ(fDialogs->Shown().size(), 1u) << "nothing to tell";
+    EXPECT_EQ(TakeDataSnapshot(World()).count("Run A"), 1u);
+    EXPECT_FALSE(PathExists(recovery));
+    EXPECT_FALSE(PathExists(recovery + ".bin"));
+}
+
 // --- A session killed in the middle --------------------------------------------------
 
 // The environment that makes this suite's process the killed session.

@@ -88,20 +88,32 @@ public:
         delete fDisplay;
     }
 
+    // The clipboard object made anew, as start-up makes it, after the toolkit
+    // has heard what other programs did with the CLIPBOARD.
+    static void RestartClipboard()
+    {
+        DrainEvents();
+        delete fClipboard;
+        fClipboard = new LXClipboard;
+        DrainEvents();
+    }
+
 private:
     PrivateDisplay* fDisplay = nullptr;
     LXMainWindow* fWindow = nullptr;
-    LXClipboard* fClipboard = nullptr;
+    static LXClipboard* fClipboard;
 };
+LXClipboard* ClipboardEnvironment::fClipboard = nullptr;
 testing::Environment* const gEnvironment = testing::AddGlobalTestEnvironment(new ClipboardEnvironment);
 
 const cppstring kText = L"Temp \u00B0C\t\u00B5s \u03C0 \u20AC \U0001F600\nline 2";
 }
 
-// Declared first: right after start-up the program answers with its own
-// targets, served from what the clipboard object keeps.
+// Right after start-up the program answers with its own targets, served
+// from what the clipboard object keeps.
 TEST(ClipboardTest, OwnTargetsServeTheKeptTexts)
 {
+    ClipboardEnvironment::RestartClipboard();
     ASSERT_NE(nullptr, GetClipboard());
     EXPECT_TRUE(OSStyledTextToClipboard(L"{\\rtf1 \u00E9}", false));
     EXPECT_EQ("{\\rtf1 \xC3\xA9}", GetClipboard()->GetKeptStyledText());

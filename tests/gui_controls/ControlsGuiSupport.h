@@ -90,7 +90,7 @@ class KeyRecordingObject : public GUIObject
 {
 public:
     explicit KeyRecordingObject(int type) : GUIObject(type, nullptr) {}
-    void LocalEditKeyPressed(int32_t code) override { fCodes.push_back(code); }
+    void XEditKey(int32_t code) override { fCodes.push_back(code); }
     std::vector<int32_t> fCodes;
 };
 

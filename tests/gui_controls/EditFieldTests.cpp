@@ -308,7 +308,7 @@ TEST_F(EditFieldTest, OwnerMayCloseTheFieldFromWithinTheKey)
     {
     public:
         ClosingOwner() : GUIObject(kStdTypePageTable, nullptr) {}
-        void LocalEditKeyPressed(int32_t code) override
+        void XEditKey(int32_t code) override
         {
             codes.push_back(code);
             edit->OSDestroy();

@@ -1,9 +1,18 @@
-// Saves that fail keep the old file and say so; files that cannot be made
-// lead to the save chooser; Save and Save As choose the file as they should.
+// Saves that fail, by a failed write or anything thrown, keep the old file
+// and say why; files that cannot be made (a folder, a read-only file, a
+// missing or locked folder) lead to the save chooser; Save and Save As choose
+// the file as they should.
 #include "../docformat/DocFormatTestSupport.h"
+
+#include <filesystem>
+#include <functional>
+#include <new>
+#include <stdexcept>
 
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "GException.h"
 
 namespace
 {
@@ -25,12 +34,19 @@ protected:
         const cppstring wide = ConvertUTF8ToWide(path);
         SetChosenPathHook([wide](const GShownDialog&) { return wide; });
     }
+    cppstring CannotBeMade(const wchar_t* key, const cppstring& leaf) const
+    {
+        return ReplaceAll(S(key), S(L"IDSX_ERROR_FILE_COULD_NOT_BE_WRITTEN_SUB"), leaf);
+    }
     cppstring CouldNotBeWritten(const cppstring& leaf) const
     {
-        return ReplaceAll(S(L"IDSX_ERROR_FILE_COULD_NOT_BE_WRITTEN"), S(L"IDSX_ERROR_FILE_COULD_NOT_BE_WRITTEN_SUB"),
-                          leaf);
+        return CannotBeMade(L"IDSX_ERROR_FILE_COULD_NOT_BE_WRITTEN", leaf);
     }
-    size_t FilesInFolder() const { return GFileRef(fFiles.WidePath(), 0).OSGetFolderEntries().size(); }
+    static size_t FilesIn(const std::string& folder)
+    {
+        return size_t(std::distance(std::filesystem::directory_iterator(folder), {}));
+    }
+    size_t FilesInFolder() const { return FilesIn(fFiles.Path()); }
     bool SaveOwnFile()
     {
         cppstring name;
@@ -38,6 +54,22 @@ protected:
     }
 
     std::string fOld;
+};
+
+// An object of the page whose writing throws.
+class ThrowingWriter : public GStdObject
+{
+public:
+    ThrowingWriter(GStdObject* page, std::function<void()> raise) : GStdObject(kStdTypeData, page), fRaise(raise) {}
+    int Message(int message, void* data) override
+    {
+        if (message == kMsgWriteYourself)
+            fRaise();
+        return GStdObject::Message(message, data);
+    }
+
+private:
+    std::function<void()> fRaise;
 };
 }   // namespace
 
@@ -88,6 +120,54 @@ TEST_F(SaveFailure, AFailedWriteKeepsTheOldFileAndSaysSo)
     EXPECT_NE(ReadDocumentFile(fOld).find(L"</Document>"), cppstring::npos);
 }
 
+TEST_F(SaveFailure, AnExceptionInTheMiddleOfTheWriteKeepsTheOldFileAndSaysSo)
+{
+    // Enough cells for the progress window.
+    AddCells(2000);
+    GetAppPrefs()->SetNumberLocale(CommaLocale());
+    struct Case
+    {
+        const char* what;
+        std::function<void()> raise;
+        cppstring text;
+    };
+    const Case cases[] = {
+        {"out of memory", [] { throw std::bad_alloc(); }, S(L"IDSX_FILE_SAVE_OUT_OF_MEMORY")},
+        {"out of memory, as the core reports it", [] { throw GException(kExceptionCodeBadAlloc); },
+         S(L"IDSX_FILE_SAVE_OUT_OF_MEMORY")},
+        {"another exception", [] { throw std::runtime_error("broken"); },
+         OSGetFileExceptionText(std::runtime_error("broken"))},
+    };
+    GPage* page = fDocument->GetCurrentPage();
+    ASSERT_NE(page, nullptr);
+    for (const Case& c : cases)
+    {
+        auto* writer = new ThrowingWriter(page, c.raise);
+        page->AppendChild(writer);
+        ScriptedDialogs dialogs;
+        bool saved = true;
+        EXPECT_NO_THROW(saved = SaveOwnFile()) << c.what;
+        page->DeleteChildByID(writer->GetID());
+        EXPECT_FALSE(saved) << c.what;
+        ASSERT_EQ(dialogs.Shown().size(), 1u) << c.what;
+        EXPECT_EQ(dialogs.Shown()[0].kind, L"MessageBox");
+        EXPECT_EQ(dialogs.Shown()[0].text, c.text) << c.what;
+        EXPECT_EQ(ReadFileBytes(fOld), "the good file of yesterday") << c.what;
+        EXPECT_EQ(FilesInFolder(), 1u) << c.what << ": the file beside it is gone";
+        EXPECT_TRUE(fDocument->Modified) << c.what;
+        EXPECT_EQ(fDocument->SaveMonitor, nullptr);
+        EXPECT_EQ(fDocument->SaveMode, 0);
+        EXPECT_EQ(GetAppPrefs()->DecimalSeparator, L',') << c.what;
+    }
+    // The next save is written as any other, its elements where they belong.
+    ScriptedDialogs dialogs;
+    EXPECT_TRUE(SaveOwnFile());
+    EXPECT_TRUE(dialogs.Shown().empty());
+    const cppstring text = ReadDocumentFile(fOld);
+    EXPECT_EQ(text.substr(0, 11), L"<Document>\n");
+    EXPECT_EQ(TopLevelLine(text, L"FileCoherence"), L"  <FileCoherence>1</FileCoherence>");
+}
+
 TEST_F(SaveFailure, TheUsersLocaleComesBackAfterAFailedSave)
 {
     GetAppPrefs()->SetNumberLocale(CommaLocale());
@@ -99,39 +179,86 @@ TEST_F(SaveFailure, TheUsersLocaleComesBackAfterAFailedSave)
     EXPECT_EQ(GetAppPrefs()->DecimalSeparator, L',');
 }
 
-TEST_F(SaveFailure, AFileThatCannotBeMadeLeadsToTheSaveChooser)
+TEST_F(SaveFailure, AFileThatCannotBeMadeNamesWhyAndLeadsToTheSaveChooser)
 {
-    std::vector<std::string> places = {fFiles.Path() + "no such folder/doc.cmbl",
-                                       fFiles.WriteFile("plain file", "x") + "/doc.cmbl"};
-    if (access("/proc/self", F_OK) == 0)
-        places.push_back("/proc/doc.cmbl");
-    if (geteuid() != 0)
+    std::filesystem::create_directories(fFiles.Path() + "shelf/doc.cmbl");
+    const std::string readOnly = fFiles.WriteFile("kept/doc.cmbl", "protected");
+    ASSERT_EQ(chmod(readOnly.c_str(), 0444), 0);
+    struct Case
     {
-        const std::string locked = fFiles.Path() + "locked/";
-        fFiles.WriteFile("locked/doc.cmbl", "old");
-        chmod(locked.c_str(), 0555);
-        places.push_back(locked + "doc.cmbl");
-    }
+        const char* what;
+        std::string place;
+        const wchar_t* key;
+    };
+    std::vector<Case> cases = {
+        {"missing folder", fFiles.Path() + "no such folder/doc.cmbl", L"IDSX_SAVE_FOLDER_MISSING"},
+        {"a file in the folder's place", fFiles.WriteFile("plain file", "x") + "/doc.cmbl",
+         L"IDSX_SAVE_FOLDER_MISSING"},
+        {"a folder", fFiles.Path() + "shelf/doc.cmbl", L"IDSX_SAVE_TARGET_IS_FOLDER"},
+        // Also for a user whom the permissions do not bind.
+        {"a read-only file", readOnly, L"IDSX_SAVE_TARGET_READ_ONLY"},
+    };
+    if (access("/proc/self", F_OK) == 0)
+        cases.push_back({"a folder that takes no files", "/proc/doc.cmbl",
+                         geteuid() == 0 ? L"IDSX_ERROR_FILE_COULD_NOT_BE_WRITTEN" : L"IDSX_SAVE_FOLDER_NOT_WRITABLE"});
     for (int32_t mode : {0, 1})
-        for (const std::string& place : places)
+        for (const Case& c : cases)
         {
-            fDocument->FileRef = GFileRef(ConvertUTF8ToWide(place), 0);
+            fDocument->FileRef = GFileRef(ConvertUTF8ToWide(c.place), 0);
             fDocument->SetModified(true);
             ScriptedDialogs dialogs({kOK, kCancel});
             cppstring name;
-            EXPECT_FALSE(fDocument->DoSaveCurrentFile(mode, false, nullptr, name, true, true)) << place;
-            ASSERT_EQ(dialogs.Shown().size(), 2u) << place;
+            EXPECT_FALSE(fDocument->DoSaveCurrentFile(mode, false, nullptr, name, true, true)) << c.what;
+            ASSERT_EQ(dialogs.Shown().size(), 2u) << c.what;
             EXPECT_EQ(dialogs.Shown()[0].kind, L"MessageBox");
-            EXPECT_EQ(dialogs.Shown()[0].text, CouldNotBeWritten(L"doc.cmbl")) << place;
+            EXPECT_EQ(dialogs.Shown()[0].text, CannotBeMade(c.key, L"doc.cmbl")) << c.what;
             EXPECT_EQ(dialogs.Shown()[1].kind, L"FileChooser");
             EXPECT_TRUE(fDocument->Modified);
-            EXPECT_EQ(fDocument->FileRef.GetPath(), ConvertUTF8ToWide(place));
+            EXPECT_EQ(fDocument->FileRef.GetPath(), ConvertUTF8ToWide(c.place));
         }
-    if (geteuid() != 0)
-    {
-        chmod((fFiles.Path() + "locked/").c_str(), 0755);
-        EXPECT_EQ(ReadFileBytes(fFiles.Path() + "locked/doc.cmbl"), "old");
-    }
+    EXPECT_EQ(ReadFileBytes(readOnly), "protected");
+    struct stat info;
+    ASSERT_EQ(stat(readOnly.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0444u);
+    EXPECT_EQ(FilesIn(fFiles.Path() + "kept"), 1u) << "nothing left beside the read-only file";
+    EXPECT_TRUE(std::filesystem::is_directory(fFiles.Path() + "shelf/doc.cmbl"));
+    EXPECT_EQ(FilesIn(fFiles.Path() + "shelf"), 1u);
+    EXPECT_EQ(FilesIn(fFiles.Path() + "shelf/doc.cmbl"), 0u);
+}
+
+TEST_F(SaveFailure, AFolderWithoutWritePermissionIsNamedAsTheCause)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "permissions do not bind the superuser";
+    const std::string locked = fFiles.Path() + "locked/";
+    fFiles.WriteFile("locked/doc.cmbl", "old");
+    ASSERT_EQ(chmod(locked.c_str(), 0555), 0);
+    fDocument->FileRef = GFileRef(ConvertUTF8ToWide(locked + "doc.cmbl"), 0);
+    ScriptedDialogs dialogs({kOK, kCancel});
+    EXPECT_FALSE(SaveOwnFile());
+    chmod(locked.c_str(), 0755);
+    ASSERT_EQ(dialogs.Shown().size(), 2u);
+    EXPECT_EQ(dialogs.Shown()[0].text, CannotBeMade(L"IDSX_SAVE_FOLDER_NOT_WRITABLE", L"doc.cmbl"));
+    EXPECT_EQ(dialogs.Shown()[1].kind, L"FileChooser");
+    EXPECT_TRUE(fDocument->Modified);
+    EXPECT_EQ(ReadFileBytes(locked + "doc.cmbl"), "old");
+}
+
+TEST_F(SaveFailure, AReadOnlyFileIsNotReplacedAndTheDocumentGoesWhereTheUserChooses)
+{
+    ASSERT_EQ(chmod(fOld.c_str(), 0444), 0);
+    const std::string chosen = fFiles.Path() + "copy.cmbl";
+    Choose(chosen);
+    ScriptedDialogs dialogs({kOK, kOK});
+    fDocument->Message(kMsgSaveFile, nullptr);
+    ASSERT_EQ(dialogs.Shown().size(), 2u);
+    EXPECT_EQ(dialogs.Shown()[0].text, CannotBeMade(L"IDSX_SAVE_TARGET_READ_ONLY", L"doc.cmbl"));
+    EXPECT_EQ(dialogs.Shown()[1].kind, L"FileChooser");
+    EXPECT_EQ(ReadFileBytes(fOld), "the good file of yesterday");
+    EXPECT_EQ(ReadFileBytes(chosen).substr(0, 10), "<Document>");
+    EXPECT_EQ(fDocument->FileRef.GetPath(), ConvertUTF8ToWide(chosen));
+    EXPECT_FALSE(fDocument->Modified);
+    chmod(fOld.c_str(), 0644);
 }
 
 TEST_F(SaveFailure, AChooserThatKeepsNamingFilesThatCannotBeMadeEndsTheSave)
@@ -273,7 +400,7 @@ TEST_F(SaveFailure, AfterAFileThatCannotBeMadeTheDocumentTakesTheOneChosenNext)
     cppstring name;
     EXPECT_TRUE(fDocument->DoSaveFileAs(0, 0, nullptr, name, true));
     ASSERT_EQ(dialogs.Shown().size(), 3u);
-    EXPECT_EQ(dialogs.Shown()[1].text, CouldNotBeWritten(L"first.cmbl"));
+    EXPECT_EQ(dialogs.Shown()[1].text, CannotBeMade(L"IDSX_SAVE_FOLDER_MISSING", L"first.cmbl"));
     EXPECT_EQ(fDocument->FileRef.GetPath(), ConvertUTF8ToWide(good));
     EXPECT_EQ(fDocument->FileName, L"second.cmbl");
     EXPECT_FALSE(fDocument->Modified);

@@ -279,10 +279,10 @@ TEST_F(ImportFile, WithoutAFileTheUserChoosesOne)
 TEST_F(ImportFile, ADamagedDataSetIsToldAndWhatCameBeforeStays)
 {
     cppstring text = FullEditionFile(FileIDs());
-    // The second data set's cells end in a line that is no cell.
+    // The file is cut short in the second data set's cells.
     const size_t second = text.find(L"<DataSetName>Run 2</DataSetName>");
     const size_t cells = text.find(L"<ColumnCells>\n", second) + 14;
-    text.insert(cells, L"Z9 not a cell\n");
+    text.resize(cells + 2);
     const std::string path = WriteText("damaged.cmbl", text);
 
     ScriptedDialogs dialogs;

@@ -85,8 +85,8 @@ TEST_F(ImportFailure, EveryFailureIsToldAndChangesNothing)
         {folder, kTextImportKindText, L"IDSX_TEXT_IMPORT_CANNOT_READ"},
         {WriteFile("empty.txt", ""), kTextImportKindText, L"IDSX_TEXT_IMPORT_NO_DATA"},
         {WriteFile("breaks.txt", "\r\n\r\n\n"), kTextImportKindText, L"IDSX_TEXT_IMPORT_NO_DATA"},
-        {WriteFile("empty.csv", ""), kTextImportKindCSV, L"IDSX_TEXT_IMPORT_NO_DATA"},
-        {WriteFile("none.TEXT", "1\t0\nA\nu\n"), kTextImportKindText, L"IDSX_TEXT_IMPORT_NO_DATA"},
+        // A first line that is empty has no column, whatever follows.
+        {WriteFile("late.txt", "\n1\t2\n3\t4\n"), kTextImportKindText, L"IDSX_TEXT_IMPORT_NO_DATA"},
         {WriteFile("nodata.txt", ConvertWideToUTF8(S(L"IDSX_JQ_CONFIGURATION")) + "\nDisplay: TABLE\nRun\n"),
          kTextImportKindText, L"IDSX_TEXT_IMPORT_NO_DATA"},
         {WriteFile("nonames.txt", ConvertWideToUTF8(S(L"IDSX_JQ_CONFIGURATION")) + "\nDisplay: TABLE\nData\n\t\nx\n"),
@@ -107,6 +107,43 @@ TEST_F(ImportFailure, EveryFailureIsToldAndChangesNothing)
         EXPECT_EQ(L"MessageBox", dialogs.Shown()[0].kind);
         EXPECT_EQ(Problem(c.key, c.path), dialogs.Shown()[0].text) << c.path;
         ExpectUnchanged(c.path);
+    }
+}
+
+TEST_F(ImportFailure, FilesWithoutDataThatStillImport)
+{
+    // An empty comma-separated file makes one empty data set named after the
+    // file; counted sections that count none make none.  Both are told
+    // nothing, record their undo step and replace the automatic data set.
+    struct Case
+    {
+        std::string path;
+        int message;
+        std::vector<cppstring> dataSets;
+    };
+    const Case cases[] = {
+        {WriteFile("empty.csv", ""), kMsgImportCSVFile, {L"empty"}},
+        {WriteFile("late.csv", "\r\nx,y\n1,2\n"), kMsgImportCSVFile, {L"late"}},
+        {WriteFile("none.TEXT", "1\t0\nA\nu\n"), kMsgImportTextFile, {}},
+    };
+    for (const Case& c : cases)
+    {
+        fWorld->DeleteAllChildren();
+        GetAppBrain()->ClearUndoHistory();
+        fAutomatic = AddDataSet(L"Run 1");
+        fAutomatic->AutoCreated = true;
+        AddColumn(fAutomatic, L"Time", L"s", {});
+        ScriptedDialogs dialogs;
+        EXPECT_EQ(0, ImportByMessage(c.message, c.path)) << c.path;
+        EXPECT_TRUE(dialogs.Shown().empty()) << c.path;
+        std::vector<cppstring> names;
+        for (GDataSet* dataSet : DataSets())
+        {
+            names.push_back(dataSet->GetName());
+            EXPECT_TRUE(Columns(dataSet).empty()) << c.path;
+        }
+        EXPECT_EQ(c.dataSets, names) << c.path;
+        EXPECT_EQ(1u, GetAppBrain()->GetUndoCount()) << c.path;
     }
 }
 

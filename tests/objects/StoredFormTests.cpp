@@ -208,6 +208,25 @@ TEST_F(StoredForm, ReadListenerLists)
     }
 }
 
+// A stored listener 0 names nothing, even while an object of type 0 holds
+// that ID: it reaches neither the list, nor the broadcasts, nor the file.
+TEST_F(StoredForm, AStoredZeroIsNoListener)
+{
+    Probe untyped(kStdTypeNone);
+    ASSERT_EQ(untyped.GetID(), 0u);
+    Probe listener(kStdTypePageGraphCartesian);
+    Probe read(kStdTypeDataColumn);
+    ReadInto(&read, L"<BroadcastTo>3 0 " + ConvertUnsignedLongToString(listener.GetID()) + L" 0 </BroadcastTo>\n");
+    EXPECT_EQ(read.GetBroadcastToList(), (std::vector<uint32_t>{listener.GetID()}));
+    EXPECT_FALSE(read.IsBroadcastingTo(0));
+    read.EnableBroadcasting();
+    read.Broadcast(kMsgCellsChanged, nullptr);
+    EXPECT_TRUE(untyped.received.empty());
+    EXPECT_EQ(listener.Got(kMsgCellsChanged).size(), 1u);
+    EXPECT_NE(WrittenForm(&read).find(L"<BroadcastTo>1 " + ConvertUnsignedLongToString(listener.GetID()) + L" </"),
+              cppstring::npos);
+}
+
 TEST_F(StoredForm, OnlyOneMeansVisible)
 {
     for (const wchar_t* content : {L"1", L" 1 ", L"2", L"0", L"", L"yes"})

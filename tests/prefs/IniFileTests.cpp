@@ -104,15 +104,41 @@ TEST(IniStore, WriterOrderAndForm)
     SetIniValue(data, "Application", "ShowFooterDate", "1");
     SetIniValue(data, "Application", "Empty", "");
     SetIniValue(data, "Application", "Spaced ", " value ");
-    EXPECT_EQ("\n[Application]\nEmpty\nShowFooterDate=1\nShowFooter=0\nSpaced = value \nLoose=1\n",
+    SetIniValue(data, "Other", "", "");
+    EXPECT_EQ("Loose=1\n\n[Application]\nEmpty\nShowFooterDate=1\nShowFooter=0\nSpaced = value \n\n[Other]\n=\n",
               FormatIniText(data));
 }
 
-TEST(IniStore, KeysWithoutSectionJoinTheLastSectionOnTheNextLoad)
+TEST(IniStore, KeysAboveTheFirstSectionStayThere)
 {
-    IniData data = ParseIniText("Version=old\nOnly=1\n[Application]\nVersion=new\nKeep=2\n");
-    IniData again = ParseIniText(FormatIniText(data));
-    EXPECT_EQ("[Application]Keep=2;Only=1;Version=old;", Dump(again));
+    const std::string text = "Version=old\nOnly=1\n[Application]\nVersion=new\nKeep=2\n[Zed]\nz=1\n";
+    IniData data = ParseIniText(text);
+    std::string written = FormatIniText(data);
+    EXPECT_EQ("Only=1\nVersion=old\n\n[Application]\nKeep=2\nVersion=new\n\n[Zed]\nz=1\n", written);
+    IniData again = ParseIniText(written);
+    EXPECT_EQ("[Application]Keep=2;Version=new;[Zed]z=1;[]Only=1;Version=old;", Dump(again));
+    EXPECT_EQ(written, FormatIniText(again));
+    // A header without a name holds keys of the same place.
+    EXPECT_EQ("[Application]a=1;[]b=2;", Dump(ParseIniText(FormatIniText(ParseIniText("[Application]\na=1\n[]\nb=2\n")))));
+}
+
+TEST(IniStore, EmptyKeyWithEmptyValueSurvives)
+{
+    IniData data = ParseIniText("[S]\n=\n");
+    ASSERT_EQ("[S]=;", Dump(data));
+    EXPECT_EQ(Dump(data), Dump(ParseIniText(FormatIniText(data))));
+}
+
+TEST(IniStore, KeysWithAPrefix)
+{
+    IniData data = ParseIniText("[S]\nabc\nABD=1\nab=2\nabcd=3\naB\xC3\xA9=4\nb=5\na=6\nzab=7\n[T]\nabx=8\n");
+    std::vector<std::string> keys = GetIniKeysWithPrefix(data, "s", "Ab");
+    std::sort(keys.begin(), keys.end());
+    // Longer than the prefix, in any letter case; not the prefix itself.
+    EXPECT_EQ((std::vector<std::string>{"ABD", "aB\xC3\xA9", "abc", "abcd"}), keys);
+    EXPECT_TRUE(GetIniKeysWithPrefix(data, "Missing", "ab").empty());
+    EXPECT_TRUE(GetIniKeysWithPrefix(data, "S", "q").empty());
+    EXPECT_EQ(8u, GetIniKeysWithPrefix(data, "S", "").size());
 }
 
 TEST(IniStore, SetReplacesInAnyCaseAndRemoveDeletes)
@@ -210,15 +236,33 @@ TEST(IniFile, HugeFileGivesAnEmptyStore)
     EXPECT_EQ("1", GetIniValue(ReadIniFile(folder.WriteFile("fits.ini", fits)), "Application", "A", ""));
 }
 
-TEST(IniFile, OverlongLineIsPassedOverAndTheRestIsRead)
+TEST(IniFile, LongLinesAreReadWhole)
 {
-    std::string text = "[S]\nbefore=1\nlong=" + std::string(kIniMaxLineLength, 'z') + "\nafter=2\nlimit=" +
-                       std::string(kIniMaxLineLength - 6, 'w') + "\n";
-    IniData data = ParseIniText(text);
-    EXPECT_EQ("1", GetIniValue(data, "S", "before", ""));
-    EXPECT_EQ("2", GetIniValue(data, "S", "after", ""));
-    EXPECT_EQ("none", GetIniValue(data, "S", "long", "none"));
-    EXPECT_EQ(kIniMaxLineLength - 6, GetIniValue(data, "S", "limit", "").size());
+    // Whatever the writer puts on one line comes back.
+    IniData data;
+    SetIniValue(data, "S", "long", std::string(200000, 'z'));
+    SetIniValue(data, "S", "after", "2");
+    IniData again = ParseIniText(FormatIniText(data));
+    EXPECT_EQ(200000u, GetIniValue(again, "S", "long", "").size());
+    EXPECT_EQ("2", GetIniValue(again, "S", "after", ""));
+}
+
+TEST(IniFile, TextTooLargeToReadIsNotWritten)
+{
+    TempFolder folder;
+    std::string path = folder.WriteFile("prefs.ini", "\n[Application]\nA=old\n");
+    // "\n[S]\nA=" and the line feed come with the value.
+    const size_t frame = 8;
+    IniData data;
+    SetIniValue(data, "S", "A", std::string(kIniMaxFileSize - frame + 1, 'v'));
+    EXPECT_FALSE(WriteIniFile(data, path));
+    EXPECT_EQ("\n[Application]\nA=old\n", ReadFileBytes(path));
+    EXPECT_EQ(std::vector<std::string>{"prefs.ini"}, FolderNames(folder.Path()));
+
+    SetIniValue(data, "S", "A", std::string(kIniMaxFileSize - frame, 'v'));
+    ASSERT_TRUE(WriteIniFile(data, path));
+    EXPECT_EQ(kIniMaxFileSize, ReadFileBytes(path).size());
+    EXPECT_EQ(kIniMaxFileSize - frame, GetIniValue(ReadIniFile(path), "S", "A", "").size());
 }
 
 TEST(IniFile, BinaryGarbageReadsWithoutHarm)

@@ -279,6 +279,27 @@ TEST_F(PrefsTest, TemperatureThatIsNoNumberLoadsAsNotANumber)
     EXPECT_EQ(1, prefs.TemperatureUnits);
 }
 
+TEST_F(PrefsTest, TemperatureWithTextBehindReadsAsTheNumberAlone)
+{
+    fBrain.Get()->SetOwnedObjectForTesting(kStdTypeMBLBrain, nullptr);
+    const std::pair<const char*, double> cases[] = {{"1e-320", kMinRealMagnitude},
+                                                    {"1e-320tF", kMinRealMagnitude},
+                                                    {"-1e-320 C", -kMinRealMagnitude},
+                                                    {"21.5abc", 21.5}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.first);
+        WritePrefs(PrefsText(std::string("Temperature=") + c.first + "\n"));
+        GPreferences first;
+        first.LoadPreferences();
+        EXPECT_EQ(c.second, first.Temperature);
+        first.SavePreferences();
+        GPreferences again;
+        again.LoadPreferences();
+        EXPECT_EQ(first.Temperature, again.Temperature);
+    }
+}
+
 TEST_F(PrefsTest, DamagedRectangleKeepsItsValue)
 {
     WritePrefs(PrefsText("MainWindowPosition=10 20 x\nDataBrowserPosition=-1 -2 3 4 5\n"));
@@ -422,6 +443,25 @@ TEST_F(PrefsTest, SaveThatCannotWriteKeepsTheOldFile)
     EXPECT_EQ("not a folder", ReadFileBytes(fHome.Path() + ".Talbrix"));
 }
 
+TEST_F(PrefsTest, KeysAboveTheFirstSectionDoNotOverrideSavedSettings)
+{
+    WritePrefs("UndoLevels=1\nLargeText=1\nFooterName=Loose\n" +
+               PrefsText("UndoLevels=3\nLargeText=0\nFooterName=Saved\n"));
+    GPreferences first;
+    first.LoadPreferences();
+    ASSERT_EQ(3, first.UndoLevels);
+    first.SavePreferences();
+    // They stay where they were, above the first section.
+    EXPECT_EQ(0u, ReadPrefs().find("FooterName=Loose\nLargeText=1\nUndoLevels=1\n\n[Application]\n")) << ReadPrefs();
+
+    GPreferences again;
+    again.LoadPreferences();
+    EXPECT_EQ(3, again.UndoLevels);
+    EXPECT_FALSE(again.LargeText);
+    EXPECT_EQ(L"Saved", again.FooterName);
+    EXPECT_EQ(Describe(first), Describe(again));
+}
+
 TEST_F(PrefsTest, KeysThatLoadingDoesNotKnowAreKept)
 {
     WritePrefs(PrefsText("AxisTickCount=9\nSomethingElse=x\n"));
@@ -448,6 +488,43 @@ TEST_F(PrefsTest, LineBreaksInTextsDoNotBreakTheFile)
     EXPECT_EQ(saved.FooterComment, loaded.FooterComment);
     EXPECT_EQ(saved.FooterName, loaded.FooterName);
     EXPECT_EQ(4, loaded.UndoLevels);
+}
+
+TEST_F(PrefsTest, LongTextsComeBack)
+{
+    // The two remembered-interface texts join into one line longer than either.
+    WritePrefs(PrefsText("LastGoodMBLSerialPortNames=" + std::string(40000, 'a') + "\nLastGoodAutoOpenPortNames=" +
+                         std::string(40000, 'b') + "\n"));
+    fBrain.Get()->SetOwnedObjectForTesting(kStdTypeMBLBrain, nullptr);
+    GPreferences first;
+    first.LoadPreferences();
+    ASSERT_EQ(80000u, first.LastGoodAutoOpenPortNames.size());
+    first.SavePreferences();
+    GPreferences again;
+    again.LoadPreferences();
+    EXPECT_EQ(first.LastGoodAutoOpenPortNames, again.LastGoodAutoOpenPortNames);
+}
+
+TEST_F(PrefsTest, SaveThatWouldGrowPastTheReadLimitKeepsTheFile)
+{
+    // Each short value that does not read as a number goes out as "NAN ".
+    std::string values = "1 ";
+    for (int i = 0; i < 30000; ++i)
+        values += "x ";
+    std::string text = PrefsText("Filler=" + std::string(kIniMaxFileSize - 100000, 'f') +
+                                 "\nUndoLevels=2\nOceanOpticsSerialNumbers=A\nOceanOpticsCalibrationSizeA=50\n"
+                                 "OceanOpticsCalibrationMinA0=" + values + "\n");
+    ASSERT_LE(text.size(), kIniMaxFileSize);
+    WritePrefs(text);
+    GPreferences first;
+    first.LoadPreferences();
+    ASSERT_EQ(2, first.UndoLevels);
+    first.SavePreferences();
+    EXPECT_EQ(text, ReadPrefs());
+    GPreferences again;
+    again.LoadPreferences();
+    EXPECT_EQ(2, again.UndoLevels);
+    EXPECT_EQ(Describe(first), Describe(again));
 }
 
 // --- Recent files ----------------------------------------------------------------
@@ -584,6 +661,102 @@ TEST_F(PrefsTest, SerialListWithoutFinalSemicolonAndMissingMaximum)
     EXPECT_TRUE(prefs.GetSpectrometerCalibrationMin(L"B").empty());
     EXPECT_EQ(L"pb", prefs.GetSpectrometerParameters(L"B"));
 }
+
+TEST_F(PrefsTest, CalibrationSizeDoesNotDriveTheReading)
+{
+    // The chunks that are there are read, however large or small the size.
+    WritePrefs(PrefsText("OceanOpticsSerialNumbers=A;B;C\n"
+                         "OceanOpticsCalibrationSizeA=2147483647\n"
+                         "OceanOpticsCalibrationMinA0=2 1 2 \nOceanOpticsCalibrationMaxA0=2 3 4 \n"
+                         "OceanOpticsCalibrationMinA2147483600=1 5 \n"
+                         "oceanopticscalibrationmina50=1 6 \n"
+                         "OceanOpticsCalibrationMinA050=1 99 \nOceanOpticsCalibrationMinA25=1 99 \n"
+                         "OceanOpticsCalibrationMinA-50=1 99 \nOceanOpticsCalibrationMinA+50=1 99 \n"
+                         "OceanOpticsCalibrationSizeB=-2147483648\nOceanOpticsCalibrationMinB0=1 9 \n"
+                         "OceanOpticsCalibrationSizeC=100\nOceanOpticsCalibrationMinC100=1 9 \n"
+                         "OceanOpticsCalibrationMinC50=1 8 \n"));
+    GPreferences prefs;
+    prefs.LoadPreferences();
+    ASSERT_EQ(3u, prefs.SpectrometerRecords.size());
+    EXPECT_EQ((std::vector<double>{1, 2, 6, 5}), prefs.GetSpectrometerCalibrationMin(L"A"));
+    EXPECT_EQ((std::vector<double>{3, 4, 6, 5}), prefs.GetSpectrometerCalibrationMax(L"A"));
+    EXPECT_TRUE(prefs.GetSpectrometerCalibrationMin(L"B").empty());
+    EXPECT_EQ((std::vector<double>{8}), prefs.GetSpectrometerCalibrationMin(L"C"));
+}
+
+TEST_F(PrefsTest, RepeatedSerialNumberLoadsOneRecord)
+{
+    // Keys do not tell letter case apart: every spelling names the same keys.
+    std::string list;
+    for (int i = 0; i < 4000; ++i)
+        list += (i % 3 == 0 ? "sn;" : i % 3 == 1 ? "SN;" : "Sn;");
+    std::string values = "2000 ";
+    for (int i = 0; i < 2000; ++i)
+        values += "1.5 ";
+    WritePrefs(PrefsText("OceanOpticsSerialNumbers=" + list + "other\nOceanOpticsCalibrationSizesn=50\n"
+                         "OceanOpticsCalibrationMinsn0=" + values + "\nOceanOpticsParametersSN=p\n"));
+    GPreferences prefs;
+    prefs.LoadPreferences();
+    ASSERT_EQ(2u, prefs.SpectrometerRecords.size());
+    EXPECT_EQ(L"sn", prefs.SpectrometerRecords[0].SerialNumber);
+    EXPECT_EQ(L"p", prefs.SpectrometerRecords[0].Parameters);
+    EXPECT_EQ(2000u, prefs.SpectrometerRecords[0].CalibrationMin.size());
+    EXPECT_EQ(L"other", prefs.SpectrometerRecords[1].SerialNumber);
+}
+
+struct RecordShapeCase
+{
+    const char* name;
+    const char* lines;
+    const char* loaded;   // serial|size|minimum|maximum; per record
+};
+
+class SpectrometerRecordShape : public PrefsTest, public ::testing::WithParamInterface<RecordShapeCase>
+{
+};
+
+// A loaded record is what a save writes and the next load reads again.
+TEST_P(SpectrometerRecordShape, SurvivesASaveAndALoad)
+{
+    WritePrefs(PrefsText(GetParam().lines));
+    GPreferences first;
+    first.LoadPreferences();
+    std::string shape;
+    for (const SpectrometerRecord& r : first.SpectrometerRecords)
+        shape += Narrow(r.SerialNumber) + "|" + std::to_string(r.CalibrationSize) + "|" + VectorText(r.CalibrationMin) +
+                 "|" + VectorText(r.CalibrationMax) + ";";
+    EXPECT_EQ(GetParam().loaded, shape);
+    first.SavePreferences();
+    GPreferences again;
+    again.LoadPreferences();
+    EXPECT_EQ(Describe(first), Describe(again));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Loaded, SpectrometerRecordShape,
+    ::testing::Values(
+        RecordShapeCase{"SizeAboveTheValuesRead",
+                        "OceanOpticsSerialNumbers=A\nOceanOpticsCalibrationSizeA=60\n"
+                        "OceanOpticsCalibrationMinA0=2 1 2 \nOceanOpticsCalibrationMinA50=1 3 \n",
+                        "A|3|1 2 3 |1 2 3 ;"},
+        RecordShapeCase{"SizeBelowTheValuesRead",
+                        "OceanOpticsSerialNumbers=A\nOceanOpticsCalibrationSizeA=1\nOceanOpticsCalibrationMinA0=2 1 2 \n",
+                        "A|2|1 2 |1 2 ;"},
+        RecordShapeCase{"MaximumLongerThanMinimum",
+                        "OceanOpticsSerialNumbers=A\nOceanOpticsCalibrationSizeA=2\n"
+                        "OceanOpticsCalibrationMinA0=1 1 \nOceanOpticsCalibrationMaxA0=3 3 4 5 \n",
+                        "A|1|1 |3 ;"},
+        RecordShapeCase{"MaximumShorterThanMinimum",
+                        "OceanOpticsSerialNumbers=A\nOceanOpticsCalibrationSizeA=2\n"
+                        "OceanOpticsCalibrationMinA0=2 1 2 \nOceanOpticsCalibrationMaxA0=1 7 \n",
+                        "A|2|1 2 |7 nan ;"},
+        RecordShapeCase{"MaximumWithoutMinimum",
+                        "OceanOpticsSerialNumbers=A\nOceanOpticsCalibrationSizeA=60\n"
+                        "OceanOpticsCalibrationMinA0=1 1 \nOceanOpticsCalibrationMaxA50=2 8 9 \n",
+                        "A|1|1 |1 ;"},
+        RecordShapeCase{"EmptySerialNumbers", "OceanOpticsSerialNumbers=;A;;B;\nOceanOpticsParameters=p\n",
+                        "A|0||;B|0||;"}),
+    [](const ::testing::TestParamInfo<RecordShapeCase>& info) { return std::string(info.param.name); });
 
 TEST_F(PrefsTest, SetSpectrometerRecordReplacesByExactSerialNumber)
 {

@@ -261,3 +261,30 @@ TEST(GzStream, ByteIOStreamReadsAndWrites)
     EXPECT_EQ("second 42", line);
     EXPECT_FALSE(std::getline(in, line));
 }
+
+TEST(GzStream, DamagedCompressedDataIsAFailedReadNotAnEnd)
+{
+    TempFolder folder;
+    std::string content;
+    for (int i = 0; i < 20000; ++i)
+        content += std::to_string(i * 7919 % 10007) + "\n";
+    for (const GzipDamageCase& c : GzipDamageCases(content))
+    {
+        const std::string path = folder.WriteFile("case.gz", c.bytes);
+        testing::internal::CaptureStdout();
+        gzstreambuf buffer;
+        ASSERT_NE(nullptr, buffer.open(Wide(path).c_str(), std::ios_base::in, false)) << c.label;
+        std::string got;
+        for (int ch = buffer.sbumpc(); ch != EOF; ch = buffer.sbumpc())
+            got.push_back(char(ch));
+        EXPECT_EQ("", testing::internal::GetCapturedStdout()) << c.label;
+        EXPECT_EQ(c.fails, buffer.read_failed()) << c.label;
+        if (!c.fails)
+        {
+            EXPECT_EQ(content, got) << c.label;
+        }
+        // Nothing more comes after the end, whichever it was.
+        EXPECT_EQ(EOF, buffer.sgetc()) << c.label;
+        EXPECT_EQ(c.fails, buffer.read_failed()) << c.label;
+    }
+}

@@ -4,6 +4,9 @@
 #include <cstdio>
 #include <sstream>
 #include <string>
+#include <vector>
+
+#include <zlib.h>
 
 #include "GTLXStream.h"
 #include "GTextUtils.h"
@@ -65,4 +68,37 @@ inline bool FileExistsOnDisk(const std::string& path)
     if (file != nullptr)
         std::fclose(file);
     return file != nullptr;
+}
+
+// A file's bytes, whole or damaged, and whether reading it must fail.
+struct GzipDamageCase
+{
+    const char* label;
+    std::string bytes;
+    bool fails;
+};
+
+// The gzip form of the content (as zlib writes it: a 10-byte header, the
+// deflate data, then the CRC and the length, 4 bytes each), whole and
+// damaged, and the content as a plain file.
+inline std::vector<GzipDamageCase> GzipDamageCases(const std::string& content)
+{
+    TempFolder folder;
+    const std::string path = folder.Path() + "whole.gz";
+    gzFile file = gzopen(path.c_str(), "wb1");
+    gzwrite(file, content.data(), unsigned(content.size()));
+    gzclose(file);
+    const std::string packed = ReadFileBytes(path);
+    std::string flipped = packed;
+    flipped[10 + (packed.size() - 18) / 2] ^= char(0xFF);
+    std::string badCheck = packed;
+    badCheck[packed.size() - 8] ^= char(0x01);
+    return {
+        {"plain file", content, false},
+        {"whole gzip", packed, false},
+        {"flipped byte in the deflate data", flipped, true},
+        {"wrong CRC", badCheck, true},
+        {"cut before the trailer", packed.substr(0, packed.size() - 8), true},
+        {"cut in the middle", packed.substr(0, packed.size() / 2), true},
+    };
 }

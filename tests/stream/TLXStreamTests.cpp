@@ -359,3 +359,25 @@ TEST(TLXStream, RefusedWriteMakesTheStreamBad)
     EXPECT_TRUE(stream.bad());
     EXPECT_EQ(0, stream.fBuffer.Close());
 }
+
+TEST(TLXStream, DamagedCompressedDataLeavesTheStreamBadNotAtItsEnd)
+{
+    TempFolder folder;
+    std::string content;
+    for (int i = 0; i < 20000; ++i)
+        content += "<ID>" + std::to_string(i) + "</ID>\n";
+    for (const GzipDamageCase& c : GzipDamageCases(content))
+    {
+        const std::string path = folder.WriteFile("case.cmbl", c.bytes);
+        GTLXStream stream;
+        ASSERT_TRUE(stream.fBuffer.Open(Wide(path).c_str(), kIn)) << c.label;
+        const cppstring text = ReadAll(stream);
+        EXPECT_TRUE(stream.eof()) << c.label;
+        EXPECT_EQ(c.fails, stream.bad()) << c.label;
+        EXPECT_EQ(c.fails, stream.fBuffer.HasReadFailed()) << c.label;
+        if (!c.fails)
+        {
+            EXPECT_EQ(Wide(content), text) << c.label;
+        }
+    }
+}

@@ -194,13 +194,18 @@ TEST_F(Export, TextExportReadsBackTheSame)
         std::vector<std::vector<CellValue>> cells;
     };
     const Expected expected[] = {
-        {L"Run 1", {L"Time", L"Temp"}, {L"T", L"T"}, {L"s", L"\u00B0C"}, {{N(0), N(1), N(2)}, {N(21.5), N(22)}}},
+        // The blank that pads a shorter column reads back as a text cell.
+        {L"Run 1",
+         {L"Time", L"Temp"},
+         {L"T", L"T"},
+         {L"s", L"\u00B0C"},
+         {{N(0), N(1), N(2)}, {N(21.5), N(22), T(L" ")}}},
         {L"Run 2",
          {L"Note", L"Gap"},
          {L"N", L"G"},
          {L"", L"\u00B5s"},
-         // The empty last text cell reads like the blank that pads a shorter column.
-         {{T(L"say \"hi\"")}, {N(1.5), T(S(L"IDSX_NOT_A_NUMBER"))}}},
+         // An empty text cell is written as a blank.
+         {{T(L"say \"hi\""), T(L" ")}, {N(1.5), T(S(L"IDSX_NOT_A_NUMBER"))}}},
     };
     fWorld->DeleteAllChildren();
     ASSERT_TRUE(Import(path));
@@ -239,6 +244,7 @@ TEST_F(Export, CSVExportReadsBackTheSameUnderBothSeparators)
         GDataSet* back = DataSet(0);
         EXPECT_EQ((std::vector<cppstring>{L"Speed, v", L"Label"}), Names(back));
         EXPECT_TRUE(SameCells(ColumnAt(back, 0), {N(1.25), N(-3.5), N(0.001)})) << comma;
-        EXPECT_TRUE(SameCells(ColumnAt(back, 1), {T(L"\u00B0C, \"quoted\""), T(L"two\nlines")})) << comma;
+        // The shorter column's missing field reads back as an empty cell.
+        EXPECT_TRUE(SameCells(ColumnAt(back, 1), {T(L"\u00B0C, \"quoted\""), T(L"two\nlines"), T(L"")})) << comma;
     }
 }

@@ -92,6 +92,73 @@ TEST_F(ImportDataSets, KeepsDataSetsThatHoldData)
     EXPECT_EQ(ConvertUTF8ToWide(fFiles.Path() + "Run 1.txt"), DataSet(1)->GetSourceName());
 }
 
+TEST_F(ImportDataSets, CountedSectionsCountingNoneImportNothing)
+{
+    // By extension or by recognition: the import succeeds without a data
+    // set, still recording its undo step and removing the empty automatic
+    // data set.
+    struct Case
+    {
+        const char* name;
+        const char* text;
+    };
+    const Case cases[] = {{"none.TEXT", "1\t0\nA\nu\n"}, {"zero.txt", "12\t0\nTime\ns\n"}};
+    for (const Case& c : cases)
+    {
+        fWorld->DeleteAllChildren();
+        GDataSet* automatic = AddDataSet(L"Run 1");
+        automatic->AutoCreated = true;
+        AddColumn(automatic, L"Time", L"s", {});
+        const uint32_t undoSteps = GetAppBrain()->GetUndoCount();
+        ScopedImportProblems problems;
+        ASSERT_TRUE(Import(WriteFile(c.name, c.text), kTextImportKindText, true)) << c.name;
+        EXPECT_EQ(kTextLayoutCountedSections, fFormat) << c.name;
+        EXPECT_TRUE(problems.Texts().empty()) << c.name;
+        EXPECT_TRUE(DataSets().empty()) << c.name;
+        EXPECT_EQ(undoSteps + 1, GetAppBrain()->GetUndoCount()) << c.name;
+    }
+}
+
+TEST_F(ImportDataSets, ProblemsGoToTheHookWhenOneIsSet)
+{
+    ScopedImportProblems problems;
+    EXPECT_FALSE(ImportText("empty.txt", ""));
+    EXPECT_TRUE(GTextImportSource::RefuseMBLImport(L"old.mbl"));
+    ASSERT_EQ(2u, problems.Texts().size());
+    EXPECT_EQ(ReplaceAll(S(L"IDSX_TEXT_IMPORT_NO_DATA"), S(L"IDSX_TEXT_IMPORT_FILE_SUB"), L"empty.txt"),
+              problems.Texts()[0]);
+    EXPECT_EQ(S(L"IDSX_ERROR_IMPORTING_MBL"), problems.Texts()[1]);
+    EXPECT_TRUE(DataSets().empty());
+}
+
+TEST_F(ImportDataSets, SmallFilesCannotAskForThousandsOfColumnsOrDataSets)
+{
+    // Counted sections take their column and section counts from the file:
+    // a few bytes could ask for work that takes the data world hours.
+    std::string manySections = "1\t1000\nA\nu\n";
+    for (int i = 0; i < 1000; ++i)
+        manySections += "X:\n0\t0\t0\n";
+    struct Case
+    {
+        std::string text;
+        const wchar_t* key;
+    };
+    const Case cases[] = {
+        {"1\t1\nA\nu\nX:\n10000\t0\t0\n", L"IDSX_TEXT_IMPORT_TOO_MANY_COLUMNS"},
+        {"1\t2\nA\nu\nX:\n" + std::to_string(GTextImportSource::kMaxColumns) + "\t0\t0\nY:\n1\t0\t0\n",
+         L"IDSX_TEXT_IMPORT_TOO_MANY_COLUMNS"},
+        {manySections, L"IDSX_TEXT_IMPORT_TOO_MANY_DATA_SETS"},
+    };
+    for (const Case& c : cases)
+    {
+        ScopedImportProblems problems;
+        EXPECT_FALSE(ImportText("wide.TEXT", c.text)) << c.text.substr(0, 40);
+        ASSERT_EQ(1u, problems.Texts().size());
+        EXPECT_EQ(ReplaceAll(S(c.key), S(L"IDSX_TEXT_IMPORT_FILE_SUB"), L"wide.TEXT"), problems.Texts()[0]);
+        EXPECT_TRUE(DataSets().empty());
+    }
+}
+
 TEST_F(ImportDataSets, OneUndoStepWhenAsked)
 {
     const std::string path = WriteFile("undo.txt", "1\t2\n");

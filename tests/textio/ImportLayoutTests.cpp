@@ -73,12 +73,35 @@ TEST_F(ImportLayout, OwnFormatUnderBothDecimalSeparators)
     }
 }
 
-TEST_F(ImportLayout, OwnFormatNameWithCommaIsOneColumn)
+TEST_F(ImportLayout, OwnFormatCountsColumnsAtTabsAndCommas)
 {
-    const std::string file = Own() + "\nf 1/1/21 1:00 .\nRun\nPosition, x\tTime\np\tt\nm\ts\n\n3\t4\n";
+    // The names line's comma counts one column more; names, short names and
+    // units stay tab-separated, so the extra column has none of them.
+    const std::string file = Own() + "\nf 1/1/21 1:00 .\nRun\nPosition, x\tTime\np\tt\nm\ts\n\n3\t4\n5\t6\n";
     ASSERT_TRUE(ImportText("comma.txt", file));
-    EXPECT_EQ((Texts{L"Position, x", L"Time"}), Names(DataSet(0)));
-    EXPECT_TRUE(SameCells(ColumnAt(DataSet(0), 1), {N(4)}));
+    GDataSet* dataSet = DataSet(0);
+    const std::vector<GColumn*> columns = Columns(dataSet);
+    ASSERT_EQ(3u, columns.size());
+    EXPECT_EQ(L"Position, x", columns[0]->GetName());
+    EXPECT_EQ(L"Time", columns[1]->GetName());
+    EXPECT_EQ(0u, columns[2]->GetName().find(S(L"IDSX_COLUMN")));
+    EXPECT_EQ((Texts{L"m", L"s", L""}), Units(dataSet));
+    EXPECT_EQ(L"t", columns[1]->GetShortName());
+    EXPECT_TRUE(SameCells(columns[1], {N(4), N(6)}));
+    EXPECT_TRUE(SameCells(columns[2], {T(L""), T(L"")}));
+}
+
+TEST_F(ImportLayout, OwnFormatHeaderFieldsStayWithTheirColumns)
+{
+    // An empty unit or short name between others is one field: the ones
+    // after it keep their columns, as the data fields do.
+    const std::string file = Own() + "\nf 1/1/21 1:00 .\nRun\na\tb\tc\nA\t\tC\ns\t\tm\n\n1\t2\t3\n";
+    ASSERT_TRUE(ImportText("gaps.txt", file));
+    GDataSet* dataSet = DataSet(0);
+    EXPECT_EQ((Texts{L"a", L"b", L"c"}), Names(dataSet));
+    EXPECT_EQ((Texts{L"s", L"", L"m"}), Units(dataSet));
+    EXPECT_EQ(L"C", ColumnAt(dataSet, 2)->GetShortName());
+    EXPECT_TRUE(SameCells(ColumnAt(dataSet, 2), {N(3)}));
 }
 
 TEST_F(ImportLayout, OwnFormatCutOffStillMakesTheDataSet)
@@ -139,7 +162,8 @@ TEST_F(ImportLayout, TableDisplayWithDataSetsSideBySide)
     EXPECT_EQ((Texts{L"t", L"x", L"y"}), Names(DataSet(0)));
     EXPECT_EQ((Texts{L"s", L"m", L""}), Units(DataSet(0)));
     EXPECT_EQ((Texts{L"s", L"m", L"m"}), Units(DataSet(1)));
-    EXPECT_TRUE(SameCells(ColumnAt(DataSet(0), 2), {N(3)}));
+    // Where the first data set's fields are empty its cells are empty texts.
+    EXPECT_TRUE(SameCells(ColumnAt(DataSet(0), 2), {N(3), T(L"")}));
     // The second data set's fields start at the fourth field, also where the
     // first data set's fields are empty; reading stops at "EndTable".
     EXPECT_TRUE(SameCells(ColumnAt(DataSet(1), 0), {N(4), N(7)}));
@@ -157,13 +181,16 @@ TEST_F(ImportLayout, PlainColumnsUnderBothDecimalSeparators)
     const Case cases[] = {
         {false, "1.5\t2\n3\t4\n", {{N(1.5), N(3)}, {N(2), N(4)}}},
         {false, "1.5,2\n3,4\n", {{N(1.5), N(3)}, {N(2), N(4)}}},
-        // Fields left empty, also in the first line; extra fields are dropped.
-        {false, "1\t\t3\n4\t5\t6\t7\n\t\t9\n", {{N(1), N(4)}, {T(L""), N(5)}, {N(3), N(6), N(9)}}},
+        // Fields left empty, also in the first line, are empty text cells;
+        // extra fields are dropped.
+        {false, "1\t\t3\n4\t5\t6\t7\n\t\t9\n", {{N(1), N(4), T(L"")}, {T(L""), N(5), T(L"")}, {N(3), N(6), N(9)}}},
+        // A short line gives empty cells at its end, also in the last line.
+        {false, "1\t2\n3\n", {{N(1), N(3)}, {N(2), T(L"")}}},
         // With "," as decimal separator only tabs separate.
         {true, "1,5\t2\n3\t4,25\n", {{N(1.5), N(3)}, {N(2), N(4.25)}}},
         {true, "1.5\t2\n", {{N(1.5)}, {N(2)}}},
-        // Blank lines are no data lines, also before the first one.
-        {false, "\r\n\r\n1\t2\r\n\r\n3\t4\r\n", {{N(1), N(3)}, {N(2), N(4)}}},
+        // Blank lines are no data lines.
+        {false, "1\t2\r\n\r\n\r\n3\t4\r\n\r\n", {{N(1), N(3)}, {N(2), N(4)}}},
     };
     for (const Case& c : cases)
     {
@@ -262,13 +289,52 @@ TEST_F(ImportLayout, LayoutChosenByRequestExtensionAndFirstLines)
         {"c.txt", "1.5\t2\n", kTextImportKindText, kTextLayoutPlainColumns},
         {"d.txt", "1.5\t2\n", kTextImportKindCSV, kTextLayoutCSVCommand},
         {"e.TEXT", "1\t1\nA\nu\nX:\n1\t0\t0\n", kTextImportKindText, kTextLayoutCountedSections},
-        {"f.csv", "\n\n12\t1\nTime\ns\nRun:\n1\t0\t0\n", kTextImportKindText, kTextLayoutCountedSections},
+        {"f.TEXT", "1\t1\nA\nu\nX:\n1\t0\t0\n", kTextImportKindCSV, kTextLayoutCSVCommand},
+        // "TEXT" anywhere in the extension, in upper case only.
+        {"g.xTEXTy", "1.5\t2\n3\t4\n", kTextImportKindText, kTextLayoutCountedSections},
+        {"h.text", "1.5\t2\n3\t4\n", kTextImportKindText, kTextLayoutPlainColumns},
     };
     for (const Case& c : cases)
     {
         fWorld->DeleteAllChildren();
         Import(WriteFile(c.name, c.text), c.kind);
         EXPECT_EQ(c.format, fFormat) << c.name;
+    }
+}
+
+TEST_F(ImportLayout, TextThatBeginsWithALineBreak)
+{
+    // Its first line is empty: plain columns find no column, a comma-separated
+    // file gives one data set without columns, counted sections count none.
+    struct Case
+    {
+        const char* name;
+        const char* text;
+        int32_t kind;
+        bool imported;
+        int32_t format;
+        size_t dataSets;
+    };
+    const Case cases[] = {
+        {"a.txt", "\n1\t2\n3\t4\n", kTextImportKindText, false, kTextLayoutPlainColumns, 0},
+        {"b.txt", "\r\n12\t1\nTime\ns\nRun:\n1\t0\t0\n", kTextImportKindText, false, kTextLayoutPlainColumns, 0},
+        {"c.csv", "\n\"a\",\"b\"\n1,2\n", kTextImportKindCSV, true, kTextLayoutCSVCommand, 1},
+        {"empty.csv", "", kTextImportKindCSV, true, kTextLayoutCSVCommand, 1},
+        {"d.TEXT", "\n1\t1\nA\nu\nX:\n1\t0\t0\n", kTextImportKindText, true, kTextLayoutCountedSections, 0},
+    };
+    for (const Case& c : cases)
+    {
+        fWorld->DeleteAllChildren();
+        ScopedImportProblems problems;
+        EXPECT_EQ(c.imported, ImportText(c.name, c.text, c.kind)) << c.name;
+        EXPECT_EQ(c.format, fFormat) << c.name;
+        EXPECT_EQ(c.imported ? 0u : 1u, problems.Texts().size()) << c.name;
+        ASSERT_EQ(c.dataSets, DataSets().size()) << c.name;
+        if (c.dataSets > 0)
+        {
+            EXPECT_EQ(GetFileNameWithoutExtension(ConvertUTF8ToWide(c.name)), DataSet(0)->GetName());
+            EXPECT_TRUE(Columns(DataSet(0)).empty()) << c.name;
+        }
     }
 }
 
@@ -285,8 +351,10 @@ TEST_F(ImportLayout, FieldsOfDataLines)
         // Missing fields at a line's end are empty cells, extra fields go.
         {"1\t2\n4\t5\t6\t7", {N(1), N(4)}, {N(2), N(5)}, {T(L""), N(6)}},
         {"abc\t 2 \t1e3", {T(L"abc")}, {N(2)}, {N(1000)}},
-        // A column does not end in the blanks that pad a shorter one.
-        {"1\t2\t3\n4\t \t \n5\t \t ", {N(1), N(4), N(5)}, {N(2)}, {N(3)}},
+        // Blanks that pad a shorter column are kept as they stand.
+        {"1\t2\t3\n4\t \t \n5\t \t ", {N(1), N(4), N(5)}, {N(2), T(L" "), T(L" ")}, {N(3), T(L" "), T(L" ")}},
+        // Empty fields at the end of every line are cells of their own.
+        {"1\t\t\n2\t\t", {N(1), N(2)}, {T(L""), T(L"")}, {T(L""), T(L"")}},
     };
     for (const Case& c : cases)
     {

@@ -62,6 +62,24 @@ inline ::testing::AssertionResult SameCells(const GColumn* column, const std::ve
                                          << " }";
 }
 
+// The texts the import tells the user while the object lives, taken in place
+// of message boxes.
+class ScopedImportProblems
+{
+public:
+    ScopedImportProblems()
+    {
+        GTextImportSource::SetProblemHook([this](const cppstring& text) { fTexts.push_back(text); });
+    }
+    ~ScopedImportProblems() { GTextImportSource::SetProblemHook(nullptr); }
+    ScopedImportProblems(const ScopedImportProblems&) = delete;
+    ScopedImportProblems& operator=(const ScopedImportProblems&) = delete;
+    const std::vector<cppstring>& Texts() const { return fTexts; }
+
+private:
+    std::vector<cppstring> fTexts;
+};
+
 class TextIOTest : public ::testing::Test
 {
 protected:

@@ -21,6 +21,7 @@
 #include "GColumnOptions.h"
 #include "GDataSet.h"
 #include "GDocument.h"
+#include "GPage.h"
 #include "GHooks.h"
 #include "GPrintOptionsDlg.h"
 #include "GPreferences.h"
@@ -457,4 +458,32 @@ bool OSPrefsDialog(GPreferences* preferences)
     shown.kind = L"GPrefsDialog";
     shown.title = L"Preferences";
     return EditCopyByHook(shown, preferences, gPrefsEditor);
+}
+
+namespace
+{
+GPageOptionsDialogEditor gPageOptionsEditor;
+}
+
+void SetPageOptionsDialogEditor(GPageOptionsDialogEditor editor) { gPageOptionsEditor = std::move(editor); }
+
+bool OSPageOptionsDialog(SPageOptions* options)
+{
+    if (options == nullptr)
+        return false;
+    GShownDialog shown;
+    shown.kind = L"GPageOptionsDlg";
+    shown.title = options->title;
+    shown.text = ConvertLongToString(options->pageNumber);
+    return EditCopyByHook(shown, options, gPageOptionsEditor);
+}
+
+void OSPageShowInfoDialog(const cppstring& text)
+{
+    GShownDialog shown;
+    shown.kind = L"GPageShowInfoDlg";
+    shown.text = text;
+    shown.buttons = {L"OK"};
+    int response = Gtk::RESPONSE_OK;
+    AnswerDialogByHook(shown, &response);
 }

@@ -3,6 +3,13 @@
 #include "GGLib.h"
 #include <gtkmm.h>
 
+#include <cerrno>
+#include <string>
+
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
 #include "GApplicationBrain.h"
 #include "GAssert.h"
 #include "GHooks.h"
@@ -42,4 +49,81 @@ void GDocument::OSOnFilePrint()
     LXMainWindow* window = GetMainWindow();
     OSAssert(window != nullptr, "GDocument_Linux", "OSOnFilePrint", __LINE__);
     window->PrintDocumentPages();
+}
+
+// --- Why a save cannot be made ---------------------------------------------------
+
+namespace
+{
+// Less room than this left on the disk after a failed write: it is full.
+constexpr uint64_t kFullDiskBytes = 1024 * 1024;
+
+std::string WithoutTrailingSlashes(std::string path)
+{
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    return path;
+}
+
+std::string FolderOf(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+// Whether a new file can be made in the folder.
+GSaveProblem FolderProblem(const std::string& folder)
+{
+    struct stat info;
+    if (stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+        return GSaveProblem::FolderMissing;
+    if (access(folder.c_str(), W_OK | X_OK) != 0)
+        return errno == EROFS ? GSaveProblem::ReadOnlyDisk : GSaveProblem::FolderNotWritable;
+    return GSaveProblem::None;
+}
+}   // namespace
+
+GSaveProblem GDocument::OSGetSaveTargetProblem(const cppstring& path)
+{
+    if (path.empty())
+        return GSaveProblem::Unknown;
+    const bool namesFolder = path.back() == L'/';
+    const std::string target = ConvertWideToUTF8(OSResolveReplacedPath(path));
+    struct stat info;
+    if (stat(target.c_str(), &info) == 0)
+    {
+        if (S_ISDIR(info.st_mode))
+            return GSaveProblem::IsFolder;
+        if (access(target.c_str(), W_OK) != 0)
+            return errno == EROFS ? GSaveProblem::ReadOnlyDisk : GSaveProblem::ReadOnlyFile;
+        // The file is put aside, not written into: its protection holds also
+        // for a user whom the permissions do not bind.
+        if ((info.st_mode & 0222) == 0)
+            return GSaveProblem::ReadOnlyFile;
+    }
+    else if (namesFolder)
+        return GSaveProblem::FolderMissing;
+    return FolderProblem(FolderOf(WithoutTrailingSlashes(target)));
+}
+
+GSaveProblem GDocument::OSGetWriteFailureProblem(const cppstring& path)
+{
+    if (path.empty())
+        return GSaveProblem::Unknown;
+    const std::string target = ConvertWideToUTF8(OSResolveReplacedPath(path));
+    struct statvfs disk;
+    if (statvfs(FolderOf(WithoutTrailingSlashes(target)).c_str(), &disk) != 0)
+        return GSaveProblem::Unknown;
+    if ((disk.f_flag & ST_RDONLY) != 0)
+        return GSaveProblem::ReadOnlyDisk;
+    // A file system without blocks of its own (kernel files) is never full.
+    if (disk.f_blocks == 0)
+        return GSaveProblem::Unknown;
+    // The blocks kept for the system administrator are room only for them.
+    const uint64_t blocks = geteuid() == 0 ? uint64_t(disk.f_bfree) : uint64_t(disk.f_bavail);
+    if (blocks * uint64_t(disk.f_frsize) < kFullDiskBytes)
+        return GSaveProblem::DiskFull;
+    return GSaveProblem::Unknown;
 }

@@ -77,8 +77,12 @@ GIntRect OSGetPageAreaPixelRect()
     GApplicationBrain* brain = GetAppBrain();
     GPage* page = brain != nullptr ? brain->GetActivePage() : nullptr;
     LXPage* canvas = page != nullptr ? page->GetCanvas() : nullptr;
-    if (canvas == nullptr || !canvas->get_window())
+    // A page window that is not on screen has no area.
+    if (canvas == nullptr || !canvas->get_window() || !canvas->get_mapped())
         return GIntRect();
     const GRealRect& r = canvas->GetPlacement();
+    // The toolkit's placeholder of a window not laid out yet is no area.
+    if (r.GetWidth() <= 1.0 && r.GetHeight() <= 1.0)
+        return GIntRect();
     return GIntRect(int32_t(r.left), int32_t(r.top), int32_t(r.right), int32_t(r.bottom));
 }

@@ -200,7 +200,7 @@ bool OnEditKeyPress(GdkEventKey* event, GXPageElement* owner)
 {
     const int32_t code = GetEditKeyCode(event->keyval);
     if (code != 0 && owner != nullptr)
-        owner->LocalEditKeyPressed(code);
+        owner->XEditKey(code);
     return false;
 }
 

@@ -1,17 +1,133 @@
 #include "GXPageElement.h"
 
+#include "GGLib.h"
+#include <gtkmm.h>
+
+#include <cmath>
+
 #include "GApplicationBrain.h"
+#include "GAssert.h"
 #include "GPage.h"
+#include "LXMenuManager.h"
 #include "LXPage.h"
+
+// The holder of the cached picture: one reference to an image surface.
+struct GXOffscreenImage
+{
+    cairo_surface_t* surface = nullptr;
+};
+
+namespace
+{
+GPage* ActivePageOfBrain()
+{
+    GApplicationBrain* brain = GetAppBrain();
+    return brain != nullptr ? brain->GetActivePage() : nullptr;
+}
+}
+
+void GXPageElement::OSFreeOffscreenBitmap()
+{
+    if (fOffscreen == nullptr)
+        return;
+    if (fOffscreen->surface != nullptr)
+        cairo_surface_destroy(fOffscreen->surface);
+    delete fOffscreen;
+    fOffscreen = nullptr;
+}
+
+void GXPageElement::OSDrawIntoOffscreenBitmap(GXDrawingContext* context)
+{
+    OSFreeOffscreenBitmap();
+    fOffscreen = new GXOffscreenImage();
+    const GXDeviceRect device = context->LogicalToDeviceRect(fBounds);
+    const int width = int(std::fabs(device.width));
+    const int height = int(std::fabs(device.height));
+    fOffscreen->surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    cairo_t* cairo = cairo_create(fOffscreen->surface);
+    // The element's top-left corner lands on the picture's top-left pixel.
+    GXCairoRef kept = context->CairoContext;
+    const GRealPoint keptOffset = context->LogicalOffset;
+    const GRealRect keptDevice = context->DeviceRect;
+    const GRealRect keptLogical = context->LogicalRect;
+    context->SetCairo(cairo);
+    context->DeviceRect.Offset(-double(device.x), -double(device.y));
+    context->LogicalOffset = GRealPoint(fBounds.left, fBounds.top);
+    cairo_save(cairo);
+    XDrawSelf(context);
+    cairo_restore(cairo);
+    context->LogicalOffset = keptOffset;
+    context->DeviceRect = keptDevice;
+    context->LogicalRect = keptLogical;
+    context->CairoContext = kept;
+    cairo_destroy(cairo);
+    cairo_surface_flush(fOffscreen->surface);
+}
+
+void GXPageElement::OS_XDrawFromOffscreenBitmap(GXDrawingContext* context)
+{
+    OSAssert(fOffscreen != nullptr && fOffscreen->surface != nullptr, "GXPageElement", "OS_XDrawFromOffscreenBitmap",
+             __LINE__);
+    cairo_t* cairo = context->GetCairo();
+    if (cairo == nullptr)
+        return;
+    const GXDeviceRect device = context->LogicalToDeviceRect(fBounds);
+    cairo_save(cairo);
+    cairo_set_source_surface(cairo, fOffscreen->surface, device.x, device.y);
+    cairo_rectangle(cairo, device.x, device.y, device.width, device.height);
+    cairo_fill(cairo);
+    cairo_restore(cairo);
+}
+
+GIntPoint GXPageElement::OSGetOffscreenBitmapSize() const
+{
+    if (fOffscreen == nullptr || fOffscreen->surface == nullptr)
+        return GIntPoint();
+    return GIntPoint(cairo_image_surface_get_width(fOffscreen->surface),
+                     cairo_image_surface_get_height(fOffscreen->surface));
+}
+
+cairo_surface_t* GXPageElement::OSGetOffscreenSurface() const
+{
+    return fOffscreen != nullptr ? fOffscreen->surface : nullptr;
+}
 
 void GXPageElement::OS_XInvalidate()
 {
-    GApplicationBrain* brain = GetAppBrain();
-    GPage* page = brain != nullptr ? brain->GetActivePage() : nullptr;
-    LXPage* canvas = page != nullptr ? page->GetCanvas() : nullptr;
-    if (canvas == nullptr || !canvas->get_realized())
+    GPage* page = ActivePageOfBrain();
+    if (page == nullptr)
         return;
-    GXDeviceRect area = page->GetDrawingContext()->LogicalToDeviceRect(fBounds);
-    // Whole pixels that cover the area.
-    canvas->queue_draw_area(int(area.x) - 1, int(area.y) - 1, int(area.width) + 3, int(area.height) + 3);
+    if (fHostDialog != nullptr && fHostWidget != nullptr)
+    {
+        // A hosted element repaints its whole widget.
+        GdkWindow* window = gtk_widget_get_window(fHostWidget);
+        if (window != nullptr)
+        {
+            gint x = 0, y = 0, width = 0, height = 0, depth = 0;
+            gdk_window_get_geometry(window, &x, &y, &width, &height, &depth);
+            GdkRectangle area = {x, y, width, height};
+            gdk_window_invalidate_rect(window, &area, FALSE);
+        }
+        return;
+    }
+    page->OS_XInvalidateRect(fBounds);
+}
+
+GtkMenu* GXPageElement::OSGetRMBMenu()
+{
+    const cppstring name = GetRMBMenuName();
+    LXMenuManager* manager = GetMenuManager();
+    if (name.empty() || manager == nullptr)
+        return nullptr;
+    return manager->RMBMenuByName(name);
+}
+
+void GXPageElement::OSSetFocus(bool focus)
+{
+    if (!focus)
+        return;
+    GPage* page = ActivePageOfBrain();
+    LXPage* canvas = page != nullptr ? page->GetCanvas() : nullptr;
+    if (canvas != nullptr && canvas->get_realized())
+        canvas->grab_focus();
 }

@@ -1,0 +1,49 @@
+#include "GOptionEditing.h"
+
+#include "GApplicationBrain.h"
+#include "GAssert.h"
+#include "GDialogs.h"
+#include "GDocument.h"
+#include "GMessages.h"
+#include "GMessenger.h"
+#include "GPage.h"
+#include "GStringTable.h"
+#include "GUIObject.h"
+
+int EditSelectedObjectsOfType(GPage* page, int type, bool, bool)
+{
+    OSAssert(page != nullptr, "GOptionEditing", "EditSelectedObjectsOfType", __LINE__);
+    std::vector<GUIObject*> objects;
+    for (uint32_t id : page->GetSelectedIDs())
+    {
+        auto* object = dynamic_cast<GUIObject*>(FindObjectByID(id));
+        OSAssert(object != nullptr, "GOptionEditing", "EditSelectedObjectsOfType", __LINE__);
+        if (object != nullptr && object->GetStdType() == type)
+            objects.push_back(object);
+    }
+    return EditObjectsOfKind(page, type, objects);
+}
+
+int EditObjectsOfKind(GPage*, int, const std::vector<GUIObject*>&)
+{
+    // No kind of page object has an options record yet.
+    return 0;
+}
+
+bool EditPageOptions(GPage* page)
+{
+    OSAssert(page != nullptr, "GOptionEditing", "EditPageOptions", __LINE__);
+    SPageOptions options = page->GetPageOptions();
+    page->ClearPageInfoPending();
+    GApplicationBrain* brain = GetAppBrain();
+    GDocument* document = brain != nullptr ? brain->GetDocument() : nullptr;
+    options.pageNumber = document != nullptr ? document->GetCurrentPageIndex() + 1 : 1;
+    if (!OSPageOptionsDialog(&options))
+        return false;
+    if (brain != nullptr)
+        brain->RecordComboUndo(GetStringByKey(L"IDSX_PAGEOPTIONS"), false, false);
+    page->SetPageOptions(options);
+    page->XInvalidateAllObjects();
+    MessageToID(kStdTypeMainWindow, kMsgRefreshMenus, nullptr);
+    return true;
+}

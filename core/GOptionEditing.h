@@ -1,0 +1,17 @@
+// Editing the options of page objects and pages through their dialogs.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+class GPage;
+class GUIObject;
+
+// Opens the options of the page's selected objects of the type; the flags
+// matter for curve fits only.  0 when nothing was edited.
+int EditSelectedObjectsOfType(GPage* page, int type, bool linearFit, bool automaticFit);
+// Opens the options of the listed objects of the type (an options command).
+// Kinds whose records do not exist yet keep their options.
+int EditObjectsOfKind(GPage* page, int type, const std::vector<GUIObject*>& objects);
+// The page-options dialog; true when it was confirmed and applied.
+bool EditPageOptions(GPage* page);

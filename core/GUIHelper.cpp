@@ -1,0 +1,6 @@
+#include "GUIHelper.h"
+
+
+GUIHelper::GUIHelper(int type, GStdObject* parent) : GUIObject(type, parent) {}
+
+GUIHelper::~GUIHelper() = default;

@@ -1,0 +1,23 @@
+#include "GUIHelperData.h"
+
+#include "GMessages.h"
+
+GUIHelperData::GUIHelperData(int type, GStdObject* parent) : GUIHelper(type, parent) {}
+
+GUIHelperData::~GUIHelperData() = default;
+
+int GUIHelperData::Message(int message, void* data)
+{
+    if (message == kMsgHelperRecompute)
+    {
+        UpdateCalculation();
+        return 0;
+    }
+    return GUIHelper::Message(message, data);
+}
+
+void GUIHelperData::UpdateCalculation()
+{
+    ++calculationCount;
+    XInvalidate();
+}

@@ -1,0 +1,20 @@
+#include "GUIHelperDataCurveFit.h"
+
+#include "GFileIO.h"
+#include "GStdTypes.h"
+
+GUIHelperDataCurveFit::GUIHelperDataCurveFit(GStdObject* parent) : GUIHelperData(kStdTypePageHelperDataCurveFit, parent)
+{
+    EnableBroadcasting();
+}
+
+GUIHelperDataCurveFit::~GUIHelperDataCurveFit() = default;
+
+void GUIHelperDataCurveFit::WriteToXMBLStream(std::wostream* stream)
+{
+    if (!WriteOn)
+        return;
+    WriteStartTag(stream, kTagPageHelperDataCurveFit, true);
+    GUIHelperData::WriteToXMBLStream(stream);
+    WriteEndTag(stream, kTagPageHelperDataCurveFit, true);
+}

@@ -1,0 +1,14 @@
+// The curve-fit box: a function model fitted to a range of a trace.
+#pragma once
+
+#include "GUIHelperData.h"
+
+class GUIHelperDataCurveFit : public GUIHelperData
+{
+public:
+    explicit GUIHelperDataCurveFit(GStdObject* parent);
+    ~GUIHelperDataCurveFit() override;
+
+    // The kTagPageHelperDataCurveFit element.
+    void WriteToXMBLStream(std::wostream* stream) override;
+};

@@ -1,0 +1,14 @@
+// The integral box: the area under a trace over a range.
+#pragma once
+
+#include "GUIHelperData.h"
+
+class GUIHelperDataIntegral : public GUIHelperData
+{
+public:
+    explicit GUIHelperDataIntegral(GStdObject* parent);
+    ~GUIHelperDataIntegral() override;
+
+    // The kTagPageHelperDataIntegral element.
+    void WriteToXMBLStream(std::wostream* stream) override;
+};

@@ -1,0 +1,135 @@
+// Feeds arbitrary bytes as the text of one "Page" element to a new page of
+// the document, as reading a document does, then writes that page and reads
+// the written text into another page: the second reading must give the same
+// objects in the same order, of the same kinds, with the same bounds.  The
+// pages are drawn on a small image and laid out in between.  Nothing may
+// crash, end the process or leak.
+#include <cairo.h>
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+
+#include "GApplicationBrain.h"
+#include "GDocument.h"
+#include "GFileIO.h"
+#include "GMessages.h"
+#include "GMessenger.h"
+#include "GPage.h"
+#include "GStdObject.h"
+#include "GTextUtils.h"
+#include "GTrace.h"
+#include "GUIObject.h"
+#include "GUtils.h"
+
+// The font library keeps its caches for the life of the process.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
+namespace
+{
+GApplicationBrain* Setup()
+{
+    static GApplicationBrain* brain = nullptr;
+    if (brain != nullptr)
+        return brain;
+    OSSetTopLevelFolder(cppstring(L"" KELMORA_FUZZ_TOP));
+    brain = new GApplicationBrain();
+    return brain;
+}
+
+GPage* ReadPage(GDocument* document, const cppstring& text)
+{
+    std::wistringstream in(text);
+    GFileIO reader(&in, 0, cppstring());
+    reader.SetLimits(1 << 20, 512);
+    ClearObjectIDRemap();
+    auto* page = new GPage(document);
+    if (reader.GetNextTag() == kTagPage)
+        page->ReadFromFile(&reader);
+    document->AppendChild(page);
+    ApplyObjectIDRemap();
+    return page;
+}
+
+cppstring WritePage(GPage* page)
+{
+    std::wostringstream out;
+    out.precision(17);
+    page->WriteToXMBLStream(&out);
+    return out.str();
+}
+
+void Draw(GPage* page)
+{
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 64, 48);
+    cairo_t* cairo = cairo_create(surface);
+    GXDrawingContext context;
+    context.SetCairo(cairo);
+    if (!page->GetXBounds().IsEmpty())
+    {
+        context.SetTransformation(page->GetXBounds(), GRealRect(0, 0, 64, 48));
+        context.Background = true;
+        page->DrawPageAndObjects(&context);
+    }
+    context.SetCairo(nullptr);
+    cairo_destroy(cairo);
+    cairo_surface_destroy(surface);
+}
+
+void Compare(GPage* first, GPage* second)
+{
+    const std::vector<GUIObject*> a = first->GetDisplayList();
+    const std::vector<GUIObject*> b = second->GetDisplayList();
+    // Placeholders write nothing, so they are not read again.
+    std::vector<GUIObject*> kept;
+    for (GUIObject* object : a)
+        if (object->GetStdType() != kStdTypePageDummy)
+            kept.push_back(object);
+    if (kept.size() != b.size())
+        std::abort();
+    for (size_t i = 0; i < kept.size(); ++i)
+    {
+        if (kept[i]->GetStdType() != b[i]->GetStdType())
+            std::abort();
+        // Bounds the program itself moved near the stored range's end may be
+        // refused on reading; all others come back exactly.
+        const GRealRect r = kept[i]->GetXBounds();
+        const double half = kMaxStoredCoordinate / 2.0;
+        if (std::fabs(r.left) < half && std::fabs(r.top) < half && std::fabs(r.right) < half &&
+            std::fabs(r.bottom) < half && r != b[i]->GetXBounds())
+            std::abort();
+    }
+}
+}   // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    GApplicationBrain* brain = Setup();
+    GDocument* document = brain->GetDocument();
+    std::wostringstream traces;
+    SetTraceDumpStream(&traces);
+
+    const cppstring text = L"<Page>\n" + ConvertUTF8ToWide(std::string(reinterpret_cast<const char*>(data), size));
+    GPage* first = ReadPage(document, text);
+    Draw(first);
+    first->SelectAll(true);
+    first->LayerSelectedObjects(kMsgMoveToFront, false);
+    first->AlignObjects(kMsgAlignLeft);
+    const cppstring written = WritePage(first);
+    GPage* second = ReadPage(document, written);
+    Compare(first, second);
+    Draw(second);
+    const uint32_t firstID = first->GetID();
+    const uint32_t secondID = second->GetID();
+    document->DeleteChildByID(firstID);
+    document->DeleteChildByID(secondID);
+    DeliverAllPendingMessages();
+    ClearPendingMessages();
+    brain->ClearUndoHistory();
+
+    SetTraceDumpStream(nullptr);
+    return 0;
+}

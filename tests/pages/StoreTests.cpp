@@ -1,0 +1,297 @@
+// The page's element of the document stream: a page of several kinds of
+// object with subordinates written and read back under both decimal
+// separators and with IDs that clash, the page's own settings, and damaged
+// elements.
+#include "PagesTestSupport.h"
+
+#include <locale>
+#include <sstream>
+
+#include "GFileIO.h"
+#include "GPreferences.h"
+#include "GUIArrowhead.h"
+#include "GUIDigitalMeter.h"
+#include "GUIGraphCartesian.h"
+#include "GUITextAnnotation.h"
+#include "GUITextEdit.h"
+
+namespace
+{
+class PageStoreTest : public PageTest
+{
+protected:
+    ~PageStoreTest() override { GetAppPrefs()->SetNumberLocale(std::locale::classic()); }
+
+    cppstring Write(GPage* page, const std::locale& locale = std::locale::classic())
+    {
+        std::wostringstream out;
+        out.imbue(locale);
+        page->WriteToXMBLStream(&out);
+        return out.str();
+    }
+    // Reads one Page element into a new page of the document, remapping IDs
+    // that clash as opening a document does.
+    GPage* Read(const cppstring& text, GFileIO** keptReader = nullptr)
+    {
+        std::wistringstream in(text);
+        GFileIO reader(&in, 0, cppstring());
+        if (fLimit != 0)
+            reader.SetLimits(fLimit, 4096);
+        ClearObjectIDRemap();
+        auto* page = new GPage(Document());
+        if (reader.GetNextTag() == kTagPage)
+            page->ReadFromFile(&reader);
+        Document()->AppendChild(page);
+        ApplyObjectIDRemap();
+        fReadError = reader.HasReadError();
+        (void)keptReader;
+        return page;
+    }
+    template <class T> T* Make(int type, const GRealRect& bounds)
+    {
+        auto* object = dynamic_cast<T*>(CreateUIObjectByType(type, Page()));
+        EXPECT_NE(object, nullptr);
+        Page()->AppendChild(object);
+        object->SetXBounds(bounds);
+        return object;
+    }
+    static std::vector<int> Types(GPage* page)
+    {
+        std::vector<int> types;
+        for (GUIObject* object : page->GetDisplayList())
+            types.push_back(object->GetStdType());
+        return types;
+    }
+
+    size_t fLimit = 0;
+    bool fReadError = false;
+};
+}   // namespace
+
+TEST_F(PageStoreTest, APageOfSeveralKindsComesBackWithItsSubordinatesUnderBothSeparators)
+{
+    auto* graph = Make<GUIGraphCartesian>(kStdTypePageGraphCartesian, GRealRect(0.5, 0.5, 4.5, 3.25));
+    graph->graphTitle = L"Speed & <time>";
+    graph->showPoints = true;
+    auto* annotation = Make<GUITextAnnotation>(kStdTypePageTextAnnotation, GRealRect(1.0, 1.0, 2.5, 1.5));
+    graph->AddSubordinateObject(annotation);
+    annotation->SetSubordinateOffsetPoint(GRealPoint(0.5, 0.5));
+    annotation->styledText.SetTextAndFont(L"peak", annotation->GetFontSpec());
+    auto* arrow = Make<GUIArrowhead>(kStdTypePageArrowhead, GRealRect(2.0, 2.0, 2.2, 2.2));
+    annotation->AddSubordinateObject(arrow);
+    arrow->anchorPoint = GRealPoint(0.25, 0.75);
+    auto* text = Make<GUITextEdit>(kStdTypePageText, GRealRect(5.0, 0.5, 7.25, 1.5));
+    text->styledText.SetTextAndFont(L"Notes\nline two", text->GetFontSpec());
+    text->SetLocked(true);
+    auto* meter = Make<GUIDigitalMeter>(kStdTypePageDigitalMeter, GRealRect(5.0, 2.0, 7.0, 3.0));
+    meter->columnID = 4711;
+    auto* oval = Make<GUIObject>(kStdTypePageOval, GRealRect(0.125, 4.0, 1.875, 5.0));
+    oval->SetBackgroundTransparent(true);
+    Make<GUIObject>(kStdTypePageQTMovie, GRealRect(3.0, 4.0, 4.0, 5.0));
+    graph->SetYLinkIDs({meter->GetID()});
+    SPageOptions options = Page()->GetPageOptions();
+    options.title = L"Run & <1>";
+    options.graphPaper = true;
+    options.graphPaperLineSpacing = 0.125;
+    Page()->SetPageOptions(options);
+
+    for (bool comma : {false, true})
+    {
+        GetAppPrefs()->SetNumberLocale(comma ? CommaLocale() : std::locale::classic());
+        const cppstring written = Write(Page(), comma ? CommaLocale() : std::locale::classic());
+        EXPECT_EQ(written.find(L"0,5"), cppstring::npos) << "numbers are written with a point";
+        // The originals still live: every object read takes a new ID.
+        GPage* read = Read(written);
+        const std::vector<int> expectedTypes = {kStdTypePageGraphCartesian, kStdTypePageTextAnnotation,
+                                                kStdTypePageArrowhead,      kStdTypePageText,
+                                                kStdTypePageDigitalMeter,   kStdTypePageOval};
+        ASSERT_EQ(Types(read), expectedTypes) << "the placeholder writes nothing";
+        const std::vector<GUIObject*> objects = read->GetDisplayList();
+        for (size_t i = 0; i < objects.size(); ++i)
+        {
+            EXPECT_EQ(objects[i]->GetXBounds(), Page()->GetDisplayList()[i]->GetXBounds()) << i;
+            EXPECT_NE(objects[i]->GetID(), Page()->GetDisplayList()[i]->GetID()) << i;
+        }
+        auto* readGraph = dynamic_cast<GUIGraphCartesian*>(objects[0]);
+        auto* readAnnotation = dynamic_cast<GUITextAnnotation*>(objects[1]);
+        auto* readArrow = dynamic_cast<GUIArrowhead*>(objects[2]);
+        ASSERT_TRUE(readGraph != nullptr && readAnnotation != nullptr && readArrow != nullptr);
+        EXPECT_EQ(readGraph->graphTitle, L"Speed & <time>");
+        EXPECT_TRUE(readGraph->showPoints);
+        EXPECT_EQ(readAnnotation->GetSubordinateToID(), readGraph->GetID()) << "the owner reference follows";
+        EXPECT_EQ(readArrow->GetSubordinateToID(), readAnnotation->GetID());
+        EXPECT_EQ(readGraph->GetSubordinateIDs(0), std::vector<uint32_t>{readAnnotation->GetID()});
+        EXPECT_EQ(readAnnotation->GetSubordinateOffsetPoint(), GRealPoint(0.5, 0.5));
+        EXPECT_EQ(readAnnotation->styledText.m_text, L"peak");
+        EXPECT_EQ(readArrow->anchorPoint, GRealPoint(0.25, 0.75));
+        EXPECT_EQ(dynamic_cast<GUITextEdit*>(objects[3])->styledText.m_text, L"Notes\nline two");
+        EXPECT_TRUE(objects[3]->IsLocked());
+        EXPECT_EQ(dynamic_cast<GUIDigitalMeter*>(objects[4])->columnID, 4711u);
+        EXPECT_TRUE(objects[5]->IsBackgroundTransparent());
+        EXPECT_EQ(readGraph->GetYLinkIDs(), std::vector<uint32_t>{objects[4]->GetID()}) << "links follow the remap";
+        EXPECT_EQ(read->GetPageOptions().title, L"Run & <1>");
+        EXPECT_TRUE(read->GetPageOptions().graphPaper);
+        EXPECT_DOUBLE_EQ(read->GetPageOptions().graphPaperLineSpacing, 0.125);
+        Document()->DeleteChildByID(read->GetID());
+    }
+}
+
+TEST_F(PageStoreTest, LinksToObjectsThatAreGoneAreLeftOutWhenWritten)
+{
+    ProbeObject* graph = Add(GRealRect(1, 1, 3, 2));
+    ProbeObject* partner = Add(GRealRect(4, 1, 6, 2));
+    ProbeObject* gone = Add(GRealRect(4, 3, 6, 4));
+    graph->SetXLinkIDs({partner->GetID(), gone->GetID()});
+    graph->SetYLinkIDs({gone->GetID(), partner->GetID()});
+    const uint32_t goneID = gone->GetID();
+    Page()->DeleteGUIObjects({goneID});
+    std::wostringstream out;
+    graph->WriteToXMBLStream(&out);
+    const cppstring expected = ConvertIDVectorToString({partner->GetID()}, true, false);
+    EXPECT_NE(out.str().find(L"<GraphLinkedIDs>" + expected + L"</GraphLinkedIDs>"), cppstring::npos) << out.str();
+    EXPECT_NE(out.str().find(L"<YLinkedIDs>" + expected + L"</YLinkedIDs>"), cppstring::npos);
+}
+
+TEST_F(PageStoreTest, SpacingAndReplayPositionAreReadAsTheFileMeantThem)
+{
+    const cppstring head = L"<Page>\n";
+    struct
+    {
+        const wchar_t* body;
+        bool graphPaper;
+        double spacing;
+    } spacings[] = {
+        {L"<PageGraphPaper>1 </PageGraphPaper><PageGraphPaperLineSpacing>0 </PageGraphPaperLineSpacing>", true, 0.25},
+        {L"<PageGraphPaper>0 </PageGraphPaper><PageGraphPaperLineSpacing>0 </PageGraphPaperLineSpacing>", false, 0.0},
+        {L"<PageGraphPaper>yes</PageGraphPaper><PageGraphPaperLineSpacing>0.5 </PageGraphPaperLineSpacing>", false,
+         0.5},
+    };
+    for (const auto& c : spacings)
+    {
+        GPage* page = Read(head + c.body + L"</Page>");
+        EXPECT_EQ(page->GetPageOptions().graphPaper, c.graphPaper) << c.body;
+        EXPECT_DOUBLE_EQ(page->GetPageOptions().graphPaperLineSpacing, c.spacing) << c.body;
+        Document()->DeleteChildByID(page->GetID());
+    }
+
+    Document()->ScreenResolution = GIntRect(0, 0, 1280, 960);
+    GPage* page = Read(head + L"<PageReplayWindowPosition>1 100 50 400 250</PageReplayWindowPosition></Page>");
+    EXPECT_TRUE(page->replayWindowShown);
+    EXPECT_EQ(page->replayWindowRect, GIntRect(50, 25, 350, 225));
+    Document()->DeleteChildByID(page->GetID());
+
+    // Values at the ends of the integers scale without overflowing.
+    Document()->ScreenResolution = GIntRect(0, 0, 1, 1);
+    page = Read(head +
+                L"<PageReplayWindowPosition>1 2147483647 -2147483648 -2147483648 2147483647"
+                L"</PageReplayWindowPosition></Page>");
+    EXPECT_EQ(page->replayWindowRect.left, INT32_MAX);
+    EXPECT_EQ(page->replayWindowRect.top, INT32_MIN);
+    Document()->DeleteChildByID(page->GetID());
+}
+
+TEST_F(PageStoreTest, DamagedElementsAreReadSoftly)
+{
+    const cppstring head = L"<Page>\n";
+    struct
+    {
+        const char* label;
+        cppstring body;
+        size_t objects;
+    } cases[] = {
+        {"bounds that are not numbers", L"<PageOval><Bounds>nan nan 1 1</Bounds></PageOval>", 1},
+        {"absurd bounds", L"<PageOval><Bounds>0 0 1e300 1</Bounds></PageOval>", 1},
+        {"a count far above the IDs", L"<PageRectangle><GraphLinkedIDs>2000000000 7 8</GraphLinkedIDs></PageRectangle>", 1},
+        {"an owner chain that comes back to itself",
+         L"<PageOval><ID>900001</ID><BroadcastTo>1 900002 </BroadcastTo><SubordinateToID>900002</SubordinateToID>"
+         L"</PageOval><PageOval><ID>900002</ID><BroadcastTo>1 900001 </BroadcastTo>"
+         L"<SubordinateToID>900001</SubordinateToID></PageOval>",
+         2},
+        {"a record cut off", L"<PageOval><Bounds>1 1 2 2</Bou", 1},
+        {"an unknown tag inside an object", L"<PageOval><Wobble>3</Wobble><Bounds>1 1 2 2</Bounds></PageOval>", 1},
+    };
+    for (const auto& c : cases)
+    {
+        TraceCapture trace;
+        GPage* page = Read(head + c.body + L"</Page>");
+        ASSERT_EQ(page->GetChildCount(), c.objects) << c.label;
+        for (GUIObject* object : page->GetDisplayList())
+        {
+            const GRealRect b = object->GetXBounds();
+            EXPECT_TRUE(std::isfinite(b.left) && std::isfinite(b.right) && std::fabs(b.right) < 1e6) << c.label;
+            EXPECT_LE(object->GetXLinkIDs().size(), 2u) << c.label;
+        }
+        // Layering and deleting walk the owners without looping.
+        page->SelectAll(true);
+        page->LayerSelectedObjects(kMsgMoveToFront, false);
+        page->DeleteGUIObjects(page->GetObjectIDsOfType(0));
+        EXPECT_EQ(page->GetChildCount(), 0u) << c.label;
+        Document()->DeleteChildByID(page->GetID());
+    }
+}
+
+TEST_F(PageStoreTest, GroupsNestedTooDeeplyArePassedOver)
+{
+    cppstring body;
+    for (int i = 0; i < 200; ++i)
+        body += L"<PageGroup>";
+    body += L"<PageGraphCartesian></PageGraphCartesian>";
+    for (int i = 0; i < 200; ++i)
+        body += L"</PageGroup>";
+    GPage* page = Read(L"<Page>\n" + body + L"</Page>");
+    EXPECT_LE(page->GetChildCount(), 1u);
+    Document()->DeleteChildByID(page->GetID());
+
+    GPage* grouped = Read(L"<Page>\n<PageGroup><PageGraphCartesian></PageGraphCartesian>"
+                          L"<PageGraphCartesian></PageGraphCartesian></PageGroup></Page>");
+    ASSERT_EQ(grouped->GetChildCount(), 2u);
+    const std::vector<GUIObject*> graphs = grouped->GetDisplayList();
+    EXPECT_EQ(graphs[0]->GetXLinkIDs(), std::vector<uint32_t>{graphs[1]->GetID()}) << "a group links its graphs' X axes";
+    Document()->DeleteChildByID(grouped->GetID());
+}
+
+TEST_F(PageStoreTest, AContentPastTheReadersLimitEndsTheReadAsDamaged)
+{
+    fLimit = 64;
+    GPage* page = Read(L"<Page>\n<PageOval><Bounds>1 1 2 2</Bounds></PageOval><PageTitle>" + cppstring(500, L'x') +
+                       L"</PageTitle><PageRectangle></PageRectangle></Page>");
+    EXPECT_TRUE(fReadError);
+    EXPECT_EQ(page->GetChildCount(), 1u);
+    Document()->DeleteChildByID(page->GetID());
+}
+
+TEST_F(PageStoreTest, AnObjectReadWithoutBoundsGetsItsDefaultSizeAndARelayout)
+{
+    Page()->autoArrangePending = false;
+    GPage* page = Read(L"<Page>\n<PageGraphCartesian><Bounds>2 2 2 5</Bounds></PageGraphCartesian></Page>");
+    ASSERT_EQ(page->GetChildCount(), 1u);
+    EXPECT_EQ(page->GetDisplayList()[0]->GetXBounds(), GRealRect(0.0, 0.0, 2.0, 1.0));
+    EXPECT_TRUE(page->autoArrangePending);
+    Document()->DeleteChildByID(page->GetID());
+}
+
+TEST_F(PageStoreTest, AnEscapedSurrogateBecomesTheReplacementCharacter)
+{
+    GPage* page = Read(L"<Page>\n<PageTitle>a&#xD800;b&#57343;c&#233;</PageTitle></Page>");
+    EXPECT_EQ(page->GetPageOptions().title, cppstring(L"a\xFFFD" L"b\xFFFD" L"c\xE9"));
+    Document()->DeleteChildByID(page->GetID());
+}
+
+TEST_F(PageStoreTest, ObjectTagsAfterThePagesOwnDoNotRenameThePage)
+{
+    // An object that wrote no record of its own leaves bare object tags in
+    // the page's element; they must not give the page another ID.
+    ProbeObject* holder = Add(GRealRect(1, 1, 2, 2));
+    const cppstring stray = L"<ID>" + ConvertUnsignedLongToString(holder->GetID()) + L"</ID><Visible>1</Visible>";
+    GPage* page = Read(L"<Page>\n<ID>777001</ID><PageTitle>T</PageTitle>" + stray + L"</Page>");
+    EXPECT_EQ(page->GetID(), 777001u);
+    EXPECT_FALSE(page->IsVisible());
+    Document()->DeleteChildByID(page->GetID());
+}
+
+TEST_F(PageStoreTest, WithoutAPageAreaTheReplayRectangleStaysAsStored)
+{
+    Page()->replayWindowRect = GIntRect(10, 20, 110, 120);
+    Page()->Message(kMsgPageMadeCurrent, Page());
+    EXPECT_EQ(Page()->replayWindowRect, GIntRect(10, 20, 110, 120));
+}

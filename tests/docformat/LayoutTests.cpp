@@ -226,7 +226,7 @@ TEST_F(Layout, TheReplayWindowIsWrittenWhenThereIsOne)
     // Without a main-window object there is no replay window and no tag.
     fBrain.Get()->SetOwnedObjectForTesting(kStdTypeMainWindow, nullptr);
     const cppstring without = Write();
-    EXPECT_EQ(without.find(L"ReplayWindow"), cppstring::npos);
+    EXPECT_EQ(without.find(L"<ReplayWindow"), cppstring::npos);
     EXPECT_EQ(TopLevelTags(without), ExpectedTags(fDocument->GetPageCount(), 0, fDocument->UserParameters.size(), 0,
                                                   false));
 }

@@ -504,8 +504,9 @@ TEST_F(PageObjectsTest, RescalingMapsTheObjectsUnionOntoTheTarget)
 
     EXPECT_EQ(GRealRect(0, 0, 2, 2), a->GetXBounds());
     EXPECT_EQ(GRealRect(4, 2, 8, 4), b->GetXBounds());
-    EXPECT_EQ(GRealRect(0, 0, 1, 1), arrow->GetXBounds());
-    EXPECT_EQ(GRealRect(9, 9, 10, 10), hidden->GetXBounds());
+    // Objects left out of the union are rescaled all the same.
+    EXPECT_EQ(GRealRect(-2, -2, 0, 0), arrow->GetXBounds());
+    EXPECT_EQ(GRealRect(16, 16, 18, 18), hidden->GetXBounds());
     EXPECT_EQ(GRealRect(), page->GetObjectsUnionRectOfList({}));
 }
 

@@ -25,14 +25,21 @@ protected:
     MainWindowTest()
     {
         gtk_widget_realize(GTK_WIDGET(Window()->gobj()));
-        Window()->unmaximize();
-        DrainEvents();
+        Restore();
     }
     ~MainWindowTest() override
     {
-        Window()->unmaximize();
-        DrainEvents();
+        Restore();
         DeleteAllPendingMessages();
+    }
+
+    // A state that a test sent by hand never reached the toolkit's own
+    // record, so unmaximizing alone would leave the window's flag set.
+    static void Restore()
+    {
+        Window()->unmaximize();
+        SetMaximizedState(false);
+        DrainEvents();
     }
 
     static LXMainWindow* Window() { return GetMainWindow(); }

@@ -63,12 +63,20 @@ private:
     std::vector<int> fOpenDialogsSeen;
 };
 
+// Counts finished tests: a responder left ticking by one test never answers
+// the chooser of the next.
+int gChooserTestsDone = 0;
+
 class ChooserTest : public ::testing::Test
 {
 protected:
     static void SetUpTestSuite() { StartToolkitForTests(); }
     void SetUp() override { ResetLastChooserFolderForTesting(); }
-    void TearDown() override { ResetLastChooserFolderForTesting(); }
+    void TearDown() override
+    {
+        ResetLastChooserFolderForTesting();
+        ++gChooserTestsDone;
+    }
 
     cppstring Experiments() const { return TestTopLevelFolder() + L"Experiments"; }
 
@@ -331,8 +339,11 @@ void RespondToChooser(int response, std::function<void(Gtk::FileChooserDialog&)>
 {
     auto tries = std::make_shared<int>(0);
     auto checked = std::make_shared<bool>(false);
+    const int test = gChooserTestsDone;
     Glib::signal_timeout().connect(
         [=]() {
+            if (test != gChooserTestsDone)
+                return false;
             for (Gtk::Window* window : Gtk::Window::list_toplevels())
             {
                 auto* dialog = dynamic_cast<Gtk::FileChooserDialog*>(window);

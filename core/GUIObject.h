@@ -191,6 +191,13 @@ protected:
     bool fAutoCreated = false;
     std::vector<uint32_t> fXLinkIDs;
     std::vector<uint32_t> fYLinkIDs;
+
+    // One form of each link operation, for the X or the Y list.
+    typedef void (GUIObject::*LinkGroupGetter)(std::vector<uint32_t>*);
+    void SetLinkIDs(std::vector<uint32_t>& links, const std::vector<uint32_t>& ids);
+    void AddLinkIDs(std::vector<uint32_t>& links, const std::vector<uint32_t>& ids, LinkGroupGetter group);
+    void RemoveLinkIDs(std::vector<uint32_t>& links, const std::vector<uint32_t>& ids);
+    void GetAllLinks(std::vector<uint32_t>* list, std::vector<uint32_t> links, LinkGroupGetter group);
 };
 
 // Bounds read from a document beyond this magnitude (inches) are refused.

@@ -214,27 +214,21 @@ std::vector<uint32_t> GUIObject::GetYLinkIDs()
     return fYLinkIDs;
 }
 
-void GUIObject::SetXLinkIDs(const std::vector<uint32_t>& ids)
+void GUIObject::SetLinkIDs(std::vector<uint32_t>& links, const std::vector<uint32_t>& ids)
 {
-    fXLinkIDs.clear();
+    links.clear();
     for (uint32_t id : ids)
         if (id != GetID())
-            fXLinkIDs.push_back(id);
-    for (uint32_t id : fXLinkIDs)
+            links.push_back(id);
+    for (uint32_t id : links)
         AddBroadcastTo(id);
 }
 
-void GUIObject::SetYLinkIDs(const std::vector<uint32_t>& ids)
-{
-    fYLinkIDs.clear();
-    for (uint32_t id : ids)
-        if (id != GetID())
-            fYLinkIDs.push_back(id);
-    for (uint32_t id : fYLinkIDs)
-        AddBroadcastTo(id);
-}
+void GUIObject::SetXLinkIDs(const std::vector<uint32_t>& ids) { SetLinkIDs(fXLinkIDs, ids); }
 
-void GUIObject::AddXLinkIDs(const std::vector<uint32_t>& ids)
+void GUIObject::SetYLinkIDs(const std::vector<uint32_t>& ids) { SetLinkIDs(fYLinkIDs, ids); }
+
+void GUIObject::AddLinkIDs(std::vector<uint32_t>& links, const std::vector<uint32_t>& ids, LinkGroupGetter group)
 {
     for (uint32_t id : ids)
     {
@@ -243,54 +237,34 @@ void GUIObject::AddXLinkIDs(const std::vector<uint32_t>& ids)
         GUIObject* other = PageObjectOfID(id);
         if (other == nullptr)
             continue;
-        std::vector<uint32_t> group;
-        other->GetAllXLinks(&group);
-        DropDeadIDs(group);
-        for (uint32_t member : group)
+        std::vector<uint32_t> members;
+        (other->*group)(&members);
+        DropDeadIDs(members);
+        for (uint32_t member : members)
             if (member != GetID())
-                fXLinkIDs.push_back(member);
+                links.push_back(member);
     }
-    for (uint32_t id : fXLinkIDs)
+    for (uint32_t id : links)
         AddBroadcastTo(id);
 }
 
-void GUIObject::AddYLinkIDs(const std::vector<uint32_t>& ids)
-{
-    for (uint32_t id : ids)
-    {
-        if (id == GetID())
-            continue;
-        GUIObject* other = PageObjectOfID(id);
-        if (other == nullptr)
-            continue;
-        std::vector<uint32_t> group;
-        other->GetAllYLinks(&group);
-        DropDeadIDs(group);
-        for (uint32_t member : group)
-            if (member != GetID())
-                fYLinkIDs.push_back(member);
-    }
-    for (uint32_t id : fYLinkIDs)
-        AddBroadcastTo(id);
-}
+void GUIObject::AddXLinkIDs(const std::vector<uint32_t>& ids) { AddLinkIDs(fXLinkIDs, ids, &GUIObject::GetAllXLinks); }
+
+void GUIObject::AddYLinkIDs(const std::vector<uint32_t>& ids) { AddLinkIDs(fYLinkIDs, ids, &GUIObject::GetAllYLinks); }
 
 void GUIObject::AddYLinkID(uint32_t id) { AddYLinkIDs(std::vector<uint32_t>{id}); }
 
-void GUIObject::RemoveXLinkIDs(const std::vector<uint32_t>& ids)
+void GUIObject::RemoveLinkIDs(std::vector<uint32_t>& links, const std::vector<uint32_t>& ids)
 {
-    fXLinkIDs.erase(std::remove_if(fXLinkIDs.begin(), fXLinkIDs.end(), [&](uint32_t id) { return Contains(ids, id); }),
-                    fXLinkIDs.end());
+    links.erase(std::remove_if(links.begin(), links.end(), [&](uint32_t id) { return Contains(ids, id); }),
+                links.end());
     for (uint32_t id : ids)
         RemoveBroadcastTo(id);
 }
 
-void GUIObject::RemoveYLinkIDs(const std::vector<uint32_t>& ids)
-{
-    fYLinkIDs.erase(std::remove_if(fYLinkIDs.begin(), fYLinkIDs.end(), [&](uint32_t id) { return Contains(ids, id); }),
-                    fYLinkIDs.end());
-    for (uint32_t id : ids)
-        RemoveBroadcastTo(id);
-}
+void GUIObject::RemoveXLinkIDs(const std::vector<uint32_t>& ids) { RemoveLinkIDs(fXLinkIDs, ids); }
+
+void GUIObject::RemoveYLinkIDs(const std::vector<uint32_t>& ids) { RemoveLinkIDs(fYLinkIDs, ids); }
 
 void GUIObject::RemoveXLinkID(uint32_t id) { RemoveXLinkIDs(std::vector<uint32_t>{id}); }
 
@@ -306,29 +280,23 @@ void GUIObject::UnlinkX()
     fXLinkIDs.clear();
 }
 
-void GUIObject::GetAllXLinks(std::vector<uint32_t>* list)
+void GUIObject::GetAllLinks(std::vector<uint32_t>* list, std::vector<uint32_t> links, LinkGroupGetter group)
 {
-    OSAssert(list != nullptr, "GUIObject", "GetAllXLinks", __LINE__);
+    OSAssert(list != nullptr, "GUIObject", "GetAllLinks", __LINE__);
     if (Contains(*list, GetID()))
         return;
     list->push_back(GetID());
-    const std::vector<uint32_t> links = fXLinkIDs;
     for (uint32_t id : links)
         if (!Contains(*list, id))
             if (GUIObject* other = PageObjectOfID(id))
-                other->GetAllXLinks(list);
+                (other->*group)(list);
 }
+
+void GUIObject::GetAllXLinks(std::vector<uint32_t>* list) { GetAllLinks(list, fXLinkIDs, &GUIObject::GetAllXLinks); }
 
 void GUIObject::GetAllYLinks(std::vector<uint32_t>* list)
 {
-    OSAssert(list != nullptr, "GUIObject", "GetAllYLinks", __LINE__);
-    if (Contains(*list, GetID()))
-        return;
-    list->push_back(GetID());
-    for (uint32_t id : GetYLinkIDs())
-        if (!Contains(*list, id))
-            if (GUIObject* other = PageObjectOfID(id))
-                other->GetAllYLinks(list);
+    GetAllLinks(list, GetYLinkIDs(), &GUIObject::GetAllYLinks);
 }
 
 bool GUIObject::IsColumnInYLinks(uint32_t columnID)

@@ -18,6 +18,7 @@
 #include <system_error>
 #include <unistd.h>
 
+#include "FuzzScratchFolder.h"
 #include "GApplicationBrain.h"
 #include "GCalcColumnSource.h"
 #include "GDataSet.h"
@@ -36,26 +37,14 @@
 
 namespace
 {
-std::string gFolder;
-
-void RemoveFolder()
-{
-    std::error_code ignored;
-    std::filesystem::remove_all(gFolder, ignored);
-}
 
 GApplicationBrain* Setup()
 {
     static GApplicationBrain* brain = nullptr;
     if (brain != nullptr)
         return brain;
-    std::string pattern = (std::filesystem::temp_directory_path() / "kelmora-fuzz-lines-XXXXXX").string();
-    if (mkdtemp(&pattern[0]) == nullptr)
-        std::abort();
-    gFolder = pattern + "/";
-    std::atexit(RemoveFolder);
     OSSetTopLevelFolder(cppstring(L"" KELMORA_FUZZ_TOP));
-    OSSetPreferencesHomeFolder(ConvertUTF8ToWide(gFolder));
+    OSSetPreferencesHomeFolder(ConvertUTF8ToWide(fuzz::ScratchFolder("lines")));
     brain = new GApplicationBrain();
     return brain;
 }
@@ -173,7 +162,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string bytes(reinterpret_cast<const char*>(data + 1), size - 1);
     if ((mode & 4) != 0)
     {
-        const std::string path = gFolder + "other.cmbl";
+        const std::string path = fuzz::ScratchFolderPath() + "other.cmbl";
         if (FILE* file = std::fopen(path.c_str(), "wb"))
         {
             std::fwrite(bytes.data(), 1, bytes.size(), file);

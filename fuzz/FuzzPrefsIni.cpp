@@ -12,6 +12,7 @@
 #include <string>
 #include <system_error>
 
+#include "FuzzScratchFolder.h"
 #include "GApplicationBrain.h"
 #include "GPreferences.h"
 #include "GStdTypes.h"
@@ -20,14 +21,6 @@
 
 namespace
 {
-std::string gHome;
-
-void RemoveHome()
-{
-    std::error_code ignored;
-    std::filesystem::remove_all(gHome, ignored);
-}
-
 class CommaDecimal : public std::numpunct<char>
 {
 protected:
@@ -41,12 +34,7 @@ GApplicationBrain* Setup()
     static GApplicationBrain* brain = nullptr;
     if (brain != nullptr)
         return brain;
-    std::string pattern = (std::filesystem::temp_directory_path() / "kelmora-fuzz-prefs-XXXXXX").string();
-    if (mkdtemp(&pattern[0]) == nullptr)
-        std::abort();
-    gHome = pattern + "/";
-    std::atexit(RemoveHome);
-    OSSetPreferencesHomeFolder(ConvertUTF8ToWide(gHome));
+    OSSetPreferencesHomeFolder(ConvertUTF8ToWide(fuzz::ScratchFolder("prefs")));
     OSSetTopLevelFolder(cppstring(L"" KELMORA_FUZZ_TOP));
     // Every load prints the file's path; the fuzzer reports on stderr.
     if (std::freopen("/dev/null", "w", stdout) == nullptr)

@@ -16,6 +16,7 @@
 #include <system_error>
 #include <unistd.h>
 
+#include "FuzzScratchFolder.h"
 #include "GApplicationBrain.h"
 #include "GColumn.h"
 #include "GDataSet.h"
@@ -31,13 +32,6 @@
 
 namespace
 {
-std::string gFolder;
-
-void RemoveFolder()
-{
-    std::error_code ignored;
-    std::filesystem::remove_all(gFolder, ignored);
-}
 
 class CommaDecimal : public std::numpunct<char>
 {
@@ -70,13 +64,8 @@ GApplicationBrain* Setup()
     static GApplicationBrain* brain = nullptr;
     if (brain != nullptr)
         return brain;
-    std::string pattern = (std::filesystem::temp_directory_path() / "kelmora-fuzz-import-XXXXXX").string();
-    if (mkdtemp(&pattern[0]) == nullptr)
-        std::abort();
-    gFolder = pattern + "/";
-    std::atexit(RemoveFolder);
     OSSetTopLevelFolder(cppstring(L"" KELMORA_FUZZ_TOP));
-    OSSetPreferencesHomeFolder(ConvertUTF8ToWide(gFolder));
+    OSSetPreferencesHomeFolder(ConvertUTF8ToWide(fuzz::ScratchFolder("import")));
     brain = new GApplicationBrain();
     GTextImportSource::SetProblemHook(IgnoreProblem);
     return brain;
@@ -122,7 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const bool commaSeparated = (mode & 1) != 0;
     const bool decimalComma = (mode & 2) != 0;
     const bool recordUndo = (mode & 4) != 0;
-    const std::string path = gFolder + "input" + kExtensions[(mode >> 3) & 7];
+    const std::string path = fuzz::ScratchFolderPath() + "input" + kExtensions[(mode >> 3) & 7];
     if (WriteInput(path, data + 1, size - 1))
     {
         GetAppPrefs()->SetNumberLocale(decimalComma ? CommaLocale() : std::locale::classic());

@@ -17,9 +17,10 @@ struct SAppErrorDlgOptions;
 // error instead.
 bool OSAppErrorDialog(const SAppErrorDlgOptions& options);
 
-// Opens a URL or a file in the first browser of IDSX_LINUX_BROWSERS that
-// starts, in a separate process; returns its process ID, or 0 when no
-// process could be created.
+// Opens an http, https or file URL, or an absolute path (as a file URL), in
+// the first browser of IDSX_LINUX_BROWSERS that starts, in a separate
+// process; returns its process ID, or 0 when no process could be created or
+// the address is refused (any other scheme, a relative path, a leading "-").
 int OSOpenURL(const cppstring& url);
 
 // Runs the sort dialog on the record; true when it was closed with OK, the

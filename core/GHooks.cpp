@@ -18,6 +18,7 @@ GRandomHook gRandomHook;
 GCanUpdateUIHook gCanUpdateUIHook;
 GFileWriteHook gFileWriteHook;
 GPrintJobHook gPrintJobHook;
+GRunCommandHook gRunCommandHook;
 // Writes ask the hook only while one is set.
 std::atomic<bool> gHaveFileWriteHook{false};
 
@@ -152,5 +153,18 @@ bool PrintJobByHook(const GPrintJob& job)
     if (!hook)
         return false;
     hook(job);
+    return true;
+}
+
+void SetRunCommandHook(GRunCommandHook hook) { StoreHook(gRunCommandHook, std::move(hook)); }
+
+bool RunCommandByHook(const std::vector<std::string>& argv, GCommandResult* result)
+{
+    GRunCommandHook hook = CopyHook(gRunCommandHook);
+    if (!hook)
+        return false;
+    GCommandResult answer = hook(argv);
+    if (result)
+        *result = std::move(answer);
     return true;
 }

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "cppstring.h"
@@ -97,3 +98,20 @@ typedef std::function<void(const GPrintJob&)> GPrintJobHook;
 void SetPrintJobHook(GPrintJobHook hook);
 // When a hook is set: hands it the job and returns true.
 bool PrintJobByHook(const GPrintJob& job);
+
+// An external command run to its end, from an argument vector (never through
+// a shell; the first argument is looked up on the program search path).
+struct GCommandResult
+{
+    bool started = false;   // false: the command could not be started
+    int status = -1;        // its exit status
+    std::string out;        // what it wrote to standard output
+    std::string err;        // and to standard error
+};
+// A hook receives the argument vector instead and answers for the command.
+typedef std::function<GCommandResult(const std::vector<std::string>& argv)> GRunCommandHook;
+void SetRunCommandHook(GRunCommandHook hook);
+// Runs the command synchronously (main thread); asks the hook when one is set.
+GCommandResult RunCommandSync(const std::vector<std::string>& argv);
+// When a hook is set: asks it and returns true with its answer.
+bool RunCommandByHook(const std::vector<std::string>& argv, GCommandResult* result);

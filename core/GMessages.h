@@ -213,6 +213,8 @@ enum
     kMsgTableAfterSave = 90,          // to each data table of the current page, after the save
     kMsgDocumentSaved = 135,          // to the coordinator (4): the document was written
     kMsgReadCoordinatorElement = 318, // to the coordinator (4), data: GFileIO*; it reads its element, answers 1
+    kMsgUSBDeviceArrived = 315,       // to the application object, data: an owned GPortRef of port type 2
+    kMsgUSBDeviceGone = 316,          // to the application object, data: an owned GPortRef of port type 2
 
     // Opening and importing documents, and the document's commands.
     kMsgIsDocumentModified = 10,      // the document answers -1 when it has unsaved changes, else 0
@@ -332,7 +334,8 @@ enum
     kMsgFlushInvalidations = 621      // the page's redraw timer ticked
 };
 
-// Page key codes of message 595.
+// Page key codes of message 595.  A printable key without a code of its own
+// carries its Unicode character (32 and above); 0 is any other key.
 enum
 {
     kPageKeyOther = 0,

@@ -10,6 +10,7 @@
 #include "GAssert.h"
 #include "GFileRef.h"
 #include "GMessages.h"
+#include "GPortRef.h"
 #include "GStdObject.h"
 #include "GTrace.h"
 #include "GUtils.h"
@@ -22,7 +23,8 @@ namespace
 constexpr int kPlainBlockMessages[] = {38, 175, 251, 266, 513, 557};
 constexpr int kIDVectorMessages[] = {40};
 constexpr int kTextMessages[] = {60, 603};
-constexpr int kFileRefMessages[] = {127, 287, 315, 316, 317};
+constexpr int kFileRefMessages[] = {127, 287, 317};
+constexpr int kPortRefMessages[] = {315, 316};
 
 // Equal data: the same pointer, equal texts, equal ID pairs.
 constexpr int kSamePointerMessages[] = {38, 251, 513};
@@ -641,6 +643,8 @@ void DeletePData(GMessenger* record)
             delete static_cast<cppstring*>(data);
         else if (IsIn(kFileRefMessages, message))
             delete static_cast<GFileRef*>(data);
+        else if (IsIn(kPortRefMessages, message))
+            delete static_cast<GPortRef*>(data);
         else
         {
             record->Data = nullptr;

@@ -4,7 +4,7 @@
 
 #include "LXPrintOperation.h"
 
-void LXMainWindow::PrintDocumentPages()
+void LXMainWindow::PrintDocument()
 {
     Print(GetPrintSettingsHolder(), LXPrintOperationPages::BeginPrint, LXPrintOperationPages::DrawPage);
 }
@@ -15,7 +15,7 @@ void LXMainWindow::PrintGraphs(const std::vector<uint32_t>& graphIDs)
     Print(GetPrintSettingsHolder(), LXPrintOperationGraphs::BeginPrint, LXPrintOperationGraphs::DrawPage);
 }
 
-void LXMainWindow::PrintTable(GUITable* table)
+void LXMainWindow::PrintTableData(GUITable* table)
 {
     LXPrintOperationTables::SetTable(table);
     Print(GetPrintSettingsHolder(), LXPrintOperationTables::BeginPrint, LXPrintOperationTables::DrawPage);

@@ -1,7 +1,12 @@
 #include "LXMenuManager.h"
 
+#include "GApplicationBrain.h"
+#include "GDocument.h"
+#include "GMessages.h"
+#include "GMessenger.h"
 #include "GTextUtils.h"
 #include "GXEdit.h"
+#include "LXMainWindow.h"
 
 namespace
 {
@@ -14,10 +19,14 @@ LXMenuManager::LXMenuManager()
 {
     Initialize();
     gMenuManager = this;
+    if (LXMainWindow* window = GetMainWindow())
+        fDeleteConnection =
+            window->signal_delete_event().connect(sigc::mem_fun(*this, &LXMenuManager::OnWindowDelete), false);
 }
 
 LXMenuManager::~LXMenuManager()
 {
+    fDeleteConnection.disconnect();
     if (gMenuManager == this)
         gMenuManager = nullptr;
     fUIManager.reset();
@@ -30,6 +39,31 @@ void LXMenuManager::Initialize()
     fActionGroup->add(Gtk::Action::create("Coll", "Collect"));
     fUIManager = Gtk::UIManager::create();
     fUIManager->insert_action_group(fActionGroup);
+}
+
+bool LXMenuManager::OnWindowDelete(GdkEventAny*)
+{
+    // True keeps the window: the main loop ends by OnQuit, not by the close.
+    OnQuit();
+    return true;
+}
+
+bool LXMenuManager::OnQuit()
+{
+    DeliverAllPendingMessages();
+    MessageToAppBrain(kMsgLocalEditDone, nullptr);
+    GApplicationBrain* brain = GetAppBrain();
+    if (brain == nullptr)
+    {
+        if (gtk_main_level() > 0)
+            gtk_main_quit();
+        return true;
+    }
+    GDocument* document = brain->GetDocument();
+    if (document != nullptr && !document->CanCloseDocument())
+        return false;
+    brain->DoQuit();
+    return true;
 }
 
 Glib::RefPtr<Gtk::Action> LXMenuManager::GetAction(const std::string& name) const

@@ -20,6 +20,11 @@ public:
     LXMenuManager& operator=(const LXMenuManager&) = delete;
 
     void Initialize();
+    // The main window's close request: closes only when OnQuit succeeds.
+    bool OnWindowDelete(GdkEventAny* event);
+    // Delivers pending messages, ends in-place editing, asks the document to
+    // close (a refusal ends here: false) and ends the main loop.
+    bool OnQuit();
     // The action of that name, or none.
     Glib::RefPtr<Gtk::Action> GetAction(const std::string& name) const;
     // Menu shortcuts keep working while the window has the focus.
@@ -46,6 +51,7 @@ private:
     Glib::RefPtr<Gtk::UIManager> fUIManager;
     uint32_t fToolBarUpdates = 0;
     cppstring fLastRMBMenuName;
+    sigc::connection fDeleteConnection;
 };
 
 // The process's menu manager, once it is built.

@@ -1,32 +1,37 @@
 #include "LXPage.h"
 
-#include <cmath>
-
 #include "GApplicationBrain.h"
+#include "GAssert.h"
+#include "GDocument.h"
 #include "GMessages.h"
 #include "GPage.h"
 #include "GUIObject.h"
 #include "GXMouseEvent.h"
 #include "LXMainWindow.h"
 
-namespace
-{
-// Two presses of one button this close in time and place make a double click.
-constexpr guint32 kDoubleClickMilliseconds = 250;
-constexpr double kDoubleClickPixels = 4.0;
-}
-
 LXPage::LXPage()
 {
+    fMouseHandler.Connect(this, LXMouseHandler::kPageCanvas);
     set_size_request(500, 300);
     set_can_focus(true);
-    add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK | Gdk::POINTER_MOTION_MASK | Gdk::SCROLL_MASK |
-               Gdk::KEY_PRESS_MASK | Gdk::LEAVE_NOTIFY_MASK);
+    add_events(Gdk::SCROLL_MASK | Gdk::KEY_PRESS_MASK | Gdk::LEAVE_NOTIFY_MASK);
+    signal_key_press_event().connect(sigc::mem_fun(*this, &LXPage::OnKeyPress), true);
 }
 
 LXPage::~LXPage() = default;
 
 GPage* LXPage::GetShownPage() const { return fPage; }
+
+bool LXPage::on_configure_event(GdkEventConfigure* event)
+{
+    const bool result = LXWindow::on_configure_event(event);
+    GApplicationBrain* brain = GetAppBrain();
+    GDocument* document = brain != nullptr ? brain->GetDocument() : nullptr;
+    // An undo snapshot being restored brings its own page sizes.
+    if (document != nullptr && !document->RestoringUndo)
+        document->UseEntireWindow();
+    return result;
+}
 
 bool LXPage::on_expose_event(GdkEventExpose* event)
 {
@@ -34,15 +39,24 @@ bool LXPage::on_expose_event(GdkEventExpose* event)
     if (page == nullptr)
         return Gtk::DrawingArea::on_expose_event(event);
     fExposedAreas.push_back(event->area);
+    const GRealRect world = page->GetXBounds();
+    GRealRect device = fPlacement;
+    device.Offset(-device.left, -device.top);
     Glib::RefPtr<Gdk::Window> window = get_window();
-    const Gtk::Allocation allocation = get_allocation();
-    if (page == nullptr || !window || page->GetXBounds().IsEmpty() || allocation.get_width() <= 0 ||
-        allocation.get_height() <= 0)
+    if (world.IsEmpty() || device.IsEmpty() || !window)
+    {
+        page->OSNoteDrawn();
         return true;
+    }
+    LXMainWindow* main = GetMainWindow();
+    OSAssert(main != nullptr, "LXPage.cc", "on_expose_event", 105);
+    main->SetScreenPageHeight(device.GetHeight());
+
     GXDrawingContext* context = page->GetDrawingContext();
-    context->SetTransformation(page->GetXBounds(),
-                               GRealRect(0.0, 0.0, allocation.get_width(), allocation.get_height()));
+    context->SetTransformation(world, device);
     cairo_t* cairo = gdk_cairo_create(window->gobj());
+    // Only the exposed area is painted again; objects draw from their cached
+    // pictures.
     cairo_rectangle(cairo, event->area.x, event->area.y, event->area.width, event->area.height);
     cairo_clip(cairo);
     context->SetCairo(cairo);
@@ -53,7 +67,7 @@ bool LXPage::on_expose_event(GdkEventExpose* event)
     context->UpdateRect = context->DeviceToLogicalRect(double(event->area.x), double(event->area.y),
                                                        double(event->area.x) + event->area.width,
                                                        double(event->area.y) + event->area.height);
-    context->UpdateRect.Offset(-page->GetXBounds().left, -page->GetXBounds().top);
+    context->UpdateRect.Offset(-world.left, -world.top);
     page->DrawPageAndObjects(context);
     context->SetCairo(nullptr);
     cairo_destroy(cairo);
@@ -61,95 +75,36 @@ bool LXPage::on_expose_event(GdkEventExpose* event)
     return true;
 }
 
-bool LXPage::MouseSuppressed() const
+void LXPage::HandleMouseEvent(GXMouseEvent& record)
 {
     LXMainWindow* main = GetMainWindow();
-    return main != nullptr && main->GetMouseSuppressionCount() > 0;
-}
-
-void LXPage::Deliver(GXMouseEvent& event, double x, double y)
-{
     GPage* page = GetShownPage();
-    if (page == nullptr || page->GetXBounds().IsEmpty())
+    if (main == nullptr || page == nullptr || main->GetOpenDialogCount() > 0 ||
+        main->GetMouseSuppressionCount() != 0 || page->GetXBounds().IsEmpty())
         return;
     GXDrawingContext* context = page->GetDrawingContext();
-    const Gtk::Allocation allocation = get_allocation();
-    if (allocation.get_width() > 0 && allocation.get_height() > 0)
-        context->SetTransformation(page->GetXBounds(),
-                                   GRealRect(0.0, 0.0, allocation.get_width(), allocation.get_height()));
-    event.devicePoint = GXDevicePoint(float(x), float(y));
-    const GRealPoint point = context->DeviceToLogical(event.devicePoint);
+    GRealRect device = fPlacement;
+    device.Offset(-device.left, -device.top);
+    if (!device.IsEmpty())
+        context->SetTransformation(page->GetXBounds(), device);
+    const GRealPoint point = context->DeviceToLogical(record.devicePoint);
+    record.point = point;
     GUIObject* target = page->GetMouseTrackingObject();
     if (target == nullptr)
         target = page->FindObjectAtPoint(point);
+    fDeliveringDoubleClick = record.clickCount == 2;
     if (target != nullptr)
     {
-        event.point = target->PointRelativeToBounds(point);
-        target->XMouseEvent(event);
+        record.responder = target;
+        record.point = target->PointRelativeToBounds(point);
+        target->XMouseEvent(record);
     }
     else
     {
-        event.point = point;
-        event.responder = page;
-        page->XMouseEvent(event);
+        record.responder = page;
+        page->XMouseEvent(record);
     }
-}
-
-bool LXPage::on_button_press_event(GdkEventButton* event)
-{
-    if (GetShownPage() == nullptr)
-        return Gtk::DrawingArea::on_button_press_event(event);
-    if (event->type != GDK_BUTTON_PRESS || MouseSuppressed())
-        return true;
-    grab_focus();
-    GXMouseEvent record;
-    record.shift = (event->state & GDK_SHIFT_MASK) != 0;
-    record.control = (event->state & GDK_CONTROL_MASK) != 0;
-    record.buttonDown = true;
-    record.button = int32_t(event->button);
-    const bool twice = event->button == fLastPressButton && event->time - fLastPressTime <= kDoubleClickMilliseconds &&
-                       std::fabs(event->x - fLastPressX) <= kDoubleClickPixels &&
-                       std::fabs(event->y - fLastPressY) <= kDoubleClickPixels;
-    record.clickCount = twice ? 2 : 1;
-    // A third press starts over.
-    fLastPressTime = twice ? 0 : event->time;
-    fLastPressButton = twice ? 0 : event->button;
-    fLastPressX = event->x;
-    fLastPressY = event->y;
-    fDeliveringDoubleClick = twice;
-    Deliver(record, event->x, event->y);
     fDeliveringDoubleClick = false;
-    return true;
-}
-
-bool LXPage::on_button_release_event(GdkEventButton* event)
-{
-    if (GetShownPage() == nullptr)
-        return Gtk::DrawingArea::on_button_release_event(event);
-    if (MouseSuppressed())
-        return true;
-    GXMouseEvent record;
-    record.shift = (event->state & GDK_SHIFT_MASK) != 0;
-    record.control = (event->state & GDK_CONTROL_MASK) != 0;
-    record.buttonDown = false;
-    record.button = int32_t(event->button);
-    Deliver(record, event->x, event->y);
-    return true;
-}
-
-bool LXPage::on_motion_notify_event(GdkEventMotion* event)
-{
-    if (GetShownPage() == nullptr)
-        return Gtk::DrawingArea::on_motion_notify_event(event);
-    if (MouseSuppressed())
-        return true;
-    GXMouseEvent record;
-    record.shift = (event->state & GDK_SHIFT_MASK) != 0;
-    record.control = (event->state & GDK_CONTROL_MASK) != 0;
-    record.buttonDown = (event->state & (GDK_BUTTON1_MASK | GDK_BUTTON2_MASK | GDK_BUTTON3_MASK)) != 0;
-    record.button = 0;
-    Deliver(record, event->x, event->y);
-    return true;
 }
 
 bool LXPage::on_scroll_event(GdkEventScroll* event)
@@ -157,7 +112,8 @@ bool LXPage::on_scroll_event(GdkEventScroll* event)
     GPage* page = GetShownPage();
     if (page == nullptr)
         return Gtk::DrawingArea::on_scroll_event(event);
-    if (MouseSuppressed())
+    LXMainWindow* main = GetMainWindow();
+    if (main == nullptr || main->GetOpenDialogCount() > 0 || main->GetMouseSuppressionCount() != 0)
         return true;
     const GRealPoint point = page->GetDrawingContext()->DeviceToLogical(GXDevicePoint(float(event->x), float(event->y)));
     if (GUIObject* target = page->FindObjectAtPoint(point))
@@ -221,16 +177,27 @@ int32_t LXPage::PageKeyCode(guint keyval, guint state)
     case GDK_space:
         return kPageKeySpace;
     default:
-        return kPageKeyOther;
+        break;
     }
+    // Shortcuts are no typing.
+    if ((state & (GDK_CONTROL_MASK | GDK_MOD1_MASK)) != 0)
+        return kPageKeyOther;
+    const gunichar character = gdk_keyval_to_unicode(keyval);
+    if (character >= 0x20 && g_unichar_isprint(character))
+        return int32_t(character);
+    return kPageKeyOther;
 }
 
-bool LXPage::on_key_press_event(GdkEventKey* event)
+bool LXPage::OnKeyPress(GdkEventKey* event)
 {
-    GPage* page = GetShownPage();
-    if (page == nullptr || page->GetSelectedIDs().empty())
-        return Gtk::DrawingArea::on_key_press_event(event);
+    // A canvas without its page leaves the keys to others.
+    if (GetShownPage() == nullptr)
+        return false;
+    GApplicationBrain* brain = GetAppBrain();
+    GPage* active = brain != nullptr ? brain->GetActivePage() : nullptr;
+    if (active == nullptr || active->GetSelectedIDs().empty())
+        return true;
     int32_t code = PageKeyCode(event->keyval, event->state);
-    page->Message(kMsgPageKey, &code);
+    MessageToAppBrain(kMsgPageKey, &code);
     return true;
 }

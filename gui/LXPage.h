@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "LXMouseHandler.h"
 #include "LXWindow.h"
 
 class GPage;
@@ -32,27 +33,29 @@ public:
     const std::vector<GdkRectangle>& GetExposedAreas() const { return fExposedAreas; }
     void ResetExposedAreas() { fExposedAreas.clear(); }
 
-    // The page's key code of a key (0 for the keys the page has no code for).
+    // The page's key code of a key: the code of a named key, else the
+    // Unicode character of a printable key (typed without Control or Alt),
+    // else 0.
     static int32_t PageKeyCode(guint keyval, guint state);
+
+    // Every record the mouse handler makes: dropped while a modal dialog
+    // runs or mouse messages are stopped, else given to the object that
+    // tracks the mouse, the object under the pointer or the page.
+    void HandleMouseEvent(GXMouseEvent& record);
+    LXMouseHandler& GetMouseHandler() { return fMouseHandler; }
+
+    // The page key message 595 for a key press, when the active page has a
+    // selection; true in every case.
+    bool OnKeyPress(GdkEventKey* event);
 
 protected:
     bool on_expose_event(GdkEventExpose* event) override;
-    bool on_button_press_event(GdkEventButton* event) override;
-    bool on_button_release_event(GdkEventButton* event) override;
-    bool on_motion_notify_event(GdkEventMotion* event) override;
+    bool on_configure_event(GdkEventConfigure* event) override;
     bool on_scroll_event(GdkEventScroll* event) override;
-    bool on_key_press_event(GdkEventKey* event) override;
 
 private:
-    // Fills the point fields, finds the responder and delivers the record.
-    void Deliver(GXMouseEvent& event, double x, double y);
-    bool MouseSuppressed() const;
-
     GPage* fPage = nullptr;
+    LXMouseHandler fMouseHandler;
     bool fDeliveringDoubleClick = false;
     std::vector<GdkRectangle> fExposedAreas;
-    guint32 fLastPressTime = 0;
-    guint fLastPressButton = 0;
-    double fLastPressX = -1000.0;
-    double fLastPressY = -1000.0;
 };

@@ -6,10 +6,11 @@
 
 #include <thread>
 
+#include "GStringTable.h"
 #include "GTextUtils.h"
 #include "LXMainWindow.h"
 
-const std::vector<cppstring>& GetSystemFontFamilies()
+const std::vector<cppstring>& GetFontFamilyNames()
 {
     static std::vector<cppstring> families;
     if (!families.empty())
@@ -42,4 +43,42 @@ bool CanUseToolkit()
 {
     return std::this_thread::get_id() == gMainThread && Gtk::Main::instance() != nullptr &&
            gdk_display_get_default() != nullptr;
+}
+
+bool IsSmallScreenOverride(const cppstring& text) { return text == L"yes"; }
+
+bool IsSmallScreenFor(int screenWidth, int screenHeight, int width, int height)
+{
+    static const bool forced = IsSmallScreenOverride(GetStringByKey(L"IDSX_LINUX_FORCE_SMALL_SCREEN"));
+    return forced || screenWidth < width || screenHeight < height;
+}
+
+bool IsSmallScreen(int width, int height)
+{
+    GdkScreen* screen = gdk_display_get_default_screen(gdk_display_get_default());
+    return IsSmallScreenFor(gdk_screen_get_width(screen), gdk_screen_get_height(screen), width, height);
+}
+
+int CountSubstring(const std::string& text, const std::string& needle)
+{
+    if (needle.empty())
+        return 0;
+    int count = 0;
+    for (size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + needle.size()))
+        ++count;
+    return count;
+}
+
+GColor GdkColorToGColor(const GdkColor& color)
+{
+    return GColor(uint16_t(color.red), uint16_t(color.green), uint16_t(color.blue), 0xFFFF, 0);
+}
+
+GdkColor GColorToGdkColor(const GColor& color)
+{
+    GdkColor result{};
+    result.red = color.red;
+    result.green = color.green;
+    result.blue = color.blue;
+    return result;
 }

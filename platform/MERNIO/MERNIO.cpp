@@ -2,8 +2,12 @@
 #include "MERNIO.h"
 #include "MERNIOSimulation.h"
 
+#include <algorithm>
+#include <cstring>
+#include <map>
 #include <mutex>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -12,6 +16,11 @@
 struct MERNIOLibrary
 {
     uint32_t magic;
+};
+
+struct MERNIODeviceListSnapshot
+{
+    std::vector<std::string> names;
 };
 
 namespace
@@ -30,6 +39,11 @@ struct SimulatedLibrary
     int32_t thresholdCalls = 0;
     bool registerFails = false;
     std::vector<std::pair<MERNIO_DEVICE_LIST_NOTIFICATION_CALLBACK, void*>> callbacks;
+    bool searchFails = false;
+    uint32_t lastSignature = 0;
+    std::vector<std::pair<uint32_t, std::string>> plugged;    // kind and name, in plugging order
+    std::map<uint32_t, std::vector<std::string>> searched;    // by kind: what the last search found
+    std::set<MERNIODeviceListSnapshot*> snapshots;
 };
 
 std::mutex gMutex;
@@ -140,6 +154,9 @@ MERNIO_EXPORT void MERNIOSim_Reset(void)
     simulation.thresholdCalls = 0;
     simulation.registerFails = false;
     simulation.callbacks.clear();
+    simulation.searchFails = false;
+    simulation.plugged.clear();
+    simulation.searched.clear();
 }
 
 MERNIO_EXPORT void MERNIOSim_SetDLLVersion(uint16_t major, uint16_t minor, int32_t result)
@@ -197,4 +214,108 @@ MERNIO_EXPORT int32_t MERNIOSim_NotifyDeviceListChange(int32_t notification, con
     for (const auto& entry : callbacks)
         entry.first(notification, deviceName, entry.second);
     return int32_t(callbacks.size());
+}
+
+MERNIO_EXPORT int32_t MERNIO_SearchForDevices(MERNIO_LIBRARY_HANDLE library, uint32_t deviceKind, int32_t bus,
+                                              void* parameters, uint32_t* signature)
+{
+    (void)bus;
+    (void)parameters;
+    std::lock_guard<std::mutex> lock(gMutex);
+    if (!IsOpenHandle(library))
+        return MERNIO_ERROR_BAD_HANDLE;
+    SimulatedLibrary& simulation = Simulation();
+    std::vector<std::string>& found = simulation.searched[deviceKind];
+    found.clear();
+    if (simulation.searchFails)
+        return MERNIO_ERROR_BAD_ARGUMENT;
+    for (const auto& device : simulation.plugged)
+        if (device.first == deviceKind)
+            found.push_back(device.second);
+    ++simulation.lastSignature;
+    if (signature != nullptr)
+        *signature = simulation.lastSignature;
+    return MERNIO_SUCCESS;
+}
+
+MERNIO_EXPORT MERNIO_DEVICE_LIST_HANDLE MERNIO_OpenDeviceListSnapshot(MERNIO_LIBRARY_HANDLE library,
+                                                                      uint32_t deviceKind, int32_t* count,
+                                                                      uint32_t* signature)
+{
+    std::lock_guard<std::mutex> lock(gMutex);
+    if (!IsOpenHandle(library) || count == nullptr)
+        return nullptr;
+    SimulatedLibrary& simulation = Simulation();
+    auto found = simulation.searched.find(deviceKind);
+    if (found == simulation.searched.end())
+        return nullptr;
+    MERNIODeviceListSnapshot* snapshot = new MERNIODeviceListSnapshot{found->second};
+    simulation.snapshots.insert(snapshot);
+    *count = int32_t(snapshot->names.size());
+    if (signature != nullptr)
+        *signature = simulation.lastSignature;
+    return snapshot;
+}
+
+MERNIO_EXPORT int32_t MERNIO_DeviceListSnapshot_GetNthEntry(MERNIO_DEVICE_LIST_HANDLE snapshot, int32_t index,
+                                                            char* buffer, uint32_t bufferSize, uint32_t* statusMask)
+{
+    std::lock_guard<std::mutex> lock(gMutex);
+    if (snapshot == nullptr || Simulation().snapshots.count(snapshot) == 0)
+        return MERNIO_ERROR_BAD_HANDLE;
+    if (buffer == nullptr || index < 0 || size_t(index) >= snapshot->names.size())
+        return MERNIO_ERROR_BAD_ARGUMENT;
+    const std::string& name = snapshot->names[size_t(index)];
+    if (name.size() + 1 > bufferSize)
+        return MERNIO_ERROR_BAD_ARGUMENT;
+    std::memcpy(buffer, name.c_str(), name.size() + 1);
+    if (statusMask != nullptr)
+        *statusMask = 0;
+    return MERNIO_SUCCESS;
+}
+
+MERNIO_EXPORT int32_t MERNIO_CloseDeviceListSnapshot(MERNIO_DEVICE_LIST_HANDLE snapshot)
+{
+    std::lock_guard<std::mutex> lock(gMutex);
+    if (snapshot == nullptr || Simulation().snapshots.erase(snapshot) == 0)
+        return MERNIO_ERROR_BAD_HANDLE;
+    delete snapshot;
+    return MERNIO_SUCCESS;
+}
+
+MERNIO_EXPORT int32_t MERNIOSim_PlugDevice(uint32_t deviceKind, const char* name)
+{
+    if (name == nullptr)
+        return -1;
+    std::lock_guard<std::mutex> lock(gMutex);
+    auto& plugged = Simulation().plugged;
+    const std::pair<uint32_t, std::string> device(deviceKind, name);
+    if (std::find(plugged.begin(), plugged.end(), device) == plugged.end())
+        plugged.push_back(device);
+    return 0;
+}
+
+MERNIO_EXPORT int32_t MERNIOSim_UnplugDevice(uint32_t deviceKind, const char* name)
+{
+    if (name == nullptr)
+        return -1;
+    std::lock_guard<std::mutex> lock(gMutex);
+    auto& plugged = Simulation().plugged;
+    auto found = std::find(plugged.begin(), plugged.end(), std::pair<uint32_t, std::string>(deviceKind, name));
+    if (found == plugged.end())
+        return -1;
+    plugged.erase(found);
+    return 0;
+}
+
+MERNIO_EXPORT void MERNIOSim_SetSearchFails(int fails)
+{
+    std::lock_guard<std::mutex> lock(gMutex);
+    Simulation().searchFails = fails != 0;
+}
+
+MERNIO_EXPORT int32_t MERNIOSim_GetOpenSnapshotCount(void)
+{
+    std::lock_guard<std::mutex> lock(gMutex);
+    return int32_t(Simulation().snapshots.size());
 }

@@ -52,6 +52,30 @@ int32_t MERNIO_RegisterCallbackForDeviceListNotifications(MERNIO_LIBRARY_HANDLE 
 int32_t MERNIO_DeregisterCallbackForDeviceListNotifications(MERNIO_LIBRARY_HANDLE library,
                                                             MERNIO_DEVICE_LIST_NOTIFICATION_CALLBACK callback);
 
+/* Device kinds of the device lists. */
+enum
+{
+    MERNIO_DEVICE_KIND_HANDHELD = 5,
+    MERNIO_DEVICE_KIND_FTL = 8
+};
+typedef struct MERNIODeviceListSnapshot* MERNIO_DEVICE_LIST_HANDLE;
+/* Searches the bus (1: USB) for devices of the kind; the parameters are
+   unused (null).  The signature out names the list the search made. */
+int32_t MERNIO_SearchForDevices(MERNIO_LIBRARY_HANDLE library, uint32_t deviceKind, int32_t bus, void* parameters,
+                                uint32_t* signature);
+/* A copy of the list of the kind that the last search made; null when there
+   is none.  The count out is its number of entries, the signature out that
+   of the search that made it. */
+MERNIO_DEVICE_LIST_HANDLE MERNIO_OpenDeviceListSnapshot(MERNIO_LIBRARY_HANDLE library, uint32_t deviceKind,
+                                                        int32_t* count, uint32_t* signature);
+/* Copies the name of the entry (from 0) into the buffer, NUL-terminated
+   UTF-8; MERNIO_ERROR_BAD_ARGUMENT when there is no such entry or the name
+   does not fit.  The status mask out is 0 for a device that is free. */
+int32_t MERNIO_DeviceListSnapshot_GetNthEntry(MERNIO_DEVICE_LIST_HANDLE snapshot, int32_t index, char* buffer,
+                                              uint32_t bufferSize, uint32_t* statusMask);
+/* Frees the snapshot. */
+int32_t MERNIO_CloseDeviceListSnapshot(MERNIO_DEVICE_LIST_HANDLE snapshot);
+
 #ifdef __cplusplus
 }
 #endif

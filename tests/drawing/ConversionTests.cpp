@@ -207,7 +207,7 @@ private:
 
 TEST(DefaultFont, AConfiguredFamilyThatIsNotInstalledGivesTheFirstInstalledOne)
 {
-    const std::vector<cppstring>& families = GetSystemFontFamilies();
+    const std::vector<cppstring>& families = GetFontFamilyNames();
     ASSERT_GE(families.size(), 2u);
     {
         ScopedStringOverride missing("IDSX_DEFAULT_FONT_LINUX \"No Such Family 7\"\n");

@@ -137,7 +137,7 @@ TEST_F(OpenURLTest, NoBrowserThatStartsEndsTheChildOnly)
     for (const std::string& list : {std::string(), std::string(";;"), fBrowsers.Path() + "not-installed"})
     {
         UseBrowsers(list);
-        int pid = OSOpenURL(L"page.html");
+        int pid = OSOpenURL(L"/page.html");
         ASSERT_GT(pid, 0) << list;
         EXPECT_EQ(WaitForChild(pid), 127) << list;
     }

@@ -109,27 +109,74 @@ testing::Environment* const gEnvironment = testing::AddGlobalTestEnvironment(new
 const cppstring kText = L"Temp \u00B0C\t\u00B5s \u03C0 \u20AC \U0001F600\nline 2";
 }
 
-// Right after start-up the program answers with its own targets, served
-// from what the clipboard object keeps.
-TEST(ClipboardTest, OwnTargetsServeTheKeptTexts)
+// Starting the program never takes the CLIPBOARD: what another program
+// copied stays there and is what the program pastes.
+TEST(ClipboardTest, StartingLeavesWhatAnotherProgramCopied)
 {
+    const std::string copied = "before start-up \xC2\xB0";
+    ClipboardChildResult serving = ServeClipboardTextInAnotherProgram(copied);
+    ASSERT_TRUE(serving.finished) << serving.output;
     ClipboardEnvironment::RestartClipboard();
     ASSERT_NE(nullptr, GetClipboard());
-    EXPECT_TRUE(OSStyledTextToClipboard(L"{\\rtf1 \u00E9}", false));
-    EXPECT_EQ("{\\rtf1 \xC3\xA9}", GetClipboard()->GetKeptStyledText());
+    EXPECT_FALSE(GetClipboard()->OwnsClipboard());
+    cppstring text;
+    EXPECT_TRUE(OSGetTextClipData(text));
+    EXPECT_EQ(ConvertUTF8ToWide(copied), text);
+    ClipboardChildResult pasted = ReadClipboardInAnotherProgram("UTF8_STRING");
+    ASSERT_TRUE(pasted.finished);
+    EXPECT_EQ("OK:" + copied, pasted.output);
+
+    // Keeping page-object and data-object markup takes nothing either.
+    GetClipboard()->SetPageObjects(L"<page objects/>");
+    GetClipboard()->SetDataObjects(L"<data objects/>");
+    EXPECT_TRUE(OSGetTextClipData(text));
+    EXPECT_EQ(ConvertUTF8ToWide(copied), text);
+
+    EXPECT_TRUE(OSTextDataToClipboard(L"mine", false));
+    EXPECT_TRUE(WaitForServingChild());
+    EXPECT_TRUE(GetClipboard()->OwnsClipboard());
+}
+
+// Styled text kept before the plain text is copied goes with it, under
+// "text/richtext", to this program and to others.
+TEST(ClipboardTest, RichTextRoundTrip)
+{
+    ClipboardEnvironment::RestartClipboard();
+    const cppstring styled = L"{\\rtf1 \u00E9 \u20AC}";
+    EXPECT_TRUE(OSStyledTextToClipboard(styled, true));
+    EXPECT_FALSE(GetClipboard()->OwnsClipboard());
+    EXPECT_TRUE(OSTextDataToClipboard(L"plain \u00E9", false));
 
     EXPECT_TRUE(OSIsStyledTextClipDataAvailable());
-    ClipboardChildResult styled = ReadClipboardInAnotherProgram("text/richtext");
-    ASSERT_TRUE(styled.finished);
-    EXPECT_EQ("OK:{\\rtf1 \xC3\xA9}", styled.output);
     cppstring received = L"unchanged";
     EXPECT_TRUE(OSGetStyledTextClipData(received));
-    EXPECT_EQ(L"{\\rtf1 \u00E9}", received);
-
-    // The plain text is empty: another program pasting gets empty text.
+    EXPECT_EQ(styled, received);
+    ClipboardChildResult rich = ReadClipboardInAnotherProgram("text/richtext");
+    ASSERT_TRUE(rich.finished);
+    EXPECT_EQ("OK:" + ConvertWideToUTF8(styled), rich.output);
     ClipboardChildResult plain = ReadClipboardInAnotherProgram("UTF8_STRING");
     ASSERT_TRUE(plain.finished);
-    EXPECT_EQ("OK:", plain.output);
+    EXPECT_EQ("OK:plain \xC3\xA9", plain.output);
+
+    // Styled text replaced while the program holds the CLIPBOARD is what is served.
+    EXPECT_TRUE(OSStyledTextToClipboard(L"{second}", false));
+    EXPECT_TRUE(OSGetStyledTextClipData(received));
+    EXPECT_EQ(L"{second}", received);
+}
+
+// Plain text alone offers no styled text.
+TEST(ClipboardTest, PlainTextAloneOffersNoRichText)
+{
+    ClipboardEnvironment::RestartClipboard();
+    EXPECT_TRUE(OSTextDataToClipboard(L"only plain", true));
+    EXPECT_FALSE(OSIsStyledTextClipDataAvailable());
+    ClipboardChildResult rich = ReadClipboardInAnotherProgram("text/richtext");
+    ASSERT_TRUE(rich.finished);
+    EXPECT_EQ("NONE", rich.output);
+    // Other programs asking for plain text by its older names get it too.
+    ClipboardChildResult old = ReadClipboardInAnotherProgram("STRING");
+    ASSERT_TRUE(old.finished);
+    EXPECT_EQ("OK:only plain", old.output);
 }
 
 TEST(ClipboardTest, TextRoundTripInThisProgram)
@@ -196,4 +243,108 @@ TEST(ClipboardTest, ClearFirstDropsTheKeptTexts)
     EXPECT_EQ("plain", GetClipboard()->GetKeptText().raw());
     GetClipboard()->ClearText();
     EXPECT_EQ("", GetClipboard()->GetKeptText().raw());
+}
+
+namespace
+{
+// A small picture with a different colour in each pixel.
+Glib::RefPtr<Gdk::Pixbuf> TestPicture()
+{
+    Glib::RefPtr<Gdk::Pixbuf> picture = Gdk::Pixbuf::create(Gdk::COLORSPACE_RGB, false, 8, 3, 2);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x)
+        {
+            guint8* pixel = picture->get_pixels() + y * picture->get_rowstride() + x * picture->get_n_channels();
+            pixel[0] = guint8(40 * x + 10);
+            pixel[1] = guint8(100 * y + 20);
+            pixel[2] = guint8(7 * x + 13 * y);
+        }
+    return picture;
+}
+
+// "r,g,b" of each pixel, row by row.
+std::vector<std::string> Pixels(const Glib::RefPtr<Gdk::Pixbuf>& picture)
+{
+    std::vector<std::string> pixels;
+    if (!picture)
+        return pixels;
+    for (int y = 0; y < picture->get_height(); ++y)
+        for (int x = 0; x < picture->get_width(); ++x)
+        {
+            const guint8* pixel = picture->get_pixels() + y * picture->get_rowstride() + x * picture->get_n_channels();
+            pixels.push_back(std::to_string(pixel[0]) + "," + std::to_string(pixel[1]) + "," + std::to_string(pixel[2]));
+        }
+    return pixels;
+}
+
+Glib::RefPtr<Gdk::Pixbuf> DecodePicture(const std::string& bytes)
+{
+    Glib::RefPtr<Gdk::PixbufLoader> loader = Gdk::PixbufLoader::create();
+    loader->write(reinterpret_cast<const guint8*>(bytes.data()), bytes.size());
+    loader->close();
+    return loader->get_pixbuf();
+}
+}
+
+// The picture goes on the CLIPBOARD; another program gets it as PNG under
+// "PIXMAP" and "image/png", and this program reads it back.
+TEST(ClipboardTest, PictureRoundTrip)
+{
+    ClipboardEnvironment::RestartClipboard();
+    const Glib::RefPtr<Gdk::Pixbuf> picture = TestPicture();
+    ASSERT_TRUE(OSTextDataToClipboard(L"text before", false));
+    GetClipboard()->SetImage(picture);
+    EXPECT_TRUE(GetClipboard()->IsImageAvailable());
+    EXPECT_FALSE(OSIsTextClipDataAvailable());
+
+    for (const char* target : {"PIXMAP", "image/png"})
+    {
+        ClipboardChildResult read = ReadClipboardInAnotherProgram(target);
+        ASSERT_TRUE(read.finished) << target;
+        ASSERT_EQ(read.output.compare(0, 3, "OK:"), 0) << target << ": " << read.output.substr(0, 8);
+        EXPECT_EQ(Pixels(DecodePicture(read.output.substr(3))), Pixels(picture)) << target;
+    }
+    Glib::RefPtr<Gdk::Pixbuf> back = Gtk::Clipboard::get(GDK_SELECTION_CLIPBOARD)->wait_for_image();
+    EXPECT_EQ(Pixels(back), Pixels(picture));
+}
+
+// Page-object and data-object markup stay in this process: another program
+// finds nothing of them, and they outlive texts, pictures and clears.
+TEST(ClipboardTest, MarkupStaysInTheProcessAndOutlivesOtherCopies)
+{
+    ClipboardEnvironment::RestartClipboard();
+    LXClipboard* clipboard = GetClipboard();
+    clipboard->SetPageObjects(L"<first page objects/>");
+    clipboard->SetPageObjects(L"<second page objects/>");
+    clipboard->SetDataObjects(L"<data objects \u00E9/>");
+    EXPECT_FALSE(clipboard->OwnsClipboard());
+
+    ASSERT_TRUE(OSTextDataToClipboard(L"text between", true));
+    clipboard->SetImage(TestPicture());
+    clipboard->ClearText();
+    ClipboardChildResult taken = TakeClipboardInAnotherProgram();
+    ASSERT_TRUE(taken.finished);
+    DrainEvents();
+
+    EXPECT_TRUE(clipboard->HasPageObjects());
+    EXPECT_EQ(clipboard->GetPageObjects(), L"<second page objects/>");
+    EXPECT_TRUE(clipboard->HasDataObjects());
+    EXPECT_EQ(clipboard->GetDataObjects(), L"<data objects \u00E9/>");
+    // ClearText and losing the CLIPBOARD keep the picture too.
+    EXPECT_EQ(Pixels(clipboard->GetKeptImage()), Pixels(TestPicture()));
+    EXPECT_FALSE(clipboard->OwnsClipboard());
+}
+
+// Another program taking the CLIPBOARD empties the kept texts.
+TEST(ClipboardTest, LosingTheClipboardEmptiesTheTexts)
+{
+    ClipboardEnvironment::RestartClipboard();
+    ASSERT_TRUE(OSStyledTextToClipboard(L"styled", false));
+    ASSERT_TRUE(OSTextDataToClipboard(L"plain", false));
+    ClipboardChildResult taken = TakeClipboardInAnotherProgram();
+    ASSERT_TRUE(taken.finished);
+    DrainEvents();
+    EXPECT_FALSE(GetClipboard()->OwnsClipboard());
+    EXPECT_EQ("", GetClipboard()->GetKeptText().raw());
+    EXPECT_EQ("", GetClipboard()->GetKeptStyledText());
 }

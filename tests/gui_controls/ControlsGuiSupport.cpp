@@ -121,42 +121,6 @@ void TypeText(Gtk::Widget& widget, const char* text)
         SendKey(widget, gdk_unicode_to_keyval(g_utf8_get_char(p)));
 }
 
-namespace
-{
-GdkEvent* NewPointerEvent(Gtk::Widget& widget, GdkEventType type)
-{
-    GdkEvent* event = gdk_event_new(type);
-    event->any.window = GDK_WINDOW(g_object_ref(widget.get_window()->gobj()));
-    event->any.send_event = TRUE;
-    return event;
-}
-}
-
-void SendButton(Gtk::Widget& widget, GdkEventType type, double x, double y, guint button, guint state)
-{
-    GdkEvent* event = NewPointerEvent(widget, type);
-    event->button.time = GDK_CURRENT_TIME;
-    event->button.x = x;
-    event->button.y = y;
-    event->button.button = button;
-    event->button.state = state;
-    event->button.device = gdk_display_get_core_pointer(gdk_display_get_default());
-    gtk_main_do_event(event);
-    gdk_event_free(event);
-}
-
-void SendMotion(Gtk::Widget& widget, double x, double y, guint state)
-{
-    GdkEvent* event = NewPointerEvent(widget, GDK_MOTION_NOTIFY);
-    event->motion.time = GDK_CURRENT_TIME;
-    event->motion.x = x;
-    event->motion.y = y;
-    event->motion.state = state;
-    event->motion.device = gdk_display_get_core_pointer(gdk_display_get_default());
-    gtk_main_do_event(event);
-    gdk_event_free(event);
-}
-
 CanvasMouseRouter::CanvasMouseRouter(Gtk::Widget& canvas, GXDrawingContext* context, const GXPageElement* element,
                                      Handler handler)
     : fContext(context), fElement(element), fHandler(std::move(handler))

@@ -94,11 +94,6 @@ public:
     std::vector<int32_t> fCodes;
 };
 
-// Presses, drags and releases put to a widget as the toolkit delivers them
-// (device pixels of the widget's window; state: modifier and button masks).
-void SendButton(Gtk::Widget& widget, GdkEventType type, double x, double y, guint button = 1, guint state = 0);
-void SendMotion(Gtk::Widget& widget, double x, double y, guint state = GDK_BUTTON1_MASK);
-
 enum class MouseStep
 {
     Down,

@@ -119,11 +119,13 @@ TEST_F(FitTest, AWindowAreaWithoutWidthLeavesThePages)
 {
     fDocument->GetCurrentPage()->SetXBounds(GRealRect(0, 0, 8, 6));
     TestPageObject* a = AddObject(fDocument->GetCurrentPage(), GRealRect(1, 1, 3, 2));
+    // The canvas fitted the pages when it was shown.
+    const GRealRect defaultBefore = gDefaultPageRect;
     Place(0, 400);
     fDocument->UseEntireWindow();
     ExpectRect(GRealRect(0, 0, 8, 6), fDocument->GetCurrentPage()->GetXBounds());
     ExpectRect(GRealRect(1, 1, 3, 2), a->GetXBounds());
-    ExpectRect(fDefaultRect, gDefaultPageRect);
+    ExpectRect(defaultBefore, gDefaultPageRect);
 }
 
 // --- The closing check ----------------------------------------------------------------

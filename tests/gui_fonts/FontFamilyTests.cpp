@@ -74,16 +74,16 @@ protected:
 TEST_F(FontFamilyTest, FamiliesComeFromTheMainWindowAndAreKept)
 {
     ASSERT_NE(GetMainWindow(), nullptr);
-    const std::vector<cppstring>& families = GetSystemFontFamilies();
+    const std::vector<cppstring>& families = GetFontFamilyNames();
     ASSERT_FALSE(families.empty());
     EXPECT_EQ(families, WindowFamilies());
-    EXPECT_EQ(&GetSystemFontFamilies(), &families);
+    EXPECT_EQ(&GetFontFamilyNames(), &families);
     EXPECT_FALSE(Contains(families, kMissingFamily));
 }
 
 TEST_F(FontFamilyTest, FontExistsIsAnExactMatch)
 {
-    const std::vector<cppstring>& families = GetSystemFontFamilies();
+    const std::vector<cppstring>& families = GetFontFamilyNames();
     ASSERT_FALSE(families.empty());
     for (const cppstring& family : families)
         EXPECT_TRUE(OSFontExists(family)) << family;
@@ -105,7 +105,7 @@ TEST_F(FontFamilyTest, FontExistsIsAnExactMatch)
 
 TEST_F(FontFamilyTest, DefaultFontIsTheConfiguredFamilyWhenInstalled)
 {
-    const std::vector<cppstring>& families = GetSystemFontFamilies();
+    const std::vector<cppstring>& families = GetFontFamilyNames();
     ASSERT_FALSE(families.empty());
     // The shipped setting names the generic sans-serif family.
     const cppstring expected = Contains(families, L"Sans") ? cppstring(L"Sans") : families.front();
@@ -115,7 +115,7 @@ TEST_F(FontFamilyTest, DefaultFontIsTheConfiguredFamilyWhenInstalled)
 
 TEST_F(FontFamilyTest, SetFontNameKeepsInstalledFamiliesOnly)
 {
-    const std::vector<cppstring>& families = GetSystemFontFamilies();
+    const std::vector<cppstring>& families = GetFontFamilyNames();
     ASSERT_FALSE(families.empty());
     GFontSpec font;
     for (const cppstring& family : families)
@@ -131,7 +131,7 @@ TEST_F(FontFamilyTest, SetFontNameKeepsInstalledFamiliesOnly)
 
 TEST_F(FontFamilyTest, FontElementWithAnInstalledAndAMissingName)
 {
-    const cppstring installed = GetSystemFontFamilies().back();
+    const cppstring installed = GetFontFamilyNames().back();
     struct Case
     {
         cppstring name;

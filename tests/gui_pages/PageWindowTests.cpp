@@ -88,6 +88,8 @@ TEST_F(PageWindowTest, TheRightButtonMenuIsAskedForByName)
     const GXDevicePoint bare = ToDevice(GRealPoint(7.0, 5.0));
     SendButton(GDK_BUTTON_PRESS, bare.x, bare.y, 3);
     SendButton(GDK_BUTTON_RELEASE, bare.x, bare.y, 3);
+    // A click reaches the page when the double-click window has passed.
+    RunFor(300);
     EXPECT_EQ(manager.GetLastRMBMenuName(), GetStringByKey(L"IDSX_RMB_PAGE"));
     GtkMenu* pageMenu = manager.RMBMenuByName(L"PageRMBMenu");
     ASSERT_NE(pageMenu, nullptr);
@@ -100,6 +102,7 @@ TEST_F(PageWindowTest, TheRightButtonMenuIsAskedForByName)
     const GXDevicePoint on = ToDevice(GRealPoint(2.0, 1.5));
     SendButton(GDK_BUTTON_PRESS, on.x, on.y, 3);
     SendButton(GDK_BUTTON_RELEASE, on.x, on.y, 3);
+    RunFor(300);
     EXPECT_EQ(manager.GetLastRMBMenuName(), L"ProbeMenu");
     EXPECT_TRUE(object->IsSelected());
     if (GtkMenu* menu = manager.RMBMenuByName(L"ProbeMenu"))
@@ -118,6 +121,9 @@ TEST_F(PageWindowTest, ADragInTheWindowMovesTheObjectWithOneUndoStep)
     SendMotion((from.x + to.x) / 2, (from.y + to.y) / 2, GDK_BUTTON1_MASK);
     SendMotion(to.x, to.y, GDK_BUTTON1_MASK);
     SendButton(GDK_BUTTON_RELEASE, to.x, to.y, 1, GDK_BUTTON1_MASK);
+    // Held back inside the double-click window, then the press, the last
+    // point and the release.
+    RunFor(300);
     EXPECT_NEAR(object->GetXBounds().left, 2.0, 0.05);
     EXPECT_NEAR(object->GetXBounds().top, 2.0, 0.05);
     EXPECT_NEAR(object->GetXBounds().GetWidth(), 2.0, 1e-9);
@@ -136,5 +142,6 @@ TEST_F(PageWindowTest, KeysReachTheSelectedObjectAsPageKeyCodes)
     EXPECT_EQ(object->Count(kMsgPageKey), 2u);
     EXPECT_EQ(LXPage::PageKeyCode(GDK_Tab, GDK_SHIFT_MASK), kPageKeyBackTab);
     EXPECT_EQ(LXPage::PageKeyCode(GDK_KP_Enter, 0), kPageKeyReturn);
-    EXPECT_EQ(LXPage::PageKeyCode(GDK_a, 0), kPageKeyOther);
+    EXPECT_EQ(LXPage::PageKeyCode(GDK_a, 0), 'a') << "a typed character";
+    EXPECT_EQ(LXPage::PageKeyCode(GDK_F1, 0), kPageKeyOther);
 }

@@ -1,5 +1,5 @@
-// What the browser is started with: one argument, a file path always as a
-// "file://" URL, so that no path is ever taken for one of its options.
+// What the browser is started with: one argument, an absolute path always as
+// a "file://" URL; other schemes, relative paths and leading "-" are refused.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,14 +13,6 @@
 
 namespace
 {
-std::string CurrentFolder()
-{
-    gchar* folder = g_get_current_dir();
-    std::string text = folder;
-    g_free(folder);
-    return text;
-}
-
 void ExpectExitedWell(int pid)
 {
     ASSERT_GT(pid, 0);
@@ -33,7 +25,6 @@ void ExpectExitedWell(int pid)
 TEST(OpenURL, BrowserGetsOneArgumentAFileURLOrTheURLAsItIs)
 {
     RecordingBrowser browser;
-    const std::string here = CurrentFolder();
     struct Case
     {
         cppstring given;
@@ -45,13 +36,10 @@ TEST(OpenURL, BrowserGetsOneArgumentAFileURLOrTheURLAsItIs)
         {L"/h/100%?#x\"y`$(z)\\.html", "file:///h/100%25%3F%23x%22y%60$(z)%5C.html"},
         {L"/h/ColumnOpts(XY).html", "file:///h/ColumnOpts(XY).html"},
         {L"/h/tab\there\nnew", "file:///h/tab%09here%0Anew"},
-        {L"--new-window", "file://" + here + "/--new-window"},
-        {L"-x page.html", "file://" + here + "/-x%20page.html"},
-        {L"help/page.html", "file://" + here + "/help/page.html"},
-        {L"c:page.html", "file://" + here + "/c:page.html"},
+        {L"/-x page.html", "file:///-x%20page.html"},
         {L"http://example.org/a?b=1#c", "http://example.org/a?b=1#c"},
+        {L"HTTPS://example.org/\x00E9 t", "HTTPS://example.org/\xC3\xA9 t"},
         {L"file:///already/a%20url.html", "file:///already/a%20url.html"},
-        {L"mailto:someone@example.org", "mailto:someone@example.org"},
     };
     size_t expected = 0;
     for (const Case& c : cases)
@@ -61,6 +49,21 @@ TEST(OpenURL, BrowserGetsOneArgumentAFileURLOrTheURLAsItIs)
         ASSERT_EQ(lines.size(), expected) << Narrow(c.given);
         EXPECT_EQ(lines.back(), "1|" + c.argument) << Narrow(c.given);
     }
+}
+
+// Nothing starts for these: no process, no browser run.
+TEST(OpenURL, OtherSchemesRelativePathsAndOptionsAreRefused)
+{
+    RecordingBrowser browser;
+    const cppstring refused[] = {L"--new-window", L"-x page.html", L"-", L"help/page.html", L"page.html",
+                                 L"c:page.html", L"mailto:someone@example.org", L"javascript:alert(1)",
+                                 L"ftp://example.org/f", L"httpx://example.org/", L""};
+    for (const cppstring& address : refused)
+        EXPECT_EQ(OSOpenURL(address), 0) << Narrow(address);
+    // A later accepted address is the first line the browser ever wrote.
+    ExpectExitedWell(OSOpenURL(L"/after.html"));
+    std::vector<std::string> lines = browser.WaitForLines(1);
+    EXPECT_EQ(lines, (std::vector<std::string>{"1|file:///after.html"}));
 }
 
 TEST(OpenURL, TheSeamReceivesWhatTheCallerGave)

@@ -176,7 +176,7 @@ TEST_F(FontSpecTest, OtherSubTagsReading)
 
 TEST_F(FontSpecTest, NameReading)
 {
-    const std::vector<cppstring>& families = GetSystemFontFamilies();
+    const std::vector<cppstring>& families = GetFontFamilyNames();
     ASSERT_FALSE(families.empty());
     const cppstring installed = families.back();
 
@@ -277,9 +277,9 @@ TEST(FontSettings, DefaultFontFallsBackToTheFirstInstalledFamily)
     support.RemoveKey("UserSettings.txt", "IDSX_DEFAULT_FONT_LINUX");
     support.WriteSupportFile("UserSettings.txt", ReadFileBytes(support.SupportPath() + "UserSettings.txt") +
                                                      "IDSX_DEFAULT_FONT_LINUX \"No Such Family Kelmora 7\"\n");
-    ASSERT_FALSE(GetSystemFontFamilies().empty());
-    EXPECT_EQ(OSDefaultFontName(), GetSystemFontFamilies().front());
-    EXPECT_EQ(GFontSpec().Name, GetSystemFontFamilies().front());
+    ASSERT_FALSE(GetFontFamilyNames().empty());
+    EXPECT_EQ(OSDefaultFontName(), GetFontFamilyNames().front());
+    EXPECT_EQ(GFontSpec().Name, GetFontFamilyNames().front());
 }
 
 // The justification setting is read once per process, so each case runs in

@@ -22,6 +22,9 @@ void GtkTestEnvironment::SetUp()
 {
     StartToolkitForTests();
     fWindow = new LXMainWindow();
+    // The suites deliver posted messages and poll by hand; the program's own
+    // timers run in the whole-program tests and in the timer tests.
+    fWindow->StopTimers();
 }
 
 void GtkTestEnvironment::TearDown()
@@ -55,5 +58,63 @@ void DrainEvents()
         while (Gtk::Main::events_pending())
             Gtk::Main::iteration(false);
         Gdk::Display::get_default()->sync();
+    }
+}
+
+namespace
+{
+GdkEvent* NewPointerEvent(Gtk::Widget& widget, GdkEventType type)
+{
+    GdkEvent* event = gdk_event_new(type);
+    event->any.window = GDK_WINDOW(g_object_ref(widget.get_window()->gobj()));
+    event->any.send_event = TRUE;
+    return event;
+}
+}   // namespace
+
+void SendButton(Gtk::Widget& widget, GdkEventType type, double x, double y, guint button, guint state, guint32 time)
+{
+    GdkEvent* event = NewPointerEvent(widget, type);
+    event->button.time = time;
+    event->button.x = x;
+    event->button.y = y;
+    event->button.button = button;
+    event->button.state = state;
+    event->button.device = gdk_display_get_core_pointer(gdk_display_get_default());
+    gtk_main_do_event(event);
+    gdk_event_free(event);
+}
+
+void SendMotion(Gtk::Widget& widget, double x, double y, guint state, guint32 time)
+{
+    GdkEvent* event = NewPointerEvent(widget, GDK_MOTION_NOTIFY);
+    event->motion.time = time;
+    event->motion.x = x;
+    event->motion.y = y;
+    event->motion.state = state;
+    event->motion.device = gdk_display_get_core_pointer(gdk_display_get_default());
+    gtk_main_do_event(event);
+    gdk_event_free(event);
+}
+
+void GtkShownWindowEnvironment::SetUp()
+{
+    GtkSuiteEnvironment::SetUp();
+    LXMainWindow* window = GetMainWindow();
+    window->move(0, 0);
+    window->resize(640, 480);
+    window->show();
+    DrainEvents();
+}
+
+void RunToolkitFor(int milliseconds)
+{
+    const gint64 end = g_get_monotonic_time() + gint64(milliseconds) * 1000;
+    while (g_get_monotonic_time() < end)
+    {
+        while (Gtk::Main::events_pending())
+            Gtk::Main::iteration(false);
+        Gdk::Display::get_default()->sync();
+        g_usleep(2000);
     }
 }

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "GGLib.h"
+#include <gtkmm.h>
+
 class LXClipboard;
 class LXMainWindow;
 class ScopedTopLevelFolder;
@@ -11,6 +14,17 @@ class ScopedTopLevelFolder;
 void StartToolkitForTests();
 // Lets the toolkit and the X server handle everything pending.
 void DrainEvents();
+
+// Runs the toolkit's main loop for about that long, the X server kept in step.
+void RunToolkitFor(int milliseconds);
+
+// Presses, drags and releases put to a widget as the toolkit delivers them
+// (device pixels of the widget's window; state: modifier and button masks;
+// time: the event's time stamp in milliseconds).
+void SendButton(Gtk::Widget& widget, GdkEventType type, double x, double y, guint button = 1, guint state = 0,
+                guint32 time = GDK_CURRENT_TIME);
+void SendMotion(Gtk::Widget& widget, double x, double y, guint state = GDK_BUTTON1_MASK,
+                guint32 time = GDK_CURRENT_TIME);
 
 // The toolkit and one main window for the whole run of a suite:
 //   testing::Environment* const gEnvironment =
@@ -39,4 +53,13 @@ private:
     bool fWithClipboard;
     ScopedTopLevelFolder* fTop = nullptr;
     LXClipboard* fClipboard = nullptr;
+};
+
+// The same, with the clipboard object and the main window shown at (0, 0),
+// 640 x 480, for suites that draw into its page or send it events.
+class GtkShownWindowEnvironment : public GtkSuiteEnvironment
+{
+public:
+    GtkShownWindowEnvironment() : GtkSuiteEnvironment(true) {}
+    void SetUp() override;
 };

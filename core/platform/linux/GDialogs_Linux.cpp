@@ -91,37 +91,50 @@ bool IsPlainPathByte(unsigned char c)
     return IsASCIILetterOrDigit(c) || (c != 0 && kPlain.find(char(c)) != std::string::npos);
 }
 
-// A URL as it is; a file path, made absolute, as a "file://" URL.  So the
-// browser never takes the argument for one of its options.
-std::string MakeBrowserAddress(const cppstring& url)
+// The schemes a browser is started for.
+bool IsOpenableScheme(const std::string& text)
 {
-    std::string text = ConvertWideToUTF8(url);
+    const size_t colon = text.find(':');
+    std::string scheme = text.substr(0, colon);
+    for (char& c : scheme)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    return scheme == "http" || scheme == "https" || scheme == "file";
+}
+
+// An http, https or file URL as it is; an absolute path as a "file://" URL.
+// Anything else (other schemes, relative paths, a text that begins with "-")
+// is refused: false.  So the browser never takes the argument for one of
+// its options, nor opens what it should not.
+bool MakeBrowserAddress(const cppstring& url, std::string* address)
+{
+    const std::string text = ConvertWideToUTF8(url);
+    if (text.empty() || text[0] == '-')
+        return false;
     if (HasURLScheme(text))
-        return text;
-    if (text.empty() || text[0] != '/')
     {
-        gchar* folder = g_get_current_dir();
-        std::string base = folder;
-        g_free(folder);
-        if (base.empty() || base.back() != '/')
-            base += '/';
-        text = base + text;
+        if (!IsOpenableScheme(text))
+            return false;
+        *address = text;
+        return true;
     }
+    if (text[0] != '/')
+        return false;
     static const char kHex[] = "0123456789ABCDEF";
-    std::string address = "file://";
+    *address = "file://";
     for (char byte : text)
     {
         unsigned char c = static_cast<unsigned char>(byte);
         if (IsPlainPathByte(c))
-            address += byte;
+            *address += byte;
         else
         {
-            address += '%';
-            address += kHex[c >> 4];
-            address += kHex[c & 0x0F];
+            *address += '%';
+            *address += kHex[c >> 4];
+            *address += kHex[c & 0x0F];
         }
     }
-    return address;
+    return true;
 }
 }
 
@@ -162,8 +175,13 @@ int OSOpenURL(const cppstring& url)
         return hookPid;
 
     // Everything the child needs is made before the fork.
+    std::string address;
+    if (!MakeBrowserAddress(url, &address))
+    {
+        Trace(L"Refused to open the address \"" + url + L"\".", "GDialogs_Linux", "OSOpenURL", __LINE__);
+        return 0;
+    }
     std::vector<std::string> names = BrowserNames();
-    std::string address = MakeBrowserAddress(url);
     std::vector<std::vector<char*>> commands;
     for (std::string& name : names)
         commands.push_back({&name[0], &address[0], nullptr});

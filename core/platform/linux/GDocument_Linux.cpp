@@ -48,7 +48,7 @@ void GDocument::OSOnFilePrint()
         return;
     LXMainWindow* window = GetMainWindow();
     OSAssert(window != nullptr, "GDocument_Linux", "OSOnFilePrint", __LINE__);
-    window->PrintDocumentPages();
+    window->PrintDocument();
 }
 
 // --- Why a save cannot be made ---------------------------------------------------

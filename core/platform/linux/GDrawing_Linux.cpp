@@ -21,7 +21,7 @@ int32_t Round(double v) { return int32_t(v + 0.5); }
 cppstring OSDefaultFontName()
 {
     const cppstring name = GetStringByKey(L"IDSX_DEFAULT_FONT_LINUX");
-    const std::vector<cppstring>& families = GetSystemFontFamilies();
+    const std::vector<cppstring>& families = GetFontFamilyNames();
     OSAssert(!families.empty(), "GDrawing_Linux", "OSDefaultFontName", __LINE__);
     for (const cppstring& family : families)
         if (family == name)

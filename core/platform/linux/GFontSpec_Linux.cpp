@@ -5,7 +5,7 @@
 
 bool OSFontExists(const cppstring& name)
 {
-    for (const cppstring& family : GetSystemFontFamilies())
+    for (const cppstring& family : GetFontFamilyNames())
         if (family == name)
             return true;
     return false;

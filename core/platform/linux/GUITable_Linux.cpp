@@ -13,5 +13,5 @@ void GUITable::OSPrintTableData()
         return;
     LXMainWindow* window = GetMainWindow();
     OSAssert(window != nullptr, "GUITable_Linux", "OSPrintTableData", __LINE__);
-    window->PrintTable(this);
+    window->PrintTableData(this);
 }

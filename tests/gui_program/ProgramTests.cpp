@@ -1,0 +1,270 @@
+// The built program, started as users start it: its start-up lines, the
+// driver check and the another-instance question, a document from the
+// command line drawn in its window, closing the window, and the recovery
+// question after a session was killed.
+#include "ProgramRunSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "GApplicationBrain.h"
+#include "GDataSet.h"
+#include "GDataWorld.h"
+#include "GDocument.h"
+#include "GFileRef.h"
+#include "GMessenger.h"
+#include "GPage.h"
+#include "GPreferences.h"
+#include "GStringTable.h"
+#include "GTextUtils.h"
+#include "GUtils.h"
+
+namespace
+{
+// Dialog responses of the toolkit.
+constexpr int kYes = -8;
+constexpr int kNo = -9;
+constexpr int kCancel = -6;
+constexpr int kRecoveryOpen = 0;   // the first button
+
+// A page colour nothing else on the screen has: 0x2080C0.
+constexpr unsigned long kPageRGB = 0x2080C0;
+const GColor kPageColor(0x2020, 0x8080, 0xC0C0);
+
+std::string Key(const wchar_t* key) { return ConvertWideToUTF8(GetStringByKey(key)); }
+// As the dialog log writes a text: on one line.
+std::string Logged(const wchar_t* key)
+{
+    std::string text = Key(key);
+    for (char& c : text)
+        if (c == '\n' || c == '\r' || c == '\t')
+            c = ' ';
+    return text;
+}
+
+// A document whose only page has the page colour, saved at the path.
+void SaveColouredDocument(const std::string& path)
+{
+    ScopedTopLevelFolder top(TestTopLevelFolder());
+    ScopedAppBrain brain;
+    GDocument* document = brain.Get()->GetDocument();
+    GPage* page = document->GetCurrentPage();
+    ASSERT_NE(page, nullptr);
+    SPageOptions options = page->GetPageOptions();
+    options.color = kPageColor;
+    page->SetPageOptions(options);
+    GFileRef target(ConvertUTF8ToWide(path), 0);
+    cppstring name;
+    ScriptedDialogs dialogs;
+    ASSERT_TRUE(document->DoSaveCurrentFile(0, false, &target, name, true, true));
+    DeleteAllPendingMessages();
+}
+
+class Program : public ::testing::Test
+{
+protected:
+    Program() : fStrings(TestTopLevelFolder()) {}
+
+    ScopedTopLevelFolder fStrings;
+    ProgramRun fRun;
+};
+
+TEST_F(Program, StartUpPrintsItsFoldersChecksTheDriverAndShowsAWindowTitledByTheDocument)
+{
+    fRun.AnswerDialogs({kNo});
+    // A path where nothing is counts as no document named.
+    fRun.Start({fRun.WorkingFolder() + "nothing here.cmbl"});
+    ProgramWindow window;
+    ASSERT_TRUE(fRun.WaitForWindow("Kelmora - ", 60, &window)) << fRun.Report();
+
+    const std::string out = fRun.Output();
+    std::string working = fRun.StartFolder();
+    working.pop_back();
+    EXPECT_NE(out.find("Working dir " + working + "\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("Top Level Folder: '" + fRun.WorkingFolder() + "'\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("Checking tlxusb: sKernel 6.1.0-test sKernelPath "
+                       "/lib/modules/6.1.0-test/kernel/drivers/usb/misc/\n"),
+              std::string::npos)
+        << out;
+    EXPECT_LT(out.find("Top Level Folder"), out.find("Checking tlxusb")) << "the folder is known first";
+
+    // The driver question (answered No); no other instance, so no question.
+    const std::vector<ShownInProgram> dialogs = fRun.Dialogs();
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(dialogs[0].kind, "YesNo");
+    EXPECT_EQ(dialogs[0].text, Logged(L"IDSX_LINUX_MISSING_TLXUSB_PREINSTALLED"));
+
+    // The instance check asked for each name with its own arguments.
+    EXPECT_EQ(fRun.PsCalls(), (std::vector<std::string>{"-C|kelmora|", "-C|vantelo|", "-C|Dostrane|"}));
+    // A new document, made by the delivered start-up message.
+    EXPECT_EQ(window.title, "Kelmora - " + Key(L"IDSX_FILE_DEFAULT_NAME"));
+    fRun.Close(window);
+    EXPECT_EQ(fRun.WaitForExit(60), 0) << fRun.Report();
+}
+
+TEST_F(Program, ADocumentGivenOnTheCommandLineOpensAndItsPageDrawsInTheWindow)
+{
+    const std::string path = fRun.WorkingFolder() + "Blue page.cmbl";
+    SaveColouredDocument(path);
+    fRun.AnswerDialogs({kNo});
+    fRun.Start({path});
+    ProgramWindow window;
+    ASSERT_TRUE(fRun.WaitForWindow("Kelmora - Blue page", 60, &window)) << fRun.Report();
+    // The page fills the canvas below the menu and tool bars: most of the
+    // window shows the page colour once it is drawn.
+    size_t coloured = 0;
+    for (int i = 0; i < 100 && coloured * 2 < size_t(window.width) * size_t(window.height); ++i)
+    {
+        PauseMilliseconds(100);
+        coloured = fRun.CountPixels(window, kPageRGB);
+    }
+    EXPECT_GT(coloured * 2, size_t(window.width) * size_t(window.height))
+        << coloured << " of " << window.width << " x " << window.height;
+    fRun.Close(window);
+    EXPECT_EQ(fRun.WaitForExit(60), 0) << fRun.Report();
+}
+
+TEST_F(Program, StartedInADevelopmentTreeItsSourceFolderIsTheTopLevelFolder)
+{
+    fRun.UseDevelopmentTree();
+    fRun.AnswerDialogs({kNo});
+    fRun.Start();
+    ProgramWindow window;
+    // The strings were found there: the title is the shipped text.
+    ASSERT_TRUE(fRun.WaitForWindow("Kelmora - " + Key(L"IDSX_FILE_DEFAULT_NAME"), 60, &window)) << fRun.Report();
+    EXPECT_NE(fRun.Output().find("Top Level Folder: '" + fRun.WorkingFolder() + "Source/'\n"), std::string::npos)
+        << fRun.Report();
+    fRun.Close(window);
+    EXPECT_EQ(fRun.WaitForExit(60), 0) << fRun.Report();
+}
+
+TEST_F(Program, AnotherInstanceAnsweredYesEndsAtOnceWithStatusZero)
+{
+    fRun.ListProcess("vantelo");
+    fRun.AnswerDialogs({kNo, kYes});
+    fRun.Start();
+    EXPECT_EQ(fRun.WaitForExit(60), 0) << fRun.Report();
+    const std::vector<ShownInProgram> dialogs = fRun.Dialogs();
+    ASSERT_EQ(dialogs.size(), 2u);
+    EXPECT_EQ(dialogs[1].kind, "YesNo");
+    EXPECT_EQ(dialogs[1].text, Logged(L"IDSX_ANOTHER_INSTANCE"));
+}
+
+TEST_F(Program, AnotherInstanceAnsweredNoStartsNormally)
+{
+    fRun.ListProcess("kelmora");
+    fRun.AnswerDialogs({kNo, kNo});
+    fRun.Start();
+    ProgramWindow window;
+    ASSERT_TRUE(fRun.WaitForWindow("Kelmora - ", 60, &window));
+    ASSERT_EQ(fRun.Dialogs().size(), 2u);
+    EXPECT_EQ(fRun.Dialogs()[1].text, Logged(L"IDSX_ANOTHER_INSTANCE"));
+    fRun.Close(window);
+    EXPECT_EQ(fRun.WaitForExit(60), 0) << fRun.Report();
+}
+
+// --- Recovery after a killed session ------------------------------------------------
+
+constexpr const char* kSessionTop = "KELMORA_PROGRAM_SESSION_TOP";
+constexpr const char* kSessionHome = "KELMORA_PROGRAM_SESSION_HOME";
+
+// The child's part: a session with data on a coloured page auto-saves,
+// says so on standard output and waits to be killed.
+[[noreturn]] void RunSessionUntilKilled(const char* top, const char* home)
+{
+    ScopedTopLevelFolder folder(ConvertUTF8ToWide(top));
+    OSSetPreferencesHomeFolder(ConvertUTF8ToWide(home));
+    GApplicationBrain* brain = new GApplicationBrain();
+    GDocument* document = brain->GetDocument();
+    GPage* page = document->GetCurrentPage();
+    SPageOptions options = page->GetPageOptions();
+    options.color = kPageColor;
+    page->SetPageOptions(options);
+    GDataSet* run = brain->GetDataWorld()->NewDataSet(L"Run A");
+    GColumn* time = run->NewColumn(L"Time");
+    for (int i = 0; i < 20; ++i)
+        time->AppendValue(i * 0.5);
+    document->SetModified(true);
+    brain->DoAutoSaveToFile();
+    std::printf("saved\n");
+    std::fflush(stdout);
+    for (;;)
+        pause();
+}
+
+TEST_F(Program, AfterASessionWasKilledTheRecoveryQuestionIsAskedAndOpenBringsTheDocumentBack)
+{
+    if (const char* top = std::getenv(kSessionTop))
+        RunSessionUntilKilled(top, std::getenv(kSessionHome));
+
+    // The killed session: this test program again, in the working folder.
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    const std::string report = fRun.HomeFolder() + "session.out";
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        setenv(kSessionTop, fRun.WorkingFolder().c_str(), 1);
+        setenv(kSessionHome, fRun.HomeFolder().c_str(), 1);
+        if (freopen(report.c_str(), "w", stdout) == nullptr)
+            _exit(3);
+        execl(self.c_str(), self.c_str(),
+              "--gtest_filter=Program.AfterASessionWasKilledTheRecoveryQuestionIsAskedAndOpenBringsTheDocumentBack",
+              static_cast<char*>(nullptr));
+        _exit(4);
+    }
+    for (int i = 0; i < 600 && ReadFileBytes(report).find("saved\n") == std::string::npos; ++i)
+        PauseMilliseconds(100);
+    ASSERT_EQ(kill(child, SIGKILL), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    const std::string recovery = fRun.TempFolder() + Key(L"IDSX_QK_AUTOSAVE_FILE_NAME");
+    ASSERT_TRUE(std::filesystem::exists(recovery)) << "the session left its recovery file";
+    ASSERT_TRUE(std::filesystem::exists(recovery + ".bin"));
+
+    // Driver question No, recovery Open; at the first close Cancel, at the
+    // second: do not save.
+    fRun.AnswerDialogs({kNo, kRecoveryOpen, kCancel, kNo});
+    fRun.Start();
+    ProgramWindow window;
+    ASSERT_TRUE(fRun.WaitForDialogs(2, 60)) << fRun.Report();
+    const std::vector<ShownInProgram> dialogs = fRun.Dialogs();
+    EXPECT_EQ(dialogs[1].kind, "Custom");
+    EXPECT_EQ(dialogs[1].title, Key(L"IDSX_RECOVERED_DATA_TITLE"));
+    // The recovered document: its coloured page, untitled and changed; its
+    // cells were taken (no incomplete-recovery message), so the files went.
+    ASSERT_TRUE(fRun.WaitForWindow("Kelmora - ", 60, &window));
+    size_t coloured = 0;
+    for (int i = 0; i < 100 && coloured * 2 < size_t(window.width) * size_t(window.height); ++i)
+    {
+        PauseMilliseconds(100);
+        coloured = fRun.CountPixels(window, kPageRGB);
+        if (!fRun.WaitForWindow("Kelmora - ", 1, &window))
+            break;
+    }
+    EXPECT_GT(coloured * 2, size_t(window.width) * size_t(window.height));
+    EXPECT_EQ(window.title.back(), '*') << window.title;
+    EXPECT_FALSE(std::filesystem::exists(recovery));
+    EXPECT_FALSE(std::filesystem::exists(recovery + ".bin"));
+
+    // A changed document: closing asks to save it; Cancel keeps the program.
+    fRun.Close(window);
+    ASSERT_TRUE(fRun.WaitForDialogs(3, 60));
+    EXPECT_EQ(fRun.Dialogs()[2].kind, "AskSaveChanges");
+    PauseMilliseconds(1000);
+    EXPECT_TRUE(fRun.IsRunning()) << "a refused close keeps the program running";
+    fRun.Close(window);
+    EXPECT_EQ(fRun.WaitForExit(60), 0) << fRun.Report();
+    const std::vector<ShownInProgram> all = fRun.Dialogs();
+    ASSERT_EQ(all.size(), 4u) << "no message besides the questions";
+    EXPECT_EQ(all[3].kind, "AskSaveChanges");
+}
+}   // namespace

@@ -1,0 +1,69 @@
+#include "CanvasTestSupport.h"
+
+#include "GMessenger.h"
+#include "LXMainWindow.h"
+
+// Full stacks let the leak suppressions (tests/support) see through GLib.
+extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }
+
+namespace
+{
+testing::Environment* const gCanvasEnvironment = testing::AddGlobalTestEnvironment(new GtkShownWindowEnvironment);
+
+GdkEvent* NewCanvasEvent(Gtk::Widget& widget, GdkEventType type)
+{
+    GdkEvent* event = gdk_event_new(type);
+    event->any.window = GDK_WINDOW(g_object_ref(widget.get_window()->gobj()));
+    event->any.send_event = TRUE;
+    return event;
+}
+}   // namespace
+
+CanvasTest::CanvasTest()
+{
+    fPage = fBrain.Get()->GetActivePage();
+    fPage->Show();
+    DrainEvents();
+    Run(50);
+}
+
+CanvasTest::~CanvasTest()
+{
+    // Nothing of this test stays in the click window.
+    Run(300);
+    DeleteAllPendingMessages();
+    DrainEvents();
+}
+
+RecordingObject* CanvasTest::Add(const GRealRect& bounds)
+{
+    auto* object = new RecordingObject(fPage, bounds);
+    fPage->AppendChild(object);
+    return object;
+}
+
+void CanvasTest::Run(int milliseconds) { RunToolkitFor(milliseconds); }
+
+void CanvasTest::Press(double x, double y, guint button, guint state, GdkEventType type)
+{
+    SendButton(*Canvas(), type, x, y, button, state);
+}
+
+void CanvasTest::Release(double x, double y, guint button, guint state)
+{
+    SendButton(*Canvas(), GDK_BUTTON_RELEASE, x, y, button, state);
+}
+
+void CanvasTest::Move(double x, double y, guint state) { SendMotion(*Canvas(), x, y, state); }
+
+bool CanvasTest::Key(guint keyValue, guint state)
+{
+    GdkEvent* event = NewCanvasEvent(*Canvas(), GDK_KEY_PRESS);
+    event->key.time = GDK_CURRENT_TIME;
+    event->key.keyval = keyValue;
+    event->key.state = state;
+    event->key.string = g_strdup("");
+    const bool answer = Canvas()->OnKeyPress(&event->key);
+    gdk_event_free(event);
+    return answer;
+}

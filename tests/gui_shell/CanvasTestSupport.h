@@ -1,0 +1,81 @@
+// Fixtures of the page-canvas tests: the main window shown, an application
+// object whose current page shows in its canvas, a page object that records
+// the mouse records and page keys it gets, and events sent to the canvas.
+#pragma once
+
+#include "GGLib.h"
+#include <gtkmm.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "GApplicationBrain.h"
+#include "GMessages.h"
+#include "GPage.h"
+#include "GStdTypes.h"
+#include "GUIObject.h"
+#include "GXMouseEvent.h"
+#include "GtkTestSupport.h"
+#include "KelmoraTestSupport.h"
+#include "LXPage.h"
+
+// What a page object was handed.
+struct SeenRecord
+{
+    bool down;
+    int32_t clicks;
+    int32_t button;
+    float x, y;   // device point
+    bool shift, control;
+    GRealPoint point;   // relative to the object
+};
+
+class RecordingObject : public GUIObject
+{
+public:
+    RecordingObject(GStdObject* page, const GRealRect& bounds) : GUIObject(kStdTypePageRectangle, page)
+    {
+        SetXBounds(bounds);
+        EnableBroadcasting();
+    }
+    void XMouseEvent(GXMouseEvent& event) override
+    {
+        seen.push_back({event.buttonDown, event.clickCount, event.button, event.devicePoint.x, event.devicePoint.y,
+                        event.shift, event.control, event.point});
+    }
+    int Message(int message, void* data) override
+    {
+        messages.push_back(message);
+        if (message == kMsgPageKey && data != nullptr)
+            keys.push_back(*static_cast<const int32_t*>(data));
+        return GUIObject::Message(message, data);
+    }
+    std::vector<SeenRecord> seen;
+    std::vector<int32_t> keys;
+    std::vector<int> messages;
+    size_t Count(int message) const { return size_t(std::count(messages.begin(), messages.end(), message)); }
+};
+
+class CanvasTest : public ::testing::Test
+{
+public:
+    CanvasTest();
+    ~CanvasTest() override;
+
+    GPage* Page() const { return fPage; }
+    LXPage* Canvas() const { return fPage->GetCanvas(); }
+    RecordingObject* Add(const GRealRect& bounds);
+    // Runs the main loop for about that many milliseconds.
+    static void Run(int milliseconds);
+    void Press(double x, double y, guint button = 1, guint state = 0, GdkEventType type = GDK_BUTTON_PRESS);
+    void Release(double x, double y, guint button = 1, guint state = 0);
+    void Move(double x, double y, guint state = 0);
+    // The key press as the canvas gets it; what the canvas answered.
+    bool Key(guint keyValue, guint state = 0);
+
+protected:
+    ScopedAppBrain fBrain;
+    GPage* fPage = nullptr;
+};

@@ -1,0 +1,196 @@
+// The canvas's mouse handler: clicks are held back for 250 ms to make double
+// clicks; the toolkit's own double- and triple-press events are ignored.
+#include "CanvasTestSupport.h"
+
+#include <functional>
+#include <string>
+
+#include "LXMainWindow.h"
+
+namespace
+{
+// What a record says, in the order the handler's table gives them.
+struct Expected
+{
+    bool down;
+    int32_t clicks;
+    int32_t button;
+    float x, y;
+};
+
+bool operator==(const SeenRecord& seen, const Expected& expected)
+{
+    return seen.down == expected.down && seen.clicks == expected.clicks && seen.button == expected.button &&
+           seen.x == expected.x && seen.y == expected.y;
+}
+
+std::string Describe(const std::vector<SeenRecord>& records)
+{
+    std::string text;
+    for (const SeenRecord& r : records)
+        text += std::string(r.down ? "down" : "up") + " x" + std::to_string(r.clicks) + " b" +
+                std::to_string(r.button) + " (" + std::to_string(int(r.x)) + "," + std::to_string(int(r.y)) + ") ";
+    return text;
+}
+
+class MouseHandler : public CanvasTest
+{
+protected:
+    MouseHandler()
+    {
+        // The object fills the page: every record of these tests is its.
+        const GRealRect bounds = Page()->GetXBounds();
+        fObject = Add(GRealRect(0.0, 0.0, bounds.GetWidth(), bounds.GetHeight()));
+    }
+    RecordingObject* fObject;
+};
+
+TEST_F(MouseHandler, ClicksDragsAndOtherButtonsComeAsTheClickWindowSays)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(MouseHandler&)> steps;
+        std::vector<Expected> held;    // delivered before the window ends
+        std::vector<Expected> after;   // everything, 300 ms later
+    };
+    const Case cases[] = {
+        {"a single click comes late, press then release",
+         [](MouseHandler& t) {
+             t.Press(40, 30);
+             t.Release(40, 30);
+         },
+         {},
+         {{true, 1, 1, 40, 30}, {false, 1, 1, 40, 30}}},
+        {"a double click: a double press and a release at the second press, at once",
+         [](MouseHandler& t) {
+             t.Press(40, 30);
+             t.Release(40, 30);
+             t.Press(42, 31);
+         },
+         {{true, 2, 1, 42, 31}, {false, 1, 1, 42, 31}},
+         {{true, 2, 1, 42, 31}, {false, 1, 1, 42, 31}}},
+        {"the toolkit's own double and triple presses open no phantom click",
+         [](MouseHandler& t) {
+             t.Press(40, 30);
+             t.Release(40, 30);
+             t.Press(42, 31);
+             t.Press(42, 31, 1, 0, GDK_2BUTTON_PRESS);
+             t.Release(42, 31);
+             t.Press(42, 31, 1, 0, GDK_3BUTTON_PRESS);
+         },
+         {{true, 2, 1, 42, 31}, {false, 1, 1, 42, 31}, {false, 1, 1, 42, 31}},
+         {{true, 2, 1, 42, 31}, {false, 1, 1, 42, 31}, {false, 1, 1, 42, 31}}},
+        {"a drag: the press, the last held point, then live motion with the button down",
+         [](MouseHandler& t) {
+             t.Press(40, 30);
+             t.Move(50, 35);
+             t.Move(60.7, 40.2);
+             Run(300);
+             t.Move(70, 45);
+             t.Release(70, 45);
+         },
+         {{true, 1, 1, 40, 30}, {true, 1, 0, 60, 40}, {true, 1, 0, 70, 45}, {false, 1, 1, 70, 45}},
+         {{true, 1, 1, 40, 30}, {true, 1, 0, 60, 40}, {true, 1, 0, 70, 45}, {false, 1, 1, 70, 45}}},
+        {"a press held past the window, its release later on its own",
+         [](MouseHandler& t) {
+             t.Press(40, 30, 3);
+             Run(300);
+         },
+         {{true, 1, 3, 40, 30}},
+         {{true, 1, 3, 40, 30}}},
+        {"two presses further apart than the window are two single clicks",
+         [](MouseHandler& t) {
+             t.Press(40, 30);
+             t.Release(40, 30);
+             Run(300);
+             t.Press(40, 30);
+             t.Release(40, 30);
+         },
+         {{true, 1, 1, 40, 30}, {false, 1, 1, 40, 30}},
+         {{true, 1, 1, 40, 30}, {false, 1, 1, 40, 30}, {true, 1, 1, 40, 30}, {false, 1, 1, 40, 30}}},
+        {"a button above 3 comes as button 0, still pressed",
+         [](MouseHandler& t) {
+             t.Press(40, 30, 8);
+             t.Release(40, 30, 8);
+         },
+         {},
+         {{true, 1, 0, 40, 30}, {false, 1, 0, 40, 30}}},
+        {"a move without a press comes at once, the button up",
+         [](MouseHandler& t) { t.Move(33.9, 21.5, GDK_SHIFT_MASK); },
+         {{false, 1, 0, 33, 21}},
+         {{false, 1, 0, 33, 21}}},
+    };
+    for (const Case& c : cases)
+    {
+        fObject->seen.clear();
+        c.steps(*this);
+        EXPECT_EQ(fObject->seen.size(), c.held.size()) << c.name << ": " << Describe(fObject->seen);
+        for (size_t i = 0; i < std::min(c.held.size(), fObject->seen.size()); ++i)
+            EXPECT_TRUE(fObject->seen[i] == c.held[i]) << c.name << ", record " << i << ": " << Describe(fObject->seen);
+        Run(300);
+        EXPECT_EQ(fObject->seen.size(), c.after.size()) << c.name << ": " << Describe(fObject->seen);
+        for (size_t i = 0; i < std::min(c.after.size(), fObject->seen.size()); ++i)
+            EXPECT_TRUE(fObject->seen[i] == c.after[i]) << c.name << ", record " << i << ": " << Describe(fObject->seen);
+        // Leave no button held for the next case.
+        Release(40, 30);
+        Run(10);
+    }
+}
+
+TEST_F(MouseHandler, PressesCarryShiftAndControlButMotionNever)
+{
+    Press(40, 30, 1, GDK_SHIFT_MASK | GDK_CONTROL_MASK);
+    Move(45, 30, GDK_SHIFT_MASK | GDK_CONTROL_MASK | GDK_BUTTON1_MASK);
+    Release(45, 30, 1, GDK_CONTROL_MASK);
+    Run(300);
+    ASSERT_EQ(fObject->seen.size(), 3u) << Describe(fObject->seen);
+    EXPECT_TRUE(fObject->seen[0].shift && fObject->seen[0].control);
+    EXPECT_FALSE(fObject->seen[1].shift || fObject->seen[1].control) << "motion";
+    EXPECT_TRUE(!fObject->seen[2].shift && fObject->seen[2].control);
+}
+
+TEST_F(MouseHandler, NothingReachesThePageWhileADialogRunsOrMouseMessagesAreStopped)
+{
+    LXMainWindow* window = GetMainWindow();
+    window->SetMouseSuppressionCount(1);
+    Press(40, 30);
+    Release(40, 30);
+    Run(300);
+    window->SetMouseSuppressionCount(0);
+    EXPECT_TRUE(fObject->seen.empty()) << Describe(fObject->seen);
+
+    // Inside a modal run: the dialog-answer hook answers while it is open.
+    SetDialogAnswerHook([this](const GShownDialog&) {
+        Move(40, 30);
+        return -5;
+    });
+    Gtk::MessageDialog dialog(*window, "modal");
+    GShownDialog shown;
+    shown.kind = L"MessageBox";
+    window->RunDialog(dialog, shown);
+    SetDialogAnswerHook(nullptr);
+    EXPECT_TRUE(fObject->seen.empty()) << Describe(fObject->seen);
+
+    Move(40, 30);
+    EXPECT_EQ(fObject->seen.size(), 1u) << "and afterwards again";
+}
+
+TEST_F(MouseHandler, DestroyingTheHandlerCancelsAPendingClick)
+{
+    {
+        auto canvas = std::make_unique<LXPage>();
+        canvas->SetPage(Page());
+        GdkEventButton press{};
+        press.type = GDK_BUTTON_PRESS;
+        press.x = 40;
+        press.y = 30;
+        press.button = 1;
+        canvas->GetMouseHandler().OnButtonPress(&press);
+        EXPECT_TRUE(canvas->GetMouseHandler().IsPressPending());
+    }
+    // The timeout would reach a destroyed handler here.
+    Run(300);
+    EXPECT_TRUE(fObject->seen.empty());
+}
+}   // namespace

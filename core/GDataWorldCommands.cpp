@@ -274,7 +274,7 @@ void GiveEmptyGraphsATrace(const GDataWorld* world, GDocument* document)
         uint32_t baseID = 0;
         uint32_t traceID = 0;
         ChooseDefaultTrace(world, &baseID, &traceID);
-        graph->SetBaseColumn(baseID, true);
+        graph->SetBaseColumnID(baseID, true);
         graph->AddTrace(traceID, 0);
     }
 }

@@ -8,23 +8,35 @@
 #include "GAssert.h"
 #include "GColumn.h"
 #include "GFunctionModel.h"
+#include "GUIGraphCartesian.h"
 #include "GUtils.h"
 
 namespace
 {
-// What a graph tells the point queries: its logarithmic axes and its
-// time-of-day offset.  The graphs join with the graph subsystem; until then
-// no graph ID names one.
+// What a graph tells the point queries: its logarithmic axes (as they
+// concern one Y object) and its time-of-day offset.
 struct GraphView
 {
     bool found = false;
     bool cartesian = false;
     bool logX = false;
-    bool logY = false;
+    bool logY = false;   // the Y object is plotted against a logarithmic axis
     int32_t baseOffset = 0;
 };
 
-GraphView LookUpGraph(uint32_t, uint32_t) { return GraphView(); }
+GraphView LookUpGraph(uint32_t graphID, uint32_t yID)
+{
+    GraphView view;
+    auto* graph = graphID != 0 ? dynamic_cast<GUIGraph2D*>(FindObjectByID(graphID)) : nullptr;
+    if (graph == nullptr)
+        return view;
+    view.found = true;
+    view.cartesian = dynamic_cast<GUIGraphCartesian*>(graph) != nullptr;
+    view.logX = graph->xAxis.isLog;
+    view.logY = (graph->yAxis.isLog && graph->IsLeftYID(yID)) || (graph->rightYAxis.isLog && graph->IsRightYID(yID));
+    view.baseOffset = graph->GetBaseTimeOfDayOffset();
+    return view;
+}
 
 // One column as the queries read it.
 class ColumnView

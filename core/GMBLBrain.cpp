@@ -154,3 +154,11 @@ cppstring GMBLBrain::GetConnectedInterfacesText() const
     // The device sources join this text once they exist; until then none is connected.
     return cppstring();
 }
+
+cppstring GMBLBrain::GetWaitingForDataText()
+{
+    if (!fWaitingForTrigger)
+        return GetStringByKey(L"IDSX_WAITING_FOR_DATA");
+    return GetStringByKey(fCollectionRecord.FastStart ? L"IDSX_WAITING_FOR_KEYBOARD_TRIGGER"
+                                                      : L"IDSX_WAITING_FOR_TRIGGER_OR_DATA");
+}

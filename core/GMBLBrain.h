@@ -89,6 +89,12 @@ public:
     // Set while a collection waits for its start (data, a trigger or a key).
     bool GetWaitingFlag() const { return fWaiting; }
     void SetWaitingFlag(bool waiting) { fWaiting = waiting; }
+    // Set while the collection waits for its trigger.
+    bool GetWaitingForTriggerFlag() const { return fWaitingForTrigger; }
+    void SetWaitingForTriggerFlag(bool waiting) { fWaitingForTrigger = waiting; }
+    // What graphs show while the collection waits: for data, for a trigger,
+    // or (fast start) for the keyboard trigger.
+    cppstring GetWaitingForDataText();
     // Set while live readouts are wanted.
     bool GetLiveReadoutsEnabled() const { return fLiveReadoutsEnabled; }
     void SetLiveReadoutsEnabled(bool enabled) { fLiveReadoutsEnabled = enabled; }
@@ -139,6 +145,7 @@ public:
 private:
     bool fCollecting = false;
     bool fWaiting = false;
+    bool fWaitingForTrigger = false;
     bool fLiveReadoutsEnabled = true;
     GMBLSourceActivity fSources;
     std::vector<GMBLSensor*> fSensors;

@@ -13,8 +13,10 @@ public:
     GUIGraphWithBins(int type, GStdObject* parent);
     ~GUIGraphWithBins() override;
 
-    // Bins draw no tangents.
+    // Bins draw no tangents, interpolate nothing and take no drawn prediction.
     bool AllowsTangent() const override { return false; }
+    bool CanInterpolate() const override { return false; }
+    bool CanDrawPrediction() const override { return false; }
     virtual double GetBinSize();
     virtual double GetBinDivide();
     // The stored traces of function models, then the source's outputs taken

@@ -21,3 +21,12 @@ void GUIHelperData::UpdateCalculation()
     ++calculationCount;
     XInvalidate();
 }
+
+void GUIHelperData::SetTraceAndRange(double start, double end, uint32_t traceID)
+{
+    rangeStart = start;
+    rangeEnd = end;
+    traceColumnID = traceID;
+    rangeSet = true;
+    UpdateCalculation();
+}

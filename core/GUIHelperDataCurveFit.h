@@ -11,4 +11,7 @@ public:
 
     // The kTagPageHelperDataCurveFit element.
     void WriteToXMBLStream(std::wostream* stream) override;
+
+    // The fitted function model; 0 none yet.
+    uint32_t mFunctionModelID = 0;
 };

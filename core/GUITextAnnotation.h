@@ -18,4 +18,7 @@ public:
     bool CopiesAsPicture(int32_t count) const override { return count != 1; }
     // The annotation's first arrowhead; none is drawn yet.
     void CreateFirstArrowhead() {}
+    // The graph's right Y axis went: the arrowheads that pointed at its
+    // values are deleted, the others stay.
+    void RightYAxisRemoved();
 };

@@ -340,7 +340,8 @@ TEST_F(ClearAllData, PagesOfEmptyGraphsGetADefaultTraceOnTheLastGraph)
     EXPECT_EQ(last->traces[0].second, position->GetID());
     EXPECT_EQ(last->GetBaseColumnID(), time->GetID());
     ASSERT_EQ(keeps->traces.size(), 1u);
-    EXPECT_EQ(keeps->GetBaseColumnID(), 0u);
+    // Its trace took the data set's time column as base when it was added.
+    EXPECT_EQ(keeps->GetBaseColumnID(), time->GetID());
 }
 
 // Without a latest data set: the data set kept (the only deletable one),
@@ -390,17 +391,19 @@ TEST_F(ClearAllData, PagesThatDroppedObjectsAreRedrawn)
     GDataSet* run = AddDataSet(L"Run 1");
     GColumn* x = AddColumn(run, L"X", {1});
     GPage* pages[2] = {new DroppingPage(fDocument, true), new DroppingPage(fDocument, false)};
-    GUIGraph2D* graphs[2];
+    // A graph redraws when its column is cleared: a rectangle shows the page's redraw.
+    GUIObject* marks[2];
     for (int i = 0; i < 2; ++i)
     {
         fDocument->AppendChild(pages[i]);
-        graphs[i] = AddGraph(pages[i]);
-        graphs[i]->AddTrace(x->GetID(), 0);
-        graphs[i]->ClearNeedsRedraw();
+        AddGraph(pages[i])->AddTrace(x->GetID(), 0);
+        marks[i] = static_cast<GUIObject*>(CreateUIObjectByType(kStdTypePageRectangle, pages[i]));
+        pages[i]->AppendChild(marks[i]);
+        marks[i]->ClearNeedsRedraw();
     }
     Send(kMsgClearAllData);
-    EXPECT_TRUE(graphs[0]->NeedsRedraw());
-    EXPECT_FALSE(graphs[1]->NeedsRedraw());
+    EXPECT_TRUE(marks[0]->NeedsRedraw());
+    EXPECT_FALSE(marks[1]->NeedsRedraw());
 }
 
 // --- Column options routing ------------------------------------------------------------------------

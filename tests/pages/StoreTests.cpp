@@ -265,7 +265,7 @@ TEST_F(PageStoreTest, AnObjectReadWithoutBoundsGetsItsDefaultSizeAndARelayout)
     Page()->autoArrangePending = false;
     GPage* page = Read(L"<Page>\n<PageGraphCartesian><Bounds>2 2 2 5</Bounds></PageGraphCartesian></Page>");
     ASSERT_EQ(page->GetChildCount(), 1u);
-    EXPECT_EQ(page->GetDisplayList()[0]->GetXBounds(), GRealRect(0.0, 0.0, 2.0, 1.0));
+    EXPECT_EQ(page->GetDisplayList()[0]->GetXBounds(), GRealRect(0.0, 0.0, 6.0, 4.0));  // a graph's default size
     EXPECT_TRUE(page->autoArrangePending);
     Document()->DeleteChildByID(page->GetID());
 }

@@ -1,0 +1,466 @@
+// The element areas of a 2-D graph, their layout, its tooltips and its
+// drawing.
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "GApplicationBrain.h"
+#include "GColumn.h"
+#include "GDataWorld.h"
+#include "GDrawing.h"
+#include "GMessages.h"
+#include "GPreferences.h"
+#include "GStringTable.h"
+#include "GTextUtils.h"
+#include "GUIGraph2D.h"
+#include "GUIHelperData.h"
+#include "GXDrawingContext.h"
+#include "GXStClip.h"
+#include "GXStPen.h"
+#include "GXStTextPen.h"
+
+const wchar_t kAreaGraph2DTitle[] = L"GXE_Graph2DTitle";
+const wchar_t kAreaGraph2DDataArea[] = L"GXE_Graph2DDataArea";
+const wchar_t kAreaGraph2DYAxisTitle[] = L"GXE_Graph2DYAxisTitle";
+const wchar_t kAreaGraph2DDoubleYAxisTitle[] = L"GXE_Graph2DDoubleYAxisTitle";
+const wchar_t kAreaGraph2DXAxisTitle[] = L"GXE_Graph2DXAxisTitle";
+const wchar_t kAreaGraph2DMousePosition[] = L"GXE_Graph2DMousePosition";
+const wchar_t kAreaGraph2DYAxisDropTarget[] = L"GXE_Graph2DYAxisDropTarget";
+const wchar_t kAreaGraph2DRightYAxisDropTarget[] = L"GXE_Graph2DRightYAxisDropTarget";
+const wchar_t kAreaGraph2DXAxisDropTarget[] = L"GXE_Graph2DXAxisDropTarget";
+
+namespace
+{
+// Layout lengths, in inches.
+constexpr double kOuterMargin = 0.15;
+constexpr double kBlockGap = 0.1;
+constexpr double kDropStrip = 0.04;
+constexpr double kTitleFontFactor = 1.7;
+// Drop kind of an ID list.
+constexpr int32_t kDropKindIDList = 2;
+// Handle code of the areas the graph itself answers.
+constexpr int32_t kHandleByElement = 9;
+// Half the width of a range bracket.
+constexpr double kBracketHalfWidth = 0.05;
+// To the graph's listeners: its data area or bounds changed.
+constexpr int kMsgGraphAreaChanged = 252;
+
+void SetArea(GXElementArea& area, int32_t priority, int32_t cursor, int32_t handle, const cppstring& tip)
+{
+    area.priority = priority;
+    area.cursorKind = cursor;
+    area.handleCode = handle;
+    area.toolTip = tip;
+}
+
+// The font scaled for large text when that preference is on.
+GFontSpec ScaledForLargeText(GFontSpec font)
+{
+    if (GApplicationBrain* brain = GetAppBrain())
+        if (GPreferences* preferences = brain->GetPreferences())
+            preferences->ScaleForLargeText(font.Size);
+    return font;
+}
+
+GRealPoint MeasureText(GXDrawingContext* context, const GFontSpec& font, const cppstring& text)
+{
+    if (context == nullptr)
+        return GRealPoint();
+    GXStTextPen pen(context, font);
+    return pen.OSGetStringExtent(text);
+}
+
+// An axis title the user typed, measured.
+GXDisplayString TypedTitle(GXDrawingContext* context, const GFontSpec& font, const cppstring& text,
+                           const GColor& color)
+{
+    GXDisplayString title;
+    title.text = text;
+    title.color = color;
+    const GRealPoint extent = MeasureText(context, font, text);
+    title.width = extent.x;
+    title.height = extent.y;
+    return title;
+}
+
+// An axis title turned a quarter to the left, centred in the rectangle and
+// read from the bottom up.
+void DrawTurnedTitle(GXDrawingContext* context, const std::vector<GXDisplayString>& pieces, const GRealRect& rect,
+                     const GFontSpec& font)
+{
+    const GRealPoint total = SumStringExtents(pieces);
+    const double x = rect.left + (rect.GetWidth() - total.y) / 2.0;
+    double y = rect.top + (rect.GetHeight() + total.x) / 2.0;
+    for (const GXDisplayString& piece : pieces)
+    {
+        GFontSpec pieceFont = font;
+        pieceFont.Color = piece.color;
+        pieceFont.Rotation = 90.0;
+        GXStTextPen pen(context, pieceFont);
+        pen.OSDrawRotatedStringAtPoint(piece.text, GRealPoint(x, y), rect);
+        y -= piece.width;
+    }
+}
+}  // namespace
+
+// --- Element areas ------------------------------------------------------------------------------
+
+void GUIGraph2D::CreateElementAreas()
+{
+    SetArea(Area(kAreaGraph2DTitle), 2, 16, -1, cppstring());
+    SetArea(Area(kAreaGraph2DDataArea), 2, 53, 9, cppstring());
+    SetArea(Area(kAreaGraph2DYAxisTitle), 2, 37, 9, GetStringByKey(L"IDSX_GRAPH_TOOLTIP_Y_LABEL"));
+    SetArea(Area(kAreaGraph2DDoubleYAxisTitle), 2, 37, 9, GetStringByKey(L"IDSX_GRAPH_TOOLTIP_Y_LABEL"));
+    SetArea(Area(kAreaGraph2DXAxisTitle), 2, 36, 9, GetStringByKey(L"IDSX_GRAPH_TOOLTIP_X_LABEL"));
+    SetArea(Area(kAreaGraph2DMousePosition), 5, 16, -1, cppstring());
+    for (const wchar_t* name : {kAreaGraph2DYAxisDropTarget, kAreaGraph2DRightYAxisDropTarget,
+                                kAreaGraph2DXAxisDropTarget})
+    {
+        GXElementArea& area = Area(name);
+        SetArea(area, 2, 0, kHandleByElement, cppstring());
+        area.dropKind = kDropKindIDList;
+    }
+    InitializeAxisElementAreas(xAxis, &fAreas, L"X");
+    InitializeAxisElementAreas(yAxis, &fAreas, L"Y");
+    InitializeAxisElementAreas(rightYAxis, &fAreas, L"DoubleY");
+}
+
+void GUIGraph2D::DisableAxisTitleAreas()
+{
+    for (const wchar_t* name : {kAreaGraph2DYAxisTitle, kAreaGraph2DDoubleYAxisTitle, kAreaGraph2DXAxisTitle})
+    {
+        GXElementArea& area = Area(name);
+        area.toolTip.clear();
+        area.cursorKind = 0;
+        area.handleCode = -2;
+    }
+}
+
+GRealRect GUIGraph2D::GetDataAreaRect() const
+{
+    const auto found = fAreas.find(kAreaGraph2DDataArea);
+    return found != fAreas.end() ? found->second.rect : GRealRect();
+}
+
+void GUIGraph2D::SetXBounds(const GRealRect& bounds)
+{
+    GUIGraph::SetXBounds(bounds);
+    Broadcast(kMsgGraphAreaChanged, this);
+}
+
+// --- Layout ----------------------------------------------------------------------------------
+
+void GUIGraph2D::ResizeElementAreas(GXDrawingContext* context)
+{
+    GUIGraph::ResizeElementAreas(context);
+    const double w = fBounds.GetWidth();
+    const double H = fBounds.GetHeight();
+
+    const GFontSpec layoutFont = ScaledForLargeText(GetDefaultFontSpec(false));
+    GFontSpec titleFont = GetDefaultFontSpec(false);
+    titleFont.Size = int32_t(double(titleFont.Size) * kTitleFontFactor);
+    titleFont = ScaledForLargeText(titleFont);
+    const double h = MeasureText(context, layoutFont, GetStringByKey(L"IDSX_TEST_STRING")).y;
+
+    // 1. Title.
+    const double titleHeight =
+        (graphTitle.empty() ? 0.0 : MeasureText(context, titleFont, graphTitle).y) + OSScaleLayoutLength(0.05);
+    Area(kAreaGraph2DTitle).rect = GRealRect(0.0, 0.0, w, titleHeight);
+
+    // 2. Axis titles.
+    const double yTitleWidth = h + kBlockGap;
+    Area(kAreaGraph2DYAxisTitle).rect = GRealRect(0.0, 0.0, yTitleWidth, H);
+    Area(kAreaGraph2DDoubleYAxisTitle).rect =
+        hasRightYAxis ? GRealRect(w - yTitleWidth, 0.0, w, H) : GRealRect();
+
+    // 3. Data area.
+    if (context != nullptr)
+        RecomputeAxisTicks();
+    GRealPoint leftLabel;
+    GRealPoint rightLabel;
+    if (context != nullptr)
+    {
+        GXStTextPen pen(context, yAxis.GetLabelFont(context));
+        GetMaxYTickLabelSize(pen, &leftLabel, &rightLabel);
+    }
+    const double top = std::max(kOuterMargin, titleHeight);
+    const double left = std::max(kOuterMargin, yTitleWidth + kBlockGap + leftLabel.x + kBlockGap);
+    double right = kOuterMargin;
+    double bottom = kOuterMargin + h / 2.0 + 0.2;
+    const std::vector<cppstring> xLabels =
+        context != nullptr ? ComputeAxisTickStrings(xAxis.ticks, xAxis.columnIDs, xAxis.isLog)
+                           : std::vector<cppstring>();
+    if (!xLabels.empty())
+    {
+        GFontSpec labelFont = xAxis.GetLabelFont(context);
+        double block = h;
+        if (xAxis.labelRotation == 0.0)
+            right = std::max(right, MeasureText(context, labelFont, xLabels.back()).x / 2.0 + kBlockGap);
+        else
+        {
+            labelFont.Rotation = xAxis.labelRotation;
+            block = 0.0;
+            for (const cppstring& label : xLabels)
+                block = std::max(block, MeasureText(context, labelFont, label).y);
+            right = std::max(right, MeasureText(context, labelFont, xLabels.back()).y / 2.0 + kBlockGap);
+        }
+        bottom = block + h / 2.0 + 0.2;
+    }
+    if (hasRightYAxis && rightLabel.x > 0.0)
+        right = std::max(right, yTitleWidth + rightLabel.x + kBlockGap) + kBlockGap;
+    GRealRect data(left, top, std::max(left, w - right), std::max(top, H - bottom));
+    GXElementArea& dataArea = Area(kAreaGraph2DDataArea);
+    if (dataArea.rect.left != data.left || dataArea.rect.top != data.top || dataArea.rect.right != data.right ||
+        dataArea.rect.bottom != data.bottom)
+    {
+        dataArea.rect = data;
+        Broadcast(kMsgGraphAreaChanged, this);
+    }
+
+    // 4. Axes.
+    yAxis.ResizeElementAreas(GRealRect(0.0, data.top, data.left, data.bottom), context);
+    rightYAxis.ResizeElementAreas(hasRightYAxis ? GRealRect(data.right, data.top, w, data.bottom) : GRealRect(),
+                                  context);
+    xAxis.ResizeElementAreas(GRealRect(data.left, data.bottom, data.right, H), context);
+
+    // 5. X title.
+    Area(kAreaGraph2DXAxisTitle).rect = GRealRect(data.left, H - h, data.right, H);
+
+    // 6. Drop targets.
+    Area(kAreaGraph2DYAxisDropTarget).rect = GRealRect(kDropStrip, data.top, data.left, data.bottom);
+    Area(kAreaGraph2DRightYAxisDropTarget).rect =
+        GRealRect(data.right, data.top, std::max(data.right, w - kDropStrip), data.bottom);
+    Area(kAreaGraph2DXAxisDropTarget).rect =
+        GRealRect(data.left, data.bottom, data.right, std::max(data.bottom, H - kDropStrip));
+
+    // 7. Mouse position readout; the Y title ends above it.
+    const double readoutTop = H - (MeasureText(context, layoutFont, L"(0,y)").y + OSScaleLayoutLength(0.05));
+    Area(kAreaGraph2DMousePosition).rect = GRealRect(OSScaleLayoutLength(0.1), readoutTop, w, H);
+    Area(kAreaGraph2DYAxisTitle).rect.bottom = readoutTop;
+
+    // 8. Brackets, a waiting autoscale, the announcement.
+    BuildRangeHandles();
+    if (autoscalePending)
+    {
+        autoscalePending = false;
+        const std::vector<uint32_t> points = pendingAutoscalePoints;
+        pendingAutoscalePoints.clear();
+        Autoscale(pendingAutoscaleCode, points.empty() ? nullptr : &points);
+    }
+    uint32_t id = GetID();
+    Broadcast(kMsgObjectBoundsChanged, &id);
+}
+
+void GUIGraph2D::BuildRangeHandles()
+{
+    rangeHandles.clear();
+    const GRealRect data = GetDataAreaRect();
+    for (GUIObject* object : GetSubordinateObjects(0))
+    {
+        auto* helper = dynamic_cast<GUIHelperData*>(object);
+        if (helper == nullptr || !helper->IsVisible() || !helper->IsDataAvailable() || !helper->rangeSet)
+            continue;
+        const bool right = std::find(rightYIDs.begin(), rightYIDs.end(), helper->traceColumnID) != rightYIDs.end();
+        const double ends[2] = {helper->rangeStart, helper->rangeEnd};
+        for (int i = 0; i < 2; ++i)
+        {
+            const double x = DataPointToPixel(GRealPoint(ends[i], 0.0), right).x;
+            if (!std::isfinite(x) || x < data.left || x > data.right)
+                continue;
+            RangeHandle handle;
+            handle.isStart = i == 0;
+            handle.rect = GRealRect(x - kBracketHalfWidth, data.top, x + kBracketHalfWidth, data.bottom);
+            handle.helperID = helper->GetID();
+            rangeHandles.push_back(handle);
+        }
+    }
+}
+
+// --- Axis titles ---------------------------------------------------------------------------------
+
+std::vector<GXDisplayString> GUIGraph2D::GetXAxisDisplayStrings(GXDrawingContext* context, double length,
+                                                                const GFontSpec& font)
+{
+    if (!xLabel.empty())
+        return {TypedTitle(context, font, xLabel, xLabelColor)};
+    std::vector<uint32_t> ids;
+    if (baseColumnID != 0)
+        ids.push_back(baseColumnID);
+    return XGenerateMultiColumnDisplayStrings(context, ids, length, font);
+}
+
+std::vector<GXDisplayString> GUIGraph2D::GetYAxisDisplayStrings(GXDrawingContext* context, double length,
+                                                                const GFontSpec& font)
+{
+    if (!yLabel.empty())
+        return {TypedTitle(context, font, yLabel, yLabelColor)};
+    return XGenerateMultiColumnDisplayStrings(context, GetLeftYColumnIDs(false), length, font);
+}
+
+std::vector<GXDisplayString> GUIGraph2D::GetRightYAxisDisplayStrings(GXDrawingContext* context, double length,
+                                                                     const GFontSpec& font)
+{
+    if (!rightYLabel.empty())
+        return {TypedTitle(context, font, rightYLabel, yLabelColor)};
+    return XGenerateMultiColumnDisplayStrings(context, GetRightYColumnIDs(), length, font);
+}
+
+// --- Tooltips ---------------------------------------------------------------------------------
+
+cppstring GUIGraph2D::XGetToolTipText(const GXMouseEvent& event)
+{
+    cppstring text = GUIGraph::XGetToolTipText(event);
+    if (event.areaName != kAreaGraph2DDataArea)
+        return text;
+    const std::vector<GUIObject*> boxes = GetSubordinateObjects(0);
+    for (auto box = boxes.rbegin(); box != boxes.rend(); ++box)
+        for (const RangeHandle& handle : rangeHandles)
+        {
+            if (handle.helperID != (*box)->GetID() || !GRealRect::Contains(handle.rect, event.point))
+                continue;
+            auto* helper = dynamic_cast<GUIHelperData*>(*box);
+            const std::vector<cppstring> lines =
+                helper != nullptr ? helper->GetDisplayLines() : std::vector<cppstring>();
+            if (!lines.empty())
+                return ReplaceAll(GetStringByKey(handle.isStart ? L"IDSX_GRAPH_TOOLTIP_MINBRACKET_WITH_HELPER"
+                                                                : L"IDSX_GRAPH_TOOLTIP_MAXBRACKET_WITH_HELPER"),
+                                  GetStringByKey(L"IDSX_GRAPH_TOOLTIP_BRACKET_WITH_HELPER_SUB"), lines.front());
+            return GetStringByKey(handle.isStart ? L"IDSX_GRAPH_TOOLTIP_MINBRACKET"
+                                                 : L"IDSX_GRAPH_TOOLTIP_MAXBRACKET");
+        }
+    return text;
+}
+
+// --- Drawing ---------------------------------------------------------------------------------
+
+void GUIGraph2D::XDrawSelf(GXDrawingContext* context)
+{
+    if (context == nullptr)
+        return;
+    const GRealRect data = GetDataAreaRect();
+    const GColor black(0, 0, 0, 0xFFFF, 0);
+    const GColor white(0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0);
+
+    // Title.
+    if (!graphTitle.empty())
+    {
+        GFontSpec titleFont = GetDefaultFontSpec(false);
+        titleFont.Size = int32_t(double(titleFont.Size) * kTitleFontFactor);
+        titleFont = ScaledForLargeText(titleFont);
+        titleFont.Color = graphTitleColor;
+        titleFont.Justification = kJustifyCenter;
+        const GRealRect rect = Area(kAreaGraph2DTitle).rect;
+        GXStTextPen pen(context, titleFont);
+        pen.OSDrawStringAtPoint(graphTitle, rect, rect);
+    }
+
+    // Axes.
+    RecomputeAxisTicks();
+    xAxis.XDraw(context);
+    yAxis.XDraw(context);
+    if (hasRightYAxis)
+        rightYAxis.XDraw(context);
+
+    // Axis titles.
+    {
+        GFontSpec font = ScaledForLargeText(GetDefaultFontSpec(false));
+        const GRealRect xRect = Area(kAreaGraph2DXAxisTitle).rect;
+        const std::vector<GXDisplayString> pieces = GetXAxisDisplayStrings(context, xRect.GetWidth(), font);
+        const GRealPoint total = SumStringExtents(pieces);
+        double x = xRect.left + (xRect.GetWidth() - total.x) / 2.0;
+        for (const GXDisplayString& piece : pieces)
+        {
+            GFontSpec pieceFont = font;
+            pieceFont.Color = piece.color;
+            GXStTextPen pen(context, pieceFont);
+            pen.OSDrawStringAtPoint(piece.text, GRealRect(x, xRect.top, x + piece.width + 0.01, xRect.bottom),
+                                    xRect);
+            x += piece.width;
+        }
+        const GRealRect yRect = Area(kAreaGraph2DYAxisTitle).rect;
+        DrawTurnedTitle(context, GetYAxisDisplayStrings(context, yRect.GetHeight(), font), yRect, font);
+        if (hasRightYAxis)
+        {
+            const GRealRect rightRect = Area(kAreaGraph2DDoubleYAxisTitle).rect;
+            DrawTurnedTitle(context, GetRightYAxisDisplayStrings(context, rightRect.GetHeight(), font), rightRect,
+                            font);
+        }
+    }
+
+    // Plot frame and data.
+    {
+        GXStPen frame(context, black, 0.0, 0, white, 1);
+        frame.OSRectangle(data);
+    }
+    {
+        GXStClip clip(context, data);
+        XDrawPlotData(context);
+        XDrawRangeHandles(context);
+        if (showWaitingText)
+            XDrawWaitingForDataText(context, data);
+    }
+}
+
+void GUIGraph2D::XDrawPlotData(GXDrawingContext* context)
+{
+    // The rainbow behind, then for every visible column trace the line
+    // through its plotted points (the point-query rules of the data world:
+    // log filter, time of day) and its bars and error bars.
+    XDrawRainbow(context, GetDataAreaRect());
+    GDataWorld* world = GetRequiredAccessToDataWorld();
+    std::map<double, double> stacked;
+    const std::vector<GTracePair> pairs = GetTracePairs(true);
+    for (size_t index = 0; index < pairs.size(); ++index)
+    {
+        const GTracePair& trace = pairs[index];
+        auto* y = dynamic_cast<GColumn*>(FindObjectByID(trace.second));
+        if (y == nullptr)
+            continue;
+        const bool right = std::find(rightYIDs.begin(), rightYIDs.end(), trace.second) != rightYIDs.end();
+        std::vector<uint32_t> rows;
+        const std::vector<GRealPoint> points =
+            world->GetPlotPoints(trace.first != 0 ? trace.first : baseColumnID, trace.second, &rows, GetID());
+        const GColor color = y->GetColor();
+        {
+            GXStPen pen(context, color, 0.02, 0, color, 1);
+            for (size_t i = 0; i < points.size(); ++i)
+            {
+                const GRealPoint p = DataPointToPixel(points[i], right);
+                if (i > 0 && connectLines)
+                    pen.OSLineTo(p);
+                else
+                    pen.OSMoveTo(p);
+            }
+        }
+        XDrawTraceDecorations(context, trace, points, rows, index, right, stacked);
+    }
+}
+
+void GUIGraph2D::XDrawAfterCachedBitmap(GXDrawingContext* context)
+{
+    GUIGraph::XDrawAfterCachedBitmap(context);
+    if (context == nullptr)
+        return;
+    GXStClip clip(context, GetDataAreaRect());
+    if (showPoints)
+        XDrawExamineLine(context);
+    if (showTangent)
+        XDrawTangentLines(context);
+}
+
+void GUIGraph2D::XDrawExamineLine(GXDrawingContext* context)
+{
+    // A vertical line at the examine position.
+    const GRealRect data = GetDataAreaRect();
+    const double x = DataPointToPixel(examinePoint, false).x;
+    if (!std::isfinite(x) || x < data.left || x > data.right)
+        return;
+    GXStPen pen(context, GColor(0, 0, 0, 0xFFFF, 0), 0.0, 0, GColor(0, 0, 0, 0xFFFF, 0), 1);
+    pen.OSMoveTo(GRealPoint(x, data.top));
+    pen.OSLineTo(GRealPoint(x, data.bottom));
+}
+
+void GUIGraph2D::XDrawTangentLines(GXDrawingContext*)
+{
+    // The tangent belongs to the examine code.
+}

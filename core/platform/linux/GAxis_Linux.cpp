@@ -1,0 +1,15 @@
+// The toolkit half of the axis: the selection of its one-line limit field.
+#include "GAxis.h"
+
+#include "GXEditWidgets.h"
+
+void GAxis::OSSetEditSelection(int32_t start, int32_t end)
+{
+    GXEditWidgets* widgets = edit.GetWidgets();
+    if (widgets == nullptr)
+        return;
+    if (Gtk::Entry* entry = widgets->GetEntry())
+        entry->select_region(start, end);
+    else
+        edit.OSSetSelection(start, end);
+}

@@ -154,6 +154,8 @@ enum
     kMsgTextUnderline = 30,           // toggles underline
     kMsgTextColor = 31,               // data: GColor*
     kMsgTextSize = 32,                // data: the size in points, in the pointer itself
+    kMsgInsertSymbol = 33,            // data: cppstring*, one character to insert
+    kMsgHasSpectrometer = 350,        // to the coordinator, data: bool*, set true when a spectrometer is present
     kMsgLocalEditDone = 581,          // the open in-place edit ends, keeping its text
     kMsgLiveReadoutsUpdated = 614,    // the coordinator refreshed the live readouts
 

@@ -1,5 +1,7 @@
 #include "LXMainWindow.h"
 
+#include <algorithm>
+
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -97,6 +99,12 @@ LXMainWindow::LXMainWindow() : fBox(false, 0), fPageSetup(Gtk::PageSetup::create
     fBox.show_all();
     StartTimers();
     signal_window_state_event().connect(sigc::mem_fun(*this, &LXMainWindow::OnWindowStateEvent), true);
+}
+
+void LXMainWindow::SetOpeningSize()
+{
+    const Glib::RefPtr<Gdk::Screen> screen = get_screen();
+    set_default_size(std::max(640, screen->get_width() * 3 / 4), std::max(480, screen->get_height() * 3 / 4));
 }
 
 LXMainWindow::~LXMainWindow()

@@ -51,6 +51,10 @@ public:
     // From the window-state events.
     bool IsFullScreen() const { return fFullScreen; }
     bool IsMaximized() const { return fMaximized; }
+    // The size the program's window opens at where no saved frame says
+    // otherwise and no window manager maximizes it: three quarters of the
+    // screen, so that the page has room below the menu and tool bars.
+    void SetOpeningSize();
     bool IsIconified() const { return fIconified; }
 
     // Pixels: top = y, left = x, bottom = y + height, right = x + width of the

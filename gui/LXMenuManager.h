@@ -7,20 +7,28 @@
 #include <gtkmm.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "GMenuUIText.h"
 #include "cppstring.h"
 
-class LXMenuManager
+class GDynamicMenus;
+enum class EDataMenuGroup;
+
+class LXMenuManager : public sigc::trackable, private GMenuActionSink
 {
 public:
+    // Reads the menu definition and puts the menu bar and the toolbar into
+    // the main window (when there is one).
     LXMenuManager();
-    ~LXMenuManager();
+    ~LXMenuManager() override;
     LXMenuManager(const LXMenuManager&) = delete;
     LXMenuManager& operator=(const LXMenuManager&) = delete;
 
     void Initialize();
-    // The main window's close request: closes only when OnQuit succeeds.
+    // The main window's close request: true keeps the window open.
     bool OnWindowDelete(GdkEventAny* event);
     // Delivers pending messages, ends in-place editing, asks the document to
     // close (a refusal ends here: false) and ends the main loop.
@@ -34,24 +42,102 @@ public:
     // "Coll": typing in an edit field must not start a collection.
     void DisableCollectCommand();
     void EnableCollectCommand();
-    // Refreshes the toolbar's enabled states; Collect stays insensitive
-    // while an in-place edit field is open.
+
+    // Every command action's activation (dispatch).
+    void ActivateHandler(std::string name);
+    // Sets the check marks of the text-style and text-size toggles.
+    void RefreshTextStyleToggles();
+    // True while a menu is refreshed before it opens: toggle handlers ignore
+    // the state changes the refresh makes.
+    bool IsRefreshing() const { return fRefreshing; }
+    // The point sizes of the text-size items, in menu order.
+    static const std::vector<int>& GetTextSizes();
+
+    // --- Refresh ------------------------------------------------------------
+    // Sensitivity, conditional items and the Collect/Stop look of the
+    // toolbar; then the page list.
     void UpdateToolBarState();
     uint32_t GetToolBarUpdateCount() const { return fToolBarUpdates; }
+    // Shows or hides a conditional toolbar item.
+    void UpdateConditionalToolItem(const cppstring& commandID, Gtk::Widget* item);
+    // Handler of every top-level menu: refreshes the menu before it opens.
+    void OnMenuActivate(const std::string& commandID);
+    static cppstring GetToolbarIconPath(const cppstring& name);
+    bool HasCustomIcon(const MenuCommandID& id) const override;
 
     Glib::RefPtr<Gtk::UIManager> GetUIManager() const { return fUIManager; }
+    Glib::RefPtr<Gtk::ActionGroup> GetActionGroup() const { return fActionGroup; }
+    const GDynamicMenus* GetMenus() const { return fMenus.get(); }
+    Gtk::MenuToolButton* GetPagesButton() const { return fPagesButton.get(); }
+    // The UI path of the menu, or of the dynamic submenu's placeholder, with
+    // that command ID; empty when none.
+    std::string GetMenuPath(const std::string& commandID) const;
+    std::string GetPlaceholderPath(const std::string& commandID) const;
 
-    // The right-button menu of that name in the menu definitions, or null.
+    // --- Popup menus --------------------------------------------------------
+    // The right-button menu of that name in the menu definition, or null;
+    // the caller pops it up.
     GtkMenu* RMBMenuByName(const cppstring& name);
     // The name last asked for (tests).
     const cppstring& GetLastRMBMenuName() const { return fLastRMBMenuName; }
+    void BuildPagesMenu();
+    void OnPageChoice(int index);
+    void BuildRecentFilesMenu();
+    void RecentSelectionHandler(int index);
+    void OnTextSizeChoice(int size);
+    void OnInsertSymbol(wchar_t character);
+
+    // --- Data menu ----------------------------------------------------------
+    void SetupDataMenus();
+    void ShowDataSetHandler(int position);
+    void HideDataSetHandler(int position);
+    void DataSetOptionsHandle(int position);
+    void SortDataSetHandler(int position);
+    void DeleteDataSetHandler(int position);
+    void ColumnOptionsHandler(int position);
+    void DeleteColumnHandler(int position);
 
 private:
+    // GMenuActionSink
+    bool HasAction(const std::string& name) const override;
+    void AddAction(const MenuActionRequest& request) override;
+
+    void AddToolbar();
+    void AddPagesButton();
+    void AddTextSizeItems();
+    void AddInsertSymbolItems();
+    void PutIntoMainWindow();
+    void RefreshMenuItems(Gtk::MenuShell& menu);
+    bool IsCommandSensitive(const cppstring& commandID) const;
+    void UpdateCollectButton(const Glib::RefPtr<Gtk::Action>& action, bool sensitive);
+    // Labels the action of that name, or makes it with the handler.
+    void SetOrMakeAction(const std::string& name, const std::string& label, const sigc::slot<void>& handler);
+    // The data items under the menu's placeholders, or under a right-button
+    // menu's submenus at base (the placeholder paths are then base + "/ID/ID_place").
+    void AddDataItems(EDataMenuGroup group, guint mergeID, const std::string& path);
+    void DataMenuHandler(EDataMenuGroup group, int position, const char* handlerName);
+
+    std::unique_ptr<GDynamicMenus> fMenus;
     Glib::RefPtr<Gtk::ActionGroup> fActionGroup;
     Glib::RefPtr<Gtk::UIManager> fUIManager;
+    std::unique_ptr<Gtk::MenuToolButton> fPagesButton;
+    std::vector<cppstring> fCustomIconIDs;
+    GMenuPathMap fMenuPaths;
+    GMenuPathMap fPlaceholderPaths;
+    guint fPagesMergeID = 0;
+    guint fRecentFilesMergeID = 0;
+    guint fDataMergeID = 0;
+    guint fExperimentMergeID = 0;
+    guint fRMBMergeID = 0;
+    bool fRefreshing = false;
+
     uint32_t fToolBarUpdates = 0;
     cppstring fLastRMBMenuName;
     sigc::connection fDeleteConnection;
+    // What was put into the main window's box, taken out again at the end.
+    Gtk::Widget* fMenuBarWidget = nullptr;
+    Gtk::Widget* fToolBarWidget = nullptr;
+    GtkIconFactory* fIconFactory = nullptr;
 };
 
 // The process's menu manager, once it is built.

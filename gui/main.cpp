@@ -121,6 +121,7 @@ int main(int argc, char* argv[])
     Trace(OSGetOSDescription(), "main", "main", __LINE__);
 
     LXMainWindow window;
+    window.SetOpeningSize();
     LocateTopLevelFolder();
     CheckUSBKernelDriver();
     LXMenuManager menus;

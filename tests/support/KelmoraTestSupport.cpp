@@ -27,7 +27,10 @@ extern "C" const char* __lsan_default_suppressions()
            "leak:libgdk-x11-2.0.so\n"
            "leak:libpango-1.0.so\n"
            "leak:libpangoft2-1.0.so\n"
-           "leak:libcairo.so\n";
+           "leak:libcairo.so\n"
+           // GLib's first quark table, made while the library loads, is
+           // left behind on purpose when a run makes more quarks.
+           "leak:_dl_init\n";
 }
 
 void PrintTo(const cppstring& text, std::ostream* out) { *out << '"' << ConvertWideToUTF8(text) << '"'; }

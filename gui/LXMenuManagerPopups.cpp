@@ -1,0 +1,161 @@
+// The right-button menus asked for by name, the page list and the recent
+// files.
+#include "LXMenuManager.h"
+
+#include <cstdio>
+
+#include "GApplicationBrain.h"
+#include "GAssert.h"
+#include "GDataWorld.h"
+#include "GDocument.h"
+#include "GDynamicMenus.h"
+#include "GFileRef.h"
+#include "GMenuCommandIDs.h"
+#include "GMenuRefresh.h"
+#include "GMessages.h"
+#include "GPreferences.h"
+#include "GStringTable.h"
+#include "GTextUtils.h"
+
+GtkMenu* LXMenuManager::RMBMenuByName(const cppstring& name)
+{
+    fLastRMBMenuName = name;
+    if (!fUIManager || name.empty())
+        return nullptr;
+    const std::string path = "/Popup" + ConvertWideToUTF8(name);
+    auto* menu = dynamic_cast<Gtk::Menu*>(fUIManager->get_widget(path));
+    if (menu == nullptr)
+    {
+        if (const MenuItemRecord* record = fMenus->FindRMBMenuByName(name))
+        {
+            std::string ui = "<ui>\n<popup name='Popup" + ConvertWideToUTF8(name) + "'>\n";
+            MenuTreeToUIString(*record, *this, ui, "", nullptr, nullptr);
+            ui += "</popup>\n</ui>\n";
+            GError* error = nullptr;
+            if (gtk_ui_manager_add_ui_from_string(fUIManager->gobj(), ui.c_str(), -1, &error) == 0 && error != nullptr)
+            {
+                std::printf("ge domain: 0x%x '%s'  code: %d\n", unsigned(error->domain),
+                            g_quark_to_string(error->domain), error->code);
+                g_error_free(error);
+            }
+        }
+        else
+            std::printf(">>>>>>>>>> NO popup menu info found for '%s'\n", ConvertWideToUTF8(name).c_str());
+        menu = dynamic_cast<Gtk::Menu*>(fUIManager->get_widget(path));
+    }
+
+    const bool isTable = name == GetStringByKey(L"IDSX_RMB_TABLE");
+    if (isTable || name == GetStringByKey(L"IDSX_RMB_GRAPH_CARTESIAN"))
+    {
+        if (fRMBMergeID != 0)
+            fUIManager->remove_ui(fRMBMergeID);
+        GApplicationBrain* brain = GetAppBrain();
+        GDataWorld* world = brain != nullptr ? brain->GetDataWorld() : nullptr;
+        OSAssert(world != nullptr, "LXMenuManagerPopups", "RMBMenuByName", __LINE__);
+        fRMBMergeID = fUIManager->new_merge_id();
+        AddDataItems(EDataMenuGroup::ColumnOptions, fRMBMergeID, path + "/ColO/ColO_place");
+        OnMenuActivate("EDIT");
+        if (isTable)
+        {
+            AddDataItems(EDataMenuGroup::DataSetOptions, fRMBMergeID, path + "/DSOp/DSOp_place");
+            AddDataItems(EDataMenuGroup::SortDataSet, fRMBMergeID, path + "/StDS/StDS_place");
+        }
+    }
+    return menu != nullptr ? menu->gobj() : nullptr;
+}
+
+void LXMenuManager::BuildPagesMenu()
+{
+    if (!fUIManager)
+        return;
+    // The list is not rebuilt under the pointer of someone choosing from it.
+    if (fPagesButton && fPagesButton->get_menu() != nullptr && fPagesButton->get_menu()->get_visible())
+        return;
+    const std::string gotoPath = GetMenuPath("Goto");
+    auto* gotoItem = gotoPath.empty() ? nullptr : dynamic_cast<Gtk::MenuItem*>(fUIManager->get_widget(gotoPath));
+    if (!fRefreshing && gotoItem != nullptr && gotoItem->get_submenu() != nullptr &&
+        gotoItem->get_submenu()->get_visible())
+        return;
+    if (fPagesMergeID != 0)
+    {
+        fUIManager->remove_ui(fPagesMergeID);
+        fPagesMergeID = 0;
+    }
+    const std::string path = fPlaceholderPaths["Goto"];
+    GApplicationBrain* brain = GetAppBrain();
+    GDocument* document = brain != nullptr ? brain->GetDocument() : nullptr;
+    if (document == nullptr)
+        return;
+    fUIManager->ensure_update();
+    fPagesMergeID = fUIManager->new_merge_id();
+    const uint32_t count = document->GetPageCount();
+    const int32_t current = document->GetCurrentPageIndex();
+    for (uint32_t index = 0; index < count; ++index)
+    {
+        const std::string name = MakeDynamicMenuItemNameUTF8(L"PAP", int(index));
+        if (Glib::RefPtr<Gtk::Action> old = GetAction(name))
+            if (Glib::RefPtr<Gtk::ToggleAction>::cast_dynamic(old))
+                fActionGroup->remove(old);
+        Glib::RefPtr<Gtk::ToggleAction> action = Gtk::ToggleAction::create(
+            name, ConvertWideToUTF8(document->GetPageMenuText(index)), "", int32_t(index) == current);
+        fActionGroup->add(action, sigc::bind(sigc::mem_fun(*this, &LXMenuManager::OnPageChoice), int(index)));
+        action->set_sensitive(true);
+        if (!path.empty())
+            fUIManager->add_ui(fPagesMergeID, path, name, name, Gtk::UI_MANAGER_AUTO, false);
+        fUIManager->add_ui(fPagesMergeID, "/PagesPopup/PagesPopup_place", name, name, Gtk::UI_MANAGER_AUTO, false);
+    }
+}
+
+void LXMenuManager::OnPageChoice(int index)
+{
+    int32_t page = index;
+    MessageToAppBrain(kMsgGoToPage, &page);
+}
+
+void LXMenuManager::BuildRecentFilesMenu()
+{
+    if (fRecentFilesMergeID != 0)
+    {
+        fUIManager->remove_ui(fRecentFilesMergeID);
+        fRecentFilesMergeID = 0;
+    }
+    const std::string path = fPlaceholderPaths["Rcnt"];
+    GPreferences* prefs = GetAppPrefs();
+    if (prefs == nullptr || !prefs->ShowMostRecentFiles || path.empty())
+        return;
+    fRecentFilesMergeID = fUIManager->new_merge_id();
+    const std::vector<cppstring> files = GetRecentFileList(prefs);
+    for (size_t index = 0; index < files.size(); ++index)
+    {
+        const std::string name = MakeDynamicMenuItemNameUTF8(L"Rcn", int(index));
+        SetOrMakeAction(name, ConvertWideToUTF8(GetFileNameFromPath(files[index])),
+                        sigc::bind(sigc::mem_fun(*this, &LXMenuManager::RecentSelectionHandler), int(index)));
+        fUIManager->add_ui(fRecentFilesMergeID, path, name, name, Gtk::UI_MANAGER_MENUITEM, false);
+    }
+}
+
+void LXMenuManager::RecentSelectionHandler(int index)
+{
+    const std::vector<cppstring> files = GetRecentFileList(GetAppPrefs());
+    // The list can change between the menu's build and the choice.
+    if (index < 0 || size_t(index) >= files.size())
+        return;
+    GFileRef file;
+    file.SetPath(files[size_t(index)]);
+    if (!file.GetPath().empty())
+        MessageToAppBrain(kMsgOpenFile, &file);
+}
+
+void LXMenuManager::SetOrMakeAction(const std::string& name, const std::string& label,
+                                    const sigc::slot<void>& handler)
+{
+    if (Glib::RefPtr<Gtk::Action> action = GetAction(name))
+    {
+        action->property_label() = label;
+        action->set_sensitive(true);
+        return;
+    }
+    Glib::RefPtr<Gtk::Action> action = Gtk::Action::create(name, label, "");
+    fActionGroup->add(action, handler);
+    action->set_sensitive(true);
+}

@@ -1,0 +1,357 @@
+// Central enabling: the rules against the state they read.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "GApplicationBrain.h"
+#include "GDataSet.h"
+#include "GDataWorld.h"
+#include "GDocument.h"
+#include "GDynamicMenus.h"
+#include "GMBLBrain.h"
+#include "GMenuCommandIDs.h"
+#include "GPage.h"
+#include "GPreferences.h"
+#include "GReplaySource.h"
+#include "GReplayWindow.h"
+#include "GFunctionModel.h"
+#include "GUIHelperDataCurveFit.h"
+#include "GUIObject.h"
+#include "KelmoraTestSupport.h"
+
+namespace
+{
+class EnablingTest : public ::testing::Test
+{
+protected:
+    EnablingTest() { DeliverAllPendingMessages(); }
+    ~EnablingTest() override
+    {
+        Coordinator()->SetCollectingFlag(false);
+        World()->DeleteAllChildren();
+    }
+    GApplicationBrain* Brain() const { return fBrain.Get(); }
+    GDocument* Document() const { return Brain()->GetDocument(); }
+    GPage* Page() const { return Brain()->GetActivePage(); }
+    GDataWorld* World() const { return Brain()->GetDataWorld(); }
+    GMBLBrain* Coordinator() const { return Brain()->GetMBLBrain(); }
+
+    // A new rectangle (398) or oval (397) on the active page.
+    GUIObject* AddShape(int command = 398)
+    {
+        const std::vector<uint32_t> before = GetChildIDVector(Page());
+        Page()->DoNewObjectCommand(command, 0);
+        for (uint32_t id : GetChildIDVector(Page()))
+            if (std::find(before.begin(), before.end(), id) == before.end())
+                return dynamic_cast<GUIObject*>(FindObjectByID(id));
+        return nullptr;
+    }
+    void DeselectAll()
+    {
+        for (uint32_t id : GetChildIDVector(Page()))
+            if (auto* object = dynamic_cast<GUIObject*>(FindObjectByID(id)))
+                object->SetSelected(false);
+    }
+    GDataSet* AddDataSet(const cppstring& name, std::vector<std::vector<double>> columns)
+    {
+        GDataSet* dataSet = World()->NewDataSet(name);
+        int n = 0;
+        for (const auto& values : columns)
+            AddNamedColumn(dataSet, L"C" + std::to_wstring(++n), values);
+        return dataSet;
+    }
+
+    ScopedTopLevelFolder fTop{TestTopLevelFolder()};
+    ScopedAppBrain fBrain;
+};
+
+struct EnablingCase
+{
+    const char* what;
+    const wchar_t* id;
+    std::function<void(EnablingTest*)> setUp;
+    bool expected;
+};
+}   // namespace
+
+// The fixture exposes its helpers to the case table.
+class EnablingCases : public EnablingTest
+{
+public:
+    using EnablingTest::AddDataSet;
+    using EnablingTest::AddShape;
+    using EnablingTest::Brain;
+    using EnablingTest::Coordinator;
+    using EnablingTest::DeselectAll;
+    using EnablingTest::Document;
+    using EnablingTest::Page;
+    using EnablingTest::World;
+};
+
+namespace
+{
+EnablingCases* C(EnablingTest* t) { return static_cast<EnablingCases*>(t); }
+void Nothing(EnablingTest*) {}
+void Collecting(EnablingTest* t) { C(t)->Coordinator()->SetCollectingFlag(true); }
+void OneShapeSelected(EnablingTest* t)
+{
+    C(t)->AddShape();
+    C(t)->DeselectAll();
+    C(t)->AddShape()->SetSelected(true);
+}
+}   // namespace
+
+TEST_F(EnablingCases, RulesFollowTheDocumentSelectionDataAndCollecting)
+{
+    const EnablingCase cases[] = {
+        {"always", L"FulS", Nothing, true},
+        {"always while collecting", L"xCfg", Collecting, true},
+        {"platform", L"FNew", Nothing, true},
+        {"platform while collecting", L"Quit", Collecting, true},
+        {"idle", L"ImTI", Nothing, true},
+        {"idle is off while collecting", L"ImTI", Collecting, false},
+        {"not collecting", L"EDiA", Collecting, false},
+        {"lower case is no ID", L"fnew", Nothing, false},
+        {"trailing blank", L"FNew ", Nothing, false},
+        {"unknown", L"Zzzz", Nothing, false},
+        {"a menu", L"FILE", Nothing, false},
+        {"a dynamic family", L"Rcn1", Nothing, false},
+        {"ASca has no rule", L"ASca", Nothing, false},
+        {"movie flag never set", L"Moov", Nothing, false},
+        // Save.
+        {"unmodified", L"FSav", Nothing, false},
+        {"modified", L"FSav", [](EnablingTest* t) { C(t)->Document()->Modified = true; }, true},
+        {"modified stationery with a path",
+         L"FSav",
+         [](EnablingTest* t) {
+             C(t)->Document()->Modified = true;
+             C(t)->Document()->Stationery = true;
+             C(t)->Document()->FileRef.SetPath(L"saved.kmb");
+         },
+         false},
+        {"modified stationery without a path",
+         L"FSav",
+         [](EnablingTest* t) {
+             C(t)->Document()->Modified = true;
+             C(t)->Document()->Stationery = true;
+         },
+         true},
+        // Pages.
+        {"one page: no previous", L"PrPg", Nothing, false},
+        {"one page: no next", L"NxPg", Nothing, false},
+        {"one page: not deletable", L"DlPg", Nothing, false},
+        // Data.
+        {"no data sets: no graph", L"Graf", Nothing, false},
+        {"a column: graph", L"Graf", [](EnablingTest* t) { C(t)->AddDataSet(L"Run 1", {{}}); }, true},
+        {"a column: data-set family head", L"DDO1", [](EnablingTest* t) { C(t)->AddDataSet(L"Run 1", {{}}); },
+         true},
+        {"one column is not enough for the map export", L"EGoo",
+         [](EnablingTest* t) { C(t)->AddDataSet(L"Run 1", {{1, 2}}); }, false},
+        {"two columns are", L"EGoo", [](EnablingTest* t) { C(t)->AddDataSet(L"Run 1", {{1, 2}, {3, 4}}); }, true},
+        {"two columns, collecting", L"EGoo",
+         [](EnablingTest* t) {
+             C(t)->AddDataSet(L"Run 1", {{1, 2}, {3, 4}});
+             Collecting(t);
+         },
+         false},
+        {"a column with cells: clear all data", L"DelD",
+         [](EnablingTest* t) { C(t)->AddDataSet(L"Run 1", {{1, 2}}); }, true},
+        {"clear all data while collecting", L"DelD",
+         [](EnablingTest* t) {
+             C(t)->AddDataSet(L"Run 1", {{1, 2}});
+             Collecting(t);
+         },
+         false},
+        {"manual column while collecting", L"MCol", Collecting, false},
+        {"manual column", L"MCol", Nothing, true},
+        // Selection and page objects.
+        {"nothing selected: no z-order", L"MvFr", [](EnablingTest* t) { C(t)->AddShape(); C(t)->DeselectAll(); },
+         false},
+        {"one of two selected: z-order", L"MvFr", OneShapeSelected, true},
+        {"all selected: no z-order", L"MvBk",
+         [](EnablingTest* t) {
+             GUIObject* first = C(t)->AddShape();
+             C(t)->AddShape()->SetSelected(true);
+             first->SetSelected(true);
+         },
+         false},
+        {"selected unlocked: lock", L"Lock", OneShapeSelected, true},
+        {"selected unlocked: no unlock", L"Unlk", OneShapeSelected, false},
+        {"only locked selected: no lock", L"Lock",
+         [](EnablingTest* t) {
+             C(t)->DeselectAll();
+             GUIObject* shape = C(t)->AddShape();
+             shape->SetSelected(true);
+             shape->SetLocked(true);
+         },
+         false},
+        {"only locked selected: unlock", L"Unlk",
+         [](EnablingTest* t) {
+             GUIObject* shape = C(t)->AddShape();
+             shape->SetSelected(true);
+             shape->SetLocked(true);
+         },
+         true},
+        {"nothing locked: arrange", L"Auto", [](EnablingTest* t) { C(t)->AddShape(); }, true},
+        {"an unselected locked object stops arranging", L"Auto",
+         [](EnablingTest* t) {
+             GUIObject* shape = C(t)->AddShape();
+             shape->SetLocked(true);
+             shape->SetSelected(false);
+         },
+         false},
+        {"selected rectangle: its options", L"RcOp", OneShapeSelected, true},
+        {"selected rectangle: no oval options", L"OvOp", OneShapeSelected, false},
+        {"no graph: no annotation", L"Anno", Nothing, false},
+        {"a graph: annotation", L"Anno", [](EnablingTest* t) { C(t)->AddShape(197); }, true},
+        {"a graph: print it", L"PrGr", [](EnablingTest* t) { C(t)->AddShape(197); }, true},
+        {"a graph, collecting: no print", L"PrGr",
+         [](EnablingTest* t) {
+             C(t)->AddShape(197);
+             Collecting(t);
+         },
+         false},
+        {"a graph: autoscale", L"AScg", [](EnablingTest* t) { C(t)->AddShape(197); }, true},
+        {"no graph: no autoscale", L"AScg", OneShapeSelected, false},
+        {"no table: no table print", L"PrDt", [](EnablingTest* t) { C(t)->AddShape(197); }, false},
+        {"a table: table print", L"PrDt", [](EnablingTest* t) { C(t)->AddShape(395); }, true},
+        {"graph match needs the toolbar flag", L"GMat", [](EnablingTest* t) { C(t)->AddShape(197); }, false},
+        {"cut while collecting", L"ECut",
+         [](EnablingTest* t) {
+             OneShapeSelected(t);
+             Collecting(t);
+         },
+         false},
+        {"undo after a new object", L"Undo", [](EnablingTest* t) { C(t)->AddShape(); }, true},
+        {"no undo while collecting", L"Undo",
+         [](EnablingTest* t) {
+             C(t)->AddShape();
+             Collecting(t);
+         },
+         false},
+        {"no redo record", L"Redo", Nothing, false},
+        // The coordinator.
+        {"no latest run: not storable", L"SvRn", Nothing, false},
+        {"no sensors: no collection", L"Coll", Nothing, false},
+        {"no logger connected", L"ZQBO", Nothing, false},
+        {"time based: extend collection", L"ExCo", Nothing, true},
+    };
+    for (const EnablingCase& c : cases)
+    {
+        c.setUp(this);
+        EXPECT_EQ(IsMenuItemEnabled(c.id), c.expected) << c.what << " (" << ConvertWideToUTF8(c.id) << ")";
+        // Back to a plain document for the next case.
+        Coordinator()->SetCollectingFlag(false);
+        World()->DeleteAllChildren();
+        for (uint32_t id : GetChildIDVector(Page()))
+            if (auto* object = dynamic_cast<GUIObject*>(FindObjectByID(id)))
+                object->SetLocked(false);
+        Page()->DeleteAllChildren();
+        Document()->Modified = false;
+        Document()->Stationery = false;
+        Document()->FileRef.SetPath(L"");
+        Brain()->ClearUndoHistory();
+    }
+}
+
+TEST_F(EnablingCases, PageRulesFollowTheCurrentPage)
+{
+    ScriptedDialogs dialogs({}, -5);
+    MessageToAppBrain(415, nullptr);
+    MessageToAppBrain(415, nullptr);
+    ASSERT_EQ(Document()->GetPageCount(), 3u);
+    struct Case
+    {
+        uint32_t page;
+        bool previous, next;
+    } const cases[] = {{0, false, true}, {1, true, true}, {2, true, false}};
+    for (const Case& c : cases)
+    {
+        Document()->SetCurrentPageIndex(c.page, true);
+        EXPECT_EQ(IsMenuItemEnabled(L"PrPg"), c.previous) << c.page;
+        EXPECT_EQ(IsMenuItemEnabled(L"NxPg"), c.next) << c.page;
+        EXPECT_TRUE(IsMenuItemEnabled(L"DlPg"));
+    }
+}
+
+TEST_F(EnablingCases, EveryCommandIdIsDecidedWithoutFailing)
+{
+    // A plain document: every ID gets an answer, and the always-enabled
+    // ones answer true.
+    for (const MenuCommandID& id : GetMenuCommandIDs())
+        IsMenuItemEnabled(id);
+    for (const wchar_t* id : {L"FulS", L"UEnW", L"xCfg", L"ESIA", L"EHIA", L"HLPR", L"DTRC", L"NwPg"})
+        EXPECT_TRUE(IsMenuItemEnabled(id)) << ConvertWideToUTF8(id);
+}
+
+TEST(EnablingWithoutApp, EveryIdIsDisabled)
+{
+    ASSERT_EQ(GetAppBrain(), nullptr);
+    for (const MenuCommandID& id : GetMenuCommandIDs())
+        EXPECT_FALSE(IsMenuItemEnabled(id)) << ConvertWideToUTF8(id);
+    EXPECT_FALSE(HaveValidDataSets());
+    EXPECT_FALSE(HaveReplayableDataSet());
+}
+
+TEST_F(EnablingCases, ValidAndReplayableDataSets)
+{
+    EXPECT_FALSE(HaveValidDataSets());
+    World()->NewDataSet(L"Empty");
+    EXPECT_FALSE(HaveValidDataSets());
+    EXPECT_FALSE(HaveReplayableDataSet());
+    AddDataSet(L"Run 1", {{1, 2, 3}});
+    EXPECT_TRUE(HaveValidDataSets());
+    EXPECT_TRUE(HaveReplayableDataSet());
+}
+
+TEST_F(EnablingCases, AReplayStopsUndoAndColumnsAndOffersTheLatestRunReplay)
+{
+    GDataSet* dataSet = AddDataSet(L"Run 1", {{0, 1, 2, 3}, {5, 6, 7, 8}});
+    AddShape();
+    ASSERT_GT(Brain()->GetUndoCount(), 0u);
+    EXPECT_TRUE(IsMenuItemEnabled(L"Undo"));
+    EXPECT_TRUE(IsMenuItemEnabled(L"MCol"));
+    // No latest run and no replay: nothing to replay as the latest run.
+    EXPECT_FALSE(IsMenuItemEnabled(L"RpLt"));
+
+    GReplayWindow* replay = Brain()->GetReplayWindow();
+    replay->StartReplay(MakeReplayInterval(int32_t(dataSet->GetID()), 1.0, false));
+    ASSERT_TRUE(replay->IsReplaying());
+    EXPECT_FALSE(IsMenuItemEnabled(L"Undo"));
+    EXPECT_FALSE(IsMenuItemEnabled(L"MCol"));
+    EXPECT_FALSE(IsMenuItemEnabled(L"CCol"));
+    EXPECT_TRUE(IsMenuItemEnabled(L"RpLt"));
+    EXPECT_FALSE(IsMenuItemEnabled(L"Coll"));
+    replay->StopReplay(false);
+    EXPECT_TRUE(IsMenuItemEnabled(L"Undo"));
+}
+
+TEST_F(EnablingCases, FitOptionsFollowTheSelectedBoxsModel)
+{
+    GDataSet* dataSet = AddDataSet(L"Run 1", {{0, 1, 2}, {1, 3, 5}});
+    GFunctionModel* model = dataSet->AddNewFunctionModel(L"Fit");
+    ASSERT_NE(model, nullptr);
+    auto* box = new GUIHelperDataCurveFit(Page());
+    Page()->AppendChild(box);
+    box->mFunctionModelID = model->GetID();
+    box->SetSelected(true);
+    struct Case
+    {
+        int32_t modelType;
+        bool visible;
+        bool linearOptions, curveOptions;
+    } const cases[] = {
+        {kModelTypeLinear, true, true, false},
+        {kModelTypeQuadratic, true, false, true},
+        {kModelTypeLinear, false, false, false},
+        {kModelTypeQuadratic, false, false, false},
+    };
+    for (const Case& c : cases)
+    {
+        model->SetModelType(c.modelType);
+        box->SetVisible(c.visible);
+        EXPECT_EQ(IsMenuItemEnabled(L"HFOp"), c.linearOptions) << c.modelType << c.visible;
+        EXPECT_EQ(IsMenuItemEnabled(L"HCOp"), c.curveOptions) << c.modelType << c.visible;
+    }
+    Page()->DeleteAllChildren();
+}

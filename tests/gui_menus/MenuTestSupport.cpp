@@ -1,0 +1,89 @@
+#include "MenuTestSupport.h"
+
+#include "GApplicationBrain.h"
+#include "GDataWorld.h"
+#include "GDocument.h"
+#include "GMessenger.h"
+#include "GPage.h"
+#include "GtkTestSupport.h"
+#include "LXMainWindow.h"
+
+// Full stacks let the leak suppressions (tests/support) see through GLib.
+extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }
+
+namespace
+{
+testing::Environment* const gMenuEnvironment = testing::AddGlobalTestEnvironment(new GtkShownWindowEnvironment);
+
+Glib::RefPtr<Gtk::Action> RelatedAction(Gtk::Widget& widget)
+{
+    if (!GTK_IS_ACTIVATABLE(widget.gobj()))
+        return Glib::RefPtr<Gtk::Action>();
+    return Glib::wrap(gtk_activatable_get_related_action(GTK_ACTIVATABLE(widget.gobj())), true);
+}
+
+std::vector<Glib::RefPtr<Gtk::Action>> DynamicActions(const LXMenuManager& menus, const std::string& submenuID)
+{
+    std::vector<Glib::RefPtr<Gtk::Action>> actions;
+    menus.GetUIManager()->ensure_update();
+    auto* item = dynamic_cast<Gtk::MenuItem*>(menus.GetUIManager()->get_widget(menus.GetMenuPath(submenuID)));
+    if (item == nullptr || item->get_submenu() == nullptr)
+        return actions;
+    for (Gtk::Widget* child : item->get_submenu()->get_children())
+        if (Glib::RefPtr<Gtk::Action> action = RelatedAction(*child))
+            if (action->get_name().raw().compare(0, 1, "_") == 0)
+                actions.push_back(action);
+    return actions;
+}
+}   // namespace
+
+MenuManagerTest::MenuManagerTest() { DrainEvents(); }
+
+MenuManagerTest::~MenuManagerTest()
+{
+    DeleteAllPendingMessages();
+    DrainEvents();
+}
+
+GDocument* MenuManagerTest::Document() const { return fBrain.Get()->GetDocument(); }
+
+GDataWorld* MenuManagerTest::World() const { return fBrain.Get()->GetDataWorld(); }
+
+Gtk::Toolbar* MenuManagerTest::ToolBar() const
+{
+    return dynamic_cast<Gtk::Toolbar*>(fMenus.GetUIManager()->get_widget("/ToolBar"));
+}
+
+void MenuManagerTest::MakePages(uint32_t count)
+{
+    while (Document()->GetPageCount() < count)
+        Document()->AppendChild(CreateDocumentPage(Document()));
+}
+
+std::vector<std::string> MenuManagerTest::DynamicItemLabels(const std::string& submenuID) const
+{
+    std::vector<std::string> labels;
+    for (const auto& action : DynamicActions(fMenus, submenuID))
+        labels.push_back(action->property_label().get_value());
+    return labels;
+}
+
+std::vector<std::string> MenuManagerTest::DynamicItemNames(const std::string& submenuID) const
+{
+    std::vector<std::string> names;
+    for (const auto& action : DynamicActions(fMenus, submenuID))
+        names.push_back(action->get_name());
+    return names;
+}
+
+Gtk::ToolItem* MenuManagerTest::ToolItemFor(const std::string& commandID) const
+{
+    Gtk::Toolbar* toolBar = ToolBar();
+    if (toolBar == nullptr)
+        return nullptr;
+    for (Gtk::Widget* child : toolBar->get_children())
+        if (Glib::RefPtr<Gtk::Action> action = RelatedAction(*child))
+            if (action->get_name() == commandID)
+                return dynamic_cast<Gtk::ToolItem*>(child);
+    return nullptr;
+}

@@ -1,0 +1,37 @@
+// Fixtures of the menu-manager tests: the main window shown, an application
+// object, and a menu manager built from the shipped menu file.
+#pragma once
+
+#include "GGLib.h"
+#include <gtkmm.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "KelmoraTestSupport.h"
+#include "LXMenuManager.h"
+
+class MenuManagerTest : public ::testing::Test
+{
+protected:
+    MenuManagerTest();
+    ~MenuManagerTest() override;
+
+    GApplicationBrain* Brain() const { return fBrain.Get(); }
+    GDocument* Document() const;
+    GDataWorld* World() const;
+    Gtk::Toolbar* ToolBar() const;
+    // Appends pages until the document has that many.
+    void MakePages(uint32_t count);
+    // The action names and labels of the run-time items of a submenu of the
+    // menu bar (action names starting with "_").
+    std::vector<std::string> DynamicItemLabels(const std::string& submenuID) const;
+    std::vector<std::string> DynamicItemNames(const std::string& submenuID) const;
+    // The tool item that stands for the command, or null.
+    Gtk::ToolItem* ToolItemFor(const std::string& commandID) const;
+
+    ScopedAppBrain fBrain;
+    LXMenuManager fMenus;
+};

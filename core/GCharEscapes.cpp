@@ -36,6 +36,7 @@ bool IsEscaped(wchar_t c, bool angleBrackets)
             return true;
     return false;
 }
+}
 
 int HexDigitValue(wchar_t c)
 {
@@ -47,7 +48,7 @@ int HexDigitValue(wchar_t c)
         return c - L'A' + 10;
     return -1;
 }
-}
+
 
 cppstring MakeCharacterEscape(uint16_t code, bool hex)
 {

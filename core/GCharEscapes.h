@@ -22,4 +22,6 @@ cppstring UnescapeCharacters(const cppstring& text);
 
 // The code of an escape given without its ";", 0 when it is none.
 uint16_t ParseCharacterEscapeCode(const cppstring& candidate);
+// The value of a hexadecimal digit (either case), -1 for any other character.
+int HexDigitValue(wchar_t c);
 cppstring MakeStringFromCharCode(uint16_t code);

@@ -4,6 +4,7 @@
 
 #include <cwctype>
 
+#include "GCharEscapes.h"
 #include "GFileRef.h"
 #include "GMessageBox.h"
 #include "GStringTable.h"
@@ -48,16 +49,6 @@ bool GetMenuFlag(const GXMLElement& element, const wchar_t* name, bool* value)
     return true;
 }
 
-int MenuDigitValue(wchar_t c)
-{
-    if (c >= L'0' && c <= L'9')
-        return c - L'0';
-    if (c >= L'a' && c <= L'f')
-        return c - L'a' + 10;
-    if (c >= L'A' && c <= L'F')
-        return c - L'A' + 10;
-    return 99;
-}
 }  // namespace
 
 long ReadMenuNumberAttribute(const cppstring& value)
@@ -73,7 +64,7 @@ long ReadMenuNumberAttribute(const cppstring& value)
     }
     int base = 10;
     if (i + 2 < value.size() && value[i] == L'0' && (value[i + 1] == L'x' || value[i + 1] == L'X') &&
-        MenuDigitValue(value[i + 2]) < 16)
+        HexDigitValue(value[i + 2]) >= 0)
     {
         base = 16;
         i += 2;
@@ -85,8 +76,8 @@ long ReadMenuNumberAttribute(const cppstring& value)
     long result = 0;
     for (; i < value.size(); ++i)
     {
-        int digit = MenuDigitValue(value[i]);
-        if (digit >= base)
+        const int digit = HexDigitValue(value[i]);
+        if (digit < 0 || digit >= base)
             break;
         result = result * base + digit;
         if (result > kLimit)

@@ -374,6 +374,9 @@ bool ParseTagText(const cppstring& tagText, cppstring* name, std::vector<GXMLAtt
     name->clear();
     while (!in.AtEnd() && !IsXMLSpace(std::wint_t(in.Peek())))
         name->push_back(in.Get());
+    // In "<a/>" the slash marks the empty element; it is no part of the name.
+    if (in.AtEnd() && name->size() > 1 && name->back() == L'/')
+        name->pop_back();
     bool result = !name->empty();
     in.SkipSpaceAndQuestionMarks();
     while (!in.AtEnd() && in.Peek() != L'/')

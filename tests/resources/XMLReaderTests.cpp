@@ -87,7 +87,8 @@ TEST(XMLReader, EmptyElementNames)
 {
     Document doc(L"<r><a/><b /><c x=\"1\"/></r>");
     ASSERT_TRUE(doc.ok);
-    EXPECT_EQ(ChildNames(doc.At(0)), (std::vector<cppstring>{L"a/", L"b", L"c"}));
+    // The slash of "<a/>" ends the element, not its name.
+    EXPECT_EQ(ChildNames(doc.At(0)), (std::vector<cppstring>{L"a", L"b", L"c"}));
     EXPECT_EQ(Attribute(*doc.At(0).GetChildren()[2], L"x"), L"1");
 }
 

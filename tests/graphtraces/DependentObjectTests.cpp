@@ -10,18 +10,9 @@
 
 namespace
 {
-class Dependents : public GraphTest
+class Dependents : public RunGraphTest
 {
 protected:
-    Dependents()
-    {
-        run1 = NewDataSet(L"Run 1");
-        time1 = NewColumn(run1, L"Time", {0, 1, 2}, L"s");
-        pos1 = NewColumn(run1, L"Position", {0, 1, 4}, L"m");
-        vel1 = NewColumn(run1, L"Velocity", {1, 2, 3}, L"m/s");
-        graph = NewGraph();
-    }
-
     // Deletes the columns as the delete command does, then lets the posted
     // clean-up run.
     void DeleteColumns(std::vector<uint32_t> ids)
@@ -30,12 +21,6 @@ protected:
         World()->DeleteDataObjects(&ids);
         DeliverAllPendingMessages();
     }
-
-    GDataSet* run1 = nullptr;
-    GColumn* time1 = nullptr;
-    GColumn* pos1 = nullptr;
-    GColumn* vel1 = nullptr;
-    GUIGraph2D* graph = nullptr;
 };
 }   // namespace
 

@@ -99,6 +99,26 @@ protected:
     ScopedAppBrain fBrain;
 };
 
+// One run of time, position and velocity and an empty x-y graph.
+class RunGraphTest : public GraphTest
+{
+protected:
+    RunGraphTest()
+    {
+        run1 = NewDataSet(L"Run 1");
+        time1 = NewColumn(run1, L"Time", {0, 1, 2}, L"s");
+        pos1 = NewColumn(run1, L"Position", {0, 1, 4}, L"m");
+        vel1 = NewColumn(run1, L"Velocity", {1, 2, 3}, L"m/s");
+        graph = NewGraph();
+    }
+
+    GDataSet* run1 = nullptr;
+    GColumn* time1 = nullptr;
+    GColumn* pos1 = nullptr;
+    GColumn* vel1 = nullptr;
+    GUIGraph2D* graph = nullptr;
+};
+
 // An ARGB image painted white, with a drawing context on which one logical
 // unit is `scale` device pixels and the logical origin is the image's
 // top-left corner.

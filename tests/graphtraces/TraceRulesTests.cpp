@@ -7,24 +7,7 @@
 
 namespace
 {
-class TraceRules : public GraphTest
-{
-protected:
-    TraceRules()
-    {
-        run1 = NewDataSet(L"Run 1");
-        time1 = NewColumn(run1, L"Time", {0, 1, 2}, L"s");
-        pos1 = NewColumn(run1, L"Position", {0, 1, 4}, L"m");
-        vel1 = NewColumn(run1, L"Velocity", {1, 2, 3}, L"m/s");
-        graph = NewGraph();
-    }
-
-    GDataSet* run1 = nullptr;
-    GColumn* time1 = nullptr;
-    GColumn* pos1 = nullptr;
-    GColumn* vel1 = nullptr;
-    GUIGraph2D* graph = nullptr;
-};
+using TraceRules = RunGraphTest;
 }   // namespace
 
 TEST_F(TraceRules, AGraphWithoutBaseTakesTheDataSetsBaseColumn)

@@ -21,23 +21,6 @@
 
 namespace
 {
-// Gives a setting another text until the string table is read again.
-class ScopedSetting
-{
-public:
-    ScopedSetting(const wchar_t* key, const wchar_t* text)
-    {
-        GetStringByKey(L"IDSX_BLANK");
-        const std::string path = fFolder.WriteFile(
-            "setting.txt", ConvertWideToUTF8(cppstring(key) + L" \"" + text + L"\"\n"));
-        ReadStringsFromFile(ConvertUTF8ToWide(path));
-    }
-    ~ScopedSetting() { ResetStringTableForTesting(); }
-
-private:
-    TempFolder fFolder;
-};
-
 // The owned singletons alive at a step: coordinator 4, document 5, data
 // world 6, main-window object 7, source server 13, temporary objects 14.
 std::string Alive()
@@ -189,7 +172,7 @@ TEST_F(Startup, TheHandheldLibraryStartsWithTheThresholdOfTheSetting)
     for (const Case& c : cases)
     {
         MERNIOSim_Reset();
-        ScopedSetting setting(L"IDSX_MERNIO_TRACE_SEVERITY", c.severity);
+        ScopedStrings setting("IDSX_MERNIO_TRACE_SEVERITY \"" + ConvertWideToUTF8(c.severity) + "\"\n");
         Make();
         EXPECT_EQ(MERNIOSim_GetOpenLibraryCount(), 1) << c.severity;
         EXPECT_NE(GetMERNIOLibraryHandle(), nullptr);

@@ -34,27 +34,6 @@
 #include "KelmoraTestSupport.h"
 #include "RealsTestSupport.h"
 
-// Reads one more strings file over the shipped ones while it lives; the
-// table and the cached numbers are loaded afresh when it goes.
-class ScopedStrings
-{
-public:
-    explicit ScopedStrings(const std::string& lines)
-    {
-        GetStringByKey(L"IDSX_SPACE");   // the shipped files first
-        ResetNumberCacheForTesting();
-        EXPECT_TRUE(ReadStringsFromFile(ConvertUTF8ToWide(fFolder.WriteFile("Override.txt", lines))));
-    }
-    ~ScopedStrings()
-    {
-        ResetStringTableForTesting();
-        ResetNumberCacheForTesting();
-    }
-
-private:
-    TempFolder fFolder;
-};
-
 // The file-write hook for the life of the object.
 class ScopedFileWriteHook
 {

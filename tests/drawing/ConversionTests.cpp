@@ -186,35 +186,16 @@ TEST(DefaultFont, FillsTheDefaultsAndKeepsAlphaAndIndex)
     EXPECT_EQ(GetDefaultFontSpec(true).Family, kFontFamilyMonospace);
 }
 
-namespace
-{
-// Reads one more strings file over the shipped ones; the table is loaded
-// afresh when the object goes.
-class ScopedStringOverride
-{
-public:
-    explicit ScopedStringOverride(const std::string& lines)
-    {
-        GetStringByKey(L"IDSX_SPACE");   // the shipped files first
-        EXPECT_TRUE(ReadStringsFromFile(ConvertUTF8ToWide(fFolder.WriteFile("Override.txt", lines))));
-    }
-    ~ScopedStringOverride() { ResetStringTableForTesting(); }
-
-private:
-    TempFolder fFolder;
-};
-}
-
 TEST(DefaultFont, AConfiguredFamilyThatIsNotInstalledGivesTheFirstInstalledOne)
 {
     const std::vector<cppstring>& families = GetFontFamilyNames();
     ASSERT_GE(families.size(), 2u);
     {
-        ScopedStringOverride missing("IDSX_DEFAULT_FONT_LINUX \"No Such Family 7\"\n");
+        ScopedStrings missing("IDSX_DEFAULT_FONT_LINUX \"No Such Family 7\"\n");
         EXPECT_EQ(OSDefaultFontName(), families.front());
     }
     {
-        ScopedStringOverride installed("IDSX_DEFAULT_FONT_LINUX \"" + ConvertWideToUTF8(families.back()) + "\"\n");
+        ScopedStrings installed("IDSX_DEFAULT_FONT_LINUX \"" + ConvertWideToUTF8(families.back()) + "\"\n");
         EXPECT_EQ(OSDefaultFontName(), families.back());
     }
     {
@@ -224,7 +205,7 @@ TEST(DefaultFont, AConfiguredFamilyThatIsNotInstalledGivesTheFirstInstalledOne)
             ch = wchar_t(towupper(ch));
         if (upper != families.back())
         {
-            ScopedStringOverride other("IDSX_DEFAULT_FONT_LINUX \"" + ConvertWideToUTF8(upper) + "\"\n");
+            ScopedStrings other("IDSX_DEFAULT_FONT_LINUX \"" + ConvertWideToUTF8(upper) + "\"\n");
             EXPECT_EQ(OSDefaultFontName(), families.front());
         }
     }
@@ -240,9 +221,9 @@ TEST(DefaultFontDeathTest, TheJustificationSettingIsExactAndReadOnce)
     {
         EXPECT_EXIT(
             {
-                ScopedStringOverride setting(std::string("IDSX_TEXT_JUSTIFICATION_DEFAULT \"") + c.first + "\"\n");
+                ScopedStrings setting(std::string("IDSX_TEXT_JUSTIFICATION_DEFAULT \"") + c.first + "\"\n");
                 const int first = GetDefaultFontSpec(false).Justification;
-                ScopedStringOverride changed("IDSX_TEXT_JUSTIFICATION_DEFAULT \"center\"\n");
+                ScopedStrings changed("IDSX_TEXT_JUSTIFICATION_DEFAULT \"center\"\n");
                 const int second = GetDefaultFontSpec(false).Justification;
                 std::exit(first == second ? 10 + first : 99);
             },

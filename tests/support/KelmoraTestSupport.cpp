@@ -80,6 +80,19 @@ std::string ReadFileBytes(const std::string& path)
     return bytes.str();
 }
 
+ScopedStrings::ScopedStrings(const std::string& lines)
+{
+    GetStringByKey(L"IDSX_SPACE");   // the shipped files first
+    ResetNumberCacheForTesting();
+    fRead = ReadStringsFromFile(ConvertUTF8ToWide(fFolder.WriteFile("Override.txt", lines)));
+}
+
+ScopedStrings::~ScopedStrings()
+{
+    ResetStringTableForTesting();
+    ResetNumberCacheForTesting();
+}
+
 ScopedTopLevelFolder::ScopedTopLevelFolder(const cppstring& folder) : fSaved(OSGetTopLevelFolder())
 {
     OSSetTopLevelFolder(folder);

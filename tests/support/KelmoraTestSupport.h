@@ -63,6 +63,24 @@ private:
 
 std::string ReadFileBytes(const std::string& path);
 
+// Reads one more strings file (lines of the strings format) over the shipped
+// ones while it lives; the table and the cached numbers are loaded afresh
+// when it goes.
+class ScopedStrings
+{
+public:
+    explicit ScopedStrings(const std::string& lines);
+    ~ScopedStrings();
+    ScopedStrings(const ScopedStrings&) = delete;
+    ScopedStrings& operator=(const ScopedStrings&) = delete;
+    // False when the file was not read.
+    bool IsRead() const { return fRead; }
+
+private:
+    TempFolder fFolder;
+    bool fRead = false;
+};
+
 // Points the top-level folder somewhere for the life of the object.
 class ScopedTopLevelFolder
 {

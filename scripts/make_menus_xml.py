@@ -211,7 +211,7 @@ MENUBAR = [
         S,
         I("Zoom", "~Zoom In"),
         I("ZOut", "Zoom ~Out"),
-        I("ASca", "~Autoscale", "Ctrl+J"),
+        I("AScg", "~Autoscale", "Ctrl+J"),
         I("AScl", "Autoscale ~Larger"),
         I("ASc0", "Autoscale from ~0"),
         S,
@@ -347,7 +347,7 @@ MENUBAR = [
         I("DFGS", "Force Graph Size"),
         I("DJAW", "Test Window"),
         I("ZQTe", "Logger Test"),
-        I("AScg", "Autoscale Graphs"),
+        I("ASca", "Autoscale Graphs"),
         I("GraM", "Graph Match Test"),
         I("Heat", "Heat Pulse"),
         I("OOTb", "Spectrometer Test"),
@@ -363,7 +363,7 @@ def rmb(key, name, children):
 GRAPH_COMMON = [
     I("ExTg", "~Examine"), I("TgTg", "~Tangent"), I("InTg", "~Interpolate"), I("Intg", "I~ntegral"),
     I("Stat", "~Statistics"), I("LnFt", "~Linear Fit"), I("CvFt", "~Curve Fit..."), S,
-    I("Zoom", "~Zoom In"), I("ZOut", "Zoom ~Out"), I("ASca", "~Autoscale"), S,
+    I("Zoom", "~Zoom In"), I("ZOut", "Zoom ~Out"), I("AScg", "~Autoscale"), S,
 ]
 
 RMB = [
@@ -376,11 +376,11 @@ RMB = [
         I("GrOp", "~Graph Options..."), S, I("ECpy", "~Copy"), I("Dele", "~Delete"), S,
         I("GCHe", "Help on Graphs"), I("HTHe", "Help on Tangents")]),
     rmb("IDSX_RMB_GRAPH_HISTOGRAM", "GraphHistogramRMBMenu", [
-        I("Zoom", "~Zoom In"), I("ZOut", "Zoom ~Out"), I("ASca", "~Autoscale"), S,
+        I("Zoom", "~Zoom In"), I("ZOut", "Zoom ~Out"), I("AScg", "~Autoscale"), S,
         I("HsOp", "~Histogram Options..."), S, I("ECpy", "~Copy"), I("Dele", "~Delete"), S,
         I("GHHe", "Help on Histograms")]),
     rmb("IDSX_RMB_GRAPH_FFT", "GraphFFTRMBMenu", [
-        I("ExTg", "~Examine"), I("Zoom", "~Zoom In"), I("ZOut", "Zoom ~Out"), I("ASca", "~Autoscale"), S,
+        I("ExTg", "~Examine"), I("Zoom", "~Zoom In"), I("ZOut", "Zoom ~Out"), I("AScg", "~Autoscale"), S,
         I("FFOp", "~FFT Graph Options..."), S, I("ECpy", "~Copy"), I("Dele", "~Delete"), S,
         I("GFHe", "Help on FFT Graphs")]),
     rmb("IDSX_RMB_TABLE", "TableRMBMenu", [
@@ -450,7 +450,7 @@ TOOLBAR = [
     ("DBrw", "Data Browser", "Show the data browser", "toolbar_databrowser"),
     ("xCfg", "Data Collection", "Set up data collection", "toolbar_datacollection"),
     "|",
-    ("ASca", "Autoscale", "Autoscale the graph", "toolbar_autoscale"),
+    ("AScg", "Autoscale", "Autoscale the graph", "toolbar_autoscale"),
     ("Zoom", "Zoom In", "Zoom in on the graph", "toolbar_zoomin"),
     ("ZOut", "Zoom Out", "Zoom out of the graph", "toolbar_zoomout"),
     "|",

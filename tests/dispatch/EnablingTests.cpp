@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <regex>
 
 #include "GApplicationBrain.h"
 #include "GDataSet.h"
@@ -16,8 +17,11 @@
 #include "GReplayWindow.h"
 #include "GFunctionModel.h"
 #include "GUIHelperDataCurveFit.h"
+#include "GStdTypes.h"
 #include "GUIObject.h"
 #include "KelmoraTestSupport.h"
+
+GStdObject* CreateUIObjectByType(int type, GStdObject* owner);
 
 namespace
 {
@@ -282,6 +286,28 @@ TEST_F(EnablingCases, EveryCommandIdIsDecidedWithoutFailing)
         IsMenuItemEnabled(id);
     for (const wchar_t* id : {L"FulS", L"UEnW", L"xCfg", L"ESIA", L"EHIA", L"HLPR", L"DTRC", L"NwPg"})
         EXPECT_TRUE(IsMenuItemEnabled(id)) << ConvertWideToUTF8(id);
+}
+
+TEST_F(EnablingCases, TheShippedAutoscaleItemAndButtonFollowTheGraphsOfThePage)
+{
+    // The Analyze menu's Autoscale (Ctrl+J) and the toolbar's button name a
+    // command that is enabled while the page holds a graph.
+    const std::string menus = ReadFileBytes(TestSourceFolder() + "Support/Menus.xml");
+    std::smatch item, button;
+    ASSERT_TRUE(std::regex_search(menus, item,
+                                  std::regex("MenuResourceID=\"(\\w{4})\" MenuName=\"IDSX_MENU_AUTOSCALE\" "
+                                             "MenuHotKey=\"Ctrl\\+J\"")));
+    ASSERT_TRUE(std::regex_search(
+        menus, button, std::regex("TOOLBARITEM MenuResourceID=\"(\\w{4})\" ToolBarLabel=\"IDSX_TB_AUTOSCALE\"")));
+    for (const std::string& id : {item[1].str(), button[1].str()})
+    {
+        EXPECT_FALSE(IsMenuItemEnabled(ConvertUTF8ToWide(id))) << id;
+        auto* graph = dynamic_cast<GUIObject*>(CreateUIObjectByType(kStdTypePageGraphCartesian, Page()));
+        ASSERT_NE(graph, nullptr);
+        Page()->AppendChild(graph);
+        EXPECT_TRUE(IsMenuItemEnabled(ConvertUTF8ToWide(id))) << id;
+        Page()->DeleteGUIObjects({graph->GetID()});
+    }
 }
 
 TEST(EnablingWithoutApp, EveryIdIsDisabled)

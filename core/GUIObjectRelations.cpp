@@ -241,7 +241,7 @@ void GUIObject::AddLinkIDs(std::vector<uint32_t>& links, const std::vector<uint3
         (other->*group)(&members);
         DropDeadIDs(members);
         for (uint32_t member : members)
-            if (member != GetID())
+            if (member != GetID() && !Contains(links, member))
                 links.push_back(member);
     }
     for (uint32_t id : links)

@@ -213,9 +213,9 @@ TEST_F(LayeringTest, YLinkingSharesTheFirstObjectsRangeAndPassesOverDeadIDs)
     Page()->YLinkObjects({a->GetID(), goneID, b->GetID()});
     EXPECT_EQ(b->axisMin, -5.0);
     EXPECT_EQ(b->axisMax, 5.0);
-    const std::vector<uint32_t> links = a->GetYLinkIDs();
-    ASSERT_FALSE(links.empty());
-    EXPECT_TRUE(std::all_of(links.begin(), links.end(), [&](uint32_t id) { return id == b->GetID(); }));
+    // Each partner once, though the group is joined twice.
+    EXPECT_EQ(a->GetYLinkIDs(), std::vector<uint32_t>{b->GetID()});
+    EXPECT_EQ(b->GetYLinkIDs(), std::vector<uint32_t>{a->GetID()});
     EXPECT_TRUE(a->IsBroadcastingTo(b->GetID()));
     EXPECT_TRUE(b->IsBroadcastingTo(a->GetID()));
 }

@@ -27,6 +27,10 @@ public:
     bool IsEventsMode() const;
 
     int32_t UserCollectMode = kCollectModeTimeBased;
+    // 0 milliseconds, 1 seconds, 2 minutes, 3 hours ("MBLCollectionTimeUnit").
+    int32_t TimeUnit = 1;
+    // The run length in seconds ("MBLCollectionMaxDuration").
+    double MaxDuration = 10.0;
     // Collection starts without its preparations ("MBLFastStart"); File New
     // clears it.
     bool FastStart = false;

@@ -545,7 +545,12 @@ bool GColumn::SetAutomaticDecimal(bool automatic) { return GTLXData::SetAutomati
 
 void GColumn::ApplyFunctionModel(const GUnitConversion& conversion)
 {
-    MessageToAppBrain(kMsgUnitsConverted, const_cast<GUnitConversion*>(&conversion));
+    GUnitsChangeRecord change;
+    change.columnID = GetID();
+    change.oldUnits = conversion.FromUnits;
+    change.newUnits = conversion.ToUnits;
+    change.conversion = &conversion;
+    MessageToAppBrain(kMsgUnitsConverted, &change);
     SetDisplayDigits(conversion.DisplayDigits);
     uint32_t count = GetCellCount();
     for (uint32_t i = 0; i < count; ++i)

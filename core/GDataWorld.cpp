@@ -15,6 +15,7 @@
 #include "GMessages.h"
 #include "GStringTable.h"
 #include "GTextUtils.h"
+#include "GUITable.h"
 #include "GXColor.h"
 
 GDataWorld::GDataWorld(GStdObject* parent) : GStdObject(kStdTypeDataWorld, parent) { EnableBroadcasting(); }
@@ -599,4 +600,15 @@ void GDataWorld::SortDataSet(const uint32_t* dataSetID)
         brain->RecordComboUndo(GetStringByKey(L"IDSX_SORTDATASET"), true, false);
     dataSet->Sort(key->GetID(), sortable, options.ascending);
     MessageToAppBrain(kMsgRebuildDisplays, nullptr);
+}
+
+bool GDataWorld::GetSelectedTableCell(int32_t* row, uint32_t* columnID) const
+{
+    if (row != nullptr)
+        *row = -1;
+    if (columnID != nullptr)
+        *columnID = 0;
+    GApplicationBrain* brain = GetAppBrain();
+    auto* table = brain != nullptr ? dynamic_cast<GUITable*>(brain->GetFirstSelectedObject()) : nullptr;
+    return table != nullptr && table->GetFirstSelectedCell(row, columnID);
 }

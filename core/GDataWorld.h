@@ -111,6 +111,9 @@ public:
     // child order; empty when the ID names no data set.
     std::vector<uint32_t> GetDataSetChildIDsOfType(uint32_t dataSetID, int type) const;
     std::vector<uint32_t> GetDescendantColumnIDs(uint32_t dataSetID) const;
+    // The first selected cell of the application's first selected page
+    // object when it is a data table; row -1, column 0 and false otherwise.
+    bool GetSelectedTableCell(int32_t* row, uint32_t* columnID) const;
     std::vector<uint32_t> GetDataSetFunctionModelIDs(uint32_t dataSetID) const;
     std::vector<uint32_t> GetColumnIDsNamed(const cppstring& name) const;
     std::vector<uint32_t> GetColumnIDsWithNameWithUnits(const cppstring& nameWithUnits) const;

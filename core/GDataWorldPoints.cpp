@@ -2,6 +2,7 @@
 // runs of rows, the extent of traces and the nearest point.
 #include "GDataWorld.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -48,6 +49,7 @@ public:
     }
 
     bool Exists() const { return fColumn != nullptr; }
+    bool OnlyText() const { return fOnlyText; }
     uint32_t Count() const { return fColumn->GetCellCount(); }
     GColumn* Column() const { return fColumn; }
 
@@ -358,12 +360,31 @@ bool GDataWorld::FindNearestPointAtX(uint32_t xID, uint32_t yID, double targetX,
 
     if (!x.Column()->IsSorted())
     {
+        // One pass over the cells themselves; only a nearer row is looked at again.
+        const std::vector<GCell>& xs = x.Column()->GetCells();
+        const std::vector<GCell>& ys = y.Column()->GetCells();
+        auto cellValue = [](const GCell& cell, uint32_t r, double* v) {
+            if (cell.state != kCellStateValid)
+                return false;
+            if (cell.kind == kCellKindNumber)
+            {
+                *v = cell.value;
+                return std::isfinite(cell.value);
+            }
+            *v = double(r) + 1.0;
+            return cell.kind == kCellKindText && !cell.text.empty();
+        };
         bool visited = false;
+        double nearest = 1e99;
         for (uint32_t r = 0; r < count; ++r)
         {
-            if (!hasValues(r))
+            double vx = 0.0, vy = 0.0;
+            if (!cellValue(xs[r], r, &vx) || !cellValue(ys[r], r, &vy))
                 continue;
             visited = true;
+            if (!(std::fabs(vx + shift - targetX) < nearest))
+                continue;
+            nearest = std::fabs(vx + shift - targetX);
             if (AreNearlyEqual(evaluate(r), 0.0))
                 return true;
         }
@@ -405,6 +426,83 @@ bool GDataWorld::FindNearestPointAtX(uint32_t xID, uint32_t yID, double targetX,
     return true;
 }
 
+namespace
+{
+// The running extent of the points of GetTracesDataRange.
+struct Extent
+{
+    double* xmin;
+    double* xmax;
+    double* ymin;
+    double* ymax;
+    bool seen = false;
+
+    void Add(double px, double py, double ex, double ey, const GraphView& graph)
+    {
+        if (!seen)
+        {
+            *xmin = px - ex;
+            *ymin = py - ey;
+            *xmax = graph.found && graph.logX ? 10.0 * *xmin : px + ex;
+            *ymax = graph.found && graph.logY ? 10.0 * *ymin : py + ey;
+            seen = true;
+            return;
+        }
+        *xmin = std::min(*xmin, px - ex);
+        *ymin = std::min(*ymin, py - ey);
+        *xmax = std::max(*xmax, px + ex);
+        *ymax = std::max(*ymax, py + ey);
+    }
+};
+
+bool IsFiniteNumberCell(const GCell& cell)
+{
+    return cell.state == kCellStateValid && cell.kind == kCellKindNumber && std::isfinite(cell.value);
+}
+
+// The points of two number columns without error bars or stacking, read
+// straight from the cells: the same rows as GetPlotPoints keeps.
+void AddNumberPairExtent(const GColumn* x, const GColumn* y, const GraphView& graph, double shift, Extent& extent)
+{
+    const std::vector<GCell>& xs = x->GetCells();
+    const std::vector<GCell>& ys = y->GetCells();
+    const size_t count = std::min(xs.size(), ys.size());
+    const bool logX = graph.found && graph.logX;
+    const bool logY = graph.found && graph.logY;
+    size_t row = 0;
+    // The first point decides the start of the extent.
+    for (; row < count && !extent.seen; ++row)
+    {
+        const GCell& cx = xs[row];
+        const GCell& cy = ys[row];
+        if (!IsFiniteNumberCell(cx) || !IsFiniteNumberCell(cy) || (logX && !(cx.value > 0.0)) ||
+            (logY && !(cy.value > 0.0)))
+            continue;
+        extent.Add(cx.value + shift, cy.value, 0.0, 0.0, graph);
+    }
+    if (!extent.seen)
+        return;
+    double xmin = *extent.xmin, xmax = *extent.xmax, ymin = *extent.ymin, ymax = *extent.ymax;
+    for (; row < count; ++row)
+    {
+        const GCell& cx = xs[row];
+        const GCell& cy = ys[row];
+        if (!IsFiniteNumberCell(cx) || !IsFiniteNumberCell(cy) || (logX && !(cx.value > 0.0)) ||
+            (logY && !(cy.value > 0.0)))
+            continue;
+        const double px = cx.value + shift;
+        xmin = px < xmin ? px : xmin;
+        xmax = px > xmax ? px : xmax;
+        ymin = cy.value < ymin ? cy.value : ymin;
+        ymax = cy.value > ymax ? cy.value : ymax;
+    }
+    *extent.xmin = xmin;
+    *extent.xmax = xmax;
+    *extent.ymin = ymin;
+    *extent.ymax = ymax;
+}
+}  // namespace
+
 bool GDataWorld::GetTracesDataRange(const std::vector<GTracePair>& pairs, double* xmin, double* xmax, double* ymin,
                                     double* ymax, bool xErrorBars, bool yErrorBars, bool stack, uint32_t graphID) const
 {
@@ -414,7 +512,7 @@ bool GDataWorld::GetTracesDataRange(const std::vector<GTracePair>& pairs, double
     *xmax = -1e99;
     *ymin = 1e99;
     *ymax = -1e99;
-    bool seen = false;
+    Extent extent{xmin, xmax, ymin, ymax};
     std::map<double, double> sums;
     for (const GTracePair& pair : pairs)
     {
@@ -422,11 +520,21 @@ bool GDataWorld::GetTracesDataRange(const std::vector<GTracePair>& pairs, double
         auto* yColumn = dynamic_cast<GColumn*>(FindObjectByID(pair.second));
         if (xColumn == nullptr || yColumn == nullptr)
             continue;
+        const GraphView graph = LookUpGraph(graphID, pair.second);
+        if (!stack && !xErrorBars && !yErrorBars && GetColumn(pair.first) == xColumn &&
+            GetColumn(pair.second) == yColumn)
+        {
+            const ColumnView xv(xColumn), yv(yColumn);
+            if (!xv.OnlyText() && !yv.OnlyText())
+            {
+                AddNumberPairExtent(xColumn, yColumn, graph, xv.Shift(graph.baseOffset), extent);
+                continue;
+            }
+        }
         std::vector<uint32_t> rows;
         const std::vector<GRealPoint> points = GetPlotPoints(pair.first, pair.second, &rows, graphID);
         const GColumn* xErrors = GetColumn(xColumn->GetErrorColumnID());
         const GColumn* yErrors = GetColumn(yColumn->GetErrorColumnID());
-        const GraphView graph = LookUpGraph(graphID, pair.second);
         for (size_t i = 0; i < points.size(); ++i)
         {
             const double px = points[i].x;
@@ -444,20 +552,8 @@ bool GDataWorld::GetTracesDataRange(const std::vector<GTracePair>& pairs, double
             }
             const double ex = xErrorBars ? xColumn->GetCalculatedErrorValue(rows[i], xErrors) : 0.0;
             const double ey = yErrorBars ? yColumn->GetCalculatedErrorValue(rows[i], yErrors) : 0.0;
-            if (!seen)
-            {
-                *xmin = px - ex;
-                *ymin = py - ey;
-                *xmax = graph.found && graph.logX ? 10.0 * *xmin : px + ex;
-                *ymax = graph.found && graph.logY ? 10.0 * *ymin : py + ey;
-                seen = true;
-                continue;
-            }
-            *xmin = std::min(*xmin, px - ex);
-            *ymin = std::min(*ymin, py - ey);
-            *xmax = std::max(*xmax, px + ex);
-            *ymax = std::max(*ymax, py + ey);
+            extent.Add(px, py, ex, ey, graph);
         }
     }
-    return seen;
+    return extent.seen;
 }

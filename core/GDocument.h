@@ -106,6 +106,10 @@ enum class GSaveProblem
     Unknown
 };
 
+// Negative, 0 or positive as version text a is older than, the same as or
+// newer than b: piece by piece, numbers by value; a missing piece counts as 0.
+int CompareVersionTexts(const cppstring& a, const cppstring& b);
+
 class GDocument : public GStdObject
 {
 public:

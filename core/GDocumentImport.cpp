@@ -62,6 +62,8 @@ VersionPiece ReadVersionPiece(const cppstring& text, size_t* pos)
     return piece;
 }
 
+}   // namespace
+
 // Negative, 0 or positive as a is older than, the same as or newer than b:
 // piece by piece, numbers by value ("1.10" is newer than "1.3"); a missing
 // piece counts as 0.
@@ -81,6 +83,9 @@ int CompareVersionTexts(const cppstring& a, const cppstring& b)
     }
     return 0;
 }
+
+namespace
+{
 
 // Longest stretch of one line kept while it is searched for start tags.
 constexpr size_t kKeptLineLength = 4096;

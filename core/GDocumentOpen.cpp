@@ -28,6 +28,7 @@
 #include "GMessages.h"
 #include "GMessenger.h"
 #include "GPage.h"
+#include "GUITable.h"
 #include "GPreferences.h"
 #include "GReplayWindow.h"
 #include "GStringTable.h"
@@ -155,6 +156,22 @@ void ReportDamagedFile(const GDocument& document, const GFileRef& ref)
 
 // A successful read: the document takes the file, its pages are fitted and
 // drawn.
+// The edit-active table cell of the file read, when that table is on the
+// current page: selected, with its cell editor open on the cell.
+void ReopenTableEdit(GDocument* document)
+{
+    if (document->TableEditTableID == 0)
+        return;
+    const uint32_t columnID = document->TableEditColumnID;
+    GPage* page = document->GetCurrentPage();
+    auto* table = dynamic_cast<GUITable*>(FindObjectByID(document->TableEditTableID));
+    if (page == nullptr || table == nullptr || table->GetOwningPage() != page)
+        return;
+    table->SetColumnSelection(columnID, document->TableEditRow);
+    table->SetSelected(true);
+    table->StartLocalEdit(cppstring());
+}
+
 void TakeOpenedFile(GDocument* document, GFileRef& ref, bool asStartupFile)
 {
     document->LoadedFromFile = true;
@@ -204,6 +221,9 @@ void TakeOpenedFile(GDocument* document, GFileRef& ref, bool asStartupFile)
             if (GColumn* column = world->GetColumn(sensor->columns.front().columnID))
                 column->SetSensorPreferenceFlag(true);
         }
+
+    // A file saved during a cell edit opens with that cell's edit started.
+    ReopenTableEdit(document);
 }
 
 GMainWindow* RequiredMainWindow()

@@ -28,6 +28,7 @@
 #include "GMessages.h"
 #include "GMessenger.h"
 #include "GPage.h"
+#include "GUITable.h"
 #include "GPreferences.h"
 #include "GSourceServer.h"
 #include "GTextUtils.h"
@@ -313,12 +314,12 @@ void GDocument::RestoreUndo(std::wistream* snapshot, const std::vector<std::vect
     ApplyObjectIDRemap();
 
     if (TableEditTableID != 0)
-        if (auto* table = dynamic_cast<GUIObject*>(FindObjectByID(TableEditTableID)))
-            if (table->GetStdType() == kStdTypePageTable)
-            {
-                table->SetSelected(true);
-                table->StartLocalEdit(cppstring());
-            }
+        if (auto* table = dynamic_cast<GUITable*>(FindObjectByID(TableEditTableID)))
+        {
+            table->SetColumnSelection(TableEditColumnID, TableEditRow);
+            table->SetSelected(true);
+            table->StartLocalEdit(cppstring());
+        }
 
     if (includeData)
     {

@@ -8,6 +8,7 @@
 #include "GPreferences.h"
 #include "GStringTable.h"
 #include "GTextUtils.h"
+#include "GUITable.h"
 
 namespace
 {
@@ -102,6 +103,22 @@ cppstring GDynamicMenus::GetTextForMenuItem(const MenuCommandID& id) const
     else if (id == MenuIDs::Redo)
     {
         text = brain->GetRedoCount() > 0 ? brain->GetRedoMenuText() : GetStringByKey(L"IDSX_CANT_REDO");
+    }
+    else if (id == MenuIDs::EClr)
+    {
+        auto* table = dynamic_cast<GUITable*>(brain->GetFirstSelectedObject());
+        if (table != nullptr && table->IsSelectionClearableOrDeletable(true))
+            text = GetStringByKey(L"IDSX_CLEARCELLS");
+    }
+    else if (id == MenuIDs::Dele)
+    {
+        if (auto* table = dynamic_cast<GUITable*>(brain->GetFirstSelectedObject()))
+        {
+            if (table->IsSelectionADeletableColumn())
+                text = GetStringByKey(L"IDSX_EDITDELETECOLUMN");
+            else if (table->IsSelectionClearableOrDeletable(true))
+                text = GetStringByKey(L"IDSX_EDITDELETECELLS");
+        }
     }
     else if (id == MenuIDs::ESwi)
     {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "GApplicationBrain.h"
+#include "GColumn.h"
 #include "GDataSet.h"
 #include "GDataWorld.h"
 #include "GMBLSensor.h"
@@ -58,6 +59,21 @@ int GMBLBrain::Message(int message, void* data)
     case kMsgIsCollecting:
         if (data != nullptr && fCollecting)
             *static_cast<bool*>(data) = true;
+        return 0;
+    case kMsgLatestRunRange:
+        if (data != nullptr)
+            if (GDataSet* latest = GetLatestDataSetPtr())
+                if (auto* base = dynamic_cast<GColumn*>(FindObjectByID(latest->GetBaseColumnID())))
+                {
+                    auto* record = static_cast<GRunRangeRecord*>(data);
+                    GValueRange range;
+                    if (base->GetValidMinMax(&range, false))
+                    {
+                        record->min = range.min;
+                        record->max = range.max;
+                        record->columnID = int32_t(base->GetID());
+                    }
+                }
         return 0;
     default:
         break;

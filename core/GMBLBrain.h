@@ -26,6 +26,15 @@ struct GMBLSourceActivity
     std::function<void()> turnOutputsOff;
 };
 
+// The record of message 323: the valid range of the latest run's base
+// column and its ID; left as it is when there is no latest run.
+struct GRunRangeRecord
+{
+    double min = 0.0;
+    double max = 0.0;
+    int32_t columnID = 0;
+};
+
 // The singleton of type 4 (ID 4); its parent is the application object.
 class GMBLBrain : public GStdObject
 {
@@ -44,6 +53,7 @@ public:
     // Null while no auto-ID check is pending.
     GMessageTimer* GetAutoIDFileTimer() const { return fAutoIDFileTimer.get(); }
 
+    // 323 fills a GRunRangeRecord from the latest run's base column;
     // 147 (a document was opened) and 148 (a new document) clear the
     // post-open flags, 302 sets them again; 304 (the auto-ID check is due)
     // and 305 (an open or import begins) end the auto-ID file timer; 272

@@ -100,7 +100,7 @@ enum
     kMsgResumeDerivedSources = 193,   // data: std::vector<uint32_t>* column IDs
     kMsgMDLiveReadoutPrefChanged = 196, // the motion-detector live-readout preference changed
     kMsgStoreCollectionMode = 307,    // columns of the latest data set take the collection mode
-    kMsgUnitsConverted = 326,         // data: the unit-conversion record of a column's values
+    kMsgUnitsConverted = 326,         // data: GUnitsChangeRecord* of a column whose values change units
     kMsgSaveCellsOn = 601,            // columns write their cells to the document
     kMsgSaveCellsOff = 602,           // columns write no cells
     kMsgWriteYourself = 551,          // data: std::wostream*, the object writes its element
@@ -237,6 +237,7 @@ enum
     kMsgPrintGraphs = 163,
     kMsgStopCollection = 269,         // to the coordinator (4)
     kMsgIsCollecting = 272,           // to the coordinator (4), data: bool*, set while a collection runs
+    kMsgLatestRunRange = 323,         // to the coordinator (4), data: GRunRangeRecord*, filled from the latest run
     kMsgGraphMatchShown = 363,        // the graph-match tools were switched on
     kMsgToggleGraphMatchToolbar = 364,
     kMsgReadingBegins = 365,          // to the coordinator (4): a document is about to be read
@@ -333,6 +334,11 @@ enum
     kMsgPageKey = 595,                // data: int32_t* page key code
     kMsgStartLocalEditOfArea = 603,   // data: cppstring* element-area name
     kMsgPageObjectsRescaled = 616,
+    kMsgPlotAreaChanged = 252,        // broadcast by a graph: its bounds or plot area changed
+    kMsgAxisLimitChanged = 253,       // broadcast by a graph: an axis limit changed
+    kMsgConvertUnitsOfSubordinates = 328, // a graph's units conversion, data: the conversion model
+    kMsgSetAutoCreatedText = 514,     // data: cppstring*, the new text of auto-created text boxes
+    kMsgDeselectAndEndEdit = 579,     // the object is deselected and its edit ends, keeping its text
     kMsgFlushInvalidations = 621      // the page's redraw timer ticked
 };
 

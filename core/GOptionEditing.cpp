@@ -4,6 +4,7 @@
 #include "GAssert.h"
 #include "GDialogs.h"
 #include "GDocument.h"
+#include "GHooks.h"
 #include "GMessages.h"
 #include "GMessenger.h"
 #include "GPage.h"
@@ -46,4 +47,15 @@ bool EditPageOptions(GPage* page)
     page->XInvalidateAllObjects();
     MessageToID(kStdTypeMainWindow, kMsgRefreshMenus, nullptr);
     return true;
+}
+
+bool EditHelperDataInterpCalcOptions(GPage* page, const std::vector<GUIObject*>& objects)
+{
+    if (page == nullptr || objects.empty())
+        return false;
+    GShownDialog shown;
+    shown.kind = L"GUIHelperDataInterpCalcDlg";
+    shown.title = GetStringByKey(L"IDSX_TYPE_NAME_PAGEHELPERDATAINTERPCALC");
+    int response = 0;
+    return AnswerDialogByHook(shown, &response) && response == -5;
 }

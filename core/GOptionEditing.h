@@ -15,3 +15,8 @@ int EditSelectedObjectsOfType(GPage* page, int type, bool linearFit, bool automa
 int EditObjectsOfKind(GPage* page, int type, const std::vector<GUIObject*>& objects);
 // The page-options dialog; true when it was confirmed and applied.
 bool EditPageOptions(GPage* page);
+// The options dialog of interpolation calculators; true when it was
+// confirmed.  Until the dialog has a view it is shown through the
+// dialog-answer hook as kind "GUIHelperDataInterpCalcDlg" (confirmed by OK,
+// -5), and without a hook it answers false.
+bool EditHelperDataInterpCalcOptions(GPage* page, const std::vector<GUIObject*>& objects);

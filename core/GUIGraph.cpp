@@ -122,9 +122,14 @@ int GUIGraph::Message(int message, void* data)
             HelperClosed(*static_cast<const uint32_t*>(data));
         return 0;
     case kMsgSetSelectionRect:
+    {
         OSAssert(data != nullptr, "GUIGraph", "Message", 222);
-        SetSelectionRect(*static_cast<const GRealRect*>(data), false);
+        // A range with a side that is not finite is no selection: ignored.
+        const auto* rect = static_cast<const GRealRect*>(data);
+        if (rect != nullptr && std::isfinite(rect->left) && std::isfinite(rect->right))
+            SetSelectionRect(*rect, false);
         return 0;
+    }
     case kMsgInvalidateHelpers:
         for (GUIObject* object : GetSubordinateObjects(0))
             if (dynamic_cast<GUIHelper*>(object) != nullptr)
@@ -253,7 +258,7 @@ bool GUIGraph::XKeyDown(int32_t code)
 
 std::pair<double, double> GUIGraph::GetHelperXRange(uint32_t) { return std::make_pair(0.0, 0.0); }
 
-void GUIGraph::Autoscale(int32_t, const std::vector<uint32_t>*) {}
+void GUIGraph::Autoscale(int32_t, const std::vector<GRealPoint>*) {}
 
 void GUIGraph::DependentObjectChanged(int message, void* data)
 {

@@ -51,9 +51,9 @@ public:
     // left/right: X limits, top/bottom: Y limits.
     virtual GRealRect GetDataRange() const { return GRealRect(); }
     virtual GRealRect GetRightDataRange() const { return GRealRect(); }
-    // Rescales the axes: kind 5 after a data change, 6 when the command names
-    // no kind; columnIDs may be null (every trace).
-    virtual void Autoscale(int32_t kind, const std::vector<uint32_t>* columnIDs);
+    // Rescales the axes: code 5 after a data change, 6 when the command names
+    // no code; the new ranges also hold the extra data points (may be null).
+    virtual void Autoscale(int32_t code, const std::vector<GRealPoint>* points);
     virtual void SetSelectionRect(const GRealRect& rect, bool spread) = 0;
     // Passes the change to the boxes, redraws and posts one clean-up (53).
     virtual void DependentObjectChanged(int message, void* data);

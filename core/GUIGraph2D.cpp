@@ -15,6 +15,7 @@
 #include "GTextUtils.h"
 #include "GTrace.h"
 #include "GUIHelperData.h"
+#include "GUnitConversions.h"
 #include "GUtils.h"
 
 namespace
@@ -29,13 +30,17 @@ constexpr int kMsgGraphExamineOn = 212;
 constexpr int kMsgGraphExamineOff = 213;
 constexpr int kMsgGraphTangentOn = 215;
 constexpr int kMsgGraphTangentOff = 216;
+constexpr int kMsgGraphNewInterpCalc = 219;
 constexpr int kMsgGraphInterpolateOn = 234;
 constexpr int kMsgGraphInterpolateOff = 235;
 constexpr int kMsgGraphLinkedSelection = 243;
 constexpr int kMsgGraphExamineFromLinked = 246;
 constexpr int kMsgGraphBoundsChanged = 252;
+constexpr int kMsgGraphZoomIn = 237;
+constexpr int kMsgGraphZoomOut = 238;
 constexpr int kMsgGraphAxisLimit = 253;
 constexpr int kMsgGraphAxisLog = 254;
+constexpr int kMsgGraphAxisAutoscale = 255;
 constexpr int kMsgGraphCollectionStopped = 308;
 constexpr int kMsgGraphUnitsConverted = 326;
 constexpr int kMsgGraphUnitsArm = 327;
@@ -86,13 +91,6 @@ GUIGraph2D::GUIGraph2D(int type, GStdObject* parent) : GUIGraph(type, parent)
     showCursorStatus = false;
     showCursorDelta = false;
     CreateElementAreas();
-}
-
-GUIGraph2D::~GUIGraph2D()
-{
-    if (IsLocalEditActive())
-        StopLocalEdit(true);
-    traceCache.Clear();
 }
 
 // --- Stored form ----------------------------------------------------------------------------
@@ -175,6 +173,13 @@ bool GUIGraph2D::ProcessTag(GFileIO* reader, int tag)
     auto flag = [&content]() { return ConvertStringToReal(content()) == 1.0; };
     auto real = [&content]() { return ConvertStringToReal(content()); };
     auto integer = [&content]() { return ConvertStringToInt(content()); };
+    double limitValue = 0.0;
+    bool limitRead = false;
+    auto limit = [&]() {
+        if (!limitRead)
+            limitValue = real(), limitRead = true;
+        return limitValue;
+    };
     switch (tag)
     {
     case kTagGraphPlotBaseColumnID:
@@ -238,7 +243,8 @@ bool GUIGraph2D::ProcessTag(GFileIO* reader, int tag)
         minorTickColor = ColorFromText(content());
         return true;
     case kTagGraphPlotXAutoscale:
-        SetXAutoscaleMode(integer());
+        // Stored as written: the log switch read before it stays.
+        xAutoscaleMode = integer();
         return true;
     case kTagGraphPlotYAutoscale:
         yAutoscaleMode = integer();
@@ -264,35 +270,46 @@ bool GUIGraph2D::ProcessTag(GFileIO* reader, int tag)
     case kTagGraphPlotDoubleYAutoscaleHint:
         rightYAutoscaleHint = real();
         return true;
+    // A limit that is not a finite number is ignored.
     case kTagGraphPlotXMin:
-        SetXMin(real(), true);
+        if (std::isfinite(limit()))
+            SetXMin(limit(), true);
         return true;
     case kTagGraphPlotXMax:
-        SetXMax(real(), true);
+        if (std::isfinite(limit()))
+            SetXMax(limit(), true);
         return true;
     case kTagGraphPlotYMin:
-        SetYMin(real(), true, true);
+        if (std::isfinite(limit()))
+            SetYMin(limit(), true, true);
         return true;
     case kTagGraphPlotYMax:
-        SetYMax(real(), true, true);
+        if (std::isfinite(limit()))
+            SetYMax(limit(), true, true);
         return true;
     case kTagGraphPlotDoubleYMin:
-        SetRightYMin(real(), true);
+        if (std::isfinite(limit()))
+            SetRightYMin(limit(), true);
         return true;
     case kTagGraphPlotDoubleYMax:
-        SetRightYMax(real(), true);
+        if (std::isfinite(limit()))
+            SetRightYMax(limit(), true);
         return true;
     case kTagGraphPlotDefaultXMin:
-        xAxis.defaultMin = LimitValueMagnitude(real());
+        if (std::isfinite(limit()))
+            xAxis.defaultMin = LimitValueMagnitude(limit());
         return true;
     case kTagGraphPlotDefaultXMax:
-        xAxis.defaultMax = LimitValueMagnitude(real());
+        if (std::isfinite(limit()))
+            xAxis.defaultMax = LimitValueMagnitude(limit());
         return true;
     case kTagGraphPlotDefaultYMin:
-        yAxis.defaultMin = LimitValueMagnitude(real());
+        if (std::isfinite(limit()))
+            yAxis.defaultMin = LimitValueMagnitude(limit());
         return true;
     case kTagGraphPlotDefaultYMax:
-        yAxis.defaultMax = LimitValueMagnitude(real());
+        if (std::isfinite(limit()))
+            yAxis.defaultMax = LimitValueMagnitude(limit());
         return true;
     case kTagGraphPlotXTicksRotatedAngle:
         xAxis.labelRotation = real();
@@ -466,140 +483,6 @@ bool GUIGraph2D::AreXValuesEqual(double a, double b) const
     return std::fabs(a - b) <= 1e-14 * std::max(std::fabs(a), std::fabs(b));
 }
 
-int GUIGraph2D::AddUsedObjectIDs(std::vector<uint32_t>* ids)
-{
-    if (ids == nullptr)
-        return 0;
-    const std::vector<uint32_t> used = GetTraceObjectIDs();
-    ids->insert(ids->end(), used.begin(), used.end());
-    return int(used.size());
-}
-
-// --- Axis limits and switches ----------------------------------------------------------------------
-
-namespace
-{
-// Stores a changed limit; true when it changed.  NaN equals NaN here.
-bool StoreLimit(double& limit, double value)
-{
-    if (limit == value || (std::isnan(limit) && std::isnan(value)))
-        return false;
-    limit = value;
-    return true;
-}
-}  // namespace
-
-void GUIGraph2D::AnnounceLimit(int32_t code, double value)
-{
-    GAxisLimitRecord record{code, value, GetID()};
-    Broadcast(kMsgGraphAxisLimit, &record);
-    XInvalidate();
-}
-
-void GUIGraph2D::SetXMin(double value, bool store)
-{
-    value = LimitValueMagnitude(value);
-    if (store)
-        xAxis.defaultMin = value;
-    if (StoreLimit(xAxis.min, value))
-        AnnounceLimit(0, value);
-}
-
-void GUIGraph2D::SetXMax(double value, bool store)
-{
-    value = LimitValueMagnitude(value);
-    if (store)
-        xAxis.defaultMax = value;
-    if (StoreLimit(xAxis.max, value))
-        AnnounceLimit(1, value);
-}
-
-void GUIGraph2D::SetYMin(double value, bool broadcast, bool store)
-{
-    value = LimitValueMagnitude(value);
-    if (store)
-        yAxis.defaultMin = value;
-    if (!StoreLimit(yAxis.min, value))
-        return;
-    if (broadcast)
-        AnnounceLimit(2, value);
-    else
-        XInvalidate();
-}
-
-void GUIGraph2D::SetYMax(double value, bool broadcast, bool store)
-{
-    value = LimitValueMagnitude(value);
-    if (store)
-        yAxis.defaultMax = value;
-    if (!StoreLimit(yAxis.max, value))
-        return;
-    if (broadcast)
-        AnnounceLimit(3, value);
-    else
-        XInvalidate();
-}
-
-void GUIGraph2D::SetRightYMin(double value, bool broadcast)
-{
-    value = LimitValueMagnitude(value);
-    if (!StoreLimit(rightYAxis.min, value))
-        return;
-    if (broadcast)
-        AnnounceLimit(4, value);
-    else
-        XInvalidate();
-}
-
-void GUIGraph2D::SetRightYMax(double value, bool broadcast)
-{
-    value = LimitValueMagnitude(value);
-    if (!StoreLimit(rightYAxis.max, value))
-        return;
-    if (broadcast)
-        AnnounceLimit(5, value);
-    else
-        XInvalidate();
-}
-
-void GUIGraph2D::SetAxisLog(GAxis& axis, int32_t code, bool log)
-{
-    if (axis.isLog == log)
-        return;
-    axis.isLog = log;
-    GAxisLogRecord record{code, log, GetID()};
-    Broadcast(kMsgGraphAxisLog, &record);
-    XInvalidate();
-}
-
-void GUIGraph2D::SetXLogAxis(bool log) { SetAxisLog(xAxis, 0, log); }
-
-void GUIGraph2D::SetYLogAxis(bool log) { SetAxisLog(yAxis, 1, log); }
-
-void GUIGraph2D::SetRightYLogAxis(bool log) { SetAxisLog(rightYAxis, 2, log); }
-
-void GUIGraph2D::SetXAutoscaleMode(int32_t mode) { xAutoscaleMode = mode; }
-
-void GUIGraph2D::SetStripChartRangeFromCollection()
-{
-    // The collection settings keep no length yet: the range stays.
-}
-
-void GUIGraph2D::Autoscale(int32_t kind, const std::vector<uint32_t>* columnIDs)
-{
-    if (xAxis.axisRect.GetWidth() <= 0.0 && xAxis.axisRect.GetHeight() <= 0.0)
-    {
-        // Before the first layout: run at the end of it.
-        autoscalePending = true;
-        pendingAutoscaleCode = kind;
-        pendingAutoscalePoints = columnIDs != nullptr ? *columnIDs : std::vector<uint32_t>();
-        return;
-    }
-    // The rescaling itself belongs to the autoscale code; until then the
-    // graph only redraws.
-    XInvalidate();
-}
-
 // --- Graph-base operations ---------------------------------------------------------------------------
 
 void GUIGraph2D::TagOrphanedHelpers()
@@ -615,54 +498,6 @@ void GUIGraph2D::TagOrphanedHelpers()
         if (!plotted)
             TagSubordinate(helper->GetID());
     }
-}
-
-std::pair<double, double> GUIGraph2D::GetHelperXRange(uint32_t traceYID)
-{
-    if (hasSelection)
-        return std::make_pair(selectionRect.left, selectionRect.right);
-    double lo = xAxis.min;
-    double hi = xAxis.max;
-    // Narrowed to the X extent of the trace's data.
-    for (const GTracePair& trace : traces)
-    {
-        if (trace.second != traceYID)
-            continue;
-        auto* base = dynamic_cast<GColumn*>(FindObjectByID(trace.first != 0 ? trace.first : baseColumnID));
-        if (base == nullptr)
-            break;
-        double dataLo = std::numeric_limits<double>::infinity();
-        double dataHi = -dataLo;
-        for (const GCell& cell : base->GetCells())
-            if (cell.IsPresent() && std::isfinite(cell.value))
-            {
-                dataLo = std::min(dataLo, cell.value);
-                dataHi = std::max(dataHi, cell.value);
-            }
-        if (dataLo <= dataHi)
-        {
-            const double axisLo = std::min(lo, hi);
-            const double axisHi = std::max(lo, hi);
-            lo = std::max(axisLo, dataLo);
-            hi = std::min(axisHi, dataHi);
-            if (lo > hi)
-                std::swap(lo, hi);
-        }
-        break;
-    }
-    return std::make_pair(lo, hi);
-}
-
-void GUIGraph2D::NudgeExamine(bool)
-{
-    // The examine cursor's steps belong to the examine code.
-    XInvalidate();
-}
-
-void GUIGraph2D::SetSelectionRect(const GRealRect& rect, bool)
-{
-    selectionRect = rect;
-    XInvalidate();
 }
 
 // --- In-place limit edit ---------------------------------------------------------------------------------
@@ -749,68 +584,6 @@ bool GUIGraph2D::TracesNameAnyOf(const std::vector<uint32_t>& ids) const
     return false;
 }
 
-void GUIGraph2D::AutoscaleAndRedraw()
-{
-    Autoscale(kAutoscaleAfterDataChange, nullptr);
-    XInvalidate();
-}
-
-void GUIGraph2D::TakeLinkedSelection(GUIGraph2D* other)
-{
-    const std::vector<uint32_t> links = GetXLinkIDs();
-    if (other != nullptr && other != this && std::find(links.begin(), links.end(), other->GetID()) != links.end())
-    {
-        hasSelection = other->hasSelection;
-        selectionRect = GRealRect(other->selectionRect.left, 0.0, other->selectionRect.right, 0.0);
-    }
-    XInvalidate();
-}
-
-void GUIGraph2D::FollowLinkedExamine(const GExamineInfo& info)
-{
-    if (info.graphID == GetID())
-        return;
-    const std::vector<uint32_t> links = GetXLinkIDs();
-    if (std::find(links.begin(), links.end(), info.graphID) == links.end())
-        return;
-    if (info.xColumnName != GetXColumnName())
-        return;
-    examinePoint = info.point;
-    XInvalidate();
-    OS_XInvalidate();
-}
-
-void GUIGraph2D::StrikeSelectedPoints(bool strike)
-{
-    if (!hasSelection)
-        return;
-    const double lo = std::min(selectionRect.left, selectionRect.right);
-    const double hi = std::max(selectionRect.left, selectionRect.right);
-    for (const GTracePair& trace : traces)
-    {
-        auto* base = dynamic_cast<GColumn*>(FindObjectByID(trace.first != 0 ? trace.first : baseColumnID));
-        auto* y = dynamic_cast<GColumn*>(FindObjectByID(trace.second));
-        if (base == nullptr || y == nullptr)
-            continue;
-        bool changed = false;
-        for (uint32_t row = 0; row < base->GetCellCount(); ++row)
-        {
-            const GCell& cell = base->GetCell(row);
-            if (!cell.IsPresent() || cell.value < lo || cell.value > hi)
-                continue;
-            base->StrikeThroughCells(row, row, strike, false);
-            if (row < y->GetCellCount())
-                y->StrikeThroughCells(row, row, strike, false);
-            changed = true;
-        }
-        if (changed)
-        {
-            base->Broadcast(kMsgCellsChanged, base);
-            y->Broadcast(kMsgCellsChanged, y);
-        }
-    }
-}
-
 bool GUIGraph2D::NeedsWaitingText() const
 {
     for (uint32_t id : GetPlottedYIDs(true))
@@ -826,7 +599,7 @@ int GUIGraph2D::Message(int message, void* data)
     {
     case kMsgStrikeSelected:
     case kMsgRestoreSelected:
-        StrikeSelectedPoints(message == kMsgStrikeSelected);
+        StrikeOrRestoreSelectedPoints(message == kMsgStrikeSelected);
         return 0;
     case kMsgDebugDump:
         DebugTrace();
@@ -862,7 +635,8 @@ int GUIGraph2D::Message(int message, void* data)
             ResetDrawnPointCounts();
         return 0;
     case kMsgGraphTableSelection:
-        // Selections from tables belong to the selection code.
+        if (data != nullptr)
+            SetSelectionFromTable(*static_cast<const GTableSelectionInfo*>(data));
         return 0;
     case kMsgGraphReplayStarts:
         if (data != nullptr && TracesNameAnyOf(*static_cast<const std::vector<uint32_t>*>(data)))
@@ -882,38 +656,15 @@ int GUIGraph2D::Message(int message, void* data)
         }
         return 0;
     case kMsgGraphExamineOn:
-        showPoints = true;
-        XInvalidate();
-        return 0;
     case kMsgGraphExamineOff:
-        interpolate = false;
-        showPoints = false;
-        XInvalidate();
-        return 0;
     case kMsgGraphTangentOn:
-        showTangent = AllowsTangent();
-        XInvalidate();
-        return 0;
     case kMsgGraphTangentOff:
-        showTangent = false;
-        XInvalidate();
-        return 0;
     case kMsgGraphInterpolateOn:
-        if (CanInterpolate())
-            interpolate = true;
-        if (showPoints || showTangent)
-        {
-            showPoints = true;
-            if (auto* box = dynamic_cast<GUIObject*>(
-                    FindObjectByID(FindBroadcastToOfType(kStdTypePageHelperPointsTangent))))
-                box->XInvalidate();
-        }
-        else
-            showPoints = true;
-        XInvalidate();
-        return 0;
     case kMsgGraphInterpolateOff:
-        interpolate = false;
+        SetExamineSwitches(message);
+        return 0;
+    case kMsgGraphNewInterpCalc:
+        CreateNewInterpCalc();
         XInvalidate();
         return 0;
     case kMsgGraphLinkedSelection:
@@ -928,6 +679,8 @@ int GUIGraph2D::Message(int message, void* data)
         XInvalidate();
         return 0;
     case kMsgGraphCollectionStopped:
+        if (showPoints || showTangent)
+            SetExaminePoint(examinePoint);
         Autoscale(kAutoscaleAfterDataChange, nullptr);
         return 0;
     case kMsgGraphUnitsConverted:
@@ -935,6 +688,11 @@ int GUIGraph2D::Message(int message, void* data)
         if (data != nullptr && unitsChangeArmed)
         {
             unitsChangeArmed = false;
+            const auto& change = *static_cast<const GUnitsChangeRecord*>(data);
+            if (hasRightYAxis && IsRightYID(change.columnID))
+                AdaptRangeToUnitsChange(rightYAxis.min, rightYAxis.max, change, true);
+            else if (IsYPlotted(change.columnID) || IsColumnInYLinks(change.columnID))
+                AdaptRangeToUnitsChange(yAxis.min, yAxis.max, change, false);
             for (GUIObject* object : GetSubordinateObjects(0))
                 object->Message(kMsgGraphUnitsToHelpers, data);
         }
@@ -991,6 +749,21 @@ int GUIGraph2D::Message(int message, void* data)
     }
     case kMsgGraphAutoscaleNow:
         Autoscale(0, nullptr);
+        return 0;
+    case kMsgGraphZoomIn:
+        ZoomIn(true);
+        return 0;
+    case kMsgGraphZoomOut:
+        ZoomOut();
+        return 0;
+    case kMsgGraphAxisLimit:
+        HandleRangeChange(static_cast<const GAxisLimitRecord*>(data));
+        return 0;
+    case kMsgGraphAxisLog:
+        HandleLogChange(static_cast<const GAxisLogRecord*>(data));
+        return 0;
+    case kMsgGraphAxisAutoscale:
+        HandleAutoscaleChange(static_cast<const GAxisAutoscaleRecord*>(data));
         return 0;
     default:
         return GUIGraph::Message(message, data);

@@ -15,8 +15,14 @@
 #include "GXTraceCacheMgr.h"
 
 class GColumn;
+class GUIArrowhead;
+struct GTableSelection;
 class GXStPen;
 class GXStTextPen;
+struct GAxisLimitRecord;
+struct GAxisLogRecord;
+struct GAxisAutoscaleRecord;
+struct GUnitsChangeRecord;
 
 // Element areas of a 2-D graph.
 extern const wchar_t kAreaGraph2DTitle[];                 // "GXE_Graph2DTitle"
@@ -50,7 +56,10 @@ struct ZoomRecord
     double rightYMax = 0.0;
 };
 
-// The examined point of one trace.
+// The examined point of one trace: x as stored in the X column (no
+// time-of-day shift; the examine x itself for interpolated points and
+// function models), the trace (base column, Y object) and the row, -1 for an
+// interpolated point or a function model.
 struct GExamineEntry
 {
     GRealPoint point;
@@ -58,12 +67,30 @@ struct GExamineEntry
     int32_t row = -1;
 };
 
-// The record of message 246: the examine position of a graph.
+// The tangent at an examined point: the point and dy/dx in data units.
+struct GTangentEntry
+{
+    GRealPoint point;
+    double slope = 0.0;
+};
+
+// The record of messages 246 and 247: the examine position of a graph.
 struct GExamineInfo
 {
     uint32_t graphID = 0;      // first, as message 246 to the graph base reads it
     GRealPoint point;
-    cppstring xColumnName;
+    cppstring xColumnName;     // the base column's name with units
+    cppstring xUnits;          // the base column's units
+    std::vector<uint32_t> dataSetIDs;  // per trace, its visible data set
+};
+
+// The record of message 122: a table's selection of a column's rows.
+struct GTableSelectionInfo
+{
+    uint32_t columnID = 0;
+    double firstValue = 0.0;
+    double lastValue = 0.0;
+    uint32_t senderID = 0;     // the table
 };
 
 // The range bracket of an analysis box, in the graph's coordinates.
@@ -113,13 +140,13 @@ public:
     bool DisplaysColumn(uint32_t columnID) const override;
     // False for a graph shown in a dialog.
     virtual bool HasResizeAreas() const;
-    virtual bool CanDrawPrediction() const { return true; }
     // Relative 1e-14 of the larger, absolute 1e-8 when either is 0.
     virtual bool AreXValuesEqual(double a, double b) const;
-    // The objects of the traces (message 470).
+    // Message 470: the columns of the traces (the base column when there is
+    // none), each after the columns it is calculated from; always 0.
     int AddUsedObjectIDs(std::vector<uint32_t>* ids) override;
 
-    // --- Axis limits and switches (GUIGraph2D.cpp) ------------------------------------------
+    // --- Axis limits and switches (GUIGraph2DRanges.cpp, GUIGraph2DAutoscale.cpp) -------------
     double GetXMin() const { return xAxis.min; }
     double GetXMax() const { return xAxis.max; }
     bool IsXLogAxis() const { return xAxis.isLog; }
@@ -143,7 +170,7 @@ public:
     // The X range of a strip chart from the collection's length.
     void SetStripChartRangeFromCollection();
     // Before the first layout the request waits for it.
-    void Autoscale(int32_t kind, const std::vector<uint32_t>* columnIDs) override;
+    void Autoscale(int32_t code, const std::vector<GRealPoint>* points) override;
 
     // --- Graph-base operations (GUIGraph2D.cpp) -----------------------------------------------
     void TagOrphanedHelpers() override;
@@ -179,13 +206,15 @@ public:
     // The axis of mouseMode 1 to 3, else null.
     GAxis* AxisOfMouseMode();
 
-    // --- Drawing (GUIGraph2DLayout.cpp) -------------------------------------------------------
-    // Frame, title, axes, plot data, range handles.
+    // --- Drawing (GUIGraph2DPlot.cpp) ---------------------------------------------------------
+    // Background, title, axes and their titles, spectrum, selection, grid,
+    // column traces, function models, integrals and range brackets.
     void XDrawSelf(GXDrawingContext* context) override;
+    // Mouse position, examine and tangent lines, live values, then the boxes'
+    // connection data.
     void XDrawAfterCachedBitmap(GXDrawingContext* context) override;
+    // The column traces through the trace cache.
     virtual void XDrawPlotData(GXDrawingContext* context);
-    virtual void XDrawExamineLine(GXDrawingContext* context);
-    virtual void XDrawTangentLines(GXDrawingContext* context);
     virtual void AxisTitlePressed(const GXMouseEvent&, int32_t) {}
 
     // --- Traces, mapping, decorations, tick labels --------------------------------------------
@@ -316,6 +345,235 @@ public:
 
     // --- End of traces, mapping, decorations, tick labels -------------------------------------
 
+    // --- Plot drawing (GUIGraph2DPlot.cpp) ----------------------------------------------------
+    // The drawing steps of XDrawSelf, in the graph's own coordinates.
+    void XDrawTitle(GXDrawingContext* context);
+    void XDrawAxisTitles(GXDrawingContext* context);
+    // The selection, clamped in place to the axis ranges, opaque (translucent
+    // when printing), and translucent above and below it in the data area.
+    void XDrawSelection(GXDrawingContext* context);
+    // Major and minor grid lines, the zero lines and the data-area frame.
+    void XDrawGrid(GXDrawingContext* context);
+    // Every visible curve-fit model, sampled once per device pixel.
+    virtual void XDrawFunctions(GXDrawingContext* context);
+    // The shaded area of every integral box.
+    virtual void XDrawIntegrals(GXDrawingContext* context);
+    // The mouse-position readout in its area.
+    void XDrawMousePosition(GXDrawingContext* context);
+    // 3/72 with the ThickGraphLines preference, else 1/72.
+    static double GetBaseTraceWidth();
+    // IDSX_NORMAL_PT_PROTECTORS_PER_GRAPH; 8 unless it is a number from 1 to 500.
+    static int32_t GetPointProtectorBucketCount();
+    // The newest points of the column that are not drawn yet: during a
+    // collection into its data set, a calculated column's window minus 1.
+    static int32_t GetHeldBackPointCount(GColumn* column);
+    // The selection colour of the settings, opaque or translucent.
+    static GColor GetSelectionColor(bool translucent);
+    // What XDrawPlotData computes once for the bars of all its traces.
+    struct PlotBarPass
+    {
+        bool active = false;
+        double total = 0.0;
+        double single = 0.0;
+        double baseline = 0.0;
+    };
+    PlotBarPass plotBarPass;
+    // The line of a long column trace as stroked: its cached page points
+    // reduced to the first, lowest, highest and last point of each run of
+    // points in one device column; extended as points are appended.
+    struct PlotStroke
+    {
+        std::vector<GRealPoint> points;
+        size_t runStart = 0;           // first cached point of the open last run
+        size_t stableSize = 0;         // points before that run's
+        size_t reduced = 0;            // cached points reduced so far
+        GRealRect device;              // the mapping it was reduced for
+        double scale = 0.0;
+    };
+    std::map<GTracePair, PlotStroke> plotStrokes;
+    // The Y objects drawn against the right axis at the last paint.
+    std::vector<uint32_t> plotRightYIDs;
+    // --- End of plot drawing ------------------------------------------------------------------
+
+    // --- Ranges, zoom, axis links and autoscale (GUIGraph2DRanges.cpp, GUIGraph2DAutoscale.cpp) --
+    // Both right limits, each announced.
+    void SetRightYRange(double min, double max);
+    // left/right: X min/max, top/bottom: left-Y min/max; nothing stored.
+    void SetRanges(const GRealRect& ranges);
+    GRealRect GetRanges() const;
+    // Every limit, log switch and autoscale mode of the three axes, announced.
+    void AnnounceAxisState();
+    // One major X tick per row of the base column.
+    void SetShowAllValuesAsMajorTicks(bool on);
+    // Messages 253 to 255 of linked objects: X codes follow the X links, the
+    // left Y the Y links, the right Y nothing.  Values not finite are ignored.
+    void HandleRangeChange(const GAxisLimitRecord* record);
+    void HandleLogChange(const GAxisLogRecord* record);
+    void HandleAutoscaleChange(const GAxisAutoscaleRecord* record);
+    // The selection, or the middle half of each range.  Without apply only
+    // the answer: whether the zoom would change the view.
+    bool ZoomIn(bool apply);
+    // Back to the view before the last zoom in, or twice the ranges.
+    void ZoomOut();
+    // The nice range of the data on a Y axis in that mode; true when a limit
+    // changed.
+    bool ApplyYAutoscaleRange(int32_t mode, double currentMin, double currentMax, double dataMin, double dataMax,
+                              bool rightAxis);
+    // The mode an autoscale request code gives an axis of that mode.
+    int32_t GetEffectiveYAutoscale(int32_t code, int32_t mode) const;
+    int32_t GetEffectiveXAutoscale(int32_t code, int32_t mode) const;
+    // The limits as shown: row names, times of day or numbers.
+    cppstring GetXMinText() const;
+    cppstring GetXMaxText() const;
+    cppstring GetYMinText() const;
+    cppstring GetYMaxText() const;
+    cppstring GetRightYMinText() const;
+    cppstring GetRightYMaxText() const;
+    // The limit's own decimals (at most 5) or the ticks', whichever is more.
+    static int32_t GetLimitDecimals(double limit, const std::vector<double>& ticks);
+    // A range too narrow to show.
+    virtual bool IsRangeEmpty(double lo, double hi) const;
+    // Message 326 once 327 armed it: the limits of one Y axis follow a
+    // column's change of units.
+    void AdaptRangeToUnitsChange(double currentMin, double currentMax, const GUnitsChangeRecord& record,
+                                 bool rightAxis);
+    double ConvertValueForUnitsChange(const GUnitsChangeRecord& record, double value) const;
+    // The extent of the visible traces' data; false without data.
+    bool GetDataExtents(const std::vector<GTracePair>& pairs, double* xmin, double* xmax, double* ymin,
+                        double* ymax) const;
+    // --- End of ranges, zoom, axis links and autoscale ------------------------------------------
+
+    // --- Selection, arrowheads and commands (GUIGraph2DSelection.cpp, GUIGraph2DCommands.cpp) --
+    // Message 243: the selection of a graph of this graph's X-link group, X
+    // only; one with a side that is not finite is ignored.
+    void TakeLinkedSelection(GUIGraph2D* sender);
+    // The rows of the column traces (this graph's, then those of its X-link
+    // group) whose X lies in [left, right], as runs for the tables; the
+    // first pair naming a column decides its runs.
+    GTableSelection BuildTableSelection(double left, double right) const;
+    // The anchor of an arrowhead in data units, from a page point; false,
+    // the anchor unchanged, when the point maps to values that are not finite.
+    bool XSetArrowheadAnchorFromLogicalPoint(GUIArrowhead* arrowhead, const GRealPoint& point) override;
+    // Centres the arrowhead on the page point of its anchor.
+    void XSetArrowheadPositionFromAnchor(GUIArrowhead* arrowhead) override;
+    // No column trace has a valid point (with latestOnly, in the latest run;
+    // hidden Y columns count only with includeHidden).
+    bool IsPlotEmpty(bool latestOnly, bool includeHidden) const;
+
+    // Commands enabled while the graph is selected.
+    bool IsEnabledForMessage(int message) override;
+    // Messages 26 and 27: the rows of every column trace whose X (as it is
+    // plotted) lies in the selection are struck out (restored) in the base
+    // and the Y column; each changed column then broadcasts 94 once.
+    void StrikeOrRestoreSelectedPoints(bool strike);
+    // With a selection: the selection text of the page's first table.
+    cppstring GetSelectedTabText() const override;
+    // The distinct data sets owning the columns, in order of first appearance.
+    std::vector<uint32_t> GetDataSetIDsOfColumns(const std::vector<uint32_t>& ids) const;
+    // --- End of selection, arrowheads and commands ----------------------------------------------
+
+    // --- Examine, tangent and interpolation (GUIGraph2DExamine.cpp) ----------------------------
+    // Examines at the point when examine or tangent is on and tells the
+    // application (246, then 247), so that linked graphs and tables follow.
+    void UpdateExamineAtPoint(const GRealPoint& point);
+    // Rebuilds the examine and tangent entries at the point's x, broadcasts
+    // 561 with the point and keeps it; nothing without a base column or traces.
+    void SetExaminePoint(const GRealPoint& point);
+    void CalculateExamineData(double x);
+    void CalculateTangentData();
+    // The stored point of a column trace whose x (time-of-day shifted) is
+    // nearest to x; the point comes unshifted.
+    virtual bool GetNearestTracePoint(const GTracePair& trace, double x, GRealPoint* point, int32_t* row) const;
+    // The same for the Y object's own trace, without time-of-day shift.
+    bool GetValidTracePoint(uint32_t yID, double x, GRealPoint* point) const;
+    // The examine entry of the trace.
+    virtual bool GetExaminedPoint(const GTracePair& trace, GRealPoint* point, int32_t* row) const;
+    // The rows of the nearest plotted points at or below x and above x; the
+    // one found twice when only one side has a point.
+    bool GetBracketingIndexes(uint32_t yID, double x, int32_t* lower, int32_t* upper) const;
+    // The point of a column trace at x, linear between the bracketing rows.
+    bool GetInterpolatedTracePoint(uint32_t yID, double x, GRealPoint* point) const;
+    // The secant slope between the bracketing rows of a column trace (false
+    // on equal X) and the interpolated point; the value of a function model
+    // (no slope).  The slope must be given; the point may be null.
+    bool GetYValueAtX(uint32_t yID, double x, double* slope, GRealPoint* point) const;
+    // The weighted central difference of a column trace at a stored row; the
+    // point's x is shifted to the given time-of-day offset when it is positive.
+    bool GetValidTangentValueFromIndex(uint32_t yID, int32_t row, double* slope, GRealPoint* point,
+                                       int32_t timeOfDayOffset) const;
+    // The ends of the tangent segment through the point, 0.75 page units
+    // long whatever the axis scales.
+    void GetTangentLine(double slope, const GRealPoint& point, GRealPoint* start, GRealPoint* end,
+                        bool rightAxis) const;
+    // The slope of the function model at the last tangent drawing; NaN when none.
+    double GetCachedFunctionModelSlope(uint32_t functionModelID) const;
+    // Copies of the entries; with applyShift, x of time-of-day traces on the
+    // graph's time base.
+    void GetRealExaminePoints(std::vector<GExamineEntry>* points, bool applyShift);
+    void GetRealTangentPoints(std::vector<GTangentEntry>* points);
+    // The nearest stored X after (or before) x in row order over the examined traces.
+    double GetNextExamineX(double x, bool forward);
+    void BuildExamineInfo(const GRealPoint& point, GExamineInfo* info);
+    // Messages 212/213 examine on/off (213 also interpolation off), 215/216
+    // tangent on/off, 234/235 interpolation on/off: the readout box follows,
+    // and while a switch stays on the examine is computed anew.
+    void SetExamineSwitches(int message);
+    // The readout box follows the switches; then 186 to the application.
+    void CreateOrDestroyPointsTangent();
+    void ApplyOptionChanges() override;
+    // An interpolation calculator for the first curve-fit box; it stays only
+    // when its options dialog is confirmed.
+    void CreateNewInterpCalc();
+    // Message 122: a table's selection of the base column.
+    void SetSelectionFromTable(const GTableSelectionInfo& info);
+    // The points of the smallest and largest plotted X of a trace.
+    bool GetTraceXExtent(uint32_t baseID, uint32_t yID, GRealPoint* lowest, GRealPoint* highest) const;
+    // Drawn after the plot data, clipped to the data area.
+    virtual void XDrawExamineLine(GXDrawingContext* context);
+    virtual void XDrawTangentLine(GXDrawingContext* context);
+    void XDrawLiveEWEValues(GXDrawingContext* context);
+
+    std::vector<GTangentEntry> tangentPoints;         // rebuilt with examinePoints
+    std::map<uint32_t, double> functionModelSlopes;   // model ID -> slope at the last tangent drawing
+    // --- End of examine, tangent and interpolation --------------------------------------------
+
+    // --- Mouse interaction and readout (GUIGraph2DMouse.cpp, GUIGraph2DReadout.cpp) -----------
+    // The mouse position (inside the data area) and the selection's size
+    // (with cursor-delta on) as one text; empty when neither applies.  The
+    // context gives the page length of one device pixel.
+    cppstring BuildMousePositionText(GXDrawingContext* context);
+
+    // Cursor kinds over the graph (the ordinary arrow outside the data area).
+    static constexpr int32_t kCursorDataArea = 18;
+    static constexpr int32_t kCursorRangeStart = 34;
+    static constexpr int32_t kCursorRangeEnd = 35;
+    static constexpr int32_t kCursorPrediction = 46;
+
+    // False for the graphs of bins, which take no drawn prediction.
+    virtual bool AcceptsPredictionDrawing() const { return true; }
+    // A press starts an axis drag, an axis-title action, a range-handle drag,
+    // a prediction stroke or a selection drag, by the area it lands in.
+    void XMouseDown(const GXMouseEvent& event) override;
+    // One drag step of the press's mode; always 9, the graph keeps tracking.
+    int32_t XMouseMoveWhileDown(const GXMouseEvent& event, const GRealPoint& point, const GRealPoint& previous,
+                                bool firstMove) override;
+    // The last drag step; a click on an axis limit opens its editor, the end
+    // of a stroke restores the autoscale modes and leaves prediction mode.
+    void XMouseUp(const GXMouseEvent& event, const GRealPoint& point, const GRealPoint& previous) override;
+    int32_t XGetCursor(const GXMouseEvent& event) override;
+    // Hover: examine follows the mouse and the readout is redrawn, unless an
+    // in-place edit is open on the page.
+    void XMousePositionChanged() override;
+    // On a drawn point of a visible column: that column's options; else the
+    // graph's.
+    int HandleDoubleClick(const GXMouseEvent& event) override;
+    // The plot region on the page (the whole frame before the first layout).
+    GRealRect GetBounds() const override;
+    // The index into rangeHandles of the handle under the event point, the
+    // newest subordinate first; -1 when none.
+    int32_t FindRangeHandleAt(const GXMouseEvent& event) const;
+    // --- End of mouse interaction and readout -------------------------------------------------
+
     // --- Members ----------------------------------------------------------------------
     bool liveValuesOn = false;                        // live events-with-entry values drawn
     std::vector<std::pair<double, uint32_t>> liveValues;  // (value, column ID), base first
@@ -372,7 +630,7 @@ public:
     bool rightYRangeIsDefault = true;
     bool autoscalePending = false;                    // waits for the first layout
     int32_t pendingAutoscaleCode = 0;
-    std::vector<uint32_t> pendingAutoscalePoints;
+    std::vector<GRealPoint> pendingAutoscalePoints;
     std::map<int32_t, std::vector<uint32_t>> axisTitleLinks;  // axis (0 X, 1 Y, 2 right Y) -> columns
 
 private:
@@ -388,10 +646,6 @@ private:
     bool TracesNameAnyOf(const std::vector<uint32_t>& ids) const;
     // Message 246.
     void FollowLinkedExamine(const GExamineInfo& info);
-    // Message 243.
-    void TakeLinkedSelection(GUIGraph2D* other);
-    // Messages 26 and 27: the rows inside the selection of every column trace.
-    void StrikeSelectedPoints(bool strike);
     // Message 107: a visible plotted column waits for a sensor.
     bool NeedsWaitingText() const;
 };
@@ -407,7 +661,15 @@ struct GAxisLimitRecord
 // The record of message 254.
 struct GAxisLogRecord
 {
-    int32_t axis;
-    bool log;
+    int32_t axis;       // 0 X, 1 Y, 2 right Y
+    int32_t flag;       // 1 logarithmic
+    uint32_t senderID;
+};
+
+// The record of message 255.
+struct GAxisAutoscaleRecord
+{
+    int32_t axis;       // 0 X, 1 Y, 2 right Y
+    int32_t mode;
     uint32_t senderID;
 };

@@ -9,9 +9,11 @@
 #include "GApplicationBrain.h"
 #include "GAssert.h"
 #include "GColumn.h"
+#include "GDrawing.h"
 #include "GMBLBrain.h"
 #include "GPreferences.h"
 #include "GStringTable.h"
+#include "GTextUtils.h"
 #include "GUIHelperData.h"
 #include "GXColor.h"
 #include "GXDrawingContext.h"
@@ -211,6 +213,23 @@ bool GUIGraph2D::DrawRainbowAsStrip() const
     return drawRainbow && GetStringByKey(L"IDSX_SPECTROMETER_DRAW_RAINBOW_AS_STRIP") == L"yes";
 }
 
+namespace
+{
+// The height of the spectrum drawn as a strip along the bottom.
+double RainbowStripHeight(double dataHeight)
+{
+    double screenPct = GetNumberByKey(L"IDSX_STRIP_RAINBOW_MIN_PCT_OF_SCREEN", 1.2);
+    double graphPct = GetNumberByKey(L"IDSX_STRIP_RAINBOW_PCT_OF_GRAPH", 2.5);
+    if (screenPct > 100.0)
+        screenPct = 1.2;
+    if (graphPct > 100.0)
+        graphPct = 2.5;
+    const double screenHeight =
+        gScreenScale > 0.0 ? double(gScreenPixelRect.bottom - gScreenPixelRect.top) / gScreenScale : 0.0;
+    return std::max(screenHeight * screenPct / 100.0, dataHeight * graphPct / 100.0);
+}
+}   // namespace
+
 // --- Range brackets and the waiting text ------------------------------------------------------
 
 namespace
@@ -303,15 +322,27 @@ void GUIGraph2D::XDrawTraceDecorations(GXDrawingContext* context, const GTracePa
 
     if (barGraph)
     {
-        double total = 0.0, single = 0.0;
-        ComputeTotalAndSingleBarWidths(&total, &single, kMinimumBarWidth);
-        const GAxis& axis = rightAxis ? rightYAxis : yAxis;
-        // Bars grow from 0, or from the nearer limit when 0 is not shown.
-        const double low = std::min(axis.min, axis.max), high = std::max(axis.min, axis.max);
-        const double baseline = axis.ValueToCoordinate(std::max(low, std::min(high, axis.isLog ? low : 0.0)));
-        GXStPen pen(context, color, 0.0, kSolidLine, color, 0);
+        double total = 0.0, single = 0.0, baseline = 0.0;
+        if (plotBarPass.active)
+        {
+            // The plot drawing computed them once for all its traces.
+            total = plotBarPass.total;
+            single = plotBarPass.single;
+            baseline = plotBarPass.baseline;
+        }
+        else
+        {
+            ComputeTotalAndSingleBarWidths(&total, &single, kMinimumBarWidth);
+            const GAxis& axis = rightAxis ? rightYAxis : yAxis;
+            // Bars grow from 0, or from the nearer limit when 0 is not shown.
+            const double low = std::min(axis.min, axis.max), high = std::max(axis.min, axis.max);
+            baseline = axis.ValueToCoordinate(std::max(low, std::min(high, axis.isLog ? low : 0.0)));
+        }
+        // A pen for each bar: a pen fills all the shapes it holds again at
+        // every new one.
         for (const GRealPoint& point : points)
         {
+            GXStPen pen(context, color, 0.0, kSolidLine, color, 0);
             const GRealPoint top = DataPointToPixel(point, rightAxis);
             GRealRect bar;
             if (stackColumns)
@@ -329,14 +360,22 @@ void GUIGraph2D::XDrawTraceDecorations(GXDrawingContext* context, const GTracePa
         return;
     GDataWorld* world = GetAppBrain() != nullptr ? GetAppBrain()->GetDataWorld() : nullptr;
     auto* base = dynamic_cast<GColumn*>(FindObjectByID(trace.first));
-    const GColumn* yErrors = world != nullptr ? world->GetColumn(y->GetErrorColumnID()) : nullptr;
-    const GColumn* xErrors = world != nullptr && base != nullptr ? world->GetColumn(base->GetErrorColumnID()) : nullptr;
+    // Only columns that use error calculations get error bars; a constant
+    // error needs no error column.
+    const bool yBars = showTraceErrorBars && y->useErrorCalculations;
+    const bool xBars = showBaseErrorBars && base != nullptr && base->useErrorCalculations;
+    const GColumn* yErrors =
+        yBars && !y->errorConstant && world != nullptr ? world->GetColumn(y->GetErrorColumnID()) : nullptr;
+    const GColumn* xErrors =
+        xBars && !base->errorConstant && world != nullptr ? world->GetColumn(base->GetErrorColumnID()) : nullptr;
+    if (!yBars && !xBars)
+        return;
     GXStPen pen(context, color, 0.0, kSolidLine, color, 1);
     for (size_t i = 0; i < points.size() && i < rows.size(); ++i)
     {
-        if (showTraceErrorBars)
+        if (yBars)
             XDrawErrorBar(pen, points[i], y->GetCalculatedErrorValue(rows[i], yErrors), true, rightAxis);
-        if (showBaseErrorBars && base != nullptr)
+        if (xBars)
             XDrawErrorBar(pen, points[i], base->GetCalculatedErrorValue(rows[i], xErrors), false, rightAxis);
     }
 }
@@ -348,14 +387,21 @@ void GUIGraph2D::XDrawRainbow(GXDrawingContext* context, const GRealRect& dataAr
     GRealRect area = dataArea;
     area.Normalize();
     if (DrawRainbowAsStrip())
-        area.top = area.bottom - area.GetHeight() / 10.0;
+        area.top = std::max(area.top, area.bottom - RainbowStripHeight(area.GetHeight()));
+    // One-pixel columns from one pixel inside the left edge to one pixel
+    // short of the right edge, each in the colour of its X as a wavelength
+    // in nm; black ones are left out.
     const double step = 1.0 / std::fabs(context->XScale);
-    const int64_t columns = int64_t(std::ceil(area.GetWidth() / step - 1e-9));
+    const int64_t columns = int64_t(std::floor((area.GetWidth() - 2.0 * step) / step - 1e-9)) + 1;
     for (int64_t k = 0; k < columns; ++k)
     {
-        const double x = area.left + double(k) * step;
-        const GColor color = GetSpectrumColor(xAxis.CoordinateToValue(x + step / 2.0));
-        GXStPen pen(context, color, 0.0, kSolidLine, color, 0);
-        pen.OSRectangle(GRealRect(x, area.top, std::min(x + step, area.right), area.bottom));
+        const double x = area.left + step + double(k) * step;
+        if (!(x < area.right - step))
+            break;
+        const GColor color = GetSpectrumColor(xAxis.CoordinateToValue(x));
+        if (color.red == 0 && color.green == 0 && color.blue == 0)
+            continue;
+        GXStPen column(context, GColor(0, 0, 0, 0, kColorIndexCustom), 0.0, kSolidLine, color, 0);
+        column.OSRectangle(GRealRect(x, area.top, x + step, area.bottom));
     }
 }

@@ -1,5 +1,4 @@
-// The element areas of a 2-D graph, their layout, its tooltips and its
-// drawing.
+// The element areas of a 2-D graph, their layout and its tooltips.
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -40,8 +39,6 @@ constexpr double kTitleFontFactor = 1.7;
 constexpr int32_t kDropKindIDList = 2;
 // Handle code of the areas the graph itself answers.
 constexpr int32_t kHandleByElement = 9;
-// Half the width of a range bracket.
-constexpr double kBracketHalfWidth = 0.05;
 // To the graph's listeners: its data area or bounds changed.
 constexpr int kMsgGraphAreaChanged = 252;
 
@@ -83,24 +80,6 @@ GXDisplayString TypedTitle(GXDrawingContext* context, const GFontSpec& font, con
     return title;
 }
 
-// An axis title turned a quarter to the left, centred in the rectangle and
-// read from the bottom up.
-void DrawTurnedTitle(GXDrawingContext* context, const std::vector<GXDisplayString>& pieces, const GRealRect& rect,
-                     const GFontSpec& font)
-{
-    const GRealPoint total = SumStringExtents(pieces);
-    const double x = rect.left + (rect.GetWidth() - total.y) / 2.0;
-    double y = rect.top + (rect.GetHeight() + total.x) / 2.0;
-    for (const GXDisplayString& piece : pieces)
-    {
-        GFontSpec pieceFont = font;
-        pieceFont.Color = piece.color;
-        pieceFont.Rotation = 90.0;
-        GXStTextPen pen(context, pieceFont);
-        pen.OSDrawRotatedStringAtPoint(piece.text, GRealPoint(x, y), rect);
-        y -= piece.width;
-    }
-}
 }  // namespace
 
 // --- Element areas ------------------------------------------------------------------------------
@@ -116,8 +95,10 @@ void GUIGraph2D::CreateElementAreas()
     for (const wchar_t* name : {kAreaGraph2DYAxisDropTarget, kAreaGraph2DRightYAxisDropTarget,
                                 kAreaGraph2DXAxisDropTarget})
     {
+        // Beneath the axis titles and axis strips they overlap, so that
+        // presses and tooltips reach those.
         GXElementArea& area = Area(name);
-        SetArea(area, 2, 0, kHandleByElement, cppstring());
+        SetArea(area, 3, 0, kHandleByElement, cppstring());
         area.dropKind = kDropKindIDList;
     }
     InitializeAxisElementAreas(xAxis, &fAreas, L"X");
@@ -243,37 +224,12 @@ void GUIGraph2D::ResizeElementAreas(GXDrawingContext* context)
     if (autoscalePending)
     {
         autoscalePending = false;
-        const std::vector<uint32_t> points = pendingAutoscalePoints;
+        const std::vector<GRealPoint> points = pendingAutoscalePoints;
         pendingAutoscalePoints.clear();
-        Autoscale(pendingAutoscaleCode, points.empty() ? nullptr : &points);
+        Autoscale(pendingAutoscaleCode, &points);
     }
     uint32_t id = GetID();
     Broadcast(kMsgObjectBoundsChanged, &id);
-}
-
-void GUIGraph2D::BuildRangeHandles()
-{
-    rangeHandles.clear();
-    const GRealRect data = GetDataAreaRect();
-    for (GUIObject* object : GetSubordinateObjects(0))
-    {
-        auto* helper = dynamic_cast<GUIHelperData*>(object);
-        if (helper == nullptr || !helper->IsVisible() || !helper->IsDataAvailable() || !helper->rangeSet)
-            continue;
-        const bool right = std::find(rightYIDs.begin(), rightYIDs.end(), helper->traceColumnID) != rightYIDs.end();
-        const double ends[2] = {helper->rangeStart, helper->rangeEnd};
-        for (int i = 0; i < 2; ++i)
-        {
-            const double x = DataPointToPixel(GRealPoint(ends[i], 0.0), right).x;
-            if (!std::isfinite(x) || x < data.left || x > data.right)
-                continue;
-            RangeHandle handle;
-            handle.isStart = i == 0;
-            handle.rect = GRealRect(x - kBracketHalfWidth, data.top, x + kBracketHalfWidth, data.bottom);
-            handle.helperID = helper->GetID();
-            rangeHandles.push_back(handle);
-        }
-    }
 }
 
 // --- Axis titles ---------------------------------------------------------------------------------
@@ -329,138 +285,4 @@ cppstring GUIGraph2D::XGetToolTipText(const GXMouseEvent& event)
                                                  : L"IDSX_GRAPH_TOOLTIP_MAXBRACKET");
         }
     return text;
-}
-
-// --- Drawing ---------------------------------------------------------------------------------
-
-void GUIGraph2D::XDrawSelf(GXDrawingContext* context)
-{
-    if (context == nullptr)
-        return;
-    const GRealRect data = GetDataAreaRect();
-    const GColor black(0, 0, 0, 0xFFFF, 0);
-    const GColor white(0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0);
-
-    // Title.
-    if (!graphTitle.empty())
-    {
-        GFontSpec titleFont = GetDefaultFontSpec(false);
-        titleFont.Size = int32_t(double(titleFont.Size) * kTitleFontFactor);
-        titleFont = ScaledForLargeText(titleFont);
-        titleFont.Color = graphTitleColor;
-        titleFont.Justification = kJustifyCenter;
-        const GRealRect rect = Area(kAreaGraph2DTitle).rect;
-        GXStTextPen pen(context, titleFont);
-        pen.OSDrawStringAtPoint(graphTitle, rect, rect);
-    }
-
-    // Axes.
-    RecomputeAxisTicks();
-    xAxis.XDraw(context);
-    yAxis.XDraw(context);
-    if (hasRightYAxis)
-        rightYAxis.XDraw(context);
-
-    // Axis titles.
-    {
-        GFontSpec font = ScaledForLargeText(GetDefaultFontSpec(false));
-        const GRealRect xRect = Area(kAreaGraph2DXAxisTitle).rect;
-        const std::vector<GXDisplayString> pieces = GetXAxisDisplayStrings(context, xRect.GetWidth(), font);
-        const GRealPoint total = SumStringExtents(pieces);
-        double x = xRect.left + (xRect.GetWidth() - total.x) / 2.0;
-        for (const GXDisplayString& piece : pieces)
-        {
-            GFontSpec pieceFont = font;
-            pieceFont.Color = piece.color;
-            GXStTextPen pen(context, pieceFont);
-            pen.OSDrawStringAtPoint(piece.text, GRealRect(x, xRect.top, x + piece.width + 0.01, xRect.bottom),
-                                    xRect);
-            x += piece.width;
-        }
-        const GRealRect yRect = Area(kAreaGraph2DYAxisTitle).rect;
-        DrawTurnedTitle(context, GetYAxisDisplayStrings(context, yRect.GetHeight(), font), yRect, font);
-        if (hasRightYAxis)
-        {
-            const GRealRect rightRect = Area(kAreaGraph2DDoubleYAxisTitle).rect;
-            DrawTurnedTitle(context, GetRightYAxisDisplayStrings(context, rightRect.GetHeight(), font), rightRect,
-                            font);
-        }
-    }
-
-    // Plot frame and data.
-    {
-        GXStPen frame(context, black, 0.0, 0, white, 1);
-        frame.OSRectangle(data);
-    }
-    {
-        GXStClip clip(context, data);
-        XDrawPlotData(context);
-        XDrawRangeHandles(context);
-        if (showWaitingText)
-            XDrawWaitingForDataText(context, data);
-    }
-}
-
-void GUIGraph2D::XDrawPlotData(GXDrawingContext* context)
-{
-    // The rainbow behind, then for every visible column trace the line
-    // through its plotted points (the point-query rules of the data world:
-    // log filter, time of day) and its bars and error bars.
-    XDrawRainbow(context, GetDataAreaRect());
-    GDataWorld* world = GetRequiredAccessToDataWorld();
-    std::map<double, double> stacked;
-    const std::vector<GTracePair> pairs = GetTracePairs(true);
-    for (size_t index = 0; index < pairs.size(); ++index)
-    {
-        const GTracePair& trace = pairs[index];
-        auto* y = dynamic_cast<GColumn*>(FindObjectByID(trace.second));
-        if (y == nullptr)
-            continue;
-        const bool right = std::find(rightYIDs.begin(), rightYIDs.end(), trace.second) != rightYIDs.end();
-        std::vector<uint32_t> rows;
-        const std::vector<GRealPoint> points =
-            world->GetPlotPoints(trace.first != 0 ? trace.first : baseColumnID, trace.second, &rows, GetID());
-        const GColor color = y->GetColor();
-        {
-            GXStPen pen(context, color, 0.02, 0, color, 1);
-            for (size_t i = 0; i < points.size(); ++i)
-            {
-                const GRealPoint p = DataPointToPixel(points[i], right);
-                if (i > 0 && connectLines)
-                    pen.OSLineTo(p);
-                else
-                    pen.OSMoveTo(p);
-            }
-        }
-        XDrawTraceDecorations(context, trace, points, rows, index, right, stacked);
-    }
-}
-
-void GUIGraph2D::XDrawAfterCachedBitmap(GXDrawingContext* context)
-{
-    GUIGraph::XDrawAfterCachedBitmap(context);
-    if (context == nullptr)
-        return;
-    GXStClip clip(context, GetDataAreaRect());
-    if (showPoints)
-        XDrawExamineLine(context);
-    if (showTangent)
-        XDrawTangentLines(context);
-}
-
-void GUIGraph2D::XDrawExamineLine(GXDrawingContext* context)
-{
-    // A vertical line at the examine position.
-    const GRealRect data = GetDataAreaRect();
-    const double x = DataPointToPixel(examinePoint, false).x;
-    if (!std::isfinite(x) || x < data.left || x > data.right)
-        return;
-    GXStPen pen(context, GColor(0, 0, 0, 0xFFFF, 0), 0.0, 0, GColor(0, 0, 0, 0xFFFF, 0), 1);
-    pen.OSMoveTo(GRealPoint(x, data.top));
-    pen.OSLineTo(GRealPoint(x, data.bottom));
-}
-
-void GUIGraph2D::XDrawTangentLines(GXDrawingContext*)
-{
-    // The tangent belongs to the examine code.
 }

@@ -1,5 +1,7 @@
 #include "GUIGraphWithBins.h"
 
+#include <cmath>
+
 #include "GMessages.h"
 #include "GMessenger.h"
 
@@ -10,6 +12,11 @@ GUIGraphWithBins::~GUIGraphWithBins() = default;
 double GUIGraphWithBins::GetBinSize() { return binSize; }
 
 double GUIGraphWithBins::GetBinDivide() { return binDivide; }
+
+bool GUIGraphWithBins::IsRangeEmpty(double lo, double hi) const
+{
+    return std::fabs(lo - hi) < const_cast<GUIGraphWithBins*>(this)->GetBinSize() / 2.0;
+}
 
 uint32_t GUIGraphWithBins::QueryBinSource() const
 {

@@ -16,8 +16,10 @@ public:
     // Bins draw no tangents, interpolate nothing and take no drawn prediction.
     bool AllowsTangent() const override { return false; }
     bool CanInterpolate() const override { return false; }
-    bool CanDrawPrediction() const override { return false; }
+    bool AcceptsPredictionDrawing() const override { return false; }
     virtual double GetBinSize();
+    // Narrower than half a bin.
+    bool IsRangeEmpty(double lo, double hi) const override;
     virtual double GetBinDivide();
     // The stored traces of function models, then the source's outputs taken
     // as (base, Y) pairs when they are an even number, at least two.

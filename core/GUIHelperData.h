@@ -18,10 +18,19 @@ public:
     virtual void SetTraceAndRange(double start, double end, uint32_t traceID);
     // How often the result was computed (tests and diagnosis).
     uint32_t calculationCount = 0;
+    // The points of the trace at the range start (left, top) and at the range
+    // end (right, bottom), interpolated or the nearest stored ones; an end
+    // not found stays (0, 0), and all is 0 unless the owner is a 2-D graph.
+    // The flags, when given, tell which ends were found.
+    GRealRect GetRangeEndPoints(bool interpolate, bool* startFound = nullptr, bool* endFound = nullptr);
+    // With use entire range every x; else x between the range ends (either
+    // order, ends included, and every x when a value is not finite).
+    virtual bool IsXInRange(double x) const;
 
     double rangeStart = 0.0;          // GUIHelperRangeMin; either order
     double rangeEnd = 0.0;            // GUIHelperRangeMax
     uint32_t traceColumnID = 0;       // GUIHelperTraceColumnID: the Y object of the trace
     bool rangeSet = false;            // SetTraceAndRange has run
+    bool useEntireRange = false;      // GUIHelperUseEntireRange: the whole trace, no range
     GColor color{0, 0, 0, 0xFFFF, 46};  // the inner range bracket on the graph
 };

@@ -10,6 +10,8 @@ GUIHelperDataCurveFit::GUIHelperDataCurveFit(GStdObject* parent) : GUIHelperData
 
 GUIHelperDataCurveFit::~GUIHelperDataCurveFit() = default;
 
+bool GUIHelperDataCurveFit::IsXInRange(double x) const { return mFitType != 1 || GUIHelperData::IsXInRange(x); }
+
 void GUIHelperDataCurveFit::WriteToXMBLStream(std::wostream* stream)
 {
     if (!WriteOn)

@@ -11,4 +11,8 @@ public:
 
     // The kTagPageHelperDataIntegral element.
     void WriteToXMBLStream(std::wostream* stream) override;
+
+    // The integrated region in data units: (first x, 0), the integrated
+    // points, (last x, 0); empty when nothing was integrated.
+    std::vector<GRealPoint> integralOutline;
 };

@@ -11,4 +11,10 @@ public:
 
     // The kTagPageHelperDataInterpCalc element.
     void WriteToXMBLStream(std::wostream* stream) override;
+
+    // Keeps the curve-fit box and listens to it when it is one.
+    void SetCurveFitID(uint32_t id);
+
+    double mValue;                    // PageHelperInterpCalcValue: the typed value
+    uint32_t mCurveFitHelperID = 0;   // the curve-fit box read backwards
 };

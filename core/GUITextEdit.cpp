@@ -1,20 +1,49 @@
 #include "GUITextEdit.h"
 
 #include "GFileIO.h"
+#include "GMessages.h"
 #include "GStdTypes.h"
+#include "GTrace.h"
 
-GUITextEdit::GUITextEdit(GStdObject* parent) : GUIText(kStdTypePageText, parent)
+GUITextEdit::GUITextEdit(GStdObject* parent) : GUIText(kStdTypePageText, parent, kEditModeWrapped)
 {
     EnableBroadcasting();
 }
 
-GUITextEdit::~GUITextEdit() = default;
+GUITextEdit::~GUITextEdit() { StopLocalEdit(true); }
 
 void GUITextEdit::WriteToXMBLStream(std::wostream* stream)
 {
-    if (!WriteOn)
+    if (!WriteOn || stream == nullptr)
         return;
     WriteStartTag(stream, kTagPageText, true);
     GUIText::WriteToXMBLStream(stream);
     WriteEndTag(stream, kTagPageText, true);
+}
+
+bool GUITextEdit::ProcessTag(GFileIO* reader, int tag)
+{
+    StSilentBroadcast silent(this);
+    return GUIText::ProcessTag(reader, tag);
+}
+
+int GUITextEdit::Message(int message, void* data)
+{
+    switch (message)
+    {
+    case kMsgWriteYourself:
+        WriteToXMBLStream(static_cast<std::wostream*>(data));
+        return 0;
+    case kMsgDebugDump:
+        DebugTrace();
+        return 0;
+    default:
+        return GUIText::Message(message, data);
+    }
+}
+
+void GUITextEdit::DebugTrace()
+{
+    GUIObject::DebugTrace();
+    Trace(L"    TextEdit: \r", nullptr, nullptr, -1);
 }

@@ -1,4 +1,5 @@
-// The plain text object of a page.
+// The plain text object of a page: a text box whose edit field wraps at
+// words, stored as a PageText element.
 #pragma once
 
 #include "GUIText.h"
@@ -11,4 +12,7 @@ public:
 
     // The kTagPageText element.
     void WriteToXMBLStream(std::wostream* stream) override;
+    bool ProcessTag(GFileIO* reader, int tag) override;
+    int Message(int message, void* data) override;
+    void DebugTrace() override;
 };

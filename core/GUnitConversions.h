@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <vector>
 
 #include "cppstring.h"
@@ -26,6 +27,21 @@ struct GUnitConversion
     int32_t DisplayDigits = -1;
     // Values of the equation's coefficients, when it has any.
     std::vector<double> Coefficients;
+};
+
+// The record of message 326: the values of a column change their units.
+// The default ranges are those of the sensor's catalogue for the two units
+// (NaN when unknown); the conversion, when given, maps old values to new.
+struct GUnitsChangeRecord
+{
+    uint32_t columnID = 0;
+    double oldLow = std::numeric_limits<double>::quiet_NaN();
+    double oldHigh = std::numeric_limits<double>::quiet_NaN();
+    double newLow = std::numeric_limits<double>::quiet_NaN();
+    double newHigh = std::numeric_limits<double>::quiet_NaN();
+    cppstring oldUnits;
+    cppstring newUnits;
+    const GUnitConversion* conversion = nullptr;
 };
 
 struct GUnitConversionGroup

@@ -54,6 +54,8 @@ public:
     GXEdit(const GXEdit&) = delete;
     GXEdit& operator=(const GXEdit&) = delete;
 
+    // False where no field can be shown (no toolkit on this thread).
+    static bool OSCanOpen();
     // Opens the field, hidden, with the text.  The kind, font, flag and
     // background are accepted and not used on this platform.  A field that
     // is already open is closed first.

@@ -14,9 +14,13 @@
 namespace
 {
 // 1 when every run of the text has the style (kind 3 bold, 4 italic,
-// 5 underline, 1 the size given as value), 0 when none has, 2 when mixed.
-int TextStyleState(const GUIText& text, int kind, int32_t value)
+// 5 underline, 1 the size given as value), 0 when none has, 2 when mixed;
+// while the text is edited, 1 or 2 from the edit field's selection.
+int TextStyleState(GUIText& text, int kind, int32_t value)
 {
+    // While editing, the formatting at the edit field's selection counts.
+    if (text.IsLocalEditActive())
+        return text.GetSelectionStyleState(kind, value);
     size_t with = 0;
     for (const GStyleRun& run : text.styledText.m_runs)
     {

@@ -4,6 +4,7 @@
 #include "GraphsTestSupport.h"
 
 #include "GStringTable.h"
+#include "GUnitConversions.h"
 #include "GUIHelperData.h"
 #include "GXStTextPen.h"
 
@@ -36,9 +37,10 @@ TEST_F(Graph2DTest, TheConstructorCreatesTheGraphAndAxisAreas)
         {L"GXE_Graph2DDoubleYAxisTitle", 2, 37, 9, L"IDSX_GRAPH_TOOLTIP_Y_LABEL", 0},
         {L"GXE_Graph2DXAxisTitle", 2, 36, 9, L"IDSX_GRAPH_TOOLTIP_X_LABEL", 0},
         {L"GXE_Graph2DMousePosition", 5, 16, -1, nullptr, 0},
-        {L"GXE_Graph2DYAxisDropTarget", 2, 0, 9, nullptr, 2},
-        {L"GXE_Graph2DRightYAxisDropTarget", 2, 0, 9, nullptr, 2},
-        {L"GXE_Graph2DXAxisDropTarget", 2, 0, 9, nullptr, 2},
+        // Beneath the axis titles they overlap.
+        {L"GXE_Graph2DYAxisDropTarget", 3, 0, 9, nullptr, 2},
+        {L"GXE_Graph2DRightYAxisDropTarget", 3, 0, 9, nullptr, 2},
+        {L"GXE_Graph2DXAxisDropTarget", 3, 0, 9, nullptr, 2},
     };
     for (const AreaCase& c : cases)
     {
@@ -166,10 +168,10 @@ TEST_F(Graph2DTest, RotatedXLabelsGrowTheBottomMargin)
 TEST_F(Graph2DTest, LayoutAnnouncesAChangedDataAreaAndRunsAWaitingAutoscale)
 {
     GUIGraph2D* graph = AddGraph();
-    const std::vector<uint32_t> columns = {7u, 9u};
-    graph->Autoscale(0, &columns);
+    const std::vector<GRealPoint> points = {GRealPoint(7.0, 1.0), GRealPoint(9.0, 2.0)};
+    graph->Autoscale(0, &points);
     EXPECT_TRUE(graph->autoscalePending);
-    EXPECT_EQ(graph->pendingAutoscalePoints, columns);
+    EXPECT_EQ(graph->pendingAutoscalePoints, points);
 
     GraphListener listener;
     graph->AddBroadcastTo(listener.GetID());
@@ -177,12 +179,18 @@ TEST_F(Graph2DTest, LayoutAnnouncesAChangedDataAreaAndRunsAWaitingAutoscale)
     EXPECT_FALSE(graph->autoscalePending);
     EXPECT_EQ(listener.Count(252), 1u);
     EXPECT_EQ(listener.Count(kMsgObjectBoundsChanged), 1u);
+    // The replayed request fitted the ranges to its points; their labels
+    // take one more layout.
+    EXPECT_LE(graph->xAxis.min, 7.0);
+    EXPECT_GE(graph->xAxis.max, 9.0);
     LayOut(graph);
-    EXPECT_EQ(listener.Count(252), 1u) << "an unchanged data area is not announced again";
-    EXPECT_EQ(listener.Count(kMsgObjectBoundsChanged), 2u);
+    const size_t announced = listener.Count(252);
+    LayOut(graph);
+    EXPECT_EQ(listener.Count(252), announced) << "an unchanged data area is not announced again";
+    EXPECT_EQ(listener.Count(kMsgObjectBoundsChanged), 3u);
 
     graph->SetXBounds(GRealRect(0.0, 0.0, 5.0, 3.0));
-    EXPECT_EQ(listener.Count(252), 2u);
+    EXPECT_EQ(listener.Count(252), announced + 1);
 }
 
 TEST_F(Graph2DTest, ABracketUnderTheMouseNamesItsBox)
@@ -233,10 +241,10 @@ class CountingGraph : public GUIGraphCartesian
 {
 public:
     using GUIGraphCartesian::GUIGraphCartesian;
-    void Autoscale(int32_t kind, const std::vector<uint32_t>* ids) override
+    void Autoscale(int32_t kind, const std::vector<GRealPoint>* points) override
     {
         kinds.push_back(kind);
-        GUIGraphCartesian::Autoscale(kind, ids);
+        GUIGraphCartesian::Autoscale(kind, points);
     }
     std::vector<int32_t> kinds;
 };
@@ -363,10 +371,8 @@ TEST_F(Graph2DMessageTest, AnotherGraphsSelectionIsTakenOnlyFromTheXLinks)
 
 TEST_F(Graph2DMessageTest, AUnitsChangeReachesTheBoxesOnlyWhenArmed)
 {
-    struct Record
-    {
-        uint32_t columnID;
-    } record{position->GetID()};
+    GUnitsChangeRecord record;
+    record.columnID = position->GetID();
     graph->Message(326, &record);
     EXPECT_FALSE(graph->unitsChangeArmed);
     graph->Message(327, nullptr);

@@ -84,7 +84,9 @@ TEST_F(GraphDrawingTest, TheAxisTitlesAreDrawnInTheirAreas)
     ASSERT_LT(yTitle.right, graph->GetDataAreaRect().left);
     const double third = yTitle.GetHeight() / 3.0;
     EXPECT_GT(inkIn(GRealRect(yTitle.left, yTitle.top + third, yTitle.right, yTitle.bottom - third)), 10);
-    EXPECT_EQ(inkIn(GRealRect(yTitle.left, yTitle.top, yTitle.right, yTitle.top + 0.2)), 0);
-    EXPECT_EQ(inkIn(GRealRect(yTitle.left, yTitle.bottom - 0.2, yTitle.right, yTitle.bottom)), 0);
+    // Clear of the bevel along the graph's top and left edges.
+    const double bevel = 3.0 / 72.0;
+    EXPECT_EQ(inkIn(GRealRect(yTitle.left + bevel, yTitle.top + bevel, yTitle.right, yTitle.top + 0.2)), 0);
+    EXPECT_EQ(inkIn(GRealRect(yTitle.left + bevel, yTitle.bottom - 0.2, yTitle.right, yTitle.bottom)), 0);
 }
 }  // namespace

@@ -286,7 +286,7 @@ TEST_F(GraphStoreTest, OlderAndOrderDependentTagsReadAsTheirNewerForms)
                          L" </GraphPlotBaseColumnID><ShowAllValuesAsMajorTicks>1</ShowAllValuesAsMajorTicks>"
                          L"<GraphPlotXMin>nonsense</GraphPlotXMin><GraphBarGraph>2</GraphBarGraph>"));
     EXPECT_EQ(ConvertUnsignedLongToString(graph->xAxis.tickColumnID), base);
-    EXPECT_TRUE(std::isnan(graph->xAxis.min));
+    EXPECT_EQ(graph->xAxis.min, 0.0) << "a limit that is no number is ignored";
     EXPECT_FALSE(graph->barGraph);
 }
 

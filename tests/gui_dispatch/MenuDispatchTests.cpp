@@ -10,7 +10,7 @@
 #include "GDataBrowser.h"
 #include "GMessenger.h"
 #include "GPage.h"
-#include "GUIText.h"
+#include "GUITextEdit.h"
 #include "GtkTestSupport.h"
 #include "KelmoraTestSupport.h"
 #include "LXMenuManager.h"
@@ -66,7 +66,7 @@ protected:
     GUIText* SelectText(bool bold, int32_t size)
     {
         GPage* page = fBrain.Get()->GetActivePage();
-        auto* text = new GUIText(kStdTypePageText, page);
+        auto* text = new GUITextEdit(page);
         page->AppendChild(text);
         GFontSpec font;
         font.Styles[kFontStyleBold] = bold;

@@ -201,8 +201,12 @@ TEST_F(FactoryTest, AFreshTablesFirstColumnOpensOnlyWhenTheDocumentIsFresh)
     set->DeleteChildByID(third->GetID());
     Page()->OnSetTableActive();
     EXPECT_TRUE(table->IsSelected());
-    EXPECT_EQ(table->GetSelectedColumnID(), x->GetID());
-    EXPECT_TRUE(table->IsLocalEditActive());
+    EXPECT_EQ(table->GetFirstSelectedColumnID(), x->GetID());
+    // The cell editor itself needs a display: tests/gui_table opens it.
+    int32_t row = -1;
+    uint32_t column = 0;
+    EXPECT_TRUE(table->GetFirstSelectedCell(&row, &column));
+    EXPECT_EQ(row, 0);
 }
 
 TEST_F(FactoryTest, ADefaultTextPageHoldsOneAutoCreatedTransparentText)
@@ -250,7 +254,8 @@ TEST_F(FactoryTest, EmptyAutoCreatedObjectsGoAndTheOthersStay)
 TEST_F(FactoryTest, RescalingToANewScreenKeepsPlacesRelativeToTheOldArea)
 {
     Page()->SetXBounds(GRealRect(0, 0, 8, 6));
-    ProbeObject* object = Add(GRealRect(1, 1, 3, 2));
+    // An oval's type: the temporary frame is a real rectangle.
+    ProbeObject* object = Add(GRealRect(1, 1, 3, 2), kStdTypePageOval);
     Page()->HandleSizeObjectsToNewScreen(GRealRect(0, 0, 4, 3));
     EXPECT_EQ(Order(), std::vector<uint32_t>{object->GetID()}) << "the temporary rectangle is gone";
     EXPECT_EQ(object->GetXBounds(), GRealRect(2, 2, 6, 4));

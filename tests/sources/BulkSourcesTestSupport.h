@@ -52,10 +52,10 @@ template <class Graph> class RecordingGraph : public Graph
 {
 public:
     explicit RecordingGraph(GStdObject* parent) : Graph(parent) {}
-    void Autoscale(int32_t request, const std::vector<uint32_t>* columnIDs) override
+    void Autoscale(int32_t request, const std::vector<GRealPoint>* points) override
     {
         requests.push_back(request);
-        Graph::Autoscale(request, columnIDs);
+        Graph::Autoscale(request, points);
     }
     std::vector<int32_t> requests;
 };

@@ -21,6 +21,9 @@ struct GXEditWidgets
 // Key presses of a one-line field: edit keys reach the owner; the key always
 // goes on to the entry.
 bool OnEditKeyPress(GdkEventKey* event, GXPageElement* owner);
+// Key presses of a multi-line field: Escape reaches the owner after the
+// key's handling, and goes no further.
+bool OnTextViewKeyPress(GdkEventKey* event, GXPageElement* owner);
 // Every change of a text annotation's buffer resizes its text view to the
 // text's unwrapped size.
 void OnAnnotationTextChanged(Gtk::TextView* view);

@@ -20,6 +20,7 @@
 #include "LXMainWindow.h"
 #include "LXMenuManager.h"
 #include "LXPage.h"
+#include "LXToolkitUtils.h"
 
 namespace
 {
@@ -204,6 +205,22 @@ bool OnEditKeyPress(GdkEventKey* event, GXPageElement* owner)
     return false;
 }
 
+// Escape in a multi-line field ends the edit without its text: the owner
+// hears it once the key's handling is over, since ending the edit destroys
+// the field.
+bool OnTextViewKeyPress(GdkEventKey* event, GXPageElement* owner)
+{
+    auto* object = dynamic_cast<GStdObject*>(owner);
+    if (GetEditKeyCode(event->keyval) != kEditKeyEscape || object == nullptr)
+        return false;
+    const uint32_t id = object->GetID();
+    Glib::signal_idle().connect_once([id]() {
+        if (auto* element = dynamic_cast<GXPageElement*>(FindObjectByID(id)))
+            element->XEditKey(kEditKeyEscape);
+    });
+    return true;
+}
+
 void GXEdit::OnDefaultButtonClicked() { MessageToAppBrain(kMsgLocalEditDone, nullptr); }
 
 void OnAnnotationTextChanged(Gtk::TextView* view)
@@ -227,6 +244,8 @@ void OnAnnotationTextChanged(Gtk::TextView* view)
 void OSAfterUIObjectCreated(GXPageElement*, GStdObject*) {}
 
 // --- Opening, placing, closing ----------------------------------------------------------
+
+bool GXEdit::OSCanOpen() { return CanUseToolkit(); }
 
 void GXEdit::OSCreate(GXPageElement* owner, int32_t, const GFontSpec&, int32_t, const cppstring& text, const GColor&,
                       bool)
@@ -266,6 +285,7 @@ void GXEdit::OSCreate(GXPageElement* owner, int32_t, const GFontSpec&, int32_t, 
         Gtk::TextView* view = new Gtk::TextView(buffer);
         fWidgets->textWidget = view;
         view->set_wrap_mode(fMode == kEditModeWrapped ? Gtk::WRAP_WORD_CHAR : Gtk::WRAP_NONE);
+        view->signal_key_press_event().connect(sigc::bind(sigc::ptr_fun(&OnTextViewKeyPress), owner), false);
         GStdObject* object = dynamic_cast<GStdObject*>(owner);
         if (object != nullptr && object->GetStdType() == kStdTypePageTextAnnotation)
         {

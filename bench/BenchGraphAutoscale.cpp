@@ -1,0 +1,117 @@
+// Autoscale of a graph of 1,000,000 points beside a plain min/max loop over
+// the same values, in the same run.
+#include <benchmark/benchmark.h>
+
+#include "BenchSupport.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "GApplicationBrain.h"
+#include "GColumn.h"
+#include "GDataSet.h"
+#include "GDataWorld.h"
+#include "GPage.h"
+#include "GStdTypes.h"
+#include "GUIGraph2D.h"
+
+GStdObject* CreateUIObjectByType(int type, GStdObject* owner);
+
+namespace
+{
+constexpr int kPoints = 1000000;
+
+// The reference: the extent of the values in one pass.
+void MinMax(const std::vector<double>& xs, const std::vector<double>& ys, double* out)
+{
+    double xmin = xs[0], xmax = xs[0], ymin = ys[0], ymax = ys[0];
+    for (size_t i = 1; i < xs.size(); ++i)
+    {
+        xmin = std::min(xmin, xs[i]);
+        xmax = std::max(xmax, xs[i]);
+        ymin = std::min(ymin, ys[i]);
+        ymax = std::max(ymax, ys[i]);
+    }
+    out[0] = xmin;
+    out[1] = xmax;
+    out[2] = ymin;
+    out[3] = ymax;
+}
+
+void BM_AutoscaleOfAMillionPointsBesideAMinMaxLoop(benchmark::State& state)
+{
+    EnsureBenchAppBrain();
+    GApplicationBrain* brain = GetAppBrain();
+    GDataWorld* world = brain->GetDataWorld();
+    GPage* page = brain->GetActivePage();
+    page->DeleteGUIObjects(page->GetObjectIDsOfType(0));
+    world->DeleteAllChildren();
+
+    GDataSet* run = world->NewDataSet(L"Run 1");
+    GColumn* time = run->NewColumn(L"Time");
+    GColumn* signal = run->NewColumn(L"Signal");
+    std::vector<double> xs, ys;
+    xs.reserve(kPoints);
+    ys.reserve(kPoints);
+    for (int i = 0; i < kPoints; ++i)
+    {
+        xs.push_back(0.001 * i);
+        ys.push_back(100.0 * std::sin(0.0007 * i) + 0.01 * (i % 97));
+        time->AppendValue(xs.back());
+        signal->AppendValue(ys.back());
+    }
+
+    auto* graph = dynamic_cast<GUIGraph2D*>(CreateUIObjectByType(kStdTypePageGraphCartesian, page));
+    graph->SetXBounds(GRealRect(0.5, 0.5, 8.5, 6.5));
+    page->AppendChild(graph);
+    graph->SetBaseColumnID(time->GetID(), true);
+    graph->AddTrace(signal->GetID(), time->GetID());
+
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 900, 700);
+    cairo_t* cairo = cairo_create(surface);
+    GXDrawingContext context;
+    context.SetCairo(cairo);
+    context.SetTransformation(GRealRect(0.0, 0.0, 9.0, 7.0), GRealRect(0.0, 0.0, 900.0, 700.0));
+    graph->ResizeElementAreas(&context);
+
+    double autoscaleSeconds = 0.0;
+    double loopSeconds = 0.0;
+    double extent[4] = {0.0, 0.0, 0.0, 0.0};
+    for (auto _ : state)
+    {
+        // Away from the data, so that every pass sets new limits.
+        graph->SetRanges(GRealRect(0.0, 0.0, 1.0, 1.0));
+        auto start = std::chrono::steady_clock::now();
+        graph->Autoscale(5, nullptr);
+        autoscaleSeconds += BenchSecondsSince(start);
+        start = std::chrono::steady_clock::now();
+        MinMax(xs, ys, extent);
+        benchmark::DoNotOptimize(extent);
+        loopSeconds += BenchSecondsSince(start);
+    }
+    const bool fitted = graph->GetXMax() >= extent[1] && graph->GetXMin() <= extent[0];
+
+    context.SetCairo(nullptr);
+    cairo_destroy(cairo);
+    cairo_surface_destroy(surface);
+    page->DeleteGUIObjects(page->GetObjectIDsOfType(0));
+    world->DeleteAllChildren();
+
+    const double runs = double(state.iterations());
+    const double ratio = loopSeconds > 0.0 ? autoscaleSeconds / loopSeconds : 0.0;
+    state.counters["autoscale_ms"] = 1000.0 * autoscaleSeconds / runs;
+    state.counters["minmax_ms"] = 1000.0 * loopSeconds / runs;
+    state.counters["autoscale/minmax"] = ratio;
+    if (!fitted)
+        state.SkipWithError("the autoscaled range does not hold the data");
+    std::printf("Autoscale of %d points: %.3f ms, min/max loop %.3f ms; ratio autoscale/loop %.2f\n", kPoints,
+                1000.0 * autoscaleSeconds / runs, 1000.0 * loopSeconds / runs, ratio);
+}
+}   // namespace
+
+BENCHMARK(BM_AutoscaleOfAMillionPointsBesideAMinMaxLoop)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,175 @@
+// The examine of a graph on a trace of 1,000,000 points, with X sorted and
+// with X shuffled: the nearest-point search and the whole examine update
+// (nearest rows, and interpolated between the bracketing rows), each beside
+// a plain linear scan of the same cells for the nearest X in the same run.
+#include <benchmark/benchmark.h>
+
+#include "BenchSupport.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+#include "GApplicationBrain.h"
+#include "GColumn.h"
+#include "GDataSet.h"
+#include "GDataWorld.h"
+#include "GPage.h"
+#include "GStdTypes.h"
+#include "GUIGraph2D.h"
+
+GStdObject* CreateUIObjectByType(int type, GStdObject* owner);
+
+namespace
+{
+constexpr uint32_t kPoints = 1000000;
+constexpr int kLookups = 200;
+
+// A graph of one trace of the points, X in row order or shuffled.
+struct ExamineScene
+{
+    GUIGraph2D* graph = nullptr;
+    GColumn* x = nullptr;
+    GColumn* y = nullptr;
+    std::vector<double> xs;
+    std::vector<double> ys;
+};
+
+ExamineScene MakeScene(bool sorted)
+{
+    EnsureBenchAppBrain();
+    GApplicationBrain* brain = GetAppBrain();
+    GDataWorld* world = brain->GetDataWorld();
+    GPage* page = brain->GetActivePage();
+    page->DeleteGUIObjects(page->GetObjectIDsOfType(0));
+    world->DeleteAllChildren();
+
+    ExamineScene scene;
+    scene.xs.resize(kPoints);
+    scene.ys.resize(kPoints);
+    for (uint32_t i = 0; i < kPoints; ++i)
+        scene.xs[i] = 0.001 * i;
+    if (!sorted)
+    {
+        // A fixed shuffle, the same every run.
+        uint64_t state = 88172645463325252ull;
+        for (uint32_t i = kPoints - 1; i > 0; --i)
+        {
+            state ^= state << 13;
+            state ^= state >> 7;
+            state ^= state << 17;
+            std::swap(scene.xs[i], scene.xs[state % (i + 1)]);
+        }
+    }
+    for (uint32_t i = 0; i < kPoints; ++i)
+        scene.ys[i] = std::sin(scene.xs[i]);
+
+    GDataSet* run = world->NewDataSet(L"Run 1");
+    scene.x = run->NewColumn(L"Time");
+    scene.y = run->NewColumn(L"Signal");
+    scene.x->SetValuesFrom(0, scene.xs);
+    scene.y->SetValuesFrom(0, scene.ys);
+
+    scene.graph = dynamic_cast<GUIGraph2D*>(CreateUIObjectByType(kStdTypePageGraphCartesian, page));
+    scene.graph->SetXBounds(GRealRect(0.5, 0.5, 8.5, 6.5));
+    page->AppendChild(scene.graph);
+    scene.graph->SetBaseColumnID(scene.x->GetID(), true);
+    scene.graph->AddTrace(scene.y->GetID(), scene.x->GetID());
+    scene.graph->showPoints = true;
+    return scene;
+}
+
+// The examined X of lookup i, spread over the data.
+double LookupX(int i) { return 0.001 * kPoints * (double(i) + 0.37) / double(kLookups); }
+
+// The yardstick: the row of the nearest X, one plain pass over the cells of
+// both columns (rows where both hold a number).
+int64_t ScanNearest(const GColumn* xColumn, const GColumn* yColumn, double target)
+{
+    const std::vector<GCell>& xs = xColumn->GetCells();
+    const std::vector<GCell>& ys = yColumn->GetCells();
+    const size_t count = std::min(xs.size(), ys.size());
+    int64_t best = -1;
+    double distance = 0.0;
+    for (size_t i = 0; i < count; ++i)
+    {
+        if (xs[i].state != kCellStateValid || ys[i].state != kCellStateValid)
+            continue;
+        const double d = std::fabs(xs[i].value - target);
+        if (best < 0 || d < distance)
+            best = int64_t(i), distance = d;
+    }
+    return best;
+}
+
+// Seconds per lookup of the graph's operation and of the scan.
+void Run(benchmark::State& state, bool sorted, int mode, const char* what)
+{
+    ExamineScene scene = MakeScene(sorted);
+    scene.graph->interpolate = mode == 2;
+    if (scene.x->IsSorted() != sorted)
+        state.SkipWithError("the X column is not as meant");
+    const GTracePair trace(scene.x->GetID(), scene.y->GetID());
+    double graphSeconds = 0.0;
+    double scanSeconds = 0.0;
+    int64_t lookups = 0;
+    for (auto _ : state)
+    {
+        auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < kLookups; ++i)
+        {
+            if (mode == 0)
+            {
+                GRealPoint point;
+                int32_t row = -1;
+                scene.graph->GetNearestTracePoint(trace, LookupX(i), &point, &row);
+                benchmark::DoNotOptimize(row);
+            }
+            else
+            {
+                scene.graph->SetExaminePoint(GRealPoint(LookupX(i), 0.0));
+                benchmark::DoNotOptimize(scene.graph->examinePoints.data());
+            }
+        }
+        graphSeconds += BenchSecondsSince(start);
+
+        start = std::chrono::steady_clock::now();
+        for (int i = 0; i < kLookups; ++i)
+            benchmark::DoNotOptimize(ScanNearest(scene.x, scene.y, LookupX(i)));
+        scanSeconds += BenchSecondsSince(start);
+        lookups += kLookups;
+    }
+    if (scene.graph->examinePoints.empty() && mode != 0)
+        state.SkipWithError("nothing was examined");
+
+    const double perGraph = 1e6 * graphSeconds / double(lookups);
+    const double perScan = 1e6 * scanSeconds / double(lookups);
+    const double ratio = scanSeconds > 0.0 ? graphSeconds / scanSeconds : 0.0;
+    state.counters["graph_us"] = perGraph;
+    state.counters["scan_us"] = perScan;
+    state.counters["graph/scan"] = ratio;
+    std::printf("%s, %s X, %u points: %.2f us per lookup, linear scan %.1f us, ratio %.4f\n", what,
+                sorted ? "sorted" : "shuffled", kPoints, perGraph, perScan, ratio);
+
+    GApplicationBrain* brain = GetAppBrain();
+    brain->GetActivePage()->DeleteGUIObjects(brain->GetActivePage()->GetObjectIDsOfType(0));
+    brain->GetDataWorld()->DeleteAllChildren();
+}
+
+void BM_NearestPointSorted(benchmark::State& state) { Run(state, true, 0, "Nearest point"); }
+void BM_NearestPointShuffled(benchmark::State& state) { Run(state, false, 0, "Nearest point"); }
+void BM_ExamineUpdateSorted(benchmark::State& state) { Run(state, true, 1, "Examine update"); }
+void BM_ExamineUpdateShuffled(benchmark::State& state) { Run(state, false, 1, "Examine update"); }
+void BM_InterpolatedExamineSorted(benchmark::State& state) { Run(state, true, 2, "Interpolated examine"); }
+void BM_InterpolatedExamineShuffled(benchmark::State& state) { Run(state, false, 2, "Interpolated examine"); }
+
+BENCHMARK(BM_NearestPointSorted)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_NearestPointShuffled)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_ExamineUpdateSorted)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_ExamineUpdateShuffled)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_InterpolatedExamineSorted)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_InterpolatedExamineShuffled)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+}   // namespace

@@ -1,0 +1,250 @@
+// The plot drawing of a 2-D graph on an image surface: a trace of 10^6
+// points drawn whole (its points gathered and converted anew, and repainted
+// from the trace cache) beside the same polyline drawn with plain cairo calls
+// in the same run; and the paint after one appended batch of 30 points into
+// a graph already holding N points.
+#include <benchmark/benchmark.h>
+
+#include "BenchSupport.h"
+
+#include <cairo.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "GApplicationBrain.h"
+#include "GColumn.h"
+#include "GDataSet.h"
+#include "GDataWorld.h"
+#include "GMessages.h"
+#include "GPage.h"
+#include "GStdTypes.h"
+#include "GUIGraph2D.h"
+#include "GXDrawingContext.h"
+#include "GXStClip.h"
+#include "GXStPen.h"
+#include "GXTraceCache.h"
+
+GStdObject* CreateUIObjectByType(int type, GStdObject* owner);
+
+namespace
+{
+constexpr int kImageWidth = 864;    // 12 x 8 units at 72 pixels a unit
+constexpr int kImageHeight = 576;
+const GRealRect kDataArea(1.0, 0.5, 11.0, 7.5);
+
+// An image surface with a drawing context over it.
+struct BenchImage
+{
+    BenchImage()
+    {
+        surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kImageWidth, kImageHeight);
+        cairo = cairo_create(surface);
+        context.SetTransformation(GRealRect(0.0, 0.0, kImageWidth / 72.0, kImageHeight / 72.0),
+                                  GRealRect(0.0, 0.0, double(kImageWidth), double(kImageHeight)));
+        context.SetCairo(cairo);
+        context.Resolution = 72;
+    }
+    ~BenchImage()
+    {
+        context.SetCairo(nullptr);
+        cairo_destroy(cairo);
+        cairo_surface_destroy(surface);
+    }
+    void Clear()
+    {
+        cairo_save(cairo);
+        cairo_set_source_rgb(cairo, 1.0, 1.0, 1.0);
+        cairo_paint(cairo);
+        cairo_restore(cairo);
+    }
+    cairo_surface_t* surface = nullptr;
+    cairo_t* cairo = nullptr;
+    GXDrawingContext context;
+};
+
+// The same curve over X 0..10 whatever the number of points.
+double WaveX(size_t i, size_t n) { return 10.0 * double(i) / double(n); }
+double WaveY(double x) { return 50.0 + 40.0 * std::sin(0.7 * x) + 3.0 * std::sin(40.0 * x); }
+
+struct BenchPlot
+{
+    explicit BenchPlot(size_t n)
+    {
+        EnsureBenchAppBrain();
+        GApplicationBrain* brain = GetAppBrain();
+        world = brain->GetDataWorld();
+        page = brain->GetActivePage();
+        page->DeleteGUIObjects(page->GetObjectIDsOfType(0));
+        world->DeleteAllChildren();
+        GDataSet* run = world->NewDataSet(L"Run 1");
+        x = run->NewColumn(L"Time");
+        y = run->NewColumn(L"Signal");
+        x->ReserveCells(uint32_t(n + 100000));
+        y->ReserveCells(uint32_t(n + 100000));
+        for (size_t i = 0; i < n; ++i)
+        {
+            x->AppendValue(WaveX(i, n));
+            y->AppendValue(WaveY(WaveX(i, n)));
+        }
+        y->SetColor(GColor(0xFFFF, 0, 0, 0xFFFF, -1));
+        graph = dynamic_cast<GUIGraph2D*>(CreateUIObjectByType(kStdTypePageGraphCartesian, page));
+        graph->SetXBounds(GRealRect(0.0, 0.0, 12.0, 8.0));
+        page->AppendChild(graph);
+        graph->SetTraceIDPairs({{x->GetID(), y->GetID()}}, true);
+        graph->baseColumnID = x->GetID();
+        graph->showPointProtectors = false;
+        graph->xAxis.min = 0.0;
+        graph->xAxis.max = 10.0;
+        graph->yAxis.min = 0.0;
+        graph->yAxis.max = 100.0;
+        graph->xAxis.axisRect = GRealRect(kDataArea.left, kDataArea.bottom, kDataArea.right, 8.0);
+        graph->yAxis.axisRect = GRealRect(0.5, kDataArea.top, kDataArea.left, kDataArea.bottom);
+        graph->Area(kAreaGraph2DDataArea).rect = kDataArea;
+        count = n;
+    }
+    ~BenchPlot()
+    {
+        page->DeleteGUIObjects(page->GetObjectIDsOfType(0));
+        world->DeleteAllChildren();
+    }
+    // Rows appended to both columns, announced as a collection does.
+    void Append(size_t rows)
+    {
+        AppendedRowsRecord xs, ys;
+        xs.columnID = int32_t(x->GetID());
+        ys.columnID = int32_t(y->GetID());
+        xs.firstRow = ys.firstRow = int32_t(x->GetCellCount());
+        for (size_t i = 0; i < rows; ++i, ++count)
+        {
+            const double next = 10.0 * double(count) / double(count + 1);
+            x->AppendValue(next);
+            y->AppendValue(WaveY(next));
+        }
+        xs.lastRow = ys.lastRow = int32_t(x->GetCellCount()) - 1;
+        xs.appendedOnly = ys.appendedOnly = 1;
+        x->Broadcast(kMsgRowsAppended, &xs);
+        y->Broadcast(kMsgRowsAppended, &ys);
+    }
+
+    GDataWorld* world = nullptr;
+    GPage* page = nullptr;
+    GColumn* x = nullptr;
+    GColumn* y = nullptr;
+    GUIGraph2D* graph = nullptr;
+    size_t count = 0;
+};
+
+// The same polyline with plain cairo calls: the device points as the graph
+// maps them, clipped to the data area, one pixel wide.
+double DrawPlainCairo(BenchImage& image, const std::vector<double>& xs, const std::vector<double>& ys)
+{
+    const auto start = std::chrono::steady_clock::now();
+    cairo_t* cr = image.cairo;
+    cairo_save(cr);
+    cairo_rectangle(cr, kDataArea.left * 72.0, kDataArea.top * 72.0, kDataArea.GetWidth() * 72.0,
+                    kDataArea.GetHeight() * 72.0);
+    cairo_clip(cr);
+    cairo_set_source_rgba(cr, 1.0, 0.0, 0.0, 1.0);
+    cairo_set_line_width(cr, 1.0);
+    cairo_move_to(cr, xs[0], ys[0]);
+    for (size_t i = 1; i < xs.size(); ++i)
+        cairo_line_to(cr, xs[i], ys[i]);
+    cairo_stroke(cr);
+    cairo_restore(cr);
+    cairo_surface_flush(image.surface);
+    return BenchSecondsSince(start);
+}
+
+void BM_MillionPointTraceBesidePlainCairo(benchmark::State& state)
+{
+    constexpr size_t kPoints = 1000000;
+    BenchPlot plot(kPoints);
+    BenchImage image;
+    std::vector<double> xs(kPoints), ys(kPoints);
+    for (size_t i = 0; i < kPoints; ++i)
+    {
+        xs[i] = (kDataArea.left + WaveX(i, kPoints) * kDataArea.GetWidth() / 10.0) * 72.0;
+        ys[i] = (kDataArea.bottom - WaveY(WaveX(i, kPoints)) * kDataArea.GetHeight() / 100.0) * 72.0;
+    }
+    double rebuildSeconds = 0.0, cachedSeconds = 0.0, cairoSeconds = 0.0, penSeconds = 0.0;
+    for (auto _ : state)
+    {
+        image.Clear();
+        cairoSeconds += DrawPlainCairo(image, xs, ys);
+
+        // Every segment through the graph's pen, as a trace of fewer points
+        // than four a pixel is drawn.
+        if (const GXTraceCache* entry = plot.graph->traceCache.FindCache(int32_t(plot.x->GetID()),
+                                                                          int32_t(plot.y->GetID())))
+        {
+            image.Clear();
+            const auto start = std::chrono::steady_clock::now();
+            {
+                GXStClip clip(&image.context, kDataArea);
+                GXStPen pen(&image.context, GColor(0xFFFF, 0, 0, 0xFFFF, -1), 1.0 / 72.0, 1,
+                            GColor(0xFFFF, 0, 0, 0xFFFF, -1), 1);
+                pen.OSPolyline(entry->fPositions.data(), entry->fPositions.size());
+            }
+            cairo_surface_flush(image.surface);
+            penSeconds += BenchSecondsSince(start);
+        }
+
+        image.Clear();
+        auto start = std::chrono::steady_clock::now();
+        plot.graph->InvalidateCachedTraces(plot.y->GetID());   // gathered and converted anew
+        plot.graph->XDrawPlotData(&image.context);
+        cairo_surface_flush(image.surface);
+        rebuildSeconds += BenchSecondsSince(start);
+
+        image.Clear();
+        start = std::chrono::steady_clock::now();
+        plot.graph->XDrawPlotData(&image.context);   // from the trace cache
+        cairo_surface_flush(image.surface);
+        cachedSeconds += BenchSecondsSince(start);
+    }
+    const double runs = double(state.iterations());
+    state.counters["cairo_ms"] = 1000.0 * cairoSeconds / runs;
+    state.counters["rebuild_ms"] = 1000.0 * rebuildSeconds / runs;
+    state.counters["cached_ms"] = 1000.0 * cachedSeconds / runs;
+    state.counters["pen_ms"] = 1000.0 * penSeconds / runs;
+    std::printf("Trace of 10^6 points: plain cairo %.2f ms; graph rebuilt %.2f ms (ratio %.2f), from the cache "
+                "%.2f ms (ratio %.2f); every segment through the pen %.2f ms (ratio %.2f)\n",
+                1000.0 * cairoSeconds / runs, 1000.0 * rebuildSeconds / runs, rebuildSeconds / cairoSeconds,
+                1000.0 * cachedSeconds / runs, cachedSeconds / cairoSeconds, 1000.0 * penSeconds / runs,
+                penSeconds / cairoSeconds);
+}
+
+void BM_PaintAfterAnAppendedBatchOf30(benchmark::State& state)
+{
+    const size_t n = size_t(state.range(0));
+    BenchPlot plot(n);
+    BenchImage image;
+    plot.graph->XDrawPlotData(&image.context);   // the cache holds the N points
+    double seconds = 0.0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        plot.Append(30);
+        image.Clear();
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        plot.graph->XDrawPlotData(&image.context);
+        cairo_surface_flush(image.surface);
+        seconds += BenchSecondsSince(start);
+    }
+    const double runs = double(state.iterations());
+    state.counters["paint_us"] = 1e6 * seconds / runs;
+    std::printf("Paint after 30 appended points into N = %zu: %.1f us\n", n, 1e6 * seconds / runs);
+}
+}   // namespace
+
+BENCHMARK(BM_MillionPointTraceBesidePlainCairo)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PaintAfterAnAppendedBatchOf30)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(200);

@@ -1,0 +1,224 @@
+// The data table: drawing the visible rows of columns of 10^3, 10^5 and
+// 10^7 rows (the cost should not grow with the rows); a paste of 100,000 x 4
+// values beside the text import of the same text; and the copy text of
+// 10^6 cells beside writing the same numbers with the number formatting
+// alone.
+#include <benchmark/benchmark.h>
+
+#include "BenchSupport.h"
+
+#include <cairo.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+#include "GApplicationBrain.h"
+#include "GColumn.h"
+#include "GDataSet.h"
+#include "GDataWorld.h"
+#include "GPage.h"
+#include "GStdTypes.h"
+#include "GTextImportSource.h"
+#include "GTextUtils.h"
+#include "GUITable.h"
+#include "GXDrawingContext.h"
+
+GStdObject* CreateUIObjectByType(int type, GStdObject* owner);
+
+namespace
+{
+GUITable* NewBenchTable(const std::vector<GColumn*>& columns)
+{
+    GPage* page = GetAppBrain()->GetActivePage();
+    auto* table = dynamic_cast<GUITable*>(CreateUIObjectByType(kStdTypePageTable, page));
+    page->AppendChild(table);
+    table->SetXBounds(GRealRect(0.0, 0.0, 6.0, 8.0));
+    std::vector<uint32_t> ids;
+    for (GColumn* column : columns)
+        ids.push_back(column->GetID());
+    table->SetShownColumns(ids, true);
+    return table;
+}
+
+void EndBench(GUITable* table)
+{
+    GPage* page = GetAppBrain()->GetActivePage();
+    if (table != nullptr)
+        page->DeleteChildByID(table->GetID());
+    GetAppBrain()->GetDataWorld()->DeleteAllChildren();
+}
+
+// --- Drawing ---------------------------------------------------------------------------------------
+
+void BM_TableDrawVisibleRows(benchmark::State& state)
+{
+    EnsureBenchAppBrain();
+    const uint32_t rows = uint32_t(state.range(0));
+    GDataWorld* world = GetAppBrain()->GetDataWorld();
+    GDataSet* run = world->NewDataSet(L"Run");
+    std::vector<GColumn*> columns;
+    for (int c = 0; c < 2; ++c)
+    {
+        GColumn* column = run->NewColumn(c == 0 ? L"Time" : L"Value");
+        column->ReserveCells(rows);
+        for (uint32_t r = 0; r < rows; ++r)
+            column->AppendValue(double(r) * (c + 1) * 0.5);
+        columns.push_back(column);
+    }
+    GUITable* table = NewBenchTable(columns);
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 432, 576);
+    cairo_t* cairo = cairo_create(surface);
+    GXDrawingContext context;
+    context.SetTransformation(GRealRect(0.0, 0.0, 6.0, 8.0), GRealRect(0.0, 0.0, 432.0, 576.0));
+    context.SetCairo(cairo);
+    context.Resolution = 72;
+    table->ResizeElementAreas(&context);
+    // The middle of the column, so the walk cannot start at row 0.
+    table->SetStartIndex(rows / 2);
+    for (auto _ : state)
+    {
+        table->ResizeElementAreas(&context);
+        table->XDrawSelf(&context);
+    }
+    state.counters["rows"] = rows;
+    context.SetCairo(nullptr);
+    cairo_destroy(cairo);
+    cairo_surface_destroy(surface);
+    EndBench(table);
+}
+BENCHMARK(BM_TableDrawVisibleRows)->Arg(1000)->Arg(100000)->Arg(10000000)->Unit(benchmark::kMillisecond);
+
+// --- Paste beside the text import -------------------------------------------------------------------
+
+constexpr uint32_t kPasteRows = 100000;
+
+cppstring PasteText()
+{
+    cppstring text;
+    text.reserve(size_t(kPasteRows) * 40);
+    for (uint32_t r = 0; r < kPasteRows; ++r)
+        text += std::to_wstring(r) + L"\t" + std::to_wstring(r * 0.25) + L"\t" + std::to_wstring(r % 97) + L"\t" +
+                std::to_wstring(1.0 / (r + 1)) + L"\n";
+    return text;
+}
+
+double Seconds(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void BM_TablePasteBesideTextImport(benchmark::State& state)
+{
+    EnsureBenchAppBrain();
+    GDataWorld* world = GetAppBrain()->GetDataWorld();
+    const cppstring text = PasteText();
+    const std::string folder = MakeBenchFolder("table-paste");
+    const std::string path = folder + "rows.txt";
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << "A\tB\tC\tD\n";
+        const std::string narrow(text.begin(), text.end());
+        out << narrow;
+    }
+    double pasteSeconds = 0.0, importSeconds = 0.0;
+    for (auto _ : state)
+    {
+        GDataSet* run = world->NewDataSet(L"Run");
+        std::vector<GColumn*> columns;
+        for (const wchar_t* name : {L"A", L"B", L"C", L"D"})
+            columns.push_back(run->NewColumn(name));
+        GUITable* table = NewBenchTable(columns);
+        auto start = std::chrono::steady_clock::now();
+        if (!table->PasteClipData(text, true) || columns[3]->GetCellCount() != kPasteRows)
+            state.SkipWithError("the paste lost rows");
+        pasteSeconds += Seconds(start);
+        state.PauseTiming();
+        EndBench(table);
+        state.ResumeTiming();
+
+        TextImportRequest request;
+        request.path = ConvertUTF8ToWide(path);
+        request.kind = kTextImportKindText;
+        request.recordUndo = false;
+        GTextImportSource source(nullptr);
+        start = std::chrono::steady_clock::now();
+        if (!source.UserConfigure(&request) || !source.ImportFromStream(&request) || !source.UserGenerateData(&request))
+            state.SkipWithError("the import failed");
+        importSeconds += Seconds(start);
+        state.PauseTiming();
+        world->DeleteAllChildren();
+        state.ResumeTiming();
+    }
+    const double runs = double(state.iterations());
+    const double ratio = importSeconds > 0.0 ? pasteSeconds / importSeconds : 0.0;
+    state.counters["paste_ms"] = 1000.0 * pasteSeconds / runs;
+    state.counters["import_ms"] = 1000.0 * importSeconds / runs;
+    state.counters["ratio"] = ratio;
+    std::printf("paste of %u x 4 values %.1f ms, text import of the same text %.1f ms, ratio %.2f\n", kPasteRows,
+                1000.0 * pasteSeconds / runs, 1000.0 * importSeconds / runs, ratio);
+    unlink(path.c_str());
+    rmdir(folder.c_str());
+}
+BENCHMARK(BM_TablePasteBesideTextImport)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// --- Copy beside the number formatting ------------------------------------------------------------------
+
+void BM_TableCopyBesideNumberFormatting(benchmark::State& state)
+{
+    EnsureBenchAppBrain();
+    constexpr uint32_t kRows = 250000;
+    GDataWorld* world = GetAppBrain()->GetDataWorld();
+    GDataSet* run = world->NewDataSet(L"Run");
+    std::vector<GColumn*> columns;
+    for (int c = 0; c < 4; ++c)
+    {
+        GColumn* column = run->NewColumn(L"C" + std::to_wstring(c));
+        column->ReserveCells(kRows);
+        for (uint32_t r = 0; r < kRows; ++r)
+            column->AppendValue(double(r) / (c + 3.0));
+        columns.push_back(column);
+    }
+    GUITable* table = NewBenchTable(columns);
+    table->SelectAllOrNone(true);
+    double copySeconds = 0.0, formatSeconds = 0.0;
+    size_t length = 0;
+    for (auto _ : state)
+    {
+        auto start = std::chrono::steady_clock::now();
+        const cppstring text = table->GetSelectedTabText();
+        copySeconds += Seconds(start);
+        length = text.size();
+        benchmark::DoNotOptimize(text.data());
+
+        start = std::chrono::steady_clock::now();
+        cppstring plain;
+        for (uint32_t r = 0; r < kRows; ++r)
+        {
+            for (int c = 0; c < 4; ++c)
+            {
+                plain += ConvertRealToString(columns[size_t(c)]->GetCell(r).value, 12, kRealFormatGeneral);
+                if (c < 3)
+                    plain += L'\t';
+            }
+            if (r + 1 < kRows)
+                plain += L'\n';
+        }
+        formatSeconds += Seconds(start);
+        if (plain.size() != length)
+            state.SkipWithError("the copy text differs from the formatted numbers");
+        benchmark::DoNotOptimize(plain.data());
+    }
+    const double runs = double(state.iterations());
+    const double ratio = formatSeconds > 0.0 ? copySeconds / formatSeconds : 0.0;
+    state.counters["copy_ms"] = 1000.0 * copySeconds / runs;
+    state.counters["format_ms"] = 1000.0 * formatSeconds / runs;
+    state.counters["ratio"] = ratio;
+    std::printf("copy of %u cells %.1f ms, number formatting alone %.1f ms, ratio %.2f\n", kRows * 4,
+                1000.0 * copySeconds / runs, 1000.0 * formatSeconds / runs, ratio);
+    EndBench(table);
+}
+BENCHMARK(BM_TableCopyBesideNumberFormatting)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+}  // namespace

@@ -1,0 +1,64 @@
+// A text box of three styled runs drawn on an image surface: with its text
+// fitted into the box by shrinking (the size search measures the layout
+// several times) and, for comparison in the same run, at its stored sizes.
+#include <benchmark/benchmark.h>
+
+#include "BenchSupport.h"
+
+#include <cairo.h>
+
+#include "GApplicationBrain.h"
+#include "GDrawing.h"
+#include "GPage.h"
+#include "GStdTypes.h"
+#include "GUITextEdit.h"
+#include "GXDrawingContext.h"
+
+GStdObject* CreateUIObjectByType(int type, GStdObject* owner);
+
+namespace
+{
+constexpr int kTextImageSide = 432;   // 6 x 6 units at 72 pixels a unit
+
+void DrawTextBox(benchmark::State& state, bool fitted)
+{
+    EnsureBenchAppBrain();
+    GPage* page = GetAppBrain()->GetActivePage();
+    auto* text = dynamic_cast<GUITextEdit*>(CreateUIObjectByType(kStdTypePageText, page));
+    page->AppendChild(text);
+    text->SetXBounds(GRealRect(0.5, 0.5, 3.5, 2.5));
+    cppstring words;
+    for (int i = 0; i < 40; ++i)
+        words += L"velocity rises ";
+    GFontSpec font = GetDefaultFontSpec(false);
+    font.Size = 24;
+    GFontSpec bold = font;
+    bold.Styles[kFontStyleBold] = true;
+    text->styledText.m_text = words;
+    const uint32_t n = uint32_t(words.size());
+    text->styledText.m_runs = {GStyleRun(0, n / 3, font), GStyleRun(n / 3, 2 * n / 3, bold),
+                               GStyleRun(2 * n / 3, n, font)};
+    text->SetMakeAllTextVisible(fitted);
+
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kTextImageSide, kTextImageSide);
+    cairo_t* cairo = cairo_create(surface);
+    GXDrawingContext context;
+    context.SetTransformation(GRealRect(0.0, 0.0, 6.0, 6.0), GRealRect(0.0, 0.0, kTextImageSide, kTextImageSide));
+    context.SetCairo(cairo);
+    for (auto _ : state)
+    {
+        text->XInvalidate();
+        text->XDraw(&context);
+    }
+    context.SetCairo(nullptr);
+    cairo_destroy(cairo);
+    cairo_surface_destroy(surface);
+    page->DeleteChildByID(text->GetID());
+}
+
+void BM_TextBoxFitted(benchmark::State& state) { DrawTextBox(state, true); }
+void BM_TextBoxAtStoredSizes(benchmark::State& state) { DrawTextBox(state, false); }
+}   // namespace
+
+BENCHMARK(BM_TextBoxFitted)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TextBoxAtStoredSizes)->Unit(benchmark::kMillisecond);

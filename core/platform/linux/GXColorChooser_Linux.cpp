@@ -1,0 +1,28 @@
+#include "GXColorChooser.h"
+
+#include "GGLib.h"
+#include <gtkmm.h>
+
+#include "GStringTable.h"
+#include "GTextUtils.h"
+#include "LXMainWindow.h"
+
+bool OSChooseColor(GColor* color)
+{
+    if (color == nullptr)
+        return false;
+    bool chosen = false;
+    if (ChooseColorByHook(color, &chosen))
+        return chosen;
+    Gtk::ColorSelectionDialog dialog(ConvertWideToUTF8(GetStringByKey(L"IDSX_CHOOSE_COLOR")));
+    if (LXMainWindow* window = GetMainWindow())
+        dialog.set_transient_for(*window);
+    Gdk::Color start;
+    start.set_rgb(color->red, color->green, color->blue);
+    dialog.get_colorsel()->set_current_color(start);
+    if (dialog.run() != Gtk::RESPONSE_OK)
+        return false;
+    const Gdk::Color picked = dialog.get_colorsel()->get_current_color();
+    *color = GColor(picked.get_red(), picked.get_green(), picked.get_blue(), 0xFFFF, 0);
+    return true;
+}

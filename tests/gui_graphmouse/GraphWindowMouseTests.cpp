@@ -1,0 +1,368 @@
+// The mouse on a graph shown in the page window: pointer events put to the
+// canvas as the toolkit delivers them reach the graph through the page.
+// Selection and axis drags, typed limits, range handles, the prediction
+// stroke, hover with its readout, the cursors and double clicks.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "GApplicationBrain.h"
+#include "GColumn.h"
+#include "GDataSet.h"
+#include "GDataWorld.h"
+#include "GMessages.h"
+#include "GMessenger.h"
+#include "GPage.h"
+#include "GStdTypes.h"
+#include "GStringTable.h"
+#include "GUIGraph2D.h"
+#include "GUIHelperDataStatistics.h"
+#include "GtkTestSupport.h"
+#include "KelmoraTestSupport.h"
+#include "LXMainWindow.h"
+#include "LXPage.h"
+#include "core/platform/linux/GApplicationBrainCursors_Linux.h"
+#include "core/platform/linux/GXEditWidgets.h"
+
+// Full stacks let the leak suppressions see through GLib.
+extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }
+
+GStdObject* CreateUIObjectByType(int type, GStdObject* owner);
+
+namespace
+{
+testing::Environment* const gGraphMouseEnvironment =
+    testing::AddGlobalTestEnvironment(new GtkShownWindowEnvironment);
+
+guint32 Now() { return guint32(g_get_monotonic_time() / 1000); }
+
+// A graph of position (10 x) against time (0 to 10 s) on the page, its axes
+// 0..10 and 0..100 without autoscale, drawn once in the page window.
+class GraphWindowTest : public ::testing::Test
+{
+protected:
+    GraphWindowTest()
+    {
+        page = fBrain.Get()->GetActivePage();
+        page->Show();
+        DrainEvents();
+        GDataSet* run = fBrain.Get()->GetDataWorld()->NewDataSet(L"Run 1");
+        time = run->NewColumn(L"Time");
+        time->SetUnits(L"s");
+        position = run->NewColumn(L"Position");
+        position->SetUnits(L"m");
+        for (int i = 0; i <= 10; ++i)
+        {
+            time->AppendValue(i);
+            position->AppendValue(10.0 * i);
+        }
+        graph = dynamic_cast<GUIGraph2D*>(CreateUIObjectByType(kStdTypePageGraphCartesian, page));
+        graph->SetXBounds(GRealRect(0.5, 0.5, 6.5, 4.5));
+        page->AppendChild(graph);
+        graph->SetBaseColumnID(time->GetID(), true);
+        graph->AddTrace(position->GetID(), time->GetID());
+        graph->xAutoscaleMode = 2;
+        graph->yAutoscaleMode = 2;
+        graph->xAxis.min = 0.0;
+        graph->xAxis.max = 10.0;
+        graph->yAxis.min = 0.0;
+        graph->yAxis.max = 100.0;
+        Redraw();
+        fBrain.Get()->ClearUndoHistory();
+    }
+    ~GraphWindowTest() override
+    {
+        // An undo puts a new page in place.
+        if (GPage* current = fBrain.Get()->GetActivePage())
+            current->predictionMode = false;
+        ClearPendingInvalidations();
+        DrainEvents();
+    }
+
+    LXPage* Canvas() const { return page->GetCanvas(); }
+    void Redraw()
+    {
+        graph->XInvalidate();
+        RunToolkitFor(250);
+        ClearPendingMessages();
+    }
+
+    // The canvas pixel of a point of the graph (its own coordinates).
+    GXDevicePoint ToDevice(const GRealPoint& point) const
+    {
+        const Gtk::Allocation allocation = Canvas()->get_allocation();
+        GXDrawingContext context;
+        context.SetTransformation(page->GetXBounds(),
+                                  GRealRect(0, 0, allocation.get_width(), allocation.get_height()));
+        // Whole pixels, as the canvas reports motions.
+        const GXDevicePoint device = context.LogicalToDevice(graph->PointToPage(point));
+        return GXDevicePoint(std::round(device.x), std::round(device.y));
+    }
+    GXDevicePoint AtData(double x, double y) const
+    {
+        return ToDevice(graph->DataPointToPixel(GRealPoint(x, y), false));
+    }
+    GXDevicePoint AtArea(const cppstring& area) { return ToDevice(graph->Area(area).rect.GetCenter()); }
+
+    void Press(const GXDevicePoint& at)
+    {
+        SendButton(*Canvas(), GDK_BUTTON_PRESS, at.x, at.y, 1, 0, Now());
+        // Past the double-click window: the press is delivered.
+        RunToolkitFor(300);
+    }
+    void DragTo(const GXDevicePoint& at) { SendMotion(*Canvas(), at.x, at.y, GDK_BUTTON1_MASK, Now()); }
+    void Release(const GXDevicePoint& at)
+    {
+        SendButton(*Canvas(), GDK_BUTTON_RELEASE, at.x, at.y, 1, GDK_BUTTON1_MASK, Now());
+        RunToolkitFor(30);
+    }
+    void Hover(const GXDevicePoint& at)
+    {
+        SendMotion(*Canvas(), at.x, at.y, 0, Now());
+        RunToolkitFor(30);
+    }
+    void DoubleClick(const GXDevicePoint& at)
+    {
+        SendButton(*Canvas(), GDK_BUTTON_PRESS, at.x, at.y, 1, 0, Now());
+        SendButton(*Canvas(), GDK_BUTTON_RELEASE, at.x, at.y, 1, GDK_BUTTON1_MASK, Now());
+        SendButton(*Canvas(), GDK_BUTTON_PRESS, at.x, at.y, 1, 0, Now());
+        SendButton(*Canvas(), GDK_BUTTON_RELEASE, at.x, at.y, 1, GDK_BUTTON1_MASK, Now());
+        RunToolkitFor(300);
+    }
+    static GXDevicePoint Offset(const GXDevicePoint& at, float dx, float dy)
+    {
+        return GXDevicePoint(at.x + dx, at.y + dy);
+    }
+
+    // The cursor the page window shows now.
+    GdkCursor* ShownCursor() const
+    {
+        GdkWindow* window = GetMainWindow()->get_window()->gobj();
+        return gdk_window_get_cursor(window);
+    }
+    // Pixels of the canvas inside the graph's area that are not white.
+    int InkIn(const cppstring& area)
+    {
+        const GRealRect rect = graph->Area(area).rect;
+        const GXDevicePoint a = ToDevice(GRealPoint(rect.left, rect.top));
+        const GXDevicePoint b = ToDevice(GRealPoint(rect.right, rect.bottom));
+        const int left = int(std::ceil(a.x)), top = int(std::ceil(a.y));
+        const int width = int(b.x) - left, height = int(b.y) - top;
+        if (width <= 0 || height <= 0)
+            return 0;
+        GdkPixbuf* pixbuf = gdk_pixbuf_get_from_drawable(nullptr, Canvas()->get_window()->gobj(), nullptr, left, top,
+                                                         0, 0, width, height);
+        if (pixbuf == nullptr)
+            return -1;
+        const int stride = gdk_pixbuf_get_rowstride(pixbuf);
+        const int channels = gdk_pixbuf_get_n_channels(pixbuf);
+        const guchar* pixels = gdk_pixbuf_get_pixels(pixbuf);
+        int ink = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+            {
+                const guchar* p = pixels + y * stride + x * channels;
+                ink += p[0] < 200 || p[1] < 200 || p[2] < 200 ? 1 : 0;
+            }
+        g_object_unref(pixbuf);
+        return ink;
+    }
+
+    ScopedAppBrain fBrain;
+    GPage* page = nullptr;
+    GColumn* time = nullptr;
+    GColumn* position = nullptr;
+    GUIGraph2D* graph = nullptr;
+};
+}   // namespace
+
+TEST_F(GraphWindowTest, ASelectionDragSelectsTheRangeUnderTheMouse)
+{
+    Press(AtData(2.0, 10.0));
+    EXPECT_EQ(graph->mouseMode, kGraphMouseSelection);
+    EXPECT_EQ(page->GetMouseTrackingObject(), graph);
+    DragTo(AtData(4.0, 30.0));
+    DragTo(AtData(6.0, 50.0));
+    Release(AtData(6.0, 50.0));
+    EXPECT_EQ(page->GetMouseTrackingObject(), nullptr);
+    ASSERT_TRUE(graph->hasSelection);
+    EXPECT_NEAR(graph->selectionRect.left, 2.0, 0.1);
+    EXPECT_NEAR(graph->selectionRect.right, 6.0, 0.1);
+    EXPECT_NEAR(graph->selectionRect.top, 10.0, 1.0);
+    EXPECT_NEAR(graph->selectionRect.bottom, 50.0, 1.0);
+    EXPECT_EQ(fBrain.Get()->GetUndoCount(), 0u);
+}
+
+TEST_F(GraphWindowTest, AStretchDragIsOneUndoStep)
+{
+    const GXDevicePoint from = AtArea(graph->xAxis.AreaName(kAxisAreaStretchMin));
+    Press(from);
+    ASSERT_EQ(graph->mouseMode, kGraphMouseXAxis);
+    DragTo(Offset(from, -20, 0));
+    DragTo(Offset(from, -40, 0));
+    DragTo(Offset(from, -60, 0));
+    Release(Offset(from, -60, 0));
+    EXPECT_DOUBLE_EQ(graph->GetXMin(), 0.0);
+    EXPECT_GT(graph->GetXMax(), 12.0);
+    EXPECT_EQ(fBrain.Get()->GetUndoCount(), 1u);
+    EXPECT_NE(fBrain.Get()->GetUndoMenuText().find(GetStringByKey(L"IDSX_GRAPHCHANGE")), cppstring::npos);
+
+    const uint32_t id = graph->GetID();
+    fBrain.Get()->DoAppUndo();
+    graph = dynamic_cast<GUIGraph2D*>(FindObjectByID(id));
+    ASSERT_NE(graph, nullptr);
+    EXPECT_DOUBLE_EQ(graph->GetXMax(), 10.0);
+}
+
+TEST_F(GraphWindowTest, AScrollDragMovesBothLimits)
+{
+    const GXDevicePoint from = AtArea(graph->yAxis.AreaName(kAxisAreaScrollMiddle));
+    Press(from);
+    ASSERT_EQ(graph->mouseMode, kGraphMouseYAxis);
+    DragTo(Offset(from, 0, 30));
+    Release(Offset(from, 0, 30));
+    // Dragged down: the values under the axis move down, the range stays.
+    EXPECT_GT(graph->yAxis.min, 1.0);
+    EXPECT_NEAR(graph->yAxis.max - graph->yAxis.min, 100.0, 1e-6);
+    EXPECT_EQ(fBrain.Get()->GetUndoCount(), 1u);
+}
+
+TEST_F(GraphWindowTest, AClickOnALimitOpensItsEditorAndTheTypedLimitHolds)
+{
+    const cppstring area = graph->xAxis.AreaName(kAxisAreaEditMax);
+    ASSERT_FALSE(graph->Area(area).rect.IsEmpty()) << "placed over the last label when drawn";
+    const GXDevicePoint at = AtArea(area);
+    Press(at);
+    Release(at);
+    ASSERT_TRUE(graph->xAxis.IsEditOpen());
+    EXPECT_EQ(fBrain.Get()->GetUndoCount(), 0u) << "no move, no step";
+    graph->xAxis.edit.GetWidgets()->GetEntry()->set_text("20");
+    graph->XEditKey(kPageKeyReturn);
+    DrainEvents();
+    EXPECT_FALSE(graph->xAxis.IsEditOpen());
+    EXPECT_DOUBLE_EQ(graph->GetXMax(), 20.0);
+    EXPECT_EQ(fBrain.Get()->GetUndoCount(), 1u);
+}
+
+TEST_F(GraphWindowTest, ADragFromALimitLabelOpensItsEditorOnlyWhenItEndsThere)
+{
+    const cppstring area = graph->xAxis.AreaName(kAxisAreaEditMin);
+    const GRealRect label = graph->Area(area).rect;
+    ASSERT_FALSE(label.IsEmpty());
+    const GXDevicePoint at = AtArea(area);
+
+    // Moved within the label: the range stays, the step is recorded, the editor opens.
+    Press(at);
+    DragTo(Offset(at, 1, 0));
+    Release(Offset(at, 1, 0));
+    EXPECT_DOUBLE_EQ(graph->GetXMin(), 0.0);
+    EXPECT_DOUBLE_EQ(graph->GetXMax(), 10.0);
+    EXPECT_EQ(fBrain.Get()->GetUndoCount(), 1u);
+    EXPECT_TRUE(graph->xAxis.IsEditOpen());
+    graph->XEditKey(kPageKeyEscape);
+    DrainEvents();
+    ASSERT_FALSE(graph->xAxis.IsEditOpen());
+
+    // Ended outside it: no editor.
+    const GXDevicePoint away = AtData(5.0, 50.0);
+    Press(at);
+    DragTo(away);
+    Release(away);
+    EXPECT_FALSE(graph->xAxis.IsEditOpen());
+    EXPECT_DOUBLE_EQ(graph->GetXMin(), 0.0);
+}
+
+TEST_F(GraphWindowTest, ARangeHandleDragMovesTheStartOfTheRange)
+{
+    auto* box = new GUIHelperDataStatistics(page);
+    graph->AddSubordinateObject(box);
+    box->SetTraceAndRange(2.0, 6.0, position->GetID());
+    Redraw();
+    ASSERT_EQ(graph->rangeHandles.size(), 2u);
+    const GXDevicePoint handle = ToDevice(graph->rangeHandles[0].rect.GetCenter());
+    Hover(handle);
+    EXPECT_EQ(page->GetLastCursorKind(), GUIGraph2D::kCursorRangeStart);
+    Press(handle);
+    ASSERT_EQ(graph->mouseMode, kGraphMouseRangeHandle);
+    DragTo(AtData(4.0, 40.0));
+    Release(AtData(4.0, 40.0));
+    EXPECT_NEAR(box->rangeStart, 4.0, 0.1);
+    EXPECT_DOUBLE_EQ(box->rangeEnd, 6.0);
+    EXPECT_TRUE(box->IsSelected());
+    Redraw();
+    ASSERT_EQ(graph->rangeHandles.size(), 2u);
+    EXPECT_NEAR(graph->rangeHandles[0].rect.left, graph->DataPointToPixel(GRealPoint(box->rangeStart, 0.0), false).x,
+                1e-9) << "the handle follows after the next drawing";
+}
+
+TEST_F(GraphWindowTest, APredictionStrokeRecordsThePointsDrawn)
+{
+    page->predictionMode = true;
+    Hover(AtData(5.0, 50.0));
+    EXPECT_EQ(page->GetLastCursorKind(), GUIGraph2D::kCursorPrediction);
+    Press(AtData(1.0, 10.0));
+    ASSERT_EQ(graph->mouseMode, kGraphMousePrediction);
+    const uint32_t predictionID = graph->predictionColumnID;
+    for (int x = 2; x <= 6; ++x)
+        DragTo(AtData(x, 10.0 * x + 5.0));
+    Release(AtData(6.0, 65.0));
+    auto* prediction = dynamic_cast<GColumn*>(FindObjectByID(predictionID));
+    ASSERT_NE(prediction, nullptr);
+    ASSERT_EQ(prediction->GetCellCount(), 5u);
+    double y = 0.0;
+    ASSERT_TRUE(prediction->GetValue(2, &y, true));
+    EXPECT_NEAR(y, 45.0, 1.0);
+    EXPECT_FALSE(page->predictionMode);
+    EXPECT_EQ(graph->xAutoscaleMode, 2);
+    Hover(AtData(5.0, 50.0));
+    EXPECT_EQ(page->GetLastCursorKind(), GUIGraph2D::kCursorDataArea);
+}
+
+TEST_F(GraphWindowTest, TheCursorShowsWhatAPressWouldDo)
+{
+    Hover(AtData(5.0, 50.0));
+    EXPECT_EQ(page->GetLastCursorKind(), GUIGraph2D::kCursorDataArea);
+    EXPECT_EQ(ShownCursor(), GetCachedCursor(GUIGraph2D::kCursorDataArea));
+    Hover(AtArea(graph->xAxis.AreaName(kAxisAreaScrollMiddle)));
+    EXPECT_EQ(page->GetLastCursorKind(), graph->Area(graph->xAxis.AreaName(kAxisAreaScrollMiddle)).cursorKind);
+    EXPECT_NE(ShownCursor(), GetCachedCursor(GUIGraph2D::kCursorDataArea));
+}
+
+TEST_F(GraphWindowTest, HoverMovesExamineAndRedrawsTheReadout)
+{
+    graph->showPoints = true;
+    graph->showCursorStatus = true;
+    Redraw();
+    // The readout strip runs along the bottom, under the X title.
+    Hover(AtArea(kAreaGraph2DTitle));
+    RunToolkitFor(250);
+    const int withoutReadout = InkIn(kAreaGraph2DMousePosition);
+    EXPECT_EQ(graph->BuildMousePositionText(page->GetDrawingContext()), L"");
+
+    Canvas()->ResetExposedAreas();
+    Hover(AtData(3.0, 30.0));
+    EXPECT_NEAR(graph->examinePoint.x, 3.0, 0.1);
+    RunToolkitFor(250);
+    EXPECT_FALSE(Canvas()->GetExposedAreas().empty()) << "the hover redraws the graph";
+    EXPECT_GT(InkIn(kAreaGraph2DMousePosition), withoutReadout + 20) << "the readout follows the mouse";
+    EXPECT_NE(graph->BuildMousePositionText(page->GetDrawingContext()), L"");
+
+    Hover(AtData(7.0, 30.0));
+    EXPECT_NEAR(graph->examinePoint.x, 7.0, 0.1);
+    Hover(AtArea(kAreaGraph2DTitle));
+    RunToolkitFor(250);
+    EXPECT_EQ(InkIn(kAreaGraph2DMousePosition), withoutReadout) << "gone again outside the data area";
+}
+
+TEST_F(GraphWindowTest, ADoubleClickOnADrawnPointOpensItsColumn)
+{
+    ScriptedDialogs dialogs;
+    DoubleClick(AtData(4.0, 40.0));
+    ASSERT_EQ(dialogs.Shown().size(), 1u);
+    EXPECT_EQ(dialogs.Shown()[0].kind, L"GManualColumnOptsDlg");
+    EXPECT_EQ(dialogs.Shown()[0].text, L"Position");
+    DoubleClick(AtData(4.0, 80.0));
+    EXPECT_EQ(dialogs.Shown().size(), 1u) << "beside the points: no column";
+}

@@ -1,0 +1,331 @@
+// Editing a text box in place through the real page window: a click opens
+// the edit field over the box, typed keys reach it, a style command changes
+// the selection, deselecting commits the text with its runs under one undo
+// step, and Escape drops the edit.
+#include "GGLib.h"
+#include <gtkmm.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+
+#include "GApplicationBrain.h"
+#include "GDocument.h"
+#include "GMessages.h"
+#include "GMessenger.h"
+#include "GPage.h"
+#include "GStdTypes.h"
+#include "GTextUtils.h"
+#include "GUITextAnnotation.h"
+#include "GUITextEdit.h"
+#include "core/platform/linux/GXEditWidgets.h"
+#include "GtkTestSupport.h"
+#include "KelmoraTestSupport.h"
+#include "LXMainWindow.h"
+#include "LXPage.h"
+
+GStdObject* CreateUIObjectByType(int type, GStdObject* owner);
+
+// Full stacks let the leak suppressions (tests/support) see through GLib.
+extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }
+
+namespace
+{
+testing::Environment* const gTextEnvironment = testing::AddGlobalTestEnvironment(new GtkShownWindowEnvironment);
+
+class TextBoxEditing : public ::testing::Test
+{
+protected:
+    TextBoxEditing()
+    {
+        fPage = fBrain.Get()->GetActivePage();
+        fPage->Show();
+        DrainEvents();
+        RunToolkitFor(50);
+        text = dynamic_cast<GUITextEdit*>(CreateUIObjectByType(kStdTypePageText, fPage));
+        fPage->AppendChild(text);
+        text->SetXBounds(GRealRect(0.5, 0.5, 3.0, 2.0));
+        text->styledText.SetTextAndFont(L"Hello", TextFontOf(text, 14));
+        text->XInvalidate();
+        RunToolkitFor(50);
+    }
+    ~TextBoxEditing() override
+    {
+        if (text != nullptr)
+            text->StopLocalEdit(false);
+        ClearPendingMessages();
+        // An undo puts a new page in place of the first.
+        fBrain.Get()->GetActivePage()->DeleteAllChildren();
+        DrainEvents();
+    }
+    static GFontSpec TextFontOf(GUIText* box, int32_t size)
+    {
+        GFontSpec font = box->GetFontSpec();
+        font.Size = size;
+        return font;
+    }
+    GXDevicePoint ToDevice(const GRealPoint& point) const
+    {
+        const Gtk::Allocation allocation = fPage->GetCanvas()->get_allocation();
+        GXDrawingContext context;
+        context.SetTransformation(fPage->GetXBounds(),
+                                  GRealRect(0, 0, allocation.get_width(), allocation.get_height()));
+        return context.LogicalToDevice(point);
+    }
+    void Click(const GRealPoint& point)
+    {
+        const GXDevicePoint d = ToDevice(point);
+        const double x = std::round(d.x);
+        const double y = std::round(d.y);
+        LXPage& canvas = *fPage->GetCanvas();
+        SendButton(canvas, GDK_BUTTON_PRESS, x, y, 1, 0, Now());
+        // Past the double-click window: the press is delivered.
+        RunToolkitFor(300);
+        SendButton(canvas, GDK_BUTTON_RELEASE, x, y, 1, GDK_BUTTON1_MASK, Now());
+        RunToolkitFor(50);
+    }
+    static guint32 Now() { return guint32(g_get_monotonic_time() / 1000); }
+    // A key typed into the open edit field, through its window.
+    void Type(const std::string& keys)
+    {
+        GXEditWidgets* widgets = text->GetEdit().GetWidgets();
+        ASSERT_NE(widgets, nullptr);
+        for (char c : keys)
+        {
+            GdkEvent* event = gdk_event_new(GDK_KEY_PRESS);
+            event->key.window = GDK_WINDOW(g_object_ref(widgets->dialog->get_window()->gobj()));
+            event->key.send_event = TRUE;
+            event->key.time = GDK_CURRENT_TIME;
+            event->key.keyval = gdk_unicode_to_keyval(guint32(c));
+            event->key.string = g_strdup(std::string(1, c).c_str());
+            event->key.length = 1;
+            gtk_main_do_event(event);
+            gdk_event_free(event);
+        }
+        RunToolkitFor(30);
+    }
+    GRealPoint InText() const { return text->PointToPage(text->GetTextDisplayRect().GetCenter()); }
+
+    ScopedAppBrain fBrain;
+    GPage* fPage = nullptr;
+    GUITextEdit* text = nullptr;
+};
+}   // namespace
+
+TEST_F(TextBoxEditing, AClickOpensTheFieldOverTheBoxHoldingTheStyledText)
+{
+    Click(InText());
+    ASSERT_TRUE(text->IsLocalEditActive());
+    Gtk::TextView* view = text->GetEdit().GetWidgets()->GetTextView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->get_buffer()->get_text(), "Hello");
+    EXPECT_EQ(view->get_wrap_mode(), Gtk::WRAP_WORD_CHAR);
+    // The field lies over the box's text area on the screen.
+    int x = 0, y = 0;
+    text->GetEdit().GetWidgets()->dialog->get_window()->get_origin(x, y);
+    int cx = 0, cy = 0;
+    fPage->GetCanvas()->get_window()->get_origin(cx, cy);
+    const GXDevicePoint corner = ToDevice(text->PointToPage(GRealPoint(text->GetTextDisplayRect().left,
+                                                                       text->GetTextDisplayRect().top)));
+    EXPECT_NEAR(x - cx, corner.x, 8.0);
+    EXPECT_NEAR(y - cy, corner.y, 8.0);
+}
+
+TEST_F(TextBoxEditing, TypedAndStyledTextIsCommittedOnDeselectionWithOneUndoStep)
+{
+    Click(InText());
+    ASSERT_TRUE(text->IsLocalEditActive());
+    text->GetEdit().OSSetSelection(5, 5);
+    Type(" world");
+    EXPECT_EQ(text->GetEdit().OSGetText(), L"Hello world");
+    // Typing itself records nothing.
+    const uint32_t undoBefore = fBrain.Get()->GetUndoCount();
+    EXPECT_EQ(fBrain.Get()->GetUndoCount(), undoBefore);
+
+    // Bold on "world", sent as the menu does: to the page, on to the box.
+    text->GetEdit().OSSetSelection(6, 11);
+    MessageToAppBrain(kMsgTextBold, nullptr);
+    EXPECT_EQ(fBrain.Get()->GetUndoCount(), undoBefore + 1);
+    EXPECT_EQ(text->GetSelectionStyleState(3, 0), 1);
+    text->GetEdit().OSSetSelection(0, 2);
+    EXPECT_EQ(text->GetSelectionStyleState(3, 0), 2);
+    // The stored text is still the old one while editing.
+    EXPECT_EQ(text->styledText.m_text, L"Hello");
+
+    // A click on the empty page deselects the box and commits.
+    Click(GRealPoint(6.0, 5.0));
+    EXPECT_FALSE(text->IsLocalEditActive());
+    EXPECT_EQ(text->GetEdit().GetWidgets(), nullptr);
+    EXPECT_EQ(text->styledText.m_text, L"Hello world");
+    ASSERT_GE(text->styledText.m_runs.size(), 2u);
+    const GStyledText& committed = text->styledText;
+    EXPECT_FALSE(committed.m_runs[committed.GetRunIndexAtOffset(1)].m_font.IsBold());
+    EXPECT_TRUE(committed.m_runs[committed.GetRunIndexAtOffset(8)].m_font.IsBold());
+    EXPECT_EQ(committed.m_runs[committed.GetRunIndexAtOffset(1)].m_font.Size, 14);
+    EXPECT_EQ(fBrain.Get()->GetUndoCount(), undoBefore + 1);
+    // Reopening restores the selection of the last closing.
+    EXPECT_EQ(text->GetSavedSelectionStart(), 0);
+    EXPECT_EQ(text->GetSavedSelectionEnd(), 2);
+
+    // Undoing the style step brings back the text as typed, before the bold.
+    ClearPendingMessages();
+    fBrain.Get()->DoAppUndo();
+    RunToolkitFor(30);
+    GPage* page = fBrain.Get()->GetActivePage();
+    GUITextEdit* restored = nullptr;
+    for (GUIObject* object : page->GetDisplayList())
+        if ((restored = dynamic_cast<GUITextEdit*>(object)) != nullptr)
+            break;
+    ASSERT_NE(restored, nullptr);
+    EXPECT_EQ(restored->styledText.m_text, L"Hello world");
+    for (const GStyleRun& run : restored->styledText.m_runs)
+        EXPECT_FALSE(run.m_font.IsBold());
+    text = restored;
+}
+
+TEST_F(TextBoxEditing, EscapeDropsTheEditAndKeepsTheSelection)
+{
+    Click(InText());
+    ASSERT_TRUE(text->IsLocalEditActive());
+    text->GetEdit().OSSetSelection(0, 5);
+    Type("Bye");
+    EXPECT_EQ(text->GetEdit().OSGetText(), L"Bye");
+    text->GetEdit().OSSetSelection(1, 2);
+    GdkEvent* event = gdk_event_new(GDK_KEY_PRESS);
+    event->key.window = GDK_WINDOW(g_object_ref(text->GetEdit().GetWidgets()->dialog->get_window()->gobj()));
+    event->key.send_event = TRUE;
+    event->key.keyval = GDK_Escape;
+    event->key.string = g_strdup("");
+    gtk_main_do_event(event);
+    gdk_event_free(event);
+    RunToolkitFor(50);
+    EXPECT_FALSE(text->IsLocalEditActive());
+    EXPECT_EQ(text->GetEdit().GetWidgets(), nullptr);
+    EXPECT_EQ(text->styledText.m_text, L"Hello");
+    EXPECT_EQ(text->GetSavedSelectionStart(), 1);
+    EXPECT_EQ(text->GetSavedSelectionEnd(), 2);
+}
+
+TEST_F(TextBoxEditing, APrintableKeyOnTheSelectedBoxOpensTheFieldWithIt)
+{
+    text->SetSelected(true);
+    int32_t key = 'Z';
+    MessageToAppBrain(kMsgPageKey, &key);
+    RunToolkitFor(30);
+    ASSERT_TRUE(text->IsLocalEditActive());
+    EXPECT_EQ(text->GetEdit().OSGetText(), L"ZHello");
+    // A control character inserted by command never enters the text.
+    cppstring symbol = L"\x07\u00b0";
+    MessageToAppBrain(kMsgInsertSymbol, &symbol);
+    EXPECT_EQ(text->GetEdit().OSGetText(), L"Z\u00b0Hello");
+    text->StopLocalEdit(true);
+    EXPECT_EQ(text->styledText.m_text, L"Z\u00b0Hello");
+}
+
+TEST_F(TextBoxEditing, ALockedBoxDoesNotOpenAndAnotherObjectsEditClosesThisOne)
+{
+    text->SetLocked(true);
+    Click(InText());
+    EXPECT_FALSE(text->IsLocalEditActive());
+    text->SetLocked(false);
+
+    Click(InText());
+    ASSERT_TRUE(text->IsLocalEditActive());
+    uint32_t own = text->GetID();
+    text->Message(kMsgLocalEditDone, &own);
+    EXPECT_TRUE(text->IsLocalEditActive());
+    uint32_t other = own + 1000;
+    text->GetEdit().OSInsertText(L"!");
+    text->Message(kMsgLocalEditDone, &other);
+    EXPECT_FALSE(text->IsLocalEditActive());
+    EXPECT_NE(text->styledText.m_text.find(L"!"), cppstring::npos);
+}
+
+TEST_F(TextBoxEditing, PrintingScalesTheRunsByThePrintedOverTheScreenPageHeight)
+{
+    LXMainWindow* window = GetMainWindow();
+    ASSERT_NE(window, nullptr);
+    const double screen = window->GetScreenPageHeight();
+    const double printed = window->GetPrintPageHeight();
+    GStyledText styled;
+    styled.m_text = L"abcd";
+    styled.m_runs = {GStyleRun(0, 2, TextFontOf(text, 12)), GStyleRun(2, 4, TextFontOf(text, 7))};
+    window->SetScreenPageHeight(500.0);
+    window->SetPrintPageHeight(2000.0);
+    text->OSScaleTextForPrinting(&styled);
+    EXPECT_EQ(styled.m_runs[0].m_font.Size, 48);
+    EXPECT_EQ(styled.m_runs[1].m_font.Size, 28);
+    // A height of 0 leaves the sizes.
+    window->SetPrintPageHeight(0.0);
+    text->OSScaleTextForPrinting(&styled);
+    EXPECT_EQ(styled.m_runs[0].m_font.Size, 48);
+    window->SetScreenPageHeight(screen);
+    window->SetPrintPageHeight(printed);
+}
+
+TEST_F(TextBoxEditing, PasteOnTheSelectedBoxOpensTheFieldWithOnlyTheClipboardText)
+{
+    ASSERT_TRUE(OSTextDataToClipboard(L"Pasted text", true));
+    RunToolkitFor(30);
+    text->SetSelected(true);
+    const uint32_t undoBefore = fBrain.Get()->GetUndoCount();
+    EXPECT_TRUE(text->IsEnabledForMessage(kMsgEditPaste));
+    EXPECT_TRUE(text->IsEnabledForMessage(kMsgEditCopy));
+    EXPECT_FALSE(text->IsEnabledForMessage(kMsgTextBold));
+    MessageToAppBrain(kMsgEditPaste, nullptr);
+    RunToolkitFor(30);
+    EXPECT_EQ(fBrain.Get()->GetUndoCount(), undoBefore + 1);
+    EXPECT_EQ(fBrain.Get()->GetUndoMenuText().find(S(L"IDSX_TEXT_ACTION_PASTE")) != cppstring::npos, true);
+    ASSERT_TRUE(text->IsLocalEditActive());
+    EXPECT_EQ(text->GetEdit().OSGetText(), L"Pasted text");
+    EXPECT_TRUE(text->IsEnabledForMessage(kMsgTextBold));
+
+    // Clear is off only at the end of a non-empty text with nothing selected.
+    text->GetEdit().OSSetSelection(11, 11);
+    EXPECT_FALSE(text->IsEnabledForMessage(kMsgEditDelete));
+    text->GetEdit().OSSetSelection(0, 3);
+    EXPECT_TRUE(text->IsEnabledForMessage(kMsgEditDelete));
+    EXPECT_TRUE(text->IsEnabledForMessage(kMsgEditCut));
+    // Bold on an empty selection records no step.
+    text->GetEdit().OSSetSelection(4, 4);
+    const uint32_t undoOpen = fBrain.Get()->GetUndoCount();
+    text->Message(kMsgTextBold, nullptr);
+    EXPECT_EQ(fBrain.Get()->GetUndoCount(), undoOpen);
+
+    text->SetSelected(false);
+    EXPECT_FALSE(text->IsLocalEditActive());
+    EXPECT_EQ(text->styledText.m_text, L"Pasted text");
+}
+
+TEST_F(TextBoxEditing, WhileEditingTheStoredFormHoldsTheFieldsTextAndAnAnnotationHides)
+{
+    Click(InText());
+    ASSERT_TRUE(text->IsLocalEditActive());
+    text->GetEdit().OSSetSelection(0, 5);
+    Type("Draft");
+    std::wostringstream out;
+    text->WriteToXMBLStream(&out);
+    EXPECT_NE(out.str().find(L"<TextText>Draft</TextText>"), cppstring::npos) << out.str();
+    EXPECT_EQ(text->styledText.m_text, L"Hello");
+    text->StopLocalEdit(false);
+
+    auto* owner = dynamic_cast<GUIObject*>(CreateUIObjectByType(kStdTypePageRectangle, fPage));
+    fPage->AppendChild(owner);
+    owner->SetXBounds(GRealRect(3.5, 0.5, 7.0, 4.0));
+    auto* annotation = dynamic_cast<GUITextAnnotation*>(owner->AddTextAnnotationWithOffset());
+    ASSERT_NE(annotation, nullptr);
+    // The insertion opens the annotation's editor once its message is delivered.
+    DeliverAllPendingMessages();
+    RunToolkitFor(50);
+    ASSERT_TRUE(annotation->IsLocalEditActive());
+    EXPECT_FALSE(annotation->IsVisible());
+    EXPECT_EQ(annotation->GetEdit().GetWidgets()->GetTextView()->get_wrap_mode(), Gtk::WRAP_NONE);
+    annotation->GetEdit().OSSetSelection(0, -1);
+    annotation->GetEdit().OSHandleEditMenuMessage(kMsgEditDelete);
+    annotation->GetEdit().OSInsertText(L"max");
+    annotation->SetSelected(false);
+    EXPECT_FALSE(annotation->IsLocalEditActive());
+    EXPECT_TRUE(annotation->IsVisible());
+    EXPECT_EQ(annotation->styledText.m_text, L"max");
+}

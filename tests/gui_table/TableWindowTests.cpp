@@ -1,0 +1,267 @@
+// A data table shown in the page window: pointer events put to the canvas
+// reach the table through the page; a click opens the cell editor, text
+// typed there is committed with Return, a drag selects a block of cells,
+// a drag on a column border changes its width, and the clipboard round trip
+// of copy and paste.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "GApplicationBrain.h"
+#include "GColumn.h"
+#include "GDataSet.h"
+#include "GDataWorld.h"
+#include "GMessages.h"
+#include "GMessenger.h"
+#include "GPage.h"
+#include "GPreferences.h"
+#include "GStdTypes.h"
+#include "GTextUtils.h"
+#include "GUITable.h"
+#include "GXColor.h"
+#include "GtkTestSupport.h"
+#include "KelmoraTestSupport.h"
+#include "LXMainWindow.h"
+#include "LXPage.h"
+#include "core/platform/linux/GXEditWidgets.h"
+
+extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }
+
+GStdObject* CreateUIObjectByType(int type, GStdObject* owner);
+
+namespace
+{
+testing::Environment* const gTableWindowEnvironment = testing::AddGlobalTestEnvironment(new GtkShownWindowEnvironment);
+
+guint32 Now() { return guint32(g_get_monotonic_time() / 1000); }
+
+class TableWindowTest : public ::testing::Test
+{
+protected:
+    TableWindowTest()
+    {
+        page = fBrain.Get()->GetActivePage();
+        page->Show();
+        DrainEvents();
+        GDataSet* run = fBrain.Get()->GetDataWorld()->NewDataSet(L"Run 1");
+        x = run->NewColumn(L"X");
+        y = run->NewColumn(L"Y");
+        for (int i = 0; i < 5; ++i)
+        {
+            x->AppendValue(i);
+            y->AppendValue(10.0 * i);
+        }
+        table = dynamic_cast<GUITable*>(CreateUIObjectByType(kStdTypePageTable, page));
+        page->AppendChild(table);
+        table->SetXBounds(GRealRect(0.5, 0.5, 4.0, 4.0));
+        table->SetShownColumns({x->GetID(), y->GetID()}, true);
+        Redraw();
+        fBrain.Get()->ClearUndoHistory();
+    }
+    ~TableWindowTest() override
+    {
+        table->StopLocalEdit(false);
+        ClearPendingInvalidations();
+        DrainEvents();
+    }
+
+    LXPage* Canvas() const { return page->GetCanvas(); }
+    void Redraw()
+    {
+        table->XInvalidate();
+        RunToolkitFor(250);
+        ClearPendingMessages();
+    }
+    GXDevicePoint ToDevice(const GRealPoint& point) const
+    {
+        const Gtk::Allocation allocation = Canvas()->get_allocation();
+        GXDrawingContext context;
+        context.SetTransformation(page->GetXBounds(),
+                                  GRealRect(0, 0, allocation.get_width(), allocation.get_height()));
+        const GXDevicePoint device = context.LogicalToDevice(table->PointToPage(point));
+        return GXDevicePoint(std::round(device.x), std::round(device.y));
+    }
+    GXDevicePoint AtCell(uint32_t row, const GColumn* column) const
+    {
+        const GRealRect cell = table->GetCellRect(row, column->GetID());
+        return ToDevice(GRealPoint(cell.left + 0.15, (cell.top + cell.bottom) / 2.0));
+    }
+    void Press(const GXDevicePoint& at)
+    {
+        SendButton(*Canvas(), GDK_BUTTON_PRESS, at.x, at.y, 1, 0, Now());
+        RunToolkitFor(300);
+    }
+    void DragTo(const GXDevicePoint& at)
+    {
+        SendMotion(*Canvas(), at.x, at.y, GDK_BUTTON1_MASK, Now());
+        RunToolkitFor(30);
+    }
+    void Release(const GXDevicePoint& at)
+    {
+        SendButton(*Canvas(), GDK_BUTTON_RELEASE, at.x, at.y, 1, GDK_BUTTON1_MASK, Now());
+        RunToolkitFor(60);
+    }
+    void Click(const GXDevicePoint& at)
+    {
+        Press(at);
+        Release(at);
+    }
+    // A key press on the open cell editor's field.
+    void EditorKey(guint keyval)
+    {
+        GXEditWidgets* widgets = table->GetCellEditor().GetWidgets();
+        ASSERT_NE(widgets, nullptr);
+        Gtk::Entry* entry = widgets->GetEntry();
+        ASSERT_NE(entry, nullptr);
+        GdkEvent* event = gdk_event_new(GDK_KEY_PRESS);
+        event->key.window = GDK_WINDOW(g_object_ref(entry->get_window()->gobj()));
+        event->key.keyval = keyval;
+        event->key.time = Now();
+        gtk_widget_event(GTK_WIDGET(entry->gobj()), event);
+        gdk_event_free(event);
+        RunToolkitFor(60);
+    }
+    // The canvas pixel at a device point.
+    uint32_t CanvasPixel(const GXDevicePoint& at)
+    {
+        GdkPixbuf* pixbuf = gdk_pixbuf_get_from_drawable(nullptr, Canvas()->get_window()->gobj(), nullptr,
+                                                         int(at.x), int(at.y), 0, 0, 1, 1);
+        if (pixbuf == nullptr)
+            return 0xFFFFFFFFu;
+        const guchar* p = gdk_pixbuf_get_pixels(pixbuf);
+        const uint32_t rgb = (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
+        g_object_unref(pixbuf);
+        return rgb;
+    }
+
+    ScopedAppBrain fBrain;
+    GPage* page = nullptr;
+    GColumn* x = nullptr;
+    GColumn* y = nullptr;
+    GUITable* table = nullptr;
+};
+
+TEST_F(TableWindowTest, AClickOpensTheEditorAndReturnCommitsTheTypedValue)
+{
+    Click(AtCell(2, y));
+    ASSERT_TRUE(table->GetCellEditor().IsOpen());
+    EXPECT_TRUE(table->IsLocalEditActive());
+    Gtk::Entry* entry = table->GetCellEditor().GetWidgets()->GetEntry();
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->get_text(), "20");
+    entry->set_text("42.5");
+    GetAppPrefs()->MoveTableSelectionDown = true;
+    EditorKey(GDK_Return);
+    GetAppPrefs()->MoveTableSelectionDown = false;
+    double value = 0.0;
+    ASSERT_TRUE(y->GetValue(2, &value, true));
+    EXPECT_DOUBLE_EQ(value, 42.5);
+    EXPECT_EQ(fBrain.Get()->GetUndoCount(), 1u);
+    // Return with MoveTableSelectionDown moves down and edits the next cell.
+    int32_t row = -1;
+    uint32_t column = 0;
+    EXPECT_TRUE(table->GetFirstSelectedCell(&row, &column));
+    EXPECT_EQ(row, 3);
+    EXPECT_EQ(column, y->GetID());
+    EXPECT_TRUE(table->GetCellEditor().IsOpen());
+    // Escape closes it without committing.
+    table->GetCellEditor().GetWidgets()->GetEntry()->set_text("999");
+    EditorKey(GDK_Escape);
+    EXPECT_FALSE(table->GetCellEditor().IsOpen());
+    ASSERT_TRUE(y->GetValue(3, &value, true));
+    EXPECT_DOUBLE_EQ(value, 30.0);
+}
+
+TEST_F(TableWindowTest, ReturnWithoutMoveDownGoesRightAndWrapsToTheNextRow)
+{
+    Click(AtCell(1, y));
+    ASSERT_TRUE(table->GetCellEditor().IsOpen());
+    EditorKey(GDK_Return);
+    int32_t row = -1;
+    uint32_t column = 0;
+    EXPECT_TRUE(table->GetFirstSelectedCell(&row, &column));
+    EXPECT_EQ(row, 2) << "past the last column the next row's first column";
+    EXPECT_EQ(column, x->GetID());
+    EXPECT_EQ(fBrain.Get()->GetUndoCount(), 0u) << "an unchanged text records nothing";
+}
+
+TEST_F(TableWindowTest, TypingAPrintableKeyOnTheFocusedTableStartsTheEditorWithIt)
+{
+    Click(AtCell(0, x));
+    table->StopLocalEdit(true);
+    table->SetColumnSelection(x->GetID(), 4);
+    table->SetFocused(true);
+    int32_t key = L'7';
+    EXPECT_EQ(table->Message(kMsgPageKey, &key), 1);
+    ASSERT_TRUE(table->GetCellEditor().IsOpen());
+    EXPECT_EQ(table->GetCellEditor().GetWidgets()->GetEntry()->get_text(), "7");
+    EditorKey(GDK_Tab);
+    double value = 0.0;
+    ASSERT_TRUE(x->GetValue(4, &value, true));
+    EXPECT_DOUBLE_EQ(value, 7.0);
+    int32_t other = kPageKeyOther;
+    table->StopLocalEdit(false);
+    EXPECT_EQ(table->Message(kMsgPageKey, &other), 0) << "after the edit ends there is no selection";
+    EXPECT_FALSE(table->GetCellEditor().IsOpen());
+}
+
+TEST_F(TableWindowTest, ADragSelectsABlockOfCellsAndPaintsIt)
+{
+    Press(AtCell(1, x));
+    DragTo(AtCell(2, y));
+    DragTo(AtCell(3, y));
+    Release(AtCell(3, y));
+    EXPECT_FALSE(table->GetCellEditor().IsOpen());
+    const GTableSelection& selection = table->GetSelection();
+    ASSERT_EQ(selection.columns.size(), 2u);
+    EXPECT_EQ(selection.columns[0].startRows, (std::vector<uint32_t>{1}));
+    EXPECT_EQ(selection.columns[0].endRows, (std::vector<uint32_t>{3}));
+    EXPECT_TRUE(table->IsCellSelected(2, y->GetID()));
+    EXPECT_FALSE(table->IsCellSelected(4, y->GetID()));
+    Redraw();
+    const GColor selected = gSelectionColor;
+    const uint32_t fill =
+        (uint32_t(selected.red >> 8) << 16) | (uint32_t(selected.green >> 8) << 8) | uint32_t(selected.blue >> 8);
+    EXPECT_EQ(CanvasPixel(AtCell(2, x)), fill);
+    EXPECT_NE(CanvasPixel(AtCell(4, x)), fill);
+
+    // The copy round trip through the toolkit clipboard.
+    table->SetFocused(true);
+    EXPECT_EQ(table->Message(kMsgEditCopy, nullptr), 1);
+    cppstring text;
+    ASSERT_TRUE(OSGetTextClipData(text));
+    EXPECT_EQ(text, L"1\t10\n2\t20\n3\t30");
+    table->SetSelection(GTableSelection{true, {GTableColumnSelection{y->GetID(), {0}, {0}}}}, 0);
+    EXPECT_EQ(table->Message(kMsgEditPaste, nullptr), 1);
+    double value = 0.0;
+    ASSERT_TRUE(y->GetValue(0, &value, true));
+    EXPECT_DOUBLE_EQ(value, 1.0);
+}
+
+TEST_F(TableWindowTest, ADragOnAColumnBorderChangesItsWidthInOneUndoStep)
+{
+    const GRealRect names = table->GetAreas().at(kAreaTableColumnNames).rect;
+    const double border = names.left + table->GetColumnWidth(x->GetID());
+    const GRealPoint at(border - 0.02, names.top + 0.1);
+    Press(ToDevice(at));
+    DragTo(ToDevice(GRealPoint(border + 0.3, at.y)));
+    DragTo(ToDevice(GRealPoint(border + 0.5, at.y)));
+    Release(ToDevice(GRealPoint(border + 0.5, at.y)));
+    EXPECT_NEAR(table->GetColumnWidth(x->GetID()), 0.8 + 0.52, 0.03);
+    EXPECT_EQ(fBrain.Get()->GetUndoCount(), 1u);
+}
+TEST_F(TableWindowTest, TheOptionsQuestionIsOnlyAskedForAnEmptyColumnList)
+{
+    ScriptedDialogs dialogs({-9});
+    SGUITableDlgOptions options = MakeDefaultTableOptions();
+    options.applyColumns = false;
+    EXPECT_FALSE(GUITable::CheckTableOptionsHaveColumns(options));
+    EXPECT_TRUE(dialogs.Shown().empty());
+    options.applyColumns = true;
+    EXPECT_TRUE(GUITable::CheckTableOptionsHaveColumns(options)) << "No refuses";
+    EXPECT_EQ(dialogs.Shown().size(), 1u);
+    options.columnIDs = {x->GetID()};
+    EXPECT_FALSE(GUITable::CheckTableOptionsHaveColumns(options));
+    EXPECT_EQ(dialogs.Shown().size(), 1u);
+}
+}  // namespace

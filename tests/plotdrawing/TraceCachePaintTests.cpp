@@ -1,0 +1,270 @@
+// The trace cache as the plot drawing uses it: a collection's appended rows
+// are converted alone, changes of geometry, ranges and cells rebuild, the
+// graphs with bins rebuild at every paint, and a calculated column holds
+// back its newest points while its data set is being collected.
+#include "PlotDrawingTestSupport.h"
+
+#include "GCalcColumnSource.h"
+
+namespace
+{
+// A page position no conversion gives: it stays only where nothing was
+// converted again.
+const GRealPoint kUntouched(-777.0, -777.0);
+
+class CachePaint : public PlotTest
+{
+protected:
+    void Paint()
+    {
+        GraphImage image(432, 288);
+        graph->XDrawPlotData(&image.context);
+    }
+    // Marks every cached position; Converted counts those converted since.
+    static void Mark(GXTraceCache* entry)
+    {
+        for (GRealPoint& p : entry->fPositions)
+            p = kUntouched;
+    }
+    static size_t Converted(const GXTraceCache* entry)
+    {
+        size_t n = 0;
+        for (const GRealPoint& p : entry->fPositions)
+            n += (p.x == kUntouched.x && p.y == kUntouched.y) ? 0 : 1;
+        return n;
+    }
+    static std::vector<double> Ramp(size_t n, double from = 0.0, double step = 0.01)
+    {
+        std::vector<double> values;
+        for (size_t i = 0; i < n; ++i)
+            values.push_back(from + step * double(i));
+        return values;
+    }
+};
+
+TEST_F(CachePaint, AppendedRowsConvertOnlyTheNewPoints)
+{
+    const auto trace = AddTrace(Ramp(100), Ramp(100, 10.0, 0.5));
+    Paint();
+    GXTraceCache* entry = Cache(trace.first, trace.second);
+    ASSERT_NE(entry, nullptr);
+    ASSERT_EQ(entry->fPositions.size(), 100u);
+    EXPECT_EQ(entry->fState, kTraceCacheCurrent);
+    EXPECT_EQ(entry->fLastIndex, 99);
+
+    // A collection adds 30 rows to both columns; each column tells its
+    // listeners through its append broadcast.
+    for (int batch = 0; batch < 3; ++batch)
+    {
+        Mark(entry);
+        const size_t before = entry->fPositions.size();
+        const std::vector<double> xs = Ramp(10, 0.01 * double(before));
+        AppendRows(trace.first, xs);
+        AppendRows(trace.second, Ramp(10, 60.0));
+        EXPECT_EQ(entry->fState, kTraceCacheAppend);
+        Paint();
+        ASSERT_EQ(entry->fPositions.size(), before + 10);
+        EXPECT_EQ(Converted(entry), 10u) << batch;
+        for (size_t i = before; i < before + 10; ++i)
+        {
+            EXPECT_NEAR(entry->fPositions[i].x, 1.0 + 0.4 * xs[i - before], 1e-9);
+            EXPECT_EQ(entry->fRows[i], i);
+        }
+        EXPECT_EQ(entry->fRows.size(), entry->fPositions.size());
+        EXPECT_EQ(entry->fDataPoints.size(), entry->fPositions.size());
+        EXPECT_EQ(entry->fLastIndex, int32_t(before + 9));
+    }
+
+    // A repaint without news converts nothing and keeps every point.
+    Mark(entry);
+    Paint();
+    EXPECT_EQ(Converted(entry), 0u);
+    EXPECT_EQ(entry->fPositions.size(), 130u);
+}
+
+TEST_F(CachePaint, GeometryRangesAndCellChangesRebuild)
+{
+    const auto trace = AddTrace(Ramp(50), Ramp(50, 20.0));
+    Paint();
+    struct Case
+    {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"X range", [&] { graph->xAxis.max = 20.0; }},
+        {"left Y range", [&] { graph->yAxis.min = -50.0; }},
+        {"right Y range", [&] { graph->rightYAxis.max = 3.0; }},
+        {"data area", [&] { graph->Area(kAreaGraph2DDataArea).rect.right = 4.5; }},
+        // The trace moves to the right axis, and back.
+        {"right axis", [&] { graph->hasRightYAxis = true; graph->rightYIDs = {trace.second->GetID()}; }},
+        {"left axis", [&] { graph->rightYIDs.clear(); }},
+        // A cell of the column changes (message 94).
+        {"cells", [&] { trace.second->SetValueAt(3, 99.0); trace.second->Broadcast(kMsgCellsChanged, trace.second); }},
+        // The collection moved points into the column (message 96).
+        {"data processed", [&] {
+             uint32_t id = trace.first->GetID();
+             graph->Message(kMsgColumnDataProcessed, &id);
+         }},
+    };
+    for (const Case& c : cases)
+    {
+        Mark(Cache(trace.first, trace.second));
+        c.change();
+        Paint();
+        GXTraceCache* entry = Cache(trace.first, trace.second);
+        ASSERT_NE(entry, nullptr) << c.what;
+        EXPECT_EQ(Converted(entry), 50u) << c.what;
+        EXPECT_EQ(entry->fState, kTraceCacheCurrent) << c.what;
+    }
+    // The changed cell is drawn where it now is.
+    EXPECT_NEAR(Cache(trace.first, trace.second)->fDataPoints[3].y, 99.0, 1e-12);
+}
+
+TEST_F(CachePaint, AChangeRecordThatIsNoAppendRebuilds)
+{
+    const auto trace = AddTrace(Ramp(20), Ramp(20, 20.0));
+    Paint();
+    GXTraceCache* entry = Cache(trace.first, trace.second);
+    Mark(entry);
+    AppendedRowsRecord record;
+    record.columnID = int32_t(trace.second->GetID());
+    record.firstRow = 0;
+    record.lastRow = 19;
+    record.appendedOnly = 0;
+    trace.second->Broadcast(kMsgRowsAppended, &record);
+    EXPECT_EQ(entry->fState, kTraceCacheRebuild);
+    Paint();
+    EXPECT_EQ(Converted(entry), 20u);
+}
+
+TEST_F(CachePaint, GraphsWithBinsRebuildAtEveryPaint)
+{
+    for (int type : {kStdTypePageGraphHistogram, kStdTypePageGraphFFT})
+    {
+        auto* binned = dynamic_cast<GUIGraph2D*>(CreateUIObjectByType(type, Page()));
+        ASSERT_NE(binned, nullptr) << type;
+        binned->SetXBounds(GRealRect(1.0, 1.0, 7.0, 5.0));
+        Page()->AppendChild(binned);
+        for (GAxis* axis : {&binned->xAxis, &binned->yAxis, &binned->rightYAxis})
+        {
+            const GAxis& from = axis == &binned->xAxis ? graph->xAxis
+                                : axis == &binned->yAxis ? graph->yAxis : graph->rightYAxis;
+            axis->min = from.min;
+            axis->max = from.max;
+            axis->isLog = false;
+            axis->axisRect = from.axisRect;
+        }
+        binned->Area(kAreaGraph2DDataArea).rect = graph->GetDataAreaRect();
+        GColumn* x = NewColumn(run, L"Bin", Ramp(40));
+        GColumn* y = NewColumn(run, L"Count", Ramp(40, 5.0));
+        binned->SetTraceIDPairs({{x->GetID(), y->GetID()}}, true);
+        for (int paint = 0; paint < 2; ++paint)
+        {
+            GraphImage image(432, 288);
+            binned->XDrawPlotData(&image.context);
+            GXTraceCache* entry = binned->traceCache.FindCache(int32_t(x->GetID()), int32_t(y->GetID()));
+            ASSERT_NE(entry, nullptr);
+            EXPECT_EQ(Converted(entry), 40u) << type << " paint " << paint;
+            Mark(entry);
+        }
+    }
+}
+
+TEST_F(CachePaint, ATraceLeavingTheGraphLosesItsEntry)
+{
+    const auto kept = AddTrace(Ramp(10), Ramp(10, 1.0));
+    const auto gone = AddTrace(Ramp(10), Ramp(10, 2.0));
+    Paint();
+    ASSERT_EQ(graph->traceCache.GetEntries().size(), 2u);
+    Mark(Cache(kept.first, kept.second));
+    graph->RemoveTrace(gone.second->GetID());
+    Paint();
+    EXPECT_EQ(Cache(gone.first, gone.second), nullptr);
+    ASSERT_NE(Cache(kept.first, kept.second), nullptr);
+    EXPECT_EQ(Converted(Cache(kept.first, kept.second)), 0u);
+    // A hidden column is no trace of the plot either.
+    kept.second->SetVisible(false);
+    Paint();
+    EXPECT_TRUE(graph->traceCache.GetEntries().empty());
+}
+
+// A calculated column whose rows depend on neighbouring rows leaves out its
+// newest window - 1 points while its own data set is collected, and shows
+// them at the first paint after the collection.
+TEST_F(CachePaint, ACalculatedColumnHoldsBackItsUnfinishedPointsDuringACollection)
+{
+    GColumn* time = NewColumn(run, L"Time", Ramp(40, 0.0, 0.1));
+    GColumn* position = NewColumn(run, L"Position", Ramp(40, 1.0, 0.5));
+    GColumn* velocity =
+        run->AddNewCalculatedColumn(L"Velocity", L"V", cppstring(), L"derivative(\"Position\", \"Time\")");
+    ASSERT_NE(velocity, nullptr);
+    auto* source = dynamic_cast<GCalcColumnSource*>(velocity->GetDataSource());
+    ASSERT_NE(source, nullptr);
+    const int32_t window = int32_t(source->GetIncrementalWindow());
+    ASSERT_GT(window, 1);
+    const size_t held = size_t(window - 1);
+    graph->SetTraceIDPairs({{time->GetID(), velocity->GetID()}}, true);
+
+    GMBLBrain* coordinator = GetMBLBrain(false);
+    ASSERT_NE(coordinator, nullptr);
+    run->Latest = true;
+    coordinator->SetCollectingFlag(true);
+    EXPECT_EQ(GUIGraph2D::GetHeldBackPointCount(velocity), window - 1);
+    Paint();
+    GXTraceCache* entry = Cache(time, velocity);
+    ASSERT_NE(entry, nullptr);
+    const size_t rows = World()->GetPlotPoints(time->GetID(), velocity->GetID(), nullptr, graph->GetID()).size();
+    ASSERT_GT(rows, held);
+    EXPECT_EQ(entry->fPositions.size(), rows - held);
+    EXPECT_EQ(entry->fHeldBackRows, int32_t(held));
+
+    // Another data set's collection holds nothing back.
+    run->Latest = false;
+    EXPECT_EQ(GUIGraph2D::GetHeldBackPointCount(velocity), 0);
+    run->Latest = true;
+
+    // The collection ends: the held-back points come, nothing else is converted.
+    coordinator->SetCollectingFlag(false);
+    Mark(entry);
+    Paint();
+    EXPECT_EQ(entry->fPositions.size(), rows);
+    EXPECT_EQ(Converted(entry), held);
+    EXPECT_EQ(entry->fHeldBackRows, 0);
+    for (size_t i = 0; i < rows; ++i)
+        EXPECT_EQ(entry->fRows[i], i);
+
+    // A column that is not calculated holds nothing back.
+    coordinator->SetCollectingFlag(true);
+    EXPECT_EQ(GUIGraph2D::GetHeldBackPointCount(position), 0);
+}
+
+// The waiting text stays up until a paint during the collection draws a
+// different number of points than the paint that recorded them.
+TEST_F(CachePaint, TheWaitingTextGoesWhenPointsArrive)
+{
+    const auto trace = AddTrace(Ramp(3), Ramp(3, 50.0));
+    GMBLBrain* coordinator = GetMBLBrain(false);
+    ASSERT_NE(coordinator, nullptr);
+    coordinator->SetCollectingFlag(true);
+    graph->drawnPointCounts.clear();
+    graph->recordPointCounts = true;
+    graph->showWaitingText = true;
+    Paint();
+    EXPECT_TRUE(graph->showWaitingText);
+    EXPECT_FALSE(graph->recordPointCounts);
+    EXPECT_EQ(graph->drawnPointCounts[trace.second->GetID()], 3u);
+    Paint();
+    EXPECT_TRUE(graph->showWaitingText);
+    AppendRows(trace.first, {0.5});
+    AppendRows(trace.second, {60.0});
+    Paint();
+    EXPECT_FALSE(graph->showWaitingText);
+
+    // Without a collection the text goes at once.
+    coordinator->SetCollectingFlag(false);
+    graph->showWaitingText = true;
+    Paint();
+    EXPECT_FALSE(graph->showWaitingText);
+}
+}   // namespace

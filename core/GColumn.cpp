@@ -96,7 +96,7 @@ GColumn::GColumn(GStdObject* parent)
     if (GStdObject* world = FindObjectByID(kStdTypeDataWorld))
         if (GColumn* last = dynamic_cast<GColumn*>(FindObjectByID(world->GetHighestIDOfType(GetID(), kStdTypeDataColumn))))
         {
-            GColumnOptions options = last->GetColumnOptions();
+            GColumnOptions options = last->GetColumnOptions(false);
             options.sensorUnitChoices.clear();
             options.applyGenerate = false;
             options.generateValues = false;

@@ -286,7 +286,10 @@ public:
     static GColumnOptions GetNewDefaultManualColumnOptions();
     static GCalcColumnOptions GetNewDefaultCalcColumnOptions();
     GColumnDisplayOptions GetDisplayOptions();
-    GColumnOptions GetColumnOptions();
+    // The lists of columns a dialog offers for the symbol and error columns
+    // hold every column, or, without allColumns, only the linked ones (all a
+    // new column needs to take them over, without a pass over every column).
+    GColumnOptions GetColumnOptions(bool allColumns = true);
     GCalcColumnOptions GetCalcColumnMultiDlgOptions();
     bool SetDisplayOptions(const GColumnDisplayOptions& options);
     void ApplyColumnOptions(const GColumnOptions& options);

@@ -64,6 +64,18 @@ void FillColumnNames(GDataWorld* world, uint32_t linkedID, std::vector<cppstring
     }
 }
 
+// Only the linked column, at index 0; none when it is gone.
+void FillLinkedColumnName(GDataWorld* world, uint32_t linkedID, std::vector<cppstring>* names, int32_t* index)
+{
+    names->clear();
+    *index = -1;
+    GColumn* column = world != nullptr && linkedID != 0 ? world->GetColumn(linkedID) : nullptr;
+    if (column == nullptr)
+        return;
+    names->push_back(column->GetFullName());
+    *index = 0;
+}
+
 bool DoublesDiffer(double a, double b) { return std::isnan(a) || std::isnan(b) || a != b; }
 }
 
@@ -166,7 +178,7 @@ GColumnDisplayOptions GColumn::GetDisplayOptions()
     return display;
 }
 
-GColumnOptions GColumn::GetColumnOptions()
+GColumnOptions GColumn::GetColumnOptions(bool allColumns)
 {
     GColumnOptions options;
     options.editExisting = true;
@@ -198,8 +210,9 @@ GColumnOptions GColumn::GetColumnOptions()
             }
     options.display = GetDisplayOptions();
     GDataWorld* world = FindDataWorld();
-    FillColumnNames(world, ppColumnID, &options.display.ppColumnNames, &options.display.ppColumnIndex);
-    FillColumnNames(world, errorColumnID, &options.display.errorColumnNames, &options.display.errorColumnIndex);
+    const auto fill = allColumns ? FillColumnNames : FillLinkedColumnName;
+    fill(world, ppColumnID, &options.display.ppColumnNames, &options.display.ppColumnIndex);
+    fill(world, errorColumnID, &options.display.errorColumnNames, &options.display.errorColumnIndex);
     options.newDataSetName = GetStringByKey(L"IDSX_BLANK");
     return options;
 }

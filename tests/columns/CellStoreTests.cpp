@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "ColumnsTestSupport.h"
+#include "GColumnOptions.h"
 #include "GStringTable.h"
 
 namespace
@@ -455,4 +456,20 @@ TEST_F(CellStoreTest, ANewColumnTakesTheLastColumnsSettingsButNeverItsGeneration
     EXPECT_EQ(column->ppStyle, 0);
     EXPECT_EQ(column->GetStoredUnits(), GetStringByKey(L"IDSX_DEFAULT_UNITS"));
     EXPECT_EQ(last->GetCellCount(), 20u);
+}
+
+TEST_F(CellStoreTest, ANewColumnTakesTheLastColumnsSymbolAndErrorColumns)
+{
+    GColumn* marks = AddColumnWithValues({1, 2}, L"Marks");
+    GColumn* errors = AddColumnWithValues({0.1, 0.2}, L"Errors");
+    GColumn* last = AddColumnWithValues({3, 4}, L"Last");
+    ASSERT_TRUE(last->SetPPColumnID(marks->GetID()));
+    ASSERT_TRUE(last->SetErrorColumnID(errors->GetID()));
+    GColumn* column = AddColumn(L"New");
+    EXPECT_EQ(column->GetPPColumnID(), marks->GetID());
+    EXPECT_EQ(column->GetErrorColumnID(), errors->GetID());
+    // The dialog's record still lists every column.
+    const GColumnOptions options = column->GetColumnOptions();
+    EXPECT_GE(options.display.ppColumnNames.size(), 4u);
+    EXPECT_EQ(options.display.ppColumnNames[size_t(options.display.ppColumnIndex)], marks->GetFullName());
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "GDynamicMenus.h"
+#include "GStringTable.h"
 #include "GtkTestSupport.h"
 #include "KelmoraTestSupport.h"
 
@@ -18,6 +19,10 @@ testing::Environment* const gMenusFileEnvironment = testing::AddGlobalTestEnviro
 class MenusFileMessages : public ::testing::Test
 {
 protected:
+    // The shipped texts are read before a test points the top-level folder
+    // at a folder without them.
+    MenusFileMessages() { GetStringByKey(L"IDSX_SPACE"); }
+
     TempFolder fFolder;
     ScriptedDialogs fDialogs;
     GDynamicMenus fMenus;

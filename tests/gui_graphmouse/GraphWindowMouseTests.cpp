@@ -92,13 +92,7 @@ protected:
     // The canvas pixel of a point of the graph (its own coordinates).
     GXDevicePoint ToDevice(const GRealPoint& point) const
     {
-        const Gtk::Allocation allocation = Canvas()->get_allocation();
-        GXDrawingContext context;
-        context.SetTransformation(page->GetXBounds(),
-                                  GRealRect(0, 0, allocation.get_width(), allocation.get_height()));
-        // Whole pixels, as the canvas reports motions.
-        const GXDevicePoint device = context.LogicalToDevice(graph->PointToPage(point));
-        return GXDevicePoint(std::round(device.x), std::round(device.y));
+        return PagePointToCanvasPixel(page, graph->PointToPage(point));
     }
     GXDevicePoint AtData(double x, double y) const
     {

@@ -74,12 +74,7 @@ protected:
     }
     GXDevicePoint ToDevice(const GRealPoint& point) const
     {
-        const Gtk::Allocation allocation = Canvas()->get_allocation();
-        GXDrawingContext context;
-        context.SetTransformation(page->GetXBounds(),
-                                  GRealRect(0, 0, allocation.get_width(), allocation.get_height()));
-        const GXDevicePoint device = context.LogicalToDevice(table->PointToPage(point));
-        return GXDevicePoint(std::round(device.x), std::round(device.y));
+        return PagePointToCanvasPixel(page, table->PointToPage(point));
     }
     GXDevicePoint AtCell(uint32_t row, const GColumn* column) const
     {

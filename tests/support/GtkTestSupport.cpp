@@ -3,9 +3,13 @@
 #include "GGLib.h"
 #include <gtkmm.h>
 
+#include <cmath>
+
+#include "GPage.h"
 #include "KelmoraTestSupport.h"
 #include "LXClipboard.h"
 #include "LXMainWindow.h"
+#include "LXPage.h"
 
 void StartToolkitForTests()
 {
@@ -117,4 +121,13 @@ void RunToolkitFor(int milliseconds)
         Gdk::Display::get_default()->sync();
         g_usleep(2000);
     }
+}
+
+GXDevicePoint PagePointToCanvasPixel(GPage* page, const GRealPoint& pagePoint)
+{
+    const Gtk::Allocation allocation = page->GetCanvas()->get_allocation();
+    GXDrawingContext context;
+    context.SetTransformation(page->GetXBounds(), GRealRect(0, 0, allocation.get_width(), allocation.get_height()));
+    const GXDevicePoint device = context.LogicalToDevice(pagePoint);
+    return GXDevicePoint(std::round(device.x), std::round(device.y));
 }

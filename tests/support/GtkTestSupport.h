@@ -6,8 +6,13 @@
 #include "GGLib.h"
 #include <gtkmm.h>
 
+#include "GRect.h"
+#include "GXDrawingContext.h"
+
+class GPage;
 class LXClipboard;
 class LXMainWindow;
+class LXPage;
 class ScopedTopLevelFolder;
 
 // Starts the toolkit once for the process; later calls do nothing.
@@ -25,6 +30,10 @@ void SendButton(Gtk::Widget& widget, GdkEventType type, double x, double y, guin
                 guint32 time = GDK_CURRENT_TIME);
 void SendMotion(Gtk::Widget& widget, double x, double y, guint state = GDK_BUTTON1_MASK,
                 guint32 time = GDK_CURRENT_TIME);
+
+// The pixel of the page's canvas at a page point, in whole pixels as the
+// canvas reports motions.
+GXDevicePoint PagePointToCanvasPixel(GPage* page, const GRealPoint& pagePoint);
 
 // The toolkit and one main window for the whole run of a suite:
 //   testing::Environment* const gEnvironment =

@@ -45,12 +45,8 @@ void MinMax(const std::vector<double>& xs, const std::vector<double>& ys, double
 
 void BM_AutoscaleOfAMillionPointsBesideAMinMaxLoop(benchmark::State& state)
 {
-    EnsureBenchAppBrain();
-    GApplicationBrain* brain = GetAppBrain();
-    GDataWorld* world = brain->GetDataWorld();
-    GPage* page = brain->GetActivePage();
-    page->DeleteGUIObjects(page->GetObjectIDsOfType(0));
-    world->DeleteAllChildren();
+    GDataWorld* world = nullptr;
+    GPage* page = EmptyBenchPage(&world);
 
     GDataSet* run = world->NewDataSet(L"Run 1");
     GColumn* time = run->NewColumn(L"Time");

@@ -40,12 +40,8 @@ struct ExamineScene
 
 ExamineScene MakeScene(bool sorted)
 {
-    EnsureBenchAppBrain();
-    GApplicationBrain* brain = GetAppBrain();
-    GDataWorld* world = brain->GetDataWorld();
-    GPage* page = brain->GetActivePage();
-    page->DeleteGUIObjects(page->GetObjectIDsOfType(0));
-    world->DeleteAllChildren();
+    GDataWorld* world = nullptr;
+    GPage* page = EmptyBenchPage(&world);
 
     ExamineScene scene;
     scene.xs.resize(kPoints);

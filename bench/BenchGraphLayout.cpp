@@ -49,12 +49,8 @@ double LayOut(const std::vector<GUIGraph2D*>& graphs, GXDrawingContext* context)
 
 void BM_LayoutOfFourXLinkedGraphsBesideUnlinked(benchmark::State& state)
 {
-    EnsureBenchAppBrain();
-    GApplicationBrain* brain = GetAppBrain();
-    GDataWorld* world = brain->GetDataWorld();
-    GPage* page = brain->GetActivePage();
-    page->DeleteGUIObjects(page->GetObjectIDsOfType(0));
-    world->DeleteAllChildren();
+    GDataWorld* world = nullptr;
+    GPage* page = EmptyBenchPage(&world);
 
     GDataSet* run = world->NewDataSet(L"Run 1");
     GColumn* time = run->NewColumn(L"Time");

@@ -73,12 +73,7 @@ struct BenchPlot
 {
     explicit BenchPlot(size_t n)
     {
-        EnsureBenchAppBrain();
-        GApplicationBrain* brain = GetAppBrain();
-        world = brain->GetDataWorld();
-        page = brain->GetActivePage();
-        page->DeleteGUIObjects(page->GetObjectIDsOfType(0));
-        world->DeleteAllChildren();
+        page = EmptyBenchPage(&world);
         GDataSet* run = world->NewDataSet(L"Run 1");
         x = run->NewColumn(L"Time");
         y = run->NewColumn(L"Signal");

@@ -10,6 +10,7 @@
 #include "GColumn.h"
 #include "GDataSet.h"
 #include "GDataWorld.h"
+#include "GPage.h"
 #include "GDocument.h"
 #include "GFileIO.h"
 #include "GFileRef.h"
@@ -30,6 +31,17 @@ void EnsureBenchAppBrain()
         OSSetPreferencesHomeFolder(ConvertUTF8ToWide(std::string(home) + "/"));
     static GApplicationBrain* brain = new GApplicationBrain();
     (void)brain;
+}
+
+GPage* EmptyBenchPage(GDataWorld** world)
+{
+    EnsureBenchAppBrain();
+    GApplicationBrain* brain = GetAppBrain();
+    GPage* page = brain->GetActivePage();
+    page->DeleteGUIObjects(page->GetObjectIDsOfType(0));
+    *world = brain->GetDataWorld();
+    (*world)->DeleteAllChildren();
+    return page;
 }
 
 double BenchSecondsSince(std::chrono::steady_clock::time_point start)

@@ -8,10 +8,15 @@
 
 class GDataWorld;
 class GDocument;
+class GPage;
 
 // The application object (number texts and the tag table need it), made once,
 // over the build's runnable folder and with preferences in a folder of its own.
 void EnsureBenchAppBrain();
+
+// The application object made, its active page and its data world emptied;
+// the page, and the data world through `world`.
+GPage* EmptyBenchPage(GDataWorld** world);
 
 // Seconds of the steady clock since the start.
 double BenchSecondsSince(std::chrono::steady_clock::time_point start);

@@ -297,43 +297,6 @@ TEST_F(AxisTest, WithoutAnAreaMapNothingIsHitAndTheLayoutStillSetsTheRectangles)
     EXPECT_FALSE(bare.IsPointInActiveEditArea(GRealPoint(2, 0.05)));
 }
 
-namespace
-{
-// The shipped support files with one setting replaced, as the strings of the
-// program while it lives; the shipped texts come back afterwards.
-class ScopedSetting
-{
-public:
-    ScopedSetting(const std::string& key, const std::string& value)
-    {
-        const std::string from = ConvertWideToUTF8(TestTopLevelFolder()) + "Support/";
-        for (const char* name : {"LocalizableStrings.txt", "EnglishStrings.txt", "UserSettings.txt"})
-        {
-            std::string bytes = ReadFileBytes(from + name);
-            if (std::string(name) == "UserSettings.txt")
-                bytes += "\n" + key + " \"" + value + "\"\n";
-            fFolder.WriteFile(std::string("Support/") + name, bytes);
-        }
-        fTop = std::make_unique<ScopedTopLevelFolder>(fFolder.WidePath());
-        Reset();
-    }
-    ~ScopedSetting()
-    {
-        fTop.reset();
-        Reset();
-    }
-
-private:
-    static void Reset()
-    {
-        ResetStringTableForTesting();
-        ResetNumberCacheForTesting();
-    }
-    TempFolder fFolder;
-    std::unique_ptr<ScopedTopLevelFolder> fTop;
-};
-}
-
 TEST_F(AxisTest, TheScrollingPortionComesFromTheSettingsAndFallsBackToAQuarter)
 {
     const struct
@@ -347,7 +310,7 @@ TEST_F(AxisTest, TheScrollingPortionComesFromTheSettingsAndFallsBackToAQuarter)
     };
     for (const auto& c : cases)
     {
-        ScopedSetting setting("IDSX_STRETCHY_AXIS_SCROLLING_PORTION", c.setting);
+        ScopedSupportSetting setting("IDSX_STRETCHY_AXIS_SCROLLING_PORTION", c.setting);
         Lay(GRealRect(0, 0, 4, 1), 0, 10);
         ExpectRect(AreaRect(kAxisAreaScrollMiddle), c.scrollLeft, 0, c.scrollRight, 0.1, c.setting);
         EXPECT_NEAR(AreaRect(kAxisAreaStretchMax).right, c.scrollLeft, 1e-12) << c.setting;

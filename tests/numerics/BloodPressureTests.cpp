@@ -219,57 +219,18 @@ TEST_F(BloodPressure, SlowSamplingNeverReadsBeforeTheFirstRow)
     EXPECT_TRUE(std::isnan(r.systolic));
 }
 
-namespace
-{
-// A copy of the shipped Support folder with one setting line replaced, made
-// the top-level folder; the settings are read anew while it lives.
-class ScopedSetting
-{
-public:
-    ScopedSetting(const std::string& key, const std::string& text)
-    {
-        namespace fs = std::filesystem;
-        fs::copy(ConvertWideToUTF8(TestTopLevelFolder()) + "Support", fFolder.Path() + "Support",
-                 fs::copy_options::recursive);
-        fs::create_directories(fFolder.Path() + "Linux/tmp");
-        const std::string path = fFolder.Path() + "Support/UserSettings.txt";
-        std::istringstream in(ReadFileBytes(path));
-        std::string result, line;
-        while (std::getline(in, line))
-            result += (line.compare(0, key.size() + 1, key + " ") == 0 ? key + " \"" + text + "\"" : line) + "\n";
-        std::ofstream(path, std::ios::binary) << result;
-        fTop = std::make_unique<ScopedTopLevelFolder>(ConvertUTF8ToWide(fFolder.Path()));
-        Reset();
-    }
-    ~ScopedSetting()
-    {
-        fTop.reset();
-        Reset();
-    }
-
-private:
-    static void Reset()
-    {
-        ResetStringTableForTesting();
-        ResetNumberCacheForTesting();
-    }
-    TempFolder fFolder;
-    std::unique_ptr<ScopedTopLevelFolder> fTop;
-};
-}
-
 TEST_F(BloodPressure, AFlattenSizeBelowOneTakesTheDefault)
 {
     const Recording rec;
     const Results expected = Analyse(rec.p, rec.t);
     for (const char* text : {"0", "-5", "0.5"})
     {
-        ScopedSetting setting("IDSX_BP_SUBSAMPLE_FLATTEN_SIZE", text);
+        ScopedSupportSetting setting("IDSX_BP_SUBSAMPLE_FLATTEN_SIZE", text);
         const Results r = Analyse(rec.p, rec.t);
         EXPECT_EQ(expected.systolic, r.systolic) << text;
         EXPECT_TRUE(ColumnsNear(expected.oscillations, r.oscillations, 0)) << text;
     }
     // A different size is read: the analysis changes.
-    ScopedSetting setting("IDSX_BP_SUBSAMPLE_FLATTEN_SIZE", "150");
+    ScopedSupportSetting setting("IDSX_BP_SUBSAMPLE_FLATTEN_SIZE", "150");
     EXPECT_FALSE(ColumnsNear(expected.oscillations, Analyse(rec.p, rec.t).oscillations, 0));
 }

@@ -100,6 +100,38 @@ ScopedTopLevelFolder::ScopedTopLevelFolder(const cppstring& folder) : fSaved(OSG
 
 ScopedTopLevelFolder::~ScopedTopLevelFolder() { OSSetTopLevelFolder(fSaved); }
 
+ScopedSupportSetting::ScopedSupportSetting(const std::string& key, const std::string& text)
+{
+    namespace fs = std::filesystem;
+    fs::copy(ConvertWideToUTF8(TestTopLevelFolder()) + "Support", fFolder.Path() + "Support",
+             fs::copy_options::recursive);
+    fs::create_directories(fFolder.Path() + "Linux/tmp");
+    const std::string path = fFolder.Path() + "Support/UserSettings.txt";
+    std::istringstream in(ReadFileBytes(path));
+    const std::string setting = key + " \"" + text + "\"";
+    std::string result, line;
+    bool replaced = false;
+    while (std::getline(in, line))
+    {
+        const bool match = line.compare(0, key.size() + 1, key + " ") == 0;
+        replaced = replaced || match;
+        result += (match ? setting : line) + "\n";
+    }
+    if (!replaced)
+        result += setting + "\n";
+    std::ofstream(path, std::ios::binary) << result;
+    fTop = std::make_unique<ScopedTopLevelFolder>(ConvertUTF8ToWide(fFolder.Path()));
+    ResetStringTableForTesting();
+    ResetNumberCacheForTesting();
+}
+
+ScopedSupportSetting::~ScopedSupportSetting()
+{
+    fTop.reset();
+    ResetStringTableForTesting();
+    ResetNumberCacheForTesting();
+}
+
 ScopedAppBrain::ScopedAppBrain(const cppstring& home)
 {
     if (home.empty())

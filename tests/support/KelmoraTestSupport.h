@@ -92,6 +92,22 @@ private:
     cppstring fSaved;
 };
 
+// A copy of the shipped Support folder, with one line of UserSettings.txt
+// giving the key the text (added when the file has no such line), made the
+// top-level folder while it lives; the strings are read anew on both ends.
+class ScopedSupportSetting
+{
+public:
+    ScopedSupportSetting(const std::string& key, const std::string& text);
+    ~ScopedSupportSetting();
+    ScopedSupportSetting(const ScopedSupportSetting&) = delete;
+    ScopedSupportSetting& operator=(const ScopedSupportSetting&) = delete;
+
+private:
+    TempFolder fFolder;
+    std::unique_ptr<ScopedTopLevelFolder> fTop;
+};
+
 // An application object for the life of the fixture; its preferences live
 // in the given home folder, or in one of its own, never the real one.
 class ScopedAppBrain

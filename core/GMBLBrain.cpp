@@ -60,6 +60,10 @@ int GMBLBrain::Message(int message, void* data)
         if (data != nullptr && fCollecting)
             *static_cast<bool*>(data) = true;
         return 0;
+    case kMsgHasSpectrometer:
+        if (data != nullptr && HasSpectrometerSensor())
+            *static_cast<bool*>(data) = true;
+        return 0;
     case kMsgLatestRunRange:
         if (data != nullptr)
             if (GDataSet* latest = GetLatestDataSetPtr())
@@ -99,6 +103,11 @@ std::vector<GMBLSensor*> GMBLBrain::GetSensorPtrVector(int kind, uint32_t source
         sensors.push_back(sensor);
     }
     return sensors;
+}
+
+bool GMBLBrain::HasSpectrometerSensor() const
+{
+    return !GetSensorPtrVector(cppstring(L"OO_FULL"), 0).empty() || !GetSensorPtrVector(cppstring(L"OO_WAVE"), 0).empty();
 }
 
 GMBLSensor* GMBLBrain::GetSensorForPrimaryColumn(uint32_t columnID) const

@@ -123,6 +123,8 @@ public:
     // The sensors of the family (empty: all), of the source with the ID or
     // of all (0) (GMBLBrainSources.cpp).
     std::vector<GMBLSensor*> GetSensorPtrVector(const cppstring& family, uint32_t sourceID) const;
+    // A spectrometer sensor (family "OO_FULL" or "OO_WAVE") is known.
+    bool HasSpectrometerSensor() const;
     // The device source with the ID, or null; asserts that it exists when
     // required.
     GMBLSource* GetSourceByID(uint32_t id, bool required) const;

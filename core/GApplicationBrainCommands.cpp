@@ -5,6 +5,7 @@
 #include <array>
 #include <initializer_list>
 
+#include "GApplicationBrainGraphing.h"
 #include "GAssert.h"
 #include "GDataBrowser.h"
 #include "GDataSet.h"
@@ -331,7 +332,11 @@ int GApplicationBrain::OnMainWindowNotice(int message, void* data)
 
 int GApplicationBrain::OnImport(int message, void* data)
 {
-    return ImportTextFile(message, static_cast<TextImportRequest*>(data));
+    const int answer = ImportTextFile(message, static_cast<TextImportRequest*>(data));
+    // What was imported shows on a graph at once.
+    if (answer != -1)
+        EnsureImportIsGraphed(this, nullptr);
+    return answer;
 }
 
 int GApplicationBrain::OnSelectedObjectMessage(int message, void* data)

@@ -10,8 +10,10 @@
 #include "GMessageTimer.h"
 #include "GStdObject.h"
 
+class GColumn;
 class GDataSet;
 class GMBLSensor;
+class GUIGraphCartesian;
 class GMBLSource;
 
 // What the coordinator asks of and does to its device sources.  Until the
@@ -125,6 +127,14 @@ public:
     std::vector<GMBLSensor*> GetSensorPtrVector(const cppstring& family, uint32_t sourceID) const;
     // A spectrometer sensor (family "OO_FULL" or "OO_WAVE") is known.
     bool HasSpectrometerSensor() const;
+    // The first of the Cartesian graphs that suits a new column plotted
+    // against the X column: one whose columns (left axis when the right one
+    // is on) all have the column's units and, with a sensor, come from no
+    // sensor of another family; else one whose right axis holds only such
+    // units (rightAxis is then set); else the last empty graph; else null.
+    // A graph with columns and another X column does not suit (GMBLBrainGraphs.cpp).
+    GUIGraphCartesian* CheckGraphSuitability(const std::vector<uint32_t>& graphIDs, uint32_t xColumnID,
+                                             GMBLSensor* sensor, GColumn* column, bool* rightAxis) const;
     // The device source with the ID, or null; asserts that it exists when
     // required.
     GMBLSource* GetSourceByID(uint32_t id, bool required) const;

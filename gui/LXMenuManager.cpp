@@ -71,6 +71,8 @@ LXMenuManager::LXMenuManager()
 LXMenuManager::~LXMenuManager()
 {
     fDeleteConnection.disconnect();
+    if (Gtk::Menu* axisMenu = GetAxisMenu())
+        gtk_widget_destroy(GTK_WIDGET(axisMenu->gobj()));
     if (gMenuManager == this)
         gMenuManager = nullptr;
     if (fPagesButton && fPagesButton->get_parent() != nullptr)

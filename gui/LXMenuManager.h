@@ -15,6 +15,7 @@
 #include "cppstring.h"
 
 class GDynamicMenus;
+class GUIGraphCartesian;
 enum class EDataMenuGroup;
 
 class LXMenuManager : public sigc::trackable, private GMenuActionSink
@@ -86,6 +87,13 @@ public:
     void RecentSelectionHandler(int index);
     void OnTextSizeChoice(int size);
     void OnInsertSymbol(wchar_t character);
+    // The column menu of a graph's axis (0 X, 1 left Y, 2 right Y), one item
+    // per name, popped up at once.
+    void PopupAxisMenu(GUIGraphCartesian* graph, int32_t axis, const std::vector<cppstring>& names);
+    // A choice from it goes to the graph, when it still exists.
+    void OnAxisMenuChoice(uint32_t graphID, int32_t axis, int index);
+    // The last column menu (it stays until the next one is made), or null.
+    Gtk::Menu* GetAxisMenu() const;
 
     // --- Data menu ----------------------------------------------------------
     void SetupDataMenus();
@@ -129,6 +137,9 @@ private:
     guint fDataMergeID = 0;
     guint fExperimentMergeID = 0;
     guint fRMBMergeID = 0;
+    // The last column menu's own actions and manager.
+    Glib::RefPtr<Gtk::ActionGroup> fAxisActions;
+    Glib::RefPtr<Gtk::UIManager> fAxisUIManager;
     bool fRefreshing = false;
 
     uint32_t fToolBarUpdates = 0;

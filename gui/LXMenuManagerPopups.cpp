@@ -1,5 +1,5 @@
-// The right-button menus asked for by name, the page list and the recent
-// files.
+// The right-button menus asked for by name, the page list, the recent
+// files and the column menus of graph axes.
 #include "LXMenuManager.h"
 
 #include <cstdio>
@@ -16,6 +16,7 @@
 #include "GPreferences.h"
 #include "GStringTable.h"
 #include "GTextUtils.h"
+#include "GUIGraphCartesian.h"
 
 GtkMenu* LXMenuManager::RMBMenuByName(const cppstring& name)
 {
@@ -158,4 +159,66 @@ void LXMenuManager::SetOrMakeAction(const std::string& name, const std::string& 
     Glib::RefPtr<Gtk::Action> action = Gtk::Action::create(name, label, "");
     fActionGroup->add(action, handler);
     action->set_sensitive(true);
+}
+
+namespace
+{
+// Menu labels take "_" as the mark of an access key: a name shows as it is.
+std::string PlainMenuLabel(const cppstring& text)
+{
+    std::string label;
+    for (char c : ConvertWideToUTF8(text))
+    {
+        label += c;
+        if (c == '_')
+            label += '_';
+    }
+    return label;
+}
+}   // namespace
+
+void LXMenuManager::PopupAxisMenu(GUIGraphCartesian* graph, int32_t axis, const std::vector<cppstring>& names)
+{
+    if (graph == nullptr)
+        return;
+    // The previous menu is closed by now; its widget goes with its manager.
+    if (Gtk::Menu* old = GetAxisMenu())
+        gtk_widget_destroy(GTK_WIDGET(old->gobj()));
+    fAxisUIManager.reset();
+    fAxisActions = Gtk::ActionGroup::create("");
+    std::string ui = "<ui>\n <popup name='PopupAxisMenu'>\n";
+    for (size_t index = 0; index < names.size(); ++index)
+    {
+        const std::string name = "stringitem_" + std::to_string(index);
+        ui += "  <menuitem action='" + name + "'/>\n";
+        fAxisActions->add(Gtk::Action::create(name, PlainMenuLabel(names[index]), ""),
+                          sigc::bind(sigc::mem_fun(*this, &LXMenuManager::OnAxisMenuChoice), graph->GetID(),
+                                     axis, int(index)));
+    }
+    ui += " </popup>\n</ui>\n";
+    fAxisUIManager = Gtk::UIManager::create();
+    fAxisUIManager->insert_action_group(fAxisActions, 0);
+    GError* error = nullptr;
+    if (gtk_ui_manager_add_ui_from_string(fAxisUIManager->gobj(), ui.c_str(), -1, &error) == 0)
+    {
+        if (error != nullptr)
+            g_error_free(error);
+        return;
+    }
+    if (Gtk::Menu* menu = GetAxisMenu())
+        menu->popup(0, gtk_get_current_event_time());
+}
+
+Gtk::Menu* LXMenuManager::GetAxisMenu() const
+{
+    if (!fAxisUIManager)
+        return nullptr;
+    return dynamic_cast<Gtk::Menu*>(fAxisUIManager->get_widget("/PopupAxisMenu"));
+}
+
+void LXMenuManager::OnAxisMenuChoice(uint32_t graphID, int32_t axis, int index)
+{
+    // The graph may have gone while its menu was open.
+    if (auto* graph = dynamic_cast<GUIGraphCartesian*>(FindObjectByID(graphID)))
+        graph->XPopupMenuChoice(axis, index);
 }

@@ -82,7 +82,8 @@ TEST_F(Graph2DTest, ANewGraphHasTheDefaultsOfItsModel)
     EXPECT_TRUE(graph->yAxis.isVertical);
     EXPECT_TRUE(graph->rightYAxis.ticksOnFarSide);
     EXPECT_FALSE(graph->yAxis.ticksOnFarSide);
-    EXPECT_TRUE(graph->showPointProtectors && graph->connectLines);
+    // A Cartesian graph starts without point protectors.
+    EXPECT_TRUE(!graph->showPointProtectors && graph->connectLines);
     EXPECT_FALSE(graph->hasRightYAxis || graph->barGraph || graph->showCursorStatus || graph->showCursorDelta);
     EXPECT_EQ(graph->GetDefaultSize(), GRealPoint(6.0, 4.0));
     EXPECT_EQ(graph->GetMinimumSize(), GRealPoint(2.0, 1.2));

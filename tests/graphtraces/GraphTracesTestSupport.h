@@ -24,6 +24,7 @@
 #include "GUIGraphCartesian.h"
 #include "GXDrawingContext.h"
 #include "KelmoraTestSupport.h"
+#include "PlainGraphSupport.h"
 
 GStdObject* CreateUIObjectByType(int type, GStdObject* owner);
 
@@ -65,11 +66,12 @@ protected:
     GPage* Page() const { return fBrain.Get()->GetActivePage(); }
 
     // An x-y graph on the current page, 6 x 4 units at (1, 1), without a
-    // base column or traces.
+    // base column or traces, with the plain model's settings.
     GUIGraph2D* NewGraph(const GRealRect& bounds = GRealRect(1.0, 1.0, 7.0, 5.0))
     {
         auto* graph = dynamic_cast<GUIGraph2D*>(CreateUIObjectByType(kStdTypePageGraphCartesian, Page()));
         EXPECT_NE(graph, nullptr);
+        UsePlainGraphSettings(graph);
         graph->SetXBounds(bounds);
         Page()->AppendChild(graph);
         return graph;

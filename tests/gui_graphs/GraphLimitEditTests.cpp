@@ -14,6 +14,7 @@
 #include "GUIGraph2D.h"
 #include "GtkTestSupport.h"
 #include "KelmoraTestSupport.h"
+#include "PlainGraphSupport.h"
 #include "core/platform/linux/GXEditWidgets.h"
 
 // Full stacks let the leak suppressions see through GLib.
@@ -45,6 +46,7 @@ protected:
         GPage* page = fBrain.Get()->GetActivePage();
         page->GetDrawingContext()->SetTransformation(GRealRect(0, 0, 8, 6), GRealRect(0, 0, 576, 432));
         graph = static_cast<GUIGraph2D*>(CreateUIObjectByType(kStdTypePageGraphCartesian, page));
+        UsePlainGraphSettings(graph);
         page->AppendChild(graph);
         graph->SetXBounds(GRealRect(1, 1, 7, 5));
         graph->ResizeElementAreas(page->GetDrawingContext());

@@ -226,7 +226,15 @@ void GUIGraph2D::ResizeElementAreas(GXDrawingContext* context)
         autoscalePending = false;
         const std::vector<GRealPoint> points = pendingAutoscalePoints;
         pendingAutoscalePoints.clear();
+        const double before[6] = {xAxis.min, xAxis.max, yAxis.min, yAxis.max, rightYAxis.min, rightYAxis.max};
         Autoscale(pendingAutoscaleCode, &points);
+        const double after[6] = {xAxis.min, xAxis.max, yAxis.min, yAxis.max, rightYAxis.min, rightYAxis.max};
+        // New limits bring new tick labels, whose room the layout gives.
+        if (!std::equal(before, before + 6, after))
+        {
+            ResizeElementAreas(context);
+            return;
+        }
     }
     uint32_t id = GetID();
     Broadcast(kMsgObjectBoundsChanged, &id);

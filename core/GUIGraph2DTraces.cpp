@@ -260,12 +260,13 @@ void GUIGraph2D::RemapTraceIDs(uint32_t oldID, uint32_t newID)
 
 bool GUIGraph2D::IsYPlotted(uint32_t id) const
 {
-    return std::any_of(traces.begin(), traces.end(), [id](const GTracePair& pair) { return pair.second == id; });
+    const std::vector<GTracePair> pairs = GetTraceIDPairs();
+    return std::any_of(pairs.begin(), pairs.end(), [id](const GTracePair& pair) { return pair.second == id; });
 }
 
 uint32_t GUIGraph2D::GetBaseColumnForY(uint32_t id) const
 {
-    for (const GTracePair& pair : traces)
+    for (const GTracePair& pair : GetTraceIDPairs())
         if (pair.second == id)
             return pair.first;
     return 0;
@@ -274,7 +275,7 @@ uint32_t GUIGraph2D::GetBaseColumnForY(uint32_t id) const
 std::vector<GTracePair> GUIGraph2D::GetTracePairs(bool visibleOnly) const
 {
     std::vector<GTracePair> pairs;
-    for (const GTracePair& pair : traces)
+    for (const GTracePair& pair : GetTraceIDPairs())
     {
         GColumn* y = ColumnOfID(pair.second);
         if (y != nullptr && (!visibleOnly || y->IsVisible()))
@@ -286,7 +287,7 @@ std::vector<GTracePair> GUIGraph2D::GetTracePairs(bool visibleOnly) const
 std::vector<uint32_t> GUIGraph2D::GetPlottedYIDs(bool visibleOnly) const
 {
     std::vector<uint32_t> ids;
-    for (const GTracePair& pair : traces)
+    for (const GTracePair& pair : GetTraceIDPairs())
     {
         GStdObject* y = FindObjectByID(pair.second);
         if (y != nullptr && (!visibleOnly || y->IsVisible()))
@@ -298,7 +299,7 @@ std::vector<uint32_t> GUIGraph2D::GetPlottedYIDs(bool visibleOnly) const
 std::vector<uint32_t> GUIGraph2D::GetPlottedColumnIDs(bool visibleOnly) const
 {
     std::vector<uint32_t> ids;
-    for (const GTracePair& pair : traces)
+    for (const GTracePair& pair : GetTraceIDPairs())
         if (GetStdTypeOfID(pair.second) == kStdTypeDataColumn && !(visibleOnly && IsHidden(pair.second)))
             AddUnique(ids, pair.second);
     return ids;
@@ -307,7 +308,7 @@ std::vector<uint32_t> GUIGraph2D::GetPlottedColumnIDs(bool visibleOnly) const
 std::vector<uint32_t> GUIGraph2D::GetPlottedFunctionModelIDs() const
 {
     std::vector<uint32_t> ids;
-    for (const GTracePair& pair : traces)
+    for (const GTracePair& pair : GetTraceIDPairs())
         if (GetStdTypeOfID(pair.second) == kStdTypeFunctionModel)
             AddUnique(ids, pair.second);
     return ids;
@@ -338,7 +339,7 @@ std::vector<uint32_t> GUIGraph2D::GetTraceObjectIDs() const
 std::vector<uint32_t> GUIGraph2D::GetBaseColumnIDs() const
 {
     std::vector<uint32_t> ids;
-    for (const GTracePair& pair : traces)
+    for (const GTracePair& pair : GetTraceIDPairs())
         AddUnique(ids, pair.first);
     return ids;
 }
@@ -379,7 +380,7 @@ bool GUIGraph2D::IsLeftYID(uint32_t id) const { return Contains(GetLeftYIDs(), i
 std::vector<GTracePair> GUIGraph2D::GetRightYTracePairs() const
 {
     std::vector<GTracePair> pairs;
-    for (const GTracePair& pair : traces)
+    for (const GTracePair& pair : GetTraceIDPairs())
         if (IsRightYID(pair.second))
             pairs.push_back(pair);
     return pairs;
@@ -388,7 +389,7 @@ std::vector<GTracePair> GUIGraph2D::GetRightYTracePairs() const
 std::vector<GTracePair> GUIGraph2D::GetLeftYTracePairs() const
 {
     std::vector<GTracePair> pairs;
-    for (const GTracePair& pair : traces)
+    for (const GTracePair& pair : GetTraceIDPairs())
         if (!IsRightYID(pair.second))
             pairs.push_back(pair);
     return pairs;

@@ -178,13 +178,17 @@ TEST_F(Graph2DTest, LayoutAnnouncesAChangedDataAreaAndRunsAWaitingAutoscale)
     graph->AddBroadcastTo(listener.GetID());
     LayOut(graph);
     EXPECT_FALSE(graph->autoscalePending);
-    EXPECT_EQ(listener.Count(252), 1u);
+    // The replayed request fitted the ranges to its points, and the layout
+    // was made again for their labels: the area may be announced twice, the
+    // bounds once.
+    EXPECT_GE(listener.Count(252), 1u);
+    EXPECT_LE(listener.Count(252), 2u);
     EXPECT_EQ(listener.Count(kMsgObjectBoundsChanged), 1u);
-    // The replayed request fitted the ranges to its points; their labels
-    // take one more layout.
     EXPECT_LE(graph->xAxis.min, 7.0);
     EXPECT_GE(graph->xAxis.max, 9.0);
+    const GRealRect settled = graph->GetDataAreaRect();
     LayOut(graph);
+    EXPECT_EQ(graph->GetDataAreaRect(), settled) << "the labels already had their room";
     const size_t announced = listener.Count(252);
     LayOut(graph);
     EXPECT_EQ(listener.Count(252), announced) << "an unchanged data area is not announced again";

@@ -693,6 +693,18 @@ int GColumn::Message(int message, void* data)
         }
         return 0;
     }
+    case kMsgLiveValue:
+    {
+        // A live reading for this column: kept as its readout value and
+        // passed on to the meters and sources that listen.
+        const auto* record = static_cast<const LiveValueRecord*>(data);
+        if (record != nullptr && uint32_t(record->columnID) == GetID())
+        {
+            SetCachedValue(record->value);
+            Broadcast(kMsgLiveValue, const_cast<LiveValueRecord*>(record));
+        }
+        return 0;
+    }
     case kMsgDebugDump:
         DebugTrace();
         return 0;

@@ -13,6 +13,7 @@ GProcessExitHook gExitHook;
 GClockHook gClockHook;
 GSleepHook gSleepHook;
 GOpenURLHook gOpenURLHook;
+GBeepHook gBeepHook;
 GChosenPathHook gChosenPathHook;
 GRandomHook gRandomHook;
 GCanUpdateUIHook gCanUpdateUIHook;
@@ -78,6 +79,17 @@ bool SleepByHook(int milliseconds)
     if (!hook)
         return false;
     hook(milliseconds);
+    return true;
+}
+
+void SetBeepHook(GBeepHook hook) { StoreHook(gBeepHook, std::move(hook)); }
+
+bool BeepByHook()
+{
+    GBeepHook hook = CopyHook(gBeepHook);
+    if (!hook)
+        return false;
+    hook();
     return true;
 }
 

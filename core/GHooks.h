@@ -48,6 +48,12 @@ void SetSleepHook(GSleepHook hook);
 // When a hook is set: hands it the milliseconds and returns true.
 bool SleepByHook(int milliseconds);
 
+// The display bell; a hook hears each ring instead.
+typedef std::function<void()> GBeepHook;
+void SetBeepHook(GBeepHook hook);
+// When a hook is set: calls it and returns true.
+bool BeepByHook();
+
 // Opening a URL or a file in the browser; a hook receives it instead and
 // returns the process ID it pretends to have started.
 typedef std::function<int(const cppstring&)> GOpenURLHook;

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "GCollectionRecord.h"
@@ -143,6 +144,14 @@ public:
     std::vector<uint32_t> GetMBLSourceIDs(int kind) const;
     // The sensor whose first column has the ID, or null.
     GMBLSensor* GetSensorForPrimaryColumn(uint32_t columnID) const;
+    // The last sensor that has the column among its columns, or null.
+    GMBLSensor* GetSensorForColumnID(uint32_t columnID) const;
+    // The sensors of the temperature, thermocouple and internal-temperature
+    // families.
+    std::vector<GMBLSensor*> GetTemperatureSensorPtrVector() const;
+    // The scale that suits the column: its sensor's display range, 0 to the
+    // run length for the latest data set's time column, else 0 to 100.
+    std::pair<double, double> GetColumnValueRange(uint32_t columnID) const;
     // Takes the sensor into the list; the coordinator deletes it.
     void AddSensor(GMBLSensor* sensor);
     // Removes the sensor from the list and deletes it.

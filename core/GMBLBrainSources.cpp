@@ -3,6 +3,8 @@
 
 #include "GApplicationBrain.h"
 #include "GAssert.h"
+#include "GDataSet.h"
+#include "GStringTable.h"
 #include "GMBLSensor.h"
 #include "GMBLSource.h"
 #include "GSourceServer.h"
@@ -35,4 +37,38 @@ std::vector<uint32_t> GMBLBrain::GetMBLSourceIDs(int kind) const
         if (dynamic_cast<GMBLSource*>(FindObjectByID(id)) != nullptr)
             ids.push_back(id);
     return ids;
+}
+
+GMBLSensor* GMBLBrain::GetSensorForColumnID(uint32_t columnID) const
+{
+    GMBLSensor* found = nullptr;
+    for (GMBLSensor* sensor : GetSensorPtrVector(kSensorsAll, 0))
+        if (sensor->UsesColumn(columnID))
+            found = sensor;
+    return found;
+}
+
+std::vector<GMBLSensor*> GMBLBrain::GetTemperatureSensorPtrVector() const
+{
+    std::vector<GMBLSensor*> sensors;
+    for (const wchar_t* key : {L"IDSX_SENSORMAP_FAMILY_TEMPERATURE", L"IDSX_SENSORMAP_FAMILY_THERMOCOUPLE",
+                               L"IDSX_SENSORMAP_FAMILY_INTERNAL_TEMPERATURE"})
+    {
+        const cppstring family = GetStringByKey(key);
+        if (family.empty())
+            continue;
+        const std::vector<GMBLSensor*> ofFamily = GetSensorPtrVector(family, 0);
+        sensors.insert(sensors.end(), ofFamily.begin(), ofFamily.end());
+    }
+    return sensors;
+}
+
+std::pair<double, double> GMBLBrain::GetColumnValueRange(uint32_t columnID) const
+{
+    if (const GMBLSensor* sensor = GetSensorForPrimaryColumn(columnID))
+        return std::make_pair(sensor->GetDisplayMin(), sensor->GetDisplayMax());
+    const GDataSet* latest = GetLatestDataSetPtr();
+    if (latest != nullptr && columnID != 0 && latest->GetTimeColumnID() == columnID)
+        return std::make_pair(0.0, fCollectionRecord.MaxDuration);
+    return std::make_pair(0.0, 100.0);
 }

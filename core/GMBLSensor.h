@@ -93,4 +93,12 @@ public:
     uint32_t sourceID = 0;
     // -1 while the sensor is not attached.
     int32_t channelIndex = -1;
+    // The display range of the calibration in use.
+    double displayMin = 0.0;
+    double displayMax = 5.0;
+    double GetDisplayMin() const { return displayMin; }
+    double GetDisplayMax() const { return displayMax; }
+    // The range pair of the catalogue entry; both 0 when it gives none.
+    double rangeLow = 0.0;
+    double rangeHigh = 0.0;
 };

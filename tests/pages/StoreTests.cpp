@@ -84,7 +84,7 @@ TEST_F(PageStoreTest, APageOfSeveralKindsComesBackWithItsSubordinatesUnderBothSe
     text->styledText.SetTextAndFont(L"Notes\nline two", text->GetFontSpec());
     text->SetLocked(true);
     auto* meter = Make<GUIDigitalMeter>(kStdTypePageDigitalMeter, GRealRect(5.0, 2.0, 7.0, 3.0));
-    meter->columnID = 4711;
+    meter->m_columnID = 4711;
     auto* oval = Make<GUIObject>(kStdTypePageOval, GRealRect(0.125, 4.0, 1.875, 5.0));
     oval->SetBackgroundTransparent(true);
     Make<GUIObject>(kStdTypePageQTMovie, GRealRect(3.0, 4.0, 4.0, 5.0));
@@ -126,7 +126,7 @@ TEST_F(PageStoreTest, APageOfSeveralKindsComesBackWithItsSubordinatesUnderBothSe
         EXPECT_EQ(readArrow->anchorPoint, GRealPoint(0.25, 0.75));
         EXPECT_EQ(dynamic_cast<GUITextEdit*>(objects[3])->styledText.m_text, L"Notes\nline two");
         EXPECT_TRUE(objects[3]->IsLocked());
-        EXPECT_EQ(dynamic_cast<GUIDigitalMeter*>(objects[4])->columnID, 4711u);
+        EXPECT_EQ(dynamic_cast<GUIDigitalMeter*>(objects[4])->m_columnID, 4711u);
         EXPECT_TRUE(objects[5]->IsBackgroundTransparent());
         EXPECT_EQ(readGraph->GetYLinkIDs(), std::vector<uint32_t>{objects[4]->GetID()}) << "links follow the remap";
         EXPECT_EQ(read->GetPageOptions().title, L"Run & <1>");

@@ -312,6 +312,8 @@ void OSYield() {}
 
 void OSBeep()
 {
+    if (BeepByHook())
+        return;
     if (gdk_display_get_default() != nullptr)
         gdk_beep();
 }

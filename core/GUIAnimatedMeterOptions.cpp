@@ -1,0 +1,157 @@
+// The options record of the animated meter and how it is applied.
+#include "GUIAnimatedMeter.h"
+
+#include "GApplicationBrain.h"
+#include "GDataWorld.h"
+#include "GStringTable.h"
+#include "GXColor.h"
+
+namespace
+{
+GArrow DefaultVector(const wchar_t* name, int32_t colorIndex)
+{
+    GArrow vector;
+    vector.name = name;
+    vector.color = GetStandardColor(colorIndex);
+    return vector;
+}
+
+std::vector<cppstring> ComponentNames()
+{
+    std::vector<cppstring> names;
+    GApplicationBrain* brain = GetAppBrain();
+    if (GDataWorld* world = brain != nullptr ? brain->GetDataWorld() : nullptr)
+        names = world->GetColumnNameList();
+    names.push_back(GetStringByKey(L"IDSX_FIXED_COMPONENT"));
+    return names;
+}
+}  // namespace
+
+SGUIAnimatedMeterDlgOptions::SGUIAnimatedMeterDlgOptions()
+    : componentNames(ComponentNames()),
+      vector1(DefaultVector(L"A", 25)),
+      vector2(DefaultVector(L"B", 2)),
+      vector3(DefaultVector(L"C", 17)),
+      backgroundColor(GetStandardColor(41))
+{
+}
+
+SGUIAnimatedMeterDlgOptions GUIAnimatedMeter::GetSGUIAnimatedMeterDlgOptions()
+{
+    SGUIAnimatedMeterDlgOptions options;
+    options.point = m_point;
+    GArrow* fields[3] = {&options.vector1, &options.vector2, &options.vector3};
+    for (size_t i = 0; i < m_vectors.size(); ++i)
+    {
+        if (i < 3)
+            *fields[i] = m_vectors[i];
+        else
+            options.moreVectors.push_back(m_vectors[i]);
+    }
+    options.showComponents = m_showComponents;
+    options.vMin = m_vMin;
+    options.vMax = m_vMax;
+    options.showXYValues = m_showXYValues;
+    options.hMin = m_hMin;
+    options.hMax = m_hMax;
+    options.showNames = m_showNames;
+    options.symmetricSpace = m_symmetricSpace;
+    options.backgroundColor = fBackgroundColor;
+    options.backgroundTransparent = IsBackgroundTransparent();
+    options.linked = m_linkedMovieID != 0;
+    options.showFootprints = m_showFootprints;
+    options.trace = m_trace;
+    options.footprintInterval = m_footprintInterval;
+    options.showAxes = m_showAxes;
+    return options;
+}
+
+void GUIAnimatedMeter::SetSGUIAnimatedMeterDlgOptions(const SGUIAnimatedMeterDlgOptions& options)
+{
+    DisableBroadcasting();
+    ListenToComponentColumns(false);
+    GArrow w1 = m_vectors.empty() ? GArrow() : m_vectors.front();
+    m_point = GPoint(static_cast<const GMob&>(options.point));
+    RemoveAllArrows();
+    const GArrow& v1 = options.vector1;
+    const bool* apply = options.vector1Apply;
+    if (apply[1])
+    {
+        w1.fixedY = v1.fixedY;
+        w1.y = v1.y;
+        w1.yColumnID = v1.fixedY ? 0 : v1.yColumnID;
+    }
+    if (apply[0])
+    {
+        w1.fixedX = v1.fixedX;
+        w1.x = v1.x;
+        w1.xColumnID = v1.fixedX ? 0 : v1.xColumnID;
+    }
+    if (apply[4])
+        w1.color = v1.color;
+    if (apply[2])
+        w1.name = v1.name;
+    if (apply[3])
+        w1.scaleFactor = v1.scaleFactor;
+    if (apply[5])
+        w1.hidden = v1.hidden;
+    if (v1.vectorDefined)
+    {
+        w1.vectorDefined = true;
+        m_vectors.push_back(w1);
+    }
+    for (const GArrow* vector : {&options.vector2, &options.vector3})
+        if (vector->vectorDefined)
+            m_vectors.push_back(*vector);
+    // The vectors beyond the third come back as they went out.
+    for (const GArrow& vector : options.moreVectors)
+        if (vector.vectorDefined)
+            m_vectors.push_back(vector);
+    if (options.applyVMin)
+    {
+        m_vMin = options.vMin;
+        ComputeScaling();
+    }
+    if (options.applyVMax)
+    {
+        m_vMax = options.vMax;
+        ComputeScaling();
+    }
+    if (options.applyHMin)
+    {
+        m_hMin = options.hMin;
+        ComputeScaling();
+    }
+    if (options.applyHMax)
+    {
+        m_hMax = options.hMax;
+        ComputeScaling();
+    }
+    if (options.applyShowNames)
+        m_showNames = options.showNames;
+    if (options.applyShowComponents)
+        m_showComponents = options.showComponents;
+    if (options.applyShowXYValues)
+        m_showXYValues = options.showXYValues;
+    if (options.applyShowFootprints)
+        m_showFootprints = options.showFootprints;
+    if (options.applyFootprintInterval)
+        m_footprintInterval = options.footprintInterval;
+    if (options.applyTrace)
+        m_trace = options.trace;
+    if (options.applyShowAxes)
+        m_showAxes = options.showAxes;
+    if (options.applyBackground)
+    {
+        fBackgroundColor = options.backgroundColor;
+        SetBackgroundTransparent(options.backgroundTransparent);
+    }
+    if (options.applySymmetricSpace)
+        m_symmetricSpace = options.symmetricSpace;
+    ListenToComponentColumns(true);
+    RebuildComponentIDs();
+    ComputeScaling();
+    if (options.applyMovieLink && !options.linked)
+        ClearLinkedMovie();
+    EnableBroadcasting();
+}

@@ -1,0 +1,199 @@
+// Meters on a shown page: a stream of live readings reaches every meter, and
+// the parameter control's button repeats while it is held.
+#include "GuiPagesTestSupport.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "GColumn.h"
+#include "GDataSet.h"
+#include "GDataWorld.h"
+#include "GDocument.h"
+#include "GMessenger.h"
+#include "GUIAnimatedMeter.h"
+#include "GUIConstant.h"
+#include "GUIDigitalMeter.h"
+#include "GUIGauge.h"
+#include "GUIThermometer.h"
+#include "core/platform/linux/GXEditWidgets.h"
+
+namespace
+{
+
+// Meters that count the values they are given.
+template <class Meter> class Counting : public Meter
+{
+public:
+    explicit Counting(GStdObject* page) : Meter(page) {}
+    void SetValue(double value) override
+    {
+        ++values;
+        Meter::SetValue(value);
+    }
+    int values = 0;
+};
+
+// What a collection's live update does: one reading per column every 20 ms,
+// delivered to the column, which passes it to its listeners.  A late tick
+// of the main loop sends every reading that has fallen due, so the stream
+// keeps its fifty a second even on a busy machine.
+struct LiveStream
+{
+    static constexpr int kPerSecond = 50;
+    static constexpr int kTotal = 10 * kPerSecond;
+    std::vector<GColumn*> columns;
+    int sent = 0;
+    gint64 start = 0;
+    double Value(int tick, size_t column) const { return double(tick) * 0.5 + double(column); }
+    void Send()
+    {
+        ++sent;
+        for (size_t i = 0; i < columns.size(); ++i)
+        {
+            LiveValueRecord record;
+            record.value = Value(sent, i);
+            record.columnID = int32_t(columns[i]->GetID());
+            MessageToID(columns[i]->GetID(), kMsgLiveValue, &record);
+        }
+    }
+    static gboolean Tick(gpointer data)
+    {
+        auto* stream = static_cast<LiveStream*>(data);
+        const gint64 due = (g_get_monotonic_time() - stream->start) * kPerSecond / 1000000;
+        while (stream->sent < std::min<gint64>(due, kTotal))
+            stream->Send();
+        return stream->sent < kTotal ? TRUE : FALSE;
+    }
+};
+
+TEST_F(PageWindowTest, FiftyLiveReadingsASecondReachSixMetersForTenSecondsWithNothingDropped)
+{
+    GDataSet* run = fBrain.Get()->GetDataWorld()->NewDataSet(L"Run 1");
+    LiveStream stream;
+    for (const wchar_t* name : {L"A", L"B", L"C", L"D", L"E", L"F"})
+    {
+        GColumn* column = run->NewColumn(name);
+        column->SetPrecision(1);
+        stream.columns.push_back(column);
+    }
+    auto* digital1 = new Counting<GUIDigitalMeter>(Page());
+    auto* digital2 = new Counting<GUIDigitalMeter>(Page());
+    auto* gauge = new Counting<GUIGauge>(Page());
+    auto* gauge2 = new Counting<GUIGauge>(Page());
+    auto* thermometer = new Counting<GUIThermometer>(Page());
+    auto* animated = new GUIAnimatedMeter(Page());
+    const GRealRect places[] = {{0.2, 0.2, 2.7, 1.2}, {3.0, 0.2, 5.5, 1.2}, {0.2, 1.5, 3.9, 3.7},
+                                {4.0, 1.5, 7.7, 3.7}, {0.2, 3.8, 1.4, 6.8}, {2.0, 3.8, 5.0, 6.8}};
+    std::vector<GUIMeter*> meters = {digital1, digital2, gauge, gauge2, thermometer};
+    for (size_t i = 0; i < meters.size(); ++i)
+    {
+        meters[i]->SetXBounds(places[i]);
+        Page()->AppendChild(meters[i]);
+        meters[i]->SetColumnID(stream.columns[i]->GetID());
+    }
+    animated->SetXBounds(places[5]);
+    Page()->AppendChild(animated);
+    SGUIAnimatedMeterDlgOptions options = animated->GetSGUIAnimatedMeterDlgOptions();
+    options.point.fixedX = false;
+    options.point.xColumnID = stream.columns[5]->GetID();
+    animated->SetSGUIAnimatedMeterDlgOptions(options);
+    for (GUIMeter* meter : meters)
+        if (auto* counting = dynamic_cast<Counting<GUIGauge>*>(meter))
+            counting->values = 0;
+    digital1->values = digital2->values = thermometer->values = 0;
+    RunFor(100);
+    const uint32_t drawnBefore = digital1->GetRenderCount();
+
+    stream.start = g_get_monotonic_time();
+    g_timeout_add(1000 / LiveStream::kPerSecond, &LiveStream::Tick, &stream);
+    RunFor(10000);
+    while (stream.sent < LiveStream::kTotal && g_get_monotonic_time() - stream.start < 12000000)
+        RunFor(20);
+    RunFor(50);
+    const double seconds = double(g_get_monotonic_time() - stream.start) / 1e6;
+
+    ASSERT_EQ(stream.sent, LiveStream::kTotal) << "fifty readings a second for ten seconds";
+    EXPECT_LT(seconds, 12.5);
+    for (Counting<GUIDigitalMeter>* meter : {digital1, digital2})
+        EXPECT_EQ(meter->values, stream.sent) << "every reading reached the meter";
+    EXPECT_EQ(gauge->values, stream.sent);
+    EXPECT_EQ(gauge2->values, stream.sent);
+    EXPECT_EQ(thermometer->values, stream.sent);
+    for (size_t i = 0; i < meters.size(); ++i)
+        EXPECT_EQ(meters[i]->GetValue(), stream.Value(stream.sent, i)) << "meter " << i;
+    EXPECT_EQ(animated->m_point.x, stream.Value(stream.sent, 5));
+    EXPECT_EQ(digital1->m_valueText, ConvertRealToString(stream.Value(stream.sent, 0), 1, kRealFormatFixed));
+    EXPECT_GT(digital1->GetRenderCount(), drawnBefore + 50) << "the page kept drawing the new values";
+}
+
+TEST_F(PageWindowTest, HoldingTheUpButtonStepsEveryTwoHundredMillisecondsWithOneUndoStep)
+{
+    GDocument* document = fBrain.Get()->GetDocument();
+    GUserParameter parameter;
+    parameter.Name = L"k";
+    parameter.Value = 1.0;
+    parameter.Increment = 1.0;
+    document->UserParameters.push_back(parameter);
+    auto* control = new GUIConstant(Page());
+    control->SetXBounds(GRealRect(1.0, 1.0, 3.5, 2.0));
+    control->m_constantName = L"k";
+    Page()->AppendChild(control);
+    control->XInvalidate();
+    RunFor(150);
+    const GRealRect up = control->RectToPage(control->Area(kAreaConstantSpinUp).rect);
+    ASSERT_FALSE(up.IsEmpty());
+    fBrain.Get()->ClearUndoHistory();
+    document->SetModified(true);
+    const GXDevicePoint at = ToDevice(GRealPoint((up.left + up.right) / 2.0, (up.top + up.bottom) / 2.0));
+    SendButton(GDK_BUTTON_PRESS, at.x, at.y, 1);
+    const gint64 start = g_get_monotonic_time();
+    RunFor(1000);
+    SendButton(GDK_BUTTON_RELEASE, at.x, at.y, 1, GDK_BUTTON1_MASK);
+    const double held = double(g_get_monotonic_time() - start) / 1000.0;
+    RunFor(300);
+    document->GetUserParameter(L"k", &parameter);
+    const double steps = parameter.Value - 1.0;
+    const double expected = 1.0 + std::floor(held / 200.0);
+    // Never faster than every 200 ms; a busy machine may deliver a tick late.
+    EXPECT_LE(steps, expected + 1.0) << held << " ms held";
+    EXPECT_GE(steps, 3.0) << held << " ms held";
+    EXPECT_EQ(fBrain.Get()->GetUndoCount(), 1u) << "one undo step for the whole run";
+    const double after = parameter.Value;
+    RunFor(450);
+    document->GetUserParameter(L"k", &parameter);
+    EXPECT_EQ(parameter.Value, after) << "the release stopped the repeat";
+    EXPECT_EQ(control->m_pressedButton, 0);
+}
+
+TEST_F(PageWindowTest, AGaugeLimitIsEditedInPlaceAndEscapeDiscardsIt)
+{
+    auto* gauge = new GUIGauge(Page());
+    gauge->SetXBounds(GRealRect(1.0, 1.0, 4.7, 3.183));
+    Page()->AppendChild(gauge);
+    gauge->XInvalidate();
+    RunFor(150);
+    const GXElementArea* area = gauge->m_axis.FindArea(kAxisAreaEditMax);
+    ASSERT_NE(area, nullptr);
+    ASSERT_FALSE(area->rect.IsEmpty()) << "drawing placed the edit area over the last label";
+    fBrain.Get()->ClearUndoHistory();
+    auto edit = [&](const char* typed, int32_t key) {
+        GXMouseEvent press;
+        press.point = area->rect.GetCenter();
+        gauge->XMouseDown(press);
+        ASSERT_EQ(gauge->m_axisHit, 1);
+        gauge->XMouseUp(press, press.point, press.point);
+        ASSERT_TRUE(gauge->m_axis.IsEditOpen());
+        gauge->m_axis.edit.GetWidgets()->GetEntry()->set_text(typed);
+        gauge->XEditKey(key);
+        DrainEvents();
+    };
+    edit("250", kPageKeyEscape);
+    EXPECT_EQ(gauge->GetAxisMax(), 100.0);
+    EXPECT_EQ(fBrain.Get()->GetUndoCount(), 0u);
+    edit("250", kPageKeyReturn);
+    EXPECT_EQ(gauge->GetAxisMax(), 250.0);
+    EXPECT_EQ(fBrain.Get()->GetUndoCount(), 1u);
+    EXPECT_FALSE(gauge->m_axis.IsEditOpen());
+}
+
+}  // namespace

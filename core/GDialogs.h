@@ -44,7 +44,8 @@ typedef std::function<void(GDataSetOptions*)> GDataSetOptionsDialogEditor;
 void SetDataSetOptionsDialogEditor(GDataSetOptionsDialogEditor editor);
 
 // Runs the name-selection dialog over the names; true when the user
-// confirmed, with the indices of the chosen names in the out list.  Until
+// confirmed, with the indices of the chosen names in the list (which comes
+// in with the preselected ones).  Until
 // the dialog has a view it is shown through the dialog-answer hook as kind
 // "GSelectNamesDlg" (title the shown text, text the instructions, then the
 // names one a line), and without a hook it answers false.

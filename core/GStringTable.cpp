@@ -123,7 +123,8 @@ bool ReadStrings(const cppstring& path, const GStringsReporter& reporter, size_t
 
         size_t keyEnd = line.find_first_of(L" \t");
         cppstring key = line.substr(0, keyEnd);
-        if (key.find(L"IDSX") == cppstring::npos)
+        // Menu-name keys begin with IDR_.
+        if (key.find(L"IDSX") == cppstring::npos && key.compare(0, 4, L"IDR_") != 0)
             continue;
         size_t first = line.find(L'"');
         if (first == cppstring::npos)

@@ -30,7 +30,9 @@ constexpr int kMsgGraphExamineOn = 212;
 constexpr int kMsgGraphExamineOff = 213;
 constexpr int kMsgGraphTangentOn = 215;
 constexpr int kMsgGraphTangentOff = 216;
+constexpr int kMsgGraphNewIntegral = 218;
 constexpr int kMsgGraphNewInterpCalc = 219;
+constexpr int kMsgGraphNewStatistics = 220;
 constexpr int kMsgGraphInterpolateOn = 234;
 constexpr int kMsgGraphInterpolateOff = 235;
 constexpr int kMsgGraphLinkedSelection = 243;
@@ -659,13 +661,14 @@ int GUIGraph2D::Message(int message, void* data)
     case kMsgGraphExamineOff:
     case kMsgGraphTangentOn:
     case kMsgGraphTangentOff:
+    case kMsgGraphNewInterpCalc:
+    case kMsgGraphNewIntegral:
+    case kMsgGraphNewStatistics:
+        DoAnalysisCommand(message);
+        return 0;
     case kMsgGraphInterpolateOn:
     case kMsgGraphInterpolateOff:
         SetExamineSwitches(message);
-        return 0;
-    case kMsgGraphNewInterpCalc:
-        CreateNewInterpCalc();
-        XInvalidate();
         return 0;
     case kMsgGraphLinkedSelection:
         if (data != nullptr)

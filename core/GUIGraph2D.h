@@ -524,6 +524,13 @@ public:
     // An interpolation calculator for the first curve-fit box; it stays only
     // when its options dialog is confirmed.
     void CreateNewInterpCalc();
+    // --- Analysis commands (GUIGraph2DAnalysis.cpp) ---------------------------------------------
+    // Messages 212, 213, 215, 216 (examine and tangent), 218 (integral), 219
+    // (interpolation calculator) and 220 (statistics); false for any other.
+    bool DoAnalysisCommand(int message);
+    // A box of the type for each visible plotted column the user picks (the
+    // only one without asking); the IDs of the boxes made.
+    std::vector<uint32_t> CreateNewHelperData(int type);
     // Message 122: a table's selection of the base column.
     void SetSelectionFromTable(const GTableSelectionInfo& info);
     // The points of the smallest and largest plotted X of a trace.

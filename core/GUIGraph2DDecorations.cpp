@@ -279,7 +279,8 @@ void GUIGraph2D::XDrawRangeHandles(GXDrawingContext* context)
             inner.left += px;
         else
             inner.right -= px;
-        GXStPen pen(context, helper->color, 0.0, kSolidLine, helper->color, 1);
+        const GColor color = helper->GetHelperColor();
+        GXStPen pen(context, color, 0.0, kSolidLine, color, 1);
         DrawBracket(pen, inner, opening);
     }
 }

@@ -5,7 +5,6 @@
 
 GUIHelperDataCurveFit::GUIHelperDataCurveFit(GStdObject* parent) : GUIHelperData(kStdTypePageHelperDataCurveFit, parent)
 {
-    EnableBroadcasting();
 }
 
 GUIHelperDataCurveFit::~GUIHelperDataCurveFit() = default;

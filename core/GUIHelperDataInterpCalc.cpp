@@ -9,7 +9,6 @@
 GUIHelperDataInterpCalc::GUIHelperDataInterpCalc(GStdObject* parent)
     : GUIHelperData(kStdTypePageHelperDataInterpCalc, parent), mValue(std::numeric_limits<double>::quiet_NaN())
 {
-    EnableBroadcasting();
 }
 
 GUIHelperDataInterpCalc::~GUIHelperDataInterpCalc() = default;

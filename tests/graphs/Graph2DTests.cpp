@@ -207,7 +207,15 @@ TEST_F(Graph2DTest, ABracketUnderTheMouseNamesItsBox)
     ASSERT_TRUE(named != nullptr && blank != nullptr);
     graph->AddSubordinateObject(named);
     graph->AddSubordinateObject(blank);
+    // Both boxes have a plotted trace, so their lines are shown.
+    GDataSet* run = AddDataSet(L"Run 1");
+    GColumn* time = AddColumn(run, L"Time", {0.0, 1.0});
+    GColumn* speed = AddColumn(run, L"Speed", {1.0, 2.0});
+    graph->baseColumnID = time->GetID();
+    graph->traces = {{time->GetID(), speed->GetID()}};
+    named->traceColumnID = blank->traceColumnID = speed->GetID();
     named->lines = {L"Integral: 4.2", L"second line"};
+    blank->lines.clear();
     graph->rangeHandles = {{true, GRealRect(1.0, 1.0, 1.1, 2.0), named->GetID()},
                            {false, GRealRect(2.0, 1.0, 2.1, 2.0), named->GetID()},
                            {true, GRealRect(2.05, 1.0, 2.15, 2.0), blank->GetID()}};

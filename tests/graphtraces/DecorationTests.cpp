@@ -344,7 +344,7 @@ TEST_F(Decorations, ARangeHandleOfABoxAddsAnInnerBracketInItsColour)
     auto* box = new GUIHelperDataStatistics(Page());
     box->SetXBounds(GRealRect(2.0, 2.0, 3.0, 3.0));
     Page()->AppendChild(box);
-    box->color = GColor(0xFFFF, 0, 0, 0xFFFF, kStandardColorRed);
+    box->SetHelperColor(GColor(0xFFFF, 0, 0, 0xFFFF, kStandardColorRed));
     graph->rangeHandles = {RangeHandle{true, GRealRect(2.0, 1.0, 2.5, 2.0), box->GetID()}};
     GraphImage image(432, 288);
     graph->XDrawRangeHandles(&image.context);

@@ -282,7 +282,8 @@ bool OSSelectNamesDialog(const std::vector<cppstring>& names, int32_t, int32_t, 
     shown.text = instructions + L"\n";
     for (const cppstring& name : names)
         shown.text += name + L"\n";
-    std::vector<int32_t> edited;
+    // The caller's preselection comes in through the list.
+    std::vector<int32_t> edited = *chosen;
     if (defaultName != nullptr)
         for (size_t i = 0; i < names.size(); ++i)
             if (names[i] == *defaultName)

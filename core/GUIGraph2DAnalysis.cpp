@@ -1,0 +1,130 @@
+// The 2-D graph's analysis commands: examine and tangent switches, and new
+// integral and statistics boxes for the columns the user picks.
+#include "GUIGraph2D.h"
+
+#include <algorithm>
+
+#include "GApplicationBrain.h"
+#include "GAssert.h"
+#include "GColumn.h"
+#include "GDataSet.h"
+#include "GDataWorld.h"
+#include "GDialogs.h"
+#include "GPage.h"
+#include "GStdTypes.h"
+#include "GStringTable.h"
+#include "GUIHelperData.h"
+
+namespace
+{
+constexpr int kMsgExamineOn = 212;
+constexpr int kMsgExamineOff = 213;
+constexpr int kMsgTangentOn = 215;
+constexpr int kMsgTangentOff = 216;
+constexpr int kMsgNewIntegral = 218;
+constexpr int kMsgNewInterpCalc = 219;
+constexpr int kMsgNewStatistics = 220;
+// The help page number that hides the dialog's Help button.
+constexpr int32_t kNoHelpPage = 32;
+
+// The title and instruction keys of the column choice for a box type.
+std::pair<const wchar_t*, const wchar_t*> ChoiceKeys(int type)
+{
+    switch (type)
+    {
+    case kStdTypePageHelperDataStatistics:
+        return {L"IDSX_SELECT_STATISTICS_COLUMNS", L"IDSX_SELECT_STATISTICS_COLUMNS_INSTRUCTIONS"};
+    case kStdTypePageHelperDataIntegral:
+        return {L"IDSX_SELECT_INTEGRAL_COLUMNS", L"IDSX_SELECT_INTEGRAL_COLUMNS_INSTRUCTIONS"};
+    case kStdTypePageHelperDataCurveFit:
+        return {L"IDSX_SELECT_LINEARFIT_COLUMNS", L"IDSX_SELECT_LINEARFIT_COLUMNS_INSTRUCTIONS"};
+    default:
+        return {L"IDSX_SELECT_COLUMNS", L"IDSX_SELECT_COLUMNS_INSTRUCTIONS"};
+    }
+}
+}  // namespace
+
+bool GUIGraph2D::DoAnalysisCommand(int message)
+{
+    switch (message)
+    {
+    case kMsgExamineOn:
+    case kMsgExamineOff:
+    case kMsgTangentOn:
+    case kMsgTangentOff:
+        SetExamineSwitches(message);
+        return true;
+    case kMsgNewIntegral:
+        CreateNewHelperData(kStdTypePageHelperDataIntegral);
+        XInvalidate();
+        return true;
+    case kMsgNewInterpCalc:
+        CreateNewInterpCalc();
+        XInvalidate();
+        return true;
+    case kMsgNewStatistics:
+        CreateNewHelperData(kStdTypePageHelperDataStatistics);
+        XInvalidate();
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::vector<uint32_t> GUIGraph2D::CreateNewHelperData(int type)
+{
+    std::vector<uint32_t> made;
+    GDataWorld* world = GetRequiredAccessToDataWorld();
+    const std::vector<uint32_t> candidates = GetPlottedColumnIDs(true);
+    if (candidates.empty() || world == nullptr)
+        return made;
+
+    std::vector<cppstring> names;
+    for (uint32_t id : candidates)
+        if (auto* column = dynamic_cast<GColumn*>(FindObjectByID(id)))
+            names.push_back(column->GetFullName());
+    if (names.size() != candidates.size())
+        return made;
+    std::vector<cppstring> chosenNames = names;
+    if (candidates.size() > 1)
+    {
+        std::vector<int32_t> chosen;
+        const uint32_t latest = world->GetLatestDataSetID();
+        for (size_t i = 0; i < candidates.size(); ++i)
+        {
+            auto* column = dynamic_cast<GColumn*>(FindObjectByID(candidates[i]));
+            auto* dataSet = column != nullptr ? dynamic_cast<GDataSet*>(column->GetParent()) : nullptr;
+            if (latest != 0 && dataSet != nullptr && dataSet->GetID() == latest)
+                chosen.push_back(int32_t(i));
+        }
+        if (chosen.empty())
+            chosen.push_back(0);
+        const std::pair<const wchar_t*, const wchar_t*> keys = ChoiceKeys(type);
+        chosenNames.clear();
+        if (OSSelectNamesDialog(names, kNoHelpPage, 0, GetStringByKey(keys.first), GetStringByKey(keys.second),
+                                &chosen, nullptr))
+            for (int32_t index : chosen)
+                chosenNames.push_back(names[size_t(index)]);
+    }
+
+    GPage* page = GetAppBrain() != nullptr ? GetCurrentPage(false) : nullptr;
+    if (page == nullptr)
+        return made;
+    for (const cppstring& name : chosenNames)
+    {
+        GColumn* column = world->FindColumnByFullName(name);
+        if (column == nullptr)
+            continue;
+        GStdObject* object = CreateUIObjectByType(type, page);
+        auto* box = dynamic_cast<GUIHelperData*>(object);
+        OSAssert(box != nullptr, "GUIGraph2D", "CreateNewHelperData", __LINE__);
+        if (box == nullptr)
+        {
+            delete object;
+            continue;
+        }
+        AddHelperDataObjectWithOffset(box, column);
+        made.push_back(box->GetID());
+    }
+    return made;
+}

@@ -1,0 +1,52 @@
+// Fixtures of the analysis-box tests: a graph on the current page with
+// traces of named columns, boxes attached to it with a trace and a range,
+// and the texts of keys.
+#pragma once
+
+#include "GraphsTestSupport.h"
+
+#include "GStringTable.h"
+#include "GTextUtils.h"
+#include "GUIHelperData.h"
+#include "GXColor.h"
+#include "GXStTextPen.h"
+
+// Texts in failure messages.
+inline std::string Narrow(const cppstring& text) { return ConvertWideToUTF8(text); }
+
+class HelperTest : public GraphTest
+{
+protected:
+    GColumn* Column(GDataSet* dataSet, const cppstring& name, const std::vector<double>& values,
+                    const cppstring& units = cppstring())
+    {
+        GColumn* column = AddColumn(dataSet, name, values);
+        column->SetName(name, false);
+        column->SetUnits(units);
+        return column;
+    }
+    // A graph plotting y against x.
+    GUIGraph2D* GraphOf(GColumn* x, GColumn* y, const GRealRect& bounds = GRealRect(1.0, 1.0, 7.0, 5.0))
+    {
+        GUIGraph2D* graph = AddGraph(bounds);
+        graph->baseColumnID = x->GetID();
+        graph->traces = {{x->GetID(), y->GetID()}};
+        graph->xAxis.min = -10.0;
+        graph->xAxis.max = 10.0;
+        graph->yAxis.min = -10.0;
+        graph->yAxis.max = 10.0;
+        return graph;
+    }
+    // A box of the type on the graph, bound to the trace over [start, end].
+    template <class Box>
+    Box* Attach(GUIGraph2D* graph, int type, GColumn* trace, double start, double end)
+    {
+        auto* box = dynamic_cast<Box*>(CreateUIObjectByType(type, Page()));
+        EXPECT_NE(box, nullptr);
+        graph->AddSubordinateObject(box);
+        box->SetTraceAndRange(start, end, trace != nullptr ? trace->GetID() : 0);
+        return box;
+    }
+    static cppstring K(const wchar_t* key) { return GetStringByKey(key); }
+    static double S(double length) { return length * 0.41; }
+};

@@ -8,6 +8,7 @@ void GAppErrorDlg::Initialize(void* view, const SAppErrorDlgOptions* options)
 {
     fPlatformWindow = view;
     fOptions = options;
+    OSSetControlText(fPlatformWindow, kMessageLabelID, GetLabelText());
 }
 
 cppstring GAppErrorDlg::GetLabelText() const

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "cppstring.h"
+#include "GXPlatformDlg.h"
 
 struct SAppErrorDlgOptions
 {
@@ -11,26 +12,30 @@ struct SAppErrorDlgOptions
     cppstring ReportLocation;   // opened by the report button
 };
 
-class GAppErrorDlg
+class GAppErrorDlg : public GXPlatformDlg
 {
 public:
-    GAppErrorDlg() = default;
-    GAppErrorDlg(const GAppErrorDlg&) = delete;
-    GAppErrorDlg& operator=(const GAppErrorDlg&) = delete;
-    virtual ~GAppErrorDlg();
+    // Control IDs of the view.
+    enum
+    {
+        kMessageLabelID = 1447,
+        kReportButtonID = 1482
+    };
 
-    // Keeps the view and the record (owned by the caller).
+    GAppErrorDlg() = default;
+    ~GAppErrorDlg() override;
+
+    // Keeps the view and the record (owned by the caller) and writes the
+    // message into the label (1447).
     void Initialize(void* view, const SAppErrorDlgOptions* options);
     // The text of the message label: the message, a line feed, the details.
     cppstring GetLabelText() const;
     // Opens the report location in the browser.
     void OnSendErrorReport();
-    virtual bool OnOK();
+    bool OnOK() override;
 
-    void* GetPlatformWindow() const { return fPlatformWindow; }
     const SAppErrorDlgOptions* GetOptions() const { return fOptions; }
 
 private:
-    void* fPlatformWindow = nullptr;
     const SAppErrorDlgOptions* fOptions = nullptr;
 };

@@ -4,14 +4,12 @@
 #include "LXMainWindow.h"
 
 LXAppErrorDlg::LXAppErrorDlg(const SAppErrorDlgOptions& options)
-    : Gtk::Dialog("Error", true),
+    : LXDialog(true),
       fMessageLabel("run time"),
       fReportButton("Send Error Report to Talbrix", true),
       fOKButton(Gtk::Stock::OK)
 {
-    set_skip_taskbar_hint(true);
-    if (GetMainWindow() != nullptr)
-        set_transient_for(*GetMainWindow());
+    set_title("Error");
 
     fFixed.set_size_request(508, 132);
     get_vbox()->pack_start(fFixed);
@@ -21,30 +19,33 @@ LXAppErrorDlg::LXAppErrorDlg(const SAppErrorDlgOptions& options)
     fMessageLabel.set_alignment(0.0, 0.0);
     fMessageLabel.set_size_request(480, 98);
     fFixed.put(fMessageLabel, 14, 16);
+    RegisterControl(kMessageLabelID, fMessageLabel);
 
     fReportButton.set_size_request(202, 28);
     get_action_area()->pack_end(fReportButton, true, true);
     get_action_area()->pack_end(fOKButton, true, true);
     fOKButton.set_can_default();
     fOKButton.grab_default();
+    RegisterControl(kReportButtonID, fReportButton);
+    RegisterControl(kOKButtonID, fOKButton);
 
     fReportButton.signal_clicked().connect(sigc::mem_fun(*this, &LXAppErrorDlg::OnReportClicked));
     fOKButton.signal_clicked().connect(sigc::mem_fun(*this, &LXAppErrorDlg::OnOKClicked));
     show_all_children();
 
-    fLogic.Initialize(this, &options);
-    // A label shows no access-key markers.
-    ++fSuppressSignals;
-    fMessageLabel.set_text(ConvertWideToUTF8(RemoveCharacters(fLogic.GetLabelText(), L"_")));
-    --fSuppressSignals;
+    fLogic.Initialize(GetPlatformWindow(), &options);
 }
 
 LXAppErrorDlg::~LXAppErrorDlg() = default;
 
 void LXAppErrorDlg::OnReportClicked()
 {
-    if (fSuppressSignals == 0)
+    if (!IsSuppressed())
         fLogic.OnSendErrorReport();
 }
 
-void LXAppErrorDlg::OnOKClicked() { response(Gtk::RESPONSE_OK); }
+void LXAppErrorDlg::OnOKClicked()
+{
+    if (fLogic.OnOK())
+        response(Gtk::RESPONSE_OK);
+}

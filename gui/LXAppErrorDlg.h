@@ -6,8 +6,9 @@
 #include <gtkmm.h>
 
 #include "GAppErrorDlg.h"
+#include "LXDialog.h"
 
-class LXAppErrorDlg : public Gtk::Dialog
+class LXAppErrorDlg : public LXDialog
 {
 public:
     // Control IDs.
@@ -18,7 +19,7 @@ public:
         kOKButtonID = 10000
     };
 
-    // The record must outlive the dialog.
+    // The record must outlive the dialog.  Needs the main window.
     explicit LXAppErrorDlg(const SAppErrorDlgOptions& options);
     ~LXAppErrorDlg() override;
 
@@ -37,6 +38,4 @@ private:
     Gtk::Button fReportButton;
     Gtk::Button fOKButton;
     GAppErrorDlg fLogic;
-    // Above zero while the program itself changes a control.
-    int fSuppressSignals = 0;
 };

@@ -154,13 +154,15 @@ bool LXMainWindow::OnRefreshMenusTimer()
     return true;
 }
 
-int LXMainWindow::RunDialog(Gtk::Dialog& dialog, const GShownDialog& shown)
+int LXMainWindow::RunDialog(Gtk::Dialog& dialog, const GShownDialog& shown, bool count)
 {
-    ++fOpenDialogCount;
+    if (count)
+        ++fOpenDialogCount;
     int response = 0;
     if (!AnswerDialogByHook(shown, &response) && !Script().Answer(shown, &response))
         response = dialog.run();
-    --fOpenDialogCount;
+    if (count)
+        --fOpenDialogCount;
     return response;
 }
 

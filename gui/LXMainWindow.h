@@ -19,10 +19,14 @@ public:
     ~LXMainWindow() override;
 
     // Runs a toolkit dialog modally and returns its response; a dialog-answer
-    // hook, when set, answers in place of the person.
-    int RunDialog(Gtk::Dialog& dialog, const GShownDialog& shown);
+    // hook, when set, answers in place of the person.  Counted among the
+    // open dialogs while it runs, unless it counts itself (a dialog view).
+    int RunDialog(Gtk::Dialog& dialog, const GShownDialog& shown, bool count = true);
 
     int GetOpenDialogCount() const { return fOpenDialogCount; }
+    // Modal dialog views count themselves for their whole life.
+    void AddOpenDialog() { ++fOpenDialogCount; }
+    void RemoveOpenDialog() { --fOpenDialogCount; }
 
     // While non-zero the page canvas ignores the mouse.
     int GetMouseSuppressionCount() const { return fMouseSuppressionCount; }

@@ -94,6 +94,27 @@ public:
     void OnAxisMenuChoice(uint32_t graphID, int32_t axis, int index);
     // The last column menu (it stays until the next one is made), or null.
     Gtk::Menu* GetAxisMenu() const;
+    // Floating menus of texts for dialogs: a text holding the marker of
+    // IDSX_FLOATING_MENU_SPECIAL_CHAR ("|count|label") heads a submenu of
+    // the next count texts and takes no number; items are numbered from
+    // first, or from 0 with a target control.
+    struct FloatingMenuItem
+    {
+        std::string name;    // the action's name
+        cppstring label;
+        bool header = false;   // a submenu, no choice
+        int number = -1;       // handed to the choice handler
+    };
+    static std::string FloatingMenuUIString(const std::vector<cppstring>& texts, int first, int controlID,
+                                            int targetID, std::vector<FloatingMenuItem>* items);
+    // Builds the menu and pops it up at the pointer; the choice goes to
+    // HandleFloatingMenuChoice.  The menu stays until the next one is built.
+    void BuildFloatingMenu(void* window, const std::vector<cppstring>& texts, int first, int controlID,
+                           int targetID);
+    static void HandleFloatingMenuChoice(void* window, int controlID, int item, int targetID);
+    // The last floating menu's actions (tests activate them).
+    Glib::RefPtr<Gtk::ActionGroup> GetFloatingActions() const { return fFloatingActions; }
+    Gtk::Menu* GetFloatingMenu() const;
 
     // --- Data menu ----------------------------------------------------------
     void SetupDataMenus();
@@ -149,6 +170,9 @@ private:
     Gtk::Widget* fMenuBarWidget = nullptr;
     Gtk::Widget* fToolBarWidget = nullptr;
     GtkIconFactory* fIconFactory = nullptr;
+    Glib::RefPtr<Gtk::ActionGroup> fFloatingActions;
+    Glib::RefPtr<Gtk::UIManager> fFloatingUI;
+    std::string fFloatingPath;
 };
 
 // The process's menu manager, once it is built.

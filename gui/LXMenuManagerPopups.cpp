@@ -7,6 +7,7 @@
 #include "GApplicationBrain.h"
 #include "GAssert.h"
 #include "GDataWorld.h"
+#include "GDialogs.h"
 #include "GDocument.h"
 #include "GDynamicMenus.h"
 #include "GFileRef.h"
@@ -221,4 +222,105 @@ void LXMenuManager::OnAxisMenuChoice(uint32_t graphID, int32_t axis, int index)
     // The graph may have gone while its menu was open.
     if (auto* graph = dynamic_cast<GUIGraphCartesian*>(FindObjectByID(graphID)))
         graph->XPopupMenuChoice(axis, index);
+}
+
+std::string LXMenuManager::FloatingMenuUIString(const std::vector<cppstring>& texts, int first, int controlID,
+                                                int targetID, std::vector<FloatingMenuItem>* items)
+{
+    const cppstring marker = GetStringByKey(L"IDSX_FLOATING_MENU_SPECIAL_CHAR");
+    std::string ui = "<ui>\n <popup name='" + std::to_string(controlID) + "'>\n";
+    int number = targetID != 0 ? 0 : first;
+    bool inSub = false;
+    long subEnd = -1;
+    int submenu = 1;
+    const long base = long(controlID) * 65536L;
+    for (size_t i = 0; i < texts.size(); ++i)
+    {
+        const cppstring& text = texts[i];
+        FloatingMenuItem item;
+        if (marker.empty() || text.find(marker) == cppstring::npos)
+        {
+            item.name = "float_" + std::to_string(base + number);
+            item.label = text;
+            item.number = number++;
+            ui += std::string(inSub ? "    " : "  ") + "<menuitem action='" + item.name + "'/>\n";
+            if (items != nullptr)
+                items->push_back(item);
+            if (long(i) == subEnd)
+            {
+                ui += "  </menu>\n";
+                inSub = false;
+                subEnd = -1;
+            }
+            continue;
+        }
+        // "|count|label": the second marker is searched from the second character.
+        const size_t second = text.find(marker, 1);
+        OSAssert(second != cppstring::npos, "LXMenuManager", "BuildFloatingMenu", __LINE__);
+        if (second == cppstring::npos)
+            continue;
+        const int count = ConvertStringToInt(text.substr(1, second - 1));
+        if (inSub)
+            ui += "  </menu>\n";
+        subEnd = long(i) + count;
+        item.name = "floatsub_" + std::to_string(base + submenu++);
+        item.label = text.substr(second + marker.size());
+        item.header = true;
+        ui += "  <menu action='" + item.name + "'>\n";
+        inSub = count > 0;
+        if (!inSub)
+        {
+            ui += "  </menu>\n";
+            subEnd = -1;
+        }
+        if (items != nullptr)
+            items->push_back(item);
+    }
+    if (inSub)
+        ui += "  </menu>\n";
+    ui += " </popup>\n</ui>\n";
+    return ui;
+}
+
+void LXMenuManager::BuildFloatingMenu(void* window, const std::vector<cppstring>& texts, int first, int controlID,
+                                      int targetID)
+{
+    std::vector<FloatingMenuItem> items;
+    const std::string ui = FloatingMenuUIString(texts, first, controlID, targetID, &items);
+    fFloatingActions = Gtk::ActionGroup::create("");
+    for (const FloatingMenuItem& item : items)
+    {
+        Glib::RefPtr<Gtk::Action> action = Gtk::Action::create(item.name, ConvertWideToUTF8(item.label), "");
+        if (item.header)
+            fFloatingActions->add(action);
+        else
+        {
+            const int number = item.number;
+            fFloatingActions->add(action, [window, controlID, number, targetID] {
+                LXMenuManager::HandleFloatingMenuChoice(window, controlID, number, targetID);
+            });
+        }
+    }
+    fFloatingUI = Gtk::UIManager::create();
+    fFloatingUI->insert_action_group(fFloatingActions, 0);
+    GError* error = nullptr;
+    if (gtk_ui_manager_add_ui_from_string(fFloatingUI->gobj(), ui.c_str(), -1, &error) == 0 && error != nullptr)
+    {
+        std::printf("floating menu: %s\n", error->message);
+        g_error_free(error);
+        return;
+    }
+    fFloatingPath = "/" + std::to_string(controlID);
+    if (Gtk::Menu* menu = GetFloatingMenu())
+        menu->popup(0, gtk_get_current_event_time());
+}
+
+Gtk::Menu* LXMenuManager::GetFloatingMenu() const
+{
+    return fFloatingUI ? dynamic_cast<Gtk::Menu*>(fFloatingUI->get_widget(fFloatingPath)) : nullptr;
+}
+
+void LXMenuManager::HandleFloatingMenuChoice(void* window, int controlID, int item, int targetID)
+{
+    ::HandleFloatingMenuChoice(window, controlID, item, targetID);
 }

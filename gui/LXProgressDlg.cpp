@@ -1,6 +1,7 @@
 #include "LXProgressDlg.h"
 
 #include "GApplicationBrain.h"
+#include "GDialogs.h"
 #include "GProgressMonitor.h"
 #include "GTextUtils.h"
 
@@ -8,41 +9,48 @@ namespace
 {
 constexpr int kWidth = 378;
 constexpr int kHeight = 136;
-constexpr int kMargin = 11;
-constexpr int kLineWidth = 356;
-constexpr int kLineHeight = 18;
+
+Gtk::Label* MakeLabel(const char* text, int width, int height)
+{
+    Gtk::Label* label = new Gtk::Label(text);
+    label->set_line_wrap(true);
+    label->set_justify(Gtk::JUSTIFY_LEFT);
+    label->set_alignment(0.0, 0.0);
+    label->set_size_request(width, height);
+    return label;
+}
 }
 
 LXProgressDlg::LXProgressDlg()
 {
-    Gtk::Window* window = GetToolkitWindow();
-    if (window == nullptr)
+    LXDialog* view = GetView();
+    if (view == nullptr)
         return;
-    window->set_title(ConvertWideToUTF8(GetApplicationName()));
-    window->set_type_hint(Gdk::WINDOW_TYPE_HINT_DIALOG);
-    window->set_resizable(false);
-    window->set_modal(true);
-    window->set_position(Gtk::WIN_POS_CENTER);
-    window->set_size_request(kWidth, kHeight);
+    view->set_title(ConvertWideToUTF8(GetApplicationName()));
+    view->set_type_hint(Gdk::WINDOW_TYPE_HINT_DIALOG);
+    view->set_resizable(false);
+    view->set_position(Gtk::WIN_POS_CENTER);
+    view->set_size_request(kWidth, kHeight);
 
     fFixed = new Gtk::Fixed();
-    fTitleLabel = new Gtk::Label();
-    fMessageLabel = new Gtk::Label();
-    fRemainingLabel = new Gtk::Label();
+    fFixed->set_size_request(kWidth, kHeight);
+    view->get_vbox()->pack_start(*fFixed);
+    fTitleLabel = MakeLabel("Static", 356, 38);
+    fFixed->put(*fTitleLabel, 8, 6);
+    view->RegisterControl(kTitleControl, *fTitleLabel);
+    fMessageLabel = MakeLabel("Static", 356, 20);
+    fFixed->put(*fMessageLabel, 8, 56);
+    view->RegisterControl(kMessageControl, *fMessageLabel);
+    fRemainingLabel = MakeLabel("run-time", 358, 22);
+    fFixed->put(*fRemainingLabel, 6, 80);
+    view->RegisterControl(kRemainingTimeControl, *fRemainingLabel);
     fBar = new Gtk::ProgressBar();
-    const int tops[] = {10, 34, 94};
-    Gtk::Label* labels[] = {fTitleLabel, fMessageLabel, fRemainingLabel};
-    for (int i = 0; i < 3; ++i)
-    {
-        labels[i]->set_alignment(0.0, 0.5);
-        labels[i]->set_ellipsize(Pango::ELLIPSIZE_END);
-        labels[i]->set_size_request(kLineWidth, kLineHeight);
-        fFixed->put(*labels[i], kMargin, tops[i]);
-    }
-    fBar->set_size_request(kLineWidth, 22);
-    fFixed->put(*fBar, kMargin, 62);
-    window->add(*fFixed);
-    fFixed->show_all();
+    fBar->set_size_request(356, 22);
+    fFixed->put(*fBar, 8, 104);
+    view->RegisterControl(kBarControl, *fBar);
+    view->get_vbox()->show_all();
+    view->get_action_area()->hide();
+    UpdateFrameRect();
 }
 
 LXProgressDlg::~LXProgressDlg()
@@ -54,6 +62,14 @@ LXProgressDlg::~LXProgressDlg()
     delete fMessageLabel;
     delete fTitleLabel;
     delete fFixed;
+}
+
+void LXProgressDlg::ShowWindow()
+{
+    // Modal while shown: no other command starts in the middle of the work.
+    if (Gtk::Window* window = GetToolkitWindow())
+        window->set_modal(true);
+    LXUtilityWindow::ShowWindow();
 }
 
 Gtk::Label* LXProgressDlg::LabelOf(int32_t controlID) const
@@ -87,8 +103,7 @@ void LXProgressDlg::SetControlText(int32_t controlID, const cppstring& text)
     default:
         return;
     }
-    if (Gtk::Label* label = LabelOf(controlID))
-        label->set_text(ConvertWideToUTF8(text));
+    OSSetControlText(GetPlatformWindow(), controlID, text);
 }
 
 cppstring LXProgressDlg::GetControlText(int32_t controlID) const
@@ -106,13 +121,12 @@ cppstring LXProgressDlg::GetControlText(int32_t controlID) const
     }
 }
 
-void LXProgressDlg::SetFractionFromValue(uint32_t value)
+void LXProgressDlg::SetProgress(uint32_t current)
 {
-    fFraction = GProgressMonitor::BarFraction(value, fMaximum);
-    if (fBar != nullptr)
-        fBar->set_fraction(fFraction);
+    fFraction = GProgressMonitor::BarFraction(current, fTotal);
+    OSSetProgressFraction(GetPlatformWindow(), kBarControl, fFraction);
 }
 
-void LXProgressDlg::Cancel() {}
+void LXProgressDlg::CancelDialog() {}
 
-void LXProgressDlg::OnCloseRequest() { Cancel(); }
+void LXProgressDlg::OnCloseRequest() { CancelDialog(); }

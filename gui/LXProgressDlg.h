@@ -1,7 +1,8 @@
 // The progress window of long work on the main thread: a title line, a
-// message line, a progress bar and a remaining-time line.  Modal while it is
-// shown, so the person cannot start other commands in the middle of the
-// work, which runs the pending events at every update.  It has no cancel.
+// message line, a time line and a bar, registered as controls 2621, 2620,
+// 2642 and 2398.  Modal while it is shown, so the person cannot start other
+// commands in the middle of the work, which runs the pending events at
+// every update.  It has no cancel.
 #pragma once
 
 #include <cstdint>
@@ -12,30 +13,39 @@
 class LXProgressDlg : public LXUtilityWindow
 {
 public:
-    // Control IDs of the three text lines.
+    // Control IDs.
     enum
     {
         kMessageControl = 2620,
         kTitleControl = 2621,
-        kRemainingTimeControl = 2642
+        kRemainingTimeControl = 2642,
+        kBarControl = 2398
     };
 
     LXProgressDlg();
     ~LXProgressDlg() override;
 
-    // Sets the text of a line; nothing for another control ID.
+    // Sets the text of a line through the control functions; nothing for
+    // another control ID.
     void SetControlText(int32_t controlID, const cppstring& text);
     cppstring GetControlText(int32_t controlID) const;
 
-    void SetMaximum(uint32_t maximum) { fMaximum = maximum; }
-    uint32_t GetMaximum() const { return fMaximum; }
-    // The bar shows value / maximum, clamped to 0 to 1.
-    void SetFractionFromValue(uint32_t value);
+    // The value of a full bar; 100 at first.
+    void SetTotal(uint32_t total) { fTotal = total; }
+    uint32_t GetTotal() const { return fTotal; }
+    // The bar shows current / total, clamped to 0 to 1.
+    void SetProgress(uint32_t current);
     double GetFraction() const { return fFraction; }
+    // The names the monitor's platform half used before.
+    void SetMaximum(uint32_t maximum) { SetTotal(maximum); }
+    uint32_t GetMaximum() const { return fTotal; }
+    void SetFractionFromValue(uint32_t value) { SetProgress(value); }
 
     // Nothing: the work goes on and the window stays until its owner
     // removes it.  The window's close button comes here too.
-    void Cancel();
+    void CancelDialog() override;
+    void Cancel() { CancelDialog(); }
+    void ShowWindow() override;
 
     // Null without a display.
     Gtk::ProgressBar* GetProgressBar() const { return fBar; }
@@ -50,7 +60,7 @@ private:
     cppstring fTitle;
     cppstring fMessage;
     cppstring fRemaining;
-    uint32_t fMaximum = 100;
+    uint32_t fTotal = 100;
     double fFraction = 0.0;
 
     Gtk::Fixed* fFixed = nullptr;

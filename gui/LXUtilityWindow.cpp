@@ -5,17 +5,34 @@
 #include "LXMainWindow.h"
 #include "LXToolkitUtils.h"
 
+LXUtilityDialog::LXUtilityDialog(LXUtilityWindow& owner) : LXDialog(false), fOwner(owner) {}
+
+void LXUtilityDialog::CancelDialog() { fOwner.CancelDialog(); }
+
+bool LXUtilityDialog::on_delete_event(GdkEventAny*)
+{
+    // Tool windows live as long as their owner: closing only hides.
+    fOwner.OnCloseRequest();
+    return true;
+}
+
+bool LXUtilityDialog::on_configure_event(GdkEventConfigure* event)
+{
+    fOwner.OnConfigure(event);
+    return LXDialog::on_configure_event(event);
+}
+
 LXUtilityWindow::LXUtilityWindow()
 {
     if (!CanUseToolkit())
         return;
-    fWindow = new Gtk::Window(Gtk::WINDOW_TOPLEVEL);
+    fWindow = new LXUtilityDialog(*this);
     fWindow->set_type_hint(Gdk::WINDOW_TYPE_HINT_UTILITY);
-    fWindow->set_skip_taskbar_hint(true);
     if (LXMainWindow* main = GetMainWindow())
         fWindow->set_transient_for(*main);
-    fWindow->signal_configure_event().connect(sigc::mem_fun(*this, &LXUtilityWindow::OnConfigure), false);
-    fWindow->signal_delete_event().connect(sigc::mem_fun(*this, &LXUtilityWindow::OnDelete), false);
+    // No separator and no empty action area above the controls.
+    fWindow->set_has_separator(false);
+    fWindow->get_action_area()->hide();
 }
 
 LXUtilityWindow::~LXUtilityWindow()
@@ -29,7 +46,7 @@ LXUtilityWindow::~LXUtilityWindow()
 
 void LXUtilityWindow::UpdateControls() {}
 
-void LXUtilityWindow::Show()
+void LXUtilityWindow::ShowWindow()
 {
     fVisible = true;
     if (fWindow != nullptr)
@@ -45,11 +62,23 @@ void LXUtilityWindow::Hide()
 
 bool LXUtilityWindow::IsVisible() const { return fWindow != nullptr ? fWindow->get_visible() : fVisible; }
 
-void LXUtilityWindow::SetEnabled(bool enabled)
+void LXUtilityWindow::EnableControls(bool enabled)
 {
     fEnabled = enabled;
     if (fWindow != nullptr && fWindow->get_child() != nullptr)
         fWindow->get_child()->set_sensitive(enabled);
+}
+
+void LXUtilityWindow::CancelDialog() { Hide(); }
+
+void LXUtilityWindow::UpdateFrameRect()
+{
+    if (fWindow == nullptr)
+        return;
+    int x = 0, y = 0, width = 0, height = 0;
+    fWindow->get_position(x, y);
+    fWindow->get_size(width, height);
+    fFrameRect = GRealRect(x, y, double(x) + width, double(y) + height);
 }
 
 void LXUtilityWindow::MoveAndResize(const GIntRect& rect)
@@ -74,19 +103,11 @@ void LXUtilityWindow::MoveAndResize(const GIntRect& rect)
 
 void LXUtilityWindow::OnCloseRequest() { Hide(); }
 
-bool LXUtilityWindow::OnConfigure(GdkEventConfigure* event)
+void LXUtilityWindow::OnConfigure(GdkEventConfigure* event)
 {
     // The frame's corner, as move places it.
     int x = event->x;
     int y = event->y;
     fWindow->get_position(x, y);
     fFrameRect = GRealRect(x, y, double(x) + event->width, double(y) + event->height);
-    return false;
-}
-
-bool LXUtilityWindow::OnDelete(GdkEventAny*)
-{
-    // Tool windows live as long as their owner: closing only hides.
-    OnCloseRequest();
-    return true;
 }

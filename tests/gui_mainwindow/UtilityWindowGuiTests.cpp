@@ -128,12 +128,13 @@ TEST_F(UtilityWindowGuiTest, DisablingMakesTheContentInsensitive)
 {
     ToolWindow window;
     Gtk::Label label("x");
-    window.Toolkit()->add(label);
+    Gtk::Box* content = window.GetPlatformWindow()->GetView()->get_vbox();
+    content->pack_start(label);
     window.Disable();
-    EXPECT_FALSE(label.get_sensitive());
+    EXPECT_FALSE(label.is_sensitive());
     window.Enable();
-    EXPECT_TRUE(label.get_sensitive());
-    window.Toolkit()->remove();
+    EXPECT_TRUE(label.is_sensitive());
+    content->remove(label);
 }
 
 TEST_F(UtilityWindowGuiTest, TheDataBrowserAndReplayWindowHaveToolWindows)

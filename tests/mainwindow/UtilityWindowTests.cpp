@@ -68,7 +68,7 @@ TEST(UtilityWindow, MessagesShowHideMinimizeRestoreAndUpdate)
     {
         NotingWindow window;
         if (c.visibleBefore)
-            window.GetPlatformWindow()->Show();
+            window.GetPlatformWindow()->ShowWindow();
         window.normal = c.normal;
 
         EXPECT_EQ(0, window.Message(c.message, nullptr)) << c.message;

@@ -15,6 +15,13 @@
 #include <vector>
 
 #include "GAppErrorDlg.h"
+#include "GAssert.h"
+#include "GColor.h"
+#include "GXColor.h"
+#include "GXControlHost.h"
+#include "LXDialog.h"
+#include "LXWidgetTree.h"
+#include "LXWidgets.h"
 #include "GCalcColumnChecks.h"
 #include "GCalcColumnOptions.h"
 #include "GColumnDisplayOptions.h"
@@ -30,6 +37,7 @@
 #include "GTrace.h"
 #include "LXAppErrorDlg.h"
 #include "LXMainWindow.h"
+#include "LXMenuManager.h"
 #include "LXToolkitUtils.h"
 
 namespace
@@ -148,7 +156,8 @@ bool OSAppErrorDialog(const SAppErrorDlgOptions& options)
     shown.detail = options.ReportLocation;
 
     int response = Gtk::RESPONSE_DELETE_EVENT;
-    if (!CanUseToolkit())
+    // Without a main window (an early failure) the report cannot be a view.
+    if (!CanUseToolkit() || GetMainWindow() == nullptr)
     {
         std::string heading = ConvertWideToUTF8(options.Message);
         std::string info = ConvertWideToUTF8(options.Details);
@@ -158,14 +167,8 @@ bool OSAppErrorDialog(const SAppErrorDlgOptions& options)
         AnswerDialogByHook(shown, &response);
         return response == Gtk::RESPONSE_OK;
     }
-
     LXAppErrorDlg dialog(options);
-    if (LXMainWindow* window = GetMainWindow())
-        response = window->RunDialog(dialog, shown);
-    else if (!AnswerDialogByHook(shown, &response))
-        response = dialog.run();
-    dialog.hide();
-    return response == Gtk::RESPONSE_OK;
+    return dialog.RunModal(shown);
 }
 
 int OSOpenURL(const cppstring& url)
@@ -505,4 +508,898 @@ void OSPageShowInfoDialog(const cppstring& text)
     shown.buttons = {L"OK"};
     int response = Gtk::RESPONSE_OK;
     AnswerDialogByHook(shown, &response);
+}
+
+// ---------------------------------------------------------------------------
+// Control access
+// ---------------------------------------------------------------------------
+namespace
+{
+const char kFile[] = "GDialogs_Linux";
+
+LXDialog* ViewOf(void* window) { return window != nullptr ? LXDialog::FromPlatformWindow(window) : nullptr; }
+
+template <class Kind> Kind* ControlOf(void* window, int controlID)
+{
+    return dynamic_cast<Kind*>(static_cast<Gtk::Widget*>(OSGetControlWidget(window, controlID)));
+}
+
+Gtk::Widget* WidgetOf(void* window, int controlID)
+{
+    return static_cast<Gtk::Widget*>(OSGetControlWidget(window, controlID));
+}
+
+Glib::ustring UTF8(const cppstring& text) { return ConvertWideToUTF8(text); }
+cppstring Wide(const Glib::ustring& text) { return ConvertUTF8ToWide(text.raw()); }
+
+// Rows of a combo, by text.
+int ComboRowCount(Gtk::ComboBox* combo)
+{
+    Glib::RefPtr<Gtk::TreeModel> model = combo->get_model();
+    return model ? int(model->children().size()) : 0;
+}
+
+Glib::ustring ComboRowText(Gtk::ComboBox* combo, int row)
+{
+    Glib::RefPtr<Gtk::TreeModel> model = combo->get_model();
+    if (!model || row < 0 || row >= int(model->children().size()))
+        return Glib::ustring();
+    Glib::ustring text;
+    model->children()[row]->get_value(0, text);
+    return text;
+}
+
+void ClearCombo(Gtk::ComboBox* combo)
+{
+    Glib::RefPtr<Gtk::ListStore> store = Glib::RefPtr<Gtk::ListStore>::cast_dynamic(combo->get_model());
+    if (store)
+        store->clear();
+}
+
+std::vector<int> SelectedRows(Gtk::ListViewText* list)
+{
+    std::vector<int> rows;
+    for (const Gtk::TreeModel::Path& path : list->get_selection()->get_selected_rows())
+        if (!path.empty())
+            rows.push_back(path[0]);
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+Gtk::Adjustment* AdjustmentOf(Gtk::Scrollbar* bar, const char* function)
+{
+    Gtk::Adjustment* adjustment = bar->get_adjustment();
+    OSAssert(adjustment != nullptr, kFile, function, __LINE__);
+    return adjustment;
+}
+
+// The highest whole position of a scroll bar: upper minus page.
+int ScrollLimit(Gtk::Adjustment* adjustment) { return int(adjustment->get_upper()) - int(adjustment->get_page_size()); }
+}
+
+void* OSGetControlWidget(void* window, int controlID)
+{
+    if (window == nullptr)
+        return nullptr;
+    if (GXControlHost* host = GXControlHost::Find(window))
+        return host->HasControl(controlID) ? host : nullptr;
+    return ViewOf(window)->GetControl(controlID);
+}
+
+int OSGetSuppressionCount(void* window)
+{
+    if (window == nullptr)
+        return 0;
+    if (GXControlHost* host = GXControlHost::Find(window))
+        return host->GetSuppressionCount();
+    return ViewOf(window)->GetSuppressionCount();
+}
+
+void OSGetControlText(void* window, int controlID, cppstring* text)
+{
+    OSAssert(text != nullptr, kFile, "OSGetControlText", __LINE__);
+    if (text == nullptr)
+        return;
+    if (GXControlHost* host = GXControlHost::Find(window))
+        return host->HasControl(controlID) ? host->GetControlText(controlID, text) : void();
+    Gtk::Widget* widget = WidgetOf(window, controlID);
+    if (widget == nullptr)
+        return;
+    if (Gtk::Label* label = dynamic_cast<Gtk::Label*>(widget))
+        *text = Wide(label->get_label());
+    else if (Gtk::Entry* entry = dynamic_cast<Gtk::Entry*>(widget))
+        *text = Wide(entry->get_text());
+    else if (Gtk::Button* button = dynamic_cast<Gtk::Button*>(widget))
+        *text = Wide(button->get_label());
+    else if (Gtk::TextView* view = dynamic_cast<Gtk::TextView*>(widget))
+    {
+        Glib::RefPtr<Gtk::TextBuffer> buffer = view->get_buffer();
+        *text = Wide(buffer->get_slice(buffer->begin(), buffer->end(), true));
+    }
+    else if (Gtk::ComboBoxEntryText* comboEntry = dynamic_cast<Gtk::ComboBoxEntryText*>(widget))
+        *text = Wide(comboEntry->get_entry()->get_text());
+    else if (Gtk::ComboBoxText* combo = dynamic_cast<Gtk::ComboBoxText*>(widget))
+        *text = Wide(combo->get_active_text());
+}
+
+void OSSetControlText(void* window, int controlID, const cppstring& text)
+{
+    if (GXControlHost* host = GXControlHost::Find(window))
+        return host->HasControl(controlID) ? host->SetControlText(controlID, text) : void();
+    Gtk::Widget* widget = WidgetOf(window, controlID);
+    if (widget == nullptr)
+        return;
+    StSuppressHandlers quiet(ViewOf(window));
+    if (Gtk::Label* label = dynamic_cast<Gtk::Label*>(widget))
+        label->set_text(UTF8(RemoveCharacters(text, L"_")));
+    else if (Gtk::Entry* entry = dynamic_cast<Gtk::Entry*>(widget))
+        entry->set_text(UTF8(text));
+    else if (Gtk::Button* button = dynamic_cast<Gtk::Button*>(widget))
+        button->set_label(UTF8(text));
+    else if (Gtk::TextView* view = dynamic_cast<Gtk::TextView*>(widget))
+    {
+        Glib::RefPtr<Gtk::TextBuffer> buffer = Gtk::TextBuffer::create();
+        buffer->set_text(UTF8(text));
+        view->set_buffer(buffer);
+        view->set_wrap_mode(Gtk::WRAP_WORD_CHAR);
+    }
+}
+
+void OSGetEditSelection(void* window, int controlID, int* start, int* end)
+{
+    if (GXControlHost* host = GXControlHost::Find(window))
+        return host->HasControl(controlID) ? host->GetEditSelection(controlID, start, end) : void();
+    Gtk::Entry* entry = ControlOf<Gtk::Entry>(window, controlID);
+    if (entry == nullptr || start == nullptr || end == nullptr)
+        return;
+    int from = 0, to = 0;
+    if (!entry->get_selection_bounds(from, to))
+        from = to = entry->get_position();
+    *start = from;
+    *end = to;
+}
+
+void OSSetEditSelection(void* window, int controlID, int start, int end)
+{
+    if (GXControlHost* host = GXControlHost::Find(window))
+        return host->HasControl(controlID) ? host->SetEditSelection(controlID, start, end) : void();
+    Gtk::Entry* entry = ControlOf<Gtk::Entry>(window, controlID);
+    if (entry == nullptr)
+    {
+        std::printf("pEdit == NULL\n");
+        return;
+    }
+    if (start == -1)
+    {
+        std::printf("nStartIndex == BAD_INDEX\n");
+        return;
+    }
+    if (start == end)
+        entry->set_position(start);
+    else
+        entry->select_region(start, end);
+}
+
+void OSReplaceEditSelection(void* window, int controlID, const cppstring& text)
+{
+    if (GXControlHost* host = GXControlHost::Find(window))
+        return host->HasControl(controlID) ? host->ReplaceEditSelection(controlID, text) : void();
+    Gtk::Entry* entry = ControlOf<Gtk::Entry>(window, controlID);
+    if (entry == nullptr)
+        return;
+    int from = 0, to = 0;
+    if (entry->get_selection_bounds(from, to))
+        entry->delete_text(from, to);
+    else
+        from = entry->get_position();
+    int at = from;
+    entry->insert_text(UTF8(text), int(UTF8(text).bytes()), at);
+}
+
+void OSSetFocus(void* window, int controlID)
+{
+    if (GXControlHost* host = GXControlHost::Find(window))
+        return host->HasControl(controlID) ? host->SetFocus(controlID) : void();
+    Gtk::Widget* widget = WidgetOf(window, controlID);
+    if (widget == nullptr || widget->has_focus())
+        return;
+    int start = -1, end = -1;
+    OSGetEditSelection(window, controlID, &start, &end);
+    widget->grab_focus();
+    OSSetEditSelection(window, controlID, start, end);
+}
+
+void OSControlHasFocus(void* window, int controlID, bool* hasFocus)
+{
+    if (GXControlHost* host = GXControlHost::Find(window))
+        return host->HasControl(controlID) ? host->ControlHasFocus(controlID, hasFocus) : void();
+    Gtk::Widget* widget = WidgetOf(window, controlID);
+    if (widget != nullptr && hasFocus != nullptr)
+        *hasFocus = widget->has_focus();
+}
+
+void OSSetDefaultButton(void* window, int controlID)
+{
+    if (GXControlHost* host = GXControlHost::Find(window))
+        return host->HasControl(controlID) ? host->SetDefaultButton(controlID) : void();
+    if (Gtk::Widget* widget = WidgetOf(window, controlID))
+    {
+        widget->set_can_default(true);
+        widget->grab_default();
+    }
+}
+
+void OSEnableControl(void* window, int controlID, bool enable)
+{
+    if (GXControlHost* host = GXControlHost::Find(window))
+        return host->HasControl(controlID) ? host->EnableControl(controlID, enable) : void();
+    if (Gtk::Widget* widget = WidgetOf(window, controlID))
+        widget->set_sensitive(enable);
+}
+
+void OSIsControlEnabled(void* window, int controlID, bool* enabled)
+{
+    if (GXControlHost* host = GXControlHost::Find(window))
+        return host->HasControl(controlID) ? host->IsControlEnabled(controlID, enabled) : void();
+    Gtk::Widget* widget = WidgetOf(window, controlID);
+    if (widget != nullptr && enabled != nullptr)
+        *enabled = widget->is_sensitive();
+}
+
+void OSShowControl(void* window, int controlID, bool show)
+{
+    if (GXControlHost* host = GXControlHost::Find(window))
+        return host->HasControl(controlID) ? host->ShowControl(controlID, show) : void();
+    if (Gtk::Widget* widget = WidgetOf(window, controlID))
+    {
+        if (show)
+            widget->show();
+        else
+            widget->hide();
+    }
+}
+
+void OSInvalidateControl(void* window, int controlID)
+{
+    if (GXControlHost::Find(window) != nullptr)
+        return;
+    Gtk::Widget* widget = WidgetOf(window, controlID);
+    if (widget == nullptr)
+        return;
+    Glib::RefPtr<Gdk::Window> drawing = widget->get_window();
+    if (!drawing)
+        return;
+    int x = 0, y = 0, width = 0, height = 0, depth = 0;
+    drawing->get_geometry(x, y, width, height, depth);
+    drawing->invalidate_rect(Gdk::Rectangle(x, y, width, height), false);
+}
+
+void OSGetCheck(void* window, int controlID, bool* checked)
+{
+    if (GXControlHost* host = GXControlHost::Find(window))
+        return host->HasControl(controlID) ? host->GetCheck(controlID, checked) : void();
+    Gtk::ToggleButton* button = ControlOf<Gtk::ToggleButton>(window, controlID);
+    if (button != nullptr && checked != nullptr)
+        *checked = button->get_active();
+}
+
+void OSSetCheck(void* window, int controlID, bool checked)
+{
+    if (GXControlHost* host = GXControlHost::Find(window))
+        return host->HasControl(controlID) ? host->SetCheck(controlID, checked) : void();
+    Gtk::ToggleButton* button = ControlOf<Gtk::ToggleButton>(window, controlID);
+    if (button == nullptr)
+        return;
+    StSuppressHandlers quiet(ViewOf(window));
+    if (dynamic_cast<Gtk::RadioButton*>(button) != nullptr && button->get_active())
+        ViewOf(window)->SetDummyRadioButton(controlID);
+    button->set_active(checked);
+}
+
+void OSGetListSelection(void* window, int controlID, int* row, bool)
+{
+    if (GXControlHost* host = GXControlHost::Find(window))
+        return host->HasControl(controlID) ? host->GetListSelection(controlID, row) : void();
+    if (row == nullptr)
+        return;
+    Gtk::Widget* widget = WidgetOf(window, controlID);
+    if (Gtk::ComboBox* combo = dynamic_cast<Gtk::ComboBox*>(widget))
+        *row = combo->get_active_row_number();
+    else if (Gtk::ListViewText* list = dynamic_cast<Gtk::ListViewText*>(widget))
+    {
+        const std::vector<int> rows = SelectedRows(list);
+        if (!rows.empty())
+            *row = rows.front();
+    }
+}
+
+void OSGetListSelections(void* window, int controlID, std::vector<int>* rows)
+{
+    if (GXControlHost* host = GXControlHost::Find(window))
+        return host->HasControl(controlID) ? host->GetListSelections(controlID, rows) : void();
+    Gtk::ListViewText* list = ControlOf<Gtk::ListViewText>(window, controlID);
+    if (list != nullptr && rows != nullptr)
+        *rows = SelectedRows(list);
+}
+
+void OSGetListSelectionCount(void* window, int controlID, int* count)
+{
+    std::vector<int> rows;
+    bool isList = false;
+    if (GXControlHost* host = GXControlHost::Find(window))
+    {
+        if (!host->HasControl(controlID))
+            return;
+        rows.assign(1, -2);
+        host->GetListSelections(controlID, &rows);
+        isList = rows.empty() || rows.front() != -2;
+    }
+    else if (Gtk::ListViewText* list = ControlOf<Gtk::ListViewText>(window, controlID))
+    {
+        rows = SelectedRows(list);
+        isList = true;
+    }
+    if (isList && count != nullptr)
+        *count = int(rows.size());
+}
+
+void OSIsListRowSelected(void* window, int controlID, int row, bool* selected)
+{
+    int count = -1;
+    OSGetListSelectionCount(window, controlID, &count);
+    if (count < 0 || selected == nullptr)
+        return;
+    std::vector<int> rows;
+    OSGetListSelections(window, controlID, &rows);
+    *selected = std::find(rows.begin(), rows.end(), row) != rows.end();
+}
+
+void OSSetListSelection(void* window, int controlID, int row, bool)
+{
+    if (GXControlHost* host = GXControlHost::Find(window))
+        return host->HasControl(controlID) ? host->SetListSelection(controlID, row) : void();
+    Gtk::Widget* widget = WidgetOf(window, controlID);
+    if (widget == nullptr)
+        return;
+    StSuppressHandlers quiet(ViewOf(window));
+    if (Gtk::ComboBox* combo = dynamic_cast<Gtk::ComboBox*>(widget))
+        combo->set_active(row);
+    else if (Gtk::ListViewText* list = dynamic_cast<Gtk::ListViewText*>(widget))
+    {
+        if (row >= 0 && row < int(list->size()))
+        {
+            Gtk::TreeModel::Path path;
+            path.push_back(row);
+            list->get_selection()->select(path);
+        }
+    }
+}
+
+void OSAddListItems(void* window, int controlID, const std::vector<cppstring>& texts, const cppstring& selectText,
+                    int selectIndex, bool flag)
+{
+    if (GXControlHost* host = GXControlHost::Find(window))
+        return host->HasControl(controlID) ? host->AddListItems(controlID, texts, selectText, selectIndex) : void();
+    if (texts.empty())
+        return;
+    Gtk::Widget* widget = WidgetOf(window, controlID);
+    if (widget == nullptr)
+        return;
+    StSuppressHandlers quiet(ViewOf(window));
+    if (Gtk::ComboBoxText* combo = dynamic_cast<Gtk::ComboBoxText*>(widget))
+    {
+        const int before = ComboRowCount(combo);
+        for (const cppstring& text : texts)
+            combo->append_text(UTF8(text));
+        Glib::ustring wanted;
+        if (!selectText.empty())
+            wanted = UTF8(selectText);
+        else if (unsigned(selectIndex) < texts.size())
+            wanted = UTF8(texts[size_t(selectIndex)]);
+        else
+            return;
+        const int rows = ComboRowCount(combo);
+        for (int row = 0; row < rows; ++row)
+            if (ComboRowText(combo, row) == wanted)
+            {
+                combo->set_active(row);
+                break;
+            }
+        (void)before;
+    }
+    else if (Gtk::ListViewText* list = dynamic_cast<Gtk::ListViewText*>(widget))
+    {
+        int select = selectIndex;
+        for (const cppstring& text : texts)
+        {
+            const int row = int(list->append_text(UTF8(text)));
+            if (!selectText.empty() && text == selectText)
+                select = row;
+        }
+        if (unsigned(select) < texts.size())
+            OSSetListSelection(window, controlID, select, flag);
+    }
+}
+
+void OSSetListItems(void* window, int controlID, const std::vector<cppstring>& texts, const cppstring& selectText,
+                    int selectIndex, bool flag)
+{
+    if (GXControlHost* host = GXControlHost::Find(window))
+        return host->HasControl(controlID) ? host->SetListItems(controlID, texts, selectText, selectIndex) : void();
+    Gtk::Widget* widget = WidgetOf(window, controlID);
+    if (widget == nullptr)
+        return;
+    StSuppressHandlers quiet(ViewOf(window));
+    if (Gtk::ComboBoxText* combo = dynamic_cast<Gtk::ComboBoxText*>(widget))
+        ClearCombo(combo);
+    else if (Gtk::ListViewText* list = dynamic_cast<Gtk::ListViewText*>(widget))
+        list->clear_items();
+    else
+        return;
+    OSAddListItems(window, controlID, texts, selectText, selectIndex, flag);
+}
+
+void OSGetScrollPosition(void* window, int controlID, int* position)
+{
+    OSAssert(position != nullptr, kFile, "OSGetScrollPosition", __LINE__);
+    if (position == nullptr)
+        return;
+    if (GXControlHost* host = GXControlHost::Find(window))
+        return host->HasControl(controlID) ? host->GetScrollPosition(controlID, position) : void();
+    Gtk::Scrollbar* bar = ControlOf<Gtk::Scrollbar>(window, controlID);
+    if (bar == nullptr)
+        return;
+    Gtk::Adjustment* adjustment = AdjustmentOf(bar, "OSGetScrollPosition");
+    if (adjustment == nullptr)
+        return;
+    const int value = std::min(int(adjustment->get_value()), ScrollLimit(adjustment));
+    *position = value;
+    adjustment->set_value(value);
+}
+
+void OSSetScrollPosition(void* window, int controlID, int position)
+{
+    if (GXControlHost* host = GXControlHost::Find(window))
+        return host->HasControl(controlID) ? host->SetScrollPosition(controlID, position) : void();
+    Gtk::Scrollbar* bar = ControlOf<Gtk::Scrollbar>(window, controlID);
+    if (bar == nullptr)
+        return;
+    Gtk::Adjustment* adjustment = AdjustmentOf(bar, "OSSetScrollPosition");
+    if (adjustment == nullptr)
+        return;
+    StSuppressHandlers quiet(ViewOf(window));
+    adjustment->set_value(std::min(position, ScrollLimit(adjustment)));
+}
+
+void OSGetScrollRange(void* window, int controlID, int* min, int* max, int* page)
+{
+    OSAssert(min != nullptr && max != nullptr, kFile, "OSGetScrollRange", __LINE__);
+    if (min == nullptr || max == nullptr)
+        return;
+    if (GXControlHost* host = GXControlHost::Find(window))
+        return host->HasControl(controlID) ? host->GetScrollRange(controlID, min, max, page) : void();
+    Gtk::Scrollbar* bar = ControlOf<Gtk::Scrollbar>(window, controlID);
+    if (bar == nullptr)
+        return;
+    Gtk::Adjustment* adjustment = AdjustmentOf(bar, "OSGetScrollRange");
+    if (adjustment == nullptr)
+        return;
+    *min = int(adjustment->get_lower());
+    *max = int(adjustment->get_upper()) - 1;
+    if (page != nullptr)
+        *page = int(adjustment->get_page_size());
+}
+
+void OSSetScrollRange(void* window, int controlID, int min, int max, int page)
+{
+    if (GXControlHost* host = GXControlHost::Find(window))
+        return host->HasControl(controlID) ? host->SetScrollRange(controlID, min, max, page) : void();
+    Gtk::Scrollbar* bar = ControlOf<Gtk::Scrollbar>(window, controlID);
+    if (bar == nullptr)
+        return;
+    Gtk::Adjustment* adjustment = AdjustmentOf(bar, "OSSetScrollRange");
+    if (adjustment == nullptr)
+        return;
+    StSuppressHandlers quiet(ViewOf(window));
+    adjustment->set_lower(min);
+    adjustment->set_upper(double(max) + 1.0);
+    adjustment->set_page_increment(1.0);
+    adjustment->set_page_size(page);
+}
+
+void OSSetProgressFraction(void* window, int controlID, double fraction)
+{
+    if (GXControlHost* host = GXControlHost::Find(window))
+        return host->HasControl(controlID) ? host->SetProgressFraction(controlID, fraction) : void();
+    Gtk::ProgressBar* bar = ControlOf<Gtk::ProgressBar>(window, controlID);
+    if (bar == nullptr)
+        return;
+    double shown = fraction;
+    if (!(fraction > 0.0))
+        shown = 0.0;
+    else if (!(fraction < 1.0))
+        shown = 1.0;
+    bar->set_fraction(shown);
+}
+
+namespace
+{
+LXWidgetTriStateCheck* TriStateOf(void* window, int controlID, const char* function)
+{
+    Gtk::Widget* widget = WidgetOf(window, controlID);
+    if (widget == nullptr)
+        return nullptr;
+    LXWidgetTriStateCheck* check = dynamic_cast<LXWidgetTriStateCheck*>(widget);
+    OSAssert(check != nullptr, kFile, function, __LINE__);
+    return check;
+}
+}
+
+void OSTriStateGetState(void* window, int controlID, bool* determinate, bool* active)
+{
+    if (GXControlHost* host = GXControlHost::Find(window))
+    {
+        if (host->HasControl(controlID))
+            OSAssert(host->TriStateGetState(controlID, determinate, active), kFile, "OSTriStateGetState", __LINE__);
+        return;
+    }
+    if (LXWidgetTriStateCheck* check = TriStateOf(window, controlID, "OSTriStateGetState"))
+    {
+        if (determinate != nullptr)
+            *determinate = check->IsDeterminate();
+        if (active != nullptr)
+            *active = check->get_active();
+    }
+}
+
+void OSTriStateSetState(void* window, int controlID, bool determinate, bool active)
+{
+    if (GXControlHost* host = GXControlHost::Find(window))
+    {
+        if (host->HasControl(controlID))
+            OSAssert(host->TriStateSetState(controlID, determinate, active), kFile, "OSTriStateSetState", __LINE__);
+        return;
+    }
+    if (LXWidgetTriStateCheck* check = TriStateOf(window, controlID, "OSTriStateSetState"))
+    {
+        StSuppressHandlers quiet(ViewOf(window));
+        check->SetDeterminate(determinate);
+        check->set_active(active);
+    }
+}
+
+void OSTriStateOnClick(void* window, int controlID, bool* determinate)
+{
+    if (GXControlHost* host = GXControlHost::Find(window))
+    {
+        if (host->HasControl(controlID))
+            OSAssert(host->TriStateOnClick(controlID, determinate), kFile, "OSTriStateOnClick", __LINE__);
+        return;
+    }
+    if (LXWidgetTriStateCheck* check = TriStateOf(window, controlID, "OSTriStateOnClick"))
+    {
+        check->SetDeterminate(true);
+        if (determinate != nullptr)
+            *determinate = true;
+    }
+}
+
+bool OSTreeGetCheckedIDs(void* window, int controlID, std::vector<uint32_t>* ids)
+{
+    if (GXControlHost* host = GXControlHost::Find(window))
+        return host->HasControl(controlID) && host->TreeGetCheckedIDs(controlID, ids);
+    LXWidgetTree* tree = ControlOf<LXWidgetTree>(window, controlID);
+    if (tree == nullptr)
+        return false;
+    tree->GetCheckedIDs(ids);
+    return true;
+}
+
+void OSTreeSetCheckedIDs(void* window, int controlID, const std::vector<uint32_t>& ids)
+{
+    if (GXControlHost* host = GXControlHost::Find(window))
+        return host->HasControl(controlID) ? host->TreeSetCheckedIDs(controlID, ids) : void();
+    if (LXWidgetTree* tree = ControlOf<LXWidgetTree>(window, controlID))
+        tree->SetCheckedIDs(ids);
+}
+
+void OSTreeEnable(void* window, int controlID, bool enable)
+{
+    if (GXControlHost* host = GXControlHost::Find(window))
+        return host->HasControl(controlID) ? host->TreeEnable(controlID, enable) : void();
+    if (LXWidgetTree* tree = ControlOf<LXWidgetTree>(window, controlID))
+        tree->set_sensitive(enable);
+}
+
+void OSTreeSetDataSets(void* window, int controlID, const std::vector<uint32_t>& dataSetIDs)
+{
+    if (GXControlHost* host = GXControlHost::Find(window))
+        return host->HasControl(controlID) ? host->TreeSetDataSets(controlID, dataSetIDs) : void();
+    if (LXWidgetTree* tree = ControlOf<LXWidgetTree>(window, controlID))
+        tree->SetDatSetIDs(dataSetIDs);
+}
+
+void OSTreeFill(void* window, int controlID, const std::vector<uint32_t>& dataSetIDs,
+                const std::vector<uint32_t>& expandedIDs, const std::vector<uint32_t>& checkedIDs)
+{
+    if (GXControlHost* host = GXControlHost::Find(window))
+    {
+        if (!host->HasControl(controlID))
+            return;
+        host->TreeSetDataSets(controlID, dataSetIDs);
+        host->TreeExpandIDs(controlID, expandedIDs);
+        host->TreeSetCheckedIDs(controlID, checkedIDs);
+        return;
+    }
+    if (LXWidgetTree* tree = ControlOf<LXWidgetTree>(window, controlID))
+    {
+        tree->SetDatSetIDs(dataSetIDs);
+        tree->ExpandIDs(expandedIDs);
+        tree->SetCheckedIDs(checkedIDs);
+    }
+}
+
+bool OSGetColorButtonColor(void* window, int controlID, GColor* color)
+{
+    if (GXControlHost* host = GXControlHost::Find(window))
+        return host->HasControl(controlID) && host->GetColorButtonColor(controlID, color);
+    LXWidgetColorButton* button = ControlOf<LXWidgetColorButton>(window, controlID);
+    if (button == nullptr)
+        return false;
+    if (color != nullptr)
+        *color = button->GetColor();
+    return true;
+}
+
+void OSSetColorButtonColor(void* window, int controlID, const GColor& color)
+{
+    if (GXControlHost* host = GXControlHost::Find(window))
+        return host->HasControl(controlID) ? host->SetColorButtonColor(controlID, color) : void();
+    if (LXWidgetColorButton* button = ControlOf<LXWidgetColorButton>(window, controlID))
+        button->SetColor(color);
+}
+
+// Font buttons: the name is the family, the style words, a blank and the size.
+void OSSetFontButton(void* window, int controlID, bool familyKnown, const cppstring& family, bool sizeKnown, int size,
+                     bool boldKnown, bool bold, bool italicKnown, bool italic, bool underlineKnown, bool underline)
+{
+    const bool known[5] = {familyKnown, sizeKnown, boldKnown, italicKnown, underlineKnown};
+    const bool allKnown = familyKnown && sizeKnown && boldKnown && italicKnown && underlineKnown;
+    GXControlHost* host = GXControlHost::Find(window);
+    LXWidgetFontButton* button = host == nullptr ? ControlOf<LXWidgetFontButton>(window, controlID) : nullptr;
+    if (host != nullptr ? !host->HasControl(controlID) : button == nullptr)
+        return;
+    cppstring name;
+    if (allKnown)
+    {
+        name = family;
+        if (bold)
+            name += GetStringByKey(L"IDSX_LINUX_BOLD");
+        if (italic)
+            name += GetStringByKey(L"IDSX_LINUX_ITALIC");
+        if (underline)
+            name += GetStringByKey(L"IDSX_LINUX_UNDERLINE");
+        name += L" " + ConvertLongToString(size == 0 ? 10 : size);
+    }
+    else
+        name = GetStringByKey(L"IDSX_LINUX_FONT_INDETERMINATE");
+    if (host != nullptr)
+    {
+        host->SetFontButtonName(controlID, name, known, allKnown);
+        return;
+    }
+    for (int i = 0; i < 5; ++i)
+        button->fKnown[i] = known[i];
+    if (!allKnown)
+    {
+        button->set_show_size(false);
+        button->set_show_style(false);
+    }
+    button->set_font_name(UTF8(name));
+}
+
+void OSGetFontButton(void* window, int controlID, bool* familyKnown, cppstring* family, bool* sizeKnown, int* size,
+                     bool* boldKnown, bool* bold, bool* italicKnown, bool* italic, bool* underlineKnown,
+                     bool* underline)
+{
+    cppstring name;
+    bool known[5] = {true, true, true, true, true};
+    if (GXControlHost* host = GXControlHost::Find(window))
+    {
+        if (!host->HasControl(controlID) || !host->GetFontButtonName(controlID, &name, known))
+            return;
+    }
+    else
+    {
+        LXWidgetFontButton* button = ControlOf<LXWidgetFontButton>(window, controlID);
+        if (button == nullptr)
+            return;
+        name = Wide(button->get_font_name());
+        for (int i = 0; i < 5; ++i)
+            known[i] = button->fKnown[i];
+    }
+    // A name without a blank has no size part: all of it is the family.
+    const size_t blank = name.rfind(L' ');
+    cppstring working = name;
+    int parsedSize = 0;
+    if (blank != cppstring::npos)
+    {
+        parsedSize = ConvertStringToInt(name.substr(blank));
+        working = name.substr(0, blank);
+    }
+    if (size != nullptr)
+        *size = parsedSize;
+    if (sizeKnown != nullptr)
+        *sizeKnown = known[1];
+    const wchar_t* words[3] = {L"IDSX_LINUX_BOLD", L"IDSX_LINUX_ITALIC", L"IDSX_LINUX_UNDERLINE"};
+    bool* knownOut[3] = {boldKnown, italicKnown, underlineKnown};
+    bool* foundOut[3] = {bold, italic, underline};
+    for (int i = 0; i < 3; ++i)
+    {
+        const cppstring word = GetStringByKey(words[i]);
+        const size_t at = word.empty() ? cppstring::npos : ConvertToUppercase(working).find(ConvertToUppercase(word));
+        if (knownOut[i] != nullptr)
+            *knownOut[i] = known[2 + i];
+        if (foundOut[i] != nullptr)
+            *foundOut[i] = at != cppstring::npos;
+        if (at != cppstring::npos)
+            working = working.substr(0, at) + working.substr(at + word.size());
+    }
+    if (familyKnown != nullptr)
+        *familyKnown = known[0];
+    if (family != nullptr)
+        *family = working;
+}
+
+int OSGetActivePageIndex(void* window)
+{
+    OSAssert(window != nullptr, kFile, "OSGetActivePageIndex", __LINE__);
+    if (window == nullptr)
+        return 0;
+    if (GXControlHost* host = GXControlHost::Find(window))
+        return host->GetActivePageIndex();
+    LXTabbedDialog* tabbed = dynamic_cast<LXTabbedDialog*>(ViewOf(window));
+    return tabbed != nullptr ? tabbed->GetCurrentPage() : 0;
+}
+
+void OSSetActivePageIndex(void* window, int index)
+{
+    OSAssert(window != nullptr, kFile, "OSSetActivePageIndex", __LINE__);
+    if (window == nullptr)
+        return;
+    if (GXControlHost* host = GXControlHost::Find(window))
+        return host->SetActivePageIndex(index);
+    if (LXTabbedDialog* tabbed = dynamic_cast<LXTabbedDialog*>(ViewOf(window)))
+        tabbed->SetCurrentPage(index);
+}
+
+void OSGetDialogTitle(void* window, cppstring* title)
+{
+    OSAssert(window != nullptr, kFile, "OSGetDialogTitle", __LINE__);
+    if (window == nullptr || title == nullptr)
+        return;
+    if (GXControlHost* host = GXControlHost::Find(window))
+        return host->GetDialogTitle(title);
+    *title = Wide(ViewOf(window)->get_title());
+}
+
+void OSSetDialogTitle(void* window, const cppstring& title)
+{
+    OSAssert(window != nullptr, kFile, "OSSetDialogTitle", __LINE__);
+    if (window == nullptr)
+        return;
+    if (GXControlHost* host = GXControlHost::Find(window))
+        return host->SetDialogTitle(title);
+    ViewOf(window)->set_title(UTF8(title));
+}
+
+void OSEndDialog(void* window, bool accepted)
+{
+    OSAssert(window != nullptr, kFile, "OSEndDialog", __LINE__);
+    if (window == nullptr)
+        return;
+    if (GXControlHost* host = GXControlHost::Find(window))
+        return host->EndDialog(accepted);
+    ViewOf(window)->response(accepted ? Gtk::RESPONSE_OK : Gtk::RESPONSE_CANCEL);
+}
+
+int OSVAScaleDialog()
+{
+    OSAssert(false, kFile, "OSVAScaleDialog", __LINE__);
+    return 0;
+}
+
+// ---------------------------------------------------------------------------
+// Toolkit services of the factories
+// ---------------------------------------------------------------------------
+void OSProcessPendingEvents()
+{
+    if (!CanUseToolkit())
+        return;
+    while (Gtk::Main::events_pending())
+        Gtk::Main::iteration(false);
+}
+
+void OSBuildFloatingMenu(void* window, const std::vector<cppstring>& texts, int first, int, int, int controlID, int,
+                         int targetID)
+{
+    if (GXControlHost* host = GXControlHost::Find(window))
+        return host->PopupFloatingMenu(texts, first, controlID, targetID);
+    if (LXMenuManager* menus = GetMenuManager())
+        menus->BuildFloatingMenu(window, texts, first, controlID, targetID);
+}
+
+void OSPopupFloatingMenu(void* window, int baseID, const std::vector<cppstring>& texts, int x, int y, int targetID)
+{
+    OSBuildFloatingMenu(window, texts, baseID, x, y, 0, 0, targetID);
+}
+
+void HandleFloatingMenuChoice(void* window, int controlID, int item, int targetID)
+{
+    if (window == nullptr)
+        return;
+    if (controlID == 1496 || controlID == 1497 || controlID == 1499)
+    {
+        if (OSGetSuppressionCount(window) != 0)
+            return;
+        if (GXControlHost* host = GXControlHost::Find(window))
+            host->HandleFloatingMenuChoice(controlID, item);
+        else
+            ViewOf(window)->HandleFloatingMenuChoice(controlID, item);
+        return;
+    }
+    if (targetID != 0)
+        HandleInsertSymbolChoice(window, targetID, item);
+    else
+    {
+        std::printf("UNKNOWN: HandleFloatingMenuChoice got unknown nControlID: %d (nTargetCtrlID == 0)\n", controlID);
+        std::fflush(stdout);
+    }
+}
+
+void OSFillColorCombo(void* window, int controlID, const std::vector<int32_t>& colorIndices)
+{
+    std::vector<cppstring> names;
+    for (int32_t index : colorIndices)
+        names.push_back(GetStringByIndex(uint32_t(GetStandardColorStringID(index))));
+    OSSetListItems(window, controlID, names, cppstring(), -1, true);
+}
+
+void OSAddListItemsFromStringRange(void* window, int controlID, int first, int end, const cppstring& selectText,
+                                   int selectIndex, bool flag)
+{
+    std::vector<cppstring> texts;
+    for (int index = first; index < end; ++index)
+        texts.push_back(GetStringByIndex(uint32_t(index)));
+    OSAddListItems(window, controlID, texts, selectText, selectIndex, flag);
+}
+
+bool OSVideoCaptureOptionsDialog()
+{
+    OSAssert(false, "GDialogs_Linux.cpp", "OSVideoCaptureOptionsDialog", 600);
+    return false;
+}
+
+bool OSSelectWavelengthsDialog()
+{
+    OSAssert(false, "GDialogs_Linux.cpp", "OSSelectWavelengthsDialog", 611);
+    return false;
+}
+
+bool OSSpectrometerCalibrationDialog()
+{
+    OSAssert(false, "GDialogs_Linux.cpp", "OSSpectrometerCalibrationDialog", 622);
+    return false;
+}
+
+bool OSHelperPhotoDistanceOptionsDialog()
+{
+    OSAssert(false, "GDialogs_Linux.cpp", "OSHelperPhotoDistanceOptionsDialog", 738);
+    return false;
+}
+
+bool OSTIImport()
+{
+    OSAssert(false, "GDialogs_Linux.cpp", "OSTIImport", 811);
+    return false;
 }

@@ -43,7 +43,7 @@ void GProgressMonitor::OSDestroyMonitor()
 
 void GProgressMonitor::OSShowMonitor()
 {
-    Required(fWindow, "OSShowMonitor")->Show();
+    Required(fWindow, "OSShowMonitor")->ShowWindow();
     fShown.visible = true;
     DrainEvents();
 }

@@ -21,7 +21,7 @@ bool GUtilityWindow::OSCreatePlainToolWindow()
 
 bool GUtilityWindow::OSIsWindowVisible() { return Required(fPlatformWindow, "OSIsWindowVisible")->IsVisible(); }
 
-void GUtilityWindow::OSShow() { Required(fPlatformWindow, "OSShow")->Show(); }
+void GUtilityWindow::OSShow() { Required(fPlatformWindow, "OSShow")->ShowWindow(); }
 
 void GUtilityWindow::OSHide() { Required(fPlatformWindow, "OSHide")->Hide(); }
 
@@ -32,9 +32,9 @@ void GUtilityWindow::OSMinimize() {}
 
 void GUtilityWindow::OSRestore() {}
 
-void GUtilityWindow::OSEnable() { Required(fPlatformWindow, "OSEnable")->SetEnabled(true); }
+void GUtilityWindow::OSEnable() { Required(fPlatformWindow, "OSEnable")->EnableControls(true); }
 
-void GUtilityWindow::OSDisable() { Required(fPlatformWindow, "OSDisable")->SetEnabled(false); }
+void GUtilityWindow::OSDisable() { Required(fPlatformWindow, "OSDisable")->EnableControls(false); }
 
 GIntRect GUtilityWindow::OSGetWindowPosition()
 {

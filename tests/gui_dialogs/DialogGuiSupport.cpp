@@ -1,0 +1,123 @@
+#include "DialogGuiSupport.h"
+
+#include "GTextUtils.h"
+
+testing::Environment* const gDialogEnvironment = testing::AddGlobalTestEnvironment(new GtkSuiteEnvironment);
+
+KindsView::KindsView()
+    : LXDialog(true), radioA(group, "A"), radioB(group, "B"), hiddenRadio(group, "hidden"), list(1),
+      scroll(new Gtk::HScrollbar())
+{
+    get_vbox()->pack_start(fixed);
+    fixed.set_size_request(600, 400);
+    struct Placed
+    {
+        int id;
+        Gtk::Widget* widget;
+    };
+    const Placed placed[] = {{kLabelID, &label},         {kEntryID, &entry},         {kButtonID, &button},
+                             {kCheckID, &check},         {kRadioAID, &radioA},       {kRadioBID, &radioB},
+                             {kToggleID, &toggle},       {kTextViewID, &textView},   {kComboID, &combo},
+                             {kComboEntryID, &comboEntry}, {kListID, &list},         {kScrollID, scroll},
+                             {kProgressID, &progress},   {kTriStateID, &triState},   {kTreeID, &tree},
+                             {kColorButtonID, &colorButton}, {kFontButtonID, &fontButton},
+                             {kColorComboID, &colorCombo}};
+    int at = 0;
+    for (const Placed& p : placed)
+    {
+        p.widget->set_size_request(120, 24);
+        fixed.put(*p.widget, (at % 4) * 140, (at / 4) * 40);
+        RegisterControl(p.id, *p.widget);
+        ++at;
+    }
+    tree.set_size_request(120, 120);
+    fixed.put(hiddenRadio, 500, 380);
+    hiddenRadio.set_no_show_all(true);
+    entry.signal_changed().connect([this] { Count(kEntryID); });
+    button.signal_clicked().connect([this] { Count(kButtonID); });
+    check.signal_toggled().connect([this] { Count(kCheckID); });
+    radioA.signal_toggled().connect([this] { Count(kRadioAID); });
+    radioB.signal_toggled().connect([this] { Count(kRadioBID); });
+    toggle.signal_toggled().connect([this] { Count(kToggleID); });
+    combo.signal_changed().connect([this] { Count(kComboID); });
+    comboEntry.signal_changed().connect([this] { Count(kComboEntryID); });
+    list.get_selection()->signal_changed().connect([this] { Count(kListID); });
+    scroll->signal_value_changed().connect([this] { Count(kScrollID); });
+    triState.signal_toggled().connect([this] { Count(kTriStateID); });
+    colorCombo.signal_changed().connect([this] { Count(kColorComboID); });
+    show_all_children();
+}
+
+KindsView::~KindsView() { delete scroll; }
+
+void KindsView::SetDummyRadioButton(int radioControlID)
+{
+    if (radioControlID == kRadioAID || radioControlID == kRadioBID)
+        hiddenRadio.set_active(true);
+}
+
+void KindsView::Count(int id)
+{
+    if (!IsSuppressed())
+        ++calls[id];
+}
+
+KindsHost::KindsHost()
+{
+    using K = Kind;
+    const std::pair<int, Kind> kinds[] = {
+        {kLabelID, K::kLabel},       {kEntryID, K::kEntry},       {kButtonID, K::kButton},
+        {kCheckID, K::kCheck},       {kToggleID, K::kToggle},     {kTextViewID, K::kTextView},
+        {kComboID, K::kCombo},       {kComboEntryID, K::kComboEntry}, {kListID, K::kList},
+        {kScrollID, K::kScrollbar},  {kProgressID, K::kProgress}, {kTriStateID, K::kTriState},
+        {kTreeID, K::kTree},         {kColorButtonID, K::kColorButton}, {kFontButtonID, K::kFontButton},
+        {kColorComboID, K::kColorCombo}};
+    for (const auto& kind : kinds)
+        Add(kind.first, kind.second);
+    AddHiddenRadio(1);
+    AddRadio(kRadioAID, 1, L"A");
+    AddRadio(kRadioBID, 1, L"B");
+    // The toolkit's first radio of a group starts active.
+    Get(kRadioAID).active = true;
+    for (int id = kLabelID; id <= kColorComboID; ++id)
+        OnChange(id, [this, id] { ++calls[id]; });
+}
+
+Gtk::Widget* FindControl(LXDialog& view, int id) { return view.GetControl(id); }
+
+void Click(LXDialog& view, int id)
+{
+    if (Gtk::Button* button = dynamic_cast<Gtk::Button*>(FindControl(view, id)))
+        button->clicked();
+}
+
+void Type(LXDialog& view, int id, const std::string& text)
+{
+    if (Gtk::Entry* entry = dynamic_cast<Gtk::Entry*>(FindControl(view, id)))
+        entry->set_text(text);
+}
+
+std::string ReadText(LXDialog& view, int id)
+{
+    cppstring text;
+    OSGetControlText(view.GetPlatformWindow(), id, &text);
+    return ConvertWideToUTF8(text);
+}
+
+void EndWithOK(LXDialog& view) { Click(view, kDialogOKControl); }
+
+void EndWithCancel(LXDialog& view) { Click(view, kDialogCancelControl); }
+
+void CloseByWindowManager(LXDialog& view)
+{
+    GdkEvent* event = gdk_event_new(GDK_DELETE);
+    event->any.window = GDK_WINDOW(g_object_ref(view.get_window()->gobj()));
+    event->any.send_event = TRUE;
+    gtk_main_do_event(event);
+    gdk_event_free(event);
+}
+
+// Some toolkit wrappers keep small allocations made through GLib, whose
+// frames the fast unwinder cannot follow: the full unwinder lets the leak
+// check see that they belong to the toolkit.
+extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }

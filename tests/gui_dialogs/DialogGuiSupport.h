@@ -1,0 +1,76 @@
+// Dialog views under Xvfb: a view holding one control of every kind, its
+// headless twin, and helpers that work a live view as a person would.
+#pragma once
+
+#include "GtkTestSupport.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "DialogTestSupport.h"
+#include "LXDialog.h"
+#include "LXWidgetTree.h"
+#include "LXWidgets.h"
+
+// Control IDs of the two hosts.
+enum
+{
+    kLabelID = 1, kEntryID, kButtonID, kCheckID, kRadioAID, kRadioBID, kToggleID, kTextViewID, kComboID,
+    kComboEntryID, kListID, kScrollID, kProgressID, kTriStateID, kTreeID, kColorButtonID, kFontButtonID,
+    kColorComboID
+};
+
+// A live view with one control of each kind; each control's handler counts
+// the changes that reach it (only while the view is not suppressed).
+class KindsView : public LXDialog
+{
+public:
+    KindsView();
+    ~KindsView() override;
+    void SetDummyRadioButton(int radioControlID) override;
+
+    std::map<int, int> calls;
+    Gtk::Fixed fixed;
+    Gtk::Label label;
+    Gtk::Entry entry;
+    Gtk::Button button;
+    Gtk::CheckButton check;
+    Gtk::RadioButton::Group group;
+    Gtk::RadioButton radioA, radioB, hiddenRadio;
+    Gtk::ToggleButton toggle;
+    Gtk::TextView textView;
+    Gtk::ComboBoxText combo;
+    Gtk::ComboBoxEntryText comboEntry;
+    Gtk::ListViewText list;
+    Gtk::Scrollbar* scroll;
+    Gtk::ProgressBar progress;
+    LXWidgetTriStateCheck triState;
+    LXWidgetTree tree;
+    LXWidgetColorButton colorButton;
+    LXWidgetFontButton fontButton;
+    LXWidgetColorCombo colorCombo;
+
+private:
+    void Count(int id);
+};
+
+// The same controls in a headless host.
+class KindsHost : public HeadlessDialog
+{
+public:
+    KindsHost();
+    std::map<int, int> calls;
+};
+
+// The person's actions on a live view.
+Gtk::Widget* FindControl(LXDialog& view, int id);
+void Click(LXDialog& view, int id);
+void Type(LXDialog& view, int id, const std::string& text);
+std::string ReadText(LXDialog& view, int id);
+// Ends the view as its OK or Cancel button does.
+void EndWithOK(LXDialog& view);
+void EndWithCancel(LXDialog& view);
+// The window manager's close of the view.
+void CloseByWindowManager(LXDialog& view);

@@ -725,6 +725,8 @@ int GUITable::Message(int message, void* data)
             ScrollColumnIntoView(*static_cast<const uint32_t*>(data));
         return 0;
     case kMsgTableAutoScroll:
+        if (data != nullptr)
+            AutoScrollWhileSelecting(*static_cast<const GRealPoint*>(data));
         return 0;
     case kMsgTableKey:
     {
@@ -777,8 +779,4 @@ int GUITable::Message(int message, void* data)
 
 cppstring GUITable::GetRMBMenuName() const { return GetStringByKey(L"IDSX_RMB_TABLE"); }
 
-void GUITable::PrintTableData() { OSPrintTableData(); }
 
-int32_t GUITable::XPrGetNumberOfPages(GXDrawingContext*, const GRealRect&) { return 0; }
-
-void GUITable::XPrDrawPage(int32_t, GXDrawingContext*, const GRealRect&) {}

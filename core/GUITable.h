@@ -12,8 +12,11 @@
 #include "GRect.h"
 #include "GUIObject.h"
 #include "GXEdit.h"
+#include "GXPrintClient.h"
 #include "GXScrollBar.h"
 
+class GDragInfo;
+class GXDataTablePrinter;
 class GXDrawingContext;
 class GPreferences;
 
@@ -83,7 +86,7 @@ constexpr int32_t kTableHorizontalBar = 101;
 // No row, no column index.
 constexpr uint32_t kNoTableRow = 0xFFFFFFFFu;
 
-class GUITable : public GUIObject
+class GUITable : public GUIObject, public GXPrintClient
 {
 public:
     explicit GUITable(GStdObject* parent);
@@ -151,6 +154,21 @@ public:
     void AddBrowsableDataSetColumns();
     void AddNewDataColumns(const std::vector<uint32_t>& ids);
     void MoveColumnsToFront(const std::vector<uint32_t>& ids);
+
+    // --- Drag and drop (GUITableColumns.cpp) -------------------------------------------
+    // True when a drop of the IDs (kind 2: columns or data sets) at the point
+    // would change the column list.
+    bool ValidateDragData(int kind, const std::vector<uint32_t>& ids, const GRealPoint& point);
+    // Adds the columns ahead of the column under the point; always false.
+    bool AcceptDragData(int kind, const std::vector<uint32_t>& ids, const GRealPoint& point) override;
+    // A drag entered: the column-name strip takes column lists, the
+    // data-set-name strip data sets (kind 5 for the table's own columns).
+    void XPrepareDropAreas(GDragInfo* drag) override;
+    bool XDragOperationAllowedInArea(GDragInfo* drag, const cppstring& area, const GXMouseEvent& event) override;
+    bool XDragPerformDropInArea(GDragInfo* drag, const cppstring& area) override;
+    // The columns either side of the insertion point of a drag in progress.
+    uint32_t GetDropHighlightLeft() const { return dropHighlightLeft; }
+    uint32_t GetDropHighlightRight() const { return dropHighlightRight; }
 
     // --- Scrolling, geometry and maximize (GUITableScrolling.cpp) ------------------------
     uint32_t GetStartIndex() const { return startIndex; }
@@ -243,9 +261,19 @@ public:
                                 bool firstMove) override;
     void XMouseUp(const GXMouseEvent& event, const GRealPoint& point, const GRealPoint& previous) override;
     // One record per visible column from one cell's column to the other's.
+    // Nothing when a row is kNoTableRow or a column 0.
     void SelectCellBlock(const GTableCell& from, const GTableCell& to);
+    // One tick of the auto-scroll timer (message 584): scrolls toward a point
+    // outside the cells, paced by its distance, and extends the selection.
+    void AutoScrollWhileSelecting(const GRealPoint& point);
+    // The page gave up the press.
+    void XCancelMouseTracking(int32_t acceptedDropKind) override;
+    bool IsAutoScrolling() const { return messageTimer.IsRunning(); }
+    // Scrolls to the first range unless some range touches the shown rows.
+    void ScrollSelectionIntoView();
     void SelectColumns(const std::vector<uint32_t>& ids);
     void SelectRowsInAllColumns(uint32_t first, uint32_t last);
+    void SelectRowInAllColumns(uint32_t row) { SelectRowsInAllColumns(row, row); }
 
     // --- Cell editor and keys (GUITableKeys.cpp) -----------------------------------------
     // A non-empty text starts the editor with it; an empty one loads the cell.
@@ -257,17 +285,26 @@ public:
     bool WantsKeyDown() const override { return true; }
     GXEdit& GetCellEditor() { return cellEditor; }
     cppstring GetRMBMenuName() const override;
+    // The menu layer's table menu (platform half).
+    GtkMenu* OSGetRMBMenu() override;
 
-    // --- Printing ----------------------------------------------------------------------
-    // Prints the table's data in a print run of its own.
+    // --- Printing (GUITablePrint.cpp) -----------------------------------------------------
+    // Prints the table's data in a print run of its own: a message without
+    // data, a question above two pages.
     void PrintTableData();
     // Hands the table to the main window's table print (platform half).
     void OSPrintTableData();
+    // The pages over a 733 x 520 area of the page window (platform half).
+    uint32_t OSEstimateNumberOfPrintedPages(GXDataTablePrinter* printer, GXDrawingContext* context);
+    // True for one or two pages; above, the user's answer.
+    bool OSConfirmPrintPageCount(uint32_t pages);
     // The print run's sheets: how many the table's data needs over the area
     // (device units of the context), and the drawing of sheet n (from 1).
-    // A table without shown columns has nothing to print.
-    virtual int32_t XPrGetNumberOfPages(GXDrawingContext* context, const GRealRect& area);
-    virtual void XPrDrawPage(int32_t sheet, GXDrawingContext* context, const GRealRect& area);
+    // Both need the printer of a running PrintTableData.
+    int32_t XPrGetNumberOfPages(GXDrawingContext* context, const GRealRect& area) override;
+    void XPrDrawPage(int32_t sheet, GXDrawingContext* context, const GRealRect& area) override;
+    cppstring XPrGetFooterString(int32_t sheet) override;
+    GXDataTablePrinter* GetPrinter() const { return printer; }
 
 private:
     bool ScrollBarsShown() const { return horizontalScrollBar.GetPlatformBar() != nullptr; }
@@ -309,6 +346,7 @@ private:
     cppstring editStartText;
     uint32_t fSelectionOriginID = 0;
     GRealPoint fPressPoint;
+    GXDataTablePrinter* printer = nullptr;
 };
 
 // True when the application's first selected page object is a table whose

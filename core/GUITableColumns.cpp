@@ -9,12 +9,20 @@
 #include "GColumn.h"
 #include "GDataSet.h"
 #include "GDataWorld.h"
+#include "GDragInfo.h"
+#include "GPage.h"
 #include "GStdTypes.h"
+#include "GStringTable.h"
 #include "GUtils.h"
 
 namespace
 {
 GColumn* ListedColumn(uint32_t id) { return dynamic_cast<GColumn*>(FindObjectByID(id)); }
+
+// Drop kinds of the name strips: a drag from elsewhere, the table's own
+// column drag.
+constexpr int32_t kDropKindOther = 1;
+constexpr int32_t kDropKindOwnColumns = 5;
 
 GDataWorld* ColumnsDataWorld()
 {
@@ -171,4 +179,132 @@ void GUITable::MoveColumnsToFront(const std::vector<uint32_t>& ids)
         p = GetNextColumnID(id);
     }
     XInvalidate();
+}
+
+// --- Drag and drop ------------------------------------------------------------------------------
+
+bool GUITable::ValidateDragData(int kind, const std::vector<uint32_t>& ids, const GRealPoint& point)
+{
+    if (kind != kDragKindDataObjects || ids.empty())
+        return false;
+    const std::vector<uint32_t> expanded = ExpandDataSetIDsToColumnIDs(ids);
+    if (expanded.empty())
+        return false;
+    if (shownColumns.empty())
+        return true;
+    const uint32_t c = ColumnAtPoint(point);
+    const uint32_t last = GetLastVisibleColumnID();
+    return std::any_of(expanded.begin(), expanded.end(), [&](uint32_t id) {
+        if (c == 0)
+            return id != last;
+        return id != c && GetPreviousColumnID(c) != id;
+    });
+}
+
+bool GUITable::AcceptDragData(int kind, const std::vector<uint32_t>& ids, const GRealPoint& point)
+{
+    if (!ValidateDragData(kind, ids, point))
+        return false;
+    GApplicationBrain* brain = GetAppBrain();
+    if (brain != nullptr)
+        brain->RecordComboUndo(GetStringByKey(L"IDSX_DRAGANDDROP"), false, false);
+    AddColumns(ExpandDataSetIDsToColumnIDs(ids), ColumnAtPoint(point));
+    if (GPage* page = brain != nullptr ? brain->GetActivePage() : nullptr)
+        page->SelectAll(false);
+    SetSelected(true);
+    XInvalidate();
+    return false;
+}
+
+void GUITable::XPrepareDropAreas(GDragInfo* drag)
+{
+    const std::vector<uint32_t>* ids = drag != nullptr ? drag->GetIDs() : nullptr;
+    if (ids == nullptr || ids->empty())
+        return;
+    const int type = GetStdTypeOfID(ids->front());
+    const wchar_t* strip = type == kStdTypeDataColumn ? kAreaTableColumnNames
+                           : type == kStdTypeDataSet  ? kAreaTableDataSetNames
+                                                      : nullptr;
+    if (strip == nullptr)
+        return;
+    auto found = fAreas.find(strip);
+    if (found != fAreas.end())
+        found->second.dropKind =
+            drag->source == static_cast<GXPageElement*>(this) ? kDropKindOwnColumns : kDropKindOther;
+}
+
+namespace
+{
+// The dragged IDs when they are all columns dropped on the column-name strip.
+const std::vector<uint32_t>* DroppedColumns(GDragInfo* drag, const cppstring& area)
+{
+    const std::vector<uint32_t>* ids = drag != nullptr ? drag->GetIDs() : nullptr;
+    OSAssert(ids != nullptr && !ids->empty(), "GUITable", "XDragOperationAllowedInArea", __LINE__);
+    if (ids == nullptr || ids->empty() || area != kAreaTableColumnNames)
+        return nullptr;
+    for (uint32_t id : *ids)
+        if (GetStdTypeOfID(id) != kStdTypeDataColumn)
+            return nullptr;
+    return ids;
+}
+}  // namespace
+
+bool GUITable::XDragOperationAllowedInArea(GDragInfo* drag, const cppstring& area, const GXMouseEvent& event)
+{
+    const std::vector<uint32_t>* ids = DroppedColumns(drag, area);
+    uint32_t left = 0;
+    uint32_t right = 0;
+    bool allowed = ids != nullptr;
+    if (allowed)
+    {
+        int32_t side = 0;
+        const uint32_t c = ColumnAtPoint(event.point, nullptr, &side);
+        if (c == 0)
+            left = GetLastVisibleColumnID();
+        else if (side == 1)
+        {
+            right = c;
+            const uint32_t before = GetPreviousColumnID(c);
+            left = before == c ? 0 : before;
+        }
+        else
+        {
+            left = c;
+            right = GetNextColumnID(c);
+        }
+        for (uint32_t id : *ids)
+            if ((left != 0 && id == left) || (right != 0 && id == right))
+                allowed = false;
+    }
+    if (allowed)
+    {
+        dropHighlightLeft = left;
+        dropHighlightRight = right;
+        SetHighlightedArea(area);
+    }
+    else
+    {
+        dropHighlightLeft = 0;
+        dropHighlightRight = 0;
+        ClearHighlightedArea();
+    }
+    OS_XInvalidate();
+    return allowed;
+}
+
+bool GUITable::XDragPerformDropInArea(GDragInfo* drag, const cppstring& area)
+{
+    if (GApplicationBrain* brain = GetAppBrain())
+        brain->RecordComboUndo(GetStringByKey(L"IDSX_DRAGANDDROP"), false, false);
+    const std::vector<uint32_t>* ids = drag != nullptr ? drag->GetIDs() : nullptr;
+    if (ids == nullptr || ids->empty())
+        return false;
+    ids = DroppedColumns(drag, area);
+    if (ids == nullptr)
+        return false;
+    const uint32_t before = dropHighlightRight;
+    dropHighlightLeft = 0;
+    dropHighlightRight = 0;
+    AddColumns(*ids, before);
+    return true;
 }

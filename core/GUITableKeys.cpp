@@ -31,6 +31,11 @@ bool GUITable::ActivateLocalEdit(const cppstring& startText)
     if (column == nullptr || column->isProtected || !column->userEditable || column->IsDerivedColumn() ||
         column->IsCalculatedColumn() || column->IsFFTColumn() || column->IsHistogramColumn())
         return false;
+    GApplicationBrain* brain = GetAppBrain();
+    GPage* page = brain != nullptr ? brain->GetActivePage() : nullptr;
+    // A table not drawn yet (a document just read) lays its areas out first.
+    if (rowHeight <= 0.0 && page != nullptr)
+        ResizeElementAreas(page->GetDrawingContext());
     const GRealRect cell = GetCellRect(r, c);
     if (cell.IsEmpty())
         return false;
@@ -58,8 +63,6 @@ bool GUITable::ActivateLocalEdit(const cppstring& startText)
     font.Color = column->GetColor();
     const GColor white(0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 41);
     cellEditor.OSCreate(this, kCellEditorCode, font, 1, text, white, false);
-    GApplicationBrain* brain = GetAppBrain();
-    GPage* page = brain != nullptr ? brain->GetActivePage() : nullptr;
     if (page != nullptr)
         cellEditor.OSSetBounds(page->GetDrawingContext(),
                                GRealRect::Intersect(cell, GetAreas().find(kAreaTableCells)->second.rect));

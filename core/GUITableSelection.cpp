@@ -295,29 +295,33 @@ void GUITable::UpdateSelectionFromGraph(const GTableSelectionFromGraph* record)
             shown.columns.push_back(column);
     shown.present = record->selection.present && !shown.columns.empty();
     SetSelection(shown, record->originID);
-    // Scrolled only when no range touches the rows shown.
-    if (shown.present)
+    ScrollSelectionIntoView();
+    XInvalidate();
+}
+
+void GUITable::ScrollSelectionIntoView()
+{
+    if (!selection.present)
+        return;
+    const uint32_t f = startIndex;
+    const uint32_t n = GetVisibleRowCount();
+    for (const GTableColumnSelection& column : selection.columns)
     {
-        const uint32_t f = startIndex;
-        const uint32_t n = GetVisibleRowCount();
-        bool touches = false;
-        for (const GTableColumnSelection& column : shown.columns)
-            for (size_t i = 0; i < column.startRows.size() && !touches; ++i)
-            {
-                uint32_t lo = 0;
-                uint32_t hi = 0;
-                if (SelectedColumn(column.columnID) == nullptr)
-                    continue;
-                GetNormalizedStartAndEnd(column, i, &lo, &hi);
-                touches = (lo >= f && lo < f + n) || (hi >= f && hi < f + n);
-            }
-        if (!touches && !shown.columns.front().startRows.empty())
+        if (SelectedColumn(column.columnID) == nullptr)
+            continue;
+        for (size_t i = 0; i < column.startRows.size() && i < column.endRows.size(); ++i)
         {
-            ScrollRowIntoView(shown.columns.front().startRows.front() + 1);
-            ScrollColumnIntoView(shown.columns.front().columnID);
+            uint32_t lo = 0;
+            uint32_t hi = 0;
+            GetNormalizedStartAndEnd(column, i, &lo, &hi);
+            if ((lo >= f && lo - f < n) || (hi >= f && hi - f < n))
+                return;
         }
     }
-    XInvalidate();
+    if (selection.columns.empty() || selection.columns.front().startRows.empty())
+        return;
+    ScrollRowIntoView(selection.columns.front().startRows.front() + 1);
+    ScrollColumnIntoView(selection.columns.front().columnID);
 }
 
 void GUITable::SelectAllOrNone(bool all)

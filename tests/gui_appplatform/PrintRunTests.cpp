@@ -58,7 +58,7 @@ public:
 class RecordingTable : public GUITable
 {
 public:
-    explicit RecordingTable(GStdObject* page) : GUITable(page) {}
+    explicit RecordingTable(GStdObject* page) : GUITable(page) { ShowSomeTableData(this); }
     int32_t XPrGetNumberOfPages(GXDrawingContext*, const GRealRect& area) override
     {
         countedOver.push_back(area);
@@ -213,6 +213,7 @@ using PrintWithoutPrinter = PrintingTest;
 TEST_F(PrintWithoutPrinter, TheTablePrintSaysSoAndPrintsAllTheSame)
 {
     GUITable* table = Add<GUITable>(FirstPage(), false);
+    ShowSomeTableData(table);
     const double savedResolution = gPrinterPixelsPerInch;
     // A resolution so small that the printable area has no pixel, and none at
     // all, whose area is not a number.

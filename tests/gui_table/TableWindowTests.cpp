@@ -259,4 +259,57 @@ TEST_F(TableWindowTest, TheOptionsQuestionIsOnlyAskedForAnEmptyColumnList)
     EXPECT_FALSE(GUITable::CheckTableOptionsHaveColumns(options));
     EXPECT_EQ(dialogs.Shown().size(), 1u);
 }
+TEST_F(TableWindowTest, ADragBelowTheCellsScrollsOnTheTimerAtAPaceSetByTheDistance)
+{
+    for (int i = 5; i < 120; ++i)
+        x->AppendValue(i);
+    Redraw();
+    const GRealRect cells = table->GetAreas().at(kAreaTableCells).rect;
+    const double across = table->GetCellRect(0, x->GetID()).left + 0.15;
+    Press(AtCell(1, x));
+    DragTo(ToDevice(GRealPoint(across, cells.bottom + 1.5)));
+    EXPECT_TRUE(table->IsAutoScrolling());
+    RunToolkitFor(300);
+    const uint32_t fast = table->GetStartIndex();
+    EXPECT_GT(fast, 6u) << "two rows every 10 ms";
+    const GTableSelection& selection = table->GetSelection();
+    ASSERT_EQ(selection.columns.size(), 1u);
+    EXPECT_EQ(selection.columns[0].startRows, (std::vector<uint32_t>{1}));
+    EXPECT_GE(selection.columns[0].endRows[0], fast + table->GetVisibleRowCount() - 1) << "the block follows";
+
+    // Back over a cell: the timer stops and the rows stay.
+    DragTo(AtCell(fast + 2, x));
+    EXPECT_FALSE(table->IsAutoScrolling());
+    RunToolkitFor(150);
+    const uint32_t still = table->GetStartIndex();
+    EXPECT_EQ(still, fast);
+
+    // A fifth of an inch below: about three rows a second.
+    DragTo(ToDevice(GRealPoint(across, cells.bottom + 0.2)));
+    RunToolkitFor(750);
+    const uint32_t slow = table->GetStartIndex() - still;
+    EXPECT_GE(slow, 1u);
+    EXPECT_LE(slow, 3u);
+    Release(ToDevice(GRealPoint(across, cells.bottom + 0.2)));
+    EXPECT_FALSE(table->IsAutoScrolling());
+    const uint32_t released = table->GetStartIndex();
+    RunToolkitFor(400);
+    EXPECT_EQ(table->GetStartIndex(), released);
+}
+TEST_F(TableWindowTest, AColumnNameDraggedOntoAnotherColumnsLeftHalfMovesItThere)
+{
+    const GRealRect names = table->GetAreas().at(kAreaTableColumnNames).rect;
+    const double mid = (names.top + names.bottom) / 2.0;
+    const GRealRect xCell = table->GetCellRect(0, x->GetID());
+    const GRealRect yCell = table->GetCellRect(0, y->GetID());
+    Press(ToDevice(GRealPoint((yCell.left + yCell.right) / 2.0, mid)));
+    DragTo(ToDevice(GRealPoint(yCell.left + 0.1, mid)));
+    DragTo(ToDevice(GRealPoint(xCell.left + 0.3, mid)));
+    DragTo(ToDevice(GRealPoint(xCell.left + 0.2, mid)));
+    EXPECT_EQ(table->GetDropHighlightRight(), x->GetID());
+    Release(ToDevice(GRealPoint(xCell.left + 0.2, mid)));
+    EXPECT_EQ(table->GetColumnIDs(), (std::vector<uint32_t>{y->GetID(), x->GetID()}));
+    EXPECT_EQ(table->GetHeldDrag(), nullptr);
+    EXPECT_EQ(fBrain.Get()->GetUndoCount(), 1u);
+}
 }  // namespace

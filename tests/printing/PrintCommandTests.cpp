@@ -93,6 +93,8 @@ TEST_F(PrintCommands, PrintTableDataRunsOneJobPerTableSelectedOrElseAllInPageOrd
     GUITable* first = Add<GUITable>(page, false);
     Add<PlainPageObject>(page, true);
     GUITable* second = Add<GUITable>(page, false);
+    ShowSomeTableData(first);
+    ShowSomeTableData(second);
 
     EXPECT_EQ(Brain()->Message(kMsgPrintTableData, nullptr), 0);
     ASSERT_EQ(fJobs.size(), 2u);

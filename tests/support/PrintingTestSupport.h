@@ -13,6 +13,9 @@
 #include "GMessenger.h"
 #include "GPage.h"
 #include "GPreferences.h"
+#include "GColumn.h"
+#include "GDataSet.h"
+#include "GDataWorld.h"
 #include "GStdTypes.h"
 #include "GUIGraph2D.h"
 #include "GUITable.h"
@@ -91,3 +94,13 @@ class PlainPageObject : public GUIObject
 public:
     explicit PlainPageObject(GStdObject* page) : GUIObject(kStdTypePageRectangle, page) {}
 };
+
+// Shows a new column of three values: a table without data prints nothing.
+inline void ShowSomeTableData(GUITable* table)
+{
+    GDataSet* run = GetAppBrain()->GetDataWorld()->NewDataSet(L"Run");
+    GColumn* column = run->NewColumn(L"X");
+    for (int i = 0; i < 3; ++i)
+        column->AppendValue(i);
+    table->SetShownColumns({column->GetID()}, false);
+}

@@ -1,5 +1,7 @@
 #include "GtkTestSupport.h"
 
+#include <algorithm>
+
 #include "GGLib.h"
 #include <gtkmm.h>
 
@@ -113,14 +115,27 @@ void GtkShownWindowEnvironment::SetUp()
 
 void RunToolkitFor(int milliseconds)
 {
+    // Events already queued are handled first, and the run lasts until a
+    // timer started after them has fired: timers they start with a shorter
+    // interval have fired too, however late a loaded machine handled them.
+    while (Gtk::Main::events_pending())
+        Gtk::Main::iteration(false);
+    bool fired = false;
+    sigc::connection canary = Glib::signal_timeout().connect(
+        [&fired] {
+            fired = true;
+            return false;
+        },
+        unsigned(std::max(milliseconds, 0)));
     const gint64 end = g_get_monotonic_time() + gint64(milliseconds) * 1000;
-    while (g_get_monotonic_time() < end)
+    while (!fired || g_get_monotonic_time() < end)
     {
         while (Gtk::Main::events_pending())
             Gtk::Main::iteration(false);
         Gdk::Display::get_default()->sync();
         g_usleep(2000);
     }
+    canary.disconnect();
 }
 
 GXDevicePoint PagePointToCanvasPixel(GPage* page, const GRealPoint& pagePoint)

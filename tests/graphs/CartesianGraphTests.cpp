@@ -9,6 +9,7 @@
 #include "GMBLBrain.h"
 #include "GStringTable.h"
 #include "GXColor.h"
+#include "GXDrawing.h"
 
 namespace
 {
@@ -194,6 +195,37 @@ TEST_F(CartesianTest, LiveValuesStartWithTheBaseColumnAndTakeThePlottedColumns)
     EXPECT_EQ(graph->liveValues, (GLiveValueList{{7.0, ID(run, L"Time")}, {6.0, ID(run, L"Position")}}));
     graph->Message(106, nullptr);
     EXPECT_FALSE(graph->liveValuesOn);
+}
+
+TEST_F(CartesianTest, LiveValuesAreDrawnAtTheirPointsUntilSwitchedOff)
+{
+    GDataSet* run = AddRun();
+    GColumn* position = run->FindColumnByName(L"Position");
+    position->ppStyle = kSymbolSquare;
+    position->ppSize = kMaxPPSize;
+    GUIGraphCartesian* graph = dynamic_cast<GUIGraphCartesian*>(AddGraph(GRealRect(0.0, 0.0, 6.0, 4.0)));
+    graph->AddTrace(position->GetID(), 0);
+    graph->majorTickStyle = 0;
+    graph->SetXAutoscaleMode(2);
+    graph->yAutoscaleMode = 2;
+    const auto drawnAt = [&](const GRealPoint& value) {
+        GraphImage image(GRealRect(0.0, 0.0, 6.0, 4.0));
+        graph->ResizeElementAreas(&image.context);
+        graph->SetXMin(0.0, false);
+        graph->SetXMax(10.0, false);
+        graph->SetYMin(0.0, false, false);
+        graph->SetYMax(10.0, false, false);
+        graph->XDrawAfterCachedBitmap(&image.context);
+        return image.PixelAt(graph->DataPointToPixel(value, false));
+    };
+    constexpr uint32_t kWhite = 0xFFFFFFFFu;
+    // Far from every trace point: nothing there before the live values.
+    EXPECT_EQ(drawnAt(GRealPoint(6.0, 9.0)), kWhite);
+    GLiveValueList values{{6.0, ID(run, L"Time")}, {9.0, position->GetID()}};
+    graph->Message(105, &values);
+    EXPECT_NE(drawnAt(GRealPoint(6.0, 9.0)), kWhite);
+    graph->Message(106, nullptr);
+    EXPECT_EQ(drawnAt(GRealPoint(6.0, 9.0)), kWhite);
 }
 
 TEST_F(CartesianTest, ANewRunLengthMovesAnXAxisThatEndedAtTheOldOne)

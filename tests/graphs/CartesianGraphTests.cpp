@@ -351,6 +351,20 @@ TEST_F(CartesianTest, TheYMenuListsTheCandidatesAllTheXColumnAndMore)
     EXPECT_EQ(graph->GetBaseColumnID(), ID(run, L"Velocity"));
 }
 
+TEST_F(CartesianTest, AMenuChoiceIsOneUndoStep)
+{
+    GDataSet* run = AddRun();
+    GUIGraphCartesian* graph = AddCartesian();
+    graph->AddTrace(ID(run, L"Velocity"), 0);
+    const uint32_t graphID = graph->GetID();
+    graph->XPopupMenuChoice(1, 2);
+    ASSERT_EQ(graph->GetPlottedYIDs(false).size(), 2u);
+    fBrain.Get()->DoAppUndo();
+    auto* restored = dynamic_cast<GUIGraphCartesian*>(FindObjectByID(graphID));
+    ASSERT_NE(restored, nullptr);
+    EXPECT_EQ(restored->GetPlottedYIDs(false), (std::vector<uint32_t>{ID(run, L"Velocity")}));
+}
+
 TEST_F(CartesianTest, TheRightMenuMovesAColumnToTheRightAxisAndTheLeftMenuBack)
 {
     GDataSet* run = AddRun();

@@ -9,6 +9,7 @@
 #include "GMBLBrain.h"
 #include "GStringTable.h"
 #include "GXColor.h"
+#include "GXDrawing.h"
 
 namespace
 {
@@ -196,6 +197,37 @@ TEST_F(CartesianTest, LiveValuesStartWithTheBaseColumnAndTakeThePlottedColumns)
     EXPECT_FALSE(graph->liveValuesOn);
 }
 
+TEST_F(CartesianTest, LiveValuesAreDrawnAtTheirPointsUntilSwitchedOff)
+{
+    GDataSet* run = AddRun();
+    GColumn* position = run->FindColumnByName(L"Position");
+    position->ppStyle = kSymbolSquare;
+    position->ppSize = kMaxPPSize;
+    GUIGraphCartesian* graph = dynamic_cast<GUIGraphCartesian*>(AddGraph(GRealRect(0.0, 0.0, 6.0, 4.0)));
+    graph->AddTrace(position->GetID(), 0);
+    graph->majorTickStyle = 0;
+    graph->SetXAutoscaleMode(2);
+    graph->yAutoscaleMode = 2;
+    const auto drawnAt = [&](const GRealPoint& value) {
+        GraphImage image(GRealRect(0.0, 0.0, 6.0, 4.0));
+        graph->ResizeElementAreas(&image.context);
+        graph->SetXMin(0.0, false);
+        graph->SetXMax(10.0, false);
+        graph->SetYMin(0.0, false, false);
+        graph->SetYMax(10.0, false, false);
+        graph->XDrawAfterCachedBitmap(&image.context);
+        return image.PixelAt(graph->DataPointToPixel(value, false));
+    };
+    constexpr uint32_t kWhite = 0xFFFFFFFFu;
+    // Far from every trace point: nothing there before the live values.
+    EXPECT_EQ(drawnAt(GRealPoint(6.0, 9.0)), kWhite);
+    GLiveValueList values{{6.0, ID(run, L"Time")}, {9.0, position->GetID()}};
+    graph->Message(105, &values);
+    EXPECT_NE(drawnAt(GRealPoint(6.0, 9.0)), kWhite);
+    graph->Message(106, nullptr);
+    EXPECT_EQ(drawnAt(GRealPoint(6.0, 9.0)), kWhite);
+}
+
 TEST_F(CartesianTest, ANewRunLengthMovesAnXAxisThatEndedAtTheOldOne)
 {
     GDataSet* run = AddRun();
@@ -317,6 +349,20 @@ TEST_F(CartesianTest, TheYMenuListsTheCandidatesAllTheXColumnAndMore)
     // The X menu makes the column the base column.
     graph->XPopupMenuChoice(0, 2);
     EXPECT_EQ(graph->GetBaseColumnID(), ID(run, L"Velocity"));
+}
+
+TEST_F(CartesianTest, AMenuChoiceIsOneUndoStep)
+{
+    GDataSet* run = AddRun();
+    GUIGraphCartesian* graph = AddCartesian();
+    graph->AddTrace(ID(run, L"Velocity"), 0);
+    const uint32_t graphID = graph->GetID();
+    graph->XPopupMenuChoice(1, 2);
+    ASSERT_EQ(graph->GetPlottedYIDs(false).size(), 2u);
+    fBrain.Get()->DoAppUndo();
+    auto* restored = dynamic_cast<GUIGraphCartesian*>(FindObjectByID(graphID));
+    ASSERT_NE(restored, nullptr);
+    EXPECT_EQ(restored->GetPlottedYIDs(false), (std::vector<uint32_t>{ID(run, L"Velocity")}));
 }
 
 TEST_F(CartesianTest, TheRightMenuMovesAColumnToTheRightAxisAndTheLeftMenuBack)

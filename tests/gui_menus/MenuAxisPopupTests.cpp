@@ -139,4 +139,18 @@ TEST_F(AxisMenuTest, AGraphInADialogOffersNoMenu)
     EXPECT_EQ(fMenus.GetAxisMenu(), nullptr);
     fGraph->SetHostWidget(nullptr);
 }
+TEST_F(AxisMenuTest, TheRightButtonMenuIsTheGraphsWithItsColumnItems)
+{
+    GtkMenu* menu = fGraph->OSGetRMBMenu();
+    ASSERT_NE(menu, nullptr);
+    const std::string path = "/Popup" + ConvertWideToUTF8(GetStringByKey(L"IDSX_RMB_GRAPH_CARTESIAN")) + "/ColO";
+    fMenus.GetUIManager()->ensure_update();
+    auto* columns = dynamic_cast<Gtk::MenuItem*>(fMenus.GetUIManager()->get_widget(path));
+    ASSERT_NE(columns, nullptr);
+    ASSERT_NE(columns->get_submenu(), nullptr);
+    size_t items = 0;
+    for (Gtk::Widget* child : columns->get_submenu()->get_children())
+        items += dynamic_cast<Gtk::MenuItem*>(child) != nullptr && child->get_visible() ? 1 : 0;
+    EXPECT_GE(items, 4u) << "one item per column name";
+}
 }   // namespace

@@ -101,6 +101,8 @@ void BM_FFTGraphAfterAnAppendedBatchBesideTheSpectrumAlone(benchmark::State& sta
 
     double graphSeconds = 0.0;
     double spectrumSeconds = 0.0;
+    double computeSeconds = 0.0;
+    double drawSeconds = 0.0;
     for (auto _ : state)
     {
         auto start = std::chrono::steady_clock::now();
@@ -124,9 +126,13 @@ void BM_FFTGraphAfterAnAppendedBatchBesideTheSpectrumAlone(benchmark::State& sta
         time->Broadcast(kMsgRowsAppended, &xs);
         value->Broadcast(kMsgRowsAppended, &ys);
         DeliverAllPendingMessages();
+        const double computed = BenchSecondsSince(start);
         graph->XDrawSelf(&image.context);
         cairo_surface_flush(image.surface);
-        graphSeconds += BenchSecondsSince(start);
+        const double total = BenchSecondsSince(start);
+        graphSeconds += total;
+        computeSeconds += computed;
+        drawSeconds += total - computed;
 
         // Back to 2^16 - 30 points for the next batch, untimed.
         state.PauseTiming();
@@ -138,9 +144,12 @@ void BM_FFTGraphAfterAnAppendedBatchBesideTheSpectrumAlone(benchmark::State& sta
     const double runs = double(state.iterations());
     state.counters["graph_ms"] = 1000.0 * graphSeconds / runs;
     state.counters["spectrum_ms"] = 1000.0 * spectrumSeconds / runs;
-    std::printf("FFT graph of 2^16 points after a batch of 30: %.2f ms; the amplitude spectrum alone %.2f ms "
-                "(ratio %.2f)\n",
-                1000.0 * graphSeconds / runs, 1000.0 * spectrumSeconds / runs, graphSeconds / spectrumSeconds);
+    state.counters["compute_ms"] = 1000.0 * computeSeconds / runs;
+    state.counters["draw_ms"] = 1000.0 * drawSeconds / runs;
+    std::printf("FFT graph of 2^16 points after a batch of 30: %.2f ms (new spectrum in its columns %.2f ms, "
+                "drawing %.2f ms); the amplitude spectrum alone %.2f ms (ratio %.2f)\n",
+                1000.0 * graphSeconds / runs, 1000.0 * computeSeconds / runs, 1000.0 * drawSeconds / runs,
+                1000.0 * spectrumSeconds / runs, graphSeconds / spectrumSeconds);
     page->DeleteGUIObjects(page->GetObjectIDsOfType(0));
     world->DeleteAllChildren();
     GetAppBrain()->GetSourceServer()->DeleteNonDeviceSources();

@@ -12,6 +12,7 @@
 #include "GMessages.h"
 #include "GStdTypes.h"
 #include "GStringTable.h"
+#include "GTrace.h"
 #include "GUtils.h"
 #include "GXColor.h"
 #include "GXStTextPen.h"
@@ -229,7 +230,9 @@ std::vector<GXDisplayString> GUIGraphHistogram::GetXAxisDisplayStrings(GXDrawing
         return {};
     const std::vector<uint32_t> children = GetChildIDVector(dataSet);
     // A damaged document may hold an odd number: the last one is left out.
-    OSAssert(children.size() % 2 == 0, "GUIGraphHistogram", "GetXAxisDisplayStrings", __LINE__);
+    if (children.size() % 2 != 0)
+        Trace(L"The histogram data set holds an odd number of columns", "GUIGraphHistogram",
+              "GetXAxisDisplayStrings", __LINE__);
     std::vector<uint32_t> bins;
     for (size_t i = 0; i + 1 < children.size(); i += 2)
         bins.push_back(children[i]);

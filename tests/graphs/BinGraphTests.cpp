@@ -6,6 +6,8 @@
 #include "GDragInfo.h"
 #include "GHooks.h"
 
+#include <limits>
+
 namespace
 {
 class BinGraphs : public BinGraphTest
@@ -442,5 +444,143 @@ TEST_F(BinGraphs, TheExamineLineStandsAtTheExaminedBinsCentre)
     graph->XDrawExamineLine(&outside.context);
     for (double px = data.left; px < data.right; px += 1.0 / 72.0)
         ASSERT_EQ(outside.PixelAt(GRealPoint(px, y)), 0xFFFFFFFFu) << px;
+}
+TEST_F(BinGraphs, ANewFFTTransformsTheSelectedRegionOfACartesianGraphOrTheLastColumn)
+{
+    GDataSet* run = AddDataSet(L"Run 1");
+    GColumn* time = AddUnitsColumn(run, S(L"IDSX_TIME"), L"s", {0, 1, 2, 3, 4, 5, 6, 7});
+    GColumn* a = AddUnitsColumn(run, L"A", L"V", {0, 1, 0, 1, 0, 1, 0, 1});
+    GColumn* b = AddUnitsColumn(run, L"B", L"V", {1, 1, 0, 0, 1, 1, 0, 0});
+    GUIGraphFFT* plain = NewFFT();
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->GetBinInputColumnIDs(), (std::vector<uint32_t>{time->GetID(), b->GetID()}));
+    EXPECT_FALSE(plain->selectedRegion);
+
+    GUIGraph2D* cartesian = AddGraph();
+    cartesian->SetBaseColumnID(time->GetID(), true);
+    ASSERT_TRUE(cartesian->AddTrace(a->GetID(), 0));
+    cartesian->hasSelection = true;
+    cartesian->selectionRect = GRealRect(5.0, 0.8, 2.0, 0.1);
+    cartesian->SetSelected(true);
+    GUIGraphFFT* selected = NewFFT();
+    ASSERT_NE(selected, nullptr);
+    EXPECT_EQ(selected->GetBinInputColumnIDs(),
+              (std::vector<uint32_t>{time->GetID(), a->GetID(), time->GetID(), b->GetID()}));
+    EXPECT_TRUE(selected->selectedRegion);
+    EXPECT_DOUBLE_EQ(selected->selectedRegionFrom, 2.0);
+    EXPECT_DOUBLE_EQ(selected->selectedRegionTo, 5.0);
+    EXPECT_EQ(selected->GetValueColumnIDs(), (std::vector<uint32_t>{a->GetID(), b->GetID()}));
+    EXPECT_EQ(selected->GetTraceIDPairs().size(), 2u);
+    EXPECT_EQ(selected->graphTitle, S(L"IDSX_FFT") + S(L"IDSX_SPACE") + L"2");
+}
+
+TEST_F(BinGraphs, TheFFTOptionsRecordIsFilledAndApplied)
+{
+    GColumn* sine = nullptr;
+    GDataSet* run = AddSineRun(L"Run 1", 32, 0.1, 1.0, &sine);
+    GColumn* other = AddUnitsColumn(run, L"Other", L"V", std::vector<double>(32, 1.0));
+    GUIGraphFFT* graph = NewFFT();
+    ASSERT_NE(graph, nullptr);
+    SGUIGraphFFTOptions options = graph->GetSGUIGraphFFTOptions();
+    EXPECT_TRUE(options.titleSet && options.columnIDsSet && options.baseColumnNameSet && options.windowSet);
+    EXPECT_EQ(options.columnIDs, (std::vector<uint32_t>{other->GetID()}));
+    EXPECT_EQ(options.baseColumnName, graph->baseColumnName);
+    EXPECT_TRUE(options.highPassFilter);
+    EXPECT_FALSE(options.showPeakFrequency);
+
+    // Initialising takes neither the title nor the inputs.
+    options.title = L"Spectrum";
+    options.columnIDs = {sine->GetID()};
+    options.showPeakFrequency = true;
+    options.window = false;
+    graph->SetSGUIGraphFFTOptions(options, true);
+    EXPECT_NE(graph->graphTitle, L"Spectrum");
+    EXPECT_EQ(graph->GetValueColumnIDs(), (std::vector<uint32_t>{other->GetID()}));
+    EXPECT_TRUE(graph->showPeakFrequency);
+    EXPECT_FALSE(graph->window);
+
+    graph->SetSGUIGraphFFTOptions(options, false);
+    DeliverAllPendingMessages();
+    EXPECT_EQ(graph->graphTitle, L"Spectrum");
+    EXPECT_EQ(graph->GetValueColumnIDs(), (std::vector<uint32_t>{sine->GetID()}));
+    EXPECT_EQ(graph->GetTraceIDPairs().size(), 1u);
+    EXPECT_EQ(Column(graph->GetTraceIDPairs()[0].second)->GetColor(), sine->GetColor());
+
+    // Axis titles: the texts of the keys, in black whatever the title colour.
+    graph->graphTitleColor = GColor(0xFFFF, 0, 0);
+    GraphImage image;
+    const GFontSpec font;
+    const auto x = graph->GetXAxisDisplayStrings(&image.context, 5.0, font);
+    ASSERT_EQ(x.size(), 1u);
+    EXPECT_EQ(x[0].text, S(L"IDSX_FREQUENCY") + S(L"IDSX_FREQUENCY_UNITS"));
+    EXPECT_EQ(x[0].color, GColor(0, 0, 0, 0xFFFF, 0));
+    EXPECT_GT(x[0].width, 0.0);
+    const auto y = graph->GetYAxisDisplayStrings(&image.context, 5.0, font);
+    ASSERT_EQ(y.size(), 1u);
+    EXPECT_EQ(y[0].text, S(L"IDSX_FFT_AXIS_NAME"));
+    EXPECT_EQ(graph->GetRMBMenuName(), S(L"IDSX_RMB_GRAPH_FFT"));
+}
+
+TEST_F(BinGraphs, TheHistogramOptionsRecordIsFilledAndApplied)
+{
+    GDataSet* run = AddDataSet(L"Run 1");
+    GColumn* a = AddColumn(run, L"A", {1, 2, 2, 3});
+    GUIGraphHistogram* graph = NewHistogram();
+    graph->xAxis.min = std::numeric_limits<double>::quiet_NaN();
+    graph->xAxis.max = std::numeric_limits<double>::infinity();
+    graph->yAxis.min = -0.5;
+    graph->yAxis.max = 12.9;
+    SGUIGraphHistogramOptions options = graph->GetSGUIGraphHistogramOptions();
+    EXPECT_DOUBLE_EQ(options.binAxisMin, 0.0);
+    EXPECT_DOUBLE_EQ(options.binAxisMax, 100.0);
+    EXPECT_EQ(options.countsAxisMin, 0);
+    EXPECT_EQ(options.countsAxisMax, 12);
+    EXPECT_TRUE(options.columnIDsSet);
+    EXPECT_EQ(options.columnIDs, (std::vector<uint32_t>{a->GetID()}));
+    EXPECT_FALSE(options.binLabelSet) << "an empty label is not set";
+    EXPECT_FALSE(options.countsLabelSet);
+
+    options.binLabel = L"Heights";
+    options.binLabelSet = true;
+    options.stackColumns = true;
+    options.addNewData = true;
+    options.countsAxisAutoscale = 2;
+    options.countsAxisMin = 0;
+    options.countsAxisMax = 10;
+    graph->SetSGUIGraphHistogramOptions(options, false);
+    EXPECT_EQ(graph->xLabel, L"Heights");
+    EXPECT_TRUE(graph->stackColumns);
+    EXPECT_TRUE(graph->GetAddNewData());
+    EXPECT_DOUBLE_EQ(graph->yAxis.max, 10.0);
+
+    // Another histogram takes the settings over, not the title or the inputs.
+    auto* next = new GUIGraphHistogram(Page());
+    Page()->AppendChild(next);
+    next->CopyFromMostRecentlyCreated(graph);
+    EXPECT_EQ(next->xLabel, L"Heights");
+    EXPECT_TRUE(next->stackColumns);
+    EXPECT_TRUE(next->GetBinInputColumnIDs().empty());
+    EXPECT_NE(next->graphTitle, graph->graphTitle);
+
+    // The titles: the label, else the bin columns; the counts text in black.
+    GraphImage image;
+    const GFontSpec font;
+    EXPECT_EQ(graph->GetXAxisDisplayStrings(&image.context, 5.0, font).at(0).text, L"Heights");
+    graph->xLabel.clear();
+    EXPECT_FALSE(graph->GetXAxisDisplayStrings(&image.context, 5.0, font).empty());
+    World()->GetDataSetByID(graph->QueryBinSource())->SetVisible(false);
+    EXPECT_TRUE(graph->GetXAxisDisplayStrings(&image.context, 5.0, font).empty());
+    const auto counts = graph->GetYAxisDisplayStrings(&image.context, 5.0, font);
+    ASSERT_EQ(counts.size(), 1u);
+    EXPECT_EQ(counts[0].text, S(L"IDSX_COUNTSAXIS_LABEL"));
+    EXPECT_EQ(counts[0].color, GColor(0, 0, 0, 0xFFFF, 0));
+    EXPECT_EQ(graph->GetRMBMenuName(), S(L"IDSX_RMB_GRAPH_HISTOGRAM"));
+
+    // New columns join a graph that takes new data (85), histogram columns do not.
+    GColumn* b = AddColumn(run, L"B", {4});
+    std::vector<uint32_t> added{b->GetID(), graph->GetTraceIDPairs().at(0).second};
+    graph->Message(kMsgNewDataObjects, &added);
+    DeliverAllPendingMessages();
+    EXPECT_EQ(graph->GetBinInputColumnIDs(), (std::vector<uint32_t>{a->GetID(), b->GetID()}));
 }
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "GDataSource.h"
 #include "GFunctionModel.h"
+#include "GUIGraphWithBins.h"
 
 namespace
 {
@@ -89,7 +90,16 @@ TEST_F(GraphCommands, GraphsWithBinsNeverEnableTheTangent)
         auto* graph = dynamic_cast<GUIGraph2D*>(CreateUIObjectByType(type, Page()));
         ASSERT_NE(graph, nullptr);
         Page()->AppendChild(graph);
-        graph->SetTraceIDPairs({GTracePair(x1->GetID(), y1->GetID())}, false);
+        // A bin graph plots its source's outputs.
+        auto* bins = dynamic_cast<GUIGraphWithBins*>(graph);
+        ASSERT_NE(bins, nullptr);
+        bins->InitGraphDataSource();
+        if (type == kStdTypePageGraphFFT)
+            bins->SetBinInputColumns({x1->GetID(), y1->GetID()});
+        else
+            bins->SetBinInputColumns({y1->GetID()});
+        DeliverAllPendingMessages();
+        ASSERT_FALSE(graph->GetTraceIDPairs().empty());
         ASSERT_TRUE(graph->IsEnabledForMessage(212));
         EXPECT_FALSE(graph->IsEnabledForMessage(215));
     }

@@ -5,6 +5,7 @@
 #include "PlotDrawingTestSupport.h"
 
 #include "GCalcColumnSource.h"
+#include "GUIGraphWithBins.h"
 
 namespace
 {
@@ -158,12 +159,29 @@ TEST_F(CachePaint, GraphsWithBinsRebuildAtEveryPaint)
         binned->Area(kAreaGraph2DDataArea).rect = graph->GetDataAreaRect();
         GColumn* x = NewColumn(run, L"Bin", Ramp(40));
         GColumn* y = NewColumn(run, L"Count", Ramp(40, 5.0));
-        binned->SetTraceIDPairs({{x->GetID(), y->GetID()}}, true);
+        // A bin graph plots its source's outputs: 40 points in them.
+        auto* bins = dynamic_cast<GUIGraphWithBins*>(binned);
+        ASSERT_NE(bins, nullptr);
+        bins->InitGraphDataSource();
+        if (type == kStdTypePageGraphFFT)
+            bins->SetBinInputColumns({x->GetID(), y->GetID()});
+        else
+            bins->SetBinInputColumns({y->GetID()});
+        DeliverAllPendingMessages();
+        const std::vector<GTracePair> outputs = binned->GetTraceIDPairs();
+        ASSERT_EQ(outputs.size(), 1u) << type;
+        auto* bx = dynamic_cast<GColumn*>(FindObjectByID(outputs[0].first));
+        auto* by = dynamic_cast<GColumn*>(FindObjectByID(outputs[0].second));
+        ASSERT_TRUE(bx != nullptr && by != nullptr);
+        bx->ClearCells(false);
+        bx->SetValuesFrom(0, Ramp(40));
+        by->ClearCells(false);
+        by->SetValuesFrom(0, Ramp(40, 5.0));
         for (int paint = 0; paint < 2; ++paint)
         {
             GraphImage image(432, 288);
             binned->XDrawPlotData(&image.context);
-            GXTraceCache* entry = binned->traceCache.FindCache(int32_t(x->GetID()), int32_t(y->GetID()));
+            GXTraceCache* entry = binned->traceCache.FindCache(int32_t(bx->GetID()), int32_t(by->GetID()));
             ASSERT_NE(entry, nullptr);
             EXPECT_EQ(Converted(entry), 40u) << type << " paint " << paint;
             Mark(entry);

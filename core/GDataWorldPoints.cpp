@@ -167,6 +167,31 @@ void GDataWorld::GetValidPointsInRange(std::vector<GRealPoint>* points, uint32_t
         return;
     const double shift = x.Shift(baseOffset);
     const uint32_t count = RowCount(x, y);
+    if (!x.OnlyText() && !y.OnlyText())
+    {
+        // Two number columns: one pass over the cells, the range's ends
+        // ordered once (either end not finite takes every point).
+        const std::vector<GCell>& xs = x.Column()->GetCells();
+        const std::vector<GCell>& ys = y.Column()->GetCells();
+        const bool bounded = std::isfinite(a) && std::isfinite(b);
+        const double low = std::min(a, b);
+        const double high = std::max(a, b);
+        auto finite = [](const GCell& cell) {
+            return cell.state == kCellStateValid && cell.kind == kCellKindNumber && std::isfinite(cell.value);
+        };
+        points->reserve(points->size() + count);
+        for (uint32_t row = 0; row < count; ++row)
+        {
+            const GCell& cx = xs[row];
+            const GCell& cy = ys[row];
+            if (!finite(cx) || !finite(cy))
+                continue;
+            const double px = cx.value + shift;
+            if (!bounded || (low <= px && px <= high) || !std::isfinite(px))
+                points->emplace_back(px, cy.value);
+        }
+        return;
+    }
     for (uint32_t row = 0; row < count; ++row)
     {
         if (!x.IsUsable(row) || !y.IsUsable(row))

@@ -16,7 +16,27 @@
 #include "GUIGraphHistogram.h"
 #include "GUtils.h"
 
-GHelperStatistics ComputeHelperStatistics(const std::vector<GRealPoint>& points)
+namespace
+{
+// A sum that carries the rounding error of each addition.
+class CompensatedSum
+{
+public:
+    void Add(double v)
+    {
+        const double t = fSum + v;
+        fCompensation += std::fabs(fSum) >= std::fabs(v) ? (fSum - t) + v : (v - t) + fSum;
+        fSum = t;
+    }
+    double Value() const { return fSum + fCompensation; }
+
+private:
+    double fSum = 0.0;
+    double fCompensation = 0.0;
+};
+}  // namespace
+
+GHelperStatistics ComputeHelperStatistics(std::vector<GRealPoint>& points)
 {
     GHelperStatistics s;
     if (points.empty())
@@ -24,23 +44,30 @@ GHelperStatistics ComputeHelperStatistics(const std::vector<GRealPoint>& points)
     s.count = uint32_t(points.size());
     s.minimum = s.maximum = points.front().y;
     s.minimumX = s.maximumX = points.front().x;
-    std::vector<double> ys;
-    ys.reserve(points.size());
+    CompensatedSum sum;
     for (const GRealPoint& p : points)
     {
         if (p.y < s.minimum)
             s.minimum = p.y, s.minimumX = p.x;
         if (p.y > s.maximum)
             s.maximum = p.y, s.maximumX = p.x;
-        ys.push_back(p.y);
+        sum.Add(p.y);
     }
-    s.mean = GetMeanOfFiniteValues(ys);
-    s.standardDeviation = ys.size() > 1 ? std::sqrt(GetSampleVariance(s.mean, ys)) : 0.0;
-    const size_t middle = ys.size() / 2;
-    std::nth_element(ys.begin(), ys.begin() + long(middle), ys.end());
-    s.median = ys[middle];
-    if (ys.size() % 2 == 0)
-        s.median = (*std::max_element(ys.begin(), ys.begin() + long(middle)) + s.median) / 2.0;
+    s.mean = sum.Value() / double(points.size());
+    if (points.size() > 1)
+    {
+        CompensatedSum squares;
+        for (const GRealPoint& p : points)
+            squares.Add((p.y - s.mean) * (p.y - s.mean));
+        s.standardDeviation = std::sqrt(squares.Value() / double(points.size() - 1));
+    }
+    // The median: the points reordered about the middle one.
+    auto byY = [](const GRealPoint& a, const GRealPoint& b) { return a.y < b.y; };
+    const auto middle = points.begin() + long(points.size() / 2);
+    std::nth_element(points.begin(), middle, points.end(), byY);
+    s.median = middle->y;
+    if (points.size() % 2 == 0)
+        s.median = (std::max_element(points.begin(), middle, byY)->y + s.median) / 2.0;
     return s;
 }
 
@@ -183,7 +210,8 @@ cppstring GUIHelperDataStatistics::FormatLocation(double x, GColumn* xColumn, in
 void GUIHelperDataStatistics::UpdateCalculation()
 {
     std::vector<cppstring> made;
-    std::vector<GRealPoint> points;
+    std::vector<GRealPoint>& points = fPoints;
+    points.clear();
     cppstring name;
     bool histogram = false;
     GColumn* xColumn = nullptr;

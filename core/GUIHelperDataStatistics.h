@@ -22,8 +22,8 @@ struct GHelperStatistics
     double standardDeviation = 0.0;   // the sample deviation; 0 for one point
 };
 
-// All 0 without points.
-GHelperStatistics ComputeHelperStatistics(const std::vector<GRealPoint>& points);
+// All 0 without points.  Reorders the points (for the median).
+GHelperStatistics ComputeHelperStatistics(std::vector<GRealPoint>& points);
 
 class GUIHelperDataStatistics : public GUIHelperData
 {
@@ -56,6 +56,9 @@ public:
     GHelperStatistics statistics;
 
 private:
+    // The points of the last calculation, kept so that recalculating a
+    // large trace does not take fresh memory each time.
+    std::vector<GRealPoint> fPoints;
     // The points and the name the title shows; false when there are none
     // to take (no graph, no columns).
     bool GatherPoints(std::vector<GRealPoint>* points, cppstring* name, bool* histogram, GColumn** xColumn);

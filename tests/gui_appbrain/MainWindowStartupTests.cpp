@@ -22,6 +22,9 @@
 #include "KelmoraTestSupport.h"
 #include "LXMainWindow.h"
 
+// Full stacks let the leak suppressions see through GLib.
+extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }
+
 namespace
 {
 // A toolkit main window given to the application object, as start-up does.

@@ -27,6 +27,9 @@
 #include "KelmoraTestSupport.h"
 #include "BuiltinTestSupport.h"
 
+// Full stacks let the leak suppressions see through GLib.
+extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }
+
 namespace
 {
 constexpr int kYes = -8;

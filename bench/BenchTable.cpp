@@ -2,7 +2,8 @@
 // 10^7 rows (the cost should not grow with the rows); a paste of 100,000 x 4
 // values beside the text import of the same text; and the copy text of
 // 10^6 cells beside writing the same numbers with the number formatting
-// alone.
+// alone; and a paste far past the last column, which makes one column per
+// field (the cost per column should not grow with the columns).
 #include <benchmark/benchmark.h>
 
 #include "BenchSupport.h"
@@ -221,4 +222,55 @@ void BM_TableCopyBesideNumberFormatting(benchmark::State& state)
     EndBench(table);
 }
 BENCHMARK(BM_TableCopyBesideNumberFormatting)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+// --- Paste far past the last column --------------------------------------------------------------------
+
+constexpr uint32_t kWideRows = 20;
+
+void BM_TablePastePastTheLastColumn(benchmark::State& state)
+{
+    EnsureBenchAppBrain();
+    const uint32_t fields = uint32_t(state.range(0));
+    GDataWorld* world = GetAppBrain()->GetDataWorld();
+    cppstring text;
+    for (uint32_t r = 0; r < kWideRows; ++r)
+    {
+        for (uint32_t f = 0; f < fields; ++f)
+            text += (f > 0 ? L"\t" : L"") + std::to_wstring(r * 0.5 + f);
+        text += L"\n";
+    }
+    double seconds = 0.0;
+    size_t shown = 0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        GDataSet* run = world->NewDataSet(L"Run");
+        GColumn* only = run->NewColumn(L"A");
+        GUITable* table = NewBenchTable({only});
+        table->SetColumnSelection(only->GetID(), 0);
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        table->PasteClipData(text, true);
+        seconds += Seconds(start);
+        shown = table->GetColumnIDs().size();
+        state.PauseTiming();
+        if (shown != fields)
+            state.SkipWithError("a field lost its column");
+        EndBench(table);
+        state.ResumeTiming();
+    }
+    const double runs = double(state.iterations());
+    const double perColumn = 1e6 * seconds / runs / double(fields);
+    state.counters["columns"] = double(shown);
+    state.counters["us_per_column"] = perColumn;
+    std::printf("paste of %u rows x %u fields past the last column: %.1f ms, %.1f us per column\n", kWideRows, fields,
+                1000.0 * seconds / runs, perColumn);
+}
+BENCHMARK(BM_TablePastePastTheLastColumn)
+    ->Arg(250)
+    ->Arg(1000)
+    ->Arg(4000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2)
+    ->UseRealTime();
+
 }  // namespace

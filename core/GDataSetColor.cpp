@@ -56,10 +56,11 @@ void ChooseColumnColor(GDataSet* dataSet, GColumn* column)
 
     uint32_t position = 0;
     uint32_t shade = 0;
-    for (uint32_t id : dataSet->GetColumnIDs(true))
+    for (GStdObject* child : dataSet->GetChildren())
     {
-        GColumn* other = dataSet->GetColumn(id);
-        OSAssert(other != nullptr, "GDataSetColor", "ChooseColumnColor", __LINE__);
+        auto* other = dynamic_cast<GColumn*>(child);
+        if (other == nullptr)
+            continue;
         if (other == column)
             break;
         ++position;

@@ -291,6 +291,11 @@ bool GDataWorld::DeleteEmptyAutoCreatedDataSet()
 
 GColumn* GDataWorld::GetColumn(uint32_t id) const
 {
+    // A column of one of the data sets: found without walking the tree.
+    if (auto* known = dynamic_cast<GColumn*>(FindObjectByID(id)))
+        if (GStdObject* owner = known->GetParent())
+            if (owner->GetParent() == this)
+                return known;
     GStdObject* object = FindDescendantByID(id);
     if (object == nullptr)
         object = FindObjectByID(id);

@@ -33,8 +33,9 @@ bool GUITable::ActivateLocalEdit(const cppstring& startText)
         return false;
     GApplicationBrain* brain = GetAppBrain();
     GPage* page = brain != nullptr ? brain->GetActivePage() : nullptr;
-    // A table not drawn yet (a document just read) lays its areas out first.
-    if (rowHeight <= 0.0 && page != nullptr)
+    // A table not drawn yet on a shown page (a document just read) lays its
+    // areas out first.
+    if (rowHeight <= 0.0 && page != nullptr && page->GetCanvas() != nullptr)
         ResizeElementAreas(page->GetDrawingContext());
     const GRealRect cell = GetCellRect(r, c);
     if (cell.IsEmpty())

@@ -1,6 +1,7 @@
 // Saving and opening a document of 1,000,000 number cells (4 columns), as a
-// plain and as a compressed file, beside writing and reading the same bytes
-// with zlib alone (the C library writes the plain bytes), in the same run.
+// plain and as a compressed file, beside the floor of the same numbers in the
+// same run: std::to_chars written with fwrite (gzwrite at the program's
+// level), and the saved file's lines read with strtod (through gzread).
 #include <benchmark/benchmark.h>
 
 #include "BenchSupport.h"
@@ -12,9 +13,9 @@
 #include <vector>
 
 #include <sys/stat.h>
-#include <zlib.h>
 
 #include "GApplicationBrain.h"
+#include "GColumn.h"
 #include "GDataWorld.h"
 #include "GDocument.h"
 #include "GFileRef.h"
@@ -31,35 +32,16 @@ uint64_t FileSize(const std::string& path)
     return stat(path.c_str(), &info) == 0 ? uint64_t(info.st_size) : 0;
 }
 
-// The yardstick: the same bytes of text written by the C library (plain) or
-// by zlib at the document's level (compressed), and read back by zlib.
-double WriteAndReadBytes(const std::string& text, const std::string& path, bool compressed, double* readSeconds)
+// The document's numbers, column after column, as the floor writes them.
+std::vector<double> DocumentValues(GDataWorld* world)
 {
-    auto start = std::chrono::steady_clock::now();
-    if (compressed)
-    {
-        gzFile out = gzopen(path.c_str(), "wb1");
-        gzwrite(out, text.data(), unsigned(text.size()));
-        gzclose(out);
-    }
-    else
-    {
-        FILE* out = std::fopen(path.c_str(), "wb");
-        std::fwrite(text.data(), 1, text.size(), out);
-        std::fclose(out);
-    }
-    const double writeSeconds = BenchSecondsSince(start);
-
-    // Reading goes through zlib for both, as the program's byte layer does.
-    start = std::chrono::steady_clock::now();
-    std::string back(text.size(), '\0');
-    gzFile in = gzopen(path.c_str(), "rb");
-    if (gzread(in, &back[0], unsigned(back.size())) != int(back.size()))
-        back.clear();
-    gzclose(in);
-    *readSeconds = BenchSecondsSince(start);
-    benchmark::DoNotOptimize(back.data());
-    return writeSeconds;
+    std::vector<double> values;
+    values.reserve(size_t(kRows) * kColumns);
+    for (uint32_t id : world->GetColumnIDs())
+        if (const GColumn* column = world->GetColumn(id))
+            for (const GCell& cell : column->GetCells())
+                values.push_back(cell.value);
+    return values;
 }
 
 void SaveAndOpen(benchmark::State& state, bool compressed)
@@ -73,6 +55,8 @@ void SaveAndOpen(benchmark::State& state, bool compressed)
     FillBenchDocument(world);
     const std::string path = folder + (compressed ? "bench-gz.cmbl" : "bench.cmbl");
     const std::string yardstick = folder + "yardstick";
+    const std::vector<double> values = DocumentValues(world);
+    const int precision = BenchDocumentPrecision();
 
     double saveSeconds = 0.0, openSeconds = 0.0, byteWriteSeconds = 0.0, byteReadSeconds = 0.0;
     uint64_t fileBytes = 0;
@@ -91,17 +75,18 @@ void SaveAndOpen(benchmark::State& state, bool compressed)
             state.SkipWithError("the document was not read back");
         openSeconds += BenchSecondsSince(start);
 
-        // The same text of the document, uncompressed, through the yardstick.
-        std::string plainText;
-        gzFile in = gzopen(path.c_str(), "rb");
-        char buffer[65536];
-        int got;
-        while ((got = gzread(in, buffer, sizeof buffer)) > 0)
-            plainText.append(buffer, size_t(got));
-        gzclose(in);
-        double readBack = 0.0;
-        byteWriteSeconds += WriteAndReadBytes(plainText, yardstick, compressed, &readBack);
-        byteReadSeconds += readBack;
+        // The floor: the same numbers formatted and written, and the saved
+        // file's lines read with strtod.
+        start = std::chrono::steady_clock::now();
+        if (!WriteNumberLinesFloor(values, precision, yardstick, compressed))
+            state.SkipWithError("the floor's file was not written");
+        byteWriteSeconds += BenchSecondsSince(start);
+        start = std::chrono::steady_clock::now();
+        double sum = 0.0;
+        if (ReadNumberLinesFloor(path, compressed, &sum) < values.size())
+            state.SkipWithError("the floor reader missed numbers");
+        byteReadSeconds += BenchSecondsSince(start);
+        benchmark::DoNotOptimize(sum);
     }
     EndBenchDocument(world, folder, {path, yardstick, settings});
 
@@ -110,14 +95,14 @@ void SaveAndOpen(benchmark::State& state, bool compressed)
     const double openRatio = byteReadSeconds > 0.0 ? openSeconds / byteReadSeconds : 0.0;
     state.counters["save_ms"] = 1000.0 * saveSeconds / runs;
     state.counters["open_ms"] = 1000.0 * openSeconds / runs;
-    state.counters["bytes_write_ms"] = 1000.0 * byteWriteSeconds / runs;
-    state.counters["bytes_read_ms"] = 1000.0 * byteReadSeconds / runs;
-    state.counters["save/write"] = saveRatio;
-    state.counters["open/read"] = openRatio;
+    state.counters["floor_write_ms"] = 1000.0 * byteWriteSeconds / runs;
+    state.counters["floor_read_ms"] = 1000.0 * byteReadSeconds / runs;
+    state.counters["save/floor"] = saveRatio;
+    state.counters["open/floor"] = openRatio;
     state.SetItemsProcessed(int64_t(state.iterations()) * kRows * kColumns);
-    const char* yardstickName = compressed ? "zlib alone" : "stdio and zlib alone";
-    std::printf("Document of %u cells, %s (%.1f MB): save %.1f ms, open %.1f ms; %s on the same bytes: "
-                "write %.1f ms, read %.1f ms; ratios save %.1f, open %.1f\n",
+    const char* yardstickName = compressed ? "to_chars and gzwrite, gzread and strtod" : "to_chars and fwrite, fread and strtod";
+    std::printf("Document of %u cells, %s (%.1f MB): save %.1f ms, open %.1f ms; floor (%s): "
+                "write %.1f ms, read %.1f ms; ratios save %.2f, open %.2f\n",
                 kRows * kColumns, compressed ? "gzip" : "plain", double(fileBytes) / 1e6, 1000.0 * saveSeconds / runs,
                 1000.0 * openSeconds / runs, yardstickName, 1000.0 * byteWriteSeconds / runs,
                 1000.0 * byteReadSeconds / runs, saveRatio, openRatio);

@@ -21,6 +21,7 @@
 #include "GTreeNode.h"
 
 #ifdef KELMORA_HAVE_MUPARSER
+#include <dlfcn.h>
 #include <muParser.h>
 #endif
 
@@ -148,13 +149,24 @@ private:
     double fA = 0, fB = 0, fC = 0;
 };
 
-// Its bulk mode over the whole columns.
+// One thread for muparser's bulk mode, which spreads its rows over OpenMP's
+// threads when the library was built with it: the comparison is of the work
+// of one thread, as the evaluation does it.
+void UseOneMuparserThread()
+{
+    using SetThreads = void (*)(int);
+    if (auto set = reinterpret_cast<SetThreads>(dlsym(RTLD_DEFAULT, "omp_set_num_threads")))
+        set(1);
+}
+
+// Its bulk mode over the whole columns, on one thread.
 class MuBulk
 {
 public:
     explicit MuBulk(const Formula& formula)
         : fA(Data().a), fB(Data().b), fC(Data().c)
     {
+        UseOneMuparserThread();
         fParser.DefineVar("A", fA.data());
         fParser.DefineVar("B", fB.data());
         fParser.DefineVar("C", fC.data());
@@ -255,7 +267,7 @@ double ProcessMilliseconds()
 }
 
 // The least processor time of several runs, in milliseconds: the work done,
-// all threads counted, whatever else the machine runs meanwhile.
+// whatever else the machine runs meanwhile (every way runs on one thread).
 double BestMilliseconds(const std::function<void()>& run)
 {
     double best = 1e300;

@@ -156,7 +156,12 @@ void BM_FFTRatioToFFTW(benchmark::State& state)
     const double theirsNs = Nanoseconds(theirs);
     state.counters["ratio"] = theirsNs > 0 ? Nanoseconds(ours) / theirsNs : 0.0;
 }
-BENCHMARK(BM_FFTRatioToFFTW)->ArgName("n")->Arg(1 << 10)->Arg(1 << 16)->Arg(1 << 20)->Unit(benchmark::kMicrosecond);
+// Every power of two from 2^10 to 2^20.
+BENCHMARK(BM_FFTRatioToFFTW)
+    ->ArgName("n")
+    ->RangeMultiplier(2)
+    ->Range(1 << 10, 1 << 20)
+    ->Unit(benchmark::kMicrosecond);
 #endif
 
 // --- Smoothing and derivative columns ----------------------------------------------

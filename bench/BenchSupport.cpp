@@ -1,8 +1,13 @@
 #include "BenchSupport.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
+
+#include <zlib.h>
 
 #include <unistd.h>
 
@@ -81,7 +86,8 @@ GDocument* GetBenchDocument()
 
 bool OpenBenchDocument(GDocument* document, GDataWorld* world, const std::string& path)
 {
-    world->DeleteAllChildren();
+    // As an open does: the pages and the data of the last read go first.
+    document->ClearCurrentFile();
     document->ParseOK = true;
     GFileRef ref(ConvertUTF8ToWide(path), 0);
     ref.SetEncoding(kFileEncodingUTF8);
@@ -120,4 +126,128 @@ void EndBenchDocument(GDataWorld* world, const std::string& folder, const std::v
     rmdir(folder.c_str());
     ResetStringTableForTesting();
     ResetNumberCacheForTesting();
+}
+
+namespace
+{
+// One line of the floor reader.
+void ReadFloorLine(const char* line, const char* end, size_t* count, double* sum)
+{
+    while (line < end && (*line == ' ' || *line == '\t'))
+        ++line;
+    if (line < end && *line == '<')
+    {
+        const char* close = static_cast<const char*>(std::memchr(line, '>', size_t(end - line)));
+        if (close == nullptr)
+            return;
+        line = close + 1;
+    }
+    if (line == end)
+        return;
+    char* stop = nullptr;
+    const double value = std::strtod(line, &stop);
+    if (stop != line)
+    {
+        *sum += value;
+        ++*count;
+    }
+}
+}   // namespace
+
+size_t ReadNumberLinesFloor(const std::string& path, bool compressed, double* sum)
+{
+    *sum = 0.0;
+    gzFile zipped = nullptr;
+    FILE* plain = nullptr;
+    if (compressed)
+        zipped = gzopen(path.c_str(), "rb");
+    else
+        plain = std::fopen(path.c_str(), "rb");
+    if (zipped == nullptr && plain == nullptr)
+        return 0;
+    // The chunk keeps one byte more for the 0 that ends strtod's text.
+    constexpr size_t kChunk = 1 << 16;
+    std::vector<char> buffer(2 * kChunk + 1);
+    size_t kept = 0;
+    size_t count = 0;
+    for (;;)
+    {
+        if (kept > kChunk)
+            kept = 0;   // a line longer than a chunk holds no number
+        const long got = compressed ? long(gzread(zipped, buffer.data() + kept, unsigned(kChunk)))
+                                    : long(std::fread(buffer.data() + kept, 1, kChunk, plain));
+        if (got <= 0)
+            break;
+        const size_t filled = kept + size_t(got);
+        buffer[filled] = '\0';
+        char* line = buffer.data();
+        char* const end = buffer.data() + filled;
+        for (;;)
+        {
+            char* newline = static_cast<char*>(std::memchr(line, '\n', size_t(end - line)));
+            if (newline == nullptr)
+                break;
+            *newline = '\0';
+            ReadFloorLine(line, newline, &count, sum);
+            line = newline + 1;
+        }
+        kept = size_t(end - line);
+        std::memmove(buffer.data(), line, kept);
+    }
+    if (kept > 0)
+    {
+        buffer[kept] = '\0';
+        ReadFloorLine(buffer.data(), buffer.data() + kept, &count, sum);
+    }
+    if (compressed)
+        gzclose(zipped);
+    else
+        std::fclose(plain);
+    return count;
+}
+
+bool WriteNumberLinesFloor(const std::vector<double>& values, int precision, const std::string& path,
+                           bool compressed, const std::string& prefix, const std::string& suffix)
+{
+    gzFile zipped = nullptr;
+    FILE* plain = nullptr;
+    if (compressed)
+        zipped = gzopen(path.c_str(), "wb1");
+    else
+        plain = std::fopen(path.c_str(), "wb");
+    if (zipped == nullptr && plain == nullptr)
+        return false;
+    constexpr size_t kChunk = 1 << 16;
+    std::vector<char> buffer(kChunk + 4096 + prefix.size() + suffix.size());
+    size_t used = 0;
+    auto flush = [&] {
+        if (compressed)
+            gzwrite(zipped, buffer.data(), unsigned(used));
+        else
+            std::fwrite(buffer.data(), 1, used, plain);
+        used = 0;
+    };
+    for (double value : values)
+    {
+        char* out = buffer.data() + used;
+        std::memcpy(out, prefix.data(), prefix.size());
+        out += prefix.size();
+        out = std::to_chars(out, buffer.data() + buffer.size(), value, std::chars_format::general, precision).ptr;
+        std::memcpy(out, suffix.data(), suffix.size());
+        out += suffix.size();
+        *out++ = '\n';
+        used = size_t(out - buffer.data());
+        if (used >= kChunk)
+            flush();
+    }
+    flush();
+    if (compressed)
+        return gzclose(zipped) == Z_OK;
+    return std::fclose(plain) == 0;
+}
+
+int BenchDocumentPrecision()
+{
+    EnsureBenchAppBrain();
+    return int(std::clamp(GetNumberByKey(L"IDSX_FILE_IO_PRECISION", 12), 1.0, 17.0));
 }

@@ -39,6 +39,21 @@ bool OpenBenchDocument(GDocument* document, GDataWorld* world, const std::string
 // puts the shipped strings back).
 std::string UseBenchFileCompression(const std::string& folder, bool compressed);
 
+// The parsing floor of the stored numbers, the yardstick of the readers: the
+// file's bytes (gzread when compressed, fread else) cut into lines, each line
+// read with strtod (after a leading tag, when it starts with one).  Gives the
+// numbers read; their sum goes to *sum.
+size_t ReadNumberLinesFloor(const std::string& path, bool compressed, double* sum);
+// The formatting floor, the yardstick of the writers: each value through
+// std::to_chars (general, that many significant digits), between the prefix
+// and the suffix, one a line, written with fwrite or with gzwrite at the
+// level the program writes (1).  False when the file cannot be written.
+bool WriteNumberLinesFloor(const std::vector<double>& values, int precision, const std::string& path,
+                           bool compressed, const std::string& prefix = std::string(),
+                           const std::string& suffix = std::string());
+// The significant digits of the numbers of a saved document.
+int BenchDocumentPrecision();
+
 // Ends a document benchmark: empties the data world, removes the files and
 // the folder, and puts the shipped strings back.
 void EndBenchDocument(GDataWorld* world, const std::string& folder, const std::vector<std::string>& files);

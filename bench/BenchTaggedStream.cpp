@@ -1,6 +1,8 @@
 // Writing and reading a tagged stream of 1,000,000 numeric cells, plain and
-// gzip, through the file stream; beside it, zlib's gzread and read(2) over
-// the same files.  The ratios ours / reference are printed at the end.
+// gzip, through the file stream; beside it the parsing and formatting floor
+// of the same numbers: lines cut from the bytes (fread or gzread) and read
+// with strtod, and std::to_chars written with fwrite or gzwrite at the
+// program's level.  The ratios ours / floor are printed at the end.
 #include <benchmark/benchmark.h>
 
 #include "BenchSupport.h"
@@ -8,13 +10,12 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <map>
+#include <sstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
-#include <zlib.h>
 
 #include "GApplicationBrain.h"
 #include "GFileIO.h"
@@ -67,9 +68,10 @@ public:
     ~Ratios()
     {
         const char* pairs[][2] = {
-            {"ReadCells/plain", "RefRead/plain-cells"}, {"ReadCells/gzip", "RefGzread/gzip-cells"},
-            {"ReadElements/plain", "RefRead/plain-elements"}, {"ReadElements/gzip", "RefGzread/gzip-elements"},
-            {"WriteCells/plain", "RefWrite/plain-cells"}, {"WriteCells/gzip", "RefGzwrite/gzip-cells"},
+            {"ReadCells/plain", "FloorRead/plain-cells"}, {"ReadCells/gzip", "FloorRead/gzip-cells"},
+            {"ReadElements/plain", "FloorRead/plain-elements"}, {"ReadElements/gzip", "FloorRead/gzip-elements"},
+            {"WriteCells/plain", "FloorWrite/plain-cells"}, {"WriteCells/gzip", "FloorWrite/gzip-cells"},
+            {"WriteElements/plain", "FloorWrite/plain-elements"}, {"WriteElements/gzip", "FloorWrite/gzip-elements"},
         };
         bool header = false;
         for (auto& pair : pairs)
@@ -238,94 +240,70 @@ BENCHMARK(BM_ReadTaggedStream)
     ->Args({0, 0})->Args({1, 0})->Args({0, 1})->Args({1, 1})
     ->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// zlib alone: decompress the same gzip file into a buffer.
-void BM_RefGzread(benchmark::State& state)
-{
-    const bool elements = state.range(0) != 0;
-    const std::string& path = InputFile(true, elements);
-    std::vector<char> buffer(1 << 16);
-    for (auto _ : state)
-    {
-        Clock::time_point start = Clock::now();
-        gzFile file = gzopen(path.c_str(), "rb");
-        size_t total = 0;
-        int n;
-        while (file != nullptr && (n = gzread(file, buffer.data(), unsigned(buffer.size()))) > 0)
-            total += size_t(n);
-        if (file != nullptr)
-            gzclose(file);
-        Results().Record(std::string("RefGzread/gzip-") + (elements ? "elements" : "cells"), SecondsSince(start));
-        benchmark::DoNotOptimize(total);
-    }
-}
-BENCHMARK(BM_RefGzread)->ArgName("elements")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+const char* Layout(bool elements) { return elements ? "elements" : "cells"; }
 
-// read(2): the plain file's bytes.
-void BM_RefRead(benchmark::State& state)
-{
-    const bool elements = state.range(0) != 0;
-    const std::string& path = InputFile(false, elements);
-    std::vector<char> buffer(1 << 16);
-    for (auto _ : state)
-    {
-        Clock::time_point start = Clock::now();
-        int fd = open(path.c_str(), O_RDONLY);
-        size_t total = 0;
-        ssize_t n;
-        while (fd >= 0 && (n = read(fd, buffer.data(), buffer.size())) > 0)
-            total += size_t(n);
-        if (fd >= 0)
-            close(fd);
-        Results().Record(std::string("RefRead/plain-") + (elements ? "elements" : "cells"), SecondsSince(start));
-        benchmark::DoNotOptimize(total);
-    }
-}
-BENCHMARK(BM_RefRead)->ArgName("elements")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-std::string FileBytes(const std::string& path)
-{
-    std::string bytes;
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr)
-        return bytes;
-    char chunk[1 << 16];
-    size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0)
-        bytes.append(chunk, n);
-    std::fclose(file);
-    return bytes;
-}
-
-// The same bytes written with write(2) and with gzwrite.
-void BM_RefWrite(benchmark::State& state)
+// The floor reader over the same files.
+void BM_FloorRead(benchmark::State& state)
 {
     const bool gzip = state.range(0) != 0;
-    const std::string bytes = FileBytes(InputFile(false, false));
-    const std::string path = Folder().Path(gzip ? "ref.gz" : "ref.txt");
+    const bool elements = state.range(1) != 0;
+    const std::string& path = InputFile(gzip, elements);
     for (auto _ : state)
     {
         Clock::time_point start = Clock::now();
-        if (gzip)
-        {
-            gzFile file = gzopen(path.c_str(), "wb");
-            if (file != nullptr)
-            {
-                gzwrite(file, bytes.data(), unsigned(bytes.size()));
-                gzclose(file);
-            }
-        }
-        else
-        {
-            int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            if (fd >= 0)
-            {
-                ssize_t written = write(fd, bytes.data(), bytes.size());
-                benchmark::DoNotOptimize(written);
-                close(fd);
-            }
-        }
-        Results().Record(gzip ? "RefGzwrite/gzip-cells" : "RefWrite/plain-cells", SecondsSince(start));
+        double sum = 0.0;
+        const size_t numbers = ReadNumberLinesFloor(path, gzip, &sum);
+        Results().Record(std::string("FloorRead/") + Kind(gzip) + "-" + Layout(elements), SecondsSince(start));
+        if (numbers < size_t(kCells))
+            state.SkipWithError("the floor reader missed numbers");
+        benchmark::DoNotOptimize(sum);
     }
+    state.SetItemsProcessed(int64_t(state.iterations()) * kCells);
 }
-BENCHMARK(BM_RefWrite)->ArgName("gzip")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FloorRead)
+    ->ArgNames({"gzip", "elements"})
+    ->Args({0, 0})->Args({1, 0})->Args({0, 1})->Args({1, 1})
+    ->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The text of a value element around its number, as the writer lays it out.
+void ElementText(std::string* prefix, std::string* suffix)
+{
+    std::wostringstream start, end;
+    const int level = gTagNestingLevel;
+    gTagNestingLevel = 2;
+    WriteStartTag(&start, kTagColumnErrorValue, false);
+    WriteEndTag(&end, kTagColumnErrorValue, false);
+    gTagNestingLevel = level;
+    *prefix = ConvertWideToUTF8(start.str());
+    *suffix = ConvertWideToUTF8(end.str());
+    if (!suffix->empty() && suffix->back() == '\n')
+        suffix->pop_back();
+}
+
+// The floor writer: the same numbers at the stream's default precision.
+void BM_FloorWrite(benchmark::State& state)
+{
+    EnsureBenchAppBrain();
+    const bool gzip = state.range(0) != 0;
+    const bool elements = state.range(1) != 0;
+    std::vector<double> values(kCells);
+    for (int i = 0; i < kCells; ++i)
+        values[size_t(i)] = CellValue(i);
+    std::string prefix, suffix;
+    if (elements)
+        ElementText(&prefix, &suffix);
+    const std::string path = Folder().Path(gzip ? "floor.gz" : "floor.txt");
+    for (auto _ : state)
+    {
+        Clock::time_point start = Clock::now();
+        if (!WriteNumberLinesFloor(values, 6, path, gzip, prefix, suffix))
+            state.SkipWithError("cannot write the floor's file");
+        Results().Record(std::string("FloorWrite/") + Kind(gzip) + "-" + Layout(elements), SecondsSince(start));
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * kCells);
+}
+BENCHMARK(BM_FloorWrite)
+    ->ArgNames({"gzip", "elements"})
+    ->Args({0, 0})->Args({1, 0})->Args({0, 1})->Args({1, 1})
+    ->Unit(benchmark::kMillisecond)->Iterations(3);
 }

@@ -93,11 +93,10 @@ double ReadWithStrtod(const std::string& path)
     return sum;
 }
 
-// Seconds spent in each step: loading, layout, data, export.
-double gStepSeconds[4];
-
-// The import as the source server runs it, then the CSV export into a file.
-bool ImportAndExport(const std::string& path, const std::string& exportPath)
+// The import as the source server runs it, then the CSV export into a file;
+// the seconds of each step (loading, layout, data, export) are added to
+// stepSeconds.
+bool ImportAndExport(const std::string& path, const std::string& exportPath, double stepSeconds[4])
 {
     TextImportRequest request;
     request.path = ConvertUTF8ToWide(path);
@@ -107,15 +106,15 @@ bool ImportAndExport(const std::string& path, const std::string& exportPath)
     auto start = std::chrono::steady_clock::now();
     if (!source.UserConfigure(&request))
         return false;
-    gStepSeconds[0] += Seconds(start);
+    stepSeconds[0] += Seconds(start);
     start = std::chrono::steady_clock::now();
     if (!source.ImportFromStream(&request))
         return false;
-    gStepSeconds[1] += Seconds(start);
+    stepSeconds[1] += Seconds(start);
     start = std::chrono::steady_clock::now();
     if (!source.UserGenerateData(&request))
         return false;
-    gStepSeconds[2] += Seconds(start);
+    stepSeconds[2] += Seconds(start);
     start = std::chrono::steady_clock::now();
     GFileRef ref(ConvertUTF8ToWide(exportPath), 0);
     if (!ref.OSOpenFStream(std::ios_base::out, false))
@@ -124,7 +123,7 @@ bool ImportAndExport(const std::string& path, const std::string& exportPath)
     ref.GetStream()->flush();
     const bool written = !ref.GetStream()->fail();
     ref.OSCloseFStream();
-    gStepSeconds[3] += Seconds(start);
+    stepSeconds[3] += Seconds(start);
     return written;
 }
 
@@ -135,6 +134,7 @@ void BM_CSVImportExportBesideStrtod(benchmark::State& state)
     const std::string exportPath = CSVFolder() + "export.csv";
     GDataWorld* world = GetAppBrain()->GetDataWorld();
     double oursSeconds = 0.0, limitSeconds = 0.0;
+    double stepSeconds[4] = {0.0, 0.0, 0.0, 0.0};
     for (auto _ : state)
     {
         auto start = std::chrono::steady_clock::now();
@@ -142,7 +142,7 @@ void BM_CSVImportExportBesideStrtod(benchmark::State& state)
         limitSeconds += Seconds(start);
 
         start = std::chrono::steady_clock::now();
-        if (!ImportAndExport(path, exportPath))
+        if (!ImportAndExport(path, exportPath, stepSeconds))
             state.SkipWithError("import or export failed");
         oursSeconds += Seconds(start);
 
@@ -157,9 +157,14 @@ void BM_CSVImportExportBesideStrtod(benchmark::State& state)
     state.counters["ratio"] = ratio;
     std::printf("CSV of %u rows x 4 columns: import and export %.1f ms, lines and strtod %.1f ms, ratio %.2f\n", kRows,
                 1000.0 * oursSeconds / runs, 1000.0 * limitSeconds / runs, ratio);
+    // The import alone (the goal: at most 2 x lines and strtod).
+    const double importSeconds = stepSeconds[0] + stepSeconds[1] + stepSeconds[2];
+    const double importRatio = limitSeconds > 0.0 ? importSeconds / limitSeconds : 0.0;
+    state.counters["import/strtod"] = importRatio;
+    std::printf("  import alone %.1f ms, ratio %.2f\n", 1000.0 * importSeconds / runs, importRatio);
     std::printf("  steps: load %.1f ms, layout %.1f ms, data %.1f ms, export %.1f ms\n",
-                1000.0 * gStepSeconds[0] / runs, 1000.0 * gStepSeconds[1] / runs, 1000.0 * gStepSeconds[2] / runs,
-                1000.0 * gStepSeconds[3] / runs);
+                1000.0 * stepSeconds[0] / runs, 1000.0 * stepSeconds[1] / runs, 1000.0 * stepSeconds[2] / runs,
+                1000.0 * stepSeconds[3] / runs);
 }
 BENCHMARK(BM_CSVImportExportBesideStrtod)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 }   // namespace

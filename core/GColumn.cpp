@@ -16,6 +16,7 @@
 #include "GDataSet.h"
 #include "GDocument.h"
 #include "GMBLBrain.h"
+#include "GMemoryAdvice.h"
 #include "GMessages.h"
 #include "GStringTable.h"
 #include "GTextUtils.h"
@@ -74,6 +75,24 @@ bool NeedsMoreDecimals(double v, int decimals)
             return true;
     }
     return CountNineDecimals(v) > decimals;
+}
+
+// Below this a column's cells grow as the vector grows them.
+constexpr size_t kLargeCellBlock = size_t(4) * 1024 * 1024;
+
+// Doubles the room of a full column of many cells in a block that is advised
+// for filling before the cells move into it.
+void GrowFullCells(std::vector<GCell>& cells)
+{
+    const size_t count = cells.size();
+    if (count != cells.capacity() || count * sizeof(GCell) < kLargeCellBlock)
+        return;
+    std::vector<GCell> grown;
+    grown.reserve(2 * count);
+    OSAdviseLargeFill(grown.data(), grown.capacity() * sizeof(GCell));
+    for (GCell& cell : cells)
+        grown.push_back(std::move(cell));
+    cells.swap(grown);
 }
 }   // namespace
 
@@ -167,6 +186,7 @@ void GColumn::AppendValue(double x)
     const double v = LimitValueMagnitude(x);
     AdjustPrecisionForValue(v);
     // Built in place: appending is the collection's hot path.
+    GrowFullCells(cells);
     GCell& cell = cells.emplace_back();
     cell.value = v;
     cell.state = kCellStateValid;

@@ -20,6 +20,7 @@
 #include "GDocument.h"
 #include "GFileIO.h"
 #include "GMessages.h"
+#include "GMemoryAdvice.h"
 #include "GMessenger.h"
 #include "GProgressMonitor.h"
 #include "GTextUtils.h"
@@ -485,57 +486,42 @@ bool GColumn::ProcessTag(GFileIO* reader, int tag)
     return true;
 }
 
-// Every line is a cell: only the stream's damage (a list cut short, a line
-// beyond the reader's limit) ends the read, and a damaged list adds no cells.
-void GColumn::ReadCellLines(GFileIO* reader)
+namespace
 {
-    const int32_t defaultKind = dataType == kColumnDataText ? kCellKindText : kCellKindNumber;
-    const size_t cellsBefore = cells.size();
-    uint32_t pendingEmpty = 0;
-    while (const cppstring* line = reader->GetNextContentLine())
-        ReadCellLine(*line, defaultKind, pendingEmpty);
-    // A list that runs to the end of the stream was cut short.
-    const std::wistream* stream = reader->GetStream();
-    if (!reader->HasReadError() && stream != nullptr && stream->eof())
-        reader->MarkReadError(reader->GetCurrentTagName());
-    if (reader->HasReadError())
-    {
-        if (cells.size() != cellsBefore)
-        {
-            cells.erase(cells.begin() + std::ptrdiff_t(cellsBefore), cells.end());
-            InvalidateStatistics();
-        }
-        return;
-    }
-    if (GetDataSourceID() != 0)
-        PostAsyncMessageToID(GetDataSourceID(), kMsgRecomputeAfterRead, "GColumn", "ReadCellLines", __LINE__);
-}
+// One cell line as read, before it joins the column; a text cell's text is
+// the next of the texts read.
+struct ReadCell
+{
+    double value;
+    int32_t state;
+    int32_t kind;
+};
 
 // A plain line is a valid number (NaN when it does not parse).  An escaped
 // line is read as "Z", state, kind, then the payload after the first colon
 // that follows them; fields that do not read keep 1, and so does a state
-// outside 1..3.  Without a colon the payload is the rest of the line.
-void GColumn::ReadCellLine(const cppstring& line, int32_t defaultKind, uint32_t& pendingEmpty)
+// outside 1..3.  Without a colon the payload is the rest of the line.  False
+// for a blank line, which is no cell (the indentation of the end tag).
+bool ParseCellLine(const cppstring& line, int32_t defaultKind, ReadCell* cell, const wchar_t** payload,
+                   size_t* payloadLength)
 {
     const wchar_t* text = line.data();
     const size_t length = line.size();
     size_t first = 0;
     while (first < length && IsLineBlank(text[first]))
         ++first;
-    // The indentation of the end tag stands on a line of its own.
     if (first == length)
-        return;
+        return false;
 
     int32_t state = kCellStateValid;
     int32_t kind = kCellKindNumber;
     double value = kNaN;
-    const wchar_t* payload = nullptr;
-    size_t payloadLength = 0;
+    *payload = nullptr;
+    *payloadLength = 0;
     if (std::wmemchr(text + first, L'Z', length - first) == nullptr)
     {
         if (!ParseReal(text, length, &value))
             value = kNaN;
-        AdjustPrecisionForValue(value);
     }
     else
     {
@@ -552,45 +538,97 @@ void GColumn::ReadCellLine(const cppstring& line, int32_t defaultKind, uint32_t&
         else
             while (pos < length && IsLineBlank(text[pos]))
                 ++pos;
-        payload = text + pos;
-        payloadLength = length - pos;
+        *payload = text + pos;
+        *payloadLength = length - pos;
 
         if (defaultKind != kCellKindNumber || escapeKind == kCellKindText)
             kind = kCellKindText;
-        else if (payloadLength > 0 && payload[0] == L'#')
+        else if (*payloadLength > 0 && (*payload)[0] == L'#')
             value = kNaN;
         else
         {
-            value = ConvertStringToReal(cppstring(payload, payloadLength));
-            if (std::isfinite(value))
-                AdjustPrecisionForValue(value);
-            else
+            value = ConvertStringToReal(cppstring(*payload, *payloadLength));
+            if (!std::isfinite(value))
                 kind = kCellKindText;
         }
     }
+    cell->value = value;
+    cell->state = state;
+    cell->kind = kind;
+    return true;
+}
+}   // namespace
 
-    if (state == kCellStateEmpty)
+// Every line is a cell: only the stream's damage (a list cut short, a line
+// beyond the reader's limit) ends the read, and a damaged list adds no cells.
+// The cells are gathered compactly and join the column at once, so that a
+// long list moves no cell while it grows.
+void GColumn::ReadCellLines(GFileIO* reader)
+{
+    const int32_t defaultKind = dataType == kColumnDataText ? kCellKindText : kCellKindNumber;
+    std::vector<ReadCell> read;
+    std::vector<cppstring> texts;
+    // Empty cells count only when a cell that is not empty follows them.
+    uint32_t pendingEmpty = 0;
+    while (const cppstring* line = reader->GetNextContentLine())
     {
-        ++pendingEmpty;
+        ReadCell cell;
+        const wchar_t* payload = nullptr;
+        size_t payloadLength = 0;
+        if (!ParseCellLine(*line, defaultKind, &cell, &payload, &payloadLength))
+            continue;
+        // Every number read counts for the decimals, also that of an empty cell.
+        if (cell.kind == kCellKindNumber && std::isfinite(cell.value))
+            AdjustPrecisionForValue(cell.value);
+        if (cell.state == kCellStateEmpty)
+        {
+            ++pendingEmpty;
+            continue;
+        }
+        // As AppendValue gives them.
+        for (; pendingEmpty > 0; --pendingEmpty)
+        {
+            read.push_back(ReadCell{kNaN, kCellStateValid, kCellKindNumber});
+            checkSorted = true;
+        }
+        if (cell.kind == kCellKindText)
+        {
+            read.push_back(ReadCell{0.0, cell.state, kCellKindText});
+            texts.push_back(TextFromPayload(payload, payloadLength));
+            checkSorted = true;
+            continue;
+        }
+        read.push_back(cell);
+        if (cell.state == kCellStateValid && std::isfinite(cell.value))
+        {
+            SetCachedValue(cell.value);
+            UpdateStatisticsForNewValue(cell.value);
+        }
+        else
+            checkSorted = true;
+    }
+    // A list that runs to the end of the stream was cut short.
+    const std::wistream* stream = reader->GetStream();
+    if (!reader->HasReadError() && stream != nullptr && stream->eof())
+        reader->MarkReadError(reader->GetCurrentTagName());
+    if (reader->HasReadError())
+    {
+        if (!read.empty())
+            InvalidateStatistics();
         return;
     }
-    for (; pendingEmpty > 0; --pendingEmpty)
-        AppendValue(kNaN);
-    GCell& cell = cells.emplace_back();
-    cell.state = state;
-    cell.kind = kind;
-    if (kind == kCellKindText)
+    cells.reserve(cells.size() + read.size());
+    OSAdviseLargeFill(cells.data() + cells.size(), read.size() * sizeof(GCell));
+    size_t nextText = 0;
+    for (const ReadCell& r : read)
     {
-        cell.text = TextFromPayload(payload, payloadLength);
-        checkSorted = true;
-        return;
+        GCell& cell = cells.emplace_back();
+        cell.value = r.value;
+        cell.state = r.state;
+        cell.kind = r.kind;
+        if (r.kind == kCellKindText)
+            cell.text = std::move(texts[nextText++]);
     }
-    cell.value = value;
-    if (state == kCellStateValid && std::isfinite(value))
-    {
-        SetCachedValue(value);
-        UpdateStatisticsForNewValue(value);
-    }
-    else
-        checkSorted = true;
+    if (GetDataSourceID() != 0)
+        PostAsyncMessageToID(GetDataSourceID(), kMsgRecomputeAfterRead, "GColumn", "ReadCellLines", __LINE__);
 }

@@ -1,6 +1,6 @@
 #include "GDataSet.h"
 
-#include <unordered_set>
+#include <vector>
 
 #include "GApplicationBrain.h"
 #include "GAssert.h"
@@ -215,21 +215,58 @@ uint32_t GDataSet::CountDataObjectsWithSource(uint32_t sourceID) const
 
 // --- Adding, copying and removing children ---------------------------------------------------------
 
+namespace
+{
+// n when the name is the root, the blank and n written as a number is (no
+// sign, no leading zero, at least 2); 0 otherwise.
+uint64_t NumberAfterRoot(const cppstring& name, const cppstring& rootAndSpace)
+{
+    const size_t start = rootAndSpace.size();
+    if (name.size() <= start || name.size() - start > 10 || name.compare(0, start, rootAndSpace) != 0 ||
+        name[start] == L'0')
+        return 0;
+    uint64_t n = 0;
+    for (size_t i = start; i < name.size(); ++i)
+    {
+        if (name[i] < L'0' || name[i] > L'9')
+            return 0;
+        n = n * 10 + uint64_t(name[i] - L'0');
+    }
+    return n >= 2 ? n : 0;
+}
+}   // namespace
+
 cppstring GDataSet::MakeUniqueChildName(const cppstring& base, const cppstring& ownName) const
 {
     cppstring root = base.empty() ? GetStringByKey(L"IDSX_DATA_OBJECT") : base;
     root = ReplaceAll(root, GetStringByKey(L"IDSX_SEPARATOR"), GetStringByKey(L"IDSX_BLANK"));
-    // The names are gathered once, so that many children of one name (a
-    // document may hold any number) cost no more than a pass each.
-    std::unordered_set<std::wstring> taken;
-    for (GStdObject* child : GetChildren())
+    if (root == ownName)
+        return root;
+    // The first of root, "root 2", "root 3" ... that no child has (or the
+    // own name, when it comes first): one pass over the names, which are
+    // not copied, so that many children of one name cost no more than that.
+    const std::vector<GStdObject*>& children = GetChildren();
+    const cppstring rootAndSpace = root + GetStringByKey(L"IDSX_SPACE");
+    bool rootTaken = false;
+    // taken[n]: "root n" is a child's name; a name past the count of the
+    // children cannot be the first free one.
+    std::vector<bool> taken(children.size() + 3, false);
+    for (GStdObject* child : children)
         if (auto* data = dynamic_cast<GTLXData*>(child))
-            taken.insert(data->GetName());
-    cppstring candidate = root;
-    const cppstring space = GetStringByKey(L"IDSX_SPACE");
-    for (uint32_t n = 2; taken.count(candidate) != 0 && candidate != ownName; ++n)
-        candidate = root + space + ConvertUnsignedLongToString(n);
-    return candidate;
+        {
+            const cppstring& name = data->GetName();
+            if (name == root)
+                rootTaken = true;
+            else if (const uint64_t n = NumberAfterRoot(name, rootAndSpace); n != 0 && n < taken.size())
+                taken[size_t(n)] = true;
+        }
+    if (!rootTaken)
+        return root;
+    const uint64_t own = NumberAfterRoot(ownName, rootAndSpace);
+    uint32_t n = 2;
+    while (n < taken.size() && taken[n] && n != own)
+        ++n;
+    return rootAndSpace + ConvertUnsignedLongToString(n);
 }
 
 void GDataSet::AddColumn(GColumn* column, bool chooseAppearance)

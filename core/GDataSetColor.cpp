@@ -1,7 +1,9 @@
 // The trace colour and point-protector style of a new column.
 #include "GDataSet.h"
 
-#include <algorithm>
+#include <cstdint>
+#include <unordered_set>
+#include <vector>
 
 #include "GApplicationBrain.h"
 #include "GAssert.h"
@@ -17,6 +19,9 @@ namespace
 // A calculated column computed from a sensor column wears that column's colour.
 GColumn* SensorColumnToFollow(const GColumn* column)
 {
+    // A column without a data source is no calculated column.
+    if (column->GetDataSourceID() == 0)
+        return nullptr;
     return column->IsCalculatedColumn() ? column->GetDependentSensorColumn(false) : nullptr;
 }
 
@@ -24,6 +29,8 @@ GColumn* SensorColumnToFollow(const GColumn* column)
 // count for the colour position.
 bool CountsForColour(GColumn* column)
 {
+    if (column->GetDataSourceID() == 0)
+        return true;
     auto* source = dynamic_cast<GCalcColumnSource*>(column->GetDataSource());
     if (source == nullptr)
         return true;
@@ -36,10 +43,34 @@ bool CountsForColour(GColumn* column)
     return true;
 }
 
-bool IsTaken(const std::vector<GColor>& taken, const GColor& color)
+// The columns of a data set, or of the whole data world, in child order: the
+// columns GetColumnIDs lists, as pointers, without a search per ID.
+std::vector<GColumn*> ColumnsOf(const GStdObject* dataSet)
 {
-    return std::any_of(taken.begin(), taken.end(), [&color](const GColor& c) { return ColorsEqual(c, color); });
+    std::vector<GColumn*> columns;
+    columns.reserve(dataSet->GetChildren().size());
+    for (GStdObject* child : dataSet->GetChildren())
+        if (auto* column = dynamic_cast<GColumn*>(child))
+            columns.push_back(column);
+    return columns;
 }
+
+// Colours compare by red, green and blue alone, and so does the key.
+uint64_t ColorKey(const GColor& color)
+{
+    return (uint64_t(uint16_t(color.red)) << 32) | (uint64_t(uint16_t(color.green)) << 16) | uint16_t(color.blue);
+}
+
+// The colours in use, each kept once.
+class TakenColors
+{
+public:
+    void Add(const GColor& color) { fKeys.insert(ColorKey(color)); }
+    bool Has(const GColor& color) const { return fKeys.count(ColorKey(color)) != 0; }
+
+private:
+    std::unordered_set<uint64_t> fKeys;
+};
 }
 
 void ChooseColumnColor(GDataSet* dataSet, GColumn* column)
@@ -54,13 +85,11 @@ void ChooseColumnColor(GDataSet* dataSet, GColumn* column)
     if (sensorColumn != nullptr)
         column->SetColor(sensorColumn->GetColor());
 
+    const std::vector<GColumn*> dataSetColumns = ColumnsOf(dataSet);
     uint32_t position = 0;
     uint32_t shade = 0;
-    for (GStdObject* child : dataSet->GetChildren())
+    for (GColumn* other : dataSetColumns)
     {
-        auto* other = dynamic_cast<GColumn*>(child);
-        if (other == nullptr)
-            continue;
         if (other == column)
             break;
         ++position;
@@ -68,31 +97,28 @@ void ChooseColumnColor(GDataSet* dataSet, GColumn* column)
             ++shade;
     }
 
-    std::vector<uint32_t> worldColumns = world->GetColumnIDs();
+    const std::vector<GColumn*> worldColumns = world->GetAllColumnPtrs();
     if (sensorColumn == nullptr)
     {
-        std::vector<GColor> taken;
-        for (uint32_t id : worldColumns)
-        {
-            GColumn* other = world->GetColumn(id);
-            OSAssert(other != nullptr, "GDataSetColor", "ChooseColumnColor", __LINE__);
+        TakenColors taken;
+        for (GColumn* other : worldColumns)
             if (other != column && SensorColumnToFollow(other) == nullptr)
-                taken.push_back(other->GetColor());
-        }
+                taken.Add(other->GetColor());
 
         GColor working;
         for (uint32_t b = 0; b <= 3; ++b)
         {
             working = GetDefaultColumnColor(0, b);
-            if (!IsTaken(taken, working))
+            if (!taken.Has(working))
                 break;
         }
 
         bool matched = false;
-        for (uint32_t id : world->GetColumnIDsWithNameAndUnits(column->GetName(), column->GetUnits()))
+        const cppstring name = column->GetName();
+        const cppstring units = column->GetUnits();
+        for (GColumn* same : worldColumns)
         {
-            GColumn* same = world->GetColumn(id);
-            if (same == nullptr || same == column)
+            if (same == column || same->GetName() != name || same->GetUnits() != units)
                 continue;
             for (uint32_t a = 0; a <= 4; ++a)
                 for (uint32_t b = 0; b <= 3; ++b)
@@ -105,7 +131,7 @@ void ChooseColumnColor(GDataSet* dataSet, GColumn* column)
         }
 
         const bool familySame = GetAppPrefs()->ColorFamilySame;
-        if (matched || IsTaken(taken, working))
+        if (matched || taken.Has(working))
         {
             GMBLBrain* coordinator = GetMBLBrain(false);
             const size_t sensors =
@@ -113,7 +139,7 @@ void ChooseColumnColor(GDataSet* dataSet, GColumn* column)
             if (sensors != 1 && familySame)
             {
                 for (uint32_t a = 0; a <= 4; ++a)
-                    if (!IsTaken(taken, GetDefaultColumnColor(a, shade)))
+                    if (!taken.Has(GetDefaultColumnColor(a, shade)))
                     {
                         working = GetDefaultColumnColor(a, shade);
                         break;
@@ -122,7 +148,7 @@ void ChooseColumnColor(GDataSet* dataSet, GColumn* column)
             else
             {
                 for (uint32_t i = 0; i < 15; ++i)
-                    if (!IsTaken(taken, GetDefaultTraceColor(i)))
+                    if (!taken.Has(GetDefaultTraceColor(i)))
                     {
                         working = GetDefaultTraceColor(i);
                         break;
@@ -131,34 +157,26 @@ void ChooseColumnColor(GDataSet* dataSet, GColumn* column)
         }
 
         if (!familySame)
-            for (uint32_t id : dataSet->GetColumnIDs(true))
-            {
-                GColumn* first = dataSet->GetColumn(id);
-                if (first != nullptr && first->sensorColumn)
+            for (GColumn* first : dataSetColumns)
+                if (first->sensorColumn)
                 {
                     if (first != column)
                         working = first->GetColor();
                     break;
                 }
-            }
         column->SetColor(working);
     }
 
-    std::vector<int32_t> takenStyles;
-    for (uint32_t id : worldColumns)
-    {
-        GColumn* other = world->GetColumn(id);
-        OSAssert(other != nullptr, "GDataSetColor", "ChooseColumnColor", __LINE__);
-        if (other != column)
-            takenStyles.push_back(other->ppStyle);
-    }
-    auto styleTaken = [&takenStyles](int32_t style) {
-        return std::find(takenStyles.begin(), takenStyles.end(), style) != takenStyles.end();
-    };
-    int32_t style = int32_t(position % 17);
-    if (styleTaken(style))
-        for (int32_t candidate = 1; candidate <= 16; ++candidate)
-            if (!styleTaken(candidate))
+    // Only the styles 0 to 16 are ever looked for.
+    constexpr int32_t kStyleCount = 17;
+    bool styleTaken[kStyleCount] = {};
+    for (GColumn* other : worldColumns)
+        if (other != column && other->ppStyle >= 0 && other->ppStyle < kStyleCount)
+            styleTaken[other->ppStyle] = true;
+    int32_t style = int32_t(position % kStyleCount);
+    if (styleTaken[style])
+        for (int32_t candidate = 1; candidate < kStyleCount; ++candidate)
+            if (!styleTaken[candidate])
             {
                 style = candidate;
                 break;

@@ -292,7 +292,10 @@ void FFTAmplitudeSpectrum(uint32_t flags, const std::vector<double>& times, cons
     const uint32_t length = TransformLength(n);
     if (length == 0)
         return;
-    std::vector<double> samples(values.begin(), values.begin() + long(n));
+    // Kept from transform to transform, as the plan is: a long spectrum
+    // fills no fresh memory each time.
+    thread_local std::vector<double> samples;
+    samples.assign(values.begin(), values.begin() + long(n));
     FFTPrepareData(flags, times, &samples);
     samples.resize(length, 0.0);
 

@@ -10,6 +10,7 @@
 #include "GApplicationBrain.h"
 #include "GAssert.h"
 #include "GColumn.h"
+#include "GMemoryAdvice.h"
 #include "GMessages.h"
 #include "GPreferences.h"
 #include "GStringTable.h"
@@ -222,7 +223,11 @@ void GTextImportSource::ReadSectionData(const TextImportSection& section, const 
         const size_t lines = size_t(std::count(first, Text().begin() + std::ptrdiff_t(end), L'\n')) + 1;
         if (lines * columns.size() * 2 <= end - position && lines < size_t(UINT32_MAX))
             for (GColumn* column : columns)
+            {
                 column->ReserveCells(uint32_t(lines));
+                const std::vector<GCell>& cells = column->GetCells();
+                OSAdviseLargeFill(cells.data() + cells.size(), (cells.capacity() - cells.size()) * sizeof(GCell));
+            }
     }
     for (;;)
     {

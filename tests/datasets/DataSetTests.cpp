@@ -45,6 +45,41 @@ TEST_F(DataSets, UniqueChildNamesCountFromTwo)
     EXPECT_EQ(dataSet->MakeUniqueChildName(separated, L""), L"a" + S(L"IDSX_BLANK") + L"b" + S(L"IDSX_BLANK"));
 }
 
+TEST_F(DataSets, UniqueChildNamesTakeTheFirstFreeNumberPastGapsAndOddNumbers)
+{
+    GDataSet* dataSet = AddDataSet();
+    const cppstring space = S(L"IDSX_SPACE");
+    auto named = [&](const cppstring& tail) { return L"Run" + space + tail; };
+    // Names the numbering must not take for its own: a leading zero, a
+    // suffix, a longer root.
+    const std::vector<cppstring> names = {L"Run",       named(L"2"), named(L"4"), named(L"03"),
+                                          named(L"5x"), L"Runner" + space + L"3", named(L"1")};
+    for (const cppstring& name : names)
+        AddColumn(dataSet, L"Scratch")->SetName(name, false);
+    struct Case
+    {
+        cppstring base, own, expected;
+    };
+    const Case cases[] = {
+        {L"Run", L"", named(L"3")},
+        {L"Run", named(L"4"), named(L"3")},
+        {L"Run", L"Run", L"Run"},
+        {L"Runner", L"", L"Runner"},
+        {L"Run" + space + L"2", L"", L"Run" + space + L"2" + space + L"2"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(dataSet->MakeUniqueChildName(c.base, c.own), c.expected) << ConvertWideToUTF8(c.base);
+    AddColumn(dataSet, L"Scratch")->SetName(named(L"3"), false);
+    EXPECT_EQ(dataSet->MakeUniqueChildName(L"Run", named(L"4")), named(L"4")) << "its own name comes first";
+    EXPECT_EQ(dataSet->MakeUniqueChildName(L"Run", L""), named(L"5"));
+    // Many children of one name: every number up to their count is taken.
+    GDataSet* many = AddDataSet(L"Many");
+    for (int i = 0; i < 40; ++i)
+        AddColumn(many, L"X");
+    EXPECT_EQ(many->GetColumn(many->GetColumnIDs(true).back())->GetName(), L"X" + space + L"40");
+    EXPECT_EQ(many->MakeUniqueChildName(L"X", L""), L"X" + space + L"41");
+}
+
 TEST_F(DataSets, ANewColumnOfATakenNameGetsTheNumberInItsShortNameToo)
 {
     GDataSet* dataSet = AddDataSet();

@@ -10,6 +10,14 @@
 #include "GStdObject.h"
 #include "GUnitConversions.h"
 
+// The range a calibration gives one of its columns.
+struct CalibrationColumnEntry
+{
+    cppstring ColumnName;
+    double Low = 0.0;
+    double High = 0.0;
+};
+
 // One calibration of a kind of sensor.
 struct CalibrationRecord
 {
@@ -18,6 +26,7 @@ struct CalibrationRecord
     cppstring PrettyUnits;
     // The sensor shows a live readout unless the user turns it off.
     bool ShowLiveReadout = false;
+    std::vector<CalibrationColumnEntry> ColumnEntries;
 };
 
 // One kind of sensor, as the catalogue knows it.
@@ -81,6 +90,14 @@ public:
     // Shows the values in other units: the conversion from the calibration's
     // units to them becomes the active one (none for the calibration's own).
     void SwitchDisplayedUnits(const cppstring& units);
+    // A copy of the calibration's record; false without calibration.
+    bool GetCalibrationRecord(CalibrationRecord* record) const
+    {
+        if (calibration == nullptr || record == nullptr)
+            return false;
+        *record = calibration->GetRecord();
+        return true;
+    }
     // Replaces the calibration (owned).
     void SetCalibration(GMBLDataCalibration* calibration);
 

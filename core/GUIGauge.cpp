@@ -280,8 +280,24 @@ void GUIGauge::SetRangeFromColumn()
         SetAxisMax(graph->yAxis.max, true);
         return;
     }
-    if (column != nullptr && column->GetDependentSensorColumn(false) != nullptr)
+    if (GColumn* dependent = column != nullptr ? column->GetDependentSensorColumn(false) : nullptr)
+    {
+        // The calibration of the sensor behind the column it was computed
+        // from may give this column's range by name.
+        const GMBLSensor* sensor =
+            coordinator != nullptr ? coordinator->GetSensorForPrimaryColumn(dependent->GetID()) : nullptr;
+        CalibrationRecord record;
+        if (sensor == nullptr || !sensor->GetCalibrationRecord(&record))
+            return;
+        for (const CalibrationColumnEntry& entry : record.ColumnEntries)
+            if (entry.ColumnName == column->GetName())
+            {
+                SetAxisMin(entry.Low, true);
+                SetAxisMax(entry.High, true);
+                return;
+            }
         return;
+    }
     if (column != nullptr && column->sensorColumn && coordinator != nullptr)
     {
         const std::pair<double, double> range = coordinator->GetColumnValueRange(column->GetID());

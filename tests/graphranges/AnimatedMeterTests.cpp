@@ -301,3 +301,28 @@ TEST_F(AnimatedTest, FootprintsAtEveryNthRowAndAZeroIntervalMeansEveryRow)
 }
 
 }  // namespace
+
+namespace
+{
+TEST_F(AnimatedTest, NamesAndValuesAreWrittenBesideTheVector)
+{
+    meter->m_vectors.push_back(Vector(30.0, 0.0));
+    meter->m_vectors.back().name = L"Fw";
+    meter->m_vectors.back().color = GetStandardColor(2);
+    GraphImage plain(216, 216);
+    Draw(meter, plain);
+    meter->m_showNames = true;
+    meter->m_showXYValues = true;
+    GraphImage labelled(216, 216);
+    Draw(meter, labelled);
+    const GRealPoint s = meter->PointToPage(GRealPoint(0.0, 0.0));
+    const GRealPoint t = meter->PointToPage(GRealPoint(30.0, 0.0));
+    // A level vector has its name 0.2 above the middle of its shaft.
+    const int nx = int((s.x + t.x) / 2.0 * 72.0);
+    const int ny = int((s.y - 0.2) * 72.0);
+    EXPECT_GT(labelled.Ink(nx, ny, nx + 16, ny + 12), plain.Ink(nx, ny, nx + 16, ny + 12) + 4) << "the name";
+    const int vx = int((t.x + 0.06) * 72.0);
+    const int vy = int((t.y + 0.05) * 72.0);
+    EXPECT_GT(labelled.Ink(vx, vy, vx + 40, vy + 12), plain.Ink(vx, vy, vx + 40, vy + 12) + 8) << "the values";
+}
+}  // namespace

@@ -101,6 +101,35 @@ TEST_F(GaugeTest, TheRangeComesFromTheSensorThenAGraphThenTheCoordinator)
     EXPECT_EQ(gauge->GetAxisMax(), 4.0);
 }
 
+TEST_F(GaugeTest, ACalculatedColumnTakesItsRangeFromTheCalibrationOfItsSensor)
+{
+    GColumn* doubled = run->AddNewCalculatedColumn(L"Doubled", L"D", L"N", L"\"Force\"*2");
+    ASSERT_NE(doubled, nullptr);
+    ASSERT_EQ(doubled->GetDependentSensorColumn(false), nullptr);
+    GMBLSensor* sensor = AddSensor(force);
+    ASSERT_EQ(doubled->GetDependentSensorColumn(false), force);
+    gauge->SetColumnID(doubled->GetID());
+    gauge->SetAxisMin(0.0, false);
+    gauge->SetAxisMax(1.0, false);
+    gauge->SetRangeFromColumn();
+    EXPECT_EQ(gauge->GetAxisMax(), 1.0) << "no calibration: nothing happens";
+
+    CalibrationRecord record;
+    record.ColumnEntries.push_back({L"Other", -1.0, 1.0});
+    record.ColumnEntries.push_back({L"Doubled", -50.0, 50.0});
+    record.ColumnEntries.push_back({L"Doubled", -7.0, 7.0});
+    sensor->SetCalibration(new GMBLDataCalibration(record));
+    gauge->SetRangeFromColumn();
+    EXPECT_EQ(gauge->GetAxisMin(), -50.0) << "the first entry of the column's name";
+    EXPECT_EQ(gauge->GetAxisMax(), 50.0);
+
+    sensor->SetCalibration(new GMBLDataCalibration(CalibrationRecord()));
+    gauge->SetAxisMin(0.0, false);
+    gauge->SetAxisMax(1.0, false);
+    gauge->SetRangeFromColumn();
+    EXPECT_EQ(gauge->GetAxisMax(), 1.0) << "no entry matches: nothing happens";
+}
+
 TEST_F(GaugeTest, LinkedScalesFollowOnlyTheirGroup)
 {
     GUIGraph2D* graph = NewGraph();

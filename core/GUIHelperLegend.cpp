@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <type_traits>
 #include <utility>
 
 #include "GAssert.h"
@@ -29,46 +28,6 @@ constexpr double kTopWithTitle = 0.4;
 constexpr double kTopWithoutTitle = 0.25;
 constexpr double kRightGap = 0.25;
 constexpr int32_t kPenSolid = 1;
-
-// The FFT graph's peak option under the name its stored tag gives it, in
-// whichever form the graph offers it; false while it offers none.
-template <class T, class = void>
-struct HasPeakFunction : std::false_type
-{
-};
-template <class T>
-struct HasPeakFunction<T, std::void_t<decltype(std::declval<T&>().FFTShowPeakFrequency())>> : std::true_type
-{
-};
-template <class T, class = void>
-struct HasPeakField : std::false_type
-{
-};
-template <class T>
-struct HasPeakField<T, std::void_t<decltype(std::declval<T&>().FFTShowPeakFrequency + 0)>> : std::true_type
-{
-};
-template <class T, class = void>
-struct HasPeakMember : std::false_type
-{
-};
-template <class T>
-struct HasPeakMember<T, std::void_t<decltype(std::declval<T&>().showPeakFrequency + 0)>> : std::true_type
-{
-};
-
-template <class T>
-bool ReadPeakOption(T& graph)
-{
-    if constexpr (HasPeakFunction<T>::value)
-        return bool(graph.FFTShowPeakFrequency());
-    else if constexpr (HasPeakField<T>::value)
-        return bool(graph.FFTShowPeakFrequency);
-    else if constexpr (HasPeakMember<T>::value)
-        return bool(graph.showPeakFrequency);
-    else
-        return false;
-}
 
 bool ColumnHasCells(const GColumn* column) { return column->GetCellCount() > 0; }
 }  // namespace
@@ -273,7 +232,7 @@ bool GUIHelperLegend::IsOwnerFFTGraph() const
 bool GUIHelperLegend::IsFFTPeakFrequencyShown() const
 {
     auto* graph = dynamic_cast<GUIGraphFFT*>(FindObjectByID(fSubordinateToID));
-    return graph != nullptr && ReadPeakOption(*graph);
+    return graph != nullptr && graph->GetShowPeakFrequency();
 }
 
 // --- Drawing and size --------------------------------------------------------------------------

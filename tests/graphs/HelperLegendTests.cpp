@@ -3,7 +3,6 @@
 // deleting it does to the graph.
 #include "HelperTestSupport.h"
 
-#include <type_traits>
 
 #include "GFunctionModel.h"
 #include "GUIGraphFFT.h"
@@ -191,33 +190,11 @@ TEST_F(LegendPeakTest, ThePeakIsTheIntervalOfTheFirstMaximumAsTheCellsHoldIt)
     EXPECT_EQ(legend->GetPeakFrequencyText(amplitude), text);
 }
 
-template <class T, class = void>
-struct OffersPeakMember : std::false_type
-{
-};
-template <class T>
-struct OffersPeakMember<T, std::void_t<decltype(std::declval<T&>().showPeakFrequency + 0)>> : std::true_type
-{
-};
-
-template <class T>
-bool ShowPeaks(T& graph)
-{
-    if constexpr (OffersPeakMember<T>::value)
-    {
-        graph.showPeakFrequency = true;
-        return true;
-    }
-    else
-        return false;
-}
-
 TEST_F(LegendPeakTest, WithPeaksShownEachAmplitudeLineIsFollowedByItsPeak)
 {
     legend->RebuildContent(nullptr);
     ASSERT_EQ(legend->lines.size(), 1u);   // the option is off
-    if (!ShowPeaks(*fft))
-        GTEST_SKIP() << "the FFT graph offers no peak option yet";
+    fft->showPeakFrequency = true;
     legend->RebuildContent(nullptr);
     ASSERT_EQ(legend->lines.size(), 2u);
     EXPECT_EQ(legend->lines[1], legend->GetPeakFrequencyText(amplitude));

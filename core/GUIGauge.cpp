@@ -306,22 +306,6 @@ void GUIGauge::SetRangeFromColumn()
     }
 }
 
-void GUIGauge::HandleRangeChange(const GAxisLimitRecord* record)
-{
-    if (record == nullptr || !IsYLinkSender(this, record->senderID))
-        return;
-    if (record->code == 2)
-        SetAxisMin(record->value, true);
-    else if (record->code == 3)
-        SetAxisMax(record->value, true);
-}
-
-void GUIGauge::HandleLogChange(const GAxisLogRecord* record)
-{
-    if (record != nullptr && record->axis == 1 && IsYLinkSender(this, record->senderID))
-        SetLogAxis(record->flag == 1);
-}
-
 void GUIGauge::HandleUserChangedUnits(const GUnitsChangeRecord* record)
 {
     // A record without a conversion changes nothing.

@@ -106,8 +106,6 @@ public:
     int32_t m_titleFontSize = 9;
 
 private:
-    void HandleRangeChange(const GAxisLimitRecord* record);
-    void HandleLogChange(const GAxisLogRecord* record);
     void HandleUserChangedUnits(const GUnitsChangeRecord* record);
     GRealRect TitleArea() const;
 };

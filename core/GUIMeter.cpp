@@ -16,6 +16,7 @@
 #include "GStringTable.h"
 #include "GTextUtils.h"
 #include "GTrace.h"
+#include "GUIGauge.h"
 #include "GUIGraph2D.h"
 #include "GUtils.h"
 
@@ -320,4 +321,20 @@ bool GUIMeter::ProcessTag(GFileIO* reader, int tag)
     const int32_t id = ConvertStringToInt(reader->GetTagContent(tag));
     m_columnID = uint32_t(id);
     return true;
+}
+
+void GUIMeter::HandleRangeChange(const GAxisLimitRecord* record)
+{
+    if (record == nullptr || !IsYLinkSender(this, record->senderID))
+        return;
+    if (record->code == 2)
+        SetAxisMin(record->value);
+    else if (record->code == 3)
+        SetAxisMax(record->value);
+}
+
+void GUIMeter::HandleLogChange(const GAxisLogRecord* record)
+{
+    if (record != nullptr && record->axis == 1 && IsYLinkSender(this, record->senderID))
+        SetLogAxis(record->flag == 1);
 }

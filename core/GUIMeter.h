@@ -10,6 +10,8 @@
 #include "GUIObject.h"
 
 class GColumn;
+struct GAxisLimitRecord;
+struct GAxisLogRecord;
 
 // Messages the meters handle beyond the shared ones.
 enum
@@ -70,6 +72,11 @@ public:
     double m_value = std::numeric_limits<double>::quiet_NaN();
 
 protected:
+    // A limit (code 2 minimum, 3 maximum) or the log setting of an axis
+    // whose sender shares a Y link with the meter, taken over through the
+    // meter's axis setters (gauge, thermometer).
+    void HandleRangeChange(const GAxisLimitRecord* record);
+    void HandleLogChange(const GAxisLogRecord* record);
     // Message 257: a column for a meter the user has just made.
     void ChooseColumnForNewMeter();
     // Message 85: the first new sensor column that is not a time column.

@@ -322,22 +322,6 @@ void GUIThermometer::HandleOptionsChanged()
     SetRangeFromColumn();
 }
 
-void GUIThermometer::HandleRangeChange(const GAxisLimitRecord* record)
-{
-    if (record == nullptr || !IsYLinkSender(this, record->senderID))
-        return;
-    if (record->code == 2)
-        SetAxisMin(record->value, true);
-    else if (record->code == 3)
-        SetAxisMax(record->value, true);
-}
-
-void GUIThermometer::HandleLogChange(const GAxisLogRecord* record)
-{
-    if (record != nullptr && record->axis == 1 && IsYLinkSender(this, record->senderID))
-        SetLogAxis(record->flag == 1);
-}
-
 void GUIThermometer::HandleUserChangedUnits(const GUnitsChangeRecord* record)
 {
     if (record == nullptr || record->conversion == nullptr || !m_unitsChanged)

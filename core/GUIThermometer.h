@@ -124,8 +124,6 @@ public:
     int32_t m_axisHit = 0;
 
 private:
-    void HandleRangeChange(const struct GAxisLimitRecord* record);
-    void HandleLogChange(const struct GAxisLogRecord* record);
     void HandleUserChangedUnits(const GUnitsChangeRecord* record);
     void GiveSpaceBack();
     GRealRect AreaRect(const wchar_t* name) const;

@@ -4,7 +4,6 @@
 // and read again draws the same pixels.
 #include "BinGraphTestSupport.h"
 
-#include "GFileRef.h"
 
 namespace
 {
@@ -14,20 +13,6 @@ const GRealRect kBinDocPage(0.0, 0.0, 12.0, 8.0);
 class BinGraphDocument : public BinGraphTest
 {
 protected:
-    bool Save(const std::string& path)
-    {
-        GFileRef target(ConvertUTF8ToWide(path), 0);
-        cppstring name;
-        return Document()->DoSaveCurrentFile(0, false, &target, name, true, true);
-    }
-    bool Open(const std::string& path)
-    {
-        GFileRef ref(ConvertUTF8ToWide(path), 0);
-        cppstring name;
-        const bool opened = Document()->OpenFile(&ref, false, name, false);
-        DeliverAllPendingMessages();
-        return opened;
-    }
     template <class Graph> Graph* Find(int type) const
     {
         const std::vector<uint32_t> ids = Page()->GetDescendantIDsOfType(type);

@@ -8,6 +8,7 @@
 #include "GBulkSource.h"
 #include "GFFTSource.h"
 #include "GFileIO.h"
+#include "GFileRef.h"
 #include "GHistogramSource.h"
 #include "GSourceServer.h"
 #include "GUIGraphFFT.h"
@@ -42,6 +43,22 @@ protected:
     }
     GUIGraphHistogram* NewHistogram() { return NewBinGraph<GUIGraphHistogram>(kStdTypePageGraphHistogram); }
     GUIGraphFFT* NewFFT() { return NewBinGraph<GUIGraphFFT>(kStdTypePageGraphFFT); }
+
+    // The document saved to the file, and a file opened as the document.
+    bool Save(const std::string& path)
+    {
+        GFileRef target(ConvertUTF8ToWide(path), 0);
+        cppstring name;
+        return Document()->DoSaveCurrentFile(0, false, &target, name, true, true);
+    }
+    bool Open(const std::string& path)
+    {
+        GFileRef ref(ConvertUTF8ToWide(path), 0);
+        cppstring name;
+        const bool opened = Document()->OpenFile(&ref, false, name, false);
+        DeliverAllPendingMessages();
+        return opened;
+    }
 
     // The column of the trace pair's side.
     static GColumn* Column(uint32_t id) { return dynamic_cast<GColumn*>(FindObjectByID(id)); }

@@ -3,7 +3,6 @@
 // file stays in the test's working folder for a person to open.
 #include "BinGraphTestSupport.h"
 
-#include "GFileRef.h"
 #include "GUIDigitalMeter.h"
 #include "GUIGauge.h"
 #include "GUIHelperData.h"
@@ -86,13 +85,8 @@ TEST_F(ShowcaseDocument, EveryKindOfObjectComesBackFromTheFile)
         EXPECT_EQ(before[i], 1u) << "kind " << kinds[i];
 
     // The working folder is the test's own.
-    const std::string path = "Showcase.cmbl";
-    GFileRef target(ConvertUTF8ToWide(path), 0);
-    cppstring name;
-    ASSERT_TRUE(Document()->DoSaveCurrentFile(0, false, &target, name, true, true));
-    GFileRef ref(ConvertUTF8ToWide(path), 0);
-    ASSERT_TRUE(Document()->OpenFile(&ref, false, name, false));
-    DeliverAllPendingMessages();
+    ASSERT_TRUE(Save("Showcase.cmbl"));
+    ASSERT_TRUE(Open("Showcase.cmbl"));
 
     for (size_t i = 0; i < kinds.size(); ++i)
         EXPECT_EQ(CountOf(kinds[i]), before[i]) << "kind " << kinds[i];

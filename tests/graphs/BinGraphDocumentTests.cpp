@@ -3,6 +3,7 @@
 // histogram's bars stand where their axes put them, and the document saved
 // and read again draws the same pixels.
 #include "BinGraphTestSupport.h"
+#include "PlainGraphSupport.h"
 
 
 namespace
@@ -75,6 +76,7 @@ TEST_F(BinGraphDocument, TheReadDocumentDrawsItsTraceAndBarsAndDrawsTheSameAfter
     level->SetColor(GColor(0, 0, 0xFFFF));
 
     GUIGraph2D* cartesian = AddGraph(GRealRect(0.0, 0.0, 4.4, 3.0));
+    UsePlainGraphSettings(cartesian);
     cartesian->SetBaseColumnID(run->GetTimeColumnID(), true);
     ASSERT_TRUE(cartesian->AddTrace(sine->GetID(), 0));
     // Fixed ranges, kept by the document.

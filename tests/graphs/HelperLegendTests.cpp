@@ -102,6 +102,7 @@ TEST_F(LegendTest, SamplesAreDrawnInTheTraceColoursWithTheirSymbols)
     a->SetColor(GColor(0xFFFF, 0, 0, 0xFFFF, kStandardColorRed));
     b->SetColor(GColor(0, 0, 0xFFFF, 0xFFFF, kStandardColorBlue));
     a->ppStyle = 1;
+    graph->showPointProtectors = true;
     GUIHelperLegend* legend = LegendOn(graph);
     legend->ResizeElementAreas(&image.context);
     // Drawn element-relative: the box's own origin is the image's.
@@ -155,17 +156,33 @@ protected:
     void SetUp() override
     {
         LegendTest::SetUp();
-        spectrum = AddDataSet(L"FFT");
-        frequency = Column(spectrum, L"Frequency", {0.0, 0.5, 1.0, 1.5});
-        amplitude = Column(spectrum, L"Amplitude", {1.0, 4.0, 2.0, 4.0});
-        frequency->SetPrecisionDecimal(true);
-        frequency->SetPrecision(2);
+        // A real FFT graph of a short run; its output columns then hold the
+        // test's frequencies and amplitudes.
+        GDataSet* signal = AddDataSet(L"Signal");
+        Column(signal, K(L"IDSX_TIME"), {0.0, 0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7}, L"s");
+        GColumn* v = Column(signal, L"Sine", {0.0, 1.0, 0.0, -1.0, 0.0, 1.0, 0.0, -1.0}, L"V");
         fft = dynamic_cast<GUIGraphFFT*>(CreateUIObjectByType(kStdTypePageGraphFFT, Page()));
         Page()->AppendChild(fft);
         fft->SetXBounds(GRealRect(1.0, 1.0, 7.0, 5.0));
-        fft->binSize = 0.5;
-        fft->baseColumnID = frequency->GetID();
-        fft->traces = {{frequency->GetID(), amplitude->GetID()}};
+        fft->Message(kMsgSetUpNewObject, nullptr);
+        DeliverAllPendingMessages();
+        fft->ChangeColumnInputs(K(L"IDSX_TIME") + L" (s)", {v->GetID()});
+        DeliverAllPendingMessages();
+        const std::vector<GTracePair> pairs = fft->GetTraceIDPairs();
+        ASSERT_EQ(pairs.size(), 1u);
+        frequency = dynamic_cast<GColumn*>(FindObjectByID(pairs[0].first));
+        amplitude = dynamic_cast<GColumn*>(FindObjectByID(pairs[0].second));
+        ASSERT_NE(frequency, nullptr);
+        ASSERT_NE(amplitude, nullptr);
+        spectrum = dynamic_cast<GDataSet*>(amplitude->GetParent());
+        frequency->ClearCells(false);
+        amplitude->ClearCells(false);
+        for (double f : {0.0, 0.5, 1.0, 1.5})
+            frequency->AppendValue(f);
+        for (double a : {1.0, 4.0, 2.0, 4.0})
+            amplitude->AppendValue(a);
+        frequency->SetPrecisionDecimal(true);
+        frequency->SetPrecision(2);
         legend = LegendOn(fft);
     }
     GDataSet* spectrum = nullptr;

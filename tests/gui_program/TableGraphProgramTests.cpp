@@ -75,6 +75,8 @@ void SaveTableAndGraphDocument(const std::string& path)
     graph->SetXBounds(GRealRect(0.55 * w, 0.03 * h, 0.97 * w, 0.95 * h));
     graph->SetBaseColumnID(time->GetID(), true);
     ASSERT_TRUE(graph->AddTrace(value->GetID(), 0));
+    // Point marks: a steep thin line alone is drawn in blended colours.
+    graph->showPointProtectors = true;
     graph->SetXMin(-0.5, true);
     graph->SetXMax(9.5, true);
     graph->SetYMin(0.0, false, true);
@@ -301,7 +303,7 @@ TEST_F(TableGraphProgram, TheWindowShowsTheTableAndTheTraceAndATypedValueMovesTh
 
     // Right of the graph's middle the flat trace keeps to a narrow band.
     const int graphMiddle = (graph.left + graph.right) / 2;
-    const Box flat = Find(shot, kValueRGB, graphMiddle, graph.right + 1, graph.top, graph.bottom + 1);
+    const Box flat = Find(shot, kValueRGB, graphMiddle, graph.right + 1, page.top, page.bottom + 1);
     ASSERT_GT(flat.count, 0u);
     EXPECT_LT(flat.bottom - flat.top, 16) << "a flat line with its point marks";
 
@@ -319,7 +321,7 @@ TEST_F(TableGraphProgram, TheWindowShowsTheTableAndTheTraceAndATypedValueMovesTh
     {
         PauseMilliseconds(100);
         shot = Take(window);
-        moved = Find(shot, kValueRGB, graphMiddle, graph.right + 1, graph.top, graph.bottom + 1);
+        moved = Find(shot, kValueRGB, graphMiddle, graph.right + 1, page.top, page.bottom + 1);
         if (moved.bottom - moved.top > flat.bottom - flat.top + 20)
             break;
     }

@@ -23,6 +23,11 @@ extern char** environ;
 
 namespace
 {
+// The program's windows come and go while the tests look at them: a request
+// about a window that is gone fails instead of ending the test program.
+int IgnoreXError(Display*, XErrorEvent*) { return 0; }
+const bool kXErrorsIgnored = (XSetErrorHandler(IgnoreXError), true);
+
 constexpr const char* kRelease = "6.1.0-test";
 
 void WriteText(const std::string& path, const std::string& text, bool executable = false)

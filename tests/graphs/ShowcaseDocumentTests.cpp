@@ -44,12 +44,18 @@ TEST_F(ShowcaseDocument, EveryKindOfObjectComesBackFromTheFile)
     auto* table = dynamic_cast<GUITable*>(CreateUIObjectByType(kStdTypePageTable, Page()));
     ASSERT_NE(table, nullptr);
     Page()->AppendChild(table);
-    table->SetXBounds(At(0.01, 0.01, 0.24, 0.98));
+    table->SetXBounds(At(0.01, 0.01, 0.26, 0.98));
     table->SetShownColumns({run->GetTimeColumnID(), sine->GetID(), level->GetID()}, true);
 
-    GUIGraph2D* cartesian = AddGraph(At(0.25, 0.01, 0.62, 0.49));
+    GUIGraph2D* cartesian = AddGraph(At(0.27, 0.01, 0.62, 0.49));
     cartesian->SetBaseColumnID(run->GetTimeColumnID(), true);
     ASSERT_TRUE(cartesian->AddTrace(sine->GetID(), 0));
+    cartesian->SetXAutoscaleMode(2);
+    cartesian->yAutoscaleMode = 2;
+    cartesian->SetXMin(0.0, true);
+    cartesian->SetXMax(6.4, true);
+    cartesian->SetYMin(-1.2, true, true);
+    cartesian->SetYMax(1.2, true, true);
     ASSERT_TRUE(cartesian->DoAnalysisCommand(218));   // integral
     ASSERT_TRUE(cartesian->DoAnalysisCommand(220));   // statistics
     auto* legend = dynamic_cast<GUIHelperLegend*>(CreateUIObjectByType(kStdTypePageHelperLegend, Page()));
@@ -59,7 +65,7 @@ TEST_F(ShowcaseDocument, EveryKindOfObjectComesBackFromTheFile)
 
     GUIGraphFFT* fft = NewFFT();
     ASSERT_NE(fft, nullptr);
-    fft->SetXBounds(At(0.25, 0.51, 0.62, 0.98));
+    fft->SetXBounds(At(0.27, 0.51, 0.62, 0.98));
     fft->ChangeColumnInputs(GetStringByKey(L"IDSX_TIME") + L" (s)", {sine->GetID()});
     GUIGraphHistogram* histogram = NewHistogram();
     ASSERT_NE(histogram, nullptr);

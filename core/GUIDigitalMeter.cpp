@@ -278,13 +278,7 @@ void GUIDigitalMeter::CopyFromMostRecentlyCreated(GUIObject* source)
     OSAssert(other != nullptr, "GUIDigitalMeter", "CopyFromMostRecentlyCreated", __LINE__);
     if (other == nullptr || other == this)
         return;
-    const uint32_t own = m_columnID;
-    SetSGUIDigitalMeterDlgOptions(other->GetSGUIDigitalMeterDlgOptions());
-    if (own != 0)
-    {
-        SetColumnID(own);
-        SetRangeFromColumn();
-    }
+    ApplyKeepingOwnColumn([this, other] { SetSGUIDigitalMeterDlgOptions(other->GetSGUIDigitalMeterDlgOptions()); });
 }
 
 int GUIDigitalMeter::Message(int message, void* data)

@@ -374,12 +374,7 @@ void GUIGauge::SetSGUIGaugeDlgOptions(const SGUIGaugeDlgOptions& options)
         hi = std::max(hi, 1.0);
     }
     EnableBroadcasting();
-    if (lo != m_axis.min)
-        SetAxisMin(lo, true);
-    if (hi != m_axis.max)
-        SetAxisMax(hi, true);
-    if (log != m_axis.isLog)
-        SetLogAxis(log);
+    ApplyAxisSettings(lo, hi, log);
 }
 
 void GUIGauge::CopyFromMostRecentlyCreated(GUIObject* source)
@@ -388,13 +383,7 @@ void GUIGauge::CopyFromMostRecentlyCreated(GUIObject* source)
     OSAssert(other != nullptr, "GUIGauge", "CopyFromMostRecentlyCreated", __LINE__);
     if (other == nullptr || other == this)
         return;
-    const uint32_t own = m_columnID;
-    SetSGUIGaugeDlgOptions(other->GetSGUIGaugeDlgOptions());
-    if (own != 0)
-    {
-        SetColumnID(own);
-        SetRangeFromColumn();
-    }
+    ApplyKeepingOwnColumn([this, other] { SetSGUIGaugeDlgOptions(other->GetSGUIGaugeDlgOptions()); });
 }
 
 // --- Messages and the stream ------------------------------------------------------------------

@@ -338,3 +338,24 @@ void GUIMeter::HandleLogChange(const GAxisLogRecord* record)
     if (record != nullptr && record->axis == 1 && IsYLinkSender(this, record->senderID))
         SetLogAxis(record->flag == 1);
 }
+
+void GUIMeter::ApplyAxisSettings(double min, double max, bool log)
+{
+    if (min != GetAxisMin())
+        SetAxisMin(min);
+    if (max != GetAxisMax())
+        SetAxisMax(max);
+    if (log != IsLogAxis())
+        SetLogAxis(log);
+}
+
+void GUIMeter::ApplyKeepingOwnColumn(const std::function<void()>& change)
+{
+    const uint32_t own = m_columnID;
+    change();
+    if (own != 0)
+    {
+        SetColumnID(own);
+        SetRangeFromColumn();
+    }
+}

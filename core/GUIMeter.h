@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <limits>
 
 #include "GUIObject.h"
@@ -77,6 +78,12 @@ protected:
     // meter's axis setters (gauge, thermometer).
     void HandleRangeChange(const GAxisLimitRecord* record);
     void HandleLogChange(const GAxisLogRecord* record);
+    // The limits and log setting through the meter's axis setters, each only
+    // where it differs (gauge, thermometer).
+    void ApplyAxisSettings(double min, double max, bool log);
+    // Runs the change (settings taken from another meter), then links the
+    // meter to the column it had again and fits its range to it.
+    void ApplyKeepingOwnColumn(const std::function<void()>& change);
     // Message 257: a column for a meter the user has just made.
     void ChooseColumnForNewMeter();
     // Message 85: the first new sensor column that is not a time column.

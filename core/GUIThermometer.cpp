@@ -380,12 +380,7 @@ void GUIThermometer::SetSGUIThermometerDlgOptions(const SGUIThermometerDlgOption
     const double hi = options.applyMax ? options.max : m_axis.max;
     const bool log = options.applyLog ? options.log : m_axis.isLog;
     EnableBroadcasting();
-    if (lo != m_axis.min)
-        SetAxisMin(lo, true);
-    if (hi != m_axis.max)
-        SetAxisMax(hi, true);
-    if (log != m_axis.isLog)
-        SetLogAxis(log);
+    ApplyAxisSettings(lo, hi, log);
 }
 
 void GUIThermometer::CopyFromMostRecentlyCreated(GUIObject* source)
@@ -394,13 +389,7 @@ void GUIThermometer::CopyFromMostRecentlyCreated(GUIObject* source)
     OSAssert(other != nullptr, "GUIThermometer", "CopyFromMostRecentlyCreated", __LINE__);
     if (other == nullptr || other == this)
         return;
-    const uint32_t own = m_columnID;
-    SetSGUIThermometerDlgOptions(other->GetSGUIThermometerDlgOptions());
-    if (own != 0)
-    {
-        SetColumnID(own);
-        SetRangeFromColumn();
-    }
+    ApplyKeepingOwnColumn([this, other] { SetSGUIThermometerDlgOptions(other->GetSGUIThermometerDlgOptions()); });
 }
 
 // --- Messages and the stream -------------------------------------------------------------------

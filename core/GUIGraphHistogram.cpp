@@ -101,7 +101,6 @@ GUIGraphHistogram::GUIGraphHistogram(GStdObject* parent) : GUIGraphWithBins(kStd
     showCursorStatus = false;
     showCursorDelta = false;
     showPeakFrequency = false;
-    graphTitle.clear();
     graphTitle = MakeNewBinGraphName();
     EnableBroadcasting();
 }

@@ -42,8 +42,8 @@ public:
     // few steps each; c becomes it.
     bool GetBestStartingCoefficientsForCurveFit(double minX, double maxX, const std::vector<double>& x, double minY,
                                                 double maxY, const std::vector<double>& y, std::vector<double>& c);
-    // The candidates of that search, in the order they are tried (the points
-    // are those the search uses).
+    // The candidates of that search, in the order they are tried, for all
+    // the fitted points (their number sets how many random ones).
     std::vector<std::vector<double>> GetTrialCandidates(double minX, double maxX, const std::vector<double>& x,
                                                         double minY, double maxY, const std::vector<double>& y,
                                                         std::vector<double>& c);

@@ -402,12 +402,37 @@ TEST_F(FitResults, InitializeLinearAndExponentialFitsMakeTheirModels)
     EXPECT_NEAR(0.3, exponential->coefficients[1], 1e-6);
 }
 
-TEST_F(FitResults, ACalculationBroadcastsToTheListeners)
+namespace
+{
+// Counts the announcements it hears.
+class Listener : public GStdObject
+{
+public:
+    Listener() : GStdObject(kStdTypePageDummy, nullptr) {}
+    int Message(int message, void* data) override
+    {
+        if (message == kMsgObjectAnnounced)
+            announced.push_back(data);
+        return GStdObject::Message(message, data);
+    }
+    std::vector<void*> announced;
+};
+}
+
+TEST_F(FitResults, ACalculationAnnouncesTheBoxToItsListeners)
 {
     Plot({0, 1, 2}, {0, 1, 2});
     GFunctionModel* model = BuiltIn(kModelTypeLinear);
     GUIHelperDataCurveFit* box = Box(model);
-    const uint32_t before = box->calculationCount;
+    Listener listener;
+    box->AddBroadcastTo(listener.GetID());
     box->UpdateCalculation();
-    EXPECT_EQ(before + 1, box->calculationCount);
+    ASSERT_EQ(1u, listener.announced.size());
+    EXPECT_EQ(static_cast<void*>(box), listener.announced[0]);
+    // A failed fit announces itself as well.
+    y->ClearData();
+    const size_t before = listener.announced.size();
+    box->UpdateCalculation();
+    EXPECT_FALSE(box->mFitValid);
+    EXPECT_EQ(before + 1, listener.announced.size());
 }

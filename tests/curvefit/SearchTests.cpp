@@ -183,6 +183,49 @@ TEST_F(SearchLog, TwentyNinePointsLog1317Candidates)
     EXPECT_EQ(1316, lines.rbegin()->first);
 }
 
+namespace
+{
+// The chi-square logged first for the candidate with the index.
+std::string FirstChiSquareOf(const std::string& log, long index)
+{
+    const std::string marker = " Iteration " + std::to_string(index) + "ChiSqr ";
+    const size_t at = log.find(marker);
+    if (at == std::string::npos)
+        return std::string();
+    const size_t start = at + marker.size();
+    return log.substr(start, log.find('\n', start) - start);
+}
+}
+
+TEST_F(SearchLog, ManyPointsAreThinnedForTheSearch)
+{
+    // Even rows on the line 2x + 1, odd rows far off.  The given coefficients
+    // (candidate 145) are exact on the even rows only.
+    for (size_t points : {size_t(600), size_t(599)})
+    {
+        TempFolder folder;
+        const std::string path = folder.Path() + "fit.log";
+        auto* stream = new GTLXStream;
+        ASSERT_TRUE(stream->fBuffer.Open(ConvertUTF8ToWide(path).c_str(), std::ios_base::out));
+        SetLogStream(stream);
+        std::vector<double> xs = Stepped(0.0, 0.01, points), ys;
+        for (size_t i = 0; i < points; ++i)
+            ys.push_back(i % 2 == 0 ? 2.0 * xs[i] + 1.0 : 1000.0);
+        GUIHelperDataCurveFit* box = Unfitted(xs, ys, kModelTypeQuadratic);
+        ModelOf(box)->coefficients = {0.0, 2.0, 1.0};
+        box->mNumTrialIterations = 1;
+        box->UpdateCalculation();
+        CloseLogFile();
+        const std::string chi2 = FirstChiSquareOf(ReadFileBytes(path), 145);
+        if (points == 600)
+            EXPECT_EQ("0", chi2) << "600 points: every second one";
+        else
+            EXPECT_NE("0", chi2) << "599 points: the first 300";
+        EXPECT_FALSE(chi2.empty());
+        World()->DeleteAllChildren();
+    }
+}
+
 TEST_F(SearchLog, NothingIsLoggedWhileTheLogIsClosed)
 {
     ASSERT_FALSE(IsLogFileOpen());

@@ -229,3 +229,24 @@ TEST_F(CartesianMergeTest, TheAxisDialogsOfOneGraph)
     EXPECT_EQ(Brain()->GetUndoCount(), 2u) << "one step per confirmed dialog, none for the cancel";
 }
 }   // namespace
+
+namespace
+{
+TEST_F(CartesianMergeTest, TheLastItemOfAnAxisMenuOpensThatAxisDialog)
+{
+    GUIGraphCartesian* graph = AddGraph();
+    Brain()->ClearUndoHistory();
+    ScriptedDialogs dialogs({-6, -6, -5});
+    for (int32_t axis : {0, 2, 1})
+    {
+        const std::vector<cppstring> names = graph->GetPopupColumnNames(axis);
+        ASSERT_FALSE(names.empty());
+        graph->DoPopupColumnSelection(names, int32_t(names.size()) - 1, axis);
+    }
+    ASSERT_EQ(dialogs.Shown().size(), 3u);
+    EXPECT_EQ(dialogs.Shown()[0].kind, L"GXAxisOptionsDlg");
+    EXPECT_EQ(dialogs.Shown()[1].kind, L"GDoubleYAxisOptionsDlg");
+    EXPECT_EQ(dialogs.Shown()[2].kind, L"GYAxisOptionsDlg");
+    EXPECT_EQ(Brain()->GetUndoCount(), 1u) << "the cancelled dialogs record nothing";
+}
+}   // namespace

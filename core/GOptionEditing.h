@@ -16,10 +16,12 @@ class GUIObject;
 class GUIGraphCartesian;
 
 // Opens the options of the page's selected objects of the type; the flags
-// matter for curve fits only.  1 when a dialog was confirmed, else 0.
+// matter for curve fits only.  1 when the member answered true (a Cartesian
+// graph's answers true also for a cancel), else 0.
 int EditSelectedObjectsOfType(GPage* page, int type, bool linearFit, bool automaticFit);
-// Runs the member of the type on the listed objects (an options command);
-// 1 when a dialog was confirmed, else 0.  Kinds without options do nothing.
+// Runs the member of the type on the listed objects (an options command),
+// curve fits as automatic non-linear fits; answers as above.  Kinds without
+// options do nothing.
 int EditObjectsOfKind(GPage* page, int type, const std::vector<GUIObject*>& objects);
 
 typedef std::vector<GUIObject*> GUIObjectList;

@@ -390,6 +390,17 @@ void EndTextEdit(GUIObject* object)
         object->StopLocalEdit(true);
 }
 
+// Whether the box's model is linear and its fit automatic.
+void FitKindOf(GUIObject* object, bool* linear, bool* automatic)
+{
+    auto* box = dynamic_cast<GUIHelperDataCurveFit*>(object);
+    if (box == nullptr)
+        return;
+    auto* model = dynamic_cast<GFunctionModel*>(FindObjectByID(box->mFunctionModelID));
+    *linear = model != nullptr && model->GetModelType() == kModelTypeLinear;
+    *automatic = box->mFitType == 1;
+}
+
 // Message 211 has no name of its own yet.
 constexpr int kMsgCurveFitsChanged = 211;
 }   // namespace
@@ -437,8 +448,15 @@ int EditObjectsOfKind(GPage* page, int type, const std::vector<GUIObject*>& obje
     case kStdTypePageHelperDataIntegral: edited = EditHelperDataIntegralOptions(page, objects); break;
     case kStdTypePageHelperDataInterpCalc: edited = EditHelperDataInterpCalcOptions(page, objects); break;
     case kStdTypePageHelperDataCurveFit:
-        edited = EditHelperDataCurveFitOptions(page, objects, false, true);
+    {
+        // The fit kind of the first box names the dialog.
+        bool linear = false;
+        bool automatic = true;
+        if (!objects.empty())
+            FitKindOf(objects.front(), &linear, &automatic);
+        edited = EditHelperDataCurveFitOptions(page, objects, linear, automatic);
         break;
+    }
     case kStdTypePageConstant: edited = EditConstantOptions(page, objects); break;
     default: break;   // movies, pictures, tangents, statistics, legends, arrowheads
     }
@@ -812,9 +830,9 @@ bool EditHelperDataCurveFitOptions(GPage*, const GUIObjectList& objects, bool li
         auto* box = As<GUIHelperDataCurveFit>(object, "EditHelperDataCurveFitOptions", __LINE__);
         if (box == nullptr)
             continue;
-        const bool automatic = box->mFitType == 1;
-        auto* model = dynamic_cast<GFunctionModel*>(FindObjectByID(box->mFunctionModelID));
-        const bool linear = model != nullptr && model->GetModelType() == kModelTypeLinear;
+        bool linear = false;
+        bool automatic = false;
+        FitKindOf(box, &linear, &automatic);
         if (automatic == automaticFit && linear == linearFit)
             working.push_back(box);
     }

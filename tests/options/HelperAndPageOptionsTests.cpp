@@ -61,3 +61,17 @@ TEST(PageOptionsDlgTest, TheGraphPaperChoicesAreAnEighthAQuarterAndHalfAnInch)
         EXPECT_EQ(GPageOptionsDlg::GetGraphPaperIndex(i.first), i.second) << i.first;
 }
 }   // namespace
+
+namespace
+{
+TEST_F(HelperOptionsTest, TheOptionsCommandOfACurveFitOpensTheDialogOfItsFitKind)
+{
+    auto* manual = AddObject<GUIHelperDataCurveFit>(kStdTypePageHelperDataCurveFit);
+    manual->mFitType = 0;
+    manual->SetSelected(true);
+    ScriptedDialogs dialogs({-6});
+    Page()->Message(386, nullptr);
+    ASSERT_EQ(dialogs.Shown().size(), 1u);
+    EXPECT_EQ(dialogs.Shown()[0].kind, L"GManualCurveFitOptionsDlg");
+}
+}   // namespace

@@ -179,6 +179,9 @@ TEST_F(PreviewWidgetTest, TheMouseReachesTheGraphAndTheDialogWithoutTouchingTheP
     EXPECT_TRUE(logic.records.front().buttonDown);
     EXPECT_FALSE(logic.records.back().buttonDown);
     EXPECT_NEAR(logic.records.front().point.x, from.x, 1.0 / 72.0) << "device pixels / 72 are the graph's point";
+    EXPECT_NEAR(preview->selectionRect.left, 2.0, 0.1) << "the drag selected a range of the preview";
+    EXPECT_NEAR(preview->selectionRect.right, 6.0, 0.1);
+    EXPECT_EQ(source->selectionRect, GRealRect()) << "the source graph keeps its own selection";
     EXPECT_TRUE(source->IsSelected()) << "the page's selection is not the preview's business";
     EXPECT_EQ(fBrain.Get()->GetUndoCount(), 0u) << "a preview records no undo step";
 

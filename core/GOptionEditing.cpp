@@ -9,6 +9,7 @@
 #include "GMessenger.h"
 #include "GPage.h"
 #include "GStringTable.h"
+#include "GUIHelperDataInterpCalc.h"
 #include "GUIObject.h"
 
 int EditSelectedObjectsOfType(GPage* page, int type, bool, bool)
@@ -51,11 +52,25 @@ bool EditPageOptions(GPage* page)
 
 bool EditHelperDataInterpCalcOptions(GPage* page, const std::vector<GUIObject*>& objects)
 {
-    if (page == nullptr || objects.empty())
+    auto* first = objects.empty() ? nullptr : dynamic_cast<GUIHelperDataInterpCalc*>(objects.front());
+    if (page == nullptr || first == nullptr)
         return false;
+    SGUIHelperDataInterpCalcDlgOptions options = first->GetSGUIHelperDataInterpCalcDlgOptions();
     GShownDialog shown;
     shown.kind = L"GUIHelperDataInterpCalcDlg";
     shown.title = GetStringByKey(L"IDSX_TYPE_NAME_PAGEHELPERDATAINTERPCALC");
+    shown.text = GUIHelperDataInterpCalc::GetPreviewText(options);
     int response = 0;
-    return AnswerDialogByHook(shown, &response) && response == -5;
+    if (!AnswerDialogByHook(shown, &response) || response != -5)
+        return false;
+    if (GApplicationBrain* brain = GetAppBrain())
+        brain->RecordComboUndo(GetStringByKey(L"IDSX_ONHELPERINTERPCALCOPTIONS"), false, false);
+    for (GUIObject* object : objects)
+        if (auto* calculator = dynamic_cast<GUIHelperDataInterpCalc*>(object))
+        {
+            calculator->SetSGUIHelperDataInterpCalcDlgOptions(options);
+            calculator->HandleOptionsChanged();
+            calculator->UpdateCalculation();
+        }
+    return true;
 }

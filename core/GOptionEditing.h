@@ -15,8 +15,10 @@ int EditSelectedObjectsOfType(GPage* page, int type, bool linearFit, bool automa
 int EditObjectsOfKind(GPage* page, int type, const std::vector<GUIObject*>& objects);
 // The page-options dialog; true when it was confirmed and applied.
 bool EditPageOptions(GPage* page);
-// The options dialog of interpolation calculators; true when it was
-// confirmed.  Until the dialog has a view it is shown through the
-// dialog-answer hook as kind "GUIHelperDataInterpCalcDlg" (confirmed by OK,
-// -5), and without a hook it answers false.
+// The options dialog of interpolation calculators, over the first one's
+// record; when it is confirmed the record is applied to each of them in an
+// undo step, and each recomputes.  Until the dialog has a view it is shown
+// through the dialog-answer hook as kind "GUIHelperDataInterpCalcDlg" with
+// its preview line as text (confirmed by OK, -5); without a hook it answers
+// false.
 bool EditHelperDataInterpCalcOptions(GPage* page, const std::vector<GUIObject*>& objects);

@@ -397,3 +397,16 @@ TEST_F(GraphMatchTest, TheMenuCommandReachesTheGraphMatchAndFollowsTheToolbarSet
     EXPECT_EQ(MatchColumn(L"Time")->GetCellCount(), 21u);
     EXPECT_EQ(MatchSetCount(), 1u) << "once, on the current page only";
 }
+
+TEST_F(GraphMatchTest, TheCommandIsOneUndoStep)
+{
+    const uint32_t before = Brain()->GetUndoCount();
+    ScriptedRandom random;
+    OnGraphMatch();
+    ASSERT_NE(MatchSet(), nullptr);
+    EXPECT_EQ(Brain()->GetUndoCount(), before + 1);
+    EXPECT_NE(Brain()->GetUndoMenuText().find(S(L"IDSX_GENERATE_GRAPH_MATCH")), cppstring::npos);
+    Brain()->DoAppUndo();
+    DeliverAllPendingMessages();
+    EXPECT_EQ(MatchSet(), nullptr) << "the state from before the command";
+}

@@ -346,3 +346,16 @@ TEST_F(InterpCalcTest, ANewCalculatorTakesOverThePreviousOnesFitAndValue)
     EXPECT_TRUE(fit->IsBroadcastingTo(second->GetID()));
     delete second;
 }
+
+TEST_F(InterpCalcTest, AnXColumnOfTimesOfDayShowsATimeOfDayWithoutUnits)
+{
+    ScopedTimeZone zone("UTC");
+    ASSERT_TRUE(time->SetDataType(kColumnDataTime));
+    time->timeOfDayFormat = L"hh:mm:ss";
+    time->startTime = 3600;
+    GUIHelperDataInterpCalc* box = Calculator(6.0);
+    EXPECT_NEAR(box->mResultX, 2.5, 1e-9);
+    // 2.5 s after the start, shown in whole seconds.
+    EXPECT_EQ(box->lines[3], L"Run 1 | Time: " + ConvertToTimeOfDayFormat(2, time->timeOfDayFormat, 3600, true) + L" ");
+    EXPECT_EQ(box->lines[3].find(L" s"), cppstring::npos);
+}

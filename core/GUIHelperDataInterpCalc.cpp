@@ -163,6 +163,15 @@ int GUIHelperDataInterpCalc::Message(int message, void* data)
         // The bases still forget the dying object's ID.
         GUIHelperData::Message(message, data);
         return 0;
+    case kMsgRemapID:
+    {
+        // A document read beside objects of the same IDs: the link follows its box.
+        const int answer = GUIHelperData::Message(message, data);
+        const auto* pair = static_cast<const GObjectIDPair*>(data);
+        if (pair != nullptr && pair->oldID != 0 && pair->oldID == mCurveFitHelperID)
+            SetCurveFitID(pair->newID);
+        return answer;
+    }
     default:
         return GUIHelperData::Message(message, data);
     }
@@ -265,6 +274,9 @@ void GUIHelperDataInterpCalc::UpdateCalculation()
         auto* x = dynamic_cast<GColumn*>(FindObjectByID(graph->GetBaseColumnForY(traceColumnID)));
         auto* y = dynamic_cast<GColumn*>(FindObjectByID(traceColumnID));
         GUIHelperDataCurveFit* fit = GetCurveFit();
+        // A calculator read before its box joins the box's listeners now.
+        if (fit != nullptr && !fit->IsBroadcastingTo(GetID()))
+            fit->AddBroadcastTo(GetID());
         GFunctionModel* model = FitModelOf(fit);
         if (x == nullptr || y == nullptr || model == nullptr)
             made.push_back(GetStringByKey(L"IDSX_INVALID_INTERP_CALC"));

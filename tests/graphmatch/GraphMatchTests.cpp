@@ -379,6 +379,16 @@ TEST_F(GraphMatchErrorTest, TheLegendShowsTheErrorAfterTheTarget)
 
 TEST_F(GraphMatchTest, TheMenuCommandReachesTheGraphMatchAndFollowsTheToolbarSetting)
 {
+    // The shipped menu bar offers it.
+    GDynamicMenus menus;
+    ASSERT_TRUE(menus.LoadMenusFile());
+    cppstring text;
+    cppstring hotKey;
+    bool found = false;
+    menus.GetMenuTextByID(menus.GetMenuBar(), L"GMat", &text, &hotKey, &found);
+    EXPECT_TRUE(found);
+    EXPECT_EQ(text, S(L"IDSX_MENU_GRAPH_MATCH"));
+
     const GCommandRow* row = FindCommandRow(L"GMat");
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->number, 363);

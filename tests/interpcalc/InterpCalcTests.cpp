@@ -106,6 +106,13 @@ TEST_F(InterpCalcTest, AValueInsideTheRangeShowsTheXOfTheFit)
     // The value with one place more than the column's two, the X with four.
     EXPECT_EQ(box->lines[2], L"Run 1 | Position: 6.000 m");
     EXPECT_EQ(box->lines[3], XLine(L"2.5000"));
+    // The bracket line ends at the trace's point there, while the graph shows it.
+    GRealPoint point;
+    ASSERT_TRUE(box->GetEndPointForHelperLine(&point));
+    EXPECT_NEAR(point.x, 2.5, 1e-9);
+    EXPECT_NEAR(point.y, 6.0, 1e-9);
+    graph->yAxis.max = 5.0;
+    EXPECT_FALSE(box->GetEndPointForHelperLine(&point));
 }
 
 TEST_F(InterpCalcTest, AValueOutsideTheRangeShowsTheBadValueText)
@@ -358,4 +365,20 @@ TEST_F(InterpCalcTest, AnXColumnOfTimesOfDayShowsATimeOfDayWithoutUnits)
     // 2.5 s after the start, shown in whole seconds.
     EXPECT_EQ(box->lines[3], L"Run 1 | Time: " + ConvertToTimeOfDayFormat(2, time->timeOfDayFormat, 3600, true) + L" ");
     EXPECT_EQ(box->lines[3].find(L" s"), cppstring::npos);
+}
+
+TEST_F(InterpCalcTest, TheLinkFollowsItsBoxWhenIDsAreRemapped)
+{
+    GUIHelperDataInterpCalc* box = Calculator(6.0);
+    auto* other = Attach<GUIHelperDataCurveFit>(graph, kStdTypePageHelperDataCurveFit, pos, 0.0, 4.0);
+    other->mFunctionModelID = model->GetID();
+    GObjectIDPair pair{fit->GetID(), other->GetID()};
+    box->Message(kMsgRemapID, &pair);
+    EXPECT_EQ(box->mCurveFitHelperID, other->GetID());
+    EXPECT_TRUE(other->IsBroadcastingTo(box->GetID()));
+    // A calculator read before its box joins it at its next calculation.
+    other->RemoveBroadcastTo(box->GetID());
+    box->UpdateCalculation();
+    EXPECT_TRUE(other->IsBroadcastingTo(box->GetID()));
+    EXPECT_NEAR(box->mResultX, 2.5, 1e-9);
 }

@@ -382,3 +382,36 @@ TEST_F(InterpCalcTest, TheLinkFollowsItsBoxWhenIDsAreRemapped)
     EXPECT_TRUE(other->IsBroadcastingTo(box->GetID()));
     EXPECT_NEAR(box->mResultX, 2.5, 1e-9);
 }
+
+TEST_F(InterpCalcTest, TheBracketLineIsDrawnFromTheTracePointAtTheXFound)
+{
+    GUIHelperDataInterpCalc* box = Calculator(6.0);
+    box->SetHelperColor(GColor(0xFFFF, 0, 0, 0xFFFF, 2));
+    box->SetXBounds(GRealRect(5.0, 1.5, 6.0, 2.0));
+    auto redNear = [](GraphImage& image, const GRealPoint& at) {
+        bool red = false;
+        for (double dy : {-1.0, 0.0, 1.0})
+            for (double dx : {-1.0, 0.0, 1.0})
+            {
+                const uint32_t pixel = image.PixelAt(GRealPoint(at.x + dx / 72.0, at.y + dy / 72.0));
+                red = red || (((pixel >> 16) & 0xFF) > 0xC0 && ((pixel >> 8) & 0xFF) < 0xA0);
+            }
+        return red;
+    };
+    // From the trace at x = 2.5 (y = 6) to the box's centre, in the graph's coordinates.
+    GraphImage image;
+    graph->ResizeElementAreas(&image.context);
+    box->XDrawSubordinateData(&image.context);
+    const GRealPoint start = graph->DataPointToPixel(GRealPoint(2.5, 6.0), false);
+    const GRealPoint end(5.5 - 1.0, 1.75 - 1.0);
+    for (double f : {0.1, 0.5, 0.9})
+        EXPECT_TRUE(redNear(image, GRealPoint(start.x + f * (end.x - start.x), start.y + f * (end.y - start.y)))) << f;
+
+    // No X found: no line.
+    box->mValue = 50.0;
+    box->UpdateCalculation();
+    GraphImage blank;
+    graph->ResizeElementAreas(&blank.context);
+    box->XDrawSubordinateData(&blank.context);
+    EXPECT_FALSE(redNear(blank, GRealPoint((start.x + end.x) / 2.0, (start.y + end.y) / 2.0)));
+}

@@ -29,6 +29,12 @@ public:
     int32_t UserCollectMode = kCollectModeTimeBased;
     // 0 milliseconds, 1 seconds, 2 minutes, 3 hours ("MBLCollectionTimeUnit").
     int32_t TimeUnit = 1;
+    // A sample is taken at time zero ("MBLCollectionSampleAtZero").
+    bool SampleAtZero = true;
+    // The sample period in seconds ("MBLCollectionDeltaT").
+    double DeltaT = 1.0;
+    // The samples of a time-based run ("MBLCollectionNumSamples").
+    uint32_t NumSamples = 11;
     // The run length in seconds ("MBLCollectionMaxDuration").
     double MaxDuration = 10.0;
     // Collection starts without its preparations ("MBLFastStart"); File New

@@ -38,6 +38,8 @@ struct SensorRecord
     cppstring LocalName;
     cppstring SensorFamily;
     cppstring SensorSubFamily;
+    // The operation type: 2 "Analog5V" (also when absent), 6 "MD", 7 "Photogate", ...
+    int32_t Type = 2;
     // The conversions of the kind's unit group, and the active one (-1 none).
     std::vector<GUnitConversion> UnitConversions;
     int32_t UnitConversionIndex = -1;

@@ -238,7 +238,7 @@ enum
     kMsgStopCollection = 269,         // to the coordinator (4)
     kMsgIsCollecting = 272,           // to the coordinator (4), data: bool*, set while a collection runs
     kMsgLatestRunRange = 323,         // to the coordinator (4), data: GRunRangeRecord*, filled from the latest run
-    kMsgGraphMatchShown = 363,        // the graph-match tools were switched on
+    kMsgGraphMatchShown = 363,        // the graph-match command (also sent when its tools are switched on)
     kMsgToggleGraphMatchToolbar = 364,
     kMsgReadingBegins = 365,          // to the coordinator (4): a document is about to be read
     kMsgOpenEnded = 366,              // to the coordinator (4): an open ended (sent on failure, posted at the end)

@@ -803,11 +803,14 @@ bool EditHelperDataIntegralOptions(GPage*, const GUIObjectList& objects)
 
 bool EditHelperDataInterpCalcOptions(GPage* page, const GUIObjectList& objects)
 {
-    if (page == nullptr || objects.empty())
+    auto* first = objects.empty() ? nullptr : dynamic_cast<GUIHelperDataInterpCalc*>(objects.front());
+    if (page == nullptr || first == nullptr)
         return false;
+    SGUIHelperDataInterpCalcDlgOptions options = first->GetSGUIHelperDataInterpCalcDlgOptions();
     GShownDialog shown;
     shown.kind = L"GUIHelperDataInterpCalcDlg";
     shown.title = GetStringByKey(L"IDSX_TYPE_NAME_PAGEHELPERDATAINTERPCALC");
+    shown.text = GUIHelperDataInterpCalc::GetPreviewText(options);
     int response = 0;
     if (!AnswerDialogByHook(shown, &response) || response != -5)
         return false;
@@ -815,6 +818,7 @@ bool EditHelperDataInterpCalcOptions(GPage* page, const GUIObjectList& objects)
     ApplyToAll<GUIHelperDataInterpCalc>(
         objects,
         [&](GUIHelperDataInterpCalc* box) {
+            box->SetSGUIHelperDataInterpCalcDlgOptions(options);
             box->ApplyOptionChanges();
             box->UpdateCalculation();
         },

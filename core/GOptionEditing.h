@@ -45,10 +45,12 @@ bool EditConstantOptions(GPage* page, const GUIObjectList& objects);
 // The boxes whose fit is automatic exactly when automaticFit is set and
 // whose model is linear exactly when linearFit is set; false when none is.
 bool EditHelperDataCurveFitOptions(GPage* page, const GUIObjectList& objects, bool linearFit, bool automaticFit);
-// The options dialog of interpolation calculators; true when it was
-// confirmed.  Until the dialog has a view it is shown through the
-// dialog-answer hook as kind "GUIHelperDataInterpCalcDlg" (confirmed by OK,
-// -5), and without a hook it answers false.
+// The options dialog of interpolation calculators, over the first one's
+// record; when it is confirmed the record is applied to each of them in an
+// undo step, and each recomputes.  Until the dialog has a view it is shown
+// through the dialog-answer hook as kind "GUIHelperDataInterpCalcDlg" with
+// its preview line as text (confirmed by OK, -5); without a hook it answers
+// false.
 bool EditHelperDataInterpCalcOptions(GPage* page, const GUIObjectList& objects);
 
 // One Cartesian graph's axis dialogs; false for a null graph or a cancel.

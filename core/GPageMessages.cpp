@@ -10,6 +10,7 @@
 #include "GColumn.h"
 #include "GDataWorld.h"
 #include "GDrawing.h"
+#include "GGraphMatch.h"
 #include "GMBLBrain.h"
 #include "GMessages.h"
 #include "GMessenger.h"
@@ -168,9 +169,13 @@ int GPage::Message(int message, void* data)
     case 246:
     case 247:
         return MessageToAllChildren(message, data, false);
+    case kMsgGraphMatchShown:
+        // Every page hears the command; the current one carries it out.
+        if (GetCurrentPage(false) == this)
+            OnGraphMatch();
+        return 0;
     case 202:
     case 203:
-    case kMsgGraphMatchShown:
     case 377:
     case 378:
     case 383:

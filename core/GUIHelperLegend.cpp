@@ -10,6 +10,7 @@
 #include "GDrawing.h"
 #include "GFileIO.h"
 #include "GFunctionModel.h"
+#include "GGraphMatch.h"
 #include "GMessages.h"
 #include "GStdTypes.h"
 #include "GStringTable.h"
@@ -145,7 +146,11 @@ void GUIHelperLegend::RebuildContent(const double*)
         entry.color = column->GetColor();
         entry.symbol = column->ppStyle;
         entry.symbolSize = GetPointProtectorSize(column->ppSize);
-        lines.push_back(space + column->GetSpacedFullName());
+        cppstring line = space + column->GetSpacedFullName();
+        // A graph-match target shows how closely the latest run follows it.
+        if (auto* dataSet = dynamic_cast<GDataSet*>(column->GetParent()); dataSet != nullptr && dataSet->GraphMatch)
+            line += GetGraphMatchRMSEString(column);
+        lines.push_back(line);
         entries.push_back(entry);
         if (peaks)
         {

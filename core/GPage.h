@@ -271,6 +271,9 @@ public:
     // document; recordUndo records the paste's own undo step.  Damaged
     // markup pastes nothing and tells the user.  True when it was taken.
     bool PastePageObjectsMarkup(const cppstring& text, bool recordUndo);
+    // The reading of a paste without the message: false when the markup is
+    // damaged, and then nothing was pasted.
+    bool ReadPageObjectsMarkup(const cppstring& text, bool recordUndo);
 
     // --- Platform half (GPage_Linux.cpp) ----------------------------------------------------------
     void OS_XInitOSUIObject();

@@ -162,6 +162,14 @@ bool GPage::PastePageObjectsMarkup(const cppstring& text, bool recordUndo)
 {
     if (text.empty())
         return false;
+    if (ReadPageObjectsMarkup(text, recordUndo))
+        return true;
+    MessageBox(GetStringByKey(L"IDSX_PAGE_OBJECTS_DAMAGED"));
+    return false;
+}
+
+bool GPage::ReadPageObjectsMarkup(const cppstring& text, bool recordUndo)
+{
     GApplicationBrain* brain = GetAppBrain();
     GDataWorld* world = brain != nullptr ? brain->GetDataWorld() : nullptr;
     GDocument* document = brain != nullptr ? brain->GetDocument() : nullptr;
@@ -181,10 +189,7 @@ bool GPage::PastePageObjectsMarkup(const cppstring& text, bool recordUndo)
         whole = at != cppstring::npos;
     }
     if (!whole)
-    {
-        MessageBox(GetStringByKey(L"IDSX_PAGE_OBJECTS_DAMAGED"));
         return false;
-    }
 
     const bool wasModified = document->IsModified();
     if (recordUndo)
@@ -282,7 +287,6 @@ bool GPage::PastePageObjectsMarkup(const cppstring& text, bool recordUndo)
             brain->DropNewestUndoRecord();
         document->SetModified(wasModified);
         XInvalidateAllObjects();
-        MessageBox(GetStringByKey(L"IDSX_PAGE_OBJECTS_DAMAGED"));
         return false;
     }
 

@@ -172,6 +172,10 @@ TEST_F(PageClipTest, APasteInTheSameDocumentShowsTheSameColumnsAtAnOffset)
     // A second paste lands on the first copy and moves on once more.
     Page()->AcceptClipData(7, const_cast<cppstring*>(&markup));
     EXPECT_EQ(GRealRect(1.5, 1.5, 5.5, 4.5), Graphs().back()->GetXBounds());
+    // Each paste is one step of its own.
+    Brain()->DoAppUndo();
+    EXPECT_EQ(2u, Graphs().size());
+    EXPECT_EQ(columns, ColumnCount());
 }
 
 TEST_F(PageClipTest, APasteInAnotherDocumentBringsTheColumnsAndDropsItsEmptyAutoCreatedDataSet)

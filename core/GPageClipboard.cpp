@@ -4,6 +4,7 @@
 #include "GPage.h"
 
 #include <algorithm>
+#include <cwchar>
 #include <locale>
 #include <sstream>
 #include <unordered_set>
@@ -80,6 +81,28 @@ bool ReadSection(GFileIO* reader, const wchar_t* stopText, Take take)
         if (reader->HasReadError())
             return false;
     }
+}
+
+// The IDs of the data sets of the markup's shown-data section (its second
+// data section), read by a reader of its own.
+std::vector<uint32_t> ShownDataSetIDs(const cppstring& text)
+{
+    const cppstring stop = MakeStartTagText(kTagStop) + kEndOfSources + MakeEndTagText(kTagStop);
+    const size_t at = text.find(stop);
+    if (at == cppstring::npos)
+        return {};
+    std::wistringstream stream(text.substr(at + stop.size()));
+    GFileIO reader(&stream, 0, cppstring());
+    const cppstring idTag = MakeStartTagText(kTagID);
+    std::vector<uint32_t> ids;
+    for (int tag = reader.GetNextTag(); tag == kTagDataSet && !reader.HasReadError(); tag = reader.GetNextTag())
+    {
+        const cppstring content = reader.GetTagContent(tag);
+        const size_t found = content.find(idTag);
+        if (found != cppstring::npos)
+            ids.push_back(uint32_t(std::wcstoul(content.c_str() + found + idTag.size(), nullptr, 10)));
+    }
+    return ids;
 }
 
 // What was read from the markup: every object that was not there before.
@@ -258,8 +281,16 @@ bool GPage::ReadPageObjectsMarkup(const cppstring& text, bool recordUndo)
                });
     };
     ok = ok && readData(true);
-    // Within the document the shown data are there already: the section is only passed over.
-    ok = ok && readData(foreign);
+    // Within the document the shown data are there already and the section is only passed over, unless
+    // none of them is there any more (deleted since the copy): then they come back with the objects.
+    bool readShown = foreign;
+    if (ok && !foreign)
+    {
+        const std::vector<uint32_t> shown = ShownDataSetIDs(text);
+        readShown = !shown.empty() && std::none_of(shown.begin(), shown.end(),
+                                                   [&before](uint32_t id) { return before.count(id) != 0; });
+    }
+    ok = ok && readData(readShown);
     ok = ok && !reader.HasReadError() && !reader.HasStreamFailed();
 
     if (!ok)

@@ -203,6 +203,25 @@ TEST_F(PageClipTest, APasteInAnotherDocumentBringsTheColumnsAndDropsItsEmptyAuto
         << "no model, no curve-fit data set";
 }
 
+TEST_F(PageClipTest, DataDeletedSinceTheCopyComeBackWithTheObjects)
+{
+    GUIGraph2D* graph = RunGraph();
+    const cppstring markup = Markup({graph});
+    const std::vector<GTracePair> traces = graph->GetTraceIDPairs();
+    Page()->DeleteGUIObjects({graph->GetID()});
+    World()->DeleteChildByID(fTime->GetParent()->GetID());
+    ASSERT_EQ(0u, World()->GetChildCount());
+
+    EXPECT_TRUE(Page()->AcceptClipData(7, const_cast<cppstring*>(&markup)));
+    ASSERT_EQ(1u, Graphs().size());
+    ASSERT_EQ(1u, World()->GetChildCount());
+    const std::vector<GTracePair> pasted = Graphs().front()->GetTraceIDPairs();
+    ASSERT_EQ(1u, pasted.size());
+    EXPECT_EQ((std::vector<double>{0, 1, 2}), Values(pasted[0].first));
+    EXPECT_EQ((std::vector<double>{0, 1, 4}), Values(pasted[0].second));
+    EXPECT_EQ(traces, pasted) << "the freed IDs are taken again";
+}
+
 TEST_F(PageClipTest, PastedObjectsGetNewIDsAndKeepTheirLinksToEachOther)
 {
     GUIGraph2D* a = RunGraph();

@@ -227,11 +227,11 @@ void RunSteps(const cppstring& id, bool refreshing)
     }
     else if (id == L"Auto")
     {
-        // The page's arrangement and the handheld logger's and the
-        // interfaces' file commands come with their owners; until then the
-        // command reaches its handler's name only.
-        if (brain != nullptr && brain->GetActivePage() != nullptr)
-            CallHandler(L"GPage::OnAutoArrange", nullptr);
+        if (GPage* page = brain != nullptr ? brain->GetActivePage() : nullptr)
+            CallHandler(L"GPage::OnAutoArrange", [page] {
+                page->OnAutoArrange();
+                return 1;
+            });
     }
     else if (id == L"EDiA")
         CallHandler(L"GMBLBrain::UserDisconnectSources", nullptr);

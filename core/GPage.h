@@ -56,6 +56,9 @@ struct GColumnGraphsRecord
 size_t GetPendingInvalidationCount();
 void ClearPendingInvalidations();
 
+// The standard type of a page-object element's tag; 0 for other tags.
+int GetObjectTypeOfTag(int tag);
+
 // Makes the page object of a standard type code, owned by the caller; null
 // for codes outside 62 to 85.
 GStdObject* CreateUIObjectByType(int type, GStdObject* owner);
@@ -112,8 +115,6 @@ public:
     // Every page drawing: the background, the graph paper, then every
     // visible object back to front (the page window's drawing order).
     void DrawPageAndObjects(GXDrawingContext* context);
-    // The arrangement of the objects by kind; clears autoArrangePending.
-    void DoAutoArrange();
     // The front-most visible object whose bounds hold the page point.
     GUIObject* FindObjectAtPoint(const GRealPoint& point) const;
     GUIObject* GetMouseTrackingObject() const;
@@ -147,6 +148,20 @@ public:
     // Where the replay window stands while this page is current (pixels).
     bool replayWindowShown = false;
     GIntRect replayWindowRect;
+
+    // --- Automatic arrangement (GPageArrange.cpp) -----------------------------------------
+    // One undo step, then the next drawing arranges the page.
+    void OnAutoArrange();
+    // The arrangement of the objects by kind; clears autoArrangePending.
+    void DoAutoArrange();
+    // Cells of a region: n equal rows; n equal columns (two rows of n/2
+    // for 4, 6 and 8); n equal rows (two columns of n/2 for 4, 6 and 8).
+    static GRealRect HRegionPackStackOnly(int32_t n, int32_t i, const GRealRect& region);
+    static GRealRect VRegionPack(int32_t n, int32_t i, const GRealRect& region);
+    static GRealRect HRegionPack(int32_t n, int32_t i, const GRealRect& region);
+    static void SortObjectsByID(std::vector<GUIObject*>& objects);
+    // Each thermometer takes its place beside its linked graph.
+    void PlaceThermometers(const std::vector<GUIObject*>& thermometers);
 
     // --- Mouse and selection (GPageMouse.cpp, GPageSelection.cpp) ----------------------------
     void XMouseDown(GXMouseEvent& event, const GRealPoint& point);
@@ -242,10 +257,23 @@ public:
     void PasteFromClipboard();
 
     // --- Page-object markup (GPageClipboard.cpp) --------------------------------------------------
+    // Text, markup and picture of the objects on the clipboard; the list
+    // loses subordinates whose owner is not in it.
+    void PageObjectsToClipboard(std::vector<GUIObject*>& objects);
+    // The objects' texts joined by line ends, when not empty.
+    void PageObjectsTextToClipboard(const std::vector<GUIObject*>& objects);
+    // The objects, the function models of their curve fits, the data they
+    // own and the data they show.
     void WritePageObjectsForClipboard(const std::vector<GUIObject*>& objects, cppstring* text) const;
-    // Reads the markup's objects into the page; recordUndo records the
-    // paste's own undo step.  True when the markup was taken.
+    // The listed data sets, columns and sources, each part ended by a Stop.
+    void WriteDataObjectsForClipboard(const std::vector<uint32_t>& ids, std::wostream* stream) const;
+    // Reads the markup's objects into the page, with the data of another
+    // document; recordUndo records the paste's own undo step.  Damaged
+    // markup pastes nothing and tells the user.  True when it was taken.
     bool PastePageObjectsMarkup(const cppstring& text, bool recordUndo);
+    // The reading of a paste without the message: false when the markup is
+    // damaged, and then nothing was pasted.
+    bool ReadPageObjectsMarkup(const cppstring& text, bool recordUndo);
 
     // --- Platform half (GPage_Linux.cpp) ----------------------------------------------------------
     void OS_XInitOSUIObject();

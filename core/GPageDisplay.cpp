@@ -110,12 +110,6 @@ void GPage::XDraw(GXDrawingContext* context)
     }
 }
 
-void GPage::DoAutoArrange()
-{
-    // The arrangement by kind is not built yet: the request is dropped.
-    autoArrangePending = false;
-}
-
 void GPage::DrawPageAndObjects(GXDrawingContext* context)
 {
     OSAssert(context != nullptr, "GPage", "DrawPageAndObjects", __LINE__);

@@ -103,6 +103,8 @@ std::vector<int64_t> ReadIntegers(const cppstring& text, size_t count)
 }
 }   // namespace
 
+int GetObjectTypeOfTag(int tag) { return ObjectTypeOfTag(tag); }
+
 void GPage::WriteToXMBLStream(std::wostream* stream)
 {
     OSAssert(stream != nullptr, "GPage", "WriteToXMBLStream", __LINE__);

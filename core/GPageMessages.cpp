@@ -156,10 +156,6 @@ int GPage::Message(int message, void* data)
         return 0;
     case kMsgDebugDump:
         DebugTrace();
-        if (GApplicationBrain* brain = GetAppBrain())
-            if (brain->GetActivePage() == this)
-                if (GReplayWindow* replay = ReplayWindow())
-                    replayWindowRect = replay->GetWindowPosition();
         return 0;
     case kMsgNewTableIfNone:
         if (GetObjectIDsOfType(kStdTypePageTable).empty())

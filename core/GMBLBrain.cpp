@@ -7,6 +7,7 @@
 #include "GDataSet.h"
 #include "GDataWorld.h"
 #include "GMBLSensor.h"
+#include "GMBLSource.h"
 #include "GMessageBox.h"
 #include "GMessages.h"
 #include "GStringTable.h"
@@ -63,6 +64,24 @@ int GMBLBrain::Message(int message, void* data)
     case kMsgHasSpectrometer:
         if (data != nullptr && HasSpectrometerSensor())
             *static_cast<bool*>(data) = true;
+        return 0;
+    case kMsgSpectrometerReady:
+        if (data != nullptr && HasSpectrometerSensor() && !fCollecting)
+            *static_cast<bool*>(data) = true;
+        return 0;
+    case kMsgHasSourceWithPort:
+        if (data != nullptr && IsAnySourceConnected())
+            *static_cast<bool*>(data) = true;
+        return 0;
+    case kMsgHasHeatPulser:
+        if (data != nullptr)
+            for (GMBLSensor* sensor : GetSensorPtrVector(cppstring(L"HP"), 0))
+                if (GMBLSource* source = GetSourceByID(sensor->sourceID, false))
+                    if (source->GetPortType() != -1)
+                    {
+                        *static_cast<bool*>(data) = true;
+                        break;
+                    }
         return 0;
     case kMsgLatestRunRange:
         if (data != nullptr)

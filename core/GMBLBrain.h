@@ -142,6 +142,35 @@ public:
     // The IDs of the device sources of the source server of that type (0:
     // all), in its order.
     std::vector<uint32_t> GetMBLSourceIDs(int kind) const;
+    // The IDs of GetMBLSourceIDs of that type (0: all) whose source has a
+    // port and an open device.
+    std::vector<uint32_t> GetConnectedMBLSourceIDs(int kind) const;
+    // Some device source has a port.
+    bool IsAnySourceConnected() const;
+    // Some device source is updating its firmware.
+    bool IsAnySourceUpdatingFirmware() const;
+    // A source with a port has an input sensor, and no replay plays (the
+    // replay window must exist).
+    bool IsDoCollectOK() const;
+    // The latest data set exists and is not empty, and either force is set
+    // or no collection runs.
+    bool LatestDataSetHasData(bool force) const;
+    // A connected source with sensors calls the record's sample period fast.
+    bool IsSamplePeriodFastForAnySource() const;
+    // The temperature units of the document's columns (GMBLBrainTemperature.cpp):
+    // 0 none has one, 1 mixed, 2 Celsius, 3 Fahrenheit, 4 Kelvin.
+    enum
+    {
+        kTemperatureNone = 0,
+        kTemperatureMixed = 1,
+        kTemperatureCelsius = 2,
+        kTemperatureFahrenheit = 3,
+        kTemperatureKelvin = 4
+    };
+    int GetCurrentTemperatureSetting() const;
+    // The units the switch goes to: Celsius from mixed, Fahrenheit or
+    // Kelvin, Fahrenheit from Celsius, 0 without temperature columns.
+    int GetToggledTemperatureSetting() const;
     // The sensor whose first column has the ID, or null.
     GMBLSensor* GetSensorForPrimaryColumn(uint32_t columnID) const;
     // The last sensor that has the column among its columns, or null.

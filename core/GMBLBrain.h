@@ -119,13 +119,20 @@ public:
     {
         kSensorsAll = 0,
         // Every sensor whose channel is not a digital output.
-        kSensorsInput = 1
+        kSensorsInput = 1,
+        // Every sensor that can be zeroed.
+        kSensorsZeroable = 11
     };
     // The sensors of that kind, of the source with the ID or of all (0).
     std::vector<GMBLSensor*> GetSensorPtrVector(int kind, uint32_t sourceID) const;
     // The sensors of the family (empty: all), of the source with the ID or
     // of all (0) (GMBLBrainSources.cpp).
     std::vector<GMBLSensor*> GetSensorPtrVector(const cppstring& family, uint32_t sourceID) const;
+    // Some sensor that passes the test sits on a source with a port.
+    bool HasSensorOnAPort(const std::function<bool(const GMBLSensor*)>& test) const;
+    // While an events collection runs: every source taking part (connected,
+    // with sensors) can keep a value now.
+    bool MayKeepValue() const;
     // A spectrometer sensor (family "OO_FULL" or "OO_WAVE") is known.
     bool HasSpectrometerSensor() const;
     // The first of the Cartesian graphs that suits a new column plotted

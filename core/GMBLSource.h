@@ -38,6 +38,11 @@ public:
     bool IsUpdatingFirmware() const { return fFirmwareUpdating != 0; }
     void SetUpdatingFirmware(bool updating) { fFirmwareUpdating = updating ? 1 : 0; }
 
+    // Set while the source's events collection can keep a value (cleared
+    // while a kept value is being averaged).
+    bool IsKeepReady() const { return fKeepReady; }
+    void SetKeepReady(bool ready) { fKeepReady = ready; }
+
     // Whether the sample period (seconds) is too fast for the live display
     // during a collection; no kind of source says so by default.
     virtual bool IsSamplePeriodFast(double period);
@@ -50,4 +55,5 @@ private:
     GPortRef fPortRef;
     std::unique_ptr<GDeviceIO> fDevice;
     uint8_t fFirmwareUpdating = 0;
+    bool fKeepReady = false;
 };

@@ -241,6 +241,8 @@ enum
     kMsgHasSourceWithPort = 320,      // to the coordinator (4), data: bool*, set when a device source has a port
     kMsgHasHeatPulser = 347,          // to the coordinator (4), data: bool*, set when an "HP" sensor has a port
     kMsgSpectrometerReady = 349,      // to the coordinator (4), data: bool*, set when a spectrometer is idle
+    kMsgAnythingToZero = 351,         // to the coordinator (4), data: bool*, a zeroable sensor has a port, idle
+    kMsgMayKeepValue = 345,           // to the coordinator (4), data: bool*, an events collection can keep a value
     kMsgGraphMatchShown = 363,        // the graph-match tools were switched on
     kMsgToggleGraphMatchToolbar = 364,
     kMsgReadingBegins = 365,          // to the coordinator (4): a document is about to be read

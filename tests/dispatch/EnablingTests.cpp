@@ -418,6 +418,7 @@ struct SourceSetUp
     bool open = true;        // and it is open
     bool firmware = false;   // updating its firmware
     bool fixedSensor = false;
+    bool keepReady = false;
     // Sensor families on the source; "out" is a digital output.
     std::vector<const wchar_t*> sensors;
 };
@@ -432,13 +433,17 @@ GMBLSource* AddSource(const SourceSetUp& setUp)
     if (setUp.device)
         source->SetDevice(new TestDevice(setUp.open));
     source->SetUpdatingFirmware(setUp.firmware);
+    source->SetKeepReady(setUp.keepReady);
     for (const wchar_t* family : setUp.sensors)
     {
         auto* sensor = new GMBLSensor();
         sensor->sourceID = source->GetID();
         sensor->sensorRecord.SensorFamily = family;
+        sensor->sensorRecord.IDName = family;
         if (cppstring(family) == L"out")
             sensor->sensorRecord.ChannelType = 2;
+        if (cppstring(family) == L"zero")
+            sensor->sensorRecord.ZeroSupported = true;
         GetAppBrain()->GetMBLBrain()->AddSensor(sensor);
     }
     return source;
@@ -549,6 +554,47 @@ TEST_F(EnablingCases, DeviceSourceRulesReadTheSourcesState)
         {"heat pulser offline", L"Heat", With(Offline({L"HP"})), false},
         {"spectrometer idle", L"OOTb", With(Plain({L"OO_FULL"})), true},
         {"spectrometer while collecting", L"OOTb", With(Plain({L"OO_WAVE"}), Collecting), false},
+        // Zeroing needs a zeroable sensor on a source with a port, and no collection.
+        {"zeroable sensor on a port", L"ZERO", With(Plain({L"zero"})), true},
+        {"zeroable sensor offline", L"ZERO", With(Offline({L"zero"})), false},
+        {"sensor that cannot be zeroed", L"ZERO", With(Plain({L"Force"})), false},
+        {"zeroable while collecting", L"ZERO", With(Plain({L"zero"}), Collecting), false},
+        // Keeping a value: an events collection whose sources are ready.
+        {"events collection, source ready", L"Keep",
+         [](EnablingTest* t) {
+             SourceSetUp ready = Plain({L"Force"});
+             ready.keepReady = true;
+             AddSource(ready);
+             C(t)->Coordinator()->GetCollectionRecord().UserCollectMode = kCollectModeEventsWithEntry;
+             Collecting(t);
+         },
+         true},
+        {"events collection, one source averaging", L"Keep",
+         [](EnablingTest* t) {
+             SourceSetUp ready = Plain({L"Force"});
+             ready.keepReady = true;
+             AddSource(ready);
+             AddSource(Plain({L"Light"}));
+             C(t)->Coordinator()->GetCollectionRecord().UserCollectMode = kCollectModeSelectedEvents;
+             Collecting(t);
+         },
+         false},
+        {"timed collection", L"Keep",
+         [](EnablingTest* t) {
+             SourceSetUp ready = Plain({L"Force"});
+             ready.keepReady = true;
+             AddSource(ready);
+             Collecting(t);
+         },
+         false},
+        {"events mode, not collecting", L"Keep",
+         [](EnablingTest* t) {
+             SourceSetUp ready = Plain({L"Force"});
+             ready.keepReady = true;
+             AddSource(ready);
+             C(t)->Coordinator()->GetCollectionRecord().UserCollectMode = kCollectModeEventsWithEntry;
+         },
+         false},
         // The thermometer needs a temperature sensor.
         {"temperature sensor", L"Thrm",
          [](EnablingTest*) {

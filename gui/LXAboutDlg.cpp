@@ -17,7 +17,7 @@ LXAboutDlg::LXAboutDlg()
       fFrame(""),
       fDeviceLibrary("MERNIOLib Vers:"),
       fCredits("runtime: OS-specific credits"),
-      fWebSiteButton(ConvertWideToUTF8(GetStringByKey(L"IDSX_TALBRIX_WEB_ADDRESS")), true),
+      fWebSiteButton(ConvertWideToUTF8(GetStringByKey(L"IDSX_TALBRIX_WEB_SITE_BUTTON")), true),
       fOKButton(Gtk::Stock::OK)
 {
     get_vbox()->pack_start(fFixed);
@@ -32,7 +32,8 @@ LXAboutDlg::LXAboutDlg()
     RegisterControl(GAboutDlg::kVersionID, fVersion);
     PlaceLabel(fBuildDate, 6, 124, 542, 16, false);
     RegisterControl(GAboutDlg::kBuildDateID, fBuildDate);
-    PlaceLabel(fSupportFolderTitle, 6, 196, 102, 16, true);
+    // On one line at its natural width, so that the whole title shows.
+    PlaceLabel(fSupportFolderTitle, 6, 196, -1, 16, false);
     PlaceLabel(fSupportFolder, 132, 194, 398, 32, true);
     RegisterControl(GAboutDlg::kSupportFolderID, fSupportFolder);
     PlaceLabel(fISBN, 26, 244, 254, 16, true);

@@ -24,7 +24,7 @@ LXAboutTalbrixDlg::LXAboutTalbrixDlg()
       fAbout("IDSXABOUTTALBRIX"),
       fMarketing("IDSXABOUTMARKETING"),
       fMoreInfo("IDSXABOUTMOREINFO"),
-      fWebSiteButton(ConvertWideToUTF8(GetStringByKey(L"IDSX_TALBRIX_WEB_ADDRESS")), true),
+      fWebSiteButton(ConvertWideToUTF8(GetStringByKey(L"IDSX_TALBRIX_WEB_SITE_BUTTON")), true),
       fOKButton(Gtk::Stock::OK)
 {
     get_vbox()->pack_start(fFixed);

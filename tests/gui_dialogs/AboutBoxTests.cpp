@@ -28,6 +28,45 @@ protected:
 
 std::string Narrow(const wchar_t* key) { return ConvertWideToUTF8(RemoveCharacters(S(key), L"_")); }
 
+// The box as it is on the screen, once it has drawn itself; also written
+// as a picture into the folder the tests run in.
+Glib::RefPtr<Gdk::Pixbuf> Shot(LXDialog& view, const std::string& file)
+{
+    RunToolkitFor(300);
+    const Glib::RefPtr<Gdk::Window> window = view.get_window();
+    if (!window)
+        return Glib::RefPtr<Gdk::Pixbuf>();
+    int width = 0, height = 0;
+    window->get_size(width, height);
+    GdkPixbuf* raw = gdk_pixbuf_get_from_drawable(nullptr, window->gobj(), nullptr, 0, 0, 0, 0, width, height);
+    if (raw == nullptr)
+        return Glib::RefPtr<Gdk::Pixbuf>();
+    Glib::RefPtr<Gdk::Pixbuf> shot = Glib::wrap(raw);
+    shot->save(file, "png");
+    return shot;
+}
+
+// 0xRRGGBB of a pixel of a picture.
+uint32_t PixelAt(const Glib::RefPtr<Gdk::Pixbuf>& picture, int x, int y)
+{
+    const guint8* p = picture->get_pixels() + y * picture->get_rowstride() + x * picture->get_n_channels();
+    return (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | uint32_t(p[2]);
+}
+
+// Pixels clearly darker than the dialog's background inside the widget.
+int DarkPixels(const Glib::RefPtr<Gdk::Pixbuf>& shot, Gtk::Widget& widget)
+{
+    const Gtk::Allocation a = widget.get_allocation();
+    int dark = 0;
+    for (int y = std::max(a.get_y(), 0); y < std::min(a.get_y() + a.get_height(), shot->get_height()); ++y)
+        for (int x = std::max(a.get_x(), 0); x < std::min(a.get_x() + a.get_width(), shot->get_width()); ++x)
+        {
+            const uint32_t c = PixelAt(shot, x, y);
+            dark += ((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF) < 200 ? 1 : 0;
+        }
+    return dark;
+}
+
 // x, y inside the fixed area and the requested size.
 void ExpectPlaced(LXDialog& view, int id, int x, int y, int width, int height)
 {
@@ -61,6 +100,11 @@ TEST_F(AboutBoxes, TheAboutCommandShowsTheProgramsNameVersionAndBuild)
         ExpectPlaced(view, GAboutDlg::kVersionID, 6, 100, 542, 16);
         ExpectPlaced(view, GAboutDlg::kSupportFolderID, 132, 194, 398, 32);
         ExpectPlaced(view, GAboutDlg::kCreditsID, 6, 334, 542, 16);
+        // The version line is drawn where it was placed.
+        Glib::RefPtr<Gdk::Pixbuf> shot = Shot(view, "AboutBox.png");
+        ASSERT_TRUE(shot);
+        EXPECT_GT(DarkPixels(shot, *FindControl(view, GAboutDlg::kVersionID)), 20);
+        EXPECT_EQ(DarkPixels(shot, *FindControl(view, GAboutDlg::kUSBDriverID)), 0) << "the driver line is blank";
         EXPECT_TRUE(FindControl(view, LXAboutDlg::kOKButtonID)->has_default());
         EndWithOK(view);
     });
@@ -142,6 +186,17 @@ TEST_F(AboutBoxes, TheMakersBoxShowsTheLogoAndTheMakersTexts)
             logo->get_size_request(requestedWidth, requestedHeight);
         }
         ExpectPlaced(view, GAboutTalbrixDlg::kAboutID, 308, 18, 292, 120);
+        // The logo is on the screen: its own pixels at its place.
+        Glib::RefPtr<Gdk::Pixbuf> shot = Shot(view, "AboutTalbrixBox.png");
+        ASSERT_TRUE(shot);
+        if (logo != nullptr && logo->get_pixbuf())
+        {
+            const Gtk::Allocation a = logo->get_allocation();
+            for (const auto& at : {std::make_pair(4, 4), std::make_pair(logoWidth - 5, logoHeight / 2)})
+                EXPECT_EQ(PixelAt(shot, a.get_x() + at.first, a.get_y() + at.second),
+                          PixelAt(logo->get_pixbuf(), at.first, at.second))
+                    << at.first << "," << at.second;
+        }
         ExpectPlaced(view, GAboutTalbrixDlg::kWebSiteButtonID, 436, 228, 174, 28);
         Click(view, GAboutTalbrixDlg::kWebSiteButtonID);
         EndWithOK(view);

@@ -125,15 +125,17 @@ public:
     };
     // The sensors of that kind, of the source with the ID or of all (0).
     std::vector<GMBLSensor*> GetSensorPtrVector(int kind, uint32_t sourceID) const;
-    // The sensors of the family (empty: all), of the source with the ID or
-    // of all (0) (GMBLBrainSources.cpp).
-    std::vector<GMBLSensor*> GetSensorPtrVector(const cppstring& family, uint32_t sourceID) const;
+    // The sensors of the kind with that sensor-map ID name (empty: all), of
+    // the source with the ID or of all (0) (GMBLBrainSources.cpp).
+    std::vector<GMBLSensor*> GetSensorPtrVector(const cppstring& idName, uint32_t sourceID) const;
+    // The same by sensor family.
+    std::vector<GMBLSensor*> GetSensorFamilyPtrVector(const cppstring& family, uint32_t sourceID) const;
     // Some sensor that passes the test sits on a source with a port.
     bool HasSensorOnAPort(const std::function<bool(const GMBLSensor*)>& test) const;
     // While an events collection runs: every source taking part (connected,
     // with sensors) can keep a value now.
     bool MayKeepValue() const;
-    // A spectrometer sensor (family "OO_FULL" or "OO_WAVE") is known.
+    // A spectrometer sensor ("OO_FULL" or "OO_WAVE") is known.
     bool HasSpectrometerSensor() const;
     // The first of the Cartesian graphs that suits a new column plotted
     // against the X column: one whose columns (left axis when the right one

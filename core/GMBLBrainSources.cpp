@@ -10,7 +10,16 @@
 #include "GReplayWindow.h"
 #include "GSourceServer.h"
 
-std::vector<GMBLSensor*> GMBLBrain::GetSensorPtrVector(const cppstring& family, uint32_t sourceID) const
+std::vector<GMBLSensor*> GMBLBrain::GetSensorPtrVector(const cppstring& idName, uint32_t sourceID) const
+{
+    std::vector<GMBLSensor*> sensors;
+    for (GMBLSensor* sensor : GetSensorPtrVector(kSensorsAll, sourceID))
+        if (idName.empty() || sensor->sensorRecord.IDName == idName)
+            sensors.push_back(sensor);
+    return sensors;
+}
+
+std::vector<GMBLSensor*> GMBLBrain::GetSensorFamilyPtrVector(const cppstring& family, uint32_t sourceID) const
 {
     std::vector<GMBLSensor*> sensors;
     for (GMBLSensor* sensor : GetSensorPtrVector(kSensorsAll, sourceID))
@@ -58,7 +67,7 @@ std::vector<GMBLSensor*> GMBLBrain::GetTemperatureSensorPtrVector() const
         const cppstring family = GetStringByKey(key);
         if (family.empty())
             continue;
-        const std::vector<GMBLSensor*> ofFamily = GetSensorPtrVector(family, 0);
+        const std::vector<GMBLSensor*> ofFamily = GetSensorFamilyPtrVector(family, 0);
         sensors.insert(sensors.end(), ofFamily.begin(), ofFamily.end());
     }
     return sensors;

@@ -40,6 +40,10 @@ public:
     // Collection starts without its preparations ("MBLFastStart"); File New
     // clears it.
     bool FastStart = false;
+    // The sample period in seconds ("MBLCollectionDeltaT").
+    double DeltaT = 0.1;
+    // The run goes on past its length ("MBLContinuous").
+    bool Continuous = false;
 
     // The headers of the events-with-entry columns n = 0 to 2 (asserted).
     void GetEWEColumnHeader(int32_t n, cppstring* name, cppstring* shortName, cppstring* units) const;

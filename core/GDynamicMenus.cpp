@@ -48,17 +48,6 @@ void Fail(const char* function) { OSAssert(false, "GDynamicMenus", function, __L
 // Commands are always offered on this platform.
 bool OSCanEnableCommands() { return true; }
 
-// The device sources know no firmware updates, connection ports, sample
-// periods or temperature settings yet: the rules that need them answer from
-// what the coordinator knows now.
-bool IsAnySourceUpdatingFirmware(const GMBLBrain*) { return false; }
-
-// A collection can start when some sensor is known and no replay plays.
-bool IsDoCollectOK(const GMBLBrain* coordinator, bool replayRunning)
-{
-    return !replayRunning && !coordinator->GetSensorPtrVector(GMBLBrain::kSensorsAll, 0).empty();
-}
-
 bool PageQuery(const Snapshot& s, int message) { return s.page->IsEnabledForMessage(message); }
 
 bool SelectionQuery(const Snapshot& s, int message)
@@ -92,11 +81,7 @@ bool CoordinatorQuery(int message)
 bool SelectedOfType(const Snapshot& s, int type) { return !s.page->GetSelectedIDsOfType(type).empty(); }
 bool PageHoldsType(const Snapshot& s, int type) { return !s.page->GetObjectIDsOfType(type).empty(); }
 
-bool LatestRunHasData(const Snapshot& s)
-{
-    GDataSet* latest = s.coordinator->GetLatestDataSetPtr();
-    return latest != nullptr && !s.collecting && !latest->IsEmpty();
-}
+bool LatestRunHasData(const Snapshot& s) { return s.coordinator->LatestDataSetHasData(false); }
 
 bool IsReplayReady(const GDataSet* dataSet) { return IsReplayableDataSet(dataSet); }
 
@@ -138,10 +123,17 @@ bool AnyLocked(const Snapshot& s)
     return false;
 }
 
-bool HandheldLoggerConnected(const Snapshot& s)
+bool HandheldLoggerConnected(const Snapshot& s) { return !s.coordinator->GetConnectedMBLSourceIDs(42).empty(); }
+
+// A source with a port whose kind has no built-in sensor, so that its
+// sensors can be set up.
+bool AnySourceTakesSensors(const Snapshot& s)
 {
-    // A handheld logger's source exists while the logger is connected.
-    return !s.coordinator->GetMBLSourceIDs(42).empty();
+    for (uint32_t id : s.coordinator->GetMBLSourceIDs(0))
+        if (GMBLSource* source = s.coordinator->GetSourceByID(id, false))
+            if (source->GetPortType() != -1 && source->HasNoFixedSensor())
+                return true;
+    return false;
 }
 
 void Add(std::unordered_map<cppstring, Rule>& rules, std::initializer_list<const wchar_t*> ids, const Rule& rule)
@@ -204,23 +196,21 @@ std::unordered_map<cppstring, Rule> BuildRules()
                 true);
     Add(r, {L"SelN"}, [](const Snapshot& s) { return s.page->GetNextObjectToSelect() != nullptr; });
     Add(r, {L"SelP"}, [](const Snapshot& s) { return s.page->GetPreviousObjectToSelect() != nullptr; });
-    Add(r, {L"Coll"}, [](const Snapshot& s) { return IsDoCollectOK(s.coordinator, s.replayRunning); });
+    Add(r, {L"Coll"}, [](const Snapshot& s) { return s.coordinator->IsDoCollectOK(); });
     Add(r, {L"SvRn", L"ClRn"}, [](const Snapshot& s) { return !s.collecting && LatestRunHasData(s); });
     Add(r, {L"Keep"}, [](const Snapshot&) { return CoordinatorQuery(345); });
     Add(r, {L"ExCo"}, [](const Snapshot& s) {
         const GCollectionRecord& record = s.coordinator->GetCollectionRecord();
-        // Without sample periods to compare, a running collection keeps it off.
-        return record.UserCollectMode == kCollectModeTimeBased && !s.collecting;
+        return record.UserCollectMode == kCollectModeTimeBased && !record.Continuous &&
+               (!s.collecting || !s.coordinator->IsSamplePeriodFastForAnySource());
     });
     Add(r, {L"EADS"}, [](const Snapshot& s) {
-        // No source on a port reports sensors that can be set up yet.
-        (void)s;
-        return false;
+        return !s.collecting && s.coordinator->IsAnySourceConnected() && AnySourceTakesSensors(s);
     });
     Add(r, {L"ZERO"}, [](const Snapshot& s) { return CoordinatorQuery(351) && !s.collecting; });
     Add(r, {L"Read"}, [](const Snapshot&) { return CoordinatorQuery(320); });
     Add(r, {L"ESwi"},
-        [](const Snapshot&) { return false; });   // no toggled temperature setting exists yet
+        [](const Snapshot& s) { return !s.collecting && s.coordinator->GetToggledTemperatureSetting() != 0; });
     Add(r, {L"DDO1", L"DDE1"}, [](const Snapshot&) { return HaveValidDataSets(); });
     Add(r, {L"MCol", L"DelC"},
         [](const Snapshot& s) { return !s.collecting && !s.replayRunning && s.platformAllows; });
@@ -269,9 +259,7 @@ std::unordered_map<cppstring, Rule> BuildRules()
         return s.platformAllows && prefs != nullptr && prefs->MovieFlag;
     });
     Add(r, {L"Thrm"}, [](const Snapshot& s) {
-        // No sensor is known as a temperature sensor yet.
-        (void)s;
-        return false;
+        return s.platformAllows && !s.coordinator->GetTemperatureSensorPtrVector().empty();
     });
     Add(r, {L"Anno"}, [](const Snapshot& s) { return !s.page->GetObjectIDsByTypeVector({63, 64, 65, 68}).empty(); });
     AddNumbered(r,
@@ -352,7 +340,7 @@ bool IsMenuItemEnabled(const cppstring& commandID)
     GApplicationBrain* brain = GetAppBrain();
     if (brain == nullptr || brain->GetMBLBrain() == nullptr || brain->GetDocument() == nullptr ||
         brain->GetActivePage() == nullptr || brain->GetDataWorld() == nullptr ||
-        IsAnySourceUpdatingFirmware(brain->GetMBLBrain()))
+        brain->GetMBLBrain()->IsAnySourceUpdatingFirmware())
         return false;
 
     Snapshot s;

@@ -3,6 +3,7 @@
 #include "GDynamicMenus.h"
 
 #include "GApplicationBrain.h"
+#include "GMBLBrain.h"
 #include "GAssert.h"
 #include "GDocument.h"
 #include "GPreferences.h"
@@ -123,6 +124,13 @@ cppstring GDynamicMenus::GetTextForMenuItem(const MenuCommandID& id) const
     else if (id == MenuIDs::ESwi)
     {
         text = GetStringByKey(L"IDSX_MENU_EXPERIMENT_SWITCH");
+        GMBLBrain* coordinator = brain->GetMBLBrain();
+        OSAssert(coordinator != nullptr, "GDynamicMenus", "GetTextForMenuItem", __LINE__);
+        const int toggled = coordinator != nullptr ? coordinator->GetToggledTemperatureSetting() : 0;
+        if (toggled == GMBLBrain::kTemperatureCelsius)
+            text = GetStringByKey(L"IDSX_MENU_EXPERIMENT_SWITCH_TO_CELSIUS");
+        else if (toggled == GMBLBrain::kTemperatureFahrenheit)
+            text = GetStringByKey(L"IDSX_MENU_EXPERIMENT_SWITCH_TO_FARENHEIGHT");
     }
     return text;
 }

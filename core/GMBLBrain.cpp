@@ -7,6 +7,7 @@
 #include "GDataSet.h"
 #include "GDataWorld.h"
 #include "GMBLSensor.h"
+#include "GMBLSource.h"
 #include "GMessageBox.h"
 #include "GMessages.h"
 #include "GStringTable.h"
@@ -64,6 +65,30 @@ int GMBLBrain::Message(int message, void* data)
         if (data != nullptr && HasSpectrometerSensor())
             *static_cast<bool*>(data) = true;
         return 0;
+    case kMsgSpectrometerReady:
+        if (data != nullptr && HasSpectrometerSensor() && !fCollecting)
+            *static_cast<bool*>(data) = true;
+        return 0;
+    case kMsgHasSourceWithPort:
+        if (data != nullptr && IsAnySourceConnected())
+            *static_cast<bool*>(data) = true;
+        return 0;
+    case kMsgHasHeatPulser:
+        if (data != nullptr)
+            *static_cast<bool*>(data) = HasSensorOnAPort([](const GMBLSensor* sensor) {
+                return sensor->sensorRecord.IDName == L"HP";
+            });
+        return 0;
+    case kMsgAnythingToZero:
+        if (data != nullptr)
+            *static_cast<bool*>(data) =
+                !fCollecting &&
+                HasSensorOnAPort([](const GMBLSensor* sensor) { return sensor->sensorRecord.ZeroSupported; });
+        return 0;
+    case kMsgMayKeepValue:
+        if (data != nullptr)
+            *static_cast<bool*>(data) = MayKeepValue();
+        return 0;
     case kMsgLatestRunRange:
         if (data != nullptr)
             if (GDataSet* latest = GetLatestDataSetPtr())
@@ -100,9 +125,39 @@ std::vector<GMBLSensor*> GMBLBrain::GetSensorPtrVector(int kind, uint32_t source
             continue;
         if (kind == kSensorsInput && sensor->sensorRecord.ChannelType == 2)
             continue;
+        if (kind == kSensorsZeroable && !sensor->sensorRecord.ZeroSupported)
+            continue;
         sensors.push_back(sensor);
     }
     return sensors;
+}
+
+bool GMBLBrain::HasSensorOnAPort(const std::function<bool(const GMBLSensor*)>& test) const
+{
+    for (GMBLSensor* sensor : fSensors)
+        if (test(sensor))
+            if (GMBLSource* source = GetSourceByID(sensor->sourceID, false))
+                if (source->GetPortType() != -1)
+                    return true;
+    return false;
+}
+
+bool GMBLBrain::MayKeepValue() const
+{
+    if (!fCollecting || !fCollectionRecord.IsEventsMode())
+        return false;
+    // The sources taking part: connected, with sensors.
+    bool any = false;
+    for (uint32_t id : GetConnectedMBLSourceIDs(0))
+    {
+        GMBLSource* source = GetSourceByID(id, false);
+        if (source == nullptr || GetSensorPtrVector(kSensorsAll, id).empty())
+            continue;
+        if (!source->IsKeepReady())
+            return false;
+        any = true;
+    }
+    return any;
 }
 
 bool GMBLBrain::HasSpectrometerSensor() const

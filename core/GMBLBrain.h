@@ -119,14 +119,23 @@ public:
     {
         kSensorsAll = 0,
         // Every sensor whose channel is not a digital output.
-        kSensorsInput = 1
+        kSensorsInput = 1,
+        // Every sensor that can be zeroed.
+        kSensorsZeroable = 11
     };
     // The sensors of that kind, of the source with the ID or of all (0).
     std::vector<GMBLSensor*> GetSensorPtrVector(int kind, uint32_t sourceID) const;
-    // The sensors of the family (empty: all), of the source with the ID or
-    // of all (0) (GMBLBrainSources.cpp).
-    std::vector<GMBLSensor*> GetSensorPtrVector(const cppstring& family, uint32_t sourceID) const;
-    // A spectrometer sensor (family "OO_FULL" or "OO_WAVE") is known.
+    // The sensors of the kind with that sensor-map ID name (empty: all), of
+    // the source with the ID or of all (0) (GMBLBrainSources.cpp).
+    std::vector<GMBLSensor*> GetSensorPtrVector(const cppstring& idName, uint32_t sourceID) const;
+    // The same by sensor family.
+    std::vector<GMBLSensor*> GetSensorFamilyPtrVector(const cppstring& family, uint32_t sourceID) const;
+    // Some sensor that passes the test sits on a source with a port.
+    bool HasSensorOnAPort(const std::function<bool(const GMBLSensor*)>& test) const;
+    // While an events collection runs: every source taking part (connected,
+    // with sensors) can keep a value now.
+    bool MayKeepValue() const;
+    // A spectrometer sensor ("OO_FULL" or "OO_WAVE") is known.
     bool HasSpectrometerSensor() const;
     // The first of the Cartesian graphs that suits a new column plotted
     // against the X column: one whose columns (left axis when the right one
@@ -142,6 +151,35 @@ public:
     // The IDs of the device sources of the source server of that type (0:
     // all), in its order.
     std::vector<uint32_t> GetMBLSourceIDs(int kind) const;
+    // The IDs of GetMBLSourceIDs of that type (0: all) whose source has a
+    // port and an open device.
+    std::vector<uint32_t> GetConnectedMBLSourceIDs(int kind) const;
+    // Some device source has a port.
+    bool IsAnySourceConnected() const;
+    // Some device source is updating its firmware.
+    bool IsAnySourceUpdatingFirmware() const;
+    // A source with a port has an input sensor, and no replay plays (the
+    // replay window must exist).
+    bool IsDoCollectOK() const;
+    // The latest data set exists and is not empty, and either force is set
+    // or no collection runs.
+    bool LatestDataSetHasData(bool force) const;
+    // A connected source with sensors calls the record's sample period fast.
+    bool IsSamplePeriodFastForAnySource() const;
+    // The temperature units of the document's columns (GMBLBrainTemperature.cpp):
+    // 0 none has one, 1 mixed, 2 Celsius, 3 Fahrenheit, 4 Kelvin.
+    enum
+    {
+        kTemperatureNone = 0,
+        kTemperatureMixed = 1,
+        kTemperatureCelsius = 2,
+        kTemperatureFahrenheit = 3,
+        kTemperatureKelvin = 4
+    };
+    int GetCurrentTemperatureSetting() const;
+    // The units the switch goes to: Celsius from mixed, Fahrenheit or
+    // Kelvin, Fahrenheit from Celsius, 0 without temperature columns.
+    int GetToggledTemperatureSetting() const;
     // The sensor whose first column has the ID, or null.
     GMBLSensor* GetSensorForPrimaryColumn(uint32_t columnID) const;
     // The last sensor that has the column among its columns, or null.

@@ -7,9 +7,19 @@
 #include "GStringTable.h"
 #include "GMBLSensor.h"
 #include "GMBLSource.h"
+#include "GReplayWindow.h"
 #include "GSourceServer.h"
 
-std::vector<GMBLSensor*> GMBLBrain::GetSensorPtrVector(const cppstring& family, uint32_t sourceID) const
+std::vector<GMBLSensor*> GMBLBrain::GetSensorPtrVector(const cppstring& idName, uint32_t sourceID) const
+{
+    std::vector<GMBLSensor*> sensors;
+    for (GMBLSensor* sensor : GetSensorPtrVector(kSensorsAll, sourceID))
+        if (idName.empty() || sensor->sensorRecord.IDName == idName)
+            sensors.push_back(sensor);
+    return sensors;
+}
+
+std::vector<GMBLSensor*> GMBLBrain::GetSensorFamilyPtrVector(const cppstring& family, uint32_t sourceID) const
 {
     std::vector<GMBLSensor*> sensors;
     for (GMBLSensor* sensor : GetSensorPtrVector(kSensorsAll, sourceID))
@@ -57,7 +67,7 @@ std::vector<GMBLSensor*> GMBLBrain::GetTemperatureSensorPtrVector() const
         const cppstring family = GetStringByKey(key);
         if (family.empty())
             continue;
-        const std::vector<GMBLSensor*> ofFamily = GetSensorPtrVector(family, 0);
+        const std::vector<GMBLSensor*> ofFamily = GetSensorFamilyPtrVector(family, 0);
         sensors.insert(sensors.end(), ofFamily.begin(), ofFamily.end());
     }
     return sensors;
@@ -71,4 +81,66 @@ std::pair<double, double> GMBLBrain::GetColumnValueRange(uint32_t columnID) cons
     if (latest != nullptr && columnID != 0 && latest->GetTimeColumnID() == columnID)
         return std::make_pair(0.0, fCollectionRecord.MaxDuration);
     return std::make_pair(0.0, 100.0);
+}
+
+std::vector<uint32_t> GMBLBrain::GetConnectedMBLSourceIDs(int kind) const
+{
+    std::vector<uint32_t> ids;
+    for (uint32_t id : GetMBLSourceIDs(kind))
+        if (GMBLSource* source = GetSourceByID(id, false))
+            if (source->IsConnected())
+                ids.push_back(id);
+    return ids;
+}
+
+bool GMBLBrain::IsAnySourceConnected() const
+{
+    for (uint32_t id : GetMBLSourceIDs(0))
+        if (GMBLSource* source = GetSourceByID(id, false))
+            if (source->GetPortType() != -1)
+                return true;
+    return false;
+}
+
+bool GMBLBrain::IsAnySourceUpdatingFirmware() const
+{
+    for (uint32_t id : GetMBLSourceIDs(0))
+        if (GMBLSource* source = GetSourceByID(id, false))
+            if (source->IsUpdatingFirmware())
+                return true;
+    return false;
+}
+
+bool GMBLBrain::IsDoCollectOK() const
+{
+    GApplicationBrain* brain = GetAppBrain();
+    GReplayWindow* replay = brain != nullptr ? brain->GetReplayWindow() : nullptr;
+    OSAssert(replay != nullptr, "GMBLBrain", "IsDoCollectOK", __LINE__);
+    if (replay != nullptr && replay->IsReplaying())
+        return false;
+    for (uint32_t id : GetMBLSourceIDs(0))
+    {
+        GMBLSource* source = GetSourceByID(id, false);
+        if (source != nullptr && source->GetPortType() != -1 && !GetSensorPtrVector(kSensorsInput, id).empty())
+            return true;
+    }
+    return false;
+}
+
+bool GMBLBrain::LatestDataSetHasData(bool force) const
+{
+    GDataSet* latest = GetLatestDataSetPtr();
+    return latest != nullptr && (force || !fCollecting) && !latest->IsEmpty();
+}
+
+bool GMBLBrain::IsSamplePeriodFastForAnySource() const
+{
+    for (uint32_t id : GetConnectedMBLSourceIDs(0))
+    {
+        GMBLSource* source = GetSourceByID(id, false);
+        if (source != nullptr && source->IsSamplePeriodFast(fCollectionRecord.DeltaT) &&
+            !GetSensorPtrVector(kSensorsAll, id).empty())
+            return true;
+    }
+    return false;
 }

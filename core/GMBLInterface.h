@@ -3,6 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
+
+#include "cppstring.h"
 
 #include "GUtilityWindow.h"
 
@@ -18,6 +21,14 @@ public:
     // Fills the sensor-catalogue menus of the toolkit window; nothing in the
     // base.
     virtual void OSBuildSensorCatalogMenus();
+
+    // Carries out the item of a channel's sensor menu whose text was chosen
+    // (GMBLInterfaceCalibrationMenu.cpp): calibration (329) and sensor
+    // information (330) go to the coordinator, zeroing to its zero
+    // command (362), the photogate item opens its help page.  The result is
+    // not used.
+    static int32_t DoActionFromCalibrationMenu(uint32_t sourceID, int32_t channel,
+                                               const std::vector<cppstring>& items, const cppstring& chosen);
 
 private:
     uint32_t fSourceID;

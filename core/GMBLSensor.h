@@ -43,6 +43,8 @@ struct SensorRecord
     // The conversions of the kind's unit group, and the active one (-1 none).
     std::vector<GUnitConversion> UnitConversions;
     int32_t UnitConversionIndex = -1;
+    // The sensor can take its present reading as zero.
+    bool ZeroSupported = false;
 };
 
 // The calibration equation in use and its record.

@@ -3,8 +3,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "GDataSource.h"
+#include "GDeviceIO.h"
+#include "GPortRef.h"
 
 class GMBLSource : public GDataSource
 {
@@ -20,6 +23,37 @@ public:
     uint32_t GetInterfaceWindowID() const { return fInterfaceWindowID; }
     void SetInterfaceWindowID(uint32_t id) { fInterfaceWindowID = id; }
 
+    // The port the source talks through; port type -1 while it has none
+    // (a source kept by a document without hardware).
+    const GPortRef& GetPortRef() const { return fPortRef; }
+    void SetPortRef(const GPortRef& port) { fPortRef = port; }
+    int32_t GetPortType() const { return fPortRef.portType; }
+    // The device the source opened, or null; owned.
+    GDeviceIO* GetDevice() const { return fDevice.get(); }
+    void SetDevice(GDeviceIO* device) { fDevice.reset(device); }
+    // Has a port, and its device exists and is open.
+    bool IsConnected() const { return fPortRef.portType != -1 && fDevice != nullptr && fDevice->IsOpen(); }
+
+    // Set while the device's firmware is being updated.
+    bool IsUpdatingFirmware() const { return fFirmwareUpdating != 0; }
+    void SetUpdatingFirmware(bool updating) { fFirmwareUpdating = updating ? 1 : 0; }
+
+    // Set while the source's events collection can keep a value (cleared
+    // while a kept value is being averaged).
+    bool IsKeepReady() const { return fKeepReady; }
+    void SetKeepReady(bool ready) { fKeepReady = ready; }
+
+    // Whether the sample period (seconds) is too fast for the live display
+    // during a collection; no kind of source says so by default.
+    virtual bool IsSamplePeriodFast(double period);
+    // The sensor key of a built-in sensor, empty when the source has none.
+    virtual cppstring GetFixedSensorKey();
+    virtual bool HasNoFixedSensor();
+
 private:
     uint32_t fInterfaceWindowID = 0;
+    GPortRef fPortRef;
+    std::unique_ptr<GDeviceIO> fDevice;
+    uint8_t fFirmwareUpdating = 0;
+    bool fKeepReady = false;
 };

@@ -238,6 +238,11 @@ enum
     kMsgStopCollection = 269,         // to the coordinator (4)
     kMsgIsCollecting = 272,           // to the coordinator (4), data: bool*, set while a collection runs
     kMsgLatestRunRange = 323,         // to the coordinator (4), data: GRunRangeRecord*, filled from the latest run
+    kMsgHasSourceWithPort = 320,      // to the coordinator (4), data: bool*, set when a device source has a port
+    kMsgHasHeatPulser = 347,          // to the coordinator (4), data: bool*, set when an "HP" sensor has a port
+    kMsgSpectrometerReady = 349,      // to the coordinator (4), data: bool*, set when a spectrometer is idle
+    kMsgAnythingToZero = 351,         // to the coordinator (4), data: bool*, a zeroable sensor has a port, idle
+    kMsgMayKeepValue = 345,           // to the coordinator (4), data: bool*, an events collection can keep a value
     kMsgGraphMatchShown = 363,        // the graph-match command (also sent when its tools are switched on)
     kMsgToggleGraphMatchToolbar = 364,
     kMsgReadingBegins = 365,          // to the coordinator (4): a document is about to be read

@@ -52,7 +52,7 @@ GRealPoint GraphDataToPage(GUIGraph2D* graph, const GRealPoint& value, bool righ
 bool LiveDataSpot(GUIGraph2D* graph, GRealPoint* spot, bool* rightAxis)
 {
     GMBLBrain* coordinator = GetMBLBrain(false);
-    if (coordinator == nullptr || !coordinator->IsCollecting() ||
+    if (coordinator == nullptr || !coordinator->GetCollectingFlag() ||
         coordinator->GetCollectionRecord().UserCollectMode != kCollectModeTimeBased)
         return false;
     GDataSet* latest = coordinator->GetLatestDataSetPtr();

@@ -506,7 +506,7 @@ void LXMenuManager::RefreshMenuItems(Gtk::MenuShell& menu)
                     GetStringByKey(L"IDSX_FILE_SETTINGS_MENU_TEXT") +
                     GetFileNameWithoutExtension(document->GetFileNameForDisplay()) + GetStringByKey(L"IDSX_ELLIPSIS"));
         }
-        else if (id == L"Undo" || id == L"Redo")
+        else if (id == L"Undo" || id == L"Redo" || id == L"EClr" || id == L"Dele" || id == L"ESwi")
             action->property_label() = ConvertWideToUTF8(fMenus->GetTextForMenuItem(id));
     }
 }

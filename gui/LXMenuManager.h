@@ -16,6 +16,7 @@
 
 class GDynamicMenus;
 class GUIGraphCartesian;
+class LXWidgetSensorSiteButton;
 enum class EDataMenuGroup;
 
 class LXMenuManager : public sigc::trackable, private GMenuActionSink
@@ -94,6 +95,36 @@ public:
     void OnAxisMenuChoice(uint32_t graphID, int32_t axis, int index);
     // The last column menu (it stays until the next one is made), or null.
     Gtk::Menu* GetAxisMenu() const;
+    // The sensor menu of a channel: one item per entry (a separator for the
+    // text of IDSX_MENU_SEPARATOR, the choose-sensor submenu with the name
+    // groups for the text of IDSX_SENSOR_MENU_CHOOSE_SENSOR, else a check
+    // item whose flags are bit i of word i / 32), popped up at once.
+    struct SensorMenuItem
+    {
+        enum Kind
+        {
+            kCheck,     // "sensoritem_i": the site's OnSensorChooser(i)
+            kSubmenu,   // "sensor_k": no choice
+            kSensor     // "sensor_k": the site's OnSensorNames(index)
+        };
+        std::string name;
+        cppstring label;
+        Kind kind = kCheck;
+        int index = -1;
+        bool active = false;
+        bool sensitive = false;
+    };
+    static std::string SensorMenuUIString(const std::vector<cppstring>& entries,
+                                          const std::vector<std::vector<cppstring>>& groups,
+                                          const std::vector<uint32_t>& enabled, const std::vector<uint32_t>& active,
+                                          std::vector<SensorMenuItem>* items);
+    void PopupSensorMenu(LXWidgetSensorSiteButton* site, const std::vector<cppstring>& entries,
+                         const std::vector<std::vector<cppstring>>& groups, const std::vector<uint32_t>& enabled,
+                         const std::vector<uint32_t>& active);
+    // The last sensor menu (it stays until the next one is made) and its
+    // actions, or null.
+    Gtk::Menu* GetSensorMenu() const;
+    Glib::RefPtr<Gtk::ActionGroup> GetSensorActions() const { return fSensorActions; }
     // Floating menus of texts for dialogs: a text holding the marker of
     // IDSX_FLOATING_MENU_SPECIAL_CHAR ("|count|label") heads a submenu of
     // the next count texts and takes no number; items are numbered from
@@ -170,6 +201,8 @@ private:
     Gtk::Widget* fMenuBarWidget = nullptr;
     Gtk::Widget* fToolBarWidget = nullptr;
     GtkIconFactory* fIconFactory = nullptr;
+    Glib::RefPtr<Gtk::ActionGroup> fSensorActions;
+    Glib::RefPtr<Gtk::UIManager> fSensorUI;
     Glib::RefPtr<Gtk::ActionGroup> fFloatingActions;
     Glib::RefPtr<Gtk::UIManager> fFloatingUI;
     std::string fFloatingPath;

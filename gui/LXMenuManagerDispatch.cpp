@@ -9,6 +9,8 @@
 #include "GPage.h"
 #include "GTextUtils.h"
 #include "GUIText.h"
+#include "LXAboutDlg.h"
+#include "LXAboutTalbrixDlg.h"
 #include "LXMainWindow.h"
 
 namespace
@@ -57,7 +59,10 @@ void LXMenuManager::ActivateHandler(std::string name)
         if (LXMainWindow* window = GetMainWindow())
             window->RunPageSetup();
     }
-    // HAVX and HATL: the about boxes come with the dialogs' own work.
+    else if (id == L"HAVX")
+        OSAboutDialog();
+    else if (id == L"HATL")
+        OSAboutTalbrixDialog();
 }
 
 void LXMenuManager::RefreshTextStyleToggles()

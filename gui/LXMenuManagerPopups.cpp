@@ -18,6 +18,7 @@
 #include "GStringTable.h"
 #include "GTextUtils.h"
 #include "GUIGraphCartesian.h"
+#include "LXWidgetSensorSiteButton.h"
 
 GtkMenu* LXMenuManager::RMBMenuByName(const cppstring& name)
 {
@@ -323,4 +324,148 @@ Gtk::Menu* LXMenuManager::GetFloatingMenu() const
 void LXMenuManager::HandleFloatingMenuChoice(void* window, int controlID, int item, int targetID)
 {
     ::HandleFloatingMenuChoice(window, controlID, item, targetID);
+}
+
+namespace
+{
+bool FlagBit(const std::vector<uint32_t>& flags, size_t i)
+{
+    const size_t word = i / 32;
+    return word < flags.size() && (flags[word] & (uint32_t(1) << (i % 32))) != 0;
+}
+}   // namespace
+
+std::string LXMenuManager::SensorMenuUIString(const std::vector<cppstring>& entries,
+                                              const std::vector<std::vector<cppstring>>& groups,
+                                              const std::vector<uint32_t>& enabled,
+                                              const std::vector<uint32_t>& active, std::vector<SensorMenuItem>* items)
+{
+    const cppstring separator = GetStringByKey(L"IDSX_MENU_SEPARATOR");
+    const cppstring choose = GetStringByKey(L"IDSX_SENSOR_MENU_CHOOSE_SENSOR");
+    std::string ui = "<ui>\n <popup name='PopupSensorMenu'>\n";
+    int k = 0;        // "sensor_" names
+    int sensor = 0;   // sensor items
+    auto add = [items](SensorMenuItem item) {
+        if (items != nullptr)
+            items->push_back(std::move(item));
+    };
+    auto sensorName = [&k] { return "sensor_" + std::to_string(k++); };
+    for (size_t i = 0; i < entries.size(); ++i)
+    {
+        const cppstring& entry = entries[i];
+        if (entry == separator)
+        {
+            ui += "  <separator/>\n";
+            continue;
+        }
+        if (entry != choose)
+        {
+            SensorMenuItem item;
+            item.name = "sensoritem_" + std::to_string(i);
+            item.label = entry;
+            item.kind = SensorMenuItem::kCheck;
+            item.index = int(i);
+            item.active = FlagBit(active, i);
+            item.sensitive = FlagBit(enabled, i);
+            ui += "  <menuitem action='" + item.name + "'/>\n";
+            add(item);
+            continue;
+        }
+        SensorMenuItem submenu;
+        submenu.name = sensorName();
+        submenu.label = entry;
+        submenu.kind = SensorMenuItem::kSubmenu;
+        submenu.sensitive = true;
+        ui += "  <menu action='" + submenu.name + "'>\n";
+        add(submenu);
+        for (const std::vector<cppstring>& group : groups)
+        {
+            if (group.empty())
+                continue;
+            auto sensorItem = [&](const cppstring& label, const char* indent) {
+                SensorMenuItem item;
+                item.name = sensorName();
+                item.label = label;
+                item.kind = SensorMenuItem::kSensor;
+                item.index = sensor++;
+                item.sensitive = true;
+                ui += std::string(indent) + "<menuitem action='" + item.name + "'/>\n";
+                add(item);
+            };
+            if (group.size() == 1)
+            {
+                sensorItem(group[0], "    ");
+                continue;
+            }
+            SensorMenuItem title;
+            title.name = sensorName();
+            title.label = group[0];
+            title.kind = SensorMenuItem::kSubmenu;
+            title.sensitive = true;
+            ui += "    <menu action='" + title.name + "'>\n";
+            add(title);
+            for (size_t j = 1; j < group.size(); ++j)
+                sensorItem(group[j], "      ");
+            ui += "    </menu>\n";
+        }
+        ui += "  </menu>\n";
+    }
+    ui += " </popup>\n</ui>\n";
+    return ui;
+}
+
+void LXMenuManager::PopupSensorMenu(LXWidgetSensorSiteButton* site, const std::vector<cppstring>& entries,
+                                    const std::vector<std::vector<cppstring>>& groups,
+                                    const std::vector<uint32_t>& enabled, const std::vector<uint32_t>& active)
+{
+    if (site == nullptr)
+        return;
+    std::vector<SensorMenuItem> items;
+    const std::string ui = SensorMenuUIString(entries, groups, enabled, active, &items);
+    // The previous menu is closed by now; its widget goes with its manager.
+    if (Gtk::Menu* old = GetSensorMenu())
+        gtk_widget_destroy(GTK_WIDGET(old->gobj()));
+    fSensorUI.reset();
+    fSensorActions = Gtk::ActionGroup::create("");
+    for (const SensorMenuItem& item : items)
+    {
+        const std::string label = PlainMenuLabel(item.label);
+        switch (item.kind)
+        {
+        case SensorMenuItem::kCheck:
+        {
+            Glib::RefPtr<Gtk::ToggleAction> toggle = Gtk::ToggleAction::create(item.name, label, "", false);
+            // Set before the handler is attached, so that they trigger nothing.
+            toggle->set_active(item.active);
+            toggle->set_sensitive(item.sensitive);
+            // The site is trackable: its handlers go with it.
+            fSensorActions->add(toggle, sigc::bind(sigc::mem_fun(*site, &LXWidgetSensorSiteButton::OnSensorChooser),
+                                                   item.index));
+            break;
+        }
+        case SensorMenuItem::kSubmenu:
+            fSensorActions->add(Gtk::Action::create(item.name, label, ""));
+            break;
+        case SensorMenuItem::kSensor:
+            fSensorActions->add(Gtk::Action::create(item.name, label, ""),
+                                sigc::bind(sigc::mem_fun(*site, &LXWidgetSensorSiteButton::OnSensorNames), item.index));
+            break;
+        }
+    }
+    fSensorUI = Gtk::UIManager::create();
+    fSensorUI->insert_action_group(fSensorActions, 0);
+    GError* error = nullptr;
+    if (gtk_ui_manager_add_ui_from_string(fSensorUI->gobj(), ui.c_str(), -1, &error) == 0)
+    {
+        if (error != nullptr)
+            g_error_free(error);
+        return;
+    }
+    if (Gtk::Menu* menu = GetSensorMenu())
+        menu->popup(0, gtk_get_current_event_time());
+}
+
+Gtk::Menu* LXMenuManager::GetSensorMenu() const
+{
+    return fSensorUI ? dynamic_cast<Gtk::Menu*>(fSensorUI->get_widget("/PopupSensorMenu")) : nullptr;
 }

@@ -25,6 +25,7 @@ protected:
     {
         auto* sensor = new GMBLSensor();
         sensor->sensorRecord.SensorFamily = family;
+        sensor->sensorRecord.IDName = family;
         Coordinator()->AddSensor(sensor);
         fSensors.push_back(sensor);
     }

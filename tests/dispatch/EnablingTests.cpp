@@ -9,7 +9,12 @@
 #include "GDataWorld.h"
 #include "GDocument.h"
 #include "GDynamicMenus.h"
+#include "GColumn.h"
+#include "GDeviceIO.h"
 #include "GMBLBrain.h"
+#include "GMBLSensor.h"
+#include "GMBLSource.h"
+#include "GSourceServer.h"
 #include "GMenuCommandIDs.h"
 #include "GPage.h"
 #include "GPreferences.h"
@@ -18,6 +23,7 @@
 #include "GFunctionModel.h"
 #include "GUIHelperDataCurveFit.h"
 #include "GStdTypes.h"
+#include "GStringTable.h"
 #include "GUIObject.h"
 #include "KelmoraTestSupport.h"
 
@@ -380,4 +386,245 @@ TEST_F(EnablingCases, FitOptionsFollowTheSelectedBoxsModel)
         EXPECT_EQ(IsMenuItemEnabled(L"HCOp"), c.curveOptions) << c.modelType << c.visible;
     }
     Page()->DeleteAllChildren();
+}
+
+namespace
+{
+// A device that a link of its kind has opened, or failed to open.
+class TestDevice : public GDeviceIO
+{
+public:
+    explicit TestDevice(bool open) : GDeviceIO(kStdTypeDeviceIOUSBTessora, GPortRef(2, L"/dev/usb1", L"usb1", 2295, 1))
+    {
+        fOpen = open;
+    }
+};
+
+// A source whose kind has a built-in sensor and which calls every sample
+// period fast.
+class FixedSensorSource : public GMBLSource
+{
+public:
+    explicit FixedSensorSource(GStdObject* parent) : GMBLSource(kStdTypeSourceMBLUSBDirectTemp, parent) {}
+    cppstring GetFixedSensorKey() override { return L"USB_TMP"; }
+    bool IsSamplePeriodFast(double) override { return true; }
+};
+
+struct SourceSetUp
+{
+    int type = kStdTypeSourceMBLTessora;
+    bool port = true;        // port type 2, else -1
+    bool device = true;      // a device object
+    bool open = true;        // and it is open
+    bool firmware = false;   // updating its firmware
+    bool fixedSensor = false;
+    bool keepReady = false;
+    // Sensor families on the source; "out" is a digital output.
+    std::vector<const wchar_t*> sensors;
+};
+
+GMBLSource* AddSource(const SourceSetUp& setUp)
+{
+    GSourceServer* server = GetAppBrain()->GetSourceServer();
+    GMBLSource* source = setUp.fixedSensor ? new FixedSensorSource(server) : new GMBLSource(setUp.type, server);
+    server->AddSource(source);
+    if (setUp.port)
+        source->SetPortRef(GPortRef(2, L"/dev/usb1", L"usb1", 2295, 1));
+    if (setUp.device)
+        source->SetDevice(new TestDevice(setUp.open));
+    source->SetUpdatingFirmware(setUp.firmware);
+    source->SetKeepReady(setUp.keepReady);
+    for (const wchar_t* family : setUp.sensors)
+    {
+        auto* sensor = new GMBLSensor();
+        sensor->sourceID = source->GetID();
+        sensor->sensorRecord.SensorFamily = family;
+        sensor->sensorRecord.IDName = family;
+        if (cppstring(family) == L"out")
+            sensor->sensorRecord.ChannelType = 2;
+        if (cppstring(family) == L"zero")
+            sensor->sensorRecord.ZeroSupported = true;
+        GetAppBrain()->GetMBLBrain()->AddSensor(sensor);
+    }
+    return source;
+}
+
+void RemoveSourcesAndSensors()
+{
+    GMBLBrain* coordinator = GetAppBrain()->GetMBLBrain();
+    for (GMBLSensor* sensor : coordinator->GetSensorPtrVector(GMBLBrain::kSensorsAll, 0))
+        coordinator->DeleteSensor(sensor);
+    GetAppBrain()->GetSourceServer()->DeleteAllSources();
+}
+
+struct SourceCase
+{
+    const char* what;
+    const wchar_t* id;
+    std::function<void(EnablingTest*)> setUp;
+    bool expected;
+};
+
+SourceSetUp Plain(std::vector<const wchar_t*> sensors = {})
+{
+    SourceSetUp setUp;
+    setUp.sensors = std::move(sensors);
+    return setUp;
+}
+
+std::function<void(EnablingTest*)> With(SourceSetUp setUp, std::function<void(EnablingTest*)> more = nullptr)
+{
+    return [setUp, more](EnablingTest* t) {
+        AddSource(setUp);
+        if (more)
+            more(t);
+    };
+}
+
+SourceSetUp Offline(std::vector<const wchar_t*> sensors = {})
+{
+    SourceSetUp setUp = Plain(std::move(sensors));
+    setUp.port = false;
+    return setUp;
+}
+
+SourceSetUp Logger(bool open)
+{
+    SourceSetUp setUp;
+    setUp.type = kStdTypeSourceMBLBrevanta;
+    setUp.open = open;
+    return setUp;
+}
+
+void TemperatureColumn(EnablingTest* t, const wchar_t* key)
+{
+    GDataSet* dataSet = C(t)->AddDataSet(L"Run 1", {{20.5}});
+    dynamic_cast<GColumn*>(FindObjectByID(dataSet->GetColumnIDs(true).at(0)))->SetUnits(GetStringByKey(key));
+}
+}   // namespace
+
+TEST_F(EnablingCases, DeviceSourceRulesReadTheSourcesState)
+{
+    SourceSetUp fixed = Plain();
+    fixed.fixedSensor = true;
+    SourceSetUp updating = Plain();
+    updating.firmware = true;
+    SourceSetUp noDevice = Plain();
+    noDevice.device = false;
+    const SourceCase cases[] = {
+        // Collect needs an input sensor on a source with a port.
+        {"sensor on a source with a port", L"Coll", With(Plain({L"Temperature"})), true},
+        {"only a digital output", L"Coll", With(Plain({L"out"})), false},
+        {"sensor on an offline source", L"Coll", With(Offline({L"Temperature"})), false},
+        {"source without sensors", L"Coll", With(Plain()), false},
+        // The handheld logger's file commands need it connected: a port and an open device.
+        {"logger connected", L"ZQBO", With(Logger(true)), true},
+        {"logger's device not open", L"ZQBA", With(Logger(false)), false},
+        {"another kind connected", L"ZQBD", With(Plain()), false},
+        // Automatic sensor set-up needs a port and a source without a built-in sensor.
+        {"a source with a port", L"EADS", With(Plain()), true},
+        {"a port, no open device still counts as a port", L"EADS", With(noDevice), true},
+        {"only a built-in sensor", L"EADS", With(fixed), false},
+        {"offline source", L"EADS", With(Offline()), false},
+        {"while collecting", L"EADS", With(Plain(), Collecting), false},
+        // Extending a collection: time based, not continuous, and while
+        // collecting only when no connected source calls the period fast.
+        {"continuous", L"ExCo",
+         [](EnablingTest* t) { C(t)->Coordinator()->GetCollectionRecord().Continuous = true; }, false},
+        {"events mode", L"ExCo",
+         [](EnablingTest* t) {
+             C(t)->Coordinator()->GetCollectionRecord().UserCollectMode = kCollectModeEventsWithEntry;
+         },
+         false},
+        {"collecting, ordinary period", L"ExCo", With(Plain({L"Force"}), Collecting), true},
+        {"collecting, fast period", L"ExCo",
+         [fixed](EnablingTest* t) {
+             SourceSetUp withSensor = fixed;
+             withSensor.sensors = {L"Temperature"};
+             AddSource(withSensor);
+             Collecting(t);
+         },
+         false},
+        {"fast period, not collecting", L"ExCo", With(fixed), true},
+        // Live readouts and the heat pulser ask the coordinator.
+        {"a source with a port: live readouts", L"Read", With(Offline(), [](EnablingTest*) { AddSource(Plain()); }),
+         true},
+        {"offline only: no live readouts", L"Read", With(Offline()), false},
+        {"heat pulser on a port", L"Heat", With(Plain({L"HP"})), true},
+        {"heat pulser offline", L"Heat", With(Offline({L"HP"})), false},
+        {"spectrometer idle", L"OOTb", With(Plain({L"OO_FULL"})), true},
+        {"spectrometer while collecting", L"OOTb", With(Plain({L"OO_WAVE"}), Collecting), false},
+        // Zeroing needs a zeroable sensor on a source with a port, and no collection.
+        {"zeroable sensor on a port", L"ZERO", With(Plain({L"zero"})), true},
+        {"zeroable sensor offline", L"ZERO", With(Offline({L"zero"})), false},
+        {"sensor that cannot be zeroed", L"ZERO", With(Plain({L"Force"})), false},
+        {"zeroable while collecting", L"ZERO", With(Plain({L"zero"}), Collecting), false},
+        // Keeping a value: an events collection whose sources are ready.
+        {"events collection, source ready", L"Keep",
+         [](EnablingTest* t) {
+             SourceSetUp ready = Plain({L"Force"});
+             ready.keepReady = true;
+             AddSource(ready);
+             C(t)->Coordinator()->GetCollectionRecord().UserCollectMode = kCollectModeEventsWithEntry;
+             Collecting(t);
+         },
+         true},
+        {"events collection, one source averaging", L"Keep",
+         [](EnablingTest* t) {
+             SourceSetUp ready = Plain({L"Force"});
+             ready.keepReady = true;
+             AddSource(ready);
+             AddSource(Plain({L"Light"}));
+             C(t)->Coordinator()->GetCollectionRecord().UserCollectMode = kCollectModeSelectedEvents;
+             Collecting(t);
+         },
+         false},
+        {"timed collection", L"Keep",
+         [](EnablingTest* t) {
+             SourceSetUp ready = Plain({L"Force"});
+             ready.keepReady = true;
+             AddSource(ready);
+             Collecting(t);
+         },
+         false},
+        {"events mode, not collecting", L"Keep",
+         [](EnablingTest* t) {
+             SourceSetUp ready = Plain({L"Force"});
+             ready.keepReady = true;
+             AddSource(ready);
+             C(t)->Coordinator()->GetCollectionRecord().UserCollectMode = kCollectModeEventsWithEntry;
+         },
+         false},
+        // The thermometer needs a temperature sensor.
+        {"temperature sensor", L"Thrm",
+         [](EnablingTest*) {
+             const cppstring family = GetStringByKey(L"IDSX_SENSORMAP_FAMILY_TEMPERATURE");
+             AddSource(Plain({family.c_str()}));
+         },
+         true},
+        {"no temperature sensor", L"Thrm", With(Plain({L"Force"})), false},
+        // The temperature switch needs temperature columns.
+        {"no temperature column", L"ESwi", Nothing, false},
+        {"a Celsius column", L"ESwi", [](EnablingTest* t) { TemperatureColumn(t, L"IDSX_SENSORMAP_UNITS_CELSIUS"); },
+         true},
+        {"a Kelvin column while collecting", L"ESwi",
+         [](EnablingTest* t) {
+             TemperatureColumn(t, L"IDSX_SENSORMAP_UNITS_KELVIN");
+             Collecting(t);
+         },
+         false},
+        // A firmware update anywhere disables everything, Quit included.
+        {"firmware update: quit", L"Quit", With(updating), false},
+        {"firmware update: always-enabled", L"FulS", With(updating), false},
+        {"firmware update over, quit", L"Quit", With(Plain()), true},
+    };
+    for (const SourceCase& c : cases)
+    {
+        c.setUp(this);
+        EXPECT_EQ(IsMenuItemEnabled(c.id), c.expected) << c.what << " (" << ConvertWideToUTF8(c.id) << ")";
+        Coordinator()->SetCollectingFlag(false);
+        Coordinator()->GetCollectionRecord() = GCollectionRecord();
+        RemoveSourcesAndSensors();
+        World()->DeleteAllChildren();
+    }
 }

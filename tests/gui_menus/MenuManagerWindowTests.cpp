@@ -5,6 +5,9 @@
 #include <cstdlib>
 
 #include "GApplicationBrain.h"
+#include "GColumn.h"
+#include "GDataSet.h"
+#include "GDataWorld.h"
 #include "GDocument.h"
 #include "GDynamicMenus.h"
 #include "GMBLBrain.h"
@@ -224,6 +227,31 @@ TEST_F(MenuWindowTest, OpeningAMenuRefreshesItsItemsAndLabels)
                                                    GetFileNameWithoutExtension(Document()->GetFileNameForDisplay()) +
                                                    GetStringByKey(L"IDSX_ELLIPSIS"));
     EXPECT_EQ(label, expected);
+    EXPECT_FALSE(fMenus.IsRefreshing());
+}
+
+TEST_F(MenuWindowTest, OpeningAMenuLabelsTheItemsWhoseTextFollowsTheState)
+{
+    // The temperature switch names the scale it goes to once a temperature
+    // column exists, and the label the user sees changes with it.
+    GDataSet* dataSet = World()->NewDataSet(L"Run 1");
+    GColumn* column = AddNamedColumn(dataSet, L"T", {21.0});
+    column->SetUnits(GetStringByKey(L"IDSX_SENSORMAP_UNITS_CELSIUS"));
+    fMenus.OnMenuActivate("EXPR");
+    EXPECT_EQ(fMenus.GetAction("ESwi")->property_label().get_value(),
+              ConvertWideToUTF8(GetStringByKey(L"IDSX_MENU_EXPERIMENT_SWITCH_TO_FARENHEIGHT")));
+    column->SetUnits(GetStringByKey(L"IDSX_SENSORMAP_UNITS_FARENHEIT"));
+    fMenus.OnMenuActivate("EXPR");
+    EXPECT_EQ(fMenus.GetAction("ESwi")->property_label().get_value(),
+              ConvertWideToUTF8(GetStringByKey(L"IDSX_MENU_EXPERIMENT_SWITCH_TO_CELSIUS")));
+
+    // Clear and Delete carry the menu's text while no table selection names
+    // cells or a column.
+    fMenus.OnMenuActivate("EDIT");
+    EXPECT_EQ(fMenus.GetAction("EClr")->property_label().get_value(),
+              ConvertWideToUTF8(fMenus.GetMenus()->GetTextForMenuItem(L"EClr")));
+    EXPECT_EQ(fMenus.GetAction("Dele")->property_label().get_value(),
+              ConvertWideToUTF8(fMenus.GetMenus()->GetTextForMenuItem(L"Dele")));
     EXPECT_FALSE(fMenus.IsRefreshing());
 }
 

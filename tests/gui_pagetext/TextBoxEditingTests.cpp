@@ -19,6 +19,7 @@
 #include "GTextUtils.h"
 #include "GUITextAnnotation.h"
 #include "GUITextEdit.h"
+#include "GXColorChooser.h"
 #include "core/platform/linux/GXEditWidgets.h"
 #include "GtkTestSupport.h"
 #include "KelmoraTestSupport.h"
@@ -328,4 +329,111 @@ TEST_F(TextBoxEditing, WhileEditingTheStoredFormHoldsTheFieldsTextAndAnAnnotatio
     EXPECT_FALSE(annotation->IsLocalEditActive());
     EXPECT_TRUE(annotation->IsVisible());
     EXPECT_EQ(annotation->styledText.m_text, L"max");
+}
+
+TEST_F(TextBoxEditing, TheColourCommandAsksTheChooserFromTheSelectionsColourAndRecordsOneStep)
+{
+    const GColor before = text->styledText.m_runs.at(0).m_font.Color;
+    const GColor red(0xFFFF, 0, 0);
+    std::vector<GColor> offered;
+    bool answer = true;
+    SetChosenColorHook([&](GColor* color) {
+        offered.push_back(*color);
+        if (answer)
+            *color = red;
+        return answer;
+    });
+
+    // Selected but not edited: the command is off and asks nothing.
+    text->SetSelected(true);
+    EXPECT_FALSE(text->IsEnabledForMessage(kMsgTextColor));
+    MessageToAppBrain(kMsgTextColor, nullptr);
+    EXPECT_TRUE(offered.empty());
+    text->SetSelected(false);
+
+    Click(InText());
+    ASSERT_TRUE(text->IsLocalEditActive());
+    EXPECT_TRUE(text->IsEnabledForMessage(kMsgTextColor));
+    const uint32_t undoBefore = fBrain.Get()->GetUndoCount();
+    // Cancelled: nothing changes and nothing is recorded.
+    text->GetEdit().OSSetSelection(1, 4);
+    answer = false;
+    MessageToAppBrain(kMsgTextColor, nullptr);
+    EXPECT_EQ(fBrain.Get()->GetUndoCount(), undoBefore);
+    // Chosen: "ell" turns red under one undo step named for the colour.
+    answer = true;
+    MessageToAppBrain(kMsgTextColor, nullptr);
+    ASSERT_EQ(offered.size(), 2u);
+    // The chooser starts from the selection's colour.
+    EXPECT_TRUE(offered[0] == before);
+    EXPECT_EQ(fBrain.Get()->GetUndoCount(), undoBefore + 1);
+    EXPECT_NE(fBrain.Get()->GetUndoMenuText().find(S(L"IDSX_TEXT_ACTION_CHANGE_COLOR")), cppstring::npos);
+    // Asked again on the same selection, it starts from the new colour.
+    MessageToAppBrain(kMsgTextColor, nullptr);
+    ASSERT_EQ(offered.size(), 3u);
+    EXPECT_TRUE(offered[2] == red);
+    SetChosenColorHook(nullptr);
+
+    Click(GRealPoint(6.0, 5.0));
+    ASSERT_FALSE(text->IsLocalEditActive());
+    const GStyledText& committed = text->styledText;
+    EXPECT_EQ(committed.m_text, L"Hello");
+    EXPECT_TRUE(committed.m_runs[committed.GetRunIndexAtOffset(0)].m_font.Color == before);
+    EXPECT_TRUE(committed.m_runs[committed.GetRunIndexAtOffset(2)].m_font.Color == red);
+    EXPECT_TRUE(committed.m_runs[committed.GetRunIndexAtOffset(4)].m_font.Color == before);
+}
+
+TEST_F(TextBoxEditing, AnAnnotationAnswersTheClipboardQuestionsByItsEditAndTheSelectionCount)
+{
+    auto* owner = dynamic_cast<GUIObject*>(CreateUIObjectByType(kStdTypePageRectangle, fPage));
+    fPage->AppendChild(owner);
+    owner->SetXBounds(GRealRect(3.5, 0.5, 7.0, 4.0));
+    auto* annotation = dynamic_cast<GUITextAnnotation*>(owner->AddTextAnnotationWithOffset());
+    ASSERT_NE(annotation, nullptr);
+    DeliverAllPendingMessages();
+    RunToolkitFor(50);
+    annotation->StopLocalEdit(true);
+    annotation->styledText.SetTextAndFont(L"max speed", TextFontOf(annotation, 12));
+    ASSERT_TRUE(OSTextDataToClipboard(L"clip", true));
+    RunToolkitFor(30);
+
+    // Not editing: no copy (the page copies the object), cut and clear as
+    // any page object, paste of the clipboard's text.
+    annotation->SetSelected(true);
+    struct Case
+    {
+        int command;
+        bool expected;
+    };
+    const Case notEditing[] = {{kMsgEditCopy, false}, {kMsgEditPaste, true}, {kMsgEditSelectAll, true},
+                               {kMsgTextBold, false}};
+    for (const Case& c : notEditing)
+        EXPECT_EQ(annotation->IsEnabledForMessage(c.command), c.expected) << c.command;
+    EXPECT_EQ(annotation->IsEnabledForMessage(kMsgEditCut), annotation->GUIObject::IsEnabledForMessage(kMsgEditCut));
+    // Alone it goes to the clipboard as its text; among others as a picture.
+    EXPECT_TRUE(annotation->CopiesAsText(1));
+    EXPECT_FALSE(annotation->CopiesAsPicture(1));
+    EXPECT_FALSE(annotation->CopiesAsText(2));
+    EXPECT_TRUE(annotation->CopiesAsPicture(2));
+    EXPECT_EQ(annotation->GetSelectedTabText(), L"max speed");
+
+    // Editing: copy and cut follow the edit field's selection.
+    annotation->StartLocalEdit(L"");
+    RunToolkitFor(30);
+    ASSERT_TRUE(annotation->IsLocalEditActive());
+    annotation->GetEdit().OSSetSelection(2, 2);
+    const Case emptySelection[] = {{kMsgEditCopy, false}, {kMsgEditCut, false}, {kMsgEditPaste, true},
+                                   {kMsgTextBold, true}};
+    for (const Case& c : emptySelection)
+        EXPECT_EQ(annotation->IsEnabledForMessage(c.command), c.expected) << c.command;
+    annotation->GetEdit().OSSetSelection(0, 3);
+    EXPECT_TRUE(annotation->IsEnabledForMessage(kMsgEditCopy));
+    EXPECT_TRUE(annotation->IsEnabledForMessage(kMsgEditCut));
+    // Copy while editing puts the selected text on the clipboard.
+    MessageToAppBrain(kMsgEditCopy, nullptr);
+    RunToolkitFor(30);
+    cppstring clip;
+    ASSERT_TRUE(OSGetTextClipData(clip));
+    EXPECT_EQ(clip, L"max");
+    annotation->StopLocalEdit(true);
 }

@@ -57,11 +57,12 @@ inline GMBLSource* AddDeviceSource(int type)
     return source;
 }
 
-// A sensor of the family known to the coordinator.
+// A sensor known to the coordinator whose family and kind have that name.
 inline GMBLSensor* AddSensor(const cppstring& family)
 {
     auto* sensor = new GMBLSensor();
     sensor->sensorRecord.SensorFamily = family;
+    sensor->sensorRecord.IDName = family;
     GetAppBrain()->GetMBLBrain()->AddSensor(sensor);
     return sensor;
 }

@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "GApplicationBrain.h"
+#include "GColumn.h"
+#include "GDataSet.h"
+#include "GDataWorld.h"
 #include "GDocument.h"
+#include "GMBLBrain.h"
 #include "GDynamicMenus.h"
 #include "GPreferences.h"
 #include "KelmoraTestSupport.h"
@@ -11,7 +15,7 @@
 namespace
 {
 // FILE: FNew, FOpN, Rcnt(Rcn: FSav, ExSb(ExTx)), sep, Quit
-// EDIT: Undo, Redo, FNew (a second FNew with another text), Dele
+// EDIT: Undo, Redo, FNew (a second FNew with another text), Dele, ESwi
 // right-button menu IDSX_RMB_PAGE: EPst, ECpy
 const char* const kLookupMenus =
     "<?xml version=\"1.0\"?>\n<Menus><MenuBar>"
@@ -31,6 +35,7 @@ const char* const kLookupMenus =
     "<MENUITEM MenuResourceID=\"Redo\" MenuName=\"IDSX_MENU_REDO\"/>"
     "<MENUITEM MenuResourceID=\"FNew\" MenuName=\"IDSX_MENU_QUIT\"/>"
     "<MENUITEM MenuResourceID=\"Dele\" MenuName=\"IDSX_MENU_DELETE\"/>"
+    "<MENUITEM MenuResourceID=\"ESwi\" MenuName=\"IDSX_MENU_EXPERIMENT_SWITCH\"/>"
     "</MENUPOPUP></MenuBar>"
     "<RMBMENUGROUP><MENUPOPUP MenuName=\"IDSX_RMB_PAGE\">"
     "<MENUITEM MenuResourceID=\"EPst\" MenuName=\"IDSX_MENU_PASTE\"/>"
@@ -198,5 +203,41 @@ TEST_F(MenuLookups, TextsThatFollowTheDocument)
     ASSERT_EQ(brain.Get()->GetUndoCount(), 1u);
     EXPECT_EQ(fMenus.GetTextForMenuItem(L"Undo"), brain.Get()->GetUndoMenuText());
     EXPECT_NE(fMenus.GetTextForMenuItem(L"Undo").find(S(L"IDSX_LOCKUNLOCK")), cppstring::npos);
+}
+
+TEST_F(MenuLookups, TheTemperatureSwitchNamesTheScaleItGoesTo)
+{
+    ScopedAppBrain brain;
+    GDataWorld* world = brain.Get()->GetDataWorld();
+    const cppstring celsius = S(L"IDSX_SENSORMAP_UNITS_CELSIUS");
+    const cppstring fahrenheit = S(L"IDSX_SENSORMAP_UNITS_FARENHEIT");
+    const cppstring kelvin = S(L"IDSX_SENSORMAP_UNITS_KELVIN");
+    const struct
+    {
+        const char* what;
+        std::vector<cppstring> units;
+        int current;
+        const wchar_t* key;
+    } cases[] = {
+        {"no temperature column", {L"m", L"s"}, 0, L"IDSX_MENU_EXPERIMENT_SWITCH"},
+        {"Celsius", {celsius, L"s", celsius}, 2, L"IDSX_MENU_EXPERIMENT_SWITCH_TO_FARENHEIGHT"},
+        {"Fahrenheit", {fahrenheit}, 3, L"IDSX_MENU_EXPERIMENT_SWITCH_TO_CELSIUS"},
+        {"Kelvin", {L"s", kelvin}, 4, L"IDSX_MENU_EXPERIMENT_SWITCH_TO_CELSIUS"},
+        {"mixed", {celsius, kelvin}, 1, L"IDSX_MENU_EXPERIMENT_SWITCH_TO_CELSIUS"},
+        // A unit text that only contains a scale's is no temperature.
+        {"look-alike", {celsius + L"/s"}, 0, L"IDSX_MENU_EXPERIMENT_SWITCH"},
+    };
+    GMBLBrain* coordinator = brain.Get()->GetMBLBrain();
+    ASSERT_NE(coordinator, nullptr);
+    for (const auto& c : cases)
+    {
+        GDataSet* dataSet = world->NewDataSet(L"Run 1");
+        int n = 0;
+        for (const cppstring& units : c.units)
+            AddNamedColumn(dataSet, L"C" + std::to_wstring(++n), {1.0})->SetUnits(units);
+        EXPECT_EQ(coordinator->GetCurrentTemperatureSetting(), c.current) << c.what;
+        EXPECT_EQ(fMenus.GetTextForMenuItem(L"ESwi"), S(c.key)) << c.what;
+        world->DeleteAllChildren();
+    }
 }
 }  // namespace

@@ -6,6 +6,8 @@
 #include "PageTextTestSupport.h"
 
 #include "GExpressionParser.h"
+#include "GMBLBrain.h"
+#include "GMBLSensor.h"
 #include "GTreeNode.h"
 #include "GUnitConversions.h"
 
@@ -419,4 +421,152 @@ TEST_F(AnnotationTest, AUnitsChangeOfAColumnConvertsTheAnchorsOfTheLeftAxis)
     DeleteTree(conversion.Tree);
     ExpectAt({3.0, 68.0}, heads[0]->anchorPoint, "left axis converted");
     ExpectAt({3.0, 0.5}, heads[1]->anchorPoint, "right axis untouched");
+}
+
+TEST_F(AnnotationTest, OnLiveDataTheArrowheadFollowsItsPointAsRowsArriveAndCellsChange)
+{
+    GDataSet* run = NewDataSet();
+    GColumn* time = NewColumn(run, L"Time", {0.0, 1.0, 2.0});
+    GColumn* position = NewColumn(run, L"Position", {1.0, 2.0, 3.0});
+    auto* graph = dynamic_cast<GUIGraphCartesian*>(NewGraph());
+    ASSERT_NE(graph, nullptr);
+    graph->AddTrace(position->GetID(), 0);
+    GraphImage image(720, 576);
+    graph->ResizeElementAreas(&image.context);
+    // Axes that a value must leave before the graph rescales.
+    graph->SetXAutoscaleMode(0);
+    graph->yAutoscaleMode = 0;
+    graph->xRangeIsDefault = false;
+    graph->yRangeIsDefault = false;
+    graph->SetXMin(0.0, false);
+    graph->SetXMax(10.0, false);
+    graph->SetYMin(0.0, false, false);
+    graph->SetYMax(100.0, false, false);
+
+    GUITextAnnotation* annotation = Annotate(graph, GRealRect(1.5, 1.5, 3.0, 2.0));
+    auto* head = dynamic_cast<GUIArrowhead*>(FindObjectByID(annotation->CreateNewArrowhead(0)));
+    ASSERT_NE(head, nullptr);
+    head->anchorPoint = GRealPoint(2.0, 40.0);
+    graph->XSetArrowheadPositionFromAnchor(head);
+    // Where the anchor's data point lies on the page under the current axes.
+    auto anchorOnPage = [&] {
+        const GRealPoint p = graph->DataPointToPixel(head->anchorPoint, false);
+        return GRealPoint(p.x + graph->GetXBounds().left, p.y + graph->GetXBounds().top);
+    };
+    ExpectAt(anchorOnPage(), Centre(head), "placed on its point");
+
+    // Rows arrive in batches, announced by their columns as a collection
+    // announces them.
+    uint32_t row = time->GetCellCount();
+    auto appendBatch = [&](const std::vector<std::pair<double, double>>& points) {
+        const int32_t first = int32_t(row);
+        for (const auto& point : points)
+        {
+            time->AppendValue(point.first);
+            position->AppendValue(point.second);
+            ++row;
+        }
+        for (GColumn* column : {time, position})
+        {
+            AppendedRowsRecord record;
+            record.columnID = int32_t(column->GetID());
+            record.firstRow = first;
+            record.lastRow = int32_t(row - 1);
+            record.appendedOnly = 1;
+            column->Broadcast(kMsgRowsAppended, &record);
+        }
+    };
+    const GRealPoint before = Centre(head);
+    appendBatch({{3.0, 10.0}, {4.0, 20.0}, {5.0, 50.0}});
+    EXPECT_EQ(graph->yAxis.max, 100.0);
+    ExpectAt(before, Centre(head), "no rescale, no move");
+
+    // A reading above the axis rescales the graph; the head keeps its point.
+    appendBatch({{6.0, 120.0}, {7.0, 400.0}});
+    ASSERT_GE(graph->yAxis.max, 400.0);
+    ExpectAt({2.0, 40.0}, head->anchorPoint, "anchor kept");
+    ExpectAt(anchorOnPage(), Centre(head), "followed the rescale");
+    EXPECT_GT(Centre(head).y, before.y) << "a larger Y range puts 40 lower";
+
+    // A changed cell and the autoscale that follows it: the head follows again.
+    const GRealPoint rescaled = Centre(head);
+    position->SetCellFromText(6, L"5");
+    position->SetCellFromText(7, L"9");
+    position->Broadcast(kMsgCellsChanged, position);
+    // The graph's autoscale command, as the Analyze menu sends it.
+    graph->Message(239, nullptr);
+    ASSERT_LT(graph->yAxis.max, 400.0);
+    ExpectAt(anchorOnPage(), Centre(head), "followed the new fit");
+    EXPECT_NE(Centre(head).y, rescaled.y);
+}
+
+TEST_F(AnnotationTest, DuringATimedCollectionANewArrowheadPointsAtTheNewestReadingOfTheFirstSensor)
+{
+    GDataSet* run = NewDataSet(L"Latest");
+    run->Latest = true;
+    GColumn* time = NewColumn(run, L"Time", {0.0, 1.0, 2.0});
+    GColumn* notSensor = NewColumn(run, L"Velocity", {5.0, 6.0, 7.0});
+    GColumn* force = NewColumn(run, L"Force", {0.1, 0.2, 0.4});
+    GColumn* temperature = NewColumn(run, L"Temperature", {20.0, 21.0, 23.0});
+    GMBLBrain* coordinator = Brain()->GetMBLBrain();
+    for (GColumn* column : {force, temperature})
+    {
+        auto* sensor = new GMBLSensor();
+        sensor->AddColumnEntry({column->GetID(), cppstring()});
+        coordinator->AddSensor(sensor);
+    }
+    GUIGraph2D* graph = NewGraph();
+    graph->AddTrace(notSensor->GetID(), time->GetID());
+    graph->AddTrace(force->GetID(), time->GetID());
+    graph->AddTrace(temperature->GetID(), time->GetID());
+    GraphImage image(720, 576);
+    graph->ResizeElementAreas(&image.context);
+    // Axes along the laid-out data area, with ranges that hold the newest readings.
+    const GRealRect data = graph->GetDataAreaRect();
+    ASSERT_FALSE(data.IsEmpty());
+    SetAxis(graph->xAxis, 0.0, 10.0, GRealRect(data.left, data.bottom, data.right, data.bottom + 0.5));
+    SetAxis(graph->yAxis, 0.0, 1.0, GRealRect(data.left - 0.5, data.top, data.left, data.bottom));
+    SetAxis(graph->rightYAxis, 0.0, 0.5, GRealRect(data.right, data.top, data.right + 0.5, data.bottom));
+    ASSERT_EQ(graph->GetBaseColumnID(), time->GetID());
+
+    struct Case
+    {
+        const char* what;
+        bool collecting;
+        int32_t mode;
+        bool forceOnRight;
+        bool live;
+    } const cases[] = {
+        {"time based, collecting", true, kCollectModeTimeBased, false, true},
+        {"on the right axis", true, kCollectModeTimeBased, true, true},
+        {"not collecting", false, kCollectModeTimeBased, false, false},
+        {"events with entry", true, kCollectModeEventsWithEntry, false, false},
+    };
+    for (const Case& c : cases)
+    {
+        graph->SetRightYAxis(c.forceOnRight);
+        if (c.forceOnRight)
+            graph->AddRightYColumn(force->GetID());
+        coordinator->SetCollectingFlag(c.collecting);
+        coordinator->GetCollectionRecord().UserCollectMode = c.mode;
+        GUITextAnnotation* annotation = Annotate(graph, GRealRect(1.5, 1.5, 3.0, 2.0));
+        auto* head = dynamic_cast<GUIArrowhead*>(FindObjectByID(annotation->CreateNewArrowhead(0)));
+        ASSERT_NE(head, nullptr) << c.what;
+        if (c.live)
+        {
+            // Force is the first sensor column; Velocity has no sensor.
+            const GRealPoint relative = graph->DataPointToPixel(GRealPoint(2.0, 0.4), c.forceOnRight);
+            ExpectAt({relative.x + 1.0, relative.y + 1.0}, Centre(head), c.what);
+            ASSERT_TRUE(GRealRect::Contains(graph->GetBounds(), Centre(head))) << c.what;
+            EXPECT_EQ(head->rightYAxis, c.forceOnRight) << c.what;
+            ExpectAt({2.0, 0.4}, head->anchorPoint, c.what);
+        }
+        else
+            ExpectAt({3.0 + 0.5, 2.0}, Centre(head), c.what);
+        Page()->DeleteGUIObjects({annotation->GetID()});
+    }
+    coordinator->SetCollectingFlag(false);
+    coordinator->GetCollectionRecord() = GCollectionRecord();
+    for (GMBLSensor* sensor : coordinator->GetSensorPtrVector(GMBLBrain::kSensorsAll, 0))
+        coordinator->DeleteSensor(sensor);
 }

@@ -40,8 +40,6 @@ public:
     // Collection starts without its preparations ("MBLFastStart"); File New
     // clears it.
     bool FastStart = false;
-    // The sample period in seconds ("MBLCollectionDeltaT").
-    double DeltaT = 0.1;
     // The run goes on past its length ("MBLContinuous").
     bool Continuous = false;
 

@@ -43,7 +43,14 @@ GPage* EmptyBenchPage(GDataWorld** world)
     EnsureBenchAppBrain();
     GApplicationBrain* brain = GetAppBrain();
     GPage* page = brain->GetActivePage();
-    page->DeleteGUIObjects(page->GetObjectIDsOfType(0));
+    // A document benchmark before may have left the document without pages.
+    if (page == nullptr && brain->GetDocument() != nullptr)
+    {
+        brain->GetDocument()->CreateFirstPage();
+        page = brain->GetActivePage();
+    }
+    if (page != nullptr)
+        page->DeleteGUIObjects(page->GetObjectIDsOfType(0));
     *world = brain->GetDataWorld();
     (*world)->DeleteAllChildren();
     return page;

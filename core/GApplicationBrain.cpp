@@ -410,6 +410,15 @@ void GApplicationBrain::MessageUntaggedObjects(int message, void* data)
             object->MessageUntaggedObjects(message, data);
 }
 
+void GApplicationBrain::CollectWalkedObjects(std::vector<GStdObject*>* objects)
+{
+    GStdObject* const owned[] = {fDataWorld, fDocument, fSourceServer, fMainWindowObject, fTemporaryObjects,
+                                 fMBLBrain};
+    for (GStdObject* object : owned)
+        if (object != nullptr)
+            object->CollectWalkedObjects(objects);
+}
+
 void GApplicationBrain::DebugTrace()
 {
     Trace(cppstring(38, L'=') + L"\r");

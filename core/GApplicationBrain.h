@@ -43,6 +43,7 @@ public:
     // Passed on to every owned object.
     void MessageTaggedObjects(int message, void* data) override;
     void MessageUntaggedObjects(int message, void* data) override;
+    void CollectWalkedObjects(std::vector<GStdObject*>* objects) override;
     // The separator line, the base description, then every routed object's
     // dump (message 57 routed).
     void DebugTrace() override;

@@ -18,6 +18,7 @@
 #include "GMBLBrain.h"
 #include "GMemoryAdvice.h"
 #include "GMessages.h"
+#include "GNewColumnBatch.h"
 #include "GStringTable.h"
 #include "GTextUtils.h"
 #include "GTrace.h"
@@ -112,8 +113,14 @@ GColumn::GColumn(GStdObject* parent)
     ApplyColumnOptions(GetNewDefaultColumnOptions());
     // The settings of the column made last carry over, but never its data
     // generation or its sensor's unit choices.
-    if (GStdObject* world = FindObjectByID(kStdTypeDataWorld))
-        if (GColumn* last = dynamic_cast<GColumn*>(FindObjectByID(world->GetHighestIDOfType(GetID(), kStdTypeDataColumn))))
+    GStdObject* world = FindObjectByID(kStdTypeDataWorld);
+    const StNewColumnBatch* batch = StNewColumnBatch::For(parent);
+    // A new column of a batch is in no children yet, so not among the world's.
+    const uint32_t lastID = world == nullptr  ? 0
+                            : batch != nullptr ? batch->HighestColumnID()
+                                               : world->GetHighestIDOfType(GetID(), kStdTypeDataColumn);
+    if (world != nullptr)
+        if (GColumn* last = dynamic_cast<GColumn*>(FindObjectByID(lastID)))
         {
             GColumnOptions options = last->GetColumnOptions(false);
             options.sensorUnitChoices.clear();

@@ -348,7 +348,6 @@ private:
     void WriteCellLines(std::wostream* stream);
     // The cell lines of the ColumnCells tag being read, appended.
     void ReadCellLines(GFileIO* reader);
-    void ReadCellLine(const cppstring& line, int32_t defaultKind, uint32_t& pendingEmpty);
     void RecomputeStatistics();
     // Messages 147 and 148.
     void HandleDocumentOpened();

@@ -9,6 +9,7 @@
 #include "GDataFilterSource.h"
 #include "GMBLBrain.h"
 #include "GMBLSensor.h"
+#include "GNewColumnBatch.h"
 #include "GPreferences.h"
 #include "GStringTable.h"
 #include "GTextUtils.h"
@@ -78,12 +79,20 @@ void GColumn::SetUnits(const cppstring& newUnits)
             int& level;
         } nesting(depth);
         const uint32_t ownID = GetID();
-        for (uint32_t id : world->GetDescendantIDsOfType(kStdTypeDataColumn))
+        // Only calculated columns take units from others; a batch knows them.
+        if (const StNewColumnBatch* batch = StNewColumnBatch::Open())
         {
-            GColumn* column = dynamic_cast<GColumn*>(FindObjectByID(id));
-            OSAssert(column != nullptr, "GColumn", "SetUnits", __LINE__);
-            column->DependentColumnChangedUnits(ownID, oldUnits);
+            const std::vector<GColumn*> calculated = batch->CalculatedColumns();
+            for (GColumn* column : calculated)
+                column->DependentColumnChangedUnits(ownID, oldUnits);
         }
+        else
+            for (uint32_t id : world->GetDescendantIDsOfType(kStdTypeDataColumn))
+            {
+                GColumn* column = dynamic_cast<GColumn*>(FindObjectByID(id));
+                OSAssert(column != nullptr, "GColumn", "SetUnits", __LINE__);
+                column->DependentColumnChangedUnits(ownID, oldUnits);
+            }
     }
     MarkChanged();
 }

@@ -10,6 +10,7 @@
 #include "GDataWorld.h"
 #include "GFunctionModel.h"
 #include "GMessages.h"
+#include "GNewColumnBatch.h"
 #include "GSourceServer.h"
 #include "GStringTable.h"
 #include "GTextUtils.h"
@@ -242,11 +243,14 @@ cppstring GDataSet::MakeUniqueChildName(const cppstring& base, const cppstring& 
     root = ReplaceAll(root, GetStringByKey(L"IDSX_SEPARATOR"), GetStringByKey(L"IDSX_BLANK"));
     if (root == ownName)
         return root;
+    const cppstring rootAndSpace = root + GetStringByKey(L"IDSX_SPACE");
+    if (ownName.empty())
+        if (StNewColumnBatch* batch = StNewColumnBatch::For(this))
+            return batch->UniqueChildName(root, rootAndSpace);
     // The first of root, "root 2", "root 3" ... that no child has (or the
     // own name, when it comes first): one pass over the names, which are
     // not copied, so that many children of one name cost no more than that.
     const std::vector<GStdObject*>& children = GetChildren();
-    const cppstring rootAndSpace = root + GetStringByKey(L"IDSX_SPACE");
     bool rootTaken = false;
     // taken[n]: "root n" is a child's name; a name past the count of the
     // children cannot be the first free one.
@@ -283,10 +287,17 @@ void GDataSet::AddColumn(GColumn* column, bool chooseAppearance)
             column->SetShortName(column->GetShortName() + setName.substr(at + oldName.size()));
     }
     column->SetParent(this);
-    InsertObject(this, column, 0, true);
+    StNewColumnBatch* batch = StNewColumnBatch::For(this);
+    // A column NewColumn has just made is in no children yet.
+    if (batch != nullptr && batch->IsFreshColumn(column))
+        GetChildren().push_back(column);
+    else
+        InsertObject(this, column, 0, true);
     column->SetThickLines(Latest);
     if (chooseAppearance)
         ChooseColumnColor(this, column);
+    if (batch != nullptr && batch->IsFreshColumn(column))
+        batch->ColumnAdded(column);
 }
 
 GColumn* GDataSet::NewColumn(const cppstring& name)
@@ -297,6 +308,8 @@ GColumn* GDataSet::NewColumn(const cppstring& name)
         return nullptr;
     column->SetName(name, true);
     column->SetShortName(column->GetName().substr(0, 1));
+    if (StNewColumnBatch* batch = StNewColumnBatch::For(this))
+        batch->SetFreshColumn(column);
     AddColumn(column, true);
     return column;
 }

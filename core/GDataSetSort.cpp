@@ -2,6 +2,7 @@
 #include "GDataSet.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <numeric>
 
@@ -26,7 +27,34 @@ void GDataSet::Sort(uint32_t keyColumnID, const std::vector<uint32_t>& columnIDs
     const std::vector<GCell>& cells = key->GetCells();
     std::vector<uint32_t> order(cells.size());
     std::iota(order.begin(), order.end(), 0u);
-    if (ascending)
+    // When every key cell is a present number the cell order is the order of
+    // the values (NaN last): the same answers from a compact copy of them,
+    // so the same permutation.
+    bool allNumbers = true;
+    std::vector<double> keys;
+    keys.reserve(cells.size());
+    for (const GCell& cell : cells)
+    {
+        if (cell.kind != kCellKindNumber || !cell.IsPresent())
+        {
+            allNumbers = false;
+            break;
+        }
+        keys.push_back(cell.value);
+    }
+    if (allNumbers)
+    {
+        const double* k = keys.data();
+        if (ascending)
+            std::sort(order.begin(), order.end(), [k](uint32_t a, uint32_t b) {
+                return !std::isnan(k[a]) && (std::isnan(k[b]) || k[a] < k[b]);
+            });
+        else
+            std::sort(order.begin(), order.end(), [k](uint32_t a, uint32_t b) {
+                return !std::isnan(k[a]) && (std::isnan(k[b]) || k[a] > k[b]);
+            });
+    }
+    else if (ascending)
         std::sort(order.begin(), order.end(),
                   [&cells](uint32_t a, uint32_t b) { return cells[a].IsLess(cells[b]); });
     else

@@ -22,6 +22,15 @@ namespace
 // contiguous runs the compiler can vectorize.
 constexpr size_t kRowBlock = 256;
 
+// The hot loops come in a wider-vector version too, picked when the processor
+// has it; both do the same operations in the same order (no fused
+// multiply-add), so that they give the same bits.
+#if defined(__x86_64__) && defined(__GNUC__)
+#define KELMORA_WIDE_LOOPS __attribute__((target_clones("avx2", "default")))
+#else
+#define KELMORA_WIDE_LOOPS
+#endif
+
 // The distances a window of points reaches on each side.
 uint32_t HalfWindow(uint32_t points) { return points == 0 ? 0 : (points - 1) / 2; }
 
@@ -31,7 +40,7 @@ uint32_t HalfWindow(uint32_t points) { return points == 0 ? 0 : (points - 1) / 2
 constexpr uint64_t kExponent = 0x7FF0000000000000ull;
 constexpr uint64_t kExponentUnit = 0x0010000000000000ull;
 
-bool RowsUsable(const double* x, const double* y, size_t from, size_t to)
+KELMORA_WIDE_LOOPS bool RowsUsable(const double* x, const double* y, size_t from, size_t to)
 {
     uint64_t carry = 0;
     for (size_t i = from; i < to; ++i)
@@ -44,7 +53,7 @@ bool RowsUsable(const double* x, const double* y, size_t from, size_t to)
     return (carry >> 63) == 0;
 }
 
-bool AllFinite(const double* v, size_t count)
+KELMORA_WIDE_LOOPS bool AllFinite(const double* v, size_t count)
 {
     uint64_t carry = 0;
     for (size_t i = 0; i < count; ++i)
@@ -155,7 +164,8 @@ double SlopeAt(const double* x, const double* y, size_t a, size_t n, uint32_t h)
 // ends.  The quotients of up to three distances share one division; a sum
 // that is not finite (a zero step among them, or a product out of range)
 // sends its row the careful way.
-void InnerSlopes(const double* x, const double* y, size_t n, uint32_t h, size_t start, size_t m, double* out)
+KELMORA_WIDE_LOOPS void InnerSlopes(const double* x, const double* y, size_t n, uint32_t h, size_t start, size_t m,
+                                    double* out)
 {
     double sums[kRowBlock];
     for (size_t j = 0; j < m; ++j)

@@ -676,6 +676,14 @@ void GStdObject::MessageUntaggedObjects(int message, void* data)
             fChildren[i]->MessageUntaggedObjects(message, data);
 }
 
+void GStdObject::CollectWalkedObjects(std::vector<GStdObject*>* objects)
+{
+    objects->push_back(this);
+    for (size_t i = 0; i < fChildren.size(); ++i)
+        if (fChildren[i])
+            fChildren[i]->CollectWalkedObjects(objects);
+}
+
 void GStdObject::DeleteSelf()
 {
     if (fParent == nullptr)
@@ -904,10 +912,20 @@ void ApplyObjectIDRemap()
     {
         // Copies: the messages may read the list.
         const std::vector<GObjectIDPair> pairs = IDRemap();
+        // One walk of the tree; the pairs then go out as the two tagged walks
+        // would send them, pair by pair.  The remap messages neither add nor
+        // remove objects, nor change their tags.
+        std::vector<GStdObject*> objects;
+        if (!pairs.empty())
+            brain->CollectWalkedObjects(&objects);
         for (GObjectIDPair pair : pairs)
         {
-            brain->MessageUntaggedObjects(kMsgRemapID, &pair);
-            brain->MessageTaggedObjects(kMsgRemapDuplicateListener, &pair);
+            for (GStdObject* object : objects)
+                if (!object->IsTagged())
+                    object->Message(kMsgRemapID, &pair);
+            for (GStdObject* object : objects)
+                if (object->IsTagged())
+                    object->Message(kMsgRemapDuplicateListener, &pair);
         }
         bool tagged = false;
         brain->Message(kMsgSetTagged, &tagged);

@@ -53,6 +53,9 @@ public:
     // This object when Tagged (untagged), then every descendant.
     virtual void MessageTaggedObjects(int message, void* data);
     virtual void MessageUntaggedObjects(int message, void* data);
+    // Appends the objects those two visit, in their order, whether Tagged or
+    // not: the objects a tagged walk may message.
+    virtual void CollectWalkedObjects(std::vector<GStdObject*>* objects);
     virtual bool IsEnabledForMessage(int message);
     // Traces the object's description (message 57).
     virtual void DebugTrace();

@@ -15,6 +15,13 @@ void GTemporaryObjects::MessageTaggedObjects(int message, void* data)
             child->MessageTaggedObjects(message, data);
 }
 
+void GTemporaryObjects::CollectWalkedObjects(std::vector<GStdObject*>* objects)
+{
+    for (size_t i = 0; i < GetChildren().size(); ++i)
+        if (GStdObject* child = GetChildren()[i])
+            child->CollectWalkedObjects(objects);
+}
+
 void GTemporaryObjects::MessageUntaggedObjects(int message, void* data)
 {
     for (size_t i = 0; i < GetChildren().size(); ++i)

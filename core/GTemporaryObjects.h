@@ -20,4 +20,5 @@ public:
     // other through Message.
     void MessageTaggedObjects(int message, void* data) override;
     void MessageUntaggedObjects(int message, void* data) override;
+    void CollectWalkedObjects(std::vector<GStdObject*>* objects) override;
 };

@@ -18,6 +18,7 @@
 #include "GFileRef.h"
 #include "GMessageBox.h"
 #include "GMessages.h"
+#include "GNewColumnBatch.h"
 #include "GStdTypes.h"
 #include "GStringTable.h"
 #include "GTextUtils.h"
@@ -410,21 +411,27 @@ void GTextImportSource::GenerateSections(GDataWorld* world, GDataBrowserSelectio
             usedColors.push_back(column->GetColor());
 
         std::vector<GColumn*> columns;
-        for (int32_t j = 0; j < section.columnCount; ++j)
         {
-            const size_t index = size_t(j);
-            const bool named = fFormat != kTextLayoutPlainColumns && index < section.columnNames.size() &&
-                               !section.columnNames[index].empty();
-            GColumn* column = named ? dataSet->NewColumn(section.columnNames[index]) : dataSet->NewDefaultColumn();
-            if (column == nullptr)
-                continue;
-            if (index < section.units.size())
-                column->SetUnits(section.units[index]);
-            if (index < section.shortNames.size() && !section.shortNames[index].empty())
-                column->SetShortName(MakeValidName(section.shortNames[index]));
-            column->ClearCells(true);
-            column->SetPrecision(0);
-            columns.push_back(column);
+            // The columns come one after another, each choosing its name and
+            // colour from indexes made once.
+            StNewColumnBatch batch(dataSet);
+            for (int32_t j = 0; j < section.columnCount; ++j)
+            {
+                const size_t index = size_t(j);
+                const bool named = fFormat != kTextLayoutPlainColumns && index < section.columnNames.size() &&
+                                   !section.columnNames[index].empty();
+                GColumn* column =
+                    named ? dataSet->NewColumn(section.columnNames[index]) : dataSet->NewDefaultColumn();
+                if (column == nullptr)
+                    continue;
+                if (index < section.units.size())
+                    column->SetUnits(section.units[index]);
+                if (index < section.shortNames.size() && !section.shortNames[index].empty())
+                    column->SetShortName(MakeValidName(section.shortNames[index]));
+                column->ClearCells(true);
+                column->SetPrecision(0);
+                columns.push_back(column);
+            }
         }
 
         if (columns.size() == 2)

@@ -3,6 +3,7 @@
 
 #include "GMBLBrain.h"
 #include "GMBLSensor.h"
+#include "GNewColumnBatch.h"
 #include "GXColor.h"
 
 namespace
@@ -186,4 +187,115 @@ TEST_F(Colours, AColumnNotYetInTheDataSetCountsAfterAllOfIt)
     ChooseColumnColor(run, &loose);
     EXPECT_EQ(loose.ppStyle, 2);
     EXPECT_TRUE(Same(loose.GetColor(), GetDefaultColumnColor(0, 2)));
+}
+
+namespace
+{
+// What a new column was given: its name, short name, units, colour, point
+// style and the point size carried over from the column made before it.
+struct Given
+{
+    cppstring name, shortName, units;
+    GColor color;
+    int32_t ppStyle = 0;
+    int32_t ppSize = 0;
+};
+
+class ColumnBatches : public Colours
+{
+protected:
+    // Makes a world with columns of every kind the choice looks at, then
+    // the new columns of an import (named, unnamed and repeated names, each
+    // given its units after it is made), one by one or in a batch.
+    std::vector<Given> MakeColumns(bool batched, bool families)
+    {
+        SetFamilies(families);
+        fWorld->DeleteAllChildren();
+        GDataSet* old = AddDataSet(L"Old");
+        GColumn* time = AddColumn(old, L"Time");
+        time->SetUnits(L"s");
+        GColumn* sensor = AddColumn(old, L"Position");
+        sensor->SetUnits(L"m");
+        sensor->sensorColumn = true;
+        sensor->SetColor(GetDefaultColumnColor(1, 2));
+        GColumn* calculated = AddColumn(old, L"Twice");
+        MakeDerived(calculated, kStdTypeSourceCalcColumn, {sensor->GetID()});
+        AddColumn(old, L"Column")->ppStyle = 5;
+        GDataSet* run = AddDataSet(L"Run");
+        GColumn* there = AddColumn(run, L"Column 3");
+        there->ppSize = 4;
+        if (!families)
+            there->sensorColumn = true;
+
+        const std::vector<std::pair<cppstring, cppstring>> made = {
+            {L"", L""},       {L"Time", L"s"}, {L"Position", L"m"}, {L"", L"V"},   {L"Position", L"m"},
+            {L"Column", L""}, {L"", L""},      {L"Time", L"min"},   {L"x y", L""}, {L"", L""}};
+        std::vector<GColumn*> columns;
+        std::vector<int32_t> sizes;
+        {
+            std::unique_ptr<StNewColumnBatch> batch;
+            if (batched)
+                batch = std::make_unique<StNewColumnBatch>(run);
+            for (int round = 0; round < 3; ++round)
+                for (const auto& [name, units] : made)
+                {
+                    GColumn* column = name.empty() ? run->NewDefaultColumn() : run->NewColumn(name);
+                    column->SetUnits(units);
+                    column->SetShortName(L"s" + column->GetName());
+                    const int32_t carried = column->ppSize;
+                    // The next column carries this one's settings over.
+                    column->ppSize = int32_t(columns.size() % 3);
+                    columns.push_back(column);
+                    sizes.push_back(carried);
+                }
+        }
+        std::vector<Given> given;
+        for (size_t i = 0; i < columns.size(); ++i)
+            given.push_back({columns[i]->GetName(), columns[i]->GetShortName(), columns[i]->GetUnits(),
+                             columns[i]->GetColor(), columns[i]->ppStyle, sizes[i]});
+        return given;
+    }
+};
+}   // namespace
+
+TEST_F(ColumnBatches, NewColumnsOfABatchAreGivenWhatTheyAreGivenOneByOne)
+{
+    for (bool families : {true, false})
+    {
+        const std::vector<Given> alone = MakeColumns(false, families);
+        const std::vector<Given> batched = MakeColumns(true, families);
+        ASSERT_EQ(alone.size(), batched.size());
+        for (size_t i = 0; i < alone.size(); ++i)
+        {
+            SCOPED_TRACE(std::to_string(i) + (families ? " with families" : " without families"));
+            EXPECT_EQ(batched[i].name, alone[i].name);
+            EXPECT_EQ(batched[i].shortName, alone[i].shortName);
+            EXPECT_EQ(batched[i].units, alone[i].units);
+            EXPECT_TRUE(Same(batched[i].color, alone[i].color));
+            EXPECT_EQ(batched[i].ppStyle, alone[i].ppStyle);
+            EXPECT_EQ(batched[i].ppSize, alone[i].ppSize);
+        }
+        // The names the one-by-one choice gives, as a check on the scene.
+        EXPECT_EQ(alone[0].name, S(L"IDSX_COLUMN"));
+        EXPECT_EQ(alone[4].name, L"Position 2");
+        EXPECT_EQ(alone[0].ppSize, 4) << "from the column made before";
+        EXPECT_EQ(alone[2].ppSize, 1);
+    }
+}
+
+TEST_F(ColumnBatches, OneBatchAtATimeAndOnlyForItsDataSet)
+{
+    GDataSet* run = AddDataSet(L"Run");
+    GDataSet* other = AddDataSet(L"Other");
+    StNewColumnBatch batch(run);
+    EXPECT_EQ(StNewColumnBatch::For(run), &batch);
+    EXPECT_EQ(StNewColumnBatch::For(other), nullptr);
+    {
+        StNewColumnBatch second(other);
+        EXPECT_EQ(StNewColumnBatch::For(other), nullptr) << "a second batch does nothing";
+    }
+    EXPECT_EQ(StNewColumnBatch::Open(), &batch);
+    AddColumn(run, L"A");
+    EXPECT_EQ(AddColumn(run, L"A")->GetName(), L"A 2");
+    EXPECT_EQ(AddColumn(run, L"A")->GetName(), L"A 3");
 }

@@ -4,6 +4,9 @@
 
 #include "GDialogs.h"
 
+#include <algorithm>
+#include <numeric>
+
 namespace
 {
 // One cell as a short text: "3", "t:b", "-" for an empty cell, "x" appended
@@ -158,6 +161,39 @@ TEST_F(Sorting, NaNKeysStayInsideTheColumn)
                 keys.push_back(cell.value);
         EXPECT_TRUE(ascending ? std::is_sorted(keys.begin(), keys.end())
                               : std::is_sorted(keys.rbegin(), keys.rend()));
+    }
+}
+
+TEST_F(Sorting, AllNumberKeysGiveThePermutationOfTheCellOrder)
+{
+    // Ties, NaN and struck-out cells among number keys: the rows end where an
+    // index sort by the cells' own order puts them.
+    for (bool ascending : {true, false})
+    {
+        fWorld->DeleteAllChildren();
+        GDataSet* set = AddDataSet();
+        GColumn* key = AddColumn(set, L"Key");
+        std::vector<double> rows;
+        for (int i = 0; i < 300; ++i)
+        {
+            key->AppendValue(i % 7 == 0 ? kNaN : double((i * 37) % 11) - 5.0);
+            rows.push_back(i);
+        }
+        key->StrikeThroughCells(10, 20, true, false);
+        GColumn* row = AddColumn(set, L"Row", rows);
+        const std::vector<GCell> before = key->GetCells();
+        std::vector<uint32_t> order(before.size());
+        std::iota(order.begin(), order.end(), 0u);
+        std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
+            return ascending ? before[a].IsLess(before[b]) : before[a].IsGreater(before[b]);
+        });
+        set->Sort(key->GetID(), {key->GetID(), row->GetID()}, ascending);
+        std::vector<double> expected;
+        for (uint32_t k : order)
+            expected.push_back(double(k));
+        EXPECT_TRUE(SameReals(Values(row), expected)) << ascending;
+        for (size_t k = 0; k < order.size(); ++k)
+            ASSERT_EQ(key->GetCellState(uint32_t(k)), before[order[k]].state) << k;
     }
 }
 

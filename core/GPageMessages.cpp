@@ -19,6 +19,8 @@
 #include "GStringTable.h"
 #include "GUIGraph.h"
 #include "GUIGraph2D.h"
+#include "GUIGraphCartesian.h"
+#include "GUIHelperDataCurveFit.h"
 #include "GUIObject.h"
 #include "GUtils.h"
 
@@ -114,6 +116,13 @@ int GPage::Message(int message, void* data)
             objects.push_back(object);
         else
             objects = GetListOfSelected(optionsType);
+        if (message == 386 || message == 387)
+        {
+            // The linear-fit form is 386; the fit kind is the first box's.
+            auto* first = objects.empty() ? nullptr : dynamic_cast<GUIHelperDataCurveFit*>(objects.front());
+            EditHelperDataCurveFitOptions(this, objects, message == 386, first == nullptr || first->mFitType == 1);
+            return 0;
+        }
         EditObjectsOfKind(this, optionsType, objects);
         return 0;
     }
@@ -172,6 +181,15 @@ int GPage::Message(int message, void* data)
         return 0;
     case 202:
     case 203:
+        // The axis options of the graph given as data.
+        if (auto* graph = dynamic_cast<GUIGraphCartesian*>(static_cast<GUIObject*>(data)))
+        {
+            if (message == 202)
+                EditGraphXAxisOptions(this, graph);
+            else
+                EditGraphYAxisOptions(this, graph, false);
+        }
+        return 0;
     case 377:
     case 378:
     case 383:

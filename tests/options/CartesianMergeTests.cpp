@@ -250,3 +250,20 @@ TEST_F(CartesianMergeTest, TheLastItemOfAnAxisMenuOpensThatAxisDialog)
     EXPECT_EQ(Brain()->GetUndoCount(), 1u) << "the cancelled dialogs record nothing";
 }
 }   // namespace
+
+namespace
+{
+TEST_F(CartesianMergeTest, ThePageOpensTheAxisDialogsOfTheGraphGivenAsData)
+{
+    GUIGraphCartesian* graph = AddGraph();
+    Brain()->ClearUndoHistory();
+    ScriptedDialogs dialogs({-5, -6});
+    EXPECT_EQ(Page()->Message(202, nullptr), 0) << "nothing without a graph";
+    EXPECT_EQ(Page()->Message(202, static_cast<GUIObject*>(graph)), 0);
+    EXPECT_EQ(Page()->Message(203, static_cast<GUIObject*>(graph)), 0);
+    ASSERT_EQ(dialogs.Shown().size(), 2u);
+    EXPECT_EQ(dialogs.Shown()[0].kind, L"GXAxisOptionsDlg");
+    EXPECT_EQ(dialogs.Shown()[1].kind, L"GYAxisOptionsDlg");
+    EXPECT_EQ(Brain()->GetUndoCount(), 1u) << "the X dialog was confirmed, the Y one cancelled";
+}
+}   // namespace

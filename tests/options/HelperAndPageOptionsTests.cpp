@@ -71,6 +71,8 @@ TEST_F(HelperOptionsTest, TheOptionsCommandOfACurveFitOpensTheDialogOfItsFitKind
     manual->SetSelected(true);
     ScriptedDialogs dialogs({-6});
     Page()->Message(386, nullptr);
+    EXPECT_TRUE(dialogs.Shown().empty()) << "386 is the linear-fit form: no linear box is selected";
+    Page()->Message(387, nullptr);
     ASSERT_EQ(dialogs.Shown().size(), 1u);
     EXPECT_EQ(dialogs.Shown()[0].kind, L"GManualCurveFitOptionsDlg");
 }

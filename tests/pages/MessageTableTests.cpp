@@ -279,7 +279,7 @@ TEST_F(MessageTableTest, MessagesForKindsWithoutOptionsDoNothing)
 {
     ProbeObject* object = Add(GRealRect(1, 1, 2, 2), kStdTypePageQTPicture);
     object->SetSelected(true);
-    for (int message : {377, 378, 383, 384, 385, 388, 202, 203})
+    for (int message : {377, 378, 383, 384, 385, 388, 202, 203})  // 202/203 without a graph as data
     {
         object->messages.clear();
         EXPECT_EQ(0, Page()->Message(message, nullptr)) << message;

@@ -1,8 +1,10 @@
-// The 2-D graph's analysis commands: examine and tangent switches, and new
-// integral and statistics boxes for the columns the user picks.
+// The 2-D graph's analysis commands: examine and tangent switches, new
+// integral, statistics and linear-fit boxes for the columns the user picks,
+// and the curve fit through its dialog.
 #include "GUIGraph2D.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "GApplicationBrain.h"
 #include "GAssert.h"
@@ -13,7 +15,12 @@
 #include "GPage.h"
 #include "GStdTypes.h"
 #include "GStringTable.h"
-#include "GUIHelperData.h"
+#include "GCurveFitDlg.h"
+#include "GDocument.h"
+#include "GFunctionModel.h"
+#include "GPreferences.h"
+#include "GUIHelperDataCurveFit.h"
+#include "GXColor.h"
 
 namespace
 {
@@ -24,6 +31,7 @@ constexpr int kMsgTangentOff = 216;
 constexpr int kMsgNewIntegral = 218;
 constexpr int kMsgNewInterpCalc = 219;
 constexpr int kMsgNewStatistics = 220;
+constexpr int kMsgNewLinearFit = 224;
 // The help page number that hides the dialog's Help button.
 constexpr int32_t kNoHelpPage = 32;
 
@@ -64,6 +72,12 @@ bool GUIGraph2D::DoAnalysisCommand(int message)
         return true;
     case kMsgNewStatistics:
         CreateNewHelperData(kStdTypePageHelperDataStatistics);
+        XInvalidate();
+        return true;
+    case kMsgNewLinearFit:
+        for (uint32_t id : CreateNewHelperData(kStdTypePageHelperDataCurveFit))
+            if (auto* fit = dynamic_cast<GUIHelperDataCurveFit*>(FindObjectByID(id)))
+                fit->InitializeLinearFit();
         XInvalidate();
         return true;
     default:
@@ -127,4 +141,106 @@ std::vector<uint32_t> GUIGraph2D::CreateNewHelperData(int type)
         made.push_back(box->GetID());
     }
     return made;
+}
+
+// --- Curve fit ----------------------------------------------------------------------------------
+
+namespace
+{
+// The distance between the first two valid values of the column; 0 with fewer.
+double FirstValueSpacing(GColumn* column)
+{
+    double first = 0.0;
+    bool haveFirst = false;
+    const uint32_t rows = column != nullptr ? column->GetCellCount() : 0;
+    for (uint32_t row = 0; row < rows; ++row)
+    {
+        double value = 0.0;
+        if (!column->GetValue(row, &value, true) || !std::isfinite(value))
+            continue;
+        if (!haveFirst)
+        {
+            first = value;
+            haveFirst = true;
+        }
+        else
+            return std::fabs(value - first);
+    }
+    return 0.0;
+}
+}  // namespace
+
+bool GUIGraph2D::DoCurveFit(bool curveFitMode)
+{
+    const std::vector<uint32_t> candidates = GetPlottedColumnIDs(true);
+    if (candidates.empty())
+        return false;
+    uint32_t chosenID = candidates.front();
+    if (candidates.size() > 1)
+    {
+        std::vector<cppstring> names;
+        for (uint32_t id : candidates)
+        {
+            auto* column = dynamic_cast<GColumn*>(FindObjectByID(id));
+            names.push_back(column != nullptr ? column->GetFullName() : cppstring());
+        }
+        std::vector<int32_t> chosen{0};
+        if (!OSSelectNamesDialog(names, kNoHelpPage, 1, GetStringByKey(L"IDSX_SELECT_CUREVFIT_COLUMN_TITLE"),
+                                 GetStringByKey(L"IDSX_SELECT_CURVEFIT_COLUMN_INSTRUCTIONS"), &chosen, nullptr))
+            return false;
+        // The single-choice form answers one name; anything else picks none.
+        if (chosen.size() != 1 || chosen.front() < 0 || size_t(chosen.front()) >= candidates.size())
+            return false;
+        chosenID = candidates[size_t(chosen.front())];
+    }
+    auto* column = dynamic_cast<GColumn*>(FindObjectByID(chosenID));
+    auto* base = dynamic_cast<GColumn*>(FindObjectByID(GetBaseColumnForY(chosenID)));
+    OSAssert(base != nullptr, "GUIGraph2D", "DoCurveFit", __LINE__);
+    if (column == nullptr || base == nullptr)
+        return false;
+
+    GApplicationBrain* brain = GetAppBrain();
+    GDocument* document = brain != nullptr ? brain->GetDocument() : nullptr;
+    GPreferences* preferences = brain != nullptr ? brain->GetPreferences() : nullptr;
+    SCurveFitDlgInfo info;
+    info.graphID = GetID();
+    info.yColumnID = chosenID;
+    info.onRightAxis = hasRightYAxis && IsRightYID(chosenID);
+    info.allowAutomatic = preferences == nullptr || preferences->AllowAutomaticCurveFit;
+    if (document != nullptr)
+    {
+        info.userEquations = document->CustomCurveFit;
+        info.userDescriptions = document->CustomCurveFitDescription;
+    }
+    info.sampleSpacing = FirstValueSpacing(base);
+
+    const bool confirmed = OSCurveFitDialog(&info, curveFitMode);
+    if (document != nullptr)
+    {
+        document->CustomCurveFit = info.userEquations;
+        document->CustomCurveFitDescription = info.userDescriptions;
+    }
+    GUIHelperDataCurveFit* fit = info.curveFit;
+    if (confirmed && fit != nullptr)
+    {
+        fit->SetHelperColor(GetStandardColor(kStandardColorBlack));
+        if (brain != nullptr)
+            brain->RecordComboUndo(GetStringByKey(L"IDSX_NEWHELPER"), false, false);
+        if (info.showFit)
+        {
+            fit->SetSubordinateToID(0);
+            AddHelperDataObjectWithOffset(fit, column);
+            fit->AddFitTraceToGraph(this);
+            if (GFunctionModel* model = fit->GetFunctionModel())
+                model->SetColor(GetStandardColor(kStandardColorBlack));
+        }
+        else
+            delete fit;
+    }
+    else
+        // A box the dialog made is not kept without a confirmed fit.
+        delete fit;
+    SetNeedsRedraw();
+    OS_XInvalidate();
+    return true;
 }

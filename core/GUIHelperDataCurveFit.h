@@ -1,7 +1,54 @@
-// The curve-fit box: a function model fitted to a range of a trace.
+// The curve-fit box: a function model fitted to a range of a trace, or set
+// by hand (a manual fit), shown as a few lines of text beside the graph.
+//
+// Model, stream, options and messages: GUIHelperDataCurveFit.cpp; the fit:
+// GUIHelperDataCurveFitCalc.cpp; text, layout and drawing:
+// GUIHelperDataCurveFitText.cpp; coefficient editing and precision:
+// GUIHelperDataCurveFitEdit.cpp; the right-button menu: the platform half.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "GUIHelperData.h"
+#include "GXEdit.h"
+
+class GFunctionModel;
+class GXBitmap;
+
+// The element area of the coefficient lines: it covers the whole box.
+extern const wchar_t kAreaHelperDataCurveFitModel[];   // "GXE_HelperDataCurveFitModel"
+
+// Cursors over a curve-fit box.
+constexpr int32_t kCursorCurveFitBox = 16;
+constexpr int32_t kCursorCurveFitValue = 19;
+constexpr int32_t kCursorCurveFitLine = 20;
+
+// The options record of a curve-fit box: each setting is applied only with
+// its flag set.  Coefficients and increments pass between manual fits only.
+struct SGUIHelperDataCurveFitDlgOptions
+{
+    SGUIHelperDataAppearance appearance;
+    bool applyPrecision = true;
+    int32_t precision = 4;
+    bool applyPrecisionKind = true;
+    bool precisionDecimal = false;      // significant figures
+    bool spareFlag = true;
+    bool applyShowUncertainty = true;
+    bool showUncertainty = true;
+    bool applyVisible = true;
+    bool visible = true;
+    bool applyShowRMSE = true;
+    bool showRMSE = true;
+    bool applyRangeChoice = true;
+    bool useEntireRange = false;
+    std::vector<bool> coefficientGiven;
+    std::vector<double> coefficients;
+    std::vector<bool> incrementGiven;
+    std::vector<double> increments;
+    std::vector<bool> labelGiven;
+    std::vector<cppstring> coefficientLabels;
+};
 
 class GUIHelperDataCurveFit : public GUIHelperData
 {
@@ -9,15 +56,133 @@ public:
     explicit GUIHelperDataCurveFit(GStdObject* parent);
     ~GUIHelperDataCurveFit() override;
 
-    // The kTagPageHelperDataCurveFit element.
+    // --- Object model (GUIHelperDataCurveFit.cpp) -----------------------------------------
+    // The kTagPageHelperDataCurveFit element around the data box's tags.
     void WriteToXMBLStream(std::wostream* stream) override;
+    bool ProcessTag(GFileIO* reader, int tag) override;
+    int Message(int message, void* data) override;
+    void CopyFromMostRecentlyCreated(GUIObject* source) override;
 
-    // A manual fit draws its curve solid everywhere, an automatic one over
-    // its range only.
+    SGUIHelperDataCurveFitDlgOptions GetSGUIHelperDataCurveFitDlgOptions() const;
+    void SetSGUIHelperDataCurveFitDlgOptions(const SGUIHelperDataCurveFitDlgOptions& options);
+    static SGUIHelperDataCurveFitDlgOptions GetDefaultSGUIHelperDataCurveFitDlgOptions();
+
+    // 1 automatic, 0 manual; the RMSE line shows for automatic fits.
+    void SetFitType(int type);
+    // Refills the mirror column with the model's values at the base column's X.
+    void FillFitColumn();
+    // A new straight-line model in the curve-fit data set, plotted and fitted.
+    void InitializeLinearFit();
+
+    // --- The fit (GUIHelperDataCurveFitCalc.cpp) ------------------------------------------------
+    void UpdateCalculation() override;
+
+    // --- Text and drawing (GUIHelperDataCurveFitText.cpp) -----------------------------------------
+    // The model of that ID in the curve-fit data set, or null.
+    static GFunctionModel* GetFunctionModelPtrFromID(uint32_t id);
+    GFunctionModel* GetFunctionModel() const { return GetFunctionModelPtrFromID(mFunctionModelID); }
+    void BuildDisplayLines(std::vector<cppstring>& out) const;
+    std::vector<cppstring> GetEquationLines() const;
+    std::vector<cppstring> GetErrorLines() const;
+    // The lines rebuilt, the mirror column filled, the box redrawn.
+    void RefreshDisplay();
+    void UpdateVariableName();
+    std::vector<cppstring> GetCoefficientStrings() const;
+    std::vector<cppstring> GetCoefficientLabels() const;
+    cppstring GetCorrelationText(double value) const;
+    cppstring GetRMSEText() const;
+    // A one-character short name of the base column, else the default variable.
+    cppstring GetShortVariableName() const;
+    uint32_t GetFirstCoefficientIndex() const;
+    uint32_t GetLastCoefficientIndex() const;
+    bool IsCoefficientLine(uint32_t line) const;
+    // The fit's equation name with its column, for the interpolation calculator.
+    cppstring GetCurveFitAndColumnDisplayName() const;
+    void DebugTrace() override;
+    void SetHelperColor(const GColor& color) override;
+    void ResizeElementAreas(GXDrawingContext* context) override;
+    void XDrawContent(GXDrawingContext* context) override;
+    // Every X for a manual fit; the range for an automatic one.
     bool IsXInRange(double x) const override;
+    // In the middle of the selection, else of the graph's ranges.
+    void CenterAndConstrainBounds() override;
+    // The line from the curve at the middle of the range to the box.
+    void XDrawSubordinateData(GXDrawingContext* context) override;
+    void AddModelElementArea();
+    // The linear-fit or the curve-fit menu after the model (platform half).
+    GtkMenu* OSGetRMBMenu() override;
 
-    // The fitted function model; 0 none yet.
+    // --- Coefficient editing (GUIHelperDataCurveFitEdit.cpp) ---------------------------------------
+    // Stores the coefficients in the model, recalculates, rebuilds and redraws.
+    void SetCoefficientsAndRefresh(const std::vector<double>& coefficients);
+    void InitializeParameterIncrements();
+    void SetFunctionType(int32_t type, double power);
+    bool SetCustomEquation(const cppstring& equation, const cppstring& variableName);
+    // Plots the model on the graph once.
+    void AddFitTraceToGraph(GUIGraph2D* graph);
+    void SetPrecision(int32_t digits) override;
+    int32_t GetPrecision() const override;
+    void SetPrecisionDecimal(bool decimal) override;
+    bool IsPrecisionDecimal() const override;
+    bool IsDataAvailable() const override;
+    void SetTraceAndRange(double start, double end, uint32_t traceID) override;
+    int HandleDoubleClick(const GXMouseEvent& event) override;
+    void XMouseDown(const GXMouseEvent& event) override;
+    int32_t XMouseMoveWhileDown(const GXMouseEvent& event, const GRealPoint& point, const GRealPoint& previous,
+                                bool firstMove) override;
+    void XMouseUp(const GXMouseEvent& event, const GRealPoint& point, const GRealPoint& previous) override;
+    int32_t XGetCursor(const GXMouseEvent& event) override;
+    bool ActivateLocalEdit(const cppstring& initialText) override;
+    void DeactivateLocalEdit(bool accept) override;
+    // The keys the open edit field passes on.
+    void XEditKey(int32_t code) override;
+    void XLocalEditKey(int32_t code);
+    bool WantsKeyDown() const override { return true; }
+    bool XKeyDown(int32_t code) override;
+    // Message 595: steps, increments, selection and the edit field by key.
+    bool DoManualAdjustment(int32_t code);
+
+    // --- Members, in declaration order --------------------------------------------------------------
+    GXEdit mCoefficientEdit;
     uint32_t mFunctionModelID = 0;
-    // 1 automatic, 0 manual.
+    double mFitError = 0.0;
+    double mCorrelation = 0.0;
+    bool mFitValid = false;
+    bool mFitTraceAdded = false;
     int mFitType = 1;
+    uint32_t mFitColumnID = 0;
+    uint32_t mNumTrialVectors = 130;
+    uint32_t mNumTrialIterations = 40;
+    uint32_t mDefaultMaxIterations = 100;
+    uint32_t mMaxStalledIterations = 15;
+    uint32_t mTrialVectorDataThreshold = 300;
+    double mMinChangeForImprovement = 0.00001;
+    uint32_t mTrialMaxNoChangeIterations = 4;
+    double mTrialMaxChiSqr = 1e10;
+    int mFitStatus = 0;
+    // Fit work arrays, allocated for one calculation only.
+    double** mAlpha = nullptr;
+    double** mCovariance = nullptr;
+    double* mSigma = nullptr;
+    int32_t mWorkPointCount = 0;
+    int32_t mWorkCoefficientCount = 0;
+    double* mTrial = nullptr;
+    double* mBeta = nullptr;
+    double* mDelta = nullptr;
+    double** mDeltaColumn = nullptr;
+    bool mShowUncertainty = true;
+    int mSelectedCoefficient = -1;
+    int mDrawnSelectedCoefficient = -1;
+    std::vector<double> mIncrements;
+    bool mShowRMSE = true;
+    int mLastManualCommand = 0;
+    int mHitKind = 0;
+    std::vector<GRealRect> mLabelRects;
+    std::vector<GRealRect> mValueRects;
+    int mHitIndex = -1;
+    GXBitmap* mSelectionArrowBitmap = nullptr;
+
+private:
+    // The step keys: undo grouping, snap to zero, the new coefficients.
+    void StepCoefficient(int32_t code, std::vector<double> coefficients, size_t k, double delta);
 };

@@ -71,7 +71,7 @@ public:
     cppstring OSGetText();
     // Multi-line fields only: as if typed at the cursor.
     void OSInsertText(const cppstring& text);
-    // Multi-line fields only; end -1 is the end of the text.
+    // End -1 is the end of the text; start = end places the cursor.
     void OSSetSelection(int32_t start, int32_t end);
     // Character offsets.  One-line: the cursor, then the other end of the
     // selection; multi-line: ascending, or the cursor twice.

@@ -389,6 +389,11 @@ void GXEdit::OSInsertText(const cppstring& text)
 void GXEdit::OSSetSelection(int32_t start, int32_t end)
 {
     OSAssert(fWidgets != nullptr && fWidgets->textWidget != nullptr, "GXEdit_Linux", "OSSetSelection", __LINE__);
+    if (Gtk::Entry* entry = fWidgets->GetEntry())
+    {
+        entry->select_region(start, end);
+        return;
+    }
     Gtk::TextView* view = fWidgets->GetTextView();
     if (view == nullptr)
         return;

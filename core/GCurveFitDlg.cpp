@@ -22,6 +22,7 @@ namespace
 int32_t gSelectedEquation = 0;
 // The power of the equations that take one.
 double gLastPower = 2.0;
+GCurveFitDialogEditor gEditor;
 
 std::vector<cppstring> BuiltInEquationNames()
 {
@@ -92,5 +93,9 @@ bool OSCurveFitDialog(SCurveFitDlgInfo* info, bool curveFitMode)
     else if (response != -5)
         return false;
     info->curveFit = MakeFitBox(*info, gSelectedEquation, curveFitMode && info->allowAutomatic);
+    if (gEditor)
+        gEditor(info);
     return info->curveFit != nullptr && info->curveFit->mFitValid;
 }
+
+void SetCurveFitDialogEditor(GCurveFitDialogEditor editor) { gEditor = std::move(editor); }

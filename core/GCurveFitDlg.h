@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "cppstring.h"
@@ -40,3 +41,8 @@ struct SCurveFitDlgInfo
 // fit is automatic in curve-fit mode when automatic fits are allowed and
 // manual otherwise, and it is calculated over the graph's range.
 bool OSCurveFitDialog(SCurveFitDlgInfo* info, bool curveFitMode);
+
+// Tests: receives the record once a confirmed dialog has made its box, as
+// the person would set the three choices and edit the user equations.
+typedef std::function<void(SCurveFitDlgInfo*)> GCurveFitDialogEditor;
+void SetCurveFitDialogEditor(GCurveFitDialogEditor editor);

@@ -17,6 +17,11 @@
 #include "GStringTable.h"
 #include "GCurveFitDlg.h"
 #include "GDocument.h"
+#include "GExpressionParser.h"
+#include "GMessenger.h"
+#include "GTreeNode.h"
+#include "GCalcColumnOptions.h"
+#include "GDataBrowser.h"
 #include "GFunctionModel.h"
 #include "GPreferences.h"
 #include "GUIHelperDataCurveFit.h"
@@ -168,6 +173,88 @@ double FirstValueSpacing(GColumn* column)
     }
     return 0.0;
 }
+// Every node of the tree, depth first.
+void CollectNodes(GTreeNode* node, std::vector<GTreeNode*>* nodes)
+{
+    if (node == nullptr)
+        return;
+    nodes->push_back(node);
+    for (GTreeNode* child : node->children)
+        CollectNodes(child, nodes);
+}
+
+// The fitted equation as a calculated column of the base column's data set:
+// the variable becomes the base column, each coefficient the equation uses a
+// new user parameter holding its value.  The new column's ID, 0 when none.
+uint32_t MakeColumnFromFit(GUIGraph2D* graph, GFunctionModel* model, GColumn* base, bool plot)
+{
+    GApplicationBrain* brain = GetAppBrain();
+    GDocument* document = brain != nullptr ? brain->GetDocument() : nullptr;
+    auto* dataSet = base != nullptr ? dynamic_cast<GDataSet*>(base->GetParent()) : nullptr;
+    OSAssert(dataSet != nullptr, "GUIGraph2D", "MakeColumnFromFit", __LINE__);
+    if (model == nullptr || document == nullptr || dataSet == nullptr)
+        return 0;
+    GCalcColumnOptions options = GColumn::GetNewDefaultCalcColumnOptions();
+    cppstring text = model->GetEquationText();
+    // The stored equation is written in the default variable.
+    GTreeNode* tree = ParseModelEquation(text, GetStringByKey(L"IDSX_DEFAULT_EQ_VAR_SUB"));
+    if (tree == nullptr)
+        return 0;
+    std::vector<GTreeNode*> nodes;
+    CollectNodes(tree, &nodes);
+    const std::string columnName = "!" + std::to_string(base->GetID()) + ".";
+    for (GTreeNode* node : nodes)
+        if (node->type == kNodeVariable)
+        {
+            node->type = kNodeColumn;
+            node->name = columnName;
+        }
+    for (int32_t k = 0; k < kMaxCoefficients; ++k)
+    {
+        std::vector<GTreeNode*> uses;
+        for (GTreeNode* node : nodes)
+            if (node->type == kNodeCoefficient1 + k)
+                uses.push_back(node);
+        if (uses.empty())
+            continue;
+        // A model with fewer coefficients than its equation uses is not sound.
+        OSAssert(size_t(k) < model->coefficients.size(), "GUIGraph2D", "MakeColumnFromFit", __LINE__);
+        if (size_t(k) >= model->coefficients.size())
+        {
+            DeleteTree(tree);
+            return 0;
+        }
+        const size_t n = document->UserParameters.size();
+        cppstring name = ConvertUTF8ToWide(uses.front()->name) + L"1";
+        document->AddUserParameter(name, model->coefficients[size_t(k)], 0.0, cppstring());
+        const std::string parameter = "z" + std::to_string(n);
+        for (GTreeNode* node : uses)
+        {
+            node->type = kNodeNumber;
+            node->name = parameter;
+        }
+    }
+    cppstring equation;
+    GetTreeAsString(tree, equation, false, false, false, 0.0);
+    DeleteTree(tree);
+    options.equation = equation;
+
+    GDataBrowserSelection selection;
+    MessageToAppBrain(kMsgStoreBrowserSelection, &selection);
+    GColumn* column = dataSet->CreateCalculatedColumn(options);
+    OSAssert(column != nullptr, "GUIGraph2D", "MakeColumnFromFit", __LINE__);
+    if (column == nullptr)
+        return 0;
+    if (plot && graph != nullptr)
+        graph->AddTrace(column->GetID(), base->GetID());
+    std::vector<uint32_t> made{column->GetID()};
+    MessageToAppBrain(kMsgNewDataObjects, &made);
+    MessageToAppBrain(kMsgRefreshWindows, nullptr);
+    // The new column is what the data browser shows selected.
+    selection.selected = made;
+    MessageToAppBrain(kMsgRestoreBrowserSelection, &selection);
+    return column->GetID();
+}
 }  // namespace
 
 bool GUIGraph2D::DoCurveFit(bool curveFitMode)
@@ -226,6 +313,8 @@ bool GUIGraph2D::DoCurveFit(bool curveFitMode)
         fit->SetHelperColor(GetStandardColor(kStandardColorBlack));
         if (brain != nullptr)
             brain->RecordComboUndo(GetStringByKey(L"IDSX_NEWHELPER"), false, false);
+        if (info.createColumn && fit->GetFunctionModel() != nullptr)
+            MakeColumnFromFit(this, fit->GetFunctionModel(), base, info.plotColumn);
         if (info.showFit)
         {
             fit->SetSubordinateToID(0);

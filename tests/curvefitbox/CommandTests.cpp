@@ -4,6 +4,7 @@
 #include "CurveFitBoxTestSupport.h"
 
 #include "GApplicationBrain.h"
+#include "GCurveFitDlg.h"
 #include "GDialogs.h"
 #include "GPreferences.h"
 
@@ -229,5 +230,46 @@ TEST_F(FitCommand, ALinearModelRecalculatesWhenBroadcastingComesBack)
     const uint32_t quadratic = box->calculationCount;
     box->Message(kMsgBroadcastingEnabled, box);
     EXPECT_EQ(box->calculationCount, quadratic);
+}
+}  // namespace
+
+namespace
+{
+class FitColumn : public FitCommand
+{
+protected:
+    ~FitColumn() override { SetCurveFitDialogEditor(GCurveFitDialogEditor()); }
+};
+
+TEST_F(FitColumn, AFitCanBecomeACalculatedColumnWithItsCoefficientsAsParameters)
+{
+    AllowAutomatic(false);
+    // A parameter already there: the new ones are numbered after it.
+    cppstring existing = L"k";
+    Document()->AddUserParameter(existing, 100.0, 1.0, cppstring());
+    const size_t parametersBefore = Document()->UserParameters.size();
+    SetCurveFitDialogEditor([](SCurveFitDlgInfo* info) {
+        info->createColumn = true;
+        info->plotColumn = true;
+        info->showFit = false;
+        info->curveFit->SetCoefficientsAndRefresh({3.0, -1.0});
+    });
+    ScriptedDialogs dialogs({kModelTypeLinear});
+    const size_t columnsBefore = run->GetChildren().size();
+    EXPECT_TRUE(graph->DoCurveFit(true));
+    EXPECT_TRUE(Fits().empty()) << "the fit is not shown";
+    ASSERT_EQ(run->GetChildren().size(), columnsBefore + 1);
+    auto* column = dynamic_cast<GColumn*>(run->GetChildren().back());
+    ASSERT_NE(column, nullptr);
+    EXPECT_TRUE(graph->IsYPlotted(column->GetID()));
+    ASSERT_EQ(Document()->UserParameters.size(), parametersBefore + 2);
+    // The column computes 3 x - 1 from the parameters.
+    ASSERT_EQ(column->GetCellCount(), 5u);
+    for (uint32_t row = 0; row < 5; ++row)
+    {
+        double value = 0.0;
+        ASSERT_TRUE(column->GetValue(row, &value, true)) << row;
+        EXPECT_NEAR(value, 3.0 * row - 1.0, 1e-12) << row;
+    }
 }
 }  // namespace

@@ -304,13 +304,10 @@ bool GUIHelperDataCurveFit::ActivateLocalEdit(const cppstring& initialText)
         mValueRects[k].left +=
             mSelectionArrowBitmap->OSGetSize(page->GetDrawingContext()).x + OSScaleLayoutLength(kArrowGap);
     mCoefficientEdit.OSSetBounds(page->GetDrawingContext(), mValueRects[k]);
-    if (initialText.empty())
-        mCoefficientEdit.OSSetSelection(0, -1);
-    else
-    {
-        const int32_t end = int32_t(text.size());
-        mCoefficientEdit.OSSetSelection(end, end);
-    }
+    // Taking the focus selects the whole value; after a typed character
+    // the cursor goes behind it instead.
+    if (!initialText.empty())
+        mCoefficientEdit.OSSetCursorPosition(-1);
     return true;
 }
 

@@ -152,17 +152,17 @@ TEST_F(FitCommand, TheOptionsRecordAppliesFlaggedSettingsAndManualCoefficients)
     EXPECT_EQ(box->GetPrecision(), 2);
     EXPECT_FALSE(box->IsVisible());
 
-    // The same range choice does not recalculate; another one does.
-    const uint32_t before = box->calculationCount;
-    options = box->GetSGUIHelperDataCurveFitDlgOptions();
-    options.coefficientGiven.clear();
-    options.incrementGiven.clear();
-    box->SetSGUIHelperDataCurveFitDlgOptions(options);
-    const uint32_t same = box->calculationCount;
+    // On an automatic box the same range choice does not recalculate;
+    // another one does.
+    auto* line = NewFit<CountingFit>(kModelTypeLinear, 1, {2.0, 1.0});
+    options = line->GetSGUIHelperDataCurveFitDlgOptions();
+    const uint32_t before = line->count;
+    line->SetSGUIHelperDataCurveFitDlgOptions(options);
+    EXPECT_EQ(line->count, before);
     options.useEntireRange = true;
-    box->SetSGUIHelperDataCurveFitDlgOptions(options);
-    EXPECT_GT(box->calculationCount, same);
-    (void)before;
+    line->SetSGUIHelperDataCurveFitDlgOptions(options);
+    EXPECT_EQ(line->count, before + 1);
+    EXPECT_TRUE(line->useEntireRange);
 
     // An automatic box hands out no coefficients.
     GUIHelperDataCurveFit* automatic = NewFit(kModelTypeQuadratic, 1, {1.0, 2.0, 3.0});
@@ -189,18 +189,18 @@ TEST_F(FitCommand, CopyingPassesCoefficientsOnlyBetweenManualBoxes)
 
 TEST_F(FitCommand, ABurstOfCellChangesRecalculatesOnceFromTheQueue)
 {
-    GUIHelperDataCurveFit* box = NewFit(kModelTypeLinear, 0, {2.0, 1.0});
+    auto* box = NewFit<CountingFit>(kModelTypeLinear, 0, {2.0, 1.0});
     DeliverAllPendingMessages();
-    const uint32_t before = box->calculationCount;
+    const uint32_t before = box->count;
     for (int i = 0; i < 3; ++i)
         box->Message(kMsgCellsChanged, y);
-    EXPECT_EQ(box->calculationCount, before) << "nothing at once";
+    EXPECT_EQ(box->count, before) << "nothing at once";
     DeliverAllPendingMessages();
-    EXPECT_EQ(box->calculationCount, before + 1);
+    EXPECT_EQ(box->count, before + 1);
     GColumn* other = Column(run, L"Other", {1.0});
     box->Message(kMsgCellsChanged, other);
     DeliverAllPendingMessages();
-    EXPECT_EQ(box->calculationCount, before + 1);
+    EXPECT_EQ(box->count, before + 1);
 }
 
 TEST_F(FitCommand, TheSearchSettingsComeFromTheStringsFiles)
@@ -222,14 +222,14 @@ TEST_F(FitCommand, TheSearchSettingsComeFromTheStringsFiles)
 
 TEST_F(FitCommand, ALinearModelRecalculatesWhenBroadcastingComesBack)
 {
-    GUIHelperDataCurveFit* box = NewFit(kModelTypeLinear, 0, {2.0, 1.0});
-    const uint32_t before = box->calculationCount;
+    auto* box = NewFit<CountingFit>(kModelTypeLinear, 0, {2.0, 1.0});
+    const uint32_t before = box->count;
     box->Message(kMsgBroadcastingEnabled, box);
-    EXPECT_EQ(box->calculationCount, before + 1);
+    EXPECT_EQ(box->count, before + 1);
     box->SetFunctionType(kModelTypeQuadratic, 1.0);
-    const uint32_t quadratic = box->calculationCount;
+    const uint32_t quadratic = box->count;
     box->Message(kMsgBroadcastingEnabled, box);
-    EXPECT_EQ(box->calculationCount, quadratic);
+    EXPECT_EQ(box->count, quadratic);
 }
 }  // namespace
 

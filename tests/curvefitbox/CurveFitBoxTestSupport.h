@@ -19,6 +19,19 @@
 #include "GMessenger.h"
 #include "GUIHelperDataCurveFit.h"
 
+// A curve-fit box that counts its calculations.
+class CountingFit : public GUIHelperDataCurveFit
+{
+public:
+    explicit CountingFit(GStdObject* parent) : GUIHelperDataCurveFit(parent) {}
+    void UpdateCalculation() override
+    {
+        ++count;
+        GUIHelperDataCurveFit::UpdateCalculation();
+    }
+    uint32_t count = 0;
+};
+
 class CurveFitBoxTest : public HelperTest
 {
 protected:
@@ -45,10 +58,10 @@ protected:
     }
     // A box on the graph bound to y over [0, 4] with a model of the type:
     // manual (fit type 0) or automatic (1).
-    GUIHelperDataCurveFit* NewFit(int32_t type, int fitType, const std::vector<double>& coefficients = {})
+    template <class Box = GUIHelperDataCurveFit>
+    Box* NewFit(int32_t type, int fitType, const std::vector<double>& coefficients = {})
     {
-        auto* box = dynamic_cast<GUIHelperDataCurveFit*>(CreateUIObjectByType(kStdTypePageHelperDataCurveFit, Page()));
-        EXPECT_NE(box, nullptr);
+        Box* box = new Box(Page());
         graph->AddSubordinateObject(box);
         GFunctionModel* model = NewModel(type, coefficients);
         box->mFunctionModelID = model->GetID();

@@ -223,3 +223,36 @@ TEST_F(FitEdit, TheDialogSetUpChangesTheEquationAndPlotsTheModelOnce)
     EXPECT_NE(GUIHelperDataCurveFit::GetFunctionModelPtrFromID(modelID), nullptr);
 }
 }  // namespace
+
+namespace
+{
+TEST_F(FitEdit, ThePageHandsItsKeysToTheSelectedBox)
+{
+    GUIHelperDataCurveFit* box = Manual({1.0, 2.0, 3.0});
+    Page()->SelectAll(false);
+    box->SetSelected(true);
+    int32_t up = kPageKeyUp;
+    EXPECT_EQ(Page()->Message(kMsgPageKey, &up), 1);
+    EXPECT_NEAR(Coefficients(box)[0], 1.1, 1e-12);
+    EXPECT_TRUE(box->WantsKeyDown());
+    EXPECT_TRUE(box->XKeyDown(kPageKeyDown));
+    EXPECT_NEAR(Coefficients(box)[0], 1.0, 1e-12);
+    EXPECT_FALSE(box->XKeyDown(kPageKeyHome));
+}
+
+TEST_F(FitEdit, ARemappedModelIsFollowed)
+{
+    GUIHelperDataCurveFit* box = Manual({1.0, 2.0, 3.0});
+    const uint32_t old = box->mFunctionModelID;
+    GObjectIDPair other{old + 500, old + 600};
+    box->Message(kMsgRemapID, &other);
+    EXPECT_EQ(box->mFunctionModelID, old);
+    GObjectIDPair pair{old, old + 700};
+    box->Message(kMsgRemapID, &pair);
+    EXPECT_EQ(box->mFunctionModelID, old + 700);
+    GObjectIDPair zero{0, 5};
+    box->mFunctionModelID = 0;
+    box->Message(kMsgRemapID, &zero);
+    EXPECT_EQ(box->mFunctionModelID, 0u);
+}
+}  // namespace

@@ -389,11 +389,6 @@ void GXEdit::OSInsertText(const cppstring& text)
 void GXEdit::OSSetSelection(int32_t start, int32_t end)
 {
     OSAssert(fWidgets != nullptr && fWidgets->textWidget != nullptr, "GXEdit_Linux", "OSSetSelection", __LINE__);
-    if (Gtk::Entry* entry = fWidgets->GetEntry())
-    {
-        entry->select_region(start, end);
-        return;
-    }
     Gtk::TextView* view = fWidgets->GetTextView();
     if (view == nullptr)
         return;
@@ -401,6 +396,16 @@ void GXEdit::OSSetSelection(int32_t start, int32_t end)
     Gtk::TextBuffer::iterator from = buffer->get_iter_at_offset(start);
     Gtk::TextBuffer::iterator to = end == -1 ? buffer->end() : buffer->get_iter_at_offset(end);
     buffer->select_range(from, to);
+}
+
+void GXEdit::OSSetCursorPosition(int32_t position)
+{
+    OSAssert(fWidgets != nullptr && fWidgets->textWidget != nullptr, "GXEdit_Linux", "OSSetCursorPosition", __LINE__);
+    if (Gtk::Entry* entry = fWidgets->GetEntry())
+    {
+        entry->select_region(position, position);
+        entry->set_position(position);
+    }
 }
 
 void GXEdit::OSGetSelection(int32_t& start, int32_t& end)

@@ -220,6 +220,26 @@ TEST_F(FitCommand, TheSearchSettingsComeFromTheStringsFiles)
     EXPECT_EQ(box.mSelectedCoefficient, -1);
 }
 
+TEST_F(FitCommand, ASettingIsTruncatedAndOneThatIsNoNumberTakesItsDefault)
+{
+    struct Case
+    {
+        const char* text;
+        uint32_t vectors;
+        double chiSquare;
+    } cases[] = {{"200.9", 200, 1e10}, {"abc", 130, 1e10}, {"-5", 130, 1e10}, {"7", 7, 1e10}};
+    for (const Case& c : cases)
+    {
+        ScopedStrings settings(std::string("IDSX_CURVEFIT_NUM_TRIAL_VECTORS \"") + c.text +
+                               "\"\nIDSX_CURVEFIT_TRIAL_MAX_CHISQR \"none\"\n");
+        ResetNumberCacheForTesting();
+        GUIHelperDataCurveFit box(Page());
+        EXPECT_EQ(box.mNumTrialVectors, c.vectors) << c.text;
+        EXPECT_EQ(box.mTrialMaxChiSqr, c.chiSquare) << c.text;
+    }
+    ResetNumberCacheForTesting();
+}
+
 TEST_F(FitCommand, ALinearModelRecalculatesWhenBroadcastingComesBack)
 {
     auto* box = NewFit<CountingFit>(kModelTypeLinear, 0, {2.0, 1.0});

@@ -255,6 +255,19 @@ uint32_t MakeColumnFromFit(GUIGraph2D* graph, GFunctionModel* model, GColumn* ba
     MessageToAppBrain(kMsgRestoreBrowserSelection, &selection);
     return column->GetID();
 }
+// A box the dialog made that is not kept goes with its model, which nothing
+// else names yet; a model this graph plots stays.
+void DiscardFitBox(GUIGraph2D* graph, GUIHelperDataCurveFit* fit)
+{
+    if (fit == nullptr)
+        return;
+    const uint32_t modelID = fit->mFunctionModelID;
+    GFunctionModel* model = fit->GetFunctionModel();
+    delete fit;
+    if (model != nullptr && !graph->IsYPlotted(modelID))
+        if (GStdObject* fits = model->GetParent())
+            fits->DeleteChildByID(modelID);
+}
 }  // namespace
 
 bool GUIGraph2D::DoCurveFit(bool curveFitMode)
@@ -324,11 +337,10 @@ bool GUIGraph2D::DoCurveFit(bool curveFitMode)
                 model->SetColor(GetStandardColor(kStandardColorBlack));
         }
         else
-            delete fit;
+            DiscardFitBox(this, fit);
     }
     else
-        // A box the dialog made is not kept without a confirmed fit.
-        delete fit;
+        DiscardFitBox(this, fit);
     SetNeedsRedraw();
     OS_XInvalidate();
     return true;

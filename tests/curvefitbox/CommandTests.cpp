@@ -98,6 +98,21 @@ TEST_F(FitCommand, ACancelledDialogLeavesNoBoxButKeepsTheUserEquations)
     EXPECT_EQ(graph->Message(225, nullptr), 1) << "a column was chosen";
     EXPECT_TRUE(Fits().empty());
     EXPECT_TRUE(Page()->GetDescendantIDsOfType(kStdTypePageHelperDataCurveFit).empty());
+    GDataSet* fits = World()->GetDataSet(GetCurveFitDataSetName());
+    EXPECT_TRUE(fits == nullptr || World()->GetDataSetFunctionModelIDs(fits->GetID()).empty());
+
+    // A confirmed fit that is not to be shown leaves no model behind either.
+    AllowAutomatic(false);
+    SetCurveFitDialogEditor([](SCurveFitDlgInfo* info) { info->showFit = false; });
+    {
+        ScriptedDialogs confirmed({kModelTypeLinear});
+        EXPECT_EQ(graph->Message(225, nullptr), 1);
+    }
+    SetCurveFitDialogEditor(GCurveFitDialogEditor());
+    EXPECT_TRUE(Fits().empty());
+    fits = World()->GetDataSet(GetCurveFitDataSetName());
+    ASSERT_NE(fits, nullptr);
+    EXPECT_TRUE(World()->GetDataSetFunctionModelIDs(fits->GetID()).empty());
     EXPECT_EQ(Document()->CustomCurveFitDescription, std::vector<cppstring>{L"Cube"});
 }
 

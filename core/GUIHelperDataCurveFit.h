@@ -183,6 +183,9 @@ public:
     GXBitmap* mSelectionArrowBitmap = nullptr;
 
 private:
+    // Width of the selection mark text at the last drawing (drawn in place
+    // of the arrow picture when there is none).
+    double fSelectionMarkWidth = 0.0;
     // The step keys: undo grouping, snap to zero, the new coefficients.
     void StepCoefficient(int32_t code, std::vector<double> coefficients, size_t k, double delta);
 };

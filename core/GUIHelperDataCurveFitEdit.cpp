@@ -300,9 +300,15 @@ bool GUIHelperDataCurveFit::ActivateLocalEdit(const cppstring& initialText)
     if (page == nullptr || !GXEdit::OSCanOpen())
         return false;
     mCoefficientEdit.OSCreate(this, 0, fFontSpec, 0, text, GColor(0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0), false);
-    if (int(k) != mDrawnSelectedCoefficient && mSelectionArrowBitmap != nullptr && mSelectionArrowBitmap->HasImage())
-        mValueRects[k].left +=
-            mSelectionArrowBitmap->OSGetSize(page->GetDrawingContext()).x + OSScaleLayoutLength(kArrowGap);
+    // The mark moves to line k at the next drawing and pushes its value right.
+    if (int(k) != mDrawnSelectedCoefficient)
+    {
+        if (mSelectionArrowBitmap != nullptr && mSelectionArrowBitmap->HasImage())
+            mValueRects[k].left +=
+                mSelectionArrowBitmap->OSGetSize(page->GetDrawingContext()).x + OSScaleLayoutLength(kArrowGap);
+        else
+            mValueRects[k].left += fSelectionMarkWidth;
+    }
     mCoefficientEdit.OSSetBounds(page->GetDrawingContext(), mValueRects[k]);
     // Taking the focus selects the whole value; after a typed character
     // the cursor goes behind it instead.

@@ -322,6 +322,7 @@ void GUIHelperDataCurveFit::XDrawContent(GXDrawingContext* context)
     double y = content.top + OSScaleLayoutLength(kTextTop) + OSScaleLayoutLength(kLineGap);
     const double x0 = content.left + inset;
     const bool arrow = mSelectionArrowBitmap != nullptr && mSelectionArrowBitmap->HasImage();
+    fSelectionMarkWidth = arrow ? 0.0 : pen.OSGetStringExtent(Key(L"IDSX_GUICONSTANT_SELECTED")).x;
     for (size_t i = 0; i < n; ++i)
     {
         const bool editable = IsCoefficientLine(uint32_t(i)) && mFitType != 1;
@@ -354,7 +355,7 @@ void GUIHelperDataCurveFit::XDrawContent(GXDrawingContext* context)
             GRealRect value = line;
             value.left += pen.OSGetStringExtent(name + Key(L"IDSX_COLON") + L" ").x;
             if (!arrow && mSelectedCoefficient >= 0 && size_t(mSelectedCoefficient) == k)
-                value.left += pen.OSGetStringExtent(Key(L"IDSX_GUICONSTANT_SELECTED")).x;
+                value.left += fSelectionMarkWidth;
             mValueRects.push_back(value);
         }
         y += h;

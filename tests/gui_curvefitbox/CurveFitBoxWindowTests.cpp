@@ -164,10 +164,16 @@ TEST_F(FitWindow, AClickOnAValueOpensTheFieldThereAndOnTheNameOnlySelects)
 
     DrawBox();
     event.point = Centre(box->mValueRects[1]);
+    const double drawnLeft = box->mValueRects[1].left;
     box->XMouseDown(event);
     box->XMouseUp(event, event.point, event.point);
     EXPECT_EQ(box->mSelectedCoefficient, 1);
     ASSERT_TRUE(box->mCoefficientEdit.IsOpen());
+    // The field stands where the value goes once the mark has moved to it.
+    const double openedLeft = box->mValueRects[1].left;
+    EXPECT_GT(openedLeft, drawnLeft);
+    DrawBox();
+    EXPECT_NEAR(box->mValueRects[1].left, openedLeft, 1e-9);
     EXPECT_EQ(box->mCoefficientEdit.OSGetText(), L"50");
     // The page's end of the edit keeps the text.
     Type(L"40");

@@ -263,3 +263,24 @@ TEST_F(FitText, TheLeaderLineRunsFromTheCurveAtMidRangeToTheBox)
     EXPECT_FALSE(inked);
 }
 }  // namespace
+
+namespace
+{
+TEST_F(FitText, AMirrorColumnFromADocumentTakesTheModelsValuesAtEachBaseRow)
+{
+    GUIHelperDataCurveFit* box = NewFit(kModelTypeLinear, 0, {2.0, 1.0});
+    x->SetCellState(2, kCellStateEmpty);
+    GColumn* mirror = Column(run, L"Mirror", {99.0});
+    box->mFitColumnID = mirror->GetID();
+    box->GetFunctionModel()->coefficients = {3.0, 0.0};
+    box->RefreshDisplay();
+    ASSERT_EQ(mirror->GetCellCount(), 4u) << "one value per valid base row";
+    const double expected[] = {0.0, 3.0, 9.0, 12.0};
+    for (uint32_t row = 0; row < 4; ++row)
+    {
+        double value = 0.0;
+        ASSERT_TRUE(mirror->GetValue(row, &value, true));
+        EXPECT_EQ(value, expected[row]) << row;
+    }
+}
+}  // namespace

@@ -24,6 +24,7 @@
 #include "GTemporaryObjects.h"
 #include "GTextUtils.h"
 #include "GTrace.h"
+#include "GUIHelperDataCurveFit.h"
 #include "GUtils.h"
 #include "GXColor.h"
 #include "MERNIO.h"
@@ -75,6 +76,7 @@ GApplicationBrain::GApplicationBrain(LXMainWindow* mainWindow) : GStdObject(kStd
     Step("memory reserve");
     // Random numbers differ from run to run.
     std::srand(unsigned(OSGetTime()));
+    InstallCurveFitFinder();
 
     fPreferences = new GPreferences();
     Step("preferences");

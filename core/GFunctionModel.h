@@ -56,7 +56,8 @@ enum : int32_t
 {
     kFitStatusUsable = 0,
     kFitStatusTooFewPoints = 2,   // set by the curve fit
-    kFitStatusSineOverflow = 6    // the sine's argument ran away during a fit
+    kFitStatusSineOverflow = 6,   // the sine's argument ran away during a fit
+    kFitStatusAllXEqual = 7       // set by the curve fit: every X the same
 };
 
 // What a built-in model gives a fit where it has no value (times c0 for some types).

@@ -1,4 +1,11 @@
 // Editing the options of page objects and pages through their dialogs.
+//
+// Each member takes the objects of one kind (in display-list order), builds
+// one record for them all (a value that differs between them is left
+// undecided: its applies flag clear), runs the kind's dialog on it and, on
+// OK, records one undo step and applies the record to every object.  A
+// value the dialog leaves undecided stays as each object had it; Cancel
+// records nothing and changes nothing.
 #pragma once
 
 #include <cstdint>
@@ -6,17 +13,47 @@
 
 class GPage;
 class GUIObject;
+class GUIGraphCartesian;
 
 // Opens the options of the page's selected objects of the type; the flags
-// matter for curve fits only.  0 when nothing was edited.
+// matter for curve fits only.  1 when the member answered true (a Cartesian
+// graph's answers true also for a cancel), else 0.
 int EditSelectedObjectsOfType(GPage* page, int type, bool linearFit, bool automaticFit);
-// Opens the options of the listed objects of the type (an options command).
-// Kinds whose records do not exist yet keep their options.
+// Runs the member of the type on the listed objects (an options command),
+// curve fits as automatic non-linear fits; answers as above.  Kinds without
+// options do nothing.
 int EditObjectsOfKind(GPage* page, int type, const std::vector<GUIObject*>& objects);
-// The page-options dialog; true when it was confirmed and applied.
-bool EditPageOptions(GPage* page);
+
+typedef std::vector<GUIObject*> GUIObjectList;
+
+// True also for an empty list or a cancel.
+bool EditGraphCartesianOptions(GPage* page, const GUIObjectList& objects);
+// True when the dialog was confirmed and the record applied.
+bool EditGraphHistogramOptions(GPage* page, const GUIObjectList& objects);
+bool EditGraphFFTOptions(GPage* page, const GUIObjectList& objects);
+bool EditTableOptions(GPage* page, const GUIObjectList& objects);
+bool EditDigitalMeterOptions(GPage* page, const GUIObjectList& objects);
+bool EditThermometerOptions(GPage* page, const GUIObjectList& objects);
+bool EditGaugeOptions(GPage* page, const GUIObjectList& objects);
+bool EditAnimatedMeterOptions(GPage* page, const GUIObjectList& objects);
+bool EditTextOptions(GPage* page, const GUIObjectList& objects);
+bool EditTextAnnotationOptions(GPage* page, const GUIObjectList& objects);
+// kind 75 rectangles, 76 ovals.
+bool EditOvalAndRectOptions(GPage* page, const GUIObjectList& objects, int kind);
+bool EditHelperDataIntegralOptions(GPage* page, const GUIObjectList& objects);
+bool EditConstantOptions(GPage* page, const GUIObjectList& objects);
+// The boxes whose fit is automatic exactly when automaticFit is set and
+// whose model is linear exactly when linearFit is set; false when none is.
+bool EditHelperDataCurveFitOptions(GPage* page, const GUIObjectList& objects, bool linearFit, bool automaticFit);
 // The options dialog of interpolation calculators; true when it was
 // confirmed.  Until the dialog has a view it is shown through the
 // dialog-answer hook as kind "GUIHelperDataInterpCalcDlg" (confirmed by OK,
 // -5), and without a hook it answers false.
-bool EditHelperDataInterpCalcOptions(GPage* page, const std::vector<GUIObject*>& objects);
+bool EditHelperDataInterpCalcOptions(GPage* page, const GUIObjectList& objects);
+
+// One Cartesian graph's axis dialogs; false for a null graph or a cancel.
+bool EditGraphXAxisOptions(GPage* page, GUIGraphCartesian* graph);
+bool EditGraphYAxisOptions(GPage* page, GUIGraphCartesian* graph, bool rightAxis);
+
+// The page-options dialog; true when it was confirmed and applied.
+bool EditPageOptions(GPage* page);

@@ -84,6 +84,9 @@ void GPage::HandleMouseSelection(const GXMouseEvent& event)
         return;
     if (GUIObject* target = TargetOf(event))
     {
+        // A graph shown in a dialog is on no page: the page's selection stays.
+        if (target->GetHostDialog() != nullptr)
+            return;
         if (!event.shift)
             DeselectAllButOneObject(target->GetID());
         if (!target->IsSelected())

@@ -70,39 +70,56 @@ void GUIAnimatedMeter::SetSGUIAnimatedMeterDlgOptions(const SGUIAnimatedMeterDlg
 {
     DisableBroadcasting();
     ListenToComponentColumns(false);
-    GArrow w1 = m_vectors.empty() ? GArrow() : m_vectors.front();
+    // A component, name or style whose flag is clear (several meters edited
+    // at once) stays as this meter had it.
+    const GPoint oldPoint = m_point;
     m_point = GPoint(static_cast<const GMob&>(options.point));
+    if (!options.applyPointX)
+    {
+        m_point.fixedX = oldPoint.fixedX;
+        m_point.x = oldPoint.x;
+        m_point.xColumnID = oldPoint.xColumnID;
+    }
+    if (!options.applyPointY)
+    {
+        m_point.fixedY = oldPoint.fixedY;
+        m_point.y = oldPoint.y;
+        m_point.yColumnID = oldPoint.yColumnID;
+    }
+    const std::vector<GArrow> oldVectors = m_vectors;
     RemoveAllArrows();
-    const GArrow& v1 = options.vector1;
-    const bool* apply = options.vector1Apply;
-    if (apply[1])
+    const GArrow* given[3] = {&options.vector1, &options.vector2, &options.vector3};
+    const bool* applies[3] = {options.vector1Apply, options.vector2Apply, options.vector3Apply};
+    for (size_t k = 0; k < 3; ++k)
     {
-        w1.fixedY = v1.fixedY;
-        w1.y = v1.y;
-        w1.yColumnID = v1.fixedY ? 0 : v1.yColumnID;
+        const GArrow& v = *given[k];
+        const bool* apply = applies[k];
+        if (!v.vectorDefined)
+            continue;
+        GArrow w = k < oldVectors.size() ? oldVectors[k] : v;
+        if (apply[1])
+        {
+            w.fixedY = v.fixedY;
+            w.y = v.y;
+            w.yColumnID = v.fixedY ? 0 : v.yColumnID;
+        }
+        if (apply[0])
+        {
+            w.fixedX = v.fixedX;
+            w.x = v.x;
+            w.xColumnID = v.fixedX ? 0 : v.xColumnID;
+        }
+        if (apply[4])
+            w.color = v.color;
+        if (apply[2])
+            w.name = v.name;
+        if (apply[3])
+            w.scaleFactor = v.scaleFactor;
+        if (apply[5])
+            w.hidden = v.hidden;
+        w.vectorDefined = true;
+        m_vectors.push_back(w);
     }
-    if (apply[0])
-    {
-        w1.fixedX = v1.fixedX;
-        w1.x = v1.x;
-        w1.xColumnID = v1.fixedX ? 0 : v1.xColumnID;
-    }
-    if (apply[4])
-        w1.color = v1.color;
-    if (apply[2])
-        w1.name = v1.name;
-    if (apply[3])
-        w1.scaleFactor = v1.scaleFactor;
-    if (apply[5])
-        w1.hidden = v1.hidden;
-    if (v1.vectorDefined)
-    {
-        w1.vectorDefined = true;
-        m_vectors.push_back(w1);
-    }
-    for (const GArrow* vector : {&options.vector2, &options.vector3})
-        if (vector->vectorDefined)
-            m_vectors.push_back(*vector);
     // The vectors beyond the third come back as they went out.
     for (const GArrow& vector : options.moreVectors)
         if (vector.vectorDefined)

@@ -11,6 +11,7 @@
 #include "GFileIO.h"
 #include "GMessages.h"
 #include "GMessenger.h"
+#include "GOptionEditing.h"
 #include "GPage.h"
 #include "GStdTypes.h"
 #include "GStringTable.h"
@@ -22,9 +23,6 @@ constexpr int kMsgLiveValuesOff = 106;
 constexpr int kMsgStripChartWidth = 257;
 constexpr int kMsgSensorRange = 282;
 constexpr int kMsgCollectionLength = 359;
-// The page opens the X-axis and the Y-axis options of the graph given.
-constexpr int kMsgEditXAxisOptions = 202;
-constexpr int kMsgEditYAxisOptions = 203;
 
 constexpr int32_t kModeNone = 2;
 constexpr int32_t kModeGrow = 3;
@@ -368,20 +366,24 @@ void GUIGraphCartesian::DoPopupColumnSelection(const std::vector<cppstring>& nam
     // A choice from a menu built for other names is no choice.
     if (brain == nullptr || item < 0 || size_t(item) >= names.size())
         return;
-    brain->RecordComboUndo(GetStringByKey(L"IDSX_ONGRAPHCARTESIANOPTIONS"), false, false);
     const size_t count = names.size();
     const size_t index = size_t(item);
     GPage* page = dynamic_cast<GPage*>(GetParent());
+    // The last item opens the axis's options dialog, which records its own
+    // undo step when it is confirmed.
+    if (index == count - 1)
+    {
+        if (axis == kAxisX)
+            EditGraphXAxisOptions(page, this);
+        else
+            EditGraphYAxisOptions(page, this, axis == kAxisRightY);
+        return;
+    }
+    brain->RecordComboUndo(GetStringByKey(L"IDSX_ONGRAPHCARTESIANOPTIONS"), false, false);
 
     if (axis == kAxisX)
     {
-        if (index == count - 1)
-        {
-            if (page != nullptr)
-                page->Message(kMsgEditXAxisOptions, this);
-        }
-        else
-            for (uint32_t dataSetID : GetMenuDataSetIDs())
+        for (uint32_t dataSetID : GetMenuDataSetIDs())
             {
                 auto* dataSet = dynamic_cast<GDataSet*>(FindObjectByID(dataSetID));
                 GColumn* column = dataSet != nullptr ? dataSet->FindColumnByName(names[index]) : nullptr;
@@ -392,12 +394,6 @@ void GUIGraphCartesian::DoPopupColumnSelection(const std::vector<cppstring>& nam
                     Autoscale(xAutoscaleMode, nullptr);
                 break;
             }
-    }
-    else if (index == count - 1)
-    {
-        // The right axis has no options command of its own yet.
-        if (axis != kAxisRightY && page != nullptr)
-            page->Message(kMsgEditYAxisOptions, this);
     }
     else if (count >= 2)
     {

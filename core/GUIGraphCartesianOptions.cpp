@@ -191,9 +191,13 @@ void SetSGUIGraphCartesianMultiDlgOptions(GUIGraphCartesian* graph, const SGUIGr
     g.DisableBroadcasting();
     int32_t kind = kKindNone;
 
-    g.SetXLogAxis(x.log);
-    g.SetYLogAxis(y.log);
-    g.SetRightYLogAxis(right.log);
+    // An undecided scale (several graphs edited at once) stays as it was.
+    if (x.logSet)
+        g.SetXLogAxis(x.log);
+    if (y.logSet)
+        g.SetYLogAxis(y.log);
+    if (right.logSet)
+        g.SetRightYLogAxis(right.log);
 
     if (options.showTraceErrorBarsSet)
         g.showTraceErrorBars = options.showTraceErrorBars;
@@ -223,9 +227,9 @@ void SetSGUIGraphCartesianMultiDlgOptions(GUIGraphCartesian* graph, const SGUIGr
     if (options.showLegendSet)
         g.showLegend = options.showLegend;
     // Error bars have no meaning on a logarithmic axis.
-    if (x.log)
+    if (g.xAxis.isLog)
         g.showBaseErrorBars = false;
-    if (y.log || right.log)
+    if (g.yAxis.isLog || g.rightYAxis.isLog)
         g.showTraceErrorBars = false;
 
     if (options.titleSet)

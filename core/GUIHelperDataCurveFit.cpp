@@ -333,7 +333,7 @@ bool GUIHelperDataCurveFit::XKeyDown(int32_t code)
     return Message(kMsgPageKey, &key) == 1;
 }
 
-// --- Fit type, mirror column, linear fit --------------------------------------------------------------------
+// --- Fit type and mirror column --------------------------------------------------------------------
 
 void GUIHelperDataCurveFit::SetFitType(int type)
 {
@@ -358,35 +358,4 @@ void GUIHelperDataCurveFit::FillFitColumn()
             column->AppendValue(model->CalculateValue(x));
     }
     column->Broadcast(kMsgObjectAnnounced, column);
-}
-
-void GUIHelperDataCurveFit::InitializeLinearFit()
-{
-    MessageToAppBrain(kMsgAddCurveFitModel, nullptr);
-    GDataWorld* world = GetRequiredAccessToDataWorld();
-    OSAssert(world != nullptr, "GUIHelperDataCurveFit", "InitializeLinearFit", __LINE__);
-    GDataSet* fits = world != nullptr ? world->GetDataSet(GetCurveFitDataSetName()) : nullptr;
-    OSAssert(fits != nullptr, "GUIHelperDataCurveFit", "InitializeLinearFit", __LINE__);
-    if (fits == nullptr)
-        return;
-    GFunctionModel* model = fits->AddNewFunctionModel(GetStringByKey(L"IDSX_EQ2"));
-    if (model == nullptr)
-        return;
-    model->SetModelByType(kModelTypeLinear, 1.0, GetShortVariableName());
-    mShowUncertainty = false;
-    mFunctionModelID = model->GetID();
-    GApplicationBrain* brain = GetAppBrain();
-    GPreferences* preferences = brain != nullptr ? brain->GetPreferences() : nullptr;
-    SetPrecision(preferences != nullptr ? preferences->DefaultFitPrecision : 4);
-    SetPrecisionDecimal(preferences != nullptr ? preferences->DefaultFitPrecisionDecimal : false);
-    model->SetColor(GetHelperColor());
-    GUIGraph2D* graph = GetOwnerGraph();
-    OSAssert(graph != nullptr, "GUIHelperDataCurveFit", "InitializeLinearFit", __LINE__);
-    if (graph != nullptr)
-    {
-        graph->AddTrace(mFunctionModelID, graph->GetBaseColumnForY(traceColumnID));
-        mFitTraceAdded = true;
-    }
-    UpdateCalculation();
-    XInvalidate();
 }

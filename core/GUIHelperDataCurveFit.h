@@ -71,11 +71,47 @@ public:
     void SetFitType(int type);
     // Refills the mirror column with the model's values at the base column's X.
     void FillFitColumn();
-    // A new straight-line model in the curve-fit data set, plotted and fitted.
-    void InitializeLinearFit();
 
     // --- The fit (GUIHelperDataCurveFitCalc.cpp) ------------------------------------------------
+    // Fits the model to the trace's points in range and publishes the result.
     void UpdateCalculation() override;
+    // The trace's valid points in range without those the model's invalid-data
+    // flags leave out, with the extremes of X and of Y.
+    void GetCurveFitData(GUIGraph2D* graph, double* minX, double* maxX, std::vector<double>* x, double* minY,
+                         double* maxY, std::vector<double>* y) const;
+    // The pairs sorted by X (three pairs or more).
+    static void Sort(std::vector<double>& x, std::vector<double>& y);
+    // The straight line by least squares, with correlation and uncertainties.
+    bool FitLinearDirectly(const std::vector<double>& x, const std::vector<double>& y);
+    // The RMSE of the model's coefficients as they are.
+    void ComputeManualFitError(const std::vector<double>& x, const std::vector<double>& y);
+    // One search for starting coefficients, then the refinement of all points.
+    bool RunFitAttempt(double minX, double maxX, const std::vector<double>& x, double minY, double maxY,
+                       const std::vector<double>& y);
+    // The best of the random, the given and the adjusted coefficients after a
+    // few steps each; c becomes it.
+    bool GetBestStartingCoefficientsForCurveFit(double minX, double maxX, const std::vector<double>& x, double minY,
+                                                double maxY, const std::vector<double>& y, std::vector<double>& c);
+    // The candidates of that search, in the order they are tried, for all
+    // the fitted points (their number sets how many random ones).
+    std::vector<std::vector<double>> GetTrialCandidates(double minX, double maxX, const std::vector<double>& x,
+                                                        double minY, double maxY, const std::vector<double>& y,
+                                                        std::vector<double>& c);
+    // count vectors of P components, each of random sign, size and magnitude.
+    static void GenerateRandomTrialVectors(uint32_t count, uint32_t coefficientCount, double a, double b,
+                                           std::vector<std::vector<double>>* vectors);
+    void AdjustCurveFitCoefficientsByFunctionType(const std::vector<double>& x, std::vector<double>& c) const;
+    // The sine's B from the strongest spectral line, C and D fitted to it.
+    bool PrepareSineTrialVector(const std::vector<double>& x, const std::vector<double>& y, std::vector<double>& c);
+    static double EstimateDominantFrequency(const std::vector<double>& x, const std::vector<double>& y);
+    // False for a sine whose frequency lies above the sampling limit.
+    bool IsNonSinFitOrSinFitOK(const std::vector<double>& x) const;
+    void AllocateFitWorkArrays(uint32_t pointCount, uint32_t coefficientCount);
+    void FreeFitWorkArrays();
+    // A new straight-line or exponential model for the box, plotted and
+    // fitted at once.
+    void InitializeLinearFit();
+    void InitializeExponentialFit();
 
     // --- Text and drawing (GUIHelperDataCurveFitText.cpp) -----------------------------------------
     // The model of that ID in the curve-fit data set, or null.
@@ -160,16 +196,18 @@ public:
     uint32_t mTrialMaxNoChangeIterations = 4;
     double mTrialMaxChiSqr = 1e10;
     int mFitStatus = 0;
-    // Fit work arrays, allocated for one calculation only.
-    double** mAlpha = nullptr;
-    double** mCovariance = nullptr;
-    double* mSigma = nullptr;
-    int32_t mWorkPointCount = 0;
-    int32_t mWorkCoefficientCount = 0;
-    double* mTrial = nullptr;
-    double* mBeta = nullptr;
-    double* mDelta = nullptr;
-    double** mDeltaColumn = nullptr;
+    // Work arrays of the damped least-squares steps, allocated for one
+    // search or attempt: rows point into mWorkStorage.
+    std::vector<double*> mAlpha;
+    std::vector<double*> mCovariance;
+    std::vector<double> mSigma;
+    uint32_t mWorkPointCount = 0;
+    uint32_t mWorkCoefficientCount = 0;
+    std::vector<double> mTrial;
+    std::vector<double> mBeta;
+    std::vector<double> mDelta;
+    std::vector<double*> mDeltaColumn;
+    std::vector<double> mWorkStorage;
     bool mShowUncertainty = true;
     int mSelectedCoefficient = -1;
     int mDrawnSelectedCoefficient = -1;
@@ -183,9 +221,19 @@ public:
     GXBitmap* mSelectionArrowBitmap = nullptr;
 
 private:
+    // The fit of UpdateCalculation's automatic branch.
+    bool FitAutomatically(GFunctionModel* model, double minX, double maxX, const std::vector<double>& x, double minY,
+                          double maxY, const std::vector<double>& y);
+    // Gives the box a new model of the type, fitted at once.
+    void InitializeFit(int32_t type, const wchar_t* nameKey);
     // Width of the selection mark text at the last drawing (drawn in place
     // of the arrow picture when there is none).
     double fSelectionMarkWidth = 0.0;
     // The step keys: undo grouping, snap to zero, the new coefficients.
     void StepCoefficient(int32_t code, std::vector<double> coefficients, size_t k, double delta);
 };
+
+// Gives the math engine's ElectrophoresisInterpolate the curve-fit boxes of
+// the document: the first box, in page order, fitting the y column over the
+// x column.
+void InstallCurveFitFinder();

@@ -91,6 +91,9 @@ bool GUIObject::CanAcceptDragKind(int) const { return false; }
 
 int GUIObject::HandleDoubleClick(const GXMouseEvent&)
 {
+    // Shown in a dialog: the page's options are not this object's.
+    if (GetHostDialog() != nullptr)
+        return 0;
     GPage* page = ActivePageOf(GetAppBrain());
     OSAssert(page != nullptr, "GUIObject", "HandleDoubleClick", __LINE__);
     return EditSelectedObjectsOfType(page, GetStdType(), false, false);

@@ -1,7 +1,7 @@
 // The settings of a Cartesian graph as one record: what the graph fills,
 // the option dialogs edit and check, and the graph applies.  Every value a
 // dialog may leave undecided (several graphs edited at once) has a set
-// flag; only set values are applied, the logarithmic flags always.
+// flag; only set values are applied.
 #pragma once
 
 #include <cstdint>

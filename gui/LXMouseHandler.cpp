@@ -2,6 +2,7 @@
 
 #include "GXMouseEvent.h"
 #include "LXPage.h"
+#include "LXWidgetGraph.h"
 
 LXMouseHandler::LXMouseHandler() = default;
 
@@ -136,4 +137,6 @@ void LXMouseHandler::DeliverEvent(double x, double y, guint button, guint state,
     record.handleCode = kPressNone;
     if (fPageCanvas != nullptr)
         fPageCanvas->HandleMouseEvent(record);
+    else if (auto* graph = dynamic_cast<LXWidgetGraph*>(fGraphWidget))
+        graph->HandleMouseEvent(record);
 }

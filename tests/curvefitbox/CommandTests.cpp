@@ -308,3 +308,32 @@ TEST_F(FitColumn, AFitCanBecomeACalculatedColumnWithItsCoefficientsAsParameters)
     }
 }
 }  // namespace
+
+namespace
+{
+TEST_F(FitCommand, AnAutomaticFitThroughTheDialogAndTheLinearFitCommandShowTheFittedLine)
+{
+    AllowAutomatic(true);
+    {
+        ScriptedDialogs dialogs({kModelTypeLinear});
+        EXPECT_EQ(graph->Message(225, nullptr), 1);
+    }
+    ASSERT_EQ(Fits().size(), 1u);
+    GUIHelperDataCurveFit* fit = Fits()[0];
+    EXPECT_EQ(fit->mFitType, 1);
+    ASSERT_TRUE(fit->mFitValid);
+    EXPECT_NEAR(fit->GetFunctionModel()->coefficients[0], 2.0, 1e-12);
+    EXPECT_NEAR(fit->GetFunctionModel()->coefficients[1], 1.0, 1e-12);
+
+    EXPECT_TRUE(graph->DoAnalysisCommand(224));
+    ASSERT_EQ(Fits().size(), 2u);
+    GUIHelperDataCurveFit* line = Fits()[1];
+    ASSERT_TRUE(line->mFitValid);
+    // Title, equation, slope, intercept, correlation, RMSE.
+    ASSERT_EQ(line->lines.size(), 6u);
+    EXPECT_EQ(line->lines[4], K(L"IDSX_CURVE_FIT_CORRELATION") + L"1.000");
+    EXPECT_EQ(line->lines[5].rfind(K(L"IDSX_CURVE_FIT_RMSE"), 0), 0u);
+    EXPECT_NE(line->lines[2].find(L"2.000"), cppstring::npos) << Narrow(line->lines[2]);
+    EXPECT_TRUE(line->mFitTraceAdded);
+}
+}  // namespace

@@ -26,7 +26,10 @@ protected:
 
 TEST_F(FitEdit, IncrementsAreATenthOfEachCoefficientOrATenthForZero)
 {
-    GUIHelperDataCurveFit* box = Manual({0.0, -250.0, std::nan("")});
+    GUIHelperDataCurveFit* box = Manual({0.0, -250.0, 1.0});
+    // A calculation replaces a coefficient that is not a number: set it after.
+    Coefficients(box)[2] = std::nan("");
+    box->InitializeParameterIncrements();
     ASSERT_EQ(box->mIncrements.size(), 3u);
     EXPECT_EQ(box->mIncrements[0], 0.1);
     EXPECT_EQ(box->mIncrements[1], 25.0);

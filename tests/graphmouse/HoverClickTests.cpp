@@ -83,7 +83,8 @@ TEST_F(HoverClick, ADoubleClickBesideThePointsOrOnAHiddenColumnOpensNoColumn)
     DoubleClick(At(8.0, 10.0));
     position->SetVisible(false);
     DoubleClick(At(3.0, 30.0));
-    EXPECT_TRUE(ShownKinds().empty());
+    // Each opens the graph's own options instead.
+    EXPECT_EQ(ShownKinds(), std::vector<cppstring>(3, L"GGraphCartesianOptionsDlg"));
 }
 
 TEST_F(HoverClick, TheNewestTraceIsTriedFirst)

@@ -358,5 +358,6 @@ TEST_F(GraphWindowTest, ADoubleClickOnADrawnPointOpensItsColumn)
     EXPECT_EQ(dialogs.Shown()[0].kind, L"GManualColumnOptsDlg");
     EXPECT_EQ(dialogs.Shown()[0].text, L"Position");
     DoubleClick(AtData(4.0, 80.0));
-    EXPECT_EQ(dialogs.Shown().size(), 1u) << "beside the points: no column";
+    ASSERT_EQ(dialogs.Shown().size(), 2u);
+    EXPECT_EQ(dialogs.Shown()[1].kind, L"GGraphCartesianOptionsDlg") << "beside the points: the graph's options";
 }

@@ -136,7 +136,8 @@ TEST_F(MouseTest, ALockedSubordinateStillMovesWithTheMouseButIsNotResized)
 
 TEST_F(MouseTest, ADoubleClickGoesToTheObjectOrOpensThePageOptions)
 {
-    ProbeObject* object = Add(GRealRect(1, 1, 2, 2));
+    // A kind without options: the object's double click opens nothing.
+    ProbeObject* object = Add(GRealRect(1, 1, 2, 2), kStdTypePageArrowhead);
     ScriptedDialogs dialogs({kCancel});
     GXMouseEvent twice = MouseRecord(GRealPoint(1.5, 1.5), 1, true, 2);
     Deliver(twice);

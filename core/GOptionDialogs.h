@@ -1,0 +1,50 @@
+// The options dialogs of the page-object kinds and of a Cartesian graph's
+// axes.  Each runs modally on the record in place and answers true only when
+// the user left it with OK, the record then holding the user's choices (a
+// value the user did not decide keeps its applies flag clear).
+//
+// Until a dialog has a view it is shown through the dialog-answer hook as
+// the kind named beside it (title the kind's type name), and without a hook
+// it answers false.  Tests fill the record as the person would with
+// SetOptionsDialogEditor for the record's type; a cancelled dialog leaves
+// the record as it was.
+#pragma once
+
+#include <functional>
+
+struct SGUIGraphCartesianMultiDlgOptions;
+struct SGUIGraphHistogramOptions;
+struct SGUIGraphFFTOptions;
+struct SGUITableDlgOptions;
+struct SGUIDigitalMeterDlgOptions;
+struct SGUIThermometerDlgOptions;
+struct SGUIGaugeDlgOptions;
+struct SGUIAnimatedMeterDlgOptions;
+struct SGUITextDlgOptions;
+struct SGUITextAnnotationDlgOptions;
+struct SGUIOvalAndRectDlgOptions;
+struct SGUIHelperDataIntegralDlgOptions;
+struct SGUIConstantDlgOptions;
+
+bool OSGraphCartesianOptionsDialog(SGUIGraphCartesianMultiDlgOptions* options);   // "GGraphCartesianOptionsDlg"
+bool OSXOptionsDialog(SGUIGraphCartesianMultiDlgOptions* options);                // "GXAxisOptionsDlg"
+bool OSYOptionsDialog(SGUIGraphCartesianMultiDlgOptions* options);                // "GYAxisOptionsDlg"
+bool OSDoubleYOptionsDialog(SGUIGraphCartesianMultiDlgOptions* options);          // "GDoubleYAxisOptionsDlg"
+bool OSGraphHistogramOptionsDialog(SGUIGraphHistogramOptions* options);           // "GGraphHistogramOptionsDlg"
+bool OSGraphFFTOptionsDialog(SGUIGraphFFTOptions* options);                       // "GGraphFFTOptionsDlg"
+bool OSTableOptionsDialog(SGUITableDlgOptions* options);                          // "GTableOptionsDlg"
+bool OSDigitalMeterOptionsDialog(SGUIDigitalMeterDlgOptions* options);            // "GDigitalMeterOptionsDlg"
+bool OSThermometerOptionsDialog(SGUIThermometerDlgOptions* options);              // "GThermometerOptionsDlg"
+bool OSGaugeOptionsDialog(SGUIGaugeDlgOptions* options);                          // "GGaugeOptionsDlg"
+bool OSAnimatedMeterOptionsDialog(SGUIAnimatedMeterDlgOptions* options);          // "GAnimatedMeterOptionsDlg"
+bool OSTextOptionsDialog(SGUITextDlgOptions* options);                            // "GTextOptionsDlg"
+bool OSTextAnnotationOptionsDialog(SGUITextAnnotationDlgOptions* options);        // "GTextAnnotationOptionsDlg"
+// Titled by the record's kind (oval or rectangle).
+bool OSOvalAndRectOptionsDialog(SGUIOvalAndRectDlgOptions* options);              // "GOvalAndRectOptionsDlg"
+bool OSHelperIntegralOptionsDialog(SGUIHelperDataIntegralDlgOptions* options);    // "GHelperIntegralOptionsDlg"
+bool OSConstantOptionsDialog(SGUIConstantDlgOptions* options);                    // "GConstantOptionsDlg"
+
+// Tests: receives the record as the dialog opens, as the person would fill
+// it; one editor per record type (the axis dialogs share the graph's).
+template <class Record> using GOptionsDialogEditor = std::function<void(Record*)>;
+template <class Record> void SetOptionsDialogEditor(GOptionsDialogEditor<Record> editor);

@@ -1,0 +1,147 @@
+#include "GOptionDialogs.h"
+
+#include "GGLib.h"
+#include <gtkmm.h>
+
+#include "GHooks.h"
+#include "GStdTypes.h"
+#include "GUIAnimatedMeter.h"
+#include "GUIConstant.h"
+#include "GUIDigitalMeter.h"
+#include "GUIGauge.h"
+#include "GUIGraphFFT.h"
+#include "GUIGraphHistogram.h"
+#include "GUIHelperDataIntegral.h"
+#include "GUIOval.h"
+#include "GUITable.h"
+#include "GUITextAnnotation.h"
+#include "GUIThermometer.h"
+#include "SGUIGraphCartesianMultiDlgOptions.h"
+
+namespace
+{
+template <class Record> GOptionsDialogEditor<Record>& EditorOf()
+{
+    static GOptionsDialogEditor<Record> editor;
+    return editor;
+}
+
+// The editor works on a copy: a cancelled dialog leaves the record as it was.
+template <class Record> bool RunByHook(const wchar_t* kind, int type, Record* options)
+{
+    if (options == nullptr)
+        return false;
+    GShownDialog shown;
+    shown.kind = kind;
+    shown.title = GetStdTypeName(type);
+    shown.buttons = {L"Cancel", L"OK"};
+    Record edited = *options;
+    if (EditorOf<Record>())
+        EditorOf<Record>()(&edited);
+    int response = Gtk::RESPONSE_CANCEL;
+    if (!AnswerDialogByHook(shown, &response) || response != Gtk::RESPONSE_OK)
+        return false;
+    *options = edited;
+    return true;
+}
+}   // namespace
+
+template <class Record> void SetOptionsDialogEditor(GOptionsDialogEditor<Record> editor)
+{
+    EditorOf<Record>() = std::move(editor);
+}
+
+template void SetOptionsDialogEditor(GOptionsDialogEditor<SGUIGraphCartesianMultiDlgOptions>);
+template void SetOptionsDialogEditor(GOptionsDialogEditor<SGUIGraphHistogramOptions>);
+template void SetOptionsDialogEditor(GOptionsDialogEditor<SGUIGraphFFTOptions>);
+template void SetOptionsDialogEditor(GOptionsDialogEditor<SGUITableDlgOptions>);
+template void SetOptionsDialogEditor(GOptionsDialogEditor<SGUIDigitalMeterDlgOptions>);
+template void SetOptionsDialogEditor(GOptionsDialogEditor<SGUIThermometerDlgOptions>);
+template void SetOptionsDialogEditor(GOptionsDialogEditor<SGUIGaugeDlgOptions>);
+template void SetOptionsDialogEditor(GOptionsDialogEditor<SGUIAnimatedMeterDlgOptions>);
+template void SetOptionsDialogEditor(GOptionsDialogEditor<SGUITextDlgOptions>);
+template void SetOptionsDialogEditor(GOptionsDialogEditor<SGUITextAnnotationDlgOptions>);
+template void SetOptionsDialogEditor(GOptionsDialogEditor<SGUIOvalAndRectDlgOptions>);
+template void SetOptionsDialogEditor(GOptionsDialogEditor<SGUIHelperDataIntegralDlgOptions>);
+template void SetOptionsDialogEditor(GOptionsDialogEditor<SGUIConstantDlgOptions>);
+
+bool OSGraphCartesianOptionsDialog(SGUIGraphCartesianMultiDlgOptions* options)
+{
+    return RunByHook(L"GGraphCartesianOptionsDlg", kStdTypePageGraphCartesian, options);
+}
+
+bool OSXOptionsDialog(SGUIGraphCartesianMultiDlgOptions* options)
+{
+    return RunByHook(L"GXAxisOptionsDlg", kStdTypePageGraphCartesian, options);
+}
+
+bool OSYOptionsDialog(SGUIGraphCartesianMultiDlgOptions* options)
+{
+    return RunByHook(L"GYAxisOptionsDlg", kStdTypePageGraphCartesian, options);
+}
+
+bool OSDoubleYOptionsDialog(SGUIGraphCartesianMultiDlgOptions* options)
+{
+    return RunByHook(L"GDoubleYAxisOptionsDlg", kStdTypePageGraphCartesian, options);
+}
+
+bool OSGraphHistogramOptionsDialog(SGUIGraphHistogramOptions* options)
+{
+    return RunByHook(L"GGraphHistogramOptionsDlg", kStdTypePageGraphHistogram, options);
+}
+
+bool OSGraphFFTOptionsDialog(SGUIGraphFFTOptions* options)
+{
+    return RunByHook(L"GGraphFFTOptionsDlg", kStdTypePageGraphFFT, options);
+}
+
+bool OSTableOptionsDialog(SGUITableDlgOptions* options)
+{
+    return RunByHook(L"GTableOptionsDlg", kStdTypePageTable, options);
+}
+
+bool OSDigitalMeterOptionsDialog(SGUIDigitalMeterDlgOptions* options)
+{
+    return RunByHook(L"GDigitalMeterOptionsDlg", kStdTypePageDigitalMeter, options);
+}
+
+bool OSThermometerOptionsDialog(SGUIThermometerDlgOptions* options)
+{
+    return RunByHook(L"GThermometerOptionsDlg", kStdTypePageThermometer, options);
+}
+
+bool OSGaugeOptionsDialog(SGUIGaugeDlgOptions* options)
+{
+    return RunByHook(L"GGaugeOptionsDlg", kStdTypePageGauge, options);
+}
+
+bool OSAnimatedMeterOptionsDialog(SGUIAnimatedMeterDlgOptions* options)
+{
+    return RunByHook(L"GAnimatedMeterOptionsDlg", kStdTypePageAnimatedMeter, options);
+}
+
+bool OSTextOptionsDialog(SGUITextDlgOptions* options)
+{
+    return RunByHook(L"GTextOptionsDlg", kStdTypePageText, options);
+}
+
+bool OSTextAnnotationOptionsDialog(SGUITextAnnotationDlgOptions* options)
+{
+    return RunByHook(L"GTextAnnotationOptionsDlg", kStdTypePageTextAnnotation, options);
+}
+
+bool OSOvalAndRectOptionsDialog(SGUIOvalAndRectDlgOptions* options)
+{
+    const int type = options != nullptr && options->isRectangle ? kStdTypePageRectangle : kStdTypePageOval;
+    return RunByHook(L"GOvalAndRectOptionsDlg", type, options);
+}
+
+bool OSHelperIntegralOptionsDialog(SGUIHelperDataIntegralDlgOptions* options)
+{
+    return RunByHook(L"GHelperIntegralOptionsDlg", kStdTypePageHelperDataIntegral, options);
+}
+
+bool OSConstantOptionsDialog(SGUIConstantDlgOptions* options)
+{
+    return RunByHook(L"GConstantOptionsDlg", kStdTypePageConstant, options);
+}

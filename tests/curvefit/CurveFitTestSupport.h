@@ -1,0 +1,111 @@
+// Fixtures of the curve-fit tests: a graph on the current page plotting a
+// trace of two columns, a curve-fit box on it with a model of the curve-fit
+// data set, and a repeatable random seam.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "GApplicationBrain.h"
+#include "GColumn.h"
+#include "GDataSet.h"
+#include "GDataWorld.h"
+#include "GFunctionModel.h"
+#include "GHooks.h"
+#include "GMessages.h"
+#include "GMessenger.h"
+#include "GPage.h"
+#include "GStdTypes.h"
+#include "GStringTable.h"
+#include "GUIGraph2D.h"
+#include "GUIHelperDataCurveFit.h"
+#include "KelmoraTestSupport.h"
+
+// Random numbers of a seeded generator while it lives, from 0 to 2^31 - 1.
+class ScopedRandom
+{
+public:
+    explicit ScopedRandom(uint32_t seed)
+    {
+        auto generator = std::make_shared<std::mt19937>(seed);
+        SetRandomHook([generator] { return int32_t((*generator)() >> 1); });
+    }
+    explicit ScopedRandom(GRandomHook hook) { SetRandomHook(std::move(hook)); }
+    ~ScopedRandom() { SetRandomHook(GRandomHook()); }
+};
+
+class CurveFitTest : public ::testing::Test
+{
+protected:
+    CurveFitTest() { ClearPendingMessages(); }
+    ~CurveFitTest() override { ClearPendingMessages(); }
+
+    GPage* Page() const { return fBrain.Get()->GetActivePage(); }
+    GDataWorld* World() const { return fBrain.Get()->GetDataWorld(); }
+
+    // Columns x and y of a new data set, and a graph plotting y over x.
+    void Plot(const std::vector<double>& xs, const std::vector<double>& ys)
+    {
+        GDataSet* run = World()->NewDataSet(L"Run 1");
+        x = run->NewColumn(L"X");
+        y = run->NewColumn(L"Y");
+        for (double v : xs)
+            x->AppendValue(v);
+        for (double v : ys)
+            y->AppendValue(v);
+        graph = dynamic_cast<GUIGraph2D*>(CreateUIObjectByType(kStdTypePageGraphCartesian, Page()));
+        ASSERT_NE(graph, nullptr);
+        Page()->AppendChild(graph);
+        graph->SetXBounds(GRealRect(1.0, 1.0, 7.0, 5.0));
+        graph->baseColumnID = x->GetID();
+        graph->traces = {{x->GetID(), y->GetID()}};
+    }
+    // A model in the curve-fit data set, set up by the caller.
+    GFunctionModel* NewModel()
+    {
+        MessageToAppBrain(kMsgAddCurveFitModel, nullptr);
+        GDataSet* fits = World()->GetDataSet(GetCurveFitDataSetName());
+        EXPECT_NE(fits, nullptr);
+        return fits != nullptr ? fits->AddNewFunctionModel(L"Fit") : nullptr;
+    }
+    GFunctionModel* BuiltIn(int32_t type, double power = 1.0)
+    {
+        GFunctionModel* model = NewModel();
+        model->SetModelByType(type, power, L"x");
+        return model;
+    }
+    GFunctionModel* UserDefined(const cppstring& equation)
+    {
+        GFunctionModel* model = NewModel();
+        model->SetCustomEquation(equation, L"x");
+        return model;
+    }
+    // A box on the graph fitting the model to the whole trace (calculated once).
+    GUIHelperDataCurveFit* Box(GFunctionModel* model, int fitType = 1)
+    {
+        auto* box = dynamic_cast<GUIHelperDataCurveFit*>(CreateUIObjectByType(kStdTypePageHelperDataCurveFit, Page()));
+        EXPECT_NE(box, nullptr);
+        graph->AddSubordinateObject(box);
+        box->mFunctionModelID = model != nullptr ? model->GetID() : 0;
+        box->mFitType = fitType;
+        box->useEntireRange = true;
+        box->SetTraceAndRange(0.0, 0.0, y->GetID());
+        return box;
+    }
+    // The status text the box shows for the model's status code.
+    static cppstring StatusText(int32_t code)
+    {
+        return GetStringByIndex(uint32_t(GetStringIndexByKey(L"IDSX_CURVEFIT_ERROR0") + code));
+    }
+
+    ScopedTopLevelFolder fTop{TestTopLevelFolder()};
+    ScopedAppBrain fBrain;
+    GColumn* x = nullptr;
+    GColumn* y = nullptr;
+    GUIGraph2D* graph = nullptr;
+};

@@ -330,8 +330,10 @@ void GUIHelperDataCurveFit::DeactivateLocalEdit(bool accept)
     // The model or the selection may have gone while the field was open.
     if (model == nullptr || mSelectedCoefficient < 0 || k >= model->coefficients.size())
         return;
+    // Text that is no number keeps the coefficient: stored, it would come
+    // back from the next calculation as 1.
     const double value = ConvertStringToReal(text);
-    if (value == model->coefficients[k])
+    if (!std::isfinite(value) || value == model->coefficients[k])
         return;
     RecordCoefficientUndo();
     std::vector<double> coefficients = model->coefficients;

@@ -134,7 +134,7 @@ TEST_F(FitWindow, ATypedCharacterStartsTheFieldWithTheCaretAfterIt)
     EXPECT_NE(box->lines[3].find(L"72.50"), cppstring::npos) << ConvertWideToUTF8(box->lines[3]);
 }
 
-TEST_F(FitWindow, TheSameValueChangesNothingAndTextThatIsNoNumberStoresNaN)
+TEST_F(FitWindow, NeitherTheSameValueNorTextThatIsNoNumberChangesTheCoefficient)
 {
     DrawBox();
     Key(kPageKeyReturn);
@@ -146,8 +146,9 @@ TEST_F(FitWindow, TheSameValueChangesNothingAndTextThatIsNoNumberStoresNaN)
     Key(kPageKeyReturn);
     Type(L"abc");
     box->XEditKey(kPageKeyTab);
-    EXPECT_TRUE(std::isnan(model->coefficients[1]));
-    EXPECT_EQ(Brain()->GetUndoCount(), 1u);
+    EXPECT_EQ(model->coefficients[1], 50.0) << "text that is no number keeps the coefficient";
+    EXPECT_EQ(Brain()->GetUndoCount(), 0u);
+    EXPECT_FALSE(box->mCoefficientEdit.IsOpen());
 }
 
 TEST_F(FitWindow, AClickOnAValueOpensTheFieldThereAndOnTheNameOnlySelects)

@@ -33,6 +33,9 @@ constexpr int kMsgGraphTangentOff = 216;
 constexpr int kMsgGraphNewIntegral = 218;
 constexpr int kMsgGraphNewInterpCalc = 219;
 constexpr int kMsgGraphNewStatistics = 220;
+constexpr int kMsgGraphLinearFit = 224;
+constexpr int kMsgGraphCurveFit = 225;
+constexpr int kMsgGraphModel = 226;
 constexpr int kMsgGraphInterpolateOn = 234;
 constexpr int kMsgGraphInterpolateOff = 235;
 constexpr int kMsgGraphLinkedSelection = 243;
@@ -664,8 +667,13 @@ int GUIGraph2D::Message(int message, void* data)
     case kMsgGraphNewInterpCalc:
     case kMsgGraphNewIntegral:
     case kMsgGraphNewStatistics:
+    case kMsgGraphLinearFit:
         DoAnalysisCommand(message);
         return 0;
+    case kMsgGraphCurveFit:
+        return DoCurveFit(true) ? 1 : 0;
+    case kMsgGraphModel:
+        return DoCurveFit(false) ? 1 : 0;
     case kMsgGraphInterpolateOn:
     case kMsgGraphInterpolateOff:
         SetExamineSwitches(message);

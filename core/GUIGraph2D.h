@@ -526,8 +526,13 @@ public:
     void CreateNewInterpCalc();
     // --- Analysis commands (GUIGraph2DAnalysis.cpp) ---------------------------------------------
     // Messages 212, 213, 215, 216 (examine and tangent), 218 (integral), 219
-    // (interpolation calculator) and 220 (statistics); false for any other.
+    // (interpolation calculator), 220 (statistics) and 224 (linear fit);
+    // false for any other.
     bool DoAnalysisCommand(int message);
+    // Messages 225 (curve fit, flag true) and 226 (model): the column the
+    // user picks, the curve-fit dialog, then its box on the graph.  True
+    // when a column was chosen.
+    bool DoCurveFit(bool curveFitMode);
     // A box of the type for each visible plotted column the user picks (the
     // only one without asking); the IDs of the boxes made.
     std::vector<uint32_t> CreateNewHelperData(int type);

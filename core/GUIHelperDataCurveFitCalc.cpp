@@ -676,8 +676,13 @@ void GUIHelperDataCurveFit::InitializeFit(int32_t type, const wchar_t* nameKey)
     }
     GUIGraph2D* graph = GetOwnerGraph();
     OSAssert(graph != nullptr, kFile, "InitializeFit", __LINE__);
+    // The curve takes the box's colour.
+    model->SetColor(GetHelperColor());
     if (graph != nullptr)
+    {
         graph->AddTrace(model->GetID(), graph->GetBaseColumnForY(traceColumnID));
+        mFitTraceAdded = true;
+    }
     UpdateCalculation();
     XInvalidate();
 }

@@ -73,6 +73,9 @@ public:
     void OSInsertText(const cppstring& text);
     // Multi-line fields only; end -1 is the end of the text.
     void OSSetSelection(int32_t start, int32_t end);
+    // One-line fields only: the cursor at the offset (-1 the end), nothing
+    // selected.
+    void OSSetCursorPosition(int32_t position);
     // Character offsets.  One-line: the cursor, then the other end of the
     // selection; multi-line: ascending, or the cursor twice.
     void OSGetSelection(int32_t& start, int32_t& end);

@@ -264,9 +264,11 @@ TEST_F(FitResults, TimeOffsetFitsTheShiftedX)
     for (double v : Spaced(0, 10, 11))
         y->AppendValue(0.5 * v * v + 1.0);
     GFunctionModel* model = BuiltIn(kModelTypeQuadratic);
+    GUIHelperDataCurveFit* box = Box(model);
+    // Setting the range moves the offset to the range start: set it after.
     model->useTimeOffset = true;
     model->timeOffset = 100.0;
-    GUIHelperDataCurveFit* box = Box(model);
+    box->UpdateCalculation();
     ASSERT_TRUE(box->mFitValid);
     EXPECT_NEAR(0.5, model->coefficients[0], 1e-8);
     EXPECT_NEAR(0.0, model->coefficients[1], 1e-8);

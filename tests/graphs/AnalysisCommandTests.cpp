@@ -58,7 +58,7 @@ TEST_F(AnalysisCommandTest, OnePlottedColumnGetsItsBoxWithoutAsking)
     EXPECT_EQ(boxes[0]->traceColumnID, first->GetID());
     EXPECT_TRUE(boxes[0]->rangeSet);
     EXPECT_EQ(boxes[0]->lines.size(), 2u);
-    EXPECT_FALSE(graph->DoAnalysisCommand(224));   // the curve fits are not handled here
+    EXPECT_FALSE(graph->DoAnalysisCommand(225));   // the curve fit goes through its dialog
 }
 
 TEST_F(AnalysisCommandTest, TheColumnsOfTheLatestRunArePreselected)

@@ -398,6 +398,16 @@ void GXEdit::OSSetSelection(int32_t start, int32_t end)
     buffer->select_range(from, to);
 }
 
+void GXEdit::OSSetCursorPosition(int32_t position)
+{
+    OSAssert(fWidgets != nullptr && fWidgets->textWidget != nullptr, "GXEdit_Linux", "OSSetCursorPosition", __LINE__);
+    if (Gtk::Entry* entry = fWidgets->GetEntry())
+    {
+        entry->select_region(position, position);
+        entry->set_position(position);
+    }
+}
+
 void GXEdit::OSGetSelection(int32_t& start, int32_t& end)
 {
     OSAssert(fWidgets != nullptr && fWidgets->textWidget != nullptr, "GXEdit_Linux", "OSGetSelection", __LINE__);

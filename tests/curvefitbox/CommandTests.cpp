@@ -1,0 +1,339 @@
+// The graph's linear-fit, curve-fit and model commands with the scripted
+// curve-fit dialog, the options record, copying settings from the newest
+// box, the deferred recalculation and the settings of the fit search.
+#include "CurveFitBoxTestSupport.h"
+
+#include "GApplicationBrain.h"
+#include "GCurveFitDlg.h"
+#include "GDialogs.h"
+#include "GPreferences.h"
+
+namespace
+{
+class FitCommand : public CurveFitBoxTest
+{
+protected:
+    ~FitCommand() override { SetSelectNamesDialogEditor(GSelectNamesDialogEditor()); }
+    std::vector<GUIHelperDataCurveFit*> Fits() const
+    {
+        std::vector<GUIHelperDataCurveFit*> fits;
+        for (GUIObject* object : graph->GetSubordinateObjects(kStdTypePageHelperDataCurveFit))
+            fits.push_back(dynamic_cast<GUIHelperDataCurveFit*>(object));
+        return fits;
+    }
+    void AllowAutomatic(bool allow) { Brain()->GetPreferences()->AllowAutomaticCurveFit = allow; }
+};
+
+TEST_F(FitCommand, TheLinearFitCommandMakesALinearBoxPerChosenColumn)
+{
+    GColumn* z = Column(run, L"Speed", {2, 2, 2, 2, 2}, L"m/s");
+    graph->traces.push_back({x->GetID(), z->GetID()});
+    SetSelectNamesDialogEditor([](std::vector<int32_t>* chosen) { *chosen = {0, 1}; });
+    ScriptedDialogs dialogs({-5});
+    EXPECT_TRUE(graph->DoAnalysisCommand(224));
+    ASSERT_EQ(dialogs.Shown().size(), 1u);
+    EXPECT_EQ(dialogs.Shown()[0].title, K(L"IDSX_SELECT_LINEARFIT_COLUMNS"));
+    const std::vector<GUIHelperDataCurveFit*> fits = Fits();
+    ASSERT_EQ(fits.size(), 2u);
+    for (GUIHelperDataCurveFit* fit : fits)
+    {
+        GFunctionModel* model = fit->GetFunctionModel();
+        ASSERT_NE(model, nullptr);
+        EXPECT_EQ(model->GetModelType(), kModelTypeLinear);
+        EXPECT_FALSE(fit->mShowUncertainty);
+        EXPECT_EQ(fit->mFitType, 1);
+        EXPECT_TRUE(graph->IsYPlotted(fit->mFunctionModelID));
+        EXPECT_EQ(graph->GetBaseColumnForY(fit->mFunctionModelID), x->GetID());
+        EXPECT_EQ(fit->lines.at(0).find(ReplaceAll(K(L"IDSX_LINEAR_FIT_FOR"), K(L"IDSX_HELPER_COLUMN_NAME_SUB"), L"")),
+                  0u);
+    }
+    EXPECT_EQ(fits[0]->traceColumnID, y->GetID());
+    EXPECT_EQ(fits[1]->traceColumnID, z->GetID());
+    EXPECT_NE(fits[0]->mFunctionModelID, fits[1]->mFunctionModelID);
+}
+
+TEST_F(FitCommand, AConfirmedManualFitIsAttachedPlottedAndUndoable)
+{
+    AllowAutomatic(false);
+    ScriptedDialogs dialogs({kModelTypeQuadratic});
+    Document()->CustomCurveFit = {L"A*x^3"};
+    Document()->CustomCurveFitDescription = {L"Cube"};
+    const uint32_t undoBefore = Brain()->GetUndoCount();
+    EXPECT_TRUE(graph->Message(225, nullptr) == 1);
+    ASSERT_EQ(dialogs.Shown().size(), 1u) << "one column: no column choice";
+    EXPECT_EQ(dialogs.Shown()[0].kind, L"GCurveFitDlg");
+    EXPECT_EQ(dialogs.Shown()[0].title, K(L"IDSX_CURVE_FIT_DIALOG_TITLE"));
+    const std::vector<GUIHelperDataCurveFit*> fits = Fits();
+    ASSERT_EQ(fits.size(), 1u);
+    GUIHelperDataCurveFit* fit = fits[0];
+    EXPECT_EQ(fit->mFitType, 0);
+    EXPECT_TRUE(fit->mFitValid);
+    EXPECT_EQ(fit->traceColumnID, y->GetID());
+    GFunctionModel* model = fit->GetFunctionModel();
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->GetModelType(), kModelTypeQuadratic);
+    EXPECT_TRUE(graph->IsYPlotted(fit->mFunctionModelID));
+    EXPECT_EQ(model->GetColor().index, kStandardColorBlack);
+    EXPECT_EQ(Brain()->GetUndoCount(), undoBefore + 1);
+    EXPECT_NE(Brain()->GetUndoMenuText().find(K(L"IDSX_NEWHELPER")), cppstring::npos);
+    EXPECT_EQ(Document()->CustomCurveFit, std::vector<cppstring>{L"A*x^3"});
+}
+
+TEST_F(FitCommand, TheModelCommandTakesTheCoefficientsAsTyped)
+{
+    ScriptedDialogs dialogs({kModelTypeLinear});
+    EXPECT_EQ(graph->Message(226, nullptr), 1);
+    ASSERT_EQ(dialogs.Shown().size(), 1u);
+    EXPECT_EQ(dialogs.Shown()[0].title, K(L"IDSX_MODEL_DIALOG_TITLE"));
+    const std::vector<GUIHelperDataCurveFit*> fits = Fits();
+    ASSERT_EQ(fits.size(), 1u);
+    EXPECT_EQ(fits[0]->mFitType, 0) << "a model is never fitted automatically";
+}
+
+TEST_F(FitCommand, ACancelledDialogLeavesNoBoxButKeepsTheUserEquations)
+{
+    ScriptedDialogs dialogs({-6});
+    Document()->CustomCurveFit = {L"A*x^3"};
+    Document()->CustomCurveFitDescription = {L"Cube"};
+    EXPECT_EQ(graph->Message(225, nullptr), 1) << "a column was chosen";
+    EXPECT_TRUE(Fits().empty());
+    EXPECT_TRUE(Page()->GetDescendantIDsOfType(kStdTypePageHelperDataCurveFit).empty());
+    GDataSet* fits = World()->GetDataSet(GetCurveFitDataSetName());
+    EXPECT_TRUE(fits == nullptr || World()->GetDataSetFunctionModelIDs(fits->GetID()).empty());
+
+    // A confirmed fit that is not to be shown leaves no model behind either.
+    AllowAutomatic(false);
+    SetCurveFitDialogEditor([](SCurveFitDlgInfo* info) { info->showFit = false; });
+    {
+        ScriptedDialogs confirmed({kModelTypeLinear});
+        EXPECT_EQ(graph->Message(225, nullptr), 1);
+    }
+    SetCurveFitDialogEditor(GCurveFitDialogEditor());
+    EXPECT_TRUE(Fits().empty());
+    fits = World()->GetDataSet(GetCurveFitDataSetName());
+    ASSERT_NE(fits, nullptr);
+    EXPECT_TRUE(World()->GetDataSetFunctionModelIDs(fits->GetID()).empty());
+    EXPECT_EQ(Document()->CustomCurveFitDescription, std::vector<cppstring>{L"Cube"});
+}
+
+TEST_F(FitCommand, SeveralColumnsAreChosenFromOneAndCancellingEndsTheCommand)
+{
+    AllowAutomatic(false);
+    GColumn* z = Column(run, L"Speed", {2, 2, 2, 2, 2}, L"m/s");
+    graph->traces.push_back({x->GetID(), z->GetID()});
+    SetSelectNamesDialogEditor([](std::vector<int32_t>* chosen) { *chosen = {1}; });
+    {
+        ScriptedDialogs dialogs({-5, kModelTypeProportional});
+        EXPECT_TRUE(graph->DoCurveFit(true));
+        ASSERT_EQ(dialogs.Shown().size(), 2u);
+        EXPECT_EQ(dialogs.Shown()[0].title, K(L"IDSX_SELECT_CUREVFIT_COLUMN_TITLE"));
+        ASSERT_EQ(Fits().size(), 1u);
+        EXPECT_EQ(Fits()[0]->traceColumnID, z->GetID());
+    }
+    ScriptedDialogs cancelled({-6});
+    EXPECT_FALSE(graph->DoCurveFit(true));
+    EXPECT_EQ(cancelled.Shown().size(), 1u) << "the curve-fit dialog is not shown";
+}
+
+TEST_F(FitCommand, AGraphOfModelsOnlyHasNothingToFit)
+{
+    GUIHelperDataCurveFit* box = NewFit(kModelTypeLinear, 0, {2.0, 1.0});
+    graph->traces = {{x->GetID(), box->mFunctionModelID}};
+    ScriptedDialogs dialogs;
+    EXPECT_FALSE(graph->DoCurveFit(true));
+    EXPECT_TRUE(dialogs.Shown().empty());
+}
+
+TEST_F(FitCommand, TheOptionsRecordAppliesFlaggedSettingsAndManualCoefficients)
+{
+    GUIHelperDataCurveFit* box = NewFit(kModelTypeQuadratic, 0, {1.0, 2.0, 3.0});
+    SGUIHelperDataCurveFitDlgOptions options = box->GetSGUIHelperDataCurveFitDlgOptions();
+    EXPECT_EQ(options.coefficients, (std::vector<double>{1.0, 2.0, 3.0}));
+    EXPECT_EQ(options.incrementGiven, (std::vector<bool>{true, true, true}));
+    EXPECT_EQ(options.coefficientLabels, box->GetCoefficientLabels());
+    options.coefficients = {5.0, 6.0, 7.0};
+    options.coefficientGiven = {true, false, true};
+    options.increments = {0.5, 0.5, 0.5};
+    options.incrementGiven = {false, true, false};
+    options.applyShowRMSE = false;
+    options.showRMSE = true;
+    options.precision = 2;
+    options.applyVisible = true;
+    options.visible = false;
+    box->SetSGUIHelperDataCurveFitDlgOptions(options);
+    EXPECT_EQ(box->GetFunctionModel()->coefficients, (std::vector<double>{5.0, 2.0, 7.0}));
+    EXPECT_EQ(box->mIncrements, (std::vector<double>{0.1, 0.5, 0.3}));
+    EXPECT_FALSE(box->mShowRMSE);
+    EXPECT_EQ(box->GetPrecision(), 2);
+    EXPECT_FALSE(box->IsVisible());
+
+    // On an automatic box the same range choice does not recalculate;
+    // another one does.
+    auto* line = NewFit<CountingFit>(kModelTypeLinear, 1, {2.0, 1.0});
+    options = line->GetSGUIHelperDataCurveFitDlgOptions();
+    const uint32_t before = line->count;
+    line->SetSGUIHelperDataCurveFitDlgOptions(options);
+    EXPECT_EQ(line->count, before);
+    options.useEntireRange = true;
+    line->SetSGUIHelperDataCurveFitDlgOptions(options);
+    EXPECT_EQ(line->count, before + 1);
+    EXPECT_TRUE(line->useEntireRange);
+
+    // An automatic box hands out no coefficients.
+    GUIHelperDataCurveFit* automatic = NewFit(kModelTypeQuadratic, 1, {1.0, 2.0, 3.0});
+    EXPECT_TRUE(automatic->GetSGUIHelperDataCurveFitDlgOptions().coefficients.empty());
+}
+
+TEST_F(FitCommand, CopyingPassesCoefficientsOnlyBetweenManualBoxes)
+{
+    GUIHelperDataCurveFit* three = NewFit(kModelTypeQuadratic, 0, {4.0, 5.0, 6.0});
+    three->mIncrements = {1.0, 2.0, 3.0};
+    GUIHelperDataCurveFit* two = NewFit(kModelTypeLinear, 0, {1.0, 1.0});
+    two->mIncrements = {9.0, 9.0};
+    two->CopyFromMostRecentlyCreated(three);
+    EXPECT_EQ(two->GetFunctionModel()->coefficients, (std::vector<double>{4.0, 5.0}));
+    EXPECT_EQ(two->mIncrements, (std::vector<double>{1.0, 2.0}));
+
+    GUIHelperDataCurveFit* automatic = NewFit(kModelTypeQuadratic, 1, {7.0, 7.0, 7.0});
+    automatic->SetPrecision(6);
+    two->CopyFromMostRecentlyCreated(automatic);
+    EXPECT_EQ(two->GetFunctionModel()->coefficients, (std::vector<double>{4.0, 5.0}));
+    EXPECT_EQ(two->mIncrements, (std::vector<double>{1.0, 2.0}));
+    EXPECT_EQ(two->GetPrecision(), 6);
+}
+
+TEST_F(FitCommand, ABurstOfCellChangesRecalculatesOnceFromTheQueue)
+{
+    auto* box = NewFit<CountingFit>(kModelTypeLinear, 0, {2.0, 1.0});
+    DeliverAllPendingMessages();
+    const uint32_t before = box->count;
+    for (int i = 0; i < 3; ++i)
+        box->Message(kMsgCellsChanged, y);
+    EXPECT_EQ(box->count, before) << "nothing at once";
+    DeliverAllPendingMessages();
+    EXPECT_EQ(box->count, before + 1);
+    GColumn* other = Column(run, L"Other", {1.0});
+    box->Message(kMsgCellsChanged, other);
+    DeliverAllPendingMessages();
+    EXPECT_EQ(box->count, before + 1);
+}
+
+TEST_F(FitCommand, TheSearchSettingsComeFromTheStringsFiles)
+{
+    GUIHelperDataCurveFit box(Page());
+    EXPECT_EQ(box.mNumTrialVectors, uint32_t(GetNumberByKey(L"IDSX_CURVEFIT_NUM_TRIAL_VECTORS", 130)));
+    EXPECT_EQ(box.mNumTrialIterations, 40u);
+    EXPECT_EQ(box.mTrialVectorDataThreshold, 300u);
+    EXPECT_EQ(box.mTrialMaxNoChangeIterations, 4u);
+    EXPECT_EQ(box.mMinChangeForImprovement, 0.00001);
+    EXPECT_EQ(box.mTrialMaxChiSqr, 1e10);
+    EXPECT_EQ(box.mDefaultMaxIterations, 100u);
+    EXPECT_EQ(box.mMaxStalledIterations, 15u);
+    EXPECT_EQ(box.mFitType, 1);
+    EXPECT_TRUE(box.mShowRMSE);
+    EXPECT_TRUE(box.mShowUncertainty);
+    EXPECT_EQ(box.mSelectedCoefficient, -1);
+}
+
+TEST_F(FitCommand, ASettingIsTruncatedAndOneThatIsNoNumberTakesItsDefault)
+{
+    struct Case
+    {
+        const char* text;
+        uint32_t vectors;
+        double chiSquare;
+    } cases[] = {{"200.9", 200, 1e10}, {"abc", 130, 1e10}, {"-5", 130, 1e10}, {"7", 7, 1e10}};
+    for (const Case& c : cases)
+    {
+        ScopedStrings settings(std::string("IDSX_CURVEFIT_NUM_TRIAL_VECTORS \"") + c.text +
+                               "\"\nIDSX_CURVEFIT_TRIAL_MAX_CHISQR \"none\"\n");
+        ResetNumberCacheForTesting();
+        GUIHelperDataCurveFit box(Page());
+        EXPECT_EQ(box.mNumTrialVectors, c.vectors) << c.text;
+        EXPECT_EQ(box.mTrialMaxChiSqr, c.chiSquare) << c.text;
+    }
+    ResetNumberCacheForTesting();
+}
+
+TEST_F(FitCommand, ALinearModelRecalculatesWhenBroadcastingComesBack)
+{
+    auto* box = NewFit<CountingFit>(kModelTypeLinear, 0, {2.0, 1.0});
+    const uint32_t before = box->count;
+    box->Message(kMsgBroadcastingEnabled, box);
+    EXPECT_EQ(box->count, before + 1);
+    box->SetFunctionType(kModelTypeQuadratic, 1.0);
+    const uint32_t quadratic = box->count;
+    box->Message(kMsgBroadcastingEnabled, box);
+    EXPECT_EQ(box->count, quadratic);
+}
+}  // namespace
+
+namespace
+{
+class FitColumn : public FitCommand
+{
+protected:
+    ~FitColumn() override { SetCurveFitDialogEditor(GCurveFitDialogEditor()); }
+};
+
+TEST_F(FitColumn, AFitCanBecomeACalculatedColumnWithItsCoefficientsAsParameters)
+{
+    AllowAutomatic(false);
+    // A parameter already there: the new ones are numbered after it.
+    cppstring existing = L"k";
+    Document()->AddUserParameter(existing, 100.0, 1.0, cppstring());
+    const size_t parametersBefore = Document()->UserParameters.size();
+    SetCurveFitDialogEditor([](SCurveFitDlgInfo* info) {
+        info->createColumn = true;
+        info->plotColumn = true;
+        info->showFit = false;
+        info->curveFit->SetCoefficientsAndRefresh({3.0, -1.0});
+    });
+    ScriptedDialogs dialogs({kModelTypeLinear});
+    const size_t columnsBefore = run->GetChildren().size();
+    EXPECT_TRUE(graph->DoCurveFit(true));
+    EXPECT_TRUE(Fits().empty()) << "the fit is not shown";
+    ASSERT_EQ(run->GetChildren().size(), columnsBefore + 1);
+    auto* column = dynamic_cast<GColumn*>(run->GetChildren().back());
+    ASSERT_NE(column, nullptr);
+    EXPECT_TRUE(graph->IsYPlotted(column->GetID()));
+    ASSERT_EQ(Document()->UserParameters.size(), parametersBefore + 2);
+    // The column computes 3 x - 1 from the parameters.
+    ASSERT_EQ(column->GetCellCount(), 5u);
+    for (uint32_t row = 0; row < 5; ++row)
+    {
+        double value = 0.0;
+        ASSERT_TRUE(column->GetValue(row, &value, true)) << row;
+        EXPECT_NEAR(value, 3.0 * row - 1.0, 1e-12) << row;
+    }
+}
+}  // namespace
+
+namespace
+{
+TEST_F(FitCommand, AnAutomaticFitThroughTheDialogAndTheLinearFitCommandShowTheFittedLine)
+{
+    AllowAutomatic(true);
+    {
+        ScriptedDialogs dialogs({kModelTypeLinear});
+        EXPECT_EQ(graph->Message(225, nullptr), 1);
+    }
+    ASSERT_EQ(Fits().size(), 1u);
+    GUIHelperDataCurveFit* fit = Fits()[0];
+    EXPECT_EQ(fit->mFitType, 1);
+    ASSERT_TRUE(fit->mFitValid);
+    EXPECT_NEAR(fit->GetFunctionModel()->coefficients[0], 2.0, 1e-12);
+    EXPECT_NEAR(fit->GetFunctionModel()->coefficients[1], 1.0, 1e-12);
+
+    EXPECT_TRUE(graph->DoAnalysisCommand(224));
+    ASSERT_EQ(Fits().size(), 2u);
+    GUIHelperDataCurveFit* line = Fits()[1];
+    ASSERT_TRUE(line->mFitValid);
+    // Title, equation, slope, intercept, correlation, RMSE.
+    ASSERT_EQ(line->lines.size(), 6u);
+    EXPECT_EQ(line->lines[4], K(L"IDSX_CURVE_FIT_CORRELATION") + L"1.000");
+    EXPECT_EQ(line->lines[5].rfind(K(L"IDSX_CURVE_FIT_RMSE"), 0), 0u);
+    EXPECT_NE(line->lines[2].find(L"2.000"), cppstring::npos) << Narrow(line->lines[2]);
+    EXPECT_TRUE(line->mFitTraceAdded);
+}
+}  // namespace

@@ -25,6 +25,7 @@ struct SGUITextAnnotationDlgOptions;
 struct SGUIOvalAndRectDlgOptions;
 struct SGUIHelperDataIntegralDlgOptions;
 struct SGUIConstantDlgOptions;
+struct SGUIHelperDataCurveFitDlgOptions;
 
 bool OSGraphCartesianOptionsDialog(SGUIGraphCartesianMultiDlgOptions* options);   // "GGraphCartesianOptionsDlg"
 bool OSXOptionsDialog(SGUIGraphCartesianMultiDlgOptions* options);                // "GXAxisOptionsDlg"
@@ -43,6 +44,9 @@ bool OSTextAnnotationOptionsDialog(SGUITextAnnotationDlgOptions* options);      
 bool OSOvalAndRectOptionsDialog(SGUIOvalAndRectDlgOptions* options);              // "GOvalAndRectOptionsDlg"
 bool OSHelperIntegralOptionsDialog(SGUIHelperDataIntegralDlgOptions* options);    // "GHelperIntegralOptionsDlg"
 bool OSConstantOptionsDialog(SGUIConstantDlgOptions* options);                    // "GConstantOptionsDlg"
+// Automatic fits; the linear layout for linear fits.
+bool OSHelperCurveFitOptionsDialog(SGUIHelperDataCurveFitDlgOptions* options, bool linearFit);   // "GHelperCurveFitOptionsDlg"
+bool OSManualCurveFitOptionsDialog(SGUIHelperDataCurveFitDlgOptions* options);    // "GManualCurveFitOptionsDlg"
 
 // Tests: receives the record as the dialog opens, as the person would fill
 // it; one editor per record type (the axis dialogs share the graph's).

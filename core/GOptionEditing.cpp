@@ -372,6 +372,44 @@ void MergeIntegral(SGUIHelperDataIntegralDlgOptions& m, const SGUIHelperDataInte
     Same(m.applyRangeChoice, m.useEntireRange, o.useEntireRange);
 }
 
+// Show RMSE comes from the first box; coefficient lists grow to the longest.
+void MergeCurveFit(SGUIHelperDataCurveFitDlgOptions& m, const SGUIHelperDataCurveFitDlgOptions& o)
+{
+    Same(m.appearance.applyFontName, m.appearance.fontName, o.appearance.fontName);
+    Same(m.appearance.applyFontSize, m.appearance.fontSize, o.appearance.fontSize);
+    SameColor(m.appearance.applyColor, m.appearance.color, o.appearance.color);
+    Same(m.applyPrecision, m.precision, o.precision);
+    Same(m.applyPrecisionKind, m.precisionDecimal, o.precisionDecimal);
+    Same(m.applyShowUncertainty, m.showUncertainty, o.showUncertainty);
+    Same(m.applyVisible, m.visible, o.visible);
+    Same(m.applyRangeChoice, m.useEntireRange, o.useEntireRange);
+    const size_t count = o.coefficients.size();
+    const bool consistent = o.increments.size() == count && o.coefficientLabels.size() == count &&
+                            o.coefficientGiven.size() == count && o.incrementGiven.size() == count &&
+                            o.labelGiven.size() == count;
+    OSAssert(consistent, kFile, "MergeCurveFit", __LINE__);
+    if (!consistent)
+        return;
+    for (size_t i = m.coefficients.size(); i < count; ++i)
+    {
+        m.coefficients.push_back(o.coefficients[i]);
+        m.increments.push_back(o.increments[i]);
+        m.coefficientLabels.push_back(o.coefficientLabels[i]);
+    }
+    m.coefficientGiven.resize(m.coefficients.size(), true);
+    m.incrementGiven.resize(m.increments.size(), true);
+    m.labelGiven.resize(m.coefficientLabels.size(), true);
+    for (size_t i = 0; i < count; ++i)
+    {
+        if (!(m.coefficients[i] == o.coefficients[i]))
+            m.coefficientGiven[i] = false;
+        if (!(m.increments[i] == o.increments[i]))
+            m.incrementGiven[i] = false;
+        if (m.coefficientLabels[i] != o.coefficientLabels[i])
+            m.labelGiven[i] = false;
+    }
+}
+
 void MergeConstant(SGUIConstantDlgOptions& m, const SGUIConstantDlgOptions& o)
 {
     Same(m.applyName, m.name, o.name);
@@ -842,18 +880,19 @@ bool EditHelperDataCurveFitOptions(GPage*, const GUIObjectList& objects, bool li
     }
     if (working.empty())
         return false;
-    // The box's options record is not there yet: its dialog is reached
-    // through the dialog-answer hook alone.
-    GShownDialog shown;
-    shown.kind = automaticFit ? L"GHelperCurveFitOptionsDlg" : L"GManualCurveFitOptionsDlg";
-    shown.title = GetStdTypeName(kStdTypePageHelperDataCurveFit);
-    shown.buttons = {L"Cancel", L"OK"};
-    int response = 0;
-    if (!AnswerDialogByHook(shown, &response) || response != -5)
+    SGUIHelperDataCurveFitDlgOptions merged = working.front()->GetSGUIHelperDataCurveFitDlgOptions();
+    for (size_t i = 1; i < working.size(); ++i)
+        MergeCurveFit(merged, working[i]->GetSGUIHelperDataCurveFitDlgOptions());
+    const bool confirmed = automaticFit ? OSHelperCurveFitOptionsDialog(&merged, linearFit)
+                                        : OSManualCurveFitOptionsDialog(&merged);
+    if (!confirmed)
         return false;
     RecordUndo(linearFit ? L"IDSX_ONHELPERLINEARFITOPTIONS" : L"IDSX_ONHELPERCURVEFITOPTIONS", true);
     for (GUIHelperDataCurveFit* box : working)
+    {
+        box->SetSGUIHelperDataCurveFitDlgOptions(merged);
         box->ApplyOptionChanges();
+    }
     SendToAppBrain({kMsgRemoveDanglingLinks, kMsgCurveFitsChanged, kMsgUnitsSwitched});
     return true;
 }

@@ -28,35 +28,6 @@ constexpr double kSearchSteps = 2000.0;
 // 0 that a step no longer moves x.
 constexpr int kMaxSearchSteps = 2001;
 
-// The fitted model of a curve-fit box: it lives in the curve-fit data set.
-GFunctionModel* FitModelOf(const GUIHelperDataCurveFit* fit)
-{
-    GDataWorld* world = GetRequiredAccessToDataWorld();
-    if (fit == nullptr || world == nullptr || fit->mFunctionModelID == 0)
-        return nullptr;
-    GDataSet* fits = world->GetDataSet(GetCurveFitDataSetName());
-    if (fits == nullptr)
-        return nullptr;
-    GStdObject* object = FindObjectByID(fit->mFunctionModelID);
-    if (object == nullptr || object->GetParent() != fits)
-        return nullptr;
-    return dynamic_cast<GFunctionModel*>(object);
-}
-
-// The fit's name with its column, as the calculator's second line shows it.
-cppstring FitDisplayName(const GUIHelperDataCurveFit* fit, const GFunctionModel* model)
-{
-    const cppstring name = model->GetModelType() == kModelTypeUserDefined
-                               ? GetStringByKey(L"IDSX_INTERPCALC_DISPLAY_CUSTOM_FIT")
-                               : model->GetFitLabel();
-    cppstring text = ReplaceAll(GetStringByKey(L"IDSX_INTERPCALC_DISPLAY"),
-                                GetStringByKey(L"IDSX_INTERPCALC_DISPLAY_NAME_SUB"), name);
-    auto* column = dynamic_cast<GColumn*>(FindObjectByID(fit->traceColumnID));
-    OSAssert(column != nullptr, "GUIHelperDataInterpCalc", "FitDisplayName", __LINE__);
-    return ReplaceAll(text, GetStringByKey(L"IDSX_INTERPCALC_DISPLAY_COLUMN_SUB"),
-                      column != nullptr ? column->GetFullName() : cppstring());
-}
-
 // The first X from start at which the model takes the value; NaN for none.
 double SearchModel(const GFunctionModel* model, double value, double start, double end)
 {
@@ -207,7 +178,7 @@ double GUIHelperDataInterpCalc::CalculateFromFunctionModel(cppstring* text, uint
 {
     auto* fit = curveFitHelperID != 0 ? dynamic_cast<GUIHelperDataCurveFit*>(FindObjectByID(curveFitHelperID))
                                       : nullptr;
-    GFunctionModel* model = FitModelOf(fit);
+    GFunctionModel* model = fit != nullptr ? fit->GetFunctionModel() : nullptr;
     if (model == nullptr || graph == nullptr || !std::isfinite(value))
     {
         if (text != nullptr)
@@ -277,13 +248,13 @@ void GUIHelperDataInterpCalc::UpdateCalculation()
         // A calculator read before its box joins the box's listeners now.
         if (fit != nullptr && !fit->IsBroadcastingTo(GetID()))
             fit->AddBroadcastTo(GetID());
-        GFunctionModel* model = FitModelOf(fit);
+        GFunctionModel* model = fit != nullptr ? fit->GetFunctionModel() : nullptr;
         if (x == nullptr || y == nullptr || model == nullptr)
             made.push_back(GetStringByKey(L"IDSX_INVALID_INTERP_CALC"));
         else
         {
             made.push_back(GetStringByKey(L"IDSX_INETRPCALC_TITLE"));
-            made.push_back(FitDisplayName(fit, model));
+            made.push_back(fit->GetCurveFitAndColumnDisplayName());
             cppstring line = GetStringByKey(L"IDSX_INTERPCALC_COLUMN");
             line = ReplaceAll(line, GetStringByKey(L"IDSX_INTERPCALC_COLUMN_NAME_SUB"), y->GetSpacedFullName());
             line = ReplaceAll(line, GetStringByKey(L"IDSX_INTERPCALC_COLUMN_VALUE_SUB"), FormatLikeColumn(mValue, y));

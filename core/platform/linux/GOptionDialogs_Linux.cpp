@@ -11,6 +11,7 @@
 #include "GUIGauge.h"
 #include "GUIGraphFFT.h"
 #include "GUIGraphHistogram.h"
+#include "GUIHelperDataCurveFit.h"
 #include "GUIHelperDataIntegral.h"
 #include "GUIOval.h"
 #include "GUITable.h"
@@ -64,6 +65,7 @@ template void SetOptionsDialogEditor(GOptionsDialogEditor<SGUITextAnnotationDlgO
 template void SetOptionsDialogEditor(GOptionsDialogEditor<SGUIOvalAndRectDlgOptions>);
 template void SetOptionsDialogEditor(GOptionsDialogEditor<SGUIHelperDataIntegralDlgOptions>);
 template void SetOptionsDialogEditor(GOptionsDialogEditor<SGUIConstantDlgOptions>);
+template void SetOptionsDialogEditor(GOptionsDialogEditor<SGUIHelperDataCurveFitDlgOptions>);
 
 bool OSGraphCartesianOptionsDialog(SGUIGraphCartesianMultiDlgOptions* options)
 {
@@ -144,4 +146,14 @@ bool OSHelperIntegralOptionsDialog(SGUIHelperDataIntegralDlgOptions* options)
 bool OSConstantOptionsDialog(SGUIConstantDlgOptions* options)
 {
     return RunByHook(L"GConstantOptionsDlg", kStdTypePageConstant, options);
+}
+
+bool OSHelperCurveFitOptionsDialog(SGUIHelperDataCurveFitDlgOptions* options, bool)
+{
+    return RunByHook(L"GHelperCurveFitOptionsDlg", kStdTypePageHelperDataCurveFit, options);
+}
+
+bool OSManualCurveFitOptionsDialog(SGUIHelperDataCurveFitDlgOptions* options)
+{
+    return RunByHook(L"GManualCurveFitOptionsDlg", kStdTypePageHelperDataCurveFit, options);
 }

@@ -243,12 +243,44 @@ SGUIHelperDataDlgOptions GUIHelperData::GetDefaultDataDlgOptions()
     return options;
 }
 
+SGUIHelperDataAppearance GUIHelperData::GetAppearance() const
+{
+    SGUIHelperDataAppearance appearance;
+    appearance.fontName = fFontSpec.Name;
+    appearance.fontSize = fFontSpec.Size;
+    appearance.color = GetHelperColor();
+    return appearance;
+}
+
+void GUIHelperData::ApplyAppearance(const SGUIHelperDataAppearance& appearance)
+{
+    GFontSpec font = fFontSpec;
+    if (appearance.applyFontName)
+        font.SetFontName(appearance.fontName);
+    if (appearance.applyFontSize)
+        font.Size = appearance.fontSize;
+    fFontSpec = font;
+    if (appearance.applyColor)
+        SetHelperColor(appearance.color);
+}
+
+void GUIHelperData::CenterOnSelectionOrDataRange(const char* className)
+{
+    GUIGraph2D* graph = GetOwnerGraph();
+    OSAssert(graph != nullptr, className, "CenterAndConstrainBounds", __LINE__);
+    if (graph == nullptr)
+        return;
+    const GRealRect r = graph->hasSelection && graph->selectionRect.left != graph->selectionRect.right
+                            ? graph->selectionRect
+                            : graph->GetDataRange();
+    const GRealPoint at = graph->DataPointToPixel(GRealPoint((r.left + r.right) / 2.0, (r.top + r.bottom) / 2.0), false);
+    CenterBoundsAt(GetXBounds(), at.x, at.y);
+}
+
 SGUIHelperDataDlgOptions GUIHelperData::GetDataDlgOptions() const
 {
     SGUIHelperDataDlgOptions options;
-    options.appearance.fontName = fFontSpec.Name;
-    options.appearance.fontSize = fFontSpec.Size;
-    options.appearance.color = GetHelperColor();
+    options.appearance = GetAppearance();
     options.precision = GetPrecision();
     options.precisionDecimal = IsPrecisionDecimal();
     options.visible = IsVisible();
@@ -259,14 +291,7 @@ SGUIHelperDataDlgOptions GUIHelperData::GetDataDlgOptions() const
 void GUIHelperData::SetDataDlgOptions(const SGUIHelperDataDlgOptions& options)
 {
     DisableBroadcasting();
-    GFontSpec font = fFontSpec;
-    if (options.appearance.applyFontName)
-        font.SetFontName(options.appearance.fontName);
-    if (options.appearance.applyFontSize)
-        font.Size = options.appearance.fontSize;
-    fFontSpec = font;
-    if (options.appearance.applyColor)
-        SetHelperColor(options.appearance.color);
+    ApplyAppearance(options.appearance);
     if (options.applyPrecision)
         SetPrecision(options.precision);
     if (options.applyPrecisionKind)

@@ -136,6 +136,11 @@ protected:
     // The end every calculation shares: counted, redrawn, and 552 to the
     // listeners with the box.
     void FinishCalculation();
+    // The box's font and colour as a record, and the flagged parts of one.
+    SGUIHelperDataAppearance GetAppearance() const;
+    void ApplyAppearance(const SGUIHelperDataAppearance& appearance);
+    // Centres the box on the graph's selection, else on its data range.
+    void CenterOnSelectionOrDataRange(const char* className);
     // The display lines measured and drawn: only the first when minimised.
     std::vector<cppstring> GetShownLines() const;
 };

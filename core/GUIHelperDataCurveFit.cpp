@@ -152,9 +152,7 @@ SGUIHelperDataCurveFitDlgOptions GUIHelperDataCurveFit::GetDefaultSGUIHelperData
 SGUIHelperDataCurveFitDlgOptions GUIHelperDataCurveFit::GetSGUIHelperDataCurveFitDlgOptions() const
 {
     SGUIHelperDataCurveFitDlgOptions options;
-    options.appearance.fontName = fFontSpec.Name;
-    options.appearance.fontSize = fFontSpec.Size;
-    options.appearance.color = GetHelperColor();
+    options.appearance = GetAppearance();
     options.precision = GetPrecision();
     options.precisionDecimal = IsPrecisionDecimal();
     options.showUncertainty = mShowUncertainty;
@@ -181,14 +179,7 @@ SGUIHelperDataCurveFitDlgOptions GUIHelperDataCurveFit::GetSGUIHelperDataCurveFi
 void GUIHelperDataCurveFit::SetSGUIHelperDataCurveFitDlgOptions(const SGUIHelperDataCurveFitDlgOptions& options)
 {
     DisableBroadcasting();
-    GFontSpec font = fFontSpec;
-    if (options.appearance.applyFontName)
-        font.SetFontName(options.appearance.fontName);
-    if (options.appearance.applyFontSize)
-        font.Size = options.appearance.fontSize;
-    fFontSpec = font;
-    if (options.appearance.applyColor)
-        SetHelperColor(options.appearance.color);
+    ApplyAppearance(options.appearance);
     if (options.applyPrecision)
         SetPrecision(options.precision);
     if (options.applyPrecisionKind)

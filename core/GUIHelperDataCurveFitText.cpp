@@ -386,17 +386,6 @@ void GUIHelperDataCurveFit::XDrawSubordinateData(GXDrawingContext* context)
     pen.OSLineTo(GRealPoint((box.left + box.right) / 2.0 - owner.left, (box.top + box.bottom) / 2.0 - owner.top));
 }
 
-void GUIHelperDataCurveFit::CenterAndConstrainBounds()
-{
-    GUIGraph2D* graph = GetOwnerGraph();
-    OSAssert(graph != nullptr, "GUIHelperDataCurveFit", "CenterAndConstrainBounds", __LINE__);
-    if (graph == nullptr)
-        return;
-    const GRealRect r = graph->hasSelection && graph->selectionRect.left != graph->selectionRect.right
-                            ? graph->selectionRect
-                            : graph->GetDataRange();
-    const GRealPoint at = graph->DataPointToPixel(GRealPoint((r.left + r.right) / 2.0, (r.top + r.bottom) / 2.0), false);
-    CenterBoundsAt(GetXBounds(), at.x, at.y);
-}
+void GUIHelperDataCurveFit::CenterAndConstrainBounds() { CenterOnSelectionOrDataRange("GUIHelperDataCurveFit"); }
 
 bool GUIHelperDataCurveFit::IsXInRange(double x) const { return mFitType != 1 || GUIHelperData::IsXInRange(x); }

@@ -271,18 +271,7 @@ void GUIHelperDataInterpCalc::UpdateCalculation()
 
 // --- Placing ------------------------------------------------------------------------------------------
 
-void GUIHelperDataInterpCalc::CenterAndConstrainBounds()
-{
-    GUIGraph2D* graph = GetOwnerGraph();
-    OSAssert(graph != nullptr, "GUIHelperDataInterpCalc", "CenterAndConstrainBounds", __LINE__);
-    if (graph == nullptr)
-        return;
-    const GRealRect r = graph->hasSelection && graph->selectionRect.left != graph->selectionRect.right
-                            ? graph->selectionRect
-                            : graph->GetDataRange();
-    const GRealPoint at = graph->DataPointToPixel(GRealPoint((r.left + r.right) / 2.0, (r.top + r.bottom) / 2.0), false);
-    CenterBoundsAt(GetXBounds(), at.x, at.y);
-}
+void GUIHelperDataInterpCalc::CenterAndConstrainBounds() { CenterOnSelectionOrDataRange("GUIHelperDataInterpCalc"); }
 
 bool GUIHelperDataInterpCalc::GetEndPointForHelperLine(GRealPoint* point)
 {
@@ -311,10 +300,7 @@ SGUIHelperDataInterpCalcDlgOptions GUIHelperDataInterpCalc::GetDefaultSGUIHelper
 SGUIHelperDataInterpCalcDlgOptions GUIHelperDataInterpCalc::GetSGUIHelperDataInterpCalcDlgOptions() const
 {
     SGUIHelperDataInterpCalcDlgOptions options;
-    options.appearance = GetDefaultDataDlgOptions().appearance;
-    options.appearance.fontName = fFontSpec.Name;
-    options.appearance.fontSize = fFontSpec.Size;
-    options.appearance.color = GetHelperColor();
+    options.appearance = GetAppearance();
     const GUIGraph2D* graph = GetOwnerGraph();
     options.graphID = graph != nullptr ? graph->GetID() : 0;
     options.curveFitHelperID = mCurveFitHelperID;
@@ -327,14 +313,7 @@ SGUIHelperDataInterpCalcDlgOptions GUIHelperDataInterpCalc::GetSGUIHelperDataInt
 void GUIHelperDataInterpCalc::SetSGUIHelperDataInterpCalcDlgOptions(const SGUIHelperDataInterpCalcDlgOptions& options)
 {
     DisableBroadcasting();
-    GFontSpec font = fFontSpec;
-    if (options.appearance.applyFontName)
-        font.SetFontName(options.appearance.fontName);
-    if (options.appearance.applyFontSize)
-        font.Size = options.appearance.fontSize;
-    fFontSpec = font;
-    if (options.appearance.applyColor)
-        SetHelperColor(options.appearance.color);
+    ApplyAppearance(options.appearance);
     SetCurveFitID(options.curveFitHelperID);
     mValue = options.value;
     if (GUIHelperDataCurveFit* fit = GetCurveFit())

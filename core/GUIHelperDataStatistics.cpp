@@ -247,18 +247,7 @@ void GUIHelperDataStatistics::UpdateCalculation()
     FinishCalculation();
 }
 
-void GUIHelperDataStatistics::CenterAndConstrainBounds()
-{
-    GUIGraph2D* graph = GetOwnerGraph();
-    OSAssert(graph != nullptr, "GUIHelperDataStatistics", "CenterAndConstrainBounds", __LINE__);
-    if (graph == nullptr)
-        return;
-    const GRealRect r = graph->hasSelection && graph->selectionRect.left != graph->selectionRect.right
-                            ? graph->selectionRect
-                            : graph->GetDataRange();
-    const GRealPoint at = graph->DataPointToPixel(GRealPoint((r.left + r.right) / 2.0, (r.top + r.bottom) / 2.0), false);
-    CenterBoundsAt(GetXBounds(), at.x, at.y);
-}
+void GUIHelperDataStatistics::CenterAndConstrainBounds() { CenterOnSelectionOrDataRange("GUIHelperDataStatistics"); }
 
 // --- Options record --------------------------------------------------------------------------------
 

@@ -117,6 +117,22 @@ void ApplyToAll(const GUIObjectList& objects, Apply apply, std::initializer_list
     SendToAppBrain(messages);
 }
 
+// An editor of one kind: the merged record, the dialog, on OK one undo step
+// and the record applied to every object, then the messages.
+template <class Kind, class Record, class Getter, class Merge, class Dialog, class Apply>
+bool EditMerged(const GUIObjectList& objects, Getter get, Merge merge, Dialog dialog, const wchar_t* undoKey,
+                bool withColumnData, Apply apply, std::initializer_list<int> messages, const char* function)
+{
+    if (objects.empty())
+        return false;
+    Record merged = MergedRecord<Kind, Record>(objects, get, merge, function);
+    if (!dialog(&merged))
+        return false;
+    RecordUndo(undoKey, withColumnData);
+    ApplyToAll<Kind>(objects, [&](Kind* object) { apply(object, merged); }, messages, function);
+    return true;
+}
+
 // --- Per-kind merges ------------------------------------------------------------------------
 
 void MergeXAxis(SGUIGraphCartesianXAxisOptions& m, const SGUIGraphCartesianXAxisOptions& o)
@@ -527,50 +543,35 @@ bool EditGraphCartesianOptions(GPage*, const GUIObjectList& objects)
 
 bool EditGraphHistogramOptions(GPage*, const GUIObjectList& objects)
 {
-    if (objects.empty())
-        return false;
-    auto get = [](GUIGraphHistogram* graph) { return graph->GetSGUIGraphHistogramOptions(); };
-    SGUIGraphHistogramOptions merged = MergedRecord<GUIGraphHistogram, SGUIGraphHistogramOptions>(
-        objects, get, MergeHistogram, "EditGraphHistogramOptions");
-    if (!OSGraphHistogramOptionsDialog(&merged))
-        return false;
-    RecordUndo(L"IDSX_ONGRAPHHISTOGRAMOPTIONS", true);
-    ApplyToAll<GUIGraphHistogram>(
-        objects,
-        [&](GUIGraphHistogram* graph) {
-            graph->SetSGUIGraphHistogramOptions(merged, false);
-            graph->ApplyOptionChanges();
+    return EditMerged<GUIGraphHistogram, SGUIGraphHistogramOptions>(
+        objects, [](GUIGraphHistogram* object) { return object->GetSGUIGraphHistogramOptions(); }, MergeHistogram, OSGraphHistogramOptionsDialog, L"IDSX_ONGRAPHHISTOGRAMOPTIONS", true,
+        [](GUIGraphHistogram* object, const SGUIGraphHistogramOptions& merged) {
+            object->SetSGUIGraphHistogramOptions(merged, false);
+            object->ApplyOptionChanges();
         },
         {kMsgRefreshWindows, kMsgRemoveDanglingLinks, kMsgUnitsSwitched}, "EditGraphHistogramOptions");
-    return true;
 }
 
 bool EditGraphFFTOptions(GPage*, const GUIObjectList& objects)
 {
-    if (objects.empty())
-        return false;
-    auto get = [](GUIGraphFFT* graph) { return graph->GetSGUIGraphFFTOptions(); };
-    SGUIGraphFFTOptions merged =
-        MergedRecord<GUIGraphFFT, SGUIGraphFFTOptions>(objects, get, MergeFFT, "EditGraphFFTOptions");
-    if (!OSGraphFFTOptionsDialog(&merged))
-        return false;
-    RecordUndo(L"IDSX_ONGRAPHFFTOPTIONS", true);
-    ApplyToAll<GUIGraphFFT>(
-        objects,
-        [&](GUIGraphFFT* graph) {
-            graph->SetSGUIGraphFFTOptions(merged, false);
-            graph->ApplyOptionChanges();
+    return EditMerged<GUIGraphFFT, SGUIGraphFFTOptions>(
+        objects, [](GUIGraphFFT* object) { return object->GetSGUIGraphFFTOptions(); }, MergeFFT, OSGraphFFTOptionsDialog, L"IDSX_ONGRAPHFFTOPTIONS", true,
+        [](GUIGraphFFT* object, const SGUIGraphFFTOptions& merged) {
+            object->SetSGUIGraphFFTOptions(merged, false);
+            object->ApplyOptionChanges();
         },
         {kMsgRefreshWindows, kMsgRemoveDanglingLinks, kMsgUnitsSwitched}, "EditGraphFFTOptions");
-    return true;
 }
 
-bool EditGraphXAxisOptions(GPage*, GUIGraphCartesian* graph)
+namespace
+{
+// One graph's axis dialog over the graph's whole record.
+bool EditGraphAxis(GUIGraphCartesian* graph, bool (*dialog)(SGUIGraphCartesianMultiDlgOptions*))
 {
     if (graph == nullptr)
         return false;
     SGUIGraphCartesianMultiDlgOptions options = GetSGUIGraphCartesianMultiDlgOptions(graph);
-    if (!OSXOptionsDialog(&options))
+    if (!dialog(&options))
         return false;
     RecordUndo(L"IDSX_ONGRAPHCARTESIANOPTIONS", false);
     SetSGUIGraphCartesianMultiDlgOptions(graph, options);
@@ -579,178 +580,108 @@ bool EditGraphXAxisOptions(GPage*, GUIGraphCartesian* graph)
     SendToAppBrain({kMsgRemoveDanglingLinks, kMsgUnitsSwitched});
     return true;
 }
+}   // namespace
+
+bool EditGraphXAxisOptions(GPage*, GUIGraphCartesian* graph) { return EditGraphAxis(graph, OSXOptionsDialog); }
 
 bool EditGraphYAxisOptions(GPage*, GUIGraphCartesian* graph, bool rightAxis)
 {
-    if (graph == nullptr)
-        return false;
-    SGUIGraphCartesianMultiDlgOptions options = GetSGUIGraphCartesianMultiDlgOptions(graph);
-    if (!(rightAxis ? OSDoubleYOptionsDialog(&options) : OSYOptionsDialog(&options)))
-        return false;
-    RecordUndo(L"IDSX_ONGRAPHCARTESIANOPTIONS", false);
-    SetSGUIGraphCartesianMultiDlgOptions(graph, options);
-    graph->ApplyOptionChanges();
-    graph->XInvalidate();
-    SendToAppBrain({kMsgRemoveDanglingLinks, kMsgUnitsSwitched});
-    return true;
+    return EditGraphAxis(graph, rightAxis ? OSDoubleYOptionsDialog : OSYOptionsDialog);
 }
 
 // --- Table and meters -----------------------------------------------------------------------
 
 bool EditTableOptions(GPage*, const GUIObjectList& objects)
 {
-    if (objects.empty())
-        return false;
-    // A cell being typed in is dropped before the record is taken.
-    auto get = [](GUITable* table) {
-        table->StopLocalEdit(false);
-        return table->GetSGUITableDlgOptions();
-    };
-    SGUITableDlgOptions merged =
-        MergedRecord<GUITable, SGUITableDlgOptions>(objects, get, MergeTable, "EditTableOptions");
-    if (!OSTableOptionsDialog(&merged))
-        return false;
-    RecordUndo(L"IDSX_ONTABLEOPTIONS", false);
-    ApplyToAll<GUITable>(
-        objects,
-        [&](GUITable* table) {
-            table->SetSGUITableDlgOptions(merged);
-            table->ApplyOptionChanges();
+    return EditMerged<GUITable, SGUITableDlgOptions>(
+        objects, // A cell being typed in is dropped before the record is taken.
+        [](GUITable* table) {
+            table->StopLocalEdit(false);
+            return table->GetSGUITableDlgOptions();
+        }, MergeTable, OSTableOptionsDialog, L"IDSX_ONTABLEOPTIONS", false,
+        [](GUITable* object, const SGUITableDlgOptions& merged) {
+            object->SetSGUITableDlgOptions(merged);
+            object->ApplyOptionChanges();
         },
         {kMsgRemoveDanglingLinks, kMsgUnitsSwitched}, "EditTableOptions");
-    return true;
 }
 
 bool EditDigitalMeterOptions(GPage*, const GUIObjectList& objects)
 {
-    if (objects.empty())
-        return false;
-    auto get = [](GUIDigitalMeter* meter) { return meter->GetSGUIDigitalMeterDlgOptions(); };
-    SGUIDigitalMeterDlgOptions merged = MergedRecord<GUIDigitalMeter, SGUIDigitalMeterDlgOptions>(
-        objects, get, MergeDigitalMeter, "EditDigitalMeterOptions");
-    if (!OSDigitalMeterOptionsDialog(&merged))
-        return false;
-    RecordUndo(L"IDSX_ONMETEROPTIONS", false);
-    ApplyToAll<GUIDigitalMeter>(
-        objects,
-        [&](GUIDigitalMeter* meter) {
-            meter->SetSGUIDigitalMeterDlgOptions(merged);
-            meter->ApplyOptionChanges();
+    return EditMerged<GUIDigitalMeter, SGUIDigitalMeterDlgOptions>(
+        objects, [](GUIDigitalMeter* object) { return object->GetSGUIDigitalMeterDlgOptions(); }, MergeDigitalMeter, OSDigitalMeterOptionsDialog, L"IDSX_ONMETEROPTIONS", false,
+        [](GUIDigitalMeter* object, const SGUIDigitalMeterDlgOptions& merged) {
+            object->SetSGUIDigitalMeterDlgOptions(merged);
+            object->ApplyOptionChanges();
         },
         {kMsgRemoveDanglingLinks, kMsgUnitsSwitched}, "EditDigitalMeterOptions");
-    return true;
 }
 
 bool EditThermometerOptions(GPage*, const GUIObjectList& objects)
 {
-    if (objects.empty())
-        return false;
-    auto get = [](GUIThermometer* meter) { return meter->GetSGUIThermometerDlgOptions(); };
-    SGUIThermometerDlgOptions merged = MergedRecord<GUIThermometer, SGUIThermometerDlgOptions>(
-        objects, get, MergeThermometer, "EditThermometerOptions");
-    if (!OSThermometerOptionsDialog(&merged))
-        return false;
-    RecordUndo(L"IDSX_ONTHERMOMETEROPTIONS", false);
-    // The thermometer's setter lays the meter out itself.
-    ApplyToAll<GUIThermometer>(
-        objects,
-        [&](GUIThermometer* meter) {
+    return EditMerged<GUIThermometer, SGUIThermometerDlgOptions>(
+        objects, [](GUIThermometer* object) { return object->GetSGUIThermometerDlgOptions(); }, MergeThermometer, OSThermometerOptionsDialog, L"IDSX_ONTHERMOMETEROPTIONS", false,
+        [](GUIThermometer* object, const SGUIThermometerDlgOptions& merged) {
+            // The thermometer's setter lays the meter out itself.
             const SGUIThermometerDlgOptions copy = merged;
-            meter->SetSGUIThermometerDlgOptions(copy);
+            object->SetSGUIThermometerDlgOptions(copy);
         },
         {kMsgRemoveDanglingLinks, kMsgUnitsSwitched}, "EditThermometerOptions");
-    return true;
 }
 
 bool EditGaugeOptions(GPage*, const GUIObjectList& objects)
 {
-    if (objects.empty())
-        return false;
-    auto get = [](GUIGauge* gauge) { return gauge->GetSGUIGaugeDlgOptions(); };
-    SGUIGaugeDlgOptions merged =
-        MergedRecord<GUIGauge, SGUIGaugeDlgOptions>(objects, get, MergeGauge, "EditGaugeOptions");
-    if (!OSGaugeOptionsDialog(&merged))
-        return false;
-    RecordUndo(L"IDSX_ONGAUGEOPTIONS", false);
-    ApplyToAll<GUIGauge>(
-        objects,
-        [&](GUIGauge* gauge) {
-            gauge->SetSGUIGaugeDlgOptions(merged);
-            gauge->ApplyOptionChanges();
+    return EditMerged<GUIGauge, SGUIGaugeDlgOptions>(
+        objects, [](GUIGauge* object) { return object->GetSGUIGaugeDlgOptions(); }, MergeGauge, OSGaugeOptionsDialog, L"IDSX_ONGAUGEOPTIONS", false,
+        [](GUIGauge* object, const SGUIGaugeDlgOptions& merged) {
+            object->SetSGUIGaugeDlgOptions(merged);
+            object->ApplyOptionChanges();
         },
         {kMsgRemoveDanglingLinks, kMsgUnitsSwitched}, "EditGaugeOptions");
-    return true;
 }
 
 bool EditAnimatedMeterOptions(GPage*, const GUIObjectList& objects)
 {
-    if (objects.empty())
-        return false;
-    auto get = [](GUIAnimatedMeter* meter) { return meter->GetSGUIAnimatedMeterDlgOptions(); };
-    SGUIAnimatedMeterDlgOptions merged = MergedRecord<GUIAnimatedMeter, SGUIAnimatedMeterDlgOptions>(
-        objects, get, MergeAnimatedMeter, "EditAnimatedMeterOptions");
-    if (!OSAnimatedMeterOptionsDialog(&merged))
-        return false;
-    RecordUndo(L"IDSX_ONANIMATEDMETEROPTIONS", false);
-    ApplyToAll<GUIAnimatedMeter>(
-        objects,
-        [&](GUIAnimatedMeter* meter) {
-            meter->SetSGUIAnimatedMeterDlgOptions(merged);
-            meter->ApplyOptionChanges();
+    return EditMerged<GUIAnimatedMeter, SGUIAnimatedMeterDlgOptions>(
+        objects, [](GUIAnimatedMeter* object) { return object->GetSGUIAnimatedMeterDlgOptions(); }, MergeAnimatedMeter, OSAnimatedMeterOptionsDialog, L"IDSX_ONANIMATEDMETEROPTIONS", false,
+        [](GUIAnimatedMeter* object, const SGUIAnimatedMeterDlgOptions& merged) {
+            object->SetSGUIAnimatedMeterDlgOptions(merged);
+            object->ApplyOptionChanges();
         },
         {kMsgRemoveDanglingLinks, kMsgUnitsSwitched}, "EditAnimatedMeterOptions");
-    return true;
 }
 
 // --- Texts and shapes -----------------------------------------------------------------------
 
 bool EditTextOptions(GPage*, const GUIObjectList& objects)
 {
-    if (objects.empty())
-        return false;
-    // The record first, then the open edit ends keeping what was typed.
-    auto get = [](GUIText* text) {
-        SGUITextDlgOptions options = text->GetSGUITextDlgOptions();
-        EndTextEdit(text);
-        return options;
-    };
-    auto merge = [](SGUITextDlgOptions& m, const SGUITextDlgOptions& o) { MergeText(m, o, true); };
-    SGUITextDlgOptions merged = MergedRecord<GUIText, SGUITextDlgOptions>(objects, get, merge, "EditTextOptions");
-    if (!OSTextOptionsDialog(&merged))
-        return false;
-    RecordUndo(L"IDSX_ONTEXTOPTIONS", false);
-    ApplyToAll<GUIText>(
-        objects,
-        [&](GUIText* text) {
-            text->SetSGUITextDlgOptions(merged);
-            text->ApplyOptionChanges();
+    return EditMerged<GUIText, SGUITextDlgOptions>(
+        objects, // The record first, then the open edit ends keeping what was typed.
+        [](GUIText* text) {
+            SGUITextDlgOptions options = text->GetSGUITextDlgOptions();
+            EndTextEdit(text);
+            return options;
+        }, [](SGUITextDlgOptions& m, const SGUITextDlgOptions& o) { MergeText(m, o, true); }, OSTextOptionsDialog, L"IDSX_ONTEXTOPTIONS", false,
+        [](GUIText* object, const SGUITextDlgOptions& merged) {
+            object->SetSGUITextDlgOptions(merged);
+            object->ApplyOptionChanges();
         },
         {kMsgRemoveDanglingLinks, kMsgUnitsSwitched}, "EditTextOptions");
-    return true;
 }
 
 bool EditTextAnnotationOptions(GPage*, const GUIObjectList& objects)
 {
-    if (objects.empty())
-        return false;
-    auto get = [](GUITextAnnotation* annotation) {
-        SGUITextAnnotationDlgOptions options = annotation->GetSGUITextAnnotationDlgOptions();
-        EndTextEdit(annotation);
-        return options;
-    };
-    SGUITextAnnotationDlgOptions merged = MergedRecord<GUITextAnnotation, SGUITextAnnotationDlgOptions>(
-        objects, get, MergeTextAnnotation, "EditTextAnnotationOptions");
-    if (!OSTextAnnotationOptionsDialog(&merged))
-        return false;
-    RecordUndo(L"IDSX_ONTEXTANNOTATIONOPTIONS", false);
-    ApplyToAll<GUITextAnnotation>(
-        objects,
-        [&](GUITextAnnotation* annotation) {
-            annotation->SetSGUITextAnnotationDlgOptions(merged);
-            annotation->ApplyOptionChanges();
+    return EditMerged<GUITextAnnotation, SGUITextAnnotationDlgOptions>(
+        objects, [](GUITextAnnotation* annotation) {
+            SGUITextAnnotationDlgOptions options = annotation->GetSGUITextAnnotationDlgOptions();
+            EndTextEdit(annotation);
+            return options;
+        }, MergeTextAnnotation, OSTextAnnotationOptionsDialog, L"IDSX_ONTEXTANNOTATIONOPTIONS", false,
+        [](GUITextAnnotation* object, const SGUITextAnnotationDlgOptions& merged) {
+            object->SetSGUITextAnnotationDlgOptions(merged);
+            object->ApplyOptionChanges();
         },
         {kMsgRemoveDanglingLinks, kMsgUnitsSwitched}, "EditTextAnnotationOptions");
-    return true;
 }
 
 bool EditOvalAndRectOptions(GPage*, const GUIObjectList& objects, int kind)
@@ -820,23 +751,14 @@ bool EditConstantOptions(GPage*, const GUIObjectList& objects)
 
 bool EditHelperDataIntegralOptions(GPage*, const GUIObjectList& objects)
 {
-    if (objects.empty())
-        return false;
-    auto get = [](GUIHelperDataIntegral* box) { return box->GetSGUIHelperDataIntegralDlgOptions(); };
-    SGUIHelperDataIntegralDlgOptions merged = MergedRecord<GUIHelperDataIntegral, SGUIHelperDataIntegralDlgOptions>(
-        objects, get, MergeIntegral, "EditHelperDataIntegralOptions");
-    if (!OSHelperIntegralOptionsDialog(&merged))
-        return false;
-    RecordUndo(L"IDSX_ONHELPERINTEGRALOPTIONS", false);
-    ApplyToAll<GUIHelperDataIntegral>(
-        objects,
-        [&](GUIHelperDataIntegral* box) {
-            box->SetSGUIHelperDataIntegralDlgOptions(merged);
-            box->ApplyOptionChanges();
-            box->UpdateCalculation();
+    return EditMerged<GUIHelperDataIntegral, SGUIHelperDataIntegralDlgOptions>(
+        objects, [](GUIHelperDataIntegral* object) { return object->GetSGUIHelperDataIntegralDlgOptions(); }, MergeIntegral, OSHelperIntegralOptionsDialog, L"IDSX_ONHELPERINTEGRALOPTIONS", false,
+        [](GUIHelperDataIntegral* object, const SGUIHelperDataIntegralDlgOptions& merged) {
+            object->SetSGUIHelperDataIntegralDlgOptions(merged);
+            object->ApplyOptionChanges();
+            object->UpdateCalculation();
         },
         {kMsgRemoveDanglingLinks, kMsgUnitsSwitched}, "EditHelperDataIntegralOptions");
-    return true;
 }
 
 bool EditHelperDataInterpCalcOptions(GPage* page, const GUIObjectList& objects)

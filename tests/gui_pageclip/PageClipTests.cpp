@@ -267,6 +267,21 @@ TEST_F(PageClipTest, ACurveFitCarriesItsFunctionModel)
     const size_t models = markup.find(L"End of GUIObjects");
     EXPECT_NE(cppstring::npos, markup.find(L"<FunctionModel>", models));
 
+    // Within the document the pasted box has a model of its own.
+    EXPECT_TRUE(Page()->AcceptClipData(7, const_cast<cppstring*>(&markup)));
+    const std::vector<uint32_t> both = Page()->GetDescendantIDsOfType(kStdTypePageHelperDataCurveFit);
+    ASSERT_EQ(2u, both.size());
+    for (uint32_t id : both)
+    {
+        auto* box = dynamic_cast<GUIHelperDataCurveFit*>(FindObjectByID(id));
+        ASSERT_NE(box, nullptr);
+        ASSERT_NE(box->GetFunctionModel(), nullptr);
+        EXPECT_EQ(kModelTypeLinear, box->GetFunctionModel()->GetModelType());
+    }
+    EXPECT_NE(dynamic_cast<GUIHelperDataCurveFit*>(FindObjectByID(both[0]))->mFunctionModelID,
+              dynamic_cast<GUIHelperDataCurveFit*>(FindObjectByID(both[1]))->mFunctionModelID)
+        << "two boxes never fit into one model";
+
     Restart(L"second document");
     EXPECT_TRUE(Page()->AcceptClipData(7, const_cast<cppstring*>(&markup)));
     GDataSet* pastedFits = World()->GetDataSet(GetStringByKey(L"IDSX_CURVE_FIT_DATASET_NAME"));
@@ -276,6 +291,12 @@ TEST_F(PageClipTest, ACurveFitCarriesItsFunctionModel)
     EXPECT_EQ(kModelTypeLinear, pasted->GetModelType());
     EXPECT_FALSE(pastedFits->ShowInDataBrowser);
     EXPECT_EQ(2u, Page()->GetChildCount());
+    const std::vector<uint32_t> boxes = Page()->GetDescendantIDsOfType(kStdTypePageHelperDataCurveFit);
+    ASSERT_EQ(1u, boxes.size());
+    auto* pastedFit = dynamic_cast<GUIHelperDataCurveFit*>(FindObjectByID(boxes[0]));
+    ASSERT_NE(pastedFit, nullptr);
+    EXPECT_EQ(pasted->GetID(), pastedFit->mFunctionModelID) << "the pasted box names the pasted model";
+    EXPECT_EQ(pasted, pastedFit->GetFunctionModel());
 }
 
 TEST_F(PageClipTest, DamagedMarkupPastesNothingAndSaysSo)

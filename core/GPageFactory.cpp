@@ -178,7 +178,9 @@ void GPage::CreateGUIObjectFromFile(int type, GFileIO* reader)
     {
         const GRealPoint size = object->GetDefaultSize();
         object->SetXBounds(GRealRect(0.0, 0.0, size.x, size.y));
-        XForceRedraw();
+        // A box that follows its owner sizes itself as it is drawn.
+        if (!object->IsSubordinate())
+            XForceRedraw();
     }
 }
 

@@ -270,6 +270,17 @@ TEST_F(PageStoreTest, AnObjectReadWithoutBoundsGetsItsDefaultSizeAndARelayout)
     Document()->DeleteChildByID(page->GetID());
 }
 
+TEST_F(PageStoreTest, ABoxThatFollowsItsGraphReadWithoutBoundsLeavesThePageAsItIs)
+{
+    Page()->autoArrangePending = false;
+    GPage* page = Read(L"<Page>\n<PageGraphCartesian><ID>880001</ID><Bounds>1 1 5 7</Bounds></PageGraphCartesian>"
+                       L"<PageHelperDataStatistics><Bounds>4 2 4 2</Bounds><SubordinateToID>880001</SubordinateToID>"
+                       L"</PageHelperDataStatistics></Page>");
+    ASSERT_EQ(page->GetChildCount(), 2u);
+    EXPECT_FALSE(page->autoArrangePending) << "the box sizes itself as it is drawn";
+    Document()->DeleteChildByID(page->GetID());
+}
+
 TEST_F(PageStoreTest, AnEscapedSurrogateBecomesTheReplacementCharacter)
 {
     GPage* page = Read(L"<Page>\n<PageTitle>a&#xD800;b&#57343;c&#233;</PageTitle></Page>");

@@ -7,6 +7,7 @@
 #include <cwchar>
 #include <locale>
 #include <sstream>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "GApplicationBrain.h"
@@ -330,14 +331,22 @@ bool GPage::ReadPageObjectsMarkup(const cppstring& text, bool recordUndo)
     for (uint32_t id : allIDs())
         if (before.count(id) == 0)
             read.insert(id);
+    // A source still names its outputs by their stored IDs until the remap
+    // below: an output read under a new ID counts by that one.
+    std::unordered_map<uint32_t, uint32_t> renamed;
+    for (const GObjectIDPair& pair : GetObjectIDRemap())
+        renamed.emplace(pair.oldID, pair.newID);
+    const auto readOutput = [&read, &renamed](uint32_t output) {
+        const auto found = renamed.find(output);
+        return read.count(found != renamed.end() ? found->second : output) != 0;
+    };
     for (uint32_t id : GetChildIDVector(server))
     {
         auto* source = dynamic_cast<GDataFilterSource*>(FindObjectByID(id));
         if (source == nullptr || read.count(id) == 0)
             continue;
         const std::vector<uint32_t> outputs = source->GetOutputIDs();
-        if (outputs.empty() || !std::all_of(outputs.begin(), outputs.end(),
-                                            [&read](uint32_t output) { return read.count(output) != 0; }))
+        if (outputs.empty() || !std::all_of(outputs.begin(), outputs.end(), readOutput))
             server->DeleteChildByID(id);
     }
     for (GStdObject* child : world->GetChildren())
@@ -374,9 +383,9 @@ bool GPage::ReadPageObjectsMarkup(const cppstring& text, bool recordUndo)
     for (GStdObject* object : documentObjects)
         documentIDs.push_back(object->GetID());
 
-    // Remapping can change the IDs: the objects are kept, their IDs read afterwards.
+    // Remapping can change the IDs: the objects are kept, their IDs read
+    // afterwards, before reattaching may delete bin data nothing shows.
     ApplyObjectIDRemap();
-    world->ReattachFilterSourceOutputs();
     dataIDs.clear();
     for (GStdObject* object : data)
         if (FindObjectByID(object->GetID()) == object)
@@ -385,6 +394,12 @@ bool GPage::ReadPageObjectsMarkup(const cppstring& text, bool recordUndo)
     for (GStdObject* object : documentObjects)
         if (FindObjectByID(object->GetID()) == object)
             documentIDs.push_back(object->GetID());
+    data.clear();
+    documentObjects.clear();
+    world->ReattachFilterSourceOutputs();
+    const auto gone = [](uint32_t id) { return FindObjectByID(id) == nullptr; };
+    dataIDs.erase(std::remove_if(dataIDs.begin(), dataIDs.end(), gone), dataIDs.end());
+    documentIDs.erase(std::remove_if(documentIDs.begin(), documentIDs.end(), gone), documentIDs.end());
 
     if (!dataIDs.empty())
         MessageToAppBrain(kMsgNewDataObjects, &dataIDs);

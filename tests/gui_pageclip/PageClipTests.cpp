@@ -17,6 +17,7 @@
 #include "GStdTypes.h"
 #include "GStringTable.h"
 #include "GUIGraph2D.h"
+#include "GUIGraphHistogram.h"
 #include "GUIHelperDataCurveFit.h"
 #include "GUITable.h"
 #include "GTextUtils.h"
@@ -404,3 +405,43 @@ TEST_F(PageClipTest, ColumnsDroppedOnThePageMakeATableAtTheDropPoint)
     EXPECT_NEAR(10.0, second->GetXBounds().bottom, 1e-9);
     EXPECT_FALSE(table->IsSelected());
 }
+
+namespace
+{
+// Histogram bars pasted beside their original: the pasted graph counts the
+// same column into bins of its own.
+TEST_F(PageClipTest, APastedHistogramCountsItsColumn)
+{
+    GDataSet* run = World()->NewDataSet(L"Run 1");
+    Column(run, L"Time", {0, 1, 2, 3});
+    GColumn* level = Column(run, L"Level", {1, 1, 2, 3});
+    auto* histogram = dynamic_cast<GUIGraphHistogram*>(CreateUIObjectByType(kStdTypePageGraphHistogram, Page()));
+    ASSERT_NE(histogram, nullptr);
+    Page()->AppendChild(histogram);
+    histogram->SetXBounds(GRealRect(1, 1, 5, 4));
+    histogram->Message(kMsgSetUpNewObject, nullptr);
+    DeliverAllPendingMessages();
+    ASSERT_EQ(histogram->GetBinInputColumnIDs(), std::vector<uint32_t>{level->GetID()});
+    const std::vector<GTracePair> traces = histogram->GetTraceIDPairs();
+    ASSERT_FALSE(traces.empty());
+
+    const cppstring markup = Markup({histogram});
+    EXPECT_TRUE(Page()->AcceptClipData(7, const_cast<cppstring*>(&markup)));
+    DeliverAllPendingMessages();
+    std::vector<GUIGraphHistogram*> histograms;
+    for (GUIObject* object : Page()->GetDisplayList())
+        if (auto* found = dynamic_cast<GUIGraphHistogram*>(object))
+            histograms.push_back(found);
+    ASSERT_EQ(histograms.size(), 2u);
+    GUIGraphHistogram* pasted = histograms[0] == histogram ? histograms[1] : histograms[0];
+    EXPECT_EQ(pasted->GetBinInputColumnIDs(), std::vector<uint32_t>{level->GetID()});
+    const std::vector<GTracePair> pastedTraces = pasted->GetTraceIDPairs();
+    ASSERT_EQ(pastedTraces.size(), traces.size());
+    for (const GTracePair& pair : pastedTraces)
+    {
+        auto* counts = dynamic_cast<GColumn*>(FindObjectByID(pair.second));
+        ASSERT_NE(counts, nullptr) << "the pasted graph's counts exist";
+        EXPECT_GT(counts->GetCellCount(), 0u) << "and hold the bins";
+    }
+}
+}   // namespace

@@ -7,7 +7,6 @@
 #include <cwchar>
 #include <locale>
 #include <sstream>
-#include <unordered_map>
 #include <unordered_set>
 
 #include "GApplicationBrain.h"
@@ -326,29 +325,11 @@ bool GPage::ReadPageObjectsMarkup(const cppstring& text, bool recordUndo)
     if (curveFits != nullptr && curveFits->GetChildCount() == 0)
         world->DeleteChildByID(curveFits->GetID());
 
-    // A source read from the markup computes only objects read with it.
+    // The data sets the markup brought are not the run being collected.
     std::unordered_set<uint32_t> read;
     for (uint32_t id : allIDs())
         if (before.count(id) == 0)
             read.insert(id);
-    // A source still names its outputs by their stored IDs until the remap
-    // below: an output read under a new ID counts by that one.
-    std::unordered_map<uint32_t, uint32_t> renamed;
-    for (const GObjectIDPair& pair : GetObjectIDRemap())
-        renamed.emplace(pair.oldID, pair.newID);
-    const auto readOutput = [&read, &renamed](uint32_t output) {
-        const auto found = renamed.find(output);
-        return read.count(found != renamed.end() ? found->second : output) != 0;
-    };
-    for (uint32_t id : GetChildIDVector(server))
-    {
-        auto* source = dynamic_cast<GDataFilterSource*>(FindObjectByID(id));
-        if (source == nullptr || read.count(id) == 0)
-            continue;
-        const std::vector<uint32_t> outputs = source->GetOutputIDs();
-        if (outputs.empty() || !std::all_of(outputs.begin(), outputs.end(), readOutput))
-            server->DeleteChildByID(id);
-    }
     for (GStdObject* child : world->GetChildren())
         if (auto* dataSet = dynamic_cast<GDataSet*>(child); dataSet != nullptr && read.count(dataSet->GetID()) != 0)
         {
@@ -396,6 +377,22 @@ bool GPage::ReadPageObjectsMarkup(const cppstring& text, bool recordUndo)
             documentIDs.push_back(object->GetID());
     data.clear();
     documentObjects.clear();
+    // A source read from the markup computes only objects read with it (its
+    // outputs named by their IDs after the remap).
+    std::unordered_set<uint32_t> readNow;
+    for (uint32_t id : allIDs())
+        if (before.count(id) == 0)
+            readNow.insert(id);
+    for (uint32_t id : GetChildIDVector(server))
+    {
+        auto* source = dynamic_cast<GDataFilterSource*>(FindObjectByID(id));
+        if (source == nullptr || readNow.count(id) == 0)
+            continue;
+        const std::vector<uint32_t> outputs = source->GetOutputIDs();
+        if (outputs.empty() || !std::all_of(outputs.begin(), outputs.end(),
+                                            [&readNow](uint32_t output) { return readNow.count(output) != 0; }))
+            server->DeleteChildByID(id);
+    }
     world->ReattachFilterSourceOutputs();
     const auto gone = [](uint32_t id) { return FindObjectByID(id) == nullptr; };
     dataIDs.erase(std::remove_if(dataIDs.begin(), dataIDs.end(), gone), dataIDs.end());

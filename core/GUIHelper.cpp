@@ -1,6 +1,7 @@
 #include "GUIHelper.h"
 
 #include "GAssert.h"
+#include "GDrawing.h"
 #include "GMessages.h"
 #include "GMessenger.h"
 #include "GStdTypes.h"
@@ -92,6 +93,41 @@ void GUIHelper::HandleOptionsChanged()
 }
 
 // --- Box operations -------------------------------------------------------------------------
+
+SGUIHelperFontDlgOptions GUIHelper::GetDefaultFontDlgOptions()
+{
+    SGUIHelperFontDlgOptions options;
+    GFontSpec font;
+    SetDefaultFontSpec(font, false);
+    options.fontName = font.Name;
+    options.fontSize = GetHelperFontSize(12);
+    return options;
+}
+
+SGUIHelperFontDlgOptions GUIHelper::GetFontDlgOptions() const
+{
+    SGUIHelperFontDlgOptions options;
+    options.fontName = fFontSpec.Name;
+    options.fontSize = fFontSpec.Size;
+    return options;
+}
+
+void GUIHelper::SetFontDlgOptions(const SGUIHelperFontDlgOptions& options)
+{
+    DisableBroadcasting();
+    ApplyFont(options.applyName, options.fontName, options.applySize, options.fontSize);
+    EnableBroadcasting();
+}
+
+void GUIHelper::ApplyFont(bool applyName, const cppstring& name, bool applySize, int32_t size)
+{
+    GFontSpec font = fFontSpec;
+    if (applyName)
+        font.SetFontName(name);
+    if (applySize)
+        font.Size = size;
+    fFontSpec = font;
+}
 
 void GUIHelper::SetHelperColor(const GColor& color)
 {

@@ -23,6 +23,15 @@ constexpr int32_t kCursorHelperMinimize = 45;
 // Sizes up to 12 stay; a larger one becomes 90 % of it, truncated.
 int32_t GetHelperFontSize(int32_t size);
 
+// The font record of the boxes whose dialog sets only the font.
+struct SGUIHelperFontDlgOptions
+{
+    bool applyName = true;
+    cppstring fontName;
+    bool applySize = true;
+    int32_t fontSize = 12;
+};
+
 class GUIHelper : public GUIObject
 {
 public:
@@ -47,6 +56,13 @@ public:
     bool CopiesAsPicture(int32_t count) const override { return count != 1; }
 
     // --- Box operations -------------------------------------------------------------
+    // The default font of a box, the box's own, and setting the flagged parts
+    // with broadcasting held off.
+    static SGUIHelperFontDlgOptions GetDefaultFontDlgOptions();
+    SGUIHelperFontDlgOptions GetFontDlgOptions() const;
+    void SetFontDlgOptions(const SGUIHelperFontDlgOptions& options);
+    // The font's name and size, each where its flag is set.
+    void ApplyFont(bool applyName, const cppstring& name, bool applySize, int32_t size);
     // Red, green and blue of the colour become the font's (the box colour).
     virtual void SetHelperColor(const GColor& color);
     GColor GetHelperColor() const { return fFontSpec.Color; }

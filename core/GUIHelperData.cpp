@@ -254,12 +254,7 @@ SGUIHelperDataAppearance GUIHelperData::GetAppearance() const
 
 void GUIHelperData::ApplyAppearance(const SGUIHelperDataAppearance& appearance)
 {
-    GFontSpec font = fFontSpec;
-    if (appearance.applyFontName)
-        font.SetFontName(appearance.fontName);
-    if (appearance.applyFontSize)
-        font.Size = appearance.fontSize;
-    fFontSpec = font;
+    ApplyFont(appearance.applyFontName, appearance.fontName, appearance.applyFontSize, appearance.fontSize);
     if (appearance.applyColor)
         SetHelperColor(appearance.color);
 }

@@ -88,7 +88,10 @@ void GUIHelperLegend::CopyFromMostRecentlyCreated(GUIObject* source)
         SetSGUIHelperLegendDlgOptions(other->GetSGUIHelperLegendDlgOptions());
 }
 
-cppstring GUIHelperLegend::GetRMBMenuName() const { return GetStringByKey(L"IDSX_RMB_HELPER_LEGEND"); }
+cppstring GUIHelperLegend::GetRMBMenuName() const
+{
+    return GetStringByKey(L"IDSX_RMB_HELPER_LEGEND");
+}
 
 GUIGraph2D* GUIHelperLegend::GetOwnerGraph() const
 {
@@ -120,7 +123,10 @@ std::vector<GStdObject*> GUIHelperLegend::GetLegendDataObjects() const
     return objects;
 }
 
-bool GUIHelperLegend::ShowsPeakLine() const { return IsOwnerFFTGraph() && IsFFTPeakFrequencyShown(); }
+bool GUIHelperLegend::ShowsPeakLine() const
+{
+    return IsOwnerFFTGraph() && IsFFTPeakFrequencyShown();
+}
 
 void GUIHelperLegend::RebuildContent(const double*)
 {
@@ -320,7 +326,10 @@ GRealPoint GUIHelperLegend::GetXSize(GXDrawingContext* context)
     return size;
 }
 
-void GUIHelperLegend::SetInitialBounds() { pendingPlacement = true; }
+void GUIHelperLegend::SetInitialBounds()
+{
+    pendingPlacement = true;
+}
 
 void GUIHelperLegend::ResizeElementAreas(GXDrawingContext* context)
 {
@@ -348,30 +357,15 @@ void GUIHelperLegend::ResizeElementAreas(GXDrawingContext* context)
 
 SGUIHelperLegendDlgOptions GUIHelperLegend::GetDefaultSGUIHelperLegendDlgOptions()
 {
-    SGUIHelperLegendDlgOptions options;
-    GFontSpec font;
-    SetDefaultFontSpec(font, false);
-    options.fontName = font.Name;
-    options.fontSize = GetHelperFontSize(12);
-    return options;
+    return GetDefaultFontDlgOptions();
 }
 
 SGUIHelperLegendDlgOptions GUIHelperLegend::GetSGUIHelperLegendDlgOptions() const
 {
-    SGUIHelperLegendDlgOptions options;
-    options.fontName = fFontSpec.Name;
-    options.fontSize = fFontSpec.Size;
-    return options;
+    return GetFontDlgOptions();
 }
 
 void GUIHelperLegend::SetSGUIHelperLegendDlgOptions(const SGUIHelperLegendDlgOptions& options)
 {
-    DisableBroadcasting();
-    GFontSpec font = fFontSpec;
-    if (options.applyName)
-        font.SetFontName(options.fontName);
-    if (options.applySize)
-        font.Size = options.fontSize;
-    fFontSpec = font;
-    EnableBroadcasting();
+    SetFontDlgOptions(options);
 }

@@ -18,13 +18,7 @@ struct SLegendEntry
 };
 
 // The legend's font record.
-struct SGUIHelperLegendDlgOptions
-{
-    bool applyName = true;
-    cppstring fontName;
-    bool applySize = true;
-    int32_t fontSize = 12;
-};
+typedef SGUIHelperFontDlgOptions SGUIHelperLegendDlgOptions;
 
 class GUIHelperLegend : public GUIHelper
 {

@@ -161,7 +161,10 @@ void GUIHelperPointsTangent::CopyFromMostRecentlyCreated(GUIObject* source)
         SetSGUIHelperPointsTangentDlgOptions(other->GetSGUIHelperPointsTangentDlgOptions());
 }
 
-cppstring GUIHelperPointsTangent::GetRMBMenuName() const { return K(L"IDSX_RMB_HELPER_EXAMINE"); }
+cppstring GUIHelperPointsTangent::GetRMBMenuName() const
+{
+    return K(L"IDSX_RMB_HELPER_EXAMINE");
+}
 
 // --- The lines ------------------------------------------------------------------------------
 
@@ -425,30 +428,15 @@ GRealPoint GUIHelperPointsTangent::GetXSize(GXDrawingContext* context)
 
 SGUIHelperPointsTangentDlgOptions GUIHelperPointsTangent::GetDefaultSGUIHelperPointsTangentDlgOptions()
 {
-    SGUIHelperPointsTangentDlgOptions options;
-    GFontSpec font;
-    SetDefaultFontSpec(font, false);
-    options.fontName = font.Name;
-    options.fontSize = GetHelperFontSize(12);
-    return options;
+    return GetDefaultFontDlgOptions();
 }
 
 SGUIHelperPointsTangentDlgOptions GUIHelperPointsTangent::GetSGUIHelperPointsTangentDlgOptions() const
 {
-    SGUIHelperPointsTangentDlgOptions options;
-    options.fontName = fFontSpec.Name;
-    options.fontSize = fFontSpec.Size;
-    return options;
+    return GetFontDlgOptions();
 }
 
 void GUIHelperPointsTangent::SetSGUIHelperPointsTangentDlgOptions(const SGUIHelperPointsTangentDlgOptions& options)
 {
-    DisableBroadcasting();
-    GFontSpec font = fFontSpec;
-    if (options.applyName)
-        font.SetFontName(options.fontName);
-    if (options.applySize)
-        font.Size = options.fontSize;
-    fFontSpec = font;
-    EnableBroadcasting();
+    SetFontDlgOptions(options);
 }

@@ -9,13 +9,7 @@
 #include "GUIHelper.h"
 
 // The examine box's font record.
-struct SGUIHelperPointsTangentDlgOptions
-{
-    bool applyName = true;
-    cppstring fontName;
-    bool applySize = true;
-    int32_t fontSize = 12;
-};
+typedef SGUIHelperFontDlgOptions SGUIHelperPointsTangentDlgOptions;
 
 // The limited name of a column: its name up to 30 characters, else its
 // short name up to 30, else the first 30 characters of the name.

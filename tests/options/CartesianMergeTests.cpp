@@ -142,7 +142,9 @@ TEST_F(CartesianMergeTest, TheRecordLeavesUndecidedExactlyTheGroupsThatDiffer)
         }
         EXPECT_EQ(seen[0].title, a->graphTitle) << c.name << ": values stay the first graph's";
         if (c.name == std::string("the Y trace list"))
+        {
             EXPECT_TRUE(seen[0].yAxis.columnIDs.empty()) << "a mixed trace list starts with nothing chosen";
+        }
         for (GUIObject* graph : list)
             Page()->DeleteChildByID(graph->GetID());
     }

@@ -3,7 +3,7 @@
 // block, in the same run.
 #include <benchmark/benchmark.h>
 
-#include "BenchSupport.h"
+#include "bench/BenchSupport.h"
 
 #include <chrono>
 #include <cstdint>
@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "GApplicationBrain.h"
-#include "GCell.h"
-#include "GColumn.h"
-#include "GDataSet.h"
-#include "GDataWorld.h"
+#include "core/app/GApplicationBrain.h"
+#include "core/data/GCell.h"
+#include "core/data/GColumn.h"
+#include "core/data/GDataSet.h"
+#include "core/data/GDataWorld.h"
 
 namespace
 {

@@ -4,7 +4,7 @@
 // in the same run.
 #include <benchmark/benchmark.h>
 
-#include "BenchSupport.h"
+#include "bench/BenchSupport.h"
 
 #include <cairo.h>
 
@@ -13,19 +13,19 @@
 #include <cstdio>
 #include <vector>
 
-#include "GApplicationBrain.h"
-#include "GColumn.h"
-#include "GDataSet.h"
-#include "GDataWorld.h"
-#include "GMessages.h"
-#include "GMessenger.h"
-#include "GNumericalMethods.h"
-#include "GPage.h"
-#include "GSourceServer.h"
-#include "GStdTypes.h"
-#include "GStringTable.h"
-#include "GUIGraphFFT.h"
-#include "GXDrawingContext.h"
+#include "core/app/GApplicationBrain.h"
+#include "core/data/GColumn.h"
+#include "core/data/GDataSet.h"
+#include "core/data/GDataWorld.h"
+#include "core/objects/GMessages.h"
+#include "core/objects/GMessenger.h"
+#include "core/math/GNumericalMethods.h"
+#include "core/pages/GPage.h"
+#include "core/sources/GSourceServer.h"
+#include "core/objects/GStdTypes.h"
+#include "core/foundation/GStringTable.h"
+#include "core/graphs/GUIGraphFFT.h"
+#include "core/drawing/GXDrawingContext.h"
 
 GStdObject* CreateUIObjectByType(int type, GStdObject* owner);
 

@@ -8,7 +8,7 @@
 // parameters it reached.
 #include <benchmark/benchmark.h>
 
-#include "BenchSupport.h"
+#include "bench/BenchSupport.h"
 
 #include <algorithm>
 #include <chrono>
@@ -23,17 +23,17 @@
 #include <utility>
 #include <vector>
 
-#include "GApplicationBrain.h"
-#include "GColumn.h"
-#include "GDataSet.h"
-#include "GDataWorld.h"
-#include "GFunctionModel.h"
-#include "GHooks.h"
-#include "GMessages.h"
-#include "GPage.h"
-#include "GStdTypes.h"
-#include "GUIGraph2D.h"
-#include "GUIHelperDataCurveFit.h"
+#include "core/app/GApplicationBrain.h"
+#include "core/data/GColumn.h"
+#include "core/data/GDataSet.h"
+#include "core/data/GDataWorld.h"
+#include "core/sources/GFunctionModel.h"
+#include "core/foundation/GHooks.h"
+#include "core/objects/GMessages.h"
+#include "core/pages/GPage.h"
+#include "core/objects/GStdTypes.h"
+#include "core/graphs/GUIGraph2D.h"
+#include "core/analysis/GUIHelperDataCurveFit.h"
 
 #ifdef KELMORA_HAVE_GSL
 #include <gsl/gsl_errno.h>

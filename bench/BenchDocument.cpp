@@ -4,7 +4,7 @@
 // level), and the saved file's lines read with strtod (through gzread).
 #include <benchmark/benchmark.h>
 
-#include "BenchSupport.h"
+#include "bench/BenchSupport.h"
 
 #include <chrono>
 #include <cstdint>
@@ -14,12 +14,12 @@
 
 #include <sys/stat.h>
 
-#include "GApplicationBrain.h"
-#include "GColumn.h"
-#include "GDataWorld.h"
-#include "GDocument.h"
-#include "GFileRef.h"
-#include "GTextUtils.h"
+#include "core/app/GApplicationBrain.h"
+#include "core/data/GColumn.h"
+#include "core/data/GDataWorld.h"
+#include "core/app/GDocument.h"
+#include "core/objects/GFileRef.h"
+#include "core/foundation/GTextUtils.h"
 
 namespace
 {

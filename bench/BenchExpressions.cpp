@@ -4,7 +4,7 @@
 // bulk mode).  BM_ExpressionRatios prints how the three compare.
 #include <benchmark/benchmark.h>
 
-#include "BenchSupport.h"
+#include "bench/BenchSupport.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,9 +16,9 @@
 
 #include <time.h>
 
-#include "GExpressionParser.h"
-#include "GMathEngine.h"
-#include "GTreeNode.h"
+#include "core/math/GExpressionParser.h"
+#include "core/math/GMathEngine.h"
+#include "core/math/GTreeNode.h"
 
 #ifdef KELMORA_HAVE_MUPARSER
 #include <dlfcn.h>

@@ -4,7 +4,7 @@
 // a plain linear scan of the same cells for the nearest X in the same run.
 #include <benchmark/benchmark.h>
 
-#include "BenchSupport.h"
+#include "bench/BenchSupport.h"
 
 #include <algorithm>
 #include <chrono>
@@ -13,13 +13,13 @@
 #include <cstdio>
 #include <vector>
 
-#include "GApplicationBrain.h"
-#include "GColumn.h"
-#include "GDataSet.h"
-#include "GDataWorld.h"
-#include "GPage.h"
-#include "GStdTypes.h"
-#include "GUIGraph2D.h"
+#include "core/app/GApplicationBrain.h"
+#include "core/data/GColumn.h"
+#include "core/data/GDataSet.h"
+#include "core/data/GDataWorld.h"
+#include "core/pages/GPage.h"
+#include "core/objects/GStdTypes.h"
+#include "core/graphs/GUIGraph2D.h"
 
 GStdObject* CreateUIObjectByType(int type, GStdObject* owner);
 

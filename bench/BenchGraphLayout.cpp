@@ -3,7 +3,7 @@
 // the same four graphs unlinked, in the same run.
 #include <benchmark/benchmark.h>
 
-#include "BenchSupport.h"
+#include "bench/BenchSupport.h"
 
 #include <cairo.h>
 
@@ -11,13 +11,13 @@
 #include <cstdio>
 #include <vector>
 
-#include "GApplicationBrain.h"
-#include "GColumn.h"
-#include "GDataSet.h"
-#include "GDataWorld.h"
-#include "GPage.h"
-#include "GStdTypes.h"
-#include "GUIGraph2D.h"
+#include "core/app/GApplicationBrain.h"
+#include "core/data/GColumn.h"
+#include "core/data/GDataSet.h"
+#include "core/data/GDataWorld.h"
+#include "core/pages/GPage.h"
+#include "core/objects/GStdTypes.h"
+#include "core/graphs/GUIGraph2D.h"
 
 GStdObject* CreateUIObjectByType(int type, GStdObject* owner);
 

@@ -6,7 +6,7 @@
 // time per column is printed beside the time per column of the smallest count.
 #include <benchmark/benchmark.h>
 
-#include "BenchSupport.h"
+#include "bench/BenchSupport.h"
 
 #include <chrono>
 #include <cstdio>
@@ -15,11 +15,11 @@
 #include <utility>
 #include <string>
 
-#include "GApplicationBrain.h"
-#include "GColumn.h"
-#include "GDataSet.h"
-#include "GDataWorld.h"
-#include "GNewColumnBatch.h"
+#include "core/app/GApplicationBrain.h"
+#include "core/data/GColumn.h"
+#include "core/data/GDataSet.h"
+#include "core/data/GDataWorld.h"
+#include "core/data/GNewColumnBatch.h"
 
 namespace
 {

@@ -3,22 +3,22 @@
 // of the timer's interval.  Needs a display (the toolkit builds the toolbar).
 #include <benchmark/benchmark.h>
 
-#include "BenchSupport.h"
+#include "bench/BenchSupport.h"
 
-#include "GGLib.h"
+#include "core/platform/linux/GGLib.h"
 #include <gtkmm.h>
 
 #include <cstdio>
 
-#include "GApplicationBrain.h"
-#include "GColumn.h"
-#include "GDataSet.h"
-#include "GDataWorld.h"
-#include "GDocument.h"
-#include "GPage.h"
-#include "GStdTypes.h"
-#include "GUIObject.h"
-#include "LXMenuManager.h"
+#include "core/app/GApplicationBrain.h"
+#include "core/data/GColumn.h"
+#include "core/data/GDataSet.h"
+#include "core/data/GDataWorld.h"
+#include "core/app/GDocument.h"
+#include "core/pages/GPage.h"
+#include "core/objects/GStdTypes.h"
+#include "core/pageobjects/GUIObject.h"
+#include "gui/menus/LXMenuManager.h"
 
 namespace
 {

@@ -8,8 +8,8 @@
 #include <deque>
 #include <mutex>
 
-#include "GMessenger.h"
-#include "GStdObject.h"
+#include "core/objects/GMessenger.h"
+#include "core/objects/GStdObject.h"
 
 namespace
 {

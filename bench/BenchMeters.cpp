@@ -7,13 +7,13 @@
 #include <chrono>
 #include <vector>
 
-#include "BenchSupport.h"
-#include "GColumn.h"
-#include "GDataSet.h"
-#include "GDataWorld.h"
-#include "GPage.h"
-#include "GTextUtils.h"
-#include "GUIDigitalMeter.h"
+#include "bench/BenchSupport.h"
+#include "core/data/GColumn.h"
+#include "core/data/GDataSet.h"
+#include "core/data/GDataWorld.h"
+#include "core/pages/GPage.h"
+#include "core/foundation/GTextUtils.h"
+#include "core/pageobjects/GUIDigitalMeter.h"
 
 namespace
 {

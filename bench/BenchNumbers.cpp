@@ -1,7 +1,7 @@
 // ConvertRealToString against the C library's formatting of the same values.
 #include <benchmark/benchmark.h>
 
-#include "BenchSupport.h"
+#include "bench/BenchSupport.h"
 
 #include <chrono>
 #include <cmath>
@@ -9,9 +9,9 @@
 #include <random>
 #include <vector>
 
-#include "GApplicationBrain.h"
-#include "GTextUtils.h"
-#include "GUtils.h"
+#include "core/app/GApplicationBrain.h"
+#include "core/foundation/GTextUtils.h"
+#include "core/foundation/GUtils.h"
 
 namespace
 {

@@ -9,8 +9,8 @@
 #include <random>
 #include <vector>
 
-#include "GMathEngine.h"
-#include "GNumericalMethods.h"
+#include "core/math/GMathEngine.h"
+#include "core/math/GNumericalMethods.h"
 
 #ifdef KELMORA_HAVE_FFTW
 #include <fftw3.h>

@@ -4,7 +4,7 @@
 // rectangles.
 #include <benchmark/benchmark.h>
 
-#include "BenchSupport.h"
+#include "bench/BenchSupport.h"
 
 #include <cairo.h>
 
@@ -12,11 +12,11 @@
 #include <cstdio>
 #include <vector>
 
-#include "GApplicationBrain.h"
-#include "GPage.h"
-#include "GStdTypes.h"
-#include "GUIObject.h"
-#include "GXStPen.h"
+#include "core/app/GApplicationBrain.h"
+#include "core/pages/GPage.h"
+#include "core/objects/GStdTypes.h"
+#include "core/pageobjects/GUIObject.h"
+#include "core/drawing/GXStPen.h"
 
 namespace
 {

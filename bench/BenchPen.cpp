@@ -13,10 +13,10 @@
 #include <random>
 #include <vector>
 
-#include "GColor.h"
-#include "GRect.h"
-#include "GXDrawingContext.h"
-#include "GXStPen.h"
+#include "core/resources/GColor.h"
+#include "core/foundation/GRect.h"
+#include "core/drawing/GXDrawingContext.h"
+#include "core/drawing/GXStPen.h"
 
 namespace
 {

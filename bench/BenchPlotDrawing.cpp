@@ -5,7 +5,7 @@
 // a graph already holding N points.
 #include <benchmark/benchmark.h>
 
-#include "BenchSupport.h"
+#include "bench/BenchSupport.h"
 
 #include <cairo.h>
 
@@ -14,18 +14,18 @@
 #include <cstdio>
 #include <vector>
 
-#include "GApplicationBrain.h"
-#include "GColumn.h"
-#include "GDataSet.h"
-#include "GDataWorld.h"
-#include "GMessages.h"
-#include "GPage.h"
-#include "GStdTypes.h"
-#include "GUIGraph2D.h"
-#include "GXDrawingContext.h"
-#include "GXStClip.h"
-#include "GXStPen.h"
-#include "GXTraceCache.h"
+#include "core/app/GApplicationBrain.h"
+#include "core/data/GColumn.h"
+#include "core/data/GDataSet.h"
+#include "core/data/GDataWorld.h"
+#include "core/objects/GMessages.h"
+#include "core/pages/GPage.h"
+#include "core/objects/GStdTypes.h"
+#include "core/graphs/GUIGraph2D.h"
+#include "core/drawing/GXDrawingContext.h"
+#include "core/drawing/GXStClip.h"
+#include "core/drawing/GXStPen.h"
+#include "core/drawing/GXTraceCache.h"
 
 GStdObject* CreateUIObjectByType(int type, GStdObject* owner);
 

@@ -5,23 +5,23 @@
 // restored, the calculated column recomputed once) are timed once beside it.
 #include <benchmark/benchmark.h>
 
-#include "BenchSupport.h"
+#include "bench/BenchSupport.h"
 
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <memory>
 
-#include "GApplicationBrain.h"
-#include "GColumn.h"
-#include "GDataSet.h"
-#include "GDataWorld.h"
-#include "GHooks.h"
-#include "GMessages.h"
-#include "GReplaySource.h"
-#include "GReplayWindow.h"
-#include "GSourceServer.h"
-#include "GStdTypes.h"
+#include "core/app/GApplicationBrain.h"
+#include "core/data/GColumn.h"
+#include "core/data/GDataSet.h"
+#include "core/data/GDataWorld.h"
+#include "core/foundation/GHooks.h"
+#include "core/objects/GMessages.h"
+#include "core/sources/GReplaySource.h"
+#include "core/dialogs/GReplayWindow.h"
+#include "core/sources/GSourceServer.h"
+#include "core/objects/GStdTypes.h"
 
 namespace
 {

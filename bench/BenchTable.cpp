@@ -6,7 +6,7 @@
 // field (the cost per column should not grow with the columns).
 #include <benchmark/benchmark.h>
 
-#include "BenchSupport.h"
+#include "bench/BenchSupport.h"
 
 #include <cairo.h>
 
@@ -16,16 +16,16 @@
 #include <string>
 #include <unistd.h>
 
-#include "GApplicationBrain.h"
-#include "GColumn.h"
-#include "GDataSet.h"
-#include "GDataWorld.h"
-#include "GPage.h"
-#include "GStdTypes.h"
-#include "GTextImportSource.h"
-#include "GTextUtils.h"
-#include "GUITable.h"
-#include "GXDrawingContext.h"
+#include "core/app/GApplicationBrain.h"
+#include "core/data/GColumn.h"
+#include "core/data/GDataSet.h"
+#include "core/data/GDataWorld.h"
+#include "core/pages/GPage.h"
+#include "core/objects/GStdTypes.h"
+#include "core/sources/GTextImportSource.h"
+#include "core/foundation/GTextUtils.h"
+#include "core/table/GUITable.h"
+#include "core/drawing/GXDrawingContext.h"
 
 GStdObject* CreateUIObjectByType(int type, GStdObject* owner);
 

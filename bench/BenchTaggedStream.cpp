@@ -5,7 +5,7 @@
 // program's level.  The ratios ours / floor are printed at the end.
 #include <benchmark/benchmark.h>
 
-#include "BenchSupport.h"
+#include "bench/BenchSupport.h"
 
 #include <chrono>
 #include <cstdio>
@@ -17,12 +17,12 @@
 #include <unistd.h>
 #include <vector>
 
-#include "GApplicationBrain.h"
-#include "GFileIO.h"
-#include "GFileRef.h"
-#include "GTLXStream.h"
-#include "GTextUtils.h"
-#include "GUtils.h"
+#include "core/app/GApplicationBrain.h"
+#include "core/objects/GFileIO.h"
+#include "core/objects/GFileRef.h"
+#include "core/objects/GTLXStream.h"
+#include "core/foundation/GTextUtils.h"
+#include "core/foundation/GUtils.h"
 
 namespace
 {

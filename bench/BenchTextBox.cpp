@@ -3,16 +3,16 @@
 // several times) and, for comparison in the same run, at its stored sizes.
 #include <benchmark/benchmark.h>
 
-#include "BenchSupport.h"
+#include "bench/BenchSupport.h"
 
 #include <cairo.h>
 
-#include "GApplicationBrain.h"
-#include "GDrawing.h"
-#include "GPage.h"
-#include "GStdTypes.h"
-#include "GUITextEdit.h"
-#include "GXDrawingContext.h"
+#include "core/app/GApplicationBrain.h"
+#include "core/drawing/GDrawing.h"
+#include "core/pages/GPage.h"
+#include "core/objects/GStdTypes.h"
+#include "core/pageobjects/GUITextEdit.h"
+#include "core/drawing/GXDrawingContext.h"
 
 GStdObject* CreateUIObjectByType(int type, GStdObject* owner);
 

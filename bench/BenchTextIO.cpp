@@ -3,7 +3,7 @@
 // numbers with strtod.
 #include <benchmark/benchmark.h>
 
-#include "BenchSupport.h"
+#include "bench/BenchSupport.h"
 
 #include <chrono>
 #include <cmath>
@@ -13,13 +13,13 @@
 #include <string>
 #include <unistd.h>
 
-#include "GApplicationBrain.h"
-#include "GDataWorld.h"
-#include "GFileRef.h"
-#include "GMessages.h"
-#include "GTLXStream.h"
-#include "GTextImportSource.h"
-#include "GTextUtils.h"
+#include "core/app/GApplicationBrain.h"
+#include "core/data/GDataWorld.h"
+#include "core/objects/GFileRef.h"
+#include "core/objects/GMessages.h"
+#include "core/objects/GTLXStream.h"
+#include "core/sources/GTextImportSource.h"
+#include "core/foundation/GTextUtils.h"
 
 namespace
 {

@@ -3,7 +3,7 @@
 // same run.
 #include <benchmark/benchmark.h>
 
-#include "BenchSupport.h"
+#include "bench/BenchSupport.h"
 
 #include <chrono>
 #include <cstdio>
@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "GApplicationBrain.h"
-#include "GCell.h"
-#include "GDataWorld.h"
-#include "GDocument.h"
-#include "GFileRef.h"
-#include "GMessenger.h"
-#include "GTextUtils.h"
+#include "core/app/GApplicationBrain.h"
+#include "core/data/GCell.h"
+#include "core/data/GDataWorld.h"
+#include "core/app/GDocument.h"
+#include "core/objects/GFileRef.h"
+#include "core/objects/GMessenger.h"
+#include "core/foundation/GTextUtils.h"
 
 namespace
 {

@@ -10,17 +10,17 @@
 #include <string>
 #include <unistd.h>
 
-#include "GApplicationBrain.h"
-#include "GColumn.h"
-#include "GDataSet.h"
-#include "GDataWorld.h"
-#include "GFileIO.h"
-#include "GMessenger.h"
-#include "GPreferences.h"
-#include "GStdObject.h"
-#include "GTextUtils.h"
-#include "GTrace.h"
-#include "GUtils.h"
+#include "core/app/GApplicationBrain.h"
+#include "core/data/GColumn.h"
+#include "core/data/GDataSet.h"
+#include "core/data/GDataWorld.h"
+#include "core/objects/GFileIO.h"
+#include "core/objects/GMessenger.h"
+#include "core/resources/GPreferences.h"
+#include "core/objects/GStdObject.h"
+#include "core/foundation/GTextUtils.h"
+#include "core/foundation/GTrace.h"
+#include "core/foundation/GUtils.h"
 
 namespace
 {

@@ -18,22 +18,22 @@
 #include <system_error>
 #include <unistd.h>
 
-#include "FuzzScratchFolder.h"
-#include "GApplicationBrain.h"
-#include "GCalcColumnSource.h"
-#include "GDataSet.h"
-#include "GDataWorld.h"
-#include "GDocumentImportScan.h"
-#include "GFileIO.h"
-#include "GFileRef.h"
-#include "GMessenger.h"
-#include "GPreferences.h"
-#include "GSourceServer.h"
-#include "GStdObject.h"
-#include "GTLXStream.h"
-#include "GTextUtils.h"
-#include "GTrace.h"
-#include "GUtils.h"
+#include "fuzz/FuzzScratchFolder.h"
+#include "core/app/GApplicationBrain.h"
+#include "core/sources/GCalcColumnSource.h"
+#include "core/data/GDataSet.h"
+#include "core/data/GDataWorld.h"
+#include "core/app/GDocumentImportScan.h"
+#include "core/objects/GFileIO.h"
+#include "core/objects/GFileRef.h"
+#include "core/objects/GMessenger.h"
+#include "core/resources/GPreferences.h"
+#include "core/sources/GSourceServer.h"
+#include "core/objects/GStdObject.h"
+#include "core/objects/GTLXStream.h"
+#include "core/foundation/GTextUtils.h"
+#include "core/foundation/GTrace.h"
+#include "core/foundation/GUtils.h"
 
 namespace
 {

@@ -13,16 +13,16 @@
 #include <unistd.h>
 #include <zlib.h>
 
-#include "GApplicationBrain.h"
-#include "GDataWorld.h"
-#include "GDocument.h"
-#include "GFileRef.h"
-#include "GMessenger.h"
-#include "GSourceServer.h"
-#include "GStdObject.h"
-#include "GTextUtils.h"
-#include "GTrace.h"
-#include "GUtils.h"
+#include "core/app/GApplicationBrain.h"
+#include "core/data/GDataWorld.h"
+#include "core/app/GDocument.h"
+#include "core/objects/GFileRef.h"
+#include "core/objects/GMessenger.h"
+#include "core/sources/GSourceServer.h"
+#include "core/objects/GStdObject.h"
+#include "core/foundation/GTextUtils.h"
+#include "core/foundation/GTrace.h"
+#include "core/foundation/GUtils.h"
 
 namespace
 {

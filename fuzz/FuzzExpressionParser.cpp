@@ -17,18 +17,18 @@
 #include <string>
 #include <vector>
 
-#include "GApplicationBrain.h"
-#include "GColumn.h"
-#include "GDataSet.h"
-#include "GDataWorld.h"
-#include "GExpressionParser.h"
-#include "GMathEngine.h"
-#include "GPreferences.h"
-#include "GStringTable.h"
-#include "GTextUtils.h"
-#include "GTrace.h"
-#include "GTreeNode.h"
-#include "GUtils.h"
+#include "core/app/GApplicationBrain.h"
+#include "core/data/GColumn.h"
+#include "core/data/GDataSet.h"
+#include "core/data/GDataWorld.h"
+#include "core/math/GExpressionParser.h"
+#include "core/math/GMathEngine.h"
+#include "core/resources/GPreferences.h"
+#include "core/foundation/GStringTable.h"
+#include "core/foundation/GTextUtils.h"
+#include "core/foundation/GTrace.h"
+#include "core/math/GTreeNode.h"
+#include "core/foundation/GUtils.h"
 
 namespace
 {

@@ -13,19 +13,19 @@
 #include <sstream>
 #include <string>
 
-#include "GApplicationBrain.h"
-#include "GColumn.h"
-#include "GDataSet.h"
-#include "GDataWorld.h"
-#include "GDocument.h"
-#include "GFileIO.h"
-#include "GMessenger.h"
-#include "GPage.h"
-#include "GStdObject.h"
-#include "GTextUtils.h"
-#include "GTrace.h"
-#include "GUIGraphCartesian.h"
-#include "GUtils.h"
+#include "core/app/GApplicationBrain.h"
+#include "core/data/GColumn.h"
+#include "core/data/GDataSet.h"
+#include "core/data/GDataWorld.h"
+#include "core/app/GDocument.h"
+#include "core/objects/GFileIO.h"
+#include "core/objects/GMessenger.h"
+#include "core/pages/GPage.h"
+#include "core/objects/GStdObject.h"
+#include "core/foundation/GTextUtils.h"
+#include "core/foundation/GTrace.h"
+#include "core/graphs/GUIGraphCartesian.h"
+#include "core/foundation/GUtils.h"
 
 // The font library keeps its caches for the life of the process.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }

@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "GDynamicMenus.h"
-#include "GMenuUIText.h"
-#include "GStringTable.h"
-#include "GTextUtils.h"
-#include "GTrace.h"
-#include "GUtils.h"
-#include "GXMLUtils.h"
+#include "core/menus/GDynamicMenus.h"
+#include "core/menus/GMenuUIText.h"
+#include "core/foundation/GStringTable.h"
+#include "core/foundation/GTextUtils.h"
+#include "core/foundation/GTrace.h"
+#include "core/foundation/GUtils.h"
+#include "core/objects/GXMLUtils.h"
 
 namespace
 {

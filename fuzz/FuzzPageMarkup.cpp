@@ -13,17 +13,17 @@
 #include <string>
 #include <vector>
 
-#include "GApplicationBrain.h"
-#include "GDataWorld.h"
-#include "GDocument.h"
-#include "GMessenger.h"
-#include "GPage.h"
-#include "GSourceServer.h"
-#include "GStdObject.h"
-#include "GTextUtils.h"
-#include "GTrace.h"
-#include "GUIObject.h"
-#include "GUtils.h"
+#include "core/app/GApplicationBrain.h"
+#include "core/data/GDataWorld.h"
+#include "core/app/GDocument.h"
+#include "core/objects/GMessenger.h"
+#include "core/pages/GPage.h"
+#include "core/sources/GSourceServer.h"
+#include "core/objects/GStdObject.h"
+#include "core/foundation/GTextUtils.h"
+#include "core/foundation/GTrace.h"
+#include "core/pageobjects/GUIObject.h"
+#include "core/foundation/GUtils.h"
 
 // The font library keeps its caches for the life of the process.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }

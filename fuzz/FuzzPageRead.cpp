@@ -13,17 +13,17 @@
 #include <sstream>
 #include <string>
 
-#include "GApplicationBrain.h"
-#include "GDocument.h"
-#include "GFileIO.h"
-#include "GMessages.h"
-#include "GMessenger.h"
-#include "GPage.h"
-#include "GStdObject.h"
-#include "GTextUtils.h"
-#include "GTrace.h"
-#include "GUIObject.h"
-#include "GUtils.h"
+#include "core/app/GApplicationBrain.h"
+#include "core/app/GDocument.h"
+#include "core/objects/GFileIO.h"
+#include "core/objects/GMessages.h"
+#include "core/objects/GMessenger.h"
+#include "core/pages/GPage.h"
+#include "core/objects/GStdObject.h"
+#include "core/foundation/GTextUtils.h"
+#include "core/foundation/GTrace.h"
+#include "core/pageobjects/GUIObject.h"
+#include "core/foundation/GUtils.h"
 
 // The font library keeps its caches for the life of the process.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }

@@ -12,12 +12,12 @@
 #include <string>
 #include <system_error>
 
-#include "FuzzScratchFolder.h"
-#include "GApplicationBrain.h"
-#include "GPreferences.h"
-#include "GStdTypes.h"
-#include "GTextUtils.h"
-#include "GUtils.h"
+#include "fuzz/FuzzScratchFolder.h"
+#include "core/app/GApplicationBrain.h"
+#include "core/resources/GPreferences.h"
+#include "core/objects/GStdTypes.h"
+#include "core/foundation/GTextUtils.h"
+#include "core/foundation/GUtils.h"
 
 namespace
 {

@@ -9,8 +9,8 @@
 #include <string>
 #include <unistd.h>
 
-#include "GStringTable.h"
-#include "GTextUtils.h"
+#include "core/foundation/GStringTable.h"
+#include "core/foundation/GTextUtils.h"
 
 namespace
 {

@@ -12,15 +12,15 @@
 #include <unistd.h>
 #include <vector>
 
-#include "GApplicationBrain.h"
-#include "GColor.h"
-#include "GFileIO.h"
-#include "GFileIOObject.h"
-#include "GFileRef.h"
-#include "GTLXStream.h"
-#include "GTextUtils.h"
-#include "GTrace.h"
-#include "GUtils.h"
+#include "core/app/GApplicationBrain.h"
+#include "core/resources/GColor.h"
+#include "core/objects/GFileIO.h"
+#include "core/objects/GFileIOObject.h"
+#include "core/objects/GFileRef.h"
+#include "core/objects/GTLXStream.h"
+#include "core/foundation/GTextUtils.h"
+#include "core/foundation/GTrace.h"
+#include "core/foundation/GUtils.h"
 
 namespace
 {

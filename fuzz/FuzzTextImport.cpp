@@ -16,19 +16,19 @@
 #include <system_error>
 #include <unistd.h>
 
-#include "FuzzScratchFolder.h"
-#include "GApplicationBrain.h"
-#include "GColumn.h"
-#include "GDataSet.h"
-#include "GDataWorld.h"
-#include "GMessages.h"
-#include "GMessenger.h"
-#include "GPreferences.h"
-#include "GSourceServer.h"
-#include "GTextImportSource.h"
-#include "GTextUtils.h"
-#include "GTrace.h"
-#include "GUtils.h"
+#include "fuzz/FuzzScratchFolder.h"
+#include "core/app/GApplicationBrain.h"
+#include "core/data/GColumn.h"
+#include "core/data/GDataSet.h"
+#include "core/data/GDataWorld.h"
+#include "core/objects/GMessages.h"
+#include "core/objects/GMessenger.h"
+#include "core/resources/GPreferences.h"
+#include "core/sources/GSourceServer.h"
+#include "core/sources/GTextImportSource.h"
+#include "core/foundation/GTextUtils.h"
+#include "core/foundation/GTrace.h"
+#include "core/foundation/GUtils.h"
 
 namespace
 {

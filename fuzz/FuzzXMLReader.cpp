@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "GTextUtils.h"
-#include "GTrace.h"
-#include "GXMLUtils.h"
+#include "core/foundation/GTextUtils.h"
+#include "core/foundation/GTrace.h"
+#include "core/objects/GXMLUtils.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 // The stand-in USB sensor library: simulated devices behind the list calls.
-#include "Dravio.h"
-#include "DravioSimulation.h"
+#include "platform/Dravio/Dravio.h"
+#include "platform/Dravio/DravioSimulation.h"
 
 #include <algorithm>
 #include <array>

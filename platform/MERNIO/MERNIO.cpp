@@ -1,6 +1,6 @@
 // The stand-in device library: a simulated library state behind the calls.
-#include "MERNIO.h"
-#include "MERNIOSimulation.h"
+#include "platform/MERNIO/MERNIO.h"
+#include "platform/MERNIO/MERNIOSimulation.h"
 
 #include <algorithm>
 #include <cstring>

@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "GApplicationBrain.h"
-#include "GDocument.h"
-#include "GPage.h"
-#include "GPreferences.h"
-#include "GStdObject.h"
-#include "GTextUtils.h"
-#include "KelmoraTestSupport.h"
+#include "core/app/GApplicationBrain.h"
+#include "core/app/GDocument.h"
+#include "core/pages/GPage.h"
+#include "core/resources/GPreferences.h"
+#include "core/objects/GStdObject.h"
+#include "core/foundation/GTextUtils.h"
+#include "tests/support/KelmoraTestSupport.h"
 
 // Who received which message, as "ID<-message", in order.
 inline std::vector<std::string>& DeliveryLog()

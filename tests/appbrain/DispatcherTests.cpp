@@ -1,21 +1,21 @@
-#include "AppBrainTestSupport.h"
+#include "tests/appbrain/AppBrainTestSupport.h"
 
 #include <set>
 
-#include "GDataBrowser.h"
-#include "GDataSet.h"
-#include "GDataWorld.h"
-#include "GMBLBrain.h"
-#include "GMainWindow.h"
-#include "GMessages.h"
-#include "GMessenger.h"
-#include "GReplaySource.h"
-#include "GReplayWindow.h"
-#include "GSourceServer.h"
-#include "GStringTable.h"
-#include "GTemporaryObjects.h"
-#include "GTextImportSource.h"
-#include "GUIObject.h"
+#include "core/dialogs/GDataBrowser.h"
+#include "core/data/GDataSet.h"
+#include "core/data/GDataWorld.h"
+#include "core/collection/GMBLBrain.h"
+#include "core/app/GMainWindow.h"
+#include "core/objects/GMessages.h"
+#include "core/objects/GMessenger.h"
+#include "core/sources/GReplaySource.h"
+#include "core/dialogs/GReplayWindow.h"
+#include "core/sources/GSourceServer.h"
+#include "core/foundation/GStringTable.h"
+#include "core/objects/GTemporaryObjects.h"
+#include "core/sources/GTextImportSource.h"
+#include "core/pageobjects/GUIObject.h"
 
 namespace
 {

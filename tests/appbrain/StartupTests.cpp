@@ -1,23 +1,23 @@
-#include "AppBrainTestSupport.h"
+#include "tests/appbrain/AppBrainTestSupport.h"
 
 #include <fstream>
 #include <new>
 #include <sstream>
 
-#include "GDataWorld.h"
-#include "GFileIO.h"
-#include "GMBLBrain.h"
-#include "GMainWindow.h"
-#include "GMessages.h"
-#include "GMessenger.h"
-#include "GReplayWindow.h"
-#include "GSourceServer.h"
-#include "GStringTable.h"
-#include "GTemporaryObjects.h"
-#include "GTextUtils.h"
-#include "GUtils.h"
-#include "MERNIO.h"
-#include "MERNIOSimulation.h"
+#include "core/data/GDataWorld.h"
+#include "core/objects/GFileIO.h"
+#include "core/collection/GMBLBrain.h"
+#include "core/app/GMainWindow.h"
+#include "core/objects/GMessages.h"
+#include "core/objects/GMessenger.h"
+#include "core/dialogs/GReplayWindow.h"
+#include "core/sources/GSourceServer.h"
+#include "core/foundation/GStringTable.h"
+#include "core/objects/GTemporaryObjects.h"
+#include "core/foundation/GTextUtils.h"
+#include "core/foundation/GUtils.h"
+#include "platform/MERNIO/MERNIO.h"
+#include "platform/MERNIO/MERNIOSimulation.h"
 
 namespace
 {

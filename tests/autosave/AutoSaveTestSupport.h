@@ -15,15 +15,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "../appbrain/AppBrainTestSupport.h"
-#include "../docformat/DocFormatTestSupport.h"
-#include "GColumn.h"
-#include "GDataSet.h"
-#include "GDataWorld.h"
-#include "GFileRef.h"
-#include "GMessages.h"
-#include "GMessenger.h"
-#include "GTemporaryObjects.h"
+#include "tests/appbrain/AppBrainTestSupport.h"
+#include "tests/docformat/DocFormatTestSupport.h"
+#include "core/data/GColumn.h"
+#include "core/data/GDataSet.h"
+#include "core/data/GDataWorld.h"
+#include "core/objects/GFileRef.h"
+#include "core/objects/GMessages.h"
+#include "core/objects/GMessenger.h"
+#include "core/objects/GTemporaryObjects.h"
 
 // Toolkit responses of the scripted dialogs.
 constexpr int kAnswerYesResponse = -8;

@@ -1,13 +1,13 @@
 // The auto-save while data are collected: its interval and timer, the
 // recovery file and its cells file, and what may and may not be touched in
 // the temporary folder.
-#include "AutoSaveTestSupport.h"
+#include "tests/autosave/AutoSaveTestSupport.h"
 
 #include <fstream>
 #include <sstream>
 
-#include "GPreferences.h"
-#include "GStringTable.h"
+#include "core/resources/GPreferences.h"
+#include "core/foundation/GStringTable.h"
 
 namespace
 {

@@ -1,8 +1,8 @@
 // The axis's five element areas: creation, layout along the tick edge, the
 // hit test of a press, and the limits that stretching and scrolling give.
-#include "AxesTestSupport.h"
+#include "tests/axes/AxesTestSupport.h"
 
-#include "GStringTable.h"
+#include "core/foundation/GStringTable.h"
 
 namespace
 {

@@ -1,3 +1,3 @@
 // The drawing suite's image canvas and its environment (shipped strings and
 // colours), shared with this suite.
-#include "../drawing/DrawingTestSupport.cpp"
+#include "tests/drawing/DrawingTestSupport.cpp"

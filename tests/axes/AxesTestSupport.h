@@ -9,14 +9,14 @@
 #include <limits>
 #include <vector>
 
-#include "../drawing/DrawingTestSupport.h"
-#include "GApplicationBrain.h"
-#include "GAxis.h"
-#include "GColumn.h"
-#include "GDataSet.h"
-#include "GDataWorld.h"
-#include "GXPageElement.h"
-#include "KelmoraTestSupport.h"
+#include "tests/drawing/DrawingTestSupport.h"
+#include "core/app/GApplicationBrain.h"
+#include "core/graphs/GAxis.h"
+#include "core/data/GColumn.h"
+#include "core/data/GDataSet.h"
+#include "core/data/GDataWorld.h"
+#include "core/pages/GXPageElement.h"
+#include "tests/support/KelmoraTestSupport.h"
 
 constexpr double kAxisNaN = std::numeric_limits<double>::quiet_NaN();
 

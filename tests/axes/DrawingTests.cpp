@@ -1,10 +1,10 @@
 // Axes drawn on an image: marks at their values, labels of the visible
 // ticks, logarithmic minor steps, the dial, and the edit areas placed over
 // the end labels.
-#include "AxesTestSupport.h"
+#include "tests/axes/AxesTestSupport.h"
 
 
-#include "GFontSpec.h"
+#include "core/resources/GFontSpec.h"
 
 namespace
 {

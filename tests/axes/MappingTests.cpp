@@ -1,6 +1,6 @@
 // Value to coordinate and back on straight axes, the clamp ten range widths
 // beyond the ends, and the arc of a dial.
-#include "AxesTestSupport.h"
+#include "tests/axes/AxesTestSupport.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 // Tick computation: linear and logarithmic ranges in both directions, tick
 // columns, and limits that give no ticks.
-#include "AxesTestSupport.h"
+#include "tests/axes/AxesTestSupport.h"
 
 namespace
 {

@@ -10,22 +10,22 @@
 #include <memory>
 #include <vector>
 
-#include "GApplicationBrain.h"
-#include "GCalcColumnSource.h"
-#include "GCell.h"
-#include "GColumn.h"
-#include "GDataSet.h"
-#include "GDataWorld.h"
-#include "GDocument.h"
-#include "GMessages.h"
-#include "GMessenger.h"
-#include "GPreferences.h"
-#include "GSourceServer.h"
-#include "GStringTable.h"
-#include "GTextUtils.h"
-#include "KelmoraTestSupport.h"
-#include "RealsTestSupport.h"
-#include "RecorderTestSupport.h"
+#include "core/app/GApplicationBrain.h"
+#include "core/sources/GCalcColumnSource.h"
+#include "core/data/GCell.h"
+#include "core/data/GColumn.h"
+#include "core/data/GDataSet.h"
+#include "core/data/GDataWorld.h"
+#include "core/app/GDocument.h"
+#include "core/objects/GMessages.h"
+#include "core/objects/GMessenger.h"
+#include "core/resources/GPreferences.h"
+#include "core/sources/GSourceServer.h"
+#include "core/foundation/GStringTable.h"
+#include "core/foundation/GTextUtils.h"
+#include "tests/support/KelmoraTestSupport.h"
+#include "tests/support/RealsTestSupport.h"
+#include "tests/support/RecorderTestSupport.h"
 
 class CalcSourceTest : public ::testing::Test
 {

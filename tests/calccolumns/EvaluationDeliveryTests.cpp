@@ -1,8 +1,8 @@
 // Queued messages wait while a calculated column is evaluated: a queued
 // deletion of the evaluating source must not free it under the evaluation.
-#include "CalcSourceTestSupport.h"
+#include "tests/calccolumns/CalcSourceTestSupport.h"
 
-#include "GMathEngine.h"
+#include "core/math/GMathEngine.h"
 
 namespace
 {

@@ -1,8 +1,8 @@
 // From the user's equation to the parser's: column names, default arguments
 // of the function families, argument separators and user parameters.
-#include "CalcSourceTestSupport.h"
+#include "tests/calccolumns/CalcSourceTestSupport.h"
 
-#include "GEquationPreprocessing.h"
+#include "core/math/GEquationPreprocessing.h"
 
 namespace
 {

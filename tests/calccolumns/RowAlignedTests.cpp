@@ -5,9 +5,9 @@
 #include <random>
 #include <sstream>
 
-#include "CalcSourceTestSupport.h"
+#include "tests/calccolumns/CalcSourceTestSupport.h"
 
-#include "GNumberConstants.h"
+#include "core/foundation/GNumberConstants.h"
 
 namespace
 {

@@ -2,10 +2,10 @@
 // appended rows, live values and the deletion of inputs.
 #include <random>
 
-#include "CalcSourceTestSupport.h"
+#include "tests/calccolumns/CalcSourceTestSupport.h"
 
-#include "GTreeNode.h"
-#include "GNumberConstants.h"
+#include "core/math/GTreeNode.h"
+#include "core/foundation/GNumberConstants.h"
 
 namespace
 {

@@ -3,13 +3,13 @@
 // saved and read back under both decimal separators.
 #include <sstream>
 
-#include "CalcSourceTestSupport.h"
+#include "tests/calccolumns/CalcSourceTestSupport.h"
 
-#include "GFFTSource.h"
-#include "GFileIO.h"
-#include "GHistogramSource.h"
-#include "GUIGraphFFT.h"
-#include "GUtils.h"
+#include "core/sources/GFFTSource.h"
+#include "core/objects/GFileIO.h"
+#include "core/sources/GHistogramSource.h"
+#include "core/graphs/GUIGraphFFT.h"
+#include "core/foundation/GUtils.h"
 
 namespace
 {

@@ -1,10 +1,10 @@
 // Keeping a calculated column's equation in step: renamed columns and data
 // sets, remapped IDs, renumbered and removed user parameters, and the
 // dependency queries.
-#include "CalcSourceTestSupport.h"
+#include "tests/calccolumns/CalcSourceTestSupport.h"
 
-#include "GDialogs.h"
-#include "GTreeNode.h"
+#include "core/dialogs/GDialogs.h"
+#include "core/math/GTreeNode.h"
 
 namespace
 {

@@ -1,5 +1,5 @@
 // Putting a copy of a cell into a column exactly as it is.
-#include "ColumnsTestSupport.h"
+#include "tests/columns/ColumnsTestSupport.h"
 
 namespace
 {

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <sstream>
 
-#include "ColumnsTestSupport.h"
-#include "GColumnOptions.h"
-#include "GStringTable.h"
+#include "tests/columns/ColumnsTestSupport.h"
+#include "core/data/GColumnOptions.h"
+#include "core/foundation/GStringTable.h"
 
 namespace
 {

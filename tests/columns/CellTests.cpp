@@ -5,8 +5,8 @@
 #include <random>
 #include <sstream>
 
-#include "ColumnsTestSupport.h"
-#include "GCell.h"
+#include "tests/columns/ColumnsTestSupport.h"
+#include "core/data/GCell.h"
 
 namespace
 {

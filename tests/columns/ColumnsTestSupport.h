@@ -9,22 +9,22 @@
 #include <sstream>
 #include <vector>
 
-#include "GApplicationBrain.h"
-#include "GColumn.h"
-#include "GDataFilterSource.h"
-#include "GDataSet.h"
-#include "GDataWorld.h"
-#include "GFileIO.h"
-#include "GMBLBrain.h"
-#include "GMBLSensor.h"
-#include "GDocument.h"
-#include "GMessages.h"
-#include "GPreferences.h"
-#include "GStdObject.h"
-#include "GTextUtils.h"
-#include "KelmoraTestSupport.h"
-#include "RealsTestSupport.h"
-#include "GNumberConstants.h"
+#include "core/app/GApplicationBrain.h"
+#include "core/data/GColumn.h"
+#include "core/sources/GDataFilterSource.h"
+#include "core/data/GDataSet.h"
+#include "core/data/GDataWorld.h"
+#include "core/objects/GFileIO.h"
+#include "core/collection/GMBLBrain.h"
+#include "core/sensors/GMBLSensor.h"
+#include "core/app/GDocument.h"
+#include "core/objects/GMessages.h"
+#include "core/resources/GPreferences.h"
+#include "core/objects/GStdObject.h"
+#include "core/foundation/GTextUtils.h"
+#include "tests/support/KelmoraTestSupport.h"
+#include "tests/support/RealsTestSupport.h"
+#include "core/foundation/GNumberConstants.h"
 
 const double kInf = std::numeric_limits<double>::infinity();
 

@@ -1,8 +1,8 @@
 // Data types and the conversions between them, typed text into cells,
 // time-of-day labels and values, error-bar sizes and point-protector
 // intervals.
-#include "ColumnsTestSupport.h"
-#include "GStringTable.h"
+#include "tests/columns/ColumnsTestSupport.h"
+#include "core/foundation/GStringTable.h"
 
 namespace
 {

@@ -1,9 +1,9 @@
 // The column's message handler, its copy of another column, its texts and
 // readout values.
-#include "ColumnsTestSupport.h"
-#include "GMBLBrain.h"
-#include "GMBLSensor.h"
-#include "GStringTable.h"
+#include "tests/columns/ColumnsTestSupport.h"
+#include "core/collection/GMBLBrain.h"
+#include "core/sensors/GMBLSensor.h"
+#include "core/foundation/GStringTable.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
 // The read-only queries: valid cells and counts, values, searches, ranges
 // widened by error bars and the columns a calculation depends on.
-#include "ColumnsTestSupport.h"
-#include "GStringTable.h"
+#include "tests/columns/ColumnsTestSupport.h"
+#include "core/foundation/GStringTable.h"
 
 namespace
 {

@@ -1,10 +1,10 @@
 // The column's element of the document stream: the cell-line grammar in
 // both directions, every stored field read back, the decimal comma, IDs
 // remapped on reading, and damaged streams refused.
-#include "ColumnsTestSupport.h"
-#include "GProgressMonitor.h"
-#include "GStringTable.h"
-#include "GTLXStream.h"
+#include "tests/columns/ColumnsTestSupport.h"
+#include "core/app/GProgressMonitor.h"
+#include "core/foundation/GStringTable.h"
+#include "core/objects/GTLXStream.h"
 
 namespace
 {

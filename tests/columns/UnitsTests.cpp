@@ -1,10 +1,10 @@
 // Units and their rewrite through calculated columns, sensor units, the
 // motion detectors' shared live-readout setting and the readout lines.
-#include "ColumnsTestSupport.h"
-#include "GExpressionParser.h"
-#include "GStringTable.h"
-#include "GTreeNode.h"
-#include "GUnitConversions.h"
+#include "tests/columns/ColumnsTestSupport.h"
+#include "core/math/GExpressionParser.h"
+#include "core/foundation/GStringTable.h"
+#include "core/math/GTreeNode.h"
+#include "core/resources/GUnitConversions.h"
 
 namespace
 {

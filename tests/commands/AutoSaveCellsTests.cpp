@@ -1,7 +1,7 @@
 // The auto-save cells file: its exact bytes, which columns have a record, the
 // progress window, failed writes, and reading back, also from short,
 // damaged and foreign files.
-#include "CommandsTestSupport.h"
+#include "tests/commands/CommandsTestSupport.h"
 
 #include <cstring>
 #include <limits>
@@ -9,7 +9,7 @@
 #include <streambuf>
 #include <string>
 
-#include "GProgressMonitor.h"
+#include "core/app/GProgressMonitor.h"
 
 namespace
 {

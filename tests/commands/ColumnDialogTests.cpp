@@ -1,7 +1,7 @@
 // The calculated-column and FFT/histogram column commands driven through the
 // dialog seams: what the dialog is given, what OK applies and that Cancel
 // changes nothing.
-#include "CommandsTestSupport.h"
+#include "tests/commands/CommandsTestSupport.h"
 
 namespace
 {

@@ -2,9 +2,9 @@
 // and hiding, the curve-fit data set, deleting (what is accepted), clearing
 // all data and the column-options routing.  Refusals show message boxes and
 // are in the gui_commands suite.
-#include "CommandsTestSupport.h"
+#include "tests/commands/CommandsTestSupport.h"
 
-#include "GFunctionModel.h"
+#include "core/sources/GFunctionModel.h"
 
 namespace
 {

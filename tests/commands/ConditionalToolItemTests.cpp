@@ -2,12 +2,12 @@
 // match buttons by the document's settings, the heater and spectrometer
 // buttons by the sensors the coordinator knows, the keep button by the
 // collection mode.
-#include "CommandsTestSupport.h"
+#include "tests/commands/CommandsTestSupport.h"
 
-#include "GCollectionRecord.h"
-#include "GMBLBrain.h"
-#include "GMBLSensor.h"
-#include "GMenuRefresh.h"
+#include "core/collection/GCollectionRecord.h"
+#include "core/collection/GMBLBrain.h"
+#include "core/sensors/GMBLSensor.h"
+#include "core/menus/GMenuRefresh.h"
 
 namespace
 {

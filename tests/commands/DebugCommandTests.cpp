@@ -1,12 +1,12 @@
 // The state dump of the debugging command (message 57 to the application
 // object) on standard output and in the log.
-#include "CommandsTestSupport.h"
+#include "tests/commands/CommandsTestSupport.h"
 
 #include <cstdio>
 #include <filesystem>
 
-#include "GStdTypes.h"
-#include "GTrace.h"
+#include "core/objects/GStdTypes.h"
+#include "core/foundation/GTrace.h"
 
 namespace
 {

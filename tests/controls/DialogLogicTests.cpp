@@ -6,18 +6,18 @@
 #include <memory>
 #include <vector>
 
-#include "DialogTestSupport.h"
-#include "GAppErrorDlg.h"
-#include "GApplicationBrain.h"
-#include "GColor.h"
-#include "GDialogs.h"
-#include "GDocument.h"
-#include "GMessages.h"
-#include "GSetOffsetDlg.h"
-#include "GStringTable.h"
-#include "GXColor.h"
-#include "GXColorChooser.h"
-#include "KelmoraTestSupport.h"
+#include "tests/support/DialogTestSupport.h"
+#include "core/dialogs/GAppErrorDlg.h"
+#include "core/app/GApplicationBrain.h"
+#include "core/resources/GColor.h"
+#include "core/dialogs/GDialogs.h"
+#include "core/app/GDocument.h"
+#include "core/objects/GMessages.h"
+#include "core/dialogs/GSetOffsetDlg.h"
+#include "core/foundation/GStringTable.h"
+#include "core/resources/GXColor.h"
+#include "core/resources/GXColorChooser.h"
+#include "tests/support/KelmoraTestSupport.h"
 
 namespace
 {

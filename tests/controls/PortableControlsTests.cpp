@@ -5,11 +5,11 @@
 #include <cmath>
 #include <vector>
 
-#include "GBaseControl.h"
-#include "GButtonControl.h"
-#include "GDrawing.h"
-#include "GSliderControl.h"
-#include "GTextControl.h"
+#include "core/drawing/GBaseControl.h"
+#include "core/drawing/GButtonControl.h"
+#include "core/drawing/GDrawing.h"
+#include "core/drawing/GSliderControl.h"
+#include "core/drawing/GTextControl.h"
 
 namespace
 {

@@ -11,20 +11,20 @@
 #include <random>
 #include <vector>
 
-#include "GApplicationBrain.h"
-#include "GColumn.h"
-#include "GDataSet.h"
-#include "GDataWorld.h"
-#include "GFunctionModel.h"
-#include "GHooks.h"
-#include "GMessages.h"
-#include "GMessenger.h"
-#include "GPage.h"
-#include "GStdTypes.h"
-#include "GStringTable.h"
-#include "GUIGraph2D.h"
-#include "GUIHelperDataCurveFit.h"
-#include "KelmoraTestSupport.h"
+#include "core/app/GApplicationBrain.h"
+#include "core/data/GColumn.h"
+#include "core/data/GDataSet.h"
+#include "core/data/GDataWorld.h"
+#include "core/sources/GFunctionModel.h"
+#include "core/foundation/GHooks.h"
+#include "core/objects/GMessages.h"
+#include "core/objects/GMessenger.h"
+#include "core/pages/GPage.h"
+#include "core/objects/GStdTypes.h"
+#include "core/foundation/GStringTable.h"
+#include "core/graphs/GUIGraph2D.h"
+#include "core/analysis/GUIHelperDataCurveFit.h"
+#include "tests/support/KelmoraTestSupport.h"
 
 // Random numbers of a seeded generator while it lives, from 0 to 2^31 - 1.
 class ScopedRandom

@@ -1,7 +1,7 @@
 // Curve fits through the box: the straight line solved directly, every
 // built-in equation recovering the coefficients it generated (noiseless and
 // noisy), the fits that cannot be made, manual fits and time offsets.
-#include "CurveFitTestSupport.h"
+#include "tests/curvefit/CurveFitTestSupport.h"
 
 #include <algorithm>
 #include <string>

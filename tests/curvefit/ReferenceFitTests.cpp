@@ -1,14 +1,14 @@
 // User-defined equations through the box on the reference data sets with
 // certified results, and the math engine's ElectrophoresisInterpolate
 // reading a fitted curve-fit box.
-#include "CurveFitTestSupport.h"
+#include "tests/curvefit/CurveFitTestSupport.h"
 
 #include <algorithm>
 #include <string>
 
-#include "GMathEngine.h"
-#include "GTreeNode.h"
-#include "../values/NistData.h"
+#include "core/math/GMathEngine.h"
+#include "core/math/GTreeNode.h"
+#include "tests/values/NistData.h"
 
 namespace
 {

@@ -2,18 +2,18 @@
 // thinned and few points, the random trial vectors, the starting values
 // scaled to large X, the sine's frequency estimate with its pre-fit, and the
 // retries of sine fits that land above the sampling limit.
-#include "CurveFitTestSupport.h"
+#include "tests/curvefit/CurveFitTestSupport.h"
 
 #include <map>
 #include <set>
 #include <string>
 
-#include "GTLXStream.h"
-#include "GTextUtils.h"
-#include "GTrace.h"
-#include "GUtils.h"
-#include "GMathEngine.h"
-#include "GNumericalMethods.h"
+#include "core/objects/GTLXStream.h"
+#include "core/foundation/GTextUtils.h"
+#include "core/foundation/GTrace.h"
+#include "core/foundation/GUtils.h"
+#include "core/math/GMathEngine.h"
+#include "core/math/GNumericalMethods.h"
 
 namespace
 {

@@ -1,12 +1,12 @@
 // The graph's linear-fit, curve-fit and model commands with the scripted
 // curve-fit dialog, the options record, copying settings from the newest
 // box, the deferred recalculation and the settings of the fit search.
-#include "CurveFitBoxTestSupport.h"
+#include "tests/curvefitbox/CurveFitBoxTestSupport.h"
 
-#include "GApplicationBrain.h"
-#include "GCurveFitDlg.h"
-#include "GDialogs.h"
-#include "GPreferences.h"
+#include "core/app/GApplicationBrain.h"
+#include "core/dialogs/GCurveFitDlg.h"
+#include "core/dialogs/GDialogs.h"
+#include "core/resources/GPreferences.h"
 
 namespace
 {

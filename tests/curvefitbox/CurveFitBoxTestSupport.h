@@ -3,21 +3,21 @@
 // a box on, and saving and opening the document.
 #pragma once
 
-#include "../graphs/HelperTestSupport.h"
+#include "tests/graphs/HelperTestSupport.h"
 
 #include <cairo.h>
 
 #include <sstream>
 
-#include "GApplicationBrain.h"
-#include "GDataSet.h"
-#include "GDocument.h"
-#include "GFileIO.h"
-#include "GFileRef.h"
-#include "GFunctionModel.h"
-#include "GMessages.h"
-#include "GMessenger.h"
-#include "GUIHelperDataCurveFit.h"
+#include "core/app/GApplicationBrain.h"
+#include "core/data/GDataSet.h"
+#include "core/app/GDocument.h"
+#include "core/objects/GFileIO.h"
+#include "core/objects/GFileRef.h"
+#include "core/sources/GFunctionModel.h"
+#include "core/objects/GMessages.h"
+#include "core/objects/GMessenger.h"
+#include "core/analysis/GUIHelperDataCurveFit.h"
 
 // A curve-fit box that counts its calculations.
 class CountingFit : public GUIHelperDataCurveFit

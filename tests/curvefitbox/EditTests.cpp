@@ -1,11 +1,11 @@
 // Manual fits edited by keys and clicks: increments, steps with their undo
 // steps, the selection, the keys that open the edit field and the set-up
 // operations of the dialog.
-#include "CurveFitBoxTestSupport.h"
+#include "tests/curvefitbox/CurveFitBoxTestSupport.h"
 
 #include <cmath>
 
-#include "GApplicationBrain.h"
+#include "core/app/GApplicationBrain.h"
 
 namespace
 {

@@ -2,13 +2,13 @@
 // on one graph and a linear fit on another, saved and read again: the boxes
 // come back with their models and links.  The file stays in the test's
 // working folder for a person to open.
-#include "CurveFitBoxTestSupport.h"
+#include "tests/curvefitbox/CurveFitBoxTestSupport.h"
 
 #include <cmath>
 
-#include "GPreferences.h"
-#include "GUIHelperDataInterpCalc.h"
-#include "GUITable.h"
+#include "core/resources/GPreferences.h"
+#include "core/analysis/GUIHelperDataInterpCalc.h"
+#include "core/table/GUITable.h"
 
 namespace
 {

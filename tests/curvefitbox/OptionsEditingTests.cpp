@@ -1,9 +1,9 @@
 // The options of several curve-fit boxes edited as one record: values that
 // differ start undecided, and only what the dialog decides reaches the boxes.
-#include "CurveFitBoxTestSupport.h"
+#include "tests/curvefitbox/CurveFitBoxTestSupport.h"
 
-#include "GOptionDialogs.h"
-#include "GOptionEditing.h"
+#include "core/pages/GOptionDialogs.h"
+#include "core/pages/GOptionEditing.h"
 
 namespace
 {

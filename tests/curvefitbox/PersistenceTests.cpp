@@ -1,6 +1,6 @@
 // The curve-fit box's stored form: every tag written and read, older
 // documents' tags, and a round trip through a saved document.
-#include "CurveFitBoxTestSupport.h"
+#include "tests/curvefitbox/CurveFitBoxTestSupport.h"
 
 #include <cmath>
 

@@ -2,7 +2,7 @@
 // RMSE lines with their number formats, the error line, the line indexes,
 // the variable name, the display name and the drawn layout with its hit
 // rectangles.
-#include "CurveFitBoxTestSupport.h"
+#include "tests/curvefitbox/CurveFitBoxTestSupport.h"
 
 #include <cmath>
 

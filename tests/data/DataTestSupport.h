@@ -7,11 +7,11 @@
 #include <memory>
 #include <vector>
 
-#include "GDataSet.h"
-#include "GDataWorld.h"
-#include "GStdObject.h"
-#include "KelmoraTestSupport.h"
-#include "RealsTestSupport.h"
+#include "core/data/GDataSet.h"
+#include "core/data/GDataWorld.h"
+#include "core/objects/GStdObject.h"
+#include "tests/support/KelmoraTestSupport.h"
+#include "tests/support/RealsTestSupport.h"
 
 // Strings from the build's Support folder and an application object.
 class DataTest : public ::testing::Test

@@ -2,10 +2,10 @@
 
 #include <memory>
 
-#include "DataTestSupport.h"
-#include "GColumn.h"
-#include "GTLXData.h"
-#include "GUtils.h"
+#include "tests/data/DataTestSupport.h"
+#include "core/data/GColumn.h"
+#include "core/objects/GTLXData.h"
+#include "core/foundation/GUtils.h"
 
 TEST(IDSets, RemoveDuplicateIDsKeepsFirstOccurrences)
 {

@@ -6,17 +6,17 @@
 #include <sstream>
 #include <vector>
 
-#include "DataTestSupport.h"
-#include "GCharEscapes.h"
-#include "GColumn.h"
-#include "GDataSource.h"
-#include "GFileIO.h"
-#include "GMessages.h"
-#include "GStringTable.h"
-#include "GTLXData.h"
-#include "GTextUtils.h"
-#include "GXColor.h"
-#include "GNumberConstants.h"
+#include "tests/data/DataTestSupport.h"
+#include "core/foundation/GCharEscapes.h"
+#include "core/data/GColumn.h"
+#include "core/sources/GDataSource.h"
+#include "core/objects/GFileIO.h"
+#include "core/objects/GMessages.h"
+#include "core/foundation/GStringTable.h"
+#include "core/objects/GTLXData.h"
+#include "core/foundation/GTextUtils.h"
+#include "core/resources/GXColor.h"
+#include "core/foundation/GNumberConstants.h"
 
 namespace
 {

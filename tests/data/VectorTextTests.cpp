@@ -4,11 +4,11 @@
 #include <limits>
 #include <vector>
 
-#include "DataTestSupport.h"
-#include "GApplicationBrain.h"
-#include "GPreferences.h"
-#include "GUtils.h"
-#include "GNumberConstants.h"
+#include "tests/data/DataTestSupport.h"
+#include "core/app/GApplicationBrain.h"
+#include "core/resources/GPreferences.h"
+#include "core/foundation/GUtils.h"
+#include "core/foundation/GNumberConstants.h"
 
 namespace
 {

@@ -1,10 +1,10 @@
 // The trace colour and point-protector style a new column is given.
-#include "DataSetsTestSupport.h"
+#include "tests/datasets/DataSetsTestSupport.h"
 
-#include "GMBLBrain.h"
-#include "GMBLSensor.h"
-#include "GNewColumnBatch.h"
-#include "GXColor.h"
+#include "core/collection/GMBLBrain.h"
+#include "core/sensors/GMBLSensor.h"
+#include "core/data/GNewColumnBatch.h"
+#include "core/resources/GXColor.h"
 
 namespace
 {

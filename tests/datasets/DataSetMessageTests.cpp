@@ -1,10 +1,10 @@
 // A data set's messages, its debug trace, its options record and drops onto it.
-#include "DataSetsTestSupport.h"
+#include "tests/datasets/DataSetsTestSupport.h"
 
-#include "GDataBrowser.h"
-#include "GDialogs.h"
-#include "GFunctionModel.h"
-#include "GUtils.h"
+#include "core/dialogs/GDataBrowser.h"
+#include "core/dialogs/GDialogs.h"
+#include "core/sources/GFunctionModel.h"
+#include "core/foundation/GUtils.h"
 
 namespace
 {

@@ -1,8 +1,8 @@
-#include "DataSetsTestSupport.h"
+#include "tests/datasets/DataSetsTestSupport.h"
 
-#include "GCalcColumnSource.h"
-#include "GFunctionModel.h"
-#include "GSourceServer.h"
+#include "core/sources/GCalcColumnSource.h"
+#include "core/sources/GFunctionModel.h"
+#include "core/sources/GSourceServer.h"
 
 namespace
 {

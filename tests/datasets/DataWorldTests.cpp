@@ -1,7 +1,7 @@
-#include "DataSetsTestSupport.h"
+#include "tests/datasets/DataSetsTestSupport.h"
 
-#include "GFunctionModel.h"
-#include "GXColor.h"
+#include "core/sources/GFunctionModel.h"
+#include "core/resources/GXColor.h"
 
 namespace
 {

@@ -1,8 +1,8 @@
 // Filling a manual column with generated values.
-#include "DataSetsTestSupport.h"
+#include "tests/datasets/DataSetsTestSupport.h"
 
-#include "GColumnOptions.h"
-#include "GFunctionModel.h"
+#include "core/data/GColumnOptions.h"
+#include "core/sources/GFunctionModel.h"
 
 namespace
 {

@@ -1,9 +1,9 @@
 // Finding the column of an earlier sensor that a sensor set up again takes over.
-#include "DataSetsTestSupport.h"
+#include "tests/datasets/DataSetsTestSupport.h"
 
-#include "GCalcColumnSource.h"
-#include "GColumnMatching.h"
-#include "GMBLSensor.h"
+#include "core/sources/GCalcColumnSource.h"
+#include "core/data/GColumnMatching.h"
+#include "core/sensors/GMBLSensor.h"
 
 namespace
 {

@@ -1,12 +1,12 @@
 // The column dialogs' records: defaults, filled from a column, applied back.
-#include "DataSetsTestSupport.h"
+#include "tests/datasets/DataSetsTestSupport.h"
 
-#include "GCalcColumnOptions.h"
-#include "GCalcColumnSource.h"
-#include "GColumnOptions.h"
-#include "GMBLBrain.h"
-#include "GMBLSensor.h"
-#include "GXColor.h"
+#include "core/data/GCalcColumnOptions.h"
+#include "core/sources/GCalcColumnSource.h"
+#include "core/data/GColumnOptions.h"
+#include "core/collection/GMBLBrain.h"
+#include "core/sensors/GMBLSensor.h"
+#include "core/resources/GXColor.h"
 
 namespace
 {

@@ -1,8 +1,8 @@
 // Pairs of columns as points: plottable rows, ranges with interpolated end
 // points, runs of rows, the nearest point and the extent of traces.
-#include "DataSetsTestSupport.h"
+#include "tests/datasets/DataSetsTestSupport.h"
 
-#include "GFunctionModel.h"
+#include "core/sources/GFunctionModel.h"
 
 namespace
 {

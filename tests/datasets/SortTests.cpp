@@ -1,8 +1,8 @@
 // Sorting a data set by one column, the sort command with its dialog, and
 // blanking the time of rows by value.
-#include "DataSetsTestSupport.h"
+#include "tests/datasets/DataSetsTestSupport.h"
 
-#include "GDialogs.h"
+#include "core/dialogs/GDialogs.h"
 
 #include <algorithm>
 #include <numeric>

@@ -1,7 +1,7 @@
-#include "DataSetsTestSupport.h"
+#include "tests/datasets/DataSetsTestSupport.h"
 
-#include "GDataSource.h"
-#include "GTrace.h"
+#include "core/sources/GDataSource.h"
+#include "core/foundation/GTrace.h"
 
 namespace
 {

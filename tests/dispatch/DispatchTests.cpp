@@ -4,15 +4,15 @@
 #include <map>
 #include <set>
 
-#include "GApplicationBrain.h"
-#include "GCommandDispatch.h"
-#include "GDocument.h"
-#include "GHooks.h"
-#include "GMenuCommandIDs.h"
-#include "GMessenger.h"
-#include "GPage.h"
-#include "GPreferences.h"
-#include "KelmoraTestSupport.h"
+#include "core/app/GApplicationBrain.h"
+#include "core/menus/GCommandDispatch.h"
+#include "core/app/GDocument.h"
+#include "core/foundation/GHooks.h"
+#include "core/menus/GMenuCommandIDs.h"
+#include "core/objects/GMessenger.h"
+#include "core/pages/GPage.h"
+#include "core/resources/GPreferences.h"
+#include "tests/support/KelmoraTestSupport.h"
 
 namespace
 {

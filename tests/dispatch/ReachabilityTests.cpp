@@ -4,10 +4,10 @@
 
 #include <set>
 
-#include "GCommandDispatch.h"
-#include "GDynamicMenus.h"
-#include "GMenuCommandIDs.h"
-#include "KelmoraTestSupport.h"
+#include "core/menus/GCommandDispatch.h"
+#include "core/menus/GDynamicMenus.h"
+#include "core/menus/GMenuCommandIDs.h"
+#include "tests/support/KelmoraTestSupport.h"
 
 namespace
 {

@@ -1,9 +1,9 @@
 // The Document element as it is written: the order of its children, the
 // header's texts, and numbers with "." whatever the user's locale.
-#include "DocFormatTestSupport.h"
+#include "tests/docformat/DocFormatTestSupport.h"
 
-#include "GAssert.h"
-#include "GReplayWindow.h"
+#include "core/foundation/GAssert.h"
+#include "core/dialogs/GReplayWindow.h"
 
 namespace
 {

@@ -1,10 +1,10 @@
 // The Document element read back: what each tag does, the clamps, the user
 // parameters through the pending record, the replay window, and tags that
 // are passed over.
-#include "DocFormatTestSupport.h"
+#include "tests/docformat/DocFormatTestSupport.h"
 
-#include "GMBLBrain.h"
-#include "GReplayWindow.h"
+#include "core/collection/GMBLBrain.h"
+#include "core/dialogs/GReplayWindow.h"
 
 namespace
 {

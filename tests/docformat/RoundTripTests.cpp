@@ -1,8 +1,8 @@
 // A document saved, opened again and saved again gives the same file, byte
 // for byte, and comes back with what it held.
-#include "DocFormatTestSupport.h"
+#include "tests/docformat/DocFormatTestSupport.h"
 
-#include "GFunctionModel.h"
+#include "core/sources/GFunctionModel.h"
 
 namespace
 {

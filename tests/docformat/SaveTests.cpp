@@ -1,10 +1,10 @@
 // Saving that succeeds: compression from the cell threshold, the progress
 // window, the save modes, the modified flag, copies and display names.
-#include "DocFormatTestSupport.h"
+#include "tests/docformat/DocFormatTestSupport.h"
 
 #include <unistd.h>
 
-#include "GProgressMonitor.h"
+#include "core/app/GProgressMonitor.h"
 
 namespace
 {

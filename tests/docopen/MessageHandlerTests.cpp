@@ -1,11 +1,11 @@
 // The document's message handler: what each command does to the document,
 // where it forwards, and what it answers.
-#include "DocOpenTestSupport.h"
+#include "tests/docopen/DocOpenTestSupport.h"
 
 #include <sstream>
 
-#include "GDialogs.h"
-#include "GFileRef.h"
+#include "core/dialogs/GDialogs.h"
+#include "core/objects/GFileRef.h"
 
 namespace
 {

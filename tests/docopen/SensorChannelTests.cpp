@@ -1,9 +1,9 @@
 // Sensors read from a file that share a channel of one source are moved to
 // free channels, each source on its own.
-#include "DocOpenTestSupport.h"
+#include "tests/docopen/DocOpenTestSupport.h"
 
-#include "GMBLBrain.h"
-#include "GMBLSensor.h"
+#include "core/collection/GMBLBrain.h"
+#include "core/sensors/GMBLSensor.h"
 
 namespace
 {

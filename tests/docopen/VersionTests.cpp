@@ -1,6 +1,6 @@
 // Whether the file being read was written before a version: by the writer's
 // version text for its creator, pieces compared by number.
-#include "DocOpenTestSupport.h"
+#include "tests/docopen/DocOpenTestSupport.h"
 
 namespace
 {

@@ -1,10 +1,10 @@
 #include <sstream>
 
-#include "DocStreamTestSupport.h"
-#include "GColor.h"
-#include "GFileIO.h"
-#include "GTextUtils.h"
-#include "GXColor.h"
+#include "tests/docstream/DocStreamTestSupport.h"
+#include "core/resources/GColor.h"
+#include "core/objects/GFileIO.h"
+#include "core/foundation/GTextUtils.h"
+#include "core/resources/GXColor.h"
 
 namespace
 {

@@ -3,8 +3,8 @@
 #include <sstream>
 #include <vector>
 
-#include "DocStreamTestSupport.h"
-#include "GFileIO.h"
+#include "tests/docstream/DocStreamTestSupport.h"
+#include "core/objects/GFileIO.h"
 
 namespace
 {

@@ -2,9 +2,9 @@
 #include <sstream>
 #include <vector>
 
-#include "DocStreamTestSupport.h"
-#include "GFileIO.h"
-#include "GFileIOObject.h"
+#include "tests/docstream/DocStreamTestSupport.h"
+#include "core/objects/GFileIO.h"
+#include "core/objects/GFileIOObject.h"
 
 namespace
 {

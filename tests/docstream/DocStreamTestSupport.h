@@ -5,10 +5,10 @@
 
 #include <sstream>
 
-#include "GStringTable.h"
-#include "GTextUtils.h"
-#include "GTrace.h"
-#include "KelmoraTestSupport.h"
+#include "core/foundation/GStringTable.h"
+#include "core/foundation/GTextUtils.h"
+#include "core/foundation/GTrace.h"
+#include "tests/support/KelmoraTestSupport.h"
 
 // Strings from the build's Support folder and an application object (which
 // fills the tag table).

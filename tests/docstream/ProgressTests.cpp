@@ -1,8 +1,8 @@
 #include <sstream>
 
-#include "DocStreamTestSupport.h"
-#include "GFileIO.h"
-#include "GProgressMonitor.h"
+#include "tests/docstream/DocStreamTestSupport.h"
+#include "core/objects/GFileIO.h"
+#include "core/app/GProgressMonitor.h"
 
 TEST_F(DocStreamTest, NoProgressWindowUpTo50000)
 {

@@ -2,12 +2,12 @@
 #include <sstream>
 #include <vector>
 
-#include "DocStreamTestSupport.h"
-#include "GFileIO.h"
-#include "GTextUtils.h"
-#include "GFileIOObject.h"
-#include "GFileRef.h"
-#include "GTLXStream.h"
+#include "tests/docstream/DocStreamTestSupport.h"
+#include "core/objects/GFileIO.h"
+#include "core/foundation/GTextUtils.h"
+#include "core/objects/GFileIOObject.h"
+#include "core/objects/GFileRef.h"
+#include "core/objects/GTLXStream.h"
 
 namespace
 {

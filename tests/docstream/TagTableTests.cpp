@@ -1,7 +1,7 @@
 #include <set>
 
-#include "DocStreamTestSupport.h"
-#include "GFileIO.h"
+#include "tests/docstream/DocStreamTestSupport.h"
+#include "core/objects/GFileIO.h"
 
 namespace
 {

@@ -1,9 +1,9 @@
 #include <sstream>
 
-#include "DocStreamTestSupport.h"
-#include "GFileIO.h"
-#include "GFileRef.h"
-#include "GTLXStream.h"
+#include "tests/docstream/DocStreamTestSupport.h"
+#include "core/objects/GFileIO.h"
+#include "core/objects/GFileRef.h"
+#include "core/objects/GTLXStream.h"
 
 TEST_F(DocStreamTest, ValueElementIsOneIndentedLine)
 {

@@ -8,16 +8,16 @@
 #include <algorithm>
 #include <vector>
 
-#include "GApplicationBrain.h"
-#include "GDialogs.h"
-#include "GDocument.h"
-#include "GMBLBrain.h"
-#include "GMainWindow.h"
-#include "GMessages.h"
-#include "GPage.h"
-#include "GStdTypes.h"
-#include "GUIObject.h"
-#include "KelmoraTestSupport.h"
+#include "core/app/GApplicationBrain.h"
+#include "core/dialogs/GDialogs.h"
+#include "core/app/GDocument.h"
+#include "core/collection/GMBLBrain.h"
+#include "core/app/GMainWindow.h"
+#include "core/objects/GMessages.h"
+#include "core/pages/GPage.h"
+#include "core/objects/GStdTypes.h"
+#include "core/pageobjects/GUIObject.h"
+#include "tests/support/KelmoraTestSupport.h"
 
 // A main-window object that records every message it receives.
 class RecordingMainWindow : public GMainWindow

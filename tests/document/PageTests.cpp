@@ -1,14 +1,14 @@
-#include "DocumentTestSupport.h"
+#include "tests/document/DocumentTestSupport.h"
 
-#include "GDataSet.h"
-#include "GDataWorld.h"
-#include "GDrawing.h"
-#include "GMessenger.h"
-#include "GPreferences.h"
-#include "GReplayWindow.h"
-#include "GSourceServer.h"
-#include "GStringTable.h"
-#include "GTextUtils.h"
+#include "core/data/GDataSet.h"
+#include "core/data/GDataWorld.h"
+#include "core/drawing/GDrawing.h"
+#include "core/objects/GMessenger.h"
+#include "core/resources/GPreferences.h"
+#include "core/dialogs/GReplayWindow.h"
+#include "core/sources/GSourceServer.h"
+#include "core/foundation/GStringTable.h"
+#include "core/foundation/GTextUtils.h"
 
 namespace
 {

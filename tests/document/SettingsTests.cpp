@@ -1,11 +1,11 @@
-#include "DocumentTestSupport.h"
+#include "tests/document/DocumentTestSupport.h"
 
 #include <cmath>
 #include <sstream>
 
-#include "GStringTable.h"
-#include "GTextUtils.h"
-#include "GTreeNode.h"
+#include "core/foundation/GStringTable.h"
+#include "core/foundation/GTextUtils.h"
+#include "core/math/GTreeNode.h"
 
 namespace
 {

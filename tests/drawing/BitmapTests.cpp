@@ -2,13 +2,13 @@
 
 #include <memory>
 
-#include "DrawingTestSupport.h"
-#include "GAssert.h"
-#include "GFileRef.h"
-#include "GStringTable.h"
-#include "GUtils.h"
-#include "GXBitmap.h"
-#include "KelmoraTestSupport.h"
+#include "tests/drawing/DrawingTestSupport.h"
+#include "core/foundation/GAssert.h"
+#include "core/objects/GFileRef.h"
+#include "core/foundation/GStringTable.h"
+#include "core/foundation/GUtils.h"
+#include "core/drawing/GXBitmap.h"
+#include "tests/support/KelmoraTestSupport.h"
 
 TEST(Bitmap, ButtonBitmapsAreNamedInsideTheSupportFolder)
 {

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "DrawingTestSupport.h"
-#include "GXDrawingContext.h"
-#include "GXStClip.h"
-#include "GXStPen.h"
+#include "tests/drawing/DrawingTestSupport.h"
+#include "core/drawing/GXDrawingContext.h"
+#include "core/drawing/GXStClip.h"
+#include "core/drawing/GXStPen.h"
 
 namespace
 {

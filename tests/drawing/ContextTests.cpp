@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "DrawingTestSupport.h"
-#include "GAssert.h"
-#include "GXDrawingContext.h"
-#include "KelmoraTestSupport.h"
+#include "tests/drawing/DrawingTestSupport.h"
+#include "core/foundation/GAssert.h"
+#include "core/drawing/GXDrawingContext.h"
+#include "tests/support/KelmoraTestSupport.h"
 
 namespace
 {

@@ -3,16 +3,16 @@
 #include <cstdlib>
 #include <memory>
 
-#include "DrawingTestSupport.h"
-#include "GAssert.h"
-#include "GDrawing.h"
-#include "GFontSpec.h"
-#include "GStdObject.h"
-#include "GStdTypes.h"
-#include "GStringTable.h"
-#include "GTextUtils.h"
-#include "LXToolkitUtils.h"
-#include "KelmoraTestSupport.h"
+#include "tests/drawing/DrawingTestSupport.h"
+#include "core/foundation/GAssert.h"
+#include "core/drawing/GDrawing.h"
+#include "core/resources/GFontSpec.h"
+#include "core/objects/GStdObject.h"
+#include "core/objects/GStdTypes.h"
+#include "core/foundation/GStringTable.h"
+#include "core/foundation/GTextUtils.h"
+#include "gui/shell/LXToolkitUtils.h"
+#include "tests/support/KelmoraTestSupport.h"
 
 namespace
 {

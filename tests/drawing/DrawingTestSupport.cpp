@@ -1,10 +1,10 @@
-#include "DrawingTestSupport.h"
+#include "tests/drawing/DrawingTestSupport.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <ostream>
 
-#include "GXColor.h"
+#include "core/resources/GXColor.h"
 
 testing::Environment* const gDrawingEnvironment = testing::AddGlobalTestEnvironment(new DrawingEnvironment);
 

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "GColor.h"
-#include "GRect.h"
-#include "GXDrawingContext.h"
-#include "KelmoraTestSupport.h"
+#include "core/resources/GColor.h"
+#include "core/foundation/GRect.h"
+#include "core/drawing/GXDrawingContext.h"
+#include "tests/support/KelmoraTestSupport.h"
 
 // The shipped strings files for the whole run, and the standard colours.
 class DrawingEnvironment : public testing::Environment

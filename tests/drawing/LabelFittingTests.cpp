@@ -4,19 +4,19 @@
 #include <cmath>
 #include <vector>
 
-#include "DrawingTestSupport.h"
-#include "GApplicationBrain.h"
-#include "GAssert.h"
-#include "GColumn.h"
-#include "GDataSet.h"
-#include "GDataWorld.h"
-#include "GDrawing.h"
-#include "GFunctionModel.h"
-#include "GStdTypes.h"
-#include "GXColor.h"
-#include "GXDrawing.h"
-#include "GXStTextPen.h"
-#include "KelmoraTestSupport.h"
+#include "tests/drawing/DrawingTestSupport.h"
+#include "core/app/GApplicationBrain.h"
+#include "core/foundation/GAssert.h"
+#include "core/data/GColumn.h"
+#include "core/data/GDataSet.h"
+#include "core/data/GDataWorld.h"
+#include "core/drawing/GDrawing.h"
+#include "core/sources/GFunctionModel.h"
+#include "core/objects/GStdTypes.h"
+#include "core/resources/GXColor.h"
+#include "core/drawing/GXDrawing.h"
+#include "core/drawing/GXStTextPen.h"
+#include "tests/support/KelmoraTestSupport.h"
 
 // --- Choosing long or short forms ------------------------------------------
 

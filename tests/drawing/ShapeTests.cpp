@@ -2,10 +2,10 @@
 
 #include <cstdlib>
 
-#include "DrawingTestSupport.h"
-#include "GXColor.h"
-#include "GXDrawing.h"
-#include "GXDrawingContext.h"
+#include "tests/drawing/DrawingTestSupport.h"
+#include "core/resources/GXColor.h"
+#include "core/drawing/GXDrawing.h"
+#include "core/drawing/GXDrawingContext.h"
 
 namespace
 {

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "DrawingTestSupport.h"
-#include "GDrawing.h"
-#include "GFontSpec.h"
-#include "GStyledText.h"
-#include "GTextUtils.h"
-#include "GXDrawingContext.h"
-#include "GXStTextPen.h"
+#include "tests/drawing/DrawingTestSupport.h"
+#include "core/drawing/GDrawing.h"
+#include "core/resources/GFontSpec.h"
+#include "core/pageobjects/GStyledText.h"
+#include "core/foundation/GTextUtils.h"
+#include "core/drawing/GXDrawingContext.h"
+#include "core/drawing/GXStTextPen.h"
 
 namespace
 {

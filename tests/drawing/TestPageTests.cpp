@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "DrawingTestSupport.h"
-#include "GDrawing.h"
-#include "GStyledText.h"
-#include "GTextUtils.h"
-#include "GXColor.h"
-#include "GXDrawing.h"
-#include "GXStClip.h"
-#include "GXStPen.h"
-#include "GXStTextPen.h"
+#include "tests/drawing/DrawingTestSupport.h"
+#include "core/drawing/GDrawing.h"
+#include "core/pageobjects/GStyledText.h"
+#include "core/foundation/GTextUtils.h"
+#include "core/resources/GXColor.h"
+#include "core/drawing/GXDrawing.h"
+#include "core/drawing/GXStClip.h"
+#include "core/drawing/GXStPen.h"
+#include "core/drawing/GXStTextPen.h"
 
 namespace
 {

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "GColumn.h"
-#include "GXTraceCache.h"
-#include "GXTraceCacheMgr.h"
+#include "core/data/GColumn.h"
+#include "core/drawing/GXTraceCache.h"
+#include "core/drawing/GXTraceCacheMgr.h"
 
 namespace
 {

@@ -1,9 +1,9 @@
 // The built-in call contract (the table, the arguments handed over, refused
 // arguments and their messages, the angle unit), numRows and the four-argument
 // node, the power operator, the elementary and the logic functions.
-#include "EvaluationTestSupport.h"
+#include "tests/evaluation/EvaluationTestSupport.h"
 
-#include "GExpressionFunctions.h"
+#include "core/math/GExpressionFunctions.h"
 
 namespace
 {

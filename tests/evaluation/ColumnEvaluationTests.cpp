@@ -3,8 +3,8 @@
 // failures inside nodes.
 #include <stdexcept>
 
-#include "EvaluationTestSupport.h"
-#include "GException.h"
+#include "tests/evaluation/EvaluationTestSupport.h"
+#include "core/foundation/GException.h"
 
 namespace
 {

@@ -1,12 +1,12 @@
 // The column names offered to an expression: every column by full name,
 // without those that would make a circular reference.
-#include "EvaluationTestSupport.h"
+#include "tests/evaluation/EvaluationTestSupport.h"
 
-#include "GColumn.h"
-#include "GDataFilterSource.h"
-#include "GDataSet.h"
-#include "GDataWorld.h"
-#include "GStdTypes.h"
+#include "core/data/GColumn.h"
+#include "core/sources/GDataFilterSource.h"
+#include "core/data/GDataSet.h"
+#include "core/data/GDataWorld.h"
+#include "core/objects/GStdTypes.h"
 
 namespace
 {

@@ -11,17 +11,17 @@
 #include <string>
 #include <vector>
 
-#include "GApplicationBrain.h"
-#include "GAssert.h"
-#include "GExpressionParser.h"
-#include "GMathEngine.h"
-#include "GStringTable.h"
-#include "GTextUtils.h"
-#include "GTreeNode.h"
-#include "GUtils.h"
-#include "KelmoraTestSupport.h"
-#include "BuiltinTestSupport.h"
-#include "GNumberConstants.h"
+#include "core/app/GApplicationBrain.h"
+#include "core/foundation/GAssert.h"
+#include "core/math/GExpressionParser.h"
+#include "core/math/GMathEngine.h"
+#include "core/foundation/GStringTable.h"
+#include "core/foundation/GTextUtils.h"
+#include "core/math/GTreeNode.h"
+#include "core/foundation/GUtils.h"
+#include "tests/support/KelmoraTestSupport.h"
+#include "tests/support/BuiltinTestSupport.h"
+#include "core/foundation/GNumberConstants.h"
 
 const double kInf = std::numeric_limits<double>::infinity();
 

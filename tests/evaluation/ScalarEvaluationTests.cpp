@@ -1,7 +1,7 @@
 // Model equations evaluated at one value of the variable: coefficients, the
 // domain errors and their reasons, the magnitude limit, the angle unit and
 // the nodes a model cannot hold.
-#include "EvaluationTestSupport.h"
+#include "tests/evaluation/EvaluationTestSupport.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
 // The checks of typed expressions and fit equations.
-#include "ExpressionTestSupport.h"
+#include "tests/expression/ExpressionTestSupport.h"
 
-#include "GMathEngine.h"
+#include "core/math/GMathEngine.h"
 
 namespace
 {

@@ -14,13 +14,13 @@
 #include <utility>
 #include <vector>
 
-#include "GApplicationBrain.h"
-#include "GExpressionParser.h"
-#include "GPreferences.h"
-#include "GStringTable.h"
-#include "GTextUtils.h"
-#include "GTreeNode.h"
-#include "KelmoraTestSupport.h"
+#include "core/app/GApplicationBrain.h"
+#include "core/math/GExpressionParser.h"
+#include "core/resources/GPreferences.h"
+#include "core/foundation/GStringTable.h"
+#include "core/foundation/GTextUtils.h"
+#include "core/math/GTreeNode.h"
+#include "tests/support/KelmoraTestSupport.h"
 
 // Frees a tree when it goes.
 struct TreeDeleter
@@ -203,9 +203,9 @@ private:
     std::unique_ptr<ScopedTopLevelFolder> fTop;
 };
 
-#include "GColumn.h"
-#include "GDataSet.h"
-#include "GDataWorld.h"
+#include "core/data/GColumn.h"
+#include "core/data/GDataSet.h"
+#include "core/data/GDataWorld.h"
 
 // A new data set of the application's data world.
 inline GDataSet* NewTestDataSet(const cppstring& name) { return GetAppBrain()->GetDataWorld()->NewDataSet(name); }

@@ -1,9 +1,9 @@
 // The parser front end: the error report, model equations, identifiers and
 // the freeing of failed attempts.
-#include "ExpressionTestSupport.h"
+#include "tests/expression/ExpressionTestSupport.h"
 
-#include "GExpressionFunctions.h"
-#include "GStringTable.h"
+#include "core/math/GExpressionFunctions.h"
+#include "core/foundation/GStringTable.h"
 
 namespace
 {

@@ -1,12 +1,12 @@
 // The function table, the string runs it stands on, and a round trip of every
 // function through the parser and the text.
-#include "ExpressionTestSupport.h"
+#include "tests/expression/ExpressionTestSupport.h"
 
 #include <map>
 #include <set>
 
-#include "GExpressionFunctions.h"
-#include "GStringTable.h"
+#include "core/math/GExpressionFunctions.h"
+#include "core/foundation/GStringTable.h"
 
 namespace
 {

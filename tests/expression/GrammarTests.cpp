@@ -1,10 +1,10 @@
 // The grammar: precedence, associativity, calls and the texts that are no
 // expression.
-#include "ExpressionTestSupport.h"
+#include "tests/expression/ExpressionTestSupport.h"
 
 #include <limits>
 
-#include "GExpressionGrammar.h"
+#include "core/math/GExpressionGrammar.h"
 
 namespace
 {

@@ -1,8 +1,8 @@
 // Equation texts between the displayed and the stored form, and the clean-up
 // of model equations.
-#include "ExpressionTestSupport.h"
+#include "tests/expression/ExpressionTestSupport.h"
 
-#include "GMathEngine.h"
+#include "core/math/GMathEngine.h"
 
 namespace
 {

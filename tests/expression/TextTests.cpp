@@ -1,5 +1,5 @@
 // Trees written back as text: stored English text and localized display text.
-#include "ExpressionTestSupport.h"
+#include "tests/expression/ExpressionTestSupport.h"
 
 #include <limits>
 

@@ -1,5 +1,5 @@
 // The expression tree: construction, queries, renumbering and row windows.
-#include "ExpressionTestSupport.h"
+#include "tests/expression/ExpressionTestSupport.h"
 
 #include <algorithm>
 

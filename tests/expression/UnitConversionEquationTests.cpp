@@ -1,7 +1,7 @@
 // The shipped unit conversions parse into trees that convert.
-#include "ExpressionTestSupport.h"
+#include "tests/expression/ExpressionTestSupport.h"
 
-#include "GUnitConversions.h"
+#include "core/resources/GUnitConversions.h"
 
 namespace
 {

@@ -7,14 +7,14 @@
 #include <unistd.h>
 #include <vector>
 
-#include "GApplicationBrain.h"
-#include "GAssert.h"
-#include "GHooks.h"
-#include "GPreferences.h"
-#include "GTLXStream.h"
-#include "GTrace.h"
-#include "GUtils.h"
-#include "../strings/StringsTestSupport.h"
+#include "core/app/GApplicationBrain.h"
+#include "core/foundation/GAssert.h"
+#include "core/foundation/GHooks.h"
+#include "core/resources/GPreferences.h"
+#include "core/objects/GTLXStream.h"
+#include "core/foundation/GTrace.h"
+#include "core/foundation/GUtils.h"
+#include "tests/strings/StringsTestSupport.h"
 
 namespace
 {

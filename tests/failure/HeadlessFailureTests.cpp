@@ -9,13 +9,13 @@
 #include <sys/wait.h>
 #include <vector>
 
-#include "GAppErrorDlg.h"
-#include "GAssert.h"
-#include "GDialogs.h"
-#include "GException.h"
-#include "GHooks.h"
-#include "GMessageBox.h"
-#include "../strings/StringsTestSupport.h"
+#include "core/dialogs/GAppErrorDlg.h"
+#include "core/foundation/GAssert.h"
+#include "core/dialogs/GDialogs.h"
+#include "core/foundation/GException.h"
+#include "core/foundation/GHooks.h"
+#include "core/dialogs/GMessageBox.h"
+#include "tests/strings/StringsTestSupport.h"
 
 TEST(HeadlessMessageBox, EachBoxWritesItsMessageAndEndsThroughTheAssertion)
 {

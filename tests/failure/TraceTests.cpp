@@ -8,11 +8,11 @@
 #include <thread>
 #include <vector>
 
-#include "GHooks.h"
-#include "GTLXStream.h"
-#include "GTextUtils.h"
-#include "GTrace.h"
-#include "KelmoraTestSupport.h"
+#include "core/foundation/GHooks.h"
+#include "core/objects/GTLXStream.h"
+#include "core/foundation/GTextUtils.h"
+#include "core/foundation/GTrace.h"
+#include "tests/support/KelmoraTestSupport.h"
 
 namespace
 {

@@ -6,14 +6,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "GAssert.h"
-#include "GFileIO.h"
-#include "GFileRef.h"
-#include "GStringTable.h"
-#include "GTLXStream.h"
-#include "GTextUtils.h"
-#include "GTrace.h"
-#include "KelmoraTestSupport.h"
+#include "core/foundation/GAssert.h"
+#include "core/objects/GFileIO.h"
+#include "core/objects/GFileRef.h"
+#include "core/foundation/GStringTable.h"
+#include "core/objects/GTLXStream.h"
+#include "core/foundation/GTextUtils.h"
+#include "core/foundation/GTrace.h"
+#include "tests/support/KelmoraTestSupport.h"
 
 namespace
 {

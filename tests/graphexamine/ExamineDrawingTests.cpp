@@ -2,9 +2,9 @@
 // values, drawn on an image at 72 pixels per page unit.  The graph's page
 // coordinates are the image's: X data 0..10 at pixels 72..360, Y data
 // 0..100 at pixels 252..36.
-#include "ExamineTestSupport.h"
+#include "tests/graphexamine/ExamineTestSupport.h"
 
-#include "GPreferences.h"
+#include "core/resources/GPreferences.h"
 
 namespace
 {

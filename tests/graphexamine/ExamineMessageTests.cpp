@@ -2,10 +2,10 @@
 // linked graphs following, 561 to the readout box, the switch messages and
 // the box they keep, nudge steps, a table's selection (122) and the
 // interpolation calculator.
-#include "ExamineTestSupport.h"
+#include "tests/graphexamine/ExamineTestSupport.h"
 
-#include "GUIHelperDataCurveFit.h"
-#include "GUIHelperDataInterpCalc.h"
+#include "core/analysis/GUIHelperDataCurveFit.h"
+#include "core/analysis/GUIHelperDataInterpCalc.h"
 
 #include <limits>
 

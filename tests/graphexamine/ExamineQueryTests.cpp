@@ -1,7 +1,7 @@
 // What is examined at an X: nearest and interpolated points of column traces,
 // bracketing rows, function models, the time-of-day shift, tangents from the
 // weighted difference and their segment, and the default range of a new box.
-#include "ExamineTestSupport.h"
+#include "tests/graphexamine/ExamineTestSupport.h"
 
 #include <limits>
 

@@ -3,10 +3,10 @@
 // messages carried.
 #pragma once
 
-#include "../graphtraces/GraphTracesTestSupport.h"
+#include "tests/graphtraces/GraphTracesTestSupport.h"
 
-#include "GDocument.h"
-#include "GFunctionModel.h"
+#include "core/app/GDocument.h"
+#include "core/sources/GFunctionModel.h"
 
 // Keeps the examine records and points that reach it.
 class ExamineRecorder : public GStdObject

@@ -3,16 +3,16 @@
 // scripted random sequence.
 #pragma once
 
-#include "../graphtraces/GraphTracesTestSupport.h"
+#include "tests/graphtraces/GraphTracesTestSupport.h"
 
 #include <cmath>
 #include <limits>
 
-#include "GCollectionRecord.h"
-#include "GDocument.h"
-#include "GGraphMatch.h"
-#include "GHooks.h"
-#include "GMBLBrain.h"
+#include "core/collection/GCollectionRecord.h"
+#include "core/app/GDocument.h"
+#include "core/analysis/GGraphMatch.h"
+#include "core/foundation/GHooks.h"
+#include "core/collection/GMBLBrain.h"
 
 inline constexpr double kMatchNaN = std::numeric_limits<double>::quiet_NaN();
 

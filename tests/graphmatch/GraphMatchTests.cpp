@@ -3,21 +3,21 @@
 // pattern of photogate columns, running it again,
 // the error text and the legend that shows it, and the menu command that
 // reaches it.
-#include "GraphMatchTestSupport.h"
+#include "tests/graphmatch/GraphMatchTestSupport.h"
 
 #include <cmath>
 #include <limits>
 
-#include "GCalcColumnSource.h"
-#include "GCollectionRecord.h"
-#include "GCommandDispatch.h"
-#include "GDocument.h"
-#include "GDynamicMenus.h"
-#include "GGraphMatch.h"
-#include "GHooks.h"
-#include "GMBLBrain.h"
-#include "GMBLSensor.h"
-#include "GUIHelperLegend.h"
+#include "core/sources/GCalcColumnSource.h"
+#include "core/collection/GCollectionRecord.h"
+#include "core/menus/GCommandDispatch.h"
+#include "core/app/GDocument.h"
+#include "core/menus/GDynamicMenus.h"
+#include "core/analysis/GGraphMatch.h"
+#include "core/foundation/GHooks.h"
+#include "core/collection/GMBLBrain.h"
+#include "core/sensors/GMBLSensor.h"
+#include "core/analysis/GUIHelperLegend.h"
 
 
 TEST_F(GraphMatchTest, TargetsAreMadeOnTheTimeGraphOfTheLatestRun)

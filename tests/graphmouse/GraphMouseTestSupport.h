@@ -4,9 +4,9 @@
 // analysis box on the graph.
 #pragma once
 
-#include "../graphtraces/GraphTracesTestSupport.h"
+#include "tests/graphtraces/GraphTracesTestSupport.h"
 
-#include "GUIHelperDataStatistics.h"
+#include "core/analysis/GUIHelperDataStatistics.h"
 
 // A page object whose in-place edit can be held open.
 class EditingObject : public GUIObject

@@ -1,6 +1,6 @@
 // Hovering over a 2-D graph (examine follows, the readout is redrawn),
 // double clicks on plotted points and the graph's bounds for anchoring.
-#include "GraphMouseTestSupport.h"
+#include "tests/graphmouse/GraphMouseTestSupport.h"
 
 namespace
 {

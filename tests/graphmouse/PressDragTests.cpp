@@ -1,9 +1,9 @@
 // Presses, drags and releases over a 2-D graph, given to it through the
 // page: selection drags, axis drags with their undo step, axis-title
 // presses and the prediction stroke.
-#include "GraphMouseTestSupport.h"
+#include "tests/graphmouse/GraphMouseTestSupport.h"
 
-#include "GUIGraphHistogram.h"
+#include "core/graphs/GUIGraphHistogram.h"
 
 namespace
 {

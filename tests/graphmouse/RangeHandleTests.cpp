@@ -1,6 +1,6 @@
 // The range handles of analysis boxes: where they stand, which boxes get
 // them, the cursors over them and dragging them.
-#include "GraphMouseTestSupport.h"
+#include "tests/graphmouse/GraphMouseTestSupport.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 // The mouse position and selection-size readout of a 2-D graph: digits per
 // device pixel, number styles, variable names, times of day and durations.
-#include "GraphMouseTestSupport.h"
+#include "tests/graphmouse/GraphMouseTestSupport.h"
 
 namespace
 {

@@ -1,12 +1,12 @@
 // The animated meter: its points and vectors, the mapping, origin codes and
 // older records, following the data, the options record and the drawing.
-#include "MeterTestSupport.h"
+#include "tests/graphranges/MeterTestSupport.h"
 
 #include <sstream>
 
-#include "GFileIO.h"
-#include "GUIAnimatedMeter.h"
-#include "GXColor.h"
+#include "core/objects/GFileIO.h"
+#include "core/pageobjects/GUIAnimatedMeter.h"
+#include "core/resources/GXColor.h"
 
 namespace
 {

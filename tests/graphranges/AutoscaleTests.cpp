@@ -2,9 +2,9 @@
 // chart, the empty-range hint, graphs without data, the right axis, extra
 // points, error bars and stacked bars, and requests made before the first
 // layout.
-#include "GraphRangesTestSupport.h"
+#include "tests/graphranges/GraphRangesTestSupport.h"
 
-#include "GUIGraphHistogram.h"
+#include "core/graphs/GUIGraphHistogram.h"
 
 namespace
 {

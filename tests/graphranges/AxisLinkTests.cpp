@@ -1,9 +1,9 @@
 // Linked page objects follow each other's axes through the broadcasts 253,
 // 254 and 255: two graphs linked on X by the page's link command, a graph
 // linked on Y with a gauge.
-#include "GraphRangesTestSupport.h"
+#include "tests/graphranges/GraphRangesTestSupport.h"
 
-#include "GUIGauge.h"
+#include "core/pageobjects/GUIGauge.h"
 
 namespace
 {

@@ -1,14 +1,14 @@
 // The digital meter: value texts, the alarm and its bell, colours, the
 // two-line text, the options record and the stored form.
-#include "MeterTestSupport.h"
+#include "tests/graphranges/MeterTestSupport.h"
 
 #include <sstream>
 
-#include "GFileIO.h"
-#include "GTreeNode.h"
-#include "GUIDigitalMeter.h"
-#include "GUnitConversions.h"
-#include "GXColor.h"
+#include "core/objects/GFileIO.h"
+#include "core/math/GTreeNode.h"
+#include "core/pageobjects/GUIDigitalMeter.h"
+#include "core/resources/GUnitConversions.h"
+#include "core/resources/GXColor.h"
 
 namespace
 {

@@ -1,13 +1,13 @@
 // The gauge: its range rules, linked scales, units changes, the stored
 // form, the title and the needle.
-#include "MeterTestSupport.h"
+#include "tests/graphranges/MeterTestSupport.h"
 
 #include <sstream>
 
-#include "GFileIO.h"
-#include "GTreeNode.h"
-#include "GUIGauge.h"
-#include "GUnitConversions.h"
+#include "core/objects/GFileIO.h"
+#include "core/math/GTreeNode.h"
+#include "core/pageobjects/GUIGauge.h"
+#include "core/resources/GUnitConversions.h"
 
 namespace
 {

@@ -3,12 +3,12 @@
 // records of the axis messages 253 to 255.
 #pragma once
 
-#include "../graphtraces/GraphTracesTestSupport.h"
+#include "tests/graphtraces/GraphTracesTestSupport.h"
 
 #include <limits>
 
-#include "GMBLBrain.h"
-#include "GUnitConversions.h"
+#include "core/collection/GMBLBrain.h"
+#include "core/resources/GUnitConversions.h"
 
 // One axis message as received: 253 (code, value), 254 (axis, flag) or 255
 // (axis, mode).

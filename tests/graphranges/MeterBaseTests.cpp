@@ -1,8 +1,8 @@
 // The meter base: the link to the column and how a meter follows it.
-#include "MeterTestSupport.h"
+#include "tests/graphranges/MeterTestSupport.h"
 
-#include "GUIDigitalMeter.h"
-#include "GUIGauge.h"
+#include "core/pageobjects/GUIDigitalMeter.h"
+#include "core/pageobjects/GUIGauge.h"
 
 namespace
 {

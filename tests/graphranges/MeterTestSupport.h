@@ -3,15 +3,15 @@
 // to draw a meter on.
 #pragma once
 
-#include "GraphRangesTestSupport.h"
+#include "tests/graphranges/GraphRangesTestSupport.h"
 
 #include <functional>
 
-#include "GExpressionParser.h"
-#include "GXColor.h"
-#include "GHooks.h"
-#include "GMBLSensor.h"
-#include "GUIMeter.h"
+#include "core/math/GExpressionParser.h"
+#include "core/resources/GXColor.h"
+#include "core/foundation/GHooks.h"
+#include "core/sensors/GMBLSensor.h"
+#include "core/pageobjects/GUIMeter.h"
 
 // Counts the rings of the display bell while it lives.
 class BellCounter

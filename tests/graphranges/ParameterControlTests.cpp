@@ -1,12 +1,12 @@
 // The parameter control: stepping, undo grouping, the parameter's
 // announcement, choosing a parameter, layout and the stored form.
-#include "MeterTestSupport.h"
+#include "tests/graphranges/MeterTestSupport.h"
 
 #include <sstream>
 
-#include "GDocument.h"
-#include "GFileIO.h"
-#include "GUIConstant.h"
+#include "core/app/GDocument.h"
+#include "core/objects/GFileIO.h"
+#include "core/pageobjects/GUIConstant.h"
 
 namespace
 {

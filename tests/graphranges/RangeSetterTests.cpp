@@ -1,11 +1,11 @@
 // The limit, log and autoscale-mode setters of the 2-D graph with their
 // announcements, the stored form's refusal of limits that are no numbers,
 // the strip-chart range from the collection settings and the limit texts.
-#include "GraphRangesTestSupport.h"
+#include "tests/graphranges/GraphRangesTestSupport.h"
 
 #include <sstream>
 
-#include "GFileIO.h"
+#include "core/objects/GFileIO.h"
 
 namespace
 {

@@ -1,13 +1,13 @@
 // The thermometer: temperature conversions, the second scale, lining up
 // with a linked graph, giving the space back, the mercury and the stored
 // form.
-#include "MeterTestSupport.h"
+#include "tests/graphranges/MeterTestSupport.h"
 
 #include <sstream>
 
-#include "GFileIO.h"
-#include "GUIThermometer.h"
-#include "GXColor.h"
+#include "core/objects/GFileIO.h"
+#include "core/pageobjects/GUIThermometer.h"
+#include "core/resources/GXColor.h"
 
 namespace
 {

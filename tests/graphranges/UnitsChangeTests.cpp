@@ -1,10 +1,10 @@
 // A Y range follows a column's change of units: messages 327 (arm) and 326
 // (the change) to the graph, default ranges, conversion expressions and the
 // linear mapping between two default ranges.
-#include "GraphRangesTestSupport.h"
+#include "tests/graphranges/GraphRangesTestSupport.h"
 
-#include "GExpressionParser.h"
-#include "GTreeNode.h"
+#include "core/math/GExpressionParser.h"
+#include "core/math/GTreeNode.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 // Zoom in and out through the zoom stack on linear and logarithmic axes,
 // with and without a selection, and the zooms that are refused.
-#include "GraphRangesTestSupport.h"
+#include "tests/graphranges/GraphRangesTestSupport.h"
 
 namespace
 {

@@ -2,11 +2,11 @@
 // box, integral and statistics make one box per chosen column (asking only
 // when there is a choice, with the latest run preselected), each command
 // through the page as one undo step.
-#include "HelperTestSupport.h"
+#include "tests/graphs/HelperTestSupport.h"
 
-#include "GDialogs.h"
-#include "GUIHelperDataIntegral.h"
-#include "GUIHelperDataStatistics.h"
+#include "core/dialogs/GDialogs.h"
+#include "core/analysis/GUIHelperDataIntegral.h"
+#include "core/analysis/GUIHelperDataStatistics.h"
 
 namespace
 {

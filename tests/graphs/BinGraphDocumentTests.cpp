@@ -2,8 +2,8 @@
 // read from its file and drawn: the trace, the spectrum's peak bar and the
 // histogram's bars stand where their axes put them, and the document saved
 // and read again draws the same pixels.
-#include "BinGraphTestSupport.h"
-#include "PlainGraphSupport.h"
+#include "tests/graphs/BinGraphTestSupport.h"
+#include "tests/support/PlainGraphSupport.h"
 
 
 namespace

@@ -5,15 +5,15 @@
 
 #include <sstream>
 
-#include "GBulkSource.h"
-#include "GFFTSource.h"
-#include "GFileIO.h"
-#include "GFileRef.h"
-#include "GHistogramSource.h"
-#include "GSourceServer.h"
-#include "GUIGraphFFT.h"
-#include "GUIGraphHistogram.h"
-#include "GraphsTestSupport.h"
+#include "core/sources/GBulkSource.h"
+#include "core/sources/GFFTSource.h"
+#include "core/objects/GFileIO.h"
+#include "core/objects/GFileRef.h"
+#include "core/sources/GHistogramSource.h"
+#include "core/sources/GSourceServer.h"
+#include "core/graphs/GUIGraphFFT.h"
+#include "core/graphs/GUIGraphHistogram.h"
+#include "tests/graphs/GraphsTestSupport.h"
 
 class BinGraphTest : public GraphTest
 {

@@ -1,10 +1,10 @@
 // Graphs with bins: the bins and snapping, the life of the bin data source,
 // drops, stored tags old and new, copies, undo and ID remaps across a
 // rebuild of the bin data set.
-#include "BinGraphTestSupport.h"
+#include "tests/graphs/BinGraphTestSupport.h"
 
-#include "GDragInfo.h"
-#include "GHooks.h"
+#include "core/pages/GDragInfo.h"
+#include "core/foundation/GHooks.h"
 
 #include <limits>
 

@@ -2,14 +2,14 @@
 // one made before it, its first trace, the strip chart, live values, the
 // reactions to a collection's length and a sensor's range, autoscale on
 // appended rows and its column menus.
-#include "GraphsTestSupport.h"
+#include "tests/graphs/GraphsTestSupport.h"
 
 #include <limits>
 
-#include "GMBLBrain.h"
-#include "GStringTable.h"
-#include "GXColor.h"
-#include "GXDrawing.h"
+#include "core/collection/GMBLBrain.h"
+#include "core/foundation/GStringTable.h"
+#include "core/resources/GXColor.h"
+#include "core/drawing/GXDrawing.h"
 
 namespace
 {

@@ -1,12 +1,12 @@
 // The Cartesian graph's options record: its defaults, the record filled
 // from a graph and applying it.
-#include "GraphsTestSupport.h"
+#include "tests/graphs/GraphsTestSupport.h"
 
 #include <functional>
 #include <limits>
 
-#include "GStringTable.h"
-#include "GXColor.h"
+#include "core/foundation/GStringTable.h"
+#include "core/resources/GXColor.h"
 
 namespace
 {

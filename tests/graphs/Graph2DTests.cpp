@@ -1,12 +1,12 @@
 // The 2-D graph itself: its element areas and their layout measured on an
 // image, its tooltips over range brackets, its message table and its small
 // accessors.
-#include "GraphsTestSupport.h"
+#include "tests/graphs/GraphsTestSupport.h"
 
-#include "GStringTable.h"
-#include "GUnitConversions.h"
-#include "GUIHelperData.h"
-#include "GXStTextPen.h"
+#include "core/foundation/GStringTable.h"
+#include "core/resources/GUnitConversions.h"
+#include "core/analysis/GUIHelperData.h"
+#include "core/drawing/GXStTextPen.h"
 
 namespace
 {

@@ -1,10 +1,10 @@
 // What every graph shares: where new analysis boxes go, the legend box,
 // closing boxes, copying, the examine keys, the clean-up after changes of the
 // objects a graph depends on, and the page-wide examine query.
-#include "GraphsTestSupport.h"
+#include "tests/graphs/GraphsTestSupport.h"
 
-#include "GUIHelperData.h"
-#include "GUIHelperLegend.h"
+#include "core/analysis/GUIHelperData.h"
+#include "core/analysis/GUIHelperLegend.h"
 
 namespace
 {

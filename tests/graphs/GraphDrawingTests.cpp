@@ -1,6 +1,6 @@
 // A 2-D graph drawn on an image: the frame of its data area, the line of a
 // trace where the axes put it, and the title.
-#include "GraphsTestSupport.h"
+#include "tests/graphs/GraphsTestSupport.h"
 
 namespace
 {

@@ -2,15 +2,15 @@
 // order and read back under both decimal separators, a graph without traces,
 // silence while reading, counts that promise more than the text holds, the
 // older stack tag, and traces after an ID remap.
-#include "GraphsTestSupport.h"
+#include "tests/graphs/GraphsTestSupport.h"
 
 #include <functional>
 #include <locale>
 #include <regex>
 #include <sstream>
 
-#include "GFileIO.h"
-#include "GPreferences.h"
+#include "core/objects/GFileIO.h"
+#include "core/resources/GPreferences.h"
 
 namespace
 {

@@ -12,19 +12,19 @@
 #include <cmath>
 #include <vector>
 
-#include "GApplicationBrain.h"
-#include "GColumn.h"
-#include "GDataSet.h"
-#include "GDataWorld.h"
-#include "GDocument.h"
-#include "GMessages.h"
-#include "GMessenger.h"
-#include "GPage.h"
-#include "GStdTypes.h"
-#include "GUIGraph2D.h"
-#include "GUIGraphCartesian.h"
-#include "GXDrawingContext.h"
-#include "KelmoraTestSupport.h"
+#include "core/app/GApplicationBrain.h"
+#include "core/data/GColumn.h"
+#include "core/data/GDataSet.h"
+#include "core/data/GDataWorld.h"
+#include "core/app/GDocument.h"
+#include "core/objects/GMessages.h"
+#include "core/objects/GMessenger.h"
+#include "core/pages/GPage.h"
+#include "core/objects/GStdTypes.h"
+#include "core/graphs/GUIGraph2D.h"
+#include "core/graphs/GUIGraphCartesian.h"
+#include "core/drawing/GXDrawingContext.h"
+#include "tests/support/KelmoraTestSupport.h"
 
 // An object that records the messages broadcast to it.
 class GraphListener : public GStdObject

@@ -2,15 +2,15 @@
 // squares, the frame, the waiting text, the size of a box, the clipboard,
 // the range, the stored form, the messages that recompute or retarget a
 // box, its placement and the line to its trace.
-#include "HelperTestSupport.h"
+#include "tests/graphs/HelperTestSupport.h"
 
 #include <sstream>
 
-#include "GFileIO.h"
-#include "GUIHelperDataIntegral.h"
-#include "GUIHelperDataStatistics.h"
-#include "GUIHelperLegend.h"
-#include "GXMouseEvent.h"
+#include "core/objects/GFileIO.h"
+#include "core/analysis/GUIHelperDataIntegral.h"
+#include "core/analysis/GUIHelperDataStatistics.h"
+#include "core/analysis/GUIHelperLegend.h"
+#include "core/pages/GXMouseEvent.h"
 
 namespace
 {

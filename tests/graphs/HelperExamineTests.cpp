@@ -1,11 +1,11 @@
 // The examine and tangent box: its lines for columns and models, following
 // the examine line of its own and of X-linked graphs, the examined values
 // each column announces, its first place, its deletion and its drawing.
-#include "HelperTestSupport.h"
+#include "tests/graphs/HelperTestSupport.h"
 
-#include "GFunctionModel.h"
-#include "GUIHelperDataCurveFit.h"
-#include "GUIHelperPointsTangent.h"
+#include "core/sources/GFunctionModel.h"
+#include "core/analysis/GUIHelperDataCurveFit.h"
+#include "core/analysis/GUIHelperPointsTangent.h"
 
 namespace
 {

@@ -1,9 +1,9 @@
 // The integral box: trapezoids with interpolated range ends, reversed,
 // whole and outside ranges, falling X, the outline, the texts with units,
 // the failure paths, the options record and the shaded area on the graph.
-#include "HelperTestSupport.h"
+#include "tests/graphs/HelperTestSupport.h"
 
-#include "GUIHelperDataIntegral.h"
+#include "core/analysis/GUIHelperDataIntegral.h"
 
 namespace
 {

@@ -1,13 +1,13 @@
 // The legend box: which columns and fits it lists, its samples and symbols
 // on an image, its place beside the graph, the FFT peak interval and what
 // deleting it does to the graph.
-#include "HelperTestSupport.h"
+#include "tests/graphs/HelperTestSupport.h"
 
 
-#include "GFunctionModel.h"
-#include "GUIGraphFFT.h"
-#include "GUIHelperDataCurveFit.h"
-#include "GUIHelperLegend.h"
+#include "core/sources/GFunctionModel.h"
+#include "core/graphs/GUIGraphFFT.h"
+#include "core/analysis/GUIHelperDataCurveFit.h"
+#include "core/analysis/GUIHelperLegend.h"
 
 namespace
 {

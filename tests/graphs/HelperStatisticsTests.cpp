@@ -2,13 +2,13 @@
 // sample standard deviation and count, the precision rules, the points that
 // count, histogram graphs, the settings that override its options, and the
 // certified univariate reference data sets through the box.
-#include "HelperTestSupport.h"
+#include "tests/graphs/HelperTestSupport.h"
 
-#include "../values/NistData.h"
-#include "GHistogramSource.h"
-#include "GSourceServer.h"
-#include "GUIGraphHistogram.h"
-#include "GUIHelperDataStatistics.h"
+#include "tests/values/NistData.h"
+#include "core/sources/GHistogramSource.h"
+#include "core/sources/GSourceServer.h"
+#include "core/graphs/GUIGraphHistogram.h"
+#include "core/analysis/GUIHelperDataStatistics.h"
 
 namespace
 {

@@ -3,13 +3,13 @@
 // and the texts of keys.
 #pragma once
 
-#include "GraphsTestSupport.h"
+#include "tests/graphs/GraphsTestSupport.h"
 
-#include "GStringTable.h"
-#include "GTextUtils.h"
-#include "GUIHelperData.h"
-#include "GXColor.h"
-#include "GXStTextPen.h"
+#include "core/foundation/GStringTable.h"
+#include "core/foundation/GTextUtils.h"
+#include "core/analysis/GUIHelperData.h"
+#include "core/resources/GXColor.h"
+#include "core/drawing/GXStTextPen.h"
 
 // Texts in failure messages.
 inline std::string Narrow(const cppstring& text) { return ConvertWideToUTF8(text); }

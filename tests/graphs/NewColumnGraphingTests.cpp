@@ -1,12 +1,12 @@
 // Columns the user did not place land on graphs: logged columns by the
 // three passes (same name, same units, an empty graph, else a new graph),
 // imported data sets against their first column.
-#include "GraphsTestSupport.h"
+#include "tests/graphs/GraphsTestSupport.h"
 
-#include "GApplicationBrainGraphing.h"
-#include "GMBLBrain.h"
-#include "GPreferences.h"
-#include "GTextImportSource.h"
+#include "core/app/GApplicationBrainGraphing.h"
+#include "core/collection/GMBLBrain.h"
+#include "core/resources/GPreferences.h"
+#include "core/sources/GTextImportSource.h"
 
 namespace
 {

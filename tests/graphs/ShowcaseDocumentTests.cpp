@@ -1,13 +1,13 @@
 // A page with one of each kind of graph, analysis box and meter beside a
 // table, saved and read again: every object comes back with its links.  The
 // file stays in the test's working folder for a person to open.
-#include "BinGraphTestSupport.h"
+#include "tests/graphs/BinGraphTestSupport.h"
 
-#include "GUIDigitalMeter.h"
-#include "GUIGauge.h"
-#include "GUIHelperData.h"
-#include "GUIHelperLegend.h"
-#include "GUITable.h"
+#include "core/pageobjects/GUIDigitalMeter.h"
+#include "core/pageobjects/GUIGauge.h"
+#include "core/analysis/GUIHelperData.h"
+#include "core/analysis/GUIHelperLegend.h"
+#include "core/table/GUITable.h"
 
 namespace
 {

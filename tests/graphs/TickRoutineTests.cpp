@@ -1,10 +1,10 @@
 // The shared tick routines of axes and meters: the nice range of autoscale,
 // the decimals of evenly spaced ticks and the label texts of ticks (numbers,
 // powers of ten, text columns, forced scientific notation).
-#include "GraphsTestSupport.h"
+#include "tests/graphs/GraphsTestSupport.h"
 
-#include "GStringTable.h"
-#include "GUIGraph.h"
+#include "core/foundation/GStringTable.h"
+#include "core/graphs/GUIGraph.h"
 
 namespace
 {

@@ -1,9 +1,9 @@
 // Arrowheads of text annotations anchored to data points of a graph: the
 // anchor from a page point and the arrowhead placed back on its anchor, on
 // linear and logarithmic axes and against either Y axis.
-#include "GraphSelectionTestSupport.h"
+#include "tests/graphselection/GraphSelectionTestSupport.h"
 
-#include "GUIArrowhead.h"
+#include "core/pageobjects/GUIArrowhead.h"
 
 namespace
 {

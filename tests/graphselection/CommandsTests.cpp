@@ -2,11 +2,11 @@
 // enables, striking out and restoring the points of its selection (with the
 // broadcasts of the changed columns), the data objects a copy needs, the text
 // of a copied selection, the data sets of columns and the emptiness of the plot.
-#include "GraphSelectionTestSupport.h"
+#include "tests/graphselection/GraphSelectionTestSupport.h"
 
-#include "GDataSource.h"
-#include "GFunctionModel.h"
-#include "GUIGraphWithBins.h"
+#include "core/sources/GDataSource.h"
+#include "core/sources/GFunctionModel.h"
+#include "core/graphs/GUIGraphWithBins.h"
 
 namespace
 {

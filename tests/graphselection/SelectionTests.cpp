@@ -1,7 +1,7 @@
 // A graph's X selection: the rectangle it keeps, the rows it hands to the
 // tables of its page (message 123 through the application object), and the
 // selection of the graphs X-linked to it (message 243).
-#include "GraphSelectionTestSupport.h"
+#include "tests/graphselection/GraphSelectionTestSupport.h"
 
 namespace
 {

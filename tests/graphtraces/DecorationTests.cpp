@@ -1,13 +1,13 @@
 // Data values to page coordinates and back, the time-of-day offset, bar
 // widths, stacked bars and spectrum colours, and the decorations drawn on an
 // image: error bars, range brackets and the waiting text.
-#include "GraphTracesTestSupport.h"
+#include "tests/graphtraces/GraphTracesTestSupport.h"
 
-#include "GMBLBrain.h"
-#include "GPreferences.h"
-#include "GUIHelperDataStatistics.h"
-#include "GXColor.h"
-#include "GXStPen.h"
+#include "core/collection/GMBLBrain.h"
+#include "core/resources/GPreferences.h"
+#include "core/analysis/GUIHelperDataStatistics.h"
+#include "core/resources/GXColor.h"
+#include "core/drawing/GXStPen.h"
 
 namespace
 {

@@ -1,12 +1,12 @@
 // What a graph does when the objects it plots go away or are dropped on it:
 // deleted columns and their dependent objects, dangling traces, the drawn
 // prediction, and data dragged from a table onto the graph's areas.
-#include "GraphTracesTestSupport.h"
+#include "tests/graphtraces/GraphTracesTestSupport.h"
 
-#include "GDragInfo.h"
-#include "GUIArrowhead.h"
-#include "GUIHelperDataStatistics.h"
-#include "GUITextAnnotation.h"
+#include "core/pages/GDragInfo.h"
+#include "core/pageobjects/GUIArrowhead.h"
+#include "core/analysis/GUIHelperDataStatistics.h"
+#include "core/pageobjects/GUITextAnnotation.h"
 
 namespace
 {

@@ -11,20 +11,20 @@
 #include <string>
 #include <vector>
 
-#include "GApplicationBrain.h"
-#include "GColumn.h"
-#include "GDataSet.h"
-#include "GDataWorld.h"
-#include "GMessages.h"
-#include "GMessenger.h"
-#include "GPage.h"
-#include "GStdTypes.h"
-#include "GStringTable.h"
-#include "GUIGraph2D.h"
-#include "GUIGraphCartesian.h"
-#include "GXDrawingContext.h"
-#include "KelmoraTestSupport.h"
-#include "PlainGraphSupport.h"
+#include "core/app/GApplicationBrain.h"
+#include "core/data/GColumn.h"
+#include "core/data/GDataSet.h"
+#include "core/data/GDataWorld.h"
+#include "core/objects/GMessages.h"
+#include "core/objects/GMessenger.h"
+#include "core/pages/GPage.h"
+#include "core/objects/GStdTypes.h"
+#include "core/foundation/GStringTable.h"
+#include "core/graphs/GUIGraph2D.h"
+#include "core/graphs/GUIGraphCartesian.h"
+#include "core/drawing/GXDrawingContext.h"
+#include "tests/support/KelmoraTestSupport.h"
+#include "tests/support/PlainGraphSupport.h"
 
 GStdObject* CreateUIObjectByType(int type, GStdObject* owner);
 

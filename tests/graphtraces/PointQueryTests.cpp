@@ -1,7 +1,7 @@
 // The data world's point queries asked about a real graph: its logarithmic
 // axes filter rows per Y object and axis, its time-of-day base shifts the X
 // values of other time-of-day columns.
-#include "GraphTracesTestSupport.h"
+#include "tests/graphtraces/GraphTracesTestSupport.h"
 
 namespace
 {

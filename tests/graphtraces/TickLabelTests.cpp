@@ -1,8 +1,8 @@
 // The axes' columns and ticks of a graph, and the widest Y tick labels over
 // a group of X-linked graphs.
-#include "GraphTracesTestSupport.h"
+#include "tests/graphtraces/GraphTracesTestSupport.h"
 
-#include "GXStTextPen.h"
+#include "core/drawing/GXStTextPen.h"
 
 namespace
 {

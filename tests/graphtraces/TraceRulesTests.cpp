@@ -1,9 +1,9 @@
 // How a graph chooses what it plots: the rules of adding a trace, the latest
 // run drawn last, new runs and columns arriving with message 85, the right
 // axis list, and the base column changing.
-#include "GraphTracesTestSupport.h"
+#include "tests/graphtraces/GraphTracesTestSupport.h"
 
-#include "GFunctionModel.h"
+#include "core/sources/GFunctionModel.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "GGLib.h"
+#include "core/platform/linux/GGLib.h"
 #include <gtkmm.h>
 
 #include <filesystem>
@@ -10,17 +10,17 @@
 #include <string>
 #include <vector>
 
-#include "GApplicationBrain.h"
-#include "GMainWindow.h"
-#include "GMessages.h"
-#include "GMessenger.h"
-#include "GStdObject.h"
-#include "GStringTable.h"
-#include "GPreferences.h"
-#include "GTextUtils.h"
-#include "GtkTestSupport.h"
-#include "KelmoraTestSupport.h"
-#include "LXMainWindow.h"
+#include "core/app/GApplicationBrain.h"
+#include "core/app/GMainWindow.h"
+#include "core/objects/GMessages.h"
+#include "core/objects/GMessenger.h"
+#include "core/objects/GStdObject.h"
+#include "core/foundation/GStringTable.h"
+#include "core/resources/GPreferences.h"
+#include "core/foundation/GTextUtils.h"
+#include "tests/support/GtkTestSupport.h"
+#include "tests/support/KelmoraTestSupport.h"
+#include "gui/shell/LXMainWindow.h"
 
 // Full stacks let the leak suppressions see through GLib.
 extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "GGLib.h"
+#include "core/platform/linux/GGLib.h"
 #include <gtkmm.h>
 
 #include <cstdio>
@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "GApplicationBrain.h"
+#include "core/app/GApplicationBrain.h"
 #include "core/platform/linux/GApplicationBrainCursors_Linux.h"
-#include "GAssert.h"
-#include "GMessenger.h"
-#include "GtkTestSupport.h"
-#include "KelmoraTestSupport.h"
-#include "LXMainWindow.h"
+#include "core/foundation/GAssert.h"
+#include "core/objects/GMessenger.h"
+#include "tests/support/GtkTestSupport.h"
+#include "tests/support/KelmoraTestSupport.h"
+#include "gui/shell/LXMainWindow.h"
 
 namespace
 {

@@ -1,18 +1,18 @@
 #include <gtest/gtest.h>
 
-#include "GGLib.h"
+#include "core/platform/linux/GGLib.h"
 #include <gtkmm.h>
 
-#include "GApplicationBrain.h"
-#include "GAssert.h"
-#include "GHooks.h"
-#include "GMessageBox.h"
-#include "GMessenger.h"
-#include "GPage.h"
-#include "GtkTestSupport.h"
-#include "KelmoraTestSupport.h"
-#include "LXMainWindow.h"
-#include "LXPage.h"
+#include "core/app/GApplicationBrain.h"
+#include "core/foundation/GAssert.h"
+#include "core/foundation/GHooks.h"
+#include "core/dialogs/GMessageBox.h"
+#include "core/objects/GMessenger.h"
+#include "core/pages/GPage.h"
+#include "tests/support/GtkTestSupport.h"
+#include "tests/support/KelmoraTestSupport.h"
+#include "gui/shell/LXMainWindow.h"
+#include "gui/shell/LXPage.h"
 
 namespace
 {

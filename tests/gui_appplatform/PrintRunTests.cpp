@@ -1,17 +1,17 @@
-#include "PrintingTestSupport.h"
+#include "tests/support/PrintingTestSupport.h"
 
-#include "GGLib.h"
+#include "core/platform/linux/GGLib.h"
 #include <gtkmm.h>
 
 #include <filesystem>
 #include <string>
 
-#include "GDrawing.h"
-#include "GMessages.h"
-#include "GStringTable.h"
-#include "GTextUtils.h"
-#include "GtkTestSupport.h"
-#include "LXMainWindow.h"
+#include "core/drawing/GDrawing.h"
+#include "core/objects/GMessages.h"
+#include "core/foundation/GStringTable.h"
+#include "core/foundation/GTextUtils.h"
+#include "tests/support/GtkTestSupport.h"
+#include "gui/shell/LXMainWindow.h"
 
 namespace
 {

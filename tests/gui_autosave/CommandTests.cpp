@@ -1,19 +1,19 @@
 // The whole-application commands: File New (with the save question, a
 // running collection and the start-up file), quitting, the preferences and
 // the log file.
-#include "../autosave/AutoSaveTestSupport.h"
+#include "tests/autosave/AutoSaveTestSupport.h"
 
 #include <fstream>
 
-#include "GGLib.h"
+#include "core/platform/linux/GGLib.h"
 #include <gtkmm.h>
 
-#include "GDialogs.h"
-#include "GMBLBrain.h"
-#include "GStringTable.h"
-#include "GTrace.h"
-#include "GtkTestSupport.h"
-#include "LXMainWindow.h"
+#include "core/dialogs/GDialogs.h"
+#include "core/collection/GMBLBrain.h"
+#include "core/foundation/GStringTable.h"
+#include "core/foundation/GTrace.h"
+#include "tests/support/GtkTestSupport.h"
+#include "gui/shell/LXMainWindow.h"
 
 namespace
 {

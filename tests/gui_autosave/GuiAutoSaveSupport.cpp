@@ -2,7 +2,7 @@
 // save questions and message boxes need one.
 #include <gtest/gtest.h>
 
-#include "GtkTestSupport.h"
+#include "tests/support/GtkTestSupport.h"
 
 // Full stacks let the leak suppressions see through GLib.
 extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }

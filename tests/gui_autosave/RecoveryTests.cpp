@@ -1,7 +1,7 @@
 // The recovery question at start-up: the document auto-saved by a run that
 // did not end normally comes back, untitled and unsaved, when the user asks
 // for it; the files stay until it came back or the user chose to delete them.
-#include "../autosave/AutoSaveTestSupport.h"
+#include "tests/autosave/AutoSaveTestSupport.h"
 
 #include <cerrno>
 #include <climits>
@@ -14,9 +14,9 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
-#include "GMessageBox.h"
-#include "GStringTable.h"
-#include "GUtils.h"
+#include "core/dialogs/GMessageBox.h"
+#include "core/foundation/GStringTable.h"
+#include "core/foundation/GUtils.h"
 
 extern char** environ;
 

@@ -5,18 +5,18 @@
 #include <cmath>
 #include <limits>
 
-#include "GApplicationBrain.h"
-#include "GAxis.h"
-#include "GColumn.h"
-#include "GDataSet.h"
-#include "GDataWorld.h"
-#include "GPage.h"
-#include "GStdTypes.h"
-#include "GStringTable.h"
-#include "GUIObject.h"
-#include "GtkTestSupport.h"
-#include "KelmoraTestSupport.h"
-#include "LXMainWindow.h"
+#include "core/app/GApplicationBrain.h"
+#include "core/graphs/GAxis.h"
+#include "core/data/GColumn.h"
+#include "core/data/GDataSet.h"
+#include "core/data/GDataWorld.h"
+#include "core/pages/GPage.h"
+#include "core/objects/GStdTypes.h"
+#include "core/foundation/GStringTable.h"
+#include "core/pageobjects/GUIObject.h"
+#include "tests/support/GtkTestSupport.h"
+#include "tests/support/KelmoraTestSupport.h"
+#include "gui/shell/LXMainWindow.h"
 #include "core/platform/linux/GXEditWidgets.h"
 
 // Full stacks let the leak suppressions see through GLib.

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "GGLib.h"
+#include "core/platform/linux/GGLib.h"
 #include <gtkmm.h>
 
 #include <functional>
@@ -8,15 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "GAssert.h"
-#include "GFileChooser.h"
-#include "GFileRef.h"
-#include "GHooks.h"
-#include "GStringTable.h"
-#include "GTextUtils.h"
-#include "KelmoraTestSupport.h"
-#include "GtkTestSupport.h"
-#include "LXMainWindow.h"
+#include "core/foundation/GAssert.h"
+#include "core/objects/GFileChooser.h"
+#include "core/objects/GFileRef.h"
+#include "core/foundation/GHooks.h"
+#include "core/foundation/GStringTable.h"
+#include "core/foundation/GTextUtils.h"
+#include "tests/support/KelmoraTestSupport.h"
+#include "tests/support/GtkTestSupport.h"
+#include "gui/shell/LXMainWindow.h"
 
 // Full stacks let the leak suppressions (tests/support) see through GLib,
 // which is built without frame pointers.

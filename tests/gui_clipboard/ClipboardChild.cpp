@@ -1,4 +1,4 @@
-#include "ClipboardChild.h"
+#include "tests/gui_clipboard/ClipboardChild.h"
 
 #include <gtk/gtk.h>
 

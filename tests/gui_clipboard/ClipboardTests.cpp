@@ -2,7 +2,7 @@
 // program and from another client of the display.
 #include <gtest/gtest.h>
 
-#include "GGLib.h"
+#include "core/platform/linux/GGLib.h"
 #include <gtkmm.h>
 
 #include <csignal>
@@ -11,12 +11,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "ClipboardChild.h"
-#include "GTextUtils.h"
-#include "KelmoraTestSupport.h"
-#include "LXClipboard.h"
-#include "GtkTestSupport.h"
-#include "LXMainWindow.h"
+#include "tests/gui_clipboard/ClipboardChild.h"
+#include "core/foundation/GTextUtils.h"
+#include "tests/support/KelmoraTestSupport.h"
+#include "gui/shell/LXClipboard.h"
+#include "tests/support/GtkTestSupport.h"
+#include "gui/shell/LXMainWindow.h"
 
 // Full stacks let the leak suppressions see through GLib.
 extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }

@@ -5,11 +5,11 @@
 #include <string>
 #include <unistd.h>
 
-#include "GStringTable.h"
-#include "GTextUtils.h"
-#include "GTrace.h"
-#include "KelmoraTestSupport.h"
-#include "../texts2/Texts2TestSupport.h"
+#include "core/foundation/GStringTable.h"
+#include "core/foundation/GTextUtils.h"
+#include "core/foundation/GTrace.h"
+#include "tests/support/KelmoraTestSupport.h"
+#include "tests/texts2/Texts2TestSupport.h"
 
 namespace
 {

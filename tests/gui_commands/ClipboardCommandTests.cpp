@@ -1,8 +1,8 @@
 // Copy and paste of data objects through the data world's commands, with the
 // clipboard object.
-#include "../commands/CommandsTestSupport.h"
+#include "tests/commands/CommandsTestSupport.h"
 
-#include "LXClipboard.h"
+#include "gui/shell/LXClipboard.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
 // What the commands refuse, told in message boxes: deleting what may not be
 // deleted, a calculated column without a data set to hold it, and a
 // calculated-column definition the dialog does not accept.
-#include "../commands/CommandsTestSupport.h"
+#include "tests/commands/CommandsTestSupport.h"
 
 namespace
 {

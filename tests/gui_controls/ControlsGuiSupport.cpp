@@ -1,4 +1,4 @@
-#include "ControlsGuiSupport.h"
+#include "tests/gui_controls/ControlsGuiSupport.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -7,13 +7,13 @@
 #include <sstream>
 #include <string>
 
-#include "GApplicationBrain.h"
-#include "GStdTypes.h"
-#include "GTextUtils.h"
-#include "GXColor.h"
-#include "GtkTestSupport.h"
-#include "LXMainWindow.h"
-#include "LXPage.h"
+#include "core/app/GApplicationBrain.h"
+#include "core/objects/GStdTypes.h"
+#include "core/foundation/GTextUtils.h"
+#include "core/resources/GXColor.h"
+#include "tests/support/GtkTestSupport.h"
+#include "gui/shell/LXMainWindow.h"
+#include "gui/shell/LXPage.h"
 
 // Full stacks let the leak suppressions (tests/support) see through GLib.
 extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }

@@ -2,11 +2,11 @@
 // main window, a copy of the shipped support files, and synthetic key events.
 #pragma once
 
-#include "GtkTestSupport.h"
+#include "tests/support/GtkTestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include "GGLib.h"
+#include "core/platform/linux/GGLib.h"
 #include <gtkmm.h>
 
 #include <cairo.h>
@@ -17,13 +17,13 @@
 #include <ostream>
 #include <vector>
 
-#include "GColor.h"
-#include "GDocument.h"
-#include "GPage.h"
-#include "GUIObject.h"
-#include "GXDrawingContext.h"
-#include "GXMouseEvent.h"
-#include "KelmoraTestSupport.h"
+#include "core/resources/GColor.h"
+#include "core/app/GDocument.h"
+#include "core/pages/GPage.h"
+#include "core/pageobjects/GUIObject.h"
+#include "core/drawing/GXDrawingContext.h"
+#include "core/pages/GXMouseEvent.h"
+#include "tests/support/KelmoraTestSupport.h"
 
 // Key values the tests press.
 inline constexpr guint kKeyUp = 0xFF52, kKeyDown = 0xFF54, kKeyEscape = 0xFF1B, kKeyReturn = 0xFF0D,

@@ -5,16 +5,16 @@
 
 #include <string>
 
-#include "ControlsGuiSupport.h"
-#include "GDrawing.h"
-#include "GFontSpec.h"
-#include "GStringTable.h"
-#include "GXBitmap.h"
-#include "GXButtonControl.h"
-#include "GXColor.h"
-#include "GXSliderControl.h"
-#include "GXTextControl.h"
-#include "LXPage.h"
+#include "tests/gui_controls/ControlsGuiSupport.h"
+#include "core/drawing/GDrawing.h"
+#include "core/resources/GFontSpec.h"
+#include "core/foundation/GStringTable.h"
+#include "core/drawing/GXBitmap.h"
+#include "core/drawing/GXButtonControl.h"
+#include "core/resources/GXColor.h"
+#include "core/drawing/GXSliderControl.h"
+#include "core/drawing/GXTextControl.h"
+#include "gui/shell/LXPage.h"
 
 namespace
 {

@@ -3,17 +3,17 @@
 // and edit commands.
 #include <gtest/gtest.h>
 
-#include "ControlsGuiSupport.h"
-#include "GApplicationBrain.h"
-#include "GAssert.h"
-#include "GFontSpec.h"
-#include "GMessages.h"
-#include "GPage.h"
-#include "GStdTypes.h"
-#include "GXEdit.h"
-#include "LXMainWindow.h"
-#include "LXMenuManager.h"
-#include "LXPage.h"
+#include "tests/gui_controls/ControlsGuiSupport.h"
+#include "core/app/GApplicationBrain.h"
+#include "core/foundation/GAssert.h"
+#include "core/resources/GFontSpec.h"
+#include "core/objects/GMessages.h"
+#include "core/pages/GPage.h"
+#include "core/objects/GStdTypes.h"
+#include "core/drawing/GXEdit.h"
+#include "gui/shell/LXMainWindow.h"
+#include "gui/menus/LXMenuManager.h"
+#include "gui/shell/LXPage.h"
 #include "core/platform/linux/GXEditWidgets.h"
 
 namespace

@@ -7,13 +7,13 @@
 #include <memory>
 #include <vector>
 
-#include "ControlsGuiSupport.h"
-#include "GAssert.h"
-#include "GStdTypes.h"
-#include "GXColor.h"
-#include "GXScrollBar.h"
-#include "LXPage.h"
-#include "LXScrollBar.h"
+#include "tests/gui_controls/ControlsGuiSupport.h"
+#include "core/foundation/GAssert.h"
+#include "core/objects/GStdTypes.h"
+#include "core/resources/GXColor.h"
+#include "core/drawing/GXScrollBar.h"
+#include "gui/shell/LXPage.h"
+#include "gui/shell/LXScrollBar.h"
 
 namespace
 {

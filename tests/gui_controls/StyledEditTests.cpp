@@ -7,18 +7,18 @@
 #include <cstdint>
 #include <vector>
 
-#include "ControlsGuiSupport.h"
-#include "GAssert.h"
-#include "GDrawing.h"
-#include "GFontSpec.h"
-#include "GMessages.h"
-#include "GStdTypes.h"
-#include "GStyledText.h"
-#include "GXColor.h"
-#include "GXDrawingContext.h"
-#include "GXEdit.h"
-#include "GXStTextPen.h"
-#include "LXPage.h"
+#include "tests/gui_controls/ControlsGuiSupport.h"
+#include "core/foundation/GAssert.h"
+#include "core/drawing/GDrawing.h"
+#include "core/resources/GFontSpec.h"
+#include "core/objects/GMessages.h"
+#include "core/objects/GStdTypes.h"
+#include "core/pageobjects/GStyledText.h"
+#include "core/resources/GXColor.h"
+#include "core/drawing/GXDrawingContext.h"
+#include "core/drawing/GXEdit.h"
+#include "core/drawing/GXStTextPen.h"
+#include "gui/shell/LXPage.h"
 #include "core/platform/linux/GXEditWidgets.h"
 
 namespace

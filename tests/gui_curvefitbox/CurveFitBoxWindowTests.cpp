@@ -2,23 +2,23 @@
 // value (opened by Return, a typed character or a click, ended by the keys
 // it passes on), the right-button menu by model type, and the model's curve
 // drawn by the graph, one sample a device pixel, following a manual step.
-#include "GGLib.h"
+#include "core/platform/linux/GGLib.h"
 #include <gtkmm.h>
 
-#include "../plotdrawing/PlotDrawingTestSupport.h"
+#include "tests/plotdrawing/PlotDrawingTestSupport.h"
 
 #include <cmath>
 
-#include "GDocument.h"
-#include "GFunctionModel.h"
-#include "GMessages.h"
-#include "GMessenger.h"
-#include "GTextUtils.h"
-#include "GUIHelperDataCurveFit.h"
-#include "GXEdit.h"
+#include "core/app/GDocument.h"
+#include "core/sources/GFunctionModel.h"
+#include "core/objects/GMessages.h"
+#include "core/objects/GMessenger.h"
+#include "core/foundation/GTextUtils.h"
+#include "core/analysis/GUIHelperDataCurveFit.h"
+#include "core/drawing/GXEdit.h"
 #include "core/platform/linux/GXEditWidgets.h"
-#include "GtkTestSupport.h"
-#include "LXMenuManager.h"
+#include "tests/support/GtkTestSupport.h"
+#include "gui/menus/LXMenuManager.h"
 
 // The toolkit's allocations are only recognised, and so suppressed, with
 // full stacks.

@@ -1,8 +1,8 @@
 // Checking a column record before it is applied, with its messages and
 // questions answered by script, and the sort command's refusal.
-#include "../datasets/DataSetsTestSupport.h"
+#include "tests/datasets/DataSetsTestSupport.h"
 
-#include "GColumnOptions.h"
+#include "core/data/GColumnOptions.h"
 
 namespace
 {

@@ -1,20 +1,20 @@
 // The two about boxes, opened by their menu commands and worked as a person
 // would.
-#include "DialogGuiSupport.h"
+#include "tests/gui_dialogs/DialogGuiSupport.h"
 
-#include "GAboutDlg.h"
-#include "GAboutTalbrixDlg.h"
-#include "GApplicationBrain.h"
-#include "GHooks.h"
-#include "GPreferences.h"
-#include "GStringTable.h"
-#include "GTextUtils.h"
-#include "GUtils.h"
-#include "KelmoraTestSupport.h"
-#include "LXAboutDlg.h"
-#include "LXAboutTalbrixDlg.h"
-#include "LXMainWindow.h"
-#include "LXMenuManager.h"
+#include "core/dialogs/GAboutDlg.h"
+#include "core/dialogs/GAboutTalbrixDlg.h"
+#include "core/app/GApplicationBrain.h"
+#include "core/foundation/GHooks.h"
+#include "core/resources/GPreferences.h"
+#include "core/foundation/GStringTable.h"
+#include "core/foundation/GTextUtils.h"
+#include "core/foundation/GUtils.h"
+#include "tests/support/KelmoraTestSupport.h"
+#include "gui/dialogs/LXAboutDlg.h"
+#include "gui/dialogs/LXAboutTalbrixDlg.h"
+#include "gui/shell/LXMainWindow.h"
+#include "gui/menus/LXMenuManager.h"
 
 namespace
 {

@@ -1,18 +1,18 @@
 // The control functions over every control kind, on a live view and on its
 // headless twin: both must give the same answers.
-#include "DialogGuiSupport.h"
+#include "tests/gui_dialogs/DialogGuiSupport.h"
 
 #include <cmath>
 #include <sstream>
 
-#include "GColor.h"
-#include "GDataSet.h"
-#include "GDataWorld.h"
-#include "GApplicationBrain.h"
-#include "GColumn.h"
-#include "GDialogs.h"
-#include "GTextUtils.h"
-#include "KelmoraTestSupport.h"
+#include "core/resources/GColor.h"
+#include "core/data/GDataSet.h"
+#include "core/data/GDataWorld.h"
+#include "core/app/GApplicationBrain.h"
+#include "core/data/GColumn.h"
+#include "core/dialogs/GDialogs.h"
+#include "core/foundation/GTextUtils.h"
+#include "tests/support/KelmoraTestSupport.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
-#include "DialogGuiSupport.h"
+#include "tests/gui_dialogs/DialogGuiSupport.h"
 
-#include "GTextUtils.h"
+#include "core/foundation/GTextUtils.h"
 
 testing::Environment* const gDialogEnvironment = testing::AddGlobalTestEnvironment(new GtkSuiteEnvironment);
 

@@ -2,17 +2,17 @@
 // headless twin, and helpers that work a live view as a person would.
 #pragma once
 
-#include "GtkTestSupport.h"
+#include "tests/support/GtkTestSupport.h"
 
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 
-#include "DialogTestSupport.h"
-#include "LXDialog.h"
-#include "LXWidgetTree.h"
-#include "LXWidgets.h"
+#include "tests/support/DialogTestSupport.h"
+#include "gui/dialogs/LXDialog.h"
+#include "gui/widgets/LXWidgetTree.h"
+#include "gui/widgets/LXWidgets.h"
 
 // Control IDs of the two hosts.
 enum

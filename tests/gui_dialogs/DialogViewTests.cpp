@@ -1,22 +1,22 @@
 // Real dialog views run modally and worked as a person would: the offset
 // dialog, the application-error dialog, the progress window, the base
 // classes and the floating menu.
-#include "DialogGuiSupport.h"
+#include "tests/gui_dialogs/DialogGuiSupport.h"
 
 #include <sstream>
 
-#include "GAppErrorDlg.h"
-#include "GApplicationBrain.h"
-#include "GDialogs.h"
-#include "GProgressMonitor.h"
-#include "GSetOffsetDlg.h"
-#include "GStringTable.h"
-#include "GTextUtils.h"
-#include "KelmoraTestSupport.h"
-#include "LXMainWindow.h"
-#include "LXMenuManager.h"
-#include "LXProgressDlg.h"
-#include "LXSetOffsetDlg.h"
+#include "core/dialogs/GAppErrorDlg.h"
+#include "core/app/GApplicationBrain.h"
+#include "core/dialogs/GDialogs.h"
+#include "core/app/GProgressMonitor.h"
+#include "core/dialogs/GSetOffsetDlg.h"
+#include "core/foundation/GStringTable.h"
+#include "core/foundation/GTextUtils.h"
+#include "tests/support/KelmoraTestSupport.h"
+#include "gui/shell/LXMainWindow.h"
+#include "gui/menus/LXMenuManager.h"
+#include "gui/dialogs/LXProgressDlg.h"
+#include "gui/dialogs/LXSetOffsetDlg.h"
 
 namespace
 {

@@ -1,15 +1,15 @@
 // The dialog widgets on screen: the data-set tree's clicks and expanders,
 // the tri-state check's mixed look, the colour button's colour and a tabbed
 // view's pages.
-#include "DialogGuiSupport.h"
+#include "tests/gui_dialogs/DialogGuiSupport.h"
 
-#include "GApplicationBrain.h"
-#include "GColumn.h"
-#include "GDataSet.h"
-#include "GDataWorld.h"
-#include "GDialogs.h"
-#include "GTextUtils.h"
-#include "KelmoraTestSupport.h"
+#include "core/app/GApplicationBrain.h"
+#include "core/data/GColumn.h"
+#include "core/data/GDataSet.h"
+#include "core/data/GDataWorld.h"
+#include "core/dialogs/GDialogs.h"
+#include "core/foundation/GTextUtils.h"
+#include "tests/support/KelmoraTestSupport.h"
 
 namespace
 {

@@ -1,19 +1,19 @@
 // The menu manager's actions reach command dispatch; the text-style check
 // marks follow the selected text without changing it.
-#include "GGLib.h"
+#include "core/platform/linux/GGLib.h"
 #include <gtkmm.h>
 
 #include <gtest/gtest.h>
 
-#include "GApplicationBrain.h"
-#include "GCommandDispatch.h"
-#include "GDataBrowser.h"
-#include "GMessenger.h"
-#include "GPage.h"
-#include "GUITextEdit.h"
-#include "GtkTestSupport.h"
-#include "KelmoraTestSupport.h"
-#include "LXMenuManager.h"
+#include "core/app/GApplicationBrain.h"
+#include "core/menus/GCommandDispatch.h"
+#include "core/dialogs/GDataBrowser.h"
+#include "core/objects/GMessenger.h"
+#include "core/pages/GPage.h"
+#include "core/pageobjects/GUITextEdit.h"
+#include "tests/support/GtkTestSupport.h"
+#include "tests/support/KelmoraTestSupport.h"
+#include "gui/menus/LXMenuManager.h"
 
 extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }
 

@@ -2,7 +2,7 @@
 // and say why; files that cannot be made (a folder, a read-only file, a
 // missing or locked folder) lead to the save chooser; Save and Save As choose
 // the file as they should.
-#include "../docformat/DocFormatTestSupport.h"
+#include "tests/docformat/DocFormatTestSupport.h"
 
 #include <filesystem>
 #include <functional>
@@ -12,7 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "GException.h"
+#include "core/foundation/GException.h"
 
 namespace
 {

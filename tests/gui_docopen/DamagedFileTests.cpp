@@ -1,10 +1,10 @@
 // Files that are damaged or are no documents: each ends in its dialog and
 // leaves a new, usable document; none crashes or hangs.
-#include "DocOpenGuiTestSupport.h"
+#include "tests/gui_docopen/DocOpenGuiTestSupport.h"
 
 #include <cstdint>
 
-#include "GColumn.h"
+#include "core/data/GColumn.h"
 
 namespace
 {

@@ -1,12 +1,12 @@
 // What the objects of a document post while it is read reaches them only
 // once the whole document is there, even when the main loop runs in the
 // middle of the read (as the progress window makes it run).
-#include "DocOpenGuiTestSupport.h"
+#include "tests/gui_docopen/DocOpenGuiTestSupport.h"
 
-#include "GColumn.h"
-#include "GDataSource.h"
-#include "GFileIO.h"
-#include "GSourceServer.h"
+#include "core/data/GColumn.h"
+#include "core/sources/GDataSource.h"
+#include "core/objects/GFileIO.h"
+#include "core/sources/GSourceServer.h"
 
 namespace
 {

@@ -13,18 +13,18 @@
 #include <vector>
 #include <zlib.h>
 
-#include "GApplicationBrain.h"
-#include "GDataSet.h"
-#include "GDataWorld.h"
-#include "GDocument.h"
-#include "GFileRef.h"
-#include "GHooks.h"
-#include "GMessages.h"
-#include "GMessenger.h"
-#include "GPreferences.h"
-#include "GStringTable.h"
-#include "GTextUtils.h"
-#include "KelmoraTestSupport.h"
+#include "core/app/GApplicationBrain.h"
+#include "core/data/GDataSet.h"
+#include "core/data/GDataWorld.h"
+#include "core/app/GDocument.h"
+#include "core/objects/GFileRef.h"
+#include "core/foundation/GHooks.h"
+#include "core/objects/GMessages.h"
+#include "core/objects/GMessenger.h"
+#include "core/resources/GPreferences.h"
+#include "core/foundation/GStringTable.h"
+#include "core/foundation/GTextUtils.h"
+#include "tests/support/KelmoraTestSupport.h"
 
 // Toolkit responses the scripts use.
 constexpr int kYes = -8;

@@ -1,14 +1,14 @@
 // Taking in the data sets and calculated columns of a file of the full
 // edition (as the coordinator and the handheld-logger link do), without
 // anything else of that file.
-#include "DocOpenGuiTestSupport.h"
+#include "tests/gui_docopen/DocOpenGuiTestSupport.h"
 
-#include "GCalcColumnSource.h"
-#include "GColumn.h"
-#include "GFileIO.h"
-#include "GMBLBrain.h"
-#include "GSourceServer.h"
-#include "GXColor.h"
+#include "core/sources/GCalcColumnSource.h"
+#include "core/data/GColumn.h"
+#include "core/objects/GFileIO.h"
+#include "core/collection/GMBLBrain.h"
+#include "core/sources/GSourceServer.h"
+#include "core/resources/GXColor.h"
 
 namespace
 {

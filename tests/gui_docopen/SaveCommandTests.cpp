@@ -1,10 +1,10 @@
 // The document's save commands as its message handler runs them: Save,
 // Save As and Save as Stationery.
-#include "DocOpenGuiTestSupport.h"
+#include "tests/gui_docopen/DocOpenGuiTestSupport.h"
 
 #include <cstdio>
 
-#include "GUtils.h"
+#include "core/foundation/GUtils.h"
 
 namespace
 {

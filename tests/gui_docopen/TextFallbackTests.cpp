@@ -1,7 +1,7 @@
 // A file that is not a document is offered to the text import.
-#include "DocOpenGuiTestSupport.h"
+#include "tests/gui_docopen/DocOpenGuiTestSupport.h"
 
-#include "GColumn.h"
+#include "core/data/GColumn.h"
 
 namespace
 {

@@ -1,17 +1,17 @@
 #include <gtest/gtest.h>
 
-#include "GGLib.h"
+#include "core/platform/linux/GGLib.h"
 #include <gtkmm.h>
 
 #include <fstream>
 
-#include "../document/DocumentTestSupport.h"
-#include "GDrawing.h"
-#include "GStringTable.h"
-#include "GTextUtils.h"
-#include "GtkTestSupport.h"
-#include "LXMainWindow.h"
-#include "LXPage.h"
+#include "tests/document/DocumentTestSupport.h"
+#include "core/drawing/GDrawing.h"
+#include "core/foundation/GStringTable.h"
+#include "core/foundation/GTextUtils.h"
+#include "tests/support/GtkTestSupport.h"
+#include "gui/shell/LXMainWindow.h"
+#include "gui/shell/LXPage.h"
 
 // Full stacks let the leak suppressions see through GLib.
 extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }

@@ -2,20 +2,20 @@
 // print job exports a PDF into a temporary folder).
 #include <gtest/gtest.h>
 
-#include "GGLib.h"
+#include "core/platform/linux/GGLib.h"
 #include <gtk/gtk.h>
 
 #include <cmath>
 #include <memory>
 
-#include "GDrawing.h"
-#include "GStdObject.h"
-#include "GStdTypes.h"
-#include "GTextUtils.h"
-#include "GXDrawingContext.h"
-#include "GXStPen.h"
-#include "GtkTestSupport.h"
-#include "KelmoraTestSupport.h"
+#include "core/drawing/GDrawing.h"
+#include "core/objects/GStdObject.h"
+#include "core/objects/GStdTypes.h"
+#include "core/foundation/GTextUtils.h"
+#include "core/drawing/GXDrawingContext.h"
+#include "core/drawing/GXStPen.h"
+#include "tests/support/GtkTestSupport.h"
+#include "tests/support/KelmoraTestSupport.h"
 
 // Full stacks let the leak suppressions see through GLib.
 extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }

@@ -15,14 +15,14 @@
 #include <string>
 #include <vector>
 
-#include "GGLib.h"
+#include "core/platform/linux/GGLib.h"
 #include <glib.h>
 
-#include "GStringTable.h"
-#include "GTextUtils.h"
-#include "GtkTestSupport.h"
-#include "KelmoraTestSupport.h"
-#include "LXKernelDriver.h"
+#include "core/foundation/GStringTable.h"
+#include "core/foundation/GTextUtils.h"
+#include "tests/support/GtkTestSupport.h"
+#include "tests/support/KelmoraTestSupport.h"
+#include "gui/shell/LXKernelDriver.h"
 
 namespace
 {

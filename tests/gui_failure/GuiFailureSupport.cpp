@@ -1,4 +1,4 @@
-#include "GuiFailureSupport.h"
+#include "tests/gui_failure/GuiFailureSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,9 @@
 
 #include <memory>
 
-#include "GHooks.h"
-#include "GtkTestSupport.h"
-#include "LXMainWindow.h"
+#include "core/foundation/GHooks.h"
+#include "tests/support/GtkTestSupport.h"
+#include "gui/shell/LXMainWindow.h"
 
 // Full stacks let the leak suppressions (tests/support) see through GLib,
 // which is built without frame pointers.

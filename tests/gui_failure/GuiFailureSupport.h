@@ -1,7 +1,7 @@
 // Finding and driving the toolkit's dialogs from a test.
 #pragma once
 
-#include "GGLib.h"
+#include "core/platform/linux/GGLib.h"
 #include <gtkmm.h>
 
 #include <functional>

@@ -9,17 +9,17 @@
 #include <thread>
 #include <vector>
 
-#include "GAppErrorDlg.h"
-#include "GAssert.h"
-#include "GDialogs.h"
-#include "GException.h"
-#include "GHooks.h"
-#include "GMessageBox.h"
-#include "GTrace.h"
-#include "GuiFailureSupport.h"
-#include "LXAppErrorDlg.h"
-#include "LXMainWindow.h"
-#include "../strings/StringsTestSupport.h"
+#include "core/dialogs/GAppErrorDlg.h"
+#include "core/foundation/GAssert.h"
+#include "core/dialogs/GDialogs.h"
+#include "core/foundation/GException.h"
+#include "core/foundation/GHooks.h"
+#include "core/dialogs/GMessageBox.h"
+#include "core/foundation/GTrace.h"
+#include "tests/gui_failure/GuiFailureSupport.h"
+#include "gui/dialogs/LXAppErrorDlg.h"
+#include "gui/shell/LXMainWindow.h"
+#include "tests/strings/StringsTestSupport.h"
 
 namespace
 {

@@ -1,16 +1,16 @@
 #include <gtest/gtest.h>
 
-#include "GGLib.h"
+#include "core/platform/linux/GGLib.h"
 #include <gtkmm.h>
 
 #include <sys/stat.h>
 
-#include "GFileRef.h"
-#include "GStringTable.h"
-#include "GTextUtils.h"
-#include "KelmoraTestSupport.h"
-#include "GtkTestSupport.h"
-#include "LXMainWindow.h"
+#include "core/objects/GFileRef.h"
+#include "core/foundation/GStringTable.h"
+#include "core/foundation/GTextUtils.h"
+#include "tests/support/KelmoraTestSupport.h"
+#include "tests/support/GtkTestSupport.h"
+#include "gui/shell/LXMainWindow.h"
 
 namespace
 {

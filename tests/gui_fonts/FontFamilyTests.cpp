@@ -1,20 +1,20 @@
 #include <gtest/gtest.h>
 
-#include "GGLib.h"
+#include "core/platform/linux/GGLib.h"
 #include <gtkmm.h>
 
 #include <algorithm>
 #include <sstream>
 
-#include "GApplicationBrain.h"
-#include "GDrawing.h"
-#include "GFileIO.h"
-#include "GFontSpec.h"
-#include "GTextUtils.h"
-#include "KelmoraTestSupport.h"
-#include "GtkTestSupport.h"
-#include "LXMainWindow.h"
-#include "LXToolkitUtils.h"
+#include "core/app/GApplicationBrain.h"
+#include "core/drawing/GDrawing.h"
+#include "core/objects/GFileIO.h"
+#include "core/resources/GFontSpec.h"
+#include "core/foundation/GTextUtils.h"
+#include "tests/support/KelmoraTestSupport.h"
+#include "tests/support/GtkTestSupport.h"
+#include "gui/shell/LXMainWindow.h"
+#include "gui/shell/LXToolkitUtils.h"
 
 // Full stacks let the leak suppressions see through GLib.
 extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }

@@ -1,8 +1,8 @@
 // Graph match where it asks or tells the user: a long calculation is asked
 // first, and a collection without a sample period is refused with a message.
-#include "../graphmatch/GraphMatchTestSupport.h"
+#include "tests/graphmatch/GraphMatchTestSupport.h"
 
-#include "GtkTestSupport.h"
+#include "tests/support/GtkTestSupport.h"
 
 // The toolkit's message dialogs keep blocks that only a full unwind links back.
 extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }

@@ -1,12 +1,12 @@
 // What bin graphs tell the user: dropped columns an FFT graph cannot pair
 // with a base column, and the checks of the histogram options.
-#include "../graphs/BinGraphTestSupport.h"
+#include "tests/graphs/BinGraphTestSupport.h"
 
 #include <functional>
 #include <limits>
 
-#include "GDragInfo.h"
-#include "GHooks.h"
+#include "core/pages/GDragInfo.h"
+#include "core/foundation/GHooks.h"
 
 namespace
 {

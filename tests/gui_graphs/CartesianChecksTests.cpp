@@ -6,10 +6,10 @@
 #include <limits>
 #include <vector>
 
-#include "GHooks.h"
-#include "GStringTable.h"
-#include "KelmoraTestSupport.h"
-#include "SGUIGraphCartesianMultiDlgOptions.h"
+#include "core/foundation/GHooks.h"
+#include "core/foundation/GStringTable.h"
+#include "tests/support/KelmoraTestSupport.h"
+#include "core/graphs/SGUIGraphCartesianMultiDlgOptions.h"
 
 namespace
 {

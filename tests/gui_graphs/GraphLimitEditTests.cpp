@@ -6,15 +6,15 @@
 
 #include <cmath>
 
-#include "GApplicationBrain.h"
-#include "GAxis.h"
-#include "GPage.h"
-#include "GStdTypes.h"
-#include "GStringTable.h"
-#include "GUIGraph2D.h"
-#include "GtkTestSupport.h"
-#include "KelmoraTestSupport.h"
-#include "PlainGraphSupport.h"
+#include "core/app/GApplicationBrain.h"
+#include "core/graphs/GAxis.h"
+#include "core/pages/GPage.h"
+#include "core/objects/GStdTypes.h"
+#include "core/foundation/GStringTable.h"
+#include "core/graphs/GUIGraph2D.h"
+#include "tests/support/GtkTestSupport.h"
+#include "tests/support/KelmoraTestSupport.h"
+#include "tests/support/PlainGraphSupport.h"
 #include "core/platform/linux/GXEditWidgets.h"
 
 // Full stacks let the leak suppressions see through GLib.

@@ -1,9 +1,9 @@
-#include "MainWindowGuiSupport.h"
+#include "tests/gui_mainwindow/MainWindowGuiSupport.h"
 
-#include "GApplicationBrain.h"
-#include "GPage.h"
-#include "LXMainWindow.h"
-#include "LXPage.h"
+#include "core/app/GApplicationBrain.h"
+#include "core/pages/GPage.h"
+#include "gui/shell/LXMainWindow.h"
+#include "gui/shell/LXPage.h"
 
 namespace
 {

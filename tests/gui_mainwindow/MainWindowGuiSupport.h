@@ -3,15 +3,15 @@
 // canvas in it while a fixture needs a page area; synthetic close requests.
 #pragma once
 
-#include "GtkTestSupport.h"
+#include "tests/support/GtkTestSupport.h"
 
-#include "GGLib.h"
+#include "core/platform/linux/GGLib.h"
 #include <gtkmm.h>
 
 #include <functional>
 #include <memory>
 
-#include "../mainwindow/MainWindowTestSupport.h"
+#include "tests/mainwindow/MainWindowTestSupport.h"
 
 class LXPage;
 

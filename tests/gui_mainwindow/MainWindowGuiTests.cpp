@@ -1,22 +1,22 @@
-#include "MainWindowGuiSupport.h"
+#include "tests/gui_mainwindow/MainWindowGuiSupport.h"
 
 #include <typeinfo>
 
-#include "GMBLBrevantaInterface.h"
-#include "GMBLGPSGarminInterface.h"
-#include "GMBLOhausScoutProInterface.h"
-#include "GMBLPellquinInterface.h"
-#include "GMBLQuistrelInterface.h"
-#include "GMBLTrivoxInterface.h"
-#include "GMBLUSBDirectTempInterface.h"
-#include "GMBLWendleInterface.h"
-#include "GMessages.h"
-#include "GMessenger.h"
-#include "GStdTypes.h"
-#include "LXLiveReadoutManager.h"
-#include "LXMainWindow.h"
-#include "LXMenuManager.h"
-#include "LXUtilityWindow.h"
+#include "core/dialogs/GMBLBrevantaInterface.h"
+#include "core/dialogs/GMBLGPSGarminInterface.h"
+#include "core/dialogs/GMBLOhausScoutProInterface.h"
+#include "core/dialogs/GMBLPellquinInterface.h"
+#include "core/dialogs/GMBLQuistrelInterface.h"
+#include "core/dialogs/GMBLTrivoxInterface.h"
+#include "core/dialogs/GMBLUSBDirectTempInterface.h"
+#include "core/dialogs/GMBLWendleInterface.h"
+#include "core/objects/GMessages.h"
+#include "core/objects/GMessenger.h"
+#include "core/objects/GStdTypes.h"
+#include "gui/windows/LXLiveReadoutManager.h"
+#include "gui/shell/LXMainWindow.h"
+#include "gui/menus/LXMenuManager.h"
+#include "gui/dialogs/LXUtilityWindow.h"
 
 namespace
 {

@@ -1,8 +1,8 @@
-#include "MainWindowGuiSupport.h"
+#include "tests/gui_mainwindow/MainWindowGuiSupport.h"
 
-#include "GProgressMonitor.h"
-#include "GTextUtils.h"
-#include "LXProgressDlg.h"
+#include "core/app/GProgressMonitor.h"
+#include "core/foundation/GTextUtils.h"
+#include "gui/dialogs/LXProgressDlg.h"
 
 namespace
 {

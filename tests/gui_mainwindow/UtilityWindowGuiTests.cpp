@@ -1,10 +1,10 @@
-#include "MainWindowGuiSupport.h"
+#include "tests/gui_mainwindow/MainWindowGuiSupport.h"
 
-#include "GDrawing.h"
-#include "GMessages.h"
-#include "GStdTypes.h"
-#include "GUtilityWindow.h"
-#include "LXUtilityWindow.h"
+#include "core/drawing/GDrawing.h"
+#include "core/objects/GMessages.h"
+#include "core/objects/GStdTypes.h"
+#include "core/app/GUtilityWindow.h"
+#include "gui/dialogs/LXUtilityWindow.h"
 
 namespace
 {

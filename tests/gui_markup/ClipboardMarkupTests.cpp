@@ -1,8 +1,8 @@
 // Copy and paste of data objects through the clipboard object: the markup
 // stays in this program, the text form goes onto the system clipboard.
-#include "../markup/MarkupTestSupport.h"
+#include "tests/markup/MarkupTestSupport.h"
 
-#include "LXClipboard.h"
+#include "gui/shell/LXClipboard.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
 // The commands of names and columns that tell the user something: refused
 // renames, a moved column that had to be renamed, and a new column whose
 // name the dialog's check refuses.
-#include "../markup/MarkupTestSupport.h"
+#include "tests/markup/MarkupTestSupport.h"
 
 namespace
 {

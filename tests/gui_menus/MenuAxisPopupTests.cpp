@@ -1,19 +1,19 @@
 // The column menu of a graph's axis title: pressing the title pops it up
 // with one item per column name, choosing an item changes what the graph
 // plots, and a graph shown in a dialog offers none.
-#include "MenuTestSupport.h"
+#include "tests/gui_menus/MenuTestSupport.h"
 
-#include "GApplicationBrain.h"
-#include "GColumn.h"
-#include "GDataSet.h"
-#include "GDataWorld.h"
-#include "GPage.h"
-#include "GStdTypes.h"
-#include "GStringTable.h"
-#include "GTextUtils.h"
-#include "GUIGraphCartesian.h"
-#include "GXMouseEvent.h"
-#include "GtkTestSupport.h"
+#include "core/app/GApplicationBrain.h"
+#include "core/data/GColumn.h"
+#include "core/data/GDataSet.h"
+#include "core/data/GDataWorld.h"
+#include "core/pages/GPage.h"
+#include "core/objects/GStdTypes.h"
+#include "core/foundation/GStringTable.h"
+#include "core/foundation/GTextUtils.h"
+#include "core/graphs/GUIGraphCartesian.h"
+#include "core/pages/GXMouseEvent.h"
+#include "tests/support/GtkTestSupport.h"
 
 namespace
 {

@@ -1,23 +1,23 @@
 // The menu bar and the toolbar built from the shipped menu file, in the
 // shown main window, and their refresh.
-#include "MenuTestSupport.h"
+#include "tests/gui_menus/MenuTestSupport.h"
 
 #include <cstdlib>
 
-#include "GApplicationBrain.h"
-#include "GColumn.h"
-#include "GDataSet.h"
-#include "GDataWorld.h"
-#include "GDocument.h"
-#include "GDynamicMenus.h"
-#include "GMBLBrain.h"
-#include "GMenuRefresh.h"
-#include "GMenuUIText.h"
-#include "GStringTable.h"
-#include "GTextUtils.h"
-#include "GXEdit.h"
-#include "GtkTestSupport.h"
-#include "LXMainWindow.h"
+#include "core/app/GApplicationBrain.h"
+#include "core/data/GColumn.h"
+#include "core/data/GDataSet.h"
+#include "core/data/GDataWorld.h"
+#include "core/app/GDocument.h"
+#include "core/menus/GDynamicMenus.h"
+#include "core/collection/GMBLBrain.h"
+#include "core/menus/GMenuRefresh.h"
+#include "core/menus/GMenuUIText.h"
+#include "core/foundation/GStringTable.h"
+#include "core/foundation/GTextUtils.h"
+#include "core/drawing/GXEdit.h"
+#include "tests/support/GtkTestSupport.h"
+#include "gui/shell/LXMainWindow.h"
 
 namespace
 {

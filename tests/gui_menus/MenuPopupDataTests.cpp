@@ -1,15 +1,15 @@
 // The page list, the right-button menus asked for by name and the Data
 // menu's items for data sets and columns.
-#include "MenuTestSupport.h"
+#include "tests/gui_menus/MenuTestSupport.h"
 
-#include "GApplicationBrain.h"
-#include "GDataSet.h"
-#include "GDataWorld.h"
-#include "GDocument.h"
-#include "GMenuRefresh.h"
-#include "GStringTable.h"
-#include "GTextUtils.h"
-#include "GtkTestSupport.h"
+#include "core/app/GApplicationBrain.h"
+#include "core/data/GDataSet.h"
+#include "core/data/GDataWorld.h"
+#include "core/app/GDocument.h"
+#include "core/menus/GMenuRefresh.h"
+#include "core/foundation/GStringTable.h"
+#include "core/foundation/GTextUtils.h"
+#include "tests/support/GtkTestSupport.h"
 
 namespace
 {

@@ -1,13 +1,13 @@
 // The sensor menu of a channel: its items, names and flags, and what its
 // items reach when they are chosen.
-#include "MenuTestSupport.h"
+#include "tests/gui_menus/MenuTestSupport.h"
 
-#include "GHelpPages.h"
-#include "GHooks.h"
-#include "GStringTable.h"
-#include "GTextUtils.h"
-#include "GtkTestSupport.h"
-#include "LXWidgetSensorSiteButton.h"
+#include "core/resources/GHelpPages.h"
+#include "core/foundation/GHooks.h"
+#include "core/foundation/GStringTable.h"
+#include "core/foundation/GTextUtils.h"
+#include "tests/support/GtkTestSupport.h"
+#include "gui/widgets/LXWidgetSensorSiteButton.h"
 
 namespace
 {

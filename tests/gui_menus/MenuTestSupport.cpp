@@ -1,12 +1,12 @@
-#include "MenuTestSupport.h"
+#include "tests/gui_menus/MenuTestSupport.h"
 
-#include "GApplicationBrain.h"
-#include "GDataWorld.h"
-#include "GDocument.h"
-#include "GMessenger.h"
-#include "GPage.h"
-#include "GtkTestSupport.h"
-#include "LXMainWindow.h"
+#include "core/app/GApplicationBrain.h"
+#include "core/data/GDataWorld.h"
+#include "core/app/GDocument.h"
+#include "core/objects/GMessenger.h"
+#include "core/pages/GPage.h"
+#include "tests/support/GtkTestSupport.h"
+#include "gui/shell/LXMainWindow.h"
 
 // Full stacks let the leak suppressions (tests/support) see through GLib.
 extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }

@@ -2,7 +2,7 @@
 // object, and a menu manager built from the shipped menu file.
 #pragma once
 
-#include "GGLib.h"
+#include "core/platform/linux/GGLib.h"
 #include <gtkmm.h>
 
 #include <gtest/gtest.h>
@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "KelmoraTestSupport.h"
-#include "LXMenuManager.h"
+#include "tests/support/KelmoraTestSupport.h"
+#include "gui/menus/LXMenuManager.h"
 
 class MenuManagerTest : public ::testing::Test
 {

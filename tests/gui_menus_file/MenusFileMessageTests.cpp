@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "GDynamicMenus.h"
-#include "GStringTable.h"
-#include "GtkTestSupport.h"
-#include "KelmoraTestSupport.h"
+#include "core/menus/GDynamicMenus.h"
+#include "core/foundation/GStringTable.h"
+#include "tests/support/GtkTestSupport.h"
+#include "tests/support/KelmoraTestSupport.h"
 
 // Full stacks let the leak suppressions see through GLib.
 extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }

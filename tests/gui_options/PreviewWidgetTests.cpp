@@ -5,21 +5,21 @@
 
 #include <vector>
 
-#include "GApplicationBrain.h"
-#include "GColumn.h"
-#include "GDataSet.h"
-#include "GDataWorld.h"
-#include "GMessenger.h"
-#include "GPage.h"
-#include "GStdTypes.h"
-#include "GTemporaryObjects.h"
-#include "GUIGraph2D.h"
-#include "GXMouseEvent.h"
-#include "GXPlatformDlg.h"
-#include "GtkTestSupport.h"
-#include "KelmoraTestSupport.h"
-#include "LXDialog.h"
-#include "LXWidgetGraph.h"
+#include "core/app/GApplicationBrain.h"
+#include "core/data/GColumn.h"
+#include "core/data/GDataSet.h"
+#include "core/data/GDataWorld.h"
+#include "core/objects/GMessenger.h"
+#include "core/pages/GPage.h"
+#include "core/objects/GStdTypes.h"
+#include "core/objects/GTemporaryObjects.h"
+#include "core/graphs/GUIGraph2D.h"
+#include "core/pages/GXMouseEvent.h"
+#include "core/dialogs/GXPlatformDlg.h"
+#include "tests/support/GtkTestSupport.h"
+#include "tests/support/KelmoraTestSupport.h"
+#include "gui/dialogs/LXDialog.h"
+#include "gui/widgets/LXWidgetGraph.h"
 
 // Full stacks let the leak suppressions see through GLib.
 extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }

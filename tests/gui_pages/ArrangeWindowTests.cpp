@@ -1,8 +1,8 @@
 // The Auto Arrange command in the page window: the next drawing lays the
 // page out before anything is drawn.
-#include "GuiPagesTestSupport.h"
+#include "tests/gui_pages/GuiPagesTestSupport.h"
 
-#include "GCommandDispatch.h"
+#include "core/menus/GCommandDispatch.h"
 
 namespace
 {

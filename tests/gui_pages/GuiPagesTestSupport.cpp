@@ -1,6 +1,6 @@
-#include "GuiPagesTestSupport.h"
+#include "tests/gui_pages/GuiPagesTestSupport.h"
 
-#include "LXMainWindow.h"
+#include "gui/shell/LXMainWindow.h"
 
 // Full stacks let the leak suppressions (tests/support) see through GLib.
 extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }

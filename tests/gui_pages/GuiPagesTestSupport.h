@@ -4,7 +4,7 @@
 // page window.
 #pragma once
 
-#include "GGLib.h"
+#include "core/platform/linux/GGLib.h"
 #include <gtkmm.h>
 
 #include <gtest/gtest.h>
@@ -12,14 +12,14 @@
 #include <algorithm>
 #include <vector>
 
-#include "GApplicationBrain.h"
-#include "GPage.h"
-#include "GStdTypes.h"
-#include "GUIObject.h"
-#include "GXStPen.h"
-#include "GtkTestSupport.h"
-#include "KelmoraTestSupport.h"
-#include "LXPage.h"
+#include "core/app/GApplicationBrain.h"
+#include "core/pages/GPage.h"
+#include "core/objects/GStdTypes.h"
+#include "core/pageobjects/GUIObject.h"
+#include "core/drawing/GXStPen.h"
+#include "tests/support/GtkTestSupport.h"
+#include "tests/support/KelmoraTestSupport.h"
+#include "gui/shell/LXPage.h"
 
 // A page object that fills itself, counts its drawings and has a tooltip
 // and a right-button menu name.

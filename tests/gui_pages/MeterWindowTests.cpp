@@ -1,20 +1,20 @@
 // Meters on a shown page: a stream of live readings reaches every meter, and
 // the parameter control's button repeats while it is held.
-#include "GuiPagesTestSupport.h"
+#include "tests/gui_pages/GuiPagesTestSupport.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "GColumn.h"
-#include "GDataSet.h"
-#include "GDataWorld.h"
-#include "GDocument.h"
-#include "GMessenger.h"
-#include "GUIAnimatedMeter.h"
-#include "GUIConstant.h"
-#include "GUIDigitalMeter.h"
-#include "GUIGauge.h"
-#include "GUIThermometer.h"
+#include "core/data/GColumn.h"
+#include "core/data/GDataSet.h"
+#include "core/data/GDataWorld.h"
+#include "core/app/GDocument.h"
+#include "core/objects/GMessenger.h"
+#include "core/pageobjects/GUIAnimatedMeter.h"
+#include "core/pageobjects/GUIConstant.h"
+#include "core/pageobjects/GUIDigitalMeter.h"
+#include "core/pageobjects/GUIGauge.h"
+#include "core/pageobjects/GUIThermometer.h"
 #include "core/platform/linux/GXEditWidgets.h"
 
 namespace

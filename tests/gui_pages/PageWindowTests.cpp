@@ -1,10 +1,10 @@
 // The page in its window: redrawing what was invalidated, the tooltip after
 // the pointer rests, the right-button menus by name, drags and keys.
-#include "GuiPagesTestSupport.h"
+#include "tests/gui_pages/GuiPagesTestSupport.h"
 
-#include "GMessages.h"
-#include "GStringTable.h"
-#include "LXMenuManager.h"
+#include "core/objects/GMessages.h"
+#include "core/foundation/GStringTable.h"
+#include "gui/menus/LXMenuManager.h"
 
 namespace
 {

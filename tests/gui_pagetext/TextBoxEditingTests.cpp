@@ -2,7 +2,7 @@
 // the edit field over the box, typed keys reach it, a style command changes
 // the selection, deselecting commits the text with its runs under one undo
 // step, and Escape drops the edit.
-#include "GGLib.h"
+#include "core/platform/linux/GGLib.h"
 #include <gtkmm.h>
 
 #include <gtest/gtest.h>
@@ -10,21 +10,21 @@
 #include <cmath>
 #include <sstream>
 
-#include "GApplicationBrain.h"
-#include "GDocument.h"
-#include "GMessages.h"
-#include "GMessenger.h"
-#include "GPage.h"
-#include "GStdTypes.h"
-#include "GTextUtils.h"
-#include "GUITextAnnotation.h"
-#include "GUITextEdit.h"
-#include "GXColorChooser.h"
+#include "core/app/GApplicationBrain.h"
+#include "core/app/GDocument.h"
+#include "core/objects/GMessages.h"
+#include "core/objects/GMessenger.h"
+#include "core/pages/GPage.h"
+#include "core/objects/GStdTypes.h"
+#include "core/foundation/GTextUtils.h"
+#include "core/pageobjects/GUITextAnnotation.h"
+#include "core/pageobjects/GUITextEdit.h"
+#include "core/resources/GXColorChooser.h"
 #include "core/platform/linux/GXEditWidgets.h"
-#include "GtkTestSupport.h"
-#include "KelmoraTestSupport.h"
-#include "LXMainWindow.h"
-#include "LXPage.h"
+#include "tests/support/GtkTestSupport.h"
+#include "tests/support/KelmoraTestSupport.h"
+#include "gui/shell/LXMainWindow.h"
+#include "gui/shell/LXPage.h"
 
 GStdObject* CreateUIObjectByType(int type, GStdObject* owner);
 

@@ -1,4 +1,4 @@
-#include "ProgramRunSupport.h"
+#include "tests/gui_program/ProgramRunSupport.h"
 
 #include <gtest/gtest.h>
 

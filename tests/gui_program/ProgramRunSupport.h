@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "KelmoraTestSupport.h"
+#include "tests/support/KelmoraTestSupport.h"
 
 // One dialog the program showed, from its dialog log.
 struct ShownInProgram

@@ -2,7 +2,7 @@
 // driver check and the another-instance question, a document from the
 // command line drawn in its window, closing the window, and the recovery
 // question after a session was killed.
-#include "ProgramRunSupport.h"
+#include "tests/gui_program/ProgramRunSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -14,17 +14,17 @@
 #include <filesystem>
 #include <fstream>
 
-#include "GApplicationBrain.h"
-#include "GDataSet.h"
-#include "GDataWorld.h"
-#include "GDocument.h"
-#include "GFileRef.h"
-#include "GMessenger.h"
-#include "GPage.h"
-#include "GPreferences.h"
-#include "GStringTable.h"
-#include "GTextUtils.h"
-#include "GUtils.h"
+#include "core/app/GApplicationBrain.h"
+#include "core/data/GDataSet.h"
+#include "core/data/GDataWorld.h"
+#include "core/app/GDocument.h"
+#include "core/objects/GFileRef.h"
+#include "core/objects/GMessenger.h"
+#include "core/pages/GPage.h"
+#include "core/resources/GPreferences.h"
+#include "core/foundation/GStringTable.h"
+#include "core/foundation/GTextUtils.h"
+#include "core/foundation/GUtils.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
 // The real program opens a document with a data set, a graph and a table
 // from its command line: its window shows the table's values and the
 // graph's trace, and a value typed into the table moves the trace.
-#include "ProgramRunSupport.h"
+#include "tests/gui_program/ProgramRunSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -15,18 +15,18 @@
 #include <cstdlib>
 #include <vector>
 
-#include "GApplicationBrain.h"
-#include "GColumn.h"
-#include "GDataSet.h"
-#include "GDataWorld.h"
-#include "GDocument.h"
-#include "GFileRef.h"
-#include "GMessenger.h"
-#include "GPage.h"
-#include "GStdTypes.h"
-#include "GTextUtils.h"
-#include "GUIGraph2D.h"
-#include "GUITable.h"
+#include "core/app/GApplicationBrain.h"
+#include "core/data/GColumn.h"
+#include "core/data/GDataSet.h"
+#include "core/data/GDataWorld.h"
+#include "core/app/GDocument.h"
+#include "core/objects/GFileRef.h"
+#include "core/objects/GMessenger.h"
+#include "core/pages/GPage.h"
+#include "core/objects/GStdTypes.h"
+#include "core/foundation/GTextUtils.h"
+#include "core/graphs/GUIGraph2D.h"
+#include "core/table/GUITable.h"
 
 GStdObject* CreateUIObjectByType(int type, GStdObject* owner);
 

@@ -1,7 +1,7 @@
-#include "CanvasTestSupport.h"
+#include "tests/gui_shell/CanvasTestSupport.h"
 
-#include "GMessenger.h"
-#include "LXMainWindow.h"
+#include "core/objects/GMessenger.h"
+#include "gui/shell/LXMainWindow.h"
 
 // Full stacks let the leak suppressions (tests/support) see through GLib.
 extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }

@@ -3,7 +3,7 @@
 // the mouse records and page keys it gets, and events sent to the canvas.
 #pragma once
 
-#include "GGLib.h"
+#include "core/platform/linux/GGLib.h"
 #include <gtkmm.h>
 
 #include <gtest/gtest.h>
@@ -11,15 +11,15 @@
 #include <algorithm>
 #include <vector>
 
-#include "GApplicationBrain.h"
-#include "GMessages.h"
-#include "GPage.h"
-#include "GStdTypes.h"
-#include "GUIObject.h"
-#include "GXMouseEvent.h"
-#include "GtkTestSupport.h"
-#include "KelmoraTestSupport.h"
-#include "LXPage.h"
+#include "core/app/GApplicationBrain.h"
+#include "core/objects/GMessages.h"
+#include "core/pages/GPage.h"
+#include "core/objects/GStdTypes.h"
+#include "core/pageobjects/GUIObject.h"
+#include "core/pages/GXMouseEvent.h"
+#include "tests/support/GtkTestSupport.h"
+#include "tests/support/KelmoraTestSupport.h"
+#include "gui/shell/LXPage.h"
 
 // What a page object was handed.
 struct SeenRecord

@@ -1,11 +1,11 @@
 // The main window's timers drive the core from the main loop: posted
 // messages are delivered every 500 ms, also inside a modal dialog, while the
 // tool-bar refresh waits for the dialog to end.
-#include "CanvasTestSupport.h"
+#include "tests/gui_shell/CanvasTestSupport.h"
 
-#include "GMessenger.h"
-#include "LXMainWindow.h"
-#include "LXMenuManager.h"
+#include "core/objects/GMessenger.h"
+#include "gui/shell/LXMainWindow.h"
+#include "gui/menus/LXMenuManager.h"
 
 namespace
 {

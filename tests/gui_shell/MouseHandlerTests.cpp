@@ -1,11 +1,11 @@
 // The canvas's mouse handler: clicks are held back for 250 ms to make double
 // clicks; the toolkit's own double- and triple-press events are ignored.
-#include "CanvasTestSupport.h"
+#include "tests/gui_shell/CanvasTestSupport.h"
 
 #include <functional>
 #include <string>
 
-#include "LXMainWindow.h"
+#include "gui/shell/LXMainWindow.h"
 
 namespace
 {

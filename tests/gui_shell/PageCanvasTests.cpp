@@ -1,9 +1,9 @@
 // The page canvas: what it draws, where mouse records go, the page key
 // message, and its configure events.
-#include "CanvasTestSupport.h"
+#include "tests/gui_shell/CanvasTestSupport.h"
 
-#include "GDocument.h"
-#include "LXMainWindow.h"
+#include "core/app/GDocument.h"
+#include "gui/shell/LXMainWindow.h"
 
 namespace
 {

@@ -1,8 +1,8 @@
 // External commands run from an argument vector: no shell splits or
 // interprets an argument.
-#include "CanvasTestSupport.h"
+#include "tests/gui_shell/CanvasTestSupport.h"
 
-#include "GHooks.h"
+#include "core/foundation/GHooks.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
 // The toolkit layer's small services.
-#include "CanvasTestSupport.h"
+#include "tests/gui_shell/CanvasTestSupport.h"
 
-#include "LXToolkitUtils.h"
+#include "gui/shell/LXToolkitUtils.h"
 
 namespace
 {

@@ -8,18 +8,18 @@
 #include <regex>
 #include <string>
 
-#include "GApplicationBrain.h"
-#include "GColumn.h"
-#include "GDataSet.h"
-#include "GDataWorld.h"
-#include "GHooks.h"
-#include "GMessages.h"
-#include "GPage.h"
-#include "GStdTypes.h"
-#include "GStringTable.h"
-#include "GUITable.h"
-#include "GtkTestSupport.h"
-#include "KelmoraTestSupport.h"
+#include "core/app/GApplicationBrain.h"
+#include "core/data/GColumn.h"
+#include "core/data/GDataSet.h"
+#include "core/data/GDataWorld.h"
+#include "core/foundation/GHooks.h"
+#include "core/objects/GMessages.h"
+#include "core/pages/GPage.h"
+#include "core/objects/GStdTypes.h"
+#include "core/foundation/GStringTable.h"
+#include "core/table/GUITable.h"
+#include "tests/support/GtkTestSupport.h"
+#include "tests/support/KelmoraTestSupport.h"
 
 GStdObject* CreateUIObjectByType(int type, GStdObject* owner);
 

@@ -1,11 +1,11 @@
 // The export commands with their file chooser, files that cannot be written,
 // and the text a copy puts on the clipboard.
-#include "../textio/TextIOTestSupport.h"
+#include "tests/textio/TextIOTestSupport.h"
 
 #include <unistd.h>
 
-#include "GTemporaryObjects.h"
-#include "LXClipboard.h"
+#include "core/objects/GTemporaryObjects.h"
+#include "gui/shell/LXClipboard.h"
 
 namespace
 {

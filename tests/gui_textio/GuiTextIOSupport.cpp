@@ -2,7 +2,7 @@
 // and export suites, whose failures are told in message boxes.
 #include <gtest/gtest.h>
 
-#include "GtkTestSupport.h"
+#include "tests/support/GtkTestSupport.h"
 
 // Full stacks let the leak suppressions see through GLib.
 extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }

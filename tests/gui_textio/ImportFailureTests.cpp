@@ -1,12 +1,12 @@
 // Imports that choose their file, that are refused or fail: what the user is
 // told, and that the data world stays as it was.
-#include "../textio/TextIOTestSupport.h"
+#include "tests/textio/TextIOTestSupport.h"
 
 #include <cstdio>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "GSourceServer.h"
+#include "core/sources/GSourceServer.h"
 
 namespace
 {

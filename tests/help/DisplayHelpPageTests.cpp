@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "GHelpPages.h"
-#include "GHooks.h"
-#include "GUtils.h"
-#include "HelpTestSupport.h"
+#include "core/resources/GHelpPages.h"
+#include "core/foundation/GHooks.h"
+#include "core/foundation/GUtils.h"
+#include "tests/help/HelpTestSupport.h"
 
 namespace
 {

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "GHelpPages.h"
-#include "GTextUtils.h"
-#include "KelmoraTestSupport.h"
+#include "core/resources/GHelpPages.h"
+#include "core/foundation/GTextUtils.h"
+#include "tests/support/KelmoraTestSupport.h"
 
 namespace
 {

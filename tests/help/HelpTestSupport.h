@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../strings/StringsTestSupport.h"
+#include "tests/strings/StringsTestSupport.h"
 
 class RecordingBrowser
 {

@@ -6,10 +6,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "GGLib.h"
+#include "core/platform/linux/GGLib.h"
 
-#include "GDialogs.h"
-#include "HelpTestSupport.h"
+#include "core/dialogs/GDialogs.h"
+#include "tests/help/HelpTestSupport.h"
 
 namespace
 {

@@ -2,18 +2,18 @@
 // the bad-value and invalid texts, the stored form, the link to its curve-fit
 // box (broadcasts, the options record, removal with the box) and the options
 // dialog's preview.
-#include "../graphs/HelperTestSupport.h"
+#include "tests/graphs/HelperTestSupport.h"
 
 #include <cmath>
 #include <limits>
 #include <sstream>
 
-#include "GFileIO.h"
-#include "GFunctionModel.h"
-#include "GMessages.h"
-#include "GOptionEditing.h"
-#include "GUIHelperDataCurveFit.h"
-#include "GUIHelperDataInterpCalc.h"
+#include "core/objects/GFileIO.h"
+#include "core/sources/GFunctionModel.h"
+#include "core/objects/GMessages.h"
+#include "core/pages/GOptionEditing.h"
+#include "core/analysis/GUIHelperDataCurveFit.h"
+#include "core/analysis/GUIHelperDataInterpCalc.h"
 
 namespace
 {

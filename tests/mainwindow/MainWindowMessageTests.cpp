@@ -1,11 +1,11 @@
-#include "MainWindowTestSupport.h"
+#include "tests/mainwindow/MainWindowTestSupport.h"
 
 #include <map>
 
-#include "GMessages.h"
-#include "GMessenger.h"
-#include "GStdTypes.h"
-#include "LXLiveReadoutManager.h"
+#include "core/objects/GMessages.h"
+#include "core/objects/GMessenger.h"
+#include "core/objects/GStdTypes.h"
+#include "gui/windows/LXLiveReadoutManager.h"
 
 namespace
 {

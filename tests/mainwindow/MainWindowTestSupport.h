@@ -8,15 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "../appbrain/AppBrainTestSupport.h"
-#include "GDataBrowser.h"
-#include "GMainWindow.h"
-#include "GMBLBrain.h"
-#include "GMBLSensor.h"
-#include "GMBLSource.h"
-#include "GMBLTessoraInterface.h"
-#include "GReplayWindow.h"
-#include "GSourceServer.h"
+#include "tests/appbrain/AppBrainTestSupport.h"
+#include "core/dialogs/GDataBrowser.h"
+#include "core/app/GMainWindow.h"
+#include "core/collection/GMBLBrain.h"
+#include "core/sensors/GMBLSensor.h"
+#include "core/collection/GMBLSource.h"
+#include "core/dialogs/GMBLTessoraInterface.h"
+#include "core/dialogs/GReplayWindow.h"
+#include "core/sources/GSourceServer.h"
 
 // A tool window that notes each message and answers `answer`.
 template <class Window> class NotingToolWindow : public Window

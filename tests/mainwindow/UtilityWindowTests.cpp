@@ -1,9 +1,9 @@
-#include "MainWindowTestSupport.h"
+#include "tests/mainwindow/MainWindowTestSupport.h"
 
-#include "GMessages.h"
-#include "GStdTypes.h"
-#include "GUtilityWindow.h"
-#include "LXUtilityWindow.h"
+#include "core/objects/GMessages.h"
+#include "core/objects/GStdTypes.h"
+#include "core/app/GUtilityWindow.h"
+#include "gui/dialogs/LXUtilityWindow.h"
 
 namespace
 {

@@ -3,10 +3,10 @@
 // columns by name, and the new-column and column-options commands, with
 // their dialogs answered through the seams.  Commands that show a message
 // box are in gui_markup.
-#include "MarkupTestSupport.h"
+#include "tests/markup/MarkupTestSupport.h"
 
-#include "GMBLBrain.h"
-#include "GXColor.h"
+#include "core/collection/GMBLBrain.h"
+#include "core/resources/GXColor.h"
 
 namespace
 {

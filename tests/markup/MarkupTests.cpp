@@ -1,14 +1,14 @@
 // Data sets and columns copied as markup and pasted back: what the markup
 // holds, the paste beside the originals with its ID remap, what the paste
 // announces, and markup that is damaged.
-#include "MarkupTestSupport.h"
+#include "tests/markup/MarkupTestSupport.h"
 
 #include <sstream>
 
-#include "GDataFilterSource.h"
-#include "GFileIO.h"
-#include "GUIGraphFFT.h"
-#include "GUIGraphHistogram.h"
+#include "core/sources/GDataFilterSource.h"
+#include "core/objects/GFileIO.h"
+#include "core/graphs/GUIGraphFFT.h"
+#include "core/graphs/GUIGraphHistogram.h"
 
 namespace
 {

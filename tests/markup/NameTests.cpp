@@ -1,8 +1,8 @@
 // The data world's names: lookups by full name, the rename (its refusals
 // with messages are in gui_markup), and the name lists of menus and dialogs.
-#include "MarkupTestSupport.h"
+#include "tests/markup/MarkupTestSupport.h"
 
-#include "GMBLBrain.h"
+#include "core/collection/GMBLBrain.h"
 
 namespace
 {

@@ -4,8 +4,8 @@
 
 #include <set>
 
-#include "GMenuCommandIDs.h"
-#include "KelmoraTestSupport.h"
+#include "core/menus/GMenuCommandIDs.h"
+#include "tests/support/KelmoraTestSupport.h"
 
 namespace
 {

@@ -2,15 +2,15 @@
 // the program.
 #include <gtest/gtest.h>
 
-#include "GApplicationBrain.h"
-#include "GColumn.h"
-#include "GDataSet.h"
-#include "GDataWorld.h"
-#include "GDocument.h"
-#include "GMBLBrain.h"
-#include "GDynamicMenus.h"
-#include "GPreferences.h"
-#include "KelmoraTestSupport.h"
+#include "core/app/GApplicationBrain.h"
+#include "core/data/GColumn.h"
+#include "core/data/GDataSet.h"
+#include "core/data/GDataWorld.h"
+#include "core/app/GDocument.h"
+#include "core/collection/GMBLBrain.h"
+#include "core/menus/GDynamicMenus.h"
+#include "core/resources/GPreferences.h"
+#include "tests/support/KelmoraTestSupport.h"
 
 namespace
 {

@@ -4,8 +4,8 @@
 #include <map>
 #include <set>
 
-#include "GMenuUIText.h"
-#include "KelmoraTestSupport.h"
+#include "core/menus/GMenuUIText.h"
+#include "tests/support/KelmoraTestSupport.h"
 
 namespace
 {

@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "GDynamicMenus.h"
-#include "GFileRef.h"
-#include "GUtils.h"
-#include "GXMLUtils.h"
-#include "KelmoraTestSupport.h"
+#include "core/menus/GDynamicMenus.h"
+#include "core/objects/GFileRef.h"
+#include "core/foundation/GUtils.h"
+#include "core/objects/GXMLUtils.h"
+#include "tests/support/KelmoraTestSupport.h"
 
 namespace
 {

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "KelmoraTestSupport.h"
+#include "tests/support/KelmoraTestSupport.h"
 
 namespace
 {

@@ -9,10 +9,10 @@
 #include <regex>
 #include <set>
 
-#include "GDynamicMenus.h"
-#include "GMenuUIText.h"
-#include "GStringTable.h"
-#include "KelmoraTestSupport.h"
+#include "core/menus/GDynamicMenus.h"
+#include "core/menus/GMenuUIText.h"
+#include "core/foundation/GStringTable.h"
+#include "tests/support/KelmoraTestSupport.h"
 
 namespace
 {

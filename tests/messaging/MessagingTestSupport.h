@@ -7,18 +7,18 @@
 
 #include <atomic>
 #include <functional>
-#include "GGLib.h"
+#include "core/platform/linux/GGLib.h"
 #include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "GFileRef.h"
-#include "GHooks.h"
-#include "GStdObject.h"
-#include "KelmoraTestSupport.h"
-#include "../strings/StringsTestSupport.h"
+#include "core/objects/GFileRef.h"
+#include "core/foundation/GHooks.h"
+#include "core/objects/GStdObject.h"
+#include "tests/support/KelmoraTestSupport.h"
+#include "tests/strings/StringsTestSupport.h"
 
 // A plain object of the model that records every message it receives.
 class RecordingTarget : public GStdObject

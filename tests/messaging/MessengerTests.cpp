@@ -8,11 +8,11 @@
 #include <thread>
 #include <vector>
 
-#include "GMessenger.h"
-#include "GStdObject.h"
-#include "GTLXThread.h"
-#include "GTrace.h"
-#include "MessagingTestSupport.h"
+#include "core/objects/GMessenger.h"
+#include "core/objects/GStdObject.h"
+#include "core/objects/GTLXThread.h"
+#include "core/foundation/GTrace.h"
+#include "tests/messaging/MessagingTestSupport.h"
 
 namespace
 {

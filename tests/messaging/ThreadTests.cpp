@@ -10,8 +10,8 @@
 #include <thread>
 #include <vector>
 
-#include "GTLXThread.h"
-#include "MessagingTestSupport.h"
+#include "core/objects/GTLXThread.h"
+#include "tests/messaging/MessagingTestSupport.h"
 
 namespace
 {

@@ -3,10 +3,10 @@
 #include <chrono>
 #include <thread>
 
-#include "GMessageTimer.h"
-#include "GTLXTimerMessageObj.h"
-#include "GXPlatformDlg.h"
-#include "MessagingTestSupport.h"
+#include "core/objects/GMessageTimer.h"
+#include "core/objects/GTLXTimerMessageObj.h"
+#include "core/dialogs/GXPlatformDlg.h"
+#include "tests/messaging/MessagingTestSupport.h"
 
 namespace
 {

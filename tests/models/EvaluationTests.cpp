@@ -2,10 +2,10 @@
 // out-of-range cases, the fit's evaluation with derivatives against central
 // differences (built-in and user-defined), a whole fit through the
 // Levenberg-Marquardt step, tangents and the sine's standard form.
-#include "ModelsTestSupport.h"
+#include "tests/models/ModelsTestSupport.h"
 
-#include "GNumericalMethods.h"
-#include "MatrixTestSupport.h"
+#include "core/math/GNumericalMethods.h"
+#include "tests/support/MatrixTestSupport.h"
 
 namespace
 {

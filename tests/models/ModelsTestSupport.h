@@ -12,22 +12,22 @@
 #include <sstream>
 #include <vector>
 
-#include "GApplicationBrain.h"
-#include "GDataSet.h"
-#include "GDataWorld.h"
-#include "GDocument.h"
-#include "GExpressionParser.h"
-#include "GFileIO.h"
-#include "GFunctionModel.h"
-#include "GMathEngine.h"
-#include "GMessages.h"
-#include "GMessenger.h"
-#include "GPreferences.h"
-#include "GStringTable.h"
-#include "GTextUtils.h"
-#include "GTreeNode.h"
-#include "KelmoraTestSupport.h"
-#include "GNumberConstants.h"
+#include "core/app/GApplicationBrain.h"
+#include "core/data/GDataSet.h"
+#include "core/data/GDataWorld.h"
+#include "core/app/GDocument.h"
+#include "core/math/GExpressionParser.h"
+#include "core/objects/GFileIO.h"
+#include "core/sources/GFunctionModel.h"
+#include "core/math/GMathEngine.h"
+#include "core/objects/GMessages.h"
+#include "core/objects/GMessenger.h"
+#include "core/resources/GPreferences.h"
+#include "core/foundation/GStringTable.h"
+#include "core/foundation/GTextUtils.h"
+#include "core/math/GTreeNode.h"
+#include "tests/support/KelmoraTestSupport.h"
+#include "core/foundation/GNumberConstants.h"
 
 const double kInf = std::numeric_limits<double>::infinity();
 

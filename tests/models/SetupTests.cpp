@@ -1,7 +1,7 @@
 // Function models set up: the shipped built-in equations against the closed
 // forms, user-defined equations, the names of coefficients beside the
 // variable, the texts shown for a model and its name after its equation.
-#include "ModelsTestSupport.h"
+#include "tests/models/ModelsTestSupport.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
 // Function models in the document stream: every type written and read back
 // into another data set, older documents' type numbers, lists under a decimal
 // comma, damaged contents and saving after the decimal separator changed.
-#include "ModelsTestSupport.h"
+#include "tests/models/ModelsTestSupport.h"
 
 #include <algorithm>
 

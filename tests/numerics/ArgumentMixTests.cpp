@@ -8,11 +8,11 @@
 #include <random>
 #include <vector>
 
-#include "GApplicationBrain.h"
-#include "GExpressionFunctions.h"
-#include "GMathEngine.h"
-#include "GUtils.h"
-#include "NumericsTestSupport.h"
+#include "core/app/GApplicationBrain.h"
+#include "core/math/GExpressionFunctions.h"
+#include "core/math/GMathEngine.h"
+#include "core/foundation/GUtils.h"
+#include "tests/numerics/NumericsTestSupport.h"
 
 namespace
 {

@@ -8,10 +8,10 @@
 #include <sstream>
 #include <vector>
 
-#include "GMathEngine.h"
-#include "GStringTable.h"
-#include "GTextUtils.h"
-#include "NumericsTestSupport.h"
+#include "core/math/GMathEngine.h"
+#include "core/foundation/GStringTable.h"
+#include "core/foundation/GTextUtils.h"
+#include "tests/numerics/NumericsTestSupport.h"
 
 namespace
 {

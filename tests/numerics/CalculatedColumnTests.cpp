@@ -6,11 +6,11 @@
 #include <memory>
 #include <vector>
 
-#include "GApplicationBrain.h"
-#include "GExpressionParser.h"
-#include "GMathEngine.h"
-#include "GTextUtils.h"
-#include "NumericsTestSupport.h"
+#include "core/app/GApplicationBrain.h"
+#include "core/math/GExpressionParser.h"
+#include "core/math/GMathEngine.h"
+#include "core/foundation/GTextUtils.h"
+#include "tests/numerics/NumericsTestSupport.h"
 
 namespace
 {

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <vector>
 
-#include "GMathEngine.h"
-#include "NumericsTestSupport.h"
+#include "core/math/GMathEngine.h"
+#include "tests/numerics/NumericsTestSupport.h"
 
 namespace
 {

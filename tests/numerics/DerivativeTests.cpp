@@ -5,10 +5,10 @@
 #include <cmath>
 #include <vector>
 
-#include "GAssert.h"
-#include "GMathEngine.h"
-#include "GNumericalMethods.h"
-#include "NumericsTestSupport.h"
+#include "core/foundation/GAssert.h"
+#include "core/math/GMathEngine.h"
+#include "core/math/GNumericalMethods.h"
+#include "tests/numerics/NumericsTestSupport.h"
 
 namespace
 {

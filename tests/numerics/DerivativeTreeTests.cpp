@@ -5,12 +5,12 @@
 #include <cmath>
 #include <vector>
 
-#include "GApplicationBrain.h"
-#include "GExpressionParser.h"
-#include "GMathEngine.h"
-#include "GTreeNode.h"
-#include "NumericsTestSupport.h"
-#include "../expression/ExpressionTestSupport.h"
+#include "core/app/GApplicationBrain.h"
+#include "core/math/GExpressionParser.h"
+#include "core/math/GMathEngine.h"
+#include "core/math/GTreeNode.h"
+#include "tests/numerics/NumericsTestSupport.h"
+#include "tests/expression/ExpressionTestSupport.h"
 
 namespace
 {

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <vector>
 
-#include "GMathEngine.h"
-#include "GNumericalMethods.h"
-#include "NumericsTestSupport.h"
+#include "core/math/GMathEngine.h"
+#include "core/math/GNumericalMethods.h"
+#include "tests/numerics/NumericsTestSupport.h"
 
 namespace
 {

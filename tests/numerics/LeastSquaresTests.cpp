@@ -6,12 +6,12 @@
 #include <random>
 #include <vector>
 
-#include "GAssert.h"
-#include "GNumericalMethods.h"
-#include "GUtils.h"
-#include "NumericsTestSupport.h"
-#include "../values/NistData.h"
-#include "MatrixTestSupport.h"
+#include "core/foundation/GAssert.h"
+#include "core/math/GNumericalMethods.h"
+#include "core/foundation/GUtils.h"
+#include "tests/numerics/NumericsTestSupport.h"
+#include "tests/values/NistData.h"
+#include "tests/support/MatrixTestSupport.h"
 
 namespace
 {

@@ -4,12 +4,12 @@
 #include <cmath>
 #include <vector>
 
-#include "GApplicationBrain.h"
-#include "GColumn.h"
-#include "GDataSet.h"
-#include "GDataWorld.h"
-#include "GMathEngine.h"
-#include "NumericsTestSupport.h"
+#include "core/app/GApplicationBrain.h"
+#include "core/data/GColumn.h"
+#include "core/data/GDataSet.h"
+#include "core/data/GDataWorld.h"
+#include "core/math/GMathEngine.h"
+#include "tests/numerics/NumericsTestSupport.h"
 
 namespace
 {

@@ -1,10 +1,10 @@
-#include "NumericsTestSupport.h"
+#include "tests/numerics/NumericsTestSupport.h"
 
 #include <sstream>
 
-#include "GMathEngine.h"
-#include "GStringTable.h"
-#include "GTextUtils.h"
+#include "core/math/GMathEngine.h"
+#include "core/foundation/GStringTable.h"
+#include "core/foundation/GTextUtils.h"
 
 testing::Environment* const gNumericsEnvironment = testing::AddGlobalTestEnvironment(new NumericsEnvironment);
 

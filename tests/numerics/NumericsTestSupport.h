@@ -9,9 +9,9 @@
 #include <memory>
 #include <vector>
 
-#include "GTreeNode.h"
-#include "KelmoraTestSupport.h"
-#include "GNumberConstants.h"
+#include "core/math/GTreeNode.h"
+#include "tests/support/KelmoraTestSupport.h"
+#include "core/foundation/GNumberConstants.h"
 
 // A missing value in the tables of cases.
 inline const double N = NAN;

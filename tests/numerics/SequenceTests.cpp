@@ -6,9 +6,9 @@
 #include <set>
 #include <vector>
 
-#include "GHooks.h"
-#include "GMathEngine.h"
-#include "NumericsTestSupport.h"
+#include "core/foundation/GHooks.h"
+#include "core/math/GMathEngine.h"
+#include "tests/numerics/NumericsTestSupport.h"
 
 namespace
 {

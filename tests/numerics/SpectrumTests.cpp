@@ -6,8 +6,8 @@
 #include <random>
 #include <vector>
 
-#include "GNumericalMethods.h"
-#include "NumericsTestSupport.h"
+#include "core/math/GNumericalMethods.h"
+#include "tests/numerics/NumericsTestSupport.h"
 
 namespace
 {

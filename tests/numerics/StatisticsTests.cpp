@@ -5,9 +5,9 @@
 #include <cmath>
 #include <vector>
 
-#include "GMathEngine.h"
-#include "NumericsTestSupport.h"
-#include "../values/NistData.h"
+#include "core/math/GMathEngine.h"
+#include "tests/numerics/NumericsTestSupport.h"
+#include "tests/values/NistData.h"
 
 namespace
 {

@@ -1,10 +1,10 @@
-#include "ObjectsTestSupport.h"
+#include "tests/objects/ObjectsTestSupport.h"
 
 #include <map>
 #include <memory>
 
-#include "GMessages.h"
-#include "GTemporaryObjects.h"
+#include "core/objects/GMessages.h"
+#include "core/objects/GTemporaryObjects.h"
 
 namespace
 {

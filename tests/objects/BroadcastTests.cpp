@@ -1,10 +1,10 @@
-#include "ObjectsTestSupport.h"
+#include "tests/objects/ObjectsTestSupport.h"
 
 #include <memory>
 
-#include "GAssert.h"
-#include "GMessages.h"
-#include "GTextUtils.h"
+#include "core/foundation/GAssert.h"
+#include "core/objects/GMessages.h"
+#include "core/foundation/GTextUtils.h"
 
 namespace
 {

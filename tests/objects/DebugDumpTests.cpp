@@ -1,9 +1,9 @@
-#include "ObjectsTestSupport.h"
+#include "tests/objects/ObjectsTestSupport.h"
 
 #include <sstream>
 
-#include "GMessages.h"
-#include "GTemporaryObjects.h"
+#include "core/objects/GMessages.h"
+#include "core/objects/GTemporaryObjects.h"
 
 namespace
 {

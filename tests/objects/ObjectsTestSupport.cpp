@@ -1,4 +1,4 @@
-#include "ObjectsTestSupport.h"
+#include "tests/objects/ObjectsTestSupport.h"
 
 std::vector<std::string>& EventLog()
 {

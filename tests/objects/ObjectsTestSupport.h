@@ -8,10 +8,10 @@
 #include <utility>
 #include <vector>
 
-#include "GApplicationBrain.h"
-#include "GDocument.h"
-#include "GStdObject.h"
-#include "KelmoraTestSupport.h"
+#include "core/app/GApplicationBrain.h"
+#include "core/app/GDocument.h"
+#include "core/objects/GStdObject.h"
+#include "tests/support/KelmoraTestSupport.h"
 
 // Strings from the build's Support folder, an application object (broadcasts
 // need one) and the ID counter at its start.

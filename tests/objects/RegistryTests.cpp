@@ -1,8 +1,8 @@
-#include "ObjectsTestSupport.h"
+#include "tests/objects/ObjectsTestSupport.h"
 
 #include <memory>
 
-#include "GMessages.h"
+#include "core/objects/GMessages.h"
 
 namespace
 {
@@ -165,7 +165,7 @@ TEST_F(Registry, DeleteAllChildrenSendsNothing)
 }
 }   // namespace
 
-#include "GMessenger.h"
+#include "core/objects/GMessenger.h"
 
 namespace
 {

@@ -1,12 +1,12 @@
-#include "ObjectsTestSupport.h"
+#include "tests/objects/ObjectsTestSupport.h"
 
 #include <memory>
 #include <sstream>
 
-#include "GFileIO.h"
-#include "GMessages.h"
-#include "GTemporaryObjects.h"
-#include "GTextUtils.h"
+#include "core/objects/GFileIO.h"
+#include "core/objects/GMessages.h"
+#include "core/objects/GTemporaryObjects.h"
+#include "core/foundation/GTextUtils.h"
 
 namespace
 {

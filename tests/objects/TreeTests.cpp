@@ -1,8 +1,8 @@
-#include "ObjectsTestSupport.h"
+#include "tests/objects/ObjectsTestSupport.h"
 
 #include <memory>
 
-#include "GAssert.h"
+#include "core/foundation/GAssert.h"
 
 namespace
 {

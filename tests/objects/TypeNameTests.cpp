@@ -1,10 +1,10 @@
-#include "ObjectsTestSupport.h"
+#include "tests/objects/ObjectsTestSupport.h"
 
 #include <set>
 
-#include "GStdTypes.h"
-#include "GStringTable.h"
-#include "GTextUtils.h"
+#include "core/objects/GStdTypes.h"
+#include "core/foundation/GStringTable.h"
+#include "core/foundation/GTextUtils.h"
 
 namespace
 {
@@ -80,7 +80,7 @@ TEST_F(TypeNames, NamesWithoutACodeAreTracedAndZero)
 }
 }   // namespace
 
-#include "../strings/StringsTestSupport.h"
+#include "tests/strings/StringsTestSupport.h"
 
 namespace
 {

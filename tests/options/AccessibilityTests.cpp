@@ -1,20 +1,20 @@
 // What assistive technology is given: the screen-reader text of each page
 // object, and the accessibility nodes with their values, equality, hash and
 // clone.
-#include "OptionsTestSupport.h"
+#include "tests/options/OptionsTestSupport.h"
 
 #include <limits>
 #include <memory>
 
-#include "GAccNode.h"
-#include "GAccValueProviderMixin.h"
-#include "GAccessibleMixin.h"
-#include "GDrawing.h"
-#include "GTextUtils.h"
-#include "GUIGraphCartesian.h"
-#include "GUIHelperDataIntegral.h"
-#include "GUIText.h"
-#include "GXAccessible.h"
+#include "core/pages/GAccNode.h"
+#include "core/pages/GAccValueProviderMixin.h"
+#include "core/pages/GAccessibleMixin.h"
+#include "core/drawing/GDrawing.h"
+#include "core/foundation/GTextUtils.h"
+#include "core/graphs/GUIGraphCartesian.h"
+#include "core/analysis/GUIHelperDataIntegral.h"
+#include "core/pageobjects/GUIText.h"
+#include "core/pages/GXAccessible.h"
 
 namespace
 {

@@ -1,14 +1,14 @@
 // Editing the options of several Cartesian graphs at once: the record the
 // dialog opens with, and what OK and Cancel do to the graphs.
-#include "OptionsTestSupport.h"
+#include "tests/options/OptionsTestSupport.h"
 
 #include <functional>
 #include <limits>
 #include <map>
 #include <string>
 
-#include "GUIGraphCartesian.h"
-#include "SGUIGraphCartesianMultiDlgOptions.h"
+#include "core/graphs/GUIGraphCartesian.h"
+#include "core/graphs/SGUIGraphCartesianMultiDlgOptions.h"
 
 namespace
 {

@@ -1,12 +1,12 @@
 // The analysis boxes without records of their own yet (curve fits and
 // interpolation calculators) and the page options' graph-paper choices.
-#include "OptionsTestSupport.h"
+#include "tests/options/OptionsTestSupport.h"
 
 #include <limits>
 
-#include "GPageOptionsDlg.h"
-#include "GUIHelperDataCurveFit.h"
-#include "GUIHelperDataInterpCalc.h"
+#include "core/dialogs/GPageOptionsDlg.h"
+#include "core/analysis/GUIHelperDataCurveFit.h"
+#include "core/analysis/GUIHelperDataInterpCalc.h"
 
 namespace
 {

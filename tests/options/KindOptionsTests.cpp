@@ -2,26 +2,26 @@
 // group that differs between the objects opens undecided, stays as each
 // object had it after OK, and the group the user gives reaches them all;
 // Cancel records no undo step and changes nothing.
-#include "OptionsTestSupport.h"
+#include "tests/options/OptionsTestSupport.h"
 
 #include <functional>
 #include <limits>
 #include <memory>
 #include <string>
 
-#include "GUIAnimatedMeter.h"
-#include "GUIConstant.h"
-#include "GUIDigitalMeter.h"
-#include "GUIGauge.h"
-#include "GUIGraphFFT.h"
-#include "GUIGraphHistogram.h"
-#include "GUIHelperDataIntegral.h"
-#include "GUIOval.h"
-#include "GUIRect.h"
-#include "GUITable.h"
-#include "GUITextAnnotation.h"
-#include "GUIThermometer.h"
-#include "GXColor.h"
+#include "core/pageobjects/GUIAnimatedMeter.h"
+#include "core/pageobjects/GUIConstant.h"
+#include "core/pageobjects/GUIDigitalMeter.h"
+#include "core/pageobjects/GUIGauge.h"
+#include "core/graphs/GUIGraphFFT.h"
+#include "core/graphs/GUIGraphHistogram.h"
+#include "core/analysis/GUIHelperDataIntegral.h"
+#include "core/pageobjects/GUIOval.h"
+#include "core/pageobjects/GUIRect.h"
+#include "core/table/GUITable.h"
+#include "core/pageobjects/GUITextAnnotation.h"
+#include "core/pageobjects/GUIThermometer.h"
+#include "core/resources/GXColor.h"
 
 namespace
 {

@@ -1,12 +1,12 @@
 // Open in-place edits before an options dialog: texts, annotations and
 // parameter controls keep what was typed, tables drop it; the first
 // parameter control keeps its edit open.  Ended edits stay ended on Cancel.
-#include "OptionsTestSupport.h"
+#include "tests/options/OptionsTestSupport.h"
 
-#include "GUIConstant.h"
-#include "GUITable.h"
-#include "GUITextAnnotation.h"
-#include "GUITextEdit.h"
+#include "core/pageobjects/GUIConstant.h"
+#include "core/table/GUITable.h"
+#include "core/pageobjects/GUITextAnnotation.h"
+#include "core/pageobjects/GUITextEdit.h"
 
 namespace
 {

@@ -8,20 +8,20 @@
 #include <algorithm>
 #include <vector>
 
-#include "GApplicationBrain.h"
-#include "GColumn.h"
-#include "GDataSet.h"
-#include "GDataWorld.h"
-#include "GDocument.h"
-#include "GMessages.h"
-#include "GMessenger.h"
-#include "GOptionDialogs.h"
-#include "GOptionEditing.h"
-#include "GPage.h"
-#include "GStdTypes.h"
-#include "GStringTable.h"
-#include "GUIObject.h"
-#include "KelmoraTestSupport.h"
+#include "core/app/GApplicationBrain.h"
+#include "core/data/GColumn.h"
+#include "core/data/GDataSet.h"
+#include "core/data/GDataWorld.h"
+#include "core/app/GDocument.h"
+#include "core/objects/GMessages.h"
+#include "core/objects/GMessenger.h"
+#include "core/pages/GOptionDialogs.h"
+#include "core/pages/GOptionEditing.h"
+#include "core/pages/GPage.h"
+#include "core/objects/GStdTypes.h"
+#include "core/foundation/GStringTable.h"
+#include "core/pageobjects/GUIObject.h"
+#include "tests/support/KelmoraTestSupport.h"
 
 // A page object that records the messages it receives.
 class MessageProbe : public GUIObject

@@ -1,11 +1,11 @@
 // Preview graphs: copies of a document's graph or graphs of raw values that
 // the holder of temporary objects owns, set up to be shown in a dialog.
-#include "OptionsTestSupport.h"
+#include "tests/options/OptionsTestSupport.h"
 
-#include "GColumnOptions.h"
-#include "GPreviewGraphs.h"
-#include "GTemporaryObjects.h"
-#include "GUIGraphCartesian.h"
+#include "core/data/GColumnOptions.h"
+#include "core/pages/GPreviewGraphs.h"
+#include "core/objects/GTemporaryObjects.h"
+#include "core/graphs/GUIGraphCartesian.h"
 
 namespace
 {

@@ -1,15 +1,15 @@
 // The merge rules that differ from "a differing value is undecided": groups
 // under one flag, lists emptied when mixed, vector components compared by
 // their kind, case-sensitive names.
-#include "OptionsTestSupport.h"
+#include "tests/options/OptionsTestSupport.h"
 
 #include <functional>
 #include <string>
 
-#include "GUIAnimatedMeter.h"
-#include "GUIDigitalMeter.h"
-#include "GUITable.h"
-#include "GUIText.h"
+#include "core/pageobjects/GUIAnimatedMeter.h"
+#include "core/pageobjects/GUIDigitalMeter.h"
+#include "core/table/GUITable.h"
+#include "core/pageobjects/GUIText.h"
 
 namespace
 {

@@ -1,12 +1,12 @@
 // The automatic arrangement of a page by kind of object, its cells and its
 // command.
-#include "PagesTestSupport.h"
+#include "tests/pages/PagesTestSupport.h"
 
-#include "GCommandDispatch.h"
-#include "GStringTable.h"
-#include "GUITable.h"
-#include "GUIThermometer.h"
-#include "GXDrawingContext.h"
+#include "core/menus/GCommandDispatch.h"
+#include "core/foundation/GStringTable.h"
+#include "core/table/GUITable.h"
+#include "core/pageobjects/GUIThermometer.h"
+#include "core/drawing/GXDrawingContext.h"
 
 namespace
 {

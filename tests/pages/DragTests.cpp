@@ -1,8 +1,8 @@
 // Internal drags between page objects: the payload, the tracking over drop
 // areas with their highlight, the drop and the end of the drag.
-#include "PagesTestSupport.h"
+#include "tests/pages/PagesTestSupport.h"
 
-#include "GDragInfo.h"
+#include "core/pages/GDragInfo.h"
 
 namespace
 {

@@ -1,9 +1,9 @@
 // Page drawing on an image: background, graph paper, objects back to front
 // through their cached pictures; the cache's size and its invalidation.
-#include "PagesTestSupport.h"
+#include "tests/pages/PagesTestSupport.h"
 
-#include "GUIDummy.h"
-#include "GXColor.h"
+#include "core/pageobjects/GUIDummy.h"
+#include "core/resources/GXColor.h"
 
 namespace
 {

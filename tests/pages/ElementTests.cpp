@@ -1,6 +1,6 @@
 // The page element: its areas and hit testing, the completion of mouse
 // records, move and resize by the mouse, bounds and placement.
-#include "PagesTestSupport.h"
+#include "tests/pages/PagesTestSupport.h"
 
 #include <limits>
 

@@ -1,14 +1,14 @@
 // The page-object factory, inserting objects with their undo step and
 // set-up, and deleting objects with their subordinates.
-#include "PagesTestSupport.h"
+#include "tests/pages/PagesTestSupport.h"
 
-#include "GColumn.h"
-#include "GDataSet.h"
-#include "GDataWorld.h"
-#include "GUIDummy.h"
-#include "GUIGraph2D.h"
-#include "GUITable.h"
-#include "GUITextEdit.h"
+#include "core/data/GColumn.h"
+#include "core/data/GDataSet.h"
+#include "core/data/GDataWorld.h"
+#include "core/pageobjects/GUIDummy.h"
+#include "core/graphs/GUIGraph2D.h"
+#include "core/table/GUITable.h"
+#include "core/pageobjects/GUITextEdit.h"
 
 namespace
 {

@@ -1,8 +1,8 @@
 // Layering, alignment, links and locks of the selected objects, with
 // subordinate groups kept whole.
-#include "PagesTestSupport.h"
+#include "tests/pages/PagesTestSupport.h"
 
-#include "GUIGraph2D.h"
+#include "core/graphs/GUIGraph2D.h"
 
 namespace
 {

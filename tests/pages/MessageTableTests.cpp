@@ -1,14 +1,14 @@
 // The page's enabling table, its edit-command rule over the kinds of page
 // object and its key navigation, as tables of cases.
-#include "PagesTestSupport.h"
+#include "tests/pages/PagesTestSupport.h"
 
 #include <functional>
 
-#include "GColumn.h"
-#include "GDataSet.h"
-#include "GDataWorld.h"
-#include "GMBLBrain.h"
-#include "GUIGraph2D.h"
+#include "core/data/GColumn.h"
+#include "core/data/GDataSet.h"
+#include "core/data/GDataWorld.h"
+#include "core/collection/GMBLBrain.h"
+#include "core/graphs/GUIGraph2D.h"
 
 namespace
 {

@@ -1,10 +1,10 @@
 // The page's message handler: edit commands through the selected object,
 // analysis commands to the graphs, key navigation and command enabling.
-#include "PagesTestSupport.h"
+#include "tests/pages/PagesTestSupport.h"
 
-#include "GMBLBrain.h"
-#include "GUIGraph2D.h"
-#include "GUIGraphFFT.h"
+#include "core/collection/GMBLBrain.h"
+#include "core/graphs/GUIGraph2D.h"
+#include "core/graphs/GUIGraphFFT.h"
 
 namespace
 {

@@ -1,9 +1,9 @@
 // The page's mouse handling and selection: clicks, drags with their one
 // undo step, locked objects, double clicks, the menus and stepping through
 // the objects.
-#include "PagesTestSupport.h"
+#include "tests/pages/PagesTestSupport.h"
 
-#include "GDialogs.h"
+#include "core/dialogs/GDialogs.h"
 
 namespace
 {

@@ -12,17 +12,17 @@
 #include <string>
 #include <vector>
 
-#include "GApplicationBrain.h"
-#include "GDocument.h"
-#include "GMessages.h"
-#include "GMessenger.h"
-#include "GPage.h"
-#include "GStdTypes.h"
-#include "GUIObject.h"
-#include "GXColor.h"
-#include "GXMouseEvent.h"
-#include "GXStPen.h"
-#include "KelmoraTestSupport.h"
+#include "core/app/GApplicationBrain.h"
+#include "core/app/GDocument.h"
+#include "core/objects/GMessages.h"
+#include "core/objects/GMessenger.h"
+#include "core/pages/GPage.h"
+#include "core/objects/GStdTypes.h"
+#include "core/pageobjects/GUIObject.h"
+#include "core/resources/GXColor.h"
+#include "core/pages/GXMouseEvent.h"
+#include "core/drawing/GXStPen.h"
+#include "tests/support/KelmoraTestSupport.h"
 
 // A page object of a given kind that fills its content with its colour,
 // counts its own drawings and records the messages it receives.

@@ -1,8 +1,8 @@
 // The page-object base and its relations: subordinates, link groups,
 // arrowhead anchors, selection and focus, the scaled font.
-#include "PagesTestSupport.h"
+#include "tests/pages/PagesTestSupport.h"
 
-#include "GUIArrowhead.h"
+#include "core/pageobjects/GUIArrowhead.h"
 
 namespace
 {

@@ -2,18 +2,18 @@
 // object with subordinates written and read back under both decimal
 // separators and with IDs that clash, the page's own settings, and damaged
 // elements.
-#include "PagesTestSupport.h"
+#include "tests/pages/PagesTestSupport.h"
 
 #include <locale>
 #include <sstream>
 
-#include "GFileIO.h"
-#include "GPreferences.h"
-#include "GUIArrowhead.h"
-#include "GUIDigitalMeter.h"
-#include "GUIGraphCartesian.h"
-#include "GUITextAnnotation.h"
-#include "GUITextEdit.h"
+#include "core/objects/GFileIO.h"
+#include "core/resources/GPreferences.h"
+#include "core/pageobjects/GUIArrowhead.h"
+#include "core/pageobjects/GUIDigitalMeter.h"
+#include "core/graphs/GUIGraphCartesian.h"
+#include "core/pageobjects/GUITextAnnotation.h"
+#include "core/pageobjects/GUITextEdit.h"
 
 namespace
 {

@@ -3,13 +3,13 @@
 // anchors in fractions of another object's bounds and in data of a graph,
 // heads that stay inside their target, the box sized to its text, the lines
 // and heads drawn, and the stored form with the rule for old documents.
-#include "PageTextTestSupport.h"
+#include "tests/pagetext/PageTextTestSupport.h"
 
-#include "GExpressionParser.h"
-#include "GMBLBrain.h"
-#include "GMBLSensor.h"
-#include "GTreeNode.h"
-#include "GUnitConversions.h"
+#include "core/math/GExpressionParser.h"
+#include "core/collection/GMBLBrain.h"
+#include "core/sensors/GMBLSensor.h"
+#include "core/math/GTreeNode.h"
+#include "core/resources/GUnitConversions.h"
 
 namespace
 {

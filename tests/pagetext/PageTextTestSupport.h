@@ -12,19 +12,19 @@
 #include <string>
 #include <vector>
 
-#include "../graphtraces/GraphTracesTestSupport.h"
-#include "GDocument.h"
-#include "GDrawing.h"
-#include "GFileIO.h"
-#include "GStyledText.h"
-#include "GUIArrowhead.h"
-#include "GUIOval.h"
-#include "GUIRect.h"
-#include "GUIText.h"
-#include "GUITextAnnotation.h"
-#include "GUITextEdit.h"
-#include "GXColor.h"
-#include "GXStTextPen.h"
+#include "tests/graphtraces/GraphTracesTestSupport.h"
+#include "core/app/GDocument.h"
+#include "core/drawing/GDrawing.h"
+#include "core/objects/GFileIO.h"
+#include "core/pageobjects/GStyledText.h"
+#include "core/pageobjects/GUIArrowhead.h"
+#include "core/pageobjects/GUIOval.h"
+#include "core/pageobjects/GUIRect.h"
+#include "core/pageobjects/GUIText.h"
+#include "core/pageobjects/GUITextAnnotation.h"
+#include "core/pageobjects/GUITextEdit.h"
+#include "core/resources/GXColor.h"
+#include "core/drawing/GXStTextPen.h"
 
 class PageTextTest : public GraphTest
 {

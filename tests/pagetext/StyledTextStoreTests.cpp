@@ -2,9 +2,9 @@
 // the repair of runs read after the text, runs from damaged documents made
 // safe before anything draws or edits them, and plain text objects on a page
 // going through the document stream with their options.
-#include "PageTextTestSupport.h"
+#include "tests/pagetext/PageTextTestSupport.h"
 
-#include "GTextUtils.h"
+#include "core/foundation/GTextUtils.h"
 
 namespace
 {

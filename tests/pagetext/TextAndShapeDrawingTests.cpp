@@ -1,7 +1,7 @@
 // Text boxes and shapes drawn on an image: the text fitted into its box by
 // shrinking a copy of its runs, the background, and ovals and rectangles
 // with their edge and interior settings, and the shapes' stored form.
-#include "PageTextTestSupport.h"
+#include "tests/pagetext/PageTextTestSupport.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
 // A page holding every kind of text object and both shapes drawn on an
 // image surface as the page draws itself, and written as a PNG beside the
 // test program.
-#include "PageTextTestSupport.h"
+#include "tests/pagetext/PageTextTestSupport.h"
 
 #include <unistd.h>
 

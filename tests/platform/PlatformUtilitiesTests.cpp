@@ -9,12 +9,12 @@
 #include <sys/utsname.h>
 #include <vector>
 
-#include "GGLib.h"
+#include "core/platform/linux/GGLib.h"
 
-#include "GHooks.h"
-#include "GTextUtils.h"
-#include "GUtils.h"
-#include "KelmoraTestSupport.h"
+#include "core/foundation/GHooks.h"
+#include "core/foundation/GTextUtils.h"
+#include "core/foundation/GUtils.h"
+#include "tests/support/KelmoraTestSupport.h"
 
 namespace
 {

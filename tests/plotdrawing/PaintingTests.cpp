@@ -2,13 +2,13 @@
 // and zero lines, the spectrum strip, fitted models sampled per pixel,
 // shaded integrals, the mouse-position readout, and what a graph in a
 // dialog leaves out.
-#include "PlotDrawingTestSupport.h"
+#include "tests/plotdrawing/PlotDrawingTestSupport.h"
 
-#include "GDrawing.h"
-#include "GFunctionModel.h"
-#include "GUIHelperDataCurveFit.h"
-#include "GUIHelperDataIntegral.h"
-#include "GXColor.h"
+#include "core/drawing/GDrawing.h"
+#include "core/sources/GFunctionModel.h"
+#include "core/analysis/GUIHelperDataCurveFit.h"
+#include "core/analysis/GUIHelperDataIntegral.h"
+#include "core/resources/GXColor.h"
 
 namespace
 {

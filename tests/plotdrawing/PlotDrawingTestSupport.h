@@ -3,15 +3,15 @@
 // broadcast.
 #pragma once
 
-#include "../graphtraces/GraphTracesTestSupport.h"
+#include "tests/graphtraces/GraphTracesTestSupport.h"
 
 #include <string>
 
-#include "GMBLBrain.h"
-#include "GPreferences.h"
-#include "GXColor.h"
-#include "GXTraceCache.h"
-#include "GXTraceCacheMgr.h"
+#include "core/collection/GMBLBrain.h"
+#include "core/resources/GPreferences.h"
+#include "core/resources/GXColor.h"
+#include "core/drawing/GXTraceCache.h"
+#include "core/drawing/GXTraceCacheMgr.h"
 
 // A graph whose data area is (1, 0.5)-(5, 3.5) on an image of 6 x 4 units at
 // 72 pixels a unit: pixels (72, 36)-(360, 252).  X 0..10 runs over it at

@@ -2,10 +2,10 @@
 // are converted alone, changes of geometry, ranges and cells rebuild, the
 // graphs with bins rebuild at every paint, and a calculated column holds
 // back its newest points while its data set is being collected.
-#include "PlotDrawingTestSupport.h"
+#include "tests/plotdrawing/PlotDrawingTestSupport.h"
 
-#include "GCalcColumnSource.h"
-#include "GUIGraphWithBins.h"
+#include "core/sources/GCalcColumnSource.h"
+#include "core/graphs/GUIGraphWithBins.h"
 
 namespace
 {

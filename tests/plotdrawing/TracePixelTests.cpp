@@ -1,10 +1,10 @@
 // Column traces on an image: lines, the plus marks, point protectors by
 // interval, bucket or another column, bars, error bars, the spectrum's
 // shadow, thick and hosted line widths.
-#include "PlotDrawingTestSupport.h"
+#include "tests/plotdrawing/PlotDrawingTestSupport.h"
 
-#include "GCell.h"
-#include "GXDrawing.h"
+#include "core/data/GCell.h"
+#include "core/drawing/GXDrawing.h"
 
 namespace
 {

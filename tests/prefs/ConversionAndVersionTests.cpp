@@ -5,15 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "GApplicationBrain.h"
-#include "GAssert.h"
-#include "GColor.h"
-#include "GPreferences.h"
-#include "GStringTable.h"
-#include "GTextUtils.h"
-#include "GUtils.h"
-#include "KelmoraTestSupport.h"
-#include "PrefsTestSupport.h"
+#include "core/app/GApplicationBrain.h"
+#include "core/foundation/GAssert.h"
+#include "core/resources/GColor.h"
+#include "core/resources/GPreferences.h"
+#include "core/foundation/GStringTable.h"
+#include "core/foundation/GTextUtils.h"
+#include "core/foundation/GUtils.h"
+#include "tests/support/KelmoraTestSupport.h"
+#include "tests/prefs/PrefsTestSupport.h"
 
 namespace
 {

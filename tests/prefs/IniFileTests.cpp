@@ -7,8 +7,8 @@
 #include <unistd.h>
 #include <vector>
 
-#include "GIniFile.h"
-#include "KelmoraTestSupport.h"
+#include "core/resources/GIniFile.h"
+#include "tests/support/KelmoraTestSupport.h"
 
 namespace
 {

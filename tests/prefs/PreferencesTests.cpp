@@ -9,14 +9,14 @@
 #include <sys/stat.h>
 #include <vector>
 
-#include "GApplicationBrain.h"
-#include "GMBLBrain.h"
-#include "GStdTypes.h"
-#include "GPreferences.h"
-#include "GTextUtils.h"
-#include "GUtils.h"
-#include "KelmoraTestSupport.h"
-#include "PrefsTestSupport.h"
+#include "core/app/GApplicationBrain.h"
+#include "core/collection/GMBLBrain.h"
+#include "core/objects/GStdTypes.h"
+#include "core/resources/GPreferences.h"
+#include "core/foundation/GTextUtils.h"
+#include "core/foundation/GUtils.h"
+#include "tests/support/KelmoraTestSupport.h"
+#include "tests/prefs/PrefsTestSupport.h"
 
 namespace
 {

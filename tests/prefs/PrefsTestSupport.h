@@ -6,10 +6,10 @@
 
 #include <string>
 
-#include "GApplicationBrain.h"
-#include "GPreferences.h"
-#include "GTextUtils.h"
-#include "KelmoraTestSupport.h"
+#include "core/app/GApplicationBrain.h"
+#include "core/resources/GPreferences.h"
+#include "core/foundation/GTextUtils.h"
+#include "tests/support/KelmoraTestSupport.h"
 
 // Points the preferences at a home folder for the life of the object.
 class ScopedPrefsHome

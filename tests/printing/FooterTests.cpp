@@ -1,4 +1,4 @@
-#include "PrintingTestSupport.h"
+#include "tests/support/PrintingTestSupport.h"
 
 #include <string>
 

@@ -1,10 +1,10 @@
-#include "PrintingTestSupport.h"
+#include "tests/support/PrintingTestSupport.h"
 
 #include <filesystem>
 
-#include "GDialogs.h"
-#include "GMessages.h"
-#include "GPrintOptionsDlg.h"
+#include "core/dialogs/GDialogs.h"
+#include "core/objects/GMessages.h"
+#include "core/dialogs/GPrintOptionsDlg.h"
 
 namespace
 {

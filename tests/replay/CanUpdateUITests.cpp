@@ -1,6 +1,6 @@
-#include "ReplayTestSupport.h"
+#include "tests/replay/ReplayTestSupport.h"
 
-#include "GAssert.h"
+#include "core/foundation/GAssert.h"
 
 namespace
 {

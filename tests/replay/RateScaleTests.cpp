@@ -1,4 +1,4 @@
-#include "ReplayTestSupport.h"
+#include "tests/replay/ReplayTestSupport.h"
 
 TEST(ReplayRateScale, RisesStrictlyThroughRealTimeAtTheMiddle)
 {

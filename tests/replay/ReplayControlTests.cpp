@@ -1,5 +1,5 @@
 // Pause, speed changes, stop and repeat, as the replay window drives them.
-#include "ReplayTestSupport.h"
+#include "tests/replay/ReplayTestSupport.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
 // What a replay does to the data: cells put back as they were, derived
 // columns replayed and recomputed once, rows announced, saves and edits
 // during a replay.
-#include "ReplayTestSupport.h"
+#include "tests/replay/ReplayTestSupport.h"
 
 namespace
 {

@@ -1,11 +1,11 @@
 // When rows come back: start times, rates, the first tick and the replay
 // clock.
-#include "ReplayTestSupport.h"
+#include "tests/replay/ReplayTestSupport.h"
 
 #include <sstream>
 
-#include "GFunctionModel.h"
-#include "GTextUtils.h"
+#include "core/sources/GFunctionModel.h"
+#include "core/foundation/GTextUtils.h"
 
 namespace
 {

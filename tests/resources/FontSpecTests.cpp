@@ -6,11 +6,11 @@
 #include <limits>
 #include <sstream>
 
-#include "GDrawing.h"
-#include "GFileIO.h"
-#include "GFontSpec.h"
-#include "LXToolkitUtils.h"
-#include "ResourcesTestSupport.h"
+#include "core/drawing/GDrawing.h"
+#include "core/objects/GFileIO.h"
+#include "core/resources/GFontSpec.h"
+#include "gui/shell/LXToolkitUtils.h"
+#include "tests/resources/ResourcesTestSupport.h"
 
 namespace
 {

@@ -8,9 +8,9 @@
 #include <sstream>
 #include <string>
 
-#include "GStringTable.h"
-#include "GTextUtils.h"
-#include "KelmoraTestSupport.h"
+#include "core/foundation/GStringTable.h"
+#include "core/foundation/GTextUtils.h"
+#include "tests/support/KelmoraTestSupport.h"
 
 // Strings from the build's Support folder and an application object.
 class ResourcesTest : public ::testing::Test

@@ -6,14 +6,14 @@
 #include <sstream>
 #include <tuple>
 
-#include "GApplicationBrain.h"
-#include "GColor.h"
-#include "GFileIO.h"
-#include "GPreferences.h"
-#include "GRect.h"
-#include "GStringTable.h"
-#include "GXColor.h"
-#include "ResourcesTestSupport.h"
+#include "core/app/GApplicationBrain.h"
+#include "core/resources/GColor.h"
+#include "core/objects/GFileIO.h"
+#include "core/resources/GPreferences.h"
+#include "core/foundation/GRect.h"
+#include "core/foundation/GStringTable.h"
+#include "core/resources/GXColor.h"
+#include "tests/resources/ResourcesTestSupport.h"
 
 namespace
 {

@@ -4,12 +4,12 @@
 #include <locale>
 #include <set>
 
-#include "GApplicationBrain.h"
-#include "GFileRef.h"
-#include "GPreferences.h"
-#include "GUnitConversions.h"
-#include "GUtils.h"
-#include "ResourcesTestSupport.h"
+#include "core/app/GApplicationBrain.h"
+#include "core/objects/GFileRef.h"
+#include "core/resources/GPreferences.h"
+#include "core/resources/GUnitConversions.h"
+#include "core/foundation/GUtils.h"
+#include "tests/resources/ResourcesTestSupport.h"
 
 namespace
 {

@@ -2,10 +2,10 @@
 
 #include <sstream>
 
-#include "GTextUtils.h"
-#include "GXMLUtils.h"
-#include "KelmoraTestSupport.h"
-#include "ResourcesTestSupport.h"
+#include "core/foundation/GTextUtils.h"
+#include "core/objects/GXMLUtils.h"
+#include "tests/support/KelmoraTestSupport.h"
+#include "tests/resources/ResourcesTestSupport.h"
 
 namespace
 {

@@ -1,9 +1,9 @@
 // What the FFT and histogram sources share: their output data set, adding
 // and dropping inputs, the messages they answer, ID remaps, their graph and
 // their element in the document stream.
-#include "BulkSourcesTestSupport.h"
+#include "tests/sources/BulkSourcesTestSupport.h"
 
-#include "GFunctionModel.h"
+#include "core/sources/GFunctionModel.h"
 
 namespace
 {

@@ -1,10 +1,10 @@
 // The FFT source: its output columns, the spectrum it writes (against a
 // direct transform), the time units, the graph's options and region, and
 // its (time, value) pairs as they come and go.
-#include "BulkSourcesTestSupport.h"
+#include "tests/sources/BulkSourcesTestSupport.h"
 
-#include "GMathEngine.h"
-#include "GNumericalMethods.h"
+#include "core/math/GMathEngine.h"
+#include "core/math/GNumericalMethods.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
 // The histogram source: its bin and count columns, the bins it counts with
 // the graph's size and divide, the columns the graph adds, and an input
 // that is deleted.
-#include "BulkSourcesTestSupport.h"
+#include "tests/sources/BulkSourcesTestSupport.h"
 
 namespace
 {

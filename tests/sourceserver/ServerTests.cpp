@@ -4,22 +4,22 @@
 
 #include <sstream>
 
-#include "GApplicationBrain.h"
-#include "GCalcColumnSource.h"
-#include "GDataSource.h"
-#include "GDocument.h"
-#include "GFFTSource.h"
-#include "GFileIO.h"
-#include "GHistogramSource.h"
-#include "GMBLBrain.h"
-#include "GMBLSensor.h"
-#include "GMessages.h"
-#include "GMessenger.h"
-#include "GPortRef.h"
-#include "GSourceServer.h"
-#include "GStringTable.h"
-#include "GTextUtils.h"
-#include "KelmoraTestSupport.h"
+#include "core/app/GApplicationBrain.h"
+#include "core/sources/GCalcColumnSource.h"
+#include "core/sources/GDataSource.h"
+#include "core/app/GDocument.h"
+#include "core/sources/GFFTSource.h"
+#include "core/objects/GFileIO.h"
+#include "core/sources/GHistogramSource.h"
+#include "core/collection/GMBLBrain.h"
+#include "core/sensors/GMBLSensor.h"
+#include "core/objects/GMessages.h"
+#include "core/objects/GMessenger.h"
+#include "core/devices/GPortRef.h"
+#include "core/sources/GSourceServer.h"
+#include "core/foundation/GStringTable.h"
+#include "core/foundation/GTextUtils.h"
+#include "tests/support/KelmoraTestSupport.h"
 
 namespace
 {

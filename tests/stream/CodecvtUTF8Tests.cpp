@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "GCodecvtUTF8.h"
+#include "core/foundation/GCodecvtUTF8.h"
 
 namespace
 {

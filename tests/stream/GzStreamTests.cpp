@@ -5,10 +5,10 @@
 
 #include <zlib.h>
 
-#include "GTextUtils.h"
-#include "KelmoraTestSupport.h"
-#include "StreamTestSupport.h"
-#include "gzstream.h"
+#include "core/foundation/GTextUtils.h"
+#include "tests/support/KelmoraTestSupport.h"
+#include "tests/stream/StreamTestSupport.h"
+#include "core/objects/gzstream.h"
 
 namespace
 {

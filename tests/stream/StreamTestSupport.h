@@ -8,11 +8,11 @@
 
 #include <zlib.h>
 
-#include "GTLXStream.h"
-#include "GTextUtils.h"
-#include "GTrace.h"
-#include "KelmoraTestSupport.h"
-#include "cppstring.h"
+#include "core/objects/GTLXStream.h"
+#include "core/foundation/GTextUtils.h"
+#include "core/foundation/GTrace.h"
+#include "tests/support/KelmoraTestSupport.h"
+#include "core/foundation/cppstring.h"
 
 inline size_t CountOccurrences(const cppstring& text, const cppstring& part)
 {

@@ -3,11 +3,11 @@
 #include <cstring>
 #include <string>
 
-#include "GCodecvtUTF8.h"
-#include "GTLXStream.h"
-#include "GTextUtils.h"
-#include "KelmoraTestSupport.h"
-#include "StreamTestSupport.h"
+#include "core/foundation/GCodecvtUTF8.h"
+#include "core/objects/GTLXStream.h"
+#include "core/foundation/GTextUtils.h"
+#include "tests/support/KelmoraTestSupport.h"
+#include "tests/stream/StreamTestSupport.h"
 
 namespace
 {

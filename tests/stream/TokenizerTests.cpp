@@ -3,10 +3,10 @@
 #include <sstream>
 #include <vector>
 
-#include "GStreamTokenizer.h"
-#include "GTLXStream.h"
-#include "GTextUtils.h"
-#include "KelmoraTestSupport.h"
+#include "core/objects/GStreamTokenizer.h"
+#include "core/objects/GTLXStream.h"
+#include "core/foundation/GTextUtils.h"
+#include "tests/support/KelmoraTestSupport.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "GWildcardMatch.h"
+#include "core/foundation/GWildcardMatch.h"
 
 TEST(MatchesWildcard, Table)
 {

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "GStringTable.h"
-#include "StringsTestSupport.h"
+#include "core/foundation/GStringTable.h"
+#include "tests/strings/StringsTestSupport.h"
 
 namespace
 {

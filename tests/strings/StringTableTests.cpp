@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "GAssert.h"
-#include "GStringTable.h"
-#include "GUtils.h"
-#include "StringsTestSupport.h"
+#include "core/foundation/GAssert.h"
+#include "core/foundation/GStringTable.h"
+#include "core/foundation/GUtils.h"
+#include "tests/strings/StringsTestSupport.h"
 
 namespace
 {

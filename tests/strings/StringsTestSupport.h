@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "GHooks.h"
-#include "GStringTable.h"
-#include "GTextUtils.h"
-#include "KelmoraTestSupport.h"
+#include "core/foundation/GHooks.h"
+#include "core/foundation/GStringTable.h"
+#include "core/foundation/GTextUtils.h"
+#include "tests/support/KelmoraTestSupport.h"
 
 // The markers that finishing the texts needs.
 inline const char* const kStringsMarkers =

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "GMathEngine.h"
+#include "core/math/GMathEngine.h"
 
 class ScopedBuiltin
 {

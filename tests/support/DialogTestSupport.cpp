@@ -1,14 +1,14 @@
-#include "DialogTestSupport.h"
+#include "tests/support/DialogTestSupport.h"
 
 #include <algorithm>
 #include <cstdio>
 
-#include "GAssert.h"
-#include "GColumn.h"
-#include "GDataSet.h"
-#include "GDialogs.h"
-#include "GStdObject.h"
-#include "GTextUtils.h"
+#include "core/foundation/GAssert.h"
+#include "core/data/GColumn.h"
+#include "core/data/GDataSet.h"
+#include "core/dialogs/GDialogs.h"
+#include "core/objects/GStdObject.h"
+#include "core/foundation/GTextUtils.h"
 
 class HeadlessDialog::Quiet
 {

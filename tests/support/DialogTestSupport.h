@@ -10,9 +10,9 @@
 #include <set>
 #include <vector>
 
-#include "GColor.h"
-#include "GXControlHost.h"
-#include "cppstring.h"
+#include "core/resources/GColor.h"
+#include "core/drawing/GXControlHost.h"
+#include "core/foundation/cppstring.h"
 
 class HeadlessDialog : public GXControlHost
 {

@@ -1,17 +1,17 @@
-#include "GtkTestSupport.h"
+#include "tests/support/GtkTestSupport.h"
 
 #include <algorithm>
 
-#include "GGLib.h"
+#include "core/platform/linux/GGLib.h"
 #include <gtkmm.h>
 
 #include <cmath>
 
-#include "GPage.h"
-#include "KelmoraTestSupport.h"
-#include "LXClipboard.h"
-#include "LXMainWindow.h"
-#include "LXPage.h"
+#include "core/pages/GPage.h"
+#include "tests/support/KelmoraTestSupport.h"
+#include "gui/shell/LXClipboard.h"
+#include "gui/shell/LXMainWindow.h"
+#include "gui/shell/LXPage.h"
 
 void StartToolkitForTests()
 {

@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include "GGLib.h"
+#include "core/platform/linux/GGLib.h"
 #include <gtkmm.h>
 
-#include "GRect.h"
-#include "GXDrawingContext.h"
+#include "core/foundation/GRect.h"
+#include "core/drawing/GXDrawingContext.h"
 
 class GPage;
 class LXClipboard;

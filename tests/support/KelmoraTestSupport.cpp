@@ -1,4 +1,4 @@
-#include "KelmoraTestSupport.h"
+#include "tests/support/KelmoraTestSupport.h"
 
 #include <cstdlib>
 #include <ctime>
@@ -8,14 +8,14 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "GApplicationBrain.h"
-#include "GAssert.h"
-#include "GColumn.h"
-#include "GDataSet.h"
-#include "GPreferences.h"
-#include "GTextUtils.h"
-#include "GTrace.h"
-#include "GUtils.h"
+#include "core/app/GApplicationBrain.h"
+#include "core/foundation/GAssert.h"
+#include "core/data/GColumn.h"
+#include "core/data/GDataSet.h"
+#include "core/resources/GPreferences.h"
+#include "core/foundation/GTextUtils.h"
+#include "core/foundation/GTrace.h"
+#include "core/foundation/GUtils.h"
 
 // The toolkit and its font and wrapper libraries keep memory to the end of
 // the process by design.

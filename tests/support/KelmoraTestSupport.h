@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "cppstring.h"
-#include "GHooks.h"
-#include "GStringTable.h"
-#include "GTextUtils.h"
+#include "core/foundation/cppstring.h"
+#include "core/foundation/GHooks.h"
+#include "core/foundation/GStringTable.h"
+#include "core/foundation/GTextUtils.h"
 
 // The answers of a dialog: OK and Cancel.
 constexpr int kOK = -5;

@@ -2,7 +2,7 @@
 // mechanics through an x-y graph (which starts with settings of its own).
 #pragma once
 
-#include "GUIGraph2D.h"
+#include "core/graphs/GUIGraph2D.h"
 
 inline void UsePlainGraphSettings(GUIGraph2D* graph)
 {

@@ -7,19 +7,19 @@
 
 #include <vector>
 
-#include "GApplicationBrain.h"
-#include "GDocument.h"
-#include "GHooks.h"
-#include "GMessenger.h"
-#include "GPage.h"
-#include "GPreferences.h"
-#include "GColumn.h"
-#include "GDataSet.h"
-#include "GDataWorld.h"
-#include "GStdTypes.h"
-#include "GUIGraph2D.h"
-#include "GUITable.h"
-#include "KelmoraTestSupport.h"
+#include "core/app/GApplicationBrain.h"
+#include "core/app/GDocument.h"
+#include "core/foundation/GHooks.h"
+#include "core/objects/GMessenger.h"
+#include "core/pages/GPage.h"
+#include "core/resources/GPreferences.h"
+#include "core/data/GColumn.h"
+#include "core/data/GDataSet.h"
+#include "core/data/GDataWorld.h"
+#include "core/objects/GStdTypes.h"
+#include "core/graphs/GUIGraph2D.h"
+#include "core/table/GUITable.h"
+#include "tests/support/KelmoraTestSupport.h"
 
 // One print job as it reached the print dialog, with the LargeText
 // preference of that moment.

@@ -4,10 +4,10 @@
 #include <cstddef>
 #include <vector>
 
-#include "GColumn.h"
-#include "GMessages.h"
-#include "GStdObject.h"
-#include "GStdTypes.h"
+#include "core/data/GColumn.h"
+#include "core/objects/GMessages.h"
+#include "core/objects/GStdObject.h"
+#include "core/objects/GStdTypes.h"
 
 // What an object was told: message numbers, and the records of 95 and 104.
 class AnnouncementRecorder : public GStdObject

@@ -2,10 +2,10 @@
 // columns and data sets, the insertion point while a drag moves over the
 // column names, the column drag-out with its payload, width drags, cell
 // blocks, the Shift anchor, auto-scroll pacing and the cancelled press.
-#include "TableTestSupport.h"
+#include "tests/table/TableTestSupport.h"
 
-#include "GDragInfo.h"
-#include "GHooks.h"
+#include "core/pages/GDragInfo.h"
+#include "core/foundation/GHooks.h"
 
 namespace
 {

@@ -2,9 +2,9 @@
 // font, whole rows only, cell colours, selection fill, strike-through and
 // marked-cell frames, black and white, print without screen marks, and
 // the scrolling and hit tests on the laid-out areas.
-#include "TableTestSupport.h"
+#include "tests/table/TableTestSupport.h"
 
-#include "GXColor.h"
+#include "core/resources/GXColor.h"
 
 namespace
 {

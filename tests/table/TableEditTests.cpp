@@ -1,8 +1,8 @@
 // The table's copy text, clear, delete, cut and strike-through, each a
 // single undo step.
-#include "TableTestSupport.h"
+#include "tests/table/TableTestSupport.h"
 
-#include "GPreferences.h"
+#include "core/resources/GPreferences.h"
 
 namespace
 {

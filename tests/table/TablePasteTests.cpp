@@ -1,9 +1,9 @@
 // The table's paste of tab-separated text: the anchor, empty fields and
 // lines, line ends, header lines, new columns and data sets, protection,
 // one undo step, and outside text of any shape.
-#include "TableTestSupport.h"
+#include "tests/table/TableTestSupport.h"
 
-#include "GPreferences.h"
+#include "core/resources/GPreferences.h"
 
 namespace
 {

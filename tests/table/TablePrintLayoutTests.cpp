@@ -2,9 +2,9 @@
 // holds, blocks side by side when narrow, wide tables continued on further
 // pages that never mix blocks and always fit with their row numbers, widths
 // cut to half the page, and pages laid out in order before the one drawn.
-#include "TableTestSupport.h"
+#include "tests/table/TableTestSupport.h"
 
-#include "GXDataTablePrinter.h"
+#include "core/table/GXDataTablePrinter.h"
 
 namespace
 {

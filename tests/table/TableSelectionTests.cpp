@@ -1,6 +1,6 @@
 // The table's selection: ranges read normalised and clamped, the queries
 // the menus and copy ask, and the exchange with graphs.
-#include "TableTestSupport.h"
+#include "tests/table/TableTestSupport.h"
 
 namespace
 {

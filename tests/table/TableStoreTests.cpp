@@ -1,13 +1,13 @@
 // The table's element of the document stream: the tags in their order, the
 // widths kept, the edit-active cell, silence while reading, columns that are
 // gone, and the object's defaults and options.
-#include "TableTestSupport.h"
+#include "tests/table/TableTestSupport.h"
 
 #include <regex>
 #include <sstream>
 
-#include "GDocument.h"
-#include "GFileIO.h"
+#include "core/app/GDocument.h"
+#include "core/objects/GFileIO.h"
 
 namespace
 {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "../graphtraces/GraphTracesTestSupport.h"
+#include "tests/graphtraces/GraphTracesTestSupport.h"
 
-#include "GUITable.h"
+#include "core/table/GUITable.h"
 
 class TableTest : public GraphTest
 {

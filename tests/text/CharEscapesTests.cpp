@@ -3,9 +3,9 @@
 
 #include <sstream>
 
-#include "GCharEscapes.h"
-#include "GTrace.h"
-#include "KelmoraTestSupport.h"
+#include "core/foundation/GCharEscapes.h"
+#include "core/foundation/GTrace.h"
+#include "tests/support/KelmoraTestSupport.h"
 
 namespace
 {

@@ -16,12 +16,12 @@
 #include <thread>
 #include <vector>
 
-#include "GApplicationBrain.h"
-#include "GPreferences.h"
-#include "GStringTable.h"
-#include "GTextUtils.h"
-#include "KelmoraTestSupport.h"
-#include "GNumberConstants.h"
+#include "core/app/GApplicationBrain.h"
+#include "core/resources/GPreferences.h"
+#include "core/foundation/GStringTable.h"
+#include "core/foundation/GTextUtils.h"
+#include "tests/support/KelmoraTestSupport.h"
+#include "core/foundation/GNumberConstants.h"
 
 namespace
 {

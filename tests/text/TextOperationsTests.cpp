@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "GTextUtils.h"
+#include "core/foundation/GTextUtils.h"
 
 namespace
 {

@@ -1,8 +1,8 @@
 // The text, GIS and comma-separated exports, line by line, and exports read
 // back by the import.
-#include "TextIOTestSupport.h"
+#include "tests/textio/TextIOTestSupport.h"
 
-#include "GDocument.h"
+#include "core/app/GDocument.h"
 
 namespace
 {

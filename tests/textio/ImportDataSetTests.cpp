@@ -1,10 +1,10 @@
 // What an import does to the data world around the data sets it makes: the
 // file's characters, colours, the automatic data set, undo and messages.
-#include "TextIOTestSupport.h"
+#include "tests/textio/TextIOTestSupport.h"
 
-#include "GDataBrowser.h"
-#include "GDocument.h"
-#include "GXColor.h"
+#include "core/dialogs/GDataBrowser.h"
+#include "core/app/GDocument.h"
+#include "core/resources/GXColor.h"
 
 namespace
 {

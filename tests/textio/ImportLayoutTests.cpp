@@ -1,6 +1,6 @@
 // Text files of each layout read into data sets, with their names, units and
 // cells, under both decimal separators.
-#include "TextIOTestSupport.h"
+#include "tests/textio/TextIOTestSupport.h"
 
 namespace
 {

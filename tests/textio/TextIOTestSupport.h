@@ -11,21 +11,21 @@
 #include <string>
 #include <vector>
 
-#include "GApplicationBrain.h"
-#include "GCell.h"
-#include "GColumn.h"
-#include "GDataSet.h"
-#include "GDataWorld.h"
-#include "GFileRef.h"
-#include "GMessages.h"
-#include "GPreferences.h"
-#include "GStringTable.h"
-#include "GTLXStream.h"
-#include "GTextImportSource.h"
-#include "GTextUtils.h"
-#include "KelmoraTestSupport.h"
-#include "RealsTestSupport.h"
-#include "GNumberConstants.h"
+#include "core/app/GApplicationBrain.h"
+#include "core/data/GCell.h"
+#include "core/data/GColumn.h"
+#include "core/data/GDataSet.h"
+#include "core/data/GDataWorld.h"
+#include "core/objects/GFileRef.h"
+#include "core/objects/GMessages.h"
+#include "core/resources/GPreferences.h"
+#include "core/foundation/GStringTable.h"
+#include "core/objects/GTLXStream.h"
+#include "core/sources/GTextImportSource.h"
+#include "core/foundation/GTextUtils.h"
+#include "tests/support/KelmoraTestSupport.h"
+#include "tests/support/RealsTestSupport.h"
+#include "core/foundation/GNumberConstants.h"
 
 // A cell as the tests compare it: a number, or a text.
 struct CellValue

@@ -3,8 +3,8 @@
 
 #include <cmath>
 
-#include "GTextUtils.h"
-#include "Texts2TestSupport.h"
+#include "core/foundation/GTextUtils.h"
+#include "tests/texts2/Texts2TestSupport.h"
 
 namespace
 {

@@ -4,11 +4,11 @@
 #include <sstream>
 #include <string>
 
-#include "GFileRef.h"
-#include "GStringTable.h"
-#include "GTLXStream.h"
-#include "GTextUtils.h"
-#include "Texts2TestSupport.h"
+#include "core/objects/GFileRef.h"
+#include "core/foundation/GStringTable.h"
+#include "core/objects/GTLXStream.h"
+#include "core/foundation/GTextUtils.h"
+#include "tests/texts2/Texts2TestSupport.h"
 
 namespace
 {

@@ -4,8 +4,8 @@
 #include <sstream>
 #include <vector>
 
-#include "GTextUtils.h"
-#include "KelmoraTestSupport.h"
+#include "core/foundation/GTextUtils.h"
+#include "tests/support/KelmoraTestSupport.h"
 
 namespace
 {

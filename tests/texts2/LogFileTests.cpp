@@ -6,10 +6,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "GStringTable.h"
-#include "GTextUtils.h"
-#include "GTrace.h"
-#include "Texts2TestSupport.h"
+#include "core/foundation/GStringTable.h"
+#include "core/foundation/GTextUtils.h"
+#include "core/foundation/GTrace.h"
+#include "tests/texts2/Texts2TestSupport.h"
 
 namespace
 {

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "GApplicationBrain.h"
-#include "GStringTable.h"
-#include "GTextUtils.h"
-#include "Texts2TestSupport.h"
+#include "core/app/GApplicationBrain.h"
+#include "core/foundation/GStringTable.h"
+#include "core/foundation/GTextUtils.h"
+#include "tests/texts2/Texts2TestSupport.h"
 
 namespace
 {

@@ -10,10 +10,10 @@
 #include <string>
 #include <unistd.h>
 
-#include "GHooks.h"
-#include "GTextUtils.h"
-#include "KelmoraTestSupport.h"
-#include "../strings/StringsTestSupport.h"
+#include "core/foundation/GHooks.h"
+#include "core/foundation/GTextUtils.h"
+#include "tests/support/KelmoraTestSupport.h"
+#include "tests/strings/StringsTestSupport.h"
 
 // US Eastern time with its daylight-saving rules, written out so that no
 // time-zone database is needed.

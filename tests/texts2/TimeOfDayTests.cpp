@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "GStringTable.h"
-#include "GTextUtils.h"
-#include "Texts2TestSupport.h"
+#include "core/foundation/GStringTable.h"
+#include "core/foundation/GTextUtils.h"
+#include "tests/texts2/Texts2TestSupport.h"
 
 namespace
 {

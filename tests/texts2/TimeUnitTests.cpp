@@ -4,12 +4,12 @@
 #include <cmath>
 #include <limits>
 
-#include "GStringTable.h"
-#include "GTextUtils.h"
-#include "GUtils.h"
-#include "MERNIO.h"
-#include "MERNIOSimulation.h"
-#include "Texts2TestSupport.h"
+#include "core/foundation/GStringTable.h"
+#include "core/foundation/GTextUtils.h"
+#include "core/foundation/GUtils.h"
+#include "platform/MERNIO/MERNIO.h"
+#include "platform/MERNIO/MERNIOSimulation.h"
+#include "tests/texts2/Texts2TestSupport.h"
 
 namespace
 {

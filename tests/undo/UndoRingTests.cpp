@@ -1,13 +1,13 @@
 // The undo and redo rings of the application object: their length from the
 // preferences, record / undo / redo sequences, the menu texts, the modified
 // flag and what is sent and posted around a restore.
-#include "UndoTestSupport.h"
+#include "tests/undo/UndoTestSupport.h"
 
 #include <string>
 
-#include "../appbrain/AppBrainTestSupport.h"
+#include "tests/appbrain/AppBrainTestSupport.h"
 
-#include "GFileRef.h"
+#include "core/objects/GFileRef.h"
 
 namespace
 {

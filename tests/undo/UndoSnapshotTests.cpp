@@ -2,16 +2,16 @@
 // GDocument::RestoreUndo puts back (data sets, cells, non-device sources,
 // selection, sensors' unit conversions, trigger and output-unit settings,
 // in-place edits).
-#include "UndoTestSupport.h"
+#include "tests/undo/UndoTestSupport.h"
 
 #include <cmath>
 
-#include "../appbrain/AppBrainTestSupport.h"
+#include "tests/appbrain/AppBrainTestSupport.h"
 
-#include "GCalcColumnSource.h"
-#include "GMBLPRXSource.h"
-#include "GMBLSensor.h"
-#include "GTriggerRecord.h"
+#include "core/sources/GCalcColumnSource.h"
+#include "core/devices/GMBLPRXSource.h"
+#include "core/sensors/GMBLSensor.h"
+#include "core/collection/GTriggerRecord.h"
 
 namespace
 {

@@ -8,17 +8,17 @@
 #include <sstream>
 #include <vector>
 
-#include "../document/DocumentTestSupport.h"
+#include "tests/document/DocumentTestSupport.h"
 
-#include "GCell.h"
-#include "GColumn.h"
-#include "GDataSet.h"
-#include "GDataWorld.h"
-#include "GMessenger.h"
-#include "GPreferences.h"
-#include "GSourceServer.h"
-#include "GStringTable.h"
-#include "GTextUtils.h"
+#include "core/data/GCell.h"
+#include "core/data/GColumn.h"
+#include "core/data/GDataSet.h"
+#include "core/data/GDataWorld.h"
+#include "core/objects/GMessenger.h"
+#include "core/resources/GPreferences.h"
+#include "core/sources/GSourceServer.h"
+#include "core/foundation/GStringTable.h"
+#include "core/foundation/GTextUtils.h"
 
 class UndoTest : public DocumentTest
 {

@@ -1,9 +1,9 @@
 // The device lists the poll and the coordinator read: the USB sensor
 // library's, the second library's handhelds and the kernel driver's nodes.
-#include "USBTestSupport.h"
+#include "tests/usb/USBTestSupport.h"
 
-#include "GUtils.h"
-#include "MERNIO.h"
+#include "core/foundation/GUtils.h"
+#include "platform/MERNIO/MERNIO.h"
 
 TEST_F(USBDevicesTest, SensorLibraryListIsPerKindInLibraryOrder)
 {

@@ -1,7 +1,7 @@
 // The stand-in USB sensor library's device calls, as the device classes
 // will rely on them: open and close, commands, measurements, the period and
 // the smart-sensor record.
-#include "USBTestSupport.h"
+#include "tests/usb/USBTestSupport.h"
 
 #include <array>
 

@@ -1,12 +1,12 @@
 // USB hot-plug polling over the simulated libraries: what the poll posts to
 // the application object, in which order, and when it keeps quiet.
-#include "USBTestSupport.h"
+#include "tests/usb/USBTestSupport.h"
 
-#include "GApplicationBrain.h"
-#include "GMBLBrain.h"
-#include "GTLXStream.h"
-#include "GTrace.h"
-#include "LXUSBPolling.h"
+#include "core/app/GApplicationBrain.h"
+#include "core/collection/GMBLBrain.h"
+#include "core/objects/GTLXStream.h"
+#include "core/foundation/GTrace.h"
+#include "gui/shell/LXUSBPolling.h"
 
 namespace
 {

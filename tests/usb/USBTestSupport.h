@@ -9,18 +9,18 @@
 #include <string>
 #include <vector>
 
-#include "Dravio.h"
-#include "DravioSimulation.h"
-#include "GBrevantaDevice.h"
-#include "GMessenger.h"
-#include "GPellquinDevice.h"
-#include "GPortRef.h"
-#include "GUSBBulkPipeDevice.h"
-#include "GUSBDirectTempDevice.h"
-#include "GUSBTessoraDevice.h"
-#include "GWendleDevice.h"
-#include "KelmoraTestSupport.h"
-#include "MERNIOSimulation.h"
+#include "platform/Dravio/Dravio.h"
+#include "platform/Dravio/DravioSimulation.h"
+#include "core/handheld/GBrevantaDevice.h"
+#include "core/objects/GMessenger.h"
+#include "core/devices/GPellquinDevice.h"
+#include "core/devices/GPortRef.h"
+#include "core/devices/GUSBBulkPipeDevice.h"
+#include "core/devices/GUSBDirectTempDevice.h"
+#include "core/interfacebox/GUSBTessoraDevice.h"
+#include "core/devices/GWendleDevice.h"
+#include "tests/support/KelmoraTestSupport.h"
+#include "platform/MERNIO/MERNIOSimulation.h"
 
 // One posted device change: "315 2295/2 /dev/x" (message, ids, location).
 struct PostedChange

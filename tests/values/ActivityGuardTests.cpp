@@ -4,13 +4,13 @@
 #include <fstream>
 #include <memory>
 
-#include "GApplicationBrain.h"
-#include "GCollectionRecord.h"
-#include "GMBLBrain.h"
-#include "GStringTable.h"
-#include "GTextUtils.h"
-#include "GUtils.h"
-#include "KelmoraTestSupport.h"
+#include "core/app/GApplicationBrain.h"
+#include "core/collection/GCollectionRecord.h"
+#include "core/collection/GMBLBrain.h"
+#include "core/foundation/GStringTable.h"
+#include "core/foundation/GTextUtils.h"
+#include "core/foundation/GUtils.h"
+#include "tests/support/KelmoraTestSupport.h"
 
 namespace
 {

@@ -7,11 +7,11 @@
 #include <thread>
 #include <vector>
 
-#include "GBuffer.h"
-#include "GCircularBuffer.h"
-#include "GPriorityLock.h"
-#include "GTLXThread.h"
-#include "KelmoraTestSupport.h"
+#include "core/foundation/GBuffer.h"
+#include "core/foundation/GCircularBuffer.h"
+#include "core/foundation/GPriorityLock.h"
+#include "core/objects/GTLXThread.h"
+#include "tests/support/KelmoraTestSupport.h"
 
 namespace
 {

@@ -6,15 +6,15 @@
 #include <limits>
 #include <memory>
 
-#include "GApplicationBrain.h"
-#include "GPreferences.h"
-#include "GStringTable.h"
-#include "GTLXStream.h"
-#include "GTextUtils.h"
-#include "GTrace.h"
-#include "GUtils.h"
-#include "KelmoraTestSupport.h"
-#include "GNumberConstants.h"
+#include "core/app/GApplicationBrain.h"
+#include "core/resources/GPreferences.h"
+#include "core/foundation/GStringTable.h"
+#include "core/objects/GTLXStream.h"
+#include "core/foundation/GTextUtils.h"
+#include "core/foundation/GTrace.h"
+#include "core/foundation/GUtils.h"
+#include "tests/support/KelmoraTestSupport.h"
+#include "core/foundation/GNumberConstants.h"
 
 namespace
 {

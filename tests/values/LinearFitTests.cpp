@@ -3,10 +3,10 @@
 #include <cmath>
 #include <limits>
 
-#include "GUtils.h"
-#include "KelmoraTestSupport.h"
-#include "NistData.h"
-#include "GNumberConstants.h"
+#include "core/foundation/GUtils.h"
+#include "tests/support/KelmoraTestSupport.h"
+#include "tests/values/NistData.h"
+#include "core/foundation/GNumberConstants.h"
 
 namespace
 {

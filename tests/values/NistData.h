@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "KelmoraTestSupport.h"
+#include "tests/support/KelmoraTestSupport.h"
 
 inline std::string NistDataPath(const std::string& name) { return TestSourceFolder() + "tests/values/data/" + name; }
 

@@ -2,9 +2,9 @@
 
 #include <sstream>
 
-#include "GRect.h"
-#include "GTextUtils.h"
-#include "KelmoraTestSupport.h"
+#include "core/foundation/GRect.h"
+#include "core/foundation/GTextUtils.h"
+#include "tests/support/KelmoraTestSupport.h"
 
 namespace
 {

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "GUtils.h"
-#include "NistData.h"
+#include "core/foundation/GUtils.h"
+#include "tests/values/NistData.h"
 
 namespace
 {

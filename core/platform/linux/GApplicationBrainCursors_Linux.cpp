@@ -1,15 +1,15 @@
 // The cursor table of the application object's platform half and the
 // pictures of its drawn cursors (" " transparent, "." black, "+" white).
-#include "GApplicationBrainCursors_Linux.h"
+#include "core/platform/linux/GApplicationBrainCursors_Linux.h"
 
-#include "GGLib.h"
+#include "core/platform/linux/GGLib.h"
 #include <gtkmm.h>
 
 #include <cstring>
 
-#include "GApplicationBrain.h"
-#include "GAssert.h"
-#include "LXMainWindow.h"
+#include "core/app/GApplicationBrain.h"
+#include "core/foundation/GAssert.h"
+#include "gui/shell/LXMainWindow.h"
 
 namespace
 {

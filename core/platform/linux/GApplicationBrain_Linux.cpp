@@ -1,15 +1,15 @@
 // The application object's operations that need the toolkit.  Each reaches
 // the toolkit main window through the pointer its constructor sets.
-#include "GApplicationBrain.h"
+#include "core/app/GApplicationBrain.h"
 
-#include "GGLib.h"
+#include "core/platform/linux/GGLib.h"
 #include <gtkmm.h>
 
-#include "GAssert.h"
-#include "GHooks.h"
-#include "GPage.h"
-#include "LXMainWindow.h"
-#include "LXPage.h"
+#include "core/foundation/GAssert.h"
+#include "core/foundation/GHooks.h"
+#include "core/pages/GPage.h"
+#include "gui/shell/LXMainWindow.h"
+#include "gui/shell/LXPage.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
 // The toolkit half of the axis: the selection of its one-line limit field.
-#include "GAxis.h"
+#include "core/graphs/GAxis.h"
 
-#include "GXEditWidgets.h"
+#include "core/platform/linux/GXEditWidgets.h"
 
 void GAxis::OSSetEditSelection(int32_t start, int32_t end)
 {

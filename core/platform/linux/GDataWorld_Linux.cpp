@@ -1,9 +1,9 @@
 // The data world's platform half: the markup slot of the clipboard object
 // (copied data objects stay in this process) and the USB-busy test.
-#include "GDataWorld.h"
+#include "core/data/GDataWorld.h"
 
-#include "GAssert.h"
-#include "LXClipboard.h"
+#include "core/foundation/GAssert.h"
+#include "gui/shell/LXClipboard.h"
 
 namespace
 {

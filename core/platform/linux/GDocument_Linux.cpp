@@ -1,6 +1,6 @@
-#include "GDocument.h"
+#include "core/app/GDocument.h"
 
-#include "GGLib.h"
+#include "core/platform/linux/GGLib.h"
 #include <gtkmm.h>
 
 #include <cerrno>
@@ -10,12 +10,12 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
-#include "GApplicationBrain.h"
-#include "GAssert.h"
-#include "GHooks.h"
-#include "GStringTable.h"
-#include "GTextUtils.h"
-#include "LXMainWindow.h"
+#include "core/app/GApplicationBrain.h"
+#include "core/foundation/GAssert.h"
+#include "core/foundation/GHooks.h"
+#include "core/foundation/GStringTable.h"
+#include "core/foundation/GTextUtils.h"
+#include "gui/shell/LXMainWindow.h"
 
 cppstring GDocument::GetWindowTitleText() const
 {

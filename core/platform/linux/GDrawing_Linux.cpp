@@ -1,15 +1,15 @@
 // The Linux half of the drawing-layer services.
-#include "GDrawing.h"
+#include "core/drawing/GDrawing.h"
 
-#include "GGLib.h"
+#include "core/platform/linux/GGLib.h"
 #include <gtk/gtk.h>
 
-#include "GApplicationBrain.h"
-#include "GAssert.h"
-#include "GPage.h"
-#include "GStringTable.h"
-#include "LXPage.h"
-#include "LXToolkitUtils.h"
+#include "core/app/GApplicationBrain.h"
+#include "core/foundation/GAssert.h"
+#include "core/pages/GPage.h"
+#include "core/foundation/GStringTable.h"
+#include "gui/shell/LXPage.h"
+#include "gui/shell/LXToolkitUtils.h"
 
 namespace
 {

@@ -1,8 +1,8 @@
-#include "GDynamicMenus.h"
+#include "core/menus/GDynamicMenus.h"
 
-#include "GFileRef.h"
-#include "GTrace.h"
-#include "GUtils.h"
+#include "core/objects/GFileRef.h"
+#include "core/foundation/GTrace.h"
+#include "core/foundation/GUtils.h"
 
 bool OSLocateMenusFile(GFileRef* file)
 {

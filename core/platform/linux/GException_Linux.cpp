@@ -1,7 +1,7 @@
-#include "GException.h"
+#include "core/foundation/GException.h"
 
-#include "GMessageBox.h"
-#include "GTrace.h"
+#include "core/dialogs/GMessageBox.h"
+#include "core/foundation/GTrace.h"
 
 void OSHandleBadAllocObject()
 {

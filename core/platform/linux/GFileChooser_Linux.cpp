@@ -1,19 +1,19 @@
-#include "GFileChooser.h"
+#include "core/objects/GFileChooser.h"
 
-#include "GGLib.h"
+#include "core/platform/linux/GGLib.h"
 #include <gtkmm.h>
 
 #include <cstdio>
 #include <mutex>
 
-#include "GAssert.h"
-#include "GFileRef.h"
-#include "GHooks.h"
-#include "GStringTable.h"
-#include "GTextUtils.h"
-#include "GTrace.h"
-#include "GUtils.h"
-#include "LXMainWindow.h"
+#include "core/foundation/GAssert.h"
+#include "core/objects/GFileRef.h"
+#include "core/foundation/GHooks.h"
+#include "core/foundation/GStringTable.h"
+#include "core/foundation/GTextUtils.h"
+#include "core/foundation/GTrace.h"
+#include "core/foundation/GUtils.h"
+#include "gui/shell/LXMainWindow.h"
 
 namespace
 {

@@ -1,4 +1,4 @@
-#include "GFileRef.h"
+#include "core/objects/GFileRef.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -12,15 +12,15 @@
 #include <sys/types.h>
 #include <unistd.h>
 
-#include "GGLib.h"
+#include "core/platform/linux/GGLib.h"
 #include <glib/gstdio.h>
 
-#include "GHooks.h"
-#include "GMessageBox.h"
-#include "GStringTable.h"
-#include "GTLXStream.h"
-#include "GTextUtils.h"
-#include "GTrace.h"
+#include "core/foundation/GHooks.h"
+#include "core/dialogs/GMessageBox.h"
+#include "core/foundation/GStringTable.h"
+#include "core/objects/GTLXStream.h"
+#include "core/foundation/GTextUtils.h"
+#include "core/foundation/GTrace.h"
 
 namespace
 {

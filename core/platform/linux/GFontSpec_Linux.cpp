@@ -1,7 +1,7 @@
 // The Linux half of the font record: installed font families.
-#include "GFontSpec.h"
+#include "core/resources/GFontSpec.h"
 
-#include "LXToolkitUtils.h"
+#include "gui/shell/LXToolkitUtils.h"
 
 bool OSFontExists(const cppstring& name)
 {

@@ -1,10 +1,10 @@
-#include "GHelpPages.h"
+#include "core/resources/GHelpPages.h"
 
 #include <cstdio>
 
-#include "GAssert.h"
-#include "GDialogs.h"
-#include "GTextUtils.h"
+#include "core/foundation/GAssert.h"
+#include "core/dialogs/GDialogs.h"
+#include "core/foundation/GTextUtils.h"
 
 void OSDisplayHTMLHelpPage(uint32_t index)
 {

@@ -1,12 +1,12 @@
-#include "GMainWindow.h"
+#include "core/app/GMainWindow.h"
 
-#include "GApplicationBrain.h"
-#include "GAssert.h"
-#include "GDrawing.h"
-#include "GPage.h"
-#include "LXLiveReadoutManager.h"
-#include "LXMainWindow.h"
-#include "LXMenuManager.h"
+#include "core/app/GApplicationBrain.h"
+#include "core/foundation/GAssert.h"
+#include "core/drawing/GDrawing.h"
+#include "core/pages/GPage.h"
+#include "gui/windows/LXLiveReadoutManager.h"
+#include "gui/shell/LXMainWindow.h"
+#include "gui/menus/LXMenuManager.h"
 
 namespace
 {

@@ -1,4 +1,4 @@
-#include "GMemoryAdvice.h"
+#include "core/foundation/GMemoryAdvice.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
-#include "GMenuCommandIDs.h"
+#include "core/menus/GMenuCommandIDs.h"
 
-#include "GTextUtils.h"
+#include "core/foundation/GTextUtils.h"
 
 uint32_t OSGetResourceIDFromKey(const cppstring& key)
 {

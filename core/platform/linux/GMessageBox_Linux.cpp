@@ -1,15 +1,15 @@
-#include "GMessageBox.h"
+#include "core/dialogs/GMessageBox.h"
 
-#include "GGLib.h"
+#include "core/platform/linux/GGLib.h"
 #include <gtkmm.h>
 
 #include <cstdio>
 
-#include "GAssert.h"
-#include "GHooks.h"
-#include "GStringTable.h"
-#include "GTextUtils.h"
-#include "LXMainWindow.h"
+#include "core/foundation/GAssert.h"
+#include "core/foundation/GHooks.h"
+#include "core/foundation/GStringTable.h"
+#include "core/foundation/GTextUtils.h"
+#include "gui/shell/LXMainWindow.h"
 
 namespace
 {

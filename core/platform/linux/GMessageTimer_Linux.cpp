@@ -1,9 +1,9 @@
-#include "GMessageTimer.h"
+#include "core/objects/GMessageTimer.h"
 
-#include "GGLib.h"
+#include "core/platform/linux/GGLib.h"
 #include <map>
 
-#include "GAssert.h"
+#include "core/foundation/GAssert.h"
 
 struct GMessageTimerHandle
 {

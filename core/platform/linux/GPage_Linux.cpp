@@ -1,23 +1,23 @@
-#include "GPage.h"
+#include "core/pages/GPage.h"
 
-#include "GGLib.h"
+#include "core/platform/linux/GGLib.h"
 #include <gtkmm.h>
 
 #include <cmath>
 #include <cstring>
 #include <vector>
 
-#include "GApplicationBrain.h"
-#include "GAssert.h"
-#include "GDrawing.h"
-#include "GHooks.h"
-#include "GStringTable.h"
-#include "GTextUtils.h"
-#include "GUIObject.h"
-#include "LXClipboard.h"
-#include "LXMainWindow.h"
-#include "LXMenuManager.h"
-#include "LXPage.h"
+#include "core/app/GApplicationBrain.h"
+#include "core/foundation/GAssert.h"
+#include "core/drawing/GDrawing.h"
+#include "core/foundation/GHooks.h"
+#include "core/foundation/GStringTable.h"
+#include "core/foundation/GTextUtils.h"
+#include "core/pageobjects/GUIObject.h"
+#include "gui/shell/LXClipboard.h"
+#include "gui/shell/LXMainWindow.h"
+#include "gui/menus/LXMenuManager.h"
+#include "gui/shell/LXPage.h"
 
 namespace
 {

@@ -1,15 +1,15 @@
-#include "GPreferences.h"
+#include "core/resources/GPreferences.h"
 
 #include <cstdio>
 #include <mutex>
 
-#include "GGLib.h"
+#include "core/platform/linux/GGLib.h"
 
-#include "GAssert.h"
-#include "GStringTable.h"
-#include "GTLXStream.h"
-#include "GTextUtils.h"
-#include "GUtils.h"
+#include "core/foundation/GAssert.h"
+#include "core/foundation/GStringTable.h"
+#include "core/objects/GTLXStream.h"
+#include "core/foundation/GTextUtils.h"
+#include "core/foundation/GUtils.h"
 
 const char* const kPrefMissingValueMarker = "&^*&^()(*42";
 

@@ -1,11 +1,11 @@
-#include "GProgressMonitor.h"
+#include "core/app/GProgressMonitor.h"
 
-#include "GGLib.h"
+#include "core/platform/linux/GGLib.h"
 #include <gtkmm.h>
 
-#include "GAssert.h"
-#include "LXProgressDlg.h"
-#include "LXToolkitUtils.h"
+#include "core/foundation/GAssert.h"
+#include "gui/dialogs/LXProgressDlg.h"
+#include "gui/shell/LXToolkitUtils.h"
 
 namespace
 {

@@ -1,8 +1,8 @@
 // External commands run to their end through the toolkit's spawning, from an
 // argument vector: no shell sees the arguments.
-#include "GHooks.h"
+#include "core/foundation/GHooks.h"
 
-#include "GGLib.h"
+#include "core/platform/linux/GGLib.h"
 #include <glib.h>
 
 #include <sys/wait.h>

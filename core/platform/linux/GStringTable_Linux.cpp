@@ -1,6 +1,6 @@
-#include "GStringTable.h"
+#include "core/foundation/GStringTable.h"
 
-#include "GUtils.h"
+#include "core/foundation/GUtils.h"
 
 void OSInitResourceStrings()
 {

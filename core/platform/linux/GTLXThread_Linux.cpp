@@ -1,10 +1,10 @@
-#include "GTLXThread.h"
+#include "core/objects/GTLXThread.h"
 
-#include "GGLib.h"
+#include "core/platform/linux/GGLib.h"
 
-#include "GTextUtils.h"
-#include "GTrace.h"
-#include "GUtils.h"
+#include "core/foundation/GTextUtils.h"
+#include "core/foundation/GTrace.h"
+#include "core/foundation/GUtils.h"
 
 GTLXMutex OSNewRecursiveMutex(const cppstring& /*name*/)
 {

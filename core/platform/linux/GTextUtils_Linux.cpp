@@ -1,7 +1,7 @@
-#include "GTextUtils.h"
+#include "core/foundation/GTextUtils.h"
 
-#include "GAssert.h"
-#include "LXClipboard.h"
+#include "core/foundation/GAssert.h"
+#include "gui/shell/LXClipboard.h"
 
 // --- Line ends ---------------------------------------------------------------
 

@@ -1,4 +1,4 @@
-#include "GTrace.h"
+#include "core/foundation/GTrace.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -8,11 +8,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "GApplicationBrain.h"
-#include "GStringTable.h"
-#include "GTLXStream.h"
-#include "GTextUtils.h"
-#include "GUtils.h"
+#include "core/app/GApplicationBrain.h"
+#include "core/foundation/GStringTable.h"
+#include "core/objects/GTLXStream.h"
+#include "core/foundation/GTextUtils.h"
+#include "core/foundation/GUtils.h"
 
 void OSTrace(const cppstring& text)
 {

@@ -1,9 +1,9 @@
-#include "GUIGraphCartesian.h"
+#include "core/graphs/GUIGraphCartesian.h"
 
-#include "GGLib.h"
+#include "core/platform/linux/GGLib.h"
 #include <gtkmm.h>
 
-#include "LXMenuManager.h"
+#include "gui/menus/LXMenuManager.h"
 
 void GUIGraphCartesian::OSPopupAxisMenu(int32_t axis, const std::vector<cppstring>& names)
 {

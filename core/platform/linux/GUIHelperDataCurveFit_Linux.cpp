@@ -1,12 +1,12 @@
 // The curve-fit box's right-button menu: the linear-fit menu for a straight
 // line, the curve-fit menu for every other model.
-#include "GUIHelperDataCurveFit.h"
-#include "GGLib.h"
+#include "core/analysis/GUIHelperDataCurveFit.h"
+#include "core/platform/linux/GGLib.h"
 #include <gtkmm.h>
 
-#include "GFunctionModel.h"
-#include "GStringTable.h"
-#include "LXMenuManager.h"
+#include "core/sources/GFunctionModel.h"
+#include "core/foundation/GStringTable.h"
+#include "gui/menus/LXMenuManager.h"
 
 GtkMenu* GUIHelperDataCurveFit::OSGetRMBMenu()
 {

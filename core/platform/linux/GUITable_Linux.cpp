@@ -1,18 +1,18 @@
-#include "GUITable.h"
+#include "core/table/GUITable.h"
 
-#include "GGLib.h"
+#include "core/platform/linux/GGLib.h"
 #include <gtkmm.h>
 
-#include "GApplicationBrain.h"
-#include "GAssert.h"
-#include "GHooks.h"
-#include "GPage.h"
-#include "GStringTable.h"
-#include "GXDataTablePrinter.h"
-#include "GXDrawingContext.h"
-#include "LXMainWindow.h"
-#include "LXMenuManager.h"
-#include "LXPage.h"
+#include "core/app/GApplicationBrain.h"
+#include "core/foundation/GAssert.h"
+#include "core/foundation/GHooks.h"
+#include "core/pages/GPage.h"
+#include "core/foundation/GStringTable.h"
+#include "core/table/GXDataTablePrinter.h"
+#include "core/drawing/GXDrawingContext.h"
+#include "gui/shell/LXMainWindow.h"
+#include "gui/menus/LXMenuManager.h"
+#include "gui/shell/LXPage.h"
 
 void GUITable::OSPrintTableData()
 {

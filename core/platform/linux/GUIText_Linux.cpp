@@ -1,8 +1,8 @@
-#include "GUIText.h"
+#include "core/pageobjects/GUIText.h"
 
 #include <cmath>
 
-#include "LXMainWindow.h"
+#include "gui/shell/LXMainWindow.h"
 
 void GUIText::OSScaleTextForPrinting(GStyledText* text) const
 {

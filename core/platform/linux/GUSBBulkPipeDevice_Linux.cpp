@@ -1,5 +1,5 @@
 // The Linux half of the bulk-pipe devices: the driver's nodes in sysfs.
-#include "GUSBBulkPipeDevice.h"
+#include "core/devices/GUSBBulkPipeDevice.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <mutex>
 
-#include "GTextUtils.h"
+#include "core/foundation/GTextUtils.h"
 
 namespace
 {

@@ -1,8 +1,8 @@
 // The Linux half of the unit conversions: where the file lies.
-#include "GUnitConversions.h"
+#include "core/resources/GUnitConversions.h"
 
-#include "GFileRef.h"
-#include "GUtils.h"
+#include "core/objects/GFileRef.h"
+#include "core/foundation/GUtils.h"
 
 bool OSGetUnitConversionsFileRef(GFileRef* ref)
 {

@@ -1,7 +1,7 @@
-#include "GUtilityWindow.h"
+#include "core/app/GUtilityWindow.h"
 
-#include "GAssert.h"
-#include "LXUtilityWindow.h"
+#include "core/foundation/GAssert.h"
+#include "gui/dialogs/LXUtilityWindow.h"
 
 namespace
 {

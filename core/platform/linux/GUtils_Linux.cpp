@@ -1,4 +1,4 @@
-#include "GUtils.h"
+#include "core/foundation/GUtils.h"
 
 #include <algorithm>
 #include <chrono>
@@ -13,11 +13,11 @@
 #include <time.h>
 #include <vector>
 
-#include "GGLib.h"
+#include "core/platform/linux/GGLib.h"
 #include <gdk/gdk.h>
 
-#include "GHooks.h"
-#include "GTextUtils.h"
+#include "core/foundation/GHooks.h"
+#include "core/foundation/GTextUtils.h"
 
 // --- Folders and system description ----------------------------------------
 

@@ -1,13 +1,13 @@
 // The Linux half of the bitmap: the image cache and its (empty) image half.
-#include "GXBitmap.h"
+#include "core/drawing/GXBitmap.h"
 
 #include <map>
 
-#include "GGLib.h"
+#include "core/platform/linux/GGLib.h"
 #include <gtk/gtk.h>
 
-#include "GAssert.h"
-#include "GXDrawingContext.h"
+#include "core/foundation/GAssert.h"
+#include "core/drawing/GXDrawingContext.h"
 
 namespace
 {

@@ -1,11 +1,11 @@
-#include "GXColorChooser.h"
+#include "core/resources/GXColorChooser.h"
 
-#include "GGLib.h"
+#include "core/platform/linux/GGLib.h"
 #include <gtkmm.h>
 
-#include "GStringTable.h"
-#include "GTextUtils.h"
-#include "LXMainWindow.h"
+#include "core/foundation/GStringTable.h"
+#include "core/foundation/GTextUtils.h"
+#include "gui/shell/LXMainWindow.h"
 
 bool OSChooseColor(GColor* color)
 {

@@ -1,10 +1,10 @@
 // The Linux half of the standard colours: the selection highlight.
-#include "GXColor.h"
+#include "core/resources/GXColor.h"
 
 #include <cmath>
 
-#include "GStringTable.h"
-#include "GTextUtils.h"
+#include "core/foundation/GStringTable.h"
+#include "core/foundation/GTextUtils.h"
 
 namespace
 {

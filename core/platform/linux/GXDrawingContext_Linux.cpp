@@ -1,5 +1,5 @@
 // The Linux half of the drawing context: platform measures.
-#include "GXDrawingContext.h"
+#include "core/drawing/GXDrawingContext.h"
 
 double OSFontSizeToLineHeight(int32_t points) { return double(points) / 72.0 * 1.2; }
 

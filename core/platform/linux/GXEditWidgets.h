@@ -1,7 +1,7 @@
 // The toolkit widgets of one open in-place edit field.
 #pragma once
 
-#include "GGLib.h"
+#include "core/platform/linux/GGLib.h"
 #include <gtkmm.h>
 
 class GXPageElement;

@@ -1,26 +1,26 @@
-#include "GXEdit.h"
+#include "core/drawing/GXEdit.h"
 
 #include <cmath>
 #include <cstdint>
 #include <vector>
 
-#include "GApplicationBrain.h"
-#include "GAssert.h"
-#include "GFontSpec.h"
-#include "GMessages.h"
-#include "GPage.h"
-#include "GStdObject.h"
-#include "GStdTypes.h"
-#include "GStyledText.h"
-#include "GTextUtils.h"
-#include "GXDrawingContext.h"
-#include "GXEditWidgets.h"
-#include "GXPageElement.h"
-#include "GXStTextPen.h"
-#include "LXMainWindow.h"
-#include "LXMenuManager.h"
-#include "LXPage.h"
-#include "LXToolkitUtils.h"
+#include "core/app/GApplicationBrain.h"
+#include "core/foundation/GAssert.h"
+#include "core/resources/GFontSpec.h"
+#include "core/objects/GMessages.h"
+#include "core/pages/GPage.h"
+#include "core/objects/GStdObject.h"
+#include "core/objects/GStdTypes.h"
+#include "core/pageobjects/GStyledText.h"
+#include "core/foundation/GTextUtils.h"
+#include "core/drawing/GXDrawingContext.h"
+#include "core/platform/linux/GXEditWidgets.h"
+#include "core/pages/GXPageElement.h"
+#include "core/drawing/GXStTextPen.h"
+#include "gui/shell/LXMainWindow.h"
+#include "gui/menus/LXMenuManager.h"
+#include "gui/shell/LXPage.h"
+#include "gui/shell/LXToolkitUtils.h"
 
 namespace
 {

@@ -1,15 +1,15 @@
-#include "GXPageElement.h"
+#include "core/pages/GXPageElement.h"
 
-#include "GGLib.h"
+#include "core/platform/linux/GGLib.h"
 #include <gtkmm.h>
 
 #include <cmath>
 
-#include "GApplicationBrain.h"
-#include "GAssert.h"
-#include "GPage.h"
-#include "LXMenuManager.h"
-#include "LXPage.h"
+#include "core/app/GApplicationBrain.h"
+#include "core/foundation/GAssert.h"
+#include "core/pages/GPage.h"
+#include "gui/menus/LXMenuManager.h"
+#include "gui/shell/LXPage.h"
 
 // The holder of the cached picture: one reference to an image surface.
 struct GXOffscreenImage

@@ -1,11 +1,11 @@
-#include "GXScrollBar.h"
+#include "core/drawing/GXScrollBar.h"
 
 #include <algorithm>
 
-#include "GAssert.h"
-#include "GUIObject.h"
-#include "GXMouseEvent.h"
-#include "LXScrollBar.h"
+#include "core/foundation/GAssert.h"
+#include "core/pageobjects/GUIObject.h"
+#include "core/pages/GXMouseEvent.h"
+#include "gui/shell/LXScrollBar.h"
 
 void GXScrollBar::OSCreate(GXPageElement* owner, int32_t identifier, bool vertical)
 {

@@ -1,7 +1,7 @@
 // The clip guard on cairo.
-#include "GXStClip.h"
+#include "core/drawing/GXStClip.h"
 
-#include "GXDrawingContext.h"
+#include "core/drawing/GXDrawingContext.h"
 
 GXStClip::GXStClip(GXDrawingContext* context, const GRealRect& rect, int32_t) : fContext(context)
 {

@@ -1,13 +1,13 @@
 // The pen on cairo.
-#include "GXStPen.h"
+#include "core/drawing/GXStPen.h"
 
 #include <cmath>
 #include <vector>
 
 #include <cairo.h>
 
-#include "GAssert.h"
-#include "GXDrawingContext.h"
+#include "core/foundation/GAssert.h"
+#include "core/drawing/GXDrawingContext.h"
 
 // One queued polyline vertex in device units.
 struct GXPenPathPoint

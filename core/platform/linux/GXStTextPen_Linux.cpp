@@ -1,17 +1,17 @@
 // The text pen on cairo (plain text) and Pango (styled text).
-#include "GXStTextPen.h"
+#include "core/drawing/GXStTextPen.h"
 
 #include <cstdio>
 #include <vector>
 
 #include <pango/pangocairo.h>
 
-#include "GAssert.h"
-#include "GStyledText.h"
-#include "GTextUtils.h"
-#include "GUtils.h"
-#include "GXDrawingContext.h"
-#include "GXStClip.h"
+#include "core/foundation/GAssert.h"
+#include "core/pageobjects/GStyledText.h"
+#include "core/foundation/GTextUtils.h"
+#include "core/foundation/GUtils.h"
+#include "core/drawing/GXDrawingContext.h"
+#include "core/drawing/GXStClip.h"
 
 namespace
 {

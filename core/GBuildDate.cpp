@@ -1,4 +1,0 @@
-// Kept apart so that only this file depends on the time of the build.
-#include "GUtils.h"
-
-cppstring GetBuildDateTime() { return cppstring(L"" __DATE__ " " __TIME__); }

@@ -1,9 +1,0 @@
-#include "GMBLBrevantaInterface.h"
-
-GMBLBrevantaInterface::GMBLBrevantaInterface(GStdObject* mainWindow, uint32_t sourceID)
-    : GMBLInterface(mainWindow, sourceID)
-{
-    OSInitialize();
-}
-
-GMBLBrevantaInterface::~GMBLBrevantaInterface() = default;

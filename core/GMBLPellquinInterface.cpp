@@ -1,9 +1,0 @@
-#include "GMBLPellquinInterface.h"
-
-GMBLPellquinInterface::GMBLPellquinInterface(GStdObject* mainWindow, uint32_t sourceID)
-    : GMBLInterface(mainWindow, sourceID)
-{
-    OSInitialize();
-}
-
-GMBLPellquinInterface::~GMBLPellquinInterface() = default;

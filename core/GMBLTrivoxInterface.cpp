@@ -1,9 +1,0 @@
-#include "GMBLTrivoxInterface.h"
-
-GMBLTrivoxInterface::GMBLTrivoxInterface(GStdObject* mainWindow, uint32_t sourceID)
-    : GMBLInterface(mainWindow, sourceID)
-{
-    OSInitialize();
-}
-
-GMBLTrivoxInterface::~GMBLTrivoxInterface() = default;

@@ -1,9 +1,0 @@
-#include "GMBLUSBDirectTempInterface.h"
-
-GMBLUSBDirectTempInterface::GMBLUSBDirectTempInterface(GStdObject* mainWindow, uint32_t sourceID)
-    : GMBLInterface(mainWindow, sourceID)
-{
-    OSInitialize();
-}
-
-GMBLUSBDirectTempInterface::~GMBLUSBDirectTempInterface() = default;

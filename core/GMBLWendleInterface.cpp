@@ -1,9 +1,0 @@
-#include "GMBLWendleInterface.h"
-
-GMBLWendleInterface::GMBLWendleInterface(GStdObject* mainWindow, uint32_t sourceID)
-    : GMBLInterface(mainWindow, sourceID)
-{
-    OSInitialize();
-}
-
-GMBLWendleInterface::~GMBLWendleInterface() = default;

@@ -1,5 +1,0 @@
-#include "GTextControl.h"
-
-GTextControl::GTextControl() = default;
-
-GTextControl::~GTextControl() = default;

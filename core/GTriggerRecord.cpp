@@ -1,3 +1,0 @@
-#include "GTriggerRecord.h"
-
-GTriggerRecord::~GTriggerRecord() = default;

@@ -1,8 +1,0 @@
-#include "GXTraceCache.h"
-
-GXTraceCache::GXTraceCache(int32_t baseColumnID, int32_t yColumnID)
-    : fBaseColumnID(baseColumnID), fYColumnID(yColumnID)
-{
-}
-
-GXTraceCache::~GXTraceCache() = default;

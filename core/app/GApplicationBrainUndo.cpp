@@ -1,0 +1,245 @@
+// The undo and redo rings of the application object.  A step is a snapshot
+// of the whole document taken before a change; undo and redo swap the
+// document with the newest step of one ring while the other ring receives the
+// state they replace.
+#include "core/app/GApplicationBrain.h"
+
+#include <algorithm>
+#include <sstream>
+
+#include "core/foundation/GAssert.h"
+#include "core/app/GDocument.h"
+#include "core/objects/GMessages.h"
+#include "core/objects/GMessenger.h"
+#include "core/pages/GPage.h"
+#include "core/resources/GPreferences.h"
+#include "core/dialogs/GReplayWindow.h"
+#include "core/foundation/GStringTable.h"
+#include "core/foundation/GTextUtils.h"
+#include "core/foundation/GTrace.h"
+
+namespace
+{
+// Drops the step's snapshot and cell copies and releases their memory; the
+// label stays.
+void BlankRecord(GUndoRecord& record)
+{
+    cppstring(GetStringByKey(L"IDSX_BLANK")).swap(record.snapshot);
+    std::vector<std::vector<GCell>>().swap(record.cellCopies);
+}
+
+// The document as it is now, into the record's snapshot (and cell copies).
+void TakeSnapshot(GDocument* document, GUndoRecord& record, bool includeData, bool handleEdits)
+{
+    if (!includeData)
+        std::vector<std::vector<GCell>>().swap(record.cellCopies);
+    std::wstringstream stream(std::ios_base::in | std::ios_base::out);
+    document->CreateUndo(&stream, &record.cellCopies, includeData, handleEdits);
+    record.snapshot = stream.str();
+}
+
+// Puts the document back into the record's state.
+void RestoreFromRecord(GDocument* document, GUndoRecord& record)
+{
+    std::wistringstream stream(record.snapshot);
+    document->RestoreUndo(&stream, &record.cellCopies, record.includeData, true);
+    // The step stays in its slot for a redo: a modified flag cleared here
+    // marks every step modified, but this one is the state it restores.
+    const bool modified = record.modified;
+    document->SetModified(modified);
+    record.modified = modified;
+    document->SetCurrentPageIndex(uint32_t(std::max(record.pageIndex, 0)), true);
+    if (GPage* page = document->GetCurrentPage())
+        page->XInvalidateAllObjects();
+}
+
+// The windows catch up once the restore is over.
+void PostRefreshMessages(const char* function)
+{
+    PostAsyncMessageToID(kStdTypeAppBrain, kMsgUnitsSwitched, "GApplicationBrain", function, __LINE__);
+    PostAsyncMessageToID(kStdTypeAppBrain, kMsgMainWindowNotice, "GApplicationBrain", function, __LINE__);
+    PostAsyncMessageToID(kStdTypeDataBrowser, kMsgRefreshWindows, "GApplicationBrain", function, __LINE__);
+    PostAsyncMessageToID(kStdTypeReplayWindow, kMsgDataSetNamesChanged, "GApplicationBrain", function, __LINE__);
+    PostAsyncMessageToID(kStdTypeAppBrain, kMsgRefreshMenus, "GApplicationBrain", function, __LINE__);
+}
+
+// The menu item of a ring: its newest live step's label, blank without one.
+cppstring MenuText(const wchar_t* key, const GUndoRecord* records, uint32_t count, uint32_t head, uint32_t levels)
+{
+    const cppstring label =
+        count != 0 && levels != 0 ? records[(head + levels - 1) % levels].label : GetStringByKey(L"IDSX_BLANK");
+    return ReplaceAll(GetStringByKey(key), GetStringByKey(L"IDSX_UNDO_REDO_SUB"), label);
+}
+
+// Keeps the replay window where it stands across a restore.
+class StKeepReplayWindowPosition
+{
+public:
+    explicit StKeepReplayWindowPosition(GApplicationBrain* brain) : fBrain(brain)
+    {
+        if (GReplayWindow* replay = fBrain->GetReplayWindow())
+        {
+            fPosition = replay->GetWindowPosition();
+            fHad = true;
+        }
+    }
+    ~StKeepReplayWindowPosition()
+    {
+        if (GReplayWindow* replay = fHad ? fBrain->GetReplayWindow() : nullptr)
+            replay->SetWindowPosition(fPosition);
+    }
+    StKeepReplayWindowPosition(const StKeepReplayWindowPosition&) = delete;
+    StKeepReplayWindowPosition& operator=(const StKeepReplayWindowPosition&) = delete;
+
+private:
+    GApplicationBrain* fBrain;
+    GIntRect fPosition;
+    bool fHad = false;
+};
+}   // namespace
+
+uint32_t GApplicationBrain::UndoRingLength()
+{
+    const uint32_t levels =
+        fPreferences != nullptr ? std::min(uint32_t(fPreferences->UndoLevels), kUndoLevels) : kUndoLevels;
+    if (levels != fUndoRingLength)
+    {
+        ClearUndoHistory();
+        fUndoRingLength = levels;
+    }
+    return levels;
+}
+
+void GApplicationBrain::RecordComboUndo(const cppstring& label, bool includeData, bool handleEdits)
+{
+    GDocument* document = GetDocument();
+    OSAssert(document != nullptr, "GApplicationBrain", "RecordComboUndo", __LINE__);
+    if (IsLogFileOpen())
+        WriteToLogFile(label, "GApplicationBrain", "RecordComboUndo", __LINE__);
+    const uint32_t levels = UndoRingLength();
+    if (levels != 0)
+    {
+        GUndoRecord& record = fUndoRecords[fUndoHead];
+        record.label = label;
+        record.includeData = includeData;
+        record.pageIndex = document->GetCurrentPageIndex();
+        record.modified = document->IsModified();
+        TakeSnapshot(document, record, includeData, handleEdits);
+        fUndoHead = (fUndoHead + 1) % levels;
+        fUndoCount = std::min(levels, fUndoCount + 1);
+    }
+    ClearRedo();
+    document->SetModified(true);
+    MessageToAppBrain(kMsgUndoRecorded, nullptr);
+}
+
+void GApplicationBrain::DoAppUndo()
+{
+    GDocument* document = GetDocument();
+    OSAssert(document != nullptr, "GApplicationBrain", "DoAppUndo", __LINE__);
+    const uint32_t levels = UndoRingLength();
+    if (levels == 0 || fUndoCount == 0)
+        return;
+    {
+        StKeepReplayWindowPosition keep(this);
+        const uint32_t i = (levels - 1 + fUndoHead) % levels;
+        const uint32_t r = fRedoHead;
+        GUndoRecord& undo = fUndoRecords[i];
+        GUndoRecord& redo = fRedoRecords[r];
+
+        // The present state becomes the newest redo step.
+        TakeSnapshot(document, redo, undo.includeData, false);
+        redo.label = undo.label;
+        redo.pageIndex = document->GetCurrentPageIndex();
+        redo.includeData = undo.includeData;
+        redo.modified = document->IsModified();
+        fRedoHead = (r + 1) % levels;
+        fRedoCount = std::min(levels, fRedoCount + 1);
+
+        // The step stays in its slot: a redo makes it live again.
+        fUndoHead = i;
+        RestoreFromRecord(document, undo);
+        --fUndoCount;
+        PostRefreshMessages("DoAppUndo");
+    }
+}
+
+void GApplicationBrain::DoAppRedo()
+{
+    GDocument* document = GetDocument();
+    OSAssert(document != nullptr, "GApplicationBrain", "DoAppRedo", __LINE__);
+    const uint32_t levels = UndoRingLength();
+    if (levels == 0 || fRedoCount == 0)
+        return;
+    {
+        StKeepReplayWindowPosition keep(this);
+        // The step the matching undo left in place is live again.
+        fUndoHead = (fUndoHead + 1) % levels;
+        fUndoCount = std::min(levels, fUndoCount + 1);
+        fRedoHead = (fRedoHead + levels - 1) % levels;
+        RestoreFromRecord(document, fRedoRecords[fRedoHead]);
+        --fRedoCount;
+        PostRefreshMessages("DoAppRedo");
+    }
+}
+
+void GApplicationBrain::ClearRedo()
+{
+    fRedoCount = 0;
+    fRedoHead = 0;
+    for (GUndoRecord& record : fRedoRecords)
+        BlankRecord(record);
+}
+
+void GApplicationBrain::ClearUndoHistory()
+{
+    fUndoCount = 0;
+    fUndoHead = 0;
+    for (GUndoRecord& record : fUndoRecords)
+        BlankRecord(record);
+    ClearRedo();
+}
+
+void GApplicationBrain::DropNewestUndoRecord()
+{
+    const uint32_t levels = UndoRingLength();
+    if (levels == 0 || fUndoCount == 0)
+        return;
+    --fUndoCount;
+    fUndoHead = (fUndoHead + levels - 1) % levels;
+}
+
+void GApplicationBrain::MarkUndoRecordsModified()
+{
+    // The live steps are the count slots before the head; a count never
+    // exceeds the ring length.
+    const uint32_t levels = fUndoRingLength;
+    for (uint32_t k = 0; k < fUndoCount && k < levels; ++k)
+        fUndoRecords[(fUndoHead + levels - 1 - k) % levels].modified = true;
+    for (uint32_t k = 0; k < fRedoCount && k < levels; ++k)
+        fRedoRecords[(fRedoHead + levels - 1 - k) % levels].modified = true;
+}
+
+cppstring GApplicationBrain::GetUndoMenuText() const
+{
+    return MenuText(L"IDSX_UNDO", fUndoRecords, fUndoCount, fUndoHead, fUndoRingLength);
+}
+
+cppstring GApplicationBrain::GetRedoMenuText() const
+{
+    return MenuText(L"IDSX_REDO", fRedoRecords, fRedoCount, fRedoHead, fUndoRingLength);
+}
+
+const GUndoRecord& GApplicationBrain::GetUndoRecordForTesting(bool redo, uint32_t slot) const
+{
+    return redo ? fRedoRecords[slot % kUndoLevels] : fUndoRecords[slot % kUndoLevels];
+}
+
+int GApplicationBrain::OnUndoRedo(int message, void*)
+{
+    if (message == kMsgUndoSnapshot)
+        DoAppUndo();
+    else
+        DoAppRedo();
+    return 0;
+}

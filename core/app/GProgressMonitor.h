@@ -1,0 +1,75 @@
+// A small window that shows the progress of long work on the main thread.
+// Every platform operation runs the pending window-system events, so the
+// window is drawn while the caller works.  The work cannot be cancelled
+// through it: no caller could stop half-way without losing data.
+#pragma once
+
+#include <cstdint>
+
+#include "core/foundation/cppstring.h"
+
+class LXProgressDlg;
+
+class GProgressMonitor
+{
+public:
+    explicit GProgressMonitor(bool flag);
+    virtual ~GProgressMonitor();
+    GProgressMonitor(const GProgressMonitor&) = delete;
+    GProgressMonitor& operator=(const GProgressMonitor&) = delete;
+
+    // Stores the value; the first call also records the start time.
+    void SetValue(uint32_t value);
+    void Show();
+    void Hide();
+
+    // Always empty on this platform.
+    cppstring GetTimeRemainingText() const;
+
+    // What the window shows at the next OSUpdateMonitor; set by the owner.
+    cppstring Title;
+    cppstring Message;
+    uint32_t Maximum = 100;
+    bool ConstructionFlag;
+    uint32_t StartTime = 0;   // milliseconds; 0 until the first SetValue
+    uint32_t Value = 0;
+
+    // --- Platform half ---
+    void OSCreateMonitor();
+    void OSDestroyMonitor();
+    void OSShowMonitor();
+    void OSHideMonitor();
+
+    // What the platform window was last given (read by tests; kept also when
+    // no display is open and the window has no toolkit widgets).
+    struct ShownState
+    {
+        bool visible = false;
+        bool hasToolkitWindow = false;
+        cppstring title;
+        cppstring message;
+        cppstring remainingTime;
+        uint32_t maximum = 0;
+        double barFraction = 0.0;
+        uint32_t updateCount = 0;   // calls of OSUpdateMonitor
+    };
+    const ShownState& GetShownState() const;
+    bool HasPlatformWindow() const { return fWindow != nullptr; }
+    // Null once the monitor is destroyed.
+    LXProgressDlg* GetPlatformWindow() const { return fWindow; }
+
+    // The bar's fraction: value / maximum, 0 when not above 0 (or NaN), at most 1.
+    static double BarFraction(uint32_t value, uint32_t maximum);
+
+private:
+    friend void OSUpdateMaxValue(GProgressMonitor* monitor);
+    friend void OSUpdateMonitor(GProgressMonitor* monitor);
+    LXProgressDlg* fWindow = nullptr;
+    ShownState fShown;
+};
+
+// Hands the monitor's maximum to its window's bar.
+void OSUpdateMaxValue(GProgressMonitor* monitor);
+// Writes title and message into the window, empties the remaining-time line
+// and sets the bar from the value.
+void OSUpdateMonitor(GProgressMonitor* monitor);

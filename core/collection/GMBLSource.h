@@ -1,0 +1,59 @@
+// The base of every device source: a source that talks to a sensor device.
+// The device classes derive from it; the coordinator refers to them by ID.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "core/sources/GDataSource.h"
+#include "core/devices/GDeviceIO.h"
+#include "core/devices/GPortRef.h"
+
+class GMBLSource : public GDataSource
+{
+public:
+    // Type: one of the device source codes (32 to 42).
+    GMBLSource(int type, GStdObject* parent);
+    ~GMBLSource() override;
+
+    bool IsDeviceSource() override;
+
+    // The object ID of the source's interface window, 0 while it has none;
+    // the main-window object writes it.
+    uint32_t GetInterfaceWindowID() const { return fInterfaceWindowID; }
+    void SetInterfaceWindowID(uint32_t id) { fInterfaceWindowID = id; }
+
+    // The port the source talks through; port type -1 while it has none
+    // (a source kept by a document without hardware).
+    const GPortRef& GetPortRef() const { return fPortRef; }
+    void SetPortRef(const GPortRef& port) { fPortRef = port; }
+    int32_t GetPortType() const { return fPortRef.portType; }
+    // The device the source opened, or null; owned.
+    GDeviceIO* GetDevice() const { return fDevice.get(); }
+    void SetDevice(GDeviceIO* device) { fDevice.reset(device); }
+    // Has a port, and its device exists and is open.
+    bool IsConnected() const { return fPortRef.portType != -1 && fDevice != nullptr && fDevice->IsOpen(); }
+
+    // Set while the device's firmware is being updated.
+    bool IsUpdatingFirmware() const { return fFirmwareUpdating != 0; }
+    void SetUpdatingFirmware(bool updating) { fFirmwareUpdating = updating ? 1 : 0; }
+
+    // Set while the source's events collection can keep a value (cleared
+    // while a kept value is being averaged).
+    bool IsKeepReady() const { return fKeepReady; }
+    void SetKeepReady(bool ready) { fKeepReady = ready; }
+
+    // Whether the sample period (seconds) is too fast for the live display
+    // during a collection; no kind of source says so by default.
+    virtual bool IsSamplePeriodFast(double period);
+    // The sensor key of a built-in sensor, empty when the source has none.
+    virtual cppstring GetFixedSensorKey();
+    virtual bool HasNoFixedSensor();
+
+private:
+    uint32_t fInterfaceWindowID = 0;
+    GPortRef fPortRef;
+    std::unique_ptr<GDeviceIO> fDevice;
+    uint8_t fFirmwareUpdating = 0;
+    bool fKeepReady = false;
+};

@@ -1,0 +1,3 @@
+#include "core/collection/GTriggerRecord.h"
+
+GTriggerRecord::~GTriggerRecord() = default;

@@ -1,0 +1,852 @@
+#include "core/data/GColumn.h"
+#include "core/foundation/GNumberConstants.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <sstream>
+
+#include "core/app/GApplicationBrain.h"
+#include "core/foundation/GAssert.h"
+#include "core/sources/GCalcColumnSource.h"
+#include "core/data/GColumnOptions.h"
+#include "core/sources/GDataFilterSource.h"
+#include "core/data/GDataSet.h"
+#include "core/app/GDocument.h"
+#include "core/collection/GMBLBrain.h"
+#include "core/foundation/GMemoryAdvice.h"
+#include "core/objects/GMessages.h"
+#include "core/data/GNewColumnBatch.h"
+#include "core/foundation/GStringTable.h"
+#include "core/foundation/GTextUtils.h"
+#include "core/foundation/GTrace.h"
+#include "core/resources/GUnitConversions.h"
+#include "core/foundation/GUtils.h"
+
+namespace
+{
+
+GCell NumberCell(double value)
+{
+    GCell cell;
+    cell.value = value;
+    cell.state = kCellStateValid;
+    cell.kind = kCellKindNumber;
+    return cell;
+}
+
+bool IsUnknown(double value) { return !std::isfinite(value); }
+
+const wchar_t* FlagDigit(bool flag) { return flag ? L"1" : L"0"; }
+
+// Digits after the decimal point of v written with nine decimals, trailing
+// zeros dropped.
+int CountNineDecimals(double v)
+{
+    char buffer[400];
+    const int length = std::snprintf(buffer, sizeof(buffer), "%.9f", v);
+    if (length <= 0 || size_t(length) >= sizeof(buffer))
+        return 0;
+    const char* point = std::strchr(buffer, '.');
+    if (point == nullptr)
+        return 0;
+    int count = int(buffer + length - (point + 1));
+    while (count > 0 && point[count] == '0')
+        --count;
+    return count;
+}
+
+// Whether v written with nine decimals needs more than `decimals` of them.
+// Decides without formatting when v * 10^decimals lies clearly near or
+// clearly away from a whole number.
+bool NeedsMoreDecimals(double v, int decimals)
+{
+    static const double kPowers[] = {1.0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+    const double scaled = std::fabs(v) * kPowers[decimals];
+    if (scaled < 4e15)
+    {
+        const double distance = std::fabs(scaled - std::nearbyint(scaled));
+        const double half = 0.5 * kPowers[decimals] / kPowers[9];
+        const double margin = scaled * 1e-14 + 1e-300;
+        if (distance < half - margin)
+            return false;
+        if (distance > half + margin)
+            return true;
+    }
+    return CountNineDecimals(v) > decimals;
+}
+
+// Below this a column's cells grow as the vector grows them.
+constexpr size_t kLargeCellBlock = size_t(4) * 1024 * 1024;
+
+// Doubles the room of a full column of many cells in a block that is advised
+// for filling before the cells move into it.
+void GrowFullCells(std::vector<GCell>& cells)
+{
+    const size_t count = cells.size();
+    if (count != cells.capacity() || count * sizeof(GCell) < kLargeCellBlock)
+        return;
+    std::vector<GCell> grown;
+    grown.reserve(2 * count);
+    OSAdviseLargeFill(grown.data(), grown.capacity() * sizeof(GCell));
+    for (GCell& cell : cells)
+        grown.push_back(std::move(cell));
+    cells.swap(grown);
+}
+}   // namespace
+
+// --- Construction ------------------------------------------------------------------
+
+GColumn::GColumn(GStdObject* parent)
+    : GTLXData(kStdTypeDataColumn, parent),
+      units(GetStringByKey(L"IDSX_DEFAULT_UNITS")),
+      cachedMin(kNaN),
+      cachedMax(kNaN),
+      cachedMinPositive(kNaN),
+      cachedMaxPositive(kNaN)
+{
+    startTime = int32_t(OSGetTime());
+    InvalidateStatistics();
+
+    ApplyColumnOptions(GetNewDefaultColumnOptions());
+    // The settings of the column made last carry over, but never its data
+    // generation or its sensor's unit choices.
+    GStdObject* world = FindObjectByID(kStdTypeDataWorld);
+    const StNewColumnBatch* batch = StNewColumnBatch::For(parent);
+    // A new column of a batch is in no children yet, so not among the world's.
+    const uint32_t lastID = world == nullptr  ? 0
+                            : batch != nullptr ? batch->HighestColumnID()
+                                               : world->GetHighestIDOfType(GetID(), kStdTypeDataColumn);
+    if (world != nullptr)
+        if (GColumn* last = dynamic_cast<GColumn*>(FindObjectByID(lastID)))
+        {
+            GColumnOptions options = last->GetColumnOptions(false);
+            options.sensorUnitChoices.clear();
+            options.applyGenerate = false;
+            options.generateValues = false;
+            ApplyColumnOptions(options);
+        }
+
+    // Whatever the options gave, a new column starts from these.
+    cells.clear();
+    isProtected = false;
+    userEditable = true;
+    userCreated = true;
+    SetAutomaticDecimal(true);
+    SetVisible(true);
+    SetPrecision(0);
+    timePrecisionFromRate = false;
+    SetUnits(GetStringByKey(L"IDSX_DEFAULT_UNITS"));
+    ppStyle = 0;
+    sensorColumn = false;
+    sensorInputColumn = false;
+    wasSensorColumn = false;
+    allowUserDelete = true;
+    SetDataType(kColumnDataNumeric);
+    timeOfDayFormat = GetStringByKey(L"IDSX_TIME_OF_DAY_FORMAT_TIME");
+    startTime = int32_t(OSGetTime());
+    cachedMin = cachedMax = cachedMinPositive = cachedMaxPositive = kNaN;
+    ppIntervalAuto = false;
+
+    GStdObject::Message(kMsgIncBroadcastEnable, nullptr);
+}
+
+GColumn::~GColumn() = default;
+
+std::string GColumn::GetClassName() const { return "GColumn"; }
+
+// --- Cells ---------------------------------------------------------------------------
+
+const GCell& GColumn::GetCell(uint32_t index) const
+{
+    OSAssert(index < cells.size(), "GColumn", "GetCell", __LINE__);
+    return cells[index];
+}
+
+void GColumn::SetCells(const std::vector<GCell>& newCells)
+{
+    cells = newCells;
+    InvalidateStatistics();
+}
+
+void GColumn::AdjustPrecisionForValue(double v)
+{
+    if (!GetAutomaticDecimal() || !GetPrecisionDecimal() || !std::isfinite(v))
+        return;
+    const int precision = GetPrecision();
+    if (precision > 8 || precision < 0)
+        return;
+    if (!NeedsMoreDecimals(v, precision))
+        return;
+    const int count = CountNineDecimals(v);
+    if (count > precision)
+    {
+        SetPrecision(count);
+        ClearTextCaches();
+    }
+}
+
+void GColumn::AppendValue(double x)
+{
+    const double v = LimitValueMagnitude(x);
+    AdjustPrecisionForValue(v);
+    // Built in place: appending is the collection's hot path.
+    GrowFullCells(cells);
+    GCell& cell = cells.emplace_back();
+    cell.value = v;
+    cell.state = kCellStateValid;
+    if (std::isfinite(v))
+        SetCachedValue(v);
+    UpdateStatisticsForNewValue(v);
+}
+
+void GColumn::AppendEmptyCells(uint32_t n)
+{
+    cells.resize(cells.size() + n);
+}
+
+void GColumn::InsertValueAt(uint32_t index, double x)
+{
+    AdjustPrecisionForValue(x);
+    if (index < cells.size())
+        cells.insert(cells.begin() + index, NumberCell(x));
+    else
+    {
+        cells.resize(index, NumberCell(kNaN));
+        cells.push_back(NumberCell(x));
+    }
+    if (std::isfinite(x))
+        SetCachedValue(x);
+    UpdateStatisticsForNewValue(x);
+}
+
+void GColumn::SetValueAt(uint32_t index, double x)
+{
+    if (index >= cells.size())
+        cells.resize(size_t(index) + 1, NumberCell(kNaN));
+    GCell& cell = cells[index];
+    const int32_t oldState = cell.state;
+    // The value that leaves may have been an extreme of the cache.
+    if (cell.state == kCellStateValid && cell.kind == kCellKindNumber && std::isfinite(cell.value) &&
+        (cell.value == cachedMin || cell.value == cachedMax || cell.value == cachedMinPositive ||
+         cell.value == cachedMaxPositive))
+        InvalidateStatistics();
+
+    double entered = x;
+    if (std::isfinite(x))
+    {
+        entered = LimitValueMagnitude(x);
+        cell = NumberCell(entered);
+        AdjustPrecisionForValue(entered);
+        SetCachedValue(entered);
+    }
+    else
+        cell = NumberCell(kNaN);
+    if (oldState == kCellStateStruckOut)
+    {
+        cells[index].state = kCellStateStruckOut;
+        checkSorted = true;
+        return;
+    }
+    UpdateStatisticsForNewValue(entered);
+}
+
+void GColumn::SetValues(const std::vector<double>& values, uint32_t first, uint32_t last)
+{
+    if (values.empty())
+        return;
+    ClearCells(true);
+    if (last == kValuesEnd || last >= values.size())
+        last = uint32_t(values.size() - 1);
+    if (first > last)
+        return;
+    cells.reserve(cells.size() + (last - first + 1));
+    for (uint32_t i = first; i <= last; ++i)
+        AppendValue(values[i]);
+}
+
+void GColumn::SetValuesFrom(uint32_t start, const std::vector<double>& values)
+{
+    for (size_t j = 0; j < values.size(); ++j)
+    {
+        const uint64_t index = uint64_t(start) + j;
+        if (index > 0xFFFFFFFEull)
+            break;
+        SetValueAt(uint32_t(index), LimitValueMagnitude(values[j]));
+    }
+}
+
+void GColumn::InsertTextAt(uint32_t index, const cppstring& text)
+{
+    GCell cell;
+    cell.text = text;
+    cell.state = kCellStateValid;
+    cell.kind = kCellKindText;
+    cell.value = kNaN;
+    if (index < cells.size())
+        cells.insert(cells.begin() + index, cell);
+    else
+    {
+        cells.resize(index, NumberCell(kNaN));
+        cells.push_back(cell);
+    }
+    SetCachedValue(double(index));
+    checkSorted = true;
+}
+
+bool GColumn::NormalizeCellRange(uint32_t* first, uint32_t* last) const
+{
+    const uint32_t n = uint32_t(cells.size());
+    if (*first < n && *last == kColumnEnd)
+        *last = n - 1;
+    if (*first >= n && (*last == kColumnEnd || *first < *last))
+        return false;
+    if (*last < *first)
+        std::swap(*first, *last);
+    if (n == 0)
+        return false;
+    if (*last > n - 1)
+        *last = n - 1;
+    return *last >= *first;
+}
+
+void GColumn::StrikeThroughCells(uint32_t first, uint32_t last, bool strike, bool broadcast)
+{
+    if (cells.empty() || !NormalizeCellRange(&first, &last))
+        return;
+    const int32_t state = strike ? kCellStateStruckOut : kCellStateValid;
+    for (uint32_t i = first; i <= last; ++i)
+        cells[i].state = state;
+    InvalidateStatistics();
+    if (broadcast)
+        Broadcast(kMsgCellsChanged, this);
+}
+
+void GColumn::ClearCellsToBlank(uint32_t first, uint32_t last)
+{
+    if (!NormalizeCellRange(&first, &last))
+        return;
+    ClearTextCaches();
+    const cppstring blank = GetStringByKey(L"IDSX_BLANK");
+    for (uint32_t i = first; i <= last; ++i)
+    {
+        SetCellFromText(i, blank);
+        cells[i].state = kCellStateEmpty;
+    }
+    InvalidateStatistics();
+    Broadcast(kMsgCellsChanged, this);
+}
+
+void GColumn::DeleteCells(uint32_t first, uint32_t last)
+{
+    if (!NormalizeCellRange(&first, &last))
+        return;
+    cells.erase(cells.begin() + first, cells.begin() + size_t(last) + 1);
+    InvalidateStatistics();
+    Broadcast(kMsgCellsChanged, this);
+}
+
+void GColumn::ClearCells(bool broadcast)
+{
+    if (broadcast)
+    {
+        DeleteCells(0, kColumnEnd);
+        return;
+    }
+    cells.clear();
+    InvalidateStatistics();
+}
+
+void GColumn::SetCellState(uint32_t index, int32_t state)
+{
+    OSAssert(index < cells.size(), "GColumn", "SetCellState", __LINE__);
+    if (cells[index].state != state)
+    {
+        cells[index].state = state;
+        InvalidateStatistics();
+    }
+}
+
+void GColumn::ReorderCells(const std::vector<uint32_t>& order)
+{
+    std::vector<GCell> reordered;
+    reordered.reserve(std::max(order.size(), cells.size()));
+    // A cell is moved the first time the order names it; a repeat copies it
+    // from where it went.
+    constexpr size_t kNotTaken = size_t(-1);
+    std::vector<size_t> movedTo(cells.size(), kNotTaken);
+    for (uint32_t old : order)
+    {
+        if (old >= cells.size())
+            reordered.emplace_back();
+        else if (movedTo[old] != kNotTaken)
+            reordered.push_back(GCell(reordered[movedTo[old]]));
+        else
+        {
+            movedTo[old] = reordered.size();
+            reordered.push_back(std::move(cells[old]));
+        }
+    }
+    for (size_t k = order.size(); k < cells.size(); ++k)
+    {
+        if (movedTo[k] != kNotTaken)
+            reordered.push_back(GCell(reordered[movedTo[k]]));
+        else
+            reordered.push_back(std::move(cells[k]));
+    }
+    cells.swap(reordered);
+    InvalidateStatistics();
+}
+
+void GColumn::ClearTextCaches()
+{
+    for (GCell& cell : cells)
+        cell.ClearTextCache();
+}
+
+bool GColumn::WriteCellsAsBinary(std::ostream& file) const
+{
+    const uint32_t count = uint32_t(cells.size());
+    file.write(reinterpret_cast<const char*>(&count), 4);
+    if (!file)
+        return false;
+    for (const GCell& cell : cells)
+        if (!cell.WriteBinary(file))
+            return false;
+    return true;
+}
+
+bool GColumn::ReadCellsFromBinary(std::istream& file)
+{
+    uint32_t count = 0;
+    file.read(reinterpret_cast<char*>(&count), 4);
+    if (file.gcount() != 4)
+    {
+        ClearCells(false);
+        return false;
+    }
+    // Grown cell by cell: a damaged count cannot claim more memory than the
+    // file holds cells for.
+    std::vector<GCell> read;
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        GCell cell;
+        if (!cell.ReadBinary(file))
+        {
+            ClearCells(false);
+            return false;
+        }
+        read.push_back(std::move(cell));
+    }
+    cells.swap(read);
+    InvalidateStatistics();
+    return true;
+}
+
+// --- Statistics ------------------------------------------------------------------------
+
+void GColumn::InvalidateStatistics()
+{
+    cachedMin = cachedMax = cachedMinPositive = cachedMaxPositive = kNaN;
+    checkSorted = true;
+    sorted = false;
+    statisticsStale = !cells.empty();
+}
+
+void GColumn::UpdateStatisticsForNewValue(double x)
+{
+    checkSorted = true;
+    // After an invalidation only a full scan knows the extremes.
+    if (statisticsStale || std::isnan(x))
+        return;
+    if (IsUnknown(cachedMin) || x < cachedMin)
+        cachedMin = x;
+    if (x > 0 && (IsUnknown(cachedMinPositive) || x < cachedMinPositive))
+        cachedMinPositive = x;
+    if (IsUnknown(cachedMax) || x > cachedMax)
+        cachedMax = x;
+    if (x > 0 && (IsUnknown(cachedMaxPositive) || x > cachedMaxPositive))
+        cachedMaxPositive = x;
+}
+
+void GColumn::RecomputeStatistics()
+{
+    cachedMin = cachedMax = cachedMinPositive = cachedMaxPositive = kNaN;
+    for (const GCell& cell : cells)
+    {
+        if (cell.state != kCellStateValid || cell.kind != kCellKindNumber || !std::isfinite(cell.value))
+            continue;
+        const double v = cell.value;
+        if (std::isnan(cachedMin) || v < cachedMin)
+            cachedMin = v;
+        if (std::isnan(cachedMax) || v > cachedMax)
+            cachedMax = v;
+        if (v > 0)
+        {
+            if (std::isnan(cachedMinPositive) || v < cachedMinPositive)
+                cachedMinPositive = v;
+            if (std::isnan(cachedMaxPositive) || v > cachedMaxPositive)
+                cachedMaxPositive = v;
+        }
+    }
+    statisticsStale = false;
+}
+
+bool GColumn::GetMin(double* out, bool positiveOnly)
+{
+    double& cached = positiveOnly ? cachedMinPositive : cachedMin;
+    if (statisticsStale || (IsUnknown(cached) && !std::isnan(cached)))
+        RecomputeStatistics();
+    if (out != nullptr)
+        *out = cached;
+    return std::isfinite(cached);
+}
+
+bool GColumn::GetMax(double* out, bool positiveOnly)
+{
+    double& cached = positiveOnly ? cachedMaxPositive : cachedMax;
+    if (statisticsStale || (IsUnknown(cached) && !std::isnan(cached)))
+        RecomputeStatistics();
+    if (out != nullptr)
+        *out = cached;
+    return std::isfinite(cached);
+}
+
+bool GColumn::IsSorted()
+{
+    if (checkSorted)
+    {
+        sorted = true;
+        bool havePrevious = false;
+        double previous = 0.0;
+        for (const GCell& cell : cells)
+        {
+            if (cell.state != kCellStateValid || cell.kind != kCellKindNumber || !std::isfinite(cell.value))
+                continue;
+            if (havePrevious && cell.value < previous)
+            {
+                sorted = false;
+                break;
+            }
+            previous = cell.value;
+            havePrevious = true;
+        }
+        checkSorted = false;
+    }
+    return sorted;
+}
+
+// --- Links and display settings ---------------------------------------------------------
+
+bool GColumn::SetColumnLink(uint32_t& link, uint32_t id)
+{
+    const bool changed = id != link;
+    link = id;
+    if (GColumn* other = dynamic_cast<GColumn*>(FindObjectByID(id)))
+        other->AddBroadcastTo(GetID());
+    return changed;
+}
+
+bool GColumn::SetErrorColumnID(uint32_t id) { return SetColumnLink(errorColumnID, id); }
+
+bool GColumn::SetPPColumnID(uint32_t id) { return SetColumnLink(ppColumnID, id); }
+
+void GColumn::DependentObjectDeleted(uint32_t id)
+{
+    if (errorColumnID == id)
+        errorColumnID = 0;
+    if (ppColumnID == id)
+        ppColumnID = 0;
+}
+
+void GColumn::SetDisplayDigits(int32_t n)
+{
+    SetPrecision(std::max(n, 0));
+    SetPrecisionDecimal(true);
+    GTLXData::SetAutomaticDecimal(n < 0);
+}
+
+bool GColumn::SetAutomaticDecimal(bool automatic) { return GTLXData::SetAutomaticDecimal(automatic); }
+
+void GColumn::ApplyFunctionModel(const GUnitConversion& conversion)
+{
+    GUnitsChangeRecord change;
+    change.columnID = GetID();
+    change.oldUnits = conversion.FromUnits;
+    change.newUnits = conversion.ToUnits;
+    change.conversion = &conversion;
+    MessageToAppBrain(kMsgUnitsConverted, &change);
+    SetDisplayDigits(conversion.DisplayDigits);
+    uint32_t count = GetCellCount();
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        if (IsValidFiniteNumber(i))
+            SetValueAt(i, EvaluateModelAtX(conversion, cells[i].value));
+    }
+    if (count == 0)
+        return;
+    AppendedRowsRecord range;
+    range.columnID = int32_t(GetID());
+    range.firstRow = 0;
+    range.lastRow = int32_t(count - 1);
+    range.appendedOnly = 0;
+    Broadcast(kMsgRowsAppended, &range);
+}
+
+void GColumn::UpdateReadoutWidth(uint32_t n)
+{
+    if (readoutWidth < n)
+        readoutWidth = n + 1;
+}
+
+bool GColumn::IsSpecialPPStyle(int32_t style) { return style == 0 || (style >= 8 && style <= 15); }
+
+// --- Virtual operations --------------------------------------------------------------------
+
+bool GColumn::SetPrecision(int precision)
+{
+    timePrecisionFromRate = false;
+    return GTLXData::SetPrecision(precision);
+}
+
+void GColumn::SetVisible(bool visible)
+{
+    const bool changed = visible != IsVisible();
+    GStdObject::SetVisible(visible);
+    if (changed)
+    {
+        uint32_t id = GetID();
+        Broadcast(kMsgVisibilityChanged, &id);
+    }
+}
+
+bool GColumn::BroadcastToDuplicateObjects(uint32_t listenerID)
+{
+    // The ID comes from a document: one that names nothing is not listened to.
+    GStdObject* listener = FindObjectByID(listenerID);
+    if (listener == nullptr)
+        return false;
+    const int type = listener->GetStdType();
+    return type != kStdTypePageGraphHistogram && type != kStdTypePageGraphFFT;
+}
+
+bool GColumn::IsDataObject() const { return true; }
+
+void GColumn::ClearData() { DeleteCells(0, kColumnEnd); }
+
+int GColumn::AddUsedObjectIDs(std::vector<uint32_t>* ids)
+{
+    if (ids == nullptr || GetDataSourceID() == 0)
+        return 0;
+    GStdObject* source = FindObjectByID(GetDataSourceID());
+    if (source != nullptr && source->GetStdType() == kStdTypeSourceCalcColumn)
+    {
+        source->AddUsedObjectIDs(ids);
+        ids->push_back(source->GetID());
+    }
+    return 0;
+}
+
+void GColumn::Copy(GStdObject* source)
+{
+    GColumn* other = dynamic_cast<GColumn*>(source);
+    OSAssert(other != nullptr, "GColumn", "Copy", __LINE__, L"The copy source is no column");
+    if (other == this)
+        return;
+    GTLXData::Copy(source);
+    SetUnits(other->GetUnits());
+    collectionTimeUnit = other->collectionTimeUnit;
+    isProtected = other->isProtected;
+    userEditable = other->userEditable;
+    SetDataType(other->dataType);
+    startTime = other->startTime;
+    timeOfDayFormat = other->timeOfDayFormat;
+    ppStyle = other->ppStyle;
+    errorValue = other->errorValue;
+    ppSize = other->ppSize;
+    ppInterval = other->ppInterval;
+    ppIntervalAuto = other->ppIntervalAuto;
+    useErrorCalculations = other->useErrorCalculations;
+    errorFixed = other->errorFixed;
+    errorConstant = other->errorConstant;
+    SetErrorColumnID(other->errorColumnID);
+    forceScientific = other->forceScientific;
+    ppFromColumn = other->ppFromColumn;
+    SetPPColumnID(other->ppColumnID);
+    calcEquation = other->calcEquation;
+    generateValues = other->generateValues;
+    generateStart = other->generateStart;
+    generateType = other->generateType;
+    generateEnd = other->generateEnd;
+    generateIncrement = other->generateIncrement;
+    generateNameStart = other->generateNameStart;
+    generateCount = other->generateCount;
+    timePrecisionFromRate = other->timePrecisionFromRate;
+    userCreated = other->userCreated;
+    startCollectTime = other->startCollectTime;
+    markedCellCount = other->markedCellCount;
+    calculationEnabled = other->calculationEnabled;
+    matchTag = other->matchTag;
+    allowUserDelete = other->allowUserDelete;
+    // The cached extremes describe the old cells.
+    SetCells(other->cells);
+}
+
+// --- Messages ---------------------------------------------------------------------------------
+
+int GColumn::Message(int message, void* data)
+{
+    switch (message)
+    {
+    case kMsgRecompute:
+    case kMsgColumnDataReplaced:
+    case kMsgRunStored:
+    case kMsgCellsChanged:
+    case kMsgObjectAnnounced:
+        if (data != this)
+            Broadcast(message, this);
+        return 0;
+    case kMsgRowsAppended:
+    {
+        const AppendedRowsRecord* record = static_cast<const AppendedRowsRecord*>(data);
+        if (record != nullptr && uint32_t(record->columnID) != GetID())
+        {
+            // Listeners of 95 read a record: they get one naming this column.
+            AppendedRowsRecord relayed = *record;
+            relayed.columnID = int32_t(GetID());
+            Broadcast(kMsgRowsAppended, &relayed);
+        }
+        return 0;
+    }
+    case kMsgLiveValue:
+    {
+        // A live reading for this column: kept as its readout value and
+        // passed on to the meters and sources that listen.
+        const auto* record = static_cast<const LiveValueRecord*>(data);
+        if (record != nullptr && uint32_t(record->columnID) == GetID())
+        {
+            SetCachedValue(record->value);
+            Broadcast(kMsgLiveValue, const_cast<LiveValueRecord*>(record));
+        }
+        return 0;
+    }
+    case kMsgDebugDump:
+        DebugTrace();
+        return 0;
+    case kMsgGetDataSetName:
+    case kMsgGetColumnName:
+        OSAssert(data != nullptr, "GColumn", "Message", __LINE__);
+        *static_cast<cppstring*>(data) = GetName();
+        return 0;
+    case kMsgClearColumnCells:
+        ClearCells(true);
+        return 0;
+    case kMsgGetColumnUnits:
+        OSAssert(data != nullptr, "GColumn", "Message", __LINE__);
+        *static_cast<cppstring*>(data) = GetUnits();
+        return 0;
+    case kMsgMarkCellCount:
+        markedCellCount = int32_t(cells.size());
+        return 0;
+    case kMsgClearMarkedCellCount:
+        markedCellCount = 0;
+        return 0;
+    case kMsgDocumentOpened:
+    case kMsgDocumentImported:
+        HandleDocumentOpened();
+        return 0;
+    case kMsgSuspendDerivedSources:
+    case kMsgResumeDerivedSources:
+    {
+        const auto* ids = static_cast<const std::vector<uint32_t>*>(data);
+        if (ids == nullptr || !IsDerivedColumn() || std::find(ids->begin(), ids->end(), GetID()) == ids->end())
+            return 0;
+        GStdObject* source = FindObjectByID(GetDataSourceID());
+        if (message == kMsgSuspendDerivedSources)
+            source->SetReceivesBroadcasts(false);
+        else if (GDataFilterSource* filter = dynamic_cast<GDataFilterSource*>(source))
+        {
+            filter->SetReceivesBroadcasts(true);
+            filter->FilterData(nullptr);
+        }
+        return 0;
+    }
+    case kMsgStoreCollectionMode:
+        StoreCollectionMode();
+        return 0;
+    case kMsgWriteYourself:
+        WriteToXMBLStream(static_cast<std::wostream*>(data));
+        return 0;
+    case kMsgObjectDeleted:
+        if (data != nullptr)
+            DependentObjectDeleted(*static_cast<const uint32_t*>(data));
+        return 0;
+    case kMsgAboutToDelete:
+        if (GDataFilterSource* filter = dynamic_cast<GDataFilterSource*>(FindObjectByID(GetDataSourceID())))
+            filter->DeleteSelf();
+        return 0;
+    case kMsgRemapID:
+    {
+        GTLXData::Message(message, data);
+        OSAssert(data != nullptr, "GColumn", "Message", __LINE__);
+        const GObjectIDPair* pair = static_cast<const GObjectIDPair*>(data);
+        if (pair->oldID != 0 && (errorColumnID == pair->oldID || ppColumnID == pair->oldID))
+        {
+            // The link was read under the stream's ID, which a live object
+            // may still carry: listen to the object the stream meant instead.
+            if (GStdObject* wrong = FindObjectByID(pair->oldID))
+                wrong->RemoveBroadcastTo(GetID());
+            if (errorColumnID == pair->oldID)
+                SetErrorColumnID(pair->newID);
+            if (ppColumnID == pair->oldID)
+                SetPPColumnID(pair->newID);
+        }
+        return 0;
+    }
+    case kMsgSaveCellsOn:
+        saveCells = true;
+        return 0;
+    case kMsgSaveCellsOff:
+        saveCells = false;
+        return 0;
+    default:
+        return GTLXData::Message(message, data);
+    }
+}
+
+void GColumn::HandleDocumentOpened()
+{
+    // Older documents let the user delete only the columns without a role.
+    const GDocument* document = dynamic_cast<const GDocument*>(FindObjectByID(kStdTypeDocument));
+    if (document != nullptr && document->IsFileOlderThanVersion(L"1.0", L"3.1", L"3.1"))
+        allowUserDelete = matchTag.empty();
+}
+
+void GColumn::StoreCollectionMode()
+{
+    GMBLBrain* coordinator = GetMBLBrain(true);
+    const GDataSet* dataSet = dynamic_cast<const GDataSet*>(GetParent());
+    if (coordinator == nullptr || dataSet == nullptr || coordinator->GetLatestDataSetPtr() != dataSet)
+        return;
+    lastDataCollectedMode = uint32_t(coordinator->GetCollectionRecord().UserCollectMode);
+}
+
+void GColumn::DebugTrace()
+{
+    GTLXData::DebugTrace();
+    const cppstring end = L"\n";
+    std::wostringstream out;
+    out << L"    Num Cells: " << cells.size() << L" Num Valid Cells: " << CountValidCells() << end;
+    out << L"    Min: " << cachedMin << L" Max: " << cachedMax << L" CheckSorted: " << FlagDigit(checkSorted)
+        << L" Sorted: " << FlagDigit(sorted) << end;
+    out << L"    Locked: " << FlagDigit(isProtected) << L" TreatAsText: " << FlagDigit(dataType == kColumnDataText)
+        << end;
+    out << L"    NumDependentPoints: " << GetNumDependentPoints() << L"MatchTag " << matchTag << end;
+    out << L"    SensorColumn " << FlagDigit(sensorColumn) << L" SensorInputColumn " << FlagDigit(sensorInputColumn)
+        << end;
+    if (GetDataSourceID() != 0)
+        out << L"    DataSourceID " << GetDataSourceID() << end;
+    Trace(out.str());
+}

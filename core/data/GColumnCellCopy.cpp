@@ -1,0 +1,29 @@
+#include "core/data/GColumn.h"
+
+#include <cmath>
+
+namespace
+{
+bool CountsInStatistics(const GCell& cell)
+{
+    return cell.state == kCellStateValid && cell.kind == kCellKindNumber && std::isfinite(cell.value);
+}
+}
+
+void GColumn::SetCellAt(uint32_t index, const GCell& cell)
+{
+    if (index >= cells.size())
+        cells.resize(size_t(index) + 1);
+    GCell& target = cells[index];
+    // The value that leaves may have been an extreme of the cache.
+    if (CountsInStatistics(target))
+        InvalidateStatistics();
+    target = cell;
+    if (CountsInStatistics(cell))
+    {
+        SetCachedValue(cell.value);
+        UpdateStatisticsForNewValue(cell.value);
+    }
+    else
+        checkSorted = true;
+}

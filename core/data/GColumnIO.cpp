@@ -1,0 +1,634 @@
+// A column's element of the document stream: its tags and the cell lines.
+//
+// Cell lines: a valid finite number is written plainly in the stream's
+// default format; every other cell as "Z<state> <kind>:<payload>", the
+// payload being the text of a text cell or the value of a number cell ("#"
+// for one that is not finite).  A column without cells writes "Z2 1:".
+#include "core/data/GColumn.h"
+#include "core/foundation/GNumberConstants.h"
+
+#include <charconv>
+#include <cmath>
+#include <cwchar>
+#include <limits>
+#include <locale>
+#include <sstream>
+
+#include "core/app/GApplicationBrain.h"
+#include "core/foundation/GAssert.h"
+#include "core/foundation/GCharEscapes.h"
+#include "core/app/GDocument.h"
+#include "core/objects/GFileIO.h"
+#include "core/objects/GMessages.h"
+#include "core/foundation/GMemoryAdvice.h"
+#include "core/objects/GMessenger.h"
+#include "core/app/GProgressMonitor.h"
+#include "core/foundation/GTextUtils.h"
+#include "core/foundation/GUtils.h"
+
+namespace
+{
+
+// The default output of a double (general notation) at the precision of
+// the stream written to (six significant digits unless the writer of the
+// stream set another), with "." whatever locale the process or the stream has.
+class RealWriter
+{
+public:
+    explicit RealWriter(const std::wostream* target) : fPrecision(target->precision() < 0 ? 6 : target->precision())
+    {
+    }
+    // The text of the value appended to the line.
+    void Append(double value, std::wstring& line)
+    {
+        // As the stream writes it ("%.*g" in the classic locale).
+        char digits[96];
+        if (fPrecision <= 40)
+        {
+            const std::to_chars_result result =
+                std::to_chars(digits, digits + sizeof digits, value, std::chars_format::general, int(fPrecision));
+            if (result.ec == std::errc())
+            {
+                for (const char* c = digits; c < result.ptr; ++c)
+                    line.push_back(wchar_t(*c));
+                return;
+            }
+        }
+        std::wostringstream out;
+        out.imbue(std::locale::classic());
+        out.precision(fPrecision);
+        out << value;
+        line += out.str();
+    }
+    const std::wstring& Text(double value)
+    {
+        fText.clear();
+        Append(value, fText);
+        return fText;
+    }
+
+private:
+    std::streamsize fPrecision;
+    std::wstring fText;
+};
+
+void WriteIntTag(std::wostream* stream, int tag, int32_t value)
+{
+    WriteValueTag(stream, tag, ConvertLongToString(value));
+}
+
+void WriteUnsignedTag(std::wostream* stream, int tag, uint32_t value)
+{
+    WriteValueTag(stream, tag, ConvertUnsignedLongToString(value));
+}
+
+void WriteRealTag(std::wostream* stream, int tag, double value)
+{
+    RealWriter writer(stream);
+    WriteValueTag(stream, tag, writer.Text(value));
+}
+
+bool ReadFlag(const cppstring& content) { return ConvertStringToInt(content) == 1; }
+
+double ReadFiniteOrZero(const cppstring& content)
+{
+    const double value = ConvertStringToReal(content);
+    return std::isfinite(value) ? value : 0.0;
+}
+
+// The payload of a number cell in an escaped line.
+cppstring NumberPayload(double value)
+{
+    if (!std::isfinite(value))
+        return L"#";
+    return ConvertRealToString(value, 9, kRealFormatGeneral, true);
+}
+
+bool IsLineEnd(wchar_t c) { return c == L'\n' || c == L'\r'; }
+
+// The payload of a text cell: one line, and nothing the tag reader could
+// take for the end of the cell list ("</" and "&#" come as escapes).
+cppstring TextPayload(const cppstring& text)
+{
+    const bool escape = text.find(L"</") != cppstring::npos || text.find(L"&#") != cppstring::npos;
+    cppstring payload;
+    payload.reserve(text.size());
+    for (wchar_t c : text)
+    {
+        if (IsLineEnd(c))
+            payload.push_back(L' ');
+        else if (escape && c == L'&')
+            payload += L"&#38;";
+        else if (escape && c == L'<')
+            payload += L"&#60;";
+        else
+            payload.push_back(c);
+    }
+    return payload;
+}
+
+cppstring TextFromPayload(const wchar_t* payload, size_t length)
+{
+    cppstring text(payload, length);
+    return text.find(L"&#") == cppstring::npos ? text : UnescapeCharacters(text);
+}
+
+bool IsLineBlank(wchar_t c) { return c == L' ' || c == L'\t'; }
+
+// An integer at the position, blanks before it passed over, read as a
+// stream reads one: false when there is none, or when it does not fit 32
+// bits (its digits are then passed over all the same).
+bool ReadLineInteger(const wchar_t* line, size_t length, size_t* pos, int32_t* out)
+{
+    size_t i = *pos;
+    while (i < length && IsLineBlank(line[i]))
+        ++i;
+    bool negative = false;
+    if (i < length && (line[i] == L'-' || line[i] == L'+'))
+    {
+        negative = line[i] == L'-';
+        ++i;
+    }
+    const size_t digitsStart = i;
+    int64_t value = 0;
+    bool fits = true;
+    while (i < length && line[i] >= L'0' && line[i] <= L'9')
+    {
+        if (fits)
+        {
+            value = value * 10 + (line[i] - L'0');
+            fits = value <= 0x7FFFFFFFll;
+        }
+        ++i;
+    }
+    if (i == digitsStart)
+        return false;
+    *pos = i;
+    if (!fits)
+        return false;
+    *out = int32_t(negative ? -value : value);
+    return true;
+}
+}   // namespace
+
+namespace
+{
+GDocument* FindDocument() { return dynamic_cast<GDocument*>(FindObjectByID(kStdTypeDocument)); }
+
+// The save mode of the document being written: 1 writes no cells, 2 the
+// cells of every column, any other mode those of columns without a derived
+// source.
+int32_t CurrentDocumentSaveMode()
+{
+    const GDocument* document = FindDocument();
+    return document != nullptr ? document->SaveMode : 0;
+}
+
+// The save's progress window moves on by the column's cells.
+void AdvanceSaveMonitor(uint32_t cellCount)
+{
+    GDocument* document = FindDocument();
+    if (document == nullptr || document->SaveMonitor == nullptr)
+        return;
+    GProgressMonitor* monitor = document->SaveMonitor;
+    monitor->SetValue(monitor->Value + cellCount);
+    OSUpdateMonitor(monitor);
+}
+}   // namespace
+
+// --- Writing --------------------------------------------------------------------------
+
+void GColumn::WriteToXMBLStream(std::wostream* stream)
+{
+    if (stream == nullptr || !WriteOn)
+        return;
+    WriteStartTag(stream, kTagDataColumn, true);
+    GTLXData::WriteToXMBLStream(stream);
+
+    WriteValueTag(stream, kTagColumnUnits, EscapeCharacters(GetUnits(), true));
+    if (collectionTimeUnit != -1)
+        WriteIntTag(stream, kTagColumnCollectionTimeUnit, collectionTimeUnit);
+    WriteFlagTag(stream, kTagColumnProtected, isProtected);
+    WriteFlagTag(stream, kTagColumnUserEditable, userEditable);
+    WriteFlagTag(stream, kTagColumnTreatAsText, dataType == kColumnDataText);
+    WriteIntTag(stream, kTagColumnDataType, dataType);
+    WriteIntTag(stream, kTagStartTime, startTime);
+    WriteValueTag(stream, kTagTimeOfDayFormat, timeOfDayFormat);
+    WriteFlagTag(stream, kTagColumnUserCreated, userCreated);
+    WriteIntTag(stream, kTagColumnPPStyle, ppStyle);
+    WriteIntTag(stream, kTagColumnPPSize, ppSize);
+    WriteIntTag(stream, kTagColumnDisplayPPInterval, ppInterval);
+    WriteFlagTag(stream, kTagColumnDisplayPPIntervalAuto, ppIntervalAuto);
+    WriteFlagTag(stream, kTagColumnDisplayPPFromColumn, ppFromColumn);
+    WriteUnsignedTag(stream, kTagColumnDisplayPPColumnID, ppColumnID);
+    WriteFlagTag(stream, kTagColumnUseErrorCalculations, useErrorCalculations);
+    WriteFlagTag(stream, kTagColumnErrorFixed, errorFixed);
+    WriteFlagTag(stream, kTagColumnErrorConstant, errorConstant);
+    WriteRealTag(stream, kTagColumnErrorValue, errorValue);
+    WriteUnsignedTag(stream, kTagColumnErrorColumnID, errorColumnID);
+    WriteFlagTag(stream, kTagColumnForceScientific, forceScientific);
+    WriteFlagTag(stream, kTagColumnSensorColumn, sensorColumn);
+    WriteFlagTag(stream, kTagColumnSensorInputColumn, sensorInputColumn);
+    WriteFlagTag(stream, kTagColumnAllowUserDelete, allowUserDelete);
+    WriteValueTag(stream, kTagColumnMatchTag, matchTag);
+    WriteIntTag(stream, kTagColumnStartCollectTime, startCollectTime);
+    WriteFlagTag(stream, kTagColumnGenerateValues, generateValues);
+    WriteIntTag(stream, kTagColumnGenerateType, generateType);
+    WriteRealTag(stream, kTagColumnStart, generateStart);
+    WriteRealTag(stream, kTagColumnEnd, generateEnd);
+    WriteRealTag(stream, kTagColumnIncrement, generateIncrement);
+    WriteUnsignedTag(stream, kTagColumnNameStart, generateNameStart);
+    WriteUnsignedTag(stream, kTagColumnNumber, generateCount);
+    WriteFlagTag(stream, kTagColumnShowLiveReadout, LoadSensorPreferenceFlag());
+    WriteUnsignedTag(stream, kTagColumnLastDataCollectedMode, lastDataCollectedMode);
+    WriteValueTag(stream, kTagMorvaneCalcEquation, calcEquation);
+    WriteValueTag(stream, kTagZQCalcEquationDependentStores,
+                  ConvertIDVectorToString(GetDependentColumnIDs(false), false, true));
+
+    const int32_t saveMode = CurrentDocumentSaveMode();
+    if (saveMode != 1 && (!IsDerivedColumn() || saveMode == 2) && saveCells)
+        WriteCellLines(stream);
+
+    WriteEndTag(stream, kTagDataColumn, true);
+}
+
+void GColumn::WriteCellLines(std::wostream* stream)
+{
+    AdvanceSaveMonitor(uint32_t(cells.size()));
+    WriteStartTag(stream, kTagColumnCells, true);
+    if (cells.empty())
+        *stream << L"Z2 1:\n";
+    else
+    {
+        // The lines go to the stream a block at a time.
+        constexpr size_t kBlockLength = 16384;
+        std::wstring block;
+        block.reserve(kBlockLength + 256);
+        RealWriter writer(stream);
+        for (const GCell& cell : cells)
+        {
+            if (cell.state == kCellStateValid && cell.kind == kCellKindNumber)
+            {
+                if (std::isfinite(cell.value))
+                    writer.Append(cell.value, block);
+                else
+                    block += L"Z1 1:#";
+            }
+            else
+            {
+                block.push_back(L'Z');
+                block += ConvertLongToString(cell.state);
+                block.push_back(L' ');
+                block += ConvertLongToString(cell.kind);
+                block.push_back(L':');
+                block += cell.kind == kCellKindNumber ? NumberPayload(cell.value) : TextPayload(cell.text);
+            }
+            block.push_back(L'\n');
+            if (block.size() >= kBlockLength)
+            {
+                stream->write(block.data(), std::streamsize(block.size()));
+                block.clear();
+            }
+        }
+        if (!block.empty())
+            stream->write(block.data(), std::streamsize(block.size()));
+    }
+    WriteEndTag(stream, kTagColumnCells, true);
+}
+
+// --- Reading ----------------------------------------------------------------------------
+
+bool GColumn::ProcessTag(GFileIO* reader, int tag)
+{
+    OSAssert(reader != nullptr, "GColumn", "ProcessTag", __LINE__);
+    switch (tag)
+    {
+    case kTagColumnUnits:
+    case kTagColumnCollectionTimeUnit:
+    case kTagStartTime:
+    case kTagColumnStartCollectTime:
+    case kTagColumnPPStyle:
+    case kTagColumnPPSize:
+    case kTagColumnGenerateType:
+    case kTagColumnNameStart:
+    case kTagColumnNumber:
+    case kTagColumnLastDataCollectedMode:
+    case kTagTimeOfDayFormat:
+    case kTagMorvaneCalcEquation:
+    case kTagColumnMatchTag:
+    case kTagColumnAutoIDInstanceID:
+    case kTagColumnProtected:
+    case kTagColumnUserEditable:
+    case kTagColumnUserCreated:
+    case kTagColumnDisplayPPIntervalAuto:
+    case kTagColumnDisplayPPFromColumn:
+    case kTagColumnUseErrorCalculations:
+    case kTagColumnErrorFixed:
+    case kTagColumnErrorConstant:
+    case kTagColumnForceScientific:
+    case kTagColumnGenerateValues:
+    case kTagColumnSensorColumn:
+    case kTagColumnAutoIDSensorColumn:
+    case kTagColumnSensorInputColumn:
+    case kTagColumnAutoIDSensorInputColumn:
+    case kTagColumnAllowUserDelete:
+    case kTagColumnAutoIDAllowUserDelete:
+    case kTagColumnTreatAsText:
+    case kTagColumnDataType:
+    case kTagColumnDisplayPPInterval:
+    case kTagColumnDisplayPPColumnID:
+    case kTagColumnErrorColumnID:
+    case kTagColumnErrorValue:
+    case kTagColumnStart:
+    case kTagColumnEnd:
+    case kTagColumnIncrement:
+    case kTagColumnShowLiveReadout:
+    case kTagColumnCells:
+        break;
+    default:
+        return GTLXData::ProcessTag(reader, tag);
+    }
+
+    StSilentBroadcast silent(this);
+    // The cells are read as they stream, however many there are.
+    if (tag == kTagColumnCells)
+    {
+        ReadCellLines(reader);
+        return true;
+    }
+    const cppstring content = reader->GetTagContent(tag);
+    if (reader->HasReadError())
+        return true;
+    switch (tag)
+    {
+    case kTagColumnUnits:
+        SetUnits(UnescapeCharacters(content));
+        break;
+    case kTagColumnCollectionTimeUnit:
+        collectionTimeUnit = ConvertStringToInt(content);
+        break;
+    case kTagStartTime:
+        startTime = std::max<int32_t>(ConvertStringToInt(content), 0);
+        break;
+    case kTagColumnStartCollectTime:
+        startCollectTime = ConvertStringToInt(content);
+        break;
+    case kTagColumnPPStyle:
+        ppStyle = ConvertStringToInt(content);
+        break;
+    case kTagColumnPPSize:
+        ppSize = std::min(std::max<int32_t>(ConvertStringToInt(content), 0), kMaxPPSize);
+        break;
+    case kTagColumnGenerateType:
+        generateType = ConvertStringToInt(content);
+        break;
+    case kTagColumnNameStart:
+        generateNameStart = uint32_t(ConvertStringToInt(content));
+        break;
+    case kTagColumnNumber:
+        generateCount = uint32_t(ConvertStringToInt(content));
+        break;
+    case kTagColumnLastDataCollectedMode:
+        lastDataCollectedMode = uint32_t(ConvertStringToInt(content));
+        break;
+    case kTagTimeOfDayFormat:
+        timeOfDayFormat = content;
+        break;
+    case kTagMorvaneCalcEquation:
+        calcEquation = content;
+        break;
+    case kTagColumnMatchTag:
+    case kTagColumnAutoIDInstanceID:
+        matchTag = content;
+        break;
+    case kTagColumnProtected:
+        isProtected = ReadFlag(content);
+        break;
+    case kTagColumnUserEditable:
+        userEditable = ReadFlag(content);
+        break;
+    case kTagColumnUserCreated:
+        userCreated = ReadFlag(content);
+        break;
+    case kTagColumnDisplayPPIntervalAuto:
+        ppIntervalAuto = ReadFlag(content);
+        break;
+    case kTagColumnDisplayPPFromColumn:
+        ppFromColumn = ReadFlag(content);
+        break;
+    case kTagColumnUseErrorCalculations:
+        useErrorCalculations = ReadFlag(content);
+        break;
+    case kTagColumnErrorFixed:
+        errorFixed = ReadFlag(content);
+        break;
+    case kTagColumnErrorConstant:
+        errorConstant = ReadFlag(content);
+        break;
+    case kTagColumnForceScientific:
+        forceScientific = ReadFlag(content);
+        break;
+    case kTagColumnGenerateValues:
+        generateValues = ReadFlag(content);
+        break;
+    case kTagColumnSensorColumn:
+    case kTagColumnAutoIDSensorColumn:
+        sensorColumn = ReadFlag(content);
+        break;
+    case kTagColumnSensorInputColumn:
+    case kTagColumnAutoIDSensorInputColumn:
+        sensorInputColumn = ReadFlag(content);
+        break;
+    case kTagColumnAllowUserDelete:
+    case kTagColumnAutoIDAllowUserDelete:
+        allowUserDelete = ReadFlag(content);
+        break;
+    case kTagColumnTreatAsText:
+        if (ReadFlag(content))
+            SetDataType(kColumnDataText);
+        break;
+    case kTagColumnDataType:
+    {
+        const int32_t type = ConvertStringToInt(content);
+        SetDataType(type >= kColumnDataNumeric && type <= kColumnDataText ? type : kColumnDataNumeric);
+        break;
+    }
+    case kTagColumnDisplayPPInterval:
+        ppInterval = NearestPPInterval(ConvertStringToInt(content));
+        ppIntervalAuto = false;
+        break;
+    case kTagColumnDisplayPPColumnID:
+        SetPPColumnID(uint32_t(ConvertStringToInt(content)));
+        break;
+    case kTagColumnErrorColumnID:
+        SetErrorColumnID(uint32_t(ConvertStringToInt(content)));
+        break;
+    case kTagColumnErrorValue:
+        errorValue = ConvertStringToReal(content);
+        break;
+    case kTagColumnStart:
+        generateStart = ReadFiniteOrZero(content);
+        break;
+    case kTagColumnEnd:
+        generateEnd = ReadFiniteOrZero(content);
+        break;
+    case kTagColumnIncrement:
+        generateIncrement = ReadFiniteOrZero(content);
+        break;
+    case kTagColumnShowLiveReadout:
+        SetSensorPreferenceFlag(ReadFlag(content));
+        if (GDocument* document = FindDocument())
+            document->LiveReadoutTagsMissing = false;
+        break;
+    default:
+        break;
+    }
+    return true;
+}
+
+namespace
+{
+// One cell line as read, before it joins the column; a text cell's text is
+// the next of the texts read.
+struct ReadCell
+{
+    double value;
+    int32_t state;
+    int32_t kind;
+};
+
+// A plain line is a valid number (NaN when it does not parse).  An escaped
+// line is read as "Z", state, kind, then the payload after the first colon
+// that follows them; fields that do not read keep 1, and so does a state
+// outside 1..3.  Without a colon the payload is the rest of the line.  False
+// for a blank line, which is no cell (the indentation of the end tag).
+bool ParseCellLine(const cppstring& line, int32_t defaultKind, ReadCell* cell, const wchar_t** payload,
+                   size_t* payloadLength)
+{
+    const wchar_t* text = line.data();
+    const size_t length = line.size();
+    size_t first = 0;
+    while (first < length && IsLineBlank(text[first]))
+        ++first;
+    if (first == length)
+        return false;
+
+    int32_t state = kCellStateValid;
+    int32_t kind = kCellKindNumber;
+    double value = kNaN;
+    *payload = nullptr;
+    *payloadLength = 0;
+    if (std::wmemchr(text + first, L'Z', length - first) == nullptr)
+    {
+        if (!ParseReal(text, length, &value))
+            value = kNaN;
+    }
+    else
+    {
+        // One character (the "Z"), then the state and the kind.
+        size_t pos = first + 1;
+        int32_t escapeKind = kCellKindNumber;
+        if (ReadLineInteger(text, length, &pos, &state))
+            ReadLineInteger(text, length, &pos, &escapeKind);
+        if (state < kCellStateValid || state > kCellStateStruckOut)
+            state = kCellStateValid;
+        const wchar_t* colon = std::wmemchr(text + pos, L':', length - pos);
+        if (colon != nullptr)
+            pos = size_t(colon - text) + 1;
+        else
+            while (pos < length && IsLineBlank(text[pos]))
+                ++pos;
+        *payload = text + pos;
+        *payloadLength = length - pos;
+
+        if (defaultKind != kCellKindNumber || escapeKind == kCellKindText)
+            kind = kCellKindText;
+        else if (*payloadLength > 0 && (*payload)[0] == L'#')
+            value = kNaN;
+        else
+        {
+            value = ConvertStringToReal(cppstring(*payload, *payloadLength));
+            if (!std::isfinite(value))
+                kind = kCellKindText;
+        }
+    }
+    cell->value = value;
+    cell->state = state;
+    cell->kind = kind;
+    return true;
+}
+}   // namespace
+
+// Every line is a cell: only the stream's damage (a list cut short, a line
+// beyond the reader's limit) ends the read, and a damaged list adds no cells.
+// The cells are gathered compactly and join the column at once, so that a
+// long list moves no cell while it grows.
+void GColumn::ReadCellLines(GFileIO* reader)
+{
+    const int32_t defaultKind = dataType == kColumnDataText ? kCellKindText : kCellKindNumber;
+    std::vector<ReadCell> read;
+    std::vector<cppstring> texts;
+    // Empty cells count only when a cell that is not empty follows them.
+    uint32_t pendingEmpty = 0;
+    while (const cppstring* line = reader->GetNextContentLine())
+    {
+        ReadCell cell;
+        const wchar_t* payload = nullptr;
+        size_t payloadLength = 0;
+        if (!ParseCellLine(*line, defaultKind, &cell, &payload, &payloadLength))
+            continue;
+        // Every number read counts for the decimals, also that of an empty cell.
+        if (cell.kind == kCellKindNumber && std::isfinite(cell.value))
+            AdjustPrecisionForValue(cell.value);
+        if (cell.state == kCellStateEmpty)
+        {
+            ++pendingEmpty;
+            continue;
+        }
+        // As AppendValue gives them.
+        for (; pendingEmpty > 0; --pendingEmpty)
+        {
+            read.push_back(ReadCell{kNaN, kCellStateValid, kCellKindNumber});
+            checkSorted = true;
+        }
+        if (cell.kind == kCellKindText)
+        {
+            read.push_back(ReadCell{0.0, cell.state, kCellKindText});
+            texts.push_back(TextFromPayload(payload, payloadLength));
+            checkSorted = true;
+            continue;
+        }
+        read.push_back(cell);
+        if (cell.state == kCellStateValid && std::isfinite(cell.value))
+        {
+            SetCachedValue(cell.value);
+            UpdateStatisticsForNewValue(cell.value);
+        }
+        else
+            checkSorted = true;
+    }
+    // A list that runs to the end of the stream was cut short.
+    const std::wistream* stream = reader->GetStream();
+    if (!reader->HasReadError() && stream != nullptr && stream->eof())
+        reader->MarkReadError(reader->GetCurrentTagName());
+    if (reader->HasReadError())
+    {
+        if (!read.empty())
+            InvalidateStatistics();
+        return;
+    }
+    cells.reserve(cells.size() + read.size());
+    OSAdviseLargeFill(cells.data() + cells.size(), read.size() * sizeof(GCell));
+    size_t nextText = 0;
+    for (const ReadCell& r : read)
+    {
+        GCell& cell = cells.emplace_back();
+        cell.value = r.value;
+        cell.state = r.state;
+        cell.kind = r.kind;
+        if (r.kind == kCellKindText)
+            cell.text = std::move(texts[nextText++]);
+    }
+    if (GetDataSourceID() != 0)
+        PostAsyncMessageToID(GetDataSourceID(), kMsgRecomputeAfterRead, "GColumn", "ReadCellLines", __LINE__);
+}

@@ -1,0 +1,454 @@
+// The read-only queries of a column: valid cells, values, searches, ranges
+// and the columns its calculation depends on.
+#include "core/data/GColumn.h"
+#include "core/foundation/GNumberConstants.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "core/app/GApplicationBrain.h"
+#include "core/foundation/GAssert.h"
+#include "core/sources/GCalcColumnSource.h"
+#include "core/sources/GDataFilterSource.h"
+#include "core/foundation/GStringTable.h"
+#include "core/foundation/GTextUtils.h"
+#include "core/math/GTreeNode.h"
+#include "core/resources/GUnitConversions.h"
+
+namespace
+{
+
+bool IsValidFinite(const GCell& cell)
+{
+    return cell.state == kCellStateValid && cell.kind == kCellKindNumber && std::isfinite(cell.value);
+}
+
+bool IsNonEmptyValidText(const GCell& cell)
+{
+    return cell.state == kCellStateValid && cell.kind == kCellKindText && !cell.text.empty();
+}
+}   // namespace
+
+// --- Cell tests and counts ---------------------------------------------------------
+
+bool GColumn::IsValidCellIndex(uint32_t index) const
+{
+    return index < cells.size() && cells[index].state == kCellStateValid;
+}
+
+bool GColumn::IsValidTextCell(uint32_t index) const
+{
+    return IsValidCellIndex(index) && cells[index].kind == kCellKindText;
+}
+
+bool GColumn::IsValidFiniteNumber(uint32_t index) const { return index < cells.size() && IsValidFinite(cells[index]); }
+
+int32_t GColumn::GetCellState(uint32_t index) const
+{
+    return index < cells.size() ? cells[index].state : kCellStateValid;
+}
+
+uint32_t GColumn::CountValidCells() const
+{
+    return uint32_t(std::count_if(cells.begin(), cells.end(),
+                                  [](const GCell& cell) { return cell.state == kCellStateValid; }));
+}
+
+uint32_t GColumn::CountValidFiniteNumbers() const
+{
+    return uint32_t(std::count_if(cells.begin(), cells.end(), IsValidFinite));
+}
+
+uint32_t GColumn::CountNonEmptyValidCells() const
+{
+    return uint32_t(std::count_if(cells.begin(), cells.end(), [](const GCell& cell) {
+        return cell.state == kCellStateValid && (cell.kind == kCellKindNumber || !cell.text.empty());
+    }));
+}
+
+uint32_t GColumn::CountCellsToLastNonEmpty() const
+{
+    size_t n = cells.size();
+    while (n > 0 && cells[n - 1].state == kCellStateEmpty)
+        --n;
+    return uint32_t(n);
+}
+
+uint32_t GColumn::CountCellsToLastFiniteValue() const
+{
+    for (size_t n = cells.size(); n > 0; --n)
+        if (cells[n - 1].state != kCellStateEmpty && std::isfinite(cells[n - 1].value))
+            return uint32_t(n);
+    return 0;
+}
+
+bool GColumn::HasValidNumber() const
+{
+    if (dataType == kColumnDataText)
+        return false;
+    return std::any_of(cells.begin(), cells.end(), [](const GCell& cell) {
+        return cell.state == kCellStateValid && cell.kind == kCellKindNumber;
+    });
+}
+
+bool GColumn::ContainsOnlyText() const
+{
+    if (dataType == kColumnDataText)
+        return true;
+    if (cells.empty())
+        return false;
+    bool someText = false;
+    for (const GCell& cell : cells)
+    {
+        if (cell.state != kCellStateValid)
+            continue;
+        if (cell.kind != kCellKindText)
+            return false;
+        if (!cell.text.empty())
+            someText = true;
+    }
+    return someText;
+}
+
+bool GColumn::IsPlottable(uint32_t index) const
+{
+    return index < cells.size() && (IsValidFinite(cells[index]) || IsNonEmptyValidText(cells[index]));
+}
+
+bool GColumn::IsTimeOfDay() const
+{
+    return dataType == kColumnDataDate || dataType == kColumnDataDateAndTime || dataType == kColumnDataTime;
+}
+
+bool GColumn::IsCalculatedColumn() const { return GetDataSourceTypeOfColumn() == kStdTypeSourceCalcColumn; }
+bool GColumn::IsHistogramColumn() const { return GetDataSourceTypeOfColumn() == kStdTypeSourceHistogram; }
+bool GColumn::IsFFTColumn() const { return GetDataSourceTypeOfColumn() == kStdTypeSourceFFT; }
+
+bool GColumn::IsDerivedColumn() const { return IsCalculatedColumn() || IsHistogramColumn() || IsFFTColumn(); }
+
+uint32_t GColumn::GetNumDependentPoints() const
+{
+    if (GCalcColumnSource* source = dynamic_cast<GCalcColumnSource*>(FindObjectByID(GetDataSourceID())))
+        return source->GetIncrementalWindow();
+    return 1;
+}
+
+bool GColumn::IsEventColumn(int32_t n) const { return matchTag == L"EWE" + ConvertLongToString(n + 1); }
+
+// --- Values ----------------------------------------------------------------------------
+
+bool GColumn::GetValue(uint32_t index, double* out, bool validOnly) const
+{
+    if (index >= cells.size())
+        return false;
+    const GCell& cell = cells[index];
+    if (validOnly ? !IsValidFinite(cell) : cell.kind != kCellKindNumber)
+        return false;
+    if (out != nullptr)
+        *out = cell.value;
+    return true;
+}
+
+bool GColumn::GetPlotValue(uint32_t index, double* out) const
+{
+    if (index >= cells.size())
+        return false;
+    const GCell& cell = cells[index];
+    if (IsValidFinite(cell))
+    {
+        if (out != nullptr)
+            *out = cell.value;
+        return true;
+    }
+    if (IsNonEmptyValidText(cell))
+    {
+        if (out != nullptr)
+            *out = double(index) + 1.0;
+        return true;
+    }
+    return false;
+}
+
+std::vector<double> GColumn::GetValuesWithGaps() const { return GetValuesWithGapsInRange(0, GetCellCount()); }
+
+std::vector<double> GColumn::GetValuesWithGapsInRange(uint32_t first, uint32_t end) const
+{
+    std::vector<double> values;
+    end = std::min<uint32_t>(end, GetCellCount());
+    if (first >= end)
+        return values;
+    values.reserve(end - first);
+    for (uint32_t row = first; row < end; ++row)
+        values.push_back(IsValidFinite(cells[row]) ? cells[row].value : kNaN);
+    return values;
+}
+
+std::vector<double> GColumn::GetValidValues() const
+{
+    std::vector<double> values;
+    values.reserve(cells.size());
+    for (const GCell& cell : cells)
+        if (IsValidFinite(cell))
+            values.push_back(cell.value);
+    return values;
+}
+
+std::vector<double> GColumn::GetValidValuesInRange(uint32_t first, uint32_t last) const
+{
+    std::vector<double> values;
+    if (cells.empty() || first >= cells.size())
+        return values;
+    last = std::min<uint32_t>(last, uint32_t(cells.size() - 1));
+    for (uint32_t i = first; i <= last; ++i)
+        if (IsValidFinite(cells[i]))
+            values.push_back(cells[i].value);
+    return values;
+}
+
+int32_t GColumn::GetIndexOfNthValidCell(int32_t n) const
+{
+    if (n == -1)
+        return (cells.empty() || cells[0].state != kCellStateValid) ? 0 : -1;
+    if (n < 0)
+        return -1;
+    int32_t seen = 0;
+    for (size_t i = 0; i < cells.size(); ++i)
+        if (cells[i].state == kCellStateValid)
+        {
+            if (seen == n)
+                return int32_t(i);
+            ++seen;
+        }
+    return -1;
+}
+
+bool GColumn::GetNthValidValue(int32_t n, double* out) const
+{
+    const int32_t index = GetIndexOfNthValidCell(n);
+    return index >= 0 && GetValue(uint32_t(index), out, true);
+}
+
+bool GColumn::GetLastValidValue(double* out) const
+{
+    for (size_t i = cells.size(); i > 0; --i)
+        if (IsValidFinite(cells[i - 1]))
+        {
+            if (out != nullptr)
+                *out = cells[i - 1].value;
+            return true;
+        }
+    return false;
+}
+
+double GColumn::GetFirstValidDelta() const
+{
+    bool haveFirst = false;
+    double first = 0.0;
+    for (const GCell& cell : cells)
+    {
+        if (!IsValidFinite(cell))
+            continue;
+        if (haveFirst)
+            return std::fabs(cell.value - first);
+        first = cell.value;
+        haveFirst = true;
+    }
+    return 0.0;
+}
+
+cppstring GColumn::GetCellTextRaw(uint32_t index) const
+{
+    OSAssert(index < cells.size(), "GColumn", "GetCellTextRaw", __LINE__);
+    return cells[index].text;
+}
+
+cppstring GColumn::GetRowLabelAt(double x) const
+{
+    if (!std::isfinite(x) || std::fabs(x - std::floor(x)) >= kMinRealMagnitude)
+        return cppstring();
+    const double row = std::floor(x);
+    if (row < 1.0 || row > double(cells.size()))
+        return cppstring();
+    const GCell& cell = cells[size_t(row) - 1];
+    return cell.state == kCellStateValid ? cell.text : cppstring();
+}
+
+int32_t GColumn::ParseRowName(const cppstring& text) const
+{
+    const cppstring rowText = GetStringByKey(L"IDSX_ROW");
+    if (text.compare(0, rowText.size(), rowText) == 0)
+    {
+        const int32_t row = ConvertStringToInt(text.substr(rowText.size()));
+        if (row != -1)
+            return row;
+    }
+    else
+    {
+        for (size_t i = 0; i < cells.size(); ++i)
+            if (cells[i].text == text)
+                return int32_t(i + 1);
+    }
+    const int32_t value = ConvertStringToInt(text);
+    return uint32_t(value) < cells.size() ? value : -1;
+}
+
+cppstring GColumn::GetDisplayName() const
+{
+    const cppstring& name = GetName();
+    if (name.size() <= 30)
+        return name;
+    if (GetShortName().size() <= 30)
+        return GetShortName();
+    return name.substr(0, 30);
+}
+
+// --- Searches ---------------------------------------------------------------------------------
+
+int32_t GColumn::FindSortedIndex(double x, bool clamp) const
+{
+    if (cells.empty() || std::isnan(x))
+        return -1;
+    for (size_t i = 0; i < cells.size(); ++i)
+        if (x <= cells[i].value)
+            return int32_t(i);
+    if (clamp && x > cells.back().value)
+        return int32_t(cells.size() - 1);
+    return -1;
+}
+
+int32_t GColumn::FindNearestValidRow(double x, int32_t direction) const
+{
+    if (cells.empty() || std::isnan(x))
+        return -1;
+    const int64_t lastIndex = int64_t(cells.size()) - 1;
+    if (ContainsOnlyText())
+    {
+        const double c = x - 1.0;
+        int64_t lower = lastIndex;
+        int64_t upper = lastIndex;
+        if (c >= 0.0 && c < double(lastIndex))
+        {
+            lower = int64_t(std::floor(c));
+            upper = int64_t(std::ceil(c));
+        }
+        int64_t below = -1;
+        for (int64_t i = lower; i >= 0; --i)
+            if (cells[size_t(i)].state == kCellStateValid)
+            {
+                below = i;
+                break;
+            }
+        int64_t above = -1;
+        for (int64_t i = upper; i <= lastIndex; ++i)
+            if (cells[size_t(i)].state == kCellStateValid)
+            {
+                above = i;
+                break;
+            }
+        if (above >= 0 && (below < 0 || std::fabs(double(above) - c) < std::fabs(c - double(below))))
+            return int32_t(above);
+        return int32_t(below);
+    }
+
+    int32_t best = -1;
+    double bestDistance = 0.0;
+    for (size_t i = 0; i < cells.size(); ++i)
+    {
+        if (!IsValidFinite(cells[i]))
+            continue;
+        const double v = cells[i].value;
+        if ((direction == kNearestBelow && !(v < x)) || (direction == kNearestAbove && !(v > x)))
+            continue;
+        const double distance = std::fabs(x - v);
+        if (best < 0 || distance < bestDistance)
+        {
+            best = int32_t(i);
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+bool GColumn::GetValidMinMax(GValueRange* range, bool errorBars)
+{
+    OSAssert(range != nullptr, "GColumn", "GetValidMinMax", __LINE__);
+    if (!errorBars)
+    {
+        GetMin(&range->min, false);
+        return GetMax(&range->max, false);
+    }
+    GStdObject* world = FindObjectByID(kStdTypeDataWorld);
+    OSAssert(world != nullptr, "GColumn", "GetValidMinMax", __LINE__);
+    const GColumn* errorColumn =
+        errorColumnID != 0 ? dynamic_cast<const GColumn*>(world->FindDescendantByID(errorColumnID)) : nullptr;
+    if (cells.empty())
+        return false;
+    bool found = false;
+    for (uint32_t i = 0; i < cells.size(); ++i)
+    {
+        if (!IsValidFinite(cells[i]))
+            continue;
+        const double v = cells[i].value;
+        const double e = GetCalculatedErrorValue(i, errorColumn);
+        if (!found)
+        {
+            range->min = v - e;
+            range->max = v + e;
+            found = true;
+        }
+        else
+        {
+            range->min = std::min(range->min, v - e);
+            range->max = std::max(range->max, v + e);
+        }
+    }
+    return found;
+}
+
+// --- Dependencies ---------------------------------------------------------------------------------
+
+bool GColumn::DependsOn(uint32_t id) const
+{
+    if (id == GetID())
+        return true;
+    GCalcColumnSource* source = dynamic_cast<GCalcColumnSource*>(FindObjectByID(GetDataSourceID()));
+    if (source == nullptr)
+        return false;
+    std::vector<uint32_t> ids;
+    source->CollectUpstreamColumnIDs(ids);
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+
+std::vector<uint32_t> GColumn::GetDependentColumnIDs(bool timeFirst) const
+{
+    std::vector<uint32_t> ids;
+    if (!IsCalculatedColumn())
+        return ids;
+    if (GDataFilterSource* source = dynamic_cast<GDataFilterSource*>(FindObjectByID(GetDataSourceID())))
+        source->CollectUpstreamColumnIDs(ids);
+    if (timeFirst)
+    {
+        for (size_t i = 0; i < ids.size(); ++i)
+        {
+            const GColumn* column = dynamic_cast<const GColumn*>(FindObjectByID(ids[i]));
+            OSAssert(column != nullptr, "GColumn", "GetDependentColumnIDs", __LINE__);
+            if (column->matchTag == L"Time")
+            {
+                const uint32_t timeID = ids[i];
+                ids.erase(ids.begin() + long(i));
+                ids.insert(ids.begin(), timeID);
+                break;
+            }
+        }
+    }
+    return ids;
+}
+
+double EvaluateModelAtX(const GUnitConversion& conversion, double x)
+{
+    double result = std::numeric_limits<double>::quiet_NaN();
+    if (conversion.Tree != nullptr)
+        EvaluateTreeAtX(conversion.Tree, x, conversion.Coefficients, &result);
+    return result;
+}

@@ -1,0 +1,349 @@
+// Platform services of the dialogs: the application-error dialog and the
+// browser.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "core/foundation/cppstring.h"
+
+struct GDataSetOptions;
+struct GSortDataSetOptions;
+struct SAppErrorDlgOptions;
+
+// Shows the application-error dialog modally; true when it was closed with
+// OK.  Off the main thread, or without a display, the texts go to standard
+// error instead.
+bool OSAppErrorDialog(const SAppErrorDlgOptions& options);
+
+// Opens an http, https or file URL, or an absolute path (as a file URL), in
+// the first browser of IDSX_LINUX_BROWSERS that starts, in a separate
+// process; returns its process ID, or 0 when no process could be created or
+// the address is refused (any other scheme, a relative path, a leading "-").
+int OSOpenURL(const cppstring& url);
+
+// Runs the sort dialog on the record; true when it was closed with OK, the
+// record then holding the chosen column and direction.  Until the dialog has
+// a view it is shown through the dialog-answer hook as kind
+// "GSortDataSetDlg" (title the data set's name, text the column names one a
+// line), and without a hook it answers false.
+bool OSSortDataSetDialog(GSortDataSetOptions* options);
+// Tests: receives the record as the dialog opens, as the person would fill it.
+typedef std::function<void(GSortDataSetOptions*)> GSortDataSetDialogEditor;
+void SetSortDataSetDialogEditor(GSortDataSetDialogEditor editor);
+
+// Runs the data-set options dialog on the record; true when it was closed
+// with OK, the record then holding the user's values.  Until the dialog has a
+// view it is shown through the dialog-answer hook as kind "GDataSetOptionsDlg"
+// (title the record's name, text its comments), and without a hook it
+// answers false.
+bool OSDataSetOptionsDialog(GDataSetOptions* options);
+// Tests: receives the record as the dialog opens, as the person would fill it.
+typedef std::function<void(GDataSetOptions*)> GDataSetOptionsDialogEditor;
+void SetDataSetOptionsDialogEditor(GDataSetOptionsDialogEditor editor);
+
+// Runs the name-selection dialog over the names; true when the user
+// confirmed, with the indices of the chosen names in the list (which comes
+// in with the preselected ones).  Until
+// the dialog has a view it is shown through the dialog-answer hook as kind
+// "GSelectNamesDlg" (title the shown text, text the instructions, then the
+// names one a line), and without a hook it answers false.
+bool OSSelectNamesDialog(const std::vector<cppstring>& names, int32_t mode, int32_t flag, const cppstring& shownText,
+                         const cppstring& instructions, std::vector<int32_t>* chosen, const cppstring* defaultName);
+// Tests: receives the chosen-index list as the dialog opens, as the person
+// would fill it.
+typedef std::function<void(std::vector<int32_t>*)> GSelectNamesDialogEditor;
+void SetSelectNamesDialogEditor(GSelectNamesDialogEditor editor);
+
+struct GCalcColumnOptions;
+struct GColumnDisplayOptions;
+
+// Runs the calculated-column dialog on the record; true when it was
+// confirmed, the record then holding the edited values.  A new column's
+// destination is the record's target data set when it is offered, else the
+// first offered one.  A confirmed record is checked as the dialog checks it
+// (ValidateCalcColumnMultiDlgOptions, which tells the user what is wrong); a
+// refused one ends the dialog as cancelled.  Until the dialog has a view it
+// is shown through the dialog-answer hook as kind "GCalcColumnOptsDlg" (title
+// IDSX_NEW_CALCULATED_COLUMN, or IDSX_EDIT_CALCULATED_COLUMN when editing;
+// text the name, then the equation, one a line), and without a hook it
+// answers false.
+bool OSCalcColumnOptionsDialog(GCalcColumnOptions* options);
+// Tests: receives the record as the dialog opens, as the person would fill it.
+typedef std::function<void(GCalcColumnOptions*)> GCalcColumnOptionsDialogEditor;
+void SetCalcColumnOptionsDialogEditor(GCalcColumnOptionsDialogEditor editor);
+
+// Runs the FFT/histogram column dialog on the display options; true when it
+// was confirmed, the record then holding the edited values.  Until the
+// dialog has a view it is shown through the dialog-answer hook as kind
+// "GFFTHistColumnOptsDlg" (title IDSX_FFT_HIST_COLUMN_OPTIONS), and without a
+// hook it answers false.
+bool OSFFTHistColumnOptionsDialog(GColumnDisplayOptions* options);
+// Tests: receives the record as the dialog opens, as the person would fill it.
+typedef std::function<void(GColumnDisplayOptions*)> GFFTHistColumnOptionsDialogEditor;
+void SetFFTHistColumnOptionsDialogEditor(GFFTHistColumnOptionsDialogEditor editor);
+
+struct GColumnOptions;
+
+// Runs the manual-column dialog on the record; true when it was confirmed,
+// the record then holding the user's values (the data sets and the new
+// data-set choice of a new column included).  A confirmed record is checked
+// as the dialog checks it (GColumnOptions::Validate, which tells the user
+// what is wrong); a refused one ends the dialog as cancelled.  Until the
+// dialog has a view it is shown through the dialog-answer hook as kind
+// "GManualColumnOptsDlg" (title IDSX_NEW_MANUAL_COLUMN, or
+// IDSX_EDIT_MANUAL_COLUMN when editing; text the name), and without a hook
+// it answers false.
+bool OSManualColumnOptionsDialog(GColumnOptions* options);
+// Tests: receives the record as the dialog opens, as the person would fill it.
+typedef std::function<void(GColumnOptions*)> GManualColumnOptionsDialogEditor;
+void SetManualColumnOptionsDialogEditor(GManualColumnOptionsDialogEditor editor);
+
+struct SAddNewPageDlgOptions;
+struct SFileSettingsDlgOptions;
+
+// Runs the add-page dialog on the record; true when it was confirmed, the
+// record then holding the user's choices.  Until the dialog has a view it is
+// shown through the dialog-answer hook as kind "GAddNewPageDlg" (title "Add
+// Page", text the current page's number and title, one a line), and without
+// a hook it answers false.
+bool OSAddNewPageDialog(SAddNewPageDlgOptions* options);
+// Tests: receives the record as the dialog opens, as the person would fill it.
+typedef std::function<void(SAddNewPageDlgOptions*)> GAddNewPageDialogEditor;
+void SetAddNewPageDialogEditor(GAddNewPageDialogEditor editor);
+
+// Runs the File Settings dialog on the record; true when it was confirmed,
+// the record then holding the user's values.  Until the dialog has a view it is shown through the
+// dialog-answer hook as kind "GFileSettingsDlg" (title "Settings for This
+// File"), and without a hook it answers false.
+bool OSFileSettingsDialog(SFileSettingsDlgOptions* options);
+// Tests: receives the record as the dialog opens, as the person would fill it.
+typedef std::function<void(SFileSettingsDlgOptions*)> GFileSettingsDialogEditor;
+void SetFileSettingsDialogEditor(GFileSettingsDialogEditor editor);
+
+struct SPrintDlgOptions;
+
+// Runs the Print Options dialog on the record; true when it was confirmed,
+// the record then holding the user's values.  Until the dialog has a view it
+// is shown through the dialog-answer hook as kind "GPrintOptionsDlg" (title
+// "Printing Options"), and without a hook it answers false.
+bool OSPrintOptionsDialog(SPrintDlgOptions* options);
+// Tests: receives the record as the dialog opens, as the person would fill it.
+typedef std::function<void(SPrintDlgOptions*)> GPrintOptionsDialogEditor;
+void SetPrintOptionsDialogEditor(GPrintOptionsDialogEditor editor);
+
+struct GUserParameter;
+
+// Runs the user-parameter dialog on the list; true when the user confirmed
+// a change, the list then holding the edited parameters.  Until the dialog
+// has a view it is shown through the dialog-answer hook as kind
+// "GEditMathConstantsDlg" (title "User Parameters", text the names, one a
+// line), and without a hook it answers false.
+bool OSEditMathConstantsDialog(std::vector<GUserParameter>* parameters);
+// Tests: receives the list as the dialog opens, as the person would edit it.
+typedef std::function<void(std::vector<GUserParameter>*)> GEditMathConstantsDialogEditor;
+void SetEditMathConstantsDialogEditor(GEditMathConstantsDialogEditor editor);
+
+class GPreferences;
+
+// Runs the preferences dialog on the preferences; true when it was closed
+// with OK, the preferences then holding the user's values (a cancelled
+// dialog leaves them as they were).  Until the dialog has a view it is shown
+// through the dialog-answer hook as kind "GPrefsDialog" (title
+// "Preferences"), and without a hook it answers false.
+bool OSPrefsDialog(GPreferences* preferences);
+// Tests: receives a copy of the preferences as the dialog opens, as the
+// person would edit it.
+typedef std::function<void(GPreferences*)> GPrefsDialogEditor;
+void SetPrefsDialogEditor(GPrefsDialogEditor editor);
+
+struct SPageOptions;
+
+// Runs the page-options dialog on the record; true when it was closed with
+// OK, the record then holding the user's values.  Until the dialog has a
+// view it is shown through the dialog-answer hook as kind "GPageOptionsDlg"
+// (title the page's title, text its page number), and without a hook it
+// answers false.
+bool OSPageOptionsDialog(SPageOptions* options);
+// Tests: receives the record as the dialog opens, as the person would fill it.
+typedef std::function<void(SPageOptions*)> GPageOptionsDialogEditor;
+void SetPageOptionsDialogEditor(GPageOptionsDialogEditor editor);
+
+// Shows the page information modally.  Until the dialog has a view it is
+// shown through the dialog-answer hook as kind "GPageShowInfoDlg" (text the
+// information), and without a hook nothing is shown.
+void OSPageShowInfoDialog(const cppstring& text);
+
+// ---------------------------------------------------------------------------
+// Control access.  The dialog logic reaches the controls of its view only
+// through these, by control ID; the window is the view (its platform
+// window).  An unregistered ID, a null window or a control of another kind
+// does nothing and leaves the outputs as they were.  The setters marked
+// "quiet" raise the view's suppression count while they change the control,
+// so the view's handlers do not take the change for the user's.
+// ---------------------------------------------------------------------------
+struct GColor;
+
+enum
+{
+    kDialogOKControl = 10000,
+    kDialogCancelControl = 10001,
+    kDialogHelpControl = 2179
+};
+
+// The widget registered under the ID, or null.
+void* OSGetControlWidget(void* window, int controlID);
+// Labels (as set), entries, buttons, text views and text combos.
+void OSGetControlText(void* window, int controlID, cppstring* text);
+// Quiet.  Labels lose every "_"; entries, buttons and text views take the text.
+void OSSetControlText(void* window, int controlID, const cppstring& text);
+// With no selection both are the cursor position.
+void OSGetEditSelection(void* window, int controlID, int* start, int* end);
+// start == end places the cursor.
+void OSSetEditSelection(void* window, int controlID, int start, int end);
+// Replaces the selection, or inserts at the cursor.  Not quiet.
+void OSReplaceEditSelection(void* window, int controlID, const cppstring& text);
+// Gives the control the focus; an entry keeps its selection.
+void OSSetFocus(void* window, int controlID);
+void OSControlHasFocus(void* window, int controlID, bool* hasFocus);
+void OSSetDefaultButton(void* window, int controlID);
+void OSEnableControl(void* window, int controlID, bool enable);
+void OSIsControlEnabled(void* window, int controlID, bool* enabled);
+void OSShowControl(void* window, int controlID, bool show);
+void OSInvalidateControl(void* window, int controlID);
+// Check boxes, radio and toggle buttons.
+void OSGetCheck(void* window, int controlID, bool* checked);
+// Quiet.  Clearing the active radio button of a group leaves the group with
+// no visible choice.
+void OSSetCheck(void* window, int controlID, bool checked);
+// Combo: the active row or -1; list: the first selected row (none: unchanged).
+void OSGetListSelection(void* window, int controlID, int* row, bool flag = true);
+void OSGetListSelections(void* window, int controlID, std::vector<int>* rows);
+void OSGetListSelectionCount(void* window, int controlID, int* count);
+void OSIsListRowSelected(void* window, int controlID, int row, bool* selected);
+// Quiet.  Combo: row -1 leaves none active; list: a negative row changes nothing.
+void OSSetListSelection(void* window, int controlID, int row, bool flag = true);
+// Quiet.  Appends the texts, selecting the row of the select text, else of
+// the select index.
+void OSAddListItems(void* window, int controlID, const std::vector<cppstring>& texts, const cppstring& selectText,
+                    int selectIndex, bool flag = true);
+// Quiet.  Empties the control first.
+void OSSetListItems(void* window, int controlID, const std::vector<cppstring>& texts, const cppstring& selectText,
+                    int selectIndex, bool flag = true);
+// Scroll bars: positions min..max - page + 1, range min..max inclusive.
+void OSGetScrollPosition(void* window, int controlID, int* position);
+void OSSetScrollPosition(void* window, int controlID, int position);
+void OSGetScrollRange(void* window, int controlID, int* min, int* max, int* page);
+void OSSetScrollRange(void* window, int controlID, int min, int max, int page);
+void OSSetProgressFraction(void* window, int controlID, double fraction);
+// Tri-state checks: determinate false is the mixed state.
+void OSTriStateGetState(void* window, int controlID, bool* determinate, bool* active);
+void OSTriStateSetState(void* window, int controlID, bool determinate, bool active);
+// After the user's click: the check is determinate again.
+void OSTriStateOnClick(void* window, int controlID, bool* determinate);
+// Data-set and column trees.
+bool OSTreeGetCheckedIDs(void* window, int controlID, std::vector<uint32_t>* ids);
+void OSTreeSetCheckedIDs(void* window, int controlID, const std::vector<uint32_t>& ids);
+void OSTreeEnable(void* window, int controlID, bool enable);
+void OSTreeSetDataSets(void* window, int controlID, const std::vector<uint32_t>& dataSetIDs);
+void OSTreeFill(void* window, int controlID, const std::vector<uint32_t>& dataSetIDs,
+                const std::vector<uint32_t>& expandedIDs, const std::vector<uint32_t>& checkedIDs);
+// Colour buttons keep the whole record (alpha and index too).
+bool OSGetColorButtonColor(void* window, int controlID, GColor* color);
+void OSSetColorButtonColor(void* window, int controlID, const GColor& color);
+// Font buttons: five parts, each with its known flag; any part unknown shows
+// the indeterminate text.  Size 0 is written as 10.
+void OSSetFontButton(void* window, int controlID, bool familyKnown, const cppstring& family, bool sizeKnown, int size,
+                     bool boldKnown, bool bold, bool italicKnown, bool italic, bool underlineKnown, bool underline);
+// Every output may be null.
+void OSGetFontButton(void* window, int controlID, bool* familyKnown, cppstring* family, bool* sizeKnown, int* size,
+                     bool* boldKnown, bool* bold, bool* italicKnown, bool* italic, bool* underlineKnown,
+                     bool* underline);
+// The notebook page of a tabbed view.
+int OSGetActivePageIndex(void* window);
+void OSSetActivePageIndex(void* window, int index);
+void OSGetDialogTitle(void* window, cppstring* title);
+void OSSetDialogTitle(void* window, const cppstring& title);
+// Ends the running dialog: OK (-5) or Cancel (-6).
+void OSEndDialog(void* window, bool accepted);
+// Not offered on this platform: an assertion report, 0.
+int OSVAScaleDialog();
+// The view's suppression count: its handlers forward only while it is 0.
+int OSGetSuppressionCount(void* window);
+
+// ---------------------------------------------------------------------------
+// Toolkit services of the dialog factories.
+// ---------------------------------------------------------------------------
+// Runs the toolkit's pending events, so that windows draw during long work.
+void OSProcessPendingEvents();
+// Pops up a menu of the texts at the pointer.  A text holding the marker of
+// IDSX_FLOATING_MENU_SPECIAL_CHAR ("|count|label") heads a submenu of the
+// next count texts and takes no number.  Items are numbered from first, or
+// from 0 when a target control is given; a choice goes to
+// HandleFloatingMenuChoice.  x, y and the unused value are not read.
+void OSBuildFloatingMenu(void* window, const std::vector<cppstring>& texts, int first, int x, int y, int controlID,
+                         int unused, int targetID);
+// OSBuildFloatingMenu with control 0 and the base ID as first item number.
+void OSPopupFloatingMenu(void* window, int baseID, const std::vector<cppstring>& texts, int x, int y, int targetID);
+// A floating-menu choice: controls 1496, 1497 and 1499 go to the view's
+// calculated-column menus while it is not suppressed; another control with
+// a target inserts the special symbol into the target.
+void HandleFloatingMenuChoice(void* window, int controlID, int item, int targetID);
+// The names of the standard colours by index (-1 custom, -2 transparent)
+// replace the items of the combo, selecting none.
+void OSFillColorCombo(void* window, int controlID, const std::vector<int32_t>& colorIndices);
+// Appends the texts of string-table entries first..end-1.
+void OSAddListItemsFromStringRange(void* window, int controlID, int first, int end, const cppstring& selectText,
+                                   int selectIndex, bool flag);
+// Dialogs this platform does not offer: an assertion report, false.
+bool OSVideoCaptureOptionsDialog();
+bool OSSelectWavelengthsDialog();
+bool OSSpectrometerCalibrationDialog();
+bool OSHelperPhotoDistanceOptionsDialog();
+bool OSTIImport();
+
+// The motion detector's offset: the value and its unit (1 meters, else feet).
+struct GSetOffsetOptions
+{
+    double offset = 0.0;
+    int32_t units = 1;
+};
+// Runs the "Set Motion Detector Offset" dialog; true on OK, the record then
+// holding the typed offset.
+bool OSSetOffsetDialog(GSetOffsetOptions* options);
+
+// ---------------------------------------------------------------------------
+// Shared dialog utilities (portable, over the control functions).
+// ---------------------------------------------------------------------------
+// Colour combos beside a colour button.  Layouts: full (row 0 custom, rows
+// 1..47 the standard colours), with transparent first, or the short list of
+// greys (row 0 custom, rows 1..5).
+void FillColorCombo(void* window, int comboID, bool withTransparent, bool shortList);
+void SelectColorInCombo(void* window, int comboID, const GColor& color, bool withTransparent, bool shortList);
+void OnColorComboChanged(void* window, int comboID, int buttonID, bool withTransparent, bool shortList);
+void ChooseCustomColor(void* window, int comboID, int buttonID, bool withTransparent, bool shortList);
+// The button's colour; firstRow (may be null) tells whether row 0 is active.
+bool GetColor(void* window, int comboID, int buttonID, GColor* color, bool* firstRow = nullptr);
+// Checks the selected ID's button and clears the others; the number of IDs.
+int SetRadioButtonGroup(void* window, const std::vector<int>& controlIDs, int selectedID);
+void InsertTextAtCursor(void* window, int entryID, const cppstring& text);
+void PopupInsertSymbolMenu(void* window, int baseID, int x, int y, int targetID);
+void HandleInsertSymbolChoice(void* window, int entryID, int choice);
+void SetComboItemsFromStringRange(void* window, int controlID, int first, int end, const cppstring& selectText,
+                                  int selectIndex, bool flag);
+// Position of the first character that breaks the number rules, -1 for none.
+int FindInvalidNumberChar(const cppstring& text, bool real);
+// Removes that one character from the entry; true when one was removed.
+bool RemoveInvalidNumberChar(void* window, int entryID, const cppstring& text, cppstring* out, bool real);
+void FillPrecisionCombo(void* window, int comboID, cppstring* selectText, bool allowAutomatic, bool keepSelection,
+                        bool allowZero);
+// Display texts of the document's user parameters appended to the list;
+// the list position of the last one named selectedName, or -1.
+int GetMathConstantStrings(std::vector<cppstring>* texts, const cppstring& selectedName);
+// The same, the parameter named like the edited one shown with its values;
+// that parameter's index among the document's, or -1.
+int GetMathConstantStrings(std::vector<cppstring>* texts, const GUserParameter& edited);
+// The last row of a user-parameter combo: edits the parameters and refills
+// the combo and the value control.
+void BrowseConstants(void* window, int comboID, int valueID, const cppstring& currentName);

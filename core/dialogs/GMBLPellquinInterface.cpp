@@ -1,0 +1,9 @@
+#include "core/dialogs/GMBLPellquinInterface.h"
+
+GMBLPellquinInterface::GMBLPellquinInterface(GStdObject* mainWindow, uint32_t sourceID)
+    : GMBLInterface(mainWindow, sourceID)
+{
+    OSInitialize();
+}
+
+GMBLPellquinInterface::~GMBLPellquinInterface() = default;

@@ -1,0 +1,9 @@
+#include "core/dialogs/GMBLUSBDirectTempInterface.h"
+
+GMBLUSBDirectTempInterface::GMBLUSBDirectTempInterface(GStdObject* mainWindow, uint32_t sourceID)
+    : GMBLInterface(mainWindow, sourceID)
+{
+    OSInitialize();
+}
+
+GMBLUSBDirectTempInterface::~GMBLUSBDirectTempInterface() = default;

@@ -1,0 +1,9 @@
+#include "core/dialogs/GMBLWendleInterface.h"
+
+GMBLWendleInterface::GMBLWendleInterface(GStdObject* mainWindow, uint32_t sourceID)
+    : GMBLInterface(mainWindow, sourceID)
+{
+    OSInitialize();
+}
+
+GMBLWendleInterface::~GMBLWendleInterface() = default;

@@ -1,0 +1,5 @@
+#include "core/drawing/GTextControl.h"
+
+GTextControl::GTextControl() = default;
+
+GTextControl::~GTextControl() = default;

@@ -1,0 +1,59 @@
+// The text pen: a stack guard through which text is measured and drawn on a
+// drawing context.  Plain strings use the pen's font (justified in a
+// rectangle or rotated at a point); styled texts are laid out with their own
+// runs.  Every drawing call clips to the rectangle it is given.
+#pragma once
+
+
+#include "core/foundation/cppstring.h"
+#include "core/resources/GFontSpec.h"
+#include "core/foundation/GRect.h"
+
+class GXDrawingContext;
+typedef struct _cairo cairo_t;
+class GStyledText;
+typedef struct _PangoLayout PangoLayout;
+
+class GXStTextPen
+{
+public:
+    // Saves the cairo state and selects the font's size (device units),
+    // colour and face.
+    GXStTextPen(GXDrawingContext* context, const GFontSpec& font);
+    // Restores the cairo state.
+    virtual ~GXStTextPen();
+
+    GXStTextPen(const GXStTextPen&) = delete;
+    GXStTextPen& operator=(const GXStTextPen&) = delete;
+
+    // Logical (width, height) of a plain text: ink width + 1 device unit, twice
+    // the ink height; turned by the font's rotation.
+    GRealPoint OSGetStringExtent(const cppstring& text);
+    // Justified inside the layout rectangle, clipped to the clip rectangle.
+    void OSDrawStringAtPoint(const cppstring& text, const GRealRect& layoutRect, const GRealRect& clipRect);
+    // From the point (the top-left of unturned text), turned by the font's
+    // rotation, clipped.
+    void OSDrawRotatedStringAtPoint(const cppstring& text, const GRealPoint& point, const GRealRect& clipRect);
+
+    // Logical width and height of a styled text wrapped at the rectangle's width.
+    GRealPoint OSGetStyledTextExtent(const GStyledText& text, const GRealRect& rect);
+    // Line by line from the top of the layout rectangle, each line justified
+    // by the run of its first character, clipped.
+    void OSDrawStyledTextInRect(const GStyledText& text, const GRealRect& layoutRect, const GRealRect& clipRect);
+
+    // Not provided on this platform: each fails an assertion.
+    GRealPoint OSGetFontMetrics();
+    GRealPoint OSGetDrawSingleFontRunAtPointExtent(const cppstring& text, const GFontSpec& font);
+    void OSDrawSingleFontRunAtPoint(const cppstring& text, const GFontSpec& font, const GRealPoint& point);
+
+    const GFontSpec& GetFont() const { return fFont; }
+
+    // One attribute list over the runs of the text (set in the layout as
+    // UTF-8), set on the layout, with word-then-character wrapping.
+    static void ApplyStyleRunAttributes(PangoLayout* layout, const GStyledText& text);
+
+protected:
+    GXDrawingContext* fContext;
+    GFontSpec fFont;
+    cairo_t* fCairo;   // the output when the pen was made, kept for the restore
+};

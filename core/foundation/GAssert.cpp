@@ -1,0 +1,261 @@
+#include "core/foundation/GAssert.h"
+
+#include "core/platform/linux/GGLib.h"
+#include <memory>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "core/dialogs/GAppErrorDlg.h"
+#include "core/app/GApplicationBrain.h"
+#include "core/dialogs/GDialogs.h"
+#include "core/foundation/GHooks.h"
+#include "core/objects/GMessages.h"
+#include "core/resources/GPreferences.h"
+#include "core/foundation/GStringTable.h"
+#include "core/objects/GTLXThread.h"
+#include "core/foundation/GTextUtils.h"
+#include "core/foundation/GTrace.h"
+#include "core/foundation/GUtils.h"
+
+namespace
+{
+// Tries of the reporting lock, 1 ms apart.
+constexpr int kReportingLockTries = 10000;
+
+// The handler's state; only a thread that holds the reporting lock reads or
+// changes it.
+struct AssertState
+{
+    int depth = 0;
+    cppstring firstFile;
+    cppstring firstFunction;
+    int firstLine = 0;
+    cppstring firstMessage;
+    cppstring firstDump;
+    std::unique_ptr<std::wostringstream> dumpStream;
+    // The thread that holds the reporting lock and how often it took it.
+    std::thread::id holder;
+    int holds = 0;
+};
+
+AssertState& State()
+{
+    static AssertState* state = new AssertState;
+    return *state;
+}
+
+std::mutex& LockCreation()
+{
+    static std::mutex* creation = new std::mutex;
+    return *creation;
+}
+GTLXMutex gReportingLock = nullptr;
+
+GTLXMutex ReportingLock()
+{
+    std::lock_guard<std::mutex> guard(LockCreation());
+    if (gReportingLock == nullptr)
+        gReportingLock = OSNewRecursiveMutex(L"AssertMutex");
+    return gReportingLock;
+}
+
+void TakeReportingLock()
+{
+    GTLXMutex lock = ReportingLock();
+    if (!OSTryLockRecursiveMutex(lock, kReportingLockTries))
+    {
+        // Another thread is reporting its failure and will end the process:
+        // never report alongside it.
+        Trace(L"Waiting for the report of another failure.", "GAssert", "OSAssertFailed", __LINE__);
+        OSLockRecursiveMutex(lock);
+    }
+    AssertState& state = State();
+    state.holder = std::this_thread::get_id();
+    ++state.holds;
+}
+
+cppstring Replace(const cppstring& text, const wchar_t* markerKey, const cppstring& value)
+{
+    cppstring marker = GetStringByKey(markerKey);
+    return marker.empty() ? text : ReplaceAll(text, marker, value);
+}
+
+cppstring ApplicationText()
+{
+    cppstring text = GetApplicationName();
+    GApplicationBrain* brain = GetAppBrain();
+    if (brain != nullptr && brain->GetPreferences() != nullptr)
+        text += L" " + brain->GetPreferences()->ApplicationVersion;
+    text += L" Build Date/Time: " + GetBuildDateTime();
+    return text;
+}
+
+// Writes the report as a fresh file: a symbolic link in its place is
+// replaced, never written through.
+bool WriteReportFile(const cppstring& path, const cppstring& text)
+{
+    std::string bytes = ConvertWideToUTF8(text);
+    std::string name = ConvertWideToUTF8(path);
+    GError* error = nullptr;
+    gboolean written = g_file_set_contents(name.c_str(), bytes.data(), gssize(bytes.size()), &error);
+    if (error != nullptr)
+    {
+        Trace(L"Error report not written: " + ConvertUTF8ToWide(error->message), "GAssert", "WriteAssertReport",
+              __LINE__);
+        g_error_free(error);
+    }
+    return written;
+}
+}
+
+bool OSAssertFailed(const char* file, const char* function, int line, const cppstring& message)
+{
+    TakeReportingLock();
+    AssertState& state = State();
+
+    if (state.depth == 0)
+    {
+        state.depth = 1;
+        state.firstLine = line;
+        state.firstFile = ConvertUTF8ToWide(file);
+        state.firstFunction = ConvertUTF8ToWide(function);
+        state.firstMessage = message;
+
+        state.dumpStream.reset(new std::wostringstream);
+        SetTraceDumpStream(state.dumpStream.get());
+        MessageToAppBrain(kMsgDebugDump, nullptr);
+        SetTraceDumpStream(nullptr);
+        state.firstDump = state.dumpStream->str();
+        state.dumpStream.reset();
+
+        AssertDialog(state.firstFile, state.firstFunction, state.firstLine, state.firstMessage, state.firstDump,
+                     cppstring());
+    }
+    else if (state.depth == 1)
+    {
+        state.depth = 2;
+        // A failure while the dump was collected: its own lines go to standard output.
+        SetTraceDumpStream(nullptr);
+        cppstring secondFile = ConvertUTF8ToWide(file);
+        cppstring secondFunction = ConvertUTF8ToWide(function);
+        cppstring extended = message + L"\n Second Error while Processing Error at:" + state.firstFile + L"File: " +
+                             state.firstFunction + L"\nLine Number: " + ConvertLongToString(state.firstLine);
+        AssertDialog(secondFile, secondFunction, line, extended, cppstring(), cppstring());
+    }
+    OSExitProcess(kAssertExitStatus);
+}
+
+void AssertDialog(const cppstring& file, const cppstring& function, int line, const cppstring& message,
+                  const cppstring& dump, const cppstring& stackTrace)
+{
+    if (IsLogFileOpen())
+        WriteToLogFile(L"Assert Failed! " + message + L" " + file + L" " + function + L" " + ConvertLongToString(line),
+                       "GAssert", "AssertDialog", __LINE__);
+
+    cppstring heading = GetStringByKey(L"IDSX_ASSERT_MESSAGE");
+    cppstring info = GetStringByKey(L"IDSX_ASSERT_INFO");
+    cppstring lineText = ConvertLongToString(line);
+    if (heading.empty() || info.empty() || lineText.empty())
+        return;
+
+    info = Replace(info, L"IDSX_ASSERT_TESTINGINFO_SUB", message.empty() ? GetStringByKey(L"IDSX_NONE") : message);
+    info = Replace(info, L"IDSX_ASSERT_FILE_SUB", file);
+    info = Replace(info, L"IDSX_ASSERT_FUNCTION_SUB", function);
+    if (line >= 0)
+        info = Replace(info, L"IDSX_ASSERT_LINE_SUB", lineText);
+
+    SAppErrorDlgOptions options;
+    options.Message = heading;
+    options.Details = info;
+    options.ReportLocation = WriteAssertReport(file, function, line, message, stackTrace, dump);
+    OSAppErrorDialog(options);
+}
+
+namespace
+{
+cppstring MakeReportText(const cppstring& file, const cppstring& function, int line, const cppstring& message,
+                         const cppstring& stackTrace, const cppstring& dump)
+{
+    cppstring report = GetStringByKey(L"IDSX_ASSERT_DATA_FORMAT");
+    if (!report.empty())
+    {
+        report = Replace(report, L"IDSX_ASSERT_TESTINGINFO_SUB", message);
+        report = Replace(report, L"IDSX_ASSERT_FILE_SUB", file);
+        report = Replace(report, L"IDSX_ASSERT_FUNCTION_SUB", function);
+        report = Replace(report, L"IDSX_ASSERT_LINE_SUB", ConvertLongToString(line));
+        report = Replace(report, L"IDSX_ASSERT_APP_SUB", ApplicationText());
+        report = Replace(report, L"IDSX_ASSERT_OS_SUB", OSGetOSDescription());
+        report = Replace(report, L"IDSX_ASSERT_JUNGO_SUB", OSGetUSBDriverVersionText());
+        report = Replace(report, L"IDSX_ASSERT_STACKTRACE_SUB", stackTrace);
+        report = Replace(report, L"IDSX_ASSERT_DEBUGTRACE_SUB", dump);
+    }
+    return report;
+}
+
+// The report put into the template page in the temporary folder; where it
+// was written (the template's path when it could not be).
+cppstring WriteReportPage(const cppstring& report)
+{
+    cppstring templateName = GetStringByKey(L"IDSX_ASSERT_TEMPLATE_NAME");
+    cppstring templatePath = OSGetSupportFolder() + templateName;
+    cppstring page;
+    if (!ReadFileIntoString(templatePath, page))
+        return templatePath;
+    page = ReplaceAll(page, L"ReplaceMe", report);
+
+    cppstring reportPath = OSGetTempFolder() + templateName;
+    if (!WriteReportFile(reportPath, page))
+        return templatePath;
+    return reportPath;
+}
+}
+
+cppstring WriteAssertReport(const cppstring& file, const cppstring& function, int line, const cppstring& message,
+                            const cppstring& stackTrace, const cppstring& dump)
+{
+    return WriteReportPage(MakeReportText(file, function, line, message, stackTrace, dump));
+}
+
+cppstring GetAssertReportText(const cppstring& file, const cppstring& function, int line, const cppstring& message,
+                              const cppstring& attachment, const cppstring& extra, cppstring* location)
+{
+    const cppstring report = MakeReportText(file, function, line, message, extra, attachment);
+    const cppstring written = WriteReportPage(report);
+    if (location != nullptr)
+        *location = written;
+    return report;
+}
+
+void ResetAssertStateForTesting()
+{
+    SetTraceDumpStream(nullptr);
+    AssertState& state = State();
+    {
+        std::lock_guard<std::mutex> guard(LockCreation());
+        if (gReportingLock != nullptr && state.holds > 0)
+        {
+            if (state.holder == std::this_thread::get_id())
+            {
+                for (int i = 0; i < state.holds; ++i)
+                    OSUnlockRecursiveMutex(gReportingLock);
+                OSDeleteRecursiveMutex(&gReportingLock);
+            }
+            else
+            {
+                // Held by another thread: leave it to that thread, start a new one.
+                gReportingLock = nullptr;
+            }
+        }
+    }
+    state.depth = 0;
+    state.firstFile.clear();
+    state.firstFunction.clear();
+    state.firstLine = 0;
+    state.firstMessage.clear();
+    state.firstDump.clear();
+    state.dumpStream.reset();
+    state.holder = std::thread::id();
+    state.holds = 0;
+}

@@ -1,0 +1,182 @@
+#include "core/foundation/GHooks.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <mutex>
+#include <sys/time.h>
+
+namespace
+{
+std::mutex gHookMutex;
+GDialogAnswerHook gDialogHook;
+GProcessExitHook gExitHook;
+GClockHook gClockHook;
+GSleepHook gSleepHook;
+GOpenURLHook gOpenURLHook;
+GBeepHook gBeepHook;
+GChosenPathHook gChosenPathHook;
+GRandomHook gRandomHook;
+GCanUpdateUIHook gCanUpdateUIHook;
+GFileWriteHook gFileWriteHook;
+GPrintJobHook gPrintJobHook;
+GRunCommandHook gRunCommandHook;
+// Writes ask the hook only while one is set.
+std::atomic<bool> gHaveFileWriteHook{false};
+
+template <class Hook> Hook CopyHook(const Hook& hook)
+{
+    std::lock_guard<std::mutex> lock(gHookMutex);
+    return hook;
+}
+template <class Hook> void StoreHook(Hook& slot, Hook hook)
+{
+    std::lock_guard<std::mutex> lock(gHookMutex);
+    slot = std::move(hook);
+}
+}
+
+void SetDialogAnswerHook(GDialogAnswerHook hook) { StoreHook(gDialogHook, std::move(hook)); }
+
+bool AnswerDialogByHook(const GShownDialog& shown, int* response)
+{
+    GDialogAnswerHook hook = CopyHook(gDialogHook);
+    if (!hook)
+        return false;
+    int answer = hook(shown);
+    if (response)
+        *response = answer;
+    return true;
+}
+
+void SetProcessExitHook(GProcessExitHook hook) { StoreHook(gExitHook, std::move(hook)); }
+
+void OSExitProcess(int status)
+{
+    GProcessExitHook hook = CopyHook(gExitHook);
+    if (hook)
+        hook(status);
+    std::exit(status);
+}
+
+void SetClockHook(GClockHook hook) { StoreHook(gClockHook, std::move(hook)); }
+
+int64_t GetClockMicroseconds()
+{
+    GClockHook hook = CopyHook(gClockHook);
+    if (hook)
+        return hook();
+    struct timeval tv;
+    gettimeofday(&tv, nullptr);
+    return int64_t(tv.tv_sec) * 1000000 + tv.tv_usec;
+}
+
+void SetSleepHook(GSleepHook hook) { StoreHook(gSleepHook, std::move(hook)); }
+
+// The sleep itself is OSSleepMilliseconds (platform utilities), which asks this.
+bool SleepByHook(int milliseconds)
+{
+    GSleepHook hook = CopyHook(gSleepHook);
+    if (!hook)
+        return false;
+    hook(milliseconds);
+    return true;
+}
+
+void SetBeepHook(GBeepHook hook) { StoreHook(gBeepHook, std::move(hook)); }
+
+bool BeepByHook()
+{
+    GBeepHook hook = CopyHook(gBeepHook);
+    if (!hook)
+        return false;
+    hook();
+    return true;
+}
+
+void SetOpenURLHook(GOpenURLHook hook) { StoreHook(gOpenURLHook, std::move(hook)); }
+
+bool OpenURLByHook(const cppstring& url, int* pid)
+{
+    GOpenURLHook hook = CopyHook(gOpenURLHook);
+    if (!hook)
+        return false;
+    int answer = hook(url);
+    if (pid)
+        *pid = answer;
+    return true;
+}
+
+void SetChosenPathHook(GChosenPathHook hook) { StoreHook(gChosenPathHook, std::move(hook)); }
+
+bool ChosenPathByHook(const GShownDialog& shown, cppstring* path)
+{
+    GChosenPathHook hook = CopyHook(gChosenPathHook);
+    if (!hook)
+        return false;
+    cppstring answer = hook(shown);
+    if (path)
+        *path = answer;
+    return true;
+}
+
+void SetRandomHook(GRandomHook hook) { StoreHook(gRandomHook, std::move(hook)); }
+
+int32_t GetRandomNumber()
+{
+    GRandomHook hook = CopyHook(gRandomHook);
+    if (hook)
+        return hook();
+    return int32_t(std::rand());
+}
+
+void SetCanUpdateUIHook(GCanUpdateUIHook hook) { StoreHook(gCanUpdateUIHook, std::move(hook)); }
+
+bool CanUpdateUIByHook(bool* canUpdate)
+{
+    GCanUpdateUIHook hook = CopyHook(gCanUpdateUIHook);
+    if (!hook)
+        return false;
+    bool answer = hook();
+    if (canUpdate)
+        *canUpdate = answer;
+    return true;
+}
+
+void SetFileWriteHook(GFileWriteHook hook)
+{
+    const bool have = bool(hook);
+    StoreHook(gFileWriteHook, std::move(hook));
+    gHaveFileWriteHook = have;
+}
+
+bool FileWriteAllowedByHook(size_t bytes)
+{
+    if (!gHaveFileWriteHook)
+        return true;
+    GFileWriteHook hook = CopyHook(gFileWriteHook);
+    return !hook || hook(bytes);
+}
+
+void SetPrintJobHook(GPrintJobHook hook) { StoreHook(gPrintJobHook, std::move(hook)); }
+
+bool PrintJobByHook(const GPrintJob& job)
+{
+    GPrintJobHook hook = CopyHook(gPrintJobHook);
+    if (!hook)
+        return false;
+    hook(job);
+    return true;
+}
+
+void SetRunCommandHook(GRunCommandHook hook) { StoreHook(gRunCommandHook, std::move(hook)); }
+
+bool RunCommandByHook(const std::vector<std::string>& argv, GCommandResult* result)
+{
+    GRunCommandHook hook = CopyHook(gRunCommandHook);
+    if (!hook)
+        return false;
+    GCommandResult answer = hook(argv);
+    if (result)
+        *result = std::move(answer);
+    return true;
+}

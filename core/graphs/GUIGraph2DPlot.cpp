@@ -1,0 +1,776 @@
+// How a 2-D graph paints itself: background, title, axes and their titles,
+// spectrum, selection band, grid, the column traces through the trace cache,
+// the fitted models, the shaded integrals and the overlays drawn after the
+// cached bitmap.
+#include "core/graphs/GUIGraph2D.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <map>
+
+#include "core/app/GApplicationBrain.h"
+#include "core/foundation/GAssert.h"
+#include "core/sources/GCalcColumnSource.h"
+#include "core/data/GCell.h"
+#include "core/data/GColumn.h"
+#include "core/data/GDataSet.h"
+#include "core/data/GDataWorld.h"
+#include "core/drawing/GDrawing.h"
+#include "core/sources/GFunctionModel.h"
+#include "core/collection/GMBLBrain.h"
+#include "core/resources/GPreferences.h"
+#include "core/objects/GStdTypes.h"
+#include "core/foundation/GTextUtils.h"
+#include "core/analysis/GUIHelperDataCurveFit.h"
+#include "core/analysis/GUIHelperDataIntegral.h"
+#include "core/resources/GXColor.h"
+#include "core/drawing/GXDrawingContext.h"
+#include "core/drawing/GXStClip.h"
+#include "core/drawing/GXStPen.h"
+#include "core/drawing/GXStTextPen.h"
+
+namespace
+{
+constexpr double kThinTraceWidth = 1.0 / 72.0;
+constexpr double kThickTraceWidth = 3.0 / 72.0;
+constexpr double kPlotTitleFontFactor = 1.7;
+constexpr int32_t kPlotSolidLine = 1;
+// The line colour of pens that only fill.
+const GColor kPlotNoLine(0, 0, 0, 0, kColorIndexCustom);
+// Traces with more points than this for each pixel across are stroked
+// through their reduced line.
+constexpr double kPlotReduceAbovePointsPerPixel = 4.0;
+constexpr int32_t kDefaultProtectorBuckets = 8;
+constexpr int32_t kMostProtectorBuckets = 500;
+constexpr uint16_t kTranslucentAlpha = 20480;
+// Last collection modes that mark every point.
+constexpr uint32_t kCollectedEventsWithEntry = 1;
+constexpr uint32_t kCollectedSelectedEvents = 2;
+
+GPreferences* PlotPreferences()
+{
+    GApplicationBrain* brain = GetAppBrain();
+    return brain != nullptr ? brain->GetPreferences() : nullptr;
+}
+
+GFontSpec PlotFontForLargeText(GFontSpec font)
+{
+    if (GPreferences* preferences = PlotPreferences())
+        preferences->ScaleForLargeText(font.Size);
+    return font;
+}
+
+// Open symbols leave the plus mark of their point.
+bool IsOpenPointSymbol(int32_t code) { return code == 0 || (code >= 8 && code <= 15); }
+
+// Both ends inclusive, either order; a bound that is not finite contains.
+bool RangeHoldsZero(double a, double b)
+{
+    const double low = std::min(a, b);
+    const double high = std::max(a, b);
+    return (!std::isfinite(low) || low <= 0.0) && (!std::isfinite(high) || high >= 0.0);
+}
+
+// Records turned a quarter to the left, stacked from the bottom up and
+// centred on the rectangle as one block, each centred across its width.
+void DrawPlotTurnedTitle(GXDrawingContext* context, const std::vector<GXDisplayString>& records,
+                         const GRealRect& rect, const GFontSpec& font)
+{
+    if (records.empty())
+        return;
+    const GRealPoint total = SumStringExtents(records);
+    double y = rect.top + (rect.GetHeight() + total.x) / 2.0;
+    for (const GXDisplayString& record : records)
+    {
+        GFontSpec recordFont = font;
+        recordFont.Color = record.color;
+        recordFont.Rotation = 90.0;
+        recordFont.Justification = kJustifyLeft;
+        GXStTextPen pen(context, recordFont);
+        pen.OSDrawRotatedStringAtPoint(record.text,
+                                       GRealPoint(rect.left + (rect.GetWidth() - record.height) / 2.0, y), rect);
+        y -= record.width;
+    }
+}
+// Extends the stroke over the first count positions: each run of points in
+// one device column keeps its first, lowest, highest and last point, which
+// covers the same pixels as all of them.  The open last run is reduced
+// again when points are added to it.
+void ExtendPlotStroke(GUIGraph2D::PlotStroke& stroke, const std::vector<GRealPoint>& positions, size_t count,
+                      const GXDrawingContext& context)
+{
+    const GRealRect mapping(context.LogicalRect.left, context.DeviceRect.left, context.LogicalOffset.x, 0.0);
+    if (stroke.scale != context.XScale || !(stroke.device == mapping) || count < stroke.reduced)
+    {
+        stroke = GUIGraph2D::PlotStroke();
+        stroke.scale = context.XScale;
+        stroke.device = mapping;
+    }
+    if (count == stroke.reduced)
+        return;
+    const double shift = context.LogicalOffset.x - context.LogicalRect.left;
+    const double scale = context.XScale;
+    const double left = context.DeviceRect.left;
+    auto column = [&](const GRealPoint& p) { return std::floor((p.x + shift) * scale + left); };
+    std::vector<GRealPoint>& out = stroke.points;
+    out.resize(stroke.stableSize);
+    size_t i = stroke.runStart;
+    while (i < count)
+    {
+        const double here = column(positions[i]);
+        size_t j = i + 1;
+        size_t low = i, high = i;
+        while (j < count && column(positions[j]) == here)
+        {
+            if (positions[j].y < positions[low].y)
+                low = j;
+            if (positions[j].y > positions[high].y)
+                high = j;
+            ++j;
+        }
+        const size_t last = j - 1;
+        const size_t before = out.size();
+        out.push_back(positions[i]);
+        const size_t first = std::min(low, high), second = std::max(low, high);
+        for (size_t k : {first, second})
+            if (k != i && k != last && (k == first || second != first))
+                out.push_back(positions[k]);
+        if (last != i)
+            out.push_back(positions[last]);
+        if (j >= count)
+        {
+            stroke.runStart = i;
+            stroke.stableSize = before;
+        }
+        i = j;
+    }
+    stroke.reduced = count;
+}
+}   // namespace
+
+// --- Settings ------------------------------------------------------------------------------------
+
+double GUIGraph2D::GetBaseTraceWidth()
+{
+    GPreferences* preferences = PlotPreferences();
+    return preferences != nullptr && preferences->ThickGraphLines ? kThickTraceWidth : kThinTraceWidth;
+}
+
+int32_t GUIGraph2D::GetPointProtectorBucketCount()
+{
+    const double value = GetNumberByKey(L"IDSX_NORMAL_PT_PROTECTORS_PER_GRAPH", double(kDefaultProtectorBuckets));
+    const int32_t count = std::isfinite(value) && std::fabs(value) < 1e9 ? int32_t(value) : 0;
+    return count <= 0 || count > kMostProtectorBuckets ? kDefaultProtectorBuckets : count;
+}
+
+int32_t GUIGraph2D::GetHeldBackPointCount(GColumn* column)
+{
+    GMBLBrain* coordinator = GetMBLBrain(false);
+    if (column == nullptr || coordinator == nullptr || !coordinator->GetCollectingFlag())
+        return 0;
+    auto* source = dynamic_cast<GCalcColumnSource*>(column->GetDataSource());
+    auto* dataSet = dynamic_cast<GDataSet*>(column->GetParent());
+    if (source == nullptr || dataSet == nullptr || dataSet != coordinator->GetLatestDataSetPtr())
+        return 0;
+    const uint32_t window = source->GetIncrementalWindow();
+    return window > 1 ? int32_t(window - 1) : 0;
+}
+
+GColor GUIGraph2D::GetSelectionColor(bool translucent)
+{
+    auto channel = [](const wchar_t* key, double fallback) {
+        const double v = GetNumberByKey(key, fallback);
+        return uint16_t(std::isfinite(v) ? std::max(0.0, std::min(65535.0, v)) : fallback);
+    };
+    return GColor(channel(L"IDSX_LINUX_SEL_COLOR_RED", 65278.0), channel(L"IDSX_LINUX_SEL_COLOR_GREEN", 55753.0),
+                  channel(L"IDSX_LINUX_SEL_COLOR_BLUE", 39819.0), translucent ? kTranslucentAlpha : 0xFFFF,
+                  kColorIndexCustom);
+}
+
+// --- Painting order --------------------------------------------------------------------------
+
+void GUIGraph2D::XDrawSelf(GXDrawingContext* context)
+{
+    if (context == nullptr)
+        return;
+    XDrawBevelRect(context, GRealRect(0.0, 0.0, fBounds.GetWidth(), fBounds.GetHeight()), true,
+                   GetBackgroundColor(), false);
+    if (!graphTitle.empty())
+        XDrawTitle(context);
+    RecomputeAxisTicks();
+    xAxis.XDraw(context);
+    yAxis.XDraw(context);
+    if (hasRightYAxis)
+        rightYAxis.XDraw(context);
+    XDrawAxisTitles(context);
+    XDrawRainbow(context, GetDataAreaRect());
+    XDrawSelection(context);
+    XDrawGrid(context);
+    XDrawPlotData(context);
+    XDrawFunctions(context);
+    if (HasResizeAreas())
+    {
+        XDrawIntegrals(context);
+        GXStClip clip(context, GetDataAreaRect());
+        XDrawRangeHandles(context);
+    }
+}
+
+void GUIGraph2D::XDrawAfterCachedBitmap(GXDrawingContext* context)
+{
+    if (context == nullptr)
+        return;
+    XDrawMousePosition(context);
+    {
+        GXStClip clip(context, GetDataAreaRect());
+        if (showPoints)
+            XDrawExamineLine(context);
+        if (showTangent)
+            XDrawTangentLine(context);
+        if (liveValuesOn && liveValues.size() >= 2)
+            XDrawLiveEWEValues(context);
+    }
+    GUIGraph::XDrawAfterCachedBitmap(context);
+}
+
+// --- Title, axis titles and mouse position -----------------------------------------------------
+
+void GUIGraph2D::XDrawTitle(GXDrawingContext* context)
+{
+    if (context == nullptr || graphTitle.empty())
+        return;
+    GFontSpec font = GetDefaultFontSpec(false);
+    font.Size = int32_t(double(font.Size) * kPlotTitleFontFactor);
+    font = PlotFontForLargeText(font);
+    font.Justification = kJustifyCenter;
+    font.VerticalJustification = 1;
+    font.Color = graphTitleColor;
+    const GRealRect rect = Area(kAreaGraph2DTitle).rect;
+    GXStTextPen pen(context, font);
+    pen.OSDrawStringAtPoint(graphTitle, rect, rect);
+}
+
+void GUIGraph2D::XDrawAxisTitles(GXDrawingContext* context)
+{
+    if (context == nullptr)
+        return;
+    const GFontSpec font = PlotFontForLargeText(GetScaledFontSpec(context));
+
+    const GRealRect xRect = Area(kAreaGraph2DXAxisTitle).rect;
+    const std::vector<GXDisplayString> xRecords = GetXAxisDisplayStrings(context, xRect.GetWidth(), font);
+    if (!xRecords.empty())
+    {
+        cppstring text;
+        for (const GXDisplayString& record : xRecords)
+            text += record.text;
+        GFontSpec xFont = font;
+        xFont.Justification = kJustifyCenter;
+        xFont.Color = xRecords.front().color;
+        GXStTextPen pen(context, xFont);
+        pen.OSDrawStringAtPoint(text, xRect, xRect);
+    }
+
+    const GRealRect yRect = Area(kAreaGraph2DYAxisTitle).rect;
+    DrawPlotTurnedTitle(context, GetYAxisDisplayStrings(context, yRect.GetHeight(), font), yRect, font);
+    if (hasRightYAxis)
+    {
+        const GRealRect rightRect = Area(kAreaGraph2DDoubleYAxisTitle).rect;
+        DrawPlotTurnedTitle(context, GetRightYAxisDisplayStrings(context, rightRect.GetHeight(), font), rightRect,
+                            font);
+    }
+}
+
+void GUIGraph2D::XDrawMousePosition(GXDrawingContext* context)
+{
+    if (context == nullptr || !showCursorStatus)
+        return;
+    const GRealRect area = Area(kAreaGraph2DMousePosition).rect;
+    GRealRect clipRect = area;
+    const GRealRect& update = context->UpdateRect;
+    if (update.GetWidth() > 0.0 && update.GetHeight() > 0.0)
+    {
+        GRealRect local = update;
+        local.Offset(-context->LogicalOffset.x, -context->LogicalOffset.y);
+        if (local.right <= area.left || local.left >= area.right || local.bottom <= area.top ||
+            local.top >= area.bottom)
+            return;
+        clipRect = GRealRect(std::max(area.left, local.left), std::max(area.top, local.top),
+                             std::min(area.right, local.right), std::min(area.bottom, local.bottom));
+    }
+    const cppstring text = BuildMousePositionText(context);
+    if (text.empty())
+        return;
+    GXStClip clip(context, clipRect);
+    GXStTextPen pen(context, PlotFontForLargeText(GetScaledFontSpec(context)));
+    pen.OSDrawStringAtPoint(text, area, clipRect);
+}
+
+// --- Selection band and grid -----------------------------------------------------------------
+
+void GUIGraph2D::XDrawSelection(GXDrawingContext* context)
+{
+    if (context == nullptr || !hasSelection)
+        return;
+    GRealRect& s = selectionRect;
+    auto clamp = [](double v, double low, double high) { return std::max(low, std::min(high, v)); };
+    if (xAxis.max > xAxis.min)
+    {
+        s.left = clamp(s.left, xAxis.min, xAxis.max);
+        s.right = clamp(s.right, xAxis.min, xAxis.max);
+    }
+    if (yAxis.max > yAxis.min)
+    {
+        s.top = clamp(s.top, yAxis.min, yAxis.max);
+        s.bottom = clamp(s.bottom, yAxis.min, yAxis.max);
+    }
+    GRealRect band = DataRectToPixelRect(s, false);
+    band.Normalize();
+    const GRealRect data = GetDataAreaRect();
+    const GColor opaque = GetSelectionColor(!context->OnScreen);
+    const GColor translucent = GetSelectionColor(true);
+    // A pen of its own for each area: a pen fills every shape it holds
+    // again, which would darken a translucent one.
+    auto fill = [context](const GRealRect& rect, const GColor& color) {
+        GXStPen pen(context, kPlotNoLine, 0.0, kPlotSolidLine, color, 0);
+        pen.OSRectangle(rect);
+    };
+    fill(band, opaque);
+    if (band.top > data.top)
+        fill(GRealRect(band.left, data.top, band.right, band.top), translucent);
+    if (band.bottom < data.bottom)
+        fill(GRealRect(band.left, band.bottom, band.right, data.bottom), translucent);
+}
+
+void GUIGraph2D::XDrawGrid(GXDrawingContext* context)
+{
+    if (context == nullptr)
+        return;
+    const GRealRect data = GetDataAreaRect();
+    GPreferences* preferences = PlotPreferences();
+    const bool black = !context->OnScreen && preferences != nullptr && preferences->PrintGridLinesBlack;
+    const GColor blackColor = GetStandardColor(kStandardColorBlack);
+    const GColor majorColor = black ? blackColor : majorTickColor;
+    const GColor minorColor = black ? blackColor : minorTickColor;
+    const GColor frameColor = black ? blackColor : GetStandardColor(kStandardColorDarkGray);
+
+    const double yLow = yAxis.ValueToCoordinate(yAxis.min);
+    const double yHigh = yAxis.ValueToCoordinate(yAxis.max);
+    const double xLow = xAxis.ValueToCoordinate(xAxis.min);
+    const double xHigh = xAxis.ValueToCoordinate(xAxis.max);
+    auto vertical = [&](GXStPen& pen, double value) {
+        const double x = xAxis.ValueToCoordinate(value);
+        if (std::isfinite(x) && x >= data.left && x <= data.right)
+        {
+            pen.OSMoveTo(GRealPoint(x, yLow));
+            pen.OSLineTo(GRealPoint(x, yHigh));
+        }
+    };
+    auto horizontal = [&](GXStPen& pen, double value) {
+        const double y = yAxis.ValueToCoordinate(value);
+        if (std::isfinite(y) && y >= data.top && y <= data.bottom)
+        {
+            pen.OSMoveTo(GRealPoint(xLow, y));
+            pen.OSLineTo(GRealPoint(xHigh, y));
+        }
+    };
+    // The minor lines after each major tick.
+    auto minors = [](const GAxis& axis, const std::function<void(double)>& line) {
+        if (axis.ticks.size() < 2 || axis.minorTickCount == 0)
+            return;
+        double step = (axis.ticks[1] - axis.ticks[0]) / double(axis.minorTickCount + 1);
+        for (double tick : axis.ticks)
+        {
+            for (uint32_t j = 1; j <= axis.minorTickCount; ++j)
+                line(tick + double(j) * step);
+            if (axis.isLog)
+                step *= 10.0;
+        }
+    };
+
+    if (majorTickStyle != 0)
+    {
+        {
+            GXStPen pen(context, majorColor, 0.0, majorTickStyle, majorColor, 1);
+            for (double tick : xAxis.ticks)
+                vertical(pen, tick);
+            for (double tick : yAxis.ticks)
+                horizontal(pen, tick);
+        }
+        if (minorTickStyle != 0)
+        {
+            GXStPen pen(context, minorColor, 0.0, minorTickStyle, minorColor, 1);
+            minors(xAxis, [&](double v) { vertical(pen, v); });
+            minors(yAxis, [&](double v) { horizontal(pen, v); });
+        }
+    }
+
+    const double twoPixels = context->DeviceToLogicalWidth(2.0);
+    {
+        GXStPen pen(context, frameColor, twoPixels, kPlotSolidLine, frameColor, 1);
+        if (RangeHoldsZero(xAxis.min, xAxis.max))
+        {
+            const double x = xAxis.ValueToCoordinate(0.0);
+            pen.OSMoveTo(GRealPoint(x, yLow));
+            pen.OSLineTo(GRealPoint(x, yHigh));
+        }
+        if (RangeHoldsZero(yAxis.min, yAxis.max))
+        {
+            const double y = yAxis.ValueToCoordinate(0.0);
+            pen.OSMoveTo(GRealPoint(xLow, y));
+            pen.OSLineTo(GRealPoint(xHigh, y));
+        }
+    }
+    GXStPen frame(context, frameColor, 0.0, kPlotSolidLine, frameColor, 1);
+    frame.OSRectangle(data);
+}
+
+// --- Column traces ---------------------------------------------------------------------------
+
+void GUIGraph2D::XDrawPlotData(GXDrawingContext* context)
+{
+    if (context == nullptr)
+        return;
+    const std::vector<GTracePair> pairs = GetTracePairs(true);
+    const GRealRect data = GetDataAreaRect();
+
+    // Histogram and FFT graphs recompute their points: nothing is reused.
+    // A trace that moved to the other axis has its points elsewhere too.
+    const int type = GetStdType();
+    const std::vector<uint32_t> rightIDs = hasRightYAxis ? rightYIDs : std::vector<uint32_t>();
+    const bool movedAxis = rightIDs != plotRightYIDs;
+    plotRightYIDs = rightIDs;
+    if (type == kStdTypePageGraphHistogram || type == kStdTypePageGraphFFT ||
+        traceCache.UpdateBounds(data, GetDataRange(), GetRightDataRange()) || movedAxis)
+        traceCache.Clear();
+    std::vector<GXTracePair> keys;
+    keys.reserve(pairs.size());
+    for (const GTracePair& pair : pairs)
+        keys.emplace_back(int32_t(pair.first), int32_t(pair.second));
+    traceCache.SyncWithTraces(keys);
+    if (pairs.empty())
+        return;
+
+    GXStClip clip(context, data);
+    GDataWorld* world = GetRequiredAccessToDataWorld();
+    GMBLBrain* coordinator = GetMBLBrain(false);
+    const bool collecting = coordinator != nullptr && coordinator->GetCollectingFlag();
+    const double onePixel = context->DeviceToLogicalWidth(1.0);
+    const double baseWidth = GetBaseTraceWidth();
+    const bool hosted = !HasResizeAreas();
+    const bool shadows = drawRainbow && !DrawRainbowAsStrip();
+    const int32_t bucketCount = GetPointProtectorBucketCount();
+    const double specialValue = GetNumberByKey(L"IDSX_GRAPH_TRACE_SPECIAL_FEATURE", 0.0);
+    const int32_t specialFeature =
+        std::isfinite(specialValue) && std::fabs(specialValue) < 1e9 ? int32_t(specialValue) : 0;
+    const GColor black = GetStandardColor(kStandardColorBlack);
+
+    // Bars: widths and baseline once for the whole pass.
+    plotBarPass.active = true;
+    ComputeTotalAndSingleBarWidths(&plotBarPass.total, &plotBarPass.single, onePixel);
+    plotBarPass.baseline = yAxis.ValueToCoordinate(yAxis.isLog ? yAxis.min : 0.0);
+    std::map<double, double> stacked;
+
+    for (size_t index = 0; index < pairs.size(); ++index)
+    {
+        const GTracePair& trace = pairs[index];
+        auto* base = dynamic_cast<GColumn*>(FindObjectByID(trace.first));
+        auto* y = dynamic_cast<GColumn*>(FindObjectByID(trace.second));
+        if (base == nullptr || y == nullptr || !y->IsVisible())
+            continue;
+        const bool right = hasRightYAxis && IsRightYID(trace.second);
+        GColumn* ppColumn = y->ppFromColumn ? world->GetColumn(y->GetPPColumnID()) : nullptr;
+
+        double width = baseWidth;
+        if (hosted)
+            width = onePixel;
+        else if (y->GetThickLines())
+            width = baseWidth + 2.0 * onePixel;
+        const GColor color = y->GetColor();
+
+        OSAssert(dynamic_cast<GDataSet*>(y->GetParent()) != nullptr, "GUIGraph2D", "XDrawPlotData", __LINE__);
+        const int32_t heldBack = GetHeldBackPointCount(y);
+
+        GXTraceCache* entry = traceCache.FindCache(int32_t(trace.first), int32_t(trace.second));
+        if (!OSAssert(entry != nullptr, "GUIGraph2D", "XDrawPlotData", __LINE__))
+            continue;
+        if (heldBack < entry->fHeldBackRows && entry->fState != kTraceCacheRebuild)
+            entry->fState = kTraceCacheAppend;
+        entry->fHeldBackRows = heldBack;
+
+        // Gather: the rows after the last cached one, or all rows.
+        const size_t cached = entry->fPositions.size();
+        std::vector<GRealPoint> gathered;
+        std::vector<uint32_t> gatheredRows;
+        size_t count = 0;
+        if (entry->fState == kTraceCacheAppend)
+        {
+            const uint32_t first = entry->fRows.empty() ? 0u : entry->fRows.back() + 1u;
+            world->AppendPlotPoints(trace.first, trace.second, first, gathered, &gatheredRows, GetID());
+            const size_t n = cached + gathered.size();
+            count = std::max(cached, n > size_t(heldBack) ? n - size_t(heldBack) : 0);
+        }
+        else if (entry->fState == kTraceCacheRebuild)
+        {
+            gathered = world->GetPlotPoints(trace.first, trace.second, &gatheredRows, GetID());
+            const size_t n = gathered.size();
+            count = n > size_t(heldBack) ? n - size_t(heldBack) : 0;
+        }
+        else if (entry->fState == kTraceCacheCurrent)
+            count = cached;
+        else
+            continue;
+
+        // Waiting-text bookkeeping.
+        if (recordPointCounts)
+            drawnPointCounts[trace.second] = uint32_t(count);
+        if (!collecting)
+            showWaitingText = false;
+        else
+        {
+            const auto found = drawnPointCounts.find(trace.second);
+            if (found != drawnPointCounts.end() && found->second != count)
+                showWaitingText = false;
+        }
+
+        // Point protectors.
+        int32_t interval = y->ppInterval;
+        bool automatic = y->ppIntervalAuto;
+        if (y->lastDataCollectedMode == kCollectedEventsWithEntry ||
+            y->lastDataCollectedMode == kCollectedSelectedEvents)
+        {
+            interval = 1;
+            automatic = false;
+        }
+        interval = std::max(interval, 1);
+        const double symbolSize =
+            GetPointProtectorSize(y->ppSize) + (baseWidth > onePixel ? 2.0 * (baseWidth - onePixel) : 0.0);
+
+        // Cache update: only the new points are converted.
+        if (entry->fState == kTraceCacheAppend)
+        {
+            const size_t added = count - cached;
+            entry->fPositions.resize(count);
+            for (size_t i = cached; i < count; ++i)
+                entry->fPositions[i] = DataPointToPixel(gathered[i - cached], right);
+            entry->fDataPoints.insert(entry->fDataPoints.end(), gathered.begin(),
+                                      gathered.begin() + std::ptrdiff_t(added));
+            entry->fRows.insert(entry->fRows.end(), gatheredRows.begin(), gatheredRows.begin() + std::ptrdiff_t(added));
+        }
+        else if (entry->fState == kTraceCacheRebuild)
+        {
+            entry->fPositions.resize(count);
+            for (size_t i = 0; i < count; ++i)
+                entry->fPositions[i] = DataPointToPixel(gathered[i], right);
+            gathered.resize(count);
+            gatheredRows.resize(count);
+            entry->fDataPoints.swap(gathered);
+            entry->fRows.swap(gatheredRows);
+        }
+        if (entry->fState == kTraceCacheRebuild)
+            plotStrokes.erase(trace);
+        entry->fState = kTraceCacheCurrent;
+        entry->fLastIndex = int32_t(count) - 1;
+
+        const std::vector<GRealPoint>& positions = entry->fPositions;
+        if (count == 0)
+            continue;
+
+        // Lines: a dot at the first point, then the polyline; over a full
+        // spectrum each segment gets a black shadow first.  A trace with
+        // many more points than the data area has pixels across is stroked
+        // through its reduced line.
+        if (connectLines)
+        {
+            const GRealPoint* line = positions.data();
+            size_t lineCount = count;
+            if (double(count) > kPlotReduceAbovePointsPerPixel * data.GetWidth() / onePixel)
+            {
+                PlotStroke& stroke = plotStrokes[trace];
+                ExtendPlotStroke(stroke, positions, count, *context);
+                line = stroke.points.data();
+                lineCount = stroke.points.size();
+            }
+            else
+                plotStrokes.erase(trace);
+            if (shadows && lineCount > 1)
+            {
+                std::vector<GRealPoint> shifted(line, line + lineCount);
+                for (GRealPoint& p : shifted)
+                {
+                    p.x += width;
+                    p.y += width;
+                }
+                GXStPen shadow(context, black, width, kPlotSolidLine, black, 1);
+                shadow.OSPolyline(shifted.data(), shifted.size());
+            }
+            {
+                GXStPen dot(context, kPlotNoLine, 0.0, kPlotSolidLine, color, 0);
+                dot.OSSetPixel(positions[0]);
+            }
+            GXStPen pen(context, color, width, kPlotSolidLine, color, 1);
+            pen.OSSetSpecialFeature(specialFeature, 0);
+            pen.OSPolyline(line, lineCount);
+        }
+
+        // Symbols, and the plus of points without a filled symbol.
+        const bool symbols = showPointProtectors && y->ppStyle != 0;
+        const bool pluses = !connectLines && !barGraph;
+        if (symbols || pluses)
+        {
+            std::vector<bool> bucketUsed(size_t(bucketCount), false);
+            const double bucketWidth = data.GetWidth() / double(bucketCount);
+            int32_t countdown = interval;
+            GXStPen plus(context, color, 0.0, kPlotSolidLine, color, 1);
+            for (size_t i = 0; i < count; ++i)
+            {
+                const GRealPoint& p = positions[i];
+                bool plusMark = !connectLines;
+                if (symbols)
+                {
+                    bool mark = false;
+                    if (y->ppFromColumn)
+                    {
+                        const uint32_t row = entry->fRows[i];
+                        mark = ppColumn != nullptr && row < ppColumn->GetCellCount() &&
+                               ppColumn->GetCellState(row) != kCellStateStruckOut &&
+                               !ppColumn->GetCellText(row, true).empty();
+                    }
+                    else if (automatic)
+                    {
+                        const double offset = p.x - data.left;
+                        if (bucketWidth > 0.0 && offset >= 0.0 && p.x < data.right)
+                        {
+                            const size_t bucket = std::min(size_t(offset / bucketWidth), size_t(bucketCount - 1));
+                            if (!bucketUsed[bucket])
+                                mark = bucketUsed[bucket] = true;
+                        }
+                    }
+                    else
+                    {
+                        mark = countdown == 1;
+                        countdown = mark ? interval : countdown - 1;
+                    }
+                    if (mark)
+                    {
+                        XDrawPointSymbol(context, p, uint32_t(y->ppStyle), color, symbolSize);
+                        if (!IsOpenPointSymbol(y->ppStyle))
+                            plusMark = false;
+                    }
+                }
+                if (plusMark && !barGraph)
+                {
+                    plus.OSMoveTo(GRealPoint(p.x - onePixel, p.y));
+                    plus.OSLineTo(GRealPoint(p.x + onePixel, p.y));
+                    plus.OSMoveTo(GRealPoint(p.x, p.y - onePixel));
+                    plus.OSLineTo(GRealPoint(p.x, p.y + onePixel));
+                }
+            }
+        }
+
+        // Bars and error bars.
+        XDrawTraceDecorations(context, trace, entry->fDataPoints, entry->fRows, index, right, stacked);
+    }
+    plotBarPass.active = false;
+    for (auto stroke = plotStrokes.begin(); stroke != plotStrokes.end();)
+        stroke = std::find(pairs.begin(), pairs.end(), stroke->first) != pairs.end() ? std::next(stroke)
+                                                                                      : plotStrokes.erase(stroke);
+
+    if (showWaitingText)
+        XDrawWaitingForDataText(context, data);
+    recordPointCounts = false;
+}
+
+// --- Function models and integrals -------------------------------------------------------------
+
+void GUIGraph2D::XDrawFunctions(GXDrawingContext* context)
+{
+    if (context == nullptr || FindObjectByID(GetID()) == nullptr)
+        return;
+    const std::vector<uint32_t> models = GetPlottedFunctionModelIDs();
+    if (models.empty())
+        return;
+    const GRealRect data = GetDataAreaRect();
+    GXStClip clip(context, data);
+    const double onePixel = context->DeviceToLogicalWidth(1.0);
+    if (!(onePixel > 0.0))
+        return;
+    const double width = GetBaseTraceWidth();
+    const std::vector<GUIObject*> boxes = GetSubordinateObjects(0);
+    for (uint32_t modelID : models)
+    {
+        auto* model = dynamic_cast<GFunctionModel*>(FindObjectByID(modelID));
+        if (model == nullptr)
+            continue;
+        for (GUIObject* object : boxes)
+        {
+            auto* fit = dynamic_cast<GUIHelperDataCurveFit*>(object);
+            if (fit == nullptr || fit->mFunctionModelID != modelID)
+                continue;
+            auto* fitted = dynamic_cast<GColumn*>(FindObjectByID(fit->traceColumnID));
+            if (!OSAssert(fitted != nullptr, "GUIGraph2D", "XDrawFunctions", __LINE__) || !fitted->IsVisible())
+                continue;
+            const bool right = hasRightYAxis && IsRightYID(fit->traceColumnID);
+            const GAxis& axis = right ? rightYAxis : yAxis;
+            const GColor color = model->GetColor();
+            GXStPen pen(context, color, width, kPlotSolidLine, color, 1);
+            GXStPen dots(context, kPlotNoLine, 0.0, kPlotSolidLine, color, 0);
+            bool started = false;
+            const int64_t steps = int64_t(std::floor(data.GetWidth() / onePixel + 1e-9));
+            for (int64_t k = 0; k <= steps; ++k)
+            {
+                const double x = data.left + double(k) * onePixel;
+                const double dataX = PixelToDataPoint(GRealPoint(x, data.top), right).x;
+                const double value = model->CalculateValue(dataX);
+                if (!std::isfinite(value))
+                    continue;
+                const GRealPoint p(x, axis.ValueToCoordinate(value));
+                if (!started)
+                {
+                    pen.OSMoveTo(p);
+                    started = true;
+                }
+                else if (fit->IsXInRange(dataX))
+                    pen.OSLineTo(p);
+                else
+                {
+                    pen.OSMoveTo(p);
+                    dots.OSSetPixel(p);
+                }
+            }
+        }
+    }
+}
+
+void GUIGraph2D::XDrawIntegrals(GXDrawingContext* context)
+{
+    if (context == nullptr)
+        return;
+    const GRealRect data = GetDataAreaRect();
+    for (GUIObject* object : GetSubordinateObjects(0))
+    {
+        if (object->GetStdType() != kStdTypePageHelperDataIntegral)
+            continue;
+        auto* integral = dynamic_cast<GUIHelperDataIntegral*>(object);
+        if (integral == nullptr)
+            continue;
+        auto* column = dynamic_cast<GColumn*>(FindObjectByID(integral->traceColumnID));
+        if (!OSAssert(column != nullptr, "GUIGraph2D", "XDrawIntegrals", __LINE__) || !column->IsVisible())
+            continue;
+        const bool right = hasRightYAxis && IsRightYID(integral->traceColumnID);
+        const GAxis& axis = right ? rightYAxis : yAxis;
+        std::vector<GRealPoint> polygon = integral->integralOutline;
+        if (polygon.empty())
+            continue;
+        for (GRealPoint& p : polygon)
+        {
+            if (axis.isLog && !(p.y > 0.0))
+                p.y = axis.min;
+            p = DataPointToPixel(p, right);
+        }
+        GXStClip clip(context, data);
+        const GColor color = column->GetColor();
+        GXStPen pen(context, kPlotNoLine, 0.0, kPlotSolidLine, color, 0);
+        pen.OSPolygon(polygon);
+    }
+}

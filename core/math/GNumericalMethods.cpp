@@ -1,0 +1,805 @@
+#include "core/math/GNumericalMethods.h"
+#include "core/foundation/GNumberConstants.h"
+
+#include <cmath>
+#include <utility>
+
+#include "core/foundation/GAssert.h"
+#include "core/sources/GFunctionModel.h"
+#include "core/foundation/GStringTable.h"
+#include "core/foundation/GTextUtils.h"
+#include "core/foundation/GUtils.h"
+
+namespace
+{
+
+struct Complex
+{
+    double re;
+    double im;
+};
+
+inline Complex Mul(Complex a, Complex b) { return {a.re * b.re - a.im * b.im, a.re * b.im + a.im * b.re}; }
+
+// --- Transform plan -------------------------------------------------------------
+//
+// A transform of m complex points (m a power of two) runs as one radix-2
+// stage when log2 m is odd, then radix-4 stages, each combining two radix-2
+// stages of half-spans h and 2h.  Input in bit-reversed order, output in
+// natural order.  The twiddles of each radix-4 stage lie in one contiguous
+// run (w, w^2, w^3 for j = 0 .. h-1), and the stages whose groups fit in a
+// block run block by block so that their data stays in the cache.
+
+constexpr uint32_t kBlockPoints = 4096;
+constexpr int kTileBits = 4;
+
+struct Stage
+{
+    uint32_t half;     // h: groups of 4h points (2h for the radix-2 stage)
+    size_t twiddles;   // offset of the stage's run in the twiddle store
+};
+
+class FFTPlan
+{
+public:
+    void Prepare(uint32_t points);
+    uint32_t Points() const { return fPoints; }
+    // e^(i pi k / m) for 0 <= k < 2m.
+    Complex Root(uint32_t k) const;
+    // Runs the stages over data already in bit-reversed order.
+    void Transform(Complex* data) const;
+    uint32_t BitReverse(uint32_t k) const;
+    // z_j = values[2j] + i values[2j+1] into bit-reversed places; values holds 2m doubles.
+    void PackBitReversed(const double* values, Complex* data) const;
+
+    std::vector<Complex> work;
+
+private:
+    void RunStage(Complex* data, uint32_t count, const Stage& stage) const;
+
+    uint32_t fPoints = 0;
+    int fBits = 0;
+    bool fRadix2First = false;
+    std::vector<Complex> fQuarter;   // e^(i pi k / m), k = 0 .. m/2
+    std::vector<Complex> fTwiddles;
+    std::vector<Stage> fStages;
+    std::vector<uint32_t> fTileReverse;     // kTileBits-bit reversal
+    std::vector<uint32_t> fMiddleReverse;   // reversal of the bits between the tiles
+};
+
+void FFTPlan::Prepare(uint32_t points)
+{
+    if (points == fPoints)
+        return;
+    fPoints = points;
+    fBits = 0;
+    while ((uint32_t(1) << fBits) < points)
+        ++fBits;
+
+    // The quarter circle from the first octant, the second by symmetry.
+    const uint32_t halfPoints = points / 2;
+    fQuarter.assign(halfPoints + 1, Complex{1.0, 0.0});
+    const uint32_t octant = points / 4;
+    for (uint32_t k = 0; k <= halfPoints; ++k)
+    {
+        if (k <= octant)
+        {
+            const double angle = kPi * double(k) / double(points);
+            fQuarter[k] = {std::cos(angle), std::sin(angle)};
+        }
+        else
+        {
+            const Complex& mirror = fQuarter[halfPoints - k];
+            fQuarter[k] = {mirror.im, mirror.re};
+        }
+    }
+
+    fStages.clear();
+    fTwiddles.clear();
+    fRadix2First = (fBits % 2) == 1;
+    uint32_t half = fRadix2First ? 2 : 1;
+    size_t total = 0;
+    for (uint32_t h = half; uint64_t(h) * 4 <= points; h *= 4)
+        total += size_t(h) * 3;
+    fTwiddles.reserve(total);
+    for (; uint64_t(half) * 4 <= points; half *= 4)
+    {
+        fStages.push_back(Stage{half, fTwiddles.size()});
+        const uint32_t scale = points / (2 * half);
+        for (uint32_t j = 0; j < half; ++j)
+        {
+            fTwiddles.push_back(Root(j * scale));
+            fTwiddles.push_back(Root(2 * j * scale));
+            fTwiddles.push_back(Root(3 * j * scale));
+        }
+    }
+
+    fTileReverse.clear();
+    fMiddleReverse.clear();
+    if (fBits >= 2 * kTileBits)
+    {
+        auto reverse = [](uint32_t value, int bits) {
+            uint32_t r = 0;
+            for (int b = 0; b < bits; ++b)
+                r |= ((value >> b) & 1u) << (bits - 1 - b);
+            return r;
+        };
+        const int middleBits = fBits - 2 * kTileBits;
+        fTileReverse.resize(size_t(1) << kTileBits);
+        for (uint32_t v = 0; v < fTileReverse.size(); ++v)
+            fTileReverse[v] = reverse(v, kTileBits);
+        fMiddleReverse.resize(size_t(1) << middleBits);
+        for (uint32_t v = 0; v < fMiddleReverse.size(); ++v)
+            fMiddleReverse[v] = reverse(v, middleBits);
+    }
+}
+
+Complex FFTPlan::Root(uint32_t k) const
+{
+    const uint32_t m = fPoints;
+    bool negate = false;
+    if (k >= m)
+    {
+        k -= m;
+        negate = true;
+    }
+    Complex r;
+    if (k <= m / 2)
+        r = fQuarter[k];
+    else
+    {
+        const Complex& q = fQuarter[m - k];
+        r = {-q.re, q.im};
+    }
+    if (negate)
+        r = {-r.re, -r.im};
+    return r;
+}
+
+uint32_t FFTPlan::BitReverse(uint32_t k) const
+{
+    uint32_t r = 0;
+    for (int b = 0; b < fBits; ++b)
+        r |= ((k >> b) & 1u) << (fBits - 1 - b);
+    return r;
+}
+
+void FFTPlan::PackBitReversed(const double* values, Complex* data) const
+{
+    if (fTileReverse.empty())
+    {
+        for (uint32_t j = 0; j < fPoints; ++j)
+            data[BitReverse(j)] = {values[2 * j], values[2 * j + 1]};
+        return;
+    }
+    // j = (a, b, c) with a and c of kTileBits bits goes to (rev c, rev b, rev a):
+    // one tile of 16 x 16 points per middle value b.
+    const uint32_t tile = uint32_t(1) << kTileBits;
+    const int highShift = fBits - kTileBits;
+    const uint32_t middleCount = uint32_t(fMiddleReverse.size());
+    for (uint32_t b = 0; b < middleCount; ++b)
+    {
+        const uint32_t middle = fMiddleReverse[b] << kTileBits;
+        for (uint32_t a = 0; a < tile; ++a)
+        {
+            const uint32_t source = (a << highShift) | (b << kTileBits);
+            const uint32_t low = middle | fTileReverse[a];
+            const double* in = values + 2 * size_t(source);
+            for (uint32_t c = 0; c < tile; ++c)
+                data[(fTileReverse[c] << highShift) | low] = {in[2 * c], in[2 * c + 1]};
+        }
+    }
+}
+
+void FFTPlan::RunStage(Complex* data, uint32_t count, const Stage& stage) const
+{
+    const uint32_t h = stage.half;
+    const Complex* w = fTwiddles.data() + stage.twiddles;
+    for (uint32_t start = 0; start < count; start += 4 * h)
+    {
+        Complex* x0 = data + start;
+        Complex* x1 = x0 + h;
+        Complex* x2 = x1 + h;
+        Complex* x3 = x2 + h;
+        for (uint32_t j = 0; j < h; ++j)
+        {
+            const Complex u1 = Mul(w[3 * j + 1], x1[j]);
+            const Complex u2 = Mul(w[3 * j], x2[j]);
+            const Complex u3 = Mul(w[3 * j + 2], x3[j]);
+            const Complex a = x0[j];
+            const Complex s0 = {a.re + u1.re, a.im + u1.im};
+            const Complex d0 = {a.re - u1.re, a.im - u1.im};
+            const Complex s1 = {u2.re + u3.re, u2.im + u3.im};
+            const Complex d1 = {u2.re - u3.re, u2.im - u3.im};
+            x0[j] = {s0.re + s1.re, s0.im + s1.im};
+            x2[j] = {s0.re - s1.re, s0.im - s1.im};
+            // d0 + i d1 and d0 - i d1.
+            x1[j] = {d0.re - d1.im, d0.im + d1.re};
+            x3[j] = {d0.re + d1.im, d0.im - d1.re};
+        }
+    }
+}
+
+void FFTPlan::Transform(Complex* data) const
+{
+    const uint32_t m = fPoints;
+    if (m < 2)
+        return;
+    // Stages whose groups fit in a block, block by block; then the rest.
+    const uint32_t block = m < kBlockPoints ? m : kBlockPoints;
+    size_t firstLarge = 0;
+    while (firstLarge < fStages.size() && uint64_t(fStages[firstLarge].half) * 4 <= block)
+        ++firstLarge;
+    for (uint32_t start = 0; start < m; start += block)
+    {
+        Complex* x = data + start;
+        if (fRadix2First)
+            for (uint32_t j = 0; j < block; j += 2)
+            {
+                const Complex a = x[j];
+                const Complex b = x[j + 1];
+                x[j] = {a.re + b.re, a.im + b.im};
+                x[j + 1] = {a.re - b.re, a.im - b.im};
+            }
+        for (size_t s = 0; s < firstLarge; ++s)
+            RunStage(x, block, fStages[s]);
+    }
+    for (size_t s = firstLarge; s < fStages.size(); ++s)
+        RunStage(data, m, fStages[s]);
+}
+
+// One plan per thread, kept for the next transform of the same size.
+FFTPlan& PlanFor(uint32_t points)
+{
+    thread_local FFTPlan plan;
+    plan.Prepare(points);
+    return plan;
+}
+
+bool IsPowerOfTwo(uint32_t n) { return n != 0 && (n & (n - 1)) == 0; }
+
+// The transform length of n samples.
+uint32_t TransformLength(size_t n)
+{
+    uint32_t length = NextPowerOfTwoAbove(int64_t(n));
+    if (length != 0 && double(length - n) < 0.1 * double(length))
+        length = length <= UINT32_MAX / 2 ? length * 2 : 0;
+    return length;
+}
+}
+
+// --- Amplitude spectrum ----------------------------------------------------------
+
+void FFTAmplitudeSpectrum(uint32_t flags, const std::vector<double>& times, const std::vector<double>& values,
+                          std::vector<double>* frequencies, std::vector<double>* amplitudes)
+{
+    if (frequencies == nullptr || amplitudes == nullptr)
+        return;
+    const size_t n = times.size() < values.size() ? times.size() : values.size();
+    if (n < 2)
+        return;
+    const double spacing = std::fabs(times[1] - times[0]);
+    if (spacing == 0.0)
+        return;
+    frequencies->clear();
+    amplitudes->clear();
+    if (!(spacing > 0.0))
+        return;
+
+    // The samples, padded with zeros to the transform length N, are read as
+    // N/2 complex points; the spectrum of the real samples follows from
+    // theirs.
+    const uint32_t length = TransformLength(n);
+    if (length == 0)
+        return;
+    // Kept from transform to transform, as the plan is: a long spectrum
+    // fills no fresh memory each time.
+    thread_local std::vector<double> samples;
+    samples.assign(values.begin(), values.begin() + long(n));
+    FFTPrepareData(flags, times, &samples);
+    samples.resize(length, 0.0);
+
+    const uint32_t m = length / 2;
+    FFTPlan& plan = PlanFor(m);
+    if (plan.work.size() < m)
+        plan.work.resize(m);
+    Complex* z = plan.work.data();
+    plan.PackBitReversed(samples.data(), z);
+    plan.Transform(z);
+
+    const size_t count = n < m ? n : m;
+    frequencies->resize(count);
+    amplitudes->resize(count);
+    double* f = frequencies->data();
+    double* amp = amplitudes->data();
+    const double binWidth = 1.0 / (double(length) * spacing);
+    const double scale = 1.0 / double(m);   // 2 |X_k| / N
+    for (size_t k = 0; k < count; ++k)
+    {
+        const Complex zk = z[k];
+        const Complex zm = z[(m - k) & (m - 1)];
+        // Even samples' spectrum E and odd samples' spectrum O.
+        const Complex even = {0.5 * (zk.re + zm.re), 0.5 * (zk.im - zm.im)};
+        const Complex odd = {0.5 * (zk.im + zm.im), -0.5 * (zk.re - zm.re)};
+        const Complex t = Mul(plan.Root(uint32_t(k)), odd);
+        const double re = even.re + t.re;
+        const double im = even.im + t.im;
+        f[k] = double(k) * binWidth;
+        amp[k] = std::sqrt(re * re + im * im) * scale;
+    }
+}
+
+void FFTCopyDataAndInterpolate(const std::vector<double>& times, const std::vector<double>& values, double* spacing,
+                               std::vector<double>* timesCopy, std::vector<double>* valuesCopy)
+{
+    const size_t n = times.size() < values.size() ? times.size() : values.size();
+    const double step = n >= 2 ? std::fabs(times[1] - times[0]) : 0.0;
+    if (spacing != nullptr)
+        *spacing = step;
+    if (!(step > 0.0))
+        return;
+    if (timesCopy != nullptr)
+        timesCopy->assign(times.begin(), times.begin() + long(n));
+    if (valuesCopy != nullptr)
+        valuesCopy->assign(values.begin(), values.begin() + long(n));
+}
+
+void FFTPrepareData(uint32_t flags, const std::vector<double>& timesCopy, std::vector<double>* valuesCopy)
+{
+    if (valuesCopy == nullptr)
+        return;
+    if ((flags & kFFTRemoveLinearTrend) != 0)
+        RemoveLinearTrend(timesCopy, valuesCopy);
+    if ((flags & kFFTApplyWindow) != 0)
+        FFTApplyWindow(valuesCopy);
+}
+
+void RemoveLinearTrend(const std::vector<double>& times, std::vector<double>* values)
+{
+    if (values == nullptr)
+        return;
+    double slope = 0.0;
+    double intercept = 0.0;
+    CalculateLinearFitOfVectors(times, *values, &slope, &intercept);
+    const size_t n = times.size() < values->size() ? times.size() : values->size();
+    for (size_t i = 0; i < n; ++i)
+        (*values)[i] -= slope * times[i] + intercept;
+}
+
+void FFTApplyWindow(std::vector<double>* values) { FFTApplyWindow(values, GetStringByKey(L"IDSX_FFT_WINDOW_TYPE")); }
+
+void FFTApplyWindow(std::vector<double>* values, const cppstring& windowName)
+{
+    if (values == nullptr || values->empty())
+        return;
+    int kind = 0;
+    if (windowName == L"Hann")
+        kind = 1;
+    else if (windowName == L"Bartlett")
+        kind = 2;
+    else if (windowName == L"Welch")
+        kind = 3;
+    else
+        return;
+    const double n = double(values->size());
+    const double half = n / 2.0;
+    const double twoPi = 6.283185307179586;
+    double* v = values->data();
+    for (size_t i = 0; i < values->size(); ++i)
+    {
+        const double r = (double(i) - half) / half;
+        double w = 1.0;
+        if (kind == 1)
+            w = 0.5 * (1.0 - std::cos(twoPi * double(i) / n));
+        else if (kind == 2)
+            w = 1.0 - std::fabs(r);
+        else
+            w = 1.0 - r * r;
+        v[i] *= w;
+    }
+}
+
+void FFTPackComplexAndPad(std::vector<double>* values, uint32_t* length, uint32_t* padding)
+{
+    if (values == nullptr)
+        return;
+    const size_t n = values->size();
+    const uint32_t total = TransformLength(n);
+    std::vector<double> packed(size_t(total) * 2, 0.0);
+    for (size_t i = 0; i < n && i < total; ++i)
+        packed[2 * i] = (*values)[i];
+    values->swap(packed);
+    if (length != nullptr)
+        *length = total;
+    if (padding != nullptr)
+        *padding = total >= n ? uint32_t(total - n) : 0;
+}
+
+uint32_t NextPowerOfTwoAbove(int64_t n)
+{
+    if (n <= 0)
+        return 0;
+    uint64_t p = 1;
+    while (p <= uint64_t(n))
+        p <<= 1;
+    return p > UINT32_MAX ? 0 : uint32_t(p);
+}
+
+void FFTComplexInPlace(double* buffer, uint32_t count)
+{
+    OSAssert(buffer != nullptr && IsPowerOfTwo(count), "GNumericalMethods", "FFTComplexInPlace", __LINE__);
+    if (count < 2)
+        return;
+    FFTPlan& plan = PlanFor(count);
+    Complex* data = reinterpret_cast<Complex*>(buffer);
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        const uint32_t j = plan.BitReverse(i);
+        if (i < j)
+            std::swap(data[i], data[j]);
+    }
+    plan.Transform(data);
+}
+
+int32_t IndexOfLargestMagnitude(const std::vector<double>& values, bool fromSecond)
+{
+    int32_t index = -1;
+    double largest = 0.0;
+    for (size_t i = fromSecond ? 1 : 0; i < values.size(); ++i)
+        if (std::fabs(values[i]) > largest)
+        {
+            largest = std::fabs(values[i]);
+            index = int32_t(i);
+        }
+    return index;
+}
+
+// --- Savitzky-Golay ------------------------------------------------------------------
+
+bool SavitskyGolay(double* coefficients, int np, int nl, int nr, int ld, int m)
+{
+    if (coefficients == nullptr || nl < 0 || nr < 0 || np < nl + nr + 1 || np > kSavitzkyGolayMaxPoints || m < 0 ||
+        m > kSavitzkyGolayMaxDegree || ld < 0 || ld > m || nl + nr < m)
+        return false;
+
+    // Normal equations of the fit: sums of k^p over the window.
+    double sums[2 * kSavitzkyGolayMaxDegree + 1];
+    for (int p = 0; p <= 2 * m; ++p)
+    {
+        double sum = p == 0 ? 1.0 : 0.0;
+        for (int k = 1; k <= nr; ++k)
+            sum += std::pow(double(k), p);
+        for (int k = 1; k <= nl; ++k)
+            sum += std::pow(double(-k), p);
+        sums[p] = sum;
+    }
+    GLUMatrix matrix = {};
+    for (int r = 1; r <= m + 1; ++r)
+        for (int c = 1; c <= m + 1; ++c)
+            matrix[r][c] = sums[r + c - 2];
+    int pivots[kLUMaxOrder + 1] = {};
+    double parity = 1.0;
+    luDecomposition(matrix, m + 1, pivots, &parity);
+    double b[kLUMaxOrder + 1] = {};
+    b[ld + 1] = 1.0;
+    luBackSubstitution(matrix, m + 1, pivots, b);
+
+    for (int k = -nl; k <= nr; ++k)
+    {
+        double sum = b[1];
+        double power = 1.0;
+        for (int j = 1; j <= m; ++j)
+        {
+            power *= double(k);
+            sum += b[j + 1] * power;
+        }
+        coefficients[k + nl] = sum;
+    }
+    return true;
+}
+
+void luDecomposition(GLUMatrix a, int n, int* pivots, double* parity)
+{
+    OSAssert(n >= 1 && n <= kLUMaxOrder && pivots != nullptr && parity != nullptr, "GNumericalMethods",
+             "luDecomposition", __LINE__);
+    double scale[kLUMaxOrder + 1];
+    *parity = 1.0;
+    for (int i = 1; i <= n; ++i)
+    {
+        double big = 0.0;
+        for (int j = 1; j <= n; ++j)
+            if (std::fabs(a[i][j]) > big)
+                big = std::fabs(a[i][j]);
+        if (!OSAssert(big != 0.0, "GNumericalMethods", "luDecomposition", __LINE__, L"Singular matrix"))
+            return;
+        scale[i] = 1.0 / big;
+    }
+    for (int j = 1; j <= n; ++j)
+    {
+        for (int i = 1; i < j; ++i)
+        {
+            double sum = a[i][j];
+            for (int k = 1; k < i; ++k)
+                sum -= a[i][k] * a[k][j];
+            a[i][j] = sum;
+        }
+        double big = 0.0;
+        int pivotRow = j;
+        for (int i = j; i <= n; ++i)
+        {
+            double sum = a[i][j];
+            for (int k = 1; k < j; ++k)
+                sum -= a[i][k] * a[k][j];
+            a[i][j] = sum;
+            const double merit = scale[i] * std::fabs(sum);
+            if (merit >= big)
+            {
+                big = merit;
+                pivotRow = i;
+            }
+        }
+        if (pivotRow != j)
+        {
+            for (int k = 1; k <= n; ++k)
+                std::swap(a[pivotRow][k], a[j][k]);
+            *parity = -*parity;
+            scale[pivotRow] = scale[j];
+        }
+        pivots[j] = pivotRow;
+        if (a[j][j] == 0.0)
+            a[j][j] = kMinRealMagnitude;
+        if (j != n)
+        {
+            const double inverse = 1.0 / a[j][j];
+            for (int i = j + 1; i <= n; ++i)
+                a[i][j] *= inverse;
+        }
+    }
+}
+
+void luBackSubstitution(const GLUMatrix a, int n, const int* pivots, double* rhs)
+{
+    int first = 0;
+    for (int i = 1; i <= n; ++i)
+    {
+        const int p = pivots[i];
+        double sum = rhs[p];
+        rhs[p] = rhs[i];
+        if (first != 0)
+            for (int j = first; j < i; ++j)
+                sum -= a[i][j] * rhs[j];
+        else if (sum != 0.0)
+            first = i;
+        rhs[i] = sum;
+    }
+    for (int i = n; i >= 1; --i)
+    {
+        double sum = rhs[i];
+        for (int j = i + 1; j <= n; ++j)
+            sum -= a[i][j] * rhs[j];
+        rhs[i] = sum / a[i][i];
+    }
+}
+
+// --- Levenberg-Marquardt -----------------------------------------------------------------
+
+namespace
+{
+// The fit in progress: its number of free parameters and its best chi-square.
+int gFitFreeCount = 0;
+double gFitBestChiSquare = 0.0;
+
+int CountFree(const int* ia, int ma)
+{
+    int count = 0;
+    for (int j = 0; j < ma; ++j)
+        count += ia[j] != 0 ? 1 : 0;
+    return count;
+}
+}
+
+int ComputeCurvatureMatrix(const double* x, const double* y, const double* sig, int ndata, const double* a,
+                           const int* ia, int ma, double** alpha, double* beta, double* chisq, const GFitModel& model)
+{
+    const int mfit = CountFree(ia, ma);
+    for (int j = 0; j < mfit; ++j)
+    {
+        for (int k = 0; k <= j; ++k)
+            alpha[j][k] = 0.0;
+        beta[j] = 0.0;
+    }
+    *chisq = 0.0;
+    std::vector<double> derivatives(size_t(ma > 0 ? ma : 1), 0.0);
+    for (int i = 0; i < ndata; ++i)
+    {
+        double value = 0.0;
+        if (!model(x[i], a, ma, &value, derivatives.data()))
+            return 0;
+        const double weight = 1.0 / (sig[i] * sig[i]);
+        const double dy = y[i] - value;
+        for (int l = 0, j = 0; l < ma; ++l)
+        {
+            if (ia[l] == 0)
+                continue;
+            const double wt = derivatives[size_t(l)] * weight;
+            for (int m = 0, k = 0; m <= l; ++m)
+                if (ia[m] != 0)
+                    alpha[j][k++] += wt * derivatives[size_t(m)];
+            beta[j++] += dy * wt;
+        }
+        *chisq += dy * dy * weight;
+    }
+    for (int j = 1; j < mfit; ++j)
+        for (int k = 0; k < j; ++k)
+            alpha[k][j] = alpha[j][k];
+    return 1;
+}
+
+int LevenbergMarquardtStep(const double* x, const double* y, const double* sig, int ndata, double* a, const int* ia,
+                           int ma, double** covar, double** alpha, double* chisq, const GFitModel& model,
+                           double* lambda, double* atry, double* beta, double* da, double** oneda)
+{
+    if (*lambda < 0.0)
+    {
+        gFitFreeCount = CountFree(ia, ma);
+        *lambda = 0.001;
+        if (ComputeCurvatureMatrix(x, y, sig, ndata, a, ia, ma, alpha, beta, chisq, model) == 0)
+            return 0;
+        gFitBestChiSquare = *chisq;
+        for (int j = 0; j < ma; ++j)
+            atry[j] = a[j];
+    }
+    const int mfit = gFitFreeCount;
+    for (int j = 0; j < mfit; ++j)
+    {
+        for (int k = 0; k < mfit; ++k)
+            covar[j][k] = alpha[j][k];
+        covar[j][j] = alpha[j][j] * (1.0 + *lambda);
+        oneda[j][0] = beta[j];
+    }
+    GaussJordanSolve(covar, mfit, oneda, 0);
+    for (int j = 0; j < mfit; ++j)
+        da[j] = oneda[j][0];
+    if (*lambda == 0.0)
+    {
+        ExpandCovariance(covar, ma, ia, mfit);
+        ExpandCovariance(alpha, ma, ia, mfit);
+        return 1;
+    }
+    for (int l = 0, j = 0; l < ma; ++l)
+    {
+        atry[l] = a[l];
+        if (ia[l] != 0)
+            atry[l] += da[j++];
+    }
+    if (ComputeCurvatureMatrix(x, y, sig, ndata, atry, ia, ma, covar, da, chisq, model) == 0)
+        return 0;
+    if (*chisq < gFitBestChiSquare)
+    {
+        *lambda *= 0.1;
+        gFitBestChiSquare = *chisq;
+        for (int j = 0; j < mfit; ++j)
+        {
+            for (int k = 0; k < mfit; ++k)
+                alpha[j][k] = covar[j][k];
+            beta[j] = da[j];
+        }
+        for (int l = 0; l < ma; ++l)
+            a[l] = atry[l];
+    }
+    else
+    {
+        *lambda *= 10.0;
+        *chisq = gFitBestChiSquare;
+    }
+    return 1;
+}
+
+GFitModel MakeFitModel(GFunctionModel& model)
+{
+    return [&model](double x, const double* parameters, int ma, double* value, double* derivatives) {
+        OSAssert(ma >= 0 && uint32_t(ma) == model.numCoefficients && model.coefficients.size() == model.numCoefficients,
+                 "GNumericalMethods", "MakeFitModel", __LINE__);
+        return model.EvaluateWithDerivatives(x, parameters, value, derivatives) != 0;
+    };
+}
+
+int LevenbergMarquardtStep(const double* x, const double* y, const double* sig, int ndata, double* a, const int* ia,
+                           int ma, double** covar, double** alpha, double* chisq, GFunctionModel& model,
+                           double* lambda, double* atry, double* beta, double* da, double** oneda)
+{
+    return LevenbergMarquardtStep(x, y, sig, ndata, a, ia, ma, covar, alpha, chisq, MakeFitModel(model), lambda, atry,
+                                  beta, da, oneda);
+}
+
+int ComputeCurvatureMatrix(const double* x, const double* y, const double* sig, int ndata, const double* a,
+                           const int* ia, int ma, double** alpha, double* beta, double* chisq, GFunctionModel& model)
+{
+    return ComputeCurvatureMatrix(x, y, sig, ndata, a, ia, ma, alpha, beta, chisq, MakeFitModel(model));
+}
+
+void GaussJordanSolve(double** a, int n, double** b, int lastColumn)
+{
+    if (n <= 0)
+        return;
+    std::vector<int> pivotRows(size_t(n), 0);
+    std::vector<int> pivotColumns(size_t(n), 0);
+    std::vector<char> used(size_t(n), 0);
+    for (int i = 0; i < n; ++i)
+    {
+        double big = 0.0;
+        int row = -1;
+        int column = -1;
+        for (int j = 0; j < n; ++j)
+        {
+            if (used[size_t(j)])
+                continue;
+            for (int k = 0; k < n; ++k)
+                if (!used[size_t(k)] && std::fabs(a[j][k]) >= big)
+                {
+                    big = std::fabs(a[j][k]);
+                    row = j;
+                    column = k;
+                }
+        }
+        if (row < 0)
+        {
+            // Nothing but NaN left: the first unused place is taken as pivot.
+            for (int j = 0; j < n && row < 0; ++j)
+                if (!used[size_t(j)])
+                    row = column = j;
+        }
+        used[size_t(column)] = 1;
+        if (row != column)
+        {
+            for (int l = 0; l < n; ++l)
+                std::swap(a[row][l], a[column][l]);
+            for (int l = 0; l <= lastColumn; ++l)
+                std::swap(b[row][l], b[column][l]);
+        }
+        pivotRows[size_t(i)] = row;
+        pivotColumns[size_t(i)] = column;
+        const double inverse = 1.0 / a[column][column];
+        a[column][column] = 1.0;
+        for (int l = 0; l < n; ++l)
+            a[column][l] *= inverse;
+        for (int l = 0; l <= lastColumn; ++l)
+            b[column][l] *= inverse;
+        for (int r = 0; r < n; ++r)
+        {
+            if (r == column)
+                continue;
+            const double factor = a[r][column];
+            a[r][column] = 0.0;
+            for (int l = 0; l < n; ++l)
+                a[r][l] -= a[column][l] * factor;
+            for (int l = 0; l <= lastColumn; ++l)
+                b[r][l] -= b[column][l] * factor;
+        }
+    }
+    for (int l = n - 1; l >= 0; --l)
+        if (pivotRows[size_t(l)] != pivotColumns[size_t(l)])
+            for (int k = 0; k < n; ++k)
+                std::swap(a[k][pivotRows[size_t(l)]], a[k][pivotColumns[size_t(l)]]);
+}
+
+void ExpandCovariance(double** covar, int ma, const int* ia, int mfit)
+{
+    for (int i = mfit; i < ma; ++i)
+        for (int j = 0; j < ma; ++j)
+        {
+            covar[i][j] = 0.0;
+            covar[j][i] = 0.0;
+        }
+    int k = mfit - 1;
+    for (int j = ma - 1; j >= 0; --j)
+    {
+        if (ia[j] == 0)
+            continue;
+        for (int i = 0; i < ma; ++i)
+            std::swap(covar[i][k], covar[i][j]);
+        for (int i = 0; i < ma; ++i)
+            std::swap(covar[k][i], covar[j][i]);
+        --k;
+    }
+}

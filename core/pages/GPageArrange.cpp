@@ -1,0 +1,374 @@
+// The automatic arrangement of a page's objects by kind: graphs stacked on
+// the right, tables and the other display objects in a strip on the left,
+// free thermometers in a strip of their own.
+#include "core/pages/GPage.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/app/GApplicationBrain.h"
+#include "core/foundation/GAssert.h"
+#include "core/app/GDocument.h"
+#include "core/objects/GMessages.h"
+#include "core/foundation/GStringTable.h"
+#include "core/pageobjects/GUIObject.h"
+#include "core/table/GUITable.h"
+#include "core/pageobjects/GUIThermometer.h"
+#include "core/drawing/GXDrawingContext.h"
+
+namespace
+{
+const double kStackInset = 0.02;
+const double kTableCellInset = 0.015;
+const double kOtherCellInset = 0.01;
+const double kRegionGap = 0.02;
+// Sent to the children once the arrangement is done (tables refresh).
+const int kMsgTableAutoArranged = 101;
+
+bool IsGraphType(int type)
+{
+    return type == kStdTypePageGraphCartesian || type == kStdTypePageGraphHistogram || type == kStdTypePageGraphFFT;
+}
+
+bool IsTwoRowCount(int32_t n) { return n == 4 || n == 6 || n == 8; }
+
+bool CheckCell(int32_t n, int32_t i, const char* function)
+{
+    const bool ok = n > 0 && i >= 0 && i < n;
+    OSAssert(ok, "GPage", function, __LINE__);
+    return ok;
+}
+
+GRealRect Inset(GRealRect r, double length)
+{
+    r.InsetBy(OSScaleLayoutLength(length));
+    return r;
+}
+
+double Width(const GRealRect& r) { return std::fabs(r.right - r.left); }
+double Height(const GRealRect& r) { return std::fabs(r.bottom - r.top); }
+}   // namespace
+
+void GPage::OnAutoArrange()
+{
+    if (GApplicationBrain* brain = GetAppBrain())
+    {
+        brain->RecordComboUndo(GetStringByKey(L"IDSX_AUTOARRANGE"), false, false);
+        if (GDocument* document = brain->GetDocument())
+            document->SetModified(true);
+    }
+    XForceRedraw();
+}
+
+void GPage::SortObjectsByID(std::vector<GUIObject*>& objects)
+{
+    std::stable_sort(objects.begin(), objects.end(),
+                     [](const GUIObject* a, const GUIObject* b) { return a->GetID() < b->GetID(); });
+}
+
+GRealRect GPage::HRegionPackStackOnly(int32_t n, int32_t i, const GRealRect& region)
+{
+    GRealRect r = region;
+    if (!CheckCell(n, i, "HRegionPackStackOnly"))
+        return r;
+    const double h = Height(region) / n;
+    r.top = region.top + i * h;
+    r.bottom = r.top + h;
+    return Inset(r, kStackInset);
+}
+
+GRealRect GPage::VRegionPack(int32_t n, int32_t i, const GRealRect& region)
+{
+    GRealRect r = region;
+    if (!CheckCell(n, i, "VRegionPack"))
+        return r;
+    if (IsTwoRowCount(n))
+    {
+        const int32_t half = n / 2;
+        const double w = Width(region) / half;
+        r.top = region.top;
+        if (i >= half)
+        {
+            i -= half;
+            r.top = region.top + Height(region) / 2.0;
+        }
+        r.left = region.left + i * w;
+        r.right = r.left + w;
+        r.bottom = r.top + Height(region) / 2.0;
+    }
+    else
+    {
+        const double w = Width(region) / n;
+        r.left = region.left + i * w;
+        r.right = r.left + w;
+    }
+    return Inset(r, kTableCellInset);
+}
+
+GRealRect GPage::HRegionPack(int32_t n, int32_t i, const GRealRect& region)
+{
+    GRealRect r = region;
+    if (!CheckCell(n, i, "HRegionPack"))
+        return r;
+    if (IsTwoRowCount(n))
+    {
+        const int32_t half = n / 2;
+        const double w = Width(region) / 2.0;
+        r.left = region.left;
+        if (i >= half)
+        {
+            i -= half;
+            r.left = region.left + w;
+        }
+        const double h = Height(region) / half;
+        r.top = region.top + i * h;
+        r.bottom = r.top + h;
+        r.right = r.left + w;
+    }
+    else
+    {
+        const double h = Height(region) / n;
+        r.top = region.top + i * h;
+        r.bottom = r.top + h;
+    }
+    return Inset(r, kTableCellInset);
+}
+
+void GPage::PlaceThermometers(const std::vector<GUIObject*>& thermometers)
+{
+    for (GUIObject* object : thermometers)
+    {
+        auto* thermometer = dynamic_cast<GUIThermometer*>(object);
+        OSAssert(thermometer != nullptr, "GPage", "PlaceThermometers", __LINE__);
+        if (thermometer != nullptr)
+            thermometer->AlignWithLinkedGraph();
+    }
+}
+
+void GPage::DoAutoArrange()
+{
+    autoArrangePending = false;
+    const GRealRect P = fBounds;
+    GRealRect Rg;
+    GRealRect Rt;
+    GRealRect Ro;
+    GRealRect Rth;
+    if (GetChildCount() == 0)
+        return;
+
+    std::vector<GUIObject*> graphs;
+    std::vector<GUIObject*> tables;
+    std::vector<GUIObject*> others;
+    std::vector<GUIObject*> linkedThermometers;
+    std::vector<GUIObject*> freeThermometers;
+    const std::vector<GUIObject*> objects = GetDisplayList();
+    for (GUIObject* object : objects)
+    {
+        object->ResizeElementAreas(&fContext);
+        if (object->IsSubordinate() || !object->ParticipatesInAutoArrange())
+            continue;
+        const int type = object->GetStdType();
+        if (type == kStdTypePageThermometer)
+        {
+            bool linked = false;
+            for (uint32_t id : object->GetYLinkIDs())
+            {
+                auto* other = dynamic_cast<GUIObject*>(FindChildByID(id));
+                linked = linked || (other != nullptr && other->GetStdType() == kStdTypePageGraphCartesian);
+            }
+            (linked ? linkedThermometers : freeThermometers).push_back(object);
+        }
+        else if (IsGraphType(type))
+            graphs.push_back(object);
+        else if (type == kStdTypePageTable)
+            tables.push_back(object);
+        else
+            others.push_back(object);
+    }
+    SortObjectsByID(graphs);
+    SortObjectsByID(tables);
+    SortObjectsByID(others);
+    SortObjectsByID(linkedThermometers);
+    SortObjectsByID(freeThermometers);
+
+    const auto countOf = [&others](int type) {
+        return std::count_if(others.begin(), others.end(),
+                             [type](const GUIObject* object) { return object->GetStdType() == type; });
+    };
+    const bool manyMeters = countOf(kStdTypePageDigitalMeter) > 3 || countOf(kStdTypePageGauge) > 3;
+    const double U = graphs.empty() ? 1.0 : 0.4;
+    const double pageWidth = Width(P);
+
+    if (!tables.empty())
+        RestoreMaximizedTables(false);
+    double tablesWidth = 0.0;
+    for (GUIObject* object : tables)
+    {
+        auto* table = dynamic_cast<GUITable*>(object);
+        OSAssert(table != nullptr, "GPage", "DoAutoArrange", __LINE__);
+        if (table == nullptr)
+            continue;
+        const std::vector<uint32_t>& shown = table->GetColumnIDs();
+        const size_t n = std::min<size_t>(shown.size(), 3);
+        double s = 0.0;
+        for (size_t i = 0; i < n; ++i)
+            s += table->GetColumnWidth(shown[i]);
+        double w = n == 0 || s < 0.1 ? 0.45 : s + 0.05;
+        if (manyMeters)
+            w = std::max(w, 3.0);
+        GRealRect bounds = table->GetXBounds();
+        bounds.right = bounds.left + w + table->GetRowNumberAreaWidth() + 0.15 + table->GetFrameWidth();
+        table->SetXBounds(bounds);
+        tablesWidth += Width(table->GetXBounds());
+    }
+
+    double X = pageWidth > 0.0 ? std::min(tablesWidth / pageWidth, U) : 0.0;
+    if (X == 0.0 && pageWidth > 0.0)
+    {
+        double othersWidth = 0.0;
+        for (GUIObject* object : others)
+            othersWidth += Width(object->GetXBounds());
+        X = std::min(othersWidth / pageWidth, U);
+    }
+
+    const bool g = !graphs.empty();
+    const bool t = !tables.empty();
+    const bool o = !others.empty();
+    if (g && !t && o)
+        X = 0.25;
+    const double split = P.left + X * pageWidth;
+    if (g)
+    {
+        Rg = P;
+        if (t || o)
+            Rg.left = split;
+    }
+    if (g && t && o)
+    {
+        Rt = P;
+        Rt.right = split;
+        Rt.bottom = P.bottom - 0.35 * Height(P);
+        const double minimum = tables.front()->GetMinimumSize().y;
+        if (minimum > Height(Rt))
+            Rt.bottom = std::min(Rt.top + minimum, P.top + 0.9 * Height(P));
+        Ro = GRealRect(Rt.left, Rt.bottom, Rt.right, P.bottom);
+    }
+    else if (g && t)
+    {
+        Rt = P;
+        Rt.right = split;
+    }
+    else if (g && o)
+    {
+        Ro = P;
+        Ro.right = split;
+    }
+    else if (t && o)
+    {
+        Rt = P;
+        Rt.bottom = P.top + 0.5 * Height(P);
+        Ro = P;
+        Ro.top = Rt.bottom;
+    }
+    else if (t)
+        Rt = P;
+    else if (o)
+        Ro = P;
+
+    // One or four meters beside the tables take the lower half of their strip.
+    if (t && (others.size() == 1 || others.size() == 4))
+    {
+        const bool allMeters = std::all_of(others.begin(), others.end(), [](const GUIObject* object) {
+            return object->GetStdType() == kStdTypePageDigitalMeter || object->GetStdType() == kStdTypePageGauge;
+        });
+        const bool loneGauge =
+            others.size() == 1 && others.front()->GetStdType() == kStdTypePageGauge && tables.size() == 1 && g;
+        if (allMeters && !loneGauge)
+        {
+            Ro.top = Ro.top + 0.5 * Height(Ro);
+            Rt.bottom = Ro.top - kRegionGap;
+        }
+    }
+
+    int32_t perColumn = 1;
+    double columnWidth = 0.0;
+    if (!freeThermometers.empty())
+    {
+        GUIObject* first = freeThermometers.front();
+        const double minimumHeight = first->GetMinimumSize().y;
+        const double rows = minimumHeight > 0.0 ? std::floor(Height(P) / minimumHeight) : 1.0;
+        perColumn = int32_t(std::max(1.0, std::min(rows, 1e6)));
+        columnWidth = first->GetDefaultSize().x;
+        const int32_t count = int32_t(freeThermometers.size());
+        const int32_t columns = (count + perColumn - 1) / perColumn;
+        const double stripWidth = columns * columnWidth;
+        Rth = P;
+        if (g)
+        {
+            Rth.left = Rg.left;
+            Rth.right = Rg.left + stripWidth;
+            Rg.left = Rth.right + kRegionGap;
+        }
+        else
+        {
+            Rth.left = P.right - stripWidth;
+            Rt.right = Rth.left - kRegionGap;
+            Ro.right = Rth.left - kRegionGap;
+        }
+    }
+
+    const int32_t graphCount = int32_t(graphs.size());
+    for (int32_t i = 0; i < graphCount; ++i)
+        if (!graphs[i]->IsLocked())
+            graphs[i]->SetXBoundsAtLeastMinimum(HRegionPackStackOnly(graphCount, i, Rg), true);
+
+    const int32_t tableCount = int32_t(tables.size());
+    for (int32_t i = 0; i < tableCount; ++i)
+        if (!tables[i]->IsLocked())
+            tables[i]->SetXBoundsAtLeastMinimum(VRegionPack(tableCount, i, Rt), true);
+
+    const int32_t otherCount = int32_t(others.size());
+    if (otherCount > 0)
+    {
+        const int32_t columns = otherCount <= 3 ? 1 : 2;
+        const int32_t rows = otherCount <= 3 ? otherCount : (otherCount + 1) / 2;
+        const double rowHeight = Height(Ro) / rows;
+        const double columnStep = Width(Ro) / columns;
+        for (int32_t i = 0; i < otherCount; ++i)
+        {
+            const int32_t row = i % rows;
+            const int32_t column = i / rows;
+            GRealRect cell;
+            cell.top = Ro.top + row * rowHeight;
+            cell.left = Ro.left + column * columnStep;
+            cell.bottom = cell.top + rowHeight - 0.01;
+            cell.right = cell.left + columnStep - 0.01;
+            cell = Inset(cell, kOtherCellInset);
+            if (others[i]->GetStdType() == kStdTypePageDigitalMeter && Height(cell) > Width(cell) / 2.0)
+                cell.bottom = cell.top + Width(cell) / 2.0;
+            others[i]->SetXBoundsAtLeastMinimum(cell, true);
+        }
+    }
+
+    const int32_t thermometerCount = int32_t(freeThermometers.size());
+    for (int32_t i = 0; i < thermometerCount; ++i)
+    {
+        const int32_t column = i / perColumn;
+        GRealRect cell;
+        cell.left = Rth.left + column * columnWidth;
+        cell.right = cell.left + columnWidth;
+        int32_t e = thermometerCount % perColumn;
+        if (e == 0 || i < thermometerCount - e)
+            e = perColumn;
+        const double rowHeight = Height(Rth) / e;
+        // Rows counted within the column, top to bottom.
+        cell.top = Rth.top + (i - column * perColumn) * rowHeight;
+        cell.bottom = cell.top + rowHeight;
+        freeThermometers[i]->SetXBoundsAtLeastMinimum(cell, true);
+    }
+
+    PlaceThermometers(linkedThermometers);
+
+    MessageToAllChildren(kMsgRedrawGraph, nullptr, false);
+    MessageToAllChildren(kMsgTableAutoArranged, nullptr, false);
+}

@@ -1,0 +1,125 @@
+// One sensor attached to one channel of one device source.  It is not a
+// child in the object tree: the coordinator keeps and deletes it, and other
+// objects reach it through the coordinator.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "core/foundation/cppstring.h"
+#include "core/objects/GStdObject.h"
+#include "core/resources/GUnitConversions.h"
+
+// The range a calibration gives one of its columns.
+struct CalibrationColumnEntry
+{
+    cppstring ColumnName;
+    double Low = 0.0;
+    double High = 0.0;
+};
+
+// One calibration of a kind of sensor.
+struct CalibrationRecord
+{
+    cppstring Units;
+    // The units as shown.
+    cppstring PrettyUnits;
+    // The sensor shows a live readout unless the user turns it off.
+    bool ShowLiveReadout = false;
+    std::vector<CalibrationColumnEntry> ColumnEntries;
+};
+
+// One kind of sensor, as the catalogue knows it.
+struct SensorRecord
+{
+    cppstring IDName;
+    // 0 analog input, 1 digital input, 2 digital output.
+    int32_t ChannelType = 0;
+    cppstring LocalName;
+    cppstring SensorFamily;
+    cppstring SensorSubFamily;
+    // The operation type: 2 "Analog5V" (also when absent), 6 "MD", 7 "Photogate", ...
+    int32_t Type = 2;
+    // The conversions of the kind's unit group, and the active one (-1 none).
+    std::vector<GUnitConversion> UnitConversions;
+    int32_t UnitConversionIndex = -1;
+    // The sensor can take its present reading as zero.
+    bool ZeroSupported = false;
+};
+
+// The calibration equation in use and its record.
+class GMBLDataCalibration
+{
+public:
+    explicit GMBLDataCalibration(const CalibrationRecord& record) : fRecord(record) {}
+    virtual ~GMBLDataCalibration();
+    const CalibrationRecord& GetRecord() const { return fRecord; }
+
+private:
+    CalibrationRecord fRecord;
+};
+
+// A data-set column that holds the sensor's values.
+struct ColumnEntry
+{
+    uint32_t columnID = 0;
+    cppstring matchTag;
+};
+
+class GMBLSensor : public GStdObject
+{
+public:
+    // An empty sensor (type 89, no parent).
+    GMBLSensor();
+    ~GMBLSensor() override;
+
+    // The IDs of the columns, primary column first.
+    std::vector<uint32_t> GetColumnIDs() const;
+    bool UsesColumn(uint32_t columnID) const;
+    // Appended unless the same ID and match tag are there.
+    void AddColumnEntry(const ColumnEntry& entry);
+
+    // The To units of the active conversion, else the calibration's pretty
+    // units; empty without calibration.
+    cppstring GetUnits() const;
+    // Empty without calibration.
+    cppstring GetCalibrationPrettyUnits() const;
+    // The To units of the conversions, each once, in order.
+    std::vector<cppstring> GetDisplayUnitChoices() const;
+    // The sensor's name with its source and/or channel in front.
+    cppstring GetNameWithSourcePrefix(bool withSource, bool withChannel) const;
+    // Marked so by its calibration, or a motion detector (family "MD" or
+    // "USB_MD") while the preference EnableMDLiveReadouts is on.
+    bool ShowsLiveReadoutByDefault() const;
+    // Shows the values in other units: the conversion from the calibration's
+    // units to them becomes the active one (none for the calibration's own).
+    void SwitchDisplayedUnits(const cppstring& units);
+    // A copy of the calibration's record; false without calibration.
+    bool GetCalibrationRecord(CalibrationRecord* record) const
+    {
+        if (calibration == nullptr || record == nullptr)
+            return false;
+        *record = calibration->GetRecord();
+        return true;
+    }
+    // Replaces the calibration (owned).
+    void SetCalibration(GMBLDataCalibration* calibration);
+
+    // The sensor's copy of its catalogue entry.
+    SensorRecord sensorRecord;
+    // Owned; null for a sensor without calibration.
+    GMBLDataCalibration* calibration = nullptr;
+    std::vector<ColumnEntry> columns;
+    // The device source the sensor belongs to.
+    uint32_t sourceID = 0;
+    // -1 while the sensor is not attached.
+    int32_t channelIndex = -1;
+    // The display range of the calibration in use.
+    double displayMin = 0.0;
+    double displayMax = 5.0;
+    double GetDisplayMin() const { return displayMin; }
+    double GetDisplayMax() const { return displayMax; }
+    // The range pair of the catalogue entry; both 0 when it gives none.
+    double rangeLow = 0.0;
+    double rangeHigh = 0.0;
+};

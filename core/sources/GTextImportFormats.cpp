@@ -1,0 +1,492 @@
+// The layouts of importable text files, each read into sections, and the
+// reading of a section's data lines into its columns.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/app/GApplicationBrain.h"
+#include "core/foundation/GAssert.h"
+#include "core/data/GColumn.h"
+#include "core/foundation/GMemoryAdvice.h"
+#include "core/objects/GMessages.h"
+#include "core/resources/GPreferences.h"
+#include "core/foundation/GStringTable.h"
+#include "core/sources/GTextImportSource.h"
+#include "core/foundation/GTextUtils.h"
+
+namespace
+{
+bool IsLineBreak(wchar_t c) { return c == L'\n' || c == L'\r'; }
+
+// The separator a position after a record's end: one line break, CR LF counting as one.
+size_t PassOneLineBreak(const cppstring& text, size_t position)
+{
+    if (position < text.size() && text[position] == L'\r')
+        ++position;
+    if (position < text.size() && text[position] == L'\n')
+        ++position;
+    return position;
+}
+
+// The lines of a text, each running up to a CR or an LF.
+class LineReader
+{
+public:
+    LineReader(const cppstring& text, size_t position) : fText(text), fPosition(std::min(position, text.size())) {}
+
+    // Where the next line starts.
+    size_t Position() const { return fPosition; }
+    void SetPosition(size_t position) { fPosition = std::min(position, fText.size()); }
+
+    // The next line that is not empty; empty once the text is exhausted.  A
+    // text that begins with a line break begins with an empty line.
+    cppstring Next()
+    {
+        const bool first = fFirst;
+        fFirst = false;
+        if (first && fPosition < fText.size() && IsLineBreak(fText[fPosition]))
+        {
+            while (fPosition < fText.size() && IsLineBreak(fText[fPosition]))
+                ++fPosition;
+            return cppstring();
+        }
+        while (fPosition < fText.size() && IsLineBreak(fText[fPosition]))
+            ++fPosition;
+        return NextExact();
+    }
+
+    // The next line, which may be empty; CR LF ends one line.
+    cppstring NextExact()
+    {
+        fFirst = false;
+        const size_t begin = fPosition;
+        while (fPosition < fText.size() && !IsLineBreak(fText[fPosition]))
+            ++fPosition;
+        cppstring line = fText.substr(begin, fPosition - begin);
+        fPosition = PassOneLineBreak(fText, fPosition);
+        return line;
+    }
+
+private:
+    const cppstring& fText;
+    size_t fPosition;
+    bool fFirst = true;
+};
+
+// Names and units longer than this are cut.
+constexpr size_t kMaxHeaderField = 1024;
+
+// Every field of a header line: each separator ends exactly one field.
+std::vector<cppstring> SplitFields(const cppstring& line, bool commas)
+{
+    std::vector<cppstring> fields(1);
+    for (wchar_t c : line)
+    {
+        if (c == L'\t' || (commas && c == L','))
+            fields.emplace_back();
+        else if (fields.back().size() < kMaxHeaderField)
+            fields.back() += c;
+    }
+    return fields;
+}
+
+// The fields that are not empty: runs of separators count as one.
+std::vector<cppstring> NonEmptyFields(const cppstring& line, bool commas)
+{
+    std::vector<cppstring> fields;
+    for (cppstring& field : SplitFields(line, commas))
+        if (!field.empty())
+            fields.push_back(std::move(field));
+    return fields;
+}
+
+// Entry index, or an empty text past the end.
+cppstring FieldAt(const std::vector<cppstring>& fields, size_t index)
+{
+    return index < fields.size() ? fields[index] : cppstring();
+}
+
+// The start of the line holding position.
+size_t LineStartAt(const cppstring& text, size_t position)
+{
+    while (position > 0 && !IsLineBreak(text[position - 1]))
+        --position;
+    return position;
+}
+
+// Reads one record of a delimited text from position: its fields go to take
+// (a field's start and length in the text, or its unquoted text in scratch).
+// A field that begins with a double quote is quoted when quotes is set: up to
+// the closing quote it keeps separators and line breaks, and "" stands for one
+// double quote.  The record ends at a line break outside quotes or at the end
+// of the text; answers the position of that line break.
+template <class Take>
+size_t ReadRecord(const cppstring& text, size_t position, bool commas, bool quotes, cppstring& scratch, Take take)
+{
+    const size_t size = text.size();
+    size_t field = 0;
+    for (;;)
+    {
+        if (quotes && position < size && text[position] == L'"')
+        {
+            scratch.clear();
+            ++position;
+            bool inQuotes = true;
+            while (position < size)
+            {
+                const wchar_t c = text[position];
+                if (inQuotes)
+                {
+                    if (c == L'"')
+                    {
+                        if (position + 1 < size && text[position + 1] == L'"')
+                        {
+                            scratch += L'"';
+                            position += 2;
+                            continue;
+                        }
+                        inQuotes = false;
+                        ++position;
+                        continue;
+                    }
+                }
+                else if (c == L'\t' || (commas && c == L',') || IsLineBreak(c))
+                    break;
+                scratch += c;
+                ++position;
+            }
+            take(field, scratch.data(), scratch.size());
+        }
+        else
+        {
+            const size_t begin = position;
+            while (position < size)
+            {
+                const wchar_t c = text[position];
+                if (c == L'\t' || (commas && c == L',') || IsLineBreak(c))
+                    break;
+                ++position;
+            }
+            take(field, text.data() + begin, position - begin);
+        }
+        ++field;
+        if (position >= size || IsLineBreak(text[position]))
+            return position;
+        ++position;   // the separator
+    }
+}
+
+// The number of fields of a line as column counts take it: runs of tabs and
+// commas separate, and counting stops at the first empty field.
+size_t CountColumnFields(const cppstring& line)
+{
+    std::wistringstream in(line);
+    return size_t(std::max(CountFieldsInNextLine(in), 0));
+}
+}   // namespace
+
+TextImportSection GTextImportSource::NewSection() const
+{
+    wchar_t separator = L'.';
+    MessageToAppBrain(kMsgGetDecimalSeparator, &separator);
+    TextImportSection section;
+    section.commaSeparates = separator != L',';
+    return section;
+}
+
+void GTextImportSource::ReadSectionData(const TextImportSection& section, const std::vector<GColumn*>& columns) const
+{
+    const size_t size = Text().size();
+    const size_t end = std::min(size_t(std::max(section.dataEnd, 0)), size);
+    const size_t leading = size_t(std::max(section.leadingFields, 0));
+    const wchar_t fileDecimal = section.fileDecimal.empty() ? L'.' : section.fileDecimal[0];
+    const wchar_t appDecimal = section.appDecimal.empty() ? L'.' : section.appDecimal[0];
+    const bool convert = section.convertDecimal && fileDecimal != appDecimal;
+    // Numbers are read with the preferences' separator, as ParseLocalizedReal does.
+    wchar_t numberDecimal = L'.';
+    GApplicationBrain* brain = GetAppBrain();
+    if (brain != nullptr && brain->GetPreferences() != nullptr)
+        numberDecimal = brain->GetPreferences()->DecimalSeparator;
+    const bool translate = convert || numberDecimal != L'.';
+
+    cppstring scratch;
+    cppstring number;
+    size_t position = size_t(std::max(section.dataStart, 0));
+    // Room for a cell per line in every column, when the lines are full
+    // enough for that to be near what they hold.
+    if (position < end && !columns.empty())
+    {
+        const auto first = Text().begin() + std::ptrdiff_t(position);
+        const size_t lines = size_t(std::count(first, Text().begin() + std::ptrdiff_t(end), L'\n')) + 1;
+        if (lines * columns.size() * 2 <= end - position && lines < size_t(UINT32_MAX))
+            for (GColumn* column : columns)
+            {
+                column->ReserveCells(uint32_t(lines));
+                const std::vector<GCell>& cells = column->GetCells();
+                OSAdviseLargeFill(cells.data() + cells.size(), (cells.capacity() - cells.size()) * sizeof(GCell));
+            }
+    }
+    for (;;)
+    {
+        while (position < size && IsLineBreak(Text()[position]))
+            ++position;
+        if (position >= size || position >= end)
+            break;
+        size_t taken = 0;
+        position = ReadRecord(Text(), position, section.commaSeparates, section.quotedFields, scratch,
+                              [&](size_t field, const wchar_t* text, size_t length) {
+                                  if (field < leading || field - leading >= columns.size())
+                                      return;
+                                  GColumn* column = columns[field - leading];
+                                  ++taken;
+                                  const wchar_t* digits = text;
+                                  if (translate)
+                                  {
+                                      number.assign(text, length);
+                                      if (convert)
+                                          std::replace(number.begin(), number.end(), fileDecimal, appDecimal);
+                                      if (numberDecimal != L'.')
+                                          std::replace(number.begin(), number.end(), numberDecimal, L'.');
+                                      digits = number.data();
+                                  }
+                                  double value = 0.0;
+                                  if (ParseReal(digits, length, &value))
+                                      column->AppendValue(value);
+                                  else
+                                      column->AppendText(cppstring(text, length));
+                              });
+        // A line that ran out gives empty cells to the columns left.
+        for (; taken < columns.size(); ++taken)
+            columns[taken]->AppendText(cppstring());
+    }
+}
+
+bool GTextImportSource::ReadOwnFormat()
+{
+    const cppstring marker = GetStringByKey(L"IDSX_TALBRIX_FORMAT2");
+    wchar_t appDecimal = L'.';
+    MessageToAppBrain(kMsgGetDecimalSeparator, &appDecimal);
+    LineReader lines(Text(), fStart);
+    // One section past the limit is enough for the file to be refused.
+    while (fSections.size() <= kMaxSections)
+    {
+        if (lines.Next().empty())
+            break;
+        TextImportSection section = NewSection();
+        const cppstring decimalLine = lines.Next();
+        section.fileDecimal = cppstring(1, !decimalLine.empty() && decimalLine.back() == L',' ? L',' : L'.');
+        section.appDecimal = cppstring(1, appDecimal);
+        section.convertDecimal = section.fileDecimal != section.appDecimal;
+        section.commaSeparates = false;
+        section.name = lines.Next().substr(0, kMaxHeaderField);
+        // These three may be empty lines (no units, say).  The columns are
+        // counted at tabs and commas; names, short names and units are
+        // tab-separated, each tab ending one field as in the data lines.
+        const cppstring namesLine = lines.NextExact();
+        const std::vector<cppstring> names = SplitFields(namesLine, false);
+        const std::vector<cppstring> shortNames = SplitFields(lines.NextExact(), false);
+        const std::vector<cppstring> units = SplitFields(lines.NextExact(), false);
+        const size_t count = CountColumnFields(namesLine);
+        if (count > size_t(kMaxColumns))
+        {
+            ReportFileProblem(L"IDSX_TEXT_IMPORT_TOO_MANY_COLUMNS");
+            fReported = true;
+            return false;
+        }
+        section.columnCount = int32_t(count);
+        for (size_t j = 0; j < count; ++j)
+        {
+            section.columnNames.push_back(FieldAt(names, j));
+            section.shortNames.push_back(FieldAt(shortNames, j));
+            section.units.push_back(FieldAt(units, j));
+        }
+        section.dataStart = int32_t(lines.Position());
+        const size_t next = Text().find(marker, lines.Position());
+        const size_t dataEnd = next == cppstring::npos ? Text().size() : LineStartAt(Text(), next);
+        section.dataEnd = int32_t(dataEnd);
+        fSections.push_back(section);
+        lines.SetPosition(dataEnd);
+    }
+    return true;
+}
+
+bool GTextImportSource::ReadCountedSections()
+{
+    LineReader lines(Text(), fStart);
+    const std::vector<cppstring> counts = NonEmptyFields(lines.Next(), true);
+    const int32_t sectionCount = ConvertStringToInt(FieldAt(counts, 1));
+    const std::vector<cppstring> names = SplitFields(lines.NextExact(), false);
+    const std::vector<cppstring> units = SplitFields(lines.NextExact(), false);
+
+    int64_t totalColumns = 0;
+    for (int32_t i = 0; i < sectionCount && fSections.size() <= kMaxSections && totalColumns <= kMaxColumns; ++i)
+    {
+        const cppstring nameLine = lines.Next();
+        if (nameLine.empty())
+            break;
+        TextImportSection section = NewSection();
+        section.name = nameLine.substr(0, std::min(nameLine.size() - 1, kMaxHeaderField));
+        const std::vector<cppstring> sizes = NonEmptyFields(lines.Next(), true);
+        const int32_t columnCount = std::max(ConvertStringToInt(FieldAt(sizes, 0)), 0);
+        const int32_t rowCount = std::max(ConvertStringToInt(FieldAt(sizes, 1)), 0);
+        if (columnCount > kMaxColumns)
+        {
+            ReportFileProblem(L"IDSX_TEXT_IMPORT_TOO_MANY_COLUMNS");
+            fReported = true;
+            return false;
+        }
+        totalColumns += columnCount;
+        section.columnCount = columnCount;
+        const size_t used = std::min(names.size(), size_t(columnCount));
+        section.columnNames.assign(names.begin(), names.begin() + std::ptrdiff_t(used));
+        section.shortNames = section.columnNames;
+        const size_t unitsUsed = std::min(units.size(), size_t(columnCount));
+        section.units.assign(units.begin(), units.begin() + std::ptrdiff_t(unitsUsed));
+        section.commaSeparates = false;
+        section.dataStart = int32_t(lines.Position());
+        for (int32_t row = 0; row < rowCount; ++row)
+            if (lines.Next().empty())
+                break;
+        section.dataEnd = int32_t(lines.Position());
+        fSections.push_back(section);
+    }
+    return true;
+}
+
+bool GTextImportSource::ReadTableDisplay()
+{
+    LineReader lines(Text(), fStart);
+    for (cppstring line = lines.Next();; line = lines.Next())
+    {
+        if (line.empty())
+            return false;
+        if (line.find(L"Display: TABLE") != cppstring::npos)
+            break;
+    }
+    for (cppstring line = lines.Next();; line = lines.Next())
+    {
+        if (line.empty())
+            return false;
+        if (line == L"Data")
+            break;
+    }
+    std::vector<cppstring> dataSetNames = NonEmptyFields(lines.Next(), false);
+    if (dataSetNames.size() > kMaxSections)
+        dataSetNames.resize(kMaxSections + 1);
+    const std::vector<cppstring> names = SplitFields(lines.Next(), false);
+    const std::vector<cppstring> units = SplitFields(lines.NextExact(), false);
+    if (dataSetNames.empty())
+        return false;
+    if (names.size() > size_t(kMaxColumns))
+    {
+        ReportFileProblem(L"IDSX_TEXT_IMPORT_TOO_MANY_COLUMNS");
+        fReported = true;
+        return false;
+    }
+
+    const size_t dataStart = lines.Position();
+    const size_t endTable = Text().find(L"EndTable", dataStart);
+    const size_t dataEnd = endTable == cppstring::npos ? Text().size() : LineStartAt(Text(), endTable);
+    const size_t total = names.size() == 1 && names[0].empty() ? 0 : names.size();
+    const size_t perDataSet = total / dataSetNames.size();
+    for (size_t i = 0; i < dataSetNames.size(); ++i)
+    {
+        TextImportSection section = NewSection();
+        section.name = dataSetNames[i];
+        section.commaSeparates = false;
+        section.columnCount = int32_t(perDataSet);
+        section.leadingFields = int32_t(i * perDataSet);
+        for (size_t j = 0; j < perDataSet; ++j)
+        {
+            const cppstring name = FieldAt(names, i * perDataSet + j);
+            section.columnNames.push_back(name);
+            section.shortNames.push_back(name.substr(0, 1));
+            section.units.push_back(FieldAt(units, i * perDataSet + j));
+        }
+        section.dataStart = int32_t(dataStart);
+        section.dataEnd = int32_t(dataEnd);
+        fSections.push_back(section);
+    }
+    return true;
+}
+
+bool GTextImportSource::ReadPlainColumns()
+{
+    TextImportSection section = NewSection();
+    LineReader lines(Text(), fStart);
+    const cppstring first = lines.Next();
+    if (first.empty())
+        return false;
+    const size_t count = SplitFields(first, section.commaSeparates).size();
+    if (count > size_t(kMaxColumns))
+    {
+        ReportFileProblem(L"IDSX_TEXT_IMPORT_TOO_MANY_COLUMNS");
+        fReported = true;
+        return false;
+    }
+    section.name = GetFileNameWithoutExtension(fPath);
+    section.columnCount = int32_t(count);
+    section.dataStart = int32_t(fStart);
+    section.dataEnd = int32_t(Text().size() - 1);
+    fSections.push_back(section);
+    return true;
+}
+
+bool GTextImportSource::ReadCommaSeparated()
+{
+    TextImportSection section = NewSection();
+    section.name = GetFileNameWithoutExtension(fPath);
+    section.quotedFields = true;
+
+    // With "," as decimal separator a header holding a tab (outside quotes)
+    // makes a tab-separated file; otherwise commas separate the fields.
+    if (!section.commaSeparates)
+    {
+        bool tab = false, comma = false;
+        bool inQuotes = false;
+        for (size_t i = fStart; i < Text().size(); ++i)
+        {
+            const wchar_t c = Text()[i];
+            if (c == L'"')
+                inQuotes = !inQuotes;
+            else if (!inQuotes && IsLineBreak(c))
+                break;
+            else if (!inQuotes && c == L'\t')
+                tab = true;
+            else if (!inQuotes && c == L',')
+                comma = true;
+        }
+        section.commaSeparates = comma && !tab;
+    }
+
+    std::vector<cppstring> names;
+    cppstring scratch;
+    size_t headerEnd = fStart;
+    if (fStart < Text().size())
+        headerEnd = ReadRecord(Text(), fStart, section.commaSeparates, true, scratch,
+                               [&](size_t, const wchar_t* text, size_t length) {
+                                   if (names.size() <= size_t(kMaxColumns))
+                                       names.emplace_back(text, std::min(length, kMaxHeaderField));
+                               });
+    if (names.size() > size_t(kMaxColumns))
+    {
+        ReportFileProblem(L"IDSX_TEXT_IMPORT_TOO_MANY_COLUMNS");
+        fReported = true;
+        return false;
+    }
+    // An empty header line: one data set without columns.
+    if (names.size() == 1 && names[0].empty())
+        names.clear();
+
+    section.columnCount = int32_t(names.size());
+    section.columnNames = names;
+    section.shortNames = names;
+    section.units.assign(names.size(), GetStringByKey(L"IDSX_DEFAULT_UNITS"));
+    section.dataStart = int32_t(PassOneLineBreak(Text(), headerEnd));
+    section.dataEnd = int32_t(Text().size());
+    fSections.push_back(section);
+    return true;
+}

@@ -1,0 +1,192 @@
+// Reads a text file into new data sets: a temporary source that the source
+// server makes for one import, runs through its three steps and deletes.
+// The file layouts and their readers are in GTextImportFormats.cpp.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <istream>
+#include <streambuf>
+#include <vector>
+
+#include "core/foundation/cppstring.h"
+#include "core/sources/GDataSource.h"
+
+class GColumn;
+class GDataWorld;
+struct GDataBrowserSelection;
+
+// Kinds of import request.
+enum
+{
+    kTextImportKindText = 1,
+    kTextImportKindCSV = 5
+};
+
+// Layout codes chosen by ImportFromStream; 4 and every code above 6 are
+// plain columns.
+enum
+{
+    kTextLayoutNone = 0,
+    kTextLayoutOwn = 1,
+    kTextLayoutCountedSections = 2,
+    kTextLayoutTableDisplay = 3,
+    kTextLayoutPlainColumns = 4,
+    kTextLayoutCSV = 5,
+    kTextLayoutCSVCommand = 6
+};
+
+// A wide string stream, readable and writable, whose whole text can be set
+// and read in place: a large file's text is never copied.  What is written
+// goes at the end.
+class TextImportStream : public std::basic_iostream<wchar_t>
+{
+public:
+    TextImportStream();
+    ~TextImportStream() override;
+    TextImportStream(const TextImportStream&) = delete;
+    TextImportStream& operator=(const TextImportStream&) = delete;
+
+    // Replaces the text; reading starts again at its beginning.
+    void SetText(cppstring text);
+    const cppstring& GetText() const { return fBuffer.GetText(); }
+
+private:
+    class Buffer : public std::basic_streambuf<wchar_t>
+    {
+    public:
+        void SetText(cppstring text);
+        const cppstring& GetText() const { return fText; }
+
+    protected:
+        int_type underflow() override;
+        int_type overflow(int_type c) override;
+        std::streamsize xsputn(const char_type* s, std::streamsize n) override;
+        pos_type seekoff(off_type offset, std::ios_base::seekdir direction, std::ios_base::openmode which) override;
+        pos_type seekpos(pos_type position, std::ios_base::openmode which) override;
+
+    private:
+        // The get area over the text, the read position kept.
+        void ResetGetArea(size_t position);
+
+        cppstring fText;
+    };
+
+    Buffer fBuffer;
+};
+
+// The data of messages 494 and 495; owned by the sender for the call.
+struct TextImportRequest
+{
+    // The whole file text, followed by a line break, once UserConfigure ran.
+    TextImportStream text;
+    // Empty: the user is asked for the file.
+    cppstring path;
+    int32_t kind = kTextImportKindText;
+    // Records an undo step before the data world changes.
+    bool recordUndo = true;
+};
+
+// One data set to create, with where its data lines are in the text.
+struct TextImportSection
+{
+    TextImportSection();
+
+    cppstring name;
+    int32_t columnCount = 0;
+    // Fields passed over at the start of every data line.
+    int32_t leadingFields = 0;
+    // By column index; each may be shorter than columnCount.
+    std::vector<cppstring> columnNames;
+    std::vector<cppstring> shortNames;
+    std::vector<cppstring> units;
+    // Character offsets in the text: the first data line, and where the
+    // section's data end.
+    int32_t dataStart = 0;
+    int32_t dataEnd = 0;
+    // One character each.
+    cppstring fileDecimal;
+    cppstring appDecimal;
+    // fileDecimal becomes appDecimal in every data field before it is read.
+    bool convertDecimal = false;
+    // Commas separate data fields too (tabs always do).
+    bool commaSeparates = true;
+    // Fields may be quoted as in comma-separated files: a quoted field keeps
+    // its separators and line breaks, and "" stands for one double quote.
+    bool quotedFields = false;
+};
+
+class GTextImportSource : public GDataSource
+{
+public:
+    explicit GTextImportSource(GStdObject* parent);
+    ~GTextImportSource() override;
+
+    std::string GetClassName() const override;
+    // An import cannot be stopped: false.
+    bool StopGeneratingData() override;
+    // data: TextImportRequest*.  Chooses the file when the request names
+    // none and loads its text into the request; false when cancelled, for a
+    // refused or unreadable file (reported).
+    bool UserConfigure(void* data) override;
+    // data: TextImportRequest*.  Recognises the layout and describes its
+    // sections; false (reported) when the text holds nothing to import.
+    // Counted sections may count none: true, with no section.
+    bool ImportFromStream(void* data) override;
+    // data: TextImportRequest*.  Creates and fills a data set per section;
+    // false only when memory ran out (told; what was read stays).
+    bool UserGenerateData(void* data) override;
+
+    // True, after telling the user, for a path with the extension ".mbl".
+    static bool RefuseMBLImport(const cppstring& path);
+
+    // The import tells the user of a problem in a message box.  A run
+    // without a display (a fuzz target) takes the texts here instead; null
+    // puts the message box back.
+    typedef std::function<void(const cppstring&)> ProblemHook;
+    static void SetProblemHook(ProblemHook hook);
+
+    const cppstring& GetPath() const { return fPath; }
+    int32_t GetFormat() const { return fFormat; }
+    const std::vector<TextImportSection>& GetSections() const { return fSections; }
+
+    // Files above this size are refused (bytes).
+    static constexpr uint64_t kMaxFileBytes = 256u * 1024u * 1024u;
+    // A file with more columns than this, all sections together, or more
+    // sections is refused: the data world's work for each new column and
+    // data set grows with the square of what it holds, so that a few bytes
+    // asking for thousands of columns would keep the program busy for hours.
+    static constexpr int32_t kMaxColumns = 500;
+    static constexpr size_t kMaxSections = 250;
+
+private:
+    // The readers of the layouts (GTextImportFormats.cpp); each appends its
+    // sections and answers whether the text could be read.
+    bool ReadOwnFormat();
+    bool ReadCountedSections();
+    bool ReadTableDisplay();
+    bool ReadPlainColumns();
+    bool ReadCommaSeparated();
+
+    // A data set per section, each filled; their IDs join the browser's
+    // second list.
+    void GenerateSections(GDataWorld* world, GDataBrowserSelection* browser);
+    // Reads the section's data lines into the columns.
+    void ReadSectionData(const TextImportSection& section, const std::vector<GColumn*>& columns) const;
+    // A new section with the preferences' separator settings.
+    TextImportSection NewSection() const;
+    // Shows the text of the key with the file's name in place of its placeholder.
+    void ReportFileProblem(const wchar_t* key) const;
+
+    cppstring fPath;
+    int32_t fFormat = kTextLayoutNone;
+    std::vector<TextImportSection> fSections;
+    // The request's text, read in place, and where its first line starts
+    // (after a byte-order mark).
+    const cppstring& Text() const { return *fText; }
+    const cppstring* fText;
+    size_t fStart = 0;
+    // Set by a reader that refused the file with its own message.
+    bool fReported = false;
+};

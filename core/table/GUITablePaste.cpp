@@ -1,0 +1,199 @@
+// The data table's paste of tab-separated text: one table row per line,
+// from the top-left cell of the selection, new columns and data sets for
+// fields that run past the last column, one undo step.
+#include "core/table/GUITable.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_set>
+
+#include "core/app/GApplicationBrain.h"
+#include "core/foundation/GAssert.h"
+#include "core/data/GColumn.h"
+#include "core/data/GDataSet.h"
+#include "core/data/GDataWorld.h"
+#include "core/objects/GMessages.h"
+#include "core/foundation/GStringTable.h"
+#include "core/foundation/GTextUtils.h"
+
+namespace
+{
+GColumn* PastedColumn(uint32_t id) { return dynamic_cast<GColumn*>(FindObjectByID(id)); }
+
+// Splits at every line feed, carriage return plus line feed or lone
+// carriage return; a text that ends with a line end has no empty last line.
+std::vector<cppstring> SplitLines(const cppstring& text)
+{
+    std::vector<cppstring> lines;
+    size_t start = 0;
+    const size_t n = text.size();
+    for (size_t i = 0; i < n; ++i)
+    {
+        const wchar_t c = text[i];
+        if (c != L'\n' && c != L'\r')
+            continue;
+        lines.push_back(text.substr(start, i - start));
+        if (c == L'\r' && i + 1 < n && text[i + 1] == L'\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < n)
+        lines.push_back(text.substr(start));
+    return lines;
+}
+
+// The fields of a line: an empty field between tabs, or at the start, is
+// one space (an empty cell); the empty field after a trailing tab ends the line.
+std::vector<cppstring> SplitFields(const cppstring& line)
+{
+    std::vector<cppstring> fields;
+    size_t start = 0;
+    for (;;)
+    {
+        const size_t tab = line.find(L'\t', start);
+        if (tab == cppstring::npos)
+        {
+            if (start < line.size())
+                fields.push_back(line.substr(start));
+            break;
+        }
+        fields.push_back(tab == start ? cppstring(L" ") : line.substr(start, tab - start));
+        start = tab + 1;
+    }
+    return fields;
+}
+}  // namespace
+
+bool GUITable::GetPasteAnchor(uint32_t* row, uint32_t* columnID, bool unclamped) const
+{
+    OSAssert(row != nullptr && columnID != nullptr, "GUITable", "GetPasteAnchor", __LINE__);
+    if (row == nullptr || columnID == nullptr)
+        return false;
+    *row = 0;
+    *columnID = GetFirstVisibleColumnID();
+    if (!HasSelectionEntries())
+        return false;
+    const GTableColumnSelection& first = selection.columns.front();
+    if (first.startRows.empty() || first.endRows.empty())
+        return false;
+    *columnID = first.columnID;
+    uint32_t end = first.endRows.front();
+    if (!unclamped)
+        if (GColumn* column = PastedColumn(first.columnID))
+            end = std::min(end, column->GetCellCount());
+    *row = std::min(first.startRows.front(), end);
+    return true;
+}
+
+bool GUITable::PasteFromClipboard(bool respectProtection)
+{
+    if (!OSIsTextClipDataAvailable())
+        return false;
+    cppstring text;
+    if (!OSGetTextClipData(text))
+        return false;
+    return PasteClipData(text, respectProtection);
+}
+
+bool GUITable::PasteClipData(const cppstring& text, bool respectProtection)
+{
+    GApplicationBrain* brain = GetAppBrain();
+    if (brain != nullptr)
+        brain->RecordComboUndo(GetStringByKey(L"IDSX_TABLETEXTEDITPASTE"), true, false);
+
+    std::vector<uint32_t> touched;
+    std::unordered_set<uint32_t> touchedSet;
+    auto touch = [&](uint32_t id) {
+        if (touchedSet.insert(id).second)
+            touched.push_back(id);
+    };
+    uint32_t anchorRow = 0;
+    uint32_t anchorColumn = 0;
+    GetPasteAnchor(&anchorRow, &anchorColumn, true);
+    if (IsLocalEditActive())
+        StopLocalEdit(true);
+
+    std::vector<cppstring> lines = SplitLines(text);
+    size_t firstLine = 0;
+    if (!lines.empty() && (lines[0] == GetStringByKey(L"IDSX_JQ_TABBED_TEXT_HEADER") ||
+                           lines[0] == GetStringByKey(L"IDSX_VX_TABBED_TEXT_HEADER")))
+        firstLine = 3;
+    if (lines.empty())
+        lines.push_back(cppstring());
+
+    GDataWorld* world = brain != nullptr ? brain->GetDataWorld() : nullptr;
+    uint32_t row = anchorRow;
+    for (size_t l = firstLine; l < std::max(lines.size(), firstLine + 1); ++l, ++row)
+    {
+        const cppstring line = l < lines.size() ? lines[l] : cppstring();
+        uint32_t columnID = anchorColumn;
+        GDataSet* dataSet = nullptr;
+        for (const cppstring& field : SplitFields(line))
+        {
+            GColumn* column = PastedColumn(columnID);
+            if (column == nullptr)
+            {
+                OSAssert(world != nullptr, "GUITable", "PasteClipData", __LINE__);
+                if (world == nullptr)
+                    break;
+                if (dataSet == nullptr)
+                {
+                    dataSet = world->NewDataSet(world->GetUniqueDataSetName(cppstring()));
+                    OSAssert(dataSet != nullptr, "GUITable", "PasteClipData", __LINE__);
+                    if (dataSet == nullptr)
+                        break;
+                    touch(dataSet->GetID());
+                }
+                column = dataSet->NewDefaultColumn();
+                OSAssert(column != nullptr, "GUITable", "PasteClipData", __LINE__);
+                if (column == nullptr)
+                    break;
+                InsertColumnBefore(column->GetID(), 0, true);
+                column->ClearCells(false);
+                column->ReserveCells(row + 1);
+                for (uint32_t k = 0; k < row; ++k)
+                    column->AppendText(cppstring());
+                touch(column->GetID());
+            }
+            if (!respectProtection || (column->userEditable && !column->isProtected))
+            {
+                dataSet = dynamic_cast<GDataSet*>(column->GetParent());
+                // The cells between the old end and the row are empty.
+                if (row > column->GetCellCount())
+                    column->AppendEmptyCells(row - column->GetCellCount());
+                double value = 0.0;
+                if (ParseLocalizedReal(field, &value) && std::isfinite(value))
+                    column->SetValueAt(row, value);
+                else if (field == L" ")
+                    column->SetTextAt(row, cppstring());
+                else
+                    column->SetTextAt(row, field);
+                touch(column->GetID());
+            }
+            // A table without columns takes the first column made as the
+            // anchor of the later lines, so they fill the same columns.
+            if (PastedColumn(anchorColumn) == nullptr)
+                anchorColumn = column->GetID();
+            columnID = GetNextColumnID(column->GetID());
+        }
+    }
+
+    GTableSelection pasted = selection;
+    for (uint32_t id : touched)
+        if (PastedColumn(id) != nullptr)
+        {
+            GTableColumnSelection record;
+            record.columnID = id;
+            record.startRows.push_back(anchorRow);
+            record.endRows.push_back(row - 1);
+            pasted.columns.push_back(record);
+        }
+    pasted.present = true;
+    SetSelection(pasted, 0);
+    for (uint32_t id : touched)
+        if (GStdObject* object = FindObjectByID(id))
+            object->Broadcast(kMsgCellsChanged, object);
+    if (IsLocalEditActive())
+        StopLocalEdit(true);
+    return true;
+}

@@ -1,0 +1,318 @@
+#include "core/table/GXDataTablePrinter.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/app/GApplicationBrain.h"
+#include "core/data/GColumn.h"
+#include "core/data/GDataSet.h"
+#include "core/data/GDataWorld.h"
+#include "core/drawing/GDrawing.h"
+#include "core/foundation/GTextUtils.h"
+#include "core/table/GUITable.h"
+#include "core/resources/GXColor.h"
+#include "core/drawing/GXDrawingContext.h"
+#include "core/drawing/GXStPen.h"
+#include "core/drawing/GXStTextPen.h"
+
+namespace
+{
+constexpr int32_t kPrintFontSize = 8;
+constexpr double kBlockGap = 0.5;
+constexpr int32_t kSolid = 1;
+const wchar_t kMeasureText[] = L"55555y";
+
+GColumn* PrintedColumn(uint32_t id) { return dynamic_cast<GColumn*>(FindObjectByID(id)); }
+
+uint32_t DataSetOf(uint32_t columnID)
+{
+    GColumn* column = PrintedColumn(columnID);
+    GStdObject* owner = column != nullptr ? column->GetParent() : nullptr;
+    return dynamic_cast<GDataSet*>(owner) != nullptr ? owner->GetID() : 0;
+}
+
+void Frame(GXDrawingContext* context, const GRealRect& box)
+{
+    const GColor grey = GetStandardColor(44);
+    GXStPen pen(context, grey, 0.0, kSolid, grey, 1);
+    pen.OSRectangle(box);
+}
+}  // namespace
+
+GXDataTablePrinter::GXDataTablePrinter(GUITable* owner) : table(owner)
+{
+    font = GetDefaultFontSpec(false);
+    font.Size = kPrintFontSize;
+}
+
+GRealRect GXDataTablePrinter::LineBox(uint32_t line, double x, double width) const
+{
+    const double top = pageRect.top + line * lineHeight;
+    return GRealRect(x, top, x + width, top + lineHeight);
+}
+
+void GXDataTablePrinter::Preflight(GXDrawingContext* drawing, const GRealRect& rect)
+{
+    context = drawing;
+    pageRect = rect;
+    segments.clear();
+    pageCount = 0;
+    segmentsUsed = 0;
+    widestBlock = 0.0;
+    const std::vector<uint32_t> columns = table != nullptr ? table->GetColumnIDs() : std::vector<uint32_t>();
+    columnCount = uint32_t(columns.size());
+    if (columns.empty() || context == nullptr)
+        return;
+    lastColumnID = columns.back();
+    const double W = pageRect.right - pageRect.left;
+    const double H = pageRect.bottom - pageRect.top;
+    const double maxWidth = 0.5 * W;
+    GRealPoint extent;
+    {
+        GXStTextPen pen(context, font);
+        extent = pen.OSGetStringExtent(kMeasureText);
+    }
+    lineHeight = 1.3 * extent.y;
+    const int64_t lines = lineHeight > 0.0 && H > 0.0 ? int64_t(H / lineHeight) : 0;
+    const int64_t R = lines - 5;
+    uint32_t maxRows = 0;
+    for (uint32_t id : columns)
+        if (GColumn* column = PrintedColumn(id))
+            maxRows = std::max(maxRows, column->CountCellsToLastNonEmpty());
+    if (maxRows == 0)
+        return;
+    rowNumberWidth = extent.x;
+    // A page too small for five lines makes one block of all rows.
+    int64_t first = 0;
+    int64_t last = 0;
+    do
+    {
+        const int64_t end = first + R;
+        last = end < 0 ? int64_t(maxRows) - 1 : std::min<int64_t>(end, int64_t(maxRows) - 1);
+        double blockWidth = rowNumberWidth;
+        for (uint32_t id : columns)
+        {
+            TablePrintSegment segment;
+            segment.firstRow = int32_t(first);
+            segment.lastRow = int32_t(last);
+            segment.columnID = id;
+            segment.width = MeasureColumnWidth(id, segment.firstRow, segment.lastRow, maxWidth);
+            segments.push_back(segment);
+            blockWidth += segment.width;
+        }
+        widestBlock = std::max(widestBlock, blockWidth);
+        first = first + R + 1;
+    } while (int64_t(maxRows) > last + 1 && first > last);
+
+    if (widestBlock > 0.5 * (W - kBlockGap))
+    {
+        blocksSideBySide = false;
+        blocksAcross = 1;
+    }
+    else
+    {
+        blocksSideBySide = true;
+        blocksAcross = 2;
+        for (uint32_t n = 3; W > n * widestBlock + n * kBlockGap; ++n)
+            blocksAcross = n;
+    }
+    // The pages are counted by laying them out, so that every segment has a
+    // page even where a wide block does not share its pages evenly.
+    const uint32_t used = segmentsUsed;
+    const uint32_t drawn = lastPageDrawn;
+    pageCount = uint32_t(-1);
+    uint32_t pages = 0;
+    while (segmentsUsed < segments.size())
+        DrawPage(++pages, false);
+    pageCount = std::max(pages, 1u);
+    segmentsUsed = used;
+    lastPageDrawn = drawn;
+}
+
+double GXDataTablePrinter::MeasureColumnWidth(uint32_t columnID, int32_t firstRow, int32_t lastRow, double maxWidth)
+{
+    GColumn* column = PrintedColumn(columnID);
+    if (column == nullptr || firstRow > lastRow || context == nullptr)
+        return 0.0;
+    GXStTextPen pen(context, font);
+    double widest = 0.0;
+    for (int32_t row = firstRow; row <= lastRow; ++row)
+    {
+        widest = std::max(widest, pen.OSGetStringExtent(column->GetCellDisplayText(uint32_t(row)) + L" ").x);
+        if (maxWidth > 0.0 && widest > maxWidth)
+            break;
+    }
+    const cppstring blanks(4, L' ');
+    if (GDataSet* dataSet = dynamic_cast<GDataSet*>(column->GetParent()))
+        widest = std::max(widest, pen.OSGetStringExtent(dataSet->GetName() + blanks).x);
+    if (!column->GetName().empty())
+        widest = std::max(widest, pen.OSGetStringExtent(column->GetName() + blanks).x);
+    if (!column->GetUnits().empty())
+        widest = std::max(widest, pen.OSGetStringExtent(column->GetUnits() + blanks).x);
+    return maxWidth > 0.0 ? std::min(widest, maxWidth) : widest;
+}
+
+void GXDataTablePrinter::MakeSegmentText(uint32_t columnID, double width, const TablePrintSegment& segment, double x,
+                                         TablePrintColumnText* text)
+{
+    GColumn* column = PrintedColumn(columnID);
+    if (text == nullptr || column == nullptr)
+        return;
+    auto* dataSet = dynamic_cast<GDataSet*>(column->GetParent());
+    text->dataSetName = dataSet != nullptr ? dataSet->GetName() : cppstring();
+    text->columnName = column->GetName();
+    text->units = column->GetParenthesizedUnits();
+    text->cells.clear();
+    text->struck.clear();
+    for (int32_t row = segment.firstRow; row <= segment.lastRow; ++row)
+    {
+        text->cells.push_back(column->GetCellDisplayText(uint32_t(row)));
+        text->struck.push_back(column->GetCellState(uint32_t(row)) == kCellStateStruckOut);
+    }
+    text->x = x;
+    text->width = width;
+}
+
+void GXDataTablePrinter::DrawPage(uint32_t page, bool draw)
+{
+    if (pageCount < page || segmentsUsed >= segments.size())
+        return;
+    const double W = pageRect.right - pageRect.left;
+    // The page's segments; the row-number columns count in the fit, so no
+    // printed column is cut at the page's edge.
+    std::vector<size_t> chosen;
+    double w = 0.0;
+    uint32_t blocksDone = 0;
+    bool blockStarts = true;
+    for (size_t i = segmentsUsed; i < segments.size(); ++i)
+    {
+        const TablePrintSegment& segment = segments[i];
+        const double numbers = blockStarts && (chosen.empty() || blocksSideBySide) ? rowNumberWidth : 0.0;
+        if (!chosen.empty() && w + numbers + segment.width > W)
+            break;
+        chosen.push_back(i);
+        w += numbers + segment.width;
+        blockStarts = false;
+        if (segment.columnID == lastColumnID)
+        {
+            if (blocksAcross <= 1)
+                break;
+            w += kBlockGap;
+            blockStarts = true;
+            if (++blocksDone >= blocksAcross)
+                break;
+        }
+        if (!(w < W))
+            break;
+    }
+    if (draw && context != nullptr)
+    {
+        double x = pageRect.left;
+        double groupStart = x;
+        double groupWidth = 0.0;
+        for (size_t k = 0; k < chosen.size(); ++k)
+        {
+            const TablePrintSegment& segment = segments[chosen[k]];
+            const bool afterBlock = k > 0 && segments[chosen[k - 1]].columnID == lastColumnID;
+            if (k == 0 || (blocksSideBySide && afterBlock))
+            {
+                DrawRowNumbers(segment, &x, pageRect);
+                groupStart = x;
+                groupWidth = 0.0;
+            }
+            TablePrintColumnText text;
+            MakeSegmentText(segment.columnID, segment.width, segment, x, &text);
+            groupWidth += segment.width;
+            const bool ends = segment.columnID == lastColumnID;
+            const bool closes = k + 1 == chosen.size() || (blocksSideBySide && ends) ||
+                                DataSetOf(segments[chosen[k + 1]].columnID) != DataSetOf(segment.columnID);
+            if (closes)
+            {
+                text.groupStart = groupStart;
+                text.groupWidth = groupWidth;
+                groupStart += groupWidth;
+                groupWidth = 0.0;
+            }
+            else
+                text.dataSetName.clear();
+            DrawSegmentText(text, pageRect);
+            x += segment.width;
+            if (blocksSideBySide && ends)
+            {
+                x += kBlockGap;
+                groupStart += kBlockGap;
+            }
+        }
+    }
+    segmentsUsed += uint32_t(chosen.size());
+    lastPageDrawn = page;
+}
+
+void GXDataTablePrinter::PrintPage(uint32_t page, GXDrawingContext* drawing, const GRealRect& rect)
+{
+    context = drawing;
+    pageRect = rect;
+    if (lastPageDrawn == 0)
+        for (uint32_t p = 1; p < page; ++p)
+            DrawPage(p, false);
+    DrawPage(page, true);
+}
+
+void GXDataTablePrinter::DrawSegmentText(const TablePrintColumnText& text, const GRealRect& rect)
+{
+    GFontSpec header = font;
+    header.Justification = kJustifyCenter;
+    header.VerticalJustification = 1;
+    header.Styles[kFontStyleBold] = true;
+    GFontSpec cellFont = font;
+    cellFont.Justification = kJustifyRight;
+    cellFont.VerticalJustification = 1;
+    {
+        GXStTextPen pen(context, header);
+        if (!text.dataSetName.empty())
+        {
+            const GRealRect box = LineBox(1, text.groupStart, text.groupWidth);
+            pen.OSDrawStringAtPoint(text.dataSetName, box, box);
+            Frame(context, box);
+        }
+        const GRealRect name = LineBox(2, text.x, text.width);
+        pen.OSDrawStringAtPoint(text.columnName, name, name);
+        const GRealRect units = LineBox(3, text.x, text.width);
+        if (!text.units.empty())
+            pen.OSDrawStringAtPoint(text.units, units, units);
+        Frame(context, GRealRect(name.left, name.top, name.right, units.bottom));
+    }
+    GXStTextPen pen(context, cellFont);
+    for (size_t i = 0; i < text.cells.size(); ++i)
+    {
+        const GRealRect box = LineBox(uint32_t(4 + i), text.x, text.width);
+        if (box.bottom > rect.bottom)
+            break;
+        pen.OSDrawStringAtPoint(text.cells[i], box, box);
+        if (i < text.struck.size() && text.struck[i])
+        {
+            const GColor black = GetStandardColor(46);
+            GXStPen line(context, black, 0.0, kSolid, black, 1);
+            const double middle = (box.top + box.bottom) * 0.5;
+            line.OSMoveTo(GRealPoint(box.left, middle));
+            line.OSLineTo(GRealPoint(box.right, middle));
+        }
+    }
+}
+
+void GXDataTablePrinter::DrawRowNumbers(const TablePrintSegment& segment, double* x, const GRealRect& rect)
+{
+    GFontSpec numbers = font;
+    numbers.Justification = kJustifyRight;
+    numbers.VerticalJustification = 1;
+    GXStTextPen pen(context, numbers);
+    for (int32_t row = segment.firstRow; row <= segment.lastRow; ++row)
+    {
+        const GRealRect box = LineBox(uint32_t(4 + row - segment.firstRow), *x, rowNumberWidth);
+        if (box.bottom > rect.bottom)
+            break;
+        pen.OSDrawStringAtPoint(ConvertUnsignedLongToString(uint32_t(row) + 1), box, box);
+        Frame(context, box);
+    }
+    *x += rowNumberWidth;
+}

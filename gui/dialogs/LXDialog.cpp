@@ -1,0 +1,205 @@
+#include "gui/dialogs/LXDialog.h"
+
+#include <cstdio>
+
+#include "core/foundation/GAssert.h"
+#include "gui/shell/LXMainWindow.h"
+#include "gui/menus/LXMenuManager.h"
+
+namespace
+{
+GDialogViewScript& NextViewScript()
+{
+    static GDialogViewScript script;
+    return script;
+}
+}
+
+void SetNextDialogViewScript(GDialogViewScript script) { NextViewScript() = std::move(script); }
+
+LXDialog::LXDialog(bool modal) : Gtk::Dialog(), fModal(modal)
+{
+    set_skip_taskbar_hint(true);
+    LXMainWindow* main = GetMainWindow();
+    if (modal)
+    {
+        OSAssert(main != nullptr, "LXDialog.cc", "LXDialog", 24);
+        if (main != nullptr)
+        {
+            main->AddOpenDialog();
+            set_transient_for(*main);
+        }
+        set_modal(true);
+    }
+    else if (LXMenuManager* menus = GetMenuManager())
+        menus->AddAccelGroupToWindow(*this);
+}
+
+LXDialog::~LXDialog()
+{
+    if (fModal)
+    {
+        LXMainWindow* main = GetMainWindow();
+        OSAssert(main != nullptr, "LXDialog.cc", "~LXDialog", 38);
+        if (main != nullptr)
+            main->RemoveOpenDialog();
+    }
+    fControls.clear();
+    for (Gtk::Button* button : fOwnButtons)
+        delete button;
+}
+
+Gtk::Widget* LXDialog::GetControl(int controlID) const
+{
+    auto found = fControls.find(controlID);
+    return found != fControls.end() ? found->second : nullptr;
+}
+
+void LXDialog::RegisterControl(int controlID, Gtk::Widget& widget) { fControls[controlID] = &widget; }
+
+void LXDialog::SetDummyRadioButton(int) { OSAssert(false, "LXDialog.cc", "SetDummyRadioButton", 61); }
+
+void LXDialog::CancelDialog() { response(Gtk::RESPONSE_CANCEL); }
+
+void LXDialog::HandleFloatingMenuChoice(int, int) {}
+
+bool LXDialog::on_delete_event(GdkEventAny*)
+{
+    // Closing by the window manager is a Cancel, never an OK.
+    if (fModal)
+        response(Gtk::RESPONSE_CANCEL);
+    return true;
+}
+
+void LXDialog::ScaleControlFont(Gtk::Widget* widget, double factor)
+{
+    if (Gtk::Frame* frame = dynamic_cast<Gtk::Frame*>(widget))
+        widget = frame->get_label_widget();
+    else if (Gtk::Bin* bin = dynamic_cast<Gtk::Bin*>(widget))
+    {
+        if (dynamic_cast<Gtk::Button*>(widget) != nullptr || dynamic_cast<Gtk::ComboBox*>(widget) == nullptr)
+            widget = bin->get_child();
+    }
+    if (Gtk::Label* label = dynamic_cast<Gtk::Label*>(widget))
+    {
+        Pango::FontDescription font = label->get_style()->get_font();
+        font.set_size(int(font.get_size() * factor));
+        label->modify_font(font);
+        return;
+    }
+    if (dynamic_cast<Gtk::Entry*>(widget) != nullptr)
+        std::printf("Scaling Gtk::Entry TBD\n");
+    else if (dynamic_cast<Gtk::ComboBoxText*>(widget) != nullptr)
+        std::printf("Scaling combo box TBD\n");
+    else
+        std::printf("Scaling LXWidgetSensorList TBD\n");
+    std::fflush(stdout);
+}
+
+void LXDialog::OnScroll(LXDialog*, Gtk::Range* range, Gtk::ScrollType type, double value)
+{
+    OSAssert(range != nullptr, "LXDialog.cc", "OnScroll", 69);
+    if (range == nullptr)
+        return;
+    Gtk::Adjustment* adjustment = range->get_adjustment();
+    OSAssert(adjustment != nullptr, "LXDialog.cc", "OnScroll", 72);
+    if (adjustment == nullptr)
+        return;
+    const int step = int(adjustment->get_page_increment());
+    const int page = int(adjustment->get_page_size());
+    const int current = int(adjustment->get_value());
+    int result = current;
+    switch (type)
+    {
+    case Gtk::SCROLL_JUMP:
+        result = int(value);
+        break;
+    case Gtk::SCROLL_STEP_BACKWARD:
+    case Gtk::SCROLL_STEP_UP:
+    case Gtk::SCROLL_STEP_LEFT:
+        result = current - step;
+        break;
+    case Gtk::SCROLL_STEP_FORWARD:
+    case Gtk::SCROLL_STEP_DOWN:
+    case Gtk::SCROLL_STEP_RIGHT:
+        result = current + step;
+        break;
+    case Gtk::SCROLL_PAGE_BACKWARD:
+    case Gtk::SCROLL_PAGE_UP:
+    case Gtk::SCROLL_PAGE_LEFT:
+        result = current - page;
+        break;
+    case Gtk::SCROLL_PAGE_FORWARD:
+    case Gtk::SCROLL_PAGE_DOWN:
+    case Gtk::SCROLL_PAGE_RIGHT:
+        result = current + page;
+        break;
+    case Gtk::SCROLL_START:
+        result = int(adjustment->get_lower());
+        break;
+    case Gtk::SCROLL_END:
+        result = int(adjustment->get_upper());
+        break;
+    default:
+        break;
+    }
+    adjustment->set_value(result);
+}
+
+void LXDialog::AddStandardButtons(bool help, bool cancel, bool ok, std::function<bool()> onOK,
+                                  std::function<void()> onHelp)
+{
+    if (help)
+    {
+        Gtk::Button* button = new Gtk::Button(Gtk::Stock::HELP);
+        fOwnButtons.push_back(button);
+        get_action_area()->pack_end(*button, true, true);
+        RegisterControl(2179, *button);
+        button->signal_clicked().connect([onHelp] {
+            if (onHelp)
+                onHelp();
+        });
+    }
+    if (cancel)
+    {
+        Gtk::Button* button = new Gtk::Button(Gtk::Stock::CANCEL);
+        fOwnButtons.push_back(button);
+        get_action_area()->pack_end(*button, true, true);
+        RegisterControl(10001, *button);
+        button->signal_clicked().connect([this] { CancelDialog(); });
+    }
+    if (ok)
+    {
+        Gtk::Button* button = new Gtk::Button(Gtk::Stock::OK);
+        fOwnButtons.push_back(button);
+        get_action_area()->pack_end(*button, true, true);
+        RegisterControl(10000, *button);
+        button->set_can_default();
+        button->grab_default();
+        button->signal_clicked().connect([this, onOK] {
+            if (!onOK || onOK())
+                response(Gtk::RESPONSE_OK);
+        });
+    }
+}
+
+bool LXDialog::RunModal(const GShownDialog& shown)
+{
+    int result = Gtk::RESPONSE_CANCEL;
+    GDialogViewScript script;
+    std::swap(script, NextViewScript());
+    if (script)
+    {
+        // The script works the live view from inside the run.
+        Glib::signal_idle().connect_once([this, script] { script(*this); });
+        result = run();
+    }
+    else if (LXMainWindow* main = GetMainWindow())
+        result = main->RunDialog(*this, shown, !fModal);
+    else if (!AnswerDialogByHook(shown, &result))
+        result = run();
+    hide();
+    return result == Gtk::RESPONSE_OK;
+}
+
+LXTabbedDialog::LXTabbedDialog() : LXDialog(true) {}

@@ -1,0 +1,115 @@
+// The base of every dialog view: the view places its controls, registers
+// each under its control ID, owns the dialog's logic and forwards the
+// controls' signals to it while its suppression count is zero.
+#pragma once
+
+#include "core/platform/linux/GGLib.h"
+#include <gtkmm.h>
+
+#include <functional>
+#include <map>
+
+#include "core/foundation/GHooks.h"
+
+class LXDialog : public Gtk::Dialog
+{
+public:
+    // A modal view counts itself among the main window's open dialogs for
+    // its whole life; a non-modal one takes the menu accelerators.
+    explicit LXDialog(bool modal);
+    ~LXDialog() override;
+
+    // The view as its logic's platform window.
+    void* GetPlatformWindow() { return static_cast<LXDialog*>(this); }
+    // The view behind a platform window (which must be one).
+    static LXDialog* FromPlatformWindow(void* window) { return static_cast<LXDialog*>(window); }
+
+    bool IsModalView() const { return fModal; }
+
+    // The control registered under the ID, or null.
+    Gtk::Widget* GetControl(int controlID) const;
+    void RegisterControl(int controlID, Gtk::Widget& widget);
+
+    // Above zero while the program changes a control: the handlers then do
+    // not forward to the logic.
+    int GetSuppressionCount() const { return fSuppressionCount; }
+    void Suppress() { ++fSuppressionCount; }
+    void Unsuppress() { --fSuppressionCount; }
+    bool IsSuppressed() const { return fSuppressionCount > 0; }
+
+    // Activates the hidden radio button of the control's group, so that no
+    // visible radio of it is active.  Views with such groups override it.
+    virtual void SetDummyRadioButton(int radioControlID);
+    // The Cancel button: response -6.
+    virtual void CancelDialog();
+    // A choice of the calculated-column menus (controls 1496, 1497, 1499).
+    virtual void HandleFloatingMenuChoice(int controlID, int item);
+
+    // Enlarges or shrinks the text of a label (also inside a frame or a
+    // single-child container).
+    static void ScaleControlFont(Gtk::Widget* widget, double factor);
+    // Applies a scroll request to the range's adjustment.
+    static void OnScroll(LXDialog* view, Gtk::Range* range, Gtk::ScrollType type, double value);
+
+    // Adds the three standard buttons (Help, Cancel, OK as the default) to
+    // the action area as asked, registered as 2179, 10001 and 10000.  OK
+    // asks the logic's OnOK (through the given call), Cancel CancelDialog.
+    void AddStandardButtons(bool help, bool cancel, bool ok, std::function<bool()> onOK,
+                            std::function<void()> onHelp);
+
+    // Runs the view modally: a view script (tests) works the live view while
+    // it runs; else the dialog-answer hook answers by the shown record; else
+    // the person.  True only for OK (-5): the window manager's close is
+    // Cancel.
+    bool RunModal(const GShownDialog& shown);
+
+protected:
+    // The window manager's close: Cancel for a modal view.
+    bool on_delete_event(GdkEventAny* event) override;
+
+private:
+    bool fModal;
+    int fSuppressionCount = 0;
+    std::map<int, Gtk::Widget*> fControls;
+    std::vector<Gtk::Button*> fOwnButtons;
+};
+
+// Tests: called with each modal view as it starts to run, inside the run
+// (from an idle of the view's main loop); it works the controls as a person
+// would and ends the dialog.  One script serves one run.
+typedef std::function<void(LXDialog&)> GDialogViewScript;
+void SetNextDialogViewScript(GDialogViewScript script);
+
+// The view scoped as its platform window raises its suppression count.
+class StSuppressHandlers
+{
+public:
+    explicit StSuppressHandlers(LXDialog* view) : fView(view)
+    {
+        if (fView != nullptr)
+            fView->Suppress();
+    }
+    ~StSuppressHandlers()
+    {
+        if (fView != nullptr)
+            fView->Unsuppress();
+    }
+    StSuppressHandlers(const StSuppressHandlers&) = delete;
+    StSuppressHandlers& operator=(const StSuppressHandlers&) = delete;
+
+private:
+    LXDialog* fView;
+};
+
+// A dialog view with a notebook, one page per panel.
+class LXTabbedDialog : public LXDialog
+{
+public:
+    LXTabbedDialog();
+    void SetCurrentPage(int index) { fNotebook.set_current_page(index); }
+    int GetCurrentPage() const { return fNotebook.get_current_page(); }
+    Gtk::Notebook& GetNotebook() { return fNotebook; }
+
+protected:
+    Gtk::Notebook fNotebook;
+};

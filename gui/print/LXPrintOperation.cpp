@@ -1,0 +1,175 @@
+#include "gui/print/LXPrintOperation.h"
+
+#include <gtkmm.h>
+
+#include <cstdio>
+#include <string>
+
+#include "core/foundation/GAssert.h"
+#include "core/resources/GFontSpec.h"
+#include "core/foundation/GHooks.h"
+#include "core/pageobjects/GStyledText.h"
+#include "core/foundation/GTextUtils.h"
+#include "core/pageobjects/GUIObject.h"
+#include "core/foundation/GUtils.h"
+#include "core/drawing/GXDrawingContext.h"
+#include "core/drawing/GXStTextPen.h"
+#include "gui/shell/LXMainWindow.h"
+
+namespace
+{
+// Clears the printing flag however the run ends.
+class StPrinting
+{
+public:
+    explicit StPrinting(LXMainWindow* window) : fWindow(window) { window->SetPrinting(true); }
+    ~StPrinting() { fWindow->SetPrinting(false); }
+    StPrinting(const StPrinting&) = delete;
+    StPrinting& operator=(const StPrinting&) = delete;
+
+private:
+    LXMainWindow* fWindow;
+};
+
+// The print dialog answered by the dialog-answer hook: OK writes the job
+// to a PDF file instead of a printer.
+bool RunScriptedPrintDialog(GtkPrintOperation* operation, GtkWindow* parent, GtkPrintOperationResult* result)
+{
+    GShownDialog shown;
+    shown.kind = L"GtkPrintUnixDialog";
+    shown.title = L"Print";
+    shown.buttons = {L"Cancel", L"Print"};
+    int response = GTK_RESPONSE_CANCEL;
+    if (!AnswerDialogByHook(shown, &response))
+        return false;
+    *result = GTK_PRINT_OPERATION_RESULT_CANCEL;
+    if (response != GTK_RESPONSE_OK)
+        return true;
+    cppstring path;
+    const bool keep = ChosenPathByHook(shown, &path) && !path.empty();
+    if (!keep)
+        path = OSGetTempFolder() + L"print-" + ConvertLongToString(GetRandomNumber()) + L".pdf";
+    const std::string file = ConvertWideToUTF8(path);
+    gtk_print_operation_set_export_filename(operation, file.c_str());
+    *result = gtk_print_operation_run(operation, GTK_PRINT_OPERATION_ACTION_EXPORT, parent, nullptr);
+    if (!keep)
+        std::remove(file.c_str());
+    return true;
+}
+}
+
+void Print(GtkPrintSettings** holder, LXBeginPrintHandler beginPrint, LXDrawPageHandler drawPage)
+{
+    LXMainWindow* window = GetMainWindow();
+    OSAssert(window != nullptr, "LXPrintOperation", "Print", __LINE__);
+    OSAssert(holder != nullptr, "LXPrintOperation", "Print", __LINE__);
+    StPrinting printing(window);
+    GtkPrintOperation* operation = gtk_print_operation_new();
+    if (*holder != nullptr)
+        gtk_print_operation_set_print_settings(operation, *holder);
+    g_signal_connect(operation, "begin_print", G_CALLBACK(beginPrint), nullptr);
+    g_signal_connect(operation, "draw_page", G_CALLBACK(drawPage), nullptr);
+    GtkWindow* parent = window->gobj();
+    GtkPrintOperationResult result = GTK_PRINT_OPERATION_RESULT_CANCEL;
+    if (!RunScriptedPrintDialog(operation, parent, &result))
+        result = gtk_print_operation_run(operation, GTK_PRINT_OPERATION_ACTION_PRINT_DIALOG, parent, nullptr);
+    if (result == GTK_PRINT_OPERATION_RESULT_APPLY)
+    {
+        if (*holder != nullptr)
+            g_object_unref(*holder);
+        *holder = GTK_PRINT_SETTINGS(g_object_ref(gtk_print_operation_get_print_settings(operation)));
+    }
+    g_object_unref(operation);
+}
+
+StPrintContext::StPrintContext(GXDrawingContext* drawing) : fDrawing(drawing) { drawing->Save(); }
+
+StPrintContext::~StPrintContext() { fDrawing->Restore(); }
+
+namespace
+{
+// The footer's font: 12 points, centred, bottom-aligned.
+GFontSpec FooterFont()
+{
+    GFontSpec font;
+    font.Size = 12;
+    font.Justification = kJustifyCenter;
+    font.VerticalJustification = 2;
+    return font;
+}
+
+// The context maps device units onto themselves over the area, without an offset.
+void UseDeviceUnits(GXDrawingContext* drawing, const GRealRect& area)
+{
+    drawing->SetTransformation(area, area);
+    drawing->LogicalOffset = GRealPoint(0.0, 0.0);
+}
+
+// The footer's height over the area, drawn at the area's bottom when asked.
+double LayOutPrintFooter(const cppstring& footer, GXDrawingContext* drawing, const GRealRect& area, bool draw)
+{
+    if (footer.empty() || area.IsEmpty())
+        return 0.0;
+    StPrintContext kept(drawing);
+    UseDeviceUnits(drawing, area);
+    const GFontSpec font = FooterFont();
+    GStyledText text;
+    text.SetTextAndFont(footer, font);
+    GXStTextPen pen(drawing, font);
+    const double height = pen.OSGetStyledTextExtent(text, area).y;
+    if (draw)
+    {
+        GRealRect footerRect = area;
+        footerRect.top = area.bottom - height;
+        pen.OSDrawStyledTextInRect(text, footerRect, footerRect);
+    }
+    return height;
+}
+}
+
+double MeasurePrintFooter(const cppstring& footer, GXDrawingContext* drawing, const GRealRect& area)
+{
+    return LayOutPrintFooter(footer, drawing, area, false);
+}
+
+void DrawPrintFooter(const cppstring& footer, GXDrawingContext* drawing, GRealRect& area)
+{
+    area.bottom -= LayOutPrintFooter(footer, drawing, area, true);
+}
+
+GRealRect PrintSheetArea(GtkPrintContext* context)
+{
+    return GRealRect(0.0, 0.0, gtk_print_context_get_width(context), gtk_print_context_get_height(context));
+}
+
+void UsePrintContext(GXDrawingContext* drawing, GtkPrintContext* context)
+{
+    drawing->SetCairo(gtk_print_context_get_cairo_context(context));
+    drawing->Resolution = int32_t(gtk_print_context_get_dpi_x(context));
+    drawing->OnScreen = false;
+}
+
+void PrintGUIObjects(GtkPrintContext* context, GXDrawingContext* drawing, const cppstring& footer,
+                     const std::vector<GUIObject*>& objects, const GRealRect& source)
+{
+    GRealRect area = PrintSheetArea(context);
+    if (source.IsEmpty() || area.IsEmpty())
+        return;
+    StPrintContext kept(drawing);
+    UsePrintContext(drawing, context);
+    DrawPrintFooter(footer, drawing, area);
+    // A footer taller than the sheet leaves no room for the objects.
+    if (area.bottom > area.top)
+    {
+        const GRealRect fitted = FitRectIntoRect(area, source, GRealRect());
+        drawing->SetTransformation(source, fitted);
+        for (GUIObject* object : objects)
+        {
+            if (object == nullptr || !object->IsVisible())
+                continue;
+            const GRealRect bounds = object->GetXBounds();
+            drawing->LogicalOffset = GRealPoint(bounds.left, bounds.top);
+            object->XDraw(drawing);
+        }
+    }
+}

@@ -1,0 +1,42 @@
+// The print kind of graphs: one graph of the current page per sheet.
+#include "gui/print/LXPrintOperation.h"
+
+#include "core/app/GApplicationBrain.h"
+#include "core/foundation/GAssert.h"
+#include "core/pages/GPage.h"
+#include "core/pageobjects/GUIObject.h"
+
+namespace
+{
+std::vector<uint32_t> gGraphList;
+}
+
+namespace LXPrintOperationGraphs
+{
+void SetGraphList(const std::vector<uint32_t>& graphIDs) { gGraphList = graphIDs; }
+
+void BeginPrint(GtkPrintOperation* operation, GtkPrintContext*, gpointer)
+{
+    // The toolkit takes no job of no sheets.
+    if (gGraphList.empty())
+    {
+        gtk_print_operation_cancel(operation);
+        return;
+    }
+    gtk_print_operation_set_n_pages(operation, gint(gGraphList.size()));
+}
+
+void DrawPage(GtkPrintOperation*, GtkPrintContext* context, gint sheet, gpointer)
+{
+    GApplicationBrain* brain = GetAppBrain();
+    GPage* page = brain != nullptr ? brain->GetActivePage() : nullptr;
+    OSAssert(page != nullptr, "LXPrintOperationGraphs", "DrawPage", __LINE__);
+    GUIObject* graph = nullptr;
+    if (sheet >= 0 && size_t(sheet) < gGraphList.size())
+        graph = dynamic_cast<GUIObject*>(FindObjectByID(gGraphList[size_t(sheet)]));
+    OSAssert(graph != nullptr, "LXPrintOperationGraphs", "DrawPage", __LINE__);
+    const std::vector<GUIObject*> objects = {graph};
+    PrintGUIObjects(context, page->GetDrawingContext(), GetNumberedFooterString(brain, uint32_t(sheet) + 1, false),
+                    objects, page->GetObjectsUnionRectOfList(objects));
+}
+}

@@ -1,0 +1,224 @@
+#include "gui/shell/LXMainWindow.h"
+
+#include <algorithm>
+
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <fstream>
+#include <string>
+
+#include "core/app/GApplicationBrain.h"
+#include "core/foundation/GAssert.h"
+#include "core/foundation/GHooks.h"
+#include "core/objects/GMessages.h"
+#include "core/objects/GMessenger.h"
+#include "core/pages/GPage.h"
+#include "core/foundation/GTextUtils.h"
+#include "gui/menus/LXMenuManager.h"
+#include "gui/shell/LXUSBPolling.h"
+
+namespace
+{
+LXMainWindow* gMainWindow = nullptr;
+
+constexpr unsigned kPollMilliseconds = 250;
+constexpr unsigned kDeliverMilliseconds = 500;
+constexpr unsigned kRefreshMilliseconds = 500;
+
+// For tests that start the program as a separate process: the environment
+// variable KELMORA_TEST_DIALOG_ANSWERS names a file of dialog responses, one
+// whole number a line, used in order in place of the person; every dialog so
+// answered is appended to the file named by KELMORA_TEST_DIALOG_LOG as
+// "kind<TAB>title<TAB>text<TAB>response".  Once the answers run out a dialog
+// is answered as closed by the window manager (-4).  Unset, nothing changes.
+class ScriptedAnswers
+{
+public:
+    ScriptedAnswers()
+    {
+        const char* answers = std::getenv("KELMORA_TEST_DIALOG_ANSWERS");
+        if (answers == nullptr || *answers == 0)
+            return;
+        fActive = true;
+        std::ifstream in(answers);
+        std::string line;
+        while (std::getline(in, line))
+            if (!line.empty())
+                fAnswers.push_back(std::atoi(line.c_str()));
+        if (const char* log = std::getenv("KELMORA_TEST_DIALOG_LOG"))
+            fLogPath = log;
+    }
+
+    bool Answer(const GShownDialog& shown, int* response)
+    {
+        if (!fActive)
+            return false;
+        *response = Gtk::RESPONSE_DELETE_EVENT;
+        if (!fAnswers.empty())
+        {
+            *response = fAnswers.front();
+            fAnswers.pop_front();
+        }
+        if (!fLogPath.empty())
+        {
+            std::ofstream log(fLogPath, std::ios::app);
+            log << ConvertWideToUTF8(shown.kind) << '\t' << OneLine(shown.title) << '\t' << OneLine(shown.text)
+                << '\t' << *response << '\n';
+        }
+        return true;
+    }
+
+private:
+    static std::string OneLine(const cppstring& text)
+    {
+        std::string line = ConvertWideToUTF8(text);
+        for (char& c : line)
+            if (c == '\n' || c == '\r' || c == '\t')
+                c = ' ';
+        return line;
+    }
+
+    bool fActive = false;
+    std::deque<int> fAnswers;
+    std::string fLogPath;
+};
+
+ScriptedAnswers& Script()
+{
+    static ScriptedAnswers script;
+    return script;
+}
+}   // namespace
+
+LXMainWindow::LXMainWindow() : fBox(false, 0), fPageSetup(Gtk::PageSetup::create())
+{
+    OSAssert(gMainWindow == nullptr, "LXMainWindow", "LXMainWindow", __LINE__);
+    gMainWindow = this;
+    add(fBox);
+    fBox.show_all();
+    StartTimers();
+    signal_window_state_event().connect(sigc::mem_fun(*this, &LXMainWindow::OnWindowStateEvent), true);
+}
+
+void LXMainWindow::SetOpeningSize()
+{
+    const Glib::RefPtr<Gdk::Screen> screen = get_screen();
+    set_default_size(std::max(640, screen->get_width() * 3 / 4), std::max(480, screen->get_height() * 3 / 4));
+}
+
+LXMainWindow::~LXMainWindow()
+{
+    StopTimers();
+    if (fPrintSettings != nullptr)
+        g_object_unref(fPrintSettings);
+    if (gMainWindow == this)
+        gMainWindow = nullptr;
+}
+
+void LXMainWindow::StartTimers()
+{
+    if (AreTimersRunning())
+        return;
+    fPollTimer = Glib::signal_timeout().connect(sigc::mem_fun(*this, &LXMainWindow::OnPollTimer), kPollMilliseconds);
+    fDeliverTimer = Glib::signal_timeout().connect(sigc::mem_fun(*this, &LXMainWindow::OnDeliverMessagesTimer),
+                                                   kDeliverMilliseconds);
+    fRefreshTimer = Glib::signal_timeout().connect(sigc::mem_fun(*this, &LXMainWindow::OnRefreshMenusTimer),
+                                                   kRefreshMilliseconds);
+}
+
+void LXMainWindow::StopTimers()
+{
+    fPollTimer.disconnect();
+    fDeliverTimer.disconnect();
+    fRefreshTimer.disconnect();
+}
+
+bool LXMainWindow::OnPollTimer()
+{
+    PollForUSBDevices();
+    return true;
+}
+
+bool LXMainWindow::OnDeliverMessagesTimer()
+{
+    DeliverAllPendingMessages();
+    return true;
+}
+
+bool LXMainWindow::OnRefreshMenusTimer()
+{
+    LXMenuManager* menus = GetMenuManager();
+    if (menus != nullptr && fOpenDialogCount <= 0)
+        menus->UpdateToolBarState();
+    return true;
+}
+
+int LXMainWindow::RunDialog(Gtk::Dialog& dialog, const GShownDialog& shown, bool count)
+{
+    if (count)
+        ++fOpenDialogCount;
+    int response = 0;
+    if (!AnswerDialogByHook(shown, &response) && !Script().Answer(shown, &response))
+        response = dialog.run();
+    if (count)
+        --fOpenDialogCount;
+    return response;
+}
+
+void LXMainWindow::AddToVBox(Gtk::Widget& widget, Gtk::PackOptions options) { fBox.pack_start(widget, options, 0); }
+
+void LXMainWindow::RemoveFromVBox(Gtk::Widget& widget) { fBox.remove(widget); }
+
+void LXMainWindow::ToggleFullScreen()
+{
+    if (fFullScreen)
+        unfullscreen();
+    else
+        fullscreen();
+}
+
+void LXMainWindow::RunPageSetup()
+{
+    Glib::RefPtr<Gtk::PrintSettings> settings;
+    if (fPrintSettings != nullptr)
+        settings = Glib::wrap(fPrintSettings, true);
+    else
+        settings = Gtk::PrintSettings::create();
+    GShownDialog shown;
+    shown.kind = L"PageSetup";
+    int response = 0;
+    if (AnswerDialogByHook(shown, &response))
+        return;
+    ++fOpenDialogCount;
+    Glib::RefPtr<Gtk::PageSetup> chosen = Gtk::run_page_setup_dialog(*this, fPageSetup, settings);
+    --fOpenDialogCount;
+    if (chosen)
+        fPageSetup = chosen;
+}
+
+bool LXMainWindow::OnWindowStateEvent(GdkEventWindowState* event)
+{
+    fFullScreen = (event->new_window_state & GDK_WINDOW_STATE_FULLSCREEN) != 0;
+    fMaximized = (event->new_window_state & GDK_WINDOW_STATE_MAXIMIZED) != 0;
+    fIconified = (event->new_window_state & GDK_WINDOW_STATE_ICONIFIED) != 0;
+    return true;
+}
+
+bool LXMainWindow::on_configure_event(GdkEventConfigure* event)
+{
+    GApplicationBrain* brain = GetAppBrain();
+    if (GPage* page = brain != nullptr ? brain->GetActivePage() : nullptr)
+        page->XInvalidateAllObjects();
+    const GRealRect frame(event->x, event->y, double(event->x) + event->width, double(event->y) + event->height);
+    if (frame.left != fFrameRect.left || frame.top != fFrameRect.top || frame.right != fFrameRect.right ||
+        frame.bottom != fFrameRect.bottom)
+    {
+        fFrameRect = frame;
+        // Ends any in-place text editing on the pages.
+        MessageToAppBrain(kMsgLocalEditDone, nullptr);
+    }
+    return Gtk::Window::on_configure_event(event);
+}
+
+LXMainWindow* GetMainWindow() { return gMainWindow; }

@@ -1,0 +1,111 @@
+// The one top-level window of the process.
+#pragma once
+
+#include "core/platform/linux/GGLib.h"
+#include <gtkmm.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "core/foundation/GHooks.h"
+#include "core/foundation/GRect.h"
+
+class GUITable;
+
+class LXMainWindow : public Gtk::Window
+{
+public:
+    LXMainWindow();
+    ~LXMainWindow() override;
+
+    // Runs a toolkit dialog modally and returns its response; a dialog-answer
+    // hook, when set, answers in place of the person.  Counted among the
+    // open dialogs while it runs, unless it counts itself (a dialog view).
+    int RunDialog(Gtk::Dialog& dialog, const GShownDialog& shown, bool count = true);
+
+    int GetOpenDialogCount() const { return fOpenDialogCount; }
+    // Modal dialog views count themselves for their whole life.
+    void AddOpenDialog() { ++fOpenDialogCount; }
+    void RemoveOpenDialog() { --fOpenDialogCount; }
+
+    // While non-zero the page canvas ignores the mouse.
+    int GetMouseSuppressionCount() const { return fMouseSuppressionCount; }
+    void SetMouseSuppressionCount(int count) { fMouseSuppressionCount = count; }
+
+    // The three periodic timers, started by the constructor: USB polling
+    // (250 ms), delivery of posted messages (500 ms) and the tool-bar refresh
+    // (500 ms, not while a modal dialog runs).  Test suites that deliver
+    // messages themselves stop them.
+    void StartTimers();
+    void StopTimers();
+    bool AreTimersRunning() const { return fPollTimer.connected(); }
+    // The handlers, each answering true so that its timer goes on.
+    bool OnPollTimer();
+    bool OnDeliverMessagesTimer();
+    bool OnRefreshMenusTimer();
+
+    // Leaves full screen when the window is in it, else enters it; the state
+    // itself changes only with the window-state event.
+    void ToggleFullScreen();
+
+    // Page canvases live in the window's vertical box.
+    void AddToVBox(Gtk::Widget& widget, Gtk::PackOptions options = Gtk::PACK_EXPAND_WIDGET);
+    void RemoveFromVBox(Gtk::Widget& widget);
+
+    // From the window-state events.
+    bool IsFullScreen() const { return fFullScreen; }
+    bool IsMaximized() const { return fMaximized; }
+    // The size the program's window opens at where no saved frame says
+    // otherwise and no window manager maximizes it: three quarters of the
+    // screen, so that the page has room below the menu and tool bars.
+    void SetOpeningSize();
+    bool IsIconified() const { return fIconified; }
+
+    // Pixels: top = y, left = x, bottom = y + height, right = x + width of the
+    // last configure event; zero before the first.
+    const GRealRect& GetFrameRect() const { return fFrameRect; }
+
+    // True while a print operation runs.
+    bool IsPrinting() const { return fPrinting; }
+    // Height in pixels of the page last drawn on screen, and of the page being
+    // printed (0 outside a print run): printed text scales by their ratio.
+    double GetScreenPageHeight() const { return fScreenPageHeight; }
+    void SetScreenPageHeight(double height) { fScreenPageHeight = height; }
+    double GetPrintPageHeight() const { return fPrintPageHeight; }
+    void SetPrintPageHeight(double height) { fPrintPageHeight = height; }
+    // The page-setup dialog over the window; keeps the setup it returns.
+    void RunPageSetup();
+    Glib::RefPtr<Gtk::PageSetup> GetPageSetup() const { return fPageSetup; }
+    void SetPrinting(bool printing) { fPrinting = printing; }
+    // The print settings kept from one print run to the next; none at first.
+    GtkPrintSettings** GetPrintSettingsHolder() { return &fPrintSettings; }
+    // The print entries: each runs the print dialog and job of its kind.
+    void PrintDocument();
+    void PrintGraphs(const std::vector<uint32_t>& graphIDs);
+    void PrintTableData(GUITable* table);
+
+protected:
+    bool on_configure_event(GdkEventConfigure* event) override;
+    // Runs after the toolkit's own handler.
+    bool OnWindowStateEvent(GdkEventWindowState* event);
+
+private:
+    Gtk::VBox fBox;
+    int fOpenDialogCount = 0;
+    int fMouseSuppressionCount = 0;
+    bool fFullScreen = false;
+    bool fMaximized = false;
+    bool fIconified = false;
+    GRealRect fFrameRect;
+    bool fPrinting = false;
+    GtkPrintSettings* fPrintSettings = nullptr;
+    Glib::RefPtr<Gtk::PageSetup> fPageSetup;
+    double fScreenPageHeight = 0.0;
+    double fPrintPageHeight = 0.0;
+    sigc::connection fPollTimer;
+    sigc::connection fDeliverTimer;
+    sigc::connection fRefreshTimer;
+};
+
+// The main window, or null before it is built.
+LXMainWindow* GetMainWindow();

@@ -1,0 +1,142 @@
+#include "gui/shell/LXMouseHandler.h"
+
+#include "core/pages/GXMouseEvent.h"
+#include "gui/shell/LXPage.h"
+#include "gui/widgets/LXWidgetGraph.h"
+
+LXMouseHandler::LXMouseHandler() = default;
+
+LXMouseHandler::~LXMouseHandler() { fClickTimer.disconnect(); }
+
+void LXMouseHandler::Connect(Gtk::Widget* widget, int kind)
+{
+    if (kind == kPageCanvas)
+        fPageCanvas = dynamic_cast<LXPage*>(widget);
+    else
+        fGraphWidget = widget;
+    Gtk::Widget* source = fPageCanvas != nullptr ? static_cast<Gtk::Widget*>(fPageCanvas) : fGraphWidget;
+    if (source == nullptr)
+        return;
+    source->add_events(Gdk::POINTER_MOTION_MASK | Gdk::POINTER_MOTION_HINT_MASK | Gdk::BUTTON_PRESS_MASK |
+                       Gdk::BUTTON_RELEASE_MASK);
+    source->signal_button_press_event().connect(sigc::mem_fun(*this, &LXMouseHandler::OnButtonPress), true);
+    source->signal_button_release_event().connect(sigc::mem_fun(*this, &LXMouseHandler::OnButtonRelease), true);
+    source->signal_motion_notify_event().connect(sigc::mem_fun(*this, &LXMouseHandler::OnMotion), true);
+}
+
+bool LXMouseHandler::Consumes() const
+{
+    if (fPageCanvas != nullptr)
+        return fPageCanvas->GetPage() != nullptr;
+    return fGraphWidget != nullptr;
+}
+
+bool LXMouseHandler::OnButtonPress(GdkEventButton* event)
+{
+    if (!Consumes())
+        return false;
+    // The toolkit's own double- and triple-press events follow presses that
+    // came here already: taken as presses, they would open a phantom click.
+    if (event->type != GDK_BUTTON_PRESS)
+        return true;
+    if (fPageCanvas != nullptr)
+        fPageCanvas->grab_focus();
+    if (fPressPending)
+    {
+        fClickTimer.disconnect();
+        fPressPending = false;
+        fReleaseHeld = false;
+        fMotionHeld = false;
+        fButtonHeld = true;
+        DeliverEvent(event->x, event->y, event->button, event->state, true, true);
+        fButtonHeld = false;
+        DeliverEvent(event->x, event->y, event->button, event->state, false, false);
+        return true;
+    }
+    fPressPending = true;
+    fSavedPress = *event;
+    fClickTimer = Glib::signal_timeout().connect(sigc::mem_fun(*this, &LXMouseHandler::OnClickTimeout),
+                                                 kDoubleClickMilliseconds);
+    return true;
+}
+
+bool LXMouseHandler::OnClickTimeout()
+{
+    fPressPending = false;
+    fButtonHeld = true;
+    DeliverEvent(fSavedPress.x, fSavedPress.y, fSavedPress.button, fSavedPress.state, true, false);
+    if (fMotionHeld)
+    {
+        fMotionHeld = false;
+        DeliverEvent(fHeldX, fHeldY, 0, 0, fButtonHeld, false);
+    }
+    if (fReleaseHeld)
+    {
+        fButtonHeld = false;
+        fReleaseHeld = false;
+        DeliverEvent(fSavedRelease.x, fSavedRelease.y, fSavedRelease.button, fSavedRelease.state, false, false);
+    }
+    return false;
+}
+
+bool LXMouseHandler::OnButtonRelease(GdkEventButton* event)
+{
+    if (!Consumes())
+        return false;
+    if (fPressPending)
+    {
+        fSavedRelease = *event;
+        fReleaseHeld = true;
+        return true;
+    }
+    fButtonHeld = false;
+    DeliverEvent(event->x, event->y, event->button, event->state, false, false);
+    return true;
+}
+
+bool LXMouseHandler::OnMotion(GdkEventMotion* event)
+{
+    if (!Consumes())
+        return false;
+    double x = 0.0;
+    double y = 0.0;
+    if (event->is_hint)
+    {
+        int px = 0;
+        int py = 0;
+        Gtk::Widget* source = fPageCanvas != nullptr ? static_cast<Gtk::Widget*>(fPageCanvas) : fGraphWidget;
+        source->get_pointer(px, py);
+        x = px;
+        y = py;
+    }
+    else
+    {
+        x = double(int(event->x));
+        y = double(int(event->y));
+    }
+    if (fPressPending)
+    {
+        fHeldX = x;
+        fHeldY = y;
+        fMotionHeld = true;
+        return true;
+    }
+    DeliverEvent(x, y, 0, 0, fButtonHeld, false);
+    return true;
+}
+
+void LXMouseHandler::DeliverEvent(double x, double y, guint button, guint state, bool down, bool doubleClick)
+{
+    GXMouseEvent record;
+    record.shift = (state & GDK_SHIFT_MASK) != 0;
+    record.control = (state & GDK_CONTROL_MASK) != 0;
+    record.buttonDown = down;
+    record.devicePoint = GXDevicePoint(float(x), float(y));
+    record.clickCount = doubleClick ? 2 : 1;
+    record.button = button >= 1 && button <= 3 ? int32_t(button) : 0;
+    record.handleCode = kPressNone;
+    if (fPageCanvas != nullptr)
+        fPageCanvas->HandleMouseEvent(record);
+    else if (auto* graph = dynamic_cast<LXWidgetGraph*>(fGraphWidget))
+        graph->HandleMouseEvent(record);
+}

@@ -1,0 +1,63 @@
+// Turns the button and motion events of one widget into the core's mouse
+// records and hands them to the widget's owner.  Double clicks are made here,
+// with a fixed window of 250 ms: a press is held back until a second press
+// comes within the window (a double click) or the window ends (a single
+// click, followed by the motion and release held back meanwhile).
+#pragma once
+
+#include "core/platform/linux/GGLib.h"
+#include <gtkmm.h>
+
+#include <cstdint>
+
+class LXPage;
+
+class LXMouseHandler
+{
+public:
+    // Kinds of owner given to Connect.
+    enum
+    {
+        kPageCanvas = 0,
+        kGraphWidget = 1
+    };
+    static constexpr unsigned kDoubleClickMilliseconds = 250;
+
+    LXMouseHandler();
+    // Cancels a pending click window.
+    virtual ~LXMouseHandler();
+    LXMouseHandler(const LXMouseHandler&) = delete;
+    LXMouseHandler& operator=(const LXMouseHandler&) = delete;
+
+    // Takes the pointer events of the widget: a page canvas (kind 0) or the
+    // preview graph widget (kind 1).
+    void Connect(Gtk::Widget* widget, int kind);
+
+    bool OnButtonPress(GdkEventButton* event);
+    bool OnButtonRelease(GdkEventButton* event);
+    bool OnMotion(GdkEventMotion* event);
+    // The click window ended; false (the timeout does not repeat).
+    bool OnClickTimeout();
+
+    // Builds a record and hands it to the owner.
+    void DeliverEvent(double x, double y, guint button, guint state, bool down, bool doubleClick);
+
+    bool IsPressPending() const { return fPressPending; }
+    bool IsButtonHeld() const { return fButtonHeld; }
+
+private:
+    // A page canvas without its page leaves the events to others.
+    bool Consumes() const;
+
+    LXPage* fPageCanvas = nullptr;
+    Gtk::Widget* fGraphWidget = nullptr;
+    bool fButtonHeld = false;
+    bool fPressPending = false;
+    sigc::connection fClickTimer;
+    GdkEventButton fSavedPress{};
+    bool fReleaseHeld = false;
+    GdkEventButton fSavedRelease{};
+    bool fMotionHeld = false;
+    double fHeldX = 0.0;
+    double fHeldY = 0.0;
+};

@@ -1,0 +1,142 @@
+// Kelmora: start-up and shutdown.
+#include "core/platform/linux/GGLib.h"
+#include <gtkmm.h>
+
+#include <cstdio>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "platform/Dravio/Dravio.h"
+#include "core/app/GApplicationBrain.h"
+#include "core/foundation/GAssert.h"
+#include "core/objects/GFileRef.h"
+#include "core/foundation/GHooks.h"
+#include "core/dialogs/GMessageBox.h"
+#include "core/objects/GMessages.h"
+#include "core/objects/GMessenger.h"
+#include "core/resources/GPreferences.h"
+#include "core/foundation/GStringTable.h"
+#include "core/foundation/GTextUtils.h"
+#include "core/foundation/GTrace.h"
+#include "core/foundation/GUtils.h"
+#include "gui/shell/LXClipboard.h"
+#include "gui/shell/LXKernelDriver.h"
+#include "gui/windows/LXLiveReadoutManager.h"
+#include "gui/shell/LXMainWindow.h"
+#include "gui/menus/LXMenuManager.h"
+#include "gui/shell/LXToolkitUtils.h"
+
+namespace
+{
+// This edition, the full edition and the sibling application.
+const char* const kInstanceNames[] = {"kelmora", "vantelo", "Dostrane"};
+
+bool HasSupportFolder(const cppstring& folder)
+{
+    return GFileRef::GFileRefFromPath(folder + L"/Support").OSIsDirectory();
+}
+
+// The installation's top-level folder, always ending in "/".
+cppstring FindTopLevelFolder(const cppstring& working)
+{
+    const cppstring developmentTail = L"/Source/Linux/project";
+    if (working.size() >= developmentTail.size() &&
+        working.compare(working.size() - developmentTail.size(), developmentTail.size(), developmentTail) == 0)
+        return working.substr(0, working.size() - 13);
+    if (!working.empty() && HasSupportFolder(working))
+        return working + L"/";
+    // The folder of the executable, as the build and an unpacked copy lay it out.
+    char exe[4096];
+    const ssize_t n = readlink("/proc/self/exe", exe, sizeof(exe) - 1);
+    if (n > 0)
+    {
+        const cppstring folder = ConvertUTF8ToWide(Glib::path_get_dirname(std::string(exe, size_t(n))));
+        if (HasSupportFolder(folder))
+            return folder + L"/";
+    }
+    return L"/usr/local/share/Kelmora/";
+}
+
+void LocateTopLevelFolder()
+{
+    char buffer[4096];
+    const char* working = getcwd(buffer, sizeof(buffer));
+    if (working == nullptr)
+        buffer[0] = 0;
+    std::printf("Working dir %s\n", buffer);
+    OSSetTopLevelFolder(FindTopLevelFolder(ConvertUTF8ToWide(buffer)));
+    std::printf("Top Level Folder: '%s'\n", ConvertWideToUTF8(OSGetTopLevelFolder()).c_str());
+    std::fflush(stdout);
+}
+
+// True when one more process of this program, its full edition or its
+// sibling runs besides this one.
+bool IsAnotherInstanceRunning()
+{
+    int total = 0;
+    for (const char* name : kInstanceNames)
+    {
+        const GCommandResult listing = RunCommandSync({"ps", "-C", name});
+        if (listing.started)
+            total += CountSubstring(listing.out, name);
+    }
+    return total > 1;
+}
+
+// The command line's document, else the start-up document or a new one, as a
+// message the main window's delivery timer hands to the application object.
+void ProcessCommandLine(int argc, char* argv[])
+{
+    GFileRef file;
+    if (argc > 1)
+        file = GFileRef::GFileRefFromPath(ConvertUTF8ToWide(argv[1]));
+    if (file.GetPath().empty() || !file.OSExists())
+    {
+        GPreferences* preferences = GetAppPrefs();
+        if (!preferences->StartupFile)
+        {
+            PostAsyncMessageToID(kStdTypeAppBrain, kMsgNewDefaultDataSet, "main", "ProcessCommandLine", __LINE__);
+            return;
+        }
+        file = preferences->StartupFileRef;
+        // A read-only start-up document opens as a template: saving asks
+        // for a new name.
+        file.SetStationery(preferences->StartupFileReadOnly);
+    }
+    GMessenger message;
+    message.TargetID = kStdTypeAppBrain;
+    message.Message = kMsgOpenFile;
+    message.Data = new GFileRef(file);
+    message.OwnsData = true;
+    message.PostAsyncMessage("main", "ProcessCommandLine", __LINE__);
+}
+}   // namespace
+
+int main(int argc, char* argv[])
+{
+    // GLib's thread system is always on (GLib 2.32 and later): nothing to start.
+    Gtk::Main kit(argc, argv, true);
+    Dravio_Init();
+    Trace(OSGetOSDescription(), "main", "main", __LINE__);
+
+    LXMainWindow window;
+    window.SetOpeningSize();
+    LocateTopLevelFolder();
+    CheckUSBKernelDriver();
+    LXMenuManager menus;
+    LXLiveReadoutManager readouts;
+    {
+        // Places the window and gives it the document's title.
+        GApplicationBrain brain(&window);
+        if (IsAnotherInstanceRunning() && YesNo(GetStringByKey(L"IDSX_ANOTHER_INSTANCE")))
+            OSExitProcess(0);
+        ProcessCommandLine(argc, argv);
+        // The program's one clipboard, alive until the process ends.
+        LXClipboard* clipboard = new LXClipboard();
+        OSAssert(clipboard != nullptr, "main", "main", __LINE__);
+        Gtk::Main::run(window);
+        Dravio_Uninit();
+    }
+    return 0;
+}

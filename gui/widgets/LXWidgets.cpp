@@ -1,0 +1,57 @@
+#include "gui/widgets/LXWidgets.h"
+
+#include "gui/shell/LXToolkitUtils.h"
+
+namespace
+{
+const Gtk::StateType kColoredStates[] = {Gtk::STATE_NORMAL, Gtk::STATE_ACTIVE, Gtk::STATE_PRELIGHT,
+                                         Gtk::STATE_SELECTED};
+}
+
+LXWidgetColorButton::LXWidgetColorButton() = default;
+
+LXWidgetColorButton::~LXWidgetColorButton() = default;
+
+void LXWidgetColorButton::SetColor(const GColor& color)
+{
+    fColor = color;
+    GdkColor toolkit = GColorToGdkColor(color);
+    const Gdk::Color background(&toolkit, true);
+    for (Gtk::StateType state : kColoredStates)
+        modify_bg(state, background);
+}
+
+LXWidgetColorCombo::LXWidgetColorCombo() = default;
+
+LXWidgetColorCombo::~LXWidgetColorCombo() = default;
+
+LXWidgetFontButton::LXWidgetFontButton() = default;
+
+LXWidgetFontButton::~LXWidgetFontButton() = default;
+
+void LXWidgetFontButton::on_font_set()
+{
+    set_show_size(true);
+    set_show_style(true);
+    for (bool& known : fKnown)
+        known = true;
+    Gtk::FontButton::on_font_set();
+}
+
+LXWidgetTriStateCheck::LXWidgetTriStateCheck() = default;
+
+LXWidgetTriStateCheck::~LXWidgetTriStateCheck() = default;
+
+void LXWidgetTriStateCheck::SetDeterminate(bool determinate)
+{
+    fDeterminate = determinate;
+    const Gtk::StateType states[] = {Gtk::STATE_NORMAL, Gtk::STATE_ACTIVE, Gtk::STATE_PRELIGHT, Gtk::STATE_SELECTED,
+                                     Gtk::STATE_INSENSITIVE};
+    for (Gtk::StateType state : states)
+    {
+        if (determinate)
+            unset_bg(state);
+        else
+            modify_bg(state, Gdk::Color("#777777"));
+    }
+}

@@ -146,7 +146,7 @@ std::vector<cppstring> GetColumnNames(const std::vector<uint32_t>& targetColumnI
 
 // --- Numeric routines of the built-in families ----------------------------------
 //
-// The built-ins of the families above live in core/GMathEngine<Family>.cpp;
+// The built-ins of the families above live in core/math/GMathEngine<Family>.cpp;
 // these are the routines they share or that other parts of the program call.
 
 // A chain of argument checks: the first failing test keeps its message, the

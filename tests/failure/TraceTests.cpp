@@ -128,7 +128,7 @@ TEST_F(LogFixture, DumpStreamTakesTraceLinesInsteadOfStandardOutput)
 TEST_F(LogFixture, LogLineHasTimeFileWithoutFolderFunctionAndLine)
 {
     OpenLog();
-    WriteToLogFile(L"text \x00B5", "core/GDocument.cpp", "AddNewPage", 1234);
+    WriteToLogFile(L"text \x00B5", "core/app/GDocument.cpp", "AddNewPage", 1234);
     WriteToLogFile(L"second", "GTrace", "Trace", 7);
     EXPECT_EQ(LogBytes(), "9:05 GDocument AddNewPage:1234 text \xC2\xB5\n9:05 GTrace Trace:7 second\n");
 }

@@ -23,6 +23,7 @@
 #include "tests/support/KelmoraTestSupport.h"
 #include "gui/shell/LXMainWindow.h"
 #include "gui/shell/LXPage.h"
+#include "gui/menus/LXMenuManager.h"
 #include "core/platform/linux/GXEditWidgets.h"
 
 extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }
@@ -313,3 +314,192 @@ TEST_F(TableWindowTest, AColumnNameDraggedOntoAnotherColumnsLeftHalfMovesItThere
     EXPECT_EQ(fBrain.Get()->GetUndoCount(), 1u);
 }
 }  // namespace
+
+// The keys as a person types them: into the cell editor while it is open,
+// else on the page canvas; the Edit menu's commands through the menu manager.
+class TableKeysTest : public TableWindowTest
+{
+protected:
+    void CanvasKey(guint keyval)
+    {
+        GdkEvent* event = gdk_event_new(GDK_KEY_PRESS);
+        event->key.window = GDK_WINDOW(g_object_ref(Canvas()->get_window()->gobj()));
+        event->key.send_event = TRUE;
+        event->key.keyval = keyval;
+        event->key.time = Now();
+        event->key.string = g_strdup("");
+        gtk_widget_event(GTK_WIDGET(Canvas()->gobj()), event);
+        gdk_event_free(event);
+        RunToolkitFor(60);
+    }
+    void Type(guint keyval)
+    {
+        if (table->GetCellEditor().IsOpen())
+            EditorKey(keyval);
+        else
+            CanvasKey(keyval);
+    }
+    // The selected cell as "X 3", "none" without one.
+    std::string Cell() const
+    {
+        int32_t row = -1;
+        uint32_t column = 0;
+        if (!table->GetFirstSelectedCell(&row, &column))
+            return "none";
+        return (column == x->GetID() ? "X " : column == y->GetID() ? "Y " : "? ") + std::to_string(row);
+    }
+    // Opens the Edit menu; whether the command's item is enabled there.
+    bool EditItemEnabled(const std::string& command)
+    {
+        menus.OnMenuActivate("EDIT");
+        Glib::RefPtr<Gtk::Action> action = menus.GetAction(command);
+        EXPECT_TRUE(action) << command;
+        return action && action->is_sensitive();
+    }
+    // The command as its shortcut gives it, whatever the menu last showed.
+    void RunCommand(const std::string& command)
+    {
+        Glib::RefPtr<Gtk::Action> action = menus.GetAction(command);
+        ASSERT_TRUE(action) << command;
+        action->set_sensitive(true);
+        action->activate();
+        RunToolkitFor(60);
+    }
+
+    LXMenuManager menus;
+};
+
+TEST_F(TableKeysTest, HomeAndEndPickAColumnWithoutARowAndTheCellCommandsWaitForOne)
+{
+    Click(AtCell(2, y));
+    ASSERT_TRUE(table->GetCellEditor().IsOpen());
+    Type(GDK_Escape);
+    ASSERT_FALSE(table->GetCellEditor().IsOpen());
+    EXPECT_EQ(Cell(), "Y 2") << "Escape keeps the cell";
+    for (guint key : {GDK_End, GDK_Home})
+    {
+        Type(key);
+        ASSERT_EQ(Cell(), "none") << "no row is selected after " << key;
+        ASSERT_FALSE(table->GetSelection().present);
+        EXPECT_FALSE(table->GetCellEditor().IsOpen());
+        EXPECT_EQ(table->GetStartIndex(), 0u);
+    }
+
+    // The cell commands are disabled and, given by a shortcut, change nothing.
+    OSTextDataToClipboard(L"9\t9\n9\t9", true);
+    for (const char* command : {"ECut", "ECpy", "EPst", "EClr", "Dele"})
+    {
+        EXPECT_FALSE(EditItemEnabled(command)) << command;
+        RunCommand(command);
+        ASSERT_NE(FindObjectByID(table->GetID()), nullptr) << command << " leaves the table object alone";
+        EXPECT_EQ(x->GetCellCount(), 5u) << command;
+        EXPECT_EQ(y->GetCellCount(), 5u) << command;
+        EXPECT_EQ(Cell(), "none") << command;
+    }
+    cppstring clip;
+    ASSERT_TRUE(OSGetTextClipData(clip));
+    EXPECT_EQ(clip, L"9\t9\n9\t9") << "nothing was copied or cut";
+    EXPECT_EQ(fBrain.Get()->GetUndoCount(), 0u);
+    double value = 0.0;
+    ASSERT_TRUE(y->GetValue(2, &value, true));
+    EXPECT_DOUBLE_EQ(value, 20.0);
+
+    // Escape drops the picked column; the next arrow starts at the first cell.
+    Type(GDK_Escape);
+    Type(GDK_Down);
+    EXPECT_EQ(Cell(), "X 0");
+}
+
+TEST_F(TableKeysTest, EveryMoveFromNoRowLandsOnTheFirstRowOfAColumnThatExists)
+{
+    struct Case
+    {
+        guint pick;   // Home or End
+        guint key;
+        const char* cell;
+    };
+    const Case cases[] = {
+        {GDK_End, GDK_Down, "Y 0"},  {GDK_End, GDK_Up, "Y 0"},    {GDK_End, GDK_Left, "X 0"},
+        {GDK_End, GDK_Right, "X 0"}, {GDK_End, GDK_Tab, "X 0"},   {GDK_Home, GDK_Down, "X 0"},
+        {GDK_Home, GDK_Up, "X 0"},   {GDK_Home, GDK_Left, "Y 0"}, {GDK_Home, GDK_Right, "Y 0"},
+    };
+    Click(AtCell(3, x));
+    for (const Case& c : cases)
+    {
+        if (table->GetCellEditor().IsOpen())
+            Type(GDK_Escape);
+        Type(c.pick);
+        ASSERT_EQ(Cell(), "none");
+        Type(c.key);
+        EXPECT_EQ(Cell(), c.cell) << c.pick << " then " << c.key;
+        EXPECT_TRUE(table->GetCellEditor().IsOpen()) << c.pick << " then " << c.key;
+        EXPECT_EQ(table->GetStartIndex(), 0u);
+        // Copy now takes the one cell.
+        if (table->GetCellEditor().IsOpen())
+            Type(GDK_Escape);
+        ASSERT_TRUE(EditItemEnabled("ECpy"));
+        RunCommand("ECpy");
+        cppstring clip;
+        ASSERT_TRUE(OSGetTextClipData(clip));
+        EXPECT_EQ(clip, L"0") << c.pick << " then " << c.key;
+    }
+}
+
+TEST_F(TableKeysTest, TheArrowsStopOrWrapAtEveryEdge)
+{
+    struct Case
+    {
+        uint32_t row;
+        bool inY;
+        guint key;
+        const char* cell;
+    };
+    const Case cases[] = {
+        {0, false, GDK_Up, "X 0"},     // above the first row stays there
+        {0, false, GDK_Left, "Y 0"},   // left of the first column: the last one, same row at row 0
+        {3, false, GDK_Left, "Y 2"},   // else the last column of the row above
+        {3, true, GDK_Right, "X 4"},   // right of the last column: the next row's first
+        {3, true, GDK_Tab, "X 4"},
+        {4, true, GDK_Down, "Y 5"},    // below the last value: the empty row under it
+    };
+    for (const Case& c : cases)
+    {
+        Click(AtCell(c.row, c.inY ? y : x));
+        ASSERT_TRUE(table->GetCellEditor().IsOpen());
+        // Left and Right move the caret inside the editor; on the canvas they move the cell.
+        if (c.key == GDK_Left || c.key == GDK_Right)
+            Type(GDK_Escape);
+        Type(c.key);
+        EXPECT_EQ(Cell(), c.cell) << c.row << " " << c.key;
+        if (table->GetCellEditor().IsOpen())
+            Type(GDK_Escape);
+    }
+    EXPECT_EQ(x->GetCellCount(), 5u);
+    EXPECT_EQ(y->GetCellCount(), 5u) << "moving onto the empty row adds nothing";
+}
+
+TEST_F(TableKeysTest, DownFromTheLastWholeRowScrollsOneRowAtATime)
+{
+    for (int i = 5; i < 60; ++i)
+    {
+        x->AppendValue(i);
+        y->AppendValue(10.0 * i);
+    }
+    Redraw();
+    const uint32_t shown = table->GetVisibleRowCount();
+    ASSERT_GT(shown, 3u);
+    Click(AtCell(shown - 2, x));
+    ASSERT_TRUE(table->GetCellEditor().IsOpen());
+    Type(GDK_Down);
+    EXPECT_EQ(Cell(), "X " + std::to_string(shown - 1));
+    EXPECT_EQ(table->GetStartIndex(), 0u) << "the last whole row needs no scroll";
+    for (uint32_t step = 1; step <= 2; ++step)
+    {
+        Type(GDK_Down);
+        EXPECT_EQ(Cell(), "X " + std::to_string(shown - 1 + step));
+        EXPECT_EQ(table->GetStartIndex(), step) << "one row per Down";
+        EXPECT_TRUE(table->GetCellEditor().IsOpen());
+        const GRealRect cell = table->GetCellRect(shown - 1 + step, x->GetID());
+        EXPECT_FALSE(cell.IsEmpty()) << "the edited row is shown whole";
+    }
+}

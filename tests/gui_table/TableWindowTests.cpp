@@ -18,6 +18,7 @@
 #include "core/objects/GStdTypes.h"
 #include "core/foundation/GTextUtils.h"
 #include "core/table/GUITable.h"
+#include "core/graphs/GUIGraph.h"
 #include "core/resources/GXColor.h"
 #include "tests/support/GtkTestSupport.h"
 #include "tests/support/KelmoraTestSupport.h"
@@ -502,4 +503,40 @@ TEST_F(TableKeysTest, DownFromTheLastWholeRowScrollsOneRowAtATime)
         const GRealRect cell = table->GetCellRect(shown - 1 + step, x->GetID());
         EXPECT_FALSE(cell.IsEmpty()) << "the edited row is shown whole";
     }
+}
+
+TEST_F(TableKeysTest, LeftAndRightMessagesBelongToAGraphExaminingItsPointsUnlessACellIsBeingEdited)
+{
+    auto* graph = dynamic_cast<GUIGraph*>(CreateUIObjectByType(kStdTypePageGraphCartesian, page));
+    ASSERT_NE(graph, nullptr);
+    page->AppendChild(graph);
+    graph->SetXBounds(GRealRect(0.5, 4.5, 3.5, 8.0));
+    struct Case
+    {
+        bool examine;
+        bool editing;
+        int message;
+        int answer;
+        const char* cell;
+    };
+    const Case cases[] = {
+        {false, false, 598, 1, "Y 2"}, {false, false, 599, 1, "Y 3"},
+        {true, false, 598, 0, "X 3"},  {true, false, 599, 0, "X 3"},
+        {true, true, 598, 1, "Y 2"},   {true, true, 599, 1, "Y 3"},
+        {true, false, 596, 1, "X 2"},  {true, false, 597, 1, "X 4"},   // up and down stay the table's
+    };
+    for (const Case& c : cases)
+    {
+        graph->showPoints = c.examine;
+        Click(AtCell(3, x));
+        ASSERT_TRUE(table->GetCellEditor().IsOpen());
+        if (!c.editing)
+            Type(GDK_Escape);
+        ASSERT_EQ(IsTableCellEditActive(), c.editing);
+        EXPECT_EQ(fBrain.Get()->Message(c.message, nullptr), c.answer) << c.message << " " << c.examine;
+        EXPECT_EQ(Cell(), c.cell) << c.message << " " << c.examine << " " << c.editing;
+        if (table->GetCellEditor().IsOpen())
+            Type(GDK_Escape);
+    }
+    graph->showPoints = false;
 }

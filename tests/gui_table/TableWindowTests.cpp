@@ -184,22 +184,31 @@ TEST_F(TableWindowTest, ReturnWithoutMoveDownGoesRightAndWrapsToTheNextRow)
 
 TEST_F(TableWindowTest, TypingAPrintableKeyOnTheFocusedTableStartsTheEditorWithIt)
 {
-    Click(AtCell(0, x));
-    table->StopLocalEdit(true);
-    table->SetColumnSelection(x->GetID(), 4);
-    table->SetFocused(true);
-    int32_t key = L'7';
-    EXPECT_EQ(table->Message(kMsgPageKey, &key), 1);
+    Click(AtCell(4, x));
+    EditorKey(GDK_Escape);
+    ASSERT_FALSE(table->GetCellEditor().IsOpen());
+    GdkEvent* event = gdk_event_new(GDK_KEY_PRESS);
+    event->key.window = GDK_WINDOW(g_object_ref(Canvas()->get_window()->gobj()));
+    event->key.send_event = TRUE;
+    event->key.keyval = GDK_7;
+    event->key.time = Now();
+    event->key.string = g_strdup("7");
+    gtk_widget_event(GTK_WIDGET(Canvas()->gobj()), event);
+    gdk_event_free(event);
+    RunToolkitFor(60);
     ASSERT_TRUE(table->GetCellEditor().IsOpen());
     EXPECT_EQ(table->GetCellEditor().GetWidgets()->GetEntry()->get_text(), "7");
+    // The typed text is compared with the cell's own text, so it commits.
     EditorKey(GDK_Tab);
     double value = 0.0;
     ASSERT_TRUE(x->GetValue(4, &value, true));
     EXPECT_DOUBLE_EQ(value, 7.0);
-    int32_t other = kPageKeyOther;
-    table->StopLocalEdit(false);
-    EXPECT_EQ(table->Message(kMsgPageKey, &other), 0) << "after the edit ends there is no selection";
-    EXPECT_FALSE(table->GetCellEditor().IsOpen());
+    EXPECT_EQ(fBrain.Get()->GetUndoCount(), 1u);
+    int32_t row = -1;
+    uint32_t column = 0;
+    EXPECT_TRUE(table->GetFirstSelectedCell(&row, &column));
+    EXPECT_EQ(row, 4);
+    EXPECT_EQ(column, y->GetID());
 }
 
 TEST_F(TableWindowTest, ADragSelectsABlockOfCellsAndPaintsIt)

@@ -18,7 +18,7 @@
 #include "core/objects/GStdTypes.h"
 #include "core/foundation/GTextUtils.h"
 #include "core/table/GUITable.h"
-#include "core/graphs/GUIGraph.h"
+#include "core/graphs/GUIGraph2D.h"
 #include "core/resources/GXColor.h"
 #include "tests/support/GtkTestSupport.h"
 #include "tests/support/KelmoraTestSupport.h"
@@ -548,4 +548,56 @@ TEST_F(TableKeysTest, LeftAndRightMessagesBelongToAGraphExaminingItsPointsUnless
             Type(GDK_Escape);
     }
     graph->showPoints = false;
+}
+
+// Two unlinked graphs of Y against X beside the table; the first takes a
+// selection drag through the canvas.
+class TableGraphDragTest : public TableWindowTest
+{
+protected:
+    GUIGraph2D* Plot(const GRealRect& bounds)
+    {
+        auto* graph = dynamic_cast<GUIGraph2D*>(CreateUIObjectByType(kStdTypePageGraphCartesian, page));
+        graph->SetXBounds(bounds);
+        page->AppendChild(graph);
+        graph->SetBaseColumnID(x->GetID(), true);
+        graph->AddTrace(y->GetID(), x->GetID());
+        graph->xAutoscaleMode = 2;
+        graph->yAutoscaleMode = 2;
+        graph->xAxis.min = 0.0;
+        graph->xAxis.max = 4.0;
+        graph->yAxis.min = 0.0;
+        graph->yAxis.max = 40.0;
+        return graph;
+    }
+    GXDevicePoint AtData(const GUIGraph2D* graph, double dataX, double dataY) const
+    {
+        return PagePointToCanvasPixel(page, graph->PointToPage(graph->DataPointToPixel(GRealPoint(dataX, dataY), false)));
+    }
+};
+
+TEST_F(TableGraphDragTest, ASelectionDraggedOnAGraphIsAnnouncedWithThatGraphAsItsOrigin)
+{
+    GUIGraph2D* dragged = Plot(GRealRect(0.5, 4.5, 4.0, 9.0));
+    GUIGraph2D* other = Plot(GRealRect(4.5, 4.5, 8.0, 9.0));
+    Redraw();
+    Press(AtData(dragged, 0.6, 10.0));
+    DragTo(AtData(dragged, 2.0, 20.0));
+    DragTo(AtData(dragged, 3.4, 30.0));
+    Release(AtData(dragged, 3.4, 30.0));
+    ASSERT_TRUE(dragged->hasSelection);
+
+    // Rows 1 to 3 lie inside the dragged range.
+    ASSERT_TRUE(table->GetSelection().present);
+    EXPECT_EQ(table->GetSelectionOriginID(), dragged->GetID());
+    EXPECT_TRUE(table->IsCellSelected(1, x->GetID()));
+    EXPECT_TRUE(table->IsCellSelected(3, y->GetID()));
+    EXPECT_FALSE(table->IsCellSelected(4, x->GetID()));
+    // The dragged graph keeps its own range; the other graph of the base
+    // column takes the values of the selected rows.
+    EXPECT_NEAR(dragged->selectionRect.left, 0.6, 0.1);
+    EXPECT_NEAR(dragged->selectionRect.right, 3.4, 0.1);
+    ASSERT_TRUE(other->hasSelection);
+    EXPECT_DOUBLE_EQ(other->selectionRect.left, 1.0);
+    EXPECT_DOUBLE_EQ(other->selectionRect.right, 3.0);
 }

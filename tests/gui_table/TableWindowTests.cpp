@@ -230,18 +230,6 @@ TEST_F(TableWindowTest, ADragSelectsABlockOfCellsAndPaintsIt)
         (uint32_t(selected.red >> 8) << 16) | (uint32_t(selected.green >> 8) << 8) | uint32_t(selected.blue >> 8);
     EXPECT_EQ(CanvasPixel(AtCell(2, x)), fill);
     EXPECT_NE(CanvasPixel(AtCell(4, x)), fill);
-
-    // The copy round trip through the toolkit clipboard.
-    table->SetFocused(true);
-    EXPECT_EQ(table->Message(kMsgEditCopy, nullptr), 1);
-    cppstring text;
-    ASSERT_TRUE(OSGetTextClipData(text));
-    EXPECT_EQ(text, L"1\t10\n2\t20\n3\t30");
-    table->SetSelection(GTableSelection{true, {GTableColumnSelection{y->GetID(), {0}, {0}}}}, 0);
-    EXPECT_EQ(table->Message(kMsgEditPaste, nullptr), 1);
-    double value = 0.0;
-    ASSERT_TRUE(y->GetValue(0, &value, true));
-    EXPECT_DOUBLE_EQ(value, 1.0);
 }
 
 TEST_F(TableWindowTest, ADragOnAColumnBorderChangesItsWidthInOneUndoStep)
@@ -406,6 +394,9 @@ TEST_F(TableKeysTest, HomeAndEndPickAColumnWithoutARowAndTheCellCommandsWaitForO
         EXPECT_EQ(y->GetCellCount(), 5u) << command;
         EXPECT_EQ(Cell(), "none") << command;
     }
+    Type(GDK_Delete);
+    EXPECT_EQ(x->GetCellCount(), 5u) << "the Delete key";
+    EXPECT_EQ(Cell(), "none");
     cppstring clip;
     ASSERT_TRUE(OSGetTextClipData(clip));
     EXPECT_EQ(clip, L"9\t9\n9\t9") << "nothing was copied or cut";
@@ -600,4 +591,30 @@ TEST_F(TableGraphDragTest, ASelectionDraggedOnAGraphIsAnnouncedWithThatGraphAsIt
     ASSERT_TRUE(other->hasSelection);
     EXPECT_DOUBLE_EQ(other->selectionRect.left, 1.0);
     EXPECT_DOUBLE_EQ(other->selectionRect.right, 3.0);
+}
+
+TEST_F(TableKeysTest, ADraggedBlockCopiesAndPastesThroughTheEditMenu)
+{
+    Press(AtCell(1, x));
+    DragTo(AtCell(2, y));
+    DragTo(AtCell(3, y));
+    Release(AtCell(3, y));
+    ASSERT_TRUE(EditItemEnabled("ECpy"));
+    RunCommand("ECpy");
+    cppstring text;
+    ASSERT_TRUE(OSGetTextClipData(text));
+    EXPECT_EQ(text, L"1\t10\n2\t20\n3\t30");
+
+    // A click opens the editor; Escape leaves the cell selected for the paste.
+    Click(AtCell(0, y));
+    Type(GDK_Escape);
+    ASSERT_TRUE(EditItemEnabled("EPst"));
+    RunCommand("EPst");
+    EXPECT_EQ(Cell(), "Y 0");
+    double value = 0.0;
+    ASSERT_TRUE(y->GetValue(0, &value, true));
+    EXPECT_DOUBLE_EQ(value, 1.0);
+    EXPECT_EQ(y->GetCellCount(), 5u);
+    EXPECT_EQ(table->GetColumnIDs().size(), 3u) << "the second field of each line makes a new column";
+    EXPECT_EQ(fBrain.Get()->GetUndoCount(), 1u);
 }

@@ -618,3 +618,17 @@ TEST_F(TableKeysTest, ADraggedBlockCopiesAndPastesThroughTheEditMenu)
     EXPECT_EQ(table->GetColumnIDs().size(), 3u) << "the second field of each line makes a new column";
     EXPECT_EQ(fBrain.Get()->GetUndoCount(), 1u);
 }
+
+TEST_F(TableKeysTest, ACopyOfRowsDraggedPastTheDataStopsAtTheLastCell)
+{
+    Press(AtCell(3, x));
+    DragTo(AtCell(6, x));
+    DragTo(AtCell(8, x));
+    Release(AtCell(8, x));
+    ASSERT_TRUE(table->IsCellSelected(4, x->GetID()));
+    ASSERT_TRUE(EditItemEnabled("ECpy"));
+    RunCommand("ECpy");
+    cppstring text;
+    ASSERT_TRUE(OSGetTextClipData(text));
+    EXPECT_EQ(text, L"3\n4");
+}

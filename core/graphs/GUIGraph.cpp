@@ -19,6 +19,7 @@
 #include "core/analysis/GUIHelperDataCurveFit.h"
 #include "core/analysis/GUIHelperLegend.h"
 #include "core/foundation/GUtils.h"
+#include "core/table/GUITable.h"
 
 namespace
 {
@@ -445,14 +446,12 @@ void GUIGraph::RegisterWithColumn(uint32_t columnID, bool listen)
 bool GUIGraph::IsExamineActiveOnPage()
 {
     GPage* page = GetCurrentPage(false);
-    if (page == nullptr)
+    // A table editing a cell keeps the arrows for its editor.
+    if (page == nullptr || IsTableCellEditActive())
         return false;
     std::vector<GUIGraph*> graphs;
     for (GStdObject* child : page->GetChildren())
     {
-        if (auto* object = dynamic_cast<GUIObject*>(child))
-            if (object->GetStdType() == kStdTypePageTable && object->IsFocused() && object->IsLocalEditActive())
-                return false;
         auto collect = [&graphs](GStdObject* object) {
             const int type = object->GetStdType();
             if (type == kStdTypePageGraphCartesian || type == kStdTypePageGraphHistogram ||

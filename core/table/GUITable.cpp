@@ -25,6 +25,7 @@
 #include "core/foundation/GUtils.h"
 #include "core/resources/GXColor.h"
 #include "core/drawing/GXDrawingContext.h"
+#include "core/graphs/GUIGraph.h"
 
 namespace
 {
@@ -435,6 +436,15 @@ uint32_t GUITable::GetRowCount() const
     return rows;
 }
 
+uint32_t GUITable::GetRowLimit() const
+{
+    uint32_t rows = 0;
+    for (uint32_t id : GetVisibleShownColumns())
+        if (GColumn* column = ColumnOf(id))
+            rows = std::max(rows, column->GetCellCount());
+    return rows;
+}
+
 std::vector<uint32_t> GUITable::GetShownDataSetIDs() const
 {
     std::vector<uint32_t> ids;
@@ -525,6 +535,10 @@ int GUITable::Message(int message, void* data)
     case kMsgTableCopy:
     case kMsgTablePaste:
     case kMsgTableClear:
+        // A column without a row has no cells to work on; the command is
+        // used up so that the page does not take the table object instead.
+        if (IsFocused() && HasNoRowSelection())
+            return 1;
         if (!IsFocused() || !HasSelectionEntries())
             return 0;
         if (IsLocalEditActive() && cellEditor.IsOpen())
@@ -541,6 +555,8 @@ int GUITable::Message(int message, void* data)
     case kMsgTableDelete:
         if (!IsFocused())
             return 0;
+        if (HasNoRowSelection())
+            return 1;
         if (IsLocalEditActive() && cellEditor.IsOpen())
             return cellEditor.OSHandleEditMenuMessage(message) ? 1 : 0;
         if (!HasSelectionEntries())
@@ -597,6 +613,8 @@ int GUITable::Message(int message, void* data)
             records.erase(std::remove_if(records.begin(), records.end(),
                                          [id](const GTableColumnSelection& record) { return record.columnID == id; }),
                           records.end());
+            if (noRowColumnID == id)
+                noRowColumnID = 0;
         }
         return 0;
     case kMsgTableOptionsChanged:
@@ -680,6 +698,8 @@ int GUITable::Message(int message, void* data)
             records.erase(std::remove_if(records.begin(), records.end(),
                                          [id](const GTableColumnSelection& record) { return record.columnID == id; }),
                           records.end());
+            if (noRowColumnID == id)
+                noRowColumnID = 0;
         }
         return GUIObject::Message(message, data);
     case kMsgTableRemapID:
@@ -739,7 +759,10 @@ int GUITable::Message(int message, void* data)
             StartLocalEdit(cppstring(1, wchar_t(code)));
             return 1;
         }
-        if ((code >= kPageKeyPageUp && code <= kPageKeyEnd) || HasSelectionEntries())
+        // A column left without a row by Home or End takes the keys as a
+        // selection does; Escape drops it.
+        const bool noRow = HasNoRowSelection() && code != kPageKeyEscape;
+        if ((code >= kPageKeyPageUp && code <= kPageKeyEnd) || HasSelectionEntries() || noRow)
             return XKeyDown(code) ? 1 : 1;
         if (code == kPageKeyDown)
         {
@@ -760,13 +783,14 @@ int GUITable::Message(int message, void* data)
     case kMsgTableArrowDown:
         if (!IsFocused())
             return 0;
-        XKeyDown(message == kMsgTableArrowUp ? kPageKeyUp : kPageKeyDown);
+        MoveSelectionByMessage(message);
         return 1;
     case kMsgTableArrowLeft:
     case kMsgTableArrowRight:
-        if (!IsFocused())
+        // Left and right belong to a graph examining its points.
+        if (GUIGraph::IsExamineActiveOnPage() || !IsFocused())
             return 0;
-        XKeyDown(message == kMsgTableArrowLeft ? kPageKeyLeft : kPageKeyRight);
+        MoveSelectionByMessage(message);
         return 1;
     case kMsgTableColumnsToFront:
         if (data != nullptr)

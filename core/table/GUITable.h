@@ -220,8 +220,12 @@ public:
     void SetSelection(const GTableSelection& selection, uint32_t originID);
     const GTableSelection& GetSelection() const { return selection; }
     uint32_t GetSelectionOriginID() const { return fSelectionOriginID; }
-    // Selects the one cell.
+    // Selects the one cell; row -1 picks the column with no row (Home, End).
     void SetColumnSelection(uint32_t columnID, int32_t row);
+    // Home or End left a column picked without a row: no cell is selected,
+    // and the keys move on from that column.
+    bool HasNoRowSelection() const { return noRowColumnID != 0; }
+    uint32_t GetNoRowColumnID() const { return noRowColumnID; }
     // Message 123: the runs of the shown columns become the selection.
     void UpdateSelectionFromGraph(const GTableSelectionFromGraph* record);
     uint32_t GetTrueEndSelection(const GTableColumnSelection& record, size_t index, bool unclamped) const;
@@ -282,6 +286,8 @@ public:
     // The editor's keys; Return moves right, or down with MoveTableSelectionDown.
     void XEditKey(int32_t code) override;
     bool XKeyDown(int32_t code) override;
+    // Messages 596 to 599: Up, Down, Left, Right.
+    void MoveSelectionByMessage(int message);
     bool WantsKeyDown() const override { return true; }
     GXEdit& GetCellEditor() { return cellEditor; }
     cppstring GetRMBMenuName() const override;
@@ -314,6 +320,8 @@ private:
     GRealRect AreaRect(const wchar_t* name) const;
     // Sends 122 to the listeners of the selected columns (graphs).
     void AnnounceSelection();
+    // The cell count of the longest visible column.
+    uint32_t GetRowLimit() const;
 
     GXScrollBar verticalScrollBar;
     GXScrollBar horizontalScrollBar;
@@ -341,6 +349,7 @@ private:
     GRealRect pendingRestoreBounds;
     bool restorePending = false;
     GTableSelection selection;
+    uint32_t noRowColumnID = 0;
     std::vector<GTableCell> markedCells;
     GMessageTimer messageTimer;
     cppstring editStartText;

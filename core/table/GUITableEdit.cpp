@@ -82,6 +82,13 @@ cppstring GUITable::GetSelectedTabText() const
     }
     if (!any)
         return cppstring();
+    // Only rows that hold cells of a selected column are copied.
+    uint32_t limit = 0;
+    for (const auto& r : ranges)
+        limit = std::max(limit, EditedColumn(r.first)->GetCellCount());
+    if (limit == 0 || firstRow >= limit)
+        return cppstring();
+    lastRow = std::min(lastRow, limit - 1);
 
     // The span: from the first to the last listed column with a record.
     size_t spanFirst = shownColumns.size();
@@ -335,6 +342,9 @@ bool GUITable::IsEnabledForMessage(int message)
         return GUIObject::IsEnabledForMessage(message);
     }
     const bool entries = HasSelectionEntries();
+    // No row, no cells: the cell commands wait for a row.
+    if (HasNoRowSelection() && (message == 13 || message == 14 || message == 15 || message == 20 || message == 21))
+        return false;
     bool answer = false;
     switch (message)
     {

@@ -122,7 +122,9 @@ void GUITable::XEditKey(int32_t code)
 
 bool GUITable::XKeyDown(int32_t code)
 {
-    if (!HasSelectionEntries())
+    // Home and End leave a column without a row; the keys move on from it.
+    const bool noRow = HasNoRowSelection() && IsColumnShown(noRowColumnID);
+    if (!HasSelectionEntries() && !noRow)
     {
         SetColumnSelection(GetVisibleColumnIDAt(0), 0);
         XInvalidate();
@@ -131,9 +133,14 @@ bool GUITable::XKeyDown(int32_t code)
     if (code > kPageKeyEnd || code == kPageKeyOther || code == kPageKeyDelete || code == kPageKeyReturn ||
         code == kPageKeyPageUp || code == kPageKeyPageDown)
         return false;
-    const GTableColumnSelection& first = selection.columns.front();
-    const uint32_t c = first.columnID;
-    const int64_t r = first.startRows.empty() ? -1 : int64_t(int32_t(first.startRows.front()));
+    uint32_t c = noRowColumnID;
+    int64_t r = -1;
+    if (!noRow)
+    {
+        const GTableColumnSelection& first = selection.columns.front();
+        c = first.columnID;
+        r = first.startRows.empty() ? -1 : int64_t(first.startRows.front());
+    }
     if (code == kPageKeyEscape)
     {
         if (!IsLocalEditActive())
@@ -180,7 +187,8 @@ bool GUITable::XKeyDown(int32_t code)
         break;
     }
     const bool homeOrEnd = code == kPageKeyHome || code == kPageKeyEnd;
-    if (row == -1 && !homeOrEnd)
+    // Above the first row is row 0, from a cell and from no row alike.
+    if (row < 0 && !homeOrEnd)
         row = 0;
     StopLocalEdit(true);
     SetColumnSelection(column, int32_t(row));
@@ -190,4 +198,11 @@ bool GUITable::XKeyDown(int32_t code)
     XInvalidate();
     StartLocalEdit(cppstring());
     return true;
+}
+
+void GUITable::MoveSelectionByMessage(int message)
+{
+    static const int32_t codes[] = {kPageKeyUp, kPageKeyDown, kPageKeyLeft, kPageKeyRight};
+    const bool arrow = message >= kMsgToSelectedObjectFirst && message <= kMsgToSelectedObjectLast;
+    XKeyDown(arrow ? codes[message - kMsgToSelectedObjectFirst] : kPageKeyOther);
 }

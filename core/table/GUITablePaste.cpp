@@ -110,6 +110,8 @@ bool GUITable::PasteClipData(const cppstring& text, bool respectProtection)
     uint32_t anchorRow = 0;
     uint32_t anchorColumn = 0;
     GetPasteAnchor(&anchorRow, &anchorColumn, true);
+    // A paste starts at most on a row the table shows below its data.
+    anchorRow = std::min(anchorRow, std::max(GetRowLimit(), startIndex) + GetVisibleRowCount() + 1);
     if (IsLocalEditActive())
         StopLocalEdit(true);
 

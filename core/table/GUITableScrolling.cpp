@@ -85,8 +85,9 @@ uint32_t GUITable::GetVisibleRowCount() const
 void GUITable::ScrollRowIntoView(uint32_t n)
 {
     const uint32_t r = n - 1;
-    const uint32_t visible = GetVisibleRowCount();
-    if (startIndex <= r && r <= startIndex + visible)
+    // The last whole row is the bound: a row cut off at the bottom scrolls.
+    const uint32_t visible = std::max(GetVisibleRowCount(), 1u);
+    if (startIndex <= r && r - startIndex < visible)
         return;
     const bool focused = IsFocused();
     StopLocalEdit(true);

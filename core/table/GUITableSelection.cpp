@@ -221,11 +221,12 @@ uint32_t GUITable::GetLastSelectedRow() const
 void GUITable::SetSelection(const GTableSelection& newSelection, uint32_t originID)
 {
     selection = newSelection;
+    noRowColumnID = 0;
     fSelectionOriginID = originID;
     if (selection.present && !IsFocused())
         SetFocused(true);
-    // A selection a graph handed over is already shown by the graphs.
-    if (selection.present && originID == 0)
+    // The graph a selection came from knows its own ID and ignores the echo.
+    if (selection.present)
     {
         const GTableSelection copy = selection;
         for (const GTableColumnSelection& record : copy.columns)
@@ -273,6 +274,14 @@ void GUITable::SetColumnSelection(uint32_t columnID, int32_t row)
 {
     if (!IsColumnShown(columnID))
         return;
+    if (row < 0)
+    {
+        selection = GTableSelection();
+        noRowColumnID = columnID;
+        fSelectionOriginID = 0;
+        XInvalidate();
+        return;
+    }
     GTableSelection one;
     one.present = true;
     GTableColumnSelection record;
@@ -336,6 +345,7 @@ void GUITable::SelectAllOrNone(bool all)
 void GUITable::ClearSelection()
 {
     selection = GTableSelection();
+    noRowColumnID = 0;
     XInvalidate();
 }
 

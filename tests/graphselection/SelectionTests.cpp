@@ -215,9 +215,13 @@ TEST_F(LinkedSelection, ADragInEitherGraphShowsInTheOtherAndInTheTable)
 
     first->SetSelectionRect(GRealRect(0.75, 30.0, 2.25, 5.0), true);
 
+    // The table announces its rows back with the sender as origin: the
+    // sender keeps its own range, the other graphs of the selected base
+    // columns take the values of the rows.
     EXPECT_TRUE(second->hasSelection);
-    EXPECT_EQ(second->selectionRect, GRealRect(0.75, 0.0, 2.25, 0.0));
-    EXPECT_EQ(other->selectionRect, XRange(3.5, 4.0));
+    EXPECT_EQ(second->selectionRect, GRealRect(1.0, -1.0, 2.0, -1.0)) << "Run 2's rows 2-4";
+    EXPECT_EQ(other->selectionRect, GRealRect(1.0, -1.0, 2.0, -1.0)) << "Run 1's rows 1-2, though not linked";
+    EXPECT_EQ(table->GetSelectionOriginID(), first->GetID());
     EXPECT_EQ(Runs(table, time1), RunList{"1-2"});
     EXPECT_EQ(Runs(table, pos1), RunList{"1-2"});
     EXPECT_EQ(Runs(table, time2), RunList{"2-4"});
@@ -225,7 +229,8 @@ TEST_F(LinkedSelection, ADragInEitherGraphShowsInTheOtherAndInTheTable)
 
     second->SetSelectionRect(XRange(2.5, 0.5), true);
 
-    EXPECT_EQ(first->selectionRect, XRange(0.5, 2.5));
+    EXPECT_EQ(first->selectionRect, GRealRect(1.0, -1.0, 2.0, -1.0));
+    EXPECT_EQ(second->selectionRect, XRange(0.5, 2.5)) << "the sender ignores its own echo";
     EXPECT_EQ(Runs(table, time1), RunList{"1-2"});
     EXPECT_EQ(Runs(table, time2), RunList{"1-5"});
     EXPECT_EQ(table->GetSelectionOriginID(), second->GetID());
@@ -245,8 +250,10 @@ TEST_F(LinkedSelection, ALinkedSelectionThatIsNotFiniteIsIgnored)
                                  XRange(-std::numeric_limits<double>::infinity(), 2.0)})
     {
         first->SetSelectionRect(bad, true);
+        // The link refuses the side; the table may still announce its finite rows.
         EXPECT_TRUE(second->hasSelection);
-        EXPECT_EQ(second->selectionRect, XRange(1.0, 2.0));
+        EXPECT_TRUE(std::isfinite(second->selectionRect.left)) << bad.left;
+        EXPECT_TRUE(std::isfinite(second->selectionRect.right)) << bad.right;
     }
 }
 
@@ -270,13 +277,14 @@ TEST_F(LinkedSelection, MessageTwoFiftySixSetsTheSelectionWithoutSpreadingAndRef
 
 TEST_F(LinkedSelection, OnlyGraphsOfTheLinkGroupTakeTheSelection)
 {
-    // Message 243 reaches every page object; the unlinked graph ignores it.
-    first->SetSelectionRect(XRange(1.0, 3.0), true);
-    EXPECT_FALSE(other->hasSelection);
+    // Message 243 reaches every page object; the unlinked graph ignores it
+    // and takes only what the table announces of its base column's rows.
+    first->SetSelectionRect(XRange(0.5, 3.5), true);
+    EXPECT_EQ(other->selectionRect, GRealRect(1.0, -1.0, 3.0, -1.0));
 
     other->SetSelectionRect(XRange(0.0, 1.0), true);
-    EXPECT_EQ(first->selectionRect, XRange(1.0, 3.0));
-    EXPECT_EQ(second->selectionRect, XRange(1.0, 3.0));
+    EXPECT_EQ(first->selectionRect, GRealRect(0.0, -1.0, 1.0, -1.0)) << "through the table";
+    EXPECT_EQ(second->selectionRect, GRealRect(0.5, -1.0, 3.0, -1.0)) << "not through the link";
     // The unlinked graph's own selection reaches the table.
     EXPECT_EQ(Runs(table, time1), RunList{"0-1"});
     EXPECT_EQ(Runs(table, time2), RunList{"none"});

@@ -18,11 +18,13 @@
 #include "core/objects/GStdTypes.h"
 #include "core/foundation/GTextUtils.h"
 #include "core/table/GUITable.h"
+#include "core/graphs/GUIGraph2D.h"
 #include "core/resources/GXColor.h"
 #include "tests/support/GtkTestSupport.h"
 #include "tests/support/KelmoraTestSupport.h"
 #include "gui/shell/LXMainWindow.h"
 #include "gui/shell/LXPage.h"
+#include "gui/menus/LXMenuManager.h"
 #include "core/platform/linux/GXEditWidgets.h"
 
 extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }
@@ -182,22 +184,31 @@ TEST_F(TableWindowTest, ReturnWithoutMoveDownGoesRightAndWrapsToTheNextRow)
 
 TEST_F(TableWindowTest, TypingAPrintableKeyOnTheFocusedTableStartsTheEditorWithIt)
 {
-    Click(AtCell(0, x));
-    table->StopLocalEdit(true);
-    table->SetColumnSelection(x->GetID(), 4);
-    table->SetFocused(true);
-    int32_t key = L'7';
-    EXPECT_EQ(table->Message(kMsgPageKey, &key), 1);
+    Click(AtCell(4, x));
+    EditorKey(GDK_Escape);
+    ASSERT_FALSE(table->GetCellEditor().IsOpen());
+    GdkEvent* event = gdk_event_new(GDK_KEY_PRESS);
+    event->key.window = GDK_WINDOW(g_object_ref(Canvas()->get_window()->gobj()));
+    event->key.send_event = TRUE;
+    event->key.keyval = GDK_7;
+    event->key.time = Now();
+    event->key.string = g_strdup("7");
+    gtk_widget_event(GTK_WIDGET(Canvas()->gobj()), event);
+    gdk_event_free(event);
+    RunToolkitFor(60);
     ASSERT_TRUE(table->GetCellEditor().IsOpen());
     EXPECT_EQ(table->GetCellEditor().GetWidgets()->GetEntry()->get_text(), "7");
+    // The typed text is compared with the cell's own text, so it commits.
     EditorKey(GDK_Tab);
     double value = 0.0;
     ASSERT_TRUE(x->GetValue(4, &value, true));
     EXPECT_DOUBLE_EQ(value, 7.0);
-    int32_t other = kPageKeyOther;
-    table->StopLocalEdit(false);
-    EXPECT_EQ(table->Message(kMsgPageKey, &other), 0) << "after the edit ends there is no selection";
-    EXPECT_FALSE(table->GetCellEditor().IsOpen());
+    EXPECT_EQ(fBrain.Get()->GetUndoCount(), 1u);
+    int32_t row = -1;
+    uint32_t column = 0;
+    EXPECT_TRUE(table->GetFirstSelectedCell(&row, &column));
+    EXPECT_EQ(row, 4);
+    EXPECT_EQ(column, y->GetID());
 }
 
 TEST_F(TableWindowTest, ADragSelectsABlockOfCellsAndPaintsIt)
@@ -219,18 +230,6 @@ TEST_F(TableWindowTest, ADragSelectsABlockOfCellsAndPaintsIt)
         (uint32_t(selected.red >> 8) << 16) | (uint32_t(selected.green >> 8) << 8) | uint32_t(selected.blue >> 8);
     EXPECT_EQ(CanvasPixel(AtCell(2, x)), fill);
     EXPECT_NE(CanvasPixel(AtCell(4, x)), fill);
-
-    // The copy round trip through the toolkit clipboard.
-    table->SetFocused(true);
-    EXPECT_EQ(table->Message(kMsgEditCopy, nullptr), 1);
-    cppstring text;
-    ASSERT_TRUE(OSGetTextClipData(text));
-    EXPECT_EQ(text, L"1\t10\n2\t20\n3\t30");
-    table->SetSelection(GTableSelection{true, {GTableColumnSelection{y->GetID(), {0}, {0}}}}, 0);
-    EXPECT_EQ(table->Message(kMsgEditPaste, nullptr), 1);
-    double value = 0.0;
-    ASSERT_TRUE(y->GetValue(0, &value, true));
-    EXPECT_DOUBLE_EQ(value, 1.0);
 }
 
 TEST_F(TableWindowTest, ADragOnAColumnBorderChangesItsWidthInOneUndoStep)
@@ -313,3 +312,323 @@ TEST_F(TableWindowTest, AColumnNameDraggedOntoAnotherColumnsLeftHalfMovesItThere
     EXPECT_EQ(fBrain.Get()->GetUndoCount(), 1u);
 }
 }  // namespace
+
+// The keys as a person types them: into the cell editor while it is open,
+// else on the page canvas; the Edit menu's commands through the menu manager.
+class TableKeysTest : public TableWindowTest
+{
+protected:
+    void CanvasKey(guint keyval)
+    {
+        GdkEvent* event = gdk_event_new(GDK_KEY_PRESS);
+        event->key.window = GDK_WINDOW(g_object_ref(Canvas()->get_window()->gobj()));
+        event->key.send_event = TRUE;
+        event->key.keyval = keyval;
+        event->key.time = Now();
+        event->key.string = g_strdup("");
+        gtk_widget_event(GTK_WIDGET(Canvas()->gobj()), event);
+        gdk_event_free(event);
+        RunToolkitFor(60);
+    }
+    void Type(guint keyval)
+    {
+        if (table->GetCellEditor().IsOpen())
+            EditorKey(keyval);
+        else
+            CanvasKey(keyval);
+    }
+    // The selected cell as "X 3", "none" without one.
+    std::string Cell() const
+    {
+        int32_t row = -1;
+        uint32_t column = 0;
+        if (!table->GetFirstSelectedCell(&row, &column))
+            return "none";
+        return (column == x->GetID() ? "X " : column == y->GetID() ? "Y " : "? ") + std::to_string(row);
+    }
+    // Opens the Edit menu; whether the command's item is enabled there.
+    bool EditItemEnabled(const std::string& command)
+    {
+        menus.OnMenuActivate("EDIT");
+        Glib::RefPtr<Gtk::Action> action = menus.GetAction(command);
+        EXPECT_TRUE(action) << command;
+        return action && action->is_sensitive();
+    }
+    // The command as its shortcut gives it, whatever the menu last showed.
+    void RunCommand(const std::string& command)
+    {
+        Glib::RefPtr<Gtk::Action> action = menus.GetAction(command);
+        ASSERT_TRUE(action) << command;
+        action->set_sensitive(true);
+        action->activate();
+        RunToolkitFor(60);
+    }
+
+    LXMenuManager menus;
+};
+
+TEST_F(TableKeysTest, HomeAndEndPickAColumnWithoutARowAndTheCellCommandsWaitForOne)
+{
+    Click(AtCell(2, y));
+    ASSERT_TRUE(table->GetCellEditor().IsOpen());
+    Type(GDK_Escape);
+    ASSERT_FALSE(table->GetCellEditor().IsOpen());
+    EXPECT_EQ(Cell(), "Y 2") << "Escape keeps the cell";
+    for (guint key : {GDK_End, GDK_Home})
+    {
+        Type(key);
+        ASSERT_EQ(Cell(), "none") << "no row is selected after " << key;
+        ASSERT_FALSE(table->GetSelection().present);
+        EXPECT_FALSE(table->GetCellEditor().IsOpen());
+        EXPECT_EQ(table->GetStartIndex(), 0u);
+    }
+
+    // The cell commands are disabled and, given by a shortcut, change nothing.
+    OSTextDataToClipboard(L"9\t9\n9\t9", true);
+    for (const char* command : {"ECut", "ECpy", "EPst", "EClr", "Dele"})
+    {
+        EXPECT_FALSE(EditItemEnabled(command)) << command;
+        RunCommand(command);
+        ASSERT_NE(FindObjectByID(table->GetID()), nullptr) << command << " leaves the table object alone";
+        EXPECT_EQ(x->GetCellCount(), 5u) << command;
+        EXPECT_EQ(y->GetCellCount(), 5u) << command;
+        EXPECT_EQ(Cell(), "none") << command;
+    }
+    Type(GDK_Delete);
+    EXPECT_EQ(x->GetCellCount(), 5u) << "the Delete key";
+    EXPECT_EQ(Cell(), "none");
+    cppstring clip;
+    ASSERT_TRUE(OSGetTextClipData(clip));
+    EXPECT_EQ(clip, L"9\t9\n9\t9") << "nothing was copied or cut";
+    EXPECT_EQ(fBrain.Get()->GetUndoCount(), 0u);
+    double value = 0.0;
+    ASSERT_TRUE(y->GetValue(2, &value, true));
+    EXPECT_DOUBLE_EQ(value, 20.0);
+
+    // Escape drops the picked column; the next arrow starts at the first cell.
+    Type(GDK_Escape);
+    Type(GDK_Down);
+    EXPECT_EQ(Cell(), "X 0");
+}
+
+TEST_F(TableKeysTest, EveryMoveFromNoRowLandsOnTheFirstRowOfAColumnThatExists)
+{
+    struct Case
+    {
+        guint pick;   // Home or End
+        guint key;
+        const char* cell;
+    };
+    const Case cases[] = {
+        {GDK_End, GDK_Down, "Y 0"},  {GDK_End, GDK_Up, "Y 0"},    {GDK_End, GDK_Left, "X 0"},
+        {GDK_End, GDK_Right, "X 0"}, {GDK_End, GDK_Tab, "X 0"},   {GDK_Home, GDK_Down, "X 0"},
+        {GDK_Home, GDK_Up, "X 0"},   {GDK_Home, GDK_Left, "Y 0"}, {GDK_Home, GDK_Right, "Y 0"},
+    };
+    Click(AtCell(3, x));
+    for (const Case& c : cases)
+    {
+        if (table->GetCellEditor().IsOpen())
+            Type(GDK_Escape);
+        Type(c.pick);
+        ASSERT_EQ(Cell(), "none");
+        Type(c.key);
+        EXPECT_EQ(Cell(), c.cell) << c.pick << " then " << c.key;
+        EXPECT_TRUE(table->GetCellEditor().IsOpen()) << c.pick << " then " << c.key;
+        EXPECT_EQ(table->GetStartIndex(), 0u);
+        // Copy now takes the one cell.
+        if (table->GetCellEditor().IsOpen())
+            Type(GDK_Escape);
+        ASSERT_TRUE(EditItemEnabled("ECpy"));
+        RunCommand("ECpy");
+        cppstring clip;
+        ASSERT_TRUE(OSGetTextClipData(clip));
+        EXPECT_EQ(clip, L"0") << c.pick << " then " << c.key;
+    }
+}
+
+TEST_F(TableKeysTest, TheArrowsStopOrWrapAtEveryEdge)
+{
+    struct Case
+    {
+        uint32_t row;
+        bool inY;
+        guint key;
+        const char* cell;
+    };
+    const Case cases[] = {
+        {0, false, GDK_Up, "X 0"},     // above the first row stays there
+        {0, false, GDK_Left, "Y 0"},   // left of the first column: the last one, same row at row 0
+        {3, false, GDK_Left, "Y 2"},   // else the last column of the row above
+        {3, true, GDK_Right, "X 4"},   // right of the last column: the next row's first
+        {3, true, GDK_Tab, "X 4"},
+        {4, true, GDK_Down, "Y 5"},    // below the last value: the empty row under it
+    };
+    for (const Case& c : cases)
+    {
+        Click(AtCell(c.row, c.inY ? y : x));
+        ASSERT_TRUE(table->GetCellEditor().IsOpen());
+        // Left and Right move the caret inside the editor; on the canvas they move the cell.
+        if (c.key == GDK_Left || c.key == GDK_Right)
+            Type(GDK_Escape);
+        Type(c.key);
+        EXPECT_EQ(Cell(), c.cell) << c.row << " " << c.key;
+        if (table->GetCellEditor().IsOpen())
+            Type(GDK_Escape);
+    }
+    EXPECT_EQ(x->GetCellCount(), 5u);
+    EXPECT_EQ(y->GetCellCount(), 5u) << "moving onto the empty row adds nothing";
+}
+
+TEST_F(TableKeysTest, DownFromTheLastWholeRowScrollsOneRowAtATime)
+{
+    for (int i = 5; i < 60; ++i)
+    {
+        x->AppendValue(i);
+        y->AppendValue(10.0 * i);
+    }
+    Redraw();
+    const uint32_t shown = table->GetVisibleRowCount();
+    ASSERT_GT(shown, 3u);
+    Click(AtCell(shown - 2, x));
+    ASSERT_TRUE(table->GetCellEditor().IsOpen());
+    Type(GDK_Down);
+    EXPECT_EQ(Cell(), "X " + std::to_string(shown - 1));
+    EXPECT_EQ(table->GetStartIndex(), 0u) << "the last whole row needs no scroll";
+    for (uint32_t step = 1; step <= 2; ++step)
+    {
+        Type(GDK_Down);
+        EXPECT_EQ(Cell(), "X " + std::to_string(shown - 1 + step));
+        EXPECT_EQ(table->GetStartIndex(), step) << "one row per Down";
+        EXPECT_TRUE(table->GetCellEditor().IsOpen());
+        const GRealRect cell = table->GetCellRect(shown - 1 + step, x->GetID());
+        EXPECT_FALSE(cell.IsEmpty()) << "the edited row is shown whole";
+    }
+}
+
+TEST_F(TableKeysTest, LeftAndRightMessagesBelongToAGraphExaminingItsPointsUnlessACellIsBeingEdited)
+{
+    auto* graph = dynamic_cast<GUIGraph*>(CreateUIObjectByType(kStdTypePageGraphCartesian, page));
+    ASSERT_NE(graph, nullptr);
+    page->AppendChild(graph);
+    graph->SetXBounds(GRealRect(0.5, 4.5, 3.5, 8.0));
+    struct Case
+    {
+        bool examine;
+        bool editing;
+        int message;
+        int answer;
+        const char* cell;
+    };
+    const Case cases[] = {
+        {false, false, 598, 1, "Y 2"}, {false, false, 599, 1, "Y 3"},
+        {true, false, 598, 0, "X 3"},  {true, false, 599, 0, "X 3"},
+        {true, true, 598, 1, "Y 2"},   {true, true, 599, 1, "Y 3"},
+        {true, false, 596, 1, "X 2"},  {true, false, 597, 1, "X 4"},   // up and down stay the table's
+    };
+    for (const Case& c : cases)
+    {
+        graph->showPoints = c.examine;
+        Click(AtCell(3, x));
+        ASSERT_TRUE(table->GetCellEditor().IsOpen());
+        if (!c.editing)
+            Type(GDK_Escape);
+        ASSERT_EQ(IsTableCellEditActive(), c.editing);
+        EXPECT_EQ(fBrain.Get()->Message(c.message, nullptr), c.answer) << c.message << " " << c.examine;
+        EXPECT_EQ(Cell(), c.cell) << c.message << " " << c.examine << " " << c.editing;
+        if (table->GetCellEditor().IsOpen())
+            Type(GDK_Escape);
+    }
+    graph->showPoints = false;
+}
+
+// Two unlinked graphs of Y against X beside the table; the first takes a
+// selection drag through the canvas.
+class TableGraphDragTest : public TableWindowTest
+{
+protected:
+    GUIGraph2D* Plot(const GRealRect& bounds)
+    {
+        auto* graph = dynamic_cast<GUIGraph2D*>(CreateUIObjectByType(kStdTypePageGraphCartesian, page));
+        graph->SetXBounds(bounds);
+        page->AppendChild(graph);
+        graph->SetBaseColumnID(x->GetID(), true);
+        graph->AddTrace(y->GetID(), x->GetID());
+        graph->xAutoscaleMode = 2;
+        graph->yAutoscaleMode = 2;
+        graph->xAxis.min = 0.0;
+        graph->xAxis.max = 4.0;
+        graph->yAxis.min = 0.0;
+        graph->yAxis.max = 40.0;
+        return graph;
+    }
+    GXDevicePoint AtData(const GUIGraph2D* graph, double dataX, double dataY) const
+    {
+        return PagePointToCanvasPixel(page, graph->PointToPage(graph->DataPointToPixel(GRealPoint(dataX, dataY), false)));
+    }
+};
+
+TEST_F(TableGraphDragTest, ASelectionDraggedOnAGraphIsAnnouncedWithThatGraphAsItsOrigin)
+{
+    GUIGraph2D* dragged = Plot(GRealRect(0.5, 4.5, 4.0, 9.0));
+    GUIGraph2D* other = Plot(GRealRect(4.5, 4.5, 8.0, 9.0));
+    Redraw();
+    Press(AtData(dragged, 0.6, 10.0));
+    DragTo(AtData(dragged, 2.0, 20.0));
+    DragTo(AtData(dragged, 3.4, 30.0));
+    Release(AtData(dragged, 3.4, 30.0));
+    ASSERT_TRUE(dragged->hasSelection);
+
+    // Rows 1 to 3 lie inside the dragged range.
+    ASSERT_TRUE(table->GetSelection().present);
+    EXPECT_EQ(table->GetSelectionOriginID(), dragged->GetID());
+    EXPECT_TRUE(table->IsCellSelected(1, x->GetID()));
+    EXPECT_TRUE(table->IsCellSelected(3, y->GetID()));
+    EXPECT_FALSE(table->IsCellSelected(4, x->GetID()));
+    // The dragged graph keeps its own range; the other graph of the base
+    // column takes the values of the selected rows.
+    EXPECT_NEAR(dragged->selectionRect.left, 0.6, 0.1);
+    EXPECT_NEAR(dragged->selectionRect.right, 3.4, 0.1);
+    ASSERT_TRUE(other->hasSelection);
+    EXPECT_DOUBLE_EQ(other->selectionRect.left, 1.0);
+    EXPECT_DOUBLE_EQ(other->selectionRect.right, 3.0);
+}
+
+TEST_F(TableKeysTest, ADraggedBlockCopiesAndPastesThroughTheEditMenu)
+{
+    Press(AtCell(1, x));
+    DragTo(AtCell(2, y));
+    DragTo(AtCell(3, y));
+    Release(AtCell(3, y));
+    ASSERT_TRUE(EditItemEnabled("ECpy"));
+    RunCommand("ECpy");
+    cppstring text;
+    ASSERT_TRUE(OSGetTextClipData(text));
+    EXPECT_EQ(text, L"1\t10\n2\t20\n3\t30");
+
+    // A click opens the editor; Escape leaves the cell selected for the paste.
+    Click(AtCell(0, y));
+    Type(GDK_Escape);
+    ASSERT_TRUE(EditItemEnabled("EPst"));
+    RunCommand("EPst");
+    EXPECT_EQ(Cell(), "Y 0");
+    double value = 0.0;
+    ASSERT_TRUE(y->GetValue(0, &value, true));
+    EXPECT_DOUBLE_EQ(value, 1.0);
+    EXPECT_EQ(y->GetCellCount(), 5u);
+    EXPECT_EQ(table->GetColumnIDs().size(), 3u) << "the second field of each line makes a new column";
+    EXPECT_EQ(fBrain.Get()->GetUndoCount(), 1u);
+}
+
+TEST_F(TableKeysTest, ACopyOfRowsDraggedPastTheDataStopsAtTheLastCell)
+{
+    Press(AtCell(3, x));
+    DragTo(AtCell(6, x));
+    DragTo(AtCell(8, x));
+    Release(AtCell(8, x));
+    ASSERT_TRUE(table->IsCellSelected(4, x->GetID()));
+    ASSERT_TRUE(EditItemEnabled("ECpy"));
+    RunCommand("ECpy");
+    cppstring text;
+    ASSERT_TRUE(OSGetTextClipData(text));
+    EXPECT_EQ(text, L"3\n4");
+}

@@ -152,8 +152,10 @@ TEST_F(TableDrawingTest, ScrollingMovesTheFirstRowAndTheRowNumbers)
     Draw();
     const uint32_t rows = table->GetVisibleRowCount();
     ASSERT_GT(rows, 5u);
+    table->ScrollRowIntoView(rows);
+    EXPECT_EQ(table->GetStartIndex(), 0u) << "the last whole row is shown";
     table->ScrollRowIntoView(rows + 1);
-    EXPECT_EQ(table->GetStartIndex(), 0u) << "the row just past the last visible one is not scrolled to";
+    EXPECT_EQ(table->GetStartIndex(), 1u) << "the row cut off at the bottom becomes the last whole one";
     table->ScrollRowIntoView(rows + 2);
     EXPECT_EQ(table->GetStartIndex(), 2u);
     EXPECT_TRUE(table->GetCellRect(0, a->GetID()).IsEmpty());

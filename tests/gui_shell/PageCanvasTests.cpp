@@ -5,6 +5,8 @@
 #include "core/app/GDocument.h"
 #include "gui/shell/LXMainWindow.h"
 
+GStdObject* CreateUIObjectByType(int type, GStdObject* owner);
+
 namespace
 {
 class PageCanvas : public CanvasTest
@@ -97,6 +99,60 @@ TEST_F(PageCanvas, APressOnPaperGoesToThePageAndATrackedObjectKeepsGettingItsOwn
     ASSERT_EQ(object->seen.size(), 2u);
     EXPECT_NEAR(object->seen[1].point.x, 1.0, 0.02);
     EXPECT_NEAR(object->seen[1].point.y, 0.5, 0.02);
+}
+
+TEST_F(PageCanvas, ControlHeldInTheMiddleOfAHandleDragKeepsTheShapeOfEverySelectedObject)
+{
+    struct Case
+    {
+        const char* name;
+        guint pressState;
+        guint dragState;
+        GRealRect a, b;   // afterwards
+    } const cases[] = {
+        {"a plain handle drag resizes freely", 0, 0, {1, 1, 3, 2.5}, {4, 1, 6, 2.5}},
+        {"Control taken during the drag keeps the shape", 0, GDK_CONTROL_MASK, {1, 1, 4, 2.5}, {4, 1, 7, 2.5}},
+        {"Control and Shift during the drag keep it as well", 0, GDK_CONTROL_MASK | GDK_SHIFT_MASK, {1, 1, 4, 2.5},
+         {4, 1, 7, 2.5}},
+        {"Control held at the press moves instead", GDK_CONTROL_MASK, GDK_CONTROL_MASK, {1, 1.5, 3, 2.5},
+         {4, 1.5, 6, 2.5}},
+    };
+    GUIObject* a = dynamic_cast<GUIObject*>(CreateUIObjectByType(kStdTypePageRectangle, Page()));
+    GUIObject* b = dynamic_cast<GUIObject*>(CreateUIObjectByType(kStdTypePageRectangle, Page()));
+    ASSERT_TRUE(a != nullptr && b != nullptr);
+    Page()->AppendChild(a);
+    Page()->AppendChild(b);
+    for (const Case& c : cases)
+    {
+        a->SetXBounds(GRealRect(1, 1, 3, 2));
+        b->SetXBounds(GRealRect(4, 1, 6, 2));
+        for (GUIObject* object : {a, b})
+        {
+            object->SetSelected(true);
+            object->ResizeElementAreas(Page()->GetDrawingContext());
+        }
+        fBrain.Get()->ClearUndoHistory();
+        // The bottom-right handle of a, then half an inch down.
+        const GRealPoint handle = a->PointToPage(a->Area(kAreaResizeBottomRight).rect.GetCenter());
+        const GXDevicePoint from = PagePointToCanvasPixel(Page(), handle);
+        const GXDevicePoint to = PagePointToCanvasPixel(Page(), GRealPoint(handle.x, handle.y + 0.5));
+        // Shift keeps b selected on the press.
+        Press(from.x, from.y, 1, c.pressState | GDK_SHIFT_MASK);
+        Run(300);
+        Move(to.x, to.y, c.dragState | GDK_BUTTON1_MASK);
+        Release(to.x, to.y, 1, c.dragState | GDK_BUTTON1_MASK);
+        Run(30);
+        for (auto [object, expected] : {std::make_pair(a, c.a), std::make_pair(b, c.b)})
+        {
+            const GRealRect r = object->GetXBounds();
+            EXPECT_NEAR(r.left, expected.left, 0.03) << c.name;
+            EXPECT_NEAR(r.top, expected.top, 0.03) << c.name;
+            EXPECT_NEAR(r.right, expected.right, 0.03) << c.name;
+            EXPECT_NEAR(r.bottom, expected.bottom, 0.03) << c.name;
+        }
+        EXPECT_EQ(fBrain.Get()->GetUndoCount(), 1u) << c.name << ": one step for the drag";
+        EXPECT_FALSE(Page()->IsMousePressed()) << c.name;
+    }
 }
 
 TEST_F(PageCanvas, KeysBecomePageKeyCodesOrTheTypedCharacterOnlyWhileSomethingIsSelected)

@@ -94,33 +94,6 @@ TEST_F(MouseTest, ADragMovesTheUnlockedSelectionAsOneUndoStep)
     EXPECT_EQ(Page()->GetMouseTrackingObject(), nullptr) << "the release ends the press";
 }
 
-TEST_F(MouseTest, AHandleDragResizesEverySelectedObjectAndControlKeepsTheirShape)
-{
-    ProbeObject* a = Add(GRealRect(1, 1, 3, 2));
-    ProbeObject* b = Add(GRealRect(4, 1, 6, 2));
-    for (ProbeObject* object : {a, b})
-    {
-        object->SetSelected(true);
-        object->ResizeElementAreas(Page()->GetDrawingContext());
-    }
-    // The bottom-right handle of a: the press point lies on it.
-    DragOnPage(Page(), {GRealPoint(2.99, 1.99), GRealPoint(2.99, 2.49)}, true, true);
-    ExpectRectNear(GRealRect(1, 1.5, 3, 2.5), a->GetXBounds(), "control moves instead of resizing");
-    a->SetXBounds(GRealRect(1, 1, 3, 2));
-    a->ResizeElementAreas(Page()->GetDrawingContext());
-    GXMouseEvent press = MouseRecord(GRealPoint(1.99, 0.99), 1, true);
-    press.shift = true;
-    a->XMouseEvent(press);
-    GXMouseEvent step = MouseRecord(GRealPoint(1.99, 1.49), 0, true);
-    step.control = true;
-    a->XMouseEvent(step);
-    ExpectRectNear(GRealRect(1, 1, 4, 2.5), a->GetXBounds(), "kept aspect");
-    EXPECT_NEAR(b->GetXBounds().GetWidth(), 3.0, 1e-9);
-    EXPECT_NEAR(b->GetXBounds().GetHeight(), 1.5, 1e-9);
-    GXMouseEvent release = MouseRecord(GRealPoint(1.99, 1.49), 1, false);
-    a->XMouseEvent(release);
-}
-
 TEST_F(MouseTest, ALockedSubordinateStillMovesWithTheMouseButIsNotResized)
 {
     ProbeObject* owner = Add(GRealRect(1, 1, 5, 4));

@@ -155,6 +155,40 @@ TEST_F(PageCanvas, ControlHeldInTheMiddleOfAHandleDragKeepsTheShapeOfEverySelect
     }
 }
 
+TEST_F(PageCanvas, OnlyTheLeftButtonMakesDoubleClicksThatOpenOptions)
+{
+    GUIObject* rectangle = dynamic_cast<GUIObject*>(CreateUIObjectByType(kStdTypePageRectangle, Page()));
+    ASSERT_NE(rectangle, nullptr);
+    Page()->AppendChild(rectangle);
+    rectangle->SetXBounds(GRealRect(1, 1, 3, 2));
+    const struct
+    {
+        const char* name;
+        GRealPoint at;
+        guint button;
+        size_t dialogs;
+    } cases[] = {
+        {"left on paper: the page options", {5.0, 3.5}, 1, 1},
+        {"middle on paper", {5.0, 3.5}, 2, 0},
+        {"left on an object: its options", {2.0, 1.5}, 1, 1},
+        {"middle on an object", {2.0, 1.5}, 2, 0},
+    };
+    for (const auto& c : cases)
+    {
+        ScriptedDialogs dialogs({kCancel});
+        const GXDevicePoint at = PagePointToCanvasPixel(Page(), c.at);
+        for (int i = 0; i < 2; ++i)
+        {
+            Press(at.x, at.y, c.button);
+            Release(at.x, at.y, c.button);
+        }
+        Run(300);
+        EXPECT_EQ(dialogs.Shown().size(), c.dialogs) << c.name;
+        EXPECT_FALSE(Page()->IsMousePressed()) << c.name;
+    }
+    EXPECT_EQ(rectangle->GetXBounds(), GRealRect(1, 1, 3, 2));
+}
+
 TEST_F(PageCanvas, KeysBecomePageKeyCodesOrTheTypedCharacterOnlyWhileSomethingIsSelected)
 {
     RecordingObject* object = Add(GRealRect(1.0, 1.0, 3.0, 2.0));
@@ -169,6 +203,8 @@ TEST_F(PageCanvas, KeysBecomePageKeyCodesOrTheTypedCharacterOnlyWhileSomethingIs
         int32_t code;
     } cases[] = {
         {GDK_Left, 0, kPageKeyLeft},
+        {GDK_Delete, 0, kPageKeyDelete},
+        {GDK_BackSpace, 0, kPageKeyDelete},
         {GDK_Return, 0, kPageKeyReturn},
         {GDK_KP_Enter, 0, kPageKeyReturn},
         {GDK_Tab, 0, kPageKeyTab},

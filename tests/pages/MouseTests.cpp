@@ -1,4 +1,4 @@
-// The pieces of the page's mouse handling and selection: a locked
+// Unit tests of the page's mouse handling and selection: a locked
 // subordinate's move, the right button, the close box and stepping through
 // the objects.  Clicks, drags and double clicks through the page canvas are
 // in the canvas suite.

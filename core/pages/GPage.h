@@ -171,6 +171,9 @@ public:
                                    const std::vector<GUIObject*>& objects, bool control, bool recordUndo);
     void HandleMouseSelection(const GXMouseEvent& event);
     bool IsMousePressed() const { return fPressed; }
+    // A drag inside an element shown in a dialog: only the element's own
+    // areas take it, and no page press starts.
+    void XHostedMouseEvent(GXMouseEvent& event, GUIObject* target, const GRealPoint& point);
     void SelectAll(bool select);
     void DeselectAllButOneObject(uint32_t id);
     void SelectObjectsByID(const std::vector<uint32_t>& ids);
@@ -338,6 +341,11 @@ private:
     bool fFirstDragStep = true;
     GRealPoint fLastMousePoint;
     GXMouseEvent fPressEvent;
+    // The element shown in a dialog that a press on one of its own areas is
+    // tracking, with that drag's first-step flag and last point.
+    GUIObject* fHostedDragTarget = nullptr;
+    bool fHostedFirstDragStep = true;
+    GRealPoint fHostedLastPoint;
     std::vector<uint32_t> fGroupIDs;
     // Set once a tag of the page's own settings or objects was read.
     bool fOwnTagsRead = false;

@@ -21,7 +21,7 @@ void GPage::XMouseEvent(GXMouseEvent& event)
 {
     GUIObject* target = TargetOf(event);
     const uint32_t targetID = target != nullptr ? target->GetID() : 0;
-    if (!fPressed)
+    if (!fPressed && fHostedDragTarget == nullptr)
     {
         int32_t cursor = event.cursorKind;
         if (cursor == kCursorAskElement && target != nullptr)
@@ -38,6 +38,11 @@ void GPage::XMouseEvent(GXMouseEvent& event)
     if (target != nullptr && FindObjectByID(targetID) != target)
         return;
 
+    if (target != nullptr && target->GetHostDialog() != nullptr)
+    {
+        XHostedMouseEvent(event, target, target->PointToPage(event.point));
+        return;
+    }
     if (target != nullptr)
     {
         const GRealPoint point = target->PointToPage(event.point);
@@ -67,13 +72,57 @@ void GPage::XMouseEvent(GXMouseEvent& event)
             return;
         if (event.clickCount == 2 && event.buttonDown && event.button == 1)
             target->HandleDoubleClick(event);
-        if (FindObjectByID(targetID) != target)
-            return;
-        if (GXPlatformDlg* dialog = target->GetHostDialog())
-            dialog->HandleHostedPageElementMouseEvent(event, target);
     }
     else if (event.clickCount == 2 && IsPress(event, 1))
         EditPageOptions(this);
+    if (IsPress(event, 3))
+        OSShowContextMenu(event);
+}
+
+void GPage::XHostedMouseEvent(GXMouseEvent& event, GUIObject* target, const GRealPoint& point)
+{
+    const uint32_t targetID = target->GetID();
+    target->SetLastMousePosition(event.point);
+    target->XMousePositionChanged();
+    // Moving, resizing and closing belong to objects on a page: a press on
+    // any other area than the element's own starts nothing.
+    if (IsPress(event, 1) && event.clickCount == 1)
+    {
+        fHostedDragTarget = nullptr;
+        if (event.handleCode == kPressObjectDrag)
+        {
+            fHostedDragTarget = target;
+            fHostedFirstDragStep = true;
+            fHostedLastPoint = point;
+            target->SetMouseFlag(true);
+            target->XMouseDown(event);
+        }
+    }
+    else if (event.button == 0 && fHostedDragTarget == target)
+    {
+        // The handle code the element returns names a page move or resize:
+        // not for an element on no page.
+        if (point != fHostedLastPoint)
+        {
+            target->XMouseMoveWhileDown(event, point, fHostedLastPoint, fHostedFirstDragStep);
+            fHostedFirstDragStep = false;
+            fHostedLastPoint = point;
+        }
+    }
+    else if (!event.buttonDown && event.button == 1 && fHostedDragTarget == target)
+    {
+        fHostedDragTarget = nullptr;
+        target->SetMouseFlag(false);
+        target->XMouseUp(event, point, fHostedLastPoint);
+    }
+    if (FindObjectByID(targetID) != target)
+        return;
+    if (event.clickCount == 2 && event.buttonDown && event.button == 1)
+        target->HandleDoubleClick(event);
+    if (FindObjectByID(targetID) != target)
+        return;
+    if (GXPlatformDlg* dialog = target->GetHostDialog())
+        dialog->HandleHostedPageElementMouseEvent(event, target);
     if (IsPress(event, 3))
         OSShowContextMenu(event);
 }

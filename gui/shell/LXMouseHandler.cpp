@@ -68,7 +68,7 @@ bool LXMouseHandler::OnClickTimeout()
     if (fMotionHeld)
     {
         fMotionHeld = false;
-        DeliverEvent(fHeldX, fHeldY, 0, 0, fButtonHeld, false);
+        DeliverEvent(fHeldX, fHeldY, 0, fHeldState, fButtonHeld, false);
     }
     if (fReleaseHeld)
     {
@@ -114,14 +114,18 @@ bool LXMouseHandler::OnMotion(GdkEventMotion* event)
         x = double(int(event->x));
         y = double(int(event->y));
     }
+    // Motion keeps Shift and Control, so that holding Control in the middle
+    // of a resize keeps the shape.
+    const guint state = event->state & (GDK_SHIFT_MASK | GDK_CONTROL_MASK);
     if (fPressPending)
     {
         fHeldX = x;
         fHeldY = y;
+        fHeldState = state;
         fMotionHeld = true;
         return true;
     }
-    DeliverEvent(x, y, 0, 0, fButtonHeld, false);
+    DeliverEvent(x, y, 0, state, fButtonHeld, false);
     return true;
 }
 

@@ -60,4 +60,5 @@ private:
     bool fMotionHeld = false;
     double fHeldX = 0.0;
     double fHeldY = 0.0;
+    guint fHeldState = 0;
 };

@@ -200,4 +200,54 @@ TEST_F(PreviewWidgetTest, TheMouseReachesTheGraphAndTheDialogWithoutTouchingTheP
     EXPECT_NE(counts.find("2d"), std::string::npos) << counts;
     EXPECT_TRUE(dialogs.Shown().empty());
 }
+TEST_F(PreviewWidgetTest, DragsOnThePreviewsFrameTitleHandlesOrWithControlLeaveThePageAlone)
+{
+    HostLogic logic;
+    PreviewDialog dialog(source, &logic);
+    GUIGraph2D* preview = dialog.widget->GetGraph();
+    ASSERT_NE(preview, nullptr);
+    const GRealRect previewBounds = preview->GetXBounds();
+    const GRealRect sourceBounds = source->GetXBounds();
+    const GRealRect title = preview->Area(L"GXE_Graph2DTitle").rect;
+    // A point of the frame that only the whole-object area covers.
+    GRealPoint margin(-1.0, -1.0);
+    for (double y = 0.3; y < previewBounds.bottom && margin.x < 0.0; y += 0.1)
+        for (double x = 0.02; x < previewBounds.right && margin.x < 0.0; x += 0.05)
+            if (preview->GetElementAreaAtPoint(GRealPoint(x, y)) == kAreaMove)
+                margin = GRealPoint(x, y);
+    struct Case
+    {
+        const char* name;
+        GRealPoint at;   // the preview's own point, in inches
+        guint state;
+        const wchar_t* area;   // what lies there without Control
+    } const cases[] = {
+        {"the margin", margin, 0, kAreaMove},
+        {"the title strip", GRealPoint(title.GetCenter().x - 0.5, title.GetCenter().y), 0, L"GXE_Graph2DTitle"},
+        {"a handle", preview->Area(kAreaResizeBottomRight).rect.GetCenter(), 0, kAreaResizeBottomRight},
+        {"the data area with Control", preview->DataPointToPixel(GRealPoint(2.0, 50.0), false), GDK_CONTROL_MASK,
+         L"GXE_Graph2DDataArea"},
+    };
+    for (const Case& c : cases)
+    {
+        ASSERT_EQ(preview->GetElementAreaAtPoint(c.at), c.area) << c.name;
+        const double x = c.at.x * 72.0;
+        const double y = c.at.y * 72.0;
+        SendButton(*dialog.widget, GDK_BUTTON_PRESS, x, y, 1, c.state, Now());
+        RunToolkitFor(300);
+        SendMotion(*dialog.widget, x - 40.0, y + 30.0, c.state | GDK_BUTTON1_MASK, Now());
+        RunToolkitFor(30);
+        EXPECT_FALSE(page->IsMousePressed()) << c.name << ": no page press";
+        SendMotion(*dialog.widget, x - 60.0, y + 35.0, c.state | GDK_BUTTON1_MASK, Now());
+        SendButton(*dialog.widget, GDK_BUTTON_RELEASE, x - 60.0, y + 35.0, 1, c.state | GDK_BUTTON1_MASK, Now());
+        RunToolkitFor(30);
+        EXPECT_EQ(source->GetXBounds(), sourceBounds) << c.name << ": the page's selected graph stays";
+        EXPECT_TRUE(source->IsSelected()) << c.name;
+        EXPECT_EQ(page->GetSelectedIDs(), (std::vector<uint32_t>{source->GetID()})) << c.name;
+        EXPECT_EQ(preview->GetXBounds(), previewBounds) << c.name << ": the preview keeps the widget's size";
+        EXPECT_EQ(fBrain.Get()->GetUndoCount(), 0u) << c.name << ": no undo step";
+        EXPECT_FALSE(page->IsMousePressed()) << c.name;
+    }
+    EXPECT_FALSE(logic.records.empty()) << "the dialog still gets the records";
+}
 }   // namespace

@@ -201,6 +201,13 @@ void ProgramRun::UseDevelopmentTree()
     fStartInWork = "Source/Linux/project/";
 }
 
+void ProgramRun::UseFolderWithoutSupport()
+{
+    std::filesystem::create_directories(fWork.Path() + "Documents");
+    fStartInWork = "Documents/";
+    fTopOutside = KELMORA_TEST_TOP;
+}
+
 void ProgramRun::ListProcess(const std::string& name)
 {
     std::ofstream(fTools.Path() + "processes", std::ios::app) << name << "\n";

@@ -41,12 +41,15 @@ public:
 
     const std::string& WorkingFolder() const { return fWork.Path(); }   // ends in "/"
     // The top-level folder the program is to find.
-    std::string TopFolder() const { return fWork.Path() + fTopInWork; }
+    std::string TopFolder() const { return fTopOutside.empty() ? fWork.Path() + fTopInWork : fTopOutside; }
     std::string TempFolder() const { return TopFolder() + "Linux/tmp/"; }
     // Lays the folder out as a development tree: the support files in
     // "Source/", the program started in "Source/Linux/project", which holds
     // a "Support" folder of its own that is not to be taken.
     void UseDevelopmentTree();
+    // Starts the program in a folder of the working folder that holds no
+    // "Support" folder: the program's own folder is to be taken.
+    void UseFolderWithoutSupport();
     // The folder the program starts in, ending in "/".
     std::string StartFolder() const { return fWork.Path() + fStartInWork; }
     const std::string& HomeFolder() const { return fHome.Path(); }
@@ -92,6 +95,7 @@ private:
     pid_t fPid = -1;
     std::string fTopInWork;
     std::string fStartInWork;
+    std::string fTopOutside;
 };
 
 // Runs the main loop's share of the test process and sleeps a little.

@@ -145,6 +145,22 @@ TEST_F(Program, StartedInADevelopmentTreeItsSourceFolderIsTheTopLevelFolder)
     EXPECT_EQ(fRun.WaitForExit(60), 0) << fRun.Report();
 }
 
+TEST_F(Program, StartedInAFolderWithoutSupportFilesItsOwnFolderIsTheTopLevelFolder)
+{
+    fRun.UseFolderWithoutSupport();
+    fRun.AnswerDialogs({kNo, kNo, kNo});
+    fRun.Start();
+    ProgramWindow window;
+    // The strings were found there: the title is the shipped text.
+    ASSERT_TRUE(fRun.WaitForWindow("Kelmora - " + Key(L"IDSX_FILE_DEFAULT_NAME"), 60, &window)) << fRun.Report();
+    EXPECT_NE(fRun.Output().find("Working dir " + fRun.WorkingFolder() + "Documents\n"), std::string::npos)
+        << fRun.Report();
+    EXPECT_NE(fRun.Output().find("Top Level Folder: '" + fRun.TopFolder() + "'\n"), std::string::npos)
+        << fRun.Report();
+    fRun.Close(window);
+    EXPECT_EQ(fRun.WaitForExit(60), 0) << fRun.Report();
+}
+
 TEST_F(Program, AnotherInstanceAnsweredYesEndsAtOnceWithStatusZero)
 {
     fRun.ListProcess("vantelo");

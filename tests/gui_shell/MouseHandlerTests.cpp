@@ -138,16 +138,26 @@ TEST_F(MouseHandler, ClicksDragsAndOtherButtonsComeAsTheClickWindowSays)
     }
 }
 
-TEST_F(MouseHandler, PressesCarryShiftAndControlButMotionNever)
+TEST_F(MouseHandler, PressesMotionAndReleasesCarryShiftAndControl)
 {
+    // Motion inside the click window is held back with its keys.
     Press(40, 30, 1, GDK_SHIFT_MASK | GDK_CONTROL_MASK);
     Move(45, 30, GDK_SHIFT_MASK | GDK_CONTROL_MASK | GDK_BUTTON1_MASK);
-    Release(45, 30, 1, GDK_CONTROL_MASK);
     Run(300);
-    ASSERT_EQ(fObject->seen.size(), 3u) << Describe(fObject->seen);
-    EXPECT_TRUE(fObject->seen[0].shift && fObject->seen[0].control);
-    EXPECT_FALSE(fObject->seen[1].shift || fObject->seen[1].control) << "motion";
-    EXPECT_TRUE(!fObject->seen[2].shift && fObject->seen[2].control);
+    // Live motion after the window, each with the keys of its own event.
+    Move(50, 30, GDK_CONTROL_MASK | GDK_BUTTON1_MASK);
+    Move(55, 30, GDK_SHIFT_MASK | GDK_BUTTON1_MASK);
+    Move(60, 30, GDK_BUTTON1_MASK | GDK_MOD1_MASK);
+    Release(60, 30, 1, GDK_CONTROL_MASK);
+    Run(30);
+    ASSERT_EQ(fObject->seen.size(), 6u) << Describe(fObject->seen);
+    const std::pair<bool, bool> expected[] = {{true, true},  {true, true},  {false, true},
+                                              {true, false}, {false, false}, {false, true}};
+    for (size_t i = 0; i < 6; ++i)
+    {
+        EXPECT_EQ(fObject->seen[i].shift, expected[i].first) << "record " << i;
+        EXPECT_EQ(fObject->seen[i].control, expected[i].second) << "record " << i;
+    }
 }
 
 TEST_F(MouseHandler, NothingReachesThePageWhileADialogRunsOrMouseMessagesAreStopped)

@@ -5,6 +5,8 @@
 #include "core/app/GDocument.h"
 #include "gui/shell/LXMainWindow.h"
 
+GStdObject* CreateUIObjectByType(int type, GStdObject* owner);
+
 namespace
 {
 class PageCanvas : public CanvasTest
@@ -99,6 +101,94 @@ TEST_F(PageCanvas, APressOnPaperGoesToThePageAndATrackedObjectKeepsGettingItsOwn
     EXPECT_NEAR(object->seen[1].point.y, 0.5, 0.02);
 }
 
+TEST_F(PageCanvas, ControlHeldInTheMiddleOfAHandleDragKeepsTheShapeOfEverySelectedObject)
+{
+    struct Case
+    {
+        const char* name;
+        guint pressState;
+        guint dragState;
+        GRealRect a, b;   // afterwards
+    } const cases[] = {
+        {"a plain handle drag resizes freely", 0, 0, {1, 1, 3, 2.5}, {4, 1, 6, 2.5}},
+        {"Control taken during the drag keeps the shape", 0, GDK_CONTROL_MASK, {1, 1, 4, 2.5}, {4, 1, 7, 2.5}},
+        {"Control and Shift during the drag keep it as well", 0, GDK_CONTROL_MASK | GDK_SHIFT_MASK, {1, 1, 4, 2.5},
+         {4, 1, 7, 2.5}},
+        {"Control held at the press moves instead", GDK_CONTROL_MASK, GDK_CONTROL_MASK, {1, 1.5, 3, 2.5},
+         {4, 1.5, 6, 2.5}},
+    };
+    GUIObject* a = dynamic_cast<GUIObject*>(CreateUIObjectByType(kStdTypePageRectangle, Page()));
+    GUIObject* b = dynamic_cast<GUIObject*>(CreateUIObjectByType(kStdTypePageRectangle, Page()));
+    ASSERT_TRUE(a != nullptr && b != nullptr);
+    Page()->AppendChild(a);
+    Page()->AppendChild(b);
+    for (const Case& c : cases)
+    {
+        a->SetXBounds(GRealRect(1, 1, 3, 2));
+        b->SetXBounds(GRealRect(4, 1, 6, 2));
+        for (GUIObject* object : {a, b})
+        {
+            object->SetSelected(true);
+            object->ResizeElementAreas(Page()->GetDrawingContext());
+        }
+        fBrain.Get()->ClearUndoHistory();
+        // The bottom-right handle of a, then half an inch down.
+        const GRealPoint handle = a->PointToPage(a->Area(kAreaResizeBottomRight).rect.GetCenter());
+        const GXDevicePoint from = PagePointToCanvasPixel(Page(), handle);
+        const GXDevicePoint to = PagePointToCanvasPixel(Page(), GRealPoint(handle.x, handle.y + 0.5));
+        // Shift keeps b selected on the press.
+        Press(from.x, from.y, 1, c.pressState | GDK_SHIFT_MASK);
+        Run(300);
+        Move(to.x, to.y, c.dragState | GDK_BUTTON1_MASK);
+        Release(to.x, to.y, 1, c.dragState | GDK_BUTTON1_MASK);
+        Run(30);
+        for (auto [object, expected] : {std::make_pair(a, c.a), std::make_pair(b, c.b)})
+        {
+            const GRealRect r = object->GetXBounds();
+            EXPECT_NEAR(r.left, expected.left, 0.03) << c.name;
+            EXPECT_NEAR(r.top, expected.top, 0.03) << c.name;
+            EXPECT_NEAR(r.right, expected.right, 0.03) << c.name;
+            EXPECT_NEAR(r.bottom, expected.bottom, 0.03) << c.name;
+        }
+        EXPECT_EQ(fBrain.Get()->GetUndoCount(), 1u) << c.name << ": one step for the drag";
+        EXPECT_FALSE(Page()->IsMousePressed()) << c.name;
+    }
+}
+
+TEST_F(PageCanvas, OnlyTheLeftButtonMakesDoubleClicksThatOpenOptions)
+{
+    GUIObject* rectangle = dynamic_cast<GUIObject*>(CreateUIObjectByType(kStdTypePageRectangle, Page()));
+    ASSERT_NE(rectangle, nullptr);
+    Page()->AppendChild(rectangle);
+    rectangle->SetXBounds(GRealRect(1, 1, 3, 2));
+    const struct
+    {
+        const char* name;
+        GRealPoint at;
+        guint button;
+        size_t dialogs;
+    } cases[] = {
+        {"left on paper: the page options", {5.0, 3.5}, 1, 1},
+        {"middle on paper", {5.0, 3.5}, 2, 0},
+        {"left on an object: its options", {2.0, 1.5}, 1, 1},
+        {"middle on an object", {2.0, 1.5}, 2, 0},
+    };
+    for (const auto& c : cases)
+    {
+        ScriptedDialogs dialogs({kCancel});
+        const GXDevicePoint at = PagePointToCanvasPixel(Page(), c.at);
+        for (int i = 0; i < 2; ++i)
+        {
+            Press(at.x, at.y, c.button);
+            Release(at.x, at.y, c.button);
+        }
+        Run(300);
+        EXPECT_EQ(dialogs.Shown().size(), c.dialogs) << c.name;
+        EXPECT_FALSE(Page()->IsMousePressed()) << c.name;
+    }
+    EXPECT_EQ(rectangle->GetXBounds(), GRealRect(1, 1, 3, 2));
+}
+
 TEST_F(PageCanvas, KeysBecomePageKeyCodesOrTheTypedCharacterOnlyWhileSomethingIsSelected)
 {
     RecordingObject* object = Add(GRealRect(1.0, 1.0, 3.0, 2.0));
@@ -113,6 +203,8 @@ TEST_F(PageCanvas, KeysBecomePageKeyCodesOrTheTypedCharacterOnlyWhileSomethingIs
         int32_t code;
     } cases[] = {
         {GDK_Left, 0, kPageKeyLeft},
+        {GDK_Delete, 0, kPageKeyDelete},
+        {GDK_BackSpace, 0, kPageKeyDelete},
         {GDK_Return, 0, kPageKeyReturn},
         {GDK_KP_Enter, 0, kPageKeyReturn},
         {GDK_Tab, 0, kPageKeyTab},

@@ -230,6 +230,25 @@ TEST_F(ArrangeTest, FreeThermometersStandInAStripOfTheirOwn)
     EXPECT_NEAR(2.5 + strip + 0.02 + kStack, graph->GetXBounds().left, 1e-9);
 }
 
+TEST_F(ArrangeTest, FreeThermometersOfAShortLastColumnStandInOrderFromItsTop)
+{
+    // Seven fit in a column of the page: the last three share the second.
+    std::vector<GUIThermometer*> thermometers;
+    for (int i = 0; i < 10; ++i)
+        thermometers.push_back(Thermometer());
+    ASSERT_TRUE(DispatchMenuCommand(L"Auto", false));
+    PageImage image(kPage, 10.0);
+    Page()->DrawPageAndObjects(&image.context);
+    const GRealRect first = thermometers[0]->GetXBounds();
+    EXPECT_NEAR(first.GetHeight(), 7.5 / 7, 1e-9);
+    for (int i = 0; i < 7; ++i)
+        ExpectRectNear(GRealRect(first.left, i * 7.5 / 7, first.right, (i + 1) * 7.5 / 7),
+                       thermometers[size_t(i)]->GetXBounds(), "first column");
+    for (int row = 0; row < 3; ++row)
+        ExpectRectNear(GRealRect(first.right, row * 2.5, first.right + 1.2, (row + 1) * 2.5),
+                       thermometers[size_t(7 + row)]->GetXBounds(), "second column");
+}
+
 TEST_F(ArrangeTest, ALinkedThermometerStandsAtItsGraph)
 {
     auto* graph = dynamic_cast<GUIObject*>(CreateUIObjectByType(kStdTypePageGraphCartesian, Page()));

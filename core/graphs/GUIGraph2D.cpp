@@ -171,6 +171,13 @@ void GUIGraph2D::BeginReadFromFile()
     ClearYColumns();
 }
 
+void GUIGraph2D::AfterReadFromFile()
+{
+    GUIGraph::AfterReadFromFile();
+    StSilentBroadcast silent(this);
+    MakeLimitsFitLogAxes();
+}
+
 bool GUIGraph2D::ProcessTag(GFileIO* reader, int tag)
 {
     StSilentBroadcast silent(this);

@@ -230,6 +230,28 @@ protected:
                 rows.push_back(row);
         return rows;
     }
+    // Presses the title of the X axis and chooses the item of its column menu.
+    static void ChooseInAxisMenu(LXMenuManager& menus, const std::string& label)
+    {
+        Gtk::Menu* menu = menus.GetAxisMenu();
+        ASSERT_NE(menu, nullptr);
+        ASSERT_TRUE(menu->get_visible());
+        for (Gtk::Widget* child : menu->get_children())
+            if (auto* item = dynamic_cast<Gtk::MenuItem*>(child))
+                if (auto* text = dynamic_cast<Gtk::Label*>(item->get_child()))
+                    if (text->get_text() == label)
+                    {
+                        item->activate();
+                        RunToolkitFor(100);
+                        return;
+                    }
+        FAIL() << "no item " << label;
+    }
+    std::vector<GUIObject*> Integrals() const
+    {
+        return graph->GetSubordinateObjects(kStdTypePageHelperDataIntegral);
+    }
+
     ScopedAppBrain fBrain;
     TempFolder files;
     GPage* page = nullptr;
@@ -497,4 +519,34 @@ TEST_F(GraphWindowTest, ADragWhereTheAxisGivesNoValueEndsTheSelectionAndSelectsN
     Command(menus, "Strk");
     EXPECT_TRUE(StruckRows(position).empty());
     EXPECT_TRUE(StruckRows(time).empty());
+}
+
+TEST_F(GraphWindowTest, AnIntegralStaysWithItsXColumnThroughOpenAndGoesWhenTheAxisMenuChangesIt)
+{
+    LXMenuManager menus;
+    GColumn* velocity = dynamic_cast<GDataSet*>(time->GetParent())->NewColumn(L"Velocity");
+    for (int i = 0; i <= 10; ++i)
+        velocity->AppendValue(10.0);
+    Drag(AtData(2.0, 20.0), AtData(6.0, 60.0));
+    ASSERT_TRUE(graph->IsSelected());
+    Command(menus, "Intg");
+    ASSERT_EQ(Integrals().size(), 1u);
+
+    // Opened again the box keeps its trace and its X column, under new IDs.
+    ASSERT_TRUE(SaveAndOpen());
+    ASSERT_EQ(Integrals().size(), 1u);
+    const uint32_t boxID = Integrals().front()->GetID();
+    // The menu opens at the press and takes the click on its item.
+    Press(AtArea(kAreaGraph2DXAxisTitle));
+    ChooseInAxisMenu(menus, "Time");
+    Release(AtArea(kAreaGraph2DXAxisTitle));
+    EXPECT_EQ(graph->GetBaseColumnID(), time->GetID());
+    EXPECT_EQ(Integrals().size(), 1u) << "the same X column keeps the box";
+
+    Press(AtArea(kAreaGraph2DXAxisTitle));
+    ChooseInAxisMenu(menus, "Velocity");
+    Release(AtArea(kAreaGraph2DXAxisTitle));
+    ASSERT_NE(graph->GetBaseColumnID(), time->GetID());
+    EXPECT_TRUE(Integrals().empty()) << "its range was in seconds";
+    EXPECT_EQ(FindObjectByID(boxID), nullptr);
 }

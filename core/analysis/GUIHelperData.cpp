@@ -75,7 +75,8 @@ void GUIHelperData::WriteToXMBLStream(std::wostream* stream)
     WriteValueTag(stream, kTagGUIHelperRangeMin, StreamRealText(stream, rangeStart));
     WriteValueTag(stream, kTagGUIHelperRangeMax, StreamRealText(stream, rangeEnd));
     WriteValueTag(stream, kTagGUIHelperTraceColumnID, ConvertUnsignedLongToString(traceColumnID));
-    WriteValueTag(stream, kTagGUIHelperBaseColumnID, ConvertUnsignedLongToString(GetBaseColumnID()));
+    WriteValueTag(stream, kTagGUIHelperBaseColumnID,
+                  ConvertUnsignedLongToString(baseColumnID != 0 ? baseColumnID : GetBaseColumnID()));
     WriteValueTag(stream, kTagGUIHelperPrecision, ConvertLongToString(GetPrecision()));
     WriteFlagTag(stream, kTagGUIHelperPrecisionDecimal, IsPrecisionDecimal());
     WriteFlagTag(stream, kTagGUIHelperMinimized, IsMinimized());
@@ -96,6 +97,9 @@ bool GUIHelperData::ProcessTag(GFileIO* reader, int tag)
         return true;
     case kTagGUIHelperTraceColumnID:
         traceColumnID = uint32_t(ConvertStringToInt(content()));
+        return true;
+    case kTagGUIHelperBaseColumnID:
+        baseColumnID = uint32_t(ConvertStringToInt(content()));
         return true;
     case kTagGUIHelperPrecision:
         SetPrecision(ConvertStringToInt(content()));
@@ -181,12 +185,14 @@ int GUIHelperData::Message(int message, void* data)
         OSAssert(data != nullptr, "GUIHelperData", "Message", __LINE__);
         if (data == nullptr)
             return 0;
-        for (const GObjectIDPair& pair : *static_cast<const std::vector<GObjectIDPair>*>(data))
-            if (pair.oldID == traceColumnID)
-            {
-                traceColumnID = pair.newID;
-                break;
-            }
+        const auto& pairs = *static_cast<const std::vector<GObjectIDPair>*>(data);
+        for (uint32_t* id : {&traceColumnID, &baseColumnID})
+            for (const GObjectIDPair& pair : pairs)
+                if (*id != 0 && pair.oldID == *id)
+                {
+                    *id = pair.newID;
+                    break;
+                }
         UpdateCalculation();
         return 0;
     }
@@ -203,6 +209,8 @@ int GUIHelperData::Message(int message, void* data)
         const auto* pair = static_cast<const GObjectIDPair*>(data);
         if (pair != nullptr && pair->oldID != 0 && pair->oldID == traceColumnID)
             traceColumnID = pair->newID;
+        if (pair != nullptr && pair->oldID != 0 && pair->oldID == baseColumnID)
+            baseColumnID = pair->newID;
         return 0;
     }
     default:
@@ -345,7 +353,11 @@ void GUIHelperData::SetTraceAndRange(double start, double end, uint32_t traceID)
 {
     rangeStart = start;
     rangeEnd = end;
-    traceColumnID = traceID;
+    if (traceID != traceColumnID || baseColumnID == 0)
+    {
+        traceColumnID = traceID;
+        baseColumnID = GetBaseColumnID();
+    }
     UpdateCalculation();
     rangeSet = true;
 }

@@ -78,7 +78,8 @@ public:
     // order, ends included, and every x when a value is not finite).
     virtual bool IsXInRange(double x) const;
     // Takes the trace and the range, computes the result, then marks the
-    // range as set.
+    // range as set.  A new trace (or a box without one) also takes the
+    // trace's base column on the graph.
     virtual void SetTraceAndRange(double start, double end, uint32_t traceID);
     // Computes the box's result again and rebuilds its lines.
     virtual void UpdateCalculation();
@@ -93,7 +94,7 @@ public:
     // start, when it lies in the visible data rectangle.
     virtual bool GetEndPointForHelperLine(GRealPoint* point);
 
-    // The base column of the trace on the owning graph; 0 when none.
+    // The base column of the trace on the owning graph now; 0 when none.
     uint32_t GetBaseColumnID() const;
     // The graph shows a right Y axis and the trace is on it.
     bool IsRightYAxis() const;
@@ -119,6 +120,7 @@ public:
     double rangeStart = 0.0;          // GUIHelperRangeMin; either order
     double rangeEnd = 0.0;            // GUIHelperRangeMax
     uint32_t traceColumnID = 0;       // GUIHelperTraceColumnID: the Y object of the trace
+    uint32_t baseColumnID = 0;        // GUIHelperBaseColumnID: the trace's base when the box took it
     bool rangeSet = false;            // SetTraceAndRange has run
     int32_t precision = 4;            // GUIHelperPrecision
     bool precisionDecimal = false;    // GUIHelperPrecisionDecimal: decimals, else significant figures

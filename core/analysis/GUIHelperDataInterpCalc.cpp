@@ -321,7 +321,10 @@ void GUIHelperDataInterpCalc::SetSGUIHelperDataInterpCalcDlgOptions(const SGUIHe
         // A fit whose column has just gone waits for the clean-up that
         // removes it; the calculator keeps its trace meanwhile.
         if (dynamic_cast<GColumn*>(FindObjectByID(fit->traceColumnID)) != nullptr)
+        {
             traceColumnID = fit->traceColumnID;
+            baseColumnID = fit->baseColumnID;
+        }
     }
     EnableBroadcasting();
 }

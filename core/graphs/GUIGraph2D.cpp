@@ -171,6 +171,13 @@ void GUIGraph2D::BeginReadFromFile()
     ClearYColumns();
 }
 
+void GUIGraph2D::AfterReadFromFile()
+{
+    GUIGraph::AfterReadFromFile();
+    StSilentBroadcast silent(this);
+    MakeLimitsFitLogAxes();
+}
+
 bool GUIGraph2D::ProcessTag(GFileIO* reader, int tag)
 {
     StSilentBroadcast silent(this);
@@ -500,7 +507,11 @@ void GUIGraph2D::TagOrphanedHelpers()
         const bool plotted = std::any_of(traces.begin(), traces.end(), [helper](const GTracePair& trace) {
             return trace.second == helper->traceColumnID && helper->traceColumnID != 0;
         });
-        if (!plotted)
+        const uint32_t base = GetBaseColumnForY(helper->traceColumnID);
+        // A box that never learned its base takes the present one.
+        if (plotted && helper->baseColumnID == 0)
+            helper->baseColumnID = base;
+        if (!plotted || helper->baseColumnID != base)
             TagSubordinate(helper->GetID());
     }
 }

@@ -116,6 +116,8 @@ public:
     bool ProcessTag(GFileIO* reader, int tag) override;
     // The Y columns go before the tags are read.
     void BeginReadFromFile() override;
+    // A logarithmic axis read with a limit not above 0 gets usable limits.
+    void AfterReadFromFile() override;
     void Copy(GStdObject* source) override;
     void DebugTrace() override;
     cppstring GetJAWSString() override;
@@ -652,6 +654,8 @@ private:
     void AnnounceLimit(int32_t code, double value);
     // Message 254 for a changed switch, and a redraw.
     void SetAxisLog(GAxis& axis, int32_t code, bool log);
+    // Every logarithmic axis's limits (and saved limits) above 0.
+    void MakeLimitsFitLogAxes();
     // Message 98 and its kin: autoscale kind 5 and redraw.
     void AutoscaleAndRedraw();
     // Messages 192 and 193: the replayed columns.

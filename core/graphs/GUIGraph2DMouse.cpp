@@ -45,6 +45,13 @@ bool IsBetweenLimits(double value, double a, double b)
 }
 
 bool IsLimit(double value) { return std::isfinite(value); }
+
+// A rectangle with a side that is not finite would select every row.
+bool IsUsableSelection(const GRealRect& rect)
+{
+    return std::isfinite(rect.left) && std::isfinite(rect.right) && std::isfinite(rect.top) &&
+           std::isfinite(rect.bottom);
+}
 }  // namespace
 
 // --- Range handles ----------------------------------------------------------------------------
@@ -139,7 +146,9 @@ void GUIGraph2D::XMouseDown(const GXMouseEvent& event)
             return;
         }
         mouseMode = kGraphMouseSelection;
-        SetSelectionRect(GRealRect(mouseDownPoint.x, mouseDownPoint.y, mouseDownPoint.x, mouseDownPoint.y), true);
+        const GRealRect start(mouseDownPoint.x, mouseDownPoint.y, mouseDownPoint.x, mouseDownPoint.y);
+        // A press where the axes give no value still ends the old selection.
+        SetSelectionRect(IsUsableSelection(start) ? start : GRealRect(), true);
         XInvalidate();
         return;
     }
@@ -220,7 +229,12 @@ int32_t GUIGraph2D::XMouseMoveWhileDown(const GXMouseEvent& event, const GRealPo
     }
     case kGraphMouseSelection:
     case kGraphMouseRangeHandle:
-        SetSelectionRect(GRealRect(mouseDownPoint.x, mouseDownPoint.y, p.x, p.y), true);
+    {
+        // A step to a point the axes give no value for is passed over.
+        const GRealRect dragged(mouseDownPoint.x, mouseDownPoint.y, p.x, p.y);
+        if (!IsUsableSelection(dragged))
+            break;
+        SetSelectionRect(dragged, true);
         if (mouseMode == kGraphMouseRangeHandle && rangeHandleIndex >= 0 &&
             size_t(rangeHandleIndex) < rangeHandles.size())
         {
@@ -239,6 +253,7 @@ int32_t GUIGraph2D::XMouseMoveWhileDown(const GXMouseEvent& event, const GRealPo
         }
         XInvalidate();
         break;
+    }
     case kGraphMousePrediction:
     {
         if (point == previous || !GRealRect::Contains(GetDataAreaRect(), event.point))

@@ -80,6 +80,25 @@ bool IsUsableRange(const GAxis& axis, double newMin, double newMax)
         return false;
     return !axis.isLog || (newMin > 0.0 && newMax > 0.0);
 }
+
+// Limits a logarithmic axis can show: a limit not above 0 becomes a decade
+// below the other one, at most 1; with neither above 0, 1 .. 1000000.  The
+// direction of the pair is kept.
+void MakeLogLimits(double& min, double& max)
+{
+    const bool minGood = min > 0.0;
+    const bool maxGood = max > 0.0;
+    if (minGood && maxGood)
+        return;
+    if (!minGood && !maxGood)
+    {
+        min = 1.0;
+        max = 1000000.0;
+        return;
+    }
+    double& bad = minGood ? max : min;
+    bad = std::min(1.0, (minGood ? min : max) / 10.0);
+}
 }  // namespace
 
 // --- Setters ------------------------------------------------------------------------------------
@@ -180,7 +199,43 @@ void GUIGraph2D::SetAxisLog(GAxis& axis, int32_t code, bool log)
     axis.isLog = log;
     GAxisLogRecord record{code, log ? 1 : 0, GetID()};
     Broadcast(kMsgAxisLog, &record);
+    if (log)
+        MakeLimitsFitLogAxes();
     XInvalidate();
+}
+
+void GUIGraph2D::MakeLimitsFitLogAxes()
+{
+    if (xAxis.isLog)
+    {
+        double min = xAxis.min, max = xAxis.max;
+        MakeLogLimits(min, max);
+        MakeLogLimits(xAxis.defaultMin, xAxis.defaultMax);
+        if (min != xAxis.min)
+            SetXMin(min, false);
+        if (max != xAxis.max)
+            SetXMax(max, false);
+    }
+    if (yAxis.isLog)
+    {
+        double min = yAxis.min, max = yAxis.max;
+        MakeLogLimits(min, max);
+        MakeLogLimits(yAxis.defaultMin, yAxis.defaultMax);
+        if (min != yAxis.min)
+            SetYMin(min, true, false);
+        if (max != yAxis.max)
+            SetYMax(max, true, false);
+    }
+    // The right axis has no saved limits of its own.
+    if (rightYAxis.isLog)
+    {
+        double min = rightYAxis.min, max = rightYAxis.max;
+        MakeLogLimits(min, max);
+        if (min != rightYAxis.min)
+            SetRightYMin(min, true);
+        if (max != rightYAxis.max)
+            SetRightYMax(max, true);
+    }
 }
 
 void GUIGraph2D::SetXLogAxis(bool log) { SetAxisLog(xAxis, 0, log); }

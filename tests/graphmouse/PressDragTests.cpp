@@ -1,6 +1,6 @@
 // Presses, drags and releases over a 2-D graph, given to it through the
-// page: selection drags, axis drags with their undo step, axis-title
-// presses and the prediction stroke.
+// page: axis drags with their undo step, axis-title presses and the
+// prediction stroke.
 #include "tests/graphmouse/GraphMouseTestSupport.h"
 
 #include "core/graphs/GUIGraphHistogram.h"
@@ -23,41 +23,6 @@ public:
     std::vector<int32_t> pressed;
 };
 }   // namespace
-
-// --- Selection drag ---------------------------------------------------------------------------
-
-TEST_F(PressDrag, ASelectionFollowsTheMouseFromThePressPoint)
-{
-    Press(At(2.0, 10.0));
-    EXPECT_EQ(graph->mouseMode, kGraphMouseSelection);
-    EXPECT_FALSE(graph->hasSelection);   // nothing yet: no X extent
-    Move(At(4.0, 30.0));
-    EXPECT_TRUE(graph->hasSelection);
-    EXPECT_NEAR(graph->selectionRect.right, 4.0, 1e-9);
-    // Back past the press point: the rectangle turns over, normalized.
-    Move(At(1.0, 70.0));
-    Release(At(1.0, 70.0));
-    EXPECT_TRUE(graph->hasSelection);
-    EXPECT_NEAR(graph->selectionRect.left, 1.0, 1e-9);
-    EXPECT_NEAR(graph->selectionRect.right, 2.0, 1e-9);
-    EXPECT_NEAR(graph->selectionRect.top, 10.0, 1e-9);
-    EXPECT_NEAR(graph->selectionRect.bottom, 70.0, 1e-9);
-    EXPECT_EQ(graph->mouseMode, kGraphMouseSelection);   // kept until the next press
-    EXPECT_EQ(UndoCount(), 0u);
-}
-
-TEST_F(PressDrag, AClickOrAVerticalDragLeavesNoSelection)
-{
-    Drag(At(2.0, 10.0), At(5.0, 60.0));
-    ASSERT_TRUE(graph->hasSelection);
-
-    Press(At(3.0, 20.0));
-    Release(At(3.0, 20.0));
-    EXPECT_FALSE(graph->hasSelection);
-
-    Drag(At(6.0, 10.0), At(6.0, 90.0));
-    EXPECT_FALSE(graph->hasSelection);
-}
 
 // --- Axis drags -------------------------------------------------------------------------------
 

@@ -135,6 +135,22 @@ TEST_F(AutoscaleTest, AnEmptyRangeIsWidenedByTheHint)
     }
 }
 
+TEST_F(AutoscaleTest, OneValueOnALogAxisIsWidenedToADecadeWhateverTheHint)
+{
+    for (double hint : {0.0, 0.5, 5.0})
+    {
+        SCOPED_TRACE(hint);
+        Page()->DeleteAllChildren();
+        graph = NewLaidOutGraph();
+        graph->xAxis.isLog = true;
+        graph->xAxis.min = 1.0;
+        Plot(graph, {3, 3, 3}, {5, 6, 7});
+        graph->xAutoscaleHint = hint;
+        graph->Autoscale(5, nullptr);
+        ExpectX(3.0, 30.0);
+    }
+}
+
 TEST_F(AutoscaleTest, AStripChartFollowsTheNewestDataWithItsWidth)
 {
     Plot(graph, {0, 2, 4}, {1, 2, 3});

@@ -115,8 +115,15 @@ TEST_F(RangeSetterTest, LogSwitchesAndTheXModeAnnounceTheirChange)
     graph->SetRightYLogAxis(true);
     graph->SetRightYLogAxis(false);
     const uint32_t id = graph->GetID();
-    EXPECT_EQ(listener.received, (std::vector<AxisMessage>{
-                                     {254, 0, 1, id}, {254, 1, 1, id}, {254, 2, 1, id}, {254, 2, 0, id}}));
+    // Each minimum 0 becomes 1 (at most a decade below the maximum) as the axis turns logarithmic.
+    EXPECT_EQ(listener.received, (std::vector<AxisMessage>{{254, 0, 1, id},
+                                                           {253, 0, 1, id},
+                                                           {254, 1, 1, id},
+                                                           {253, 2, 1, id},
+                                                           {254, 2, 1, id},
+                                                           {253, 4, 1, id},
+                                                           {254, 2, 0, id}}));
+    EXPECT_EQ(graph->xAxis.defaultMin, 1.0);
     listener.received.clear();
     // A strip chart has a linear X axis.
     graph->SetXAutoscaleMode(4);

@@ -2,6 +2,8 @@
 // with and without a selection, and the zooms that are refused.
 #include "tests/graphranges/GraphRangesTestSupport.h"
 
+#include <limits>
+
 namespace
 {
 class ZoomTest : public RangesTest
@@ -131,6 +133,35 @@ TEST_F(ZoomTest, ASelectionThatChangesNothingOrHasNoWidthIsNoZoom)
     EXPECT_FALSE(graph->ZoomIn(true));
     EXPECT_EQ(graph->GetRanges(), GRealRect(0, 0, 100, 10));
     EXPECT_TRUE(graph->zoomStack.empty());
+}
+
+TEST_F(ZoomTest, ASelectionTheAxesCannotShowIsNoZoom)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct
+    {
+        const char* name;
+        bool xLog, yLog;
+        GRealRect selection;
+    } cases[] = {
+        {"a side not a number", false, false, GRealRect(nan, 2, 40, 8)},
+        {"a side infinite", false, false, GRealRect(20, 2, std::numeric_limits<double>::infinity(), 8)},
+        {"through 0 on a log X axis", true, false, GRealRect(0, 2, 40, 8)},
+        {"below 0 on a log Y axis", false, true, GRealRect(20, -2, 40, 8)},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        graph->zoomStack.clear();
+        graph->xAxis.isLog = c.xLog;
+        graph->yAxis.isLog = c.yLog;
+        Limits(1, 100, 1, 10);
+        Select(c.selection);
+        EXPECT_FALSE(graph->ZoomIn(false)) << "the command is off";
+        EXPECT_FALSE(graph->ZoomIn(true));
+        EXPECT_EQ(graph->GetRanges(), GRealRect(1, 1, 100, 10));
+        EXPECT_TRUE(graph->zoomStack.empty());
+    }
 }
 
 TEST_F(ZoomTest, TheRightAxisZoomsWithTheLeftOne)

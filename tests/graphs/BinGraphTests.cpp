@@ -75,6 +75,31 @@ TEST_F(BinGraphs, ANewHistogramCountsTheLastColumnOfTheLatestRun)
     EXPECT_EQ(second->graphTitle, S(L"IDSX_HISTOGRAM_TITLE") + S(L"IDSX_SPACE") + L"2");
 }
 
+TEST_F(BinGraphs, AnUnpairedColumnInTheBinDataSetIsLeftOutOfTheXTitle)
+{
+    GDataSet* run = AddDataSet(L"Run 1");
+    AddColumn(run, L"Time", {0, 1, 2, 3});
+    AddColumn(run, L"Height", {0.9, 1.1, 2.0, 2.2});
+    GUIGraphHistogram* graph = NewHistogram();
+    ASSERT_NE(graph, nullptr);
+    graph->xLabel.clear();
+    GDataSet* bins = World()->GetDataSetByID(graph->QueryBinSource());
+    ASSERT_NE(bins, nullptr);
+    GraphImage image;
+    const GFontSpec font;
+    auto texts = [&]() {
+        std::vector<cppstring> shown;
+        for (const GXDisplayString& text : graph->GetXAxisDisplayStrings(&image.context, 5.0, font))
+            shown.push_back(text.text);
+        return shown;
+    };
+    const std::vector<cppstring> paired = texts();
+    ASSERT_FALSE(paired.empty());
+    // A damaged document: one column more than whole (bins, counts) pairs.
+    AddColumn(bins, L"Stray", {1});
+    EXPECT_EQ(texts(), paired);
+}
+
 TEST_F(BinGraphs, TheFFTOfASinePeaksInTheBinOfItsFrequency)
 {
     GColumn* sine = nullptr;

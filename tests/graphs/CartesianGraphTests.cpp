@@ -6,6 +6,7 @@
 
 #include <limits>
 
+#include "core/analysis/GUIHelperDataStatistics.h"
 #include "core/collection/GMBLBrain.h"
 #include "core/foundation/GStringTable.h"
 #include "core/resources/GXColor.h"
@@ -326,6 +327,39 @@ TEST_F(CartesianTest, AppendedRowsRescaleOnlyWhenAValueLeavesTheAxis)
     position->AppendValue(5000.0);
     Appended(graph, position, 6, 6);
     EXPECT_EQ(graph->yAxis.max, 1.0);
+}
+
+TEST_F(CartesianTest, RowsAppendedToAPlottedColumnReachTheGraphsBoxes)
+{
+    GDataSet* run = AddRun();
+    GColumn* time = run->FindColumnByName(L"Time");
+    GColumn* velocity = run->FindColumnByName(L"Velocity");
+    GUIGraphCartesian* graph = AddCartesian();
+    graph->AddTrace(velocity->GetID(), 0);
+    graph->SetXAutoscaleMode(2);
+    graph->yAutoscaleMode = 2;
+    auto* box = new GUIHelperDataStatistics(Page());
+    Page()->AppendChild(box);
+    graph->AddHelperDataObjectWithOffset(box, velocity);
+    box->useEntireRange = true;
+    box->UpdateCalculation();
+    ASSERT_EQ(box->statistics.count, 4u);
+
+    // A collection appends a row to each column and each column tells its listeners.
+    time->AppendValue(4.0);
+    velocity->AppendValue(20.0);
+    for (GColumn* column : {time, velocity})
+    {
+        AppendedRowsRecord record;
+        record.columnID = int32_t(column->GetID());
+        record.firstRow = 4;
+        record.lastRow = 4;
+        record.appendedOnly = 1;
+        column->Broadcast(kMsgRowsAppended, &record);
+    }
+    EXPECT_EQ(box->statistics.count, 5u);
+    EXPECT_DOUBLE_EQ(box->statistics.maximum, 20.0);
+    EXPECT_EQ(FindObjectByID(box->GetID()), box) << "no clean-up removes it";
 }
 
 // --- Column menus ------------------------------------------------------------------------------

@@ -241,6 +241,21 @@ TEST_F(HelperBoxTest, ATraceThatGoesTagsTheBoxAndARemappedOneIsFollowed)
     EXPECT_GT(box->calculationCount, before);
 }
 
+TEST_F(HelperBoxTest, TheBaseColumnTheBoxWasMadeOnFollowsARemap)
+{
+    GUIHelperDataStatistics* box = Box();
+    EXPECT_EQ(box->baseColumnID, x->GetID());
+    GColumn* w = Column(run, L"W", {5.0});
+    GObjectIDPair pair{x->GetID(), w->GetID()};
+    box->Message(kMsgRemapID, &pair);
+    EXPECT_EQ(box->baseColumnID, w->GetID());
+    EXPECT_EQ(box->traceColumnID, y->GetID());
+    std::vector<GObjectIDPair> pairs{{y->GetID(), w->GetID()}, {w->GetID(), x->GetID()}};
+    box->Message(357, &pairs);
+    EXPECT_EQ(box->baseColumnID, x->GetID()) << "each ID takes its own pair";
+    EXPECT_EQ(box->traceColumnID, w->GetID());
+}
+
 TEST_F(HelperBoxTest, OnlyChangesOfItsOwnColumnsRecomputeTheBox)
 {
     GUIHelperDataStatistics* box = Box();

@@ -6,11 +6,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "core/app/GApplicationBrain.h"
+#include "core/app/GDocument.h"
+#include "core/objects/GFileRef.h"
+#include "core/foundation/GTextUtils.h"
+#include "gui/menus/LXMenuManager.h"
 #include "core/data/GColumn.h"
 #include "core/data/GDataSet.h"
+#include "core/data/GCell.h"
 #include "core/data/GDataWorld.h"
 #include "core/objects/GMessages.h"
 #include "core/objects/GMessenger.h"
@@ -164,7 +171,89 @@ protected:
         return ink;
     }
 
+    // The document saved to a file and opened again as File > Open does;
+    // the fixture's page, graph and columns become the opened ones.
+    bool SaveAndOpen()
+    {
+        GDocument* document = fBrain.Get()->GetDocument();
+        std::wostringstream saved;
+        document->WriteToXMBLStream(&saved);
+        const std::string path = files.WriteFile("graph.cmbl", ConvertWideToUTF8(saved.str()));
+        document->SetModified(false);
+        ScriptedDialogs dialogs;
+        GFileRef ref(ConvertUTF8ToWide(path), 0);
+        cppstring name;
+        if (!document->OpenFile(&ref, false, name, false))
+            return false;
+        RunToolkitFor(250);
+        page = fBrain.Get()->GetActivePage();
+        graph = nullptr;
+        for (GStdObject* child : page->GetChildren())
+            if (auto* found = dynamic_cast<GUIGraph2D*>(child))
+                graph = found;
+        GDataSet* run = fBrain.Get()->GetDataWorld()->GetDataSet(L"Run 1");
+        time = run != nullptr ? run->FindColumnByName(L"Time") : nullptr;
+        position = run != nullptr ? run->FindColumnByName(L"Position") : nullptr;
+        if (graph == nullptr || time == nullptr || position == nullptr)
+            return false;
+        Redraw();
+        return true;
+    }
+    // A point of the data area at fractions of its width and height.
+    GXDevicePoint InDataArea(double fx, double fy) const
+    {
+        const GRealRect area = graph->GetDataAreaRect();
+        return ToDevice(GRealPoint(area.left + fx * (area.right - area.left), area.top + fy * (area.bottom - area.top)));
+    }
+    void Drag(const GXDevicePoint& from, const GXDevicePoint& to)
+    {
+        Press(from);
+        DragTo(GXDevicePoint((from.x + to.x) / 2, (from.y + to.y) / 2));
+        DragTo(to);
+        Release(to);
+    }
+    // The command as its menu item or tool button sends it.
+    static void Command(LXMenuManager& menus, const std::string& name)
+    {
+        Glib::RefPtr<Gtk::Action> action = menus.GetAction(name);
+        ASSERT_TRUE(action) << name;
+        action->set_sensitive(true);
+        action->activate();
+        RunToolkitFor(100);
+    }
+    // The rows of the column that are struck out.
+    static std::vector<uint32_t> StruckRows(const GColumn* column)
+    {
+        std::vector<uint32_t> rows;
+        for (uint32_t row = 0; row < column->GetCellCount(); ++row)
+            if (column->GetCellState(row) == kCellStateStruckOut)
+                rows.push_back(row);
+        return rows;
+    }
+    // Presses the title of the X axis and chooses the item of its column menu.
+    static void ChooseInAxisMenu(LXMenuManager& menus, const std::string& label)
+    {
+        Gtk::Menu* menu = menus.GetAxisMenu();
+        ASSERT_NE(menu, nullptr);
+        ASSERT_TRUE(menu->get_visible());
+        for (Gtk::Widget* child : menu->get_children())
+            if (auto* item = dynamic_cast<Gtk::MenuItem*>(child))
+                if (auto* text = dynamic_cast<Gtk::Label*>(item->get_child()))
+                    if (text->get_text() == label)
+                    {
+                        item->activate();
+                        RunToolkitFor(100);
+                        return;
+                    }
+        FAIL() << "no item " << label;
+    }
+    std::vector<GUIObject*> Integrals() const
+    {
+        return graph->GetSubordinateObjects(kStdTypePageHelperDataIntegral);
+    }
+
     ScopedAppBrain fBrain;
+    TempFolder files;
     GPage* page = nullptr;
     GColumn* time = nullptr;
     GColumn* position = nullptr;
@@ -187,6 +276,36 @@ TEST_F(GraphWindowTest, ASelectionDragSelectsTheRangeUnderTheMouse)
     EXPECT_NEAR(graph->selectionRect.top, 10.0, 1.0);
     EXPECT_NEAR(graph->selectionRect.bottom, 50.0, 1.0);
     EXPECT_EQ(fBrain.Get()->GetUndoCount(), 0u);
+}
+
+TEST_F(GraphWindowTest, ASelectionFollowsTheMouseFromThePressAndTurnsOverBehindIt)
+{
+    Press(AtData(2.0, 10.0));
+    EXPECT_FALSE(graph->hasSelection) << "no X extent yet";
+    DragTo(AtData(4.0, 30.0));
+    RunToolkitFor(30);
+    ASSERT_TRUE(graph->hasSelection);
+    EXPECT_NEAR(graph->selectionRect.right, 4.0, 0.1);
+    // Back past the press point: the rectangle is normalised.
+    DragTo(AtData(1.0, 70.0));
+    Release(AtData(1.0, 70.0));
+    ASSERT_TRUE(graph->hasSelection);
+    EXPECT_NEAR(graph->selectionRect.left, 1.0, 0.1);
+    EXPECT_NEAR(graph->selectionRect.right, 2.0, 0.1);
+    EXPECT_NEAR(graph->selectionRect.top, 10.0, 1.0);
+    EXPECT_NEAR(graph->selectionRect.bottom, 70.0, 1.0);
+    EXPECT_EQ(graph->mouseMode, kGraphMouseSelection) << "kept until the next press";
+}
+
+TEST_F(GraphWindowTest, AClickOrAVerticalDragLeavesNoSelection)
+{
+    Drag(AtData(2.0, 10.0), AtData(5.0, 60.0));
+    ASSERT_TRUE(graph->hasSelection);
+    Press(AtData(3.0, 20.0));
+    Release(AtData(3.0, 20.0));
+    EXPECT_FALSE(graph->hasSelection);
+    Drag(AtData(6.0, 10.0), AtData(6.0, 90.0));
+    EXPECT_FALSE(graph->hasSelection);
 }
 
 TEST_F(GraphWindowTest, AStretchDragIsOneUndoStep)
@@ -360,4 +479,74 @@ TEST_F(GraphWindowTest, ADoubleClickOnADrawnPointOpensItsColumn)
     DoubleClick(AtData(4.0, 80.0));
     ASSERT_EQ(dialogs.Shown().size(), 2u);
     EXPECT_EQ(dialogs.Shown()[1].kind, L"GGraphCartesianOptionsDlg") << "beside the points: the graph's options";
+}
+
+TEST_F(GraphWindowTest, ALogAxisOpenedWithAZeroLimitShowsFromADecadeBelowAndADragStrikesOnlyItsRows)
+{
+    LXMenuManager menus;
+    // As a file written before holds it.
+    graph->xAxis.isLog = true;
+    graph->xAxis.min = 0.0;
+    graph->xAxis.defaultMin = 0.0;
+    ASSERT_TRUE(SaveAndOpen());
+    EXPECT_TRUE(graph->xAxis.isLog);
+    EXPECT_DOUBLE_EQ(graph->xAxis.min, 1.0);
+    EXPECT_DOUBLE_EQ(graph->xAxis.max, 10.0);
+    EXPECT_DOUBLE_EQ(graph->xAxis.defaultMin, 1.0) << "autoscale cannot bring the zero back";
+
+    // A quarter to three quarters of the plot: 10^0.25 to 10^0.75 s.
+    Drag(InDataArea(0.25, 0.5), InDataArea(0.75, 0.5));
+    ASSERT_TRUE(graph->hasSelection);
+    EXPECT_NEAR(graph->selectionRect.left, std::pow(10.0, 0.25), 0.1);
+    EXPECT_NEAR(graph->selectionRect.right, std::pow(10.0, 0.75), 0.1);
+    ASSERT_TRUE(graph->IsSelected());
+    Command(menus, "Strk");
+    EXPECT_EQ(StruckRows(position), (std::vector<uint32_t>{2, 3, 4, 5}));
+}
+
+TEST_F(GraphWindowTest, ADragWhereTheAxisGivesNoValueEndsTheSelectionAndSelectsNothing)
+{
+    LXMenuManager menus;
+    Drag(AtData(2.0, 20.0), AtData(6.0, 60.0));
+    ASSERT_TRUE(graph->hasSelection);
+    // An axis that maps no point to a value (a logarithmic one through 0).
+    graph->xAxis.isLog = true;
+    graph->xAxis.min = 0.0;
+    Redraw();
+    Drag(InDataArea(0.25, 0.5), InDataArea(0.75, 0.5));
+    EXPECT_EQ(graph->mouseMode, kGraphMouseSelection);
+    EXPECT_FALSE(graph->hasSelection);
+    Command(menus, "Strk");
+    EXPECT_TRUE(StruckRows(position).empty());
+    EXPECT_TRUE(StruckRows(time).empty());
+}
+
+TEST_F(GraphWindowTest, AnIntegralStaysWithItsXColumnThroughOpenAndGoesWhenTheAxisMenuChangesIt)
+{
+    LXMenuManager menus;
+    GColumn* velocity = dynamic_cast<GDataSet*>(time->GetParent())->NewColumn(L"Velocity");
+    for (int i = 0; i <= 10; ++i)
+        velocity->AppendValue(10.0);
+    Drag(AtData(2.0, 20.0), AtData(6.0, 60.0));
+    ASSERT_TRUE(graph->IsSelected());
+    Command(menus, "Intg");
+    ASSERT_EQ(Integrals().size(), 1u);
+
+    // Opened again the box keeps its trace and its X column, under new IDs.
+    ASSERT_TRUE(SaveAndOpen());
+    ASSERT_EQ(Integrals().size(), 1u);
+    const uint32_t boxID = Integrals().front()->GetID();
+    // The menu opens at the press and takes the click on its item.
+    Press(AtArea(kAreaGraph2DXAxisTitle));
+    ChooseInAxisMenu(menus, "Time");
+    Release(AtArea(kAreaGraph2DXAxisTitle));
+    EXPECT_EQ(graph->GetBaseColumnID(), time->GetID());
+    EXPECT_EQ(Integrals().size(), 1u) << "the same X column keeps the box";
+
+    Press(AtArea(kAreaGraph2DXAxisTitle));
+    ChooseInAxisMenu(menus, "Velocity");
+    Release(AtArea(kAreaGraph2DXAxisTitle));
+    ASSERT_NE(graph->GetBaseColumnID(), time->GetID());
+    EXPECT_TRUE(Integrals().empty()) << "its range was in seconds";
+    EXPECT_EQ(FindObjectByID(boxID), nullptr);
 }

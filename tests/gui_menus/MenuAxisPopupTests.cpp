@@ -13,6 +13,7 @@
 #include "core/foundation/GTextUtils.h"
 #include "core/graphs/GUIGraphCartesian.h"
 #include "core/pages/GXMouseEvent.h"
+#include "gui/shell/LXPage.h"
 #include "tests/support/GtkTestSupport.h"
 
 namespace
@@ -107,14 +108,24 @@ TEST_F(AxisMenuTest, TheYTitleOffersTheColumnsAndAChoicePlotsThem)
 
 TEST_F(AxisMenuTest, TheXTitleChoosesTheBaseColumn)
 {
-    GXMouseEvent event;
-    fGraph->AxisTitlePressed(event, 0);
-    DrainEvents();
+    // The title pressed on the page in its window.
+    GPage* page = Brain()->GetActivePage();
+    page->Show();
+    fGraph->XInvalidate();
+    RunToolkitFor(250);
+    const GRealRect title = fGraph->Area(kAreaGraph2DXAxisTitle).rect;
+    ASSERT_FALSE(title.IsEmpty());
+    const GXDevicePoint at = PagePointToCanvasPixel(page, fGraph->PointToPage(title.GetCenter()));
+    SendButton(*page->GetCanvas(), GDK_BUTTON_PRESS, at.x, at.y, 1, 0, guint32(g_get_monotonic_time() / 1000));
+    RunToolkitFor(300);
     const std::vector<std::string> shown = ShownItems();
     ASSERT_EQ(shown.size(), 5u);
     EXPECT_EQ(shown.front(), "Time");
     Choose(1);
     EXPECT_EQ(fGraph->GetBaseColumnID(), ID(L"Position"));
+    SendButton(*page->GetCanvas(), GDK_BUTTON_RELEASE, at.x, at.y, 1, GDK_BUTTON1_MASK,
+               guint32(g_get_monotonic_time() / 1000));
+    DrainEvents();
 }
 
 TEST_F(AxisMenuTest, AChoiceAfterTheGraphWentDoesNothing)

@@ -196,6 +196,28 @@ TEST_F(CartesianMergeTest, OKChangesOnlyWhatTheUserGaveAsOneUndoStep)
     EXPECT_GE(probe->Count(kMsgRemoveDanglingLinks), 1u);
 }
 
+TEST_F(CartesianMergeTest, ALogScaleGivenToGraphsOfUndecidedLimitsTakesNoLimitBelowZeroAlong)
+{
+    GUIGraphCartesian* a = AddGraph();
+    GUIGraphCartesian* b = AddGraph();
+    a->xAutoscaleMode = b->xAutoscaleMode = 2;
+    a->xAxis.min = 0.0, a->xAxis.max = 10.0;
+    b->xAxis.min = -5.0, b->xAxis.max = 20.0;
+    edit = [](Record* record) {
+        ASSERT_FALSE(record->xAxis.minSet || record->xAxis.maxSet);
+        record->xAxis.log = true;
+        record->xAxis.logSet = true;
+    };
+    ScriptedDialogs dialogs({-5});
+    EXPECT_TRUE(EditGraphCartesianOptions(Page(), List({a, b})));
+    ASSERT_TRUE(a->xAxis.isLog && b->xAxis.isLog);
+    EXPECT_DOUBLE_EQ(a->xAxis.min, 1.0);
+    EXPECT_DOUBLE_EQ(a->xAxis.max, 10.0);
+    EXPECT_DOUBLE_EQ(b->xAxis.min, 1.0);
+    EXPECT_DOUBLE_EQ(b->xAxis.max, 20.0);
+    EXPECT_EQ(dialogs.Shown().size(), 1u) << "nothing to refuse";
+}
+
 TEST_F(CartesianMergeTest, CancelRecordsNothingAndChangesNothing)
 {
     GUIGraphCartesian* a = AddGraph();

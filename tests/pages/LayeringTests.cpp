@@ -184,7 +184,7 @@ TEST_F(LayeringTest, XLinkingGivesEveryGraphTheFirstGraphsRangeAndUnlinkingKeeps
     second->SetXMax(20.0, false);
     ProbeObject* notAGraph = Add(GRealRect(6, 0, 7, 1));
     Page()->XLinkObjects({first->GetID(), notAGraph->GetID(), second->GetID(), third->GetID()});
-    EXPECT_EQ(second->GetXMin(), 0.0);
+    EXPECT_EQ(second->GetXMin(), 1.0) << "the first graph's log axis starts a decade below 10";
     EXPECT_EQ(second->GetXMax(), 10.0);
     EXPECT_TRUE(second->IsXLogAxis());
     EXPECT_EQ(first->GetXLinkIDs(), (std::vector<uint32_t>{second->GetID(), third->GetID()}));

@@ -129,7 +129,7 @@ TEST_F(HelperBoxTest, APressOnTheMinimiseSquareShowsOnlyTheFirstLine)
     const GRealPoint small = box->GetXSize(&image.context);
     EXPECT_NEAR(small.y, first.y, 1e-9);
     EXPECT_LT(small.y, full.y);
-    EXPECT_NEAR(small.x, first.x + S(0.076), 1e-9);
+    EXPECT_NEAR(small.x, std::max(first.x, pen.OSGetStringDrawnWidth(box->lines[0])) + S(0.076), 1e-9);
     box->XMouseDown(press);
     EXPECT_FALSE(box->IsMinimized());
 }
@@ -143,8 +143,9 @@ TEST_F(HelperBoxTest, ABoxIsSizedToItsLinesWithTheFrameAllowance)
     double widest = 0.0, height = 0.0;
     for (const cppstring& line : box->lines)
     {
+        // As wide as the line is drawn.
         const GRealPoint e = pen.OSGetStringExtent(line);
-        widest = std::max(widest, e.x);
+        widest = std::max({widest, e.x, pen.OSGetStringDrawnWidth(line)});
         height += e.y;
     }
     const GRealRect b = box->GetXBounds();

@@ -11,6 +11,7 @@
 #include "core/resources/GPreferences.h"
 #include "core/pageobjects/GUIArrowhead.h"
 #include "core/pageobjects/GUIDigitalMeter.h"
+#include "core/menus/GCommandDispatch.h"
 #include "core/pageobjects/GUIDummy.h"
 #include "core/graphs/GUIGraphCartesian.h"
 #include "core/pageobjects/GUITextAnnotation.h"
@@ -365,8 +366,34 @@ TEST_F(PageStoreTest, PicturesAndMoviesSurviveASaveOfTheDocumentTheyWereOpenedIn
     const cppstring element = written.substr(begin, end - begin);
     EXPECT_NE(element.find(movieTags), cppstring::npos) << ConvertWideToUTF8(element);
     EXPECT_NE(element.find(L"<ID>" + ConvertUnsignedLongToString(movie->GetID()) + L" </ID>"), cppstring::npos);
+    EXPECT_EQ(element.find(L"<ID>"), element.rfind(L"<ID>")) << "one ID, the placeholder's own";
+    EXPECT_EQ(element.find(L"<Bounds>"), element.rfind(L"<Bounds>"));
     EXPECT_NE(element.find(L"<Bounds>2 2 5 4</Bounds>"), cppstring::npos) << ConvertWideToUTF8(element);
     EXPECT_EQ(element.find(L"<Bounds>1 1 4 3</Bounds>"), cppstring::npos);
     EXPECT_NE(written.find(L"<PagePicture>\n"), cppstring::npos);
     EXPECT_NE(written.find(pictureTags + L"</PagePicture>"), cppstring::npos);
+}
+
+// An undo step keeps a movie of the document: Insert › Rectangle, then Undo.
+TEST_F(PageStoreTest, AnUndoKeepsTheMovieOfAnOpenedDocument)
+{
+    std::wostringstream saved;
+    Document()->WriteToXMBLStream(&saved);
+    cppstring text = saved.str();
+    const size_t pageEnd = text.find(L"</Page>");
+    ASSERT_NE(pageEnd, cppstring::npos);
+    text.insert(pageEnd, L"<PageMovie>\n<Bounds>1 1 4 3</Bounds>\n"
+                         L"<QTRelativePath>clips/ramp.mov</QTRelativePath>\n</PageMovie>\n");
+    TempFolder files;
+    ASSERT_TRUE(OpenAsFileMenuDoes(files.WriteFile("movie.cmbl", ConvertWideToUTF8(text))));
+    ASSERT_EQ(Types(Page()), std::vector<int>{kStdTypePageDummy});
+
+    ScriptedDialogs dialogs;
+    ASSERT_TRUE(DispatchMenuCommand(L"Rect", false));
+    DeliverAllPendingMessages();
+    ASSERT_EQ(Types(Page()), (std::vector<int>{kStdTypePageDummy, kStdTypePageRectangle}));
+    ASSERT_TRUE(DispatchMenuCommand(L"Undo", false));
+    DeliverAllPendingMessages();
+    ASSERT_EQ(Types(Page()), std::vector<int>{kStdTypePageDummy}) << "the rectangle is gone, the movie stays";
+    EXPECT_NE(Write(Page()).find(L"<QTRelativePath>clips/ramp.mov</QTRelativePath>"), cppstring::npos);
 }

@@ -388,10 +388,11 @@ GRealPoint GUIHelperData::GetXSize(GXDrawingContext* context)
     if (dynamic_cast<GColumn*>(FindObjectByID(traceColumnID)) != nullptr)
     {
         GXStTextPen pen(context, fFontSpec);
+        // As wide as the lines are drawn, so that none is cut at the frame.
         for (const cppstring& line : GetShownLines())
         {
             const GRealPoint extent = pen.OSGetStringExtent(line);
-            size.x = std::max(size.x, extent.x);
+            size.x = std::max({size.x, extent.x, pen.OSGetStringDrawnWidth(line)});
             size.y += extent.y;
         }
     }

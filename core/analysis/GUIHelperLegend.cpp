@@ -299,28 +299,16 @@ GRealPoint GUIHelperLegend::GetXSize(GXDrawingContext* context)
         return GRealPoint(std::max(0.0, fBounds.GetWidth() - padding.x),
                           std::max(0.0, fBounds.GetHeight() - padding.y));
     }
+    // The lines as they are drawn, the fit's equation and the graph-match
+    // error included.
+    RebuildContent(nullptr);
     GRealPoint size;
     GXStTextPen pen(context, fFontSpec);
-    auto measure = [&](const cppstring& text) {
-        const GRealPoint extent = pen.OSGetStringExtent(text);
-        size.x = std::max(size.x, extent.x);
-        size.y += extent.y;
-    };
-    const cppstring space = GetStringByKey(L"IDSX_SPACE");
-    const bool peaks = ShowsPeakLine();
-    for (GStdObject* object : GetLegendDataObjects())
+    for (const cppstring& line : lines)
     {
-        if (auto* model = dynamic_cast<GFunctionModel*>(object))
-        {
-            measure(space + model->GetName());
-            continue;
-        }
-        auto* column = dynamic_cast<GColumn*>(object);
-        if (column == nullptr || !ColumnHasCells(column))
-            continue;
-        measure(space + column->GetSpacedFullName() + space);
-        if (peaks)
-            measure(GetPeakFrequencyText(column));
+        const GRealPoint extent = pen.OSGetStringExtent(line);
+        size.x = std::max({size.x, extent.x, pen.OSGetStringDrawnWidth(line)});
+        size.y += extent.y;
     }
     size.x += kSampleLength + OSScaleLayoutLength(kHelperTextLeft);
     return size;

@@ -418,7 +418,7 @@ GRealPoint GUIHelperPointsTangent::GetXSize(GXDrawingContext* context)
     {
         const GRealPoint extent = pen.OSGetStringExtent(line);
         size.y += extent.y;
-        size.x = std::max(size.x, extent.x);
+        size.x = std::max({size.x, extent.x, pen.OSGetStringDrawnWidth(line)});
     }
     size.x += OSScaleLayoutLength(kHelperTextLeft);
     return size;

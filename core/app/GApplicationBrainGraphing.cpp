@@ -218,6 +218,8 @@ void EnsureImportIsGraphed(GApplicationBrain* brain, const std::vector<uint32_t>
         else
             graph->AddTrace(second, 0);
         graph->Autoscale(0, nullptr);
+        // The next drawing records the traces' point counts, the new one's too.
+        graph->recordPointCounts = true;
         graph->OS_XInvalidate();
     }
 }

@@ -180,6 +180,9 @@ void TakeOpenedFile(GDocument* document, GFileRef& ref, bool asStartupFile)
     document->MakeSensorChannelsUnique();
 
     document->FileRef = ref;
+    // The document hands 147 to its pages only while one is current: the
+    // pages and their objects hear of the open.
+    document->SetCurrentPageIndex(0, false);
     MessageToAppBrain(kMsgDocumentOpened, nullptr);
     if (ref.IsStationery())
     {

@@ -29,6 +29,10 @@ public:
     // Logical (width, height) of a plain text: ink width + 1 device unit, twice
     // the ink height; turned by the font's rotation.
     GRealPoint OSGetStringExtent(const cppstring& text);
+    // Logical width that OSDrawStringAtPoint covers from the left of its
+    // layout rectangle: to where the ink or the pen's advance ends, whichever
+    // is further (blanks at either end count), + 1 device unit.
+    double OSGetStringDrawnWidth(const cppstring& text);
     // Justified inside the layout rectangle, clipped to the clip rectangle.
     void OSDrawStringAtPoint(const cppstring& text, const GRealRect& layoutRect, const GRealRect& clipRect);
     // From the point (the top-left of unturned text), turned by the font's

@@ -1,5 +1,6 @@
 #include "core/pageobjects/GUIDummy.h"
 
+#include "core/objects/GFileIO.h"
 #include "core/objects/GMessages.h"
 #include "core/objects/GStdTypes.h"
 #include "core/foundation/GStringTable.h"
@@ -16,12 +17,38 @@ GUIDummy::GUIDummy(GStdObject* parent, int standInTypeCode)
 
 GUIDummy::~GUIDummy() = default;
 
-void GUIDummy::WriteToXMBLStream(std::wostream*) {}
+void GUIDummy::WriteToXMBLStream(std::wostream* stream)
+{
+    if (!WriteOn || stream == nullptr || fElementName.empty())
+        return;
+    *stream << L"<" << fElementName << L">\n";
+    GUIObject::WriteToXMBLStream(stream);
+    *stream << fKeptTags << L"</" << fElementName << L">\n";
+}
+
+void GUIDummy::ReadFromFile(GFileIO* reader)
+{
+    // The reader stands on the element's start tag.
+    fElementName = reader != nullptr ? reader->GetCurrentTagName() : cppstring();
+    fKeptTags.clear();
+    GUIObject::ReadFromFile(reader);
+}
 
 bool GUIDummy::ProcessTag(GFileIO* reader, int tag)
 {
     StSilentBroadcast silent(this);
-    return GUIObject::ProcessTag(reader, tag);
+    if (GUIObject::ProcessTag(reader, tag))
+        return true;
+    // A tag unknown to the program goes the reader's way; the end of the
+    // element ends the reading.
+    if (tag == kTagUnknown || tag == kTagEndTag || tag == kTagEndOfStream || tag == kTagStop)
+        return false;
+    const cppstring name = reader->GetCurrentTagName();
+    const cppstring content = reader->GetTagContent(tag);
+    if (reader->HasReadError())
+        return true;
+    fKeptTags += L"<" + name + L">" + content + L"</" + name + L">\n";
+    return true;
 }
 
 int GUIDummy::Message(int message, void* data)

@@ -1,6 +1,6 @@
 // The placeholder for a page object this platform does not show (a movie, a
 // picture, a photo-distance box): it keeps the object's place, draws a
-// notice naming the kind and writes nothing.
+// notice naming the kind and writes back the element it was read from.
 #pragma once
 
 #include "core/pageobjects/GUIObject.h"
@@ -11,8 +11,11 @@ public:
     GUIDummy(GStdObject* parent, int standInTypeCode);
     ~GUIDummy() override;
 
-    // Nothing at all: the unsupported object leaves the saved document.
+    // The element it was read from, under its own name: the page-object
+    // tags as they are now, then every other tag as it was read.  Nothing
+    // for a placeholder that was not read.
     void WriteToXMBLStream(std::wostream* stream) override;
+    void ReadFromFile(GFileIO* reader) override;
     bool ProcessTag(GFileIO* reader, int tag) override;
     int Message(int message, void* data) override;
     void DebugTrace() override;
@@ -24,4 +27,8 @@ public:
 
 private:
     int32_t fStandInTypeCode;
+    // The name of the element read, and its tags the page object does not
+    // read, each whole, in order.
+    cppstring fElementName;
+    cppstring fKeptTags;
 };

@@ -1,6 +1,6 @@
 // Fixtures of the curve-fit box tests: a graph of y = 2x + 1 over five
 // points, boxes with a model in the curve-fit data set, cairo images to draw
-// a box on, and saving and opening the document.
+// a box on.
 #pragma once
 
 #include "tests/graphs/HelperTestSupport.h"
@@ -85,17 +85,6 @@ protected:
         std::wostringstream out;
         box->WriteToXMBLStream(&out);
         return out.str();
-    }
-    bool SaveAndOpen(const std::string& path)
-    {
-        GFileRef target(ConvertUTF8ToWide(path), 0);
-        cppstring name;
-        if (!Document()->DoSaveCurrentFile(0, false, &target, name, true, true))
-            return false;
-        GFileRef ref(ConvertUTF8ToWide(path), 0);
-        const bool opened = Document()->OpenFile(&ref, false, name, false);
-        DeliverAllPendingMessages();
-        return opened;
     }
     GUIHelperDataCurveFit* OnlyFitBox() const
     {

@@ -96,7 +96,8 @@ TEST_F(FitShowcase, FitsAndTheirCalculatorComeBackFromTheFile)
     ASSERT_EQ(Boxes(walk, kStdTypePageHelperDataCurveFit).size(), 1u);
     DeliverAllPendingMessages();
 
-    ASSERT_TRUE(SaveAndOpen("FitShowcase.cmbl"));
+    TempFolder files;
+    ASSERT_TRUE(SaveAndReopen(files.Path() + "FitShowcase.cmbl"));
     const std::vector<uint32_t> boxes = Page()->GetDescendantIDsOfType(kStdTypePageHelperDataCurveFit);
     ASSERT_EQ(boxes.size(), 2u);
     for (uint32_t id : boxes)

@@ -108,7 +108,8 @@ TEST_F(Persistence, ASavedDocumentBringsTheBoxAndItsModelBack)
     box->SetPrecision(3);
     box->SetPrecisionDecimal(true);
     graph->AddTrace(box->mFunctionModelID, x->GetID());
-    ASSERT_TRUE(SaveAndOpen("CurveFitBox.cmbl"));
+    TempFolder files;
+    ASSERT_TRUE(SaveAndReopen(files.Path() + "CurveFitBox.cmbl"));
 
     GUIHelperDataCurveFit* read = OnlyFitBox();
     ASSERT_NE(read, nullptr);
@@ -130,5 +131,26 @@ TEST_F(Persistence, ASavedDocumentBringsTheBoxAndItsModelBack)
     // The recalculation after reading scores the manual fit: the line fits.
     EXPECT_TRUE(read->mFitValid);
     EXPECT_NEAR(read->mFitError, 0.0, 1e-12);
+}
+
+// The equation names the base column's variable, not the model's stored
+// "x", once the document is opened from its file.
+TEST_F(Persistence, TheEquationOfAnOpenedBoxNamesTheBaseColumn)
+{
+    GUIHelperDataCurveFit* box = NewFit(kModelTypeLinear, 0, {2.0, 1.0});
+    graph->AddTrace(box->mFunctionModelID, x->GetID());
+    const cppstring variable = box->GetShortVariableName();
+    ASSERT_FALSE(variable.empty());
+    ASSERT_NE(variable, L"x");
+    TempFolder files;
+    ASSERT_TRUE(SaveAndReopen(files.Path() + "Named.cmbl"));
+
+    GUIHelperDataCurveFit* read = OnlyFitBox();
+    ASSERT_NE(read, nullptr);
+    ASSERT_NE(read->GetFunctionModel(), nullptr);
+    EXPECT_EQ(read->GetFunctionModel()->GetVariableName(), variable);
+    const std::vector<cppstring> lines = read->GetEquationLines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NE(lines[0].find(L"m" + variable + L"+b"), cppstring::npos) << ConvertWideToUTF8(lines[0]);
 }
 }  // namespace

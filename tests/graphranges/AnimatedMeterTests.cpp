@@ -4,6 +4,7 @@
 
 #include <sstream>
 
+#include "core/app/GDocument.h"
 #include "core/objects/GFileIO.h"
 #include "core/pageobjects/GUIAnimatedMeter.h"
 #include "core/resources/GXColor.h"
@@ -123,32 +124,53 @@ TEST_F(AnimatedTest, TheOriginCodeFollowsTheRanges)
     }
 }
 
+// A file of an older version: its animated meter gives only an origin code,
+// from which the open sets the ranges; a record with a range keeps it.
 TEST_F(AnimatedTest, AnOlderRecordGetsItsRangesFromTheOriginCode)
 {
-    const cppstring older = L"<PageAnimatedMeter>\n<AnimatedMeterOrigin>7</AnimatedMeterOrigin>\n"
+    const cppstring older = L"<PageAnimatedMeter>\n<Bounds>0 0 2 4</Bounds>\n"
+                            L"<AnimatedMeterOrigin>7</AnimatedMeterOrigin>\n"
                             L"<AnimatedMeterMin>0</AnimatedMeterMin>\n<AnimatedMeterMax>10</AnimatedMeterMax>\n"
                             L"<AnimatedMeterArrow><AnimateMeterScaleFactor>1.5</AnimateMeterScaleFactor>"
                             L"</AnimatedMeterArrow>\n</PageAnimatedMeter>\n";
-    auto* read = AddMeter<GUIAnimatedMeter>();
-    ReadBack(older, kTagPageAnimatedMeter, *read);
-    read->SetXBounds(GRealRect(0.0, 0.0, 2.0, 4.0));
-    read->Message(kMsgDocumentOpened, nullptr);
-    EXPECT_EQ(read->m_hMin, 0.0);
-    EXPECT_EQ(read->m_hMax, 20.0);
-    EXPECT_EQ(read->m_vMin, 0.0);
-    EXPECT_EQ(read->m_vMax, 10.0);
-    EXPECT_FALSE(read->m_symmetricSpace);
-    ASSERT_EQ(read->m_vectors.size(), 1u);
-    EXPECT_EQ(read->m_vectors[0].scaleFactor, 3.0) << "vectors double with the taller side";
-
-    // With a range tag the ranges stay.
-    auto* newer = AddMeter<GUIAnimatedMeter>();
     cppstring withRange = older;
     withRange.insert(withRange.find(L"<AnimatedMeterOrigin>"), L"<AnimatedMeterHMax>33</AnimatedMeterHMax>\n");
-    ReadBack(withRange, kTagPageAnimatedMeter, *newer);
-    newer->Message(kMsgDocumentOpened, nullptr);
-    EXPECT_EQ(newer->m_hMax, 33.0);
-    EXPECT_EQ(newer->m_vMax, 50.0);
+    struct Case
+    {
+        const char* label;
+        cppstring record;
+        double hMin, hMax, vMin, vMax, scaleFactor;
+        bool symmetric;
+    };
+    const Case cases[] = {
+        {"older", older, 0.0, 20.0, 0.0, 10.0, 3.0, false},
+        {"with a range", withRange, -50.0, 33.0, -50.0, 50.0, 1.5, true},
+    };
+    TempFolder files;
+    std::wostringstream saved;
+    Brain()->GetDocument()->WriteToXMBLStream(&saved);
+    const cppstring text = saved.str();
+    const size_t begin = text.find(L"<PageAnimatedMeter>");
+    const cppstring endTag = L"</PageAnimatedMeter>";
+    const size_t end = text.find(endTag);
+    ASSERT_NE(begin, cppstring::npos);
+    ASSERT_NE(end, cppstring::npos);
+    for (const Case& c : cases)
+    {
+        cppstring file = text;
+        file.replace(begin, end + endTag.size() - begin, c.record);
+        const std::string path = files.WriteFile(std::string(c.label) + ".cmbl", ConvertWideToUTF8(file));
+        ASSERT_TRUE(OpenAsFileMenuDoes(path)) << c.label;
+        auto* read = OnlyObjectOfType<GUIAnimatedMeter>(kStdTypePageAnimatedMeter);
+        ASSERT_NE(read, nullptr) << c.label;
+        EXPECT_EQ(read->m_hMin, c.hMin) << c.label;
+        EXPECT_EQ(read->m_hMax, c.hMax) << c.label;
+        EXPECT_EQ(read->m_vMin, c.vMin) << c.label;
+        EXPECT_EQ(read->m_vMax, c.vMax) << c.label;
+        EXPECT_EQ(read->m_symmetricSpace, c.symmetric) << c.label;
+        ASSERT_EQ(read->m_vectors.size(), 1u) << c.label;
+        EXPECT_EQ(read->m_vectors[0].scaleFactor, c.scaleFactor) << c.label << ": vectors double with the taller side";
+    }
 }
 
 TEST_F(AnimatedTest, ComponentColumnsMoveThePointAndTheVectors)

@@ -113,12 +113,42 @@ TEST_F(MeterTest, TheColumnLinkFollowsAnIDRemapAndADeletion)
     GObjectIDPair pair{4711, force->GetID()};
     meter->Message(kMsgRemapID, &pair);
     EXPECT_EQ(meter->m_columnID, force->GetID());
-    meter->Message(kMsgDocumentOpened, nullptr);
-    EXPECT_TRUE(force->IsBroadcastingTo(meter->GetID())) << "re-linked after the document was read";
 
     uint32_t id = force->GetID();
     meter->Message(kMsgObjectDeleted, &id);
     EXPECT_EQ(meter->m_columnID, 0u);
+}
+
+// The meters of a document opened from its file show their columns' latest
+// values at once: the text of the digital meter, the needle of the gauge.
+TEST_F(MeterTest, MetersOfAnOpenedDocumentShowTheirColumnsValues)
+{
+    AddMeter<GUIDigitalMeter>()->SetColumnID(force->GetID());
+    AddMeter<GUIGauge>(GRealRect(4.0, 0.0, 7.7, 2.183))->SetColumnID(temp->GetID());
+    TempFolder files;
+    ASSERT_TRUE(SaveAndReopen(files.Path() + "meters.cmbl"));
+
+    auto* digital = OnlyObjectOfType<GUIDigitalMeter>(kStdTypePageDigitalMeter);
+    auto* gauge = OnlyObjectOfType<GUIGauge>(kStdTypePageGauge);
+    ASSERT_NE(digital, nullptr);
+    ASSERT_NE(gauge, nullptr);
+    auto* column = dynamic_cast<GColumn*>(FindObjectByID(digital->m_columnID));
+    ASSERT_NE(column, nullptr);
+    EXPECT_EQ(column->GetName(), L"Force");
+    EXPECT_TRUE(column->IsBroadcastingTo(digital->GetID()));
+    EXPECT_EQ(digital->GetValue(), 3.0);
+    EXPECT_FALSE(digital->m_valueText.empty());
+    EXPECT_NE(digital->m_valueText.find(L"3"), cppstring::npos) << digital->m_valueText;
+
+    EXPECT_EQ(gauge->GetValue(), 22.5);
+    const double angle = gauge->GetNeedleAngle();
+    ASSERT_TRUE(std::isfinite(angle));
+    EXPECT_NEAR(angle, gauge->m_axis.ValueToAngle(22.5), 1e-12);
+    gauge->SetXBounds(GRealRect(0.0, 0.0, 3.7, 2.183));
+    GraphImage image(267, 158);
+    Draw(gauge, image);
+    const GRealPoint tip = gauge->DialPoint(angle, 0.6);
+    EXPECT_EQ(image.RGB(int(tip.x * 72.0), int(tip.y * 72.0)), 0x000000u) << "the needle is drawn";
 }
 
 TEST_F(MeterTest, NewSensorColumnsLinkAMeterWithoutAColumn)

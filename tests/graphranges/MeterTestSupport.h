@@ -50,6 +50,13 @@ protected:
         Page()->AppendChild(meter);
         return meter;
     }
+    // The one object of the type on the current page, or null.
+    template <class Object> Object* OnlyObjectOfType(int type) const
+    {
+        const std::vector<uint32_t> ids = Page()->GetObjectIDsOfType(type);
+        EXPECT_EQ(ids.size(), 1u) << type;
+        return ids.size() == 1 ? dynamic_cast<Object*>(FindObjectByID(ids[0])) : nullptr;
+    }
     // A live reading as the collection delivers it: to the column, which
     // passes it on to its listeners.
     static void Live(GColumn* column, double value)

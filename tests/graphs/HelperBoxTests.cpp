@@ -10,7 +10,6 @@
 #include "core/analysis/GUIHelperDataIntegral.h"
 #include "core/analysis/GUIHelperDataStatistics.h"
 #include "core/analysis/GUIHelperLegend.h"
-#include "core/pages/GXMouseEvent.h"
 
 namespace
 {
@@ -113,25 +112,23 @@ TEST_F(HelperBoxTest, TheFrameAndTheSquaresAreDrawn)
     EXPECT_EQ(locked.PixelAt(centre), kBlankPixel);
 }
 
-TEST_F(HelperBoxTest, APressOnTheMinimiseSquareShowsOnlyTheFirstLine)
+// The click on the minimise square goes through the page window (the
+// graph-mouse suite); here, the size of a minimised box.
+TEST_F(HelperBoxTest, AMinimisedBoxIsSizedToItsFirstLine)
 {
     GUIHelperDataStatistics* box = Box();
     box->ResizeElementAreas(&image.context);
     ASSERT_EQ(box->lines.size(), 4u);
     const GRealPoint full = box->GetXSize(&image.context);
-    const GRealRect square = box->Area(kAreaHelperMinimize).rect;
-    GXMouseEvent press;
-    press.point = GRealPoint((square.left + square.right) / 2.0, (square.top + square.bottom) / 2.0);
-    box->XMouseDown(press);
-    EXPECT_TRUE(box->IsMinimized());
+    box->SetMinimized(true);
     GXStTextPen pen(&image.context, box->GetFontSpec());
     const GRealPoint first = pen.OSGetStringExtent(box->lines[0]);
     const GRealPoint small = box->GetXSize(&image.context);
     EXPECT_NEAR(small.y, first.y, 1e-9);
     EXPECT_LT(small.y, full.y);
-    EXPECT_NEAR(small.x, first.x + S(0.076), 1e-9);
-    box->XMouseDown(press);
-    EXPECT_FALSE(box->IsMinimized());
+    EXPECT_NEAR(small.x, std::max(first.x, pen.OSGetStringDrawnWidth(box->lines[0])) + S(0.076), 1e-9);
+    box->SetMinimized(false);
+    EXPECT_EQ(box->GetXSize(&image.context), full);
 }
 
 TEST_F(HelperBoxTest, ABoxIsSizedToItsLinesWithTheFrameAllowance)
@@ -143,8 +140,9 @@ TEST_F(HelperBoxTest, ABoxIsSizedToItsLinesWithTheFrameAllowance)
     double widest = 0.0, height = 0.0;
     for (const cppstring& line : box->lines)
     {
+        // As wide as the line is drawn.
         const GRealPoint e = pen.OSGetStringExtent(line);
-        widest = std::max(widest, e.x);
+        widest = std::max({widest, e.x, pen.OSGetStringDrawnWidth(line)});
         height += e.y;
     }
     const GRealRect b = box->GetXBounds();

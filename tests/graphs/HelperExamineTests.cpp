@@ -192,7 +192,7 @@ TEST_F(ExamineBoxTest, TheLinesAreDrawnInTheirColoursAndSizeTheBox)
     for (const cppstring& line : box->lines)
     {
         height += pen.OSGetStringExtent(line).y;
-        widest = std::max(widest, pen.OSGetStringExtent(line).x);
+        widest = std::max({widest, pen.OSGetStringExtent(line).x, pen.OSGetStringDrawnWidth(line)});
     }
     EXPECT_NEAR(box->GetXSize(&image.context).y, height, 1e-9);
     EXPECT_NEAR(box->GetXSize(&image.context).x, widest + S(0.076), 1e-9);

@@ -83,10 +83,11 @@ TEST_F(LegendTest, ANewLegendGoesToTheTopRightOfItsGraph)
     EXPECT_NEAR(bounds.top, 1.0 + 0.25, 1e-12);
     EXPECT_FALSE(legend->pendingPlacement);
     EXPECT_NEAR(legend->GetSubordinateOffsetPoint().y, 0.25, 1e-12);
-    // Sized to the widest entry plus the sample and the margins.
+    // Sized to the widest entry as drawn plus the sample and the margins.
     GXStTextPen pen(&image.context, legend->GetFontSpec());
-    const GRealPoint text = pen.OSGetStringExtent(K(L"IDSX_SPACE") + a->GetSpacedFullName() + K(L"IDSX_SPACE"));
-    EXPECT_NEAR(bounds.GetWidth(), text.x + 0.25 + S(0.076) + S(0.03), 1e-9);
+    const cppstring line = K(L"IDSX_SPACE") + a->GetSpacedFullName();
+    const double text = std::max(pen.OSGetStringExtent(line).x, pen.OSGetStringDrawnWidth(line));
+    EXPECT_NEAR(bounds.GetWidth(), text + 0.25 + S(0.076) + S(0.03), 1e-9);
 
     GUIGraph2D* titled = GraphOf(x, b, GRealRect(1.0, 1.0, 7.0, 5.0));
     titled->graphTitle = L"Motion";

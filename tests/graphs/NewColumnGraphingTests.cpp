@@ -213,6 +213,29 @@ TEST_F(ImportGraphingTest, AnImportedDataSetShowsItsSecondColumnAgainstItsFirstO
     EXPECT_TRUE(graph->IsYPlotted(second->GetColumnIDs(true)[1]));
 }
 
+// The graph that an import adds a trace to records the drawn point counts
+// of its traces at its next drawing, each time.
+TEST_F(ImportGraphingTest, TheGraphRecordsItsPointCountsAtTheDrawingAfterAnImport)
+{
+    ASSERT_NE(Import("cart.txt", "Time\tHeight\n0\t1\n1\t4\n2\t9\n"), -1);
+    const std::vector<uint32_t> graphs = Page()->GetObjectIDsOfType(kStdTypePageGraphCartesian);
+    ASSERT_EQ(graphs.size(), 1u);
+    auto* graph = dynamic_cast<GUIGraphCartesian*>(FindObjectByID(graphs.front()));
+    ASSERT_NE(graph, nullptr);
+    const uint32_t height = World()->GetDataSetByID(World()->GetChildIDsOfType(kStdTypeDataSet).back())
+                                ->GetColumnIDs(true)[1];
+    GraphImage image;
+    Page()->DrawPageAndObjects(&image.context);
+    EXPECT_EQ(graph->drawnPointCounts[height], 3u);
+
+    ASSERT_NE(Import("again.txt", "Time\tHeight\n0\t2\n1\t3\n"), -1);
+    const uint32_t second = World()->GetDataSetByID(World()->GetChildIDsOfType(kStdTypeDataSet).back())
+                                ->GetColumnIDs(true)[1];
+    ASSERT_TRUE(graph->IsYPlotted(second));
+    Page()->DrawPageAndObjects(&image.context);
+    EXPECT_EQ(graph->drawnPointCounts[second], 2u) << "recorded again after the second import";
+}
+
 TEST_F(ImportGraphingTest, AnImportOfOneColumnAddsNoGraph)
 {
     ASSERT_NE(Import("one.txt", "Height\n1\n4\n9\n"), -1);

@@ -26,6 +26,7 @@
 #include "core/foundation/GStringTable.h"
 #include "core/graphs/GUIGraph2D.h"
 #include "core/analysis/GUIHelperDataStatistics.h"
+#include "core/menus/GCommandDispatch.h"
 #include "tests/support/GtkTestSupport.h"
 #include "tests/support/KelmoraTestSupport.h"
 #include "gui/shell/LXMainWindow.h"
@@ -408,6 +409,41 @@ TEST_F(GraphWindowTest, ARangeHandleDragMovesTheStartOfTheRange)
     ASSERT_EQ(graph->rangeHandles.size(), 2u);
     EXPECT_NEAR(graph->rangeHandles[0].rect.left, graph->DataPointToPixel(GRealPoint(box->rangeStart, 0.0), false).x,
                 1e-9) << "the handle follows after the next drawing";
+}
+
+// Analyze › Statistics makes the box; a click on its minimise square shows
+// and sizes only the first line, a second click all of them again.
+TEST_F(GraphWindowTest, AClickOnTheMinimiseSquareOfAStatisticsBoxShowsOnlyItsFirstLine)
+{
+    {
+        ScriptedDialogs dialogs;
+        ASSERT_TRUE(DispatchMenuCommand(L"Stat", false));
+    }
+    Redraw();
+    const std::vector<GUIObject*> boxes = graph->GetSubordinateObjects(kStdTypePageHelperDataStatistics);
+    ASSERT_EQ(boxes.size(), 1u);
+    auto* box = dynamic_cast<GUIHelperDataStatistics*>(boxes[0]);
+    ASSERT_NE(box, nullptr);
+    ASSERT_GT(box->lines.size(), 1u);
+    const double fullHeight = box->GetXBounds().GetHeight();
+    const auto square = [&]() {
+        return PagePointToCanvasPixel(page, box->PointToPage(box->Area(kAreaHelperMinimize).rect.GetCenter()));
+    };
+
+    Press(square());
+    Release(square());
+    Redraw();
+    EXPECT_TRUE(box->IsMinimized());
+    const double padding = 0.41 * (0.16 + 0.04 + 0.04);
+    const double shown = box->GetXBounds().GetHeight() - padding;
+    EXPECT_GT(shown, 0.0) << "the first line";
+    EXPECT_LT(shown, (fullHeight - padding) / double(box->lines.size() - 1)) << "no second line";
+
+    Press(square());
+    Release(square());
+    Redraw();
+    EXPECT_FALSE(box->IsMinimized());
+    EXPECT_NEAR(box->GetXBounds().GetHeight(), fullHeight, 1e-9);
 }
 
 TEST_F(GraphWindowTest, APredictionStrokeRecordsThePointsDrawn)

@@ -2,6 +2,8 @@
 // through their cached pictures; the cache's size and its invalidation.
 #include "tests/pages/PagesTestSupport.h"
 
+#include <sstream>
+
 #include "core/pageobjects/GUIDummy.h"
 #include "core/resources/GXColor.h"
 
@@ -171,18 +173,39 @@ TEST_F(PageDrawingTest, TheDelayedInvalidationOfTwoCallsIsOneRepaint)
     EXPECT_EQ(queued, 1u);
 }
 
-TEST_F(PageDrawingTest, ThePlaceholderNamesTheKindItStandsFor)
+// A movie in an opened document shows, inside its bounds, the notice that
+// names the kind of object it stands for.
+TEST_F(PageDrawingTest, AnOpenedMovieShowsTheNoticeNamingItsKindInsideItsBounds)
 {
-    auto* dummy = dynamic_cast<GUIDummy*>(CreateUIObjectByType(kStdTypePageQTMovie, Page()));
+    std::wostringstream saved;
+    Document()->WriteToXMBLStream(&saved);
+    cppstring text = saved.str();
+    const size_t pageEnd = text.find(L"</Page>");
+    ASSERT_NE(pageEnd, cppstring::npos);
+    text.insert(pageEnd, L"<PageMovie>\n<Bounds>0.5 0.5 3.5 2.5</Bounds>\n"
+                         L"<QTRelativePath>clips/ramp.mov</QTRelativePath>\n</PageMovie>\n");
+    TempFolder files;
+    ASSERT_TRUE(OpenAsFileMenuDoes(files.WriteFile("movie.cmbl", ConvertWideToUTF8(text))));
+
+    const std::vector<GUIObject*> objects = Page()->GetDisplayList();
+    ASSERT_EQ(objects.size(), 1u);
+    auto* dummy = dynamic_cast<GUIDummy*>(objects[0]);
     ASSERT_NE(dummy, nullptr);
-    Page()->AppendChild(dummy);
-    dummy->SetXBounds(GRealRect(0.5, 0.5, 3.5, 2.5));
     EXPECT_EQ(dummy->GetStdType(), kStdTypePageDummy);
     EXPECT_EQ(dummy->GetStandInTypeCode(), kStdTypePageQTMovie);
     const cppstring notice = dummy->GetNoticeText();
     EXPECT_NE(notice.find(GetStdTypeName(kStdTypePageQTMovie)), cppstring::npos);
     EXPECT_EQ(notice.find(S(L"IDSX_PAGE_OBJECT_NOT_SUPPORTED_SUB")), cppstring::npos);
-    PageImage image(Page()->GetXBounds(), 40.0);
+
+    const double scale = 40.0;
+    PageImage image(Page()->GetXBounds(), scale);
     Page()->DrawPageAndObjects(&image.context);
     EXPECT_TRUE(dummy->HasOffscreenBitmap());
+    const uint32_t page = Opaque(Page()->GetPageOptions().color);
+    const GRealRect b = dummy->GetXBounds();
+    int inside = 0;
+    for (int y = int(b.top * scale) + 1; y < int(b.bottom * scale) - 1; ++y)
+        for (int x = int(b.left * scale) + 1; x < int(b.right * scale) - 1; ++x)
+            inside += image.Pixel(x, y) != page ? 1 : 0;
+    EXPECT_GT(inside, 0) << "the notice is drawn in the object";
 }

@@ -11,6 +11,8 @@
 #include "core/resources/GPreferences.h"
 #include "core/pageobjects/GUIArrowhead.h"
 #include "core/pageobjects/GUIDigitalMeter.h"
+#include "core/menus/GCommandDispatch.h"
+#include "core/pageobjects/GUIDummy.h"
 #include "core/graphs/GUIGraphCartesian.h"
 #include "core/pageobjects/GUITextAnnotation.h"
 #include "core/pageobjects/GUITextEdit.h"
@@ -105,7 +107,7 @@ TEST_F(PageStoreTest, APageOfSeveralKindsComesBackWithItsSubordinatesUnderBothSe
         const std::vector<int> expectedTypes = {kStdTypePageGraphCartesian, kStdTypePageTextAnnotation,
                                                 kStdTypePageArrowhead,      kStdTypePageText,
                                                 kStdTypePageDigitalMeter,   kStdTypePageOval};
-        ASSERT_EQ(Types(read), expectedTypes) << "the placeholder writes nothing";
+        ASSERT_EQ(Types(read), expectedTypes) << "a placeholder not read from a file writes nothing";
         const std::vector<GUIObject*> objects = read->GetDisplayList();
         for (size_t i = 0; i < objects.size(); ++i)
         {
@@ -305,4 +307,93 @@ TEST_F(PageStoreTest, WithoutAPageAreaTheReplayRectangleStaysAsStored)
     Page()->replayWindowRect = GIntRect(10, 20, 110, 120);
     Page()->Message(kMsgPageMadeCurrent, Page());
     EXPECT_EQ(Page()->replayWindowRect, GIntRect(10, 20, 110, 120));
+}
+
+// A movie and a picture this platform cannot show come back from the next
+// save as they were read, the placeholder's page-object tags as they are now.
+TEST_F(PageStoreTest, PicturesAndMoviesSurviveASaveOfTheDocumentTheyWereOpenedIn)
+{
+    Make<GUIObject>(kStdTypePageRectangle, GRealRect(5.0, 0.5, 6.0, 1.5));
+    std::wostringstream saved;
+    Document()->WriteToXMBLStream(&saved);
+    cppstring text = saved.str();
+    const cppstring movieTags = L"<QTRelativePath>clips/ramp &amp; ball.mov</QTRelativePath>\n"
+                                L"<QTMovieDataSet><QTMovieTimeOffset>0.5</QTMovieTimeOffset>"
+                                L"<VAType>2</VAType></QTMovieDataSet>\n"
+                                L"<QTMovieReplaySpeed>1.25</QTMovieReplaySpeed>\n";
+    const cppstring pictureTags = L"<QTRelativePath>pictures/track.png</QTRelativePath>\n";
+    const cppstring stored = L"<PageMovie>\n<ID>9001 </ID>\n<Bounds>1 1 4 3</Bounds>\n" + movieTags +
+                             L"</PageMovie>\n<PagePicture>\n<Bounds>0.5 3.5 2.5 5</Bounds>\n" + pictureTags +
+                             L"</PagePicture>\n";
+    const size_t rectangle = text.find(L"<PageRectangle>");
+    ASSERT_NE(rectangle, cppstring::npos);
+    text.insert(rectangle, stored);
+    TempFolder files;
+    const std::string first = files.WriteFile("stored.cmbl", ConvertWideToUTF8(text));
+
+    for (const std::string& path : {first, files.Path() + "saved again.cmbl"})
+    {
+        if (path == first)
+            ASSERT_TRUE(OpenAsFileMenuDoes(path));
+        else
+            ASSERT_TRUE(SaveAndReopen(path));
+        const std::vector<int> expectedTypes = {kStdTypePageDummy, kStdTypePageDummy, kStdTypePageRectangle};
+        ASSERT_EQ(Types(Page()), expectedTypes) << path;
+        const std::vector<GUIObject*> objects = Page()->GetDisplayList();
+        EXPECT_EQ(dynamic_cast<GUIDummy*>(objects[0])->GetStandInTypeCode(), kStdTypePageQTMovie);
+        EXPECT_EQ(dynamic_cast<GUIDummy*>(objects[1])->GetStandInTypeCode(), kStdTypePageQTPicture);
+        // The open fits the objects to the document's page bounds.
+        const GRealRect expected[] = {GRealRect(1.0, 1.0, 4.0, 3.0), GRealRect(0.5, 3.5, 2.5, 5.0),
+                                      GRealRect(5.0, 0.5, 6.0, 1.5)};
+        for (size_t i = 0; i < 3; ++i)
+        {
+            const GRealRect b = objects[i]->GetXBounds();
+            const GRealRect& e = expected[i];
+            EXPECT_NEAR(b.left, e.left, 1e-6) << path << " " << i;
+            EXPECT_NEAR(b.top, e.top, 1e-6) << path << " " << i;
+            EXPECT_NEAR(b.right, e.right, 1e-6) << path << " " << i;
+            EXPECT_NEAR(b.bottom, e.bottom, 1e-6) << path << " " << i;
+        }
+    }
+    // Moved, the movie keeps its own tags and takes the new place.
+    GUIObject* movie = Page()->GetDisplayList()[0];
+    movie->SetXBounds(GRealRect(2.0, 2.0, 5.0, 4.0));
+    const cppstring written = Write(Page());
+    const size_t begin = written.find(L"<PageMovie>\n");
+    const size_t end = written.find(L"</PageMovie>");
+    ASSERT_NE(begin, cppstring::npos);
+    ASSERT_NE(end, cppstring::npos);
+    const cppstring element = written.substr(begin, end - begin);
+    EXPECT_NE(element.find(movieTags), cppstring::npos) << ConvertWideToUTF8(element);
+    EXPECT_NE(element.find(L"<ID>" + ConvertUnsignedLongToString(movie->GetID()) + L" </ID>"), cppstring::npos);
+    EXPECT_EQ(element.find(L"<ID>"), element.rfind(L"<ID>")) << "one ID, the placeholder's own";
+    EXPECT_EQ(element.find(L"<Bounds>"), element.rfind(L"<Bounds>"));
+    EXPECT_NE(element.find(L"<Bounds>2 2 5 4</Bounds>"), cppstring::npos) << ConvertWideToUTF8(element);
+    EXPECT_EQ(element.find(L"<Bounds>1 1 4 3</Bounds>"), cppstring::npos);
+    EXPECT_NE(written.find(L"<PagePicture>\n"), cppstring::npos);
+    EXPECT_NE(written.find(pictureTags + L"</PagePicture>"), cppstring::npos);
+}
+
+// An undo step keeps a movie of the document: Insert › Rectangle, then Undo.
+TEST_F(PageStoreTest, AnUndoKeepsTheMovieOfAnOpenedDocument)
+{
+    std::wostringstream saved;
+    Document()->WriteToXMBLStream(&saved);
+    cppstring text = saved.str();
+    const size_t pageEnd = text.find(L"</Page>");
+    ASSERT_NE(pageEnd, cppstring::npos);
+    text.insert(pageEnd, L"<PageMovie>\n<Bounds>1 1 4 3</Bounds>\n"
+                         L"<QTRelativePath>clips/ramp.mov</QTRelativePath>\n</PageMovie>\n");
+    TempFolder files;
+    ASSERT_TRUE(OpenAsFileMenuDoes(files.WriteFile("movie.cmbl", ConvertWideToUTF8(text))));
+    ASSERT_EQ(Types(Page()), std::vector<int>{kStdTypePageDummy});
+
+    ScriptedDialogs dialogs;
+    ASSERT_TRUE(DispatchMenuCommand(L"Rect", false));
+    DeliverAllPendingMessages();
+    ASSERT_EQ(Types(Page()), (std::vector<int>{kStdTypePageDummy, kStdTypePageRectangle}));
+    ASSERT_TRUE(DispatchMenuCommand(L"Undo", false));
+    DeliverAllPendingMessages();
+    ASSERT_EQ(Types(Page()), std::vector<int>{kStdTypePageDummy}) << "the rectangle is gone, the movie stays";
+    EXPECT_NE(Write(Page()).find(L"<QTRelativePath>clips/ramp.mov</QTRelativePath>"), cppstring::npos);
 }

@@ -9,6 +9,10 @@
 #include <stdexcept>
 
 #include "core/app/GApplicationBrain.h"
+#include "core/app/GDocument.h"
+#include "core/objects/GMessages.h"
+#include "core/objects/GFileRef.h"
+#include "core/objects/GMessenger.h"
 #include "core/foundation/GAssert.h"
 #include "core/data/GColumn.h"
 #include "core/data/GDataSet.h"
@@ -144,6 +148,25 @@ ScopedAppBrain::~ScopedAppBrain()
 {
     delete fBrain;
     OSSetPreferencesHomeFolder(cppstring());
+}
+
+bool OpenAsFileMenuDoes(const std::string& path)
+{
+    GFileRef ref(ConvertUTF8ToWide(path), 0);
+    const bool opened = MessageToAppBrain(kMsgOpenFile, &ref) == 0;
+    DeliverAllPendingMessages();
+    GDocument* document = GetAppBrain()->GetDocument();
+    return opened && document->LoadedFromFile && document->FileRef.GetPath() == ref.GetPath();
+}
+
+bool SaveAndReopen(const std::string& path)
+{
+    GDocument* document = GetAppBrain()->GetDocument();
+    GFileRef target(ConvertUTF8ToWide(path), 0);
+    cppstring name;
+    if (!document->DoSaveCurrentFile(0, false, &target, name, true, true))
+        return false;
+    return OpenAsFileMenuDoes(path);
 }
 
 ScriptedDialogs::ScriptedDialogs(std::vector<int> answers, int defaultAnswer)

@@ -122,6 +122,14 @@ private:
     GApplicationBrain* fBrain;
 };
 
+// The document written to the path as Save writes it, then opened again as
+// File › Open and Open Recent open a file: message 127 with the file to the
+// application object.  The messages the open posts are delivered.  True
+// when the document was reopened from the file.
+bool SaveAndReopen(const std::string& path);
+// The open alone, as above.
+bool OpenAsFileMenuDoes(const std::string& path);
+
 // Records every dialog shown and answers each with the next scripted response
 // (or the default answer once the script is used up).
 class ScriptedDialogs

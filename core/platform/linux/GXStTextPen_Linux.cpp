@@ -1,6 +1,8 @@
 // The text pen on cairo (plain text) and Pango (styled text).
 #include "core/drawing/GXStTextPen.h"
 
+#include <algorithm>
+
 #include <cstdio>
 #include <vector>
 
@@ -153,6 +155,19 @@ GRealPoint GXStTextPen::OSGetStringExtent(const cppstring& text)
     if (fFont.Rotation != 0.0)
         extent = RotatePoint(extent, fFont.Rotation, true);
     return extent;
+}
+
+double GXStTextPen::OSGetStringDrawnWidth(const cppstring& text)
+{
+    double right = 10.0;
+    if (fCairo != nullptr && cairo_status(fCairo) == CAIRO_STATUS_SUCCESS)
+    {
+        cairo_text_extents_t extents;
+        cairo_text_extents(fCairo, ConvertWideToUTF8(text).c_str(), &extents);
+        if (cairo_status(fCairo) == CAIRO_STATUS_SUCCESS)
+            right = std::max(extents.x_bearing + extents.width, extents.x_advance);
+    }
+    return fContext->DeviceToLogicalWidth(right + 1.0);
 }
 
 void GXStTextPen::OSDrawStringAtPoint(const cppstring& text, const GRealRect& layoutRect, const GRealRect& clipRect)

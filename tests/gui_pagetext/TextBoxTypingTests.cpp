@@ -183,6 +183,21 @@ protected:
     ServerInput fInput;
 };
 
+TEST_F(TextBoxTyping, KeysTypedRightAfterTheClickReachTheEditorInOrder)
+{
+    ASSERT_TRUE(fInput.Ready());
+    ASSERT_NO_FATAL_FAILURE(OpenSavedDocument());
+    ClickInBox();
+    // No pause: the first keys come while the click waits out its
+    // double-click window, the next while the editor's window appears.
+    const std::string typed = "the quick brown fox jumps over the lazy dog ";
+    fInput.Type(typed, 10);
+    RunToolkitFor(400);
+    GUITextEdit* box = Box();
+    ASSERT_TRUE(box->IsLocalEditActive());
+    EXPECT_EQ(box->GetEdit().OSGetText(), ConvertUTF8ToWide(typed) + L"Caption");
+}
+
 TEST_F(TextBoxTyping, ACommitThatChangesTheTextIsOneUndoStepAndMarksTheDocumentModified)
 {
     ASSERT_TRUE(fInput.Ready());

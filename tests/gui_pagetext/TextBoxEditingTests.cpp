@@ -214,17 +214,13 @@ TEST_F(TextBoxEditing, EscapeDropsTheEditAndKeepsTheSelection)
 {
     Click(InText());
     ASSERT_TRUE(text->IsLocalEditActive());
-    text->GetEdit().OSSetSelection(0, 5);
+    PressKey(GDK_End, GDK_SHIFT_MASK);
     Type("Bye");
     EXPECT_EQ(text->GetEdit().OSGetText(), L"Bye");
-    text->GetEdit().OSSetSelection(1, 2);
-    GdkEvent* event = gdk_event_new(GDK_KEY_PRESS);
-    event->key.window = GDK_WINDOW(g_object_ref(text->GetEdit().GetWidgets()->dialog->get_window()->gobj()));
-    event->key.send_event = TRUE;
-    event->key.keyval = GDK_Escape;
-    event->key.string = g_strdup("");
-    gtk_main_do_event(event);
-    gdk_event_free(event);
+    PressKey(GDK_Home);
+    PressKey(GDK_Right);
+    PressKey(GDK_Right, GDK_SHIFT_MASK);
+    PressKey(GDK_Escape);
     RunToolkitFor(50);
     EXPECT_FALSE(text->IsLocalEditActive());
     EXPECT_EQ(text->GetEdit().GetWidgets(), nullptr);
@@ -235,9 +231,23 @@ TEST_F(TextBoxEditing, EscapeDropsTheEditAndKeepsTheSelection)
 
 TEST_F(TextBoxEditing, APrintableKeyOnTheSelectedBoxOpensTheFieldWithIt)
 {
-    text->SetSelected(true);
-    int32_t key = 'Z';
-    MessageToAppBrain(kMsgPageKey, &key);
+    // A click opens the editor, Escape closes it; the box stays selected.
+    Click(InText());
+    PressKey(GDK_Escape);
+    RunToolkitFor(50);
+    ASSERT_FALSE(text->IsLocalEditActive());
+    ASSERT_TRUE(text->IsSelected());
+    // 'Z' typed on the page window.
+    GdkEvent* event = gdk_event_new(GDK_KEY_PRESS);
+    event->key.window = GDK_WINDOW(g_object_ref(fPage->GetCanvas()->get_window()->gobj()));
+    event->key.send_event = TRUE;
+    event->key.time = GDK_CURRENT_TIME;
+    event->key.keyval = GDK_Z;
+    event->key.state = GDK_SHIFT_MASK;
+    event->key.string = g_strdup("Z");
+    event->key.length = 1;
+    gtk_main_do_event(event);
+    gdk_event_free(event);
     RunToolkitFor(30);
     ASSERT_TRUE(text->IsLocalEditActive());
     EXPECT_EQ(text->GetEdit().OSGetText(), L"ZHello");

@@ -20,6 +20,7 @@
 #include "core/foundation/GTextUtils.h"
 #include "core/objects/GMessenger.h"
 #include "core/objects/GStdTypes.h"
+#include "core/pageobjects/GUITextAnnotation.h"
 #include "core/pageobjects/GUITextEdit.h"
 #include "core/pages/GPage.h"
 #include "tests/support/GtkTestSupport.h"
@@ -109,13 +110,19 @@ protected:
         DrainEvents();
     }
 
-    // A document whose page holds one text box reading "Caption", saved and
-    // opened again by File > Open.
-    void OpenSavedDocument()
+    // A document whose page holds one text box reading "Caption" (and a
+    // graph when asked), saved and opened again by File > Open.
+    void OpenSavedDocument(bool withGraph = false)
     {
         GDocument* document = fBrain.Get()->GetDocument();
         GPage* page = document->GetCurrentPage();
         page->DeleteAllChildren();
+        if (withGraph)
+        {
+            auto* graph = dynamic_cast<GUIObject*>(CreateUIObjectByType(kStdTypePageGraphCartesian, page));
+            page->AppendChild(graph);
+            graph->SetXBounds(GRealRect(4.0, 0.5, 8.0, 4.0));
+        }
         auto* box = dynamic_cast<GUITextEdit*>(CreateUIObjectByType(kStdTypePageText, page));
         page->AppendChild(box);
         box->SetXBounds(GRealRect(0.5, 0.5, 3.5, 2.0));
@@ -125,9 +132,16 @@ protected:
         std::wostringstream saved;
         document->WriteToXMBLStream(&saved);
         const std::string path = fFiles.WriteFile("caption.cmbl", ConvertWideToUTF8(saved.str()));
-        page->DeleteAllChildren();
-        document->SetModified(false);
-
+        ASSERT_NO_FATAL_FAILURE(OpenByMenu(path));
+        ASSERT_NE(Box(), nullptr);
+        ASSERT_EQ(Box()->styledText.m_text, L"Caption");
+        ASSERT_FALSE(fBrain.Get()->GetDocument()->IsModified());
+    }
+    // The file opened by File > Open, the current document left unmodified.
+    void OpenByMenu(const std::string& path)
+    {
+        fBrain.Get()->GetDocument()->GetCurrentPage()->DeleteAllChildren();
+        fBrain.Get()->GetDocument()->SetModified(false);
         SetChosenPathHook([path](const GShownDialog&) { return ConvertUTF8ToWide(path); });
         {
             ScriptedDialogs dialogs;
@@ -136,18 +150,24 @@ protected:
         SetChosenPathHook(nullptr);
         fBrain.Get()->GetActivePage()->Show();
         RunToolkitFor(100);
-        ASSERT_NE(Box(), nullptr);
-        ASSERT_EQ(Box()->styledText.m_text, L"Caption");
-        ASSERT_FALSE(fBrain.Get()->GetDocument()->IsModified());
     }
-    // The only text box of the current page.
-    GUITextEdit* Box() const
+    // The only object of the type on the current page.
+    template <class T>
+    T* Only(int type) const
     {
         GPage* page = fBrain.Get()->GetDocument()->GetCurrentPage();
-        const std::vector<uint32_t> ids =
-            page != nullptr ? page->GetObjectIDsOfType(kStdTypePageText) : std::vector<uint32_t>();
-        return ids.size() == 1 ? dynamic_cast<GUITextEdit*>(FindObjectByID(ids[0])) : nullptr;
+        const std::vector<uint32_t> ids = page != nullptr ? page->GetObjectIDsOfType(type) : std::vector<uint32_t>();
+        return ids.size() == 1 ? dynamic_cast<T*>(FindObjectByID(ids[0])) : nullptr;
     }
+    void ClickAt(const GRealPoint& point)
+    {
+        int x = 0, y = 0;
+        ToScreen(point, &x, &y);
+        fInput.Click(x, y);
+        RunToolkitFor(400);
+    }
+    // The only text box of the current page.
+    GUITextEdit* Box() const { return Only<GUITextEdit>(kStdTypePageText); }
     // The screen point of a page point.
     void ToScreen(const GRealPoint& point, int* x, int* y) const
     {
@@ -169,13 +189,7 @@ protected:
         ToScreen(box->PointToPage(box->GetTextDisplayRect().GetCenter()), &x, &y);
         fInput.Click(x, y);
     }
-    void ClickOnEmptyPage()
-    {
-        int x = 0, y = 0;
-        ToScreen(GRealPoint(6.0, 5.0), &x, &y);
-        fInput.Click(x, y);
-        RunToolkitFor(400);
-    }
+    void ClickOnEmptyPage() { ClickAt(GRealPoint(6.0, 5.0)); }
 
     ScopedAppBrain fBrain;
     LXMenuManager fMenus;
@@ -236,5 +250,73 @@ TEST_F(TextBoxTyping, ACommitThatChangesTheTextIsOneUndoStepAndMarksTheDocumentM
         EXPECT_EQ(Box()->styledText.m_text, L"Caption");
         EXPECT_FALSE(fBrain.Get()->GetDocument()->IsModified());
     }
+}
+TEST_F(TextBoxTyping, TheTextTypedIntoANewAnnotationIsItsOwnUndoStep)
+{
+    ASSERT_TRUE(fInput.Ready());
+    ASSERT_NO_FATAL_FAILURE(OpenSavedDocument(true));
+    GUIObject* graph = Only<GUIObject>(kStdTypePageGraphCartesian);
+    ASSERT_NE(graph, nullptr);
+    // The graph is selected by a click in it, then Insert > Annotation.
+    ClickAt(graph->GetXBounds().GetCenter());
+    ASSERT_TRUE(graph->IsSelected());
+    const uint32_t undoBefore = fBrain.Get()->GetUndoCount();
+    fMenus.ActivateHandler("Anno");
+    DeliverAllPendingMessages();
+    RunToolkitFor(400);
+    auto* annotation = Only<GUITextAnnotation>(kStdTypePageTextAnnotation);
+    ASSERT_NE(annotation, nullptr);
+    ASSERT_TRUE(annotation->IsLocalEditActive());
+    const cppstring first = annotation->styledText.m_text;
+    EXPECT_EQ(fBrain.Get()->GetUndoCount(), undoBefore + 1);
+
+    fInput.Type("max", 30);
+    // Quit commits the edit, then asks about the changes; Cancel stays.
+    {
+        ScriptedDialogs cancel({-6});
+        fMenus.ActivateHandler("Quit");
+        ASSERT_EQ(cancel.Shown().size(), 1u);
+    }
+    annotation = Only<GUITextAnnotation>(kStdTypePageTextAnnotation);
+    ASSERT_NE(annotation, nullptr);
+    ASSERT_FALSE(annotation->IsLocalEditActive());
+    ASSERT_NE(annotation->styledText.m_text, first);
+    EXPECT_EQ(fBrain.Get()->GetUndoCount(), undoBefore + 2);
+
+    // Undo takes back the typing, then the insertion.
+    fMenus.ActivateHandler("Undo");
+    RunToolkitFor(100);
+    annotation = Only<GUITextAnnotation>(kStdTypePageTextAnnotation);
+    ASSERT_NE(annotation, nullptr);
+    EXPECT_EQ(annotation->styledText.m_text, first);
+    fMenus.ActivateHandler("Undo");
+    RunToolkitFor(100);
+    EXPECT_EQ(Only<GUITextAnnotation>(kStdTypePageTextAnnotation), nullptr);
+}
+TEST_F(TextBoxTyping, LineEndsOfTheStoredTextStayAsStoredSoTheRunsKeepTheirCharacters)
+{
+    GDocument* document = fBrain.Get()->GetDocument();
+    GPage* page = document->GetCurrentPage();
+    page->DeleteAllChildren();
+    auto* box = dynamic_cast<GUITextEdit*>(CreateUIObjectByType(kStdTypePageText, page));
+    page->AppendChild(box);
+    box->SetXBounds(GRealRect(0.5, 0.5, 3.5, 2.0));
+    const cppstring text = L"One\r\nTwo\rThree";
+    GFontSpec plain = box->GetFontSpec();
+    GFontSpec bold = plain;
+    bold.Styles[kFontStyleBold] = true;
+    box->styledText.m_text = text;
+    box->styledText.m_runs = {GStyleRun(0, 5, plain), GStyleRun(5, 8, bold), GStyleRun(8, 14, plain)};
+    std::wostringstream saved;
+    document->WriteToXMBLStream(&saved);
+    ASSERT_NO_FATAL_FAILURE(OpenByMenu(fFiles.WriteFile("lines.cmbl", ConvertWideToUTF8(saved.str()))));
+
+    GUITextEdit* opened = Box();
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->styledText.m_text, text);
+    const GStyledText& runs = opened->styledText;
+    // "Two" alone is bold, as stored.
+    for (uint32_t offset = 0; offset < text.size(); ++offset)
+        EXPECT_EQ(runs.m_runs[runs.GetRunIndexAtOffset(offset)].m_font.IsBold(), offset >= 5 && offset < 8) << offset;
 }
 }   // namespace text_box_typing

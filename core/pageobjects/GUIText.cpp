@@ -140,8 +140,16 @@ GUIText::GUIText(int type, GStdObject* parent, int32_t editorMode) : GUIObject(t
 
 GUIText::~GUIText()
 {
-    StopLocalEdit(true);
+    StopLocalEditWithoutUndo();
     m_edit.OSDestroy();
+}
+
+void GUIText::StopLocalEditWithoutUndo()
+{
+    const bool records = m_commitRecordsUndo;
+    m_commitRecordsUndo = false;
+    StopLocalEdit(true);
+    m_commitRecordsUndo = records;
 }
 
 // --- Stored form ------------------------------------------------------------------------------
@@ -152,7 +160,9 @@ void GUIText::WriteToXMBLStream(std::wostream* stream)
         return;
     GUIObject::WriteToXMBLStream(stream);
     GStyledText written = styledText;
-    if (IsLocalEditActive())
+    if (m_writtenInstead != nullptr)
+        written = *m_writtenInstead;
+    else if (IsLocalEditActive())
         m_edit.OSGetStyledText(&written);
     if (written.m_runs.size() == 1)
     {
@@ -348,6 +358,9 @@ bool GUIText::ActivateLocalEdit(const cppstring& initialText)
     if (context != nullptr)
         m_edit.OSSetBounds(context, GetTextDisplayRect());
     m_edit.OSSetSelection(m_selectionStart, m_selectionEnd);
+    m_edit.OSGetStyledText(&m_editBaseline);
+    m_baselineChanged = !typed.empty();
+    m_baselinePending = false;
     XInvalidate();
     return true;
 }
@@ -360,13 +373,23 @@ void GUIText::DeactivateLocalEdit(bool accept)
     m_edit.OSGetStyledText(&edited);
     m_edit.OSGetSelection(m_selectionStart, m_selectionEnd);
     m_edit.OSDestroy();
-    if (accept && edited != styledText)
+    // Text or styling changed since the last step get a step of their own,
+    // taken with the editor closed; an unchanged commit records nothing.
+    const bool typed = edited != m_editBaseline;
+    if (accept && (typed || m_baselineChanged))
     {
         edited.m_text = WithoutControlCharacters(edited.m_text);
         edited.ClampRunsToText(fFontSpec);
-        styledText.m_text = edited.m_text;
-        styledText.m_runs = edited.m_runs;
+        if (edited != styledText)
+        {
+            if (typed)
+                RecordTypingStep(edited);
+            styledText.m_text = edited.m_text;
+            styledText.m_runs = edited.m_runs;
+        }
     }
+    m_baselineChanged = false;
+    m_baselinePending = false;
     XInvalidate();
 }
 
@@ -400,8 +423,36 @@ bool GUIText::HandleEditCommand(int command)
 
 void GUIText::RecordTextUndo(const wchar_t* labelKey)
 {
+    const bool editing = IsLocalEditActive();
+    if (editing)
+    {
+        GStyledText current;
+        m_edit.OSGetStyledText(&current);
+        if (current != m_editBaseline)
+            RecordTypingStep(current);
+    }
     if (GApplicationBrain* brain = GetAppBrain())
         brain->RecordComboUndo(GetStringByKey(labelKey), false, true);
+    if (editing)
+    {
+        m_baselineChanged = true;
+        m_baselinePending = true;
+    }
+}
+
+void GUIText::RecordTypingStep(const GStyledText& edited)
+{
+    GApplicationBrain* brain = GetAppBrain();
+    GDocument* document = brain != nullptr ? brain->GetDocument() : nullptr;
+    // Not while the object goes, an undo restores, or a step is being taken.
+    if (!m_commitRecordsUndo || document == nullptr || document->RestoringUndo || m_writtenInstead != nullptr)
+        return;
+    const GStyledText before = m_baselineChanged ? m_editBaseline : styledText;
+    m_writtenInstead = &before;
+    brain->RecordComboUndo(GetStringByKey(L"IDSX_TEXT_ACTION_TYPING"), false, true);
+    m_writtenInstead = nullptr;
+    m_editBaseline = edited;
+    m_baselineChanged = true;
 }
 
 int GUIText::GetSelectionStyleState(int kind, int32_t size)
@@ -468,6 +519,19 @@ bool GUIText::IsEnabledForMessage(int message)
 }
 
 int GUIText::Message(int message, void* data)
+{
+    const int result = HandleMessage(message, data);
+    // The command of a step is done: typing counts from its result.
+    if (m_baselinePending)
+    {
+        m_baselinePending = false;
+        if (m_edit.IsOpen())
+            m_edit.OSGetStyledText(&m_editBaseline);
+    }
+    return result;
+}
+
+int GUIText::HandleMessage(int message, void* data)
 {
     switch (message)
     {
@@ -555,7 +619,7 @@ int GUIText::Message(int message, void* data)
         return 1;
     }
     case kMsgAboutToDelete:
-        StopLocalEdit(true);
+        StopLocalEditWithoutUndo();
         return GUIObject::Message(message, data);
     case kMsgLocalEditDone:
         // Another object opened its editor, or every edit ends.

@@ -95,7 +95,8 @@ public:
     // Cut, copy, paste, clear and select all on the open editor; paste
     // without one opens it with the clipboard's text.
     bool HandleEditCommand(int command);
-    // One undo step named by the key's text, taken before a change.
+    // One undo step named by the key's text, taken before a change; what was
+    // typed since the edit opened or since its last step gets a step first.
     void RecordTextUndo(const wchar_t* labelKey);
     // 1 on, 2 off for the selection: kind 1 size equals size, 3 bold,
     // 4 italic, 5 underline.
@@ -114,9 +115,30 @@ public:
 protected:
     // The trace lines after the page-object dump, with the kind's title.
     void TraceTextLines(const cppstring& title);
+    // Ends an open edit keeping its text without an undo step: the object
+    // goes, and the step of its removal holds the edited text.
+    void StopLocalEditWithoutUndo();
 
     bool m_makeAllTextVisible = true;
     int32_t m_selectionStart = 0;
     int32_t m_selectionEnd = 0;
     GXEdit m_edit;
+
+private:
+    int HandleMessage(int message, void* data);
+    // The typing since the baseline as one step whose snapshot holds the
+    // text before it; the editor is open or was read into edited.
+    void RecordTypingStep(const GStyledText& edited);
+
+    // What the open editor held when it opened or after the command of its
+    // last undo step: typing is what differs from it.
+    GStyledText m_editBaseline;
+    // The baseline is not the stored text: the editor opened with a text of
+    // its own, or a step was recorded while it was open.
+    bool m_baselineChanged = false;
+    // A step was recorded: the baseline is read once its command is done.
+    bool m_baselinePending = false;
+    // Written in place of the text while a typing step's snapshot is taken.
+    const GStyledText* m_writtenInstead = nullptr;
+    bool m_commitRecordsUndo = true;
 };

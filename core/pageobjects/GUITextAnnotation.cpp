@@ -99,7 +99,7 @@ GUITextAnnotation::GUITextAnnotation(GStdObject* parent)
     EnableBroadcasting();
 }
 
-GUITextAnnotation::~GUITextAnnotation() { StopLocalEdit(true); }
+GUITextAnnotation::~GUITextAnnotation() { StopLocalEditWithoutUndo(); }
 
 GUIObject* GUITextAnnotation::GetOwnerObject() const
 {

@@ -10,7 +10,7 @@ GUITextEdit::GUITextEdit(GStdObject* parent) : GUIText(kStdTypePageText, parent,
     EnableBroadcasting();
 }
 
-GUITextEdit::~GUITextEdit() { StopLocalEdit(true); }
+GUITextEdit::~GUITextEdit() { StopLocalEditWithoutUndo(); }
 
 void GUITextEdit::WriteToXMBLStream(std::wostream* stream)
 {

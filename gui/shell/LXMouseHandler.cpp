@@ -51,6 +51,8 @@ bool LXMouseHandler::OnButtonPress(GdkEventButton* event)
         DeliverEvent(event->x, event->y, event->button, event->state, true, true);
         fButtonHeld = false;
         DeliverEvent(event->x, event->y, event->button, event->state, false, false);
+        if (fPageCanvas != nullptr)
+            fPageCanvas->DeliverHeldKeys();
         return true;
     }
     fPressPending = true;
@@ -76,6 +78,8 @@ bool LXMouseHandler::OnClickTimeout()
         fReleaseHeld = false;
         DeliverEvent(fSavedRelease.x, fSavedRelease.y, fSavedRelease.button, fSavedRelease.state, false, false);
     }
+    if (fPageCanvas != nullptr)
+        fPageCanvas->DeliverHeldKeys();
     return false;
 }
 

@@ -7,6 +7,7 @@
 #include "core/pages/GPage.h"
 #include "core/pageobjects/GUIObject.h"
 #include "core/pages/GXMouseEvent.h"
+#include "core/platform/linux/GXEditWidgets.h"
 #include "gui/shell/LXMainWindow.h"
 
 LXPage::LXPage()
@@ -18,7 +19,11 @@ LXPage::LXPage()
     signal_key_press_event().connect(sigc::mem_fun(*this, &LXPage::OnKeyPress), true);
 }
 
-LXPage::~LXPage() = default;
+LXPage::~LXPage()
+{
+    for (GdkEvent* held : fHeldKeys)
+        gdk_event_free(held);
+}
 
 GPage* LXPage::GetShownPage() const { return fPage; }
 
@@ -188,11 +193,30 @@ int32_t LXPage::PageKeyCode(guint keyval, guint state)
     return kPageKeyOther;
 }
 
+void LXPage::DeliverHeldKeys()
+{
+    std::vector<GdkEvent*> held;
+    held.swap(fHeldKeys);
+    for (GdkEvent* key : held)
+    {
+        OnKeyPress(&key->key);
+        gdk_event_free(key);
+    }
+}
+
 bool LXPage::OnKeyPress(GdkEventKey* event)
 {
     // A canvas without its page leaves the keys to others.
     if (GetShownPage() == nullptr)
         return false;
+    // The click before the key opens what the key is typed into.
+    if (fMouseHandler.IsPressPending())
+    {
+        fHeldKeys.push_back(gdk_event_copy(reinterpret_cast<GdkEvent*>(event)));
+        return true;
+    }
+    if (ForwardKeyToOpenTextField(event))
+        return true;
     GApplicationBrain* brain = GetAppBrain();
     GPage* active = brain != nullptr ? brain->GetActivePage() : nullptr;
     if (active == nullptr || active->GetSelectedIDs().empty())

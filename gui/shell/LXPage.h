@@ -45,8 +45,11 @@ public:
     LXMouseHandler& GetMouseHandler() { return fMouseHandler; }
 
     // The page key message 595 for a key press, when the active page has a
-    // selection; true in every case.
+    // selection; true in every case.  While a click waits for its double-click
+    // window the key waits too; while a text field is open it goes there.
     bool OnKeyPress(GdkEventKey* event);
+    // The keys that waited for the click, in order, once it is delivered.
+    void DeliverHeldKeys();
 
 protected:
     bool on_expose_event(GdkEventExpose* event) override;
@@ -58,4 +61,5 @@ private:
     LXMouseHandler fMouseHandler;
     bool fDeliveringDoubleClick = false;
     std::vector<GdkRectangle> fExposedAreas;
+    std::vector<GdkEvent*> fHeldKeys;
 };

@@ -25,6 +25,7 @@
 #include "tests/support/KelmoraTestSupport.h"
 #include "gui/shell/LXMainWindow.h"
 #include "gui/shell/LXPage.h"
+#include "gui/menus/LXMenuManager.h"
 
 GStdObject* CreateUIObjectByType(int type, GStdObject* owner);
 
@@ -87,24 +88,41 @@ protected:
         RunToolkitFor(50);
     }
     static guint32 Now() { return guint32(g_get_monotonic_time() / 1000); }
-    // A key typed into the open edit field, through its window.
+    // Keys typed into the open edit field, through its window.
     void Type(const std::string& keys)
+    {
+        for (char c : keys)
+            PressKey(gdk_unicode_to_keyval(guint32(c)), 0, std::string(1, c));
+        RunToolkitFor(30);
+    }
+    void PressKey(guint keyValue, guint state = 0, const std::string& typed = std::string())
     {
         GXEditWidgets* widgets = text->GetEdit().GetWidgets();
         ASSERT_NE(widgets, nullptr);
-        for (char c : keys)
-        {
-            GdkEvent* event = gdk_event_new(GDK_KEY_PRESS);
-            event->key.window = GDK_WINDOW(g_object_ref(widgets->dialog->get_window()->gobj()));
-            event->key.send_event = TRUE;
-            event->key.time = GDK_CURRENT_TIME;
-            event->key.keyval = gdk_unicode_to_keyval(guint32(c));
-            event->key.string = g_strdup(std::string(1, c).c_str());
-            event->key.length = 1;
-            gtk_main_do_event(event);
-            gdk_event_free(event);
-        }
-        RunToolkitFor(30);
+        GdkEvent* event = gdk_event_new(GDK_KEY_PRESS);
+        event->key.window = GDK_WINDOW(g_object_ref(widgets->dialog->get_window()->gobj()));
+        event->key.send_event = TRUE;
+        event->key.time = GDK_CURRENT_TIME;
+        event->key.keyval = keyValue;
+        event->key.state = state;
+        // The field's key bindings look keys up by their hardware code.
+        GdkKeymapKey* keys = nullptr;
+        gint count = 0;
+        if (gdk_keymap_get_entries_for_keyval(gdk_keymap_get_default(), keyValue, &keys, &count) && count > 0)
+            event->key.hardware_keycode = guint16(keys[0].keycode);
+        g_free(keys);
+        event->key.string = g_strdup(typed.c_str());
+        event->key.length = gint(typed.size());
+        gtk_main_do_event(event);
+        gdk_event_free(event);
+    }
+    // The only text box of the page (an undo puts new objects in place).
+    GUITextEdit* CurrentBox() const
+    {
+        for (GUIObject* object : fBrain.Get()->GetActivePage()->GetDisplayList())
+            if (auto* box = dynamic_cast<GUITextEdit*>(object))
+                return box;
+        return nullptr;
     }
     GRealPoint InText() const { return text->PointToPage(text->GetTextDisplayRect().GetCenter()); }
 
@@ -133,28 +151,34 @@ TEST_F(TextBoxEditing, AClickOpensTheFieldOverTheBoxHoldingTheStyledText)
     EXPECT_NEAR(y - cy, corner.y, 8.0);
 }
 
-TEST_F(TextBoxEditing, TypedAndStyledTextIsCommittedOnDeselectionWithOneUndoStep)
+TEST_F(TextBoxEditing, TypingAndAStyleCommandAreOneUndoStepEachAndTheCommitKeepsBoth)
 {
+    LXMenuManager menus;
     Click(InText());
     ASSERT_TRUE(text->IsLocalEditActive());
-    text->GetEdit().OSSetSelection(5, 5);
+    PressKey(GDK_End);
     Type(" world");
     EXPECT_EQ(text->GetEdit().OSGetText(), L"Hello world");
-    // Typing itself records nothing.
+    // Typing itself records nothing while the editor is open.
     const uint32_t undoBefore = fBrain.Get()->GetUndoCount();
     EXPECT_EQ(fBrain.Get()->GetUndoCount(), undoBefore);
+    EXPECT_FALSE(fBrain.Get()->GetDocument()->IsModified());
 
-    // Bold on "world", sent as the menu does: to the page, on to the box.
-    text->GetEdit().OSSetSelection(6, 11);
-    MessageToAppBrain(kMsgTextBold, nullptr);
-    EXPECT_EQ(fBrain.Get()->GetUndoCount(), undoBefore + 1);
+    // Bold on "world" from the menu: the typing becomes a step, then the bold.
+    for (int i = 0; i < 5; ++i)
+        PressKey(GDK_Left, GDK_SHIFT_MASK);
+    menus.ActivateHandler("TxBd");
+    EXPECT_EQ(fBrain.Get()->GetUndoCount(), undoBefore + 2);
     EXPECT_EQ(text->GetSelectionStyleState(3, 0), 1);
-    text->GetEdit().OSSetSelection(0, 2);
+    PressKey(GDK_Home);
+    PressKey(GDK_Right, GDK_SHIFT_MASK);
+    PressKey(GDK_Right, GDK_SHIFT_MASK);
     EXPECT_EQ(text->GetSelectionStyleState(3, 0), 2);
     // The stored text is still the old one while editing.
     EXPECT_EQ(text->styledText.m_text, L"Hello");
 
-    // A click on the empty page deselects the box and commits.
+    // A click on the empty page deselects the box and commits; nothing
+    // changed since the bold, so no step is added.
     Click(GRealPoint(6.0, 5.0));
     EXPECT_FALSE(text->IsLocalEditActive());
     EXPECT_EQ(text->GetEdit().GetWidgets(), nullptr);
@@ -164,42 +188,39 @@ TEST_F(TextBoxEditing, TypedAndStyledTextIsCommittedOnDeselectionWithOneUndoStep
     EXPECT_FALSE(committed.m_runs[committed.GetRunIndexAtOffset(1)].m_font.IsBold());
     EXPECT_TRUE(committed.m_runs[committed.GetRunIndexAtOffset(8)].m_font.IsBold());
     EXPECT_EQ(committed.m_runs[committed.GetRunIndexAtOffset(1)].m_font.Size, 14);
-    EXPECT_EQ(fBrain.Get()->GetUndoCount(), undoBefore + 1);
+    EXPECT_EQ(fBrain.Get()->GetUndoCount(), undoBefore + 2);
+    EXPECT_TRUE(fBrain.Get()->GetDocument()->IsModified());
     // Reopening restores the selection of the last closing.
     EXPECT_EQ(text->GetSavedSelectionStart(), 0);
     EXPECT_EQ(text->GetSavedSelectionEnd(), 2);
 
-    // Undoing the style step brings back the text as typed, before the bold.
+    // Undo from the menu: first the bold goes, then the typing.
     ClearPendingMessages();
-    fBrain.Get()->DoAppUndo();
+    menus.ActivateHandler("Undo");
     RunToolkitFor(30);
-    GPage* page = fBrain.Get()->GetActivePage();
-    GUITextEdit* restored = nullptr;
-    for (GUIObject* object : page->GetDisplayList())
-        if ((restored = dynamic_cast<GUITextEdit*>(object)) != nullptr)
-            break;
-    ASSERT_NE(restored, nullptr);
-    EXPECT_EQ(restored->styledText.m_text, L"Hello world");
-    for (const GStyleRun& run : restored->styledText.m_runs)
+    text = CurrentBox();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->styledText.m_text, L"Hello world");
+    for (const GStyleRun& run : text->styledText.m_runs)
         EXPECT_FALSE(run.m_font.IsBold());
-    text = restored;
+    menus.ActivateHandler("Undo");
+    RunToolkitFor(30);
+    text = CurrentBox();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->styledText.m_text, L"Hello");
 }
 
 TEST_F(TextBoxEditing, EscapeDropsTheEditAndKeepsTheSelection)
 {
     Click(InText());
     ASSERT_TRUE(text->IsLocalEditActive());
-    text->GetEdit().OSSetSelection(0, 5);
+    PressKey(GDK_End, GDK_SHIFT_MASK);
     Type("Bye");
     EXPECT_EQ(text->GetEdit().OSGetText(), L"Bye");
-    text->GetEdit().OSSetSelection(1, 2);
-    GdkEvent* event = gdk_event_new(GDK_KEY_PRESS);
-    event->key.window = GDK_WINDOW(g_object_ref(text->GetEdit().GetWidgets()->dialog->get_window()->gobj()));
-    event->key.send_event = TRUE;
-    event->key.keyval = GDK_Escape;
-    event->key.string = g_strdup("");
-    gtk_main_do_event(event);
-    gdk_event_free(event);
+    PressKey(GDK_Home);
+    PressKey(GDK_Right);
+    PressKey(GDK_Right, GDK_SHIFT_MASK);
+    PressKey(GDK_Escape);
     RunToolkitFor(50);
     EXPECT_FALSE(text->IsLocalEditActive());
     EXPECT_EQ(text->GetEdit().GetWidgets(), nullptr);
@@ -210,9 +231,23 @@ TEST_F(TextBoxEditing, EscapeDropsTheEditAndKeepsTheSelection)
 
 TEST_F(TextBoxEditing, APrintableKeyOnTheSelectedBoxOpensTheFieldWithIt)
 {
-    text->SetSelected(true);
-    int32_t key = 'Z';
-    MessageToAppBrain(kMsgPageKey, &key);
+    // A click opens the editor, Escape closes it; the box stays selected.
+    Click(InText());
+    PressKey(GDK_Escape);
+    RunToolkitFor(50);
+    ASSERT_FALSE(text->IsLocalEditActive());
+    ASSERT_TRUE(text->IsSelected());
+    // 'Z' typed on the page window.
+    GdkEvent* event = gdk_event_new(GDK_KEY_PRESS);
+    event->key.window = GDK_WINDOW(g_object_ref(fPage->GetCanvas()->get_window()->gobj()));
+    event->key.send_event = TRUE;
+    event->key.time = GDK_CURRENT_TIME;
+    event->key.keyval = GDK_Z;
+    event->key.state = GDK_SHIFT_MASK;
+    event->key.string = g_strdup("Z");
+    event->key.length = 1;
+    gtk_main_do_event(event);
+    gdk_event_free(event);
     RunToolkitFor(30);
     ASSERT_TRUE(text->IsLocalEditActive());
     EXPECT_EQ(text->GetEdit().OSGetText(), L"ZHello");

@@ -30,6 +30,9 @@ constexpr int kWeightBold = 700;
 // Annotations measure their text unwrapped up to this many pixels.
 constexpr double kAnnotationLayoutWidth = 10000.0;
 
+// The multi-line field open now, if any.
+GXEdit* gOpenTextField = nullptr;
+
 // The decoration offsets of the window manager, read once.
 struct DecorationOffsets
 {
@@ -221,6 +224,20 @@ bool OnTextViewKeyPress(GdkEventKey* event, GXPageElement* owner)
     return true;
 }
 
+bool ForwardKeyToOpenTextField(GdkEventKey* event)
+{
+    GXEditWidgets* widgets = gOpenTextField != nullptr ? gOpenTextField->GetWidgets() : nullptr;
+    if (event == nullptr || widgets == nullptr || widgets->dialog == nullptr || !widgets->dialog->get_window())
+        return false;
+    GdkEvent* copy = gdk_event_copy(reinterpret_cast<GdkEvent*>(event));
+    if (copy->key.window != nullptr)
+        g_object_unref(copy->key.window);
+    copy->key.window = GDK_WINDOW(g_object_ref(widgets->dialog->get_window()->gobj()));
+    gtk_widget_event(GTK_WIDGET(widgets->dialog->gobj()), copy);
+    gdk_event_free(copy);
+    return true;
+}
+
 void GXEdit::OnDefaultButtonClicked() { MessageToAppBrain(kMsgLocalEditDone, nullptr); }
 
 void OnAnnotationTextChanged(Gtk::TextView* view)
@@ -302,6 +319,8 @@ void GXEdit::OSCreate(GXPageElement* owner, int32_t, const GFontSpec&, int32_t, 
 
     gLocalEditOpen = true;
     fOwner = owner;
+    if (fMode != kEditModeSingleLine)
+        gOpenTextField = this;
     if (LXMenuManager* menus = GetMenuManager())
         menus->DisableCollectCommand();
 }
@@ -359,6 +378,8 @@ void GXEdit::OSDestroy()
     gLocalEditOpen = false;
     if (LXMenuManager* menus = GetMenuManager())
         menus->EnableCollectCommand();
+    if (gOpenTextField == this)
+        gOpenTextField = nullptr;
     if (fWidgets == nullptr)
         return;
     delete fWidgets->dialog;

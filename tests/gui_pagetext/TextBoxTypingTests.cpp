@@ -1,0 +1,322 @@
+// Typing into a text box of an opened document the way a person does: the
+// pointer and the keys go through the X server (its test extension), the
+// file comes in by File > Open, Quit and Undo come from the menus.
+#include "core/platform/linux/GGLib.h"
+#include <gtkmm.h>
+
+#include <gdk/gdkx.h>
+
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+
+#include <cmath>
+#include <sstream>
+#include <string>
+
+#include "core/app/GApplicationBrain.h"
+#include "core/app/GDocument.h"
+#include "core/foundation/GHooks.h"
+#include "core/foundation/GTextUtils.h"
+#include "core/objects/GMessenger.h"
+#include "core/objects/GStdTypes.h"
+#include "core/pageobjects/GUITextAnnotation.h"
+#include "core/pageobjects/GUITextEdit.h"
+#include "core/pages/GPage.h"
+#include "tests/support/GtkTestSupport.h"
+#include "tests/support/KelmoraTestSupport.h"
+#include "gui/menus/LXMenuManager.h"
+#include "gui/shell/LXPage.h"
+
+GStdObject* CreateUIObjectByType(int type, GStdObject* owner);
+
+namespace text_box_typing
+{
+// Pointer and keys made by the X server's test extension, as a mouse and a
+// keyboard make them.
+class ServerInput
+{
+public:
+    ServerInput()
+    {
+        void* library = dlopen("libXtst.so.6", RTLD_NOW);
+        if (library == nullptr)
+            return;
+        fMotion = reinterpret_cast<Motion>(dlsym(library, "XTestFakeMotionEvent"));
+        fButton = reinterpret_cast<Button>(dlsym(library, "XTestFakeButtonEvent"));
+        fKey = reinterpret_cast<Key>(dlsym(library, "XTestFakeKeyEvent"));
+    }
+    bool Ready() const { return fMotion != nullptr && fButton != nullptr && fKey != nullptr; }
+
+    // Button 1 pressed and released at the screen point.
+    void Click(int x, int y)
+    {
+        fMotion(Server(), -1, x, y, 0);
+        fButton(Server(), 1, 1, 0);
+        fButton(Server(), 1, 0, 0);
+        Flush();
+        RunToolkitFor(10);
+    }
+    // Each character pressed and released, that many milliseconds apart.
+    void Type(const std::string& text, int millisecondsPerKey)
+    {
+        for (char c : text)
+        {
+            const unsigned code = KeyCode(gdk_unicode_to_keyval(guint32(c)));
+            ASSERT_NE(code, 0u) << c;
+            fKey(Server(), code, 1, 0);
+            fKey(Server(), code, 0, 0);
+            Flush();
+            RunToolkitFor(millisecondsPerKey);
+        }
+    }
+
+private:
+    typedef int (*Motion)(Display*, int, int, int, unsigned long);
+    typedef int (*Button)(Display*, unsigned, int, unsigned long);
+    typedef int (*Key)(Display*, unsigned, int, unsigned long);
+
+    static Display* Server() { return gdk_x11_display_get_xdisplay(gdk_display_get_default()); }
+    static void Flush() { gdk_display_flush(gdk_display_get_default()); }
+    static unsigned KeyCode(guint keyValue)
+    {
+        GdkKeymapKey* keys = nullptr;
+        gint count = 0;
+        unsigned code = 0;
+        if (gdk_keymap_get_entries_for_keyval(gdk_keymap_get_default(), keyValue, &keys, &count) && count > 0)
+            for (gint i = 0; i < count && code == 0; ++i)
+                if (keys[i].level == 0)
+                    code = keys[i].keycode;
+        g_free(keys);
+        return code;
+    }
+
+    Motion fMotion = nullptr;
+    Button fButton = nullptr;
+    Key fKey = nullptr;
+};
+
+class TextBoxTyping : public ::testing::Test
+{
+protected:
+    TextBoxTyping() { DrainEvents(); }
+    ~TextBoxTyping() override
+    {
+        SetChosenPathHook(nullptr);
+        if (GUITextEdit* box = Box())
+            box->StopLocalEdit(false);
+        RunToolkitFor(300);
+        DeleteAllPendingMessages();
+        DrainEvents();
+    }
+
+    // A document whose page holds one text box reading "Caption" (and a
+    // graph when asked), saved and opened again by File > Open.
+    void OpenSavedDocument(bool withGraph = false)
+    {
+        GDocument* document = fBrain.Get()->GetDocument();
+        GPage* page = document->GetCurrentPage();
+        page->DeleteAllChildren();
+        if (withGraph)
+        {
+            auto* graph = dynamic_cast<GUIObject*>(CreateUIObjectByType(kStdTypePageGraphCartesian, page));
+            page->AppendChild(graph);
+            graph->SetXBounds(GRealRect(4.0, 0.5, 8.0, 4.0));
+        }
+        auto* box = dynamic_cast<GUITextEdit*>(CreateUIObjectByType(kStdTypePageText, page));
+        page->AppendChild(box);
+        box->SetXBounds(GRealRect(0.5, 0.5, 3.5, 2.0));
+        GFontSpec font = box->GetFontSpec();
+        font.Size = 14;
+        box->styledText.SetTextAndFont(L"Caption", font);
+        std::wostringstream saved;
+        document->WriteToXMBLStream(&saved);
+        const std::string path = fFiles.WriteFile("caption.cmbl", ConvertWideToUTF8(saved.str()));
+        ASSERT_NO_FATAL_FAILURE(OpenByMenu(path));
+        ASSERT_NE(Box(), nullptr);
+        ASSERT_EQ(Box()->styledText.m_text, L"Caption");
+        ASSERT_FALSE(fBrain.Get()->GetDocument()->IsModified());
+    }
+    // The file opened by File > Open, the current document left unmodified.
+    void OpenByMenu(const std::string& path)
+    {
+        fBrain.Get()->GetDocument()->GetCurrentPage()->DeleteAllChildren();
+        fBrain.Get()->GetDocument()->SetModified(false);
+        SetChosenPathHook([path](const GShownDialog&) { return ConvertUTF8ToWide(path); });
+        {
+            ScriptedDialogs dialogs;
+            fMenus.ActivateHandler("FOpN");
+        }
+        SetChosenPathHook(nullptr);
+        fBrain.Get()->GetActivePage()->Show();
+        RunToolkitFor(100);
+    }
+    // The only object of the type on the current page.
+    template <class T>
+    T* Only(int type) const
+    {
+        GPage* page = fBrain.Get()->GetDocument()->GetCurrentPage();
+        const std::vector<uint32_t> ids = page != nullptr ? page->GetObjectIDsOfType(type) : std::vector<uint32_t>();
+        return ids.size() == 1 ? dynamic_cast<T*>(FindObjectByID(ids[0])) : nullptr;
+    }
+    void ClickAt(const GRealPoint& point)
+    {
+        int x = 0, y = 0;
+        ToScreen(point, &x, &y);
+        fInput.Click(x, y);
+        RunToolkitFor(400);
+    }
+    // The only text box of the current page.
+    GUITextEdit* Box() const { return Only<GUITextEdit>(kStdTypePageText); }
+    // The screen point of a page point.
+    void ToScreen(const GRealPoint& point, int* x, int* y) const
+    {
+        GPage* page = fBrain.Get()->GetActivePage();
+        LXPage* canvas = page->GetCanvas();
+        const Gtk::Allocation allocation = canvas->get_allocation();
+        GXDrawingContext context;
+        context.SetTransformation(page->GetXBounds(), GRealRect(0, 0, allocation.get_width(), allocation.get_height()));
+        const GXDevicePoint device = context.LogicalToDevice(point);
+        int cx = 0, cy = 0;
+        canvas->get_window()->get_origin(cx, cy);
+        *x = cx + int(std::lround(device.x));
+        *y = cy + int(std::lround(device.y));
+    }
+    void ClickInBox()
+    {
+        int x = 0, y = 0;
+        GUITextEdit* box = Box();
+        ToScreen(box->PointToPage(box->GetTextDisplayRect().GetCenter()), &x, &y);
+        fInput.Click(x, y);
+    }
+    void ClickOnEmptyPage() { ClickAt(GRealPoint(6.0, 5.0)); }
+
+    ScopedAppBrain fBrain;
+    LXMenuManager fMenus;
+    TempFolder fFiles;
+    ServerInput fInput;
+};
+
+TEST_F(TextBoxTyping, KeysTypedRightAfterTheClickReachTheEditorInOrder)
+{
+    ASSERT_TRUE(fInput.Ready());
+    ASSERT_NO_FATAL_FAILURE(OpenSavedDocument());
+    ClickInBox();
+    // No pause: the first keys come while the click waits out its
+    // double-click window, the next while the editor's window appears.
+    const std::string typed = "the quick brown fox jumps over the lazy dog ";
+    fInput.Type(typed, 10);
+    RunToolkitFor(400);
+    GUITextEdit* box = Box();
+    ASSERT_TRUE(box->IsLocalEditActive());
+    EXPECT_EQ(box->GetEdit().OSGetText(), ConvertUTF8ToWide(typed) + L"Caption");
+}
+
+TEST_F(TextBoxTyping, ACommitThatChangesTheTextIsOneUndoStepAndMarksTheDocumentModified)
+{
+    ASSERT_TRUE(fInput.Ready());
+    struct Case
+    {
+        const char* typed;
+        bool changes;
+    };
+    for (const Case& c : {Case{"", false}, Case{"new ", true}})
+    {
+        ASSERT_NO_FATAL_FAILURE(OpenSavedDocument());
+        const uint32_t undoBefore = fBrain.Get()->GetUndoCount();
+        ClickInBox();
+        RunToolkitFor(400);
+        ASSERT_TRUE(Box()->IsLocalEditActive()) << c.typed;
+        fInput.Type(c.typed, 30);
+        ClickOnEmptyPage();
+        ASSERT_FALSE(Box()->IsLocalEditActive()) << c.typed;
+        EXPECT_EQ(Box()->styledText.m_text, c.changes ? L"new Caption" : L"Caption");
+        EXPECT_EQ(fBrain.Get()->GetDocument()->IsModified(), c.changes) << c.typed;
+        EXPECT_EQ(fBrain.Get()->GetUndoCount(), undoBefore + (c.changes ? 1 : 0)) << c.typed;
+        if (!c.changes)
+            continue;
+
+        // Quit asks whether to save the change; Cancel keeps the program.
+        {
+            ScriptedDialogs cancel({-6});
+            fMenus.ActivateHandler("Quit");
+            ASSERT_EQ(cancel.Shown().size(), 1u);
+        }
+        ASSERT_NE(Box(), nullptr);
+        // Undo brings the old text back, and with it the unmodified state.
+        fMenus.ActivateHandler("Undo");
+        RunToolkitFor(100);
+        ASSERT_NE(Box(), nullptr);
+        EXPECT_EQ(Box()->styledText.m_text, L"Caption");
+        EXPECT_FALSE(fBrain.Get()->GetDocument()->IsModified());
+    }
+}
+TEST_F(TextBoxTyping, TheTextTypedIntoANewAnnotationIsItsOwnUndoStep)
+{
+    ASSERT_TRUE(fInput.Ready());
+    ASSERT_NO_FATAL_FAILURE(OpenSavedDocument(true));
+    GUIObject* graph = Only<GUIObject>(kStdTypePageGraphCartesian);
+    ASSERT_NE(graph, nullptr);
+    // The graph is selected by a click in it, then Insert > Annotation.
+    ClickAt(graph->GetXBounds().GetCenter());
+    ASSERT_TRUE(graph->IsSelected());
+    const uint32_t undoBefore = fBrain.Get()->GetUndoCount();
+    fMenus.ActivateHandler("Anno");
+    DeliverAllPendingMessages();
+    RunToolkitFor(400);
+    auto* annotation = Only<GUITextAnnotation>(kStdTypePageTextAnnotation);
+    ASSERT_NE(annotation, nullptr);
+    ASSERT_TRUE(annotation->IsLocalEditActive());
+    const cppstring first = annotation->styledText.m_text;
+    EXPECT_EQ(fBrain.Get()->GetUndoCount(), undoBefore + 1);
+
+    fInput.Type("max", 30);
+    // Quit commits the edit, then asks about the changes; Cancel stays.
+    {
+        ScriptedDialogs cancel({-6});
+        fMenus.ActivateHandler("Quit");
+        ASSERT_EQ(cancel.Shown().size(), 1u);
+    }
+    annotation = Only<GUITextAnnotation>(kStdTypePageTextAnnotation);
+    ASSERT_NE(annotation, nullptr);
+    ASSERT_FALSE(annotation->IsLocalEditActive());
+    ASSERT_NE(annotation->styledText.m_text, first);
+    EXPECT_EQ(fBrain.Get()->GetUndoCount(), undoBefore + 2);
+
+    // Undo takes back the typing, then the insertion.
+    fMenus.ActivateHandler("Undo");
+    RunToolkitFor(100);
+    annotation = Only<GUITextAnnotation>(kStdTypePageTextAnnotation);
+    ASSERT_NE(annotation, nullptr);
+    EXPECT_EQ(annotation->styledText.m_text, first);
+    fMenus.ActivateHandler("Undo");
+    RunToolkitFor(100);
+    EXPECT_EQ(Only<GUITextAnnotation>(kStdTypePageTextAnnotation), nullptr);
+}
+TEST_F(TextBoxTyping, LineEndsOfTheStoredTextStayAsStoredSoTheRunsKeepTheirCharacters)
+{
+    GDocument* document = fBrain.Get()->GetDocument();
+    GPage* page = document->GetCurrentPage();
+    page->DeleteAllChildren();
+    auto* box = dynamic_cast<GUITextEdit*>(CreateUIObjectByType(kStdTypePageText, page));
+    page->AppendChild(box);
+    box->SetXBounds(GRealRect(0.5, 0.5, 3.5, 2.0));
+    const cppstring text = L"One\r\nTwo\rThree";
+    GFontSpec plain = box->GetFontSpec();
+    GFontSpec bold = plain;
+    bold.Styles[kFontStyleBold] = true;
+    box->styledText.m_text = text;
+    box->styledText.m_runs = {GStyleRun(0, 5, plain), GStyleRun(5, 8, bold), GStyleRun(8, 14, plain)};
+    std::wostringstream saved;
+    document->WriteToXMBLStream(&saved);
+    ASSERT_NO_FATAL_FAILURE(OpenByMenu(fFiles.WriteFile("lines.cmbl", ConvertWideToUTF8(saved.str()))));
+
+    GUITextEdit* opened = Box();
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->styledText.m_text, text);
+    const GStyledText& runs = opened->styledText;
+    // "Two" alone is bold, as stored.
+    for (uint32_t offset = 0; offset < text.size(); ++offset)
+        EXPECT_EQ(runs.m_runs[runs.GetRunIndexAtOffset(offset)].m_font.IsBold(), offset >= 5 && offset < 8) << offset;
+}
+}   // namespace text_box_typing

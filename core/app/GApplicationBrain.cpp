@@ -369,8 +369,15 @@ void GApplicationBrain::GetAutoSaveFileRef()
     fAutoSaveFileRef.OSReset();
     fAutoSaveFileRef.SetIsDirectory(false);
     fAutoSaveFileRef.SetStationery(true);
+    // Without a temporary folder of the user's own nothing is auto-saved.
     const cppstring folder = OSGetTempFolder();
-    OSAssert(!folder.empty(), "GApplicationBrain", "GetAutoSaveFileRef", __LINE__);
+    if (folder.empty())
+    {
+        Trace(L"No temporary folder of the user's own: nothing is auto-saved.", "GApplicationBrain",
+              "GetAutoSaveFileRef", __LINE__);
+        fAutoSaveFileRef.SetPath(cppstring());
+        return;
+    }
     fAutoSaveFileRef.SetPath(folder + GetStringByKey(L"IDSX_QK_AUTOSAVE_FILE_NAME"));
 }
 

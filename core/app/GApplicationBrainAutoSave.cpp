@@ -363,6 +363,11 @@ void GApplicationBrain::DoAutoSaveToFile()
     StAutoSaveRunning running;
     GetAutoSaveFileRef();
     const cppstring path = fAutoSaveFileRef.GetPath();
+    if (path.empty())
+    {
+        fLastAutoSaveTime = int32_t(OSGetTime());
+        return;
+    }
     const cppstring cellsPath = CellsPath(path);
 
     // Only a file of the user's own is replaced; a link there is removed.

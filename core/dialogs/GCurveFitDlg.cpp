@@ -91,7 +91,12 @@ bool OSCurveFitDialog(SCurveFitDlgInfo* info, bool curveFitMode)
     if (response >= 0 && response <= kModelTypeLastBuiltIn)
         gSelectedEquation = response;
     else if (response != -5)
+    {
+        // What the person filled in before cancelling stays in the record.
+        if (gEditor)
+            gEditor(info);
         return false;
+    }
     info->curveFit = MakeFitBox(*info, gSelectedEquation, curveFitMode && info->allowAutomatic);
     if (gEditor)
         gEditor(info);

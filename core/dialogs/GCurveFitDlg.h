@@ -43,6 +43,7 @@ struct SCurveFitDlgInfo
 bool OSCurveFitDialog(SCurveFitDlgInfo* info, bool curveFitMode);
 
 // Tests: receives the record once a confirmed dialog has made its box, as
-// the person would set the three choices and edit the user equations.
+// the person would set the three choices and edit the user equations; a
+// cancelled dialog hands it over without a box.
 typedef std::function<void(SCurveFitDlgInfo*)> GCurveFitDialogEditor;
 void SetCurveFitDialogEditor(GCurveFitDialogEditor editor);

@@ -205,7 +205,10 @@ cppstring WriteReportPage(const cppstring& report)
         return templatePath;
     page = ReplaceAll(page, L"ReplaceMe", report);
 
-    cppstring reportPath = OSGetTempFolder() + templateName;
+    const cppstring folder = OSGetTempFolder();
+    if (folder.empty())
+        return templatePath;
+    cppstring reportPath = folder + templateName;
     if (!WriteReportFile(reportPath, page))
         return templatePath;
     return reportPath;

@@ -13,7 +13,10 @@
 cppstring OSGetTopLevelFolder();
 void OSSetTopLevelFolder(const cppstring& folder);
 cppstring OSGetSupportFolder();   // top-level + "Support/"
-cppstring OSGetTempFolder();      // top-level + "Linux/tmp/"
+// The user's own folder of the program's temporary files, made on the first
+// call: "kelmora/" in XDG_CACHE_HOME, else in ~/.cache; for the user alone,
+// no link.  Empty when it cannot be made so.
+cppstring OSGetTempFolder();
 cppstring OSGetIconsFolder();     // top-level + "Linux/Support/icons/"
 cppstring OSGetHelpFolder();      // top-level + "Linux/Support/help/"
 cppstring OSGetOSDescription();

@@ -682,9 +682,13 @@ int GUIGraph2D::Message(int message, void* data)
         DoAnalysisCommand(message);
         return 0;
     case kMsgGraphCurveFit:
-        return DoCurveFit(true) ? 1 : 0;
     case kMsgGraphModel:
-        return DoCurveFit(false) ? 1 : 0;
+    {
+        bool cancelled = false;
+        if (DoCurveFit(message == kMsgGraphCurveFit, &cancelled))
+            return 1;
+        return cancelled ? kCurveFitCancelled : 0;
+    }
     case kMsgGraphInterpolateOn:
     case kMsgGraphInterpolateOff:
         SetExamineSwitches(message);

@@ -533,8 +533,11 @@ public:
     bool DoAnalysisCommand(int message);
     // Messages 225 (curve fit, flag true) and 226 (model): the column the
     // user picks, the curve-fit dialog, then its box on the graph.  True
-    // when a column was chosen.
-    bool DoCurveFit(bool curveFitMode);
+    // when the dialog was confirmed; false when there was nothing to fit or
+    // the user cancelled either step (then cancelled is set), which changes
+    // nothing.  The messages answer 1, 0 or kCurveFitCancelled.
+    static constexpr int kCurveFitCancelled = -1;
+    bool DoCurveFit(bool curveFitMode, bool* cancelled = nullptr);
     // A box of the type for each visible plotted column the user picks (the
     // only one without asking); the IDs of the boxes made.
     std::vector<uint32_t> CreateNewHelperData(int type);

@@ -270,8 +270,10 @@ void DiscardFitBox(GUIGraph2D* graph, GUIHelperDataCurveFit* fit)
 }
 }  // namespace
 
-bool GUIGraph2D::DoCurveFit(bool curveFitMode)
+bool GUIGraph2D::DoCurveFit(bool curveFitMode, bool* cancelled)
 {
+    if (cancelled != nullptr)
+        *cancelled = false;
     const std::vector<uint32_t> candidates = GetPlottedColumnIDs(true);
     if (candidates.empty())
         return false;
@@ -285,12 +287,15 @@ bool GUIGraph2D::DoCurveFit(bool curveFitMode)
             names.push_back(column != nullptr ? column->GetFullName() : cppstring());
         }
         std::vector<int32_t> chosen{0};
-        if (!OSSelectNamesDialog(names, kNoHelpPage, 1, GetStringByKey(L"IDSX_SELECT_CUREVFIT_COLUMN_TITLE"),
-                                 GetStringByKey(L"IDSX_SELECT_CURVEFIT_COLUMN_INSTRUCTIONS"), &chosen, nullptr))
-            return false;
         // The single-choice form answers one name; anything else picks none.
-        if (chosen.size() != 1 || chosen.front() < 0 || size_t(chosen.front()) >= candidates.size())
+        if (!OSSelectNamesDialog(names, kNoHelpPage, 1, GetStringByKey(L"IDSX_SELECT_CUREVFIT_COLUMN_TITLE"),
+                                 GetStringByKey(L"IDSX_SELECT_CURVEFIT_COLUMN_INSTRUCTIONS"), &chosen, nullptr) ||
+            chosen.size() != 1 || chosen.front() < 0 || size_t(chosen.front()) >= candidates.size())
+        {
+            if (cancelled != nullptr)
+                *cancelled = true;
             return false;
+        }
         chosenID = candidates[size_t(chosen.front())];
     }
     auto* column = dynamic_cast<GColumn*>(FindObjectByID(chosenID));
@@ -315,7 +320,8 @@ bool GUIGraph2D::DoCurveFit(bool curveFitMode)
     info.sampleSpacing = FirstValueSpacing(base);
 
     const bool confirmed = OSCurveFitDialog(&info, curveFitMode);
-    if (document != nullptr)
+    // The functions defined in a cancelled dialog go with it.
+    if (confirmed && document != nullptr)
     {
         document->CustomCurveFit = info.userEquations;
         document->CustomCurveFitDescription = info.userDescriptions;
@@ -343,5 +349,7 @@ bool GUIGraph2D::DoCurveFit(bool curveFitMode)
         DiscardFitBox(this, fit);
     SetNeedsRedraw();
     OS_XInvalidate();
-    return true;
+    if (!confirmed && cancelled != nullptr)
+        *cancelled = true;
+    return confirmed;
 }

@@ -152,6 +152,10 @@ bool OSIsOwnRegularFile(const cppstring& path);
 // effective user's (a negative ID puts the effective user back), so that a
 // test's own files stand for another user's.
 void OSSetOwnUserIDForTesting(int64_t uid);
+// Makes the folder (and any missing folder above it) for the user alone and
+// checks it: a folder, no link, the user's own; a folder of the user's that
+// others may reach is closed to them.  False when it is not so.
+bool OSMakePrivateFolder(const cppstring& path);
 // The absolute path with every link, "." and ".." resolved; empty when it
 // cannot be resolved (nothing is there).
 cppstring OSGetCanonicalPath(const cppstring& path);

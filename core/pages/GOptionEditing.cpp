@@ -484,10 +484,7 @@ int EditObjectsOfKind(GPage* page, int type, const std::vector<GUIObject*>& obje
     bool edited = false;
     switch (type)
     {
-    case kStdTypePageGraphCartesian:
-        // The Cartesian member answers true for a cancel as well.
-        edited = !objects.empty() && EditGraphCartesianOptions(page, objects);
-        break;
+    case kStdTypePageGraphCartesian: edited = EditGraphCartesianOptions(page, objects); break;
     case kStdTypePageGraphHistogram: edited = EditGraphHistogramOptions(page, objects); break;
     case kStdTypePageGraphFFT: edited = EditGraphFFTOptions(page, objects); break;
     case kStdTypePageTable: edited = EditTableOptions(page, objects); break;
@@ -522,13 +519,13 @@ int EditObjectsOfKind(GPage* page, int type, const std::vector<GUIObject*>& obje
 bool EditGraphCartesianOptions(GPage*, const GUIObjectList& objects)
 {
     if (objects.empty())
-        return true;
+        return false;
     auto get = [](GUIGraphCartesian* graph) { return GetSGUIGraphCartesianMultiDlgOptions(graph); };
     SGUIGraphCartesianMultiDlgOptions merged =
         MergedRecord<GUIGraphCartesian, SGUIGraphCartesianMultiDlgOptions>(objects, get, MergeCartesian,
                                                                           "EditGraphCartesianOptions");
     if (!OSGraphCartesianOptionsDialog(&merged))
-        return true;
+        return false;
     RecordUndo(L"IDSX_ONGRAPHCARTESIANOPTIONS", false);
     ApplyToAll<GUIGraphCartesian>(
         objects,

@@ -16,8 +16,8 @@ class GUIObject;
 class GUIGraphCartesian;
 
 // Opens the options of the page's selected objects of the type; the flags
-// matter for curve fits only.  1 when the member answered true (a Cartesian
-// graph's answers true also for a cancel), else 0.
+// matter for curve fits only.  1 when the member answered true (the dialog
+// was confirmed and applied), else 0: a cancel, or nothing to edit.
 int EditSelectedObjectsOfType(GPage* page, int type, bool linearFit, bool automaticFit);
 // Runs the member of the type on the listed objects (an options command),
 // curve fits as automatic non-linear fits; answers as above.  Kinds without
@@ -26,9 +26,9 @@ int EditObjectsOfKind(GPage* page, int type, const std::vector<GUIObject*>& obje
 
 typedef std::vector<GUIObject*> GUIObjectList;
 
-// True also for an empty list or a cancel.
+// True when the dialog was confirmed and the record applied; false for an
+// empty list or a cancel, which changes nothing and records no undo step.
 bool EditGraphCartesianOptions(GPage* page, const GUIObjectList& objects);
-// True when the dialog was confirmed and the record applied.
 bool EditGraphHistogramOptions(GPage* page, const GUIObjectList& objects);
 bool EditGraphFFTOptions(GPage* page, const GUIObjectList& objects);
 bool EditTableOptions(GPage* page, const GUIObjectList& objects);

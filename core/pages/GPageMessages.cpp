@@ -482,7 +482,17 @@ int GPage::MessageSelectedGraphs(int message, void* data)
             RecordUndo(GetStringByKey(key), false);
     if (automatic)
         SelectAll(false);
-    const int answer = MessageToIDVector(&targets, message, data, !stopAtFirst);
+    int answer = 0;
+    if (message == 225 || message == 226)
+    {
+        // The first graph with something to fit takes the command, whether
+        // its dialog was confirmed (1) or cancelled (another nonzero answer).
+        for (uint32_t id : targets)
+            if ((answer = MessageToID(id, message, data)) != 0)
+                break;
+    }
+    else
+        answer = MessageToIDVector(&targets, message, data, !stopAtFirst);
     XInvalidateAllObjects();
     DeleteTaggedChildren(this);
     if (message == 213)

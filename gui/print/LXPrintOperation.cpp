@@ -48,7 +48,12 @@ bool RunScriptedPrintDialog(GtkPrintOperation* operation, GtkWindow* parent, Gtk
     cppstring path;
     const bool keep = ChosenPathByHook(shown, &path) && !path.empty();
     if (!keep)
-        path = OSGetTempFolder() + L"print-" + ConvertLongToString(GetRandomNumber()) + L".pdf";
+    {
+        const cppstring folder = OSGetTempFolder();
+        if (folder.empty())
+            return true;
+        path = folder + L"print-" + ConvertLongToString(GetRandomNumber()) + L".pdf";
+    }
     const std::string file = ConvertWideToUTF8(path);
     gtk_print_operation_set_export_filename(operation, file.c_str());
     *result = gtk_print_operation_run(operation, GTK_PRINT_OPERATION_ACTION_EXPORT, parent, nullptr);

@@ -96,14 +96,15 @@ class OwnTopFolder
 public:
     OwnTopFolder()
     {
-        std::filesystem::create_directories(fFolder.Path() + "Linux/tmp");
+        std::filesystem::create_directories(TempPath());
         std::filesystem::create_symlink(ConvertWideToUTF8(TestTopLevelFolder()) + "Support", fFolder.Path() + "Support");
         fTop.reset(new ScopedTopLevelFolder(fFolder.WidePath()));
     }
-    std::string TempPath() const { return fFolder.Path() + "Linux/tmp/"; }
+    std::string TempPath() const { return fCache.TempPath(); }
 
 private:
     TempFolder fFolder;
+    ScopedCacheHome fCache{fFolder.Path() + "cache"};
     std::unique_ptr<ScopedTopLevelFolder> fTop;
 };
 

@@ -6,6 +6,7 @@
 #include "core/app/GApplicationBrain.h"
 #include "core/dialogs/GCurveFitDlg.h"
 #include "core/dialogs/GDialogs.h"
+#include "core/menus/GCommandDispatch.h"
 #include "core/resources/GPreferences.h"
 
 namespace
@@ -59,7 +60,7 @@ TEST_F(FitCommand, AConfirmedManualFitIsAttachedPlottedAndUndoable)
     Document()->CustomCurveFit = {L"A*x^3"};
     Document()->CustomCurveFitDescription = {L"Cube"};
     const uint32_t undoBefore = Brain()->GetUndoCount();
-    EXPECT_TRUE(graph->Message(225, nullptr) == 1);
+    ASSERT_TRUE(DispatchMenuCommand(L"CvFt", false));
     ASSERT_EQ(dialogs.Shown().size(), 1u) << "one column: no column choice";
     EXPECT_EQ(dialogs.Shown()[0].kind, L"GCurveFitDlg");
     EXPECT_EQ(dialogs.Shown()[0].title, K(L"IDSX_CURVE_FIT_DIALOG_TITLE"));
@@ -82,7 +83,7 @@ TEST_F(FitCommand, AConfirmedManualFitIsAttachedPlottedAndUndoable)
 TEST_F(FitCommand, TheModelCommandTakesTheCoefficientsAsTyped)
 {
     ScriptedDialogs dialogs({kModelTypeLinear});
-    EXPECT_EQ(graph->Message(226, nullptr), 1);
+    ASSERT_TRUE(DispatchMenuCommand(L"Modl", false));
     ASSERT_EQ(dialogs.Shown().size(), 1u);
     EXPECT_EQ(dialogs.Shown()[0].title, K(L"IDSX_MODEL_DIALOG_TITLE"));
     const std::vector<GUIHelperDataCurveFit*> fits = Fits();
@@ -90,12 +91,26 @@ TEST_F(FitCommand, TheModelCommandTakesTheCoefficientsAsTyped)
     EXPECT_EQ(fits[0]->mFitType, 0) << "a model is never fitted automatically";
 }
 
-TEST_F(FitCommand, ACancelledDialogLeavesNoBoxButKeepsTheUserEquations)
+TEST_F(FitCommand, ACancelledDialogIsReportedAndLeavesNoBoxAndTheUserEquationsAsTheyWere)
 {
-    ScriptedDialogs dialogs({-6});
     Document()->CustomCurveFit = {L"A*x^3"};
     Document()->CustomCurveFitDescription = {L"Cube"};
-    EXPECT_EQ(graph->Message(225, nullptr), 1) << "a column was chosen";
+    // What the person types into the dialog before cancelling goes with it.
+    SetCurveFitDialogEditor([](SCurveFitDlgInfo* info) { info->userEquations.push_back(L"A*x^4"); });
+    const uint32_t undoBefore = Brain()->GetUndoCount();
+    {
+        ScriptedDialogs dialogs({-6});
+        ASSERT_TRUE(DispatchMenuCommand(L"CvFt", false));
+        ASSERT_EQ(dialogs.Shown().size(), 1u);
+    }
+    EXPECT_EQ(Document()->CustomCurveFit, std::vector<cppstring>{L"A*x^3"});
+    EXPECT_EQ(Brain()->GetUndoCount(), undoBefore);
+    {
+        ScriptedDialogs dialogs({-6, -6});
+        EXPECT_EQ(graph->Message(225, nullptr), GUIGraph2D::kCurveFitCancelled) << "the cancel is reported";
+        EXPECT_EQ(graph->Message(226, nullptr), GUIGraph2D::kCurveFitCancelled);
+    }
+    SetCurveFitDialogEditor(GCurveFitDialogEditor());
     EXPECT_TRUE(Fits().empty());
     EXPECT_TRUE(Page()->GetDescendantIDsOfType(kStdTypePageHelperDataCurveFit).empty());
     GDataSet* fits = World()->GetDataSet(GetCurveFitDataSetName());
@@ -131,7 +146,9 @@ TEST_F(FitCommand, SeveralColumnsAreChosenFromOneAndCancellingEndsTheCommand)
         EXPECT_EQ(Fits()[0]->traceColumnID, z->GetID());
     }
     ScriptedDialogs cancelled({-6});
-    EXPECT_FALSE(graph->DoCurveFit(true));
+    bool wasCancelled = false;
+    EXPECT_FALSE(graph->DoCurveFit(true, &wasCancelled));
+    EXPECT_TRUE(wasCancelled);
     EXPECT_EQ(cancelled.Shown().size(), 1u) << "the curve-fit dialog is not shown";
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -183,9 +184,11 @@ TEST_F(AssertFixture, MissingTemplateGivesItsOwnPath)
     EXPECT_TRUE(std::filesystem::is_empty(fStrings.TempPath()));
 }
 
-TEST_F(AssertFixture, UnwritableTempFolderGivesTheTemplatePath)
+TEST_F(AssertFixture, ATempFolderThatIsNoFolderOfTheUsersGivesTheTemplatePath)
 {
     std::filesystem::remove_all(fStrings.TempPath());
+    const std::string folder = fStrings.TempPath().substr(0, fStrings.TempPath().size() - 1);
+    std::ofstream(folder) << "in the way";
     ScriptedDialogs dialogs;
     ThrowingProcessExit exit;
     EXPECT_THROW(OSAssert(false, "GFile", "Func", 1), ProcessExit);

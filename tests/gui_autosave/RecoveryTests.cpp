@@ -23,6 +23,14 @@ extern char** environ;
 namespace
 {
 
+std::string S8(const wchar_t* key) { return ConvertWideToUTF8(GetStringByKey(key)); }
+
+mode_t ModeOf(const std::string& path)
+{
+    struct stat info;
+    return lstat(path.c_str(), &info) == 0 ? info.st_mode : 0;
+}
+
 class Recovery : public AutoSaveTest
 {
 protected:
@@ -83,6 +91,35 @@ TEST_F(Recovery, OpeningBringsBackEveryDataSetAndCellAsAnUntitledUnsavedDocument
     EXPECT_TRUE(document->Modified) << "quitting asks to save";
     EXPECT_FALSE(PathExists(RecoveryPath()));
     EXPECT_FALSE(PathExists(CellsPath()));
+}
+
+TEST_F(Recovery, TwoUsersOfOneInstallationNeverMeetEachOthersRecoveryFiles)
+{
+    // The first user's session ends without its normal end.
+    const DataSnapshot saved = LeaveRecoveryFiles();
+    const std::string first = TempPath() + S8(L"IDSX_QK_AUTOSAVE_FILE_NAME");
+    ASSERT_TRUE(IsRegularFile(first));
+    const std::string firstBytes = ReadFileBytes(first);
+
+    // The second user, on the same installation, with a cache of their own.
+    {
+        TempFolder otherCache;
+        ScopedCacheHome other(otherCache.Path());
+        StartUpAnswering({kRecoveryOpenButton});
+        EXPECT_TRUE(Questions().empty()) << "the first user's files are not offered";
+        EXPECT_EQ(RecoveryPath(), other.TempPath() + S8(L"IDSX_QK_AUTOSAVE_FILE_NAME"));
+        AddRun(L"Run Z", {{L"Time", {0, 1}}});
+        fBrain->DoAutoSaveToFile();
+        EXPECT_TRUE(IsRegularFile(RecoveryPath()));
+        EXPECT_EQ(ReadFileBytes(first), firstBytes) << "the second user's auto-save leaves the first's file";
+        Destroy();
+        EXPECT_EQ(ModeOf(other.TempPath()) & 0777, 0700u);
+    }
+
+    // The first user's next start still finds their own session.
+    StartUpAnswering({kRecoveryOpenButton});
+    ASSERT_EQ(Questions().size(), 1u);
+    EXPECT_EQ(TakeDataSnapshot(World()), saved);
 }
 
 TEST_F(Recovery, DeletingRemovesBothFilesAndLeavesTheNewDocumentEmpty)
@@ -255,6 +292,7 @@ TEST_F(Recovery, AnAutoSaveOfADocumentWithoutCellsIsStillAPair)
 // The environment that makes this suite's process the killed session.
 constexpr const char* kChildTop = "KELMORA_RECOVERY_CHILD_TOP";
 constexpr const char* kChildHome = "KELMORA_RECOVERY_CHILD_HOME";
+constexpr const char* kChildCache = "KELMORA_RECOVERY_CHILD_CACHE";
 // The descriptor the child reports on once its auto-save is on disk.
 constexpr int kChildReportFD = 200;
 
@@ -325,9 +363,11 @@ TEST_F(Recovery, AfterASessionIsKilledEverythingItAutoSavedComesBack)
     {
         // Killed, the child removes nothing: its own folders go now.
         const std::string own = TempPath();
-        std::filesystem::remove_all(own.substr(0, own.size() - std::string("Linux/tmp/").size()));
+        std::filesystem::remove_all(own.substr(0, own.size() - std::string("cache/kelmora/").size()));
         std::filesystem::remove_all(fFiles.Path());
         std::filesystem::remove_all(fHome.Path());
+        // The session's temporary folder is the parent's.
+        setenv("XDG_CACHE_HOME", std::getenv(kChildCache), 1);
         RunKilledSession(top, std::getenv(kChildHome));
     }
 
@@ -346,7 +386,8 @@ TEST_F(Recovery, AfterASessionIsKilledEverythingItAutoSavedComesBack)
     std::string filter = "--gtest_filter=Recovery.AfterASessionIsKilledEverythingItAutoSavedComesBack";
     char* argv[] = {const_cast<char*>(self.c_str()), &filter[0], nullptr};
     std::vector<std::string> variables = {std::string(kChildTop) + "=" + top,
-                                          std::string(kChildHome) + "=" + fHome.Path()};
+                                          std::string(kChildHome) + "=" + fHome.Path(),
+                                          std::string(kChildCache) + "=" + std::getenv("XDG_CACHE_HOME")};
     for (char** e = environ; *e != nullptr; ++e)
         if (std::string(*e).rfind("KELMORA_RECOVERY_CHILD_", 0) != 0)
             variables.push_back(*e);

@@ -39,13 +39,14 @@ public:
         namespace fs = std::filesystem;
         fs::copy(ConvertWideToUTF8(TestTopLevelFolder()) + "Support", fFolder.Path() + "Support",
                  fs::copy_options::recursive);
-        fs::create_directories(fFolder.Path() + "Linux/tmp");
+        fs::create_directories(TempPath());
         fScope.reset(new ScopedTopLevelFolder(fFolder.WidePath()));
     }
-    std::string TempPath() const { return fFolder.Path() + "Linux/tmp/"; }
+    std::string TempPath() const { return fCache.TempPath(); }
 
 private:
     TempFolder fFolder;
+    ScopedCacheHome fCache{fFolder.Path() + "cache"};
     std::unique_ptr<ScopedTopLevelFolder> fScope;
 };
 

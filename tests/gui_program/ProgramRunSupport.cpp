@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -158,7 +159,6 @@ ProgramRun::ProgramRun()
     namespace fs = std::filesystem;
     const std::string top = KELMORA_TEST_TOP;
     fs::copy(top + "Support", fWork.Path() + "Support", fs::copy_options::recursive);
-    fs::create_directories(fWork.Path() + "Linux/tmp");
     fs::create_directories(fWork.Path() + "Linux/Support/tlxusb/" + kRelease);
     WriteText(fWork.Path() + "Linux/Support/tlxusb/" + kRelease + "/tlxusb.ko", "module");
     const std::string tools = fTools.Path();
@@ -188,6 +188,42 @@ ProgramRun::~ProgramRun()
         int status = 0;
         waitpid(fPid, &status, 0);
     }
+    if (fReadOnly)
+    {
+        namespace fs = std::filesystem;
+        std::error_code error;
+        fs::permissions(fWork.Path(), fs::perms::owner_write, fs::perm_options::add, error);
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(fWork.Path(), error))
+            if (!entry.is_symlink())
+                fs::permissions(entry.path(), fs::perms::owner_write, fs::perm_options::add, error);
+    }
+}
+
+void ProgramRun::MakeInstallationReadOnly()
+{
+    namespace fs = std::filesystem;
+    const fs::perms write = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(fWork.Path()))
+        if (!entry.is_symlink())
+            fs::permissions(entry.path(), write, fs::perm_options::remove);
+    fs::permissions(fWork.Path(), write, fs::perm_options::remove);
+    fReadOnly = true;
+}
+
+std::string ProgramRun::InstallationListing() const
+{
+    namespace fs = std::filesystem;
+    std::vector<std::string> lines;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(fWork.Path()))
+    {
+        const std::string name = entry.path().string().substr(fWork.Path().size());
+        lines.push_back(name + (entry.is_directory() ? " folder" : " " + std::to_string(entry.file_size())));
+    }
+    std::sort(lines.begin(), lines.end());
+    std::string listing;
+    for (const std::string& line : lines)
+        listing += line + "\n";
+    return listing;
 }
 
 void ProgramRun::UseDevelopmentTree()
@@ -195,8 +231,7 @@ void ProgramRun::UseDevelopmentTree()
     namespace fs = std::filesystem;
     fs::create_directories(fWork.Path() + "Source/Linux/project/Support");
     fs::rename(fWork.Path() + "Support", fWork.Path() + "Source/Support");
-    for (const char* part : {"tmp", "Support"})
-        fs::rename(fWork.Path() + "Linux/" + part, fWork.Path() + "Source/Linux/" + part);
+    fs::rename(fWork.Path() + "Linux/Support", fWork.Path() + "Source/Linux/Support");
     fTopInWork = "Source/";
     fStartInWork = "Source/Linux/project/";
 }
@@ -232,7 +267,8 @@ void ProgramRun::Start(const std::vector<std::string>& arguments)
     for (char** e = environ; *e != nullptr; ++e)
     {
         const std::string v = *e;
-        if (v.rfind("PATH=", 0) == 0 || v.rfind("HOME=", 0) == 0 || v.rfind("KELMORA_TEST_", 0) == 0 ||
+        if (v.rfind("PATH=", 0) == 0 || v.rfind("HOME=", 0) == 0 || v.rfind("XDG_CACHE_HOME=", 0) == 0 ||
+            v.rfind("KELMORA_TEST_", 0) == 0 ||
             v.rfind("GTEST_", 0) == 0 || v.rfind("LSAN_OPTIONS=", 0) == 0 || v.rfind("ASAN_OPTIONS=", 0) == 0)
             continue;
         variables.push_back(v);

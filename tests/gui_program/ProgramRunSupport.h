@@ -30,7 +30,7 @@ struct ProgramWindow
 class ProgramRun
 {
 public:
-    // A working folder holding the shipped Support folder, Linux/tmp, a
+    // A working folder holding the shipped Support folder, a
     // stand-in "uname" (kernel release "6.1.0-test", with a pre-built driver
     // module present) and a stand-in "ps" that lists what ListProcess adds.
     ProgramRun();
@@ -42,7 +42,15 @@ public:
     const std::string& WorkingFolder() const { return fWork.Path(); }   // ends in "/"
     // The top-level folder the program is to find.
     std::string TopFolder() const { return fTopOutside.empty() ? fWork.Path() + fTopInWork : fTopOutside; }
-    std::string TempFolder() const { return TopFolder() + "Linux/tmp/"; }
+    // The program's temporary folder: in the cache folder of its home (the
+    // program runs without XDG_CACHE_HOME).
+    std::string CacheFolder() const { return fHome.Path() + ".cache"; }
+    std::string TempFolder() const { return CacheFolder() + "/kelmora/"; }
+    // Takes the write permission from everything in the working folder (it
+    // comes back at the end), as in an installation the user cannot write.
+    void MakeInstallationReadOnly();
+    // Every path below the working folder with its kind and size, one a line.
+    std::string InstallationListing() const;
     // Lays the folder out as a development tree: the support files in
     // "Source/", the program started in "Source/Linux/project", which holds
     // a "Support" folder of its own that is not to be taken.
@@ -93,6 +101,7 @@ private:
     ::TempFolder fHome;
     ::TempFolder fTools;
     pid_t fPid = -1;
+    bool fReadOnly = false;
     std::string fTopInWork;
     std::string fStartInWork;
     std::string fTopOutside;

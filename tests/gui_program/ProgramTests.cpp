@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -190,11 +191,13 @@ TEST_F(Program, AnotherInstanceAnsweredNoStartsNormally)
 
 constexpr const char* kSessionTop = "KELMORA_PROGRAM_SESSION_TOP";
 constexpr const char* kSessionHome = "KELMORA_PROGRAM_SESSION_HOME";
+constexpr const char* kSessionCache = "KELMORA_PROGRAM_SESSION_CACHE";
 
 // The child's part: a session with data on a coloured page auto-saves,
 // says so on standard output and waits to be killed.
-[[noreturn]] void RunSessionUntilKilled(const char* top, const char* home)
+[[noreturn]] void RunSessionUntilKilled(const char* top, const char* home, const char* cache)
 {
+    setenv("XDG_CACHE_HOME", cache, 1);
     ScopedTopLevelFolder folder(ConvertUTF8ToWide(top));
     OSSetPreferencesHomeFolder(ConvertUTF8ToWide(home));
     GApplicationBrain* brain = new GApplicationBrain();
@@ -218,7 +221,12 @@ constexpr const char* kSessionHome = "KELMORA_PROGRAM_SESSION_HOME";
 TEST_F(Program, AfterASessionWasKilledTheRecoveryQuestionIsAskedAndOpenBringsTheDocumentBack)
 {
     if (const char* top = std::getenv(kSessionTop))
-        RunSessionUntilKilled(top, std::getenv(kSessionHome));
+        RunSessionUntilKilled(top, std::getenv(kSessionHome), std::getenv(kSessionCache));
+
+    // An installation the user cannot write: the recovery files are the
+    // user's own, in the cache folder of the home.
+    fRun.MakeInstallationReadOnly();
+    const std::string installed = fRun.InstallationListing();
 
     // The killed session: this test program again, in the working folder.
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
@@ -229,6 +237,7 @@ TEST_F(Program, AfterASessionWasKilledTheRecoveryQuestionIsAskedAndOpenBringsThe
     {
         setenv(kSessionTop, fRun.WorkingFolder().c_str(), 1);
         setenv(kSessionHome, fRun.HomeFolder().c_str(), 1);
+        setenv(kSessionCache, fRun.CacheFolder().c_str(), 1);
         if (freopen(report.c_str(), "w", stdout) == nullptr)
             _exit(3);
         execl(self.c_str(), self.c_str(),
@@ -245,6 +254,11 @@ TEST_F(Program, AfterASessionWasKilledTheRecoveryQuestionIsAskedAndOpenBringsThe
     const std::string recovery = fRun.TempFolder() + Key(L"IDSX_QK_AUTOSAVE_FILE_NAME");
     ASSERT_TRUE(std::filesystem::exists(recovery)) << "the session left its recovery file";
     ASSERT_TRUE(std::filesystem::exists(recovery + ".bin"));
+    struct stat folder;
+    ASSERT_EQ(lstat(fRun.TempFolder().c_str(), &folder), 0);
+    EXPECT_TRUE(S_ISDIR(folder.st_mode));
+    EXPECT_EQ(folder.st_mode & 0777, 0700u);
+    EXPECT_EQ(folder.st_uid, geteuid());
 
     // Driver question No, recovery Open; at the first close Cancel, at the
     // second: do not save.
@@ -282,5 +296,6 @@ TEST_F(Program, AfterASessionWasKilledTheRecoveryQuestionIsAskedAndOpenBringsThe
     const std::vector<ShownInProgram> all = fRun.Dialogs();
     ASSERT_EQ(all.size(), 4u) << "no message besides the questions";
     EXPECT_EQ(all[3].kind, "AskSaveChanges");
+    EXPECT_EQ(fRun.InstallationListing(), installed) << "nothing was written into the installation";
 }
 }   // namespace

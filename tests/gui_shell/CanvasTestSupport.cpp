@@ -56,6 +56,21 @@ void CanvasTest::Release(double x, double y, guint button, guint state)
 
 void CanvasTest::Move(double x, double y, guint state) { SendMotion(*Canvas(), x, y, state); }
 
+GXDevicePoint CanvasTest::ToDevice(const GRealPoint& point) const
+{
+    const Gtk::Allocation allocation = Canvas()->get_allocation();
+    GXDrawingContext context;
+    context.SetTransformation(Page()->GetXBounds(), GRealRect(0, 0, allocation.get_width(), allocation.get_height()));
+    return context.LogicalToDevice(point);
+}
+
+void CanvasTest::ClickAt(const GRealPoint& point, guint state)
+{
+    const GXDevicePoint device = ToDevice(point);
+    Press(device.x, device.y, 1, state);
+    Release(device.x, device.y, 1, state);
+}
+
 bool CanvasTest::Key(guint keyValue, guint state)
 {
     GdkEvent* event = NewCanvasEvent(*Canvas(), GDK_KEY_PRESS);

@@ -16,6 +16,7 @@
 #include "core/pages/GPage.h"
 #include "core/objects/GStdTypes.h"
 #include "core/pageobjects/GUIObject.h"
+#include "core/drawing/GXDrawingContext.h"
 #include "core/pages/GXMouseEvent.h"
 #include "tests/support/GtkTestSupport.h"
 #include "tests/support/KelmoraTestSupport.h"
@@ -74,6 +75,10 @@ public:
     void Move(double x, double y, guint state = 0);
     // The key press as the canvas gets it; what the canvas answered.
     bool Key(guint keyValue, guint state = 0);
+    // The canvas pixel of a page point.
+    GXDevicePoint ToDevice(const GRealPoint& point) const;
+    // A click (press and release) at the page point.
+    void ClickAt(const GRealPoint& point, guint state = 0);
 
 protected:
     ScopedAppBrain fBrain;

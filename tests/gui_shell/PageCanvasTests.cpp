@@ -12,15 +12,6 @@ namespace
 class PageCanvas : public CanvasTest
 {
 protected:
-    // The canvas pixel of a page point.
-    GXDevicePoint ToDevice(const GRealPoint& point) const
-    {
-        const Gtk::Allocation allocation = Canvas()->get_allocation();
-        GXDrawingContext context;
-        context.SetTransformation(Page()->GetXBounds(),
-                                  GRealRect(0, 0, allocation.get_width(), allocation.get_height()));
-        return context.LogicalToDevice(point);
-    }
     // The canvas pixel as packed 0xRRGGBB, read back from the window.
     unsigned long PixelAt(int x, int y) const
     {

@@ -131,7 +131,7 @@ TEST_F(CartesianMergeTest, TheRecordLeavesUndecidedExactlyTheGroupsThatDiffer)
         c.vary(a, b, third);
         ScriptedDialogs dialogs({-6});
         GUIObjectList list = third != nullptr ? List({a, b, third}) : List({a, b});
-        EXPECT_TRUE(EditGraphCartesianOptions(Page(), list)) << c.name << ": true also for a cancel";
+        EXPECT_FALSE(EditGraphCartesianOptions(Page(), list)) << c.name << ": a cancel answers false";
         ASSERT_EQ(seen.size(), 1u) << c.name;
         ASSERT_EQ(dialogs.Shown().size(), 1u);
         EXPECT_EQ(dialogs.Shown()[0].kind, L"GGraphCartesianOptionsDlg");
@@ -226,11 +226,11 @@ TEST_F(CartesianMergeTest, CancelRecordsNothingAndChangesNothing)
     Brain()->ClearUndoHistory();
     edit = [](Record* record) { record->barGraph = true; };
     ScriptedDialogs dialogs({-6});
-    EXPECT_TRUE(EditGraphCartesianOptions(Page(), List({a, b})));
+    EXPECT_FALSE(EditGraphCartesianOptions(Page(), List({a, b}))) << "the cancel is reported";
     EXPECT_FALSE(a->barGraph || b->barGraph);
     EXPECT_EQ(Brain()->GetUndoCount(), 0u);
     EXPECT_EQ(probe->Count(kMsgRemoveDanglingLinks), 0u);
-    EXPECT_TRUE(EditGraphCartesianOptions(Page(), GUIObjectList())) << "an empty list is true as well";
+    EXPECT_FALSE(EditGraphCartesianOptions(Page(), GUIObjectList())) << "an empty list edits nothing";
 }
 
 TEST_F(CartesianMergeTest, TheAxisDialogsOfOneGraph)

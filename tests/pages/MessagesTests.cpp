@@ -120,6 +120,10 @@ TEST_F(MessagesTest, ACurveFitStopsAtTheFirstGraphThatTakesIt)
     EXPECT_EQ(Page()->Message(225, nullptr), 1);
     EXPECT_EQ(second->Count(225), 0u);
     EXPECT_EQ(Brain()->GetUndoCount(), 0u) << "the curve fit records its own step";
+    // A cancel at the first graph ends the command there and is reported.
+    first->answer = -1;
+    EXPECT_EQ(Page()->Message(226, nullptr), -1);
+    EXPECT_EQ(second->Count(226), 0u);
 }
 
 TEST_F(MessagesTest, SpaceThatNoObjectTakesStartsOrStopsTheCollection)

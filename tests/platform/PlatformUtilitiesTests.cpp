@@ -9,11 +9,19 @@
 #include <sys/utsname.h>
 #include <vector>
 
+#include <sys/stat.h>
+#include <unistd.h>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+
 #include "core/platform/linux/GGLib.h"
 
 #include "core/foundation/GHooks.h"
 #include "core/foundation/GTextUtils.h"
 #include "core/foundation/GUtils.h"
+#include "core/objects/GFileRef.h"
 #include "tests/support/KelmoraTestSupport.h"
 
 namespace
@@ -23,9 +31,114 @@ TEST(Folders, DerivedFromTopLevel)
     ScopedTopLevelFolder top(L"/opt/x/");
     EXPECT_EQ(cppstring(L"/opt/x/"), OSGetTopLevelFolder());
     EXPECT_EQ(cppstring(L"/opt/x/Support/"), OSGetSupportFolder());
-    EXPECT_EQ(cppstring(L"/opt/x/Linux/tmp/"), OSGetTempFolder());
     EXPECT_EQ(cppstring(L"/opt/x/Linux/Support/icons/"), OSGetIconsFolder());
     EXPECT_EQ(cppstring(L"/opt/x/Linux/Support/help/"), OSGetHelpFolder());
+}
+
+// --- The temporary folder: the user's own ---------------------------------------
+
+mode_t ModeOf(const std::string& path)
+{
+    struct stat info;
+    return lstat(path.c_str(), &info) == 0 ? info.st_mode : 0;
+}
+
+TEST(TempFolder, IsTheProgramsFolderInTheUsersCacheForTheUserAlone)
+{
+    TempFolder home;
+    struct Case
+    {
+        const char* name;
+        const char* cache;   // XDG_CACHE_HOME below the home; null: unset
+        std::string expected;
+    };
+    const std::string h = home.Path();
+    for (const Case& c : {Case{"the cache variable", "xdg/cache", h + "xdg/cache/kelmora/"},
+                          Case{"no variable: .cache in the home", nullptr, h + ".cache/kelmora/"},
+                          Case{"a relative variable counts as none", "", h + ".cache/kelmora/"}})
+    {
+        SCOPED_TRACE(c.name);
+        const std::string savedHome = std::getenv("HOME") != nullptr ? std::getenv("HOME") : "";
+        setenv("HOME", h.c_str(), 1);
+        std::unique_ptr<ScopedCacheHome> cache;
+        if (c.cache != nullptr && c.cache[0] != '\0')
+            cache.reset(new ScopedCacheHome(h + c.cache));
+        else
+        {
+            cache.reset(new ScopedCacheHome("relative/cache"));
+            if (c.cache == nullptr)
+                unsetenv("XDG_CACHE_HOME");
+        }
+        const mode_t savedMask = ::umask(022);
+        const cppstring folder = OSGetTempFolder();
+        ::umask(savedMask);
+        cache.reset();
+        setenv("HOME", savedHome.c_str(), 1);
+        EXPECT_EQ(ConvertWideToUTF8(folder), c.expected);
+        EXPECT_TRUE(S_ISDIR(ModeOf(c.expected)));
+        EXPECT_EQ(ModeOf(c.expected) & 0777, 0700u) << "made for the user alone";
+        std::filesystem::remove_all(c.expected);
+    }
+}
+
+TEST(TempFolder, WhatIsNotTheUsersOwnFolderIsRefusedAndAWiderOneIsClosed)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(const std::string& folder, const std::string& outside)> prepare;
+        bool accepted;
+    };
+    const std::vector<Case> cases = {
+        {"a link to a folder elsewhere",
+         [](const std::string& folder, const std::string& outside) {
+             std::filesystem::create_symlink(outside, folder);
+         },
+         false},
+        {"a file", [](const std::string& folder, const std::string&) { std::ofstream(folder) << "x"; }, false},
+        {"the user's folder open to others",
+         [](const std::string& folder, const std::string&) {
+             std::filesystem::create_directory(folder);
+             chmod(folder.c_str(), 0777);
+         },
+         true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TempFolder cacheHome;
+        TempFolder outside;
+        ScopedCacheHome cache(cacheHome.Path());
+        const std::string folder = cacheHome.Path() + "kelmora";
+        chmod(outside.Path().c_str(), 0755);
+        const mode_t outsideMode = ModeOf(outside.Path());
+        c.prepare(folder, outside.Path());
+        const cppstring answer = OSGetTempFolder();
+        if (c.accepted)
+        {
+            EXPECT_EQ(ConvertWideToUTF8(answer), folder + "/");
+            EXPECT_EQ(ModeOf(folder) & 0777, 0700u);
+        }
+        else
+        {
+            EXPECT_TRUE(answer.empty()) << ConvertWideToUTF8(answer);
+            EXPECT_EQ(ModeOf(outside.Path()), outsideMode) << "nothing is changed through the link";
+        }
+    }
+}
+
+TEST(TempFolder, SomeoneElsesFolderInItsPlaceIsRefused)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only the superuser can give a folder to another user";
+    TempFolder cacheHome;
+    ScopedCacheHome cache(cacheHome.Path());
+    const std::string folder = cacheHome.Path() + "kelmora";
+    std::filesystem::create_directory(folder);
+    ASSERT_EQ(chown(folder.c_str(), 65534, 65534), 0);
+    ASSERT_EQ(chmod(folder.c_str(), 0755), 0);
+    EXPECT_TRUE(OSGetTempFolder().empty());
+    EXPECT_EQ(ModeOf(folder) & 0777, 0755u) << "left as it is";
 }
 
 TEST(Folders, ReplacedBySetting)

@@ -66,7 +66,7 @@ public:
     const TempFolder& Folder() const { return fFolder; }
     std::string Path() const { return fFolder.Path(); }
     std::string SupportPath() const { return fFolder.Path() + "Support/"; }
-    std::string TempPath() const { return fFolder.Path() + "Linux/tmp/"; }
+    std::string TempPath() const { return fCache.TempPath(); }
 
 private:
     void Prepare()
@@ -74,11 +74,12 @@ private:
         ResetStringTableForTesting();
         ResetNumberCacheForTesting();
         std::filesystem::create_directories(fFolder.Path() + "Support");
-        std::filesystem::create_directories(fFolder.Path() + "Linux/tmp");
+        std::filesystem::create_directories(TempPath());
     }
     void Enter() { fTop.reset(new ScopedTopLevelFolder(fFolder.WidePath())); }
 
     TempFolder fFolder;
+    ScopedCacheHome fCache{fFolder.Path() + "cache"};
     std::unique_ptr<ScopedTopLevelFolder> fTop;
 };
 

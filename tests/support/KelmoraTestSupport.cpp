@@ -104,6 +104,26 @@ ScopedTopLevelFolder::ScopedTopLevelFolder(const cppstring& folder) : fSaved(OSG
 
 ScopedTopLevelFolder::~ScopedTopLevelFolder() { OSSetTopLevelFolder(fSaved); }
 
+ScopedCacheHome::ScopedCacheHome(const std::string& folder) : fFolder(folder)
+{
+    while (fFolder.size() > 1 && fFolder.back() == '/')
+        fFolder.pop_back();
+    if (const char* saved = std::getenv("XDG_CACHE_HOME"))
+    {
+        fHadSaved = true;
+        fSaved = saved;
+    }
+    setenv("XDG_CACHE_HOME", fFolder.c_str(), 1);
+}
+
+ScopedCacheHome::~ScopedCacheHome()
+{
+    if (fHadSaved)
+        setenv("XDG_CACHE_HOME", fSaved.c_str(), 1);
+    else
+        unsetenv("XDG_CACHE_HOME");
+}
+
 ScopedSupportSetting::ScopedSupportSetting(const std::string& key, const std::string& text)
 {
     namespace fs = std::filesystem;

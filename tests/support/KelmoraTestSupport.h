@@ -92,6 +92,25 @@ private:
     cppstring fSaved;
 };
 
+// Points XDG_CACHE_HOME at the folder for the life of the object (the
+// program's temporary folder is then its "kelmora/"), and puts the former
+// value back.
+class ScopedCacheHome
+{
+public:
+    explicit ScopedCacheHome(const std::string& folder);
+    ~ScopedCacheHome();
+    ScopedCacheHome(const ScopedCacheHome&) = delete;
+    ScopedCacheHome& operator=(const ScopedCacheHome&) = delete;
+    // The program's temporary folder under it, ending in "/".
+    std::string TempPath() const { return fFolder + "/kelmora/"; }
+
+private:
+    std::string fFolder;
+    bool fHadSaved = false;
+    std::string fSaved;
+};
+
 // A copy of the shipped Support folder, with one line of UserSettings.txt
 // giving the key the text (added when the file has no such line), made the
 // top-level folder while it lives; the strings are read anew on both ends.

@@ -413,6 +413,31 @@ bool OSIsOwnRegularFile(const cppstring& path)
     return !path.empty() && lstat(ToSystemPath(path).c_str(), &info) == 0 && IsOwnRegular(info);
 }
 
+bool OSMakePrivateFolder(const cppstring& path)
+{
+    std::string folder = ToSystemPath(path);
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    if (folder.size() < 2 || folder[0] != '/')
+        return false;
+    const std::string parent = folder.substr(0, folder.rfind('/'));
+    if (!parent.empty() && g_mkdir_with_parents(parent.c_str(), 0700) != 0)
+        return false;
+    if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+        return false;
+    // Opened without following a link, so that what is checked is what is there.
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat info;
+    // The folder is the process's own: the user the process runs as.
+    bool own = fstat(fd, &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == geteuid();
+    if (own && (info.st_mode & 077) != 0)
+        own = fchmod(fd, 0700) == 0;
+    close(fd);
+    return own;
+}
+
 cppstring OSGetCanonicalPath(const cppstring& path)
 {
     return path.empty() ? cppstring() : RealPath(ToSystemPath(path));

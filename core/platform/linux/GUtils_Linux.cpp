@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -17,6 +18,7 @@
 #include <gdk/gdk.h>
 
 #include "core/foundation/GHooks.h"
+#include "core/objects/GFileRef.h"
 #include "core/foundation/GTextUtils.h"
 
 // --- Folders and system description ----------------------------------------
@@ -71,7 +73,37 @@ void OSSetTopLevelFolder(const cppstring& folder)
 }
 
 cppstring OSGetSupportFolder() { return OSGetTopLevelFolder() + L"Support/"; }
-cppstring OSGetTempFolder() { return OSGetTopLevelFolder() + L"Linux/tmp/"; }
+namespace
+{
+// The user's cache folder: XDG_CACHE_HOME when it is an absolute path, else
+// ".cache" in the home folder; empty when there is neither.
+std::string UserCacheFolder()
+{
+    const char* cache = std::getenv("XDG_CACHE_HOME");
+    if (cache != nullptr && cache[0] == '/')
+        return cache;
+    const char* home = std::getenv("HOME");
+    if (home == nullptr || home[0] != '/')
+        home = g_get_home_dir();
+    if (home == nullptr || home[0] != '/')
+        return std::string();
+    std::string folder = home;
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    return (folder == "/" ? std::string() : folder) + "/.cache";
+}
+}
+
+cppstring OSGetTempFolder()
+{
+    std::string base = UserCacheFolder();
+    if (base.empty())
+        return cppstring();
+    while (base.size() > 1 && base.back() == '/')
+        base.pop_back();
+    const cppstring folder = ConvertUTF8ToWide(base + "/kelmora/");
+    return OSMakePrivateFolder(folder) ? folder : cppstring();
+}
 cppstring OSGetIconsFolder() { return OSGetTopLevelFolder() + L"Linux/Support/icons/"; }
 cppstring OSGetHelpFolder() { return OSGetTopLevelFolder() + L"Linux/Support/help/"; }
 

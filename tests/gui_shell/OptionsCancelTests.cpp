@@ -23,8 +23,6 @@
 
 namespace
 {
-constexpr int kCancel = -6;
-
 class OptionsCancel : public CanvasTest
 {
 protected:
@@ -145,7 +143,9 @@ TEST_F(OptionsCancel, EveryOptionsDialogCancelledChangesNothingAndRecordsNoUndoS
         Run(400);
         LeaveTextEditor(object);
         if (object != nullptr)
+        {
             ASSERT_TRUE(object->IsSelected()) << "the click selects it";
+        }
 
         const std::string before = SavedBytes("before.cmbl");
         ASSERT_FALSE(Document()->Modified);

@@ -357,7 +357,12 @@ bool GUIText::ActivateLocalEdit(const cppstring& initialText)
     }
     if (context != nullptr)
         m_edit.OSSetBounds(context, GetTextDisplayRect());
-    m_edit.OSSetSelection(m_selectionStart, m_selectionEnd);
+    // The shipped prompt of a new box is selected whole, so what the person
+    // types replaces it.
+    if (typed.empty() && styledText.m_text == GetStringByKey(L"IDSX_DEFAULT_TEXT"))
+        m_edit.OSSetSelection(0, int32_t(styledText.m_text.size()));
+    else
+        m_edit.OSSetSelection(m_selectionStart, m_selectionEnd);
     m_edit.OSGetStyledText(&m_editBaseline);
     m_baselineChanged = !typed.empty();
     m_baselinePending = false;

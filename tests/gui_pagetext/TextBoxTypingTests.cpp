@@ -10,6 +10,7 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -17,6 +18,7 @@
 #include "core/app/GApplicationBrain.h"
 #include "core/app/GDocument.h"
 #include "core/foundation/GHooks.h"
+#include "core/foundation/GStringTable.h"
 #include "core/foundation/GTextUtils.h"
 #include "core/objects/GMessenger.h"
 #include "core/objects/GStdTypes.h"
@@ -210,6 +212,37 @@ TEST_F(TextBoxTyping, KeysTypedRightAfterTheClickReachTheEditorInOrder)
     GUITextEdit* box = Box();
     ASSERT_TRUE(box->IsLocalEditActive());
     EXPECT_EQ(box->GetEdit().OSGetText(), ConvertUTF8ToWide(typed) + L"Caption");
+}
+
+TEST_F(TextBoxTyping, WhatIsTypedIntoANewBoxReplacesItsPromptAndAnEditedBoxKeepsItsText)
+{
+    ASSERT_TRUE(fInput.Ready());
+    ASSERT_NO_FATAL_FAILURE(OpenSavedDocument());
+    GPage* page = fBrain.Get()->GetDocument()->GetCurrentPage();
+    const std::vector<uint32_t> before = page->GetObjectIDsOfType(kStdTypePageText);
+    // A click on the paper, then Insert > Text opens the new box's editor on
+    // the prompt.
+    ClickOnEmptyPage();
+    fMenus.ActivateHandler("Text");
+    DeliverAllPendingMessages();
+    RunToolkitFor(400);
+    GUITextEdit* added = nullptr;
+    for (uint32_t id : page->GetObjectIDsOfType(kStdTypePageText))
+        if (std::find(before.begin(), before.end(), id) == before.end())
+            added = dynamic_cast<GUITextEdit*>(FindObjectByID(id));
+    ASSERT_NE(added, nullptr);
+    ASSERT_TRUE(added->IsLocalEditActive());
+    EXPECT_EQ(added->GetEdit().OSGetText(), GetStringByKey(L"IDSX_DEFAULT_TEXT"));
+    fInput.Type("pendulum", 10);
+    RunToolkitFor(200);
+    ClickOnEmptyPage();
+    ASSERT_FALSE(added->IsLocalEditActive());
+    EXPECT_EQ(added->styledText.m_text, L"pendulum") << "the prompt was replaced";
+
+    // The box that holds a caption of its own keeps it.
+    GUITextEdit* caption = dynamic_cast<GUITextEdit*>(FindObjectByID(before.at(0)));
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->styledText.m_text, L"Caption");
 }
 
 TEST_F(TextBoxTyping, ACommitThatChangesTheTextIsOneUndoStepAndMarksTheDocumentModified)

@@ -237,6 +237,9 @@ const GUndoRecord& GApplicationBrain::GetUndoRecordForTesting(bool redo, uint32_
 
 int GApplicationBrain::OnUndoRedo(int message, void*)
 {
+    // An open editor commits first: what was typed becomes its own step, so
+    // an undo takes back the typing and a redo is not handed stale text.
+    Message(kMsgLocalEditDone, nullptr);
     if (message == kMsgUndoSnapshot)
         DoAppUndo();
     else

@@ -245,6 +245,32 @@ TEST_F(TextBoxTyping, WhatIsTypedIntoANewBoxReplacesItsPromptAndAnEditedBoxKeeps
     EXPECT_EQ(caption->styledText.m_text, L"Caption");
 }
 
+TEST_F(TextBoxTyping, UndoWhileTheEditorIsOpenTakesBackTheTypingAndRedoBringsItBack)
+{
+    ASSERT_TRUE(fInput.Ready());
+    ASSERT_NO_FATAL_FAILURE(OpenSavedDocument());
+    const uint32_t undoBefore = fBrain.Get()->GetUndoCount();
+    ClickInBox();
+    RunToolkitFor(400);
+    ASSERT_TRUE(Box()->IsLocalEditActive());
+    fInput.Type("new ", 30);
+    RunToolkitFor(200);
+    // Edit > Undo with the editor still open.
+    fMenus.ActivateHandler("Undo");
+    DeliverAllPendingMessages();
+    RunToolkitFor(200);
+    ASSERT_NE(Box(), nullptr);
+    EXPECT_FALSE(Box()->IsLocalEditActive());
+    EXPECT_EQ(Box()->styledText.m_text, L"Caption");
+    EXPECT_EQ(fBrain.Get()->GetUndoCount(), undoBefore);
+    EXPECT_FALSE(fBrain.Get()->GetDocument()->IsModified());
+    fMenus.ActivateHandler("Redo");
+    DeliverAllPendingMessages();
+    RunToolkitFor(200);
+    ASSERT_NE(Box(), nullptr);
+    EXPECT_EQ(Box()->styledText.m_text, L"new Caption") << "the typing comes back";
+}
+
 TEST_F(TextBoxTyping, ACommitThatChangesTheTextIsOneUndoStepAndMarksTheDocumentModified)
 {
     ASSERT_TRUE(fInput.Ready());

@@ -90,29 +90,9 @@ PageTest::~PageTest() { DrainEvents(); }
 
 void SendKey(Gtk::Widget& widget, guint keyValue, guint state)
 {
-    Gtk::Widget* toplevel = widget.get_toplevel();
-    GdkWindow* window = toplevel->get_window()->gobj();
+    GdkWindow* window = widget.get_toplevel()->get_window()->gobj();
     for (GdkEventType type : {GDK_KEY_PRESS, GDK_KEY_RELEASE})
-    {
-        GdkEvent* event = gdk_event_new(type);
-        event->key.window = GDK_WINDOW(g_object_ref(window));
-        event->key.send_event = TRUE;
-        event->key.time = GDK_CURRENT_TIME;
-        event->key.state = state;
-        event->key.keyval = keyValue;
-        GdkKeymapKey* keys = nullptr;
-        gint count = 0;
-        if (gdk_keymap_get_entries_for_keyval(gdk_keymap_get_default(), keyValue, &keys, &count) && count > 0)
-        {
-            event->key.hardware_keycode = guint16(keys[0].keycode);
-            event->key.group = guint8(keys[0].group);
-        }
-        g_free(keys);
-        event->key.string = g_strdup("");
-        event->key.length = 0;
-        gtk_main_do_event(event);
-        gdk_event_free(event);
-    }
+        SendKeyEvent(window, type, keyValue, state);
 }
 
 void TypeText(Gtk::Widget& widget, const char* text)

@@ -99,22 +99,7 @@ protected:
     {
         GXEditWidgets* widgets = text->GetEdit().GetWidgets();
         ASSERT_NE(widgets, nullptr);
-        GdkEvent* event = gdk_event_new(GDK_KEY_PRESS);
-        event->key.window = GDK_WINDOW(g_object_ref(widgets->dialog->get_window()->gobj()));
-        event->key.send_event = TRUE;
-        event->key.time = GDK_CURRENT_TIME;
-        event->key.keyval = keyValue;
-        event->key.state = state;
-        // The field's key bindings look keys up by their hardware code.
-        GdkKeymapKey* keys = nullptr;
-        gint count = 0;
-        if (gdk_keymap_get_entries_for_keyval(gdk_keymap_get_default(), keyValue, &keys, &count) && count > 0)
-            event->key.hardware_keycode = guint16(keys[0].keycode);
-        g_free(keys);
-        event->key.string = g_strdup(typed.c_str());
-        event->key.length = gint(typed.size());
-        gtk_main_do_event(event);
-        gdk_event_free(event);
+        SendKeyEvent(widgets->dialog->get_window()->gobj(), GDK_KEY_PRESS, keyValue, state, typed);
     }
     // The only text box of the page (an undo puts new objects in place).
     GUITextEdit* CurrentBox() const

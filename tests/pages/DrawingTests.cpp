@@ -177,15 +177,7 @@ TEST_F(PageDrawingTest, TheDelayedInvalidationOfTwoCallsIsOneRepaint)
 // names the kind of object it stands for.
 TEST_F(PageDrawingTest, AnOpenedMovieShowsTheNoticeNamingItsKindInsideItsBounds)
 {
-    std::wostringstream saved;
-    Document()->WriteToXMBLStream(&saved);
-    cppstring text = saved.str();
-    const size_t pageEnd = text.find(L"</Page>");
-    ASSERT_NE(pageEnd, cppstring::npos);
-    text.insert(pageEnd, L"<PageMovie>\n<Bounds>0.5 0.5 3.5 2.5</Bounds>\n"
-                         L"<QTRelativePath>clips/ramp.mov</QTRelativePath>\n</PageMovie>\n");
-    TempFolder files;
-    ASSERT_TRUE(OpenAsFileMenuDoes(files.WriteFile("movie.cmbl", ConvertWideToUTF8(text))));
+    ASSERT_TRUE(OpenWithMovie(L"0.5 0.5 3.5 2.5"));
 
     const std::vector<GUIObject*> objects = Page()->GetDisplayList();
     ASSERT_EQ(objects.size(), 1u);

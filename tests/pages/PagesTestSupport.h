@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "core/resources/GXColor.h"
 #include "core/pages/GXMouseEvent.h"
 #include "core/drawing/GXStPen.h"
+#include "core/foundation/GTextUtils.h"
 #include "tests/support/KelmoraTestSupport.h"
 
 // A page object of a given kind that fills its content with its colour,
@@ -168,11 +170,26 @@ protected:
         for (GUIObject* object : Page()->GetDisplayList())
             object->ResizeElementAreas(Page()->GetDrawingContext());
     }
+    // Opens, as File > Open does, this document saved with a movie of those
+    // bounds ("l t r b") added at the end of its page.
+    bool OpenWithMovie(const wchar_t* bounds)
+    {
+        std::wostringstream saved;
+        Document()->WriteToXMBLStream(&saved);
+        cppstring text = saved.str();
+        const size_t pageEnd = text.find(L"</Page>");
+        if (pageEnd == cppstring::npos)
+            return false;
+        text.insert(pageEnd, cppstring(L"<PageMovie>\n<Bounds>") + bounds + L"</Bounds>\n"
+                                 L"<QTRelativePath>clips/ramp.mov</QTRelativePath>\n</PageMovie>\n");
+        return OpenAsFileMenuDoes(fFiles.WriteFile("movie.cmbl", ConvertWideToUTF8(text)));
+    }
     // The labels of the undo steps recorded since the fixture started.
     size_t UndoSteps() const { return Brain()->GetUndoCount(); }
 
     ScopedTopLevelFolder fTop{TestTopLevelFolder()};
     ScopedAppBrain fBrain;
+    TempFolder fFiles;
 };
 
 inline void ExpectRectNear(const GRealRect& expected, const GRealRect& actual, const std::string& label)

@@ -377,15 +377,7 @@ TEST_F(PageStoreTest, PicturesAndMoviesSurviveASaveOfTheDocumentTheyWereOpenedIn
 // An undo step keeps a movie of the document: Insert › Rectangle, then Undo.
 TEST_F(PageStoreTest, AnUndoKeepsTheMovieOfAnOpenedDocument)
 {
-    std::wostringstream saved;
-    Document()->WriteToXMBLStream(&saved);
-    cppstring text = saved.str();
-    const size_t pageEnd = text.find(L"</Page>");
-    ASSERT_NE(pageEnd, cppstring::npos);
-    text.insert(pageEnd, L"<PageMovie>\n<Bounds>1 1 4 3</Bounds>\n"
-                         L"<QTRelativePath>clips/ramp.mov</QTRelativePath>\n</PageMovie>\n");
-    TempFolder files;
-    ASSERT_TRUE(OpenAsFileMenuDoes(files.WriteFile("movie.cmbl", ConvertWideToUTF8(text))));
+    ASSERT_TRUE(OpenWithMovie(L"1 1 4 3"));
     ASSERT_EQ(Types(Page()), std::vector<int>{kStdTypePageDummy});
 
     ScriptedDialogs dialogs;

@@ -91,6 +91,28 @@ void SendButton(Gtk::Widget& widget, GdkEventType type, double x, double y, guin
     gdk_event_free(event);
 }
 
+void SendKeyEvent(GdkWindow* window, GdkEventType type, guint keyValue, guint state, const std::string& typed)
+{
+    GdkEvent* event = gdk_event_new(type);
+    event->key.window = GDK_WINDOW(g_object_ref(window));
+    event->key.send_event = TRUE;
+    event->key.time = GDK_CURRENT_TIME;
+    event->key.state = state;
+    event->key.keyval = keyValue;
+    GdkKeymapKey* keys = nullptr;
+    gint count = 0;
+    if (gdk_keymap_get_entries_for_keyval(gdk_keymap_get_default(), keyValue, &keys, &count) && count > 0)
+    {
+        event->key.hardware_keycode = guint16(keys[0].keycode);
+        event->key.group = guint8(keys[0].group);
+    }
+    g_free(keys);
+    event->key.string = g_strdup(typed.c_str());
+    event->key.length = gint(typed.size());
+    gtk_main_do_event(event);
+    gdk_event_free(event);
+}
+
 void SendMotion(Gtk::Widget& widget, double x, double y, guint state, guint32 time)
 {
     GdkEvent* event = NewPointerEvent(widget, GDK_MOTION_NOTIFY);

@@ -1,6 +1,8 @@
 // Fixtures of the suites that need the toolkit (run under Xvfb).
 #pragma once
 
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "core/platform/linux/GGLib.h"
@@ -30,6 +32,12 @@ void SendButton(Gtk::Widget& widget, GdkEventType type, double x, double y, guin
                 guint32 time = GDK_CURRENT_TIME);
 void SendMotion(Gtk::Widget& widget, double x, double y, guint state = GDK_BUTTON1_MASK,
                 guint32 time = GDK_CURRENT_TIME);
+
+// A key press or release put to a window as the toolkit delivers it, with
+// the hardware code and group of the key value (key bindings look keys up
+// by them) and the text the key types.
+void SendKeyEvent(GdkWindow* window, GdkEventType type, guint keyValue, guint state = 0,
+                  const std::string& typed = std::string());
 
 // The pixel of the page's canvas at a page point, in whole pixels as the
 // canvas reports motions.

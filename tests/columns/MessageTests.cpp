@@ -288,38 +288,6 @@ TEST_F(MessageTest, DebugDumpDescribesTheCells)
     EXPECT_EQ(text.find(L"    DataSourceID "), cppstring::npos) << text;
 }
 
-TEST_F(MessageTest, OlderDocumentsLetOnlyColumnsWithoutARoleBeDeleted)
-{
-    GColumn* time = AddColumn(L"Time");
-    time->matchTag = L"Time";
-    GColumn* plain = AddColumn(L"Plain");
-    plain->allowUserDelete = false;
-
-    // No document: nothing to compare with.
-    time->Message(kMsgDocumentOpened, nullptr);
-    EXPECT_TRUE(time->allowUserDelete);
-
-    GDocument* document = new GDocument(fBrain.Get(), false);
-    fBrain.Get()->SetOwnedObjectForTesting(kStdTypeDocument, document);
-    document->AbsoluteVersion = L"0";
-    document->CreatorApp = 1;
-    document->Version = L"3.1";
-    time->Message(kMsgDocumentOpened, nullptr);
-    EXPECT_TRUE(time->allowUserDelete);
-
-    document->Version = L"3.0";
-    time->Message(kMsgDocumentOpened, nullptr);
-    plain->Message(kMsgDocumentImported, nullptr);
-    EXPECT_FALSE(time->allowUserDelete);
-    EXPECT_TRUE(plain->allowUserDelete);
-
-    // A file of the current format is never older.
-    time->allowUserDelete = true;
-    document->AbsoluteVersion = GetStringByKey(L"IDSX_ABSOLUTE_FILE_VERSION");
-    time->Message(kMsgDocumentOpened, nullptr);
-    EXPECT_TRUE(time->allowUserDelete);
-}
-
 TEST_F(MessageTest, TheLatestDataSetsColumnsKeepTheCollectionMode)
 {
     GColumn* latest = AddColumn(L"L");

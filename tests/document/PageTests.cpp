@@ -451,9 +451,14 @@ TEST_F(PageTest, CollectionOptionFollowsThePreferencesAndTheCoordinator)
     }
 }
 
-TEST_F(PageTest, TheCoordinatorsPostOpenFlagsFollowItsMessages)
+// Opening a file keeps the columns in place until the open has settled.
+TEST_F(PageTest, TheCoordinatorsPostOpenFlagsFollowTheOpenAndItsMessages)
 {
-    MessageToID(kStdTypeMBLBrain, kMsgDocumentOpened, nullptr);
+    MakePages(1);
+    fDocument->SetCurrentPageIndex(0, false);
+    TempFolder files;
+    ASSERT_TRUE(SaveAndReopen(files.Path() + "opened.cmbl"));
+    fDocument = nullptr;
     EXPECT_FALSE(fCoordinator->columnsMayBeRearranged);
     EXPECT_TRUE(fCoordinator->postOpenSettle);
     MessageToID(kStdTypeMBLBrain, kMsgDocumentImported, nullptr);

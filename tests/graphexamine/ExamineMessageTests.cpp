@@ -6,6 +6,7 @@
 
 #include "core/analysis/GUIHelperDataCurveFit.h"
 #include "core/analysis/GUIHelperDataInterpCalc.h"
+#include "core/menus/GCommandDispatch.h"
 
 #include <limits>
 
@@ -352,6 +353,12 @@ protected:
         graph->AddHelperDataObjectWithOffset(fit, pos);
         return fit;
     }
+    // Analyze › Interpolate, as the menu gives it.
+    static void Interpolate()
+    {
+        ASSERT_TRUE(DispatchMenuCommand(L"Intc", false));
+        DeliverAllPendingMessages();
+    }
 };
 }   // namespace
 
@@ -360,7 +367,7 @@ TEST_F(InterpCalc, AConfirmedCalculatorStaysLinkedToTheFirstCurveFit)
     GUIHelperDataCurveFit* fit = AddCurveFit();
     pos->SetCachedValue(2.5);
     ScriptedDialogs dialogs({-5});
-    graph->Message(219, nullptr);
+    Interpolate();
 
     ASSERT_EQ(dialogs.Shown().size(), 1u);
     EXPECT_EQ(dialogs.Shown()[0].kind, L"GUIHelperDataInterpCalcDlg");
@@ -379,7 +386,7 @@ TEST_F(InterpCalc, ACancelledDialogLeavesNoCalculator)
 {
     AddCurveFit();
     ScriptedDialogs dialogs({-6});
-    graph->CreateNewInterpCalc();
+    Interpolate();
     EXPECT_EQ(dialogs.Shown().size(), 1u);
     EXPECT_EQ(PageObjectsOfType(kStdTypePageHelperDataInterpCalc), 0u);
     EXPECT_TRUE(graph->GetSubordinateObjects(kStdTypePageHelperDataInterpCalc).empty());
@@ -389,7 +396,7 @@ TEST_F(InterpCalc, ACancelledDialogLeavesNoCalculator)
 TEST_F(InterpCalc, WithoutACurveFitNothingIsMadeOrAsked)
 {
     ScriptedDialogs dialogs({-5});
-    graph->CreateNewInterpCalc();
+    Interpolate();
     EXPECT_TRUE(dialogs.Shown().empty());
     EXPECT_EQ(PageObjectsOfType(kStdTypePageHelperDataInterpCalc), 0u);
 }

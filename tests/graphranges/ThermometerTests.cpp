@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "core/objects/GFileIO.h"
+#include "core/pageobjects/GUIDigitalMeter.h"
 #include "core/pageobjects/GUIThermometer.h"
 #include "core/resources/GXColor.h"
 
@@ -184,11 +185,38 @@ TEST_F(ThermometerTest, TheStoredFormKeepsTheSecondScaleAndResetsTheBackground)
     EXPECT_EQ(read->m_secondAxis, kTemperatureScaleFahrenheit);
     EXPECT_EQ(read->GetAxisMax(), 40.0);
     EXPECT_EQ(read->GetBackgroundColor(), GetStandardColor(42));
-    // Message 94 does not reach the meter base.
-    read->Message(kMsgDocumentOpened, nullptr);
-    temp->SetCachedValue(33.0);
-    read->Message(kMsgCellsChanged, temp);
-    EXPECT_NE(read->GetValue(), 33.0);
+}
+
+// Opened from its file, the thermometer keeps its scales and shows its
+// column's latest value; a later change of the column's cells leaves the
+// mercury where it is, while a digital meter on the column follows.
+TEST_F(ThermometerTest, AnOpenedThermometerShowsItsColumnButNotItsCellChanges)
+{
+    thermometer->SetSecondAxis(kTemperatureScaleFahrenheit);
+    thermometer->SetAxisMax(40.0, false);
+    AddMeter<GUIDigitalMeter>(GRealRect(3.0, 0.0, 5.5, 1.0))->SetColumnID(temp->GetID());
+    TempFolder files;
+    ASSERT_TRUE(SaveAndReopen(files.Path() + "thermometer.cmbl"));
+    thermometer = nullptr;   // went with the document it was on
+
+    auto* read = OnlyObjectOfType<GUIThermometer>(kStdTypePageThermometer);
+    auto* digital = OnlyObjectOfType<GUIDigitalMeter>(kStdTypePageDigitalMeter);
+    ASSERT_NE(read, nullptr);
+    ASSERT_NE(digital, nullptr);
+    EXPECT_EQ(read->m_secondAxis, kTemperatureScaleFahrenheit);
+    EXPECT_EQ(read->GetAxisMax(), 40.0);
+    auto* column = dynamic_cast<GColumn*>(FindObjectByID(read->m_columnID));
+    ASSERT_NE(column, nullptr);
+    EXPECT_EQ(column->GetName(), L"Temperature");
+    EXPECT_TRUE(column->IsBroadcastingTo(read->GetID()));
+    EXPECT_EQ(read->GetValue(), 22.5);
+    EXPECT_EQ(digital->GetValue(), 22.5);
+
+    // A new latest reading, then a change of the cells.
+    column->SetCachedValue(33.0);
+    column->DeleteCells(2, 2);
+    EXPECT_EQ(digital->GetValue(), 33.0) << "the change reaches the meters";
+    EXPECT_EQ(read->GetValue(), 22.5);
 }
 
 }  // namespace

@@ -92,24 +92,26 @@ TEST_F(AnalysisCommandTest, TheColumnsOfTheLatestRunArePreselected)
     EXPECT_TRUE(graph->CreateNewHelperData(kStdTypePageHelperDataIntegral).empty());
 }
 
-TEST_F(AnalysisCommandTest, ACommandThroughThePageIsOneUndoStep)
+TEST_F(AnalysisCommandTest, ACommandThroughTheMenuIsOneUndoStep)
 {
-    graph->SetSelected(true);
     const uint32_t before = fBrain.Get()->GetUndoCount();
-    Page()->Message(220, nullptr);
+    Analyze(L"Stat");
     EXPECT_EQ(fBrain.Get()->GetUndoCount(), before + 1);
     EXPECT_EQ(Boxes(kStdTypePageHelperDataStatistics).size(), 1u);
 }
 
 TEST_F(AnalysisCommandTest, ExamineOnMakesTheReadoutBoxAndOffRemovesIt)
 {
-    graph->DoAnalysisCommand(212);
+    // Each menu item turns its feature on, then off again.
+    Analyze(L"ExTg");
     EXPECT_TRUE(graph->showPoints);
     ASSERT_EQ(graph->GetSubordinateObjects(kStdTypePageHelperPointsTangent).size(), 1u);
-    graph->DoAnalysisCommand(215);
+    Analyze(L"TgTg");
     EXPECT_TRUE(graph->showTangent);
-    graph->DoAnalysisCommand(213);
-    graph->DoAnalysisCommand(216);
+    Analyze(L"ExTg");
+    Analyze(L"TgTg");
+    EXPECT_FALSE(graph->showPoints);
+    EXPECT_FALSE(graph->showTangent);
     const std::vector<GUIObject*> left = graph->GetSubordinateObjects(kStdTypePageHelperPointsTangent);
     EXPECT_TRUE(left.empty() || left.front()->IsTagged());
 }

@@ -8,7 +8,6 @@
 #include <algorithm>
 
 #include "core/analysis/GUIHelperLegend.h"
-#include "core/menus/GCommandDispatch.h"
 #include "core/pages/GPage.h"
 
 namespace
@@ -33,13 +32,6 @@ protected:
         graph->xAxis.max = 2.0;
         graph->yAxis.min = -1.0;
         graph->yAxis.max = 1.0;
-    }
-    // The command as the Analyze menu gives it; the page picks the graph.
-    static void Analyze(const wchar_t* commandID)
-    {
-        ScriptedDialogs dialogs;
-        ASSERT_TRUE(DispatchMenuCommand(commandID, false)) << Narrow(commandID);
-        DeliverAllPendingMessages();
     }
     // Where the drawn ink or the pen's advance of the text ends, in device
     // pixels from where the text starts, in the box's font.
@@ -73,12 +65,6 @@ protected:
                 << " pixels past the frame of a box " << bounds.GetWidth() * 72.0 << " pixels wide";
         }
     }
-    GUIHelperData* OnlyBox(int type) const
-    {
-        const std::vector<GUIObject*> boxes = graph->GetSubordinateObjects(type);
-        EXPECT_EQ(boxes.size(), 1u) << type;
-        return boxes.size() == 1 ? dynamic_cast<GUIHelperData*>(boxes[0]) : nullptr;
-    }
 
     GColumn* time = nullptr;
     GColumn* wave = nullptr;
@@ -103,7 +89,7 @@ TEST_F(BoxTextExtentTest, AnalysisBoxesHoldEveryLineTheyDraw)
     GraphImage image;
     for (const Case& c : cases)
     {
-        GUIHelperData* box = OnlyBox(c.type);
+        auto* box = OnlyBox<GUIHelperData>(graph, c.type);
         ASSERT_NE(box, nullptr) << Narrow(c.command);
         box->ResizeElementAreas(&image.context);
         ExpectLinesInside(image.context, box, box->GetDisplayLines(), S(0.076), Narrow(c.command));

@@ -163,21 +163,52 @@ TEST_F(ExamineBoxTest, ALinkedGraphsExamineMovesTheBoxAndEachColumnHearsItsOwnVa
     EXPECT_EQ(box->lines, before);
 }
 
+// Analyze › Examine puts its box below the graph's title; deleting the box
+// ends the examine and the tangent but leaves the interpolation.
 TEST_F(ExamineBoxTest, ANewBoxSitsBelowTheTitleAndDeletingItEndsTheExamine)
 {
-    box->SetInitialBounds();
+    // The fixture's own box goes first, and with it the examine.
+    Page()->DeleteChildByID(box->GetID());
+    box = nullptr;
+    DeliverAllPendingMessages();
+    ASSERT_FALSE(graph->showPoints);
     const GRealRect g = graph->GetXBounds();
-    EXPECT_EQ(box->GetXBounds(), GRealRect(g.left + 1.5, g.top + 0.25, g.left + 2.5, g.top + 0.5));
-    graph->graphTitle = L"Motion";
-    box->SetInitialBounds();
-    EXPECT_NEAR(box->GetSubordinateOffsetPoint().y, 0.4, 1e-12);
+    struct Case
+    {
+        const wchar_t* title;
+        GRealRect bounds;
+    };
+    const Case cases[] = {
+        {L"", GRealRect(g.left + 1.5, g.top + 0.25, g.left + 2.5, g.top + 0.5)},
+        {L"Motion", GRealRect(g.left + 1.5, g.top + 0.4, g.left + 2.5, g.top + 0.65)},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(Narrow(c.title));
+        graph->graphTitle = c.title;
+        Analyze(L"ExTg");
+        ASSERT_TRUE(graph->showPoints);
+        auto* made = OnlyBox<GUIHelperPointsTangent>(graph, kStdTypePageHelperPointsTangent);
+        ASSERT_NE(made, nullptr);
+        const GRealRect bounds = made->GetXBounds();
+        EXPECT_NEAR(bounds.left, c.bounds.left, 1e-12);
+        EXPECT_NEAR(bounds.top, c.bounds.top, 1e-12);
+        EXPECT_NEAR(bounds.right, c.bounds.right, 1e-12);
+        EXPECT_NEAR(bounds.bottom, c.bounds.bottom, 1e-12);
 
-    graph->showTangent = true;
-    graph->interpolate = true;
-    box->Message(kMsgAboutToDelete, nullptr);
-    EXPECT_FALSE(graph->showPoints);
-    EXPECT_FALSE(graph->showTangent);
-    EXPECT_TRUE(graph->interpolate);
+        Analyze(L"TgTg");
+        Analyze(L"InTg");
+        ASSERT_TRUE(graph->showTangent);
+        ASSERT_TRUE(graph->interpolate);
+        Page()->DeleteChildByID(made->GetID());
+        DeliverAllPendingMessages();
+        EXPECT_FALSE(graph->showPoints);
+        EXPECT_FALSE(graph->showTangent);
+        EXPECT_TRUE(graph->interpolate);
+        EXPECT_TRUE(graph->GetSubordinateObjects(kStdTypePageHelperPointsTangent).empty());
+        Analyze(L"InTg");
+        ASSERT_FALSE(graph->interpolate);
+    }
 }
 
 TEST_F(ExamineBoxTest, TheLinesAreDrawnInTheirColoursAndSizeTheBox)

@@ -94,14 +94,22 @@ TEST_F(IntegralTest, TheInterpolatedEndsAreIntegratedPoints)
     EXPECT_EQ(box->integralOutline, expected);
 }
 
+// Analyze › Integral on a graph with no range chosen integrates the whole
+// trace and names it and the units of both columns.
 TEST_F(IntegralTest, TheTextsNameTheTraceAndTheUnitsOfBothColumns)
 {
-    GUIHelperDataIntegral* box = Integral({0, 1, 2, 3}, {2, 2, 2, 2}, 0.5, 2.5);
+    GDataSet* run = AddDataSet(L"Run 1");
+    x = Column(run, L"Time", {0, 1, 2, 3}, L"s");
+    y = Column(run, L"Speed", {2, 2, 2, 2}, L"m/s");
+    graph = GraphOf(x, y);
+    Analyze(L"Intg");
+    auto* box = OnlyBox<GUIHelperDataIntegral>(graph, kStdTypePageHelperDataIntegral);
+    ASSERT_NE(box, nullptr);
     const cppstring title =
         ReplaceAll(K(L"IDSX_INTEGRAL_FOR"), K(L"IDSX_HELPER_COLUMN_NAME_SUB"), y->GetSpacedFullName());
     cppstring value = ReplaceAll(K(L"IDSX_INTEGRAL_WITH_UNITS"), K(L"IDSX_INTEGRAL_BASEUNITS_SUB"), L"s");
     value = ReplaceAll(value, K(L"IDSX_INTEGRAL_TRACEUNITS_SUB"), L"m/s");
-    value = ReplaceAll(value, K(L"IDSX_INTEGRAL_VALUE_SUB"), L"4.000");
+    value = ReplaceAll(value, K(L"IDSX_INTEGRAL_VALUE_SUB"), L"6.000");
     EXPECT_EQ(box->lines, (std::vector<cppstring>{title, value}));
 
     // One column without units: the text without units, in decimal places.
@@ -109,7 +117,7 @@ TEST_F(IntegralTest, TheTextsNameTheTraceAndTheUnitsOfBothColumns)
     box->SetPrecisionDecimal(true);
     box->SetPrecision(2);
     box->UpdateCalculation();
-    EXPECT_EQ(box->lines[1], ReplaceAll(K(L"IDSX_INTEGRAL_WITHOUT_UNITS"), K(L"IDSX_INTEGRAL_VALUE_SUB"), L"4.00"));
+    EXPECT_EQ(box->lines[1], ReplaceAll(K(L"IDSX_INTEGRAL_WITHOUT_UNITS"), K(L"IDSX_INTEGRAL_VALUE_SUB"), L"6.00"));
 }
 
 TEST_F(IntegralTest, FewerThanTwoPointsAskForMore)

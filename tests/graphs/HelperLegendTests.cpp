@@ -72,28 +72,39 @@ TEST_F(LegendTest, VisibleColumnsOnceThenTheModelsFittedToVisibleColumns)
     EXPECT_TRUE(legend->entries[2].drawSample);
 }
 
+// Analyze › Legend puts the legend at the top right of the graph, below its
+// title when it has one, sized to its widest entry.
 TEST_F(LegendTest, ANewLegendGoesToTheTopRightOfItsGraph)
 {
-    GUIGraph2D* graph = GraphOf(x, a, GRealRect(1.0, 1.0, 7.0, 5.0));
-    GUIHelperLegend* legend = LegendOn(graph);
-    EXPECT_TRUE(legend->pendingPlacement);
-    legend->ResizeElementAreas(&image.context);
-    const GRealRect bounds = legend->GetXBounds();
-    EXPECT_NEAR(bounds.right, 7.0 - 0.25, 1e-12);
-    EXPECT_NEAR(bounds.top, 1.0 + 0.25, 1e-12);
-    EXPECT_FALSE(legend->pendingPlacement);
-    EXPECT_NEAR(legend->GetSubordinateOffsetPoint().y, 0.25, 1e-12);
-    // Sized to the widest entry as drawn plus the sample and the margins.
-    GXStTextPen pen(&image.context, legend->GetFontSpec());
-    const cppstring line = K(L"IDSX_SPACE") + a->GetSpacedFullName();
-    const double text = std::max(pen.OSGetStringExtent(line).x, pen.OSGetStringDrawnWidth(line));
-    EXPECT_NEAR(bounds.GetWidth(), text + 0.25 + S(0.076) + S(0.03), 1e-9);
-
-    GUIGraph2D* titled = GraphOf(x, b, GRealRect(1.0, 1.0, 7.0, 5.0));
-    titled->graphTitle = L"Motion";
-    GUIHelperLegend* second = LegendOn(titled);
-    second->ResizeElementAreas(&image.context);
-    EXPECT_NEAR(second->GetXBounds().top, 1.4, 1e-12);
+    struct Case
+    {
+        const wchar_t* title;
+        double top;
+    };
+    for (const Case& c : {Case{L"", 1.0 + 0.25}, Case{L"Motion", 1.4}})
+    {
+        SCOPED_TRACE(Narrow(c.title));
+        GUIGraph2D* graph = GraphOf(x, a, GRealRect(1.0, 1.0, 7.0, 5.0));
+        graph->graphTitle = c.title;
+        Analyze(L"Lgnd");
+        auto* legend = OnlyBox<GUIHelperLegend>(graph, kStdTypePageHelperLegend);
+        ASSERT_NE(legend, nullptr);
+        EXPECT_TRUE(graph->showLegend);
+        EXPECT_TRUE(legend->pendingPlacement);
+        legend->ResizeElementAreas(&image.context);
+        const GRealRect bounds = legend->GetXBounds();
+        EXPECT_NEAR(bounds.right, 7.0 - 0.25, 1e-12);
+        EXPECT_NEAR(bounds.top, c.top, 1e-12);
+        EXPECT_FALSE(legend->pendingPlacement);
+        EXPECT_NEAR(legend->GetSubordinateOffsetPoint().y, c.top - 1.0, 1e-12);
+        // Sized to the widest entry as drawn plus the sample and the margins.
+        GXStTextPen pen(&image.context, legend->GetFontSpec());
+        const cppstring line = K(L"IDSX_SPACE") + a->GetSpacedFullName();
+        const double text = std::max(pen.OSGetStringExtent(line).x, pen.OSGetStringDrawnWidth(line));
+        EXPECT_NEAR(bounds.GetWidth(), text + 0.25 + S(0.076) + S(0.03), 1e-9);
+        Page()->DeleteChildByID(graph->GetID());
+        DeliverAllPendingMessages();
+    }
 }
 
 TEST_F(LegendTest, SamplesAreDrawnInTheTraceColoursWithTheirSymbols)
@@ -140,13 +151,22 @@ TEST_F(LegendTest, SamplesAreDrawnInTheTraceColoursWithTheirSymbols)
     EXPECT_EQ(legend->GetHelperColor().red, 0);
 }
 
+// Deleting the legend turns the graph's option off, so the next Analyze ›
+// Legend shows a legend again.
 TEST_F(LegendTest, DeletingTheLegendTurnsTheGraphsOptionOff)
 {
     GUIGraph2D* graph = GraphOf(x, a);
-    graph->showLegend = true;
-    GUIHelperLegend* legend = LegendOn(graph);
-    legend->Message(kMsgAboutToDelete, nullptr);
+    Analyze(L"Lgnd");
+    auto* legend = OnlyBox<GUIHelperLegend>(graph, kStdTypePageHelperLegend);
+    ASSERT_NE(legend, nullptr);
+    ASSERT_TRUE(graph->showLegend);
+    Page()->DeleteChildByID(legend->GetID());
+    DeliverAllPendingMessages();
     EXPECT_FALSE(graph->showLegend);
+    EXPECT_TRUE(graph->GetSubordinateObjects(kStdTypePageHelperLegend).empty());
+    Analyze(L"Lgnd");
+    EXPECT_TRUE(graph->showLegend);
+    EXPECT_NE(OnlyBox<GUIHelperLegend>(graph, kStdTypePageHelperLegend), nullptr);
 }
 
 // --- FFT peaks -------------------------------------------------------------------------------------

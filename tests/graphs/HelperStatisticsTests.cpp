@@ -24,6 +24,17 @@ protected:
         graph = GraphOf(x, y);
         return Attach<GUIHelperDataStatistics>(graph, kStdTypePageHelperDataStatistics, y, start, end);
     }
+    // The box Analyze › Statistics makes on a graph of the values, with no
+    // range chosen: over the whole trace.
+    GUIHelperDataStatistics* StatisticsByMenu(const std::vector<double>& xs, const std::vector<double>& ys)
+    {
+        run = AddDataSet(L"Run 1");
+        x = Column(run, L"Time", xs, L"s");
+        y = Column(run, L"Speed", ys, L"m/s");
+        graph = GraphOf(x, y);
+        Analyze(L"Stat");
+        return OnlyBox<GUIHelperDataStatistics>(graph, kStdTypePageHelperDataStatistics);
+    }
     cppstring Number(double v, int32_t digits) const { return ConvertRealToString(v, digits, kRealFormatSigFigs); }
     GDataSet* run = nullptr;
     GColumn* x = nullptr;
@@ -33,7 +44,8 @@ protected:
 
 TEST_F(StatisticsTest, FourPointsGiveTheirMedianMeanAndSampleDeviation)
 {
-    GUIHelperDataStatistics* box = Statistics({0, 1, 2, 3}, {1, 2, 3, 10}, 0.0, 3.0);
+    GUIHelperDataStatistics* box = StatisticsByMenu({0, 1, 2, 3}, {1, 2, 3, 10});
+    ASSERT_NE(box, nullptr);
     const GHelperStatistics& s = box->statistics;
     EXPECT_EQ(s.count, 4u);
     EXPECT_DOUBLE_EQ(s.median, 2.5);

@@ -10,6 +10,7 @@
 #include "core/analysis/GUIHelperData.h"
 #include "core/resources/GXColor.h"
 #include "core/drawing/GXStTextPen.h"
+#include "core/menus/GCommandDispatch.h"
 
 // Texts in failure messages.
 inline std::string Narrow(const cppstring& text) { return ConvertWideToUTF8(text); }
@@ -46,6 +47,20 @@ protected:
         graph->AddSubordinateObject(box);
         box->SetTraceAndRange(start, end, trace != nullptr ? trace->GetID() : 0);
         return box;
+    }
+    // The command as the Analyze menu gives it; the page picks the graph.
+    static void Analyze(const wchar_t* commandID)
+    {
+        ScriptedDialogs dialogs;
+        ASSERT_TRUE(DispatchMenuCommand(commandID, false)) << Narrow(commandID);
+        DeliverAllPendingMessages();
+    }
+    // The one box of the type on the graph, or null.
+    template <class Box> static Box* OnlyBox(GUIGraph2D* graph, int type)
+    {
+        const std::vector<GUIObject*> boxes = graph->GetSubordinateObjects(type);
+        EXPECT_EQ(boxes.size(), 1u) << type;
+        return boxes.size() == 1 ? dynamic_cast<Box*>(boxes[0]) : nullptr;
     }
     static cppstring K(const wchar_t* key) { return GetStringByKey(key); }
     static double S(double length) { return length * 0.41; }

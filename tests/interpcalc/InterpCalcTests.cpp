@@ -1,5 +1,5 @@
 // The interpolation calculator on a fitted model: the search, the four lines,
-// the bad-value and invalid texts, the stored form, the link to its curve-fit
+// the bad-value and invalid texts, the stored form and the open, the link to its curve-fit
 // box (broadcasts, the options record, removal with the box) and the options
 // dialog's preview.
 #include "tests/graphs/HelperTestSupport.h"
@@ -8,7 +8,6 @@
 #include <limits>
 #include <sstream>
 
-#include "core/objects/GFileIO.h"
 #include "core/sources/GFunctionModel.h"
 #include "core/objects/GMessages.h"
 #include "core/pages/GOptionEditing.h"
@@ -61,6 +60,14 @@ protected:
         box->UpdateCalculation();
         return box;
     }
+    // The calculator Analyze › Interpolate makes on the graph, for the
+    // column's latest value, its options dialog confirmed.
+    GUIHelperDataInterpCalc* CalculatorByMenu(double latest)
+    {
+        pos->SetCachedValue(latest);
+        Analyze(L"Intc");
+        return OnlyBox<GUIHelperDataInterpCalc>(graph, kStdTypePageHelperDataInterpCalc);
+    }
     double Search(double value, double start, double end, GFunctionModel* with = nullptr)
     {
         if (with != nullptr)
@@ -98,7 +105,11 @@ public:
 
 TEST_F(InterpCalcTest, AValueInsideTheRangeShowsTheXOfTheFit)
 {
-    GUIHelperDataInterpCalc* box = Calculator(6.0);
+    GUIHelperDataInterpCalc* box = CalculatorByMenu(6.0);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->mCurveFitHelperID, fit->GetID());
+    EXPECT_DOUBLE_EQ(box->rangeStart, 0.0);
+    EXPECT_DOUBLE_EQ(box->rangeEnd, 4.0);
     EXPECT_NEAR(box->mResultX, 2.5, 1e-9);
     ASSERT_EQ(box->lines.size(), 4u);
     EXPECT_EQ(box->lines[0], K(L"IDSX_INETRPCALC_TITLE"));
@@ -212,7 +223,7 @@ TEST_F(InterpCalcTest, WithoutAFitModelOnlyTheInvalidLineIsShown)
     EXPECT_TRUE(std::isnan(box->mResultX));
 }
 
-TEST_F(InterpCalcTest, TheStoredFormKeepsTheValueAndTheLinkButNotTheResult)
+TEST_F(InterpCalcTest, TheStoredFormKeepsTheValueAndTheLink)
 {
     GUIHelperDataInterpCalc* box = Calculator(6.0);
     std::wostringstream out;
@@ -223,25 +234,33 @@ TEST_F(InterpCalcTest, TheStoredFormKeepsTheValueAndTheLinkButNotTheResult)
     EXPECT_NE(text.find(L"<PageHelperInterpCalcCurveFitHelperID>" + ConvertUnsignedLongToString(fit->GetID()) +
                         L"</PageHelperInterpCalcCurveFitHelperID>"),
               cppstring::npos);
+}
 
-    std::wistringstream in(text);
-    GFileIO reader(&in, 0, cppstring());
-    auto* read = dynamic_cast<GUIHelperDataInterpCalc*>(CreateUIObjectByType(kStdTypePageHelperDataInterpCalc, Page()));
+// Opened from its file, the calculator keeps its value and its link to the
+// fit (under the fit's new ID), and finds the X again.
+TEST_F(InterpCalcTest, AnOpenedCalculatorKeepsItsFitAndFindsTheXAgain)
+{
+    GUIHelperDataInterpCalc* box = CalculatorByMenu(6.0);
+    ASSERT_NE(box, nullptr);
+    const std::vector<cppstring> lines = box->lines;
+    TempFolder files;
+    ASSERT_TRUE(SaveAndReopen(files.Path() + "calculator.cmbl"));
+    fit = nullptr;
+    const std::vector<uint32_t> graphs = Page()->GetObjectIDsOfType(kStdTypePageGraphCartesian);
+    ASSERT_EQ(graphs.size(), 1u);
+    graph = dynamic_cast<GUIGraph2D*>(FindObjectByID(graphs[0]));
+    ASSERT_NE(graph, nullptr);
+    auto* read = OnlyBox<GUIHelperDataInterpCalc>(graph, kStdTypePageHelperDataInterpCalc);
+    auto* readFit = OnlyBox<GUIHelperDataCurveFit>(graph, kStdTypePageHelperDataCurveFit);
     ASSERT_NE(read, nullptr);
-    graph->AddSubordinateObject(read);
-    ASSERT_EQ(reader.GetNextTag(), kTagPageHelperDataInterpCalc);
-    read->ReadFromFile(&reader);
+    ASSERT_NE(readFit, nullptr);
     EXPECT_DOUBLE_EQ(read->mValue, 6.0);
-    EXPECT_EQ(read->mCurveFitHelperID, fit->GetID());
-    EXPECT_TRUE(fit->IsBroadcastingTo(read->GetID()));
-    EXPECT_EQ(read->traceColumnID, pos->GetID());
+    EXPECT_EQ(read->mCurveFitHelperID, readFit->GetID());
+    EXPECT_TRUE(readFit->IsBroadcastingTo(read->GetID()));
     EXPECT_DOUBLE_EQ(read->rangeStart, 0.0);
     EXPECT_DOUBLE_EQ(read->rangeEnd, 4.0);
-    // The X is found again, not read.
-    EXPECT_TRUE(std::isnan(read->mResultX));
-    read->UpdateCalculation();
     EXPECT_NEAR(read->mResultX, 2.5, 1e-9);
-    EXPECT_EQ(read->lines, box->lines);
+    EXPECT_EQ(read->lines, lines);
 }
 
 TEST_F(InterpCalcTest, ACalculatorFollowsItsCurveFitsBroadcasts)

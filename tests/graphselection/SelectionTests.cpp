@@ -1,6 +1,7 @@
 // A graph's X selection: the rectangle it keeps, the rows it hands to the
 // tables of its page (message 123 through the application object), and the
-// selection of the graphs X-linked to it (message 243).
+// selection of the graphs X-linked to it (message 243).  Drags through the
+// page window over linked graphs and a table are in the graph-window suite.
 #include "tests/graphselection/GraphSelectionTestSupport.h"
 
 namespace
@@ -207,42 +208,6 @@ protected:
     GUITable* table = nullptr;
 };
 
-TEST_F(LinkedSelection, ADragInEitherGraphShowsInTheOtherAndInTheTable)
-{
-    ASSERT_EQ(first->GetXLinkIDs(), std::vector<uint32_t>{second->GetID()});
-    ASSERT_EQ(second->GetXLinkIDs(), std::vector<uint32_t>{first->GetID()});
-    other->SetSelectionRect(XRange(3.5, 4.0), false);
-
-    first->SetSelectionRect(GRealRect(0.75, 30.0, 2.25, 5.0), true);
-
-    // The table announces its rows back with the sender as origin: the
-    // sender keeps its own range, the other graphs of the selected base
-    // columns take the values of the rows.
-    EXPECT_TRUE(second->hasSelection);
-    EXPECT_EQ(second->selectionRect, GRealRect(1.0, -1.0, 2.0, -1.0)) << "Run 2's rows 2-4";
-    EXPECT_EQ(other->selectionRect, GRealRect(1.0, -1.0, 2.0, -1.0)) << "Run 1's rows 1-2, though not linked";
-    EXPECT_EQ(table->GetSelectionOriginID(), first->GetID());
-    EXPECT_EQ(Runs(table, time1), RunList{"1-2"});
-    EXPECT_EQ(Runs(table, pos1), RunList{"1-2"});
-    EXPECT_EQ(Runs(table, time2), RunList{"2-4"});
-    EXPECT_EQ(Runs(table, pos2), RunList{"2-4"});
-
-    second->SetSelectionRect(XRange(2.5, 0.5), true);
-
-    EXPECT_EQ(first->selectionRect, GRealRect(1.0, -1.0, 2.0, -1.0));
-    EXPECT_EQ(second->selectionRect, XRange(0.5, 2.5)) << "the sender ignores its own echo";
-    EXPECT_EQ(Runs(table, time1), RunList{"1-2"});
-    EXPECT_EQ(Runs(table, time2), RunList{"1-5"});
-    EXPECT_EQ(table->GetSelectionOriginID(), second->GetID());
-
-    // Equal sides clear both graphs and the table.
-    first->SetSelectionRect(XRange(1.0, 1.0), true);
-
-    EXPECT_FALSE(second->hasSelection);
-    EXPECT_FALSE(table->GetSelection().present);
-    EXPECT_TRUE(table->GetSelection().columns.empty());
-}
-
 TEST_F(LinkedSelection, ALinkedSelectionThatIsNotFiniteIsIgnored)
 {
     second->SetSelectionRect(XRange(1.0, 2.0), false);
@@ -273,20 +238,5 @@ TEST_F(LinkedSelection, MessageTwoFiftySixSetsTheSelectionWithoutSpreadingAndRef
         EXPECT_EQ(first->selectionRect, range);
         EXPECT_TRUE(first->hasSelection);
     }
-}
-
-TEST_F(LinkedSelection, OnlyGraphsOfTheLinkGroupTakeTheSelection)
-{
-    // Message 243 reaches every page object; the unlinked graph ignores it
-    // and takes only what the table announces of its base column's rows.
-    first->SetSelectionRect(XRange(0.5, 3.5), true);
-    EXPECT_EQ(other->selectionRect, GRealRect(1.0, -1.0, 3.0, -1.0));
-
-    other->SetSelectionRect(XRange(0.0, 1.0), true);
-    EXPECT_EQ(first->selectionRect, GRealRect(0.0, -1.0, 1.0, -1.0)) << "through the table";
-    EXPECT_EQ(second->selectionRect, GRealRect(0.5, -1.0, 3.0, -1.0)) << "not through the link";
-    // The unlinked graph's own selection reaches the table.
-    EXPECT_EQ(Runs(table, time1), RunList{"0-1"});
-    EXPECT_EQ(Runs(table, time2), RunList{"none"});
 }
 }  // namespace

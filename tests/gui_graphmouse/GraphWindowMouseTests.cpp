@@ -27,6 +27,7 @@
 #include "core/graphs/GUIGraph2D.h"
 #include "core/analysis/GUIHelperDataStatistics.h"
 #include "core/menus/GCommandDispatch.h"
+#include "core/table/GUITable.h"
 #include "tests/support/GtkTestSupport.h"
 #include "tests/support/KelmoraTestSupport.h"
 #include "gui/shell/LXMainWindow.h"
@@ -296,6 +297,105 @@ TEST_F(GraphWindowTest, ASelectionFollowsTheMouseFromThePressAndTurnsOverBehindI
     EXPECT_NEAR(graph->selectionRect.top, 10.0, 1.0);
     EXPECT_NEAR(graph->selectionRect.bottom, 70.0, 1.0);
     EXPECT_EQ(graph->mouseMode, kGraphMouseSelection) << "kept until the next press";
+}
+
+TEST_F(GraphWindowTest, ADragInALinkedGraphShowsInTheOtherAndInTheTableAndAnUnlinkedGraphOnlyThroughTheTable)
+{
+    // A second run, its graph X-linked to the first, and a table of both runs.
+    GDataSet* run2 = fBrain.Get()->GetDataWorld()->NewDataSet(L"Run 2");
+    GColumn* time2 = run2->NewColumn(L"Time");
+    GColumn* position2 = run2->NewColumn(L"Position");
+    for (int i = 0; i <= 6; ++i)
+    {
+        time2->AppendValue(0.5 * i);
+        position2->AppendValue(double(i));
+    }
+    auto* second = dynamic_cast<GUIGraph2D*>(CreateUIObjectByType(kStdTypePageGraphCartesian, page));
+    second->SetXBounds(GRealRect(0.5, 4.7, 6.5, 7.7));
+    page->AppendChild(second);
+    second->SetBaseColumnID(time2->GetID(), true);
+    second->AddTrace(position2->GetID(), time2->GetID());
+    second->xAutoscaleMode = 2;
+    second->yAutoscaleMode = 2;
+    second->xAxis.min = 0.0;
+    second->xAxis.max = 5.0;
+    second->yAxis.min = 0.0;
+    second->yAxis.max = 10.0;
+    page->XLinkObjects({graph->GetID(), second->GetID()});
+    // A graph of Run 1 outside the link.
+    auto* other = dynamic_cast<GUIGraph2D*>(CreateUIObjectByType(kStdTypePageGraphCartesian, page));
+    other->SetXBounds(GRealRect(6.8, 4.7, 9.8, 7.7));
+    page->AppendChild(other);
+    other->SetBaseColumnID(time->GetID(), true);
+    other->AddTrace(position->GetID(), time->GetID());
+    other->xAutoscaleMode = 2;
+    other->yAutoscaleMode = 2;
+    other->xAxis.min = -1.0;
+    other->xAxis.max = 10.0;
+    other->yAxis.min = 0.0;
+    other->yAxis.max = 100.0;
+    auto* table = dynamic_cast<GUITable*>(CreateUIObjectByType(kStdTypePageTable, page));
+    page->AppendChild(table);
+    table->SetXBounds(GRealRect(6.8, 0.5, 9.8, 4.5));
+    table->AddColumns({time->GetID(), position->GetID(), time2->GetID(), position2->GetID()});
+    second->XInvalidate();
+    other->XInvalidate();
+    Redraw();
+    const auto runs = [table](const GColumn* column) {
+        std::vector<std::string> texts;
+        for (const GTableColumnSelection& record : table->GetSelection().columns)
+            if (record.columnID == column->GetID())
+                for (size_t i = 0; i < record.startRows.size() && i < record.endRows.size(); ++i)
+                    texts.push_back(std::to_string(record.startRows[i]) + "-" + std::to_string(record.endRows[i]));
+        return texts;
+    };
+    using Runs = std::vector<std::string>;
+
+    Drag(AtData(0.75, 30.0), AtData(2.25, 10.0));
+    ASSERT_TRUE(second->hasSelection);
+    // The other graph takes the times of Run 2's rows the table selected.
+    EXPECT_EQ(second->selectionRect.left, 1.0);
+    EXPECT_EQ(second->selectionRect.right, 2.0);
+    EXPECT_EQ(other->selectionRect.left, 1.0) << "Run 1's rows, though not linked";
+    EXPECT_EQ(other->selectionRect.right, 2.0);
+    EXPECT_EQ(table->GetSelectionOriginID(), graph->GetID());
+    EXPECT_EQ(runs(time), Runs{"1-2"});
+    EXPECT_EQ(runs(position), Runs{"1-2"});
+    EXPECT_EQ(runs(time2), Runs{"2-4"});
+    EXPECT_EQ(runs(position2), Runs{"2-4"});
+
+    // Leftward in the second graph: the first takes Run 1's rows, the
+    // sender keeps the range it was dragged over.
+    const auto atSecond = [&](double x, double y) {
+        return PagePointToCanvasPixel(page, second->PointToPage(second->DataPointToPixel(GRealPoint(x, y), false)));
+    };
+    Drag(atSecond(2.6, 5.0), atSecond(0.4, 5.0));
+    EXPECT_EQ(graph->selectionRect.left, 1.0);
+    EXPECT_EQ(graph->selectionRect.right, 2.0);
+    EXPECT_NEAR(second->selectionRect.left, 0.4, 0.05);
+    EXPECT_NEAR(second->selectionRect.right, 2.6, 0.05);
+    EXPECT_EQ(runs(time), Runs{"1-2"});
+    EXPECT_EQ(runs(time2), Runs{"1-5"});
+    EXPECT_EQ(table->GetSelectionOriginID(), second->GetID());
+
+    // A drag in the unlinked graph reaches the first through the table, and
+    // not the second through the link.
+    const auto atOther = [&](double x, double y) {
+        return PagePointToCanvasPixel(page, other->PointToPage(other->DataPointToPixel(GRealPoint(x, y), false)));
+    };
+    Drag(atOther(-0.3, 50.0), atOther(1.3, 50.0));
+    EXPECT_EQ(graph->selectionRect.left, 0.0);
+    EXPECT_EQ(graph->selectionRect.right, 1.0);
+    EXPECT_NEAR(second->selectionRect.left, 0.4, 0.05);
+    EXPECT_NEAR(second->selectionRect.right, 2.6, 0.05);
+    EXPECT_EQ(runs(time), Runs{"0-1"});
+    EXPECT_EQ(runs(time2), Runs{});
+
+    // A click in the first graph clears both graphs and the table.
+    Drag(AtData(5.0, 50.0), AtData(5.0, 50.0));
+    EXPECT_FALSE(graph->hasSelection);
+    EXPECT_FALSE(second->hasSelection);
+    EXPECT_FALSE(table->GetSelection().present);
 }
 
 TEST_F(GraphWindowTest, AClickOrAVerticalDragLeavesNoSelection)

@@ -13,7 +13,10 @@
 #include "core/foundation/GTextUtils.h"
 #include "core/graphs/GUIGraphCartesian.h"
 #include "core/pages/GXMouseEvent.h"
+#include "core/dialogs/GXPlatformDlg.h"
+#include "gui/dialogs/LXDialog.h"
 #include "gui/shell/LXPage.h"
+#include "gui/widgets/LXWidgetGraph.h"
 #include "tests/support/GtkTestSupport.h"
 
 namespace
@@ -56,6 +59,28 @@ protected:
                     texts.push_back(label->get_text());
         return texts;
     }
+    // A press on the axis title through the page canvas, held past the
+    // double-click window so that the graph gets it and opens its menu.
+    void PressTitle(const wchar_t* area)
+    {
+        GPage* page = Brain()->GetActivePage();
+        page->Show();
+        fGraph->XInvalidate();
+        RunToolkitFor(250);
+        const GRealRect title = fGraph->Area(area).rect;
+        ASSERT_FALSE(title.IsEmpty()) << ConvertWideToUTF8(area);
+        fPressedAt = PagePointToCanvasPixel(page, fGraph->PointToPage(title.GetCenter()));
+        SendButton(*page->GetCanvas(), GDK_BUTTON_PRESS, fPressedAt.x, fPressedAt.y, 1, 0, Now());
+        RunToolkitFor(300);
+    }
+    // The release of that press, once the menu has gone.
+    void ReleaseTitle()
+    {
+        SendButton(*Brain()->GetActivePage()->GetCanvas(), GDK_BUTTON_RELEASE, fPressedAt.x, fPressedAt.y, 1,
+                   GDK_BUTTON1_MASK, Now());
+        DrainEvents();
+    }
+    static guint32 Now() { return guint32(g_get_monotonic_time() / 1000); }
     void Choose(size_t index)
     {
         std::vector<Gtk::Widget*> children = fMenus.GetAxisMenu()->get_children();
@@ -66,13 +91,12 @@ protected:
 
     GDataSet* fRun = nullptr;
     GUIGraphCartesian* fGraph = nullptr;
+    GXDevicePoint fPressedAt;
 };
 
 TEST_F(AxisMenuTest, TheYTitleOffersTheColumnsAndAChoicePlotsThem)
 {
-    GXMouseEvent event;
-    fGraph->AxisTitlePressed(event, 1);
-    DrainEvents();
+    PressTitle(kAreaGraph2DYAxisTitle);
     const std::string all = ConvertWideToUTF8(GetStringByKey(L"IDSX_ALL"));
     const std::string more = ConvertWideToUTF8(GetStringByKey(L"IDSX_MORE"));
     std::vector<cppstring> names = fGraph->GetPopupColumnNames(1);
@@ -87,69 +111,77 @@ TEST_F(AxisMenuTest, TheYTitleOffersTheColumnsAndAChoicePlotsThem)
     // "All" plots every candidate.
     EXPECT_EQ(shown, (std::vector<std::string>{"Position", "Velocity", "Kinetic_energy", all, "Time", more}));
     Choose(size_t(std::find(shown.begin(), shown.end(), all) - shown.begin()));
+    ReleaseTitle();
     EXPECT_EQ(fGraph->GetPlottedYIDs(false),
               (std::vector<uint32_t>{ID(L"Position"), ID(L"Velocity"), ID(L"Kinetic_energy")}));
 
     // The right title moves the chosen column to the right axis.
-    fGraph->AxisTitlePressed(event, 2);
-    DrainEvents();
+    fGraph->SetRightYAxis(true);
+    PressTitle(kAreaGraph2DDoubleYAxisTitle);
     shown = ShownItems();
     ASSERT_FALSE(shown.empty());
     // Every column is on the left axis: the right one offers only its options.
     EXPECT_EQ(shown, (std::vector<std::string>{"Time", more}));
-    fGraph->AxisTitlePressed(event, 1);
-    DrainEvents();
+    fMenus.GetAxisMenu()->popdown();
+    ReleaseTitle();
+    PressTitle(kAreaGraph2DYAxisTitle);
     shown = ShownItems();
     const size_t position = size_t(std::find(shown.begin(), shown.end(), "Position") - shown.begin());
     ASSERT_LT(position, shown.size());
     Choose(position);
+    ReleaseTitle();
     EXPECT_EQ(fGraph->GetPlottedYIDs(false), (std::vector<uint32_t>{ID(L"Position")}));
 }
 
 TEST_F(AxisMenuTest, TheXTitleChoosesTheBaseColumn)
 {
-    // The title pressed on the page in its window.
-    GPage* page = Brain()->GetActivePage();
-    page->Show();
-    fGraph->XInvalidate();
-    RunToolkitFor(250);
-    const GRealRect title = fGraph->Area(kAreaGraph2DXAxisTitle).rect;
-    ASSERT_FALSE(title.IsEmpty());
-    const GXDevicePoint at = PagePointToCanvasPixel(page, fGraph->PointToPage(title.GetCenter()));
-    SendButton(*page->GetCanvas(), GDK_BUTTON_PRESS, at.x, at.y, 1, 0, guint32(g_get_monotonic_time() / 1000));
-    RunToolkitFor(300);
+    PressTitle(kAreaGraph2DXAxisTitle);
     const std::vector<std::string> shown = ShownItems();
     ASSERT_EQ(shown.size(), 5u);
     EXPECT_EQ(shown.front(), "Time");
     Choose(1);
     EXPECT_EQ(fGraph->GetBaseColumnID(), ID(L"Position"));
-    SendButton(*page->GetCanvas(), GDK_BUTTON_RELEASE, at.x, at.y, 1, GDK_BUTTON1_MASK,
-               guint32(g_get_monotonic_time() / 1000));
-    DrainEvents();
+    ReleaseTitle();
 }
 
 TEST_F(AxisMenuTest, AChoiceAfterTheGraphWentDoesNothing)
 {
-    GXMouseEvent event;
-    fGraph->AxisTitlePressed(event, 1);
-    DrainEvents();
+    PressTitle(kAreaGraph2DYAxisTitle);
     ASSERT_FALSE(ShownItems().empty());
+    const size_t before = Brain()->GetActivePage()->GetDisplayList().size();
     Brain()->GetActivePage()->DeleteChildByID(fGraph->GetID());
     fGraph = nullptr;
     Choose(0);
-    SUCCEED();
+    ReleaseTitle();
+    EXPECT_EQ(Brain()->GetActivePage()->GetDisplayList().size(), before - 1);
 }
 
 TEST_F(AxisMenuTest, AGraphInADialogOffersNoMenu)
 {
-    Gtk::DrawingArea area;
-    fGraph->SetHostWidget(GTK_WIDGET(area.gobj()));
-    GXMouseEvent event;
-    fGraph->AxisTitlePressed(event, 1);
+    // The graph's preview in a dialog, its Y title pressed in the dialog.
+    GXPlatformDlg logic;
+    LXDialog view(false);
+    Gtk::Fixed fixed;
+    auto* widget = new LXWidgetGraph;
+    widget->set_size_request(432, 288);
+    fixed.put(*widget, 0, 0);
+    view.get_vbox()->pack_start(fixed);
+    view.show_all();
+    widget->AttachPreviewGraph(&logic, fGraph->GetID(), 0, false);
+    RunToolkitFor(200);
+    GUIGraph2D* preview = widget->GetGraph();
+    ASSERT_NE(preview, nullptr);
+    const GRealRect title = preview->Area(kAreaGraph2DYAxisTitle).rect;
+    ASSERT_FALSE(title.IsEmpty());
+    const GRealPoint at = title.GetCenter();
+    SendButton(*widget, GDK_BUTTON_PRESS, at.x * 72.0, at.y * 72.0, 1, 0, Now());
+    RunToolkitFor(300);
+    EXPECT_TRUE(ShownItems().empty());
+    SendButton(*widget, GDK_BUTTON_RELEASE, at.x * 72.0, at.y * 72.0, 1, GDK_BUTTON1_MASK, Now());
     DrainEvents();
-    EXPECT_EQ(fMenus.GetAxisMenu(), nullptr);
-    fGraph->SetHostWidget(nullptr);
+    delete widget;
 }
+
 TEST_F(AxisMenuTest, TheRightButtonMenuIsTheGraphsWithItsColumnItems)
 {
     GtkMenu* menu = fGraph->OSGetRMBMenu();

@@ -5,6 +5,8 @@
 
 #include "core/dialogs/GDialogs.h"
 #include "core/foundation/GStringTable.h"
+#include "core/analysis/GUIHelper.h"
+#include "core/graphs/GUIGraph2D.h"
 
 GStdObject* CreateUIObjectByType(int type, GStdObject* owner);
 
@@ -162,4 +164,53 @@ TEST_F(PageMouse, TheCursorAndTheTooltipFollowTheAreaUnderThePointer)
     const GXDevicePoint corner = At(object->PointToPage(object->Area(kAreaResizeTopLeft).rect.GetCenter()));
     Move(corner.x, corner.y);
     EXPECT_EQ(Page()->GetLastCursorKind(), kCursorTopLeft);
+}
+
+TEST_F(PageMouse, ARightClickSelectsTheObjectBeforeItsMenu)
+{
+    GUIObject* a = Rectangle(GRealRect(1, 1, 2, 2));
+    GUIObject* b = Rectangle(GRealRect(3, 1, 4, 2));
+    b->SetSelected(true);
+    const GXDevicePoint at = At(GRealPoint(1.5, 1.5));
+    // Held past the double-click window, the press reaches the page.
+    Press(at.x, at.y, 3);
+    Run(300);
+    // The object's menu grabs the pointer: close it as Escape would.
+    if (GtkWidget* grab = gtk_grab_get_current(); grab != nullptr && GTK_IS_MENU_SHELL(grab))
+        gtk_menu_shell_deactivate(GTK_MENU_SHELL(grab));
+    Release(at.x, at.y, 3, GDK_BUTTON3_MASK);
+    Run(30);
+    EXPECT_TRUE(a->IsSelected());
+    EXPECT_FALSE(b->IsSelected());
+    EXPECT_EQ(Page()->GetMouseTrackingObject(), nullptr) << "the right button starts no press";
+    EXPECT_FALSE(Page()->IsMousePressed());
+    EXPECT_EQ(a->GetXBounds(), GRealRect(1, 1, 2, 2));
+}
+
+TEST_F(PageMouse, TheCloseBoxClosesTheObjectWithItsUndoStep)
+{
+    GUIObject* graph = dynamic_cast<GUIObject*>(CreateUIObjectByType(kStdTypePageGraphCartesian, Page()));
+    ASSERT_NE(graph, nullptr);
+    Page()->AppendChild(graph);
+    graph->SetXBounds(GRealRect(1, 1, 7, 5));
+    auto* legend = dynamic_cast<GUIObject*>(CreateUIObjectByType(kStdTypePageHelperLegend, Page()));
+    ASSERT_NE(legend, nullptr);
+    graph->AddSubordinateObject(legend);
+    legend->ResizeElementAreas(Page()->GetDrawingContext());
+    graph->XInvalidate();
+    Run(100);
+    const GRealRect close = legend->Area(kAreaHelperClose).rect;
+    ASSERT_GT(close.GetWidth(), 0.0);
+    const uint32_t id = legend->GetID();
+    ClickAt(legend->PointToPage(close.GetCenter()));
+    EXPECT_EQ(FindObjectByID(id), nullptr);
+    EXPECT_NE(FindObjectByID(graph->GetID()), nullptr) << "only the box closes";
+    EXPECT_EQ(fBrain.Get()->GetUndoCount(), 1u);
+    EXPECT_NE(fBrain.Get()->GetUndoMenuText().find(GetStringByKey(L"IDSX_HELPEROBJECTCLOSED")), cppstring::npos);
+    EXPECT_EQ(Page()->GetMouseTrackingObject(), nullptr);
+    EXPECT_FALSE(Page()->IsMousePressed());
+    // Undo brings the box back.
+    fBrain.Get()->DoAppUndo();
+    Run(30);
+    EXPECT_NE(FindObjectByID(id), nullptr);
 }

@@ -1,7 +1,7 @@
 // Unit tests of the page's mouse handling and selection: a locked
-// subordinate's move, the right button, the close box and stepping through
-// the objects.  Clicks, drags and double clicks through the page canvas are
-// in the canvas suite.
+// subordinate's move and stepping through the objects.  Clicks, drags,
+// double clicks, the right button and the close box through the page canvas
+// are in the canvas suite.
 #include "tests/pages/PagesTestSupport.h"
 
 namespace
@@ -13,24 +13,6 @@ protected:
     {
         Page()->SetXBounds(GRealRect(0.0, 0.0, 8.0, 6.0));
         Brain()->ClearUndoHistory();
-    }
-
-    // As the page window delivers: to the object under the point, else the page.
-    void Deliver(GXMouseEvent event)
-    {
-        GUIObject* target = Page()->GetMouseTrackingObject();
-        if (target == nullptr)
-            target = Page()->FindObjectAtPoint(event.point);
-        if (target != nullptr)
-        {
-            event.point = target->PointRelativeToBounds(event.point);
-            target->XMouseEvent(event);
-        }
-        else
-        {
-            event.responder = Page();
-            Page()->XMouseEvent(event);
-        }
     }
 };
 }   // namespace
@@ -46,31 +28,6 @@ TEST_F(MouseTest, ALockedSubordinateStillMovesWithTheMouseButIsNotResized)
     Page()->XMoveOrResizeInMouseEvent(kPressResizeBottomRight, GRealPoint(3, 3), GRealPoint(2, 2), {subordinate}, false,
                                       false);
     EXPECT_EQ(subordinate->GetXBounds(), GRealRect(2, 2, 3, 3));
-}
-
-TEST_F(MouseTest, ARightClickSelectsTheObjectBeforeItsMenu)
-{
-    ProbeObject* a = Add(GRealRect(1, 1, 2, 2));
-    ProbeObject* b = Add(GRealRect(3, 1, 4, 2));
-    b->SetSelected(true);
-    Deliver(MouseRecord(GRealPoint(1.5, 1.5), 3, true));
-    EXPECT_TRUE(a->IsSelected());
-    EXPECT_FALSE(b->IsSelected());
-    EXPECT_EQ(Page()->GetMouseTrackingObject(), nullptr) << "the right button starts no press";
-}
-
-TEST_F(MouseTest, TheCloseBoxClosesTheObjectWithItsUndoStep)
-{
-    ProbeObject* box = Add(GRealRect(1, 1, 2, 2));
-    GXElementArea& close = box->Area(L"GXE_TestClose");
-    close.rect = GRealRect(0.8, 0.0, 1.0, 0.2);
-    close.priority = 1;
-    close.handleCode = kPressCloseBox;
-    const uint32_t id = box->GetID();
-    Deliver(MouseRecord(GRealPoint(1.9, 1.1), 1, true));
-    EXPECT_EQ(FindObjectByID(id), nullptr);
-    EXPECT_EQ(Brain()->GetUndoCount(), 1u);
-    EXPECT_EQ(Page()->GetMouseTrackingObject(), nullptr);
 }
 
 TEST_F(MouseTest, SelectNextVisitsEveryObjectAndSelectPreviousAlternates)

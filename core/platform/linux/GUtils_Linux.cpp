@@ -75,32 +75,37 @@ void OSSetTopLevelFolder(const cppstring& folder)
 cppstring OSGetSupportFolder() { return OSGetTopLevelFolder() + L"Support/"; }
 namespace
 {
-// The user's cache folder: XDG_CACHE_HOME when it is an absolute path, else
-// ".cache" in the home folder; empty when there is neither.
+// A path without the slashes at its end ("/" stays).
+std::string WithoutEndSlashes(std::string path)
+{
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    return path;
+}
+
+// The user's cache folder, without an end slash: XDG_CACHE_HOME when it is
+// an absolute path, else ".cache" in the home folder; empty when there is
+// neither.
 std::string UserCacheFolder()
 {
     const char* cache = std::getenv("XDG_CACHE_HOME");
     if (cache != nullptr && cache[0] == '/')
-        return cache;
+        return WithoutEndSlashes(cache);
     const char* home = std::getenv("HOME");
     if (home == nullptr || home[0] != '/')
         home = g_get_home_dir();
     if (home == nullptr || home[0] != '/')
         return std::string();
-    std::string folder = home;
-    while (folder.size() > 1 && folder.back() == '/')
-        folder.pop_back();
+    const std::string folder = WithoutEndSlashes(home);
     return (folder == "/" ? std::string() : folder) + "/.cache";
 }
 }
 
 cppstring OSGetTempFolder()
 {
-    std::string base = UserCacheFolder();
+    const std::string base = UserCacheFolder();
     if (base.empty())
         return cppstring();
-    while (base.size() > 1 && base.back() == '/')
-        base.pop_back();
     const cppstring folder = ConvertUTF8ToWide(base + "/kelmora/");
     return OSMakePrivateFolder(folder) ? folder : cppstring();
 }

@@ -5,7 +5,7 @@
 #include "tests/support/GtkTestSupport.h"
 
 // The toolkit's message dialogs keep blocks that only a full unwind links back.
-extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }
+extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0:malloc_context_size=12"; }
 
 namespace
 {

@@ -78,4 +78,4 @@ gboolean QueuedIdle::Run(gpointer self)
 // The dialog views keep small toolkit-wrapper allocations made through GLib,
 // whose frames the fast unwinder cannot follow: the full unwinder lets the
 // leak check see that they belong to the toolkit.
-extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }
+extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0:malloc_context_size=12"; }

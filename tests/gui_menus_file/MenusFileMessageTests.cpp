@@ -10,7 +10,7 @@
 #include "tests/support/KelmoraTestSupport.h"
 
 // Full stacks let the leak suppressions see through GLib.
-extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }
+extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0:malloc_context_size=12"; }
 
 namespace
 {

@@ -67,4 +67,29 @@ TEST_F(FileSettingsCommand, SwitchingGraphMatchOnShowsItsToolbarButton)
     EXPECT_FALSE(Document()->ShowGraphMatchOnToolbar);
     EXPECT_FALSE(graphMatch->get_visible());
 }
+
+TEST_F(FileSettingsCommand, CountsNoEntryOffersSurviveAPlainOKOnAnOpenedFile)
+{
+    // A file whose counts the lists do not offer.
+    Document()->NumDerivativePoints = 4;
+    Document()->GraphMatchNumSections = 7;
+    TempFolder folder;
+    ASSERT_TRUE(SaveAndReopen(folder.Path() + "counts.cmbl"));
+    ASSERT_EQ(4, Document()->NumDerivativePoints);
+    ASSERT_EQ(7, Document()->GraphMatchNumSections);
+    Document()->SetModified(false);
+
+    int pointsRow = 0, sectionsRow = -1;
+    ChooseFileSettings([&](LXDialog& view) {
+        OSGetListSelection(view.GetPlatformWindow(), GFileSettingsDlg::kDerivativePointsListID, &pointsRow);
+        OSGetListSelection(view.GetPlatformWindow(), GFileSettingsDlg::kGraphMatchSectionsListID, &sectionsRow);
+        ClickControl(view, kDialogOKControl);
+    });
+    EXPECT_TRUE(fOpened);
+    EXPECT_EQ(-1, pointsRow);
+    EXPECT_EQ(0, sectionsRow);   // the automatic entry
+    EXPECT_EQ(4, Document()->NumDerivativePoints);
+    EXPECT_EQ(7, Document()->GraphMatchNumSections);
+    EXPECT_FALSE(Document()->IsModified());
+}
 }

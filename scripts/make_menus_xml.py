@@ -463,6 +463,7 @@ TOOLBAR = [
     "|",
     ("SvRn", "Store Latest Run", "Store the latest run", "toolbar_storerun"),
     ("ZERO", "Zero", "Zero the sensors", "toolbar_zero"),
+    ("GraM", "Graph Match", "Start a graph match", "toolbar_graphmatch"),
     ("Coll", "Collect", "Start data collection", "toolbar_collect"),
 ]
 

@@ -263,6 +263,24 @@ const std::vector<std::pair<std::string, std::function<void(cairo_t*)>>>& Icons(
              cairo_line_to(cr, 22, 12);
              cairo_stroke(cr);
          }},
+        {"toolbar_graphmatch",
+         [](cairo_t* cr) {
+             // A target trace of sections and a measured trace following it.
+             Axes(cr);
+             Ink(cr, 0.80, 0.15, 0.15);
+             cairo_set_line_width(cr, 1.6);
+             cairo_move_to(cr, 5, 15);
+             cairo_line_to(cr, 10, 15);
+             cairo_line_to(cr, 15, 6);
+             cairo_line_to(cr, 21, 6);
+             cairo_stroke(cr);
+             Accent(cr);
+             cairo_set_line_width(cr, 1.2);
+             cairo_move_to(cr, 5, 17);
+             cairo_curve_to(cr, 9, 18, 11, 16, 13, 11);
+             cairo_curve_to(cr, 15, 7, 17, 9, 21, 8);
+             cairo_stroke(cr);
+         }},
         {"toolbar_collect",
          [](cairo_t* cr) {
              Ink(cr, 0.15, 0.62, 0.25);

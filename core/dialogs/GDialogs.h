@@ -113,12 +113,12 @@ bool OSAddNewPageDialog(SAddNewPageDlgOptions* options);
 typedef std::function<void(SAddNewPageDlgOptions*)> GAddNewPageDialogEditor;
 void SetAddNewPageDialogEditor(GAddNewPageDialogEditor editor);
 
-// Runs the File Settings dialog on the record; true when it was confirmed,
-// the record then holding the user's values.  Until the dialog has a view it is shown through the
-// dialog-answer hook as kind "GFileSettingsDlg" (title "Settings for This
-// File"), and without a hook it answers false.
+// Runs the "Settings for This File" view modally on the record; true when it
+// was closed with OK, the record then holding the user's values.
 bool OSFileSettingsDialog(SFileSettingsDlgOptions* options);
-// Tests: receives the record as the dialog opens, as the person would fill it.
+// Test programs without a toolkit: receives the record as the dialog opens
+// (shown through the dialog-answer hook as kind "GFileSettingsDlg"), as the
+// person would fill it; without a hook the dialog answers false.
 typedef std::function<void(SFileSettingsDlgOptions*)> GFileSettingsDialogEditor;
 void SetFileSettingsDialogEditor(GFileSettingsDialogEditor editor);
 

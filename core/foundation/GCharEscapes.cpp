@@ -2,6 +2,7 @@
 
 #include <cwctype>
 
+#include "core/foundation/GTextUtils.h"
 #include "core/foundation/GTrace.h"
 
 namespace
@@ -52,14 +53,13 @@ int HexDigitValue(wchar_t c)
 
 cppstring MakeCharacterEscape(uint16_t code, bool hex)
 {
-    static const wchar_t kDigits[] = L"0123456789abcdef";
     unsigned base = hex ? 16 : 10;
     wchar_t digits[8];
     int count = 0;
     unsigned value = code;
     do
     {
-        digits[count++] = kDigits[value % base];
+        digits[count++] = HexDigitChar(value % base);
         value /= base;
     } while (value != 0);
 

@@ -851,7 +851,6 @@ cppstring TrimTrailingZeros(const cppstring& text)
 
 cppstring ConvertNumberToHexString(long value, bool twoDigits)
 {
-    static const wchar_t kDigits[] = L"0123456789abcdef";
     // Only the low 16 bits are shown (the low byte with twoDigits).
     long remaining = twoDigits ? (value & 0xFF) : (value & 0xFFFF);
     static const long kFourPlaces[] = {4096, 256, 16, 1};
@@ -862,7 +861,7 @@ cppstring ConvertNumberToHexString(long value, bool twoDigits)
     for (int i = 0; i < count; ++i)
     {
         long digit = remaining / places[i];
-        result += kDigits[digit];
+        result += HexDigitChar(uint32_t(digit));
         remaining -= digit * places[i];
     }
     return result;
@@ -1264,9 +1263,16 @@ int32_t ConvertHexStringToInt(const cppstring& text)
     return int32_t(value);
 }
 
-bool IsDigitString(const cppstring& text)
+bool IsAllDecimalDigits(const cppstring& text)
 {
     return !text.empty() && std::all_of(text.begin(), text.end(), [](wchar_t c) { return c >= L'0' && c <= L'9'; });
+}
+
+wchar_t HexDigitChar(uint32_t value)
+{
+    if (value > 15)
+        return L'0';
+    return value < 10 ? wchar_t(L'0' + value) : wchar_t(L'a' + (value - 10));
 }
 
 // --- Time of day ------------------------------------------------------------
@@ -1624,10 +1630,10 @@ int DetectTextImportFormat(std::basic_istream<wchar_t>& stream)
         return kTextImportConfiguration;
 
     std::vector<cppstring> fields = ImportFields(first, L"\t,");
-    if (fields.size() == 2 && IsDigitString(fields[0]) && IsDigitString(fields[1]))
+    if (fields.size() == 2 && IsAllDecimalDigits(fields[0]) && IsAllDecimalDigits(fields[1]))
     {
         std::vector<cppstring> next = ImportFields(ReadImportLine(stream), L"\t,");
-        return std::all_of(next.begin(), next.end(), IsDigitString) ? kTextImportPlainColumns : kTextImportHeaderCounts;
+        return std::all_of(next.begin(), next.end(), IsAllDecimalDigits) ? kTextImportPlainColumns : kTextImportHeaderCounts;
     }
     return kTextImportPlainColumns;
 }

@@ -169,7 +169,9 @@ cppstring GetPlainTextForCharacter(uint16_t code);
 // digits count); 0 when there are none.
 int32_t ConvertHexStringToInt(const cppstring& text);
 // Not empty and nothing but the digits 0 to 9.
-bool IsDigitString(const cppstring& text);
+bool IsAllDecimalDigits(const cppstring& text);
+// The digit of a value: 0 to 9, then a to f; '0' for every value above 15.
+wchar_t HexDigitChar(uint32_t value);
 
 // --- Time of day ------------------------------------------------------------
 //

@@ -54,6 +54,8 @@ int Byte(size_t offset)
         size_t count = ReadParserInput(s.chunk.data(), s.chunk.size());
         if (count == 0)
         {
+            if (ScannerWrap() == 0)
+                continue;
             s.inputDone = true;
             return -1;
         }
@@ -305,6 +307,7 @@ private:
 
     int Fail(int result)
     {
+        ParserError(result == kStackOverflow ? "parser stack overflow" : "parse error");
         ReportParseError();
         return result;
     }

@@ -81,14 +81,24 @@ cppstring TokenMessage(const std::string& token)
     return GetStringByKey(L"IDSX_PARSE_TOKEN_ERROR_MISSING_ARG");
 }
 
-// Frees every node the failed attempt made, each by itself.
-void DeleteRegisteredNodes()
+}
+
+void DeleteParseNodes()
 {
-    for (GTreeNode* node : gParseNodeRegistry)
+    // A deletion may change the list: its length is read again each time.
+    for (size_t index = 0; index < gParseNodeRegistry.size(); ++index)
+    {
+        GTreeNode* node = gParseNodeRegistry[index];
+        gParseNodeRegistry[index] = nullptr;
         delete node;
+    }
     gParseNodeRegistry.clear();
+    gParse.result = nullptr;
 }
-}
+
+int ScannerWrap() { return 1; }
+
+int ParserError(const char*) { return 0; }
 
 GTreeNode* ParseExpression(const cppstring& text)
 {
@@ -109,10 +119,7 @@ GTreeNode* ParseExpression(const cppstring& text)
     EndExpressionScan();
 
     if (outcome != 0)
-    {
-        DeleteRegisteredNodes();
-        gParse.result = nullptr;
-    }
+        DeleteParseNodes();
     gParse.input.clear();
     gParse.input.shrink_to_fit();
     return gParse.result;
@@ -194,5 +201,7 @@ size_t ReadParserInput(char* buffer, size_t room)
 }
 
 void SetParseResult(GTreeNode* root) { gParse.result = root; }
+
+GTreeNode* GetParseResult() { return gParse.result; }
 
 const std::vector<cppstring>& GetParseCoefficientNames() { return gParse.coefficientNames; }

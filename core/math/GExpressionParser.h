@@ -36,11 +36,22 @@ int32_t ClassifyIdentifier(const std::string& name);
 // still open there; false when it wrote nothing.
 bool ReportParseError();
 
+// Deletes every node recorded during the current parse and clears the
+// parse result; the list keeps its storage for the next parse.
+void DeleteParseNodes();
+
 // --- State shared with the scanner and grammar ---------------------------------
+
+// The scanner's end of input: 1, no further input follows.
+int ScannerWrap();
+// The grammar's report of "parse error" or "parser stack overflow": 0, the
+// text is not used (the missing tree tells the caller).
+int ParserError(const char* message);
 
 // Copies up to room - 1 bytes of the input text from the read position, ends
 // them with a 0 byte and moves on; 0 when the text is used up.
 size_t ReadParserInput(char* buffer, size_t room);
 void SetParseResult(GTreeNode* root);
+GTreeNode* GetParseResult();
 // The coefficient names of the current parse, in order of their codes.
 const std::vector<cppstring>& GetParseCoefficientNames();

@@ -2,6 +2,7 @@
 
 #include "core/foundation/GRect.h"
 #include "core/foundation/GStringTable.h"
+#include "core/foundation/GTextUtils.h"
 #include "core/resources/GXColor.h"
 
 bool ColorsEqual(const GColor& a, const GColor& b)
@@ -24,7 +25,7 @@ void AppendHex(std::wstring& text, uint32_t value)
     int n = 0;
     do
     {
-        digits[n++] = L"0123456789abcdef"[value & 0xF];
+        digits[n++] = HexDigitChar(value & 0xF);
         value >>= 4;
     } while (value != 0);
     while (n > 0)

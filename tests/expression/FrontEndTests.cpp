@@ -109,7 +109,7 @@ TEST_F(FrontEndTest, FailedAttemptLeavesNothingBehind)
     ASSERT_NE(kept, nullptr);
     // Failures after a complete expression, inside calls, at the stack limit:
     // every node made is freed once (the leak and address checks watch).
-    for (const wchar_t* text : {L"1+2 3", L"max2(sin(x);1+2", L"(1+(2*3)", L"1)", L"sin(1+2;3)", L"-(-(-(x", L"a b c"})
+    for (const wchar_t* text : {L"1+(", L"1+2 3", L"max2(sin(x);1+2", L"(1+(2*3)", L"1)", L"sin(1+2;3)", L"-(-(-(x", L"a b c"})
     {
         EXPECT_EQ(ParseExpression(text), nullptr) << ConvertWideToUTF8(text);
         EXPECT_TRUE(gParseNodeRegistry.empty()) << ConvertWideToUTF8(text);
@@ -118,6 +118,39 @@ TEST_F(FrontEndTest, FailedAttemptLeavesNothingBehind)
     EXPECT_TRUE(gParseNodeRegistry.empty());
     // The earlier tree is untouched.
     EXPECT_EQ(EnglishText(kept.get()), L"1+2*x");
+}
+
+TEST_F(FrontEndTest, DeletingTheParseNodesFreesThemAndClearsTheResult)
+{
+    // An empty list: only the result goes.
+    GTreeNode* stray = new GTreeNode(kNodeNumber, 1.0, std::string());
+    SetParseResult(stray);
+    DeleteParseNodes();
+    EXPECT_EQ(GetParseResult(), nullptr);
+    EXPECT_TRUE(gParseNodeRegistry.empty());
+    delete stray;
+
+    // Recorded nodes are deleted (the leak check watches) and the list emptied.
+    gParseNodeRegistry.push_back(new GTreeNode(kNodeNumber, 2.0, std::string()));
+    gParseNodeRegistry.push_back(nullptr);
+    gParseNodeRegistry.push_back(new GTreeNode(kNodeNumber, 3.0, std::string()));
+    SetParseResult(gParseNodeRegistry.back());
+    DeleteParseNodes();
+    EXPECT_EQ(GetParseResult(), nullptr);
+    EXPECT_TRUE(gParseNodeRegistry.empty());
+}
+
+TEST_F(FrontEndTest, TheScannerAndGrammarHooksAnswerAsTheGeneratedCodeExpects)
+{
+    EXPECT_EQ(ScannerWrap(), 1);
+    EXPECT_EQ(ParserError("parse error"), 0);
+    EXPECT_EQ(ParserError("parser stack overflow"), 0);
+    // The end of the text ends the parse; a syntax error leaves no tree.
+    TreePtr whole = Parse(L"1+2");
+    EXPECT_NE(whole, nullptr);
+    EXPECT_EQ(ParseExpression(L"1+("), nullptr);
+    EXPECT_EQ(ParseExpression(L"1+)"), nullptr);
+    EXPECT_TRUE(gParseNodeRegistry.empty());
 }
 
 TEST_F(FrontEndTest, ExpressionNamesWithoutAModel)

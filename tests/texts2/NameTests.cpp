@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "core/app/GApplicationBrain.h"
+#include "core/dialogs/GInlineHelpers.h"
+#include "core/foundation/GCharEscapes.h"
 #include "core/foundation/GStringTable.h"
 #include "core/foundation/GTextUtils.h"
 #include "tests/texts2/Texts2TestSupport.h"
@@ -141,10 +143,29 @@ TEST(HexStringTest, Values)
 
 TEST(DigitStringTest, OnlyDigits)
 {
-    EXPECT_TRUE(IsDigitString(L"0123"));
-    EXPECT_TRUE(IsDigitString(L"7"));
+    EXPECT_TRUE(IsAllDecimalDigits(L"0123"));
+    EXPECT_TRUE(IsAllDecimalDigits(L"7"));
     for (const wchar_t* text : {L"", L"12a", L" 12", L"12 ", L"-3", L"+3", L"1.5", L"\x0663"})
-        EXPECT_FALSE(IsDigitString(text)) << ConvertWideToUTF8(text);
+        EXPECT_FALSE(IsAllDecimalDigits(text)) << ConvertWideToUTF8(text);
+}
+
+TEST(HexDigitCharTest, DigitsThenLowerCaseLettersThenZero)
+{
+    const std::pair<uint32_t, wchar_t> cases[] = {{0, L'0'}, {9, L'9'}, {10, L'a'}, {15, L'f'}, {16, L'0'}, {0xFFFFFFFFu, L'0'}};
+    for (const auto& c : cases)
+        EXPECT_EQ(c.second, HexDigitChar(c.first)) << c.first;
+    // The text utilities write with it.
+    EXPECT_EQ(L"00af", ConvertNumberToHexString(0xAF, false));
+    EXPECT_EQ(L"&#xb0;", MakeCharacterEscape(0xB0, true));
+    EXPECT_EQ(L"&#176;", MakeCharacterEscape(176, false));
+}
+
+TEST(NumberFormatModeTest, ScientificWinsThenDecimalPlacesThenSignificantFigures)
+{
+    EXPECT_EQ(4, GetNumberFormatMode(true, true));
+    EXPECT_EQ(4, GetNumberFormatMode(false, true));
+    EXPECT_EQ(1, GetNumberFormatMode(true, false));
+    EXPECT_EQ(2, GetNumberFormatMode(false, false));
 }
 
 TEST(UppercaseTest, WithoutApplicationObjectTheAssertionEndsTheProgram)

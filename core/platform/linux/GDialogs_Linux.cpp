@@ -36,6 +36,7 @@
 #include "core/foundation/GTextUtils.h"
 #include "core/foundation/GTrace.h"
 #include "gui/dialogs/LXAppErrorDlg.h"
+#include "gui/dialogs/LXFileSettingsLiteDlg.h"
 #include "gui/shell/LXMainWindow.h"
 #include "gui/menus/LXMenuManager.h"
 #include "gui/shell/LXToolkitUtils.h"
@@ -402,7 +403,12 @@ bool OSFileSettingsDialog(SFileSettingsDlgOptions* options)
     GShownDialog shown;
     shown.kind = L"GFileSettingsDlg";
     shown.title = L"Settings for This File";
-    return EditCopyByHook(shown, options, gFileSettingsEditor);
+    shown.buttons = {L"Help", L"Cancel", L"OK"};
+    // Test programs without a toolkit fill the record through the editor.
+    if (!CanUseToolkit() || GetMainWindow() == nullptr)
+        return EditCopyByHook(shown, options, gFileSettingsEditor);
+    LXFileSettingsLiteDlg view(options);
+    return view.RunModal(shown);
 }
 
 namespace

@@ -55,7 +55,6 @@ public:
 
     int32_t GetTopRow() const { return fTopRow; }
     bool IsChosen(size_t index) const { return index < fChosen.size() && fChosen[index]; }
-    bool IsSingleChoice() const { return fSingleChoice; }
     // The control ID of row 0 to 7.
     int GetRowControlID(int32_t row) const;
 

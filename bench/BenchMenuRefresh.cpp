@@ -24,23 +24,6 @@ namespace
 {
 constexpr double kRefreshIntervalSeconds = 0.5;
 
-bool StartToolkit()
-{
-    static const bool started = [] {
-        static int argc = 1;
-        static char name[] = "kelmora_bench";
-        static char* args[] = {name, nullptr};
-        static char** argv = args;
-        if (!gtk_init_check(&argc, &argv))
-            return false;
-        // Kept to the end of the process.
-        static Gtk::Main* toolkit = new Gtk::Main(argc, argv);
-        (void)toolkit;
-        return true;
-    }();
-    return started;
-}
-
 class BenchMenuObject : public GUIObject
 {
 public:
@@ -74,7 +57,7 @@ void FillMenuDocument()
 
 void BM_ToolbarRefreshShareOfItsInterval(benchmark::State& state)
 {
-    if (!StartToolkit())
+    if (!StartBenchToolkit())
     {
         state.SkipWithError("no display: run under tests/support/run-with-display.sh");
         return;
@@ -100,7 +83,7 @@ BENCHMARK(BM_ToolbarRefreshShareOfItsInterval)->Unit(benchmark::kMicrosecond);
 // The page list alone, which the refresh rebuilds at its end.
 void BM_PageListRebuild(benchmark::State& state)
 {
-    if (!StartToolkit())
+    if (!StartBenchToolkit())
     {
         state.SkipWithError("no display: run under tests/support/run-with-display.sh");
         return;

@@ -1,5 +1,8 @@
 #include "bench/BenchSupport.h"
 
+#include "core/platform/linux/GGLib.h"
+#include <gtkmm.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
@@ -36,6 +39,23 @@ void EnsureBenchAppBrain()
         OSSetPreferencesHomeFolder(ConvertUTF8ToWide(std::string(home) + "/"));
     static GApplicationBrain* brain = new GApplicationBrain();
     (void)brain;
+}
+
+bool StartBenchToolkit()
+{
+    static const bool started = [] {
+        static int argc = 1;
+        static char name[] = "kelmora_bench";
+        static char* args[] = {name, nullptr};
+        static char** argv = args;
+        if (!gtk_init_check(&argc, &argv))
+            return false;
+        // Kept to the end of the process.
+        static Gtk::Main* toolkit = new Gtk::Main(argc, argv);
+        (void)toolkit;
+        return true;
+    }();
+    return started;
 }
 
 GPage* EmptyBenchPage(GDataWorld** world)

@@ -14,6 +14,9 @@ class GPage;
 // over the build's runnable folder and with preferences in a folder of its own.
 void EnsureBenchAppBrain();
 
+// Starts the toolkit once; false without a display.
+bool StartBenchToolkit();
+
 // The application object made, its active page and its data world emptied;
 // the page, and the data world through `world`.
 GPage* EmptyBenchPage(GDataWorld** world);

@@ -43,16 +43,22 @@ bool OSDataSetOptionsDialog(GDataSetOptions* options);
 typedef std::function<void(GDataSetOptions*)> GDataSetOptionsDialogEditor;
 void SetDataSetOptionsDialogEditor(GDataSetOptionsDialogEditor editor);
 
-// Runs the name-selection dialog over the names; true when the user
-// confirmed, with the indices of the chosen names in the list (which comes
-// in with the preselected ones).  Until
-// the dialog has a view it is shown through the dialog-answer hook as kind
-// "GSelectNamesDlg" (title the shown text, text the instructions, then the
-// names one a line), and without a hook it answers false.
-bool OSSelectNamesDialog(const std::vector<cppstring>& names, int32_t mode, int32_t flag, const cppstring& shownText,
-                         const cppstring& instructions, std::vector<int32_t>* chosen, const cppstring* defaultName);
-// Tests: receives the chosen-index list as the dialog opens, as the person
-// would fill it.
+struct GSelectNamesHiddenButton;
+
+// Runs the select-names dialog over the names: single choice (one name) or
+// multiple choice.  The chosen indices (may be null) come in with the
+// preselection; on OK the names hold only the chosen names and the indices
+// theirs, ascending.  Help page 32 hides Help; an empty title is not set.
+// The hidden button (may be null) ends the dialog with true and sets its
+// pressed flag, the lists unchanged.  Without a main window the dialog goes
+// through the dialog-answer hook as kind "GSelectNamesDlg" (title the
+// title, text the instructions, then the names one a line), and without a
+// hook it answers false.
+bool OSSelectNamesDialog(std::vector<cppstring>& names, int32_t helpPage, bool singleChoice, const cppstring& title,
+                         const cppstring& instructions, std::vector<int32_t>* chosenIndices,
+                         GSelectNamesHiddenButton* hiddenButton);
+// Tests without a main window: receives the chosen-index list as the dialog
+// opens, as the person would fill it.
 typedef std::function<void(std::vector<int32_t>*)> GSelectNamesDialogEditor;
 void SetSelectNamesDialogEditor(GSelectNamesDialogEditor editor);
 
@@ -312,6 +318,17 @@ struct GSetOffsetOptions
 // Runs the "Set Motion Detector Offset" dialog; true on OK, the record then
 // holding the typed offset.
 bool OSSetOffsetDialog(GSetOffsetOptions* options);
+
+// One line of text: the window title and the text the entry starts with;
+// after OK, the entry's text.
+struct GSimpleEditRecord
+{
+    cppstring title;
+    cppstring value;
+};
+// Runs the simple edit dialog; true on OK, the record's value then holding
+// the typed text (the empty text included).
+bool OSSimpleEditDialog(GSimpleEditRecord& record);
 
 // ---------------------------------------------------------------------------
 // Shared dialog utilities (portable, over the control functions).

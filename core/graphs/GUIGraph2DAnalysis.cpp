@@ -120,10 +120,12 @@ std::vector<uint32_t> GUIGraph2D::CreateNewHelperData(int type)
             chosen.push_back(0);
         const std::pair<const wchar_t*, const wchar_t*> keys = ChoiceKeys(type);
         chosenNames.clear();
-        if (OSSelectNamesDialog(names, kNoHelpPage, 0, GetStringByKey(keys.first), GetStringByKey(keys.second),
+        std::vector<cppstring> offered = names;
+        if (OSSelectNamesDialog(offered, kNoHelpPage, false, GetStringByKey(keys.first), GetStringByKey(keys.second),
                                 &chosen, nullptr))
             for (int32_t index : chosen)
-                chosenNames.push_back(names[size_t(index)]);
+                if (index >= 0 && size_t(index) < names.size())
+                    chosenNames.push_back(names[size_t(index)]);
     }
 
     GPage* page = GetAppBrain() != nullptr ? GetCurrentPage(false) : nullptr;
@@ -288,7 +290,7 @@ bool GUIGraph2D::DoCurveFit(bool curveFitMode, bool* cancelled)
         }
         std::vector<int32_t> chosen{0};
         // The single-choice form answers one name; anything else picks none.
-        if (!OSSelectNamesDialog(names, kNoHelpPage, 1, GetStringByKey(L"IDSX_SELECT_CUREVFIT_COLUMN_TITLE"),
+        if (!OSSelectNamesDialog(names, kNoHelpPage, true, GetStringByKey(L"IDSX_SELECT_CUREVFIT_COLUMN_TITLE"),
                                  GetStringByKey(L"IDSX_SELECT_CURVEFIT_COLUMN_INSTRUCTIONS"), &chosen, nullptr) ||
             chosen.size() != 1 || chosen.front() < 0 || size_t(chosen.front()) >= candidates.size())
         {

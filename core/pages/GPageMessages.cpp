@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "core/app/GApplicationBrain.h"
+#include "core/app/GDocument.h"
 #include "core/foundation/GAssert.h"
 #include "core/data/GColumn.h"
 #include "core/data/GDataWorld.h"
@@ -83,6 +84,18 @@ void RecordUndo(const cppstring& label, bool includeData)
 {
     if (GApplicationBrain* brain = GetAppBrain())
         brain->RecordComboUndo(label, includeData, false);
+}
+
+// The analysis boxes of the page, in page order.
+std::vector<uint32_t> AnalysisBoxIDs(const GPage* page)
+{
+    std::vector<uint32_t> ids;
+    for (int type : {kStdTypePageHelperDataIntegral, kStdTypePageHelperDataStatistics, kStdTypePageHelperDataCurveFit})
+    {
+        const std::vector<uint32_t> some = page->GetDescendantIDsOfType(type);
+        ids.insert(ids.end(), some.begin(), some.end());
+    }
+    return ids;
 }
 
 GReplayWindow* ReplayWindow()
@@ -477,9 +490,20 @@ int GPage::MessageSelectedGraphs(int message, void* data)
     if (targets.empty())
         return 0;
     const bool stopAtFirst = message == 225 || message == 226 || message == kMsgPageKey;
+    // The new-box commands whose step goes again when no graph made a box
+    // (the person cancelled the choice of columns).
+    const bool makesBox = message == 218 || message == 220 || message == 224;
+    const std::vector<uint32_t> boxesBefore = makesBox ? AnalysisBoxIDs(this) : std::vector<uint32_t>();
+    GApplicationBrain* brain = GetAppBrain();
+    GDocument* document = brain != nullptr ? brain->GetDocument() : nullptr;
+    const bool wasModified = document != nullptr && document->IsModified();
+    bool recorded = false;
     if (!stopAtFirst)
         if (const wchar_t* key = GraphUndoKey(message))
+        {
             RecordUndo(GetStringByKey(key), false);
+            recorded = brain != nullptr;
+        }
     if (automatic)
         SelectAll(false);
     int answer = 0;
@@ -493,6 +517,12 @@ int GPage::MessageSelectedGraphs(int message, void* data)
     }
     else
         answer = MessageToIDVector(&targets, message, data, !stopAtFirst);
+    if (makesBox && recorded && AnalysisBoxIDs(this) == boxesBefore)
+    {
+        brain->DropNewestUndoRecord();
+        if (document != nullptr)
+            document->SetModified(wasModified);
+    }
     XInvalidateAllObjects();
     DeleteTaggedChildren(this);
     if (message == 213)

@@ -787,8 +787,8 @@ void GCalcColumnSource::HandleMathConstantsChange(const std::vector<GUserParamet
             ReplaceAll(GetStringByKey(L"IDSX_REPLACE_CALC_PARAMETER_INSTRUCTIONS"),
                        GetStringByKey(L"IDSX_REPLACE_CALC_PARAMETER_INSTRUCTIONS_SUB"), name);
         std::vector<int32_t> chosen;
-        if (newNames.empty() ||
-            !OSSelectNamesDialog(newNames, 32, 1, fEquation, instructions, &chosen, nullptr))
+        std::vector<cppstring> offered = newNames;
+        if (newNames.empty() || !OSSelectNamesDialog(offered, 32, true, fEquation, instructions, &chosen, nullptr))
         {
             DeleteOutputAndSelf();
             return;

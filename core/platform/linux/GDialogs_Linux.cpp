@@ -37,6 +37,8 @@
 #include "core/foundation/GTrace.h"
 #include "gui/dialogs/LXAppErrorDlg.h"
 #include "gui/dialogs/LXFileSettingsLiteDlg.h"
+#include "gui/dialogs/LXSelectNamesDialog.h"
+#include "gui/dialogs/LXSimpleEditDlg.h"
 #include "gui/shell/LXMainWindow.h"
 #include "gui/menus/LXMenuManager.h"
 #include "gui/shell/LXToolkitUtils.h"
@@ -275,31 +277,58 @@ GSelectNamesDialogEditor gSelectNamesEditor;
 
 void SetSelectNamesDialogEditor(GSelectNamesDialogEditor editor) { gSelectNamesEditor = std::move(editor); }
 
-bool OSSelectNamesDialog(const std::vector<cppstring>& names, int32_t, int32_t, const cppstring& shownText,
-                         const cppstring& instructions, std::vector<int32_t>* chosen, const cppstring* defaultName)
+bool OSSelectNamesDialog(std::vector<cppstring>& names, int32_t helpPage, bool singleChoice, const cppstring& title,
+                         const cppstring& instructions, std::vector<int32_t>* chosenIndices,
+                         GSelectNamesHiddenButton* hiddenButton)
 {
-    if (chosen == nullptr)
-        return false;
     GShownDialog shown;
     shown.kind = L"GSelectNamesDlg";
-    shown.title = shownText;
+    shown.title = title;
     shown.text = instructions + L"\n";
     for (const cppstring& name : names)
         shown.text += name + L"\n";
-    // The caller's preselection comes in through the list.
-    std::vector<int32_t> edited = *chosen;
-    if (defaultName != nullptr)
-        for (size_t i = 0; i < names.size(); ++i)
-            if (names[i] == *defaultName)
-                edited.push_back(int32_t(i));
+    if (CanUseToolkit() && GetMainWindow() != nullptr)
+    {
+        shown.buttons = {L"Help", L"Cancel", L"OK"};
+        LXSelectNamesDialog view(names, helpPage, singleChoice, title, instructions, chosenIndices, hiddenButton);
+        return view.RunModal(shown);
+    }
+    // Without a main window the editor stands for the person.
+    std::vector<int32_t> edited = chosenIndices != nullptr ? *chosenIndices : std::vector<int32_t>();
     if (!EditRecordByHook(shown, &edited, gSelectNamesEditor))
         return false;
-    // Only indices of listed names count as chosen.
-    chosen->clear();
+    std::vector<bool> chosen(names.size(), false);
     for (int32_t index : edited)
         if (index >= 0 && size_t(index) < names.size())
-            chosen->push_back(index);
+            chosen[size_t(index)] = true;
+    std::vector<cppstring> chosenNames;
+    if (chosenIndices != nullptr)
+        chosenIndices->clear();
+    for (size_t i = 0; i < names.size(); ++i)
+        if (chosen[i])
+        {
+            chosenNames.push_back(names[i]);
+            if (chosenIndices != nullptr)
+                chosenIndices->push_back(int32_t(i));
+        }
+    names.swap(chosenNames);
     return true;
+}
+
+bool OSSimpleEditDialog(GSimpleEditRecord& record)
+{
+    GShownDialog shown;
+    shown.kind = L"GSimpleEditDlg";
+    shown.title = record.title;
+    shown.text = record.value;
+    shown.buttons = {L"Cancel", L"OK"};
+    if (!CanUseToolkit() || GetMainWindow() == nullptr)
+    {
+        int response = Gtk::RESPONSE_CANCEL;
+        return AnswerDialogByHook(shown, &response) && response == Gtk::RESPONSE_OK;
+    }
+    LXSimpleEditDlg view(record);
+    return view.RunModal(shown);
 }
 
 namespace

@@ -3,6 +3,7 @@
 // the display, run modally and worked as a person would.
 #include "tests/gui_dialogs/DialogGuiSupport.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -156,45 +157,6 @@ TEST_F(DataSetOptionsDialog, TheHiddenFlagPassesThroughUnchanged)
 
 // --- The view ------------------------------------------------------------------------------------------------
 
-struct Placed
-{
-    int id, x, y, width, height;
-};
-
-void ExpectPlaced(LXDialog& view, const Placed& p)
-{
-    Gtk::Widget* widget = FindControl(view, p.id);
-    ASSERT_NE(nullptr, widget) << p.id;
-    gint x = -1, y = -1;
-    gtk_container_child_get(GTK_CONTAINER(widget->get_parent()->gobj()), GTK_WIDGET(widget->gobj()), "x", &x, "y", &y,
-                            nullptr);
-    int width = 0, height = 0;
-    widget->get_size_request(width, height);
-    EXPECT_EQ(p.x, x) << p.id;
-    EXPECT_EQ(p.y, y) << p.id;
-    EXPECT_EQ(p.width, width) << p.id;
-    EXPECT_EQ(p.height, height) << p.id;
-}
-
-// The action area's buttons from left to right.
-std::vector<Gtk::Widget*> ButtonRow(LXDialog& view)
-{
-    std::vector<Gtk::Widget*> row;
-    for (Gtk::Widget* child : view.get_action_area()->get_children())
-        row.push_back(child);
-    std::sort(row.begin(), row.end(), [](Gtk::Widget* a, Gtk::Widget* b) {
-        return a->get_allocation().get_x() < b->get_allocation().get_x();
-    });
-    return row;
-}
-
-void PressReturnIn(Gtk::Widget& widget)
-{
-    widget.grab_focus();
-    SendKeyEvent(widget.get_toplevel()->get_window()->gobj(), GDK_KEY_PRESS, GDK_Return);
-    SendKeyEvent(widget.get_toplevel()->get_window()->gobj(), GDK_KEY_RELEASE, GDK_Return);
-}
-
 TEST_F(DataSetOptionsDialog, TheViewPlacesItsControlsAsItsTableSays)
 {
     GDataSetOptions options = OptionsOf(fRun1);
@@ -206,11 +168,11 @@ TEST_F(DataSetOptionsDialog, TheViewPlacesItsControlsAsItsTableSays)
     view.GetFixed().get_size_request(width, height);
     EXPECT_EQ(456, width);
     EXPECT_EQ(224, height);
-    const Placed placed[] = {{Ids::kNameEditID, 94, 12, 338, 28},       {Ids::kCommentsID, 94, 54, 338, 72},
+    const PlacedControl placed[] = {{Ids::kNameEditID, 94, 12, 338, 28},       {Ids::kCommentsID, 94, 54, 338, 72},
                              {Ids::kHiddenCheckID, 166, 138, 184, 20},  {Ids::kCollectionTimeCaptionID, 8, 166, 140, 16},
                              {Ids::kCollectionTimeID, 154, 166, 270, 18}, {Ids::kSourceCaptionID, 8, 194, 140, 16},
                              {Ids::kSourceID, 154, 194, 270, 18}};
-    for (const Placed& p : placed)
+    for (const PlacedControl& p : placed)
         ExpectPlaced(view, p);
     const std::vector<Gtk::Widget*> row = ButtonRow(view);
     ASSERT_EQ(3u, row.size());

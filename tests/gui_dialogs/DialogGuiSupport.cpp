@@ -1,5 +1,7 @@
 #include "tests/gui_dialogs/DialogGuiSupport.h"
 
+#include <algorithm>
+
 #include "core/foundation/GTextUtils.h"
 
 testing::Environment* const gDialogEnvironment = testing::AddGlobalTestEnvironment(new GtkSuiteEnvironment);
@@ -115,6 +117,40 @@ void CloseByWindowManager(LXDialog& view)
     event->any.send_event = TRUE;
     gtk_main_do_event(event);
     gdk_event_free(event);
+}
+
+void ExpectPlaced(LXDialog& view, const PlacedControl& p)
+{
+    Gtk::Widget* widget = FindControl(view, p.id);
+    ASSERT_NE(nullptr, widget) << p.id;
+    gint x = -1, y = -1;
+    gtk_container_child_get(GTK_CONTAINER(widget->get_parent()->gobj()), GTK_WIDGET(widget->gobj()), "x", &x, "y", &y,
+                            nullptr);
+    int width = 0, height = 0;
+    widget->get_size_request(width, height);
+    EXPECT_EQ(p.x, x) << p.id;
+    EXPECT_EQ(p.y, y) << p.id;
+    EXPECT_EQ(p.width, width) << p.id;
+    EXPECT_EQ(p.height, height) << p.id;
+}
+
+std::vector<Gtk::Widget*> ButtonRow(LXDialog& view)
+{
+    std::vector<Gtk::Widget*> row;
+    for (Gtk::Widget* child : view.get_action_area()->get_children())
+        row.push_back(child);
+    std::sort(row.begin(), row.end(), [](Gtk::Widget* a, Gtk::Widget* b) {
+        return a->get_allocation().get_x() < b->get_allocation().get_x();
+    });
+    return row;
+}
+
+void PressReturnIn(Gtk::Widget& widget)
+{
+    widget.grab_focus();
+    GdkWindow* window = widget.get_toplevel()->get_window()->gobj();
+    SendKeyEvent(window, GDK_KEY_PRESS, GDK_Return);
+    SendKeyEvent(window, GDK_KEY_RELEASE, GDK_Return);
 }
 
 // Some toolkit wrappers keep small allocations made through GLib, whose

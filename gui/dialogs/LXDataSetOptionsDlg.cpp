@@ -5,9 +5,11 @@
 
 namespace
 {
+// The toolkit draws a wrapping label from its left edge whatever its
+// justification: the right-justified captions stay on one line.
 void PlaceLabel(Gtk::Fixed& fixed, Gtk::Label& label, int x, int y, int width, int height, bool right)
 {
-    label.set_line_wrap(true);
+    label.set_line_wrap(!right);
     label.set_justify(right ? Gtk::JUSTIFY_RIGHT : Gtk::JUSTIFY_LEFT);
     label.set_alignment(right ? 1.0 : 0.0, 0.5);
     label.set_size_request(width, height);

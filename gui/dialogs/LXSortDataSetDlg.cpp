@@ -16,12 +16,15 @@ LXSortDataSetDlg::LXSortDataSetDlg(GSortDataSetOptions* options) : LXDialog(true
     for (int row = 0; row < GSortDataSetDlg::kRowCount; ++row)
     {
         fRows[row].set_size_request(308, 18);
-        fFixed.put(fRows[row], 24, 68 + 20 * row);
+        fRowHolders[row].add(fRows[row]);
+        fFixed.put(fRowHolders[row], 24, 68 + 20 * row);
         RegisterControl(GSortDataSetDlg::kFirstRowID + row, fRows[row]);
     }
     fScrollBar.set_size_request(20, 172);
-    fFixed.put(fScrollBar, 338, 62);
+    fScrollHolder.add(fScrollBar);
+    fFixed.put(fScrollHolder, 338, 62);
     RegisterControl(GSortDataSetDlg::kScrollBarID, fScrollBar);
+    fFrame.signal_style_changed().connect([this](const Glib::RefPtr<Gtk::Style>&) { PaintHolders(); });
 
     AddStandardButtons(true, true, true, [this] { return fLogic.OnOK(); },
                        [] { OSDisplayHTMLHelpPage(GSortDataSetDlg::kHelpPage); });
@@ -66,6 +69,13 @@ LXSortDataSetDlg::~LXSortDataSetDlg()
 {
     // The hidden radio was never put in a container.
     delete fHiddenRadio;
+}
+
+void LXSortDataSetDlg::PaintHolders()
+{
+    const Gdk::Color inside = fFrame.get_style()->get_base(Gtk::STATE_INSENSITIVE);
+    for (Gtk::EventBox& holder : fRowHolders)
+        holder.modify_bg(Gtk::STATE_NORMAL, inside);
 }
 
 void LXSortDataSetDlg::SetDummyRadioButton(int radioControlID)

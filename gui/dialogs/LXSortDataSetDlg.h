@@ -26,11 +26,18 @@ public:
     Gtk::RadioButton* GetHiddenRadio() const { return fHiddenRadio; }
 
 private:
+    // The holders take the colour of the frame's inside.
+    void PaintHolders();
+
     GSortDataSetDlg fLogic;
     Gtk::Fixed fFixed;
     Gtk::Entry fFrame;
     Gtk::CheckButton fRows[GSortDataSetDlg::kRowCount];
     Gtk::VScrollbar fScrollBar;
+    // The frame has a window of its own: the rows and the scroll bar sit in
+    // windows made after it, so that they show above it.
+    Gtk::EventBox fRowHolders[GSortDataSetDlg::kRowCount];
+    Gtk::EventBox fScrollHolder;
     std::map<int, Gtk::RadioButton*> fRadioMap;
     Gtk::RadioButton* fHiddenRadio = nullptr;
     Gtk::RadioButton* fAscending = nullptr;

@@ -3,6 +3,7 @@
 // the display, run modally and worked as a person would.
 #include "tests/gui_dialogs/DialogGuiSupport.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -191,6 +192,22 @@ TEST_F(DataSetOptionsDialog, TheViewPlacesItsControlsAsItsTableSays)
     ASSERT_NE(nullptr, comments);
     EXPECT_EQ(Gtk::WRAP_WORD_CHAR, comments->get_wrap_mode());
     EXPECT_EQ("first line\nsecond line", comments->get_buffer()->get_text());
+    view.hide();
+}
+
+TEST_F(DataSetOptionsDialog, TheCaptionsEndAtTheRightOfTheirPlace)
+{
+    GDataSetOptions options = OptionsOf(fRun1);
+    LXDataSetOptionsDlg view(&options);
+    view.show();
+    RunToolkitFor(300);
+    const std::vector<size_t> dark = DarkPixelColumns(view, *FindControl(view, Ids::kCollectionTimeCaptionID));
+    ASSERT_EQ(140u, dark.size());
+    const auto first = std::find_if(dark.begin(), dark.end(), [](size_t n) { return n > 0; });
+    const auto last = std::find_if(dark.rbegin(), dark.rend(), [](size_t n) { return n > 0; });
+    ASSERT_NE(dark.end(), first) << "the caption is drawn";
+    EXPECT_LT(4, int(first - dark.begin())) << "right-justified, the text does not start at the left";
+    EXPECT_GT(4, int(last - dark.rbegin())) << "it ends at the right";
     view.hide();
 }
 

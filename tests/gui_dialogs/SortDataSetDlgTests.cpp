@@ -3,6 +3,7 @@
 #include "tests/gui_dialogs/DialogGuiSupport.h"
 
 #include <functional>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -104,6 +105,20 @@ TEST_F(SortDialogView, TheViewPlacesItsControlsAsItsTableSays)
     EXPECT_TRUE(FindControl(view, SortIds::kScrollBarID)->get_visible()) << "nine columns";
     EXPECT_FALSE(view.GetHiddenRadio()->get_visible());
     EXPECT_EQ(0, view.GetSuppressionCount());
+    view.hide();
+}
+
+TEST_F(SortDialogView, TheRowsAndTheScrollBarShowAboveTheSunkenFrame)
+{
+    GSortDataSetOptions options = SortOptions(9);
+    LXSortDataSetDlg view(&options);
+    view.show();
+    RunToolkitFor(300);
+    for (int id : {int(SortIds::kFirstRowID), SortIds::kFirstRowID + 7, int(SortIds::kScrollBarID)})
+    {
+        const std::vector<size_t> dark = DarkPixelColumns(view, *FindControl(view, id));
+        EXPECT_LT(30u, std::accumulate(dark.begin(), dark.end(), size_t(0))) << id << " is drawn where the person sees it";
+    }
     view.hide();
 }
 

@@ -22,7 +22,7 @@
 namespace
 {
 using Kind = HeadlessDialog::Kind;
-using Ids = GDataSetOptionsDlg;
+using OptionIds = GDataSetOptionsDlg;
 
 class DataSetOptionsDialog : public testing::Test
 {
@@ -49,13 +49,13 @@ protected:
     // The view's controls, as its table lays them out.
     void Describe(HeadlessDialog& host)
     {
-        host.Add(Ids::kNameEditID, Kind::kEntry);
-        host.Add(Ids::kCommentsID, Kind::kTextView);
-        host.Add(Ids::kHiddenCheckID, Kind::kTriState, L"_Hide Data Set");
-        host.Add(Ids::kCollectionTimeCaptionID, Kind::kLabel, L"Collection Time:");
-        host.Add(Ids::kCollectionTimeID, Kind::kLabel, L"Computed at run time");
-        host.Add(Ids::kSourceCaptionID, Kind::kLabel, L"Source:");
-        host.Add(Ids::kSourceID, Kind::kLabel, L"Computed at run time");
+        host.Add(OptionIds::kNameEditID, Kind::kEntry);
+        host.Add(OptionIds::kCommentsID, Kind::kTextView);
+        host.Add(OptionIds::kHiddenCheckID, Kind::kTriState, L"_Hide Data Set");
+        host.Add(OptionIds::kCollectionTimeCaptionID, Kind::kLabel, L"Collection Time:");
+        host.Add(OptionIds::kCollectionTimeID, Kind::kLabel, L"Computed at run time");
+        host.Add(OptionIds::kSourceCaptionID, Kind::kLabel, L"Source:");
+        host.Add(OptionIds::kSourceID, Kind::kLabel, L"Computed at run time");
         for (int id : {kDialogOKControl, kDialogCancelControl, kDialogHelpControl})
             host.Add(id, Kind::kButton);
     }
@@ -75,17 +75,17 @@ TEST_F(DataSetOptionsDialog, InitializeShowsNameCommentsAndTimeAndHidesTheRest)
         GDataSetOptions options = OptionsOf(fRun1, time);
         GDataSetOptionsDlg logic;
         logic.Initialize(host.GetPlatformWindow(), &options);
-        EXPECT_EQ(L"Run 1", host.Get(Ids::kNameEditID).text);
-        EXPECT_EQ(Ids::kNameEditID, host.focused);
-        EXPECT_EQ(L"first line\nsecond line", host.Get(Ids::kCommentsID).text);
-        EXPECT_EQ(!time.empty(), host.Get(Ids::kCollectionTimeID).visible);
-        EXPECT_EQ(!time.empty(), host.Get(Ids::kCollectionTimeCaptionID).visible);
+        EXPECT_EQ(L"Run 1", host.Get(OptionIds::kNameEditID).text);
+        EXPECT_EQ(OptionIds::kNameEditID, host.focused);
+        EXPECT_EQ(L"first line\nsecond line", host.Get(OptionIds::kCommentsID).text);
+        EXPECT_EQ(!time.empty(), host.Get(OptionIds::kCollectionTimeID).visible);
+        EXPECT_EQ(!time.empty(), host.Get(OptionIds::kCollectionTimeCaptionID).visible);
         if (!time.empty())
         {
-            EXPECT_EQ(time, host.Get(Ids::kCollectionTimeID).text);
+            EXPECT_EQ(time, host.Get(OptionIds::kCollectionTimeID).text);
         }
-        EXPECT_EQ(L"Motion", host.Get(Ids::kSourceID).text);
-        for (int id : {Ids::kHiddenCheckID, Ids::kSourceID, Ids::kSourceCaptionID})
+        EXPECT_EQ(L"Motion", host.Get(OptionIds::kSourceID).text);
+        for (int id : {OptionIds::kHiddenCheckID, OptionIds::kSourceID, OptionIds::kSourceCaptionID})
             EXPECT_FALSE(host.Get(id).visible) << id;
     }
 }
@@ -119,8 +119,8 @@ TEST_F(DataSetOptionsDialog, OKChecksTheTypedNameAgainstEveryDataSet)
         GDataSetOptions options = OptionsOf(fRun1);
         GDataSetOptionsDlg logic;
         logic.Initialize(host.GetPlatformWindow(), &options);
-        host.UserType(Ids::kNameEditID, c.typed);
-        host.UserType(Ids::kCommentsID, L"windy\nday");
+        host.UserType(OptionIds::kNameEditID, c.typed);
+        host.UserType(OptionIds::kCommentsID, L"windy\nday");
         ScriptedDialogs dialogs(c.answers, -5);
         EXPECT_EQ(c.accepted, logic.OnOK());
         if (c.asked == nullptr)
@@ -169,10 +169,13 @@ TEST_F(DataSetOptionsDialog, TheViewPlacesItsControlsAsItsTableSays)
     view.GetFixed().get_size_request(width, height);
     EXPECT_EQ(456, width);
     EXPECT_EQ(224, height);
-    const PlacedControl placed[] = {{Ids::kNameEditID, 94, 12, 338, 28},       {Ids::kCommentsID, 94, 54, 338, 72},
-                             {Ids::kHiddenCheckID, 166, 138, 184, 20},  {Ids::kCollectionTimeCaptionID, 8, 166, 140, 16},
-                             {Ids::kCollectionTimeID, 154, 166, 270, 18}, {Ids::kSourceCaptionID, 8, 194, 140, 16},
-                             {Ids::kSourceID, 154, 194, 270, 18}};
+    const PlacedControl placed[] = {{OptionIds::kNameEditID, 94, 12, 338, 28},
+                                    {OptionIds::kCommentsID, 94, 54, 338, 72},
+                                    {OptionIds::kHiddenCheckID, 166, 138, 184, 20},
+                                    {OptionIds::kCollectionTimeCaptionID, 8, 166, 140, 16},
+                                    {OptionIds::kCollectionTimeID, 154, 166, 270, 18},
+                                    {OptionIds::kSourceCaptionID, 8, 194, 140, 16},
+                                    {OptionIds::kSourceID, 154, 194, 270, 18}};
     for (const PlacedControl& p : placed)
         ExpectPlaced(view, p);
     const std::vector<Gtk::Widget*> row = ButtonRow(view);
@@ -181,14 +184,14 @@ TEST_F(DataSetOptionsDialog, TheViewPlacesItsControlsAsItsTableSays)
     EXPECT_EQ(FindControl(view, kDialogCancelControl), row[1]);
     EXPECT_EQ(FindControl(view, kDialogOKControl), row[2]);
     EXPECT_TRUE(FindControl(view, kDialogOKControl)->has_default());
-    EXPECT_TRUE(FindControl(view, Ids::kNameEditID)->is_focus()) << "the name takes the focus";
+    EXPECT_TRUE(FindControl(view, OptionIds::kNameEditID)->is_focus()) << "the name takes the focus";
     EXPECT_EQ(0, view.GetSuppressionCount());
     // The check and the source never show; the collection time does.
-    for (int id : {Ids::kHiddenCheckID, Ids::kSourceID, Ids::kSourceCaptionID})
+    for (int id : {OptionIds::kHiddenCheckID, OptionIds::kSourceID, OptionIds::kSourceCaptionID})
         EXPECT_FALSE(FindControl(view, id)->get_visible()) << id;
-    for (int id : {Ids::kCollectionTimeID, Ids::kCollectionTimeCaptionID})
+    for (int id : {OptionIds::kCollectionTimeID, OptionIds::kCollectionTimeCaptionID})
         EXPECT_TRUE(FindControl(view, id)->get_visible()) << id;
-    auto* comments = dynamic_cast<Gtk::TextView*>(FindControl(view, Ids::kCommentsID));
+    auto* comments = dynamic_cast<Gtk::TextView*>(FindControl(view, OptionIds::kCommentsID));
     ASSERT_NE(nullptr, comments);
     EXPECT_EQ(Gtk::WRAP_WORD_CHAR, comments->get_wrap_mode());
     EXPECT_EQ("first line\nsecond line", comments->get_buffer()->get_text());
@@ -201,7 +204,7 @@ TEST_F(DataSetOptionsDialog, TheCaptionsEndAtTheRightOfTheirPlace)
     LXDataSetOptionsDlg view(&options);
     view.show();
     RunToolkitFor(300);
-    const std::vector<size_t> dark = DarkPixelColumns(view, *FindControl(view, Ids::kCollectionTimeCaptionID));
+    const std::vector<size_t> dark = DarkPixelColumns(view, *FindControl(view, OptionIds::kCollectionTimeCaptionID));
     ASSERT_EQ(140u, dark.size());
     const auto first = std::find_if(dark.begin(), dark.end(), [](size_t n) { return n > 0; });
     const auto last = std::find_if(dark.rbegin(), dark.rend(), [](size_t n) { return n > 0; });
@@ -215,7 +218,7 @@ TEST_F(DataSetOptionsDialog, WithoutACollectionTimeNeitherTimeLabelShowsAndTheSi
 {
     GDataSetOptions options = OptionsOf(fRun1, cppstring());
     LXDataSetOptionsDlg view(&options);
-    for (int id : {Ids::kCollectionTimeID, Ids::kCollectionTimeCaptionID})
+    for (int id : {OptionIds::kCollectionTimeID, OptionIds::kCollectionTimeCaptionID})
         EXPECT_FALSE(FindControl(view, id)->get_visible()) << id;
     int width = 0, height = 0;
     view.GetFixed().get_size_request(width, height);
@@ -234,17 +237,22 @@ TEST_F(DataSetOptionsDialog, TheRunEndsOnlyForAnAcceptedNameAndEnterRunsTheSameC
         const wchar_t* name;
     };
     const Case cases[] = {
-        {"renamed, OK", [](LXDialog& v) { Type(v, Ids::kNameEditID, "Trial"); EndWithOK(v); }, {}, true, L"Trial"},
+        {"renamed, OK",
+         [](LXDialog& v) {
+             Type(v, OptionIds::kNameEditID, "Trial");
+             EndWithOK(v);
+         },
+         {}, true, L"Trial"},
         {"renamed, Enter in the name",
          [](LXDialog& v) {
-             Type(v, Ids::kNameEditID, "Trial");
-             PressReturnIn(*FindControl(v, Ids::kNameEditID));
+             Type(v, OptionIds::kNameEditID, "Trial");
+             PressReturnIn(*FindControl(v, OptionIds::kNameEditID));
          },
          {}, true, L"Trial"},
         {"emptied, Enter refused, then Cancel",
          [](LXDialog& v) {
-             Type(v, Ids::kNameEditID, "");
-             PressReturnIn(*FindControl(v, Ids::kNameEditID));
+             Type(v, OptionIds::kNameEditID, "");
+             PressReturnIn(*FindControl(v, OptionIds::kNameEditID));
              DrainEvents();
              EXPECT_TRUE(v.get_visible()) << "the empty name keeps the dialog open";
              EndWithCancel(v);
@@ -252,10 +260,10 @@ TEST_F(DataSetOptionsDialog, TheRunEndsOnlyForAnAcceptedNameAndEnterRunsTheSameC
          {-5}, false, L""},
         {"another's name, No, then Yes",
          [](LXDialog& v) {
-             Type(v, Ids::kNameEditID, "Run 2");
+             Type(v, OptionIds::kNameEditID, "Run 2");
              EndWithOK(v);
              EXPECT_TRUE(v.get_visible()) << "No keeps the dialog open";
-             EXPECT_EQ("Run 2", ReadText(v, Ids::kNameEditID));
+             EXPECT_EQ("Run 2", ReadText(v, OptionIds::kNameEditID));
              EndWithOK(v);
          },
          {-9, -8}, true, L"Run 2"},
@@ -286,13 +294,14 @@ TEST_F(DataSetOptionsDialog, InitializeReachesNoHandlerOfTheView)
         if (!view.IsSuppressed())
             ++calls;
     };
-    dynamic_cast<Gtk::Entry*>(FindControl(view, Ids::kNameEditID))->signal_changed().connect(count);
-    dynamic_cast<Gtk::TextView*>(FindControl(view, Ids::kCommentsID))->get_buffer()->signal_changed().connect(count);
-    dynamic_cast<Gtk::ToggleButton*>(FindControl(view, Ids::kHiddenCheckID))->signal_toggled().connect(count);
+    dynamic_cast<Gtk::Entry*>(FindControl(view, OptionIds::kNameEditID))->signal_changed().connect(count);
+    auto* comments = dynamic_cast<Gtk::TextView*>(FindControl(view, OptionIds::kCommentsID));
+    comments->get_buffer()->signal_changed().connect(count);
+    dynamic_cast<Gtk::ToggleButton*>(FindControl(view, OptionIds::kHiddenCheckID))->signal_toggled().connect(count);
     GDataSetOptions other = OptionsOf(fHiddenRun, cppstring());
     other.comments = L"other";
     view.GetLogic().Initialize(view.GetPlatformWindow(), &other);
-    EXPECT_EQ("Run 3", ReadText(view, Ids::kNameEditID));
+    EXPECT_EQ("Run 3", ReadText(view, OptionIds::kNameEditID));
     EXPECT_EQ(0, calls);
     EXPECT_EQ(0, view.GetSuppressionCount());
 }

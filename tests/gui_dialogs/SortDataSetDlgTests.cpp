@@ -31,15 +31,18 @@ GSortDataSetOptions SortOptions(int columns, bool ascending = true)
     return options;
 }
 
-Gtk::ToggleButton* Toggle(LXDialog& view, int id) { return dynamic_cast<Gtk::ToggleButton*>(FindControl(view, id)); }
+Gtk::ToggleButton* SortToggle(LXDialog& view, int id)
+{
+    return dynamic_cast<Gtk::ToggleButton*>(FindControl(view, id));
+}
 
 // The labels of the shown rows, "*" after a checked one.
-std::vector<std::string> ShownRows(LXDialog& view)
+std::vector<std::string> SortRowsShown(LXDialog& view)
 {
     std::vector<std::string> rows;
     for (int row = 0; row < SortIds::kRowCount; ++row)
     {
-        Gtk::ToggleButton* check = Toggle(view, SortIds::kFirstRowID + row);
+        Gtk::ToggleButton* check = SortToggle(view, SortIds::kFirstRowID + row);
         if (check != nullptr && check->get_visible())
             rows.push_back(check->get_label() + (check->get_active() ? "*" : ""));
     }
@@ -47,7 +50,7 @@ std::vector<std::string> ShownRows(LXDialog& view)
 }
 
 // The person's use of the scroll bar: its stepper or its end.
-void ScrollBy(LXDialog& view, GtkScrollType type)
+void ScrollSortList(LXDialog& view, GtkScrollType type)
 {
     auto* bar = dynamic_cast<Gtk::Range*>(FindControl(view, SortIds::kScrollBarID));
     ASSERT_NE(nullptr, bar);
@@ -86,8 +89,8 @@ TEST_F(SortDialogView, TheViewPlacesItsControlsAsItsTableSays)
         EXPECT_EQ(radio.second, x);
         EXPECT_EQ(20, y);
     }
-    EXPECT_EQ("Ascending", Toggle(view, SortIds::kAscendingID)->get_label());
-    EXPECT_EQ("Descending", Toggle(view, SortIds::kDescendingID)->get_label());
+    EXPECT_EQ("Ascending", SortToggle(view, SortIds::kAscendingID)->get_label());
+    EXPECT_EQ("Descending", SortToggle(view, SortIds::kDescendingID)->get_label());
     // The sunken frame is the fixed area's first child, under the rows.
     std::vector<Gtk::Widget*> children = view.GetFixed().get_children();
     ASSERT_FALSE(children.empty());
@@ -117,7 +120,8 @@ TEST_F(SortDialogView, TheRowsAndTheScrollBarShowAboveTheSunkenFrame)
     for (int id : {int(SortIds::kFirstRowID), SortIds::kFirstRowID + 7, int(SortIds::kScrollBarID)})
     {
         const std::vector<size_t> dark = DarkPixelColumns(view, *FindControl(view, id));
-        EXPECT_LT(30u, std::accumulate(dark.begin(), dark.end(), size_t(0))) << id << " is drawn where the person sees it";
+        EXPECT_LT(30u, std::accumulate(dark.begin(), dark.end(), size_t(0)))
+            << id << " is drawn where the person sees it";
     }
     view.hide();
 }
@@ -132,15 +136,15 @@ TEST_F(SortDialogView, InitializeReachesNoHandlerOfTheView)
             ++calls;
     };
     for (int row = 0; row < SortIds::kRowCount; ++row)
-        Toggle(view, SortIds::kFirstRowID + row)->signal_clicked().connect(count);
-    Toggle(view, SortIds::kAscendingID)->signal_clicked().connect(count);
-    Toggle(view, SortIds::kDescendingID)->signal_clicked().connect(count);
+        SortToggle(view, SortIds::kFirstRowID + row)->signal_clicked().connect(count);
+    SortToggle(view, SortIds::kAscendingID)->signal_clicked().connect(count);
+    SortToggle(view, SortIds::kDescendingID)->signal_clicked().connect(count);
     dynamic_cast<Gtk::Range*>(FindControl(view, SortIds::kScrollBarID))->signal_value_changed().connect(count);
     // Filled again from another record: every change is the program's.
     GSortDataSetOptions other = SortOptions(12, false);
     view.GetLogic().Initialize(view.GetPlatformWindow(), &other);
-    EXPECT_EQ(8u, ShownRows(view).size());
-    EXPECT_TRUE(Toggle(view, SortIds::kDescendingID)->get_active());
+    EXPECT_EQ(8u, SortRowsShown(view).size());
+    EXPECT_TRUE(SortToggle(view, SortIds::kDescendingID)->get_active());
     EXPECT_EQ(0, calls);
     EXPECT_EQ(0, view.GetSuppressionCount());
 }
@@ -163,12 +167,12 @@ TEST_F(SortDialogView, TheRowsTheRadiosAndTheScrollBarAreWorkedAsAPersonWould)
          3, true,
          [](LXDialog& v) {
              Click(v, SortIds::kDescendingID);
-             EXPECT_FALSE(Toggle(v, SortIds::kAscendingID)->get_active());
-             EXPECT_TRUE(Toggle(v, SortIds::kDescendingID)->get_active());
+             EXPECT_FALSE(SortToggle(v, SortIds::kAscendingID)->get_active());
+             EXPECT_TRUE(SortToggle(v, SortIds::kDescendingID)->get_active());
              Click(v, SortIds::kFirstRowID + 2);
-             EXPECT_EQ((std::vector<std::string>{"Column 0", "Column 1", "Column 2*"}), ShownRows(v));
+             EXPECT_EQ((std::vector<std::string>{"Column 0", "Column 1", "Column 2*"}), SortRowsShown(v));
              Click(v, SortIds::kFirstRowID + 2);
-             EXPECT_EQ((std::vector<std::string>{"Column 0", "Column 1", "Column 2*"}), ShownRows(v))
+             EXPECT_EQ((std::vector<std::string>{"Column 0", "Column 1", "Column 2*"}), SortRowsShown(v))
                  << "the selected row stays selected";
              EndWithOK(v);
          },
@@ -177,22 +181,22 @@ TEST_F(SortDialogView, TheRowsTheRadiosAndTheScrollBarAreWorkedAsAPersonWould)
          [](LXDialog& v) {
              Click(v, SortIds::kAscendingID);
              Click(v, SortIds::kAscendingID);
-             EXPECT_TRUE(Toggle(v, SortIds::kAscendingID)->get_active());
-             EXPECT_FALSE(Toggle(v, SortIds::kDescendingID)->get_active());
+             EXPECT_TRUE(SortToggle(v, SortIds::kAscendingID)->get_active());
+             EXPECT_FALSE(SortToggle(v, SortIds::kDescendingID)->get_active());
              EndWithOK(v);
          },
          true, L"Column 0", true},
         {"scrolled to the end, the last row chosen",
          10, true,
          [](LXDialog& v) {
-             ScrollBy(v, GTK_SCROLL_STEP_FORWARD);
-             EXPECT_EQ("Column 1", ShownRows(v).front());
-             ScrollBy(v, GTK_SCROLL_END);
-             EXPECT_EQ("Column 2", ShownRows(v).front()) << "the last page of ten columns starts at 2";
+             ScrollSortList(v, GTK_SCROLL_STEP_FORWARD);
+             EXPECT_EQ("Column 1", SortRowsShown(v).front());
+             ScrollSortList(v, GTK_SCROLL_END);
+             EXPECT_EQ("Column 2", SortRowsShown(v).front()) << "the last page of ten columns starts at 2";
              EXPECT_EQ(2, int(dynamic_cast<Gtk::Range*>(FindControl(v, SortIds::kScrollBarID))->get_value()));
              Click(v, SortIds::kFirstRowID + 7);
-             ScrollBy(v, GTK_SCROLL_START);
-             EXPECT_EQ("Column 0", ShownRows(v).front());
+             ScrollSortList(v, GTK_SCROLL_START);
+             EXPECT_EQ("Column 0", SortRowsShown(v).front());
              EndWithOK(v);
          },
          true, L"Column 9", true},

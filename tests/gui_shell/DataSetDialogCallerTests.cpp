@@ -108,7 +108,8 @@ protected:
         for (size_t i = 0; i < entries.size(); ++i)
             if (entries[i] == dataSetName)
             {
-                Glib::RefPtr<Gtk::Action> action = menus.GetAction(ConvertWideToUTF8(GetDataMenuItemName(group, int(i))));
+                const std::string name = ConvertWideToUTF8(GetDataMenuItemName(group, int(i)));
+                Glib::RefPtr<Gtk::Action> action = menus.GetAction(name);
                 ASSERT_TRUE(bool(action));
                 action->activate();
                 DeliverAllPendingMessages();

@@ -23,23 +23,25 @@ bool OSAppErrorDialog(const SAppErrorDlgOptions& options);
 // the address is refused (any other scheme, a relative path, a leading "-").
 int OSOpenURL(const cppstring& url);
 
-// Runs the sort dialog on the record; true when it was closed with OK, the
-// record then holding the chosen column and direction.  Until the dialog has
-// a view it is shown through the dialog-answer hook as kind
-// "GSortDataSetDlg" (title the data set's name, text the column names one a
-// line), and without a hook it answers false.
+// Runs the sort dialog's view on the record; true when it was closed with
+// OK, the record then holding the chosen column and direction.  The view is
+// shown as kind "GSortDataSetDlg" (title the data set's name, text the
+// column names one a line).
 bool OSSortDataSetDialog(GSortDataSetOptions* options);
-// Tests: receives the record as the dialog opens, as the person would fill it.
+// Test programs without a toolkit (no main window): receives the record as
+// the dialog opens, as the person would fill it; the dialog-answer hook then
+// ends it, and without a hook it answers false.
 typedef std::function<void(GSortDataSetOptions*)> GSortDataSetDialogEditor;
 void SetSortDataSetDialogEditor(GSortDataSetDialogEditor editor);
 
-// Runs the data-set options dialog on the record; true when it was closed
-// with OK, the record then holding the user's values.  Until the dialog has a
-// view it is shown through the dialog-answer hook as kind "GDataSetOptionsDlg"
-// (title the record's name, text its comments), and without a hook it
-// answers false.
+// Runs the data-set options dialog's view on the record; true when it was
+// closed with OK, the record then holding the user's values.  The view is
+// shown as kind "GDataSetOptionsDlg" (title the record's name, text its
+// comments).
 bool OSDataSetOptionsDialog(GDataSetOptions* options);
-// Tests: receives the record as the dialog opens, as the person would fill it.
+// Test programs without a toolkit (no main window): receives the record as
+// the dialog opens, as the person would fill it; the dialog-answer hook then
+// ends it, and without a hook it answers false.
 typedef std::function<void(GDataSetOptions*)> GDataSetOptionsDialogEditor;
 void SetDataSetOptionsDialogEditor(GDataSetOptionsDialogEditor editor);
 

@@ -1,5 +1,7 @@
 #include "tests/gui_dialogs/DialogGuiSupport.h"
 
+#include <algorithm>
+
 #include "core/foundation/GTextUtils.h"
 
 testing::Environment* const gDialogEnvironment = testing::AddGlobalTestEnvironment(new GtkSuiteEnvironment);
@@ -115,6 +117,65 @@ void CloseByWindowManager(LXDialog& view)
     event->any.send_event = TRUE;
     gtk_main_do_event(event);
     gdk_event_free(event);
+}
+
+void ExpectPlaced(LXDialog& view, const PlacedControl& p)
+{
+    Gtk::Widget* widget = FindControl(view, p.id);
+    ASSERT_NE(nullptr, widget) << p.id;
+    // A control in a holder of its own is placed by its holder.
+    Gtk::Widget* placed = widget;
+    while (placed->get_parent() != nullptr && dynamic_cast<Gtk::Fixed*>(placed->get_parent()) == nullptr)
+        placed = placed->get_parent();
+    ASSERT_NE(nullptr, placed->get_parent()) << p.id << " lies in no fixed area";
+    gint x = -1, y = -1;
+    gtk_container_child_get(GTK_CONTAINER(placed->get_parent()->gobj()), GTK_WIDGET(placed->gobj()), "x", &x, "y", &y,
+                            nullptr);
+    int width = 0, height = 0;
+    widget->get_size_request(width, height);
+    EXPECT_EQ(p.x, x) << p.id;
+    EXPECT_EQ(p.y, y) << p.id;
+    EXPECT_EQ(p.width, width) << p.id;
+    EXPECT_EQ(p.height, height) << p.id;
+}
+
+std::vector<Gtk::Widget*> ButtonRow(LXDialog& view)
+{
+    std::vector<Gtk::Widget*> row;
+    for (Gtk::Widget* child : view.get_action_area()->get_children())
+        row.push_back(child);
+    std::sort(row.begin(), row.end(), [](Gtk::Widget* a, Gtk::Widget* b) {
+        return a->get_allocation().get_x() < b->get_allocation().get_x();
+    });
+    return row;
+}
+
+void PressReturnIn(Gtk::Widget& widget)
+{
+    widget.grab_focus();
+    GdkWindow* window = widget.get_toplevel()->get_window()->gobj();
+    SendKeyEvent(window, GDK_KEY_PRESS, GDK_Return);
+    SendKeyEvent(window, GDK_KEY_RELEASE, GDK_Return);
+}
+
+std::vector<size_t> DarkPixelColumns(LXDialog& view, Gtk::Widget& widget)
+{
+    int x = 0, y = 0;
+    widget.translate_coordinates(view, 0, 0, x, y);
+    const Gtk::Allocation size = widget.get_allocation();
+    std::vector<size_t> dark(size_t(std::max(size.get_width(), 0)), 0);
+    Glib::RefPtr<Gdk::Pixbuf> shot = Gdk::Pixbuf::create(Glib::RefPtr<Gdk::Drawable>(view.get_window()), x, y,
+                                                         size.get_width(), size.get_height());
+    if (!shot)
+        return dark;
+    const int channels = shot->get_n_channels();
+    for (int row = 0; row < shot->get_height(); ++row)
+    {
+        const guint8* pixel = shot->get_pixels() + row * shot->get_rowstride();
+        for (int column = 0; column < shot->get_width(); ++column, pixel += channels)
+            dark[size_t(column)] += pixel[0] + pixel[1] + pixel[2] < 3 * 90 ? 1 : 0;
+    }
+    return dark;
 }
 
 // Some toolkit wrappers keep small allocations made through GLib, whose

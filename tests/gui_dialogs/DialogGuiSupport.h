@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "tests/support/DialogTestSupport.h"
 #include "gui/dialogs/LXDialog.h"
@@ -74,3 +75,18 @@ void EndWithOK(LXDialog& view);
 void EndWithCancel(LXDialog& view);
 // The window manager's close of the view.
 void CloseByWindowManager(LXDialog& view);
+
+// A control of a view's fixed area: its place (or its holder's, when it
+// sits in one) and its size request.
+struct PlacedControl
+{
+    int id, x, y, width, height;
+};
+void ExpectPlaced(LXDialog& view, const PlacedControl& placed);
+// The action area's buttons from left to right (the view shown).
+std::vector<Gtk::Widget*> ButtonRow(LXDialog& view);
+// Return pressed and released in the widget, as the person types it.
+void PressReturnIn(Gtk::Widget& widget);
+// Of the shown view as the screen shows it, over the widget: the number of
+// dark pixels in each pixel column, left to right.
+std::vector<size_t> DarkPixelColumns(LXDialog& view, Gtk::Widget& widget);

@@ -36,9 +36,11 @@
 #include "core/foundation/GTextUtils.h"
 #include "core/foundation/GTrace.h"
 #include "gui/dialogs/LXAppErrorDlg.h"
+#include "gui/dialogs/LXDataSetOptionsDlg.h"
 #include "gui/dialogs/LXFileSettingsLiteDlg.h"
 #include "gui/dialogs/LXSelectNamesDialog.h"
 #include "gui/dialogs/LXSimpleEditDlg.h"
+#include "gui/dialogs/LXSortDataSetDlg.h"
 #include "gui/shell/LXMainWindow.h"
 #include "gui/menus/LXMenuManager.h"
 #include "gui/shell/LXToolkitUtils.h"
@@ -249,7 +251,12 @@ bool OSSortDataSetDialog(GSortDataSetOptions* options)
     shown.title = options->dataSetName;
     for (const cppstring& name : options->columnNames)
         shown.text += name + L"\n";
-    return EditCopyByHook(shown, options, gSortDataSetEditor);
+    // Test programs without a toolkit fill the record through the editor.
+    if (!CanUseToolkit() || GetMainWindow() == nullptr)
+        return EditCopyByHook(shown, options, gSortDataSetEditor);
+    shown.buttons = {L"Help", L"Cancel", L"OK"};
+    LXSortDataSetDlg view(options);
+    return view.RunModal(shown);
 }
 
 namespace
@@ -267,7 +274,12 @@ bool OSDataSetOptionsDialog(GDataSetOptions* options)
     shown.kind = L"GDataSetOptionsDlg";
     shown.title = options->name;
     shown.text = options->comments;
-    return EditCopyByHook(shown, options, gDataSetOptionsEditor);
+    // Test programs without a toolkit fill the record through the editor.
+    if (!CanUseToolkit() || GetMainWindow() == nullptr)
+        return EditCopyByHook(shown, options, gDataSetOptionsEditor);
+    shown.buttons = {L"Help", L"Cancel", L"OK"};
+    LXDataSetOptionsDlg view(options);
+    return view.RunModal(shown);
 }
 
 namespace

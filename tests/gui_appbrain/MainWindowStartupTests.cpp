@@ -22,9 +22,6 @@
 #include "tests/support/KelmoraTestSupport.h"
 #include "gui/shell/LXMainWindow.h"
 
-// Full stacks let the leak suppressions see through GLib.
-extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0:malloc_context_size=12"; }
-
 namespace
 {
 // A toolkit main window given to the application object, as start-up does.

@@ -19,9 +19,6 @@
 #include "gui/shell/LXMainWindow.h"
 #include "core/platform/linux/GXEditWidgets.h"
 
-// Full stacks let the leak suppressions see through GLib.
-extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0:malloc_context_size=12"; }
-
 namespace
 {
 testing::Environment* const gAxisEditEnvironment = testing::AddGlobalTestEnvironment(new GtkSuiteEnvironment(true));

@@ -27,9 +27,6 @@
 #include "tests/support/KelmoraTestSupport.h"
 #include "tests/support/BuiltinTestSupport.h"
 
-// Full stacks let the leak suppressions see through GLib.
-extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0:malloc_context_size=12"; }
-
 namespace
 {
 constexpr int kYes = -8;

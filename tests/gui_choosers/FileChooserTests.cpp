@@ -18,10 +18,6 @@
 #include "tests/support/GtkTestSupport.h"
 #include "gui/shell/LXMainWindow.h"
 
-// Full stacks let the leak suppressions (tests/support) see through GLib,
-// which is built without frame pointers.
-extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0:malloc_context_size=12"; }
-
 namespace
 {
 typedef std::vector<cppstring> Filter;

@@ -18,9 +18,6 @@
 #include "tests/support/GtkTestSupport.h"
 #include "gui/shell/LXMainWindow.h"
 
-// Full stacks let the leak suppressions see through GLib.
-extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0:malloc_context_size=12"; }
-
 namespace
 {
 // A display of the test's own, so that test programs running side by side do

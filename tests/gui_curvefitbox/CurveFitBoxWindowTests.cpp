@@ -20,10 +20,6 @@
 #include "tests/support/GtkTestSupport.h"
 #include "gui/menus/LXMenuManager.h"
 
-// The toolkit's allocations are only recognised, and so suppressed, with
-// full stacks.
-extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0:malloc_context_size=12"; }
-
 namespace
 {
 testing::Environment* const gEnvironment = testing::AddGlobalTestEnvironment(new GtkSuiteEnvironment);

@@ -177,8 +177,3 @@ std::vector<size_t> DarkPixelColumns(LXDialog& view, Gtk::Widget& widget)
     }
     return dark;
 }
-
-// Some toolkit wrappers keep small allocations made through GLib, whose
-// frames the fast unwinder cannot follow: the full unwinder lets the leak
-// check see that they belong to the toolkit.
-extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0:malloc_context_size=12"; }

@@ -15,8 +15,6 @@
 #include "tests/support/KelmoraTestSupport.h"
 #include "gui/menus/LXMenuManager.h"
 
-extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0:malloc_context_size=12"; }
-
 namespace
 {
 testing::Environment* const gDispatchEnvironment = testing::AddGlobalTestEnvironment(new GtkShownWindowEnvironment);

@@ -16,9 +16,6 @@
 #include "gui/shell/LXMainWindow.h"
 #include "gui/shell/LXToolkitUtils.h"
 
-// Full stacks let the leak suppressions see through GLib.
-extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0:malloc_context_size=12"; }
-
 namespace
 {
 // The toolkit, the shipped strings and one main window for the whole run;

@@ -4,9 +4,6 @@
 
 #include "tests/support/GtkTestSupport.h"
 
-// The toolkit's message dialogs keep blocks that only a full unwind links back.
-extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0:malloc_context_size=12"; }
-
 namespace
 {
 testing::Environment* const gGraphMatchEnvironment = testing::AddGlobalTestEnvironment(new GtkSuiteEnvironment(true));
@@ -31,7 +28,6 @@ TEST_F(GraphMatchTest, NoLatestRunOrNoSamplePeriodMakesNothing)
     EXPECT_TRUE(Generate(pos, 10, 0.0, 5.0, 0.0).empty());
 }
 
-
 TEST_F(GraphMatchTest, ALongCalculationIsAskedFirst)
 {
     ScriptedRandom random;
@@ -51,4 +47,3 @@ TEST_F(GraphMatchTest, ALongCalculationIsAskedFirst)
     ASSERT_NE(MatchColumn(L"Time"), nullptr);
     EXPECT_EQ(MatchColumn(L"Time")->GetCellCount(), 10001u);
 }
-

@@ -35,9 +35,6 @@
 #include "core/platform/linux/GApplicationBrainCursors_Linux.h"
 #include "core/platform/linux/GXEditWidgets.h"
 
-// Full stacks let the leak suppressions see through GLib.
-extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0:malloc_context_size=12"; }
-
 GStdObject* CreateUIObjectByType(int type, GStdObject* owner);
 
 namespace

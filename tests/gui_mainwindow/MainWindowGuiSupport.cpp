@@ -74,8 +74,3 @@ gboolean QueuedIdle::Run(gpointer self)
         idle->fWhenRun();
     return FALSE;
 }
-
-// The dialog views keep small toolkit-wrapper allocations made through GLib,
-// whose frames the fast unwinder cannot follow: the full unwinder lets the
-// leak check see that they belong to the toolkit.
-extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0:malloc_context_size=12"; }

@@ -29,9 +29,6 @@
 
 GStdObject* CreateUIObjectByType(int type, GStdObject* owner);
 
-// Full stacks let the leak suppressions (tests/support) see through GLib.
-extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0:malloc_context_size=12"; }
-
 namespace
 {
 testing::Environment* const gTextEnvironment = testing::AddGlobalTestEnvironment(new GtkShownWindowEnvironment);

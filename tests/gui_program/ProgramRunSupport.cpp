@@ -279,7 +279,6 @@ void ProgramRun::Start(const std::vector<std::string>& arguments)
     variables.push_back("KELMORA_TEST_DIALOG_ANSWERS=" + fTools.Path() + "answers");
     variables.push_back("KELMORA_TEST_DIALOG_LOG=" + fTools.Path() + "dialogs");
     variables.push_back("LSAN_OPTIONS=suppressions=" + fTools.Path() + "lsan.supp");
-    variables.push_back("ASAN_OPTIONS=fast_unwind_on_malloc=0:malloc_context_size=12");
 
     std::vector<char*> argv;
     for (std::string& a : args)

@@ -3,9 +3,6 @@
 #include "core/objects/GMessenger.h"
 #include "gui/shell/LXMainWindow.h"
 
-// Full stacks let the leak suppressions (tests/support) see through GLib.
-extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0:malloc_context_size=12"; }
-
 namespace
 {
 testing::Environment* const gCanvasEnvironment = testing::AddGlobalTestEnvironment(new GtkShownWindowEnvironment);

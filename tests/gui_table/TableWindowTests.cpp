@@ -27,8 +27,6 @@
 #include "gui/menus/LXMenuManager.h"
 #include "core/platform/linux/GXEditWidgets.h"
 
-extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0:malloc_context_size=12"; }
-
 GStdObject* CreateUIObjectByType(int type, GStdObject* owner);
 
 namespace

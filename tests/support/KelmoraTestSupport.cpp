@@ -22,10 +22,14 @@
 #include "core/foundation/GUtils.h"
 
 // The toolkit and its font and wrapper libraries keep memory to the end of
-// the process by design.
+// the process by design.  GLib and GObject are built without frame pointers:
+// the fast unwinder stops in their allocators, so the toolkit's blocks made
+// through them are known only by those frames.
 extern "C" const char* __lsan_default_suppressions()
 {
     return "leak:libfontconfig.so\n"
+           "leak:libglib-2.0.so\n"
+           "leak:libgobject-2.0.so\n"
            "leak:libgtkmm-2.4.so\n"
            "leak:libgtk-x11-2.0.so\n"
            "leak:libgdk-x11-2.0.so\n"

@@ -696,6 +696,13 @@ void GColumn::Copy(GStdObject* source)
 
 // --- Messages ---------------------------------------------------------------------------------
 
+void GColumn::CollectRemapIDs(std::vector<uint32_t>* ids) const
+{
+    GTLXData::CollectRemapIDs(ids);
+    ids->push_back(errorColumnID);
+    ids->push_back(ppColumnID);
+}
+
 int GColumn::Message(int message, void* data)
 {
     switch (message)

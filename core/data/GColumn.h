@@ -88,6 +88,7 @@ public:
     // False for histogram and FFT graphs; the listener must exist.
     bool BroadcastToDuplicateObjects(uint32_t listenerID) override;
     int Message(int message, void* data) override;
+    void CollectRemapIDs(std::vector<uint32_t>* ids) const override;
     void DebugTrace() override;
     bool IsDataObject() const override;
     // A calculated column adds its source's ID; answers 0.

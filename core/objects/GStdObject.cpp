@@ -1,7 +1,9 @@
 #include "core/objects/GStdObject.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
+#include <queue>
 #include <sstream>
 #include <unordered_set>
 
@@ -217,6 +219,11 @@ int GStdObject::GetAuxiliaryAnswer() { return 0; }
 bool GStdObject::OSInitialize() { return true; }
 bool GStdObject::UsesBins() const { return false; }
 int GStdObject::AddUsedObjectIDs(std::vector<uint32_t>*) { return 0; }
+
+void GStdObject::CollectRemapIDs(std::vector<uint32_t>* ids) const
+{
+    ids->insert(ids->end(), fBroadcastTo.begin(), fBroadcastTo.end());
+}
 
 // --- Children ---------------------------------------------------------------------------
 
@@ -906,26 +913,100 @@ void ClearObjectIDRemap()
     }
 }
 
+GObjectIDMap::GObjectIDMap(const std::vector<GObjectIDPair>& pairs) : fPairs(pairs)
+{
+    fOldExists.reserve(fPairs.size());
+    for (size_t i = 0; i < fPairs.size(); ++i)
+    {
+        fIndexesByOldID[fPairs[i].oldID].push_back(i);
+        fOldExists.push_back(FindObjectByID(fPairs[i].oldID) != nullptr ? 1 : 0);
+    }
+}
+
+void GObjectIDMap::CollectPairsTouching(const std::vector<uint32_t>& ids, std::vector<size_t>* indexes) const
+{
+    if (fPairs.empty() || ids.empty())
+        return;
+    std::priority_queue<size_t, std::vector<size_t>, std::greater<size_t>> pending;
+    // An ID's pairs are queued once: the first time the ID is met, all of
+    // them that can still apply.
+    std::unordered_set<uint32_t> queued;
+    auto queue = [&](uint32_t id, size_t first) {
+        const auto found = fIndexesByOldID.find(id);
+        if (found == fIndexesByOldID.end() || !queued.insert(id).second)
+            return;
+        for (size_t index : found->second)
+            if (index >= first)
+                pending.push(index);
+    };
+    for (uint32_t id : ids)
+        queue(id, 0);
+    while (!pending.empty())
+    {
+        const size_t index = pending.top();
+        pending.pop();
+        indexes->push_back(index);
+        queue(fPairs[index].newID, index + 1);
+    }
+}
+
+namespace
+{
+bool gRemapPairByPair = false;
+}
+
+void SetObjectIDRemapPairByPair(bool pairByPair) { gRemapPairByPair = pairByPair; }
+
 void ApplyObjectIDRemap()
 {
     if (GStdObject* brain = FindObjectByID(kStdTypeAppBrain))
     {
         // Copies: the messages may read the list.
         const std::vector<GObjectIDPair> pairs = IDRemap();
-        // One walk of the tree; the pairs then go out as the two tagged walks
-        // would send them, pair by pair.  The remap messages neither add nor
-        // remove objects, nor change their tags.
+        // One walk of the tree.  The remap messages neither add nor remove
+        // objects, nor change their tags.
         std::vector<GStdObject*> objects;
         if (!pairs.empty())
             brain->CollectWalkedObjects(&objects);
-        for (GObjectIDPair pair : pairs)
+        if (gRemapPairByPair)
         {
+            for (GObjectIDPair pair : pairs)
+            {
+                for (GStdObject* object : objects)
+                    if (!object->IsTagged())
+                        object->Message(kMsgRemapID, &pair);
+                for (GStdObject* object : objects)
+                    if (object->IsTagged())
+                        object->Message(kMsgRemapDuplicateListener, &pair);
+            }
+        }
+        else if (!pairs.empty())
+        {
+            // Each object takes the pairs that touch its IDs, in their order:
+            // the others would leave it as it is.
+            const GObjectIDMap map(pairs);
+            std::vector<uint32_t> ids;
+            std::vector<size_t> touching;
             for (GStdObject* object : objects)
-                if (!object->IsTagged())
-                    object->Message(kMsgRemapID, &pair);
-            for (GStdObject* object : objects)
-                if (object->IsTagged())
-                    object->Message(kMsgRemapDuplicateListener, &pair);
+            {
+                const bool tagged = object->IsTagged();
+                ids.clear();
+                touching.clear();
+                if (tagged)
+                    ids = object->GetBroadcastToList();
+                else
+                    object->CollectRemapIDs(&ids);
+                map.CollectPairsTouching(ids, &touching);
+                for (size_t index : touching)
+                {
+                    GObjectIDPair pair = pairs[index];
+                    if (!tagged)
+                        object->Message(kMsgRemapID, &pair);
+                    else if (map.OldIDExists(index) && pair.oldID != 0 &&
+                             object->BroadcastToDuplicateObjects(pair.oldID) && object->IsBroadcastingTo(pair.oldID))
+                        object->AddBroadcastTo(pair.newID);
+                }
+            }
         }
         bool tagged = false;
         brain->Message(kMsgSetTagged, &tagged);

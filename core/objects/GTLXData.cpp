@@ -139,6 +139,12 @@ void GTLXData::ClearData() {}
 
 cppstring GTLXData::GetInfoText() { return cppstring(); }
 
+void GTLXData::CollectRemapIDs(std::vector<uint32_t>* ids) const
+{
+    GStdObject::CollectRemapIDs(ids);
+    ids->push_back(fDataSourceID);
+}
+
 int GTLXData::Message(int message, void* data)
 {
     switch (message)

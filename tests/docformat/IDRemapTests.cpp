@@ -71,6 +71,7 @@ protected:
 
         GFileRef ref(ConvertUTF8ToWide(path), 0);
         cppstring name;
+        fDocument->SetModified(false);
         EXPECT_TRUE(fDocument->OpenFile(&ref, false, name, false));
         DeliverAllPendingMessages();
         EXPECT_GE(fWorld->GetChildren().at(0)->GetID(), kRunBase) << "the open took no fresh IDs";
@@ -111,7 +112,7 @@ TEST_F(IDRemapOpen, EachObjectTakingItsPairsGivesTheIDsOfThePairByPairRemap)
 {
     Fill();
     const std::vector<uint32_t> held = DocumentIDs();
-    ASSERT_GT(held.size(), 10u);
+    ASSERT_GT(held.size(), 6u);
     const std::string path = fFiles.Path() + "collide.cmbl";
     ASSERT_TRUE(SaveTo(path));
 

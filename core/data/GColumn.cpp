@@ -1,4 +1,5 @@
 #include "core/data/GColumn.h"
+#include "core/data/GColumnIndex.h"
 #include "core/foundation/GNumberConstants.h"
 
 #include <algorithm>
@@ -114,10 +115,10 @@ GColumn::GColumn(GStdObject* parent)
     // The settings of the column made last carry over, but never its data
     // generation or its sensor's unit choices.
     GStdObject* world = FindObjectByID(kStdTypeDataWorld);
-    const StNewColumnBatch* batch = StNewColumnBatch::For(parent);
-    // A new column of a batch is in no children yet, so not among the world's.
-    const uint32_t lastID = world == nullptr  ? 0
-                            : batch != nullptr ? batch->HighestColumnID()
+    // A new column is in no children yet, so not among the world's.
+    const GColumnIndex* index = world != nullptr ? GColumnIndex::IfKept() : nullptr;
+    const uint32_t lastID = world == nullptr   ? 0
+                            : index != nullptr ? index->HighestColumnID()
                                                : world->GetHighestIDOfType(GetID(), kStdTypeDataColumn);
     if (world != nullptr)
         if (GColumn* last = dynamic_cast<GColumn*>(FindObjectByID(lastID)))
@@ -664,6 +665,7 @@ void GColumn::Copy(GStdObject* source)
     startTime = other->startTime;
     timeOfDayFormat = other->timeOfDayFormat;
     ppStyle = other->ppStyle;
+    GColumnIndex::DataObjectReshaped(this);
     errorValue = other->errorValue;
     ppSize = other->ppSize;
     ppInterval = other->ppInterval;

@@ -12,6 +12,7 @@
 #include "core/foundation/cppstring.h"
 #include "core/data/GCell.h"
 #include "core/objects/GTLXData.h"
+#include "core/data/GColumnIndex.h"
 
 struct GCalcColumnOptions;
 struct GColumnDisplayOptions;
@@ -302,7 +303,7 @@ public:
     // --- Settings --------------------------------------------------------------------------
     bool isProtected = false;
     bool userEditable = true;
-    int32_t ppStyle = 0;
+    GColumnIndexedField<int32_t, false> ppStyle{this, 0};
     // 0 to kMaxPPSize; clamped where it is read and where it is used.
     int32_t ppSize = 2;
     int32_t ppInterval = 1;
@@ -326,8 +327,8 @@ public:
     bool calculationEnabled = true;
     cppstring matchTag;
     bool allowUserDelete = true;
-    bool sensorColumn = false;
-    bool sensorInputColumn = false;
+    GColumnIndexedField<bool, true> sensorColumn{this, false};
+    GColumnIndexedField<bool, true> sensorInputColumn{this, false};
     bool saveCells = true;
     // The sensor this column belonged to before it was taken off its channel.
     bool wasSensorColumn = false;

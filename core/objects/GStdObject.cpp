@@ -1,4 +1,5 @@
 #include "core/objects/GStdObject.h"
+#include "core/data/GColumnIndex.h"
 
 #include <algorithm>
 #include <functional>
@@ -167,6 +168,7 @@ GStdObject::GStdObject(int type, GStdObject* parent) : fType(type), fParent(pare
 
 GStdObject::~GStdObject()
 {
+    GColumnIndex::DataObjectReshaped(this);
     DeleteAllChildren();
     uint32_t id = fID;
     Broadcast(kMsgObjectDeleted, &id);
@@ -181,6 +183,7 @@ GStdObject::~GStdObject()
 
 void GStdObject::SetObjectID(uint32_t requestedID)
 {
+    GColumnIndex::DataObjectReshaped(this);
     auto& registry = Registry();
     GStdObject* holder = FindObjectByID(requestedID);
     // Only this object's own entry is dropped: a singleton that took the
@@ -231,10 +234,13 @@ void GStdObject::AppendChild(GStdObject* child)
 {
     OSAssert(child != nullptr, "GStdObject", "AppendChild", __LINE__);
     fChildren.push_back(child);
+    GColumnIndex::ChildAppended(this, child);
 }
 
 void GStdObject::DeleteAllChildren()
 {
+    if (!fChildren.empty())
+        GColumnIndex::ChildrenChanged(this);
     while (!fChildren.empty())
     {
         GStdObject* child = fChildren.front();
@@ -261,6 +267,7 @@ bool GStdObject::DeleteChildByID(uint32_t id)
             if (position != fChildren.end())
             {
                 fChildren.erase(position);
+                GColumnIndex::ChildrenChanged(this);
                 delete child;
             }
             return true;
@@ -296,6 +303,7 @@ void DeleteTaggedChildren(GStdObject* parent)
         {
             const size_t at = size_t(position - children.begin());
             children.erase(position);
+            GColumnIndex::ChildrenChanged(parent);
             delete child;
             if (at > i)
                 ++i;
@@ -346,6 +354,7 @@ void GStdObject::RemoveChildByID(uint32_t id)
         if (*it && (*it)->GetID() == id)
         {
             fChildren.erase(it);
+            GColumnIndex::ChildrenChanged(this);
             return;
         }
 }
@@ -384,6 +393,7 @@ void InsertObject(GStdObject* parent, GStdObject* child, uint32_t referenceID, b
     if (referenceID == 0)
     {
         children.push_back(child);
+        GColumnIndex::ChildAppended(parent, child);
         return;
     }
     for (auto it = children.begin(); it != children.end(); ++it)
@@ -392,6 +402,7 @@ void InsertObject(GStdObject* parent, GStdObject* child, uint32_t referenceID, b
         if ((*it)->GetID() == referenceID)
         {
             children.insert(after ? it + 1 : it, child);
+            GColumnIndex::ChildrenChanged(parent);
             return;
         }
     }
@@ -421,6 +432,7 @@ void ReorderChildList(GStdObject* parent, const std::vector<uint32_t>& ids)
         reordered.push_back(children[index]);
     }
     children.swap(reordered);
+    GColumnIndex::ChildrenChanged(parent);
 }
 
 // --- Queries ------------------------------------------------------------------------------

@@ -1,4 +1,5 @@
 #include "core/sources/GCalcColumnSource.h"
+#include "core/data/GColumnIndex.h"
 
 #include <algorithm>
 #include <cmath>
@@ -245,6 +246,7 @@ void GCalcColumnSource::SetEquation(const cppstring& text)
 {
     DeleteTree(fTree);
     fTree = nullptr;
+    GColumnIndex::Drop();
     fEquation = ReplaceAll(text, L", #NAN", GetStringByKey(L"IDSX_BLANK"));
     GDocument* document = FindDocument();
     if (document != nullptr && document->IsFileOlderThanVersion(L"1.3", L"3.4", L"3.4"))
@@ -268,6 +270,7 @@ void GCalcColumnSource::RebuildTree()
     DeleteTree(fTree);
     cppstring text = fEquation;
     fTree = ParseExpression(PreprocessEquation(text, GetOutputDataSetID()));
+    GColumnIndex::Drop();
     RegisterWithInputs();
 }
 

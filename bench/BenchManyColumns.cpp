@@ -85,16 +85,16 @@ void BM_ManyColumnsInOneDataSet(benchmark::State& state)
     double seconds = 0.0, walkSeconds = 0.0;
     for (auto _ : state)
     {
-        const std::vector<std::wstring> made = MakeColumns(world, count, named, batched, &seconds);
-        if (made.size() != count)
-            state.SkipWithError("columns missing");
-        state.PauseTiming();
+        // The walks first, so that both sides start from a world emptied of
+        // the same columns.
         GColumnIndex::SetUnused(true);
         const std::vector<std::wstring> walked = MakeColumns(world, count, named, batched, &walkSeconds);
         GColumnIndex::SetUnused(false);
+        const std::vector<std::wstring> made = MakeColumns(world, count, named, batched, &seconds);
+        if (made.size() != count)
+            state.SkipWithError("columns missing");
         if (made != walked)
             state.SkipWithError("the columns differ from those the walks over every column give");
-        state.ResumeTiming();
     }
     world->DeleteAllChildren();
     const double perColumn = 1e6 * seconds / double(state.iterations()) / double(count);

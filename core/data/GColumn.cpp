@@ -225,7 +225,9 @@ void GColumn::InsertValueAt(uint32_t index, double x)
 
 void GColumn::SetValueAt(uint32_t index, double x)
 {
-    if (index >= cells.size())
+    if (index == cells.size())
+        cells.push_back(NumberCell(kNaN));
+    else if (index > cells.size())
         cells.resize(size_t(index) + 1, NumberCell(kNaN));
     GCell& cell = cells[index];
     const int32_t oldState = cell.state;

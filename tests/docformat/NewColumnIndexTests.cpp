@@ -4,6 +4,8 @@
 // name, colour and point style.
 #include "tests/docformat/DocFormatTestSupport.h"
 
+#include <random>
+
 #include "core/data/GColumnIndex.h"
 #include "core/data/GColumnOptions.h"
 #include "core/dialogs/GDialogs.h"
@@ -192,6 +194,73 @@ protected:
         return text;
     }
 
+    // Random changes of every kind the index follows, from the seed; the
+    // snapshots every few steps.
+    cppstring Shuffle(bool withIndex, uint32_t seed)
+    {
+        Empty();
+        GColumnIndex::SetUnused(!withIndex);
+        ResetNextObjectIDForTesting();
+        fIndexed = withIndex;
+        UpdateNextObjectID(withIndex ? kIndexedBase : kWalkedBase);
+        std::mt19937 random(seed);
+        const auto pick = [&random](size_t n) { return size_t(random() % n); };
+        const std::vector<cppstring> names = {L"Time", L"X", L"X 2", L"Column", L"Column 3", L"Y", L"Column 2"};
+        const std::vector<cppstring> units = {L"", L"m", L"s"};
+        AddDataSet(L"Run 1");
+        cppstring text;
+        for (int step = 0; step < 160; ++step)
+        {
+            auto* dataSet = dynamic_cast<GDataSet*>(fWorld->GetChildren().at(pick(fWorld->GetChildCount())));
+            const std::vector<uint32_t> ids = dataSet->GetColumnIDs(true);
+            GColumn* column = ids.empty() ? nullptr : dataSet->GetColumn(ids[pick(ids.size())]);
+            switch (pick(10))
+            {
+            case 0:
+            case 1:
+                dataSet->NewDefaultColumn();
+                break;
+            case 2:
+                dataSet->NewColumn(names[pick(names.size())])->SetUnits(units[pick(units.size())]);
+                break;
+            case 3:
+                if (column != nullptr)
+                    column->SetName(names[pick(names.size())], true);
+                break;
+            case 4:
+                if (column != nullptr)
+                    dataSet->DeleteChildByID(column->GetID());
+                break;
+            case 5:
+                if (column != nullptr)
+                    column->SetColor(GetDefaultColumnColor(uint32_t(pick(5)), uint32_t(pick(4))));
+                break;
+            case 6:
+                if (column != nullptr)
+                    column->ppStyle = int32_t(pick(17));
+                break;
+            case 7:
+                if (fWorld->GetChildCount() < 4)
+                    AddDataSet(L"Run");
+                else
+                    fWorld->DeleteChildByID(dataSet->GetID());
+                break;
+            case 8:
+                if (column != nullptr)
+                    column->SetUnits(units[pick(units.size())]);
+                break;
+            default:
+                if (column != nullptr)
+                    column->sensorColumn = !column->sensorColumn;
+                break;
+            }
+            if (step % 8 == 7)
+                text += Snapshot(L"step");
+        }
+        GColumnIndex::SetUnused(false);
+        return text;
+    }
+
     bool fIndexed = false;
 };
 }   // namespace
@@ -203,4 +272,21 @@ TEST_F(NewColumnIndex, NamesColoursAndStylesAreThoseOfTheWalks)
     EXPECT_EQ(indexed, walked);
     EXPECT_NE(walked.find(L"Temperature 2"), cppstring::npos);
     EXPECT_NE(walked.find(L"Position 6"), cppstring::npos);
+}
+
+// The same random changes with and without the index, on many seeds, with
+// colour families and without.
+TEST_F(NewColumnIndex, RandomChangesGiveTheColumnsOfTheWalks)
+{
+    for (bool families : {true, false})
+    {
+        GetAppPrefs()->ColorFamilySame = families;
+        for (uint32_t seed = 1; seed <= 12; ++seed)
+        {
+            const cppstring walked = Shuffle(false, seed);
+            const cppstring indexed = Shuffle(true, seed);
+            ASSERT_EQ(indexed, walked) << "seed " << seed << (families ? " with" : " without") << " families";
+        }
+    }
+    GetAppPrefs()->ColorFamilySame = true;
 }

@@ -18,6 +18,7 @@
 
 #include "core/app/GApplicationBrain.h"
 #include "core/data/GColumn.h"
+#include "core/data/GColumnIndex.h"
 #include "core/data/GDataSet.h"
 #include "core/data/GDataWorld.h"
 #include "core/pages/GPage.h"
@@ -125,6 +126,7 @@ void BM_TablePasteBesideTextImport(benchmark::State& state)
         out << narrow;
     }
     double pasteSeconds = 0.0, importSeconds = 0.0;
+    bool cellsDiffer = false;
     for (auto _ : state)
     {
         GDataSet* run = world->NewDataSet(L"Run");
@@ -137,6 +139,13 @@ void BM_TablePasteBesideTextImport(benchmark::State& state)
             state.SkipWithError("the paste lost rows");
         pasteSeconds += Seconds(start);
         state.PauseTiming();
+        std::vector<std::vector<double>> pasted;
+        for (GColumn* column : columns)
+        {
+            pasted.emplace_back();
+            for (uint32_t r = 0; r < column->GetCellCount(); ++r)
+                pasted.back().push_back(column->GetCell(r).value);
+        }
         EndBench(table);
         state.ResumeTiming();
 
@@ -150,15 +159,34 @@ void BM_TablePasteBesideTextImport(benchmark::State& state)
             state.SkipWithError("the import failed");
         importSeconds += Seconds(start);
         state.PauseTiming();
+        std::vector<std::vector<double>> imported;
+        if (!world->GetChildren().empty())
+            if (auto* read = dynamic_cast<GDataSet*>(world->GetChildren().back()))
+                for (uint32_t id : read->GetColumnIDs(true))
+                {
+                    const GColumn* column = read->GetColumn(id);
+                    imported.emplace_back();
+                    for (uint32_t r = 0; r < column->GetCellCount(); ++r)
+                        imported.back().push_back(column->GetCell(r).value);
+                }
+        // The file's first line, the names, is a row of text cells there.
+        for (std::vector<double>& cells : imported)
+            if (cells.size() == kPasteRows + 1)
+                cells.erase(cells.begin());
+        if (imported != pasted)
+            cellsDiffer = true;
         world->DeleteAllChildren();
         state.ResumeTiming();
     }
     const double runs = double(state.iterations());
+    if (cellsDiffer)
+        state.SkipWithError("the paste and the import read different cells");
     const double ratio = importSeconds > 0.0 ? pasteSeconds / importSeconds : 0.0;
     state.counters["paste_ms"] = 1000.0 * pasteSeconds / runs;
     state.counters["import_ms"] = 1000.0 * importSeconds / runs;
     state.counters["ratio"] = ratio;
-    std::printf("paste of %u x 4 values %.1f ms, text import of the same text %.1f ms, ratio %.2f\n", kPasteRows,
+    std::printf("paste of %u x 4 values %.1f ms, text import of the same text %.1f ms, ratio %.2f (goal <= 2)\n",
+                kPasteRows,
                 1000.0 * pasteSeconds / runs, 1000.0 * importSeconds / runs, ratio);
     unlink(path.c_str());
     rmdir(folder.c_str());
@@ -226,6 +254,34 @@ BENCHMARK(BM_TableCopyBesideNumberFormatting)->Unit(benchmark::kMillisecond)->It
 
 constexpr uint32_t kWideRows = 20;
 
+// Microseconds per column of the smallest count, with the index and with
+// the walks over every column.
+double gSmallestPastePerColumn[2] = {0.0, 0.0};
+
+// Pastes the text past the only column of a new data set; the seconds, and
+// the names, colours and styles of the table's columns.
+double PastePastTheLastColumn(GDataWorld* world, const cppstring& text, std::vector<std::wstring>* made)
+{
+    GDataSet* run = world->NewDataSet(L"Run");
+    GColumn* only = run->NewColumn(L"A");
+    GUITable* table = NewBenchTable({only});
+    table->SetColumnSelection(only->GetID(), 0);
+    const auto start = std::chrono::steady_clock::now();
+    table->PasteClipData(text, true);
+    const double seconds = Seconds(start);
+    made->clear();
+    for (uint32_t id : table->GetColumnIDs())
+        if (const auto* column = dynamic_cast<const GColumn*>(FindObjectByID(id)))
+        {
+            const GColor& color = column->GetColor();
+            made->push_back(column->GetName() + L"|" + std::to_wstring(color.red) + L"," +
+                            std::to_wstring(color.green) + L"," + std::to_wstring(color.blue) + L"|" +
+                            std::to_wstring(column->ppStyle) + L"|" + std::to_wstring(column->GetCellCount()));
+        }
+    EndBench(table);
+    return seconds;
+}
+
 void BM_TablePastePastTheLastColumn(benchmark::State& state)
 {
     EnsureBenchAppBrain();
@@ -238,32 +294,42 @@ void BM_TablePastePastTheLastColumn(benchmark::State& state)
             text += (f > 0 ? L"\t" : L"") + std::to_wstring(r * 0.5 + f);
         text += L"\n";
     }
-    double seconds = 0.0;
+    double seconds = 0.0, walkSeconds = 0.0;
     size_t shown = 0;
+    bool lost = false, differ = false;
     for (auto _ : state)
     {
-        state.PauseTiming();
-        GDataSet* run = world->NewDataSet(L"Run");
-        GColumn* only = run->NewColumn(L"A");
-        GUITable* table = NewBenchTable({only});
-        table->SetColumnSelection(only->GetID(), 0);
-        state.ResumeTiming();
-        const auto start = std::chrono::steady_clock::now();
-        table->PasteClipData(text, true);
-        seconds += Seconds(start);
-        shown = table->GetColumnIDs().size();
-        state.PauseTiming();
-        if (shown != fields)
-            state.SkipWithError("a field lost its column");
-        EndBench(table);
-        state.ResumeTiming();
+        std::vector<std::wstring> made, walked;
+        seconds += PastePastTheLastColumn(world, text, &made);
+        shown = made.size();
+        GColumnIndex::SetUnused(true);
+        walkSeconds += PastePastTheLastColumn(world, text, &walked);
+        GColumnIndex::SetUnused(false);
+        lost = lost || shown != fields;
+        differ = differ || walked != made;
     }
+    if (lost)
+        state.SkipWithError("a field lost its column");
+    else if (differ)
+        state.SkipWithError("the columns differ from those the walks over every column give");
     const double runs = double(state.iterations());
     const double perColumn = 1e6 * seconds / runs / double(fields);
+    const double walkPerColumn = 1e6 * walkSeconds / runs / double(fields);
+    if (gSmallestPastePerColumn[0] == 0.0)
+    {
+        gSmallestPastePerColumn[0] = perColumn;
+        gSmallestPastePerColumn[1] = walkPerColumn;
+    }
+    const double ratio = perColumn / gSmallestPastePerColumn[0];
+    const double walkRatio = walkPerColumn / gSmallestPastePerColumn[1];
     state.counters["columns"] = double(shown);
     state.counters["us_per_column"] = perColumn;
-    std::printf("paste of %u rows x %u fields past the last column: %.1f ms, %.1f us per column\n", kWideRows, fields,
-                1000.0 * seconds / runs, perColumn);
+    state.counters["per_column/smallest"] = ratio;
+    state.counters["walks_us_per_column"] = walkPerColumn;
+    state.counters["walks_per_column/smallest"] = walkRatio;
+    std::printf("paste of %u rows x %u fields past the last column: %.1f ms, %.1f us per column, ratio %.2f to the "
+                "smallest count's (goal: flat, 1); walks over every column %.1f us per column, ratio %.2f\n",
+                kWideRows, fields, 1000.0 * seconds / runs, perColumn, ratio, walkPerColumn, walkRatio);
 }
 BENCHMARK(BM_TablePastePastTheLastColumn)
     ->Arg(250)

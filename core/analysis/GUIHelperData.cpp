@@ -118,6 +118,13 @@ bool GUIHelperData::ProcessTag(GFileIO* reader, int tag)
     }
 }
 
+void GUIHelperData::CollectRemapIDs(std::vector<uint32_t>* ids) const
+{
+    GUIHelper::CollectRemapIDs(ids);
+    ids->push_back(traceColumnID);
+    ids->push_back(baseColumnID);
+}
+
 int GUIHelperData::Message(int message, void* data)
 {
     switch (message)

@@ -56,6 +56,7 @@ public:
     bool ProcessTag(GFileIO* reader, int tag) override;
     // Change messages recompute the result (see GUIHelperData.cpp).
     int Message(int message, void* data) override;
+    void CollectRemapIDs(std::vector<uint32_t>* ids) const override;
     void DebugTrace() override;
     // The display lines, each followed by a new line.
     cppstring GetSelectedTabText() const override;

@@ -225,6 +225,12 @@ void GUIHelperDataCurveFit::CopyFromMostRecentlyCreated(GUIObject* source)
 
 // --- Messages ------------------------------------------------------------------------------------------
 
+void GUIHelperDataCurveFit::CollectRemapIDs(std::vector<uint32_t>* ids) const
+{
+    GUIHelperData::CollectRemapIDs(ids);
+    ids->push_back(mFunctionModelID);
+}
+
 int GUIHelperDataCurveFit::Message(int message, void* data)
 {
     switch (message)

@@ -61,6 +61,7 @@ public:
     void WriteToXMBLStream(std::wostream* stream) override;
     bool ProcessTag(GFileIO* reader, int tag) override;
     int Message(int message, void* data) override;
+    void CollectRemapIDs(std::vector<uint32_t>* ids) const override;
     void CopyFromMostRecentlyCreated(GUIObject* source) override;
 
     SGUIHelperDataCurveFitDlgOptions GetSGUIHelperDataCurveFitDlgOptions() const;

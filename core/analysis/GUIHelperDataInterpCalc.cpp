@@ -113,6 +113,12 @@ bool GUIHelperDataInterpCalc::ProcessTag(GFileIO* reader, int tag)
     }
 }
 
+void GUIHelperDataInterpCalc::CollectRemapIDs(std::vector<uint32_t>* ids) const
+{
+    GUIHelperData::CollectRemapIDs(ids);
+    ids->push_back(mCurveFitHelperID);
+}
+
 int GUIHelperDataInterpCalc::Message(int message, void* data)
 {
     switch (message)

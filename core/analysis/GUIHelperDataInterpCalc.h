@@ -31,6 +31,7 @@ public:
     bool ProcessTag(GFileIO* reader, int tag) override;
     // 253 and 552 recompute; 553 of the curve-fit box removes the calculator.
     int Message(int message, void* data) override;
+    void CollectRemapIDs(std::vector<uint32_t>* ids) const override;
     // The appearance, curve fit and value of the calculator created before it.
     void CopyFromMostRecentlyCreated(GUIObject* source) override;
     cppstring GetRMBMenuName() const override;

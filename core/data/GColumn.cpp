@@ -1,4 +1,5 @@
 #include "core/data/GColumn.h"
+#include "core/data/GColumnIndex.h"
 #include "core/foundation/GNumberConstants.h"
 
 #include <algorithm>
@@ -114,10 +115,10 @@ GColumn::GColumn(GStdObject* parent)
     // The settings of the column made last carry over, but never its data
     // generation or its sensor's unit choices.
     GStdObject* world = FindObjectByID(kStdTypeDataWorld);
-    const StNewColumnBatch* batch = StNewColumnBatch::For(parent);
-    // A new column of a batch is in no children yet, so not among the world's.
-    const uint32_t lastID = world == nullptr  ? 0
-                            : batch != nullptr ? batch->HighestColumnID()
+    // A new column is in no children yet, so not among the world's.
+    const GColumnIndex* index = world != nullptr ? GColumnIndex::IfKept() : nullptr;
+    const uint32_t lastID = world == nullptr   ? 0
+                            : index != nullptr ? index->HighestColumnID()
                                                : world->GetHighestIDOfType(GetID(), kStdTypeDataColumn);
     if (world != nullptr)
         if (GColumn* last = dynamic_cast<GColumn*>(FindObjectByID(lastID)))
@@ -224,7 +225,9 @@ void GColumn::InsertValueAt(uint32_t index, double x)
 
 void GColumn::SetValueAt(uint32_t index, double x)
 {
-    if (index >= cells.size())
+    if (index == cells.size())
+        cells.push_back(NumberCell(kNaN));
+    else if (index > cells.size())
         cells.resize(size_t(index) + 1, NumberCell(kNaN));
     GCell& cell = cells[index];
     const int32_t oldState = cell.state;
@@ -664,6 +667,7 @@ void GColumn::Copy(GStdObject* source)
     startTime = other->startTime;
     timeOfDayFormat = other->timeOfDayFormat;
     ppStyle = other->ppStyle;
+    GColumnIndex::DataObjectReshaped(this);
     errorValue = other->errorValue;
     ppSize = other->ppSize;
     ppInterval = other->ppInterval;
@@ -695,6 +699,13 @@ void GColumn::Copy(GStdObject* source)
 }
 
 // --- Messages ---------------------------------------------------------------------------------
+
+void GColumn::CollectRemapIDs(std::vector<uint32_t>* ids) const
+{
+    GTLXData::CollectRemapIDs(ids);
+    ids->push_back(errorColumnID);
+    ids->push_back(ppColumnID);
+}
 
 int GColumn::Message(int message, void* data)
 {

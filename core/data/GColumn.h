@@ -12,6 +12,7 @@
 #include "core/foundation/cppstring.h"
 #include "core/data/GCell.h"
 #include "core/objects/GTLXData.h"
+#include "core/data/GColumnIndex.h"
 
 struct GCalcColumnOptions;
 struct GColumnDisplayOptions;
@@ -88,6 +89,7 @@ public:
     // False for histogram and FFT graphs; the listener must exist.
     bool BroadcastToDuplicateObjects(uint32_t listenerID) override;
     int Message(int message, void* data) override;
+    void CollectRemapIDs(std::vector<uint32_t>* ids) const override;
     void DebugTrace() override;
     bool IsDataObject() const override;
     // A calculated column adds its source's ID; answers 0.
@@ -301,7 +303,7 @@ public:
     // --- Settings --------------------------------------------------------------------------
     bool isProtected = false;
     bool userEditable = true;
-    int32_t ppStyle = 0;
+    GColumnIndexedField<int32_t, false> ppStyle{this, 0};
     // 0 to kMaxPPSize; clamped where it is read and where it is used.
     int32_t ppSize = 2;
     int32_t ppInterval = 1;
@@ -325,8 +327,8 @@ public:
     bool calculationEnabled = true;
     cppstring matchTag;
     bool allowUserDelete = true;
-    bool sensorColumn = false;
-    bool sensorInputColumn = false;
+    GColumnIndexedField<bool, true> sensorColumn{this, false};
+    GColumnIndexedField<bool, true> sensorInputColumn{this, false};
     bool saveCells = true;
     // The sensor this column belonged to before it was taken off its channel.
     bool wasSensorColumn = false;

@@ -1,6 +1,7 @@
 // A column's units, their propagation to the calculated columns computed
 // from it, the live-readout flag and the readout lines.
 #include "core/data/GColumn.h"
+#include "core/data/GColumnIndex.h"
 
 #include <algorithm>
 
@@ -79,10 +80,10 @@ void GColumn::SetUnits(const cppstring& newUnits)
             int& level;
         } nesting(depth);
         const uint32_t ownID = GetID();
-        // Only calculated columns take units from others; a batch knows them.
-        if (const StNewColumnBatch* batch = StNewColumnBatch::Open())
+        // Only calculated columns take units from others; the index knows them.
+        if (const GColumnIndex* index = GColumnIndex::IfKept())
         {
-            const std::vector<GColumn*> calculated = batch->CalculatedColumns();
+            const std::vector<GColumn*> calculated = index->CalculatedColumns();
             for (GColumn* column : calculated)
                 column->DependentColumnChangedUnits(ownID, oldUnits);
         }

@@ -1,4 +1,5 @@
 #include "core/data/GDataSet.h"
+#include "core/data/GColumnIndex.h"
 
 #include <vector>
 
@@ -245,8 +246,12 @@ cppstring GDataSet::MakeUniqueChildName(const cppstring& base, const cppstring& 
         return root;
     const cppstring rootAndSpace = root + GetStringByKey(L"IDSX_SPACE");
     if (ownName.empty())
-        if (StNewColumnBatch* batch = StNewColumnBatch::For(this))
-            return batch->UniqueChildName(root, rootAndSpace);
+        if (GColumnIndex* index = GColumnIndex::Current())
+        {
+            cppstring name;
+            if (index->UniqueChildName(this, root, rootAndSpace, &name))
+                return name;
+        }
     // The first of root, "root 2", "root 3" ... that no child has (or the
     // own name, when it comes first): one pass over the names, which are
     // not copied, so that many children of one name cost no more than that.
@@ -273,7 +278,9 @@ cppstring GDataSet::MakeUniqueChildName(const cppstring& base, const cppstring& 
     return rootAndSpace + ConvertUnsignedLongToString(n);
 }
 
-void GDataSet::AddColumn(GColumn* column, bool chooseAppearance)
+void GDataSet::AddColumn(GColumn* column, bool chooseAppearance) { AddColumn(column, chooseAppearance, false); }
+
+void GDataSet::AddColumn(GColumn* column, bool chooseAppearance, bool fresh)
 {
     OSAssert(column != nullptr, "GDataSet", "AddColumn", __LINE__);
     const cppstring oldName = column->GetName();
@@ -287,17 +294,14 @@ void GDataSet::AddColumn(GColumn* column, bool chooseAppearance)
             column->SetShortName(column->GetShortName() + setName.substr(at + oldName.size()));
     }
     column->SetParent(this);
-    StNewColumnBatch* batch = StNewColumnBatch::For(this);
     // A column NewColumn has just made is in no children yet.
-    if (batch != nullptr && batch->IsFreshColumn(column))
-        GetChildren().push_back(column);
+    if (fresh)
+        AppendChild(column);
     else
         InsertObject(this, column, 0, true);
     column->SetThickLines(Latest);
     if (chooseAppearance)
         ChooseColumnColor(this, column);
-    if (batch != nullptr && batch->IsFreshColumn(column))
-        batch->ColumnAdded(column);
 }
 
 GColumn* GDataSet::NewColumn(const cppstring& name)
@@ -308,9 +312,7 @@ GColumn* GDataSet::NewColumn(const cppstring& name)
         return nullptr;
     column->SetName(name, true);
     column->SetShortName(column->GetName().substr(0, 1));
-    if (StNewColumnBatch* batch = StNewColumnBatch::For(this))
-        batch->SetFreshColumn(column);
-    AddColumn(column, true);
+    AddColumn(column, true, true);
     return column;
 }
 

@@ -167,6 +167,8 @@ public:
     bool GraphMatch = false;
 
 private:
+    // A column NewColumn has just made joins at the end, without a search.
+    void AddColumn(GColumn* column, bool chooseAppearance, bool fresh);
     void ReadColumn(GFileIO* reader);
     void ReadFunctionModel(GFileIO* reader);
 

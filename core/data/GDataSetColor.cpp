@@ -1,16 +1,14 @@
 // The trace colour and point-protector style of a new column.
 #include "core/data/GDataSet.h"
 
-#include <algorithm>
 #include <cstdint>
-#include <memory>
 #include <unordered_set>
 #include <vector>
 
 #include "core/app/GApplicationBrain.h"
 #include "core/foundation/GAssert.h"
-#include "core/sources/GCalcColumnSource.h"
 #include "core/data/GColumn.h"
+#include "core/data/GColumnIndex.h"
 #include "core/data/GDataWorld.h"
 #include "core/collection/GMBLBrain.h"
 #include "core/data/GNewColumnBatch.h"
@@ -19,33 +17,6 @@
 
 namespace
 {
-// A calculated column computed from a sensor column wears that column's colour.
-GColumn* SensorColumnToFollow(const GColumn* column)
-{
-    // A column without a data source is no calculated column.
-    if (column->GetDataSourceID() == 0)
-        return nullptr;
-    return column->IsCalculatedColumn() ? column->GetDependentSensorColumn(false) : nullptr;
-}
-
-// A calculated column whose inputs reach a sensor's raw input column does not
-// count for the colour position.
-bool CountsForColour(GColumn* column)
-{
-    if (column->GetDataSourceID() == 0)
-        return true;
-    auto* source = dynamic_cast<GCalcColumnSource*>(column->GetDataSource());
-    if (source == nullptr)
-        return true;
-    std::vector<uint32_t> upstream;
-    source->CollectUpstreamColumnIDs(upstream);
-    for (uint32_t id : upstream)
-        if (auto* input = dynamic_cast<GColumn*>(FindObjectByID(id)))
-            if (input->sensorInputColumn)
-                return false;
-    return true;
-}
-
 // The columns of a data set, or of the whole data world, in child order: the
 // columns GetColumnIDs lists, as pointers, without a search per ID.
 std::vector<GColumn*> ColumnsOf(const GStdObject* dataSet)
@@ -57,21 +28,6 @@ std::vector<GColumn*> ColumnsOf(const GStdObject* dataSet)
             columns.push_back(column);
     return columns;
 }
-
-// The colours in use, each kept once.
-class TakenColors
-{
-public:
-    TakenColors() : fKeys(fOwn) {}
-    // The keys of a batch, which the batch keeps.
-    explicit TakenColors(std::unordered_set<uint64_t>& keys) : fKeys(keys) {}
-    void Add(const GColor& color) { fKeys.insert(ColumnColorKey(color)); }
-    bool Has(const GColor& color) const { return fKeys.count(ColumnColorKey(color)) != 0; }
-
-private:
-    std::unordered_set<uint64_t> fOwn;
-    std::unordered_set<uint64_t>& fKeys;
-};
 
 // The shade of the default colour a column of the same name and units wears:
 // the last match of the columns in the world's order.
@@ -93,47 +49,14 @@ void MatchSameColumn(GColumn* same, GColumn* column, const cppstring& name, cons
 StNewColumnBatch* gOpenBatch = nullptr;
 }
 
-uint64_t ColumnColorKey(const GColor& color)
-{
-    return (uint64_t(uint16_t(color.red)) << 32) | (uint64_t(uint16_t(color.green)) << 16) | uint16_t(color.blue);
-}
-
 // --- Batches of new columns ------------------------------------------------------------
 
 StNewColumnBatch::StNewColumnBatch(GDataSet* dataSet) : fDataSet(dataSet)
 {
-    GApplicationBrain* brain = GetAppBrain();
-    GDataWorld* world = brain != nullptr ? brain->GetDataWorld() : nullptr;
-    if (gOpenBatch != nullptr || dataSet == nullptr || world == nullptr)
+    if (gOpenBatch != nullptr || dataSet == nullptr)
         return;
     fActive = true;
     gOpenBatch = this;
-    for (GStdObject* child : dataSet->GetChildren())
-    {
-        if (auto* data = dynamic_cast<GTLXData*>(child))
-            fNames.insert(data->GetName());
-        if (auto* column = dynamic_cast<GColumn*>(child))
-        {
-            ++position;
-            if (CountsForColour(column))
-                ++shade;
-            if (firstSensorColumn == nullptr && column->sensorColumn)
-                firstSensorColumn = column;
-        }
-    }
-    for (GColumn* column : world->GetAllColumnPtrs())
-    {
-        if (SensorColumnToFollow(column) == nullptr)
-            takenColors.insert(ColumnColorKey(column->GetColor()));
-        columnsByName[column->GetName()].push_back(column);
-        if (column->ppStyle >= 0 && column->ppStyle < kStyleCount)
-            styleTaken[column->ppStyle] = true;
-    }
-    for (uint32_t id : world->GetDescendantIDsOfType(kStdTypeDataColumn))
-        if (auto* column = dynamic_cast<GColumn*>(FindObjectByID(id)))
-            if (column->IsCalculatedColumn())
-                fCalculatedColumns.push_back(column);
-    fHighestColumnID = world->GetHighestIDOfType(0, kStdTypeDataColumn);
 }
 
 StNewColumnBatch::~StNewColumnBatch()
@@ -149,40 +72,6 @@ StNewColumnBatch* StNewColumnBatch::For(const GStdObject* dataSet)
 
 StNewColumnBatch* StNewColumnBatch::Open() { return gOpenBatch; }
 
-void StNewColumnBatch::ColumnAdded(GColumn* column)
-{
-    if (fFresh == column)
-        fFresh = nullptr;
-    fNames.insert(column->GetName());
-    ++position;
-    if (CountsForColour(column))
-        ++shade;
-    if (firstSensorColumn == nullptr && column->sensorColumn)
-        firstSensorColumn = column;
-    if (SensorColumnToFollow(column) == nullptr)
-        takenColors.insert(ColumnColorKey(column->GetColor()));
-    columnsByName[column->GetName()].push_back(column);
-    if (column->ppStyle >= 0 && column->ppStyle < kStyleCount)
-        styleTaken[column->ppStyle] = true;
-    if (column->GetID() > fHighestColumnID)
-        fHighestColumnID = column->GetID();
-}
-
-cppstring StNewColumnBatch::UniqueChildName(const cppstring& root, const cppstring& rootAndSpace)
-{
-    if (fNames.count(root) == 0)
-        return root;
-    // The names only grow while the batch is open: the first free number
-    // never falls.
-    uint32_t& next = fNextNumber[root];
-    if (next < 2)
-        next = 2;
-    cppstring name = rootAndSpace + ConvertUnsignedLongToString(next);
-    while (fNames.count(name) != 0)
-        name = rootAndSpace + ConvertUnsignedLongToString(++next);
-    return name;
-}
-
 // --- The colour choice -------------------------------------------------------------------
 
 void ChooseColumnColor(GDataSet* dataSet, GColumn* column)
@@ -197,21 +86,20 @@ void ChooseColumnColor(GDataSet* dataSet, GColumn* column)
     if (sensorColumn != nullptr)
         column->SetColor(sensorColumn->GetColor());
 
-    // A new column at the end of a batch's data set takes what the passes
-    // over the columns below find from the batch's indexes.
-    StNewColumnBatch* batch = StNewColumnBatch::For(dataSet);
-    if (batch != nullptr &&
-        (sensorColumn != nullptr || dataSet->GetChildren().empty() || dataSet->GetChildren().back() != column))
-        batch = nullptr;
+    // A new column at the end of its data set takes from the column index
+    // what the passes over the columns below find.
+    GColumnIndex* index = sensorColumn == nullptr ? GColumnIndex::Current() : nullptr;
+    if (index != nullptr && !index->IsLastIndexedColumn(dataSet, column))
+        index = nullptr;
 
     std::vector<GColumn*> dataSetColumns;
     std::vector<GColumn*> worldColumns;
     uint32_t position = 0;
     uint32_t shade = 0;
-    if (batch != nullptr)
+    if (index != nullptr)
     {
-        position = batch->position;
-        shade = batch->shade;
+        position = index->ColumnsBefore(column);
+        shade = index->ColourShadeBefore(column);
     }
     else
     {
@@ -221,7 +109,7 @@ void ChooseColumnColor(GDataSet* dataSet, GColumn* column)
             if (other == column)
                 break;
             ++position;
-            if (CountsForColour(other))
+            if (CountsForColourShade(other))
                 ++shade;
         }
         worldColumns = world->GetAllColumnPtrs();
@@ -229,40 +117,32 @@ void ChooseColumnColor(GDataSet* dataSet, GColumn* column)
 
     if (sensorColumn == nullptr)
     {
-        TakenColors ownTaken;
-        std::unique_ptr<TakenColors> batchTaken;
-        if (batch != nullptr)
-            batchTaken = std::make_unique<TakenColors>(batch->takenColors);
-        const TakenColors& taken = batch != nullptr ? *batchTaken : ownTaken;
-        if (batch == nullptr)
+        std::unordered_set<uint64_t> ownTaken;
+        if (index == nullptr)
             for (GColumn* other : worldColumns)
                 if (other != column && SensorColumnToFollow(other) == nullptr)
-                    ownTaken.Add(other->GetColor());
+                    ownTaken.insert(ColumnColorKey(other->GetColor()));
+        const auto taken = [&](const GColor& color) {
+            const uint64_t key = ColumnColorKey(color);
+            return index != nullptr ? index->ColourTakenByOther(column, key) : ownTaken.count(key) != 0;
+        };
 
         GColor working;
         for (uint32_t b = 0; b <= 3; ++b)
         {
             working = GetDefaultColumnColor(0, b);
-            if (!taken.Has(working))
+            if (!taken(working))
                 break;
         }
 
         bool matched = false;
         const cppstring name = column->GetName();
         const cppstring units = column->GetUnits();
-        if (batch != nullptr)
-        {
-            const auto same = batch->columnsByName.find(name);
-            if (same != batch->columnsByName.end())
-                for (GColumn* other : same->second)
-                    MatchSameColumn(other, column, name, units, &shade, &matched);
-        }
-        else
-            for (GColumn* other : worldColumns)
-                MatchSameColumn(other, column, name, units, &shade, &matched);
+        for (GColumn* other : index != nullptr ? index->OtherColumnsNamed(column, name) : worldColumns)
+            MatchSameColumn(other, column, name, units, &shade, &matched);
 
         const bool familySame = GetAppPrefs()->ColorFamilySame;
-        if (matched || taken.Has(working))
+        if (matched || taken(working))
         {
             GMBLBrain* coordinator = GetMBLBrain(false);
             const size_t sensors =
@@ -270,7 +150,7 @@ void ChooseColumnColor(GDataSet* dataSet, GColumn* column)
             if (sensors != 1 && familySame)
             {
                 for (uint32_t a = 0; a <= 4; ++a)
-                    if (!taken.Has(GetDefaultColumnColor(a, shade)))
+                    if (!taken(GetDefaultColumnColor(a, shade)))
                     {
                         working = GetDefaultColumnColor(a, shade);
                         break;
@@ -279,7 +159,7 @@ void ChooseColumnColor(GDataSet* dataSet, GColumn* column)
             else
             {
                 for (uint32_t i = 0; i < 15; ++i)
-                    if (!taken.Has(GetDefaultTraceColor(i)))
+                    if (!taken(GetDefaultTraceColor(i)))
                     {
                         working = GetDefaultTraceColor(i);
                         break;
@@ -290,8 +170,8 @@ void ChooseColumnColor(GDataSet* dataSet, GColumn* column)
         if (!familySame)
         {
             GColumn* first = nullptr;
-            if (batch != nullptr)
-                first = batch->firstSensorColumn;
+            if (index != nullptr)
+                first = index->FirstSensorColumn(dataSet);
             else
                 for (GColumn* candidate : dataSetColumns)
                     if (candidate->sensorColumn)
@@ -306,10 +186,11 @@ void ChooseColumnColor(GDataSet* dataSet, GColumn* column)
     }
 
     // Only the styles 0 to 16 are ever looked for.
-    constexpr int32_t kStyleCount = StNewColumnBatch::kStyleCount;
+    constexpr int32_t kStyleCount = GColumnIndex::kStyleCount;
     bool styleTaken[kStyleCount] = {};
-    if (batch != nullptr)
-        std::copy(batch->styleTaken, batch->styleTaken + kStyleCount, styleTaken);
+    if (index != nullptr)
+        for (int32_t style = 0; style < kStyleCount; ++style)
+            styleTaken[style] = index->StyleTakenByOther(column, style);
     else
         for (GColumn* other : worldColumns)
             if (other != column && other->ppStyle >= 0 && other->ppStyle < kStyleCount)

@@ -609,6 +609,18 @@ bool GUIGraph2D::NeedsWaitingText() const
     return false;
 }
 
+void GUIGraph2D::CollectRemapIDs(std::vector<uint32_t>* ids) const
+{
+    GUIGraph::CollectRemapIDs(ids);
+    ids->push_back(baseColumnID);
+    ids->push_back(xAxis.tickColumnID);
+    for (const GTracePair& trace : traces)
+    {
+        ids->push_back(trace.first);
+        ids->push_back(trace.second);
+    }
+}
+
 int GUIGraph2D::Message(int message, void* data)
 {
     switch (message)

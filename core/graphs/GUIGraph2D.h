@@ -110,6 +110,7 @@ public:
 
     // --- Object model (GUIGraph2D.cpp) --------------------------------------------------------
     int Message(int message, void* data) override;
+    void CollectRemapIDs(std::vector<uint32_t>* ids) const override;
     // The graph base's tags, then the graph's own, in a fixed order.
     void WriteToXMBLStream(std::wostream* stream) override;
     // Reads one tag with broadcasting held off.

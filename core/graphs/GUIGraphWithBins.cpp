@@ -492,6 +492,12 @@ bool GUIGraphWithBins::ProcessTag(GFileIO* reader, int tag)
     }
 }
 
+void GUIGraphWithBins::CollectRemapIDs(std::vector<uint32_t>* ids) const
+{
+    GUIGraph2D::CollectRemapIDs(ids);
+    ids->push_back(binDataSourceID);
+}
+
 int GUIGraphWithBins::Message(int message, void* data)
 {
     switch (message)

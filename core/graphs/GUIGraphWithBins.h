@@ -28,6 +28,7 @@ public:
     // Also the tags of the older histogram form.
     bool ProcessTag(GFileIO* reader, int tag) override;
     int Message(int message, void* data) override;
+    void CollectRemapIDs(std::vector<uint32_t>* ids) const override;
     // False for tangent and interpolation; the integral box always.
     bool IsEnabledForMessage(int message) override;
     void DebugTrace() override;

@@ -1,7 +1,10 @@
 #include "core/objects/GStdObject.h"
+#include "core/data/GColumnIndex.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
+#include <queue>
 #include <sstream>
 #include <unordered_set>
 
@@ -165,6 +168,7 @@ GStdObject::GStdObject(int type, GStdObject* parent) : fType(type), fParent(pare
 
 GStdObject::~GStdObject()
 {
+    GColumnIndex::DataObjectReshaped(this);
     DeleteAllChildren();
     uint32_t id = fID;
     Broadcast(kMsgObjectDeleted, &id);
@@ -179,6 +183,7 @@ GStdObject::~GStdObject()
 
 void GStdObject::SetObjectID(uint32_t requestedID)
 {
+    GColumnIndex::DataObjectReshaped(this);
     auto& registry = Registry();
     GStdObject* holder = FindObjectByID(requestedID);
     // Only this object's own entry is dropped: a singleton that took the
@@ -218,16 +223,24 @@ bool GStdObject::OSInitialize() { return true; }
 bool GStdObject::UsesBins() const { return false; }
 int GStdObject::AddUsedObjectIDs(std::vector<uint32_t>*) { return 0; }
 
+void GStdObject::CollectRemapIDs(std::vector<uint32_t>* ids) const
+{
+    ids->insert(ids->end(), fBroadcastTo.begin(), fBroadcastTo.end());
+}
+
 // --- Children ---------------------------------------------------------------------------
 
 void GStdObject::AppendChild(GStdObject* child)
 {
     OSAssert(child != nullptr, "GStdObject", "AppendChild", __LINE__);
     fChildren.push_back(child);
+    GColumnIndex::ChildAppended(this, child);
 }
 
 void GStdObject::DeleteAllChildren()
 {
+    if (!fChildren.empty())
+        GColumnIndex::ChildrenChanged(this);
     while (!fChildren.empty())
     {
         GStdObject* child = fChildren.front();
@@ -254,6 +267,7 @@ bool GStdObject::DeleteChildByID(uint32_t id)
             if (position != fChildren.end())
             {
                 fChildren.erase(position);
+                GColumnIndex::ChildrenChanged(this);
                 delete child;
             }
             return true;
@@ -289,6 +303,7 @@ void DeleteTaggedChildren(GStdObject* parent)
         {
             const size_t at = size_t(position - children.begin());
             children.erase(position);
+            GColumnIndex::ChildrenChanged(parent);
             delete child;
             if (at > i)
                 ++i;
@@ -339,6 +354,7 @@ void GStdObject::RemoveChildByID(uint32_t id)
         if (*it && (*it)->GetID() == id)
         {
             fChildren.erase(it);
+            GColumnIndex::ChildrenChanged(this);
             return;
         }
 }
@@ -377,6 +393,7 @@ void InsertObject(GStdObject* parent, GStdObject* child, uint32_t referenceID, b
     if (referenceID == 0)
     {
         children.push_back(child);
+        GColumnIndex::ChildAppended(parent, child);
         return;
     }
     for (auto it = children.begin(); it != children.end(); ++it)
@@ -385,6 +402,7 @@ void InsertObject(GStdObject* parent, GStdObject* child, uint32_t referenceID, b
         if ((*it)->GetID() == referenceID)
         {
             children.insert(after ? it + 1 : it, child);
+            GColumnIndex::ChildrenChanged(parent);
             return;
         }
     }
@@ -414,6 +432,7 @@ void ReorderChildList(GStdObject* parent, const std::vector<uint32_t>& ids)
         reordered.push_back(children[index]);
     }
     children.swap(reordered);
+    GColumnIndex::ChildrenChanged(parent);
 }
 
 // --- Queries ------------------------------------------------------------------------------
@@ -906,26 +925,100 @@ void ClearObjectIDRemap()
     }
 }
 
+GObjectIDMap::GObjectIDMap(const std::vector<GObjectIDPair>& pairs) : fPairs(pairs)
+{
+    fOldExists.reserve(fPairs.size());
+    for (size_t i = 0; i < fPairs.size(); ++i)
+    {
+        fIndexesByOldID[fPairs[i].oldID].push_back(i);
+        fOldExists.push_back(FindObjectByID(fPairs[i].oldID) != nullptr ? 1 : 0);
+    }
+}
+
+void GObjectIDMap::CollectPairsTouching(const std::vector<uint32_t>& ids, std::vector<size_t>* indexes) const
+{
+    if (fPairs.empty() || ids.empty())
+        return;
+    std::priority_queue<size_t, std::vector<size_t>, std::greater<size_t>> pending;
+    // An ID's pairs are queued once: the first time the ID is met, all of
+    // them that can still apply.
+    std::unordered_set<uint32_t> queued;
+    auto queue = [&](uint32_t id, size_t first) {
+        const auto found = fIndexesByOldID.find(id);
+        if (found == fIndexesByOldID.end() || !queued.insert(id).second)
+            return;
+        for (size_t index : found->second)
+            if (index >= first)
+                pending.push(index);
+    };
+    for (uint32_t id : ids)
+        queue(id, 0);
+    while (!pending.empty())
+    {
+        const size_t index = pending.top();
+        pending.pop();
+        indexes->push_back(index);
+        queue(fPairs[index].newID, index + 1);
+    }
+}
+
+namespace
+{
+bool gRemapPairByPair = false;
+}
+
+void SetObjectIDRemapPairByPair(bool pairByPair) { gRemapPairByPair = pairByPair; }
+
 void ApplyObjectIDRemap()
 {
     if (GStdObject* brain = FindObjectByID(kStdTypeAppBrain))
     {
         // Copies: the messages may read the list.
         const std::vector<GObjectIDPair> pairs = IDRemap();
-        // One walk of the tree; the pairs then go out as the two tagged walks
-        // would send them, pair by pair.  The remap messages neither add nor
-        // remove objects, nor change their tags.
+        // One walk of the tree.  The remap messages neither add nor remove
+        // objects, nor change their tags.
         std::vector<GStdObject*> objects;
         if (!pairs.empty())
             brain->CollectWalkedObjects(&objects);
-        for (GObjectIDPair pair : pairs)
+        if (gRemapPairByPair)
         {
+            for (GObjectIDPair pair : pairs)
+            {
+                for (GStdObject* object : objects)
+                    if (!object->IsTagged())
+                        object->Message(kMsgRemapID, &pair);
+                for (GStdObject* object : objects)
+                    if (object->IsTagged())
+                        object->Message(kMsgRemapDuplicateListener, &pair);
+            }
+        }
+        else if (!pairs.empty())
+        {
+            // Each object takes the pairs that touch its IDs, in their order:
+            // the others would leave it as it is.
+            const GObjectIDMap map(pairs);
+            std::vector<uint32_t> ids;
+            std::vector<size_t> touching;
             for (GStdObject* object : objects)
-                if (!object->IsTagged())
-                    object->Message(kMsgRemapID, &pair);
-            for (GStdObject* object : objects)
-                if (object->IsTagged())
-                    object->Message(kMsgRemapDuplicateListener, &pair);
+            {
+                const bool tagged = object->IsTagged();
+                ids.clear();
+                touching.clear();
+                if (tagged)
+                    ids = object->GetBroadcastToList();
+                else
+                    object->CollectRemapIDs(&ids);
+                map.CollectPairsTouching(ids, &touching);
+                for (size_t index : touching)
+                {
+                    GObjectIDPair pair = pairs[index];
+                    if (!tagged)
+                        object->Message(kMsgRemapID, &pair);
+                    else if (map.OldIDExists(index) && pair.oldID != 0 &&
+                             object->BroadcastToDuplicateObjects(pair.oldID) && object->IsBroadcastingTo(pair.oldID))
+                        object->AddBroadcastTo(pair.newID);
+                }
+            }
         }
         bool tagged = false;
         brain->Message(kMsgSetTagged, &tagged);

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <list>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/foundation/cppstring.h"
@@ -68,6 +69,9 @@ public:
     virtual bool UsesBins() const;
     // Adds the IDs of the objects this one uses; answers how many it added.
     virtual int AddUsedObjectIDs(std::vector<uint32_t>* ids);
+    // Appends every ID the object keeps that message 557 may replace (the
+    // listeners here); a subclass that handles 557 adds its own.
+    virtual void CollectRemapIDs(std::vector<uint32_t>* ids) const;
 
     // --- Identity -----------------------------------------------------------
     uint32_t GetID() const { return fID; }
@@ -244,6 +248,30 @@ void ApplyObjectIDRemap();
 // The new ID of the last pair for the old ID, else the ID itself.
 uint32_t MapOldObjectID(uint32_t oldID);
 const std::vector<GObjectIDPair>& GetObjectIDRemap();
+
+// The pairs of one remap, found by old ID: each object is sent only the
+// pairs that change one of its IDs, in their order.
+class GObjectIDMap
+{
+public:
+    explicit GObjectIDMap(const std::vector<GObjectIDPair>& pairs);
+    const std::vector<GObjectIDPair>& GetPairs() const { return fPairs; }
+    // The indexes, in order, of the pairs that applied one after another may
+    // change one of the IDs: each pair whose old ID is one of them, or the
+    // new ID of such a pair before it.
+    void CollectPairsTouching(const std::vector<uint32_t>& ids, std::vector<size_t>* indexes) const;
+    // Whether an object held the pair's old ID when the map was made.
+    bool OldIDExists(size_t index) const { return fOldExists[index] != 0; }
+
+private:
+    std::vector<GObjectIDPair> fPairs;
+    std::unordered_map<uint32_t, std::vector<size_t>> fIndexesByOldID;
+    std::vector<uint8_t> fOldExists;
+};
+
+// Sends every pair to every object, as ApplyObjectIDRemap did before it sent
+// each object only its pairs (tests and benchmarks compare the two).
+void SetObjectIDRemapPairByPair(bool pairByPair);
 
 // Puts the ID counter back to its start (tests).
 void ResetNextObjectIDForTesting();

@@ -1,4 +1,5 @@
 #include "core/objects/GTLXData.h"
+#include "core/data/GColumnIndex.h"
 
 #include <cmath>
 #include <limits>
@@ -37,6 +38,8 @@ void GTLXData::SetName(const cppstring& name, bool broadcast)
     const bool changed = clean != fName;
     fName.swap(clean);
     fChanged = true;
+    if (changed)
+        GColumnIndex::DataObjectChanged(this);
     if (broadcast && changed)
         Broadcast(kMsgDataObjectNameChanged, this);
 }
@@ -99,7 +102,19 @@ int GTLXData::GetDataSourceTypeOfColumn() const { return GetStdTypeOfID(fDataSou
 void GTLXData::RemapDataSourceID(const GObjectIDPair* pair)
 {
     if (pair != nullptr && pair->oldID != 0 && pair->oldID == fDataSourceID)
-        fDataSourceID = pair->newID;
+        SetDataSourceID(pair->newID);
+}
+
+void GTLXData::SetColor(const GColor& color)
+{
+    fColor = color;
+    GColumnIndex::DataObjectChanged(this);
+}
+
+void GTLXData::SetDataSourceID(uint32_t id)
+{
+    fDataSourceID = id;
+    GColumnIndex::DataObjectReshaped(this);
 }
 
 void GTLXData::SetCachedValue(double value)
@@ -123,7 +138,7 @@ void GTLXData::Copy(GStdObject* source)
         return;
     SetName(data->fName, true);
     SetShortName(data->fShortName);
-    fColor = data->fColor;
+    SetColor(data->fColor);
     fPrecisionDecimal = data->fPrecisionDecimal;
     if (!fPrecisionDecimal)
         fAutomaticDecimal = false;
@@ -131,13 +146,19 @@ void GTLXData::Copy(GStdObject* source)
     if (data->fAutomaticDecimal)
         fPrecisionDecimal = true;
     fAutomaticDecimal = data->fAutomaticDecimal;
-    fDataSourceID = data->fDataSourceID;
+    SetDataSourceID(data->fDataSourceID);
     fThickLines = data->fThickLines;
 }
 
 void GTLXData::ClearData() {}
 
 cppstring GTLXData::GetInfoText() { return cppstring(); }
+
+void GTLXData::CollectRemapIDs(std::vector<uint32_t>* ids) const
+{
+    GStdObject::CollectRemapIDs(ids);
+    ids->push_back(fDataSourceID);
+}
 
 int GTLXData::Message(int message, void* data)
 {
@@ -223,12 +244,12 @@ bool GTLXData::ProcessTag(GFileIO* reader, int tag)
         SetShortName(UnescapeCharacters(content));
         break;
     case kTagDataObjectColor:
-        fColor = ColorFromText(content);
+        SetColor(ColorFromText(content));
         break;
     case kTagDataObjectDataSource:
     {
         const int32_t id = ConvertStringToInt(content);
-        fDataSourceID = id > 0 ? uint32_t(id) : 0;
+        SetDataSourceID(id > 0 ? uint32_t(id) : 0);
         break;
     }
     case kTagDataObjectThickLines:

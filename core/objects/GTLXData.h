@@ -24,6 +24,7 @@ public:
     void WriteToXMBLStream(std::wostream* stream) override;
     bool ProcessTag(GFileIO* reader, int tag) override;
     int Message(int message, void* data) override;
+    void CollectRemapIDs(std::vector<uint32_t>* ids) const override;
     void DebugTrace() override;
 
     // Takes over the data-object properties of another data object (not its
@@ -42,7 +43,7 @@ public:
     void SetShortName(const cppstring& shortName);
 
     const GColor& GetColor() const { return fColor; }
-    void SetColor(const GColor& color) { fColor = color; }
+    void SetColor(const GColor& color);
 
     // Decimal places when set, significant figures when clear.
     bool GetPrecisionDecimal() const { return fPrecisionDecimal; }
@@ -54,7 +55,7 @@ public:
     bool SetAutomaticDecimal(bool automatic);
 
     uint32_t GetDataSourceID() const { return fDataSourceID; }
-    void SetDataSourceID(uint32_t id) { fDataSourceID = id; }
+    void SetDataSourceID(uint32_t id);
     // The object under the data-source ID when it is a data source, else null.
     GDataSource* GetDataSource() const;
     // The type code of the object under the data-source ID, 0 when none.

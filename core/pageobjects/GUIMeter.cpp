@@ -203,6 +203,12 @@ bool GUIMeter::AcceptDragData(int kind, const std::vector<uint32_t>& ids, const 
     return true;
 }
 
+void GUIMeter::CollectRemapIDs(std::vector<uint32_t>* ids) const
+{
+    GUIObject::CollectRemapIDs(ids);
+    ids->push_back(m_columnID);
+}
+
 int GUIMeter::Message(int message, void* data)
 {
     switch (message)

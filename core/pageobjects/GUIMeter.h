@@ -34,6 +34,7 @@ public:
     void WriteToXMBLStream(std::wostream* stream) override;
     bool ProcessTag(GFileIO* reader, int tag) override;
     int Message(int message, void* data) override;
+    void CollectRemapIDs(std::vector<uint32_t>* ids) const override;
     void DebugTrace() override;
     // Drops of object-ID lists (kind 2) only.
     bool CanAcceptDragKind(int kind) const override { return kind == 2; }

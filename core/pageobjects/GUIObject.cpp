@@ -232,6 +232,14 @@ GFontSpec GUIObject::GetScaledFontSpec(GXDrawingContext* context) const
 
 // --- Messages and enabling ------------------------------------------------------------------
 
+void GUIObject::CollectRemapIDs(std::vector<uint32_t>* ids) const
+{
+    GStdObject::CollectRemapIDs(ids);
+    ids->push_back(fSubordinateToID);
+    ids->insert(ids->end(), fXLinkIDs.begin(), fXLinkIDs.end());
+    ids->insert(ids->end(), fYLinkIDs.begin(), fYLinkIDs.end());
+}
+
 int GUIObject::Message(int message, void* data)
 {
     switch (message)

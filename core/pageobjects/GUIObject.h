@@ -30,6 +30,7 @@ public:
     bool ProcessTag(GFileIO* reader, int tag) override;
     void SetVisible(bool visible) override;
     int Message(int message, void* data) override;
+    void CollectRemapIDs(std::vector<uint32_t>* ids) const override;
     bool IsEnabledForMessage(int message) override;
     void DebugTrace() override;
 

@@ -97,6 +97,14 @@ void GBulkSource::ReadFromFile(GFileIO* reader)
 
 // --- Messages ----------------------------------------------------------------------------
 
+void GBulkSource::CollectRemapIDs(std::vector<uint32_t>* ids) const
+{
+    GDataFilterSource::CollectRemapIDs(ids);
+    ids->push_back(outputDataSetID);
+    ids->insert(ids->end(), inputIDs.begin(), inputIDs.end());
+    ids->insert(ids->end(), outputIDs.begin(), outputIDs.end());
+}
+
 int GBulkSource::Message(int message, void* data)
 {
     switch (message)

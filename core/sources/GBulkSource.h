@@ -35,6 +35,7 @@ public:
     // hides the outputs with their inputs' data set; 512 reports the output
     // data set; 557 remaps the stored IDs.
     int Message(int message, void* data) override;
+    void CollectRemapIDs(std::vector<uint32_t>* ids) const override;
     void DebugTrace() override;
 
     std::vector<uint32_t> GetInputIDs() override { return inputIDs; }

@@ -1,4 +1,5 @@
 #include "core/sources/GCalcColumnSource.h"
+#include "core/data/GColumnIndex.h"
 
 #include <algorithm>
 #include <cmath>
@@ -190,6 +191,22 @@ void RenameColumnReferences(GTreeNode* node, uint32_t oldID, uint32_t newID)
         RenameColumnReferences(child, oldID, newID);
 }
 
+// The column IDs the two replacements above may change: the node's value
+// and the ID of its name.
+void CollectTreeColumnIDs(const GTreeNode* node, std::vector<uint32_t>* ids)
+{
+    if (node == nullptr)
+        return;
+    if (node->type == kNodeColumn)
+    {
+        ids->push_back(uint32_t(node->value));
+        if (node->name.size() > 1)
+            ids->push_back(ParseColumnReferenceID(node->name));
+    }
+    for (const GTreeNode* child : node->children)
+        CollectTreeColumnIDs(child, ids);
+}
+
 // The count is lowered while a tag is read, without announcing anything.
 struct StReadingTag
 {
@@ -229,6 +246,7 @@ void GCalcColumnSource::SetEquation(const cppstring& text)
 {
     DeleteTree(fTree);
     fTree = nullptr;
+    GColumnIndex::Drop();
     fEquation = ReplaceAll(text, L", #NAN", GetStringByKey(L"IDSX_BLANK"));
     GDocument* document = FindDocument();
     if (document != nullptr && document->IsFileOlderThanVersion(L"1.3", L"3.4", L"3.4"))
@@ -252,6 +270,7 @@ void GCalcColumnSource::RebuildTree()
     DeleteTree(fTree);
     cppstring text = fEquation;
     fTree = ParseExpression(PreprocessEquation(text, GetOutputDataSetID()));
+    GColumnIndex::Drop();
     RegisterWithInputs();
 }
 
@@ -611,6 +630,13 @@ void GCalcColumnSource::DeleteOutputAndSelf()
 }
 
 // --- Messages ------------------------------------------------------------------------
+
+void GCalcColumnSource::CollectRemapIDs(std::vector<uint32_t>* ids) const
+{
+    GDataFilterSource::CollectRemapIDs(ids);
+    ids->push_back(outputColumnID);
+    CollectTreeColumnIDs(fTree, ids);
+}
 
 int GCalcColumnSource::Message(int message, void* data)
 {

@@ -28,6 +28,7 @@ public:
     void WriteToXMBLStream(std::wostream* stream) override;
     bool ProcessTag(GFileIO* reader, int tag) override;
     int Message(int message, void* data) override;
+    void CollectRemapIDs(std::vector<uint32_t>* ids) const override;
     void DebugTrace() override;
 
     // Replaces the equation text (user's form) and drops the tree.

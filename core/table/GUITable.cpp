@@ -397,8 +397,12 @@ uint32_t GUITable::GetFirstVisibleColumnID() const
 
 uint32_t GUITable::GetLastVisibleColumnID() const
 {
-    const std::vector<uint32_t> visible = GetVisibleShownColumns();
-    return visible.empty() ? 0 : visible.back();
+    // The last of GetVisibleShownColumns, found from the end.
+    for (auto it = shownColumns.rbegin(); it != shownColumns.rend(); ++it)
+        if (GColumn* column = ColumnOf(*it))
+            if (column->IsVisible())
+                return *it;
+    return 0;
 }
 
 int32_t GUITable::GetVisibleColumnIndex(uint32_t id) const

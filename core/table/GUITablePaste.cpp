@@ -44,9 +44,16 @@ std::vector<cppstring> SplitLines(const cppstring& text)
 
 // The fields of a line: an empty field between tabs, or at the start, is
 // one space (an empty cell); the empty field after a trailing tab ends the line.
-std::vector<cppstring> SplitFields(const cppstring& line)
+// The fields go into the first *count strings of the list, which keeps its
+// strings from line to line so that their room is used again.
+void SplitFields(const cppstring& line, std::vector<cppstring>* fields, size_t* count)
 {
-    std::vector<cppstring> fields;
+    *count = 0;
+    const auto add = [&](const wchar_t* text, size_t length) {
+        if (*count == fields->size())
+            fields->emplace_back();
+        (*fields)[(*count)++].assign(text, length);
+    };
     size_t start = 0;
     for (;;)
     {
@@ -54,13 +61,15 @@ std::vector<cppstring> SplitFields(const cppstring& line)
         if (tab == cppstring::npos)
         {
             if (start < line.size())
-                fields.push_back(line.substr(start));
+                add(line.data() + start, line.size() - start);
             break;
         }
-        fields.push_back(tab == start ? cppstring(L" ") : line.substr(start, tab - start));
+        if (tab == start)
+            add(L" ", 1);
+        else
+            add(line.data() + start, tab - start);
         start = tab + 1;
     }
-    return fields;
 }
 }  // namespace
 
@@ -124,15 +133,58 @@ bool GUITable::PasteClipData(const cppstring& text, bool respectProtection)
         lines.push_back(cppstring());
 
     GDataWorld* world = brain != nullptr ? brain->GetDataWorld() : nullptr;
+    // GetNextColumnID, starting from where the last field's column was
+    // found: a line of many fields walks the shown columns once.
+    size_t shownAt = 0;
+    const auto nextColumnID = [this, &shownAt](uint32_t id) {
+        if (shownAt >= shownColumns.size() || shownColumns[shownAt] != id)
+        {
+            const auto found = std::find(shownColumns.begin(), shownColumns.end(), id);
+            if (found == shownColumns.end())
+                return id;
+            shownAt = size_t(found - shownColumns.begin());
+        }
+        ++shownAt;
+        return shownAt < shownColumns.size() ? shownColumns[shownAt] : 0u;
+    };
+    // A column the paste writes into gets room for every pasted line at once.
+    const uint32_t endRow = anchorRow + uint32_t(std::max(lines.size(), firstLine + 1) - firstLine);
+    const auto touchColumn = [&](GColumn* column) {
+        if (touchedSet.insert(column->GetID()).second)
+        {
+            touched.push_back(column->GetID());
+            if (column->GetCells().capacity() < endRow)
+                column->ReserveCells(endRow);
+        }
+    };
+    const cppstring noLine;
+    // No column leaves during the paste: a column found stays.
+    struct SeenColumn
+    {
+        uint32_t id = 0;
+        GColumn* column = nullptr;
+        GDataSet* parent = nullptr;
+        bool touched = false;
+    };
+    std::vector<SeenColumn> seen;
+    bool anchorFound = false;
+    std::vector<cppstring> fields;
+    size_t fieldCount = 0;
     uint32_t row = anchorRow;
     for (size_t l = firstLine; l < std::max(lines.size(), firstLine + 1); ++l, ++row)
     {
-        const cppstring line = l < lines.size() ? lines[l] : cppstring();
+        const cppstring& line = l < lines.size() ? lines[l] : noLine;
         uint32_t columnID = anchorColumn;
         GDataSet* dataSet = nullptr;
-        for (const cppstring& field : SplitFields(line))
+        SplitFields(line, &fields, &fieldCount);
+        for (size_t f = 0; f < fieldCount; ++f)
         {
-            GColumn* column = PastedColumn(columnID);
+            const cppstring& field = fields[f];
+            // The column of this field on the line before is looked up once.
+            if (f == seen.size())
+                seen.emplace_back();
+            SeenColumn& known = seen[f];
+            GColumn* column = known.column != nullptr && known.id == columnID ? known.column : PastedColumn(columnID);
             if (column == nullptr)
             {
                 OSAssert(world != nullptr, "GUITable", "PasteClipData", __LINE__);
@@ -152,14 +204,21 @@ bool GUITable::PasteClipData(const cppstring& text, bool respectProtection)
                     break;
                 InsertColumnBefore(column->GetID(), 0, true);
                 column->ClearCells(false);
-                column->ReserveCells(row + 1);
+                column->ReserveCells(std::max(row + 1, endRow));
                 for (uint32_t k = 0; k < row; ++k)
                     column->AppendText(cppstring());
                 touch(column->GetID());
             }
+            if (known.column != column)
+            {
+                known.id = column->GetID();
+                known.column = column;
+                known.parent = dynamic_cast<GDataSet*>(column->GetParent());
+                known.touched = false;
+            }
             if (!respectProtection || (column->userEditable && !column->isProtected))
             {
-                dataSet = dynamic_cast<GDataSet*>(column->GetParent());
+                dataSet = known.parent;
                 // The cells between the old end and the row are empty.
                 if (row > column->GetCellCount())
                     column->AppendEmptyCells(row - column->GetCellCount());
@@ -170,13 +229,16 @@ bool GUITable::PasteClipData(const cppstring& text, bool respectProtection)
                     column->SetTextAt(row, cppstring());
                 else
                     column->SetTextAt(row, field);
-                touch(column->GetID());
+                if (!known.touched)
+                    touchColumn(column);
+                known.touched = true;
             }
             // A table without columns takes the first column made as the
             // anchor of the later lines, so they fill the same columns.
-            if (PastedColumn(anchorColumn) == nullptr)
+            if (!anchorFound && PastedColumn(anchorColumn) == nullptr)
                 anchorColumn = column->GetID();
-            columnID = GetNextColumnID(column->GetID());
+            anchorFound = true;
+            columnID = nextColumnID(column->GetID());
         }
     }
 

@@ -9,12 +9,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <ostream>
 #include <vector>
 
 #include "core/foundation/cppstring.h"
 #include "core/objects/GTLXData.h"
 
+class GCompiledExpression;
 class GTreeNode;
 
 // Model types.
@@ -180,6 +182,11 @@ private:
     int EvaluateBuiltInWithDerivatives(double x, const double* a, double* value, double* d);
     int EvaluateTreeWithDerivatives(double x, const double* a, double* value, double* d);
     void RebuildDerivativeTrees();
+    // The instruction lists of the tree, and of the tree with its derivative
+    // trees, made at their first use after the trees changed.
+    const GCompiledExpression& CompiledValue() const;
+    const GCompiledExpression& CompiledWithDerivatives() const;
+    void ForgetCompiledForms();
     // Every vector holds the count entries, those there keeping their values.
     void SizeCoefficientVectors();
     // The model's name after its display equation (when its parent is a data set).
@@ -203,6 +210,8 @@ private:
     std::vector<GTreeNode*> fDerivativeTrees;
     // The angle mode the derivative trees were built in (their trig links depend on it).
     bool fDerivativeTreesInRadians = true;
+    mutable std::shared_ptr<const GCompiledExpression> fCompiledValue;
+    mutable std::shared_ptr<const GCompiledExpression> fCompiledWithDerivatives;
 };
 
 // A canonical equation (default variable, English names) as shown with the

@@ -2,6 +2,8 @@
 #include "core/math/GCompiledExpression.h"
 
 #include <cmath>
+#include <algorithm>
+#include <climits>
 #include <cstring>
 
 #include "core/foundation/GNumberConstants.h"
@@ -12,9 +14,6 @@
 
 namespace
 {
-// Longer lists are evaluated as trees: the values live on the stack.
-constexpr size_t kMostInstructions = 1024;
-
 // The functions as the tree evaluation hands them to the angle mode.
 double Sine(double v) { return std::sin(v); }
 double Cosine(double v) { return std::cos(v); }
@@ -76,50 +75,144 @@ inline double InverseTangent(double a)
     return GetUseRadians() ? std::atan(a) : ToDegrees(std::atan(a));
 }
 
+// The product when it is pow's value: pow is within 0.54 units in the last
+// place of b^2, so it rounds to the product unless b^2 lies near the middle
+// between two doubles (the product's exact error tells), or outside the
+// range where that error is exact.
+inline bool ExactSquare(double b, double* v)
+{
+    const double p = b * b;
+    const double magnitude = std::fabs(p);
+    if (!(magnitude > 0x1p-900 && magnitude < 0x1p900))
+        return false;
+    double split = 134217729.0 * b;   // 2^27 + 1
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+    // Never fused with the subtraction below: the halves must be exact.
+    asm("" : "+x"(split));
+#else
+    volatile double held = split;
+    split = held;
+#endif
+    const double high = split - (split - b);
+    const double low = b - high;
+    const double error = ((high * high - p) + 2.0 * high * low) + low * low;
+    uint64_t bits = 0;
+    std::memcpy(&bits, &p, sizeof bits);
+    const uint64_t ulpBits = (bits & 0x7FF0000000000000ull) - (uint64_t(52) << 52);
+    double ulp = 0.0;
+    std::memcpy(&ulp, &ulpBits, sizeof ulp);
+    if (std::fabs(error) > 0.45 * ulp)
+        return false;
+    *v = p;
+    return true;
+}
+
+inline bool Square(double base, double* v)
+{
+    // The checks of Power pass for the exponent 2.
+    double p = 0.0;
+    if (ExactSquare(base, &p))
+    {
+        *v = LimitValueMagnitude(p);
+        return true;
+    }
+    return Power(base, 2.0, v);
+}
+
 uint64_t BitsOf(double v)
 {
     uint64_t bits = 0;
     std::memcpy(&bits, &v, sizeof bits);
     return bits;
 }
+
+constexpr int32_t kNoValue = INT32_MIN;
+
+// The node kinds whose own evaluation may fail.
+bool CanFail(int32_t type)
+{
+    return type == kNodeDivide || type == kNodePower || type == kNodeLn || type == kNodeLog || type == kNodeSqrt ||
+           type == kNodeAsin || type == kNodeAcos;
+}
+// Longer lists are evaluated as trees: the values live on the stack.
+constexpr size_t kMostSlots = 1024;
 }   // namespace
 
 GCompiledExpression::GCompiledExpression(const std::vector<const GTreeNode*>& roots)
 {
+    struct Made
+    {
+        Value value = kNoValue;
+        bool mayFail = false;
+    };
+    std::vector<Made> made;
+    std::vector<bool> rootFlags;
     for (const GTreeNode* tree : roots)
     {
-        Root root;
+        Made m;
         if (Compilable(tree))
         {
+            const size_t pending = fPending.size(), constants = fConstants.size();
             // Parentheses at the root absorb the failure of what they hold.
             const GTreeNode* inner = tree;
             while (inner != nullptr && inner->type == kNodeParentheses && !inner->children.empty())
                 inner = inner->children[0];
-            const std::vector<Instruction> saved = fCode;
-            root.slot = Emit(inner);
-            if (root.slot >= 0 && fCode.size() <= kMostInstructions)
+            Value value = Emit(inner);
+            if (value != kNoValue && kFirstConstantSlot + fConstants.size() + fPending.size() > kMostSlots)
+                value = kNoValue;
+            if (value == kNoValue)
             {
-                root.mayFail = inner == tree;
-                if (root.mayFail)
-                    fCode[size_t(root.slot)].root = true;
-                else if (fCode[size_t(root.slot)].op == kFail)
-                {
-                    // An empty or missing part inside parentheses is NaN.
-                    Instruction nan;
-                    nan.constant = kNaN;
-                    root.slot = Add(nan);
-                }
+                fPending.resize(pending);
+                fConstants.resize(constants);
             }
-            else
-            {
-                fCode = saved;
-                root.slot = -1;
-            }
+            else if (inner == tree)
+                // Only the root's own instruction may fail (1 * v passes v on).
+                m.mayFail = value >= 0 && (tree == nullptr || CanFail(tree->type) ||
+                                           (tree->type == kNodeParentheses && tree->children.empty()));
+            else if (value >= 0 && fPending[size_t(value)].op == kFail)
+                // An empty or missing part inside parentheses is NaN.
+                value = Constant(kNaN);
+            m.value = value;
         }
-        if (root.slot < 0)
-            root.tree = tree;
+        made.push_back(m);
+    }
+    rootFlags.assign(fPending.size(), false);
+    for (const Made& m : made)
+        if (m.mayFail)
+            rootFlags[size_t(m.value)] = true;
+    for (size_t i = 0; i < fPending.size(); ++i)
+    {
+        Instruction in;
+        in.op = fPending[i].op;
+        in.root = rootFlags[i];
+        in.a = SlotOf(fPending[i].a);
+        in.b = SlotOf(fPending[i].b);
+        fCode.push_back(in);
+    }
+    for (size_t k = 0; k < roots.size(); ++k)
+    {
+        Root root;
+        if (made[k].value == kNoValue)
+            root.tree = roots[k];
+        else
+        {
+            root.slot = SlotOf(made[k].value);
+            root.mayFail = made[k].mayFail;
+        }
         fRoots.push_back(root);
     }
+    std::vector<Pending>().swap(fPending);
+}
+
+uint16_t GCompiledExpression::SlotOf(Value value) const
+{
+    if (value >= 0)
+        return uint16_t(kFirstConstantSlot + fConstants.size() + size_t(value));
+    if (value == kVariableValue)
+        return 0;
+    if (value <= ConstantValue(0))
+        return uint16_t(kFirstConstantSlot + size_t(ConstantValue(0) - value));
+    return uint16_t(1 + (CoefficientValue(0) - value));
 }
 
 size_t GCompiledExpression::GetTreeFallbackCount() const
@@ -167,278 +260,279 @@ bool GCompiledExpression::Compilable(const GTreeNode* node)
     }
 }
 
-int32_t GCompiledExpression::Add(const Instruction& instruction)
+GCompiledExpression::Value GCompiledExpression::Constant(double value)
 {
-    // The same instruction of the same operands is made once.
-    for (size_t i = 0; i < fCode.size(); ++i)
-    {
-        const Instruction& other = fCode[i];
-        if (other.op == instruction.op && other.a == instruction.a && other.b == instruction.b &&
-            BitsOf(other.constant) == BitsOf(instruction.constant))
-            return int32_t(i);
-    }
-    if (fCode.size() >= kMostInstructions)
-        return -1;
-    fCode.push_back(instruction);
-    return int32_t(fCode.size() - 1);
+    for (size_t i = 0; i < fConstants.size(); ++i)
+        if (BitsOf(fConstants[i]) == BitsOf(value))
+            return ConstantValue(i);
+    fConstants.push_back(value);
+    return ConstantValue(fConstants.size() - 1);
 }
 
-int32_t GCompiledExpression::Emit(const GTreeNode* node)
+bool GCompiledExpression::IsConstant(Value value, double* number) const
 {
-    Instruction in;
+    if (value > ConstantValue(0))
+        return false;
+    *number = fConstants[size_t(ConstantValue(0) - value)];
+    return true;
+}
+
+GCompiledExpression::Value GCompiledExpression::Add(Op op, Value a, Value b)
+{
+    // The same instruction of the same operands is made once.
+    for (size_t i = 0; i < fPending.size(); ++i)
+        if (fPending[i].op == op && fPending[i].a == a && fPending[i].b == b)
+            return Value(i);
+    if (fPending.size() >= kMostSlots)
+        return kNoValue;
+    fPending.push_back({op, a, b});
+    return Value(fPending.size() - 1);
+}
+
+GCompiledExpression::Value GCompiledExpression::Emit(const GTreeNode* node)
+{
     if (node == nullptr)
-    {
-        in.op = kFail;
-        return Add(in);
-    }
-    auto constantOf = [this](int32_t slot, double* value) {
-        if (slot < 0 || fCode[size_t(slot)].op != kConst)
-            return false;
-        *value = fCode[size_t(slot)].constant;
-        return true;
-    };
-    auto constant = [this](double value) {
-        Instruction c;
-        c.op = kConst;
-        c.constant = value;
-        return Add(c);
-    };
+        return Add(kFail, kVariableValue, kVariableValue);
     const int32_t type = node->type;
     switch (type)
     {
     case kNodeNumber:
-        return constant(node->value);
+        return Constant(node->value);
     case kNodeVariable:
-        in.op = kVariable;
-        return Add(in);
+        return kVariableValue;
     case kNodeParentheses:
     {
         if (node->children.empty())
-        {
-            in.op = kFail;
-            return Add(in);
-        }
+            return Add(kFail, kVariableValue, kVariableValue);
         // What fails inside is NaN outside: the value of the part as it is.
-        const int32_t inner = Emit(node->children[0]);
-        if (inner >= 0 && fCode[size_t(inner)].op == kFail)
-            return constant(kNaN);
+        const Value inner = Emit(node->children[0]);
+        if (inner >= 0 && fPending[size_t(inner)].op == kFail)
+            return Constant(kNaN);
         return inner;
     }
     default:
         break;
     }
     if (type >= kNodeCoefficient1 && type <= kNodeCoefficient6)
-    {
-        in.op = kCoefficient;
-        in.constant = double(type - kNodeCoefficient1);
-        return Add(in);
-    }
+        return CoefficientValue(type - kNodeCoefficient1);
 
     const bool binary = type == kNodePlus || type == kNodeMinus || type == kNodeTimes || type == kNodeDivide ||
                         type == kNodePower;
-    const int32_t a = Emit(node->GetChild(0));
-    if (a < 0)
-        return -1;
-    int32_t b = 0;
+    // A failed operand is NaN to this node.
+    auto operand = [this](size_t index, const GTreeNode* parent) {
+        const Value v = Emit(parent->GetChild(index));
+        if (v >= 0 && fPending[size_t(v)].op == kFail)
+            return Constant(kNaN);
+        return v;
+    };
+    const Value a = operand(0, node);
+    if (a == kNoValue)
+        return kNoValue;
+    Value b = kVariableValue;
     if (binary)
     {
-        b = Emit(node->GetChild(1));
-        if (b < 0)
-            return -1;
+        b = operand(1, node);
+        if (b == kNoValue)
+            return kNoValue;
     }
-    // A failed operand is NaN to this node.
-    auto operand = [this, &constant](int32_t slot) {
-        return fCode[size_t(slot)].op == kFail ? constant(kNaN) : slot;
-    };
-    const int32_t sa = operand(a);
-    const int32_t sb = binary ? operand(b) : 0;
-    if (sa < 0 || sb < 0)
-        return -1;
-    in.a = uint16_t(sa);
-    in.b = uint16_t(sb);
     double l = 0.0, r = 0.0, v = 0.0;
-    const bool known = constantOf(sa, &l) && (!binary || constantOf(sb, &r));
+    const bool known = IsConstant(a, &l) && (!binary || IsConstant(b, &r));
+    Op op = kFail;
     switch (type)
     {
     case kNodePlus:
         if (known)
-            return constant(l + r);
-        in.op = kAdd;
+            return Constant(l + r);
+        op = kAdd;
         break;
     case kNodeMinus:
         if (known)
-            return constant(l - r);
-        in.op = kSubtract;
+            return Constant(l - r);
+        op = kSubtract;
         break;
     case kNodeTimes:
         if (known)
-            return constant(l * r);
-        in.op = kMultiply;
+            return Constant(l * r);
+        // 1 * v is v to the last bit.
+        if (IsConstant(a, &l) && BitsOf(l) == BitsOf(1.0))
+            return b;
+        if (IsConstant(b, &r) && BitsOf(r) == BitsOf(1.0))
+            return a;
+        op = kMultiply;
         break;
     case kNodeDivide:
         if (known && Divide(l, r, &v))
-            return constant(v);
-        in.op = kDivide;
+            return Constant(v);
+        op = kDivide;
         break;
     case kNodePower:
         if (known && Power(l, r, &v))
-            return constant(v);
-        in.op = kPower;
+            return Constant(v);
+        op = kPower;
+        if (IsConstant(b, &r) && BitsOf(r) == BitsOf(2.0))
+        {
+            op = kSquare;
+            b = kVariableValue;
+        }
         break;
     case kNodeUnaryMinus:
         if (known)
-            return constant(-l);
-        in.op = kNegate;
+            return Constant(-l);
+        op = kNegate;
         break;
     case kNodeExp:
         if (known)
-            return constant(std::exp(l));
-        in.op = kExp;
+            return Constant(std::exp(l));
+        op = kExp;
         break;
     case kNodeLn:
     case kNodeLog:
         if (known && Logarithm(l, type == kNodeLn, &v))
-            return constant(v);
-        in.op = type == kNodeLn ? kLn : kLog;
+            return Constant(v);
+        op = type == kNodeLn ? kLn : kLog;
         break;
     case kNodeSqrt:
         if (known && SquareRoot(l, &v))
-            return constant(v);
-        in.op = kSqrt;
+            return Constant(v);
+        op = kSqrt;
         break;
-    // The angle mode is read at every evaluation: never made in advance.
+    // The angle mode is read at every evaluation: never worked out in advance.
     case kNodeSin:
-        in.op = kSin;
+        op = kSin;
         break;
     case kNodeCos:
-        in.op = kCos;
+        op = kCos;
         break;
     case kNodeTan:
-        in.op = kTan;
+        op = kTan;
         break;
     case kNodeSinh:
-        in.op = kSinh;
+        op = kSinh;
         break;
     case kNodeCosh:
-        in.op = kCosh;
+        op = kCosh;
         break;
     case kNodeTanh:
-        in.op = kTanh;
+        op = kTanh;
         break;
     case kNodeAsin:
-        in.op = kAsin;
+        op = kAsin;
         break;
     case kNodeAcos:
-        in.op = kAcos;
+        op = kAcos;
         break;
     case kNodeAtan:
-        in.op = kAtan;
+        op = kAtan;
         break;
     default:
-        return -1;
+        return kNoValue;
     }
-    return Add(in);
+    return Add(op, a, b);
+}
+
+// The value of one instruction: NaN where the node fails.
+inline double GCompiledExpression::Apply(Op op, double a, double b)
+{
+    double v = 0.0;
+    switch (op)
+    {
+    case kFail:
+        return kNaN;
+    case kAdd:
+        return a + b;
+    case kSubtract:
+        return a - b;
+    case kMultiply:
+        return a * b;
+    case kDivide:
+        return Divide(a, b, &v) ? v : kNaN;
+    case kPower:
+        return Power(a, b, &v) ? v : kNaN;
+    case kSquare:
+        return Square(a, &v) ? v : kNaN;
+    case kNegate:
+        return -a;
+    case kSin:
+        return EvaluateTrigInAngleMode(a, Sine);
+    case kCos:
+        return EvaluateTrigInAngleMode(a, Cosine);
+    case kTan:
+        return EvaluateTrigInAngleMode(a, Tangent);
+    case kSinh:
+        return EvaluateTrigInAngleMode(a, HyperbolicSine);
+    case kCosh:
+        return EvaluateTrigInAngleMode(a, HyperbolicCosine);
+    case kTanh:
+        return EvaluateTrigInAngleMode(a, HyperbolicTangent);
+    case kExp:
+        return std::exp(a);
+    case kLn:
+        return Logarithm(a, true, &v) ? v : kNaN;
+    case kLog:
+        return Logarithm(a, false, &v) ? v : kNaN;
+    case kSqrt:
+        return SquareRoot(a, &v) ? v : kNaN;
+    case kAsin:
+        return InverseSineOrCosine(a, true, &v) ? v : kNaN;
+    case kAcos:
+        return InverseSineOrCosine(a, false, &v) ? v : kNaN;
+    case kAtan:
+        return InverseTangent(a);
+    }
+    return kNaN;
+}
+
+bool GCompiledExpression::Fails(Op op, double a, double b)
+{
+    double v = 0.0;
+    switch (op)
+    {
+    case kFail:
+        return true;
+    case kDivide:
+        return !Divide(a, b, &v);
+    case kPower:
+        return !Power(a, b, &v);
+    case kLn:
+        return !Logarithm(a, true, &v);
+    case kLog:
+        return !Logarithm(a, false, &v);
+    case kSqrt:
+        return !SquareRoot(a, &v);
+    case kAsin:
+    case kAcos:
+        return !InverseSineOrCosine(a, true, &v);
+    default:
+        return false;
+    }
 }
 
 void GCompiledExpression::EvaluateAtX(double x, const double* coefficients, size_t count, double* results,
                                       size_t roots) const
 {
-    const size_t n = fCode.size();
-    double r[kMostInstructions];
-    bool failed[kMostInstructions];
+    double r[kMostSlots];
+    r[0] = x;
+    for (size_t k = 0; k < 6; ++k)
+        r[1 + k] = k < count ? coefficients[k] : kNaN;
+    const size_t constants = fConstants.size();
+    if (constants > 0)
+        std::memcpy(r + kFirstConstantSlot, fConstants.data(), constants * sizeof(double));
+    double* out = r + kFirstConstantSlot + constants;
     const Instruction* code = fCode.data();
+    const size_t n = fCode.size();
     for (size_t i = 0; i < n; ++i)
-    {
-        const Instruction& in = code[i];
-        bool ok = true;
-        double v = 0.0;
-        switch (in.op)
-        {
-        case kConst:
-            v = in.constant;
-            break;
-        case kVariable:
-            v = x;
-            break;
-        case kCoefficient:
-        {
-            const size_t index = size_t(in.constant);
-            v = index < count ? coefficients[index] : kNaN;
-            break;
-        }
-        case kFail:
-            ok = false;
-            break;
-        case kAdd:
-            v = r[in.a] + r[in.b];
-            break;
-        case kSubtract:
-            v = r[in.a] - r[in.b];
-            break;
-        case kMultiply:
-            v = r[in.a] * r[in.b];
-            break;
-        case kDivide:
-            ok = Divide(r[in.a], r[in.b], &v);
-            break;
-        case kPower:
-            ok = Power(r[in.a], r[in.b], &v);
-            break;
-        case kNegate:
-            v = -r[in.a];
-            break;
-        case kSin:
-            v = EvaluateTrigInAngleMode(r[in.a], Sine);
-            break;
-        case kCos:
-            v = EvaluateTrigInAngleMode(r[in.a], Cosine);
-            break;
-        case kTan:
-            v = EvaluateTrigInAngleMode(r[in.a], Tangent);
-            break;
-        case kSinh:
-            v = EvaluateTrigInAngleMode(r[in.a], HyperbolicSine);
-            break;
-        case kCosh:
-            v = EvaluateTrigInAngleMode(r[in.a], HyperbolicCosine);
-            break;
-        case kTanh:
-            v = EvaluateTrigInAngleMode(r[in.a], HyperbolicTangent);
-            break;
-        case kExp:
-            v = std::exp(r[in.a]);
-            break;
-        case kLn:
-            ok = Logarithm(r[in.a], true, &v);
-            break;
-        case kLog:
-            ok = Logarithm(r[in.a], false, &v);
-            break;
-        case kSqrt:
-            ok = SquareRoot(r[in.a], &v);
-            break;
-        case kAsin:
-            ok = InverseSineOrCosine(r[in.a], true, &v);
-            break;
-        case kAcos:
-            ok = InverseSineOrCosine(r[in.a], false, &v);
-            break;
-        case kAtan:
-            v = InverseTangent(r[in.a]);
-            break;
-        }
-        r[i] = ok ? v : kNaN;
-        if (in.root)
-            failed[i] = !ok;
-    }
+        out[i] = Apply(code[i].op, r[code[i].a], r[code[i].b]);
+    const size_t firstResult = kFirstConstantSlot + constants;
     std::vector<double> trial;
     for (size_t k = 0; k < fRoots.size() && k < roots; ++k)
     {
         const Root& root = fRoots[k];
         if (root.slot >= 0)
         {
+            // A root fails by its own operands alone: what failed below is NaN.
             const size_t slot = size_t(root.slot);
-            if (!root.mayFail || !failed[slot])
+            const Instruction* in = root.mayFail ? &code[slot - firstResult] : nullptr;
+            if (in == nullptr || !Fails(in->op, r[in->a], r[in->b]))
                 results[k] = r[slot];
             continue;
         }
@@ -446,4 +540,117 @@ void GCompiledExpression::EvaluateAtX(double x, const double* coefficients, size
             trial.assign(coefficients, coefficients + count);
         EvaluateTreeAtX(root.tree, x, trial, &results[k]);
     }
+}
+
+void GCompiledExpression::EvaluateAtEachX(const double* x, size_t points, const double* coefficients, size_t count,
+                                          double* results, size_t roots) const
+{
+    constexpr size_t kBlock = 64;
+    const size_t constants = fConstants.size();
+    const size_t slots = kFirstConstantSlot + constants + fCode.size();
+    std::vector<double> storage(slots * kBlock);
+    double* r = storage.data();
+    // The coefficients and constants stand in every row of their slots.
+    for (size_t k = 0; k < 6; ++k)
+        std::fill(r + (1 + k) * kBlock, r + (2 + k) * kBlock, k < count ? coefficients[k] : kNaN);
+    for (size_t k = 0; k < constants; ++k)
+        std::fill(r + (kFirstConstantSlot + k) * kBlock, r + (kFirstConstantSlot + k + 1) * kBlock, fConstants[k]);
+    const size_t firstResult = kFirstConstantSlot + constants;
+    const size_t used = std::min(fRoots.size(), roots);
+    for (size_t start = 0; start < points; start += kBlock)
+    {
+        const size_t m = std::min(kBlock, points - start);
+        std::copy(x + start, x + start + m, r);
+        for (size_t i = 0; i < fCode.size(); ++i)
+        {
+            const Instruction& in = fCode[i];
+            const double* a = r + size_t(in.a) * kBlock;
+            const double* b = r + size_t(in.b) * kBlock;
+            double* o = r + (firstResult + i) * kBlock;
+            switch (in.op)
+            {
+            case kAdd:
+                for (size_t j = 0; j < m; ++j)
+                    o[j] = a[j] + b[j];
+                break;
+            case kSubtract:
+                for (size_t j = 0; j < m; ++j)
+                    o[j] = a[j] - b[j];
+                break;
+            case kMultiply:
+                for (size_t j = 0; j < m; ++j)
+                    o[j] = a[j] * b[j];
+                break;
+            case kDivide:
+                for (size_t j = 0; j < m; ++j)
+                {
+                    const double q = a[j] / b[j];
+                    o[j] = b[j] == 0.0 ? kNaN : q;
+                }
+                break;
+            case kNegate:
+                for (size_t j = 0; j < m; ++j)
+                    o[j] = -a[j];
+                break;
+            case kSquare:
+                for (size_t j = 0; j < m; ++j)
+                {
+                    double v = 0.0;
+                    Square(a[j], &v);
+                    o[j] = v;
+                }
+                break;
+            case kPower:
+                for (size_t j = 0; j < m; ++j)
+                {
+                    double v = 0.0;
+                    o[j] = Power(a[j], b[j], &v) ? v : kNaN;
+                }
+                break;
+            case kExp:
+                for (size_t j = 0; j < m; ++j)
+                    o[j] = std::exp(a[j]);
+                break;
+            default:
+                for (size_t j = 0; j < m; ++j)
+                    o[j] = Apply(in.op, a[j], b[j]);
+                break;
+            }
+        }
+        for (size_t k = 0; k < used; ++k)
+        {
+            const Root& root = fRoots[k];
+            double* row = results + k * points + start;
+            if (root.slot < 0)
+            {
+                // Trees in the order of the points, as one point after another evaluates them.
+                continue;
+            }
+            const double* values = r + size_t(root.slot) * kBlock;
+            const Instruction* in = root.mayFail ? &fCode[size_t(root.slot) - firstResult] : nullptr;
+            if (in == nullptr || in->op == kAdd || in->op == kSubtract || in->op == kMultiply || in->op == kNegate ||
+                in->op == kSquare || in->op == kExp)
+                std::copy(values, values + m, row);
+            else if (in->op == kDivide)
+            {
+                const double* divisor = r + size_t(in->b) * kBlock;
+                for (size_t j = 0; j < m; ++j)
+                    if (divisor[j] != 0.0)
+                        row[j] = values[j];
+            }
+            else
+            {
+                for (size_t j = 0; j < m; ++j)
+                    if (!Fails(in->op, r[size_t(in->a) * kBlock + j], r[size_t(in->b) * kBlock + j]))
+                        row[j] = values[j];
+            }
+        }
+    }
+    if (GetTreeFallbackCount() == 0)
+        return;
+    const std::vector<double> trial(coefficients, coefficients + count);
+    for (size_t j = 0; j < points; ++j)
+        for (size_t k = 0; k < used; ++k)
+            if (fRoots[k].slot < 0)
+                EvaluateTreeAtX(fRoots[k].tree, x[j], trial, &results[k * points + j]);
 }

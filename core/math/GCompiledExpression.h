@@ -9,8 +9,8 @@
 // holding a node the list has no instruction for is evaluated as a tree.
 //
 // The trees are only read while the list is made; the list stays valid when
-// they change or go (the owner makes a new one then).  Evaluation allocates
-// nothing and may run on several threads at once.
+// they change or go (the owner makes a new one then).  Evaluation at one
+// value allocates nothing; evaluations may run on several threads at once.
 #pragma once
 
 #include <cstddef>
@@ -35,19 +35,21 @@ public:
     // &results[i]) would leave it, for the first `roots` roots (at most all).
     void EvaluateAtX(double x, const double* coefficients, size_t count, double* results,
                      size_t roots = SIZE_MAX) const;
+    // The same at each of the points: results[i * points + j] for root i at
+    // x[j] (trees evaluated as trees point after point, root after root).
+    void EvaluateAtEachX(const double* x, size_t points, const double* coefficients, size_t count, double* results,
+                         size_t roots = SIZE_MAX) const;
 
 private:
     enum Op : uint8_t
     {
-        kConst,
-        kVariable,
-        kCoefficient,
         kFail,   // no value: NaN below a root, the result left alone at one
         kAdd,
         kSubtract,
         kMultiply,
         kDivide,
         kPower,
+        kSquare,   // ^2
         kNegate,
         kSin,
         kCos,
@@ -63,26 +65,45 @@ private:
         kAcos,
         kAtan
     };
+    // Values while the list is made: an instruction's index, or the
+    // variable, a coefficient or a constant (negative codes).
+    typedef int32_t Value;
+    static constexpr Value kVariableValue = -1;
+    static Value CoefficientValue(int32_t index) { return -2 - index; }
+    static Value ConstantValue(size_t index) { return -100 - int32_t(index); }
     struct Instruction
     {
-        Op op = kConst;
+        Op op = kFail;
         bool root = false;   // a tree's value: its failure is recorded
-        uint16_t a = 0;
+        uint16_t a = 0;      // slots of the operands
         uint16_t b = 0;
-        double constant = 0.0;   // kConst: the value; kCoefficient: the index
     };
     struct Root
     {
         const GTreeNode* tree = nullptr;   // set only for a tree evaluated as a tree
-        int32_t slot = -1;                 // its instruction; -1: as a tree
-        bool mayFail = false;              // false: held in parentheses, never left alone
+        int32_t slot = -1;                 // its value's slot; -1: as a tree
+        bool mayFail = false;              // its own instruction may fail
     };
+    // Slots: the variable, the six coefficients, the constants, the results.
+    static constexpr size_t kFirstConstantSlot = 7;
 
-    // The instruction of the node; -1 when a node below has none.
-    int32_t Emit(const GTreeNode* node);
-    int32_t Add(const Instruction& instruction);
+    static double Apply(Op op, double a, double b);
+    static bool Fails(Op op, double a, double b);
+    Value Emit(const GTreeNode* node);
+    Value Add(Op op, Value a, Value b);
+    Value Constant(double value);
+    bool IsConstant(Value value, double* number) const;
+    uint16_t SlotOf(Value value) const;
     static bool Compilable(const GTreeNode* node);
 
+    // While made: operands as values.
+    struct Pending
+    {
+        Op op;
+        Value a, b;
+    };
+    std::vector<Pending> fPending;
+    std::vector<double> fConstants;
     std::vector<Instruction> fCode;
     std::vector<Root> fRoots;
 };

@@ -596,10 +596,12 @@ int CountFree(const int* ia, int ma)
         count += ia[j] != 0 ? 1 : 0;
     return count;
 }
-}
 
-int ComputeCurvatureMatrix(const double* x, const double* y, const double* sig, int ndata, const double* a,
-                           const int* ia, int ma, double** alpha, double* beta, double* chisq, const GFitModel& model)
+// The sums over the points; pointModel(i, value, derivatives) gives the
+// model at point i, false when it has none.
+template <typename PointModel>
+int CurvatureOf(const double* y, const double* sig, int ndata, const int* ia, int ma, double** alpha, double* beta,
+                double* chisq, PointModel pointModel)
 {
     const int mfit = CountFree(ia, ma);
     for (int j = 0; j < mfit; ++j)
@@ -613,7 +615,7 @@ int ComputeCurvatureMatrix(const double* x, const double* y, const double* sig, 
     for (int i = 0; i < ndata; ++i)
     {
         double value = 0.0;
-        if (!model(x[i], a, ma, &value, derivatives.data()))
+        if (!pointModel(i, &value, derivatives.data()))
             return 0;
         const double weight = 1.0 / (sig[i] * sig[i]);
         const double dy = y[i] - value;
@@ -635,15 +637,30 @@ int ComputeCurvatureMatrix(const double* x, const double* y, const double* sig, 
     return 1;
 }
 
-int LevenbergMarquardtStep(const double* x, const double* y, const double* sig, int ndata, double* a, const int* ia,
-                           int ma, double** covar, double** alpha, double* chisq, const GFitModel& model,
-                           double* lambda, double* atry, double* beta, double* da, double** oneda)
+// One step of the fit with the curvature at given coefficients.
+typedef std::function<int(const double* a, double** alpha, double* beta, double* chisq)> GCurvature;
+
+int StepWith(const int* ia, int ma, double* a, double** covar, double** alpha, double* chisq, double* lambda,
+             double* atry, double* beta, double* da, double** oneda, const GCurvature& curvature);
+}   // namespace
+
+int ComputeCurvatureMatrix(const double* x, const double* y, const double* sig, int ndata, const double* a,
+                           const int* ia, int ma, double** alpha, double* beta, double* chisq, const GFitModel& model)
+{
+    return CurvatureOf(y, sig, ndata, ia, ma, alpha, beta, chisq,
+                       [&](int i, double* value, double* derivatives) { return model(x[i], a, ma, value, derivatives); });
+}
+
+namespace
+{
+int StepWith(const int* ia, int ma, double* a, double** covar, double** alpha, double* chisq, double* lambda,
+             double* atry, double* beta, double* da, double** oneda, const GCurvature& curvature)
 {
     if (*lambda < 0.0)
     {
         gFitFreeCount = CountFree(ia, ma);
         *lambda = 0.001;
-        if (ComputeCurvatureMatrix(x, y, sig, ndata, a, ia, ma, alpha, beta, chisq, model) == 0)
+        if (curvature(a, alpha, beta, chisq) == 0)
             return 0;
         gFitBestChiSquare = *chisq;
         for (int j = 0; j < ma; ++j)
@@ -672,7 +689,7 @@ int LevenbergMarquardtStep(const double* x, const double* y, const double* sig, 
         if (ia[l] != 0)
             atry[l] += da[j++];
     }
-    if (ComputeCurvatureMatrix(x, y, sig, ndata, atry, ia, ma, covar, da, chisq, model) == 0)
+    if (curvature(atry, covar, da, chisq) == 0)
         return 0;
     if (*chisq < gFitBestChiSquare)
     {
@@ -694,6 +711,17 @@ int LevenbergMarquardtStep(const double* x, const double* y, const double* sig, 
     }
     return 1;
 }
+}   // namespace
+
+int LevenbergMarquardtStep(const double* x, const double* y, const double* sig, int ndata, double* a, const int* ia,
+                           int ma, double** covar, double** alpha, double* chisq, const GFitModel& model,
+                           double* lambda, double* atry, double* beta, double* da, double** oneda)
+{
+    return StepWith(ia, ma, a, covar, alpha, chisq, lambda, atry, beta, da, oneda,
+                    [&](const double* at, double** curvature, double* gradient, double* chi2) {
+                        return ComputeCurvatureMatrix(x, y, sig, ndata, at, ia, ma, curvature, gradient, chi2, model);
+                    });
+}
 
 GFitModel MakeFitModel(GFunctionModel& model)
 {
@@ -708,13 +736,29 @@ int LevenbergMarquardtStep(const double* x, const double* y, const double* sig, 
                            int ma, double** covar, double** alpha, double* chisq, GFunctionModel& model,
                            double* lambda, double* atry, double* beta, double* da, double** oneda)
 {
-    return LevenbergMarquardtStep(x, y, sig, ndata, a, ia, ma, covar, alpha, chisq, MakeFitModel(model), lambda, atry,
-                                  beta, da, oneda);
+    return StepWith(ia, ma, a, covar, alpha, chisq, lambda, atry, beta, da, oneda,
+                    [&](const double* at, double** curvature, double* gradient, double* chi2) {
+                        return ComputeCurvatureMatrix(x, y, sig, ndata, at, ia, ma, curvature, gradient, chi2, model);
+                    });
 }
 
 int ComputeCurvatureMatrix(const double* x, const double* y, const double* sig, int ndata, const double* a,
                            const int* ia, int ma, double** alpha, double* beta, double* chisq, GFunctionModel& model)
 {
+    OSAssert(ma >= 0 && uint32_t(ma) == model.numCoefficients && model.coefficients.size() == model.numCoefficients,
+             "GNumericalMethods", "MakeFitModel", __LINE__);
+    // A user-defined model is evaluated at every point at once.
+    std::vector<double> values, derivatives;
+    if (ndata > 0 && model.EvaluateWithDerivativesAtEach(x, size_t(ndata), a, &values, &derivatives))
+    {
+        const size_t count = size_t(ma > 0 ? ma : 0);
+        return CurvatureOf(y, sig, ndata, ia, ma, alpha, beta, chisq, [&](int i, double* value, double* d) {
+            *value = values[size_t(i)];
+            for (size_t k = 0; k < count; ++k)
+                d[k] = derivatives[k * size_t(ndata) + size_t(i)];
+            return true;
+        });
+    }
     return ComputeCurvatureMatrix(x, y, sig, ndata, a, ia, ma, alpha, beta, chisq, MakeFitModel(model));
 }
 

@@ -828,6 +828,32 @@ int GFunctionModel::EvaluateTreeWithDerivatives(double x, const double* a, doubl
     return 1;
 }
 
+bool GFunctionModel::EvaluateWithDerivativesAtEach(const double* x, size_t n, const double* a,
+                                                   std::vector<double>* values, std::vector<double>* derivatives)
+{
+    if (modelType != kModelTypeUserDefined || fTree == nullptr)
+        return false;
+    if (fDerivativeTreesInRadians != GetUseRadians())
+        RebuildDerivativeTrees();
+    if (fDerivativeTrees.size() > size_t(kMaxCoefficients))
+        return false;
+    const size_t count = std::min<size_t>(numCoefficients, fDerivativeTrees.size());
+    std::vector<double> results((1 + count) * n, kNaN);
+    CompiledWithDerivatives().EvaluateAtEachX(x, n, a, numCoefficients, results.data(), 1 + count);
+    // As one point at a time: no NaN or infinity enters the fit's sums.
+    values->resize(n);
+    for (size_t j = 0; j < n; ++j)
+        (*values)[j] = std::isfinite(results[j]) ? results[j] : kFitFailureValue;
+    derivatives->assign(size_t(numCoefficients) * n, 1.0);
+    for (size_t k = 0; k < count; ++k)
+        for (size_t j = 0; j < n; ++j)
+        {
+            const double d = results[(1 + k) * n + j];
+            (*derivatives)[k * n + j] = std::isfinite(d) ? d : 1.0;
+        }
+    return true;
+}
+
 const GCompiledExpression& GFunctionModel::CompiledValue() const
 {
     if (!fCompiledValue)

@@ -167,6 +167,34 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
+    // The same with the list at every point at once.
+    ::testing::AssertionResult SameAsTreesAtEach(const GCompiledExpression& compiled,
+                                                 const std::vector<const GTreeNode*>& roots, const std::vector<double>& xs,
+                                                 const std::vector<double>& coefficients)
+    {
+        for (double preset : {kNaN, -6.0})
+        {
+            std::vector<double> results(roots.size() * xs.size(), preset);
+            compiled.EvaluateAtEachX(xs.data(), xs.size(), coefficients.data(), coefficients.size(), results.data());
+            for (size_t i = 0; i < roots.size(); ++i)
+                for (size_t j = 0; j < xs.size(); ++j)
+                {
+                    double expected = preset;
+                    EvaluateTreeAtX(roots[i], xs[j], coefficients, &expected);
+                    const double got = results[i * xs.size() + j];
+                    if (!SameBits(expected, got))
+                    {
+                        cppstring text;
+                        GetTreeAsString(roots[i], text, true, false, false, 0.0);
+                        return ::testing::AssertionFailure() << "root " << i << " " << ConvertWideToUTF8(text)
+                                                             << " at point " << j << " " << xs[j] << ", preset "
+                                                             << preset << ": tree " << expected << ", list " << got;
+                    }
+                }
+        }
+        return ::testing::AssertionSuccess();
+    }
+
     std::vector<double> Coefficients(RandomTreeMaker& maker)
     {
         // Sometimes fewer than the tree reads: the rest are no number.
@@ -192,12 +220,15 @@ TEST_F(CompiledExpressionTest, RandomTreesGiveTheTreesValuesBitForBit)
         for (bool radians : {true, false})
         {
             ScopedAngleUnit unit(radians);
+            const std::vector<double> coefficients = Coefficients(maker);
+            std::vector<double> xs;
             for (int k = 0; k < 8; ++k)
             {
-                const double x = maker.Number();
-                ASSERT_TRUE(SameAsTrees(list, {tree}, x, Coefficients(maker)));
+                xs.push_back(maker.Number());
+                ASSERT_TRUE(SameAsTrees(list, {tree}, xs.back(), coefficients));
                 ++compared;
             }
+            ASSERT_TRUE(SameAsTreesAtEach(list, {tree}, xs, coefficients));
         }
     }
     // Most random trees are lists, not trees in disguise.
@@ -221,6 +252,11 @@ TEST_F(CompiledExpressionTest, ManyTreesInOneListShareTheirPartsAndKeepTheirOwnR
         const GCompiledExpression list(roots);
         for (int k = 0; k < 10; ++k)
             ASSERT_TRUE(SameAsTrees(list, roots, maker.Number(), Coefficients(maker)));
+        // More points than one block of the list holds.
+        std::vector<double> xs;
+        for (int k = 0; k < 70; ++k)
+            xs.push_back(maker.Number());
+        ASSERT_TRUE(SameAsTreesAtEach(list, roots, xs, Coefficients(maker)));
     }
 }
 
@@ -258,6 +294,9 @@ TEST_F(CompiledExpressionTest, ParsedModelsWithParametersAndColumnsAsTheFitAndCo
                 ASSERT_TRUE(SameAsTrees(list, roots, x, {1.5, -0.25, 2.0, 0.5, 3.0, -1.0})) << ConvertWideToUTF8(model);
             for (int k = 0; k < 20; ++k)
                 ASSERT_TRUE(SameAsTrees(list, roots, maker.Number(), Coefficients(maker))) << ConvertWideToUTF8(model);
+            const std::vector<double> xs(std::begin(kTestValues), std::end(kTestValues));
+            ASSERT_TRUE(SameAsTreesAtEach(list, roots, xs, {1.5, -0.25, 2.0, 0.5, 3.0, -1.0}))
+                << ConvertWideToUTF8(model);
         }
     }
 }
@@ -266,14 +305,51 @@ TEST_F(CompiledExpressionTest, AFailingRootLeavesItsResultAndParenthesesMakeItNa
 {
     TreePtr divide = ParseModel(L"A/t");
     TreePtr wrapped = ParseModel(L"(A/t)");
-    const GCompiledExpression list({divide.get(), wrapped.get(), nullptr});
+    TreePtr once = ParseModel(L"1*(A/t)");
+    const GCompiledExpression list({divide.get(), wrapped.get(), nullptr, once.get()});
     const double coefficients[] = {1.0};
-    double results[] = {7.0, 7.0, 7.0};
+    double results[] = {7.0, 7.0, 7.0, 7.0};
     list.EvaluateAtX(0.0, coefficients, 1, results);
     EXPECT_EQ(7.0, results[0]);
     EXPECT_TRUE(std::isnan(results[1]));
     EXPECT_EQ(7.0, results[2]);
+    EXPECT_TRUE(std::isnan(results[3]));
+    const double at[] = {0.0, 4.0};
+    double each[] = {7.0, 7.0, 7.0, 7.0, 7.0, 7.0, 7.0, 7.0};
+    list.EvaluateAtEachX(at, 2, coefficients, 1, each);
+    EXPECT_EQ(7.0, each[0]);
+    EXPECT_EQ(0.25, each[1]);
+    EXPECT_TRUE(std::isnan(each[2]));
+    EXPECT_EQ(0.25, each[3]);
+    EXPECT_EQ(7.0, each[4]);
+    EXPECT_TRUE(std::isnan(each[6]));
     list.EvaluateAtX(4.0, coefficients, 1, results);
     EXPECT_EQ(0.25, results[0]);
     EXPECT_EQ(0.25, results[1]);
+    EXPECT_EQ(0.25, results[3]);
+}
+
+TEST_F(CompiledExpressionTest, SquaresArePowsValuesAlsoWhereTheProductRoundsOtherwise)
+{
+    // Squares of 27-bit numbers lie on or near the middle between two
+    // doubles, where pow and the plain product part.
+    TreePtr square = ParseModel(L"t^2");
+    TreePtr scaled = ParseModel(L"A*(t-1)^2");
+    const std::vector<const GTreeNode*> roots = {square.get(), scaled.get()};
+    const GCompiledExpression list(roots);
+    std::mt19937_64 random(11);
+    size_t products = 0;
+    std::vector<double> xs;
+    for (int i = 0; i < 200000; ++i)
+    {
+        const double mantissa = double((random() >> 37) | (uint64_t(1) << 26));
+        const double x = std::ldexp(i % 2 == 0 ? mantissa : -mantissa, int(random() % 240) - 120);
+        products += std::pow(x, 2.0) != x * x ? 1 : 0;
+        ASSERT_TRUE(SameAsTrees(list, roots, x, {0.75}));
+        xs.push_back(x);
+    }
+    ASSERT_TRUE(SameAsTreesAtEach(list, roots, xs, {0.75}));
+    for (double x : kTestValues)
+        ASSERT_TRUE(SameAsTrees(list, roots, x, {0.75}));
+    EXPECT_GT(products, 1000u) << "the cases where the product is not pow's value";
 }

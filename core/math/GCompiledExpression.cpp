@@ -113,7 +113,8 @@ inline bool Square(double base, double* v)
     double p = 0.0;
     if (ExactSquare(base, &p))
     {
-        *v = LimitValueMagnitude(p);
+        // Inside the limits the limit changes nothing.
+        *v = p >= kMinRealMagnitude && p <= kMaxRealMagnitude ? p : LimitValueMagnitude(p);
         return true;
     }
     return Power(base, 2.0, v);
@@ -548,7 +549,10 @@ void GCompiledExpression::EvaluateAtEachX(const double* x, size_t points, const 
     constexpr size_t kBlock = 64;
     const size_t constants = fConstants.size();
     const size_t slots = kFirstConstantSlot + constants + fCode.size();
-    std::vector<double> storage(slots * kBlock);
+    // Kept between calls: fits evaluate the same list over and over.
+    static thread_local std::vector<double> storage;
+    if (storage.size() < slots * kBlock)
+        storage.resize(slots * kBlock);
     double* r = storage.data();
     // The coefficients and constants stand in every row of their slots.
     for (size_t k = 0; k < 6; ++k)

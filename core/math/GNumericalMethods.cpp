@@ -598,12 +598,27 @@ int CountFree(const int* ia, int ma)
 }
 
 // The sums over the points; pointModel(i, value, derivatives) gives the
-// model at point i, false when it has none.
+// model at point i (pointing derivatives to its ma partial derivatives),
+// false when it has none.  Few parameters are summed in local storage, with
+// the same additions in the same order.
 template <typename PointModel>
 int CurvatureOf(const double* y, const double* sig, int ndata, const int* ia, int ma, double** alpha, double* beta,
                 double* chisq, PointModel pointModel)
 {
-    const int mfit = CountFree(ia, ma);
+    constexpr int kLocal = 8;
+    double local[kLocal] = {};
+    std::vector<double> storage;
+    const double* scratch = local;
+    if (ma > kLocal)
+    {
+        storage.assign(size_t(ma), 0.0);
+        scratch = storage.data();
+    }
+    std::vector<int> fitted;
+    for (int l = 0; l < ma; ++l)
+        if (ia[l] != 0)
+            fitted.push_back(l);
+    const int mfit = int(fitted.size());
     for (int j = 0; j < mfit; ++j)
     {
         for (int k = 0; k <= j; ++k)
@@ -611,26 +626,66 @@ int CurvatureOf(const double* y, const double* sig, int ndata, const int* ia, in
         beta[j] = 0.0;
     }
     *chisq = 0.0;
-    std::vector<double> derivatives(size_t(ma > 0 ? ma : 1), 0.0);
-    for (int i = 0; i < ndata; ++i)
+    if (mfit <= kLocal)
     {
-        double value = 0.0;
-        if (!pointModel(i, &value, derivatives.data()))
-            return 0;
-        const double weight = 1.0 / (sig[i] * sig[i]);
-        const double dy = y[i] - value;
-        for (int l = 0, j = 0; l < ma; ++l)
+        double sums[kLocal][kLocal] = {};
+        double gradient[kLocal] = {};
+        double chi = 0.0;
+        int index[kLocal] = {};
+        for (int j = 0; j < mfit; ++j)
+            index[j] = fitted[size_t(j)];
+        int result = 1;
+        for (int i = 0; i < ndata; ++i)
         {
-            if (ia[l] == 0)
-                continue;
-            const double wt = derivatives[size_t(l)] * weight;
-            for (int m = 0, k = 0; m <= l; ++m)
-                if (ia[m] != 0)
-                    alpha[j][k++] += wt * derivatives[size_t(m)];
-            beta[j++] += dy * wt;
+            double value = 0.0;
+            const double* derivatives = scratch;
+            if (!pointModel(i, &value, &derivatives))
+            {
+                result = 0;
+                break;
+            }
+            double d[kLocal];
+            for (int j = 0; j < mfit; ++j)
+                d[j] = derivatives[index[j]];
+            const double weight = 1.0 / (sig[i] * sig[i]);
+            const double dy = y[i] - value;
+            for (int j = 0; j < mfit; ++j)
+            {
+                const double wt = d[j] * weight;
+                for (int k = 0; k <= j; ++k)
+                    sums[j][k] += wt * d[k];
+                gradient[j] += dy * wt;
+            }
+            chi += dy * dy * weight;
         }
-        *chisq += dy * dy * weight;
+        for (int j = 0; j < mfit; ++j)
+        {
+            for (int k = 0; k <= j; ++k)
+                alpha[j][k] = sums[j][k];
+            beta[j] = gradient[j];
+        }
+        *chisq = chi;
+        if (result == 0)
+            return 0;
     }
+    else
+        for (int i = 0; i < ndata; ++i)
+        {
+            double value = 0.0;
+            const double* derivatives = scratch;
+            if (!pointModel(i, &value, &derivatives))
+                return 0;
+            const double weight = 1.0 / (sig[i] * sig[i]);
+            const double dy = y[i] - value;
+            for (int j = 0; j < mfit; ++j)
+            {
+                const double wt = derivatives[fitted[size_t(j)]] * weight;
+                for (int k = 0; k <= j; ++k)
+                    alpha[j][k] += wt * derivatives[fitted[size_t(k)]];
+                beta[j] += dy * wt;
+            }
+            *chisq += dy * dy * weight;
+        }
     for (int j = 1; j < mfit; ++j)
         for (int k = 0; k < j; ++k)
             alpha[k][j] = alpha[j][k];
@@ -647,8 +702,11 @@ int StepWith(const int* ia, int ma, double* a, double** covar, double** alpha, d
 int ComputeCurvatureMatrix(const double* x, const double* y, const double* sig, int ndata, const double* a,
                            const int* ia, int ma, double** alpha, double* beta, double* chisq, const GFitModel& model)
 {
-    return CurvatureOf(y, sig, ndata, ia, ma, alpha, beta, chisq,
-                       [&](int i, double* value, double* derivatives) { return model(x[i], a, ma, value, derivatives); });
+    std::vector<double> derivatives(size_t(ma > 0 ? ma : 1), 0.0);
+    return CurvatureOf(y, sig, ndata, ia, ma, alpha, beta, chisq, [&](int i, double* value, const double** d) {
+        *d = derivatives.data();
+        return model(x[i], a, ma, value, derivatives.data());
+    });
 }
 
 namespace
@@ -748,14 +806,13 @@ int ComputeCurvatureMatrix(const double* x, const double* y, const double* sig, 
     OSAssert(ma >= 0 && uint32_t(ma) == model.numCoefficients && model.coefficients.size() == model.numCoefficients,
              "GNumericalMethods", "MakeFitModel", __LINE__);
     // A user-defined model is evaluated at every point at once.
-    std::vector<double> values, derivatives;
+    static thread_local std::vector<double> values, derivatives;
     if (ndata > 0 && model.EvaluateWithDerivativesAtEach(x, size_t(ndata), a, &values, &derivatives))
     {
         const size_t count = size_t(ma > 0 ? ma : 0);
-        return CurvatureOf(y, sig, ndata, ia, ma, alpha, beta, chisq, [&](int i, double* value, double* d) {
+        return CurvatureOf(y, sig, ndata, ia, ma, alpha, beta, chisq, [&](int i, double* value, const double** d) {
             *value = values[size_t(i)];
-            for (size_t k = 0; k < count; ++k)
-                d[k] = derivatives[k * size_t(ndata) + size_t(i)];
+            *d = derivatives.data() + size_t(i) * count;
             return true;
         });
     }

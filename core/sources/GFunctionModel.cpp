@@ -838,18 +838,22 @@ bool GFunctionModel::EvaluateWithDerivativesAtEach(const double* x, size_t n, co
     if (fDerivativeTrees.size() > size_t(kMaxCoefficients))
         return false;
     const size_t count = std::min<size_t>(numCoefficients, fDerivativeTrees.size());
-    std::vector<double> results((1 + count) * n, kNaN);
+    static thread_local std::vector<double> results;
+    results.assign((1 + count) * n, kNaN);
     CompiledWithDerivatives().EvaluateAtEachX(x, n, a, numCoefficients, results.data(), 1 + count);
     // As one point at a time: no NaN or infinity enters the fit's sums.
     values->resize(n);
+    double* v = values->data();
     for (size_t j = 0; j < n; ++j)
-        (*values)[j] = std::isfinite(results[j]) ? results[j] : kFitFailureValue;
-    derivatives->assign(size_t(numCoefficients) * n, 1.0);
-    for (size_t k = 0; k < count; ++k)
-        for (size_t j = 0; j < n; ++j)
+        v[j] = std::isfinite(results[j]) ? results[j] : kFitFailureValue;
+    const size_t stride = numCoefficients;
+    derivatives->resize(stride * n);
+    double* d = derivatives->data();
+    for (size_t j = 0; j < n; ++j)
+        for (size_t k = 0; k < stride; ++k)
         {
-            const double d = results[(1 + k) * n + j];
-            (*derivatives)[k * n + j] = std::isfinite(d) ? d : 1.0;
+            const double r = k < count ? results[(1 + k) * n + j] : kNaN;
+            d[j * stride + k] = std::isfinite(r) ? r : 1.0;
         }
     return true;
 }

@@ -78,33 +78,27 @@ inline double InverseTangent(double a)
 // The product when it is pow's value: pow is within 0.54 units in the last
 // place of b^2, so it rounds to the product unless b^2 lies near the middle
 // between two doubles (the product's exact error tells), or outside the
-// range where that error is exact.
+// range where that error is exact.  Without a fused multiply-add the
+// compiler fuses nothing, and the halves of b are exact.
 inline bool ExactSquare(double b, double* v)
 {
     const double p = b * b;
     const double magnitude = std::fabs(p);
-    if (!(magnitude > 0x1p-900 && magnitude < 0x1p900))
-        return false;
-    double split = 134217729.0 * b;   // 2^27 + 1
-#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
-    // Never fused with the subtraction below: the halves must be exact.
-    asm("" : "+x"(split));
+#ifdef __FP_FAST_FMA
+    const double error = std::fma(b, b, -p);
 #else
-    volatile double held = split;
-    split = held;
-#endif
+    const double split = 134217729.0 * b;   // 2^27 + 1
     const double high = split - (split - b);
     const double low = b - high;
     const double error = ((high * high - p) + 2.0 * high * low) + low * low;
+#endif
     uint64_t bits = 0;
     std::memcpy(&bits, &p, sizeof bits);
     const uint64_t ulpBits = (bits & 0x7FF0000000000000ull) - (uint64_t(52) << 52);
     double ulp = 0.0;
     std::memcpy(&ulp, &ulpBits, sizeof ulp);
-    if (std::fabs(error) > 0.45 * ulp)
-        return false;
     *v = p;
-    return true;
+    return magnitude > 0x1p-900 && magnitude < 0x1p900 && std::fabs(error) <= 0.45 * ulp;
 }
 
 inline bool Square(double base, double* v)
@@ -597,13 +591,24 @@ void GCompiledExpression::EvaluateAtEachX(const double* x, size_t points, const 
                     o[j] = -a[j];
                 break;
             case kSquare:
+            {
+                // The products first, pow where they may not be its value.
+                bool exact[kBlock];
                 for (size_t j = 0; j < m; ++j)
                 {
-                    double v = 0.0;
-                    Square(a[j], &v);
-                    o[j] = v;
+                    double p = 0.0;
+                    exact[j] = ExactSquare(a[j], &p) && p >= kMinRealMagnitude && p <= kMaxRealMagnitude;
+                    o[j] = p;
                 }
+                for (size_t j = 0; j < m; ++j)
+                    if (!exact[j])
+                    {
+                        double v = 0.0;
+                        Square(a[j], &v);
+                        o[j] = v;
+                    }
                 break;
+            }
             case kPower:
                 for (size_t j = 0; j < m; ++j)
                 {

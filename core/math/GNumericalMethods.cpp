@@ -692,11 +692,11 @@ int CurvatureOf(const double* y, const double* sig, int ndata, const int* ia, in
     return 1;
 }
 
-// One step of the fit with the curvature at given coefficients.
-typedef std::function<int(const double* a, double** alpha, double* beta, double* chisq)> GCurvature;
-
+// One step of the fit; curvature(a, alpha, beta, chisq) gives the sums at
+// the coefficients a.
+template <typename Curvature>
 int StepWith(const int* ia, int ma, double* a, double** covar, double** alpha, double* chisq, double* lambda,
-             double* atry, double* beta, double* da, double** oneda, const GCurvature& curvature);
+             double* atry, double* beta, double* da, double** oneda, const Curvature& curvature);
 }   // namespace
 
 int ComputeCurvatureMatrix(const double* x, const double* y, const double* sig, int ndata, const double* a,
@@ -711,8 +711,9 @@ int ComputeCurvatureMatrix(const double* x, const double* y, const double* sig, 
 
 namespace
 {
+template <typename Curvature>
 int StepWith(const int* ia, int ma, double* a, double** covar, double** alpha, double* chisq, double* lambda,
-             double* atry, double* beta, double* da, double** oneda, const GCurvature& curvature)
+             double* atry, double* beta, double* da, double** oneda, const Curvature& curvature)
 {
     if (*lambda < 0.0)
     {

@@ -497,7 +497,7 @@ void BM_ModelRatios(benchmark::State& state)
         model.EvaluateWithDerivatives(x[j], p.b.data(), &value, d.data());
         bool same = value == values[j];
         for (size_t k = 0; k < n; ++k)
-            same = same && d[k] == derivatives[j * n + k];
+            same = same && d[k] == derivatives[k * x.size() + j];
         if (!same)
         {
             state.SkipWithError("the model at every point and at one point disagree");

@@ -811,9 +811,13 @@ int ComputeCurvatureMatrix(const double* x, const double* y, const double* sig, 
     if (ndata > 0 && model.EvaluateWithDerivativesAtEach(x, size_t(ndata), a, &values, &derivatives))
     {
         const size_t count = size_t(ma > 0 ? ma : 0);
+        const size_t n = size_t(ndata);
+        std::vector<double> point(count + 1, 0.0);
         return CurvatureOf(y, sig, ndata, ia, ma, alpha, beta, chisq, [&](int i, double* value, const double** d) {
             *value = values[size_t(i)];
-            *d = derivatives.data() + size_t(i) * count;
+            for (size_t k = 0; k < count; ++k)
+                point[k] = derivatives[k * n + size_t(i)];
+            *d = point.data();
             return true;
         });
     }

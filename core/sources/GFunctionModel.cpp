@@ -843,18 +843,24 @@ bool GFunctionModel::EvaluateWithDerivativesAtEach(const double* x, size_t n, co
     CompiledWithDerivatives().EvaluateAtEachX(x, n, a, numCoefficients, results.data(), 1 + count);
     // As one point at a time: no NaN or infinity enters the fit's sums.
     values->resize(n);
-    double* v = values->data();
+    derivatives->resize(size_t(numCoefficients) * n);
+    double* out = values->data();
+    const double* in = results.data();
+    constexpr double kLargest = std::numeric_limits<double>::max();
     for (size_t j = 0; j < n; ++j)
-        v[j] = std::isfinite(results[j]) ? results[j] : kFitFailureValue;
-    const size_t stride = numCoefficients;
-    derivatives->resize(stride * n);
-    double* d = derivatives->data();
-    for (size_t j = 0; j < n; ++j)
-        for (size_t k = 0; k < stride; ++k)
+        out[j] = std::fabs(in[j]) <= kLargest ? in[j] : kFitFailureValue;
+    for (size_t k = 0; k < numCoefficients; ++k)
+    {
+        out = derivatives->data() + k * n;
+        if (k >= count)
         {
-            const double r = k < count ? results[(1 + k) * n + j] : kNaN;
-            d[j * stride + k] = std::isfinite(r) ? r : 1.0;
+            std::fill(out, out + n, 1.0);
+            continue;
         }
+        in = results.data() + (1 + k) * n;
+        for (size_t j = 0; j < n; ++j)
+            out[j] = std::fabs(in[j]) <= kLargest ? in[j] : 1.0;
+    }
     return true;
 }
 

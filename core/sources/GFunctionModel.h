@@ -148,8 +148,8 @@ public:
     // partial derivative by each coefficient; 0 when the fit must stop.
     int EvaluateWithDerivatives(double x, const double* a, double* value, double* derivatives);
     // The same for a user-defined model at each of the n points at once:
-    // values[j] and derivatives[j * count + k] as EvaluateWithDerivatives
-    // gives them at x[j]; false (nothing written) for the other models.
+    // values[j] and derivatives[k * n + j] as EvaluateWithDerivatives gives
+    // them at x[j]; false (nothing written) for the other models.
     bool EvaluateWithDerivativesAtEach(const double* x, size_t n, const double* a, std::vector<double>* values,
                                        std::vector<double>* derivatives);
     // A sin(B x + C) + D with B >= 0, A >= 0 and C in [0, 2 pi) or [0, 360).

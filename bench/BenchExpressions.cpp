@@ -505,7 +505,7 @@ void BM_ModelRatios(benchmark::State& state)
         }
     }
 
-    double tModel = 0, tC = 0, tTree = 0, tFit = 0, tCFit = 0, tEach = 0;
+    double tModel = 0, tC = 0, tTree = 0, tFit = 0, tCFit = 0, tEach = 0, tTrees = 0;
     for (auto _ : state)
     {
         tModel = NanosecondsPerPoint(x, [&](double v) { return model.CalculateValue(v); });
@@ -521,6 +521,20 @@ void BM_ModelRatios(benchmark::State& state)
             return value + d[n - 1];
         });
         tCFit = NanosecondsPerPoint(x, [&](double v) { return p.value(v, p.b.data(), dc.data()) + dc[n - 1]; });
+        // The trees, as the fit evaluated them before: the model's and each derivative's.
+        tTrees = NanosecondsPerPoint(x, [&](double v) {
+            double sum = 0.0;
+            double r = kNaN;
+            EvaluateTreeAtX(model.GetTree(), v, model.coefficients, &r);
+            sum += r;
+            for (const GTreeNode* tree : model.GetDerivativeTrees())
+            {
+                r = kNaN;
+                EvaluateTreeAtX(tree, v, model.coefficients, &r);
+                sum += r;
+            }
+            return sum;
+        });
         double sink = 0.0;
         tEach = BestMilliseconds([&] {
                     for (int pass = 0; pass < 200; ++pass)
@@ -543,9 +557,10 @@ void BM_ModelRatios(benchmark::State& state)
     state.counters["each_per_c"] = tEach / tCFit;
     std::printf("%-22s value: model %6.1f ns  C %6.1f ns  ratio %.1f  tree %7.1f ns (%.0f)\n", p.name, tModel, tC,
                 tModel / tC, tTree, tTree / tC);
+    state.counters["trees_fit_ns"] = tTrees;
     std::printf("%-22s with derivatives: at every point %6.1f ns  one point %6.1f ns  C %6.1f ns  "
-                "ratio %.1f (goal <= 5), one point %.1f\n",
-                p.name, tEach, tFit, tCFit, tEach / tCFit, tFit / tCFit);
+                "ratio %.1f (goal <= 5), one point %.1f, trees %.1f ns (%.0f)\n",
+                p.name, tEach, tFit, tCFit, tEach / tCFit, tFit / tCFit, tTrees, tTrees / tCFit);
 }
 BENCHMARK(BM_ModelRatios)->DenseRange(0, 2)->Iterations(1)->Unit(benchmark::kMillisecond);
 }

@@ -580,11 +580,12 @@ void GCompiledExpression::EvaluateAtEachX(const double* x, size_t points, const 
                     o[j] = a[j] * b[j];
                 break;
             case kDivide:
+                // The quotients a block at a time, then NaN for a zero divisor.
                 for (size_t j = 0; j < m; ++j)
-                {
-                    const double q = a[j] / b[j];
-                    o[j] = b[j] == 0.0 ? kNaN : q;
-                }
+                    o[j] = a[j] / b[j];
+                for (size_t j = 0; j < m; ++j)
+                    if (b[j] == 0.0)
+                        o[j] = kNaN;
                 break;
             case kNegate:
                 for (size_t j = 0; j < m; ++j)

@@ -5,7 +5,15 @@
 // exponential fit of 1,000 and 10,000 points.  The box runs its automatic fit
 // (the random multi-start search, then the refinement over all points), and
 // also, as "refine", with the search switched off.  Each prints the
-// parameters it reached.
+// parameters it reached and their digits (the worst log relative error
+// against the certified values) beside GSL's.  GSL's first call, which sets
+// up what it keeps, runs before its timing.
+//
+// Times are the process's processor time: the work done, whatever else the
+// machine runs meanwhile (every side runs on one thread).
+//
+// BM_CurveFitKirby2Quartic puts the user-defined automatic fit of Kirby2
+// beside the built-in quartic's automatic fit of the same data.
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchSupport.h"
@@ -23,6 +31,8 @@
 #include <utility>
 #include <vector>
 
+#include <time.h>
+
 #include "core/app/GApplicationBrain.h"
 #include "core/data/GColumn.h"
 #include "core/data/GDataSet.h"
@@ -37,6 +47,7 @@
 
 #ifdef KELMORA_HAVE_GSL
 #include <gsl/gsl_errno.h>
+#include <gsl/gsl_multifit.h>
 #include <gsl/gsl_matrix.h>
 #include <gsl/gsl_multifit_nlinear.h>
 #include <gsl/gsl_vector.h>
@@ -44,6 +55,13 @@
 
 namespace
 {
+double ProcessSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
 struct Problem
 {
     const char* name;
@@ -254,9 +272,9 @@ double FitWithBox(const Problem& p, FitScene& scene, bool search, std::vector<do
     SetRandomHook([generator] { return int32_t((*generator)() >> 1); });
     scene.box->mNumTrialIterations = search ? 40u : 0u;
     scene.model->coefficients = p.start;
-    const auto begin = std::chrono::steady_clock::now();
+    const double begin = ProcessSeconds();
     scene.box->UpdateCalculation();
-    const double seconds = BenchSecondsSince(begin);
+    const double seconds = ProcessSeconds() - begin;
     SetRandomHook(GRandomHook());
     *reached = scene.model->coefficients;
     return seconds;
@@ -287,7 +305,7 @@ int Jacobian(const gsl_vector* b, void* data, gsl_matrix* J)
 double FitWithGSL(const Problem& p, std::vector<double>* reached)
 {
     gsl_set_error_handler_off();
-    const auto begin = std::chrono::steady_clock::now();
+    const double begin = ProcessSeconds();
     gsl_multifit_nlinear_fdf fdf;
     fdf.f = Residuals;
     fdf.df = Jacobian;
@@ -306,15 +324,21 @@ double FitWithGSL(const Problem& p, std::vector<double>* reached)
     const gsl_vector* b = gsl_multifit_nlinear_position(w);
     reached->assign(b->data, b->data + p.start.size());
     gsl_multifit_nlinear_free(w);
-    return BenchSecondsSince(begin);
+    return ProcessSeconds() - begin;
 }
 #endif
+
+// The refinement's goal against GSL, for Kirby2.
+constexpr double kRefineGoal = 10.0;
 
 void RunCase(benchmark::State& state, const Problem& p)
 {
     FitScene scene = MakeScene(p);
     double automatic = 0.0, refine = 0.0, gsl = 0.0;
     std::vector<double> ours, oursRefined, theirs;
+#ifdef KELMORA_HAVE_GSL
+    FitWithGSL(p, &theirs);
+#endif
     int64_t runs = 0;
     for (auto _ : state)
     {
@@ -328,8 +352,10 @@ void RunCase(benchmark::State& state, const Problem& p)
     const double n = double(runs > 0 ? runs : 1);
     state.counters["automatic_ms"] = 1000.0 * automatic / n;
     state.counters["refine_ms"] = 1000.0 * refine / n;
+    state.counters["refine_digits"] = WorstDigits(oursRefined, p.certified, p.termsByRate);
 #ifdef KELMORA_HAVE_GSL
     state.counters["gsl_ms"] = 1000.0 * gsl / n;
+    state.counters["gsl_digits"] = WorstDigits(theirs, p.certified, p.termsByRate);
     state.counters["ratio_automatic"] = gsl > 0.0 ? automatic / gsl : 0.0;
     state.counters["ratio_refine"] = gsl > 0.0 ? refine / gsl : 0.0;
 #endif
@@ -338,6 +364,93 @@ void RunCase(benchmark::State& state, const Problem& p)
     PrintParameters("box refine only", p, oursRefined);
 #ifdef KELMORA_HAVE_GSL
     PrintParameters("GSL", p, theirs);
+    const double ratio = gsl > 0.0 ? refine / gsl : 0.0;
+    if (std::string(p.name) == "Kirby2")
+        std::printf("  %-22s refine %.3f ms  GSL %.3f ms  ratio %.1f (goal <= %.0f)  digits %.1f, GSL %.1f\n", p.name,
+                    1000.0 * refine / n, 1000.0 * gsl / n, ratio, kRefineGoal,
+                    WorstDigits(oursRefined, p.certified, p.termsByRate),
+                    WorstDigits(theirs, p.certified, p.termsByRate));
+    // Both reach the certified parameters.
+    if (!p.certified.empty() && p.type == kModelTypeUserDefined &&
+        (WorstDigits(oursRefined, p.certified, p.termsByRate) < 6.0 || WorstDigits(theirs, p.certified, p.termsByRate) < 6.0))
+        state.SkipWithError("the refinement and GSL do not both reach the certified parameters");
+#endif
+    std::fflush(stdout);
+}
+
+#ifdef KELMORA_HAVE_GSL
+// The least-squares quartic of the data, as a linear problem.
+std::vector<double> QuarticByGSL(const Problem& p)
+{
+    const size_t n = p.x.size();
+    gsl_matrix* X = gsl_matrix_alloc(n, 5);
+    gsl_vector* y = gsl_vector_alloc(n);
+    gsl_vector* c = gsl_vector_alloc(5);
+    gsl_matrix* cov = gsl_matrix_alloc(5, 5);
+    for (size_t i = 0; i < n; ++i)
+    {
+        double power = 1.0;
+        for (size_t k = 0; k < 5; ++k, power *= p.x[i])
+            gsl_matrix_set(X, i, k, power);
+        gsl_vector_set(y, i, p.y[i]);
+    }
+    double chisq = 0.0;
+    gsl_multifit_linear_workspace* work = gsl_multifit_linear_alloc(n, 5);
+    gsl_multifit_linear(X, y, c, cov, &chisq, work);
+    std::vector<double> result(c->data, c->data + 5);
+    gsl_multifit_linear_free(work);
+    gsl_matrix_free(cov);
+    gsl_vector_free(c);
+    gsl_vector_free(y);
+    gsl_matrix_free(X);
+    return result;
+}
+#endif
+
+// Kirby2's user-defined automatic fit beside the built-in quartic's.
+void BM_CurveFitKirby2Quartic(benchmark::State& state)
+{
+    const Problem user = Reference("Kirby2");
+    Problem quartic = user;
+    quartic.name = "Kirby2 quartic";
+    quartic.type = kModelTypeQuartic;
+    quartic.equation = nullptr;
+    quartic.start = {1.0, 1.0, 1.0, 1.0, 1.0};
+    FitScene userScene = MakeScene(user);
+    double tUser = 1e300, tQuartic = 1e300;
+    std::vector<double> ours, quarticParameters;
+    // The least of several runs: the work itself, whatever else the machine does.
+    for (auto _ : state)
+    {
+        for (int i = 0; i < 3; ++i)
+            tUser = std::min(tUser, FitWithBox(user, userScene, true, &ours));
+        FitScene quarticScene = MakeScene(quartic);
+        for (int i = 0; i < 20; ++i)
+            tQuartic = std::min(tQuartic, FitWithBox(quartic, quarticScene, true, &quarticParameters));
+    }
+    const double ratio = tUser / tQuartic;
+    state.counters["user_ms"] = 1000.0 * tUser;
+    state.counters["quartic_ms"] = 1000.0 * tQuartic;
+    state.counters["ratio"] = ratio;
+    std::printf("\n  Kirby2 automatic fit: user-defined %.2f ms  quartic %.3f ms  ratio %.1f (goal <= 10)\n",
+                1000.0 * tUser, 1000.0 * tQuartic, ratio);
+    PrintParameters("box user-defined", user, ours);
+    std::printf("  %-22s %-18s", "Kirby2 quartic", "box automatic");
+    for (double v : quarticParameters)
+        std::printf(" %.10g", v);
+    std::printf("\n");
+    if (WorstDigits(ours, user.certified, false) < 6.0)
+        state.SkipWithError("the user-defined fit misses the certified parameters");
+#ifdef KELMORA_HAVE_GSL
+    // The quartic is the least-squares one.
+    const std::vector<double> reference = QuarticByGSL(quartic);
+    std::printf("  %-22s %-18s", "Kirby2 quartic", "GSL linear");
+    for (double v : reference)
+        std::printf(" %.10g", v);
+    std::printf("\n");
+    for (size_t k = 0; k < reference.size() && k < quarticParameters.size(); ++k)
+        if (!(std::fabs(reference[k] - quarticParameters[k]) <= 1e-6 * std::fabs(reference[k])))
+            state.SkipWithError("the quartic fit and the least-squares quartic disagree");
 #endif
     std::fflush(stdout);
 }
@@ -348,5 +461,6 @@ void BM_CurveFitExponential(benchmark::State& state) { RunCase(state, Exponentia
 }   // namespace
 
 BENCHMARK(BM_CurveFitKirby2)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CurveFitKirby2Quartic)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CurveFitLanczos1)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CurveFitExponential)->ArgName("n")->Arg(1000)->Arg(10000)->Iterations(5)->Unit(benchmark::kMillisecond);

@@ -2,6 +2,12 @@
 // evaluated over whole columns, beside the same formula as a hand-written
 // loop (the limit) and, when it is there, in muparser (row by row and in its
 // bulk mode).  BM_ExpressionRatios prints how the three compare.
+//
+// User-defined models at one point, as fits and fitted curves evaluate them:
+// BM_ModelRatios puts the function model's value (and, as the fit asks for
+// it, its value with the partial derivatives) beside the same model written
+// as a C function and beside the tree walk, for Kirby2's rational function,
+// Lanczos1's sum of exponentials and an exponential.
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchSupport.h"
@@ -10,6 +16,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -17,6 +24,7 @@
 #include <time.h>
 
 #include "core/math/GExpressionParser.h"
+#include "core/sources/GFunctionModel.h"
 #include "core/math/GMathEngine.h"
 #include "core/math/GTreeNode.h"
 
@@ -350,4 +358,209 @@ void BM_ExpressionDerivative(benchmark::State& state)
     DeleteTree(tree);
 }
 BENCHMARK(BM_ExpressionDerivative)->Unit(benchmark::kMillisecond);
+
+// --- Models at one point -------------------------------------------------------------------
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+struct PointModel
+{
+    const char* name;
+    const wchar_t* equation;
+    std::vector<double> b;
+    // y and, when d is given, the partial derivatives at x.
+    double (*value)(double x, const double* b, double* d);
+};
+
+double KirbyModel(double x, const double* b, double* d)
+{
+    const double n = b[0] + b[1] * x + b[2] * x * x;
+    const double q = 1.0 + b[3] * x + b[4] * x * x;
+    if (d != nullptr)
+    {
+        d[0] = 1.0 / q;
+        d[1] = x / q;
+        d[2] = x * x / q;
+        d[3] = -n * x / (q * q);
+        d[4] = -n * x * x / (q * q);
+    }
+    return n / q;
+}
+
+double LanczosModel(double x, const double* b, double* d)
+{
+    double sum = 0.0;
+    for (int k = 0; k < 3; ++k)
+    {
+        const double e = std::exp(-b[2 * k + 1] * x);
+        sum += b[2 * k] * e;
+        if (d != nullptr)
+        {
+            d[2 * k] = e;
+            d[2 * k + 1] = -b[2 * k] * x * e;
+        }
+    }
+    return sum;
+}
+
+double ExponentialModel(double x, const double* b, double* d)
+{
+    const double e = std::exp(-b[1] * x);
+    if (d != nullptr)
+    {
+        d[0] = e;
+        d[1] = -b[0] * x * e;
+        d[2] = 1.0;
+    }
+    return b[0] * e + b[2];
+}
+
+const PointModel kPointModels[] = {
+    {"Kirby2 rational", L"(A+B*x+C*x^2)/(1+D*x+E*x^2)",
+     {1.6745063063E+00, -1.3927397867E-01, 2.5961181191E-03, -1.7241811870E-03, 2.1664802578E-05}, KirbyModel},
+    {"Lanczos1 exponentials", L"A*exp(-B*x)+C*exp(-D*x)+E*exp(-F*x)",
+     {9.51E-02, 1.0, 8.607E-01, 3.0, 1.5576, 5.0}, LanczosModel},
+    {"exponential", L"A*exp(-B*x)+C", {5.0, 0.7, 1.0}, ExponentialModel},
+};
+
+// 151 points over Kirby2's x range (9.65 ... 78.1), scaled into [0, 1.15]
+// for the exponentials as Lanczos1's 24 points span it.
+std::vector<double> PointsFor(size_t model)
+{
+    std::vector<double> x;
+    for (size_t i = 0; i < 151; ++i)
+        x.push_back(model == 0 ? 9.65 + (78.1 - 9.65) * double(i) / 150.0 : 1.15 * double(i) / 150.0);
+    return x;
+}
+
+// Processor nanoseconds per point of the best of several passes over the points.
+double NanosecondsPerPoint(const std::vector<double>& x, const std::function<double(double)>& evaluate)
+{
+    double sink = 0.0;
+    const double ms = BestMilliseconds([&] {
+        for (int pass = 0; pass < 200; ++pass)
+            for (double v : x)
+                sink += evaluate(v);
+    });
+    benchmark::DoNotOptimize(sink);
+    return ms * 1e6 / (200.0 * double(x.size()));
+}
+
+void BM_ModelRatios(benchmark::State& state)
+{
+    EnsureBenchAppBrain();
+    const size_t which = size_t(state.range(0));
+    const PointModel& p = kPointModels[which];
+    state.SetLabel(p.name);
+    GFunctionModel model(nullptr);
+    model.SetCustomEquation(p.equation, L"x");
+    if (model.GetTree() == nullptr || model.coefficients.size() != p.b.size())
+    {
+        state.SkipWithError("the model does not parse");
+        return;
+    }
+    model.coefficients = p.b;
+    const std::vector<double> x = PointsFor(which);
+    const size_t n = p.b.size();
+
+    // Both sides compute the same: the model the tree's values to the last bit,
+    // the C function to rounding.
+    std::vector<double> d(n), dc(n);
+    for (double v : x)
+    {
+        double tree = kNaN;
+        EvaluateTreeAtX(model.GetTree(), v, p.b, &tree);
+        const double ours = model.CalculateValue(v);
+        double value = 0.0;
+        model.EvaluateWithDerivatives(v, p.b.data(), &value, d.data());
+        const double theirs = p.value(v, p.b.data(), dc.data());
+        bool same = tree == ours && value == ours && std::fabs(ours - theirs) <= 1e-12 * std::fabs(theirs);
+        for (size_t k = 0; k < n; ++k)
+            same = same && std::fabs(d[k] - dc[k]) <= 1e-10 * std::fabs(dc[k]) + 1e-300;
+        if (!same)
+        {
+            state.SkipWithError("the model and the C function disagree");
+            return;
+        }
+    }
+
+    // The fit's way: every point at once.
+    std::vector<double> values, derivatives;
+    if (!model.EvaluateWithDerivativesAtEach(x.data(), x.size(), p.b.data(), &values, &derivatives))
+    {
+        state.SkipWithError("no evaluation at every point");
+        return;
+    }
+    for (size_t j = 0; j < x.size(); ++j)
+    {
+        double value = 0.0;
+        model.EvaluateWithDerivatives(x[j], p.b.data(), &value, d.data());
+        bool same = value == values[j];
+        for (size_t k = 0; k < n; ++k)
+            same = same && d[k] == derivatives[k * x.size() + j];
+        if (!same)
+        {
+            state.SkipWithError("the model at every point and at one point disagree");
+            return;
+        }
+    }
+
+    double tModel = 0, tC = 0, tTree = 0, tFit = 0, tCFit = 0, tEach = 0, tTrees = 0;
+    for (auto _ : state)
+    {
+        tModel = NanosecondsPerPoint(x, [&](double v) { return model.CalculateValue(v); });
+        tC = NanosecondsPerPoint(x, [&](double v) { return p.value(v, p.b.data(), nullptr); });
+        tTree = NanosecondsPerPoint(x, [&](double v) {
+            double r = kNaN;
+            EvaluateTreeAtX(model.GetTree(), v, model.coefficients, &r);
+            return r;
+        });
+        tFit = NanosecondsPerPoint(x, [&](double v) {
+            double value = 0.0;
+            model.EvaluateWithDerivatives(v, p.b.data(), &value, d.data());
+            return value + d[n - 1];
+        });
+        tCFit = NanosecondsPerPoint(x, [&](double v) { return p.value(v, p.b.data(), dc.data()) + dc[n - 1]; });
+        // The trees, as the fit evaluated them before: the model's and each derivative's.
+        tTrees = NanosecondsPerPoint(x, [&](double v) {
+            double sum = 0.0;
+            double r = kNaN;
+            EvaluateTreeAtX(model.GetTree(), v, model.coefficients, &r);
+            sum += r;
+            for (const GTreeNode* tree : model.GetDerivativeTrees())
+            {
+                r = kNaN;
+                EvaluateTreeAtX(tree, v, model.coefficients, &r);
+                sum += r;
+            }
+            return sum;
+        });
+        double sink = 0.0;
+        tEach = BestMilliseconds([&] {
+                    for (int pass = 0; pass < 200; ++pass)
+                    {
+                        model.EvaluateWithDerivativesAtEach(x.data(), x.size(), p.b.data(), &values, &derivatives);
+                        sink += values.back() + derivatives.back();
+                    }
+                }) *
+                1e6 / (200.0 * double(x.size()));
+        benchmark::DoNotOptimize(sink);
+    }
+    state.counters["model_ns"] = tModel;
+    state.counters["c_ns"] = tC;
+    state.counters["tree_ns"] = tTree;
+    state.counters["model_per_c"] = tModel / tC;
+    state.counters["fit_ns"] = tFit;
+    state.counters["c_fit_ns"] = tCFit;
+    state.counters["fit_per_c"] = tFit / tCFit;
+    state.counters["each_ns"] = tEach;
+    state.counters["each_per_c"] = tEach / tCFit;
+    std::printf("%-22s value: model %6.1f ns  C %6.1f ns  ratio %.1f  tree %7.1f ns (%.0f)\n", p.name, tModel, tC,
+                tModel / tC, tTree, tTree / tC);
+    state.counters["trees_fit_ns"] = tTrees;
+    std::printf("%-22s with derivatives: at every point %6.1f ns  one point %6.1f ns  C %6.1f ns  "
+                "ratio %.1f (goal <= 5), one point %.1f, trees %.1f ns (%.0f)\n",
+                p.name, tEach, tFit, tCFit, tEach / tCFit, tFit / tCFit, tTrees, tTrees / tCFit);
+}
+BENCHMARK(BM_ModelRatios)->DenseRange(0, 2)->Iterations(1)->Unit(benchmark::kMillisecond);
 }

@@ -596,12 +596,29 @@ int CountFree(const int* ia, int ma)
         count += ia[j] != 0 ? 1 : 0;
     return count;
 }
-}
 
-int ComputeCurvatureMatrix(const double* x, const double* y, const double* sig, int ndata, const double* a,
-                           const int* ia, int ma, double** alpha, double* beta, double* chisq, const GFitModel& model)
+// The sums over the points; pointModel(i, value, derivatives) gives the
+// model at point i (pointing derivatives to its ma partial derivatives),
+// false when it has none.  Few parameters are summed in local storage, with
+// the same additions in the same order.
+template <typename PointModel>
+int CurvatureOf(const double* y, const double* sig, int ndata, const int* ia, int ma, double** alpha, double* beta,
+                double* chisq, PointModel pointModel)
 {
-    const int mfit = CountFree(ia, ma);
+    constexpr int kLocal = 8;
+    double local[kLocal] = {};
+    std::vector<double> storage;
+    const double* scratch = local;
+    if (ma > kLocal)
+    {
+        storage.assign(size_t(ma), 0.0);
+        scratch = storage.data();
+    }
+    std::vector<int> fitted;
+    for (int l = 0; l < ma; ++l)
+        if (ia[l] != 0)
+            fitted.push_back(l);
+    const int mfit = int(fitted.size());
     for (int j = 0; j < mfit; ++j)
     {
         for (int k = 0; k <= j; ++k)
@@ -609,41 +626,100 @@ int ComputeCurvatureMatrix(const double* x, const double* y, const double* sig, 
         beta[j] = 0.0;
     }
     *chisq = 0.0;
-    std::vector<double> derivatives(size_t(ma > 0 ? ma : 1), 0.0);
-    for (int i = 0; i < ndata; ++i)
+    if (mfit <= kLocal)
     {
-        double value = 0.0;
-        if (!model(x[i], a, ma, &value, derivatives.data()))
-            return 0;
-        const double weight = 1.0 / (sig[i] * sig[i]);
-        const double dy = y[i] - value;
-        for (int l = 0, j = 0; l < ma; ++l)
+        double sums[kLocal][kLocal] = {};
+        double gradient[kLocal] = {};
+        double chi = 0.0;
+        int index[kLocal] = {};
+        for (int j = 0; j < mfit; ++j)
+            index[j] = fitted[size_t(j)];
+        int result = 1;
+        for (int i = 0; i < ndata; ++i)
         {
-            if (ia[l] == 0)
-                continue;
-            const double wt = derivatives[size_t(l)] * weight;
-            for (int m = 0, k = 0; m <= l; ++m)
-                if (ia[m] != 0)
-                    alpha[j][k++] += wt * derivatives[size_t(m)];
-            beta[j++] += dy * wt;
+            double value = 0.0;
+            const double* derivatives = scratch;
+            if (!pointModel(i, &value, &derivatives))
+            {
+                result = 0;
+                break;
+            }
+            double d[kLocal];
+            for (int j = 0; j < mfit; ++j)
+                d[j] = derivatives[index[j]];
+            const double weight = 1.0 / (sig[i] * sig[i]);
+            const double dy = y[i] - value;
+            for (int j = 0; j < mfit; ++j)
+            {
+                const double wt = d[j] * weight;
+                for (int k = 0; k <= j; ++k)
+                    sums[j][k] += wt * d[k];
+                gradient[j] += dy * wt;
+            }
+            chi += dy * dy * weight;
         }
-        *chisq += dy * dy * weight;
+        for (int j = 0; j < mfit; ++j)
+        {
+            for (int k = 0; k <= j; ++k)
+                alpha[j][k] = sums[j][k];
+            beta[j] = gradient[j];
+        }
+        *chisq = chi;
+        if (result == 0)
+            return 0;
     }
+    else
+        for (int i = 0; i < ndata; ++i)
+        {
+            double value = 0.0;
+            const double* derivatives = scratch;
+            if (!pointModel(i, &value, &derivatives))
+                return 0;
+            const double weight = 1.0 / (sig[i] * sig[i]);
+            const double dy = y[i] - value;
+            for (int j = 0; j < mfit; ++j)
+            {
+                const double wt = derivatives[fitted[size_t(j)]] * weight;
+                for (int k = 0; k <= j; ++k)
+                    alpha[j][k] += wt * derivatives[fitted[size_t(k)]];
+                beta[j] += dy * wt;
+            }
+            *chisq += dy * dy * weight;
+        }
     for (int j = 1; j < mfit; ++j)
         for (int k = 0; k < j; ++k)
             alpha[k][j] = alpha[j][k];
     return 1;
 }
 
-int LevenbergMarquardtStep(const double* x, const double* y, const double* sig, int ndata, double* a, const int* ia,
-                           int ma, double** covar, double** alpha, double* chisq, const GFitModel& model,
-                           double* lambda, double* atry, double* beta, double* da, double** oneda)
+// One step of the fit; curvature(a, alpha, beta, chisq) gives the sums at
+// the coefficients a.
+template <typename Curvature>
+int StepWith(const int* ia, int ma, double* a, double** covar, double** alpha, double* chisq, double* lambda,
+             double* atry, double* beta, double* da, double** oneda, const Curvature& curvature);
+}   // namespace
+
+int ComputeCurvatureMatrix(const double* x, const double* y, const double* sig, int ndata, const double* a,
+                           const int* ia, int ma, double** alpha, double* beta, double* chisq, const GFitModel& model)
+{
+    std::vector<double> derivatives(size_t(ma > 0 ? ma : 1), 0.0);
+    return CurvatureOf(y, sig, ndata, ia, ma, alpha, beta, chisq, [&](int i, double* value, const double** d) {
+        *d = derivatives.data();
+        return model(x[i], a, ma, value, derivatives.data());
+    });
+}
+
+namespace
+{
+template <typename Curvature>
+int StepWith(const int* ia, int ma, double* a, double** covar, double** alpha, double* chisq, double* lambda,
+             double* atry, double* beta, double* da, double** oneda, const Curvature& curvature)
 {
     if (*lambda < 0.0)
     {
         gFitFreeCount = CountFree(ia, ma);
         *lambda = 0.001;
-        if (ComputeCurvatureMatrix(x, y, sig, ndata, a, ia, ma, alpha, beta, chisq, model) == 0)
+        if (curvature(a, alpha, beta, chisq) == 0)
             return 0;
         gFitBestChiSquare = *chisq;
         for (int j = 0; j < ma; ++j)
@@ -672,7 +748,7 @@ int LevenbergMarquardtStep(const double* x, const double* y, const double* sig, 
         if (ia[l] != 0)
             atry[l] += da[j++];
     }
-    if (ComputeCurvatureMatrix(x, y, sig, ndata, atry, ia, ma, covar, da, chisq, model) == 0)
+    if (curvature(atry, covar, da, chisq) == 0)
         return 0;
     if (*chisq < gFitBestChiSquare)
     {
@@ -694,6 +770,17 @@ int LevenbergMarquardtStep(const double* x, const double* y, const double* sig, 
     }
     return 1;
 }
+}   // namespace
+
+int LevenbergMarquardtStep(const double* x, const double* y, const double* sig, int ndata, double* a, const int* ia,
+                           int ma, double** covar, double** alpha, double* chisq, const GFitModel& model,
+                           double* lambda, double* atry, double* beta, double* da, double** oneda)
+{
+    return StepWith(ia, ma, a, covar, alpha, chisq, lambda, atry, beta, da, oneda,
+                    [&](const double* at, double** curvature, double* gradient, double* chi2) {
+                        return ComputeCurvatureMatrix(x, y, sig, ndata, at, ia, ma, curvature, gradient, chi2, model);
+                    });
+}
 
 GFitModel MakeFitModel(GFunctionModel& model)
 {
@@ -708,13 +795,32 @@ int LevenbergMarquardtStep(const double* x, const double* y, const double* sig, 
                            int ma, double** covar, double** alpha, double* chisq, GFunctionModel& model,
                            double* lambda, double* atry, double* beta, double* da, double** oneda)
 {
-    return LevenbergMarquardtStep(x, y, sig, ndata, a, ia, ma, covar, alpha, chisq, MakeFitModel(model), lambda, atry,
-                                  beta, da, oneda);
+    return StepWith(ia, ma, a, covar, alpha, chisq, lambda, atry, beta, da, oneda,
+                    [&](const double* at, double** curvature, double* gradient, double* chi2) {
+                        return ComputeCurvatureMatrix(x, y, sig, ndata, at, ia, ma, curvature, gradient, chi2, model);
+                    });
 }
 
 int ComputeCurvatureMatrix(const double* x, const double* y, const double* sig, int ndata, const double* a,
                            const int* ia, int ma, double** alpha, double* beta, double* chisq, GFunctionModel& model)
 {
+    OSAssert(ma >= 0 && uint32_t(ma) == model.numCoefficients && model.coefficients.size() == model.numCoefficients,
+             "GNumericalMethods", "MakeFitModel", __LINE__);
+    // A user-defined model is evaluated at every point at once.
+    static thread_local std::vector<double> values, derivatives;
+    if (ndata > 0 && model.EvaluateWithDerivativesAtEach(x, size_t(ndata), a, &values, &derivatives))
+    {
+        const size_t count = size_t(ma > 0 ? ma : 0);
+        const size_t n = size_t(ndata);
+        std::vector<double> point(count + 1, 0.0);
+        return CurvatureOf(y, sig, ndata, ia, ma, alpha, beta, chisq, [&](int i, double* value, const double** d) {
+            *value = values[size_t(i)];
+            for (size_t k = 0; k < count; ++k)
+                point[k] = derivatives[k * n + size_t(i)];
+            *d = point.data();
+            return true;
+        });
+    }
     return ComputeCurvatureMatrix(x, y, sig, ndata, a, ia, ma, alpha, beta, chisq, MakeFitModel(model));
 }
 

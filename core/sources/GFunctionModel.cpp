@@ -3,11 +3,13 @@
 #include "core/sources/GFunctionModel.h"
 #include "core/foundation/GNumberConstants.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
 #include "core/foundation/GAssert.h"
 #include "core/data/GDataSet.h"
+#include "core/math/GCompiledExpression.h"
 #include "core/math/GExpressionParser.h"
 #include "core/math/GMathEngine.h"
 #include "core/foundation/GStringTable.h"
@@ -131,6 +133,7 @@ void GFunctionModel::ResetModel()
     modelType = kModelTypeNone;
     invalidDataFlags = 0;
     fTree = nullptr;
+    ForgetCompiledForms();
     fitStatus = kFitStatusUsable;
     fitIterationLimit = 100;
     fDerivativeTrees.clear();
@@ -143,6 +146,7 @@ void GFunctionModel::ResetModel()
 
 void GFunctionModel::DeleteTrees()
 {
+    ForgetCompiledForms();
     DeleteTree(fTree);
     fTree = nullptr;
     for (GTreeNode* tree : fDerivativeTrees)
@@ -247,6 +251,7 @@ void GFunctionModel::SetModelByType(int32_t type, double newPower, const cppstri
         // Built-in types take their values from the closed forms: the tree
         // serves names and texts only, without derivative trees.
         fTree = tree;
+        ForgetCompiledForms();
         std::vector<cppstring> names;
         GetCoefficientNames(fTree, &names);
         FixCoefficientAndVariableConflict(fTree, names, fVariableName);
@@ -275,6 +280,7 @@ void GFunctionModel::SetCustomTree(GTreeNode* tree, const cppstring& equation)
         DeleteTrees();
     CloseCoefficientGaps(tree);
     fTree = tree;
+    ForgetCompiledForms();
     SetEquationText(equation);
     // The variable as shown before the model is named after the equation.
     SetVariableNodeNames(fTree, fVariableName);
@@ -304,6 +310,7 @@ void GFunctionModel::SetVariableName(const cppstring& variableName)
     fVariableName = variableName.empty() ? DefaultVariableName() : variableName;
     if (fTree == nullptr)
         return;
+    ForgetCompiledForms();
     std::vector<cppstring> names;
     GetCoefficientNames(fTree, &names);
     FixCoefficientAndVariableConflict(fTree, names, fVariableName);
@@ -321,6 +328,7 @@ bool GFunctionModel::ReparseEquation()
     }
     DeleteTrees();
     fTree = tree;
+    ForgetCompiledForms();
     std::vector<cppstring> names;
     GetCoefficientNames(fTree, &names);
     FixCoefficientAndVariableConflict(fTree, names, fVariableName);
@@ -343,6 +351,7 @@ void GFunctionModel::BuildDerivativeTrees()
 
 void GFunctionModel::RebuildDerivativeTrees()
 {
+    ForgetCompiledForms();
     for (GTreeNode* tree : fDerivativeTrees)
         DeleteTree(tree);
     fDerivativeTrees.clear();
@@ -537,7 +546,7 @@ double GFunctionModel::CalculateValue(double x) const
         // An equation that could not be read draws no curve.
         double result = kNaN;
         if (fTree != nullptr)
-            EvaluateTreeAtX(fTree, x, coefficients, &result);
+            CompiledValue().EvaluateAtX(x, coefficients.data(), coefficients.size(), &result);
         return result;
     }
     case kModelTypeNone:
@@ -784,23 +793,99 @@ int GFunctionModel::EvaluateTreeWithDerivatives(double x, const double* a, doubl
     // The trig links of the derivative trees hold the angle mode they were built in.
     if (fTree != nullptr && fDerivativeTreesInRadians != GetUseRadians())
         RebuildDerivativeTrees();
-    const std::vector<double> trial(a, a + numCoefficients);
     // Where the equation has no value (a division by zero, a logarithm of a
     // negative number, ...) the fit meets what the built-in types give it:
     // a huge value, which the step then rejects, and derivatives of 1.0, so
     // that no NaN enters its sums.
-    double result = kNaN;
-    if (fTree != nullptr)
-        EvaluateTreeAtX(fTree, x, trial, &result);
-    *value = std::isfinite(result) ? result : kFitFailureValue;
+    constexpr size_t kMostResults = 1 + kMaxCoefficients;
+    const size_t derivatives = std::min<size_t>(numCoefficients, fDerivativeTrees.size());
+    if (fTree == nullptr || fDerivativeTrees.size() >= kMostResults)
+    {
+        const std::vector<double> trial(a, a + numCoefficients);
+        double result = kNaN;
+        if (fTree != nullptr)
+            EvaluateTreeAtX(fTree, x, trial, &result);
+        *value = std::isfinite(result) ? result : kFitFailureValue;
+        for (uint32_t i = 0; i < numCoefficients; ++i)
+        {
+            double work = kNaN;
+            if (i < fDerivativeTrees.size())
+                EvaluateTreeAtX(fDerivativeTrees[i], x, trial, &work);
+            d[i] = std::isfinite(work) ? work : 1.0;
+        }
+        return 1;
+    }
+    double results[kMostResults];
+    for (double& r : results)
+        r = kNaN;
+    CompiledWithDerivatives().EvaluateAtX(x, a, numCoefficients, results, 1 + derivatives);
+    *value = std::isfinite(results[0]) ? results[0] : kFitFailureValue;
     for (uint32_t i = 0; i < numCoefficients; ++i)
     {
-        double work = kNaN;
-        if (i < fDerivativeTrees.size())
-            EvaluateTreeAtX(fDerivativeTrees[i], x, trial, &work);
+        const double work = i < derivatives ? results[1 + i] : kNaN;
         d[i] = std::isfinite(work) ? work : 1.0;
     }
     return 1;
+}
+
+bool GFunctionModel::EvaluateWithDerivativesAtEach(const double* x, size_t n, const double* a,
+                                                   std::vector<double>* values, std::vector<double>* derivatives)
+{
+    if (modelType != kModelTypeUserDefined || fTree == nullptr)
+        return false;
+    if (fDerivativeTreesInRadians != GetUseRadians())
+        RebuildDerivativeTrees();
+    if (fDerivativeTrees.size() > size_t(kMaxCoefficients))
+        return false;
+    const size_t count = std::min<size_t>(numCoefficients, fDerivativeTrees.size());
+    static thread_local std::vector<double> results;
+    results.assign((1 + count) * n, kNaN);
+    CompiledWithDerivatives().EvaluateAtEachX(x, n, a, numCoefficients, results.data(), 1 + count);
+    // As one point at a time: no NaN or infinity enters the fit's sums.
+    values->resize(n);
+    derivatives->resize(size_t(numCoefficients) * n);
+    double* out = values->data();
+    const double* in = results.data();
+    constexpr double kLargest = std::numeric_limits<double>::max();
+    for (size_t j = 0; j < n; ++j)
+        out[j] = std::fabs(in[j]) <= kLargest ? in[j] : kFitFailureValue;
+    for (size_t k = 0; k < numCoefficients; ++k)
+    {
+        out = derivatives->data() + k * n;
+        if (k >= count)
+        {
+            std::fill(out, out + n, 1.0);
+            continue;
+        }
+        in = results.data() + (1 + k) * n;
+        for (size_t j = 0; j < n; ++j)
+            out[j] = std::fabs(in[j]) <= kLargest ? in[j] : 1.0;
+    }
+    return true;
+}
+
+const GCompiledExpression& GFunctionModel::CompiledValue() const
+{
+    if (!fCompiledValue)
+        fCompiledValue = std::make_shared<const GCompiledExpression>(std::vector<const GTreeNode*>{fTree});
+    return *fCompiledValue;
+}
+
+const GCompiledExpression& GFunctionModel::CompiledWithDerivatives() const
+{
+    if (!fCompiledWithDerivatives)
+    {
+        std::vector<const GTreeNode*> roots{fTree};
+        roots.insert(roots.end(), fDerivativeTrees.begin(), fDerivativeTrees.end());
+        fCompiledWithDerivatives = std::make_shared<const GCompiledExpression>(roots);
+    }
+    return *fCompiledWithDerivatives;
+}
+
+void GFunctionModel::ForgetCompiledForms()
+{
+    fCompiledValue.reset();
+    fCompiledWithDerivatives.reset();
 }
 
 void GFunctionModel::NormalizeSineCoefficients(bool radians)

@@ -9,12 +9,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <ostream>
 #include <vector>
 
 #include "core/foundation/cppstring.h"
 #include "core/objects/GTLXData.h"
 
+class GCompiledExpression;
 class GTreeNode;
 
 // Model types.
@@ -145,6 +147,11 @@ public:
     // For the fit: the value at x for the trial coefficients a and the
     // partial derivative by each coefficient; 0 when the fit must stop.
     int EvaluateWithDerivatives(double x, const double* a, double* value, double* derivatives);
+    // The same for a user-defined model at each of the n points at once:
+    // values[j] and derivatives[k * n + j] as EvaluateWithDerivatives gives
+    // them at x[j]; false (nothing written) for the other models.
+    bool EvaluateWithDerivativesAtEach(const double* x, size_t n, const double* a, std::vector<double>* values,
+                                       std::vector<double>* derivatives);
     // A sin(B x + C) + D with B >= 0, A >= 0 and C in [0, 2 pi) or [0, 360).
     void NormalizeSineCoefficients(bool radians);
     // NaN and infinite coefficients become 1.0.
@@ -180,6 +187,11 @@ private:
     int EvaluateBuiltInWithDerivatives(double x, const double* a, double* value, double* d);
     int EvaluateTreeWithDerivatives(double x, const double* a, double* value, double* d);
     void RebuildDerivativeTrees();
+    // The instruction lists of the tree, and of the tree with its derivative
+    // trees, made at their first use after the trees changed.
+    const GCompiledExpression& CompiledValue() const;
+    const GCompiledExpression& CompiledWithDerivatives() const;
+    void ForgetCompiledForms();
     // Every vector holds the count entries, those there keeping their values.
     void SizeCoefficientVectors();
     // The model's name after its display equation (when its parent is a data set).
@@ -203,6 +215,8 @@ private:
     std::vector<GTreeNode*> fDerivativeTrees;
     // The angle mode the derivative trees were built in (their trig links depend on it).
     bool fDerivativeTreesInRadians = true;
+    mutable std::shared_ptr<const GCompiledExpression> fCompiledValue;
+    mutable std::shared_ptr<const GCompiledExpression> fCompiledWithDerivatives;
 };
 
 // A canonical equation (default variable, English names) as shown with the

@@ -170,3 +170,68 @@ TEST_F(FinderTest, InterpolatesWithTheFittedCurveOfTheColumns)
     EXPECT_FALSE(none.scalar);
     EXPECT_TRUE(none.values.empty());
 }
+
+// --- The same fit as before, bit for bit -----------------------------------------------
+
+namespace
+{
+class KirbyFit : public CurveFitTest
+{
+protected:
+    // Kirby2 with its first certified start through the box: automatic (the
+    // search, then the refinement) or the refinement alone.
+    GFunctionModel* Fit(bool search)
+    {
+        std::vector<std::vector<double>> rows;
+        EXPECT_TRUE(ReadNistRows("../../numerics/data/Kirby2.dat", &rows));
+        std::vector<double> xs, ys;
+        for (const std::vector<double>& row : rows)
+        {
+            ys.push_back(row[0]);
+            xs.push_back(row[1]);
+        }
+        Plot(xs, ys);
+        GFunctionModel* model = UserDefined(L"(A+B*x+C*x^2)/(1+D*x+E*x^2)");
+        model->coefficients = {2, -0.1, 0.003, -0.001, 0.00001};
+        auto* box = dynamic_cast<GUIHelperDataCurveFit*>(CreateUIObjectByType(kStdTypePageHelperDataCurveFit, Page()));
+        graph->AddSubordinateObject(box);
+        box->mFunctionModelID = model->GetID();
+        box->mFitType = 1;
+        box->useEntireRange = true;
+        if (!search)
+            box->mNumTrialIterations = 0;
+        box->SetTraceAndRange(0.0, 0.0, y->GetID());
+        EXPECT_TRUE(box->mFitValid);
+        fError = box->mFitError;
+        return model;
+    }
+    ScopedRandom fRandom{1};
+    double fError = 0.0;
+};
+}
+
+// Recorded from the fits of the tree evaluation: the instruction lists must
+// take the fit through the same steps to the same last bit.
+TEST_F(KirbyFit, TheAutomaticFitReachesTheSameParametersAsTheTreesGave)
+{
+    GFunctionModel* model = Fit(true);
+    EXPECT_EQ(model->coefficients, (std::vector<double>{0x1.acac71f778c14p+0, -0x1.1d3bacf9648d1p-3,
+                                                        0x1.544744d3c4d32p-9, -0x1.c3fbd743ef4d4p-10,
+                                                        0x1.6b799e57ab1d1p-16}));
+    EXPECT_EQ(model->uncertainties, (std::vector<double>{0x1.6867d19cf6bc6p-4, 0x1.0de40016a8e93p-8,
+                                                         0x1.5f1e317671b9bp-15, 0x1.ee5b492e12e86p-15,
+                                                         0x1.b048895448598p-23}));
+    EXPECT_EQ(fError, 0x1.4ef0dd7a37819p-3);
+}
+
+TEST_F(KirbyFit, TheRefinementAloneReachesTheSameParametersAsTheTreesGave)
+{
+    GFunctionModel* model = Fit(false);
+    EXPECT_EQ(model->coefficients, (std::vector<double>{0x1.acac71fee5529p+0, -0x1.1d3bacfcde43ep-3,
+                                                        0x1.544744d622a1fp-9, -0x1.c3fbd73db26cp-10,
+                                                        0x1.6b799e590b63dp-16}));
+    EXPECT_EQ(model->uncertainties, (std::vector<double>{0x1.6867d19df1b38p-4, 0x1.0de4001802b96p-8,
+                                                         0x1.5f1e3178a80e7p-15, 0x1.ee5b4931f8332p-15,
+                                                         0x1.b04889566b91cp-23}));
+    EXPECT_EQ(fError, 0x1.4ef0dd7a3780dp-3);
+}

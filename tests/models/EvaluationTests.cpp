@@ -4,6 +4,8 @@
 // Levenberg-Marquardt step, tangents and the sine's standard form.
 #include "tests/models/ModelsTestSupport.h"
 
+#include <random>
+
 #include "core/math/GNumericalMethods.h"
 #include "tests/support/MatrixTestSupport.h"
 
@@ -457,4 +459,74 @@ TEST_F(Evaluation, NonFiniteCoefficientsBecomeOne)
     GFunctionModel* model = BuiltIn(kModelTypeCubic, {kNaN, 2, kInf, -kInf});
     model->ReplaceNonFiniteCoefficients();
     EXPECT_EQ(model->coefficients, (std::vector<double>{1, 2, 1, 1}));
+}
+
+// The fit's sums of a user-defined model, evaluated at every point at once
+// through its instruction list, against the same sums of one point after
+// another through the trees, bit for bit: random coefficients (also ones
+// where the model has no value), held ones, both angle units.
+TEST_F(Evaluation, TheFitsSumsOfAUserModelAreThoseOfItsTreesAtEachPoint)
+{
+    const wchar_t* const kEquations[] = {L"(A+B*x+C*x^2)/(1+D*x+E*x^2)", L"A*exp(-B*x)+C*exp(-D*x)+E*exp(-F*x)",
+                                         L"A*sin(B*x+C)+D", L"A*ln(B*x)+sqrt(x-C)", L"A*x^B+C/(x-D)"};
+    std::mt19937 random(5);
+    std::uniform_real_distribution<double> spread(-3.0, 3.0);
+    for (const wchar_t* equation : kEquations)
+        for (bool radians : {true, false})
+        {
+            SetUseRadians(radians);
+            GFunctionModel* model = NewModel();
+            model->SetCustomEquation(equation, L"x");
+            const int ma = int(model->numCoefficients);
+            ASSERT_GT(ma, 0);
+            std::vector<double> x, y, sig;
+            for (int i = 0; i < 150; ++i)
+            {
+                x.push_back(i % 7 == 0 ? 0.0 : spread(random) * 4.0);
+                y.push_back(spread(random));
+                sig.push_back(1.0 + 0.01 * i);
+            }
+            // The trees, one point after another.
+            const GFitModel trees = [&](double at, const double* a, int count, double* value, double* d) {
+                const std::vector<double> c(a, a + count);
+                double result = kNaN;
+                EvaluateTreeAtX(model->GetTree(), at, c, &result);
+                *value = std::isfinite(result) ? result : kFitFailureValue;
+                for (int k = 0; k < count; ++k)
+                {
+                    double work = kNaN;
+                    EvaluateTreeAtX(model->GetDerivativeTrees()[size_t(k)], at, c, &work);
+                    d[k] = std::isfinite(work) ? work : 1.0;
+                }
+                return true;
+            };
+            for (int trial = 0; trial < 40; ++trial)
+            {
+                std::vector<double> a(static_cast<size_t>(ma));
+                for (double& v : a)
+                    v = trial % 5 == 0 ? std::pow(10.0, 3.0 * spread(random)) : spread(random);
+                model->coefficients = a;
+                std::vector<int> ia(static_cast<size_t>(ma), 1);
+                if (trial % 3 == 1)
+                    ia[size_t(trial) % size_t(ma)] = 0;
+                Matrix alpha(ma), expectedAlpha(ma);
+                std::vector<double> beta(static_cast<size_t>(ma)), expectedBeta(static_cast<size_t>(ma));
+                double chisq = 0.0, expectedChisq = 0.0;
+                ASSERT_EQ(1, ComputeCurvatureMatrix(x.data(), y.data(), sig.data(), int(x.size()), a.data(), ia.data(),
+                                                    ma, alpha.Rows(), beta.data(), &chisq, *model));
+                ASSERT_EQ(1, ComputeCurvatureMatrix(x.data(), y.data(), sig.data(), int(x.size()), a.data(), ia.data(),
+                                                    ma, expectedAlpha.Rows(), expectedBeta.data(), &expectedChisq,
+                                                    trees));
+                EXPECT_EQ(expectedChisq, chisq) << ConvertWideToUTF8(equation);
+                int free = 0;
+                for (int v : ia)
+                    free += v;
+                for (int j = 0; j < free; ++j)
+                {
+                    EXPECT_EQ(expectedBeta[size_t(j)], beta[size_t(j)]) << ConvertWideToUTF8(equation) << " " << j;
+                    for (int k = 0; k < free; ++k)
+                        EXPECT_EQ(expectedAlpha[j][k], alpha[j][k]) << ConvertWideToUTF8(equation) << " " << j << k;
+                }
+            }
+        }
 }

@@ -1,0 +1,666 @@
+// The instruction list of expression trees evaluated at one value.
+#include "core/math/GCompiledExpression.h"
+
+#include <cmath>
+#include <algorithm>
+#include <climits>
+#include <cstring>
+
+#include "core/foundation/GNumberConstants.h"
+#include "core/foundation/GTextUtils.h"
+#include "core/foundation/GUtils.h"
+#include "core/math/GMathEngine.h"
+#include "core/math/GTreeNode.h"
+
+namespace
+{
+// The functions as the tree evaluation hands them to the angle mode.
+double Sine(double v) { return std::sin(v); }
+double Cosine(double v) { return std::cos(v); }
+double Tangent(double v) { return std::tan(v); }
+double HyperbolicSine(double v) { return std::sinh(v); }
+double HyperbolicCosine(double v) { return std::cosh(v); }
+double HyperbolicTangent(double v) { return std::tanh(v); }
+
+double ToDegrees(double angle) { return angle * 180.0 / kPi; }
+
+// The checks and values of the tree evaluation; false: the node fails.
+inline bool Divide(double l, double r, double* v)
+{
+    if (r == 0.0)
+        return false;
+    *v = l / r;
+    return true;
+}
+
+inline bool Power(double base, double exponent, double* v)
+{
+    if (exponent < 0.0 && base == 0.0)
+        return false;
+    if (base < 0.0 && std::floor(exponent) < exponent)
+        return false;
+    *v = LimitValueMagnitude(std::pow(base, exponent));
+    return true;
+}
+
+inline bool Logarithm(double a, bool natural, double* v)
+{
+    if (a <= 0.0)
+        return false;
+    *v = natural ? std::log(a) : std::log10(a);
+    return true;
+}
+
+inline bool SquareRoot(double a, double* v)
+{
+    if (a < 0.0)
+        return false;
+    *v = std::sqrt(a);
+    return true;
+}
+
+inline bool InverseSineOrCosine(double a, bool sine, double* v)
+{
+    if (a < -1.0 || a > 1.0)
+        return false;
+    const double angle = sine ? std::asin(a) : std::acos(a);
+    *v = GetUseRadians() ? angle : ToDegrees(angle);
+    return true;
+}
+
+inline double InverseTangent(double a)
+{
+    if (!std::isfinite(a))
+        return kNaN;
+    return GetUseRadians() ? std::atan(a) : ToDegrees(std::atan(a));
+}
+
+// The product when it is pow's value: pow is within 0.54 units in the last
+// place of b^2, so it rounds to the product unless b^2 lies near the middle
+// between two doubles (the product's exact error tells), or outside the
+// range where that error is exact.  Without a fused multiply-add the
+// compiler fuses nothing, and the halves of b are exact.
+inline bool ExactSquare(double b, double* v)
+{
+    const double p = b * b;
+    const double magnitude = std::fabs(p);
+#ifdef __FP_FAST_FMA
+    const double error = std::fma(b, b, -p);
+#else
+    const double split = 134217729.0 * b;   // 2^27 + 1
+    const double high = split - (split - b);
+    const double low = b - high;
+    const double error = ((high * high - p) + 2.0 * high * low) + low * low;
+#endif
+    uint64_t bits = 0;
+    std::memcpy(&bits, &p, sizeof bits);
+    const uint64_t ulpBits = (bits & 0x7FF0000000000000ull) - (uint64_t(52) << 52);
+    double ulp = 0.0;
+    std::memcpy(&ulp, &ulpBits, sizeof ulp);
+    *v = p;
+    return magnitude > 0x1p-900 && magnitude < 0x1p900 && std::fabs(error) <= 0.45 * ulp;
+}
+
+inline bool Square(double base, double* v)
+{
+    // The checks of Power pass for the exponent 2.
+    double p = 0.0;
+    if (ExactSquare(base, &p))
+    {
+        // Inside the limits the limit changes nothing.
+        *v = p >= kMinRealMagnitude && p <= kMaxRealMagnitude ? p : LimitValueMagnitude(p);
+        return true;
+    }
+    return Power(base, 2.0, v);
+}
+
+uint64_t BitsOf(double v)
+{
+    uint64_t bits = 0;
+    std::memcpy(&bits, &v, sizeof bits);
+    return bits;
+}
+
+constexpr int32_t kNoValue = INT32_MIN;
+
+// The node kinds whose own evaluation may fail.
+bool CanFail(int32_t type)
+{
+    return type == kNodeDivide || type == kNodePower || type == kNodeLn || type == kNodeLog || type == kNodeSqrt ||
+           type == kNodeAsin || type == kNodeAcos;
+}
+// Longer lists are evaluated as trees: the values live on the stack.
+constexpr size_t kMostSlots = 1024;
+}   // namespace
+
+GCompiledExpression::GCompiledExpression(const std::vector<const GTreeNode*>& roots)
+{
+    struct Made
+    {
+        Value value = kNoValue;
+        bool mayFail = false;
+    };
+    std::vector<Made> made;
+    std::vector<bool> rootFlags;
+    for (const GTreeNode* tree : roots)
+    {
+        Made m;
+        if (Compilable(tree))
+        {
+            const size_t pending = fPending.size(), constants = fConstants.size();
+            // Parentheses at the root absorb the failure of what they hold.
+            const GTreeNode* inner = tree;
+            while (inner != nullptr && inner->type == kNodeParentheses && !inner->children.empty())
+                inner = inner->children[0];
+            Value value = Emit(inner);
+            if (value != kNoValue && kFirstConstantSlot + fConstants.size() + fPending.size() > kMostSlots)
+                value = kNoValue;
+            if (value == kNoValue)
+            {
+                fPending.resize(pending);
+                fConstants.resize(constants);
+            }
+            else if (inner == tree)
+                // Only the root's own instruction may fail (1 * v passes v on).
+                m.mayFail = value >= 0 && (tree == nullptr || CanFail(tree->type) ||
+                                           (tree->type == kNodeParentheses && tree->children.empty()));
+            else if (value >= 0 && fPending[size_t(value)].op == kFail)
+                // An empty or missing part inside parentheses is NaN.
+                value = Constant(kNaN);
+            m.value = value;
+        }
+        made.push_back(m);
+    }
+    rootFlags.assign(fPending.size(), false);
+    for (const Made& m : made)
+        if (m.mayFail)
+            rootFlags[size_t(m.value)] = true;
+    for (size_t i = 0; i < fPending.size(); ++i)
+    {
+        Instruction in;
+        in.op = fPending[i].op;
+        in.root = rootFlags[i];
+        in.a = SlotOf(fPending[i].a);
+        in.b = SlotOf(fPending[i].b);
+        fCode.push_back(in);
+    }
+    for (size_t k = 0; k < roots.size(); ++k)
+    {
+        Root root;
+        if (made[k].value == kNoValue)
+            root.tree = roots[k];
+        else
+        {
+            root.slot = SlotOf(made[k].value);
+            root.mayFail = made[k].mayFail;
+        }
+        fRoots.push_back(root);
+    }
+    std::vector<Pending>().swap(fPending);
+}
+
+uint16_t GCompiledExpression::SlotOf(Value value) const
+{
+    if (value >= 0)
+        return uint16_t(kFirstConstantSlot + fConstants.size() + size_t(value));
+    if (value == kVariableValue)
+        return 0;
+    if (value <= ConstantValue(0))
+        return uint16_t(kFirstConstantSlot + size_t(ConstantValue(0) - value));
+    return uint16_t(1 + (CoefficientValue(0) - value));
+}
+
+size_t GCompiledExpression::GetTreeFallbackCount() const
+{
+    size_t count = 0;
+    for (const Root& root : fRoots)
+        count += root.slot < 0 ? 1 : 0;
+    return count;
+}
+
+bool GCompiledExpression::Compilable(const GTreeNode* node)
+{
+    if (node == nullptr)
+        return true;
+    switch (node->type)
+    {
+    case kNodePlus:
+    case kNodeMinus:
+    case kNodeTimes:
+    case kNodeDivide:
+    case kNodePower:
+        return Compilable(node->GetChild(0)) && Compilable(node->GetChild(1));
+    case kNodeSin:
+    case kNodeCos:
+    case kNodeTan:
+    case kNodeSinh:
+    case kNodeCosh:
+    case kNodeTanh:
+    case kNodeExp:
+    case kNodeLn:
+    case kNodeLog:
+    case kNodeSqrt:
+    case kNodeAsin:
+    case kNodeAcos:
+    case kNodeAtan:
+    case kNodeUnaryMinus:
+        return Compilable(node->GetChild(0));
+    case kNodeParentheses:
+        return node->children.empty() || Compilable(node->children[0]);
+    case kNodeVariable:
+    case kNodeNumber:
+        return true;
+    default:
+        return node->type >= kNodeCoefficient1 && node->type <= kNodeCoefficient6;
+    }
+}
+
+GCompiledExpression::Value GCompiledExpression::Constant(double value)
+{
+    for (size_t i = 0; i < fConstants.size(); ++i)
+        if (BitsOf(fConstants[i]) == BitsOf(value))
+            return ConstantValue(i);
+    fConstants.push_back(value);
+    return ConstantValue(fConstants.size() - 1);
+}
+
+bool GCompiledExpression::IsConstant(Value value, double* number) const
+{
+    if (value > ConstantValue(0))
+        return false;
+    *number = fConstants[size_t(ConstantValue(0) - value)];
+    return true;
+}
+
+GCompiledExpression::Value GCompiledExpression::Add(Op op, Value a, Value b)
+{
+    // The same instruction of the same operands is made once.
+    for (size_t i = 0; i < fPending.size(); ++i)
+        if (fPending[i].op == op && fPending[i].a == a && fPending[i].b == b)
+            return Value(i);
+    if (fPending.size() >= kMostSlots)
+        return kNoValue;
+    fPending.push_back({op, a, b});
+    return Value(fPending.size() - 1);
+}
+
+GCompiledExpression::Value GCompiledExpression::Emit(const GTreeNode* node)
+{
+    if (node == nullptr)
+        return Add(kFail, kVariableValue, kVariableValue);
+    const int32_t type = node->type;
+    switch (type)
+    {
+    case kNodeNumber:
+        return Constant(node->value);
+    case kNodeVariable:
+        return kVariableValue;
+    case kNodeParentheses:
+    {
+        if (node->children.empty())
+            return Add(kFail, kVariableValue, kVariableValue);
+        // What fails inside is NaN outside: the value of the part as it is.
+        const Value inner = Emit(node->children[0]);
+        if (inner >= 0 && fPending[size_t(inner)].op == kFail)
+            return Constant(kNaN);
+        return inner;
+    }
+    default:
+        break;
+    }
+    if (type >= kNodeCoefficient1 && type <= kNodeCoefficient6)
+        return CoefficientValue(type - kNodeCoefficient1);
+
+    const bool binary = type == kNodePlus || type == kNodeMinus || type == kNodeTimes || type == kNodeDivide ||
+                        type == kNodePower;
+    // A failed operand is NaN to this node.
+    auto operand = [this](size_t index, const GTreeNode* parent) {
+        const Value v = Emit(parent->GetChild(index));
+        if (v >= 0 && fPending[size_t(v)].op == kFail)
+            return Constant(kNaN);
+        return v;
+    };
+    const Value a = operand(0, node);
+    if (a == kNoValue)
+        return kNoValue;
+    Value b = kVariableValue;
+    if (binary)
+    {
+        b = operand(1, node);
+        if (b == kNoValue)
+            return kNoValue;
+    }
+    double l = 0.0, r = 0.0, v = 0.0;
+    const bool known = IsConstant(a, &l) && (!binary || IsConstant(b, &r));
+    Op op = kFail;
+    switch (type)
+    {
+    case kNodePlus:
+        if (known)
+            return Constant(l + r);
+        op = kAdd;
+        break;
+    case kNodeMinus:
+        if (known)
+            return Constant(l - r);
+        op = kSubtract;
+        break;
+    case kNodeTimes:
+        if (known)
+            return Constant(l * r);
+        // 1 * v is v to the last bit.
+        if (IsConstant(a, &l) && BitsOf(l) == BitsOf(1.0))
+            return b;
+        if (IsConstant(b, &r) && BitsOf(r) == BitsOf(1.0))
+            return a;
+        op = kMultiply;
+        break;
+    case kNodeDivide:
+        if (known && Divide(l, r, &v))
+            return Constant(v);
+        op = kDivide;
+        break;
+    case kNodePower:
+        if (known && Power(l, r, &v))
+            return Constant(v);
+        op = kPower;
+        if (IsConstant(b, &r) && BitsOf(r) == BitsOf(2.0))
+        {
+            op = kSquare;
+            b = kVariableValue;
+        }
+        break;
+    case kNodeUnaryMinus:
+        if (known)
+            return Constant(-l);
+        op = kNegate;
+        break;
+    case kNodeExp:
+        if (known)
+            return Constant(std::exp(l));
+        op = kExp;
+        break;
+    case kNodeLn:
+    case kNodeLog:
+        if (known && Logarithm(l, type == kNodeLn, &v))
+            return Constant(v);
+        op = type == kNodeLn ? kLn : kLog;
+        break;
+    case kNodeSqrt:
+        if (known && SquareRoot(l, &v))
+            return Constant(v);
+        op = kSqrt;
+        break;
+    // The angle mode is read at every evaluation: never worked out in advance.
+    case kNodeSin:
+        op = kSin;
+        break;
+    case kNodeCos:
+        op = kCos;
+        break;
+    case kNodeTan:
+        op = kTan;
+        break;
+    case kNodeSinh:
+        op = kSinh;
+        break;
+    case kNodeCosh:
+        op = kCosh;
+        break;
+    case kNodeTanh:
+        op = kTanh;
+        break;
+    case kNodeAsin:
+        op = kAsin;
+        break;
+    case kNodeAcos:
+        op = kAcos;
+        break;
+    case kNodeAtan:
+        op = kAtan;
+        break;
+    default:
+        return kNoValue;
+    }
+    return Add(op, a, b);
+}
+
+// The value of one instruction: NaN where the node fails.
+inline double GCompiledExpression::Apply(Op op, double a, double b)
+{
+    double v = 0.0;
+    switch (op)
+    {
+    case kFail:
+        return kNaN;
+    case kAdd:
+        return a + b;
+    case kSubtract:
+        return a - b;
+    case kMultiply:
+        return a * b;
+    case kDivide:
+        return Divide(a, b, &v) ? v : kNaN;
+    case kPower:
+        return Power(a, b, &v) ? v : kNaN;
+    case kSquare:
+        return Square(a, &v) ? v : kNaN;
+    case kNegate:
+        return -a;
+    case kSin:
+        return EvaluateTrigInAngleMode(a, Sine);
+    case kCos:
+        return EvaluateTrigInAngleMode(a, Cosine);
+    case kTan:
+        return EvaluateTrigInAngleMode(a, Tangent);
+    case kSinh:
+        return EvaluateTrigInAngleMode(a, HyperbolicSine);
+    case kCosh:
+        return EvaluateTrigInAngleMode(a, HyperbolicCosine);
+    case kTanh:
+        return EvaluateTrigInAngleMode(a, HyperbolicTangent);
+    case kExp:
+        return std::exp(a);
+    case kLn:
+        return Logarithm(a, true, &v) ? v : kNaN;
+    case kLog:
+        return Logarithm(a, false, &v) ? v : kNaN;
+    case kSqrt:
+        return SquareRoot(a, &v) ? v : kNaN;
+    case kAsin:
+        return InverseSineOrCosine(a, true, &v) ? v : kNaN;
+    case kAcos:
+        return InverseSineOrCosine(a, false, &v) ? v : kNaN;
+    case kAtan:
+        return InverseTangent(a);
+    }
+    return kNaN;
+}
+
+bool GCompiledExpression::Fails(Op op, double a, double b)
+{
+    double v = 0.0;
+    switch (op)
+    {
+    case kFail:
+        return true;
+    case kDivide:
+        return !Divide(a, b, &v);
+    case kPower:
+        return !Power(a, b, &v);
+    case kLn:
+        return !Logarithm(a, true, &v);
+    case kLog:
+        return !Logarithm(a, false, &v);
+    case kSqrt:
+        return !SquareRoot(a, &v);
+    case kAsin:
+    case kAcos:
+        return !InverseSineOrCosine(a, true, &v);
+    default:
+        return false;
+    }
+}
+
+void GCompiledExpression::EvaluateAtX(double x, const double* coefficients, size_t count, double* results,
+                                      size_t roots) const
+{
+    double r[kMostSlots];
+    r[0] = x;
+    for (size_t k = 0; k < 6; ++k)
+        r[1 + k] = k < count ? coefficients[k] : kNaN;
+    const size_t constants = fConstants.size();
+    if (constants > 0)
+        std::memcpy(r + kFirstConstantSlot, fConstants.data(), constants * sizeof(double));
+    double* out = r + kFirstConstantSlot + constants;
+    const Instruction* code = fCode.data();
+    const size_t n = fCode.size();
+    for (size_t i = 0; i < n; ++i)
+        out[i] = Apply(code[i].op, r[code[i].a], r[code[i].b]);
+    const size_t firstResult = kFirstConstantSlot + constants;
+    std::vector<double> trial;
+    for (size_t k = 0; k < fRoots.size() && k < roots; ++k)
+    {
+        const Root& root = fRoots[k];
+        if (root.slot >= 0)
+        {
+            // A root fails by its own operands alone: what failed below is NaN.
+            const size_t slot = size_t(root.slot);
+            const Instruction* in = root.mayFail ? &code[slot - firstResult] : nullptr;
+            if (in == nullptr || !Fails(in->op, r[in->a], r[in->b]))
+                results[k] = r[slot];
+            continue;
+        }
+        if (trial.empty() && count > 0)
+            trial.assign(coefficients, coefficients + count);
+        EvaluateTreeAtX(root.tree, x, trial, &results[k]);
+    }
+}
+
+void GCompiledExpression::EvaluateAtEachX(const double* x, size_t points, const double* coefficients, size_t count,
+                                          double* results, size_t roots) const
+{
+    constexpr size_t kBlock = 64;
+    const size_t constants = fConstants.size();
+    const size_t slots = kFirstConstantSlot + constants + fCode.size();
+    // Kept between calls: fits evaluate the same list over and over.
+    static thread_local std::vector<double> storage;
+    if (storage.size() < slots * kBlock)
+        storage.resize(slots * kBlock);
+    double* r = storage.data();
+    // The coefficients and constants stand in every row of their slots.
+    for (size_t k = 0; k < 6; ++k)
+        std::fill(r + (1 + k) * kBlock, r + (2 + k) * kBlock, k < count ? coefficients[k] : kNaN);
+    for (size_t k = 0; k < constants; ++k)
+        std::fill(r + (kFirstConstantSlot + k) * kBlock, r + (kFirstConstantSlot + k + 1) * kBlock, fConstants[k]);
+    const size_t firstResult = kFirstConstantSlot + constants;
+    const size_t used = std::min(fRoots.size(), roots);
+    for (size_t start = 0; start < points; start += kBlock)
+    {
+        const size_t m = std::min(kBlock, points - start);
+        std::copy(x + start, x + start + m, r);
+        for (size_t i = 0; i < fCode.size(); ++i)
+        {
+            const Instruction& in = fCode[i];
+            const double* a = r + size_t(in.a) * kBlock;
+            const double* b = r + size_t(in.b) * kBlock;
+            double* o = r + (firstResult + i) * kBlock;
+            switch (in.op)
+            {
+            case kAdd:
+                for (size_t j = 0; j < m; ++j)
+                    o[j] = a[j] + b[j];
+                break;
+            case kSubtract:
+                for (size_t j = 0; j < m; ++j)
+                    o[j] = a[j] - b[j];
+                break;
+            case kMultiply:
+                for (size_t j = 0; j < m; ++j)
+                    o[j] = a[j] * b[j];
+                break;
+            case kDivide:
+                // The quotients a block at a time, then NaN for a zero divisor.
+                for (size_t j = 0; j < m; ++j)
+                    o[j] = a[j] / b[j];
+                for (size_t j = 0; j < m; ++j)
+                    if (b[j] == 0.0)
+                        o[j] = kNaN;
+                break;
+            case kNegate:
+                for (size_t j = 0; j < m; ++j)
+                    o[j] = -a[j];
+                break;
+            case kSquare:
+            {
+                // The products first, pow where they may not be its value.
+                bool exact[kBlock];
+                for (size_t j = 0; j < m; ++j)
+                {
+                    double p = 0.0;
+                    exact[j] = ExactSquare(a[j], &p) && p >= kMinRealMagnitude && p <= kMaxRealMagnitude;
+                    o[j] = p;
+                }
+                for (size_t j = 0; j < m; ++j)
+                    if (!exact[j])
+                    {
+                        double v = 0.0;
+                        Square(a[j], &v);
+                        o[j] = v;
+                    }
+                break;
+            }
+            case kPower:
+                for (size_t j = 0; j < m; ++j)
+                {
+                    double v = 0.0;
+                    o[j] = Power(a[j], b[j], &v) ? v : kNaN;
+                }
+                break;
+            case kExp:
+                for (size_t j = 0; j < m; ++j)
+                    o[j] = std::exp(a[j]);
+                break;
+            default:
+                for (size_t j = 0; j < m; ++j)
+                    o[j] = Apply(in.op, a[j], b[j]);
+                break;
+            }
+        }
+        for (size_t k = 0; k < used; ++k)
+        {
+            const Root& root = fRoots[k];
+            double* row = results + k * points + start;
+            if (root.slot < 0)
+            {
+                // Trees in the order of the points, as one point after another evaluates them.
+                continue;
+            }
+            const double* values = r + size_t(root.slot) * kBlock;
+            const Instruction* in = root.mayFail ? &fCode[size_t(root.slot) - firstResult] : nullptr;
+            if (in == nullptr || in->op == kAdd || in->op == kSubtract || in->op == kMultiply || in->op == kNegate ||
+                in->op == kSquare || in->op == kExp)
+                std::copy(values, values + m, row);
+            else if (in->op == kDivide)
+            {
+                const double* divisor = r + size_t(in->b) * kBlock;
+                for (size_t j = 0; j < m; ++j)
+                    if (divisor[j] != 0.0)
+                        row[j] = values[j];
+            }
+            else
+            {
+                for (size_t j = 0; j < m; ++j)
+                    if (!Fails(in->op, r[size_t(in->a) * kBlock + j], r[size_t(in->b) * kBlock + j]))
+                        row[j] = values[j];
+            }
+        }
+    }
+    if (GetTreeFallbackCount() == 0)
+        return;
+    const std::vector<double> trial(coefficients, coefficients + count);
+    for (size_t j = 0; j < points; ++j)
+        for (size_t k = 0; k < used; ++k)
+            if (fRoots[k].slot < 0)
+                EvaluateTreeAtX(fRoots[k].tree, x[j], trial, &results[k * points + j]);
+}

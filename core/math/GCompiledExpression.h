@@ -1,0 +1,109 @@
+// Expression trees made once into a flat list of instructions for fast
+// evaluation at one value of the variable (curve fits, fitted curves).
+//
+// The instructions give bit for bit what EvaluateTreeAtX gives for each
+// tree: the same operations in the same order, a failing part below a root
+// NaN to the expression around it, a failing root leaving its result alone.
+// Common parts of the trees are computed once, parts without the variable,
+// coefficients or the angle mode are computed when the list is made.  A tree
+// holding a node the list has no instruction for is evaluated as a tree.
+//
+// The trees are only read while the list is made; the list stays valid when
+// they change or go (the owner makes a new one then).  Evaluation at one
+// value allocates nothing; evaluations may run on several threads at once.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+class GTreeNode;
+
+class GCompiledExpression
+{
+public:
+    GCompiledExpression() = default;
+    // Made of the trees, in order; null trees are allowed.
+    explicit GCompiledExpression(const std::vector<const GTreeNode*>& roots);
+
+    size_t GetRootCount() const { return fRoots.size(); }
+    // Trees evaluated as trees (nodes without an instruction).
+    size_t GetTreeFallbackCount() const;
+    size_t GetInstructionCount() const { return fCode.size(); }
+
+    // results[i] as EvaluateTreeAtX(root i, x, the first count coefficients,
+    // &results[i]) would leave it, for the first `roots` roots (at most all).
+    void EvaluateAtX(double x, const double* coefficients, size_t count, double* results,
+                     size_t roots = SIZE_MAX) const;
+    // The same at each of the points: results[i * points + j] for root i at
+    // x[j] (trees evaluated as trees point after point, root after root).
+    void EvaluateAtEachX(const double* x, size_t points, const double* coefficients, size_t count, double* results,
+                         size_t roots = SIZE_MAX) const;
+
+private:
+    enum Op : uint8_t
+    {
+        kFail,   // no value: NaN below a root, the result left alone at one
+        kAdd,
+        kSubtract,
+        kMultiply,
+        kDivide,
+        kPower,
+        kSquare,   // ^2
+        kNegate,
+        kSin,
+        kCos,
+        kTan,
+        kSinh,
+        kCosh,
+        kTanh,
+        kExp,
+        kLn,
+        kLog,
+        kSqrt,
+        kAsin,
+        kAcos,
+        kAtan
+    };
+    // Values while the list is made: an instruction's index, or the
+    // variable, a coefficient or a constant (negative codes).
+    typedef int32_t Value;
+    static constexpr Value kVariableValue = -1;
+    static Value CoefficientValue(int32_t index) { return -2 - index; }
+    static Value ConstantValue(size_t index) { return -100 - int32_t(index); }
+    struct Instruction
+    {
+        Op op = kFail;
+        bool root = false;   // a tree's value: its failure is recorded
+        uint16_t a = 0;      // slots of the operands
+        uint16_t b = 0;
+    };
+    struct Root
+    {
+        const GTreeNode* tree = nullptr;   // set only for a tree evaluated as a tree
+        int32_t slot = -1;                 // its value's slot; -1: as a tree
+        bool mayFail = false;              // its own instruction may fail
+    };
+    // Slots: the variable, the six coefficients, the constants, the results.
+    static constexpr size_t kFirstConstantSlot = 7;
+
+    static double Apply(Op op, double a, double b);
+    static bool Fails(Op op, double a, double b);
+    Value Emit(const GTreeNode* node);
+    Value Add(Op op, Value a, Value b);
+    Value Constant(double value);
+    bool IsConstant(Value value, double* number) const;
+    uint16_t SlotOf(Value value) const;
+    static bool Compilable(const GTreeNode* node);
+
+    // While made: operands as values.
+    struct Pending
+    {
+        Op op;
+        Value a, b;
+    };
+    std::vector<Pending> fPending;
+    std::vector<double> fConstants;
+    std::vector<Instruction> fCode;
+    std::vector<Root> fRoots;
+};

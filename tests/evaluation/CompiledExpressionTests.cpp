@@ -1,0 +1,355 @@
+// The instruction lists of model trees against the trees themselves: random
+// trees of every node code (operators, every function, coefficients, the
+// variable, numbers, user parameters, column references, parentheses and
+// unary minus, also with missing children) at values with NaN and the
+// infinities, bit for bit, in both angle units, one tree at a time and many
+// in one list.
+#include "tests/evaluation/EvaluationTestSupport.h"
+
+#include <cstring>
+#include <random>
+
+#include "core/math/GCompiledExpression.h"
+
+namespace
+{
+uint64_t ValueBits(double v)
+{
+    uint64_t bits = 0;
+    std::memcpy(&bits, &v, sizeof bits);
+    return bits;
+}
+
+// The same bits; any NaN for a NaN: of two NaN operands the processor keeps
+// the one the compiler put first, which the tree's own builds choose differently.
+bool SameBits(double a, double b) { return (std::isnan(a) && std::isnan(b)) || ValueBits(a) == ValueBits(b); }
+
+const double kTestValues[] = {kNaN, -kNaN, kInf, -kInf, 0.0, -0.0, 1.0, -1.0, 2.0, 0.5, -0.5, 3.0, -2.5, 90.0,
+                            1e-300, -1e-300, 1e300, 1e-99, 1e99, 1.5e308};
+
+// The document's user parameters, by name and value, while it lives.
+class TestParameters
+{
+public:
+    explicit TestParameters(std::vector<std::pair<cppstring, double>> parameters)
+    {
+        auto list = std::make_shared<std::vector<std::pair<cppstring, double>>>(std::move(parameters));
+        GTreeDocumentLink link;
+        link.userParameterCount = [list] { return list->size(); };
+        link.userParameterName = [list](size_t i) { return (*list)[i].first; };
+        link.userParameterValue = [list](size_t i) { return (*list)[i].second; };
+        SetTreeDocumentLink(link);
+    }
+    ~TestParameters() { SetTreeDocumentLink(GTreeDocumentLink()); }
+};
+
+class RandomTreeMaker
+{
+public:
+    explicit RandomTreeMaker(uint32_t seed) : fRandom(seed) {}
+
+    double Number()
+    {
+        if (Chance(0.5))
+            return kTestValues[Pick(sizeof kTestValues / sizeof kTestValues[0])];
+        return std::uniform_real_distribution<double>(-4.0, 4.0)(fRandom);
+    }
+
+    // A tree of about the depth; nodes made as the parser and the symbolic
+    // derivative make them, and now and then a broken one.
+    GTreeNode* Make(int depth)
+    {
+        if (depth <= 0 || Chance(0.2))
+            return Leaf();
+        const uint32_t kind = Pick(100);
+        if (kind < 35)
+            return Node(int32_t(Pick(5)), {Make(depth - 1), Make(depth - 1)});   // + - * / ^
+        if (kind < 70)
+        {
+            static const int32_t kModelFunctions[] = {kNodeSin,  kNodeCos,  kNodeTan,  kNodeExp,  kNodeLn,
+                                                      kNodeLog,  kNodeAsin, kNodeAcos, kNodeAtan, kNodeSqrt,
+                                                      kNodeSinh, kNodeCosh, kNodeTanh};
+            return Node(kModelFunctions[Pick(13)], {Make(depth - 1)});
+        }
+        if (kind < 80)
+            return Node(kNodeParentheses, {Make(depth - 1)});
+        if (kind < 88)
+            return Node(kNodeUnaryMinus, {Make(depth - 1)});
+        if (kind < 94)
+        {
+            // Any other function, with its arguments: no model holds one.
+            const int32_t code = kFirstFunctionNode + int32_t(Pick(uint32_t(kLastFunctionNode - kFirstFunctionNode + 1)));
+            std::vector<GTreeNode*> children;
+            for (int32_t i = 0; i < std::max(1, GetFunctionArgumentCount(code)); ++i)
+                children.push_back(Make(depth - 2));
+            return Node(code, children);
+        }
+        // Children missing: none, or fewer than the node reads.
+        static const int32_t kShort[] = {kNodePlus, kNodeDivide, kNodePower, kNodeSqrt, kNodeParentheses,
+                                         kNodeUnaryMinus, kNodeLn};
+        const int32_t code = kShort[Pick(7)];
+        if (Chance(0.5) && (code <= kNodePower))
+            return Node(code, {Make(depth - 1)});
+        return Node(code, {});
+    }
+
+    uint32_t Pick(uint32_t n) { return std::uniform_int_distribution<uint32_t>(0, n - 1)(fRandom); }
+    bool Chance(double p) { return std::uniform_real_distribution<double>(0.0, 1.0)(fRandom) < p; }
+
+private:
+    GTreeNode* Leaf()
+    {
+        const uint32_t kind = Pick(100);
+        if (kind < 30)
+            return new GTreeNode(kNodeVariable, 0.0, "t");
+        if (kind < 60)
+        {
+            const int32_t code = kNodeCoefficient1 + int32_t(Pick(kMaxCoefficients));
+            return new GTreeNode(code, 0.0, std::string(1, char('A' + (code - kNodeCoefficient1))));
+        }
+        if (kind < 85)
+            return new GTreeNode(kNodeNumber, Number(), "");
+        if (kind < 95)
+            // A user parameter: a number node named after it, with its value.
+            return new GTreeNode(kNodeNumber, Number(), "z" + std::to_string(Pick(3)));
+        // A column reference, as calculated columns write them.
+        return NewColumnNode("!" + std::to_string(10 + Pick(3)) + ".");
+    }
+    static GTreeNode* Node(int32_t type, const std::vector<GTreeNode*>& children)
+    {
+        GTreeNode* node = new GTreeNode(type, 0.0, "");
+        for (GTreeNode* child : children)
+            AddChild(node, child);
+        return node;
+    }
+
+    std::mt19937 fRandom;
+};
+
+class CompiledExpressionTest : public EvaluationTest
+{
+protected:
+    ~CompiledExpressionTest() override
+    {
+        for (GTreeNode* tree : fTrees)
+            DeleteTree(tree);
+    }
+    GTreeNode* Keep(GTreeNode* tree)
+    {
+        fTrees.push_back(tree);
+        return tree;
+    }
+
+    // Every root of the list against its tree at the value and coefficients,
+    // from a NaN preset and from a number; a description of the first mismatch.
+    ::testing::AssertionResult SameAsTrees(const GCompiledExpression& compiled, const std::vector<const GTreeNode*>& roots,
+                                           double x, const std::vector<double>& coefficients)
+    {
+        for (double preset : {kNaN, 12345.0})
+        {
+            std::vector<double> results(roots.size(), preset);
+            compiled.EvaluateAtX(x, coefficients.data(), coefficients.size(), results.data());
+            for (size_t i = 0; i < roots.size(); ++i)
+            {
+                double expected = preset;
+                EvaluateTreeAtX(roots[i], x, coefficients, &expected);
+                if (!SameBits(expected, results[i]))
+                {
+                    cppstring text;
+                    GetTreeAsString(roots[i], text, true, false, false, 0.0);
+                    return ::testing::AssertionFailure()
+                           << "root " << i << " " << ConvertWideToUTF8(text) << " at " << x << ", preset " << preset
+                           << ": tree " << expected << " (" << std::hex << ValueBits(expected) << "), list "
+                           << results[i] << " (" << ValueBits(results[i]) << std::dec << ")";
+                }
+            }
+        }
+        return ::testing::AssertionSuccess();
+    }
+
+    // The same with the list at every point at once.
+    ::testing::AssertionResult SameAsTreesAtEach(const GCompiledExpression& compiled,
+                                                 const std::vector<const GTreeNode*>& roots, const std::vector<double>& xs,
+                                                 const std::vector<double>& coefficients)
+    {
+        for (double preset : {kNaN, -6.0})
+        {
+            std::vector<double> results(roots.size() * xs.size(), preset);
+            compiled.EvaluateAtEachX(xs.data(), xs.size(), coefficients.data(), coefficients.size(), results.data());
+            for (size_t i = 0; i < roots.size(); ++i)
+                for (size_t j = 0; j < xs.size(); ++j)
+                {
+                    double expected = preset;
+                    EvaluateTreeAtX(roots[i], xs[j], coefficients, &expected);
+                    const double got = results[i * xs.size() + j];
+                    if (!SameBits(expected, got))
+                    {
+                        cppstring text;
+                        GetTreeAsString(roots[i], text, true, false, false, 0.0);
+                        return ::testing::AssertionFailure() << "root " << i << " " << ConvertWideToUTF8(text)
+                                                             << " at point " << j << " " << xs[j] << ", preset "
+                                                             << preset << ": tree " << expected << ", list " << got;
+                    }
+                }
+        }
+        return ::testing::AssertionSuccess();
+    }
+
+    std::vector<double> Coefficients(RandomTreeMaker& maker)
+    {
+        // Sometimes fewer than the tree reads: the rest are no number.
+        std::vector<double> c(maker.Pick(kMaxCoefficients + 1));
+        for (double& v : c)
+            v = maker.Number();
+        return c;
+    }
+
+    std::vector<GTreeNode*> fTrees;
+};
+}
+
+TEST_F(CompiledExpressionTest, RandomTreesGiveTheTreesValuesBitForBit)
+{
+    RandomTreeMaker maker(20261218);
+    size_t compared = 0, compiled = 0;
+    for (int n = 0; n < 1500; ++n)
+    {
+        GTreeNode* tree = Keep(maker.Make(2 + int(maker.Pick(5))));
+        const GCompiledExpression list({tree});
+        compiled += list.GetTreeFallbackCount() == 0 ? 1 : 0;
+        for (bool radians : {true, false})
+        {
+            ScopedAngleUnit unit(radians);
+            const std::vector<double> coefficients = Coefficients(maker);
+            std::vector<double> xs;
+            for (int k = 0; k < 8; ++k)
+            {
+                xs.push_back(maker.Number());
+                ASSERT_TRUE(SameAsTrees(list, {tree}, xs.back(), coefficients));
+                ++compared;
+            }
+            ASSERT_TRUE(SameAsTreesAtEach(list, {tree}, xs, coefficients));
+        }
+    }
+    // Most random trees are lists, not trees in disguise.
+    EXPECT_GT(compiled, 600u) << compared;
+}
+
+TEST_F(CompiledExpressionTest, ManyTreesInOneListShareTheirPartsAndKeepTheirOwnResults)
+{
+    RandomTreeMaker maker(7);
+    for (int n = 0; n < 300; ++n)
+    {
+        GTreeNode* a = Keep(maker.Make(4));
+        // The same tree again, inside parentheses, and as part of a larger one.
+        GTreeNode* inParentheses = Keep(new GTreeNode(kNodeParentheses, 0.0, ""));
+        AddChild(inParentheses, CopyTree(inParentheses, a));
+        GTreeNode* larger = Keep(new GTreeNode(kNodeTimes, 0.0, ""));
+        AddChild(larger, CopyTree(larger, a));
+        AddChild(larger, maker.Make(3));
+        GTreeNode* b = Keep(maker.Make(5));
+        const std::vector<const GTreeNode*> roots = {a, inParentheses, larger, b, a, nullptr};
+        const GCompiledExpression list(roots);
+        for (int k = 0; k < 10; ++k)
+            ASSERT_TRUE(SameAsTrees(list, roots, maker.Number(), Coefficients(maker)));
+        // More points than one block of the list holds.
+        std::vector<double> xs;
+        for (int k = 0; k < 70; ++k)
+            xs.push_back(maker.Number());
+        ASSERT_TRUE(SameAsTreesAtEach(list, roots, xs, Coefficients(maker)));
+    }
+}
+
+TEST_F(CompiledExpressionTest, ParsedModelsWithParametersAndColumnsAsTheFitAndColumnsHaveThem)
+{
+    TestParameters parameters({{L"g", 9.81}, {L"big", kInf}, {L"none", kNaN}});
+    const wchar_t* const kModels[] = {
+        L"(A+B*t+C*t^2)/(1+D*t+E*t^2)", L"A*exp(-B*t)+C*exp(-D*t)+E*exp(-F*t)", L"A*exp(-B*t)+C",
+        L"A*sin(B*t+C)+D", L"A*t^z0+z1", L"-(t-z2)^2/A", L"ln(t)/sqrt(t-1)+log(A)", L"asin(t)+acos(A*t)+atan(t)",
+        L"(1/t)", L"1/t", L"t^-1", L"(-8)^(1/3)+t", L"cosh(t)-sinh(t)*tanh(A)", L"2^1024*t", L"abs(t)+A",
+        L"!11.*t", L"A*t+!12.", L"tan(t)^2", L"-(10^400)", L"0^-1"};
+    RandomTreeMaker maker(3);
+    for (const wchar_t* model : kModels)
+    {
+        TreePtr tree = ParseModel(model);
+        ASSERT_NE(tree, nullptr);
+        // The model with its partial derivatives, as a fit evaluates it.
+        std::vector<GTreeNode*> nodes, derivatives;
+        CollectCoefficientNodes(tree.get(), &nodes);
+        for (GTreeNode* node : nodes)
+        {
+            std::vector<GTreeNode*> occurrences, parts;
+            CollectNodesOfType(node->type, tree.get(), &occurrences);
+            DifferentiateTree(tree.get(), occurrences, &parts);
+            for (GTreeNode* part : parts)
+                derivatives.push_back(Keep(part));
+        }
+        std::vector<const GTreeNode*> roots = {tree.get()};
+        roots.insert(roots.end(), derivatives.begin(), derivatives.end());
+        const GCompiledExpression list(roots);
+        for (bool radians : {true, false})
+        {
+            ScopedAngleUnit unit(radians);
+            for (double x : kTestValues)
+                ASSERT_TRUE(SameAsTrees(list, roots, x, {1.5, -0.25, 2.0, 0.5, 3.0, -1.0})) << ConvertWideToUTF8(model);
+            for (int k = 0; k < 20; ++k)
+                ASSERT_TRUE(SameAsTrees(list, roots, maker.Number(), Coefficients(maker))) << ConvertWideToUTF8(model);
+            const std::vector<double> xs(std::begin(kTestValues), std::end(kTestValues));
+            ASSERT_TRUE(SameAsTreesAtEach(list, roots, xs, {1.5, -0.25, 2.0, 0.5, 3.0, -1.0}))
+                << ConvertWideToUTF8(model);
+        }
+    }
+}
+
+TEST_F(CompiledExpressionTest, AFailingRootLeavesItsResultAndParenthesesMakeItNaN)
+{
+    TreePtr divide = ParseModel(L"A/t");
+    TreePtr wrapped = ParseModel(L"(A/t)");
+    TreePtr once = ParseModel(L"1*(A/t)");
+    const GCompiledExpression list({divide.get(), wrapped.get(), nullptr, once.get()});
+    const double coefficients[] = {1.0};
+    double results[] = {7.0, 7.0, 7.0, 7.0};
+    list.EvaluateAtX(0.0, coefficients, 1, results);
+    EXPECT_EQ(7.0, results[0]);
+    EXPECT_TRUE(std::isnan(results[1]));
+    EXPECT_EQ(7.0, results[2]);
+    EXPECT_TRUE(std::isnan(results[3]));
+    const double at[] = {0.0, 4.0};
+    double each[] = {7.0, 7.0, 7.0, 7.0, 7.0, 7.0, 7.0, 7.0};
+    list.EvaluateAtEachX(at, 2, coefficients, 1, each);
+    EXPECT_EQ(7.0, each[0]);
+    EXPECT_EQ(0.25, each[1]);
+    EXPECT_TRUE(std::isnan(each[2]));
+    EXPECT_EQ(0.25, each[3]);
+    EXPECT_EQ(7.0, each[4]);
+    EXPECT_TRUE(std::isnan(each[6]));
+    list.EvaluateAtX(4.0, coefficients, 1, results);
+    EXPECT_EQ(0.25, results[0]);
+    EXPECT_EQ(0.25, results[1]);
+    EXPECT_EQ(0.25, results[3]);
+}
+
+TEST_F(CompiledExpressionTest, SquaresArePowsValuesAlsoWhereTheProductRoundsOtherwise)
+{
+    // Squares of 27-bit numbers lie on or near the middle between two
+    // doubles, where pow and the plain product part.
+    TreePtr square = ParseModel(L"t^2");
+    TreePtr scaled = ParseModel(L"A*(t-1)^2");
+    const std::vector<const GTreeNode*> roots = {square.get(), scaled.get()};
+    const GCompiledExpression list(roots);
+    std::mt19937_64 random(11);
+    size_t products = 0;
+    std::vector<double> xs;
+    for (int i = 0; i < 200000; ++i)
+    {
+        const double mantissa = double((random() >> 37) | (uint64_t(1) << 26));
+        const double x = std::ldexp(i % 2 == 0 ? mantissa : -mantissa, int(random() % 240) - 120);
+        products += std::pow(x, 2.0) != x * x ? 1 : 0;
+        ASSERT_TRUE(SameAsTrees(list, roots, x, {0.75}));
+        xs.push_back(x);
+    }
+    ASSERT_TRUE(SameAsTreesAtEach(list, roots, xs, {0.75}));
+    for (double x : kTestValues)
+        ASSERT_TRUE(SameAsTrees(list, roots, x, {0.75}));
+    EXPECT_GT(products, 1000u) << "the cases where the product is not pow's value";
+}

@@ -519,12 +519,39 @@ void AddNumberPairExtent(const GColumn* x, const GColumn* y, const GraphView& gr
         xmin = px < xmin ? px : xmin;
         xmax = px > xmax ? px : xmax;
         ymin = cy.value < ymin ? cy.value : ymin;
-        ymax = cy.value > ymax ? cy.value : ymax;
+        // As y + 0: a zero maximum is a positive zero.
+        ymax = cy.value > ymax ? cy.value + 0.0 : ymax;
     }
     *extent.xmin = xmin;
     *extent.xmax = xmax;
     *extent.ymin = ymin;
     *extent.ymax = ymax;
+}
+
+// Two columns of one length whose every cell is a valid finite number: the
+// extent the row pass would find, from the columns' kept extremes.  False
+// when the columns are not such a pair.
+bool AddFullColumnsExtent(GColumn* x, GColumn* y, const GraphView& graph, double shift, Extent& extent)
+{
+    if (x->GetCellCount() != y->GetCellCount())
+        return false;
+    GValueRange xs, ys;
+    if (!x->GetFullColumnExtent(&xs) || !y->GetFullColumnExtent(&ys))
+        return false;
+    const double xmin = xs.min + shift;
+    const double xmax = xs.max + shift;
+    // On a logarithmic axis the first point's tenfold maximum holds only
+    // above zero.
+    if ((graph.found && graph.logX && !(xmin > 0.0)) || (graph.found && graph.logY && !(ys.min > 0.0)))
+        return false;
+    if (!extent.seen)
+        extent.Add(x->GetCell(0).value + shift, y->GetCell(0).value, 0.0, 0.0, graph);
+    // A later value replaces an extreme only when strictly beyond it.
+    *extent.xmin = std::min(*extent.xmin, xmin);
+    *extent.xmax = std::max(*extent.xmax, xmax);
+    *extent.ymin = std::min(*extent.ymin, ys.min);
+    *extent.ymax = std::max(*extent.ymax, ys.max + 0.0);
+    return true;
 }
 }  // namespace
 
@@ -546,20 +573,24 @@ bool GDataWorld::GetTracesDataRange(const std::vector<GTracePair>& pairs, double
         if (xColumn == nullptr || yColumn == nullptr)
             continue;
         const GraphView graph = LookUpGraph(graphID, pair.second);
-        if (!stack && !xErrorBars && !yErrorBars && GetColumn(pair.first) == xColumn &&
-            GetColumn(pair.second) == yColumn)
+        // A column without error calculations has bars of size 0.
+        const bool xBars = xErrorBars && xColumn->useErrorCalculations;
+        const bool yBars = yErrorBars && yColumn->useErrorCalculations;
+        if (!stack && !xBars && !yBars && GetColumn(pair.first) == xColumn && GetColumn(pair.second) == yColumn)
         {
             const ColumnView xv(xColumn), yv(yColumn);
             if (!xv.OnlyText() && !yv.OnlyText())
             {
-                AddNumberPairExtent(xColumn, yColumn, graph, xv.Shift(graph.baseOffset), extent);
+                const double shift = xv.Shift(graph.baseOffset);
+                if (!AddFullColumnsExtent(xColumn, yColumn, graph, shift, extent))
+                    AddNumberPairExtent(xColumn, yColumn, graph, shift, extent);
                 continue;
             }
         }
         std::vector<uint32_t> rows;
         const std::vector<GRealPoint> points = GetPlotPoints(pair.first, pair.second, &rows, graphID);
-        const GColumn* xErrors = GetColumn(xColumn->GetErrorColumnID());
-        const GColumn* yErrors = GetColumn(yColumn->GetErrorColumnID());
+        const GColumn* xErrors = xBars ? GetColumn(xColumn->GetErrorColumnID()) : nullptr;
+        const GColumn* yErrors = yBars ? GetColumn(yColumn->GetErrorColumnID()) : nullptr;
         for (size_t i = 0; i < points.size(); ++i)
         {
             const double px = points[i].x;
@@ -575,8 +606,8 @@ bool GDataWorld::GetTracesDataRange(const std::vector<GTracePair>& pairs, double
                 else
                     sums.emplace(px, py);
             }
-            const double ex = xErrorBars ? xColumn->GetCalculatedErrorValue(rows[i], xErrors) : 0.0;
-            const double ey = yErrorBars ? yColumn->GetCalculatedErrorValue(rows[i], yErrors) : 0.0;
+            const double ex = xBars ? xColumn->GetCalculatedErrorValue(rows[i], xErrors) : 0.0;
+            const double ey = yBars ? yColumn->GetCalculatedErrorValue(rows[i], yErrors) : 0.0;
             extent.Add(px, py, ex, ey, graph);
         }
     }

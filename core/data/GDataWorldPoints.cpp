@@ -100,6 +100,11 @@ bool PassesLogFilter(const GraphView& graph, const ColumnView& x, const ColumnVi
 }
 
 constexpr uint32_t kNoRow = 0xFFFFFFFFu;
+
+bool IsFiniteNumberCell(const GCell& cell)
+{
+    return cell.state == kCellStateValid && cell.kind == kCellKindNumber && std::isfinite(cell.value);
+}
 }
 
 std::vector<GRealPoint> GDataWorld::GetPlotPoints(uint32_t xID, uint32_t yID, std::vector<uint32_t>* rows,
@@ -113,19 +118,39 @@ std::vector<GRealPoint> GDataWorld::GetPlotPoints(uint32_t xID, uint32_t yID, st
 }
 
 void GDataWorld::AppendPlotPoints(uint32_t xID, uint32_t yID, uint32_t firstRow, std::vector<GRealPoint>& points,
-                                  std::vector<uint32_t>* rows, uint32_t graphID) const
+                                  std::vector<uint32_t>* rows, uint32_t graphID, uint32_t endRow) const
 {
     if (rows != nullptr)
         rows->clear();
     const ColumnView x(GetColumn(xID)), y(GetColumn(yID));
     if (!x.Exists() || !y.Exists())
         return;
-    const uint32_t count = RowCount(x, y);
+    const uint32_t count = std::min(RowCount(x, y), endRow);
     if (firstRow >= count)
         return;
     const GraphView graph = LookUpGraph(graphID, yID);
     const double shift = x.Shift(graph.baseOffset);
     points.reserve(points.size() + (count - firstRow));
+    if (!x.OnlyText() && !y.OnlyText())
+    {
+        // Two number columns: the cells read straight, the same rows kept.
+        const GCell* xs = x.Column()->GetCells().data();
+        const GCell* ys = y.Column()->GetCells().data();
+        const bool logX = graph.found && graph.logX;
+        const bool logY = graph.found && graph.logY;
+        for (uint32_t row = firstRow; row < count; ++row)
+        {
+            const GCell& cx = xs[row];
+            const GCell& cy = ys[row];
+            if (!IsFiniteNumberCell(cx) || !IsFiniteNumberCell(cy) || (logX && !(cx.value > 0.0)) ||
+                (logY && !(cy.value > 0.0)))
+                continue;
+            points.emplace_back(cx.value + shift, cy.value);
+            if (rows != nullptr)
+                rows->push_back(row);
+        }
+        return;
+    }
     for (uint32_t row = firstRow; row < count; ++row)
     {
         if (!x.IsUsable(row) || !y.IsUsable(row) || !PassesLogFilter(graph, x, y, row))
@@ -479,11 +504,6 @@ struct Extent
         *ymax = std::max(*ymax, py + ey);
     }
 };
-
-bool IsFiniteNumberCell(const GCell& cell)
-{
-    return cell.state == kCellStateValid && cell.kind == kCellKindNumber && std::isfinite(cell.value);
-}
 
 // The points of two number columns without error bars or stacking, read
 // straight from the cells: the same rows as GetPlotPoints keeps.

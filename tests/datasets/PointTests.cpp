@@ -437,3 +437,49 @@ TEST_F(Points, TheKeptExtremesGiveTheRowPassExtentAfterEveryKindOfChange)
     ASSERT_TRUE(fWorld->GetTracesDataRange({pairs[1]}, &got[0], &got[1], &got[2], &got[3], false, false, false, 0));
     EXPECT_TRUE(std::signbit(got[2])) << "the -0 before the kept +0 is the minimum";
 }
+
+TEST_F(Points, PlotPointsOfNumberColumnsAreTheRowsWhereBothCellsAreFiniteNumbers)
+{
+    GColumn* x = AddColumn(fSet, L"X");
+    GColumn* y = AddColumn(fSet, L"Y");
+    uint32_t seed = 777;
+    auto next = [&seed](uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % n;
+    };
+    for (int round = 0; round < 40; ++round)
+    {
+        for (GColumn* c : {x, y})
+        {
+            c->ClearCells(false);
+            const uint32_t count = 50 + next(50);
+            for (uint32_t i = 0; i < count; ++i)
+            {
+                switch (next(8))
+                {
+                case 0: c->AppendValue(kNaN); break;
+                case 1: c->AppendText(L"t"); break;
+                case 2: c->AppendEmptyCells(1); break;
+                case 3: c->AppendValue(kInf); break;
+                default: c->AppendValue(double(int32_t(next(200)) - 100)); break;
+                }
+                if (next(10) == 0)
+                    c->StrikeThroughCells(i, i, true, false);
+            }
+        }
+        const uint32_t first = next(20);
+        std::vector<GRealPoint> expected{GRealPoint(-1, -1)}, got{GRealPoint(-1, -1)};
+        std::vector<uint32_t> expectedRows, gotRows;
+        for (uint32_t row = first; row < std::min(x->GetCellCount(), y->GetCellCount()); ++row)
+            if (x->IsValidFiniteNumber(row) && y->IsValidFiniteNumber(row))
+            {
+                expected.emplace_back(x->GetCell(row).value, y->GetCell(row).value);
+                expectedRows.push_back(row);
+            }
+        fWorld->AppendPlotPoints(x->GetID(), y->GetID(), first, got, &gotRows, 0);
+        ASSERT_EQ(gotRows, expectedRows) << "round " << round;
+        ASSERT_EQ(got.size(), expected.size());
+        for (size_t i = 0; i < got.size(); ++i)
+            ASSERT_EQ(got[i], expected[i]) << "round " << round << " point " << i;
+    }
+}

@@ -1,5 +1,7 @@
 // Autoscale of a graph of 1,000,000 points beside a plain min/max loop over
-// the same values, in the same run.
+// the same values, in the same run: the graph as made new (its error-bar
+// switches on, no column with error values), once from the columns' kept
+// extremes and once after an edit that makes a column scan its cells again.
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchSupport.h"
@@ -18,6 +20,7 @@
 #include "core/data/GDataWorld.h"
 #include "core/pages/GPage.h"
 #include "core/objects/GStdTypes.h"
+#include "core/graphs/GUIGraph.h"
 #include "core/graphs/GUIGraph2D.h"
 
 GStdObject* CreateUIObjectByType(int type, GStdObject* owner);
@@ -75,9 +78,22 @@ void BM_AutoscaleOfAMillionPointsBesideAMinMaxLoop(benchmark::State& state)
     context.SetTransformation(GRealRect(0.0, 0.0, 9.0, 7.0), GRealRect(0.0, 0.0, 900.0, 700.0));
     graph->ResizeElementAreas(&context);
 
+    // A new graph shows error bars of columns that have them.
+    graph->showTraceErrorBars = graph->showBaseErrorBars = true;
+
     double autoscaleSeconds = 0.0;
+    double rescanSeconds = 0.0;
     double loopSeconds = 0.0;
     double extent[4] = {0.0, 0.0, 0.0, 0.0};
+    bool agree = true;
+    // The limits the graph must take: the extent of the loop made nice.
+    auto check = [&]() {
+        const auto x = ComputeNiceAxisRange(extent[0], extent[1], false);
+        const auto y = ComputeNiceAxisRange(extent[2], extent[3], false);
+        agree = agree && graph->GetXMin() == x.first && graph->GetXMax() == x.second &&
+                graph->yAxis.min == y.first && graph->yAxis.max == y.second;
+    };
+    const size_t last = ys.size() - 1;
     for (auto _ : state)
     {
         // Away from the data, so that every pass sets new limits.
@@ -89,8 +105,21 @@ void BM_AutoscaleOfAMillionPointsBesideAMinMaxLoop(benchmark::State& state)
         MinMax(xs, ys, extent);
         benchmark::DoNotOptimize(extent);
         loopSeconds += BenchSecondsSince(start);
+        check();
+
+        // The last value moved past the largest, then back: the column
+        // scans its cells again at the next autoscale.
+        state.PauseTiming();
+        signal->SetValueAt(uint32_t(last), 1000.0);
+        graph->Autoscale(5, nullptr);
+        signal->SetValueAt(uint32_t(last), ys[last]);
+        graph->SetRanges(GRealRect(0.0, 0.0, 1.0, 1.0));
+        state.ResumeTiming();
+        start = std::chrono::steady_clock::now();
+        graph->Autoscale(5, nullptr);
+        rescanSeconds += BenchSecondsSince(start);
+        check();
     }
-    const bool fitted = graph->GetXMax() >= extent[1] && graph->GetXMin() <= extent[0];
 
     context.SetCairo(nullptr);
     cairo_destroy(cairo);
@@ -100,13 +129,18 @@ void BM_AutoscaleOfAMillionPointsBesideAMinMaxLoop(benchmark::State& state)
 
     const double runs = double(state.iterations());
     const double ratio = loopSeconds > 0.0 ? autoscaleSeconds / loopSeconds : 0.0;
+    const double rescanRatio = loopSeconds > 0.0 ? rescanSeconds / loopSeconds : 0.0;
     state.counters["autoscale_ms"] = 1000.0 * autoscaleSeconds / runs;
+    state.counters["rescan_ms"] = 1000.0 * rescanSeconds / runs;
     state.counters["minmax_ms"] = 1000.0 * loopSeconds / runs;
     state.counters["autoscale/minmax"] = ratio;
-    if (!fitted)
-        state.SkipWithError("the autoscaled range does not hold the data");
-    std::printf("Autoscale of %d points: %.3f ms, min/max loop %.3f ms; ratio autoscale/loop %.2f\n", kPoints,
-                1000.0 * autoscaleSeconds / runs, 1000.0 * loopSeconds / runs, ratio);
+    state.counters["rescan/minmax"] = rescanRatio;
+    if (!agree)
+        state.SkipWithError("the autoscaled limits are not the nice limits of the min/max loop");
+    std::printf("Autoscale of %d points: %.3f ms, min/max loop %.3f ms; ratio %.2f (goal <= 2); after an edit "
+                "that rescans %.3f ms, ratio %.2f (goal <= 2)\n",
+                kPoints, 1000.0 * autoscaleSeconds / runs, 1000.0 * loopSeconds / runs, ratio,
+                1000.0 * rescanSeconds / runs, rescanRatio);
 }
 }   // namespace
 

@@ -10,8 +10,10 @@
 #include <cairo.h>
 
 #include <chrono>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "core/app/GApplicationBrain.h"
@@ -212,6 +214,161 @@ void BM_MillionPointTraceBesidePlainCairo(benchmark::State& state)
                 penSeconds / cairoSeconds);
 }
 
+// The reference of a whole trace: from the data values, each point mapped
+// as the graph maps it, the points of each device pixel column reduced to
+// their first, lowest, highest and last, drawn as one polyline with plain
+// cairo calls (a one-pixel dot at the first point, the data area clipped).
+double DrawReducedPlainCairo(BenchImage& image, const GUIGraph2D& graph, const std::vector<double>& xs,
+                             const std::vector<double>& ys, std::vector<float>& line)
+{
+    const auto start = std::chrono::steady_clock::now();
+    const double xa = graph.xAxis.min, xb = graph.xAxis.max, ya = graph.yAxis.min, yb = graph.yAxis.max;
+    const double xw = std::fabs(xb - xa), yw = std::fabs(yb - ya);
+    const double xlo = std::min(xa, xb) - 10.0 * xw, xhi = std::max(xa, xb) + 10.0 * xw;
+    const double ylo = std::min(ya, yb) - 10.0 * yw, yhi = std::max(ya, yb) + 10.0 * yw;
+    const double xs0 = graph.xAxis.axisRect.left, xspan = graph.xAxis.axisRect.GetWidth();
+    const double ys0 = graph.yAxis.axisRect.bottom, yspan = -graph.yAxis.axisRect.GetHeight();
+    line.clear();
+    double column = 0.0;
+    size_t runFirst = 0;
+    double px[4] = {0, 0, 0, 0}, py[4] = {0, 0, 0, 0};   // first, low, high, last of the run
+    size_t low = 0, high = 0, last = 0;
+    auto flush = [&]() {
+        line.push_back(float(px[0] * 72.0));
+        line.push_back(float(py[0] * 72.0));
+        const int first = low < high ? 1 : 2, second = low < high ? 2 : 1;
+        const size_t firstRow = low < high ? low : high, secondRow = low < high ? high : low;
+        if (firstRow != runFirst && firstRow != last)
+        {
+            line.push_back(float(px[first] * 72.0));
+            line.push_back(float(py[first] * 72.0));
+        }
+        if (secondRow != runFirst && secondRow != last && secondRow != firstRow)
+        {
+            line.push_back(float(px[second] * 72.0));
+            line.push_back(float(py[second] * 72.0));
+        }
+        if (last != runFirst)
+        {
+            line.push_back(float(px[3] * 72.0));
+            line.push_back(float(py[3] * 72.0));
+        }
+    };
+    for (size_t i = 0; i < xs.size(); ++i)
+    {
+        const double x = std::min(std::max(xs[i], xlo), xhi), y = std::min(std::max(ys[i], ylo), yhi);
+        const double lx = xs0 + (x - xa) * xspan / (xb - xa);
+        const double ly = ys0 + (y - ya) * yspan / (yb - ya);
+        const double here = std::floor(lx * 72.0);
+        if (i == 0 || here != column)
+        {
+            if (i != 0)
+                flush();
+            column = here;
+            runFirst = low = high = last = i;
+            px[0] = px[1] = px[2] = px[3] = lx;
+            py[0] = py[1] = py[2] = py[3] = ly;
+            continue;
+        }
+        if (ly < py[1])
+            low = i, px[1] = lx, py[1] = ly;
+        if (ly > py[2])
+            high = i, px[2] = lx, py[2] = ly;
+        last = i, px[3] = lx, py[3] = ly;
+    }
+    flush();
+
+    cairo_t* cr = image.cairo;
+    cairo_save(cr);
+    cairo_new_path(cr);
+    cairo_rectangle(cr, float(kDataArea.left * 72.0), float(kDataArea.top * 72.0), float(kDataArea.GetWidth() * 72.0),
+                    float(kDataArea.GetHeight() * 72.0));
+    cairo_clip(cr);
+    cairo_save(cr);
+    cairo_set_source_rgba(cr, 1.0, 0.0, 0.0, 1.0);
+    cairo_rectangle(cr, line[0], line[1], 1.0, 1.0);
+    cairo_fill(cr);
+    cairo_restore(cr);
+    cairo_save(cr);
+    cairo_set_miter_limit(cr, 1.0);
+    cairo_set_source_rgba(cr, 1.0, 0.0, 0.0, 1.0);
+    cairo_set_line_width(cr, 1.0);
+    cairo_move_to(cr, line[0], line[1]);
+    for (size_t k = 2; k + 1 < line.size(); k += 2)
+        cairo_line_to(cr, line[k], line[k + 1]);
+    cairo_stroke(cr);
+    cairo_restore(cr);
+    cairo_restore(cr);
+    cairo_surface_flush(image.surface);
+    return BenchSecondsSince(start);
+}
+
+// The pixels of two images of one size that differ.
+size_t CountDifferentPixels(cairo_surface_t* a, cairo_surface_t* b)
+{
+    const unsigned char* pa = cairo_image_surface_get_data(a);
+    const unsigned char* pb = cairo_image_surface_get_data(b);
+    const int stride = cairo_image_surface_get_stride(a);
+    size_t different = 0;
+    for (int row = 0; row < kImageHeight; ++row)
+        for (int column = 0; column < kImageWidth; ++column)
+            different += std::memcmp(pa + row * stride + 4 * column, pb + row * stride + 4 * column, 4) != 0;
+    return different;
+}
+
+// A whole trace of N points drawn by the graph, its points gathered,
+// converted and reduced anew as after a zoom or an autoscale, and repainted
+// from its cache, beside the reference above, with the drawn pixels of both
+// compared.
+void BM_WholeTraceBesideItsReductionInPlainCairo(benchmark::State& state)
+{
+    const size_t n = size_t(state.range(0));
+    BenchPlot plot(n);
+    BenchImage reference, drawn;
+    std::vector<double> xs(n), ys(n);
+    for (size_t i = 0; i < n; ++i)
+    {
+        xs[i] = WaveX(i, n);
+        ys[i] = WaveY(xs[i]);
+    }
+    std::vector<float> line;
+    line.reserve(8 * size_t(kImageWidth));
+    double referenceSeconds = 0.0, rebuildSeconds = 0.0, cachedSeconds = 0.0;
+    size_t different = 0;
+    for (auto _ : state)
+    {
+        reference.Clear();
+        referenceSeconds += DrawReducedPlainCairo(reference, *plot.graph, xs, ys, line);
+
+        drawn.Clear();
+        auto start = std::chrono::steady_clock::now();
+        plot.graph->InvalidateCachedTraces(plot.y->GetID());
+        plot.graph->XDrawPlotData(&drawn.context);
+        cairo_surface_flush(drawn.surface);
+        rebuildSeconds += BenchSecondsSince(start);
+        different = std::max(different, CountDifferentPixels(reference.surface, drawn.surface));
+
+        drawn.Clear();
+        start = std::chrono::steady_clock::now();
+        plot.graph->XDrawPlotData(&drawn.context);
+        cairo_surface_flush(drawn.surface);
+        cachedSeconds += BenchSecondsSince(start);
+        different = std::max(different, CountDifferentPixels(reference.surface, drawn.surface));
+    }
+    const double runs = double(state.iterations());
+    state.counters["reference_ms"] = 1000.0 * referenceSeconds / runs;
+    state.counters["rebuild_ms"] = 1000.0 * rebuildSeconds / runs;
+    state.counters["cached_ms"] = 1000.0 * cachedSeconds / runs;
+    state.counters["rebuild/reference"] = rebuildSeconds / referenceSeconds;
+    state.counters["cached/reference"] = cachedSeconds / referenceSeconds;
+    if (different != 0)
+        state.SkipWithError("the graph's pixels differ from the reduced reference's");
+    std::printf("Whole trace of %zu points: reduced plain cairo %.2f ms; graph rebuilt %.2f ms, ratio %.2f (goal "
+                "<= 1.5); from the cache %.2f ms, ratio %.2f; %zu pixels differ\n",
+                n, 1000.0 * referenceSeconds / runs, 1000.0 * rebuildSeconds / runs, rebuildSeconds / referenceSeconds,
+                1000.0 * cachedSeconds / runs, cachedSeconds / referenceSeconds, different);
+}
+
 void BM_PaintAfterAnAppendedBatchOf30(benchmark::State& state)
 {
     const size_t n = size_t(state.range(0));
@@ -237,6 +394,11 @@ void BM_PaintAfterAnAppendedBatchOf30(benchmark::State& state)
 }   // namespace
 
 BENCHMARK(BM_MillionPointTraceBesidePlainCairo)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_WholeTraceBesideItsReductionInPlainCairo)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
 BENCHMARK(BM_PaintAfterAnAppendedBatchOf30)
     ->Arg(10000)
     ->Arg(100000)

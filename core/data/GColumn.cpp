@@ -232,10 +232,14 @@ void GColumn::SetValueAt(uint32_t index, double x)
     GCell& cell = cells[index];
     const int32_t oldState = cell.state;
     // The value that leaves may have been an extreme of the cache.
-    if (cell.state == kCellStateValid && cell.kind == kCellKindNumber && std::isfinite(cell.value) &&
-        (cell.value == cachedMin || cell.value == cachedMax || cell.value == cachedMinPositive ||
-         cell.value == cachedMaxPositive))
-        InvalidateStatistics();
+    if (cell.state == kCellStateValid && cell.kind == kCellKindNumber && std::isfinite(cell.value))
+    {
+        if (cell.value == cachedMin || cell.value == cachedMax || cell.value == cachedMinPositive ||
+            cell.value == cachedMaxPositive)
+            InvalidateStatistics();
+        else if (!statisticsStale)
+            --cachedFiniteCount;
+    }
 
     double entered = x;
     if (std::isfinite(x))
@@ -453,6 +457,7 @@ bool GColumn::ReadCellsFromBinary(std::istream& file)
 void GColumn::InvalidateStatistics()
 {
     cachedMin = cachedMax = cachedMinPositive = cachedMaxPositive = kNaN;
+    cachedFiniteCount = 0;
     checkSorted = true;
     sorted = false;
     statisticsStale = !cells.empty();
@@ -464,6 +469,15 @@ void GColumn::UpdateStatisticsForNewValue(double x)
     // After an invalidation only a full scan knows the extremes.
     if (statisticsStale || std::isnan(x))
         return;
+    // Zeros of both signs compare equal: only a scan knows which came first.
+    if (x == 0.0 && ((cachedMin == 0.0 && std::signbit(cachedMin) != std::signbit(x)) ||
+                     (cachedMax == 0.0 && std::signbit(cachedMax) != std::signbit(x))))
+    {
+        InvalidateStatistics();
+        return;
+    }
+    if (std::isfinite(x))
+        ++cachedFiniteCount;
     if (IsUnknown(cachedMin) || x < cachedMin)
         cachedMin = x;
     if (x > 0 && (IsUnknown(cachedMinPositive) || x < cachedMinPositive))
@@ -477,10 +491,12 @@ void GColumn::UpdateStatisticsForNewValue(double x)
 void GColumn::RecomputeStatistics()
 {
     cachedMin = cachedMax = cachedMinPositive = cachedMaxPositive = kNaN;
+    cachedFiniteCount = 0;
     for (const GCell& cell : cells)
     {
         if (cell.state != kCellStateValid || cell.kind != kCellKindNumber || !std::isfinite(cell.value))
             continue;
+        ++cachedFiniteCount;
         const double v = cell.value;
         if (std::isnan(cachedMin) || v < cachedMin)
             cachedMin = v;
@@ -515,6 +531,20 @@ bool GColumn::GetMax(double* out, bool positiveOnly)
     if (out != nullptr)
         *out = cached;
     return std::isfinite(cached);
+}
+
+bool GColumn::GetFullColumnExtent(GValueRange* range)
+{
+    if (statisticsStale)
+        RecomputeStatistics();
+    if (cells.empty() || cachedFiniteCount != cells.size() || !std::isfinite(cachedMin) || !std::isfinite(cachedMax))
+        return false;
+    if (range != nullptr)
+    {
+        range->min = cachedMin;
+        range->max = cachedMax;
+    }
+    return true;
 }
 
 bool GColumn::IsSorted()

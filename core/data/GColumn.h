@@ -167,6 +167,10 @@ public:
     bool GetMax(double* out, bool positiveOnly);
     // The valid finite values never fall in row order.
     bool IsSorted();
+    // The smallest and largest value when every cell is a valid finite
+    // number (kept as values enter, rescanned only after other changes);
+    // false otherwise.
+    bool GetFullColumnExtent(GValueRange* range);
 
     // --- Links -------------------------------------------------------------------
     uint32_t GetErrorColumnID() const { return errorColumnID; }
@@ -378,6 +382,8 @@ private:
     double cachedMax;
     double cachedMinPositive;
     double cachedMaxPositive;
+    // The valid finite number cells the cached extremes count.
+    uint32_t cachedFiniteCount = 0;
     // The cached extremes need a full scan before they can be trusted.
     bool statisticsStale = false;
 };

@@ -136,8 +136,10 @@ public:
     // the graph's time-of-day offset; rows receives their indices.
     std::vector<GRealPoint> GetPlotPoints(uint32_t xID, uint32_t yID, std::vector<uint32_t>* rows,
                                           uint32_t graphID) const;
+    // The same for rows firstRow up to, not including, endRow, the points
+    // appended; rows receives only their indices.
     void AppendPlotPoints(uint32_t xID, uint32_t yID, uint32_t firstRow, std::vector<GRealPoint>& points,
-                          std::vector<uint32_t>* rows, uint32_t graphID) const;
+                          std::vector<uint32_t>* rows, uint32_t graphID, uint32_t endRow = 0xFFFFFFFFu) const;
     std::vector<GTracePair> GetValidTracePairs(const std::vector<GTracePair>& pairs) const;
     bool IsPointInXRange(uint32_t xID, uint32_t yID, uint32_t row, double a, double b, int32_t baseOffset) const;
     void GetValidPointsInRange(std::vector<GRealPoint>* points, uint32_t xID, uint32_t yID, double a, double b,

@@ -100,6 +100,11 @@ bool PassesLogFilter(const GraphView& graph, const ColumnView& x, const ColumnVi
 }
 
 constexpr uint32_t kNoRow = 0xFFFFFFFFu;
+
+bool IsFiniteNumberCell(const GCell& cell)
+{
+    return cell.state == kCellStateValid && cell.kind == kCellKindNumber && std::isfinite(cell.value);
+}
 }
 
 std::vector<GRealPoint> GDataWorld::GetPlotPoints(uint32_t xID, uint32_t yID, std::vector<uint32_t>* rows,
@@ -113,19 +118,39 @@ std::vector<GRealPoint> GDataWorld::GetPlotPoints(uint32_t xID, uint32_t yID, st
 }
 
 void GDataWorld::AppendPlotPoints(uint32_t xID, uint32_t yID, uint32_t firstRow, std::vector<GRealPoint>& points,
-                                  std::vector<uint32_t>* rows, uint32_t graphID) const
+                                  std::vector<uint32_t>* rows, uint32_t graphID, uint32_t endRow) const
 {
     if (rows != nullptr)
         rows->clear();
     const ColumnView x(GetColumn(xID)), y(GetColumn(yID));
     if (!x.Exists() || !y.Exists())
         return;
-    const uint32_t count = RowCount(x, y);
+    const uint32_t count = std::min(RowCount(x, y), endRow);
     if (firstRow >= count)
         return;
     const GraphView graph = LookUpGraph(graphID, yID);
     const double shift = x.Shift(graph.baseOffset);
     points.reserve(points.size() + (count - firstRow));
+    if (!x.OnlyText() && !y.OnlyText())
+    {
+        // Two number columns: the cells read straight, the same rows kept.
+        const GCell* xs = x.Column()->GetCells().data();
+        const GCell* ys = y.Column()->GetCells().data();
+        const bool logX = graph.found && graph.logX;
+        const bool logY = graph.found && graph.logY;
+        for (uint32_t row = firstRow; row < count; ++row)
+        {
+            const GCell& cx = xs[row];
+            const GCell& cy = ys[row];
+            if (!IsFiniteNumberCell(cx) || !IsFiniteNumberCell(cy) || (logX && !(cx.value > 0.0)) ||
+                (logY && !(cy.value > 0.0)))
+                continue;
+            points.emplace_back(cx.value + shift, cy.value);
+            if (rows != nullptr)
+                rows->push_back(row);
+        }
+        return;
+    }
     for (uint32_t row = firstRow; row < count; ++row)
     {
         if (!x.IsUsable(row) || !y.IsUsable(row) || !PassesLogFilter(graph, x, y, row))
@@ -480,11 +505,6 @@ struct Extent
     }
 };
 
-bool IsFiniteNumberCell(const GCell& cell)
-{
-    return cell.state == kCellStateValid && cell.kind == kCellKindNumber && std::isfinite(cell.value);
-}
-
 // The points of two number columns without error bars or stacking, read
 // straight from the cells: the same rows as GetPlotPoints keeps.
 void AddNumberPairExtent(const GColumn* x, const GColumn* y, const GraphView& graph, double shift, Extent& extent)
@@ -519,12 +539,39 @@ void AddNumberPairExtent(const GColumn* x, const GColumn* y, const GraphView& gr
         xmin = px < xmin ? px : xmin;
         xmax = px > xmax ? px : xmax;
         ymin = cy.value < ymin ? cy.value : ymin;
-        ymax = cy.value > ymax ? cy.value : ymax;
+        // As y + 0: a zero maximum is a positive zero.
+        ymax = cy.value > ymax ? cy.value + 0.0 : ymax;
     }
     *extent.xmin = xmin;
     *extent.xmax = xmax;
     *extent.ymin = ymin;
     *extent.ymax = ymax;
+}
+
+// Two columns of one length whose every cell is a valid finite number: the
+// extent the row pass would find, from the columns' kept extremes.  False
+// when the columns are not such a pair.
+bool AddFullColumnsExtent(GColumn* x, GColumn* y, const GraphView& graph, double shift, Extent& extent)
+{
+    if (x->GetCellCount() != y->GetCellCount())
+        return false;
+    GValueRange xs, ys;
+    if (!x->GetFullColumnExtent(&xs) || !y->GetFullColumnExtent(&ys))
+        return false;
+    const double xmin = xs.min + shift;
+    const double xmax = xs.max + shift;
+    // On a logarithmic axis the first point's tenfold maximum holds only
+    // above zero.
+    if ((graph.found && graph.logX && !(xmin > 0.0)) || (graph.found && graph.logY && !(ys.min > 0.0)))
+        return false;
+    if (!extent.seen)
+        extent.Add(x->GetCell(0).value + shift, y->GetCell(0).value, 0.0, 0.0, graph);
+    // A later value replaces an extreme only when strictly beyond it.
+    *extent.xmin = std::min(*extent.xmin, xmin);
+    *extent.xmax = std::max(*extent.xmax, xmax);
+    *extent.ymin = std::min(*extent.ymin, ys.min);
+    *extent.ymax = std::max(*extent.ymax, ys.max + 0.0);
+    return true;
 }
 }  // namespace
 
@@ -546,20 +593,24 @@ bool GDataWorld::GetTracesDataRange(const std::vector<GTracePair>& pairs, double
         if (xColumn == nullptr || yColumn == nullptr)
             continue;
         const GraphView graph = LookUpGraph(graphID, pair.second);
-        if (!stack && !xErrorBars && !yErrorBars && GetColumn(pair.first) == xColumn &&
-            GetColumn(pair.second) == yColumn)
+        // A column without error calculations has bars of size 0.
+        const bool xBars = xErrorBars && xColumn->useErrorCalculations;
+        const bool yBars = yErrorBars && yColumn->useErrorCalculations;
+        if (!stack && !xBars && !yBars && GetColumn(pair.first) == xColumn && GetColumn(pair.second) == yColumn)
         {
             const ColumnView xv(xColumn), yv(yColumn);
             if (!xv.OnlyText() && !yv.OnlyText())
             {
-                AddNumberPairExtent(xColumn, yColumn, graph, xv.Shift(graph.baseOffset), extent);
+                const double shift = xv.Shift(graph.baseOffset);
+                if (!AddFullColumnsExtent(xColumn, yColumn, graph, shift, extent))
+                    AddNumberPairExtent(xColumn, yColumn, graph, shift, extent);
                 continue;
             }
         }
         std::vector<uint32_t> rows;
         const std::vector<GRealPoint> points = GetPlotPoints(pair.first, pair.second, &rows, graphID);
-        const GColumn* xErrors = GetColumn(xColumn->GetErrorColumnID());
-        const GColumn* yErrors = GetColumn(yColumn->GetErrorColumnID());
+        const GColumn* xErrors = xBars ? GetColumn(xColumn->GetErrorColumnID()) : nullptr;
+        const GColumn* yErrors = yBars ? GetColumn(yColumn->GetErrorColumnID()) : nullptr;
         for (size_t i = 0; i < points.size(); ++i)
         {
             const double px = points[i].x;
@@ -575,8 +626,8 @@ bool GDataWorld::GetTracesDataRange(const std::vector<GTracePair>& pairs, double
                 else
                     sums.emplace(px, py);
             }
-            const double ex = xErrorBars ? xColumn->GetCalculatedErrorValue(rows[i], xErrors) : 0.0;
-            const double ey = yErrorBars ? yColumn->GetCalculatedErrorValue(rows[i], yErrors) : 0.0;
+            const double ex = xBars ? xColumn->GetCalculatedErrorValue(rows[i], xErrors) : 0.0;
+            const double ey = yBars ? yColumn->GetCalculatedErrorValue(rows[i], yErrors) : 0.0;
             extent.Add(px, py, ex, ey, graph);
         }
     }

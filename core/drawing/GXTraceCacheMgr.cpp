@@ -11,6 +11,19 @@ void GXTraceCacheMgr::Clear()
     fEntries.clear();
 }
 
+void GXTraceCacheMgr::InvalidateAll()
+{
+    for (GXTraceCache* entry : fEntries)
+    {
+        entry->fState = kTraceCacheRebuild;
+        entry->fLastIndex = 0;
+        entry->fDataPoints.clear();
+        entry->fRows.clear();
+        entry->fPositions.clear();
+        entry->fHeldBackRows = 0;
+    }
+}
+
 GXTraceCache* GXTraceCacheMgr::FindCache(int32_t baseColumnID, int32_t yColumnID) const
 {
     for (GXTraceCache* entry : fEntries)

@@ -29,6 +29,9 @@ public:
 
     // Deletes every entry; the stored layout stays.
     void Clear();
+    // Every entry is to be rebuilt from row 0, as a new one would be, in the
+    // memory it holds.
+    void InvalidateAll();
     // The first entry with the key, or null.
     GXTraceCache* FindCache(int32_t baseColumnID, int32_t yColumnID) const;
     // Entries of the changed Y column: append when only rows were appended to

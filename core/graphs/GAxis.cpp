@@ -107,27 +107,26 @@ GAxis::~GAxis() = default;
 
 // --- Mapping --------------------------------------------------------------------------------
 
-double GAxis::ValueToCoordinate(double value) const
+double GAxis::ValueToCoordinate(double value) const { return GetMapping().Map(value, SafeLog10); }
+
+GAxisMapping GAxis::GetMapping() const
 {
-    double x = value, a = min, b = max;
+    GAxisMapping mapping;
+    mapping.isLog = isLog;
+    double a = min, b = max;
     if (isLog)
     {
-        x = SafeLog10(x);
         a = SafeLog10(a);
         b = SafeLog10(b);
     }
-    if (a == b)
-        return value;
+    mapping.same = a == b;
     const double width = std::fabs(b - a);
-    const double lower = std::min(a, b) - 10.0 * width;
-    const double upper = std::max(a, b) + 10.0 * width;
-    if (x < lower)
-        x = lower;
-    else if (x > upper)
-        x = upper;
-    double start, span;
-    GetCoordinateSpan(start, span);
-    return start + (x - a) * span / (b - a);
+    mapping.a = a;
+    mapping.b = b;
+    mapping.lower = std::min(a, b) - 10.0 * width;
+    mapping.upper = std::max(a, b) + 10.0 * width;
+    GetCoordinateSpan(mapping.start, mapping.span);
+    return mapping;
 }
 
 void GAxis::GetCoordinateSpan(double& start, double& span) const

@@ -39,6 +39,32 @@ constexpr double kAxisDefaultArcSweep = 1.7453292519943295;
 // The scroll strip's share of the axis length without a strings-file value.
 constexpr double kAxisDefaultScrollPortion = 0.25;
 
+// An axis's value-to-coordinate mapping with its limits worked out once,
+// for mapping many values.
+struct GAxisMapping
+{
+    bool isLog = false;
+    bool same = false;   // equal limits: a value maps to itself
+    double a = 0.0, b = 0.0, lower = 0.0, upper = 0.0, start = 0.0, span = 0.0;
+
+    double Map(double value, double (*logarithm)(double)) const
+    {
+        return isLog && !same ? MapLinear(logarithm(value)) : Map(value);
+    }
+    // The mapping of a linear axis, or of a logarithm already taken.
+    double Map(double value) const { return same ? value : MapLinear(value); }
+
+private:
+    double MapLinear(double x) const
+    {
+        if (x < lower)
+            x = lower;
+        else if (x > upper)
+            x = upper;
+        return start + (x - a) * span / (b - a);
+    }
+};
+
 class GAxis
 {
 public:
@@ -52,6 +78,8 @@ public:
     // x for a horizontal, y for a vertical axis; a value far outside the range
     // lands at most ten range widths beyond it; equal limits give the value.
     double ValueToCoordinate(double value) const;
+    // The mapping ValueToCoordinate applies, for many values.
+    GAxisMapping GetMapping() const;
     // Where the axis's coordinates start (its left or bottom end) and the
     // signed length along which values grow.
     void GetCoordinateSpan(double& start, double& span) const;

@@ -22,6 +22,7 @@
 #include "core/resources/GPreferences.h"
 #include "core/objects/GStdTypes.h"
 #include "core/foundation/GTextUtils.h"
+#include "core/foundation/GUtils.h"
 #include "core/analysis/GUIHelperDataCurveFit.h"
 #include "core/analysis/GUIHelperDataIntegral.h"
 #include "core/resources/GXColor.h"
@@ -41,6 +42,8 @@ const GColor kPlotNoLine(0, 0, 0, 0, kColorIndexCustom);
 // Traces with more points than this for each pixel across are stroked
 // through their reduced line.
 constexpr double kPlotReduceAbovePointsPerPixel = 4.0;
+// Points converted at a time when a trace is rebuilt.
+constexpr size_t kPlotConvertBlock = 4096;
 constexpr int32_t kDefaultProtectorBuckets = 8;
 constexpr int32_t kMostProtectorBuckets = 500;
 constexpr uint16_t kTranslucentAlpha = 20480;
@@ -427,6 +430,43 @@ void GUIGraph2D::XDrawGrid(GXDrawingContext* context)
 
 // --- Column traces ---------------------------------------------------------------------------
 
+void GUIGraph2D::RebuildTraceInBlocks(GXTraceCache& entry, const GTracePair& trace, bool right,
+                                      const GXDrawingContext& context)
+{
+    GDataWorld* world = GetRequiredAccessToDataWorld();
+    auto* base = dynamic_cast<GColumn*>(FindObjectByID(trace.first));
+    auto* y = dynamic_cast<GColumn*>(FindObjectByID(trace.second));
+    const size_t rows = base != nullptr && y != nullptr ? std::min(base->GetCellCount(), y->GetCellCount()) : 0;
+    // A line that may have to be reduced is reduced as its blocks come.
+    const double onePixel = context.DeviceToLogicalWidth(1.0);
+    const bool reduce =
+        connectLines && double(rows) > kPlotReduceAbovePointsPerPixel * GetDataAreaRect().GetWidth() / onePixel;
+    const GAxisMapping mapX = xAxis.GetMapping();
+    const GAxisMapping mapY = (right ? rightYAxis : yAxis).GetMapping();
+    entry.fDataPoints.reserve(rows);
+    entry.fRows.reserve(rows);
+    entry.fPositions.reserve(rows);
+    std::vector<uint32_t> blockRows;
+    for (size_t first = 0; first < rows; first += kPlotConvertBlock)
+    {
+        const size_t done = entry.fDataPoints.size();
+        world->AppendPlotPoints(trace.first, trace.second, uint32_t(first), entry.fDataPoints, &blockRows, GetID(),
+                                uint32_t(std::min(rows, first + kPlotConvertBlock)));
+        entry.fRows.insert(entry.fRows.end(), blockRows.begin(), blockRows.end());
+        const GRealPoint* points = entry.fDataPoints.data();
+        const size_t end = entry.fDataPoints.size();
+        // Without a logarithm no call interrupts the loop.
+        if (!mapX.isLog && !mapY.isLog)
+            for (size_t i = done; i < end; ++i)
+                entry.fPositions.emplace_back(mapX.Map(points[i].x), mapY.Map(points[i].y));
+        else
+            for (size_t i = done; i < end; ++i)
+                entry.fPositions.emplace_back(mapX.Map(points[i].x, SafeLog10), mapY.Map(points[i].y, SafeLog10));
+        if (reduce)
+            ExtendPlotStroke(plotStrokes[trace], entry.fPositions, entry.fPositions.size(), context);
+    }
+}
+
 void GUIGraph2D::XDrawPlotData(GXDrawingContext* context)
 {
     if (context == nullptr)
@@ -440,9 +480,10 @@ void GUIGraph2D::XDrawPlotData(GXDrawingContext* context)
     const std::vector<uint32_t> rightIDs = hasRightYAxis ? rightYIDs : std::vector<uint32_t>();
     const bool movedAxis = rightIDs != plotRightYIDs;
     plotRightYIDs = rightIDs;
+    // Every entry is rebuilt in the memory it has.
     if (type == kStdTypePageGraphHistogram || type == kStdTypePageGraphFFT ||
         traceCache.UpdateBounds(data, GetDataRange(), GetRightDataRange()) || movedAxis)
-        traceCache.Clear();
+        traceCache.InvalidateAll();
     std::vector<GXTracePair> keys;
     keys.reserve(pairs.size());
     for (const GTracePair& pair : pairs)
@@ -512,8 +553,16 @@ void GUIGraph2D::XDrawPlotData(GXDrawingContext* context)
         }
         else if (entry->fState == kTraceCacheRebuild)
         {
-            gathered = world->GetPlotPoints(trace.first, trace.second, &gatheredRows, GetID());
-            const size_t n = gathered.size();
+            // Straight into the entry, whose memory is used again.
+            entry->fDataPoints.clear();
+            entry->fRows.clear();
+            entry->fPositions.clear();
+            plotStrokes.erase(trace);
+            if (heldBack == 0)
+                RebuildTraceInBlocks(*entry, trace, right, *context);
+            else
+                world->AppendPlotPoints(trace.first, trace.second, 0, entry->fDataPoints, &entry->fRows, GetID());
+            const size_t n = entry->fDataPoints.size();
             count = n > size_t(heldBack) ? n - size_t(heldBack) : 0;
         }
         else if (entry->fState == kTraceCacheCurrent)
@@ -546,29 +595,30 @@ void GUIGraph2D::XDrawPlotData(GXDrawingContext* context)
         const double symbolSize =
             GetPointProtectorSize(y->ppSize) + (baseWidth > onePixel ? 2.0 * (baseWidth - onePixel) : 0.0);
 
-        // Cache update: only the new points are converted.
+        // Cache update: only the new points are converted, each axis's
+        // mapping worked out once.
+        const GAxisMapping mapX = xAxis.GetMapping();
+        const GAxisMapping mapY = (right ? rightYAxis : yAxis).GetMapping();
+        auto convert = [&](const GRealPoint* from, size_t n, GRealPoint* to) {
+            for (size_t i = 0; i < n; ++i)
+                to[i] = GRealPoint(mapX.Map(from[i].x, SafeLog10), mapY.Map(from[i].y, SafeLog10));
+        };
         if (entry->fState == kTraceCacheAppend)
         {
             const size_t added = count - cached;
             entry->fPositions.resize(count);
-            for (size_t i = cached; i < count; ++i)
-                entry->fPositions[i] = DataPointToPixel(gathered[i - cached], right);
+            convert(gathered.data(), added, entry->fPositions.data() + cached);
             entry->fDataPoints.insert(entry->fDataPoints.end(), gathered.begin(),
                                       gathered.begin() + std::ptrdiff_t(added));
             entry->fRows.insert(entry->fRows.end(), gatheredRows.begin(), gatheredRows.begin() + std::ptrdiff_t(added));
         }
-        else if (entry->fState == kTraceCacheRebuild)
+        else if (entry->fState == kTraceCacheRebuild && entry->fPositions.size() != count)
         {
+            entry->fDataPoints.resize(count);
+            entry->fRows.resize(count);
             entry->fPositions.resize(count);
-            for (size_t i = 0; i < count; ++i)
-                entry->fPositions[i] = DataPointToPixel(gathered[i], right);
-            gathered.resize(count);
-            gatheredRows.resize(count);
-            entry->fDataPoints.swap(gathered);
-            entry->fRows.swap(gatheredRows);
+            convert(entry->fDataPoints.data(), count, entry->fPositions.data());
         }
-        if (entry->fState == kTraceCacheRebuild)
-            plotStrokes.erase(trace);
         entry->fState = kTraceCacheCurrent;
         entry->fLastIndex = int32_t(count) - 1;
 

@@ -319,3 +319,167 @@ TEST_F(Points, TheExtentOfTracesWithErrorBarsAndStacking)
     EXPECT_EQ(xmin, 1e99);
     EXPECT_EQ(xmax, -1e99);
 }
+
+namespace
+{
+// The extent as the row pass over the plotted points finds it, error bars
+// of size 0: the first point sets every end, a later one moves an end only
+// when strictly beyond it; a minimum is v - 0, a maximum v + 0.
+bool RowPassExtent(GDataWorld* world, const std::vector<GTracePair>& pairs, double* out)
+{
+    bool seen = false;
+    for (const GTracePair& pair : pairs)
+        for (const GRealPoint& p : world->GetPlotPoints(pair.first, pair.second, nullptr, 0))
+        {
+            const double low[2] = {p.x - 0.0, p.y - 0.0};
+            const double high[2] = {p.x + 0.0, p.y + 0.0};
+            for (int axis = 0; axis < 2; ++axis)
+            {
+                double& min = out[2 * axis];
+                double& max = out[2 * axis + 1];
+                min = !seen || low[axis] < min ? low[axis] : min;
+                max = !seen || high[axis] > max ? high[axis] : max;
+            }
+            seen = true;
+        }
+    return seen;
+}
+
+// Equal values, and zeros of the same sign.
+bool SameBits(double a, double b) { return a == b && std::signbit(a) == std::signbit(b); }
+}   // namespace
+
+TEST_F(Points, TheKeptExtremesGiveTheRowPassExtentAfterEveryKindOfChange)
+{
+    GColumn* x = AddColumn(fSet, L"X");
+    GColumn* y = AddColumn(fSet, L"Y");
+    GColumn* z = AddColumn(fSet, L"Z");
+    const std::vector<GTracePair> pairs = {{x->GetID(), y->GetID()}, {x->GetID(), z->GetID()}};
+    uint32_t seed = 12345;
+    auto next = [&seed](uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % n;
+    };
+    auto value = [&]() {
+        static const double kSpecial[] = {0.0, -0.0, kNaN, kInf, -kInf, 1e300, -1e-300};
+        return next(8) == 0 ? kSpecial[next(7)] : double(int32_t(next(2001)) - 1000) / 8.0;
+    };
+    int fastAnswers = 0;
+    for (int step = 0; step < 4000; ++step)
+    {
+        GColumn* column = next(3) == 0 ? x : next(2) == 0 ? y : z;
+        const uint32_t count = column->GetCellCount();
+        const uint32_t row = count == 0 ? 0 : next(count + 2);
+        switch (next(count < 20 ? 3 : 20))
+        {
+        case 0: case 1: case 2: column->AppendValue(value()); break;
+        case 3: case 16: case 17: column->SetValueAt(next(3) == 0 ? 0 : row, value()); break;
+        case 4: column->InsertValueAt(next(3) == 0 ? 0 : row, value()); break;
+        case 5: column->DeleteCells(row, row + next(3)); break;
+        case 6: column->StrikeThroughCells(row, row, next(2) == 0, false); break;
+        case 7: if (row < count) column->SetCellState(row, int32_t(next(3)) + 1); break;
+        case 8: column->SetCellFromText(row, next(2) == 0 ? cppstring(L"abc") : cppstring(L"2.5")); break;
+        case 9: column->InsertTextAt(row, L"t"); break;
+        case 10: column->AppendEmptyCells(next(2) + 1); break;
+        case 11: column->SetCellAt(row, next(2) == 0 ? x->GetCells().empty() ? GCell() : x->GetCell(0) : GCell()); break;
+        case 12: column->ClearCellsToBlank(row, row); break;
+        case 13:
+        {
+            std::vector<uint32_t> order;
+            for (uint32_t i = 0; i < count; ++i)
+                order.push_back(count - 1 - i);
+            column->ReorderCells(order);
+            break;
+        }
+        case 14: column->ClearCells(next(2) == 0); break;
+        default:
+            // Rows made equal and whole, so that the kept extremes answer.
+            for (GColumn* c : {x, y, z})
+            {
+                c->ClearCells(false);
+                // The base rising, so that its extremes lie in the first and
+                // last rows; Z at least 0, with zeros of both signs.
+                for (uint32_t i = 0; i < 30; ++i)
+                    c->AppendValue(c == x   ? double(i)
+                                   : c == z ? (next(3) == 0 ? -0.0 : next(2) == 0 ? 0.0 : double(next(3)))
+                                            : double(int32_t(next(201)) - 100) / 4.0);
+            }
+            break;
+        }
+        double expected[4] = {1e99, -1e99, 1e99, -1e99};
+        double got[4] = {0, 0, 0, 0};
+        const bool expectedSeen = RowPassExtent(fWorld, pairs, expected);
+        ASSERT_EQ(fWorld->GetTracesDataRange(pairs, &got[0], &got[1], &got[2], &got[3], true, true, false, 0),
+                  expectedSeen)
+            << "step " << step;
+        if (!expectedSeen)
+            continue;
+        for (int k = 0; k < 4; ++k)
+            ASSERT_TRUE(SameBits(got[k], expected[k])) << "step " << step << " end " << k << ": " << got[k]
+                                                        << " against " << expected[k];
+        GValueRange range;
+        fastAnswers += x->GetFullColumnExtent(&range) && y->GetFullColumnExtent(&range) ? 1 : 0;
+    }
+    EXPECT_GT(fastAnswers, 100) << "the kept extremes answered often enough to be checked";
+
+    // A zero of the other sign before the kept zero minimum comes first.
+    for (GColumn* c : {x, y, z})
+        c->ClearCells(false);
+    for (double v : {0.0, 1.0, 2.0, 3.0})
+        x->AppendValue(v), y->AppendValue(v);
+    for (double v : {2.0, 3.0, 0.0, 1.0})
+        z->AppendValue(v);
+    double got[4] = {0, 0, 0, 0};
+    ASSERT_TRUE(fWorld->GetTracesDataRange({pairs[1]}, &got[0], &got[1], &got[2], &got[3], false, false, false, 0));
+    ASSERT_FALSE(std::signbit(got[2]));
+    z->InsertValueAt(1, -0.0);
+    x->InsertValueAt(1, 0.5);
+    ASSERT_TRUE(fWorld->GetTracesDataRange({pairs[1]}, &got[0], &got[1], &got[2], &got[3], false, false, false, 0));
+    EXPECT_TRUE(std::signbit(got[2])) << "the -0 before the kept +0 is the minimum";
+}
+
+TEST_F(Points, PlotPointsOfNumberColumnsAreTheRowsWhereBothCellsAreFiniteNumbers)
+{
+    GColumn* x = AddColumn(fSet, L"X");
+    GColumn* y = AddColumn(fSet, L"Y");
+    uint32_t seed = 777;
+    auto next = [&seed](uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % n;
+    };
+    for (int round = 0; round < 40; ++round)
+    {
+        for (GColumn* c : {x, y})
+        {
+            c->ClearCells(false);
+            const uint32_t count = 50 + next(50);
+            for (uint32_t i = 0; i < count; ++i)
+            {
+                switch (next(8))
+                {
+                case 0: c->AppendValue(kNaN); break;
+                case 1: c->AppendText(L"t"); break;
+                case 2: c->AppendEmptyCells(1); break;
+                case 3: c->AppendValue(kInf); break;
+                default: c->AppendValue(double(int32_t(next(200)) - 100)); break;
+                }
+                if (next(10) == 0)
+                    c->StrikeThroughCells(i, i, true, false);
+            }
+        }
+        const uint32_t first = next(20);
+        std::vector<GRealPoint> expected{GRealPoint(-1, -1)}, got{GRealPoint(-1, -1)};
+        std::vector<uint32_t> expectedRows, gotRows;
+        for (uint32_t row = first; row < std::min(x->GetCellCount(), y->GetCellCount()); ++row)
+            if (x->IsValidFiniteNumber(row) && y->IsValidFiniteNumber(row))
+            {
+                expected.emplace_back(x->GetCell(row).value, y->GetCell(row).value);
+                expectedRows.push_back(row);
+            }
+        fWorld->AppendPlotPoints(x->GetID(), y->GetID(), first, got, &gotRows, 0);
+        ASSERT_EQ(gotRows, expectedRows) << "round " << round;
+        ASSERT_EQ(got.size(), expected.size());
+        for (size_t i = 0; i < got.size(); ++i)
+            ASSERT_EQ(got[i], expected[i]) << "round " << round << " point " << i;
+    }
+}

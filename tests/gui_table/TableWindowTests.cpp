@@ -630,3 +630,132 @@ TEST_F(TableKeysTest, ACopyOfRowsDraggedPastTheDataStopsAtTheLastCell)
     ASSERT_TRUE(OSGetTextClipData(text));
     EXPECT_EQ(text, L"3\n4");
 }
+
+namespace
+{
+// The extent of the traces as a row pass over their plotted points finds
+// it (bars of size 0: a minimum is v - 0, a maximum v + 0), as X min, X
+// max, Y min, Y max.
+std::vector<double> RowPassExtent(GDataWorld* world, const std::vector<GTracePair>& pairs, uint32_t graphID)
+{
+    std::vector<double> out(4, 0.0);
+    bool seen = false;
+    for (const GTracePair& pair : pairs)
+        for (const GRealPoint& p : world->GetPlotPoints(pair.first, pair.second, nullptr, graphID))
+        {
+            const double low[2] = {p.x - 0.0, p.y - 0.0};
+            const double high[2] = {p.x + 0.0, p.y + 0.0};
+            for (int axis = 0; axis < 2; ++axis)
+            {
+                out[2 * axis] = !seen || low[axis] < out[2 * axis] ? low[axis] : out[2 * axis];
+                out[2 * axis + 1] = !seen || high[axis] > out[2 * axis + 1] ? high[axis] : out[2 * axis + 1];
+            }
+            seen = true;
+        }
+    return out;
+}
+}  // namespace
+
+// A graph of Y and of a calculated column against X beside the table, its
+// error-bar switches on: after each edit a person makes in the table the
+// autoscale extent is the extent of the plotted points.
+TEST_F(TableKeysTest, TheAutoscaleExtentFollowsEveryEditOfTheTable)
+{
+    auto* run = dynamic_cast<GDataSet*>(x->GetParent());
+    ASSERT_NE(run, nullptr);
+    GColumn* twice = run->AddNewCalculatedColumn(L"Twice", L"T", cppstring(), L"\"X\"*2");
+    ASSERT_NE(twice, nullptr);
+    auto* graph = dynamic_cast<GUIGraph2D*>(CreateUIObjectByType(kStdTypePageGraphCartesian, page));
+    graph->SetXBounds(GRealRect(4.5, 0.5, 8.5, 4.0));
+    page->AppendChild(graph);
+    graph->SetBaseColumnID(x->GetID(), true);
+    graph->AddTrace(y->GetID(), x->GetID());
+    graph->AddTrace(twice->GetID(), x->GetID());
+    graph->showTraceErrorBars = graph->showBaseErrorBars = true;
+    Redraw();
+    GDataWorld* world = fBrain.Get()->GetDataWorld();
+    const std::vector<GTracePair> pairs = graph->GetTraceIDPairs();
+    auto check = [&](const char* step) {
+        std::vector<double> got(4, 0.0);
+        world = fBrain.Get()->GetDataWorld();
+        ASSERT_TRUE(world->GetTracesDataRange(pairs, &got[0], &got[1], &got[2], &got[3], true, true, false,
+                                              graph->GetID()))
+            << step;
+        EXPECT_EQ(got, RowPassExtent(world, pairs, graph->GetID())) << step;
+    };
+    auto typeInto = [&](uint32_t row, GColumn* column, const char* text) {
+        Click(AtCell(row, column));
+        ASSERT_TRUE(table->GetCellEditor().IsOpen());
+        table->GetCellEditor().GetWidgets()->GetEntry()->set_text(text);
+        EditorKey(GDK_Return);
+        if (table->GetCellEditor().IsOpen())
+            EditorKey(GDK_Escape);
+    };
+    // An undo step makes the page and its objects anew under their IDs.
+    const uint32_t ids[5] = {table->GetID(), graph->GetID(), x->GetID(), y->GetID(), twice->GetID()};
+    auto undo = [&]() {
+        RunCommand("Undo");
+        page = fBrain.Get()->GetActivePage();
+        table = dynamic_cast<GUITable*>(FindObjectByID(ids[0]));
+        graph = dynamic_cast<GUIGraph2D*>(FindObjectByID(ids[1]));
+        x = dynamic_cast<GColumn*>(FindObjectByID(ids[2]));
+        y = dynamic_cast<GColumn*>(FindObjectByID(ids[3]));
+        twice = dynamic_cast<GColumn*>(FindObjectByID(ids[4]));
+        ASSERT_TRUE(page != nullptr && table != nullptr && graph != nullptr && x != nullptr && y != nullptr &&
+                    twice != nullptr);
+        Redraw();
+    };
+    check("the columns as made");
+
+    typeInto(2, y, "500");
+    double value = 0.0;
+    ASSERT_TRUE(y->GetValue(2, &value, true));
+    ASSERT_EQ(value, 500.0);
+    check("a new largest value typed");
+    typeInto(2, y, "-7");
+    check("the largest value typed over with a smallest one");
+    typeInto(4, x, "-40");
+    ASSERT_TRUE(twice->GetValue(4, &value, true));
+    ASSERT_EQ(value, -80.0) << "the calculated column was recalculated";
+    check("a base value typed, the calculated column recalculated");
+    typeInto(1, y, "abc");
+    ASSERT_FALSE(y->IsValidFiniteNumber(1));
+    check("a text typed into a number column");
+    typeInto(0, y, "");
+    check("a cell emptied");
+
+    undo();
+    check("the emptying undone");
+    undo();
+    ASSERT_TRUE(y->IsValidFiniteNumber(1)) << "the text undone";
+    check("the text undone");
+    undo();
+    ASSERT_TRUE(x->GetValue(4, &value, true));
+    ASSERT_EQ(value, 4.0);
+    check("the base value undone");
+
+    OSTextDataToClipboard(L"-100\n900\n3", true);
+    Click(AtCell(3, y));
+    Type(GDK_Escape);
+    RunCommand("EPst");
+    ASSERT_TRUE(y->GetValue(4, &value, true));
+    ASSERT_EQ(value, 900.0);
+    ASSERT_EQ(y->GetCellCount(), 6u) << "the paste ran past the last row";
+    check("lines pasted past the end of the column");
+    undo();
+    check("the paste undone");
+
+    Press(AtCell(0, y));
+    DragTo(AtCell(1, y));
+    Release(AtCell(1, y));
+    RunCommand("EClr");
+    check("cells cleared");
+    Press(AtCell(2, x));
+    DragTo(AtCell(3, y));
+    Release(AtCell(3, y));
+    RunCommand("Dele");
+    ASSERT_EQ(x->GetCellCount(), 3u);
+    check("rows deleted");
+    undo();
+    check("the deletion undone");
+}

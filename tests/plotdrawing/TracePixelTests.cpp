@@ -5,6 +5,8 @@
 
 #include "core/data/GCell.h"
 #include "core/drawing/GXDrawing.h"
+#include "core/drawing/GXStClip.h"
+#include "core/drawing/GXStPen.h"
 
 namespace
 {
@@ -414,5 +416,76 @@ TEST_F(LongTrace, ALineThatGrowsIsReducedAsIfAtOnce)
     ASSERT_EQ(grown.size(), fresh.size());
     for (size_t i = 0; i < fresh.size(); ++i)
         ASSERT_EQ(grown[i], fresh[i]) << i;
+}
+}   // namespace
+
+namespace
+{
+class StraightTrace : public LongTrace
+{
+};
+
+// Within each pixel column the points of a straight line run from the
+// first to the last: the reduced line is every segment's path, so its
+// pixels agree with the whole polyline's drawn through the graph's own pens.
+TEST_F(StraightTrace, AReducedStraightLineInksExactlyThePixelsOfEverySegment)
+{
+    const GColor red(0xFFFF, 0, 0, 0xFFFF, kStandardColorRed);
+    struct Case
+    {
+        const char* name;
+        double y0, y1;
+        size_t points;
+        int slack;   // the largest channel difference allowed, of 255
+    };
+    for (const Case& c : {Case{"rising", 10.0, 90.0, 6000, 4}, Case{"falling", 95.0, 5.0, 20000, 4},
+                          Case{"level", 50.0, 50.0, 3000, 0}})
+    {
+        for (const GTracePair& pair : graph->GetTraceIDPairs())
+            graph->RemoveTrace(pair.second);
+        graph->baseColumnID = 0;
+        std::vector<double> xs, ys;
+        for (size_t i = 0; i < c.points; ++i)
+        {
+            xs.push_back(10.0 * double(i) / double(c.points));
+            ys.push_back(c.y0 + (c.y1 - c.y0) * double(i) / double(c.points));
+        }
+        const auto trace = AddTrace(xs, ys, red);
+        GraphImage reduced(432, 288);
+        graph->XDrawPlotData(&reduced.context);
+        const auto stroke = graph->plotStrokes.find(GTracePair(trace.first->GetID(), trace.second->GetID()));
+        ASSERT_NE(stroke, graph->plotStrokes.end()) << c.name;
+        ASSERT_LT(stroke->second.points.size(), c.points / 4) << c.name << ": the line was reduced";
+        const GXTraceCache* entry =
+            graph->traceCache.FindCache(int32_t(trace.first->GetID()), int32_t(trace.second->GetID()));
+        ASSERT_NE(entry, nullptr);
+        ASSERT_EQ(entry->fPositions.size(), c.points);
+
+        GraphImage whole(432, 288);
+        {
+            GXStClip clip(&whole.context, graph->GetDataAreaRect());
+            {
+                GXStPen dot(&whole.context, GColor(0, 0, 0, 0, kColorIndexCustom), 0.0, 1, red, 0);
+                dot.OSSetPixel(entry->fPositions[0]);
+            }
+            GXStPen pen(&whole.context, red, GUIGraph2D::GetBaseTraceWidth(), 1, red, 1);
+            pen.OSPolyline(entry->fPositions.data(), entry->fPositions.size());
+        }
+        int differing = 0, most = 0;
+        for (int y = 0; y < 288; ++y)
+            for (int x = 0; x < 432; ++x)
+            {
+                const uint32_t a = reduced.RGB(x, y), b = whole.RGB(x, y);
+                differing += a != b ? 1 : 0;
+                for (int shift : {0, 8, 16})
+                    most = std::max(most, std::abs(PixelChannel(a, shift) - PixelChannel(b, shift)));
+            }
+        // A sloped line's many short segments round their coverage a little
+        // differently from its few long ones; a level line's not at all.
+        EXPECT_LE(most, c.slack) << c.name;
+        if (c.slack == 0)
+            EXPECT_EQ(differing, 0) << c.name;
+        graph->RemoveTrace(trace.second->GetID());
+    }
 }
 }   // namespace

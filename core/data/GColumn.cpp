@@ -269,6 +269,10 @@ void GColumn::SetValues(const std::vector<double>& values, uint32_t first, uint3
 
 void GColumn::SetValuesFrom(uint32_t start, const std::vector<double>& values)
 {
+    // The cells past the end at once, as SetValueAt would make them one by one.
+    const uint64_t end = std::min<uint64_t>(uint64_t(start) + values.size(), 0xFFFFFFFFull);
+    if (end > cells.size())
+        cells.resize(size_t(end), NumberCell(kNaN));
     for (size_t j = 0; j < values.size(); ++j)
     {
         const uint64_t index = uint64_t(start) + j;

@@ -175,12 +175,19 @@ void GUIGraph2D::XDrawErrorBar(GXStPen& pen, const GRealPoint& point, double err
 
 double GUIGraph2D::GetMinimumXSpacingWidth() const
 {
-    std::vector<double> xs;
+    // Kept between calls: a spectrum's points are many and come at every batch.
+    static thread_local std::vector<GRealPoint> points;
+    static thread_local std::vector<double> xs;
+    xs.clear();
     if (GApplicationBrain* brain = GetAppBrain())
         if (GDataWorld* world = brain->GetDataWorld())
             for (const GTracePair& pair : GetTraceIDPairs())
-                for (const GRealPoint& p : world->GetPlotPoints(pair.first, pair.second, nullptr, GetID()))
+            {
+                points.clear();
+                world->AppendPlotPoints(pair.first, pair.second, 0, points, nullptr, GetID());
+                for (const GRealPoint& p : points)
                     xs.push_back(p.x);
+            }
     // Spectra and histograms come sorted already.
     if (!std::is_sorted(xs.begin(), xs.end()))
         std::sort(xs.begin(), xs.end());

@@ -70,6 +70,20 @@ void BM_AutoSaveCellsBesideOneBlock(benchmark::State& state)
         blockIn.read(&back[0], std::streamsize(back.size()));
         blockSeconds += SecondsSince(start);
         benchmark::DoNotOptimize(back[back.size() / 2]);
+
+        // Both sides: the block gives the bytes back, the cells file every cell.
+        bool same = back == bytes;
+        for (uint32_t c = 0; same && c < kColumns; ++c)
+        {
+            same = columns[c]->GetCellCount() == kRows;
+            for (uint32_t i = 0; same && i < kRows; ++i)
+                same = columns[c]->GetCell(i).value == double(i) * 0.001 + c;
+        }
+        if (!same)
+        {
+            state.SkipWithError("the cells read back differ from those written");
+            break;
+        }
     }
     world->DeleteChildByID(dataSet->GetID());
 

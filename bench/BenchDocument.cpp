@@ -6,9 +6,12 @@
 
 #include "bench/BenchSupport.h"
 
+#include <charconv>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -74,6 +77,20 @@ void SaveAndOpen(benchmark::State& state, bool compressed)
         if (!OpenBenchDocument(document, world, path))
             state.SkipWithError("the document was not read back");
         openSeconds += BenchSecondsSince(start);
+        // The numbers read back are the ones the floor writes, to its digits.
+        const std::vector<double> reopened = DocumentValues(world);
+        bool same = reopened.size() == values.size();
+        for (size_t i = 0; same && i < values.size(); ++i)
+        {
+            char text[64];
+            const auto written = std::to_chars(text, text + sizeof text - 1, values[i], std::chars_format::general,
+                                               precision);
+            *written.ptr = '\0';
+            const double floor = std::strtod(text, nullptr);
+            same = std::fabs(reopened[i] - floor) <= std::pow(10.0, 1 - precision) * std::fabs(floor);
+        }
+        if (!same)
+            state.SkipWithError("the document read back other numbers than the floor writes");
 
         // The floor: the same numbers formatted and written, and the saved
         // file's lines read with strtod.

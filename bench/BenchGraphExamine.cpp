@@ -109,6 +109,20 @@ void Run(benchmark::State& state, bool sorted, int mode, const char* what)
     if (scene.x->IsSorted() != sorted)
         state.SkipWithError("the X column is not as meant");
     const GTracePair trace(scene.x->GetID(), scene.y->GetID());
+    // Both sides find a row equally near each examined X, untimed.
+    for (int i = 0; i < kLookups; ++i)
+    {
+        GRealPoint point;
+        int32_t row = -1;
+        scene.graph->GetNearestTracePoint(trace, LookupX(i), &point, &row);
+        const int64_t best = ScanNearest(scene.x, scene.y, LookupX(i));
+        if (row < 0 || best < 0 ||
+            std::fabs(scene.xs[size_t(row)] - LookupX(i)) != std::fabs(scene.xs[size_t(best)] - LookupX(i)))
+        {
+            state.SkipWithError("the graph and the scan found different nearest points");
+            break;
+        }
+    }
     double graphSeconds = 0.0;
     double scanSeconds = 0.0;
     int64_t lookups = 0;

@@ -8,6 +8,7 @@
 #include <cairo.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -98,6 +99,21 @@ void BM_LayoutOfFourXLinkedGraphsBesideUnlinked(benchmark::State& state)
         SetLinks(graphs, false);
         unlinkedSeconds += LayOut(graphs, &context);
     }
+    // What both layouts are for: linked, the four data areas start at one X
+    // (the widest labels decide); unlinked, each graph's own labels do.
+    auto sameLefts = [&graphs] {
+        for (GUIGraph2D* graph : graphs)
+            if (std::fabs(graph->GetDataAreaRect().left - graphs[0]->GetDataAreaRect().left) > 1e-9)
+                return false;
+        return true;
+    };
+    SetLinks(graphs, true);
+    LayOut(graphs, &context);
+    const bool linkedAligned = sameLefts();
+    SetLinks(graphs, false);
+    LayOut(graphs, &context);
+    if (!linkedAligned || sameLefts())
+        state.SkipWithError("the linked layout did not align the data areas the unlinked one leaves apart");
 
     context.SetCairo(nullptr);
     cairo_destroy(cairo);

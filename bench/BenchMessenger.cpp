@@ -110,6 +110,9 @@ void BM_DequePushThenPop(benchmark::State& state)
         Results().Keep(Results().deque, SecondsSince(start));
     }
     benchmark::DoNotOptimize(target.sum);
+    // The same records as the queue's side, each delivered once.
+    if (target.received != long(state.iterations()) * kRecords)
+        state.SkipWithError("records were lost");
     state.SetItemsProcessed(int64_t(state.iterations()) * kRecords);
 }
 BENCHMARK(BM_DequePushThenPop)->Unit(benchmark::kMillisecond);

@@ -1,24 +1,35 @@
 // One meter update from an appended batch: the column announces its new
-// rows (95) and the digital meter linked to it formats and shows the newest
-// value.  Beside it in the same run, a plain format of the same number;
-// "ratio" is the update's time over the format's.
+// rows (95) and the meter linked to it (digital meter, thermometer, gauge)
+// takes the newest value, the digital meter formatting and showing it.
+// Beside it in the same run, a plain format of the same number; "ratio" is
+// the update's time over the format's (goal <= 3).  The digital meter's
+// text must equal the plain format's, and each meter must hold the newest
+// value (whose text, as a meter formats it, must equal the plain one too).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
 #include <vector>
 
 #include "bench/BenchSupport.h"
 #include "core/data/GColumn.h"
 #include "core/data/GDataSet.h"
 #include "core/data/GDataWorld.h"
+#include "core/objects/GStdTypes.h"
 #include "core/pages/GPage.h"
 #include "core/foundation/GTextUtils.h"
 #include "core/pageobjects/GUIDigitalMeter.h"
+#include "core/pageobjects/GUIMeter.h"
+
+GStdObject* CreateUIObjectByType(int type, GStdObject* owner);
 
 namespace
 {
+constexpr double kGoal = 3.0;
+
 void BM_MeterUpdateFromAppendedBatch(benchmark::State& state)
 {
+    const int type = int(state.range(0));
     GDataWorld* world = nullptr;
     GPage* page = EmptyBenchPage(&world);
     GDataSet* run = world->NewDataSet(L"Run 1");
@@ -26,9 +37,15 @@ void BM_MeterUpdateFromAppendedBatch(benchmark::State& state)
     column->SetPrecision(3);
     for (int i = 0; i < 10; ++i)
         column->AppendValue(double(i));
-    auto* meter = new GUIDigitalMeter(page);
+    auto* meter = dynamic_cast<GUIMeter*>(CreateUIObjectByType(type, page));
+    if (meter == nullptr)
+    {
+        state.SkipWithError("no meter of that type");
+        return;
+    }
     page->AppendChild(meter);
     meter->SetColumnID(column->GetID());
+    auto* digital = dynamic_cast<GUIDigitalMeter*>(meter);
 
     std::vector<double> values;
     for (int i = 0; i < 1024; ++i)
@@ -39,6 +56,8 @@ void BM_MeterUpdateFromAppendedBatch(benchmark::State& state)
     record.lastRow = 9;
     using Clock = std::chrono::steady_clock;
     Clock::duration update{}, format{};
+    cppstring plainText;
+    size_t differing = 0;
     for (auto _ : state)
     {
         const Clock::time_point start = Clock::now();
@@ -50,23 +69,42 @@ void BM_MeterUpdateFromAppendedBatch(benchmark::State& state)
         const Clock::time_point middle = Clock::now();
         for (double v : values)
         {
-            cppstring text = ConvertRealToString(v, 3, kRealFormatFixed, false);
-            benchmark::DoNotOptimize(text.data());
+            plainText = ConvertRealToString(v, 3, kRealFormatFixed, false);
+            benchmark::DoNotOptimize(plainText.data());
         }
         const Clock::time_point end = Clock::now();
         update += middle - start;
         format += end - middle;
+        // Both sides' text of the newest value, untimed.
+        state.PauseTiming();
+        if (digital != nullptr && digital->m_valueText != plainText)
+            ++differing;
+        if (FormatMeterValue(column, meter->GetValue()) != plainText)
+            ++differing;
+        state.ResumeTiming();
     }
-    if (meter->GetValue() != values.back())
-        state.SkipWithError("the meter did not follow the column");
     const double updateNs = double(std::chrono::duration_cast<std::chrono::nanoseconds>(update).count());
     const double formatNs = double(std::chrono::duration_cast<std::chrono::nanoseconds>(format).count());
     const double calls = double(state.iterations()) * double(values.size());
+    const double ratio = formatNs > 0 ? updateNs / formatNs : 0.0;
     state.counters["update_ns"] = calls > 0 ? updateNs / calls : 0.0;
     state.counters["format_ns"] = calls > 0 ? formatNs / calls : 0.0;
-    state.counters["ratio"] = formatNs > 0 ? updateNs / formatNs : 0.0;
+    state.counters["ratio"] = ratio;
+    state.counters["goal"] = kGoal;
+    std::printf("Meter of type %d updated from an appended batch: %.0f ns, plain format %.0f ns; ratio %.2f "
+                "(goal <= %.0f)\n",
+                type, calls > 0 ? updateNs / calls : 0.0, calls > 0 ? formatNs / calls : 0.0, ratio, kGoal);
+    if (meter->GetValue() != values.back())
+        state.SkipWithError("the meter did not follow the column");
+    else if (differing > 0)
+        state.SkipWithError("the meter's text differs from the plain format");
     page->DeleteAllChildren();
     world->DeleteAllChildren();
 }
-BENCHMARK(BM_MeterUpdateFromAppendedBatch);
+// 69 digital meter, 70 thermometer, 71 gauge.
+BENCHMARK(BM_MeterUpdateFromAppendedBatch)
+    ->ArgName("type")
+    ->Arg(kStdTypePageDigitalMeter)
+    ->Arg(kStdTypePageThermometer)
+    ->Arg(kStdTypePageGauge);
 }  // namespace

@@ -3,9 +3,12 @@
 
 #include "bench/BenchSupport.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cwchar>
 #include <random>
 #include <vector>
 
@@ -75,6 +78,19 @@ void BM_RatioToSnprintf(benchmark::State& state)
     using Clock = std::chrono::steady_clock;
     Clock::duration ours{}, theirs{};
     char buffer[64];
+    // Both texts must read back as the same number, to our three digits.
+    for (double v : values)
+    {
+        const cppstring text = ConvertRealToString(v, 3, mode, false);
+        std::snprintf(buffer, sizeof buffer, "%.12g", v);
+        const double a = std::wcstod(text.c_str(), nullptr), b = std::strtod(buffer, nullptr);
+        if (!(std::fabs(a - b) <= std::max(5e-3 * std::fabs(b), 5e-4)))
+        {
+            std::printf("%.12g: ours \"%ls\", snprintf \"%s\"\n", v, text.c_str(), buffer);
+            state.SkipWithError("the two texts name different numbers");
+            return;
+        }
+    }
     for (auto _ : state)
     {
         Clock::time_point start = Clock::now();

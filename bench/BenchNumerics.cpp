@@ -2,6 +2,7 @@
 // smoothing and derivative columns beside a hand-written 7-point convolution.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -23,6 +24,21 @@ using Clock = std::chrono::steady_clock;
 double Nanoseconds(Clock::duration d)
 {
     return double(std::chrono::duration_cast<std::chrono::nanoseconds>(d).count());
+}
+
+// The two results agree to the tolerance, relative to the largest value.
+bool Agree(const std::vector<double>& a, const std::vector<double>& b, double tolerance, size_t from = 0,
+           size_t margin = 0)
+{
+    if (a.size() != b.size())
+        return false;
+    double largest = 0.0;
+    for (double v : b)
+        largest = std::max(largest, std::fabs(v));
+    for (size_t i = from; i + margin < a.size(); ++i)
+        if (!(std::fabs(a[i] - b[i]) <= tolerance * std::max(1.0, largest)))
+            return false;
+    return true;
 }
 
 struct Samples
@@ -155,6 +171,9 @@ void BM_FFTRatioToFFTW(benchmark::State& state)
     }
     const double theirsNs = Nanoseconds(theirs);
     state.counters["ratio"] = theirsNs > 0 ? Nanoseconds(ours) / theirsNs : 0.0;
+    state.counters["goal"] = 3.0;
+    if (!Agree(f, ff, 1e-12) || !Agree(a, fa, 1e-9))
+        state.SkipWithError("the spectrum differs from FFTW's");
 }
 // Every power of two from 2^10 to 2^20.
 BENCHMARK(BM_FFTRatioToFFTW)
@@ -182,10 +201,17 @@ std::vector<double> Convolve7(const std::vector<double>& y, const double* c)
 
 const double kWeights7[7] = {-2.0 / 21, 3.0 / 21, 6.0 / 21, 7.0 / 21, 6.0 / 21, 3.0 / 21, -2.0 / 21};
 
+// `same`: the column must equal the convolution over the inner rows (the
+// smoothing, whose weights those are, on evenly spaced times).
 template <typename Ours>
-void RatioToConvolution(benchmark::State& state, Ours ours)
+void RatioToConvolution(benchmark::State& state, Ours ours, bool same = false)
 {
     const Samples& s = SamplesOf(kRows);
+    if (same && !Agree(ours(s), Convolve7(s.values, kWeights7), 1e-9, 3, 3))
+    {
+        state.SkipWithError("the column differs from the convolution");
+        return;
+    }
     Clock::duration oursTime{}, theirs{};
     for (auto _ : state)
     {
@@ -207,6 +233,7 @@ void RatioToConvolution(benchmark::State& state, Ours ours)
     const double theirsNs = Nanoseconds(theirs);
     // Goal: at most 2.
     state.counters["ratio"] = theirsNs > 0 ? Nanoseconds(oursTime) / theirsNs : 0.0;
+    state.counters["goal"] = 2.0;
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(kRows));
 }
 
@@ -248,7 +275,8 @@ BENCHMARK(BM_Derivative)->Unit(benchmark::kMillisecond);
 
 void BM_SmoothSGRatio(benchmark::State& state)
 {
-    RatioToConvolution(state, [](const Samples& s) { return SavitzkyGolayColumn(s.times, s.values, 7, 2, 0); });
+    RatioToConvolution(
+        state, [](const Samples& s) { return SavitzkyGolayColumn(s.times, s.values, 7, 2, 0); }, true);
 }
 BENCHMARK(BM_SmoothSGRatio)->Unit(benchmark::kMillisecond);
 

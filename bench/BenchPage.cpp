@@ -76,6 +76,9 @@ void BM_PageRedrawOneChangedObjectBesideFullRedraw(benchmark::State& state)
     double cachedSeconds = 0.0;
     double fullSeconds = 0.0;
     size_t changed = 0;
+    const size_t bytes = size_t(cairo_image_surface_get_stride(surface)) * 850u;
+    std::vector<unsigned char> cachedPixels;
+    size_t differing = 0;
     for (auto _ : state)
     {
         objects[changed % objects.size()]->XInvalidate();
@@ -84,6 +87,11 @@ void BM_PageRedrawOneChangedObjectBesideFullRedraw(benchmark::State& state)
         page->DrawPageAndObjects(&context);
         cairo_surface_flush(surface);
         cachedSeconds += BenchSecondsSince(start);
+        if (changed == 1)
+        {
+            const unsigned char* data = cairo_image_surface_get_data(surface);
+            cachedPixels.assign(data, data + bytes);
+        }
 
         for (BenchPageObject* object : objects)
             object->SetNeedsRedraw();
@@ -91,7 +99,16 @@ void BM_PageRedrawOneChangedObjectBesideFullRedraw(benchmark::State& state)
         page->DrawPageAndObjects(&context);
         cairo_surface_flush(surface);
         fullSeconds += BenchSecondsSince(start);
+        // Once: the caches' picture must be the full redraw's.
+        if (changed == 1)
+        {
+            const unsigned char* data = cairo_image_surface_get_data(surface);
+            for (size_t i = 0; i < bytes; ++i)
+                differing += std::abs(int(data[i]) - int(cachedPixels[i])) > 2 ? 1 : 0;
+        }
     }
+    if (differing > 0)
+        state.SkipWithError("the redraw through the caches differs from the full redraw");
     context.SetCairo(nullptr);
     cairo_destroy(cairo);
     cairo_surface_destroy(surface);
@@ -124,6 +141,20 @@ void BM_PageHitTestOf1000ObjectsBesideBareLoop(benchmark::State& state)
     for (int i = 0; i < 256; ++i)
         points.emplace_back(0.05 + (i * 7919 % 1100) / 100.0, 0.05 + (i * 104729 % 850) / 100.0);
 
+    // Both sides hit the same object at every point, untimed.
+    for (const GRealPoint& point : points)
+    {
+        const GRealRect* hit = nullptr;
+        for (auto it = rects.rbegin(); it != rects.rend() && hit == nullptr; ++it)
+            if (GRealRect::Contains(*it, point))
+                hit = &*it;
+        const auto* object = page->FindObjectAtPoint(point);
+        if ((object == nullptr) != (hit == nullptr) || (hit != nullptr && !(object->GetXBounds() == *hit)))
+        {
+            state.SkipWithError("the page and the loop hit different objects");
+            break;
+        }
+    }
     double pageSeconds = 0.0;
     double loopSeconds = 0.0;
     size_t found = 0;

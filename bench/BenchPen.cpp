@@ -138,12 +138,56 @@ double BestSeconds(void (*draw)(Canvas&, const std::vector<GRealPoint>&), Canvas
     return best;
 }
 
-// Both ways in the same run, alternating, best of each.
+// Pixels painted by either canvas (not white), and those of them whose
+// channels differ by more than 16 between the two.
+void ComparePixels(Canvas& a, Canvas& b, size_t* painted, size_t* differing)
+{
+    a.Finish();
+    b.Finish();
+    const unsigned char* pa = cairo_image_surface_get_data(a.surface);
+    const unsigned char* pb = cairo_image_surface_get_data(b.surface);
+    const int stride = cairo_image_surface_get_stride(a.surface);
+    *painted = *differing = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+        {
+            const unsigned char* u = pa + y * stride + x * 4;
+            const unsigned char* v = pb + y * stride + x * 4;
+            bool white = true, differs = false;
+            for (int k = 0; k < 4; ++k)
+            {
+                white = white && u[k] == 255 && v[k] == 255;
+                differs = differs || std::abs(int(u[k]) - int(v[k])) > 16;
+            }
+            *painted += white ? 0 : 1;
+            *differing += differs ? 1 : 0;
+        }
+}
+
+// Both ways in the same run, alternating, best of each; both must paint the
+// same pixels (all but a few edge pixels: the pen rounds device positions
+// to single precision).
 void BM_PenTraceRatio(benchmark::State& state)
 {
     const std::vector<GRealPoint>& points = Trace(size_t(state.range(0)));
     const int runs = state.range(0) >= 1000000 ? 2 : 5;
     Canvas canvas;
+    {
+        Canvas other;
+        canvas.Clear();
+        other.Clear();
+        DrawWithPen(canvas, points);
+        DrawWithCairo(other, points);
+        size_t painted = 0, differing = 0;
+        ComparePixels(canvas, other, &painted, &differing);
+        if (painted == 0 || double(differing) > 0.005 * double(painted))
+        {
+            std::printf("Trace of %ld points: %zu of %zu painted pixels differ\n", long(state.range(0)), differing,
+                        painted);
+            state.SkipWithError("the pen and plain cairo drew different pixels");
+            return;
+        }
+    }
     double pen = 1e300, plain = 1e300;
     for (auto _ : state)
     {

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "core/app/GApplicationBrain.h"
+#include "core/app/GMainWindow.h"
 #include "core/data/GColumn.h"
 #include "core/data/GDataSet.h"
 #include "core/data/GDataWorld.h"
@@ -30,14 +31,20 @@ constexpr uint32_t kTickMs = 300;          // 30 rows per tick at real time
 
 int64_t gClockMicros = int64_t(1) << 40;
 
-// The replay window lives with a main-window object; both stay for the run.
+// The replay window lives with the application's main-window object (which
+// stays a real one: the undo of a later benchmark needs it); it stays for
+// the run.
 GReplayWindow* EnsureReplayWindow()
 {
     static GReplayWindow* window = nullptr;
     if (window == nullptr)
     {
-        GStdObject* mainWindow = new GStdObject(kStdTypeMainWindow, GetAppBrain());
-        GetAppBrain()->SetOwnedObjectForTesting(kStdTypeMainWindow, mainWindow);
+        GStdObject* mainWindow = GetAppBrain()->GetMainWindowObject();
+        if (mainWindow == nullptr)
+        {
+            mainWindow = new GMainWindow(GetAppBrain());
+            GetAppBrain()->SetOwnedObjectForTesting(kStdTypeMainWindow, mainWindow);
+        }
         window = new GReplayWindow(mainWindow);
         SetClockHook([] { return gClockMicros; });
         SetCanUpdateUIHook([] { return true; });

@@ -5,6 +5,7 @@
 
 #include "bench/BenchSupport.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include <unistd.h>
 
 #include "core/app/GApplicationBrain.h"
+#include "core/data/GColumn.h"
 #include "core/data/GDataWorld.h"
 #include "core/objects/GFileRef.h"
 #include "core/objects/GMessages.h"
@@ -138,19 +140,32 @@ void BM_CSVImportExportBesideStrtod(benchmark::State& state)
     for (auto _ : state)
     {
         auto start = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(ReadWithStrtod(path));
+        const double strtodSum = ReadWithStrtod(path);
+        benchmark::DoNotOptimize(strtodSum);
         limitSeconds += Seconds(start);
 
         start = std::chrono::steady_clock::now();
-        if (!ImportAndExport(path, exportPath, stepSeconds))
-            state.SkipWithError("import or export failed");
+        const char* error = ImportAndExport(path, exportPath, stepSeconds) ? nullptr : "import or export failed";
         oursSeconds += Seconds(start);
 
         state.PauseTiming();
+        // The imported numbers are the ones strtod read.
+        double importedSum = 0.0;
+        for (uint32_t id : world->GetAllColumnObjectIDs())
+            if (const GColumn* column = world->GetColumn(id))
+                for (double v : column->GetValidValues())
+                    importedSum += v;
+        if (error == nullptr && !(std::fabs(importedSum - strtodSum) <= 1e-9 * std::max(1.0, std::fabs(strtodSum))))
+            error = "the import read other numbers than strtod";
         world->DeleteAllChildren();
+        if (error != nullptr)
+        {
+            state.SkipWithError(error);
+            break;
+        }
         state.ResumeTiming();
     }
-    const double runs = double(state.iterations());
+    const double runs = std::max(1.0, double(state.iterations()));
     const double ratio = limitSeconds > 0.0 ? oursSeconds / limitSeconds : 0.0;
     state.counters["ours_ms"] = 1000.0 * oursSeconds / runs;
     state.counters["strtod_ms"] = 1000.0 * limitSeconds / runs;

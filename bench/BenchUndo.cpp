@@ -13,6 +13,7 @@
 
 #include "core/app/GApplicationBrain.h"
 #include "core/data/GCell.h"
+#include "core/data/GColumn.h"
 #include "core/data/GDataWorld.h"
 #include "core/app/GDocument.h"
 #include "core/objects/GFileRef.h"
@@ -31,11 +32,21 @@ void BM_UndoSnapshotBesidePlainSave(benchmark::State& state)
     FillBenchDocument(world);
     const std::string path = folder + "bench.cmbl";
     const uint64_t cells = uint64_t(kBenchDocumentRows) * kBenchDocumentColumns;
+    // Every cell's value, in column order.
+    auto cellValues = [world] {
+        std::vector<double> values;
+        for (uint32_t id : world->GetColumnIDs())
+            if (const GColumn* column = world->GetColumn(id))
+                for (const GCell& cell : column->GetCells())
+                    values.push_back(cell.value);
+        return values;
+    };
 
     double snapshotSeconds = 0.0, restoreSeconds = 0.0, saveSeconds = 0.0, openSeconds = 0.0;
     size_t snapshotChars = 0;
     for (auto _ : state)
     {
+        const std::vector<double> before = cellValues();
         std::vector<std::vector<GCell>> copies;
         std::wstringstream stream(std::ios_base::in | std::ios_base::out);
         auto start = std::chrono::steady_clock::now();
@@ -49,7 +60,7 @@ void BM_UndoSnapshotBesidePlainSave(benchmark::State& state)
         document->RestoreUndo(&in, &copies, true, true);
         DeliverAllPendingMessages();
         restoreSeconds += BenchSecondsSince(start);
-        if (world->GetTotalColumnPoints() != cells)
+        if (world->GetTotalColumnPoints() != cells || cellValues() != before)
             state.SkipWithError("the snapshot did not give every cell back");
 
         GFileRef target(ConvertUTF8ToWide(path), 0);

@@ -276,12 +276,34 @@ void GColumn::SetValues(const std::vector<double>& values, uint32_t first, uint3
 
 void GColumn::SetValuesFrom(uint32_t start, const std::vector<double>& values)
 {
+    const uint64_t end = std::min<uint64_t>(uint64_t(start) + values.size(), 0xFFFFFFFFull);
+    if (end > cells.size())
+        cells.reserve(size_t(end));
     for (size_t j = 0; j < values.size(); ++j)
     {
         const uint64_t index = uint64_t(start) + j;
         if (index > 0xFFFFFFFEull)
             break;
-        SetValueAt(uint32_t(index), LimitValueMagnitude(values[j]));
+        const double x = LimitValueMagnitude(values[j]);
+        if (index != cells.size())
+        {
+            SetValueAt(uint32_t(index), x);
+            continue;
+        }
+        // The next cell at the end, made and filled as SetValueAt does it.
+        GCell& cell = cells.emplace_back();
+        cell.state = kCellStateValid;
+        cell.kind = kCellKindNumber;
+        cell.value = kNaN;
+        double entered = x;
+        if (std::isfinite(x))
+        {
+            entered = LimitValueMagnitude(x);
+            cell.value = entered;
+            AdjustPrecisionForValue(entered);
+            SetCachedValue(entered);
+        }
+        UpdateStatisticsForNewValue(entered);
     }
 }
 

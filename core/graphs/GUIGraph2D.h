@@ -697,3 +697,11 @@ struct GAxisAutoscaleRecord
     int32_t mode;
     uint32_t senderID;
 };
+
+// The outlines of the union of bars `width` wide at the left edges, each from
+// its top to the baseline (page units, X ascending), bars whose left edges
+// fall in one pixel column (`onePixel` wide, columns counted from
+// `pixelOrigin`) joined; each outline is closed (its first point repeated).
+std::vector<std::vector<GRealPoint>> BuildDenseBarOutlines(const std::vector<double>& lefts,
+                                                           const std::vector<double>& tops, double width,
+                                                           double baseline, double onePixel, double pixelOrigin);

@@ -27,7 +27,89 @@ constexpr double kTinyMagnitude = 1.1e-99;
 // Width of an error-bar cap, in page units.
 constexpr double kErrorBarCap = 0.1;
 constexpr int32_t kSolidLine = 1;
+// Bars are drawn as outlines of their union above this many bars per pixel.
+constexpr double kDenseBarsPerPixel = 2.0;
 }   // namespace
+
+std::vector<std::vector<GRealPoint>> BuildDenseBarOutlines(const std::vector<double>& lefts,
+                                                           const std::vector<double>& tops, double width,
+                                                           double baseline, double onePixel, double pixelOrigin)
+{
+    std::vector<std::vector<GRealPoint>> outlines;
+    const size_t n = std::min(lefts.size(), tops.size());
+    if (n == 0 || !(onePixel > 0.0) || !(width > 0.0))
+        return outlines;
+    // Bars whose left edges share a pixel column make one group: from the
+    // first left edge to the last right edge, as high and as low as its bars.
+    struct Group
+    {
+        double left, right, high, low;
+    };
+    std::vector<Group> groups;
+    double column = 0.0;
+    for (size_t i = 0; i < n; ++i)
+    {
+        if (!std::isfinite(lefts[i]) || !std::isfinite(tops[i]))
+            continue;
+        const double here = std::floor((lefts[i] - pixelOrigin) / onePixel);
+        const double high = std::min(tops[i], baseline), low = std::max(tops[i], baseline);
+        if (groups.empty() || here != column)
+        {
+            groups.push_back(Group{lefts[i], lefts[i] + width, high, low});
+            column = here;
+            continue;
+        }
+        Group& g = groups.back();
+        g.right = std::max(g.right, lefts[i] + width);
+        g.high = std::min(g.high, high);
+        g.low = std::max(g.low, low);
+    }
+    // Groups that overlap or touch make one outline: the upper edge from left
+    // to right, then the lower edge back; where two overlap the higher and
+    // the lower of both count.
+    size_t first = 0;
+    while (first < groups.size())
+    {
+        size_t last = first;
+        while (last + 1 < groups.size() && groups[last + 1].left <= groups[last].right)
+            ++last;
+        struct Piece
+        {
+            double from, to, high, low;
+        };
+        std::vector<Piece> pieces;
+        for (size_t g = first; g <= last; ++g)
+        {
+            const double from = g > first ? std::max(groups[g].left, groups[g - 1].right) : groups[g].left;
+            const double to = g < last ? std::min(groups[g].right, groups[g + 1].left) : groups[g].right;
+            if (to > from)
+                pieces.push_back(Piece{from, to, groups[g].high, groups[g].low});
+            if (g < last && groups[g + 1].left < groups[g].right)
+                pieces.push_back(Piece{groups[g + 1].left, groups[g].right,
+                                       std::min(groups[g].high, groups[g + 1].high),
+                                       std::max(groups[g].low, groups[g + 1].low)});
+        }
+        if (!pieces.empty())
+        {
+            std::vector<GRealPoint> outline;
+            outline.reserve(4 * pieces.size() + 1);
+            for (const Piece& piece : pieces)
+            {
+                outline.emplace_back(piece.from, piece.high);
+                outline.emplace_back(piece.to, piece.high);
+            }
+            for (auto piece = pieces.rbegin(); piece != pieces.rend(); ++piece)
+            {
+                outline.emplace_back(piece->to, piece->low);
+                outline.emplace_back(piece->from, piece->low);
+            }
+            outline.push_back(outline.front());
+            outlines.push_back(std::move(outline));
+        }
+        first = last + 1;
+    }
+    return outlines;
+}
 
 // --- Coordinate mapping ---------------------------------------------------------------------
 
@@ -93,13 +175,22 @@ void GUIGraph2D::XDrawErrorBar(GXStPen& pen, const GRealPoint& point, double err
 
 double GUIGraph2D::GetMinimumXSpacingWidth() const
 {
-    std::vector<double> xs;
+    // Kept between calls: a spectrum's points are many and come at every batch.
+    static thread_local std::vector<GRealPoint> points;
+    static thread_local std::vector<double> xs;
+    xs.clear();
     if (GApplicationBrain* brain = GetAppBrain())
         if (GDataWorld* world = brain->GetDataWorld())
             for (const GTracePair& pair : GetTraceIDPairs())
-                for (const GRealPoint& p : world->GetPlotPoints(pair.first, pair.second, nullptr, GetID()))
+            {
+                points.clear();
+                world->AppendPlotPoints(pair.first, pair.second, 0, points, nullptr, GetID());
+                for (const GRealPoint& p : points)
                     xs.push_back(p.x);
-    std::sort(xs.begin(), xs.end());
+            }
+    // Spectra and histograms come sorted already.
+    if (!std::is_sorted(xs.begin(), xs.end()))
+        std::sort(xs.begin(), xs.end());
 
     double largest = xs.empty() ? 1.0 : 0.0;
     for (size_t i = 1; i < xs.size(); ++i)
@@ -339,10 +430,42 @@ void GUIGraph2D::XDrawTraceDecorations(GXDrawingContext* context, const GTracePa
             const double low = std::min(axis.min, axis.max), high = std::max(axis.min, axis.max);
             baseline = axis.ValueToCoordinate(std::max(low, std::min(high, axis.isLog ? low : 0.0)));
         }
+        // Many more bars than pixels across: the outlines of their union,
+        // each filled and stroked once as a bar is.
+        const double onePixel = context->DeviceToLogicalWidth(1.0);
+        const double dataPixels = GetDataAreaRect().GetWidth() / onePixel;
+        bool drawn = false;
+        if (!stackColumns && onePixel > 0.0 && single <= onePixel * 1.000001 &&
+            double(points.size()) > kDenseBarsPerPixel * dataPixels)
+        {
+            std::vector<double> lefts(points.size()), tops(points.size());
+            bool ascending = true;
+            for (size_t i = 0; i < points.size(); ++i)
+            {
+                const GRealPoint top = DataPointToPixel(points[i], rightAxis);
+                lefts[i] = top.x - total / 2.0 + single * double(index);
+                tops[i] = top.y;
+                if (i > 0 && lefts[i] < lefts[i - 1])
+                    ascending = false;
+            }
+            if (ascending)
+            {
+                const double origin = context->LogicalRect.left - context->LogicalOffset.x -
+                                      context->DeviceRect.left / context->XScale;
+                for (const std::vector<GRealPoint>& outline :
+                     BuildDenseBarOutlines(lefts, tops, single, baseline, onePixel, origin))
+                {
+                    GXStPen pen(context, color, 0.0, kSolidLine, color, 0);
+                    pen.OSPolygon(outline);
+                }
+                drawn = true;
+            }
+        }
         // A pen for each bar: a pen fills all the shapes it holds again at
         // every new one.
-        for (const GRealPoint& point : points)
+        for (size_t i = 0; i < points.size() && !drawn; ++i)
         {
+            const GRealPoint& point = points[i];
             GXStPen pen(context, color, 0.0, kSolidLine, color, 0);
             const GRealPoint top = DataPointToPixel(point, rightAxis);
             GRealRect bar;

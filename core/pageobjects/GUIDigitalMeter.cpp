@@ -110,10 +110,10 @@ void GUIDigitalMeter::SetValue(double value)
     GColumn* column = GetColumn();
     if (column == nullptr)
         return;
-    const cppstring text = FormatMeterValue(column, value);
+    cppstring text = FormatMeterValue(column, value);
     if (text == m_valueText)
         return;
-    m_valueText = text;
+    m_valueText = std::move(text);
     CheckAlarm();
     XInvalidate();
 }

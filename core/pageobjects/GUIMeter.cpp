@@ -71,13 +71,21 @@ bool GUIMeter::IsColumnExamined() const
     GDocument* document = brain != nullptr ? brain->GetDocument() : nullptr;
     if (document == nullptr)
         return false;
-    for (uint32_t id : document->GetObjectIDsOfTypeOnAllPages(kStdTypePageGraphCartesian))
+    // Runs at every appended batch: the pages' children walked in place.
+    for (const GStdObject* page : document->GetChildren())
     {
-        auto* graph = dynamic_cast<GUIGraph2D*>(FindObjectByID(id));
-        if (graph == nullptr || !graph->showPoints)
+        if (page == nullptr || page->GetStdType() != kStdTypePage)
             continue;
-        if (graph->IsYPlotted(m_columnID) || graph->GetBaseColumnID() == m_columnID)
-            return true;
+        for (GStdObject* child : page->GetChildren())
+        {
+            if (child == nullptr || child->GetStdType() != kStdTypePageGraphCartesian)
+                continue;
+            auto* graph = dynamic_cast<GUIGraph2D*>(child);
+            if (graph == nullptr || !graph->showPoints)
+                continue;
+            if (graph->IsYPlotted(m_columnID) || graph->GetBaseColumnID() == m_columnID)
+                return true;
+        }
     }
     return false;
 }

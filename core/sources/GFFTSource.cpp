@@ -1,5 +1,7 @@
 #include "core/sources/GFFTSource.h"
 
+#include <algorithm>
+
 #include "core/app/GApplicationBrain.h"
 #include "core/foundation/GAssert.h"
 #include "core/data/GColumn.h"
@@ -122,9 +124,23 @@ GDataSet* GFFTSource::NewOutputDataSet()
 
 // --- Computing -------------------------------------------------------------------------------
 
+int GFFTSource::Message(int message, void* data)
+{
+    if (message != kMsgRowsAppended)
+        return GBulkSource::Message(message, data);
+    const bool outer = rowsAppended;
+    rowsAppended = true;
+    const int result = GBulkSource::Message(message, data);
+    rowsAppended = outer;
+    return result;
+}
+
 void GFFTSource::FilterData(void* trigger)
 {
     const auto* changed = static_cast<const GColumn*>(trigger);
+    // Only an appended-rows pass may leave pairs as they are.
+    const bool mayReuse = rowsAppended;
+    bool reused = false, recomputed = false;
     if (CheckLists("GFFTSource", "FilterData"))
     {
         auto* graph = dynamic_cast<GUIGraphFFT*>(FindObjectByID(GetBinGraphID()));
@@ -165,11 +181,40 @@ void GFFTSource::FilterData(void* trigger)
             const int32_t unit = GetTimeUnitFromAbbreviation(x->GetUnits());
             for (double& t : times)
                 t = ConvertTimeUnitsToSeconds(t, unit);
+            const cppstring window = GetStringByKey(L"IDSX_FFT_WINDOW_TYPE");
+            auto seen = std::find_if(computedPairs.begin(), computedPairs.end(), [&](const ComputedPair& pair) {
+                return pair.xID == inputs[k] && pair.yID == inputs[k + 1];
+            });
+            auto* amplitudeColumn = dynamic_cast<GColumn*>(FindObjectByID(outputs[k + 1]));
+            if (mayReuse && seen != computedPairs.end() && seen->flags == flags && seen->window == window &&
+                seen->frequencyCount == frequency->GetCellCount() && amplitudeColumn != nullptr &&
+                seen->amplitudeCount == amplitudeColumn->GetCellCount() && seen->times == times &&
+                seen->values == values)
+            {
+                reused = true;
+                continue;
+            }
+            recomputed = true;
             const auto spectrum = ComputeFFT(times, values, flags);
             RewriteColumn(frequency, spectrum.first);
-            if (auto* amplitude = dynamic_cast<GColumn*>(FindObjectByID(outputs[k + 1])))
+            auto* amplitude = dynamic_cast<GColumn*>(FindObjectByID(outputs[k + 1]));
+            if (amplitude != nullptr)
                 RewriteColumn(amplitude, spectrum.second);
+            if (seen == computedPairs.end())
+                seen = computedPairs.insert(computedPairs.end(), ComputedPair());
+            seen->xID = inputs[k];
+            seen->yID = inputs[k + 1];
+            seen->flags = flags;
+            seen->window = window;
+            seen->times = std::move(times);
+            seen->values = std::move(values);
+            // Outputs changed since (or gone) make the next pass compute.
+            seen->frequencyCount = frequency == FindObjectByID(outputs[k]) ? frequency->GetCellCount() : 0xFFFFFFFFu;
+            seen->amplitudeCount =
+                amplitude != nullptr && amplitude == FindObjectByID(outputs[k + 1]) ? amplitude->GetCellCount()
+                                                                                    : 0xFFFFFFFFu;
         }
     }
-    RefreshGraph();
+    if (recomputed || !reused)
+        RefreshGraph();
 }

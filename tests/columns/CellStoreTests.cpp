@@ -2,6 +2,7 @@
 // statistics cache and sortedness; the broadcasts of cell changes; the
 // binary cells of the auto-save file.
 #include <cstring>
+#include <random>
 #include <sstream>
 
 #include "tests/columns/ColumnsTestSupport.h"
@@ -472,4 +473,65 @@ TEST_F(CellStoreTest, ANewColumnTakesTheLastColumnsSymbolAndErrorColumns)
     const GColumnOptions options = column->GetColumnOptions();
     EXPECT_GE(options.display.ppColumnNames.size(), 4u);
     EXPECT_EQ(options.display.ppColumnNames[size_t(options.display.ppColumnIndex)], marks->GetFullName());
+}
+
+TEST_F(CellStoreTest, SettingValuesFromARowGivesWhatSettingThemOneByOneGives)
+{
+    std::mt19937 random(1218);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    const double specials[] = {kNaN, kInf, -kInf, 3e120, -1e-120, 0.0, 0.125, 1234.56789};
+    for (int trial = 0; trial < 200; ++trial)
+    {
+        // Two columns alike: some cells, a few struck out, then a run of values
+        // from a row inside, at or past the end.
+        GColumn* bulk = AddColumn();
+        GColumn* single = AddColumn();
+        const size_t held = size_t(unit(random) * 12);
+        for (size_t i = 0; i < held; ++i)
+        {
+            const double v = unit(random) * 100.0;
+            bulk->AppendValue(v);
+            single->AppendValue(v);
+            if (unit(random) < 0.2)
+            {
+                bulk->SetCellState(uint32_t(i), kCellStateStruckOut);
+                single->SetCellState(uint32_t(i), kCellStateStruckOut);
+            }
+        }
+        const uint32_t start = uint32_t(unit(random) * double(held + 5));
+        std::vector<double> values(size_t(unit(random) * 40));
+        for (double& v : values)
+            v = unit(random) < 0.2 ? specials[size_t(unit(random) * 8) % 8] : (unit(random) - 0.3) * 1e3;
+        bulk->SetValuesFrom(start, values);
+        for (size_t j = 0; j < values.size(); ++j)
+            single->SetValueAt(start + uint32_t(j), LimitValueMagnitude(values[j]));
+
+        ASSERT_EQ(bulk->GetCellCount(), single->GetCellCount()) << trial;
+        for (uint32_t i = 0; i < bulk->GetCellCount(); ++i)
+        {
+            const GCell& a = bulk->GetCell(i);
+            const GCell& b = single->GetCell(i);
+            EXPECT_TRUE(a.IsEqual(b) || (std::isnan(a.value) && std::isnan(b.value) && a.state == b.state &&
+                                         a.kind == b.kind))
+                << trial << " row " << i;
+        }
+        EXPECT_EQ(bulk->GetPrecision(), single->GetPrecision()) << trial;
+        double x = 0.0, y = 0.0;
+        for (bool positive : {false, true})
+        {
+            const bool minimum = bulk->GetMin(&x, positive);
+            ASSERT_EQ(minimum, single->GetMin(&y, positive)) << trial;
+            if (minimum)
+            {
+                EXPECT_EQ(x, y) << trial;
+            }
+            const bool maximum = bulk->GetMax(&x, positive);
+            ASSERT_EQ(maximum, single->GetMax(&y, positive)) << trial;
+            if (maximum)
+            {
+                EXPECT_EQ(x, y) << trial;
+            }
+        }
+        EXPECT_EQ(bulk->IsSorted(), single->IsSorted()) << trial;
+    }
 }

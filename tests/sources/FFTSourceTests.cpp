@@ -289,3 +289,83 @@ TEST_F(FFTSources, ADeletedTimeColumnTakesEveryPairTheGraphAndTheDataSet)
         EXPECT_FALSE(Exists(id)) << id;
     EXPECT_TRUE(Exists(a->GetID()));
 }
+
+namespace
+{
+// Appends the rows to the columns and announces them, one column after the
+// other, as a collection does.
+void AppendAndAnnounce(GColumn* time, GColumn* value, const std::vector<double>& times,
+                       const std::vector<double>& values, bool valueFirst)
+{
+    AppendedRowsRecord record;
+    record.firstRow = int32_t(time->GetCellCount());
+    for (size_t i = 0; i < times.size(); ++i)
+    {
+        time->AppendValue(times[i]);
+        value->AppendValue(values[i]);
+    }
+    record.lastRow = int32_t(time->GetCellCount()) - 1;
+    record.appendedOnly = 1;
+    for (GColumn* column : valueFirst ? std::vector<GColumn*>{value, time} : std::vector<GColumn*>{time, value})
+    {
+        record.columnID = int32_t(column->GetID());
+        column->Broadcast(kMsgRowsAppended, &record);
+    }
+    DeliverAllPendingMessages();
+}
+}
+
+TEST_F(FFTSources, AppendedBatchesGiveTheSpectrumOfAllTheRowsWhicheverColumnAnnouncesFirst)
+{
+    for (bool valueFirst : {false, true})
+    {
+        GColumn* time = AddColumn(fRun, L"Time", fTimes, L"s");
+        GColumn* value = AddColumn(fRun, L"Value", fValues);
+        GUIGraphFFT* graph = nullptr;
+        GFFTSource* source = FFTOf({time->GetID(), value->GetID()}, &graph);
+        const uint32_t flags = kFFTRemoveLinearTrend | kFFTApplyWindow;
+        for (int batch = 1; batch <= 5; ++batch)
+        {
+            std::vector<double> times, values;
+            for (int i = 0; i < 3 * batch; ++i)
+            {
+                times.push_back(0.5 * double(time->GetCellCount() + times.size()));
+                values.push_back(std::sin(0.7 * double(batch * 10 + i)));
+            }
+            AppendAndAnnounce(time, value, times, values, valueFirst);
+            const auto expected = ComputeFFT(time->GetValidValues(), value->GetValidValues(), flags);
+            EXPECT_TRUE(Near(CellValues(Outputs(source)[0]), expected.first)) << batch << valueFirst;
+            EXPECT_TRUE(Near(CellValues(Outputs(source)[1]), expected.second)) << batch << valueFirst;
+        }
+    }
+}
+
+TEST_F(FFTSources, AnAnnouncementAfterAChangeComputesAgainEvenWithTheSameRowCount)
+{
+    GColumn* time = AddColumn(fRun, L"Time", fTimes, L"s");
+    GColumn* value = AddColumn(fRun, L"Value", fValues);
+    GUIGraphFFT* graph = nullptr;
+    GFFTSource* source = FFTOf({time->GetID(), value->GetID()}, &graph);
+    AppendAndAnnounce(time, value, {3.0, 3.5}, {2.0, -3.0}, false);
+    AppendedRowsRecord record;
+    record.columnID = int32_t(value->GetID());
+    record.firstRow = 0;
+    record.lastRow = int32_t(value->GetCellCount()) - 1;
+    // A value changed in place, then a window option: each announcement of
+    // the same rows must give the new spectrum.
+    value->SetValueAt(2, 7.5);
+    value->Broadcast(kMsgRowsAppended, &record);
+    EXPECT_TRUE(Near(CellValues(Outputs(source)[1]),
+                     ComputeFFT(time->GetValidValues(), value->GetValidValues(), kFFTRemoveLinearTrend |
+                                                                                     kFFTApplyWindow)
+                         .second));
+    graph->window = false;
+    value->Broadcast(kMsgRowsAppended, &record);
+    EXPECT_TRUE(Near(CellValues(Outputs(source)[1]),
+                     ComputeFFT(time->GetValidValues(), value->GetValidValues(), kFFTRemoveLinearTrend).second));
+    // Outputs emptied behind the source's back are written again.
+    Outputs(source)[1]->ClearCells(false);
+    value->Broadcast(kMsgRowsAppended, &record);
+    EXPECT_TRUE(Near(CellValues(Outputs(source)[1]),
+                     ComputeFFT(time->GetValidValues(), value->GetValidValues(), kFFTRemoveLinearTrend).second));
+}

@@ -109,7 +109,9 @@ public:
     void ClearRedo();
     // Empties both rings.
     void ClearUndoHistory();
-    // Forgets the newest undo step without restoring it.
+    // Forgets the newest undo step without restoring it.  Straight after the
+    // step was recorded, the redo steps and the oldest step it pushed out of
+    // a full ring come back.
     void DropNewestUndoRecord();
     // Marks every live step of both rings modified (the document was saved).
     void MarkUndoRecordsModified();
@@ -272,6 +274,20 @@ private:
     uint32_t fRedoCount = 0;
     // The ring length the live steps were recorded with.
     uint32_t fUndoRingLength = kUndoLevels;
+    // What the newest recording replaced, while no other change of the rings
+    // followed it: the redo ring and the slot it wrote (live only when the
+    // ring was full).
+    struct RecordingLeftovers
+    {
+        bool valid = false;
+        bool slotWasLive = false;
+        GUndoRecord slot;
+        GUndoRecord redo[kUndoLevels];
+        uint32_t redoHead = 0;
+        uint32_t redoCount = 0;
+    };
+    RecordingLeftovers fLeftovers;
+    void ForgetRecordingLeftovers();
     GStdObject* fMBLBrain = nullptr;
     std::vector<cppstring> fExtraTemporaryFiles;
     GMessageTimer fAutoSaveTimer;

@@ -117,9 +117,18 @@ void GApplicationBrain::RecordComboUndo(const cppstring& label, bool includeData
     if (IsLogFileOpen())
         WriteToLogFile(label, "GApplicationBrain", "RecordComboUndo", __LINE__);
     const uint32_t levels = UndoRingLength();
+    ForgetRecordingLeftovers();
     if (levels != 0)
     {
         GUndoRecord& record = fUndoRecords[fUndoHead];
+        fLeftovers.valid = true;
+        fLeftovers.slotWasLive = fUndoCount == levels;
+        if (fLeftovers.slotWasLive)
+            std::swap(fLeftovers.slot, record);
+        for (uint32_t k = 0; k < kUndoLevels; ++k)
+            std::swap(fLeftovers.redo[k], fRedoRecords[k]);
+        fLeftovers.redoHead = fRedoHead;
+        fLeftovers.redoCount = fRedoCount;
         record.label = label;
         record.includeData = includeData;
         record.pageIndex = document->GetCurrentPageIndex();
@@ -140,6 +149,7 @@ void GApplicationBrain::DoAppUndo()
     const uint32_t levels = UndoRingLength();
     if (levels == 0 || fUndoCount == 0)
         return;
+    ForgetRecordingLeftovers();
     {
         StKeepReplayWindowPosition keep(this);
         const uint32_t i = (levels - 1 + fUndoHead) % levels;
@@ -171,6 +181,7 @@ void GApplicationBrain::DoAppRedo()
     const uint32_t levels = UndoRingLength();
     if (levels == 0 || fRedoCount == 0)
         return;
+    ForgetRecordingLeftovers();
     {
         StKeepReplayWindowPosition keep(this);
         // The step the matching undo left in place is live again.
@@ -193,6 +204,7 @@ void GApplicationBrain::ClearRedo()
 
 void GApplicationBrain::ClearUndoHistory()
 {
+    ForgetRecordingLeftovers();
     fUndoCount = 0;
     fUndoHead = 0;
     for (GUndoRecord& record : fUndoRecords)
@@ -205,8 +217,33 @@ void GApplicationBrain::DropNewestUndoRecord()
     const uint32_t levels = UndoRingLength();
     if (levels == 0 || fUndoCount == 0)
         return;
-    --fUndoCount;
     fUndoHead = (fUndoHead + levels - 1) % levels;
+    if (!fLeftovers.valid)
+    {
+        --fUndoCount;
+        return;
+    }
+    GUndoRecord& record = fUndoRecords[fUndoHead];
+    BlankRecord(record);
+    if (fLeftovers.slotWasLive)
+        std::swap(record, fLeftovers.slot);
+    else
+        --fUndoCount;
+    for (uint32_t k = 0; k < kUndoLevels; ++k)
+        std::swap(fRedoRecords[k], fLeftovers.redo[k]);
+    fRedoHead = fLeftovers.redoHead;
+    fRedoCount = fLeftovers.redoCount;
+    ForgetRecordingLeftovers();
+}
+
+void GApplicationBrain::ForgetRecordingLeftovers()
+{
+    if (!fLeftovers.valid)
+        return;
+    fLeftovers.valid = false;
+    BlankRecord(fLeftovers.slot);
+    for (GUndoRecord& record : fLeftovers.redo)
+        BlankRecord(record);
 }
 
 void GApplicationBrain::MarkUndoRecordsModified()
@@ -218,6 +255,12 @@ void GApplicationBrain::MarkUndoRecordsModified()
         fUndoRecords[(fUndoHead + levels - 1 - k) % levels].modified = true;
     for (uint32_t k = 0; k < fRedoCount && k < levels; ++k)
         fRedoRecords[(fRedoHead + levels - 1 - k) % levels].modified = true;
+    if (fLeftovers.valid)
+    {
+        fLeftovers.slot.modified = true;
+        for (GUndoRecord& record : fLeftovers.redo)
+            record.modified = true;
+    }
 }
 
 cppstring GApplicationBrain::GetUndoMenuText() const

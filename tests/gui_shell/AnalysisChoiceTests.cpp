@@ -188,4 +188,51 @@ TEST_F(AnalysisChoice, LinearFitMakesABoxPerTickedColumnAndNothingWhenCancelled)
 {
     Check({"linear fit", L"LnFt", L"IDSX_SELECT_LINEARFIT_COLUMNS", kStdTypePageHelperDataCurveFit});
 }
+// A cancelled command gives back what recording its step replaced: the oldest
+// step of a full ring and the step a Redo would bring back.
+TEST_F(AnalysisChoice, ACancelledCommandKeepsTheOldestStepOfAFullRingAndTheRedoStep)
+{
+    ASSERT_NE(OpenGraphOfThreeColumns(), nullptr);
+    Brain()->ClearUndoHistory();
+    auto Graph = [&]() -> GUIGraph* {
+        fPage = Brain()->GetActivePage();
+        const std::vector<uint32_t> graphs = Page()->GetDescendantIDsOfType(kStdTypePageGraphCartesian);
+        return graphs.size() == 1 ? dynamic_cast<GUIGraph*>(FindObjectByID(graphs[0])) : nullptr;
+    };
+    auto Boxes = [&] {
+        GUIGraph* graph = Graph();
+        return graph != nullptr ? BoxColumns(graph, kStdTypePageHelperDataStatistics).size() : size_t(0);
+    };
+    auto Menu = [&](const wchar_t* command) {
+        ASSERT_TRUE(DispatchMenuCommand(command, false));
+        DeliverAllPendingMessages();
+        Run(100);
+        // An undone page is read again: the graph is clicked once more.
+        fPage = Brain()->GetActivePage();
+        ClickAt(GRealPoint(4.0, 3.0));
+        Run(200);
+    };
+
+    // More steps than the ring holds.
+    uint32_t levels = 0;
+    for (int k = 0; k < 6; ++k)
+    {
+        Command(L"Stat", {0}, true);
+        levels = Brain()->GetUndoCount();
+    }
+    ASSERT_GE(levels, 2u);
+    ASSERT_EQ(Boxes(), 6u);
+    Command(L"Stat", {1}, false);
+    EXPECT_EQ(Brain()->GetUndoCount(), levels);
+    for (uint32_t k = 0; k < levels; ++k)
+        Menu(L"Undo");
+    EXPECT_EQ(Boxes(), 6u - levels) << "every step of the full ring is still there";
+    EXPECT_EQ(Brain()->GetRedoCount(), levels);
+
+    // The redo steps outlive a cancelled command.
+    Command(L"Stat", {1}, false);
+    EXPECT_EQ(Brain()->GetRedoCount(), levels);
+    Menu(L"Redo");
+    EXPECT_EQ(Boxes(), 7u - levels);
+}
 }  // namespace

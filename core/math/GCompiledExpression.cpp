@@ -111,7 +111,10 @@ inline bool Square(double base, double* v)
         *v = p >= kMinRealMagnitude && p <= kMaxRealMagnitude ? p : LimitValueMagnitude(p);
         return true;
     }
-    return Power(base, 2.0, v);
+    // Read at run time: a constant 2 lets the optimizer turn pow into the
+    // product, which is what this path must not give.
+    volatile double two = 2.0;
+    return Power(base, two, v);
 }
 
 uint64_t BitsOf(double v)

@@ -111,4 +111,46 @@ TEST_F(ShowcaseDocument, EveryKindOfObjectComesBackFromTheFile)
     ASSERT_NE(traced, nullptr);
     EXPECT_EQ(traced->GetName(), L"Sine");
 }
+// Two runs in one table and one graph with its legend, for a person to
+// rename, sort and analyse.
+TEST_F(ShowcaseDocument, TwoRunsComeBackInTheirTableAndGraph)
+{
+    GColumn* first = nullptr;
+    GColumn* second = nullptr;
+    GDataSet* run1 = AddSineRun(L"Run 1", 40, 0.1, 0.5, &first);
+    GDataSet* run2 = AddSineRun(L"Run 2", 40, 0.1, 0.8, &second);
+    first->SetColor(GColor(0xFFFF, 0, 0));
+    second->SetColor(GColor(0, 0, 0xFFFF));
+    const GRealRect page = Page()->GetXBounds();
+    const double w = page.GetWidth();
+    const double h = page.GetHeight();
+    ASSERT_GT(w, 0.0);
+    auto* table = dynamic_cast<GUITable*>(CreateUIObjectByType(kStdTypePageTable, Page()));
+    ASSERT_NE(table, nullptr);
+    Page()->AppendChild(table);
+    table->SetXBounds(GRealRect(0.01 * w, 0.01 * h, 0.40 * w, 0.98 * h));
+    table->SetShownColumns({run1->GetTimeColumnID(), first->GetID(), run2->GetTimeColumnID(), second->GetID()}, true);
+    GUIGraph2D* graph = AddGraph(GRealRect(0.42 * w, 0.01 * h, 0.99 * w, 0.98 * h));
+    graph->SetBaseColumnID(run1->GetTimeColumnID(), true);
+    ASSERT_TRUE(graph->AddTrace(first->GetID(), 0));
+    ASSERT_TRUE(graph->AddTrace(second->GetID(), run2->GetTimeColumnID()));
+    graph->SetXMin(0.0, true);
+    graph->SetXMax(4.0, true);
+    graph->SetYMin(-1.2, true, true);
+    graph->SetYMax(1.2, true, true);
+    auto* legend = dynamic_cast<GUIHelperLegend*>(CreateUIObjectByType(kStdTypePageHelperLegend, Page()));
+    ASSERT_NE(legend, nullptr);
+    graph->AddSubordinateObject(legend);
+    legend->SetInitialBounds();
+    DeliverAllPendingMessages();
+
+    ASSERT_TRUE(Save("TwoRuns.cmbl"));
+    ASSERT_TRUE(Open("TwoRuns.cmbl"));
+    EXPECT_EQ(CountOf(kStdTypePageTable), 1u);
+    const std::vector<uint32_t> graphs = Page()->GetDescendantIDsOfType(kStdTypePageGraphCartesian);
+    ASSERT_EQ(graphs.size(), 1u);
+    auto* read = dynamic_cast<GUIGraph2D*>(FindObjectByID(graphs[0]));
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->traces.size(), 2u);
+}
 }  // namespace

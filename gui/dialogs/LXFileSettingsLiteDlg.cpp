@@ -1,5 +1,7 @@
 #include "gui/dialogs/LXFileSettingsLiteDlg.h"
 
+#include <algorithm>
+
 #include "core/app/GDocument.h"
 #include "core/dialogs/GDialogs.h"
 #include "gui/shell/LXMainWindow.h"
@@ -20,7 +22,9 @@ void PlaceCheck(Gtk::Fixed& fixed, LXWidgetTriStateCheck& check, const char* tex
 {
     check.set_label(text);
     check.set_use_underline(true);
-    check.set_size_request(width, height);
+    // Wider than its place where the label needs it, so no text is cut off.
+    check.set_size_request(-1, -1);
+    check.set_size_request(std::max(width, check.size_request().width), height);
     fixed.put(check, x, y);
 }
 }

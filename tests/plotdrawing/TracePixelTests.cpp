@@ -7,6 +7,7 @@
 #include "core/drawing/GXDrawing.h"
 #include "core/drawing/GXStClip.h"
 #include "core/drawing/GXStPen.h"
+#include "core/foundation/GNumberConstants.h"
 
 namespace
 {
@@ -416,6 +417,62 @@ TEST_F(LongTrace, ALineThatGrowsIsReducedAsIfAtOnce)
     ASSERT_EQ(grown.size(), fresh.size());
     for (size_t i = 0; i < fresh.size(); ++i)
         ASSERT_EQ(grown[i], fresh[i]) << i;
+}
+
+// Batches of 30 appended as a collection does, some rows without a finite
+// number: after each tenth batch the graph drawn from its grown cache has
+// the pixels of the same graph drawn anew from every row.
+TEST_F(LongTrace, AppendedBatchesDrawThePixelsOfAFreshlyDrawnGraph)
+{
+    auto xAt = [](size_t i) { return double(i) * 0.0025; };
+    auto yAt = [](size_t i) { return i % 97 == 5 ? kNaN : Wave(i); };
+    std::vector<double> xs, ys;
+    size_t next = 0;
+    for (; next < 1500; ++next)
+    {
+        xs.push_back(xAt(next));
+        ys.push_back(yAt(next));
+    }
+    const auto trace = AddTrace(xs, ys);
+    {
+        GraphImage first(432, 288);
+        graph->XDrawPlotData(&first.context);
+    }
+    auto pixels = [](GraphImage& image) {
+        std::vector<uint32_t> all;
+        for (int y = 0; y < 288; ++y)
+            for (int x = 0; x < 432; ++x)
+                all.push_back(image.RGB(x, y));
+        return all;
+    };
+    for (int batch = 1; batch <= 60; ++batch)
+    {
+        std::vector<double> bx, by;
+        for (int k = 0; k < 30; ++k, ++next)
+        {
+            bx.push_back(xAt(next));
+            by.push_back(yAt(next));
+        }
+        AppendRows(trace.first, bx);
+        AppendRows(trace.second, by);
+        GraphImage grown(432, 288);
+        graph->XDrawPlotData(&grown.context);
+        if (batch % 10 != 0)
+            continue;
+        const std::vector<uint32_t> grownPixels = pixels(grown);
+        graph->InvalidateCachedTraces(trace.second->GetID());
+        GraphImage fresh(432, 288);
+        graph->XDrawPlotData(&fresh.context);
+        const std::vector<uint32_t> freshPixels = pixels(fresh);
+        size_t differing = 0, inked = 0;
+        for (size_t i = 0; i < freshPixels.size(); ++i)
+        {
+            differing += grownPixels[i] != freshPixels[i] ? 1 : 0;
+            inked += freshPixels[i] != 0xFFFFFFu ? 1 : 0;
+        }
+        ASSERT_GT(inked, 500u) << "batch " << batch;
+        ASSERT_EQ(differing, 0u) << "batch " << batch << ": " << differing << " pixels differ";
+    }
 }
 }   // namespace
 

@@ -166,6 +166,29 @@ const GCell& GColumn::GetCell(uint32_t index) const
     return cells[index];
 }
 
+const double* GColumn::GetFiniteNumberValues() const
+{
+    const size_t count = cells.size();
+    size_t row = std::min(finiteValues.size(), count);
+    finiteValues.resize(count);
+    const GCell* from = cells.data();
+    double* to = finiteValues.data();
+    for (; row < count; ++row)
+    {
+        const GCell& cell = from[row];
+        to[row] = cell.state == kCellStateValid && cell.kind == kCellKindNumber && std::isfinite(cell.value)
+                      ? cell.value
+                      : kNaN;
+    }
+    return to;
+}
+
+void GColumn::ForgetFiniteValuesFrom(size_t row)
+{
+    if (finiteValues.size() > row)
+        finiteValues.resize(row);
+}
+
 void GColumn::SetCells(const std::vector<GCell>& newCells)
 {
     cells = newCells;
@@ -211,6 +234,7 @@ void GColumn::AppendEmptyCells(uint32_t n)
 void GColumn::InsertValueAt(uint32_t index, double x)
 {
     AdjustPrecisionForValue(x);
+    ForgetFiniteValuesFrom(index);
     if (index < cells.size())
         cells.insert(cells.begin() + index, NumberCell(x));
     else
@@ -225,6 +249,7 @@ void GColumn::InsertValueAt(uint32_t index, double x)
 
 void GColumn::SetValueAt(uint32_t index, double x)
 {
+    ForgetFiniteValuesFrom(index);
     if (index == cells.size())
         cells.push_back(NumberCell(kNaN));
     else if (index > cells.size())
@@ -314,6 +339,7 @@ void GColumn::InsertTextAt(uint32_t index, const cppstring& text)
     cell.state = kCellStateValid;
     cell.kind = kCellKindText;
     cell.value = kNaN;
+    ForgetFiniteValuesFrom(index);
     if (index < cells.size())
         cells.insert(cells.begin() + index, cell);
     else
@@ -391,6 +417,7 @@ void GColumn::ClearCells(bool broadcast)
 void GColumn::SetCellState(uint32_t index, int32_t state)
 {
     OSAssert(index < cells.size(), "GColumn", "SetCellState", __LINE__);
+    ForgetFiniteValuesFrom(index);
     if (cells[index].state != state)
     {
         cells[index].state = state;
@@ -483,6 +510,7 @@ void GColumn::InvalidateStatistics()
     checkSorted = true;
     sorted = false;
     statisticsStale = !cells.empty();
+    ForgetFiniteValuesFrom(0);
 }
 
 void GColumn::UpdateStatisticsForNewValue(double x)

@@ -116,6 +116,11 @@ public:
     // Puts a copy of the cell at the index, state, kind, value and text as
     // they are, growing the column with empty cells; no broadcast.
     void SetCellAt(uint32_t index, const GCell& cell);
+    // Each cell's value where it is a valid finite number, NaN elsewhere: a
+    // compact copy beside the cells, as many as GetCellCount().  Appended
+    // cells are copied at the next call; other changes recopy from the first
+    // changed row.  Good until the column changes.
+    const double* GetFiniteNumberValues() const;
 
     // Room for that many cells, so that appending them moves none.
     void ReserveCells(uint32_t count) { cells.reserve(count); }
@@ -386,6 +391,10 @@ private:
     uint32_t cachedFiniteCount = 0;
     // The cached extremes need a full scan before they can be trusted.
     bool statisticsStale = false;
+    // GetFiniteNumberValues's copy of the first rows, and its cut back to
+    // the rows before a changed one.
+    mutable std::vector<double> finiteValues;
+    void ForgetFiniteValuesFrom(size_t row);
 };
 
 // The conversion's equation at x with its coefficients; NaN when it gives nothing.

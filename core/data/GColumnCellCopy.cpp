@@ -12,6 +12,7 @@ bool CountsInStatistics(const GCell& cell)
 
 void GColumn::SetCellAt(uint32_t index, const GCell& cell)
 {
+    ForgetFiniteValuesFrom(index);
     if (index >= cells.size())
         cells.resize(size_t(index) + 1);
     GCell& target = cells[index];

@@ -61,6 +61,7 @@ bool GColumn::SetDataType(int32_t newType)
     const bool wasTimeOfDay = IsTimeOfDay();
     dataType = newType;
     const bool isTimeOfDay = IsTimeOfDay();
+    ForgetFiniteValuesFrom(0);
     for (uint32_t i = 0; i < cells.size(); ++i)
     {
         GCell& cell = cells[i];
@@ -104,6 +105,7 @@ cppstring GColumn::FormatCellValue(uint32_t row, bool raw) const
 
 void GColumn::ReplaceWithText(uint32_t row, const cppstring& text, bool keepStruckOut)
 {
+    ForgetFiniteValuesFrom(row);
     if (row >= cells.size())
         cells.resize(size_t(row) + 1, ValidNaNCell());
     GCell& cell = cells[row];

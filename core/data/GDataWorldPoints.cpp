@@ -133,19 +133,18 @@ void GDataWorld::AppendPlotPoints(uint32_t xID, uint32_t yID, uint32_t firstRow,
     points.reserve(points.size() + (count - firstRow));
     if (!x.OnlyText() && !y.OnlyText())
     {
-        // Two number columns: the cells read straight, the same rows kept.
-        const GCell* xs = x.Column()->GetCells().data();
-        const GCell* ys = y.Column()->GetCells().data();
+        // Two number columns: their compact copies of the finite values
+        // read straight (NaN elsewhere), the same rows kept.
+        const double* xs = x.Column()->GetFiniteNumberValues();
+        const double* ys = y.Column()->GetFiniteNumberValues();
         const bool logX = graph.found && graph.logX;
         const bool logY = graph.found && graph.logY;
         for (uint32_t row = firstRow; row < count; ++row)
         {
-            const GCell& cx = xs[row];
-            const GCell& cy = ys[row];
-            if (!IsFiniteNumberCell(cx) || !IsFiniteNumberCell(cy) || (logX && !(cx.value > 0.0)) ||
-                (logY && !(cy.value > 0.0)))
+            const double vx = xs[row], vy = ys[row];
+            if (!std::isfinite(vx) || !std::isfinite(vy) || (logX && !(vx > 0.0)) || (logY && !(vy > 0.0)))
                 continue;
-            points.emplace_back(cx.value + shift, cy.value);
+            points.emplace_back(vx + shift, vy);
             if (rows != nullptr)
                 rows->push_back(row);
         }

@@ -121,15 +121,23 @@ void ExtendPlotStroke(GUIGraph2D::PlotStroke& stroke, const std::vector<GRealPoi
     size_t i = stroke.runStart;
     while (i < count)
     {
-        const double here = column(positions[i]);
+        const GRealPoint* p = positions.data();
+        const double here = column(p[i]);
+        // For a finite here, here <= d < here + 1 means floor(d) == here.
+        const double next = here + 1.0;
         size_t j = i + 1;
         size_t low = i, high = i;
-        while (j < count && column(positions[j]) == here)
+        double lowY = p[i].y, highY = p[i].y;
+        while (j < count)
         {
-            if (positions[j].y < positions[low].y)
-                low = j;
-            if (positions[j].y > positions[high].y)
-                high = j;
+            const double d = (p[j].x + shift) * scale + left;
+            if (!(d >= here && d < next) && !(std::floor(d) == here))
+                break;
+            const double y = p[j].y;
+            if (y < lowY)
+                low = j, lowY = y;
+            if (y > highY)
+                high = j, highY = y;
             ++j;
         }
         const size_t last = j - 1;

@@ -483,3 +483,77 @@ TEST_F(Points, PlotPointsOfNumberColumnsAreTheRowsWhereBothCellsAreFiniteNumbers
             ASSERT_EQ(got[i], expected[i]) << "round " << round << " point " << i;
     }
 }
+
+TEST_F(Points, TheCompactFiniteValuesFollowEveryKindOfChange)
+{
+    GColumn* c = AddColumn(fSet, L"C", {1, 2, 3});
+    uint32_t seed = 4242;
+    auto next = [&seed](uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % n;
+    };
+    auto someValue = [&]() { return next(9) == 0 ? kInf : double(int32_t(next(200)) - 100); };
+    for (int step = 0; step < 3000; ++step)
+    {
+        // The copy is read before each change, so a change it misses shows.
+        c->GetFiniteNumberValues();
+        const uint32_t n = c->GetCellCount();
+        const uint32_t row = next(n + 3);
+        const int kind = int(next(n == 0 ? 5 : 17));
+        switch (kind)
+        {
+        case 0: c->AppendValue(someValue()); break;
+        case 1: c->AppendText(L"t"); break;
+        case 2: c->AppendEmptyCells(1 + next(2)); break;
+        case 3: c->SetValueAt(row, someValue()); break;
+        case 4: c->InsertValueAt(row, someValue()); break;
+        case 5: c->InsertTextAt(row % n, L"w"); break;
+        case 6: c->SetTextAt(row % n, L"s"); break;
+        case 7: c->SetCellFromText(row % n, next(2) == 0 ? L"7.5" : L""); break;
+        case 8: c->StrikeThroughCells(row % n, row % n + next(3), next(2) == 0, false); break;
+        case 9: c->ClearCellsToBlank(row % n, row % n); break;
+        case 10: c->DeleteCells(row % n, row % n + next(2)); break;
+        case 11: c->SetCellState(row % n, int32_t(1 + next(3))); break;
+        case 12:
+        {
+            GCell cell;
+            cell.value = someValue();
+            cell.state = int32_t(1 + next(3));
+            cell.kind = next(4) == 0 ? kCellKindText : kCellKindNumber;
+            c->SetCellAt(row, cell);
+            break;
+        }
+        case 13:
+        {
+            std::vector<uint32_t> order;
+            for (uint32_t i = 0; i < n; ++i)
+                order.push_back(n - 1 - i);
+            c->ReorderCells(order);
+            break;
+        }
+        case 14:
+        {
+            std::vector<GCell> cells = c->GetCells();
+            if (!cells.empty())
+                cells[row % n].value = someValue();
+            c->SetCells(cells);
+            break;
+        }
+        case 15: c->SetDataType(next(2) == 0 ? kColumnDataText : kColumnDataNumeric); break;
+        default: c->SetValuesFrom(row % n, {someValue(), someValue()}); break;
+        }
+        if (c->GetCellCount() > 300)
+            c->DeleteCells(0, 150);
+        const double* values = c->GetFiniteNumberValues();
+        for (uint32_t i = 0; i < c->GetCellCount(); ++i)
+        {
+            const GCell& cell = c->GetCell(i);
+            const bool finite =
+                cell.state == kCellStateValid && cell.kind == kCellKindNumber && std::isfinite(cell.value);
+            if (finite)
+                ASSERT_EQ(values[i], cell.value) << "step " << step << " change " << kind << " row " << i;
+            else
+                ASSERT_TRUE(std::isnan(values[i])) << "step " << step << " change " << kind << " row " << i;
+        }
+    }
+}

@@ -7,6 +7,7 @@
 #include "core/drawing/GXDrawing.h"
 #include "core/drawing/GXStClip.h"
 #include "core/drawing/GXStPen.h"
+#include "core/foundation/GNumberConstants.h"
 
 namespace
 {
@@ -416,6 +417,121 @@ TEST_F(LongTrace, ALineThatGrowsIsReducedAsIfAtOnce)
     ASSERT_EQ(grown.size(), fresh.size());
     for (size_t i = 0; i < fresh.size(); ++i)
         ASSERT_EQ(grown[i], fresh[i]) << i;
+}
+
+// Batches of 30 appended as a collection does, some rows without a finite
+// number: after each tenth batch the graph drawn from its grown cache has
+// the pixels of the same graph drawn anew from every row.
+TEST_F(LongTrace, AppendedBatchesDrawThePixelsOfAFreshlyDrawnGraph)
+{
+    auto xAt = [](size_t i) { return double(i) * 0.0025; };
+    auto yAt = [](size_t i) { return i % 97 == 5 ? kNaN : Wave(i); };
+    std::vector<double> xs, ys;
+    size_t next = 0;
+    for (; next < 1500; ++next)
+    {
+        xs.push_back(xAt(next));
+        ys.push_back(yAt(next));
+    }
+    const auto trace = AddTrace(xs, ys);
+    {
+        GraphImage first(432, 288);
+        graph->XDrawPlotData(&first.context);
+    }
+    auto pixels = [](GraphImage& image) {
+        std::vector<uint32_t> all;
+        for (int y = 0; y < 288; ++y)
+            for (int x = 0; x < 432; ++x)
+                all.push_back(image.RGB(x, y));
+        return all;
+    };
+    for (int batch = 1; batch <= 60; ++batch)
+    {
+        std::vector<double> bx, by;
+        for (int k = 0; k < 30; ++k, ++next)
+        {
+            bx.push_back(xAt(next));
+            by.push_back(yAt(next));
+        }
+        AppendRows(trace.first, bx);
+        AppendRows(trace.second, by);
+        GraphImage grown(432, 288);
+        graph->XDrawPlotData(&grown.context);
+        if (batch % 10 != 0)
+            continue;
+        const std::vector<uint32_t> grownPixels = pixels(grown);
+        graph->InvalidateCachedTraces(trace.second->GetID());
+        GraphImage fresh(432, 288);
+        graph->XDrawPlotData(&fresh.context);
+        const std::vector<uint32_t> freshPixels = pixels(fresh);
+        size_t differing = 0, inked = 0;
+        for (size_t i = 0; i < freshPixels.size(); ++i)
+        {
+            differing += grownPixels[i] != freshPixels[i] ? 1 : 0;
+            inked += freshPixels[i] != 0xFFFFFFu ? 1 : 0;
+        }
+        ASSERT_GT(inked, 500u) << "batch " << batch;
+        ASSERT_EQ(differing, 0u) << "batch " << batch << ": " << differing << " pixels differ";
+    }
+}
+
+// Points on and beside pixel-column edges: the reduced line keeps, for each
+// run of points whose device x has one floor, its first, lowest, highest
+// and last point, as a reduction by floor of every point does.
+TEST_F(LongTrace, TheReductionSplitsRunsWhereTheFloorOfTheDeviceXChanges)
+{
+    uint32_t seed = 99;
+    auto next = [&seed](uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % n;
+    };
+    for (int round = 0; round < 8; ++round)
+    {
+        for (const GTracePair& pair : graph->GetTraceIDPairs())
+            graph->RemoveTrace(pair.second);
+        graph->baseColumnID = 0;
+        std::vector<double> xs, ys;
+        for (size_t i = 0; i < 4000; ++i)
+        {
+            // Device x 72 + 28.8 x: whole pixels, a hair either side, or between.
+            const double pixel = double(i / 12);
+            const double nudge = next(3) == 0 ? 0.0 : next(2) == 0 ? 1e-12 : -1e-12;
+            const double x = next(4) == 0 ? (pixel + 0.5) / 28.8 : pixel / 28.8 + nudge;
+            xs.push_back(x);
+            ys.push_back(double(next(100)));
+        }
+        const auto trace = AddTrace(xs, ys);
+        GraphImage image(432, 288);
+        graph->XDrawPlotData(&image.context);
+        const GXTraceCache* entry = Cache(trace.first, trace.second);
+        ASSERT_NE(entry, nullptr);
+        const std::vector<GRealPoint>& p = entry->fPositions;
+        std::vector<GRealPoint> expected;
+        for (size_t i = 0; i < p.size();)
+        {
+            const double here = std::floor(p[i].x * 72.0);
+            size_t j = i + 1, low = i, high = i;
+            for (; j < p.size() && std::floor(p[j].x * 72.0) == here; ++j)
+            {
+                low = p[j].y < p[low].y ? j : low;
+                high = p[j].y > p[high].y ? j : high;
+            }
+            const size_t last = j - 1, first = std::min(low, high), second = std::max(low, high);
+            expected.push_back(p[i]);
+            if (first != i && first != last)
+                expected.push_back(p[first]);
+            if (second != i && second != last && second != first)
+                expected.push_back(p[second]);
+            if (last != i)
+                expected.push_back(p[last]);
+            i = j;
+        }
+        const std::vector<GRealPoint>& reduced =
+            graph->plotStrokes[GTracePair(trace.first->GetID(), trace.second->GetID())].points;
+        ASSERT_EQ(reduced.size(), expected.size()) << "round " << round;
+        for (size_t i = 0; i < expected.size(); ++i)
+            ASSERT_EQ(reduced[i], expected[i]) << "round " << round << " point " << i;
+    }
 }
 }   // namespace
 

@@ -45,6 +45,9 @@ TEST_F(Kirby2Showcase, TheUserDefinedFitComesBackFromTheFile)
     ASSERT_EQ(model->coefficients.size(), 5u);
     model->coefficients = {2, -0.1, 0.003, -0.001, 0.00001};
     GUIHelperDataCurveFit* box = Box(model);
+    // Four significant digits, as a new fit takes from the preferences.
+    box->SetPrecision(4);
+    box->SetPrecisionDecimal(false);
     ASSERT_TRUE(box->mFitValid);
     EXPECT_NEAR(model->coefficients[0], 1.6745063063, 1e-6);
     DeliverAllPendingMessages();

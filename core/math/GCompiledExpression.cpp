@@ -749,14 +749,44 @@ void GCompiledExpression::EvaluateAtEachX(const double* x, size_t points, const 
     {
         const size_t m = std::min(kBlock, points - start);
         std::copy(x + start, x + start + m, r);
-        for (size_t i = 0; i < fCode.size(); ++i)
+        // The list with products inside sums, without its closing kEnd.
+        for (size_t i = 0; i + 1 < fRun.size(); ++i)
         {
-            const Instruction& in = fCode[i];
+            const Instruction& in = fRun[i];
             const double* a = r + size_t(in.a) * kBlock;
             const double* b = r + size_t(in.b) * kBlock;
-            double* o = r + (firstResult + i) * kBlock;
+            const double* c = r + size_t(in.c) * kBlock;
+            double* o = r + size_t(in.out) * kBlock;
             switch (in.op)
             {
+            case kAddProduct:
+                for (size_t j = 0; j < m; ++j)
+                {
+                    const double product = b[j] * c[j];
+                    o[j] = a[j] + product;
+                }
+                break;
+            case kSubtractProduct:
+                for (size_t j = 0; j < m; ++j)
+                {
+                    const double product = b[j] * c[j];
+                    o[j] = a[j] - product;
+                }
+                break;
+            case kProductAdd:
+                for (size_t j = 0; j < m; ++j)
+                {
+                    const double product = b[j] * c[j];
+                    o[j] = product + a[j];
+                }
+                break;
+            case kProductSubtract:
+                for (size_t j = 0; j < m; ++j)
+                {
+                    const double product = b[j] * c[j];
+                    o[j] = product - a[j];
+                }
+                break;
             case kAdd:
                 for (size_t j = 0; j < m; ++j)
                     o[j] = a[j] + b[j];

@@ -403,6 +403,7 @@ TEST_F(CompiledExpressionTest, ProductsInsideSumsAndDifferencesGiveTheTreesValue
         const GCompiledExpression withProduct({roots[n % 4], product});
         GTreeNode* deep = Keep(make(6));
         const GCompiledExpression alone({deep});
+        std::vector<double> xs;
         for (int k = 0; k < 12; ++k)
         {
             std::vector<double> c(kMaxCoefficients);
@@ -415,6 +416,14 @@ TEST_F(CompiledExpressionTest, ProductsInsideSumsAndDifferencesGiveTheTreesValue
             ASSERT_TRUE(SameAsTrees(shared, roots, x, c));
             ASSERT_TRUE(SameAsTrees(withProduct, {roots[n % 4], product}, x, c));
             ASSERT_TRUE(SameAsTrees(alone, {deep}, x, c));
+            xs.push_back(x);
         }
+        // Every point at once, over more than one block.
+        while (xs.size() < 70)
+            xs.push_back(std::uniform_real_distribution<double>(-50.0, 50.0)(random));
+        const std::vector<double> c = {1.5, -0.25, 2.0, kInf, 3.0, 1e-300};
+        ASSERT_TRUE(SameAsTreesAtEach(shared, roots, xs, c));
+        ASSERT_TRUE(SameAsTreesAtEach(withProduct, {roots[n % 4], product}, xs, c));
+        ASSERT_TRUE(SameAsTreesAtEach(alone, {deep}, xs, c));
     }
 }

@@ -80,23 +80,37 @@ inline double InverseTangent(double a)
 // between two doubles (the product's exact error tells), or outside the
 // range where that error is exact.  Without a fused multiply-add the
 // compiler fuses nothing, and the halves of b are exact.
-inline bool ExactSquare(double b, double* v)
+// The exact error of the product b * b.
+inline double SquareError(double b)
 {
     const double p = b * b;
-    const double magnitude = std::fabs(p);
 #ifdef __FP_FAST_FMA
-    const double error = std::fma(b, b, -p);
+    return std::fma(b, b, -p);
 #else
     const double split = 134217729.0 * b;   // 2^27 + 1
     const double high = split - (split - b);
     const double low = b - high;
-    const double error = ((high * high - p) + 2.0 * high * low) + low * low;
+    return ((high * high - p) + 2.0 * high * low) + low * low;
 #endif
+}
+
+// 2^(e - 52) for p of the exponent e, where that is a normal number.
+inline double UnitInLastPlace(double p)
+{
     uint64_t bits = 0;
     std::memcpy(&bits, &p, sizeof bits);
     const uint64_t ulpBits = (bits & 0x7FF0000000000000ull) - (uint64_t(52) << 52);
     double ulp = 0.0;
     std::memcpy(&ulp, &ulpBits, sizeof ulp);
+    return ulp;
+}
+
+inline bool ExactSquare(double b, double* v)
+{
+    const double p = b * b;
+    const double magnitude = std::fabs(p);
+    const double error = SquareError(b);
+    const double ulp = UnitInLastPlace(p);
     *v = p;
     return magnitude > 0x1p-900 && magnitude < 0x1p900 && std::fabs(error) <= 0.45 * ulp;
 }
@@ -800,12 +814,12 @@ void GCompiledExpression::EvaluateAtEachX(const double* x, size_t points, const 
                     o[j] = a[j] * b[j];
                 break;
             case kDivide:
-                // The quotients a block at a time, then NaN for a zero divisor.
+                // The quotients a block at a time, NaN for a zero divisor.
                 for (size_t j = 0; j < m; ++j)
-                    o[j] = a[j] / b[j];
-                for (size_t j = 0; j < m; ++j)
-                    if (b[j] == 0.0)
-                        o[j] = kNaN;
+                {
+                    const double q = a[j] / b[j];
+                    o[j] = b[j] == 0.0 ? kNaN : q;
+                }
                 break;
             case kNegate:
                 for (size_t j = 0; j < m; ++j)
@@ -814,15 +828,20 @@ void GCompiledExpression::EvaluateAtEachX(const double* x, size_t points, const 
             case kSquare:
             {
                 // The products first, pow where they may not be its value.
-                bool exact[kBlock];
+                // Every test is made, without a branch.
+                int64_t exact[kBlock];
                 for (size_t j = 0; j < m; ++j)
                 {
-                    double p = 0.0;
-                    exact[j] = ExactSquare(a[j], &p) && p >= kMinRealMagnitude && p <= kMaxRealMagnitude;
+                    const double e = SquareError(a[j]);
+                    const double p = a[j] * a[j];
+                    const double magnitude = std::fabs(p);
+                    exact[j] = int64_t((magnitude > 0x1p-900) & (magnitude < 0x1p900) &
+                                       (std::fabs(e) <= 0.45 * UnitInLastPlace(p)) & (p >= kMinRealMagnitude) &
+                                       (p <= kMaxRealMagnitude));
                     o[j] = p;
                 }
                 for (size_t j = 0; j < m; ++j)
-                    if (!exact[j])
+                    if (exact[j] == 0)
                     {
                         double v = 0.0;
                         Square(a[j], &v);
@@ -865,8 +884,7 @@ void GCompiledExpression::EvaluateAtEachX(const double* x, size_t points, const 
             {
                 const double* divisor = r + size_t(in->b) * kBlock;
                 for (size_t j = 0; j < m; ++j)
-                    if (divisor[j] != 0.0)
-                        row[j] = values[j];
+                    row[j] = divisor[j] != 0.0 ? values[j] : row[j];
             }
             else
             {

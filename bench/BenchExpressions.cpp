@@ -555,8 +555,8 @@ void BM_ModelRatios(benchmark::State& state)
     state.counters["fit_per_c"] = tFit / tCFit;
     state.counters["each_ns"] = tEach;
     state.counters["each_per_c"] = tEach / tCFit;
-    std::printf("%-22s value: model %6.1f ns  C %6.1f ns  ratio %.1f  tree %7.1f ns (%.0f)\n", p.name, tModel, tC,
-                tModel / tC, tTree, tTree / tC);
+    std::printf("%-22s value: model %6.1f ns  C %6.1f ns  ratio %.1f (goal <= 5)  tree %7.1f ns (%.0f)\n", p.name,
+                tModel, tC, tModel / tC, tTree, tTree / tC);
     state.counters["trees_fit_ns"] = tTrees;
     std::printf("%-22s with derivatives: at every point %6.1f ns  one point %6.1f ns  C %6.1f ns  "
                 "ratio %.1f (goal <= 5), one point %.1f, trees %.1f ns (%.0f)\n",

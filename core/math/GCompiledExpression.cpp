@@ -80,23 +80,37 @@ inline double InverseTangent(double a)
 // between two doubles (the product's exact error tells), or outside the
 // range where that error is exact.  Without a fused multiply-add the
 // compiler fuses nothing, and the halves of b are exact.
-inline bool ExactSquare(double b, double* v)
+// The exact error of the product b * b.
+inline double SquareError(double b)
 {
     const double p = b * b;
-    const double magnitude = std::fabs(p);
 #ifdef __FP_FAST_FMA
-    const double error = std::fma(b, b, -p);
+    return std::fma(b, b, -p);
 #else
     const double split = 134217729.0 * b;   // 2^27 + 1
     const double high = split - (split - b);
     const double low = b - high;
-    const double error = ((high * high - p) + 2.0 * high * low) + low * low;
+    return ((high * high - p) + 2.0 * high * low) + low * low;
 #endif
+}
+
+// 2^(e - 52) for p of the exponent e, where that is a normal number.
+inline double UnitInLastPlace(double p)
+{
     uint64_t bits = 0;
     std::memcpy(&bits, &p, sizeof bits);
     const uint64_t ulpBits = (bits & 0x7FF0000000000000ull) - (uint64_t(52) << 52);
     double ulp = 0.0;
     std::memcpy(&ulp, &ulpBits, sizeof ulp);
+    return ulp;
+}
+
+inline bool ExactSquare(double b, double* v)
+{
+    const double p = b * b;
+    const double magnitude = std::fabs(p);
+    const double error = SquareError(b);
+    const double ulp = UnitInLastPlace(p);
     *v = p;
     return magnitude > 0x1p-900 && magnitude < 0x1p900 && std::fabs(error) <= 0.45 * ulp;
 }
@@ -134,6 +148,7 @@ bool CanFail(int32_t type)
 }
 // Longer lists are evaluated as trees: the values live on the stack.
 constexpr size_t kMostSlots = 1024;
+constexpr size_t kFewSlots = 64;
 }   // namespace
 
 GCompiledExpression::GCompiledExpression(const std::vector<const GTreeNode*>& roots)
@@ -199,7 +214,69 @@ GCompiledExpression::GCompiledExpression(const std::vector<const GTreeNode*>& ro
         }
         fRoots.push_back(root);
     }
+    fFallbacks = GetTreeFallbackCount();
+    MakeRun();
     std::vector<Pending>().swap(fPending);
+}
+
+void GCompiledExpression::MakeRun()
+{
+    // A product read once, by a sum or a difference, is computed there.
+    const size_t firstResult = kFirstConstantSlot + fConstants.size();
+    std::vector<uint32_t> reads(fCode.size(), 0);
+    auto read = [&](uint16_t slot) {
+        if (slot >= firstResult)
+            ++reads[slot - firstResult];
+    };
+    for (const Instruction& in : fCode)
+    {
+        read(in.a);
+        read(in.b);
+    }
+    for (const Root& root : fRoots)
+        if (root.slot >= 0)
+            read(uint16_t(root.slot));
+    auto product = [&](uint16_t slot) {
+        return slot >= firstResult && fCode[slot - firstResult].op == kMultiply && reads[slot - firstResult] == 1;
+    };
+    std::vector<bool> inside(fCode.size(), false);
+    std::vector<Instruction> run = fCode;
+    for (size_t i = 0; i < run.size(); ++i)
+    {
+        Instruction& in = run[i];
+        if (in.op != kAdd && in.op != kSubtract)
+            continue;
+        const bool sum = in.op == kAdd;
+        if (product(in.b))
+        {
+            // a + b * c, a - b * c
+            const Instruction& m = fCode[in.b - firstResult];
+            inside[in.b - firstResult] = true;
+            in.op = sum ? kAddProduct : kSubtractProduct;
+            in.b = m.a;
+            in.c = m.b;
+        }
+        else if (product(in.a))
+        {
+            // b * c + a, b * c - a
+            const Instruction& m = fCode[in.a - firstResult];
+            inside[in.a - firstResult] = true;
+            in.op = sum ? kProductAdd : kProductSubtract;
+            in.a = in.b;
+            in.b = m.a;
+            in.c = m.b;
+        }
+    }
+    fRun.clear();
+    for (size_t i = 0; i < run.size(); ++i)
+    {
+        if (inside[i])
+            continue;
+        run[i].out = uint16_t(firstResult + i);
+        fRun.push_back(run[i]);
+    }
+    fRun.push_back(Instruction());
+    fRun.back().op = kEnd;
 }
 
 uint16_t GCompiledExpression::SlotOf(Value value) const
@@ -476,11 +553,17 @@ inline double GCompiledExpression::Apply(Op op, double a, double b)
         return InverseSineOrCosine(a, false, &v) ? v : kNaN;
     case kAtan:
         return InverseTangent(a);
+    case kAddProduct:
+    case kSubtractProduct:
+    case kProductAdd:
+    case kProductSubtract:
+    case kEnd:
+        break;
     }
     return kNaN;
 }
 
-bool GCompiledExpression::Fails(Op op, double a, double b)
+inline bool GCompiledExpression::Fails(Op op, double a, double b)
 {
     double v = 0.0;
     switch (op)
@@ -505,39 +588,160 @@ bool GCompiledExpression::Fails(Op op, double a, double b)
     }
 }
 
+// Each instruction jumps to the next one's code itself: one indirect jump
+// per kind of instruction, which the processor tells apart.  The list ends
+// in kEnd.
+inline void GCompiledExpression::Run(const Instruction* in, double* r)
+{
+    static void* const kCode[] = {&&fail,  &&add,   &&subtract, &&multiply, &&divide, &&power,      &&square,
+                                  &&negate, &&other, &&other,   &&other,    &&other,  &&other,      &&other,
+                                  &&exp,   &&other, &&other,    &&other,    &&other,  &&other,      &&other,
+                                  &&addProduct, &&subtractProduct, &&productAdd, &&productSubtract, &&end};
+    static_assert(sizeof kCode / sizeof kCode[0] == size_t(kEnd) + 1, "one entry for each instruction");
+    double v = 0.0;
+#define KELMORA_NEXT()                                                                                                 \
+    do                                                                                                                 \
+    {                                                                                                                  \
+        ++in;                                                                                                          \
+        goto* kCode[in->op];                                                                                           \
+    } while (false)
+    goto* kCode[in->op];
+fail:
+    r[in->out] = kNaN;
+    KELMORA_NEXT();
+add:
+    r[in->out] = r[in->a] + r[in->b];
+    KELMORA_NEXT();
+subtract:
+    r[in->out] = r[in->a] - r[in->b];
+    KELMORA_NEXT();
+multiply:
+    r[in->out] = r[in->a] * r[in->b];
+    KELMORA_NEXT();
+addProduct:
+{
+    const double product = r[in->b] * r[in->c];
+    r[in->out] = r[in->a] + product;
+    KELMORA_NEXT();
+}
+subtractProduct:
+{
+    const double product = r[in->b] * r[in->c];
+    r[in->out] = r[in->a] - product;
+    KELMORA_NEXT();
+}
+productAdd:
+{
+    const double product = r[in->b] * r[in->c];
+    r[in->out] = product + r[in->a];
+    KELMORA_NEXT();
+}
+productSubtract:
+{
+    const double product = r[in->b] * r[in->c];
+    r[in->out] = product - r[in->a];
+    KELMORA_NEXT();
+}
+divide:
+{
+    const double b = r[in->b];
+    r[in->out] = b != 0.0 ? r[in->a] / b : kNaN;
+    KELMORA_NEXT();
+}
+power:
+    r[in->out] = Power(r[in->a], r[in->b], &v) ? v : kNaN;
+    KELMORA_NEXT();
+square:
+{
+    const double a = r[in->a];
+    if (!ExactSquare(a, &v) || !(v >= kMinRealMagnitude && v <= kMaxRealMagnitude))
+        Square(a, &v);
+    r[in->out] = v;
+    KELMORA_NEXT();
+}
+negate:
+    r[in->out] = -r[in->a];
+    KELMORA_NEXT();
+exp:
+    r[in->out] = std::exp(r[in->a]);
+    KELMORA_NEXT();
+other:
+    r[in->out] = Apply(in->op, r[in->a], r[in->b]);
+    KELMORA_NEXT();
+end:
+    return;
+#undef KELMORA_NEXT
+}
+
 void GCompiledExpression::EvaluateAtX(double x, const double* coefficients, size_t count, double* results,
                                       size_t roots) const
 {
-    double r[kMostSlots];
+    // A short list keeps its values in a small frame.
+    if (kFirstConstantSlot + fConstants.size() + fCode.size() <= kFewSlots)
+        EvaluateInFrame<kFewSlots>(x, coefficients, count, results, roots);
+    else
+        EvaluateInFrame<kMostSlots>(x, coefficients, count, results, roots);
+}
+
+template <size_t kSlots>
+void GCompiledExpression::EvaluateInFrame(double x, const double* coefficients, size_t count, double* results,
+                                          size_t roots) const
+{
+    double r[kSlots];
     r[0] = x;
-    for (size_t k = 0; k < 6; ++k)
-        r[1 + k] = k < count ? coefficients[k] : kNaN;
+    if (count >= 6)
+        for (size_t k = 0; k < 6; ++k)
+            r[1 + k] = coefficients[k];
+    else
+        for (size_t k = 0; k < 6; ++k)
+            r[1 + k] = k < count ? coefficients[k] : kNaN;
+    // Few constants are copied without a call.
     const size_t constants = fConstants.size();
-    if (constants > 0)
-        std::memcpy(r + kFirstConstantSlot, fConstants.data(), constants * sizeof(double));
-    double* out = r + kFirstConstantSlot + constants;
-    const Instruction* code = fCode.data();
-    const size_t n = fCode.size();
-    for (size_t i = 0; i < n; ++i)
-        out[i] = Apply(code[i].op, r[code[i].a], r[code[i].b]);
-    const size_t firstResult = kFirstConstantSlot + constants;
-    std::vector<double> trial;
-    for (size_t k = 0; k < fRoots.size() && k < roots; ++k)
+    const double* constant = fConstants.data();
+    double* to = r + kFirstConstantSlot;
+    switch (constants)
     {
-        const Root& root = fRoots[k];
-        if (root.slot >= 0)
-        {
-            // A root fails by its own operands alone: what failed below is NaN.
-            const size_t slot = size_t(root.slot);
-            const Instruction* in = root.mayFail ? &code[slot - firstResult] : nullptr;
-            if (in == nullptr || !Fails(in->op, r[in->a], r[in->b]))
-                results[k] = r[slot];
-            continue;
-        }
-        if (trial.empty() && count > 0)
-            trial.assign(coefficients, coefficients + count);
-        EvaluateTreeAtX(root.tree, x, trial, &results[k]);
+    case 3:
+        to[2] = constant[2];
+        [[fallthrough]];
+    case 2:
+        to[1] = constant[1];
+        [[fallthrough]];
+    case 1:
+        to[0] = constant[0];
+        [[fallthrough]];
+    case 0:
+        break;
+    default:
+        std::memcpy(to, constant, constants * sizeof(double));
+        break;
     }
+    const size_t firstResult = kFirstConstantSlot + constants;
+    const Instruction* code = fCode.data();
+    Run(fRun.data(), r);
+    const size_t used = std::min(fRoots.size(), roots);
+    const Root* root = fRoots.data();
+    for (size_t k = 0; k < used; ++k)
+    {
+        if (root[k].slot < 0)
+            continue;
+        // A root fails by its own operands alone: what failed below is NaN.
+        const size_t slot = size_t(root[k].slot);
+        const Instruction* in = root[k].mayFail ? &code[slot - firstResult] : nullptr;
+        if (in == nullptr || !Fails(in->op, r[in->a], r[in->b]))
+            results[k] = r[slot];
+    }
+    if (fFallbacks > 0)
+        EvaluateTreesAtX(x, coefficients, count, results, used);
+}
+
+void GCompiledExpression::EvaluateTreesAtX(double x, const double* coefficients, size_t count, double* results,
+                                           size_t roots) const
+{
+    const std::vector<double> trial(coefficients, coefficients + count);
+    for (size_t k = 0; k < roots; ++k)
+        if (fRoots[k].slot < 0)
+            EvaluateTreeAtX(fRoots[k].tree, x, trial, &results[k]);
 }
 
 void GCompiledExpression::EvaluateAtEachX(const double* x, size_t points, const double* coefficients, size_t count,
@@ -562,14 +766,44 @@ void GCompiledExpression::EvaluateAtEachX(const double* x, size_t points, const 
     {
         const size_t m = std::min(kBlock, points - start);
         std::copy(x + start, x + start + m, r);
-        for (size_t i = 0; i < fCode.size(); ++i)
+        // The list with products inside sums, without its closing kEnd.
+        for (size_t i = 0; i + 1 < fRun.size(); ++i)
         {
-            const Instruction& in = fCode[i];
+            const Instruction& in = fRun[i];
             const double* a = r + size_t(in.a) * kBlock;
             const double* b = r + size_t(in.b) * kBlock;
-            double* o = r + (firstResult + i) * kBlock;
+            const double* c = r + size_t(in.c) * kBlock;
+            double* o = r + size_t(in.out) * kBlock;
             switch (in.op)
             {
+            case kAddProduct:
+                for (size_t j = 0; j < m; ++j)
+                {
+                    const double product = b[j] * c[j];
+                    o[j] = a[j] + product;
+                }
+                break;
+            case kSubtractProduct:
+                for (size_t j = 0; j < m; ++j)
+                {
+                    const double product = b[j] * c[j];
+                    o[j] = a[j] - product;
+                }
+                break;
+            case kProductAdd:
+                for (size_t j = 0; j < m; ++j)
+                {
+                    const double product = b[j] * c[j];
+                    o[j] = product + a[j];
+                }
+                break;
+            case kProductSubtract:
+                for (size_t j = 0; j < m; ++j)
+                {
+                    const double product = b[j] * c[j];
+                    o[j] = product - a[j];
+                }
+                break;
             case kAdd:
                 for (size_t j = 0; j < m; ++j)
                     o[j] = a[j] + b[j];
@@ -583,12 +817,12 @@ void GCompiledExpression::EvaluateAtEachX(const double* x, size_t points, const 
                     o[j] = a[j] * b[j];
                 break;
             case kDivide:
-                // The quotients a block at a time, then NaN for a zero divisor.
+                // The quotients a block at a time, NaN for a zero divisor.
                 for (size_t j = 0; j < m; ++j)
-                    o[j] = a[j] / b[j];
-                for (size_t j = 0; j < m; ++j)
-                    if (b[j] == 0.0)
-                        o[j] = kNaN;
+                {
+                    const double q = a[j] / b[j];
+                    o[j] = b[j] == 0.0 ? kNaN : q;
+                }
                 break;
             case kNegate:
                 for (size_t j = 0; j < m; ++j)
@@ -597,15 +831,20 @@ void GCompiledExpression::EvaluateAtEachX(const double* x, size_t points, const 
             case kSquare:
             {
                 // The products first, pow where they may not be its value.
-                bool exact[kBlock];
+                // Every test is made, without a branch.
+                int64_t exact[kBlock];
                 for (size_t j = 0; j < m; ++j)
                 {
-                    double p = 0.0;
-                    exact[j] = ExactSquare(a[j], &p) && p >= kMinRealMagnitude && p <= kMaxRealMagnitude;
+                    const double e = SquareError(a[j]);
+                    const double p = a[j] * a[j];
+                    const double magnitude = std::fabs(p);
+                    exact[j] = int64_t((magnitude > 0x1p-900) & (magnitude < 0x1p900) &
+                                       (std::fabs(e) <= 0.45 * UnitInLastPlace(p)) & (p >= kMinRealMagnitude) &
+                                       (p <= kMaxRealMagnitude));
                     o[j] = p;
                 }
                 for (size_t j = 0; j < m; ++j)
-                    if (!exact[j])
+                    if (exact[j] == 0)
                     {
                         double v = 0.0;
                         Square(a[j], &v);
@@ -648,8 +887,7 @@ void GCompiledExpression::EvaluateAtEachX(const double* x, size_t points, const 
             {
                 const double* divisor = r + size_t(in->b) * kBlock;
                 for (size_t j = 0; j < m; ++j)
-                    if (divisor[j] != 0.0)
-                        row[j] = values[j];
+                    row[j] = divisor[j] != 0.0 ? values[j] : row[j];
             }
             else
             {
@@ -659,7 +897,7 @@ void GCompiledExpression::EvaluateAtEachX(const double* x, size_t points, const 
             }
         }
     }
-    if (GetTreeFallbackCount() == 0)
+    if (fFallbacks == 0)
         return;
     const std::vector<double> trial(coefficients, coefficients + count);
     for (size_t j = 0; j < points; ++j)

@@ -63,7 +63,13 @@ private:
         kSqrt,
         kAsin,
         kAcos,
-        kAtan
+        kAtan,
+        // Only in the list Run follows: a + b * c, a - b * c, b * c + a, b * c - a.
+        kAddProduct,
+        kSubtractProduct,
+        kProductAdd,
+        kProductSubtract,
+        kEnd   // closes that list
     };
     // Values while the list is made: an instruction's index, or the
     // variable, a coefficient or a constant (negative codes).
@@ -77,6 +83,8 @@ private:
         bool root = false;   // a tree's value: its failure is recorded
         uint16_t a = 0;      // slots of the operands
         uint16_t b = 0;
+        uint16_t c = 0;      // the third operand of a sum or difference with a product
+        uint16_t out = 0;    // the result's slot, in the list Run follows
     };
     struct Root
     {
@@ -87,7 +95,17 @@ private:
     // Slots: the variable, the six coefficients, the constants, the results.
     static constexpr size_t kFirstConstantSlot = 7;
 
+    // EvaluateAtX with room for kSlots values.
+    template <size_t kSlots>
+    __attribute__((visibility("hidden"))) void EvaluateInFrame(double x, const double* coefficients, size_t count,
+                                                               double* results, size_t roots) const;
+    // The roots evaluated as trees, of the first `roots`.
+    void EvaluateTreesAtX(double x, const double* coefficients, size_t count, double* results, size_t roots) const;
     static double Apply(Op op, double a, double b);
+    // Each instruction from in to kEnd, the values in r.
+    __attribute__((visibility("hidden"))) static void Run(const Instruction* in, double* r);
+    // fRun of fCode.
+    void MakeRun();
     static bool Fails(Op op, double a, double b);
     Value Emit(const GTreeNode* node);
     Value Add(Op op, Value a, Value b);
@@ -106,4 +124,6 @@ private:
     std::vector<double> fConstants;
     std::vector<Instruction> fCode;
     std::vector<Root> fRoots;
+    std::vector<Instruction> fRun;   // fCode with products inside sums, closed by kEnd
+    size_t fFallbacks = 0;             // roots evaluated as trees
 };

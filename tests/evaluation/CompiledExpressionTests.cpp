@@ -7,6 +7,7 @@
 #include "tests/evaluation/EvaluationTestSupport.h"
 
 #include <cstring>
+#include <functional>
 #include <random>
 
 #include "core/math/GCompiledExpression.h"
@@ -352,4 +353,77 @@ TEST_F(CompiledExpressionTest, SquaresArePowsValuesAlsoWhereTheProductRoundsOthe
     for (double x : kTestValues)
         ASSERT_TRUE(SameAsTrees(list, roots, x, {0.75}));
     EXPECT_GT(products, 1000u) << "the cases where the product is not pow's value";
+}
+
+// Sums and differences of products, the products read once or more and
+// standing as roots themselves: each order of the operands, at values where
+// the roundings, infinities and NaNs tell a product inside a sum from the
+// sum of a rounded product.
+TEST_F(CompiledExpressionTest, ProductsInsideSumsAndDifferencesGiveTheTreesValues)
+{
+    std::mt19937 random(41);
+    auto pick = [&random](uint32_t n) { return std::uniform_int_distribution<uint32_t>(0, n - 1)(random); };
+    std::function<GTreeNode*(int)> make = [&](int depth) -> GTreeNode* {
+        if (depth <= 0 || pick(6) == 0)
+        {
+            const uint32_t kind = pick(3);
+            if (kind == 0)
+                return new GTreeNode(kNodeVariable, 0.0, "t");
+            if (kind == 1)
+            {
+                const int32_t code = kNodeCoefficient1 + int32_t(pick(kMaxCoefficients));
+                return new GTreeNode(code, 0.0, std::string(1, char('A' + (code - kNodeCoefficient1))));
+            }
+            return new GTreeNode(kNodeNumber, kTestValues[pick(sizeof kTestValues / sizeof kTestValues[0])], "");
+        }
+        static const int32_t kOps[] = {kNodePlus, kNodeMinus, kNodeTimes, kNodeTimes};
+        GTreeNode* node = new GTreeNode(kOps[pick(4)], 0.0, "");
+        AddChild(node, make(depth - 1));
+        AddChild(node, make(depth - 1));
+        return node;
+    };
+    for (int n = 0; n < 400; ++n)
+    {
+        GTreeNode* product = Keep(new GTreeNode(kNodeTimes, 0.0, ""));
+        AddChild(product, make(2));
+        AddChild(product, make(2));
+        // The product to the right and to the left of a sum and a difference.
+        std::vector<const GTreeNode*> roots;
+        for (int32_t op : {kNodePlus, kNodeMinus})
+            for (bool left : {false, true})
+            {
+                GTreeNode* node = Keep(new GTreeNode(op, 0.0, ""));
+                GTreeNode* other = make(3);
+                AddChild(node, left ? CopyTree(node, product) : other);
+                AddChild(node, left ? other : CopyTree(node, product));
+                roots.push_back(node);
+            }
+        const GCompiledExpression one({roots[n % 4]});
+        const GCompiledExpression shared({roots[0], roots[1], roots[2], roots[3]});
+        const GCompiledExpression withProduct({roots[n % 4], product});
+        GTreeNode* deep = Keep(make(6));
+        const GCompiledExpression alone({deep});
+        std::vector<double> xs;
+        for (int k = 0; k < 12; ++k)
+        {
+            std::vector<double> c(kMaxCoefficients);
+            for (double& v : c)
+                v = pick(2) == 0 ? kTestValues[pick(sizeof kTestValues / sizeof kTestValues[0])]
+                                 : std::uniform_real_distribution<double>(-3.0, 3.0)(random);
+            const double x = pick(2) == 0 ? kTestValues[pick(sizeof kTestValues / sizeof kTestValues[0])]
+                                          : std::uniform_real_distribution<double>(-1e3, 1e3)(random);
+            ASSERT_TRUE(SameAsTrees(one, {roots[n % 4]}, x, c));
+            ASSERT_TRUE(SameAsTrees(shared, roots, x, c));
+            ASSERT_TRUE(SameAsTrees(withProduct, {roots[n % 4], product}, x, c));
+            ASSERT_TRUE(SameAsTrees(alone, {deep}, x, c));
+            xs.push_back(x);
+        }
+        // Every point at once, over more than one block.
+        while (xs.size() < 70)
+            xs.push_back(std::uniform_real_distribution<double>(-50.0, 50.0)(random));
+        const std::vector<double> c = {1.5, -0.25, 2.0, kInf, 3.0, 1e-300};
+        ASSERT_TRUE(SameAsTreesAtEach(shared, roots, xs, c));
+        ASSERT_TRUE(SameAsTreesAtEach(withProduct, {roots[n % 4], product}, xs, c));
+        ASSERT_TRUE(SameAsTreesAtEach(alone, {deep}, xs, c));
+    }
 }

@@ -26,6 +26,9 @@ TEST_F(Kirby2Showcase, TheUserDefinedFitComesBackFromTheFile)
         xs.push_back(row[1]);
     }
     Plot(xs, ys);
+    // Through the graph's own path, so it listens to its columns.
+    graph->traces.clear();
+    ASSERT_TRUE(graph->AddTrace(y->GetID(), x->GetID()));
     const GRealRect page = Page()->GetXBounds();
     const double w = page.GetWidth();
     const double h = page.GetHeight();

@@ -15,8 +15,10 @@ export CCACHE_SLOPPINESS="pch_defines,time_macros,include_file_mtime,include_fil
 
 jobs="$(nproc)"
 start=$(date +%s)
+# Line tables only (-g1): the sanitizers' reports name files and lines, and
+# the build is quicker than with full debugging information.
 cmake -G Ninja -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DKELMORA_SANITIZE=ON -DKELMORA_BENCH=ON \
-  -DKELMORA_OPTIMIZED_COPY=ON
+  -DKELMORA_OPTIMIZED_COPY=ON -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1
 cmake --build build-test -j"$jobs"
 built=$(date +%s)
 

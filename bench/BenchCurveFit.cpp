@@ -75,49 +75,6 @@ struct Problem
     double (*value)(double x, const double* b, double* d);
 };
 
-double Kirby2(double x, const double* b, double* d)
-{
-    const double n = b[0] + b[1] * x + b[2] * x * x;
-    const double q = 1.0 + b[3] * x + b[4] * x * x;
-    if (d != nullptr)
-    {
-        d[0] = 1.0 / q;
-        d[1] = x / q;
-        d[2] = x * x / q;
-        d[3] = -n * x / (q * q);
-        d[4] = -n * x * x / (q * q);
-    }
-    return n / q;
-}
-
-double Lanczos(double x, const double* b, double* d)
-{
-    double sum = 0.0;
-    for (int k = 0; k < 3; ++k)
-    {
-        const double e = std::exp(-b[2 * k + 1] * x);
-        sum += b[2 * k] * e;
-        if (d != nullptr)
-        {
-            d[2 * k] = e;
-            d[2 * k + 1] = -b[2 * k] * x * e;
-        }
-    }
-    return sum;
-}
-
-double Exponential(double x, const double* b, double* d)
-{
-    const double e = std::exp(-b[1] * x);
-    if (d != nullptr)
-    {
-        d[0] = e;
-        d[1] = -b[0] * x * e;
-        d[2] = 1.0;
-    }
-    return b[0] * e + b[2];
-}
-
 // The (y, x) rows after the last line starting with "Data".
 bool ReadRows(const std::string& name, std::vector<double>* x, std::vector<double>* y)
 {
@@ -155,7 +112,7 @@ Problem Reference(const char* name)
         p.certified = {1.6745063063E+00, -1.3927397867E-01, 2.5961181191E-03, -1.7241811870E-03, 2.1664802578E-05};
         p.type = kModelTypeUserDefined;
         p.equation = L"(A+B*x+C*x^2)/(1+D*x+E*x^2)";
-        p.value = Kirby2;
+        p.value = BenchKirby2Model;
     }
     else
     {
@@ -166,7 +123,7 @@ Problem Reference(const char* name)
         p.type = kModelTypeUserDefined;
         p.equation = L"A*exp(-B*x)+C*exp(-D*x)+E*exp(-F*x)";
         p.termsByRate = true;
-        p.value = Lanczos;
+        p.value = BenchLanczos1Model;
     }
     return p;
 }
@@ -183,13 +140,13 @@ Problem ExponentialOf(size_t n)
     {
         const double x = 10.0 * double(i) / double(n - 1);
         p.x.push_back(x);
-        p.y.push_back(Exponential(x, b, nullptr) + noise(random));
+        p.y.push_back(BenchExponentialModel(x, b, nullptr) + noise(random));
     }
     p.start = {1.0, 1.0, 1.0};
     p.certified = {5.0, 0.7, 1.0};
     p.type = kModelTypeNaturalExponent;
     p.equation = nullptr;
-    p.value = Exponential;
+    p.value = BenchExponentialModel;
     return p;
 }
 

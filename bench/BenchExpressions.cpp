@@ -372,55 +372,12 @@ struct PointModel
     double (*value)(double x, const double* b, double* d);
 };
 
-double KirbyModel(double x, const double* b, double* d)
-{
-    const double n = b[0] + b[1] * x + b[2] * x * x;
-    const double q = 1.0 + b[3] * x + b[4] * x * x;
-    if (d != nullptr)
-    {
-        d[0] = 1.0 / q;
-        d[1] = x / q;
-        d[2] = x * x / q;
-        d[3] = -n * x / (q * q);
-        d[4] = -n * x * x / (q * q);
-    }
-    return n / q;
-}
-
-double LanczosModel(double x, const double* b, double* d)
-{
-    double sum = 0.0;
-    for (int k = 0; k < 3; ++k)
-    {
-        const double e = std::exp(-b[2 * k + 1] * x);
-        sum += b[2 * k] * e;
-        if (d != nullptr)
-        {
-            d[2 * k] = e;
-            d[2 * k + 1] = -b[2 * k] * x * e;
-        }
-    }
-    return sum;
-}
-
-double ExponentialModel(double x, const double* b, double* d)
-{
-    const double e = std::exp(-b[1] * x);
-    if (d != nullptr)
-    {
-        d[0] = e;
-        d[1] = -b[0] * x * e;
-        d[2] = 1.0;
-    }
-    return b[0] * e + b[2];
-}
-
 const PointModel kPointModels[] = {
     {"Kirby2 rational", L"(A+B*x+C*x^2)/(1+D*x+E*x^2)",
-     {1.6745063063E+00, -1.3927397867E-01, 2.5961181191E-03, -1.7241811870E-03, 2.1664802578E-05}, KirbyModel},
+     {1.6745063063E+00, -1.3927397867E-01, 2.5961181191E-03, -1.7241811870E-03, 2.1664802578E-05}, BenchKirby2Model},
     {"Lanczos1 exponentials", L"A*exp(-B*x)+C*exp(-D*x)+E*exp(-F*x)",
-     {9.51E-02, 1.0, 8.607E-01, 3.0, 1.5576, 5.0}, LanczosModel},
-    {"exponential", L"A*exp(-B*x)+C", {5.0, 0.7, 1.0}, ExponentialModel},
+     {9.51E-02, 1.0, 8.607E-01, 3.0, 1.5576, 5.0}, BenchLanczos1Model},
+    {"exponential", L"A*exp(-B*x)+C", {5.0, 0.7, 1.0}, BenchExponentialModel},
 };
 
 // 151 points over Kirby2's x range (9.65 ... 78.1), scaled into [0, 1.15]

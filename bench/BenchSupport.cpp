@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -277,4 +278,47 @@ int BenchDocumentPrecision()
 {
     EnsureBenchAppBrain();
     return int(std::clamp(GetNumberByKey(L"IDSX_FILE_IO_PRECISION", 12), 1.0, 17.0));
+}
+
+double BenchKirby2Model(double x, const double* b, double* d)
+{
+    const double n = b[0] + b[1] * x + b[2] * x * x;
+    const double q = 1.0 + b[3] * x + b[4] * x * x;
+    if (d != nullptr)
+    {
+        d[0] = 1.0 / q;
+        d[1] = x / q;
+        d[2] = x * x / q;
+        d[3] = -n * x / (q * q);
+        d[4] = -n * x * x / (q * q);
+    }
+    return n / q;
+}
+
+double BenchLanczos1Model(double x, const double* b, double* d)
+{
+    double sum = 0.0;
+    for (int k = 0; k < 3; ++k)
+    {
+        const double e = std::exp(-b[2 * k + 1] * x);
+        sum += b[2 * k] * e;
+        if (d != nullptr)
+        {
+            d[2 * k] = e;
+            d[2 * k + 1] = -b[2 * k] * x * e;
+        }
+    }
+    return sum;
+}
+
+double BenchExponentialModel(double x, const double* b, double* d)
+{
+    const double e = std::exp(-b[1] * x);
+    if (d != nullptr)
+    {
+        d[0] = e;
+        d[1] = -b[0] * x * e;
+        d[2] = 1.0;
+    }
+    return b[0] * e + b[2];
 }

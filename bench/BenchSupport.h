@@ -60,3 +60,10 @@ int BenchDocumentPrecision();
 // Ends a document benchmark: empties the data world, removes the files and
 // the folder, and puts the shipped strings back.
 void EndBenchDocument(GDataWorld* world, const std::string& folder, const std::vector<std::string>& files);
+
+// The reference models as C functions: y at x for the parameters b and, when
+// d is given, the partial derivatives.  Kirby2's rational function,
+// Lanczos1's three exponentials, and A*exp(-B*x)+C.
+double BenchKirby2Model(double x, const double* b, double* d);
+double BenchLanczos1Model(double x, const double* b, double* d);
+double BenchExponentialModel(double x, const double* b, double* d);

@@ -5,18 +5,6 @@
 #include "core/foundation/GUtils.h"
 #include "gui/shell/LXMainWindow.h"
 
-namespace
-{
-void PlaceLabel(Gtk::Fixed& fixed, Gtk::Label& label, int x, int y, int width, int height)
-{
-    label.set_line_wrap(true);
-    label.set_justify(Gtk::JUSTIFY_LEFT);
-    label.set_alignment(0.0, 0.0);
-    label.set_size_request(width, height);
-    fixed.put(label, x, y);
-}
-}   // namespace
-
 std::string LXAboutTalbrixDlg::GetLogoPath() { return ConvertWideToUTF8(OSGetIconsFolder()) + "/" + "res/logo.bmp"; }
 
 LXAboutTalbrixDlg::LXAboutTalbrixDlg()
@@ -49,11 +37,11 @@ LXAboutTalbrixDlg::LXAboutTalbrixDlg()
     fFixed.put(fLogo, 10, 12);
     RegisterControl(GAboutTalbrixDlg::kLogoID, fLogo);
 
-    PlaceLabel(fFixed, fAbout, 308, 18, 292, 120);
+    PlaceWrappedLabel(fFixed, fAbout, 308, 18, 292, 120);
     RegisterControl(GAboutTalbrixDlg::kAboutID, fAbout);
-    PlaceLabel(fFixed, fMarketing, 10, 142, 590, 48);
+    PlaceWrappedLabel(fFixed, fMarketing, 10, 142, 590, 48);
     RegisterControl(GAboutTalbrixDlg::kMarketingID, fMarketing);
-    PlaceLabel(fFixed, fMoreInfo, 12, 234, 420, 16);
+    PlaceWrappedLabel(fFixed, fMoreInfo, 12, 234, 420, 16);
     RegisterControl(GAboutTalbrixDlg::kMoreInfoID, fMoreInfo);
 
     fWebSiteButton.set_size_request(174, 28);

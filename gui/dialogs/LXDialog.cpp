@@ -71,6 +71,15 @@ bool LXDialog::on_delete_event(GdkEventAny*)
     return true;
 }
 
+void LXDialog::PlaceWrappedLabel(Gtk::Fixed& fixed, Gtk::Label& label, int x, int y, int width, int height)
+{
+    label.set_line_wrap(true);
+    label.set_justify(Gtk::JUSTIFY_LEFT);
+    label.set_alignment(0.0, 0.0);
+    label.set_size_request(width, height);
+    fixed.put(label, x, y);
+}
+
 void LXDialog::ScaleControlFont(Gtk::Widget* widget, double factor)
 {
     if (Gtk::Frame* frame = dynamic_cast<Gtk::Frame*>(widget))

@@ -48,6 +48,9 @@ public:
     // Enlarges or shrinks the text of a label (also inside a frame or a
     // single-child container).
     static void ScaleControlFont(Gtk::Widget* widget, double factor);
+    // Puts a wrapping, left-justified label with its text at the top left
+    // into the fixed area at that place and size.
+    static void PlaceWrappedLabel(Gtk::Fixed& fixed, Gtk::Label& label, int x, int y, int width, int height);
     // Applies a scroll request to the range's adjustment.
     static void OnScroll(LXDialog* view, Gtk::Range* range, Gtk::ScrollType type, double value);
 

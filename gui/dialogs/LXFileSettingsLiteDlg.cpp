@@ -8,15 +8,6 @@
 
 namespace
 {
-void PlaceLabel(Gtk::Fixed& fixed, Gtk::Label& label, int x, int y, int width, int height)
-{
-    label.set_line_wrap(true);
-    label.set_justify(Gtk::JUSTIFY_LEFT);
-    label.set_alignment(0.0, 0.0);
-    label.set_size_request(width, height);
-    fixed.put(label, x, y);
-}
-
 void PlaceCheck(Gtk::Fixed& fixed, LXWidgetTriStateCheck& check, const char* text, int x, int y, int width,
                 int height)
 {
@@ -46,7 +37,7 @@ LXFileSettingsLiteDlg::LXFileSettingsLiteDlg(SFileSettingsDlgOptions* options)
     fFixed.set_size_request(436, 330);
     get_vbox()->pack_start(fFixed);
 
-    PlaceLabel(fFixed, fIntroLabel, 14, 8, 404, 26);
+    PlaceWrappedLabel(fFixed, fIntroLabel, 14, 8, 404, 26);
     fAngleFrame.set_size_request(418, 50);
     fFixed.put(fAngleFrame, 10, 32);
     fFixed.put(fDegreesRadio, 108, 52);
@@ -59,7 +50,7 @@ LXFileSettingsLiteDlg::LXFileSettingsLiteDlg(SFileSettingsDlgOptions* options)
     fDerivativePoints.set_size_request(68, 28);
     fFixed.put(fDerivativePoints, 346, 86);
     RegisterControl(GFileSettingsDlg::kDerivativePointsListID, fDerivativePoints);
-    PlaceLabel(fFixed, fDerivativeLabel, 22, 90, 314, 16);
+    PlaceWrappedLabel(fFixed, fDerivativeLabel, 22, 90, 314, 16);
 
     PlaceCheck(fFixed, fShowZero, "Show _Zero Button on Toolbar", 18, 126, 222, 20);
     RegisterControl(GFileSettingsDlg::kShowZeroCheckID, fShowZero);
@@ -69,19 +60,19 @@ LXFileSettingsLiteDlg::LXFileSettingsLiteDlg(SFileSettingsDlgOptions* options)
     fFixed.put(fGraphMatchFrame, 10, 154);
     PlaceCheck(fFixed, fShowGraphMatch, "Show Graph Match Button on Toolbar", 20, 148, 270, 24);
     RegisterControl(GFileSettingsDlg::kShowGraphMatchCheckID, fShowGraphMatch);
-    PlaceLabel(fFixed, fTypesLabel, 18, 176, 118, 16);
+    PlaceWrappedLabel(fFixed, fTypesLabel, 18, 176, 118, 16);
     PlaceCheck(fFixed, fConstant, "Constant", 142, 172, 84, 24);
     RegisterControl(GFileSettingsDlg::kGraphMatchConstantCheckID, fConstant);
     PlaceCheck(fFixed, fLinear, "Linear", 234, 172, 62, 24);
     RegisterControl(GFileSettingsDlg::kGraphMatchLinearCheckID, fLinear);
     PlaceCheck(fFixed, fQuadratic, "Quadratic", 310, 172, 94, 24);
     RegisterControl(GFileSettingsDlg::kGraphMatchQuadraticCheckID, fQuadratic);
-    PlaceLabel(fFixed, fSectionsLabel, 32, 204, 216, 16);
+    PlaceWrappedLabel(fFixed, fSectionsLabel, 32, 204, 216, 16);
     fSections.set_size_request(126, 28);
     fFixed.put(fSections, 256, 200);
     RegisterControl(GFileSettingsDlg::kGraphMatchSectionsListID, fSections);
 
-    PlaceLabel(fFixed, fBuildDateLabel, 14, 242, 414, 72);
+    PlaceWrappedLabel(fFixed, fBuildDateLabel, 14, 242, 414, 72);
     RegisterControl(GFileSettingsDlg::kBuildDateLabelID, fBuildDateLabel);
 
     AddStandardButtons(true, true, true, [this] { return fLogic.OnOK(); }, [this] { fLogic.OnHelp(); });

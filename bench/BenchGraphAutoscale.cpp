@@ -77,6 +77,8 @@ void BM_AutoscaleOfAMillionPointsBesideAMinMaxLoop(benchmark::State& state)
     context.SetCairo(cairo);
     context.SetTransformation(GRealRect(0.0, 0.0, 9.0, 7.0), GRealRect(0.0, 0.0, 900.0, 700.0));
     graph->ResizeElementAreas(&context);
+    // The graph is on show: its columns keep their plotted values.
+    graph->XDrawPlotData(&context);
 
     // A new graph shows error bars of columns that have them.
     graph->showTraceErrorBars = graph->showBaseErrorBars = true;

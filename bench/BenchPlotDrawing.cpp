@@ -391,6 +391,72 @@ void BM_PaintAfterAnAppendedBatchOf30(benchmark::State& state)
     state.counters["paint_us"] = 1e6 * seconds / runs;
     std::printf("Paint after 30 appended points into N = %zu: %.1f us\n", n, 1e6 * seconds / runs);
 }
+
+// The graph's cached picture after a batch of 30 appended points: redrawn
+// where the points land (as the page window repaints it), beside the whole
+// graph redrawn, with both pictures compared pixel by pixel.
+void BM_AppendedBatchRepaintBesideTheWholeGraph(benchmark::State& state)
+{
+    const size_t n = size_t(state.range(0));
+    BenchPlot plot(n);
+    BenchImage image;
+    image.context.OnScreen = true;
+    // The page measures a pixel as the window does, and holds the graph.
+    const GRealRect pageBounds = plot.page->GetXBounds();
+    plot.page->ChangePageBounds(GRealRect(0.0, 0.0, kImageWidth / 72.0, kImageHeight / 72.0));
+    plot.page->GetDrawingContext()->SetTransformation(image.context.LogicalRect, image.context.DeviceRect);
+    plot.graph->XDraw(&image.context);
+    if (plot.graph->OSGetOffscreenSurface() == nullptr)
+    {
+        plot.page->ChangePageBounds(pageBounds);
+        state.SkipWithError("the graph keeps no picture");
+        return;
+    }
+    const size_t bytes = size_t(kImageHeight) * size_t(cairo_image_surface_get_stride(image.surface));
+    std::vector<unsigned char> areaPicture(bytes);
+    double areaSeconds = 0.0, wholeSeconds = 0.0;
+    size_t different = 0;
+    const uint32_t areaDrawsBefore = plot.graph->GetAreaRenderCount();
+    const uint32_t wholeDrawsBefore = plot.graph->GetRenderCount();
+    for (auto _ : state)
+    {
+        plot.Append(30);
+        auto start = std::chrono::steady_clock::now();
+        plot.graph->XDraw(&image.context);
+        areaSeconds += BenchSecondsSince(start);
+
+        cairo_surface_t* picture = plot.graph->OSGetOffscreenSurface();
+        cairo_surface_flush(picture);
+        const int stride = cairo_image_surface_get_stride(picture);
+        const int height = cairo_image_surface_get_height(picture);
+        const size_t size = size_t(stride) * size_t(height);
+        areaPicture.assign(cairo_image_surface_get_data(picture), cairo_image_surface_get_data(picture) + size);
+
+        start = std::chrono::steady_clock::now();
+        plot.graph->XInvalidate();
+        plot.graph->XDraw(&image.context);
+        wholeSeconds += BenchSecondsSince(start);
+        picture = plot.graph->OSGetOffscreenSurface();
+        cairo_surface_flush(picture);
+        const unsigned char* whole = cairo_image_surface_get_data(picture);
+        for (size_t i = 0; i + 4 <= size; i += 4)
+            different += std::memcmp(whole + i, areaPicture.data() + i, 4) != 0;
+    }
+    plot.page->ChangePageBounds(pageBounds);
+    const double runs = double(state.iterations());
+    const uint32_t areaDraws = plot.graph->GetAreaRenderCount() - areaDrawsBefore;
+    const uint32_t wholeDraws = plot.graph->GetRenderCount() - wholeDrawsBefore;
+    state.counters["area_ms"] = 1000.0 * areaSeconds / runs;
+    state.counters["whole_ms"] = 1000.0 * wholeSeconds / runs;
+    state.counters["area/whole"] = areaSeconds / wholeSeconds;
+    if (different != 0)
+        state.SkipWithError("the picture redrawn where the points land differs from the whole graph's");
+    else if (areaDraws != uint32_t(state.iterations()) || wholeDraws != uint32_t(state.iterations()))
+        state.SkipWithError("the batch did not redraw only where its points land");
+    std::printf("Repaint after 30 appended points into N = %zu: where they land %.2f ms, whole graph %.2f ms, "
+                "ratio %.2f (goal: only what changes, flat in N); %zu pixels differ\n",
+                n, 1000.0 * areaSeconds / runs, 1000.0 * wholeSeconds / runs, areaSeconds / wholeSeconds, different);
+}
 }   // namespace
 
 BENCHMARK(BM_MillionPointTraceBesidePlainCairo)->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -399,6 +465,12 @@ BENCHMARK(BM_WholeTraceBesideItsReductionInPlainCairo)
     ->Arg(1000000)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(20);
+BENCHMARK(BM_AppendedBatchRepaintBesideTheWholeGraph)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(50);
 BENCHMARK(BM_PaintAfterAnAppendedBatchOf30)
     ->Arg(10000)
     ->Arg(100000)

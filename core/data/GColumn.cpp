@@ -261,7 +261,7 @@ void GColumn::SetValueAt(uint32_t index, double x)
     {
         if (cell.value == cachedMin || cell.value == cachedMax || cell.value == cachedMinPositive ||
             cell.value == cachedMaxPositive)
-            InvalidateStatistics();
+            MarkStatisticsStale();
         else if (!statisticsStale)
             --cachedFiniteCount;
     }
@@ -505,12 +505,17 @@ bool GColumn::ReadCellsFromBinary(std::istream& file)
 
 void GColumn::InvalidateStatistics()
 {
+    MarkStatisticsStale();
+    ForgetFiniteValuesFrom(0);
+}
+
+void GColumn::MarkStatisticsStale()
+{
     cachedMin = cachedMax = cachedMinPositive = cachedMaxPositive = kNaN;
     cachedFiniteCount = 0;
     checkSorted = true;
     sorted = false;
     statisticsStale = !cells.empty();
-    ForgetFiniteValuesFrom(0);
 }
 
 void GColumn::UpdateStatisticsForNewValue(double x)
@@ -542,6 +547,49 @@ void GColumn::RecomputeStatistics()
 {
     cachedMin = cachedMax = cachedMinPositive = cachedMaxPositive = kNaN;
     cachedFiniteCount = 0;
+    // A plotted column keeps a compact copy of its finite values: scanned
+    // there, an eighth of the memory of its cells, in the same order.
+    if (finiteValues.size() * 2 >= cells.size() && !cells.empty())
+    {
+        const double* values = GetFiniteNumberValues();
+        const size_t count = cells.size();
+        size_t row = 0;
+        while (row < count && std::isnan(values[row]))
+            ++row;
+        if (row < count)
+        {
+            // The first value starts both extremes; a later one replaces
+            // them only when strictly beyond, as a cell scan does.
+            double low = values[row], high = values[row];
+            const double infinity = std::numeric_limits<double>::infinity();
+            double lowPositive = infinity, highPositive = -infinity;
+            uint32_t finite = 0;
+            for (; row < count; ++row)
+            {
+                const double v = values[row];
+                if (std::isnan(v))
+                    continue;
+                ++finite;
+                low = v < low ? v : low;
+                high = v > high ? v : high;
+                if (v > 0)
+                {
+                    lowPositive = v < lowPositive ? v : lowPositive;
+                    highPositive = v > highPositive ? v : highPositive;
+                }
+            }
+            cachedFiniteCount = finite;
+            cachedMin = low;
+            cachedMax = high;
+            if (highPositive > 0)
+            {
+                cachedMinPositive = lowPositive;
+                cachedMaxPositive = highPositive;
+            }
+        }
+        statisticsStale = false;
+        return;
+    }
     for (const GCell& cell : cells)
     {
         if (cell.state != kCellStateValid || cell.kind != kCellKindNumber || !std::isfinite(cell.value))

@@ -360,6 +360,9 @@ private:
     // The cell lines of the ColumnCells tag being read, appended.
     void ReadCellLines(GFileIO* reader);
     void RecomputeStatistics();
+    // The cached extremes untrusted until the next scan; the values' compact
+    // copy is kept.
+    void MarkStatisticsStale();
     // Messages 147 and 148.
     void HandleDocumentOpened();
     // Message 307.

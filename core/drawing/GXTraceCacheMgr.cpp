@@ -34,9 +34,11 @@ GXTraceCache* GXTraceCacheMgr::FindCache(int32_t baseColumnID, int32_t yColumnID
 
 void GXTraceCacheMgr::InvalidateTrace(int32_t columnID, bool appendedOnly)
 {
+    // An entry marked for appending already fetches every row after its
+    // last cached one, so a further batch before the draw keeps it so.
     for (GXTraceCache* entry : fEntries)
         if (entry->fYColumnID == columnID)
-            entry->fState = (!appendedOnly || entry->fState != kTraceCacheCurrent) ? kTraceCacheRebuild
+            entry->fState = (!appendedOnly || entry->fState == kTraceCacheRebuild) ? kTraceCacheRebuild
                                                                                   : kTraceCacheAppend;
 }
 

@@ -291,6 +291,12 @@ public:
     void ShowErrorBarsForColumn(GColumn* column);
     void TraceDataAppended(AppendedRowsRecord* record) override;
     void InvalidateCachedTraces(uint32_t objectID) override;
+    // Repaints what rows appended to a column change: the part of the data
+    // area their points reach when that is known for sure, else the graph.
+    void InvalidateAppendedRows(const AppendedRowsRecord& record);
+    // That part, in the graph's own coordinates (empty when nothing drawn
+    // changes); false when only a whole redraw is sure to be right.
+    bool GetAppendedRowsArea(const AppendedRowsRecord& record, GRealRect* area);
     // The next drawing starts afresh.
     void ResetDrawnPointCounts();
     // A new prediction data set with an X column like the base column and a

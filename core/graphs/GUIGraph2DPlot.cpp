@@ -23,6 +23,7 @@
 #include "core/objects/GStdTypes.h"
 #include "core/foundation/GTextUtils.h"
 #include "core/foundation/GUtils.h"
+#include "core/pages/GPage.h"
 #include "core/analysis/GUIHelperDataCurveFit.h"
 #include "core/analysis/GUIHelperDataIntegral.h"
 #include "core/resources/GXColor.h"
@@ -737,6 +738,129 @@ void GUIGraph2D::XDrawPlotData(GXDrawingContext* context)
     if (showWaitingText)
         XDrawWaitingForDataText(context, data);
     recordPointCounts = false;
+}
+
+// --- Appended rows ---------------------------------------------------------------------------
+
+void GUIGraph2D::InvalidateAppendedRows(const AppendedRowsRecord& record)
+{
+    GRealRect area;
+    if (NeedsRedraw() || !GetAppendedRowsArea(record, &area))
+    {
+        XInvalidate();
+        return;
+    }
+    if (area.right <= area.left || area.bottom <= area.top)
+        return;
+    const GRealRect bounds = GetXBounds();
+    area.Offset(bounds.left, bounds.top);
+    XInvalidateArea(area);
+}
+
+bool GUIGraph2D::GetAppendedRowsArea(const AppendedRowsRecord& record, GRealRect* area)
+{
+    *area = GRealRect();
+    GPage* page = GetCurrentPage(false);
+    GDataWorld* world = GetRequiredAccessToDataWorld();
+    if (page == nullptr || world == nullptr || !HasOffscreenBitmap() || record.appendedOnly == 0 ||
+        record.firstRow < 0 || record.lastRow < record.firstRow || GetStdType() != kStdTypePageGraphCartesian)
+        return false;
+    // What the drawing of a trace takes from more than its newest points.
+    if (barGraph || drawRainbow || showWaitingText || !GetPlottedFunctionModelIDs().empty())
+        return false;
+    for (GUIObject* object : GetSubordinateObjects(0))
+        if (object->GetStdType() == kStdTypePageHelperDataIntegral)
+            return false;
+    const double onePixel = page->GetDrawingContext()->DeviceToLogicalWidth(1.0);
+    if (!(onePixel > 0.0) || !std::isfinite(onePixel))
+        return false;
+    const GRealRect data = GetDataAreaRect();
+    const double baseWidth = GetBaseTraceWidth();
+    const uint32_t columnID = uint32_t(record.columnID);
+    bool any = false;
+    GRealRect changed;
+    auto add = [&](const GRealPoint& p, double margin) {
+        const GRealRect r(p.x - margin, p.y - margin, p.x + margin, p.y + margin);
+        changed = any ? GRealRect::Union(changed, r) : r;
+        any = true;
+    };
+    std::vector<GRealPoint> gathered;
+    std::vector<uint32_t> rows;
+    for (const GTracePair& trace : GetTracePairs(true))
+    {
+        if (trace.first != columnID && trace.second != columnID)
+            continue;
+        auto* y = dynamic_cast<GColumn*>(FindObjectByID(trace.second));
+        if (y == nullptr || !y->IsVisible())
+            continue;
+        // Error bars reach as far as their errors.
+        auto* base = dynamic_cast<GColumn*>(FindObjectByID(trace.first));
+        if ((showTraceErrorBars && y->useErrorCalculations) ||
+            (showBaseErrorBars && base != nullptr && base->useErrorCalculations))
+            return false;
+        const GXTraceCache* entry = traceCache.FindCache(int32_t(trace.first), int32_t(trace.second));
+        if (entry == nullptr || entry->fState == kTraceCacheRebuild || entry->fHeldBackRows != 0 ||
+            GetHeldBackPointCount(y) != 0 || entry->fRows.size() != entry->fPositions.size())
+            return false;
+        const uint32_t first = entry->fRows.empty() ? 0u : entry->fRows.back() + 1u;
+        gathered.clear();
+        world->AppendPlotPoints(trace.first, trace.second, first, gathered, &rows, GetID());
+        if (gathered.empty())
+            continue;
+        // The line is reduced per device column above a number of points:
+        // crossing it changes the whole line, and under it the open last
+        // column is reduced again.
+        const double reduceAbove = kPlotReduceAbovePointsPerPixel * data.GetWidth() / onePixel;
+        const size_t before = entry->fPositions.size();
+        const size_t after = before + gathered.size();
+        const bool reducedBefore = connectLines && double(before) > reduceAbove;
+        const bool reducedAfter = connectLines && double(after) > reduceAbove;
+        if (reducedBefore != reducedAfter)
+            return false;
+        const bool right = hasRightYAxis && IsRightYID(trace.second);
+        const GAxisMapping mapX = xAxis.GetMapping();
+        const GAxisMapping mapY = (right ? rightYAxis : yAxis).GetMapping();
+        double width = y->GetThickLines() ? baseWidth + 2.0 * onePixel : baseWidth;
+        const double symbolSize =
+            GetPointProtectorSize(y->ppSize) + (baseWidth > onePixel ? 2.0 * (baseWidth - onePixel) : 0.0);
+        // Line, its shadow, symbols and antialiasing all stay inside this.
+        const bool symbols = showPointProtectors && y->ppStyle != 0;
+        const double margin = 2.0 * width + (symbols ? symbolSize : 0.0) + 3.0 * onePixel;
+        if (!entry->fPositions.empty())
+            add(entry->fPositions.back(), margin);
+        for (const GRealPoint& value : gathered)
+        {
+            const GRealPoint p(mapX.Map(value.x, SafeLog10), mapY.Map(value.y, SafeLog10));
+            if (!std::isfinite(p.x) || !std::isfinite(p.y))
+                return false;
+            add(p, margin);
+        }
+        // The open last device column of a reduced line is reduced again:
+        // the run of points before it in that column may change their line.
+        if (reducedAfter)
+        {
+            const std::vector<GRealPoint>& cached = entry->fPositions;
+            const double x = cached.empty() ? 0.0 : cached.back().x;
+            for (size_t i = cached.size(); i > 0 && std::fabs(cached[i - 1].x - x) <= 1.5 * onePixel; --i)
+                add(cached[i - 1], margin);
+        }
+    }
+    if (!any)
+        return true;
+    // The traces are drawn inside the data area only.  Antialiased lines
+    // come out of the rasterizer row by row, and a row's pixels depend on
+    // every edge in that row: the rows the new points reach are redrawn
+    // across the whole data area, so that each pixel is what a whole
+    // redraw makes it.
+    changed.left = data.left - onePixel;
+    changed.right = data.right + onePixel;
+    changed.left = std::max(changed.left, data.left - onePixel);
+    changed.top = std::max(changed.top, data.top - onePixel);
+    changed.right = std::min(changed.right, data.right + onePixel);
+    changed.bottom = std::min(changed.bottom, data.bottom + onePixel);
+    if (changed.right > changed.left && changed.bottom > changed.top)
+        *area = changed;
+    return true;
 }
 
 // --- Function models and integrals -------------------------------------------------------------

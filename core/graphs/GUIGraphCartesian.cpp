@@ -226,6 +226,7 @@ void GUIGraphCartesian::TraceDataAppended(AppendedRowsRecord* record)
         return;
     traceCache.InvalidateTrace(*record);
     const uint32_t columnID = uint32_t(record->columnID);
+    bool plotted = false;
     for (const GTracePair& trace : GetTraceIDPairs())
     {
         if (trace.second == columnID)
@@ -234,10 +235,18 @@ void GUIGraphCartesian::TraceDataAppended(AppendedRowsRecord* record)
             AppendedRowsRecord base = *record;
             base.columnID = int32_t(trace.first);
             CheckAppendedX(base);
+            plotted = true;
         }
         else if (trace.first == columnID)
+        {
             CheckAppendedX(*record);
+            plotted = true;
+        }
     }
+    // A rescale has asked for the whole graph; else only what the new
+    // points change is repainted.
+    if (plotted)
+        InvalidateAppendedRows(*record);
     // The boxes follow their data; the graph's full clean-up is not needed
     // for rows that only arrive.
     GStdObject* column = FindObjectByID(columnID);
@@ -280,7 +289,6 @@ void GUIGraphCartesian::CheckAppendedY(const AppendedRowsRecord& record)
     }
     if (rescale)
         Autoscale(kKindAfterChange, nullptr);
-    XInvalidate();
 }
 
 void GUIGraphCartesian::CheckAppendedX(const AppendedRowsRecord& record)
@@ -289,7 +297,6 @@ void GUIGraphCartesian::CheckAppendedX(const AppendedRowsRecord& record)
         xAutoscaleMode != kModeNone && record.firstRow != -1 && record.lastRow != -1 && record.lastRow >= record.firstRow;
     if (applies && RowsLeaveAxis(record, xAxis, xAutoscaleOnFirstData, xRangeIsDefault))
         Autoscale(kKindAfterChange, nullptr);
-    XInvalidate();
 }
 
 // --- Column menus of the axis titles ------------------------------------------------------------

@@ -458,7 +458,14 @@ void GXPageElement::XDraw(GXDrawingContext* context)
                         device.width >= 1.0f && device.height >= 1.0f && device.width <= float(limitWidth) &&
                         device.height <= float(limitHeight);
 
-    const bool render = fNeedsRedraw || (cached && fOffscreen == nullptr);
+    bool render = fNeedsRedraw || (cached && fOffscreen == nullptr);
+    if (!render && fHasDirtyArea && cached)
+    {
+        if (OSRedrawOffscreenArea(context, fDirtyArea))
+            ++fAreaRenderCount;
+        else
+            render = true;
+    }
     if (render)
     {
         ResizeElementAreas(context);
@@ -469,6 +476,7 @@ void GXPageElement::XDraw(GXDrawingContext* context)
         }
     }
     fNeedsRedraw = false;
+    fHasDirtyArea = false;
     if (cached && fOffscreen != nullptr)
         OS_XDrawFromOffscreenBitmap(context);
     else
@@ -550,6 +558,30 @@ void GXPageElement::XDrawBounds(GXDrawingContext* context)
         light.OSLineTo(GRealPoint(r.left + d, r.top + d));
         light.OSLineTo(GRealPoint(r.right - d, r.top + d));
     }
+}
+
+void GXPageElement::XInvalidateArea(const GRealRect& area)
+{
+    GRealRect r = area;
+    r.left = std::max(r.left, fBounds.left);
+    r.top = std::max(r.top, fBounds.top);
+    r.right = std::min(r.right, fBounds.right);
+    r.bottom = std::min(r.bottom, fBounds.bottom);
+    GPage* page = ActivePage();
+    if (!IsFiniteRect(r) || page == nullptr || fHostDialog != nullptr)
+    {
+        fNeedsRedraw = true;
+        OS_XInvalidate();
+        return;
+    }
+    if (r.right <= r.left || r.bottom <= r.top)
+        return;
+    if (!fNeedsRedraw)
+    {
+        fDirtyArea = fHasDirtyArea ? GRealRect::Union(fDirtyArea, r) : r;
+        fHasDirtyArea = true;
+    }
+    page->OS_XInvalidateRect(r);
 }
 
 void GXPageElement::XDelayedInvalidate()

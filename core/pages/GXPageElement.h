@@ -192,9 +192,18 @@ public:
     void XDelayedInvalidate();
     // Asks the active page's window to repaint the element (platform half).
     void OS_XInvalidate();
+    // Asks for a repaint of one area of the element, in page coordinates:
+    // the cached picture is redrawn inside that area only, unless a whole
+    // redraw is due anyway.
+    void XInvalidateArea(const GRealRect& area);
+    // Times the cached picture was redrawn inside an area only.
+    uint32_t GetAreaRenderCount() const { return fAreaRenderCount; }
     // The cached picture (platform half).
     void OSDrawIntoOffscreenBitmap(GXDrawingContext* context);
     void OS_XDrawFromOffscreenBitmap(GXDrawingContext* context);
+    // Redraws the cached picture inside an area (page coordinates) only;
+    // false when there is no picture of the element's size to redraw.
+    bool OSRedrawOffscreenArea(GXDrawingContext* context, const GRealRect& area);
     void OSFreeOffscreenBitmap();
     bool HasOffscreenBitmap() const { return fOffscreen != nullptr; }
     // Pixel size of the cached picture; 0 x 0 without one (platform half).
@@ -242,6 +251,11 @@ protected:
     GDragInfo* fHeldDrag = nullptr;
     bool fPreDrawHook = false;
     uint32_t fRenderCount = 0;
+    // The part of the cached picture to redraw at the next draw, page
+    // coordinates.
+    GRealRect fDirtyArea;
+    bool fHasDirtyArea = false;
+    uint32_t fAreaRenderCount = 0;
 };
 
 // The largest side in device pixels of a cached picture; a larger element

@@ -484,6 +484,61 @@ TEST_F(Points, PlotPointsOfNumberColumnsAreTheRowsWhereBothCellsAreFiniteNumbers
     }
 }
 
+namespace
+{
+// One change of a kind drawn at random, at a row drawn at random.
+template <typename Next, typename Value>
+int ApplyRandomChange(GColumn* c, Next& next, Value& someValue)
+{
+    const uint32_t n = c->GetCellCount();
+    const uint32_t row = next(n + 3);
+    const int kind = int(next(n == 0 ? 5 : 17));
+    switch (kind)
+    {
+    case 0: c->AppendValue(someValue()); break;
+    case 1: c->AppendText(L"t"); break;
+    case 2: c->AppendEmptyCells(1 + next(2)); break;
+    case 3: c->SetValueAt(row, someValue()); break;
+    case 4: c->InsertValueAt(row, someValue()); break;
+    case 5: c->InsertTextAt(row % n, L"w"); break;
+    case 6: c->SetTextAt(row % n, L"s"); break;
+    case 7: c->SetCellFromText(row % n, next(2) == 0 ? L"7.5" : L""); break;
+    case 8: c->StrikeThroughCells(row % n, row % n + next(3), next(2) == 0, false); break;
+    case 9: c->ClearCellsToBlank(row % n, row % n); break;
+    case 10: c->DeleteCells(row % n, row % n + next(2)); break;
+    case 11: c->SetCellState(row % n, int32_t(1 + next(3))); break;
+    case 12:
+    {
+        GCell cell;
+        cell.value = someValue();
+        cell.state = int32_t(1 + next(3));
+        cell.kind = next(4) == 0 ? kCellKindText : kCellKindNumber;
+        c->SetCellAt(row, cell);
+        break;
+    }
+    case 13:
+    {
+        std::vector<uint32_t> order;
+        for (uint32_t i = 0; i < n; ++i)
+            order.push_back(n - 1 - i);
+        c->ReorderCells(order);
+        break;
+    }
+    case 14:
+    {
+        std::vector<GCell> cells = c->GetCells();
+        if (!cells.empty())
+            cells[row % n].value = someValue();
+        c->SetCells(cells);
+        break;
+    }
+    case 15: c->SetDataType(next(2) == 0 ? kColumnDataText : kColumnDataNumeric); break;
+    default: c->SetValuesFrom(row % n, {someValue(), someValue()}); break;
+    }
+    return kind;
+}
+}   // namespace
+
 TEST_F(Points, TheCompactFiniteValuesFollowEveryKindOfChange)
 {
     GColumn* c = AddColumn(fSet, L"C", {1, 2, 3});
@@ -497,51 +552,7 @@ TEST_F(Points, TheCompactFiniteValuesFollowEveryKindOfChange)
     {
         // The copy is read before each change, so a change it misses shows.
         c->GetFiniteNumberValues();
-        const uint32_t n = c->GetCellCount();
-        const uint32_t row = next(n + 3);
-        const int kind = int(next(n == 0 ? 5 : 17));
-        switch (kind)
-        {
-        case 0: c->AppendValue(someValue()); break;
-        case 1: c->AppendText(L"t"); break;
-        case 2: c->AppendEmptyCells(1 + next(2)); break;
-        case 3: c->SetValueAt(row, someValue()); break;
-        case 4: c->InsertValueAt(row, someValue()); break;
-        case 5: c->InsertTextAt(row % n, L"w"); break;
-        case 6: c->SetTextAt(row % n, L"s"); break;
-        case 7: c->SetCellFromText(row % n, next(2) == 0 ? L"7.5" : L""); break;
-        case 8: c->StrikeThroughCells(row % n, row % n + next(3), next(2) == 0, false); break;
-        case 9: c->ClearCellsToBlank(row % n, row % n); break;
-        case 10: c->DeleteCells(row % n, row % n + next(2)); break;
-        case 11: c->SetCellState(row % n, int32_t(1 + next(3))); break;
-        case 12:
-        {
-            GCell cell;
-            cell.value = someValue();
-            cell.state = int32_t(1 + next(3));
-            cell.kind = next(4) == 0 ? kCellKindText : kCellKindNumber;
-            c->SetCellAt(row, cell);
-            break;
-        }
-        case 13:
-        {
-            std::vector<uint32_t> order;
-            for (uint32_t i = 0; i < n; ++i)
-                order.push_back(n - 1 - i);
-            c->ReorderCells(order);
-            break;
-        }
-        case 14:
-        {
-            std::vector<GCell> cells = c->GetCells();
-            if (!cells.empty())
-                cells[row % n].value = someValue();
-            c->SetCells(cells);
-            break;
-        }
-        case 15: c->SetDataType(next(2) == 0 ? kColumnDataText : kColumnDataNumeric); break;
-        default: c->SetValuesFrom(row % n, {someValue(), someValue()}); break;
-        }
+        const int kind = ApplyRandomChange(c, next, someValue);
         if (c->GetCellCount() > 300)
             c->DeleteCells(0, 150);
         const double* values = c->GetFiniteNumberValues();
@@ -555,5 +566,57 @@ TEST_F(Points, TheCompactFiniteValuesFollowEveryKindOfChange)
             else
                 ASSERT_TRUE(std::isnan(values[i])) << "step " << step << " change " << kind << " row " << i;
         }
+    }
+}
+
+TEST_F(Points, TheExtremesFromTheCompactCopyAreThoseOfTheCells)
+{
+    GColumn* c = AddColumn(fSet, L"C", {1, 2, 3});
+    uint32_t seed = 977;
+    auto next = [&seed](uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % n;
+    };
+    auto someValue = [&]() { return next(9) == 0 ? kInf : double(int32_t(next(200)) - 100) / 4.0; };
+    for (int step = 0; step < 3000; ++step)
+    {
+        // Plotted: the copy exists before each change.
+        c->GetFiniteNumberValues();
+        const int kind = ApplyRandomChange(c, next, someValue);
+        if (c->GetCellCount() > 300)
+            c->DeleteCells(0, 150);
+        double low = kNaN, high = kNaN, lowPositive = kNaN, highPositive = kNaN;
+        uint32_t finite = 0;
+        for (const GCell& cell : c->GetCells())
+        {
+            if (cell.state != kCellStateValid || cell.kind != kCellKindNumber || !std::isfinite(cell.value))
+                continue;
+            ++finite;
+            const double v = cell.value;
+            low = std::isnan(low) || v < low ? v : low;
+            high = std::isnan(high) || v > high ? v : high;
+            if (v > 0)
+            {
+                lowPositive = std::isnan(lowPositive) || v < lowPositive ? v : lowPositive;
+                highPositive = std::isnan(highPositive) || v > highPositive ? v : highPositive;
+            }
+        }
+        double got = 0.0;
+        const std::pair<bool, double> checks[] = {{false, low}, {true, lowPositive}};
+        for (const auto& check : checks)
+        {
+            ASSERT_EQ(c->GetMin(&got, check.first), std::isfinite(check.second)) << "step " << step << " change " << kind;
+            if (std::isfinite(check.second))
+                ASSERT_EQ(got, check.second) << "step " << step << " change " << kind;
+        }
+        ASSERT_EQ(c->GetMax(&got, false), std::isfinite(high)) << "step " << step;
+        if (std::isfinite(high))
+            ASSERT_EQ(got, high) << "step " << step << " change " << kind;
+        ASSERT_EQ(c->GetMax(&got, true), std::isfinite(highPositive)) << "step " << step;
+        if (std::isfinite(highPositive))
+            ASSERT_EQ(got, highPositive) << "step " << step << " change " << kind;
+        GValueRange range;
+        const bool full = !c->GetCells().empty() && finite == c->GetCellCount() && std::isfinite(low);
+        ASSERT_EQ(c->GetFullColumnExtent(&range), full) << "step " << step << " change " << kind;
     }
 }

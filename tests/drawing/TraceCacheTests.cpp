@@ -106,7 +106,7 @@ TEST(TraceCache, ChangesOfTheYColumnMarkForAppendOrRebuild)
     const Case cases[] = {
         {kTraceCacheCurrent, true, kTraceCacheAppend},
         {kTraceCacheCurrent, false, kTraceCacheRebuild},
-        {kTraceCacheAppend, true, kTraceCacheRebuild},   // a second change before the draw
+        {kTraceCacheAppend, true, kTraceCacheAppend},   // a second batch before the draw
         {kTraceCacheAppend, false, kTraceCacheRebuild},
         {kTraceCacheRebuild, true, kTraceCacheRebuild},
     };

@@ -36,6 +36,34 @@ void GXPageElement::OSFreeOffscreenBitmap()
     fOffscreen = nullptr;
 }
 
+namespace
+{
+// Runs a drawing of the element onto its picture: the element's top-left
+// corner lands on the picture's top-left pixel.
+template <typename Draw>
+void DrawOntoPicture(GXDrawingContext* context, cairo_surface_t* surface, const GRealRect& bounds, Draw draw)
+{
+    const GXDeviceRect device = context->LogicalToDeviceRect(bounds);
+    cairo_t* cairo = cairo_create(surface);
+    GXCairoRef kept = context->CairoContext;
+    const GRealPoint keptOffset = context->LogicalOffset;
+    const GRealRect keptDevice = context->DeviceRect;
+    const GRealRect keptLogical = context->LogicalRect;
+    context->SetCairo(cairo);
+    context->DeviceRect.Offset(-double(device.x), -double(device.y));
+    context->LogicalOffset = GRealPoint(bounds.left, bounds.top);
+    cairo_save(cairo);
+    draw();
+    cairo_restore(cairo);
+    context->LogicalOffset = keptOffset;
+    context->DeviceRect = keptDevice;
+    context->LogicalRect = keptLogical;
+    context->CairoContext = kept;
+    cairo_destroy(cairo);
+    cairo_surface_flush(surface);
+}
+}
+
 void GXPageElement::OSDrawIntoOffscreenBitmap(GXDrawingContext* context)
 {
     OSFreeOffscreenBitmap();
@@ -44,24 +72,43 @@ void GXPageElement::OSDrawIntoOffscreenBitmap(GXDrawingContext* context)
     const int width = int(std::fabs(device.width));
     const int height = int(std::fabs(device.height));
     fOffscreen->surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    DrawOntoPicture(context, fOffscreen->surface, fBounds, [&] { XDrawSelf(context); });
+}
+
+bool GXPageElement::OSRedrawOffscreenArea(GXDrawingContext* context, const GRealRect& area)
+{
+    if (fOffscreen == nullptr || fOffscreen->surface == nullptr)
+        return false;
+    const GXDeviceRect device = context->LogicalToDeviceRect(fBounds);
+    const int width = cairo_image_surface_get_width(fOffscreen->surface);
+    const int height = cairo_image_surface_get_height(fOffscreen->surface);
+    if (width != int(std::fabs(device.width)) || height != int(std::fabs(device.height)))
+        return false;
+    // Whole pixels of the picture that hold the area.
+    const GXDeviceRect d = context->LogicalToDeviceRect(area);
+    const double x0 = std::min(d.x, d.x + d.width) - device.x;
+    const double y0 = std::min(d.y, d.y + d.height) - device.y;
+    const int left = std::max(0, int(std::floor(x0)));
+    const int top = std::max(0, int(std::floor(y0)));
+    const int right = std::min(width, int(std::ceil(x0 + std::fabs(d.width))));
+    const int bottom = std::min(height, int(std::ceil(y0 + std::fabs(d.height))));
+    if (right <= left || bottom <= top)
+        return true;
+    // The element is drawn onto a picture of the area alone, at the same
+    // coordinates through a whole-pixel device offset, so that every pixel
+    // comes out as a whole redraw makes it; then it replaces those pixels.
+    cairo_surface_t* part = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, right - left, bottom - top);
+    cairo_surface_set_device_offset(part, -double(left), -double(top));
+    DrawOntoPicture(context, part, fBounds, [&] { XDrawSelf(context); });
     cairo_t* cairo = cairo_create(fOffscreen->surface);
-    // The element's top-left corner lands on the picture's top-left pixel.
-    GXCairoRef kept = context->CairoContext;
-    const GRealPoint keptOffset = context->LogicalOffset;
-    const GRealRect keptDevice = context->DeviceRect;
-    const GRealRect keptLogical = context->LogicalRect;
-    context->SetCairo(cairo);
-    context->DeviceRect.Offset(-double(device.x), -double(device.y));
-    context->LogicalOffset = GRealPoint(fBounds.left, fBounds.top);
-    cairo_save(cairo);
-    XDrawSelf(context);
-    cairo_restore(cairo);
-    context->LogicalOffset = keptOffset;
-    context->DeviceRect = keptDevice;
-    context->LogicalRect = keptLogical;
-    context->CairoContext = kept;
+    cairo_set_operator(cairo, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_surface(cairo, part, 0.0, 0.0);
+    cairo_rectangle(cairo, left, top, right - left, bottom - top);
+    cairo_fill(cairo);
     cairo_destroy(cairo);
+    cairo_surface_destroy(part);
     cairo_surface_flush(fOffscreen->surface);
+    return true;
 }
 
 void GXPageElement::OS_XDrawFromOffscreenBitmap(GXDrawingContext* context)

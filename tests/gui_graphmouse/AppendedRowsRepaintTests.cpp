@@ -1,0 +1,282 @@
+// Rows that arrive while a graph is shown, as a replay puts a run back: the
+// graph's picture is redrawn only where the new points land, the window
+// shows exactly what a whole redraw shows, and other objects of the page are
+// not drawn again.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "core/app/GApplicationBrain.h"
+#include "core/data/GColumn.h"
+#include "core/data/GDataSet.h"
+#include "core/data/GDataWorld.h"
+#include "core/dialogs/GReplayWindow.h"
+#include "core/graphs/GUIGraph2D.h"
+#include "core/menus/GCommandDispatch.h"
+#include "core/objects/GMessageTimer.h"
+#include "core/objects/GStdTypes.h"
+#include "core/pages/GPage.h"
+#include "gui/shell/LXPage.h"
+#include "tests/support/GtkTestSupport.h"
+#include "tests/support/KelmoraTestSupport.h"
+
+GStdObject* CreateUIObjectByType(int type, GStdObject* owner);
+
+namespace
+{
+constexpr int kRows = 400;
+
+// A run of position against time (0 to 20 s) drawn by a graph with fixed
+// axes, and a second graph of another run beside it, both in the window.
+class AppendedRowsRepaint : public ::testing::Test
+{
+protected:
+    explicit AppendedRowsRepaint(int rows = kRows) : fRows(rows)
+    {
+        fClock.SetMicroseconds(1000000);
+        page = fBrain.Get()->GetActivePage();
+        page->Show();
+        DrainEvents();
+        GDataWorld* world = fBrain.Get()->GetDataWorld();
+        GDataSet* other = world->NewDataSet(L"Other");
+        GColumn* otherX = other->NewColumn(L"Time");
+        GColumn* otherY = other->NewColumn(L"Force");
+        for (int i = 0; i < 20; ++i)
+        {
+            otherX->AppendValue(i);
+            otherY->AppendValue(i % 3);
+        }
+        GDataSet* run = world->NewDataSet(L"Run 1");
+        // The latest run, as collection marks the run it made.
+        run->Latest = true;
+        time = run->NewColumn(L"Time");
+        time->SetUnits(L"s");
+        position = run->NewColumn(L"Position");
+        position->SetUnits(L"m");
+        const double step = 20.0 / rows;
+        for (int i = 0; i < rows; ++i)
+        {
+            time->AppendValue(step * i);
+            position->AppendValue(std::sin(step * i) + 0.3 * std::sin(34.0 * step * i));
+        }
+        graph = MakeGraph(GRealRect(0.3, 0.3, 6.3, 4.3), time, position, 0.0, 20.0, -1.5, 1.5);
+        otherGraph = MakeGraph(GRealRect(6.5, 0.3, 9.5, 3.3), otherX, otherY, 0.0, 20.0, 0.0, 3.0);
+        graph->XInvalidate();
+        otherGraph->XInvalidate();
+        // The page draws when its clock says a redraw is due.
+        fNow += 1000000;
+        fClock.SetMicroseconds(fNow);
+        RunToolkitFor(250);
+        fBrain.Get()->ClearUndoHistory();
+    }
+    ~AppendedRowsRepaint() override
+    {
+        if (GReplayWindow* replay = fBrain.Get()->GetReplayWindow())
+            if (replay->IsReplaying())
+                replay->ToggleReplay();
+        RunToolkitFor(50);
+    }
+
+    GUIGraph2D* MakeGraph(const GRealRect& bounds, GColumn* x, GColumn* y, double xMin, double xMax, double yMin,
+                          double yMax)
+    {
+        auto* made = dynamic_cast<GUIGraph2D*>(CreateUIObjectByType(kStdTypePageGraphCartesian, page));
+        made->SetXBounds(bounds);
+        page->AppendChild(made);
+        made->SetBaseColumnID(x->GetID(), true);
+        made->AddTrace(y->GetID(), x->GetID());
+        made->xAutoscaleMode = 2;
+        made->yAutoscaleMode = 2;
+        made->xAxis.min = xMin;
+        made->xAxis.max = xMax;
+        made->yAxis.min = yMin;
+        made->yAxis.max = yMax;
+        return made;
+    }
+
+    // One tick of the replay timer at a clock that moved on.
+    void TickReplay(int64_t milliseconds)
+    {
+        fNow += milliseconds * 1000;
+        fClock.SetMicroseconds(fNow);
+        GMessageTimer* timer = fBrain.Get()->GetReplayWindow()->GetReplayTimer();
+        if (timer->IsRunning())
+            GMessageTimer::OSTimerFired(timer->GetTimerID());
+        RunToolkitFor(40);
+    }
+
+    // The clock moves on without a tick of the replay: the page draws what
+    // it has.
+    void Settle()
+    {
+        fNow += 300000;
+        fClock.SetMicroseconds(fNow);
+        RunToolkitFor(100);
+    }
+
+    // The window's pixels over the graph.
+    std::vector<guchar> GraphPixels() const
+    {
+        const GRealRect bounds = graph->GetXBounds();
+        const GXDevicePoint a = PagePointToCanvasPixel(page, GRealPoint(bounds.left, bounds.top));
+        const GXDevicePoint b = PagePointToCanvasPixel(page, GRealPoint(bounds.right, bounds.bottom));
+        const int left = int(std::ceil(a.x)), top = int(std::ceil(a.y));
+        const int width = int(b.x) - left, height = int(b.y) - top;
+        std::vector<guchar> pixels;
+        GdkPixbuf* pixbuf = gdk_pixbuf_get_from_drawable(nullptr, page->GetCanvas()->get_window()->gobj(), nullptr,
+                                                         left, top, 0, 0, width, height);
+        if (pixbuf == nullptr)
+            return pixels;
+        const int stride = gdk_pixbuf_get_rowstride(pixbuf);
+        const int channels = gdk_pixbuf_get_n_channels(pixbuf);
+        const guchar* data = gdk_pixbuf_get_pixels(pixbuf);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                for (int c = 0; c < 3; ++c)
+                    pixels.push_back(data[y * stride + x * channels + c]);
+        g_object_unref(pixbuf);
+        return pixels;
+    }
+    static size_t Ink(const std::vector<guchar>& pixels)
+    {
+        size_t ink = 0;
+        for (size_t i = 0; i + 2 < pixels.size(); i += 3)
+            ink += pixels[i] < 200 || pixels[i + 1] < 200 || pixels[i + 2] < 200 ? 1 : 0;
+        return ink;
+    }
+    static size_t Differing(const std::vector<guchar>& a, const std::vector<guchar>& b)
+    {
+        size_t different = 0;
+        for (size_t i = 0; i + 2 < a.size() && i + 2 < b.size(); i += 3)
+            different += std::memcmp(&a[i], &b[i], 3) != 0 ? 1 : 0;
+        return different + (a.size() > b.size() ? a.size() - b.size() : b.size() - a.size()) / 3;
+    }
+
+    // Replays the run through the menu command: the graph is redrawn only
+    // where the new points land, never whole, the other graph not at all,
+    // and the window ends showing what a whole redraw shows.
+    void ReplayAndCompare(uint32_t allowedWholeDraws)
+    {
+        ASSERT_TRUE(DispatchMenuCommand(L"RpLt", false));
+        RunToolkitFor(60);
+        ASSERT_TRUE(fBrain.Get()->GetReplayWindow()->IsReplaying());
+        // The run was taken away to be put back: one whole redraw.
+        TickReplay(1);
+        Settle();
+        const uint32_t wholeDraws = graph->GetRenderCount();
+        const uint32_t otherDraws = otherGraph->GetRenderCount();
+        const uint32_t areaDraws = graph->GetAreaRenderCount();
+        size_t lastInk = Ink(GraphPixels());
+        int grew = 0;
+        for (int tick = 0; tick < 30 && time->GetCellCount() < uint32_t(fRows); ++tick)
+        {
+            TickReplay(500);
+            const size_t ink = Ink(GraphPixels());
+            grew += ink > lastInk ? 1 : 0;
+            lastInk = ink;
+        }
+        const uint32_t putBack = time->GetCellCount();
+        ASSERT_GT(putBack, 40u);
+        EXPECT_GE(grew, 10) << "the trace grows on the screen as rows come back";
+        EXPECT_LE(graph->GetRenderCount(), wholeDraws + allowedWholeDraws)
+            << "no whole redraw of the graph while rows arrive";
+        EXPECT_GE(graph->GetAreaRenderCount(), areaDraws + 10);
+        EXPECT_EQ(otherGraph->GetRenderCount(), otherDraws) << "the other graph is not drawn again";
+
+        // What the window shows equals a whole redraw of the same rows.
+        const std::vector<guchar> shown = GraphPixels();
+        graph->XInvalidate();
+        RunToolkitFor(100);
+        const std::vector<guchar> whole = GraphPixels();
+        ASSERT_FALSE(whole.empty());
+        EXPECT_EQ(Differing(shown, whole), 0u);
+        EXPECT_EQ(time->GetCellCount(), putBack);
+    }
+
+    int fRows = kRows;
+    ScopedClock fClock;
+    int64_t fNow = 1000000;
+    ScopedAppBrain fBrain;
+    GPage* page = nullptr;
+    GColumn* time = nullptr;
+    GColumn* position = nullptr;
+    GUIGraph2D* graph = nullptr;
+    GUIGraph2D* otherGraph = nullptr;
+};
+
+TEST_F(AppendedRowsRepaint, AReplayRedrawsOnlyWhereItsPointsLandAndShowsWhatAWholeRedrawShows)
+{
+    ReplayAndCompare(0);
+}
+
+// So many points that the line is reduced per device column.
+class DenseAppendedRowsRepaint : public AppendedRowsRepaint
+{
+protected:
+    DenseAppendedRowsRepaint() : AppendedRowsRepaint(20000) {}
+};
+
+TEST_F(DenseAppendedRowsRepaint, AReplayOfAReducedLineRedrawsOnlyWhereItsPointsLandAndShowsWhatAWholeRedrawShows)
+{
+    // Once, when the line turns into its reduced form.
+    ReplayAndCompare(1);
+}
+
+// Kinds of plot whose new points reach further than themselves, or whose
+// whole line changes: each is redrawn whole, and shows what a whole redraw
+// shows.
+TEST_F(AppendedRowsRepaint, PlotsWhoseNewPointsChangeMoreAreRedrawnWholeAndStayRight)
+{
+    struct Case
+    {
+        const char* name;
+        void (*set)(GUIGraph2D*, GColumn*);
+        bool whole;
+    };
+    const Case cases[] = {
+        {"line only", [](GUIGraph2D*, GColumn*) {}, false},
+        {"point protectors every 3rd point",
+         [](GUIGraph2D* g, GColumn* y) {
+             g->showPointProtectors = true;
+             y->ppStyle = 2;
+             y->ppIntervalAuto = false;
+             y->ppInterval = 3;
+         },
+         false},
+        {"points without lines", [](GUIGraph2D* g, GColumn*) { g->connectLines = false; }, false},
+        {"thick lines", [](GUIGraph2D*, GColumn* y) { y->SetThickLines(true); }, false},
+        {"bar graph", [](GUIGraph2D* g, GColumn*) { g->barGraph = true; }, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        c.set(graph, position);
+        graph->XInvalidate();
+        RunToolkitFor(100);
+        ASSERT_TRUE(DispatchMenuCommand(L"RpLt", false));
+        RunToolkitFor(60);
+        ASSERT_TRUE(fBrain.Get()->GetReplayWindow()->IsReplaying());
+        TickReplay(1);
+        Settle();
+        const uint32_t wholeDraws = graph->GetRenderCount();
+        for (int tick = 0; tick < 8; ++tick)
+            TickReplay(700);
+        if (c.whole)
+            EXPECT_GT(graph->GetRenderCount(), wholeDraws);
+        else
+            EXPECT_EQ(graph->GetRenderCount(), wholeDraws);
+        RunToolkitFor(100);
+        const std::vector<guchar> shown = GraphPixels();
+        graph->XInvalidate();
+        RunToolkitFor(100);
+        EXPECT_EQ(Differing(shown, GraphPixels()), 0u);
+        // Stopping puts every row back before the next case.
+        ASSERT_TRUE(DispatchMenuCommand(L"RpLt", false));
+        RunToolkitFor(60);
+        ASSERT_FALSE(fBrain.Get()->GetReplayWindow()->IsReplaying());
+        ASSERT_EQ(time->GetCellCount(), uint32_t(fRows));
+    }
+}
+}   // namespace

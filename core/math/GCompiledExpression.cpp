@@ -3,8 +3,13 @@
 
 #include <cmath>
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cstring>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "core/foundation/GNumberConstants.h"
 #include "core/foundation/GTextUtils.h"
@@ -131,6 +136,102 @@ inline bool Square(double base, double* v)
     return Power(base, two, v);
 }
 
+// Blocks two values at a time where the processor has SSE2: each lane
+// computes what the scalar code computes, in the same order.
+#ifdef __SSE2__
+inline __m128d SelectNaN(__m128d mask, __m128d value)
+{
+    return _mm_or_pd(_mm_and_pd(mask, _mm_set1_pd(kNaN)), _mm_andnot_pd(mask, value));
+}
+#endif
+
+// o[j] = a[j] / b[j], NaN where b[j] is zero.
+inline void DivideBlock(const double* a, const double* b, double* o, size_t m)
+{
+    size_t j = 0;
+#ifdef __SSE2__
+    const __m128d zero = _mm_setzero_pd();
+    for (; j + 2 <= m; j += 2)
+    {
+        const __m128d divisor = _mm_loadu_pd(b + j);
+        const __m128d q = _mm_div_pd(_mm_loadu_pd(a + j), divisor);
+        _mm_storeu_pd(o + j, SelectNaN(_mm_cmpeq_pd(divisor, zero), q));
+    }
+#endif
+    for (; j < m; ++j)
+    {
+        const double q = a[j] / b[j];
+        o[j] = b[j] == 0.0 ? kNaN : q;
+    }
+}
+
+// row[j] = values[j] where divisor[j] is not zero.
+inline void KeepQuotients(const double* values, const double* divisor, double* row, size_t m)
+{
+    size_t j = 0;
+#ifdef __SSE2__
+    const __m128d zero = _mm_setzero_pd();
+    for (; j + 2 <= m; j += 2)
+    {
+        const __m128d none = _mm_cmpeq_pd(_mm_loadu_pd(divisor + j), zero);
+        _mm_storeu_pd(row + j, _mm_or_pd(_mm_and_pd(none, _mm_loadu_pd(row + j)),
+                                         _mm_andnot_pd(none, _mm_loadu_pd(values + j))));
+    }
+#endif
+    for (; j < m; ++j)
+        row[j] = divisor[j] != 0.0 ? values[j] : row[j];
+}
+
+// o[j] = a[j]^2 as Square gives it: the products where ExactSquare takes
+// them inside the limits, Square itself elsewhere.
+inline void SquareBlock(const double* a, double* o, size_t m)
+{
+    size_t j = 0;
+#ifdef __SSE2__
+    const __m128d split = _mm_set1_pd(134217729.0);
+    const __m128d two = _mm_set1_pd(2.0);
+    const __m128d signless = _mm_castsi128_pd(_mm_set1_epi64x(0x7FFFFFFFFFFFFFFFll));
+    const __m128i exponent = _mm_set1_epi64x(0x7FF0000000000000ll);
+    const __m128i places = _mm_set1_epi64x(int64_t(uint64_t(52) << 52));
+    const __m128d share = _mm_set1_pd(0.45);
+    const __m128d tiny = _mm_set1_pd(0x1p-900);
+    const __m128d huge = _mm_set1_pd(0x1p900);
+    const __m128d least = _mm_set1_pd(kMinRealMagnitude);
+    const __m128d most = _mm_set1_pd(kMaxRealMagnitude);
+    for (; j + 2 <= m; j += 2)
+    {
+        const __m128d b = _mm_loadu_pd(a + j);
+        const __m128d p = _mm_mul_pd(b, b);
+        // SquareError without a fused multiply-add.
+        const __m128d s = _mm_mul_pd(split, b);
+        const __m128d high = _mm_sub_pd(s, _mm_sub_pd(s, b));
+        const __m128d low = _mm_sub_pd(b, high);
+        const __m128d error = _mm_add_pd(
+            _mm_add_pd(_mm_sub_pd(_mm_mul_pd(high, high), p), _mm_mul_pd(_mm_mul_pd(two, high), low)),
+            _mm_mul_pd(low, low));
+        const __m128d ulp =
+            _mm_castsi128_pd(_mm_sub_epi64(_mm_and_si128(_mm_castpd_si128(p), exponent), places));
+        const __m128d magnitude = _mm_and_pd(p, signless);
+        __m128d exact = _mm_and_pd(_mm_cmpgt_pd(magnitude, tiny), _mm_cmplt_pd(magnitude, huge));
+        exact = _mm_and_pd(exact, _mm_cmple_pd(_mm_and_pd(error, signless), _mm_mul_pd(share, ulp)));
+        exact = _mm_and_pd(exact, _mm_and_pd(_mm_cmpge_pd(p, least), _mm_cmple_pd(p, most)));
+        _mm_storeu_pd(o + j, p);
+        const int lanes = _mm_movemask_pd(exact);
+        if (lanes != 3)
+            for (size_t k = 0; k < 2; ++k)
+                if ((lanes & (1 << k)) == 0)
+                    Square(a[j + k], &o[j + k]);
+    }
+#endif
+    for (; j < m; ++j)
+    {
+        double v = 0.0;
+        if (!ExactSquare(a[j], &v) || !(v >= kMinRealMagnitude && v <= kMaxRealMagnitude))
+            Square(a[j], &v);
+        o[j] = v;
+    }
+}
+
 uint64_t BitsOf(double v)
 {
     uint64_t bits = 0;
@@ -149,6 +250,8 @@ bool CanFail(int32_t type)
 // Longer lists are evaluated as trees: the values live on the stack.
 constexpr size_t kMostSlots = 1024;
 constexpr size_t kFewSlots = 64;
+// The most values of the variable's own parts kept between calls.
+constexpr size_t kMostKeptValues = size_t(1) << 20;
 }   // namespace
 
 GCompiledExpression::GCompiledExpression(const std::vector<const GTreeNode*>& roots)
@@ -277,6 +380,31 @@ void GCompiledExpression::MakeRun()
     }
     fRun.push_back(Instruction());
     fRun.back().op = kEnd;
+
+    // The blocks' list: first what depends on the variable and constants
+    // alone (not on the angle mode), then the rest, each in its order.
+    std::vector<bool> fixed(firstResult + fCode.size(), false);
+    fixed[0] = true;
+    for (size_t slot = kFirstConstantSlot; slot < firstResult; ++slot)
+        fixed[slot] = true;
+    std::vector<Instruction> varying;
+    fBlockRun.clear();
+    for (size_t i = 0; i + 1 < fRun.size(); ++i)
+    {
+        const Instruction& in = fRun[i];
+        const bool angle = (in.op >= kSin && in.op <= kTanh) || in.op == kAsin || in.op == kAcos || in.op == kAtan;
+        if (!angle && fixed[in.a] && fixed[in.b] && fixed[in.c])
+        {
+            fixed[in.out] = true;
+            fBlockRun.push_back(in);
+        }
+        else
+            varying.push_back(in);
+    }
+    fFixedCount = fBlockRun.size();
+    fBlockRun.insert(fBlockRun.end(), varying.begin(), varying.end());
+    static std::atomic<uint64_t> serials{0};
+    fSerial = ++serials;
 }
 
 uint16_t GCompiledExpression::SlotOf(Value value) const
@@ -744,10 +872,89 @@ void GCompiledExpression::EvaluateTreesAtX(double x, const double* coefficients,
             EvaluateTreeAtX(fRoots[k].tree, x, trial, &results[k]);
 }
 
+void GCompiledExpression::RunBlock(const Instruction* in, const Instruction* end, double* r, size_t m)
+{
+    for (; in != end; ++in)
+    {
+        const double* a = r + size_t(in->a) * kBlock;
+        const double* b = r + size_t(in->b) * kBlock;
+        const double* c = r + size_t(in->c) * kBlock;
+        double* o = r + size_t(in->out) * kBlock;
+        switch (in->op)
+        {
+        case kAddProduct:
+            for (size_t j = 0; j < m; ++j)
+            {
+                const double product = b[j] * c[j];
+                o[j] = a[j] + product;
+            }
+            break;
+        case kSubtractProduct:
+            for (size_t j = 0; j < m; ++j)
+            {
+                const double product = b[j] * c[j];
+                o[j] = a[j] - product;
+            }
+            break;
+        case kProductAdd:
+            for (size_t j = 0; j < m; ++j)
+            {
+                const double product = b[j] * c[j];
+                o[j] = product + a[j];
+            }
+            break;
+        case kProductSubtract:
+            for (size_t j = 0; j < m; ++j)
+            {
+                const double product = b[j] * c[j];
+                o[j] = product - a[j];
+            }
+            break;
+        case kAdd:
+            for (size_t j = 0; j < m; ++j)
+                o[j] = a[j] + b[j];
+            break;
+        case kSubtract:
+            for (size_t j = 0; j < m; ++j)
+                o[j] = a[j] - b[j];
+            break;
+        case kMultiply:
+            for (size_t j = 0; j < m; ++j)
+                o[j] = a[j] * b[j];
+            break;
+        case kDivide:
+            // The quotients a block at a time, NaN for a zero divisor.
+            DivideBlock(a, b, o, m);
+            break;
+        case kNegate:
+            for (size_t j = 0; j < m; ++j)
+                o[j] = -a[j];
+            break;
+        case kSquare:
+            SquareBlock(a, o, m);
+            break;
+        case kPower:
+            for (size_t j = 0; j < m; ++j)
+            {
+                double v = 0.0;
+                o[j] = Power(a[j], b[j], &v) ? v : kNaN;
+            }
+            break;
+        case kExp:
+            for (size_t j = 0; j < m; ++j)
+                o[j] = std::exp(a[j]);
+            break;
+        default:
+            for (size_t j = 0; j < m; ++j)
+                o[j] = Apply(in->op, a[j], b[j]);
+            break;
+        }
+    }
+}
+
 void GCompiledExpression::EvaluateAtEachX(const double* x, size_t points, const double* coefficients, size_t count,
                                           double* results, size_t roots) const
 {
-    constexpr size_t kBlock = 64;
     const size_t constants = fConstants.size();
     const size_t slots = kFirstConstantSlot + constants + fCode.size();
     // Kept between calls: fits evaluate the same list over and over.
@@ -762,112 +969,45 @@ void GCompiledExpression::EvaluateAtEachX(const double* x, size_t points, const 
         std::fill(r + (kFirstConstantSlot + k) * kBlock, r + (kFirstConstantSlot + k + 1) * kBlock, fConstants[k]);
     const size_t firstResult = kFirstConstantSlot + constants;
     const size_t used = std::min(fRoots.size(), roots);
+    // A fit evaluates the same points step after step: what depends on the
+    // variable alone is kept from the last call on this thread.
+    struct KeptRows
+    {
+        uint64_t serial = 0;
+        std::vector<double> x;
+        std::vector<double> rows;
+    };
+    static thread_local KeptRows kept;
+    const bool reuse = fFixedCount > 0 && kept.serial == fSerial && kept.x.size() == points &&
+                       std::memcmp(kept.x.data(), x, points * sizeof(double)) == 0;
+    const bool keep = !reuse && fFixedCount > 0 && fFixedCount * points <= kMostKeptValues;
+    if (keep)
+    {
+        kept.serial = 0;
+        kept.x.assign(x, x + points);
+        kept.rows.resize(fFixedCount * points);
+    }
+    const Instruction* block = fBlockRun.data();
+    const Instruction* blockEnd = block + fBlockRun.size();
     for (size_t start = 0; start < points; start += kBlock)
     {
         const size_t m = std::min(kBlock, points - start);
         std::copy(x + start, x + start + m, r);
-        // The list with products inside sums, without its closing kEnd.
-        for (size_t i = 0; i + 1 < fRun.size(); ++i)
+        if (reuse)
         {
-            const Instruction& in = fRun[i];
-            const double* a = r + size_t(in.a) * kBlock;
-            const double* b = r + size_t(in.b) * kBlock;
-            const double* c = r + size_t(in.c) * kBlock;
-            double* o = r + size_t(in.out) * kBlock;
-            switch (in.op)
-            {
-            case kAddProduct:
-                for (size_t j = 0; j < m; ++j)
-                {
-                    const double product = b[j] * c[j];
-                    o[j] = a[j] + product;
-                }
-                break;
-            case kSubtractProduct:
-                for (size_t j = 0; j < m; ++j)
-                {
-                    const double product = b[j] * c[j];
-                    o[j] = a[j] - product;
-                }
-                break;
-            case kProductAdd:
-                for (size_t j = 0; j < m; ++j)
-                {
-                    const double product = b[j] * c[j];
-                    o[j] = product + a[j];
-                }
-                break;
-            case kProductSubtract:
-                for (size_t j = 0; j < m; ++j)
-                {
-                    const double product = b[j] * c[j];
-                    o[j] = product - a[j];
-                }
-                break;
-            case kAdd:
-                for (size_t j = 0; j < m; ++j)
-                    o[j] = a[j] + b[j];
-                break;
-            case kSubtract:
-                for (size_t j = 0; j < m; ++j)
-                    o[j] = a[j] - b[j];
-                break;
-            case kMultiply:
-                for (size_t j = 0; j < m; ++j)
-                    o[j] = a[j] * b[j];
-                break;
-            case kDivide:
-                // The quotients a block at a time, NaN for a zero divisor.
-                for (size_t j = 0; j < m; ++j)
-                {
-                    const double q = a[j] / b[j];
-                    o[j] = b[j] == 0.0 ? kNaN : q;
-                }
-                break;
-            case kNegate:
-                for (size_t j = 0; j < m; ++j)
-                    o[j] = -a[j];
-                break;
-            case kSquare:
-            {
-                // The products first, pow where they may not be its value.
-                // Every test is made, without a branch.
-                int64_t exact[kBlock];
-                for (size_t j = 0; j < m; ++j)
-                {
-                    const double e = SquareError(a[j]);
-                    const double p = a[j] * a[j];
-                    const double magnitude = std::fabs(p);
-                    exact[j] = int64_t((magnitude > 0x1p-900) & (magnitude < 0x1p900) &
-                                       (std::fabs(e) <= 0.45 * UnitInLastPlace(p)) & (p >= kMinRealMagnitude) &
-                                       (p <= kMaxRealMagnitude));
-                    o[j] = p;
-                }
-                for (size_t j = 0; j < m; ++j)
-                    if (exact[j] == 0)
-                    {
-                        double v = 0.0;
-                        Square(a[j], &v);
-                        o[j] = v;
-                    }
-                break;
-            }
-            case kPower:
-                for (size_t j = 0; j < m; ++j)
-                {
-                    double v = 0.0;
-                    o[j] = Power(a[j], b[j], &v) ? v : kNaN;
-                }
-                break;
-            case kExp:
-                for (size_t j = 0; j < m; ++j)
-                    o[j] = std::exp(a[j]);
-                break;
-            default:
-                for (size_t j = 0; j < m; ++j)
-                    o[j] = Apply(in.op, a[j], b[j]);
-                break;
-            }
+            // The parts of the variable alone as the last call left them.
+            for (size_t k = 0; k < fFixedCount; ++k)
+                std::memcpy(r + size_t(block[k].out) * kBlock, kept.rows.data() + k * points + start,
+                            m * sizeof(double));
+            RunBlock(block + fFixedCount, blockEnd, r, m);
+        }
+        else
+        {
+            RunBlock(block, blockEnd, r, m);
+            if (keep)
+                for (size_t k = 0; k < fFixedCount; ++k)
+                    std::memcpy(kept.rows.data() + k * points + start, r + size_t(block[k].out) * kBlock,
+                                m * sizeof(double));
         }
         for (size_t k = 0; k < used; ++k)
         {
@@ -885,9 +1025,7 @@ void GCompiledExpression::EvaluateAtEachX(const double* x, size_t points, const 
                 std::copy(values, values + m, row);
             else if (in->op == kDivide)
             {
-                const double* divisor = r + size_t(in->b) * kBlock;
-                for (size_t j = 0; j < m; ++j)
-                    row[j] = divisor[j] != 0.0 ? values[j] : row[j];
+                KeepQuotients(values, r + size_t(in->b) * kBlock, row, m);
             }
             else
             {
@@ -897,6 +1035,8 @@ void GCompiledExpression::EvaluateAtEachX(const double* x, size_t points, const 
             }
         }
     }
+    if (keep)
+        kept.serial = fSerial;
     if (fFallbacks == 0)
         return;
     const std::vector<double> trial(coefficients, coefficients + count);

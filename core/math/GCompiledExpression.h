@@ -104,8 +104,11 @@ private:
     static double Apply(Op op, double a, double b);
     // Each instruction from in to kEnd, the values in r.
     __attribute__((visibility("hidden"))) static void Run(const Instruction* in, double* r);
-    // fRun of fCode.
+    // fRun of fCode, and fBlockRun.
     void MakeRun();
+    // The m values of each instruction from in to end, kBlock to a slot.
+    static void RunBlock(const Instruction* in, const Instruction* end, double* r, size_t m);
+    static constexpr size_t kBlock = 64;
     static bool Fails(Op op, double a, double b);
     Value Emit(const GTreeNode* node);
     Value Add(Op op, Value a, Value b);
@@ -125,5 +128,9 @@ private:
     std::vector<Instruction> fCode;
     std::vector<Root> fRoots;
     std::vector<Instruction> fRun;   // fCode with products inside sums, closed by kEnd
+    // fRun without kEnd, the fFixedCount instructions of the variable alone first.
+    std::vector<Instruction> fBlockRun;
+    size_t fFixedCount = 0;
+    uint64_t fSerial = 0;   // tells lists apart (copies share it)
     size_t fFallbacks = 0;             // roots evaluated as trees
 };

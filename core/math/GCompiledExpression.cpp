@@ -120,6 +120,26 @@ inline bool ExactSquare(double b, double* v)
     return magnitude > 0x1p-900 && magnitude < 0x1p900 && std::fabs(error) <= 0.45 * ulp;
 }
 
+// True where ExactSquare holds with the product inside the limits, told
+// from b's bits alone: b = m 2^(e - 52) with 2^-164 <= |b| < 2^163 puts b^2
+// well inside them, and m^2 keeps its top 53 bits, the dropped k = 52 or
+// 53 (from m^2 >= 2^105 on) bits L giving the product's error min(L, 2^k -
+// L) against 0.45 of 2^k.  False says nothing: Square decides then.
+inline bool SurelyExactSquare(double b)
+{
+    uint64_t bits = 0;
+    std::memcpy(&bits, &b, sizeof bits);
+    const uint64_t biased = (bits >> 52) & 0x7FF;
+    const uint64_t m = (bits & 0xFFFFFFFFFFFFFull) | (uint64_t(1) << 52);
+    const bool wide = m >= 6369051672525773ull;   // m^2 >= 2^105
+    const uint64_t whole = wide ? uint64_t(1) << 53 : uint64_t(1) << 52;
+    const uint64_t dropped = (m * m) & (whole - 1);
+    const uint64_t error = std::min(dropped, whole - dropped);
+    // 0.45 (as the double it is) times 2^52 and 2^53, rounded down.
+    const uint64_t most = wide ? 4053239664633446ull : 2026619832316723ull;
+    return biased - 859 <= 1185 - 859 && error <= most;
+}
+
 inline bool Square(double base, double* v)
 {
     // The checks of Power pass for the exponent 2.
@@ -380,6 +400,55 @@ void GCompiledExpression::MakeRun()
     }
     fRun.push_back(Instruction());
     fRun.back().op = kEnd;
+
+    // The list at one point: (a + b * c) + d * e in one where the first sum
+    // is read by the second alone, as its first operand.
+    const size_t slots = firstResult + fCode.size();
+    std::vector<uint32_t> uses(slots, 0);
+    std::vector<int32_t> producer(slots, -1);
+    for (size_t i = 0; i + 1 < fRun.size(); ++i)
+    {
+        const Instruction& in = fRun[i];
+        ++uses[in.a];
+        ++uses[in.b];
+        if (in.op >= kAddProduct && in.op <= kProductSubtract)
+            ++uses[in.c];
+        producer[in.out] = int32_t(i);
+    }
+    for (const Root& root : fRoots)
+        if (root.slot >= 0)
+            ++uses[size_t(root.slot)];
+    std::vector<Instruction> point = fRun;
+    std::vector<bool> merged(point.size(), false);
+    for (size_t i = 0; i + 1 < point.size(); ++i)
+    {
+        Instruction& in = point[i];
+        if (in.op != kAddProduct || uses[in.a] != 1 || producer[in.a] < 0)
+            continue;
+        const size_t j = size_t(producer[in.a]);
+        if (point[j].op != kAddProduct || merged[j])
+            continue;
+        merged[j] = true;
+        in.op = kAddTwoProducts;
+        in.d = in.b;
+        in.e = in.c;
+        in.a = point[j].a;
+        in.b = point[j].b;
+        in.c = point[j].c;
+    }
+    fPointRun.clear();
+    for (size_t i = 0; i < point.size(); ++i)
+        if (!merged[i])
+            fPointRun.push_back(point[i]);
+    fCoefficientsRead = 0;
+    for (const Instruction& in : fPointRun)
+        for (uint16_t slot : {in.a, in.b, in.c, in.d, in.e})
+            if (slot >= 1 && slot <= 6)
+                fCoefficientsRead = std::max<size_t>(fCoefficientsRead, slot);
+    // A root may be a coefficient itself.
+    for (const Root& root : fRoots)
+        if (root.slot >= 1 && root.slot <= 6)
+            fCoefficientsRead = std::max<size_t>(fCoefficientsRead, size_t(root.slot));
 
     // The blocks' list: first what depends on the variable and constants
     // alone (not on the angle mode), then the rest, each in its order.
@@ -685,6 +754,7 @@ inline double GCompiledExpression::Apply(Op op, double a, double b)
     case kSubtractProduct:
     case kProductAdd:
     case kProductSubtract:
+    case kAddTwoProducts:
     case kEnd:
         break;
     }
@@ -716,16 +786,85 @@ inline bool GCompiledExpression::Fails(Op op, double a, double b)
     }
 }
 
+void GCompiledExpression::EvaluateAtX(double x, const double* coefficients, size_t count, double* results,
+                                      size_t roots) const
+{
+    // A short list keeps its values in a small frame.
+    const size_t slots = kFirstConstantSlot + fConstants.size() + fCode.size();
+    if (slots <= kFewSlots / 2)
+        EvaluateInFrame<kFewSlots / 2>(x, coefficients, count, results, roots);
+    else if (slots <= kFewSlots)
+        EvaluateInFrame<kFewSlots>(x, coefficients, count, results, roots);
+    else
+        EvaluateInFrame<kMostSlots>(x, coefficients, count, results, roots);
+}
+
 // Each instruction jumps to the next one's code itself: one indirect jump
 // per kind of instruction, which the processor tells apart.  The list ends
 // in kEnd.
-inline void GCompiledExpression::Run(const Instruction* in, double* r)
+template <size_t kSlots>
+void GCompiledExpression::EvaluateInFrame(double x, const double* coefficients, size_t count, double* results,
+                                          size_t roots) const
 {
+    double r[kSlots];
+    r[0] = x;
+    // The coefficients the list reads, NaN past the count.
+    const size_t read = fCoefficientsRead;
+    const size_t known = std::min(count, read);
+    switch (known)
+    {
+    case 6:
+        r[6] = coefficients[5];
+        [[fallthrough]];
+    case 5:
+        r[5] = coefficients[4];
+        [[fallthrough]];
+    case 4:
+        r[4] = coefficients[3];
+        [[fallthrough]];
+    case 3:
+        r[3] = coefficients[2];
+        [[fallthrough]];
+    case 2:
+        r[2] = coefficients[1];
+        [[fallthrough]];
+    case 1:
+        r[1] = coefficients[0];
+        [[fallthrough]];
+    default:
+        break;
+    }
+    for (size_t k = known; k < read; ++k)
+        r[1 + k] = kNaN;
+    // Few constants are copied without a call.
+    const size_t constants = fConstants.size();
+    const double* constant = fConstants.data();
+    double* to = r + kFirstConstantSlot;
+    switch (constants)
+    {
+    case 3:
+        to[2] = constant[2];
+        [[fallthrough]];
+    case 2:
+        to[1] = constant[1];
+        [[fallthrough]];
+    case 1:
+        to[0] = constant[0];
+        [[fallthrough]];
+    case 0:
+        break;
+    default:
+        std::memcpy(to, constant, constants * sizeof(double));
+        break;
+    }
+
     static void* const kCode[] = {&&fail,  &&add,   &&subtract, &&multiply, &&divide, &&power,      &&square,
                                   &&negate, &&other, &&other,   &&other,    &&other,  &&other,      &&other,
                                   &&exp,   &&other, &&other,    &&other,    &&other,  &&other,      &&other,
-                                  &&addProduct, &&subtractProduct, &&productAdd, &&productSubtract, &&end};
+                                  &&addProduct, &&subtractProduct, &&productAdd, &&productSubtract,
+                                  &&addTwoProducts, &&end};
     static_assert(sizeof kCode / sizeof kCode[0] == size_t(kEnd) + 1, "one entry for each instruction");
+    const Instruction* in = fPointRun.data();
     double v = 0.0;
 #define KELMORA_NEXT()                                                                                                 \
     do                                                                                                                 \
@@ -770,6 +909,14 @@ productSubtract:
     r[in->out] = product - r[in->a];
     KELMORA_NEXT();
 }
+addTwoProducts:
+{
+    const double first = r[in->b] * r[in->c];
+    const double sum = r[in->a] + first;
+    const double second = r[in->d] * r[in->e];
+    r[in->out] = sum + second;
+    KELMORA_NEXT();
+}
 divide:
 {
     const double b = r[in->b];
@@ -782,7 +929,8 @@ power:
 square:
 {
     const double a = r[in->a];
-    if (!ExactSquare(a, &v) || !(v >= kMinRealMagnitude && v <= kMaxRealMagnitude))
+    v = a * a;
+    if (!SurelyExactSquare(a))
         Square(a, &v);
     r[in->out] = v;
     KELMORA_NEXT();
@@ -796,57 +944,10 @@ exp:
 other:
     r[in->out] = Apply(in->op, r[in->a], r[in->b]);
     KELMORA_NEXT();
-end:
-    return;
 #undef KELMORA_NEXT
-}
-
-void GCompiledExpression::EvaluateAtX(double x, const double* coefficients, size_t count, double* results,
-                                      size_t roots) const
-{
-    // A short list keeps its values in a small frame.
-    if (kFirstConstantSlot + fConstants.size() + fCode.size() <= kFewSlots)
-        EvaluateInFrame<kFewSlots>(x, coefficients, count, results, roots);
-    else
-        EvaluateInFrame<kMostSlots>(x, coefficients, count, results, roots);
-}
-
-template <size_t kSlots>
-void GCompiledExpression::EvaluateInFrame(double x, const double* coefficients, size_t count, double* results,
-                                          size_t roots) const
-{
-    double r[kSlots];
-    r[0] = x;
-    if (count >= 6)
-        for (size_t k = 0; k < 6; ++k)
-            r[1 + k] = coefficients[k];
-    else
-        for (size_t k = 0; k < 6; ++k)
-            r[1 + k] = k < count ? coefficients[k] : kNaN;
-    // Few constants are copied without a call.
-    const size_t constants = fConstants.size();
-    const double* constant = fConstants.data();
-    double* to = r + kFirstConstantSlot;
-    switch (constants)
-    {
-    case 3:
-        to[2] = constant[2];
-        [[fallthrough]];
-    case 2:
-        to[1] = constant[1];
-        [[fallthrough]];
-    case 1:
-        to[0] = constant[0];
-        [[fallthrough]];
-    case 0:
-        break;
-    default:
-        std::memcpy(to, constant, constants * sizeof(double));
-        break;
-    }
+end:
     const size_t firstResult = kFirstConstantSlot + constants;
     const Instruction* code = fCode.data();
-    Run(fRun.data(), r);
     const size_t used = std::min(fRoots.size(), roots);
     const Root* root = fRoots.data();
     for (size_t k = 0; k < used; ++k)
@@ -855,8 +956,13 @@ void GCompiledExpression::EvaluateInFrame(double x, const double* coefficients, 
             continue;
         // A root fails by its own operands alone: what failed below is NaN.
         const size_t slot = size_t(root[k].slot);
-        const Instruction* in = root[k].mayFail ? &code[slot - firstResult] : nullptr;
-        if (in == nullptr || !Fails(in->op, r[in->a], r[in->b]))
+        if (!root[k].mayFail)
+        {
+            results[k] = r[slot];
+            continue;
+        }
+        const Instruction& own = code[slot - firstResult];
+        if (own.op == kDivide ? r[own.b] != 0.0 : !Fails(own.op, r[own.a], r[own.b]))
             results[k] = r[slot];
     }
     if (fFallbacks > 0)

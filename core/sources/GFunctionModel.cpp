@@ -461,6 +461,13 @@ double GFunctionModel::CalculateValue(double x) const
         return kNaN;
     if (useTimeOffset)
         x -= timeOffset;
+    // A user-defined model straight to its instruction list once it has one.
+    if (modelType == kModelTypeUserDefined && fTree != nullptr && fCompiledValue)
+    {
+        double result = kNaN;
+        fCompiledValue->EvaluateAtX(x, coefficients.data(), coefficients.size(), &result);
+        return result;
+    }
     if (IsBuiltInType(modelType) && coefficients.size() < kBuiltInTypes[modelType].count)
         return kNaN;
     const double* c = coefficients.data();

@@ -502,3 +502,34 @@ TEST_F(CompiledExpressionTest, PartsOfTheVariableAloneFollowThePointsTheListAndT
         ASSERT_TRUE(SameAsTreesAtEach(two, second, xs, c1));
     }
 }
+
+// The square at one point tells most exact products from the bits of its
+// base: bases at the edges of the range where it may (2^-164 and 2^163),
+// mantissas on both sides of the one whose square reaches 2^105 and at
+// the ends of their binade, and random ones, give pow's values as the tree does.
+TEST_F(CompiledExpressionTest, SquaresAtTheEdgesOfTheirQuickTestGiveTheTreesValues)
+{
+    TreePtr square = ParseModel(L"t^2");
+    TreePtr sum = ParseModel(L"A+B*t+C*t^2+D*t^2");
+    const std::vector<const GTreeNode*> roots = {square.get(), sum.get()};
+    const GCompiledExpression list(roots);
+    std::mt19937_64 random(99);
+    const uint64_t kMantissas[] = {uint64_t(1) << 52, (uint64_t(1) << 52) + 1, 6369051672525772ull,
+                                   6369051672525773ull, 6369051672525774ull, (uint64_t(1) << 53) - 1};
+    for (int e = -170; e <= 170; ++e)
+    {
+        if (e > -160 && e < 160 && e % 17 != 0)
+            continue;
+        std::vector<uint64_t> mantissas(std::begin(kMantissas), std::end(kMantissas));
+        for (int k = 0; k < 40; ++k)
+            mantissas.push_back((random() >> 11) | (uint64_t(1) << 52));
+        for (uint64_t m : mantissas)
+            for (double sign : {1.0, -1.0})
+            {
+                const double x = sign * std::ldexp(double(m), e - 52);
+                ASSERT_TRUE(SameAsTrees(list, roots, x, {0.5, -1.25, 3.0, 1e-3})) << e << " " << m;
+            }
+    }
+    for (double x : {0x1p-1074, 0x1p-1022, 0x1p-165, 0x1p-164, 0x1p163, 0x1p164, 1.5e308})
+        ASSERT_TRUE(SameAsTrees(list, roots, x, {0.5, -1.25, 3.0, 1e-3})) << x;
+}

@@ -120,24 +120,33 @@ inline bool ExactSquare(double b, double* v)
     return magnitude > 0x1p-900 && magnitude < 0x1p900 && std::fabs(error) <= 0.45 * ulp;
 }
 
-// True where ExactSquare holds with the product inside the limits, told
-// from b's bits alone: b = m 2^(e - 52) with 2^-164 <= |b| < 2^163 puts b^2
-// well inside them, and m^2 keeps its top 53 bits, the dropped k = 52 or
-// 53 (from m^2 >= 2^105 on) bits L giving the product's error min(L, 2^k -
-// L) against 0.45 of 2^k.  False says nothing: Square decides then.
-inline bool SurelyExactSquare(double b)
+// How Square finds b^2, told from b's bits alone: b = m 2^(e - 52) with
+// 2^-164 <= |b| < 2^163 puts b^2 well inside the limits and the range of
+// ExactSquare, and m^2 keeps its top 53 bits (no square of such an m rounds
+// up to the next power of two), the dropped k = 52 or 53 (from m^2 >=
+// 2^105 on) bits L giving the product's exact error min(L, 2^k - L), which
+// ExactSquare holds against 0.45 (the double) of 2^k.
+enum SquareWay
+{
+    kProductSquare,   // the product
+    kPowSquare,       // pow(b, 2), inside the limits
+    kOtherSquare      // outside that range: Square decides
+};
+inline SquareWay SquareWayOf(double b)
 {
     uint64_t bits = 0;
     std::memcpy(&bits, &b, sizeof bits);
     const uint64_t biased = (bits >> 52) & 0x7FF;
+    if (biased - 859 > 1185 - 859)
+        return kOtherSquare;
     const uint64_t m = (bits & 0xFFFFFFFFFFFFFull) | (uint64_t(1) << 52);
     const bool wide = m >= 6369051672525773ull;   // m^2 >= 2^105
     const uint64_t whole = wide ? uint64_t(1) << 53 : uint64_t(1) << 52;
     const uint64_t dropped = (m * m) & (whole - 1);
     const uint64_t error = std::min(dropped, whole - dropped);
-    // 0.45 (as the double it is) times 2^52 and 2^53, rounded down.
+    // 0.45 times 2^52 and 2^53, rounded down.
     const uint64_t most = wide ? 4053239664633446ull : 2026619832316723ull;
-    return biased - 859 <= 1185 - 859 && error <= most;
+    return error <= most ? kProductSquare : kPowSquare;
 }
 
 inline bool Square(double base, double* v)
@@ -164,6 +173,28 @@ inline __m128d SelectNaN(__m128d mask, __m128d value)
     return _mm_or_pd(_mm_and_pd(mask, _mm_set1_pd(kNaN)), _mm_andnot_pd(mask, value));
 }
 #endif
+
+// o[j] = op(a[j], b[j], c[j]) two at a time; op takes doubles and pairs.
+template <typename Op>
+inline void EachOfBlock(const double* a, const double* b, const double* c, double* o, size_t m, Op op)
+{
+    size_t j = 0;
+#ifdef __SSE2__
+    for (; j + 2 <= m; j += 2)
+        _mm_storeu_pd(o + j, op(_mm_loadu_pd(a + j), _mm_loadu_pd(b + j), _mm_loadu_pd(c + j)));
+#endif
+    for (; j < m; ++j)
+        o[j] = op(a[j], b[j], c[j]);
+}
+
+#ifdef __SSE2__
+inline __m128d Plus(__m128d a, __m128d b) { return _mm_add_pd(a, b); }
+inline __m128d Minus(__m128d a, __m128d b) { return _mm_sub_pd(a, b); }
+inline __m128d Times(__m128d a, __m128d b) { return _mm_mul_pd(a, b); }
+#endif
+inline double Plus(double a, double b) { return a + b; }
+inline double Minus(double a, double b) { return a - b; }
+inline double Times(double a, double b) { return a * b; }
 
 // o[j] = a[j] / b[j], NaN where b[j] is zero.
 inline void DivideBlock(const double* a, const double* b, double* o, size_t m)
@@ -929,8 +960,16 @@ power:
 square:
 {
     const double a = r[in->a];
-    v = a * a;
-    if (!SurelyExactSquare(a))
+    const SquareWay way = SquareWayOf(a);
+    if (way == kProductSquare)
+        v = a * a;
+    else if (way == kPowSquare)
+    {
+        // As Power gives it: the checks pass and the limits change nothing.
+        volatile double two = 2.0;
+        v = std::pow(a, two);
+    }
+    else
         Square(a, &v);
     r[in->out] = v;
     KELMORA_NEXT();
@@ -988,45 +1027,27 @@ void GCompiledExpression::RunBlock(const Instruction* in, const Instruction* end
         double* o = r + size_t(in->out) * kBlock;
         switch (in->op)
         {
+        // The product first, then the sum or difference, as at one point.
         case kAddProduct:
-            for (size_t j = 0; j < m; ++j)
-            {
-                const double product = b[j] * c[j];
-                o[j] = a[j] + product;
-            }
+            EachOfBlock(a, b, c, o, m, [](auto x, auto y, auto z) { return Plus(x, Times(y, z)); });
             break;
         case kSubtractProduct:
-            for (size_t j = 0; j < m; ++j)
-            {
-                const double product = b[j] * c[j];
-                o[j] = a[j] - product;
-            }
+            EachOfBlock(a, b, c, o, m, [](auto x, auto y, auto z) { return Minus(x, Times(y, z)); });
             break;
         case kProductAdd:
-            for (size_t j = 0; j < m; ++j)
-            {
-                const double product = b[j] * c[j];
-                o[j] = product + a[j];
-            }
+            EachOfBlock(a, b, c, o, m, [](auto x, auto y, auto z) { return Plus(Times(y, z), x); });
             break;
         case kProductSubtract:
-            for (size_t j = 0; j < m; ++j)
-            {
-                const double product = b[j] * c[j];
-                o[j] = product - a[j];
-            }
+            EachOfBlock(a, b, c, o, m, [](auto x, auto y, auto z) { return Minus(Times(y, z), x); });
             break;
         case kAdd:
-            for (size_t j = 0; j < m; ++j)
-                o[j] = a[j] + b[j];
+            EachOfBlock(a, b, b, o, m, [](auto x, auto y, auto) { return Plus(x, y); });
             break;
         case kSubtract:
-            for (size_t j = 0; j < m; ++j)
-                o[j] = a[j] - b[j];
+            EachOfBlock(a, b, b, o, m, [](auto x, auto y, auto) { return Minus(x, y); });
             break;
         case kMultiply:
-            for (size_t j = 0; j < m; ++j)
-                o[j] = a[j] * b[j];
+            EachOfBlock(a, b, b, o, m, [](auto x, auto y, auto) { return Times(x, y); });
             break;
         case kDivide:
             // The quotients a block at a time, NaN for a zero divisor.

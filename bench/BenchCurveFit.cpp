@@ -373,18 +373,21 @@ void BM_CurveFitKirby2Quartic(benchmark::State& state)
     quartic.type = kModelTypeQuartic;
     quartic.equation = nullptr;
     quartic.start = {1.0, 1.0, 1.0, 1.0, 1.0};
-    FitScene userScene = MakeScene(user);
     double tUser = 1e300, tQuartic = 1e300;
     std::vector<double> ours, quarticParameters;
-    // The least of several runs: the work itself, whatever else the machine does.
+    // The least of several runs, the two taken by turns (a scene empties the
+    // page and the data of the other): the work itself, whatever else the
+    // machine does meanwhile.
     for (auto _ : state)
-    {
-        for (int i = 0; i < 3; ++i)
-            tUser = std::min(tUser, FitWithBox(user, userScene, true, &ours));
-        FitScene quarticScene = MakeScene(quartic);
-        for (int i = 0; i < 20; ++i)
-            tQuartic = std::min(tQuartic, FitWithBox(quartic, quarticScene, true, &quarticParameters));
-    }
+        for (int round = 0; round < 5; ++round)
+        {
+            FitScene userScene = MakeScene(user);
+            for (int i = 0; i < 2; ++i)
+                tUser = std::min(tUser, FitWithBox(user, userScene, true, &ours));
+            FitScene quarticScene = MakeScene(quartic);
+            for (int i = 0; i < 6; ++i)
+                tQuartic = std::min(tQuartic, FitWithBox(quartic, quarticScene, true, &quarticParameters));
+        }
     const double ratio = tUser / tQuartic;
     state.counters["user_ms"] = 1000.0 * tUser;
     state.counters["quartic_ms"] = 1000.0 * tQuartic;

@@ -3,8 +3,13 @@
 
 #include <cmath>
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cstring>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "core/foundation/GNumberConstants.h"
 #include "core/foundation/GTextUtils.h"
@@ -115,6 +120,35 @@ inline bool ExactSquare(double b, double* v)
     return magnitude > 0x1p-900 && magnitude < 0x1p900 && std::fabs(error) <= 0.45 * ulp;
 }
 
+// How Square finds b^2, told from b's bits alone: b = m 2^(e - 52) with
+// 2^-164 <= |b| < 2^163 puts b^2 well inside the limits and the range of
+// ExactSquare, and m^2 keeps its top 53 bits (no square of such an m rounds
+// up to the next power of two), the dropped k = 52 or 53 (from m^2 >=
+// 2^105 on) bits L giving the product's exact error min(L, 2^k - L), which
+// ExactSquare holds against 0.45 (the double) of 2^k.
+enum SquareWay
+{
+    kProductSquare,   // the product
+    kPowSquare,       // pow(b, 2), inside the limits
+    kOtherSquare      // outside that range: Square decides
+};
+inline SquareWay SquareWayOf(double b)
+{
+    uint64_t bits = 0;
+    std::memcpy(&bits, &b, sizeof bits);
+    const uint64_t biased = (bits >> 52) & 0x7FF;
+    if (biased - 859 > 1185 - 859)
+        return kOtherSquare;
+    const uint64_t m = (bits & 0xFFFFFFFFFFFFFull) | (uint64_t(1) << 52);
+    const bool wide = m >= 6369051672525773ull;   // m^2 >= 2^105
+    const uint64_t whole = wide ? uint64_t(1) << 53 : uint64_t(1) << 52;
+    const uint64_t dropped = (m * m) & (whole - 1);
+    const uint64_t error = std::min(dropped, whole - dropped);
+    // 0.45 times 2^52 and 2^53, rounded down.
+    const uint64_t most = wide ? 4053239664633446ull : 2026619832316723ull;
+    return error <= most ? kProductSquare : kPowSquare;
+}
+
 inline bool Square(double base, double* v)
 {
     // The checks of Power pass for the exponent 2.
@@ -129,6 +163,124 @@ inline bool Square(double base, double* v)
     // product, which is what this path must not give.
     volatile double two = 2.0;
     return Power(base, two, v);
+}
+
+// Blocks two values at a time where the processor has SSE2: each lane
+// computes what the scalar code computes, in the same order.
+#ifdef __SSE2__
+inline __m128d SelectNaN(__m128d mask, __m128d value)
+{
+    return _mm_or_pd(_mm_and_pd(mask, _mm_set1_pd(kNaN)), _mm_andnot_pd(mask, value));
+}
+#endif
+
+// o[j] = op(a[j], b[j], c[j]) two at a time; op takes doubles and pairs.
+template <typename Op>
+inline void EachOfBlock(const double* a, const double* b, const double* c, double* o, size_t m, Op op)
+{
+    size_t j = 0;
+#ifdef __SSE2__
+    for (; j + 2 <= m; j += 2)
+        _mm_storeu_pd(o + j, op(_mm_loadu_pd(a + j), _mm_loadu_pd(b + j), _mm_loadu_pd(c + j)));
+#endif
+    for (; j < m; ++j)
+        o[j] = op(a[j], b[j], c[j]);
+}
+
+#ifdef __SSE2__
+inline __m128d Plus(__m128d a, __m128d b) { return _mm_add_pd(a, b); }
+inline __m128d Minus(__m128d a, __m128d b) { return _mm_sub_pd(a, b); }
+inline __m128d Times(__m128d a, __m128d b) { return _mm_mul_pd(a, b); }
+#endif
+inline double Plus(double a, double b) { return a + b; }
+inline double Minus(double a, double b) { return a - b; }
+inline double Times(double a, double b) { return a * b; }
+
+// o[j] = a[j] / b[j], NaN where b[j] is zero.
+inline void DivideBlock(const double* a, const double* b, double* o, size_t m)
+{
+    size_t j = 0;
+#ifdef __SSE2__
+    const __m128d zero = _mm_setzero_pd();
+    for (; j + 2 <= m; j += 2)
+    {
+        const __m128d divisor = _mm_loadu_pd(b + j);
+        const __m128d q = _mm_div_pd(_mm_loadu_pd(a + j), divisor);
+        _mm_storeu_pd(o + j, SelectNaN(_mm_cmpeq_pd(divisor, zero), q));
+    }
+#endif
+    for (; j < m; ++j)
+    {
+        const double q = a[j] / b[j];
+        o[j] = b[j] == 0.0 ? kNaN : q;
+    }
+}
+
+// row[j] = values[j] where divisor[j] is not zero.
+inline void KeepQuotients(const double* values, const double* divisor, double* row, size_t m)
+{
+    size_t j = 0;
+#ifdef __SSE2__
+    const __m128d zero = _mm_setzero_pd();
+    for (; j + 2 <= m; j += 2)
+    {
+        const __m128d none = _mm_cmpeq_pd(_mm_loadu_pd(divisor + j), zero);
+        _mm_storeu_pd(row + j, _mm_or_pd(_mm_and_pd(none, _mm_loadu_pd(row + j)),
+                                         _mm_andnot_pd(none, _mm_loadu_pd(values + j))));
+    }
+#endif
+    for (; j < m; ++j)
+        row[j] = divisor[j] != 0.0 ? values[j] : row[j];
+}
+
+// o[j] = a[j]^2 as Square gives it: the products where ExactSquare takes
+// them inside the limits, Square itself elsewhere.
+inline void SquareBlock(const double* a, double* o, size_t m)
+{
+    size_t j = 0;
+#ifdef __SSE2__
+    const __m128d split = _mm_set1_pd(134217729.0);
+    const __m128d two = _mm_set1_pd(2.0);
+    const __m128d signless = _mm_castsi128_pd(_mm_set1_epi64x(0x7FFFFFFFFFFFFFFFll));
+    const __m128i exponent = _mm_set1_epi64x(0x7FF0000000000000ll);
+    const __m128i places = _mm_set1_epi64x(int64_t(uint64_t(52) << 52));
+    const __m128d share = _mm_set1_pd(0.45);
+    const __m128d tiny = _mm_set1_pd(0x1p-900);
+    const __m128d huge = _mm_set1_pd(0x1p900);
+    const __m128d least = _mm_set1_pd(kMinRealMagnitude);
+    const __m128d most = _mm_set1_pd(kMaxRealMagnitude);
+    for (; j + 2 <= m; j += 2)
+    {
+        const __m128d b = _mm_loadu_pd(a + j);
+        const __m128d p = _mm_mul_pd(b, b);
+        // SquareError without a fused multiply-add.
+        const __m128d s = _mm_mul_pd(split, b);
+        const __m128d high = _mm_sub_pd(s, _mm_sub_pd(s, b));
+        const __m128d low = _mm_sub_pd(b, high);
+        const __m128d error = _mm_add_pd(
+            _mm_add_pd(_mm_sub_pd(_mm_mul_pd(high, high), p), _mm_mul_pd(_mm_mul_pd(two, high), low)),
+            _mm_mul_pd(low, low));
+        const __m128d ulp =
+            _mm_castsi128_pd(_mm_sub_epi64(_mm_and_si128(_mm_castpd_si128(p), exponent), places));
+        const __m128d magnitude = _mm_and_pd(p, signless);
+        __m128d exact = _mm_and_pd(_mm_cmpgt_pd(magnitude, tiny), _mm_cmplt_pd(magnitude, huge));
+        exact = _mm_and_pd(exact, _mm_cmple_pd(_mm_and_pd(error, signless), _mm_mul_pd(share, ulp)));
+        exact = _mm_and_pd(exact, _mm_and_pd(_mm_cmpge_pd(p, least), _mm_cmple_pd(p, most)));
+        _mm_storeu_pd(o + j, p);
+        const int lanes = _mm_movemask_pd(exact);
+        if (lanes != 3)
+            for (size_t k = 0; k < 2; ++k)
+                if ((lanes & (1 << k)) == 0)
+                    Square(a[j + k], &o[j + k]);
+    }
+#endif
+    for (; j < m; ++j)
+    {
+        double v = 0.0;
+        if (!ExactSquare(a[j], &v) || !(v >= kMinRealMagnitude && v <= kMaxRealMagnitude))
+            Square(a[j], &v);
+        o[j] = v;
+    }
 }
 
 uint64_t BitsOf(double v)
@@ -149,6 +301,8 @@ bool CanFail(int32_t type)
 // Longer lists are evaluated as trees: the values live on the stack.
 constexpr size_t kMostSlots = 1024;
 constexpr size_t kFewSlots = 64;
+// The most values of the variable's own parts kept between calls.
+constexpr size_t kMostKeptValues = size_t(1) << 20;
 }   // namespace
 
 GCompiledExpression::GCompiledExpression(const std::vector<const GTreeNode*>& roots)
@@ -277,6 +431,80 @@ void GCompiledExpression::MakeRun()
     }
     fRun.push_back(Instruction());
     fRun.back().op = kEnd;
+
+    // The list at one point: (a + b * c) + d * e in one where the first sum
+    // is read by the second alone, as its first operand.
+    const size_t slots = firstResult + fCode.size();
+    std::vector<uint32_t> uses(slots, 0);
+    std::vector<int32_t> producer(slots, -1);
+    for (size_t i = 0; i + 1 < fRun.size(); ++i)
+    {
+        const Instruction& in = fRun[i];
+        ++uses[in.a];
+        ++uses[in.b];
+        if (in.op >= kAddProduct && in.op <= kProductSubtract)
+            ++uses[in.c];
+        producer[in.out] = int32_t(i);
+    }
+    for (const Root& root : fRoots)
+        if (root.slot >= 0)
+            ++uses[size_t(root.slot)];
+    std::vector<Instruction> point = fRun;
+    std::vector<bool> merged(point.size(), false);
+    for (size_t i = 0; i + 1 < point.size(); ++i)
+    {
+        Instruction& in = point[i];
+        if (in.op != kAddProduct || uses[in.a] != 1 || producer[in.a] < 0)
+            continue;
+        const size_t j = size_t(producer[in.a]);
+        if (point[j].op != kAddProduct || merged[j])
+            continue;
+        merged[j] = true;
+        in.op = kAddTwoProducts;
+        in.d = in.b;
+        in.e = in.c;
+        in.a = point[j].a;
+        in.b = point[j].b;
+        in.c = point[j].c;
+    }
+    fPointRun.clear();
+    for (size_t i = 0; i < point.size(); ++i)
+        if (!merged[i])
+            fPointRun.push_back(point[i]);
+    fCoefficientsRead = 0;
+    for (const Instruction& in : fPointRun)
+        for (uint16_t slot : {in.a, in.b, in.c, in.d, in.e})
+            if (slot >= 1 && slot <= 6)
+                fCoefficientsRead = std::max<size_t>(fCoefficientsRead, slot);
+    // A root may be a coefficient itself.
+    for (const Root& root : fRoots)
+        if (root.slot >= 1 && root.slot <= 6)
+            fCoefficientsRead = std::max<size_t>(fCoefficientsRead, size_t(root.slot));
+
+    // The blocks' list: first what depends on the variable and constants
+    // alone (not on the angle mode), then the rest, each in its order.
+    std::vector<bool> fixed(firstResult + fCode.size(), false);
+    fixed[0] = true;
+    for (size_t slot = kFirstConstantSlot; slot < firstResult; ++slot)
+        fixed[slot] = true;
+    std::vector<Instruction> varying;
+    fBlockRun.clear();
+    for (size_t i = 0; i + 1 < fRun.size(); ++i)
+    {
+        const Instruction& in = fRun[i];
+        const bool angle = (in.op >= kSin && in.op <= kTanh) || in.op == kAsin || in.op == kAcos || in.op == kAtan;
+        if (!angle && fixed[in.a] && fixed[in.b] && fixed[in.c])
+        {
+            fixed[in.out] = true;
+            fBlockRun.push_back(in);
+        }
+        else
+            varying.push_back(in);
+    }
+    fFixedCount = fBlockRun.size();
+    fBlockRun.insert(fBlockRun.end(), varying.begin(), varying.end());
+    static std::atomic<uint64_t> serials{0};
+    fSerial = ++serials;
 }
 
 uint16_t GCompiledExpression::SlotOf(Value value) const
@@ -557,6 +785,7 @@ inline double GCompiledExpression::Apply(Op op, double a, double b)
     case kSubtractProduct:
     case kProductAdd:
     case kProductSubtract:
+    case kAddTwoProducts:
     case kEnd:
         break;
     }
@@ -588,16 +817,85 @@ inline bool GCompiledExpression::Fails(Op op, double a, double b)
     }
 }
 
+void GCompiledExpression::EvaluateAtX(double x, const double* coefficients, size_t count, double* results,
+                                      size_t roots) const
+{
+    // A short list keeps its values in a small frame.
+    const size_t slots = kFirstConstantSlot + fConstants.size() + fCode.size();
+    if (slots <= kFewSlots / 2)
+        EvaluateInFrame<kFewSlots / 2>(x, coefficients, count, results, roots);
+    else if (slots <= kFewSlots)
+        EvaluateInFrame<kFewSlots>(x, coefficients, count, results, roots);
+    else
+        EvaluateInFrame<kMostSlots>(x, coefficients, count, results, roots);
+}
+
 // Each instruction jumps to the next one's code itself: one indirect jump
 // per kind of instruction, which the processor tells apart.  The list ends
 // in kEnd.
-inline void GCompiledExpression::Run(const Instruction* in, double* r)
+template <size_t kSlots>
+void GCompiledExpression::EvaluateInFrame(double x, const double* coefficients, size_t count, double* results,
+                                          size_t roots) const
 {
+    double r[kSlots];
+    r[0] = x;
+    // The coefficients the list reads, NaN past the count.
+    const size_t read = fCoefficientsRead;
+    const size_t known = std::min(count, read);
+    switch (known)
+    {
+    case 6:
+        r[6] = coefficients[5];
+        [[fallthrough]];
+    case 5:
+        r[5] = coefficients[4];
+        [[fallthrough]];
+    case 4:
+        r[4] = coefficients[3];
+        [[fallthrough]];
+    case 3:
+        r[3] = coefficients[2];
+        [[fallthrough]];
+    case 2:
+        r[2] = coefficients[1];
+        [[fallthrough]];
+    case 1:
+        r[1] = coefficients[0];
+        [[fallthrough]];
+    default:
+        break;
+    }
+    for (size_t k = known; k < read; ++k)
+        r[1 + k] = kNaN;
+    // Few constants are copied without a call.
+    const size_t constants = fConstants.size();
+    const double* constant = fConstants.data();
+    double* to = r + kFirstConstantSlot;
+    switch (constants)
+    {
+    case 3:
+        to[2] = constant[2];
+        [[fallthrough]];
+    case 2:
+        to[1] = constant[1];
+        [[fallthrough]];
+    case 1:
+        to[0] = constant[0];
+        [[fallthrough]];
+    case 0:
+        break;
+    default:
+        std::memcpy(to, constant, constants * sizeof(double));
+        break;
+    }
+
     static void* const kCode[] = {&&fail,  &&add,   &&subtract, &&multiply, &&divide, &&power,      &&square,
                                   &&negate, &&other, &&other,   &&other,    &&other,  &&other,      &&other,
                                   &&exp,   &&other, &&other,    &&other,    &&other,  &&other,      &&other,
-                                  &&addProduct, &&subtractProduct, &&productAdd, &&productSubtract, &&end};
+                                  &&addProduct, &&subtractProduct, &&productAdd, &&productSubtract,
+                                  &&addTwoProducts, &&end};
     static_assert(sizeof kCode / sizeof kCode[0] == size_t(kEnd) + 1, "one entry for each instruction");
+    const Instruction* in = fPointRun.data();
     double v = 0.0;
 #define KELMORA_NEXT()                                                                                                 \
     do                                                                                                                 \
@@ -642,6 +940,14 @@ productSubtract:
     r[in->out] = product - r[in->a];
     KELMORA_NEXT();
 }
+addTwoProducts:
+{
+    const double first = r[in->b] * r[in->c];
+    const double sum = r[in->a] + first;
+    const double second = r[in->d] * r[in->e];
+    r[in->out] = sum + second;
+    KELMORA_NEXT();
+}
 divide:
 {
     const double b = r[in->b];
@@ -654,7 +960,16 @@ power:
 square:
 {
     const double a = r[in->a];
-    if (!ExactSquare(a, &v) || !(v >= kMinRealMagnitude && v <= kMaxRealMagnitude))
+    const SquareWay way = SquareWayOf(a);
+    if (way == kProductSquare)
+        v = a * a;
+    else if (way == kPowSquare)
+    {
+        // As Power gives it: the checks pass and the limits change nothing.
+        volatile double two = 2.0;
+        v = std::pow(a, two);
+    }
+    else
         Square(a, &v);
     r[in->out] = v;
     KELMORA_NEXT();
@@ -668,57 +983,10 @@ exp:
 other:
     r[in->out] = Apply(in->op, r[in->a], r[in->b]);
     KELMORA_NEXT();
-end:
-    return;
 #undef KELMORA_NEXT
-}
-
-void GCompiledExpression::EvaluateAtX(double x, const double* coefficients, size_t count, double* results,
-                                      size_t roots) const
-{
-    // A short list keeps its values in a small frame.
-    if (kFirstConstantSlot + fConstants.size() + fCode.size() <= kFewSlots)
-        EvaluateInFrame<kFewSlots>(x, coefficients, count, results, roots);
-    else
-        EvaluateInFrame<kMostSlots>(x, coefficients, count, results, roots);
-}
-
-template <size_t kSlots>
-void GCompiledExpression::EvaluateInFrame(double x, const double* coefficients, size_t count, double* results,
-                                          size_t roots) const
-{
-    double r[kSlots];
-    r[0] = x;
-    if (count >= 6)
-        for (size_t k = 0; k < 6; ++k)
-            r[1 + k] = coefficients[k];
-    else
-        for (size_t k = 0; k < 6; ++k)
-            r[1 + k] = k < count ? coefficients[k] : kNaN;
-    // Few constants are copied without a call.
-    const size_t constants = fConstants.size();
-    const double* constant = fConstants.data();
-    double* to = r + kFirstConstantSlot;
-    switch (constants)
-    {
-    case 3:
-        to[2] = constant[2];
-        [[fallthrough]];
-    case 2:
-        to[1] = constant[1];
-        [[fallthrough]];
-    case 1:
-        to[0] = constant[0];
-        [[fallthrough]];
-    case 0:
-        break;
-    default:
-        std::memcpy(to, constant, constants * sizeof(double));
-        break;
-    }
+end:
     const size_t firstResult = kFirstConstantSlot + constants;
     const Instruction* code = fCode.data();
-    Run(fRun.data(), r);
     const size_t used = std::min(fRoots.size(), roots);
     const Root* root = fRoots.data();
     for (size_t k = 0; k < used; ++k)
@@ -727,8 +995,13 @@ void GCompiledExpression::EvaluateInFrame(double x, const double* coefficients, 
             continue;
         // A root fails by its own operands alone: what failed below is NaN.
         const size_t slot = size_t(root[k].slot);
-        const Instruction* in = root[k].mayFail ? &code[slot - firstResult] : nullptr;
-        if (in == nullptr || !Fails(in->op, r[in->a], r[in->b]))
+        if (!root[k].mayFail)
+        {
+            results[k] = r[slot];
+            continue;
+        }
+        const Instruction& own = code[slot - firstResult];
+        if (own.op == kDivide ? r[own.b] != 0.0 : !Fails(own.op, r[own.a], r[own.b]))
             results[k] = r[slot];
     }
     if (fFallbacks > 0)
@@ -744,10 +1017,71 @@ void GCompiledExpression::EvaluateTreesAtX(double x, const double* coefficients,
             EvaluateTreeAtX(fRoots[k].tree, x, trial, &results[k]);
 }
 
+void GCompiledExpression::RunBlock(const Instruction* in, const Instruction* end, double* r, size_t m)
+{
+    for (; in != end; ++in)
+    {
+        const double* a = r + size_t(in->a) * kBlock;
+        const double* b = r + size_t(in->b) * kBlock;
+        const double* c = r + size_t(in->c) * kBlock;
+        double* o = r + size_t(in->out) * kBlock;
+        switch (in->op)
+        {
+        // The product first, then the sum or difference, as at one point.
+        case kAddProduct:
+            EachOfBlock(a, b, c, o, m, [](auto x, auto y, auto z) { return Plus(x, Times(y, z)); });
+            break;
+        case kSubtractProduct:
+            EachOfBlock(a, b, c, o, m, [](auto x, auto y, auto z) { return Minus(x, Times(y, z)); });
+            break;
+        case kProductAdd:
+            EachOfBlock(a, b, c, o, m, [](auto x, auto y, auto z) { return Plus(Times(y, z), x); });
+            break;
+        case kProductSubtract:
+            EachOfBlock(a, b, c, o, m, [](auto x, auto y, auto z) { return Minus(Times(y, z), x); });
+            break;
+        case kAdd:
+            EachOfBlock(a, b, b, o, m, [](auto x, auto y, auto) { return Plus(x, y); });
+            break;
+        case kSubtract:
+            EachOfBlock(a, b, b, o, m, [](auto x, auto y, auto) { return Minus(x, y); });
+            break;
+        case kMultiply:
+            EachOfBlock(a, b, b, o, m, [](auto x, auto y, auto) { return Times(x, y); });
+            break;
+        case kDivide:
+            // The quotients a block at a time, NaN for a zero divisor.
+            DivideBlock(a, b, o, m);
+            break;
+        case kNegate:
+            for (size_t j = 0; j < m; ++j)
+                o[j] = -a[j];
+            break;
+        case kSquare:
+            SquareBlock(a, o, m);
+            break;
+        case kPower:
+            for (size_t j = 0; j < m; ++j)
+            {
+                double v = 0.0;
+                o[j] = Power(a[j], b[j], &v) ? v : kNaN;
+            }
+            break;
+        case kExp:
+            for (size_t j = 0; j < m; ++j)
+                o[j] = std::exp(a[j]);
+            break;
+        default:
+            for (size_t j = 0; j < m; ++j)
+                o[j] = Apply(in->op, a[j], b[j]);
+            break;
+        }
+    }
+}
+
 void GCompiledExpression::EvaluateAtEachX(const double* x, size_t points, const double* coefficients, size_t count,
                                           double* results, size_t roots) const
 {
-    constexpr size_t kBlock = 64;
     const size_t constants = fConstants.size();
     const size_t slots = kFirstConstantSlot + constants + fCode.size();
     // Kept between calls: fits evaluate the same list over and over.
@@ -762,112 +1096,45 @@ void GCompiledExpression::EvaluateAtEachX(const double* x, size_t points, const 
         std::fill(r + (kFirstConstantSlot + k) * kBlock, r + (kFirstConstantSlot + k + 1) * kBlock, fConstants[k]);
     const size_t firstResult = kFirstConstantSlot + constants;
     const size_t used = std::min(fRoots.size(), roots);
+    // A fit evaluates the same points step after step: what depends on the
+    // variable alone is kept from the last call on this thread.
+    struct KeptRows
+    {
+        uint64_t serial = 0;
+        std::vector<double> x;
+        std::vector<double> rows;
+    };
+    static thread_local KeptRows kept;
+    const bool reuse = fFixedCount > 0 && kept.serial == fSerial && kept.x.size() == points &&
+                       std::memcmp(kept.x.data(), x, points * sizeof(double)) == 0;
+    const bool keep = !reuse && fFixedCount > 0 && fFixedCount * points <= kMostKeptValues;
+    if (keep)
+    {
+        kept.serial = 0;
+        kept.x.assign(x, x + points);
+        kept.rows.resize(fFixedCount * points);
+    }
+    const Instruction* block = fBlockRun.data();
+    const Instruction* blockEnd = block + fBlockRun.size();
     for (size_t start = 0; start < points; start += kBlock)
     {
         const size_t m = std::min(kBlock, points - start);
         std::copy(x + start, x + start + m, r);
-        // The list with products inside sums, without its closing kEnd.
-        for (size_t i = 0; i + 1 < fRun.size(); ++i)
+        if (reuse)
         {
-            const Instruction& in = fRun[i];
-            const double* a = r + size_t(in.a) * kBlock;
-            const double* b = r + size_t(in.b) * kBlock;
-            const double* c = r + size_t(in.c) * kBlock;
-            double* o = r + size_t(in.out) * kBlock;
-            switch (in.op)
-            {
-            case kAddProduct:
-                for (size_t j = 0; j < m; ++j)
-                {
-                    const double product = b[j] * c[j];
-                    o[j] = a[j] + product;
-                }
-                break;
-            case kSubtractProduct:
-                for (size_t j = 0; j < m; ++j)
-                {
-                    const double product = b[j] * c[j];
-                    o[j] = a[j] - product;
-                }
-                break;
-            case kProductAdd:
-                for (size_t j = 0; j < m; ++j)
-                {
-                    const double product = b[j] * c[j];
-                    o[j] = product + a[j];
-                }
-                break;
-            case kProductSubtract:
-                for (size_t j = 0; j < m; ++j)
-                {
-                    const double product = b[j] * c[j];
-                    o[j] = product - a[j];
-                }
-                break;
-            case kAdd:
-                for (size_t j = 0; j < m; ++j)
-                    o[j] = a[j] + b[j];
-                break;
-            case kSubtract:
-                for (size_t j = 0; j < m; ++j)
-                    o[j] = a[j] - b[j];
-                break;
-            case kMultiply:
-                for (size_t j = 0; j < m; ++j)
-                    o[j] = a[j] * b[j];
-                break;
-            case kDivide:
-                // The quotients a block at a time, NaN for a zero divisor.
-                for (size_t j = 0; j < m; ++j)
-                {
-                    const double q = a[j] / b[j];
-                    o[j] = b[j] == 0.0 ? kNaN : q;
-                }
-                break;
-            case kNegate:
-                for (size_t j = 0; j < m; ++j)
-                    o[j] = -a[j];
-                break;
-            case kSquare:
-            {
-                // The products first, pow where they may not be its value.
-                // Every test is made, without a branch.
-                int64_t exact[kBlock];
-                for (size_t j = 0; j < m; ++j)
-                {
-                    const double e = SquareError(a[j]);
-                    const double p = a[j] * a[j];
-                    const double magnitude = std::fabs(p);
-                    exact[j] = int64_t((magnitude > 0x1p-900) & (magnitude < 0x1p900) &
-                                       (std::fabs(e) <= 0.45 * UnitInLastPlace(p)) & (p >= kMinRealMagnitude) &
-                                       (p <= kMaxRealMagnitude));
-                    o[j] = p;
-                }
-                for (size_t j = 0; j < m; ++j)
-                    if (exact[j] == 0)
-                    {
-                        double v = 0.0;
-                        Square(a[j], &v);
-                        o[j] = v;
-                    }
-                break;
-            }
-            case kPower:
-                for (size_t j = 0; j < m; ++j)
-                {
-                    double v = 0.0;
-                    o[j] = Power(a[j], b[j], &v) ? v : kNaN;
-                }
-                break;
-            case kExp:
-                for (size_t j = 0; j < m; ++j)
-                    o[j] = std::exp(a[j]);
-                break;
-            default:
-                for (size_t j = 0; j < m; ++j)
-                    o[j] = Apply(in.op, a[j], b[j]);
-                break;
-            }
+            // The parts of the variable alone as the last call left them.
+            for (size_t k = 0; k < fFixedCount; ++k)
+                std::memcpy(r + size_t(block[k].out) * kBlock, kept.rows.data() + k * points + start,
+                            m * sizeof(double));
+            RunBlock(block + fFixedCount, blockEnd, r, m);
+        }
+        else
+        {
+            RunBlock(block, blockEnd, r, m);
+            if (keep)
+                for (size_t k = 0; k < fFixedCount; ++k)
+                    std::memcpy(kept.rows.data() + k * points + start, r + size_t(block[k].out) * kBlock,
+                                m * sizeof(double));
         }
         for (size_t k = 0; k < used; ++k)
         {
@@ -885,9 +1152,7 @@ void GCompiledExpression::EvaluateAtEachX(const double* x, size_t points, const 
                 std::copy(values, values + m, row);
             else if (in->op == kDivide)
             {
-                const double* divisor = r + size_t(in->b) * kBlock;
-                for (size_t j = 0; j < m; ++j)
-                    row[j] = divisor[j] != 0.0 ? values[j] : row[j];
+                KeepQuotients(values, r + size_t(in->b) * kBlock, row, m);
             }
             else
             {
@@ -897,6 +1162,8 @@ void GCompiledExpression::EvaluateAtEachX(const double* x, size_t points, const 
             }
         }
     }
+    if (keep)
+        kept.serial = fSerial;
     if (fFallbacks == 0)
         return;
     const std::vector<double> trial(coefficients, coefficients + count);

@@ -69,7 +69,9 @@ private:
         kSubtractProduct,
         kProductAdd,
         kProductSubtract,
-        kEnd   // closes that list
+        // Only in the list at one point: (a + b * c) + d * e.
+        kAddTwoProducts,
+        kEnd   // closes the lists Run follows
     };
     // Values while the list is made: an instruction's index, or the
     // variable, a coefficient or a constant (negative codes).
@@ -85,6 +87,8 @@ private:
         uint16_t b = 0;
         uint16_t c = 0;      // the third operand of a sum or difference with a product
         uint16_t out = 0;    // the result's slot, in the list Run follows
+        uint16_t d = 0;      // the second product of kAddTwoProducts
+        uint16_t e = 0;
     };
     struct Root
     {
@@ -102,10 +106,11 @@ private:
     // The roots evaluated as trees, of the first `roots`.
     void EvaluateTreesAtX(double x, const double* coefficients, size_t count, double* results, size_t roots) const;
     static double Apply(Op op, double a, double b);
-    // Each instruction from in to kEnd, the values in r.
-    __attribute__((visibility("hidden"))) static void Run(const Instruction* in, double* r);
-    // fRun of fCode.
+    // fRun of fCode, and fBlockRun.
     void MakeRun();
+    // The m values of each instruction from in to end, kBlock to a slot.
+    static void RunBlock(const Instruction* in, const Instruction* end, double* r, size_t m);
+    static constexpr size_t kBlock = 64;
     static bool Fails(Op op, double a, double b);
     Value Emit(const GTreeNode* node);
     Value Add(Op op, Value a, Value b);
@@ -125,5 +130,12 @@ private:
     std::vector<Instruction> fCode;
     std::vector<Root> fRoots;
     std::vector<Instruction> fRun;   // fCode with products inside sums, closed by kEnd
+    // fRun with two sums of products in one where the first is read once, by the second.
+    std::vector<Instruction> fPointRun;
+    size_t fCoefficientsRead = 0;   // 1 + the last coefficient the list reads
+    // fRun without kEnd, the fFixedCount instructions of the variable alone first.
+    std::vector<Instruction> fBlockRun;
+    size_t fFixedCount = 0;
+    uint64_t fSerial = 0;   // tells lists apart (copies share it)
     size_t fFallbacks = 0;             // roots evaluated as trees
 };

@@ -692,6 +692,91 @@ int CurvatureOf(const double* y, const double* sig, int ndata, const int* ia, in
     return 1;
 }
 
+// The sums of CurvatureOf over rows of values and of the kFit fitted
+// derivatives (d[j][i] at point i), checked as the fit sees them, with the
+// same additions in the same order; the sums stay in registers.
+template <int kFit>
+void SumRows(const double* y, const double* sig, size_t n, const double* values, const double* const* d,
+             double** alpha, double* beta, double* chisq)
+{
+    constexpr int kSize = kFit > 0 ? kFit : 1;
+    double sums[kSize][kSize] = {};
+    double gradient[kSize] = {};
+    double chi = 0.0;
+    for (size_t i = 0; i < n; ++i)
+    {
+        double di[kSize];
+        for (int j = 0; j < kFit; ++j)
+            di[j] = GFunctionModel::FitDerivative(d[j][i]);
+        const double weight = 1.0 / (sig[i] * sig[i]);
+        const double dy = y[i] - GFunctionModel::FitValue(values[i]);
+        for (int j = 0; j < kFit; ++j)
+        {
+            const double wt = di[j] * weight;
+            for (int k = 0; k <= j; ++k)
+                sums[j][k] += wt * di[k];
+            gradient[j] += dy * wt;
+        }
+        chi += dy * dy * weight;
+    }
+    for (int j = 0; j < kFit; ++j)
+    {
+        for (int k = 0; k <= j; ++k)
+            alpha[j][k] = sums[j][k];
+        beta[j] = gradient[j];
+    }
+    for (int j = 1; j < kFit; ++j)
+        for (int k = 0; k < j; ++k)
+            alpha[k][j] = alpha[j][k];
+    *chisq = chi;
+}
+
+// CurvatureOf for the rows of GFunctionModel::EvaluateRowsAtEach (the value
+// row, then `rows` derivative rows).
+int CurvatureOfRows(const double* y, const double* sig, size_t n, const int* ia, int ma, const double* results,
+                    size_t rows, double** alpha, double* beta, double* chisq)
+{
+    // Derivatives the model has no tree for are 1.0 at every point.
+    static thread_local std::vector<double> ones;
+    if (ones.size() < n)
+        ones.assign(n, 1.0);
+    constexpr int kMostFit = 8;
+    const double* d[kMostFit] = {};
+    int mfit = 0;
+    for (int l = 0; l < ma; ++l)
+        if (ia[l] != 0)
+        {
+            if (mfit == kMostFit)
+            {
+                mfit = kMostFit + 1;
+                break;
+            }
+            d[mfit++] = size_t(l) < rows ? results + (1 + size_t(l)) * n : ones.data();
+        }
+    switch (mfit)
+    {
+    case 0: SumRows<0>(y, sig, n, results, d, alpha, beta, chisq); return 1;
+    case 1: SumRows<1>(y, sig, n, results, d, alpha, beta, chisq); return 1;
+    case 2: SumRows<2>(y, sig, n, results, d, alpha, beta, chisq); return 1;
+    case 3: SumRows<3>(y, sig, n, results, d, alpha, beta, chisq); return 1;
+    case 4: SumRows<4>(y, sig, n, results, d, alpha, beta, chisq); return 1;
+    case 5: SumRows<5>(y, sig, n, results, d, alpha, beta, chisq); return 1;
+    case 6: SumRows<6>(y, sig, n, results, d, alpha, beta, chisq); return 1;
+    case 7: SumRows<7>(y, sig, n, results, d, alpha, beta, chisq); return 1;
+    case 8: SumRows<8>(y, sig, n, results, d, alpha, beta, chisq); return 1;
+    default: break;
+    }
+    // Many fitted coefficients: the sums in memory, one point after another.
+    std::vector<double> point(size_t(ma > 0 ? ma : 0), 0.0);
+    return CurvatureOf(y, sig, int(n), ia, ma, alpha, beta, chisq, [&](int i, double* value, const double** derivatives) {
+        *value = GFunctionModel::FitValue(results[size_t(i)]);
+        for (size_t k = 0; k < point.size(); ++k)
+            point[k] = k < rows ? GFunctionModel::FitDerivative(results[(1 + k) * n + size_t(i)]) : 1.0;
+        *derivatives = point.data();
+        return true;
+    });
+}
+
 // One step of the fit; curvature(a, alpha, beta, chisq) gives the sums at
 // the coefficients a.
 template <typename Curvature>
@@ -807,20 +892,10 @@ int ComputeCurvatureMatrix(const double* x, const double* y, const double* sig, 
     OSAssert(ma >= 0 && uint32_t(ma) == model.numCoefficients && model.coefficients.size() == model.numCoefficients,
              "GNumericalMethods", "MakeFitModel", __LINE__);
     // A user-defined model is evaluated at every point at once.
-    static thread_local std::vector<double> values, derivatives;
-    if (ndata > 0 && model.EvaluateWithDerivativesAtEach(x, size_t(ndata), a, &values, &derivatives))
-    {
-        const size_t count = size_t(ma > 0 ? ma : 0);
-        const size_t n = size_t(ndata);
-        std::vector<double> point(count + 1, 0.0);
-        return CurvatureOf(y, sig, ndata, ia, ma, alpha, beta, chisq, [&](int i, double* value, const double** d) {
-            *value = values[size_t(i)];
-            for (size_t k = 0; k < count; ++k)
-                point[k] = derivatives[k * n + size_t(i)];
-            *d = point.data();
-            return true;
-        });
-    }
+    size_t rows = 0;
+    const double* results = ndata > 0 ? model.EvaluateRowsAtEach(x, size_t(ndata), a, &rows) : nullptr;
+    if (results != nullptr)
+        return CurvatureOfRows(y, sig, size_t(ndata), ia, ma, results, rows, alpha, beta, chisq);
     return ComputeCurvatureMatrix(x, y, sig, ndata, a, ia, ma, alpha, beta, chisq, MakeFitModel(model));
 }
 

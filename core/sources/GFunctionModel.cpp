@@ -461,6 +461,13 @@ double GFunctionModel::CalculateValue(double x) const
         return kNaN;
     if (useTimeOffset)
         x -= timeOffset;
+    // A user-defined model straight to its instruction list once it has one.
+    if (modelType == kModelTypeUserDefined && fTree != nullptr && fCompiledValue)
+    {
+        double result = kNaN;
+        fCompiledValue->EvaluateAtX(x, coefficients.data(), coefficients.size(), &result);
+        return result;
+    }
     if (IsBuiltInType(modelType) && coefficients.size() < kBuiltInTypes[modelType].count)
         return kNaN;
     const double* c = coefficients.data();
@@ -828,27 +835,37 @@ int GFunctionModel::EvaluateTreeWithDerivatives(double x, const double* a, doubl
     return 1;
 }
 
-bool GFunctionModel::EvaluateWithDerivativesAtEach(const double* x, size_t n, const double* a,
-                                                   std::vector<double>* values, std::vector<double>* derivatives)
+const double* GFunctionModel::EvaluateRowsAtEach(const double* x, size_t n, const double* a, size_t* rows)
 {
     if (modelType != kModelTypeUserDefined || fTree == nullptr)
-        return false;
+        return nullptr;
     if (fDerivativeTreesInRadians != GetUseRadians())
         RebuildDerivativeTrees();
     if (fDerivativeTrees.size() > size_t(kMaxCoefficients))
-        return false;
+        return nullptr;
     const size_t count = std::min<size_t>(numCoefficients, fDerivativeTrees.size());
+    // Kept between calls: a fit evaluates the same points step after step.
     static thread_local std::vector<double> results;
     results.assign((1 + count) * n, kNaN);
     CompiledWithDerivatives().EvaluateAtEachX(x, n, a, numCoefficients, results.data(), 1 + count);
+    *rows = count;
+    return results.data();
+}
+
+bool GFunctionModel::EvaluateWithDerivativesAtEach(const double* x, size_t n, const double* a,
+                                                   std::vector<double>* values, std::vector<double>* derivatives)
+{
+    size_t count = 0;
+    const double* results = EvaluateRowsAtEach(x, n, a, &count);
+    if (results == nullptr)
+        return false;
     // As one point at a time: no NaN or infinity enters the fit's sums.
     values->resize(n);
     derivatives->resize(size_t(numCoefficients) * n);
     double* out = values->data();
-    const double* in = results.data();
-    constexpr double kLargest = std::numeric_limits<double>::max();
+    const double* in = results;
     for (size_t j = 0; j < n; ++j)
-        out[j] = std::fabs(in[j]) <= kLargest ? in[j] : kFitFailureValue;
+        out[j] = FitValue(in[j]);
     for (size_t k = 0; k < numCoefficients; ++k)
     {
         out = derivatives->data() + k * n;
@@ -857,9 +874,9 @@ bool GFunctionModel::EvaluateWithDerivativesAtEach(const double* x, size_t n, co
             std::fill(out, out + n, 1.0);
             continue;
         }
-        in = results.data() + (1 + k) * n;
+        in = results + (1 + k) * n;
         for (size_t j = 0; j < n; ++j)
-            out[j] = std::fabs(in[j]) <= kLargest ? in[j] : 1.0;
+            out[j] = FitDerivative(in[j]);
     }
     return true;
 }

@@ -8,7 +8,9 @@
 // the document stream: GFunctionModelIO.cpp.  Main thread only.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <ostream>
 #include <vector>
@@ -64,6 +66,7 @@ enum : int32_t
 
 // What a built-in model gives a fit where it has no value (times c0 for some types).
 constexpr double kFitFailureValue = 1e30;
+constexpr double kLargestFinite = std::numeric_limits<double>::max();
 
 class GFunctionModel : public GTLXData
 {
@@ -152,6 +155,14 @@ public:
     // them at x[j]; false (nothing written) for the other models.
     bool EvaluateWithDerivativesAtEach(const double* x, size_t n, const double* a, std::vector<double>* values,
                                        std::vector<double>* derivatives);
+    // The same unchecked: row 0 the values, row 1 + k the derivatives by
+    // coefficient k for the first *rows coefficients (the rest are 1.0), n
+    // entries each, NaN where the model has none; FitValue and FitDerivative
+    // give what the fit sees.  Valid to the next call on this thread; null
+    // for the other models.
+    const double* EvaluateRowsAtEach(const double* x, size_t n, const double* a, size_t* rows);
+    static double FitValue(double v) { return std::fabs(v) <= kLargestFinite ? v : kFitFailureValue; }
+    static double FitDerivative(double v) { return std::fabs(v) <= kLargestFinite ? v : 1.0; }
     // A sin(B x + C) + D with B >= 0, A >= 0 and C in [0, 2 pi) or [0, 360).
     void NormalizeSineCoefficients(bool radians);
     // NaN and infinite coefficients become 1.0.

@@ -427,3 +427,109 @@ TEST_F(CompiledExpressionTest, ProductsInsideSumsAndDifferencesGiveTheTreesValue
         ASSERT_TRUE(SameAsTreesAtEach(alone, {deep}, xs, c));
     }
 }
+
+// The block loops take two points at a time and the rest one by one:
+// quotients by zero among others, squares that need pow in the first, the
+// second or both places of a pair, and failing roots keeping their preset,
+// at every count of points over one block and a bit.
+TEST_F(CompiledExpressionTest, PairsOfPointsAndTheLastOneGiveTheTreesValues)
+{
+    TreePtr quotient = ParseModel(L"A/t");
+    TreePtr squares = ParseModel(L"t^2/(t-B)");
+    TreePtr shifted = ParseModel(L"(t-1)^2+A*t^2");
+    const std::vector<const GTreeNode*> roots = {quotient.get(), squares.get(), shifted.get()};
+    const GCompiledExpression list(roots);
+    std::mt19937_64 random(42);
+    for (size_t n = 1; n <= 131; ++n)
+    {
+        std::vector<double> xs;
+        for (size_t j = 0; j < n; ++j)
+        {
+            const uint64_t kind = random() % 6;
+            if (kind == 0)
+                xs.push_back(j % 3 == 0 ? 0.0 : 2.0);
+            else if (kind == 1)
+                xs.push_back(kTestValues[random() % (sizeof kTestValues / sizeof kTestValues[0])]);
+            else if (kind == 2)
+                // A 27-bit number: its square lies near the middle between two doubles.
+                xs.push_back(std::ldexp(double((random() >> 37) | (uint64_t(1) << 26)), int(random() % 60) - 30));
+            else
+                xs.push_back(std::uniform_real_distribution<double>(-80.0, 80.0)(random));
+        }
+        ASSERT_TRUE(SameAsTreesAtEach(list, roots, xs, {1.25, 2.0})) << n;
+        ASSERT_TRUE(SameAsTreesAtEach(list, roots, xs, {0.0, kNaN})) << n;
+    }
+}
+
+// What depends on the variable alone is kept from one call to the next on
+// the same points: other points of the same count, another list between
+// two calls, new coefficients and the other angle unit all give the trees'
+// values again.
+TEST_F(CompiledExpressionTest, PartsOfTheVariableAloneFollowThePointsTheListAndTheAngleUnit)
+{
+    TreePtr rational = ParseModel(L"(A+B*t+C*t^2)/(1+D*t+E*t^2)");
+    TreePtr angles = ParseModel(L"A*sin(2*t)^2+(-1*t)*exp(-t^2)");
+    const std::vector<const GTreeNode*> first = {rational.get()};
+    const std::vector<const GTreeNode*> second = {angles.get(), rational.get()};
+    const GCompiledExpression one(first);
+    const GCompiledExpression two(second);
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> spread(-9.0, 9.0);
+    std::vector<double> xs(70), others(70);
+    for (size_t j = 0; j < xs.size(); ++j)
+    {
+        xs[j] = spread(random);
+        others[j] = spread(random);
+    }
+    others[3] = kNaN;
+    const std::vector<double> c1 = {1.5, -0.25, 0.125, -0.5, 0.0625};
+    const std::vector<double> c2 = {-2.0, 0.75, 3.0, 0.25, -0.125};
+    for (bool radians : {true, false, true})
+    {
+        ScopedAngleUnit unit(radians);
+        // The points the last unit's last call had.
+        ASSERT_TRUE(SameAsTreesAtEach(two, second, xs, c1));
+        ASSERT_TRUE(SameAsTreesAtEach(one, first, xs, c1));
+        ASSERT_TRUE(SameAsTreesAtEach(one, first, xs, c2));
+        ASSERT_TRUE(SameAsTreesAtEach(one, first, others, c2));
+        ASSERT_TRUE(SameAsTreesAtEach(two, second, others, c1));
+        ASSERT_TRUE(SameAsTreesAtEach(one, first, others, c1));
+        // A copy of the list and fewer points.
+        const GCompiledExpression copy = two;
+        ASSERT_TRUE(SameAsTreesAtEach(copy, second, xs, c2));
+        ASSERT_TRUE(SameAsTreesAtEach(copy, second, std::vector<double>(xs.begin(), xs.begin() + 65), c2));
+        ASSERT_TRUE(SameAsTreesAtEach(two, second, xs, c2));
+        ASSERT_TRUE(SameAsTreesAtEach(two, second, xs, c1));
+    }
+}
+
+// The square at one point tells most exact products from the bits of its
+// base: bases at the edges of the range where it may (2^-164 and 2^163),
+// mantissas on both sides of the one whose square reaches 2^105 and at
+// the ends of their binade, and random ones, give pow's values as the tree does.
+TEST_F(CompiledExpressionTest, SquaresAtTheEdgesOfTheirQuickTestGiveTheTreesValues)
+{
+    TreePtr square = ParseModel(L"t^2");
+    TreePtr sum = ParseModel(L"A+B*t+C*t^2+D*t^2");
+    const std::vector<const GTreeNode*> roots = {square.get(), sum.get()};
+    const GCompiledExpression list(roots);
+    std::mt19937_64 random(99);
+    const uint64_t kMantissas[] = {uint64_t(1) << 52, (uint64_t(1) << 52) + 1, 6369051672525772ull,
+                                   6369051672525773ull, 6369051672525774ull, (uint64_t(1) << 53) - 1};
+    for (int e = -170; e <= 170; ++e)
+    {
+        if (e > -160 && e < 160 && e % 17 != 0)
+            continue;
+        std::vector<uint64_t> mantissas(std::begin(kMantissas), std::end(kMantissas));
+        for (int k = 0; k < 40; ++k)
+            mantissas.push_back((random() >> 11) | (uint64_t(1) << 52));
+        for (uint64_t m : mantissas)
+            for (double sign : {1.0, -1.0})
+            {
+                const double x = sign * std::ldexp(double(m), e - 52);
+                ASSERT_TRUE(SameAsTrees(list, roots, x, {0.5, -1.25, 3.0, 1e-3})) << e << " " << m;
+            }
+    }
+    for (double x : {0x1p-1074, 0x1p-1022, 0x1p-165, 0x1p-164, 0x1p163, 0x1p164, 1.5e308})
+        ASSERT_TRUE(SameAsTrees(list, roots, x, {0.5, -1.25, 3.0, 1e-3})) << x;
+}

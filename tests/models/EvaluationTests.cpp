@@ -464,14 +464,17 @@ TEST_F(Evaluation, NonFiniteCoefficientsBecomeOne)
 // The fit's sums of a user-defined model, evaluated at every point at once
 // through its instruction list, against the same sums of one point after
 // another through the trees, bit for bit: random coefficients (also ones
-// where the model has no value), held ones, both angle units.
+// where the model has no value), held ones (also all), both angle units,
+// several counts of points.
 TEST_F(Evaluation, TheFitsSumsOfAUserModelAreThoseOfItsTreesAtEachPoint)
 {
     const wchar_t* const kEquations[] = {L"(A+B*x+C*x^2)/(1+D*x+E*x^2)", L"A*exp(-B*x)+C*exp(-D*x)+E*exp(-F*x)",
                                          L"A*sin(B*x+C)+D", L"A*ln(B*x)+sqrt(x-C)", L"A*x^B+C/(x-D)"};
+    // Point counts inside one block, over block edges and the fit's 151.
+    const int kPoints[] = {150, 1, 63, 65, 151};
     std::mt19937 random(5);
     std::uniform_real_distribution<double> spread(-3.0, 3.0);
-    for (const wchar_t* equation : kEquations)
+    for (const wchar_t* const& equation : kEquations)
         for (bool radians : {true, false})
         {
             SetUseRadians(radians);
@@ -480,7 +483,7 @@ TEST_F(Evaluation, TheFitsSumsOfAUserModelAreThoseOfItsTreesAtEachPoint)
             const int ma = int(model->numCoefficients);
             ASSERT_GT(ma, 0);
             std::vector<double> x, y, sig;
-            for (int i = 0; i < 150; ++i)
+            for (int i = 0; i < kPoints[size_t(&equation - kEquations) % 5]; ++i)
             {
                 x.push_back(i % 7 == 0 ? 0.0 : spread(random) * 4.0);
                 y.push_back(spread(random));
@@ -509,6 +512,8 @@ TEST_F(Evaluation, TheFitsSumsOfAUserModelAreThoseOfItsTreesAtEachPoint)
                 std::vector<int> ia(static_cast<size_t>(ma), 1);
                 if (trial % 3 == 1)
                     ia[size_t(trial) % size_t(ma)] = 0;
+                if (trial == 7)
+                    std::fill(ia.begin(), ia.end(), 0);
                 Matrix alpha(ma), expectedAlpha(ma);
                 std::vector<double> beta(static_cast<size_t>(ma)), expectedBeta(static_cast<size_t>(ma));
                 double chisq = 0.0, expectedChisq = 0.0;

@@ -143,7 +143,6 @@ bool OnColorComboChanged(void* window, int comboID, int buttonID, bool withTrans
 bool ChooseCustomColor(void* window, int comboID, int buttonID, bool withTransparent, bool shortList)
 {
     GColor color(0, 0, 0, 0xFFFF, 0);
-    OSGetColorButtonColor(window, buttonID, &color);   // the chooser starts from the shown colour
     if (!OSChooseColor(&color))
         return false;
     OSSetColorButtonColor(window, buttonID, color);

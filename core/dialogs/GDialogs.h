@@ -255,6 +255,8 @@ bool OSTreeGetCheckedIDs(void* window, int controlID, std::vector<uint32_t>* ids
 void OSTreeSetCheckedIDs(void* window, int controlID, const std::vector<uint32_t>& ids);
 void OSTreeEnable(void* window, int controlID, bool enable);
 void OSTreeSetDataSets(void* window, int controlID, const std::vector<uint32_t>& dataSetIDs);
+// Rebuilds the tree: the data sets listed, those to expand expanded, and
+// exactly the rows to check checked.
 void OSTreeFill(void* window, int controlID, const std::vector<uint32_t>& dataSetIDs,
                 const std::vector<uint32_t>& expandedIDs, const std::vector<uint32_t>& checkedIDs);
 // Colour buttons keep the whole record (alpha and index too).
@@ -340,8 +342,10 @@ bool OSSimpleEditDialog(GSimpleEditRecord& record);
 // greys (row 0 custom, rows 1..5).
 void FillColorCombo(void* window, int comboID, bool withTransparent, bool shortList);
 void SelectColorInCombo(void* window, int comboID, const GColor& color, bool withTransparent, bool shortList);
-void OnColorComboChanged(void* window, int comboID, int buttonID, bool withTransparent, bool shortList);
-void ChooseCustomColor(void* window, int comboID, int buttonID, bool withTransparent, bool shortList);
+// Both true when a colour went onto the button (false for a cancelled
+// chooser, or no row).
+bool OnColorComboChanged(void* window, int comboID, int buttonID, bool withTransparent, bool shortList);
+bool ChooseCustomColor(void* window, int comboID, int buttonID, bool withTransparent, bool shortList);
 // The button's colour; firstRow (may be null) tells whether row 0 is active.
 bool GetColor(void* window, int comboID, int buttonID, GColor* color, bool* firstRow = nullptr);
 // Checks the selected ID's button and clears the others; the number of IDs.

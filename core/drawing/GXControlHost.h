@@ -58,6 +58,8 @@ public:
     virtual void TreeEnable(int id, bool enable) = 0;
     virtual void TreeSetDataSets(int id, const std::vector<uint32_t>& dataSetIDs) = 0;
     virtual void TreeExpandIDs(int id, const std::vector<uint32_t>& ids) = 0;
+    // Unchecks every row.
+    virtual void TreeClearChecks(int id) = 0;
     virtual bool GetColorButtonColor(int id, GColor* color) = 0;
     virtual void SetColorButtonColor(int id, const GColor& color) = 0;
     // The font button's name and its five known flags.

@@ -536,15 +536,17 @@ int32_t ValidateDoubleYAxisOptions(const SGUIGraphCartesianYAxisOptions& right, 
             return 11;
         }
     }
-    // One message however many columns are on both axes.
-    if (right.columnIDsSet && y.columnIDsSet)
+    // One message for every column that is on both axes.
+    int32_t code = 0;
+    if (right.columnIDsSet && y.columnIDsSet && !right.columnIDs.empty())
         for (uint32_t id : right.columnIDs)
-            if (Contains(y.columnIDs, id))
-            {
-                MessageBox(GetStringByKey(L"IDSX_SAME_TRACES"));
-                return 10;
-            }
-    return 0;
+            for (uint32_t left : y.columnIDs)
+                if (left == id)
+                {
+                    MessageBox(GetStringByKey(L"IDSX_SAME_TRACES"));
+                    code = 10;
+                }
+    return code;
 }
 
 int32_t ValidateGraphCartesianOptions(const SGUIGraphCartesianMultiDlgOptions& options)

@@ -3,9 +3,10 @@
 // the user left it with OK, the record then holding the user's choices (a
 // value the user did not decide keeps its applies flag clear).
 //
-// Until a dialog has a view it is shown through the dialog-answer hook as
-// the kind named beside it (title the kind's type name), and without a hook
-// it answers false.  Tests fill the record as the person would with
+// Each is shown as the kind named beside it (title the kind's type name).
+// The Cartesian graph's four run their views while a main window exists;
+// until another has a view it goes through the dialog-answer hook, and
+// without a hook it answers false.  Tests fill the record as the person would with
 // SetOptionsDialogEditor for the record's type; a cancelled dialog leaves
 // the record as it was.
 #pragma once
@@ -48,7 +49,8 @@ bool OSConstantOptionsDialog(SGUIConstantDlgOptions* options);                  
 bool OSHelperCurveFitOptionsDialog(SGUIHelperDataCurveFitDlgOptions* options, bool linearFit);   // "GHelperCurveFitOptionsDlg"
 bool OSManualCurveFitOptionsDialog(SGUIHelperDataCurveFitDlgOptions* options);    // "GManualCurveFitOptionsDlg"
 
-// Tests: receives the record as the dialog opens, as the person would fill
-// it; one editor per record type (the axis dialogs share the graph's).
+// Tests (for a dialog with a view: programs without a main window only):
+// receives the record as the dialog opens, as the person would fill it; one
+// editor per record type (the axis dialogs share the graph's).
 template <class Record> using GOptionsDialogEditor = std::function<void(Record*)>;
 template <class Record> void SetOptionsDialogEditor(GOptionsDialogEditor<Record> editor);

@@ -80,6 +80,16 @@ void LXWidgetTree::SetCheckedIDs(const std::vector<uint32_t>& ids)
     }
 }
 
+void LXWidgetTree::ClearChecks()
+{
+    for (Gtk::TreeModel::Row row : fStore->children())
+    {
+        row[fColumns.checked] = false;
+        for (Gtk::TreeModel::Row child : row.children())
+            child[fColumns.checked] = false;
+    }
+}
+
 void LXWidgetTree::ExpandIDs(const std::vector<uint32_t>& ids)
 {
     for (const Gtk::TreeModel::Row& row : fStore->children())

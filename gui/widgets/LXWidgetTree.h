@@ -19,6 +19,8 @@ public:
     void GetCheckedIDs(std::vector<uint32_t>* ids) const;
     // Checks the rows of those IDs; nothing is unchecked.
     void SetCheckedIDs(const std::vector<uint32_t>& ids);
+    // Unchecks every row.
+    void ClearChecks();
     // Expands the top-level rows of those IDs.
     void ExpandIDs(const std::vector<uint32_t>& ids);
 

@@ -146,8 +146,12 @@ TEST(CartesianChecks, EveryCheckOfTheOptionDialogs)
          },
               CheckRight),
          {}, 11, {L"IDSX_BAD_LOG_AUTOSCALE"}},
-        {"columns on both axes, one message however many",
+        {"two columns on both axes, one message each",
          Then([](R& r) { r.rightYAxis.axisOn = true, r.rightYAxis.columnIDs = {12, 13}, r.yAxis.columnIDs = {13, 12}; },
+              CheckRight),
+         {}, 10, {L"IDSX_SAME_TRACES", L"IDSX_SAME_TRACES"}},
+        {"one of two right columns on both axes, one message",
+         Then([](R& r) { r.rightYAxis.axisOn = true, r.rightYAxis.columnIDs = {14, 12}, r.yAxis.columnIDs = {13, 12}; },
               CheckRight),
          {}, 10, {L"IDSX_SAME_TRACES"}},
         // The whole record: the first part that fails.

@@ -13,7 +13,14 @@
 #include "core/foundation/GTextUtils.h"
 #include "core/graphs/GUIGraphCartesian.h"
 #include "core/pages/GXMouseEvent.h"
+#include "core/dialogs/GDialogs.h"
+#include "core/dialogs/GDoubleYOptionsDlg.h"
+#include "core/dialogs/GXOptionsDlg.h"
 #include "core/dialogs/GXPlatformDlg.h"
+#include "core/menus/GCommandDispatch.h"
+#include "core/objects/GMessenger.h"
+#include "gui/widgets/LXWidgetTree.h"
+#include "gui/widgets/LXWidgets.h"
 #include "gui/dialogs/LXDialog.h"
 #include "gui/shell/LXPage.h"
 #include "gui/widgets/LXWidgetGraph.h"
@@ -195,5 +202,86 @@ TEST_F(AxisMenuTest, TheRightButtonMenuIsTheGraphsWithItsColumnItems)
     for (Gtk::Widget* child : columns->get_submenu()->get_children())
         items += dynamic_cast<Gtk::MenuItem*>(child) != nullptr && child->get_visible() ? 1 : 0;
     EXPECT_GE(items, 4u) << "one item per column name";
+}
+// "More..." at the end of an axis title's column menu opens the axis's
+// options dialog over a graph of a stored run.
+TEST_F(AxisMenuTest, MoreInTheXTitlesMenuSetsAFixedRangeInOneUndoStep)
+{
+    TempFolder files;
+    {
+        ScriptedDialogs dialogs;
+        ASSERT_TRUE(SaveAndReopen(files.Path() + "stored run.cmbl"));
+    }
+    const std::vector<uint32_t> graphs =
+        Brain()->GetActivePage()->GetDescendantIDsOfType(kStdTypePageGraphCartesian);
+    ASSERT_EQ(graphs.size(), 1u);
+    fGraph = dynamic_cast<GUIGraphCartesian*>(FindObjectByID(graphs[0]));
+    fRun = World()->GetDataSet(L"Run 1");
+    ASSERT_NE(fRun, nullptr);
+    const double min = fGraph->GetXMin(), max = fGraph->GetXMax();
+    const uint32_t undo = Brain()->GetUndoCount();
+    std::string title;
+    SetNextDialogViewScript([&](LXDialog& view) {
+        title = view.get_title();
+        dynamic_cast<Gtk::ComboBoxText*>(view.GetControl(GXOptionsDlg::kScalingID))->set_active(2);
+        dynamic_cast<Gtk::Entry*>(view.GetControl(GXOptionsDlg::kLeftID))->set_text("0");
+        dynamic_cast<Gtk::Entry*>(view.GetControl(GXOptionsDlg::kRightID))->set_text("5");
+        dynamic_cast<Gtk::Button*>(view.GetControl(kDialogOKControl))->clicked();
+    });
+    PressTitle(kAreaGraph2DXAxisTitle);
+    const std::vector<std::string> shown = ShownItems();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back(), ConvertWideToUTF8(GetStringByKey(L"IDSX_MORE")));
+    Choose(shown.size() - 1);
+    ReleaseTitle();
+    SetNextDialogViewScript(nullptr);
+    EXPECT_EQ(title, "X Axis Options");
+    EXPECT_EQ(fGraph->GetXMin(), 0.0);
+    EXPECT_EQ(fGraph->GetXMax(), 5.0);
+    EXPECT_EQ(fGraph->xAutoscaleMode, 2);
+    EXPECT_EQ(Brain()->GetUndoCount(), undo + 1) << "one undo step";
+    const uint32_t id = fGraph->GetID();
+    ASSERT_TRUE(DispatchMenuCommand(L"Undo", false));
+    DeliverAllPendingMessages();
+    fGraph = dynamic_cast<GUIGraphCartesian*>(FindObjectByID(id));
+    ASSERT_NE(fGraph, nullptr) << "undo brings the graph back as it was";
+    EXPECT_EQ(fGraph->GetXMin(), min);
+    EXPECT_EQ(fGraph->GetXMax(), max);
+}
+
+TEST_F(AxisMenuTest, MoreInTheRightTitlesMenuShowsTheRightAxisAndRefusesAColumnOnBothAxes)
+{
+    fGraph->SetRightYAxis(true);
+    const uint32_t velocity = ID(L"Velocity");
+    bool stayedOpen = false;
+    std::vector<GShownDialog> told;
+    SetNextDialogViewScript([&](LXDialog& view) {
+        // Velocity is on the left axis: ticking it on the right is refused.
+        auto* tree = dynamic_cast<LXWidgetTree*>(view.GetControl(GDoubleYOptionsDlg::kTreeID));
+        ASSERT_NE(tree, nullptr);
+        Gtk::TreeModel::iterator row;
+        ASSERT_TRUE(tree->FindRow(velocity, &row));
+        (*row)[tree->GetColumns().checked] = true;
+        {
+            ScriptedDialogs dialogs;
+            dynamic_cast<Gtk::Button*>(view.GetControl(kDialogOKControl))->clicked();
+            told = dialogs.Shown();
+        }
+        stayedOpen = view.get_visible();
+        (*row)[tree->GetColumns().checked] = false;
+        ASSERT_TRUE(tree->FindRow(ID(L"Position"), &row));
+        (*row)[tree->GetColumns().checked] = true;
+        dynamic_cast<Gtk::Button*>(view.GetControl(kDialogOKControl))->clicked();
+    });
+    PressTitle(kAreaGraph2DDoubleYAxisTitle);
+    const std::vector<std::string> shown = ShownItems();
+    ASSERT_FALSE(shown.empty());
+    Choose(shown.size() - 1);
+    ReleaseTitle();
+    SetNextDialogViewScript(nullptr);
+    EXPECT_TRUE(stayedOpen);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].text, GetStringByKey(L"IDSX_SAME_TRACES"));
+    EXPECT_EQ(fGraph->GetRightYColumnIDs(), (std::vector<uint32_t>{ID(L"Position")}));
 }
 }   // namespace

@@ -562,6 +562,12 @@ void HeadlessDialog::TreeSetDataSets(int id, const std::vector<uint32_t>& dataSe
     }
 }
 
+void HeadlessDialog::TreeClearChecks(int id)
+{
+    for (TreeRow& row : fControls.at(id).rows)
+        row.checked = false;
+}
+
 void HeadlessDialog::TreeExpandIDs(int id, const std::vector<uint32_t>& ids)
 {
     Control& control = fControls.at(id);

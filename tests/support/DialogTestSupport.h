@@ -127,6 +127,7 @@ public:
     void TreeEnable(int id, bool enable) override { EnableControl(id, enable); }
     void TreeSetDataSets(int id, const std::vector<uint32_t>& dataSetIDs) override;
     void TreeExpandIDs(int id, const std::vector<uint32_t>& ids) override;
+    void TreeClearChecks(int id) override;
     bool GetColorButtonColor(int id, GColor* color) override;
     void SetColorButtonColor(int id, const GColor& color) override;
     bool GetFontButtonName(int id, cppstring* name, bool known[5]) override;

@@ -1175,13 +1175,16 @@ void OSTreeFill(void* window, int controlID, const std::vector<uint32_t>& dataSe
             return;
         host->TreeSetDataSets(controlID, dataSetIDs);
         host->TreeExpandIDs(controlID, expandedIDs);
+        host->TreeClearChecks(controlID);
         host->TreeSetCheckedIDs(controlID, checkedIDs);
         return;
     }
+    // Expanding toggles a data set's check; only the listed rows end checked.
     if (LXWidgetTree* tree = ControlOf<LXWidgetTree>(window, controlID))
     {
         tree->SetDatSetIDs(dataSetIDs);
         tree->ExpandIDs(expandedIDs);
+        tree->ClearChecks();
         tree->SetCheckedIDs(checkedIDs);
     }
 }

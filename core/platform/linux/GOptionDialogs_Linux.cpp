@@ -18,6 +18,12 @@
 #include "core/pageobjects/GUITextAnnotation.h"
 #include "core/pageobjects/GUIThermometer.h"
 #include "core/graphs/SGUIGraphCartesianMultiDlgOptions.h"
+#include "gui/dialogs/LXDoubleYOptionsDlg.h"
+#include "gui/dialogs/LXGraphCartesianOptsLiteDlg.h"
+#include "gui/dialogs/LXXOptionsDlg.h"
+#include "gui/dialogs/LXYOptionsDlg.h"
+#include "gui/shell/LXMainWindow.h"
+#include "gui/shell/LXToolkitUtils.h"
 
 namespace
 {
@@ -45,6 +51,22 @@ template <class Record> bool RunByHook(const wchar_t* kind, int type, Record* op
     *options = edited;
     return true;
 }
+// The real view over the record in place, shown as the kind; test
+// programs without a toolkit (no main window) go through the editor.
+template <class View, class Record, class... Parts>
+bool RunView(const wchar_t* kind, int type, Record* options, Parts*... parts)
+{
+    if (options == nullptr)
+        return false;
+    if (!CanUseToolkit() || GetMainWindow() == nullptr)
+        return RunByHook(kind, type, options);
+    GShownDialog shown;
+    shown.kind = kind;
+    shown.title = GetStdTypeName(type);
+    shown.buttons = {L"Help", L"Cancel", L"OK"};
+    View view(parts...);
+    return view.RunModal(shown);
+}
 }   // namespace
 
 template <class Record> void SetOptionsDialogEditor(GOptionsDialogEditor<Record> editor)
@@ -69,22 +91,27 @@ template void SetOptionsDialogEditor(GOptionsDialogEditor<SGUIHelperDataCurveFit
 
 bool OSGraphCartesianOptionsDialog(SGUIGraphCartesianMultiDlgOptions* options)
 {
-    return RunByHook(L"GGraphCartesianOptionsDlg", kStdTypePageGraphCartesian, options);
+    return RunView<LXGraphCartesianOptsLiteDlg>(L"GGraphCartesianOptionsDlg", kStdTypePageGraphCartesian, options,
+                                                options);
 }
 
 bool OSXOptionsDialog(SGUIGraphCartesianMultiDlgOptions* options)
 {
-    return RunByHook(L"GXAxisOptionsDlg", kStdTypePageGraphCartesian, options);
+    return RunView<LXXOptionsDlg>(L"GXAxisOptionsDlg", kStdTypePageGraphCartesian, options,
+                                  options != nullptr ? &options->xAxis : nullptr);
 }
 
 bool OSYOptionsDialog(SGUIGraphCartesianMultiDlgOptions* options)
 {
-    return RunByHook(L"GYAxisOptionsDlg", kStdTypePageGraphCartesian, options);
+    return RunView<LXYOptionsDlg>(L"GYAxisOptionsDlg", kStdTypePageGraphCartesian, options,
+                                  options != nullptr ? &options->yAxis : nullptr);
 }
 
 bool OSDoubleYOptionsDialog(SGUIGraphCartesianMultiDlgOptions* options)
 {
-    return RunByHook(L"GDoubleYAxisOptionsDlg", kStdTypePageGraphCartesian, options);
+    return RunView<LXDoubleYOptionsDlg>(L"GDoubleYAxisOptionsDlg", kStdTypePageGraphCartesian, options,
+                                        options != nullptr ? &options->rightYAxis : nullptr,
+                                        options != nullptr ? &options->yAxis : nullptr);
 }
 
 bool OSGraphHistogramOptionsDialog(SGUIGraphHistogramOptions* options)

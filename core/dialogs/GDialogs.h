@@ -340,8 +340,11 @@ bool OSSimpleEditDialog(GSimpleEditRecord& record);
 // greys (row 0 custom, rows 1..5).
 void FillColorCombo(void* window, int comboID, bool withTransparent, bool shortList);
 void SelectColorInCombo(void* window, int comboID, const GColor& color, bool withTransparent, bool shortList);
-void OnColorComboChanged(void* window, int comboID, int buttonID, bool withTransparent, bool shortList);
-void ChooseCustomColor(void* window, int comboID, int buttonID, bool withTransparent, bool shortList);
+// False only when the custom row's colour chooser was cancelled: the button
+// then keeps its colour and the combo keeps the custom row.
+bool OnColorComboChanged(void* window, int comboID, int buttonID, bool withTransparent, bool shortList);
+// True when the person confirmed a colour in the chooser.
+bool ChooseCustomColor(void* window, int comboID, int buttonID, bool withTransparent, bool shortList);
 // The button's colour; firstRow (may be null) tells whether row 0 is active.
 bool GetColor(void* window, int comboID, int buttonID, GColor* color, bool* firstRow = nullptr);
 // Checks the selected ID's button and clears the others; the number of IDs.

@@ -1,6 +1,7 @@
 #include "core/dialogs/GAnimatedMeterOptionsDlg.h"
 
 #include <cmath>
+#include <limits>
 
 #include "core/dialogs/GDialogs.h"
 #include "core/dialogs/GMessageBox.h"
@@ -277,7 +278,10 @@ bool GAnimatedMeterOptionsDlg::CheckRange(const RangeEntry& range)
         }
         else
         {
-            *range.value = ConvertStringToReal(text);
+            // A text with anything after its number is refused too.
+            double typed = 0.0;
+            const bool whole = ParseLocalizedReal(text, &typed);
+            *range.value = whole ? typed : std::numeric_limits<double>::quiet_NaN();
             *range.applies = true;
         }
     }

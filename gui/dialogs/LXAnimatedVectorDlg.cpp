@@ -31,7 +31,8 @@ LXAnimatedVectorDlg::LXAnimatedVectorDlg(SGUIAnimatedMeterDlgOptions* options, i
     fYPopup.set_size_request(194, 28);
     fFixed.put(fYPopup, 436, 40);
     RegisterControl(Ids::kYComponentID, fYPopup);
-    PlaceWrappedLabel(fFixed, fYFixedCaption, 432, 84, 84, 16);
+    // Wide enough for its text on one line, up to its entry.
+    PlaceWrappedLabel(fFixed, fYFixedCaption, 432, 84, 94, 16);
     RegisterControl(Ids::kFixedYLabelID, fYFixedCaption);
     entry(fYEntry, Ids::kFixedYID, 526, 78, 80, 28);
 

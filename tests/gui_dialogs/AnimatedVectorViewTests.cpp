@@ -42,7 +42,7 @@ TEST_F(AnimatedVectorView, TheViewPlacesItsControlsAsItsTableSays)
     const PlacedControl placed[] = {
         {VcIds::kXComponentID, 112, 40, 194, 28}, {VcIds::kFixedXLabelID, 70, 84, 124, 16},
         {VcIds::kFixedXID, 202, 78, 80, 28},      {VcIds::kYComponentID, 436, 40, 194, 28},
-        {VcIds::kFixedYLabelID, 432, 84, 84, 16}, {VcIds::kFixedYID, 526, 78, 80, 28},
+        {VcIds::kFixedYLabelID, 432, 84, 94, 16}, {VcIds::kFixedYID, 526, 78, 80, 28},
         {VcIds::kNameID, 146, 132, 98, 28},       {VcIds::kScaleFactorID, 462, 132, 98, 28},
         {VcIds::kColorLabelID, 80, 186, 48, 16},  {VcIds::kColorButtonID, 138, 182, 26, 24},
         {VcIds::kColorComboID, 172, 182, 176, 28}, {VcIds::kHideID, 390, 184, 114, 20}};

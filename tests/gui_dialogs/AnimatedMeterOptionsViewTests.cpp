@@ -11,7 +11,9 @@
 #include "core/dialogs/GDialogs.h"
 #include "core/foundation/GStringTable.h"
 #include "core/foundation/GTextUtils.h"
+#include "core/foundation/GHooks.h"
 #include "core/pageobjects/GUIAnimatedMeter.h"
+#include "core/pages/GOptionDialogs.h"
 #include "gui/dialogs/LXAnimatedMeterOptionsDlg.h"
 #include "tests/support/KelmoraTestSupport.h"
 
@@ -213,5 +215,37 @@ TEST_F(AnimatedOptionsView, VectorTwoIsEnabledOnceVectorOneIsDefinedInTheVectorD
     EXPECT_EQ("Define a Vector", vectorTitle);
     EXPECT_TRUE(options.vector1.vectorDefined);
     EXPECT_EQ(L"F", options.vector1.name);
+}
+// Through the factory as the program runs it: Help opens the dialog's page
+// and keeps it open; Cancel and the window manager's close answer false.
+TEST_F(AnimatedOptionsView, TheFactoryRunsTheViewAndOnlyOKAnswersTrue)
+{
+    std::vector<cppstring> opened;
+    SetOpenURLHook([&](const cppstring& url) {
+        opened.push_back(url);
+        return 1;
+    });
+    SGUIAnimatedMeterDlgOptions options;
+    bool open = false;
+    SetNextDialogViewScript([&](LXDialog& view) {
+        Click(view, kDialogHelpControl);
+        open = view.get_visible();
+        Type(view, AmIds::kHMaxID, "7");
+        EndWithCancel(view);
+    });
+    EXPECT_FALSE(OSAnimatedMeterOptionsDialog(&options));
+    SetOpenURLHook(nullptr);
+    EXPECT_TRUE(open);
+    ASSERT_EQ(1u, opened.size());
+    EXPECT_NE(cppstring::npos, opened[0].find(L"AnimatedDispOpts.html")) << ConvertWideToUTF8(opened[0]);
+
+    SetNextDialogViewScript([](LXDialog& view) { CloseByWindowManager(view); });
+    EXPECT_FALSE(OSAnimatedMeterOptionsDialog(&options));
+    SetNextDialogViewScript([](LXDialog& view) {
+        Type(view, AmIds::kHMaxID, "7");
+        EndWithOK(view);
+    });
+    EXPECT_TRUE(OSAnimatedMeterOptionsDialog(&options));
+    EXPECT_EQ(7.0, options.hMax);
 }
 }   // namespace

@@ -3,6 +3,7 @@
 // the point and vector dialogs opened from its buttons.
 #include "tests/gui_dialogs/DialogGuiSupport.h"
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -95,6 +96,7 @@ TEST_F(AnimatedOptionsView, RefusedNumbersNameTheirEntryAndKeepTheDialogOpen)
         std::vector<std::pair<int, const char*>> typed;
         const wchar_t* message;   // null: accepted
         int focus;
+        double storedHMin = -50.0;
     };
     const Case cases[] = {
         {"horizontal min above max", false, {{AmIds::kHMinID, "6"}, {AmIds::kHMaxID, "5"}}, L"IDSX_WARNING_BADMINMAX",
@@ -115,6 +117,9 @@ TEST_F(AnimatedOptionsView, RefusedNumbersNameTheirEntryAndKeepTheDialogOpen)
          AmIds::kIntervalID},
         {"interval text", false, {{AmIds::kIntervalID, "x"}}, L"IDSX_WARNING_INVALID_NUMBER", AmIds::kIntervalID},
         {"interval whole", false, {{AmIds::kIntervalID, "7"}}, nullptr, 0},
+        // A stored range that is not a number is never passed on untouched.
+        {"stored min not a number", false, {}, L"IDSX_WARNING_INVALIDHMIN", AmIds::kHMinID,
+         std::numeric_limits<double>::quiet_NaN()},
     };
     for (const Case& c : cases)
     {
@@ -122,6 +127,7 @@ TEST_F(AnimatedOptionsView, RefusedNumbersNameTheirEntryAndKeepTheDialogOpen)
         SGUIAnimatedMeterDlgOptions options;
         options.symmetricSpace = c.symmetric;
         options.showFootprints = true;
+        options.hMin = c.storedHMin;
         LXAnimatedMeterOptionsDlg view(&options);
         ScriptedDialogs dialogs;
         bool stayedOpen = false;

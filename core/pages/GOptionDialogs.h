@@ -39,6 +39,12 @@ bool OSDigitalMeterOptionsDialog(SGUIDigitalMeterDlgOptions* options);          
 bool OSThermometerOptionsDialog(SGUIThermometerDlgOptions* options);              // "GThermometerOptionsDlg"
 bool OSGaugeOptionsDialog(SGUIGaugeDlgOptions* options);                          // "GGaugeOptionsDlg"
 bool OSAnimatedMeterOptionsDialog(SGUIAnimatedMeterDlgOptions* options);          // "GAnimatedMeterOptionsDlg"
+// Opened from the animated display's dialog on its record: the point, and
+// vector 1, 2 or 3.  OK writes the edited point or vector into the record;
+// Cancel leaves it as it was.  Without a toolkit they answer by the hook
+// and change nothing.
+bool OSAnimatedPointDialog(SGUIAnimatedMeterDlgOptions* options);                 // "GAnimatedPointDlg"
+bool OSAnimatedVectorDialog(SGUIAnimatedMeterDlgOptions* options, int vectorNumber);   // "GAnimatedVectorDlg"
 bool OSTextOptionsDialog(SGUITextDlgOptions* options);                            // "GTextOptionsDlg"
 bool OSTextAnnotationOptionsDialog(SGUITextAnnotationDlgOptions* options);        // "GTextAnnotationOptionsDlg"
 // Titled by the record's kind (oval or rectangle).

@@ -51,6 +51,12 @@ public:
     // Puts a wrapping, left-justified label with its text at the top left
     // into the fixed area at that place and size.
     static void PlaceWrappedLabel(Gtk::Fixed& fixed, Gtk::Label& label, int x, int y, int width, int height);
+    // The same for a right-justified label, kept on one line (the toolkit
+    // draws a wrapping label from its left edge whatever its justification).
+    static void PlaceRightLabel(Gtk::Fixed& fixed, Gtk::Label& label, int x, int y, int width, int height);
+    // Puts a labelled frame into the fixed area at that place and size.
+    static void PlaceFrame(Gtk::Fixed& fixed, Gtk::Frame& frame, const char* label, int x, int y, int width,
+                           int height);
     // Applies a scroll request to the range's adjustment.
     static void OnScroll(LXDialog* view, Gtk::Range* range, Gtk::ScrollType type, double value);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/dialogs/GDialogs.h"
 #include "core/foundation/GTextUtils.h"
 
 testing::Environment* const gDialogEnvironment = testing::AddGlobalTestEnvironment(new GtkSuiteEnvironment);

@@ -22,6 +22,9 @@
 #include "gui/dialogs/LXGraphCartesianOptsLiteDlg.h"
 #include "gui/dialogs/LXXOptionsDlg.h"
 #include "gui/dialogs/LXYOptionsDlg.h"
+#include "gui/dialogs/LXAnimatedMeterOptionsDlg.h"
+#include "gui/dialogs/LXAnimatedPointDlg.h"
+#include "gui/dialogs/LXAnimatedVectorDlg.h"
 #include "gui/shell/LXMainWindow.h"
 #include "gui/shell/LXToolkitUtils.h"
 
@@ -146,7 +149,50 @@ bool OSGaugeOptionsDialog(SGUIGaugeDlgOptions* options)
 
 bool OSAnimatedMeterOptionsDialog(SGUIAnimatedMeterDlgOptions* options)
 {
-    return RunByHook(L"GAnimatedMeterOptionsDlg", kStdTypePageAnimatedMeter, options);
+    // Test programs without a toolkit fill the record through the editor.
+    if (!CanUseToolkit() || GetMainWindow() == nullptr || options == nullptr)
+        return RunByHook(L"GAnimatedMeterOptionsDlg", kStdTypePageAnimatedMeter, options);
+    GShownDialog shown;
+    shown.kind = L"GAnimatedMeterOptionsDlg";
+    shown.title = GetStdTypeName(kStdTypePageAnimatedMeter);
+    shown.buttons = {L"Help", L"Cancel", L"OK"};
+    LXAnimatedMeterOptionsDlg view(options);
+    return view.RunModal(shown);
+}
+
+bool OSAnimatedPointDialog(SGUIAnimatedMeterDlgOptions* options)
+{
+    if (options == nullptr)
+        return false;
+    GShownDialog shown;
+    shown.kind = L"GAnimatedPointDlg";
+    shown.title = L"Animate the Point";
+    shown.buttons = {L"Cancel", L"OK"};
+    if (!CanUseToolkit())
+    {
+        int response = Gtk::RESPONSE_CANCEL;
+        return AnswerDialogByHook(shown, &response) && response == Gtk::RESPONSE_OK;
+    }
+    LXAnimatedPointDlg view(options);
+    return view.RunModal(shown);
+}
+
+bool OSAnimatedVectorDialog(SGUIAnimatedMeterDlgOptions* options, int vectorNumber)
+{
+    if (options == nullptr || vectorNumber < 1 || vectorNumber > 3)
+        return false;
+    GShownDialog shown;
+    shown.kind = L"GAnimatedVectorDlg";
+    shown.title = L"Define a Vector";
+    shown.detail = std::to_wstring(vectorNumber);
+    shown.buttons = {L"Cancel", L"OK"};
+    if (!CanUseToolkit())
+    {
+        int response = Gtk::RESPONSE_CANCEL;
+        return AnswerDialogByHook(shown, &response) && response == Gtk::RESPONSE_OK;
+    }
+    LXAnimatedVectorDlg view(options, vectorNumber);
+    return view.RunModal(shown);
 }
 
 bool OSTextOptionsDialog(SGUITextDlgOptions* options)

@@ -1,0 +1,79 @@
+#include "gui/dialogs/LXAnimatedVectorDlg.h"
+
+namespace
+{
+using Ids = GAnimatedVectorDlg;
+}
+
+LXAnimatedVectorDlg::LXAnimatedVectorDlg(SGUIAnimatedMeterDlgOptions* options, int vectorNumber)
+    : LXDialog(true), fXCaption("Horizontal:"), fXFixedCaption("Fixed  Value:"), fYCaption("Vertical:"),
+      fYFixedCaption("Fixed  Value:"), fNameCaption("Name:"), fScaleCaption("Scale Factor:"), fColorCaption("Color:")
+{
+    fFixed.set_size_request(664, 224);
+    get_vbox()->pack_start(fFixed);
+    set_title("Define a Vector");
+
+    auto entry = [this](Gtk::Entry& e, int id, int x, int y, int width, int height) {
+        e.set_activates_default(true);
+        e.set_size_request(width, height);
+        fFixed.put(e, x, y);
+        RegisterControl(id, e);
+    };
+    PlaceFrame(fFixed, fComponentsFrame, "Components", 8, 10, 648, 108);
+    PlaceWrappedLabel(fFixed, fXCaption, 18, 46, 86, 16);
+    fXPopup.set_size_request(194, 28);
+    fFixed.put(fXPopup, 112, 40);
+    RegisterControl(Ids::kXComponentID, fXPopup);
+    PlaceWrappedLabel(fFixed, fXFixedCaption, 70, 84, 124, 16);
+    RegisterControl(Ids::kFixedXLabelID, fXFixedCaption);
+    entry(fXEntry, Ids::kFixedXID, 202, 78, 80, 28);
+    PlaceWrappedLabel(fFixed, fYCaption, 354, 46, 70, 16);
+    fYPopup.set_size_request(194, 28);
+    fFixed.put(fYPopup, 436, 40);
+    RegisterControl(Ids::kYComponentID, fYPopup);
+    // Wide enough for its text on one line, up to its entry.
+    PlaceWrappedLabel(fFixed, fYFixedCaption, 432, 84, 94, 16);
+    RegisterControl(Ids::kFixedYLabelID, fYFixedCaption);
+    entry(fYEntry, Ids::kFixedYID, 526, 78, 80, 28);
+
+    PlaceWrappedLabel(fFixed, fNameCaption, 26, 136, 110, 16);
+    entry(fName, Ids::kNameID, 146, 132, 98, 28);
+    PlaceWrappedLabel(fFixed, fScaleCaption, 346, 134, 102, 16);
+    entry(fScale, Ids::kScaleFactorID, 462, 132, 98, 28);
+    PlaceWrappedLabel(fFixed, fColorCaption, 80, 186, 48, 16);
+    RegisterControl(Ids::kColorLabelID, fColorCaption);
+    fColorButton.set_size_request(26, 24);
+    fFixed.put(fColorButton, 138, 182);
+    RegisterControl(Ids::kColorButtonID, fColorButton);
+    fColorCombo.set_size_request(176, 28);
+    fFixed.put(fColorCombo, 172, 182);
+    RegisterControl(Ids::kColorComboID, fColorCombo);
+    fHide.set_label("Hi_de ");
+    fHide.set_use_underline(true);
+    fHide.set_size_request(114, 20);
+    fFixed.put(fHide, 390, 184);
+    RegisterControl(Ids::kHideID, fHide);
+
+    AddStandardButtons(false, true, true, [this] { return fLogic.OnOK(); }, nullptr);
+
+    auto forward = [this](void (GAnimatedVectorDlg::*handler)()) {
+        return [this, handler] {
+            if (!IsSuppressed())
+                (fLogic.*handler)();
+        };
+    };
+    fXPopup.signal_changed().connect(forward(&GAnimatedVectorDlg::OnXComponentChanged));
+    fYPopup.signal_changed().connect(forward(&GAnimatedVectorDlg::OnYComponentChanged));
+    fXEntry.signal_changed().connect(forward(&GAnimatedVectorDlg::OnFixedXChanged));
+    fYEntry.signal_changed().connect(forward(&GAnimatedVectorDlg::OnFixedYChanged));
+    fName.signal_changed().connect(forward(&GAnimatedVectorDlg::OnNameChanged));
+    fScale.signal_changed().connect(forward(&GAnimatedVectorDlg::OnScaleFactorChanged));
+    fColorCombo.signal_changed().connect(forward(&GAnimatedVectorDlg::OnColorChanged));
+    fColorButton.signal_clicked().connect(forward(&GAnimatedVectorDlg::OnCustomColor));
+    fHide.signal_clicked().connect(forward(&GAnimatedVectorDlg::OnHideClicked));
+
+    show_all_children();
+    fLogic.Initialize(GetPlatformWindow(), options, vectorNumber);
+}
+
+LXAnimatedVectorDlg::~LXAnimatedVectorDlg() = default;

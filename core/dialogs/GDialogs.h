@@ -67,16 +67,16 @@ void SetSelectNamesDialogEditor(GSelectNamesDialogEditor editor);
 struct GCalcColumnOptions;
 struct GColumnDisplayOptions;
 
-// Runs the calculated-column dialog on the record; true when it was
-// confirmed, the record then holding the edited values.  A new column's
-// destination is the record's target data set when it is offered, else the
-// first offered one.  A confirmed record is checked as the dialog checks it
-// (ValidateCalcColumnMultiDlgOptions, which tells the user what is wrong); a
-// refused one ends the dialog as cancelled.  Until the dialog has a view it
-// is shown through the dialog-answer hook as kind "GCalcColumnOptsDlg" (title
+// Runs the calculated-column dialog's view on the record; true when it was
+// closed with OK, the record then holding the edited values (the view
+// checks them with ValidateCalcColumnMultiDlgOptions and stays open on a
+// refusal).  The view is shown as kind "GCalcColumnOptsDlg" (title
 // IDSX_NEW_CALCULATED_COLUMN, or IDSX_EDIT_CALCULATED_COLUMN when editing;
-// text the name, then the equation, one a line), and without a hook it
-// answers false.
+// text the name, then the equation, one a line).  Test programs without a
+// toolkit fill a copy through the editor instead: a new column's
+// destination is then the record's target when it is offered, else the
+// first offered data set, a refused record ends the dialog as cancelled,
+// and without a hook it answers false.
 bool OSCalcColumnOptionsDialog(GCalcColumnOptions* options);
 // Tests: receives the record as the dialog opens, as the person would fill it.
 typedef std::function<void(GCalcColumnOptions*)> GCalcColumnOptionsDialogEditor;

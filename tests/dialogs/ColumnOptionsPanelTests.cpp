@@ -21,7 +21,7 @@
 namespace
 {
 using Kind = HeadlessDialog::Kind;
-using P = GColumnOptionsPanel;
+using CPanel = GColumnOptionsPanel;
 
 std::vector<cppstring> StringRun(const wchar_t* firstKey, int count)
 {
@@ -48,19 +48,19 @@ protected:
     // The controls of this edition's layouts, wired as the views wire them.
     void Build(bool full = false)
     {
-        fHost.Add(P::kStyleID, Kind::kCombo);
-        fHost.Add(P::kIntervalID, Kind::kCombo);
-        fHost.Add(P::kIntervalLabelID, Kind::kLabel, L"points.");
-        fHost.Add(P::kPrecisionID, Kind::kCombo);
-        fHost.Add(P::kColorButtonID, Kind::kColorButton);
-        fHost.Add(P::kColorComboID, Kind::kColorCombo);
-        fHost.OnChange(P::kColorComboID, [this] { fPanel.OnColorCombo(); });
-        fHost.OnChange(P::kColorButtonID, [this] { fPanel.OnColorButton(); });
-        fHost.OnChange(P::kPrecisionID, [this] { fPanel.OnPrecisionCombo(); });
+        fHost.Add(CPanel::kStyleID, Kind::kCombo);
+        fHost.Add(CPanel::kIntervalID, Kind::kCombo);
+        fHost.Add(CPanel::kIntervalLabelID, Kind::kLabel, L"points.");
+        fHost.Add(CPanel::kPrecisionID, Kind::kCombo);
+        fHost.Add(CPanel::kColorButtonID, Kind::kColorButton);
+        fHost.Add(CPanel::kColorComboID, Kind::kColorCombo);
+        fHost.OnChange(CPanel::kColorComboID, [this] { fPanel.OnColorCombo(); });
+        fHost.OnChange(CPanel::kColorButtonID, [this] { fPanel.OnColorButton(); });
+        fHost.OnChange(CPanel::kPrecisionID, [this] { fPanel.OnPrecisionCombo(); });
         if (!full)
             return;
-        fHost.Add(P::kSizeID, Kind::kCombo);
-        fHost.OnChange(P::kSizeID, [this] { fPanel.OnSizeCombo(); });
+        fHost.Add(CPanel::kSizeID, Kind::kCombo);
+        fHost.OnChange(CPanel::kSizeID, [this] { fPanel.OnSizeCombo(); });
         fHost.AddHiddenRadio(1);
         fHost.AddHiddenRadio(2);
         fHost.AddHiddenRadio(3);
@@ -72,22 +72,22 @@ protected:
                     (fPanel.*handler)(id);
             });
         };
-        radio(P::kEveryNPointsRadioID, 1, &P::OnProtectorSourceRadio);
-        radio(P::kFromColumnRadioID, 1, &P::OnProtectorSourceRadio);
-        fHost.Add(P::kPPColumnID, Kind::kCombo);
-        radio(P::kDecimalPlacesRadioID, 2, &P::OnPrecisionModeRadio);
-        radio(P::kSignificantFiguresRadioID, 2, &P::OnPrecisionModeRadio);
-        fHost.Add(P::kScientificID, Kind::kTriState);
-        fHost.OnChange(P::kScientificID, [this] { fPanel.OnScientificCheck(); });
-        fHost.Add(P::kErrorBarsID, Kind::kTriState);
-        fHost.OnChange(P::kErrorBarsID, [this] { fPanel.OnErrorBarsCheck(); });
-        radio(P::kErrorPercentRadioID, 3, &P::OnErrorAmountRadio);
-        radio(P::kErrorAmountRadioID, 3, &P::OnErrorAmountRadio);
-        fHost.Add(P::kErrorUnitLabelID, Kind::kLabel);
-        fHost.Add(P::kErrorValueID, Kind::kEntry);
-        radio(P::kErrorConstantRadioID, 4, &P::OnErrorSourceRadio);
-        radio(P::kErrorFromColumnRadioID, 4, &P::OnErrorSourceRadio);
-        fHost.Add(P::kErrorColumnID, Kind::kCombo);
+        radio(CPanel::kEveryNPointsRadioID, 1, &CPanel::OnProtectorSourceRadio);
+        radio(CPanel::kFromColumnRadioID, 1, &CPanel::OnProtectorSourceRadio);
+        fHost.Add(CPanel::kPPColumnID, Kind::kCombo);
+        radio(CPanel::kDecimalPlacesRadioID, 2, &CPanel::OnPrecisionModeRadio);
+        radio(CPanel::kSignificantFiguresRadioID, 2, &CPanel::OnPrecisionModeRadio);
+        fHost.Add(CPanel::kScientificID, Kind::kTriState);
+        fHost.OnChange(CPanel::kScientificID, [this] { fPanel.OnScientificCheck(); });
+        fHost.Add(CPanel::kErrorBarsID, Kind::kTriState);
+        fHost.OnChange(CPanel::kErrorBarsID, [this] { fPanel.OnErrorBarsCheck(); });
+        radio(CPanel::kErrorPercentRadioID, 3, &CPanel::OnErrorAmountRadio);
+        radio(CPanel::kErrorAmountRadioID, 3, &CPanel::OnErrorAmountRadio);
+        fHost.Add(CPanel::kErrorUnitLabelID, Kind::kLabel);
+        fHost.Add(CPanel::kErrorValueID, Kind::kEntry);
+        radio(CPanel::kErrorConstantRadioID, 4, &CPanel::OnErrorSourceRadio);
+        radio(CPanel::kErrorFromColumnRadioID, 4, &CPanel::OnErrorSourceRadio);
+        fHost.Add(CPanel::kErrorColumnID, Kind::kCombo);
     }
 
     void Open(bool editing = true, bool calculated = true)
@@ -115,19 +115,19 @@ TEST_F(ColumnOptionsPage, StyleRowsAreTheSeventeenStylesFromNoneAndShowTheAgreed
     Build();
     fOptions.ppStyle = 11;
     Open();
-    EXPECT_EQ(StringRun(L"IDSX_PP_STYLE_NONE", 17), C(P::kStyleID).items);
-    EXPECT_EQ(S(L"IDSX_PP_STYLE_NONE"), C(P::kStyleID).items[0]);
-    EXPECT_EQ(S(L"IDSX_PP_STYLE_FILLED_PLUS"), C(P::kStyleID).items[16]);
-    EXPECT_EQ(11, C(P::kStyleID).activeRow);
+    EXPECT_EQ(StringRun(L"IDSX_PP_STYLE_NONE", 17), C(CPanel::kStyleID).items);
+    EXPECT_EQ(S(L"IDSX_PP_STYLE_NONE"), C(CPanel::kStyleID).items[0]);
+    EXPECT_EQ(S(L"IDSX_PP_STYLE_FILLED_PLUS"), C(CPanel::kStyleID).items[16]);
+    EXPECT_EQ(11, C(CPanel::kStyleID).activeRow);
 
     // Columns that differ in style: no row, and OK changes no style.
     fOptions.applyPPStyle = false;
     Open();
-    EXPECT_EQ(-1, C(P::kStyleID).activeRow);
+    EXPECT_EQ(-1, C(CPanel::kStyleID).activeRow);
     fPanel.GetControls();
     EXPECT_FALSE(fOptions.applyPPStyle);
     EXPECT_EQ(11, fOptions.ppStyle);
-    fHost.UserSelectRow(P::kStyleID, 3);
+    fHost.UserSelectRow(CPanel::kStyleID, 3);
     fPanel.GetControls();
     EXPECT_TRUE(fOptions.applyPPStyle);
     EXPECT_EQ(3, fOptions.ppStyle);
@@ -160,10 +160,10 @@ TEST_F(ColumnOptionsPage, IntervalRowsAreAutomaticOrOneUpToTheLastEntry)
         fOptions.ppIntervalAuto = c.isAuto;
         fOptions.ppInterval = c.interval;
         Open();
-        ASSERT_EQ(c.rows, C(P::kIntervalID).items.size()) << c.what;
-        EXPECT_EQ(c.firstRow, C(P::kIntervalID).items.front()) << c.what;
-        EXPECT_EQ(S(L"IDSX_PP_INTERVAL_8"), C(P::kIntervalID).items.back()) << c.what;
-        EXPECT_EQ(c.shown, ActiveText(P::kIntervalID)) << c.what;
+        ASSERT_EQ(c.rows, C(CPanel::kIntervalID).items.size()) << c.what;
+        EXPECT_EQ(c.firstRow, C(CPanel::kIntervalID).items.front()) << c.what;
+        EXPECT_EQ(S(L"IDSX_PP_INTERVAL_8"), C(CPanel::kIntervalID).items.back()) << c.what;
+        EXPECT_EQ(c.shown, ActiveText(CPanel::kIntervalID)) << c.what;
     }
 
     // Choosing automatic keeps the count; choosing "20" takes it.
@@ -171,17 +171,17 @@ TEST_F(ColumnOptionsPage, IntervalRowsAreAutomaticOrOneUpToTheLastEntry)
     fOptions.ppIntervalAuto = false;
     fOptions.ppInterval = 4;
     Open();
-    fHost.UserSelectRow(P::kIntervalID, 0);
+    fHost.UserSelectRow(CPanel::kIntervalID, 0);
     fPanel.GetControls();
     EXPECT_TRUE(fOptions.ppIntervalAuto);
     EXPECT_EQ(4, fOptions.ppInterval);
-    fHost.UserSelectRow(P::kIntervalID, RowOf(C(P::kIntervalID), L"20"));
+    fHost.UserSelectRow(CPanel::kIntervalID, RowOf(C(CPanel::kIntervalID), L"20"));
     fPanel.GetControls();
     EXPECT_FALSE(fOptions.ppIntervalAuto);
     EXPECT_EQ(20, fOptions.ppInterval);
 
     // Unapplied: the list stays empty and the fields as they came.
-    HeadlessDialog::Control& list = C(P::kIntervalID);
+    HeadlessDialog::Control& list = C(CPanel::kIntervalID);
     list.items.clear();
     list.activeRow = -1;
     fOptions.applyPPInterval = false;
@@ -221,10 +221,10 @@ TEST_F(ColumnOptionsPage, PrecisionRowsOfferAutomaticOnlyForUserEditableColumns)
         fOptions.precision = c.precision;
         fOptions.applyPrecisionDecimal = true;
         Open();
-        const HeadlessDialog::Control& list = C(P::kPrecisionID);
+        const HeadlessDialog::Control& list = C(CPanel::kPrecisionID);
         EXPECT_EQ(c.firstRow, list.items.front()) << c.what;
         EXPECT_EQ(S(L"IDSX_MAX_PRECISION"), list.items.back()) << c.what;
-        EXPECT_EQ(c.shown, ActiveText(P::kPrecisionID)) << c.what;
+        EXPECT_EQ(c.shown, ActiveText(CPanel::kPrecisionID)) << c.what;
     }
 
     // Picking automatic stores it with precision 0; picking "5" stores 5.
@@ -233,12 +233,12 @@ TEST_F(ColumnOptionsPage, PrecisionRowsOfferAutomaticOnlyForUserEditableColumns)
     fOptions.automaticDecimal = false;
     fOptions.precision = 2;
     Open();
-    fHost.UserSelectRow(P::kPrecisionID, 0);
+    fHost.UserSelectRow(CPanel::kPrecisionID, 0);
     fPanel.GetControls();
     EXPECT_TRUE(fOptions.applyAutomaticDecimal);
     EXPECT_TRUE(fOptions.automaticDecimal);
     EXPECT_EQ(0, fOptions.precision);
-    fHost.UserSelectRow(P::kPrecisionID, RowOf(C(P::kPrecisionID), L"5"));
+    fHost.UserSelectRow(CPanel::kPrecisionID, RowOf(C(CPanel::kPrecisionID), L"5"));
     fPanel.GetControls();
     EXPECT_FALSE(fOptions.automaticDecimal);
     EXPECT_EQ(5, fOptions.precision);
@@ -249,13 +249,13 @@ TEST_F(ColumnOptionsPage, ColorRowsAreCustomThenTheStandardColours)
     Build();
     fOptions.color = GetStandardColor(3);
     Open();
-    const HeadlessDialog::Control& list = C(P::kColorComboID);
+    const HeadlessDialog::Control& list = C(CPanel::kColorComboID);
     ASSERT_EQ(48u, list.items.size());
     EXPECT_EQ(S(L"IDSX_CUSTOM"), list.items[0]);
     for (int32_t i = 0; i < 47; ++i)
         EXPECT_EQ(GetStringByIndex(uint32_t(GetStandardColorStringID(i))), list.items[size_t(i + 1)]) << i;
     EXPECT_EQ(4, list.activeRow);
-    EXPECT_TRUE(ColorsEqual(GetStandardColor(3), C(P::kColorButtonID).color));
+    EXPECT_TRUE(ColorsEqual(GetStandardColor(3), C(CPanel::kColorButtonID).color));
 }
 
 int32_t RedIndex()
@@ -292,27 +292,27 @@ TEST_F(ColumnOptionsPage, MultiEditAppliesOnlyWhatThePersonChose)
     const Case cases[] = {
         {"untouched: 2 and 3 decimals stay", [] {}, false, 2, false, false},
         {"pick 4: both get 4",
-         [this] { fHost.UserSelectRow(P::kPrecisionID, RowOf(C(P::kPrecisionID), L"4")); }, true, 4, false, false},
+         [this] { fHost.UserSelectRow(CPanel::kPrecisionID, RowOf(C(CPanel::kPrecisionID), L"4")); }, true, 4, false, false},
         {"red from the list",
-         [this] { fHost.UserSelectRow(P::kColorComboID, RowOf(C(P::kColorComboID), S(L"IDSX_RED"))); }, false, 2,
+         [this] { fHost.UserSelectRow(CPanel::kColorComboID, RowOf(C(CPanel::kColorComboID), S(L"IDSX_RED"))); }, false, 2,
          true, true},
         {"chooser from the button, cancelled",
          [&] {
              chooser(false, red);
-             fHost.UserClick(P::kColorButtonID);
+             fHost.UserClick(CPanel::kColorButtonID);
          },
          false, 2, false, false},
         {"chooser from the custom row, cancelled",
          [&] {
              chooser(false, red);
-             fHost.UserSelectRow(P::kColorComboID, 0);
-             EXPECT_EQ(-1, C(P::kColorComboID).activeRow);
+             fHost.UserSelectRow(CPanel::kColorComboID, 0);
+             EXPECT_EQ(-1, C(CPanel::kColorComboID).activeRow);
          },
          false, 2, false, false},
         {"chooser from the button, red chosen",
          [&] {
              chooser(true, red);
-             fHost.UserClick(P::kColorButtonID);
+             fHost.UserClick(CPanel::kColorButtonID);
          },
          false, 2, true, true},
     };
@@ -325,10 +325,10 @@ TEST_F(ColumnOptionsPage, MultiEditAppliesOnlyWhatThePersonChose)
         fOptions.applyPrecision = false;
         fOptions.color = GetStandardColor(0);
         fOptions.applyColor = false;
-        C(P::kColorButtonID).color = shownBefore;
+        C(CPanel::kColorButtonID).color = shownBefore;
         Open();
-        EXPECT_EQ(-1, C(P::kPrecisionID).activeRow) << c.what;
-        EXPECT_EQ(-1, C(P::kColorComboID).activeRow) << c.what;
+        EXPECT_EQ(-1, C(CPanel::kPrecisionID).activeRow) << c.what;
+        EXPECT_EQ(-1, C(CPanel::kColorComboID).activeRow) << c.what;
         c.act();
         SetChosenColorHook(nullptr);
         fPanel.GetControls();
@@ -338,7 +338,7 @@ TEST_F(ColumnOptionsPage, MultiEditAppliesOnlyWhatThePersonChose)
         EXPECT_TRUE(ColorsEqual(c.colorIsRed ? red : GetStandardColor(0), fOptions.color)) << c.what;
         if (!c.applyColor)
         {
-            EXPECT_TRUE(ColorsEqual(shownBefore, C(P::kColorButtonID).color)) << c.what;
+            EXPECT_TRUE(ColorsEqual(shownBefore, C(CPanel::kColorButtonID).color)) << c.what;
         }
     }
 }
@@ -352,7 +352,7 @@ TEST_F(ColumnOptionsPage, AnUntouchedPrecisionListLeavesAutomaticPrecision)
     fOptions.automaticDecimal = true;
     fOptions.precision = 3;
     Open();
-    EXPECT_EQ(L"3", ActiveText(P::kPrecisionID));
+    EXPECT_EQ(L"3", ActiveText(CPanel::kPrecisionID));
     fPanel.GetControls();
     EXPECT_TRUE(fOptions.automaticDecimal);
     EXPECT_EQ(3, fOptions.precision);
@@ -415,39 +415,39 @@ TEST_F(ColumnOptionsPage, TheFullPageFillsAndReadsItsFurtherControls)
     fOptions.errorColumnNames = fOptions.ppColumnNames;
     fOptions.errorColumnIndex = -1;
     Open();
-    EXPECT_EQ(StringRun(L"IDSX_PP_SIZE_TEXT0", 5), C(P::kSizeID).items);
-    EXPECT_EQ(3, C(P::kSizeID).activeRow);
-    EXPECT_TRUE(C(P::kFromColumnRadioID).active);
-    EXPECT_EQ(1, C(P::kPPColumnID).activeRow);
-    EXPECT_TRUE(C(P::kSignificantFiguresRadioID).active);
-    EXPECT_EQ(L"1", C(P::kPrecisionID).items.front());
-    EXPECT_EQ(L"4", ActiveText(P::kPrecisionID));
-    EXPECT_TRUE(C(P::kErrorPercentRadioID).active);
-    EXPECT_EQ(L"%", C(P::kErrorUnitLabelID).text);
-    EXPECT_EQ(L"2.5", C(P::kErrorValueID).text);
-    EXPECT_TRUE(C(P::kErrorFromColumnRadioID).active);
+    EXPECT_EQ(StringRun(L"IDSX_PP_SIZE_TEXT0", 5), C(CPanel::kSizeID).items);
+    EXPECT_EQ(3, C(CPanel::kSizeID).activeRow);
+    EXPECT_TRUE(C(CPanel::kFromColumnRadioID).active);
+    EXPECT_EQ(1, C(CPanel::kPPColumnID).activeRow);
+    EXPECT_TRUE(C(CPanel::kSignificantFiguresRadioID).active);
+    EXPECT_EQ(L"1", C(CPanel::kPrecisionID).items.front());
+    EXPECT_EQ(L"4", ActiveText(CPanel::kPrecisionID));
+    EXPECT_TRUE(C(CPanel::kErrorPercentRadioID).active);
+    EXPECT_EQ(L"%", C(CPanel::kErrorUnitLabelID).text);
+    EXPECT_EQ(L"2.5", C(CPanel::kErrorValueID).text);
+    EXPECT_TRUE(C(CPanel::kErrorFromColumnRadioID).active);
     // Error bars on, amount from a column: the column list is enabled with
     // its first row, the value entry disabled.
-    EXPECT_TRUE(C(P::kErrorColumnID).enabled);
-    EXPECT_EQ(0, C(P::kErrorColumnID).activeRow);
-    EXPECT_FALSE(C(P::kErrorValueID).enabled);
+    EXPECT_TRUE(C(CPanel::kErrorColumnID).enabled);
+    EXPECT_EQ(0, C(CPanel::kErrorColumnID).activeRow);
+    EXPECT_FALSE(C(CPanel::kErrorValueID).enabled);
 
     // The person's changes.
-    fHost.UserSelectRow(P::kSizeID, 1);
-    fHost.UserClick(P::kEveryNPointsRadioID);
-    EXPECT_FALSE(C(P::kPPColumnID).enabled);
-    EXPECT_TRUE(C(P::kIntervalID).enabled);
-    fHost.UserClick(P::kDecimalPlacesRadioID);
-    EXPECT_EQ(S(L"IDSX_AUTOMATIC"), C(P::kPrecisionID).items.front());
-    EXPECT_EQ(L"4", ActiveText(P::kPrecisionID));
-    fHost.UserClick(P::kErrorAmountRadioID);
-    EXPECT_EQ(L" ", C(P::kErrorUnitLabelID).text);
-    fHost.UserClick(P::kErrorConstantRadioID);
-    EXPECT_TRUE(C(P::kErrorValueID).enabled);
-    EXPECT_FALSE(C(P::kErrorColumnID).enabled);
-    fHost.UserType(P::kErrorValueID, L"0.75");
-    fHost.UserClick(P::kScientificID);
-    EXPECT_FALSE(C(P::kSignificantFiguresRadioID).enabled);
+    fHost.UserSelectRow(CPanel::kSizeID, 1);
+    fHost.UserClick(CPanel::kEveryNPointsRadioID);
+    EXPECT_FALSE(C(CPanel::kPPColumnID).enabled);
+    EXPECT_TRUE(C(CPanel::kIntervalID).enabled);
+    fHost.UserClick(CPanel::kDecimalPlacesRadioID);
+    EXPECT_EQ(S(L"IDSX_AUTOMATIC"), C(CPanel::kPrecisionID).items.front());
+    EXPECT_EQ(L"4", ActiveText(CPanel::kPrecisionID));
+    fHost.UserClick(CPanel::kErrorAmountRadioID);
+    EXPECT_EQ(L" ", C(CPanel::kErrorUnitLabelID).text);
+    fHost.UserClick(CPanel::kErrorConstantRadioID);
+    EXPECT_TRUE(C(CPanel::kErrorValueID).enabled);
+    EXPECT_FALSE(C(CPanel::kErrorColumnID).enabled);
+    fHost.UserType(CPanel::kErrorValueID, L"0.75");
+    fHost.UserClick(CPanel::kScientificID);
+    EXPECT_FALSE(C(CPanel::kSignificantFiguresRadioID).enabled);
     fPanel.GetControls();
     EXPECT_TRUE(fOptions.applyPPSize);
     EXPECT_EQ(1, fOptions.ppSize);
@@ -462,10 +462,10 @@ TEST_F(ColumnOptionsPage, TheFullPageFillsAndReadsItsFurtherControls)
     EXPECT_TRUE(fOptions.forceScientific);
 
     // Error bars off: every error control but the check is disabled.
-    fHost.UserClick(P::kErrorBarsID);
-    for (int id : {int(P::kErrorPercentRadioID), int(P::kErrorAmountRadioID), int(P::kErrorConstantRadioID),
-                   int(P::kErrorFromColumnRadioID), int(P::kErrorUnitLabelID), int(P::kErrorValueID),
-                   int(P::kErrorColumnID)})
+    fHost.UserClick(CPanel::kErrorBarsID);
+    for (int id : {int(CPanel::kErrorPercentRadioID), int(CPanel::kErrorAmountRadioID), int(CPanel::kErrorConstantRadioID),
+                   int(CPanel::kErrorFromColumnRadioID), int(CPanel::kErrorUnitLabelID), int(CPanel::kErrorValueID),
+                   int(CPanel::kErrorColumnID)})
         EXPECT_FALSE(C(id).enabled) << id;
 }
 
@@ -474,7 +474,7 @@ TEST_F(ColumnOptionsPage, TimeOfDayColumnsCannotChangeTheirPrecisionMode)
     Build(true);
     fOptions.isTimeOfDay = true;
     Open();
-    for (int id : {int(P::kDecimalPlacesRadioID), int(P::kSignificantFiguresRadioID), int(P::kScientificID)})
+    for (int id : {int(CPanel::kDecimalPlacesRadioID), int(CPanel::kSignificantFiguresRadioID), int(CPanel::kScientificID)})
         EXPECT_FALSE(C(id).enabled) << id;
 }
 

@@ -105,39 +105,33 @@ bool OnColorComboChanged(void* window, int comboID, int buttonID, bool withTrans
     if (shortList)
     {
         if (row >= 1 && row <= 5)
-        {
             PutStandardColor(window, buttonID, kShortColors[row - 1]);
-            return true;
-        }
-        if (row == 0)
+        else if (row == 0)
             return ChooseCustomColor(window, comboID, buttonID, withTransparent, shortList);
+        else
+            return false;
     }
     else if (withTransparent)
     {
         if (row == 0)
-        {
             PutStandardColor(window, buttonID, kTransparentButtonColor);
-            return true;
-        }
-        if (row == 1)
+        else if (row == 1)
             return ChooseCustomColor(window, comboID, buttonID, withTransparent, shortList);
-        if (row >= 2 && row < 2 + kStandardColorCount)
-        {
+        else if (row >= 2 && row < 2 + kStandardColorCount)
             PutStandardColor(window, buttonID, row - 2);
-            return true;
-        }
+        else
+            return false;
     }
     else
     {
         if (row == 0)
             return ChooseCustomColor(window, comboID, buttonID, withTransparent, shortList);
-        if (row >= 1 && row <= kStandardColorCount)
-        {
+        else if (row >= 1 && row <= kStandardColorCount)
             PutStandardColor(window, buttonID, row - 1);
-            return true;
-        }
+        else
+            return false;
     }
-    return false;
+    return true;
 }
 
 bool ChooseCustomColor(void* window, int comboID, int buttonID, bool withTransparent, bool shortList)

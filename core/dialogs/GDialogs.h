@@ -67,16 +67,16 @@ void SetSelectNamesDialogEditor(GSelectNamesDialogEditor editor);
 struct GCalcColumnOptions;
 struct GColumnDisplayOptions;
 
-// Runs the calculated-column dialog on the record; true when it was
-// confirmed, the record then holding the edited values.  A new column's
-// destination is the record's target data set when it is offered, else the
-// first offered one.  A confirmed record is checked as the dialog checks it
-// (ValidateCalcColumnMultiDlgOptions, which tells the user what is wrong); a
-// refused one ends the dialog as cancelled.  Until the dialog has a view it
-// is shown through the dialog-answer hook as kind "GCalcColumnOptsDlg" (title
+// Runs the calculated-column dialog's view on the record; true when it was
+// closed with OK, the record then holding the edited values (the view
+// checks them with ValidateCalcColumnMultiDlgOptions and stays open on a
+// refusal).  The view is shown as kind "GCalcColumnOptsDlg" (title
 // IDSX_NEW_CALCULATED_COLUMN, or IDSX_EDIT_CALCULATED_COLUMN when editing;
-// text the name, then the equation, one a line), and without a hook it
-// answers false.
+// text the name, then the equation, one a line).  Test programs without a
+// toolkit fill a copy through the editor instead: a new column's
+// destination is then the record's target when it is offered, else the
+// first offered data set, a refused record ends the dialog as cancelled,
+// and without a hook it answers false.
 bool OSCalcColumnOptionsDialog(GCalcColumnOptions* options);
 // Tests: receives the record as the dialog opens, as the person would fill it.
 typedef std::function<void(GCalcColumnOptions*)> GCalcColumnOptionsDialogEditor;
@@ -340,8 +340,7 @@ bool OSSimpleEditDialog(GSimpleEditRecord& record);
 // greys (row 0 custom, rows 1..5).
 void FillColorCombo(void* window, int comboID, bool withTransparent, bool shortList);
 void SelectColorInCombo(void* window, int comboID, const GColor& color, bool withTransparent, bool shortList);
-// Both true when a colour was put on the button (false: no row, or the
-// colour chooser was cancelled).
+// Both true when the button took a colour (false: a cancelled chooser).
 bool OnColorComboChanged(void* window, int comboID, int buttonID, bool withTransparent, bool shortList);
 bool ChooseCustomColor(void* window, int comboID, int buttonID, bool withTransparent, bool shortList);
 // The button's colour; firstRow (may be null) tells whether row 0 is active.

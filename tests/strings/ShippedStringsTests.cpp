@@ -110,7 +110,28 @@ const ExplicitRun kExplicitRuns[] = {
     {"IDSX_EQ1", "IDSX_LAST_EQU", nullptr, nullptr, {}, nullptr},
     {"IDSX_SHORT_EQ1", "IDSX_LAST_SHORT_EQU", nullptr, nullptr, {}, nullptr},
     {"IDSX_GRAPH_MATCH_SECTIONS_AUTOMATIC", "IDSX_GRAPH_MATCH_SECTIONS_LAST", nullptr, nullptr, {}, nullptr},
+    {"IDSX_FIRST_CALC_COLUMN_FUNCTION", "IDSX_CALC_COLUMN_FUNCTION_LAST", nullptr, nullptr, {}, nullptr},
     {"IDSX_GENERATE_TYPE", "IDSX_GENERATE_TYPE_LAST", nullptr, nullptr, {}, nullptr},
+};
+
+// Runs read by a fixed count from their first key: each index up to the
+// last entry belongs to the key named for it.
+struct CountedRun
+{
+    const char* first;
+    std::vector<const char*> keys;   // in index order, the first included
+};
+
+const CountedRun kCountedRuns[] = {
+    {"IDSX_PP_STYLE_NONE",
+     {"IDSX_PP_STYLE_NONE", "IDSX_PP_STYLE_FILLED_CIRCLE", "IDSX_PP_STYLE_FILLED_SQUARE",
+      "IDSX_PP_STYLE_FILLED_UP_TRIANGLE", "IDSX_PP_STYLE_FILLED_DIAMOND", "IDSX_PP_STYLE_FILLED_VERTICAL_BAR",
+      "IDSX_PP_STYLE_FILLED_HORIZONTAL_BAR", "IDSX_PP_STYLE_FILLED_DOWN_TRIANGLE", "IDSX_PP_STYLE_CIRCLE",
+      "IDSX_PP_STYLE_SQUARE", "IDSX_PP_STYLE_UP_TRIANGLE", "IDSX_PP_STYLE_DIAMOND", "IDSX_PP_STYLE_VERTICAL_BAR",
+      "IDSX_PP_STYLE_HORIZONTAL_BAR", "IDSX_PP_STYLE_DOWN_TRIANGLE", "IDSX_PP_STYLE_PLUS",
+      "IDSX_PP_STYLE_FILLED_PLUS"}},
+    {"IDSX_PP_SIZE_TEXT0",
+     {"IDSX_PP_SIZE_TEXT0", "IDSX_PP_SIZE_TEXT1", "IDSX_PP_SIZE_TEXT2", "IDSX_PP_SIZE_TEXT3", "IDSX_PP_SIZE_TEXT4"}},
 };
 
 std::vector<std::string> ExplicitRunProblems(const ExplicitRun* runs, size_t count)
@@ -254,6 +275,24 @@ TEST(ShippedStrings, ExplicitRunsHoldTogether)
     LoadShipped();
     std::vector<std::string> problems = ExplicitRunProblems(kExplicitRuns, std::size(kExplicitRuns));
     EXPECT_TRUE(problems.empty()) << JoinLines(problems);
+    ResetStringTableForTesting();
+}
+
+TEST(ShippedStrings, RunsReadByCountHoldTheirKeysToTheLastEntry)
+{
+    LoadShipped();
+    ASSERT_EQ(kCountedRuns[0].keys.size(), 17u);
+    ASSERT_EQ(kCountedRuns[1].keys.size(), 5u);
+    for (const CountedRun& run : kCountedRuns)
+    {
+        ASSERT_TRUE(FindStringByKey(ConvertUTF8ToWide(run.first))) << run.first;
+        const int32_t first = GetStringIndexByKey(ConvertUTF8ToWide(run.first));
+        for (size_t i = 0; i < run.keys.size(); ++i)
+        {
+            ASSERT_TRUE(FindStringByKey(ConvertUTF8ToWide(run.keys[i]))) << run.keys[i];
+            EXPECT_EQ(GetStringIndexByKey(ConvertUTF8ToWide(run.keys[i])), first + int32_t(i)) << run.keys[i];
+        }
+    }
     ResetStringTableForTesting();
 }
 

@@ -36,6 +36,7 @@
 #include "core/foundation/GTextUtils.h"
 #include "core/foundation/GTrace.h"
 #include "gui/dialogs/LXAppErrorDlg.h"
+#include "gui/dialogs/LXCalcColumnOptsLiteDlg.h"
 #include "gui/dialogs/LXDataSetOptionsDlg.h"
 #include "gui/dialogs/LXFileSettingsLiteDlg.h"
 #include "gui/dialogs/LXSelectNamesDialog.h"
@@ -355,6 +356,18 @@ bool OSCalcColumnOptionsDialog(GCalcColumnOptions* options)
 {
     if (options == nullptr)
         return false;
+    GShownDialog shown;
+    shown.kind = L"GCalcColumnOptsDlg";
+    shown.title = GetStringByKey(options->editExisting ? L"IDSX_EDIT_CALCULATED_COLUMN" : L"IDSX_NEW_CALCULATED_COLUMN");
+    if (CanUseToolkit() && GetMainWindow() != nullptr)
+    {
+        // The view checks the record on OK and stays open on a refusal.
+        shown.text = options->name + L"\n" + options->equation + L"\n";
+        shown.buttons = {L"Help", L"Cancel", L"OK"};
+        LXCalcColumnOptsLiteDlg view(shown.title, options);
+        return view.RunModal(shown);
+    }
+    // Test programs without a toolkit fill a copy through the editor.
     GCalcColumnOptions edited = *options;
     // The destination choice shows the target when it is offered, else the
     // first offered data set, and writes its choice back.
@@ -362,9 +375,6 @@ bool OSCalcColumnOptionsDialog(GCalcColumnOptions* options)
         std::find(edited.dataSetIDs.begin(), edited.dataSetIDs.end(), edited.targetDataSetID) ==
             edited.dataSetIDs.end())
         edited.targetDataSetID = edited.dataSetIDs.front();
-    GShownDialog shown;
-    shown.kind = L"GCalcColumnOptsDlg";
-    shown.title = GetStringByKey(edited.editExisting ? L"IDSX_EDIT_CALCULATED_COLUMN" : L"IDSX_NEW_CALCULATED_COLUMN");
     shown.text = edited.name + L"\n" + edited.equation + L"\n";
     if (!EditRecordByHook(shown, &edited, gCalcColumnEditor))
         return false;

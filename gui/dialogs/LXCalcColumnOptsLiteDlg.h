@@ -1,0 +1,74 @@
+// The view of the calculated-column dialog: a "Column Definition" page and
+// an "Options" page in a notebook, every control at a fixed place.
+#pragma once
+
+#include "core/platform/linux/GGLib.h"
+#include <gtkmm.h>
+
+#include "core/dialogs/GCalcColumnDefPanel.h"
+#include "core/dialogs/GCalcColumnOptsDlg.h"
+#include "core/dialogs/GColumnOptionsPanel.h"
+#include "core/foundation/cppstring.h"
+#include "gui/dialogs/LXDialog.h"
+#include "gui/widgets/LXWidgets.h"
+
+struct GCalcColumnOptions;
+
+class LXCalcColumnOptsLiteDlg : public LXTabbedDialog
+{
+public:
+    enum
+    {
+        kNameSymbolsID = 2082,
+        kShortNameSymbolsID = 2086,
+        kUnitsSymbolsID = 2087,
+        kNameSymbolsBase = 4200,
+        kShortNameSymbolsBase = 4299,
+        kUnitsSymbolsBase = 4398
+    };
+
+    // The record must outlive the view.  Needs the main window.
+    LXCalcColumnOptsLiteDlg(const cppstring& title, GCalcColumnOptions* options);
+    ~LXCalcColumnOptsLiteDlg() override;
+
+    GCalcColumnOptsDlg& GetShell() { return fShell; }
+    GCalcColumnDefPanel& GetDefinitionPanel() { return fDefinition; }
+    GColumnOptionsPanel& GetOptionsPanel() { return fOptionsPanel; }
+
+private:
+    void BuildDefinitionPage();
+    void BuildOptionsPage();
+
+    GCalcColumnOptsDlg fShell;
+    GCalcColumnDefPanel fDefinition;
+    GColumnOptionsPanel fOptionsPanel;
+
+    Gtk::Fixed fPage1;
+    Glib::ustring fPage1Tab;
+    Gtk::Frame fLabelsFrame;
+    Gtk::Label fNameLabel;
+    Gtk::Entry fName;
+    Gtk::Button fNameSymbols;
+    Gtk::Label fShortNameLabel;
+    Gtk::Entry fShortName;
+    Gtk::Button fShortNameSymbols;
+    Gtk::Label fUnitsLabel;
+    Gtk::Entry fUnits;
+    Gtk::Button fUnitsSymbols;
+    Gtk::Frame fEquationFrame;
+    Gtk::Entry fEquation;
+
+    Gtk::Fixed fPage2;
+    Glib::ustring fPage2Tab;
+    Gtk::Frame fProtectorFrame;
+    Gtk::Label fStyleLabel;
+    Gtk::ComboBoxText fStyle;
+    Gtk::Label fIntervalLabel;
+    Gtk::ComboBoxText fInterval;
+    Gtk::Label fIntervalUnit;
+    Gtk::Frame fPrecisionFrame;
+    Gtk::ComboBoxText fPrecision;
+    Gtk::Frame fColorFrame;
+    LXWidgetColorButton fColorButton;
+    LXWidgetColorCombo fColorCombo;
+};

@@ -64,6 +64,10 @@ int GDataSetsPanel::Validate()
 {
     if (fDataSets == nullptr)
         return 0;
+    // With no data set to offer there is nothing to tick: the column goes
+    // into a new data set.
+    if (fShownIDs.empty() && !fDataSets->checkName)
+        return 0;
     switch (ValidateMultiDataSetColumnOptions(*fDataSets))
     {
     case 1:

@@ -39,7 +39,8 @@ public:
     // The name entry is enabled while "Add to New Data Set" is ticked.
     void EnableNewDataSetName();
     // 0, or the control to put right (1911 with its text selected, or 1929)
-    // after the user has been told why.
+    // after the user has been told why.  With no data set offered, an
+    // unticked "Add to New Data Set" is accepted: the caller makes one.
     int Validate();
 
     const std::vector<uint32_t>& GetShownIDs() const { return fShownIDs; }

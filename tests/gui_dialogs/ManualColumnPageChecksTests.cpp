@@ -131,3 +131,22 @@ TEST_F(DataSetsPage, TheChecksLeadToTheTreeOrToTheSelectedName)
 }
 
 }
+
+namespace manual_column_checks_tests
+{
+TEST_F(DataSetsPage, WithNoDataSetToOfferOKNeedsNoTick)
+{
+    fRecord = GNewColumnDataSets();
+    Open();
+    EXPECT_TRUE(fHost.Get(GDataSetsPanel::kTreeID).rows.empty());
+    fPanel.GetControls();
+    ScriptedDialogs answers;
+    EXPECT_EQ(0, fPanel.Validate());
+    EXPECT_TRUE(answers.Shown().empty());
+    // A new data set asked for still needs its name.
+    fHost.UserClick(GDataSetsPanel::kNewDataSetID);
+    fPanel.GetControls();
+    EXPECT_EQ(int(GDataSetsPanel::kNewNameID), fPanel.Validate());
+    EXPECT_EQ(1u, answers.Shown().size());
+}
+}

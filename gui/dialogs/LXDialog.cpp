@@ -80,6 +80,15 @@ void LXDialog::PlaceWrappedLabel(Gtk::Fixed& fixed, Gtk::Label& label, int x, in
     fixed.put(label, x, y);
 }
 
+void LXDialog::PlaceCaption(Gtk::Fixed& fixed, Gtk::Label& label, int x, int y, int width, int height, bool right)
+{
+    label.set_line_wrap(!right);
+    label.set_justify(right ? Gtk::JUSTIFY_RIGHT : Gtk::JUSTIFY_LEFT);
+    label.set_alignment(right ? 1.0 : 0.0, 0.5);
+    label.set_size_request(width, height);
+    fixed.put(label, x, y);
+}
+
 void LXDialog::ScaleControlFont(Gtk::Widget* widget, double factor)
 {
     if (Gtk::Frame* frame = dynamic_cast<Gtk::Frame*>(widget))

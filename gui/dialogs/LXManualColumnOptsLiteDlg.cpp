@@ -5,14 +5,6 @@
 
 namespace
 {
-void PlaceLabel(Gtk::Fixed& fixed, Gtk::Label& label, int x, int y, int width, int height, bool right)
-{
-    label.set_line_wrap(true);
-    label.set_justify(right ? Gtk::JUSTIFY_RIGHT : Gtk::JUSTIFY_LEFT);
-    label.set_alignment(right ? 1.0f : 0.0f, 0.5f);
-    label.set_size_request(width, height);
-    fixed.put(label, x, y);
-}
 
 void Place(Gtk::Fixed& fixed, Gtk::Widget& widget, int x, int y, int width, int height)
 {
@@ -60,19 +52,19 @@ void LXManualColumnOptsLiteDlg::BuildDefinitionPage()
     fPage1.set_size_request(484, 244);
     Place(fPage1, fLabelsFrame, 10, 22, 470, 112);
     RegisterControl(P::kLabelsFrameID, fLabelsFrame);
-    PlaceLabel(fPage1, fNameLabel, 34, 46, 44, 16, true);
+    PlaceCaption(fPage1, fNameLabel, 34, 46, 44, 16, true);
     fName.set_activates_default(true);
     Place(fPage1, fName, 86, 42, 344, 26);
     RegisterControl(P::kNameID, fName);
     Place(fPage1, fNameSymbols, 438, 40, 24, 30);
     RegisterControl(P::kNameSymbolID, fNameSymbols);
-    PlaceLabel(fPage1, fShortNameLabel, 30, 88, 80, 16, true);
+    PlaceCaption(fPage1, fShortNameLabel, 30, 88, 80, 16, true);
     fShortName.set_activates_default(true);
     Place(fPage1, fShortName, 118, 82, 100, 28);
     RegisterControl(P::kShortNameID, fShortName);
     Place(fPage1, fShortNameSymbols, 222, 82, 22, 28);
     RegisterControl(P::kShortNameSymbolID, fShortNameSymbols);
-    PlaceLabel(fPage1, fUnitsLabel, 266, 90, 38, 16, true);
+    PlaceCaption(fPage1, fUnitsLabel, 266, 90, 38, 16, true);
     RegisterControl(P::kUnitsLabelID, fUnitsLabel);
     fUnits.set_activates_default(true);
     Place(fPage1, fUnits, 314, 84, 116, 26);
@@ -81,16 +73,16 @@ void LXManualColumnOptsLiteDlg::BuildDefinitionPage()
     RegisterControl(P::kUnitChoiceID, fUnitChoice);
     Place(fPage1, fUnitsSymbols, 438, 82, 24, 28);
     RegisterControl(P::kUnitsSymbolID, fUnitsSymbols);
-    PlaceLabel(fPage1, fDataTypeLabel, 26, 142, 74, 16, true);
+    PlaceCaption(fPage1, fDataTypeLabel, 26, 142, 74, 16, true);
     Place(fPage1, fDataType, 114, 136, 188, 28);
     RegisterControl(P::kDataTypeID, fDataType);
-    PlaceLabel(fPage1, fFormatLabel, 50, 174, 52, 16, true);
+    PlaceCaption(fPage1, fFormatLabel, 50, 174, 52, 16, true);
     RegisterControl(P::kFormatLabelID, fFormatLabel);
     Place(fPage1, fFormat, 114, 168, 188, 28);
     RegisterControl(P::kFormatID, fFormat);
     Place(fPage1, fIdentify, 18, 204, 94, 28);
     RegisterControl(P::kIdentifyID, fIdentify);
-    PlaceLabel(fPage1, fSensorText, 146, 208, 288, 16, false);
+    PlaceCaption(fPage1, fSensorText, 146, 208, 288, 16, false);
     RegisterControl(P::kSensorNameID, fSensorText);
     fNotebook.append_page(fPage1, fPage1Tab);
     fNotebook.set_tab_label_text(fPage1, fPage1Tab);
@@ -120,13 +112,13 @@ void LXManualColumnOptsLiteDlg::BuildOptionsPage()
 {
     fPage2.set_size_request(486, 256);
     Place(fPage2, fProtectorFrame, 12, 10, 458, 124);
-    PlaceLabel(fPage2, fStyleLabel, 76, 46, 66, 16, true);
+    PlaceCaption(fPage2, fStyleLabel, 76, 46, 66, 16, true);
     Place(fPage2, fStyle, 170, 40, 220, 28);
     RegisterControl(GColumnOptionsPanel::kStyleID, fStyle);
-    PlaceLabel(fPage2, fIntervalLabel, 54, 86, 110, 16, true);
+    PlaceCaption(fPage2, fIntervalLabel, 54, 86, 110, 16, true);
     Place(fPage2, fInterval, 174, 80, 76, 28);
     RegisterControl(GColumnOptionsPanel::kIntervalID, fInterval);
-    PlaceLabel(fPage2, fIntervalUnit, 262, 86, 78, 16, false);
+    PlaceCaption(fPage2, fIntervalUnit, 262, 86, 78, 16, false);
     RegisterControl(GColumnOptionsPanel::kIntervalLabelID, fIntervalUnit);
     Place(fPage2, fPrecisionFrame, 12, 150, 154, 90);
     Place(fPage2, fPrecision, 36, 182, 112, 28);
@@ -157,7 +149,7 @@ void LXManualColumnOptsLiteDlg::BuildDataSetsPage()
 {
     using P = GDataSetsPanel;
     fPage3.set_size_request(716, 270);
-    PlaceLabel(fPage3, fExistingLabel, 18, 14, 284, 20, false);
+    PlaceCaption(fPage3, fExistingLabel, 18, 14, 284, 20, false);
     Place(fPage3, fTree, 14, 38, 322, 218);
     RegisterControl(P::kTreeID, fTree);
     PlaceWrappedLabel(fPage3, fInstructions, 352, 14, 340, 154);
@@ -168,7 +160,7 @@ void LXManualColumnOptsLiteDlg::BuildDataSetsPage()
     fAddToNew.set_use_underline(true);
     Place(fPage3, fAddToNew, 356, 182, 164, 20);
     RegisterControl(P::kNewDataSetID, fAddToNew);
-    PlaceLabel(fPage3, fNewNameLabel, 358, 218, 80, 22, true);
+    PlaceCaption(fPage3, fNewNameLabel, 358, 218, 80, 22, true);
     RegisterControl(P::kNewNameLabelID, fNewNameLabel);
     fNewName.set_activates_default(true);
     Place(fPage3, fNewName, 446, 214, 240, 28);

@@ -4,6 +4,7 @@
 // symbol menus, worked as a person would while the modal run lasts.
 #include "tests/gui_dialogs/DialogGuiSupport.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -295,5 +296,25 @@ TEST_F(ManualColumnView, TheSymbolButtonsInsertIntoTheirOwnEntries)
         }
         Type(view, button.second, "");
     }
+}
+}
+
+namespace manual_column_view_tests
+{
+TEST_F(ManualColumnView, RightJustifiedCaptionsEndAtTheRightOfTheirPlace)
+{
+    GColumnOptions options = NewColumn();
+    LXManualColumnOptsLiteDlg view(GetStringByKey(L"IDSX_NEW_MANUAL_COLUMN"), &options);
+    view.SetCurrentPage(2);
+    view.show();
+    RunToolkitFor(300);
+    const std::vector<size_t> dark = DarkPixelColumns(view, *FindControl(view, Sets::kNewNameLabelID));
+    ASSERT_EQ(80u, dark.size());
+    const auto first = std::find_if(dark.begin(), dark.end(), [](size_t n) { return n > 0; });
+    const auto last = std::find_if(dark.rbegin(), dark.rend(), [](size_t n) { return n > 0; });
+    ASSERT_NE(dark.end(), first) << "the caption is drawn";
+    EXPECT_LT(20, int(first - dark.begin())) << "right-justified, the text does not start at the left";
+    EXPECT_GT(3, int(last - dark.rbegin())) << "it ends at the right";
+    view.hide();
 }
 }

@@ -273,7 +273,10 @@ bool GColumn::SetDisplayOptions(const GColumnDisplayOptions& d)
             if (GColumn* linked = FindColumnByFullName(world, d.ppColumnNames[size_t(d.ppColumnIndex)]))
                 changed = SetPPColumnID(linked->GetID()) || changed;
         }
+        const bool scientificBefore = forceScientific;
         take(d.applyForceScientific, forceScientific, d.forceScientific);
+        // Only the number format reaches the cells' texts.
+        bool textChanged = forceScientific != scientificBefore;
         if (d.applyColor && ColorsDiffer(GetColor(), d.color))
         {
             SetColor(d.color);
@@ -297,11 +300,13 @@ bool GColumn::SetDisplayOptions(const GColumnDisplayOptions& d)
             }
         }
         changed = changed || precisionChanged;
+        textChanged = textChanged || precisionChanged;
 
         if (d.applyAutomaticDecimal && (GetAutomaticDecimal() != d.automaticDecimal || precisionChanged))
         {
             if (GetAutomaticDecimal() != d.automaticDecimal)
                 changed = true;
+            textChanged = true;
             GTLXData::SetAutomaticDecimal(d.automaticDecimal);
             if (d.automaticDecimal)
             {
@@ -343,7 +348,7 @@ bool GColumn::SetDisplayOptions(const GColumnDisplayOptions& d)
                     errorValues = true;
         }
         changed = changed || errorValues;
-        if (changed)
+        if (textChanged || errorValues)
             ClearTextCaches();
     }
     if (errorUse)

@@ -36,20 +36,29 @@ bool GCalcColumnOptsDlg::OnOKPressed()
     return OnOK();
 }
 
+void GCalcColumnOptsDlg::ShowFault(int32_t page, int32_t controlID)
+{
+    // Turning the page may move the cursor of the entry at fault: its
+    // selection is put back once it has the focus.
+    int start = 0, end = 0;
+    OSGetEditSelection(fPlatformWindow, controlID, &start, &end);
+    OSSetActivePageIndex(fPlatformWindow, page);
+    OSSetFocus(fPlatformWindow, controlID);
+    OSSetEditSelection(fPlatformWindow, controlID, start, end);
+}
+
 bool GCalcColumnOptsDlg::OnOK()
 {
     const int32_t definitionFault = fDefinition != nullptr ? fDefinition->Validate() : 0;
     if (definitionFault != 0)
     {
-        OSSetActivePageIndex(fPlatformWindow, kDefinitionPage);
-        OSSetFocus(fPlatformWindow, definitionFault);
+        ShowFault(kDefinitionPage, definitionFault);
         return false;
     }
     const int32_t optionsFault = fColumnOptions != nullptr ? fColumnOptions->Validate() : 0;
     if (optionsFault != 0)
     {
-        OSSetActivePageIndex(fPlatformWindow, kOptionsPage);
-        OSSetFocus(fPlatformWindow, optionsFault);
+        ShowFault(kOptionsPage, optionsFault);
         return false;
     }
     if (fOptions != nullptr && fOptions->editExisting)

@@ -38,6 +38,8 @@ public:
     static void SetRememberedPage(int32_t page);
 
 private:
+    void ShowFault(int32_t page, int32_t controlID);
+
     GCalcColumnOptions* fOptions = nullptr;
     GCalcColumnDefPanel* fDefinition = nullptr;
     GColumnOptionsPanel* fColumnOptions = nullptr;

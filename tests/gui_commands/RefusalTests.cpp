@@ -3,6 +3,13 @@
 // calculated-column definition the dialog does not accept.
 #include "tests/commands/CommandsTestSupport.h"
 
+#include "core/platform/linux/GGLib.h"
+#include <gtkmm.h>
+
+#include "core/dialogs/GCalcColumnDefPanel.h"
+#include "core/dialogs/GDialogs.h"
+#include "gui/dialogs/LXDialog.h"
+
 namespace
 {
 
@@ -102,8 +109,8 @@ TEST_F(Refusals, ANewCalculatedColumnNeedsAVisibleDataSet)
               expected);
 }
 
-// A definition the dialog refuses is told to the user and ends the dialog
-// as cancelled: nothing is made or changed.
+// A definition the dialog refuses is told to the user and keeps the dialog
+// open; cancelled then, nothing is made or changed.
 TEST_F(Refusals, ARefusedDefinitionChangesNothing)
 {
     GDataSet* run = AddDataSet(L"Run 1");
@@ -111,20 +118,32 @@ TEST_F(Refusals, ARefusedDefinitionChangesNothing)
     GColumn* calc = AddCalc(run, L"Calc", L"\"X\"*2");
     const uint32_t steps = UndoCount();
 
-    SetCalcColumnOptionsDialogEditor([](GCalcColumnOptions* r) {
-        r->name = L"Bad" + S(L"IDSX_SEPARATOR") + L"Name";
-        r->applyName = true;
-        r->equation = L"\"X\"+1";
-    });
+    // The person types a name with the separator into the real view.
+    auto typeBadName = [] {
+        SetNextDialogViewScript([](LXDialog& view) {
+            auto* name = dynamic_cast<Gtk::Entry*>(view.GetControl(GCalcColumnDefPanel::kNameID));
+            auto* equation = dynamic_cast<Gtk::Entry*>(view.GetControl(GCalcColumnDefPanel::kEquationID));
+            ASSERT_NE(nullptr, name);
+            ASSERT_NE(nullptr, equation);
+            name->set_text(ConvertWideToUTF8(L"Bad" + S(L"IDSX_SEPARATOR") + L"Name"));
+            equation->set_text("\"X\"+1");
+            dynamic_cast<Gtk::Button*>(view.GetControl(kDialogOKControl))->clicked();
+            EXPECT_EQ(view.GetControl(GCalcColumnDefPanel::kNameID), view.get_focus());
+            dynamic_cast<Gtk::Button*>(view.GetControl(kDialogCancelControl))->clicked();
+        });
+    };
+    typeBadName();
     EXPECT_EQ(Boxes([&] { fWorld->Message(kMsgNewCalculatedColumn, nullptr); }),
               std::vector<cppstring>{S(L"IDSX_ILLEGAL_CHARACTER_ERROR")});
     EXPECT_EQ(run->GetChildCount(), 2u);
 
     std::vector<uint32_t> ids = IDs({calc});
+    typeBadName();
     EXPECT_EQ(Boxes([&] { fWorld->EditCalculatedColumns(&ids); }),
               std::vector<cppstring>{S(L"IDSX_ILLEGAL_CHARACTER_ERROR")});
     EXPECT_EQ(calc->GetName(), cppstring(L"Calc"));
     EXPECT_EQ(Source(calc)->GetEquation(), cppstring(L"\"X\"*2"));
     EXPECT_EQ(UndoCount(), steps);
+    SetNextDialogViewScript(nullptr);
 }
 }   // namespace

@@ -29,6 +29,7 @@
 #include "core/objects/GTLXStream.h"
 #include "core/foundation/GTextUtils.h"
 #include "core/foundation/GUtils.h"
+#include "gui/shell/LXMainWindow.h"
 
 void EnsureBenchAppBrain()
 {
@@ -57,6 +58,18 @@ bool StartBenchToolkit()
         return true;
     }();
     return started;
+}
+
+bool StartBenchToolkitWithMainWindow()
+{
+    if (!StartBenchToolkit())
+        return false;
+    static LXMainWindow* main = [] {
+        auto* window = new LXMainWindow();
+        window->StopTimers();
+        return window;
+    }();
+    return main != nullptr;
 }
 
 GPage* EmptyBenchPage(GDataWorld** world)

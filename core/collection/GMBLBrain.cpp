@@ -89,6 +89,12 @@ int GMBLBrain::Message(int message, void* data)
         if (data != nullptr)
             *static_cast<bool*>(data) = MayKeepValue();
         return 0;
+    case kMsgStartIdentifyPause:
+        OSAssert(data != nullptr, "GMBLBrain", "Message", __LINE__);
+        if (data != nullptr)
+            if (GMBLSource* source = GetSourceByID(*static_cast<uint32_t*>(data), true))
+                source->StartIdentifyPause(kIdentifyPauseMilliseconds);
+        return 0;
     case kMsgLatestRunRange:
         if (data != nullptr)
             if (GDataSet* latest = GetLatestDataSetPtr())

@@ -43,6 +43,19 @@ public:
     bool IsKeepReady() const { return fKeepReady; }
     void SetKeepReady(bool ready) { fKeepReady = ready; }
 
+    // Makes the interface known to the person (a light, a beep); nothing by
+    // default.
+    virtual void Identify();
+    // Whether the interface can make itself known; true by default.
+    virtual bool CanIdentify();
+    // The identify pause (message 607 to the coordinator): further Identify
+    // requests are ignored until the clock passes its end or message 608
+    // (to the source) ends it.  A pause already running is not lengthened.
+    bool IsInIdentifyPause() const;
+    void StartIdentifyPause(int32_t milliseconds);
+    void EndIdentifyPause() { fIdentifyPauseEnd = 0; }
+    int Message(int message, void* data) override;
+
     // Whether the sample period (seconds) is too fast for the live display
     // during a collection; no kind of source says so by default.
     virtual bool IsSamplePeriodFast(double period);
@@ -56,4 +69,9 @@ private:
     std::unique_ptr<GDeviceIO> fDevice;
     uint8_t fFirmwareUpdating = 0;
     bool fKeepReady = false;
+    // Clock microseconds at which the identify pause ends; 0: none.
+    int64_t fIdentifyPauseEnd = 0;
 };
+
+// The length of the identify pause.
+constexpr int32_t kIdentifyPauseMilliseconds = 2000;

@@ -82,11 +82,11 @@ bool OSCalcColumnOptionsDialog(GCalcColumnOptions* options);
 typedef std::function<void(GCalcColumnOptions*)> GCalcColumnOptionsDialogEditor;
 void SetCalcColumnOptionsDialogEditor(GCalcColumnOptionsDialogEditor editor);
 
-// Runs the FFT/histogram column dialog on the display options; true when it
-// was confirmed, the record then holding the edited values.  Until the
-// dialog has a view it is shown through the dialog-answer hook as kind
-// "GFFTHistColumnOptsDlg" (title IDSX_FFT_HIST_COLUMN_OPTIONS), and without a
-// hook it answers false.
+// Runs the FFT/histogram column dialog's view on the display options; true
+// when it was closed with OK, the record then holding the edited values
+// (shown as kind "GFFTHistColumnOptsDlg", title IDSX_FFT_HIST_COLUMN_OPTIONS).
+// Test programs without a toolkit go through the editor and the
+// dialog-answer hook; without a hook it answers false.
 bool OSFFTHistColumnOptionsDialog(GColumnDisplayOptions* options);
 // Tests: receives the record as the dialog opens, as the person would fill it.
 typedef std::function<void(GColumnDisplayOptions*)> GFFTHistColumnOptionsDialogEditor;
@@ -94,15 +94,14 @@ void SetFFTHistColumnOptionsDialogEditor(GFFTHistColumnOptionsDialogEditor edito
 
 struct GColumnOptions;
 
-// Runs the manual-column dialog on the record; true when it was confirmed,
-// the record then holding the user's values (the data sets and the new
-// data-set choice of a new column included).  A confirmed record is checked
-// as the dialog checks it (GColumnOptions::Validate, which tells the user
-// what is wrong); a refused one ends the dialog as cancelled.  Until the
-// dialog has a view it is shown through the dialog-answer hook as kind
-// "GManualColumnOptsDlg" (title IDSX_NEW_MANUAL_COLUMN, or
-// IDSX_EDIT_MANUAL_COLUMN when editing; text the name), and without a hook
-// it answers false.
+// Runs the manual-column dialog's view on the record; true when it was
+// closed with OK, the record then holding the user's values (the data sets
+// and the new data-set choice of a new column included).  A refused page
+// keeps the view open.  Shown as kind "GManualColumnOptsDlg" (title
+// IDSX_NEW_MANUAL_COLUMN, or IDSX_EDIT_MANUAL_COLUMN when editing; text the
+// name).  Test programs without a toolkit go through the editor and the
+// dialog-answer hook (a record GColumnOptions::Validate refuses ends as
+// cancelled); without a hook it answers false.
 bool OSManualColumnOptionsDialog(GColumnOptions* options);
 // Tests: receives the record as the dialog opens, as the person would fill it.
 typedef std::function<void(GColumnOptions*)> GManualColumnOptionsDialogEditor;

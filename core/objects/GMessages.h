@@ -44,6 +44,8 @@ enum
     kMsgDataSetShownChanged = 102,    // data: uint32_t* ID of a data set that was shown or hidden
     kMsgGetOutputDataSetID = 512,     // data: uint32_t* that receives a bulk source's output data set ID
     kMsgRedrawGraph = 573,            // to a graph: redraw (the number of kMsgUnitsSwitched)
+    kMsgStartIdentifyPause = 607,     // to the coordinator (4), data: uint32_t* a device source's ID
+    kMsgIdentifyPauseOver = 608,      // to a device source: its identify pause ends
     kMsgUserParametersChanged = 613,  // data: std::vector<GUserParameter>*, the parameters before the change
     kMsgRunStored = 92,               // broadcast by each column of a data set just stored as a run
     kMsgCellsChanged = 94,            // broadcast, data: the column

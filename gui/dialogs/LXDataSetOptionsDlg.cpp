@@ -3,20 +3,6 @@
 #include "core/dialogs/GDialogs.h"
 #include "core/resources/GHelpPages.h"
 
-namespace
-{
-// The toolkit draws a wrapping label from its left edge whatever its
-// justification: the right-justified captions stay on one line.
-void PlaceLabel(Gtk::Fixed& fixed, Gtk::Label& label, int x, int y, int width, int height, bool right)
-{
-    label.set_line_wrap(!right);
-    label.set_justify(right ? Gtk::JUSTIFY_RIGHT : Gtk::JUSTIFY_LEFT);
-    label.set_alignment(right ? 1.0 : 0.0, 0.5);
-    label.set_size_request(width, height);
-    fixed.put(label, x, y);
-}
-}
-
 LXDataSetOptionsDlg::LXDataSetOptionsDlg(GDataSetOptions* options)
     : LXDialog(true), fNameCaption("Name:"), fCommentsCaption("Comments:"), fTimeCaption("Collection Time:"),
       fTime("Computed at run time"), fSourceCaption("Source:"), fSource("Computed at run time")
@@ -25,13 +11,13 @@ LXDataSetOptionsDlg::LXDataSetOptionsDlg(GDataSetOptions* options)
     fFixed.set_size_request(456, 224);
     get_vbox()->pack_start(fFixed);
 
-    PlaceLabel(fFixed, fNameCaption, 12, 18, 74, 16, true);
+    PlaceCaption(fFixed, fNameCaption, 12, 18, 74, 16, true);
     fNameEdit.set_activates_default(true);
     fNameEdit.set_size_request(338, 28);
     fFixed.put(fNameEdit, 94, 12);
     RegisterControl(GDataSetOptionsDlg::kNameEditID, fNameEdit);
 
-    PlaceLabel(fFixed, fCommentsCaption, 6, 60, 80, 16, true);
+    PlaceCaption(fFixed, fCommentsCaption, 6, 60, 80, 16, true);
     fComments.set_size_request(338, 72);
     fFixed.put(fComments, 94, 54);
     RegisterControl(GDataSetOptionsDlg::kCommentsID, fComments);
@@ -42,13 +28,13 @@ LXDataSetOptionsDlg::LXDataSetOptionsDlg(GDataSetOptions* options)
     fFixed.put(fHiddenCheck, 166, 138);
     RegisterControl(GDataSetOptionsDlg::kHiddenCheckID, fHiddenCheck);
 
-    PlaceLabel(fFixed, fTimeCaption, 8, 166, 140, 16, true);
+    PlaceCaption(fFixed, fTimeCaption, 8, 166, 140, 16, true);
     RegisterControl(GDataSetOptionsDlg::kCollectionTimeCaptionID, fTimeCaption);
-    PlaceLabel(fFixed, fTime, 154, 166, 270, 18, false);
+    PlaceCaption(fFixed, fTime, 154, 166, 270, 18, false);
     RegisterControl(GDataSetOptionsDlg::kCollectionTimeID, fTime);
-    PlaceLabel(fFixed, fSourceCaption, 8, 194, 140, 16, true);
+    PlaceCaption(fFixed, fSourceCaption, 8, 194, 140, 16, true);
     RegisterControl(GDataSetOptionsDlg::kSourceCaptionID, fSourceCaption);
-    PlaceLabel(fFixed, fSource, 154, 194, 270, 18, false);
+    PlaceCaption(fFixed, fSource, 154, 194, 270, 18, false);
     RegisterControl(GDataSetOptionsDlg::kSourceID, fSource);
 
     AddStandardButtons(true, true, true, [this] { return fLogic.OnOK(); },

@@ -80,13 +80,19 @@ void LXDialog::PlaceWrappedLabel(Gtk::Fixed& fixed, Gtk::Label& label, int x, in
     fixed.put(label, x, y);
 }
 
-void LXDialog::PlaceRightLabel(Gtk::Fixed& fixed, Gtk::Label& label, int x, int y, int width, int height)
+void LXDialog::PlaceCaption(Gtk::Fixed& fixed, Gtk::Label& label, int x, int y, int width, int height, bool right)
 {
-    label.set_line_wrap(false);
-    label.set_justify(Gtk::JUSTIFY_RIGHT);
-    label.set_alignment(1.0, 0.0);
+    label.set_line_wrap(!right);
+    label.set_justify(right ? Gtk::JUSTIFY_RIGHT : Gtk::JUSTIFY_LEFT);
+    label.set_alignment(right ? 1.0 : 0.0, 0.5);
     label.set_size_request(width, height);
     fixed.put(label, x, y);
+}
+
+void LXDialog::PlaceRightLabel(Gtk::Fixed& fixed, Gtk::Label& label, int x, int y, int width, int height)
+{
+    PlaceCaption(fixed, label, x, y, width, height, true);
+    label.set_alignment(1.0, 0.0);
 }
 
 void LXDialog::PlaceFrame(Gtk::Fixed& fixed, Gtk::Frame& frame, const char* label, int x, int y, int width,

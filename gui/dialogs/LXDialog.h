@@ -57,6 +57,11 @@ public:
     // Puts a labelled frame into the fixed area at that place and size.
     static void PlaceFrame(Gtk::Fixed& fixed, Gtk::Frame& frame, const char* label, int x, int y, int width,
                            int height);
+    // Puts a caption, vertically centred, into the fixed area at that place
+    // and size: a left-justified one wrapping, a right-justified one on one
+    // line ending at the right edge (the toolkit draws a wrapping label from
+    // its left edge whatever its justification).
+    static void PlaceCaption(Gtk::Fixed& fixed, Gtk::Label& label, int x, int y, int width, int height, bool right);
     // Applies a scroll request to the range's adjustment.
     static void OnScroll(LXDialog* view, Gtk::Range* range, Gtk::ScrollType type, double value);
 

@@ -3,6 +3,10 @@
 // name the dialog's check refuses.
 #include "tests/markup/MarkupTestSupport.h"
 
+#include "core/dialogs/GDialogs.h"
+#include "core/dialogs/GManualColumnDefPanel.h"
+#include "gui/dialogs/LXDialog.h"
+
 namespace
 {
 
@@ -75,18 +79,30 @@ TEST_F(NameMessages, AMovedColumnThatMeetsItsNameIsRenamed)
     EXPECT_EQ(nullptr, fRun1->FindColumnByName(L"Position"));
 }
 
-// The dialog's check refuses a name the target already has: the command
-// ends as if cancelled.
+// The dialog's check refuses a name the target already has: the message
+// is shown, the dialog stays open, and Cancel then makes nothing.
 TEST_F(NameMessages, ANewColumnWithATakenNameIsRefused)
 {
-    SetManualColumnOptionsDialogEditor([](GColumnOptions* options) { options->name = L"Time"; });
     ScriptedDialogs dialogs({kOK});
     const std::vector<uint32_t> ids = {fRun1->GetID()};
     const uint32_t undo = UndoCount();
+    int responseAfterOK = 0;
+    SetNextDialogViewScript([&](LXDialog& view) {
+        auto* name = dynamic_cast<Gtk::Entry*>(view.GetControl(GManualColumnDefPanel::kNameID));
+        ASSERT_NE(nullptr, name);
+        name->set_text("Time");
+        view.signal_response().connect([&](int response) {
+            if (responseAfterOK == 0)
+                responseAfterOK = response;
+        });
+        dynamic_cast<Gtk::Button*>(view.GetControl(kDialogOKControl))->clicked();
+        dynamic_cast<Gtk::Button*>(view.GetControl(kDialogCancelControl))->clicked();
+    });
     fWorld->NewManualColumn(&ids);
-    ASSERT_EQ(2u, dialogs.Shown().size());
-    EXPECT_EQ(L"GManualColumnOptsDlg", dialogs.Shown()[0].kind);
-    EXPECT_EQ(L"MessageBox", dialogs.Shown()[1].kind);
+    EXPECT_EQ(Gtk::RESPONSE_CANCEL, responseAfterOK) << "the refused OK kept the dialog open";
+    // The view itself is no scripted dialog: the message box is the one shown.
+    ASSERT_EQ(1u, dialogs.Shown().size());
+    EXPECT_EQ(L"MessageBox", dialogs.Shown()[0].kind);
     EXPECT_EQ(undo, UndoCount());
     EXPECT_EQ(3u, fRun1->GetChildCount());
 }

@@ -38,7 +38,9 @@
 #include "gui/dialogs/LXAppErrorDlg.h"
 #include "gui/dialogs/LXCalcColumnOptsLiteDlg.h"
 #include "gui/dialogs/LXDataSetOptionsDlg.h"
+#include "gui/dialogs/LXFFTHistColumnOptsDlg.h"
 #include "gui/dialogs/LXFileSettingsLiteDlg.h"
+#include "gui/dialogs/LXManualColumnOptsLiteDlg.h"
 #include "gui/dialogs/LXSelectNamesDialog.h"
 #include "gui/dialogs/LXSimpleEditDlg.h"
 #include "gui/dialogs/LXSortDataSetDlg.h"
@@ -396,7 +398,12 @@ bool OSFFTHistColumnOptionsDialog(GColumnDisplayOptions* options)
     GShownDialog shown;
     shown.kind = L"GFFTHistColumnOptsDlg";
     shown.title = GetStringByKey(L"IDSX_FFT_HIST_COLUMN_OPTIONS");
-    return EditCopyByHook(shown, options, gFFTHistColumnEditor);
+    // Test programs without a toolkit fill a copy through the editor.
+    if (!CanUseToolkit() || GetMainWindow() == nullptr)
+        return EditCopyByHook(shown, options, gFFTHistColumnEditor);
+    shown.buttons = {L"Help", L"Cancel", L"OK"};
+    LXFFTHistColumnOptsDlg view(options);
+    return view.RunModal(shown);
 }
 
 namespace
@@ -413,11 +420,19 @@ bool OSManualColumnOptionsDialog(GColumnOptions* options)
 {
     if (options == nullptr)
         return false;
-    GColumnOptions edited = *options;
     GShownDialog shown;
     shown.kind = L"GManualColumnOptsDlg";
-    shown.title = GetStringByKey(edited.editExisting ? L"IDSX_EDIT_MANUAL_COLUMN" : L"IDSX_NEW_MANUAL_COLUMN");
-    shown.text = edited.name;
+    shown.title = GetStringByKey(options->editExisting ? L"IDSX_EDIT_MANUAL_COLUMN" : L"IDSX_NEW_MANUAL_COLUMN");
+    shown.text = options->name;
+    if (CanUseToolkit() && GetMainWindow() != nullptr)
+    {
+        // The view checks the pages on OK and stays open on a refusal.
+        shown.buttons = {L"Help", L"Cancel", L"OK"};
+        LXManualColumnOptsLiteDlg view(shown.title, options);
+        return view.RunModal(shown);
+    }
+    // Test programs without a toolkit fill a copy through the editor.
+    GColumnOptions edited = *options;
     if (!EditRecordByHook(shown, &edited, gManualColumnEditor))
         return false;
     if (edited.Validate() != GColumnOptions::kValid)
@@ -758,6 +773,9 @@ void OSSetFocus(void* window, int controlID)
     if (GXControlHost* host = GXControlHost::Find(window))
         return host->HasControl(controlID) ? host->SetFocus(controlID) : void();
     Gtk::Widget* widget = WidgetOf(window, controlID);
+    // A tree takes the focus in its list, not in its scrolled frame.
+    if (auto* tree = dynamic_cast<LXWidgetTree*>(widget))
+        widget = &tree->GetTreeView();
     if (widget == nullptr || widget->has_focus())
         return;
     int start = -1, end = -1;

@@ -1,0 +1,93 @@
+// The view of the manual column dialog: "Column Definition", "Options" and,
+// for a new column, "Data Sets" pages in a notebook, every control at a
+// fixed place.
+#pragma once
+
+#include "core/platform/linux/GGLib.h"
+#include <gtkmm.h>
+
+#include "core/dialogs/GColumnOptionsPanel.h"
+#include "core/dialogs/GDataSetsPanel.h"
+#include "core/dialogs/GManualColumnDefPanel.h"
+#include "core/dialogs/GManualColumnOptsDlg.h"
+#include "core/foundation/cppstring.h"
+#include "gui/dialogs/LXDialog.h"
+#include "gui/widgets/LXWidgetTree.h"
+#include "gui/widgets/LXWidgets.h"
+
+struct GColumnOptions;
+
+class LXManualColumnOptsLiteDlg : public LXTabbedDialog
+{
+public:
+    enum
+    {
+        kNameSymbolsBase = 4200,
+        kShortNameSymbolsBase = 4299,
+        kUnitsSymbolsBase = 4398
+    };
+
+    // The record must outlive the view.  Needs the main window.
+    LXManualColumnOptsLiteDlg(const cppstring& title, GColumnOptions* options);
+    ~LXManualColumnOptsLiteDlg() override;
+
+    GManualColumnOptsDlg& GetShell() { return fShell; }
+    GManualColumnDefPanel& GetDefinitionPanel() { return fDefinition; }
+    GColumnOptionsPanel& GetOptionsPanel() { return fOptionsPanel; }
+    GDataSetsPanel& GetDataSetsPanel() { return fDataSetsPanel; }
+
+private:
+    void BuildDefinitionPage();
+    void BuildOptionsPage();
+    void BuildDataSetsPage();
+
+    GManualColumnOptsDlg fShell;
+    GManualColumnDefPanel fDefinition;
+    GColumnOptionsPanel fOptionsPanel;
+    GDataSetsPanel fDataSetsPanel;
+    bool fEditing = false;
+
+    Gtk::Fixed fPage1;
+    Glib::ustring fPage1Tab;
+    Gtk::Frame fLabelsFrame;
+    Gtk::Label fNameLabel;
+    Gtk::Entry fName;
+    Gtk::Button fNameSymbols;
+    Gtk::Label fShortNameLabel;
+    Gtk::Entry fShortName;
+    Gtk::Button fShortNameSymbols;
+    Gtk::Label fUnitsLabel;
+    Gtk::Entry fUnits;
+    Gtk::ComboBoxText fUnitChoice;
+    Gtk::Button fUnitsSymbols;
+    Gtk::Label fDataTypeLabel;
+    Gtk::ComboBoxText fDataType;
+    Gtk::Label fFormatLabel;
+    Gtk::ComboBoxText fFormat;
+    Gtk::Button fIdentify;
+    Gtk::Label fSensorText;
+
+    Gtk::Fixed fPage2;
+    Glib::ustring fPage2Tab;
+    Gtk::Frame fProtectorFrame;
+    Gtk::Label fStyleLabel;
+    Gtk::ComboBoxText fStyle;
+    Gtk::Label fIntervalLabel;
+    Gtk::ComboBoxText fInterval;
+    Gtk::Label fIntervalUnit;
+    Gtk::Frame fPrecisionFrame;
+    Gtk::ComboBoxText fPrecision;
+    Gtk::Frame fColorFrame;
+    LXWidgetColorButton fColorButton;
+    LXWidgetColorCombo fColorCombo;
+
+    Gtk::Fixed fPage3;
+    Glib::ustring fPage3Tab;
+    Gtk::Label fExistingLabel;
+    LXWidgetTree fTree;
+    Gtk::Label fInstructions;
+    Gtk::Frame fNewFrame;
+    LXWidgetTriStateCheck fAddToNew;
+    Gtk::Label fNewNameLabel;
+    Gtk::Entry fNewName;
+};

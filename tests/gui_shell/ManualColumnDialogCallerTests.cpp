@@ -1,0 +1,369 @@
+// The manual column and FFT/histogram column dialogs reached as a person
+// reaches them: Data > New Manual Column..., Data > Column Options and a
+// double click on a table's column header, each running the real view,
+// worked through its controls while the modal run lasts.
+#include "tests/gui_shell/CanvasTestSupport.h"
+
+#include <string>
+#include <vector>
+
+#include "core/collection/GMBLBrain.h"
+#include "core/collection/GMBLSource.h"
+#include "core/data/GColumn.h"
+#include "core/data/GDataSet.h"
+#include "core/data/GDataWorld.h"
+#include "core/dialogs/GColumnOptionsPanel.h"
+#include "core/dialogs/GDataSetsPanel.h"
+#include "core/dialogs/GDialogs.h"
+#include "core/dialogs/GFFTHistColumnOptsDlg.h"
+#include "core/dialogs/GManualColumnDefPanel.h"
+#include "core/dialogs/GManualColumnOptsDlg.h"
+#include "core/menus/GCommandDispatch.h"
+#include "core/menus/GMenuRefresh.h"
+#include "core/objects/GMessenger.h"
+#include "core/resources/GXColor.h"
+#include "core/sensors/GMBLSensor.h"
+#include "core/sources/GSourceServer.h"
+#include "core/table/GUITable.h"
+#include "gui/dialogs/LXDialog.h"
+#include "gui/menus/LXMenuManager.h"
+#include "gui/widgets/LXWidgetTree.h"
+
+namespace manual_column_callers_tests
+{
+using Def = GManualColumnDefPanel;
+
+// A device source with a test port whose Identify is counted.
+class CountingSource : public GMBLSource
+{
+public:
+    explicit CountingSource(GStdObject* parent) : GMBLSource(32, parent)
+    {
+        SetPortRef(GPortRef(2, L"test-port", L"Test Port", 0x08F7, 1));
+    }
+    void Identify() override { ++identified; }
+    int identified = 0;
+};
+
+class ManualColumnCallers : public CanvasTest
+{
+protected:
+    ManualColumnCallers() { GManualColumnOptsDlg::SetRememberedPage(0); }
+    ~ManualColumnCallers() override
+    {
+        // Every question a step asked was answered; none was expected.
+        for (const GShownDialog& shown : fAnswers.Shown())
+            ADD_FAILURE() << "unexpected " << ConvertWideToUTF8(shown.kind) << ": " << ConvertWideToUTF8(shown.text);
+    }
+
+    GDataWorld* World() const { return fBrain.Get()->GetDataWorld(); }
+    // Two runs of Time and Position in a table, the document saved and
+    // opened again as File > Open does.
+    void OpenTwoRuns()
+    {
+        std::vector<uint32_t> shown;
+        const std::vector<double> values[] = {{3, 1, 4, 2}, {5, 8, 6, 7}};
+        for (int run = 0; run < 2; ++run)
+        {
+            GDataSet* dataSet = World()->NewDataSet(run == 0 ? L"Run 1" : L"Run 2");
+            GColumn* time = AddNamedColumn(dataSet, L"Time", {0, 1, 2, 3});
+            GColumn* position = AddNamedColumn(dataSet, L"Position", values[run]);
+            position->SetDisplayDigits(run == 0 ? 2 : 3);
+            shown.push_back(time->GetID());
+            shown.push_back(position->GetID());
+        }
+        auto* table = dynamic_cast<GUITable*>(CreateUIObjectByType(kStdTypePageTable, Page()));
+        Page()->AppendChild(table);
+        table->SetXBounds(GRealRect(0.2, 0.2, 6.8, 4.0));
+        table->SetShownColumns(shown, true);
+        Page()->XInvalidateAllObjects();
+        Run(100);
+        ScriptedDialogs dialogs;
+        ASSERT_TRUE(SaveAndReopen(fFiles.Path() + "two runs.cmbl"));
+        fPage = fBrain.Get()->GetActivePage();
+        fPage->Show();
+        Run(300);
+    }
+    GUITable* Table() const
+    {
+        const std::vector<uint32_t> ids = Page()->GetDescendantIDsOfType(kStdTypePageTable);
+        return ids.size() == 1 ? dynamic_cast<GUITable*>(FindObjectByID(ids[0])) : nullptr;
+    }
+    GColumn* Column(const wchar_t* dataSet, const wchar_t* column) const
+    {
+        GDataSet* set = World()->GetDataSet(dataSet);
+        return set != nullptr ? set->FindColumnByName(column) : nullptr;
+    }
+    // A double click, as the toolkit delivers it, on the table's column
+    // header over that column.
+    void DoubleClickHeader(GColumn* target)
+    {
+        GUITable* table = Table();
+        ASSERT_NE(nullptr, table);
+        ASSERT_NE(nullptr, target);
+        const GRealRect band = table->GetAreas().at(L"GXE_TableColumnNames").rect;
+        const GRealRect bounds = table->GetXBounds();
+        const double y = (band.top + band.bottom) / 2;
+        for (double x = band.left + 0.02; x < band.right; x += 0.05)
+        {
+            if (table->ColumnAtPoint(GRealPoint(x, y)) != target->GetID())
+                continue;
+            const GXDevicePoint at = ToDevice(GRealPoint(bounds.left + x + 0.03, bounds.top + y));
+            Press(at.x, at.y);
+            Release(at.x, at.y);
+            Press(at.x, at.y);
+            Press(at.x, at.y, 1, 0, GDK_2BUTTON_PRESS);
+            Release(at.x, at.y);
+            Run(200);
+            return;
+        }
+        ADD_FAILURE() << "the column is not under the header band";
+    }
+    void Activate(LXMenuManager& menus, const std::string& name)
+    {
+        Glib::RefPtr<Gtk::Action> action = menus.GetAction(name);
+        ASSERT_TRUE(bool(action)) << name;
+        action->activate();
+        DeliverAllPendingMessages();
+        Run(200);
+    }
+    // Data > Column Options > the column's name.
+    void ChooseColumnOptions(LXMenuManager& menus, const cppstring& columnName)
+    {
+        menus.OnMenuActivate("DATA");
+        const std::vector<cppstring> entries = GetDataMenuEntries(*World(), EDataMenuGroup::ColumnOptions);
+        for (size_t i = 0; i < entries.size(); ++i)
+            if (entries[i] == columnName)
+            {
+                Activate(menus, ConvertWideToUTF8(GetDataMenuItemName(EDataMenuGroup::ColumnOptions, int(i))));
+                return;
+            }
+        ADD_FAILURE() << "no Column Options item for " << ConvertWideToUTF8(columnName);
+    }
+    static void Click(LXDialog& view, int id)
+    {
+        auto* button = dynamic_cast<Gtk::Button*>(view.GetControl(id));
+        ASSERT_NE(nullptr, button) << id;
+        button->clicked();
+    }
+    static void Type(LXDialog& view, int id, const char* text)
+    {
+        auto* entry = dynamic_cast<Gtk::Entry*>(view.GetControl(id));
+        ASSERT_NE(nullptr, entry) << id;
+        entry->set_text(text);
+    }
+    static std::string Text(LXDialog& view, int id)
+    {
+        auto* entry = dynamic_cast<Gtk::Entry*>(view.GetControl(id));
+        return entry != nullptr ? std::string(entry->get_text()) : std::string();
+    }
+    static int Pages(LXDialog& view) { return dynamic_cast<LXTabbedDialog&>(view).GetNotebook().get_n_pages(); }
+    static void PickRow(LXDialog& view, int id, int row)
+    {
+        auto* combo = dynamic_cast<Gtk::ComboBox*>(view.GetControl(id));
+        ASSERT_NE(nullptr, combo) << id;
+        combo->set_active(row);
+    }
+
+    TempFolder fFiles;
+    ScriptedDialogs fAnswers;
+};
+
+TEST_F(ManualColumnCallers, AFreshDocumentGetsItsFirstColumnInANewDataSet)
+{
+    LXMenuManager menus;
+    ASSERT_TRUE(World()->GetVisibleDataSetIDs().empty()) << "a fresh document";
+    const uint32_t undo = fBrain.Get()->GetUndoCount();
+    bool ran = false, stayedOpen = false;
+    int pages = 0;
+    size_t rows = 99;
+    SetNextDialogViewScript([&](LXDialog& view) {
+        ran = true;
+        pages = Pages(view);
+        auto* tree = dynamic_cast<LXWidgetTree*>(view.GetControl(GDataSetsPanel::kTreeID));
+        rows = tree != nullptr ? tree->GetStore()->children().size() : 99;
+        Type(view, Def::kNameID, "Height");
+        Type(view, Def::kUnitsID, "cm");
+        int response = 0;
+        view.signal_response().connect([&response](int r) { response = r; });
+        Click(view, kDialogOKControl);
+        stayedOpen = response != Gtk::RESPONSE_OK;
+        if (stayedOpen)
+            Click(view, kDialogCancelControl);
+    });
+    Activate(menus, "MCol");
+    SetNextDialogViewScript(nullptr);
+    ASSERT_TRUE(ran) << "the dialog's view opened";
+    EXPECT_FALSE(stayedOpen) << "OK is accepted with no data set to tick";
+    EXPECT_EQ(3, pages);
+    EXPECT_EQ(0u, rows) << "no data set is offered";
+    const std::vector<uint32_t> sets = World()->GetVisibleDataSetIDs();
+    ASSERT_EQ(1u, sets.size()) << "a new data set holds the column";
+    GColumn* column = World()->GetDataSetByID(sets[0])->FindColumnByName(L"Height");
+    ASSERT_NE(nullptr, column);
+    EXPECT_EQ(L"cm", column->GetUnits());
+    EXPECT_EQ(undo + 1, fBrain.Get()->GetUndoCount());
+
+    // Cancel makes nothing and records nothing.
+    SetNextDialogViewScript([&](LXDialog& view) {
+        Type(view, Def::kNameID, "Width");
+        Click(view, kDialogCancelControl);
+    });
+    Activate(menus, "MCol");
+    EXPECT_EQ(1u, World()->GetVisibleDataSetIDs().size());
+    EXPECT_EQ(nullptr, World()->GetDataSetByID(sets[0])->FindColumnByName(L"Width"));
+    EXPECT_EQ(undo + 1, fBrain.Get()->GetUndoCount());
+}
+
+TEST_F(ManualColumnCallers, ANewColumnGoesIntoTheTickedRunsWithOneUndoStepAndTheirOwnColours)
+{
+    OpenTwoRuns();
+    LXMenuManager menus;
+    const uint32_t undo = fBrain.Get()->GetUndoCount();
+    SetNextDialogViewScript([&](LXDialog& view) {
+        Type(view, Def::kNameID, "Height");
+        // A colour chosen on "Options" reaches no column of two runs.
+        PickRow(view, GColumnOptionsPanel::kColorComboID, 1 + kStandardColorRed);
+        Click(view, kDialogOKControl);
+    });
+    Activate(menus, "MCol");
+    GColumn* first = Column(L"Run 1", L"Height");
+    GColumn* second = Column(L"Run 2", L"Height");
+    ASSERT_NE(nullptr, first);
+    ASSERT_NE(nullptr, second);
+    EXPECT_NE(GetStandardColor(kStandardColorRed), first->GetDisplayOptions().color);
+    EXPECT_NE(GetStandardColor(kStandardColorRed), second->GetDisplayOptions().color);
+    EXPECT_EQ(2u, World()->GetVisibleDataSetIDs().size()) << "no new data set";
+    EXPECT_EQ(undo + 1, fBrain.Get()->GetUndoCount());
+    ASSERT_TRUE(DispatchMenuCommand(L"Undo", false));
+    DeliverAllPendingMessages();
+    EXPECT_EQ(nullptr, Column(L"Run 1", L"Height"));
+    EXPECT_EQ(nullptr, Column(L"Run 2", L"Height"));
+}
+
+TEST_F(ManualColumnCallers, ADoubleClickOnAColumnHeaderEditsTheColumnAndCancelChangesNothing)
+{
+    OpenTwoRuns();
+    const uint32_t undo = fBrain.Get()->GetUndoCount();
+    std::string title, shownName;
+    int pages = 0;
+    SetNextDialogViewScript([&](LXDialog& view) {
+        title = view.get_title();
+        shownName = Text(view, Def::kNameID);
+        pages = Pages(view);
+        Type(view, Def::kNameID, "Height");
+        Click(view, kDialogCancelControl);
+    });
+    DoubleClickHeader(Column(L"Run 2", L"Position"));
+    EXPECT_EQ(ConvertWideToUTF8(GetStringByKey(L"IDSX_EDIT_MANUAL_COLUMN")), title);
+    EXPECT_EQ("Position", shownName);
+    EXPECT_EQ(2, pages) << "an edit has no data-sets page";
+    EXPECT_NE(nullptr, Column(L"Run 2", L"Position"));
+    EXPECT_EQ(undo, fBrain.Get()->GetUndoCount());
+
+    SetNextDialogViewScript([&](LXDialog& view) {
+        Type(view, Def::kNameID, "Height");
+        Click(view, kDialogOKControl);
+    });
+    DoubleClickHeader(Column(L"Run 2", L"Position"));
+    ASSERT_NE(nullptr, Column(L"Run 2", L"Height"));
+    EXPECT_NE(nullptr, Column(L"Run 1", L"Position")) << "the other run's column stays";
+    EXPECT_EQ(undo + 1, fBrain.Get()->GetUndoCount());
+}
+
+TEST_F(ManualColumnCallers, ColumnOptionsEditsBothRunsColourAndKeepsTheirPrecisions)
+{
+    OpenTwoRuns();
+    LXMenuManager menus;
+    const uint32_t undo = fBrain.Get()->GetUndoCount();
+    bool nameLocked = true;
+    SetNextDialogViewScript([&](LXDialog& view) {
+        nameLocked = !view.GetControl(Def::kNameID)->is_sensitive();
+        dynamic_cast<LXTabbedDialog&>(view).SetCurrentPage(1);
+        PickRow(view, GColumnOptionsPanel::kColorComboID, 1 + kStandardColorRed);
+        Click(view, kDialogOKControl);
+    });
+    ChooseColumnOptions(menus, L"Position");
+    EXPECT_FALSE(nameLocked) << "one column in each run may take a new name";
+    for (const wchar_t* run : {L"Run 1", L"Run 2"})
+    {
+        GColumn* column = Column(run, L"Position");
+        ASSERT_NE(nullptr, column);
+        EXPECT_EQ(GetStandardColor(kStandardColorRed), column->GetDisplayOptions().color);
+    }
+    EXPECT_EQ(2, Column(L"Run 1", L"Position")->GetDisplayOptions().precision);
+    EXPECT_EQ(3, Column(L"Run 2", L"Position")->GetDisplayOptions().precision);
+    EXPECT_EQ(undo + 1, fBrain.Get()->GetUndoCount());
+    EXPECT_EQ(1, GManualColumnOptsDlg::GetRememberedPage()) << "the edit ended on Options";
+}
+
+TEST_F(ManualColumnCallers, IdentifyOnASensorColumnAsksTheInterfaceOncePerPause)
+{
+    OpenTwoRuns();
+    ScopedClock clock(5000);
+    auto* source = new CountingSource(fBrain.Get()->GetSourceServer());
+    fBrain.Get()->GetSourceServer()->AddSource(source);
+    auto* sensor = new GMBLSensor();
+    sensor->sensorRecord.IDName = L"Motion";
+    sensor->sourceID = source->GetID();
+    sensor->channelIndex = 1;
+    sensor->columns.push_back(ColumnEntry{Column(L"Run 2", L"Position")->GetID(), L"Position"});
+    fBrain.Get()->GetMBLBrain()->AddSensor(sensor);
+    bool shown = false, enabled = false, paused = false;
+    SetNextDialogViewScript([&](LXDialog& view) {
+        shown = view.GetControl(Def::kIdentifyID)->get_visible();
+        enabled = view.GetControl(Def::kIdentifyID)->is_sensitive();
+        Click(view, Def::kIdentifyID);
+        paused = source->IsInIdentifyPause();
+        Click(view, Def::kIdentifyID);
+        Click(view, kDialogCancelControl);
+    });
+    DoubleClickHeader(Column(L"Run 2", L"Position"));
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(enabled);
+    EXPECT_TRUE(paused) << "message 607 started the identify pause";
+    EXPECT_EQ(1, source->identified);
+}
+
+TEST_F(ManualColumnCallers, ColumnOptionsOfFFTAndHistogramColumnsOpenTheirOwnDialog)
+{
+    OpenTwoRuns();
+    LXMenuManager menus;
+    for (const char* graph : {"FFTG", "HstG"})
+    {
+        SCOPED_TRACE(graph);
+        std::vector<cppstring> before = GetDataMenuEntries(*World(), EDataMenuGroup::ColumnOptions);
+        Activate(menus, graph);
+        std::vector<cppstring> after = GetDataMenuEntries(*World(), EDataMenuGroup::ColumnOptions);
+        cppstring added;
+        for (const cppstring& name : after)
+            if (std::find(before.begin(), before.end(), name) == before.end())
+                added = name;
+        ASSERT_FALSE(added.empty()) << "the graph made columns of its own";
+        const uint32_t undo = fBrain.Get()->GetUndoCount();
+        std::string title;
+        SetNextDialogViewScript([&](LXDialog& view) {
+            title = view.get_title();
+            PickRow(view, GFFTHistColumnOptsDlg::kColorComboID, 1 + kStandardColorRed);
+            Click(view, kDialogOKControl);
+        });
+        ChooseColumnOptions(menus, added);
+        EXPECT_EQ("FFT/Histogram Column Options", title);
+        const std::vector<uint32_t> ids = World()->FindColumnsByName(added);
+        ASSERT_FALSE(ids.empty());
+        for (uint32_t id : ids)
+            EXPECT_EQ(GetStandardColor(kStandardColorRed), World()->GetColumn(id)->GetDisplayOptions().color);
+        EXPECT_EQ(undo + 1, fBrain.Get()->GetUndoCount());
+
+        // Cancel changes nothing and records nothing.
+        SetNextDialogViewScript([&](LXDialog& view) {
+            PickRow(view, GFFTHistColumnOptsDlg::kColorComboID, 1 + kStandardColorBlue);
+            Click(view, kDialogCancelControl);
+        });
+        ChooseColumnOptions(menus, added);
+        for (uint32_t id : ids)
+            EXPECT_EQ(GetStandardColor(kStandardColorRed), World()->GetColumn(id)->GetDisplayOptions().color);
+        EXPECT_EQ(undo + 1, fBrain.Get()->GetUndoCount());
+    }
+}
+}

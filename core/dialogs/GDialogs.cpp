@@ -99,41 +99,58 @@ void SelectColorInCombo(void* window, int comboID, const GColor& color, bool wit
     OSSetListSelection(window, comboID, row, true);
 }
 
-void OnColorComboChanged(void* window, int comboID, int buttonID, bool withTransparent, bool shortList)
+bool OnColorComboChanged(void* window, int comboID, int buttonID, bool withTransparent, bool shortList)
 {
     const int row = ActiveRow(window, comboID);
+    int customRow = 0;
+    int standard = -1;   // the standard colour of the row, -2 transparent
     if (shortList)
     {
         if (row >= 1 && row <= 5)
-            PutStandardColor(window, buttonID, kShortColors[row - 1]);
-        else if (row == 0)
-            ChooseCustomColor(window, comboID, buttonID, withTransparent, shortList);
+            standard = kShortColors[row - 1];
     }
     else if (withTransparent)
     {
+        customRow = 1;
         if (row == 0)
-            PutStandardColor(window, buttonID, kTransparentButtonColor);
-        else if (row == 1)
-            ChooseCustomColor(window, comboID, buttonID, withTransparent, shortList);
+            standard = -2;
         else if (row >= 2 && row < 2 + kStandardColorCount)
-            PutStandardColor(window, buttonID, row - 2);
+            standard = row - 2;
     }
-    else
-    {
-        if (row == 0)
-            ChooseCustomColor(window, comboID, buttonID, withTransparent, shortList);
-        else if (row >= 1 && row <= kStandardColorCount)
-            PutStandardColor(window, buttonID, row - 1);
-    }
+    else if (row >= 1 && row <= kStandardColorCount)
+        standard = row - 1;
+    if (row == customRow)
+        return ChooseCustomColor(window, comboID, buttonID, withTransparent, shortList);
+    if (standard == -2)
+        PutStandardColor(window, buttonID, kTransparentButtonColor);
+    else if (standard >= 0)
+        PutStandardColor(window, buttonID, standard);
+    return standard != -1;
 }
 
-void ChooseCustomColor(void* window, int comboID, int buttonID, bool withTransparent, bool shortList)
+bool ChooseCustomColor(void* window, int comboID, int buttonID, bool withTransparent, bool shortList)
 {
     GColor color(0, 0, 0, 0xFFFF, 0);
     if (!OSChooseColor(&color))
-        return;
+        return false;
     OSSetColorButtonColor(window, buttonID, color);
     SelectColorInCombo(window, comboID, color, withTransparent, shortList);
+    return true;
+}
+
+void KeepColorChoice(void* window, bool taken, int comboID, int buttonID, bool withTransparent, bool shortList,
+                     bool* flag)
+{
+    if (taken)
+    {
+        *flag = true;
+        return;
+    }
+    GColor shown;
+    if (*flag && OSGetColorButtonColor(window, buttonID, &shown))
+        SelectColorInCombo(window, comboID, shown, withTransparent, shortList);
+    else
+        OSSetListSelection(window, comboID, -1);
 }
 
 bool GetColor(void* window, int comboID, int buttonID, GColor* color, bool* firstRow)

@@ -340,8 +340,15 @@ bool OSSimpleEditDialog(GSimpleEditRecord& record);
 // greys (row 0 custom, rows 1..5).
 void FillColorCombo(void* window, int comboID, bool withTransparent, bool shortList);
 void SelectColorInCombo(void* window, int comboID, const GColor& color, bool withTransparent, bool shortList);
-void OnColorComboChanged(void* window, int comboID, int buttonID, bool withTransparent, bool shortList);
-void ChooseCustomColor(void* window, int comboID, int buttonID, bool withTransparent, bool shortList);
+// Both answer whether the button took a colour: false for no row, or for
+// a cancelled colour chooser (the button and combo then stay as they were).
+bool OnColorComboChanged(void* window, int comboID, int buttonID, bool withTransparent, bool shortList);
+bool ChooseCustomColor(void* window, int comboID, int buttonID, bool withTransparent, bool shortList);
+// After either: a colour taken sets the flag; none leaves the flag and shows
+// again in the combo what it showed (the button's colour, or no row while
+// the flag is clear).
+void KeepColorChoice(void* window, bool taken, int comboID, int buttonID, bool withTransparent, bool shortList,
+                     bool* flag);
 // The button's colour; firstRow (may be null) tells whether row 0 is active.
 bool GetColor(void* window, int comboID, int buttonID, GColor* color, bool* firstRow = nullptr);
 // Checks the selected ID's button and clears the others; the number of IDs.

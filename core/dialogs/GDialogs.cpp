@@ -1,6 +1,8 @@
 // The shared pieces of dialog logic, over the control functions.
 #include "core/dialogs/GDialogs.h"
 
+#include <algorithm>
+
 #include "core/app/GApplicationBrain.h"
 #include "core/foundation/GAssert.h"
 #include "core/resources/GColor.h"
@@ -136,6 +138,33 @@ bool ChooseCustomColor(void* window, int comboID, int buttonID, bool withTranspa
     OSSetColorButtonColor(window, buttonID, color);
     SelectColorInCombo(window, comboID, color, withTransparent, shortList);
     return true;
+}
+
+std::vector<uint32_t> TreeCheckedIDsWithout(void* window, int controlID, const std::vector<uint32_t>& without)
+{
+    std::vector<uint32_t> checked;
+    OSTreeGetCheckedIDs(window, controlID, &checked);
+    checked.erase(std::remove_if(checked.begin(), checked.end(),
+                                 [&](uint32_t id) {
+                                     return std::find(without.begin(), without.end(), id) != without.end();
+                                 }),
+                  checked.end());
+    return checked;
+}
+
+std::vector<uint32_t> FillTreeForChecks(void* window, int controlID, const std::vector<uint32_t>& dataSetIDs,
+                                        const std::vector<uint32_t>& expandedIDs,
+                                        const std::vector<uint32_t>& checkedIDs,
+                                        std::vector<uint32_t>* expansionChecked)
+{
+    OSTreeFill(window, controlID, dataSetIDs, expandedIDs, checkedIDs);
+    std::vector<uint32_t> shown;
+    OSTreeGetCheckedIDs(window, controlID, &shown);
+    expansionChecked->clear();
+    for (uint32_t id : shown)
+        if (std::find(checkedIDs.begin(), checkedIDs.end(), id) == checkedIDs.end())
+            expansionChecked->push_back(id);
+    return TreeCheckedIDsWithout(window, controlID, *expansionChecked);
 }
 
 void KeepColorChoice(void* window, bool taken, int comboID, int buttonID, bool withTransparent, bool shortList,

@@ -257,6 +257,14 @@ void OSTreeEnable(void* window, int controlID, bool enable);
 void OSTreeSetDataSets(void* window, int controlID, const std::vector<uint32_t>& dataSetIDs);
 void OSTreeFill(void* window, int controlID, const std::vector<uint32_t>& dataSetIDs,
                 const std::vector<uint32_t>& expandedIDs, const std::vector<uint32_t>& checkedIDs);
+// OSTreeFill, then the tree's checks less the rows its expansion checked
+// (the expanded data sets' rows); those rows go to *expansionChecked.
+std::vector<uint32_t> FillTreeForChecks(void* window, int controlID, const std::vector<uint32_t>& dataSetIDs,
+                                        const std::vector<uint32_t>& expandedIDs,
+                                        const std::vector<uint32_t>& checkedIDs,
+                                        std::vector<uint32_t>* expansionChecked);
+// The tree's checks without the rows the person did not check.
+std::vector<uint32_t> TreeCheckedIDsWithout(void* window, int controlID, const std::vector<uint32_t>& without);
 // Colour buttons keep the whole record (alpha and index too).
 bool OSGetColorButtonColor(void* window, int controlID, GColor* color);
 void OSSetColorButtonColor(void* window, int controlID, const GColor& color);

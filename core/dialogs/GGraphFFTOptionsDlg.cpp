@@ -183,9 +183,8 @@ void GGraphFFTOptionsDlg::Initialize(void* view, SGUIGraphFFTOptions* options)
 
     const std::vector<uint32_t> offered = OfferedDataSets(false);
     const std::vector<uint32_t> checked = o.columnIDsSet ? LivingIDs(o.columnIDs) : std::vector<uint32_t>();
-    OSTreeFill(w, kDataColumnsID, offered, ExpandedDataSets(checked, offered), checked);
-    fShownChecks.clear();
-    OSTreeGetCheckedIDs(w, kDataColumnsID, &fShownChecks);
+    fShownChecks = FillTreeForChecks(w, kDataColumnsID, offered, ExpandedDataSets(checked, offered), checked,
+                                     &fExpansionChecks);
 }
 
 std::vector<uint32_t> GGraphFFTOptionsDlg::OfferedDataSets(bool withHistograms) const
@@ -427,8 +426,8 @@ bool GGraphFFTOptionsDlg::OnOK()
             o.baseColumnName = m_vBaseColumnNames[size_t(baseRow)];
     }
 
-    std::vector<uint32_t> checked;
-    OSTreeGetCheckedIDs(w, kDataColumnsID, &checked);
+    // The data-set rows the fill's expansion checked are not the person's.
+    const std::vector<uint32_t> checked = TreeCheckedIDsWithout(w, kDataColumnsID, fExpansionChecks);
     // Checks left as shown keep a cleared flag: each graph keeps its columns.
     if (!o.columnIDsSet && !checked.empty() && checked != o.columnIDs && checked != fShownChecks)
         o.columnIDsSet = true;

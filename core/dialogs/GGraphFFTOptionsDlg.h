@@ -112,7 +112,9 @@ private:
     std::vector<cppstring> m_vBaseColumnNames;
     // The person chose a base column row (a cleared flag then applies it).
     bool fBaseColumnPicked = false;
-    // The tree's checks as the fill left them.
+    // The tree's checks as the fill left them, and the data-set rows its
+    // expansion checked (left out of both).
     std::vector<uint32_t> fShownChecks;
+    std::vector<uint32_t> fExpansionChecks;
     GKeptNumberEntries fNumbers;
 };

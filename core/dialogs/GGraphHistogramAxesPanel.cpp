@@ -102,9 +102,8 @@ void GGraphHistogramAxesPanel::SetControls()
     for (uint32_t id : checked)
         if (GDataSet* owner = world != nullptr ? world->GetParentDataSet(id) : nullptr)
             expanded.push_back(owner->GetID());
-    OSTreeFill(w, kColumnsID, offered, expanded.empty() ? offered : expanded, checked);
-    fShownChecks.clear();
-    OSTreeGetCheckedIDs(w, kColumnsID, &fShownChecks);
+    fShownChecks = FillTreeForChecks(w, kColumnsID, offered, expanded.empty() ? offered : expanded, checked,
+                                     &fExpansionChecks);
 
     FillScaling(w, kCountsAxisScalingID);
     OSSetListSelection(w, kCountsAxisScalingID, o.countsAxisAutoscaleSet ? o.countsAxisAutoscale : -1);
@@ -142,8 +141,8 @@ void GGraphHistogramAxesPanel::GetControls()
     }
 
     // Columns left as shown keep a cleared flag: each graph keeps its own.
-    std::vector<uint32_t> checked;
-    OSTreeGetCheckedIDs(w, kColumnsID, &checked);
+    // The data-set rows the fill's expansion checked are not the person's.
+    const std::vector<uint32_t> checked = TreeCheckedIDsWithout(w, kColumnsID, fExpansionChecks);
     if (o.columnIDsSet || checked != fShownChecks)
     {
         o.columnIDsSet = true;

@@ -53,7 +53,9 @@ private:
     void EnableCountsAxisLimits();
 
     SGUIGraphHistogramOptions* m_pOptions = nullptr;
-    // The tree came without checks for a cleared flag: untouched, it keeps it.
+    // The tree's checks as the fill left them (untouched, a cleared flag
+    // stays cleared), and the data-set rows its expansion checked.
     std::vector<uint32_t> fShownChecks;
+    std::vector<uint32_t> fExpansionChecks;
     GKeptNumberEntries fNumbers;
 };

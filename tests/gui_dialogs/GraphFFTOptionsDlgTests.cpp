@@ -203,8 +203,7 @@ TEST_F(FFTOptionsDialog, OneGraphFillsEveryControlAndAPlainOKKeepsEveryValueExac
     EXPECT_EQ(before.window, o.window);
     EXPECT_EQ(0, o.majorTickStyle);
     EXPECT_TRUE(o.columnIDsSet);
-    const std::vector<uint32_t>& ids = o.columnIDs;
-    EXPECT_NE(ids.end(), std::find(ids.begin(), ids.end(), fSignal[0]->GetID()));
+    EXPECT_EQ(before.columnIDs, o.columnIDs) << "the data-set row the tree's expansion checked is not taken";
     EXPECT_FALSE(o.selectedRegion);
     EXPECT_TRUE(std::isnan(o.selectedRegionFrom)) << "an empty range entry is no number";
 }

@@ -182,7 +182,7 @@ TEST_F(HistogramOptionsDialog, OneGraphFillsBothPagesAndAPlainOKKeepsEveryValueE
     EXPECT_EQ(L"Count", o.countsLabel);
     EXPECT_EQ(L"Masses", o.title);
     EXPECT_TRUE(o.columnIDsSet);
-    EXPECT_NE(o.columnIDs.end(), std::find(o.columnIDs.begin(), o.columnIDs.end(), fA->GetID()));
+    EXPECT_EQ(before.columnIDs, o.columnIDs) << "the data-set row the tree's expansion checked is not taken";
     EXPECT_EQ(before.titleColor.index, o.titleColor.index);
 }
 

@@ -164,6 +164,7 @@ TEST_F(BinGraphOptionsCallers, ADoubleClickOnTheHistogramSetsABinSizeOfOneHalf)
     ASSERT_NE(nullptr, histogram);
     gLastGraphHistogramOptsPage = 0;
     const uint32_t undo = Undos();
+    const std::vector<uint32_t> counted = histogram->GetBinInputColumnIDs();
     std::string title;
     int firstTab = -1;
     SetNextDialogViewScript([&](LXDialog& view) {
@@ -178,6 +179,7 @@ TEST_F(BinGraphOptionsCallers, ADoubleClickOnTheHistogramSetsABinSizeOfOneHalf)
     EXPECT_EQ(ConvertWideToUTF8(GetStringByKey(L"IDSX_GRAPH_HISTOGRAM_OPTIONS")), title);
     EXPECT_EQ(0, firstTab);
     EXPECT_EQ(0.5, histogram->GetBinSize());
+    EXPECT_EQ(counted, histogram->GetBinInputColumnIDs()) << "the untouched tree counts the same columns";
     EXPECT_EQ(undo + 1, Undos());
     EXPECT_EQ(1, gLastGraphHistogramOptsPage);
 

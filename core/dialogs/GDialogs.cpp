@@ -1,6 +1,8 @@
 // The shared pieces of dialog logic, over the control functions.
 #include "core/dialogs/GDialogs.h"
 
+#include <algorithm>
+
 #include "core/app/GApplicationBrain.h"
 #include "core/foundation/GAssert.h"
 #include "core/resources/GColor.h"
@@ -102,42 +104,30 @@ void SelectColorInCombo(void* window, int comboID, const GColor& color, bool wit
 bool OnColorComboChanged(void* window, int comboID, int buttonID, bool withTransparent, bool shortList)
 {
     const int row = ActiveRow(window, comboID);
+    int customRow = 0;
+    int standard = -1;   // the standard colour of the row, -2 transparent
     if (shortList)
     {
         if (row >= 1 && row <= 5)
-        {
-            PutStandardColor(window, buttonID, kShortColors[row - 1]);
-            return true;
-        }
-        if (row == 0)
-            return ChooseCustomColor(window, comboID, buttonID, withTransparent, shortList);
+            standard = kShortColors[row - 1];
     }
     else if (withTransparent)
     {
+        customRow = 1;
         if (row == 0)
-        {
-            PutStandardColor(window, buttonID, kTransparentButtonColor);
-            return true;
-        }
-        if (row == 1)
-            return ChooseCustomColor(window, comboID, buttonID, withTransparent, shortList);
-        if (row >= 2 && row < 2 + kStandardColorCount)
-        {
-            PutStandardColor(window, buttonID, row - 2);
-            return true;
-        }
+            standard = -2;
+        else if (row >= 2 && row < 2 + kStandardColorCount)
+            standard = row - 2;
     }
-    else
-    {
-        if (row == 0)
-            return ChooseCustomColor(window, comboID, buttonID, withTransparent, shortList);
-        if (row >= 1 && row <= kStandardColorCount)
-        {
-            PutStandardColor(window, buttonID, row - 1);
-            return true;
-        }
-    }
-    return false;
+    else if (row >= 1 && row <= kStandardColorCount)
+        standard = row - 1;
+    if (row == customRow)
+        return ChooseCustomColor(window, comboID, buttonID, withTransparent, shortList);
+    if (standard == -2)
+        PutStandardColor(window, buttonID, kTransparentButtonColor);
+    else if (standard >= 0)
+        PutStandardColor(window, buttonID, standard);
+    return standard != -1;
 }
 
 bool ChooseCustomColor(void* window, int comboID, int buttonID, bool withTransparent, bool shortList)
@@ -148,6 +138,48 @@ bool ChooseCustomColor(void* window, int comboID, int buttonID, bool withTranspa
     OSSetColorButtonColor(window, buttonID, color);
     SelectColorInCombo(window, comboID, color, withTransparent, shortList);
     return true;
+}
+
+std::vector<uint32_t> TreeCheckedIDsWithout(void* window, int controlID, const std::vector<uint32_t>& without)
+{
+    std::vector<uint32_t> checked;
+    OSTreeGetCheckedIDs(window, controlID, &checked);
+    checked.erase(std::remove_if(checked.begin(), checked.end(),
+                                 [&](uint32_t id) {
+                                     return std::find(without.begin(), without.end(), id) != without.end();
+                                 }),
+                  checked.end());
+    return checked;
+}
+
+std::vector<uint32_t> FillTreeForChecks(void* window, int controlID, const std::vector<uint32_t>& dataSetIDs,
+                                        const std::vector<uint32_t>& expandedIDs,
+                                        const std::vector<uint32_t>& checkedIDs,
+                                        std::vector<uint32_t>* expansionChecked)
+{
+    OSTreeFill(window, controlID, dataSetIDs, expandedIDs, checkedIDs);
+    std::vector<uint32_t> shown;
+    OSTreeGetCheckedIDs(window, controlID, &shown);
+    expansionChecked->clear();
+    for (uint32_t id : shown)
+        if (std::find(checkedIDs.begin(), checkedIDs.end(), id) == checkedIDs.end())
+            expansionChecked->push_back(id);
+    return TreeCheckedIDsWithout(window, controlID, *expansionChecked);
+}
+
+void KeepColorChoice(void* window, bool taken, int comboID, int buttonID, bool withTransparent, bool shortList,
+                     bool* flag)
+{
+    if (taken)
+    {
+        *flag = true;
+        return;
+    }
+    GColor shown;
+    if (*flag && OSGetColorButtonColor(window, buttonID, &shown))
+        SelectColorInCombo(window, comboID, shown, withTransparent, shortList);
+    else
+        OSSetListSelection(window, comboID, -1);
 }
 
 bool GetColor(void* window, int comboID, int buttonID, GColor* color, bool* firstRow)

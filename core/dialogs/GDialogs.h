@@ -258,6 +258,14 @@ void OSTreeSetDataSets(void* window, int controlID, const std::vector<uint32_t>&
 // exactly the rows to check checked.
 void OSTreeFill(void* window, int controlID, const std::vector<uint32_t>& dataSetIDs,
                 const std::vector<uint32_t>& expandedIDs, const std::vector<uint32_t>& checkedIDs);
+// OSTreeFill, then the tree's checks less the rows its expansion checked
+// (the expanded data sets' rows); those rows go to *expansionChecked.
+std::vector<uint32_t> FillTreeForChecks(void* window, int controlID, const std::vector<uint32_t>& dataSetIDs,
+                                        const std::vector<uint32_t>& expandedIDs,
+                                        const std::vector<uint32_t>& checkedIDs,
+                                        std::vector<uint32_t>* expansionChecked);
+// The tree's checks without the rows the person did not check.
+std::vector<uint32_t> TreeCheckedIDsWithout(void* window, int controlID, const std::vector<uint32_t>& without);
 // Colour buttons keep the whole record (alpha and index too).
 bool OSGetColorButtonColor(void* window, int controlID, GColor* color);
 void OSSetColorButtonColor(void* window, int controlID, const GColor& color);
@@ -341,10 +349,15 @@ bool OSSimpleEditDialog(GSimpleEditRecord& record);
 // greys (row 0 custom, rows 1..5).
 void FillColorCombo(void* window, int comboID, bool withTransparent, bool shortList);
 void SelectColorInCombo(void* window, int comboID, const GColor& color, bool withTransparent, bool shortList);
-// Both true when a colour went onto the button (false for a cancelled
-// chooser, or no row).
+// Both answer whether the button took a colour: false for no row, or for
+// a cancelled colour chooser (the button and combo then stay as they were).
 bool OnColorComboChanged(void* window, int comboID, int buttonID, bool withTransparent, bool shortList);
 bool ChooseCustomColor(void* window, int comboID, int buttonID, bool withTransparent, bool shortList);
+// After either: a colour taken sets the flag; none leaves the flag and shows
+// again in the combo what it showed (the button's colour, or no row while
+// the flag is clear).
+void KeepColorChoice(void* window, bool taken, int comboID, int buttonID, bool withTransparent, bool shortList,
+                     bool* flag);
 // The button's colour; firstRow (may be null) tells whether row 0 is active.
 bool GetColor(void* window, int comboID, int buttonID, GColor* color, bool* firstRow = nullptr);
 // Checks the selected ID's button and clears the others; the number of IDs.

@@ -25,6 +25,9 @@
 #include "gui/dialogs/LXAnimatedMeterOptionsDlg.h"
 #include "gui/dialogs/LXAnimatedPointDlg.h"
 #include "gui/dialogs/LXAnimatedVectorDlg.h"
+#include "core/foundation/GStringTable.h"
+#include "gui/dialogs/LXGraphFFTOptionsDlg.h"
+#include "gui/dialogs/LXGraphHistogramOptsDlg.h"
 #include "gui/shell/LXMainWindow.h"
 #include "gui/shell/LXToolkitUtils.h"
 
@@ -117,14 +120,29 @@ bool OSDoubleYOptionsDialog(SGUIGraphCartesianMultiDlgOptions* options)
                                         options != nullptr ? &options->yAxis : nullptr);
 }
 
+// Test programs without a toolkit (no main window) go through the editor.
 bool OSGraphHistogramOptionsDialog(SGUIGraphHistogramOptions* options)
 {
-    return RunByHook(L"GGraphHistogramOptionsDlg", kStdTypePageGraphHistogram, options);
+    if (options == nullptr || !CanUseToolkit() || GetMainWindow() == nullptr)
+        return RunByHook(L"GGraphHistogramOptionsDlg", kStdTypePageGraphHistogram, options);
+    GShownDialog shown;
+    shown.kind = L"GGraphHistogramOptionsDlg";
+    shown.title = GetStringByKey(L"IDSX_GRAPH_HISTOGRAM_OPTIONS");
+    shown.buttons = {L"Help", L"Cancel", L"OK"};
+    LXGraphHistogramOptsDlg view(shown.title, options);
+    return view.RunModal(shown);
 }
 
 bool OSGraphFFTOptionsDialog(SGUIGraphFFTOptions* options)
 {
-    return RunByHook(L"GGraphFFTOptionsDlg", kStdTypePageGraphFFT, options);
+    if (options == nullptr || !CanUseToolkit() || GetMainWindow() == nullptr)
+        return RunByHook(L"GGraphFFTOptionsDlg", kStdTypePageGraphFFT, options);
+    GShownDialog shown;
+    shown.kind = L"GGraphFFTOptionsDlg";
+    shown.title = L"FFT Graph Options";
+    shown.buttons = {L"Help", L"Cancel", L"OK"};
+    LXGraphFFTOptionsDlg view(options);
+    return view.RunModal(shown);
 }
 
 bool OSTableOptionsDialog(SGUITableDlgOptions* options)

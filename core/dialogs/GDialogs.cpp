@@ -1,6 +1,8 @@
 // The shared pieces of dialog logic, over the control functions.
 #include "core/dialogs/GDialogs.h"
 
+#include <limits>
+
 #include "core/app/GApplicationBrain.h"
 #include "core/foundation/GAssert.h"
 #include "core/resources/GColor.h"
@@ -127,13 +129,14 @@ void OnColorComboChanged(void* window, int comboID, int buttonID, bool withTrans
     }
 }
 
-void ChooseCustomColor(void* window, int comboID, int buttonID, bool withTransparent, bool shortList)
+bool ChooseCustomColor(void* window, int comboID, int buttonID, bool withTransparent, bool shortList)
 {
     GColor color(0, 0, 0, 0xFFFF, 0);
     if (!OSChooseColor(&color))
-        return;
+        return false;
     OSSetColorButtonColor(window, buttonID, color);
     SelectColorInCombo(window, comboID, color, withTransparent, shortList);
+    return true;
 }
 
 bool GetColor(void* window, int comboID, int buttonID, GColor* color, bool* firstRow)
@@ -187,6 +190,14 @@ void SetComboItemsFromStringRange(void* window, int controlID, int first, int en
     for (int index = first; index < end; ++index)
         texts.push_back(GetStringByIndex(uint32_t(index)));
     OSSetListItems(window, controlID, texts, selectText, selectIndex, flag);
+}
+
+double GetEntryNumber(void* window, int entryID)
+{
+    cppstring text;
+    OSGetControlText(window, entryID, &text);
+    double value = std::numeric_limits<double>::quiet_NaN();
+    return ParseLocalizedReal(text, &value) ? value : std::numeric_limits<double>::quiet_NaN();
 }
 
 int FindInvalidNumberChar(const cppstring& text, bool real)

@@ -3,9 +3,11 @@
 // the user left it with OK, the record then holding the user's choices (a
 // value the user did not decide keeps its applies flag clear).
 //
-// Until a dialog has a view it is shown through the dialog-answer hook as
-// the kind named beside it (title the kind's type name), and without a hook
-// it answers false.  Tests fill the record as the person would with
+// A dialog with a view (the digital meter, thermometer and gauge dialogs)
+// runs it, shown as the kind named beside it; the others, and every dialog
+// of a test program without a main window, go through the dialog-answer
+// hook as that kind (title the kind's type name), and without a hook they
+// answer false.  Such tests fill the record as the person would with
 // SetOptionsDialogEditor for the record's type; a cancelled dialog leaves
 // the record as it was.
 #pragma once

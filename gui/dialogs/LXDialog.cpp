@@ -80,6 +80,21 @@ void LXDialog::PlaceWrappedLabel(Gtk::Fixed& fixed, Gtk::Label& label, int x, in
     fixed.put(label, x, y);
 }
 
+void LXDialog::PlaceRightLabel(Gtk::Fixed& fixed, Gtk::Label& label, int x, int y, int width, int height)
+{
+    label.set_line_wrap(false);
+    label.set_justify(Gtk::JUSTIFY_RIGHT);
+    label.set_alignment(1.0, 0.5);
+    label.set_size_request(width, height);
+    fixed.put(label, x, y);
+}
+
+void LXDialog::Place(Gtk::Fixed& fixed, Gtk::Widget& widget, int x, int y, int width, int height)
+{
+    widget.set_size_request(width, height);
+    fixed.put(widget, x, y);
+}
+
 void LXDialog::ScaleControlFont(Gtk::Widget* widget, double factor)
 {
     if (Gtk::Frame* frame = dynamic_cast<Gtk::Frame*>(widget))

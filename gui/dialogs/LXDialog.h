@@ -51,6 +51,12 @@ public:
     // Puts a wrapping, left-justified label with its text at the top left
     // into the fixed area at that place and size.
     static void PlaceWrappedLabel(Gtk::Fixed& fixed, Gtk::Label& label, int x, int y, int width, int height);
+    // Puts a one-line label whose text ends at the right of its place into
+    // the fixed area (the toolkit draws a wrapping label from its left edge
+    // whatever its justification).
+    static void PlaceRightLabel(Gtk::Fixed& fixed, Gtk::Label& label, int x, int y, int width, int height);
+    // Puts the widget into the fixed area at that place and size.
+    static void Place(Gtk::Fixed& fixed, Gtk::Widget& widget, int x, int y, int width, int height);
     // Applies a scroll request to the range's adjustment.
     static void OnScroll(LXDialog* view, Gtk::Range* range, Gtk::ScrollType type, double value);
 

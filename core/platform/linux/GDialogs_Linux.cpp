@@ -35,7 +35,10 @@
 #include "core/foundation/GStringTable.h"
 #include "core/foundation/GTextUtils.h"
 #include "core/foundation/GTrace.h"
+#include "gui/dialogs/LXAddNewPageLiteDlg.h"
 #include "gui/dialogs/LXAppErrorDlg.h"
+#include "gui/dialogs/LXPageOptionsLiteDlg.h"
+#include "gui/dialogs/LXPageShowInfoDlg.h"
 #include "gui/dialogs/LXDataSetOptionsDlg.h"
 #include "gui/dialogs/LXFileSettingsLiteDlg.h"
 #include "gui/dialogs/LXSelectNamesDialog.h"
@@ -432,7 +435,12 @@ bool OSAddNewPageDialog(SAddNewPageDlgOptions* options)
     shown.kind = L"GAddNewPageDlg";
     shown.title = L"Add Page";
     shown.text = ConvertLongToString(options->currentPage.pageNumber) + L"\n" + options->currentPage.title + L"\n";
-    return EditCopyByHook(shown, options, gAddNewPageEditor);
+    // Test programs without a toolkit fill the record through the editor.
+    if (!CanUseToolkit() || GetMainWindow() == nullptr)
+        return EditCopyByHook(shown, options, gAddNewPageEditor);
+    shown.buttons = {L"Help", L"Cancel", L"OK"};
+    LXAddNewPageLiteDlg view(options);
+    return view.RunModal(shown);
 }
 
 void SetFileSettingsDialogEditor(GFileSettingsDialogEditor editor) { gFileSettingsEditor = std::move(editor); }
@@ -544,7 +552,12 @@ bool OSPageOptionsDialog(SPageOptions* options)
     shown.kind = L"GPageOptionsDlg";
     shown.title = options->title;
     shown.text = ConvertLongToString(options->pageNumber);
-    return EditCopyByHook(shown, options, gPageOptionsEditor);
+    // Test programs without a toolkit fill the record through the editor.
+    if (!CanUseToolkit() || GetMainWindow() == nullptr)
+        return EditCopyByHook(shown, options, gPageOptionsEditor);
+    shown.buttons = {L"Help", L"Cancel", L"OK"};
+    LXPageOptionsLiteDlg view(options);
+    return view.RunModal(shown);
 }
 
 void OSPageShowInfoDialog(const cppstring& text)
@@ -552,9 +565,15 @@ void OSPageShowInfoDialog(const cppstring& text)
     GShownDialog shown;
     shown.kind = L"GPageShowInfoDlg";
     shown.text = text;
-    shown.buttons = {L"OK"};
-    int response = Gtk::RESPONSE_OK;
-    AnswerDialogByHook(shown, &response);
+    shown.buttons = {L"Help", L"OK"};
+    if (!CanUseToolkit() || GetMainWindow() == nullptr)
+    {
+        int response = Gtk::RESPONSE_OK;
+        AnswerDialogByHook(shown, &response);
+        return;
+    }
+    LXPageShowInfoDlg view(text);
+    view.RunModal(shown);
 }
 
 // ---------------------------------------------------------------------------

@@ -18,6 +18,11 @@
 #include "core/pageobjects/GUITextAnnotation.h"
 #include "core/pageobjects/GUIThermometer.h"
 #include "core/graphs/SGUIGraphCartesianMultiDlgOptions.h"
+#include "gui/dialogs/LXDigitalMeterOptionsLiteDlg.h"
+#include "gui/dialogs/LXGaugeOptionsDlg.h"
+#include "gui/dialogs/LXThermometerOptionsDlg.h"
+#include "gui/shell/LXMainWindow.h"
+#include "gui/shell/LXToolkitUtils.h"
 
 namespace
 {
@@ -27,15 +32,21 @@ template <class Record> GOptionsDialogEditor<Record>& EditorOf()
     return editor;
 }
 
+GShownDialog ShownAs(const wchar_t* kind, int type)
+{
+    GShownDialog shown;
+    shown.kind = kind;
+    shown.title = GetStdTypeName(type);
+    shown.buttons = {L"Cancel", L"OK"};
+    return shown;
+}
+
 // The editor works on a copy: a cancelled dialog leaves the record as it was.
 template <class Record> bool RunByHook(const wchar_t* kind, int type, Record* options)
 {
     if (options == nullptr)
         return false;
-    GShownDialog shown;
-    shown.kind = kind;
-    shown.title = GetStdTypeName(type);
-    shown.buttons = {L"Cancel", L"OK"};
+    GShownDialog shown = ShownAs(kind, type);
     Record edited = *options;
     if (EditorOf<Record>())
         EditorOf<Record>()(&edited);
@@ -44,6 +55,20 @@ template <class Record> bool RunByHook(const wchar_t* kind, int type, Record* op
         return false;
     *options = edited;
     return true;
+}
+
+// The dialog's view on the record; test programs without a toolkit (no
+// main window) fill it through the editor instead.
+template <class View, class Record> bool RunView(const wchar_t* kind, int type, Record* options)
+{
+    if (options == nullptr)
+        return false;
+    if (!CanUseToolkit() || GetMainWindow() == nullptr)
+        return RunByHook(kind, type, options);
+    GShownDialog shown = ShownAs(kind, type);
+    shown.buttons = {L"Help", L"Cancel", L"OK"};
+    View view(options);
+    return view.RunModal(shown);
 }
 }   // namespace
 
@@ -104,17 +129,17 @@ bool OSTableOptionsDialog(SGUITableDlgOptions* options)
 
 bool OSDigitalMeterOptionsDialog(SGUIDigitalMeterDlgOptions* options)
 {
-    return RunByHook(L"GDigitalMeterOptionsDlg", kStdTypePageDigitalMeter, options);
+    return RunView<LXDigitalMeterOptionsLiteDlg>(L"GDigitalMeterOptionsDlg", kStdTypePageDigitalMeter, options);
 }
 
 bool OSThermometerOptionsDialog(SGUIThermometerDlgOptions* options)
 {
-    return RunByHook(L"GThermometerOptionsDlg", kStdTypePageThermometer, options);
+    return RunView<LXThermometerOptionsDlg>(L"GThermometerOptionsDlg", kStdTypePageThermometer, options);
 }
 
 bool OSGaugeOptionsDialog(SGUIGaugeDlgOptions* options)
 {
-    return RunByHook(L"GGaugeOptionsDlg", kStdTypePageGauge, options);
+    return RunView<LXGaugeOptionsDlg>(L"GGaugeOptionsDlg", kStdTypePageGauge, options);
 }
 
 bool OSAnimatedMeterOptionsDialog(SGUIAnimatedMeterDlgOptions* options)

@@ -223,7 +223,7 @@ void ExpectStandardButtons(LXDialog& view)
     EXPECT_EQ(FindControl(view, kDialogHelpControl), row[0]);
     EXPECT_EQ(FindControl(view, kDialogCancelControl), row[1]);
     EXPECT_EQ(FindControl(view, kDialogOKControl), row[2]);
-    EXPECT_EQ(FindControl(view, kDialogOKControl), view.get_default_widget());
+    EXPECT_EQ(FindControl(view, kDialogOKControl)->gobj(), gtk_window_get_default_widget(GTK_WINDOW(view.gobj())));
 }
 
 TEST_F(GaugeDialog, TheViewPlacesItsControlsAsItsTableSays)

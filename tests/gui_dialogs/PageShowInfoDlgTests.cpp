@@ -34,7 +34,7 @@ TEST(PageShowInfoView, ShowsTheTextWrappedWithHelpAndOK)
     EXPECT_EQ(FindControl(view, kDialogHelpControl), row[0]);
     EXPECT_EQ(FindControl(view, kDialogOKControl), row[1]);
     EXPECT_EQ(nullptr, FindControl(view, kDialogCancelControl));
-    EXPECT_EQ(FindControl(view, kDialogOKControl), view.get_default_widget());
+    EXPECT_EQ(FindControl(view, kDialogOKControl)->gobj(), gtk_window_get_default_widget(GTK_WINDOW(view.gobj())));
     view.hide();
 }
 

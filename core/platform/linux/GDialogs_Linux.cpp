@@ -954,9 +954,22 @@ void OSAddListItems(void* window, int controlID, const std::vector<cppstring>& t
     StSuppressHandlers quiet(ViewOf(window));
     if (Gtk::ComboBoxText* combo = dynamic_cast<Gtk::ComboBoxText*>(widget))
     {
-        const int before = ComboRowCount(combo);
-        for (const cppstring& text : texts)
-            combo->append_text(UTF8(text));
+        // The rows go into the store while the combo does not watch it: a
+        // combo told of each new row takes time for every row it has.
+        Glib::RefPtr<Gtk::TreeModel> model = combo->get_model();
+        Glib::RefPtr<Gtk::ListStore> store = Glib::RefPtr<Gtk::ListStore>::cast_dynamic(model);
+        if (store)
+        {
+            const int active = combo->get_active_row_number();
+            gtk_combo_box_set_model(combo->gobj(), nullptr);
+            for (const cppstring& text : texts)
+                store->append()->set_value(0, UTF8(text));
+            combo->set_model(model);
+            combo->set_active(active);
+        }
+        else
+            for (const cppstring& text : texts)
+                combo->append_text(UTF8(text));
         Glib::ustring wanted;
         if (!selectText.empty())
             wanted = UTF8(selectText);
@@ -971,7 +984,6 @@ void OSAddListItems(void* window, int controlID, const std::vector<cppstring>& t
                 combo->set_active(row);
                 break;
             }
-        (void)before;
     }
     else if (Gtk::ListViewText* list = dynamic_cast<Gtk::ListViewText*>(widget))
     {

@@ -15,7 +15,7 @@ LXGaugeOptionsDlg::LXGaugeOptionsDlg(SGUIGaugeDlgOptions* options)
     RegisterControl(Ids::kColumnID, fColumn);
     fHideColumnName.set_label("Hide Column _Name");
     fHideColumnName.set_use_underline(true);
-    Place(fFixed, fHideColumnName, 26, 54, 156, 20);
+    Place(fFixed, fHideColumnName, 26, 54, 200, 20);
     RegisterControl(Ids::kHideColumnNameID, fHideColumnName);
     Place(fFixed, fScalingFrame, 16, 82, 314, 102);
     fAutoscale.set_label("_Autoscale");

@@ -18,7 +18,7 @@ LXThermometerOptionsDlg::LXThermometerOptionsDlg(SGUIThermometerDlgOptions* opti
     RegisterControl(Ids::kColumnID, fColumn);
     fHideColumnName.set_label("Hide C_olumn Name");
     fHideColumnName.set_use_underline(true);
-    Place(fFixed, fHideColumnName, 24, 56, 154, 20);
+    Place(fFixed, fHideColumnName, 24, 56, 200, 20);
     RegisterControl(Ids::kHideColumnNameID, fHideColumnName);
     Place(fFixed, fScalingFrame, 12, 90, 298, 120);
     PlaceRightLabel(fFixed, fTopLabel, 26, 118, 70, 16);

@@ -237,13 +237,20 @@ TEST_F(GaugeDialog, TheViewPlacesItsControlsAsItsTableSays)
     EXPECT_EQ(340, width);
     EXPECT_EQ(192, height);
     const PlacedControl placed[] = {{GaugeIds::kColumnID, 88, 16, 238, 28},
-                                    {GaugeIds::kHideColumnNameID, 26, 54, 156, 20},
+                                    {GaugeIds::kHideColumnNameID, 26, 54, 200, 20},
                                     {GaugeIds::kAutoscaleID, 30, 106, 134, 20},
                                     {GaugeIds::kLeftID, 76, 136, 80, 28},
                                     {GaugeIds::kRightID, 226, 136, 80, 28},
                                     {GaugeIds::kLogAxisID, 174, 106, 94, 20}};
     for (const PlacedControl& p : placed)
         ExpectPlaced(view, p);
+    {
+        // The caption is drawn whole beside its box, not cut at the right edge.
+        auto* hide = dynamic_cast<Gtk::CheckButton*>(FindControl(view, GaugeIds::kHideColumnNameID));
+        ASSERT_NE(nullptr, hide);
+        const Gtk::Requisition caption = hide->get_child()->size_request();
+        EXPECT_LE(caption.width + 20, hide->get_allocation().get_width());
+    }
     ExpectStandardButtons(view);
     EXPECT_FALSE(FindControl(view, GaugeIds::kLogAxisID)->get_visible());
     EXPECT_EQ("0", ReadText(view, GaugeIds::kLeftID));

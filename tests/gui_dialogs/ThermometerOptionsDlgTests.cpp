@@ -228,7 +228,7 @@ TEST_F(ThermometerDialog, TheViewPlacesItsControlsAndNeverShowsTheHiddenRadio)
     EXPECT_EQ(320, width);
     EXPECT_EQ(302, height);
     const PlacedControl placed[] = {{ThermoIds::kColumnID, 84, 18, 200, 28},
-                                    {ThermoIds::kHideColumnNameID, 24, 56, 154, 20},
+                                    {ThermoIds::kHideColumnNameID, 24, 56, 200, 20},
                                     {ThermoIds::kTopID, 104, 110, 80, 28},
                                     {ThermoIds::kTopUnitsID, 196, 118, 102, 16},
                                     {ThermoIds::kBottomID, 104, 146, 80, 28},
@@ -239,6 +239,13 @@ TEST_F(ThermometerDialog, TheViewPlacesItsControlsAndNeverShowsTheHiddenRadio)
                                     {ThermoIds::kCelsiusID, 132, 268, -1, -1}};
     for (const PlacedControl& p : placed)
         ExpectPlaced(view, p);
+    {
+        // The caption is drawn whole beside its box, not cut at the right edge.
+        auto* hide = dynamic_cast<Gtk::CheckButton*>(FindControl(view, ThermoIds::kHideColumnNameID));
+        ASSERT_NE(nullptr, hide);
+        const Gtk::Requisition caption = hide->get_child()->size_request();
+        EXPECT_LE(caption.width + 20, hide->get_allocation().get_width());
+    }
     const std::vector<Gtk::Widget*> row = ButtonRow(view);
     ASSERT_EQ(3u, row.size());
     EXPECT_EQ(FindControl(view, kDialogHelpControl), row[0]);

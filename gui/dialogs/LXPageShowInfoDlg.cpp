@@ -10,6 +10,7 @@ LXPageShowInfoDlg::LXPageShowInfoDlg(const cppstring& text) : LXDialog(true)
     Place(fFixed, fText, 10, 8, 368, 218);
     // Nothing typed here is kept.
     fText.set_editable(false);
+    fText.set_cursor_visible(false);
     RegisterControl(GPageShowInfoDlg::kTextID, fText);
     AddStandardButtons(true, false, true, [this] { return fLogic.OnOK(); }, [this] { fLogic.OnHelp(); });
     show_all_children();

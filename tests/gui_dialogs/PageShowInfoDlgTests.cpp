@@ -28,6 +28,8 @@ TEST(PageShowInfoView, ShowsTheTextWrappedWithHelpAndOK)
     auto* text = dynamic_cast<Gtk::TextView*>(FindControl(view, InfoIds::kTextID));
     ASSERT_NE(nullptr, text);
     EXPECT_EQ(Gtk::WRAP_WORD_CHAR, text->get_wrap_mode());
+    EXPECT_FALSE(text->get_editable());
+    EXPECT_FALSE(text->get_cursor_visible()) << "the text is read, not typed in: no caret blinks in it";
     EXPECT_EQ("Measure the period of the pendulum three times.", text->get_buffer()->get_text());
     const std::vector<Gtk::Widget*> row = ButtonRow(view);
     ASSERT_EQ(2u, row.size());

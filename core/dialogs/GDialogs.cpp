@@ -2,6 +2,7 @@
 #include "core/dialogs/GDialogs.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "core/app/GApplicationBrain.h"
 #include "core/foundation/GAssert.h"
@@ -233,6 +234,14 @@ void SetComboItemsFromStringRange(void* window, int controlID, int first, int en
     for (int index = first; index < end; ++index)
         texts.push_back(GetStringByIndex(uint32_t(index)));
     OSSetListItems(window, controlID, texts, selectText, selectIndex, flag);
+}
+
+double GetEntryNumber(void* window, int entryID)
+{
+    cppstring text;
+    OSGetControlText(window, entryID, &text);
+    double value = std::numeric_limits<double>::quiet_NaN();
+    return ParseLocalizedReal(text, &value) ? value : std::numeric_limits<double>::quiet_NaN();
 }
 
 int FindInvalidNumberChar(const cppstring& text, bool real)

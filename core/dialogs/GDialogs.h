@@ -110,11 +110,11 @@ void SetManualColumnOptionsDialogEditor(GManualColumnOptionsDialogEditor editor)
 struct SAddNewPageDlgOptions;
 struct SFileSettingsDlgOptions;
 
-// Runs the add-page dialog on the record; true when it was confirmed, the
-// record then holding the user's choices.  Until the dialog has a view it is
-// shown through the dialog-answer hook as kind "GAddNewPageDlg" (title "Add
-// Page", text the current page's number and title, one a line), and without
-// a hook it answers false.
+// Runs the add-page dialog's view on the record; true when it was
+// confirmed, the record then holding the user's choices.  It is shown as
+// kind "GAddNewPageDlg" (title "Add Page", text the current page's number
+// and title, one a line).  Test programs without a main window go through
+// the dialog-answer hook and the editor; without a hook it answers false.
 bool OSAddNewPageDialog(SAddNewPageDlgOptions* options);
 // Tests: receives the record as the dialog opens, as the person would fill it.
 typedef std::function<void(SAddNewPageDlgOptions*)> GAddNewPageDialogEditor;
@@ -167,19 +167,19 @@ void SetPrefsDialogEditor(GPrefsDialogEditor editor);
 
 struct SPageOptions;
 
-// Runs the page-options dialog on the record; true when it was closed with
-// OK, the record then holding the user's values.  Until the dialog has a
-// view it is shown through the dialog-answer hook as kind "GPageOptionsDlg"
-// (title the page's title, text its page number), and without a hook it
-// answers false.
+// Runs the page-options dialog's view on the record; true when it was
+// closed with OK, the record then holding the user's values.  It is shown
+// as kind "GPageOptionsDlg" (title the page's title, text its page number).
+// Test programs without a main window go through the dialog-answer hook and
+// the editor; without a hook it answers false.
 bool OSPageOptionsDialog(SPageOptions* options);
 // Tests: receives the record as the dialog opens, as the person would fill it.
 typedef std::function<void(SPageOptions*)> GPageOptionsDialogEditor;
 void SetPageOptionsDialogEditor(GPageOptionsDialogEditor editor);
 
-// Shows the page information modally.  Until the dialog has a view it is
-// shown through the dialog-answer hook as kind "GPageShowInfoDlg" (text the
-// information), and without a hook nothing is shown.
+// Shows the page information modally in its view, shown as kind
+// "GPageShowInfoDlg" (text the information).  Without a main window it goes
+// through the dialog-answer hook, and without a hook nothing is shown.
 void OSPageShowInfoDialog(const cppstring& text);
 
 // ---------------------------------------------------------------------------
@@ -367,6 +367,9 @@ void PopupInsertSymbolMenu(void* window, int baseID, int x, int y, int targetID)
 void HandleInsertSymbolChoice(void* window, int entryID, int choice);
 void SetComboItemsFromStringRange(void* window, int controlID, int first, int end, const cppstring& selectText,
                                   int selectIndex, bool flag);
+// The entry's text read as one number, the whole text; NaN when it is empty
+// or holds anything else (ConvertStringToReal alone reads a leading number).
+double GetEntryNumber(void* window, int entryID);
 // Position of the first character that breaks the number rules, -1 for none.
 int FindInvalidNumberChar(const cppstring& text, bool real);
 // Removes that one character from the entry; true when one was removed.

@@ -3,10 +3,11 @@
 // the user left it with OK, the record then holding the user's choices (a
 // value the user did not decide keeps its applies flag clear).
 //
-// Each is shown as the kind named beside it (title the kind's type name).
-// The Cartesian graph's four run their views while a main window exists;
-// until another has a view it goes through the dialog-answer hook, and
-// without a hook it answers false.  Tests fill the record as the person would with
+// Each runs its view while a main window exists, shown as the kind named
+// beside it; every dialog of a test program without a main window, and one
+// that has no view yet, goes through the dialog-answer hook as that kind
+// (title the kind's type name), and without a hook it answers false.  Such
+// tests fill the record as the person would with
 // SetOptionsDialogEditor for the record's type; a cancelled dialog leaves
 // the record as it was.
 #pragma once

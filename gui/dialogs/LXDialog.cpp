@@ -92,7 +92,6 @@ void LXDialog::PlaceCaption(Gtk::Fixed& fixed, Gtk::Label& label, int x, int y, 
 void LXDialog::PlaceRightLabel(Gtk::Fixed& fixed, Gtk::Label& label, int x, int y, int width, int height)
 {
     PlaceCaption(fixed, label, x, y, width, height, true);
-    label.set_alignment(1.0, 0.0);
 }
 
 void LXDialog::PlaceFrame(Gtk::Fixed& fixed, Gtk::Frame& frame, const char* label, int x, int y, int width,
@@ -101,6 +100,12 @@ void LXDialog::PlaceFrame(Gtk::Fixed& fixed, Gtk::Frame& frame, const char* labe
     frame.set_label(label);
     frame.set_size_request(width, height);
     fixed.put(frame, x, y);
+}
+
+void LXDialog::Place(Gtk::Fixed& fixed, Gtk::Widget& widget, int x, int y, int width, int height)
+{
+    widget.set_size_request(width, height);
+    fixed.put(widget, x, y);
 }
 
 void LXDialog::ScaleControlFont(Gtk::Widget* widget, double factor)

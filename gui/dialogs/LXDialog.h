@@ -62,6 +62,8 @@ public:
     // line ending at the right edge (the toolkit draws a wrapping label from
     // its left edge whatever its justification).
     static void PlaceCaption(Gtk::Fixed& fixed, Gtk::Label& label, int x, int y, int width, int height, bool right);
+    // Puts the widget into the fixed area at that place and size.
+    static void Place(Gtk::Fixed& fixed, Gtk::Widget& widget, int x, int y, int width, int height);
     // Applies a scroll request to the range's adjustment.
     static void OnScroll(LXDialog* view, Gtk::Range* range, Gtk::ScrollType type, double value);
 

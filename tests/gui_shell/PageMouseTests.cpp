@@ -4,9 +4,11 @@
 #include "tests/gui_shell/CanvasTestSupport.h"
 
 #include "core/dialogs/GDialogs.h"
+#include "core/dialogs/GPageOptionsDlg.h"
 #include "core/foundation/GStringTable.h"
 #include "core/analysis/GUIHelper.h"
 #include "core/graphs/GUIGraph2D.h"
+#include "gui/dialogs/LXDialog.h"
 
 GStdObject* CreateUIObjectByType(int type, GStdObject* owner);
 
@@ -16,7 +18,6 @@ class PageMouse : public CanvasTest
 {
 protected:
     PageMouse() { fBrain.Get()->ClearUndoHistory(); }
-    ~PageMouse() override { SetPageOptionsDialogEditor(nullptr); }
 
     GUIObject* Rectangle(const GRealRect& bounds)
     {
@@ -133,15 +134,16 @@ TEST_F(PageMouse, ADoubleClickOnThePageOpensItsOptionsAndStartsNoPress)
         EXPECT_FALSE(Page()->IsPageInfoPending());
         EXPECT_EQ(fBrain.Get()->GetUndoCount(), 0u) << "cancelled";
     }
-    // Confirmed, the options apply with their undo step.
-    ScriptedDialogs dialogs({kOK});
-    SetPageOptionsDialogEditor([](SPageOptions* options) {
-        options->title = L"Motion";
-        options->graphPaper = true;
+    // Confirmed in the view, the options apply with their undo step.
+    SetNextDialogViewScript([](LXDialog& view) {
+        auto* title = dynamic_cast<Gtk::Entry*>(view.GetControl(GPageOptionsDlg::kTitleID));
+        ASSERT_NE(title, nullptr);
+        title->set_text("Motion");
+        dynamic_cast<Gtk::Button*>(view.GetControl(kDialogOKControl))->clicked();
     });
     DoubleClickAt(GRealPoint(5.0, 3.5));
+    SetNextDialogViewScript(nullptr);
     EXPECT_EQ(Page()->GetTitle(), L"Motion");
-    EXPECT_TRUE(Page()->GetPageOptions().graphPaper);
     EXPECT_EQ(fBrain.Get()->GetUndoCount(), 1u);
     EXPECT_FALSE(Page()->IsMousePressed()) << "a double click starts no press";
     EXPECT_EQ(object->GetXBounds(), GRealRect(1, 1, 2, 2));

@@ -114,6 +114,7 @@ const ExplicitRun kExplicitRuns[] = {
     {"IDSX_XTICK_START_ROTATION", "IDSX_XTICK_LAST_ROTATION", nullptr, nullptr, {}, nullptr},
     {"IDSX_FIRST_CALC_COLUMN_FUNCTION", "IDSX_CALC_COLUMN_FUNCTION_LAST", nullptr, nullptr, {}, nullptr},
     {"IDSX_GENERATE_TYPE", "IDSX_GENERATE_TYPE_LAST", nullptr, nullptr, {}, nullptr},
+    {"IDSX_GRAPH_PAPER_WIDTH_SMALL", "IDSX_GRAPH_PAPER_WIDTH_LAST", nullptr, nullptr, {}, nullptr},
 };
 
 // Runs read by a fixed count from their first key: each index up to the

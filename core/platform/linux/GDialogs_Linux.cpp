@@ -35,8 +35,11 @@
 #include "core/foundation/GStringTable.h"
 #include "core/foundation/GTextUtils.h"
 #include "core/foundation/GTrace.h"
+#include "gui/dialogs/LXAddNewPageLiteDlg.h"
 #include "gui/dialogs/LXAppErrorDlg.h"
 #include "gui/dialogs/LXCalcColumnOptsLiteDlg.h"
+#include "gui/dialogs/LXPageOptionsLiteDlg.h"
+#include "gui/dialogs/LXPageShowInfoDlg.h"
 #include "gui/dialogs/LXDataSetOptionsDlg.h"
 #include "gui/dialogs/LXFFTHistColumnOptsDlg.h"
 #include "gui/dialogs/LXFileSettingsLiteDlg.h"
@@ -457,7 +460,12 @@ bool OSAddNewPageDialog(SAddNewPageDlgOptions* options)
     shown.kind = L"GAddNewPageDlg";
     shown.title = L"Add Page";
     shown.text = ConvertLongToString(options->currentPage.pageNumber) + L"\n" + options->currentPage.title + L"\n";
-    return EditCopyByHook(shown, options, gAddNewPageEditor);
+    // Test programs without a toolkit fill the record through the editor.
+    if (!CanUseToolkit() || GetMainWindow() == nullptr)
+        return EditCopyByHook(shown, options, gAddNewPageEditor);
+    shown.buttons = {L"Help", L"Cancel", L"OK"};
+    LXAddNewPageLiteDlg view(options);
+    return view.RunModal(shown);
 }
 
 void SetFileSettingsDialogEditor(GFileSettingsDialogEditor editor) { gFileSettingsEditor = std::move(editor); }
@@ -569,7 +577,12 @@ bool OSPageOptionsDialog(SPageOptions* options)
     shown.kind = L"GPageOptionsDlg";
     shown.title = options->title;
     shown.text = ConvertLongToString(options->pageNumber);
-    return EditCopyByHook(shown, options, gPageOptionsEditor);
+    // Test programs without a toolkit fill the record through the editor.
+    if (!CanUseToolkit() || GetMainWindow() == nullptr)
+        return EditCopyByHook(shown, options, gPageOptionsEditor);
+    shown.buttons = {L"Help", L"Cancel", L"OK"};
+    LXPageOptionsLiteDlg view(options);
+    return view.RunModal(shown);
 }
 
 void OSPageShowInfoDialog(const cppstring& text)
@@ -577,9 +590,15 @@ void OSPageShowInfoDialog(const cppstring& text)
     GShownDialog shown;
     shown.kind = L"GPageShowInfoDlg";
     shown.text = text;
-    shown.buttons = {L"OK"};
-    int response = Gtk::RESPONSE_OK;
-    AnswerDialogByHook(shown, &response);
+    shown.buttons = {L"Help", L"OK"};
+    if (!CanUseToolkit() || GetMainWindow() == nullptr)
+    {
+        int response = Gtk::RESPONSE_OK;
+        AnswerDialogByHook(shown, &response);
+        return;
+    }
+    LXPageShowInfoDlg view(text);
+    view.RunModal(shown);
 }
 
 // ---------------------------------------------------------------------------
@@ -963,9 +982,22 @@ void OSAddListItems(void* window, int controlID, const std::vector<cppstring>& t
     StSuppressHandlers quiet(ViewOf(window));
     if (Gtk::ComboBoxText* combo = dynamic_cast<Gtk::ComboBoxText*>(widget))
     {
-        const int before = ComboRowCount(combo);
-        for (const cppstring& text : texts)
-            combo->append_text(UTF8(text));
+        // The rows go into the store while the combo does not watch it: a
+        // combo told of each new row takes time for every row it has.
+        Glib::RefPtr<Gtk::TreeModel> model = combo->get_model();
+        Glib::RefPtr<Gtk::ListStore> store = Glib::RefPtr<Gtk::ListStore>::cast_dynamic(model);
+        if (store)
+        {
+            const int active = combo->get_active_row_number();
+            gtk_combo_box_set_model(combo->gobj(), nullptr);
+            for (const cppstring& text : texts)
+                store->append()->set_value(0, UTF8(text));
+            combo->set_model(model);
+            combo->set_active(active);
+        }
+        else
+            for (const cppstring& text : texts)
+                combo->append_text(UTF8(text));
         Glib::ustring wanted;
         if (!selectText.empty())
             wanted = UTF8(selectText);
@@ -980,7 +1012,6 @@ void OSAddListItems(void* window, int controlID, const std::vector<cppstring>& t
                 combo->set_active(row);
                 break;
             }
-        (void)before;
     }
     else if (Gtk::ListViewText* list = dynamic_cast<Gtk::ListViewText*>(widget))
     {

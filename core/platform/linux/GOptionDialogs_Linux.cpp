@@ -28,6 +28,9 @@
 #include "core/foundation/GStringTable.h"
 #include "gui/dialogs/LXGraphFFTOptionsDlg.h"
 #include "gui/dialogs/LXGraphHistogramOptsDlg.h"
+#include "gui/dialogs/LXDigitalMeterOptionsLiteDlg.h"
+#include "gui/dialogs/LXGaugeOptionsDlg.h"
+#include "gui/dialogs/LXThermometerOptionsDlg.h"
 #include "gui/shell/LXMainWindow.h"
 #include "gui/shell/LXToolkitUtils.h"
 
@@ -39,15 +42,21 @@ template <class Record> GOptionsDialogEditor<Record>& EditorOf()
     return editor;
 }
 
+GShownDialog ShownAs(const wchar_t* kind, int type)
+{
+    GShownDialog shown;
+    shown.kind = kind;
+    shown.title = GetStdTypeName(type);
+    shown.buttons = {L"Cancel", L"OK"};
+    return shown;
+}
+
 // The editor works on a copy: a cancelled dialog leaves the record as it was.
 template <class Record> bool RunByHook(const wchar_t* kind, int type, Record* options)
 {
     if (options == nullptr)
         return false;
-    GShownDialog shown;
-    shown.kind = kind;
-    shown.title = GetStdTypeName(type);
-    shown.buttons = {L"Cancel", L"OK"};
+    GShownDialog shown = ShownAs(kind, type);
     Record edited = *options;
     if (EditorOf<Record>())
         EditorOf<Record>()(&edited);
@@ -152,17 +161,17 @@ bool OSTableOptionsDialog(SGUITableDlgOptions* options)
 
 bool OSDigitalMeterOptionsDialog(SGUIDigitalMeterDlgOptions* options)
 {
-    return RunByHook(L"GDigitalMeterOptionsDlg", kStdTypePageDigitalMeter, options);
+    return RunView<LXDigitalMeterOptionsLiteDlg>(L"GDigitalMeterOptionsDlg", kStdTypePageDigitalMeter, options, options);
 }
 
 bool OSThermometerOptionsDialog(SGUIThermometerDlgOptions* options)
 {
-    return RunByHook(L"GThermometerOptionsDlg", kStdTypePageThermometer, options);
+    return RunView<LXThermometerOptionsDlg>(L"GThermometerOptionsDlg", kStdTypePageThermometer, options, options);
 }
 
 bool OSGaugeOptionsDialog(SGUIGaugeDlgOptions* options)
 {
-    return RunByHook(L"GGaugeOptionsDlg", kStdTypePageGauge, options);
+    return RunView<LXGaugeOptionsDlg>(L"GGaugeOptionsDlg", kStdTypePageGauge, options, options);
 }
 
 bool OSAnimatedMeterOptionsDialog(SGUIAnimatedMeterDlgOptions* options)

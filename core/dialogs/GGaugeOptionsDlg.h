@@ -1,0 +1,44 @@
+// The logic of the "Gauge Options" dialog: the column a gauge shows, its
+// name, autoscaling and the values at both ends of the dial, for one or
+// several gauges at once.
+#pragma once
+
+#include "core/dialogs/GXPlatformDlg.h"
+
+struct SGUIGaugeDlgOptions;
+
+class GGaugeOptionsDlg : public GXPlatformDlg
+{
+public:
+    enum
+    {
+        kAutoscaleID = 2076,
+        kColumnID = 2077,
+        kHideColumnNameID = 2078,
+        kLogAxisID = 2079,
+        kRightID = 2080,
+        kLeftID = 2081,
+        kHelpPage = 123
+    };
+
+    GGaugeOptionsDlg() = default;
+    ~GGaugeOptionsDlg() override;
+
+    void Initialize(void* window, SGUIGaugeDlgOptions* options);
+    // Reads the controls into the record and checks the dial's ends.  An
+    // entry the person did not edit keeps the stored number exactly.
+    bool OnOK() override;
+    void OnHelp() override;
+
+    void OnHideColumnNameClicked();
+    void OnAutoscaleClicked();
+    void OnLogAxisChanged();
+    void OnLeftChanged();
+    void OnRightChanged();
+
+private:
+    SGUIGaugeDlgOptions* fOptions = nullptr;
+    double fLinearLeft = 0.0, fLinearRight = 100.0;
+    double fLogLeft = 1.0, fLogRight = 1000000.0;
+    bool fLeftEdited = false, fRightEdited = false;
+};

@@ -18,6 +18,13 @@
 #include "core/pageobjects/GUITextAnnotation.h"
 #include "core/pageobjects/GUIThermometer.h"
 #include "core/graphs/SGUIGraphCartesianMultiDlgOptions.h"
+#include "core/analysis/GUIHelperData.h"
+#include "core/dialogs/GAppearanceDlg.h"
+#include "gui/shell/LXMainWindow.h"
+#include "gui/shell/LXToolkitUtils.h"
+#include "gui/dialogs/LXAppearanceDlg.h"
+#include "gui/dialogs/LXAppearanceSimpleText1ColorDlg.h"
+#include "gui/dialogs/LXAppearanceSimpleTextDlg.h"
 
 namespace
 {
@@ -66,6 +73,7 @@ template void SetOptionsDialogEditor(GOptionsDialogEditor<SGUIOvalAndRectDlgOpti
 template void SetOptionsDialogEditor(GOptionsDialogEditor<SGUIHelperDataIntegralDlgOptions>);
 template void SetOptionsDialogEditor(GOptionsDialogEditor<SGUIConstantDlgOptions>);
 template void SetOptionsDialogEditor(GOptionsDialogEditor<SGUIHelperDataCurveFitDlgOptions>);
+template void SetOptionsDialogEditor(GOptionsDialogEditor<SGUIHelperDataAppearance>);
 
 bool OSGraphCartesianOptionsDialog(SGUIGraphCartesianMultiDlgOptions* options)
 {
@@ -156,4 +164,30 @@ bool OSHelperCurveFitOptionsDialog(SGUIHelperDataCurveFitDlgOptions* options, bo
 bool OSManualCurveFitOptionsDialog(SGUIHelperDataCurveFitDlgOptions* options)
 {
     return RunByHook(L"GManualCurveFitOptionsDlg", kStdTypePageHelperDataCurveFit, options);
+}
+
+bool OSAppearanceDialog(int32_t kind, SGUIHelperDataAppearance* options)
+{
+    if (options == nullptr)
+        return false;
+    if (!CanUseToolkit() || GetMainWindow() == nullptr)
+        return RunByHook(L"GAppearanceDlg", kStdTypePageHelperDataCurveFit, options);
+    GShownDialog shown;
+    shown.kind = L"GAppearanceDlg";
+    shown.buttons = {L"Cancel", L"OK"};
+    if (kind == GAppearanceDlg::kSimpleTextView)
+    {
+        LXAppearanceSimpleTextDlg view(options);
+        shown.title = L"Appearance";
+        return view.RunModal(shown);
+    }
+    if (kind == GAppearanceDlg::kSimpleText1ColorView)
+    {
+        LXAppearanceSimpleText1ColorDlg view(options);
+        shown.title = L"Appearance";
+        return view.RunModal(shown);
+    }
+    LXAppearanceDlg view(options);
+    shown.title = L"Font and Color Appearance";
+    return view.RunModal(shown);
 }

@@ -143,24 +143,6 @@ bool GAppearanceDlg::OnOK()
 
 void GAppearanceDlg::OnHelp() {}
 
-void GAppearanceDlg::RestoreCombo(int comboID, int buttonID, bool decided, bool withTransparent)
-{
-    if (!decided)
-    {
-        OSSetListSelection(fPlatformWindow, comboID, -1);
-        return;
-    }
-    GColor color;
-    bool firstRow = false;
-    if (!GetColor(fPlatformWindow, comboID, buttonID, &color, &firstRow))
-        return;
-    // The transparent entry is shown by its own row.
-    if (withTransparent && fOptions->appearanceFlag && ColorsEqual(color, GetStandardColor(kTransparentButtonColor)))
-        OSSetListSelection(fPlatformWindow, comboID, 0);
-    else
-        SelectColorInCombo(fPlatformWindow, comboID, color, withTransparent, false);
-}
-
 void GAppearanceDlg::OnTextColorCombo()
 {
     if (fOptions == nullptr)
@@ -168,7 +150,7 @@ void GAppearanceDlg::OnTextColorCombo()
     if (OnColorComboChanged(fPlatformWindow, kTextColorComboID, kTextColorButtonID, false, false))
         fOptions->applyColor = true;
     else
-        RestoreCombo(kTextColorComboID, kTextColorButtonID, fOptions->applyColor, false);
+        RestoreColorCombo(fPlatformWindow, kTextColorComboID, kTextColorButtonID, fOptions->applyColor, false, false);
 }
 
 void GAppearanceDlg::OnTextColorButton()
@@ -184,7 +166,8 @@ void GAppearanceDlg::OnBackgroundColorCombo()
     if (OnColorComboChanged(fPlatformWindow, kBackgroundColorComboID, kBackgroundColorButtonID, true, false))
         fOptions->secondColorGiven = true;
     else
-        RestoreCombo(kBackgroundColorComboID, kBackgroundColorButtonID, fOptions->secondColorGiven, true);
+        RestoreColorCombo(fPlatformWindow, kBackgroundColorComboID, kBackgroundColorButtonID, fOptions->secondColorGiven,
+                          fOptions->appearanceFlag, true);
 }
 
 void GAppearanceDlg::OnBackgroundColorButton()

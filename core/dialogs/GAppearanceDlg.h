@@ -61,8 +61,5 @@ public:
     void OnSizeListChanged();
 
 private:
-    // The combo back on the button's colour, or on no row when undecided.
-    void RestoreCombo(int comboID, int buttonID, bool decided, bool withTransparent);
-
     SGUIHelperDataAppearance* fOptions = nullptr;
 };

@@ -138,6 +138,22 @@ bool ChooseCustomColor(void* window, int comboID, int buttonID, bool withTranspa
     return true;
 }
 
+void RestoreColorCombo(void* window, int comboID, int buttonID, bool decided, bool transparent, bool withTransparent)
+{
+    if (!decided)
+    {
+        OSSetListSelection(window, comboID, -1, true);
+        return;
+    }
+    GColor color;
+    if (!OSGetColorButtonColor(window, buttonID, &color))
+        return;
+    if (withTransparent && transparent)
+        OSSetListSelection(window, comboID, 0, true);
+    else
+        SelectColorInCombo(window, comboID, color, withTransparent, false);
+}
+
 bool GetColor(void* window, int comboID, int buttonID, GColor* color, bool* firstRow)
 {
     OSAssert(color != nullptr, kFile, "GetColor", __LINE__);

@@ -344,6 +344,9 @@ void SelectColorInCombo(void* window, int comboID, const GColor& color, bool wit
 // the colour chooser cancelled).
 bool OnColorComboChanged(void* window, int comboID, int buttonID, bool withTransparent, bool shortList);
 bool ChooseCustomColor(void* window, int comboID, int buttonID, bool withTransparent, bool shortList);
+// After a cancelled chooser: the combo back on the button's colour (the
+// transparent row when transparent), or on no row when undecided.
+void RestoreColorCombo(void* window, int comboID, int buttonID, bool decided, bool transparent, bool withTransparent);
 // The button's colour; firstRow (may be null) tells whether row 0 is active.
 bool GetColor(void* window, int comboID, int buttonID, GColor* color, bool* firstRow = nullptr);
 // Checks the selected ID's button and clears the others; the number of IDs.

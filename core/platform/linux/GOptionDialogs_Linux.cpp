@@ -25,6 +25,7 @@
 #include "gui/dialogs/LXAppearanceDlg.h"
 #include "gui/dialogs/LXAppearanceSimpleText1ColorDlg.h"
 #include "gui/dialogs/LXAppearanceSimpleTextDlg.h"
+#include "gui/dialogs/LXOvalAndRectOptionsDlg.h"
 
 namespace
 {
@@ -143,7 +144,14 @@ bool OSTextAnnotationOptionsDialog(SGUITextAnnotationDlgOptions* options)
 bool OSOvalAndRectOptionsDialog(SGUIOvalAndRectDlgOptions* options)
 {
     const int type = options != nullptr && options->isRectangle ? kStdTypePageRectangle : kStdTypePageOval;
-    return RunByHook(L"GOvalAndRectOptionsDlg", type, options);
+    if (options == nullptr || !CanUseToolkit() || GetMainWindow() == nullptr)
+        return RunByHook(L"GOvalAndRectOptionsDlg", type, options);
+    GShownDialog shown;
+    shown.kind = L"GOvalAndRectOptionsDlg";
+    shown.title = GetStdTypeName(type);
+    shown.buttons = {L"Help", L"Cancel", L"OK"};
+    LXOvalAndRectOptionsDlg view(options);
+    return view.RunModal(shown);
 }
 
 bool OSHelperIntegralOptionsDialog(SGUIHelperDataIntegralDlgOptions* options)

@@ -26,6 +26,7 @@
 #include "gui/dialogs/LXAppearanceSimpleText1ColorDlg.h"
 #include "gui/dialogs/LXAppearanceSimpleTextDlg.h"
 #include "gui/dialogs/LXOvalAndRectOptionsDlg.h"
+#include "gui/dialogs/LXTextOptionsDlg.h"
 
 namespace
 {
@@ -133,7 +134,14 @@ bool OSAnimatedMeterOptionsDialog(SGUIAnimatedMeterDlgOptions* options)
 
 bool OSTextOptionsDialog(SGUITextDlgOptions* options)
 {
-    return RunByHook(L"GTextOptionsDlg", kStdTypePageText, options);
+    if (options == nullptr || !CanUseToolkit() || GetMainWindow() == nullptr)
+        return RunByHook(L"GTextOptionsDlg", kStdTypePageText, options);
+    GShownDialog shown;
+    shown.kind = L"GTextOptionsDlg";
+    shown.title = L"Text Options";
+    shown.buttons = {L"Help", L"Cancel", L"OK"};
+    LXTextOptionsDlg view(options);
+    return view.RunModal(shown);
 }
 
 bool OSTextAnnotationOptionsDialog(SGUITextAnnotationDlgOptions* options)

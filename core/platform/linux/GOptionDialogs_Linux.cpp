@@ -26,6 +26,7 @@
 #include "gui/dialogs/LXAppearanceSimpleText1ColorDlg.h"
 #include "gui/dialogs/LXAppearanceSimpleTextDlg.h"
 #include "gui/dialogs/LXOvalAndRectOptionsDlg.h"
+#include "gui/dialogs/LXTableOptionsLiteDlg.h"
 #include "gui/dialogs/LXTextOptionsDlg.h"
 
 namespace
@@ -109,7 +110,14 @@ bool OSGraphFFTOptionsDialog(SGUIGraphFFTOptions* options)
 
 bool OSTableOptionsDialog(SGUITableDlgOptions* options)
 {
-    return RunByHook(L"GTableOptionsDlg", kStdTypePageTable, options);
+    if (options == nullptr || !CanUseToolkit() || GetMainWindow() == nullptr)
+        return RunByHook(L"GTableOptionsDlg", kStdTypePageTable, options);
+    GShownDialog shown;
+    shown.kind = L"GTableOptionsDlg";
+    shown.title = L"Table Options";
+    shown.buttons = {L"Help", L"Cancel", L"OK"};
+    LXTableOptionsLiteDlg view(options);
+    return view.RunModal(shown);
 }
 
 bool OSDigitalMeterOptionsDialog(SGUIDigitalMeterDlgOptions* options)

@@ -27,6 +27,7 @@
 #include "gui/dialogs/LXAppearanceSimpleTextDlg.h"
 #include "gui/dialogs/LXOvalAndRectOptionsDlg.h"
 #include "gui/dialogs/LXTableOptionsLiteDlg.h"
+#include "gui/dialogs/LXTextAnnotOptionsLiteDlg.h"
 #include "gui/dialogs/LXTextOptionsDlg.h"
 
 namespace
@@ -154,7 +155,14 @@ bool OSTextOptionsDialog(SGUITextDlgOptions* options)
 
 bool OSTextAnnotationOptionsDialog(SGUITextAnnotationDlgOptions* options)
 {
-    return RunByHook(L"GTextAnnotationOptionsDlg", kStdTypePageTextAnnotation, options);
+    if (options == nullptr || !CanUseToolkit() || GetMainWindow() == nullptr)
+        return RunByHook(L"GTextAnnotationOptionsDlg", kStdTypePageTextAnnotation, options);
+    GShownDialog shown;
+    shown.kind = L"GTextAnnotationOptionsDlg";
+    shown.title = L"Text Annotation Options";
+    shown.buttons = {L"Help", L"Cancel", L"OK"};
+    LXTextAnnotOptionsLiteDlg view(options);
+    return view.RunModal(shown);
 }
 
 bool OSOvalAndRectOptionsDialog(SGUIOvalAndRectDlgOptions* options)

@@ -66,6 +66,9 @@ void LXAppearanceDlg::Build(SGUIHelperDataAppearance* options, const Layout& lay
         fBackgroundColorButton.signal_clicked().connect(gated(&GAppearanceDlg::OnBackgroundColorButton));
         fBackgroundColorCombo.signal_changed().connect(gated(&GAppearanceDlg::OnBackgroundColorCombo));
     }
+    // The focused swatch or font button leaves OK the default button.
+    for (Gtk::Button* button : {static_cast<Gtk::Button*>(&fFontButton), static_cast<Gtk::Button*>(&fTextColorButton), static_cast<Gtk::Button*>(&fBackgroundColorButton)})
+        button->set_receives_default(false);
     show_all_children();
     StSuppressHandlers quiet(this);
     fLogic.Initialize(GetPlatformWindow(), options);

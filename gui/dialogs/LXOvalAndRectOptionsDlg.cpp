@@ -40,6 +40,9 @@ LXOvalAndRectOptionsDlg::LXOvalAndRectOptionsDlg(SGUIOvalAndRectDlgOptions* opti
     fThicknessList.signal_changed().connect(gated(&D::OnEdgeThicknessChanged));
     fContentColorButton.signal_clicked().connect(gated(&D::OnContentColorButton));
     fContentColorCombo.signal_changed().connect(gated(&D::OnContentColorComboChanged));
+    // The focused swatch or font button leaves OK the default button.
+    for (Gtk::Button* button : {static_cast<Gtk::Button*>(&fEdgeColorButton), static_cast<Gtk::Button*>(&fContentColorButton)})
+        button->set_receives_default(false);
     show_all_children();
     StSuppressHandlers quiet(this);
     fLogic.Initialize(GetPlatformWindow(), options);

@@ -14,6 +14,9 @@ LXTableOptionsLiteDlg::LXTableOptionsLiteDlg(SGUITableDlgOptions* options) : LXD
     RegisterControl(GTableOptionsDlg::kFontButtonID, fFontButton);
     AddStandardButtons(true, true, true, [this] { return fLogic.OnOK(); },
                        [] { OSDisplayHTMLHelpPage(GTableOptionsDlg::kHelpPage); });
+    // The focused swatch or font button leaves OK the default button.
+    for (Gtk::Button* button : {static_cast<Gtk::Button*>(&fFontButton)})
+        button->set_receives_default(false);
     show_all_children();
     StSuppressHandlers quiet(this);
     fLogic.Initialize(GetPlatformWindow(), options);

@@ -94,6 +94,9 @@ LXTextAnnotOptionsLiteDlg::LXTextAnnotOptionsLiteDlg(SGUITextAnnotationDlgOption
     fEdgeColorButton.signal_clicked().connect(gated(&D::OnEdgeColorButton));
     fEdgeColorCombo.signal_changed().connect(gated(&D::OnEdgeColorComboChanged));
     fShowEdgeCheck.signal_clicked().connect(gated(&D::OnShowEdgeCheck));
+    // The focused swatch or font button leaves OK the default button.
+    for (Gtk::Button* button : {static_cast<Gtk::Button*>(&fFontButton), static_cast<Gtk::Button*>(&fBackgroundColorButton), static_cast<Gtk::Button*>(&fEdgeColorButton)})
+        button->set_receives_default(false);
     show_all_children();
     StSuppressHandlers quiet(this);
     fLogic.Initialize(GetPlatformWindow(), options);

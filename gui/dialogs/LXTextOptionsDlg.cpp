@@ -82,6 +82,9 @@ LXTextOptionsDlg::LXTextOptionsDlg(SGUITextDlgOptions* options)
     fBackgroundColorButton.signal_clicked().connect(gated(&D::OnBackgroundColorButton));
     fBackgroundColorCombo.signal_changed().connect(gated(&D::OnBackgroundColorComboChanged));
     fMakeAllTextVisibleCheck.signal_clicked().connect(gated(&D::OnMakeAllTextVisibleCheck));
+    // The focused swatch or font button leaves OK the default button.
+    for (Gtk::Button* button : {static_cast<Gtk::Button*>(&fFontButton), static_cast<Gtk::Button*>(&fBackgroundColorButton)})
+        button->set_receives_default(false);
     show_all_children();
     StSuppressHandlers quiet(this);
     fLogic.Initialize(GetPlatformWindow(), options);

@@ -56,6 +56,16 @@ template <class Record> bool RunByHook(const wchar_t* kind, int type, Record* op
     *options = edited;
     return true;
 }
+// Runs the view on a working copy, taken back only on OK: Cancel changes nothing.
+template <class View, class Record> bool RunViewOnCopy(const GShownDialog& shown, Record* options)
+{
+    Record working = *options;
+    View view(&working);
+    if (!view.RunModal(shown))
+        return false;
+    *options = working;
+    return true;
+}
 }   // namespace
 
 template <class Record> void SetOptionsDialogEditor(GOptionsDialogEditor<Record> editor)
@@ -117,8 +127,7 @@ bool OSTableOptionsDialog(SGUITableDlgOptions* options)
     shown.kind = L"GTableOptionsDlg";
     shown.title = L"Table Options";
     shown.buttons = {L"Help", L"Cancel", L"OK"};
-    LXTableOptionsLiteDlg view(options);
-    return view.RunModal(shown);
+    return RunViewOnCopy<LXTableOptionsLiteDlg>(shown, options);
 }
 
 bool OSDigitalMeterOptionsDialog(SGUIDigitalMeterDlgOptions* options)
@@ -149,8 +158,7 @@ bool OSTextOptionsDialog(SGUITextDlgOptions* options)
     shown.kind = L"GTextOptionsDlg";
     shown.title = L"Text Options";
     shown.buttons = {L"Help", L"Cancel", L"OK"};
-    LXTextOptionsDlg view(options);
-    return view.RunModal(shown);
+    return RunViewOnCopy<LXTextOptionsDlg>(shown, options);
 }
 
 bool OSTextAnnotationOptionsDialog(SGUITextAnnotationDlgOptions* options)
@@ -161,8 +169,7 @@ bool OSTextAnnotationOptionsDialog(SGUITextAnnotationDlgOptions* options)
     shown.kind = L"GTextAnnotationOptionsDlg";
     shown.title = L"Text Annotation Options";
     shown.buttons = {L"Help", L"Cancel", L"OK"};
-    LXTextAnnotOptionsLiteDlg view(options);
-    return view.RunModal(shown);
+    return RunViewOnCopy<LXTextAnnotOptionsLiteDlg>(shown, options);
 }
 
 bool OSOvalAndRectOptionsDialog(SGUIOvalAndRectDlgOptions* options)
@@ -174,8 +181,7 @@ bool OSOvalAndRectOptionsDialog(SGUIOvalAndRectDlgOptions* options)
     shown.kind = L"GOvalAndRectOptionsDlg";
     shown.title = GetStdTypeName(type);
     shown.buttons = {L"Help", L"Cancel", L"OK"};
-    LXOvalAndRectOptionsDlg view(options);
-    return view.RunModal(shown);
+    return RunViewOnCopy<LXOvalAndRectOptionsDlg>(shown, options);
 }
 
 bool OSHelperIntegralOptionsDialog(SGUIHelperDataIntegralDlgOptions* options)
@@ -209,17 +215,14 @@ bool OSAppearanceDialog(int32_t kind, SGUIHelperDataAppearance* options)
     shown.buttons = {L"Cancel", L"OK"};
     if (kind == GAppearanceDlg::kSimpleTextView)
     {
-        LXAppearanceSimpleTextDlg view(options);
         shown.title = L"Appearance";
-        return view.RunModal(shown);
+        return RunViewOnCopy<LXAppearanceSimpleTextDlg>(shown, options);
     }
     if (kind == GAppearanceDlg::kSimpleText1ColorView)
     {
-        LXAppearanceSimpleText1ColorDlg view(options);
         shown.title = L"Appearance";
-        return view.RunModal(shown);
+        return RunViewOnCopy<LXAppearanceSimpleText1ColorDlg>(shown, options);
     }
-    LXAppearanceDlg view(options);
     shown.title = L"Font and Color Appearance";
-    return view.RunModal(shown);
+    return RunViewOnCopy<LXAppearanceDlg>(shown, options);
 }

@@ -6,6 +6,13 @@
 #include <string>
 
 #include "core/app/GDocument.h"
+#include "core/data/GColumn.h"
+#include "core/data/GDataSet.h"
+#include "core/data/GDataWorld.h"
+#include "core/dialogs/GTableOptionsDlg.h"
+#include "core/dialogs/GTextAnnotationOptionsDlg.h"
+#include "core/pageobjects/GUITextAnnotation.h"
+#include "core/table/GUITable.h"
 #include "core/dialogs/GDialogs.h"
 #include "core/dialogs/GOvalAndRectOptionsDlg.h"
 #include "core/dialogs/GTextOptionsDlg.h"
@@ -23,21 +30,29 @@ namespace object_options_callers
 class ObjectOptionsCallers : public CanvasTest
 {
 protected:
-    // A text box, a rectangle and an oval, saved and opened again.
+    // A text box, a rectangle, an oval, an annotation and a table of a
+    // run, saved and opened again.
     ObjectOptionsCallers()
     {
+        GDataSet* run = fBrain.Get()->GetDataWorld()->NewDataSet(L"Run 1");
+        GColumn* time = AddNamedColumn(run, L"Time", {0, 1, 2, 3});
+        GColumn* position = AddNamedColumn(run, L"Position", {3, 1, 4, 2});
         const struct
         {
             int type;
             GRealRect bounds;
         } objects[] = {{kStdTypePageText, GRealRect(0.5, 0.5, 3.5, 1.5)},
                        {kStdTypePageRectangle, GRealRect(4.0, 0.5, 6.0, 2.5)},
-                       {kStdTypePageOval, GRealRect(6.5, 0.5, 8.5, 2.5)}};
+                       {kStdTypePageOval, GRealRect(6.5, 0.5, 8.5, 2.5)},
+                       {kStdTypePageTextAnnotation, GRealRect(0.5, 3.0, 3.5, 4.0)},
+                       {kStdTypePageTable, GRealRect(4.0, 3.0, 8.5, 6.5)}};
         for (const auto& o : objects)
         {
             auto* object = dynamic_cast<GUIObject*>(CreateUIObjectByType(o.type, Page()));
             Page()->AppendChild(object);
             object->SetXBounds(o.bounds);
+            if (auto* table = dynamic_cast<GUITable*>(object))
+                table->SetShownColumns({time->GetID(), position->GetID()}, true);
         }
         Page()->XInvalidateAllObjects();
         Run(100);
@@ -185,5 +200,71 @@ TEST_F(ObjectOptionsCallers, OvalOptionsFromTheMenuSetTheThickness)
     EXPECT_EQ("Oval Options", title);
     EXPECT_EQ(6u, oval->GetSGUIOvalDlgOptions().thickness);
     EXPECT_EQ(undo + 1, Undos());
+}
+TEST_F(ObjectOptionsCallers, TextAnnotationOptionsFromTheMenuSetItsJustificationAndBorder)
+{
+    auto* note = Only<GUITextAnnotation>(kStdTypePageTextAnnotation);
+    ASSERT_NE(nullptr, note);
+    Select(note);
+    ASSERT_TRUE(note->IsSelected());
+    const SGUITextAnnotationDlgOptions before = note->GetSGUITextAnnotationDlgOptions();
+    const uint32_t undo = Undos();
+    std::string title;
+    SetNextDialogViewScript([&](LXDialog& view) {
+        title = view.get_title();
+        Click(view, GTextAnnotationOptionsDlg::kRightRadioID);
+        ChooseRow(view, GTextAnnotationOptionsDlg::kThicknessListID, 4);
+        Click(view, kDialogOKControl);
+    });
+    Command(L"AnOp");
+    SetNextDialogViewScript(nullptr);
+    EXPECT_EQ("Text Annotation Options", title);
+    const SGUITextAnnotationDlgOptions after = note->GetSGUITextAnnotationDlgOptions();
+    EXPECT_EQ(2, after.textOptions.justification);
+    EXPECT_EQ(4, after.edgeThickness);
+    EXPECT_EQ(before.arrowheadCount, after.arrowheadCount);
+    EXPECT_EQ(before.arrowhead.pointerType, after.arrowhead.pointerType);
+    EXPECT_EQ(before.arrowhead.rightYAxis, after.arrowhead.rightYAxis);
+    EXPECT_EQ(undo + 1, Undos());
+}
+
+TEST_F(ObjectOptionsCallers, ADoubleClickOnATablesCellsPicksItsFontAndTheMenuOpensItToo)
+{
+    auto* table = Only<GUITable>(kStdTypePageTable);
+    ASSERT_NE(nullptr, table);
+    const SGUITableDlgOptions before = table->GetSGUITableDlgOptions();
+    const uint32_t undo = Undos();
+    std::string title;
+    SetNextDialogViewScript([&](LXDialog& view) {
+        title = view.get_title();
+        auto* font = dynamic_cast<Gtk::FontButton*>(view.GetControl(GTableOptionsDlg::kFontButtonID));
+        ASSERT_NE(nullptr, font);
+        font->set_font_name("Serif Bold 20");
+        g_signal_emit_by_name(font->gobj(), "font-set");
+        Click(view, kDialogOKControl);
+    });
+    const GRealRect r = table->GetXBounds();
+    DoubleClick(GRealPoint((r.left + r.right) / 2, r.bottom - 0.5));
+    SetNextDialogViewScript(nullptr);
+    EXPECT_EQ("Table Options", title);
+    SGUITableDlgOptions after = table->GetSGUITableDlgOptions();
+    EXPECT_EQ(L"Serif", after.fontName);
+    EXPECT_EQ(20, after.fontSize);
+    EXPECT_TRUE(after.bold);
+    EXPECT_EQ(before.columnIDs, after.columnIDs) << "no question, the columns kept";
+    EXPECT_EQ(undo + 1, Undos());
+
+    // The Options menu's item: cancelled, nothing changes.
+    Select(table);
+    bool ran = false;
+    SetNextDialogViewScript([&](LXDialog& view) {
+        ran = true;
+        Click(view, kDialogCancelControl);
+    });
+    Command(L"TbOp");
+    SetNextDialogViewScript(nullptr);
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(undo + 1, Undos());
+    EXPECT_EQ(L"Serif", table->GetSGUITableDlgOptions().fontName);
 }
 }   // namespace object_options_callers

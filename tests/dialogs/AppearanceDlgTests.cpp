@@ -76,7 +76,7 @@ protected:
         SetDialogAnswerHook(nullptr);
     }
     ScopedAppBrain fBrain;
-    const GColor kRed = GetStandardColor(5);
+    const GColor kRed = GetStandardColor(2);   // "Red"
 };
 
 
@@ -128,7 +128,7 @@ TEST_F(AppearanceDialog, TheFillShowsTheRecordAndAnUntouchedOKKeepsIt)
     HeadlessDialog& h = host.Host();
     EXPECT_EQ(L"Sans Bold 12", h.Get(A::kFontButtonID).text);
     EXPECT_EQ(48u, h.Get(A::kTextColorComboID).items.size()) << "no transparent entry";
-    EXPECT_EQ(5 + 1, h.Get(A::kTextColorComboID).activeRow);
+    EXPECT_EQ(2 + 1, h.Get(A::kTextColorComboID).activeRow);
     EXPECT_EQ(49u, h.Get(A::kBackgroundColorComboID).items.size());
     EXPECT_EQ(0, h.Get(A::kBackgroundColorComboID).activeRow) << "the transparent row";
     EXPECT_TRUE(ColorsEqual(GetStandardColor(44), h.Get(A::kBackgroundColorButtonID).color));

@@ -120,10 +120,10 @@ TEST_F(OvalAndRectHost, TheTransparentRowAndARedFill)
     EXPECT_TRUE(fOptions.contentTransparent);
     EXPECT_TRUE(ColorsEqual(GetStandardColor(44), fOptions.contentColour));
 
-    fHost.UserSelectRow(O::kContentColorComboID, 2 + 5);
+    fHost.UserSelectRow(O::kContentColorComboID, 2 + 2);
     EXPECT_TRUE(fLogic.OnOK());
     EXPECT_FALSE(fOptions.contentTransparent);
-    EXPECT_TRUE(ColorsEqual(GetStandardColor(5), fOptions.contentColour));
+    EXPECT_TRUE(ColorsEqual(GetStandardColor(2), fOptions.contentColour));
 }
 
 TEST_F(OvalAndRectHost, MixedColoursStayUnappliedWhenTheChooserIsCancelled)

@@ -152,12 +152,12 @@ TEST_F(ObjectOptionsCallers, ADoubleClickOnARectangleGivesItARedFillAndCancelCha
 {
     auto* rect = Only<GUIRect>(kStdTypePageRectangle);
     ASSERT_NE(nullptr, rect);
-    const GColor red = GetStandardColor(5);
+    const GColor red = GetStandardColor(2);   // "Red"
     const uint32_t undo = Undos();
     std::string title;
     SetNextDialogViewScript([&](LXDialog& view) {
         title = view.get_title();
-        ChooseRow(view, GOvalAndRectOptionsDlg::kContentColorComboID, 2 + 5);
+        ChooseRow(view, GOvalAndRectOptionsDlg::kContentColorComboID, 2 + 2);
         Click(view, kDialogOKControl);
     });
     DoubleClick(Centre(rect));

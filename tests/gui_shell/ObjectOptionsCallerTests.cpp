@@ -148,6 +148,41 @@ TEST_F(ObjectOptionsCallers, TextOptionsFromTheMenuSetATextBoxTransparentAndCent
     EXPECT_FALSE(text->GetSGUITextDlgOptions().backgroundTransparent);
 }
 
+TEST_F(ObjectOptionsCallers, TwoTextBoxesWithMixedJustificationsKeepEachOnAnUntouchedOK)
+{
+    auto* first = Only<GUIText>(kStdTypePageText);
+    ASSERT_NE(nullptr, first);
+    auto* second = dynamic_cast<GUIText*>(CreateUIObjectByType(kStdTypePageText, Page()));
+    Page()->AppendChild(second);
+    second->SetXBounds(GRealRect(0.5, 6.5, 3.5, 7.5));
+    SGUITextDlgOptions right = second->GetSGUITextDlgOptions();
+    right.justification = 2;
+    right.backgroundTransparent = false;
+    second->SetSGUITextDlgOptions(right);
+    Page()->XInvalidateAllObjects();
+    Run(200);
+    const int32_t firstJustification = first->GetSGUITextDlgOptions().justification;
+    ASSERT_NE(2, firstJustification);
+    Select(first);
+    ClickAt(Centre(second), GDK_SHIFT_MASK);
+    Run(300);
+    ASSERT_TRUE(first->IsSelected() && second->IsSelected());
+    std::vector<bool> checked;
+    SetNextDialogViewScript([&](LXDialog& view) {
+        for (int id : {GTextOptionsDlg::kLeftRadioID, GTextOptionsDlg::kCenterRadioID, GTextOptionsDlg::kRightRadioID})
+        {
+            auto* radio = dynamic_cast<Gtk::RadioButton*>(view.GetControl(id));
+            checked.push_back(radio != nullptr && radio->get_active());
+        }
+        Click(view, kDialogOKControl);
+    });
+    Command(L"TxOp");
+    SetNextDialogViewScript(nullptr);
+    EXPECT_EQ((std::vector<bool>{false, false, false}), checked) << "mixed: no radio";
+    EXPECT_EQ(firstJustification, first->GetSGUITextDlgOptions().justification);
+    EXPECT_EQ(2, second->GetSGUITextDlgOptions().justification);
+}
+
 TEST_F(ObjectOptionsCallers, ADoubleClickOnARectangleGivesItARedFillAndCancelChangesNothing)
 {
     auto* rect = Only<GUIRect>(kStdTypePageRectangle);

@@ -129,6 +129,20 @@ bool OnColorComboChanged(void* window, int comboID, int buttonID, bool withTrans
     else if (standard >= 0)
         PutStandardColor(window, buttonID, standard);
     return standard != -1;
+            return PutStandardColor(window, buttonID, kTransparentButtonColor), true;
+        if (row == 1)
+            return ChooseCustomColor(window, comboID, buttonID, withTransparent, shortList);
+        if (row >= 2 && row < 2 + kStandardColorCount)
+            return PutStandardColor(window, buttonID, row - 2), true;
+    }
+    else
+    {
+        if (row == 0)
+            return ChooseCustomColor(window, comboID, buttonID, withTransparent, shortList);
+        if (row >= 1 && row <= kStandardColorCount)
+            return PutStandardColor(window, buttonID, row - 1), true;
+    }
+    return false;
 }
 
 bool ChooseCustomColor(void* window, int comboID, int buttonID, bool withTransparent, bool shortList)
@@ -181,6 +195,20 @@ void KeepColorChoice(void* window, bool taken, int comboID, int buttonID, bool w
         SelectColorInCombo(window, comboID, shown, withTransparent, shortList);
     else
         OSSetListSelection(window, comboID, -1);
+void RestoreColorCombo(void* window, int comboID, int buttonID, bool decided, bool transparent, bool withTransparent)
+{
+    if (!decided)
+    {
+        OSSetListSelection(window, comboID, -1, true);
+        return;
+    }
+    GColor color;
+    if (!OSGetColorButtonColor(window, buttonID, &color))
+        return;
+    if (withTransparent && transparent)
+        OSSetListSelection(window, comboID, 0, true);
+    else
+        SelectColorInCombo(window, comboID, color, withTransparent, false);
 }
 
 bool GetColor(void* window, int comboID, int buttonID, GColor* color, bool* firstRow)

@@ -358,6 +358,9 @@ bool ChooseCustomColor(void* window, int comboID, int buttonID, bool withTranspa
 // the flag is clear).
 void KeepColorChoice(void* window, bool taken, int comboID, int buttonID, bool withTransparent, bool shortList,
                      bool* flag);
+// After a cancelled chooser: the combo back on the button's colour (the
+// transparent row when transparent), or on no row when undecided.
+void RestoreColorCombo(void* window, int comboID, int buttonID, bool decided, bool transparent, bool withTransparent);
 // The button's colour; firstRow (may be null) tells whether row 0 is active.
 bool GetColor(void* window, int comboID, int buttonID, GColor* color, bool* firstRow = nullptr);
 // Checks the selected ID's button and clears the others; the number of IDs.

@@ -12,6 +12,7 @@
 // the record as it was.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 
 struct SGUIGraphCartesianMultiDlgOptions;
@@ -28,6 +29,7 @@ struct SGUIOvalAndRectDlgOptions;
 struct SGUIHelperDataIntegralDlgOptions;
 struct SGUIConstantDlgOptions;
 struct SGUIHelperDataCurveFitDlgOptions;
+struct SGUIHelperDataAppearance;
 
 bool OSGraphCartesianOptionsDialog(SGUIGraphCartesianMultiDlgOptions* options);   // "GGraphCartesianOptionsDlg"
 bool OSXOptionsDialog(SGUIGraphCartesianMultiDlgOptions* options);                // "GXAxisOptionsDlg"
@@ -55,6 +57,10 @@ bool OSConstantOptionsDialog(SGUIConstantDlgOptions* options);                  
 // Automatic fits; the linear layout for linear fits.
 bool OSHelperCurveFitOptionsDialog(SGUIHelperDataCurveFitDlgOptions* options, bool linearFit);   // "GHelperCurveFitOptionsDlg"
 bool OSManualCurveFitOptionsDialog(SGUIHelperDataCurveFitDlgOptions* options);    // "GManualCurveFitOptionsDlg"
+// The appearance dialog on an analysis box's working copy of its appearance
+// block: kind 1 the simple view, 2 the simple view without background, any
+// other the full view.  Callers copy the block back only on true.
+bool OSAppearanceDialog(int32_t kind, SGUIHelperDataAppearance* options);     // "GAppearanceDlg"
 
 // Tests (for a dialog with a view: programs without a main window only):
 // receives the record as the dialog opens, as the person would fill it; one

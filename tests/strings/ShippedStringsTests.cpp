@@ -115,6 +115,7 @@ const ExplicitRun kExplicitRuns[] = {
     {"IDSX_FIRST_CALC_COLUMN_FUNCTION", "IDSX_CALC_COLUMN_FUNCTION_LAST", nullptr, nullptr, {}, nullptr},
     {"IDSX_GENERATE_TYPE", "IDSX_GENERATE_TYPE_LAST", nullptr, nullptr, {}, nullptr},
     {"IDSX_GRAPH_PAPER_WIDTH_SMALL", "IDSX_GRAPH_PAPER_WIDTH_LAST", nullptr, nullptr, {}, nullptr},
+    {"IDSX_HAIRLINE_THICKNESS", "IDSX_6PT_THICKNESS", nullptr, nullptr, {}, nullptr},
 };
 
 // Runs read by a fixed count from their first key: each index up to the

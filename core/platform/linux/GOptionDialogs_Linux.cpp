@@ -33,6 +33,15 @@
 #include "gui/dialogs/LXThermometerOptionsDlg.h"
 #include "gui/shell/LXMainWindow.h"
 #include "gui/shell/LXToolkitUtils.h"
+#include "core/analysis/GUIHelperData.h"
+#include "core/dialogs/GAppearanceDlg.h"
+#include "gui/dialogs/LXAppearanceDlg.h"
+#include "gui/dialogs/LXAppearanceSimpleText1ColorDlg.h"
+#include "gui/dialogs/LXAppearanceSimpleTextDlg.h"
+#include "gui/dialogs/LXOvalAndRectOptionsDlg.h"
+#include "gui/dialogs/LXTableOptionsLiteDlg.h"
+#include "gui/dialogs/LXTextAnnotOptionsLiteDlg.h"
+#include "gui/dialogs/LXTextOptionsDlg.h"
 
 namespace
 {
@@ -82,6 +91,17 @@ bool RunView(const wchar_t* kind, int type, Record* options, Parts*... parts)
     View view(parts...);
     return view.RunModal(shown);
 }
+
+// Runs the view on a working copy, taken back only on OK: Cancel changes nothing.
+template <class View, class Record> bool RunViewOnCopy(const GShownDialog& shown, Record* options)
+{
+    Record working = *options;
+    View view(&working);
+    if (!view.RunModal(shown))
+        return false;
+    *options = working;
+    return true;
+}
 }   // namespace
 
 template <class Record> void SetOptionsDialogEditor(GOptionsDialogEditor<Record> editor)
@@ -103,6 +123,7 @@ template void SetOptionsDialogEditor(GOptionsDialogEditor<SGUIOvalAndRectDlgOpti
 template void SetOptionsDialogEditor(GOptionsDialogEditor<SGUIHelperDataIntegralDlgOptions>);
 template void SetOptionsDialogEditor(GOptionsDialogEditor<SGUIConstantDlgOptions>);
 template void SetOptionsDialogEditor(GOptionsDialogEditor<SGUIHelperDataCurveFitDlgOptions>);
+template void SetOptionsDialogEditor(GOptionsDialogEditor<SGUIHelperDataAppearance>);
 
 bool OSGraphCartesianOptionsDialog(SGUIGraphCartesianMultiDlgOptions* options)
 {
@@ -156,7 +177,13 @@ bool OSGraphFFTOptionsDialog(SGUIGraphFFTOptions* options)
 
 bool OSTableOptionsDialog(SGUITableDlgOptions* options)
 {
-    return RunByHook(L"GTableOptionsDlg", kStdTypePageTable, options);
+    if (options == nullptr || !CanUseToolkit() || GetMainWindow() == nullptr)
+        return RunByHook(L"GTableOptionsDlg", kStdTypePageTable, options);
+    GShownDialog shown;
+    shown.kind = L"GTableOptionsDlg";
+    shown.title = L"Table Options";
+    shown.buttons = {L"Help", L"Cancel", L"OK"};
+    return RunViewOnCopy<LXTableOptionsLiteDlg>(shown, options);
 }
 
 bool OSDigitalMeterOptionsDialog(SGUIDigitalMeterDlgOptions* options)
@@ -224,18 +251,36 @@ bool OSAnimatedVectorDialog(SGUIAnimatedMeterDlgOptions* options, int vectorNumb
 
 bool OSTextOptionsDialog(SGUITextDlgOptions* options)
 {
-    return RunByHook(L"GTextOptionsDlg", kStdTypePageText, options);
+    if (options == nullptr || !CanUseToolkit() || GetMainWindow() == nullptr)
+        return RunByHook(L"GTextOptionsDlg", kStdTypePageText, options);
+    GShownDialog shown;
+    shown.kind = L"GTextOptionsDlg";
+    shown.title = L"Text Options";
+    shown.buttons = {L"Help", L"Cancel", L"OK"};
+    return RunViewOnCopy<LXTextOptionsDlg>(shown, options);
 }
 
 bool OSTextAnnotationOptionsDialog(SGUITextAnnotationDlgOptions* options)
 {
-    return RunByHook(L"GTextAnnotationOptionsDlg", kStdTypePageTextAnnotation, options);
+    if (options == nullptr || !CanUseToolkit() || GetMainWindow() == nullptr)
+        return RunByHook(L"GTextAnnotationOptionsDlg", kStdTypePageTextAnnotation, options);
+    GShownDialog shown;
+    shown.kind = L"GTextAnnotationOptionsDlg";
+    shown.title = L"Text Annotation Options";
+    shown.buttons = {L"Help", L"Cancel", L"OK"};
+    return RunViewOnCopy<LXTextAnnotOptionsLiteDlg>(shown, options);
 }
 
 bool OSOvalAndRectOptionsDialog(SGUIOvalAndRectDlgOptions* options)
 {
     const int type = options != nullptr && options->isRectangle ? kStdTypePageRectangle : kStdTypePageOval;
-    return RunByHook(L"GOvalAndRectOptionsDlg", type, options);
+    if (options == nullptr || !CanUseToolkit() || GetMainWindow() == nullptr)
+        return RunByHook(L"GOvalAndRectOptionsDlg", type, options);
+    GShownDialog shown;
+    shown.kind = L"GOvalAndRectOptionsDlg";
+    shown.title = GetStdTypeName(type);
+    shown.buttons = {L"Help", L"Cancel", L"OK"};
+    return RunViewOnCopy<LXOvalAndRectOptionsDlg>(shown, options);
 }
 
 bool OSHelperIntegralOptionsDialog(SGUIHelperDataIntegralDlgOptions* options)
@@ -256,4 +301,27 @@ bool OSHelperCurveFitOptionsDialog(SGUIHelperDataCurveFitDlgOptions* options, bo
 bool OSManualCurveFitOptionsDialog(SGUIHelperDataCurveFitDlgOptions* options)
 {
     return RunByHook(L"GManualCurveFitOptionsDlg", kStdTypePageHelperDataCurveFit, options);
+}
+
+bool OSAppearanceDialog(int32_t kind, SGUIHelperDataAppearance* options)
+{
+    if (options == nullptr)
+        return false;
+    if (!CanUseToolkit() || GetMainWindow() == nullptr)
+        return RunByHook(L"GAppearanceDlg", kStdTypePageHelperDataCurveFit, options);
+    GShownDialog shown;
+    shown.kind = L"GAppearanceDlg";
+    shown.buttons = {L"Cancel", L"OK"};
+    if (kind == GAppearanceDlg::kSimpleTextView)
+    {
+        shown.title = L"Appearance";
+        return RunViewOnCopy<LXAppearanceSimpleTextDlg>(shown, options);
+    }
+    if (kind == GAppearanceDlg::kSimpleText1ColorView)
+    {
+        shown.title = L"Appearance";
+        return RunViewOnCopy<LXAppearanceSimpleText1ColorDlg>(shown, options);
+    }
+    shown.title = L"Font and Color Appearance";
+    return RunViewOnCopy<LXAppearanceDlg>(shown, options);
 }

@@ -129,20 +129,6 @@ bool OnColorComboChanged(void* window, int comboID, int buttonID, bool withTrans
     else if (standard >= 0)
         PutStandardColor(window, buttonID, standard);
     return standard != -1;
-            return PutStandardColor(window, buttonID, kTransparentButtonColor), true;
-        if (row == 1)
-            return ChooseCustomColor(window, comboID, buttonID, withTransparent, shortList);
-        if (row >= 2 && row < 2 + kStandardColorCount)
-            return PutStandardColor(window, buttonID, row - 2), true;
-    }
-    else
-    {
-        if (row == 0)
-            return ChooseCustomColor(window, comboID, buttonID, withTransparent, shortList);
-        if (row >= 1 && row <= kStandardColorCount)
-            return PutStandardColor(window, buttonID, row - 1), true;
-    }
-    return false;
 }
 
 bool ChooseCustomColor(void* window, int comboID, int buttonID, bool withTransparent, bool shortList)
@@ -195,6 +181,8 @@ void KeepColorChoice(void* window, bool taken, int comboID, int buttonID, bool w
         SelectColorInCombo(window, comboID, shown, withTransparent, shortList);
     else
         OSSetListSelection(window, comboID, -1);
+}
+
 void RestoreColorCombo(void* window, int comboID, int buttonID, bool decided, bool transparent, bool withTransparent)
 {
     if (!decided)

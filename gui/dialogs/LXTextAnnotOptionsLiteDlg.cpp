@@ -2,19 +2,6 @@
 
 #include "core/resources/GHelpPages.h"
 
-namespace
-{
-// Right-justified captions stay on one line: the toolkit draws a wrapping
-// label from its left edge.
-void PlaceCaption(Gtk::Fixed& fixed, Gtk::Label& label, int x, int y, int width, int height)
-{
-    label.set_justify(Gtk::JUSTIFY_RIGHT);
-    label.set_alignment(1.0, 0.5);
-    label.set_size_request(width, height);
-    fixed.put(label, x, y);
-}
-}
-
 LXTextAnnotOptionsLiteDlg::LXTextAnnotOptionsLiteDlg(SGUITextAnnotationDlgOptions* options)
     : LXDialog(true), fFontLabel("Font:"), fBackgroundLabel("Background Color:"), fAlignmentLabel("Alignment:"),
       fNoteLabel("Note: These settings apply to the contents of the entire text box. To set other text properties, "
@@ -29,16 +16,16 @@ LXTextAnnotOptionsLiteDlg::LXTextAnnotOptionsLiteDlg(SGUITextAnnotationDlgOption
         widget.set_size_request(w, h);
         fFixed.put(widget, x, y);
     };
-    PlaceCaption(fFixed, fFontLabel, 18, 20, 146, 18);
+    PlaceCaption(fFixed, fFontLabel, 18, 20, 146, 18, true);
     place(fFontButton, 168, 14, 292, 28);
     RegisterControl(D::kFontButtonID, fFontButton);
-    PlaceCaption(fFixed, fBackgroundLabel, 6, 54, 158, 18);
+    PlaceCaption(fFixed, fBackgroundLabel, 6, 54, 158, 18, true);
     RegisterControl(D::kBackgroundLabelID, fBackgroundLabel);
     place(fBackgroundColorButton, 168, 52, 26, 24);
     RegisterControl(D::kBackgroundColorButtonID, fBackgroundColorButton);
     place(fBackgroundColorCombo, 200, 50, 260, 28);
     RegisterControl(D::kBackgroundColorComboID, fBackgroundColorCombo);
-    PlaceCaption(fFixed, fAlignmentLabel, 18, 90, 148, 20);
+    PlaceCaption(fFixed, fAlignmentLabel, 18, 90, 148, 20, true);
 
     Gtk::RadioButton::Group group;
     fHiddenRadio = Gtk::manage(new Gtk::RadioButton(group, "hidden"));
@@ -72,12 +59,12 @@ LXTextAnnotOptionsLiteDlg::LXTextAnnotOptionsLiteDlg(SGUITextAnnotationDlgOption
     fShowEdgeCheck.set_use_underline(true);
     place(fShowEdgeCheck, 28, 204, 80, 20);
     RegisterControl(D::kShowEdgeCheckID, fShowEdgeCheck);
-    PlaceCaption(fFixed, fEdgeColorLabel, 26, 234, 130, 16);
+    PlaceCaption(fFixed, fEdgeColorLabel, 26, 234, 130, 16, true);
     place(fEdgeColorButton, 170, 228, 26, 24);
     RegisterControl(D::kEdgeColorButtonID, fEdgeColorButton);
     place(fEdgeColorCombo, 202, 228, 244, 28);
     RegisterControl(D::kEdgeColorComboID, fEdgeColorCombo);
-    PlaceCaption(fFixed, fThicknessLabel, 26, 266, 130, 16);
+    PlaceCaption(fFixed, fThicknessLabel, 26, 266, 130, 16, true);
     place(fThicknessList, 168, 260, 278, 28);
     RegisterControl(D::kThicknessListID, fThicknessList);
 

@@ -2,19 +2,6 @@
 
 #include "core/resources/GHelpPages.h"
 
-namespace
-{
-// Right-justified captions stay on one line: the toolkit draws a wrapping
-// label from its left edge.
-void PlaceCaption(Gtk::Fixed& fixed, Gtk::Label& label, int x, int y, int width, int height)
-{
-    label.set_justify(Gtk::JUSTIFY_RIGHT);
-    label.set_alignment(1.0, 0.5);
-    label.set_size_request(width, height);
-    fixed.put(label, x, y);
-}
-}
-
 LXTextOptionsDlg::LXTextOptionsDlg(SGUITextDlgOptions* options)
     : LXDialog(true), fFontLabel("Font:"), fBackgroundLabel("Background Color:"), fAlignmentLabel("Alignment:"),
       fNoteLabel("Note: These settings apply to the contents of the entire text box. To set other text properties, "
@@ -28,16 +15,16 @@ LXTextOptionsDlg::LXTextOptionsDlg(SGUITextDlgOptions* options)
         widget.set_size_request(w, h);
         fFixed.put(widget, x, y);
     };
-    PlaceCaption(fFixed, fFontLabel, 20, 18, 146, 18);
+    PlaceCaption(fFixed, fFontLabel, 20, 18, 146, 18, true);
     place(fFontButton, 170, 12, 290, 28);
     RegisterControl(D::kFontButtonID, fFontButton);
-    PlaceCaption(fFixed, fBackgroundLabel, 10, 52, 124, 18);
+    PlaceCaption(fFixed, fBackgroundLabel, 10, 52, 124, 18, true);
     RegisterControl(D::kBackgroundLabelID, fBackgroundLabel);
     place(fBackgroundColorButton, 140, 50, 26, 24);
     RegisterControl(D::kBackgroundColorButtonID, fBackgroundColorButton);
     place(fBackgroundColorCombo, 170, 48, 290, 28);
     RegisterControl(D::kBackgroundColorComboID, fBackgroundColorCombo);
-    PlaceCaption(fFixed, fAlignmentLabel, 20, 88, 148, 20);
+    PlaceCaption(fFixed, fAlignmentLabel, 20, 88, 148, 20, true);
 
     Gtk::RadioButton::Group group;
     fHiddenRadio = Gtk::manage(new Gtk::RadioButton(group, "hidden"));

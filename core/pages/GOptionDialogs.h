@@ -3,9 +3,10 @@
 // the user left it with OK, the record then holding the user's choices (a
 // value the user did not decide keeps its applies flag clear).
 //
-// Until a dialog has a view it is shown through the dialog-answer hook as
-// the kind named beside it (title the kind's type name), and without a hook
-// it answers false.  Tests fill the record as the person would with
+// In the running program the analysis boxes' dialogs show their views; in
+// test programs without a main window, and until a dialog has a view, it is
+// shown through the dialog-answer hook as the kind named beside it (title
+// the kind's type name), and without a hook it answers false.  Tests fill the record as the person would with
 // SetOptionsDialogEditor for the record's type; a cancelled dialog leaves
 // the record as it was.
 #pragma once
@@ -26,6 +27,11 @@ struct SGUIOvalAndRectDlgOptions;
 struct SGUIHelperDataIntegralDlgOptions;
 struct SGUIConstantDlgOptions;
 struct SGUIHelperDataCurveFitDlgOptions;
+struct SGUIHelperDataStatisticsDlgOptions;
+struct SGUIHelperFontDlgOptions;
+struct SGUIHelperDataInterpCalcDlgOptions;
+using SGUIHelperPointsTangentDlgOptions = SGUIHelperFontDlgOptions;
+using SGUIHelperLegendDlgOptions = SGUIHelperFontDlgOptions;
 
 bool OSGraphCartesianOptionsDialog(SGUIGraphCartesianMultiDlgOptions* options);   // "GGraphCartesianOptionsDlg"
 bool OSXOptionsDialog(SGUIGraphCartesianMultiDlgOptions* options);                // "GXAxisOptionsDlg"
@@ -47,6 +53,12 @@ bool OSConstantOptionsDialog(SGUIConstantDlgOptions* options);                  
 // Automatic fits; the linear layout for linear fits.
 bool OSHelperCurveFitOptionsDialog(SGUIHelperDataCurveFitDlgOptions* options, bool linearFit);   // "GHelperCurveFitOptionsDlg"
 bool OSManualCurveFitOptionsDialog(SGUIHelperDataCurveFitDlgOptions* options);    // "GManualCurveFitOptionsDlg"
+bool OSHelperStatisticsOptionsDialog(SGUIHelperDataStatisticsDlgOptions* options);   // "GHelperStatisticsOptionsDlg"
+bool OSHelperExamineOptionsDialog(SGUIHelperPointsTangentDlgOptions* options);     // "GHelperExamineOptionsDlg"
+bool OSHelperLegendOptionsDialog(SGUIHelperLegendDlgOptions* options);             // "GHelperLegendOptionsDlg"
+// Shown with its live result line as text (the examine and legend
+// editors share the font record's).
+bool OSHelperInterpCalcOptionsDialog(SGUIHelperDataInterpCalcDlgOptions* options);  // "GUIHelperDataInterpCalcDlg"
 
 // Tests: receives the record as the dialog opens, as the person would fill
 // it; one editor per record type (the axis dialogs share the graph's).

@@ -50,7 +50,8 @@ bool IsOptionsCommand(int message, int* type)
         {391, kStdTypePageDigitalMeter},   {392, kStdTypePageThermometer},    {393, kStdTypePageGauge},
         {394, kStdTypePageAnimatedMeter},  {386, kStdTypePageHelperDataCurveFit},
         {387, kStdTypePageHelperDataCurveFit}, {389, kStdTypePageHelperDataIntegral},
-        {390, kStdTypePageHelperDataInterpCalc},
+        {390, kStdTypePageHelperDataInterpCalc}, {383, kStdTypePageHelperPointsTangent},
+        {384, kStdTypePageHelperLegend},   {388, kStdTypePageHelperDataStatistics},
     };
     for (const auto& entry : kOptions)
         if (entry.message == message)
@@ -205,10 +206,7 @@ int GPage::Message(int message, void* data)
         return 0;
     case 377:
     case 378:
-    case 383:
-    case 384:
     case 385:
-    case 388:
         return 0;
     case kMsgPageAboutToChange:
         if (GApplicationBrain* brain = GetAppBrain())

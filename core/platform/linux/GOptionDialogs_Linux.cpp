@@ -18,6 +18,16 @@
 #include "core/pageobjects/GUITextAnnotation.h"
 #include "core/pageobjects/GUIThermometer.h"
 #include "core/graphs/SGUIGraphCartesianMultiDlgOptions.h"
+#include "core/analysis/GUIHelperDataInterpCalc.h"
+#include "core/analysis/GUIHelperDataStatistics.h"
+#include "core/analysis/GUIHelperLegend.h"
+#include "core/analysis/GUIHelperPointsTangent.h"
+#include "gui/dialogs/LXHelperCurveFitOptionsDlg.h"
+#include "gui/dialogs/LXHelperExamineOptionsDlg.h"
+#include "gui/dialogs/LXHelperIntegralOptionsDlg.h"
+#include "gui/dialogs/LXHelperInterpCalcOptionsDlg.h"
+#include "gui/shell/LXMainWindow.h"
+#include "gui/shell/LXToolkitUtils.h"
 
 namespace
 {
@@ -45,6 +55,29 @@ template <class Record> bool RunByHook(const wchar_t* kind, int type, Record* op
     *options = edited;
     return true;
 }
+
+// Test programs without a toolkit or a main window answer through the
+// hook; the running program shows the view.
+bool HasViews() { return CanUseToolkit() && GetMainWindow() != nullptr; }
+
+// The view edits a copy: Cancel leaves the caller's record as it was.
+template <class View, class Record> bool RunView(const wchar_t* kind, int type, Record* options,
+                                                 std::vector<cppstring> buttons)
+{
+    GShownDialog shown;
+    shown.kind = kind;
+    shown.title = GetStdTypeName(type);
+    shown.buttons = std::move(buttons);
+    Record edited = *options;
+    bool confirmed = false;
+    {
+        View view(&edited);
+        confirmed = view.RunModal(shown);
+    }
+    if (confirmed)
+        *options = edited;
+    return confirmed;
+}
 }   // namespace
 
 template <class Record> void SetOptionsDialogEditor(GOptionsDialogEditor<Record> editor)
@@ -66,6 +99,9 @@ template void SetOptionsDialogEditor(GOptionsDialogEditor<SGUIOvalAndRectDlgOpti
 template void SetOptionsDialogEditor(GOptionsDialogEditor<SGUIHelperDataIntegralDlgOptions>);
 template void SetOptionsDialogEditor(GOptionsDialogEditor<SGUIConstantDlgOptions>);
 template void SetOptionsDialogEditor(GOptionsDialogEditor<SGUIHelperDataCurveFitDlgOptions>);
+template void SetOptionsDialogEditor(GOptionsDialogEditor<SGUIHelperDataStatisticsDlgOptions>);
+template void SetOptionsDialogEditor(GOptionsDialogEditor<SGUIHelperFontDlgOptions>);
+template void SetOptionsDialogEditor(GOptionsDialogEditor<SGUIHelperDataInterpCalcDlgOptions>);
 
 bool OSGraphCartesianOptionsDialog(SGUIGraphCartesianMultiDlgOptions* options)
 {
@@ -140,7 +176,71 @@ bool OSOvalAndRectOptionsDialog(SGUIOvalAndRectDlgOptions* options)
 
 bool OSHelperIntegralOptionsDialog(SGUIHelperDataIntegralDlgOptions* options)
 {
-    return RunByHook(L"GHelperIntegralOptionsDlg", kStdTypePageHelperDataIntegral, options);
+    if (options == nullptr || !HasViews())
+        return RunByHook(L"GHelperIntegralOptionsDlg", kStdTypePageHelperDataIntegral, options);
+    return RunView<LXHelperIntegralOptionsDlg>(L"GHelperIntegralOptionsDlg", kStdTypePageHelperDataIntegral,
+                                               options, {L"Help", L"Cancel", L"OK"});
+}
+
+bool OSHelperStatisticsOptionsDialog(SGUIHelperDataStatisticsDlgOptions* options)
+{
+    if (options == nullptr || !HasViews())
+        return RunByHook(L"GHelperStatisticsOptionsDlg", kStdTypePageHelperDataStatistics, options);
+    return RunView<LXHelperStatisticsOptionsDlg>(L"GHelperStatisticsOptionsDlg", kStdTypePageHelperDataStatistics,
+                                                 options, {L"Help", L"Cancel", L"OK"});
+}
+
+bool OSHelperExamineOptionsDialog(SGUIHelperPointsTangentDlgOptions* options)
+{
+    if (options == nullptr || !HasViews())
+        return RunByHook(L"GHelperExamineOptionsDlg", kStdTypePageHelperPointsTangent, options);
+    return RunView<LXHelperExamineOptionsDlg>(L"GHelperExamineOptionsDlg", kStdTypePageHelperPointsTangent, options,
+                                              {L"Cancel", L"OK"});
+}
+
+bool OSHelperLegendOptionsDialog(SGUIHelperLegendDlgOptions* options)
+{
+    if (options == nullptr || !HasViews())
+        return RunByHook(L"GHelperLegendOptionsDlg", kStdTypePageHelperLegend, options);
+    return RunView<LXHelperLegendOptionsDlg>(L"GHelperLegendOptionsDlg", kStdTypePageHelperLegend, options,
+                                             {L"Cancel", L"OK"});
+}
+
+bool OSHelperInterpCalcOptionsDialog(SGUIHelperDataInterpCalcDlgOptions* options)
+{
+    if (options == nullptr)
+        return false;
+    if (!HasViews())
+    {
+        // Answered by its kind with the live result line as text.
+        GShownDialog shown;
+        shown.kind = L"GUIHelperDataInterpCalcDlg";
+        shown.title = GetStdTypeName(kStdTypePageHelperDataInterpCalc);
+        shown.text = GUIHelperDataInterpCalc::GetPreviewText(*options);
+        shown.buttons = {L"Help", L"Cancel", L"OK"};
+        SGUIHelperDataInterpCalcDlgOptions edited = *options;
+        if (EditorOf<SGUIHelperDataInterpCalcDlgOptions>())
+            EditorOf<SGUIHelperDataInterpCalcDlgOptions>()(&edited);
+        int response = Gtk::RESPONSE_CANCEL;
+        if (!AnswerDialogByHook(shown, &response) || response != Gtk::RESPONSE_OK)
+            return false;
+        *options = edited;
+        return true;
+    }
+    GShownDialog shown;
+    shown.kind = L"GUIHelperDataInterpCalcDlg";
+    shown.title = GetStdTypeName(kStdTypePageHelperDataInterpCalc);
+    shown.text = GUIHelperDataInterpCalc::GetPreviewText(*options);
+    shown.buttons = {L"Help", L"Cancel", L"OK"};
+    SGUIHelperDataInterpCalcDlgOptions edited = *options;
+    bool confirmed = false;
+    {
+        LXHelperInterpCalcOptionsDlg view(&edited);
+        confirmed = view.RunModal(shown);
+    }
+    if (confirmed)
+        *options = edited;
+    return confirmed;
 }
 
 bool OSConstantOptionsDialog(SGUIConstantDlgOptions* options)
@@ -148,9 +248,15 @@ bool OSConstantOptionsDialog(SGUIConstantDlgOptions* options)
     return RunByHook(L"GConstantOptionsDlg", kStdTypePageConstant, options);
 }
 
-bool OSHelperCurveFitOptionsDialog(SGUIHelperDataCurveFitDlgOptions* options, bool)
+bool OSHelperCurveFitOptionsDialog(SGUIHelperDataCurveFitDlgOptions* options, bool linearFit)
 {
-    return RunByHook(L"GHelperCurveFitOptionsDlg", kStdTypePageHelperDataCurveFit, options);
+    if (options == nullptr || !HasViews())
+        return RunByHook(L"GHelperCurveFitOptionsDlg", kStdTypePageHelperDataCurveFit, options);
+    if (linearFit)
+        return RunView<LXHelperLinearFitOptionsDlg>(L"GHelperCurveFitOptionsDlg", kStdTypePageHelperDataCurveFit,
+                                                    options, {L"Help", L"Cancel", L"OK"});
+    return RunView<LXHelperCurveFitOptionsDlg>(L"GHelperCurveFitOptionsDlg", kStdTypePageHelperDataCurveFit, options,
+                                               {L"Help", L"Cancel", L"OK"});
 }
 
 bool OSManualCurveFitOptionsDialog(SGUIHelperDataCurveFitDlgOptions* options)

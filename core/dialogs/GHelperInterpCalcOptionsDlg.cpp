@@ -69,7 +69,9 @@ void GHelperInterpCalcOptionsDlg::Initialize(void* view, SGUIHelperDataInterpCal
             selected = int(names.size());
         names.push_back(static_cast<GUIHelperDataCurveFit*>(FindObjectByID(id))->GetCurveFitAndColumnDisplayName());
     }
-    OSSetListItems(fPlatformWindow, kFitListID, names, cppstring(), selected);
+    // Chosen by row: two fits of one column may share their name.
+    OSSetListItems(fPlatformWindow, kFitListID, names, cppstring(), -1);
+    OSSetListSelection(fPlatformWindow, kFitListID, selected);
     // A calculator linked to none of the graph's fits opens empty.
     if (selected < 0)
     {
@@ -127,8 +129,17 @@ void GHelperInterpCalcOptionsDlg::OnValue0()
     // An untouched entry stands for the stored value exactly.
     const double value = fValueEdited ? ConvertStringToReal(text) : fOptions->value;
     cppstring result = GetStringByKey(L"IDSX_INTERPCALC_COLUMN_DLG");
-    GUIHelperDataInterpCalc::CalculateFromFunctionModel(&result, GetTraceID(), fitID, Graph(), value,
-                                                        fOptions->rangeStart, fOptions->rangeEnd);
+    if (GetBaseID() != 0)
+        GUIHelperDataInterpCalc::CalculateFromFunctionModel(&result, GetTraceID(), fitID, Graph(), value,
+                                                            fOptions->rangeStart, fOptions->rangeEnd);
+    else
+    {
+        // No base column to name: the X alone, in the general form.
+        const double x = GUIHelperDataInterpCalc::CalculateFromFunctionModel(
+            nullptr, GetTraceID(), fitID, Graph(), value, fOptions->rangeStart, fOptions->rangeEnd);
+        result = std::isfinite(x) ? ConvertRealToString(x, 12, kRealFormatGeneral)
+                                  : GetStringByKey(L"IDSX_INTERPCALC_BAD_VALUE");
+    }
     OSSetControlText(fPlatformWindow, kResultID, std::isfinite(value) ? result : cppstring());
     OSEnableControl(fPlatformWindow, kDialogOKControl, std::isfinite(value));
 }

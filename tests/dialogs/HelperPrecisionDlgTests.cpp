@@ -24,7 +24,7 @@ namespace
 {
 using Kind = HeadlessDialog::Kind;
 
-std::string Narrow(const cppstring& text) { return ConvertWideToUTF8(text); }
+std::string Utf8(const cppstring& text) { return ConvertWideToUTF8(text); }
 
 // The IDs every precision dialog has, from either logic's layout.
 struct Ids
@@ -178,7 +178,7 @@ TEST_F(CurveFitDlgTest, AManualRecordDisablesTheUncertaintyOnlyInTheCurveFitView
         EXPECT_EQ(dlg.host.Get(dlg.ids.checks[0]).enabled, linear) << linear;
         const cppstring page = HelpOf(*dlg.logic);
         EXPECT_NE(page.find(linear ? L"LinearFitOptions.html" : L"CurveFitOptions.html"), cppstring::npos)
-            << Narrow(page);
+            << Utf8(page);
     }
     CurveFitHost automatic(false);
     SGUIHelperDataCurveFitDlgOptions options;
@@ -317,7 +317,7 @@ TEST_F(IntegralDlgTest, EdgeCasesOfThePrecisionAndTheChecks)
         dlg.Open(&options);
         const cppstring page = HelpOf(*dlg.logic);
         EXPECT_NE(page.find(statistics ? L"StatisticsOptions.html" : L"IntegralOptions.html"), cppstring::npos)
-            << Narrow(page);
+            << Utf8(page);
     }
 }
 

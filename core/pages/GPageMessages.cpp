@@ -91,7 +91,8 @@ void RecordUndo(const cppstring& label, bool includeData)
 std::vector<uint32_t> AnalysisBoxIDs(const GPage* page)
 {
     std::vector<uint32_t> ids;
-    for (int type : {kStdTypePageHelperDataIntegral, kStdTypePageHelperDataStatistics, kStdTypePageHelperDataCurveFit})
+    for (int type : {kStdTypePageHelperDataIntegral, kStdTypePageHelperDataStatistics, kStdTypePageHelperDataCurveFit,
+                     kStdTypePageHelperDataInterpCalc})
     {
         const std::vector<uint32_t> some = page->GetDescendantIDsOfType(type);
         ids.insert(ids.end(), some.begin(), some.end());
@@ -490,7 +491,7 @@ int GPage::MessageSelectedGraphs(int message, void* data)
     const bool stopAtFirst = message == 225 || message == 226 || message == kMsgPageKey;
     // The new-box commands whose step goes again when no graph made a box
     // (the person cancelled the choice of columns).
-    const bool makesBox = message == 218 || message == 220 || message == 224;
+    const bool makesBox = message == 218 || message == 219 || message == 220 || message == 224;
     const std::vector<uint32_t> boxesBefore = makesBox ? AnalysisBoxIDs(this) : std::vector<uint32_t>();
     GApplicationBrain* brain = GetAppBrain();
     GDocument* document = brain != nullptr ? brain->GetDocument() : nullptr;

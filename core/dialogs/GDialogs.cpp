@@ -99,41 +99,59 @@ void SelectColorInCombo(void* window, int comboID, const GColor& color, bool wit
     OSSetListSelection(window, comboID, row, true);
 }
 
-void OnColorComboChanged(void* window, int comboID, int buttonID, bool withTransparent, bool shortList)
+bool OnColorComboChanged(void* window, int comboID, int buttonID, bool withTransparent, bool shortList)
 {
     const int row = ActiveRow(window, comboID);
     if (shortList)
     {
         if (row >= 1 && row <= 5)
-            PutStandardColor(window, buttonID, kShortColors[row - 1]);
-        else if (row == 0)
-            ChooseCustomColor(window, comboID, buttonID, withTransparent, shortList);
+            return PutStandardColor(window, buttonID, kShortColors[row - 1]), true;
+        if (row == 0)
+            return ChooseCustomColor(window, comboID, buttonID, withTransparent, shortList);
     }
     else if (withTransparent)
     {
         if (row == 0)
-            PutStandardColor(window, buttonID, kTransparentButtonColor);
-        else if (row == 1)
-            ChooseCustomColor(window, comboID, buttonID, withTransparent, shortList);
-        else if (row >= 2 && row < 2 + kStandardColorCount)
-            PutStandardColor(window, buttonID, row - 2);
+            return PutStandardColor(window, buttonID, kTransparentButtonColor), true;
+        if (row == 1)
+            return ChooseCustomColor(window, comboID, buttonID, withTransparent, shortList);
+        if (row >= 2 && row < 2 + kStandardColorCount)
+            return PutStandardColor(window, buttonID, row - 2), true;
     }
     else
     {
         if (row == 0)
-            ChooseCustomColor(window, comboID, buttonID, withTransparent, shortList);
-        else if (row >= 1 && row <= kStandardColorCount)
-            PutStandardColor(window, buttonID, row - 1);
+            return ChooseCustomColor(window, comboID, buttonID, withTransparent, shortList);
+        if (row >= 1 && row <= kStandardColorCount)
+            return PutStandardColor(window, buttonID, row - 1), true;
     }
+    return false;
 }
 
-void ChooseCustomColor(void* window, int comboID, int buttonID, bool withTransparent, bool shortList)
+bool ChooseCustomColor(void* window, int comboID, int buttonID, bool withTransparent, bool shortList)
 {
     GColor color(0, 0, 0, 0xFFFF, 0);
     if (!OSChooseColor(&color))
-        return;
+        return false;
     OSSetColorButtonColor(window, buttonID, color);
     SelectColorInCombo(window, comboID, color, withTransparent, shortList);
+    return true;
+}
+
+void RestoreColorCombo(void* window, int comboID, int buttonID, bool decided, bool transparent, bool withTransparent)
+{
+    if (!decided)
+    {
+        OSSetListSelection(window, comboID, -1, true);
+        return;
+    }
+    GColor color;
+    if (!OSGetColorButtonColor(window, buttonID, &color))
+        return;
+    if (withTransparent && transparent)
+        OSSetListSelection(window, comboID, 0, true);
+    else
+        SelectColorInCombo(window, comboID, color, withTransparent, false);
 }
 
 bool GetColor(void* window, int comboID, int buttonID, GColor* color, bool* firstRow)

@@ -340,8 +340,13 @@ bool OSSimpleEditDialog(GSimpleEditRecord& record);
 // greys (row 0 custom, rows 1..5).
 void FillColorCombo(void* window, int comboID, bool withTransparent, bool shortList);
 void SelectColorInCombo(void* window, int comboID, const GColor& color, bool withTransparent, bool shortList);
-void OnColorComboChanged(void* window, int comboID, int buttonID, bool withTransparent, bool shortList);
-void ChooseCustomColor(void* window, int comboID, int buttonID, bool withTransparent, bool shortList);
+// Both true when a colour went onto the button (false: no colour row, or
+// the colour chooser cancelled).
+bool OnColorComboChanged(void* window, int comboID, int buttonID, bool withTransparent, bool shortList);
+bool ChooseCustomColor(void* window, int comboID, int buttonID, bool withTransparent, bool shortList);
+// After a cancelled chooser: the combo back on the button's colour (the
+// transparent row when transparent), or on no row when undecided.
+void RestoreColorCombo(void* window, int comboID, int buttonID, bool decided, bool transparent, bool withTransparent);
 // The button's colour; firstRow (may be null) tells whether row 0 is active.
 bool GetColor(void* window, int comboID, int buttonID, GColor* color, bool* firstRow = nullptr);
 // Checks the selected ID's button and clears the others; the number of IDs.

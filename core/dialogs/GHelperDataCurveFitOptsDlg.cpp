@@ -2,6 +2,7 @@
 
 #include "core/analysis/GUIHelperDataCurveFit.h"
 #include "core/dialogs/GDialogs.h"
+#include "core/pages/GOptionDialogs.h"
 #include "core/foundation/GTextUtils.h"
 #include "core/resources/GHelpPages.h"
 
@@ -67,7 +68,12 @@ void GHelperDataCurveFitOptsDlg::OnCheck(int controlID)
 
 void GHelperDataCurveFitOptsDlg::OnAppearance()
 {
-    // The appearance dialog edits a copy of the block (wired at its merge).
+    if (fOptions == nullptr)
+        return;
+    // A copy: Cancel there leaves this record as it was.
+    SGUIHelperDataAppearance appearance = fOptions->appearance;
+    if (OSAppearanceDialog(2, &appearance))
+        fOptions->appearance = appearance;
 }
 
 bool GHelperDataCurveFitOptsDlg::OnOK()

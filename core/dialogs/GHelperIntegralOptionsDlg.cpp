@@ -2,6 +2,7 @@
 
 #include "core/analysis/GUIHelperData.h"
 #include "core/dialogs/GDialogs.h"
+#include "core/pages/GOptionDialogs.h"
 #include "core/foundation/GTextUtils.h"
 #include "core/resources/GHelpPages.h"
 
@@ -60,7 +61,12 @@ void GHelperIntegralOptionsDlg::OnUseEntireRange()
 
 void GHelperIntegralOptionsDlg::OnAppearance()
 {
-    // The appearance dialog edits a copy of the block (wired at its merge).
+    if (fOptions == nullptr)
+        return;
+    // A copy: Cancel there leaves this record as it was.
+    SGUIHelperDataAppearance appearance = fOptions->appearance;
+    if (OSAppearanceDialog(2, &appearance))
+        fOptions->appearance = appearance;
 }
 
 bool GHelperIntegralOptionsDlg::OnOK()

@@ -6,6 +6,7 @@
 #include "core/analysis/GUIHelperDataInterpCalc.h"
 #include "core/data/GColumn.h"
 #include "core/dialogs/GDialogs.h"
+#include "core/pages/GOptionDialogs.h"
 #include "core/foundation/GStringTable.h"
 #include "core/foundation/GTextUtils.h"
 #include "core/graphs/GUIGraph2D.h"
@@ -156,7 +157,12 @@ void GHelperInterpCalcOptionsDlg::OnCurveFitChanged()
 
 void GHelperInterpCalcOptionsDlg::OnAppearance()
 {
-    // The appearance dialog edits a copy of the block (wired at its merge).
+    if (fOptions == nullptr)
+        return;
+    // A copy: Cancel there leaves this record as it was.
+    SGUIHelperDataAppearance appearance = fOptions->appearance;
+    if (OSAppearanceDialog(2, &appearance))
+        fOptions->appearance = appearance;
 }
 
 bool GHelperInterpCalcOptionsDlg::OnOK()

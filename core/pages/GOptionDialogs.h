@@ -11,6 +11,7 @@
 // the record as it was.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 
 struct SGUIGraphCartesianMultiDlgOptions;
@@ -32,6 +33,7 @@ struct SGUIHelperFontDlgOptions;
 struct SGUIHelperDataInterpCalcDlgOptions;
 using SGUIHelperPointsTangentDlgOptions = SGUIHelperFontDlgOptions;
 using SGUIHelperLegendDlgOptions = SGUIHelperFontDlgOptions;
+struct SGUIHelperDataAppearance;
 
 bool OSGraphCartesianOptionsDialog(SGUIGraphCartesianMultiDlgOptions* options);   // "GGraphCartesianOptionsDlg"
 bool OSXOptionsDialog(SGUIGraphCartesianMultiDlgOptions* options);                // "GXAxisOptionsDlg"
@@ -59,6 +61,10 @@ bool OSHelperLegendOptionsDialog(SGUIHelperLegendDlgOptions* options);          
 // Shown with its live result line as text (the examine and legend
 // editors share the font record's).
 bool OSHelperInterpCalcOptionsDialog(SGUIHelperDataInterpCalcDlgOptions* options);  // "GUIHelperDataInterpCalcDlg"
+// The appearance dialog on an analysis box's working copy of its appearance
+// block: kind 1 the simple view, 2 the simple view without background, any
+// other the full view.  Callers copy the block back only on true.
+bool OSAppearanceDialog(int32_t kind, SGUIHelperDataAppearance* options);     // "GAppearanceDlg"
 
 // Tests: receives the record as the dialog opens, as the person would fill
 // it; one editor per record type (the axis dialogs share the graph's).

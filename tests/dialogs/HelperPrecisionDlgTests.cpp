@@ -15,6 +15,7 @@
 #include "core/dialogs/GHelperIntegralOptionsDlg.h"
 #include "core/dialogs/GHelperStatisticsOptionsDlg.h"
 #include "core/foundation/GHooks.h"
+#include "core/pages/GOptionDialogs.h"
 #include "core/foundation/GStringTable.h"
 #include "core/foundation/GTextUtils.h"
 #include "tests/support/DialogTestSupport.h"
@@ -359,5 +360,47 @@ TEST(StatisticsDlgOverrideTest, TheOverrideLocksThePrecisionOnly)
     EXPECT_FALSE(other.precisionDecimal);
     top.reset();
     ResetStringTableForTesting();
+}
+}   // namespace
+
+namespace
+{
+// Appearance… hands the appearance dialog a copy; only its OK comes back.
+TEST_F(IntegralDlgTest, TheAppearanceDialogsCancelLeavesTheRecordAsItWas)
+{
+    SetOptionsDialogEditor<SGUIHelperDataAppearance>([](SGUIHelperDataAppearance* appearance) {
+        appearance->fontSize = 30;
+        appearance->styleValue[0] = true;
+    });
+    for (bool statistics : {false, true})
+    {
+        IntegralHost dlg(statistics);
+        SGUIHelperDataIntegralDlgOptions options;
+        options.appearance.fontSize = 12;
+        dlg.Open(&options);
+        {
+            ScriptedDialogs answers({-6});
+            dlg.logic->OnAppearance();
+            ASSERT_EQ(answers.Shown().size(), 1u);
+            EXPECT_EQ(answers.Shown()[0].kind, L"GAppearanceDlg");
+        }
+        EXPECT_EQ(options.appearance.fontSize, 12);
+        EXPECT_FALSE(options.appearance.styleValue[0]);
+        {
+            ScriptedDialogs answers({-5});
+            dlg.logic->OnAppearance();
+        }
+        EXPECT_EQ(options.appearance.fontSize, 30);
+        EXPECT_TRUE(options.appearance.styleValue[0]) << "bold";
+    }
+    CurveFitHost fit(true);
+    SGUIHelperDataCurveFitDlgOptions fitOptions;
+    fit.Open(&fitOptions);
+    {
+        ScriptedDialogs answers({-5});
+        fit.logic->OnAppearance();
+    }
+    EXPECT_EQ(fitOptions.appearance.fontSize, 30);
+    SetOptionsDialogEditor<SGUIHelperDataAppearance>(nullptr);
 }
 }   // namespace

@@ -110,6 +110,7 @@ const ExplicitRun kExplicitRuns[] = {
     {"IDSX_EQ1", "IDSX_LAST_EQU", nullptr, nullptr, {}, nullptr},
     {"IDSX_SHORT_EQ1", "IDSX_LAST_SHORT_EQU", nullptr, nullptr, {}, nullptr},
     {"IDSX_GRAPH_MATCH_SECTIONS_AUTOMATIC", "IDSX_GRAPH_MATCH_SECTIONS_LAST", nullptr, nullptr, {}, nullptr},
+    {"IDSX_HAIRLINE_THICKNESS", "IDSX_6PT_THICKNESS", nullptr, nullptr, {}, nullptr},
 };
 
 std::vector<std::string> ExplicitRunProblems(const ExplicitRun* runs, size_t count)

@@ -4,6 +4,7 @@
 #include <gtkmm.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -1293,7 +1294,10 @@ void OSGetFontButton(void* window, int controlID, bool* familyKnown, cppstring* 
     int parsedSize = 0;
     if (blank != cppstring::npos)
     {
-        parsedSize = ConvertStringToInt(name.substr(blank));
+        // A fractional size becomes the nearest whole number of points, at least 1.
+        const double real = ConvertStringToReal(name.substr(blank + 1));
+        parsedSize = std::isfinite(real) && real > 0 ? std::max(1, int(std::lround(real)))
+                                                     : ConvertStringToInt(name.substr(blank));
         working = name.substr(0, blank);
     }
     if (size != nullptr)

@@ -28,6 +28,15 @@
 #include "gui/dialogs/LXHelperInterpCalcOptionsDlg.h"
 #include "gui/shell/LXMainWindow.h"
 #include "gui/shell/LXToolkitUtils.h"
+#include "core/analysis/GUIHelperData.h"
+#include "core/dialogs/GAppearanceDlg.h"
+#include "gui/dialogs/LXAppearanceDlg.h"
+#include "gui/dialogs/LXAppearanceSimpleText1ColorDlg.h"
+#include "gui/dialogs/LXAppearanceSimpleTextDlg.h"
+#include "gui/dialogs/LXOvalAndRectOptionsDlg.h"
+#include "gui/dialogs/LXTableOptionsLiteDlg.h"
+#include "gui/dialogs/LXTextAnnotOptionsLiteDlg.h"
+#include "gui/dialogs/LXTextOptionsDlg.h"
 
 namespace
 {
@@ -59,24 +68,26 @@ template <class Record> bool RunByHook(const wchar_t* kind, int type, Record* op
 // Test programs without a toolkit or a main window answer through the
 // hook; the running program shows the view.
 bool HasViews() { return CanUseToolkit() && GetMainWindow() != nullptr; }
+// Runs the view on a working copy, taken back only on OK: Cancel changes nothing.
+template <class View, class Record> bool RunViewOnCopy(const GShownDialog& shown, Record* options)
+{
+    Record working = *options;
+    View view(&working);
+    if (!view.RunModal(shown))
+        return false;
+    *options = working;
+    return true;
+}
 
-// The view edits a copy: Cancel leaves the caller's record as it was.
-template <class View, class Record> bool RunView(const wchar_t* kind, int type, Record* options,
-                                                 std::vector<cppstring> buttons)
+// An analysis box's view, shown as its kind with its type's name.
+template <class View, class Record> bool RunBoxView(const wchar_t* kind, int type, Record* options,
+                                                    std::vector<cppstring> buttons)
 {
     GShownDialog shown;
     shown.kind = kind;
     shown.title = GetStdTypeName(type);
     shown.buttons = std::move(buttons);
-    Record edited = *options;
-    bool confirmed = false;
-    {
-        View view(&edited);
-        confirmed = view.RunModal(shown);
-    }
-    if (confirmed)
-        *options = edited;
-    return confirmed;
+    return RunViewOnCopy<View>(shown, options);
 }
 }   // namespace
 
@@ -102,6 +113,7 @@ template void SetOptionsDialogEditor(GOptionsDialogEditor<SGUIHelperDataCurveFit
 template void SetOptionsDialogEditor(GOptionsDialogEditor<SGUIHelperDataStatisticsDlgOptions>);
 template void SetOptionsDialogEditor(GOptionsDialogEditor<SGUIHelperFontDlgOptions>);
 template void SetOptionsDialogEditor(GOptionsDialogEditor<SGUIHelperDataInterpCalcDlgOptions>);
+template void SetOptionsDialogEditor(GOptionsDialogEditor<SGUIHelperDataAppearance>);
 
 bool OSGraphCartesianOptionsDialog(SGUIGraphCartesianMultiDlgOptions* options)
 {
@@ -135,7 +147,13 @@ bool OSGraphFFTOptionsDialog(SGUIGraphFFTOptions* options)
 
 bool OSTableOptionsDialog(SGUITableDlgOptions* options)
 {
-    return RunByHook(L"GTableOptionsDlg", kStdTypePageTable, options);
+    if (options == nullptr || !CanUseToolkit() || GetMainWindow() == nullptr)
+        return RunByHook(L"GTableOptionsDlg", kStdTypePageTable, options);
+    GShownDialog shown;
+    shown.kind = L"GTableOptionsDlg";
+    shown.title = L"Table Options";
+    shown.buttons = {L"Help", L"Cancel", L"OK"};
+    return RunViewOnCopy<LXTableOptionsLiteDlg>(shown, options);
 }
 
 bool OSDigitalMeterOptionsDialog(SGUIDigitalMeterDlgOptions* options)
@@ -160,41 +178,57 @@ bool OSAnimatedMeterOptionsDialog(SGUIAnimatedMeterDlgOptions* options)
 
 bool OSTextOptionsDialog(SGUITextDlgOptions* options)
 {
-    return RunByHook(L"GTextOptionsDlg", kStdTypePageText, options);
+    if (options == nullptr || !CanUseToolkit() || GetMainWindow() == nullptr)
+        return RunByHook(L"GTextOptionsDlg", kStdTypePageText, options);
+    GShownDialog shown;
+    shown.kind = L"GTextOptionsDlg";
+    shown.title = L"Text Options";
+    shown.buttons = {L"Help", L"Cancel", L"OK"};
+    return RunViewOnCopy<LXTextOptionsDlg>(shown, options);
 }
 
 bool OSTextAnnotationOptionsDialog(SGUITextAnnotationDlgOptions* options)
 {
-    return RunByHook(L"GTextAnnotationOptionsDlg", kStdTypePageTextAnnotation, options);
+    if (options == nullptr || !CanUseToolkit() || GetMainWindow() == nullptr)
+        return RunByHook(L"GTextAnnotationOptionsDlg", kStdTypePageTextAnnotation, options);
+    GShownDialog shown;
+    shown.kind = L"GTextAnnotationOptionsDlg";
+    shown.title = L"Text Annotation Options";
+    shown.buttons = {L"Help", L"Cancel", L"OK"};
+    return RunViewOnCopy<LXTextAnnotOptionsLiteDlg>(shown, options);
 }
 
 bool OSOvalAndRectOptionsDialog(SGUIOvalAndRectDlgOptions* options)
 {
     const int type = options != nullptr && options->isRectangle ? kStdTypePageRectangle : kStdTypePageOval;
-    return RunByHook(L"GOvalAndRectOptionsDlg", type, options);
+    if (options == nullptr || !CanUseToolkit() || GetMainWindow() == nullptr)
+        return RunByHook(L"GOvalAndRectOptionsDlg", type, options);
+    GShownDialog shown;
+    shown.kind = L"GOvalAndRectOptionsDlg";
+    shown.title = GetStdTypeName(type);
+    shown.buttons = {L"Help", L"Cancel", L"OK"};
+    return RunViewOnCopy<LXOvalAndRectOptionsDlg>(shown, options);
 }
 
 bool OSHelperIntegralOptionsDialog(SGUIHelperDataIntegralDlgOptions* options)
 {
     if (options == nullptr || !HasViews())
         return RunByHook(L"GHelperIntegralOptionsDlg", kStdTypePageHelperDataIntegral, options);
-    return RunView<LXHelperIntegralOptionsDlg>(L"GHelperIntegralOptionsDlg", kStdTypePageHelperDataIntegral,
-                                               options, {L"Help", L"Cancel", L"OK"});
+    return RunBoxView<LXHelperIntegralOptionsDlg>(L"GHelperIntegralOptionsDlg", kStdTypePageHelperDataIntegral, options, {L"Help", L"Cancel", L"OK"});
 }
 
 bool OSHelperStatisticsOptionsDialog(SGUIHelperDataStatisticsDlgOptions* options)
 {
     if (options == nullptr || !HasViews())
         return RunByHook(L"GHelperStatisticsOptionsDlg", kStdTypePageHelperDataStatistics, options);
-    return RunView<LXHelperStatisticsOptionsDlg>(L"GHelperStatisticsOptionsDlg", kStdTypePageHelperDataStatistics,
-                                                 options, {L"Help", L"Cancel", L"OK"});
+    return RunBoxView<LXHelperStatisticsOptionsDlg>(L"GHelperStatisticsOptionsDlg", kStdTypePageHelperDataStatistics, options, {L"Help", L"Cancel", L"OK"});
 }
 
 bool OSHelperExamineOptionsDialog(SGUIHelperPointsTangentDlgOptions* options)
 {
     if (options == nullptr || !HasViews())
         return RunByHook(L"GHelperExamineOptionsDlg", kStdTypePageHelperPointsTangent, options);
-    return RunView<LXHelperExamineOptionsDlg>(L"GHelperExamineOptionsDlg", kStdTypePageHelperPointsTangent, options,
+    return RunBoxView<LXHelperExamineOptionsDlg>(L"GHelperExamineOptionsDlg", kStdTypePageHelperPointsTangent, options,
                                               {L"Cancel", L"OK"});
 }
 
@@ -202,7 +236,7 @@ bool OSHelperLegendOptionsDialog(SGUIHelperLegendDlgOptions* options)
 {
     if (options == nullptr || !HasViews())
         return RunByHook(L"GHelperLegendOptionsDlg", kStdTypePageHelperLegend, options);
-    return RunView<LXHelperLegendOptionsDlg>(L"GHelperLegendOptionsDlg", kStdTypePageHelperLegend, options,
+    return RunBoxView<LXHelperLegendOptionsDlg>(L"GHelperLegendOptionsDlg", kStdTypePageHelperLegend, options,
                                              {L"Cancel", L"OK"});
 }
 
@@ -210,37 +244,22 @@ bool OSHelperInterpCalcOptionsDialog(SGUIHelperDataInterpCalcDlgOptions* options
 {
     if (options == nullptr)
         return false;
-    if (!HasViews())
-    {
-        // Answered by its kind with the live result line as text.
-        GShownDialog shown;
-        shown.kind = L"GUIHelperDataInterpCalcDlg";
-        shown.title = GetStdTypeName(kStdTypePageHelperDataInterpCalc);
-        shown.text = GUIHelperDataInterpCalc::GetPreviewText(*options);
-        shown.buttons = {L"Help", L"Cancel", L"OK"};
-        SGUIHelperDataInterpCalcDlgOptions edited = *options;
-        if (EditorOf<SGUIHelperDataInterpCalcDlgOptions>())
-            EditorOf<SGUIHelperDataInterpCalcDlgOptions>()(&edited);
-        int response = Gtk::RESPONSE_CANCEL;
-        if (!AnswerDialogByHook(shown, &response) || response != Gtk::RESPONSE_OK)
-            return false;
-        *options = edited;
-        return true;
-    }
+    // Shown by its kind with the live result line as text.
     GShownDialog shown;
     shown.kind = L"GUIHelperDataInterpCalcDlg";
     shown.title = GetStdTypeName(kStdTypePageHelperDataInterpCalc);
     shown.text = GUIHelperDataInterpCalc::GetPreviewText(*options);
     shown.buttons = {L"Help", L"Cancel", L"OK"};
+    if (HasViews())
+        return RunViewOnCopy<LXHelperInterpCalcOptionsDlg>(shown, options);
     SGUIHelperDataInterpCalcDlgOptions edited = *options;
-    bool confirmed = false;
-    {
-        LXHelperInterpCalcOptionsDlg view(&edited);
-        confirmed = view.RunModal(shown);
-    }
-    if (confirmed)
-        *options = edited;
-    return confirmed;
+    if (EditorOf<SGUIHelperDataInterpCalcDlgOptions>())
+        EditorOf<SGUIHelperDataInterpCalcDlgOptions>()(&edited);
+    int response = Gtk::RESPONSE_CANCEL;
+    if (!AnswerDialogByHook(shown, &response) || response != Gtk::RESPONSE_OK)
+        return false;
+    *options = edited;
+    return true;
 }
 
 bool OSConstantOptionsDialog(SGUIConstantDlgOptions* options)
@@ -253,13 +272,35 @@ bool OSHelperCurveFitOptionsDialog(SGUIHelperDataCurveFitDlgOptions* options, bo
     if (options == nullptr || !HasViews())
         return RunByHook(L"GHelperCurveFitOptionsDlg", kStdTypePageHelperDataCurveFit, options);
     if (linearFit)
-        return RunView<LXHelperLinearFitOptionsDlg>(L"GHelperCurveFitOptionsDlg", kStdTypePageHelperDataCurveFit,
-                                                    options, {L"Help", L"Cancel", L"OK"});
-    return RunView<LXHelperCurveFitOptionsDlg>(L"GHelperCurveFitOptionsDlg", kStdTypePageHelperDataCurveFit, options,
+        return RunBoxView<LXHelperLinearFitOptionsDlg>(L"GHelperCurveFitOptionsDlg", kStdTypePageHelperDataCurveFit, options, {L"Help", L"Cancel", L"OK"});
+    return RunBoxView<LXHelperCurveFitOptionsDlg>(L"GHelperCurveFitOptionsDlg", kStdTypePageHelperDataCurveFit, options,
                                                {L"Help", L"Cancel", L"OK"});
 }
 
 bool OSManualCurveFitOptionsDialog(SGUIHelperDataCurveFitDlgOptions* options)
 {
     return RunByHook(L"GManualCurveFitOptionsDlg", kStdTypePageHelperDataCurveFit, options);
+}
+
+bool OSAppearanceDialog(int32_t kind, SGUIHelperDataAppearance* options)
+{
+    if (options == nullptr)
+        return false;
+    if (!CanUseToolkit() || GetMainWindow() == nullptr)
+        return RunByHook(L"GAppearanceDlg", kStdTypePageHelperDataCurveFit, options);
+    GShownDialog shown;
+    shown.kind = L"GAppearanceDlg";
+    shown.buttons = {L"Cancel", L"OK"};
+    if (kind == GAppearanceDlg::kSimpleTextView)
+    {
+        shown.title = L"Appearance";
+        return RunViewOnCopy<LXAppearanceSimpleTextDlg>(shown, options);
+    }
+    if (kind == GAppearanceDlg::kSimpleText1ColorView)
+    {
+        shown.title = L"Appearance";
+        return RunViewOnCopy<LXAppearanceSimpleText1ColorDlg>(shown, options);
+    }
+    shown.title = L"Font and Color Appearance";
+    return RunViewOnCopy<LXAppearanceDlg>(shown, options);
 }

@@ -31,6 +31,7 @@
 #include "core/pages/GPage.h"
 #include "core/sources/GFunctionModel.h"
 #include "gui/dialogs/LXHelperInterpCalcOptionsDlg.h"
+#include "gui/shell/LXMainWindow.h"
 
 namespace
 {
@@ -76,6 +77,12 @@ void EndScene()
 
 void BM_IntegralOptionsOK(benchmark::State& state)
 {
+    // The dialog answers through its seam only without a main window.
+    if (GetMainWindow() != nullptr)
+    {
+        state.SkipWithError("run before the benchmarks that show views");
+        return;
+    }
     constexpr int kBoxes = 200;
     Scene scene = MakeScene(2000);
     std::vector<GUIObject*> boxes;
@@ -95,10 +102,7 @@ void BM_IntegralOptionsOK(benchmark::State& state)
         options->applyPrecisionKind = true;
         options->precisionDecimal = true;
     });
-    SetDialogAnswerHook([](const GShownDialog&, int* response) {
-        *response = -5;
-        return true;
-    });
+    SetDialogAnswerHook([](const GShownDialog&) { return -5; });
     GApplicationBrain* brain = GetAppBrain();
     double dialogSeconds = 0.0, directSeconds = 0.0, undoSeconds = 0.0;
     int64_t runs = 0;
@@ -154,7 +158,7 @@ void BM_IntegralOptionsOK(benchmark::State& state)
 
 void BM_InterpCalcKeystroke(benchmark::State& state)
 {
-    if (!StartBenchToolkit())
+    if (!StartBenchToolkitWithMainWindow())
     {
         state.SkipWithError("no display: run under tests/support/run-with-display.sh");
         return;
@@ -195,7 +199,7 @@ void BM_InterpCalcKeystroke(benchmark::State& state)
         entry->set_text(text);   // the keystroke: the live result follows
         typedSeconds += BenchSecondsSince(begin);
 
-        cppstring direct = GetStringByKey(L"IDSX_INTERPCALC_COLUMN_DLG");
+        cppstring direct = GetStringByKey(L"IDSX_INTERPCALC_COLUMN_VALUE_SUB");
         begin = std::chrono::steady_clock::now();
         GUIHelperDataInterpCalc::CalculateFromFunctionModel(&direct, scene.y->GetID(), fit->GetID(), scene.graph,
                                                             value, options.rangeStart, options.rangeEnd);

@@ -29,18 +29,6 @@ std::vector<cppstring> BenchNames(int64_t count)
     return names;
 }
 
-// A modal view needs the main window, which is kept to the end.
-bool StartToolkitWithMainWindow()
-{
-    if (!StartBenchToolkit())
-        return false;
-    static LXMainWindow* main = [] {
-        auto* window = new LXMainWindow();
-        window->StopTimers();
-        return window;
-    }();
-    return main != nullptr;
-}
 
 void Drain()
 {
@@ -50,7 +38,7 @@ void Drain()
 
 void BM_SelectNamesOpen(benchmark::State& state)
 {
-    if (!StartToolkitWithMainWindow())
+    if (!StartBenchToolkitWithMainWindow())
     {
         state.SkipWithError("no display: run under tests/support/run-with-display.sh");
         return;
@@ -87,7 +75,7 @@ BENCHMARK(BM_SelectNamesOpen)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmar
 // its arrows move it: two steps an iteration.
 void BM_SelectNamesScrollStep(benchmark::State& state)
 {
-    if (!StartToolkitWithMainWindow())
+    if (!StartBenchToolkitWithMainWindow())
     {
         state.SkipWithError("no display: run under tests/support/run-with-display.sh");
         return;

@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "core/app/GApplicationBrain.h"
+#include "gui/shell/LXMainWindow.h"
 #include "core/data/GColumn.h"
 #include "core/data/GDataSet.h"
 #include "core/data/GDataWorld.h"
@@ -57,6 +58,18 @@ bool StartBenchToolkit()
         return true;
     }();
     return started;
+}
+
+bool StartBenchToolkitWithMainWindow()
+{
+    if (!StartBenchToolkit())
+        return false;
+    static LXMainWindow* main = [] {
+        auto* window = new LXMainWindow();
+        window->StopTimers();
+        return window;
+    }();
+    return main != nullptr;
 }
 
 GPage* EmptyBenchPage(GDataWorld** world)

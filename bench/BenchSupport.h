@@ -16,6 +16,8 @@ void EnsureBenchAppBrain();
 
 // Starts the toolkit once; false without a display.
 bool StartBenchToolkit();
+// The toolkit and the main window a modal view needs, kept to the end.
+bool StartBenchToolkitWithMainWindow();
 
 // The application object made, its active page and its data world emptied;
 // the page, and the data world through `world`.

@@ -129,19 +129,28 @@ void GHelperInterpCalcOptionsDlg::OnValue0()
     OSGetControlText(fPlatformWindow, kValueID, &text);
     // An untouched entry stands for the stored value exactly.
     const double value = fValueEdited ? ConvertStringToReal(text) : fOptions->value;
-    cppstring result = GetStringByKey(L"IDSX_INTERPCALC_COLUMN_DLG");
-    if (GetBaseID() != 0)
-        GUIHelperDataInterpCalc::CalculateFromFunctionModel(&result, GetTraceID(), fitID, Graph(), value,
-                                                            fOptions->rangeStart, fOptions->rangeEnd);
-    else
+    cppstring result;
+    if (std::isfinite(value))
     {
-        // No base column to name: the X alone, in the general form.
-        const double x = GUIHelperDataInterpCalc::CalculateFromFunctionModel(
-            nullptr, GetTraceID(), fitID, Graph(), value, fOptions->rangeStart, fOptions->rangeEnd);
-        result = std::isfinite(x) ? ConvertRealToString(x, 12, kRealFormatGeneral)
-                                  : GetStringByKey(L"IDSX_INTERPCALC_BAD_VALUE");
+        // Looked up once a keystroke.
+        auto* fit = static_cast<GUIHelperDataCurveFit*>(FindObjectByID(fitID));
+        const uint32_t traceID = fit->traceColumnID;
+        GUIGraph2D* graph = Graph();
+        // The row names the base column and its units beside the value.
+        result = GetStringByKey(L"IDSX_INTERPCALC_COLUMN_VALUE_SUB");
+        if (graph->GetBaseColumnForY(traceID) != 0)
+            GUIHelperDataInterpCalc::CalculateFromFunctionModel(&result, traceID, fitID, graph, value,
+                                                                fOptions->rangeStart, fOptions->rangeEnd);
+        else
+        {
+            // No base column to name: the X alone, in the general form.
+            const double x = GUIHelperDataInterpCalc::CalculateFromFunctionModel(
+                nullptr, traceID, fitID, graph, value, fOptions->rangeStart, fOptions->rangeEnd);
+            result = std::isfinite(x) ? ConvertRealToString(x, 12, kRealFormatGeneral)
+                                      : GetStringByKey(L"IDSX_INTERPCALC_BAD_VALUE");
+        }
     }
-    OSSetControlText(fPlatformWindow, kResultID, std::isfinite(value) ? result : cppstring());
+    OSSetControlText(fPlatformWindow, kResultID, result);
     OSEnableControl(fPlatformWindow, kDialogOKControl, std::isfinite(value));
 }
 

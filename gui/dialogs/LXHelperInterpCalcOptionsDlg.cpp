@@ -37,6 +37,8 @@ LXHelperInterpCalcOptionsDlg::LXHelperInterpCalcOptionsDlg(SGUIHelperDataInterpC
     PlaceLabel(fFixed, fBaseName, "runtime", true, 8, 108, 232);
     RegisterControl(GHelperInterpCalcOptionsDlg::kBaseNameID, fBaseName);
     PlaceLabel(fFixed, fResult, "runtime", false, 248, 108, 112);
+    // A long message takes the lines it needs.
+    fResult.set_size_request(112, -1);
     RegisterControl(GHelperInterpCalcOptionsDlg::kResultID, fResult);
     PlaceLabel(fFixed, fBaseUnits, "runtime", false, 366, 108, 52);
     RegisterControl(GHelperInterpCalcOptionsDlg::kBaseUnitsID, fBaseUnits);

@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "core/app/GApplicationBrain.h"
+#include "gui/shell/LXMainWindow.h"
 #include "core/data/GColumn.h"
 #include "core/data/GDataSet.h"
 #include "core/data/GDataWorld.h"

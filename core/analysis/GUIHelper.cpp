@@ -122,9 +122,10 @@ void GUIHelper::SetFontDlgOptions(const SGUIHelperFontDlgOptions& options)
 void GUIHelper::ApplyFont(bool applyName, const cppstring& name, bool applySize, int32_t size)
 {
     GFontSpec font = fFontSpec;
-    if (applyName)
+    // No face and no size below 1 point is ever taken.
+    if (applyName && !name.empty())
         font.SetFontName(name);
-    if (applySize)
+    if (applySize && size >= 1)
         font.Size = size;
     fFontSpec = font;
 }

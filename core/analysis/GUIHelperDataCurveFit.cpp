@@ -159,6 +159,7 @@ SGUIHelperDataCurveFitDlgOptions GUIHelperDataCurveFit::GetSGUIHelperDataCurveFi
     options.visible = IsVisible();
     options.showRMSE = mShowRMSE;
     options.useEntireRange = useEntireRange;
+    options.spareFlag = mFitType != 1;   // a manual fit has no uncertainty
     GFunctionModel* model = GetFunctionModel();
     if (mFitType != 1 && model != nullptr)
     {

@@ -943,7 +943,7 @@ void GUIGraph2D::CreateNewInterpCalc()
     calculator->mValue = column->GetCachedValue();
     AddHelperDataObjectWithOffset(calculator, column);
     const uint32_t id = calculator->GetID();
-    if (!EditHelperDataInterpCalcOptions(page, std::vector<GUIObject*>{calculator}))
+    if (!EditHelperDataInterpCalcOptions(page, std::vector<GUIObject*>{calculator}, true))
         page->DeleteChildByID(id);
 }
 

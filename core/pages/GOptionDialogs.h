@@ -29,6 +29,11 @@ struct SGUIOvalAndRectDlgOptions;
 struct SGUIHelperDataIntegralDlgOptions;
 struct SGUIConstantDlgOptions;
 struct SGUIHelperDataCurveFitDlgOptions;
+struct SGUIHelperDataStatisticsDlgOptions;
+struct SGUIHelperFontDlgOptions;
+struct SGUIHelperDataInterpCalcDlgOptions;
+using SGUIHelperPointsTangentDlgOptions = SGUIHelperFontDlgOptions;
+using SGUIHelperLegendDlgOptions = SGUIHelperFontDlgOptions;
 struct SGUIHelperDataAppearance;
 
 bool OSGraphCartesianOptionsDialog(SGUIGraphCartesianMultiDlgOptions* options);   // "GGraphCartesianOptionsDlg"
@@ -57,6 +62,12 @@ bool OSConstantOptionsDialog(SGUIConstantDlgOptions* options);                  
 // Automatic fits; the linear layout for linear fits.
 bool OSHelperCurveFitOptionsDialog(SGUIHelperDataCurveFitDlgOptions* options, bool linearFit);   // "GHelperCurveFitOptionsDlg"
 bool OSManualCurveFitOptionsDialog(SGUIHelperDataCurveFitDlgOptions* options);    // "GManualCurveFitOptionsDlg"
+bool OSHelperStatisticsOptionsDialog(SGUIHelperDataStatisticsDlgOptions* options);   // "GHelperStatisticsOptionsDlg"
+bool OSHelperExamineOptionsDialog(SGUIHelperPointsTangentDlgOptions* options);     // "GHelperExamineOptionsDlg"
+bool OSHelperLegendOptionsDialog(SGUIHelperLegendDlgOptions* options);             // "GHelperLegendOptionsDlg"
+// Shown with its live result line as text (the examine and legend
+// editors share the font record's).
+bool OSHelperInterpCalcOptionsDialog(SGUIHelperDataInterpCalcDlgOptions* options);  // "GUIHelperDataInterpCalcDlg"
 // The appearance dialog on an analysis box's working copy of its appearance
 // block: kind 1 the simple view, 2 the simple view without background, any
 // other the full view.  Callers copy the block back only on true.

@@ -25,6 +25,9 @@
 #include "core/analysis/GUIHelperDataCurveFit.h"
 #include "core/analysis/GUIHelperDataIntegral.h"
 #include "core/analysis/GUIHelperDataInterpCalc.h"
+#include "core/analysis/GUIHelperDataStatistics.h"
+#include "core/analysis/GUIHelperLegend.h"
+#include "core/analysis/GUIHelperPointsTangent.h"
 #include "core/pageobjects/GUIObject.h"
 #include "core/pageobjects/GUIOval.h"
 #include "core/pageobjects/GUIRect.h"
@@ -378,7 +381,7 @@ void MergeOvalOrRect(SGUIOvalAndRectDlgOptions& m, const SGUIOvalAndRectDlgOptio
 }
 
 // The style switches and the colour go as the first box has them.
-void MergeIntegral(SGUIHelperDataIntegralDlgOptions& m, const SGUIHelperDataIntegralDlgOptions& o)
+void MergeIntegral(SGUIHelperDataDlgOptions& m, const SGUIHelperDataDlgOptions& o)
 {
     Same(m.appearance.applyFontName, m.appearance.fontName, o.appearance.fontName);
     Same(m.appearance.applyFontSize, m.appearance.fontSize, o.appearance.fontSize);
@@ -386,6 +389,12 @@ void MergeIntegral(SGUIHelperDataIntegralDlgOptions& m, const SGUIHelperDataInte
     Same(m.applyPrecisionKind, m.precisionDecimal, o.precisionDecimal);
     Same(m.applyVisible, m.visible, o.visible);
     Same(m.applyRangeChoice, m.useEntireRange, o.useEntireRange);
+}
+
+void MergeFont(SGUIHelperFontDlgOptions& m, const SGUIHelperFontDlgOptions& o)
+{
+    Same(m.applyName, m.fontName, o.fontName);
+    Same(m.applySize, m.fontSize, o.fontSize);
 }
 
 // Show RMSE comes from the first box; coefficient lists grow to the longest.
@@ -399,6 +408,8 @@ void MergeCurveFit(SGUIHelperDataCurveFitDlgOptions& m, const SGUIHelperDataCurv
     Same(m.applyShowUncertainty, m.showUncertainty, o.showUncertainty);
     Same(m.applyVisible, m.visible, o.visible);
     Same(m.applyRangeChoice, m.useEntireRange, o.useEntireRange);
+    if (!o.spareFlag)
+        m.spareFlag = false;
     const size_t count = o.coefficients.size();
     const bool consistent = o.increments.size() == count && o.coefficientLabels.size() == count &&
                             o.coefficientGiven.size() == count && o.incrementGiven.size() == count &&
@@ -509,7 +520,10 @@ int EditObjectsOfKind(GPage* page, int type, const std::vector<GUIObject*>& obje
         break;
     }
     case kStdTypePageConstant: edited = EditConstantOptions(page, objects); break;
-    default: break;   // movies, pictures, tangents, statistics, legends, arrowheads
+    case kStdTypePageHelperDataStatistics: edited = EditHelperDataStatisticsOptions(page, objects); break;
+    case kStdTypePageHelperPointsTangent: edited = EditHelperExamineOptions(page, objects); break;
+    case kStdTypePageHelperLegend: edited = EditHelperLegendOptions(page, objects); break;
+    default: break;   // movies, pictures, tangents, arrowheads
     }
     return edited ? 1 : 0;
 }
@@ -758,20 +772,56 @@ bool EditHelperDataIntegralOptions(GPage*, const GUIObjectList& objects)
         {kMsgRemoveDanglingLinks, kMsgUnitsSwitched}, "EditHelperDataIntegralOptions");
 }
 
-bool EditHelperDataInterpCalcOptions(GPage* page, const GUIObjectList& objects)
+bool EditHelperDataStatisticsOptions(GPage*, const GUIObjectList& objects)
+{
+    return EditMerged<GUIHelperDataStatistics, SGUIHelperDataStatisticsDlgOptions>(
+        objects, [](GUIHelperDataStatistics* object) { return object->GetSGUIHelperDataStatisticsDlgOptions(); },
+        MergeIntegral, OSHelperStatisticsOptionsDialog, L"IDSX_ONHELPERSTATISTICSOPTIONS", false,
+        [](GUIHelperDataStatistics* object, const SGUIHelperDataStatisticsDlgOptions& merged) {
+            object->SetSGUIHelperDataStatisticsDlgOptions(merged);
+            object->ApplyOptionChanges();
+            object->UpdateCalculation();
+        },
+        {kMsgRemoveDanglingLinks, kMsgUnitsSwitched}, "EditHelperDataStatisticsOptions");
+}
+
+bool EditHelperExamineOptions(GPage*, const GUIObjectList& objects)
+{
+    return EditMerged<GUIHelperPointsTangent, SGUIHelperPointsTangentDlgOptions>(
+        objects, [](GUIHelperPointsTangent* object) { return object->GetSGUIHelperPointsTangentDlgOptions(); },
+        MergeFont, OSHelperExamineOptionsDialog, L"IDSX_ONHELPEREXAMINEOPTIONS", false,
+        [](GUIHelperPointsTangent* object, const SGUIHelperPointsTangentDlgOptions& merged) {
+            object->SetSGUIHelperPointsTangentDlgOptions(merged);
+            object->ApplyOptionChanges();
+            object->XInvalidate();
+        },
+        {kMsgRemoveDanglingLinks, kMsgUnitsSwitched}, "EditHelperExamineOptions");
+}
+
+bool EditHelperLegendOptions(GPage*, const GUIObjectList& objects)
+{
+    return EditMerged<GUIHelperLegend, SGUIHelperLegendDlgOptions>(
+        objects, [](GUIHelperLegend* object) { return object->GetSGUIHelperLegendDlgOptions(); }, MergeFont,
+        OSHelperLegendOptionsDialog, L"IDSX_ONHELPERLEGENDOPTIONS", false,
+        [](GUIHelperLegend* object, const SGUIHelperLegendDlgOptions& merged) {
+            object->SetSGUIHelperLegendDlgOptions(merged);
+            object->ApplyOptionChanges();
+            object->XInvalidate();
+        },
+        {kMsgRemoveDanglingLinks, kMsgUnitsSwitched}, "EditHelperLegendOptions");
+}
+
+bool EditHelperDataInterpCalcOptions(GPage* page, const GUIObjectList& objects, bool creating)
 {
     auto* first = objects.empty() ? nullptr : dynamic_cast<GUIHelperDataInterpCalc*>(objects.front());
     if (page == nullptr || first == nullptr)
         return false;
     SGUIHelperDataInterpCalcDlgOptions options = first->GetSGUIHelperDataInterpCalcDlgOptions();
-    GShownDialog shown;
-    shown.kind = L"GUIHelperDataInterpCalcDlg";
-    shown.title = GetStringByKey(L"IDSX_TYPE_NAME_PAGEHELPERDATAINTERPCALC");
-    shown.text = GUIHelperDataInterpCalc::GetPreviewText(options);
-    int response = 0;
-    if (!AnswerDialogByHook(shown, &response) || response != -5)
+    if (!OSHelperInterpCalcOptionsDialog(&options))
         return false;
-    RecordUndo(L"IDSX_ONHELPERINTERPCALCOPTIONS", false);
+    // A new calculator is covered by the step its command recorded.
+    if (!creating)
+        RecordUndo(L"IDSX_ONHELPERINTERPCALCOPTIONS", false);
     ApplyToAll<GUIHelperDataInterpCalc>(
         objects,
         [&](GUIHelperDataInterpCalc* box) {

@@ -47,11 +47,13 @@ bool EditConstantOptions(GPage* page, const GUIObjectList& objects);
 bool EditHelperDataCurveFitOptions(GPage* page, const GUIObjectList& objects, bool linearFit, bool automaticFit);
 // The options dialog of interpolation calculators, over the first one's
 // record; when it is confirmed the record is applied to each of them in an
-// undo step, and each recomputes.  Until the dialog has a view it is shown
-// through the dialog-answer hook as kind "GUIHelperDataInterpCalcDlg" with
-// its preview line as text (confirmed by OK, -5); without a hook it answers
-// false.
-bool EditHelperDataInterpCalcOptions(GPage* page, const GUIObjectList& objects);
+// undo step, and each recomputes.  A calculator being created records no
+// step of its own: its command's step covers it.
+bool EditHelperDataInterpCalcOptions(GPage* page, const GUIObjectList& objects, bool creating = false);
+// Statistics boxes, examine boxes and legends: merged, one undo step on OK.
+bool EditHelperDataStatisticsOptions(GPage* page, const GUIObjectList& objects);
+bool EditHelperExamineOptions(GPage* page, const GUIObjectList& objects);
+bool EditHelperLegendOptions(GPage* page, const GUIObjectList& objects);
 
 // One Cartesian graph's axis dialogs; false for a null graph or a cancel.
 bool EditGraphXAxisOptions(GPage* page, GUIGraphCartesian* graph);

@@ -50,7 +50,8 @@ bool IsOptionsCommand(int message, int* type)
         {391, kStdTypePageDigitalMeter},   {392, kStdTypePageThermometer},    {393, kStdTypePageGauge},
         {394, kStdTypePageAnimatedMeter},  {386, kStdTypePageHelperDataCurveFit},
         {387, kStdTypePageHelperDataCurveFit}, {389, kStdTypePageHelperDataIntegral},
-        {390, kStdTypePageHelperDataInterpCalc},
+        {390, kStdTypePageHelperDataInterpCalc}, {383, kStdTypePageHelperPointsTangent},
+        {384, kStdTypePageHelperLegend},   {388, kStdTypePageHelperDataStatistics},
     };
     for (const auto& entry : kOptions)
         if (entry.message == message)
@@ -90,7 +91,8 @@ void RecordUndo(const cppstring& label, bool includeData)
 std::vector<uint32_t> AnalysisBoxIDs(const GPage* page)
 {
     std::vector<uint32_t> ids;
-    for (int type : {kStdTypePageHelperDataIntegral, kStdTypePageHelperDataStatistics, kStdTypePageHelperDataCurveFit})
+    for (int type : {kStdTypePageHelperDataIntegral, kStdTypePageHelperDataStatistics, kStdTypePageHelperDataCurveFit,
+                     kStdTypePageHelperDataInterpCalc})
     {
         const std::vector<uint32_t> some = page->GetDescendantIDsOfType(type);
         ids.insert(ids.end(), some.begin(), some.end());
@@ -205,10 +207,7 @@ int GPage::Message(int message, void* data)
         return 0;
     case 377:
     case 378:
-    case 383:
-    case 384:
     case 385:
-    case 388:
         return 0;
     case kMsgPageAboutToChange:
         if (GApplicationBrain* brain = GetAppBrain())
@@ -492,7 +491,7 @@ int GPage::MessageSelectedGraphs(int message, void* data)
     const bool stopAtFirst = message == 225 || message == 226 || message == kMsgPageKey;
     // The new-box commands whose step goes again when no graph made a box
     // (the person cancelled the choice of columns).
-    const bool makesBox = message == 218 || message == 220 || message == 224;
+    const bool makesBox = message == 218 || message == 219 || message == 220 || message == 224;
     const std::vector<uint32_t> boxesBefore = makesBox ? AnalysisBoxIDs(this) : std::vector<uint32_t>();
     GApplicationBrain* brain = GetAppBrain();
     GDocument* document = brain != nullptr ? brain->GetDocument() : nullptr;

@@ -436,21 +436,53 @@ TEST_F(KindOptionsTest, TheDispatchEditsOnlyTheSelectedObjectsOfTheCode)
     EXPECT_TRUE(LastUndoIs(L"IDSX_ONRECTANGLEOPTIONS"));
 }
 
-TEST_F(KindOptionsTest, KindsWithoutOptionsOpenNothingOnADoubleClick)
+TEST_F(KindOptionsTest, AnArrowheadOpensNothingOnADoubleClick)
 {
     ScriptedDialogs dialogs({-5});
-    for (int type : {kStdTypePageHelperDataStatistics, kStdTypePageHelperLegend, kStdTypePageArrowhead,
-                     kStdTypePageHelperPointsTangent})
-    {
-        GUIObject* object = AddObject(type);
-        Page()->SelectAll(false);
-        object->SetSelected(true);
-        GXMouseEvent event;
-        event.clickCount = 2;
-        EXPECT_EQ(object->HandleDoubleClick(event), 0) << type;
-    }
+    GUIObject* object = AddObject(kStdTypePageArrowhead);
+    Page()->SelectAll(false);
+    object->SetSelected(true);
+    GXMouseEvent event;
+    event.clickCount = 2;
+    EXPECT_EQ(object->HandleDoubleClick(event), 0);
     EXPECT_TRUE(dialogs.Shown().empty());
     EXPECT_EQ(Brain()->GetUndoCount(), 0u);
+}
+
+TEST_F(KindOptionsTest, ADoubleClickOnAStatisticsExamineOrLegendBoxOpensItsOptions)
+{
+    const struct
+    {
+        int type;
+        const wchar_t* kind;
+        const wchar_t* undo;
+    } cases[] = {
+        {kStdTypePageHelperDataStatistics, L"GHelperStatisticsOptionsDlg", L"IDSX_ONHELPERSTATISTICSOPTIONS"},
+        {kStdTypePageHelperLegend, L"GHelperLegendOptionsDlg", L"IDSX_ONHELPERLEGENDOPTIONS"},
+        {kStdTypePageHelperPointsTangent, L"GHelperExamineOptionsDlg", L"IDSX_ONHELPEREXAMINEOPTIONS"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.type);
+        GUIObject* object = AddObject(c.type);
+        Page()->SelectAll(false);
+        object->SetSelected(true);
+        Brain()->ClearUndoHistory();
+        GXMouseEvent event;
+        event.clickCount = 2;
+        {
+            ScriptedDialogs cancelled({-6});
+            object->HandleDoubleClick(event);
+            ASSERT_EQ(cancelled.Shown().size(), 1u);
+            EXPECT_EQ(cancelled.Shown()[0].kind, c.kind);
+        }
+        EXPECT_EQ(Brain()->GetUndoCount(), 0u) << "Cancel records nothing";
+        ScriptedDialogs dialogs({-5});
+        EXPECT_EQ(object->HandleDoubleClick(event), 1);
+        ASSERT_EQ(dialogs.Shown().size(), 1u);
+        EXPECT_EQ(Brain()->GetUndoCount(), 1u);
+        EXPECT_TRUE(LastUndoIs(c.undo));
+    }
 }
 
 TEST_F(KindOptionsTest, ADoubleClickOnAGaugeOpensTheGaugeOptions)

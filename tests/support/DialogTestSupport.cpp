@@ -117,6 +117,8 @@ void HeadlessDialog::UserSelectRow(int id, int row)
     }
     else
         control.activeRow = row;
+    if (control.kind == Kind::kComboEntry && row >= 0 && size_t(row) < control.items.size())
+        control.text = control.items[size_t(row)];
     Emit(id);
 }
 
@@ -355,6 +357,22 @@ void HeadlessDialog::AddListItems(int id, const std::vector<cppstring>& texts, c
         return;
     Control& control = fControls.at(id);
     Quiet quiet(this);
+    if (control.kind == Kind::kComboEntry)
+    {
+        // The entry shows the text; the row equal to it is chosen.
+        control.items.insert(control.items.end(), texts.begin(), texts.end());
+        control.text = !selectText.empty()                    ? selectText
+                       : unsigned(selectIndex) < texts.size() ? texts[size_t(selectIndex)]
+                                                              : cppstring();
+        for (size_t row = 0; row < control.items.size() && !control.text.empty(); ++row)
+            if (control.items[row] == control.text)
+            {
+                control.activeRow = int(row);
+                Emit(id);
+                break;
+            }
+        return;
+    }
     if (IsTextCombo(id))
     {
         control.items.insert(control.items.end(), texts.begin(), texts.end());
@@ -391,9 +409,11 @@ void HeadlessDialog::SetListItems(int id, const std::vector<cppstring>& texts, c
                                   int selectIndex)
 {
     Control& control = fControls.at(id);
-    if (!IsTextCombo(id) && control.kind != Kind::kList)
+    if (!IsTextCombo(id) && control.kind != Kind::kList && control.kind != Kind::kComboEntry)
         return;
     Quiet quiet(this);
+    if (control.kind == Kind::kComboEntry)
+        control.text.clear();
     control.items.clear();
     control.selected.clear();
     if (control.activeRow != -1)

@@ -1014,6 +1014,23 @@ void OSAddListItems(void* window, int controlID, const std::vector<cppstring>& t
                 break;
             }
     }
+    else if (Gtk::ComboBoxEntryText* comboEntry = dynamic_cast<Gtk::ComboBoxEntryText*>(widget))
+    {
+        // The entry shows the text; the row equal to it is chosen.
+        for (const cppstring& text : texts)
+            comboEntry->append_text(UTF8(text));
+        const Glib::ustring wanted = !selectText.empty()                 ? UTF8(selectText)
+                                     : unsigned(selectIndex) < texts.size() ? UTF8(texts[size_t(selectIndex)])
+                                                                            : Glib::ustring();
+        comboEntry->get_entry()->set_text(wanted);
+        const int rows = ComboRowCount(comboEntry);
+        for (int row = 0; row < rows && !wanted.empty(); ++row)
+            if (ComboRowText(comboEntry, row) == wanted)
+            {
+                comboEntry->set_active(row);
+                break;
+            }
+    }
     else if (Gtk::ListViewText* list = dynamic_cast<Gtk::ListViewText*>(widget))
     {
         int select = selectIndex;
@@ -1039,6 +1056,11 @@ void OSSetListItems(void* window, int controlID, const std::vector<cppstring>& t
     StSuppressHandlers quiet(ViewOf(window));
     if (Gtk::ComboBoxText* combo = dynamic_cast<Gtk::ComboBoxText*>(widget))
         ClearCombo(combo);
+    else if (Gtk::ComboBoxEntryText* comboEntry = dynamic_cast<Gtk::ComboBoxEntryText*>(widget))
+    {
+        ClearCombo(comboEntry);
+        comboEntry->get_entry()->set_text("");
+    }
     else if (Gtk::ListViewText* list = dynamic_cast<Gtk::ListViewText*>(widget))
         list->clear_items();
     else

@@ -31,6 +31,14 @@
 #include "gui/dialogs/LXDigitalMeterOptionsLiteDlg.h"
 #include "gui/dialogs/LXGaugeOptionsDlg.h"
 #include "gui/dialogs/LXThermometerOptionsDlg.h"
+#include "core/analysis/GUIHelperDataInterpCalc.h"
+#include "core/analysis/GUIHelperDataStatistics.h"
+#include "core/analysis/GUIHelperLegend.h"
+#include "core/analysis/GUIHelperPointsTangent.h"
+#include "gui/dialogs/LXHelperCurveFitOptionsDlg.h"
+#include "gui/dialogs/LXHelperExamineOptionsDlg.h"
+#include "gui/dialogs/LXHelperIntegralOptionsDlg.h"
+#include "gui/dialogs/LXHelperInterpCalcOptionsDlg.h"
 #include "gui/shell/LXMainWindow.h"
 #include "gui/shell/LXToolkitUtils.h"
 #include "core/analysis/GUIHelperData.h"
@@ -92,6 +100,10 @@ bool RunView(const wchar_t* kind, int type, Record* options, Parts*... parts)
     return view.RunModal(shown);
 }
 
+
+// Test programs without a toolkit or a main window answer through the
+// hook; the running program shows the view.
+bool HasViews() { return CanUseToolkit() && GetMainWindow() != nullptr; }
 // Runs the view on a working copy, taken back only on OK: Cancel changes nothing.
 template <class View, class Record> bool RunViewOnCopy(const GShownDialog& shown, Record* options)
 {
@@ -101,6 +113,17 @@ template <class View, class Record> bool RunViewOnCopy(const GShownDialog& shown
         return false;
     *options = working;
     return true;
+}
+
+// An analysis box's view, shown as its kind with its type's name.
+template <class View, class Record> bool RunBoxView(const wchar_t* kind, int type, Record* options,
+                                                    std::vector<cppstring> buttons)
+{
+    GShownDialog shown;
+    shown.kind = kind;
+    shown.title = GetStdTypeName(type);
+    shown.buttons = std::move(buttons);
+    return RunViewOnCopy<View>(shown, options);
 }
 }   // namespace
 
@@ -123,6 +146,9 @@ template void SetOptionsDialogEditor(GOptionsDialogEditor<SGUIOvalAndRectDlgOpti
 template void SetOptionsDialogEditor(GOptionsDialogEditor<SGUIHelperDataIntegralDlgOptions>);
 template void SetOptionsDialogEditor(GOptionsDialogEditor<SGUIConstantDlgOptions>);
 template void SetOptionsDialogEditor(GOptionsDialogEditor<SGUIHelperDataCurveFitDlgOptions>);
+template void SetOptionsDialogEditor(GOptionsDialogEditor<SGUIHelperDataStatisticsDlgOptions>);
+template void SetOptionsDialogEditor(GOptionsDialogEditor<SGUIHelperFontDlgOptions>);
+template void SetOptionsDialogEditor(GOptionsDialogEditor<SGUIHelperDataInterpCalcDlgOptions>);
 template void SetOptionsDialogEditor(GOptionsDialogEditor<SGUIHelperDataAppearance>);
 
 bool OSGraphCartesianOptionsDialog(SGUIGraphCartesianMultiDlgOptions* options)
@@ -285,7 +311,54 @@ bool OSOvalAndRectOptionsDialog(SGUIOvalAndRectDlgOptions* options)
 
 bool OSHelperIntegralOptionsDialog(SGUIHelperDataIntegralDlgOptions* options)
 {
-    return RunByHook(L"GHelperIntegralOptionsDlg", kStdTypePageHelperDataIntegral, options);
+    if (options == nullptr || !HasViews())
+        return RunByHook(L"GHelperIntegralOptionsDlg", kStdTypePageHelperDataIntegral, options);
+    return RunBoxView<LXHelperIntegralOptionsDlg>(L"GHelperIntegralOptionsDlg", kStdTypePageHelperDataIntegral, options, {L"Help", L"Cancel", L"OK"});
+}
+
+bool OSHelperStatisticsOptionsDialog(SGUIHelperDataStatisticsDlgOptions* options)
+{
+    if (options == nullptr || !HasViews())
+        return RunByHook(L"GHelperStatisticsOptionsDlg", kStdTypePageHelperDataStatistics, options);
+    return RunBoxView<LXHelperStatisticsOptionsDlg>(L"GHelperStatisticsOptionsDlg", kStdTypePageHelperDataStatistics, options, {L"Help", L"Cancel", L"OK"});
+}
+
+bool OSHelperExamineOptionsDialog(SGUIHelperPointsTangentDlgOptions* options)
+{
+    if (options == nullptr || !HasViews())
+        return RunByHook(L"GHelperExamineOptionsDlg", kStdTypePageHelperPointsTangent, options);
+    return RunBoxView<LXHelperExamineOptionsDlg>(L"GHelperExamineOptionsDlg", kStdTypePageHelperPointsTangent, options,
+                                              {L"Cancel", L"OK"});
+}
+
+bool OSHelperLegendOptionsDialog(SGUIHelperLegendDlgOptions* options)
+{
+    if (options == nullptr || !HasViews())
+        return RunByHook(L"GHelperLegendOptionsDlg", kStdTypePageHelperLegend, options);
+    return RunBoxView<LXHelperLegendOptionsDlg>(L"GHelperLegendOptionsDlg", kStdTypePageHelperLegend, options,
+                                             {L"Cancel", L"OK"});
+}
+
+bool OSHelperInterpCalcOptionsDialog(SGUIHelperDataInterpCalcDlgOptions* options)
+{
+    if (options == nullptr)
+        return false;
+    // Shown by its kind with the live result line as text.
+    GShownDialog shown;
+    shown.kind = L"GUIHelperDataInterpCalcDlg";
+    shown.title = GetStdTypeName(kStdTypePageHelperDataInterpCalc);
+    shown.text = GUIHelperDataInterpCalc::GetPreviewText(*options);
+    shown.buttons = {L"Help", L"Cancel", L"OK"};
+    if (HasViews())
+        return RunViewOnCopy<LXHelperInterpCalcOptionsDlg>(shown, options);
+    SGUIHelperDataInterpCalcDlgOptions edited = *options;
+    if (EditorOf<SGUIHelperDataInterpCalcDlgOptions>())
+        EditorOf<SGUIHelperDataInterpCalcDlgOptions>()(&edited);
+    int response = Gtk::RESPONSE_CANCEL;
+    if (!AnswerDialogByHook(shown, &response) || response != Gtk::RESPONSE_OK)
+        return false;
+    *options = edited;
+    return true;
 }
 
 bool OSConstantOptionsDialog(SGUIConstantDlgOptions* options)
@@ -293,9 +366,14 @@ bool OSConstantOptionsDialog(SGUIConstantDlgOptions* options)
     return RunByHook(L"GConstantOptionsDlg", kStdTypePageConstant, options);
 }
 
-bool OSHelperCurveFitOptionsDialog(SGUIHelperDataCurveFitDlgOptions* options, bool)
+bool OSHelperCurveFitOptionsDialog(SGUIHelperDataCurveFitDlgOptions* options, bool linearFit)
 {
-    return RunByHook(L"GHelperCurveFitOptionsDlg", kStdTypePageHelperDataCurveFit, options);
+    if (options == nullptr || !HasViews())
+        return RunByHook(L"GHelperCurveFitOptionsDlg", kStdTypePageHelperDataCurveFit, options);
+    if (linearFit)
+        return RunBoxView<LXHelperLinearFitOptionsDlg>(L"GHelperCurveFitOptionsDlg", kStdTypePageHelperDataCurveFit, options, {L"Help", L"Cancel", L"OK"});
+    return RunBoxView<LXHelperCurveFitOptionsDlg>(L"GHelperCurveFitOptionsDlg", kStdTypePageHelperDataCurveFit, options,
+                                               {L"Help", L"Cancel", L"OK"});
 }
 
 bool OSManualCurveFitOptionsDialog(SGUIHelperDataCurveFitDlgOptions* options)

@@ -1,0 +1,224 @@
+// The analysis boxes' option dialogs: OK over 200 selected integral boxes
+// (merge, undo step, apply, recompute) beside the boxes' setters and
+// recalculation called directly, the undo step timed apart; and the
+// interpolation calculator's live result per keystroke on a fit of 100,000
+// points beside the box's inverse evaluation called directly.
+#include <benchmark/benchmark.h>
+
+#include "bench/BenchSupport.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "core/analysis/GUIHelperDataCurveFit.h"
+#include "core/analysis/GUIHelperDataIntegral.h"
+#include "core/analysis/GUIHelperDataInterpCalc.h"
+#include "core/app/GApplicationBrain.h"
+#include "core/data/GColumn.h"
+#include "core/data/GDataSet.h"
+#include "core/data/GDataWorld.h"
+#include "core/foundation/GHooks.h"
+#include "core/foundation/GStringTable.h"
+#include "core/foundation/GTextUtils.h"
+#include "core/graphs/GUIGraph2D.h"
+#include "core/objects/GStdTypes.h"
+#include "core/pages/GOptionDialogs.h"
+#include "core/pages/GOptionEditing.h"
+#include "core/pages/GPage.h"
+#include "core/sources/GFunctionModel.h"
+#include "gui/dialogs/LXHelperInterpCalcOptionsDlg.h"
+#include "gui/shell/LXMainWindow.h"
+
+namespace
+{
+struct Scene
+{
+    GPage* page = nullptr;
+    GUIGraph2D* graph = nullptr;
+    GColumn* x = nullptr;
+    GColumn* y = nullptr;
+};
+
+Scene MakeScene(uint32_t points)
+{
+    GDataWorld* world = nullptr;
+    Scene scene;
+    scene.page = EmptyBenchPage(&world);
+    std::vector<double> xs(points), ys(points);
+    for (uint32_t i = 0; i < points; ++i)
+    {
+        xs[i] = 0.01 * i;
+        ys[i] = 2.0 * xs[i] + 1.0 + 0.01 * std::sin(double(i));
+    }
+    GDataSet* run = world->NewDataSet(L"Run 1");
+    scene.x = run->NewColumn(L"Time");
+    scene.y = run->NewColumn(L"Position");
+    scene.x->SetValuesFrom(0, xs);
+    scene.y->SetValuesFrom(0, ys);
+    scene.graph = dynamic_cast<GUIGraph2D*>(CreateUIObjectByType(kStdTypePageGraphCartesian, scene.page));
+    scene.graph->SetXBounds(GRealRect(0.5, 0.5, 8.5, 6.5));
+    scene.page->AppendChild(scene.graph);
+    scene.graph->SetBaseColumnID(scene.x->GetID(), true);
+    scene.graph->AddTrace(scene.y->GetID(), scene.x->GetID());
+    return scene;
+}
+
+void EndScene()
+{
+    GApplicationBrain* brain = GetAppBrain();
+    brain->GetActivePage()->DeleteGUIObjects(brain->GetActivePage()->GetObjectIDsOfType(0));
+    brain->GetDataWorld()->DeleteAllChildren();
+    brain->ClearUndoHistory();
+}
+
+void BM_IntegralOptionsOK(benchmark::State& state)
+{
+    // The dialog answers through its seam only without a main window.
+    if (GetMainWindow() != nullptr)
+    {
+        state.SkipWithError("run before the benchmarks that show views");
+        return;
+    }
+    constexpr int kBoxes = 200;
+    Scene scene = MakeScene(2000);
+    std::vector<GUIObject*> boxes;
+    for (int i = 0; i < kBoxes; ++i)
+    {
+        auto* box = dynamic_cast<GUIHelperDataIntegral*>(CreateUIObjectByType(kStdTypePageHelperDataIntegral, scene.page));
+        scene.graph->AddSubordinateObject(box);
+        box->SetTraceAndRange(0.01 * i, 0.01 * i + 10.0, scene.y->GetID());
+        box->UpdateCalculation();
+        boxes.push_back(box);
+    }
+    // The dialog answers OK with the precision the person chose.
+    int32_t chosen = 2;
+    SetOptionsDialogEditor<SGUIHelperDataIntegralDlgOptions>([&](SGUIHelperDataIntegralDlgOptions* options) {
+        options->applyPrecision = true;
+        options->precision = chosen;
+        options->applyPrecisionKind = true;
+        options->precisionDecimal = true;
+    });
+    SetDialogAnswerHook([](const GShownDialog&) { return -5; });
+    GApplicationBrain* brain = GetAppBrain();
+    double dialogSeconds = 0.0, directSeconds = 0.0, undoSeconds = 0.0;
+    int64_t runs = 0;
+    bool agree = true;
+    for (auto _ : state)
+    {
+        chosen = 2 + int32_t(runs % 2);
+        brain->ClearUndoHistory();
+        auto begin = std::chrono::steady_clock::now();
+        EditHelperDataIntegralOptions(scene.page, boxes);
+        dialogSeconds += BenchSecondsSince(begin);
+        for (GUIObject* object : boxes)
+            agree = agree && static_cast<GUIHelperDataIntegral*>(object)->GetPrecision() == chosen;
+
+        // The undo step alone, as the dialog records it.
+        brain->ClearUndoHistory();
+        begin = std::chrono::steady_clock::now();
+        brain->RecordComboUndo(GetStringByKey(L"IDSX_ONHELPERINTEGRALOPTIONS"), false, false);
+        undoSeconds += BenchSecondsSince(begin);
+
+        // The same record applied with the setters directly.
+        SGUIHelperDataIntegralDlgOptions record = static_cast<GUIHelperDataIntegral*>(boxes[0])->GetSGUIHelperDataIntegralDlgOptions();
+        record.precision = 5 - chosen;
+        begin = std::chrono::steady_clock::now();
+        for (GUIObject* object : boxes)
+        {
+            auto* box = static_cast<GUIHelperDataIntegral*>(object);
+            box->SetSGUIHelperDataIntegralDlgOptions(record);
+            box->ApplyOptionChanges();
+            box->UpdateCalculation();
+        }
+        directSeconds += BenchSecondsSince(begin);
+        for (GUIObject* object : boxes)
+            agree = agree && static_cast<GUIHelperDataIntegral*>(object)->GetPrecision() == 5 - chosen;
+        ++runs;
+    }
+    SetDialogAnswerHook(nullptr);
+    SetOptionsDialogEditor<SGUIHelperDataIntegralDlgOptions>(nullptr);
+    if (!agree)
+        state.SkipWithError("the dialog and the setters disagree");
+    const double withoutUndo = dialogSeconds - undoSeconds;
+    const double ratio = directSeconds > 0.0 ? withoutUndo / directSeconds : 0.0;
+    state.counters["dialog_ms"] = 1e3 * dialogSeconds / double(runs);
+    state.counters["undo_ms"] = 1e3 * undoSeconds / double(runs);
+    state.counters["direct_ms"] = 1e3 * directSeconds / double(runs);
+    state.counters["ratio"] = ratio;
+    std::printf("Integral options OK over %d boxes: %.2f ms (undo step %.2f ms), setters directly %.2f ms, "
+                "ratio without the undo step %.2f (goal at most 1.5)\n",
+                kBoxes, 1e3 * dialogSeconds / double(runs), 1e3 * undoSeconds / double(runs),
+                1e3 * directSeconds / double(runs), ratio);
+    EndScene();
+}
+
+void BM_InterpCalcKeystroke(benchmark::State& state)
+{
+    if (!StartBenchToolkitWithMainWindow())
+    {
+        state.SkipWithError("no display: run under tests/support/run-with-display.sh");
+        return;
+    }
+    constexpr uint32_t kPoints = 100000;
+    Scene scene = MakeScene(kPoints);
+    auto* fit = dynamic_cast<GUIHelperDataCurveFit*>(CreateUIObjectByType(kStdTypePageHelperDataCurveFit, scene.page));
+    scene.graph->AddSubordinateObject(fit);
+    fit->SetTraceAndRange(0.0, 0.01 * (kPoints - 1), scene.y->GetID());
+    GDataWorld* world = GetAppBrain()->GetDataWorld();
+    GDataSet* fits = world->GetDataSet(GetCurveFitDataSetName());
+    if (fits == nullptr)
+        fits = world->NewDataSet(GetCurveFitDataSetName());
+    GFunctionModel* model = fits->AddNewFunctionModel(L"Fit");
+    model->SetModelByType(kModelTypeLinear, 1.0, L"x");
+    model->coefficients = {2.0, 1.0};
+    fit->mFunctionModelID = model->GetID();
+
+    SGUIHelperDataInterpCalcDlgOptions options;
+    options.graphID = scene.graph->GetID();
+    options.curveFitHelperID = fit->GetID();
+    options.value = 5.0;
+    options.rangeStart = 0.0;
+    options.rangeEnd = 0.01 * (kPoints - 1);
+    LXHelperInterpCalcOptionsDlg view(&options);
+    auto* entry = dynamic_cast<Gtk::Entry*>(view.GetControl(GHelperInterpCalcOptionsDlg::kValueID));
+    auto* result = dynamic_cast<Gtk::Label*>(view.GetControl(GHelperInterpCalcOptionsDlg::kResultID));
+    double typedSeconds = 0.0, directSeconds = 0.0;
+    int64_t runs = 0;
+    bool agree = entry != nullptr && result != nullptr;
+    for (auto _ : state)
+    {
+        if (!agree)
+            break;
+        const double value = 3.0 + double(runs % 50);
+        const std::string text = ConvertWideToUTF8(ConvertRealToString(value, 12, kRealFormatGeneral));
+        auto begin = std::chrono::steady_clock::now();
+        entry->set_text(text);   // the keystroke: the live result follows
+        typedSeconds += BenchSecondsSince(begin);
+
+        cppstring direct = GetStringByKey(L"IDSX_INTERPCALC_COLUMN_VALUE_SUB");
+        begin = std::chrono::steady_clock::now();
+        GUIHelperDataInterpCalc::CalculateFromFunctionModel(&direct, scene.y->GetID(), fit->GetID(), scene.graph,
+                                                            value, options.rangeStart, options.rangeEnd);
+        directSeconds += BenchSecondsSince(begin);
+        agree = agree && ConvertWideToUTF8(direct) == std::string(result->get_text());
+        ++runs;
+    }
+    if (!agree)
+        state.SkipWithError("the dialog's result and the direct evaluation disagree");
+    const double ratio = directSeconds > 0.0 ? typedSeconds / directSeconds : 0.0;
+    state.counters["keystroke_us"] = 1e6 * typedSeconds / double(runs);
+    state.counters["direct_us"] = 1e6 * directSeconds / double(runs);
+    state.counters["ratio"] = ratio;
+    std::printf("Calculator result per keystroke, fit of %u points: %.1f us, direct evaluation %.1f us, "
+                "ratio %.2f (goal at most 1.2)\n",
+                kPoints, 1e6 * typedSeconds / double(runs), 1e6 * directSeconds / double(runs), ratio);
+    EndScene();
+}
+
+BENCHMARK(BM_IntegralOptionsOK)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+BENCHMARK(BM_InterpCalcKeystroke)->Unit(benchmark::kMicrosecond)->Iterations(200)->UseRealTime();
+}   // namespace

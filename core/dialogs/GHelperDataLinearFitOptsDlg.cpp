@@ -1,0 +1,3 @@
+#include "core/dialogs/GHelperDataLinearFitOptsDlg.h"
+
+GHelperDataLinearFitOptsDlg::~GHelperDataLinearFitOptsDlg() = default;

@@ -62,6 +62,7 @@ TEST_F(ShowcaseDocument, EveryKindOfObjectComesBackFromTheFile)
     ASSERT_NE(legend, nullptr);
     cartesian->AddSubordinateObject(legend);
     legend->SetInitialBounds();
+    cartesian->showLegend = true;
 
     GUIGraphFFT* fft = NewFFT();
     ASSERT_NE(fft, nullptr);
@@ -142,6 +143,7 @@ TEST_F(ShowcaseDocument, TwoRunsComeBackInTheirTableAndGraph)
     ASSERT_NE(legend, nullptr);
     graph->AddSubordinateObject(legend);
     legend->SetInitialBounds();
+    graph->showLegend = true;
     DeliverAllPendingMessages();
 
     ASSERT_TRUE(Save("TwoRuns.cmbl"));

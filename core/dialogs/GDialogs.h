@@ -373,12 +373,18 @@ void SetComboItemsFromStringRange(void* window, int controlID, int first, int en
 // The entry's text read as one number, the whole text; NaN when it is empty
 // or holds anything else (ConvertStringToReal alone reads a leading number).
 double GetEntryNumber(void* window, int entryID);
+// Shows the message of the key, puts the focus on the control and answers
+// false, for a check that refuses what the user typed.
+bool RefuseWithMessage(void* window, const wchar_t* key, int focusID);
 // Position of the first character that breaks the number rules, -1 for none.
 int FindInvalidNumberChar(const cppstring& text, bool real);
 // Removes that one character from the entry; true when one was removed.
 bool RemoveInvalidNumberChar(void* window, int entryID, const cppstring& text, cppstring* out, bool real);
 void FillPrecisionCombo(void* window, int comboID, cppstring* selectText, bool allowAutomatic, bool keepSelection,
                         bool allowZero);
+// After a switch between decimal places and significant figures: refills the
+// combo for the kind, keeping the chosen count (or no choice) where it can.
+void RefillPrecisionComboForKind(void* window, int comboID, bool decimal);
 // Display texts of the document's user parameters appended to the list;
 // the list position of the last one named selectedName, or -1.
 int GetMathConstantStrings(std::vector<cppstring>* texts, const cppstring& selectedName);

@@ -1,6 +1,5 @@
 #include "core/foundation/GAssert.h"
 
-#include "core/platform/linux/GGLib.h"
 #include <memory>
 #include <mutex>
 #include <sstream>
@@ -92,22 +91,6 @@ cppstring ApplicationText()
     return text;
 }
 
-// Writes the report as a fresh file: a symbolic link in its place is
-// replaced, never written through.
-bool WriteReportFile(const cppstring& path, const cppstring& text)
-{
-    std::string bytes = ConvertWideToUTF8(text);
-    std::string name = ConvertWideToUTF8(path);
-    GError* error = nullptr;
-    gboolean written = g_file_set_contents(name.c_str(), bytes.data(), gssize(bytes.size()), &error);
-    if (error != nullptr)
-    {
-        Trace(L"Error report not written: " + ConvertUTF8ToWide(error->message), "GAssert", "WriteAssertReport",
-              __LINE__);
-        g_error_free(error);
-    }
-    return written;
-}
 }
 
 bool OSAssertFailed(const char* file, const char* function, int line, const cppstring& message)
@@ -175,57 +158,133 @@ void AssertDialog(const cppstring& file, const cppstring& function, int line, co
 
 namespace
 {
+// A page whose name ends in ".html" or ".htm" (any case) is HTML.
+bool IsHTMLName(const cppstring& name)
+{
+    const size_t dot = name.rfind(L'.');
+    if (dot == cppstring::npos)
+        return false;
+    cppstring extension = name.substr(dot + 1);
+    for (wchar_t& c : extension)
+        if (c >= L'A' && c <= L'Z')
+            c = wchar_t(c - L'A' + L'a');
+    return extension == L"html" || extension == L"htm";
+}
+
+cppstring ReportTextFor(const cppstring& text, bool html) { return html ? EscapeForHTML(text) : text; }
+
 cppstring MakeReportText(const cppstring& file, const cppstring& function, int line, const cppstring& message,
-                         const cppstring& stackTrace, const cppstring& dump)
+                         const cppstring& stackTrace, const cppstring& dump, bool html)
 {
     cppstring report = GetStringByKey(L"IDSX_ASSERT_DATA_FORMAT");
     if (!report.empty())
     {
-        report = Replace(report, L"IDSX_ASSERT_TESTINGINFO_SUB", message);
-        report = Replace(report, L"IDSX_ASSERT_FILE_SUB", file);
-        report = Replace(report, L"IDSX_ASSERT_FUNCTION_SUB", function);
+        report = Replace(report, L"IDSX_ASSERT_TESTINGINFO_SUB", ReportTextFor(message, html));
+        report = Replace(report, L"IDSX_ASSERT_FILE_SUB", ReportTextFor(file, html));
+        report = Replace(report, L"IDSX_ASSERT_FUNCTION_SUB", ReportTextFor(function, html));
         report = Replace(report, L"IDSX_ASSERT_LINE_SUB", ConvertLongToString(line));
-        report = Replace(report, L"IDSX_ASSERT_APP_SUB", ApplicationText());
-        report = Replace(report, L"IDSX_ASSERT_OS_SUB", OSGetOSDescription());
-        report = Replace(report, L"IDSX_ASSERT_JUNGO_SUB", OSGetUSBDriverVersionText());
-        report = Replace(report, L"IDSX_ASSERT_STACKTRACE_SUB", stackTrace);
-        report = Replace(report, L"IDSX_ASSERT_DEBUGTRACE_SUB", dump);
+        report = Replace(report, L"IDSX_ASSERT_APP_SUB", ReportTextFor(ApplicationText(), html));
+        report = Replace(report, L"IDSX_ASSERT_OS_SUB", ReportTextFor(OSGetOSDescription(), html));
+        report = Replace(report, L"IDSX_ASSERT_JUNGO_SUB", ReportTextFor(OSGetUSBDriverVersionText(), html));
+        report = Replace(report, L"IDSX_ASSERT_STACKTRACE_SUB", ReportTextFor(stackTrace, html));
+        report = Replace(report, L"IDSX_ASSERT_DEBUGTRACE_SUB", ReportTextFor(dump, html));
     }
     return report;
 }
 
-// The report put into the template page in the temporary folder; where it
-// was written (the template's path when it could not be).
-cppstring WriteReportPage(const cppstring& report)
+void TraceReport(const cppstring& text) { Trace(text, "GAssert", "WriteAssertReport", __LINE__); }
+
+// A new file in the folder, named after the template with a part of its own
+// before the extension; its path, or empty (the trace then says why).
+cppstring CreateReportFile(const cppstring& folder, const cppstring& templateName, const cppstring& page)
 {
-    cppstring templateName = GetStringByKey(L"IDSX_ASSERT_TEMPLATE_NAME");
-    cppstring templatePath = OSGetSupportFolder() + templateName;
+    cppstring name = templateName;
+    const size_t slash = name.rfind(L'/');
+    if (slash != cppstring::npos)
+        name = name.substr(slash + 1);
+    const size_t dot = name.rfind(L'.');
+    const bool hasExtension = dot != cppstring::npos && dot != 0;
+    cppstring stem = hasExtension ? name.substr(0, dot) : name;
+    if (stem.empty())
+        stem = L"ErrorReport";
+    cppstring failure;
+    const cppstring path = OSCreatePrivateFile(folder, stem + L"-", hasExtension ? name.substr(dot) : cppstring(),
+                                               ConvertWideToUTF8(page), &failure);
+    if (path.empty())
+        TraceReport(L"Error report not written in " + folder + L": " + failure);
+    return path;
+}
+
+// The report put into the template page, written as a new file in the
+// temporary folder; where it was written (the template's path when it could
+// not be).
+cppstring WriteReportPage(const cppstring& file, const cppstring& function, int line, const cppstring& message,
+                          const cppstring& stackTrace, const cppstring& dump, cppstring* reportText)
+{
+    const cppstring templateName = GetStringByKey(L"IDSX_ASSERT_TEMPLATE_NAME");
+    const cppstring templatePath = OSGetSupportFolder() + templateName;
+    const cppstring report =
+        MakeReportText(file, function, line, message, stackTrace, dump, IsHTMLName(templateName));
+    if (reportText != nullptr)
+        *reportText = report;
     cppstring page;
     if (!ReadFileIntoString(templatePath, page))
+    {
+        TraceReport(L"Error report template not readable: " + templatePath);
         return templatePath;
+    }
     page = ReplaceAll(page, L"ReplaceMe", report);
 
     const cppstring folder = OSGetTempFolder();
     if (folder.empty())
+    {
+        TraceReport(L"Error report not written: no temporary folder of the user's.");
         return templatePath;
-    cppstring reportPath = folder + templateName;
-    if (!WriteReportFile(reportPath, page))
-        return templatePath;
-    return reportPath;
+    }
+    const cppstring reportPath = CreateReportFile(folder, templateName, page);
+    return reportPath.empty() ? templatePath : reportPath;
 }
+}
+
+cppstring EscapeForHTML(const cppstring& text)
+{
+    cppstring escaped;
+    escaped.reserve(text.size());
+    for (wchar_t c : text)
+        switch (c)
+        {
+        case L'&':
+            escaped += L"&amp;";
+            break;
+        case L'<':
+            escaped += L"&lt;";
+            break;
+        case L'>':
+            escaped += L"&gt;";
+            break;
+        case L'"':
+            escaped += L"&quot;";
+            break;
+        case L'\'':
+            escaped += L"&#39;";
+            break;
+        default:
+            escaped.push_back(c);
+        }
+    return escaped;
 }
 
 cppstring WriteAssertReport(const cppstring& file, const cppstring& function, int line, const cppstring& message,
                             const cppstring& stackTrace, const cppstring& dump)
 {
-    return WriteReportPage(MakeReportText(file, function, line, message, stackTrace, dump));
+    return WriteReportPage(file, function, line, message, stackTrace, dump, nullptr);
 }
 
 cppstring GetAssertReportText(const cppstring& file, const cppstring& function, int line, const cppstring& message,
                               const cppstring& attachment, const cppstring& extra, cppstring* location)
 {
-    const cppstring report = MakeReportText(file, function, line, message, extra, attachment);
-    const cppstring written = WriteReportPage(report);
+    cppstring report;
+    const cppstring written = WriteReportPage(file, function, line, message, extra, attachment, &report);
     if (location != nullptr)
         *location = written;
     return report;

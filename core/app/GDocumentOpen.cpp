@@ -2,6 +2,7 @@
 // settled first, then emptied and refilled from the file, or replaced by a
 // new one when the file cannot be used.
 #include "core/app/GDocument.h"
+#include "core/app/GDamagedFileReport.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -104,8 +105,8 @@ uint32_t OpenReaderLength(const GFileRef& ref)
     return length > 0xFFFFFFFFu ? 0xFFFFFFFFu : uint32_t(length);
 }
 
-// The application-error dialog over a file that could not be read, with
-// the report of what was wrong.
+}
+
 void ReportDamagedFile(const GDocument& document, const GFileRef& ref)
 {
     cppstring message;
@@ -127,6 +128,8 @@ void ReportDamagedFile(const GDocument& document, const GFileRef& ref)
     OSAppErrorDialog(options);
 }
 
+namespace
+{
 // A successful read: the document takes the file, its pages are fitted and
 // drawn.
 // The edit-active table cell of the file read, when that table is on the

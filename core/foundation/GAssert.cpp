@@ -1,10 +1,13 @@
 #include "core/foundation/GAssert.h"
 
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "core/dialogs/GAppErrorDlg.h"
 #include "core/app/GApplicationBrain.h"
@@ -171,25 +174,66 @@ bool IsHTMLName(const cppstring& name)
     return extension == L"html" || extension == L"htm";
 }
 
-cppstring ReportTextFor(const cppstring& text, bool html) { return html ? EscapeForHTML(text) : text; }
+// An inserted text as the page takes it: a NUL, a surrogate or a value
+// above U+10FFFF (a damaged file's text may hold them) becomes U+FFFD, since
+// none can be written as UTF-8 and the page would be cut or lost; an HTML
+// page gets it escaped.
+cppstring ReportTextFor(const cppstring& text, bool html)
+{
+    cppstring clean = text;
+    for (wchar_t& c : clean)
+    {
+        const uint32_t code = uint32_t(c);
+        if (code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+            c = wchar_t(0xFFFD);
+    }
+    return html ? EscapeForHTML(clean) : clean;
+}
+
+// The format with every marker replaced by its value in one pass, so that a
+// value holding another marker's text (a file's text) stays as it is.
+cppstring SubstituteMarkers(const cppstring& format, const std::vector<std::pair<cppstring, cppstring>>& values)
+{
+    cppstring result;
+    size_t at = 0;
+    while (at < format.size())
+    {
+        bool replaced = false;
+        for (const auto& value : values)
+            if (!value.first.empty() && format.compare(at, value.first.size(), value.first) == 0)
+            {
+                result += value.second;
+                at += value.first.size();
+                replaced = true;
+                break;
+            }
+        if (!replaced)
+            result.push_back(format[at++]);
+    }
+    return result;
+}
 
 cppstring MakeReportText(const cppstring& file, const cppstring& function, int line, const cppstring& message,
                          const cppstring& stackTrace, const cppstring& dump, bool html)
 {
-    cppstring report = GetStringByKey(L"IDSX_ASSERT_DATA_FORMAT");
-    if (!report.empty())
-    {
-        report = Replace(report, L"IDSX_ASSERT_TESTINGINFO_SUB", ReportTextFor(message, html));
-        report = Replace(report, L"IDSX_ASSERT_FILE_SUB", ReportTextFor(file, html));
-        report = Replace(report, L"IDSX_ASSERT_FUNCTION_SUB", ReportTextFor(function, html));
-        report = Replace(report, L"IDSX_ASSERT_LINE_SUB", ConvertLongToString(line));
-        report = Replace(report, L"IDSX_ASSERT_APP_SUB", ReportTextFor(ApplicationText(), html));
-        report = Replace(report, L"IDSX_ASSERT_OS_SUB", ReportTextFor(OSGetOSDescription(), html));
-        report = Replace(report, L"IDSX_ASSERT_JUNGO_SUB", ReportTextFor(OSGetUSBDriverVersionText(), html));
-        report = Replace(report, L"IDSX_ASSERT_STACKTRACE_SUB", ReportTextFor(stackTrace, html));
-        report = Replace(report, L"IDSX_ASSERT_DEBUGTRACE_SUB", ReportTextFor(dump, html));
-    }
-    return report;
+    const cppstring format = GetStringByKey(L"IDSX_ASSERT_DATA_FORMAT");
+    if (format.empty())
+        return format;
+    const std::pair<const wchar_t*, cppstring> markers[] = {
+        {L"IDSX_ASSERT_TESTINGINFO_SUB", ReportTextFor(message, html)},
+        {L"IDSX_ASSERT_FILE_SUB", ReportTextFor(file, html)},
+        {L"IDSX_ASSERT_FUNCTION_SUB", ReportTextFor(function, html)},
+        {L"IDSX_ASSERT_LINE_SUB", ConvertLongToString(line)},
+        {L"IDSX_ASSERT_APP_SUB", ReportTextFor(ApplicationText(), html)},
+        {L"IDSX_ASSERT_OS_SUB", ReportTextFor(OSGetOSDescription(), html)},
+        {L"IDSX_ASSERT_JUNGO_SUB", ReportTextFor(OSGetUSBDriverVersionText(), html)},
+        {L"IDSX_ASSERT_STACKTRACE_SUB", ReportTextFor(stackTrace, html)},
+        {L"IDSX_ASSERT_DEBUGTRACE_SUB", ReportTextFor(dump, html)},
+    };
+    std::vector<std::pair<cppstring, cppstring>> values;
+    for (const auto& marker : markers)
+        values.emplace_back(GetStringByKey(marker.first), marker.second);
+    return SubstituteMarkers(format, values);
 }
 
 void TraceReport(const cppstring& text) { Trace(text, "GAssert", "WriteAssertReport", __LINE__); }

@@ -309,6 +309,14 @@ TEST_F(AssertFixture, AnHTMLTemplateGetsEveryInsertedTextEscaped)
     EXPECT_FALSE(Contains(report, "<b>"));
 }
 
+TEST_F(AssertFixture, MarkersInsideAnInsertedTextStayAsTheyAre)
+{
+    ScriptedDialogs dialogs;
+    ThrowingProcessExit exit;
+    EXPECT_THROW(OSAssert(false, "GFile", "Func", 5, L"keep %LINE%, %FILE% and %STATEDUMP%"), ProcessExit);
+    EXPECT_TRUE(Contains(Report(), "Message: keep %LINE%, %FILE% and %STATEDUMP%\r\n")) << Report();
+}
+
 TEST_F(AssertFixture, OpenLogReceivesTheFailure)
 {
     std::string logPath = fStrings.Path() + "log.txt";

@@ -284,6 +284,26 @@ TEST_F(AssertFixture, AReportThatCannotBeCreatedGivesTheTemplatePathAndTracesWhy
     EXPECT_TRUE(std::filesystem::is_empty(fStrings.TempPath()));
 }
 
+TEST_F(AssertFixture, AnUnwritableTempFolderGivesTheTemplatePathAndTracesWhy)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "the superuser writes anywhere (the long-name test covers this path)";
+    std::filesystem::permissions(fStrings.TempPath(),
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    ScriptedDialogs dialogs;
+    {
+        ThrowingProcessExit exit;
+        EXPECT_THROW(OSAssert(false, "GFile", "Func", 1, L"nowhere"), ProcessExit);
+    }
+    std::filesystem::permissions(fStrings.TempPath(), std::filesystem::perms::owner_all);
+    ASSERT_EQ(1u, dialogs.Shown().size());
+    EXPECT_EQ(Narrow(dialogs.Shown()[0].detail), fStrings.SupportPath() + "ErrorReport.txt");
+    const std::string out = testing::internal::GetCapturedStdout();
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(Contains(out, "Error report not written in " + fStrings.TempPath() + ": Permission denied")) << out;
+    EXPECT_TRUE(ReportPaths().empty());
+}
+
 TEST_F(AssertFixture, AnHTMLTemplateGetsEveryInsertedTextEscaped)
 {
     const std::string settings = fStrings.SupportPath() + "UserSettings.txt";

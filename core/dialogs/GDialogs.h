@@ -154,11 +154,12 @@ void SetEditMathConstantsDialogEditor(GEditMathConstantsDialogEditor editor);
 
 class GPreferences;
 
-// Runs the preferences dialog on the preferences; true when it was closed
-// with OK, the preferences then holding the user's values (a cancelled
-// dialog leaves them as they were).  Until the dialog has a view it is shown
-// through the dialog-answer hook as kind "GPrefsDialog" (title
-// "Preferences"), and without a hook it answers false.
+// Runs the preferences dialog's view on the preferences; true when it was
+// closed with OK, the preferences then holding the user's values (a
+// cancelled dialog leaves them as they were).  It is shown as kind
+// "GPrefsDialog" (title "Application Preferences").  Test programs without
+// a main window go through the dialog-answer hook and the editor; without a
+// hook it answers false.
 bool OSPrefsDialog(GPreferences* preferences);
 // Tests: receives a copy of the preferences as the dialog opens, as the
 // person would edit it.

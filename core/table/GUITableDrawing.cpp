@@ -3,6 +3,7 @@
 #include "core/table/GUITable.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/app/GApplicationBrain.h"
 #include "core/foundation/GAssert.h"
@@ -70,12 +71,37 @@ void FrameRect(GXDrawingContext* context, const GRealRect& rect, const GColor& c
     pen.OSRectangle(rect);
 }
 
-// As many "#" signs as fit in the width, at least one.
-cppstring HashesThatFit(GXStTextPen& pen, double width)
+// A cell text wider than its column.  Clipped from the right as usual it
+// would lose a number's sign and leading digits: a number is shown with as
+// many decimals as fit, else as "#" signs; a text shows its start.
+void DrawTooWideCell(GXDrawingContext* context, GXStTextPen& pen, GColumn* column, uint32_t row,
+                     const cppstring& shownText, const GRealRect& cell, const GRealRect& shown)
 {
+    cppstring cellText;
+    if (column->GetTextAt(row, &cellText) || column->GetDataType() == kColumnDataText)
+    {
+        GFontSpec left = pen.GetFont();
+        left.Justification = kJustifyLeft;
+        GXStTextPen leftPen(context, left);
+        const double p = context->DeviceToLogicalWidth(1.0);
+        leftPen.OSDrawStringAtPoint(shownText, GRealRect(cell.left + 2.0 * p, cell.top, cell.right, cell.bottom),
+                                    shown);
+        return;
+    }
+    double value = 0.0;
+    const int mode = column->GetNumberFormatMode();
+    if (column->GetDataType() == kColumnDataNumeric && column->GetValue(row, &value, false) && std::isfinite(value) &&
+        (mode == kRealFormatFixed || mode == kRealFormatSigFigs))
+    {
+        const int least = mode == kRealFormatFixed ? 0 : 1;
+        for (int digits = column->GetPrecision() - 1; digits >= least; --digits)
+            if (pen.OSDrawStringIfItFits(ConvertRealToString(value, digits, mode), cell, shown))
+                return;
+    }
     const double ten = pen.OSGetStringDrawnWidth(L"##########");
-    const int count = ten > 0.0 ? int(width * 10.0 / ten) : 1;
-    return cppstring(size_t(std::max(1, count)), L'#');
+    const double room = cell.right - cell.left - 4.0 * context->DeviceToLogicalWidth(1.0);
+    const int count = ten > 0.0 ? int(room * 10.0 / ten) : 1;
+    pen.OSDrawStringAtPoint(cppstring(size_t(std::max(1, count)), L'#'), cell, shown);
 }
 
 GRealRect Inset(GRealRect rect, double d)
@@ -393,21 +419,9 @@ void GUITable::XDrawCellValues(GXDrawingContext* context)
             const GRealRect shown = GRealRect::Intersect(cell, cells);
             if (onScreen && IsCellSelected(r, visible[i]))
                 FillRect(context, Inset(shown, p), gSelectionColor);
-            // A number too wide for its column would lose its sign and
-            // leading digits to the clip: the cell shows "#" signs instead.
             const cppstring shownText = column->GetCellDisplayText(r);
             if (!text.OSDrawStringIfItFits(shownText, cell, shown))
-            {
-                if (column->GetDataType() == kColumnDataText)
-                {
-                    GFontSpec left = font;
-                    left.Justification = kJustifyLeft;
-                    GXStTextPen leftText(context, left);
-                    leftText.OSDrawStringAtPoint(shownText, Inset(cell, 2.0 * p), shown);
-                }
-                else
-                    text.OSDrawStringAtPoint(HashesThatFit(text, w - 4.0 * p), cell, shown);
-            }
+                DrawTooWideCell(context, text, column, r, shownText, cell, shown);
             if (column->GetCellState(r) == kCellStateStruckOut)
             {
                 LinePen pen(context, 46);

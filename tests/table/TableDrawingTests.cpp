@@ -5,6 +5,7 @@
 #include "tests/table/TableTestSupport.h"
 
 #include "core/data/GColumnDisplayOptions.h"
+#include "core/foundation/GTextUtils.h"
 #include "core/resources/GXColor.h"
 
 namespace
@@ -220,28 +221,64 @@ std::pair<int, int> InkSpan(GraphImage& image, const GIntRect& r)
 
 TEST_F(TableDrawingTest, ATextTooWideForItsColumnNeverLosesItsStart)
 {
-    // The negative number at nine places and the text are wider than a
-    // narrow column: the number shows "#" signs clear of the cell's left
-    // edge (never its digits without the sign), the text shows its start.
-    GColumn* number = NewColumn(run, L"N", {-0.368124553});
-    number->SetColor(GColor(0xFFFF, 0, 0));
-    GColumnDisplayOptions places = number->GetDisplayOptions();
-    places.precisionDecimal = true;
-    places.precision = 9;
-    number->SetDisplayOptions(places);
+    // Numbers wider than a narrow column: clipped from the right they would
+    // lose their sign and leading digits.  Each must show exactly as a text
+    // that fits: the number with fewer decimals, or "#" signs when not even
+    // its whole part fits.  A text too wide shows its start.
+    struct Case
+    {
+        double value;
+        int places;
+        std::vector<cppstring> candidates;
+    };
+    std::vector<cppstring> rounded, hashes;
+    for (int d = 8; d >= 0; --d)
+        rounded.push_back(ConvertRealToString(-0.368124553, d, kRealFormatFixed));
+    for (int n = 1; n <= 20; ++n)
+        hashes.push_back(cppstring(size_t(n), L'#'));
+    const Case cases[] = {{-0.368124553, 9, rounded}, {-123456789.5, 2, hashes}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.value);
+        GColumn* number = NewColumn(run, L"N", {c.value});
+        number->SetColor(GColor(0xFFFF, 0, 0));
+        GColumnDisplayOptions places = number->GetDisplayOptions();
+        places.precisionDecimal = true;
+        places.precision = c.places;
+        number->SetDisplayOptions(places);
+        table = NewTable({number}, GRealRect(0.0, 0.0, 5.0, 6.0));
+        table->SetColumnWidth(number->GetID(), 0.6);
+        Draw();
+        const GIntRect cell = CellPixels(0, number);
+        auto block = [this](const GIntRect& r) {
+            std::vector<uint32_t> pixels;
+            for (int y = r.top + 1; y < r.bottom - 1; ++y)
+                for (int x = r.left + 1; x < r.right - 1; ++x)
+                    pixels.push_back(image.RGB(x, y));
+            return pixels;
+        };
+        const std::vector<uint32_t> shown = block(cell);
+        bool matched = false;
+        // The same cell holding each candidate as its text, drawn in place.
+        for (const cppstring& candidate : c.candidates)
+        {
+            number->SetTextAt(0, candidate);
+            Draw();
+            if (block(cell) == shown)
+            {
+                matched = true;
+                break;
+            }
+        }
+        EXPECT_TRUE(matched) << "the number shows as a text that fits";
+    }
     GColumn* words = NewColumn(run, L"T");
     words->SetDataType(kColumnDataText);
     words->AppendText(L"a rather long remark");
     words->SetColor(GColor(0xFFFF, 0, 0));
-    table = NewTable({number, words}, GRealRect(0.0, 0.0, 5.0, 6.0));
-    table->SetColumnWidth(number->GetID(), 0.6);
+    table = NewTable({words}, GRealRect(0.0, 0.0, 5.0, 6.0));
     table->SetColumnWidth(words->GetID(), 0.6);
     Draw();
-    const GIntRect wide = CellPixels(0, number);
-    const std::pair<int, int> hashes = InkSpan(image, wide);
-    ASSERT_GE(hashes.first, 0) << "the cell shows something";
-    // A clipped number's ink starts at the edge (its sign and first digit cut).
-    EXPECT_GE(hashes.first, wide.left + 4) << "nothing runs past the cell's left edge";
     const GIntRect text = CellPixels(0, words);
     const std::pair<int, int> start = InkSpan(image, text);
     ASSERT_GE(start.first, 0);

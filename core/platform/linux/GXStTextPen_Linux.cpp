@@ -188,9 +188,8 @@ bool GXStTextPen::DrawJustifiedString(const cppstring& text, const GRealRect& la
     double width = 0.0;
     double height = 0.0;
     GetTextExtents(fCairo, text, utf8, "get_text_extents3", 14.0, &width, &height);
-    // The right-justified text keeps its 4-unit margin; the others need none.
-    const double margin = fFont.Justification == kJustifyRight ? 4.0 : 0.0;
-    if (onlyWhenItFits && width + margin > d.width)
+    // A text that fits may give up the right margin, never its start.
+    if (onlyWhenItFits && width + 1.0 > d.width)
         return false;
     GXStClip clip(fContext, clipRect, 0);
     double x = d.x;
@@ -198,6 +197,8 @@ bool GXStTextPen::DrawJustifiedString(const cppstring& text, const GRealRect& la
         x = d.x + (d.width - width) * 0.5;
     else if (fFont.Justification == kJustifyRight)
         x = d.x + d.width - width - 4.0;
+    if (onlyWhenItFits)
+        x = std::max(x, d.x + 1.0);
     double baseline = d.y + height;
     if (fFont.VerticalJustification == 1)
         baseline = d.y + (d.height + height) * 0.5;

@@ -83,10 +83,11 @@ void LXReplayWindowDlg::Build()
     view->RegisterControl(10001, c.close);
 
     // The person's actions reach the logic; the program's do not.
-    auto forward = [this, view](void (GReplayWindow::*handler)()) {
-        return [this, view, handler] {
+    GReplayWindow* logic = fLogic;
+    auto forward = [logic, view](void (GReplayWindow::*handler)()) {
+        return [logic, view, handler] {
             if (!view->IsSuppressed())
-                (fLogic->*handler)();
+                (logic->*handler)();
         };
     };
     c.help.signal_clicked().connect([view] {
@@ -100,10 +101,11 @@ void LXReplayWindowDlg::Build()
     c.repeat.signal_clicked().connect(forward(&GReplayWindow::OnRepeat));
     c.speed.signal_changed().connect(forward(&GReplayWindow::OnSpeedText));
     c.dataSets.signal_changed().connect(forward(&GReplayWindow::OnSelectDataSet));
-    c.slider.signal_change_value().connect([this, view](Gtk::ScrollType type, double value) {
-        LXDialog::OnScroll(view, &fControls->slider, type, value);
+    Gtk::HScrollbar* slider = &c.slider;
+    c.slider.signal_change_value().connect([logic, view, slider](Gtk::ScrollType type, double value) {
+        LXDialog::OnScroll(view, slider, type, value);
         if (!view->IsSuppressed())
-            fLogic->OnSpeedScrolled();
+            logic->OnSpeedScrolled();
         return true;
     });
     c.fixed.show_all();

@@ -25,6 +25,40 @@ GDataWorld* DataWorld()
     GApplicationBrain* brain = GetAppBrain();
     return brain != nullptr ? brain->GetDataWorld() : nullptr;
 }
+
+// The setters below leave a control that already shows the state alone:
+// the toolkit lays a control out again at every change, the same or not.
+void SetText(void* window, int id, const cppstring& text)
+{
+    cppstring shown;
+    OSGetControlText(window, id, &shown);
+    if (shown != text)
+        OSSetControlText(window, id, text);
+}
+
+void EnableControl(void* window, int id, bool enable)
+{
+    bool enabled = !enable;
+    OSIsControlEnabled(window, id, &enabled);
+    if (enabled != enable)
+        OSEnableControl(window, id, enable);
+}
+
+void SetCheckBox(void* window, int id, bool checked)
+{
+    bool shown = !checked;
+    OSGetCheck(window, id, &shown);
+    if (shown != checked)
+        OSSetCheck(window, id, checked);
+}
+
+void SetScroll(void* window, int id, int position)
+{
+    int shown = -1;
+    OSGetScrollPosition(window, id, &shown);
+    if (shown != position)
+        OSSetScrollPosition(window, id, position);
+}
 }
 
 void GReplayWindow::RebuildDataSetMenu()
@@ -148,20 +182,22 @@ void GReplayWindow::OnSpeedText()
 
 void GReplayWindow::UpdateSpeedControls()
 {
-    OSSetScrollPosition(fControlWindow, kSpeedSliderID, GetReplayRateIndex(fSpeed));
-    OSSetControlText(fControlWindow, kSpeedEntryID, ConvertRealToString(fSpeed, 3, kRealFormatFixed));
-    OSSetCheck(fControlWindow, kRepeatID, fRepeat);
+    int position = GetReplayRateIndex(fSpeed);
+    // The thumb keeps the slider at its top for the speeds above it.
+    position = std::min(position, kReplayRateCount - 1 - kSliderThumb + 1);
+    SetScroll(fControlWindow, kSpeedSliderID, position);
+    SetText(fControlWindow, kSpeedEntryID, ConvertRealToString(fSpeed, 3, kRealFormatFixed));
+    SetCheckBox(fControlWindow, kRepeatID, fRepeat);
 }
 
 void GReplayWindow::UpdateButtons()
 {
     const bool running = IsReplaying();
-    OSEnableControl(fControlWindow, kDataSetListID, !running);
-    OSEnableControl(fControlWindow, kHideDataID, !running);
-    OSEnableControl(fControlWindow, kSpeedEntryID, !running || !fPaused);
-    OSEnableControl(fControlWindow, kSpeedSliderID, !running || !fPaused);
-    OSEnableControl(fControlWindow, kPauseResumeID, running);
-    OSSetControlText(fControlWindow, kGoStopID, GetStringByKey(running ? L"IDSX_STOP" : L"IDSX_START"));
-    OSSetControlText(fControlWindow, kPauseResumeID,
-                     GetStringByKey(fPaused ? L"IDSX_REPLAY_RESUME" : L"IDSX_REPLAY_PAUSE"));
+    EnableControl(fControlWindow, kDataSetListID, !running);
+    EnableControl(fControlWindow, kHideDataID, !running);
+    EnableControl(fControlWindow, kSpeedEntryID, !running || !fPaused);
+    EnableControl(fControlWindow, kSpeedSliderID, !running || !fPaused);
+    EnableControl(fControlWindow, kPauseResumeID, running);
+    SetText(fControlWindow, kGoStopID, GetStringByKey(running ? L"IDSX_STOP" : L"IDSX_START"));
+    SetText(fControlWindow, kPauseResumeID, GetStringByKey(fPaused ? L"IDSX_REPLAY_RESUME" : L"IDSX_REPLAY_PAUSE"));
 }

@@ -505,7 +505,8 @@ TEST_F(ReplayWindowView, AnOpenedFileSetsTheSpeedAndRepeatTheWindowShows)
     OpenWindow();
     TypeSpeed("2");
     Click(Control<Gtk::CheckButton>(W::kRepeatID));
-    ASSERT_TRUE(SaveAndReopen("SpeedAndRepeat.cmbl"));
+    TempFolder folder;
+    ASSERT_TRUE(SaveAndReopen(folder.Path() + "Speed and repeat.cmbl"));
     EXPECT_TRUE(Window()->GetRepeat());
     EXPECT_DOUBLE_EQ(Window()->GetSpeed(), 2.0);
     EXPECT_EQ(SpeedEntry().get_text(), "2.000");

@@ -29,8 +29,6 @@ GDataBrowser::GDataBrowser(GStdObject* mainWindow) : GUtilityWindow(kStdTypeData
 
 GDataBrowser::~GDataBrowser() = default;
 
-bool GDataBrowser::OSInitialize() { return OSCreatePlainToolWindow(); }
-
 void GDataBrowser::Show()
 {
     OSRefresh();

@@ -31,7 +31,9 @@ constexpr int kMsgDocumentNew = 149;
 GReplayWindow::GReplayWindow(GStdObject* mainWindow) : GUtilityWindow(kStdTypeReplayWindow, mainWindow)
 {
     OSInitialize();
-    SetAutoResize(false);
+    // Auto-resize stays on: the size saved here would be that of a window
+    // not yet shown (none without a display), and every stored frame would
+    // then shrink the window to it.
     AttachControls(OSGetViewControls());
     RebuildDataSetMenu();
     GStdObject::Message(kMsgIncBroadcastEnable, nullptr);

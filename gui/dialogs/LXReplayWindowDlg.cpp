@@ -1,5 +1,7 @@
 #include "gui/dialogs/LXReplayWindowDlg.h"
 
+#include <algorithm>
+
 #include "core/dialogs/GReplayWindow.h"
 #include "core/resources/GHelpPages.h"
 #include "gui/widgets/LXWidgets.h"
@@ -23,6 +25,16 @@ struct LXReplayWindowDlg::Controls
     Gtk::Button help{Gtk::Stock::HELP};
     Gtk::Button close{Gtk::Stock::CANCEL};
 };
+
+namespace
+{
+// At its place with the size asked for, or wider where its text needs it.
+void PlaceWide(Gtk::Fixed& fixed, Gtk::Widget& widget, int x, int y, int width, int height)
+{
+    fixed.put(widget, x, y);
+    widget.set_size_request(std::max(width, widget.size_request().width), height);
+}
+}
 
 LXReplayWindowDlg::LXReplayWindowDlg(GReplayWindow* logic) : fLogic(logic)
 {
@@ -55,13 +67,15 @@ void LXReplayWindowDlg::Build()
     LXDialog::PlaceRightLabel(c.fixed, c.dataSetLabel, 8, 10, 66, 16);
     LXDialog::Place(c.fixed, c.dataSets, 74, 4, 182, 28);
     view->RegisterControl(GReplayWindow::kDataSetListID, c.dataSets);
-    LXDialog::Place(c.fixed, c.hideData, 264, 2, 76, 28);
+    PlaceWide(c.fixed, c.hideData, 264, 2, 76, 28);
     view->RegisterControl(GReplayWindow::kHideDataID, c.hideData);
     LXDialog::PlaceRightLabel(c.fixed, c.speedLabel, 10, 42, 48, 16);
     c.speed.set_activates_default(true);
     LXDialog::Place(c.fixed, c.speed, 62, 34, 104, 28);
     view->RegisterControl(GReplayWindow::kSpeedEntryID, c.speed);
-    LXDialog::PlaceWrappedLabel(c.fixed, c.originalLabel, 172, 42, 64, 16);
+    // On one line: wrapped, it would not fit its height.
+    c.originalLabel.set_alignment(0.0, 0.0);
+    PlaceWide(c.fixed, c.originalLabel, 172, 42, 64, 16);
     c.repeat.set_label("_Repeat");
     c.repeat.set_use_underline(true);
     LXDialog::Place(c.fixed, c.repeat, 252, 40, 78, 20);

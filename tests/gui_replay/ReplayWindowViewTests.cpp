@@ -233,8 +233,11 @@ TEST_F(ReplayWindowView, TheWindowShowsItsControlsAtTheirPlaces)
         EXPECT_EQ(a.get_y() - origin.get_y(), c.y) << c.id;
         if (c.width > 0)
         {
+            // Wider only where its text needs it.
             widget->get_size_request(width, height);
-            EXPECT_EQ(width, c.width) << c.id;
+            EXPECT_GE(width, c.width) << c.id;
+            if (width > c.width)
+                EXPECT_EQ(width, widget->size_request().width) << c.id;
             EXPECT_EQ(height, c.height) << c.id;
         }
     }
@@ -523,6 +526,9 @@ TEST_F(ReplayWindowView, TheDataBrowserIsAnEmptyWindowThatTheMenuShowsAndHides)
     RunToolkitFor(40);
     EXPECT_TRUE(window->get_mapped());
     EXPECT_EQ(window->get_title(), "");
+    int width = 0, height = 0;
+    window->get_size(width, height);
+    EXPECT_GE(width, 200) << "an empty window a person can see";
     ASSERT_TRUE(DispatchMenuCommand(L"DBrw", false));
     RunToolkitFor(40);
     EXPECT_FALSE(window->get_mapped());

@@ -2,6 +2,17 @@
 // selection is always empty and the view operations do nothing.
 #include "core/dialogs/GDataBrowser.h"
 
+#include "gui/dialogs/LXUtilityWindow.h"
+
+bool GDataBrowser::OSInitialize()
+{
+    OSCreatePlainToolWindow();
+    // Empty, the window would shrink to a few pixels nobody sees.
+    if (Gtk::Window* window = GetPlatformWindow()->GetToolkitWindow())
+        window->set_default_size(240, 320);
+    return true;
+}
+
 GDataBrowserSelection GDataBrowser::OSGetSelection() { return GDataBrowserSelection(); }
 
 void GDataBrowser::OSSetSelection(const GDataBrowserSelection*) {}

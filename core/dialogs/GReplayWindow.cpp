@@ -21,11 +21,11 @@
 
 namespace
 {
-// Messages after which the data-set list is rebuilt.
+// Messages of this window that GMessages.h names otherwise or not at all.
 constexpr int kMsgDataSetRenamed = 358;
 constexpr int kMsgCollectionStarted = 307;
 constexpr int kMsgCollectionStopped = 308;
-constexpr int kMsgDocumentNew = 149;
+constexpr int kMsgObjectsPasted = 149;
 }
 
 GReplayWindow::GReplayWindow(GStdObject* mainWindow) : GUtilityWindow(kStdTypeReplayWindow, mainWindow)
@@ -246,7 +246,7 @@ int GReplayWindow::Message(int message, void* data)
     case kMsgNewDataObjects:
     case kMsgDocumentOpened:
     case kMsgDocumentImported:
-    case kMsgDocumentNew:
+    case kMsgObjectsPasted:
     case kMsgUndoRestored:
     case kMsgDataSetNamesChanged:
         RebuildDataSetMenu();

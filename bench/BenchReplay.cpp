@@ -3,6 +3,9 @@
 // calculated column): its cost should not grow with the data set.  The
 // set-up of a replay (copies of every column) and its stop (every column
 // restored, the calculated column recomputed once) are timed once beside it.
+// A whole replay of 10^5 rows through the replay window, its controls on a
+// live view set at each tick, beside the same replay by a bare source
+// (goal: at most 1.2x).
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchSupport.h"
@@ -23,6 +26,8 @@
 #include "core/dialogs/GReplayWindow.h"
 #include "core/sources/GSourceServer.h"
 #include "core/objects/GStdTypes.h"
+#include "core/dialogs/GDataBrowser.h"
+#include "core/objects/GMessageTimer.h"
 
 namespace
 {
@@ -119,4 +124,113 @@ BENCHMARK(BM_ReplayTickDeepIntoADataSet)
     ->Iterations(60)
     ->Unit(benchmark::kMicrosecond)
     ->UseRealTime();
+
+// The main-window object's replay window with a live view: one made before
+// the toolkit started has none and is replaced.
+GReplayWindow* ReplayWindowWithView()
+{
+    GApplicationBrain* brain = GetAppBrain();
+    auto* main = dynamic_cast<GMainWindow*>(brain->GetMainWindowObject());
+    if (main == nullptr)
+        return nullptr;
+    GReplayWindow* window = brain->GetReplayWindow();
+    if (window == nullptr || window->GetControlWindow() == nullptr || main->GetReplayWindow() != window)
+    {
+        main->ReplaceToolWindows(new GDataBrowser(main), new GReplayWindow(main));
+        window = brain->GetReplayWindow();
+    }
+    SetClockHook([] { return gClockMicros; });
+    SetCanUpdateUIHook([] { return true; });
+    return window != nullptr && window->GetControlWindow() != nullptr ? window : nullptr;
+}
+
+constexpr uint32_t kWholeRunRows = 100000;
+constexpr double kWholeRunSpeed = 100.0;   // 350 rows a tick
+
+// Ticks until every row is back; the ticks taken.
+uint32_t TickBareSourceToTheEnd(GReplaySource* source, uint32_t rows)
+{
+    uint32_t ticks = 0;
+    while (source->GetNextRow() < rows && ticks < 100000)
+    {
+        gClockMicros += int64_t(kReplayTickInterval) * 1000;
+        source->Message(55, nullptr);
+        ++ticks;
+    }
+    return ticks;
+}
+
+void BM_ReplayWindowWholeRun(benchmark::State& state)
+{
+    if (!StartBenchToolkitWithMainWindow())
+    {
+        state.SkipWithError("no display: run under tests/support/run-with-display.sh");
+        return;
+    }
+    EnsureBenchAppBrain();
+    GReplayWindow* window = ReplayWindowWithView();
+    if (window == nullptr)
+    {
+        state.SkipWithError("no replay window with a view");
+        return;
+    }
+    GDataWorld* world = GetAppBrain()->GetDataWorld();
+    GDataSet* dataSet = world->NewDataSet(L"Whole run");
+    GColumn* time = dataSet->NewColumn(L"Time");
+    GColumn* y = dataSet->NewColumn(L"Y");
+    for (uint32_t i = 0; i < kWholeRunRows; ++i)
+    {
+        time->AppendValue(double(i) * kSamplePeriod);
+        y->AppendValue(std::sin(double(i) * 0.01));
+    }
+    window->SetSpeed(kWholeRunSpeed);
+    double bareSeconds = 0.0, windowSeconds = 0.0;
+    uint32_t bareTicks = 0, windowTicks = 0;
+    bool same = true;
+    for (auto _ : state)
+    {
+        auto start = std::chrono::steady_clock::now();
+        {
+            GReplaySource source(GetAppBrain()->GetSourceServer());
+            ReplayRequest request = MakeReplayInterval(int32_t(dataSet->GetID()), kWholeRunSpeed, false);
+            request.startTick = NowTick();
+            source.Configure(&request);
+            source.GenerateData(nullptr);
+            bareTicks = TickBareSourceToTheEnd(&source, kWholeRunRows);
+            same = same && source.GetNextRow() == kWholeRunRows;
+            source.StopGeneratingData();
+        }
+        bareSeconds += SecondsSince(start);
+
+        start = std::chrono::steady_clock::now();
+        ReplayRequest request = MakeReplayInterval(int32_t(dataSet->GetID()), kWholeRunSpeed, false);
+        request.startTick = NowTick();
+        window->Message(kMsgReplayStarting, &request);
+        windowTicks = 0;
+        GMessageTimer* timer = window->GetReplayTimer();
+        while (window->IsReplaying() && windowTicks < 100000)
+        {
+            gClockMicros += int64_t(kReplayTickInterval) * 1000;
+            GMessageTimer::OSTimerFired(timer->GetTimerID());
+            window->UpdateButtons();
+            window->UpdateSpeedControls();
+            ++windowTicks;
+        }
+        windowSeconds += SecondsSince(start);
+        same = same && !window->IsReplaying() && y->GetCellCount() == kWholeRunRows;
+    }
+    world->DeleteChildByID(dataSet->GetID());
+    // The window's run ends on the tick after its last rows.
+    same = same && windowTicks >= bareTicks && windowTicks <= bareTicks + 1;
+    if (!same)
+        state.SkipWithError("the two replays differ");
+    const double ratio = windowSeconds / bareSeconds;
+    state.counters["bare_ms"] = 1e3 * bareSeconds / double(state.iterations());
+    state.counters["window_ms"] = 1e3 * windowSeconds / double(state.iterations());
+    state.counters["ratio"] = ratio;
+    std::printf("Replay of %u rows in %u ticks: window with its controls %.2f ms, bare %.2f ms, ratio %.3f (goal <= 1.2)\n",
+                kWholeRunRows, windowTicks, 1e3 * windowSeconds / double(state.iterations()),
+                1e3 * bareSeconds / double(state.iterations()), ratio);
+}
+BENCHMARK(BM_ReplayWindowWholeRun)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 }   // namespace

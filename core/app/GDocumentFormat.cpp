@@ -449,9 +449,11 @@ void GDocument::ReadReplayWindowTag(int tag, const cppstring& content)
     }
     case kTagReplayWindowSpeed:
         replay->SetSpeed(ConvertStringToReal(content));
+        replay->UpdateSpeedControls();
         return;
     case kTagReplayWindowRepeat:
         replay->SetRepeat(ConvertStringToInt(content) == 1);
+        replay->UpdateSpeedControls();
         return;
     default:
         return;

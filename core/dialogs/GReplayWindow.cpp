@@ -3,33 +3,88 @@
 #include <cmath>
 
 #include "core/app/GApplicationBrain.h"
-#include "core/foundation/GAssert.h"
+#include "core/data/GColumn.h"
 #include "core/data/GDataSet.h"
+#include "core/data/GDataWorld.h"
+#include "core/dialogs/GDialogs.h"
+#include "core/dialogs/GMessageBox.h"
+#include "core/foundation/GAssert.h"
+#include "core/foundation/GStringTable.h"
+#include "core/foundation/GTextUtils.h"
+#include "core/foundation/GUtils.h"
 #include "core/objects/GMessages.h"
 #include "core/objects/GMessenger.h"
+#include "core/objects/GStdTypes.h"
+#include "core/pages/GPage.h"
 #include "core/sources/GReplaySource.h"
 #include "core/sources/GSourceServer.h"
-#include "core/objects/GStdTypes.h"
-#include "core/foundation/GUtils.h"
+
+namespace
+{
+// Messages of this window that GMessages.h names otherwise or not at all.
+constexpr int kMsgDataSetRenamed = 358;
+constexpr int kMsgCollectionStarted = 307;
+constexpr int kMsgCollectionStopped = 308;
+constexpr int kMsgObjectsPasted = 149;
+}
 
 GReplayWindow::GReplayWindow(GStdObject* mainWindow) : GUtilityWindow(kStdTypeReplayWindow, mainWindow)
 {
     OSInitialize();
-    GStdObject::Message(kMsgIncBroadcastEnable, nullptr);
-}
-
-void GReplayWindow::Show()
-{
-    if (OSIsWindowVisible())
-        return;
-    OSShow();
+    // Auto-resize stays on: the size saved here would be that of a window
+    // not yet shown (none without a display), and every stored frame would
+    // then shrink the window to it.
+    AttachControls(OSGetViewControls());
     RebuildDataSetMenu();
+    GStdObject::Message(kMsgIncBroadcastEnable, nullptr);
 }
 
 GReplayWindow::~GReplayWindow()
 {
     StopReplay(true);
     fReplayTimer.OSStopTimer();
+}
+
+void GReplayWindow::AttachControls(void* window)
+{
+    fControlWindow = window;
+    OSSetScrollRange(fControlWindow, kSpeedSliderID, 0, kReplayRateCount - 1, kSliderThumb);
+    UpdateSpeedControls();
+    UpdateButtons();
+}
+
+void GReplayWindow::Show()
+{
+    if (!OSIsWindowVisible())
+        OSShow();
+    RebuildDataSetMenu();
+}
+
+void GReplayWindow::ToggleShown()
+{
+    GApplicationBrain* brain = GetAppBrain();
+    if (GPage* page = brain != nullptr ? brain->GetActivePage() : nullptr)
+        page->ToggleReplayWindowShown();
+    if (OSIsWindowVisible())
+        Hide();
+    else
+        Show();
+}
+
+void GReplayWindow::OSEnable()
+{
+    EnableControls(true);
+    // Enabling gives each control the state of the run: Pause/Resume stays
+    // off while nothing runs.
+    UpdateButtons();
+}
+
+void GReplayWindow::OSDisable() { EnableControls(false); }
+
+void GReplayWindow::EnableControls(bool enable)
+{
+    for (int id : {kDataSetListID, kHideDataID, kSpeedEntryID, kSpeedSliderID, kPauseResumeID, kGoStopID, kRepeatID})
+        OSEnableControl(fControlWindow, id, enable);
 }
 
 void GReplayWindow::StartReplay(const ReplayRequest& request)
@@ -40,19 +95,38 @@ void GReplayWindow::StartReplay(const ReplayRequest& request)
         previous->StopGeneratingData();
         delete previous;
     }
-    if (dynamic_cast<GDataSet*>(FindObjectByID(uint32_t(request.dataSetID))) == nullptr)
+    auto* dataSet = dynamic_cast<GDataSet*>(FindObjectByID(uint32_t(request.dataSetID)));
+    if (dataSet == nullptr)
         return;
-    fReplayDataSetID = request.dataSetID;
+    const cppstring sub = GetStringByKey(L"IDSX_CANT_REPLAY_DATASET_SUB");
+    // A data set of function models only has no column to replay either.
+    GColumn* base = dataSet->IsEmpty() ? nullptr : dataSet->GetColumn(dataSet->GetBaseColumnID());
+    if (base == nullptr)
+    {
+        MessageBox(ReplaceAll(GetStringByKey(L"IDSX_CANT_REPLAY_DATASET"), sub, dataSet->GetName()));
+        return;
+    }
+    if (base->GetValidValues().empty())
+    {
+        MessageBox(ReplaceAll(GetStringByKey(L"IDSX_CANT_REPLAY_TEXT_DATASET"), sub, dataSet->GetName()));
+        return;
+    }
 
     GApplicationBrain* brain = GetAppBrain();
-    OSAssert(brain != nullptr, "GReplayWindow", "StartReplay", __LINE__);
+    OSAssert(brain != nullptr && brain->GetSourceServer() != nullptr, "GReplayWindow", "StartReplay", __LINE__);
+    if (GDataWorld* world = brain->GetDataWorld())
+        world->ShowDataSet(dataSet->GetName(), true, false);
+    fSelectedDataSetID = request.dataSetID;
+    fReplayDataSetID = request.dataSetID;
     GReplaySource* source = new GReplaySource(brain->GetSourceServer());
     fReplaySource = source;
+    UpdateButtons();
     ReplayRequest configuration = request;
     if (!source->Configure(&configuration))
     {
         fReplaySource = nullptr;
         delete source;
+        UpdateButtons();
         return;
     }
     source->GenerateData(nullptr);
@@ -68,8 +142,14 @@ void GReplayWindow::StopReplay(bool byUser)
         source->StopGeneratingData();
         delete source;
         fReplayTimer.OSStopTimer();
+        // At a run's end with repeat on, the restart is on its way: the
+        // buttons keep showing the run until it comes.
+        if (byUser || !fRepeat)
+            UpdateButtons();
         MessageToID(kStdTypeMainWindow, kMsgRefreshMenus, nullptr);
     }
+    else if (byUser)
+        UpdateButtons();
     // A restart the last run's end has queued must not bring it back.
     if (byUser)
         ClearPendingMessagesByMatchingID(kMsgReplayStarting);
@@ -82,6 +162,12 @@ void GReplayWindow::SetSpeed(double speedFactor)
     fSpeed = speedFactor;
     if (fReplaySource != nullptr)
         fReplaySource->UpdateReplayClock(MakeReplayInterval(fReplayDataSetID, fSpeed, fRepeat).rate);
+}
+
+void GReplayWindow::SetRepeat(bool repeat)
+{
+    fRepeat = repeat;
+    OSSetCheck(fControlWindow, kRepeatID, fRepeat);
 }
 
 void GReplayWindow::Pause()
@@ -112,6 +198,9 @@ int GReplayWindow::Message(int message, void* data)
 {
     switch (message)
     {
+    case 173:
+        ToggleShown();
+        return 0;
     case kMsgReplayStarting:
         OSAssert(data != nullptr, "GReplayWindow", "Message", __LINE__);
         StartReplay(*static_cast<const ReplayRequest*>(data));
@@ -129,6 +218,38 @@ int GReplayWindow::Message(int message, void* data)
         return 0;
     case kMsgResumeReplay:
         Resume();
+        return 0;
+    case kMsgCollectionStarted:
+        Disable();
+        return 0;
+    case kMsgCollectionStopped:
+        Enable();
+        return 0;
+    case kMsgDataSetRenamed:
+    {
+        const auto* ids = static_cast<const uint32_t*>(data);
+        if (ids != nullptr && ids[0] == uint32_t(fSelectedDataSetID))
+        {
+            fSelectedDataSetID = int32_t(ids[1]);
+            RebuildDataSetMenu();
+        }
+        return 0;
+    }
+    case kMsgObjectDeleted:
+    {
+        // The dying object is no data set any more: it is left out.
+        fDeletedID = data != nullptr ? *static_cast<const uint32_t*>(data) : 0;
+        RebuildDataSetMenu();
+        fDeletedID = 0;
+        return 0;
+    }
+    case kMsgNewDataObjects:
+    case kMsgDocumentOpened:
+    case kMsgDocumentImported:
+    case kMsgObjectsPasted:
+    case kMsgUndoRestored:
+    case kMsgDataSetNamesChanged:
+        RebuildDataSetMenu();
         return 0;
     default:
     {

@@ -76,7 +76,9 @@ ReplayRequest MakeReplayInterval(int32_t dataSetID, double speedFactor, bool rep
     request.dataSetID = dataSetID;
     request.repeat = repeat ? 1 : 0;
     const double factor = std::isnan(speedFactor) ? 1.0 : ClampReplayRate(speedFactor);
-    request.rate = factor / 1000.0;
+    // The top of the scale replays at one data second per millisecond.
+    const double top = gReplayRateTable[kReplayRateCount - 1];
+    request.rate = factor >= top ? 1.0 : factor / 1000.0;
     request.startTick = 0;
     return request;
 }

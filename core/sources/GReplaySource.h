@@ -37,7 +37,8 @@ double ClampReplayRate(double x);
 // The index i with table[i] <= x < table[i + 1]; 181 when there is none.
 int32_t GetReplayRateIndex(double x);
 // A request for the data set at the speed factor (clamped to the table,
-// real time when it is not a number); start tick 0.
+// real time when it is not a number); start tick 0.  From the table's top
+// on the rate is 1.0 replay second per millisecond.
 ReplayRequest MakeReplayInterval(int32_t dataSetID, double speedFactor, bool repeat);
 // Shown, and neither a histogram nor an FFT data set.
 bool IsReplayableDataSet(const GDataSet* dataSet);

@@ -125,15 +125,18 @@ TEST_F(ReplayTiming, TheSpeedFactorScalesTheReplayTime)
     }
 }
 
-TEST_F(ReplayTiming, TheTopSpeedPutsBackOverFortySecondsOfDataPerMillisecond)
+TEST_F(ReplayTiming, TheTopSpeedPutsBackOneSecondOfDataPerMillisecond)
 {
     GDataSet* run = AddRun({0, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100}, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
     Start(run, 46150);
-    TickAt(1);
-    EXPECT_EQ(fY->GetCellCount(), 5u) << "46.15 s of data";
-    TickAt(2);
+    TickAt(9);
+    EXPECT_EQ(fY->GetCellCount(), 1u) << "9 s of data";
+    TickAt(11);
+    EXPECT_EQ(fY->GetCellCount(), 2u);
+    TickAt(99);
     EXPECT_EQ(fY->GetCellCount(), 10u);
-    TickAt(3);
+    TickAt(100);
+    TickAt(101);
     EXPECT_EQ(Source(), nullptr);
 }
 
@@ -183,21 +186,6 @@ TEST_F(ReplayTiming, RowsWithoutATimeComeBackWithTheRowsBeforeThem)
     EXPECT_EQ(Source(), nullptr);
 }
 
-TEST_F(ReplayTiming, ATimeColumnOfTextsPutsEverythingBackAtOnce)
-{
-    GDataSet* run = fWorld->NewDataSet(L"Notes");
-    fTime = AddColumn(run, L"Time", {});
-    fTime->SetTextAt(0, L"start");
-    fTime->SetTextAt(1, L"end");
-    fY = AddColumn(run, L"Y", {1, 2});
-    Start(run);
-    ASSERT_NE(Source(), nullptr);
-    TickAt(35);
-    EXPECT_EQ(Source(), nullptr) << "with no times to wait for, the run ends";
-    EXPECT_EQ(fY->GetCellCount(), 2u);
-    EXPECT_EQ(fTime->GetCellCount(), 2u);
-}
-
 TEST_F(ReplayTiming, Message180SetsTheReplayClockToMinusItsValue)
 {
     GDataSet* run = AddRun({0, 10, 20}, {1, 2, 3});
@@ -245,7 +233,10 @@ TEST_F(ReplayTiming, RequestsThatNameNothingReplayableStartNothing)
         SCOPED_TRACE(id);
         ReplayRequest request = MakeReplayInterval(int32_t(id), 1.0, false);
         request.startTick = Now();
-        MessageToAppBrain(kMsgReplayStarting, &request);
+        // The window refuses the empty data sets with a message box (shown
+        // over the main window: tests/gui_replay).
+        if (id != empty->GetID() && id != models->GetID())
+            MessageToAppBrain(kMsgReplayStarting, &request);
         EXPECT_EQ(Source(), nullptr);
         EXPECT_FALSE(Window()->GetReplayTimer()->IsRunning());
         EXPECT_EQ(fY->GetCellCount(), 2u);

@@ -242,6 +242,7 @@ TEST_F(FitSideDialogs, TheUserFunctionChecksTheEquationOnOK)
         {"A*x+B*x^2+C*x^3+D+E+F+G", L"x", S(L"IDSX_TOO_MANY_COEFFICIENTS")},
         {"A*abs(x)", L"x", ReplaceAll(S(L"IDSX_NON_DIFF_FUNCTION"), S(L"IDSX_NON_DIFF_FUNCTION_SUB"), L"abs")},
         {"A+B", L"x", ReplaceAll(S(L"IDSX_NO_VARIABLE"), S(L"IDSX_NO_VARIABLE_SUB"), L"x")},
+        {"x^2+1", L"x", S(L"IDSX_NO_COEFFICIENTS")},   // nothing to fit
         {"A*x^3+B", L"x", L""},
         {"A*t+B", L"t", L""},
     };
@@ -380,9 +381,13 @@ TEST_F(FitSideDialogs, TheManualOptionsViewFollowsItsTable)
         {
             EXPECT_EQ(FindControl(view, id)->get_visible(), k < 3) << id;
             if (k >= 3)
+            {
                 EXPECT_EQ(ReadText(view, id), "") << id;
-            else if (id >= M::kFirstValueID && id < M::kFirstNameID)
+            }
+            else if (id >= M::kFirstIncrementID && id < M::kFirstNameID)
+            {
                 EXPECT_TRUE(dynamic_cast<Gtk::Entry*>(FindControl(view, id))->get_activates_default());
+            }
         }
     }
     EXPECT_EQ(ReadText(view, M::kFirstNameID + 1), "B");
@@ -398,9 +403,13 @@ TEST_F(FitSideDialogs, TheManualOptionsViewFollowsItsTable)
     auto* decimal = dynamic_cast<Gtk::RadioButton*>(FindControl(view, M::kDecimalPlacesID));
     int members = 0;
     for (GSList* item = gtk_radio_button_get_group(decimal->gobj()); item != nullptr; item = item->next, ++members)
+    {
         if (GTK_WIDGET(item->data) != GTK_WIDGET(decimal->gobj()) &&
             GTK_WIDGET(item->data) != FindControl(view, M::kSignificantFiguresID)->gobj())
+        {
             EXPECT_FALSE(gtk_widget_get_visible(GTK_WIDGET(item->data)));
+        }
+    }
     EXPECT_EQ(members, 3);
     // The person's click decides the check.
     Click(view, M::kShowOnGraphID);
@@ -445,7 +454,9 @@ TEST_F(FitSideDialogs, BadValuesAndIncrementsAreToldInRowOrder)
             wanted.push_back(S(key));
         EXPECT_EQ(Messages(answers), wanted);
         if (c.focus != 0)
+        {
             EXPECT_EQ(Focused(view), FindControl(view, c.focus));
+        }
         // A refused increment keeps the old one.
         EXPECT_EQ(record.increments, (std::vector<double>{0.1, 0.2, 0.3, 0.4}));
         view.hide();

@@ -304,12 +304,18 @@ TEST_F(Setup, AUserEquationIsStoredWithTheDefaultVariable)
     {
         const cppstring generic = MakeGenericEquation(c.text, c.variable);
         if (c.generic != nullptr)
+        {
             EXPECT_EQ(generic, c.generic) << c.text;
+        }
         else
+        {
             EXPECT_NE(generic.find(L"*x^2"), cppstring::npos) << generic;
+        }
         // Shown again with the variable, it names the person's variable.
         if (generic != c.text || cppstring(c.variable) == L"x")
+        {
             EXPECT_NE(FormatEquationForDisplay(generic, c.variable).find(c.variable), cppstring::npos) << generic;
+        }
     }
     // In memory the document keeps equations in the number format (its reader prepares them so).
     DecimalComma comma;

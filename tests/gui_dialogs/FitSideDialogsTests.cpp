@@ -411,6 +411,18 @@ TEST_F(FitSideDialogs, TheManualOptionsViewFollowsItsTable)
         }
     }
     EXPECT_EQ(members, 3);
+    // Help opens its page and leaves the dialog and the record as they were.
+    cppstring opened;
+    SetOpenURLHook([&](const cppstring& url) {
+        opened = url;
+        return 1;
+    });
+    Type(view, M::kFirstValueID, "8");
+    Click(view, kDialogHelpControl);
+    SetOpenURLHook(nullptr);
+    EXPECT_NE(opened.find(L"CurveFitting.html"), cppstring::npos) << U(opened);
+    EXPECT_TRUE(view.get_visible());
+    EXPECT_EQ(record.coefficients[0], 1.5);
     // The person's click decides the check.
     Click(view, M::kShowOnGraphID);
     EXPECT_TRUE(record.applyVisible);

@@ -291,6 +291,8 @@ cppstring ValidateModelEquation(const cppstring& equation, const cppstring& vari
     GetNonDifferentiableFunctionName(root, &function);
     bool hasVariable = false;
     ContainsVariable(root, &hasVariable);
+    std::vector<cppstring> coefficients;
+    GetCoefficientNames(root, &coefficients);
     DeleteTree(root);
 
     if (!valid)
@@ -299,5 +301,8 @@ cppstring ValidateModelEquation(const cppstring& equation, const cppstring& vari
         return Substituted(L"IDSX_NON_DIFF_FUNCTION", L"IDSX_NON_DIFF_FUNCTION_SUB", function);
     if (!hasVariable)
         return Substituted(L"IDSX_NO_VARIABLE", L"IDSX_NO_VARIABLE_SUB", variableName);
+    // Nothing to fit without a coefficient.
+    if (coefficients.empty())
+        return GetStringByKey(L"IDSX_NO_COEFFICIENTS");
     return cppstring();
 }

@@ -48,7 +48,8 @@ cppstring CheckMatchedQuotes(const cppstring& text);
 cppstring CheckQuotedColumnNames(const cppstring& text);
 cppstring CheckParentheses(const cppstring& text);
 // A fit model: not empty, no quotes, parentheses, parses, at most six
-// coefficients, only functions a model can hold, uses the variable.
+// coefficients, only functions a model can hold, uses the variable, has a
+// coefficient.
 cppstring ValidateModelEquation(const cppstring& equation, const cppstring& variableName);
 
 // --- Built-in functions of whole-column evaluation ------------------------------

@@ -233,3 +233,7 @@ private:
 // A canonical equation (default variable, English names) as shown with the
 // variable name; empty when it does not parse.
 cppstring FormatEquationForDisplay(const cppstring& equation, const cppstring& variableName);
+// The equation written with the variable name, re-written with the default
+// variable (the stored form of user-defined functions); the text as given
+// when it does not parse.
+cppstring MakeGenericEquation(const cppstring& equation, const cppstring& variableName);

@@ -22,6 +22,26 @@ cppstring FormatEquationForDisplay(const cppstring& equation, const cppstring& v
     return GFunctionModel::RemoveMultiplySignsBeforeVariable(PrepareEquationText(text), variableName);
 }
 
+cppstring MakeGenericEquation(const cppstring& equation, const cppstring& variableName)
+{
+    GTreeNode* tree = GFunctionModel::ParseEquation(equation, variableName);
+    if (tree == nullptr)
+        return equation;
+    const cppstring generic = GetStringByKey(L"IDSX_DEFAULT_EQ_VAR_SUB");
+    // A coefficient named as the default variable is renamed first.
+    std::vector<cppstring> names;
+    GetCoefficientNames(tree, &names);
+    GFunctionModel::FixCoefficientAndVariableConflict(tree, names, generic);
+    std::vector<GTreeNode*> variables;
+    CollectNodesOfType(kNodeVariable, tree, &variables);
+    for (GTreeNode* node : variables)
+        node->name = ConvertWideToUTF8(generic);
+    cppstring text;
+    GetTreeAsString(tree, text, true, false, true, 0.0);
+    DeleteTree(tree);
+    return PrepareEquationText(text);
+}
+
 cppstring GFunctionModel::GetDisplayEquation(bool removeMultiplySigns, bool symbolicTimeOffset) const
 {
     if (fTree == nullptr)

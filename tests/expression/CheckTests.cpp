@@ -54,6 +54,8 @@ TEST_F(CheckTest, ModelEquationChecksInOrder)
         {L"atan2(A, x)", WithName(L"IDSX_NON_DIFF_FUNCTION", L"IDSX_NON_DIFF_FUNCTION_SUB", L"atan2")},
         {L"A*t", WithName(L"IDSX_NO_VARIABLE", L"IDSX_NO_VARIABLE_SUB", L"x")},
         {L"A*2x", L""},
+        {L"x^2+1", Key(L"IDSX_NO_COEFFICIENTS")},
+        {L"sin(2*x)", Key(L"IDSX_NO_COEFFICIENTS")},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ValidateModelEquation(c.first, L"x"), c.second) << ConvertWideToUTF8(c.first);

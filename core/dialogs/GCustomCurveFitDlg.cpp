@@ -1,0 +1,54 @@
+#include "core/dialogs/GCustomCurveFitDlg.h"
+
+#include "core/dialogs/GDialogs.h"
+#include "core/dialogs/GMessageBox.h"
+#include "core/foundation/GStringTable.h"
+#include "core/math/GMathEngine.h"
+#include "core/resources/GHelpPages.h"
+
+GCustomCurveFitDlg::~GCustomCurveFitDlg() = default;
+
+void GCustomCurveFitDlg::Initialize(void* window, SCustomCurveFitDlgInfo* info)
+{
+    fPlatformWindow = window;
+    fInfo = info;
+    if (fInfo == nullptr)
+        return;
+    const cppstring& text = fInfo->equation;
+    const size_t equals = text.find(L'=');
+    cppstring form;
+    cppstring equation = text;
+    if (equals != cppstring::npos)
+    {
+        form = text.substr(0, equals + 1);
+        equation = text.substr(equals + 1);
+    }
+    OSSetControlText(fPlatformWindow, kFormID, form);
+    OSSetControlText(fPlatformWindow, kEquationID, equation);
+    OSSetControlText(fPlatformWindow, kDescriptionID, fInfo->description);
+}
+
+cppstring GCustomCurveFitDlg::CheckEquation(const cppstring& equation, const cppstring& variableName)
+{
+    cppstring fixed = equation;
+    FixupEquationString(&fixed, 1, L"x");
+    if (fixed.empty())
+        return GetStringByKey(L"IDSX_EXPRESSION_IS_EMPTY");
+    return ValidateModelEquation(equation, variableName);
+}
+
+bool GCustomCurveFitDlg::OnOK()
+{
+    if (fInfo == nullptr)
+        return false;
+    OSGetControlText(fPlatformWindow, kEquationID, &fInfo->equation);
+    OSGetControlText(fPlatformWindow, kDescriptionID, &fInfo->description);
+    const cppstring message = CheckEquation(fInfo->equation, fInfo->variableName);
+    if (message.empty())
+        return true;
+    MessageBox(message);
+    OSSetFocus(fPlatformWindow, kEquationID);
+    return false;
+}
+
+void GCustomCurveFitDlg::OnHelp() { OSDisplayHTMLHelpPage(kHelpPage); }

@@ -25,6 +25,10 @@ constexpr uint32_t kMaxNumSamples = 1000000000;
 // Which column header the next MBLColumnHeaderName fills; taken modulo 3.
 int32_t gColumnHeaderCounter = 0;
 
+// Elements nested deeper than this inside the record are passed over.
+constexpr int kMaxNesting = 16;
+int gNesting = 0;
+
 int32_t HeaderIndex() { return ((gColumnHeaderCounter % 3) + 3) % 3; }
 
 MBLColumnHeader HeaderFromKeys(const wchar_t* name, const wchar_t* shortName, const wchar_t* units)
@@ -392,7 +396,11 @@ bool GCollectionRecord::ProcessTag(GFileIO* reader, int tag)
     case kTagMBLCollection:
     case kTagMBLTrigger:
     case kTagMBLColumnHeader:
+        if (gNesting >= kMaxNesting)
+            return false;
+        ++gNesting;
         ReadFromXMBLStream(reader);
+        --gNesting;
         return true;
     case kTagEndTag:
         return true;

@@ -295,4 +295,20 @@ TEST_F(CollectionTest, OlderFilesReadWithTheDefaults)
     EXPECT_EQ(11u, r.NumSamples);
 }
 
+TEST_F(CollectionTest, NestedElementsOfAnyDepthAreRead)
+{
+    std::wstring text;
+    for (int level = 0; level < 200; ++level)
+        text += L"<MBLCollection>\n" + (level == 2 ? Element(L"MBLCollectionTimeUnit", L"3") : std::wstring());
+    text += Element(L"MBLCollectionRepeat", L"1");
+    for (int level = 0; level < 200; ++level)
+        text += L"</MBLCollection>\n";
+    text += Element(L"MBLContinuous", L"1");
+    GCollectionRecord r;
+    Read(r, text);
+    EXPECT_EQ(3, r.TimeUnit) << "a shallow level is read";
+    EXPECT_TRUE(r.Repeat) << "and the deepest";
+    EXPECT_TRUE(r.Continuous) << "and reading goes on after it";
+}
+
 } // namespace

@@ -3,10 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <ostream>
 
 #include "core/foundation/cppstring.h"
-
-#include <ostream>
 
 class GFileIO;
 

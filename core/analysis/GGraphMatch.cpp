@@ -572,7 +572,7 @@ void GenerateGraphMatchColumn(GColumn* source, GColumn* generated, double upper,
         bool markers = false;
         if (GMBLBrain* coordinator = GetMBLBrain(false))
             if (GMBLSensor* sensor = coordinator->GetSensorForColumnID(source->GetID()))
-                markers = sensor->sensorRecord.Type == kMarkerOperationType;
+                markers = sensor->sensorRecord.SensorType == kMarkerOperationType;
         const uint32_t sections = SectionCount();
         const std::vector<uint32_t> lengths = GetGraphMatchSectionLengths(sections, n, dt);
         // Sections past the computed ones, where their lengths fall short.

@@ -71,9 +71,7 @@ void UpdateCollectionHeaders(GColumn* column)
             record.SetEWEColumnHeader(n - 1, column->GetName(), column->GetShortName(), column->GetUnits());
     if (column->matchTag == L"RowIndex")
     {
-        record.SelectedEventName = column->GetName();
-        record.SelectedEventShortName = column->GetShortName();
-        record.SelectedEventUnits = column->GetUnits();
+        record.SelectedEventHeader = MBLColumnHeader{column->GetName(), column->GetShortName(), column->GetUnits()};
     }
 }
 }

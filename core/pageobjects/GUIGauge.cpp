@@ -268,10 +268,10 @@ void GUIGauge::SetRangeFromColumn()
     GMBLBrain* coordinator = GetMBLBrain(false);
     if (column != nullptr && column->sensorColumn && coordinator != nullptr)
         if (const GMBLSensor* sensor = coordinator->GetSensorForPrimaryColumn(column->GetID()))
-            if (sensor->rangeLow != 0.0 || sensor->rangeHigh != 0.0)
+            if (sensor->sensorRecord.GaugeLeft != 0.0 || sensor->sensorRecord.GaugeRight != 0.0)
             {
-                SetAxisMin(sensor->rangeLow, true);
-                SetAxisMax(sensor->rangeHigh, true);
+                SetAxisMin(sensor->sensorRecord.GaugeLeft, true);
+                SetAxisMax(sensor->sensorRecord.GaugeRight, true);
                 return;
             }
     if (graph != nullptr && graph->yAxis.max > graph->yAxis.min)
@@ -289,11 +289,11 @@ void GUIGauge::SetRangeFromColumn()
         CalibrationRecord record;
         if (sensor == nullptr || !sensor->GetCalibrationRecord(&record))
             return;
-        for (const CalibrationColumnEntry& entry : record.ColumnEntries)
-            if (entry.ColumnName == column->GetName())
+        for (const CalcColumnRecord& entry : record.CalcColumns)
+            if (entry.Name == column->GetName())
             {
-                SetAxisMin(entry.Low, true);
-                SetAxisMax(entry.High, true);
+                SetAxisMin(entry.YMin, true);
+                SetAxisMax(entry.YMax, true);
                 return;
             }
         return;

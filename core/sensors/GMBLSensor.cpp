@@ -67,7 +67,7 @@ cppstring GMBLSensor::GetNameWithSourcePrefix(bool, bool) const { return sensorR
 
 bool GMBLSensor::ShowsLiveReadoutByDefault() const
 {
-    if (calibration != nullptr && calibration->GetRecord().ShowLiveReadout)
+    if (calibration != nullptr && calibration->GetRecord().LiveReadouts)
         return true;
     const cppstring& family = sensorRecord.SensorFamily;
     return (family == L"MD" || family == L"USB_MD") && GetAppPrefs()->EnableMDLiveReadouts;

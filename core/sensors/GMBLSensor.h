@@ -8,44 +8,7 @@
 
 #include "core/foundation/cppstring.h"
 #include "core/objects/GStdObject.h"
-#include "core/resources/GUnitConversions.h"
-
-// The range a calibration gives one of its columns.
-struct CalibrationColumnEntry
-{
-    cppstring ColumnName;
-    double Low = 0.0;
-    double High = 0.0;
-};
-
-// One calibration of a kind of sensor.
-struct CalibrationRecord
-{
-    cppstring Units;
-    // The units as shown.
-    cppstring PrettyUnits;
-    // The sensor shows a live readout unless the user turns it off.
-    bool ShowLiveReadout = false;
-    std::vector<CalibrationColumnEntry> ColumnEntries;
-};
-
-// One kind of sensor, as the catalogue knows it.
-struct SensorRecord
-{
-    cppstring IDName;
-    // 0 analog input, 1 digital input, 2 digital output.
-    int32_t ChannelType = 0;
-    cppstring LocalName;
-    cppstring SensorFamily;
-    cppstring SensorSubFamily;
-    // The operation type: 2 "Analog5V" (also when absent), 6 "MD", 7 "Photogate", ...
-    int32_t Type = 2;
-    // The conversions of the kind's unit group, and the active one (-1 none).
-    std::vector<GUnitConversion> UnitConversions;
-    int32_t UnitConversionIndex = -1;
-    // The sensor can take its present reading as zero.
-    bool ZeroSupported = false;
-};
+#include "core/sensors/SensorRecord.h"
 
 // The calibration equation in use and its record.
 class GMBLDataCalibration
@@ -119,7 +82,6 @@ public:
     double displayMax = 5.0;
     double GetDisplayMin() const { return displayMin; }
     double GetDisplayMax() const { return displayMax; }
-    // The range pair of the catalogue entry; both 0 when it gives none.
-    double rangeLow = 0.0;
-    double rangeHigh = 0.0;
+    // The collection's trigger is read from this sensor ("MBLChannelTrigger").
+    bool isTriggerSensor = false;
 };

@@ -231,7 +231,7 @@ TEST_F(GraphMatchTest, StraightSectionsReachTheirTargetsWithTheLeastChange)
 TEST_F(GraphMatchTest, PhotogateColumnsGetTheMarkerPattern)
 {
     auto* sensor = new GMBLSensor();
-    sensor->sensorRecord.Type = 7;
+    sensor->sensorRecord.SensorType = 7;
     sensor->AddColumnEntry(ColumnEntry{pos->GetID(), L"Gate"});
     Brain()->GetMBLBrain()->AddSensor(sensor);
     UseKinds(true, true, false, 4);
@@ -254,7 +254,7 @@ TEST_F(GraphMatchTest, PhotogateColumnsGetTheMarkerPattern)
         start += lengths[section];
     }
     // Other sensors' columns get values.
-    sensor->sensorRecord.Type = 6;
+    sensor->sensorRecord.SensorType = 6;
     ScriptedRandom again;
     EXPECT_EQ(Generate(pos, 101).size(), 101u);
 }

@@ -3,6 +3,7 @@
 #include "tests/graphranges/MeterTestSupport.h"
 
 #include <sstream>
+#include <tuple>
 
 #include "core/objects/GFileIO.h"
 #include "core/math/GTreeNode.h"
@@ -77,13 +78,13 @@ TEST_F(GaugeTest, TheRangeComesFromTheSensorThenAGraphThenTheCoordinator)
 {
     gauge->SetColumnID(force->GetID());
     GMBLSensor* sensor = AddSensor(force);
-    sensor->rangeLow = -10.0;
-    sensor->rangeHigh = 10.0;
+    sensor->sensorRecord.GaugeLeft = -10.0;
+    sensor->sensorRecord.GaugeRight = 10.0;
     gauge->SetRangeFromColumn();
     EXPECT_EQ(gauge->GetAxisMin(), -10.0);
     EXPECT_EQ(gauge->GetAxisMax(), 10.0);
 
-    sensor->rangeLow = sensor->rangeHigh = 0.0;
+    sensor->sensorRecord.GaugeLeft = sensor->sensorRecord.GaugeRight = 0.0;
     GUIGraph2D* graph = NewGraph();
     graph->SetBaseColumnID(time->GetID(), true);
     graph->AddTrace(force->GetID(), time->GetID());
@@ -115,9 +116,15 @@ TEST_F(GaugeTest, ACalculatedColumnTakesItsRangeFromTheCalibrationOfItsSensor)
     EXPECT_EQ(gauge->GetAxisMax(), 1.0) << "no calibration: nothing happens";
 
     CalibrationRecord record;
-    record.ColumnEntries.push_back({L"Other", -1.0, 1.0});
-    record.ColumnEntries.push_back({L"Doubled", -50.0, 50.0});
-    record.ColumnEntries.push_back({L"Doubled", -7.0, 7.0});
+    for (const auto& [name, low, high] : {std::make_tuple(L"Other", -1.0, 1.0), std::make_tuple(L"Doubled", -50.0, 50.0),
+                                          std::make_tuple(L"Doubled", -7.0, 7.0)})
+    {
+        CalcColumnRecord entry;
+        entry.Name = name;
+        entry.YMin = low;
+        entry.YMax = high;
+        record.CalcColumns.push_back(entry);
+    }
     sensor->SetCalibration(new GMBLDataCalibration(record));
     gauge->SetRangeFromColumn();
     EXPECT_EQ(gauge->GetAxisMin(), -50.0) << "the first entry of the column's name";

@@ -1,0 +1,559 @@
+// File > Print..., Print Graph..., Print Data Table... and Print Options...
+// through the menu actions: the print options dialog that comes first, and
+// the sheets the toolkit's print operation writes to a PDF file, read back
+// with the poppler tools.
+#include "tests/gui_menus/MenuTestSupport.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "core/analysis/GUIHelperLegend.h"
+#include "core/app/GApplicationBrain.h"
+#include "core/app/GDocument.h"
+#include "core/data/GColumn.h"
+#include "core/data/GDataSet.h"
+#include "core/data/GDataWorld.h"
+#include "core/dialogs/GPrintOptionsDlg.h"
+#include "core/drawing/GDrawing.h"
+#include "core/dialogs/GDialogs.h"
+#include "core/drawing/GXDrawingContext.h"
+#include "core/foundation/GTextUtils.h"
+#include "core/graphs/GUIGraph2D.h"
+#include "core/objects/GMessenger.h"
+#include "core/objects/GStdTypes.h"
+#include "core/pageobjects/GUIRect.h"
+#include "core/pageobjects/GUIText.h"
+#include "core/pages/GPage.h"
+#include "core/resources/GPreferences.h"
+#include "core/table/GUITable.h"
+#include "gui/dialogs/LXDialog.h"
+#include "gui/shell/LXMainWindow.h"
+#include "tests/support/GtkTestSupport.h"
+
+namespace
+{
+std::string RunCommand(const std::string& command)
+{
+    std::string out;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr)
+        return out;
+    char buffer[4096];
+    size_t n = 0;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        out.append(buffer, n);
+    pclose(pipe);
+    return out;
+}
+
+size_t CountOf(const std::string& text, const std::string& part)
+{
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++count;
+    return count;
+}
+
+// The box around the pixels darker than near-white of an image.
+struct InkBox
+{
+    int left = -1, top = -1, right = -1, bottom = -1;
+    bool Empty() const { return left < 0; }
+};
+
+struct Sheet
+{
+    std::shared_ptr<cairo_surface_t> surface;
+    int Width() const { return cairo_image_surface_get_width(surface.get()); }
+    int Height() const { return cairo_image_surface_get_height(surface.get()); }
+    // Red, green and blue of a pixel.
+    void Pixel(int x, int y, int* r, int* g, int* b) const
+    {
+        const unsigned char* data = cairo_image_surface_get_data(surface.get());
+        const int stride = cairo_image_surface_get_stride(surface.get());
+        const uint32_t p = *reinterpret_cast<const uint32_t*>(data + y * stride + x * 4);
+        *r = int((p >> 16) & 0xFF);
+        *g = int((p >> 8) & 0xFF);
+        *b = int(p & 0xFF);
+    }
+    // The box of pixels that pass the test, over the rows [top, bottom).
+    template <class Test> InkBox Box(Test test, int top = 0, int bottom = -1) const
+    {
+        InkBox box;
+        if (bottom < 0)
+            bottom = Height();
+        for (int y = top; y < bottom; ++y)
+            for (int x = 0; x < Width(); ++x)
+            {
+                int r = 0, g = 0, b = 0;
+                Pixel(x, y, &r, &g, &b);
+                if (!test(r, g, b))
+                    continue;
+                if (box.Empty())
+                    box = {x, y, x, y};
+                box.left = std::min(box.left, x);
+                box.right = std::max(box.right, x);
+                box.top = std::min(box.top, y);
+                box.bottom = std::max(box.bottom, y);
+            }
+        return box;
+    }
+};
+
+bool IsInk(int r, int g, int b) { return r + g + b < 600; }
+bool IsBlue(int r, int g, int b) { return b > 180 && r < 80 && g < 80; }
+
+class PrintCommands : public MenuManagerTest
+{
+protected:
+    PrintCommands()
+    {
+        SetChosenPathHook([this](const GShownDialog&) { return fFolder.WidePath() + L"run.pdf"; });
+        Prefs()->AlwaysShowDialog = false;
+        Prefs()->ShowFooter = true;
+        Prefs()->FooterName = L"Ann";
+        Prefs()->FooterComment = L"Lab 3";
+        Prefs()->ShowFooterDate = false;
+        Prefs()->ShowFooterFileName = false;
+        Prefs()->ShowFooterPageTitle = true;
+        Prefs()->ShowFooterPageNumber = true;
+    }
+    ~PrintCommands() override { SetChosenPathHook(nullptr); }
+
+    GPreferences* Prefs() const { return GetAppPrefs(); }
+    GPage* Page(uint32_t index = 0) const { return Document()->GetPageAt(index); }
+    static void SetTitle(GPage* page, const cppstring& title)
+    {
+        SPageOptions options = page->GetPageOptions();
+        options.title = title;
+        page->SetPageOptions(options);
+    }
+    template <class T> T* Make(GPage* page, int type, const GRealRect& bounds)
+    {
+        auto* object = dynamic_cast<T*>(CreateUIObjectByType(type, page));
+        EXPECT_NE(object, nullptr);
+        page->AppendChild(object);
+        object->SetXBounds(bounds);
+        return object;
+    }
+    GUIRect* FilledRect(GPage* page, const GRealRect& bounds, const GColor& colour)
+    {
+        auto* rect = Make<GUIRect>(page, kStdTypePageRectangle, bounds);
+        rect->contentColour = colour;
+        rect->contentTransparent = false;
+        rect->edgeColour = colour;
+        return rect;
+    }
+    GUIGraph2D* Graph(GPage* page, const GRealRect& bounds, bool selected)
+    {
+        auto* graph = Make<GUIGraph2D>(page, kStdTypePageGraphCartesian, bounds);
+        graph->SetSelected(selected);
+        return graph;
+    }
+    GColumn* Values(const cppstring& name, int count)
+    {
+        GDataSet* run = World()->NewDataSet(L"Run");
+        GColumn* column = run->NewColumn(name);
+        for (int i = 0; i < count; ++i)
+            column->AppendValue(1000 + i);
+        return column;
+    }
+
+    // Chooses the command; the print dialog answers Print, which writes the
+    // job as a PDF file.
+    void Choose(const char* command, std::vector<int> answers = {})
+    {
+        std::filesystem::remove(Output());
+        ScriptedDialogs dialogs(answers);
+        fMenus.GetAction(command)->activate();
+        RunToolkitFor(20);
+        fShown = dialogs.Shown();
+    }
+    bool PrintDialogShown() const
+    {
+        return std::any_of(fShown.begin(), fShown.end(),
+                           [](const GShownDialog& d) { return d.kind == L"GtkPrintUnixDialog"; });
+    }
+    std::string Output() const { return fFolder.Path() + "run.pdf"; }
+    int Pages() const
+    {
+        const std::string info = RunCommand("pdfinfo '" + Output() + "' 2>/dev/null");
+        const size_t at = info.find("Pages:");
+        return at == std::string::npos ? 0 : std::atoi(info.c_str() + at + 6);
+    }
+    std::string Text(int page) const
+    {
+        const std::string n = std::to_string(page);
+        // Runs of blanks as one: the tool lays words out by their places.
+        const std::string text =
+            RunCommand("pdftotext -layout -f " + n + " -l " + n + " '" + Output() + "' - 2>/dev/null");
+        std::string collapsed;
+        for (char c : text)
+            if (c != ' ' || collapsed.empty() || collapsed.back() != ' ')
+                collapsed += c;
+        return collapsed;
+    }
+    Sheet Render(int page, int dpi = 72) const
+    {
+        const std::string n = std::to_string(page);
+        const std::string base = fFolder.Path() + "sheet" + n;
+        RunCommand("pdftoppm -png -r " + std::to_string(dpi) + " -f " + n + " -l " + n + " -singlefile '" + Output() +
+                   "' '" + base + "'");
+        if (const char* keep = std::getenv("KELMORA_KEEP_SHEETS"))
+            std::filesystem::copy_file(base + ".png", std::string(keep) + "/sheet" + n + ".png",
+                                       std::filesystem::copy_options::overwrite_existing);
+        Sheet sheet;
+        sheet.surface.reset(cairo_image_surface_create_from_png((base + ".png").c_str()), cairo_surface_destroy);
+        return sheet;
+    }
+
+    // The sheet's margins in points (one pixel a point at 72 dpi).
+    static double Margin(Gtk::PositionType side)
+    {
+        Glib::RefPtr<Gtk::PageSetup> setup = GetMainWindow()->GetPageSetup();
+        switch (side)
+        {
+        case Gtk::POS_TOP:
+            return setup->get_top_margin(Gtk::UNIT_POINTS);
+        case Gtk::POS_BOTTOM:
+            return setup->get_bottom_margin(Gtk::UNIT_POINTS);
+        case Gtk::POS_LEFT:
+            return setup->get_left_margin(Gtk::UNIT_POINTS);
+        default:
+            return setup->get_right_margin(Gtk::UNIT_POINTS);
+        }
+    }
+
+    TempFolder fFolder;
+    std::vector<GShownDialog> fShown;
+};
+
+TEST_F(PrintCommands, FourPagesGiveFourSheetsEachWithItsOwnTitleAndNumber)
+{
+    MakePages(4);
+    const cppstring titles[] = {L"Motion", L"Forces", L"Energy", L"Waves"};
+    for (uint32_t i = 0; i < 4; ++i)
+    {
+        SetTitle(Page(i), titles[i]);
+        FilledRect(Page(i), GRealRect(1.0, 1.0, 3.0, 2.0), GColor(0, 0, 0xFFFF));
+    }
+    Choose("Prin");
+    ASSERT_TRUE(PrintDialogShown());
+    ASSERT_EQ(4, Pages());
+    for (int n = 1; n <= 4; ++n)
+    {
+        const std::string text = Text(n);
+        EXPECT_NE(std::string::npos, text.find("Ann Lab 3 " + ConvertWideToUTF8(titles[n - 1]) + " (" +
+                                               std::to_string(n) + ")"))
+            << n << ": " << text;
+        EXPECT_FALSE(Render(n).Box(IsBlue).Empty()) << n;
+    }
+    EXPECT_FALSE(OS_XIsPrinting());
+    EXPECT_EQ(0.0, GetMainWindow()->GetPrintPageHeight());
+}
+
+TEST_F(PrintCommands, PrintGraphPutsEachSelectedGraphOnANumberedSheetWithTheCurrentPagesTitle)
+{
+    SetTitle(Page(), L"Motion");
+    const GRealRect bounds(0.5, 0.5, 3.0, 2.5);
+    Graph(Page(), bounds, true);
+    Graph(Page(), bounds, false);
+    Graph(Page(), bounds, true);
+    Graph(Page(), bounds, true);
+    Choose("PrGr");
+    ASSERT_EQ(3, Pages());
+    for (int n = 1; n <= 3; ++n)
+        EXPECT_NE(std::string::npos, Text(n).find("Ann Lab 3 Motion (" + std::to_string(n) + ")")) << n;
+
+    // No selection: every graph of the page.
+    for (GUIObject* object : Page()->GetDisplayList())
+        object->SetSelected(false);
+    Choose("PrGr");
+    EXPECT_EQ(4, Pages());
+}
+
+TEST_F(PrintCommands, AGraphPrintsWithItsVisibleBoxesScaledTogether)
+{
+    Prefs()->ShowFooter = false;
+    GDataSet* run = World()->NewDataSet(L"Run");
+    GColumn* x = run->NewColumn(L"X");
+    GColumn* y = run->NewColumn(L"Y");
+    for (int i = 0; i < 5; ++i)
+    {
+        x->AppendValue(i);
+        y->AppendValue(2 * i + 1);
+    }
+    GUIGraph2D* graph = Graph(Page(), GRealRect(1.0, 1.0, 5.0, 4.0), true);
+    graph->SetBaseColumnID(x->GetID(), true);
+    ASSERT_TRUE(graph->AddTrace(y->GetID(), 0));
+    auto* legend = dynamic_cast<GUIHelperLegend*>(CreateUIObjectByType(kStdTypePageHelperLegend, Page()));
+    ASSERT_NE(nullptr, legend);
+    graph->AddSubordinateObject(legend);
+    legend->SetInitialBounds();
+    graph->showLegend = true;
+    SetSelectNamesDialogEditor([](std::vector<int32_t>* chosen) { *chosen = {0}; });
+    {
+        ScriptedDialogs answers({-5});
+        ASSERT_TRUE(graph->DoAnalysisCommand(224));
+    }
+    SetSelectNamesDialogEditor(nullptr);
+    DeliverAllPendingMessages();
+    const std::vector<GUIObject*> fits = graph->GetSubordinateObjects(kStdTypePageHelperDataCurveFit);
+    ASSERT_EQ(1u, fits.size());
+    // The fit box well right of the graph, the legend inside it.
+    fits[0]->SetXBounds(GRealRect(7.0, 1.0, 9.0, 2.0));
+    legend->SetXBounds(GRealRect(1.5, 1.5, 2.5, 2.0));
+
+    Choose("PrGr");
+    ASSERT_EQ(1, Pages());
+    const std::string text = Text(1);
+    EXPECT_NE(std::string::npos, text.find("Y")) << text;
+    const InkBox both = Render(1).Box(IsInk);
+    ASSERT_FALSE(both.Empty());
+
+    // Hidden, the box is neither drawn nor counted: the graph alone fills
+    // the width it took with the box beside it.
+    fits[0]->SetVisible(false);
+    Choose("PrGr");
+    ASSERT_EQ(1, Pages());
+    const InkBox alone = Render(1).Box(IsInk);
+    ASSERT_FALSE(alone.Empty());
+    const int bothWidth = both.right - both.left;
+    const int aloneWidth = alone.right - alone.left;
+    // Together the eight page units fill the width; alone the graph's four do.
+    EXPECT_NEAR(bothWidth, aloneWidth, aloneWidth / 10) << bothWidth << " " << aloneWidth;
+    EXPECT_LT((both.bottom - both.top) * 3, (alone.bottom - alone.top) * 2);
+}
+
+TEST_F(PrintCommands, ATableOverSeveralSheetsPrintsEveryRowOnceWithNumberedFooters)
+{
+    Prefs()->ShowFooterPageTitle = false;
+    auto* table = Make<GUITable>(Page(), kStdTypePageTable, GRealRect(0.5, 0.5, 3.0, 4.0));
+    // Five blocks of rows side by side fill a sheet.
+    const int rows = 800;
+    table->SetShownColumns({Values(L"Height", rows)->GetID()}, false);
+    // A short footer and one that wraps onto a second line.
+    for (const cppstring& comment : std::vector<cppstring>{L"Lab 3", cppstring(L"Lab 3 ") + cppstring(120, L'w')})
+    {
+        Prefs()->FooterComment = comment;
+        // Yes to printing that many sheets, then Print.
+        Choose("PrDt", {int(Gtk::RESPONSE_YES), int(Gtk::RESPONSE_OK)});
+        ASSERT_FALSE(fShown.empty());
+        EXPECT_EQ(L"YesNo", fShown[0].kind);
+        ASSERT_TRUE(PrintDialogShown());
+        const int pages = Pages();
+        ASSERT_GE(pages, 3) << comment.size();
+        std::string all;
+        for (int n = 1; n <= pages; ++n)
+        {
+            const std::string text = Text(n);
+            EXPECT_NE(std::string::npos, text.find("(" + std::to_string(n) + ")")) << n;
+            all += text;
+        }
+        for (int i = 0; i < rows; ++i)
+            EXPECT_EQ(1u, CountOf(all, std::to_string(1000 + i))) << i << " with comment of " << comment.size();
+    }
+}
+
+TEST_F(PrintCommands, AWideSourceFillsThePortraitSheetsWidthCentredVertically)
+{
+    Prefs()->ShowFooter = false;
+    Page()->SetXBounds(GRealRect(0.0, 0.0, 8.0, 4.0));
+    FilledRect(Page(), GRealRect(0.0, 0.0, 8.0, 4.0), GColor(0, 0, 0xFFFF));
+    Choose("Prin");
+    ASSERT_EQ(1, Pages());
+    const Sheet sheet = Render(1);
+    const InkBox blue = sheet.Box(IsBlue);
+    ASSERT_FALSE(blue.Empty());
+    const int w = sheet.Width();
+    const int h = sheet.Height();
+    ASSERT_LT(w, h);
+    // The margins at left and right are equal and small; the blue band is
+    // half as high as wide, with equal room above and below.
+    // The band fills the printable width, half as high, with equal room
+    // above and below inside the printable area.
+    EXPECT_NEAR(Margin(Gtk::POS_LEFT), blue.left, 2);
+    EXPECT_NEAR(Margin(Gtk::POS_RIGHT), w - 1 - blue.right, 2);
+    const int bw = blue.right - blue.left + 1;
+    const int bh = blue.bottom - blue.top + 1;
+    EXPECT_NEAR(bw, 2 * bh, 3);
+    EXPECT_NEAR(blue.top - Margin(Gtk::POS_TOP), h - 1 - blue.bottom - Margin(Gtk::POS_BOTTOM), 2);
+}
+
+TEST_F(PrintCommands, PrintedTextScalesWithTheSheetAgainstTheScreen)
+{
+    Prefs()->ShowFooter = false;
+    Page()->SetXBounds(GRealRect(0.0, 0.0, 4.0, 8.0));
+    auto* text = Make<GUIText>(Page(), kStdTypePageText, GRealRect(0.0, 0.0, 4.0, 2.0));
+    GFontSpec font = GetDefaultFontSpec(false);
+    font.Size = 20;
+    text->SetBackgroundTransparent(true);
+    text->SetMakeAllTextVisible(false);
+    text->styledText.SetTextAndFont(L"HHHH", font);
+    // The page as the screen shows it.
+    GetMainWindow()->queue_draw();
+    RunToolkitFor(100);
+    const double screen = GetMainWindow()->GetScreenPageHeight();
+    ASSERT_GT(screen, 0.0);
+    Choose("Prin");
+    ASSERT_EQ(1, Pages());
+    const Sheet sheet = Render(1);
+    // The printable height of the sheet, which the tall page fills.
+    const double printed = sheet.Height() - Margin(Gtk::POS_TOP) - Margin(Gtk::POS_BOTTOM);
+    const InkBox ink = sheet.Box(IsInk);
+    ASSERT_FALSE(ink.Empty());
+    // The letters take the same share of the page's height as on screen,
+    // where capitals of 20 points (laid out at 96 dpi) stand about 0.73 of
+    // their size.
+    const double onScreen = 0.73 * 20.0 * 96.0 / 72.0 / screen;
+    const double onSheet = (ink.bottom - ink.top + 1) / printed;
+    EXPECT_NEAR(onScreen, onSheet, 0.12 * onScreen) << printed << " / " << screen;
+}
+
+TEST_F(PrintCommands, WhileObjectsDrawThePrintPageHeightIsTheFittedHeight)
+{
+    Prefs()->ShowFooter = false;
+    Page()->SetXBounds(GRealRect(0.0, 0.0, 8.0, 4.0));
+    struct Seen
+    {
+        bool printing;
+        double height;
+    };
+    static std::vector<Seen> seen;
+    seen.clear();
+    class Probe : public GUIRect
+    {
+    public:
+        explicit Probe(GStdObject* page) : GUIRect(page) {}
+        void XDrawSelf(GXDrawingContext* context) override
+        {
+            if (OS_XIsPrinting())
+                seen.push_back({true, GetMainWindow()->GetPrintPageHeight()});
+            GUIRect::XDrawSelf(context);
+        }
+    };
+    auto* probe = new Probe(Page());
+    Page()->AppendChild(probe);
+    probe->SetXBounds(GRealRect(1.0, 1.0, 2.0, 2.0));
+    Choose("Prin");
+    ASSERT_EQ(1, Pages());
+    ASSERT_EQ(1u, seen.size());
+    // A 2:1 page on the sheet's printable width.
+    const Sheet sheet = Render(1);
+    const double printableWidth = sheet.Width() - Margin(Gtk::POS_LEFT) - Margin(Gtk::POS_RIGHT);
+    EXPECT_NEAR(printableWidth / 2.0, seen[0].height, 1.0);
+    EXPECT_FALSE(OS_XIsPrinting());
+    EXPECT_EQ(0.0, GetMainWindow()->GetPrintPageHeight());
+}
+
+// The print options dialog before printing, as the preferences ask.
+class PrintOptionsFirst : public PrintCommands
+{
+protected:
+    PrintOptionsFirst()
+    {
+        Prefs()->AlwaysShowDialog = true;
+        FilledRect(Page(), GRealRect(1.0, 1.0, 3.0, 2.0), GColor(0, 0, 0xFFFF));
+        Graph(Page(), GRealRect(0.5, 2.5, 3.0, 4.0), false);
+        auto* table = Make<GUITable>(Page(), kStdTypePageTable, GRealRect(3.5, 0.5, 5.0, 4.0));
+        table->SetShownColumns({Values(L"Height", 3)->GetID()}, false);
+    }
+    // Chooses the command with the script working the options dialog, if
+    // it opens.
+    void ChooseWithOptions(const char* command, std::function<void(LXDialog&)> script)
+    {
+        fOptionsOpened = 0;
+        SetNextDialogViewScript([this, script](LXDialog& view) {
+            if (view.get_title() == "Printing Options")
+                ++fOptionsOpened;
+            script(view);
+        });
+        Choose(command);
+        SetNextDialogViewScript(nullptr);
+    }
+    static void ClickControl(LXDialog& view, int id)
+    {
+        if (auto* button = dynamic_cast<Gtk::Button*>(view.GetControl(id)))
+            button->clicked();
+    }
+    int fOptionsOpened = 0;
+};
+
+TEST_F(PrintOptionsFirst, CancelInTheOptionsDialogPrintsNothing)
+{
+    for (const char* command : {"Prin", "PrGr", "PrDt"})
+    {
+        ChooseWithOptions(command, [](LXDialog& view) { ClickControl(view, kDialogCancelControl); });
+        EXPECT_EQ(1, fOptionsOpened) << command;
+        EXPECT_FALSE(PrintDialogShown()) << command;
+        EXPECT_FALSE(std::filesystem::exists(Output())) << command;
+    }
+}
+
+TEST_F(PrintOptionsFirst, OKPrintsWithTheFooterJustChosen)
+{
+    for (const char* command : {"Prin", "PrGr", "PrDt"})
+    {
+        ChooseWithOptions(command, [](LXDialog& view) {
+            auto* comment = dynamic_cast<Gtk::Entry*>(view.GetControl(GPrintOptionsDlg::kFooterCommentEditID));
+            comment->set_text("Pendulum");
+            ClickControl(view, kDialogOKControl);
+        });
+        EXPECT_EQ(1, fOptionsOpened) << command;
+        ASSERT_TRUE(PrintDialogShown()) << command;
+        ASSERT_EQ(1, Pages()) << command;
+        EXPECT_NE(std::string::npos, Text(1).find("Ann Pendulum ")) << command;
+    }
+}
+
+TEST_F(PrintOptionsFirst, UntickingAlwaysShowPrintsAtOnceAndNeverAsksAgainYetPrintOptionsStillOpens)
+{
+    std::vector<int> sent;
+    ChooseWithOptions("Prin", [](LXDialog& view) {
+        ClickControl(view, GPrintOptionsDlg::kAlwaysShowDialogCheckID);
+        ClickControl(view, kDialogOKControl);
+    });
+    EXPECT_EQ(1, fOptionsOpened);
+    EXPECT_TRUE(PrintDialogShown());
+    EXPECT_EQ(1, Pages());
+    EXPECT_FALSE(Prefs()->AlwaysShowDialog);
+
+    for (const char* command : {"Prin", "PrGr", "PrDt"})
+    {
+        ChooseWithOptions(command, [](LXDialog& view) { ClickControl(view, kDialogCancelControl); });
+        EXPECT_EQ(0, fOptionsOpened) << command;
+        EXPECT_TRUE(PrintDialogShown()) << command;
+        EXPECT_EQ(1, Pages()) << command;
+    }
+
+    ChooseWithOptions("PrOp", [](LXDialog& view) { ClickControl(view, kDialogCancelControl); });
+    EXPECT_EQ(1, fOptionsOpened);
+    EXPECT_FALSE(PrintDialogShown());
+}
+
+TEST_F(PrintCommands, CancellingThePrintDialogKeepsNoSettingsAndConfirmingKeepsThem)
+{
+    FilledRect(Page(), GRealRect(1.0, 1.0, 3.0, 2.0), GColor(0, 0, 0xFFFF));
+    GtkPrintSettings** holder = GetMainWindow()->GetPrintSettingsHolder();
+    if (*holder != nullptr)
+    {
+        g_object_unref(*holder);
+        *holder = nullptr;
+    }
+    {
+        ScriptedDialogs dialogs({int(Gtk::RESPONSE_CANCEL)});
+        fMenus.GetAction("Prin")->activate();
+        RunToolkitFor(20);
+    }
+    EXPECT_EQ(nullptr, *holder);
+    EXPECT_FALSE(std::filesystem::exists(Output()));
+    Choose("Prin");
+    EXPECT_NE(nullptr, *holder);
+}
+}   // namespace

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "core/analysis/GUIHelperLegend.h"
@@ -24,6 +25,7 @@
 #include "core/dialogs/GDialogs.h"
 #include "core/drawing/GXDrawingContext.h"
 #include "core/foundation/GTextUtils.h"
+#include "core/foundation/GTrace.h"
 #include "core/graphs/GUIGraph2D.h"
 #include "core/objects/GMessenger.h"
 #include "core/objects/GStdTypes.h"
@@ -124,7 +126,14 @@ protected:
         Prefs()->ShowFooterPageTitle = true;
         Prefs()->ShowFooterPageNumber = true;
     }
-    ~PrintCommands() override { SetChosenPathHook(nullptr); }
+    ~PrintCommands() override
+    {
+        SetChosenPathHook(nullptr);
+        // The window lives on to the next test: upright paper again.
+        GetMainWindow()->GetPageSetup()->set_orientation(Gtk::PAGE_ORIENTATION_PORTRAIT);
+        if (GtkPrintSettings* kept = *GetMainWindow()->GetPrintSettingsHolder())
+            gtk_print_settings_set_orientation(kept, GTK_PAGE_ORIENTATION_PORTRAIT);
+    }
 
     GPreferences* Prefs() const { return GetAppPrefs(); }
     GPage* Page(uint32_t index = 0) const { return Document()->GetPageAt(index); }
@@ -555,5 +564,125 @@ TEST_F(PrintCommands, CancellingThePrintDialogKeepsNoSettingsAndConfirmingKeepsT
     EXPECT_FALSE(std::filesystem::exists(Output()));
     Choose("Prin");
     EXPECT_NE(nullptr, *holder);
+}
+}   // namespace
+
+namespace
+{
+// The first radio button under the widget whose label reads the text.
+GtkWidget* FindRadioLabelled(GtkWidget* widget, const char* text)
+{
+    if (GTK_IS_LABEL(widget) && std::string(gtk_label_get_text(GTK_LABEL(widget))) == text)
+    {
+        for (GtkWidget* up = widget; up != nullptr; up = gtk_widget_get_parent(up))
+            if (GTK_IS_RADIO_BUTTON(up))
+                return up;
+        return nullptr;
+    }
+    if (!GTK_IS_CONTAINER(widget))
+        return nullptr;
+    GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
+    GtkWidget* found = nullptr;
+    for (GList* child = children; child != nullptr && found == nullptr; child = child->next)
+        found = FindRadioLabelled(GTK_WIDGET(child->data), text);
+    g_list_free(children);
+    return found;
+}
+
+// Works the toolkit's page-setup dialog as a person: Landscape, then Apply.
+gboolean ChooseLandscape(gpointer done)
+{
+    GList* windows = gtk_window_list_toplevels();
+    for (GList* window = windows; window != nullptr; window = window->next)
+    {
+        GtkWidget* dialog = GTK_WIDGET(window->data);
+        if (!GTK_IS_DIALOG(dialog) || !gtk_widget_get_visible(dialog))
+            continue;
+        if (GtkWidget* landscape = FindRadioLabelled(dialog, "Landscape"))
+        {
+            gtk_button_clicked(GTK_BUTTON(landscape));
+            gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK);
+            *static_cast<bool*>(done) = true;
+        }
+    }
+    g_list_free(windows);
+    return *static_cast<bool*>(done) ? FALSE : TRUE;
+}
+
+TEST_F(PrintCommands, TheOrientationChosenInPageSetupAppliesToThePrint)
+{
+    Prefs()->ShowFooter = false;
+    Page()->SetXBounds(GRealRect(0.0, 0.0, 8.0, 4.0));
+    FilledRect(Page(), GRealRect(0.0, 0.0, 8.0, 4.0), GColor(0, 0, 0xFFFF));
+    bool done = false;
+    const guint source = g_timeout_add(100, ChooseLandscape, &done);
+    fMenus.GetAction("PgSe")->activate();
+    RunToolkitFor(20);
+    if (!done)
+        g_source_remove(source);
+    ASSERT_TRUE(done);
+    EXPECT_EQ(Gtk::PAGE_ORIENTATION_LANDSCAPE, GetMainWindow()->GetPageSetup()->get_orientation());
+    Choose("Prin");
+    ASSERT_EQ(1, Pages());
+    // The toolkit writes the sheet upright with its drawing turned: the
+    // wide page fills the sheet's height, twice as long as it is across.
+    const InkBox blue = Render(1).Box(IsBlue);
+    ASSERT_FALSE(blue.Empty());
+    const int bw = blue.right - blue.left + 1;
+    const int bh = blue.bottom - blue.top + 1;
+    EXPECT_NEAR(bh, 2 * bw, 4);
+    EXPECT_GT(bh, 700);
+}
+
+// Draws once while printing, and then chooses File > Print again.
+class PrintingAgain : public GUIRect
+{
+public:
+    PrintingAgain(GStdObject* page, LXMenuManager& menus) : GUIRect(page), fMenus(menus) {}
+    void XDrawSelf(GXDrawingContext* context) override
+    {
+        if (OS_XIsPrinting() && !fTried)
+        {
+            fTried = true;
+            // The action is busy with the first choice: its handler, as
+            // a second menu item or the toolbar would reach it.
+            fMenus.ActivateHandler("Prin");
+        }
+        GUIRect::XDrawSelf(context);
+    }
+    bool fTried = false;
+
+private:
+    LXMenuManager& fMenus;
+};
+
+TEST_F(PrintCommands, APrintCommandWhileAJobRunsIsRefusedAndTraced)
+{
+    auto* again = new PrintingAgain(Page(), fMenus);
+    Page()->AppendChild(again);
+    again->SetXBounds(GRealRect(1.0, 1.0, 2.0, 2.0));
+    std::wostringstream trace;
+    SetTraceDumpStream(&trace);
+    Choose("Prin");
+    SetTraceDumpStream(nullptr);
+    EXPECT_TRUE(again->fTried);
+    EXPECT_EQ(1, std::count_if(fShown.begin(), fShown.end(),
+                               [](const GShownDialog& d) { return d.kind == L"GtkPrintUnixDialog"; }));
+    EXPECT_EQ(1, Pages());
+    EXPECT_NE(cppstring::npos, trace.str().find(L"print job is running")) << ConvertWideToUTF8(trace.str());
+    EXPECT_FALSE(OS_XIsPrinting());
+}
+
+TEST_F(PrintCommands, AFooterTallerThanTheSheetPrintsAlone)
+{
+    FilledRect(Page(), GRealRect(1.0, 1.0, 3.0, 2.0), GColor(0, 0, 0xFFFF));
+    cppstring comment;
+    for (int i = 0; i < 2500; ++i)
+        comment += L"word" + std::to_wstring(i) + L" ";
+    Prefs()->FooterComment = comment;
+    Choose("Prin");
+    ASSERT_EQ(1, Pages());
+    EXPECT_TRUE(Render(1).Box(IsBlue).Empty());
+    EXPECT_NE(std::string::npos, Text(1).find("word2499"));
 }
 }   // namespace

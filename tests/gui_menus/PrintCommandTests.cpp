@@ -85,13 +85,15 @@ struct Sheet
         *b = int(p & 0xFF);
     }
     // The box of pixels that pass the test, over the rows [top, bottom).
-    template <class Test> InkBox Box(Test test, int top = 0, int bottom = -1) const
+    template <class Test> InkBox Box(Test test, int top = 0, int bottom = -1, int left = 0, int right = -1) const
     {
         InkBox box;
         if (bottom < 0)
             bottom = Height();
+        if (right < 0)
+            right = Width();
         for (int y = top; y < bottom; ++y)
-            for (int x = 0; x < Width(); ++x)
+            for (int x = left; x < right; ++x)
             {
                 int r = 0, g = 0, b = 0;
                 Pixel(x, y, &r, &g, &b);
@@ -684,5 +686,64 @@ TEST_F(PrintCommands, AFooterTallerThanTheSheetPrintsAlone)
     ASSERT_EQ(1, Pages());
     EXPECT_TRUE(Render(1).Box(IsBlue).Empty());
     EXPECT_NE(std::string::npos, Text(1).find("word2499"));
+}
+}   // namespace
+
+namespace
+{
+bool IsRed(int r, int g, int b) { return r > 180 && g < 90 && b < 90; }
+
+TEST_F(PrintCommands, ASavedTwoPageDocumentOpenedAgainPrintsBothSheets)
+{
+    // Page 1: a graph of a stored run and a table of it; page 2: a text box.
+    GDataSet* run = World()->NewDataSet(L"Run 1");
+    GColumn* time = run->NewColumn(L"Time");
+    GColumn* height = run->NewColumn(L"Height");
+    for (int i = 0; i < 20; ++i)
+    {
+        time->AppendValue(0.5 * i);
+        height->AppendValue(100 + 3 * i);
+    }
+    height->SetColor(GColor(0xFFFF, 0, 0));
+    SetTitle(Page(), L"Motion");
+    GUIGraph2D* graph = Graph(Page(), GRealRect(0.5, 0.5, 5.0, 4.0), false);
+    graph->SetBaseColumnID(time->GetID(), true);
+    ASSERT_TRUE(graph->AddTrace(height->GetID(), 0));
+    graph->SetXAutoscaleMode(2);
+    graph->yAutoscaleMode = 2;
+    graph->SetXMin(0.0, true);
+    graph->SetXMax(10.0, true);
+    graph->SetYMin(90.0, true, true);
+    graph->SetYMax(160.0, true, true);
+    auto* table = Make<GUITable>(Page(), kStdTypePageTable, GRealRect(5.5, 0.5, 8.0, 4.0));
+    table->SetShownColumns({time->GetID(), height->GetID()}, false);
+    MakePages(2);
+    SetTitle(Page(1), L"Notes");
+    auto* text = Make<GUIText>(Page(1), kStdTypePageText, GRealRect(1.0, 1.0, 5.0, 2.0));
+    text->styledText.SetTextAndFont(L"Pendulum notes", GetDefaultFontSpec(false));
+    DeliverAllPendingMessages();
+    const std::string file = fFolder.Path() + "Two pages.cmbl";
+    ASSERT_TRUE(SaveAndReopen(file));
+    if (const char* keep = std::getenv("KELMORA_KEEP_SHEETS"))
+        std::filesystem::copy_file(file, std::string(keep) + "/Two pages.cmbl",
+                                   std::filesystem::copy_options::overwrite_existing);
+    ASSERT_EQ(2u, Document()->GetPageCount());
+
+    Choose("Prin");
+    ASSERT_EQ(2, Pages());
+    const std::string first = Text(1);
+    EXPECT_NE(std::string::npos, first.find("Ann Lab 3 Motion (1)")) << first;
+    for (int value : {100, 121, 130})
+        EXPECT_NE(std::string::npos, first.find(std::to_string(value))) << value;
+    // The trace rises across the graph's left half of the sheet, beside
+    // its axis title.
+    const Sheet sheet = Render(1);
+    const InkBox trace = sheet.Box(IsRed, 0, -1, sheet.Width() / 6, sheet.Width() / 2);
+    ASSERT_FALSE(trace.Empty());
+    EXPECT_GT(trace.right - trace.left, sheet.Width() / 5);
+    EXPECT_GT(trace.bottom - trace.top, sheet.Width() / 8);
+    const std::string second = Text(2);
+    EXPECT_NE(std::string::npos, second.find("Pendulum notes")) << second;
+    EXPECT_NE(std::string::npos, second.find("Ann Lab 3 Notes (2)")) << second;
 }
 }   // namespace

@@ -747,3 +747,144 @@ TEST_F(PrintCommands, ASavedTwoPageDocumentOpenedAgainPrintsBothSheets)
     EXPECT_NE(std::string::npos, second.find("Ann Lab 3 Notes (2)")) << second;
 }
 }   // namespace
+
+namespace
+{
+// The widget a label of the text names by its mnemonic, under the widget.
+GtkWidget* FindByLabel(GtkWidget* widget, const char* text)
+{
+    if (GTK_IS_LABEL(widget) && std::string(gtk_label_get_text(GTK_LABEL(widget))) == text)
+        return gtk_label_get_mnemonic_widget(GTK_LABEL(widget));
+    if (!GTK_IS_CONTAINER(widget))
+        return nullptr;
+    GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
+    GtkWidget* found = nullptr;
+    for (GList* child = children; child != nullptr && found == nullptr; child = child->next)
+        found = FindByLabel(GTK_WIDGET(child->data), text);
+    g_list_free(children);
+    return found;
+}
+
+GtkTreeView* FindTreeView(GtkWidget* widget)
+{
+    if (GTK_IS_TREE_VIEW(widget))
+        return GTK_TREE_VIEW(widget);
+    if (!GTK_IS_CONTAINER(widget))
+        return nullptr;
+    GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
+    GtkTreeView* found = nullptr;
+    for (GList* child = children; child != nullptr && found == nullptr; child = child->next)
+        found = FindTreeView(GTK_WIDGET(child->data));
+    g_list_free(children);
+    return found;
+}
+
+GtkWidget* ShownPrintDialog()
+{
+    GtkWidget* found = nullptr;
+    GList* windows = gtk_window_list_toplevels();
+    for (GList* window = windows; window != nullptr; window = window->next)
+        if (std::string(G_OBJECT_TYPE_NAME(window->data)) == "GtkPrintUnixDialog" &&
+            gtk_widget_get_visible(GTK_WIDGET(window->data)))
+            found = GTK_WIDGET(window->data);
+    g_list_free(windows);
+    return found;
+}
+
+// What the person does in the toolkit's print dialog, and what it showed.
+struct PrintDialogWork
+{
+    std::string file;       // print to this file with two copies; else Cancel
+    int copiesShown = -1;
+    bool done = false;
+};
+
+// Selects the row of the printer list that names "Print to File".
+bool SelectPrintToFile(GtkTreeView* view)
+{
+    GtkTreeModel* model = gtk_tree_view_get_model(view);
+    GtkTreeIter iter;
+    for (bool more = model != nullptr && gtk_tree_model_get_iter_first(model, &iter); more;
+         more = gtk_tree_model_iter_next(model, &iter))
+    {
+        for (int column = 0; column < gtk_tree_model_get_n_columns(model); ++column)
+        {
+            if (gtk_tree_model_get_column_type(model, column) != G_TYPE_STRING)
+                continue;
+            gchar* text = nullptr;
+            gtk_tree_model_get(model, &iter, column, &text, -1);
+            const bool match = text != nullptr && std::string(text) == "Print to File";
+            g_free(text);
+            if (match)
+            {
+                gtk_tree_selection_select_iter(gtk_tree_view_get_selection(view), &iter);
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+gboolean WorkPrintDialog(gpointer data)
+{
+    auto* work = static_cast<PrintDialogWork*>(data);
+    GtkWidget* dialog = ShownPrintDialog();
+    if (dialog == nullptr)
+        return TRUE;
+    GtkTreeView* printers = FindTreeView(dialog);
+    if (printers == nullptr || !SelectPrintToFile(printers))
+        return TRUE;   // the printer list fills in after the dialog shows
+    auto* copies = FindByLabel(dialog, "Copies:");
+    if (copies != nullptr && GTK_IS_SPIN_BUTTON(copies))
+        work->copiesShown = int(gtk_spin_button_get_value(GTK_SPIN_BUTTON(copies)));
+    if (work->file.empty())
+        gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_CANCEL);
+    else
+    {
+        if (copies != nullptr && GTK_IS_SPIN_BUTTON(copies))
+            gtk_spin_button_set_value(GTK_SPIN_BUTTON(copies), 2.0);
+        if (GtkWidget* name = FindByLabel(dialog, "Name:"))
+            gtk_entry_set_text(GTK_ENTRY(name), work->file.c_str());
+        gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK);
+    }
+    work->done = true;
+    return FALSE;
+}
+
+TEST_F(PrintCommands, TwoCopiesConfirmedInThePrintDialogOpenItNextWithTwoCopies)
+{
+    FilledRect(Page(), GRealRect(1.0, 1.0, 3.0, 2.0), GColor(0, 0, 0xFFFF));
+    GtkPrintSettings** holder = GetMainWindow()->GetPrintSettingsHolder();
+    if (*holder != nullptr)
+    {
+        g_object_unref(*holder);
+        *holder = nullptr;
+    }
+    // The file backend writes into the folder the dialog offers: the
+    // working folder.
+    const std::string file = "kelmora-two-copies.pdf";
+    std::filesystem::remove(file);
+    PrintDialogWork first;
+    first.file = file;
+    guint source = g_timeout_add(100, WorkPrintDialog, &first);
+    fMenus.GetAction("Prin")->activate();
+    RunToolkitFor(200);
+    if (!first.done)
+        g_source_remove(source);
+    ASSERT_TRUE(first.done);
+    EXPECT_EQ(1, first.copiesShown);
+    ASSERT_NE(nullptr, *holder);
+    EXPECT_EQ(2, gtk_print_settings_get_n_copies(*holder));
+    EXPECT_TRUE(std::filesystem::exists(file));
+    std::filesystem::remove(file);
+
+    PrintDialogWork second;
+    source = g_timeout_add(100, WorkPrintDialog, &second);
+    fMenus.GetAction("Prin")->activate();
+    RunToolkitFor(50);
+    if (!second.done)
+        g_source_remove(source);
+    ASSERT_TRUE(second.done);
+    EXPECT_EQ(2, second.copiesShown);
+}
+}   // namespace

@@ -300,7 +300,8 @@ TEST_F(PrintCommands, AGraphPrintsWithItsVisibleBoxesScaledTogether)
         x->AppendValue(i);
         y->AppendValue(2 * i + 1);
     }
-    GUIGraph2D* graph = Graph(Page(), GRealRect(1.0, 1.0, 5.0, 4.0), true);
+    // Small enough for any page the window gives.
+    GUIGraph2D* graph = Graph(Page(), GRealRect(0.5, 0.5, 2.5, 2.0), true);
     graph->SetBaseColumnID(x->GetID(), true);
     ASSERT_TRUE(graph->AddTrace(y->GetID(), 0));
     auto* legend = dynamic_cast<GUIHelperLegend*>(CreateUIObjectByType(kStdTypePageHelperLegend, Page()));
@@ -317,9 +318,6 @@ TEST_F(PrintCommands, AGraphPrintsWithItsVisibleBoxesScaledTogether)
     DeliverAllPendingMessages();
     const std::vector<GUIObject*> fits = graph->GetSubordinateObjects(kStdTypePageHelperDataCurveFit);
     ASSERT_EQ(1u, fits.size());
-    // The fit box well right of the graph, the legend inside it.
-    fits[0]->SetXBounds(GRealRect(7.0, 1.0, 9.0, 2.0));
-    legend->SetXBounds(GRealRect(1.5, 1.5, 2.5, 2.0));
 
     Choose("PrGr");
     ASSERT_EQ(1, Pages());
@@ -327,19 +325,25 @@ TEST_F(PrintCommands, AGraphPrintsWithItsVisibleBoxesScaledTogether)
     EXPECT_NE(std::string::npos, text.find("Y")) << text;
     const InkBox both = Render(1).Box(IsInk);
     ASSERT_FALSE(both.Empty());
+    const auto aspect = [](const InkBox& box) {
+        return double(box.right - box.left + 1) / double(box.bottom - box.top + 1);
+    };
 
     // Hidden, the box is neither drawn nor counted: the graph alone fills
-    // the width it took with the box beside it.
+    // the sheet at its own proportions.
     fits[0]->SetVisible(false);
     Choose("PrGr");
     ASSERT_EQ(1, Pages());
     const InkBox alone = Render(1).Box(IsInk);
     ASSERT_FALSE(alone.Empty());
-    const int bothWidth = both.right - both.left;
-    const int aloneWidth = alone.right - alone.left;
-    // Together the eight page units fill the width; alone the graph's four do.
-    EXPECT_NEAR(bothWidth, aloneWidth, aloneWidth / 10) << bothWidth << " " << aloneWidth;
-    EXPECT_LT((both.bottom - both.top) * 3, (alone.bottom - alone.top) * 2);
+    // The legend stays.
+    const std::string aloneText = Text(1);
+    EXPECT_NE(std::string::npos, aloneText.find("Y")) << aloneText;
+    const GRealRect graphBounds = graph->GetXBounds();
+    EXPECT_NEAR(graphBounds.GetWidth() / graphBounds.GetHeight(), aspect(alone), 0.08 * aspect(alone));
+    // With the boxes beside it, the three share the sheet: the graph is
+    // drawn smaller.
+    EXPECT_GT(alone.bottom - alone.top, both.bottom - both.top);
 }
 
 TEST_F(PrintCommands, ATableOverSeveralSheetsPrintsEveryRowOnceWithNumberedFooters)

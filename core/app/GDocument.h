@@ -196,6 +196,9 @@ public:
     // The data of the current page's selected tables, or of all its tables
     // when none is selected, one print run each.
     void OnFilePrintTableData();
+    // The Print Options dialog over the printing preferences; on OK they are
+    // stored and saved at once.  True when confirmed.
+    static bool EditPrintOptions();
 
     // --- The Document element of the stream (GDocumentFormat.cpp) --------------
     // The header, user parameters, pages, current page index, data sets
@@ -385,10 +388,6 @@ private:
 
     int32_t fCurrentPageIndex = -1;
 };
-
-// The Print Options dialog over the printing preferences; on OK they are
-// stored and saved at once.  True when confirmed (GDocumentPrint.cpp).
-bool OnPrintOptions();
 
 // A new page of the owner with the default page rectangle as its bounds; not
 // linked into the owner's children.

@@ -124,7 +124,7 @@ int GDocument::Message(int message, void* data)
         OnFilePrint(0);
         return 0;
     case kMsgPrintOptions:
-        OnPrintOptions();
+        EditPrintOptions();
         return 0;
     case kMsgPrintTableData:
         OnFilePrintTableData();

@@ -86,7 +86,7 @@ void GDocument::OnFilePrintTableData()
     }
 }
 
-bool OnPrintOptions()
+bool GDocument::EditPrintOptions()
 {
     GPreferences* prefs = GetAppPrefs();
     SPrintDlgOptions options;

@@ -131,10 +131,9 @@ void SetFileSettingsDialogEditor(GFileSettingsDialogEditor editor);
 
 struct SPrintDlgOptions;
 
-// Runs the Print Options dialog on the record; true when it was confirmed,
-// the record then holding the user's values.  Until the dialog has a view it
-// is shown through the dialog-answer hook as kind "GPrintOptionsDlg" (title
-// "Printing Options"), and without a hook it answers false.
+// Runs the Print Options dialog (kind "GPrintOptionsDlg") on the record;
+// true when it was confirmed, the record then holding the user's values.
+// Test programs without a toolkit answer through the record editor.
 bool OSPrintOptionsDialog(SPrintDlgOptions* options);
 // Tests: receives the record as the dialog opens, as the person would fill it.
 typedef std::function<void(SPrintDlgOptions*)> GPrintOptionsDialogEditor;

@@ -131,7 +131,7 @@ bool RunPrintOptionsIfWanted()
 {
     if (!AlwaysShowPrintDialog())
         return true;
-    return CallHandler(L"GDocument::OnPrintOptions", [] { return OnPrintOptions() ? 1 : 0; }) != 0;
+    return CallHandler(L"GDocument::EditPrintOptions", [] { return GDocument::EditPrintOptions() ? 1 : 0; }) != 0;
 }
 
 void RunSteps(const cppstring& id, bool refreshing)

@@ -10,10 +10,12 @@
 #include "core/foundation/GHooks.h"
 #include "core/pageobjects/GStyledText.h"
 #include "core/foundation/GTextUtils.h"
+#include "core/foundation/GTrace.h"
 #include "core/pageobjects/GUIObject.h"
 #include "core/foundation/GUtils.h"
 #include "core/drawing/GXDrawingContext.h"
 #include "core/drawing/GXStTextPen.h"
+#include "core/drawing/GXStClip.h"
 #include "gui/shell/LXMainWindow.h"
 
 namespace
@@ -68,10 +70,19 @@ void Print(GtkPrintSettings** holder, LXBeginPrintHandler beginPrint, LXDrawPage
     LXMainWindow* window = GetMainWindow();
     OSAssert(window != nullptr, "LXPrintOperation", "Print", __LINE__);
     OSAssert(holder != nullptr, "LXPrintOperation", "Print", __LINE__);
+    // The kinds' inputs and the borrowed drawing contexts serve one job.
+    if (window->IsPrinting())
+    {
+        Trace(L"A print job is running: the new one is refused.", "LXPrintOperation", "Print", __LINE__);
+        return;
+    }
     StPrinting printing(window);
     GtkPrintOperation* operation = gtk_print_operation_new();
     if (*holder != nullptr)
         gtk_print_operation_set_print_settings(operation, *holder);
+    // Paper and orientation chosen in Page Setup.
+    if (Glib::RefPtr<Gtk::PageSetup> setup = window->GetPageSetup())
+        gtk_print_operation_set_default_page_setup(operation, setup->gobj());
     g_signal_connect(operation, "begin_print", G_CALLBACK(beginPrint), nullptr);
     g_signal_connect(operation, "draw_page", G_CALLBACK(drawPage), nullptr);
     GtkWindow* parent = window->gobj();
@@ -154,27 +165,58 @@ void UsePrintContext(GXDrawingContext* drawing, GtkPrintContext* context)
     drawing->OnScreen = false;
 }
 
+namespace
+{
+// The print page height is set only while the objects draw.
+class StPrintPageHeight
+{
+public:
+    StPrintPageHeight(LXMainWindow* window, double height) : fWindow(window) { window->SetPrintPageHeight(height); }
+    ~StPrintPageHeight() { fWindow->SetPrintPageHeight(0.0); }
+    StPrintPageHeight(const StPrintPageHeight&) = delete;
+    StPrintPageHeight& operator=(const StPrintPageHeight&) = delete;
+
+private:
+    LXMainWindow* fWindow;
+};
+
+// One object straight onto the sheet: its areas laid out for the sheet, its
+// picture and what is drawn over it, clipped to its bounds as on screen.
+void PrintObject(GUIObject* object, GXDrawingContext* drawing)
+{
+    const GRealRect bounds = object->GetXBounds();
+    drawing->LogicalOffset = GRealPoint(bounds.left, bounds.top);
+    object->ResizeElementAreas(drawing);
+    {
+        GXStClip clip(drawing, GRealRect(0.0, 0.0, bounds.GetWidth(), bounds.GetHeight()));
+        object->XDrawSelf(drawing);
+    }
+    object->XDrawAfterCachedBitmap(drawing);
+    // The screen lays the areas out again for itself.
+    object->SetNeedsRedraw();
+}
+}
+
 void PrintGUIObjects(GtkPrintContext* context, GXDrawingContext* drawing, const cppstring& footer,
                      const std::vector<GUIObject*>& objects, const GRealRect& source)
 {
     GRealRect area = PrintSheetArea(context);
     if (source.IsEmpty() || area.IsEmpty())
         return;
+    LXMainWindow* window = GetMainWindow();
+    OSAssert(window != nullptr, "LXPrintOperation", "PrintGUIObjects", __LINE__);
     StPrintContext kept(drawing);
     UsePrintContext(drawing, context);
     DrawPrintFooter(footer, drawing, area);
-    // A footer taller than the sheet leaves no room for the objects.
-    if (area.bottom > area.top)
-    {
-        const GRealRect fitted = FitRectIntoRect(area, source, GRealRect());
-        drawing->SetTransformation(source, fitted);
-        for (GUIObject* object : objects)
-        {
-            if (object == nullptr || !object->IsVisible())
-                continue;
-            const GRealRect bounds = object->GetXBounds();
-            drawing->LogicalOffset = GRealPoint(bounds.left, bounds.top);
-            object->XDraw(drawing);
-        }
-    }
+    // A footer taller than the sheet leaves no room: the footer alone.
+    if (!(area.bottom > area.top))
+        return;
+    const GRealRect fitted = FitRectIntoRect(area, source, GRealRect());
+    if (fitted.IsEmpty())
+        return;
+    StPrintPageHeight height(window, fitted.GetHeight());
+    drawing->SetTransformation(source, fitted);
+    for (GUIObject* object : objects)
+        if (object != nullptr && object->IsVisible())
+            PrintObject(object, drawing);
 }

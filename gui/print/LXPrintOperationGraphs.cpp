@@ -35,7 +35,9 @@ void DrawPage(GtkPrintOperation*, GtkPrintContext* context, gint sheet, gpointer
     if (sheet >= 0 && size_t(sheet) < gGraphList.size())
         graph = dynamic_cast<GUIObject*>(FindObjectByID(gGraphList[size_t(sheet)]));
     OSAssert(graph != nullptr, "LXPrintOperationGraphs", "DrawPage", __LINE__);
-    const std::vector<GUIObject*> objects = {graph};
+    // The graph behind its legend, boxes and annotations.
+    std::vector<GUIObject*> objects = {graph};
+    graph->GetDeepSubordinateObjects(&objects);
     PrintGUIObjects(context, page->GetDrawingContext(), GetNumberedFooterString(brain, uint32_t(sheet) + 1, false),
                     objects, page->GetObjectsUnionRectOfList(objects));
 }

@@ -47,6 +47,7 @@ void BeginPrint(GtkPrintOperation* operation, GtkPrintContext* context, gpointer
         if (gTable != nullptr && HasRoom(area))
         {
             drawing->SetTransformation(area, area);
+            drawing->LogicalOffset = GRealPoint(0.0, 0.0);
             sheets = gTable->XPrGetNumberOfPages(drawing, area);
         }
     }
@@ -69,6 +70,7 @@ void DrawPage(GtkPrintOperation*, GtkPrintContext* context, gint sheet, gpointer
     if (gTable != nullptr && HasRoom(area))
     {
         drawing->SetTransformation(area, area);
+        drawing->LogicalOffset = GRealPoint(0.0, 0.0);
         gTable->XPrDrawPage(sheet + 1, drawing, area);
     }
 }

@@ -193,8 +193,16 @@ void LXMainWindow::RunPageSetup()
     ++fOpenDialogCount;
     Glib::RefPtr<Gtk::PageSetup> chosen = Gtk::run_page_setup_dialog(*this, fPageSetup, settings);
     --fOpenDialogCount;
-    if (chosen)
-        fPageSetup = chosen;
+    if (!chosen)
+        return;
+    fPageSetup = chosen;
+    // Kept print settings carry a paper and orientation of their own, which
+    // a print would take over the page setup's: the newer choice is this.
+    if (fPrintSettings != nullptr)
+    {
+        gtk_print_settings_set_orientation(fPrintSettings, gtk_page_setup_get_orientation(chosen->gobj()));
+        gtk_print_settings_set_paper_size(fPrintSettings, gtk_page_setup_get_paper_size(chosen->gobj()));
+    }
 }
 
 bool LXMainWindow::OnWindowStateEvent(GdkEventWindowState* event)

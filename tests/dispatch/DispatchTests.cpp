@@ -234,13 +234,13 @@ TEST_F(DispatchTest, PrintAsksTheOptionsDialogWhenThePreferenceSaysSo)
         std::vector<std::string> expected;
     };
     const Case cases[] = {
-        {L"Prin", true, 0, false, {"h GDocument::OnPrintOptions"}},
-        {L"Prin", true, 1, false, {"h GDocument::OnPrintOptions", "app 136"}},
-        {L"Prin", true, 1, true, {"h GDocument::OnPrintOptions", "app 137"}},
+        {L"Prin", true, 0, false, {"h GDocument::EditPrintOptions"}},
+        {L"Prin", true, 1, false, {"h GDocument::EditPrintOptions", "app 136"}},
+        {L"Prin", true, 1, true, {"h GDocument::EditPrintOptions", "app 137"}},
         {L"Prin", false, 1, false, {"app 137"}},
-        {L"PrDt", true, 0, false, {"h GDocument::OnPrintOptions"}},
-        {L"PrDt", true, 1, false, {"h GDocument::OnPrintOptions", "app 162"}},
-        {L"PrGr", true, 0, false, {"h GDocument::OnPrintOptions"}},
+        {L"PrDt", true, 0, false, {"h GDocument::EditPrintOptions"}},
+        {L"PrDt", true, 1, false, {"h GDocument::EditPrintOptions", "app 162"}},
+        {L"PrGr", true, 0, false, {"h GDocument::EditPrintOptions"}},
         {L"PrGr", false, 1, false, {"app 163"}},
     };
     for (const Case& c : cases)
@@ -248,7 +248,7 @@ TEST_F(DispatchTest, PrintAsksTheOptionsDialogWhenThePreferenceSaysSo)
         fPrefs->AlwaysShowDialog = c.alwaysShow;
         GPreferences* prefs = fPrefs;
         DispatchRecorder recorder([&c, prefs](const GDispatchedCommand& sent) {
-            if (sent.handler == L"GDocument::OnPrintOptions" && c.dialogTurnsItOff)
+            if (sent.handler == L"GDocument::EditPrintOptions" && c.dialogTurnsItOff)
                 prefs->AlwaysShowDialog = false;
             return sent.handler.empty() ? 0 : c.dialogAnswer;
         });

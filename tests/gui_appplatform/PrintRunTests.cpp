@@ -41,7 +41,7 @@ public:
     {
         SetXBounds(GRealRect(1.0, 1.0, 3.0, 2.0));
     }
-    void XDraw(GXDrawingContext*) override { NoteDraw(this); }
+    void XDrawSelf(GXDrawingContext*) override { NoteDraw(this); }
 };
 
 class RecordingGraph : public GUIGraph2D
@@ -51,7 +51,7 @@ public:
     {
         SetXBounds(GRealRect(1.0, 1.0, 4.0, 3.0));
     }
-    void XDraw(GXDrawingContext*) override { NoteDraw(this); }
+    void XDrawSelf(GXDrawingContext*) override { NoteDraw(this); }
 };
 
 // A table whose data needs two sheets.

@@ -179,7 +179,7 @@ TEST_F(PrintCommands, ConfirmingPrintOptionsWritesThePreferencesFileEvenWithoutA
     const std::filesystem::path file = OSGetPreferencesFilePath();
     std::filesystem::remove(file);
     ScriptedDialogs dialogs({-5});
-    EXPECT_TRUE(OnPrintOptions());
+    EXPECT_TRUE(GDocument::EditPrintOptions());
     EXPECT_TRUE(std::filesystem::exists(file));
 }
 
@@ -190,7 +190,7 @@ TEST_F(PrintCommands, CancellingPrintOptionsChangesAndWritesNothing)
     Prefs()->FooterName = L"Ann";
     SetPrintOptionsDialogEditor([](SPrintDlgOptions* options) { options->FooterName = L"Bo"; });
     ScriptedDialogs dialogs({-6});
-    EXPECT_FALSE(OnPrintOptions());
+    EXPECT_FALSE(GDocument::EditPrintOptions());
     EXPECT_EQ(Prefs()->FooterName, L"Ann");
     EXPECT_FALSE(std::filesystem::exists(file));
 }

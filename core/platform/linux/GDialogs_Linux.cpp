@@ -42,6 +42,7 @@
 #include "gui/dialogs/LXPageOptionsLiteDlg.h"
 #include "gui/dialogs/LXPageShowInfoDlg.h"
 #include "gui/dialogs/LXPrefsLiteDlg.h"
+#include "gui/dialogs/LXPrintOptionsDlg.h"
 #include "gui/dialogs/LXDataSetOptionsDlg.h"
 #include "gui/dialogs/LXFFTHistColumnOptsDlg.h"
 #include "gui/dialogs/LXFileSettingsLiteDlg.h"
@@ -501,7 +502,12 @@ bool OSPrintOptionsDialog(SPrintDlgOptions* options)
     GShownDialog shown;
     shown.kind = L"GPrintOptionsDlg";
     shown.title = L"Printing Options";
-    return EditCopyByHook(shown, options, gPrintOptionsEditor);
+    shown.buttons = {L"Help", L"Cancel", L"OK"};
+    // Test programs without a toolkit fill the record through the editor.
+    if (!CanUseToolkit() || GetMainWindow() == nullptr)
+        return EditCopyByHook(shown, options, gPrintOptionsEditor);
+    LXPrintOptionsDlg view(options);
+    return view.RunModal(shown);
 }
 
 namespace

@@ -1,0 +1,894 @@
+// File > Print..., Print Graph..., Print Data Table... and Print Options...
+// through the menu actions: the print options dialog that comes first, and
+// the sheets the toolkit's print operation writes to a PDF file, read back
+// with the poppler tools.
+#include "tests/gui_menus/MenuTestSupport.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "core/analysis/GUIHelperLegend.h"
+#include "core/app/GApplicationBrain.h"
+#include "core/app/GDocument.h"
+#include "core/data/GColumn.h"
+#include "core/data/GDataSet.h"
+#include "core/data/GDataWorld.h"
+#include "core/dialogs/GPrintOptionsDlg.h"
+#include "core/drawing/GDrawing.h"
+#include "core/dialogs/GDialogs.h"
+#include "core/drawing/GXDrawingContext.h"
+#include "core/foundation/GTextUtils.h"
+#include "core/foundation/GTrace.h"
+#include "core/graphs/GUIGraph2D.h"
+#include "core/objects/GMessenger.h"
+#include "core/objects/GStdTypes.h"
+#include "core/pageobjects/GUIRect.h"
+#include "core/pageobjects/GUIText.h"
+#include "core/pages/GPage.h"
+#include "core/resources/GPreferences.h"
+#include "core/table/GUITable.h"
+#include "gui/dialogs/LXDialog.h"
+#include "gui/shell/LXMainWindow.h"
+#include "tests/support/GtkTestSupport.h"
+
+namespace
+{
+std::string RunCommand(const std::string& command)
+{
+    std::string out;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr)
+        return out;
+    char buffer[4096];
+    size_t n = 0;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        out.append(buffer, n);
+    pclose(pipe);
+    return out;
+}
+
+size_t CountOf(const std::string& text, const std::string& part)
+{
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++count;
+    return count;
+}
+
+// The box around the pixels darker than near-white of an image.
+struct InkBox
+{
+    int left = -1, top = -1, right = -1, bottom = -1;
+    bool Empty() const { return left < 0; }
+};
+
+struct Sheet
+{
+    std::shared_ptr<cairo_surface_t> surface;
+    int Width() const { return cairo_image_surface_get_width(surface.get()); }
+    int Height() const { return cairo_image_surface_get_height(surface.get()); }
+    // Red, green and blue of a pixel.
+    void Pixel(int x, int y, int* r, int* g, int* b) const
+    {
+        const unsigned char* data = cairo_image_surface_get_data(surface.get());
+        const int stride = cairo_image_surface_get_stride(surface.get());
+        const uint32_t p = *reinterpret_cast<const uint32_t*>(data + y * stride + x * 4);
+        *r = int((p >> 16) & 0xFF);
+        *g = int((p >> 8) & 0xFF);
+        *b = int(p & 0xFF);
+    }
+    // The box of pixels that pass the test, over the rows [top, bottom).
+    template <class Test> InkBox Box(Test test, int top = 0, int bottom = -1, int left = 0, int right = -1) const
+    {
+        InkBox box;
+        if (bottom < 0)
+            bottom = Height();
+        if (right < 0)
+            right = Width();
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x)
+            {
+                int r = 0, g = 0, b = 0;
+                Pixel(x, y, &r, &g, &b);
+                if (!test(r, g, b))
+                    continue;
+                if (box.Empty())
+                    box = {x, y, x, y};
+                box.left = std::min(box.left, x);
+                box.right = std::max(box.right, x);
+                box.top = std::min(box.top, y);
+                box.bottom = std::max(box.bottom, y);
+            }
+        return box;
+    }
+};
+
+bool IsInk(int r, int g, int b) { return r + g + b < 600; }
+bool IsBlue(int r, int g, int b) { return b > 180 && r < 80 && g < 80; }
+
+class PrintCommands : public MenuManagerTest
+{
+protected:
+    PrintCommands()
+    {
+        SetChosenPathHook([this](const GShownDialog&) { return fFolder.WidePath() + L"run.pdf"; });
+        Prefs()->AlwaysShowDialog = false;
+        Prefs()->ShowFooter = true;
+        Prefs()->FooterName = L"Ann";
+        Prefs()->FooterComment = L"Lab 3";
+        Prefs()->ShowFooterDate = false;
+        Prefs()->ShowFooterFileName = false;
+        Prefs()->ShowFooterPageTitle = true;
+        Prefs()->ShowFooterPageNumber = true;
+    }
+    ~PrintCommands() override
+    {
+        SetChosenPathHook(nullptr);
+        // The window lives on to the next test: upright paper again.
+        GetMainWindow()->GetPageSetup()->set_orientation(Gtk::PAGE_ORIENTATION_PORTRAIT);
+        if (GtkPrintSettings* kept = *GetMainWindow()->GetPrintSettingsHolder())
+            gtk_print_settings_set_orientation(kept, GTK_PAGE_ORIENTATION_PORTRAIT);
+    }
+
+    GPreferences* Prefs() const { return GetAppPrefs(); }
+    GPage* Page(uint32_t index = 0) const { return Document()->GetPageAt(index); }
+    static void SetTitle(GPage* page, const cppstring& title)
+    {
+        SPageOptions options = page->GetPageOptions();
+        options.title = title;
+        page->SetPageOptions(options);
+    }
+    template <class T> T* Make(GPage* page, int type, const GRealRect& bounds)
+    {
+        auto* object = dynamic_cast<T*>(CreateUIObjectByType(type, page));
+        EXPECT_NE(object, nullptr);
+        page->AppendChild(object);
+        object->SetXBounds(bounds);
+        return object;
+    }
+    GUIRect* FilledRect(GPage* page, const GRealRect& bounds, const GColor& colour)
+    {
+        auto* rect = Make<GUIRect>(page, kStdTypePageRectangle, bounds);
+        rect->contentColour = colour;
+        rect->contentTransparent = false;
+        rect->edgeColour = colour;
+        return rect;
+    }
+    GUIGraph2D* Graph(GPage* page, const GRealRect& bounds, bool selected)
+    {
+        auto* graph = Make<GUIGraph2D>(page, kStdTypePageGraphCartesian, bounds);
+        graph->SetSelected(selected);
+        return graph;
+    }
+    GColumn* Values(const cppstring& name, int count)
+    {
+        GDataSet* run = World()->NewDataSet(L"Run");
+        GColumn* column = run->NewColumn(name);
+        for (int i = 0; i < count; ++i)
+            column->AppendValue(1000 + i);
+        return column;
+    }
+
+    // Chooses the command; the print dialog answers Print, which writes the
+    // job as a PDF file.
+    void Choose(const char* command, std::vector<int> answers = {})
+    {
+        std::filesystem::remove(Output());
+        ScriptedDialogs dialogs(answers);
+        fMenus.GetAction(command)->activate();
+        RunToolkitFor(20);
+        fShown = dialogs.Shown();
+    }
+    bool PrintDialogShown() const
+    {
+        return std::any_of(fShown.begin(), fShown.end(),
+                           [](const GShownDialog& d) { return d.kind == L"GtkPrintUnixDialog"; });
+    }
+    std::string Output() const { return fFolder.Path() + "run.pdf"; }
+    int Pages() const
+    {
+        const std::string info = RunCommand("pdfinfo '" + Output() + "' 2>/dev/null");
+        const size_t at = info.find("Pages:");
+        return at == std::string::npos ? 0 : std::atoi(info.c_str() + at + 6);
+    }
+    std::string Text(int page) const
+    {
+        const std::string n = std::to_string(page);
+        // Runs of blanks as one: the tool lays words out by their places.
+        const std::string text =
+            RunCommand("pdftotext -layout -f " + n + " -l " + n + " '" + Output() + "' - 2>/dev/null");
+        std::string collapsed;
+        for (char c : text)
+            if (c != ' ' || collapsed.empty() || collapsed.back() != ' ')
+                collapsed += c;
+        return collapsed;
+    }
+    Sheet Render(int page, int dpi = 72) const
+    {
+        const std::string n = std::to_string(page);
+        const std::string base = fFolder.Path() + "sheet" + n;
+        RunCommand("pdftoppm -png -r " + std::to_string(dpi) + " -f " + n + " -l " + n + " -singlefile '" + Output() +
+                   "' '" + base + "'");
+        if (const char* keep = std::getenv("KELMORA_KEEP_SHEETS"))
+            std::filesystem::copy_file(base + ".png", std::string(keep) + "/sheet" + n + ".png",
+                                       std::filesystem::copy_options::overwrite_existing);
+        Sheet sheet;
+        sheet.surface.reset(cairo_image_surface_create_from_png((base + ".png").c_str()), cairo_surface_destroy);
+        return sheet;
+    }
+
+    // The sheet's margins in points (one pixel a point at 72 dpi).
+    static double Margin(Gtk::PositionType side)
+    {
+        Glib::RefPtr<Gtk::PageSetup> setup = GetMainWindow()->GetPageSetup();
+        switch (side)
+        {
+        case Gtk::POS_TOP:
+            return setup->get_top_margin(Gtk::UNIT_POINTS);
+        case Gtk::POS_BOTTOM:
+            return setup->get_bottom_margin(Gtk::UNIT_POINTS);
+        case Gtk::POS_LEFT:
+            return setup->get_left_margin(Gtk::UNIT_POINTS);
+        default:
+            return setup->get_right_margin(Gtk::UNIT_POINTS);
+        }
+    }
+
+    TempFolder fFolder;
+    std::vector<GShownDialog> fShown;
+};
+
+TEST_F(PrintCommands, FourPagesGiveFourSheetsEachWithItsOwnTitleAndNumber)
+{
+    MakePages(4);
+    const cppstring titles[] = {L"Motion", L"Forces", L"Energy", L"Waves"};
+    for (uint32_t i = 0; i < 4; ++i)
+    {
+        SetTitle(Page(i), titles[i]);
+        FilledRect(Page(i), GRealRect(1.0, 1.0, 3.0, 2.0), GColor(0, 0, 0xFFFF));
+    }
+    Choose("Prin");
+    ASSERT_TRUE(PrintDialogShown());
+    ASSERT_EQ(4, Pages());
+    for (int n = 1; n <= 4; ++n)
+    {
+        const std::string text = Text(n);
+        EXPECT_NE(std::string::npos, text.find("Ann Lab 3 " + ConvertWideToUTF8(titles[n - 1]) + " (" +
+                                               std::to_string(n) + ")"))
+            << n << ": " << text;
+        EXPECT_FALSE(Render(n).Box(IsBlue).Empty()) << n;
+    }
+    EXPECT_FALSE(OS_XIsPrinting());
+    EXPECT_EQ(0.0, GetMainWindow()->GetPrintPageHeight());
+}
+
+TEST_F(PrintCommands, PrintGraphPutsEachSelectedGraphOnANumberedSheetWithTheCurrentPagesTitle)
+{
+    SetTitle(Page(), L"Motion");
+    const GRealRect bounds(0.5, 0.5, 3.0, 2.5);
+    Graph(Page(), bounds, true);
+    Graph(Page(), bounds, false);
+    Graph(Page(), bounds, true);
+    Graph(Page(), bounds, true);
+    Choose("PrGr");
+    ASSERT_EQ(3, Pages());
+    for (int n = 1; n <= 3; ++n)
+        EXPECT_NE(std::string::npos, Text(n).find("Ann Lab 3 Motion (" + std::to_string(n) + ")")) << n;
+
+    // No selection: every graph of the page.
+    for (GUIObject* object : Page()->GetDisplayList())
+        object->SetSelected(false);
+    Choose("PrGr");
+    EXPECT_EQ(4, Pages());
+}
+
+TEST_F(PrintCommands, AGraphPrintsWithItsVisibleBoxesScaledTogether)
+{
+    Prefs()->ShowFooter = false;
+    GDataSet* run = World()->NewDataSet(L"Run");
+    GColumn* x = run->NewColumn(L"X");
+    GColumn* y = run->NewColumn(L"Y");
+    for (int i = 0; i < 5; ++i)
+    {
+        x->AppendValue(i);
+        y->AppendValue(2 * i + 1);
+    }
+    // Small enough for any page the window gives.
+    GUIGraph2D* graph = Graph(Page(), GRealRect(0.5, 0.5, 2.5, 2.0), true);
+    graph->SetBaseColumnID(x->GetID(), true);
+    ASSERT_TRUE(graph->AddTrace(y->GetID(), 0));
+    auto* legend = dynamic_cast<GUIHelperLegend*>(CreateUIObjectByType(kStdTypePageHelperLegend, Page()));
+    ASSERT_NE(nullptr, legend);
+    graph->AddSubordinateObject(legend);
+    legend->SetInitialBounds();
+    graph->showLegend = true;
+    SetSelectNamesDialogEditor([](std::vector<int32_t>* chosen) { *chosen = {0}; });
+    {
+        ScriptedDialogs answers({-5});
+        ASSERT_TRUE(graph->DoAnalysisCommand(224));
+    }
+    SetSelectNamesDialogEditor(nullptr);
+    DeliverAllPendingMessages();
+    const std::vector<GUIObject*> fits = graph->GetSubordinateObjects(kStdTypePageHelperDataCurveFit);
+    ASSERT_EQ(1u, fits.size());
+
+    Choose("PrGr");
+    ASSERT_EQ(1, Pages());
+    const std::string text = Text(1);
+    EXPECT_NE(std::string::npos, text.find("Y")) << text;
+    const InkBox both = Render(1).Box(IsInk);
+    ASSERT_FALSE(both.Empty());
+    const auto aspect = [](const InkBox& box) {
+        return double(box.right - box.left + 1) / double(box.bottom - box.top + 1);
+    };
+
+    // Hidden, the box is neither drawn nor counted: the graph alone fills
+    // the sheet at its own proportions.
+    fits[0]->SetVisible(false);
+    Choose("PrGr");
+    ASSERT_EQ(1, Pages());
+    const InkBox alone = Render(1).Box(IsInk);
+    ASSERT_FALSE(alone.Empty());
+    // The legend stays.
+    const std::string aloneText = Text(1);
+    EXPECT_NE(std::string::npos, aloneText.find("Y")) << aloneText;
+    const GRealRect graphBounds = graph->GetXBounds();
+    EXPECT_NEAR(graphBounds.GetWidth() / graphBounds.GetHeight(), aspect(alone), 0.08 * aspect(alone));
+    // With the boxes beside it, the three share the sheet: the graph is
+    // drawn smaller.
+    EXPECT_GT(alone.bottom - alone.top, both.bottom - both.top);
+}
+
+TEST_F(PrintCommands, ATableOverSeveralSheetsPrintsEveryRowOnceWithNumberedFooters)
+{
+    Prefs()->ShowFooterPageTitle = false;
+    auto* table = Make<GUITable>(Page(), kStdTypePageTable, GRealRect(0.5, 0.5, 3.0, 4.0));
+    // Five blocks of rows side by side fill a sheet.
+    const int rows = 800;
+    table->SetShownColumns({Values(L"Height", rows)->GetID()}, false);
+    // A short footer and one that wraps onto a second line.
+    for (const cppstring& comment : std::vector<cppstring>{L"Lab 3", cppstring(L"Lab 3 ") + cppstring(120, L'w')})
+    {
+        Prefs()->FooterComment = comment;
+        // Yes to printing that many sheets, then Print.
+        Choose("PrDt", {int(Gtk::RESPONSE_YES), int(Gtk::RESPONSE_OK)});
+        ASSERT_FALSE(fShown.empty());
+        EXPECT_EQ(L"YesNo", fShown[0].kind);
+        ASSERT_TRUE(PrintDialogShown());
+        const int pages = Pages();
+        ASSERT_GE(pages, 3) << comment.size();
+        std::string all;
+        for (int n = 1; n <= pages; ++n)
+        {
+            const std::string text = Text(n);
+            EXPECT_NE(std::string::npos, text.find("(" + std::to_string(n) + ")")) << n;
+            all += text;
+        }
+        for (int i = 0; i < rows; ++i)
+            EXPECT_EQ(1u, CountOf(all, std::to_string(1000 + i))) << i << " with comment of " << comment.size();
+    }
+}
+
+TEST_F(PrintCommands, AWideSourceFillsThePortraitSheetsWidthCentredVertically)
+{
+    Prefs()->ShowFooter = false;
+    Page()->SetXBounds(GRealRect(0.0, 0.0, 8.0, 4.0));
+    FilledRect(Page(), GRealRect(0.0, 0.0, 8.0, 4.0), GColor(0, 0, 0xFFFF));
+    Choose("Prin");
+    ASSERT_EQ(1, Pages());
+    const Sheet sheet = Render(1);
+    const InkBox blue = sheet.Box(IsBlue);
+    ASSERT_FALSE(blue.Empty());
+    const int w = sheet.Width();
+    const int h = sheet.Height();
+    ASSERT_LT(w, h);
+    // The margins at left and right are equal and small; the blue band is
+    // half as high as wide, with equal room above and below.
+    // The band fills the printable width, half as high, with equal room
+    // above and below inside the printable area.
+    EXPECT_NEAR(Margin(Gtk::POS_LEFT), blue.left, 2);
+    EXPECT_NEAR(Margin(Gtk::POS_RIGHT), w - 1 - blue.right, 2);
+    const int bw = blue.right - blue.left + 1;
+    const int bh = blue.bottom - blue.top + 1;
+    EXPECT_NEAR(bw, 2 * bh, 3);
+    EXPECT_NEAR(blue.top - Margin(Gtk::POS_TOP), h - 1 - blue.bottom - Margin(Gtk::POS_BOTTOM), 2);
+}
+
+TEST_F(PrintCommands, PrintedTextScalesWithTheSheetAgainstTheScreen)
+{
+    Prefs()->ShowFooter = false;
+    Page()->SetXBounds(GRealRect(0.0, 0.0, 4.0, 8.0));
+    auto* text = Make<GUIText>(Page(), kStdTypePageText, GRealRect(0.0, 0.0, 4.0, 2.0));
+    GFontSpec font = GetDefaultFontSpec(false);
+    font.Size = 20;
+    text->SetBackgroundTransparent(true);
+    text->SetMakeAllTextVisible(false);
+    text->styledText.SetTextAndFont(L"HHHH", font);
+    // The page as the screen shows it.
+    GetMainWindow()->queue_draw();
+    RunToolkitFor(100);
+    const double screen = GetMainWindow()->GetScreenPageHeight();
+    ASSERT_GT(screen, 0.0);
+    Choose("Prin");
+    ASSERT_EQ(1, Pages());
+    const Sheet sheet = Render(1);
+    // The printable height of the sheet, which the tall page fills.
+    const double printed = sheet.Height() - Margin(Gtk::POS_TOP) - Margin(Gtk::POS_BOTTOM);
+    const InkBox ink = sheet.Box(IsInk);
+    ASSERT_FALSE(ink.Empty());
+    // The letters take the same share of the page's height as on screen,
+    // where capitals of 20 points (laid out at 96 dpi) stand about 0.73 of
+    // their size.
+    const double onScreen = 0.73 * 20.0 * 96.0 / 72.0 / screen;
+    const double onSheet = (ink.bottom - ink.top + 1) / printed;
+    EXPECT_NEAR(onScreen, onSheet, 0.12 * onScreen) << printed << " / " << screen;
+}
+
+TEST_F(PrintCommands, WhileObjectsDrawThePrintPageHeightIsTheFittedHeight)
+{
+    Prefs()->ShowFooter = false;
+    Page()->SetXBounds(GRealRect(0.0, 0.0, 8.0, 4.0));
+    struct Seen
+    {
+        bool printing;
+        double height;
+    };
+    static std::vector<Seen> seen;
+    seen.clear();
+    class Probe : public GUIRect
+    {
+    public:
+        explicit Probe(GStdObject* page) : GUIRect(page) {}
+        void XDrawSelf(GXDrawingContext* context) override
+        {
+            if (OS_XIsPrinting())
+                seen.push_back({true, GetMainWindow()->GetPrintPageHeight()});
+            GUIRect::XDrawSelf(context);
+        }
+    };
+    auto* probe = new Probe(Page());
+    Page()->AppendChild(probe);
+    probe->SetXBounds(GRealRect(1.0, 1.0, 2.0, 2.0));
+    Choose("Prin");
+    ASSERT_EQ(1, Pages());
+    ASSERT_EQ(1u, seen.size());
+    // A 2:1 page on the sheet's printable width.
+    const Sheet sheet = Render(1);
+    const double printableWidth = sheet.Width() - Margin(Gtk::POS_LEFT) - Margin(Gtk::POS_RIGHT);
+    EXPECT_NEAR(printableWidth / 2.0, seen[0].height, 1.0);
+    EXPECT_FALSE(OS_XIsPrinting());
+    EXPECT_EQ(0.0, GetMainWindow()->GetPrintPageHeight());
+}
+
+// The print options dialog before printing, as the preferences ask.
+class PrintOptionsFirst : public PrintCommands
+{
+protected:
+    PrintOptionsFirst()
+    {
+        Prefs()->AlwaysShowDialog = true;
+        FilledRect(Page(), GRealRect(1.0, 1.0, 3.0, 2.0), GColor(0, 0, 0xFFFF));
+        Graph(Page(), GRealRect(0.5, 2.5, 3.0, 4.0), false);
+        auto* table = Make<GUITable>(Page(), kStdTypePageTable, GRealRect(3.5, 0.5, 5.0, 4.0));
+        table->SetShownColumns({Values(L"Height", 3)->GetID()}, false);
+    }
+    // Chooses the command with the script working the options dialog, if
+    // it opens.
+    void ChooseWithOptions(const char* command, std::function<void(LXDialog&)> script)
+    {
+        fOptionsOpened = 0;
+        SetNextDialogViewScript([this, script](LXDialog& view) {
+            if (view.get_title() == "Printing Options")
+                ++fOptionsOpened;
+            script(view);
+        });
+        Choose(command);
+        SetNextDialogViewScript(nullptr);
+    }
+    static void ClickControl(LXDialog& view, int id)
+    {
+        if (auto* button = dynamic_cast<Gtk::Button*>(view.GetControl(id)))
+            button->clicked();
+    }
+    int fOptionsOpened = 0;
+};
+
+TEST_F(PrintOptionsFirst, CancelInTheOptionsDialogPrintsNothing)
+{
+    for (const char* command : {"Prin", "PrGr", "PrDt"})
+    {
+        ChooseWithOptions(command, [](LXDialog& view) { ClickControl(view, kDialogCancelControl); });
+        EXPECT_EQ(1, fOptionsOpened) << command;
+        EXPECT_FALSE(PrintDialogShown()) << command;
+        EXPECT_FALSE(std::filesystem::exists(Output())) << command;
+    }
+}
+
+TEST_F(PrintOptionsFirst, OKPrintsWithTheFooterJustChosen)
+{
+    for (const char* command : {"Prin", "PrGr", "PrDt"})
+    {
+        ChooseWithOptions(command, [](LXDialog& view) {
+            auto* comment = dynamic_cast<Gtk::Entry*>(view.GetControl(GPrintOptionsDlg::kFooterCommentEditID));
+            comment->set_text("Pendulum");
+            ClickControl(view, kDialogOKControl);
+        });
+        EXPECT_EQ(1, fOptionsOpened) << command;
+        ASSERT_TRUE(PrintDialogShown()) << command;
+        ASSERT_EQ(1, Pages()) << command;
+        EXPECT_NE(std::string::npos, Text(1).find("Ann Pendulum ")) << command;
+    }
+}
+
+TEST_F(PrintOptionsFirst, UntickingAlwaysShowPrintsAtOnceAndNeverAsksAgainYetPrintOptionsStillOpens)
+{
+    std::vector<int> sent;
+    ChooseWithOptions("Prin", [](LXDialog& view) {
+        ClickControl(view, GPrintOptionsDlg::kAlwaysShowDialogCheckID);
+        ClickControl(view, kDialogOKControl);
+    });
+    EXPECT_EQ(1, fOptionsOpened);
+    EXPECT_TRUE(PrintDialogShown());
+    EXPECT_EQ(1, Pages());
+    EXPECT_FALSE(Prefs()->AlwaysShowDialog);
+
+    for (const char* command : {"Prin", "PrGr", "PrDt"})
+    {
+        ChooseWithOptions(command, [](LXDialog& view) { ClickControl(view, kDialogCancelControl); });
+        EXPECT_EQ(0, fOptionsOpened) << command;
+        EXPECT_TRUE(PrintDialogShown()) << command;
+        EXPECT_EQ(1, Pages()) << command;
+    }
+
+    ChooseWithOptions("PrOp", [](LXDialog& view) { ClickControl(view, kDialogCancelControl); });
+    EXPECT_EQ(1, fOptionsOpened);
+    EXPECT_FALSE(PrintDialogShown());
+}
+
+TEST_F(PrintCommands, CancellingThePrintDialogKeepsNoSettingsAndConfirmingKeepsThem)
+{
+    FilledRect(Page(), GRealRect(1.0, 1.0, 3.0, 2.0), GColor(0, 0, 0xFFFF));
+    GtkPrintSettings** holder = GetMainWindow()->GetPrintSettingsHolder();
+    if (*holder != nullptr)
+    {
+        g_object_unref(*holder);
+        *holder = nullptr;
+    }
+    {
+        ScriptedDialogs dialogs({int(Gtk::RESPONSE_CANCEL)});
+        fMenus.GetAction("Prin")->activate();
+        RunToolkitFor(20);
+    }
+    EXPECT_EQ(nullptr, *holder);
+    EXPECT_FALSE(std::filesystem::exists(Output()));
+    Choose("Prin");
+    EXPECT_NE(nullptr, *holder);
+}
+}   // namespace
+
+namespace
+{
+// The first radio button under the widget whose label reads the text.
+GtkWidget* FindRadioLabelled(GtkWidget* widget, const char* text)
+{
+    if (GTK_IS_LABEL(widget) && std::string(gtk_label_get_text(GTK_LABEL(widget))) == text)
+    {
+        for (GtkWidget* up = widget; up != nullptr; up = gtk_widget_get_parent(up))
+            if (GTK_IS_RADIO_BUTTON(up))
+                return up;
+        return nullptr;
+    }
+    if (!GTK_IS_CONTAINER(widget))
+        return nullptr;
+    GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
+    GtkWidget* found = nullptr;
+    for (GList* child = children; child != nullptr && found == nullptr; child = child->next)
+        found = FindRadioLabelled(GTK_WIDGET(child->data), text);
+    g_list_free(children);
+    return found;
+}
+
+// Works the toolkit's page-setup dialog as a person: Landscape, then Apply.
+gboolean ChooseLandscape(gpointer done)
+{
+    GList* windows = gtk_window_list_toplevels();
+    for (GList* window = windows; window != nullptr; window = window->next)
+    {
+        GtkWidget* dialog = GTK_WIDGET(window->data);
+        if (!GTK_IS_DIALOG(dialog) || !gtk_widget_get_visible(dialog))
+            continue;
+        if (GtkWidget* landscape = FindRadioLabelled(dialog, "Landscape"))
+        {
+            gtk_button_clicked(GTK_BUTTON(landscape));
+            gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK);
+            *static_cast<bool*>(done) = true;
+        }
+    }
+    g_list_free(windows);
+    return *static_cast<bool*>(done) ? FALSE : TRUE;
+}
+
+TEST_F(PrintCommands, TheOrientationChosenInPageSetupAppliesToThePrint)
+{
+    Prefs()->ShowFooter = false;
+    Page()->SetXBounds(GRealRect(0.0, 0.0, 8.0, 4.0));
+    FilledRect(Page(), GRealRect(0.0, 0.0, 8.0, 4.0), GColor(0, 0, 0xFFFF));
+    bool done = false;
+    const guint source = g_timeout_add(100, ChooseLandscape, &done);
+    fMenus.GetAction("PgSe")->activate();
+    RunToolkitFor(20);
+    if (!done)
+        g_source_remove(source);
+    ASSERT_TRUE(done);
+    EXPECT_EQ(Gtk::PAGE_ORIENTATION_LANDSCAPE, GetMainWindow()->GetPageSetup()->get_orientation());
+    Choose("Prin");
+    ASSERT_EQ(1, Pages());
+    // The toolkit writes the sheet upright with its drawing turned: the
+    // wide page fills the sheet's height, twice as long as it is across.
+    const InkBox blue = Render(1).Box(IsBlue);
+    ASSERT_FALSE(blue.Empty());
+    const int bw = blue.right - blue.left + 1;
+    const int bh = blue.bottom - blue.top + 1;
+    EXPECT_NEAR(bh, 2 * bw, 4);
+    EXPECT_GT(bh, 700);
+}
+
+// Draws once while printing, and then chooses File > Print again.
+class PrintingAgain : public GUIRect
+{
+public:
+    PrintingAgain(GStdObject* page, LXMenuManager& menus) : GUIRect(page), fMenus(menus) {}
+    void XDrawSelf(GXDrawingContext* context) override
+    {
+        if (OS_XIsPrinting() && !fTried)
+        {
+            fTried = true;
+            // The action is busy with the first choice: its handler, as
+            // a second menu item or the toolbar would reach it.
+            fMenus.ActivateHandler("Prin");
+        }
+        GUIRect::XDrawSelf(context);
+    }
+    bool fTried = false;
+
+private:
+    LXMenuManager& fMenus;
+};
+
+TEST_F(PrintCommands, APrintCommandWhileAJobRunsIsRefusedAndTraced)
+{
+    auto* again = new PrintingAgain(Page(), fMenus);
+    Page()->AppendChild(again);
+    again->SetXBounds(GRealRect(1.0, 1.0, 2.0, 2.0));
+    std::wostringstream trace;
+    SetTraceDumpStream(&trace);
+    Choose("Prin");
+    SetTraceDumpStream(nullptr);
+    EXPECT_TRUE(again->fTried);
+    EXPECT_EQ(1, std::count_if(fShown.begin(), fShown.end(),
+                               [](const GShownDialog& d) { return d.kind == L"GtkPrintUnixDialog"; }));
+    EXPECT_EQ(1, Pages());
+    EXPECT_NE(cppstring::npos, trace.str().find(L"print job is running")) << ConvertWideToUTF8(trace.str());
+    EXPECT_FALSE(OS_XIsPrinting());
+}
+
+TEST_F(PrintCommands, AFooterTallerThanTheSheetPrintsAlone)
+{
+    FilledRect(Page(), GRealRect(1.0, 1.0, 3.0, 2.0), GColor(0, 0, 0xFFFF));
+    cppstring comment;
+    for (int i = 0; i < 2500; ++i)
+        comment += L"word" + std::to_wstring(i) + L" ";
+    Prefs()->FooterComment = comment;
+    Choose("Prin");
+    ASSERT_EQ(1, Pages());
+    EXPECT_TRUE(Render(1).Box(IsBlue).Empty());
+    EXPECT_NE(std::string::npos, Text(1).find("word2499"));
+}
+}   // namespace
+
+namespace
+{
+bool IsRed(int r, int g, int b) { return r > 180 && g < 90 && b < 90; }
+
+TEST_F(PrintCommands, ASavedTwoPageDocumentOpenedAgainPrintsBothSheets)
+{
+    // Page 1: a graph of a stored run and a table of it; page 2: a text box.
+    GDataSet* run = World()->NewDataSet(L"Run 1");
+    GColumn* time = run->NewColumn(L"Time");
+    GColumn* height = run->NewColumn(L"Height");
+    for (int i = 0; i < 20; ++i)
+    {
+        time->AppendValue(0.5 * i);
+        height->AppendValue(100 + 3 * i);
+    }
+    height->SetColor(GColor(0xFFFF, 0, 0));
+    SetTitle(Page(), L"Motion");
+    GUIGraph2D* graph = Graph(Page(), GRealRect(0.5, 0.5, 5.0, 4.0), false);
+    graph->SetBaseColumnID(time->GetID(), true);
+    ASSERT_TRUE(graph->AddTrace(height->GetID(), 0));
+    graph->SetXAutoscaleMode(2);
+    graph->yAutoscaleMode = 2;
+    graph->SetXMin(0.0, true);
+    graph->SetXMax(10.0, true);
+    graph->SetYMin(90.0, true, true);
+    graph->SetYMax(160.0, true, true);
+    auto* table = Make<GUITable>(Page(), kStdTypePageTable, GRealRect(5.5, 0.5, 8.0, 4.0));
+    table->SetShownColumns({time->GetID(), height->GetID()}, false);
+    MakePages(2);
+    SetTitle(Page(1), L"Notes");
+    auto* text = Make<GUIText>(Page(1), kStdTypePageText, GRealRect(1.0, 1.0, 5.0, 2.0));
+    text->styledText.SetTextAndFont(L"Pendulum notes", GetDefaultFontSpec(false));
+    DeliverAllPendingMessages();
+    const std::string file = fFolder.Path() + "Two pages.cmbl";
+    ASSERT_TRUE(SaveAndReopen(file));
+    if (const char* keep = std::getenv("KELMORA_KEEP_SHEETS"))
+        std::filesystem::copy_file(file, std::string(keep) + "/Two pages.cmbl",
+                                   std::filesystem::copy_options::overwrite_existing);
+    ASSERT_EQ(2u, Document()->GetPageCount());
+
+    Choose("Prin");
+    ASSERT_EQ(2, Pages());
+    const std::string first = Text(1);
+    EXPECT_NE(std::string::npos, first.find("Ann Lab 3 Motion (1)")) << first;
+    for (int value : {100, 121, 130})
+        EXPECT_NE(std::string::npos, first.find(std::to_string(value))) << value;
+    // The trace rises across the graph's left half of the sheet, beside
+    // its axis title.
+    const Sheet sheet = Render(1);
+    const InkBox trace = sheet.Box(IsRed, 0, -1, sheet.Width() / 6, sheet.Width() / 2);
+    ASSERT_FALSE(trace.Empty());
+    EXPECT_GT(trace.right - trace.left, sheet.Width() / 5);
+    EXPECT_GT(trace.bottom - trace.top, sheet.Width() / 8);
+    const std::string second = Text(2);
+    EXPECT_NE(std::string::npos, second.find("Pendulum notes")) << second;
+    EXPECT_NE(std::string::npos, second.find("Ann Lab 3 Notes (2)")) << second;
+}
+}   // namespace
+
+namespace
+{
+// The widget a label of the text names by its mnemonic, under the widget.
+GtkWidget* FindByLabel(GtkWidget* widget, const char* text)
+{
+    if (GTK_IS_LABEL(widget) && std::string(gtk_label_get_text(GTK_LABEL(widget))) == text)
+        return gtk_label_get_mnemonic_widget(GTK_LABEL(widget));
+    if (!GTK_IS_CONTAINER(widget))
+        return nullptr;
+    GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
+    GtkWidget* found = nullptr;
+    for (GList* child = children; child != nullptr && found == nullptr; child = child->next)
+        found = FindByLabel(GTK_WIDGET(child->data), text);
+    g_list_free(children);
+    return found;
+}
+
+GtkTreeView* FindTreeView(GtkWidget* widget)
+{
+    if (GTK_IS_TREE_VIEW(widget))
+        return GTK_TREE_VIEW(widget);
+    if (!GTK_IS_CONTAINER(widget))
+        return nullptr;
+    GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
+    GtkTreeView* found = nullptr;
+    for (GList* child = children; child != nullptr && found == nullptr; child = child->next)
+        found = FindTreeView(GTK_WIDGET(child->data));
+    g_list_free(children);
+    return found;
+}
+
+GtkWidget* ShownPrintDialog()
+{
+    GtkWidget* found = nullptr;
+    GList* windows = gtk_window_list_toplevels();
+    for (GList* window = windows; window != nullptr; window = window->next)
+        if (std::string(G_OBJECT_TYPE_NAME(window->data)) == "GtkPrintUnixDialog" &&
+            gtk_widget_get_visible(GTK_WIDGET(window->data)))
+            found = GTK_WIDGET(window->data);
+    g_list_free(windows);
+    return found;
+}
+
+// What the person does in the toolkit's print dialog, and what it showed.
+struct PrintDialogWork
+{
+    std::string file;       // print to this file with two copies; else Cancel
+    int copiesShown = -1;
+    bool done = false;
+};
+
+// Selects the row of the printer list that names "Print to File".
+bool SelectPrintToFile(GtkTreeView* view)
+{
+    GtkTreeModel* model = gtk_tree_view_get_model(view);
+    GtkTreeIter iter;
+    for (bool more = model != nullptr && gtk_tree_model_get_iter_first(model, &iter); more;
+         more = gtk_tree_model_iter_next(model, &iter))
+    {
+        for (int column = 0; column < gtk_tree_model_get_n_columns(model); ++column)
+        {
+            if (gtk_tree_model_get_column_type(model, column) != G_TYPE_STRING)
+                continue;
+            gchar* text = nullptr;
+            gtk_tree_model_get(model, &iter, column, &text, -1);
+            const bool match = text != nullptr && std::string(text) == "Print to File";
+            g_free(text);
+            if (match)
+            {
+                gtk_tree_selection_select_iter(gtk_tree_view_get_selection(view), &iter);
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+gboolean WorkPrintDialog(gpointer data)
+{
+    auto* work = static_cast<PrintDialogWork*>(data);
+    GtkWidget* dialog = ShownPrintDialog();
+    if (dialog == nullptr)
+        return TRUE;
+    GtkTreeView* printers = FindTreeView(dialog);
+    if (printers == nullptr || !SelectPrintToFile(printers))
+        return TRUE;   // the printer list fills in after the dialog shows
+    auto* copies = FindByLabel(dialog, "Copies:");
+    if (copies != nullptr && GTK_IS_SPIN_BUTTON(copies))
+        work->copiesShown = int(gtk_spin_button_get_value(GTK_SPIN_BUTTON(copies)));
+    if (work->file.empty())
+        gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_CANCEL);
+    else
+    {
+        if (copies != nullptr && GTK_IS_SPIN_BUTTON(copies))
+            gtk_spin_button_set_value(GTK_SPIN_BUTTON(copies), 2.0);
+        if (GtkWidget* name = FindByLabel(dialog, "Name:"))
+            gtk_entry_set_text(GTK_ENTRY(name), work->file.c_str());
+        gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK);
+    }
+    work->done = true;
+    return FALSE;
+}
+
+TEST_F(PrintCommands, TwoCopiesConfirmedInThePrintDialogOpenItNextWithTwoCopies)
+{
+    FilledRect(Page(), GRealRect(1.0, 1.0, 3.0, 2.0), GColor(0, 0, 0xFFFF));
+    GtkPrintSettings** holder = GetMainWindow()->GetPrintSettingsHolder();
+    if (*holder != nullptr)
+    {
+        g_object_unref(*holder);
+        *holder = nullptr;
+    }
+    // The file backend writes into the folder the dialog offers: the
+    // working folder.
+    const std::string file = "kelmora-two-copies.pdf";
+    std::filesystem::remove(file);
+    PrintDialogWork first;
+    first.file = file;
+    guint source = g_timeout_add(100, WorkPrintDialog, &first);
+    fMenus.GetAction("Prin")->activate();
+    RunToolkitFor(200);
+    if (!first.done)
+        g_source_remove(source);
+    ASSERT_TRUE(first.done);
+    EXPECT_EQ(1, first.copiesShown);
+    ASSERT_NE(nullptr, *holder);
+    EXPECT_EQ(2, gtk_print_settings_get_n_copies(*holder));
+    EXPECT_TRUE(std::filesystem::exists(file));
+    std::filesystem::remove(file);
+
+    PrintDialogWork second;
+    source = g_timeout_add(100, WorkPrintDialog, &second);
+    fMenus.GetAction("Prin")->activate();
+    RunToolkitFor(50);
+    if (!second.done)
+        g_source_remove(source);
+    ASSERT_TRUE(second.done);
+    EXPECT_EQ(2, second.copiesShown);
+}
+}   // namespace

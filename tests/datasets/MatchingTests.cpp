@@ -7,6 +7,13 @@
 
 namespace
 {
+CalibrationRecord UnitsCalibration(const wchar_t* units, const wchar_t* pretty)
+{
+    CalibrationRecord record;
+    record.Units = units;
+    record.PrettyUnits = pretty;
+    return record;
+}
 class Matching : public DataSetsTest
 {
 protected:
@@ -16,7 +23,7 @@ protected:
         fSensor.sensorRecord.IDName = L"TMP-BTA";
         fSensor.sensorRecord.SensorFamily = L"Temperature";
         fSensor.sensorRecord.SensorSubFamily = L"Stainless";
-        fSensor.SetCalibration(new GMBLDataCalibration(CalibrationRecord{L"C", L"C"}));
+        fSensor.SetCalibration(new GMBLDataCalibration(UnitsCalibration(L"C", L"C")));
         for (const wchar_t* to : {L"F", L"K", L"F"})
         {
             GUnitConversion conversion;

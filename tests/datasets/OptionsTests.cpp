@@ -10,6 +10,13 @@
 
 namespace
 {
+CalibrationRecord UnitsCalibration(const wchar_t* units, const wchar_t* pretty)
+{
+    CalibrationRecord record;
+    record.Units = units;
+    record.PrettyUnits = pretty;
+    return record;
+}
 class Options : public DataSetsTest
 {
 protected:
@@ -29,7 +36,7 @@ protected:
         auto* sensor = new GMBLSensor();
         sensor->sourceID = fSource->GetID();
         sensor->sensorRecord.LocalName = L"Temperature";
-        sensor->SetCalibration(new GMBLDataCalibration(CalibrationRecord{L"C", L"C"}));
+        sensor->SetCalibration(new GMBLDataCalibration(UnitsCalibration(L"C", L"C")));
         for (const wchar_t* to : {L"C", L"F", L"K", L"F"})
         {
             GUnitConversion conversion;

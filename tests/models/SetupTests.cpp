@@ -285,3 +285,33 @@ TEST_F(Setup, ReparsingReplacesTheTrees)
     EXPECT_NE(model->GetTree(), before);
     EXPECT_EQ(model->GetDerivativeTrees().size(), 2u);
 }
+
+TEST_F(Setup, AUserEquationIsStoredWithTheDefaultVariable)
+{
+    const struct
+    {
+        const wchar_t* text;
+        const wchar_t* variable;
+        const wchar_t* generic;
+    } cases[] = {
+        {L"A*t+B", L"t", L"A*x+B"},
+        {L"A*x^3+B", L"x", L"A*x^3+B"},
+        {L"A*sin(B*time)+C", L"time", L"A*sin(B*x)+C"},
+        {L"x*t^2", L"t", nullptr},       // a coefficient named like the default variable
+        {L"A*(t+", L"t", L"A*(t+"},      // no parse: the text as given
+    };
+    for (const auto& c : cases)
+    {
+        const cppstring generic = MakeGenericEquation(c.text, c.variable);
+        if (c.generic != nullptr)
+            EXPECT_EQ(generic, c.generic) << c.text;
+        else
+            EXPECT_NE(generic.find(L"*x^2"), cppstring::npos) << generic;
+        // Shown again with the variable, it names the person's variable.
+        if (generic != c.text || cppstring(c.variable) == L"x")
+            EXPECT_NE(FormatEquationForDisplay(generic, c.variable).find(c.variable), cppstring::npos) << generic;
+    }
+    // In memory the document keeps equations in the number format (its reader prepares them so).
+    DecimalComma comma;
+    EXPECT_EQ(MakeGenericEquation(L"A*t^1,5", L"t"), L"A*x^1,5");
+}

@@ -39,6 +39,7 @@
 #include "gui/dialogs/LXHelperExamineOptionsDlg.h"
 #include "gui/dialogs/LXHelperIntegralOptionsDlg.h"
 #include "gui/dialogs/LXHelperInterpCalcOptionsDlg.h"
+#include "gui/dialogs/LXManualCurveFitOptsDlg.h"
 #include "gui/shell/LXMainWindow.h"
 #include "gui/shell/LXToolkitUtils.h"
 #include "core/analysis/GUIHelperData.h"
@@ -378,7 +379,10 @@ bool OSHelperCurveFitOptionsDialog(SGUIHelperDataCurveFitDlgOptions* options, bo
 
 bool OSManualCurveFitOptionsDialog(SGUIHelperDataCurveFitDlgOptions* options)
 {
-    return RunByHook(L"GManualCurveFitOptionsDlg", kStdTypePageHelperDataCurveFit, options);
+    if (options == nullptr || !HasViews())
+        return RunByHook(L"GManualCurveFitOptionsDlg", kStdTypePageHelperDataCurveFit, options);
+    return RunBoxView<LXManualCurveFitOptsDlg>(L"GManualCurveFitOptionsDlg", kStdTypePageHelperDataCurveFit, options,
+                                            {L"Help", L"Cancel", L"OK"});
 }
 
 bool OSAppearanceDialog(int32_t kind, SGUIHelperDataAppearance* options)

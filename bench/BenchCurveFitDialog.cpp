@@ -25,6 +25,7 @@
 #include "core/objects/GStdTypes.h"
 #include "core/pages/GPage.h"
 #include "core/pages/GPreviewGraphs.h"
+#include "core/foundation/GTextUtils.h"
 #include "core/sources/GFunctionModel.h"
 #include "tests/support/CurveFitDialogHost.h"
 
@@ -87,7 +88,8 @@ double DirectRMSE(const GFunctionModel& model, const Trace& t)
         const double d = t.ys[i] - model.CalculateValue(t.xs[i]);
         sum += d * d;
     }
-    return std::sqrt(sum / double(t.xs.size()));
+    // The box's RMSE: over the points less the coefficients.
+    return std::sqrt(sum / double(t.xs.size() - model.coefficients.size()));
 }
 
 void BM_CurveFitDialogManualStepBesideDirectRMSE(benchmark::State& state)
@@ -136,6 +138,10 @@ void BM_CurveFitDialogTryFitBesideTheBoxsFit(benchmark::State& state)
         SCurveFitDlgInfo info = Request(t);
         GCurveFitDlg logic;
         CurveFitDialogHost dialog(&info, true, logic);
+        // Both fits start from the coefficients the dialog shows.
+        std::vector<double> first;
+        for (int row = 0; row < 3; ++row)
+            first.push_back(std::stod(ConvertWideToUTF8(dialog.Text(L::kCoefValue0ID + row))));
         auto start = std::chrono::steady_clock::now();
         dialog.Click(L::kTryFitID);
         dialogSeconds += BenchSecondsSince(start);
@@ -148,6 +154,7 @@ void BM_CurveFitDialogTryFitBesideTheBoxsFit(benchmark::State& state)
         GDataSet* fits = GetRequiredAccessToDataWorld()->GetDataSet(GetCurveFitDataSetName());
         GFunctionModel* model = fits->AddNewFunctionModel(L"Fit");
         model->SetModelByType(kModelTypeQuadratic, 2.0, L"x");
+        model->coefficients = first;
         auto* box = new GUIHelperDataCurveFit(t.graph->GetParent());
         t.graph->AddSubordinateObject(box);
         box->mFunctionModelID = model->GetID();

@@ -171,6 +171,8 @@ void GCurveFitDlg::Initialize(void* view, SCurveFitDlgInfo* request, GUIGraph2D*
         return;
     }
     GUIHelperDataCurveFit* box = info->curveFit;
+    // A manual dialog (the model command among them) never fits automatically.
+    box->SetFitType(IsAutomaticFit() ? 1 : 0);
     if (previewGraph != nullptr)
         previewGraph->AddSubordinateObject(box);
     else
@@ -447,7 +449,7 @@ void GCurveFitDlg::OnTimeOffset()
         model->useTimeOffset = on;
         // A user-defined function keeps the name of its description.
         if (GetFunctionType() != kUserFunctionType)
-            model->SetName(model->GetDisplayEquation(true, true), true);
+            model->SetName(DisplayEquation(*model), true);
         UpdateEquationText();
         if (fitDone)
             CalculateFunction();
@@ -535,8 +537,24 @@ void GCurveFitDlg::UpdateEquationText()
 {
     cppstring text = selectedEquation < equationForms.size() ? equationForms[selectedEquation] : cppstring();
     if (GFunctionModel* model = GetFunctionModelPtr())
-        text = model->GetDisplayEquation(true, true);
+        text = DisplayEquation(*model);
     OSSetControlText(window, kEquationTextID, SpaceOutPlusSigns(text));
+}
+
+const cppstring& GCurveFitDlg::DisplayEquation(const GFunctionModel& model)
+{
+    // The text shows the equation, its variable and the offset, not the
+    // coefficients: a step of a coefficient leaves it as it was.
+    cppstring key = model.GetEquationText() + L'\n' + model.GetVariableName() + L'\n' +
+                    (model.useTimeOffset ? ConvertRealToString(model.timeOffset, 17, kRealFormatGeneral) : L"-") +
+                    L'\n' + ConvertRealToString(double(model.GetModelType()), 0, kRealFormatGeneral) + L'\n' +
+                    ConvertRealToString(model.power, 17, kRealFormatGeneral);
+    if (key != shownEquationKey || shownEquation.empty())
+    {
+        shownEquation = model.GetDisplayEquation(true, true);
+        shownEquationKey.swap(key);
+    }
+    return shownEquation;
 }
 
 // --- Preview graph and check boxes ---------------------------------------------------------------

@@ -135,6 +135,8 @@ private:
     void UpdateDialogAfterCalculation();
     void UpdateStatus();
     void UpdateEquationText();
+    // The model's display equation, made again only when what it shows changed.
+    const cppstring& DisplayEquation(const GFunctionModel& model);
     void RedrawPreview();
     cppstring ShortVariableName() const;
     uint32_t EquationCount() const;
@@ -158,6 +160,8 @@ private:
     // data set when the dialog made it; the document's modified flag as it was.
     std::vector<uint32_t> madeModelIDs;
     bool madeFitsDataSet = false;
+    cppstring shownEquationKey;
+    cppstring shownEquation;
     bool wasModified = false;
 };
 

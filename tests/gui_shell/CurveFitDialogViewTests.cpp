@@ -16,6 +16,8 @@
 #include "core/data/GDataSet.h"
 #include "core/data/GDataWorld.h"
 #include "core/dialogs/GCurveFitDlg.h"
+#include "core/dialogs/GCustomCurveFitDlg.h"
+#include "core/dialogs/GSetDeltaDlg.h"
 #include "core/dialogs/GDialogs.h"
 #include "core/graphs/GUIGraphCartesian.h"
 #include "core/menus/GCommandDispatch.h"
@@ -600,5 +602,93 @@ TEST_F(CurveFitViews, TheNyquistQuestionComesBeforeOKChangesAnything)
     EXPECT_FALSE(kept) << "OK took the box out of the preview's objects";
     if (!kept)
         delete info.curveFit;
+}
+TEST_F(CurveFitViews, TheDeltaButtonSetsTheStepOfItsCoefficient)
+{
+    graph->SetSelected(true);
+    std::string coefficient;
+    NextCurveFitView([&](LXCurveFitView& view) {
+        ChooseEquation(view, kModelTypeLinear);
+        TypeInto(view, L::kCoefValue0ID, "15");
+        SetNextDialogViewScript([&](LXDialog& delta) {
+            coefficient = TextOf(delta, GSetDeltaDlg::kCoefficientID);
+            CancelUnlessEnded(delta, [&] {
+                TypeInto(delta, GSetDeltaDlg::kDeltaID, "0.5");
+                Click(delta, L::kOKID);
+            });
+        });
+        Click(view, L::kCoefDelta0ID);
+        EXPECT_EQ(view.GetLogic().GetIncrement(0), 0.5);
+        Click(view, L::kCoefUp0ID);
+        EXPECT_EQ(TextOf(view, L::kCoefValue0ID), "15.5");
+        // A cancelled set-delta dialog keeps the step.
+        SetNextDialogViewScript([](LXDialog& delta) { delta.CancelDialog(); });
+        Click(view, L::kCoefDelta0ID);
+        EXPECT_EQ(view.GetLogic().GetIncrement(0), 0.5);
+        Click(view, L::kOKID);
+    });
+    ASSERT_TRUE(DispatchMenuCommand(L"Modl", false));
+    DeliverAllPendingMessages();
+    EXPECT_NE(coefficient.find("m"), std::string::npos) << coefficient;
+    const std::vector<GUIHelperDataCurveFit*> fits = Fits(graph);
+    ASSERT_EQ(fits.size(), 1u);
+    EXPECT_DOUBLE_EQ(fits[0]->GetFunctionModel()->coefficients[0], 15.5);
+}
+
+TEST_F(CurveFitViews, AFunctionDefinedInTheDialogIsStoredInGenericFormAndSelected)
+{
+    graph->SetSelected(true);
+    Document()->CustomCurveFit.clear();
+    Document()->CustomCurveFitDescription.clear();
+    std::string form, start;
+    std::string variable;
+    NextCurveFitView([&](LXCurveFitView& view) {
+        GCurveFitDlg& logic = view.GetLogic();
+        const uint32_t builtIn = logic.GetBuiltInCount();
+        ChooseEquation(view, kModelTypeLinear);
+        auto define = [&](const std::string& equation, const std::string& description) {
+            SetNextDialogViewScript([&, equation, description](LXDialog& custom) {
+                form = TextOf(custom, GCustomCurveFitDlg::kFormID);
+                start = TextOf(custom, GCustomCurveFitDlg::kEquationID);
+                CancelUnlessEnded(custom, [&] {
+                    const size_t open = form.find('('), close = form.find(')');
+                    variable = open != std::string::npos && close != std::string::npos
+                                   ? form.substr(open + 1, close - open - 1)
+                                   : std::string("x");
+                    std::string typed = equation;
+                    for (size_t at = typed.find('x'); at != std::string::npos; at = typed.find('x', at + variable.size()))
+                        typed.replace(at, 1, variable);
+                    TypeInto(custom, GCustomCurveFitDlg::kEquationID, typed);
+                    TypeInto(custom, GCustomCurveFitDlg::kDescriptionID, description);
+                    Click(custom, L::kOKID);
+                });
+            });
+            Click(view, L::kDefineFunctionID);
+        };
+        define("A*x^3+B", "Cube and offset");
+        // The form names the variable; the entry starts from the chosen equation.
+        EXPECT_EQ(form.back(), '=');
+        EXPECT_EQ(start, ConvertWideToUTF8(logic.GetEquationForms()[kModelTypeLinear]));
+        ASSERT_EQ(logic.GetEquationForms().size(), size_t(builtIn + 1));
+        EXPECT_EQ(GCurveFitDlg::selectedEquation, builtIn) << "the new function is chosen";
+        EXPECT_TRUE(Control(view, L::kDeleteFunctionID)->is_sensitive());
+        EXPECT_EQ(ConvertWideToUTF8(logic.GetEquationNames()[builtIn]), "Cube and offset");
+        // The same again adds nothing and chooses the one there.
+        ChooseEquation(view, kModelTypeLinear);
+        define("A*x^3+B", "Cube and offset");
+        EXPECT_EQ(logic.GetEquationForms().size(), size_t(builtIn + 1));
+        EXPECT_EQ(GCurveFitDlg::selectedEquation, builtIn);
+        Click(view, L::kCancelID);
+    });
+    ASSERT_TRUE(DispatchMenuCommand(L"CvFt", false));
+    DeliverAllPendingMessages();
+    // Kept though the dialog was cancelled, in the stored (generic) form.
+    ASSERT_EQ(Document()->CustomCurveFit.size(), 1u);
+    const cppstring typed = ConvertUTF8ToWide("A*" + variable + "^3+B");
+    EXPECT_EQ(Document()->CustomCurveFit[0], MakeGenericEquation(typed, ConvertUTF8ToWide(variable)));
+    EXPECT_NE(Document()->CustomCurveFit[0].find(GetStringByKey(L"IDSX_DEFAULT_EQ_VAR_SUB")), cppstring::npos);
+    EXPECT_EQ(Document()->CustomCurveFitDescription, std::vector<cppstring>{L"Cube and offset"});
+    EXPECT_TRUE(Document()->IsModified()) << "the new function is the document's";
+    EXPECT_TRUE(Fits(graph).empty());
 }
 }   // namespace

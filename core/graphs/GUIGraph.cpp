@@ -257,7 +257,7 @@ bool GUIGraph::XKeyDown(int32_t code)
 
 // --- Graph operations ----------------------------------------------------------------------------
 
-std::pair<double, double> GUIGraph::GetHelperXRange(uint32_t) { return std::make_pair(0.0, 0.0); }
+std::pair<double, double> GUIGraph::GetFitRange(uint32_t) { return std::make_pair(0.0, 0.0); }
 
 void GUIGraph::Autoscale(int32_t, const std::vector<GRealPoint>*) {}
 
@@ -361,7 +361,7 @@ void GUIGraph::AddHelperDataObjectWithOffset(GUIHelperData* helper, GStdObject* 
     helper->SetSelected(true);
 
     const uint32_t traceID = traceColumn != nullptr ? traceColumn->GetID() : 0;
-    const std::pair<double, double> range = GetHelperXRange(traceID);
+    const std::pair<double, double> range = GetFitRange(traceID);
     if (!helper->rangeSet)
         helper->SetTraceAndRange(range.first, range.second, traceID);
 

@@ -42,7 +42,7 @@ public:
     virtual void TagOrphanedHelpers() = 0;
     virtual double SnapXToGraph(double x) { return x; }
     // (min, max) a new box of the trace covers.
-    virtual std::pair<double, double> GetHelperXRange(uint32_t traceYID);
+    virtual std::pair<double, double> GetFitRange(uint32_t traceYID);
     virtual void NudgeExamine(bool forward) = 0;
     // Whether the kind draws tangents.
     virtual bool AllowsTangent() const { return true; }

@@ -177,7 +177,7 @@ public:
 
     // --- Graph-base operations (GUIGraph2D.cpp) -----------------------------------------------
     void TagOrphanedHelpers() override;
-    std::pair<double, double> GetHelperXRange(uint32_t traceYID) override;
+    std::pair<double, double> GetFitRange(uint32_t traceYID) override;
     void NudgeExamine(bool forward) override;
     void SetSelectionRect(const GRealRect& rect, bool spread) override;
 

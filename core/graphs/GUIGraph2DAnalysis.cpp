@@ -322,11 +322,13 @@ bool GUIGraph2D::DoCurveFit(bool curveFitMode, bool* cancelled)
     info.sampleSpacing = FirstValueSpacing(base);
 
     const bool confirmed = OSCurveFitDialog(&info, curveFitMode);
-    // The functions defined in a cancelled dialog go with it.
-    if (confirmed && document != nullptr)
+    // The functions defined or deleted in the dialog stay, confirmed or not.
+    if (document != nullptr && (document->CustomCurveFit != info.userEquations ||
+                                document->CustomCurveFitDescription != info.userDescriptions))
     {
         document->CustomCurveFit = info.userEquations;
         document->CustomCurveFitDescription = info.userDescriptions;
+        document->SetModified(true);
     }
     GUIHelperDataCurveFit* fit = info.curveFit;
     if (confirmed && fit != nullptr)

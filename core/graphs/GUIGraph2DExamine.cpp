@@ -614,7 +614,7 @@ bool GUIGraph2D::GetTraceXExtent(uint32_t baseID, uint32_t yID, GRealPoint* lowe
     return true;
 }
 
-std::pair<double, double> GUIGraph2D::GetHelperXRange(uint32_t traceYID)
+std::pair<double, double> GUIGraph2D::GetFitRange(uint32_t traceYID)
 {
     if (hasSelection)
         return std::make_pair(std::min(selectionRect.left, selectionRect.right),

@@ -1,5 +1,5 @@
-// The graph's linear-fit, curve-fit and model commands with the scripted
-// curve-fit dialog, the options record, copying settings from the newest
+// The graph's linear-fit, curve-fit and model commands through the
+// curve-fit dialog's logic, the options record, copying settings from the newest
 // box, the deferred recalculation and the settings of the fit search.
 #include "tests/curvefitbox/CurveFitBoxTestSupport.h"
 
@@ -8,6 +8,8 @@
 #include "core/dialogs/GDialogs.h"
 #include "core/menus/GCommandDispatch.h"
 #include "core/resources/GPreferences.h"
+#include "core/objects/GTemporaryObjects.h"
+#include "tests/support/CurveFitDialogHost.h"
 
 namespace
 {
@@ -56,14 +58,14 @@ TEST_F(FitCommand, TheLinearFitCommandMakesALinearBoxPerChosenColumn)
 TEST_F(FitCommand, AConfirmedManualFitIsAttachedPlottedAndUndoable)
 {
     AllowAutomatic(false);
-    ScriptedDialogs dialogs({kModelTypeQuadratic});
     Document()->CustomCurveFit = {L"A*x^3"};
     Document()->CustomCurveFitDescription = {L"Cube"};
+    ScriptedCurveFitDialog dialog({FitAndConfirm(kModelTypeQuadratic)});
+    ScriptedDialogs dialogs;
     const uint32_t undoBefore = Brain()->GetUndoCount();
     ASSERT_TRUE(DispatchMenuCommand(L"CvFt", false));
-    ASSERT_EQ(dialogs.Shown().size(), 1u) << "one column: no column choice";
-    EXPECT_EQ(dialogs.Shown()[0].kind, L"GCurveFitDlg");
-    EXPECT_EQ(dialogs.Shown()[0].title, K(L"IDSX_CURVE_FIT_DIALOG_TITLE"));
+    EXPECT_EQ(dialog.Opened(), 1);
+    EXPECT_TRUE(dialogs.Shown().empty()) << "one column: no column choice";
     const std::vector<GUIHelperDataCurveFit*> fits = Fits();
     ASSERT_EQ(fits.size(), 1u);
     GUIHelperDataCurveFit* fit = fits[0];
@@ -78,57 +80,83 @@ TEST_F(FitCommand, AConfirmedManualFitIsAttachedPlottedAndUndoable)
     EXPECT_EQ(Brain()->GetUndoCount(), undoBefore + 1);
     EXPECT_NE(Brain()->GetUndoMenuText().find(K(L"IDSX_NEWHELPER")), cppstring::npos);
     EXPECT_EQ(Document()->CustomCurveFit, std::vector<cppstring>{L"A*x^3"});
+    EXPECT_TRUE(Brain()->GetTemporaryObjects()->GetChildren().empty()) << "the preview went with the dialog";
 }
 
 TEST_F(FitCommand, TheModelCommandTakesTheCoefficientsAsTyped)
 {
-    ScriptedDialogs dialogs({kModelTypeLinear});
+    cppstring title;
+    ScriptedCurveFitDialog dialog({[&](CurveFitDialogHost& d) {
+        title = d.host.GetTitle();
+        d.ChooseEquation(kModelTypeLinear);
+        d.Type(GCurveFitDlg::kCoefValue0ID, L"3");
+        d.Click(GCurveFitDlg::kOKID);
+    }});
     ASSERT_TRUE(DispatchMenuCommand(L"Modl", false));
-    ASSERT_EQ(dialogs.Shown().size(), 1u);
-    EXPECT_EQ(dialogs.Shown()[0].title, K(L"IDSX_MODEL_DIALOG_TITLE"));
+    EXPECT_EQ(title, K(L"IDSX_MODEL_DIALOG_TITLE"));
     const std::vector<GUIHelperDataCurveFit*> fits = Fits();
     ASSERT_EQ(fits.size(), 1u);
     EXPECT_EQ(fits[0]->mFitType, 0) << "a model is never fitted automatically";
+    EXPECT_EQ(fits[0]->GetFunctionModel()->coefficients, (std::vector<double>{3.0, 1.0}));
 }
 
-TEST_F(FitCommand, ACancelledDialogIsReportedAndLeavesNoBoxAndTheUserEquationsAsTheyWere)
+TEST_F(FitCommand, ACancelledDialogLeavesNoBoxOrModelButKeepsTheFunctionsDefinedInIt)
 {
     Document()->CustomCurveFit = {L"A*x^3"};
     Document()->CustomCurveFitDescription = {L"Cube"};
-    // What the person types into the dialog before cancelling goes with it.
-    SetCurveFitDialogEditor([](SCurveFitDlgInfo* info) { info->userEquations.push_back(L"A*x^4"); });
     const uint32_t undoBefore = Brain()->GetUndoCount();
     {
-        ScriptedDialogs dialogs({-6});
+        // Equations tried, then Cancel.
+        ScriptedCurveFitDialog dialog({[](CurveFitDialogHost& d) {
+            d.ChooseEquation(kModelTypeQuadratic);
+            d.Click(GCurveFitDlg::kTryFitID);
+            d.ChooseEquation(d.logic.GetBuiltInCount());
+            d.Click(GCurveFitDlg::kCancelID);
+        }});
         ASSERT_TRUE(DispatchMenuCommand(L"CvFt", false));
-        ASSERT_EQ(dialogs.Shown().size(), 1u);
+        EXPECT_EQ(dialog.Opened(), 1);
     }
-    EXPECT_EQ(Document()->CustomCurveFit, std::vector<cppstring>{L"A*x^3"});
     EXPECT_EQ(Brain()->GetUndoCount(), undoBefore);
     {
-        ScriptedDialogs dialogs({-6, -6});
+        ScriptedCurveFitDialog dialog({CancelCurveFit(), CancelCurveFit()});
         EXPECT_EQ(graph->Message(225, nullptr), GUIGraph2D::kCurveFitCancelled) << "the cancel is reported";
         EXPECT_EQ(graph->Message(226, nullptr), GUIGraph2D::kCurveFitCancelled);
     }
-    SetCurveFitDialogEditor(GCurveFitDialogEditor());
     EXPECT_TRUE(Fits().empty());
     EXPECT_TRUE(Page()->GetDescendantIDsOfType(kStdTypePageHelperDataCurveFit).empty());
     GDataSet* fits = World()->GetDataSet(GetCurveFitDataSetName());
     EXPECT_TRUE(fits == nullptr || World()->GetDataSetFunctionModelIDs(fits->GetID()).empty());
+    EXPECT_TRUE(Brain()->GetTemporaryObjects()->GetChildren().empty());
 
     // A confirmed fit that is not to be shown leaves no model behind either.
     AllowAutomatic(false);
-    SetCurveFitDialogEditor([](SCurveFitDlgInfo* info) { info->showFit = false; });
     {
-        ScriptedDialogs confirmed({kModelTypeLinear});
+        ScriptedCurveFitDialog confirmed({[](CurveFitDialogHost& d) {
+            d.ChooseEquation(kModelTypeLinear);
+            d.Click(GCurveFitDlg::kCreateColumnID);
+            d.Click(GCurveFitDlg::kShowFitID);
+            d.Click(GCurveFitDlg::kCreateColumnID);
+            d.Click(GCurveFitDlg::kOKID);
+        }});
         EXPECT_EQ(graph->Message(225, nullptr), 1);
     }
-    SetCurveFitDialogEditor(GCurveFitDialogEditor());
     EXPECT_TRUE(Fits().empty());
     fits = World()->GetDataSet(GetCurveFitDataSetName());
     ASSERT_NE(fits, nullptr);
     EXPECT_TRUE(World()->GetDataSetFunctionModelIDs(fits->GetID()).empty());
     EXPECT_EQ(Document()->CustomCurveFitDescription, std::vector<cppstring>{L"Cube"});
+
+    // A function deleted in a cancelled dialog stays deleted.
+    {
+        ScriptedCurveFitDialog dialog({[](CurveFitDialogHost& d) {
+            d.ChooseEquation(d.logic.GetBuiltInCount());
+            d.Click(GCurveFitDlg::kDeleteFunctionID);
+            d.Click(GCurveFitDlg::kCancelID);
+        }});
+        ASSERT_TRUE(DispatchMenuCommand(L"CvFt", false));
+    }
+    EXPECT_TRUE(Document()->CustomCurveFit.empty());
+    EXPECT_TRUE(Document()->CustomCurveFitDescription.empty());
 }
 
 TEST_F(FitCommand, SeveralColumnsAreChosenFromOneAndCancellingEndsTheCommand)
@@ -138,18 +166,22 @@ TEST_F(FitCommand, SeveralColumnsAreChosenFromOneAndCancellingEndsTheCommand)
     graph->traces.push_back({x->GetID(), z->GetID()});
     SetSelectNamesDialogEditor([](std::vector<int32_t>* chosen) { *chosen = {1}; });
     {
-        ScriptedDialogs dialogs({-5, kModelTypeProportional});
+        ScriptedDialogs dialogs({-5});
+        ScriptedCurveFitDialog dialog({FitAndConfirm(kModelTypeProportional)});
         EXPECT_TRUE(graph->DoCurveFit(true));
-        ASSERT_EQ(dialogs.Shown().size(), 2u);
+        ASSERT_EQ(dialogs.Shown().size(), 1u);
         EXPECT_EQ(dialogs.Shown()[0].title, K(L"IDSX_SELECT_CUREVFIT_COLUMN_TITLE"));
+        EXPECT_EQ(dialog.Opened(), 1);
         ASSERT_EQ(Fits().size(), 1u);
         EXPECT_EQ(Fits()[0]->traceColumnID, z->GetID());
     }
     ScriptedDialogs cancelled({-6});
+    ScriptedCurveFitDialog dialog({FitAndConfirm(kModelTypeProportional)});
     bool wasCancelled = false;
     EXPECT_FALSE(graph->DoCurveFit(true, &wasCancelled));
     EXPECT_TRUE(wasCancelled);
-    EXPECT_EQ(cancelled.Shown().size(), 1u) << "the curve-fit dialog is not shown";
+    EXPECT_EQ(cancelled.Shown().size(), 1u);
+    EXPECT_EQ(dialog.Opened(), 0) << "the curve-fit dialog is not shown";
 }
 
 TEST_F(FitCommand, AGraphOfModelsOnlyHasNothingToFit)
@@ -290,7 +322,6 @@ namespace
 class FitColumn : public FitCommand
 {
 protected:
-    ~FitColumn() override { SetCurveFitDialogEditor(GCurveFitDialogEditor()); }
 };
 
 TEST_F(FitColumn, AFitCanBecomeACalculatedColumnWithItsCoefficientsAsParameters)
@@ -300,13 +331,16 @@ TEST_F(FitColumn, AFitCanBecomeACalculatedColumnWithItsCoefficientsAsParameters)
     cppstring existing = L"k";
     Document()->AddUserParameter(existing, 100.0, 1.0, cppstring());
     const size_t parametersBefore = Document()->UserParameters.size();
-    SetCurveFitDialogEditor([](SCurveFitDlgInfo* info) {
-        info->createColumn = true;
-        info->plotColumn = true;
-        info->showFit = false;
-        info->curveFit->SetCoefficientsAndRefresh({3.0, -1.0});
-    });
-    ScriptedDialogs dialogs({kModelTypeLinear});
+    // Create the column, plot it, hide the fit; the coefficients typed.
+    ScriptedCurveFitDialog dialog({[](CurveFitDialogHost& d) {
+        d.ChooseEquation(kModelTypeLinear);
+        d.Click(GCurveFitDlg::kCreateColumnID);
+        d.Click(GCurveFitDlg::kPlotColumnID);
+        d.Click(GCurveFitDlg::kShowFitID);
+        d.Type(GCurveFitDlg::kCoefValue0ID, L"3");
+        d.Type(GCurveFitDlg::kCoefValue0ID + 1, L"-1");
+        d.Click(GCurveFitDlg::kOKID);
+    }});
     const size_t columnsBefore = run->GetChildren().size();
     EXPECT_TRUE(graph->DoCurveFit(true));
     EXPECT_TRUE(Fits().empty()) << "the fit is not shown";
@@ -332,7 +366,7 @@ TEST_F(FitCommand, AnAutomaticFitThroughTheDialogAndTheLinearFitCommandShowTheFi
 {
     AllowAutomatic(true);
     {
-        ScriptedDialogs dialogs({kModelTypeLinear});
+        ScriptedCurveFitDialog dialog({FitAndConfirm(kModelTypeLinear)});
         EXPECT_EQ(graph->Message(225, nullptr), 1);
     }
     ASSERT_EQ(Fits().size(), 1u);

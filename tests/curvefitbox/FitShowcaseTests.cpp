@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "core/resources/GPreferences.h"
+#include "tests/support/CurveFitDialogHost.h"
 #include "core/analysis/GUIHelperDataInterpCalc.h"
 #include "core/table/GUITable.h"
 
@@ -56,7 +57,7 @@ TEST_F(FitShowcase, FitsAndTheirCalculatorComeBackFromTheFile)
     cool->yAxis.max = 90.0;
     Brain()->GetPreferences()->AllowAutomaticCurveFit = true;
     {
-        ScriptedDialogs dialogs({kModelTypeNaturalExponent});
+        ScriptedCurveFitDialog dialog({FitAndConfirm(kModelTypeNaturalExponent)});
         ASSERT_EQ(cool->Message(225, nullptr), 1);
     }
     const std::vector<GUIObject*> fits = Boxes(cool, kStdTypePageHelperDataCurveFit);

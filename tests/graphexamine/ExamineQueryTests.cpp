@@ -524,7 +524,7 @@ TEST_F(ExamineTest, TheDefaultHelperRange)
         graph->xAxis.max = c.xMax;
         graph->hasSelection = c.selection;
         graph->selectionRect = GRealRect(c.selLeft, 0.0, c.selRight, 0.0);
-        const std::pair<double, double> range = graph->GetHelperXRange(pos->GetID());
+        const std::pair<double, double> range = graph->GetFitRange(pos->GetID());
         EXPECT_DOUBLE_EQ(range.first, c.lo) << c.xMin << ".." << c.xMax;
         EXPECT_DOUBLE_EQ(range.second, c.hi) << c.xMin << ".." << c.xMax;
     }
@@ -533,7 +533,7 @@ TEST_F(ExamineTest, TheDefaultHelperRange)
     graph->xAxis.min = 0;
     graph->xAxis.max = 10;
     GColumn* empty = AddTraceOf(L"Empty", {}, {});
-    EXPECT_EQ(graph->GetHelperXRange(empty->GetID()), std::make_pair(0.0, 10.0));
+    EXPECT_EQ(graph->GetFitRange(empty->GetID()), std::make_pair(0.0, 10.0));
 
     GRealPoint lowest, highest;
     GColumn* unsorted = AddTraceOf(L"Unsorted", {3, -1, 7, 2}, {1, 2, 3, 4});

@@ -5,6 +5,9 @@
 #include "tests/graphs/HelperTestSupport.h"
 
 #include "core/dialogs/GDialogs.h"
+#include "core/menus/GCommandDispatch.h"
+#include "core/sources/GFunctionModel.h"
+#include "tests/support/CurveFitDialogHost.h"
 #include "core/analysis/GUIHelperDataIntegral.h"
 #include "core/analysis/GUIHelperDataStatistics.h"
 
@@ -58,7 +61,31 @@ TEST_F(AnalysisCommandTest, OnePlottedColumnGetsItsBoxWithoutAsking)
     EXPECT_EQ(boxes[0]->traceColumnID, first->GetID());
     EXPECT_TRUE(boxes[0]->rangeSet);
     EXPECT_EQ(boxes[0]->lines.size(), 2u);
-    EXPECT_FALSE(graph->DoAnalysisCommand(225));   // the curve fit goes through its dialog
+}
+
+TEST_F(AnalysisCommandTest, TheCurveFitCommandRunsItsDialogOnTheOnlyPlottedColumn)
+{
+    int asked = 0;
+    SetSelectNamesDialogEditor([&](std::vector<int32_t>*) { ++asked; });
+    const uint32_t undoBefore = fBrain.Get()->GetUndoCount();
+    {
+        ScriptedCurveFitDialog dialog({FitAndConfirm(kModelTypeLinear)});
+        ASSERT_TRUE(DispatchMenuCommand(L"CvFt", false));
+        EXPECT_EQ(dialog.Opened(), 1);
+    }
+    EXPECT_EQ(asked, 0) << "one plotted column: nothing to choose";
+    const std::vector<GUIHelperData*> fits = Boxes(kStdTypePageHelperDataCurveFit);
+    ASSERT_EQ(fits.size(), 1u);
+    EXPECT_EQ(fits[0]->traceColumnID, first->GetID());
+    EXPECT_EQ(fBrain.Get()->GetUndoCount(), undoBefore + 1);
+    // A cancelled dialog makes no box and no undo step.
+    {
+        ScriptedCurveFitDialog dialog({CancelCurveFit()});
+        ASSERT_TRUE(DispatchMenuCommand(L"CvFt", false));
+        EXPECT_EQ(dialog.Opened(), 1);
+    }
+    EXPECT_EQ(Boxes(kStdTypePageHelperDataCurveFit).size(), 1u);
+    EXPECT_EQ(fBrain.Get()->GetUndoCount(), undoBefore + 1);
 }
 
 TEST_F(AnalysisCommandTest, TheColumnsOfTheLatestRunArePreselected)

@@ -93,7 +93,7 @@ TEST_F(GraphBaseTest, ANewBoxGetsTheSelectionRangeAndAPresetRangeStays)
     graph->hasSelection = false;
     graph->xAxis.min = -5.0;
     graph->xAxis.max = 2.0;
-    EXPECT_EQ(graph->GetHelperXRange(position->GetID()), std::make_pair(0.0, 2.0));
+    EXPECT_EQ(graph->GetFitRange(position->GetID()), std::make_pair(0.0, 2.0));
 }
 
 TEST_F(GraphBaseTest, TheLegendBoxFollowsItsMessagesAndItsClosing)

@@ -183,11 +183,6 @@ TEST_F(OptionsCancel, TheCurveFitCommandCancelledAddsNoBoxNoModelAndNoUndoStep)
     const std::string before = SavedBytes("before.cmbl");
     const size_t models = Brain()->GetDataWorld()->GetAllColumnObjectIDs().size();
     Brain()->ClearUndoHistory();
-    // The edited user functions go with the cancelled dialog.
-    SetCurveFitDialogEditor([](SCurveFitDlgInfo* info) {
-        info->userEquations.push_back(L"A*x^4");
-        info->userDescriptions.push_back(L"Fourth");
-    });
     {
         ScriptedDialogs dialogs({kCancel});
         ASSERT_TRUE(DispatchMenuCommand(L"CvFt", false));
@@ -195,7 +190,6 @@ TEST_F(OptionsCancel, TheCurveFitCommandCancelledAddsNoBoxNoModelAndNoUndoStep)
         ASSERT_EQ(dialogs.Shown().size(), 1u);
         EXPECT_EQ(dialogs.Shown()[0].kind, L"GCurveFitDlg");
     }
-    SetCurveFitDialogEditor(GCurveFitDialogEditor());
     EXPECT_TRUE(graph->GetSubordinateObjects(kStdTypePageHelperDataCurveFit).empty()) << "no box";
     EXPECT_EQ(Brain()->GetDataWorld()->GetAllColumnObjectIDs().size(), models) << "no model or column";
     EXPECT_EQ(Brain()->GetUndoCount(), 0u);

@@ -42,6 +42,7 @@
 #include "gui/dialogs/LXPageOptionsLiteDlg.h"
 #include "gui/dialogs/LXPageShowInfoDlg.h"
 #include "gui/dialogs/LXDataSetOptionsDlg.h"
+#include "gui/dialogs/LXEditMathConstantsDlg.h"
 #include "gui/dialogs/LXFFTHistColumnOptsDlg.h"
 #include "gui/dialogs/LXFileSettingsLiteDlg.h"
 #include "gui/dialogs/LXManualColumnOptsLiteDlg.h"
@@ -540,7 +541,21 @@ bool OSEditMathConstantsDialog(std::vector<GUserParameter>* parameters)
     for (const GUserParameter& parameter : *parameters)
         shown.text += parameter.Name + L"\n";
     std::vector<GUserParameter> edited = *parameters;
-    if (!EditRecordByHook(shown, &edited, gEditMathConstantsEditor) || SameParameters(edited, *parameters))
+    // Test programs without a toolkit edit the list through the editor.
+    if (!CanUseToolkit() || GetMainWindow() == nullptr)
+    {
+        if (!EditRecordByHook(shown, &edited, gEditMathConstantsEditor))
+            return false;
+    }
+    else
+    {
+        shown.buttons = {L"Help", L"Cancel", L"OK"};
+        LXEditMathConstantsDlg view(edited);
+        if (!view.RunModal(shown))
+            return false;
+    }
+    // An OK that changed nothing is no change: no undo step, no message 613.
+    if (SameParameters(edited, *parameters))
         return false;
     *parameters = edited;
     return true;

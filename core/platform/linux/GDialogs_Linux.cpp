@@ -824,8 +824,10 @@ void OSControlHasFocus(void* window, int controlID, bool* hasFocus)
     if (GXControlHost* host = GXControlHost::Find(window))
         return host->HasControl(controlID) ? host->ControlHasFocus(controlID, hasFocus) : void();
     Gtk::Widget* widget = WidgetOf(window, controlID);
+    // The focus widget of its window, whether or not that window is active:
+    // only it takes the person's keys.
     if (widget != nullptr && hasFocus != nullptr)
-        *hasFocus = widget->has_focus();
+        *hasFocus = widget->is_focus();
 }
 
 void OSSetDefaultButton(void* window, int controlID)

@@ -132,3 +132,17 @@ void LXCalcColumnOptsLiteDlg::BuildOptionsPage()
             fOptionsPanel.OnPrecisionCombo();
     });
 }
+
+void LXCalcColumnOptsLiteDlg::HandleFloatingMenuChoice(int controlID, int item)
+{
+    if (IsSuppressed())
+        return;
+    switch (controlID)
+    {
+    case GCalcColumnDefPanel::kFunctionMenuID: fDefinition.HandleFunctionMenuChoice(item); break;
+    case GCalcColumnDefPanel::kConstantsMenuID: fDefinition.HandleConstantsMenuChoice(item); break;
+    case GCalcColumnDefPanel::kColumnNamesMenuID: fDefinition.HandleColumnNameChoice(item); break;
+    default: return;
+    }
+    fDefinition.OnEquationChanged();
+}

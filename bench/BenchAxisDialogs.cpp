@@ -21,7 +21,6 @@
 #include "core/foundation/GTextUtils.h"
 #include "core/graphs/SGUIGraphCartesianMultiDlgOptions.h"
 #include "gui/dialogs/LXYOptionsDlg.h"
-#include "gui/shell/LXMainWindow.h"
 #include "gui/widgets/LXWidgetTree.h"
 
 namespace
@@ -30,17 +29,6 @@ constexpr int kDataSets = 200;
 constexpr int kColumns = 50;
 constexpr double kGoal = 2.0;
 
-bool StartToolkitWithMainWindow()
-{
-    if (!StartBenchToolkit())
-        return false;
-    static LXMainWindow* main = [] {
-        auto* window = new LXMainWindow();
-        window->StopTimers();
-        return window;
-    }();
-    return main != nullptr;
-}
 
 void Drain()
 {
@@ -58,7 +46,7 @@ size_t RowCount(const Glib::RefPtr<Gtk::TreeStore>& store)
 
 void BM_YAxisDialogOpen(benchmark::State& state)
 {
-    if (!StartToolkitWithMainWindow())
+    if (!StartBenchToolkitWithMainWindow())
     {
         state.SkipWithError("no display: run under tests/support/run-with-display.sh");
         return;

@@ -21,7 +21,6 @@
 #include "core/foundation/GTextUtils.h"
 #include "core/pageobjects/GUIDigitalMeter.h"
 #include "gui/dialogs/LXDigitalMeterOptionsLiteDlg.h"
-#include "gui/shell/LXMainWindow.h"
 
 namespace
 {
@@ -45,17 +44,11 @@ Glib::ustring RowText(Gtk::ComboBox& combo, int row)
 
 void BM_DigitalMeterDialogBesidePlainCombo(benchmark::State& state)
 {
-    if (!StartBenchToolkit())
+    if (!StartBenchToolkitWithMainWindow())
     {
         state.SkipWithError("no display: run under tests/support/run-with-display.sh");
         return;
     }
-    static LXMainWindow* main = [] {
-        auto* window = new LXMainWindow();
-        window->StopTimers();
-        return window;
-    }();
-    (void)main;
     GDataWorld* world = nullptr;
     EmptyBenchPage(&world);
     GDataSet* dataSet = world->NewDataSet(L"Run 1");

@@ -2,6 +2,7 @@
 // settled first, then emptied and refilled from the file, or replaced by a
 // new one when the file cannot be used.
 #include "core/app/GDocument.h"
+#include "core/app/GDamagedFileReport.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -46,35 +47,6 @@ constexpr size_t kMaxReportedTextLength = size_t(4) * 1024 * 1024;
 constexpr size_t kMaxShownTagNameLength = 100;
 
 
-// The characters that mean something in HTML, as entities.
-cppstring EscapeForHTML(const cppstring& text)
-{
-    cppstring escaped;
-    escaped.reserve(text.size());
-    for (wchar_t c : text)
-        switch (c)
-        {
-        case L'&':
-            escaped += L"&amp;";
-            break;
-        case L'<':
-            escaped += L"&lt;";
-            break;
-        case L'>':
-            escaped += L"&gt;";
-            break;
-        case L'"':
-            escaped += L"&quot;";
-            break;
-        case L'\'':
-            escaped += L"&#39;";
-            break;
-        default:
-            escaped.push_back(c);
-        }
-    return escaped;
-}
-
 // The file's text, decompressed when it is a gzip file; false when it cannot
 // be read or holds more than the limit.
 bool ReadBoundedFileText(const cppstring& path, size_t limit, cppstring* text, bool* tooLong)
@@ -102,18 +74,20 @@ bool ReadBoundedFileText(const cppstring& path, size_t limit, cppstring* text, b
     return !*tooLong;
 }
 
-// What the error report attaches: the file's text for a small file.
+// What the error report attaches: the file's text for a small file.  A
+// compressed file whose text is longer than the cutoff counts as too large.
 cppstring DamagedFileAttachment(const GFileRef& ref)
 {
     const double cutoff = GetNumberByKey(L"IDSX_FILESIZE_CUTOFF_FOR_ERROR_FILE", 50000);
-    if (double(ref.OSGetFileSize()) > cutoff)
+    if (!(cutoff >= 0) || double(ref.OSGetFileSize()) > cutoff)
         return L"File too large to load in webpage.";
+    const size_t limit = cutoff < double(kMaxReportedTextLength) ? size_t(cutoff) : kMaxReportedTextLength;
     cppstring text;
     bool tooLong = false;
     try
     {
-        if (ReadBoundedFileText(ref.GetPath(), kMaxReportedTextLength, &text, &tooLong))
-            return EscapeForHTML(text);
+        if (ReadBoundedFileText(ref.GetPath(), limit, &text, &tooLong))
+            return text;
     }
     catch (const std::exception&)
     {
@@ -131,8 +105,8 @@ uint32_t OpenReaderLength(const GFileRef& ref)
     return length > 0xFFFFFFFFu ? 0xFFFFFFFFu : uint32_t(length);
 }
 
-// The application-error dialog over a file that could not be read, with
-// the report of what was wrong.
+}
+
 void ReportDamagedFile(const GDocument& document, const GFileRef& ref)
 {
     cppstring message;
@@ -149,11 +123,13 @@ void ReportDamagedFile(const GDocument& document, const GFileRef& ref)
 
     SAppErrorDlgOptions options;
     options.Message = message;
-    GetAssertReportText(L"GDocument", L"OpenFile", 0, EscapeForHTML(message), DamagedFileAttachment(ref), cppstring(),
+    GetAssertReportText(L"GDocument", L"OpenFile", 0, message, DamagedFileAttachment(ref), cppstring(),
                         &options.ReportLocation);
     OSAppErrorDialog(options);
 }
 
+namespace
+{
 // A successful read: the document takes the file, its pages are fitted and
 // drawn.
 // The edit-active table cell of the file read, when that table is on the

@@ -28,12 +28,6 @@ cppstring TextOf(void* window, int id)
 }
 
 // Refused: the message, the focus on the entry.
-bool Refuse(void* window, const wchar_t* key, int focusID)
-{
-    MessageBox(GetStringByKey(key));
-    OSSetFocus(window, focusID);
-    return false;
-}
 }   // namespace
 
 GAnimatedMeterOptionsDlg::~GAnimatedMeterOptionsDlg() = default;
@@ -287,7 +281,7 @@ bool GAnimatedMeterOptionsDlg::CheckRange(const RangeEntry& range)
     }
     // A number the dialog passes on is a finite one, typed or stored.
     if (*range.applies && !std::isfinite(*range.value))
-        return Refuse(fPlatformWindow, kRangeMessages[range.messageIndex], range.id);
+        return RefuseWithMessage(fPlatformWindow, kRangeMessages[range.messageIndex], range.id);
     return true;
 }
 
@@ -318,7 +312,7 @@ bool GAnimatedMeterOptionsDlg::OnOK()
             const double typed = ConvertStringToReal(text);
             const int32_t whole = ConvertStringToInt(text);
             if (!std::isfinite(typed) || whole < 1 || typed != double(whole))
-                return Refuse(fPlatformWindow, L"IDSX_WARNING_INVALID_NUMBER", kIntervalID);
+                return RefuseWithMessage(fPlatformWindow, L"IDSX_WARNING_INVALID_NUMBER", kIntervalID);
             o.footprintInterval = whole;
             o.applyFootprintInterval = true;
         }
@@ -327,11 +321,11 @@ bool GAnimatedMeterOptionsDlg::OnOK()
     if (!CheckRange(fRanges[0]) || !CheckRange(fRanges[1]))
         return false;
     if (o.applyHMin && o.applyHMax && o.hMin > o.hMax)
-        return Refuse(fPlatformWindow, L"IDSX_WARNING_BADMINMAX", kHMinID);
+        return RefuseWithMessage(fPlatformWindow, L"IDSX_WARNING_BADMINMAX", kHMinID);
     if (!CheckRange(fRanges[2]) || !CheckRange(fRanges[3]))
         return false;
     if (!o.symmetricSpace && o.applyVMin && o.applyVMax && o.vMin > o.vMax)
-        return Refuse(fPlatformWindow, L"IDSX_WARNING_BADMINMAX", kVMinID);
+        return RefuseWithMessage(fPlatformWindow, L"IDSX_WARNING_BADMINMAX", kVMinID);
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "core/app/GApplicationBrain.h"
+#include "core/dialogs/GMessageBox.h"
 #include "core/foundation/GAssert.h"
 #include "core/resources/GColor.h"
 #include "core/app/GDocument.h"
@@ -260,6 +261,13 @@ double GetEntryNumber(void* window, int entryID)
     return ParseLocalizedReal(text, &value) ? value : std::numeric_limits<double>::quiet_NaN();
 }
 
+bool RefuseWithMessage(void* window, const wchar_t* key, int focusID)
+{
+    MessageBox(GetStringByKey(key));
+    OSSetFocus(window, focusID);
+    return false;
+}
+
 int FindInvalidNumberChar(const cppstring& text, bool real)
 {
     const wchar_t sep = DecimalSeparator();
@@ -365,6 +373,16 @@ void FillPrecisionCombo(void* window, int comboID, cppstring* selectText, bool a
     OSSetListItems(window, comboID, rows, select, -1, true);
     if (!keepSelection)
         OSSetListSelection(window, comboID, -1, true);
+}
+
+void RefillPrecisionComboForKind(void* window, int comboID, bool decimal)
+{
+    int row = -1;
+    OSGetListSelection(window, comboID, &row);
+    cppstring current;
+    if (row >= 0)
+        OSGetControlText(window, comboID, &current);
+    FillPrecisionCombo(window, comboID, &current, false, row >= 0, decimal);
 }
 
 int GetMathConstantStrings(std::vector<cppstring>* texts, const cppstring& selectedName)

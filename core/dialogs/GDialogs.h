@@ -155,11 +155,12 @@ void SetEditMathConstantsDialogEditor(GEditMathConstantsDialogEditor editor);
 
 class GPreferences;
 
-// Runs the preferences dialog on the preferences; true when it was closed
-// with OK, the preferences then holding the user's values (a cancelled
-// dialog leaves them as they were).  Until the dialog has a view it is shown
-// through the dialog-answer hook as kind "GPrefsDialog" (title
-// "Preferences"), and without a hook it answers false.
+// Runs the preferences dialog's view on the preferences; true when it was
+// closed with OK, the preferences then holding the user's values (a
+// cancelled dialog leaves them as they were).  It is shown as kind
+// "GPrefsDialog" (title "Application Preferences").  Test programs without
+// a main window go through the dialog-answer hook and the editor; without a
+// hook it answers false.
 bool OSPrefsDialog(GPreferences* preferences);
 // Tests: receives a copy of the preferences as the dialog opens, as the
 // person would edit it.
@@ -374,12 +375,18 @@ void SetComboItemsFromStringRange(void* window, int controlID, int first, int en
 // The entry's text read as one number, the whole text; NaN when it is empty
 // or holds anything else (ConvertStringToReal alone reads a leading number).
 double GetEntryNumber(void* window, int entryID);
+// Shows the message of the key, puts the focus on the control and answers
+// false, for a check that refuses what the user typed.
+bool RefuseWithMessage(void* window, const wchar_t* key, int focusID);
 // Position of the first character that breaks the number rules, -1 for none.
 int FindInvalidNumberChar(const cppstring& text, bool real);
 // Removes that one character from the entry; true when one was removed.
 bool RemoveInvalidNumberChar(void* window, int entryID, const cppstring& text, cppstring* out, bool real);
 void FillPrecisionCombo(void* window, int comboID, cppstring* selectText, bool allowAutomatic, bool keepSelection,
                         bool allowZero);
+// After a switch between decimal places and significant figures: refills the
+// combo for the kind, keeping the chosen count (or no choice) where it can.
+void RefillPrecisionComboForKind(void* window, int comboID, bool decimal);
 // Display texts of the document's user parameters appended to the list;
 // the list position of the last one named selectedName, or -1.
 int GetMathConstantStrings(std::vector<cppstring>* texts, const cppstring& selectedName);

@@ -14,15 +14,6 @@
 namespace
 {
 cppstring NumberText(double value) { return ConvertRealToString(value, 3, kRealFormatGeneral, false); }
-
-double TypedNumber(void* window, int id) { return GetEntryNumber(window, id); }
-
-bool Refuse(void* window, const wchar_t* key, int focusID)
-{
-    MessageBox(GetStringByKey(key));
-    OSSetFocus(window, focusID);
-    return false;
-}
 }   // namespace
 
 GGaugeOptionsDlg::~GGaugeOptionsDlg() = default;
@@ -81,23 +72,23 @@ bool GGaugeOptionsDlg::OnOK()
     if (o.applyMin)
     {
         if (fLeftEdited)
-            o.min = TypedNumber(window, kLeftID);
+            o.min = GetEntryNumber(window, kLeftID);
         if (!std::isfinite(o.min))
-            return Refuse(window, L"IDSX_WARNING_INVALIDMIN", kLeftID);
+            return RefuseWithMessage(window, L"IDSX_WARNING_INVALIDMIN", kLeftID);
         if (logDial && o.min < 1.0)
-            return Refuse(window, L"IDSX_WARNING_BAD_LOG_VALUE_LEFT", kLeftID);
+            return RefuseWithMessage(window, L"IDSX_WARNING_BAD_LOG_VALUE_LEFT", kLeftID);
     }
     if (o.applyMax)
     {
         if (fRightEdited)
-            o.max = TypedNumber(window, kRightID);
+            o.max = GetEntryNumber(window, kRightID);
         if (!std::isfinite(o.max))
-            return Refuse(window, L"IDSX_WARNING_INVALIDMAX", kRightID);
+            return RefuseWithMessage(window, L"IDSX_WARNING_INVALIDMAX", kRightID);
         if (logDial && o.max < 1.0)
-            return Refuse(window, L"IDSX_WARNING_BAD_LOG_VALUE_RIGHT", kRightID);
+            return RefuseWithMessage(window, L"IDSX_WARNING_BAD_LOG_VALUE_RIGHT", kRightID);
     }
     if (o.applyMin && o.applyMax && AreNearlyEqual(o.min, o.max))
-        return Refuse(window, L"IDSX_WARNING_BADLEFTRIGHT", kLeftID);
+        return RefuseWithMessage(window, L"IDSX_WARNING_BADLEFTRIGHT", kLeftID);
     return true;
 }
 
@@ -119,8 +110,8 @@ void GGaugeOptionsDlg::OnLogAxisChanged()
     OSTriStateOnClick(fPlatformWindow, kLogAxisID, &fOptions->applyLog);
     bool on = false;
     OSGetCheck(fPlatformWindow, kLogAxisID, &on);
-    const double left = TypedNumber(fPlatformWindow, kLeftID);
-    const double right = TypedNumber(fPlatformWindow, kRightID);
+    const double left = GetEntryNumber(fPlatformWindow, kLeftID);
+    const double right = GetEntryNumber(fPlatformWindow, kRightID);
     if (on)
     {
         fLinearLeft = left;

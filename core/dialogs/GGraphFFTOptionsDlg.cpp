@@ -477,11 +477,7 @@ bool GGraphFFTOptionsDlg::ValidateGraphFFTOptions()
         return true;
     const SGUIGraphFFTOptions& o = *m_pOptions;
     void* w = fPlatformWindow;
-    auto refuse = [w](const wchar_t* key, int focusID) {
-        MessageBox(GetStringByKey(key));
-        OSSetFocus(w, focusID);
-        return false;
-    };
+    auto refuse = [w](const wchar_t* key, int focusID) { return RefuseWithMessage(w, key, focusID); };
     // A Yes to either question still runs the axis and range checks.
     if (o.baseColumnNameSet && o.baseColumnName.empty())
     {

@@ -40,12 +40,7 @@ void GHelperDataCurveFitOptsDlg::OnKind(bool decimal)
     SetRadioButtonGroup(fPlatformWindow, fRadioIDs, decimal ? fLayout.decimal : fLayout.significant);
     fOptions->applyPrecisionKind = true;
     fOptions->precisionDecimal = decimal;
-    int row = -1;
-    OSGetListSelection(fPlatformWindow, fLayout.combo, &row);
-    cppstring current;
-    if (row >= 0)
-        OSGetControlText(fPlatformWindow, fLayout.combo, &current);
-    FillPrecisionCombo(fPlatformWindow, fLayout.combo, &current, false, row >= 0, decimal);
+    RefillPrecisionComboForKind(fPlatformWindow, fLayout.combo, decimal);
 }
 
 void GHelperDataCurveFitOptsDlg::OnPrecisionChanged()

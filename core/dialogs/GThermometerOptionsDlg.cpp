@@ -17,15 +17,6 @@
 namespace
 {
 cppstring NumberText(double value) { return ConvertRealToString(value, 3, kRealFormatGeneral, false); }
-
-double TypedNumber(void* window, int id) { return GetEntryNumber(window, id); }
-
-bool Refuse(void* window, const wchar_t* key, int focusID)
-{
-    MessageBox(GetStringByKey(key));
-    OSSetFocus(window, focusID);
-    return false;
-}
 }   // namespace
 
 GThermometerOptionsDlg::~GThermometerOptionsDlg() = default;
@@ -82,23 +73,23 @@ bool GThermometerOptionsDlg::ValidateScale()
     if (o.applyMin)
     {
         if (fBottomEdited)
-            o.min = TypedNumber(window, kBottomID);
+            o.min = GetEntryNumber(window, kBottomID);
         if (!std::isfinite(o.min))
-            return Refuse(window, L"IDSX_THERMOMETER_WARNING_INVALIDMIN", kBottomID);
+            return RefuseWithMessage(window, L"IDSX_THERMOMETER_WARNING_INVALIDMIN", kBottomID);
         if (logScale && o.min < 1.0)
-            return Refuse(window, L"IDSX_WARNING_BAD_LOG_VALUE_BOTTOM", kBottomID);
+            return RefuseWithMessage(window, L"IDSX_WARNING_BAD_LOG_VALUE_BOTTOM", kBottomID);
     }
     if (o.applyMax)
     {
         if (fTopEdited)
-            o.max = TypedNumber(window, kTopID);
+            o.max = GetEntryNumber(window, kTopID);
         if (!std::isfinite(o.max))
-            return Refuse(window, L"IDSX_THERMOMETER_WARNING_INVALIDMAX", kTopID);
+            return RefuseWithMessage(window, L"IDSX_THERMOMETER_WARNING_INVALIDMAX", kTopID);
         if (logScale && o.max < 1.0)
-            return Refuse(window, L"IDSX_WARNING_BAD_LOG_VALUE_TOP", kTopID);
+            return RefuseWithMessage(window, L"IDSX_WARNING_BAD_LOG_VALUE_TOP", kTopID);
     }
     if (o.applyMin && o.applyMax && AreNearlyEqual(o.min, o.max))
-        return Refuse(window, L"IDSX_WARNING_BADTOPBOTTOM", kBottomID);
+        return RefuseWithMessage(window, L"IDSX_WARNING_BADTOPBOTTOM", kBottomID);
     return true;
 }
 
@@ -164,8 +155,8 @@ void GThermometerOptionsDlg::OnLogAxisChanged()
     OSTriStateOnClick(fPlatformWindow, kLogAxisID, &fOptions->applyLog);
     bool on = false;
     OSGetCheck(fPlatformWindow, kLogAxisID, &on);
-    const double bottom = TypedNumber(fPlatformWindow, kBottomID);
-    const double top = TypedNumber(fPlatformWindow, kTopID);
+    const double bottom = GetEntryNumber(fPlatformWindow, kBottomID);
+    const double top = GetEntryNumber(fPlatformWindow, kTopID);
     if (on)
     {
         fLinearBottom = bottom;

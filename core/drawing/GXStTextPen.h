@@ -35,6 +35,9 @@ public:
     double OSGetStringDrawnWidth(const cppstring& text);
     // Justified inside the layout rectangle, clipped to the clip rectangle.
     void OSDrawStringAtPoint(const cppstring& text, const GRealRect& layoutRect, const GRealRect& clipRect);
+    // The same when the text fits inside the layout rectangle's width; false,
+    // drawing nothing, when it does not.
+    bool OSDrawStringIfItFits(const cppstring& text, const GRealRect& layoutRect, const GRealRect& clipRect);
     // From the point (the top-left of unturned text), turned by the font's
     // rotation, clipped.
     void OSDrawRotatedStringAtPoint(const cppstring& text, const GRealPoint& point, const GRealRect& clipRect);
@@ -57,6 +60,9 @@ public:
     static void ApplyStyleRunAttributes(PangoLayout* layout, const GStyledText& text);
 
 protected:
+    bool DrawJustifiedString(const cppstring& text, const GRealRect& layoutRect, const GRealRect& clipRect,
+                             bool onlyWhenItFits);
+
     GXDrawingContext* fContext;
     GFontSpec fFont;
     cairo_t* fCairo;   // the output when the pen was made, kept for the restore

@@ -1,11 +1,13 @@
 #include "core/foundation/GAssert.h"
 
-#include "core/platform/linux/GGLib.h"
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "core/dialogs/GAppErrorDlg.h"
 #include "core/app/GApplicationBrain.h"
@@ -92,22 +94,6 @@ cppstring ApplicationText()
     return text;
 }
 
-// Writes the report as a fresh file: a symbolic link in its place is
-// replaced, never written through.
-bool WriteReportFile(const cppstring& path, const cppstring& text)
-{
-    std::string bytes = ConvertWideToUTF8(text);
-    std::string name = ConvertWideToUTF8(path);
-    GError* error = nullptr;
-    gboolean written = g_file_set_contents(name.c_str(), bytes.data(), gssize(bytes.size()), &error);
-    if (error != nullptr)
-    {
-        Trace(L"Error report not written: " + ConvertUTF8ToWide(error->message), "GAssert", "WriteAssertReport",
-              __LINE__);
-        g_error_free(error);
-    }
-    return written;
-}
 }
 
 bool OSAssertFailed(const char* file, const char* function, int line, const cppstring& message)
@@ -175,57 +161,174 @@ void AssertDialog(const cppstring& file, const cppstring& function, int line, co
 
 namespace
 {
-cppstring MakeReportText(const cppstring& file, const cppstring& function, int line, const cppstring& message,
-                         const cppstring& stackTrace, const cppstring& dump)
+// A page whose name ends in ".html" or ".htm" (any case) is HTML.
+bool IsHTMLName(const cppstring& name)
 {
-    cppstring report = GetStringByKey(L"IDSX_ASSERT_DATA_FORMAT");
-    if (!report.empty())
-    {
-        report = Replace(report, L"IDSX_ASSERT_TESTINGINFO_SUB", message);
-        report = Replace(report, L"IDSX_ASSERT_FILE_SUB", file);
-        report = Replace(report, L"IDSX_ASSERT_FUNCTION_SUB", function);
-        report = Replace(report, L"IDSX_ASSERT_LINE_SUB", ConvertLongToString(line));
-        report = Replace(report, L"IDSX_ASSERT_APP_SUB", ApplicationText());
-        report = Replace(report, L"IDSX_ASSERT_OS_SUB", OSGetOSDescription());
-        report = Replace(report, L"IDSX_ASSERT_JUNGO_SUB", OSGetUSBDriverVersionText());
-        report = Replace(report, L"IDSX_ASSERT_STACKTRACE_SUB", stackTrace);
-        report = Replace(report, L"IDSX_ASSERT_DEBUGTRACE_SUB", dump);
-    }
-    return report;
+    const size_t dot = name.rfind(L'.');
+    if (dot == cppstring::npos)
+        return false;
+    cppstring extension = name.substr(dot + 1);
+    for (wchar_t& c : extension)
+        if (c >= L'A' && c <= L'Z')
+            c = wchar_t(c - L'A' + L'a');
+    return extension == L"html" || extension == L"htm";
 }
 
-// The report put into the template page in the temporary folder; where it
-// was written (the template's path when it could not be).
-cppstring WriteReportPage(const cppstring& report)
+// An inserted text as the page takes it: a NUL, a surrogate or a value
+// above U+10FFFF (a damaged file's text may hold them) becomes U+FFFD, since
+// none can be written as UTF-8 and the page would be cut or lost; an HTML
+// page gets it escaped.
+cppstring ReportTextFor(const cppstring& text, bool html)
 {
-    cppstring templateName = GetStringByKey(L"IDSX_ASSERT_TEMPLATE_NAME");
-    cppstring templatePath = OSGetSupportFolder() + templateName;
+    cppstring clean = text;
+    for (wchar_t& c : clean)
+    {
+        const uint32_t code = uint32_t(c);
+        if (code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+            c = wchar_t(0xFFFD);
+    }
+    return html ? EscapeForHTML(clean) : clean;
+}
+
+// The format with every marker replaced by its value in one pass, so that a
+// value holding another marker's text (a file's text) stays as it is.
+cppstring SubstituteMarkers(const cppstring& format, const std::vector<std::pair<cppstring, cppstring>>& values)
+{
+    cppstring result;
+    size_t at = 0;
+    while (at < format.size())
+    {
+        bool replaced = false;
+        for (const auto& value : values)
+            if (!value.first.empty() && format.compare(at, value.first.size(), value.first) == 0)
+            {
+                result += value.second;
+                at += value.first.size();
+                replaced = true;
+                break;
+            }
+        if (!replaced)
+            result.push_back(format[at++]);
+    }
+    return result;
+}
+
+cppstring MakeReportText(const cppstring& file, const cppstring& function, int line, const cppstring& message,
+                         const cppstring& stackTrace, const cppstring& dump, bool html)
+{
+    const cppstring format = GetStringByKey(L"IDSX_ASSERT_DATA_FORMAT");
+    if (format.empty())
+        return format;
+    const std::pair<const wchar_t*, cppstring> markers[] = {
+        {L"IDSX_ASSERT_TESTINGINFO_SUB", ReportTextFor(message, html)},
+        {L"IDSX_ASSERT_FILE_SUB", ReportTextFor(file, html)},
+        {L"IDSX_ASSERT_FUNCTION_SUB", ReportTextFor(function, html)},
+        {L"IDSX_ASSERT_LINE_SUB", ConvertLongToString(line)},
+        {L"IDSX_ASSERT_APP_SUB", ReportTextFor(ApplicationText(), html)},
+        {L"IDSX_ASSERT_OS_SUB", ReportTextFor(OSGetOSDescription(), html)},
+        {L"IDSX_ASSERT_JUNGO_SUB", ReportTextFor(OSGetUSBDriverVersionText(), html)},
+        {L"IDSX_ASSERT_STACKTRACE_SUB", ReportTextFor(stackTrace, html)},
+        {L"IDSX_ASSERT_DEBUGTRACE_SUB", ReportTextFor(dump, html)},
+    };
+    std::vector<std::pair<cppstring, cppstring>> values;
+    for (const auto& marker : markers)
+        values.emplace_back(GetStringByKey(marker.first), marker.second);
+    return SubstituteMarkers(format, values);
+}
+
+void TraceReport(const cppstring& text) { Trace(text, "GAssert", "WriteAssertReport", __LINE__); }
+
+// A new file in the folder, named after the template with a part of its own
+// before the extension; its path, or empty (the trace then says why).
+cppstring CreateReportFile(const cppstring& folder, const cppstring& templateName, const cppstring& page)
+{
+    cppstring name = templateName;
+    const size_t slash = name.rfind(L'/');
+    if (slash != cppstring::npos)
+        name = name.substr(slash + 1);
+    const size_t dot = name.rfind(L'.');
+    const bool hasExtension = dot != cppstring::npos && dot != 0;
+    cppstring stem = hasExtension ? name.substr(0, dot) : name;
+    if (stem.empty())
+        stem = L"ErrorReport";
+    cppstring failure;
+    const cppstring path = OSCreatePrivateFile(folder, stem + L"-", hasExtension ? name.substr(dot) : cppstring(),
+                                               ConvertWideToUTF8(page), &failure);
+    if (path.empty())
+        TraceReport(L"Error report not written in " + folder + L": " + failure);
+    return path;
+}
+
+// The report put into the template page, written as a new file in the
+// temporary folder; where it was written (the template's path when it could
+// not be).
+cppstring WriteReportPage(const cppstring& file, const cppstring& function, int line, const cppstring& message,
+                          const cppstring& stackTrace, const cppstring& dump, cppstring* reportText)
+{
+    const cppstring templateName = GetStringByKey(L"IDSX_ASSERT_TEMPLATE_NAME");
+    const cppstring templatePath = OSGetSupportFolder() + templateName;
+    const cppstring report =
+        MakeReportText(file, function, line, message, stackTrace, dump, IsHTMLName(templateName));
+    if (reportText != nullptr)
+        *reportText = report;
     cppstring page;
     if (!ReadFileIntoString(templatePath, page))
+    {
+        TraceReport(L"Error report template not readable: " + templatePath);
         return templatePath;
+    }
     page = ReplaceAll(page, L"ReplaceMe", report);
 
     const cppstring folder = OSGetTempFolder();
     if (folder.empty())
+    {
+        TraceReport(L"Error report not written: no temporary folder of the user's.");
         return templatePath;
-    cppstring reportPath = folder + templateName;
-    if (!WriteReportFile(reportPath, page))
-        return templatePath;
-    return reportPath;
+    }
+    const cppstring reportPath = CreateReportFile(folder, templateName, page);
+    return reportPath.empty() ? templatePath : reportPath;
 }
+}
+
+cppstring EscapeForHTML(const cppstring& text)
+{
+    cppstring escaped;
+    escaped.reserve(text.size());
+    for (wchar_t c : text)
+        switch (c)
+        {
+        case L'&':
+            escaped += L"&amp;";
+            break;
+        case L'<':
+            escaped += L"&lt;";
+            break;
+        case L'>':
+            escaped += L"&gt;";
+            break;
+        case L'"':
+            escaped += L"&quot;";
+            break;
+        case L'\'':
+            escaped += L"&#39;";
+            break;
+        default:
+            escaped.push_back(c);
+        }
+    return escaped;
 }
 
 cppstring WriteAssertReport(const cppstring& file, const cppstring& function, int line, const cppstring& message,
                             const cppstring& stackTrace, const cppstring& dump)
 {
-    return WriteReportPage(MakeReportText(file, function, line, message, stackTrace, dump));
+    return WriteReportPage(file, function, line, message, stackTrace, dump, nullptr);
 }
 
 cppstring GetAssertReportText(const cppstring& file, const cppstring& function, int line, const cppstring& message,
                               const cppstring& attachment, const cppstring& extra, cppstring* location)
 {
-    const cppstring report = MakeReportText(file, function, line, message, extra, attachment);
-    const cppstring written = WriteReportPage(report);
+    cppstring report;
+    const cppstring written = WriteReportPage(file, function, line, message, extra, attachment, &report);
     if (location != nullptr)
         *location = written;
     return report;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <ctime>
 #include <exception>
+#include <string>
 
 #include "core/foundation/cppstring.h"
 
@@ -70,6 +71,12 @@ void SetKeepAwakeHook(void (*hook)(bool preventing));
 // --- Files, build and exception texts ---------------------------------------
 
 bool ReadFileIntoString(const cppstring& path, cppstring& text);
+// Creates a new file in the folder named prefix, a part of its own, then
+// suffix: exclusively, never through a link, readable and writable by the
+// user only; writes the bytes into it.  Its path, or empty with the reason
+// in failure (nothing is left behind).
+cppstring OSCreatePrivateFile(const cppstring& folder, const cppstring& prefix, const cppstring& suffix,
+                              const std::string& bytes, cppstring* failure);
 cppstring GetBuildDateTime();
 cppstring OSGetMemoryExceptionText(const std::exception& failure);
 cppstring OSGetFileExceptionText(const std::exception& failure);

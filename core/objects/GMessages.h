@@ -206,6 +206,7 @@ enum
     kMsgAutoSaveDone = 134,           // routed, data: std::vector<cppstring>* extra temporary files to add
     kMsgHideInterfaceWindows = 549,   // routed: the interface windows are hidden (File New)
     kMsgPreferencesChanged = 196,     // the preferences were edited and saved
+    kMsgLargeToolbarsChanged = 187,   // the preferences dialog changed LargeToolbars
     kMsgGetSourceServer = 487,        // data: GSourceServer** that receives the server; -1 without
     kMsgGetMainWindowObject = 539,    // data: GMainWindow** that receives it; -1 without
     kMsgToSelectedObjectFirst = 596,  // 596 to 599 go to the active page's first selected object

@@ -149,6 +149,7 @@ GPreferences::~GPreferences() = default;
 void GPreferences::LoadPreferences()
 {
     OSLoadPreferencesFile(this);
+    fOverridden.clear();
 
     ReadPreference(this, kLargeText, &LargeText, kPrefTypeBool);
     ReadPreference(this, kThickGraphLines, &ThickGraphLines, kPrefTypeBool);

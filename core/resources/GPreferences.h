@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <locale>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,18 @@ public:
     void LoadPreferences();
     // Writes every stored preference and saves "prefs.ini".
     void SavePreferences();
+
+    // The user-value flag of a preference of the preferences dialog, by its
+    // key: true while the user's own value is in force, false while a global
+    // setting overrides it.  Loading sets every flag.
+    bool IsUserValue(const cppstring& key) const { return fOverridden.count(key) == 0; }
+    void SetUserValue(const cppstring& key, bool user)
+    {
+        if (user)
+            fOverridden.erase(key);
+        else
+            fOverridden.insert(key);
+    }
 
     // Clears the undo history, then stores n, at most kMaxUndoLevels.
     void SetUndoLevels(uint32_t n);
@@ -156,6 +169,7 @@ public:
 
 private:
     IniData fIniData;
+    std::set<cppstring> fOverridden;
 };
 
 // Typed conversion of one preference in the section "Application"; member

@@ -70,6 +70,14 @@ void FrameRect(GXDrawingContext* context, const GRealRect& rect, const GColor& c
     pen.OSRectangle(rect);
 }
 
+// As many "#" signs as fit in the width, at least one.
+cppstring HashesThatFit(GXStTextPen& pen, double width)
+{
+    const double ten = pen.OSGetStringDrawnWidth(L"##########");
+    const int count = ten > 0.0 ? int(width * 10.0 / ten) : 1;
+    return cppstring(size_t(std::max(1, count)), L'#');
+}
+
 GRealRect Inset(GRealRect rect, double d)
 {
     rect.InsetBy(d);
@@ -385,7 +393,21 @@ void GUITable::XDrawCellValues(GXDrawingContext* context)
             const GRealRect shown = GRealRect::Intersect(cell, cells);
             if (onScreen && IsCellSelected(r, visible[i]))
                 FillRect(context, Inset(shown, p), gSelectionColor);
-            text.OSDrawStringAtPoint(column->GetCellDisplayText(r), cell, shown);
+            // A number too wide for its column would lose its sign and
+            // leading digits to the clip: the cell shows "#" signs instead.
+            const cppstring shownText = column->GetCellDisplayText(r);
+            if (!text.OSDrawStringIfItFits(shownText, cell, shown))
+            {
+                if (column->GetDataType() == kColumnDataText)
+                {
+                    GFontSpec left = font;
+                    left.Justification = kJustifyLeft;
+                    GXStTextPen leftText(context, left);
+                    leftText.OSDrawStringAtPoint(shownText, Inset(cell, 2.0 * p), shown);
+                }
+                else
+                    text.OSDrawStringAtPoint(HashesThatFit(text, w - 4.0 * p), cell, shown);
+            }
             if (column->GetCellState(r) == kCellStateStruckOut)
             {
                 LinePen pen(context, 46);

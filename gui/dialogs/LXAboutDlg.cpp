@@ -11,7 +11,7 @@ LXAboutDlg::LXAboutDlg()
       fSupportFolderTitle("Support Folder:"),
       fSupportFolder("Support Folder (run-time)"),
       fISBN("ISBN:"),
-      fUSBDriver("JungoVer:"),
+      fUSBDriver("USB driver:"),
       fCopyright("IDSXCOPYRIGHT"),
       fSecondCopyright("IDSXTICOPYRIGHT"),
       fFrame(""),

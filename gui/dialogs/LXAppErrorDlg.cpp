@@ -44,8 +44,5 @@ void LXAppErrorDlg::OnReportClicked()
         fLogic.OnSendErrorReport();
 }
 
-void LXAppErrorDlg::OnOKClicked()
-{
-    if (fLogic.OnOK())
-        response(Gtk::RESPONSE_OK);
-}
+// Ends the dialog at once; the logic is not asked.
+void LXAppErrorDlg::OnOKClicked() { response(Gtk::RESPONSE_OK); }

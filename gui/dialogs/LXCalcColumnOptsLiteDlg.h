@@ -9,6 +9,7 @@
 #include "core/dialogs/GCalcColumnOptsDlg.h"
 #include "core/dialogs/GColumnOptionsPanel.h"
 #include "core/foundation/cppstring.h"
+#include "gui/dialogs/LXColumnOptionsPage.h"
 #include "gui/dialogs/LXDialog.h"
 #include "gui/widgets/LXWidgets.h"
 
@@ -39,7 +40,6 @@ public:
 
 private:
     void BuildDefinitionPage();
-    void BuildOptionsPage();
 
     GCalcColumnOptsDlg fShell;
     GCalcColumnDefPanel fDefinition;
@@ -60,17 +60,5 @@ private:
     Gtk::Frame fEquationFrame;
     Gtk::Entry fEquation;
 
-    Gtk::Fixed fPage2;
-    Glib::ustring fPage2Tab;
-    Gtk::Frame fProtectorFrame;
-    Gtk::Label fStyleLabel;
-    Gtk::ComboBoxText fStyle;
-    Gtk::Label fIntervalLabel;
-    Gtk::ComboBoxText fInterval;
-    Gtk::Label fIntervalUnit;
-    Gtk::Frame fPrecisionFrame;
-    Gtk::ComboBoxText fPrecision;
-    Gtk::Frame fColorFrame;
-    LXWidgetColorButton fColorButton;
-    LXWidgetColorCombo fColorCombo;
+    LXColumnOptionsPage fOptionsPage;
 };

@@ -3,15 +3,6 @@
 #include "core/dialogs/GDialogs.h"
 #include "core/resources/GHelpPages.h"
 
-namespace
-{
-void Place(Gtk::Fixed& fixed, Gtk::Widget& widget, int x, int y, int width, int height)
-{
-    widget.set_size_request(width, height);
-    fixed.put(widget, x, y);
-}
-}
-
 LXFFTHistColumnOptsDlg::LXFFTHistColumnOptsDlg(GColumnDisplayOptions* options)
     : LXDialog(true), fColorFrame("Color:"), fPrecisionFrame("Displayed Precision:")
 {

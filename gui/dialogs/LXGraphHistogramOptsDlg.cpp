@@ -8,13 +8,6 @@ namespace
 using Look = GGraphHistogramOptsPanel;
 using Axes = GGraphHistogramAxesPanel;
 
-void PlaceFrame(Gtk::Fixed& fixed, Gtk::Frame& frame, const char* label, int x, int y, int width, int height)
-{
-    frame.set_label(label);
-    frame.set_size_request(width, height);
-    fixed.put(frame, x, y);
-}
-
 // A caption on one line, centred in its place.
 void PlaceCentredLabel(Gtk::Fixed& fixed, Gtk::Label& label, int x, int y, int width, int height)
 {

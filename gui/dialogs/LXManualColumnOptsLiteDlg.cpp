@@ -3,23 +3,11 @@
 #include "core/data/GColumnOptions.h"
 #include "core/foundation/GTextUtils.h"
 
-namespace
-{
-
-void Place(Gtk::Fixed& fixed, Gtk::Widget& widget, int x, int y, int width, int height)
-{
-    widget.set_size_request(width, height);
-    fixed.put(widget, x, y);
-}
-}
-
 LXManualColumnOptsLiteDlg::LXManualColumnOptsLiteDlg(const cppstring& title, GColumnOptions* options)
     : fEditing(options != nullptr && options->editExisting), fPage1Tab("Column Definition"),
       fLabelsFrame("Labels and Units:"), fNameLabel("Name:"), fShortNameLabel("Short Name:"), fUnitsLabel("Units:"),
       fDataTypeLabel("Data Type:"), fFormatLabel("Format:"), fIdentify("Identify", true),
-      fSensorText("runtime sensor ID text"), fPage2Tab("Options"), fProtectorFrame("Point Protectors:"),
-      fStyleLabel("Style:"), fIntervalLabel("Display every"), fIntervalUnit("points."),
-      fPrecisionFrame("Decimal Places"), fColorFrame("Color:"), fPage3Tab("Data Sets"),
+      fSensorText("runtime sensor ID text"), fPage3Tab("Data Sets"),
       fExistingLabel("Add to Existing Data Set:"), fInstructions("Load this text from a resource"), fNewFrame(""),
       fNewNameLabel("Name:")
 {
@@ -27,7 +15,7 @@ LXManualColumnOptsLiteDlg::LXManualColumnOptsLiteDlg(const cppstring& title, GCo
     get_vbox()->pack_start(fNotebook);
     AddStandardButtons(true, true, true, [this] { return fShell.OnOKPressed(); }, [this] { fShell.OnHelp(); });
     BuildDefinitionPage();
-    BuildOptionsPage();
+    fOptionsPage.Build(*this, fOptionsPanel);
     BuildDataSetsPage();
     // Shown before the pages fill, so that a control a page hides stays hidden.
     show_all_children();
@@ -107,43 +95,6 @@ void LXManualColumnOptsLiteDlg::BuildDefinitionPage()
     fUnitsSymbols.signal_clicked().connect(symbols(kUnitsSymbolsBase, P::kUnitsID));
 }
 
-// The calculated-column dialog's "Options" page, control for control.
-void LXManualColumnOptsLiteDlg::BuildOptionsPage()
-{
-    fPage2.set_size_request(486, 256);
-    Place(fPage2, fProtectorFrame, 12, 10, 458, 124);
-    PlaceCaption(fPage2, fStyleLabel, 76, 46, 66, 16, true);
-    Place(fPage2, fStyle, 170, 40, 220, 28);
-    RegisterControl(GColumnOptionsPanel::kStyleID, fStyle);
-    PlaceCaption(fPage2, fIntervalLabel, 54, 86, 110, 16, true);
-    Place(fPage2, fInterval, 174, 80, 76, 28);
-    RegisterControl(GColumnOptionsPanel::kIntervalID, fInterval);
-    PlaceCaption(fPage2, fIntervalUnit, 262, 86, 78, 16, false);
-    RegisterControl(GColumnOptionsPanel::kIntervalLabelID, fIntervalUnit);
-    Place(fPage2, fPrecisionFrame, 12, 150, 154, 90);
-    Place(fPage2, fPrecision, 36, 182, 112, 28);
-    RegisterControl(GColumnOptionsPanel::kPrecisionID, fPrecision);
-    Place(fPage2, fColorFrame, 182, 150, 286, 90);
-    Place(fPage2, fColorButton, 224, 182, 26, 24);
-    RegisterControl(GColumnOptionsPanel::kColorButtonID, fColorButton);
-    Place(fPage2, fColorCombo, 260, 182, 184, 28);
-    RegisterControl(GColumnOptionsPanel::kColorComboID, fColorCombo);
-    fNotebook.append_page(fPage2, fPage2Tab);
-    fNotebook.set_tab_label_text(fPage2, fPage2Tab);
-
-    fColorButton.signal_clicked().connect([this] {
-        if (!IsSuppressed())
-            fOptionsPanel.OnColorButton();
-    });
-    fColorCombo.signal_changed().connect([this] {
-        if (!IsSuppressed())
-            fOptionsPanel.OnColorCombo();
-    });
-    fPrecision.signal_changed().connect([this] {
-        if (!IsSuppressed())
-            fOptionsPanel.OnPrecisionCombo();
-    });
-}
 
 void LXManualColumnOptsLiteDlg::BuildDataSetsPage()
 {

@@ -11,6 +11,7 @@
 #include "core/dialogs/GManualColumnDefPanel.h"
 #include "core/dialogs/GManualColumnOptsDlg.h"
 #include "core/foundation/cppstring.h"
+#include "gui/dialogs/LXColumnOptionsPage.h"
 #include "gui/dialogs/LXDialog.h"
 #include "gui/widgets/LXWidgetTree.h"
 #include "gui/widgets/LXWidgets.h"
@@ -38,7 +39,6 @@ public:
 
 private:
     void BuildDefinitionPage();
-    void BuildOptionsPage();
     void BuildDataSetsPage();
 
     GManualColumnOptsDlg fShell;
@@ -67,19 +67,7 @@ private:
     Gtk::Button fIdentify;
     Gtk::Label fSensorText;
 
-    Gtk::Fixed fPage2;
-    Glib::ustring fPage2Tab;
-    Gtk::Frame fProtectorFrame;
-    Gtk::Label fStyleLabel;
-    Gtk::ComboBoxText fStyle;
-    Gtk::Label fIntervalLabel;
-    Gtk::ComboBoxText fInterval;
-    Gtk::Label fIntervalUnit;
-    Gtk::Frame fPrecisionFrame;
-    Gtk::ComboBoxText fPrecision;
-    Gtk::Frame fColorFrame;
-    LXWidgetColorButton fColorButton;
-    LXWidgetColorCombo fColorCombo;
+    LXColumnOptionsPage fOptionsPage;
 
     Gtk::Fixed fPage3;
     Glib::ustring fPage3Tab;

@@ -607,14 +607,20 @@ TEST_F(Points, TheExtremesFromTheCompactCopyAreThoseOfTheCells)
         {
             ASSERT_EQ(c->GetMin(&got, check.first), std::isfinite(check.second)) << "step " << step << " change " << kind;
             if (std::isfinite(check.second))
+            {
                 ASSERT_EQ(got, check.second) << "step " << step << " change " << kind;
+            }
         }
         ASSERT_EQ(c->GetMax(&got, false), std::isfinite(high)) << "step " << step;
         if (std::isfinite(high))
+        {
             ASSERT_EQ(got, high) << "step " << step << " change " << kind;
+        }
         ASSERT_EQ(c->GetMax(&got, true), std::isfinite(highPositive)) << "step " << step;
         if (std::isfinite(highPositive))
+        {
             ASSERT_EQ(got, highPositive) << "step " << step << " change " << kind;
+        }
         GValueRange range;
         const bool full = !c->GetCells().empty() && finite == c->GetCellCount() && std::isfinite(low);
         ASSERT_EQ(c->GetFullColumnExtent(&range), full) << "step " << step << " change " << kind;

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
+#include <sstream>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -45,7 +48,26 @@ protected:
         if (HasFailure())
             std::printf("%s\n--- standard error ---\n%s\n", fOut.c_str(), fErr.c_str());
     }
-    std::string ReportPath() const { return fStrings.TempPath() + "ErrorReport.txt"; }
+    // The reports written into the temporary folder, by name.
+    std::vector<std::string> ReportPaths() const
+    {
+        std::vector<std::string> paths;
+        std::error_code ignored;
+        for (const auto& entry : std::filesystem::directory_iterator(fStrings.TempPath(), ignored))
+        {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind("ErrorReport-", 0) == 0 && name.size() > 4 && name.substr(name.size() - 4) == ".txt")
+                paths.push_back(entry.path().string());
+        }
+        std::sort(paths.begin(), paths.end());
+        return paths;
+    }
+    // The one report written (empty when there is none or more than one).
+    std::string ReportPath() const
+    {
+        const std::vector<std::string> paths = ReportPaths();
+        return paths.size() == 1 ? paths[0] : std::string();
+    }
     std::string Report() const { return ReadFileBytes(ReportPath()); }
 
     StringsFolder fStrings;
@@ -61,7 +83,7 @@ TEST_F(AssertFixture, TrueConditionReturnsTrueAndDoesNothing)
     ScriptedDialogs dialogs;
     EXPECT_TRUE(OSAssert(true, "GFile", "Func", 1, L"unused"));
     EXPECT_TRUE(dialogs.Shown().empty());
-    EXPECT_FALSE(std::filesystem::exists(ReportPath()));
+    EXPECT_TRUE(ReportPaths().empty());
 }
 
 TEST_F(AssertFixture, FirstFailureShowsTheDialogAndWritesTheReport)
@@ -84,6 +106,11 @@ TEST_F(AssertFixture, FirstFailureShowsTheDialogAndWritesTheReport)
     EXPECT_TRUE(Contains(shown.text, L"\nAn internal check failed.")) << Narrow(shown.text);
     EXPECT_TRUE(Contains(shown.text, L"Message: boom\r\nSource: GFile, Func, line 42\r\n")) << Narrow(shown.text);
     EXPECT_EQ(Narrow(shown.detail), ReportPath());
+    // A name of its own, readable by the user only.
+    EXPECT_NE(ReportPath(), fStrings.TempPath() + "ErrorReport.txt");
+    struct stat status {};
+    ASSERT_EQ(0, stat(ReportPath().c_str(), &status));
+    EXPECT_EQ(0600u, unsigned(status.st_mode & 0777));
 
     std::string report = Report();
     EXPECT_EQ(report.compare(0, 20, "Kelmora error report"), 0) << report;
@@ -158,7 +185,7 @@ TEST_F(AssertFixture, NestedFailureGetsTheShortFormAndAThirdShowsNothing)
                                         L"Outer\nLine Number: 42\r\nSource: GSecond, Inner, line 7"))
         << Narrow(shown[1].text);
     // The second failure writes its own report.
-    EXPECT_TRUE(Contains(Report(), "Source file: GSecond\r\n"));
+    EXPECT_TRUE(Contains(ReadFileBytes(Narrow(shown[1].detail)), "Source file: GSecond\r\n"));
 }
 
 TEST_F(AssertFixture, HandlerStartsCleanAfterReset)
@@ -198,14 +225,116 @@ TEST_F(AssertFixture, ATempFolderThatIsNoFolderOfTheUsersGivesTheTemplatePath)
 
 TEST_F(AssertFixture, ReportNeverWritesThroughALinkInTheTempFolder)
 {
-    std::string outside = fStrings.Folder().WriteFile("outside.txt", "keep");
-    std::filesystem::create_symlink(outside, ReportPath());
+    const std::string outside = fStrings.Folder().WriteFile("outside.txt", "keep");
+    const std::string planted = fStrings.TempPath() + "ErrorReport.txt";
+    std::filesystem::create_symlink(outside, planted);
     ScriptedDialogs dialogs;
     ThrowingProcessExit exit;
     EXPECT_THROW(OSAssert(false, "GFile", "Func", 1, L"linked"), ProcessExit);
     EXPECT_EQ(ReadFileBytes(outside), "keep");
-    EXPECT_FALSE(std::filesystem::is_symlink(ReportPath()));
+    EXPECT_TRUE(std::filesystem::is_symlink(planted));
+    ASSERT_EQ(1u, dialogs.Shown().size());
+    EXPECT_EQ(Narrow(dialogs.Shown()[0].detail), ReportPath());
     EXPECT_TRUE(Contains(Report(), "Message: linked\r\n"));
+}
+
+TEST_F(AssertFixture, ASecondReportLeavesTheFirstAsItWas)
+{
+    std::vector<std::string> shownPaths;
+    for (const wchar_t* message : {L"first", L"second"})
+    {
+        ResetAssertStateForTesting();
+        ScriptedDialogs dialogs;
+        ThrowingProcessExit exit;
+        EXPECT_THROW(OSAssert(false, "GFile", "Func", 1, message), ProcessExit);
+        ASSERT_EQ(1u, dialogs.Shown().size());
+        shownPaths.push_back(Narrow(dialogs.Shown()[0].detail));
+    }
+    ASSERT_EQ(2u, ReportPaths().size());
+    EXPECT_NE(shownPaths[0], shownPaths[1]);
+    EXPECT_TRUE(Contains(ReadFileBytes(shownPaths[0]), "Message: first\r\n"));
+    EXPECT_TRUE(Contains(ReadFileBytes(shownPaths[1]), "Message: second\r\n"));
+}
+
+TEST_F(AssertFixture, AReportThatCannotBeCreatedGivesTheTemplatePathAndTracesWhy)
+{
+    // A template name so long that no report name made from it can exist
+    // (this holds for every user, the superuser too).
+    const std::string name = "ErrorReport" + std::string(235, 'x') + ".txt";
+    const std::string settings = fStrings.SupportPath() + "UserSettings.txt";
+    std::string text = ReadFileBytes(settings);
+    const std::string plain = "\"ErrorReport.txt\"";
+    ASSERT_NE(std::string::npos, text.find(plain));
+    text.replace(text.find(plain), plain.size(), "\"" + name + "\"");
+    fStrings.Folder().WriteFile("Support/UserSettings.txt", text);
+    fStrings.Folder().WriteFile("Support/" + name, "ReplaceMe\n");
+    ResetStringTableForTesting();
+
+    ScriptedDialogs dialogs;
+    {
+        ThrowingProcessExit exit;
+        EXPECT_THROW(OSAssert(false, "GFile", "Func", 1, L"nowhere"), ProcessExit);
+    }
+    ASSERT_EQ(1u, dialogs.Shown().size());
+    EXPECT_EQ(Narrow(dialogs.Shown()[0].detail), fStrings.SupportPath() + name);
+    // The trace goes to standard output.
+    const std::string out = testing::internal::GetCapturedStdout();
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(Contains(out, "Error report not written in " + fStrings.TempPath() + ": File name too long")) << out;
+    EXPECT_TRUE(std::filesystem::is_empty(fStrings.TempPath()));
+}
+
+TEST_F(AssertFixture, AnUnwritableTempFolderGivesTheTemplatePathAndTracesWhy)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "the superuser writes anywhere (the long-name test covers this path)";
+    std::filesystem::permissions(fStrings.TempPath(),
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    ScriptedDialogs dialogs;
+    {
+        ThrowingProcessExit exit;
+        EXPECT_THROW(OSAssert(false, "GFile", "Func", 1, L"nowhere"), ProcessExit);
+    }
+    std::filesystem::permissions(fStrings.TempPath(), std::filesystem::perms::owner_all);
+    ASSERT_EQ(1u, dialogs.Shown().size());
+    EXPECT_EQ(Narrow(dialogs.Shown()[0].detail), fStrings.SupportPath() + "ErrorReport.txt");
+    const std::string out = testing::internal::GetCapturedStdout();
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(Contains(out, "Error report not written in " + fStrings.TempPath() + ": Permission denied")) << out;
+    EXPECT_TRUE(ReportPaths().empty());
+}
+
+TEST_F(AssertFixture, AnHTMLTemplateGetsEveryInsertedTextEscaped)
+{
+    const std::string settings = fStrings.SupportPath() + "UserSettings.txt";
+    std::string text = ReadFileBytes(settings);
+    const std::string plain = "\"ErrorReport.txt\"";
+    ASSERT_NE(std::string::npos, text.find(plain));
+    text.replace(text.find(plain), plain.size(), "\"ErrorReport.html\"");
+    fStrings.Folder().WriteFile("Support/UserSettings.txt", text);
+    fStrings.Folder().WriteFile("Support/ErrorReport.html", "<html><body><pre>ReplaceMe</pre></body></html>\n");
+    ResetStringTableForTesting();
+
+    ScriptedDialogs dialogs;
+    ThrowingProcessExit exit;
+    EXPECT_THROW(OSAssert(false, "G<File>", "Func&Co", 4, L"<b>x</b> \"q\" 'a'"), ProcessExit);
+    ASSERT_EQ(1u, dialogs.Shown().size());
+    const std::string path = Narrow(dialogs.Shown()[0].detail);
+    EXPECT_EQ(".html", path.substr(path.size() - 5)) << path;
+    EXPECT_EQ(0u, path.rfind(fStrings.TempPath() + "ErrorReport-", 0)) << path;
+    const std::string report = ReadFileBytes(path);
+    EXPECT_EQ(0u, report.rfind("<html><body><pre>", 0)) << report;
+    EXPECT_TRUE(Contains(report, "Message: &lt;b&gt;x&lt;/b&gt; &quot;q&quot; &#39;a&#39;\r\n")) << report;
+    EXPECT_TRUE(Contains(report, "Source file: G&lt;File&gt;\r\nFunction: Func&amp;Co\r\n")) << report;
+    EXPECT_FALSE(Contains(report, "<b>"));
+}
+
+TEST_F(AssertFixture, MarkersInsideAnInsertedTextStayAsTheyAre)
+{
+    ScriptedDialogs dialogs;
+    ThrowingProcessExit exit;
+    EXPECT_THROW(OSAssert(false, "GFile", "Func", 5, L"keep %LINE%, %FILE% and %STATEDUMP%"), ProcessExit);
+    EXPECT_TRUE(Contains(Report(), "Message: keep %LINE%, %FILE% and %STATEDUMP%\r\n")) << Report();
 }
 
 TEST_F(AssertFixture, OpenLogReceivesTheFailure)

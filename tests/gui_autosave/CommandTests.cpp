@@ -14,6 +14,8 @@
 #include "core/foundation/GTrace.h"
 #include "tests/support/GtkTestSupport.h"
 #include "gui/shell/LXMainWindow.h"
+#include "core/dialogs/GPrefsDialog.h"
+#include "gui/dialogs/LXDialog.h"
 
 namespace
 {
@@ -263,19 +265,22 @@ TEST_F(Quitting, PreferencesConfirmedInTheDialogAreSavedAndAnnounced)
     Start();
     Stand* listener = new Stand(kStdTypeData, fBrain->GetTemporaryObjects());
     fBrain->GetTemporaryObjects()->AppendChild(listener);
-    SetPrefsDialogEditor([](GPreferences* prefs) { prefs->AutoSaveEnabled = false; });
-    {
-        ScriptedDialogs cancelled({kAnswerCancelResponse});
-        fBrain->Message(kMsgUserPreferences, nullptr);
-    }
+    // The person unticks Auto-backup in the dialog, then cancels or confirms.
+    auto untickAndEnd = [](int buttonID) {
+        SetNextDialogViewScript([buttonID](LXDialog& view) {
+            if (auto* check = dynamic_cast<Gtk::Button*>(view.GetControl(GPrefsDialog::kAutoSaveCheckID)))
+                check->clicked();
+            if (auto* button = dynamic_cast<Gtk::Button*>(view.GetControl(buttonID)))
+                button->clicked();
+        });
+    };
+    untickAndEnd(kDialogCancelControl);
+    fBrain->Message(kMsgUserPreferences, nullptr);
     EXPECT_TRUE(fBrain->GetPreferences()->AutoSaveEnabled);
     EXPECT_TRUE(Stored().AutoSaveEnabled);
     EXPECT_TRUE(ReceiversOf(kMsgPreferencesChanged).empty());
-    {
-        ScriptedDialogs confirmed({-5});
-        fBrain->Message(kMsgUserPreferences, nullptr);
-    }
-    SetPrefsDialogEditor(nullptr);
+    untickAndEnd(kDialogOKControl);
+    fBrain->Message(kMsgUserPreferences, nullptr);
     EXPECT_FALSE(fBrain->GetPreferences()->AutoSaveEnabled);
     EXPECT_FALSE(Stored().AutoSaveEnabled);
     EXPECT_EQ(ReceiversOf(kMsgPreferencesChanged), std::vector<uint32_t>{listener->GetID()});

@@ -82,6 +82,14 @@ void ExpectPlaced(LXDialog& view, int id, int x, int y, int width, int height)
     EXPECT_EQ(requestedWidth, width) << id;
     EXPECT_EQ(requestedHeight, height) << id;
 }
+// The fixed area in the dialog's content box.
+Gtk::Widget* FixedAreaOf(LXDialog& view)
+{
+    for (Gtk::Widget* child : view.get_vbox()->get_children())
+        if (dynamic_cast<Gtk::Fixed*>(child) != nullptr)
+            return child;
+    return nullptr;
+}
 }   // namespace
 
 TEST_F(AboutBoxes, TheAboutCommandShowsTheProgramsNameVersionAndBuild)
@@ -130,6 +138,73 @@ TEST_F(AboutBoxes, TheAboutCommandShowsTheProgramsNameVersionAndBuild)
     EXPECT_EQ(shown[GAboutDlg::kSecondCopyrightID], "");
     EXPECT_EQ(shown[GAboutDlg::kDeviceLibraryID],
               ConvertWideToUTF8(GAboutDlg::GetDeviceLibraryLine(GetMERNIOLibraryVersionText())));
+}
+
+TEST_F(AboutBoxes, BothBoxesPlaceTheirControlsAsTheirTablesSay)
+{
+    struct Placed
+    {
+        int id, x, y, width, height;
+    };
+    bool ran = false;
+    SetNextDialogViewScript([&](LXDialog& view) {
+        ran = true;
+        int width = 0, height = 0;
+        ASSERT_NE(nullptr, FixedAreaOf(view));
+        FixedAreaOf(view)->get_size_request(width, height);
+        EXPECT_EQ(554, width);
+        EXPECT_EQ(358, height);
+        const Placed placed[] = {
+            {GAboutDlg::kTagLineID, 170, 0, 222, 16},        {GAboutDlg::kDescriptionID, 6, 26, 542, 64},
+            {GAboutDlg::kVersionID, 6, 100, 542, 16},        {GAboutDlg::kBuildDateID, 6, 124, 542, 16},
+            {GAboutDlg::kSupportFolderID, 132, 194, 398, 32}, {GAboutDlg::kISBNID, 26, 244, 254, 16},
+            {GAboutDlg::kUSBDriverID, 6, 148, 542, 16},      {GAboutDlg::kCopyrightID, 26, 264, 472, 16},
+            {GAboutDlg::kSecondCopyrightID, 26, 284, 502, 34}, {GAboutDlg::kDeviceLibraryID, 6, 172, 542, 16},
+            {GAboutDlg::kCreditsID, 6, 334, 542, 16},
+        };
+        for (const Placed& p : placed)
+            ExpectPlaced(view, p.id, p.x, p.y, p.width, p.height);
+        // The web-site button, then OK, at the end of the action area.
+        const std::vector<Gtk::Widget*> row = ButtonRow(view);
+        ASSERT_EQ(2u, row.size());
+        EXPECT_EQ(FindControl(view, GAboutDlg::kWebSiteButtonID), row[0]);
+        EXPECT_EQ(FindControl(view, LXAboutDlg::kOKButtonID), row[1]);
+        row[0]->get_size_request(width, height);
+        EXPECT_EQ(176, width);
+        EXPECT_EQ(28, height);
+        EndWithOK(view);
+    });
+    fMenus.ActivateHandler("HAVX");
+    EXPECT_TRUE(ran);
+
+    ran = false;
+    SetNextDialogViewScript([&](LXDialog& view) {
+        ran = true;
+        int width = 0, height = 0;
+        ASSERT_NE(nullptr, FixedAreaOf(view));
+        FixedAreaOf(view)->get_size_request(width, height);
+        EXPECT_EQ(618, width);
+        EXPECT_EQ(262, height);
+        const Placed placed[] = {
+            {GAboutTalbrixDlg::kAboutID, 308, 18, 292, 120},
+            {GAboutTalbrixDlg::kMarketingID, 10, 142, 590, 48},
+            {GAboutTalbrixDlg::kMoreInfoID, 12, 234, 420, 16},
+            {GAboutTalbrixDlg::kWebSiteButtonID, 436, 228, 174, 28},
+        };
+        for (const Placed& p : placed)
+            ExpectPlaced(view, p.id, p.x, p.y, p.width, p.height);
+        Gtk::Widget* logo = FindControl(view, GAboutTalbrixDlg::kLogoID);
+        ASSERT_NE(nullptr, logo);
+        gint x = -1, y = -1;
+        gtk_container_child_get(GTK_CONTAINER(logo->get_parent()->gobj()), GTK_WIDGET(logo->gobj()), "x", &x, "y", &y,
+                                nullptr);
+        EXPECT_EQ(10, x);
+        EXPECT_EQ(12, y);
+        EXPECT_EQ(1u, view.get_action_area()->get_children().size());
+        EndWithOK(view);
+    });
+    fMenus.ActivateHandler("HATL");
+    EXPECT_TRUE(ran);
 }
 
 TEST_F(AboutBoxes, TheDeviceLibraryLineReplacesEveryMarker)

@@ -3,8 +3,11 @@
 #include "tests/gui_docopen/DocOpenGuiTestSupport.h"
 
 #include <cstdint>
+#include <sys/stat.h>
 
 #include "core/data/GColumn.h"
+#include "core/dialogs/GAppErrorDlg.h"
+#include "gui/dialogs/LXDialog.h"
 
 namespace
 {
@@ -126,20 +129,73 @@ TEST_F(DamagedFiles, CutAnywhereTheFileStillLeavesAUsableDocument)
     }
 }
 
-TEST_F(DamagedFiles, TheReportHoldsTheFilesTextEscaped)
+TEST_F(DamagedFiles, TheReportHoldsTheFilesTextAsItWasRead)
 {
     const cppstring text = SampleText();
-    const std::string path = WriteText("onemark.cmbl", text.substr(0, text.rfind(L"  <FileCoherence>")));
+    const std::string path =
+        WriteText("onemark.cmbl", text.substr(0, text.rfind(L"  <FileCoherence>")) + L"<b>x</b> & \"more\"\n");
     ScriptedDialogs dialogs;
     ASSERT_TRUE(Open(path));
     ASSERT_EQ(1u, dialogs.Shown().size());
-    const std::string report = ReadFileBytes(ConvertWideToUTF8(dialogs.Shown()[0].detail));
-    EXPECT_EQ(fTop.TempPath() + "ErrorReport.txt", ConvertWideToUTF8(dialogs.Shown()[0].detail));
+    EXPECT_EQ(L"AppError", dialogs.Shown()[0].kind);
+    const std::string reportPath = ConvertWideToUTF8(dialogs.Shown()[0].detail);
+    const std::string report = ReadFileBytes(reportPath);
+    // A report file of its own in the temporary folder, the user's only.
+    EXPECT_EQ(fTop.TempPath(), reportPath.substr(0, reportPath.rfind('/') + 1));
+    EXPECT_EQ(0u, reportPath.substr(reportPath.rfind('/') + 1).rfind("ErrorReport-", 0)) << reportPath;
+    struct stat status {};
+    ASSERT_EQ(0, stat(reportPath.c_str(), &status));
+    EXPECT_EQ(0600u, unsigned(status.st_mode & 0777));
     EXPECT_NE(std::string::npos, report.find("Source file: GDocument")) << report.substr(0, 400);
     EXPECT_NE(std::string::npos, report.find("Function: OpenFile"));
-    EXPECT_NE(std::string::npos, report.find("&lt;Document&gt;")) << "the file's text, escaped";
-    EXPECT_EQ(std::string::npos, report.find("<Document>")) << "nothing of the file is markup";
-    EXPECT_NE(std::string::npos, report.find("&lt;DataObjectName&gt;Time&lt;/DataObjectName&gt;"));
+    // The plain-text template takes the file's text as it is.
+    EXPECT_NE(std::string::npos, report.find("<b>x</b> & \"more\"")) << report;
+    EXPECT_NE(std::string::npos, report.find("<DataObjectName>Time</DataObjectName>"));
+    EXPECT_EQ(std::string::npos, report.find("&lt;"));
+    EXPECT_EQ(std::string::npos, report.find("&amp;"));
+}
+
+TEST_F(DamagedFiles, TheErrorDialogsReportButtonOpensTheReportAndTheDialogStays)
+{
+    const cppstring text = SampleText();
+    const std::string path = WriteText("cut_file.cmbl", text.substr(0, text.rfind(L"  <FileCoherence>")));
+    std::vector<cppstring> opened;
+    SetOpenURLHook([&](const cppstring& url) {
+        opened.push_back(url);
+        return 1;
+    });
+    std::string label;
+    bool stayed = false;
+    bool ran = false;
+    SetNextDialogViewScript([&](LXDialog& view) {
+        ran = true;
+        auto* message = dynamic_cast<Gtk::Label*>(view.GetControl(GAppErrorDlg::kMessageLabelID));
+        if (message != nullptr)
+            label = message->get_text();
+        auto* report = dynamic_cast<Gtk::Button*>(view.GetControl(GAppErrorDlg::kReportButtonID));
+        if (report != nullptr)
+        {
+            report->clicked();
+            report->clicked();
+        }
+        stayed = view.get_visible();
+        auto* ok = dynamic_cast<Gtk::Button*>(view.GetControl(10000));
+        if (ok != nullptr)
+            ok->clicked();
+    });
+    // The damaged file is not taken: a new document stands in its place.
+    EXPECT_FALSE(OpenAsFileMenuDoes(path));
+    SetOpenURLHook(nullptr);
+    ASSERT_TRUE(ran) << "no error dialog";
+    EXPECT_TRUE(stayed);
+    // The message, a line feed and the empty details, without underscores.
+    EXPECT_EQ(ConvertWideToUTF8(RemoveCharacters(Damaged(path), L"_")) + "\n", label);
+    ASSERT_EQ(2u, opened.size());
+    EXPECT_EQ(opened[0], opened[1]);
+    const std::string reportPath = ConvertWideToUTF8(opened[0]);
+    EXPECT_EQ(0u, reportPath.rfind(fTop.TempPath() + "ErrorReport-", 0)) << reportPath;
+    EXPECT_NE(std::string::npos, ReadFileBytes(reportPath).find("Function: OpenFile"));
+    ExpectFreshDocument("after the error dialog");
 }
 
 TEST_F(DamagedFiles, ALargeFileIsNotCopiedIntoTheReport)

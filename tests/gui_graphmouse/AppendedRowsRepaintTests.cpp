@@ -16,6 +16,7 @@
 #include "core/graphs/GUIGraph2D.h"
 #include "core/menus/GCommandDispatch.h"
 #include "core/objects/GMessageTimer.h"
+#include "core/objects/GMessenger.h"
 #include "core/objects/GStdTypes.h"
 #include "core/pages/GPage.h"
 #include "gui/shell/LXPage.h"
@@ -104,6 +105,9 @@ protected:
         GMessageTimer* timer = fBrain.Get()->GetReplayWindow()->GetReplayTimer();
         if (timer->IsRunning())
             GMessageTimer::OSTimerFired(timer->GetTimerID());
+        // Every message the tick posted is handled before the page paints,
+        // however slowly a loaded machine runs the message timer.
+        DeliverAllPendingMessages();
         RunToolkitFor(40);
     }
 
@@ -113,6 +117,14 @@ protected:
     {
         fNow += 300000;
         fClock.SetMicroseconds(fNow);
+        RunToolkitFor(100);
+    }
+
+    // With the clock held: every posted message handled and the page
+    // painted, so the window shows all that has come in.
+    void Flush()
+    {
+        DeliverAllPendingMessages();
         RunToolkitFor(100);
     }
 
@@ -186,6 +198,7 @@ protected:
         EXPECT_EQ(otherGraph->GetRenderCount(), otherDraws) << "the other graph is not drawn again";
 
         // What the window shows equals a whole redraw of the same rows.
+        Flush();
         const std::vector<guchar> shown = GraphPixels();
         graph->XInvalidate();
         RunToolkitFor(100);
@@ -267,7 +280,7 @@ TEST_F(AppendedRowsRepaint, PlotsWhoseNewPointsChangeMoreAreRedrawnWholeAndStayR
             EXPECT_GT(graph->GetRenderCount(), wholeDraws);
         else
             EXPECT_EQ(graph->GetRenderCount(), wholeDraws);
-        RunToolkitFor(100);
+        Flush();
         const std::vector<guchar> shown = GraphPixels();
         graph->XInvalidate();
         RunToolkitFor(100);

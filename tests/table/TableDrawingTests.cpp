@@ -4,6 +4,7 @@
 // the scrolling and hit tests on the laid-out areas.
 #include "tests/table/TableTestSupport.h"
 
+#include "core/data/GColumnDisplayOptions.h"
 #include "core/resources/GXColor.h"
 
 namespace
@@ -195,5 +196,56 @@ TEST_F(TableDrawingTest, ADataSetNameIsSharedByNeighbouringColumns)
     const int x = int(split * 72.0);
     EXPECT_GT(image.Ink(x - 20, top, x - 2, bottom), 0);
     EXPECT_GT(image.Ink(x + 2, top, x + 20, bottom), 0);
+}
+
+// Columns of ink (tinted towards red) across the cell, left to right: the
+// first and the last; -1 for none.
+std::pair<int, int> InkSpan(GraphImage& image, const GIntRect& r)
+{
+    int first = -1;
+    int last = -1;
+    for (int x = r.left; x < r.right; ++x)
+        for (int y = r.top + 1; y < r.bottom - 1; ++y)
+        {
+            const uint32_t p = image.RGB(x, y);
+            if (int((p >> 16) & 0xFF) > int((p >> 8) & 0xFF) + 60)
+            {
+                first = first < 0 ? x : first;
+                last = x;
+                break;
+            }
+        }
+    return {first, last};
+}
+
+TEST_F(TableDrawingTest, ATextTooWideForItsColumnNeverLosesItsStart)
+{
+    // The negative number at nine places and the text are wider than a
+    // narrow column: the number shows "#" signs clear of the cell's left
+    // edge (never its digits without the sign), the text shows its start.
+    GColumn* number = NewColumn(run, L"N", {-0.368124553});
+    number->SetColor(GColor(0xFFFF, 0, 0));
+    GColumnDisplayOptions places = number->GetDisplayOptions();
+    places.precisionDecimal = true;
+    places.precision = 9;
+    number->SetDisplayOptions(places);
+    GColumn* words = NewColumn(run, L"T");
+    words->SetDataType(kColumnDataText);
+    words->AppendText(L"a rather long remark");
+    words->SetColor(GColor(0xFFFF, 0, 0));
+    table = NewTable({number, words}, GRealRect(0.0, 0.0, 5.0, 6.0));
+    table->SetColumnWidth(number->GetID(), 0.6);
+    table->SetColumnWidth(words->GetID(), 0.6);
+    Draw();
+    const GIntRect wide = CellPixels(0, number);
+    const std::pair<int, int> hashes = InkSpan(image, wide);
+    ASSERT_GE(hashes.first, 0) << "the cell shows something";
+    // A clipped number's ink starts at the edge (its sign and first digit cut).
+    EXPECT_GE(hashes.first, wide.left + 4) << "nothing runs past the cell's left edge";
+    const GIntRect text = CellPixels(0, words);
+    const std::pair<int, int> start = InkSpan(image, text);
+    ASSERT_GE(start.first, 0);
+    EXPECT_LE(start.first, text.left + 6) << "the text starts at the left";
+    EXPECT_GE(start.second, text.right - 3) << "and is cut at the right";
 }
 }  // namespace

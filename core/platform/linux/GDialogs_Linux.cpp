@@ -41,6 +41,7 @@
 #include "gui/dialogs/LXCalcColumnOptsLiteDlg.h"
 #include "gui/dialogs/LXPageOptionsLiteDlg.h"
 #include "gui/dialogs/LXPageShowInfoDlg.h"
+#include "gui/dialogs/LXPrefsLiteDlg.h"
 #include "gui/dialogs/LXDataSetOptionsDlg.h"
 #include "gui/dialogs/LXEditMathConstantsDlg.h"
 #include "gui/dialogs/LXFFTHistColumnOptsDlg.h"
@@ -574,8 +575,13 @@ bool OSPrefsDialog(GPreferences* preferences)
         return false;
     GShownDialog shown;
     shown.kind = L"GPrefsDialog";
-    shown.title = L"Preferences";
-    return EditCopyByHook(shown, preferences, gPrefsEditor);
+    shown.title = L"Application Preferences";
+    // Test programs without a toolkit edit a copy through the editor.
+    if (!CanUseToolkit() || GetMainWindow() == nullptr)
+        return EditCopyByHook(shown, preferences, gPrefsEditor);
+    shown.buttons = {L"Help", L"Cancel", L"OK"};
+    LXPrefsLiteDlg view(preferences);
+    return view.RunModal(shown);
 }
 
 namespace

@@ -1,6 +1,7 @@
 #include "core/foundation/GUtils.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -8,10 +9,13 @@
 #include <iterator>
 #include <mutex>
 #include <string>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/time.h>
 #include <sys/utsname.h>
 #include <thread>
 #include <time.h>
+#include <unistd.h>
 #include <vector>
 
 #include "core/platform/linux/GGLib.h"
@@ -109,6 +113,54 @@ cppstring OSGetTempFolder()
     const cppstring folder = ConvertUTF8ToWide(base + "/kelmora/");
     return OSMakePrivateFolder(folder) ? folder : cppstring();
 }
+namespace
+{
+bool WriteAllBytes(int fd, const std::string& bytes)
+{
+    size_t done = 0;
+    while (done < bytes.size())
+    {
+        const ssize_t written = write(fd, bytes.data() + done, bytes.size() - done);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        done += size_t(written);
+    }
+    return true;
+}
+}
+
+cppstring OSCreatePrivateFile(const cppstring& folder, const cppstring& prefix, const cppstring& suffix,
+                              const std::string& bytes, cppstring* failure)
+{
+    const std::string end = ConvertWideToUTF8(suffix);
+    std::string path = ConvertWideToUTF8(folder + prefix) + "XXXXXX" + end;
+    // O_EXCL with O_NOFOLLOW: a file or link already there is never opened.
+    const int fd = mkostemps(&path[0], int(end.size()), O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+    {
+        if (failure != nullptr)
+            *failure = ConvertUTF8ToWide(std::strerror(errno));
+        return cppstring();
+    }
+    bool written = fchmod(fd, S_IRUSR | S_IWUSR) == 0 && WriteAllBytes(fd, bytes);
+    int error = written ? 0 : errno;
+    if (close(fd) != 0 && written)
+    {
+        written = false;
+        error = errno;
+    }
+    if (!written)
+    {
+        unlink(path.c_str());
+        if (failure != nullptr)
+            *failure = ConvertUTF8ToWide(std::strerror(error != 0 ? error : EIO));
+        return cppstring();
+    }
+    return ConvertUTF8ToWide(path);
+}
+
 cppstring OSGetIconsFolder() { return OSGetTopLevelFolder() + L"Linux/Support/icons/"; }
 cppstring OSGetHelpFolder() { return OSGetTopLevelFolder() + L"Linux/Support/help/"; }
 

@@ -172,12 +172,27 @@ double GXStTextPen::OSGetStringDrawnWidth(const cppstring& text)
 
 void GXStTextPen::OSDrawStringAtPoint(const cppstring& text, const GRealRect& layoutRect, const GRealRect& clipRect)
 {
+    DrawJustifiedString(text, layoutRect, clipRect, false);
+}
+
+bool GXStTextPen::OSDrawStringIfItFits(const cppstring& text, const GRealRect& layoutRect, const GRealRect& clipRect)
+{
+    return DrawJustifiedString(text, layoutRect, clipRect, true);
+}
+
+bool GXStTextPen::DrawJustifiedString(const cppstring& text, const GRealRect& layoutRect, const GRealRect& clipRect,
+                                      bool onlyWhenItFits)
+{
     const GXDeviceRect d = fContext->LogicalToDeviceRect(Offset(layoutRect, fContext));
-    GXStClip clip(fContext, clipRect, 0);
     const std::string utf8 = ConvertWideToUTF8(text);
     double width = 0.0;
     double height = 0.0;
     GetTextExtents(fCairo, text, utf8, "get_text_extents3", 14.0, &width, &height);
+    // The right-justified text keeps its 4-unit margin; the others need none.
+    const double margin = fFont.Justification == kJustifyRight ? 4.0 : 0.0;
+    if (onlyWhenItFits && width + margin > d.width)
+        return false;
+    GXStClip clip(fContext, clipRect, 0);
     double x = d.x;
     if (fFont.Justification == kJustifyCenter)
         x = d.x + (d.width - width) * 0.5;
@@ -189,9 +204,10 @@ void GXStTextPen::OSDrawStringAtPoint(const cppstring& text, const GRealRect& la
     else if (fFont.VerticalJustification == 2)
         baseline = d.y + d.height;
     if (fCairo == nullptr)
-        return;
+        return true;
     cairo_move_to(fCairo, x, baseline);
     cairo_show_text(fCairo, utf8.c_str());
+    return true;
 }
 
 void GXStTextPen::OSDrawRotatedStringAtPoint(const cppstring& text, const GRealPoint& point,

@@ -141,11 +141,12 @@ void SetPrintOptionsDialogEditor(GPrintOptionsDialogEditor editor);
 
 struct GUserParameter;
 
-// Runs the user-parameter dialog on the list; true when the user confirmed
-// a change, the list then holding the edited parameters.  Until the dialog
-// has a view it is shown through the dialog-answer hook as kind
-// "GEditMathConstantsDlg" (title "User Parameters", text the names, one a
-// line), and without a hook it answers false.
+// Runs the user-parameter dialog's view on a copy of the list; true when
+// the user confirmed a change, the list then holding the edited parameters
+// (Cancel, the window's close or an OK that changed nothing: false).  The
+// run is shown as kind "GEditMathConstantsDlg" (title "User Parameters",
+// text the names, one a line); test programs without a toolkit edit the
+// copy through the editor and answer through the dialog-answer hook.
 bool OSEditMathConstantsDialog(std::vector<GUserParameter>* parameters);
 // Tests: receives the list as the dialog opens, as the person would edit it.
 typedef std::function<void(std::vector<GUserParameter>*)> GEditMathConstantsDialogEditor;

@@ -75,3 +75,16 @@ void LXCalcColumnOptsLiteDlg::BuildDefinitionPage()
     fUnitsSymbols.signal_clicked().connect(symbols(kUnitsSymbolsBase, GCalcColumnDefPanel::kUnitsID));
 }
 
+void LXCalcColumnOptsLiteDlg::HandleFloatingMenuChoice(int controlID, int item)
+{
+    if (IsSuppressed())
+        return;
+    switch (controlID)
+    {
+    case GCalcColumnDefPanel::kFunctionMenuID: fDefinition.HandleFunctionMenuChoice(item); break;
+    case GCalcColumnDefPanel::kConstantsMenuID: fDefinition.HandleConstantsMenuChoice(item); break;
+    case GCalcColumnDefPanel::kColumnNamesMenuID: fDefinition.HandleColumnNameChoice(item); break;
+    default: return;
+    }
+    fDefinition.OnEquationChanged();
+}

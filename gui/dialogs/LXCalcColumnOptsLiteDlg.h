@@ -35,6 +35,8 @@ public:
     GCalcColumnOptsDlg& GetShell() { return fShell; }
     GCalcColumnDefPanel& GetDefinitionPanel() { return fDefinition; }
     GColumnOptionsPanel& GetOptionsPanel() { return fOptionsPanel; }
+    // A choice of the definition panel's column-name, parameter or function menu.
+    void HandleFloatingMenuChoice(int controlID, int item) override;
 
 private:
     void BuildDefinitionPage();

@@ -44,6 +44,7 @@
 #include "gui/dialogs/LXPrefsLiteDlg.h"
 #include "gui/dialogs/LXPrintOptionsDlg.h"
 #include "gui/dialogs/LXDataSetOptionsDlg.h"
+#include "gui/dialogs/LXEditMathConstantsDlg.h"
 #include "gui/dialogs/LXFFTHistColumnOptsDlg.h"
 #include "gui/dialogs/LXFileSettingsLiteDlg.h"
 #include "gui/dialogs/LXManualColumnOptsLiteDlg.h"
@@ -547,7 +548,21 @@ bool OSEditMathConstantsDialog(std::vector<GUserParameter>* parameters)
     for (const GUserParameter& parameter : *parameters)
         shown.text += parameter.Name + L"\n";
     std::vector<GUserParameter> edited = *parameters;
-    if (!EditRecordByHook(shown, &edited, gEditMathConstantsEditor) || SameParameters(edited, *parameters))
+    // Test programs without a toolkit edit the list through the editor.
+    if (!CanUseToolkit() || GetMainWindow() == nullptr)
+    {
+        if (!EditRecordByHook(shown, &edited, gEditMathConstantsEditor))
+            return false;
+    }
+    else
+    {
+        shown.buttons = {L"Help", L"Cancel", L"OK"};
+        LXEditMathConstantsDlg view(edited);
+        if (!view.RunModal(shown))
+            return false;
+    }
+    // An OK that changed nothing is no change: no undo step, no message 613.
+    if (SameParameters(edited, *parameters))
         return false;
     *parameters = edited;
     return true;
@@ -821,8 +836,10 @@ void OSControlHasFocus(void* window, int controlID, bool* hasFocus)
     if (GXControlHost* host = GXControlHost::Find(window))
         return host->HasControl(controlID) ? host->ControlHasFocus(controlID, hasFocus) : void();
     Gtk::Widget* widget = WidgetOf(window, controlID);
+    // The focus widget of its window, whether or not that window is active:
+    // only it takes the person's keys.
     if (widget != nullptr && hasFocus != nullptr)
-        *hasFocus = widget->has_focus();
+        *hasFocus = widget->is_focus();
 }
 
 void OSSetDefaultButton(void* window, int controlID)

@@ -45,6 +45,7 @@
 #include "core/analysis/GUIHelperData.h"
 #include "core/dialogs/GAppearanceDlg.h"
 #include "gui/dialogs/LXAppearanceDlg.h"
+#include "gui/dialogs/LXConstantOptsDlg.h"
 #include "gui/dialogs/LXAppearanceSimpleText1ColorDlg.h"
 #include "gui/dialogs/LXAppearanceSimpleTextDlg.h"
 #include "gui/dialogs/LXOvalAndRectOptionsDlg.h"
@@ -364,7 +365,11 @@ bool OSHelperInterpCalcOptionsDialog(SGUIHelperDataInterpCalcDlgOptions* options
 
 bool OSConstantOptionsDialog(SGUIConstantDlgOptions* options)
 {
-    return RunByHook(L"GConstantOptionsDlg", kStdTypePageConstant, options);
+    if (options == nullptr || !HasViews())
+        return RunByHook(L"GConstantOptionsDlg", kStdTypePageConstant, options);
+    GShownDialog shown = ShownAs(L"GConstantOptionsDlg", kStdTypePageConstant);
+    shown.buttons = {L"Help", L"Cancel", L"OK"};
+    return RunViewOnCopy<LXConstantOptsDlg>(shown, options);
 }
 
 bool OSHelperCurveFitOptionsDialog(SGUIHelperDataCurveFitDlgOptions* options, bool linearFit)

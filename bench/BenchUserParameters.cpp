@@ -1,0 +1,109 @@
+// The user parameters dialog over N = 10, 1,000 and 10,000 parameters: one
+// scroll step of one row down and back up through the scroll bar's
+// change-value signal, beside its floor, the same texts set into 5 rows of
+// plain entries.  Goal: the step flat in N.  Needs a display.
+#include <benchmark/benchmark.h>
+
+#include "bench/BenchSupport.h"
+
+#include "core/platform/linux/GGLib.h"
+#include <gtkmm.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "core/app/GDocument.h"
+#include "core/dialogs/GEditMathConstantsDlg.h"
+#include "core/foundation/GTextUtils.h"
+#include "gui/dialogs/LXEditMathConstantsDlg.h"
+
+namespace
+{
+std::vector<GUserParameter> BenchParameters(int64_t count)
+{
+    std::vector<GUserParameter> list(static_cast<size_t>(count));
+    for (int64_t i = 0; i < count; ++i)
+    {
+        GUserParameter& p = list[size_t(i)];
+        p.Name = L"p" + std::to_wstring(i);
+        p.Value = double(i) / 7.0;
+        p.Units = L"m";
+    }
+    return list;
+}
+
+void Drain()
+{
+    while (gtk_events_pending())
+        gtk_main_iteration();
+}
+
+void BM_UserParametersScrollStepBesidePlainEntries(benchmark::State& state)
+{
+    if (!StartBenchToolkitWithMainWindow())
+    {
+        state.SkipWithError("no display: run under tests/support/run-with-display.sh");
+        return;
+    }
+    EnsureBenchAppBrain();
+    const int64_t count = state.range(0);
+    std::vector<GUserParameter> list = BenchParameters(count);
+    LXEditMathConstantsDlg view(list);
+    Drain();
+    GtkWidget* bar = GTK_WIDGET(view.GetControl(GEditMathConstantsDlg::kScrollBarID)->gobj());
+    gboolean handled = FALSE;
+    double dialogSeconds = 0.0;
+    for (auto _ : state)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        g_signal_emit_by_name(bar, "change-value", GTK_SCROLL_STEP_FORWARD, 0.0, &handled);
+        g_signal_emit_by_name(bar, "change-value", GTK_SCROLL_STEP_BACKWARD, 0.0, &handled);
+        dialogSeconds += BenchSecondsSince(start);
+    }
+    // The floor: the five rows' four texts set into plain entries, as often.
+    Gtk::Window window;
+    Gtk::VBox box;
+    window.add(box);
+    std::vector<Gtk::Entry*> entries;
+    for (int i = 0; i < 5 * 4; ++i)
+    {
+        entries.push_back(Gtk::manage(new Gtk::Entry));
+        box.add(*entries.back());
+    }
+    window.show_all();
+    Drain();
+    const auto start = std::chrono::steady_clock::now();
+    int top = 0;
+    for (int64_t k = 0; k < int64_t(state.iterations()); ++k)
+        for (int step = 0; step < 2; ++step)
+        {
+            top = 1 - top;
+            for (int row = 0; row < 5; ++row)
+            {
+                const GUserParameter& p = list[size_t(top + row)];
+                entries[size_t(4 * row)]->set_text(ConvertWideToUTF8(p.Name));
+                entries[size_t(4 * row + 1)]->set_text(ConvertWideToUTF8(ConvertRealToDisplayString(p.Value, 3, true)));
+                entries[size_t(4 * row + 2)]->set_text(ConvertWideToUTF8(p.Units));
+                entries[size_t(4 * row + 3)]->set_text(ConvertWideToUTF8(ConvertRealToDisplayString(p.Increment, -1, false)));
+            }
+        }
+    const double floorSeconds = BenchSecondsSince(start);
+    // Both end on the top rows: the dialog's rows show what the entries show.
+    for (int row = 0; row < 5; ++row)
+    {
+        auto* name = dynamic_cast<Gtk::Entry*>(view.GetControl(GEditMathConstantsDlg::RowIDs(row).name));
+        if (name == nullptr || name->get_text() != entries[size_t(4 * row)]->get_text())
+        {
+            state.SkipWithError("the dialog's rows and the plain entries differ");
+            break;
+        }
+    }
+    state.counters["step_over_plain_entries"] = dialogSeconds / floorSeconds;
+    state.counters["goal_flat_in_N"] = 1;
+    state.SetItemsProcessed(int64_t(state.iterations()) * 2);
+    window.hide();
+    Drain();
+}
+BENCHMARK(BM_UserParametersScrollStepBesidePlainEntries)->Arg(10)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+}  // namespace

@@ -25,6 +25,9 @@ constexpr uint32_t kMaxNumSamples = 1000000000;
 // Which column header the next MBLColumnHeaderName fills; taken modulo 3.
 int32_t gColumnHeaderCounter = 0;
 
+// The elements that only group the record's tags.
+bool IsGroupTag(int tag) { return tag == kTagMBLCollection || tag == kTagMBLTrigger || tag == kTagMBLColumnHeader; }
+
 int32_t HeaderIndex() { return ((gColumnHeaderCounter % 3) + 3) % 3; }
 
 MBLColumnHeader HeaderFromKeys(const wchar_t* name, const wchar_t* shortName, const wchar_t* units)
@@ -507,13 +510,26 @@ void GCollectionRecord::ReadFromXMBLStream(GFileIO* reader)
     OSAssert(reader != nullptr, "GCollectionRecord", "ReadFromXMBLStream", __LINE__);
     if (reader == nullptr)
         return;
+    // Grouping elements inside are read in this same loop, so that any depth
+    // of them needs no recursion; the end tag of the element read ends it.
+    int32_t open = 0;
     for (;;)
     {
         const int tag = reader->GetNextTag();
         if (tag == kTagStop || tag == kTagEndOfStream)
             return;
         if (tag == kTagEndTag)
-            return;
+        {
+            if (open == 0)
+                return;
+            --open;
+            continue;
+        }
+        if (IsGroupTag(tag))
+        {
+            ++open;
+            continue;
+        }
         if (!ProcessTag(reader, tag))
             reader->FlushTag(tag);
     }

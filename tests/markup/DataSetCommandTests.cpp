@@ -497,10 +497,10 @@ TEST_F(ColumnOptions, EventColumnsRenameTheirCollectionHeaders)
     EXPECT_EQ(L"q", shortName);
     EXPECT_EQ(L"m", units);
     record.GetEWEColumnHeader(0, &name, &shortName, &units);
-    EXPECT_EQ(L"", name);
-    EXPECT_EQ(L"Mass", record.SelectedEventName);
-    EXPECT_EQ(L"q", record.SelectedEventShortName);
-    EXPECT_EQ(L"kg", record.SelectedEventUnits);
+    EXPECT_EQ(GetStringByKey(L"IDSX_EWE1_NAME"), name) << "the first column's header is left alone";
+    EXPECT_EQ(L"Mass", record.SelectedEventHeader.name);
+    EXPECT_EQ(L"q", record.SelectedEventHeader.shortName);
+    EXPECT_EQ(L"kg", record.SelectedEventHeader.units);
 }
 
 // Each field of the table on its own: a difference leaves exactly its flag

@@ -270,6 +270,7 @@ TEST(CollectionRecord, EventModes)
         int32_t mode;
         bool events;
     } cases[] = {{0, false}, {1, true}, {2, true}, {3, false}, {4, false}, {-1, false}, {5, false}};
+    ScopedTopLevelFolder top{TestTopLevelFolder()};
     GCollectionRecord record;
     EXPECT_EQ(kCollectModeTimeBased, record.UserCollectMode);
     for (const auto& c : cases)

@@ -163,6 +163,9 @@ GMBLBrain::~GMBLBrain()
 {
     fBatteryTimer.OSStopTimer();
     fOneSecondTimer.OSStopTimer();
+    // The stand-in's functions may belong to an object already gone (a
+    // derived class); the shutdown here is the coordinator's own part.
+    fSources = GMBLSourceActivity();
     ShutDownSources();
     StopDisplayTimers();
     DeleteAllSensors();

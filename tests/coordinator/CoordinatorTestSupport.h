@@ -96,6 +96,7 @@ protected:
         return column;
     }
 
+    ScopedTopLevelFolder fTop{TestTopLevelFolder()};
     ScopedAppBrain fBrain;
     GMBLBrain* fCoordinator;
 };

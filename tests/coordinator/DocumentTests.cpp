@@ -115,6 +115,25 @@ TEST_F(CoordinatorDocument, AnOlderFileReadsItsEnclosedSettingsAndTheDefaults)
     EXPECT_FALSE(coordinator->mapOpensAnnotations);
 }
 
+TEST_F(CoordinatorDocument, AFileWithEveryCoordinatorTagOpensWithItsLatestRun)
+{
+    ASSERT_TRUE(OpenAsFileMenuDoes(TestSourceFolder() + "fuzz/corpus/FuzzDocumentRead/coordinator-every-tag.cmbl"));
+    GMBLBrain* coordinator = fBrain.Get()->GetMBLBrain();
+    EXPECT_EQ(4u, coordinator->GetID());
+    EXPECT_EQ(2, coordinator->mapMarkerOptions);
+    EXPECT_EQ(cppstring(L"Temperature & <1>"), coordinator->mapValueColumn);
+    EXPECT_TRUE(coordinator->mapOpensAnnotations);
+    EXPECT_EQ(2u, coordinator->GetSensorList().size());
+    EXPECT_EQ(kCollectModeEventsWithEntry, coordinator->GetCollectionRecord().UserCollectMode);
+    EXPECT_DOUBLE_EQ(30.0, coordinator->GetCollectionRecord().MaxDuration);
+    EXPECT_EQ(2, fBrain.Get()->GetDocument()->CreatorApp);
+    GDataSet* latest = GMBLBrain::GetLatestDataSetPtr();
+    ASSERT_NE(nullptr, latest);
+    EXPECT_TRUE(coordinator->LatestDataSetHasData(false));
+    EXPECT_EQ((std::vector<double>{21.5, 22.1, 23.4, 24.8, 26.0, 27.3}),
+              CellValues(latest->FindColumnByName(L"Temperature")));
+}
+
 TEST_F(CoordinatorDocument, ANewDocumentHasNoSensorsAndDefaultSettings)
 {
     AddSensor(0, 1);

@@ -221,3 +221,31 @@ TEST_F(SensorList, TriggerLevelsAreTheMiddleOfEachDisplayRange)
     EXPECT_EQ((std::vector<double>{-2.0, 5.0}), fCoordinator->GetSensorPtrsForTriggerMenu(GMBLBrain::kSensorsTrigger, 0));
 }
 }   // namespace
+
+namespace
+{
+TEST_F(SensorList, LiveReadoutsAndInputColumnsComeFromTheLatestRun)
+{
+    const uint32_t id = AddSource()->GetID();
+    GDataSet* run = LatestRun();
+    GColumn* force = SensorColumn(run, L"Force", {1});
+    GColumn* position = SensorColumn(run, L"Position", {2});
+    GMBLSensor* forceSensor = Named(AddSensor(id, 2), L"force");
+    forceSensor->AddColumnEntry({force->GetID(), L"Force"});
+    Named(AddSensor(id, 1), L"position")->AddColumnEntry({position->GetID(), L"Position"});
+    Named(AddSensor(id, 3, {L"OUT", 2, 12}), L"output");
+    force->SetSensorPreferenceFlag(true);
+    EXPECT_EQ(std::vector<cppstring>{L"force"}, Names(fCoordinator->GetSensorPtrVector(GMBLBrain::kSensorsLiveReadout, 0)));
+    EXPECT_TRUE(fCoordinator->IsChannelColumnInLatestDataSet(id, 2));
+    EXPECT_FALSE(fCoordinator->IsChannelColumnInLatestDataSet(id, 1)) << "its column wants no readout";
+    EXPECT_FALSE(fCoordinator->IsChannelColumnInLatestDataSet(id, 7)) << "no sensor there";
+
+    const std::vector<GColumn*> inputs = fCoordinator->GetInputColumnPtrs(id, false);
+    ASSERT_EQ(3u, inputs.size()) << "the time column, then each input sensor's column in order";
+    EXPECT_EQ(run->FindColumnByName(L"Time"), inputs[0]);
+    EXPECT_EQ(position, inputs[1]);
+    EXPECT_EQ(force, inputs[2]);
+    forceSensor->sensorRecord.UserRemoteSupported = false;
+    EXPECT_EQ(2u, fCoordinator->GetInputColumnPtrs(id, true).size());
+}
+}   // namespace

@@ -10,6 +10,7 @@
 #include "core/collection/GMBLSource.h"
 #include "core/dialogs/GMessageBox.h"
 #include "core/objects/GMessages.h"
+#include "core/objects/GMessenger.h"
 #include "core/foundation/GStringTable.h"
 #include "core/foundation/GUtils.h"
 
@@ -28,7 +29,17 @@ bool LiveReadoutsAllowedBySetting()
 }
 }
 
-GMBLBrain::GMBLBrain(GStdObject* parent) : GStdObject(kStdTypeMBLBrain, parent) {}
+GMBLBrain::GMBLBrain(GStdObject* parent) : GStdObject(kStdTypeMBLBrain, parent)
+{
+    fLiveDataTimer.SetTimer(kLiveDataTimerMs, this, kMsgLiveDataTick);
+    fCollectionUITimer.SetTimer(kCollectionUITimerMs, this, kMsgCollectionUITick);
+    const double minutes = GetNumberByKey(L"IDSX_BATTERY_STATUS_TIMER_MIN", kDefaultBatteryTimerMinutes);
+    fBatteryTimer.SetTimer(int32_t(minutes * 60.0 * 1000.0), this, kMsgBatteryCheck);
+    fBatteryTimer.OSStartTimer();
+    fOneSecondTimer.SetTimer(kOneSecondTimerMs, this, kMsgKeepValueCountdownTick);
+    DeleteAllSensors();
+    CreateDefaultCollectionRecord();
+}
 
 int GMBLBrain::Message(int message, void* data)
 {
@@ -36,11 +47,31 @@ int GMBLBrain::Message(int message, void* data)
     {
     case kMsgDocumentOpened:
         columnsMayBeRearranged = false;
+        PostAsyncMessageToID(GetID(), kMsgStartPostOpenTimer, "GMBLBrain.cpp", "Message", __LINE__);
         break;
     case kMsgDocumentImported:
+        // A new document: no sensors, default settings.
         postOpenSettle = false;
+        ForgetDocumentSettings();
+        PostAsyncMessageToID(GetID(), kMsgStartPostOpenTimer, "GMBLBrain.cpp", "Message", __LINE__);
         break;
+    case kMsgDocumentClearDone:
+        ForgetDocumentSettings();
+        break;
+    case kMsgClearLatestRun:
+        return ClearLatestRunCommand();
+    case kMsgStoreLatestRun:
+        StoreLatestRun(false);
+        return 0;
+    case kMsgEndCollectionWait:
+        return HandleKeyboardTrigger();
+    case kMsgIsObjectInLatestRun:
+        return data != nullptr && IsObjectInLatestRun(*static_cast<uint32_t*>(data)) ? 1 : 0;
+    case kMsgStartPostOpenTimer:
+        StartPostOpenTimer();
+        return 0;
     case kMsgPostOpenSettled:
+        ClearPostOpenTimer();
         columnsMayBeRearranged = true;
         postOpenSettle = true;
         break;
@@ -50,6 +81,8 @@ int GMBLBrain::Message(int message, void* data)
     case kMsgReadCoordinatorElement:
         if (data == nullptr)
             return 0;
+        // Each file's column headers are counted from 0.
+        ResetCollectionHeaderCounter();
         ReadFromFile(static_cast<GFileIO*>(data));
         return 1;
     case kMsgAutoIDFileTimer:
@@ -116,26 +149,28 @@ int GMBLBrain::Message(int message, void* data)
     return GStdObject::Message(message, data);
 }
 
-GMBLBrain::~GMBLBrain()
+void GMBLBrain::ForgetDocumentSettings()
 {
-    for (GMBLSensor* sensor : fSensors)
-        delete sensor;
+    DeleteAllSensors();
+    CreateDefaultCollectionRecord();
+    // A file without the map tags must not take the former document's.
+    mapMarkerOptions = 0;
+    mapValueColumn.clear();
+    mapOpensAnnotations = false;
 }
 
-std::vector<GMBLSensor*> GMBLBrain::GetSensorPtrVector(int kind, uint32_t sourceID) const
+GMBLBrain::~GMBLBrain()
 {
-    std::vector<GMBLSensor*> sensors;
-    for (GMBLSensor* sensor : fSensors)
-    {
-        if (sourceID != 0 && sensor->sourceID != sourceID)
-            continue;
-        if (kind == kSensorsInput && sensor->sensorRecord.ChannelType == 2)
-            continue;
-        if (kind == kSensorsZeroable && !sensor->sensorRecord.ZeroSupported)
-            continue;
-        sensors.push_back(sensor);
-    }
-    return sensors;
+    fBatteryTimer.OSStopTimer();
+    fOneSecondTimer.OSStopTimer();
+    // The stand-in's functions may belong to an object already gone (a
+    // derived class); the shutdown here is the coordinator's own part.
+    fSources = GMBLSourceActivity();
+    ShutDownSources();
+    StopDisplayTimers();
+    DeleteAllSensors();
+    ClearAutoIDFileTimer();
+    ClearPostOpenTimer();
 }
 
 bool GMBLBrain::HasSensorOnAPort(const std::function<bool(const GMBLSensor*)>& test) const
@@ -171,30 +206,7 @@ bool GMBLBrain::HasSpectrometerSensor() const
     return !GetSensorPtrVector(cppstring(L"OO_FULL"), 0).empty() || !GetSensorPtrVector(cppstring(L"OO_WAVE"), 0).empty();
 }
 
-GMBLSensor* GMBLBrain::GetSensorForPrimaryColumn(uint32_t columnID) const
-{
-    for (GMBLSensor* sensor : fSensors)
-        if (!sensor->columns.empty() && sensor->columns.front().columnID == columnID)
-            return sensor;
-    return nullptr;
-}
-
-void GMBLBrain::AddSensor(GMBLSensor* sensor)
-{
-    if (sensor != nullptr && std::find(fSensors.begin(), fSensors.end(), sensor) == fSensors.end())
-        fSensors.push_back(sensor);
-}
-
-void GMBLBrain::DeleteSensor(GMBLSensor* sensor)
-{
-    auto it = std::find(fSensors.begin(), fSensors.end(), sensor);
-    if (it == fSensors.end())
-        return;
-    fSensors.erase(it);
-    delete sensor;
-}
-
-GDataSet* GMBLBrain::GetLatestDataSetPtr() const
+GDataSet* GMBLBrain::GetLatestDataSetPtr()
 {
     GApplicationBrain* brain = GetAppBrain();
     GDataWorld* world = brain != nullptr ? brain->GetDataWorld() : nullptr;
@@ -239,12 +251,4 @@ cppstring GMBLBrain::GetConnectedInterfacesText() const
 {
     // The device sources join this text once they exist; until then none is connected.
     return cppstring();
-}
-
-cppstring GMBLBrain::GetWaitingForDataText()
-{
-    if (!fWaitingForTrigger)
-        return GetStringByKey(L"IDSX_WAITING_FOR_DATA");
-    return GetStringByKey(fCollectionRecord.FastStart ? L"IDSX_WAITING_FOR_KEYBOARD_TRIGGER"
-                                                      : L"IDSX_WAITING_FOR_TRIGGER_OR_DATA");
 }

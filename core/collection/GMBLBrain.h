@@ -2,6 +2,7 @@
 // sources and runs collections and live readouts.  Main thread only.
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -13,6 +14,7 @@
 
 class GColumn;
 class GDataSet;
+class GFileIO;
 class GMBLSensor;
 class GUIGraphCartesian;
 class GMBLSource;
@@ -38,6 +40,15 @@ struct GRunRangeRecord
     int32_t columnID = 0;
 };
 
+// The coordinator's timers: intervals (ms) and the messages they send.
+enum
+{
+    kLiveDataTimerMs = 500,
+    kCollectionUITimerMs = 30,
+    kOneSecondTimerMs = 1000,
+    kDefaultBatteryTimerMinutes = 15
+};
+
 // The singleton of type 4 (ID 4); its parent is the application object.
 class GMBLBrain : public GStdObject
 {
@@ -53,6 +64,11 @@ public:
     void StartOpenAutoIDFileTimer();
     // Stops and deletes that timer; nothing when there is none.
     void ClearAutoIDFileTimer();
+    // Message 303 (re)starts the 5000 ms post-open timer (message 302),
+    // which 147 and 148 post; 302 ends it.
+    void StartPostOpenTimer();
+    void ClearPostOpenTimer();
+    GMessageTimer* GetPostOpenTimer() const { return fPostOpenTimer.get(); }
     // Null while no auto-ID check is pending.
     GMessageTimer* GetAutoIDFileTimer() const { return fAutoIDFileTimer.get(); }
 
@@ -63,8 +79,85 @@ public:
     // sets the bool it is given while a collection runs; everything else
     // goes on to the base.
     int Message(int message, void* data) override;
-    // The MBLBrain element (551 writes it, 318 reads it; GMBLBrainIO.cpp).
+    // The MBLBrain element (551 writes it, 318 reads it; GMBLBrainIO.cpp):
+    // the collection record's tags, one element per sensor in list order,
+    // then the three map settings.
     void WriteToXMBLStream(std::wostream* stream) override;
+    bool ProcessTag(GFileIO* reader, int tag) override;
+    // Message 57: the base dump, then one line of the collection state, then
+    // each sensor's dump.
+    void DebugTrace() override;
+    // The text DebugTrace writes after the base part.
+    cppstring GetDebugText() const;
+
+    // --- Timers -------------------------------------------------------------
+    // Stops both display timers, then starts the live-data timer (live) or
+    // the collection-UI timer.
+    void StartDisplayTimer(bool live);
+    void StopDisplayTimers();
+    // Stops the averaging countdown's timer and closes its progress window.
+    void StopKeepValueTimer();
+    GMessageTimer& GetLiveDataTimer() { return fLiveDataTimer; }
+    GMessageTimer& GetCollectionUITimer() { return fCollectionUITimer; }
+    GMessageTimer& GetBatteryTimer() { return fBatteryTimer; }
+    GMessageTimer& GetOneSecondTimer() { return fOneSecondTimer; }
+
+    // --- Collection record and trigger ---------------------------------------
+    // A default record; the record-is-new flag is set.
+    void CreateDefaultCollectionRecord();
+    bool IsCollectionRecordNew() const { return fCollectionRecordIsNew; }
+    void SetCollectionRecordNew(bool isNew) { fCollectionRecordIsNew = isNew; }
+    // The sample period in seconds from a rate text and a period text in the
+    // time unit; 0 when neither is a number above 0.
+    static double GetSamplePeriodFromTexts(const cppstring& rateText, const cppstring& periodText, int32_t timeUnit);
+    // Seconds of data kept before the trigger; 0 without triggering.
+    double GetPreTriggerTime() const;
+    // Message 271: 1 when the key is taken as the keyboard trigger of the
+    // waiting fast-start run, 0 otherwise.
+    int HandleKeyboardTrigger();
+    // Collection worker: the first data of a triggered run arrived.  Stores
+    // the start time and posts 170 to the application object.
+    void MarkTriggeredRunStart();
+    // The source and channel of the trigger sensor; 0 and -1 without one.
+    void GetTriggerSensorSourceAndChannel(uint32_t* sourceID, int32_t* channelIndex) const;
+    // Sends 107 before a triggered run or a time-based run over a second.
+    void ResetGraphCaches();
+    // Set by the collect handler when a triggered run starts.
+    bool IsRunStartPending() const { return fRunStartPending.load(); }
+    void SetRunStartPending(bool pending) { fRunStartPending.store(pending); }
+    uint32_t GetRunStartTime() const { return fRunStartTime.load(); }
+    double GetTriggerTime() const { return fTriggerTime.load(); }
+    double GetRunEndTime() const { return fRunEndTime.load(); }
+    void SetRunEndTime(double time) { fRunEndTime.store(time); }
+
+    // --- Latest run ----------------------------------------------------------
+    // The latest data set, created (named IDSX_LATEST) when there is none.
+    GDataSet* FindOrCreateLatestDataSet();
+    // Empties every column of the latest data set that is not user-created;
+    // with notify, 615 follows.
+    void ClearLatestDataSet(bool notify);
+    // Message 356: the object belongs to the running collection.
+    bool IsObjectInLatestRun(uint32_t id) const;
+    // A latest data set whose only column is a time column is deleted.
+    void DeleteUnusedLatestDataSet();
+    // Set while the latest data set must be emptied before new points go in.
+    bool mustClearLatestDataSet = false;
+
+    // --- Runs ----------------------------------------------------------------
+    // IDSX_RUN with the next free run number.
+    cppstring GetNextRunName() const;
+    // Copies the latest run into a new stored run (one undo step) and empties
+    // it; the stored run's ID, 0 when nothing was stored (empty, or a
+    // collection runs and force is clear).
+    uint32_t StoreLatestRun(bool force);
+    // Message 93: 0 when the latest run was cleared (one undo step), -1 when
+    // there was nothing to clear.
+    int ClearLatestRunCommand();
+
+    // --- Map export settings ---------------------------------------------------
+    int32_t mapMarkerOptions = 0;
+    cppstring mapValueColumn;
+    bool mapOpensAnnotations = false;
 
     // True when a source connected to a port runs a collection or live readouts.
     bool IsCollecting() const;
@@ -100,36 +193,87 @@ public:
     bool GetCollectingFlag() const { return fCollecting; }
     void SetCollectingFlag(bool collecting) { fCollecting = collecting; }
     // Set while a collection waits for its start (data, a trigger or a key).
-    bool GetWaitingFlag() const { return fWaiting; }
-    void SetWaitingFlag(bool waiting) { fWaiting = waiting; }
+    bool GetWaitingFlag() const { return fWaiting.load(); }
+    void SetWaitingFlag(bool waiting) { fWaiting.store(waiting); }
     // Set while the collection waits for its trigger.
-    bool GetWaitingForTriggerFlag() const { return fWaitingForTrigger; }
-    void SetWaitingForTriggerFlag(bool waiting) { fWaitingForTrigger = waiting; }
+    bool GetWaitingForTriggerFlag() const { return fWaitingForTrigger.load(); }
+    void SetWaitingForTriggerFlag(bool waiting) { fWaitingForTrigger.store(waiting); }
     // What graphs show while the collection waits: for data, for a trigger,
     // or (fast start) for the keyboard trigger.
-    cppstring GetWaitingForDataText();
+    cppstring GetWaitingForDataText() const;
     // Set while live readouts are wanted.
     bool GetLiveReadoutsEnabled() const { return fLiveReadoutsEnabled; }
     void SetLiveReadoutsEnabled(bool enabled) { fLiveReadoutsEnabled = enabled; }
 
     void SetSourceActivity(const GMBLSourceActivity& activity) { fSources = activity; }
 
-    // Sensor kinds of GetSensorPtrVector.
+    // Sensor kinds of GetSensorPtrVector (outputs: direction 2; digital:
+    // channel kind 1).
     enum
     {
         kSensorsAll = 0,
-        // Every sensor whose channel is not a digital output.
-        kSensorsInput = 1,
-        // Every sensor that can be zeroed.
-        kSensorsZeroable = 11
+        kSensorsInput = 1,            // not outputs
+        kSensorsAnalog = 2,           // analog inputs
+        kSensorsAnalogOrMD = 3,       // analog inputs and motion detectors
+        kSensorsAnalogRead = 4,       // also digital counters and rotary sensors
+        kSensorsDigital = 5,          // digital inputs
+        kSensorsDigitalNotMD = 6,
+        kSensorsDigitalEvents = 7,    // digital inputs that count events
+        kSensorsRemote = 8,           // inputs that can log on their own
+        kSensorsLiveReadout = 9,      // inputs whose column in the latest run wants a readout
+        kSensorsTrigger = 10,
+        kSensorsZeroable = 11,
+        kSensorsWithConversions = 12
     };
-    // The sensors of that kind, of the source with the ID or of all (0).
+    // Column index GetSensorIndex gives a column without a sensor.
+    static constexpr uint32_t kNoSensorIndex = 4096;
+
+    // Appends the sensor to the list; the coordinator owns it (not null).
+    void InsertSensor(GMBLSensor* sensor);
+    // Deletes the first sensor in list order on that source and channel.
+    void DeleteSensorInChannel(uint32_t sourceID, int32_t channelIndex);
+    // Deletes every sensor.
+    void DeleteAllSensors();
+    // The list in insertion order.
+    const std::vector<GMBLSensor*>& GetSensorList() const { return fSensors; }
+    // Sorts by source ID, then by the source's order of the sensor; a pair
+    // of which one source is gone is left as it is.
+    void SortSensorPtrs(std::vector<GMBLSensor*>* sensors) const;
+    // The sensors of that kind, of the source with the ID or of all (0),
+    // sorted.  An unknown kind gives none.
     std::vector<GMBLSensor*> GetSensorPtrVector(int kind, uint32_t sourceID) const;
-    // The sensors of the kind with that sensor-map ID name (empty: all), of
-    // the source with the ID or of all (0) (GMBLBrainSources.cpp).
+    // The same by sensor-map ID name (empty: all) (GMBLBrainSources.cpp).
     std::vector<GMBLSensor*> GetSensorPtrVector(const cppstring& idName, uint32_t sourceID) const;
+    // The same by sensor type code.
+    std::vector<GMBLSensor*> GetSensorPtrVectorOfType(int32_t sensorType, uint32_t sourceID) const;
     // The same by sensor family.
     std::vector<GMBLSensor*> GetSensorFamilyPtrVector(const cppstring& family, uint32_t sourceID) const;
+    // The first sensor in list order on that source and channel, or null.
+    GMBLSensor* GetSensorForChannelIndex(uint32_t sourceID, int32_t channelIndex) const;
+    // The primary column of the sensor on the channel; 0 when none.
+    uint32_t GetColumnIDForChannel(uint32_t sourceID, int32_t channelIndex) const;
+    // The source of GetSensorForPrimaryColumn's sensor; 0 when none.
+    uint32_t GetSourceIDForPrimaryColumn(uint32_t columnID) const;
+    // The position of the column's sensor (a calculated column: of the first
+    // of its inputs that has one) among all sensors; kNoSensorIndex without.
+    uint32_t GetSensorIndex(uint32_t columnID) const;
+    // Each sensor's name with its source and channel.
+    std::vector<cppstring> GetSensorNames(const std::vector<GMBLSensor*>& sensors) const;
+    std::vector<cppstring> GetSensorNamesOfKind(int kind, uint32_t sourceID) const;
+    // The default trigger level of each sensor of the kind.
+    std::vector<double> GetSensorPtrsForTriggerMenu(int kind, uint32_t sourceID) const;
+    // All sensors, a source that shows its sensors as one by its first.
+    std::vector<GMBLSensor*> GetSensorsForExperimentMenu() const;
+    // The sensor on the channel has a primary column on which a column of
+    // the latest data set with a readout depends.
+    bool IsChannelColumnInLatestDataSet(uint32_t sourceID, int32_t channelIndex) const;
+    // The collection gives its rows time values.
+    bool CheckSensorsForCollectionMode() const;
+    // IsSamplePeriodFastForAnySource over every device source.
+    bool IsSamplePeriodFastForAnyKnownSource() const;
+    // The latest data set's "Time" column, then the primary column of each
+    // input sensor of the source (remote-capable ones with remoteOnly).
+    std::vector<GColumn*> GetInputColumnPtrs(uint32_t sourceID, bool remoteOnly) const;
     // Some sensor that passes the test sits on a source with a port.
     bool HasSensorOnAPort(const std::function<bool(const GMBLSensor*)>& test) const;
     // While an events collection runs: every source taking part (connected,
@@ -180,22 +324,20 @@ public:
     // The units the switch goes to: Celsius from mixed, Fahrenheit or
     // Kelvin, Fahrenheit from Celsius, 0 without temperature columns.
     int GetToggledTemperatureSetting() const;
-    // The sensor whose first column has the ID, or null.
+    // The first sensor, sorted, whose first column has the ID (a sensor
+    // without columns matches 0), or null.
     GMBLSensor* GetSensorForPrimaryColumn(uint32_t columnID) const;
     // The last sensor that has the column among its columns, or null.
     GMBLSensor* GetSensorForColumnID(uint32_t columnID) const;
     // The sensors of the temperature, thermocouple and internal-temperature
     // families.
-    std::vector<GMBLSensor*> GetTemperatureSensorPtrVector() const;
-    // The scale that suits the column: its sensor's display range, 0 to the
-    // run length for the latest data set's time column, else 0 to 100.
+    std::vector<GMBLSensor*> GetTemperatureSensorPtrVector(uint32_t sourceID = 0) const;
+    // The scale that suits the column: its sensor's display range; for the
+    // latest data set's time column 0 to the sample count in an event mode,
+    // else to the run length; else 0 to 100.
     std::pair<double, double> GetColumnValueRange(uint32_t columnID) const;
-    // Takes the sensor into the list; the coordinator deletes it.
-    void AddSensor(GMBLSensor* sensor);
-    // Removes the sensor from the list and deletes it.
-    void DeleteSensor(GMBLSensor* sensor);
     // The data set flagged latest, or null.
-    GDataSet* GetLatestDataSetPtr() const;
+    static GDataSet* GetLatestDataSetPtr();
     // The settings of the collection (the record always exists).
     GCollectionRecord& GetCollectionRecord() { return fCollectionRecord; }
     // The trigger record inside it.
@@ -212,14 +354,28 @@ public:
     bool postOpenSettle = true;
 
 private:
+    // Messages 148 and 309: no sensors, a default record, no map settings.
+    void ForgetDocumentSettings();
+
     bool fCollecting = false;
-    bool fWaiting = false;
-    bool fWaitingForTrigger = false;
+    // Read and written by the collection worker without a lock.
+    std::atomic<bool> fWaiting{false};
+    std::atomic<bool> fWaitingForTrigger{false};
+    std::atomic<bool> fRunStartPending{false};
+    std::atomic<uint32_t> fRunStartTime{0};
+    std::atomic<double> fTriggerTime{0.0};
+    std::atomic<double> fRunEndTime{0.0};
     bool fLiveReadoutsEnabled = true;
+    bool fCollectionRecordIsNew = true;
     GMBLSourceActivity fSources;
     std::vector<GMBLSensor*> fSensors;
     GCollectionRecord fCollectionRecord;
+    GMessageTimer fOneSecondTimer;
+    GMessageTimer fLiveDataTimer;
+    GMessageTimer fCollectionUITimer;
+    GMessageTimer fBatteryTimer;
     std::unique_ptr<GMessageTimer> fAutoIDFileTimer;
+    std::unique_ptr<GMessageTimer> fPostOpenTimer;
 };
 
 // Forgets the setting IDSX_ENABLE_LIVEREADOUTS, so that it is read again (tests).

@@ -10,24 +10,6 @@
 #include "core/dialogs/GReplayWindow.h"
 #include "core/sources/GSourceServer.h"
 
-std::vector<GMBLSensor*> GMBLBrain::GetSensorPtrVector(const cppstring& idName, uint32_t sourceID) const
-{
-    std::vector<GMBLSensor*> sensors;
-    for (GMBLSensor* sensor : GetSensorPtrVector(kSensorsAll, sourceID))
-        if (idName.empty() || sensor->sensorRecord.IDName == idName)
-            sensors.push_back(sensor);
-    return sensors;
-}
-
-std::vector<GMBLSensor*> GMBLBrain::GetSensorFamilyPtrVector(const cppstring& family, uint32_t sourceID) const
-{
-    std::vector<GMBLSensor*> sensors;
-    for (GMBLSensor* sensor : GetSensorPtrVector(kSensorsAll, sourceID))
-        if (family.empty() || sensor->sensorRecord.SensorFamily == family)
-            sensors.push_back(sensor);
-    return sensors;
-}
-
 GMBLSource* GMBLBrain::GetSourceByID(uint32_t id, bool required) const
 {
     auto* source = dynamic_cast<GMBLSource*>(FindObjectByID(id));
@@ -47,40 +29,6 @@ std::vector<uint32_t> GMBLBrain::GetMBLSourceIDs(int kind) const
         if (dynamic_cast<GMBLSource*>(FindObjectByID(id)) != nullptr)
             ids.push_back(id);
     return ids;
-}
-
-GMBLSensor* GMBLBrain::GetSensorForColumnID(uint32_t columnID) const
-{
-    GMBLSensor* found = nullptr;
-    for (GMBLSensor* sensor : GetSensorPtrVector(kSensorsAll, 0))
-        if (sensor->UsesColumn(columnID))
-            found = sensor;
-    return found;
-}
-
-std::vector<GMBLSensor*> GMBLBrain::GetTemperatureSensorPtrVector() const
-{
-    std::vector<GMBLSensor*> sensors;
-    for (const wchar_t* key : {L"IDSX_SENSORMAP_FAMILY_TEMPERATURE", L"IDSX_SENSORMAP_FAMILY_THERMOCOUPLE",
-                               L"IDSX_SENSORMAP_FAMILY_INTERNAL_TEMPERATURE"})
-    {
-        const cppstring family = GetStringByKey(key);
-        if (family.empty())
-            continue;
-        const std::vector<GMBLSensor*> ofFamily = GetSensorFamilyPtrVector(family, 0);
-        sensors.insert(sensors.end(), ofFamily.begin(), ofFamily.end());
-    }
-    return sensors;
-}
-
-std::pair<double, double> GMBLBrain::GetColumnValueRange(uint32_t columnID) const
-{
-    if (const GMBLSensor* sensor = GetSensorForPrimaryColumn(columnID))
-        return std::make_pair(sensor->GetDisplayMin(), sensor->GetDisplayMax());
-    const GDataSet* latest = GetLatestDataSetPtr();
-    if (latest != nullptr && columnID != 0 && latest->GetTimeColumnID() == columnID)
-        return std::make_pair(0.0, fCollectionRecord.MaxDuration);
-    return std::make_pair(0.0, 100.0);
 }
 
 std::vector<uint32_t> GMBLBrain::GetConnectedMBLSourceIDs(int kind) const
@@ -136,6 +84,18 @@ bool GMBLBrain::LatestDataSetHasData(bool force) const
 bool GMBLBrain::IsSamplePeriodFastForAnySource() const
 {
     for (uint32_t id : GetConnectedMBLSourceIDs(0))
+    {
+        GMBLSource* source = GetSourceByID(id, false);
+        if (source != nullptr && source->IsSamplePeriodFast(fCollectionRecord.DeltaT) &&
+            !GetSensorPtrVector(kSensorsAll, id).empty())
+            return true;
+    }
+    return false;
+}
+
+bool GMBLBrain::IsSamplePeriodFastForAnyKnownSource() const
+{
+    for (uint32_t id : GetMBLSourceIDs(0))
     {
         GMBLSource* source = GetSourceByID(id, false);
         if (source != nullptr && source->IsSamplePeriodFast(fCollectionRecord.DeltaT) &&

@@ -9,6 +9,7 @@
 namespace
 {
 constexpr int32_t kAutoIDFileTimerMilliseconds = 5000;
+constexpr int32_t kPostOpenTimerMilliseconds = 5000;
 }
 
 void GMBLBrain::Initialize()
@@ -30,4 +31,22 @@ void GMBLBrain::ClearAutoIDFileTimer()
         return;
     fAutoIDFileTimer->OSStopTimer();
     fAutoIDFileTimer.reset();
+}
+
+void GMBLBrain::StartPostOpenTimer()
+{
+    if (fPostOpenTimer == nullptr)
+    {
+        fPostOpenTimer.reset(new GMessageTimer());
+        fPostOpenTimer->SetTimer(kPostOpenTimerMilliseconds, this, kMsgPostOpenSettled, nullptr);
+    }
+    fPostOpenTimer->OSStartTimer();
+}
+
+void GMBLBrain::ClearPostOpenTimer()
+{
+    if (fPostOpenTimer == nullptr)
+        return;
+    fPostOpenTimer->OSStopTimer();
+    fPostOpenTimer.reset();
 }

@@ -1,5 +1,7 @@
 #include "core/collection/GMBLSource.h"
 
+#include "core/sensors/GMBLSensor.h"
+
 #include "core/foundation/GHooks.h"
 #include "core/objects/GMessages.h"
 
@@ -43,3 +45,7 @@ int GMBLSource::Message(int message, void* data)
     }
     return GDataSource::Message(message, data);
 }
+
+int32_t GMBLSource::GetSensorOrder(const GMBLSensor* sensor) { return sensor != nullptr ? sensor->channelIndex : -1; }
+
+bool GMBLSource::PresentsSensorsAsOne() { return false; }

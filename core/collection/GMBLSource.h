@@ -9,6 +9,8 @@
 #include "core/devices/GDeviceIO.h"
 #include "core/devices/GPortRef.h"
 
+class GMBLSensor;
+
 class GMBLSource : public GDataSource
 {
 public:
@@ -59,6 +61,11 @@ public:
     // Whether the sample period (seconds) is too fast for the live display
     // during a collection; no kind of source says so by default.
     virtual bool IsSamplePeriodFast(double period);
+    // Where the sensor comes among the source's sensors; by default its
+    // channel index.
+    virtual int32_t GetSensorOrder(const GMBLSensor* sensor);
+    // The source's sensors are shown as one in the Experiment menu.
+    virtual bool PresentsSensorsAsOne();
     // The sensor key of a built-in sensor, empty when the source has none.
     virtual cppstring GetFixedSensorKey();
     virtual bool HasNoFixedSensor();

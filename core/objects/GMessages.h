@@ -347,7 +347,21 @@ enum
     kMsgConvertUnitsOfSubordinates = 328, // a graph's units conversion, data: the conversion model
     kMsgSetAutoCreatedText = 514,     // data: cppstring*, the new text of auto-created text boxes
     kMsgDeselectAndEndEdit = 579,     // the object is deselected and its edit ends, keeping its text
-    kMsgFlushInvalidations = 621      // the page's redraw timer ticked
+    kMsgFlushInvalidations = 621,     // the page's redraw timer ticked
+    // The coordinator's own (4).
+    kMsgClearLatestRun = 93,           // answers 0 when cleared, -1 when there was nothing
+    kMsgResetGraphCaches = 107,        // to the application object before a long or triggered run
+    kMsgTriggeredRunStarted = 170,     // posted to the application object, data: uint32_t* start time
+    kMsgStoreLatestRun = 280,          // the Store Latest Run command
+    kMsgLiveDataTick = 293,
+    kMsgCollectionUITick = 294,
+    kMsgBatteryCheck = 295,
+    kMsgKeepValueCountdownTick = 297,
+    kMsgIsObjectInLatestRun = 356,     // data: uint32_t* object ID; answers 1 or 0
+    kMsgRunColumnsCopied = 357,        // data: std::vector<GObjectIDPair>* (latest, stored) column pairs
+    kMsgRunStoredDataSets = 358,       // data: GObjectIDPair* {latest ID, stored run ID}
+    kMsgLatestBaseColumnCleared = 583, // data: uint32_t* the latest data set's base column ID
+    kMsgStartPostOpenTimer = 303,      // posted to the coordinator after a document was opened or made
 };
 
 // Page key codes of message 595.  A printable key without a code of its own

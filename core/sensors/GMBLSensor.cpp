@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/app/GApplicationBrain.h"
+#include "core/objects/GFileIO.h"
 #include "core/objects/GMessages.h"
 #include "core/resources/GPreferences.h"
 #include "core/foundation/GTextUtils.h"
@@ -15,6 +16,15 @@ GMBLSensor::~GMBLSensor()
 {
     delete calibration;
     calibration = nullptr;
+}
+
+void GMBLSensor::WriteToXMBLStream(std::wostream* stream)
+{
+    if (stream == nullptr)
+        return;
+    WriteStartTag(stream, kTagMBLChannel, true);
+    GStdObject::WriteToXMBLStream(stream);
+    WriteEndTag(stream, kTagMBLChannel, true);
 }
 
 std::vector<uint32_t> GMBLSensor::GetColumnIDs() const
@@ -95,3 +105,21 @@ void GMBLSensor::SwitchDisplayedUnits(const cppstring& units)
         }
     MessageToAppBrain(kMsgUnitsSwitched, nullptr);
 }
+
+int32_t GMBLSensor::GetChannelKind() const { return sensorRecord.IsDigital != 0 ? 1 : 0; }
+
+int32_t GMBLSensor::GetDirection() const { return sensorRecord.ChannelType; }
+
+int32_t GMBLSensor::GetSensorType() const { return sensorRecord.SensorType; }
+
+bool GMBLSensor::IsRemoteSupported() const { return sensorRecord.UserRemoteSupported; }
+
+bool GMBLSensor::CanTrigger() const
+{
+    if (GetChannelKind() == 0)
+        return true;
+    const int32_t type = GetSensorType();
+    return sensorRecord.IDName == L"MD" || type == kSensorTypeDigitalCount || type == kSensorTypeRotary;
+}
+
+bool GMBLSensor::AllowsLiveReadouts() const { return !IsOutput(); }

@@ -36,6 +36,9 @@ public:
     GMBLSensor();
     ~GMBLSensor() override;
 
+    // Its MBLChannel element.
+    void WriteToXMBLStream(std::wostream* stream) override;
+
     // The IDs of the columns, primary column first.
     std::vector<uint32_t> GetColumnIDs() const;
     bool UsesColumn(uint32_t columnID) const;
@@ -67,6 +70,24 @@ public:
     }
     // Replaces the calibration (owned).
     void SetCalibration(GMBLDataCalibration* calibration);
+
+    // Read from the catalogue copy: 0 analog, 1 digital channel.
+    int32_t GetChannelKind() const;
+    // 0 analog input, 1 digital input, 2 output.
+    int32_t GetDirection() const;
+    bool IsOutput() const { return GetDirection() == 2; }
+    // The operation type: 2 "Analog5V", 6 "MD", 7 "Photogate", 10
+    // "DigitalCount", 11 "Rotary" ...
+    int32_t GetSensorType() const;
+    // The sensor can log on its own.
+    bool IsRemoteSupported() const;
+    // Analog sensors, and digital ones that are motion detectors, counters
+    // or rotary sensors.
+    bool CanTrigger() const;
+    // The sensor is no output.
+    bool AllowsLiveReadouts() const;
+    // The middle of the display range: the default trigger level.
+    double GetDisplayMidpoint() const { return (displayMin + displayMax) / 2.0; }
 
     // The sensor's copy of its catalogue entry.
     SensorRecord sensorRecord;

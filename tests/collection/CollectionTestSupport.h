@@ -67,7 +67,7 @@ protected:
         sensor->sourceID = source->GetID();
         sensor->channelIndex = channel;
         sensor->sensorRecord.IDName = idName;
-        Coordinator()->AddSensor(sensor);
+        Coordinator()->InsertSensor(sensor);
         return sensor;
     }
 

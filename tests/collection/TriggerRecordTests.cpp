@@ -83,7 +83,7 @@ TEST_F(TriggerTest, AChannelIndexWithoutADeviceSourceMarksNothing)
     // A sensor whose source is not a device source of the server.
     auto* sensor = new GMBLSensor();
     sensor->channelIndex = 1;
-    Coordinator()->AddSensor(sensor);
+    Coordinator()->InsertSensor(sensor);
     ReadTag(L"MBLTriggerChannelIndex", L"1");
     EXPECT_FALSE(sensor->isTriggerSensor);
 }
@@ -117,8 +117,7 @@ TEST_F(TriggerTest, OldChannelNumbersMarkTheSensorOnTheirChannelOfTheFirstSource
                 << cppstring(c.tag) << " " << cppstring(c.value) << " channel " << channel;
         EXPECT_FALSE(onSecond->isTriggerSensor) << "only the first source's sensor";
 
-        for (GMBLSensor* sensor : Coordinator()->GetSensorPtrVector(GMBLBrain::kSensorsAll, 0))
-            Coordinator()->DeleteSensor(sensor);
+        Coordinator()->DeleteAllSensors();
         Brain()->GetSourceServer()->DeleteChildByID(first->GetID());
         Brain()->GetSourceServer()->DeleteChildByID(second->GetID());
     }

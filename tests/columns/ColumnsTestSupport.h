@@ -88,8 +88,8 @@ protected:
     }
     ~ColumnTest() override
     {
-        for (GMBLSensor* sensor : fSensors)
-            GetMBLBrain(true)->DeleteSensor(sensor);
+        if (!fSensors.empty())
+            GetMBLBrain(true)->DeleteAllSensors();
         for (uint32_t id : fSources)
             delete FindObjectByID(id);
         for (uint32_t id : fDataSets)
@@ -153,7 +153,7 @@ protected:
             record.PrettyUnits = calibrationUnits;
             sensor->SetCalibration(new GMBLDataCalibration(record));
         }
-        GetMBLBrain(true)->AddSensor(sensor);
+        GetMBLBrain(true)->InsertSensor(sensor);
         fSensors.push_back(sensor);
         return sensor;
     }

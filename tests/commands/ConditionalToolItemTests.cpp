@@ -17,8 +17,7 @@ class ConditionalToolItems : public CommandsTest
 protected:
     ~ConditionalToolItems() override
     {
-        for (GMBLSensor* sensor : fSensors)
-            Coordinator()->DeleteSensor(sensor);
+        Coordinator()->DeleteAllSensors();
     }
     GMBLBrain* Coordinator() { return GetMBLBrain(true); }
     void AddSensorOfFamily(const cppstring& family)
@@ -26,7 +25,7 @@ protected:
         auto* sensor = new GMBLSensor();
         sensor->sensorRecord.SensorFamily = family;
         sensor->sensorRecord.IDName = family;
-        Coordinator()->AddSensor(sensor);
+        Coordinator()->InsertSensor(sensor);
         fSensors.push_back(sensor);
     }
     std::vector<GMBLSensor*> fSensors;
@@ -53,8 +52,7 @@ TEST_F(ConditionalToolItems, SensorItemsFollowTheSensorsPresent)
         if (c.family != nullptr)
             AddSensorOfFamily(c.family);
         EXPECT_EQ(GetConditionalToolItemVisibility(c.item), c.expected);
-        for (GMBLSensor* sensor : fSensors)
-            Coordinator()->DeleteSensor(sensor);
+        Coordinator()->DeleteAllSensors();
         fSensors.clear();
     }
 }

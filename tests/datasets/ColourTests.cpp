@@ -17,7 +17,7 @@ protected:
     void AddInputSensors(int n)
     {
         for (int i = 0; i < n; ++i)
-            GetMBLBrain(true)->AddSensor(new GMBLSensor());
+            GetMBLBrain(true)->InsertSensor(new GMBLSensor());
     }
 
     static ::testing::AssertionResult Same(const GColor& actual, const GColor& expected)

@@ -47,7 +47,7 @@ protected:
         ColumnEntry entry;
         entry.columnID = column->GetID();
         sensor->AddColumnEntry(entry);
-        GetMBLBrain(true)->AddSensor(sensor);
+        GetMBLBrain(true)->InsertSensor(sensor);
         return sensor;
     }
 

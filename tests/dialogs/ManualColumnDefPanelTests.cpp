@@ -178,7 +178,7 @@ TEST_F(DefinitionPage, UnitChoicesAreDisabledWhileCollectingOrForTheWavelengthSe
     sensor->sensorRecord.IDName = L"OO_WAVE";
     sensor->sourceID = source->GetID();
     sensor->channelIndex = 1;
-    coordinator->AddSensor(sensor);
+    coordinator->InsertSensor(sensor);
     Open();
     EXPECT_FALSE(Enabled(P::kUnitChoiceID));
 

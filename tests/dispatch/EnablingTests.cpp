@@ -444,7 +444,7 @@ GMBLSource* AddSource(const SourceSetUp& setUp)
             sensor->sensorRecord.ChannelType = 2;
         if (cppstring(family) == L"zero")
             sensor->sensorRecord.ZeroSupported = true;
-        GetAppBrain()->GetMBLBrain()->AddSensor(sensor);
+        GetAppBrain()->GetMBLBrain()->InsertSensor(sensor);
     }
     return source;
 }
@@ -452,8 +452,7 @@ GMBLSource* AddSource(const SourceSetUp& setUp)
 void RemoveSourcesAndSensors()
 {
     GMBLBrain* coordinator = GetAppBrain()->GetMBLBrain();
-    for (GMBLSensor* sensor : coordinator->GetSensorPtrVector(GMBLBrain::kSensorsAll, 0))
-        coordinator->DeleteSensor(sensor);
+    coordinator->DeleteAllSensors();
     GetAppBrain()->GetSourceServer()->DeleteAllSources();
 }
 

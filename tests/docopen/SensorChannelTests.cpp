@@ -15,7 +15,7 @@ protected:
         auto* sensor = new GMBLSensor();
         sensor->sourceID = sourceID;
         sensor->channelIndex = channel;
-        GetMBLBrain(true)->AddSensor(sensor);
+        GetMBLBrain(true)->InsertSensor(sensor);
         return sensor;
     }
     static std::vector<int32_t> Channels(const std::vector<GMBLSensor*>& sensors)
@@ -49,8 +49,7 @@ TEST_F(SensorChannels, ASharedChannelMovesUpToAFreeOne)
             sensors.push_back(AddSensor(200, channel));
         fDocument->MakeSensorChannelsUnique();
         EXPECT_EQ(c.expected, Channels(sensors)) << ::testing::PrintToString(c.stored);
-        for (GMBLSensor* sensor : sensors)
-            GetMBLBrain(true)->DeleteSensor(sensor);
+        GetMBLBrain(true)->DeleteAllSensors();
     }
 }
 

@@ -233,7 +233,7 @@ TEST_F(GraphMatchTest, PhotogateColumnsGetTheMarkerPattern)
     auto* sensor = new GMBLSensor();
     sensor->sensorRecord.SensorType = 7;
     sensor->AddColumnEntry(ColumnEntry{pos->GetID(), L"Gate"});
-    Brain()->GetMBLBrain()->AddSensor(sensor);
+    Brain()->GetMBLBrain()->InsertSensor(sensor);
     UseKinds(true, true, false, 4);
     std::vector<uint32_t> lengths;
     {

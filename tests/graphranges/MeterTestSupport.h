@@ -39,8 +39,8 @@ protected:
     }
     ~MeterTest() override
     {
-        for (GMBLSensor* sensor : sensors)
-            GetMBLBrain(true)->DeleteSensor(sensor);
+        if (!sensors.empty())
+            GetMBLBrain(true)->DeleteAllSensors();
     }
     // A meter of the kind on the current page.
     template <class Meter> Meter* AddMeter(const GRealRect& bounds = GRealRect(1.0, 1.0, 3.5, 2.0))
@@ -87,7 +87,7 @@ protected:
         entry.columnID = column->GetID();
         sensor->AddColumnEntry(entry);
         sensor->sensorRecord.SensorFamily = family;
-        GetMBLBrain(true)->AddSensor(sensor);
+        GetMBLBrain(true)->InsertSensor(sensor);
         sensors.push_back(sensor);
         column->sensorColumn = true;
         return sensor;

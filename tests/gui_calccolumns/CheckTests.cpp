@@ -432,9 +432,9 @@ protected:
         fSensorColumn = AddColumn(fRun, L"Air Temp", {20, 21, 22});
         auto* sensor = new GMBLSensor();
         sensor->columns.push_back(ColumnEntry{fSensorColumn->GetID(), cppstring()});
-        GetMBLBrain(true)->AddSensor(sensor);
+        GetMBLBrain(true)->InsertSensor(sensor);
         // A sensor that has no column yet counts for nothing.
-        GetMBLBrain(true)->AddSensor(new GMBLSensor());
+        GetMBLBrain(true)->InsertSensor(new GMBLSensor());
     }
     GColumn* fSensorColumn = nullptr;
 };

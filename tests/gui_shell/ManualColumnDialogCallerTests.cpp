@@ -308,7 +308,7 @@ TEST_F(ManualColumnCallers, IdentifyOnASensorColumnAsksTheInterfaceOncePerPause)
     sensor->sourceID = source->GetID();
     sensor->channelIndex = 1;
     sensor->columns.push_back(ColumnEntry{Column(L"Run 2", L"Position")->GetID(), L"Position"});
-    fBrain.Get()->GetMBLBrain()->AddSensor(sensor);
+    fBrain.Get()->GetMBLBrain()->InsertSensor(sensor);
     bool shown = false, enabled = false, paused = false;
     SetNextDialogViewScript([&](LXDialog& view) {
         shown = view.GetControl(Def::kIdentifyID)->get_visible();

@@ -292,7 +292,8 @@ TEST_F(MainWindowTest, OnlyAGrowingMotionDetectorCountShowsGraphMatch)
     check({"two detectors", kMsgCountMotionDetectors, 2, true});
     check({"the same two again", kMsgCountMotionDetectors, 2, false});
     check({"the same two on a menu refresh", kMsgRefreshMenus, 2, false});
-    coordinator->DeleteSensor(md);
+    md->channelIndex = 7;
+    coordinator->DeleteSensorInChannel(md->sourceID, 7);
     check({"one removed", kMsgCountMotionDetectors, 1, false});
     AddSensor(L"MD");
     check({"one added again", kMsgRefreshMenus, 2, true});

@@ -63,7 +63,7 @@ inline GMBLSensor* AddSensor(const cppstring& family)
     auto* sensor = new GMBLSensor();
     sensor->sensorRecord.SensorFamily = family;
     sensor->sensorRecord.IDName = family;
-    GetAppBrain()->GetMBLBrain()->AddSensor(sensor);
+    GetAppBrain()->GetMBLBrain()->InsertSensor(sensor);
     return sensor;
 }
 

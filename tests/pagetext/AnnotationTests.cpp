@@ -513,7 +513,7 @@ TEST_F(AnnotationTest, DuringATimedCollectionANewArrowheadPointsAtTheNewestReadi
     {
         auto* sensor = new GMBLSensor();
         sensor->AddColumnEntry({column->GetID(), cppstring()});
-        coordinator->AddSensor(sensor);
+        coordinator->InsertSensor(sensor);
     }
     GUIGraph2D* graph = NewGraph();
     graph->AddTrace(notSensor->GetID(), time->GetID());
@@ -567,6 +567,5 @@ TEST_F(AnnotationTest, DuringATimedCollectionANewArrowheadPointsAtTheNewestReadi
     }
     coordinator->SetCollectingFlag(false);
     coordinator->GetCollectionRecord() = GCollectionRecord();
-    for (GMBLSensor* sensor : coordinator->GetSensorPtrVector(GMBLBrain::kSensorsAll, 0))
-        coordinator->DeleteSensor(sensor);
+    coordinator->DeleteAllSensors();
 }

@@ -240,7 +240,8 @@ TEST_F(ReplayControl, DeletingTheWindowStopsItsRun)
     TickAt(3001);
     fBrain.Get()->SetOwnedObjectForTesting(kStdTypeMainWindow, nullptr);
     EXPECT_TRUE(SameCells(fY->GetCells(), ys));
-    EXPECT_EQ(GetRunningTimerCount(), 0u);
+    EXPECT_EQ(GetRunningTimerCount(), fCoordinator->GetBatteryTimer().IsRunning() ? 1u : 0u)
+        << "only the coordinator's battery check";
     EXPECT_EQ(fBrain.Get()->GetReplayWindow(), nullptr);
     // The fixture's own teardown needs a window object again.
     fMainWindow = new ReplayMainWindow(fBrain.Get());

@@ -130,7 +130,9 @@ protected:
         fBrain.Get()->SetOwnedObjectForTesting(kStdTypeMainWindow, nullptr);
         DeleteAllPendingMessages();
         SetCanUpdateUIHook(nullptr);
-        EXPECT_EQ(GetRunningTimerCount(), 0u) << "a replay left its timer running";
+        // The coordinator's battery check runs from its construction on.
+        EXPECT_EQ(GetRunningTimerCount(), fCoordinator->GetBatteryTimer().IsRunning() ? 1u : 0u)
+            << "a replay left its timer running";
         fWorld->DeleteAllChildren();
         fBrain.Get()->GetSourceServer()->DeleteAllSources();
     }

@@ -186,7 +186,7 @@ TEST_F(Server, SavedAndUndoElementsKeepTheRightSources)
     const uint32_t withoutSensor = fServer->NewMBLSource(kStdTypeSourceMBLTrivox, nullptr);
     auto* sensor = new GMBLSensor();
     sensor->sourceID = withSensor;
-    GetMBLBrain(true)->AddSensor(sensor);
+    GetMBLBrain(true)->InsertSensor(sensor);
 
     const cppstring saved = Write();
     EXPECT_NE(cppstring::npos, saved.find(L"<CalcColumnSource2>"));
@@ -221,10 +221,10 @@ TEST_F(Server, ReadingMakesEachKindAndRecomputesAfterwards)
     fServer->NewMBLSource(kStdTypeSourceMBLQuistrel, nullptr);
     auto* sensor = new GMBLSensor();
     sensor->sourceID = fServer->GetDeviceSourceIDsOfType(0).front();
-    GetMBLBrain(true)->AddSensor(sensor);
+    GetMBLBrain(true)->InsertSensor(sensor);
     const cppstring saved = Write();
     fServer->DeleteAllSources();
-    GetMBLBrain(true)->DeleteSensor(sensor);
+    GetMBLBrain(true)->DeleteSensorInChannel(sensor->sourceID, sensor->channelIndex);
 
     Read(saved);
     EXPECT_EQ((std::vector<int>{kStdTypeSourceCalcColumn, kStdTypeSourceHistogram, kStdTypeSourceMBLQuistrel}),

@@ -228,12 +228,14 @@ TEST_F(UndoSnapshot, TheSelectionOfTheCurrentPageIsSelectedAgain)
 
 TEST_F(UndoSnapshot, SensorsGetTheirUnitConversionBack)
 {
+    int32_t channel = 0;
     auto makeSensor = [&](int32_t channelType, int32_t conversion) {
         auto* sensor = new GMBLSensor();
+        sensor->channelIndex = channel++;
         sensor->sensorRecord.ChannelType = channelType;
         sensor->sensorRecord.UnitConversions.resize(3);
         sensor->sensorRecord.UnitConversionIndex = conversion;
-        fCoordinator->AddSensor(sensor);
+        fCoordinator->InsertSensor(sensor);
         return sensor;
     };
     GMBLSensor* first = makeSensor(0, 2);
@@ -256,7 +258,7 @@ TEST_F(UndoSnapshot, SensorsGetTheirUnitConversionBack)
 
     // A sensor unplugged since the snapshot is passed over; the others
     // still get theirs.
-    fCoordinator->DeleteSensor(second);
+    fCoordinator->DeleteSensorInChannel(second->sourceID, second->channelIndex);
     first->sensorRecord.UnitConversionIndex = 1;
     EXPECT_FALSE(EndsTheProgram([&] { Restore(text, nullptr, false); }));
     EXPECT_EQ(first->sensorRecord.UnitConversionIndex, 2);

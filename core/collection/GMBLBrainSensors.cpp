@@ -1,0 +1,376 @@
+// The coordinator's sensor list: adding and removing sensors, the sorted
+// queries by kind, name, type and family, and the questions built on them.
+#include "core/collection/GMBLBrain.h"
+
+#include <algorithm>
+
+#include "core/collection/GMBLSource.h"
+#include "core/data/GColumn.h"
+#include "core/data/GDataSet.h"
+#include "core/foundation/GAssert.h"
+#include "core/foundation/GStringTable.h"
+#include "core/sensors/GMBLSensor.h"
+#include "core/sources/GCalcColumnSource.h"
+
+namespace
+{
+bool IsMotionDetector(const GMBLSensor* sensor) { return sensor->sensorRecord.IDName == L"MD"; }
+
+bool IsCounterOrRotary(const GMBLSensor* sensor)
+{
+    const int32_t type = sensor->GetSensorType();
+    return type == 10 || type == 11;
+}
+}   // namespace
+
+void GMBLBrain::InsertSensor(GMBLSensor* sensor)
+{
+    OSAssert(sensor != nullptr, "GMBLBrain.cpp", "InsertSensor", __LINE__);
+    if (sensor != nullptr && std::find(fSensors.begin(), fSensors.end(), sensor) == fSensors.end())
+        fSensors.push_back(sensor);
+}
+
+void GMBLBrain::DeleteSensorInChannel(uint32_t sourceID, int32_t channelIndex)
+{
+    for (auto it = fSensors.begin(); it != fSensors.end(); ++it)
+    {
+        OSAssert(*it != nullptr, "GMBLBrain.cpp", "DeleteSensorInChannel", __LINE__);
+        if ((*it)->sourceID == sourceID && (*it)->channelIndex == channelIndex)
+        {
+            GMBLSensor* sensor = *it;
+            fSensors.erase(it);
+            delete sensor;
+            return;
+        }
+    }
+}
+
+void GMBLBrain::DeleteAllSensors()
+{
+    std::vector<GMBLSensor*> sensors;
+    sensors.swap(fSensors);
+    for (GMBLSensor* sensor : sensors)
+        delete sensor;
+}
+
+void GMBLBrain::SortSensorPtrs(std::vector<GMBLSensor*>* sensors) const
+{
+    OSAssert(sensors != nullptr, "GMBLBrain.cpp", "SortSensorPtrs", __LINE__);
+    if (sensors == nullptr || sensors->size() < 2)
+        return;
+    std::vector<GMBLSensor*>& list = *sensors;
+    // An exchange sort: a pair of which one source is gone is never swapped.
+    for (size_t i = 0; i + 1 < list.size(); ++i)
+        for (size_t j = i + 1; j < list.size(); ++j)
+        {
+            GMBLSource* first = GetSourceByID(list[i]->sourceID, false);
+            GMBLSource* second = GetSourceByID(list[j]->sourceID, false);
+            if (first == nullptr || second == nullptr)
+                continue;
+            const uint32_t idI = list[i]->sourceID;
+            const uint32_t idJ = list[j]->sourceID;
+            if (idJ < idI ||
+                (idJ == idI && uint32_t(second->GetSensorOrder(list[j])) < uint32_t(first->GetSensorOrder(list[i]))))
+                std::swap(list[i], list[j]);
+        }
+}
+
+std::vector<GMBLSensor*> GMBLBrain::GetSensorPtrVector(int kind, uint32_t sourceID) const
+{
+    std::vector<GMBLSensor*> sensors;
+    if (kind < kSensorsAll || kind > kSensorsWithConversions)
+        return sensors;
+    for (GMBLSensor* sensor : fSensors)
+    {
+        OSAssert(sensor != nullptr, "GMBLBrain.cpp", "GetSensorPtrVector", __LINE__);
+        if (sensor == nullptr || (sourceID != 0 && sensor->sourceID != sourceID))
+            continue;
+        const bool output = sensor->IsOutput();
+        const bool analog = sensor->GetChannelKind() == 0;
+        bool take = false;
+        switch (kind)
+        {
+        case kSensorsAll:
+            take = true;
+            break;
+        case kSensorsInput:
+            take = !output;
+            break;
+        case kSensorsAnalog:
+            take = analog && !output;
+            break;
+        case kSensorsAnalogOrMD:
+            take = (analog && !output) || IsMotionDetector(sensor);
+            break;
+        case kSensorsAnalogRead:
+            take = (analog && !output) || IsMotionDetector(sensor) || IsCounterOrRotary(sensor);
+            break;
+        case kSensorsDigital:
+            take = !analog && !output;
+            break;
+        case kSensorsDigitalNotMD:
+            take = !analog && !output && !IsMotionDetector(sensor);
+            break;
+        case kSensorsDigitalEvents:
+            take = !analog && !output && !IsMotionDetector(sensor) && !IsCounterOrRotary(sensor);
+            break;
+        case kSensorsRemote:
+            take = !output && sensor->IsRemoteSupported();
+            break;
+        case kSensorsLiveReadout:
+            take = !output && IsChannelColumnInLatestDataSet(sensor->sourceID, sensor->channelIndex);
+            break;
+        case kSensorsTrigger:
+            take = sensor->CanTrigger();
+            break;
+        case kSensorsZeroable:
+            take = sensor->sensorRecord.ZeroSupported;
+            break;
+        case kSensorsWithConversions:
+            take = !sensor->sensorRecord.UnitConversions.empty();
+            break;
+        default:
+            break;
+        }
+        if (take)
+            sensors.push_back(sensor);
+    }
+    SortSensorPtrs(&sensors);
+    return sensors;
+}
+
+std::vector<GMBLSensor*> GMBLBrain::GetSensorPtrVector(const cppstring& idName, uint32_t sourceID) const
+{
+    std::vector<GMBLSensor*> sensors;
+    for (GMBLSensor* sensor : fSensors)
+    {
+        OSAssert(sensor != nullptr, "GMBLBrain.cpp", "GetSensorPtrVector", __LINE__);
+        if (sensor != nullptr && (sourceID == 0 || sensor->sourceID == sourceID) &&
+            (idName.empty() || sensor->sensorRecord.IDName == idName))
+            sensors.push_back(sensor);
+    }
+    SortSensorPtrs(&sensors);
+    return sensors;
+}
+
+std::vector<GMBLSensor*> GMBLBrain::GetSensorPtrVectorOfType(int32_t sensorType, uint32_t sourceID) const
+{
+    std::vector<GMBLSensor*> sensors;
+    for (GMBLSensor* sensor : fSensors)
+    {
+        OSAssert(sensor != nullptr, "GMBLBrain.cpp", "GetSensorPtrVector", __LINE__);
+        if (sensor != nullptr && (sourceID == 0 || sensor->sourceID == sourceID) &&
+            sensor->GetSensorType() == sensorType)
+            sensors.push_back(sensor);
+    }
+    SortSensorPtrs(&sensors);
+    return sensors;
+}
+
+std::vector<GMBLSensor*> GMBLBrain::GetSensorFamilyPtrVector(const cppstring& family, uint32_t sourceID) const
+{
+    std::vector<GMBLSensor*> sensors;
+    for (GMBLSensor* sensor : fSensors)
+    {
+        OSAssert(sensor != nullptr, "GMBLBrain.cpp", "GetSensorFamilyPtrVector", __LINE__);
+        if (sensor != nullptr && (sourceID == 0 || sensor->sourceID == sourceID) &&
+            (family.empty() || sensor->sensorRecord.SensorFamily == family))
+            sensors.push_back(sensor);
+    }
+    SortSensorPtrs(&sensors);
+    return sensors;
+}
+
+std::vector<GMBLSensor*> GMBLBrain::GetTemperatureSensorPtrVector(uint32_t sourceID) const
+{
+    std::vector<GMBLSensor*> sensors;
+    for (const wchar_t* key : {L"IDSX_SENSORMAP_FAMILY_TEMPERATURE", L"IDSX_SENSORMAP_FAMILY_THERMOCOUPLE",
+                               L"IDSX_SENSORMAP_FAMILY_INTERNAL_TEMPERATURE"})
+    {
+        const cppstring family = GetStringByKey(key);
+        // An empty family would match every sensor.
+        if (family.empty())
+            continue;
+        const std::vector<GMBLSensor*> ofFamily = GetSensorFamilyPtrVector(family, sourceID);
+        sensors.insert(sensors.end(), ofFamily.begin(), ofFamily.end());
+    }
+    SortSensorPtrs(&sensors);
+    return sensors;
+}
+
+GMBLSensor* GMBLBrain::GetSensorForChannelIndex(uint32_t sourceID, int32_t channelIndex) const
+{
+    for (GMBLSensor* sensor : fSensors)
+    {
+        OSAssert(sensor != nullptr, "GMBLBrain.cpp", "GetSensorForChannelIndex", __LINE__);
+        if (sensor != nullptr && sensor->sourceID == sourceID && sensor->channelIndex == channelIndex)
+            return sensor;
+    }
+    return nullptr;
+}
+
+uint32_t GMBLBrain::GetColumnIDForChannel(uint32_t sourceID, int32_t channelIndex) const
+{
+    for (GMBLSensor* sensor : GetSensorPtrVector(kSensorsAll, sourceID))
+        if (sensor->channelIndex == channelIndex)
+            return sensor->columns.empty() ? 0 : sensor->columns.front().columnID;
+    return 0;
+}
+
+GMBLSensor* GMBLBrain::GetSensorForPrimaryColumn(uint32_t columnID) const
+{
+    for (GMBLSensor* sensor : GetSensorPtrVector(kSensorsAll, 0))
+    {
+        const uint32_t primary = sensor->columns.empty() ? 0 : sensor->columns.front().columnID;
+        if (primary == columnID)
+            return sensor;
+    }
+    return nullptr;
+}
+
+uint32_t GMBLBrain::GetSourceIDForPrimaryColumn(uint32_t columnID) const
+{
+    const GMBLSensor* sensor = GetSensorForPrimaryColumn(columnID);
+    return sensor != nullptr ? sensor->sourceID : 0;
+}
+
+GMBLSensor* GMBLBrain::GetSensorForColumnID(uint32_t columnID) const
+{
+    GMBLSensor* found = nullptr;
+    for (GMBLSensor* sensor : GetSensorPtrVector(kSensorsAll, 0))
+        if (sensor->UsesColumn(columnID))
+            found = sensor;
+    return found;
+}
+
+uint32_t GMBLBrain::GetSensorIndex(uint32_t columnID) const
+{
+    auto* column = dynamic_cast<GColumn*>(FindObjectByID(columnID));
+    OSAssert(column != nullptr, "GMBLBrain.cpp", "GetSensorIndex", __LINE__);
+    if (column == nullptr)
+        return kNoSensorIndex;
+    GMBLSensor* sensor = nullptr;
+    if (auto* source = dynamic_cast<GCalcColumnSource*>(column->GetDataSource()))
+    {
+        std::vector<uint32_t> ids{columnID};
+        source->CollectUpstreamColumnIDs(ids);
+        for (uint32_t id : ids)
+            if ((sensor = GetSensorForPrimaryColumn(id)) != nullptr)
+                break;
+    }
+    else
+        sensor = GetSensorForPrimaryColumn(columnID);
+    if (sensor == nullptr)
+        return kNoSensorIndex;
+    const std::vector<GMBLSensor*> all = GetSensorPtrVector(cppstring(), 0);
+    auto it = std::find(all.begin(), all.end(), sensor);
+    return it == all.end() ? kNoSensorIndex : uint32_t(it - all.begin());
+}
+
+std::vector<cppstring> GMBLBrain::GetSensorNames(const std::vector<GMBLSensor*>& sensors) const
+{
+    std::vector<cppstring> names;
+    for (const GMBLSensor* sensor : sensors)
+        names.push_back(sensor->GetNameWithSourcePrefix(true, true));
+    return names;
+}
+
+std::vector<cppstring> GMBLBrain::GetSensorNamesOfKind(int kind, uint32_t sourceID) const
+{
+    return GetSensorNames(GetSensorPtrVector(kind, sourceID));
+}
+
+std::vector<double> GMBLBrain::GetSensorPtrsForTriggerMenu(int kind, uint32_t sourceID) const
+{
+    std::vector<double> levels;
+    for (const GMBLSensor* sensor : GetSensorPtrVector(kind, sourceID))
+        levels.push_back(sensor->GetDisplayMidpoint());
+    return levels;
+}
+
+std::vector<GMBLSensor*> GMBLBrain::GetSensorsForExperimentMenu() const
+{
+    std::vector<GMBLSensor*> sensors = GetSensorPtrVector(cppstring(), 0);
+    std::vector<GMBLSensor*> result;
+    for (size_t i = 0; i < sensors.size(); ++i)
+    {
+        GMBLSensor* sensor = sensors[i];
+        result.push_back(sensor);
+        GMBLSource* source = GetSourceByID(sensor->sourceID, true);
+        if (source == nullptr || !source->PresentsSensorsAsOne())
+            continue;
+        // The later sensors of that source are shown by this one.
+        const uint32_t sourceID = sensor->sourceID;
+        sensors.erase(std::remove_if(sensors.begin() + long(i) + 1, sensors.end(),
+                                     [sourceID](const GMBLSensor* other) { return other->sourceID == sourceID; }),
+                      sensors.end());
+    }
+    return result;
+}
+
+std::pair<double, double> GMBLBrain::GetColumnValueRange(uint32_t columnID) const
+{
+    if (const GMBLSensor* sensor = GetSensorForPrimaryColumn(columnID))
+        return std::make_pair(sensor->GetDisplayMin(), sensor->GetDisplayMax());
+    const GDataSet* latest = GetLatestDataSetPtr();
+    if (latest != nullptr && columnID != 0 && latest->GetTimeColumnID() == columnID)
+        return std::make_pair(0.0, fCollectionRecord.UserCollectMode != kCollectModeTimeBased
+                                       ? double(fCollectionRecord.NumSamples)
+                                       : fCollectionRecord.MaxDuration);
+    return std::make_pair(0.0, 100.0);
+}
+
+bool GMBLBrain::IsChannelColumnInLatestDataSet(uint32_t sourceID, int32_t channelIndex) const
+{
+    GMBLSensor* sensor = GetSensorForChannelIndex(sourceID, channelIndex);
+    GDataSet* latest = GetLatestDataSetPtr();
+    if (sensor == nullptr || latest == nullptr || sensor->columns.empty())
+        return false;
+    const uint32_t primaryID = sensor->columns.front().columnID;
+    if (dynamic_cast<GColumn*>(FindObjectByID(primaryID)) == nullptr || !sensor->AllowsLiveReadouts())
+        return false;
+    for (uint32_t id : latest->GetColumnIDs(true))
+        if (GColumn* column = latest->GetColumn(id))
+            if ((id == primaryID || column->DependsOn(primaryID)) && column->LoadSensorPreferenceFlag())
+                return true;
+    return false;
+}
+
+bool GMBLBrain::CheckSensorsForCollectionMode() const
+{
+    switch (fCollectionRecord.UserCollectMode)
+    {
+    case kCollectModeTimeBased:
+        return true;
+    case kCollectModeSelectedEvents:
+        return fCollectionRecord.SelectedEventTime;
+    case kCollectModeDigitalEvents:
+        return GetSensorPtrVector(cppstring(kDropCounterIDName), 0).empty() ||
+               !GetSensorPtrVector(cppstring(L"KRT"), 0).empty();
+    default:
+        return false;
+    }
+}
+
+std::vector<GColumn*> GMBLBrain::GetInputColumnPtrs(uint32_t sourceID, bool remoteOnly) const
+{
+    std::vector<GColumn*> columns;
+    GDataSet* latest = GetLatestDataSetPtr();
+    if (latest == nullptr)
+        return columns;
+    if (const uint32_t timeID = latest->FindColumnIDByName(L"Time"))
+    {
+        GColumn* time = latest->GetColumn(timeID);
+        OSAssert(time != nullptr, "GMBLBrain.cpp", "GetInputColumnPtrs", __LINE__);
+        if (time != nullptr)
+            columns.push_back(time);
+    }
+    for (GMBLSensor* sensor : GetSensorPtrVector(remoteOnly ? kSensorsRemote : kSensorsInput, sourceID))
+    {
+        GColumn* column = latest->GetColumn(sensor->columns.empty() ? 0 : sensor->columns.front().columnID);
+        OSAssert(column != nullptr, "GMBLBrain.cpp", "GetInputColumnPtrs", __LINE__);
+        if (column != nullptr)
+            columns.push_back(column);
+    }
+    return columns;
+}

@@ -285,7 +285,7 @@ protected:
     ~MotionDetectorReadouts() override
     {
         for (GMBLSensor* sensor : fSensors)
-            GetMBLBrain(true)->DeleteSensor(sensor);
+            GetMBLBrain(true)->DeleteSensorInChannel(sensor->sourceID, sensor->channelIndex);
         DeliverAllPendingMessages();
     }
     void AttachSensor(GColumn* column, const cppstring& idName)
@@ -294,7 +294,7 @@ protected:
         sensor->sensorRecord.IDName = idName;
         sensor->sensorRecord.SensorFamily = idName;
         sensor->AddColumnEntry(ColumnEntry{column->GetID(), L""});
-        GetMBLBrain(true)->AddSensor(sensor);
+        GetMBLBrain(true)->InsertSensor(sensor);
         fSensors.push_back(sensor);
     }
     void SetReadoutsInDialog(bool on)
@@ -328,7 +328,7 @@ TEST_F(MotionDetectorReadouts, OnFlagsThePrimaryAndItsRowByRowColumnsOffClearsEv
         for (GColumn* c : {fTime, fDistance, fOther, fDouble, fVelocity, fForceTwice})
             c->SetSensorPreferenceFlag(false);
         for (GMBLSensor* sensor : fSensors)
-            GetMBLBrain(true)->DeleteSensor(sensor);
+            GetMBLBrain(true)->DeleteSensorInChannel(sensor->sourceID, sensor->channelIndex);
         fSensors.clear();
         AttachSensor(fDistance, kind);
         ASSERT_GT(fVelocity->GetNumDependentPoints(), 1u);

@@ -104,7 +104,7 @@ public:
     void OnSpeedScrolled();
     // Each edit of the entry: a number sets the speed (clamped to the
     // scale) and moves the slider, the entry keeping what was typed; a
-    // text that is no number changes nothing.  The entry then shows the
+    // text that is no number as a whole changes nothing.  The entry then shows the
     // present speed again once the text is complete (not on an empty one).
     void OnSpeedText();
     // Slider, entry (3 decimals) and check box from the speed and repeat.

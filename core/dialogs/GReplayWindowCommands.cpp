@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "core/app/GApplicationBrain.h"
 #include "core/data/GDataSet.h"
@@ -167,7 +168,11 @@ void GReplayWindow::OnSpeedText()
 {
     cppstring text;
     OSGetControlText(fControlWindow, kSpeedEntryID, &text);
-    const double speed = ClampReplayRate(ConvertStringToReal(text));
+    // Only the whole text is a speed: "5x" is no number, not a speed of 5.
+    double typed = std::numeric_limits<double>::quiet_NaN();
+    if (!ParseLocalizedReal(text, &typed))
+        typed = std::numeric_limits<double>::quiet_NaN();
+    const double speed = ClampReplayRate(typed);
     if (std::isnan(speed))
     {
         // An unfinished number ("", "1e") waits for more; a character no

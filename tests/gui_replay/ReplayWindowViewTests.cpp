@@ -308,6 +308,10 @@ TEST_F(ReplayWindowView, EachKeystrokeInTheEntrySetsTheSpeedAndTextThatIsNoNumbe
     TypeSpeed("x");
     EXPECT_DOUBLE_EQ(Window()->GetSpeed(), 12.0);
     EXPECT_EQ(SpeedEntry().get_text(), "12.000");
+    // Each letter is taken back, though the next goes in beside a digit.
+    TypeSpeed("abc");
+    EXPECT_DOUBLE_EQ(Window()->GetSpeed(), 12.0);
+    EXPECT_EQ(SpeedEntry().get_text(), "12.000");
 }
 
 TEST_F(ReplayWindowView, AnEmptyOrTextDataSetIsRefusedWithItsName)

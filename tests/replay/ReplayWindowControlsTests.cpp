@@ -128,7 +128,8 @@ TEST_F(ReplayWindowControls, ATypedSpeedMovesTheSliderAndKeepsTheText)
 TEST_F(ReplayWindowControls, TextThatIsNoNumberChangesNothingAndTheEntryShowsTheSpeedAgain)
 {
     fHost.UserType(W::kSpeedEntryID, L"2");
-    for (const wchar_t* typed : {L"abc", L"x2", L"?"})
+    // A number followed by a character no number holds is no number either.
+    for (const wchar_t* typed : {L"abc", L"x2", L"?", L"5x", L"1b2.000"})
     {
         fHost.UserType(W::kSpeedEntryID, typed);
         EXPECT_DOUBLE_EQ(Window()->GetSpeed(), 2.0) << typed;

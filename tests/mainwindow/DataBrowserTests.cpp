@@ -12,7 +12,8 @@
 
 namespace
 {
-// The data world, noting what it is sent and the IDs it is asked to delete.
+// The data world, noting what it is sent and the IDs it is asked to delete;
+// a paste finds nothing to paste.
 class NotingDataWorld : public GDataWorld
 {
 public:
@@ -24,6 +25,9 @@ public:
             received.push_back(message);
             if (message == kMsgDeleteDataObjects)
                 deleted.push_back(*static_cast<std::vector<uint32_t>*>(data));
+            // No clipboard here: the answer of an empty one.
+            else
+                return -1;
         }
         return GDataWorld::Message(message, data);
     }
@@ -83,6 +87,7 @@ TEST_F(DataBrowserTest, EditCommandsBecomeRequestsToTheDataWorld)
     } cases[] = {
         {kMsgEditCut, {kMsgDeleteDataObjects}},
         {kMsgEditCopy, {}},
+        {kMsgEditPaste, {kMsgPasteDataObjects}},
         {kMsgEditDelete, {kMsgDeleteDataObjects}},
         {kMsgEditSelectAll, {}},
     };

@@ -37,22 +37,24 @@ LXManualColumnOptsLiteDlg::~LXManualColumnOptsLiteDlg() = default;
 void LXManualColumnOptsLiteDlg::BuildDefinitionPage()
 {
     using P = GManualColumnDefPanel;
+    // The right-justified captions keep their right edges and reach further
+    // left than their table says, so that each shows its whole text.
     fPage1.set_size_request(484, 244);
     Place(fPage1, fLabelsFrame, 10, 22, 470, 112);
     RegisterControl(P::kLabelsFrameID, fLabelsFrame);
-    PlaceCaption(fPage1, fNameLabel, 34, 46, 44, 16, true);
+    PlaceCaption(fPage1, fNameLabel, 26, 46, 52, 16, true);
     fName.set_activates_default(true);
     Place(fPage1, fName, 86, 42, 344, 26);
     RegisterControl(P::kNameID, fName);
     Place(fPage1, fNameSymbols, 438, 40, 24, 30);
     RegisterControl(P::kNameSymbolID, fNameSymbols);
-    PlaceCaption(fPage1, fShortNameLabel, 30, 88, 80, 16, true);
+    PlaceCaption(fPage1, fShortNameLabel, 16, 88, 94, 16, true);
     fShortName.set_activates_default(true);
     Place(fPage1, fShortName, 118, 82, 100, 28);
     RegisterControl(P::kShortNameID, fShortName);
     Place(fPage1, fShortNameSymbols, 222, 82, 22, 28);
     RegisterControl(P::kShortNameSymbolID, fShortNameSymbols);
-    PlaceCaption(fPage1, fUnitsLabel, 266, 90, 38, 16, true);
+    PlaceCaption(fPage1, fUnitsLabel, 258, 90, 46, 16, true);
     RegisterControl(P::kUnitsLabelID, fUnitsLabel);
     fUnits.set_activates_default(true);
     Place(fPage1, fUnits, 314, 84, 116, 26);
@@ -61,7 +63,7 @@ void LXManualColumnOptsLiteDlg::BuildDefinitionPage()
     RegisterControl(P::kUnitChoiceID, fUnitChoice);
     Place(fPage1, fUnitsSymbols, 438, 82, 24, 28);
     RegisterControl(P::kUnitsSymbolID, fUnitsSymbols);
-    PlaceCaption(fPage1, fDataTypeLabel, 26, 142, 74, 16, true);
+    PlaceCaption(fPage1, fDataTypeLabel, 16, 142, 84, 16, true);
     Place(fPage1, fDataType, 114, 136, 188, 28);
     RegisterControl(P::kDataTypeID, fDataType);
     PlaceCaption(fPage1, fFormatLabel, 50, 174, 52, 16, true);
@@ -109,7 +111,8 @@ void LXManualColumnOptsLiteDlg::BuildDataSetsPage()
     RegisterControl(P::kFrameID, fNewFrame);
     fAddToNew.set_label("_Add to New Data Set");
     fAddToNew.set_use_underline(true);
-    Place(fPage3, fAddToNew, 356, 182, 164, 20);
+    // Wide enough for the whole caption beside its box.
+    Place(fPage3, fAddToNew, 356, 182, 190, 20);
     RegisterControl(P::kNewDataSetID, fAddToNew);
     PlaceCaption(fPage3, fNewNameLabel, 358, 218, 80, 22, true);
     RegisterControl(P::kNewNameLabelID, fNewNameLabel);

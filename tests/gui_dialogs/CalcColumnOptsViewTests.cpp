@@ -290,4 +290,13 @@ TEST_F(CalcColumnView, TheColourChosenOnTheOptionsPageReachesTheRecord)
             index = i;
     EXPECT_TRUE(ColorsEqual(GetStandardColor(index), options.display.color));
 }
+
+TEST_F(CalcColumnView, EveryCaptionShowsItsWholeText)
+{
+    GCalcColumnOptions options = NewColumn(L"Calc", L"2*\"Time\"");
+    CalcView view(S(L"IDSX_NEW_CALCULATED_COLUMN"), &options);
+    view.show();
+    EXPECT_EQ(std::vector<std::string>(), CutCaptions(view));
+    view.hide();
+}
 }   // namespace

@@ -178,3 +178,42 @@ std::vector<size_t> DarkPixelColumns(LXDialog& view, Gtk::Widget& widget)
     }
     return dark;
 }
+
+namespace
+{
+void CollectCutCaptions(Gtk::Widget& widget, std::vector<std::string>* cut)
+{
+    // Hidden, or on a page that does not show.
+    if (!widget.is_drawable())
+        return;
+    if (auto* label = dynamic_cast<Gtk::Label*>(&widget))
+    {
+        int width = 0, height = 0;
+        label->get_layout()->get_pixel_size(width, height);
+        int xpad = 0, ypad = 0;
+        label->get_padding(xpad, ypad);
+        const int place = label->get_allocation().get_width();
+        if (!label->get_text().empty() && width + 2 * xpad > place)
+            cut->push_back(label->get_text() + " " + std::to_string(width + 2 * xpad) + ">" + std::to_string(place));
+        return;
+    }
+    if (auto* container = dynamic_cast<Gtk::Container*>(&widget))
+        for (Gtk::Widget* child : container->get_children())
+            CollectCutCaptions(*child, cut);
+}
+}   // namespace
+
+std::vector<std::string> CutCaptions(LXDialog& view)
+{
+    std::vector<std::string> cut;
+    auto* tabbed = dynamic_cast<LXTabbedDialog*>(&view);
+    const int pages = tabbed != nullptr ? tabbed->GetNotebook().get_n_pages() : 1;
+    for (int page = 0; page < pages; ++page)
+    {
+        if (tabbed != nullptr)
+            tabbed->SetCurrentPage(page);
+        RunToolkitFor(100);
+        CollectCutCaptions(view, &cut);
+    }
+    return cut;
+}

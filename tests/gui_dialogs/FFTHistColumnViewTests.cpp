@@ -114,4 +114,13 @@ TEST(FFTHistColumnView, CancelClosingAndHelpLeaveTheRunWithoutOK)
     ASSERT_EQ(1u, opened.size());
     EXPECT_NE(cppstring::npos, opened[0].find(gHelpPages[D::kHelpPage]));
 }
+
+TEST(FFTHistColumnView, EveryCaptionShowsItsWholeText)
+{
+    GColumnDisplayOptions options = OneColumn();
+    LXFFTHistColumnOptsDlg view(&options);
+    view.show();
+    EXPECT_EQ(std::vector<std::string>(), CutCaptions(view));
+    view.hide();
+}
 }

@@ -99,7 +99,7 @@ TEST_F(ManualColumnView, ANewColumnHasThreePagesPlacedAsTheirTablesSay)
     const PlacedControl placed[] = {
         {Def::kLabelsFrameID, 10, 22, 470, 112}, {Def::kNameID, 86, 42, 344, 26},
         {Def::kNameSymbolID, 438, 40, 24, 30},   {Def::kShortNameID, 118, 82, 100, 28},
-        {Def::kShortNameSymbolID, 222, 82, 22, 28}, {Def::kUnitsLabelID, 266, 90, 38, 16},
+        {Def::kShortNameSymbolID, 222, 82, 22, 28}, {Def::kUnitsLabelID, 258, 90, 46, 16},
         {Def::kUnitsID, 314, 84, 116, 26},       {Def::kUnitChoiceID, 314, 84, 110, 28},
         {Def::kUnitsSymbolID, 438, 82, 24, 28},  {Def::kDataTypeID, 114, 136, 188, 28},
         {Def::kFormatLabelID, 50, 174, 52, 16},  {Def::kFormatID, 114, 168, 188, 28},
@@ -108,7 +108,7 @@ TEST_F(ManualColumnView, ANewColumnHasThreePagesPlacedAsTheirTablesSay)
         {GColumnOptionsPanel::kPrecisionID, 36, 182, 112, 28}, {GColumnOptionsPanel::kColorButtonID, 224, 182, 26, 24},
         {GColumnOptionsPanel::kColorComboID, 260, 182, 184, 28}, {Sets::kTreeID, 14, 38, 322, 218},
         {Sets::kInstructionsID, 352, 14, 340, 154}, {Sets::kFrameID, 348, 186, 354, 74},
-        {Sets::kNewDataSetID, 356, 182, 164, 20}, {Sets::kNewNameLabelID, 358, 218, 80, 22},
+        {Sets::kNewDataSetID, 356, 182, 190, 20}, {Sets::kNewNameLabelID, 358, 218, 80, 22},
         {Sets::kNewNameID, 446, 214, 240, 28}};
     for (const PlacedControl& p : placed)
         ExpectPlaced(view, p);
@@ -316,5 +316,22 @@ TEST_F(ManualColumnView, RightJustifiedCaptionsEndAtTheRightOfTheirPlace)
     EXPECT_LT(20, int(first - dark.begin())) << "right-justified, the text does not start at the left";
     EXPECT_GT(3, int(last - dark.rbegin())) << "it ends at the right";
     view.hide();
+}
+}
+
+namespace manual_column_view_tests
+{
+// "Short Name:" and "Add to New Data Set" once ran under their neighbours.
+TEST_F(ManualColumnView, EveryCaptionShowsItsWholeText)
+{
+    for (bool editing : {false, true})
+    {
+        GColumnOptions options = editing ? Edit() : NewColumn();
+        LXManualColumnOptsLiteDlg view(GetStringByKey(editing ? L"IDSX_EDIT_MANUAL_COLUMN" : L"IDSX_NEW_MANUAL_COLUMN"),
+                                       &options);
+        view.show();
+        EXPECT_EQ(std::vector<std::string>(), CutCaptions(view)) << (editing ? "edit" : "new column");
+        view.hide();
+    }
 }
 }

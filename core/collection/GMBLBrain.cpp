@@ -223,7 +223,7 @@ void GMBLBrain::StopAllLiveReadouts()
     MessageToAppBrain(kMsgRefreshMenus, nullptr);
 }
 
-void GMBLBrain::StartLiveReadoutsIfEnabled()
+void GMBLBrain::AreLiveReadoutsEnabled()
 {
     if (fCollecting || !fLiveReadoutsEnabled || !LiveReadoutsAllowedBySetting())
         return;

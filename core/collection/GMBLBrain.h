@@ -167,7 +167,7 @@ public:
     // (Re)starts the live readouts, unless a collection is in progress, the
     // live readouts are switched off or the setting IDSX_ENABLE_LIVEREADOUTS
     // (read once per process) is not "ON".
-    void StartLiveReadoutsIfEnabled();
+    void AreLiveReadoutsEnabled();
     // Stops collection and live readouts and turns the outputs off (before
     // the program closes).
     void ShutDownSources();

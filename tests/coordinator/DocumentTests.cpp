@@ -63,9 +63,11 @@ TEST_F(CoordinatorDocument, SavedAndOpenedAgainItKeepsTheSettingsTheSensorsAndTh
     fCoordinator->mapMarkerOptions = 3;
     fCoordinator->mapValueColumn = L"Force & <Push>";
     fCoordinator->mapOpensAnnotations = true;
-    AddSensor(0, 2);
-    AddSensor(0, 1);
-    AddSensor(0, 5);
+    // On one source, so that the sorted order (1, 2, 5) differs from the list's.
+    const uint32_t source = AddSource()->GetID();
+    AddSensor(source, 2);
+    AddSensor(source, 1);
+    AddSensor(source, 5);
     const std::vector<uint32_t> ids = SensorIDs();
     const cppstring element = Element(SavedText());
     EXPECT_EQ(3u, Count(element, L"<MBLChannel>"));

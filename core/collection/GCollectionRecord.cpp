@@ -90,6 +90,21 @@ void WriteText(std::wostream* stream, int tag, const cppstring& text)
     WriteValueTag(stream, tag, EscapeCharacters(text, true));
 }
 
+// Tags 98 to 100 go to the coordinator's analog-output defaults.
+void ReadAnalogOutput(GFileIO* reader, int tag)
+{
+    const cppstring text = reader->GetTagContent(tag);
+    GMBLBrain* coordinator = GetMBLBrain(false);
+    if (coordinator == nullptr)
+        return;
+    if (tag == kTagMBLAnalogOutWaveForm)
+        coordinator->analogOutWaveForm = ConvertStringToInt(text);
+    else if (tag == kTagMBLAnalogOutFrequency)
+        coordinator->analogOutFrequency = ConvertStringToReal(text);
+    else
+        coordinator->analogOutAmplitude = ConvertStringToReal(text);
+}
+
 } // namespace
 
 GCollectionRecord::GCollectionRecord()
@@ -482,6 +497,11 @@ bool GCollectionRecord::ProcessTag(GFileIO* reader, int tag)
     case kTagMBLTriggerChannelNumber:
     case kTagMBLTriggerChannelIndex:
         return Trigger.ProcessTag(reader, tag);
+    case kTagMBLAnalogOutWaveForm:
+    case kTagMBLAnalogOutFrequency:
+    case kTagMBLAnalogOutAmplitude:
+        ReadAnalogOutput(reader, tag);
+        return true;
     case kTagMBLRadiationInterval:
         RadiationInterval = ReadReal(reader, tag);
         return true;

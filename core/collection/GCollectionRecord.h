@@ -85,7 +85,8 @@ public:
     // The record's tags, flat, inside the coordinator's element.
     void WriteToXMBLStream(std::wostream* stream);
     // One tag of the record (or of the trigger record, or a nested
-    // MBLCollection, MBLTrigger or MBLColumnHeader element); false when the
+    // MBLCollection, MBLTrigger or MBLColumnHeader element; the analog-output
+    // tags 98 to 100 of older files go to the coordinator); false when the
     // tag is not the record's.
     bool ProcessTag(GFileIO* reader, int tag);
     // The tags up to an end tag, a Stop tag or the end of the stream.

@@ -153,10 +153,15 @@ void GMBLBrain::ForgetDocumentSettings()
 {
     DeleteAllSensors();
     CreateDefaultCollectionRecord();
-    // A file without the map tags must not take the former document's.
+    // A file without the map or analog-output tags must not take the former
+    // document's.
     mapMarkerOptions = 0;
     mapValueColumn.clear();
     mapOpensAnnotations = false;
+    analogOutWaveForm = 0;
+    analogOutFrequency = 1.0;
+    analogOutAmplitude = 2.0;
+    analogOutCreateConstant = false;
 }
 
 GMBLBrain::~GMBLBrain()
@@ -223,7 +228,7 @@ void GMBLBrain::StopAllLiveReadouts()
     MessageToAppBrain(kMsgRefreshMenus, nullptr);
 }
 
-void GMBLBrain::StartLiveReadoutsIfEnabled()
+void GMBLBrain::AreLiveReadoutsEnabled()
 {
     if (fCollecting || !fLiveReadoutsEnabled || !LiveReadoutsAllowedBySetting())
         return;

@@ -159,6 +159,16 @@ public:
     cppstring mapValueColumn;
     bool mapOpensAnnotations = false;
 
+    // --- Analog-output defaults ------------------------------------------------
+    // The analog output of an older document's collection settings
+    // ("MBLAnalogOutWaveForm", "MBLAnalogOutFrequency", "MBLAnalogOutAmplitude"),
+    // for the interface-box source made for a document that holds sensors but
+    // no device source.
+    int32_t analogOutWaveForm = 0;
+    double analogOutFrequency = 1.0;
+    double analogOutAmplitude = 2.0;
+    bool analogOutCreateConstant = false;
+
     // True when a source connected to a port runs a collection or live readouts.
     bool IsCollecting() const;
     // Stops every source's live readouts, waits 50 ms and asks for a refresh
@@ -167,7 +177,7 @@ public:
     // (Re)starts the live readouts, unless a collection is in progress, the
     // live readouts are switched off or the setting IDSX_ENABLE_LIVEREADOUTS
     // (read once per process) is not "ON".
-    void StartLiveReadoutsIfEnabled();
+    void AreLiveReadoutsEnabled();
     // Stops collection and live readouts and turns the outputs off (before
     // the program closes).
     void ShutDownSources();

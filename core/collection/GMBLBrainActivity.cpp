@@ -16,4 +16,4 @@ void GMBLBrain::SetAppPrefs()
 
 void GMBLBrain::HandleSleepDemand() { ShutDownSources(); }
 
-void GMBLBrain::HandleWakeup() { StartLiveReadoutsIfEnabled(); }
+void GMBLBrain::HandleWakeup() { AreLiveReadoutsEnabled(); }

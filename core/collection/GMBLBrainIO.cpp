@@ -19,7 +19,8 @@ void GMBLBrain::WriteToXMBLStream(std::wostream* stream)
     WriteStartTag(stream, kTagMBLBrain, true);
     GStdObject::WriteToXMBLStream(stream);
     fCollectionRecord.WriteToXMBLStream(stream);
-    for (GMBLSensor* sensor : GetSensorPtrVector(kSensorsAll, 0))
+    // In list order, so that reading the element rebuilds the same list.
+    for (GMBLSensor* sensor : fSensors)
         sensor->WriteToXMBLStream(stream);
     WriteValueTag(stream, kTagMBLGoogleMapsMarkerOptions, ConvertLongToString(mapMarkerOptions));
     // A column name may hold any character.

@@ -13,9 +13,9 @@ bool GMBLSource::IsDeviceSource() { return true; }
 
 bool GMBLSource::IsSamplePeriodFast(double) { return false; }
 
-cppstring GMBLSource::GetFixedSensorKey() { return cppstring(); }
+cppstring GMBLSource::GetBuiltInSensorName() { return cppstring(); }
 
-bool GMBLSource::HasNoFixedSensor() { return GetFixedSensorKey().empty(); }
+bool GMBLSource::HasNoBuiltInSensor() { return GetBuiltInSensorName().empty(); }
 
 void GMBLSource::Identify() {}
 

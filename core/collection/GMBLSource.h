@@ -66,9 +66,10 @@ public:
     virtual int32_t GetSensorOrder(const GMBLSensor* sensor);
     // The source's sensors are shown as one in the Experiment menu.
     virtual bool PresentsSensorsAsOne();
-    // The sensor key of a built-in sensor, empty when the source has none.
-    virtual cppstring GetFixedSensorKey();
-    virtual bool HasNoFixedSensor();
+    // The sensor-map name of the sensor built into the device, empty when
+    // the source has none.
+    virtual cppstring GetBuiltInSensorName();
+    virtual bool HasNoBuiltInSensor();
 
 private:
     uint32_t fInterfaceWindowID = 0;

@@ -44,12 +44,8 @@ void MarkTriggerSensor(int32_t channelIndex)
     const std::vector<uint32_t> sources = coordinator->GetMBLSourceIDs(0);
     if (sources.empty())
         return;
-    for (GMBLSensor* sensor : coordinator->GetSensorPtrVector(GMBLBrain::kSensorsAll, sources.front()))
-        if (sensor->channelIndex == channelIndex)
-        {
-            sensor->isTriggerSensor = true;
-            return;
-        }
+    if (GMBLSensor* sensor = coordinator->GetSensorForChannelIndex(sources.front(), channelIndex))
+        sensor->isTriggerSensor = true;
 }
 
 // Old channel numbers: 0 to 6, 11 and 12.

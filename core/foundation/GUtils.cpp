@@ -498,7 +498,7 @@ StStopMBLActivity::~StStopMBLActivity()
     if (coordinator == nullptr || coordinator->GetCollectingFlag() || !fPaused)
         return;
     if (!coordinator->IsCollecting() && coordinator->GetLiveReadoutsEnabled())
-        coordinator->StartLiveReadoutsIfEnabled();
+        coordinator->AreLiveReadoutsEnabled();
 }
 
 // --- Linear fit ----------------------------------------------------------------------

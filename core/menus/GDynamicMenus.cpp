@@ -131,7 +131,7 @@ bool AnySourceTakesSensors(const Snapshot& s)
 {
     for (uint32_t id : s.coordinator->GetMBLSourceIDs(0))
         if (GMBLSource* source = s.coordinator->GetSourceByID(id, false))
-            if (source->GetPortType() != -1 && source->HasNoFixedSensor())
+            if (source->GetPortType() != -1 && source->HasNoBuiltInSensor())
                 return true;
     return false;
 }

@@ -123,4 +123,16 @@ TEST_F(TriggerTest, OldChannelNumbersMarkTheSensorOnTheirChannelOfTheFirstSource
     }
 }
 
+TEST_F(TriggerTest, OfTwoSensorsOnTheChannelTheEarlierInsertedIsMarked)
+{
+    StandInSource* source = AddStandIn();
+    GMBLSensor* earlier = AddSensor(source, 2);
+    GMBLSensor* later = AddSensor(source, 2);
+    // Sorting would put this one first and the later one before the earlier.
+    AddSensor(source, 1);
+    ReadTag(L"MBLTriggerChannelIndex", L"2");
+    EXPECT_TRUE(earlier->isTriggerSensor);
+    EXPECT_FALSE(later->isTriggerSensor);
+}
+
 } // namespace

@@ -63,9 +63,11 @@ TEST_F(CoordinatorDocument, SavedAndOpenedAgainItKeepsTheSettingsTheSensorsAndTh
     fCoordinator->mapMarkerOptions = 3;
     fCoordinator->mapValueColumn = L"Force & <Push>";
     fCoordinator->mapOpensAnnotations = true;
-    AddSensor(0, 2);
-    AddSensor(0, 1);
-    AddSensor(0, 5);
+    // On one source, so that the sorted order (1, 2, 5) differs from the list's.
+    const uint32_t source = AddSource()->GetID();
+    AddSensor(source, 2);
+    AddSensor(source, 1);
+    AddSensor(source, 5);
     const std::vector<uint32_t> ids = SensorIDs();
     const cppstring element = Element(SavedText());
     EXPECT_EQ(3u, Count(element, L"<MBLChannel>"));
@@ -103,6 +105,9 @@ TEST_F(CoordinatorDocument, AnOlderFileReadsItsEnclosedSettingsAndTheDefaults)
     const cppstring old = L"<MBLBrain>\n<MBLCollectConfig>\n"
                           L"<MBLCollectionUserCollectMode>3</MBLCollectionUserCollectMode>\n"
                           L"<MBLCollectionMaxDuration>42</MBLCollectionMaxDuration>\n"
+                          L"<MBLAnalogOutWaveForm>2</MBLAnalogOutWaveForm>\n"
+                          L"<MBLAnalogOutFrequency>0.5</MBLAnalogOutFrequency>\n"
+                          L"<MBLAnalogOutAmplitude>4</MBLAnalogOutAmplitude>\n"
                           L"</MBLCollectConfig>\n<MBLChannel>\n</MBLChannel>\n</MBLBrain>";
     ASSERT_TRUE(OpenWithElement(text, old));
     GMBLBrain* coordinator = fBrain.Get()->GetMBLBrain();
@@ -110,6 +115,9 @@ TEST_F(CoordinatorDocument, AnOlderFileReadsItsEnclosedSettingsAndTheDefaults)
     EXPECT_DOUBLE_EQ(42.0, coordinator->GetCollectionRecord().MaxDuration);
     EXPECT_EQ(2, fBrain.Get()->GetDocument()->CreatorApp);
     EXPECT_EQ(1u, coordinator->GetSensorList().size());
+    EXPECT_EQ(2, coordinator->analogOutWaveForm) << "the analog output of the collection settings";
+    EXPECT_DOUBLE_EQ(0.5, coordinator->analogOutFrequency);
+    EXPECT_DOUBLE_EQ(4.0, coordinator->analogOutAmplitude);
     EXPECT_EQ(0, coordinator->mapMarkerOptions) << "the map settings of a file without them";
     EXPECT_EQ(cppstring(), coordinator->mapValueColumn);
     EXPECT_FALSE(coordinator->mapOpensAnnotations);
@@ -124,6 +132,9 @@ TEST_F(CoordinatorDocument, AFileWithEveryCoordinatorTagOpensWithItsLatestRun)
     EXPECT_EQ(cppstring(L"Temperature & <1>"), coordinator->mapValueColumn);
     EXPECT_TRUE(coordinator->mapOpensAnnotations);
     EXPECT_EQ(2u, coordinator->GetSensorList().size());
+    EXPECT_EQ(1, coordinator->analogOutWaveForm);
+    EXPECT_DOUBLE_EQ(0.25, coordinator->analogOutFrequency);
+    EXPECT_DOUBLE_EQ(3.0, coordinator->analogOutAmplitude);
     EXPECT_EQ(kCollectModeEventsWithEntry, coordinator->GetCollectionRecord().UserCollectMode);
     EXPECT_DOUBLE_EQ(30.0, coordinator->GetCollectionRecord().MaxDuration);
     EXPECT_EQ(2, fBrain.Get()->GetDocument()->CreatorApp);
@@ -139,6 +150,7 @@ TEST_F(CoordinatorDocument, ANewDocumentHasNoSensorsAndDefaultSettings)
     AddSensor(0, 1);
     fCoordinator->GetCollectionRecord().UserCollectMode = kCollectModeEventsWithEntry;
     fCoordinator->SetCollectionRecordNew(false);
+    fCoordinator->analogOutWaveForm = 3;
     ScriptedDialogs dialogs({-9});
     MessageToAppBrain(kMsgFileNew, nullptr);
     DeliverAllPendingMessages();
@@ -146,5 +158,6 @@ TEST_F(CoordinatorDocument, ANewDocumentHasNoSensorsAndDefaultSettings)
     EXPECT_TRUE(coordinator->GetSensorList().empty());
     EXPECT_EQ(kCollectModeTimeBased, coordinator->GetCollectionRecord().UserCollectMode);
     EXPECT_TRUE(coordinator->IsCollectionRecordNew());
+    EXPECT_EQ(0, coordinator->analogOutWaveForm);
 }
 }   // namespace

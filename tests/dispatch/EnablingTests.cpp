@@ -406,7 +406,7 @@ class FixedSensorSource : public GMBLSource
 {
 public:
     explicit FixedSensorSource(GStdObject* parent) : GMBLSource(kStdTypeSourceMBLUSBDirectTemp, parent) {}
-    cppstring GetFixedSensorKey() override { return L"USB_TMP"; }
+    cppstring GetBuiltInSensorName() override { return L"USB_TMP"; }
     bool IsSamplePeriodFast(double) override { return true; }
 };
 

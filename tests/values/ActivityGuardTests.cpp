@@ -92,7 +92,7 @@ TEST_F(CoordinatorTest, WithoutSourcesNothingRuns)
     coordinator->SetSourceActivity(GMBLSourceActivity());
     EXPECT_FALSE(coordinator->IsCollecting());
     coordinator->StopAllLiveReadouts();
-    coordinator->StartLiveReadoutsIfEnabled();
+    coordinator->AreLiveReadoutsEnabled();
 }
 
 TEST_F(CoordinatorTest, StoppingWaitsFiftyMilliseconds)
@@ -108,14 +108,14 @@ TEST_F(CoordinatorTest, StoppingWaitsFiftyMilliseconds)
 TEST_F(CoordinatorTest, StartingNeedsNoCollectionAndTheSwitchOn)
 {
     fCoordinator->SetCollectingFlag(true);
-    fCoordinator->StartLiveReadoutsIfEnabled();
+    fCoordinator->AreLiveReadoutsEnabled();
     EXPECT_EQ(0, fSources.starts);
     fCoordinator->SetCollectingFlag(false);
     fCoordinator->SetLiveReadoutsEnabled(false);
-    fCoordinator->StartLiveReadoutsIfEnabled();
+    fCoordinator->AreLiveReadoutsEnabled();
     EXPECT_EQ(0, fSources.starts);
     fCoordinator->SetLiveReadoutsEnabled(true);
-    fCoordinator->StartLiveReadoutsIfEnabled();
+    fCoordinator->AreLiveReadoutsEnabled();
     EXPECT_EQ(1, fSources.starts);
 }
 
@@ -247,7 +247,7 @@ TEST_F(LiveReadoutSettingTest, OnlyExactlyOnStartsReadouts)
     FakeSources sources;
     GMBLBrain coordinator(nullptr);
     coordinator.SetSourceActivity(sources.Activity());
-    coordinator.StartLiveReadoutsIfEnabled();
+    coordinator.AreLiveReadoutsEnabled();
     EXPECT_EQ(0, sources.starts);
 }
 
@@ -259,7 +259,7 @@ TEST_F(LiveReadoutSettingTest, ShippedSettingIsOn)
     FakeSources sources;
     GMBLBrain coordinator(nullptr);
     coordinator.SetSourceActivity(sources.Activity());
-    coordinator.StartLiveReadoutsIfEnabled();
+    coordinator.AreLiveReadoutsEnabled();
     EXPECT_EQ(1, sources.starts);
 }
 

@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "bench/BenchSupport.h"
+#include "core/app/GApplicationBrain.h"
+#include "core/resources/GPreferences.h"
 #include "core/sensors/GMBLDataCalibration.h"
 #include "core/sensors/GMBLDataCalibMotion.h"
 
@@ -90,8 +92,9 @@ Case MakeCase(int which)
     }
 }
 
-// The inline formulas, with the guards the equations have.
-double InlineValue(int which, double x, double speedOfSound)
+// The inline formulas, with the guards the equations have; the motion
+// formula reads the air temperature at every point, as the equation must.
+double InlineValue(int which, double x, const GPreferences* prefs)
 {
     switch (which)
     {
@@ -105,7 +108,7 @@ double InlineValue(int which, double x, double speedOfSound)
         return 1.0 / (1.129241e-3 + 2.341077e-4 * l + 8.775468e-8 * l * l * l) - 273.15;
     }
     default:
-        return std::isfinite(x) ? speedOfSound * x * 0.5 : x;
+        return std::isfinite(x) ? (0.6 * prefs->GetTemperatureForUnits() + 331.0) * x * 0.5 : x;
     }
 }
 
@@ -119,7 +122,7 @@ void BM_CalibrateDataBesideInlineFormula(benchmark::State& state)
     for (size_t i = 0; i < kPoints; ++i)
         raw[i] = c.rawLow + (c.rawHigh - c.rawLow) * double((i * 7919) % kPoints) / double(kPoints);
     std::vector<double> equation(kPoints), plain(kPoints);
-    const double speed = GMBLDataCalibMotion::GetSpeedOfSound();
+    const GPreferences* prefs = GetAppBrain()->GetPreferences();
     GMBLDataCalibration* through = calibration.get();
 
     using Clock = std::chrono::steady_clock;
@@ -134,7 +137,7 @@ void BM_CalibrateDataBesideInlineFormula(benchmark::State& state)
         const Clock::time_point middle = Clock::now();
         allocations += AllocationsSoFar() - before;
         for (size_t i = 0; i < kPoints; ++i)
-            plain[i] = InlineValue(which, raw[i], speed);
+            plain[i] = InlineValue(which, raw[i], prefs);
         const Clock::time_point end = Clock::now();
         benchmark::DoNotOptimize(equation.data());
         benchmark::DoNotOptimize(plain.data());

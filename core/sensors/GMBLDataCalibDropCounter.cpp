@@ -13,7 +13,9 @@ constexpr const wchar_t* kBadSize = L"bad coefficient size in GMBLDataCalibDropC
 double GMBLDataCalibDropCounter::CalibrateData(double drops, bool reverse, double)
 {
     const std::vector<double>& k = GetCoefficients();
-    if (!HasCoefficients(k, 2, kFile, "CalibrateData", kBadSize) || !std::isfinite(drops))
+    if (k.size() < 2)
+        return TooFewCoefficients(drops, kFile, "CalibrateData", kBadSize);
+    if (!std::isfinite(drops))
         return drops;
     if (k[1] == 0.0 || !std::isfinite(k[1]))
         return std::nan("");
@@ -24,8 +26,8 @@ double GMBLDataCalibDropCounter::CalibrateData(double drops, bool reverse, doubl
 double GMBLDataCalibDropCounter::UnCalibrateData(int32_t, double volume, bool reverse, double)
 {
     const std::vector<double>& k = GetCoefficients();
-    if (!HasCoefficients(k, 2, kFile, "UnCalibrateData", kBadSize))
-        return volume;
+    if (k.size() < 2)
+        return TooFewCoefficients(volume, kFile, "UnCalibrateData", kBadSize);
     if (!std::isfinite(volume) || k[1] == 0.0)
         return volume;
     const double forward = reverse ? -volume : volume;

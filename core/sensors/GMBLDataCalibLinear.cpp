@@ -11,14 +11,22 @@ constexpr const char* kFile = "GMBLDataCalibLinear";
 constexpr const wchar_t* kBadSize = L"bad coeffecient size in GMBLDataCalibLinear";
 }
 
+GMBLDataCalibLinear::GMBLDataCalibLinear(const CalibrationRecord& record)
+    : GMBLDataCalibration(record),
+      fHasLegalRange(std::isfinite(record.LegalMin) && std::isfinite(record.LegalMax)),
+      fLegalMin(record.LegalMin),
+      fLegalMax(record.LegalMax)
+{
+}
+
 double GMBLDataCalibLinear::CalibrateData(double x, bool reverse, double offset)
 {
     const std::vector<double>& k = GetCoefficients();
-    if (!HasCoefficients(k, 2, kFile, "CalibrateData", kBadSize) || !std::isfinite(x))
+    if (k.size() < 2)
+        return TooFewCoefficients(x, kFile, "CalibrateData", kBadSize);
+    if (!std::isfinite(x))
         return x;
-    const CalibrationRecord& record = GetRecord();
-    if (std::isfinite(record.LegalMin) && std::isfinite(record.LegalMax) &&
-        (x < record.LegalMin || x > record.LegalMax))
+    if (fHasLegalRange && (x < fLegalMin || x > fLegalMax))
         return std::nan("");
     const double y = k[1] * x + k[0] + offset;
     return reverse ? -y : y;
@@ -27,8 +35,8 @@ double GMBLDataCalibLinear::CalibrateData(double x, bool reverse, double offset)
 double GMBLDataCalibLinear::UnCalibrateData(int32_t, double y, bool reverse, double offset)
 {
     const std::vector<double>& k = GetCoefficients();
-    if (!HasCoefficients(k, 2, kFile, "UnCalibrateData", kBadSize))
-        return y;
+    if (k.size() < 2)
+        return TooFewCoefficients(y, kFile, "UnCalibrateData", kBadSize);
     if (!std::isfinite(y) || k[1] == 0.0)
         return y;
     const double forward = reverse ? -y : y;

@@ -7,7 +7,7 @@
 class GMBLDataCalibLinear : public GMBLDataCalibration
 {
 public:
-    explicit GMBLDataCalibLinear(const CalibrationRecord& record) : GMBLDataCalibration(record) {}
+    explicit GMBLDataCalibLinear(const CalibrationRecord& record);
 
     double CalibrateData(double x, bool reverse, double offset) override;
     // The raw value that CalibrateData maps to y, offset included.
@@ -23,4 +23,10 @@ public:
     // One point keeps the slope; two points give the line through them
     // (equal raw values: the slope is kept and the answer is -1).
     int32_t CalibrateToPoints(const std::vector<CalibrationPoint>& points, const cppstring* units) override;
+
+private:
+    // The legal range, when both its ends are finite.
+    const bool fHasLegalRange;
+    const double fLegalMin;
+    const double fLegalMax;
 };

@@ -8,43 +8,27 @@
 
 namespace
 {
-constexpr double kMetresPerFoot = 0.3048;
+const GPreferences* ApplicationPreferences()
+{
+    GApplicationBrain* brain = GetAppBrain();
+    return brain != nullptr ? brain->GetPreferences() : nullptr;
+}
+}
+
+GMBLDataCalibMotion::GMBLDataCalibMotion(const CalibrationRecord& record)
+    : GMBLDataCalibration(record),
+      fInFeet(record.IDName == L"MDFT"),
+      fHasLegalRange(std::isfinite(record.LegalMin) && std::isfinite(record.LegalMax)),
+      fLegalMin(record.LegalMin),
+      fLegalMax(record.LegalMax),
+      fPreferences(ApplicationPreferences())
+{
 }
 
 double GMBLDataCalibMotion::GetSpeedOfSound()
 {
-    GApplicationBrain* brain = GetAppBrain();
-    const GPreferences* prefs = brain != nullptr ? brain->GetPreferences() : nullptr;
-    const double celsius = prefs != nullptr ? prefs->GetTemperatureForUnits() : 20.0;
-    return 0.6 * celsius + 331.0;
-}
-
-double GMBLDataCalibMotion::TimeToDistance(double t, bool reverse, double offset) const
-{
-    if (!std::isfinite(t))
-        return t;
-    double d = GetSpeedOfSound() * t * 0.5;
-    const CalibrationRecord& record = GetRecord();
-    if (std::isfinite(record.LegalMin) && std::isfinite(record.LegalMax) &&
-        (d < record.LegalMin || d > record.LegalMax))
-        return std::nan("");
-    if (!std::isfinite(d))
-        return d;
-    d += offset;
-    if (InFeet())
-        d /= kMetresPerFoot;
-    return reverse ? -d : d;
-}
-
-double GMBLDataCalibMotion::DistanceToTime(double y, bool reverse, double offset) const
-{
-    if (!std::isfinite(y))
-        return y;
-    if (reverse)
-        y = -y;
-    if (InFeet())
-        y *= kMetresPerFoot;
-    return (y - offset) * 2.0 / GetSpeedOfSound();
+    const GPreferences* prefs = ApplicationPreferences();
+    return SpeedOfSoundAt(prefs != nullptr ? prefs->GetTemperatureForUnits() : 20.0);
 }
 
 double GMBLDataCalibMotion::CalibrateData(double t, bool reverse, double offset)
@@ -60,7 +44,7 @@ double GMBLDataCalibMotion::UnCalibrateData(int32_t, double y, bool reverse, dou
 double GMBLDataCalibMotion::ZeroCalibration(double reading, bool reverse, double currentOffset)
 {
     double v = reverse ? -reading : reading;
-    if (InFeet())
+    if (fInFeet)
         v *= kMetresPerFoot;
     return currentOffset - v;
 }

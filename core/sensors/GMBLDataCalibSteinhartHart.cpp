@@ -12,11 +12,20 @@ constexpr const char* kFile = "GMBLDataCalibSteinhartHart";
 constexpr double kKelvinOffset = 273.15;
 }
 
+GMBLDataCalibSteinhartHart::GMBLDataCalibSteinhartHart(const CalibrationRecord& record, double dividerResistance,
+                                                       double supplyVoltage)
+    : GMBLDataCalibration(record),
+      fDividerResistance(dividerResistance),
+      fSupplyVoltage(supplyVoltage),
+      fScale(record.Units == L"C" ? Scale::celsius : (record.Units == L"F" ? Scale::fahrenheit : Scale::kelvin))
+{
+}
+
 double GMBLDataCalibSteinhartHart::CalibrateData(double v, bool, double)
 {
     const std::vector<double>& k = GetCoefficients();
-    if (!HasCoefficients(k, 3, kFile, "CalibrateData", L"bad coefficient size in GMBLDataCalibSteinhartHart"))
-        return v;
+    if (k.size() < 3)
+        return TooFewCoefficients(v, kFile, "CalibrateData", L"bad coefficient size in GMBLDataCalibSteinhartHart");
     if (!std::isfinite(v) || v <= 0.0 || v >= fSupplyVoltage)
         return std::nan("");
     double r = v * fDividerResistance / (fSupplyVoltage - v);
@@ -24,12 +33,15 @@ double GMBLDataCalibSteinhartHart::CalibrateData(double v, bool, double)
         r = kCalibrationTiny;
     const double l = std::log(r);
     const double t = 1.0 / (k[0] + k[1] * l + k[2] * l * l * l);
-    const cppstring& units = GetRecord().Units;
-    if (units == L"C")
+    switch (fScale)
+    {
+    case Scale::celsius:
         return t - kKelvinOffset;
-    if (units == L"F")
+    case Scale::fahrenheit:
         return (t - kKelvinOffset) * 1.8 + 32.0;
-    return t;
+    default:
+        return t;
+    }
 }
 
 int32_t GMBLDataCalibSteinhartHart::GetEquationTextIndex()

@@ -9,10 +9,7 @@
 class GMBLDataCalibSteinhartHart : public GMBLDataCalibration
 {
 public:
-    GMBLDataCalibSteinhartHart(const CalibrationRecord& record, double dividerResistance, double supplyVoltage)
-        : GMBLDataCalibration(record), fDividerResistance(dividerResistance), fSupplyVoltage(supplyVoltage)
-    {
-    }
+    GMBLDataCalibSteinhartHart(const CalibrationRecord& record, double dividerResistance, double supplyVoltage);
 
     double GetDividerResistance() const { return fDividerResistance; }
     double GetSupplyVoltage() const { return fSupplyVoltage; }
@@ -27,6 +24,14 @@ public:
     int32_t CalibrateToPoints(const std::vector<CalibrationPoint>& points, const cppstring* units) override;
 
 private:
-    double fDividerResistance;
-    double fSupplyVoltage;
+    enum class Scale
+    {
+        kelvin,
+        celsius,
+        fahrenheit
+    };
+    const double fDividerResistance;
+    const double fSupplyVoltage;
+    // From the record's units.
+    const Scale fScale;
 };

@@ -192,13 +192,11 @@ cppstring GMBLDataCalibration::CheckCalibrationPoints(const std::vector<Calibrat
 
 int32_t GMBLDataCalibration::CalibrateToPoints(const std::vector<CalibrationPoint>&, const cppstring*) { return 0; }
 
-bool GMBLDataCalibration::HasCoefficients(const std::vector<double>& k, size_t needed, const char* file,
-                                          const char* function, const wchar_t* text) const
+double GMBLDataCalibration::TooFewCoefficients(double value, const char* file, const char* function,
+                                               const wchar_t* text)
 {
-    if (k.size() >= needed)
-        return true;
     Trace(text, file, function, __LINE__);
-    return false;
+    return value;
 }
 
 cppstring GMBLDataCalibration::GetCalibrationCoefficientNotes()

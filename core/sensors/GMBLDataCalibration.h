@@ -105,10 +105,10 @@ public:
     static void GetInputRange(int32_t sensorType, double* low, double* high);
 
 protected:
-    // True when the coefficients hold at least that many; else traces the
-    // text under the class's file and the function and gives false.
-    bool HasCoefficients(const std::vector<double>& k, size_t needed, const char* file, const char* function,
-                         const wchar_t* text) const;
+    // Traces the text of an equation given too few coefficients under the
+    // class's file and the function, and gives the value back unchanged.
+    [[gnu::cold, gnu::noinline]] static double TooFewCoefficients(double value, const char* file,
+                                                                 const char* function, const wchar_t* text);
     // The message of a point check that found two points too close.
     static cppstring EqualValuesMessage(double tolerance, int32_t precision);
     // The points in order: one not finite, or one within 0.05 raw or 1.1e-99
@@ -122,8 +122,9 @@ protected:
                               bool zeroGivesZero, Formula formula) const
     {
         const std::vector<double>& k = GetCoefficients();
-        if (!HasCoefficients(k, needed, file, "CalibrateData", text) || !std::isfinite(x) ||
-            (zeroGivesZero && x == 0.0))
+        if (k.size() < needed)
+            return TooFewCoefficients(x, file, "CalibrateData", text);
+        if (!std::isfinite(x) || (zeroGivesZero && x == 0.0))
             return x;
         const double y = formula(k, x);
         return reverse ? -y : y;

@@ -210,8 +210,11 @@ void GPreferences::LoadPreferences()
     ReadPreference(this, kMainWindowPosition, &MainWindowPosition, kPrefTypeIntRect);
     ReadPreference(this, kMainWindowState, &MainWindowState, kPrefTypeInt);
     ReadPreference(this, kMoveTableSelectionDown, &MoveTableSelectionDown, kPrefTypeBool);
-    ReadPreference(this, kTemperature, &Temperature, kPrefTypeReal);
-    ReadPreference(this, kTemperatureUnits, &TemperatureUnits, kPrefTypeInt20);
+    double temperature = fTemperature;
+    int32_t units = fTemperatureUnits;
+    ReadPreference(this, kTemperature, &temperature, kPrefTypeReal);
+    ReadPreference(this, kTemperatureUnits, &units, kPrefTypeInt20);
+    SetTemperature(temperature, units);
 }
 
 void GPreferences::SavePreferences()
@@ -279,8 +282,8 @@ void GPreferences::SavePreferences()
     WritePreference(this, kMainWindowPosition, &MainWindowPosition, kPrefTypeIntRect);
     WritePreference(this, kMainWindowState, &MainWindowState, kPrefTypeInt);
     WritePreference(this, kMoveTableSelectionDown, &MoveTableSelectionDown, kPrefTypeBool);
-    WritePreference(this, kTemperature, &Temperature, kPrefTypeReal);
-    WritePreference(this, kTemperatureUnits, &TemperatureUnits, kPrefTypeInt20);
+    WritePreference(this, kTemperature, &fTemperature, kPrefTypeReal);
+    WritePreference(this, kTemperatureUnits, &fTemperatureUnits, kPrefTypeInt20);
 
     OSSavePreferencesFile(this);
 }
@@ -307,16 +310,21 @@ void GPreferences::SetNumberLocale(const std::locale& locale)
     UpdateDecimalSeparator();
 }
 
-double GPreferences::GetTemperatureForUnits() const
+void GPreferences::SetTemperature(double value, int32_t units)
 {
-    switch (TemperatureUnits)
+    fTemperature = value;
+    fTemperatureUnits = units;
+    switch (units)
     {
     case 1:
-        return (Temperature - 32.0) * 5.0 / 9.0;
+        fTemperatureCelsius.Set((value - 32.0) * 5.0 / 9.0);
+        break;
     case 2:
-        return Temperature - 273.15;
+        fTemperatureCelsius.Set(value - 273.15);
+        break;
     default:
-        return Temperature;
+        fTemperatureCelsius.Set(value);
+        break;
     }
 }
 

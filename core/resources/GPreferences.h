@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/foundation/GAtomicReal.h"
 #include "core/objects/GFileRef.h"
 #include "core/resources/GIniFile.h"
 #include "core/foundation/GRect.h"
@@ -91,8 +92,14 @@ public:
     // Replaces the number locale and refreshes the decimal separator.
     void SetNumberLocale(const std::locale& locale);
 
-    // Temperature in degrees Celsius, whatever TemperatureUnits says.
-    double GetTemperatureForUnits() const;
+    // The air temperature (the speed of sound of motion detectors) as stored,
+    // and its units: 0 Celsius, 1 Fahrenheit, 2 Kelvin.
+    double GetTemperature() const { return fTemperature; }
+    int32_t GetTemperatureUnits() const { return fTemperatureUnits; }
+    void SetTemperature(double value, int32_t units);
+    // The air temperature in degrees Celsius, whatever the units; read on
+    // collection threads while the main thread may set it.
+    double GetTemperatureForUnits() const { return fTemperatureCelsius.Get(); }
     double GetLargeTextFactor() const;
     // Scales the size by the large-text factor (truncating) when LargeText is on.
     void ScaleForLargeText(int32_t& size) const;
@@ -144,8 +151,6 @@ public:
     GIntRect MainWindowPosition;
     int32_t MainWindowState = 2;
     bool MoveTableSelectionDown = false;
-    double Temperature = 20.0;
-    int32_t TemperatureUnits = 0;   // 0 Celsius, 1 Fahrenheit, 2 Kelvin
     bool AutomaticNewFileEnabled = true;
     bool AutomaticOpenedFileEnabled = false;
     bool AutoSaveEnabled = true;
@@ -170,6 +175,9 @@ public:
 private:
     IniData fIniData;
     std::set<cppstring> fOverridden;
+    double fTemperature = 20.0;
+    int32_t fTemperatureUnits = 0;
+    GAtomicReal fTemperatureCelsius{20.0};
 };
 
 // Typed conversion of one preference in the section "Application"; member

@@ -8,8 +8,6 @@
 #include "core/resources/GPreferences.h"
 #include "core/foundation/GTextUtils.h"
 
-GMBLDataCalibration::~GMBLDataCalibration() = default;
-
 GMBLSensor::GMBLSensor() : GStdObject(kStdTypeMBLSensor, nullptr) {}
 
 GMBLSensor::~GMBLSensor()

@@ -8,19 +8,8 @@
 
 #include "core/foundation/cppstring.h"
 #include "core/objects/GStdObject.h"
+#include "core/sensors/GMBLDataCalibration.h"
 #include "core/sensors/SensorRecord.h"
-
-// The calibration equation in use and its record.
-class GMBLDataCalibration
-{
-public:
-    explicit GMBLDataCalibration(const CalibrationRecord& record) : fRecord(record) {}
-    virtual ~GMBLDataCalibration();
-    const CalibrationRecord& GetRecord() const { return fRecord; }
-
-private:
-    CalibrationRecord fRecord;
-};
 
 // A data-set column that holds the sensor's values.
 struct ColumnEntry
@@ -105,4 +94,6 @@ public:
     double GetDisplayMax() const { return displayMax; }
     // The collection's trigger is read from this sensor ("MBLChannelTrigger").
     bool isTriggerSensor = false;
+    // A rotary sensor restarts its count when a collection starts.
+    bool resetOnCollect = true;
 };

@@ -2,12 +2,22 @@
 // calibrations and their calculated columns.  Plain values: copies are deep.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <vector>
 
 #include "core/foundation/cppstring.h"
 #include "core/resources/GUnitConversions.h"
+
+// A smart-sensor memory image of the sensor map (the layout of the sensor's
+// 128-byte memory record): byte 1 is the sensor number, byte 127 the
+// checksum, left 0 in the catalogue.
+struct SensorBurnRecord
+{
+    static constexpr size_t kSize = 128;
+    uint8_t bytes[kSize] = {};
+};
 
 // One calculated column that comes with a calibration.
 struct CalcColumnRecord

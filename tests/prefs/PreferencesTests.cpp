@@ -60,8 +60,8 @@ std::string Describe(const GPreferences& p)
         out << "\nRecent=" << Narrow(ref.GetPath());
     out << "\nDataBrowserVisible=" << p.DataBrowserVisible << "\nDataBrowserPosition=" << RectText(p.DataBrowserPosition)
         << "\nMainWindowPosition=" << RectText(p.MainWindowPosition) << "\nMainWindowState=" << p.MainWindowState
-        << "\nMoveTableSelectionDown=" << p.MoveTableSelectionDown << "\nTemperature=" << p.Temperature
-        << "\nTemperatureUnits=" << p.TemperatureUnits << "\nAutomaticNewFileEnabled=" << p.AutomaticNewFileEnabled
+        << "\nMoveTableSelectionDown=" << p.MoveTableSelectionDown << "\nTemperature=" << p.GetTemperature()
+        << "\nTemperatureUnits=" << p.GetTemperatureUnits() << "\nAutomaticNewFileEnabled=" << p.AutomaticNewFileEnabled
         << "\nAutomaticOpenedFileEnabled=" << p.AutomaticOpenedFileEnabled << "\nAutoSaveEnabled=" << p.AutoSaveEnabled
         << "\nColorFamilySame=" << p.ColorFamilySame << "\nEnableMDLiveReadouts=" << p.EnableMDLiveReadouts;
     for (const SpectrometerRecord& r : p.SpectrometerRecords)
@@ -92,7 +92,7 @@ TEST_F(PrefsTest, FirstStartHasEveryDefault)
     EXPECT_EQ(OSGetUserName(), prefs.FooterName);
     EXPECT_EQ(4, prefs.UndoLevels);
     EXPECT_EQ(2, prefs.MainWindowState);
-    EXPECT_EQ(20.0, prefs.Temperature);
+    EXPECT_EQ(20.0, prefs.GetTemperature());
     EXPECT_TRUE(prefs.AlwaysShowDialog);
     EXPECT_FALSE(prefs.ShowFooter);
     EXPECT_TRUE(prefs.LargeToolbars);
@@ -203,8 +203,7 @@ TEST_F(PrefsTest, EveryPreferenceSurvivesASaveAndALoad)
     saved.MainWindowPosition = GIntRect(-5, 10, 1024, 768);
     saved.MainWindowState = 0;
     saved.MoveTableSelectionDown = true;
-    saved.Temperature = 68.25;
-    saved.TemperatureUnits = 1;
+    saved.SetTemperature(68.25, 1);
     saved.AutomaticNewFileEnabled = false;
     saved.AutomaticOpenedFileEnabled = true;
     saved.AutoSaveEnabled = false;
@@ -275,8 +274,8 @@ TEST_F(PrefsTest, TemperatureThatIsNoNumberLoadsAsNotANumber)
     WritePrefs(PrefsText("Temperature=warm\nTemperatureUnits=1\n"));
     GPreferences prefs;
     prefs.LoadPreferences();
-    EXPECT_TRUE(std::isnan(prefs.Temperature));
-    EXPECT_EQ(1, prefs.TemperatureUnits);
+    EXPECT_TRUE(std::isnan(prefs.GetTemperature()));
+    EXPECT_EQ(1, prefs.GetTemperatureUnits());
 }
 
 TEST_F(PrefsTest, TemperatureWithTextBehindReadsAsTheNumberAlone)
@@ -292,11 +291,11 @@ TEST_F(PrefsTest, TemperatureWithTextBehindReadsAsTheNumberAlone)
         WritePrefs(PrefsText(std::string("Temperature=") + c.first + "\n"));
         GPreferences first;
         first.LoadPreferences();
-        EXPECT_EQ(c.second, first.Temperature);
+        EXPECT_EQ(c.second, first.GetTemperature());
         first.SavePreferences();
         GPreferences again;
         again.LoadPreferences();
-        EXPECT_EQ(first.Temperature, again.Temperature);
+        EXPECT_EQ(first.GetTemperature(), again.GetTemperature());
     }
 }
 
@@ -797,8 +796,7 @@ TEST_F(PrefsTest, TemperatureInCelsius)
     } cases[] = {{68, 1, 20}, {293.15, 2, 20}, {21.5, 0, 21.5}, {21.5, 3, 21.5}, {21.5, -1, 21.5}, {-40, 1, -40}};
     for (const auto& c : cases)
     {
-        prefs.Temperature = c.t;
-        prefs.TemperatureUnits = c.units;
+        prefs.SetTemperature(c.t, c.units);
         EXPECT_NEAR(c.celsius, prefs.GetTemperatureForUnits(), 1e-9) << c.t << " in units " << c.units;
     }
 }

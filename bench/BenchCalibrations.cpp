@@ -1,0 +1,175 @@
+// A calibration equation applied to 1,000,000 raw readings one call a point,
+// as the collection threads call it, beside the same formula written inline.
+// "ratio" is the equation's time over the inline formula's (goal <= 1.2).
+// Both sides must give the same values, and the calls must allocate nothing
+// (counted where the address sanitizer does not own the allocator).
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "bench/BenchSupport.h"
+#include "core/app/GApplicationBrain.h"
+#include "core/resources/GPreferences.h"
+#include "core/sensors/GMBLDataCalibration.h"
+#include "core/sensors/GMBLDataCalibMotion.h"
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define KELMORA_BENCH_COUNTS_ALLOCATIONS 0
+#else
+#define KELMORA_BENCH_COUNTS_ALLOCATIONS 1
+#endif
+
+#if KELMORA_BENCH_COUNTS_ALLOCATIONS
+namespace
+{
+std::atomic<long> gAllocations{0};
+}
+void* operator new(std::size_t size)
+{
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size == 0 ? 1 : size))
+        return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#endif
+
+namespace
+{
+constexpr double kGoal = 1.2;
+constexpr size_t kPoints = 1000000;
+
+long AllocationsSoFar()
+{
+#if KELMORA_BENCH_COUNTS_ALLOCATIONS
+    return gAllocations.load(std::memory_order_relaxed);
+#else
+    return -1;
+#endif
+}
+
+CalibrationRecord Record(int32_t type, std::vector<double> k, const wchar_t* idName, const wchar_t* units)
+{
+    CalibrationRecord record;
+    record.EquationType = type;
+    record.Coefficients = std::move(k);
+    record.IDName = idName;
+    record.Units = units;
+    return record;
+}
+
+// The equation under test, its raw readings and the inline formula.
+struct Case
+{
+    const char* name;
+    CalibrationRecord record;
+    double rawLow;
+    double rawHigh;
+};
+
+Case MakeCase(int which)
+{
+    switch (which)
+    {
+    case 0:
+        return {"linear", Record(1, {0.25, 2.0}, L"Linear", L"N"), 0.0, 5.0};
+    case 1:
+        return {"Steinhart-Hart", Record(12, {1.129241e-3, 2.341077e-4, 8.775468e-8}, L"Thermistor", L"C"), 0.1, 4.9};
+    default:
+        return {"motion", Record(13, {}, L"MD", L"m"), 0.001, 0.03};
+    }
+}
+
+// The inline formulas, with the guards the equations have; the motion
+// formula reads the air temperature at every point, as the equation must.
+double InlineValue(int which, double x, const GPreferences* prefs)
+{
+    switch (which)
+    {
+    case 0:
+        return std::isfinite(x) ? 2.0 * x + 0.25 : x;
+    case 1:
+    {
+        if (!(x > 0.0 && x < 5.0))
+            return std::nan("");
+        const double l = std::log(x * 15000.0 / (5.0 - x));
+        return 1.0 / (1.129241e-3 + 2.341077e-4 * l + 8.775468e-8 * l * l * l) - 273.15;
+    }
+    default:
+        return std::isfinite(x) ? (0.6 * prefs->GetTemperatureForUnits() + 331.0) * x * 0.5 : x;
+    }
+}
+
+void BM_CalibrateDataBesideInlineFormula(benchmark::State& state)
+{
+    EnsureBenchAppBrain();
+    const int which = int(state.range(0));
+    const Case c = MakeCase(which);
+    std::unique_ptr<GMBLDataCalibration> calibration(GMBLDataCalibration::CreateCalibration(c.record, nullptr));
+    std::vector<double> raw(kPoints);
+    for (size_t i = 0; i < kPoints; ++i)
+        raw[i] = c.rawLow + (c.rawHigh - c.rawLow) * double((i * 7919) % kPoints) / double(kPoints);
+    std::vector<double> equation(kPoints), plain(kPoints);
+    const GPreferences* prefs = GetAppBrain()->GetPreferences();
+    GMBLDataCalibration* through = calibration.get();
+
+    using Clock = std::chrono::steady_clock;
+    Clock::duration equationTime{}, plainTime{};
+    long allocations = 0;
+    for (auto _ : state)
+    {
+        const long before = AllocationsSoFar();
+        const Clock::time_point start = Clock::now();
+        for (size_t i = 0; i < kPoints; ++i)
+            equation[i] = through->CalibrateData(raw[i], false, 0.0);
+        const Clock::time_point middle = Clock::now();
+        allocations += AllocationsSoFar() - before;
+        for (size_t i = 0; i < kPoints; ++i)
+            plain[i] = InlineValue(which, raw[i], prefs);
+        const Clock::time_point end = Clock::now();
+        benchmark::DoNotOptimize(equation.data());
+        benchmark::DoNotOptimize(plain.data());
+        benchmark::ClobberMemory();
+        equationTime += middle - start;
+        plainTime += end - middle;
+    }
+    size_t differing = 0;
+    for (size_t i = 0; i < kPoints; ++i)
+    {
+        if (!(std::fabs(equation[i] - plain[i]) <= 1e-12 * std::fabs(plain[i])))
+            ++differing;
+    }
+    const double calls = double(state.iterations()) * double(kPoints);
+    const double equationNs = double(std::chrono::duration_cast<std::chrono::nanoseconds>(equationTime).count());
+    const double plainNs = double(std::chrono::duration_cast<std::chrono::nanoseconds>(plainTime).count());
+    const double ratio = plainNs > 0 ? equationNs / plainNs : 0.0;
+    state.counters["equation_ns"] = calls > 0 ? equationNs / calls : 0.0;
+    state.counters["inline_ns"] = calls > 0 ? plainNs / calls : 0.0;
+    state.counters["ratio"] = ratio;
+    state.counters["goal"] = kGoal;
+    if (AllocationsSoFar() >= 0)
+        state.counters["allocations_per_point"] = calls > 0 ? double(allocations) / calls : 0.0;
+    std::printf("CalibrateData, %s: %.2f ns a point, inline %.2f ns; ratio %.2f (goal <= %.1f); allocations "
+                "during the calls: %s\n",
+                c.name, calls > 0 ? equationNs / calls : 0.0, calls > 0 ? plainNs / calls : 0.0, ratio, kGoal,
+                AllocationsSoFar() >= 0 ? std::to_string(allocations).c_str() : "not counted under a sanitizer");
+    if (differing > 0)
+        state.SkipWithError("the equation and the inline formula give different values");
+    else if (allocations > 0)
+        state.SkipWithError("the equation allocated memory while calibrating");
+}
+// 0 linear, 1 Steinhart-Hart, 2 motion.
+BENCHMARK(BM_CalibrateDataBesideInlineFormula)->ArgName("equation")->Arg(0)->Arg(1)->Arg(2);
+}  // namespace

@@ -252,9 +252,14 @@ void GXDataTablePrinter::PrintPage(uint32_t page, GXDrawingContext* drawing, con
 {
     context = drawing;
     pageRect = rect;
-    if (lastPageDrawn == 0)
+    // A page that does not follow the last one (a copy drawn again, sheets
+    // in reverse, a later page first) is laid out afresh from the first.
+    if (page != lastPageDrawn + 1)
+    {
+        segmentsUsed = 0;
         for (uint32_t p = 1; p < page; ++p)
             DrawPage(p, false);
+    }
     DrawPage(page, true);
 }
 

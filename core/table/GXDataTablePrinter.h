@@ -54,7 +54,7 @@ public:
                          TablePrintColumnText* text);
     // Lays out page n (from 1), drawing it when draw is set.
     void DrawPage(uint32_t page, bool draw);
-    // Page n, laying out the pages before it first when none was yet.
+    // Page n; one that does not follow the last drawn lays out the pages before it afresh.
     void PrintPage(uint32_t page, GXDrawingContext* context, const GRealRect& rect);
     void DrawSegmentText(const TablePrintColumnText& text, const GRealRect& rect);
     void DrawRowNumbers(const TablePrintSegment& segment, double* x, const GRealRect& rect);

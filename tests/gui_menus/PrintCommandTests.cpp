@@ -892,3 +892,61 @@ TEST_F(PrintCommands, TwoCopiesConfirmedInThePrintDialogOpenItNextWithTwoCopies)
     EXPECT_EQ(2, second.copiesShown);
 }
 }   // namespace
+
+namespace
+{
+// Two copies printed through the toolkit's dialog, collated or not, in
+// order or in reverse: the toolkit draws a sheet again or out of order.
+TEST_F(PrintCommands, EveryCopyOfATablePrintHoldsAllItsCellsInWhateverOrderTheSheetsCome)
+{
+    Prefs()->ShowFooterPageTitle = false;
+    auto* table = Make<GUITable>(Page(), kStdTypePageTable, GRealRect(0.5, 0.5, 3.0, 4.0));
+    // Two columns whose long names make each as wide as half the sheet:
+    // the table goes over two sheets, one column on each.
+    GColumn* first = Values(L"First " + cppstring(90, L'a'), 12);
+    GColumn* second = Values(L"Second " + cppstring(90, L'b'), 0);
+    for (int i = 0; i < 12; ++i)
+        second->AppendValue(2000 + i);
+    table->SetShownColumns({first->GetID(), second->GetID()}, false);
+    struct Order
+    {
+        const char* name;
+        bool collate;
+        bool reverse;
+    };
+    for (const Order& order : {Order{"collated", true, false}, Order{"uncollated", false, false},
+                               Order{"collated in reverse", true, true}})
+    {
+        SCOPED_TRACE(order.name);
+        GtkPrintSettings** holder = GetMainWindow()->GetPrintSettingsHolder();
+        if (*holder != nullptr)
+            g_object_unref(*holder);
+        *holder = gtk_print_settings_new();
+        gtk_print_settings_set_collate(*holder, order.collate);
+        gtk_print_settings_set_reverse(*holder, order.reverse);
+        std::filesystem::remove(Output());
+        PrintDialogWork work;
+        work.file = Output();
+        guint source = g_timeout_add(100, WorkPrintDialog, &work);
+        fMenus.GetAction("PrDt")->activate();
+        RunToolkitFor(200);
+        if (!work.done)
+            g_source_remove(source);
+        ASSERT_TRUE(work.done);
+        ASSERT_EQ(4, Pages());
+        std::string all;
+        for (int n = 1; n <= 4; ++n)
+        {
+            const std::string text = Text(n);
+            EXPECT_TRUE(text.find("1005") != std::string::npos || text.find("2005") != std::string::npos)
+                << "sheet " << n << " holds no cells: " << text;
+            all += text;
+        }
+        for (int i = 0; i < 12; ++i)
+        {
+            EXPECT_EQ(2u, CountOf(all, std::to_string(1000 + i))) << i;
+            EXPECT_EQ(2u, CountOf(all, std::to_string(2000 + i))) << i;
+        }
+    }
+}
+}   // namespace

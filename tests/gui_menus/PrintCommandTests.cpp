@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <sstream>
@@ -948,5 +949,75 @@ TEST_F(PrintCommands, EveryCopyOfATablePrintHoldsAllItsCellsInWhateverOrderTheSh
             EXPECT_EQ(2u, CountOf(all, std::to_string(2000 + i))) << i;
         }
     }
+}
+}   // namespace
+
+namespace
+{
+struct WordBox
+{
+    std::string word;
+    double left = 0.0, top = 0.0, right = 0.0, bottom = 0.0;
+};
+
+// The words of a sheet with their boxes in points, as pdftotext lays them.
+std::vector<WordBox> Words(const std::string& pdf, int page)
+{
+    const std::string n = std::to_string(page);
+    const std::string html = RunCommand("pdftotext -bbox -f " + n + " -l " + n + " '" + pdf + "' - 2>/dev/null");
+    std::vector<WordBox> words;
+    for (size_t at = html.find("<word "); at != std::string::npos; at = html.find("<word ", at + 1))
+    {
+        WordBox box;
+        const auto number = [&](const char* name) {
+            const size_t found = html.find(std::string(name) + "=\"", at);
+            return found == std::string::npos ? 0.0 : std::atof(html.c_str() + found + std::strlen(name) + 2);
+        };
+        box.left = number("xMin");
+        box.top = number("yMin");
+        box.right = number("xMax");
+        box.bottom = number("yMax");
+        const size_t open = html.find('>', at);
+        const size_t close = html.find("</word>", at);
+        if (open != std::string::npos && close != std::string::npos && open < close)
+            box.word = html.substr(open + 1, close - open - 1);
+        words.push_back(box);
+    }
+    return words;
+}
+
+TEST_F(PrintCommands, APrintedTablesColumnsAreWideEnoughForTheirBoldNamesAndCells)
+{
+    Prefs()->ShowFooter = false;
+    // Names wider than their values, and a value wider than its name.
+    GColumn* time = Values(L"Time", 5);
+    GColumn* letters = Values(L"MWMW", 0);
+    GColumn* wide = Values(L"w", 0);
+    for (int i = 0; i < 5; ++i)
+    {
+        letters->AppendValue(3000 + i);
+        wide->AppendValue(88888888.0 + i);
+    }
+    auto* table = Make<GUITable>(Page(), kStdTypePageTable, GRealRect(0.5, 0.5, 3.0, 4.0));
+    table->SetShownColumns({time->GetID(), letters->GetID(), wide->GetID()}, false);
+    Choose("PrDt");
+    ASSERT_EQ(1, Pages());
+    const std::vector<WordBox> words = Words(Output(), 1);
+    const auto find = [&](const std::string& word) {
+        for (const WordBox& box : words)
+            if (box.word == word)
+                return box;
+        ADD_FAILURE() << "no " << word;
+        return WordBox();
+    };
+    const WordBox time1 = find("Time"), letters1 = find("MWMW"), wide1 = find("w");
+    // The bold names stand apart, with room on either side.
+    EXPECT_GT(letters1.left - time1.right, 4.0);
+    EXPECT_GT(wide1.left - letters1.right, 4.0);
+    // A cell ends before the next column's name begins, and a wide cell
+    // begins after the previous column's name ends.
+    EXPECT_LT(find("1004").right, letters1.left);
+    EXPECT_LT(find("3004").right, wide1.left);
+    EXPECT_GT(find("88888892").left, letters1.right);
 }
 }   // namespace

@@ -19,6 +19,8 @@ namespace
 {
 constexpr int32_t kPrintFontSize = 8;
 constexpr double kBlockGap = 0.5;
+// The device units a right-aligned text keeps from its box's right edge.
+constexpr double kCellInset = 4.0;
 constexpr int32_t kSolid = 1;
 const wchar_t kMeasureText[] = L"55555y";
 
@@ -134,21 +136,27 @@ double GXDataTablePrinter::MeasureColumnWidth(uint32_t columnID, int32_t firstRo
     GColumn* column = PrintedColumn(columnID);
     if (column == nullptr || firstRow > lastRow || context == nullptr)
         return 0.0;
-    GXStTextPen pen(context, font);
+    // Widths as drawn, the trailing blanks included: a cell with the inset
+    // it is drawn with, a name in the bold of the headers.
     double widest = 0.0;
-    for (int32_t row = firstRow; row <= lastRow; ++row)
     {
-        widest = std::max(widest, pen.OSGetStringExtent(column->GetCellDisplayText(uint32_t(row)) + L" ").x);
-        if (maxWidth > 0.0 && widest > maxWidth)
-            break;
+        GXStTextPen pen(context, font);
+        const double inset = context->DeviceToLogicalWidth(kCellInset);
+        for (int32_t row = firstRow; row <= lastRow; ++row)
+        {
+            widest = std::max(widest, pen.OSGetStringDrawnWidth(column->GetCellDisplayText(uint32_t(row)) + L" ") + inset);
+            if (maxWidth > 0.0 && widest > maxWidth)
+                break;
+        }
     }
+    GXStTextPen pen(context, HeaderFont());
     const cppstring blanks(4, L' ');
     if (GDataSet* dataSet = dynamic_cast<GDataSet*>(column->GetParent()))
-        widest = std::max(widest, pen.OSGetStringExtent(dataSet->GetName() + blanks).x);
+        widest = std::max(widest, pen.OSGetStringDrawnWidth(dataSet->GetName() + blanks));
     if (!column->GetName().empty())
-        widest = std::max(widest, pen.OSGetStringExtent(column->GetName() + blanks).x);
+        widest = std::max(widest, pen.OSGetStringDrawnWidth(column->GetName() + blanks));
     if (!column->GetUnits().empty())
-        widest = std::max(widest, pen.OSGetStringExtent(column->GetUnits() + blanks).x);
+        widest = std::max(widest, pen.OSGetStringDrawnWidth(column->GetUnits() + blanks));
     return maxWidth > 0.0 ? std::min(widest, maxWidth) : widest;
 }
 
@@ -252,18 +260,29 @@ void GXDataTablePrinter::PrintPage(uint32_t page, GXDrawingContext* drawing, con
 {
     context = drawing;
     pageRect = rect;
-    if (lastPageDrawn == 0)
+    // A page that does not follow the last one (a copy drawn again, sheets
+    // in reverse, a later page first) is laid out afresh from the first.
+    if (page != lastPageDrawn + 1)
+    {
+        segmentsUsed = 0;
         for (uint32_t p = 1; p < page; ++p)
             DrawPage(p, false);
+    }
     DrawPage(page, true);
 }
 
-void GXDataTablePrinter::DrawSegmentText(const TablePrintColumnText& text, const GRealRect& rect)
+GFontSpec GXDataTablePrinter::HeaderFont() const
 {
     GFontSpec header = font;
     header.Justification = kJustifyCenter;
     header.VerticalJustification = 1;
     header.Styles[kFontStyleBold] = true;
+    return header;
+}
+
+void GXDataTablePrinter::DrawSegmentText(const TablePrintColumnText& text, const GRealRect& rect)
+{
+    const GFontSpec header = HeaderFont();
     GFontSpec cellFont = font;
     cellFont.Justification = kJustifyRight;
     cellFont.VerticalJustification = 1;

@@ -54,9 +54,11 @@ public:
                          TablePrintColumnText* text);
     // Lays out page n (from 1), drawing it when draw is set.
     void DrawPage(uint32_t page, bool draw);
-    // Page n, laying out the pages before it first when none was yet.
+    // Page n; one that does not follow the last drawn lays out the pages before it afresh.
     void PrintPage(uint32_t page, GXDrawingContext* context, const GRealRect& rect);
     void DrawSegmentText(const TablePrintColumnText& text, const GRealRect& rect);
+    // The bold, centred font of the data-set, column and unit names.
+    GFontSpec HeaderFont() const;
     void DrawRowNumbers(const TablePrintSegment& segment, double* x, const GRealRect& rect);
 
     uint32_t GetPageCount() const { return pageCount; }

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <sstream>
@@ -890,5 +891,133 @@ TEST_F(PrintCommands, TwoCopiesConfirmedInThePrintDialogOpenItNextWithTwoCopies)
         g_source_remove(source);
     ASSERT_TRUE(second.done);
     EXPECT_EQ(2, second.copiesShown);
+}
+}   // namespace
+
+namespace
+{
+// Two copies printed through the toolkit's dialog, collated or not, in
+// order or in reverse: the toolkit draws a sheet again or out of order.
+TEST_F(PrintCommands, EveryCopyOfATablePrintHoldsAllItsCellsInWhateverOrderTheSheetsCome)
+{
+    Prefs()->ShowFooterPageTitle = false;
+    auto* table = Make<GUITable>(Page(), kStdTypePageTable, GRealRect(0.5, 0.5, 3.0, 4.0));
+    // Two columns whose long names make each as wide as half the sheet:
+    // the table goes over two sheets, one column on each.
+    GColumn* first = Values(L"First " + cppstring(90, L'a'), 12);
+    GColumn* second = Values(L"Second " + cppstring(90, L'b'), 0);
+    for (int i = 0; i < 12; ++i)
+        second->AppendValue(2000 + i);
+    table->SetShownColumns({first->GetID(), second->GetID()}, false);
+    struct Order
+    {
+        const char* name;
+        bool collate;
+        bool reverse;
+    };
+    for (const Order& order : {Order{"collated", true, false}, Order{"uncollated", false, false},
+                               Order{"collated in reverse", true, true}})
+    {
+        SCOPED_TRACE(order.name);
+        GtkPrintSettings** holder = GetMainWindow()->GetPrintSettingsHolder();
+        if (*holder != nullptr)
+            g_object_unref(*holder);
+        *holder = gtk_print_settings_new();
+        gtk_print_settings_set_collate(*holder, order.collate);
+        gtk_print_settings_set_reverse(*holder, order.reverse);
+        std::filesystem::remove(Output());
+        PrintDialogWork work;
+        work.file = Output();
+        guint source = g_timeout_add(100, WorkPrintDialog, &work);
+        fMenus.GetAction("PrDt")->activate();
+        RunToolkitFor(200);
+        if (!work.done)
+            g_source_remove(source);
+        ASSERT_TRUE(work.done);
+        ASSERT_EQ(4, Pages());
+        std::string all;
+        for (int n = 1; n <= 4; ++n)
+        {
+            const std::string text = Text(n);
+            EXPECT_TRUE(text.find("1005") != std::string::npos || text.find("2005") != std::string::npos)
+                << "sheet " << n << " holds no cells: " << text;
+            all += text;
+        }
+        for (int i = 0; i < 12; ++i)
+        {
+            EXPECT_EQ(2u, CountOf(all, std::to_string(1000 + i))) << i;
+            EXPECT_EQ(2u, CountOf(all, std::to_string(2000 + i))) << i;
+        }
+    }
+}
+}   // namespace
+
+namespace
+{
+struct WordBox
+{
+    std::string word;
+    double left = 0.0, top = 0.0, right = 0.0, bottom = 0.0;
+};
+
+// The words of a sheet with their boxes in points, as pdftotext lays them.
+std::vector<WordBox> Words(const std::string& pdf, int page)
+{
+    const std::string n = std::to_string(page);
+    const std::string html = RunCommand("pdftotext -bbox -f " + n + " -l " + n + " '" + pdf + "' - 2>/dev/null");
+    std::vector<WordBox> words;
+    for (size_t at = html.find("<word "); at != std::string::npos; at = html.find("<word ", at + 1))
+    {
+        WordBox box;
+        const auto number = [&](const char* name) {
+            const size_t found = html.find(std::string(name) + "=\"", at);
+            return found == std::string::npos ? 0.0 : std::atof(html.c_str() + found + std::strlen(name) + 2);
+        };
+        box.left = number("xMin");
+        box.top = number("yMin");
+        box.right = number("xMax");
+        box.bottom = number("yMax");
+        const size_t open = html.find('>', at);
+        const size_t close = html.find("</word>", at);
+        if (open != std::string::npos && close != std::string::npos && open < close)
+            box.word = html.substr(open + 1, close - open - 1);
+        words.push_back(box);
+    }
+    return words;
+}
+
+TEST_F(PrintCommands, APrintedTablesColumnsAreWideEnoughForTheirBoldNamesAndCells)
+{
+    Prefs()->ShowFooter = false;
+    // Names wider than their values, and a value wider than its name.
+    GColumn* time = Values(L"Time", 5);
+    GColumn* letters = Values(L"MWMW", 0);
+    GColumn* wide = Values(L"w", 0);
+    for (int i = 0; i < 5; ++i)
+    {
+        letters->AppendValue(3000 + i);
+        wide->AppendValue(88888888.0 + i);
+    }
+    auto* table = Make<GUITable>(Page(), kStdTypePageTable, GRealRect(0.5, 0.5, 3.0, 4.0));
+    table->SetShownColumns({time->GetID(), letters->GetID(), wide->GetID()}, false);
+    Choose("PrDt");
+    ASSERT_EQ(1, Pages());
+    const std::vector<WordBox> words = Words(Output(), 1);
+    const auto find = [&](const std::string& word) {
+        for (const WordBox& box : words)
+            if (box.word == word)
+                return box;
+        ADD_FAILURE() << "no " << word;
+        return WordBox();
+    };
+    const WordBox time1 = find("Time"), letters1 = find("MWMW"), wide1 = find("w");
+    // The bold names stand apart, with room on either side.
+    EXPECT_GT(letters1.left - time1.right, 4.0);
+    EXPECT_GT(wide1.left - letters1.right, 4.0);
+    // A cell ends before the next column's name begins, and a wide cell
+    // begins after the previous column's name ends.
+    EXPECT_LT(find("1004").right, letters1.left);
+    EXPECT_LT(find("3004").right, wide1.left);
+    EXPECT_GT(find("88888892").left, letters1.right);
 }
 }   // namespace

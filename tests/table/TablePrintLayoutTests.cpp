@@ -155,5 +155,12 @@ TEST_F(TablePrintLayoutTest, PrintingALaterPageFirstLaysOutThePagesBeforeIt)
     EXPECT_EQ(printer->GetSegmentsUsed(), 3u * across);
     printer->PrintPage(4, &image.context, page);
     EXPECT_EQ(printer->GetSegmentsUsed(), 4u * across);
+    // An earlier page, or the same one again, is laid out afresh.
+    for (uint32_t again : {2u, 2u, 1u})
+    {
+        printer->PrintPage(again, &image.context, page);
+        EXPECT_EQ(printer->GetLastPageDrawn(), again);
+        EXPECT_EQ(printer->GetSegmentsUsed(), again * across) << again;
+    }
 }
 }  // namespace

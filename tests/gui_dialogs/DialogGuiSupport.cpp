@@ -178,3 +178,53 @@ std::vector<size_t> DarkPixelColumns(LXDialog& view, Gtk::Widget& widget)
     }
     return dark;
 }
+
+namespace
+{
+// A line a pixel or two taller than its place loses no letter; a second
+// line that does not fit loses all of it.
+constexpr int kLineSlack = 3;
+
+void CollectCutCaptions(Gtk::Widget& widget, std::vector<std::string>& cut)
+{
+    if (!GTK_WIDGET_DRAWABLE(widget.gobj()))
+        return;
+    if (auto* label = dynamic_cast<Gtk::Label*>(&widget))
+    {
+        int width = 0, height = 0, xpad = 0, ypad = 0;
+        label->get_layout()->get_pixel_size(width, height);
+        label->get_padding(xpad, ypad);
+        const Gtk::Allocation place = label->get_allocation();
+        if (!label->get_text().empty() &&
+            (width > place.get_width() - 2 * xpad || height > place.get_height() - 2 * ypad + kLineSlack))
+            cut.push_back(label->get_text() + " [" + std::to_string(width) + "x" + std::to_string(height) + " in " +
+                          std::to_string(place.get_width()) + "x" + std::to_string(place.get_height()) + "]");
+    }
+    // The shown row of a list closed as a button.
+    if (GTK_IS_CELL_VIEW(widget.gobj()))
+    {
+        const Gtk::Requisition wanted = widget.size_request();
+        const Gtk::Allocation place = widget.get_allocation();
+        if (wanted.width > place.get_width())
+            cut.push_back("the shown row of a list [" + std::to_string(wanted.width) + " in " +
+                          std::to_string(place.get_width()) + "]");
+    }
+    if (auto* container = dynamic_cast<Gtk::Container*>(&widget))
+    {
+        const std::vector<Gtk::Widget*> children = container->get_children();
+        for (Gtk::Widget* child : children)
+            CollectCutCaptions(*child, cut);
+    }
+    if (auto* notebook = dynamic_cast<Gtk::Notebook*>(&widget))
+        for (int page = 0; page < notebook->get_n_pages(); ++page)
+            if (Gtk::Widget* tab = notebook->get_tab_label(*notebook->get_nth_page(page)))
+                CollectCutCaptions(*tab, cut);
+}
+}   // namespace
+
+std::vector<std::string> CutCaptions(Gtk::Widget& view)
+{
+    std::vector<std::string> cut;
+    CollectCutCaptions(view, cut);
+    return cut;
+}

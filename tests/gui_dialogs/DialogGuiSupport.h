@@ -90,3 +90,7 @@ void PressReturnIn(Gtk::Widget& widget);
 // Of the shown view as the screen shows it, over the widget: the number of
 // dark pixels in each pixel column, left to right.
 std::vector<size_t> DarkPixelColumns(LXDialog& view, Gtk::Widget& widget);
+// Of the shown view: the texts of the captions (labels, the captions of
+// checks and frames) that the toolkit draws cut, because their text needs
+// more room than their place gives them.
+std::vector<std::string> CutCaptions(Gtk::Widget& view);

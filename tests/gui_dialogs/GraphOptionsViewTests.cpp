@@ -181,6 +181,71 @@ TEST_F(GraphOptionsViews, NoCaptionIsCut)
     }
 }
 
+// Through the real buttons: Help opens the page of the dialog (of the
+// showing tab) and leaves it open; OK refused by its check keeps it open.
+TEST_F(GraphOptionsViews, HelpAndARefusedOKLeaveEachDialogOpen)
+{
+    using X = GGraphCartesianAxesPanel;
+    struct Case
+    {
+        const char* what;
+        bool (*factory)(SGUIGraphCartesianMultiDlgOptions*);
+        int tab;
+        const wchar_t* page;
+        int low, high;   // the entries given equal limits
+    };
+    const Case cases[] = {
+        {"Graph Options tab", OSGraphCartesianOptionsDialog, 0, L"CartGraphOptionsTab.html", X::kYBottomID, X::kYTopID},
+        {"Axes Options tab", OSGraphCartesianOptionsDialog, 1, L"XY-OptionsTab.html", X::kXLeftID, X::kXRightID},
+        {"X axis", OSXOptionsDialog, -1, L"XY-OptionsTab.html", GXOptionsDlg::kLeftID, GXOptionsDlg::kRightID},
+        {"Y axis", OSYOptionsDialog, -1, L"XY-OptionsTab.html", GYOptionsDlg::kBottomID, GYOptionsDlg::kTopID},
+        {"right Y axis", OSDoubleYOptionsDialog, -1, L"XY-OptionsTab.html", GDoubleYOptionsDlg::kBottomID,
+         GDoubleYOptionsDlg::kTopID},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        SGUIGraphCartesianMultiDlgOptions record = Record();
+        record.rightYAxis.axisOn = true;
+        record.rightYAxis.columnIDs = {fPosition2->GetID()};
+        record.rightYAxis.autoscale = 2;
+        std::vector<cppstring> opened;
+        SetOpenURLHook([&](const cppstring& url) {
+            opened.push_back(url);
+            return 1;
+        });
+        bool openAfterHelp = false, openAfterRefusal = false;
+        std::vector<cppstring> told;
+        SetNextDialogViewScript([&](LXDialog& view) {
+            if (c.tab >= 0)
+            {
+                dynamic_cast<LXTabbedDialog&>(view).SetCurrentPage(c.tab);
+                DrainEvents();
+            }
+            Click(view, kDialogHelpControl);
+            DrainEvents();
+            openAfterHelp = view.get_visible();
+            Type(view, c.low, "4");
+            Type(view, c.high, "4");
+            {
+                ScriptedDialogs dialogs;
+                EndWithOK(view);
+                told = Texts(dialogs);
+            }
+            DrainEvents();
+            openAfterRefusal = view.get_visible();
+            EndWithCancel(view);
+        });
+        EXPECT_FALSE(c.factory(&record));
+        SetOpenURLHook(nullptr);
+        EXPECT_TRUE(openAfterHelp);
+        ASSERT_EQ(1u, opened.size());
+        EXPECT_NE(cppstring::npos, opened[0].find(c.page)) << ConvertWideToUTF8(opened[0]);
+        EXPECT_EQ(std::vector<cppstring>{S(L"IDSX_BAD_AXISMINMAX")}, told);
+        EXPECT_TRUE(openAfterRefusal);
+    }
+}
+
 TEST_F(GraphOptionsViews, EnterInEveryEntryPressesOK)
 {
     using L = GGraphCartesianOptsPanel;

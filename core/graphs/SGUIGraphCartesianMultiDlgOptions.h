@@ -118,7 +118,8 @@ void SetSGUIGraphCartesianMultiDlgOptions(GUIGraphCartesian* graph, const SGUIGr
 // (1 and 2 limits of the X and a Y axis, 3 to 6 a limit that is no number,
 // 7 and 8 nothing to show, 9 no right-Y column and the right axis is to go,
 // 10 a column on both Y axes, 11 a logarithmic axis it cannot be, 12 the
-// strip-chart width).  Each shows at most one message or question.
+// strip-chart width).  Each shows at most one message or question, but
+// the right axis's check tells every column that is on both Y axes.
 int32_t ValidateXAxisOptions(const SGUIGraphCartesianXAxisOptions& xAxis);
 int32_t ValidateYAxisOptions(const SGUIGraphCartesianYAxisOptions& yAxis);
 int32_t ValidateDoubleYAxisOptions(const SGUIGraphCartesianYAxisOptions& rightYAxis,

@@ -101,7 +101,7 @@ void LXGraphCartesianOptsLiteDlg::BuildAxesPage()
     LXXOptionsDlg::Place(*this, page, Ids::kYLabelID, fYLabel, 70, 22, 234, 28);
     LXXOptionsDlg::PlaceCaption(page, fYColumnsCaption, 16, 56, 150, 16);
     LXXOptionsDlg::Place(*this, page, Ids::kYTreeID, fYTree, 18, 76, 286, 136);
-    LXXOptionsDlg::PlaceCaption(page, fYScalingCaption, 30, 228, 50, 16, true);
+    LXXOptionsDlg::PlaceCaption(page, fYScalingCaption, 22, 228, 58, 16, true);
     LXXOptionsDlg::Place(*this, page, Ids::kYScalingID, fYScaling, 92, 222, 184, 28);
     LXXOptionsDlg::PlaceCaption(page, fYTopCaption, 52, 264, 84, 16, true);
     fYTop.set_activates_default(true);
@@ -111,9 +111,9 @@ void LXGraphCartesianOptsLiteDlg::BuildAxesPage()
     LXXOptionsDlg::Place(*this, page, Ids::kYBottomID, fYBottom, 144, 288, 130, 28);
     fXFrame.set_size_request(302, 320);
     page.put(fXFrame, 320, 8);
-    LXXOptionsDlg::PlaceCaption(page, fXColumnCaption, 330, 28, 54, 16);
+    LXXOptionsDlg::PlaceCaption(page, fXColumnCaption, 330, 28, 60, 16);
     LXXOptionsDlg::Place(*this, page, Ids::kXColumnID, fXColumn, 392, 22, 220, 28);
-    LXXOptionsDlg::PlaceCaption(page, fRotationCaption, 344, 74, 120, 16, true);
+    LXXOptionsDlg::PlaceCaption(page, fRotationCaption, 336, 74, 128, 16, true);
     LXXOptionsDlg::Place(*this, page, Ids::kXRotationID, fRotation, 472, 68, 56, 28);
     LXXOptionsDlg::PlaceCaption(page, fDegreesCaption, 540, 74, 64, 16);
     fAllMajorTicks.set_label("Make All Values Ma_jor Ticks");

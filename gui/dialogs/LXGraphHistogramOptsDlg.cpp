@@ -79,8 +79,8 @@ void LXGraphHistogramOptsDlg::BuildAppearancePage()
     check(fShowLegend, Look::kShowLegendID, "Show _Legend", 94, 252);
     check(fAddNewData, Look::kAddNewDataID, "Add New _Data Sets and Columns", 122, 368);
     PlaceFrame(f, fGridFrame, "Grid:", 14, 154, 664, 94);
-    PlaceWrappedLabel(f, fMajorCaption, 30, 182, 106, 18);
-    PlaceWrappedLabel(f, fMinorCaption, 30, 216, 106, 16);
+    PlaceWrappedLabel(f, fMajorCaption, 30, 182, 116, 18);
+    PlaceWrappedLabel(f, fMinorCaption, 30, 216, 116, 16);
     struct Row
     {
         Gtk::ComboBoxText& style;
@@ -93,8 +93,8 @@ void LXGraphHistogramOptsDlg::BuildAppearancePage()
                            Row{fMinorStyle, fMinorColorButton, fMinorColor, Look::kMinorTickStyleID,
                                Look::kMinorTickColorButtonID, Look::kMinorTickColorID, 212}})
     {
-        row.style.set_size_request(232, 28);
-        f.put(row.style, 138, row.y);
+        row.style.set_size_request(222, 28);
+        f.put(row.style, 148, row.y);
         RegisterControl(row.styleID, row.style);
         row.button.set_size_request(26, 24);
         f.put(row.button, 376, row.y);
@@ -143,8 +143,8 @@ void LXGraphHistogramOptsDlg::BuildAxesPage()
     f.put(fColumns, 16, 126);
     RegisterControl(Axes::kColumnsID, fColumns);
     PlaceFrame(f, fCountsScalingFrame, "Scaling", 270, 120, 158, 182);
-    fCountsScaling.set_size_request(144, 28);
-    f.put(fCountsScaling, 276, 138);
+    fCountsScaling.set_size_request(152, 28);
+    f.put(fCountsScaling, 274, 138);
     RegisterControl(Axes::kCountsAxisScalingID, fCountsScaling);
     PlaceCentredLabel(f, fCountsMaxCaption, 304, 174, 82, 16);
     entry(fCountsMax, Axes::kCountsAxisMaxID, 304, 198, 82);
@@ -152,11 +152,11 @@ void LXGraphHistogramOptsDlg::BuildAxesPage()
     entry(fCountsMin, Axes::kCountsAxisMinID, 304, 262, 82);
 
     PlaceFrame(f, fBinFrame, "Bin-Axis:", 448, 16, 222, 304);
-    PlaceWrappedLabel(f, fBinLabelCaption, 454, 38, 40, 20);
-    entry(fBinLabel, Axes::kBinAxisLabelID, 494, 34, 162);
-    PlaceWrappedLabel(f, fBinSizeCaption, 454, 84, 60, 16);
+    PlaceWrappedLabel(f, fBinLabelCaption, 454, 38, 44, 20);
+    entry(fBinLabel, Axes::kBinAxisLabelID, 500, 34, 156);
+    PlaceWrappedLabel(f, fBinSizeCaption, 454, 84, 70, 16);
     entry(fBinSize, Axes::kBinSizeID, 528, 78, 128);
-    PlaceWrappedLabel(f, fBinStartCaption, 454, 128, 64, 16);
+    PlaceWrappedLabel(f, fBinStartCaption, 454, 128, 70, 16);
     entry(fBinStart, Axes::kBinStartID, 528, 122, 128);
     PlaceFrame(f, fBinScalingFrame, "Scaling", 464, 166, 190, 146);
     fBinScaling.set_size_request(148, 28);

@@ -39,7 +39,7 @@ LXXOptionsDlg::LXXOptionsDlg(SGUIGraphCartesianXAxisOptions* options)
     fFrame.set_size_request(318, 224);
     fFixed.put(fFrame, 8, 8);
     Place(*this, fFixed, Ids::kColumnID, fColumn, 26, 30, 286, 28);
-    PlaceCaption(fFixed, fScalingCaption, 22, 78, 54, 16, true);
+    PlaceCaption(fFixed, fScalingCaption, 18, 78, 58, 16, true);
     Place(*this, fFixed, Ids::kScalingID, fScaling, 82, 72, 160, 28);
     PlaceCaption(fFixed, fLeftCaption, 32, 104, 116, 16);
     RegisterControl(Ids::kLeftCaptionID, fLeftCaption);
@@ -54,10 +54,10 @@ LXXOptionsDlg::LXXOptionsDlg(SGUIGraphCartesianXAxisOptions* options)
     PlaceCaption(fFixed, fDegreesCaption, 218, 170, 68, 16);
     fLog.set_label("_Log Axis");
     fLog.set_use_underline(true);
-    Place(*this, fFixed, Ids::kLogID, fLog, 20, 200, 80, 20);
+    Place(*this, fFixed, Ids::kLogID, fLog, 20, 200, 82, 20);
     fAllMajorTicks.set_label("_Make All Values Major Ticks");
     fAllMajorTicks.set_use_underline(true);
-    Place(*this, fFixed, Ids::kAllMajorTicksID, fAllMajorTicks, 112, 200, 202, 20);
+    Place(*this, fFixed, Ids::kAllMajorTicksID, fAllMajorTicks, 106, 200, 216, 20);
 
     AddStandardButtons(true, true, true, [this] { return fLogic.OnOK(); },
                        [] { OSDisplayHTMLHelpPage(GXOptionsDlg::kHelpPage); });

@@ -296,7 +296,7 @@ TEST_F(CalcColumnView, EveryCaptionShowsItsWholeText)
     GCalcColumnOptions options = NewColumn(L"Calc", L"2*\"Time\"");
     CalcView view(S(L"IDSX_NEW_CALCULATED_COLUMN"), &options);
     view.show();
-    EXPECT_EQ(std::vector<std::string>(), CutCaptions(view));
+    EXPECT_EQ(std::vector<std::string>(), CutCaptionsOnEveryPage(view));
     view.hide();
 }
 }   // namespace

@@ -181,29 +181,55 @@ std::vector<size_t> DarkPixelColumns(LXDialog& view, Gtk::Widget& widget)
 
 namespace
 {
-void CollectCutCaptions(Gtk::Widget& widget, std::vector<std::string>* cut)
+// A line a pixel or two taller than its place loses no letter; a second
+// line that does not fit loses all of it.
+constexpr int kLineSlack = 3;
+
+void CollectCutCaptions(Gtk::Widget& widget, std::vector<std::string>& cut)
 {
-    // Hidden, or on a page that does not show.
-    if (!widget.is_drawable())
+    if (!GTK_WIDGET_DRAWABLE(widget.gobj()))
         return;
     if (auto* label = dynamic_cast<Gtk::Label*>(&widget))
     {
-        int width = 0, height = 0;
+        int width = 0, height = 0, xpad = 0, ypad = 0;
         label->get_layout()->get_pixel_size(width, height);
-        int xpad = 0, ypad = 0;
         label->get_padding(xpad, ypad);
-        const int place = label->get_allocation().get_width();
-        if (!label->get_text().empty() && width + 2 * xpad > place)
-            cut->push_back(label->get_text() + " " + std::to_string(width + 2 * xpad) + ">" + std::to_string(place));
-        return;
+        const Gtk::Allocation place = label->get_allocation();
+        if (!label->get_text().empty() &&
+            (width > place.get_width() - 2 * xpad || height > place.get_height() - 2 * ypad + kLineSlack))
+            cut.push_back(label->get_text() + " [" + std::to_string(width) + "x" + std::to_string(height) + " in " +
+                          std::to_string(place.get_width()) + "x" + std::to_string(place.get_height()) + "]");
+    }
+    // The shown row of a list closed as a button.
+    if (GTK_IS_CELL_VIEW(widget.gobj()))
+    {
+        const Gtk::Requisition wanted = widget.size_request();
+        const Gtk::Allocation place = widget.get_allocation();
+        if (wanted.width > place.get_width())
+            cut.push_back("the shown row of a list [" + std::to_string(wanted.width) + " in " +
+                          std::to_string(place.get_width()) + "]");
     }
     if (auto* container = dynamic_cast<Gtk::Container*>(&widget))
-        for (Gtk::Widget* child : container->get_children())
+    {
+        const std::vector<Gtk::Widget*> children = container->get_children();
+        for (Gtk::Widget* child : children)
             CollectCutCaptions(*child, cut);
+    }
+    if (auto* notebook = dynamic_cast<Gtk::Notebook*>(&widget))
+        for (int page = 0; page < notebook->get_n_pages(); ++page)
+            if (Gtk::Widget* tab = notebook->get_tab_label(*notebook->get_nth_page(page)))
+                CollectCutCaptions(*tab, cut);
 }
 }   // namespace
 
-std::vector<std::string> CutCaptions(LXDialog& view)
+std::vector<std::string> CutCaptions(Gtk::Widget& view)
+{
+    std::vector<std::string> cut;
+    CollectCutCaptions(view, cut);
+    return cut;
+}
+
+std::vector<std::string> CutCaptionsOnEveryPage(LXDialog& view)
 {
     std::vector<std::string> cut;
     auto* tabbed = dynamic_cast<LXTabbedDialog*>(&view);
@@ -213,7 +239,7 @@ std::vector<std::string> CutCaptions(LXDialog& view)
         if (tabbed != nullptr)
             tabbed->SetCurrentPage(page);
         RunToolkitFor(100);
-        CollectCutCaptions(view, &cut);
+        CollectCutCaptions(view, cut);
     }
     return cut;
 }

@@ -90,8 +90,10 @@ void PressReturnIn(Gtk::Widget& widget);
 // Of the shown view as the screen shows it, over the widget: the number of
 // dark pixels in each pixel column, left to right.
 std::vector<size_t> DarkPixelColumns(LXDialog& view, Gtk::Widget& widget);
-// The texts of the shown view's captions (labels, and the captions of
-// buttons and check boxes) wider than the place they were given: on every
-// page of a tabbed view, each shown in turn; each text with its width and
-// the width of its place.
-std::vector<std::string> CutCaptions(LXDialog& view);
+// Of the shown view: the texts of the captions (labels, the captions of
+// checks and frames) that the toolkit draws cut, because their text needs
+// more room than their place gives them.
+std::vector<std::string> CutCaptions(Gtk::Widget& view);
+// The same on every page of a tabbed view, each shown in turn (the last page
+// stays shown).
+std::vector<std::string> CutCaptionsOnEveryPage(LXDialog& view);

@@ -120,7 +120,7 @@ TEST(FFTHistColumnView, EveryCaptionShowsItsWholeText)
     GColumnDisplayOptions options = OneColumn();
     LXFFTHistColumnOptsDlg view(&options);
     view.show();
-    EXPECT_EQ(std::vector<std::string>(), CutCaptions(view));
+    EXPECT_EQ(std::vector<std::string>(), CutCaptionsOnEveryPage(view));
     view.hide();
 }
 }

@@ -63,16 +63,16 @@ TEST_F(FFTOptionsView, TheViewPlacesItsControlsAsItsTableSays)
         {Ids::kTitleID, 26, 26, 210, 28},           {Ids::kInsertSymbolID, 244, 26, 22, 28},
         {Ids::kTitleColorButtonID, 278, 26, 26, 24}, {Ids::kTitleColorID, 308, 26, 258, 28},
         {Ids::kLegendID, 26, 66, 84, 20},           {Ids::kPeakFrequencyID, 46, 90, 154, 20},
-        {Ids::kRemoveTrendID, 268, 90, 166, 20},    {Ids::kUseWindowID, 440, 90, 114, 20},
-        {Ids::kMajorTickStyleID, 134, 142, 230, 28}, {Ids::kMajorTickColorButtonID, 364, 142, 26, 24},
-        {Ids::kMajorTickColorID, 392, 142, 176, 28}, {Ids::kMinorTickStyleID, 134, 174, 230, 28},
+        {Ids::kRemoveTrendID, 262, 90, 172, 20},    {Ids::kUseWindowID, 440, 90, 114, 20},
+        {Ids::kMajorTickStyleID, 144, 142, 220, 28}, {Ids::kMajorTickColorButtonID, 364, 142, 26, 24},
+        {Ids::kMajorTickColorID, 392, 142, 176, 28}, {Ids::kMinorTickStyleID, 144, 174, 220, 28},
         {Ids::kMinorTickColorButtonID, 364, 174, 26, 24}, {Ids::kMinorTickColorID, 392, 174, 176, 28},
         {Ids::kBaseColumnID, 26, 256, 252, 28},     {Ids::kDataColumnsID, 26, 310, 252, 178},
-        {Ids::kFrequencyLogID, 302, 248, 86, 20},   {Ids::kFrequencyLabelID, 354, 276, 198, 28},
-        {Ids::kFrequencyScalingID, 354, 310, 198, 28}, {Ids::kFrequencyMinID, 338, 344, 80, 28},
+        {Ids::kFrequencyLogID, 302, 248, 86, 20},   {Ids::kFrequencyLabelID, 362, 276, 190, 28},
+        {Ids::kFrequencyScalingID, 362, 310, 190, 28}, {Ids::kFrequencyMinID, 338, 344, 80, 28},
         {Ids::kFrequencyMaxID, 472, 344, 80, 28},   {Ids::kAmplitudeLogID, 302, 410, 86, 20},
-        {Ids::kAmplitudeLabelID, 354, 436, 198, 28}, {Ids::kAmplitudeScalingID, 354, 474, 198, 28},
-        {2007, 302, 512, 50, 16},                   {Ids::kAmplitudeMinID, 354, 508, 80, 28},
+        {Ids::kAmplitudeLabelID, 362, 436, 190, 28}, {Ids::kAmplitudeScalingID, 362, 474, 190, 28},
+        {2007, 302, 512, 58, 16},                   {Ids::kAmplitudeMinID, 362, 508, 74, 28},
         {2044, 440, 512, 32, 16},                   {Ids::kAmplitudeMaxID, 472, 508, 80, 28},
         {Ids::kRestrictRangeID, 42, 492, 126, 20},  {Ids::kRangeFromID, 68, 512, 80, 28},
         {Ids::kRangeToID, 188, 512, 80, 28},
@@ -95,6 +95,18 @@ TEST_F(FFTOptionsView, TheViewPlacesItsControlsAsItsTableSays)
     auto* legend = dynamic_cast<Gtk::CheckButton*>(FindControl(view, Ids::kLegendID));
     ASSERT_NE(nullptr, legend);
     EXPECT_TRUE(legend->get_use_underline());
+    view.hide();
+}
+
+// Every caption is drawn whole at the program's font.
+TEST_F(FFTOptionsView, NoCaptionIsCut)
+{
+    SGUIGraphFFTOptions options = fOptions;
+    options.frequencyAxisAutoscale = options.amplitudeAxisAutoscale = 1;   // the longest name of the list
+    LXGraphFFTOptionsDlg view(&options);
+    view.show();
+    DrainEvents();
+    EXPECT_EQ(std::vector<std::string>(), CutCaptions(view));
     view.hide();
 }
 

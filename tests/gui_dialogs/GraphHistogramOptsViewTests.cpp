@@ -79,8 +79,8 @@ TEST_F(HistogramOptionsView, BothTabsPlaceTheirControlsAsTheirTablesSay)
         {Look::kTitleID, 24, 38, 310, 28},           {Look::kInsertSymbolID, 344, 38, 24, 28},
         {Look::kTitleColorButtonID, 374, 38, 26, 24}, {Look::kTitleColorID, 400, 38, 264, 28},
         {Look::kShowLegendID, 100, 94, 252, 20},     {Look::kAddNewDataID, 100, 122, 368, 20},
-        {Look::kMajorTickStyleID, 138, 176, 232, 28}, {Look::kMajorTickColorButtonID, 376, 176, 26, 24},
-        {Look::kMajorTickColorID, 402, 176, 264, 28}, {Look::kMinorTickStyleID, 138, 212, 232, 28},
+        {Look::kMajorTickStyleID, 148, 176, 222, 28}, {Look::kMajorTickColorButtonID, 376, 176, 26, 24},
+        {Look::kMajorTickColorID, 402, 176, 264, 28}, {Look::kMinorTickStyleID, 148, 212, 222, 28},
         {Look::kMinorTickColorButtonID, 376, 212, 26, 24}, {Look::kMinorTickColorID, 402, 212, 264, 28},
     };
     for (const PlacedControl& p : tab0)
@@ -88,9 +88,9 @@ TEST_F(HistogramOptionsView, BothTabsPlaceTheirControlsAsTheirTablesSay)
     ShowTab(view, 1);
     const PlacedControl tab1[] = {
         {Axes::kCountsAxisLabelID, 68, 34, 194, 28}, {Axes::kStackColumnsID, 28, 72, 198, 20},
-        {Axes::kColumnsID, 16, 126, 246, 172},       {Axes::kCountsAxisScalingID, 276, 138, 144, 28},
+        {Axes::kColumnsID, 16, 126, 246, 172},       {Axes::kCountsAxisScalingID, 274, 138, 152, 28},
         {Axes::kCountsAxisMaxID, 304, 198, 82, 28},  {Axes::kCountsAxisMinID, 304, 262, 82, 28},
-        {Axes::kBinAxisLabelID, 494, 34, 162, 28},   {Axes::kBinSizeID, 528, 78, 128, 28},
+        {Axes::kBinAxisLabelID, 500, 34, 156, 28},   {Axes::kBinSizeID, 528, 78, 128, 28},
         {Axes::kBinStartID, 528, 122, 128, 28},      {Axes::kBinAxisScalingID, 494, 186, 148, 28},
         {Axes::kBinAxisMinID, 558, 228, 82, 28},     {Axes::kBinAxisMaxID, 558, 268, 82, 28},
     };
@@ -104,6 +104,22 @@ TEST_F(HistogramOptionsView, BothTabsPlaceTheirControlsAsTheirTablesSay)
     EXPECT_EQ(0, view.GetSuppressionCount());
     EXPECT_EQ("Masses", ReadText(view, Look::kTitleID));
     EXPECT_TRUE(FindControl(view, Axes::kCountsAxisMaxID)->is_sensitive()) << "mode 2 takes typed limits";
+    view.hide();
+}
+
+// Every caption of both tabs is drawn whole at the program's font: the
+// person tells "Bin Size:" from "Bin Start:".
+TEST_F(HistogramOptionsView, NoCaptionIsCut)
+{
+    SGUIGraphHistogramOptions options = fOptions;
+    options.countsAxisAutoscale = 1;   // the longest name of the list
+    LXGraphHistogramOptsDlg view(S(L"IDSX_GRAPH_HISTOGRAM_OPTIONS"), &options);
+    view.show();
+    for (int page : {0, 1})
+    {
+        ShowTab(view, page);
+        EXPECT_EQ(std::vector<std::string>(), CutCaptions(view)) << "tab " << page;
+    }
     view.hide();
 }
 

@@ -91,8 +91,8 @@ TEST_F(GraphOptionsViews, TheAxisDialogsAreLaidOutAsTheirTablesSay)
         const PlacedControl placed[] = {{I::kColumnID, 26, 30, 286, 28}, {I::kScalingID, 82, 72, 160, 28},
                                         {I::kLeftCaptionID, 32, 104, 116, 16}, {I::kRightCaptionID, 182, 104, 120, 16},
                                         {I::kLeftID, 30, 124, 120, 28}, {I::kRightID, 180, 124, 120, 28},
-                                        {I::kRotationID, 154, 166, 56, 28}, {I::kLogID, 20, 200, 80, 20},
-                                        {I::kAllMajorTicksID, 112, 200, 202, 20}};
+                                        {I::kRotationID, 154, 166, 56, 28}, {I::kLogID, 20, 200, 82, 20},
+                                        {I::kAllMajorTicksID, 106, 200, 216, 20}};
         for (const PlacedControl& p : placed)
             ExpectPlaced(view, p);
         EXPECT_EQ(ConvertWideToUTF8(S(L"IDSX_LEFT_LABEL")), ReadText(view, I::kLeftCaptionID));
@@ -130,6 +130,119 @@ TEST_F(GraphOptionsViews, TheAxisDialogsAreLaidOutAsTheirTablesSay)
         EXPECT_FALSE(FindControl(view, I::kLogID)->is_sensitive()) << "the right axis is off";
         ExpectButtons(view);
         view.hide();
+    }
+}
+
+// Every caption is drawn whole at the program's font: the person reads
+// "Make All Values Major Ticks", not a cut end.
+TEST_F(GraphOptionsViews, NoCaptionIsCut)
+{
+    using Strings = std::vector<std::string>;
+    SGUIGraphCartesianMultiDlgOptions record = Record();
+    record.rightYAxis.axisOn = true;
+    record.rightYAxis.columnIDs = {fPosition2->GetID()};
+    // The longest name of the scaling lists.
+    record.xAxis.autoscale = record.yAxis.autoscale = record.rightYAxis.autoscale = 1;
+    {
+        LXGraphCartesianOptsLiteDlg view(&record);
+        view.show();
+        DrainEvents();
+        EXPECT_EQ(Strings(), CutCaptions(view)) << "the Graph Options tab";
+        view.SetCurrentPage(1);
+        DrainEvents();
+        EXPECT_EQ(Strings(), CutCaptions(view)) << "the Axes Options tab";
+        dynamic_cast<Gtk::ComboBox*>(FindControl(view, GGraphCartesianAxesPanel::kXScalingID))->set_active(4);
+        DrainEvents();
+        EXPECT_EQ(Strings(), CutCaptions(view)) << "the strip chart's width";
+        view.hide();
+    }
+    for (int row : {1, 2, 4})
+    {
+        LXXOptionsDlg view(&record.xAxis);
+        view.show();
+        dynamic_cast<Gtk::ComboBox*>(FindControl(view, GXOptionsDlg::kScalingID))->set_active(row);
+        DrainEvents();
+        EXPECT_EQ(Strings(), CutCaptions(view)) << "X Axis Options, scaling row " << row;
+        view.hide();
+    }
+    {
+        LXYOptionsDlg view(&record.yAxis);
+        view.show();
+        DrainEvents();
+        EXPECT_EQ(Strings(), CutCaptions(view)) << "Y-Axis Options";
+        view.hide();
+    }
+    {
+        LXDoubleYOptionsDlg view(&record.rightYAxis, &record.yAxis);
+        view.show();
+        DrainEvents();
+        EXPECT_EQ(Strings(), CutCaptions(view)) << "Right Y-Axis Options";
+        view.hide();
+    }
+}
+
+// Through the real buttons: Help opens the page of the dialog (of the
+// showing tab) and leaves it open; OK refused by its check keeps it open.
+TEST_F(GraphOptionsViews, HelpAndARefusedOKLeaveEachDialogOpen)
+{
+    using X = GGraphCartesianAxesPanel;
+    struct Case
+    {
+        const char* what;
+        bool (*factory)(SGUIGraphCartesianMultiDlgOptions*);
+        int tab;
+        const wchar_t* page;
+        int low, high;   // the entries given equal limits
+    };
+    const Case cases[] = {
+        {"Graph Options tab", OSGraphCartesianOptionsDialog, 0, L"CartGraphOptionsTab.html", X::kYBottomID, X::kYTopID},
+        {"Axes Options tab", OSGraphCartesianOptionsDialog, 1, L"XY-OptionsTab.html", X::kXLeftID, X::kXRightID},
+        {"X axis", OSXOptionsDialog, -1, L"XY-OptionsTab.html", GXOptionsDlg::kLeftID, GXOptionsDlg::kRightID},
+        {"Y axis", OSYOptionsDialog, -1, L"XY-OptionsTab.html", GYOptionsDlg::kBottomID, GYOptionsDlg::kTopID},
+        {"right Y axis", OSDoubleYOptionsDialog, -1, L"XY-OptionsTab.html", GDoubleYOptionsDlg::kBottomID,
+         GDoubleYOptionsDlg::kTopID},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        SGUIGraphCartesianMultiDlgOptions record = Record();
+        record.rightYAxis.axisOn = true;
+        record.rightYAxis.columnIDs = {fPosition2->GetID()};
+        record.rightYAxis.autoscale = 2;
+        std::vector<cppstring> opened;
+        SetOpenURLHook([&](const cppstring& url) {
+            opened.push_back(url);
+            return 1;
+        });
+        bool openAfterHelp = false, openAfterRefusal = false;
+        std::vector<cppstring> told;
+        SetNextDialogViewScript([&](LXDialog& view) {
+            if (c.tab >= 0)
+            {
+                dynamic_cast<LXTabbedDialog&>(view).SetCurrentPage(c.tab);
+                DrainEvents();
+            }
+            Click(view, kDialogHelpControl);
+            DrainEvents();
+            openAfterHelp = view.get_visible();
+            Type(view, c.low, "4");
+            Type(view, c.high, "4");
+            {
+                ScriptedDialogs dialogs;
+                EndWithOK(view);
+                told = Texts(dialogs);
+            }
+            DrainEvents();
+            openAfterRefusal = view.get_visible();
+            EndWithCancel(view);
+        });
+        EXPECT_FALSE(c.factory(&record));
+        SetOpenURLHook(nullptr);
+        EXPECT_TRUE(openAfterHelp);
+        ASSERT_EQ(1u, opened.size());
+        EXPECT_NE(cppstring::npos, opened[0].find(c.page)) << ConvertWideToUTF8(opened[0]);
+        EXPECT_EQ(std::vector<cppstring>{S(L"IDSX_BAD_AXISMINMAX")}, told);
+        EXPECT_TRUE(openAfterRefusal);
     }
 }
 

@@ -330,7 +330,7 @@ TEST_F(ManualColumnView, EveryCaptionShowsItsWholeText)
         LXManualColumnOptsLiteDlg view(GetStringByKey(editing ? L"IDSX_EDIT_MANUAL_COLUMN" : L"IDSX_NEW_MANUAL_COLUMN"),
                                        &options);
         view.show();
-        EXPECT_EQ(std::vector<std::string>(), CutCaptions(view)) << (editing ? "edit" : "new column");
+        EXPECT_EQ(std::vector<std::string>(), CutCaptionsOnEveryPage(view)) << (editing ? "edit" : "new column");
         view.hide();
     }
 }

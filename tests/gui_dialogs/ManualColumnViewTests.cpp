@@ -99,7 +99,7 @@ TEST_F(ManualColumnView, ANewColumnHasThreePagesPlacedAsTheirTablesSay)
     const PlacedControl placed[] = {
         {Def::kLabelsFrameID, 10, 22, 470, 112}, {Def::kNameID, 86, 42, 344, 26},
         {Def::kNameSymbolID, 438, 40, 24, 30},   {Def::kShortNameID, 118, 82, 100, 28},
-        {Def::kShortNameSymbolID, 222, 82, 22, 28}, {Def::kUnitsLabelID, 266, 90, 38, 16},
+        {Def::kShortNameSymbolID, 222, 82, 22, 28},
         {Def::kUnitsID, 314, 84, 116, 26},       {Def::kUnitChoiceID, 314, 84, 110, 28},
         {Def::kUnitsSymbolID, 438, 82, 24, 28},  {Def::kDataTypeID, 114, 136, 188, 28},
         {Def::kFormatLabelID, 50, 174, 52, 16},  {Def::kFormatID, 114, 168, 188, 28},
@@ -112,6 +112,7 @@ TEST_F(ManualColumnView, ANewColumnHasThreePagesPlacedAsTheirTablesSay)
         {Sets::kNewNameID, 446, 214, 240, 28}};
     for (const PlacedControl& p : placed)
         ExpectPlaced(view, p);
+    ExpectWholeCaptionEndingAt(view, Def::kUnitsLabelID, 304, 90);
     const std::vector<Gtk::Widget*> row = ButtonRow(view);
     ASSERT_EQ(3u, row.size());
     EXPECT_EQ(FindControl(view, kDialogHelpControl), row[0]);

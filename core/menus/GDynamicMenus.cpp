@@ -335,6 +335,8 @@ bool HaveReplayableDataSet()
     return false;
 }
 
+bool HasEnablingRule(const cppstring& commandID) { return Rules().count(commandID) != 0; }
+
 bool IsMenuItemEnabled(const cppstring& commandID)
 {
     GApplicationBrain* brain = GetAppBrain();

@@ -167,6 +167,9 @@ cppstring OSGetKeyFromResourceID(const MenuCommandID& id);
 // True when the command of that ID (case-sensitive) is enabled.  Unknown IDs,
 // menus and dynamic items are disabled.
 bool IsMenuItemEnabled(const cppstring& commandID);
+// True when central enabling decides the command: a fixed command with a
+// rule.  Menus, dynamic items and commands without a rule have none.
+bool HasEnablingRule(const cppstring& commandID);
 // Some data set of the data world has at least one column of any kind.
 bool HaveValidDataSets();
 // Some data set of the data world with a column can be replayed now.

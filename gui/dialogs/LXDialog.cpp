@@ -1,5 +1,6 @@
 #include "gui/dialogs/LXDialog.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "core/foundation/GAssert.h"
@@ -87,6 +88,26 @@ void LXDialog::PlaceCaption(Gtk::Fixed& fixed, Gtk::Label& label, int x, int y, 
     label.set_alignment(right ? 1.0 : 0.0, 0.5);
     label.set_size_request(width, height);
     fixed.put(label, x, y);
+    if (!right)
+        return;
+    // A one-line caption wider than its place grows to the left, as far as
+    // the area's edge, so that it still ends at the right; its font is known
+    // once the label has its style.
+    Gtk::Fixed* area = &fixed;
+    Gtk::Label* caption = &label;
+    label.signal_style_changed().connect([area, caption, x, y, width, height](const Glib::RefPtr<Gtk::Style>&) {
+        int textWidth = 0, textHeight = 0;
+        caption->get_layout()->get_pixel_size(textWidth, textHeight);
+        int padX = 0, padY = 0;
+        caption->get_padding(padX, padY);
+        const int wanted = std::min(std::max(width, textWidth + 2 * padX), x + width);
+        int current = 0, currentHeight = 0;
+        caption->get_size_request(current, currentHeight);
+        if (wanted == current)
+            return;
+        caption->set_size_request(wanted, height);
+        area->move(*caption, x + width - wanted, y);
+    });
 }
 
 void LXDialog::PlaceRightLabel(Gtk::Fixed& fixed, Gtk::Label& label, int x, int y, int width, int height)

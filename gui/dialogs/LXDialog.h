@@ -60,7 +60,8 @@ public:
     // Puts a caption, vertically centred, into the fixed area at that place
     // and size: a left-justified one wrapping, a right-justified one on one
     // line ending at the right edge (the toolkit draws a wrapping label from
-    // its left edge whatever its justification).
+    // its left edge whatever its justification), growing to the left when
+    // its text is wider than the place.
     static void PlaceCaption(Gtk::Fixed& fixed, Gtk::Label& label, int x, int y, int width, int height, bool right);
     // Puts the widget into the fixed area at that place and size.
     static void Place(Gtk::Fixed& fixed, Gtk::Widget& widget, int x, int y, int width, int height);

@@ -511,6 +511,28 @@ void LXMenuManager::RefreshMenuItems(Gtk::MenuShell& menu)
     }
 }
 
+void LXMenuManager::RefreshPopupItems(Gtk::MenuShell& menu)
+{
+    for (Gtk::Widget* child : menu.get_children())
+    {
+        auto* item = dynamic_cast<Gtk::MenuItem*>(child);
+        Glib::RefPtr<Gtk::Action> action = GetProxiedAction(*child);
+        if (item == nullptr || !action)
+            continue;
+        if (Gtk::Menu* submenu = item->get_submenu())
+        {
+            RefreshPopupItems(*submenu);
+            continue;
+        }
+        const cppstring id = ConvertUTF8ToWide(action->get_name());
+        if (!IsPageNavigationCommand(id) && !HasEnablingRule(id))
+            continue;
+        action->set_sensitive(IsCommandSensitive(id));
+        if (id == L"Undo" || id == L"Redo" || id == L"EClr" || id == L"Dele" || id == L"ESwi")
+            action->property_label() = ConvertWideToUTF8(fMenus->GetTextForMenuItem(id));
+    }
+}
+
 void LXMenuManager::OnTextSizeChoice(int size)
 {
     if (fRefreshing)

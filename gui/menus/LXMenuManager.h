@@ -168,6 +168,9 @@ private:
     void AddInsertSymbolItems();
     void PutIntoMainWindow();
     void RefreshMenuItems(Gtk::MenuShell& menu);
+    // A right-button menu about to be shown: the items that central enabling
+    // decides take their state now; the others are left as they are.
+    void RefreshPopupItems(Gtk::MenuShell& menu);
     bool IsCommandSensitive(const cppstring& commandID) const;
     void UpdateCollectButton(const Glib::RefPtr<Gtk::Action>& action, bool sensitive);
     // Labels the action of that name, or makes it with the handler.

@@ -64,7 +64,14 @@ GtkMenu* LXMenuManager::RMBMenuByName(const cppstring& name)
             AddDataItems(EDataMenuGroup::SortDataSet, fRMBMergeID, path + "/StDS/StDS_place");
         }
     }
-    return menu != nullptr ? menu->gobj() : nullptr;
+    if (menu == nullptr)
+        return nullptr;
+    // The menu shows the state of the selection the press has just made.
+    const bool wasRefreshing = fRefreshing;
+    fRefreshing = true;
+    RefreshPopupItems(*menu);
+    fRefreshing = wasRefreshing;
+    return menu->gobj();
 }
 
 void LXMenuManager::BuildPagesMenu()

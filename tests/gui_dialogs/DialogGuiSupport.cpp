@@ -140,6 +140,24 @@ void ExpectPlaced(LXDialog& view, const PlacedControl& p)
     EXPECT_EQ(p.height, height) << p.id;
 }
 
+void ExpectWholeCaptionEndingAt(LXDialog& view, int id, int right, int y)
+{
+    auto* label = dynamic_cast<Gtk::Label*>(FindControl(view, id));
+    ASSERT_NE(nullptr, label) << id;
+    ASSERT_NE(nullptr, dynamic_cast<Gtk::Fixed*>(label->get_parent())) << id;
+    gint at = -1, top = -1;
+    gtk_container_child_get(GTK_CONTAINER(label->get_parent()->gobj()), GTK_WIDGET(label->gobj()), "x", &at, "y", &top,
+                            nullptr);
+    int width = 0, height = 0;
+    label->get_size_request(width, height);
+    EXPECT_EQ(right, at + width) << id;
+    EXPECT_EQ(y, top) << id;
+    EXPECT_LE(0, at) << id;
+    int textWidth = 0, textHeight = 0;
+    label->get_layout()->get_pixel_size(textWidth, textHeight);
+    EXPECT_LE(textWidth, label->get_allocation().get_width()) << label->get_text() << " is cut";
+}
+
 std::vector<Gtk::Widget*> ButtonRow(LXDialog& view)
 {
     std::vector<Gtk::Widget*> row;

@@ -83,6 +83,9 @@ struct PlacedControl
     int id, x, y, width, height;
 };
 void ExpectPlaced(LXDialog& view, const PlacedControl& placed);
+// A right-justified caption of the shown view: its whole text on one line,
+// its place ending at that x and starting at that y in its fixed area.
+void ExpectWholeCaptionEndingAt(LXDialog& view, int id, int right, int y);
 // The action area's buttons from left to right (the view shown).
 std::vector<Gtk::Widget*> ButtonRow(LXDialog& view);
 // Return pressed and released in the widget, as the person types it.

@@ -112,6 +112,7 @@ TEST_F(ManualColumnView, ANewColumnHasThreePagesPlacedAsTheirTablesSay)
         {Sets::kNewNameID, 446, 214, 240, 28}};
     for (const PlacedControl& p : placed)
         ExpectPlaced(view, p);
+    ExpectWholeCaptionEndingAt(view, Def::kUnitsLabelID, 304, 90);
     const std::vector<Gtk::Widget*> row = ButtonRow(view);
     ASSERT_EQ(3u, row.size());
     EXPECT_EQ(FindControl(view, kDialogHelpControl), row[0]);

@@ -78,11 +78,11 @@ TEST_F(ObjectOptionsView, TheTextViewPlacesItsControlsAndShowsMixedValuesUndecid
     EXPECT_EQ("Text Options", view.get_title());
     ExpectFixedSize(view.GetFixed(), 484, 230);
     for (const PlacedControl& p : {PlacedControl{T::kFontButtonID, 170, 12, 290, 28},
-                                   PlacedControl{T::kBackgroundLabelID, 10, 52, 124, 18},
                                    PlacedControl{T::kBackgroundColorButtonID, 140, 50, 26, 24},
                                    PlacedControl{T::kBackgroundColorComboID, 170, 48, 290, 28},
                                    PlacedControl{T::kMakeAllTextVisibleCheckID, 32, 190, 228, 26}})
         ExpectPlaced(view, p);
+    ExpectWholeCaptionEndingAt(view, T::kBackgroundLabelID, 134, 52);
     EXPECT_EQ((std::vector<bool>{false, false, false}), RadiosActive(view, view.GetLogic().GetJustificationIDs()));
     EXPECT_TRUE(LooksMixed(view, T::kMakeAllTextVisibleCheckID));
     ExpectHelpCancelOK(view);

@@ -3,6 +3,7 @@
 // double click, each running the real view, worked by its controls.
 #include "tests/gui_shell/CanvasTestSupport.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -104,29 +105,58 @@ protected:
         Run(200);
         DeliverAllPendingMessages();
     }
-    // The box's right-button entry of the command: enabled, then chosen.
-    void ChooseFromRightButtonMenu(GUIObject* box, const char* command, const wchar_t* labelKey)
+    // A right-button press on the box, not selected before: its menu pops up
+    // with the command's entry enabled, and the entry is chosen.
+    void ChooseFromRightButtonMenu(GUIObject* box, const char* command, const wchar_t* labelKey,
+                                   std::vector<GUIObject*> others = {})
     {
-        Select({box});
+        Select({});
         if (GetMenuManager() == nullptr)
             fMenus = std::make_unique<LXMenuManager>();
         LXMenuManager* manager = GetMenuManager();
         ASSERT_NE(manager, nullptr);
-        GtkMenu* menu = box->OSGetRMBMenu();
-        ASSERT_NE(menu, nullptr);
-        GtkWidget* entry = nullptr;
-        for (GList* item = gtk_container_get_children(GTK_CONTAINER(menu)), *head = item; item != nullptr || head;
-             item = item != nullptr ? item->next : nullptr)
-        {
-            if (item == nullptr)
+        // The Options menu opened with nothing selected shows the entry disabled.
+        manager->OnMenuActivate("OPTS");
+        Glib::RefPtr<Gtk::Action> action = manager->GetAction(command);
+        ASSERT_TRUE(bool(action));
+        EXPECT_FALSE(action->is_sensitive()) << command << " with no box selected";
+        // A point of the box that no other box covers.
+        const GRealRect shown = box->GetXBounds();
+        GRealPoint point((shown.left + shown.right) / 2, (shown.top + shown.bottom) / 2);
+        bool found = others.empty();
+        for (int i = 1; i < 10 && !found; ++i)
+            for (int j = 1; j < 10 && !found; ++j)
             {
-                g_list_free(head);
-                break;
+                const GRealPoint p(shown.left + shown.GetWidth() * i / 10, shown.top + shown.GetHeight() * j / 10);
+                found = std::none_of(others.begin(), others.end(), [&](GUIObject* other) {
+                    const GRealRect r = other->GetXBounds();
+                    return p.x >= r.left && p.x <= r.right && p.y >= r.top && p.y <= r.bottom;
+                });
+                if (found)
+                    point = p;
             }
+        ASSERT_TRUE(found) << "some of the box shows";
+        const GXDevicePoint at = ToDevice(point);
+        Move(at.x, at.y);
+        Run(50);
+        // Held past the double-click window, the press reaches the page.
+        Press(at.x, at.y, 3);
+        Run(300);
+        GtkWidget* grab = gtk_grab_get_current();
+        ASSERT_TRUE(grab != nullptr && GTK_IS_MENU(grab)) << "the box's menu is up";
+        EXPECT_EQ(GTK_MENU(grab), box->OSGetRMBMenu()) << "the box's own menu";
+        EXPECT_TRUE(box->IsSelected()) << "the press selected the box";
+        GtkWidget* entry = nullptr;
+        GList* items = gtk_container_get_children(GTK_CONTAINER(grab));
+        for (GList* item = items; item != nullptr; item = item->next)
+        {
             GtkAction* action = gtk_activatable_get_related_action(GTK_ACTIVATABLE(item->data));
             if (action != nullptr && std::string(gtk_action_get_name(action)) == command)
                 entry = GTK_WIDGET(item->data);
         }
+        g_list_free(items);
+        if (entry == nullptr)
+            gtk_menu_shell_deactivate(GTK_MENU_SHELL(grab));
         ASSERT_NE(entry, nullptr) << command;
         std::string label = gtk_menu_item_get_label(GTK_MENU_ITEM(entry));
         std::string wanted = ConvertWideToUTF8(GetStringByKey(labelKey));
@@ -134,11 +164,10 @@ protected:
             if (c == '~')
                 c = '_';
         EXPECT_EQ(label, wanted);
-        manager->OnMenuActivate("OPTIONS");
-        Glib::RefPtr<Gtk::Action> action = manager->GetAction(command);
-        ASSERT_TRUE(bool(action));
-        EXPECT_TRUE(action->is_sensitive()) << command << " is enabled with the box selected";
-        gtk_menu_item_activate(GTK_MENU_ITEM(entry));
+        EXPECT_TRUE(gtk_widget_is_sensitive(entry)) << command << " is enabled on the menu the press brought up";
+        // Chosen as a release on the entry chooses it.
+        gtk_menu_shell_activate_item(GTK_MENU_SHELL(grab), entry, TRUE);
+        Release(at.x, at.y, 3, GDK_BUTTON3_MASK);
         DeliverAllPendingMessages();
         Run(100);
     }
@@ -331,6 +360,51 @@ TEST_F(HelperBoxCallers, StatisticsExamineAndLegendOptionsChangeTheirBoxFromEver
                 }
             }
         }
+}
+
+// The integral, linear-fit and calculator boxes: a right-button press on
+// the box brings up its menu with its options entry enabled, and the entry
+// opens that box's dialog.
+TEST_F(HelperBoxCallers, EachBoxsRightButtonOptionsEntryOpensItsDialog)
+{
+    Make(L"LnFt");
+    Make(L"Intg");
+    Make(L"Intc");
+    auto fits = All<GUIHelperDataCurveFit>(kStdTypePageHelperDataCurveFit);
+    auto integrals = All<GUIHelperDataIntegral>(kStdTypePageHelperDataIntegral);
+    auto calculators = All<GUIHelperDataInterpCalc>(kStdTypePageHelperDataInterpCalc);
+    ASSERT_EQ(fits.size(), 1u);
+    ASSERT_EQ(integrals.size(), 1u);
+    ASSERT_EQ(calculators.size(), 1u);
+    const struct
+    {
+        GUIObject* box;
+        const char* command;
+        const wchar_t* labelKey;
+        const char* title;
+    } boxes[] = {
+        {integrals[0], "HIOp", L"IDSX_MENU_INTEGRAL_OPTIONS", "Integral Options"},
+        {fits[0], "HFOp", L"IDSX_MENU_LINEAR_FIT_OPTIONS", "Linear Fit Options"},
+        {calculators[0], "HTOp", L"IDSX_MENU_INTERPOLATION_CALCULATOR_OPTIONS", "Interpolation Calculator Options"},
+    };
+    for (const auto& b : boxes)
+    {
+        SCOPED_TRACE(b.title);
+        Brain()->ClearUndoHistory();
+        std::string title;
+        SetNextDialogViewScript([&](LXDialog& view) {
+            title = view.get_title();
+            ClickControl(view, kDialogCancelControl);
+        });
+        std::vector<GUIObject*> others;
+        for (const auto& o : boxes)
+            if (o.box != b.box)
+                others.push_back(o.box);
+        ChooseFromRightButtonMenu(b.box, b.command, b.labelKey, others);
+        SetNextDialogViewScript(nullptr);
+        EXPECT_EQ(title, b.title);
+        EXPECT_EQ(Brain()->GetUndoCount(), 0u) << "Cancel records nothing";
+    }
 }
 
 TEST_F(HelperBoxCallers, TheInterpolationCalculatorAsksFirstAndIsOneStep)

@@ -178,3 +178,35 @@ std::vector<size_t> DarkPixelColumns(LXDialog& view, Gtk::Widget& widget)
     }
     return dark;
 }
+
+namespace
+{
+void CollectCutCaptions(Gtk::Widget* widget, std::vector<std::string>* cut)
+{
+    if (widget == nullptr || !widget->get_visible() || !widget->get_mapped())
+        return;
+    if (auto* label = dynamic_cast<Gtk::Label*>(widget); label != nullptr && !label->get_text().empty())
+    {
+        int width = 0, height = 0, xpad = 0, ypad = 0;
+        const Glib::RefPtr<Pango::Layout> layout = label->get_layout();
+        layout->get_pixel_size(width, height);
+        label->get_padding(xpad, ypad);
+        const Gtk::Allocation room = label->get_allocation();
+        // A line may stand out of its place by less than half its height
+        // (a caption of 17 pixels on 16); a line more is a cut one.
+        const int halfLine = height / std::max(layout->get_line_count(), 1) / 2;
+        if (width > room.get_width() - 2 * xpad || height > room.get_height() - 2 * ypad + halfLine)
+            cut->push_back(label->get_text());
+    }
+    if (auto* container = dynamic_cast<Gtk::Container*>(widget))
+        for (Gtk::Widget* child : container->get_children())
+            CollectCutCaptions(child, cut);
+}
+}   // namespace
+
+std::vector<std::string> CutCaptions(Gtk::Widget& root)
+{
+    std::vector<std::string> cut;
+    CollectCutCaptions(&root, &cut);
+    return cut;
+}

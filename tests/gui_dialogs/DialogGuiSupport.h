@@ -90,3 +90,7 @@ void PressReturnIn(Gtk::Widget& widget);
 // Of the shown view as the screen shows it, over the widget: the number of
 // dark pixels in each pixel column, left to right.
 std::vector<size_t> DarkPixelColumns(LXDialog& view, Gtk::Widget& widget);
+// The texts of the shown labels below the widget (captions of checks,
+// radios and buttons included) that their place cuts: wider or, wrapped,
+// taller than the room the view gives them.
+std::vector<std::string> CutCaptions(Gtk::Widget& root);

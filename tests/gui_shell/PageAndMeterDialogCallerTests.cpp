@@ -19,10 +19,12 @@
 #include "core/dialogs/GPageOptionsDlg.h"
 #include "core/dialogs/GPageShowInfoDlg.h"
 #include "core/dialogs/GThermometerOptionsDlg.h"
+#include "core/foundation/GTextUtils.h"
 #include "core/menus/GCommandDispatch.h"
 #include "core/objects/GMessenger.h"
 #include "core/pageobjects/GUIDigitalMeter.h"
 #include "core/pageobjects/GUIGauge.h"
+#include "core/pageobjects/GUIMeter.h"
 #include "core/pageobjects/GUIThermometer.h"
 #include "core/resources/GXColor.h"
 #include "core/table/GUITable.h"
@@ -290,6 +292,29 @@ TEST_F(PageAndMeterCallers, ACopiedPageShowsTheSameColumnsAndDeletingItsTableKee
         EXPECT_NE(nullptr, dynamic_cast<GColumn*>(FindObjectByID(id))) << id;
     EXPECT_EQ(columns, table->GetColumnIDs()) << "the first page's table";
     EXPECT_EQ(L"Temperature", ColumnName(All<GUIDigitalMeter>(kStdTypePageDigitalMeter)[0]));
+}
+
+// An undo reads the pages and data back: the meters still show their columns' latest values.
+TEST_F(PageAndMeterCallers, MetersShowTheLatestValuesAgainAfterAnUndo)
+{
+    SetNextDialogViewScript([](LXDialog& view) { Click(view, kDialogOKControl); });
+    Choose(L"NwPg");
+    SetNextDialogViewScript(nullptr);
+    ASSERT_EQ(2u, Document()->GetPageCount());
+    Choose(L"Undo");
+    ASSERT_EQ(1u, Document()->GetPageCount());
+    GPage* page = Document()->GetPageAt(0);
+    size_t meters = 0;
+    for (int type : {kStdTypePageDigitalMeter, kStdTypePageGauge, kStdTypePageThermometer})
+        for (uint32_t id : page->GetDescendantIDsOfType(type))
+        {
+            auto* meter = dynamic_cast<GUIMeter*>(FindObjectByID(id));
+            ASSERT_NE(nullptr, meter);
+            ++meters;
+            const cppstring column = ColumnName(meter);
+            EXPECT_EQ(column == L"Temperature" ? 22.5 : 103.0, meter->GetValue()) << ConvertWideToUTF8(column);
+        }
+    EXPECT_EQ(4u, meters);
 }
 
 TEST_F(PageAndMeterCallers, PageOptionsFromTheMenuAndFromADoubleClickOnTheBarePage)

@@ -331,8 +331,13 @@ void GDocument::RestoreUndo(std::wistream* snapshot, const std::vector<std::vect
         {
             GColumn* column = world->GetColumn(columnIDs[i]);
             OSAssert(column != nullptr, "GDocument", "RestoreUndo", __LINE__);
-            if (column != nullptr)
-                column->SetCells((*cellCopies)[i]);
+            if (column == nullptr)
+                continue;
+            column->SetCells((*cellCopies)[i]);
+            // The readout value, as reading the cells from a file leaves it.
+            double latest = 0.0;
+            if (column->GetLastValidValue(&latest))
+                column->SetCachedValue(latest);
         }
         if (notifyCollection)
             MessageToID(kStdTypeMBLBrain, kMsgUndoDataRestored, nullptr);

@@ -256,7 +256,8 @@ void GUITable::RemoveDanglingLinks()
 int GUITable::CollectReferencedIDs(void* data)
 {
     auto* record = static_cast<GDataObjectIDsRecord*>(data);
-    if (record == nullptr)
+    // A table owns no data: it only shows the columns.
+    if (record == nullptr || record->ownedOnly)
         return 0;
     for (uint32_t id : shownColumns)
         if (GColumn* column = ColumnOf(id))

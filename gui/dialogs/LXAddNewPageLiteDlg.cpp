@@ -25,7 +25,8 @@ LXAddNewPageLiteDlg::LXAddNewPageLiteDlg(SAddNewPageDlgOptions* options)
     RegisterControl(Ids::kTitleID, fTitle);
     Place(fFixed, fSymbolButton, 458, 164, 24, 28);
     RegisterControl(Ids::kSymbolButtonID, fSymbolButton);
-    PlaceWrappedLabel(fFixed, fColorLabel, 26, 200, 128, 16);
+    // Wide enough for its text on one line, up to the colour button.
+    PlaceWrappedLabel(fFixed, fColorLabel, 20, 200, 136, 16);
     Place(fFixed, fColorButton, 158, 198, 26, 24);
     RegisterControl(Ids::kColorButtonID, fColorButton);
     Place(fFixed, fColorCombo, 188, 198, 294, 28);

@@ -34,7 +34,8 @@ LXAnimatedMeterOptionsDlg::LXAnimatedMeterOptionsDlg(SGUIAnimatedMeterDlgOptions
     fRadioMap[Ids::kSymmetricID] = fHiddenRadio;
     fRadioMap[Ids::kAsymmetricID] = fHiddenRadio;
 
-    PlaceRightLabel(fFixed, fHorizontalCaption, 60, 106, 122, 16);
+    // Widened to the left, so that its whole text ends where its table puts it.
+    PlaceRightLabel(fFixed, fHorizontalCaption, 40, 106, 142, 16);
     PlaceWrappedLabel(fFixed, fHMinCaption, 186, 106, 46, 16);
     RegisterControl(Ids::kHMinLabelID, fHMinCaption);
     PlaceEntry(fHMin, Ids::kHMinID, 244, 100, 74, 28);

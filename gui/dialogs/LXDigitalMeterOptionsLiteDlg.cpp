@@ -16,7 +16,8 @@ LXDigitalMeterOptionsLiteDlg::LXDigitalMeterOptionsLiteDlg(SGUIDigitalMeterDlgOp
     RegisterControl(Ids::kColumnID, fColumn);
     fShortName.set_label("_Use Short Name");
     fShortName.set_use_underline(true);
-    Place(fFixed, fShortName, 34, 48, 134, 20);
+    // Wide enough for its whole caption beside the box.
+    Place(fFixed, fShortName, 34, 48, 160, 20);
     RegisterControl(Ids::kShortNameID, fShortName);
     Place(fFixed, fFontFrame, 16, 74, 334, 84);
     Place(fFixed, fFont, 40, 92, 298, 28);

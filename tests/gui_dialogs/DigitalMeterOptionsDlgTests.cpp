@@ -232,7 +232,7 @@ TEST_F(DigitalMeterDialog, TheViewPlacesItsControlsAsItsTableSays)
     EXPECT_EQ(366, width);
     EXPECT_EQ(284, height);
     const PlacedControl placed[] = {{MeterIds::kColumnID, 88, 16, 250, 28},
-                                    {MeterIds::kShortNameID, 34, 48, 134, 20},
+                                    {MeterIds::kShortNameID, 34, 48, 160, 20},
                                     {MeterIds::kFontButtonID, 40, 92, 298, 28},
                                     {MeterIds::kBackgroundLabelID, 20, 192, 98, 16},
                                     {MeterIds::kColorButtonID, 122, 186, 26, 24},

@@ -19,12 +19,15 @@
 #include "core/dialogs/GPageOptionsDlg.h"
 #include "core/dialogs/GPageShowInfoDlg.h"
 #include "core/dialogs/GThermometerOptionsDlg.h"
+#include "core/foundation/GTextUtils.h"
 #include "core/menus/GCommandDispatch.h"
 #include "core/objects/GMessenger.h"
 #include "core/pageobjects/GUIDigitalMeter.h"
 #include "core/pageobjects/GUIGauge.h"
+#include "core/pageobjects/GUIMeter.h"
 #include "core/pageobjects/GUIThermometer.h"
 #include "core/resources/GXColor.h"
+#include "core/table/GUITable.h"
 #include "gui/dialogs/LXDialog.h"
 
 namespace
@@ -249,6 +252,69 @@ TEST_F(PageAndMeterCallers, NewPageAsACopyAfterTheFirstAndCancelAddsNone)
     EXPECT_EQ(L"Lab-" + GetStringByKey(L"IDSX_COPY"), copy->GetTitle());
     EXPECT_EQ(objects, copy->GetChildCount()) << "the objects are copied";
     EXPECT_EQ(undo + 1, fBrain.Get()->GetUndoCount());
+}
+
+// A table shows the document's columns; it owns none of them.
+TEST_F(PageAndMeterCallers, ACopiedPageShowsTheSameColumnsAndDeletingItsTableKeepsThem)
+{
+    auto* table = dynamic_cast<GUITable*>(CreateUIObjectByType(kStdTypePageTable, Page()));
+    ASSERT_NE(nullptr, table);
+    Page()->AppendChild(table);
+    table->SetXBounds(GRealRect(5.5, 0.5, 8.5, 4.5));
+    std::vector<uint32_t> columns;
+    for (GStdObject* column : World()->GetDataSet(L"Run 1")->GetChildren())
+        columns.push_back(column->GetID());
+    ASSERT_TRUE(table->AddColumns(columns));
+    const size_t dataSets = World()->GetChildren().size();
+
+    SetNextDialogViewScript([&](LXDialog& view) {
+        Click(view, GAddNewPageDlg::kCopyID);
+        Click(view, kDialogOKControl);
+    });
+    Choose(L"NwPg");
+    SetNextDialogViewScript(nullptr);
+    ASSERT_EQ(2u, Document()->GetPageCount());
+    GPage* copy = Document()->GetPageAt(1);
+    EXPECT_EQ(dataSets, World()->GetChildren().size()) << "no data set is copied with the page";
+    const std::vector<uint32_t> copiedTables = copy->GetDescendantIDsOfType(kStdTypePageTable);
+    ASSERT_EQ(1u, copiedTables.size());
+    auto* copiedTable = dynamic_cast<GUITable*>(FindObjectByID(copiedTables[0]));
+    ASSERT_NE(nullptr, copiedTable);
+    EXPECT_EQ(columns, copiedTable->GetColumnIDs());
+
+    // Edit > Delete of the copied table: the columns stay, and so do the meters' readings.
+    ClickOn(copiedTable);
+    ASSERT_TRUE(copiedTable->IsSelected());
+    Choose(L"Dele");
+    EXPECT_TRUE(copy->GetDescendantIDsOfType(kStdTypePageTable).empty());
+    EXPECT_EQ(dataSets, World()->GetChildren().size());
+    for (uint32_t id : columns)
+        EXPECT_NE(nullptr, dynamic_cast<GColumn*>(FindObjectByID(id))) << id;
+    EXPECT_EQ(columns, table->GetColumnIDs()) << "the first page's table";
+    EXPECT_EQ(L"Temperature", ColumnName(All<GUIDigitalMeter>(kStdTypePageDigitalMeter)[0]));
+}
+
+// An undo reads the pages and data back: the meters still show their columns' latest values.
+TEST_F(PageAndMeterCallers, MetersShowTheLatestValuesAgainAfterAnUndo)
+{
+    SetNextDialogViewScript([](LXDialog& view) { Click(view, kDialogOKControl); });
+    Choose(L"NwPg");
+    SetNextDialogViewScript(nullptr);
+    ASSERT_EQ(2u, Document()->GetPageCount());
+    Choose(L"Undo");
+    ASSERT_EQ(1u, Document()->GetPageCount());
+    GPage* page = Document()->GetPageAt(0);
+    size_t meters = 0;
+    for (int type : {kStdTypePageDigitalMeter, kStdTypePageGauge, kStdTypePageThermometer})
+        for (uint32_t id : page->GetDescendantIDsOfType(type))
+        {
+            auto* meter = dynamic_cast<GUIMeter*>(FindObjectByID(id));
+            ASSERT_NE(nullptr, meter);
+            ++meters;
+            const cppstring column = ColumnName(meter);
+            EXPECT_EQ(column == L"Temperature" ? 22.5 : 103.0, meter->GetValue()) << ConvertWideToUTF8(column);
+        }
+    EXPECT_EQ(4u, meters);
 }
 
 TEST_F(PageAndMeterCallers, PageOptionsFromTheMenuAndFromADoubleClickOnTheBarePage)

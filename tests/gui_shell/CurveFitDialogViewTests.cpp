@@ -588,6 +588,8 @@ TEST_F(CurveFitViews, AQuadraticFitThroughTheMenuMakesTheBoxAndTraceInOneUndoSte
 
 TEST_F(CurveFitViews, ACancelledFitLeavesTheSavedFileAsItWas)
 {
+    // Both saves write the same time, whatever minute they fall in.
+    ScopedClock clock(1800000000);
     graph->SetSelected(true);
     const std::string before = SavedBytes("before.cmbl");
     const std::vector<uint32_t> models = FitModels();

@@ -1,5 +1,7 @@
 #include "gui/dialogs/LXCurveFitDlg.h"
 
+#include <algorithm>
+
 #include "core/analysis/GUIHelperDataCurveFit.h"
 #include "core/dialogs/GDialogs.h"
 #include "core/foundation/GHooks.h"
@@ -30,6 +32,7 @@ namespace
 {
 constexpr int kRowStep = 22;
 constexpr int kCoefStep = 42;
+constexpr int kRadioGap = 4;   // between an equation and its description
 
 const LXCurveFitView::Layout kFullLayout = {
     910, 516, true,
@@ -51,7 +54,7 @@ const LXCurveFitView::Layout kSmallLayout = {
     {10, 202, 444, 200}, {0, 0, 0, 0}, {516, 8, 262, 54}, {526, 70, 250, 20}, {526, 96, 112, 20},
     {642, 96, 130, 20}, {464, 126, 312, 276}, {0, 0, 0, 0},
     {0, 0, 0, 0}, {0, 0, 0, 0},
-    20, 226, 258, 154,
+    20, 226, 258, 164,
     542, 660, 30,
     472, 152, 580, 148, 138, 722, 742};
 
@@ -78,6 +81,105 @@ void PlaceCheck(Gtk::Fixed& fixed, Gtk::CheckButton& check, const char* text, co
     check.set_use_underline(true);
     PlaceButton(fixed, check, at);
 }
+
+// A button with a text, at least as wide as its text asks, so the text is
+// never cut.
+void PlaceTextButton(Gtk::Fixed& fixed, Gtk::Button& button, const char* text, LXCurveFitView::Layout::Box at)
+{
+    button.set_label(text);
+    button.set_use_underline(true);
+    fixed.put(button, at.x, at.y);
+    button.ensure_style();
+    at.w = std::max(at.w, button.size_request().width);
+    button.set_size_request(at.w, at.h);
+}
+
+// A text too long for the button's width ends in "..."; the whole text
+// shows as the tip.  The button makes a new label for each new text and
+// gives it only the width it asks for, so the label asks for all the width
+// the button leaves it.
+void EllipsizeButtonText(Gtk::Button& button, int width)
+{
+    if (auto* label = dynamic_cast<Gtk::Label*>(button.get_child()))
+    {
+        int requestedWidth = 0, requestedHeight = 0;
+        button.get_size_request(requestedWidth, requestedHeight);
+        button.set_size_request(-1, -1);
+        label->set_ellipsize(Pango::ELLIPSIZE_NONE);
+        label->set_size_request(-1, -1);
+        const int frame = button.size_request().width - label->size_request().width;
+        button.set_size_request(requestedWidth, requestedHeight);
+        label->set_alignment(0.0f, 0.5f);
+        label->set_ellipsize(Pango::ELLIPSIZE_END);
+        label->set_size_request(std::max(1, width - frame), -1);
+    }
+    button.set_tooltip_text(button.get_label());
+}
+
+void EllipsizeLabelText(Gtk::Label& label)
+{
+    label.set_line_wrap(false);
+    label.set_ellipsize(Pango::ELLIPSIZE_END);
+    label.set_tooltip_text(label.get_text());
+    label.property_label().signal_changed().connect([&label] { label.set_tooltip_text(label.get_text()); });
+}
+
+// The signs of the small coefficient buttons: a filled triangle up or down
+// for the steps, an open one (a delta) for the step's size.
+enum class StepSign
+{
+    up,
+    down,
+    delta
+};
+
+bool DrawStepSign(Gtk::Button& button, StepSign sign, GdkEventExpose* event)
+{
+    Glib::RefPtr<Gdk::Window> window = button.get_window();
+    if (!window)
+        return false;
+    const Gtk::Allocation a = button.get_allocation();
+    Cairo::RefPtr<Cairo::Context> cr = window->create_cairo_context();
+    if (event != nullptr)
+    {
+        cr->rectangle(event->area.x, event->area.y, event->area.width, event->area.height);
+        cr->clip();
+    }
+    const Gdk::Color colour = button.get_style()->get_fg(button.get_state());
+    cr->set_source_rgb(colour.get_red_p(), colour.get_green_p(), colour.get_blue_p());
+    const double inset = 3.0;
+    const double left = a.get_x() + inset, right = a.get_x() + a.get_width() - inset;
+    const double top = a.get_y() + inset, bottom = a.get_y() + a.get_height() - inset;
+    const double middle = (left + right) / 2.0;
+    if (sign == StepSign::down)
+    {
+        cr->move_to(left, top);
+        cr->line_to(right, top);
+        cr->line_to(middle, bottom);
+    }
+    else
+    {
+        cr->move_to(left, bottom);
+        cr->line_to(right, bottom);
+        cr->line_to(middle, top);
+    }
+    cr->close_path();
+    if (sign == StepSign::delta)
+    {
+        cr->set_line_width(1.0);
+        cr->stroke();
+    }
+    else
+        cr->fill();
+    return false;
+}
+
+void GiveStepSign(Gtk::Button& button, StepSign sign, const char* tip)
+{
+    button.set_tooltip_text(tip);
+    button.signal_expose_event().connect(
+        [&button, sign](GdkEventExpose* event) { return DrawStepSign(button, sign, event); }, true);
+}
 }   // namespace
 
 LXCurveFitView::LXCurveFitView(SCurveFitDlgInfo* info, bool curveFitMode, const Layout& at) : LXDialog(true)
@@ -91,6 +193,7 @@ LXCurveFitView::LXCurveFitView(SCurveFitDlgInfo* info, bool curveFitMode, const 
     {
         PlaceLabel(fFixed, fDescriptions[row], "runtime (descriptions)",
                    {at.descriptionX, at.radioY + kRowStep * int(row), at.descriptionW, 16}, Gtk::JUSTIFY_LEFT);
+        EllipsizeLabelText(fDescriptions[row]);
         RegisterControl(L::kDescription0ID + int(row), fDescriptions[row]);
     }
     PlaceButton(fFixed, fPreview, at.preview);
@@ -115,13 +218,9 @@ LXCurveFitView::LXCurveFitView(SCurveFitDlgInfo* info, bool curveFitMode, const 
     fPower.set_activates_default(true);
     PlaceButton(fFixed, fPower, at.power);
     RegisterControl(L::kPowerID, fPower);
-    fDefine.set_label(at.defineText);
-    fDefine.set_use_underline(true);
-    PlaceButton(fFixed, fDefine, at.define);
+    PlaceTextButton(fFixed, fDefine, at.defineText, at.define);
     RegisterControl(L::kDefineFunctionID, fDefine);
-    fDelete.set_label(at.deleteText);
-    fDelete.set_use_underline(true);
-    PlaceButton(fFixed, fDelete, at.remove);
+    PlaceTextButton(fFixed, fDelete, at.deleteText, at.remove);
     RegisterControl(L::kDeleteFunctionID, fDelete);
     PlaceFrame(fFixed, fEquationFrame, "General Equation:", at.equationFrame.x, at.equationFrame.y,
                at.equationFrame.w, at.equationFrame.h);
@@ -158,6 +257,9 @@ LXCurveFitView::LXCurveFitView(SCurveFitDlgInfo* info, bool curveFitMode, const 
         RegisterControl(L::kCoefDelta0ID + int(row), fDelta[row]);
         PlaceButton(fFixed, fDown[row], {at.upX, y + (row == 0 ? 14 : 12), 12, 12});
         RegisterControl(L::kCoefDown0ID + int(row), fDown[row]);
+        GiveStepSign(fUp[row], StepSign::up, "Step up");
+        GiveStepSign(fDown[row], StepSign::down, "Step down");
+        GiveStepSign(fDelta[row], StepSign::delta, "Set the step");
     }
     if (at.full)
     {
@@ -213,6 +315,14 @@ LXCurveFitView::LXCurveFitView(SCurveFitDlgInfo* info, bool curveFitMode, const 
     {
         const int id = L::kEquation0ID + int(row);
         fEquationRadios[row] = new Gtk::RadioButton(equations, "runtime (Equations)");
+        // As wide as the space before the description, so a long equation
+        // is cut short instead of running over it.
+        Gtk::RadioButton* radio = fEquationRadios[row];
+        const int width = at.descriptionX - at.radioX - kRadioGap;
+        radio->set_size_request(width, -1);
+        radio->set_alignment(0.0f, 0.5f);
+        EllipsizeButtonText(*radio, width);
+        radio->property_label().signal_changed().connect([radio, width] { EllipsizeButtonText(*radio, width); });
         fRadioMap[uint32_t(id)] = fEquationHidden;
         fFixed.put(*fEquationRadios[row], at.radioX, at.radioY + kRowStep * int(row));
         RegisterControl(id, *fEquationRadios[row]);

@@ -211,6 +211,16 @@ TEST_F(CurveFitDialogLogic, TheTimeOffsetShowsOneDecimalMoreThanTheXColumnAtMost
 
 TEST_F(CurveFitDialogLogic, TheStatusLineTellsTheFitsError)
 {
+    {
+        // A graph that fits shows the default line, before and after Try Fit.
+        SCurveFitDlgInfo info = Request();
+        Open open(&info, true);
+        EXPECT_EQ(open.dialog.Text(L::kStatusID), K(L"IDSX_CURVEFIT_DEFAULTSTATUS"));
+        open.dialog.ChooseEquation(kModelTypeQuadratic);
+        open.dialog.Click(L::kTryFitID);
+        ASSERT_TRUE(info.curveFit->mFitValid);
+        EXPECT_EQ(open.dialog.Text(L::kStatusID), K(L"IDSX_CURVEFIT_DEFAULTSTATUS"));
+    }
     GColumn* one = Column(run, L"Single", {4, 0, 0, 0, 0}, L"m");
     GUIGraph2D* lone = GraphOf(x, one);
     lone->xAxis.min = -0.5;

@@ -134,6 +134,31 @@ void ExpectPlaced(LXDialog& view, const Placed& p)
     }
 }
 
+// The width a button asks for its text, without its size request.
+int NaturalWidth(Gtk::Widget& widget)
+{
+    int w = 0, h = 0;
+    widget.get_size_request(w, h);
+    widget.set_size_request(-1, -1);
+    const int natural = widget.size_request().width;
+    widget.set_size_request(w, h);
+    return natural;
+}
+
+// A button with a text: at its place and height, as wide as the table says
+// or wider when its text asks for more.
+void ExpectTextButtonPlaced(LXDialog& view, const Placed& p)
+{
+    ExpectPlaced(view, {p.id, p.x, p.y, -1, -1});
+    Gtk::Widget* widget = Control(view, p.id);
+    ASSERT_NE(widget, nullptr) << p.id;
+    int width = 0, height = 0;
+    widget->get_size_request(width, height);
+    EXPECT_EQ(height, p.height) << p.id;
+    EXPECT_GE(width, p.width) << p.id;
+    EXPECT_GE(width, NaturalWidth(*widget)) << p.id << ": its text is cut";
+}
+
 // Ends the view with Cancel unless the script ended it.
 void CancelUnlessEnded(LXDialog& view, const std::function<void()>& script)
 {
@@ -254,7 +279,7 @@ TEST_F(CurveFitViews, TheFullLayoutPlacesEveryControlAsItsTableSays)
             {L::kPreviewGraphID, 14, 14, 546, 246}, {L::kZoomInID, 570, 48, 38, 34}, {L::kZoomOutID, 570, 84, 38, 34},
             {L::kAutoscaleID, 570, 14, 38, 34},     {L::kEquationScrollID, 536, 284, 20, 134},
             {L::kTimeOffsetID, 18, 432, 186, 20},   {L::kPowerLabelID, 200, 432, 50, 16}, {L::kPowerID, 256, 426, 38, 28},
-            {L::kDefineFunctionID, 302, 426, 130, 30}, {L::kDeleteFunctionID, 440, 426, 116, 30},
+            {L::kDefineFunctionID, 302, 426, -1, -1}, {L::kDeleteFunctionID, 440, 426, -1, -1},
             {L::kStatusID, 14, 474, 874, 36},       {L::kFitTypeLabelID, 624, 8, 278, 54},
             {L::kCreateColumnID, 638, 70, 250, 20}, {L::kPlotColumnID, 638, 96, 112, 20},
             {L::kShowFitID, 760, 96, 130, 20},      {L::kEquationTextID, 580, 144, 312, 44},
@@ -272,6 +297,8 @@ TEST_F(CurveFitViews, TheFullLayoutPlacesEveryControlAsItsTableSays)
             ExpectPlaced(view, {L::kCoefDelta0ID + row, 880, 198 + 42 * row, 12, 12});
             ExpectPlaced(view, {L::kCoefDown0ID + row, 860, 198 + 42 * row + (row == 0 ? 14 : 12), 12, 12});
         }
+        ExpectTextButtonPlaced(view, {L::kDefineFunctionID, 302, 426, 130, 30});
+        ExpectTextButtonPlaced(view, {L::kDeleteFunctionID, 440, 426, 116, 30});
         EXPECT_EQ(TextOf(view, L::kDefineFunctionID), "Def_ine Function...");
         EXPECT_EQ(TextOf(view, L::kDeleteFunctionID), "De_lete Function");
         // The preview graph is as large as its widget.
@@ -292,7 +319,7 @@ TEST_F(CurveFitViews, TheSmallLayoutLeavesOutTheEquationTextQualityAndStatus)
             {L::kPreviewGraphID, 14, 14, 440, 182}, {L::kZoomInID, 462, 48, 38, 34}, {L::kZoomOutID, 462, 84, 38, 34},
             {L::kAutoscaleID, 462, 14, 38, 34},     {L::kEquationScrollID, 424, 218, 20, 134},
             {L::kTimeOffsetID, 18, 366, 186, 20},   {L::kPowerLabelID, 200, 366, 50, 16}, {L::kPowerID, 256, 360, 38, 28},
-            {L::kDefineFunctionID, 302, 360, 66, 30}, {L::kDeleteFunctionID, 374, 360, 66, 30},
+            {L::kDefineFunctionID, 302, 360, -1, -1}, {L::kDeleteFunctionID, 374, 360, -1, -1},
             {L::kFitTypeLabelID, 516, 8, 262, 54},  {L::kCreateColumnID, 526, 70, 250, 20},
             {L::kPlotColumnID, 526, 96, 112, 20},   {L::kShowFitID, 642, 96, 130, 20},
             {L::kAutomaticID, 542, 30, -1, -1},     {L::kManualID, 660, 30, -1, -1}};
@@ -301,7 +328,7 @@ TEST_F(CurveFitViews, TheSmallLayoutLeavesOutTheEquationTextQualityAndStatus)
         for (int row = 0; row < 6; ++row)
         {
             ExpectPlaced(view, {L::kEquation0ID + row, 20, 226 + 22 * row, -1, -1});
-            ExpectPlaced(view, {L::kDescription0ID + row, 258, 226 + 22 * row, 154, 16});
+            ExpectPlaced(view, {L::kDescription0ID + row, 258, 226 + 22 * row, 164, 16});
             ExpectPlaced(view, {L::kCoefName0ID + row, 472, 152 + 42 * row, 98, 16});
             ExpectPlaced(view, {L::kCoefValue0ID + row, 580, 148 + 42 * row, 138, 24});
             ExpectPlaced(view, {L::kCoefUp0ID + row, 722, 148 + 42 * row, 12, 12});
@@ -310,6 +337,8 @@ TEST_F(CurveFitViews, TheSmallLayoutLeavesOutTheEquationTextQualityAndStatus)
         }
         for (int id : {int(L::kEquationTextID), int(L::kQualityValueID), int(L::kQualityLabelID), int(L::kStatusID)})
             EXPECT_EQ(Control(view, id), nullptr) << id;
+        ExpectTextButtonPlaced(view, {L::kDefineFunctionID, 302, 360, 66, 30});
+        ExpectTextButtonPlaced(view, {L::kDeleteFunctionID, 374, 360, 66, 30});
         EXPECT_EQ(TextOf(view, L::kDefineFunctionID), "Def_ine...");
         // The logic's writes to the missing controls change nothing: a fit
         // still fills the coefficients.
@@ -325,6 +354,84 @@ TEST_F(CurveFitViews, TheSmallLayoutLeavesOutTheEquationTextQualityAndStatus)
     EXPECT_TRUE(IsSmallScreenFor(800, 600, 910, 556));
     EXPECT_FALSE(IsSmallScreenFor(1280, 1024, 910, 556));
     EXPECT_FALSE(UseSmallCurveFitLayout()) << "the suite's screen is 1280 x 1024";
+}
+
+// Every equation of the list, scrolled into its rows, keeps clear of its
+// description; a text too long for its place ends in "..." with the whole
+// text as its tip, and no built-in description is cut.  The small step
+// buttons of a row each show a sign of their own.
+TEST_F(CurveFitViews, NoEquationRunsIntoItsDescriptionAndTheStepButtonsDiffer)
+{
+    const auto check = [](LXCurveFitView& view) {
+        GCurveFitDlg& logic = view.GetLogic();
+        const std::vector<cppstring>& forms = logic.GetEquationForms();
+        const std::vector<cppstring>& names = logic.GetEquationNames();
+        ASSERT_GE(forms.size(), size_t(L::kRows));
+        bool someCut = false;
+        for (uint32_t first = 0; first + L::kRows <= forms.size(); ++first)
+        {
+            Scroll(view, GTK_SCROLL_JUMP, double(first));
+            RunToolkitFor(30);
+            ASSERT_EQ(logic.GetFirstRow(), first);
+            for (int row = 0; row < int(L::kRows); ++row)
+            {
+                const uint32_t index = first + uint32_t(row);
+                auto* radio = dynamic_cast<Gtk::RadioButton*>(Control(view, L::kEquation0ID + row));
+                auto* description = dynamic_cast<Gtk::Label*>(Control(view, L::kDescription0ID + row));
+                ASSERT_NE(radio, nullptr);
+                ASSERT_NE(description, nullptr);
+                const Gtk::Allocation r = radio->get_allocation(), d = description->get_allocation();
+                EXPECT_LE(r.get_x() + r.get_width(), d.get_x()) << ConvertWideToUTF8(forms[index]);
+                // Cut only when the whole equation would not fit, then with
+                // its whole text as the tip; drawn from the left.
+                auto* label = dynamic_cast<Gtk::Label*>(radio->get_child());
+                ASSERT_NE(label, nullptr);
+                Gtk::RadioButton whole(ConvertWideToUTF8(forms[index]));
+                const bool fits = whole.size_request().width <= r.get_width();
+                EXPECT_EQ(label->get_layout()->is_ellipsized(), !fits) << ConvertWideToUTF8(forms[index]);
+                if (!fits)
+                    someCut = true;
+                EXPECT_EQ(radio->get_tooltip_text(), ConvertWideToUTF8(forms[index]));
+                int textX = 0, textY = 0;
+                label->get_layout_offsets(textX, textY);
+                EXPECT_EQ(textX, label->get_allocation().get_x()) << ConvertWideToUTF8(forms[index]);
+                EXPECT_EQ(description->get_layout()->get_line_count(), 1) << ConvertWideToUTF8(names[index]);
+                EXPECT_FALSE(description->get_layout()->is_ellipsized()) << ConvertWideToUTF8(names[index]);
+                EXPECT_EQ(description->get_tooltip_text(), ConvertWideToUTF8(names[index]));
+            }
+        }
+        EXPECT_TRUE(someCut) << "the normal distribution's equation is longer than its place";
+
+        // Up, down and delta of the first row, as drawn.
+        RunToolkitFor(50);
+        std::vector<std::string> drawn;
+        for (int id : {int(L::kCoefUp0ID), int(L::kCoefDown0ID), int(L::kCoefDelta0ID)})
+        {
+            Gtk::Widget* button = Control(view, id);
+            ASSERT_NE(button, nullptr);
+            const Gtk::Allocation a = button->get_allocation();
+            Glib::RefPtr<Gdk::Pixbuf> pixels =
+                Gdk::Pixbuf::create(Glib::RefPtr<Gdk::Drawable>(button->get_window()), a.get_x(), a.get_y(),
+                                    a.get_width(), a.get_height());
+            ASSERT_TRUE(bool(pixels)) << id;
+            std::string bytes;
+            for (int y = 0; y < pixels->get_height(); ++y)
+                bytes.append(reinterpret_cast<const char*>(pixels->get_pixels() + y * pixels->get_rowstride()),
+                             size_t(pixels->get_width() * pixels->get_n_channels()));
+            drawn.push_back(bytes);
+        }
+        EXPECT_TRUE(drawn[0] != drawn[1]) << "up and down look alike";
+        EXPECT_TRUE(drawn[0] != drawn[2]) << "up and delta look alike";
+        EXPECT_TRUE(drawn[1] != drawn[2]) << "down and delta look alike";
+    };
+    {
+        SCOPED_TRACE("full");
+        RunView<LXCurveFitDlg>(check);
+    }
+    {
+        SCOPED_TRACE("small");
+        RunView<LXCurveFitSmallDlg>(check);
+    }
 }
 
 TEST_F(CurveFitViews, TheRadioGroupsShowNoChoiceThroughTheirHiddenMembers)
@@ -481,6 +588,8 @@ TEST_F(CurveFitViews, AQuadraticFitThroughTheMenuMakesTheBoxAndTraceInOneUndoSte
 
 TEST_F(CurveFitViews, ACancelledFitLeavesTheSavedFileAsItWas)
 {
+    // Both saves write the same time, whatever minute they fall in.
+    ScopedClock clock(1800000000);
     graph->SetSelected(true);
     const std::string before = SavedBytes("before.cmbl");
     const std::vector<uint32_t> models = FitModels();

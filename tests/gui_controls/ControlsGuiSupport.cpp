@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "core/app/GApplicationBrain.h"
@@ -19,21 +17,6 @@ namespace
 {
 LXPage* gCanvas = nullptr;
 GtkTestEnvironment* gToolkit = nullptr;
-
-void ReplaceSetting(const std::string& path, const std::string& key, const std::string& value)
-{
-    std::ifstream in(path);
-    std::ostringstream out;
-    std::string line;
-    while (std::getline(in, line))
-    {
-        if (line.compare(0, key.size() + 1, key + " ") == 0)
-            line = key + " \"" + value + "\"";
-        out << line << "\n";
-    }
-    in.close();
-    std::ofstream(path) << out.str();
-}
 }
 
 testing::Environment* const gControlsGuiEnvironment = testing::AddGlobalTestEnvironment(new ControlsGuiEnvironment);
@@ -45,8 +28,6 @@ void ControlsGuiEnvironment::SetUp()
     const fs::path top = ConvertWideToUTF8(TestTopLevelFolder());
     fs::copy(top / "Support", fs::path(fFolder->Path()) / "Support", fs::copy_options::recursive);
     fs::create_directories(fs::path(fFolder->Path()) / "Linux" / "tmp");
-    ReplaceSetting(fFolder->Path() + "Support/UserSettings.txt", "IDSX_LINUX_WINDOW_DECORATION_VOFFSET",
-                   std::to_string(kTestVerticalDecorationOffset));
     fTop = std::make_unique<ScopedTopLevelFolder>(fFolder->WidePath());
     InitStandardColors();
 

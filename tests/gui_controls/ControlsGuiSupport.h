@@ -32,13 +32,8 @@ inline constexpr guint kKeyUp = 0xFF52, kKeyDown = 0xFF54, kKeyEscape = 0xFF1B, 
 
 class LXPage;
 
-// The vertical decoration offset of the suite's settings.
-constexpr int kTestVerticalDecorationOffset = 7;
-constexpr int kTestHorizontalDecorationOffset = 3;
-
-// For the whole run: the toolkit and main window, a support copy whose
-// vertical decoration offset is kTestVerticalDecorationOffset, the standard
-// colours, and one page canvas in the main window.
+// For the whole run: the toolkit and main window, a copy of the support
+// files, the standard colours, and one page canvas in the main window.
 class ControlsGuiEnvironment : public testing::Environment
 {
 public:

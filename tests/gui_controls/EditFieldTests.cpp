@@ -32,6 +32,16 @@ protected:
         edit.OSSetBounds(fPage->GetDrawingContext(), area);
         DrainEvents();
     }
+    // Where the field's text widget is on the screen, from the canvas's
+    // top-left corner.
+    static std::pair<int, int> OnCanvas(GXEdit& edit)
+    {
+        int x = 0, y = 0;
+        edit.GetWidgets()->textWidget->get_window()->get_origin(x, y);
+        int cx = 0, cy = 0;
+        ControlsGuiEnvironment::Canvas()->get_window()->get_origin(cx, cy);
+        return {x - cx, y - cy};
+    }
     static Gtk::Entry& Entry(GXEdit& edit) { return *edit.GetWidgets()->GetEntry(); }
     static Gtk::TextView& View(GXEdit& edit) { return *edit.GetWidgets()->GetTextView(); }
     static std::pair<int32_t, int32_t> Selection(GXEdit& edit)
@@ -62,18 +72,6 @@ void SendWindowState(Gtk::Window& window, GdkWindowState state)
     gdk_event_free(event);
 }
 
-void SendConfigure(Gtk::Widget& widget, int x, int y, int width, int height)
-{
-    GdkEvent* event = gdk_event_new(GDK_CONFIGURE);
-    event->configure.window = GDK_WINDOW(g_object_ref(widget.get_window()->gobj()));
-    event->configure.send_event = TRUE;
-    event->configure.x = x;
-    event->configure.y = y;
-    event->configure.width = width;
-    event->configure.height = height;
-    gtk_widget_event(widget.gobj(), event);
-    gdk_event_free(event);
-}
 }
 
 TEST_F(EditFieldTest, OpensHiddenAndClosesTwiceSafely)
@@ -172,10 +170,7 @@ TEST_F(EditFieldTest, StandsExactlyOverTheEditedArea)
     Open(edit, L"12");
     GXEditWidgets* widgets = edit.GetWidgets();
     EXPECT_TRUE(widgets->dialog->get_visible());
-    int x = 0, y = 0;
-    widgets->dialog->get_position(x, y);
-    EXPECT_EQ(100 + kTestHorizontalDecorationOffset + 72, x);
-    EXPECT_EQ(80 + kTestVerticalDecorationOffset + 72, y);
+    EXPECT_EQ(std::make_pair(72, 72), OnCanvas(edit));
     int width = 0, height = 0;
     Entry(edit).get_size_request(width, height);
     EXPECT_EQ(144, width);
@@ -186,33 +181,38 @@ TEST_F(EditFieldTest, StandsExactlyOverTheEditedArea)
     // Moved and resized while open; fractions of a pixel are dropped.
     edit.OSSetBounds(fPage->GetDrawingContext(), GRealRect(0.5, 0.25, 1.0, 0.51));
     DrainEvents();
-    widgets->dialog->get_position(x, y);
-    EXPECT_EQ(100 + kTestHorizontalDecorationOffset + 108, x);
-    EXPECT_EQ(80 + kTestVerticalDecorationOffset + 90, y);
+    EXPECT_EQ(std::make_pair(108, 90), OnCanvas(edit));
     Entry(edit).get_size_request(width, height);
     EXPECT_EQ(36, width);
     EXPECT_EQ(18, height);
+    // The window shrinks with it: the field shown is that small too.
+    const Gtk::Allocation shown = Entry(edit).get_allocation();
+    EXPECT_EQ(std::make_pair(36, 18), std::make_pair(shown.get_width(), shown.get_height()));
+
+    // A multi-line field's text view stands over its area the same way.
+    GXEdit text(kEditModeWrapped);
+    Open(text, L"line");
+    EXPECT_EQ(std::make_pair(72, 72), OnCanvas(text));
 }
 
-TEST_F(EditFieldTest, CanvasPlacementAndFullScreenMoveTheField)
+TEST_F(EditFieldTest, FollowsTheCanvasWhereverTheMainWindowIsAndInFullScreen)
 {
-    LXPage& canvas = *ControlsGuiEnvironment::Canvas();
-    const GRealRect real = canvas.GetPlacement();
-    SendConfigure(canvas, 10, 20, 500, 300);
-    SendWindowState(*GetMainWindow(), GDK_WINDOW_STATE_FULLSCREEN);
-    ASSERT_TRUE(GetMainWindow()->IsFullScreen());
-
-    GXEdit edit(kEditModeSingleLine);
-    Open(edit, L"12");
-    int x = 0, y = 0;
-    edit.GetWidgets()->dialog->get_position(x, y);
-    // Full screen: the horizontal offset stays, the vertical one goes.
-    EXPECT_EQ(100 + 10 + kTestHorizontalDecorationOffset + 72, x);
-    EXPECT_EQ(80 + 20 + 72, y);
-
-    SendWindowState(*GetMainWindow(), GdkWindowState(0));
-    SendConfigure(canvas, int(real.left), int(real.top), int(real.GetWidth()), int(real.GetHeight()));
-    EXPECT_FALSE(GetMainWindow()->IsFullScreen());
+    LXMainWindow& window = *GetMainWindow();
+    window.move(260, 190);
+    DrainEvents();
+    int cx = 0, cy = 0;
+    ControlsGuiEnvironment::Canvas()->get_window()->get_origin(cx, cy);
+    EXPECT_EQ(std::make_pair(260, 190), std::make_pair(cx, cy));
+    for (GdkWindowState state : {GdkWindowState(0), GDK_WINDOW_STATE_FULLSCREEN})
+    {
+        SendWindowState(window, state);
+        GXEdit edit(kEditModeSingleLine);
+        Open(edit, L"12");
+        EXPECT_EQ(std::make_pair(72, 72), OnCanvas(edit)) << "full screen " << state;
+    }
+    SendWindowState(window, GdkWindowState(0));
+    window.move(100, 80);
+    DrainEvents();
 }
 
 TEST_F(EditFieldTest, AreaOfNoSizeLeavesTheFieldOpenButHidden)

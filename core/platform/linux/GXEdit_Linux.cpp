@@ -33,26 +33,32 @@ constexpr double kAnnotationLayoutWidth = 10000.0;
 // The multi-line field open now, if any.
 GXEdit* gOpenTextField = nullptr;
 
-// The decoration offsets of the window manager, read once.
-struct DecorationOffsets
-{
-    int32_t horizontal;
-    int32_t vertical;
-};
-
-const DecorationOffsets& GetDecorationOffsets()
-{
-    static const DecorationOffsets offsets = {
-        int32_t(std::trunc(GetNumberByKey(L"IDSX_LINUX_WINDOW_DECORATION_HOFFSET", 3.0))),
-        int32_t(std::trunc(GetNumberByKey(L"IDSX_LINUX_WINDOW_DECORATION_VOFFSET", 0.0)))};
-    return offsets;
-}
-
 LXPage* GetActiveCanvas()
 {
     GApplicationBrain* brain = GetAppBrain();
     GPage* page = brain != nullptr ? brain->GetActivePage() : nullptr;
     return page != nullptr ? page->GetCanvas() : nullptr;
+}
+
+// Where the active canvas's top-left corner is on the screen. The canvas's
+// own window is asked: the main window's position is that of its frame,
+// which a window manager's title bar and borders put above and left of it.
+void GetCanvasScreenOrigin(int& x, int& y)
+{
+    x = y = 0;
+    LXPage* canvas = GetActiveCanvas();
+    if (canvas != nullptr && canvas->get_window())
+    {
+        canvas->get_window()->get_origin(x, y);
+        return;
+    }
+    if (LXMainWindow* mainWindow = GetMainWindow())
+        mainWindow->get_position(x, y);
+    if (canvas != nullptr)
+    {
+        x += int(std::trunc(canvas->GetPlacement().left));
+        y += int(std::trunc(canvas->GetPlacement().top));
+    }
 }
 
 Glib::RefPtr<Gtk::TextBuffer> WrapBuffer(GtkTextBuffer* buffer) { return Glib::wrap(buffer, true); }
@@ -276,6 +282,9 @@ void GXEdit::OSCreate(GXPageElement* owner, int32_t, const GFontSpec&, int32_t, 
     fWidgets->dialog = dialog;
     dialog->set_decorated(false);
     dialog->set_skip_taskbar_hint(true);
+    // Its position is that of its own corner: a window manager that frames
+    // it anyway puts the frame around that spot.
+    dialog->set_gravity(Gdk::GRAVITY_STATIC);
     dialog->get_action_area()->set_size_request(0, 0);
     // Only the owner ends an edit: Escape or the window manager must not
     // hide the field behind its back.
@@ -343,34 +352,28 @@ void GXEdit::OSSetBounds(GXDrawingContext* context, const GRealRect& rect)
     if (!(device.width > 0.0f) || !(device.height > 0.0f))
         return;
 
-    int x0 = 0, y0 = 0;
-    bool fullScreen = false;
-    if (LXMainWindow* mainWindow = GetMainWindow())
-    {
-        mainWindow->get_position(x0, y0);
-        fullScreen = mainWindow->IsFullScreen();
-    }
-    double canvasLeft = 0.0, canvasTop = 0.0;
-    if (LXPage* canvas = GetActiveCanvas())
-    {
-        canvasLeft = canvas->GetPlacement().left;
-        canvasTop = canvas->GetPlacement().top;
-    }
-    const DecorationOffsets& offsets = GetDecorationOffsets();
-    const int x = x0 + int(std::trunc(canvasLeft)) + offsets.horizontal + int(std::trunc(device.x));
-    const int y = y0 + int(std::trunc(canvasTop)) + (fullScreen ? 0 : offsets.vertical) + int(std::trunc(device.y));
-
     fWidgets->textWidget->set_size_request(width, height);
-    fWidgets->dialog->show();
+    // A shown toolkit window keeps its size when its widgets ask for less:
+    // asked for the least, it takes what they ask for.
+    fWidgets->dialog->resize(1, 1);
     fWidgets->textWidget->show();
+    if (fWidgets->defaultButton != nullptr)
+        fWidgets->defaultButton->show();
+    // Shown with its children, the dialog has laid them out: the text
+    // widget's place inside it is known.
+    fWidgets->dialog->show();
     fWidgets->textWidget->grab_focus();
     if (fWidgets->defaultButton != nullptr)
     {
-        fWidgets->defaultButton->show();
         fWidgets->defaultButton->set_can_default(true);
         fWidgets->defaultButton->grab_default();
     }
-    fWidgets->dialog->move(x, y);
+    int canvasX = 0, canvasY = 0;
+    GetCanvasScreenOrigin(canvasX, canvasY);
+    const Gtk::Allocation inside = fWidgets->textWidget->get_allocation();
+    // The text widget, not the dialog's corner, goes over the area.
+    fWidgets->dialog->move(canvasX + int(std::trunc(device.x)) - inside.get_x(),
+                           canvasY + int(std::trunc(device.y)) - inside.get_y());
 }
 
 void GXEdit::OSDestroy()

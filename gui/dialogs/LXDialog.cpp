@@ -6,6 +6,7 @@
 #include "core/foundation/GAssert.h"
 #include "gui/shell/LXMainWindow.h"
 #include "gui/menus/LXMenuManager.h"
+#include "gui/shell/LXToolkitUtils.h"
 
 namespace
 {
@@ -70,6 +71,13 @@ bool LXDialog::on_delete_event(GdkEventAny*)
     if (fModal)
         response(Gtk::RESPONSE_CANCEL);
     return true;
+}
+
+bool LXDialog::on_key_press_event(GdkEventKey* event)
+{
+    if (fModal)
+        return Gtk::Dialog::on_key_press_event(event);
+    return HandleKeyTextFirst(GTK_WINDOW(gobj()), event, true);
 }
 
 void LXDialog::PlaceWrappedLabel(Gtk::Fixed& fixed, Gtk::Label& label, int x, int y, int width, int height)

@@ -83,6 +83,10 @@ public:
 protected:
     // The window manager's close: Cancel for a modal view.
     bool on_delete_event(GdkEventAny* event) override;
+    // A view that takes the menu accelerators gives a focused text field
+    // each key before them; the field's editing keys never reach the page's
+    // commands (HandleKeyTextFirst).
+    bool on_key_press_event(GdkEventKey* event) override;
 
 private:
     bool fModal;

@@ -82,3 +82,46 @@ GdkColor GColorToGdkColor(const GColor& color)
     result.blue = color.blue;
     return result;
 }
+
+namespace
+{
+// Ctrl with A, C, V, X, Y or Z, with or without Shift.
+bool IsTextEditingKey(const GdkEventKey* event)
+{
+    const guint modifiers = event->state & gtk_accelerator_get_default_mod_mask();
+    if ((modifiers & ~guint(GDK_SHIFT_MASK)) != GDK_CONTROL_MASK)
+        return false;
+    switch (gdk_keyval_to_lower(event->keyval))
+    {
+    case GDK_a:
+    case GDK_c:
+    case GDK_v:
+    case GDK_x:
+    case GDK_y:
+    case GDK_z:
+        return true;
+    default:
+        return false;
+    }
+}
+}
+
+bool HandleKeyTextFirst(GtkWindow* window, GdkEventKey* event, bool dropEditingKeys)
+{
+    GtkWidget* focus = gtk_window_get_focus(window);
+    const bool text = focus != nullptr && (GTK_IS_EDITABLE(focus) || GTK_IS_TEXT_VIEW(focus));
+    if (text)
+    {
+        if (gtk_window_propagate_key_event(window, event))
+            return true;
+        if (dropEditingKeys && IsTextEditingKey(event))
+            return true;
+    }
+    if (gtk_window_activate_key(window, event))
+        return true;
+    if (!text && gtk_window_propagate_key_event(window, event))
+        return true;
+    // The key bindings, as the window's own handler ends.
+    auto* base = static_cast<GtkWidgetClass*>(g_type_class_peek(GTK_TYPE_BIN));
+    return base != nullptr && base->key_press_event != nullptr && base->key_press_event(GTK_WIDGET(window), event);
+}

@@ -9,6 +9,8 @@
 #include "core/foundation/cppstring.h"
 
 typedef struct _GdkColor GdkColor;
+typedef struct _GdkEventKey GdkEventKey;
+typedef struct _GtkWindow GtkWindow;
 
 // The font family names the toolkit reports (the main window's text layout
 // context; before the window exists, the default font map), built on the
@@ -36,3 +38,12 @@ int CountSubstring(const std::string& text, const std::string& needle);
 GColor GdkColorToGColor(const GdkColor& color);
 // Alpha and index are not used.
 GdkColor GColorToGdkColor(const GColor& color);
+
+// A key press of a window that holds the menu accelerators, handled as the
+// toolkit does (accelerators and mnemonics, the focus widget, the window's
+// key bindings) except while an entry or a text view has the focus: then
+// the focus widget sees the key first, so that its editing keys (Ctrl+A,
+// Ctrl+C, Ctrl+V, Ctrl+X) work on its text, not on the page.  With
+// dropEditingKeys the Ctrl+Z and Ctrl+Y it leaves go no further.  True when
+// the key was taken.
+bool HandleKeyTextFirst(GtkWindow* window, GdkEventKey* event, bool dropEditingKeys);

@@ -23,7 +23,7 @@
 #include "core/pages/GPage.h"
 #include "tests/support/GtkTestSupport.h"
 #include "tests/support/KelmoraTestSupport.h"
-#include "tests/support/ServerInput.h"
+#include "tests/support/XServerInput.h"
 #include "gui/menus/LXMenuManager.h"
 #include "gui/shell/LXPage.h"
 
@@ -129,7 +129,7 @@ protected:
     ScopedAppBrain fBrain;
     LXMenuManager fMenus;
     TempFolder fFiles;
-    ServerInput fInput;
+    XServerInput fInput;
 };
 
 TEST_F(TextBoxTyping, KeysTypedRightAfterTheClickReachTheEditorInOrder)

@@ -27,7 +27,7 @@
 #include "gui/shell/LXPage.h"
 #include "tests/support/GtkTestSupport.h"
 #include "tests/support/KelmoraTestSupport.h"
-#include "tests/support/ServerInput.h"
+#include "tests/support/XServerInput.h"
 
 GStdObject* CreateUIObjectByType(int type, GStdObject* owner);
 
@@ -209,7 +209,7 @@ protected:
         CellMiddle(row, column, &px, &py);
         fInput.MoveTo(px, py);
         fInput.Type(text, 30);
-        fInput.Press(GDK_Return, 300);
+        fInput.Press(GDK_Return, 0, 300);
     }
     void ClickCell(uint32_t row, const GColumn* column)
     {
@@ -226,7 +226,7 @@ protected:
     }
 
     ScopedAppBrain fBrain;
-    ServerInput fInput;
+    XServerInput fInput;
     GPage* page = nullptr;
     GColumn* x = nullptr;
     GColumn* y = nullptr;

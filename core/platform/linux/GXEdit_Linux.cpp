@@ -325,6 +325,18 @@ void GXEdit::OSCreate(GXPageElement* owner, int32_t, const GFontSpec&, int32_t, 
     dialog->get_vbox()->pack_start(*fWidgets->textWidget, Gtk::PACK_EXPAND_WIDGET);
     if (LXMenuManager* menus = GetMenuManager())
         menus->AddAccelGroupToWindow(*dialog);
+    // The menu shortcuts must not take the one-line field's editing keys
+    // (Cut would cut the selected object the field belongs to); Undo and
+    // Redo stay the page's.  The multi-line field leaves its editing keys
+    // to the commands, which reach its text through its owner.
+    if (fMode == kEditModeSingleLine)
+        dialog->signal_key_press_event().connect(
+            [dialog](GdkEventKey* event) {
+                HandleKeyTextFirst(GTK_WINDOW(dialog->gobj()), event, false);
+                // The window's own handling is done.
+                return true;
+            },
+            false);
 
     gLocalEditOpen = true;
     fOwner = owner;

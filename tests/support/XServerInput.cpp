@@ -1,0 +1,107 @@
+#include "tests/support/XServerInput.h"
+
+#include <gtest/gtest.h>
+
+// After the test library: the X headers define None.
+#include <gdk/gdkx.h>
+
+#include <dlfcn.h>
+
+#include <vector>
+
+#include "tests/support/GtkTestSupport.h"
+
+namespace
+{
+Display* Server() { return gdk_x11_display_get_xdisplay(gdk_display_get_default()); }
+void Flush() { gdk_display_flush(gdk_display_get_default()); }
+
+// The key code that types the key value without Shift.
+unsigned KeyCodeOf(guint keyValue)
+{
+    GdkKeymapKey* keys = nullptr;
+    gint count = 0;
+    unsigned code = 0;
+    if (gdk_keymap_get_entries_for_keyval(gdk_keymap_get_default(), keyValue, &keys, &count) && count > 0)
+        for (gint i = 0; i < count && code == 0; ++i)
+            if (keys[i].level == 0)
+                code = keys[i].keycode;
+    g_free(keys);
+    return code;
+}
+}
+
+XServerInput::XServerInput()
+{
+    void* library = dlopen("libXtst.so.6", RTLD_NOW);
+    if (library == nullptr)
+        return;
+    fMotion = reinterpret_cast<Motion>(dlsym(library, "XTestFakeMotionEvent"));
+    fButton = reinterpret_cast<Button>(dlsym(library, "XTestFakeButtonEvent"));
+    fKey = reinterpret_cast<Key>(dlsym(library, "XTestFakeKeyEvent"));
+}
+
+void XServerInput::MoveTo(int x, int y)
+{
+    fMotion(Server(), -1, x, y, 0);
+    Flush();
+    RunToolkitFor(10);
+}
+
+void XServerInput::Click(int x, int y)
+{
+    fMotion(Server(), -1, x, y, 0);
+    fButton(Server(), 1, 1, 0);
+    fButton(Server(), 1, 0, 0);
+    Flush();
+    RunToolkitFor(10);
+}
+
+void XServerInput::Click(Gtk::Widget& widget)
+{
+    int x = 0, y = 0;
+    widget.get_window()->get_origin(x, y);
+    const Gtk::Allocation a = widget.get_allocation();
+    // A widget without a window of its own is placed in its parent's.
+    if (!widget.get_has_window())
+    {
+        x += a.get_x();
+        y += a.get_y();
+    }
+    Click(x + a.get_width() / 2, y + a.get_height() / 2);
+}
+
+void XServerInput::Type(const std::string& text, int millisecondsPerKey)
+{
+    for (char c : text)
+    {
+        const unsigned code = KeyCodeOf(gdk_unicode_to_keyval(guint32(c)));
+        ASSERT_NE(code, 0u) << c;
+        fKey(Server(), code, 1, 0);
+        fKey(Server(), code, 0, 0);
+        Flush();
+        RunToolkitFor(millisecondsPerKey);
+    }
+}
+
+void XServerInput::Press(guint keyValue, guint modifiers, int milliseconds)
+{
+    std::vector<unsigned> held;
+    if (modifiers & GDK_CONTROL_MASK)
+        held.push_back(KeyCodeOf(GDK_Control_L));
+    if (modifiers & GDK_SHIFT_MASK)
+        held.push_back(KeyCodeOf(GDK_Shift_L));
+    const unsigned code = KeyCodeOf(keyValue);
+    ASSERT_NE(code, 0u) << keyValue;
+    for (unsigned modifier : held)
+    {
+        ASSERT_NE(modifier, 0u);
+        fKey(Server(), modifier, 1, 0);
+    }
+    fKey(Server(), code, 1, 0);
+    fKey(Server(), code, 0, 0);
+    for (auto it = held.rbegin(); it != held.rend(); ++it)
+        fKey(Server(), *it, 0, 0);
+    Flush();
+    RunToolkitFor(milliseconds);
+}

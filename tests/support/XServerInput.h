@@ -1,0 +1,39 @@
+// Pointer and keys made by the X server's test extension, as a mouse and a
+// keyboard make them: the events reach whatever window a person's would.
+#pragma once
+
+#include "core/platform/linux/GGLib.h"
+#include <gtkmm.h>
+
+#include <string>
+
+struct _XDisplay;
+
+class XServerInput
+{
+public:
+    XServerInput();
+    // False when the server's test extension cannot be loaded.
+    bool Ready() const { return fMotion != nullptr && fButton != nullptr && fKey != nullptr; }
+
+    // The pointer moved to the screen point.
+    void MoveTo(int x, int y);
+    // Button 1 pressed and released at the screen point.
+    void Click(int x, int y);
+    // A click in the middle of the widget.
+    void Click(Gtk::Widget& widget);
+    // Each character pressed and released, that many milliseconds apart.
+    void Type(const std::string& text, int millisecondsPerKey);
+    // The key pressed and released while the modifier keys of the mask
+    // (Control, Shift) are held down; then the toolkit runs that long.
+    void Press(guint keyValue, guint modifiers = 0, int milliseconds = 50);
+
+private:
+    typedef int (*Motion)(_XDisplay*, int, int, int, unsigned long);
+    typedef int (*Button)(_XDisplay*, unsigned, int, unsigned long);
+    typedef int (*Key)(_XDisplay*, unsigned, int, unsigned long);
+
+    Motion fMotion = nullptr;
+    Button fButton = nullptr;
+    Key fKey = nullptr;
+};

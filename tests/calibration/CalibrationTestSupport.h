@@ -36,6 +36,7 @@ protected:
     }
     void SetAirTemperature(double celsius) { fBrain.Get()->GetPreferences()->SetTemperature(celsius, 0); }
 
+    ScopedTopLevelFolder fTop{TestTopLevelFolder()};
     ScopedAppBrain fBrain;
 };
 

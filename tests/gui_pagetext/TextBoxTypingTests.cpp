@@ -4,11 +4,7 @@
 #include "core/platform/linux/GGLib.h"
 #include <gtkmm.h>
 
-#include <gdk/gdkx.h>
-
 #include <gtest/gtest.h>
-
-#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
@@ -27,6 +23,7 @@
 #include "core/pages/GPage.h"
 #include "tests/support/GtkTestSupport.h"
 #include "tests/support/KelmoraTestSupport.h"
+#include "tests/support/ServerInputSupport.h"
 #include "gui/menus/LXMenuManager.h"
 #include "gui/shell/LXPage.h"
 
@@ -34,70 +31,6 @@ GStdObject* CreateUIObjectByType(int type, GStdObject* owner);
 
 namespace text_box_typing
 {
-// Pointer and keys made by the X server's test extension, as a mouse and a
-// keyboard make them.
-class ServerInput
-{
-public:
-    ServerInput()
-    {
-        void* library = dlopen("libXtst.so.6", RTLD_NOW);
-        if (library == nullptr)
-            return;
-        fMotion = reinterpret_cast<Motion>(dlsym(library, "XTestFakeMotionEvent"));
-        fButton = reinterpret_cast<Button>(dlsym(library, "XTestFakeButtonEvent"));
-        fKey = reinterpret_cast<Key>(dlsym(library, "XTestFakeKeyEvent"));
-    }
-    bool Ready() const { return fMotion != nullptr && fButton != nullptr && fKey != nullptr; }
-
-    // Button 1 pressed and released at the screen point.
-    void Click(int x, int y)
-    {
-        fMotion(Server(), -1, x, y, 0);
-        fButton(Server(), 1, 1, 0);
-        fButton(Server(), 1, 0, 0);
-        Flush();
-        RunToolkitFor(10);
-    }
-    // Each character pressed and released, that many milliseconds apart.
-    void Type(const std::string& text, int millisecondsPerKey)
-    {
-        for (char c : text)
-        {
-            const unsigned code = KeyCode(gdk_unicode_to_keyval(guint32(c)));
-            ASSERT_NE(code, 0u) << c;
-            fKey(Server(), code, 1, 0);
-            fKey(Server(), code, 0, 0);
-            Flush();
-            RunToolkitFor(millisecondsPerKey);
-        }
-    }
-
-private:
-    typedef int (*Motion)(Display*, int, int, int, unsigned long);
-    typedef int (*Button)(Display*, unsigned, int, unsigned long);
-    typedef int (*Key)(Display*, unsigned, int, unsigned long);
-
-    static Display* Server() { return gdk_x11_display_get_xdisplay(gdk_display_get_default()); }
-    static void Flush() { gdk_display_flush(gdk_display_get_default()); }
-    static unsigned KeyCode(guint keyValue)
-    {
-        GdkKeymapKey* keys = nullptr;
-        gint count = 0;
-        unsigned code = 0;
-        if (gdk_keymap_get_entries_for_keyval(gdk_keymap_get_default(), keyValue, &keys, &count) && count > 0)
-            for (gint i = 0; i < count && code == 0; ++i)
-                if (keys[i].level == 0)
-                    code = keys[i].keycode;
-        g_free(keys);
-        return code;
-    }
-
-    Motion fMotion = nullptr;
-    Button fButton = nullptr;
-    Key fKey = nullptr;
-};
-
 class TextBoxTyping : public ::testing::Test
 {
 protected:

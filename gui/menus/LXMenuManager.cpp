@@ -1,6 +1,7 @@
 #include "gui/menus/LXMenuManager.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "core/app/GApplicationBrain.h"
 #include "core/foundation/GAssert.h"
@@ -70,6 +71,8 @@ LXMenuManager::LXMenuManager()
 
 LXMenuManager::~LXMenuManager()
 {
+    if (fAcceleratorHook != 0)
+        g_signal_remove_emission_hook(fAcceleratorSignal, fAcceleratorHook);
     fDeleteConnection.disconnect();
     if (Gtk::Menu* axisMenu = GetAxisMenu())
         gtk_widget_destroy(GTK_WIDGET(axisMenu->gobj()));
@@ -181,6 +184,9 @@ void LXMenuManager::Initialize()
                     error->code);
         g_error_free(error);
     }
+
+    fAcceleratorSignal = g_signal_lookup("accel-activate", GTK_TYPE_ACCEL_GROUP);
+    fAcceleratorHook = g_signal_add_emission_hook(fAcceleratorSignal, 0, &LXMenuManager::OnAcceleratorHook, this, nullptr);
 
     PutIntoMainWindow();
     AddPagesButton();
@@ -406,6 +412,42 @@ bool LXMenuManager::IsCommandSensitive(const cppstring& commandID) const
     return IsPageNavigationCommand(commandID) ? IsPageNavigationEnabled() : IsMenuItemEnabled(commandID);
 }
 
+gboolean LXMenuManager::OnAcceleratorHook(GSignalInvocationHint*, guint count, const GValue* values, gpointer manager)
+{
+    // The signal's values: the group, the window, the key and its modifiers.
+    auto* self = static_cast<LXMenuManager*>(manager);
+    if (count >= 4 && self->fUIManager &&
+        g_value_get_object(&values[0]) == G_OBJECT(self->fUIManager->get_accel_group()->gobj()))
+        self->RefreshShortcutCommands(G_OBJECT(g_value_get_object(&values[1])), g_value_get_uint(&values[2]),
+                                      GdkModifierType(g_value_get_flags(&values[3])));
+    return TRUE;   // the hook stays
+}
+
+void LXMenuManager::RefreshShortcutCommands(GObject* window, guint key, GdkModifierType modifiers)
+{
+    LXMainWindow* main = GetMainWindow();
+    if (main != nullptr && window == G_OBJECT(main->gobj()))
+        main->DeliverPendingClick();
+    const std::string prefix = "<Actions>/" + fActionGroup->get_name() + "/";
+    guint count = 0;
+    GtkAccelGroupEntry* entries = gtk_accel_group_query(fUIManager->get_accel_group()->gobj(), key, modifiers, &count);
+    for (guint i = 0; entries != nullptr && i < count; ++i)
+    {
+        const char* path = g_quark_to_string(entries[i].accel_path_quark);
+        if (path == nullptr || std::strncmp(path, prefix.c_str(), prefix.size()) != 0)
+            continue;
+        Glib::RefPtr<Gtk::Action> action = GetAction(path + prefix.size());
+        const cppstring id = ConvertUTF8ToWide(path + prefix.size());
+        // Commands without an enabling rule keep the state they were given.
+        if (!action || (!IsPageNavigationCommand(id) && !HasEnablingRule(id)))
+            continue;
+        bool sensitive = IsCommandSensitive(id);
+        if (id == L"Coll")
+            sensitive = sensitive && !gLocalEditOpen;
+        action->set_sensitive(sensitive);
+    }
+}
+
 void LXMenuManager::UpdateToolBarState()
 {
     ++fToolBarUpdates;
@@ -464,6 +506,9 @@ void LXMenuManager::OnMenuActivate(const std::string& commandID)
     Gtk::Menu* submenu = item != nullptr ? item->get_submenu() : nullptr;
     if (submenu == nullptr)
         return;
+    // The menu shows the state after a click that still waits on the page.
+    if (LXMainWindow* window = GetMainWindow())
+        window->DeliverPendingClick();
     fRefreshing = true;
     RefreshMenuItems(*submenu);
     if (commandID == "DATA")

@@ -172,6 +172,12 @@ private:
     // decides take their state now; the others are left as they are.
     void RefreshPopupItems(Gtk::MenuShell& menu);
     bool IsCommandSensitive(const cppstring& commandID) const;
+    // Runs before every accelerator of any group: for one of ours, the click
+    // still waiting on the page is delivered and the commands of the key take
+    // the state their enabling gives now, before the toolkit asks it.
+    static gboolean OnAcceleratorHook(GSignalInvocationHint* hint, guint count, const GValue* values,
+                                      gpointer manager);
+    void RefreshShortcutCommands(GObject* window, guint key, GdkModifierType modifiers);
     void UpdateCollectButton(const Glib::RefPtr<Gtk::Action>& action, bool sensitive);
     // Labels the action of that name, or makes it with the handler.
     void SetOrMakeAction(const std::string& name, const std::string& label, const sigc::slot<void>& handler);
@@ -196,6 +202,8 @@ private:
     Glib::RefPtr<Gtk::ActionGroup> fAxisActions;
     Glib::RefPtr<Gtk::UIManager> fAxisUIManager;
     bool fRefreshing = false;
+    guint fAcceleratorSignal = 0;
+    gulong fAcceleratorHook = 0;
 
     uint32_t fToolBarUpdates = 0;
     cppstring fLastRMBMenuName;

@@ -16,6 +16,7 @@
 #include "core/pages/GPage.h"
 #include "core/foundation/GTextUtils.h"
 #include "gui/menus/LXMenuManager.h"
+#include "gui/shell/LXPage.h"
 #include "gui/shell/LXUSBPolling.h"
 
 namespace
@@ -164,6 +165,12 @@ int LXMainWindow::RunDialog(Gtk::Dialog& dialog, const GShownDialog& shown, bool
     if (count)
         --fOpenDialogCount;
     return response;
+}
+
+void LXMainWindow::DeliverPendingClick()
+{
+    if (auto* canvas = dynamic_cast<LXPage*>(get_focus()))
+        canvas->GetMouseHandler().DeliverPendingPress();
 }
 
 void LXMainWindow::AddToVBox(Gtk::Widget& widget, Gtk::PackOptions options) { fBox.pack_start(widget, options, 0); }

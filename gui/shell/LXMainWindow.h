@@ -48,6 +48,11 @@ public:
     // itself changes only with the window-state event.
     void ToggleFullScreen();
 
+    // A click on the focused page canvas that still waits for its
+    // double-click window is delivered now, so that a shortcut or a menu
+    // that follows it finds what it selects.
+    void DeliverPendingClick();
+
     // Page canvases live in the window's vertical box.
     void AddToVBox(Gtk::Widget& widget, Gtk::PackOptions options = Gtk::PACK_EXPAND_WIDGET);
     void RemoveFromVBox(Gtk::Widget& widget);

@@ -83,6 +83,14 @@ bool LXMouseHandler::OnClickTimeout()
     return false;
 }
 
+void LXMouseHandler::DeliverPendingPress()
+{
+    if (!fPressPending)
+        return;
+    fClickTimer.disconnect();
+    OnClickTimeout();
+}
+
 bool LXMouseHandler::OnButtonRelease(GdkEventButton* event)
 {
     if (!Consumes())

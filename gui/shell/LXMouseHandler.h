@@ -38,6 +38,9 @@ public:
     bool OnMotion(GdkEventMotion* event);
     // The click window ended; false (the timeout does not repeat).
     bool OnClickTimeout();
+    // Ends the click window now, as its end does, when a press waits in it:
+    // a shortcut or a menu that comes meanwhile acts after the click.
+    void DeliverPendingPress();
 
     // Builds a record and hands it to the owner.
     void DeliverEvent(double x, double y, guint button, guint state, bool down, bool doubleClick);

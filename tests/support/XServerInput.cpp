@@ -48,13 +48,14 @@ void XServerInput::MoveTo(int x, int y)
     RunToolkitFor(10);
 }
 
-void XServerInput::Click(int x, int y)
+void XServerInput::Click(int x, int y, int runMilliseconds)
 {
     fMotion(Server(), -1, x, y, 0);
     fButton(Server(), 1, 1, 0);
     fButton(Server(), 1, 0, 0);
     Flush();
-    RunToolkitFor(10);
+    if (runMilliseconds > 0)
+        RunToolkitFor(runMilliseconds);
 }
 
 void XServerInput::Click(Gtk::Widget& widget)
@@ -103,5 +104,6 @@ void XServerInput::Press(guint keyValue, guint modifiers, int milliseconds)
     for (auto it = held.rbegin(); it != held.rend(); ++it)
         fKey(Server(), *it, 0, 0);
     Flush();
-    RunToolkitFor(milliseconds);
+    if (milliseconds > 0)
+        RunToolkitFor(milliseconds);
 }

@@ -18,14 +18,16 @@ public:
 
     // The pointer moved to the screen point.
     void MoveTo(int x, int y);
-    // Button 1 pressed and released at the screen point.
-    void Click(int x, int y);
+    // Button 1 pressed and released at the screen point; then the toolkit
+    // runs that long (0: not at all, the events still on their way).
+    void Click(int x, int y, int runMilliseconds = 10);
     // A click in the middle of the widget.
     void Click(Gtk::Widget& widget);
     // Each character pressed and released, that many milliseconds apart.
     void Type(const std::string& text, int millisecondsPerKey);
     // The key pressed and released while the modifier keys of the mask
-    // (Control, Shift) are held down; then the toolkit runs that long.
+    // (Control, Shift) are held down; then the toolkit runs that long (0:
+    // not at all).
     void Press(guint keyValue, guint modifiers = 0, int milliseconds = 50);
 
 private:

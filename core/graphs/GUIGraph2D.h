@@ -348,6 +348,9 @@ public:
 
     // The axes take their columns and recompute their ticks.
     void RecomputeAxisTicks();
+    // The same, then each axis takes fewer ticks where the labels drawn in
+    // the context would not keep apart on its laid-out length.
+    void RecomputeAxisTicks(GXDrawingContext* context);
     // The widest visible left and right Y tick label over this graph and
     // its X-linked graphs; (0, 0) when none.
     void GetMaxYTickLabelSize(GXStTextPen& pen, GRealPoint* left, GRealPoint* right);

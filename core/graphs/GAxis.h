@@ -15,6 +15,7 @@
 
 class GFontSpec;
 class GXDrawingContext;
+class GXStTextPen;
 
 // Area-name prefixes; the axis appends its name ("X", "Y", "DoubleY").
 extern const wchar_t kAxisAreaStretchMin[];     // "GXE_AxisStretchMin": at the max end, keeps min
@@ -137,6 +138,17 @@ public:
     // The owner's scaled font for the context, enlarged for large text.
     GFontSpec GetLabelFont(GXDrawingContext* context) const;
 
+    // The boxes in which the labels of the visible ticks of a straight axis
+    // are drawn with the pen's font, in tick order (before any widening of
+    // the edit areas).  A turned horizontal label's box is its unturned one.
+    std::vector<GRealRect> GetVisibleLabelBoxes(GXStTextPen& pen) const;
+    // On a straight axis with ticks of its own scale, takes coarser ticks when
+    // neighbouring labels drawn with the context's label font would touch:
+    // the next step of 1, 2 or 5 times a power of ten (every few decades on a
+    // logarithmic axis) until they keep apart.  A tick column keeps its ticks.
+    // Call after axisRect is laid out; context may be null (nothing changes).
+    void FitTicksToLabels(GXDrawingContext* context);
+
     // The values of the mark walk: every major and minor mark, log minor steps
     // growing by decade.  major[i] tells a major mark.  Visibility is not tested.
     void GetMarkValues(std::vector<double>& values, std::vector<bool>& major) const;
@@ -173,6 +185,13 @@ public:
     GXEdit edit{kEditModeSingleLine};
     cppstring editOriginalText;
     GRealRect arcRect;
+
+private:
+    // The box of a label of the given extent at a tick's coordinate, moved
+    // inside labelClipRect, as the straight axes draw it.
+    GRealRect LabelBox(double coordinate, const GRealPoint& extent) const;
+    // True when the labels of these ticks, drawn with the pen, keep apart.
+    bool LabelsKeepApart(GXStTextPen& pen, const std::vector<double>& candidate, size_t* visible) const;
 };
 
 // Major ticks from a toward b (either order) and the minor count between

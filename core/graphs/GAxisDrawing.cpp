@@ -6,6 +6,8 @@
 #include <cmath>
 
 #include "core/app/GApplicationBrain.h"
+#include "core/data/GColumn.h"
+#include "core/objects/GStdObject.h"
 #include "core/resources/GColor.h"
 #include "core/resources/GFontSpec.h"
 #include "core/resources/GPreferences.h"
@@ -42,6 +44,76 @@ GRealRect WidenBox(GRealRect box, const GRealRect& bounds)
     }
     return box;
 }
+
+// Labels side by side keep at least this share of their height apart (about
+// a blank); labels above one another may touch, their line height holds
+// room above and below the glyphs.
+constexpr double kSideBySideGapShare = 0.25;
+// More coarser steps than any range in the magnitude limit needs.
+constexpr int kMaxCoarserSteps = 200;
+
+double PowerOfTenBelow(double value) { return std::pow(10.0, std::floor(std::log10(value))); }
+
+// The next step of the 1, 2, 5 series above the step.
+double NextCoarserStep(double step)
+{
+    const double decade = PowerOfTenBelow(step);
+    const double mantissa = step / decade;
+    if (mantissa < 1.5)
+        return 2.0 * decade;
+    if (mantissa < 3.5)
+        return 5.0 * decade;
+    if (mantissa < 7.5)
+        return 10.0 * decade;
+    return 20.0 * decade;
+}
+
+// Minor marks between two major ones for a step of the series: a fifth of
+// a step of 1 or 5, half of a step of 2.
+uint32_t MinorCountForStep(double step)
+{
+    const double mantissa = step / PowerOfTenBelow(step);
+    return mantissa > 1.5 && mantissa < 3.5 ? 1u : 4u;
+}
+
+// Multiples of the step from the last one at or below lo to the first one
+// at or beyond hi (lo < hi), as the scale's own ticks run.
+std::vector<double> LinearTicksWithStep(double lo, double hi, double step)
+{
+    std::vector<double> ticks;
+    const double epsilon = (hi - lo) / 1000.0;
+    const double start = std::floor(lo / step) * step;
+    for (int k = 0; k < 100000; ++k)
+    {
+        const double t = start + double(k) * step;
+        if (t < hi - epsilon)
+        {
+            if (t + step > lo + epsilon)
+                ticks.push_back(t);
+            continue;
+        }
+        ticks.push_back(t);
+        break;
+    }
+    return ticks;
+}
+
+// Every k-th decade of the decade ticks, carried on until it passes the end
+// the originals reached.
+std::vector<double> EveryKthDecade(const std::vector<double>& decades, size_t k)
+{
+    std::vector<double> ticks;
+    for (size_t i = 0; i < decades.size(); i += k)
+        ticks.push_back(decades[i]);
+    const bool rising = decades.back() > decades.front();
+    const double factor = std::pow(10.0, double(k));
+    auto shortOfEnd = [&] { return rising ? ticks.back() < decades.back() : ticks.back() > decades.back(); };
+    while (ticks.size() <= decades.size() && shortOfEnd())
+        ticks.push_back(rising ? ticks.back() * factor : ticks.back() / factor);
+    return ticks;
+}
+
+bool IsBlank(const cppstring& text) { return text.find_first_not_of(L' ') == cppstring::npos; }
 }
 
 // --- Labels and fonts -------------------------------------------------------------------------
@@ -105,6 +177,155 @@ void GAxis::GetMarkValues(std::vector<double>& values, std::vector<bool>& major)
         major.push_back(h == 0);
         if (isLog && h == m)
             step *= decadeFactor;
+    }
+}
+
+// --- Label boxes and their room ----------------------------------------------------------------------
+
+GRealRect GAxis::LabelBox(double coordinate, const GRealPoint& extent) const
+{
+    const double w = extent.x, h = extent.y;
+    GRealRect box;
+    if (isVertical)
+    {
+        const double x = ticksOnFarSide ? axisRect.left + majorTickLength : axisRect.right - majorTickLength;
+        const double left = ticksOnFarSide ? x : x - w;
+        box = GRealRect(left, coordinate - h / 2.0, left + w, coordinate + h / 2.0);
+    }
+    else
+    {
+        const double y = ticksOnFarSide ? axisRect.bottom - majorTickLength : axisRect.top + majorTickLength;
+        box = GRealRect(coordinate - w / 2.0, y, coordinate + w / 2.0, y + h);
+    }
+    return GRealRect::ConstrainInside(box, labelClipRect);
+}
+
+std::vector<GRealRect> GAxis::GetVisibleLabelBoxes(GXStTextPen& pen) const
+{
+    std::vector<GRealRect> boxes;
+    if (isArc)
+        return boxes;
+    const std::vector<cppstring> labels = GetTickLabels();
+    for (size_t i = 0; i < ticks.size() && i < labels.size(); ++i)
+    {
+        if (!IsValueVisible(ticks[i]))
+            continue;
+        const double c = ValueToCoordinate(ticks[i]);
+        if (std::isfinite(c))
+            boxes.push_back(LabelBox(c, pen.OSGetStringExtent(labels[i])));
+    }
+    return boxes;
+}
+
+bool GAxis::LabelsKeepApart(GXStTextPen& pen, const std::vector<double>& candidate, size_t* visible) const
+{
+    const std::vector<cppstring> labels = ComputeAxisTickStrings(candidate, columnIDs, isLog);
+    const double turn = isVertical ? 0.0 : labelRotation * kDegreesToRadians;
+    bool apart = true;
+    bool havePrevious = false;
+    GRealRect previous;
+    GRealPoint previousExtent;
+    double previousCoordinate = 0.0;
+    *visible = 0;
+    for (size_t i = 0; i < candidate.size() && i < labels.size(); ++i)
+    {
+        if (!IsValueVisible(candidate[i]) || IsBlank(labels[i]))
+            continue;
+        const double c = ValueToCoordinate(candidate[i]);
+        if (!std::isfinite(c))
+            continue;
+        const GRealPoint extent = pen.OSGetStringExtent(labels[i]);
+        const GRealRect box = LabelBox(c, extent);
+        ++*visible;
+        if (havePrevious)
+        {
+            const double gap = isVertical ? 0.0 : kSideBySideGapShare * std::max(extent.y, previousExtent.y);
+            bool separate;
+            if (isVertical)
+                separate = box.top >= previous.bottom + gap || previous.top >= box.bottom + gap;
+            else if (turn == 0.0)
+                separate = box.left >= previous.right + gap || previous.left >= box.right + gap;
+            else
+            {
+                // Turned labels are parallel strips: apart across their lines
+                // or along them.
+                const double d = std::fabs(c - previousCoordinate);
+                separate = d * std::fabs(std::sin(turn)) >= std::max(extent.y, previousExtent.y) + gap ||
+                           d * std::fabs(std::cos(turn)) >= (extent.x + previousExtent.x) / 2.0 + gap;
+            }
+            apart = apart && separate;
+        }
+        previous = box;
+        previousExtent = extent;
+        previousCoordinate = c;
+        havePrevious = true;
+    }
+    return apart;
+}
+
+void GAxis::FitTicksToLabels(GXDrawingContext* context)
+{
+    if (context == nullptr || isArc || ticks.size() < 2)
+        return;
+    if (tickColumnID != 0 && dynamic_cast<GColumn*>(FindObjectByID(tickColumnID)) != nullptr)
+        return;
+    if (!std::isfinite(min) || !std::isfinite(max))
+        return;
+    GXStTextPen pen(context, GetLabelFont(context));
+    size_t shown = 0;
+    if (LabelsKeepApart(pen, ticks, &shown) || shown < 2)
+        return;
+
+    // Candidates that show no label at all are passed over; on an axis too
+    // short for two labels the last one keeps a single label.
+    std::vector<double> chosen;
+    uint32_t chosenMinor = minorTickCount;
+    if (isLog)
+    {
+        for (size_t k = 2; k <= ticks.size(); ++k)
+        {
+            std::vector<double> candidate = EveryKthDecade(ticks, k);
+            const bool apart = LabelsKeepApart(pen, candidate, &shown);
+            if (shown == 0)
+                continue;
+            chosen = std::move(candidate);
+            chosenMinor = 0;
+            if (apart)
+                break;
+        }
+    }
+    else
+    {
+        const double lo = std::min(min, max), hi = std::max(min, max);
+        double step = std::fabs(ticks[1] - ticks[0]);
+        // Past a step whose multiples all miss the range, doubling the last
+        // step that labelled two or more ticks keeps at least one of them.
+        bool doubling = false;
+        for (int n = 0; n < kMaxCoarserSteps && step > 0.0 && std::isfinite(step); ++n)
+        {
+            const double next = doubling ? 2.0 * step : NextCoarserStep(step);
+            std::vector<double> candidate = LinearTicksWithStep(lo, hi, next);
+            if (min > max)
+                std::reverse(candidate.begin(), candidate.end());
+            const bool apart = LabelsKeepApart(pen, candidate, &shown);
+            if (shown == 0)
+            {
+                if (doubling)
+                    break;
+                doubling = true;
+                continue;
+            }
+            step = next;
+            chosen = std::move(candidate);
+            chosenMinor = doubling ? 1u : MinorCountForStep(step);
+            if (apart)
+                break;
+        }
+    }
+    if (chosen.size() >= 2)
+    {
+        ticks = std::move(chosen);
+        minorTickCount = chosenMinor;
     }
 }
 
@@ -181,7 +402,7 @@ void GAxis::DrawHorizontalLabels(GXDrawingContext* context)
         const GRealPoint extent = pen.OSGetStringExtent(labels[i]);
         const double w = extent.x, h = extent.y;
         labelHeight = h;
-        GRealRect box = GRealRect::ConstrainInside(GRealRect(x - w / 2.0, y, x + w / 2.0, y + h), labelClipRect);
+        GRealRect box = LabelBox(x, extent);
         if (r != 0.0)
         {
             GFontSpec turned = font;
@@ -230,12 +451,9 @@ void GAxis::DrawVerticalLabels(GXDrawingContext* context)
         const double y = ValueToCoordinate(t);
         if (!std::isfinite(y))
             continue;
-        const double x = ticksOnFarSide ? axisRect.left + majorTickLength : axisRect.right - majorTickLength;
         const GRealPoint extent = pen.OSGetStringExtent(labels[i]);
-        const double w = extent.x, h = extent.y;
-        labelHeight = h;
-        const double left = ticksOnFarSide ? x : x - w;
-        GRealRect box = GRealRect::ConstrainInside(GRealRect(left, y - h / 2.0, left + w, y + h / 2.0), labelClipRect);
+        labelHeight = extent.y;
+        GRealRect box = LabelBox(y, extent);
         pen.OSDrawStringAtPoint(labels[i], box, labelClipRect);
         box = WidenBox(box, labelClipRect);
         if (!placeAreas)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <utility>
 #include <vector>
@@ -348,6 +349,9 @@ public:
 
     // The axes take their columns and recompute their ticks.
     void RecomputeAxisTicks();
+    // The same, then each axis takes fewer ticks where the labels drawn in
+    // the context would not keep apart on its laid-out length.
+    void RecomputeAxisTicks(GXDrawingContext* context);
     // The widest visible left and right Y tick label over this graph and
     // its X-linked graphs; (0, 0) when none.
     void GetMaxYTickLabelSize(GXStTextPen& pen, GRealPoint* left, GRealPoint* right);
@@ -446,6 +450,9 @@ public:
     static int32_t GetLimitDecimals(double limit, const std::vector<double>& ticks);
     // A range too narrow to show.
     virtual bool IsRangeEmpty(double lo, double hi) const;
+    // The lowest X value a linear X axis autoscales to while the data lie at
+    // or above it, whatever room the bars would take; none on a 2-D graph.
+    virtual double GetXAutoscaleFloor() const { return -std::numeric_limits<double>::infinity(); }
     // Message 326 once 327 armed it: the limits of one Y axis follow a
     // column's change of units.
     void AdaptRangeToUnitsChange(double currentMin, double currentMax, const GUnitsChangeRecord& record,

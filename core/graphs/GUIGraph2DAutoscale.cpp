@@ -200,6 +200,7 @@ void GUIGraph2D::Autoscale(int32_t code, const std::vector<GRealPoint>* points)
         // 6. X.
         if (eX != kModeNone)
         {
+            const double dataXMin = xmin;
             if (barGraph)
             {
                 double total = 0.0, single = 0.0;
@@ -216,6 +217,9 @@ void GUIGraph2D::Autoscale(int32_t code, const std::vector<GRealPoint>* points)
                     }
                 }
             }
+            const double lowest = GetXAutoscaleFloor();
+            if (!xAxis.isLog && dataXMin >= lowest)
+                xmin = std::max(xmin, lowest);
             double lo, hi;
             if (eX == kModeStripChart)
             {

@@ -203,6 +203,8 @@ void GUIGraph2D::ResizeElementAreas(GXDrawingContext* context)
     rightYAxis.ResizeElementAreas(hasRightYAxis ? GRealRect(data.right, data.top, w, data.bottom) : GRealRect(),
                                   context);
     xAxis.ResizeElementAreas(GRealRect(data.left, data.bottom, data.right, H), context);
+    // Fewer ticks where their labels would not keep apart on these lengths.
+    RecomputeAxisTicks(context);
 
     // 5. X title.
     Area(kAreaGraph2DXAxisTitle).rect = GRealRect(data.left, H - h, data.right, H);

@@ -210,7 +210,7 @@ void GUIGraph2D::XDrawSelf(GXDrawingContext* context)
                    GetBackgroundColor(), false);
     if (!graphTitle.empty())
         XDrawTitle(context);
-    RecomputeAxisTicks();
+    RecomputeAxisTicks(context);
     xAxis.XDraw(context);
     yAxis.XDraw(context);
     if (hasRightYAxis)

@@ -24,6 +24,15 @@ void GUIGraph2D::RecomputeAxisTicks()
     }
 }
 
+void GUIGraph2D::RecomputeAxisTicks(GXDrawingContext* context)
+{
+    RecomputeAxisTicks();
+    xAxis.FitTicksToLabels(context);
+    yAxis.FitTicksToLabels(context);
+    if (hasRightYAxis)
+        rightYAxis.FitTicksToLabels(context);
+}
+
 namespace
 {
 // Keeps the extent of the widest label inside the axis limits; of equally

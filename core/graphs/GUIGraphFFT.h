@@ -92,6 +92,9 @@ public:
     double GetBinSize() override;
     // Half a step below the first frequency.
     double GetBinDivide() override;
+    // Frequencies are not negative: the bar of frequency 0 does not widen
+    // the frequency axis below 0.
+    double GetXAutoscaleFloor() const override { return 0.0; }
     void SetOutputColumnColors(uint32_t inputID) override;
     // The dropped columns as (base, value) pairs; columns without a base
     // column in their data set are refused with a message.

@@ -158,6 +158,34 @@ TEST_F(BinGraphOptionsCallers, TheFFTOptionsCommandRestrictsTheTransformToARange
     EXPECT_EQ(undo + 1, Undos());
 }
 
+// The bar of frequency 0 is half a step wide on each side; the autoscaled
+// frequency axis still starts at 0, not at a negative frequency.
+TEST_F(BinGraphOptionsCallers, ARestrictedFFTAutoscalesItsFrequencyAxisFromZero)
+{
+    auto* fft = Only<GUIGraphFFT>(kStdTypePageGraphFFT);
+    ASSERT_NE(nullptr, fft);
+    Select(fft);
+    SetNextDialogViewScript([&](LXDialog& view) {
+        Click(view, GGraphFFTOptionsDlg::kRestrictRangeID);
+        TypeIn(view, GGraphFFTOptionsDlg::kRangeFromID, "1");
+        TypeIn(view, GGraphFFTOptionsDlg::kRangeToID, "3");
+        Click(view, kDialogOKControl);
+    });
+    ASSERT_TRUE(DispatchMenuCommand(L"FFOp", false));
+    DeliverAllPendingMessages();
+    Run(200);
+    ASSERT_TRUE(fft->selectedRegion);
+    ASSERT_EQ(0, fft->xAutoscaleMode);
+    ASSERT_FALSE(fft->GetTraceIDPairs().empty());
+    const std::vector<double> frequencies =
+        CellValues(dynamic_cast<GColumn*>(FindObjectByID(fft->GetTraceIDPairs()[0].first)));
+    ASSERT_GT(frequencies.size(), 2u);
+    EXPECT_EQ(0.0, frequencies.front());
+    EXPECT_EQ(0.0, fft->xAxis.min);
+    EXPECT_EQ(5.0, fft->xAxis.max);
+    EXPECT_GE(fft->xAxis.max, frequencies.back() + fft->GetBinSize() * 0.4) << "the last bar is whole";
+}
+
 TEST_F(BinGraphOptionsCallers, ADoubleClickOnTheHistogramSetsABinSizeOfOneHalf)
 {
     auto* histogram = Only<GUIGraphHistogram>(kStdTypePageGraphHistogram);

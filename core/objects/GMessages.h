@@ -220,6 +220,7 @@ enum
     kMsgReadCoordinatorElement = 318, // to the coordinator (4), data: GFileIO*; it reads its element, answers 1
     kMsgUSBDeviceArrived = 315,       // to the application object, data: an owned GPortRef of port type 2
     kMsgUSBDeviceGone = 316,          // to the application object, data: an owned GPortRef of port type 2
+    kMsgBluetoothDeviceLost = 317,    // to the application object, data: an owned GPortRef of port type 3
 
     // Opening and importing documents, and the document's commands.
     kMsgIsDocumentModified = 10,      // the document answers -1 when it has unsaved changes, else 0

@@ -23,8 +23,8 @@ namespace
 constexpr int kPlainBlockMessages[] = {38, 175, 251, 266, 513, 557};
 constexpr int kIDVectorMessages[] = {40};
 constexpr int kTextMessages[] = {60, 603};
-constexpr int kFileRefMessages[] = {127, 287, 317};
-constexpr int kPortRefMessages[] = {315, 316};
+constexpr int kFileRefMessages[] = {127, 287};
+constexpr int kPortRefMessages[] = {315, 316, 317};
 
 // Equal data: the same pointer, equal texts, equal ID pairs.
 constexpr int kSamePointerMessages[] = {38, 251, 513};

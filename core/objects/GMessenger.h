@@ -10,8 +10,8 @@
 //                                destructible type (557: GObjectIDPair)
 //   40                           GIDVector (std::vector<uint32_t>)
 //   60, 603                      cppstring
-//   127, 287, 317                GFileRef or a class derived from it
-//   315, 316                     GPortRef
+//   127, 287                     GFileRef or a class derived from it
+//   315, 316, 317                GPortRef
 // Owned data with any other message is an assertion failure when freed.  One
 // owned object belongs to one record; it is never posted twice.
 #pragma once

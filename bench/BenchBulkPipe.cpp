@@ -1,0 +1,165 @@
+// USB bulk-pipe input: batches of framed packets (64 or 4096 bytes of
+// payload, 16 KiB a batch) sent from the simulated driver's far end, taken by
+// the device's listener thread into its FIFO and read out through Read; beside
+// a plain loop that reads the same transfers from a socket pair and puts
+// their payloads into a ring buffer.  Both sides run in every iteration; the
+// ratio ours / plain of the run is the counter "ratio" (with repetitions, its
+// median is the aggregate's).  Goal: ratio <= 1.5.
+#include <benchmark/benchmark.h>
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <sstream>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "core/devices/GUSBBulkPipeDevice.h"
+#include "core/foundation/GCircularBuffer.h"
+#include "core/foundation/GTrace.h"
+#include "core/objects/GStdTypes.h"
+#include "platform/BulkPipe/SimulatedBulkPipeDriver.h"
+
+namespace
+{
+constexpr size_t kBatchBytes = 16384;
+constexpr size_t kHeaderBytes = 8;
+const char kNode[] = "/dev/tlxusbbench";
+
+using Clock = std::chrono::steady_clock;
+double SecondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+// The batch as transfers: 8-byte header (length little-endian), payload.
+std::vector<std::vector<uint8_t>> MakeBatch(size_t payload)
+{
+    std::vector<std::vector<uint8_t>> batch;
+    for (size_t sent = 0; sent < kBatchBytes; sent += payload)
+    {
+        std::vector<uint8_t> transfer(kHeaderBytes + payload);
+        transfer[0] = uint8_t(payload);
+        transfer[1] = uint8_t(payload >> 8);
+        for (size_t i = 0; i < payload; ++i)
+            transfer[kHeaderBytes + i] = uint8_t(sent + i * 13);
+        batch.push_back(std::move(transfer));
+    }
+    return batch;
+}
+
+// The whole batch in one call, for both sides alike: the far end's cost is
+// no part of what is compared.
+bool SendBatch(int farEnd, const std::vector<std::vector<uint8_t>>& batch)
+{
+    std::vector<iovec> buffers(batch.size());
+    std::vector<mmsghdr> messages(batch.size());
+    for (size_t i = 0; i < batch.size(); ++i)
+    {
+        buffers[i] = {const_cast<uint8_t*>(batch[i].data()), batch[i].size()};
+        messages[i] = {};
+        messages[i].msg_hdr.msg_iov = &buffers[i];
+        messages[i].msg_hdr.msg_iovlen = 1;
+    }
+    size_t sent = 0;
+    while (sent < messages.size())
+    {
+        const int n = sendmmsg(farEnd, messages.data() + sent, unsigned(messages.size() - sent), MSG_NOSIGNAL);
+        if (n <= 0)
+            return false;
+        sent += size_t(n);
+    }
+    return true;
+}
+
+bool SamePayloads(const std::vector<std::vector<uint8_t>>& batch, const std::vector<uint8_t>& bytes)
+{
+    size_t at = 0;
+    for (const std::vector<uint8_t>& transfer : batch)
+    {
+        const size_t payload = transfer.size() - kHeaderBytes;
+        if (at + payload > bytes.size() || std::memcmp(transfer.data() + kHeaderBytes, bytes.data() + at, payload) != 0)
+            return false;
+        at += payload;
+    }
+    return at == bytes.size();
+}
+
+void BM_BulkPipeInputBesidePlainSocketRing(benchmark::State& state)
+{
+    const size_t payload = size_t(state.range(0));
+    const std::vector<std::vector<uint8_t>> batch = MakeBatch(payload);
+    std::wostringstream traces;
+    SetTraceDumpStream(&traces);
+
+    SimulatedBulkPipeDriver driver;
+    driver.AddNode(kNode);
+    driver.SetReadTimeOutOverride(1);
+    GUSBBulkPipeDevice device(kStdTypeDeviceIOUSBTessora, nullptr, GPortRef(2, L"/dev/tlxusbbench", L"bench", 2295, 1));
+    if (device.Open(nullptr) != 0)
+    {
+        state.SkipWithError("the device did not open");
+        SetTraceDumpStream(nullptr);
+        return;
+    }
+    const int farEnd = driver.FarEnd(kNode);
+
+    int plain[2];
+    socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, plain);
+    const int size = 4 * 1024 * 1024;
+    setsockopt(plain[1], SOL_SOCKET, SO_SNDBUF, &size, sizeof size);
+    GCircularBuffer ring(GUSBBulkPipeDevice::kFifoSize);
+    std::vector<uint8_t> transfer(kHeaderBytes + GUSBBulkPipeDevice::kMaximumPayload);
+
+    std::vector<uint8_t> ours(kBatchBytes), theirs(kBatchBytes);
+    double oursSeconds = 0, plainSeconds = 0;
+    bool same = true;
+    for (auto _ : state)
+    {
+        // Ours: far end, listener, FIFO, Read.
+        Clock::time_point start = Clock::now();
+        if (!SendBatch(farEnd, batch))
+            state.SkipWithError("the batch was not sent");
+        while (device.BytesAvailable() < int32_t(kBatchBytes))
+            std::this_thread::yield();
+        int32_t count = int32_t(kBatchBytes);
+        device.Read(ours.data(), &count, count);
+        oursSeconds += SecondsSince(start);
+        same = same && count == int32_t(kBatchBytes) && SamePayloads(batch, ours);
+
+        // Plain: the same transfers read from a socket pair into a ring.
+        start = Clock::now();
+        if (!SendBatch(plain[1], batch))
+            state.SkipWithError("the batch was not sent");
+        for (size_t taken = 0; taken < batch.size(); ++taken)
+        {
+            const ssize_t n = recv(plain[0], transfer.data(), transfer.size(), 0);
+            if (n < ssize_t(kHeaderBytes))
+                break;
+            const uint32_t length = uint32_t(transfer[0]) | uint32_t(transfer[1]) << 8 |
+                                    uint32_t(transfer[2]) << 16 | uint32_t(transfer[3]) << 24;
+            ring.Write(transfer.data() + kHeaderBytes, int32_t(std::min<size_t>(length, size_t(n) - kHeaderBytes)));
+        }
+        const int32_t read = ring.Read(theirs.data(), int32_t(kBatchBytes));
+        plainSeconds += SecondsSince(start);
+        same = same && read == int32_t(kBatchBytes) && SamePayloads(batch, theirs);
+    }
+    if (!same)
+        state.SkipWithError("the two sides read different bytes");
+
+    device.Close();
+    close(plain[0]);
+    close(plain[1]);
+    SetTraceDumpStream(nullptr);
+
+    const double runs = double(state.iterations());
+    const double ratio = plainSeconds > 0 ? oursSeconds / plainSeconds : 0;
+    state.counters["ours_us"] = 1e6 * oursSeconds / runs;
+    state.counters["plain_us"] = 1e6 * plainSeconds / runs;
+    state.counters["ratio"] = ratio;
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kBatchBytes));
+}
+BENCHMARK(BM_BulkPipeInputBesidePlainSocketRing)->Arg(64)->Arg(4096)->Unit(benchmark::kMicrosecond)->UseRealTime();
+}

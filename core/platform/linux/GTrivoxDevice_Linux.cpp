@@ -1,0 +1,82 @@
+// The Linux half of the DAQ box: this platform has no driver for it.  No box
+// is listed, the DAQ operations do nothing, and every other operation is a
+// failed assertion.
+#include "core/devices/GTrivoxDevice.h"
+
+#include "core/devices/GTrivoxPlatform.h"
+#include "core/foundation/GAssert.h"
+
+namespace
+{
+const char kUnit[] = "GTrivoxDevice_Linux";
+
+int32_t Refuse(const char* operation, int line)
+{
+    OSAssert(false, kUnit, operation, line);
+    return 0;
+}
+
+class LinuxTrivoxPlatform : public GTrivoxPlatform
+{
+public:
+    std::vector<cppstring> GetAvailableDevices() override { return {}; }
+    cppstring GetDriverVersionString() override
+    {
+        Refuse("OSGetNIDAQVersionString", __LINE__);
+        return cppstring();
+    }
+    int32_t Open(GTrivoxDevice*, void*) override { return Refuse("OSOpen", __LINE__); }
+    int32_t Close(GTrivoxDevice*) override { return Refuse("OSClose", __LINE__); }
+    int32_t BytesAvailable(GTrivoxDevice*) override { return Refuse("OSBytesAvailable", __LINE__); }
+    int32_t Read(GTrivoxDevice*, uint8_t*, int32_t*, int32_t) override { return Refuse("OSRead", __LINE__); }
+    int32_t Write(GTrivoxDevice*, const uint8_t*, uint32_t*) override { return Refuse("OSWrite", __LINE__); }
+    int32_t ClearIO(GTrivoxDevice*) override { return Refuse("OSClearIO", __LINE__); }
+
+    void ConfigureAnalogInput(GTrivoxDevice*, double, int32_t) override {}
+    void StartTask(GTrivoxDevice*) override {}
+    void StopTask(GTrivoxDevice*) override {}
+    uint32_t GetAvailableSamplesPerChannel(GTrivoxDevice*) override
+    {
+        return uint32_t(Refuse("OSGetAvailableSamplesPerChannel", __LINE__));
+    }
+    void ReadSamples(GTrivoxDevice*, std::vector<double>*, int32_t) override {}
+    void WriteDigitalLines(GTrivoxDevice*, uint32_t) override {}
+    void ReadAutoIDs(GTrivoxDevice*, std::vector<int32_t>*) override {}
+    void ReadSensorMemory(GTrivoxDevice*, int32_t, uint8_t*) override {}
+    int32_t CreateChannel(GTrivoxDevice*, uint32_t, int32_t) override { return Refuse("OSCreateChannel", __LINE__); }
+};
+}
+
+GTrivoxPlatform* OSGetNativeTrivoxPlatform()
+{
+    static LinuxTrivoxPlatform platform;
+    return &platform;
+}
+
+int32_t GTrivoxDevice::OSGetSysDevNames(char*, uint32_t) { return Refuse("OSGetSysDevNames", __LINE__); }
+int32_t GTrivoxDevice::OSGetDevProductNum(const char*, uint32_t*) { return Refuse("OSGetDevProductNum", __LINE__); }
+int32_t GTrivoxDevice::OSCreateTask(const char*, uint32_t*) { return Refuse("OSCreateTask", __LINE__); }
+int32_t GTrivoxDevice::OSClearTask(uint32_t) { return Refuse("OSClearTask", __LINE__); }
+int32_t GTrivoxDevice::OSStartTask(uint32_t) { return Refuse("OSStartTask", __LINE__); }
+int32_t GTrivoxDevice::OSStopTask(uint32_t) { return Refuse("OSStopTask", __LINE__); }
+int32_t GTrivoxDevice::OSGetReadAvailSampPerChan(uint32_t, uint32_t*)
+{
+    return Refuse("OSGetReadAvailSampPerChan", __LINE__);
+}
+int32_t GTrivoxDevice::OSReadAnalogF64(uint32_t, int32_t, double, double*, uint32_t, int32_t*)
+{
+    return Refuse("OSReadAnalogF64", __LINE__);
+}
+int32_t GTrivoxDevice::OSReadBinaryU16(uint32_t, int32_t, double, uint16_t*, uint32_t, int32_t*)
+{
+    return Refuse("OSReadBinaryU16", __LINE__);
+}
+int32_t GTrivoxDevice::OSWriteDigitalU8(uint32_t, uint8_t) { return Refuse("OSWriteDigitalU8", __LINE__); }
+int32_t GTrivoxDevice::OSCfgSampClkTiming(uint32_t, double, uint64_t) { return Refuse("OSCfgSampClkTiming", __LINE__); }
+int32_t GTrivoxDevice::OSCreateAIVoltageChan(uint32_t, const char*, double, double)
+{
+    return Refuse("OSCreateAIVoltageChan", __LINE__);
+}
+int32_t GTrivoxDevice::OSCreateDOChan(uint32_t, const char*) { return Refuse("OSCreateDOChan", __LINE__); }
+int32_t GTrivoxDevice::OSGetSysNIDAQMajorVersion(uint32_t*) { return Refuse("OSGetSysNIDAQMajorVersion", __LINE__); }
+int32_t GTrivoxDevice::OSGetSysNIDAQMinorVersion(uint32_t*) { return Refuse("OSGetSysNIDAQMinorVersion", __LINE__); }

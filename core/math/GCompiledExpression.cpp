@@ -365,12 +365,9 @@ enum PointCode : uint8_t
     kPointKeepQuotient,
     kPointKeepQuotientA,
     kPointKeepChecked,
-    // The same for the first root: its result also the value given back.
-    kPointKeepFirst,
-    kPointKeepFirstA,
-    kPointKeepFirstQuotient,
-    kPointKeepFirstQuotientA,
-    kPointKeepFirstChecked,
+    // The end of the first root's list: its value given back.
+    kPointReturn,
+    kPointReturnA,
     kPointEnd,
     kPointCodes
 };
@@ -389,7 +386,7 @@ constexpr size_t kMostKeptValues = size_t(1) << 20;
 }   // namespace
 
 GCompiledExpression::GCompiledExpression()
-    : fAtX(&EvaluateInFrame<kFewSlots / 2, false>), fValueAtX(&EvaluateInFrame<kFewSlots / 2, true>)
+    : fAtX(&EvaluateInFrame<kFewSlots / 2, false>), fValueAtX(&TreeValueAtX)
 {
     fPointRun.push_back(Instruction());
     fPointRun.back().op = kEnd;
@@ -397,7 +394,7 @@ GCompiledExpression::GCompiledExpression()
 }
 
 GCompiledExpression::GCompiledExpression(const std::vector<const GTreeNode*>& roots)
-    : fAtX(&EvaluateInFrame<kFewSlots / 2, false>), fValueAtX(&EvaluateInFrame<kFewSlots / 2, true>)
+    : fAtX(&EvaluateInFrame<kFewSlots / 2, false>), fValueAtX(&TreeValueAtX)
 {
     struct Made
     {
@@ -632,14 +629,38 @@ void GCompiledExpression::MakeRun()
     }
     fPointRun.push_back(Instruction());
     fPointRun.back().op = kEnd;
-    int32_t before = 0;   // the variable
-    for (Instruction& in : fPointRun)
+    // The first root's value alone: the instructions up to its own (the
+    // first root's come first), its value given back.  Where it fails that
+    // is NaN, as its result from NaN.
+    fFirstRun.clear();
+    if (!fRoots.empty() && fRoots[0].slot >= 0)
     {
-        in.code = PointCode(in, before);
-        if (in.op < kKeep)
-            before = in.out;
-        else if (in.op != kEnd && in.d == 0 && in.e == 0)
-            in.code = uint8_t(in.code + kPointKeepFirst - kPointKeep);
+        const uint16_t slot = uint16_t(fRoots[0].slot);
+        if (slot >= firstResult)
+            for (const Instruction& in : fPointRun)
+            {
+                if (in.op >= kKeep)
+                    break;
+                fFirstRun.push_back(in);
+                if (in.out == slot)
+                    break;
+            }
+        Instruction back;
+        back.op = kEnd;
+        back.a = slot;
+        fFirstRun.push_back(back);
+    }
+    for (std::vector<Instruction>* list : {&fPointRun, &fFirstRun})
+    {
+        int32_t before = 0;   // the variable
+        for (Instruction& in : *list)
+        {
+            in.code = PointCode(in, before);
+            if (in.op < kKeep)
+                before = in.out;
+        }
+        if (list == &fFirstRun && !list->empty())
+            list->back().code = int32_t(list->back().a) == before ? kPointReturnA : kPointReturn;
     }
 
     // The blocks' list: first what depends on the variable and constants
@@ -666,7 +687,8 @@ void GCompiledExpression::MakeRun()
     fBlockRun.insert(fBlockRun.end(), varying.begin(), varying.end());
     static std::atomic<uint64_t> serials{0};
     fSerial = ++serials;
-    // A short list keeps its values in a small frame.
+    // A short list keeps its values in a small frame; a first root that is
+    // a tree (or none) is evaluated as one.
     if (slots <= kFewSlots / 2)
     {
         fAtX = &EvaluateInFrame<kFewSlots / 2, false>;
@@ -682,6 +704,16 @@ void GCompiledExpression::MakeRun()
         fAtX = &EvaluateInFrame<kMostSlots, false>;
         fValueAtX = &EvaluateInFrame<kMostSlots, true>;
     }
+    if (fFirstRun.empty())
+        fValueAtX = &TreeValueAtX;
+}
+
+double GCompiledExpression::TreeValueAtX(const GCompiledExpression& list, double x, const double* coefficients,
+                                         size_t count, double*, size_t)
+{
+    double result = kNaN;
+    list.EvaluateTreesAtX(x, coefficients, count, &result, 1);
+    return result;
 }
 
 uint8_t GCompiledExpression::PointCode(const Instruction& in, int32_t before)
@@ -1058,18 +1090,22 @@ template <size_t kSlots, bool kFirst>
 double GCompiledExpression::EvaluateInFrame(const GCompiledExpression& list, double x, const double* coefficients,
                                             size_t count, double* results, size_t roots)
 {
-    // The first root alone: its result here, from NaN.
-    double own = kNaN;
+    // What the trees read at the end, kept in memory rather than in
+    // registers through the run; the first root's list keeps no result.
+    const GCompiledExpression* volatile trees;
+    const double* volatile treeCoefficients;
+    volatile size_t treeCount;
     if (kFirst)
     {
-        results = &own;
-        roots = 1;
+        results = nullptr;
+        roots = 0;
     }
-    // What the trees read at the end, kept in memory rather than in
-    // registers through the run.
-    const GCompiledExpression* volatile trees = &list;
-    const double* volatile treeCoefficients = coefficients;
-    volatile size_t treeCount = count;
+    else
+    {
+        trees = &list;
+        treeCoefficients = coefficients;
+        treeCount = count;
+    }
     double r[kSlots];
     r[0] = x;
     // The coefficients the list reads, NaN past the count.
@@ -1128,10 +1164,10 @@ double GCompiledExpression::EvaluateInFrame(const GCompiledExpression& list, dou
         &&productSubtract, &&productSubtractA, &&productSubtractB, &&productSubtractC,
         &&addTwoProducts, &&addTwoProductsA, &&addTwoProductsB, &&addTwoProductsC, &&addTwoProductsD, &&addTwoProductsE,
         &&keep, &&keepA, &&keepQuotient, &&keepQuotientA, &&keepChecked,
-        &&keepFirst, &&keepAFirst, &&keepQuotientFirst, &&keepQuotientAFirst, &&keepCheckedFirst,
+        &&back, &&backA,
         &&end};
     static_assert(sizeof kCode / sizeof kCode[0] == size_t(kPointCodes), "one entry for each code");
-    const Instruction* in = list.fPointRun.data();
+    const Instruction* in = kFirst ? list.fFirstRun.data() : list.fPointRun.data();
     double before = x;   // the value of the instruction before
 #define KELMORA_NEXT()                                                                                                 \
     do                                                                                                                 \
@@ -1238,8 +1274,7 @@ power:
     KELMORA_FIVE(addTwoProductsC, r[in->a], r[in->b], before, r[in->d], r[in->e])
     KELMORA_FIVE(addTwoProductsD, r[in->a], r[in->b], r[in->c], before, r[in->e])
     KELMORA_FIVE(addTwoProductsE, r[in->a], r[in->b], r[in->c], r[in->d], before)
-// Kept where the root's own operands do not fail; the first root's result
-// is given back straight when it is the only one asked for.
+// Kept where the root's own operands do not fail.
 #define KELMORA_KEEP(label, value, kept)                                                                               \
     label:                                                                                                             \
     {                                                                                                                  \
@@ -1247,27 +1282,16 @@ power:
         if (kept)                                                                                                      \
             results[result] = (value);                                                                                 \
         KELMORA_NEXT();                                                                                                \
-    }                                                                                                                  \
-    label##First:                                                                                                      \
-    {                                                                                                                  \
-        if (roots == 0)                                                                                                \
-            goto end;                                                                                                  \
-        if (kept)                                                                                                      \
-        {                                                                                                              \
-            const double keptValue = (value);                                                                          \
-            results[0] = keptValue;                                                                                    \
-            if (roots == 1)                                                                                            \
-                return keptValue;                                                                                      \
-        }                                                                                                              \
-        else if (roots == 1)                                                                                           \
-            return results[0];                                                                                         \
-        KELMORA_NEXT();                                                                                                \
     }
     KELMORA_KEEP(keep, r[in->a], true)
     KELMORA_KEEP(keepA, before, true)
     KELMORA_KEEP(keepQuotient, r[in->a], r[in->b] != 0.0)
     KELMORA_KEEP(keepQuotientA, before, r[in->b] != 0.0)
     KELMORA_KEEP(keepChecked, r[in->a], !Fails(Op(in->out), r[in->b], r[in->c]))
+back:
+    return r[in->a];
+backA:
+    return before;
 #undef KELMORA_KEEP
 #undef KELMORA_RESULT
 #undef KELMORA_FIVE
@@ -1277,9 +1301,9 @@ power:
 #undef KELMORA_SET
 #undef KELMORA_NEXT
 end:
-    if (trees->fFallbacks > 0)
+    if (!kFirst && trees->fFallbacks > 0)
         trees->EvaluateTreesAtX(r[0], treeCoefficients, treeCount, results, roots);
-    return kFirst ? own : kNaN;
+    return kNaN;
 }
 
 void GCompiledExpression::EvaluateTreesAtX(double x, const double* coefficients, size_t count, double* results,

@@ -117,12 +117,16 @@ private:
     // (the frame at one point has room for two constants even with fewer).
     static constexpr size_t kFirstConstantSlot = 7;
 
-    // EvaluateAtX with room for kSlots values; for kFirst ValueAtX (results
-    // and roots unused).  fAtX and fValueAtX are the ones the list fits in.
+    // EvaluateAtX with room for kSlots values; for kFirst ValueAtX of a
+    // first root with a list (results and roots unused).  fAtX and
+    // fValueAtX are the ones the list fits in.
     template <size_t kSlots, bool kFirst>
     __attribute__((visibility("hidden"))) static double EvaluateInFrame(const GCompiledExpression& list, double x,
                                                                         const double* coefficients, size_t count,
                                                                         double* results, size_t roots);
+    // ValueAtX of a first root that is a tree, or of none.
+    static double TreeValueAtX(const GCompiledExpression& list, double x, const double* coefficients, size_t count,
+                               double* results, size_t roots);
     typedef double (*AtX)(const GCompiledExpression&, double, const double*, size_t, double*, size_t);
     // The code of the list at one point for an instruction after one whose
     // result is in slot `before` (the variable's at the start).
@@ -155,8 +159,11 @@ private:
     std::vector<Instruction> fCode;
     std::vector<Root> fRoots;
     std::vector<Instruction> fRun;   // fCode with products inside sums, closed by kEnd
-    // fRun with two sums of products in one where the first is read once, by the second.
+    // fRun with two sums of products in one where the first is read once, by
+    // the second, then the results' instructions.
     std::vector<Instruction> fPointRun;
+    // Its part up to the first root's value, then kEnd with the root's slot in a.
+    std::vector<Instruction> fFirstRun;
     size_t fCoefficientsRead = 0;   // 1 + the last coefficient the list reads
     // fRun without kEnd, the fFixedCount instructions of the variable alone first.
     std::vector<Instruction> fBlockRun;

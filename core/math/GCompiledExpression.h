@@ -139,6 +139,7 @@ private:
     // The m values of each instruction from in to end, kBlock to a slot.
     static void RunBlock(const Instruction* in, const Instruction* end, double* r, size_t m);
     static constexpr size_t kBlock = 64;
+    // Whether the instruction's own checks fail for the operands.
     static bool Fails(Op op, double a, double b);
     Value Emit(const GTreeNode* node);
     Value Add(Op op, Value a, Value b);
@@ -162,7 +163,8 @@ private:
     // fRun with two sums of products in one where the first is read once, by
     // the second, then the results' instructions.
     std::vector<Instruction> fPointRun;
-    // Its part up to the first root's value, then kEnd with the root's slot in a.
+    // Its part up to the first root's value, then kEnd giving back slot a
+    // (empty when the first root is a tree or there is none).
     std::vector<Instruction> fFirstRun;
     size_t fCoefficientsRead = 0;   // 1 + the last coefficient the list reads
     // fRun without kEnd, the fFixedCount instructions of the variable alone first.

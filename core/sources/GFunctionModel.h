@@ -195,7 +195,7 @@ public:
 
 private:
     // CalculateValue past the checks and the offset.
-    double CalculateValueAt(double x) const;
+    __attribute__((visibility("hidden"))) double CalculateValueAt(double x) const;
     // The built-in closed forms of EvaluateWithDerivatives.
     int EvaluateBuiltInWithDerivatives(double x, const double* a, double* value, double* d);
     int EvaluateTreeWithDerivatives(double x, const double* a, double* value, double* d);

@@ -140,13 +140,13 @@ inline SquareWay SquareWayOf(double b)
     if (biased - 859 > 1185 - 859)
         return kOtherSquare;
     const uint64_t m = (bits & 0xFFFFFFFFFFFFFull) | (uint64_t(1) << 52);
-    const bool wide = m >= 6369051672525773ull;   // m^2 >= 2^105
-    const uint64_t whole = wide ? uint64_t(1) << 53 : uint64_t(1) << 52;
-    const uint64_t dropped = (m * m) & (whole - 1);
-    const uint64_t error = std::min(dropped, whole - dropped);
-    // 0.45 times 2^52 and 2^53, rounded down.
-    const uint64_t most = wide ? 4053239664633446ull : 2026619832316723ull;
-    return error <= most ? kProductSquare : kPowSquare;
+    // L at the top of a word: u = L 2^(64 - k).
+    const uint64_t dropped = (m * m) << (m >= 6369051672525773ull ? 11 : 12);   // m^2 >= 2^105: k = 53
+    // min(L, 2^k - L) above 0.45 of 2^k, that is floor(0.45 2^53) = 2 floor(0.45
+    // 2^52) = 4053239664633446 < L 2^(53 - k) < 2^53 - 4053239664633446, is
+    // low <= u <= 2^64 - low for both k (u is a multiple of 2^(64 - k)).
+    constexpr uint64_t kLow = (4053239664633446ull + 1) << 11;
+    return dropped - kLow <= uint64_t(0) - 2 * kLow ? kPowSquare : kProductSquare;
 }
 
 inline bool Square(double base, double* v)
@@ -163,6 +163,25 @@ inline bool Square(double base, double* v)
     // product, which is what this path must not give.
     volatile double two = 2.0;
     return Power(base, two, v);
+}
+
+// Square at one point: the product where the bits of the base tell it is
+// pow's value, else pow.
+inline double SquareAtPoint(double a)
+{
+    const SquareWay way = SquareWayOf(a);
+    if (way == kProductSquare)
+        return a * a;
+    double v = 0.0;
+    if (way == kPowSquare)
+    {
+        // As Power gives it: the checks pass and the limits change nothing.
+        volatile double two = 2.0;
+        v = std::pow(a, two);
+    }
+    else
+        Square(a, &v);
+    return v;
 }
 
 // Blocks two values at a time where the processor has SSE2: each lane
@@ -292,6 +311,67 @@ uint64_t BitsOf(double v)
 
 constexpr int32_t kNoValue = INT32_MIN;
 
+// What the list at one point runs.  The instructions after the plain ones
+// read the value of the instruction before from a register, as operand A,
+// B, ... in place of its slot.
+enum PointCode : uint8_t
+{
+    kPointFail,
+    kPointAdd,
+    kPointAddA,
+    kPointAddB,
+    kPointSubtract,
+    kPointSubtractA,
+    kPointSubtractB,
+    kPointMultiply,
+    kPointMultiplyA,
+    kPointMultiplyB,
+    kPointDivide,
+    kPointDivideA,
+    kPointDivideB,
+    kPointPower,
+    kPointSquare,
+    kPointSquareA,
+    kPointNegate,
+    kPointNegateA,
+    kPointExp,
+    kPointExpA,
+    kPointOther,
+    kPointOtherA,
+    kPointAddProduct,
+    kPointAddProductA,
+    kPointAddProductB,
+    kPointAddProductC,
+    kPointSubtractProduct,
+    kPointSubtractProductA,
+    kPointSubtractProductB,
+    kPointSubtractProductC,
+    kPointProductAdd,
+    kPointProductAddA,
+    kPointProductAddB,
+    kPointProductAddC,
+    kPointProductSubtract,
+    kPointProductSubtractA,
+    kPointProductSubtractB,
+    kPointProductSubtractC,
+    kPointAddTwoProducts,
+    kPointAddTwoProductsA,
+    kPointAddTwoProductsB,
+    kPointAddTwoProductsC,
+    kPointAddTwoProductsD,
+    kPointAddTwoProductsE,
+    kPointKeep,
+    kPointKeepA,
+    kPointKeepQuotient,
+    kPointKeepQuotientA,
+    kPointKeepChecked,
+    // The end of the first root's list: its value given back.
+    kPointReturn,
+    kPointReturnA,
+    kPointEnd,
+    kPointCodes
+};
+
 // The node kinds whose own evaluation may fail.
 bool CanFail(int32_t type)
 {
@@ -305,7 +385,16 @@ constexpr size_t kFewSlots = 64;
 constexpr size_t kMostKeptValues = size_t(1) << 20;
 }   // namespace
 
+GCompiledExpression::GCompiledExpression()
+    : fAtX(&EvaluateInFrame<kFewSlots / 2, false>), fValueAtX(&TreeValueAtX)
+{
+    fPointRun.push_back(Instruction());
+    fPointRun.back().op = kEnd;
+    fPointRun.back().code = kPointEnd;
+}
+
 GCompiledExpression::GCompiledExpression(const std::vector<const GTreeNode*>& roots)
+    : fAtX(&EvaluateInFrame<kFewSlots / 2, false>), fValueAtX(&TreeValueAtX)
 {
     struct Made
     {
@@ -313,7 +402,6 @@ GCompiledExpression::GCompiledExpression(const std::vector<const GTreeNode*>& ro
         bool mayFail = false;
     };
     std::vector<Made> made;
-    std::vector<bool> rootFlags;
     for (const GTreeNode* tree : roots)
     {
         Made m;
@@ -343,15 +431,45 @@ GCompiledExpression::GCompiledExpression(const std::vector<const GTreeNode*>& ro
         }
         made.push_back(m);
     }
-    rootFlags.assign(fPending.size(), false);
+    // Only the constants something reads keep a slot (a folded part or the
+    // exponent of a square reads none).
+    std::vector<int32_t> renumbered(fConstants.size(), -1);
+    auto use = [&](Value v) {
+        if (v != kNoValue && v <= ConstantValue(0))
+            renumbered[size_t(ConstantValue(0) - v)] = 0;
+    };
+    for (const Pending& pending : fPending)
+    {
+        use(pending.a);
+        use(pending.b);
+    }
     for (const Made& m : made)
-        if (m.mayFail)
-            rootFlags[size_t(m.value)] = true;
+        use(m.value);
+    std::vector<double> kept;
+    for (size_t i = 0; i < fConstants.size(); ++i)
+        if (renumbered[i] == 0)
+        {
+            renumbered[i] = int32_t(kept.size());
+            kept.push_back(fConstants[i]);
+        }
+    fConstants.swap(kept);
+    for (size_t i = 0; i < 2 && i < fConstants.size(); ++i)
+        fLeadConstants[i] = fConstants[i];
+    auto renumber = [&](Value* v) {
+        if (*v != kNoValue && *v <= ConstantValue(0))
+            *v = ConstantValue(size_t(renumbered[size_t(ConstantValue(0) - *v)]));
+    };
+    for (Pending& pending : fPending)
+    {
+        renumber(&pending.a);
+        renumber(&pending.b);
+    }
+    for (Made& m : made)
+        renumber(&m.value);
     for (size_t i = 0; i < fPending.size(); ++i)
     {
         Instruction in;
         in.op = fPending[i].op;
-        in.root = rootFlags[i];
         in.a = SlotOf(fPending[i].a);
         in.b = SlotOf(fPending[i].b);
         fCode.push_back(in);
@@ -480,6 +598,70 @@ void GCompiledExpression::MakeRun()
     for (const Root& root : fRoots)
         if (root.slot >= 1 && root.slot <= 6)
             fCoefficientsRead = std::max<size_t>(fCoefficientsRead, size_t(root.slot));
+    // The results, before the closing kEnd: a root fails by its own operands
+    // alone, what failed below it is NaN.
+    fPointRun.pop_back();
+    for (size_t k = 0; k < fRoots.size(); ++k)
+    {
+        const Root& root = fRoots[k];
+        if (root.slot < 0)
+            continue;
+        Instruction keep;
+        keep.op = kKeep;
+        keep.a = uint16_t(root.slot);
+        keep.d = uint16_t(k);
+        keep.e = uint16_t(k >> 16);
+        if (root.mayFail)
+        {
+            const Instruction& own = fCode[size_t(root.slot) - firstResult];
+            if (own.op == kFail)
+                continue;
+            if (own.op == kDivide)
+                keep.op = kKeepQuotient;
+            else if (own.op == kPower || own.op == kLn || own.op == kLog || own.op == kSqrt || own.op == kAsin ||
+                     own.op == kAcos)
+                keep.op = kKeepChecked;
+            keep.b = own.op == kDivide ? own.b : own.a;
+            keep.c = own.b;
+            keep.out = own.op;
+        }
+        fPointRun.push_back(keep);
+    }
+    fPointRun.push_back(Instruction());
+    fPointRun.back().op = kEnd;
+    // The first root's value alone: the instructions up to its own (the
+    // first root's come first), its value given back.  Where it fails that
+    // is NaN, as its result from NaN.
+    fFirstRun.clear();
+    if (!fRoots.empty() && fRoots[0].slot >= 0)
+    {
+        const uint16_t slot = uint16_t(fRoots[0].slot);
+        if (slot >= firstResult)
+            for (const Instruction& in : fPointRun)
+            {
+                if (in.op >= kKeep)
+                    break;
+                fFirstRun.push_back(in);
+                if (in.out == slot)
+                    break;
+            }
+        Instruction back;
+        back.op = kEnd;
+        back.a = slot;
+        fFirstRun.push_back(back);
+    }
+    for (std::vector<Instruction>* list : {&fPointRun, &fFirstRun})
+    {
+        int32_t before = 0;   // the variable
+        for (Instruction& in : *list)
+        {
+            in.code = PointCode(in, before);
+            if (in.op < kKeep)
+                before = in.out;
+        }
+        if (list == &fFirstRun && !list->empty())
+            list->back().code = int32_t(list->back().a) == before ? kPointReturnA : kPointReturn;
+    }
 
     // The blocks' list: first what depends on the variable and constants
     // alone (not on the angle mode), then the rest, each in its order.
@@ -505,6 +687,87 @@ void GCompiledExpression::MakeRun()
     fBlockRun.insert(fBlockRun.end(), varying.begin(), varying.end());
     static std::atomic<uint64_t> serials{0};
     fSerial = ++serials;
+    // A short list keeps its values in a small frame; a first root that is
+    // a tree (or none) is evaluated as one.
+    if (slots <= kFewSlots / 2)
+    {
+        fAtX = &EvaluateInFrame<kFewSlots / 2, false>;
+        fValueAtX = &EvaluateInFrame<kFewSlots / 2, true>;
+    }
+    else if (slots <= kFewSlots)
+    {
+        fAtX = &EvaluateInFrame<kFewSlots, false>;
+        fValueAtX = &EvaluateInFrame<kFewSlots, true>;
+    }
+    else
+    {
+        fAtX = &EvaluateInFrame<kMostSlots, false>;
+        fValueAtX = &EvaluateInFrame<kMostSlots, true>;
+    }
+    if (fFirstRun.empty())
+        fValueAtX = &TreeValueAtX;
+}
+
+double GCompiledExpression::TreeValueAtX(const GCompiledExpression& list, double x, const double* coefficients,
+                                         size_t count, double*, size_t)
+{
+    double result = kNaN;
+    list.EvaluateTreesAtX(x, coefficients, count, &result, 1);
+    return result;
+}
+
+uint8_t GCompiledExpression::PointCode(const Instruction& in, int32_t before)
+{
+    // The first operand the value before stands for, of the first `operands`.
+    auto from = [&](uint8_t plain, int operands) {
+        const uint16_t slots[] = {in.a, in.b, in.c, in.d, in.e};
+        for (int k = 0; k < operands; ++k)
+            if (int32_t(slots[k]) == before)
+                return uint8_t(plain + 1 + k);
+        return plain;
+    };
+    switch (in.op)
+    {
+    case kFail:
+        return kPointFail;
+    case kAdd:
+        return from(kPointAdd, 2);
+    case kSubtract:
+        return from(kPointSubtract, 2);
+    case kMultiply:
+        return from(kPointMultiply, 2);
+    case kDivide:
+        return from(kPointDivide, 2);
+    case kPower:
+        return kPointPower;
+    case kSquare:
+        return from(kPointSquare, 1);
+    case kNegate:
+        return from(kPointNegate, 1);
+    case kExp:
+        return from(kPointExp, 1);
+    case kAddProduct:
+        return from(kPointAddProduct, 3);
+    case kSubtractProduct:
+        return from(kPointSubtractProduct, 3);
+    case kProductAdd:
+        return from(kPointProductAdd, 3);
+    case kProductSubtract:
+        return from(kPointProductSubtract, 3);
+    case kAddTwoProducts:
+        return from(kPointAddTwoProducts, 5);
+    case kKeep:
+        return from(kPointKeep, 1);
+    case kKeepQuotient:
+        return from(kPointKeepQuotient, 1);
+    case kKeepChecked:
+        return kPointKeepChecked;
+    case kEnd:
+        return kPointEnd;
+    default:
+        // The functions: sin ... atan.
+        return from(kPointOther, 1);
+    }
 }
 
 uint16_t GCompiledExpression::SlotOf(Value value) const
@@ -786,233 +1049,269 @@ inline double GCompiledExpression::Apply(Op op, double a, double b)
     case kProductAdd:
     case kProductSubtract:
     case kAddTwoProducts:
+    case kKeep:
+    case kKeepQuotient:
+    case kKeepChecked:
     case kEnd:
         break;
     }
     return kNaN;
 }
 
+// The checks of the tree evaluation alone, without the values.
 inline bool GCompiledExpression::Fails(Op op, double a, double b)
 {
-    double v = 0.0;
     switch (op)
     {
     case kFail:
         return true;
     case kDivide:
-        return !Divide(a, b, &v);
+        return b == 0.0;
     case kPower:
-        return !Power(a, b, &v);
+        return (b < 0.0 && a == 0.0) || (a < 0.0 && std::floor(b) < b);
     case kLn:
-        return !Logarithm(a, true, &v);
     case kLog:
-        return !Logarithm(a, false, &v);
+        return a <= 0.0;
     case kSqrt:
-        return !SquareRoot(a, &v);
+        return a < 0.0;
     case kAsin:
     case kAcos:
-        return !InverseSineOrCosine(a, true, &v);
+        return a < -1.0 || a > 1.0;
     default:
         return false;
     }
 }
 
-void GCompiledExpression::EvaluateAtX(double x, const double* coefficients, size_t count, double* results,
-                                      size_t roots) const
-{
-    // A short list keeps its values in a small frame.
-    const size_t slots = kFirstConstantSlot + fConstants.size() + fCode.size();
-    if (slots <= kFewSlots / 2)
-        EvaluateInFrame<kFewSlots / 2>(x, coefficients, count, results, roots);
-    else if (slots <= kFewSlots)
-        EvaluateInFrame<kFewSlots>(x, coefficients, count, results, roots);
-    else
-        EvaluateInFrame<kMostSlots>(x, coefficients, count, results, roots);
-}
-
 // Each instruction jumps to the next one's code itself: one indirect jump
-// per kind of instruction, which the processor tells apart.  The list ends
-// in kEnd.
-template <size_t kSlots>
-void GCompiledExpression::EvaluateInFrame(double x, const double* coefficients, size_t count, double* results,
-                                          size_t roots) const
+// per kind of instruction, which the processor tells apart.  The value of
+// each instruction stays in a register for the next one as well as in its
+// slot.  The list ends in the results' instructions and kEnd.
+template <size_t kSlots, bool kFirst>
+double GCompiledExpression::EvaluateInFrame(const GCompiledExpression& list, double x, const double* coefficients,
+                                            size_t count, double* results, size_t roots)
 {
+    // What the trees read at the end, kept in memory rather than in
+    // registers through the run; the first root's list keeps no result.
+    const GCompiledExpression* volatile trees;
+    const double* volatile treeCoefficients;
+    volatile size_t treeCount;
+    if (kFirst)
+    {
+        results = nullptr;
+        roots = 0;
+    }
+    else
+    {
+        trees = &list;
+        treeCoefficients = coefficients;
+        treeCount = count;
+    }
     double r[kSlots];
     r[0] = x;
     // The coefficients the list reads, NaN past the count.
-    const size_t read = fCoefficientsRead;
+    const size_t read = list.fCoefficientsRead;
     const size_t known = std::min(count, read);
+    // Two at a time where they are pairs.
+    double* const to = r + 1;
     switch (known)
     {
     case 6:
-        r[6] = coefficients[5];
-        [[fallthrough]];
+        std::memcpy(to, coefficients, 6 * sizeof(double));
+        break;
     case 5:
-        r[5] = coefficients[4];
-        [[fallthrough]];
+        std::memcpy(to, coefficients, 4 * sizeof(double));
+        to[4] = coefficients[4];
+        break;
     case 4:
-        r[4] = coefficients[3];
-        [[fallthrough]];
+        std::memcpy(to, coefficients, 4 * sizeof(double));
+        break;
     case 3:
-        r[3] = coefficients[2];
-        [[fallthrough]];
+        std::memcpy(to, coefficients, 2 * sizeof(double));
+        to[2] = coefficients[2];
+        break;
     case 2:
-        r[2] = coefficients[1];
-        [[fallthrough]];
+        std::memcpy(to, coefficients, 2 * sizeof(double));
+        break;
     case 1:
-        r[1] = coefficients[0];
-        [[fallthrough]];
+        to[0] = coefficients[0];
+        break;
     default:
         break;
     }
     for (size_t k = known; k < read; ++k)
         r[1 + k] = kNaN;
-    // Few constants are copied without a call.
-    const size_t constants = fConstants.size();
-    const double* constant = fConstants.data();
-    double* to = r + kFirstConstantSlot;
-    switch (constants)
-    {
-    case 3:
-        to[2] = constant[2];
-        [[fallthrough]];
-    case 2:
-        to[1] = constant[1];
-        [[fallthrough]];
-    case 1:
-        to[0] = constant[0];
-        [[fallthrough]];
-    case 0:
-        break;
-    default:
-        std::memcpy(to, constant, constants * sizeof(double));
-        break;
-    }
+    // The first two constants in one move (a value's slot after them is
+    // written before it is read), the rest after them.
+    std::memcpy(r + kFirstConstantSlot, list.fLeadConstants, sizeof list.fLeadConstants);
+    const size_t constants = list.fConstants.size();
+    if (constants > 2)
+        std::memcpy(r + kFirstConstantSlot + 2, list.fConstants.data() + 2, (constants - 2) * sizeof(double));
 
-    static void* const kCode[] = {&&fail,  &&add,   &&subtract, &&multiply, &&divide, &&power,      &&square,
-                                  &&negate, &&other, &&other,   &&other,    &&other,  &&other,      &&other,
-                                  &&exp,   &&other, &&other,    &&other,    &&other,  &&other,      &&other,
-                                  &&addProduct, &&subtractProduct, &&productAdd, &&productSubtract,
-                                  &&addTwoProducts, &&end};
-    static_assert(sizeof kCode / sizeof kCode[0] == size_t(kEnd) + 1, "one entry for each instruction");
-    const Instruction* in = fPointRun.data();
-    double v = 0.0;
+    static void* const kCode[] = {
+        &&fail,
+        &&add, &&addA, &&addB,
+        &&subtract, &&subtractA, &&subtractB,
+        &&multiply, &&multiplyA, &&multiplyB,
+        &&divide, &&divideA, &&divideB,
+        &&power,
+        &&square, &&squareA,
+        &&negate, &&negateA,
+        &&exp, &&expA,
+        &&other, &&otherA,
+        &&addProduct, &&addProductA, &&addProductB, &&addProductC,
+        &&subtractProduct, &&subtractProductA, &&subtractProductB, &&subtractProductC,
+        &&productAdd, &&productAddA, &&productAddB, &&productAddC,
+        &&productSubtract, &&productSubtractA, &&productSubtractB, &&productSubtractC,
+        &&addTwoProducts, &&addTwoProductsA, &&addTwoProductsB, &&addTwoProductsC, &&addTwoProductsD, &&addTwoProductsE,
+        &&keep, &&keepA, &&keepQuotient, &&keepQuotientA, &&keepChecked,
+        &&back, &&backA,
+        &&end};
+    static_assert(sizeof kCode / sizeof kCode[0] == size_t(kPointCodes), "one entry for each code");
+    const Instruction* in = kFirst ? list.fFirstRun.data() : list.fPointRun.data();
+    double before = x;   // the value of the instruction before
 #define KELMORA_NEXT()                                                                                                 \
     do                                                                                                                 \
     {                                                                                                                  \
         ++in;                                                                                                          \
-        goto* kCode[in->op];                                                                                           \
+        goto* kCode[in->code];                                                                                         \
     } while (false)
-    goto* kCode[in->op];
-fail:
-    r[in->out] = kNaN;
-    KELMORA_NEXT();
-add:
-    r[in->out] = r[in->a] + r[in->b];
-    KELMORA_NEXT();
-subtract:
-    r[in->out] = r[in->a] - r[in->b];
-    KELMORA_NEXT();
-multiply:
-    r[in->out] = r[in->a] * r[in->b];
-    KELMORA_NEXT();
-addProduct:
-{
-    const double product = r[in->b] * r[in->c];
-    r[in->out] = r[in->a] + product;
-    KELMORA_NEXT();
-}
-subtractProduct:
-{
-    const double product = r[in->b] * r[in->c];
-    r[in->out] = r[in->a] - product;
-    KELMORA_NEXT();
-}
-productAdd:
-{
-    const double product = r[in->b] * r[in->c];
-    r[in->out] = product + r[in->a];
-    KELMORA_NEXT();
-}
-productSubtract:
-{
-    const double product = r[in->b] * r[in->c];
-    r[in->out] = product - r[in->a];
-    KELMORA_NEXT();
-}
-addTwoProducts:
-{
-    const double first = r[in->b] * r[in->c];
-    const double sum = r[in->a] + first;
-    const double second = r[in->d] * r[in->e];
-    r[in->out] = sum + second;
-    KELMORA_NEXT();
-}
-divide:
-{
-    const double b = r[in->b];
-    r[in->out] = b != 0.0 ? r[in->a] / b : kNaN;
-    KELMORA_NEXT();
-}
-power:
-    r[in->out] = Power(r[in->a], r[in->b], &v) ? v : kNaN;
-    KELMORA_NEXT();
-square:
-{
-    const double a = r[in->a];
-    const SquareWay way = SquareWayOf(a);
-    if (way == kProductSquare)
-        v = a * a;
-    else if (way == kPowSquare)
-    {
-        // As Power gives it: the checks pass and the limits change nothing.
-        volatile double two = 2.0;
-        v = std::pow(a, two);
+#define KELMORA_SET(value)                                                                                             \
+    do                                                                                                                 \
+    {                                                                                                                  \
+        before = (value);                                                                                              \
+        r[in->out] = before;                                                                                           \
+        KELMORA_NEXT();                                                                                                \
+    } while (false)
+// An instruction of one operand, a, and its form reading the value before.
+#define KELMORA_ONE(label, value)                                                                                      \
+    label:                                                                                                             \
+    {                                                                                                                  \
+        const double a = r[in->a];                                                                                     \
+        KELMORA_SET(value);                                                                                            \
+    }                                                                                                                  \
+    label##A:                                                                                                          \
+    {                                                                                                                  \
+        const double a = before;                                                                                       \
+        KELMORA_SET(value);                                                                                            \
     }
-    else
-        Square(a, &v);
-    r[in->out] = v;
-    KELMORA_NEXT();
+// Of a and b.
+#define KELMORA_TWO(label, value)                                                                                      \
+    label:                                                                                                             \
+    {                                                                                                                  \
+        const double a = r[in->a], b = r[in->b];                                                                       \
+        KELMORA_SET(value);                                                                                            \
+    }                                                                                                                  \
+    label##A:                                                                                                          \
+    {                                                                                                                  \
+        const double a = before, b = r[in->b];                                                                         \
+        KELMORA_SET(value);                                                                                            \
+    }                                                                                                                  \
+    label##B:                                                                                                          \
+    {                                                                                                                  \
+        const double a = r[in->a], b = before;                                                                         \
+        KELMORA_SET(value);                                                                                            \
+    }
+// A sum or difference of a and the product of b and c, the product first.
+#define KELMORA_THREE(label, value)                                                                                    \
+    label:                                                                                                             \
+    {                                                                                                                  \
+        const double a = r[in->a], product = r[in->b] * r[in->c];                                                     \
+        KELMORA_SET(value);                                                                                            \
+    }                                                                                                                  \
+    label##A:                                                                                                          \
+    {                                                                                                                  \
+        const double a = before, product = r[in->b] * r[in->c];                                                       \
+        KELMORA_SET(value);                                                                                            \
+    }                                                                                                                  \
+    label##B:                                                                                                          \
+    {                                                                                                                  \
+        const double a = r[in->a], product = before * r[in->c];                                                       \
+        KELMORA_SET(value);                                                                                            \
+    }                                                                                                                  \
+    label##C:                                                                                                          \
+    {                                                                                                                  \
+        const double a = r[in->a], product = r[in->b] * before;                                                       \
+        KELMORA_SET(value);                                                                                            \
+    }
+// (a + b * c) + d * e.
+#define KELMORA_FIVE(label, a, b, c, d, e)                                                                             \
+    label:                                                                                                             \
+    {                                                                                                                  \
+        const double left = (b) * (c);                                                                                \
+        const double sum = (a) + left;                                                                                 \
+        const double right = (d) * (e);                                                                               \
+        KELMORA_SET(sum + right);                                                                                      \
+    }
+// Result d | e << 16 of the roots asked for, or the end.
+#define KELMORA_RESULT()                                                                                               \
+    const size_t result = size_t(in->d) | size_t(in->e) << 16;                                                        \
+    if (result >= roots)                                                                                               \
+        goto end
+
+    goto* kCode[in->code];
+fail:
+    KELMORA_SET(kNaN);
+    KELMORA_TWO(add, a + b)
+    KELMORA_TWO(subtract, a - b)
+    KELMORA_TWO(multiply, a * b)
+    KELMORA_TWO(divide, b != 0.0 ? a / b : kNaN)
+power:
+{
+    double v = 0.0;
+    KELMORA_SET(Power(r[in->a], r[in->b], &v) ? v : kNaN);
 }
-negate:
-    r[in->out] = -r[in->a];
-    KELMORA_NEXT();
-exp:
-    r[in->out] = std::exp(r[in->a]);
-    KELMORA_NEXT();
-other:
-    r[in->out] = Apply(in->op, r[in->a], r[in->b]);
-    KELMORA_NEXT();
+    KELMORA_ONE(square, SquareAtPoint(a))
+    KELMORA_ONE(negate, -a)
+    KELMORA_ONE(exp, std::exp(a))
+    KELMORA_ONE(other, Apply(in->op, a, r[in->b]))
+    KELMORA_THREE(addProduct, a + product)
+    KELMORA_THREE(subtractProduct, a - product)
+    KELMORA_THREE(productAdd, product + a)
+    KELMORA_THREE(productSubtract, product - a)
+    KELMORA_FIVE(addTwoProducts, r[in->a], r[in->b], r[in->c], r[in->d], r[in->e])
+    KELMORA_FIVE(addTwoProductsA, before, r[in->b], r[in->c], r[in->d], r[in->e])
+    KELMORA_FIVE(addTwoProductsB, r[in->a], before, r[in->c], r[in->d], r[in->e])
+    KELMORA_FIVE(addTwoProductsC, r[in->a], r[in->b], before, r[in->d], r[in->e])
+    KELMORA_FIVE(addTwoProductsD, r[in->a], r[in->b], r[in->c], before, r[in->e])
+    KELMORA_FIVE(addTwoProductsE, r[in->a], r[in->b], r[in->c], r[in->d], before)
+// Kept where the root's own operands do not fail.
+#define KELMORA_KEEP(label, value, kept)                                                                               \
+    label:                                                                                                             \
+    {                                                                                                                  \
+        KELMORA_RESULT();                                                                                              \
+        if (kept)                                                                                                      \
+            results[result] = (value);                                                                                 \
+        KELMORA_NEXT();                                                                                                \
+    }
+    KELMORA_KEEP(keep, r[in->a], true)
+    KELMORA_KEEP(keepA, before, true)
+    KELMORA_KEEP(keepQuotient, r[in->a], r[in->b] != 0.0)
+    KELMORA_KEEP(keepQuotientA, before, r[in->b] != 0.0)
+    KELMORA_KEEP(keepChecked, r[in->a], !Fails(Op(in->out), r[in->b], r[in->c]))
+back:
+    return r[in->a];
+backA:
+    return before;
+#undef KELMORA_KEEP
+#undef KELMORA_RESULT
+#undef KELMORA_FIVE
+#undef KELMORA_THREE
+#undef KELMORA_TWO
+#undef KELMORA_ONE
+#undef KELMORA_SET
 #undef KELMORA_NEXT
 end:
-    const size_t firstResult = kFirstConstantSlot + constants;
-    const Instruction* code = fCode.data();
-    const size_t used = std::min(fRoots.size(), roots);
-    const Root* root = fRoots.data();
-    for (size_t k = 0; k < used; ++k)
-    {
-        if (root[k].slot < 0)
-            continue;
-        // A root fails by its own operands alone: what failed below is NaN.
-        const size_t slot = size_t(root[k].slot);
-        if (!root[k].mayFail)
-        {
-            results[k] = r[slot];
-            continue;
-        }
-        const Instruction& own = code[slot - firstResult];
-        if (own.op == kDivide ? r[own.b] != 0.0 : !Fails(own.op, r[own.a], r[own.b]))
-            results[k] = r[slot];
-    }
-    if (fFallbacks > 0)
-        EvaluateTreesAtX(x, coefficients, count, results, used);
+    if (!kFirst && trees->fFallbacks > 0)
+        trees->EvaluateTreesAtX(r[0], treeCoefficients, treeCount, results, roots);
+    return kNaN;
 }
 
 void GCompiledExpression::EvaluateTreesAtX(double x, const double* coefficients, size_t count, double* results,
                                            size_t roots) const
 {
     const std::vector<double> trial(coefficients, coefficients + count);
-    for (size_t k = 0; k < roots; ++k)
+    const size_t used = std::min(fRoots.size(), roots);
+    for (size_t k = 0; k < used; ++k)
         if (fRoots[k].slot < 0)
             EvaluateTreeAtX(fRoots[k].tree, x, trial, &results[k]);
 }

@@ -7,6 +7,8 @@
 // Common parts of the trees are computed once, parts without the variable,
 // coefficients or the angle mode are computed when the list is made.  A tree
 // holding a node the list has no instruction for is evaluated as a tree.
+// At one point the value of each instruction also stays in a register for
+// the next one, and each result is kept by an instruction of its own.
 //
 // The trees are only read while the list is made; the list stays valid when
 // they change or go (the owner makes a new one then).  Evaluation at one
@@ -22,7 +24,8 @@ class GTreeNode;
 class GCompiledExpression
 {
 public:
-    GCompiledExpression() = default;
+    // No roots.
+    GCompiledExpression();
     // Made of the trees, in order; null trees are allowed.
     explicit GCompiledExpression(const std::vector<const GTreeNode*>& roots);
 
@@ -34,7 +37,15 @@ public:
     // results[i] as EvaluateTreeAtX(root i, x, the first count coefficients,
     // &results[i]) would leave it, for the first `roots` roots (at most all).
     void EvaluateAtX(double x, const double* coefficients, size_t count, double* results,
-                     size_t roots = SIZE_MAX) const;
+                     size_t roots = SIZE_MAX) const
+    {
+        fAtX(*this, x, coefficients, count, results, roots);
+    }
+    // The first root's result as EvaluateAtX leaves it from NaN (NaN without roots).
+    double ValueAtX(double x, const double* coefficients, size_t count) const
+    {
+        return fValueAtX(*this, x, coefficients, count, nullptr, 1);
+    }
     // The same at each of the points: results[i * points + j] for root i at
     // x[j] (trees evaluated as trees point after point, root after root).
     void EvaluateAtEachX(const double* x, size_t points, const double* coefficients, size_t count, double* results,
@@ -71,6 +82,12 @@ private:
         kProductSubtract,
         // Only in the list at one point: (a + b * c) + d * e.
         kAddTwoProducts,
+        // Only at the end of the list at one point, a root each, in their
+        // order: result d | e << 16 = slot a; where divisor b is not zero;
+        // where Op(out) of b and c does not fail.
+        kKeep,
+        kKeepQuotient,
+        kKeepChecked,
         kEnd   // closes the lists Run follows
     };
     // Values while the list is made: an instruction's index, or the
@@ -82,7 +99,7 @@ private:
     struct Instruction
     {
         Op op = kFail;
-        bool root = false;   // a tree's value: its failure is recorded
+        uint8_t code = 0;    // what the list at one point runs for it
         uint16_t a = 0;      // slots of the operands
         uint16_t b = 0;
         uint16_t c = 0;      // the third operand of a sum or difference with a product
@@ -96,13 +113,24 @@ private:
         int32_t slot = -1;                 // its value's slot; -1: as a tree
         bool mayFail = false;              // its own instruction may fail
     };
-    // Slots: the variable, the six coefficients, the constants, the results.
+    // Slots: the variable, the six coefficients, the constants, the results
+    // (the frame at one point has room for two constants even with fewer).
     static constexpr size_t kFirstConstantSlot = 7;
 
-    // EvaluateAtX with room for kSlots values.
-    template <size_t kSlots>
-    __attribute__((visibility("hidden"))) void EvaluateInFrame(double x, const double* coefficients, size_t count,
-                                                               double* results, size_t roots) const;
+    // EvaluateAtX with room for kSlots values; for kFirst ValueAtX of a
+    // first root with a list (results and roots unused).  fAtX and
+    // fValueAtX are the ones the list fits in.
+    template <size_t kSlots, bool kFirst>
+    __attribute__((visibility("hidden"))) static double EvaluateInFrame(const GCompiledExpression& list, double x,
+                                                                        const double* coefficients, size_t count,
+                                                                        double* results, size_t roots);
+    // ValueAtX of a first root that is a tree, or of none.
+    static double TreeValueAtX(const GCompiledExpression& list, double x, const double* coefficients, size_t count,
+                               double* results, size_t roots);
+    typedef double (*AtX)(const GCompiledExpression&, double, const double*, size_t, double*, size_t);
+    // The code of the list at one point for an instruction after one whose
+    // result is in slot `before` (the variable's at the start).
+    static uint8_t PointCode(const Instruction& in, int32_t before);
     // The roots evaluated as trees, of the first `roots`.
     void EvaluateTreesAtX(double x, const double* coefficients, size_t count, double* results, size_t roots) const;
     static double Apply(Op op, double a, double b);
@@ -111,6 +139,7 @@ private:
     // The m values of each instruction from in to end, kBlock to a slot.
     static void RunBlock(const Instruction* in, const Instruction* end, double* r, size_t m);
     static constexpr size_t kBlock = 64;
+    // Whether the instruction's own checks fail for the operands.
     static bool Fails(Op op, double a, double b);
     Value Emit(const GTreeNode* node);
     Value Add(Op op, Value a, Value b);
@@ -127,15 +156,22 @@ private:
     };
     std::vector<Pending> fPending;
     std::vector<double> fConstants;
+    double fLeadConstants[2] = {0.0, 0.0};   // the first two, zero where there are fewer
     std::vector<Instruction> fCode;
     std::vector<Root> fRoots;
     std::vector<Instruction> fRun;   // fCode with products inside sums, closed by kEnd
-    // fRun with two sums of products in one where the first is read once, by the second.
+    // fRun with two sums of products in one where the first is read once, by
+    // the second, then the results' instructions.
     std::vector<Instruction> fPointRun;
+    // Its part up to the first root's value, then kEnd giving back slot a
+    // (empty when the first root is a tree or there is none).
+    std::vector<Instruction> fFirstRun;
     size_t fCoefficientsRead = 0;   // 1 + the last coefficient the list reads
     // fRun without kEnd, the fFixedCount instructions of the variable alone first.
     std::vector<Instruction> fBlockRun;
     size_t fFixedCount = 0;
     uint64_t fSerial = 0;   // tells lists apart (copies share it)
+    AtX fAtX;               // EvaluateAtX
+    AtX fValueAtX;          // ValueAtX
     size_t fFallbacks = 0;             // roots evaluated as trees
 };

@@ -463,11 +463,12 @@ double GFunctionModel::CalculateValue(double x) const
         x -= timeOffset;
     // A user-defined model straight to its instruction list once it has one.
     if (modelType == kModelTypeUserDefined && fTree != nullptr && fCompiledValue)
-    {
-        double result = kNaN;
-        fCompiledValue->EvaluateAtX(x, coefficients.data(), coefficients.size(), &result);
-        return result;
-    }
+        return fCompiledValue->ValueAtX(x, coefficients.data(), coefficients.size());
+    return CalculateValueAt(x);
+}
+
+double GFunctionModel::CalculateValueAt(double x) const
+{
     if (IsBuiltInType(modelType) && coefficients.size() < kBuiltInTypes[modelType].count)
         return kNaN;
     const double* c = coefficients.data();
@@ -551,10 +552,9 @@ double GFunctionModel::CalculateValue(double x) const
     case kModelTypeUserDefined:
     {
         // An equation that could not be read draws no curve.
-        double result = kNaN;
-        if (fTree != nullptr)
-            CompiledValue().EvaluateAtX(x, coefficients.data(), coefficients.size(), &result);
-        return result;
+        if (fTree == nullptr)
+            return kNaN;
+        return CompiledValue().ValueAtX(x, coefficients.data(), coefficients.size());
     }
     case kModelTypeNone:
         // Not set up yet: no value.

@@ -194,6 +194,8 @@ public:
     double timeOffset = 0.0;
 
 private:
+    // CalculateValue past the checks and the offset.
+    __attribute__((visibility("hidden"))) double CalculateValueAt(double x) const;
     // The built-in closed forms of EvaluateWithDerivatives.
     int EvaluateBuiltInWithDerivatives(double x, const double* a, double* value, double* d);
     int EvaluateTreeWithDerivatives(double x, const double* a, double* value, double* d);

@@ -142,28 +142,43 @@ protected:
     }
 
     // Every root of the list against its tree at the value and coefficients,
-    // from a NaN preset and from a number; a description of the first mismatch.
+    // from a NaN preset and from a number, also when only the first few roots
+    // are asked for (the others keep their preset), and the first root's
+    // value alone; a description of the first mismatch.
     ::testing::AssertionResult SameAsTrees(const GCompiledExpression& compiled, const std::vector<const GTreeNode*>& roots,
                                            double x, const std::vector<double>& coefficients)
     {
+        auto mismatch = [&](size_t i, const char* how, double preset, double expected, double got) {
+            cppstring text;
+            GetTreeAsString(roots[i], text, true, false, false, 0.0);
+            return ::testing::AssertionFailure()
+                   << "root " << i << " " << ConvertWideToUTF8(text) << " " << how << " at " << x << ", preset "
+                   << preset << ": tree " << expected << " (" << std::hex << ValueBits(expected) << "), list " << got
+                   << " (" << ValueBits(got) << std::dec << ")";
+        };
+        std::vector<size_t> asked = {roots.size(), 0, 1, roots.size() / 2};
         for (double preset : {kNaN, 12345.0})
-        {
-            std::vector<double> results(roots.size(), preset);
-            compiled.EvaluateAtX(x, coefficients.data(), coefficients.size(), results.data());
-            for (size_t i = 0; i < roots.size(); ++i)
+            for (size_t count : asked)
             {
-                double expected = preset;
-                EvaluateTreeAtX(roots[i], x, coefficients, &expected);
-                if (!SameBits(expected, results[i]))
+                count = std::min(count, roots.size());
+                std::vector<double> results(roots.size(), preset);
+                compiled.EvaluateAtX(x, coefficients.data(), coefficients.size(), results.data(), count);
+                for (size_t i = 0; i < roots.size(); ++i)
                 {
-                    cppstring text;
-                    GetTreeAsString(roots[i], text, true, false, false, 0.0);
-                    return ::testing::AssertionFailure()
-                           << "root " << i << " " << ConvertWideToUTF8(text) << " at " << x << ", preset " << preset
-                           << ": tree " << expected << " (" << std::hex << ValueBits(expected) << "), list "
-                           << results[i] << " (" << ValueBits(results[i]) << std::dec << ")";
+                    double expected = preset;
+                    if (i < count)
+                        EvaluateTreeAtX(roots[i], x, coefficients, &expected);
+                    if (!SameBits(expected, results[i]))
+                        return mismatch(i, i < count ? "asked for" : "not asked for", preset, expected, results[i]);
                 }
             }
+        if (!roots.empty())
+        {
+            double expected = kNaN;
+            EvaluateTreeAtX(roots[0], x, coefficients, &expected);
+            const double value = compiled.ValueAtX(x, coefficients.data(), coefficients.size());
+            if (!SameBits(expected, value))
+                return mismatch(0, "as the value alone", kNaN, expected, value);
         }
         return ::testing::AssertionSuccess();
     }
@@ -532,4 +547,63 @@ TEST_F(CompiledExpressionTest, SquaresAtTheEdgesOfTheirQuickTestGiveTheTreesValu
     }
     for (double x : {0x1p-1074, 0x1p-1022, 0x1p-165, 0x1p-164, 0x1p163, 0x1p164, 1.5e308})
         ASSERT_TRUE(SameAsTrees(list, roots, x, {0.5, -1.25, 3.0, 1e-3})) << x;
+}
+
+// At one point the value of the instruction before is read from a register
+// wherever it stands as an operand: each place of every kind of instruction,
+// with each model alone and a row of them in one list (where shared parts
+// read their slots), and each way a result is kept: right after its own
+// instruction or later, quotients, checked roots, plain ones, the variable,
+// a coefficient or a number as the root, a root that always fails, an empty
+// root and roots evaluated as trees before and after the others.
+TEST_F(CompiledExpressionTest, TheValueBeforeInEveryPlaceOfEveryInstructionGivesTheTreesValues)
+{
+    const std::vector<std::vector<const wchar_t*>> kRows = {
+        {L"exp(t)+A", L"A+exp(t)", L"exp(t)-A", L"A-exp(t)", L"exp(t)*A", L"A*exp(t)", L"exp(t)/A", L"A/exp(t)"},
+        {L"(t+A)^2", L"-exp(t)", L"exp(exp(t))", L"cos(exp(t))", L"(t+1)^B", L"(t-1)^2/t"},
+        {L"exp(t)+A*B", L"A+exp(t)*B", L"A+B*exp(t)", L"exp(t)-A*B", L"A-exp(t)*B", L"A-B*exp(t)"},
+        {L"A*B+exp(t)", L"exp(t)*A+B", L"A*exp(t)+B", L"A*B-exp(t)", L"exp(t)*A-B", L"A*exp(t)-B"},
+        {L"(t+1)+A*t+B*t", L"A+exp(t)*B+C*t", L"A+B*exp(t)+C*t", L"A+B*t+exp(t)*C", L"A+B*t+C*exp(t)"},
+        {L"A/t", L"t/A", L"sqrt(t-A)", L"ln(A*t)", L"t^A", L"asin(t)", L"acos(A)", L"log(t)"},
+        {L"t", L"B", L"2", L"t/0", L"abs(t)", L"A/t", L"(t/A)"},
+        {L"abs(t)/A", L"A/t", L"t^0.5", L"sqrt(A)"},
+    };
+    const std::vector<std::vector<double>> kCoefficients = {
+        {1.5, -0.25, 2.0, 0.5, 3.0, -1.0}, {0.0, 0.0, 0.0}, {kNaN, 2.0, kNaN}, {kInf, -kInf, 1e300}, {0.75}, {}};
+    std::vector<TreePtr> trees;
+    for (const std::vector<const wchar_t*>& row : kRows)
+    {
+        std::vector<const GTreeNode*> roots;
+        for (const wchar_t* model : row)
+        {
+            trees.push_back(ParseModel(model));
+            ASSERT_NE(trees.back(), nullptr) << ConvertWideToUTF8(model);
+            roots.push_back(trees.back().get());
+        }
+        std::vector<const GTreeNode*> withEmpty = roots;
+        withEmpty.insert(withEmpty.begin() + 1, nullptr);
+        const GCompiledExpression together(withEmpty);
+        std::vector<GCompiledExpression> alone;
+        for (const GTreeNode* root : roots)
+            alone.emplace_back(std::vector<const GTreeNode*>{root});
+        for (bool radians : {true, false})
+        {
+            ScopedAngleUnit unit(radians);
+            for (const std::vector<double>& c : kCoefficients)
+                for (double x : kTestValues)
+                {
+                    ASSERT_TRUE(SameAsTrees(together, withEmpty, x, c));
+                    for (size_t i = 0; i < roots.size(); ++i)
+                        ASSERT_TRUE(SameAsTrees(alone[i], {roots[i]}, x, c));
+                }
+        }
+    }
+    // A list of no roots gives NaN and writes nothing.
+    const GCompiledExpression none;
+    const double c[] = {1.0};
+    double result = 7.0;
+    none.EvaluateAtX(2.0, c, 1, &result);
+    EXPECT_EQ(7.0, result);
+    EXPECT_TRUE(std::isnan(none.ValueAtX(2.0, c, 1)));
+    EXPECT_TRUE(std::isnan(GCompiledExpression(std::vector<const GTreeNode*>()).ValueAtX(2.0, c, 1)));
 }

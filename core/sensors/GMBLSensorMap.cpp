@@ -8,6 +8,7 @@
 #include <cstring>
 #include <cwchar>
 #include <limits>
+#include <sstream>
 #include <locale.h>
 #include <string>
 #include <unordered_map>
@@ -547,16 +548,45 @@ bool LocateSupportFile(GFileRef* ref, const wchar_t* name)
     return ref->OSExists();
 }
 
-// Opens and parses the file; opened tells whether it could be opened.
+// Whether the text ends with the end tag of the document's last element, or
+// that element closes itself: the XML reader takes a file cut short as far
+// as it goes, the map does not.
+bool EndsWithClosedElement(const cppstring& text, const std::vector<GXMLElement*>& document)
+{
+    if (document.empty())
+        return false;
+    const cppstring& name = document.back()->GetName();
+    const size_t end = text.find_last_not_of(L" \t\r\n");
+    if (end == cppstring::npos || end == 0 || text[end] != L'>')
+        return false;
+    const size_t close = text.rfind(L"</", end);
+    if (close != cppstring::npos && text.compare(close + 2, name.size(), name) == 0 &&
+        text.find_first_not_of(L" \t\r\n", close + 2 + name.size()) == end)
+        return true;
+    return document.back()->GetChildren().empty() && text[end - 1] == L'/';
+}
+
+// Opens and parses the file; true when it was read whole.  Opened tells
+// whether it could be opened.
 bool ReadMapFile(GFileRef& ref, std::vector<GXMLElement*>* document, bool* opened)
 {
     ref.SetEncoding(kFileEncodingUTF8);
-    bool parsed = false;
+    cppstring text;
     *opened = ref.OSOpenFStream(std::ios_base::in | std::ios_base::binary, false) && ref.GetStream() != nullptr;
     if (*opened)
-        parsed = GXMLUtils::ReadDocument(ref.GetStream(), document);
+    {
+        // Bounded as the XML reader bounds a document (one character more
+        // tells it that the limit was passed).
+        std::wstreambuf* buffer = ref.GetStream()->rdbuf();
+        for (std::wint_t c = buffer->sbumpc(); c != WEOF && text.size() <= kMaxXMLInputLength; c = buffer->sbumpc())
+            text.push_back(wchar_t(c));
+    }
     ref.OSCloseFStream();
-    return parsed;
+    if (!*opened)
+        return false;
+    std::wistringstream source(text);
+    const bool parsed = GXMLUtils::ReadDocument(&source, document);
+    return parsed && EndsWithClosedElement(text, *document);
 }
 
 void ReadMainEntries(const GXMLElement* root)
@@ -684,10 +714,12 @@ bool InitMap(bool* damaged)
         OSAssert(exists, kFile, "InitMap", __LINE__, L"The sensor map is missing: " + mainRef.GetPath());
         parsed = ReadMapFile(mainRef, &mainDocument, &opened);
 
+        // An extension file that was not read whole adds nothing.
         GFileRef extensionRef;
         bool extensionOpened = false;
-        if (LocateSensorMapExtensionsFile(&extensionRef))
-            ReadMapFile(extensionRef, &extensionDocument, &extensionOpened);
+        if (LocateSensorMapExtensionsFile(&extensionRef) &&
+            !ReadMapFile(extensionRef, &extensionDocument, &extensionOpened))
+            DeleteXMLElements(extensionDocument);
     }
     const bool usable = parsed && mainDocument.size() == 2;
     if (usable)

@@ -17,10 +17,11 @@ class GXMLElement;
 
 // Fills SensorCatalogue and BurnRecordCatalogue from both files (emptied
 // first) and attaches the unit conversions (read unless they are, with all
-// their equations).  A missing "sensormap.xml" fails
-// an assertion.  True when "sensormap.xml" was opened and parsed; damaged,
-// when given, tells whether the file was there but could not be opened, parsed
-// or taken as a map (not exactly two top-level nodes).
+// their equations).  A missing "sensormap.xml" fails an assertion.  True when
+// "sensormap.xml" was opened and read whole (a file cut short, whose last
+// element has no end tag, is not); damaged, when given, tells whether the
+// file was there but could not be read so or taken as a map (not exactly
+// two top-level nodes).  An extension file not read whole adds nothing.
 bool InitMap(bool* damaged = nullptr);
 
 // One "Sensor" element into the record: in full mode (update false) the

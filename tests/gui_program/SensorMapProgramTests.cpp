@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -66,7 +67,14 @@ TEST_F(SensorMapProgram, TheShippedMapIsReadAtStartUp)
 
 TEST_F(SensorMapProgram, ADamagedMapIsToldAndTheProgramRunsOn)
 {
-    std::ofstream(MapPath(), std::ios::trunc) << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<SensorMap <Sensor";
+    // The shipped map cut in the middle, as an interrupted copy leaves it.
+    std::string map;
+    {
+        std::ifstream in(MapPath(), std::ios::binary);
+        map.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    ASSERT_GT(map.size(), 1000u);
+    std::ofstream(MapPath(), std::ios::binary | std::ios::trunc) << map.substr(0, map.size() / 2);
     fRun.AnswerDialogs({kDriverNo, kMessageOK});
     fRun.Start();
     ProgramWindow window;

@@ -445,6 +445,8 @@ TEST_F(SensorMapReader, ADamagedMapLeavesTheCatalogueEmptyAndSaysSo)
     const Case cases[] = {
         {"text that is no XML", "this is no sensor map", false},
         {"a root tag cut short", MapText(SensorText("ID_Name=\"S\" " + kBase)).substr(0, 52), false},
+        {"a map cut short", MapText(SensorText("ID_Name=\"S\" " + kBase) + SensorText("ID_Name=\"T\" " + kBase)).substr(0, 150), false},
+        {"a map cut after an entry", MapText(SensorText("ID_Name=\"S\" " + kBase)).substr(0, 130), false},
         {"two roots", MapText(SensorText("ID_Name=\"S\" " + kBase)) + "<SensorMap/>\n", true},
         {"no declaration", "<SensorMap>" + SensorText("ID_Name=\"S\" " + kBase) + "</SensorMap>", true},
         {"an empty file", "", false},
@@ -463,6 +465,14 @@ TEST_F(SensorMapReader, ADamagedMapLeavesTheCatalogueEmptyAndSaysSo)
     EXPECT_TRUE(ReadSensors(One(kBase)));
     EXPECT_FALSE(fDamaged);
     EXPECT_TRUE(coordinator->autoSetupOnConnect);
+    // A whole map ends with its root's end tag or a root that closes itself.
+    EXPECT_TRUE(Read(MapText(One(kBase)) + "  \n\n"));
+    EXPECT_TRUE(Read("<?xml version=\"1.0\"?><SensorMap Version=\"1.0\"/>"));
+    EXPECT_FALSE(fDamaged);
+    // An extension file cut short adds nothing, and the map stays whole.
+    EXPECT_TRUE(Read(MapText(One(kBase)), extension.substr(0, extension.size() - 8)));
+    EXPECT_FALSE(fDamaged);
+    EXPECT_EQ(std::vector<std::string>{"S"}, EntryNames());
     EXPECT_TRUE(ReadSensors(""));
     EXPECT_FALSE(fDamaged) << "an empty map is no damaged one";
     EXPECT_FALSE(coordinator->autoSetupOnConnect);

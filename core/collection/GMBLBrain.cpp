@@ -7,6 +7,7 @@
 #include "core/data/GDataSet.h"
 #include "core/data/GDataWorld.h"
 #include "core/sensors/GMBLSensor.h"
+#include "core/sensors/GMBLSensorMap.h"
 #include "core/collection/GMBLSource.h"
 #include "core/dialogs/GMessageBox.h"
 #include "core/objects/GMessages.h"
@@ -176,6 +177,7 @@ GMBLBrain::~GMBLBrain()
     DeleteAllSensors();
     ClearAutoIDFileTimer();
     ClearPostOpenTimer();
+    ReleaseSensorMap();
 }
 
 bool GMBLBrain::HasSensorOnAPort(const std::function<bool(const GMBLSensor*)>& test) const

@@ -56,9 +56,13 @@ public:
     explicit GMBLBrain(GStdObject* parent);
     ~GMBLBrain() override;
 
-    // Start-up, once, right after construction (GMBLBrainStartup.cpp): posts
-    // the recovery check (369) to the application object.
+    // Start-up, once, right after construction (GMBLBrainStartup.cpp): reads
+    // the sensor map (a map that is there but cannot be read is told to the
+    // user), then posts the recovery check (369) to the application object.
     void Initialize();
+    // While set, a newly connected source asks for the automatic set-up of
+    // all live interfaces; cleared when the sensor catalogue is empty.
+    bool autoSetupOnConnect = true;
     // Starts the 5000 ms timer (message 304) after which the auto-ID values
     // file is consulted; none may be running.
     void StartOpenAutoIDFileTimer();

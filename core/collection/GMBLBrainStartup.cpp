@@ -1,10 +1,16 @@
 // The coordinator's start-up and its auto-ID file timer.
 #include "core/collection/GMBLBrain.h"
 
+#include "core/dialogs/GMessageBox.h"
 #include "core/foundation/GAssert.h"
+#include "core/foundation/GStringTable.h"
+#include "core/foundation/GTextUtils.h"
+#include "core/foundation/GTrace.h"
 #include "core/objects/GMessages.h"
 #include "core/objects/GMessenger.h"
 #include "core/objects/GStdTypes.h"
+#include "core/sensors/GMBLSensorMap.h"
+#include "core/sensors/SensorCatalogue.h"
 
 namespace
 {
@@ -14,6 +20,12 @@ constexpr int32_t kPostOpenTimerMilliseconds = 5000;
 
 void GMBLBrain::Initialize()
 {
+    bool damaged = false;
+    InitMap(&damaged);
+    Trace(L"Sensor map read: " + ConvertUnsignedLongToString(uint32_t(SensorCatalogue::Get().Size())) + L" sensors",
+          "GMBLBrain", "Initialize", __LINE__);
+    if (damaged)
+        MessageBox(GetStringByKey(L"IDSX_SENSORMAP_NOT_READ"));
     PostAsyncMessageToID(kStdTypeAppBrain, kMsgCheckRecoveryFile, "GMBLBrain", "Initialize", __LINE__);
 }
 

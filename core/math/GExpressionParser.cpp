@@ -120,6 +120,10 @@ GTreeNode* ParseExpression(const cppstring& text)
 
     if (outcome != 0)
         DeleteParseNodes();
+    else
+        // The nodes now belong to the caller's tree: a later clean-up of
+        // failed parse nodes must never reach them.
+        gParseNodeRegistry.clear();
     gParse.input.clear();
     gParse.input.shrink_to_fit();
     return gParse.result;

@@ -17,6 +17,13 @@ std::vector<GUnitConversionGroup> gUnitConversionGroups;
 
 namespace
 {
+// A process that ends with the conversions read (an exit from inside the
+// program) frees their trees before the list goes.
+struct FreeTreesAtExit
+{
+    ~FreeTreesAtExit() { DeleteConversionEquations(); }
+} gFreeTreesAtExit;
+
 const cppstring kUseForAxisAttribute = L"UseForAxisConversion";
 const cppstring kConversionTag = L"UnitConversion";
 const cppstring kFromAttribute = L"From";
@@ -205,4 +212,10 @@ void DeleteConversionEquations()
             DeleteEquationTree(conversion.Tree);
             conversion.Tree = nullptr;
         }
+}
+
+void ReleaseUnitConversions()
+{
+    DeleteConversionEquations();
+    gUnitConversionGroups.clear();
 }

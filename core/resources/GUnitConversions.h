@@ -54,7 +54,8 @@ struct GUnitConversionGroup
     bool UseForAxis = true;
 };
 
-// In file order; several groups may share a name.  Only ever appended to.
+// In file order; several groups may share a name.  Appended to by
+// Initialize; emptied only by ReleaseUnitConversions.
 extern std::vector<GUnitConversionGroup> gUnitConversionGroups;
 
 namespace GUnitConversions
@@ -84,3 +85,6 @@ cppstring GetRealNameFromDisplayedName(const cppstring& groupName, const cppstri
 
 // Deletes every conversion's tree; the list and its texts stay.
 void DeleteConversionEquations();
+// Deletes every conversion's tree and empties the list, so that Initialize
+// reads the file afresh (the sensor map does so each time it is read).
+void ReleaseUnitConversions();

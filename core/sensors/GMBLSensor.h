@@ -8,6 +8,7 @@
 
 #include "core/foundation/cppstring.h"
 #include "core/objects/GStdObject.h"
+#include "core/sensors/DDSRecord.h"
 #include "core/sensors/GMBLDataCalibration.h"
 #include "core/sensors/SensorRecord.h"
 
@@ -75,6 +76,10 @@ public:
     bool CanTrigger() const;
     // The sensor is no output.
     bool AllowsLiveReadouts() const;
+    // The host-form smart-sensor record, one line per field with the key
+    // texts as labels, then one line per valid calibration page; empty when
+    // the sensor has no record.
+    cppstring GetSmartSensorParameterText() const;
     // The middle of the display range: the default trigger level.
     double GetDisplayMidpoint() const { return (displayMin + displayMax) / 2.0; }
 
@@ -96,4 +101,9 @@ public:
     bool isTriggerSensor = false;
     // A rotary sensor restarts its count when a collection starts.
     bool resetOnCollect = true;
+    // The smart-sensor memory as read from the sensor, its host form, and
+    // whether the sensor has one.
+    DDSRecord rawSmartRecord;
+    DDSRecord smartRecord;
+    bool smartRecordValid = false;
 };

@@ -16,10 +16,10 @@ int32_t SensorCatalogue::FindIndex(const cppstring& idName) const
     return -1;
 }
 
-void SensorCatalogue::Insert(size_t i, const SensorRecord& record)
+void SensorCatalogue::Insert(size_t i, SensorRecord&& record)
 {
     if (i >= fEntries.size())
-        fEntries.push_back(record);
+        fEntries.push_back(std::move(record));
     else
-        fEntries.insert(fEntries.begin() + std::ptrdiff_t(i), record);
+        fEntries.insert(fEntries.begin() + std::ptrdiff_t(i), std::move(record));
 }

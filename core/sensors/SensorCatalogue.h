@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "core/sensors/SensorRecord.h"
@@ -25,8 +26,10 @@ public:
 
     // --- Filling (the sensor map reader) ---
     void Append(const SensorRecord& record) { fEntries.push_back(record); }
+    void Append(SensorRecord&& record) { fEntries.push_back(std::move(record)); }
     // Before entry i; at the end when i is past it.
-    void Insert(size_t i, const SensorRecord& record);
+    void Insert(size_t i, const SensorRecord& record) { Insert(i, SensorRecord(record)); }
+    void Insert(size_t i, SensorRecord&& record);
     // Entry i, to be updated while the map is read.
     SensorRecord& EntryToUpdate(size_t i) { return fEntries[i]; }
     void Clear() { fEntries.clear(); }

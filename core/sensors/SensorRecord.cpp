@@ -5,8 +5,11 @@
 #include "core/foundation/GAssert.h"
 #include "core/foundation/GStringTable.h"
 #include "core/foundation/GTextUtils.h"
+#include "core/sensors/GMBLSensorMap.h"
 
 const wchar_t* const kDropCounterIDName = L"QSB";
+const wchar_t* const kHeatPulserIDName = L"HP";
+const wchar_t* const kUnknownAnalogIDName = L"UNKNOWN_ANALOG";
 
 bool CalibrationRecord::HasSameColumnLayout(const CalibrationRecord& other) const
 {
@@ -55,6 +58,16 @@ bool SensorRecord::IsSourceTypeSupported(uint32_t sourceType) const
     default:
         return false;
     }
+}
+
+bool SensorRecord::IsSupportedThroughFamily(uint32_t sourceType) const
+{
+    if (IsSourceTypeSupported(sourceType))
+        return true;
+    for (const cppstring& member : GetSensorFamilyMembers(IDName, false))
+        if (IsSensorSupportedOnChannel(member, sourceType))
+            return true;
+    return false;
 }
 
 namespace

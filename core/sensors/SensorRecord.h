@@ -121,6 +121,10 @@ enum
 
 // The drop counter's ID name.
 extern const wchar_t* const kDropCounterIDName;
+// The heat pulser's ID name: never offered in the choose-sensor lists.
+extern const wchar_t* const kHeatPulserIDName;
+// The generic analog entry of sensors whose auto-ID number no entry claims.
+extern const wchar_t* const kUnknownAnalogIDName;
 
 // One kind of sensor, as the catalogue knows it.
 struct SensorRecord
@@ -131,6 +135,8 @@ struct SensorRecord
     bool IsDigitalSensor() const;
     // Sensors of the kind may sit on a source of that type code.
     bool IsSourceTypeSupported(uint32_t sourceType) const;
+    // Supported itself, or some member of its family in the catalogue is.
+    bool IsSupportedThroughFamily(uint32_t sourceType) const;
 
     // The lookups below copy the calibration found into out (when given)
     // and say whether there was one; out is left alone otherwise.

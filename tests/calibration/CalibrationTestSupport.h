@@ -36,6 +36,7 @@ protected:
     }
     void SetAirTemperature(double celsius) { fBrain.Get()->GetPreferences()->SetTemperature(celsius, 0); }
 
+    // The shipped support files, wherever the suite runs.
     ScopedTopLevelFolder fTop{TestTopLevelFolder()};
     ScopedAppBrain fBrain;
 };

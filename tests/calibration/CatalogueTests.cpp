@@ -8,6 +8,13 @@ namespace
 class CatalogueTest : public CalibrationTest
 {
 protected:
+    // The application object has read the shipped map; these tests fill
+    // the containers themselves.
+    CatalogueTest()
+    {
+        SensorCatalogue::Get().Clear();
+        BurnRecordCatalogue::Get().Clear();
+    }
     ~CatalogueTest() override
     {
         SensorCatalogue::Get().Clear();

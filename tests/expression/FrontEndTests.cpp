@@ -120,6 +120,18 @@ TEST_F(FrontEndTest, FailedAttemptLeavesNothingBehind)
     EXPECT_EQ(EnglishText(kept.get()), L"1+2*x");
 }
 
+TEST_F(FrontEndTest, AFinishedTreeIsNoLongerTheParsersToFree)
+{
+    // Its nodes belong to the caller: a clean-up of failed parse nodes, as a
+    // later failing parse runs it, leaves the tree whole (the address check
+    // watches the tree's deletion below).
+    TreePtr tree = Parse(L"1+2*x");
+    ASSERT_NE(tree, nullptr);
+    EXPECT_TRUE(gParseNodeRegistry.empty());
+    DeleteParseNodes();
+    EXPECT_EQ(EnglishText(tree.get()), L"1+2*x");
+}
+
 TEST_F(FrontEndTest, DeletingTheParseNodesFreesThemAndClearsTheResult)
 {
     // An empty list: only the result goes.

@@ -203,11 +203,12 @@ TEST_F(PrefsTest, DefaultReferencesNeedAReference)
 class VersionFileTest : public ::testing::Test
 {
 protected:
-    // A top-level folder whose Support holds the shipped strings and the given version file.
+    // A top-level folder whose Support holds the shipped strings and sensor
+    // map (an application object reads it) and the given version file.
     void UseVersionFile(const std::string* bytes)
     {
         std::string support = ConvertWideToUTF8(TestTopLevelFolder()) + "Support/";
-        for (const char* name : {"LocalizableStrings.txt", "UserSettings.txt", "EnglishStrings.txt"})
+        for (const char* name : {"LocalizableStrings.txt", "UserSettings.txt", "EnglishStrings.txt", "sensormap.xml"})
             fTopFolder.WriteFile(std::string("Support/") + name, ReadFileBytes(support + name));
         if (bytes)
             fTopFolder.WriteFile("Support/version.dat", *bytes);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "core/math/GMathEngine.h"
 #include "core/math/GTreeNode.h"
@@ -235,3 +236,80 @@ TEST_F(KirbyFit, TheRefinementAloneReachesTheSameParametersAsTheTreesGave)
                                                          0x1.b04889566b91cp-23}));
     EXPECT_EQ(fError, 0x1.4ef0dd7a3780dp-3);
 }
+
+// --- Lanczos1 refined alone -------------------------------------------------------------
+
+namespace
+{
+struct RefinementCase
+{
+    const char* name;
+    std::vector<double> start;
+    std::vector<double> expected;
+    double digits;
+};
+
+const std::vector<double> kLanczos1 = {9.5100000027E-02, 1.0000000001E+00, 8.6070000013E-01,
+                                       3.0000000002E+00, 1.5575999998E+00, 5.0000000001E+00};
+
+const RefinementCase kRefinements[] = {
+    // A manual fit a little off: the refinement goes on to the certified values.
+    {"Near", {0.0951, 1.0001, 0.8606, 3.0003, 1.5577, 4.9999}, kLanczos1, 10},
+    {"OffByATenth", {0.1, 1.1, 0.8, 3.2, 1.5, 4.8}, kLanczos1, 10},
+    // The first certified start lies about 350 damped steps away: the model's
+    // 100 steps end on the way, where the same damped steps coded apart end.
+    {"CertifiedStart",
+     {1.2, 0.3, 5.6, 5.5, 6.5, 7.6},
+     {0.1541845742, 1.238426187, 1.064645074, 3.381135455, 1.29459478, 5.157505431},
+     8},
+};
+
+class LanczosRefinement : public CurveFitTest, public ::testing::WithParamInterface<RefinementCase>
+{
+protected:
+    ScopedRandom fRandom{1};
+};
+}
+
+// The Lanczos1 fit through the box with its search switched off.
+TEST_P(LanczosRefinement, EndsAtTheExpectedParameters)
+{
+    const RefinementCase& c = GetParam();
+    std::vector<std::vector<double>> rows;
+    ASSERT_TRUE(ReadNistRows("../../curvefit/data/Lanczos1.dat", &rows));
+    std::vector<double> xs, ys;
+    for (const std::vector<double>& row : rows)
+    {
+        ys.push_back(row[0]);
+        xs.push_back(row[1]);
+    }
+    Plot(xs, ys);
+    GFunctionModel* model = UserDefined(L"A*exp(-B*x)+C*exp(-D*x)+E*exp(-F*x)");
+    ASSERT_EQ(c.start.size(), model->coefficients.size());
+    model->coefficients = c.start;
+    auto* box = dynamic_cast<GUIHelperDataCurveFit*>(CreateUIObjectByType(kStdTypePageHelperDataCurveFit, Page()));
+    ASSERT_NE(box, nullptr);
+    graph->AddSubordinateObject(box);
+    box->mFunctionModelID = model->GetID();
+    box->mFitType = 1;
+    box->useEntireRange = true;
+    box->mNumTrialIterations = 0;
+    box->SetTraceAndRange(0.0, 0.0, y->GetID());
+    ASSERT_TRUE(box->mFitValid);
+    // The (amplitude, rate) terms in the order of their rates.
+    std::vector<std::pair<double, double>> terms;
+    for (size_t k = 0; k + 1 < model->coefficients.size(); k += 2)
+        terms.emplace_back(model->coefficients[k + 1], model->coefficients[k]);
+    std::sort(terms.begin(), terms.end());
+    for (size_t k = 0; k < terms.size(); ++k)
+    {
+        EXPECT_GE(DigitsOf(terms[k].second, c.expected[2 * k]), c.digits)
+            << "amplitude " << k << ": " << terms[k].second;
+        EXPECT_GE(DigitsOf(terms[k].first, c.expected[2 * k + 1]), c.digits) << "rate " << k << ": " << terms[k].first;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lanczos1, LanczosRefinement, ::testing::ValuesIn(kRefinements),
+                         [](const ::testing::TestParamInfo<RefinementCase>& info) {
+                             return std::string(info.param.name);
+                         });

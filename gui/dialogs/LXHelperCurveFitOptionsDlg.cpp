@@ -61,48 +61,22 @@ LXHelperCurveFitOptionsDlg::LXHelperCurveFitOptionsDlg(SGUIHelperDataCurveFitDlg
                        [helpPage] { OSDisplayHTMLHelpPage(helpPage); });
 
     Gtk::RadioButton::Group group;
-    fHiddenRadio = new Gtk::RadioButton(group, "hidden");
-    fHiddenRadio->set_no_show_all(true);
+    AddHiddenRadio(group, {ids.decimal, ids.significant});
     auto* decimal = Gtk::manage(new Gtk::RadioButton(group, "Decimal Places"));
     auto* significant = Gtk::manage(new Gtk::RadioButton(group, "Significant Figures"));
     fFixed.put(*decimal, at.radioX, at.decimalY);
     fFixed.put(*significant, at.radioX, at.significantY);
     RegisterControl(ids.decimal, *decimal);
     RegisterControl(ids.significant, *significant);
-    fRadioMap[ids.decimal] = fHiddenRadio;
-    fRadioMap[ids.significant] = fHiddenRadio;
 
-    fCombo.signal_changed().connect([this] {
-        if (!IsSuppressed())
-            fLogic->OnPrecisionChanged();
-    });
-    significant->signal_clicked().connect([this] {
-        if (!IsSuppressed())
-            fLogic->OnSignificantFigures();
-    });
-    decimal->signal_clicked().connect([this] {
-        if (!IsSuppressed())
-            fLogic->OnDecimalPlaces();
-    });
-    fAppearance.signal_clicked().connect([this] {
-        if (!IsSuppressed())
-            fLogic->OnAppearance();
-    });
+    fCombo.signal_changed().connect(Forward(*fLogic, &GHelperDataCurveFitOptsDlg::OnPrecisionChanged));
+    significant->signal_clicked().connect(Forward(*fLogic, &GHelperDataCurveFitOptsDlg::OnSignificantFigures));
+    decimal->signal_clicked().connect(Forward(*fLogic, &GHelperDataCurveFitOptsDlg::OnDecimalPlaces));
+    fAppearance.signal_clicked().connect(Forward(*fLogic, &GHelperDataCurveFitOptsDlg::OnAppearance));
     show_all_children();
     fLogic->Initialize(GetPlatformWindow(), options);
 }
 
-LXHelperCurveFitOptionsDlg::~LXHelperCurveFitOptionsDlg()
-{
-    // The hidden radio was never put in a container.
-    delete fHiddenRadio;
-}
+LXHelperCurveFitOptionsDlg::~LXHelperCurveFitOptionsDlg() = default;
 
 LXHelperLinearFitOptionsDlg::~LXHelperLinearFitOptionsDlg() = default;
-
-void LXHelperCurveFitOptionsDlg::SetDummyRadioButton(int radioControlID)
-{
-    auto found = fRadioMap.find(radioControlID);
-    if (found != fRadioMap.end() && found->second != nullptr)
-        found->second->set_active(true);
-}

@@ -20,7 +20,6 @@ public:
     explicit LXHelperCurveFitOptionsDlg(SGUIHelperDataCurveFitDlgOptions* options) : LXHelperCurveFitOptionsDlg(options, false) {}
     ~LXHelperCurveFitOptionsDlg() override;
 
-    void SetDummyRadioButton(int radioControlID) override;
     GHelperDataCurveFitOptsDlg& GetLogic() { return *fLogic; }
     Gtk::Fixed& GetFixed() { return fFixed; }
 
@@ -34,8 +33,6 @@ private:
     Gtk::ComboBoxText fCombo;
     Gtk::Button fAppearance;
     LXWidgetTriStateCheck fUncertainty, fShowOnGraph, fEntireRange;
-    std::map<int, Gtk::RadioButton*> fRadioMap;
-    Gtk::RadioButton* fHiddenRadio = nullptr;
 };
 
 class LXHelperLinearFitOptionsDlg : public LXHelperCurveFitOptionsDlg

@@ -58,52 +58,23 @@ LXHelperIntegralOptionsDlg::LXHelperIntegralOptionsDlg(SGUIHelperDataDlgOptions*
                        [helpPage] { OSDisplayHTMLHelpPage(helpPage); });
 
     Gtk::RadioButton::Group group;
-    fHiddenRadio = new Gtk::RadioButton(group, "hidden");
-    fHiddenRadio->set_no_show_all(true);
+    AddHiddenRadio(group, {ids.decimal, ids.significant});
     auto* decimal = Gtk::manage(new Gtk::RadioButton(group, "Decimal Places"));
     auto* significant = Gtk::manage(new Gtk::RadioButton(group, "Significant Figures"));
     fFixed.put(*decimal, at.radioX, at.decimalY);
     fFixed.put(*significant, at.radioX, at.significantY);
     RegisterControl(ids.decimal, *decimal);
     RegisterControl(ids.significant, *significant);
-    fRadioMap[ids.decimal] = fHiddenRadio;
-    fRadioMap[ids.significant] = fHiddenRadio;
 
-    fShowOnGraph.signal_clicked().connect([this] {
-        if (!IsSuppressed())
-            fLogic->OnShowOnGraph();
-    });
-    fEntireRange.signal_clicked().connect([this] {
-        if (!IsSuppressed())
-            fLogic->OnUseEntireRange();
-    });
-    decimal->signal_clicked().connect([this] {
-        if (!IsSuppressed())
-            fLogic->OnDecimalPlaces();
-    });
-    significant->signal_clicked().connect([this] {
-        if (!IsSuppressed())
-            fLogic->OnSignificantFigures();
-    });
-    fAppearance.signal_clicked().connect([this] {
-        if (!IsSuppressed())
-            fLogic->OnAppearance();
-    });
+    fShowOnGraph.signal_clicked().connect(Forward(*fLogic, &GHelperIntegralOptionsDlg::OnShowOnGraph));
+    fEntireRange.signal_clicked().connect(Forward(*fLogic, &GHelperIntegralOptionsDlg::OnUseEntireRange));
+    decimal->signal_clicked().connect(Forward(*fLogic, &GHelperIntegralOptionsDlg::OnDecimalPlaces));
+    significant->signal_clicked().connect(Forward(*fLogic, &GHelperIntegralOptionsDlg::OnSignificantFigures));
+    fAppearance.signal_clicked().connect(Forward(*fLogic, &GHelperIntegralOptionsDlg::OnAppearance));
     show_all_children();
     fLogic->Initialize(GetPlatformWindow(), options);
 }
 
-LXHelperIntegralOptionsDlg::~LXHelperIntegralOptionsDlg()
-{
-    // The hidden radio was never put in a container.
-    delete fHiddenRadio;
-}
+LXHelperIntegralOptionsDlg::~LXHelperIntegralOptionsDlg() = default;
 
 LXHelperStatisticsOptionsDlg::~LXHelperStatisticsOptionsDlg() = default;
-
-void LXHelperIntegralOptionsDlg::SetDummyRadioButton(int radioControlID)
-{
-    auto found = fRadioMap.find(radioControlID);
-    if (found != fRadioMap.end() && found->second != nullptr)
-        found->second->set_active(true);
-}

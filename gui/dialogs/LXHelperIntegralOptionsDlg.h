@@ -20,7 +20,6 @@ public:
     explicit LXHelperIntegralOptionsDlg(SGUIHelperDataDlgOptions* options) : LXHelperIntegralOptionsDlg(options, false) {}
     ~LXHelperIntegralOptionsDlg() override;
 
-    void SetDummyRadioButton(int radioControlID) override;
     GHelperIntegralOptionsDlg& GetLogic() { return *fLogic; }
     Gtk::Fixed& GetFixed() { return fFixed; }
 
@@ -34,8 +33,6 @@ private:
     Gtk::ComboBoxText fCombo;
     Gtk::Button fAppearance;
     LXWidgetTriStateCheck fShowOnGraph, fEntireRange;
-    std::map<int, Gtk::RadioButton*> fRadioMap;
-    Gtk::RadioButton* fHiddenRadio = nullptr;
 };
 
 class LXHelperStatisticsOptionsDlg : public LXHelperIntegralOptionsDlg

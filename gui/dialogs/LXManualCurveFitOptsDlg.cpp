@@ -55,47 +55,20 @@ LXManualCurveFitOptsDlg::LXManualCurveFitOptsDlg(SGUIHelperDataCurveFitDlgOption
                        [] { OSDisplayHTMLHelpPage(GManualCurveFitOptsDlg::kHelpPage); });
 
     Gtk::RadioButton::Group group;
-    fHiddenRadio = new Gtk::RadioButton(group, "hidden");
-    fHiddenRadio->set_no_show_all(true);
+    AddHiddenRadio(group, {Logic::kDecimalPlacesID, Logic::kSignificantFiguresID});
     auto* decimal = Gtk::manage(new Gtk::RadioButton(group, "Decimal Places"));
-    fDummyMap[Logic::kDecimalPlacesID] = fHiddenRadio;
     fFixed.put(*decimal, 162, 280);
     RegisterControl(Logic::kDecimalPlacesID, *decimal);
     auto* significant = Gtk::manage(new Gtk::RadioButton(group, "Significant Figures"));
-    fDummyMap[Logic::kSignificantFiguresID] = fHiddenRadio;
     fFixed.put(*significant, 162, 300);
     RegisterControl(Logic::kSignificantFiguresID, *significant);
 
-    decimal->signal_clicked().connect([this] {
-        if (!IsSuppressed())
-            fLogic.OnDecimalPlaces();
-    });
-    significant->signal_clicked().connect([this] {
-        if (!IsSuppressed())
-            fLogic.OnSignificantFigures();
-    });
-    fPrecision.signal_changed().connect([this] {
-        if (!IsSuppressed())
-            fLogic.OnPrecisionChanged();
-    });
-    fAppearance.signal_clicked().connect([this] {
-        if (!IsSuppressed())
-            fLogic.OnAppearance();
-    });
+    decimal->signal_clicked().connect(Forward(fLogic, &GManualCurveFitOptsDlg::OnDecimalPlaces));
+    significant->signal_clicked().connect(Forward(fLogic, &GManualCurveFitOptsDlg::OnSignificantFigures));
+    fPrecision.signal_changed().connect(Forward(fLogic, &GManualCurveFitOptsDlg::OnPrecisionChanged));
+    fAppearance.signal_clicked().connect(Forward(fLogic, &GManualCurveFitOptsDlg::OnAppearance));
     show_all_children();
     fLogic.Initialize(GetPlatformWindow(), options);
 }
 
-LXManualCurveFitOptsDlg::~LXManualCurveFitOptsDlg()
-{
-    fDummyMap.clear();
-    // The hidden radio was never put in a container.
-    delete fHiddenRadio;
-}
-
-void LXManualCurveFitOptsDlg::SetDummyRadioButton(int radioControlID)
-{
-    auto found = fDummyMap.find(radioControlID);
-    if (found != fDummyMap.end() && found->second != nullptr)
-        found->second->set_active(true);
-}
+LXManualCurveFitOptsDlg::~LXManualCurveFitOptsDlg() = default;

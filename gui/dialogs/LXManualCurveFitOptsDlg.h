@@ -19,7 +19,6 @@ public:
     explicit LXManualCurveFitOptsDlg(SGUIHelperDataCurveFitDlgOptions* options);
     ~LXManualCurveFitOptsDlg() override;
 
-    void SetDummyRadioButton(int radioControlID) override;
     GManualCurveFitOptsDlg& GetLogic() { return fLogic; }
     Gtk::Fixed& GetFixed() { return fFixed; }
 
@@ -35,6 +34,4 @@ private:
     Gtk::ComboBoxText fPrecision;
     Gtk::Button fAppearance;
     LXWidgetTriStateCheck fShowError, fShowOnGraph, fUseEntireRange;
-    std::map<int, Gtk::RadioButton*> fDummyMap;
-    Gtk::RadioButton* fHiddenRadio = nullptr;
 };

@@ -4,16 +4,15 @@
 #include "core/platform/linux/GGLib.h"
 #include <gtkmm.h>
 
-#include <map>
 #include <memory>
 
 #include "core/dialogs/GHelperIntegralOptionsDlg.h"
-#include "gui/dialogs/LXDialog.h"
+#include "gui/dialogs/LXPrecisionOptionsView.h"
 #include "gui/widgets/LXWidgets.h"
 
 struct SGUIHelperDataDlgOptions;
 
-class LXHelperIntegralOptionsDlg : public LXDialog
+class LXHelperIntegralOptionsDlg : public LXPrecisionOptionsView
 {
 public:
     // The record must outlive the view.
@@ -21,17 +20,14 @@ public:
     ~LXHelperIntegralOptionsDlg() override;
 
     GHelperIntegralOptionsDlg& GetLogic() { return *fLogic; }
-    Gtk::Fixed& GetFixed() { return fFixed; }
 
 protected:
     LXHelperIntegralOptionsDlg(SGUIHelperDataDlgOptions* options, bool statistics);
 
 private:
+    static std::unique_ptr<GHelperIntegralOptionsDlg> MakeLogic(bool statistics);
+
     std::unique_ptr<GHelperIntegralOptionsDlg> fLogic;
-    Gtk::Fixed fFixed;
-    Gtk::Frame fFrame;
-    Gtk::ComboBoxText fCombo;
-    Gtk::Button fAppearance;
     LXWidgetTriStateCheck fShowOnGraph, fEntireRange;
 };
 

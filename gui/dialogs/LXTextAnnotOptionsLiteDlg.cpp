@@ -7,27 +7,17 @@ LXTextAnnotOptionsLiteDlg::LXTextAnnotOptionsLiteDlg(SGUITextAnnotationDlgOption
       fThicknessLabel("Thickness:")
 {
     using D = GTextAnnotationOptionsDlg;
-    const Layout layout = {D::kFontButtonID,
-                           D::kBackgroundLabelID,
-                           D::kBackgroundColorButtonID,
-                           D::kBackgroundColorComboID,
-                           D::kLeftRadioID,
-                           D::kCenterRadioID,
-                           D::kRightRadioID,
-                           {18, 20, 146, 18},
-                           {168, 14, 292, 28},
-                           {6, 54, 158, 18},
-                           {168, 52, 26, 24},
-                           {200, 50, 260, 28},
-                           {18, 90, 148, 20},
-                           170,
-                           262,
-                           362,
-                           90,
-                           {28, 134, 426, 56}};
-    PlaceTextBoxControls(layout, {[this] { fLogic.OnAlignLeft(); }, [this] { fLogic.OnAlignCenter(); },
-                                  [this] { fLogic.OnAlignRight(); }, [this] { fLogic.OnBackgroundColorButton(); },
-                                  [this] { fLogic.OnBackgroundColorComboChanged(); }});
+    PlaceTextBoxControls(fLogic, {{18, 20, 146, 18},
+                                  {168, 14, 292, 28},
+                                  {6, 54, 158, 18},
+                                  {168, 52, 26, 24},
+                                  {200, 50, 260, 28},
+                                  {18, 90, 148, 20},
+                                  170,
+                                  262,
+                                  362,
+                                  90,
+                                  {28, 134, 426, 56}});
     Place(fFixed, fEdgeFrame, 18, 208, 444, 96);
     fShowEdgeCheck.set_label("_Border:");
     fShowEdgeCheck.set_use_underline(true);

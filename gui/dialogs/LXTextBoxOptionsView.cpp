@@ -12,7 +12,7 @@ LXTextBoxOptionsView::LXTextBoxOptionsView(const char* title, int width, int hei
 
 LXTextBoxOptionsView::~LXTextBoxOptionsView() = default;
 
-void LXTextBoxOptionsView::PlaceTextBoxControls(const Layout& at, const Handlers& handlers)
+void LXTextBoxOptionsView::PlaceTextBoxControls(const IDs& ids, const Places& at, const Handlers& handlers)
 {
     auto caption = [this](Gtk::Label& label, const Box& box) {
         PlaceCaption(fFixed, label, box.x, box.y, box.width, box.height, true);
@@ -22,18 +22,18 @@ void LXTextBoxOptionsView::PlaceTextBoxControls(const Layout& at, const Handlers
     };
     caption(fFontLabel, at.fontCaption);
     place(fFontButton, at.fontButton);
-    RegisterControl(at.fontButtonID, fFontButton);
+    RegisterControl(ids.fontButton, fFontButton);
     caption(fBackgroundLabel, at.backgroundCaption);
-    RegisterControl(at.backgroundLabelID, fBackgroundLabel);
+    RegisterControl(ids.backgroundLabel, fBackgroundLabel);
     place(fBackgroundColorButton, at.backgroundButton);
-    RegisterControl(at.backgroundButtonID, fBackgroundColorButton);
+    RegisterControl(ids.backgroundButton, fBackgroundColorButton);
     place(fBackgroundColorCombo, at.backgroundCombo);
-    RegisterControl(at.backgroundComboID, fBackgroundColorCombo);
+    RegisterControl(ids.backgroundCombo, fBackgroundColorCombo);
     caption(fAlignmentLabel, at.alignmentCaption);
 
     Gtk::RadioButton::Group group;
     // Placed nowhere: it only clears the visible three.
-    AddHiddenRadio(group, {at.leftID, at.centerID, at.rightID});
+    AddHiddenRadio(group, {ids.left, ids.center, ids.right});
     struct Radio
     {
         int id;
@@ -41,9 +41,9 @@ void LXTextBoxOptionsView::PlaceTextBoxControls(const Layout& at, const Handlers
         int x;
         std::function<void()> handler;
     };
-    const Radio radios[] = {{at.leftID, "Left", at.leftX, handlers.alignLeft},
-                            {at.centerID, "Center", at.centerX, handlers.alignCenter},
-                            {at.rightID, "Right", at.rightX, handlers.alignRight}};
+    const Radio radios[] = {{ids.left, "Left", at.leftX, handlers.alignLeft},
+                            {ids.center, "Center", at.centerX, handlers.alignCenter},
+                            {ids.right, "Right", at.rightX, handlers.alignRight}};
     for (const Radio& r : radios)
     {
         Gtk::RadioButton* radio = Gtk::manage(new Gtk::RadioButton(group, r.label));

@@ -22,14 +22,17 @@ protected:
     {
         int x, y, width, height;
     };
-    // Control IDs and places of the shared controls.
-    struct Layout
+    // Places of the shared controls.
+    struct Places
     {
-        int fontButtonID, backgroundLabelID, backgroundButtonID, backgroundComboID;
-        int leftID, centerID, rightID;
         Box fontCaption, fontButton, backgroundCaption, backgroundButton, backgroundCombo, alignmentCaption;
         int leftX, centerX, rightX, radioY;
         Box note;
+    };
+    // Control IDs of the shared controls.
+    struct IDs
+    {
+        int fontButton, backgroundLabel, backgroundButton, backgroundCombo, left, center, right;
     };
     // The logic's handlers of the shared controls.
     struct Handlers
@@ -41,9 +44,21 @@ protected:
     LXTextBoxOptionsView(const char* title, int width, int height);
     ~LXTextBoxOptionsView() override;
 
-    // Places and registers the shared controls and connects them to the
-    // handlers while the view's handlers are not suppressed.
-    void PlaceTextBoxControls(const Layout& layout, const Handlers& handlers);
+    // Places and registers the shared controls under the logic's IDs and
+    // connects them to its handlers while the view's handlers are not
+    // suppressed.
+    template <class Logic> void PlaceTextBoxControls(Logic& logic, const Places& places)
+    {
+        Logic* l = &logic;
+        PlaceTextBoxControls(IDs{Logic::kFontButtonID, Logic::kBackgroundLabelID, Logic::kBackgroundColorButtonID,
+                                 Logic::kBackgroundColorComboID, Logic::kLeftRadioID, Logic::kCenterRadioID,
+                                 Logic::kRightRadioID},
+                             places,
+                             Handlers{[l] { l->OnAlignLeft(); }, [l] { l->OnAlignCenter(); }, [l] { l->OnAlignRight(); },
+                                      [l] { l->OnBackgroundColorButton(); },
+                                      [l] { l->OnBackgroundColorComboChanged(); }});
+    }
+    void PlaceTextBoxControls(const IDs& ids, const Places& places, const Handlers& handlers);
 
     Gtk::Fixed fFixed;
     LXWidgetFontButton fFontButton;

@@ -5,27 +5,17 @@
 LXTextOptionsDlg::LXTextOptionsDlg(SGUITextDlgOptions* options) : LXTextBoxOptionsView("Text Options", 484, 230)
 {
     using D = GTextOptionsDlg;
-    const Layout layout = {D::kFontButtonID,
-                           D::kBackgroundLabelID,
-                           D::kBackgroundColorButtonID,
-                           D::kBackgroundColorComboID,
-                           D::kLeftRadioID,
-                           D::kCenterRadioID,
-                           D::kRightRadioID,
-                           {20, 18, 146, 18},
-                           {170, 12, 290, 28},
-                           {10, 52, 124, 18},
-                           {140, 50, 26, 24},
-                           {170, 48, 290, 28},
-                           {20, 88, 148, 20},
-                           172,
-                           264,
-                           364,
-                           88,
-                           {30, 118, 426, 72}};
-    PlaceTextBoxControls(layout, {[this] { fLogic.OnAlignLeft(); }, [this] { fLogic.OnAlignCenter(); },
-                                  [this] { fLogic.OnAlignRight(); }, [this] { fLogic.OnBackgroundColorButton(); },
-                                  [this] { fLogic.OnBackgroundColorComboChanged(); }});
+    PlaceTextBoxControls(fLogic, {{20, 18, 146, 18},
+                                  {170, 12, 290, 28},
+                                  {10, 52, 124, 18},
+                                  {140, 50, 26, 24},
+                                  {170, 48, 290, 28},
+                                  {20, 88, 148, 20},
+                                  172,
+                                  264,
+                                  364,
+                                  88,
+                                  {30, 118, 426, 72}});
     fMakeAllTextVisibleCheck.set_label("_Make All Text Visible ");
     fMakeAllTextVisibleCheck.set_use_underline(true);
     Place(fFixed, fMakeAllTextVisibleCheck, 32, 190, 228, 26);

@@ -13,8 +13,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -25,32 +23,10 @@
 #include "core/foundation/GTrace.h"
 #include "core/foundation/GUtils.h"
 #include "core/resources/GPreferences.h"
+#include "fuzz/FuzzDriver.h"
 
 namespace
 {
-std::string gHome;
-
-void Setup()
-{
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    std::string pattern = (std::filesystem::temp_directory_path() / "kelmora-fuzz-limits-XXXXXX").string();
-    if (mkdtemp(&pattern[0]) == nullptr)
-        std::abort();
-    gHome = pattern;
-    std::atexit([] {
-        std::error_code ignored;
-        std::filesystem::remove_all(gHome, ignored);
-    });
-    OSSetTopLevelFolder(cppstring(L"" KELMORA_FUZZ_TOP));
-    OSSetPreferencesHomeFolder(ConvertUTF8ToWide(gHome));
-    // The month names are read through the application's preferences.
-    static GApplicationBrain* brain = new GApplicationBrain();
-    (void)brain;
-}
-
 const std::vector<cppstring>& Formats()
 {
     static const std::vector<cppstring> formats = [] {
@@ -88,11 +64,11 @@ bool FiniteOrNaN(double value) { return std::isfinite(value) || std::isnan(value
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    Setup();
+    // The month names are read through the application's preferences.
+    fuzz::Application("limits");
     if (size < 5)
         return 0;
-    std::wostringstream traces;
-    SetTraceDumpStream(&traces);
+    fuzz::TraceCapture traces;
     const std::vector<cppstring>& formats = Formats();
     const cppstring& format = formats[data[0] % formats.size()];
     const wchar_t* const units[] = {L"ms", L"s", L"min", L"h", L"furlongs"};
@@ -121,6 +97,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const double again = limits.ReadText(shown, written, &untouched);
     if (!untouched || !(again == value || (std::isnan(again) && std::isnan(value))))
         std::abort();
-    SetTraceDumpStream(nullptr);
     return 0;
 }

@@ -16,20 +16,10 @@
 #include "core/foundation/GTrace.h"
 #include "core/foundation/GUtils.h"
 #include "core/objects/GFileIO.h"
+#include "fuzz/FuzzDriver.h"
 
 namespace
 {
-
-void Setup()
-{
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    OSSetTopLevelFolder(cppstring(L"" KELMORA_FUZZ_TOP));
-    static GApplicationBrain* brain = new GApplicationBrain();
-    (void)brain;
-}
 
 // Reads the whole stream: the reader stops at each stray end tag.
 void ReadAll(GCollectionRecord& record, const std::wstring& text, bool lowLimits)
@@ -110,9 +100,8 @@ void Check(const GCollectionRecord& a, const GCollectionRecord& b, bool settled)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    Setup();
-    std::wostringstream traces;
-    SetTraceDumpStream(&traces);
+    fuzz::Application();
+    fuzz::TraceCapture traces;
 
     const bool lowLimits = size > 0 && (data[0] & 1) != 0;
     const std::string bytes(reinterpret_cast<const char*>(data), size);
@@ -129,6 +118,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ReadAll(third, Written(second), false);
     Check(second, third, true);
 
-    SetTraceDumpStream(nullptr);
     return 0;
 }

@@ -21,6 +21,7 @@
 #include "core/foundation/GTextUtils.h"
 #include "core/foundation/GTrace.h"
 #include "core/foundation/GUtils.h"
+#include "fuzz/FuzzDriver.h"
 
 namespace
 {
@@ -29,11 +30,7 @@ GDataSet* Setup()
     static GDataSet* dataSet = nullptr;
     if (dataSet != nullptr)
         return dataSet;
-    OSSetTopLevelFolder(cppstring(L"" KELMORA_FUZZ_TOP));
-    char home[] = "/tmp/kelmora-fuzz-home-XXXXXX";
-    if (mkdtemp(home) != nullptr)
-        OSSetPreferencesHomeFolder(ConvertUTF8ToWide(std::string(home) + "/"));
-    static GApplicationBrain* brain = new GApplicationBrain();
+    GApplicationBrain* brain = fuzz::Application("cells");
     GDataWorld* world = brain->GetDataWorld();
     dataSet = new GDataSet(world);
     world->AppendChild(dataSet);
@@ -68,8 +65,7 @@ bool ReadInto(GColumn* column, const cppstring& text, bool lowLimits)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     GDataSet* dataSet = Setup();
-    std::wostringstream traces;
-    SetTraceDumpStream(&traces);
+    fuzz::TraceCapture traces;
 
     const uint8_t mode = size > 0 ? data[0] : 0;
     const std::string bytes(reinterpret_cast<const char*>(data) + (size > 0 ? 1 : 0), size > 0 ? size - 1 : 0);
@@ -97,6 +93,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // The recompute a read column asks of its data source is not wanted here.
     DeleteAllPendingMessages();
 
-    SetTraceDumpStream(nullptr);
     return 0;
 }

@@ -9,9 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include "core/app/GApplicationBrain.h"
@@ -25,10 +23,10 @@
 #include "core/math/GExpressionParser.h"
 #include "core/math/GTreeNode.h"
 #include "core/resources/GPreferences.h"
+#include "fuzz/FuzzDriver.h"
 
 namespace
 {
-std::string gHome;
 cppstring gName;
 
 // The shipped strings, preferences in a folder of their own, and one user
@@ -39,18 +37,7 @@ void Setup()
     if (done)
         return;
     done = true;
-    std::string pattern = (std::filesystem::temp_directory_path() / "kelmora-fuzz-name-XXXXXX").string();
-    if (mkdtemp(&pattern[0]) == nullptr)
-        std::abort();
-    gHome = pattern;
-    std::atexit([] {
-        std::error_code ignored;
-        std::filesystem::remove_all(gHome, ignored);
-    });
-    OSSetTopLevelFolder(cppstring(L"" KELMORA_FUZZ_TOP));
-    OSSetPreferencesHomeFolder(ConvertUTF8ToWide(gHome));
-    static GApplicationBrain* brain = new GApplicationBrain();
-    (void)brain;
+    fuzz::Application("name");
     GTreeDocumentLink link;
     link.userParameterCount = [] { return size_t(1); };
     link.userParameterName = [](size_t) { return gName; };
@@ -89,23 +76,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Setup();
     if (size == 0)
         return 0;
-    std::wostringstream traces;
-    SetTraceDumpStream(&traces);
+    fuzz::TraceCapture traces;
     const uint8_t mode = data[0];
-    const std::string bytes(reinterpret_cast<const char*>(data + 1), size - 1);
     cppstring name;
     if ((mode & 2) != 0)
-        for (size_t i = 0; i + 4 <= bytes.size(); i += 4)
+        for (size_t i = 1; i + 4 <= size; i += 4)
         {
             uint32_t c = 0;
-            std::memcpy(&c, bytes.data() + i, 4);
+            std::memcpy(&c, data + i, 4);
             name += wchar_t(c);
         }
-    else if ((mode & 1) != 0)
-        for (unsigned char c : bytes)
-            name += wchar_t(c);
     else
-        name = ConvertUTF8ToWide(bytes);
+        name = fuzz::BytesAsText(data + 1, size - 1, (mode & 1) != 0);
 
     const bool valid = GEditMathConstantsDlg::IsValidConstantName(name);
     if (valid && (name.empty() || name.find_first_of(L" \"*-+/()") != cppstring::npos))
@@ -120,6 +102,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             std::abort();
         gName.clear();
     }
-    SetTraceDumpStream(nullptr);
     return 0;
 }

@@ -18,6 +18,7 @@
 #include <system_error>
 #include <unistd.h>
 
+#include "fuzz/FuzzDriver.h"
 #include "fuzz/FuzzScratchFolder.h"
 #include "core/app/GApplicationBrain.h"
 #include "core/sources/GCalcColumnSource.h"
@@ -37,17 +38,6 @@
 
 namespace
 {
-
-GApplicationBrain* Setup()
-{
-    static GApplicationBrain* brain = nullptr;
-    if (brain != nullptr)
-        return brain;
-    OSSetTopLevelFolder(cppstring(L"" KELMORA_FUZZ_TOP));
-    OSSetPreferencesHomeFolder(ConvertUTF8ToWide(fuzz::ScratchFolder("lines")));
-    brain = new GApplicationBrain();
-    return brain;
-}
 
 // What the scan must find in a text when it reads nothing: the element tags,
 // and the base column that the last line naming one gives.  A line is looked
@@ -152,11 +142,10 @@ void Scan(GApplicationBrain* brain, std::wistream* stream, uint8_t mode, const c
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    GApplicationBrain* brain = Setup();
+    GApplicationBrain* brain = fuzz::Application("lines");
     if (size == 0)
         return 0;
-    std::wostringstream traces;
-    SetTraceDumpStream(&traces);
+    fuzz::TraceCapture traces;
 
     const uint8_t mode = data[0];
     const std::string bytes(reinterpret_cast<const char*>(data + 1), size - 1);
@@ -184,6 +173,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Scan(brain, &in, mode, &text);
     }
 
-    SetTraceDumpStream(nullptr);
     return 0;
 }

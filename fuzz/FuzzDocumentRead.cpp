@@ -23,6 +23,7 @@
 #include "core/foundation/GTextUtils.h"
 #include "core/foundation/GTrace.h"
 #include "core/foundation/GUtils.h"
+#include "fuzz/FuzzDriver.h"
 
 namespace
 {
@@ -87,8 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     GApplicationBrain* brain = Setup();
     GDocument* document = brain->GetDocument();
-    std::wostringstream traces;
-    SetTraceDumpStream(&traces);
+    fuzz::TraceCapture traces;
 
     const bool gzipSignature = size > 1 && data[0] == 0x1F && data[1] == 0x8B;
     const bool compress = size > 0 && (data[0] & 1) != 0 && !gzipSignature;
@@ -118,6 +118,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         ClearPendingMessages();
     }
 
-    SetTraceDumpStream(nullptr);
     return 0;
 }

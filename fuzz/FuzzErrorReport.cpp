@@ -32,6 +32,7 @@
 #include "core/objects/GFileRef.h"
 #include "core/objects/GMessenger.h"
 #include "core/objects/GStdObject.h"
+#include "fuzz/FuzzDriver.h"
 #include "fuzz/FuzzScratchFolder.h"
 
 // Fontconfig keeps its caches for the life of the process.
@@ -154,16 +155,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const bool compress = size > 0 && (data[0] & 2) != 0 && !gzipSignature;
     GApplicationBrain* brain = Brain(html);
     GDocument* document = brain->GetDocument();
-    std::wostringstream traces;
-    SetTraceDumpStream(&traces);
+    fuzz::TraceCapture traces;
 
     const std::string path = fuzz::ScratchFolder("report") + "input.cmbl";
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     if (!WriteInput(path, bytes, compress))
-    {
-        SetTraceDumpStream(nullptr);
         return 0;
-    }
 
     // The reading step of the file opening, then its damaged-file report.
     cppstring report;
@@ -189,7 +186,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     DeliverAllPendingMessages();
     ClearPendingMessages();
     SetDialogAnswerHook(nullptr);
-    SetTraceDumpStream(nullptr);
 
     const std::string tempFolder = ConvertWideToUTF8(OSGetTempFolder());
     const std::string reportPath = ConvertWideToUTF8(report);

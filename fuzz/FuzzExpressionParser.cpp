@@ -10,7 +10,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <locale>
 #include <memory>
 #include <sstream>
@@ -29,10 +28,10 @@
 #include "core/foundation/GTrace.h"
 #include "core/math/GTreeNode.h"
 #include "core/foundation/GUtils.h"
+#include "fuzz/FuzzDriver.h"
 
 namespace
 {
-std::string gHome;
 // Model equations see a third user parameter named like the constant pi,
 // which a coefficient of that name then refers to.
 bool gModelParameters = false;
@@ -64,17 +63,7 @@ void Setup()
     if (done)
         return;
     done = true;
-    std::string pattern = (std::filesystem::temp_directory_path() / "kelmora-fuzz-parser-XXXXXX").string();
-    if (mkdtemp(&pattern[0]) == nullptr)
-        std::abort();
-    gHome = pattern;
-    std::atexit([] {
-        std::error_code ignored;
-        std::filesystem::remove_all(gHome, ignored);
-    });
-    OSSetTopLevelFolder(cppstring(L"" KELMORA_FUZZ_TOP));
-    OSSetPreferencesHomeFolder(ConvertUTF8ToWide(gHome));
-    static GApplicationBrain* brain = new GApplicationBrain();
+    GApplicationBrain* brain = fuzz::Application("parser");
     GDataSet* run = brain->GetDataWorld()->NewDataSet(L"Run 1");
     run->NewColumn(L"Time");
     run->NewColumn(L"Temp");
@@ -177,20 +166,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Setup();
     if (size == 0)
         return 0;
-    std::wostringstream traces;
-    SetTraceDumpStream(&traces);
+    fuzz::TraceCapture traces;
 
     const uint8_t mode = data[0];
     const bool model = (mode & 1) != 0;
     const cppstring variable = (mode & 2) != 0 ? L"t" : L"x";
     const bool comma = (mode & 4) != 0;
-    const std::string bytes(reinterpret_cast<const char*>(data + 1), size - 1);
-    cppstring text;
-    if ((mode & 8) != 0)
-        for (unsigned char c : bytes)
-            text += wchar_t(c);
-    else
-        text = ConvertUTF8ToWide(bytes);
+    cppstring text = fuzz::BytesAsText(data + 1, size - 1, (mode & 8) != 0);
 
     GetAppPrefs()->SetNumberLocale(comma ? CommaLocale() : std::locale::classic());
     gModelParameters = model;
@@ -213,6 +195,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     NormalizeExpressionText(text);
 
     GetAppPrefs()->SetNumberLocale(std::locale::classic());
-    SetTraceDumpStream(nullptr);
     return 0;
 }

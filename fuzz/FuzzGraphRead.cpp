@@ -26,6 +26,7 @@
 #include "core/foundation/GTrace.h"
 #include "core/graphs/GUIGraphCartesian.h"
 #include "core/foundation/GUtils.h"
+#include "fuzz/FuzzDriver.h"
 
 // The font library keeps its caches for the life of the process.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
@@ -100,8 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     GApplicationBrain* brain = Setup();
     GPage* page = GetCurrentPage(true);
-    std::wostringstream traces;
-    SetTraceDumpStream(&traces);
+    fuzz::TraceCapture traces;
 
     const cppstring text = L"<PageGraphCartesian>\n" +
                            ConvertUTF8ToWide(std::string(reinterpret_cast<const char*>(data), size)) +
@@ -127,6 +127,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ClearPendingMessages();
     brain->ClearUndoHistory();
 
-    SetTraceDumpStream(nullptr);
     return 0;
 }

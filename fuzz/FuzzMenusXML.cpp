@@ -17,6 +17,7 @@
 #include "core/foundation/GTrace.h"
 #include "core/foundation/GUtils.h"
 #include "core/objects/GXMLUtils.h"
+#include "fuzz/FuzzDriver.h"
 
 namespace
 {
@@ -87,8 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         OSSetTopLevelFolder(cppstring(L"" KELMORA_FUZZ_TOP));
         started = true;
     }
-    std::wostringstream traces;
-    SetTraceDumpStream(&traces);
+    fuzz::TraceCapture traces;
 
     const cppstring text = ConvertUTF8ToWide(std::string(reinterpret_cast<const char*>(data), size));
     std::vector<GXMLElement*> elements;
@@ -105,6 +105,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     DeleteXMLElements(elements);
 
-    SetTraceDumpStream(nullptr);
     return 0;
 }

@@ -24,6 +24,7 @@
 #include "core/foundation/GTrace.h"
 #include "core/pageobjects/GUIObject.h"
 #include "core/foundation/GUtils.h"
+#include "fuzz/FuzzDriver.h"
 
 // The font library keeps its caches for the life of the process.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
@@ -95,8 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     GPage* page = brain->GetActivePage();
     if (page == nullptr)
         std::abort();
-    std::wostringstream traces;
-    SetTraceDumpStream(&traces);
+    fuzz::TraceCapture traces;
 
     cppstring text = ConvertUTF8ToWide(std::string(reinterpret_cast<const char*>(data), size));
     if (size > 0 && (data[0] & 1) != 0)
@@ -128,6 +128,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     Empty(brain, page);
 
-    SetTraceDumpStream(nullptr);
     return 0;
 }

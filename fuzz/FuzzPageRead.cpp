@@ -24,22 +24,13 @@
 #include "core/foundation/GTrace.h"
 #include "core/pageobjects/GUIObject.h"
 #include "core/foundation/GUtils.h"
+#include "fuzz/FuzzDriver.h"
 
 // The font library keeps its caches for the life of the process.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
 
 namespace
 {
-GApplicationBrain* Setup()
-{
-    static GApplicationBrain* brain = nullptr;
-    if (brain != nullptr)
-        return brain;
-    OSSetTopLevelFolder(cppstring(L"" KELMORA_FUZZ_TOP));
-    brain = new GApplicationBrain();
-    return brain;
-}
-
 GPage* ReadPage(GDocument* document, const cppstring& text)
 {
     std::wistringstream in(text);
@@ -107,10 +98,9 @@ void Compare(GPage* first, GPage* second)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    GApplicationBrain* brain = Setup();
+    GApplicationBrain* brain = fuzz::Application();
     GDocument* document = brain->GetDocument();
-    std::wostringstream traces;
-    SetTraceDumpStream(&traces);
+    fuzz::TraceCapture traces;
 
     const cppstring text = L"<Page>\n" + ConvertUTF8ToWide(std::string(reinterpret_cast<const char*>(data), size));
     GPage* first = ReadPage(document, text);
@@ -130,6 +120,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ClearPendingMessages();
     brain->ClearUndoHistory();
 
-    SetTraceDumpStream(nullptr);
     return 0;
 }

@@ -80,7 +80,7 @@ std::string Describe(const GPreferences& p)
     out << "\nDataBrowserVisible " << p.DataBrowserVisible << "\nDataBrowserPosition "
         << RectText(p.DataBrowserPosition) << "\nMainWindowPosition " << RectText(p.MainWindowPosition)
         << "\nMainWindowState " << p.MainWindowState << "\nMoveTableSelectionDown " << p.MoveTableSelectionDown
-        << "\nTemperature " << RealText(p.Temperature) << "\nTemperatureUnits " << p.TemperatureUnits
+        << "\nTemperature " << RealText(p.GetTemperature()) << "\nTemperatureUnits " << p.GetTemperatureUnits()
         << "\nAutomaticNewFileEnabled " << p.AutomaticNewFileEnabled << "\nAutomaticOpenedFileEnabled "
         << p.AutomaticOpenedFileEnabled << "\nAutoSaveEnabled " << p.AutoSaveEnabled << "\nColorFamilySame "
         << p.ColorFamilySame << "\nEnableMDLiveReadouts " << p.EnableMDLiveReadouts;

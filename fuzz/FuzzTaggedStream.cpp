@@ -21,6 +21,7 @@
 #include "core/foundation/GTextUtils.h"
 #include "core/foundation/GTrace.h"
 #include "core/foundation/GUtils.h"
+#include "fuzz/FuzzDriver.h"
 
 namespace
 {
@@ -139,8 +140,7 @@ void ReadAll(std::wistream* stream, uint32_t length, bool lowLimits)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     Setup();
-    std::wostringstream traces;
-    SetTraceDumpStream(&traces);
+    fuzz::TraceCapture traces;
 
     const bool lowLimits = size > 0 && (data[0] & 1) != 0;
     const std::string bytes(reinterpret_cast<const char*>(data), size);
@@ -162,6 +162,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
     }
 
-    SetTraceDumpStream(nullptr);
     return 0;
 }

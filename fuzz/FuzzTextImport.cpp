@@ -16,6 +16,7 @@
 #include <system_error>
 #include <unistd.h>
 
+#include "fuzz/FuzzDriver.h"
 #include "fuzz/FuzzScratchFolder.h"
 #include "core/app/GApplicationBrain.h"
 #include "core/data/GColumn.h"
@@ -64,9 +65,7 @@ GApplicationBrain* Setup()
     static GApplicationBrain* brain = nullptr;
     if (brain != nullptr)
         return brain;
-    OSSetTopLevelFolder(cppstring(L"" KELMORA_FUZZ_TOP));
-    OSSetPreferencesHomeFolder(ConvertUTF8ToWide(fuzz::ScratchFolder("import")));
-    brain = new GApplicationBrain();
+    brain = fuzz::Application("import");
     GTextImportSource::SetProblemHook(IgnoreProblem);
     return brain;
 }
@@ -104,8 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     GApplicationBrain* brain = Setup();
     if (size == 0)
         return 0;
-    std::wostringstream traces;
-    SetTraceDumpStream(&traces);
+    fuzz::TraceCapture traces;
 
     const uint8_t mode = data[0];
     const bool commaSeparated = (mode & 1) != 0;
@@ -136,6 +134,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         unlink(path.c_str());
     }
 
-    SetTraceDumpStream(nullptr);
     return 0;
 }

@@ -10,8 +10,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -24,31 +22,10 @@
 #include "core/math/GTreeNode.h"
 #include "core/resources/GPreferences.h"
 #include "core/sources/GFunctionModel.h"
+#include "fuzz/FuzzDriver.h"
 
 namespace
 {
-std::string gHome;
-
-void Setup()
-{
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    std::string pattern = (std::filesystem::temp_directory_path() / "kelmora-fuzz-userfit-XXXXXX").string();
-    if (mkdtemp(&pattern[0]) == nullptr)
-        std::abort();
-    gHome = pattern;
-    std::atexit([] {
-        std::error_code ignored;
-        std::filesystem::remove_all(gHome, ignored);
-    });
-    OSSetTopLevelFolder(cppstring(L"" KELMORA_FUZZ_TOP));
-    OSSetPreferencesHomeFolder(ConvertUTF8ToWide(gHome));
-    static GApplicationBrain* brain = new GApplicationBrain();
-    (void)brain;
-}
-
 // A model of the text: its coefficient count and whether it uses the variable.
 bool ParsesAsModel(const cppstring& text, const cppstring& variable)
 {
@@ -66,20 +43,13 @@ bool ParsesAsModel(const cppstring& text, const cppstring& variable)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    Setup();
+    fuzz::Application("userfit");
     if (size == 0)
         return 0;
-    std::wostringstream traces;
-    SetTraceDumpStream(&traces);
+    fuzz::TraceCapture traces;
     const uint8_t mode = data[0];
     const cppstring variable = (mode & 1) != 0 ? L"t" : L"x";
-    const std::string bytes(reinterpret_cast<const char*>(data + 1), size - 1);
-    cppstring text;
-    if ((mode & 2) != 0)
-        for (unsigned char c : bytes)
-            text += wchar_t(c);
-    else
-        text = ConvertUTF8ToWide(bytes);
+    const cppstring text = fuzz::BytesAsText(data + 1, size - 1, (mode & 2) != 0);
 
     const cppstring message = GCustomCurveFitDlg::CheckEquation(text, variable);
     const cppstring paren = GetStringByKey(L"IDSX_MISMATCHED_PAREN");
@@ -99,6 +69,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (!ParsesAsModel(MakeGenericEquation(text, variable), GetStringByKey(L"IDSX_DEFAULT_EQ_VAR_SUB")))
             std::abort();
     }
-    SetTraceDumpStream(nullptr);
     return 0;
 }

@@ -10,6 +10,7 @@
 #include "core/foundation/GTextUtils.h"
 #include "core/foundation/GTrace.h"
 #include "core/objects/GXMLUtils.h"
+#include "fuzz/FuzzDriver.h"
 
 namespace
 {
@@ -43,8 +44,7 @@ size_t Walk(const GXMLElement& element, int depth)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    std::wostringstream traces;
-    SetTraceDumpStream(&traces);
+    fuzz::TraceCapture traces;
 
     const cppstring text = ConvertUTF8ToWide(std::string(reinterpret_cast<const char*>(data), size));
     std::vector<GXMLElement*> elements;
@@ -81,6 +81,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
     }
 
-    SetTraceDumpStream(nullptr);
     return 0;
 }

@@ -253,6 +253,22 @@ void SetComboItemsFromStringRange(void* window, int controlID, int first, int en
     OSSetListItems(window, controlID, texts, selectText, selectIndex, flag);
 }
 
+void SetNameChoice(void* window, int listID, const std::vector<cppstring>& names, bool apply, const cppstring& name)
+{
+    OSSetListItems(window, listID, names, apply ? name : cppstring(), -1);
+    if (!apply)
+        OSSetListSelection(window, listID, -1);
+}
+
+void GetNameChoice(void* window, int listID, const std::vector<cppstring>& names, bool* apply, cppstring* name)
+{
+    int row = -1;
+    OSGetListSelection(window, listID, &row);
+    *apply = row >= 0 && size_t(row) < names.size();
+    if (*apply)
+        *name = names[size_t(row)];
+}
+
 double GetEntryNumber(void* window, int entryID)
 {
     cppstring text;

@@ -371,6 +371,11 @@ void PopupInsertSymbolMenu(void* window, int baseID, int x, int y, int targetID)
 void HandleInsertSymbolChoice(void* window, int entryID, int choice);
 void SetComboItemsFromStringRange(void* window, int controlID, int first, int end, const cppstring& selectText,
                                   int selectIndex, bool flag);
+// A list of names with the applied one chosen; no row while it does not
+// apply (objects that differ in it).
+void SetNameChoice(void* window, int listID, const std::vector<cppstring>& names, bool apply, const cppstring& name);
+// The chosen row's name; apply false for no row (the name then kept).
+void GetNameChoice(void* window, int listID, const std::vector<cppstring>& names, bool* apply, cppstring* name);
 // The entry's text read as one number, the whole text; NaN when it is empty
 // or holds anything else (ConvertStringToReal alone reads a leading number).
 double GetEntryNumber(void* window, int entryID);

@@ -39,14 +39,10 @@ void GDigitalMeterOptionsDlg::Initialize(void* window, SGUIDigitalMeterDlgOption
     fOptions = options;
     SGUIDigitalMeterDlgOptions& o = *fOptions;
 
-    OSSetListItems(window, kColumnID, o.columnNames, o.applyColumn ? o.columnName : cppstring(), -1);
-    if (!o.applyColumn)
-        OSSetListSelection(window, kColumnID, -1);
+    SetNameChoice(window, kColumnID, o.columnNames, o.applyColumn, o.columnName);
     OSTriStateSetState(window, kShortNameID, o.applyShortName, o.shortName);
     // This platform offers no family list: the font button is the font control.
-    OSSetListItems(window, kFamilyID, std::vector<cppstring>(), o.applyFontName ? o.fontName : cppstring(), -1);
-    if (!o.applyFontName)
-        OSSetListSelection(window, kFamilyID, -1);
+    SetNameChoice(window, kFamilyID, std::vector<cppstring>(), o.applyFontName, o.fontName);
     OSTriStateSetState(window, kBoldID, o.applyBold, o.bold);
     OSTriStateSetState(window, kItalicID, o.applyItalic, o.italic);
     OSSetFontButton(window, kFontButtonID, o.applyFontName, o.fontName, true, 0, o.applyBold, o.bold, o.applyItalic,
@@ -86,10 +82,7 @@ bool GDigitalMeterOptionsDlg::OnOK()
     void* window = fPlatformWindow;
     SGUIDigitalMeterDlgOptions& o = *fOptions;
 
-    const int row = ActiveRow(window, kColumnID);
-    o.applyColumn = row >= 0 && size_t(row) < o.columnNames.size();
-    if (o.applyColumn)
-        o.columnName = o.columnNames[size_t(row)];
+    GetNameChoice(window, kColumnID, o.columnNames, &o.applyColumn, &o.columnName);
     OSTriStateGetState(window, kShortNameID, &o.applyShortName, &o.shortName);
     if (OSGetControlWidget(window, kFamilyID) != nullptr)
     {

@@ -3,6 +3,7 @@
 // several gauges at once.
 #pragma once
 
+#include "core/dialogs/GMeterRangeEntries.h"
 #include "core/dialogs/GXPlatformDlg.h"
 
 struct SGUIGaugeDlgOptions;
@@ -21,7 +22,7 @@ public:
         kHelpPage = 123
     };
 
-    GGaugeOptionsDlg() = default;
+    GGaugeOptionsDlg();
     ~GGaugeOptionsDlg() override;
 
     void Initialize(void* window, SGUIGaugeDlgOptions* options);
@@ -38,7 +39,5 @@ public:
 
 private:
     SGUIGaugeDlgOptions* fOptions = nullptr;
-    double fLinearLeft = 0.0, fLinearRight = 100.0;
-    double fLogLeft = 1.0, fLogRight = 1000000.0;
-    bool fLeftEdited = false, fRightEdited = false;
+    GMeterRangeEntries fRange;
 };

@@ -1,23 +1,19 @@
 #include "core/dialogs/GThermometerOptionsDlg.h"
 
-#include <cmath>
-
 #include "core/app/GApplicationBrain.h"
 #include "core/data/GColumn.h"
 #include "core/data/GDataWorld.h"
 #include "core/dialogs/GDialogs.h"
-#include "core/dialogs/GMessageBox.h"
 #include "core/foundation/GAssert.h"
-#include "core/foundation/GStringTable.h"
-#include "core/foundation/GTextUtils.h"
-#include "core/foundation/GUtils.h"
 #include "core/pageobjects/GUIThermometer.h"
 #include "core/resources/GHelpPages.h"
 
-namespace
+GThermometerOptionsDlg::GThermometerOptionsDlg()
+    : fRange(kBottomID, kTopID,
+             {L"IDSX_THERMOMETER_WARNING_INVALIDMIN", L"IDSX_WARNING_BAD_LOG_VALUE_BOTTOM",
+              L"IDSX_THERMOMETER_WARNING_INVALIDMAX", L"IDSX_WARNING_BAD_LOG_VALUE_TOP", L"IDSX_WARNING_BADTOPBOTTOM"})
 {
-cppstring NumberText(double value) { return ConvertRealToString(value, 3, kRealFormatGeneral, false); }
-}   // namespace
+}
 
 GThermometerOptionsDlg::~GThermometerOptionsDlg() = default;
 
@@ -29,34 +25,14 @@ void GThermometerOptionsDlg::Initialize(void* window, SGUIThermometerDlgOptions*
     fPlatformWindow = window;
     fOptions = options;
     SGUIThermometerDlgOptions& o = *fOptions;
-    OSSetListItems(window, kColumnID, o.columnNames, o.applyColumn ? o.columnName : cppstring(), -1);
-    if (!o.applyColumn)
-        OSSetListSelection(window, kColumnID, -1);
+    SetNameChoice(window, kColumnID, o.columnNames, o.applyColumn, o.columnName);
     OSTriStateSetState(window, kHideColumnNameID, o.applyHideColumnName, o.hideColumnName);
     OSTriStateSetState(window, kLogAxisID, o.applyLog, o.log);
     OSShowControl(window, kLogAxisID, false);
     const cppstring units = o.hasUnits ? o.units : cppstring();
     OSSetControlText(window, kTopUnitsID, units);
     OSSetControlText(window, kBottomUnitsID, units);
-    if (o.log)
-    {
-        fLogBottom = o.min;
-        fLogTop = o.max;
-        fLinearBottom = 0.0;
-        fLinearTop = 100.0;
-    }
-    else
-    {
-        fLinearBottom = o.min;
-        fLinearTop = o.max;
-        fLogBottom = 1.0;
-        fLogTop = 1000000.0;
-    }
-    if (o.applyMin)
-        OSSetControlText(window, kBottomID, NumberText(o.min));
-    if (o.applyMax)
-        OSSetControlText(window, kTopID, NumberText(o.max));
-    fBottomEdited = fTopEdited = false;
+    fRange.Load(window, o.log, o.min, o.max, o.applyMin, o.applyMax);
     fSecondAxisRadioIDs = {kFahrenheitID, kCelsiusID, kNoneID};
     if (o.applySecondAxis)
     {
@@ -65,48 +41,16 @@ void GThermometerOptionsDlg::Initialize(void* window, SGUIThermometerDlgOptions*
     }
 }
 
-bool GThermometerOptionsDlg::ValidateScale()
-{
-    void* window = fPlatformWindow;
-    SGUIThermometerDlgOptions& o = *fOptions;
-    const bool logScale = o.applyLog && o.log;
-    if (o.applyMin)
-    {
-        if (fBottomEdited)
-            o.min = GetEntryNumber(window, kBottomID);
-        if (!std::isfinite(o.min))
-            return RefuseWithMessage(window, L"IDSX_THERMOMETER_WARNING_INVALIDMIN", kBottomID);
-        if (logScale && o.min < 1.0)
-            return RefuseWithMessage(window, L"IDSX_WARNING_BAD_LOG_VALUE_BOTTOM", kBottomID);
-    }
-    if (o.applyMax)
-    {
-        if (fTopEdited)
-            o.max = GetEntryNumber(window, kTopID);
-        if (!std::isfinite(o.max))
-            return RefuseWithMessage(window, L"IDSX_THERMOMETER_WARNING_INVALIDMAX", kTopID);
-        if (logScale && o.max < 1.0)
-            return RefuseWithMessage(window, L"IDSX_WARNING_BAD_LOG_VALUE_TOP", kTopID);
-    }
-    if (o.applyMin && o.applyMax && AreNearlyEqual(o.min, o.max))
-        return RefuseWithMessage(window, L"IDSX_WARNING_BADTOPBOTTOM", kBottomID);
-    return true;
-}
-
 bool GThermometerOptionsDlg::OnOK()
 {
     if (fOptions == nullptr)
         return true;
     void* window = fPlatformWindow;
     SGUIThermometerDlgOptions& o = *fOptions;
-    int row = -1;
-    OSGetListSelection(window, kColumnID, &row);
-    o.applyColumn = row >= 0 && size_t(row) < o.columnNames.size();
-    if (o.applyColumn)
-        o.columnName = o.columnNames[size_t(row)];
+    GetNameChoice(window, kColumnID, o.columnNames, &o.applyColumn, &o.columnName);
     OSTriStateGetState(window, kHideColumnNameID, &o.applyHideColumnName, &o.hideColumnName);
     OSTriStateGetState(window, kLogAxisID, &o.applyLog, &o.log);
-    const bool valid = ValidateScale();
+    const bool valid = fRange.Read(window, o.applyLog && o.log, o.applyMin, &o.min, o.applyMax, &o.max);
     // The second axis is read also after a refusal.
     const int values[] = {2, 1, 0};
     for (size_t i = 0; i < fSecondAxisRadioIDs.size() && i < 3; ++i)
@@ -155,21 +99,7 @@ void GThermometerOptionsDlg::OnLogAxisChanged()
     OSTriStateOnClick(fPlatformWindow, kLogAxisID, &fOptions->applyLog);
     bool on = false;
     OSGetCheck(fPlatformWindow, kLogAxisID, &on);
-    const double bottom = GetEntryNumber(fPlatformWindow, kBottomID);
-    const double top = GetEntryNumber(fPlatformWindow, kTopID);
-    if (on)
-    {
-        fLinearBottom = bottom;
-        fLinearTop = top;
-    }
-    else
-    {
-        fLogBottom = bottom;
-        fLogTop = top;
-    }
-    OSSetControlText(fPlatformWindow, kBottomID, NumberText(on ? fLogBottom : fLinearBottom));
-    OSSetControlText(fPlatformWindow, kTopID, NumberText(on ? fLogTop : fLinearTop));
-    fBottomEdited = fTopEdited = true;
+    fRange.SwitchScale(fPlatformWindow, on);
 }
 
 void GThermometerOptionsDlg::OnSecondAxisNone() { SetRadioButtonGroup(fPlatformWindow, fSecondAxisRadioIDs, kNoneID); }
@@ -187,11 +117,11 @@ void GThermometerOptionsDlg::OnSecondAxisFahrenheit()
 void GThermometerOptionsDlg::OnBottomChanged()
 {
     fOptions->applyMin = true;
-    fBottomEdited = true;
+    fRange.OnLowEdited();
 }
 
 void GThermometerOptionsDlg::OnTopChanged()
 {
     fOptions->applyMax = true;
-    fTopEdited = true;
+    fRange.OnHighEdited();
 }

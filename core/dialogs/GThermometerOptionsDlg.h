@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "core/dialogs/GMeterRangeEntries.h"
 #include "core/dialogs/GXPlatformDlg.h"
 
 struct SGUIThermometerDlgOptions;
@@ -27,7 +28,7 @@ public:
         kHelpPage = 121
     };
 
-    GThermometerOptionsDlg() = default;
+    GThermometerOptionsDlg();
     ~GThermometerOptionsDlg() override;
 
     void Initialize(void* window, SGUIThermometerDlgOptions* options);
@@ -49,11 +50,7 @@ public:
     const std::vector<int>& GetSecondAxisIDs() const { return fSecondAxisRadioIDs; }
 
 private:
-    bool ValidateScale();
-
     SGUIThermometerDlgOptions* fOptions = nullptr;
     std::vector<int> fSecondAxisRadioIDs;
-    double fLinearBottom = 0.0, fLinearTop = 100.0;
-    double fLogBottom = 1.0, fLogTop = 1000000.0;
-    bool fBottomEdited = false, fTopEdited = false;
+    GMeterRangeEntries fRange;
 };

@@ -43,44 +43,22 @@ LXAddNewPageLiteDlg::LXAddNewPageLiteDlg(SAddNewPageDlgOptions* options)
     RegisterControl(Ids::kInsertBeforeID, fBefore);
     fFixed.put(fAfter, 242, 86);
     RegisterControl(Ids::kInsertAfterID, fAfter);
-    fRadioMap[Ids::kBlankID] = &fContentsHidden;
-    fRadioMap[Ids::kCopyID] = &fContentsHidden;
-    fRadioMap[Ids::kInsertBeforeID] = &fPositionHidden;
-    fRadioMap[Ids::kInsertAfterID] = &fPositionHidden;
+    SetHiddenRadio(fContentsHidden, {Ids::kBlankID, Ids::kCopyID});
+    SetHiddenRadio(fPositionHidden, {Ids::kInsertBeforeID, Ids::kInsertAfterID});
 
-    auto forward = [this](void (GAddNewPageDlg::*handler)()) {
-        return [this, handler] {
-            if (!IsSuppressed())
-                (fLogic.*handler)();
-        };
-    };
-    // A radio the click switches off reports a click too: only the one on counts.
-    auto radio = [this](Gtk::RadioButton& button, void (GAddNewPageDlg::*handler)()) {
-        return [this, &button, handler] {
-            if (!IsSuppressed() && button.get_active())
-                (fLogic.*handler)();
-        };
-    };
-    fBlank.signal_clicked().connect(radio(fBlank, &GAddNewPageDlg::OnBlank), true);
-    fCopy.signal_clicked().connect(radio(fCopy, &GAddNewPageDlg::OnCopyCurrentPage), true);
-    fBefore.signal_clicked().connect(radio(fBefore, &GAddNewPageDlg::OnInsertBefore), true);
-    fAfter.signal_clicked().connect(radio(fAfter, &GAddNewPageDlg::OnInsertAfter), true);
-    fTitle.signal_changed().connect(forward(&GAddNewPageDlg::OnTitleChanged), true);
+    fBlank.signal_clicked().connect(ForwardRadio(fBlank, fLogic, &GAddNewPageDlg::OnBlank), true);
+    fCopy.signal_clicked().connect(ForwardRadio(fCopy, fLogic, &GAddNewPageDlg::OnCopyCurrentPage), true);
+    fBefore.signal_clicked().connect(ForwardRadio(fBefore, fLogic, &GAddNewPageDlg::OnInsertBefore), true);
+    fAfter.signal_clicked().connect(ForwardRadio(fAfter, fLogic, &GAddNewPageDlg::OnInsertAfter), true);
+    fTitle.signal_changed().connect(Forward(fLogic, &GAddNewPageDlg::OnTitleChanged), true);
     fSymbolButton.signal_clicked().connect([this] {
         if (!IsSuppressed())
             fLogic.PopupInsertSymbolMenu(GAddNewPageDlg::kSymbolMenuBase, 0, 0, GAddNewPageDlg::kTitleID);
     });
-    fColorButton.signal_clicked().connect(forward(&GAddNewPageDlg::OnBackgroundColorButton), true);
-    fColorCombo.signal_changed().connect(forward(&GAddNewPageDlg::OnBackgroundColorCombo), true);
+    fColorButton.signal_clicked().connect(Forward(fLogic, &GAddNewPageDlg::OnBackgroundColorButton), true);
+    fColorCombo.signal_changed().connect(Forward(fLogic, &GAddNewPageDlg::OnBackgroundColorCombo), true);
     show_all_children();
     fLogic.Initialize(GetPlatformWindow(), options);
 }
 
 LXAddNewPageLiteDlg::~LXAddNewPageLiteDlg() = default;
-
-void LXAddNewPageLiteDlg::SetDummyRadioButton(int radioControlID)
-{
-    auto found = fRadioMap.find(radioControlID);
-    if (found != fRadioMap.end())
-        found->second->set_active(true);
-}

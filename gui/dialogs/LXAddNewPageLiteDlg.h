@@ -20,7 +20,6 @@ public:
     ~LXAddNewPageLiteDlg() override;
 
     // Activates the hidden radio of the control's group.
-    void SetDummyRadioButton(int radioControlID) override;
 
     GAddNewPageDlg& GetLogic() { return fLogic; }
     Gtk::Fixed& GetFixed() { return fFixed; }
@@ -38,7 +37,6 @@ private:
     Gtk::Label fColorLabel;
     LXWidgetColorButton fColorButton;
     LXWidgetColorCombo fColorCombo;
-    std::map<int, Gtk::RadioButton*> fRadioMap;
     Gtk::RadioButton::Group fContentsGroup;
     Gtk::RadioButton fContentsHidden;
     Gtk::RadioButton fBlank;

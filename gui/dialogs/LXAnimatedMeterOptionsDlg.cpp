@@ -23,16 +23,13 @@ LXAnimatedMeterOptionsDlg::LXAnimatedMeterOptionsDlg(SGUIAnimatedMeterDlgOptions
 
     // The hidden radio comes first and is never placed: it clears the two.
     Gtk::RadioButton::Group group;
-    fHiddenRadio = new Gtk::RadioButton(group, "hidden");
+    fHiddenRadio = AddHiddenRadio(group, {Ids::kSymmetricID, Ids::kAsymmetricID});
     fSymmetric = Gtk::manage(new Gtk::RadioButton(group, "Symmetric Space (same units in both dimensions)"));
     fAsymmetric = Gtk::manage(new Gtk::RadioButton(group, "Asymmetric Space"));
-    fHiddenRadio->set_no_show_all(true);
     fFixed.put(*fSymmetric, 38, 52);
     fFixed.put(*fAsymmetric, 38, 76);
     RegisterControl(Ids::kSymmetricID, *fSymmetric);
     RegisterControl(Ids::kAsymmetricID, *fAsymmetric);
-    fRadioMap[Ids::kSymmetricID] = fHiddenRadio;
-    fRadioMap[Ids::kAsymmetricID] = fHiddenRadio;
 
     // Widened to the left, so that its whole text ends where its table puts it.
     PlaceRightLabel(fFixed, fHorizontalCaption, 40, 106, 142, 16);
@@ -76,54 +73,33 @@ LXAnimatedMeterOptionsDlg::LXAnimatedMeterOptionsDlg(SGUIAnimatedMeterDlgOptions
     AddStandardButtons(true, true, true, [this] { return fLogic.OnOK(); }, [this] { fLogic.OnHelp(); });
 
     // The person's changes reach the logic; the program's do not.
-    auto forward = [this](void (GAnimatedMeterOptionsDlg::*handler)()) {
-        return [this, handler] {
-            if (!IsSuppressed())
-                (fLogic.*handler)();
-        };
-    };
-    fSymmetric->signal_clicked().connect([this] {
-        if (!IsSuppressed() && fSymmetric->get_active())
-            fLogic.OnSymmetricSpace();
-    });
-    fAsymmetric->signal_clicked().connect([this] {
-        if (!IsSuppressed() && fAsymmetric->get_active())
-            fLogic.OnAsymmetricSpace();
-    });
-    fHMin.signal_changed().connect(forward(&GAnimatedMeterOptionsDlg::OnHorizontalMinChanged));
-    fHMax.signal_changed().connect(forward(&GAnimatedMeterOptionsDlg::OnHorizontalMaxChanged));
-    fVMin.signal_changed().connect(forward(&GAnimatedMeterOptionsDlg::OnVerticalMinChanged));
-    fVMax.signal_changed().connect(forward(&GAnimatedMeterOptionsDlg::OnVerticalMaxChanged));
-    fInterval.signal_changed().connect(forward(&GAnimatedMeterOptionsDlg::OnFootprintIntervalChanged));
-    fAnimatePoint.signal_clicked().connect(forward(&GAnimatedMeterOptionsDlg::OnAnimatePoint));
-    fFootprints.signal_clicked().connect(forward(&GAnimatedMeterOptionsDlg::OnLeaveFootprints));
-    fTrace.signal_clicked().connect(forward(&GAnimatedMeterOptionsDlg::OnTrace));
-    fShowAxes.signal_clicked().connect(forward(&GAnimatedMeterOptionsDlg::OnShowAxes));
-    fShowNames.signal_clicked().connect(forward(&GAnimatedMeterOptionsDlg::OnShowNames));
-    fShowComponents.signal_clicked().connect(forward(&GAnimatedMeterOptionsDlg::OnShowComponents));
-    fShowValues.signal_clicked().connect(forward(&GAnimatedMeterOptionsDlg::OnShowValues));
-    fBackgroundButton.signal_clicked().connect(forward(&GAnimatedMeterOptionsDlg::OnBackgroundColorButton));
-    fBackgroundCombo.signal_changed().connect(forward(&GAnimatedMeterOptionsDlg::OnBackgroundColorCombo));
-    fVector1.signal_clicked().connect(forward(&GAnimatedMeterOptionsDlg::OnVector1));
-    fVector2.signal_clicked().connect(forward(&GAnimatedMeterOptionsDlg::OnVector2));
-    fVector3.signal_clicked().connect(forward(&GAnimatedMeterOptionsDlg::OnVector3));
+    fSymmetric->signal_clicked().connect(
+        ForwardRadio(*fSymmetric, fLogic, &GAnimatedMeterOptionsDlg::OnSymmetricSpace));
+    fAsymmetric->signal_clicked().connect(
+        ForwardRadio(*fAsymmetric, fLogic, &GAnimatedMeterOptionsDlg::OnAsymmetricSpace));
+    fHMin.signal_changed().connect(Forward(fLogic, &GAnimatedMeterOptionsDlg::OnHorizontalMinChanged));
+    fHMax.signal_changed().connect(Forward(fLogic, &GAnimatedMeterOptionsDlg::OnHorizontalMaxChanged));
+    fVMin.signal_changed().connect(Forward(fLogic, &GAnimatedMeterOptionsDlg::OnVerticalMinChanged));
+    fVMax.signal_changed().connect(Forward(fLogic, &GAnimatedMeterOptionsDlg::OnVerticalMaxChanged));
+    fInterval.signal_changed().connect(Forward(fLogic, &GAnimatedMeterOptionsDlg::OnFootprintIntervalChanged));
+    fAnimatePoint.signal_clicked().connect(Forward(fLogic, &GAnimatedMeterOptionsDlg::OnAnimatePoint));
+    fFootprints.signal_clicked().connect(Forward(fLogic, &GAnimatedMeterOptionsDlg::OnLeaveFootprints));
+    fTrace.signal_clicked().connect(Forward(fLogic, &GAnimatedMeterOptionsDlg::OnTrace));
+    fShowAxes.signal_clicked().connect(Forward(fLogic, &GAnimatedMeterOptionsDlg::OnShowAxes));
+    fShowNames.signal_clicked().connect(Forward(fLogic, &GAnimatedMeterOptionsDlg::OnShowNames));
+    fShowComponents.signal_clicked().connect(Forward(fLogic, &GAnimatedMeterOptionsDlg::OnShowComponents));
+    fShowValues.signal_clicked().connect(Forward(fLogic, &GAnimatedMeterOptionsDlg::OnShowValues));
+    fBackgroundButton.signal_clicked().connect(Forward(fLogic, &GAnimatedMeterOptionsDlg::OnBackgroundColorButton));
+    fBackgroundCombo.signal_changed().connect(Forward(fLogic, &GAnimatedMeterOptionsDlg::OnBackgroundColorCombo));
+    fVector1.signal_clicked().connect(Forward(fLogic, &GAnimatedMeterOptionsDlg::OnVector1));
+    fVector2.signal_clicked().connect(Forward(fLogic, &GAnimatedMeterOptionsDlg::OnVector2));
+    fVector3.signal_clicked().connect(Forward(fLogic, &GAnimatedMeterOptionsDlg::OnVector3));
 
     show_all_children();
     fLogic.Initialize(GetPlatformWindow(), options);
 }
 
-LXAnimatedMeterOptionsDlg::~LXAnimatedMeterOptionsDlg()
-{
-    // The hidden radio was never put in a container.
-    delete fHiddenRadio;
-}
-
-void LXAnimatedMeterOptionsDlg::SetDummyRadioButton(int radioControlID)
-{
-    auto found = fRadioMap.find(radioControlID);
-    if (found != fRadioMap.end() && found->second != nullptr)
-        found->second->set_active(true);
-}
+LXAnimatedMeterOptionsDlg::~LXAnimatedMeterOptionsDlg() = default;
 
 void LXAnimatedMeterOptionsDlg::PlaceEntry(Gtk::Entry& entry, int id, int x, int y, int width, int height)
 {

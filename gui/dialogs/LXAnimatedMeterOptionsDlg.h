@@ -19,7 +19,6 @@ public:
     explicit LXAnimatedMeterOptionsDlg(SGUIAnimatedMeterDlgOptions* options);
     ~LXAnimatedMeterOptionsDlg() override;
 
-    void SetDummyRadioButton(int radioControlID) override;
 
     GAnimatedMeterOptionsDlg& GetLogic() { return fLogic; }
     Gtk::Fixed& GetFixed() { return fFixed; }
@@ -50,5 +49,4 @@ private:
     LXWidgetColorCombo fBackgroundCombo;
     LXWidgetTriStateCheck fShowNames, fShowComponents, fShowValues;
     Gtk::Button fVector1, fVector2, fVector3;
-    std::map<int, Gtk::RadioButton*> fRadioMap;
 };

@@ -42,17 +42,11 @@ LXAnimatedPointDlg::LXAnimatedPointDlg(SGUIAnimatedMeterDlgOptions* options)
 
     AddStandardButtons(false, true, true, [this] { return fLogic.OnOK(); }, nullptr);
 
-    auto forward = [this](void (GAnimatedPointDlg::*handler)()) {
-        return [this, handler] {
-            if (!IsSuppressed())
-                (fLogic.*handler)();
-        };
-    };
-    fXPopup.signal_changed().connect(forward(&GAnimatedPointDlg::OnXComponentChanged));
-    fYPopup.signal_changed().connect(forward(&GAnimatedPointDlg::OnYComponentChanged));
-    fXEntry.signal_changed().connect(forward(&GAnimatedPointDlg::OnFixedXChanged));
-    fYEntry.signal_changed().connect(forward(&GAnimatedPointDlg::OnFixedYChanged));
-    fVideoCheck.signal_clicked().connect(forward(&GAnimatedPointDlg::OnDrawInVideoAnalysisClicked));
+    fXPopup.signal_changed().connect(Forward(fLogic, &GAnimatedPointDlg::OnXComponentChanged));
+    fYPopup.signal_changed().connect(Forward(fLogic, &GAnimatedPointDlg::OnYComponentChanged));
+    fXEntry.signal_changed().connect(Forward(fLogic, &GAnimatedPointDlg::OnFixedXChanged));
+    fYEntry.signal_changed().connect(Forward(fLogic, &GAnimatedPointDlg::OnFixedYChanged));
+    fVideoCheck.signal_clicked().connect(Forward(fLogic, &GAnimatedPointDlg::OnDrawInVideoAnalysisClicked));
 
     show_all_children();
     fLogic.Initialize(GetPlatformWindow(), options);

@@ -56,21 +56,15 @@ LXAnimatedVectorDlg::LXAnimatedVectorDlg(SGUIAnimatedMeterDlgOptions* options, i
 
     AddStandardButtons(false, true, true, [this] { return fLogic.OnOK(); }, nullptr);
 
-    auto forward = [this](void (GAnimatedVectorDlg::*handler)()) {
-        return [this, handler] {
-            if (!IsSuppressed())
-                (fLogic.*handler)();
-        };
-    };
-    fXPopup.signal_changed().connect(forward(&GAnimatedVectorDlg::OnXComponentChanged));
-    fYPopup.signal_changed().connect(forward(&GAnimatedVectorDlg::OnYComponentChanged));
-    fXEntry.signal_changed().connect(forward(&GAnimatedVectorDlg::OnFixedXChanged));
-    fYEntry.signal_changed().connect(forward(&GAnimatedVectorDlg::OnFixedYChanged));
-    fName.signal_changed().connect(forward(&GAnimatedVectorDlg::OnNameChanged));
-    fScale.signal_changed().connect(forward(&GAnimatedVectorDlg::OnScaleFactorChanged));
-    fColorCombo.signal_changed().connect(forward(&GAnimatedVectorDlg::OnColorChanged));
-    fColorButton.signal_clicked().connect(forward(&GAnimatedVectorDlg::OnCustomColor));
-    fHide.signal_clicked().connect(forward(&GAnimatedVectorDlg::OnHideClicked));
+    fXPopup.signal_changed().connect(Forward(fLogic, &GAnimatedVectorDlg::OnXComponentChanged));
+    fYPopup.signal_changed().connect(Forward(fLogic, &GAnimatedVectorDlg::OnYComponentChanged));
+    fXEntry.signal_changed().connect(Forward(fLogic, &GAnimatedVectorDlg::OnFixedXChanged));
+    fYEntry.signal_changed().connect(Forward(fLogic, &GAnimatedVectorDlg::OnFixedYChanged));
+    fName.signal_changed().connect(Forward(fLogic, &GAnimatedVectorDlg::OnNameChanged));
+    fScale.signal_changed().connect(Forward(fLogic, &GAnimatedVectorDlg::OnScaleFactorChanged));
+    fColorCombo.signal_changed().connect(Forward(fLogic, &GAnimatedVectorDlg::OnColorChanged));
+    fColorButton.signal_clicked().connect(Forward(fLogic, &GAnimatedVectorDlg::OnCustomColor));
+    fHide.signal_clicked().connect(Forward(fLogic, &GAnimatedVectorDlg::OnHideClicked));
 
     show_all_children();
     fLogic.Initialize(GetPlatformWindow(), options, vectorNumber);

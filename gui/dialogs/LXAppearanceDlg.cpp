@@ -53,18 +53,12 @@ void LXAppearanceDlg::Build(SGUIHelperDataAppearance* options, const Layout& lay
 
     AddStandardButtons(false, true, true, [this] { return fLogic.OnOK(); }, nullptr);
 
-    auto gated = [this](void (GAppearanceDlg::*handler)()) {
-        return [this, handler] {
-            if (!IsSuppressed())
-                (fLogic.*handler)();
-        };
-    };
-    fTextColorButton.signal_clicked().connect(gated(&GAppearanceDlg::OnTextColorButton));
-    fTextColorCombo.signal_changed().connect(gated(&GAppearanceDlg::OnTextColorCombo));
+    fTextColorButton.signal_clicked().connect(Forward(fLogic, &GAppearanceDlg::OnTextColorButton));
+    fTextColorCombo.signal_changed().connect(Forward(fLogic, &GAppearanceDlg::OnTextColorCombo));
     if (layout.background)
     {
-        fBackgroundColorButton.signal_clicked().connect(gated(&GAppearanceDlg::OnBackgroundColorButton));
-        fBackgroundColorCombo.signal_changed().connect(gated(&GAppearanceDlg::OnBackgroundColorCombo));
+        fBackgroundColorButton.signal_clicked().connect(Forward(fLogic, &GAppearanceDlg::OnBackgroundColorButton));
+        fBackgroundColorCombo.signal_changed().connect(Forward(fLogic, &GAppearanceDlg::OnBackgroundColorCombo));
     }
     // The focused swatch or font button leaves OK the default button.
     for (Gtk::Button* button : {static_cast<Gtk::Button*>(&fFontButton), static_cast<Gtk::Button*>(&fTextColorButton), static_cast<Gtk::Button*>(&fBackgroundColorButton)})

@@ -54,16 +54,10 @@ void LXCalcColumnOptsLiteDlg::BuildDefinitionPage()
     fNotebook.append_page(fPage1, fPage1Tab);
     fNotebook.set_tab_label_text(fPage1, fPage1Tab);
 
-    auto forward = [this](void (GCalcColumnDefPanel::*handler)()) {
-        return [this, handler] {
-            if (!IsSuppressed())
-                (fDefinition.*handler)();
-        };
-    };
-    fName.signal_changed().connect(forward(&GCalcColumnDefPanel::OnNameChanged));
-    fShortName.signal_changed().connect(forward(&GCalcColumnDefPanel::OnShortNameChanged));
-    fUnits.signal_changed().connect(forward(&GCalcColumnDefPanel::OnUnitsChanged));
-    fEquation.signal_changed().connect(forward(&GCalcColumnDefPanel::OnEquationChanged));
+    fName.signal_changed().connect(Forward(fDefinition, &GCalcColumnDefPanel::OnNameChanged));
+    fShortName.signal_changed().connect(Forward(fDefinition, &GCalcColumnDefPanel::OnShortNameChanged));
+    fUnits.signal_changed().connect(Forward(fDefinition, &GCalcColumnDefPanel::OnUnitsChanged));
+    fEquation.signal_changed().connect(Forward(fDefinition, &GCalcColumnDefPanel::OnEquationChanged));
     auto symbols = [this](int base, int target) {
         return [this, base, target] {
             if (!IsSuppressed())

@@ -48,21 +48,15 @@ LXConstantOptsDlg::LXConstantOptsDlg(SGUIConstantDlgOptions* options)
 
     AddStandardButtons(true, true, true, [this] { return fLogic.OnOK(); },
                        [] { OSDisplayHTMLHelpPage(GConstantOptsDlg::kHelpPage); });
-    auto gated = [this](void (D::*handler)()) {
-        return [this, handler] {
-            if (!IsSuppressed())
-                (fLogic.*handler)();
-        };
-    };
-    fParameterCombo.signal_changed().connect(gated(&D::OnConstantCombo));
-    fEditParametersButton.signal_clicked().connect(gated(&D::OnEditConstants));
-    fValueEntry.signal_changed().connect(gated(&D::OnValueEdit));
-    fPlacesCombo.signal_changed().connect(gated(&D::OnPlacesCombo));
-    fIncrementEntry.signal_changed().connect(gated(&D::OnIncrementEdit));
-    fTextColorButton.signal_clicked().connect(gated(&D::OnTextColorButton));
-    fTextColorCombo.signal_changed().connect(gated(&D::OnTextColorCombo));
-    fBackgroundButton.signal_clicked().connect(gated(&D::OnBackgroundColorButton));
-    fBackgroundCombo.signal_changed().connect(gated(&D::OnBackgroundColorCombo));
+    fParameterCombo.signal_changed().connect(Forward(fLogic, &D::OnConstantCombo));
+    fEditParametersButton.signal_clicked().connect(Forward(fLogic, &D::OnEditConstants));
+    fValueEntry.signal_changed().connect(Forward(fLogic, &D::OnValueEdit));
+    fPlacesCombo.signal_changed().connect(Forward(fLogic, &D::OnPlacesCombo));
+    fIncrementEntry.signal_changed().connect(Forward(fLogic, &D::OnIncrementEdit));
+    fTextColorButton.signal_clicked().connect(Forward(fLogic, &D::OnTextColorButton));
+    fTextColorCombo.signal_changed().connect(Forward(fLogic, &D::OnTextColorCombo));
+    fBackgroundButton.signal_clicked().connect(Forward(fLogic, &D::OnBackgroundColorButton));
+    fBackgroundCombo.signal_changed().connect(Forward(fLogic, &D::OnBackgroundColorCombo));
     // The focused swatch or font button leaves OK the default button.
     for (Gtk::Button* button : {static_cast<Gtk::Button*>(&fFontButton), static_cast<Gtk::Button*>(&fTextColorButton),
                                 static_cast<Gtk::Button*>(&fBackgroundButton)})

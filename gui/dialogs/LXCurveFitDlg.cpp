@@ -310,7 +310,7 @@ LXCurveFitView::LXCurveFitView(SCurveFitDlgInfo* info, bool curveFitMode, const 
 
     // The radio groups, each with its hidden member first.
     Gtk::RadioButton::Group equations;
-    fEquationHidden = new Gtk::RadioButton(equations, "hidden");
+    fEquationHidden = AddHiddenRadio(equations, {});
     for (uint32_t row = 0; row < L::kRows; ++row)
     {
         const int id = L::kEquation0ID + int(row);
@@ -323,16 +323,14 @@ LXCurveFitView::LXCurveFitView(SCurveFitDlgInfo* info, bool curveFitMode, const 
         radio->set_alignment(0.0f, 0.5f);
         EllipsizeButtonText(*radio, width);
         radio->property_label().signal_changed().connect([radio, width] { EllipsizeButtonText(*radio, width); });
-        fRadioMap[uint32_t(id)] = fEquationHidden;
+        SetHiddenRadio(*fEquationHidden, {id});
         fFixed.put(*fEquationRadios[row], at.radioX, at.radioY + kRowStep * int(row));
         RegisterControl(id, *fEquationRadios[row]);
     }
     Gtk::RadioButton::Group fitTypes;
-    fFitTypeHidden = new Gtk::RadioButton(fitTypes, "hidden");
+    fFitTypeHidden = AddHiddenRadio(fitTypes, {L::kAutomaticID, L::kManualID});
     fAutomatic = new Gtk::RadioButton(fitTypes, "Automatic");
     fManual = new Gtk::RadioButton(fitTypes, "Manual");
-    fRadioMap[L::kAutomaticID] = fFitTypeHidden;
-    fRadioMap[L::kManualID] = fFitTypeHidden;
     fFixed.put(*fAutomatic, at.automaticX, at.fitTypeY);
     RegisterControl(L::kAutomaticID, *fAutomatic);
     fFixed.put(*fManual, at.manualX, at.fitTypeY);
@@ -387,9 +385,7 @@ LXCurveFitView::LXCurveFitView(SCurveFitDlgInfo* info, bool curveFitMode, const 
 
 LXCurveFitView::~LXCurveFitView()
 {
-    fRadioMap.clear();
-    // The hidden members were never put in a container; the visible radios
-    // are removed from the fixed area before they go.
+    // The visible radios are removed from the fixed area before they go.
     for (Gtk::RadioButton*& radio : fEquationRadios)
     {
         fFixed.remove(*radio);
@@ -400,8 +396,6 @@ LXCurveFitView::~LXCurveFitView()
     fFixed.remove(*fManual);
     delete fAutomatic;
     delete fManual;
-    delete fEquationHidden;
-    delete fFitTypeHidden;
 }
 
 bool LXCurveFitView::OnScrollChange(Gtk::ScrollType type, double value)
@@ -410,13 +404,6 @@ bool LXCurveFitView::OnScrollChange(Gtk::ScrollType type, double value)
     if (!IsSuppressed())
         fLogic.OnEquationScroll();
     return true;
-}
-
-void LXCurveFitView::SetDummyRadioButton(int radioControlID)
-{
-    auto found = fRadioMap.find(uint32_t(radioControlID));
-    if (found != fRadioMap.end() && found->second != nullptr)
-        found->second->set_active(true);
 }
 
 LXCurveFitDlg::LXCurveFitDlg(SCurveFitDlgInfo* info, bool curveFitMode)

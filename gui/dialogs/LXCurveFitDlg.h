@@ -23,7 +23,6 @@ public:
 
     ~LXCurveFitView() override;
 
-    void SetDummyRadioButton(int radioControlID) override;
     GCurveFitDlg& GetLogic() { return fLogic; }
     LXWidgetGraph& GetPreviewWidget() { return fPreview; }
     Gtk::Fixed& GetFixed() { return fFixed; }
@@ -58,7 +57,6 @@ private:
     Gtk::Label fNames[GCurveFitDlg::kRows];
     Gtk::Label fQualityLabel;
     Gtk::Button fHelp, fTryFit, fCancel, fOK;
-    std::map<uint32_t, Gtk::RadioButton*> fRadioMap;
     Gtk::RadioButton* fEquationHidden = nullptr;
     Gtk::RadioButton* fEquationRadios[GCurveFitDlg::kRows] = {};
     Gtk::RadioButton* fFitTypeHidden = nullptr;

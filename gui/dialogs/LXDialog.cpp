@@ -59,7 +59,28 @@ Gtk::Widget* LXDialog::GetControl(int controlID) const
 
 void LXDialog::RegisterControl(int controlID, Gtk::Widget& widget) { fControls[controlID] = &widget; }
 
-void LXDialog::SetDummyRadioButton(int) { OSAssert(false, "LXDialog.cc", "SetDummyRadioButton", 61); }
+void LXDialog::SetDummyRadioButton(int radioControlID)
+{
+    OSAssert(!fHiddenRadios.empty(), "LXDialog.cc", "SetDummyRadioButton", 61);
+    auto found = fHiddenRadios.find(radioControlID);
+    if (found != fHiddenRadios.end())
+        found->second->set_active(true);
+}
+
+Gtk::RadioButton* LXDialog::AddHiddenRadio(Gtk::RadioButton::Group& group, std::initializer_list<int> radioIDs)
+{
+    fOwnHiddenRadios.push_back(std::make_unique<Gtk::RadioButton>(group, "hidden"));
+    Gtk::RadioButton* hidden = fOwnHiddenRadios.back().get();
+    hidden->set_no_show_all(true);
+    SetHiddenRadio(*hidden, radioIDs);
+    return hidden;
+}
+
+void LXDialog::SetHiddenRadio(Gtk::RadioButton& hidden, std::initializer_list<int> radioIDs)
+{
+    for (int id : radioIDs)
+        fHiddenRadios[id] = &hidden;
+}
 
 void LXDialog::CancelDialog() { response(Gtk::RESPONSE_CANCEL); }
 

@@ -7,7 +7,10 @@
 #include <gtkmm.h>
 
 #include <functional>
+#include <initializer_list>
 #include <map>
+#include <memory>
+#include <vector>
 
 #include "core/foundation/GHooks.h"
 
@@ -38,7 +41,8 @@ public:
     bool IsSuppressed() const { return fSuppressionCount > 0; }
 
     // Activates the hidden radio button of the control's group, so that no
-    // visible radio of it is active.  Views with such groups override it.
+    // visible radio of it is active (see AddHiddenRadio); a radio of no such
+    // group is left as it is.  A view without hidden radios asserts.
     virtual void SetDummyRadioButton(int radioControlID);
     // The Cancel button: response -6.
     virtual void CancelDialog();
@@ -81,6 +85,34 @@ public:
     bool RunModal(const GShownDialog& shown);
 
 protected:
+    // A handler that calls the member of the target (the view's logic or a
+    // panel of it) while the handlers are not suppressed.
+    template <class Target, class Owner>
+    auto Forward(Target& target, void (Owner::*handler)())
+    {
+        return [this, &target, handler] {
+            if (!IsSuppressed())
+                (target.*handler)();
+        };
+    }
+    // The same for a radio button: the radio a click switches off reports a
+    // click too, so only the radio turned on calls.
+    template <class Target, class Owner>
+    auto ForwardRadio(Gtk::RadioButton& radio, Target& target, void (Owner::*handler)())
+    {
+        return [this, &radio, &target, handler] {
+            if (!IsSuppressed() && radio.get_active())
+                (target.*handler)();
+        };
+    }
+    // Makes the hidden radio of the group, before its visible radios (the
+    // first radio of a group is the active one): it is placed nowhere, the
+    // view owns it, and SetDummyRadioButton activates it for the radios of
+    // the IDs.
+    Gtk::RadioButton* AddHiddenRadio(Gtk::RadioButton::Group& group, std::initializer_list<int> radioIDs);
+    // The same for a hidden radio the view keeps itself.
+    void SetHiddenRadio(Gtk::RadioButton& hidden, std::initializer_list<int> radioIDs);
+
     // The window manager's close: Cancel for a modal view.
     bool on_delete_event(GdkEventAny* event) override;
     // A view that takes the menu accelerators gives a focused text field
@@ -93,6 +125,8 @@ private:
     int fSuppressionCount = 0;
     std::map<int, Gtk::Widget*> fControls;
     std::vector<Gtk::Button*> fOwnButtons;
+    std::map<int, Gtk::RadioButton*> fHiddenRadios;
+    std::vector<std::unique_ptr<Gtk::RadioButton>> fOwnHiddenRadios;
 };
 
 // Tests: called with each modal view as it starts to run, inside the run

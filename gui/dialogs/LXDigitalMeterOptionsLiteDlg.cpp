@@ -36,17 +36,11 @@ LXDigitalMeterOptionsLiteDlg::LXDigitalMeterOptionsLiteDlg(SGUIDigitalMeterDlgOp
 
     AddStandardButtons(true, true, true, [this] { return fLogic.OnOK(); }, [this] { fLogic.OnHelp(); });
 
-    auto forward = [this](void (GDigitalMeterOptionsDlg::*handler)()) {
-        return [this, handler] {
-            if (!IsSuppressed())
-                (fLogic.*handler)();
-        };
-    };
-    fColumn.signal_changed().connect(forward(&GDigitalMeterOptionsDlg::OnColumnChanged), true);
-    fShortName.signal_clicked().connect(forward(&GDigitalMeterOptionsDlg::OnUseShortNameClicked), true);
-    fBlackText.signal_clicked().connect(forward(&GDigitalMeterOptionsDlg::OnDisplayBlackTextClicked), true);
-    fColorButton.signal_clicked().connect(forward(&GDigitalMeterOptionsDlg::OnBackgroundColorButton), true);
-    fColorCombo.signal_changed().connect(forward(&GDigitalMeterOptionsDlg::OnBackgroundColorCombo), true);
+    fColumn.signal_changed().connect(Forward(fLogic, &GDigitalMeterOptionsDlg::OnColumnChanged), true);
+    fShortName.signal_clicked().connect(Forward(fLogic, &GDigitalMeterOptionsDlg::OnUseShortNameClicked), true);
+    fBlackText.signal_clicked().connect(Forward(fLogic, &GDigitalMeterOptionsDlg::OnDisplayBlackTextClicked), true);
+    fColorButton.signal_clicked().connect(Forward(fLogic, &GDigitalMeterOptionsDlg::OnBackgroundColorButton), true);
+    fColorCombo.signal_changed().connect(Forward(fLogic, &GDigitalMeterOptionsDlg::OnBackgroundColorCombo), true);
     show_all_children();
     fLogic.Initialize(GetPlatformWindow(), options);
 }

@@ -38,17 +38,11 @@ LXDoubleYOptionsDlg::LXDoubleYOptionsDlg(SGUIGraphCartesianYAxisOptions* rightYA
 
     AddStandardButtons(true, true, true, [this] { return fLogic.OnOK(); },
                        [] { OSDisplayHTMLHelpPage(GDoubleYOptionsDlg::kHelpPage); });
-    auto guarded = [this](void (GDoubleYOptionsDlg::*handler)()) {
-        return [this, handler] {
-            if (!IsSuppressed())
-                (fLogic.*handler)();
-        };
-    };
-    fScaling.signal_changed().connect(guarded(&GDoubleYOptionsDlg::OnScalingChanged));
-    fTop.signal_changed().connect(guarded(&GDoubleYOptionsDlg::OnTopChanged));
-    fBottom.signal_changed().connect(guarded(&GDoubleYOptionsDlg::OnBottomChanged));
-    fAxisShown.signal_clicked().connect(guarded(&GDoubleYOptionsDlg::OnRightYAxisChanged));
-    fLog.signal_clicked().connect(guarded(&GDoubleYOptionsDlg::OnLogAxisChanged));
+    fScaling.signal_changed().connect(Forward(fLogic, &GDoubleYOptionsDlg::OnScalingChanged));
+    fTop.signal_changed().connect(Forward(fLogic, &GDoubleYOptionsDlg::OnTopChanged));
+    fBottom.signal_changed().connect(Forward(fLogic, &GDoubleYOptionsDlg::OnBottomChanged));
+    fAxisShown.signal_clicked().connect(Forward(fLogic, &GDoubleYOptionsDlg::OnRightYAxisChanged));
+    fLog.signal_clicked().connect(Forward(fLogic, &GDoubleYOptionsDlg::OnLogAxisChanged));
     show_all_children();
     fLogic.Initialize(GetPlatformWindow(), rightYAxis, yAxis);
 }

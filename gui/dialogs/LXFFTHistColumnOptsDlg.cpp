@@ -28,55 +28,25 @@ LXFFTHistColumnOptsDlg::LXFFTHistColumnOptsDlg(GColumnDisplayOptions* options)
                        [] { OSDisplayHTMLHelpPage(GFFTHistColumnOptsDlg::kHelpPage); });
 
     Gtk::RadioButton::Group group;
-    fHiddenRadio = new Gtk::RadioButton(group, "hidden");
+    // Placed nowhere: it only clears the visible two.
+    fHiddenRadio = AddHiddenRadio(group, {D::kDecimalPlacesID, D::kSignificantFiguresID});
     fDecimalPlaces = Gtk::manage(new Gtk::RadioButton(group, "Decimal Places"));
     fSignificantFigures = Gtk::manage(new Gtk::RadioButton(group, "Significant Figures"));
-    // Placed nowhere: it only clears the visible two.
-    fHiddenRadio->set_no_show_all(true);
-    fRadioMap[D::kDecimalPlacesID] = fHiddenRadio;
     fFixed.put(*fDecimalPlaces, 30, 146);
     RegisterControl(D::kDecimalPlacesID, *fDecimalPlaces);
-    fRadioMap[D::kSignificantFiguresID] = fHiddenRadio;
     fFixed.put(*fSignificantFigures, 30, 174);
     RegisterControl(D::kSignificantFiguresID, *fSignificantFigures);
 
-    fColorButton.signal_clicked().connect([this] {
-        if (!IsSuppressed())
-            fLogic.OnColorButton();
-    });
-    fColorCombo.signal_changed().connect([this] {
-        if (!IsSuppressed())
-            fLogic.OnColorCombo();
-    });
-    fDecimalPlaces->signal_clicked().connect([this] {
-        if (!IsSuppressed() && fDecimalPlaces->get_active())
-            fLogic.OnDecimalPlaces();
-    });
-    fSignificantFigures->signal_clicked().connect([this] {
-        if (!IsSuppressed() && fSignificantFigures->get_active())
-            fLogic.OnSignificantFigures();
-    });
-    fPrecision.signal_changed().connect([this] {
-        if (!IsSuppressed())
-            fLogic.OnPrecisionChanged();
-    });
-    fScientific.signal_clicked().connect([this] {
-        if (!IsSuppressed())
-            fLogic.OnScientificClicked();
-    });
+    fColorButton.signal_clicked().connect(Forward(fLogic, &GFFTHistColumnOptsDlg::OnColorButton));
+    fColorCombo.signal_changed().connect(Forward(fLogic, &GFFTHistColumnOptsDlg::OnColorCombo));
+    fDecimalPlaces->signal_clicked().connect(
+        ForwardRadio(*fDecimalPlaces, fLogic, &GFFTHistColumnOptsDlg::OnDecimalPlaces));
+    fSignificantFigures->signal_clicked().connect(
+        ForwardRadio(*fSignificantFigures, fLogic, &GFFTHistColumnOptsDlg::OnSignificantFigures));
+    fPrecision.signal_changed().connect(Forward(fLogic, &GFFTHistColumnOptsDlg::OnPrecisionChanged));
+    fScientific.signal_clicked().connect(Forward(fLogic, &GFFTHistColumnOptsDlg::OnScientificClicked));
     show_all_children();
     fLogic.Initialize(GetPlatformWindow(), options);
 }
 
-LXFFTHistColumnOptsDlg::~LXFFTHistColumnOptsDlg()
-{
-    // The hidden radio was never put in a container.
-    delete fHiddenRadio;
-}
-
-void LXFFTHistColumnOptsDlg::SetDummyRadioButton(int radioControlID)
-{
-    auto found = fRadioMap.find(radioControlID);
-    if (found != fRadioMap.end() && found->second != nullptr)
-        found->second->set_active(true);
-}
+LXFFTHistColumnOptsDlg::~LXFFTHistColumnOptsDlg() = default;

@@ -21,7 +21,6 @@ public:
     ~LXFFTHistColumnOptsDlg() override;
 
     // Activates the hidden radio of the precision-mode group.
-    void SetDummyRadioButton(int radioControlID) override;
 
     GFFTHistColumnOptsDlg& GetLogic() { return fLogic; }
     Gtk::Fixed& GetFixed() { return fFixed; }
@@ -36,7 +35,6 @@ private:
     Gtk::Frame fPrecisionFrame;
     Gtk::ComboBoxText fPrecision;
     LXWidgetTriStateCheck fScientific;
-    std::map<int32_t, Gtk::RadioButton*> fRadioMap;
     Gtk::RadioButton* fHiddenRadio = nullptr;
     Gtk::RadioButton* fDecimalPlaces = nullptr;
     Gtk::RadioButton* fSignificantFigures = nullptr;

@@ -44,8 +44,7 @@ LXFileSettingsLiteDlg::LXFileSettingsLiteDlg(SFileSettingsDlgOptions* options)
     RegisterControl(GFileSettingsDlg::kDegreesRadioID, fDegreesRadio);
     fFixed.put(fRadiansRadio, 228, 54);
     RegisterControl(GFileSettingsDlg::kRadiansRadioID, fRadiansRadio);
-    fHiddenRadios[GFileSettingsDlg::kDegreesRadioID] = &fHiddenRadio;
-    fHiddenRadios[GFileSettingsDlg::kRadiansRadioID] = &fHiddenRadio;
+    SetHiddenRadio(fHiddenRadio, {GFileSettingsDlg::kDegreesRadioID, GFileSettingsDlg::kRadiansRadioID});
 
     fDerivativePoints.set_size_request(68, 28);
     fFixed.put(fDerivativePoints, 346, 86);
@@ -91,13 +90,6 @@ LXFileSettingsLiteDlg::LXFileSettingsLiteDlg(SFileSettingsDlgOptions* options)
 }
 
 LXFileSettingsLiteDlg::~LXFileSettingsLiteDlg() = default;
-
-void LXFileSettingsLiteDlg::SetDummyRadioButton(int radioControlID)
-{
-    auto hidden = fHiddenRadios.find(radioControlID);
-    if (hidden != fHiddenRadios.end())
-        hidden->second->set_active(true);
-}
 
 void LXFileSettingsLiteDlg::OnAngleUnitClicked(int controlID)
 {

@@ -20,7 +20,6 @@ public:
     ~LXFileSettingsLiteDlg() override;
 
     // Switches on the hidden radio of the angle-unit group (1931, 2407).
-    void SetDummyRadioButton(int radioControlID) override;
 
     GFileSettingsDlg& GetLogic() { return fLogic; }
     Gtk::Fixed& GetFixed() { return fFixed; }
@@ -50,6 +49,5 @@ private:
     Gtk::Label fSectionsLabel;
     Gtk::ComboBoxText fSections;
     Gtk::Label fBuildDateLabel;
-    std::map<int, Gtk::RadioButton*> fHiddenRadios;
     GFileSettingsDlg fLogic;
 };

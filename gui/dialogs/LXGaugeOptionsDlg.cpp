@@ -37,17 +37,11 @@ LXGaugeOptionsDlg::LXGaugeOptionsDlg(SGUIGaugeDlgOptions* options)
 
     AddStandardButtons(true, true, true, [this] { return fLogic.OnOK(); }, [this] { fLogic.OnHelp(); });
 
-    auto forward = [this](void (GGaugeOptionsDlg::*handler)()) {
-        return [this, handler] {
-            if (!IsSuppressed())
-                (fLogic.*handler)();
-        };
-    };
-    fHideColumnName.signal_clicked().connect(forward(&GGaugeOptionsDlg::OnHideColumnNameClicked), true);
-    fAutoscale.signal_clicked().connect(forward(&GGaugeOptionsDlg::OnAutoscaleClicked), true);
-    fLogAxis.signal_clicked().connect(forward(&GGaugeOptionsDlg::OnLogAxisChanged), true);
-    fLeft.signal_changed().connect(forward(&GGaugeOptionsDlg::OnLeftChanged), true);
-    fRight.signal_changed().connect(forward(&GGaugeOptionsDlg::OnRightChanged), true);
+    fHideColumnName.signal_clicked().connect(Forward(fLogic, &GGaugeOptionsDlg::OnHideColumnNameClicked), true);
+    fAutoscale.signal_clicked().connect(Forward(fLogic, &GGaugeOptionsDlg::OnAutoscaleClicked), true);
+    fLogAxis.signal_clicked().connect(Forward(fLogic, &GGaugeOptionsDlg::OnLogAxisChanged), true);
+    fLeft.signal_changed().connect(Forward(fLogic, &GGaugeOptionsDlg::OnLeftChanged), true);
+    fRight.signal_changed().connect(Forward(fLogic, &GGaugeOptionsDlg::OnRightChanged), true);
     show_all_children();
     fLogic.Initialize(GetPlatformWindow(), options);
 }

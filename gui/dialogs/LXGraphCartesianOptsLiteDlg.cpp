@@ -70,23 +70,19 @@ void LXGraphCartesianOptsLiteDlg::BuildAppearancePage()
     PlaceWrappedLabel(page, fNote, 468, 138, 134, 106);
     fNotebook.append_page(page, "Graph Options");
 
-    auto guarded = [this](void (GGraphCartesianOptsPanel::*handler)()) {
-        return [this, handler] {
-            if (!IsSuppressed())
-                (fAppearance.*handler)();
-        };
-    };
     fInsertSymbol.signal_clicked().connect([this] {
         if (!IsSuppressed())
             fAppearance.PopupInsertSymbolMenu(Ids::kInsertSymbolBaseID, 0, 0, Ids::kTitleID);
     });
-    fTitleColorButton.signal_clicked().connect(guarded(&GGraphCartesianOptsPanel::OnTitleColorButtonClicked));
-    fTitleColorCombo.signal_changed().connect(guarded(&GGraphCartesianOptsPanel::OnTitleColorChanged));
-    fBarGraph.signal_clicked().connect(guarded(&GGraphCartesianOptsPanel::OnBarGraphClicked));
-    fTitle.signal_changed().connect(guarded(&GGraphCartesianOptsPanel::OnTitleChanged));
-    fConnectPoints.signal_clicked().connect(guarded(&GGraphCartesianOptsPanel::OnConnectLinesClicked));
-    fLegend.signal_clicked().connect(guarded(&GGraphCartesianOptsPanel::OnShowLegendClicked));
-    fPointProtectors.signal_clicked().connect(guarded(&GGraphCartesianOptsPanel::OnShowPointProtectorsClicked));
+    fTitleColorButton.signal_clicked().connect(
+        Forward(fAppearance, &GGraphCartesianOptsPanel::OnTitleColorButtonClicked));
+    fTitleColorCombo.signal_changed().connect(Forward(fAppearance, &GGraphCartesianOptsPanel::OnTitleColorChanged));
+    fBarGraph.signal_clicked().connect(Forward(fAppearance, &GGraphCartesianOptsPanel::OnBarGraphClicked));
+    fTitle.signal_changed().connect(Forward(fAppearance, &GGraphCartesianOptsPanel::OnTitleChanged));
+    fConnectPoints.signal_clicked().connect(Forward(fAppearance, &GGraphCartesianOptsPanel::OnConnectLinesClicked));
+    fLegend.signal_clicked().connect(Forward(fAppearance, &GGraphCartesianOptsPanel::OnShowLegendClicked));
+    fPointProtectors.signal_clicked().connect(
+        Forward(fAppearance, &GGraphCartesianOptsPanel::OnShowPointProtectorsClicked));
 }
 
 void LXGraphCartesianOptsLiteDlg::BuildAxesPage()
@@ -131,19 +127,13 @@ void LXGraphCartesianOptsLiteDlg::BuildAxesPage()
     LXXOptionsDlg::Place(*this, page, Ids::kXRightID, fXRight, 470, 262, 118, 28);
     fNotebook.append_page(page, "Axes Options");
 
-    auto guarded = [this](void (GGraphCartesianAxesPanel::*handler)()) {
-        return [this, handler] {
-            if (!IsSuppressed())
-                (fAxes.*handler)();
-        };
-    };
-    fXScaling.signal_changed().connect(guarded(&GGraphCartesianAxesPanel::OnXScalingChanged));
-    fYScaling.signal_changed().connect(guarded(&GGraphCartesianAxesPanel::OnYScalingChanged));
-    fXColumn.signal_changed().connect(guarded(&GGraphCartesianAxesPanel::OnXColumnChanged));
-    fYLabel.signal_changed().connect(guarded(&GGraphCartesianAxesPanel::OnYLabelChanged));
-    fAllMajorTicks.signal_clicked().connect(guarded(&GGraphCartesianAxesPanel::OnAllMajorTicksClicked));
-    fXLeft.signal_changed().connect(guarded(&GGraphCartesianAxesPanel::OnXLeftChanged));
-    fXRight.signal_changed().connect(guarded(&GGraphCartesianAxesPanel::OnXRightChanged));
-    fYBottom.signal_changed().connect(guarded(&GGraphCartesianAxesPanel::OnYBottomChanged));
-    fYTop.signal_changed().connect(guarded(&GGraphCartesianAxesPanel::OnYTopChanged));
+    fXScaling.signal_changed().connect(Forward(fAxes, &GGraphCartesianAxesPanel::OnXScalingChanged));
+    fYScaling.signal_changed().connect(Forward(fAxes, &GGraphCartesianAxesPanel::OnYScalingChanged));
+    fXColumn.signal_changed().connect(Forward(fAxes, &GGraphCartesianAxesPanel::OnXColumnChanged));
+    fYLabel.signal_changed().connect(Forward(fAxes, &GGraphCartesianAxesPanel::OnYLabelChanged));
+    fAllMajorTicks.signal_clicked().connect(Forward(fAxes, &GGraphCartesianAxesPanel::OnAllMajorTicksClicked));
+    fXLeft.signal_changed().connect(Forward(fAxes, &GGraphCartesianAxesPanel::OnXLeftChanged));
+    fXRight.signal_changed().connect(Forward(fAxes, &GGraphCartesianAxesPanel::OnXRightChanged));
+    fYBottom.signal_changed().connect(Forward(fAxes, &GGraphCartesianAxesPanel::OnYBottomChanged));
+    fYTop.signal_changed().connect(Forward(fAxes, &GGraphCartesianAxesPanel::OnYTopChanged));
 }

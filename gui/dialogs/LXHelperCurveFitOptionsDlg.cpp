@@ -11,98 +11,49 @@ struct Places
 {
     int width, height, frameY, comboY, radioX, decimalY, significantY;
     int appearanceX, appearanceY, appearanceW, checkX, checkW[3], checkY[3];
+    const char* title;
 };
-const Places kCurveFit = {350, 176, 16, 38, 172, 32, 52, 32, 100, 106, 172, {158, 154, 154}, {92, 118, 144}};
-const Places kLinearFit = {350, 162, 12, 34, 162, 28, 48, 18, 104, 110, 162, {172, 172, 154}, {86, 110, 134}};
+const Places kCurveFit = {350, 176, 16, 38, 172, 32, 52, 32, 100, 106, 172, {158, 154, 154}, {92, 118, 144},
+                          "Curve Fit Options"};
+const Places kLinearFit = {350, 162, 12, 34, 162, 28, 48, 18, 104, 110, 162, {172, 172, 154}, {86, 110, 134},
+                           "Linear Fit Options"};
+const Places& PlacesOf(bool linear) { return linear ? kLinearFit : kCurveFit; }
 }   // namespace
 
-LXHelperCurveFitOptionsDlg::LXHelperCurveFitOptionsDlg(SGUIHelperDataCurveFitDlgOptions* options, bool linear)
-    : LXDialog(true)
+std::unique_ptr<GHelperDataCurveFitOptsDlg> LXHelperCurveFitOptionsDlg::MakeLogic(bool linear)
 {
     if (linear)
-        fLogic = std::make_unique<GHelperDataLinearFitOptsDlg>();
-    else
-        fLogic = std::make_unique<GHelperDataCurveFitOptsDlg>();
-    const GHelperDataCurveFitOptsDlg::Layout& ids = fLogic->GetLayout();
-    const Places& at = linear ? kLinearFit : kCurveFit;
-    get_vbox()->pack_start(fFixed);
-    set_title(linear ? "Linear Fit Options" : "Curve Fit Options");
-    fFixed.set_size_request(at.width, at.height);
+        return std::make_unique<GHelperDataLinearFitOptsDlg>();
+    return std::make_unique<GHelperDataCurveFitOptsDlg>();
+}
 
-    fFrame.set_label("Displayed Precision:");
-    fFrame.set_size_request(326, 64);
-    fFixed.put(fFrame, 14, at.frameY);
-    fCombo.set_size_request(62, 28);
-    fFixed.put(fCombo, 66, at.comboY);
-    RegisterControl(ids.combo, fCombo);
-    fAppearance.set_label("_Appearance...");
-    fAppearance.set_use_underline(true);
-    fAppearance.set_size_request(at.appearanceW, 28);
-    fFixed.put(fAppearance, at.appearanceX, at.appearanceY);
-    RegisterControl(ids.appearance, fAppearance);
+LXHelperCurveFitOptionsDlg::LXHelperCurveFitOptionsDlg(SGUIHelperDataCurveFitDlgOptions* options, bool linear)
+    : LXPrecisionOptionsView(PlacesOf(linear).title, PlacesOf(linear).width, PlacesOf(linear).height),
+      fLogic(MakeLogic(linear))
+{
+    const GHelperDataCurveFitOptsDlg::Layout& ids = fLogic->GetLayout();
+    const Places& at = PlacesOf(linear);
+    PlacePrecisionControls({ids.combo, ids.decimal, ids.significant, ids.appearance, {14, at.frameY, 326, 64},
+                            {66, at.comboY, 62, 28}, at.radioX, at.decimalY, at.significantY,
+                            {at.appearanceX, at.appearanceY, at.appearanceW, 28}, "_Appearance..."},
+                           {[this] { fLogic->OnPrecisionChanged(); }, [this] { fLogic->OnDecimalPlaces(); },
+                            [this] { fLogic->OnSignificantFigures(); }, [this] { fLogic->OnAppearance(); }});
     LXWidgetTriStateCheck* checks[3] = {&fUncertainty, &fShowOnGraph, &fEntireRange};
     const char* labels[3] = {"Show _Uncertainty", "_Show On Graph", "Use Entire _Range"};
     const int checkIDs[3] = {ids.uncertainty, ids.showOnGraph, ids.entireRange};
     for (int i = 0; i < 3; ++i)
     {
-        checks[i]->set_label(labels[i]);
-        checks[i]->set_use_underline(true);
-        checks[i]->set_size_request(at.checkW[i], 20);
-        fFixed.put(*checks[i], at.checkX, at.checkY[i]);
-        RegisterControl(checkIDs[i], *checks[i]);
         const int id = checkIDs[i];
-        checks[i]->signal_clicked().connect([this, id] {
-            if (!IsSuppressed())
-                fLogic->OnCheck(id);
-        });
+        PlaceCheck(*checks[i], id, labels[i], {at.checkX, at.checkY[i], at.checkW[i], 20},
+                   [this, id] { fLogic->OnCheck(id); });
     }
     const uint32_t helpPage = ids.helpPage;
     AddStandardButtons(true, true, true, [this] { return fLogic->OnOK(); },
                        [helpPage] { OSDisplayHTMLHelpPage(helpPage); });
-
-    Gtk::RadioButton::Group group;
-    fHiddenRadio = new Gtk::RadioButton(group, "hidden");
-    fHiddenRadio->set_no_show_all(true);
-    auto* decimal = Gtk::manage(new Gtk::RadioButton(group, "Decimal Places"));
-    auto* significant = Gtk::manage(new Gtk::RadioButton(group, "Significant Figures"));
-    fFixed.put(*decimal, at.radioX, at.decimalY);
-    fFixed.put(*significant, at.radioX, at.significantY);
-    RegisterControl(ids.decimal, *decimal);
-    RegisterControl(ids.significant, *significant);
-    fRadioMap[ids.decimal] = fHiddenRadio;
-    fRadioMap[ids.significant] = fHiddenRadio;
-
-    fCombo.signal_changed().connect([this] {
-        if (!IsSuppressed())
-            fLogic->OnPrecisionChanged();
-    });
-    significant->signal_clicked().connect([this] {
-        if (!IsSuppressed())
-            fLogic->OnSignificantFigures();
-    });
-    decimal->signal_clicked().connect([this] {
-        if (!IsSuppressed())
-            fLogic->OnDecimalPlaces();
-    });
-    fAppearance.signal_clicked().connect([this] {
-        if (!IsSuppressed())
-            fLogic->OnAppearance();
-    });
     show_all_children();
     fLogic->Initialize(GetPlatformWindow(), options);
 }
 
-LXHelperCurveFitOptionsDlg::~LXHelperCurveFitOptionsDlg()
-{
-    // The hidden radio was never put in a container.
-    delete fHiddenRadio;
-}
+LXHelperCurveFitOptionsDlg::~LXHelperCurveFitOptionsDlg() = default;
 
 LXHelperLinearFitOptionsDlg::~LXHelperLinearFitOptionsDlg() = default;
-
-void LXHelperCurveFitOptionsDlg::SetDummyRadioButton(int radioControlID)
-{
-    auto found = fRadioMap.find(radioControlID);
-    if (found != fRadioMap.end() && found->second != nullptr)
-        found->second->set_active(true);
-}

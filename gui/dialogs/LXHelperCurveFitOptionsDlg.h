@@ -4,38 +4,31 @@
 #include "core/platform/linux/GGLib.h"
 #include <gtkmm.h>
 
-#include <map>
 #include <memory>
 
 #include "core/dialogs/GHelperDataCurveFitOptsDlg.h"
-#include "gui/dialogs/LXDialog.h"
+#include "gui/dialogs/LXPrecisionOptionsView.h"
 #include "gui/widgets/LXWidgets.h"
 
 struct SGUIHelperDataCurveFitDlgOptions;
 
-class LXHelperCurveFitOptionsDlg : public LXDialog
+class LXHelperCurveFitOptionsDlg : public LXPrecisionOptionsView
 {
 public:
     // The record must outlive the view.
     explicit LXHelperCurveFitOptionsDlg(SGUIHelperDataCurveFitDlgOptions* options) : LXHelperCurveFitOptionsDlg(options, false) {}
     ~LXHelperCurveFitOptionsDlg() override;
 
-    void SetDummyRadioButton(int radioControlID) override;
     GHelperDataCurveFitOptsDlg& GetLogic() { return *fLogic; }
-    Gtk::Fixed& GetFixed() { return fFixed; }
 
 protected:
     LXHelperCurveFitOptionsDlg(SGUIHelperDataCurveFitDlgOptions* options, bool linear);
 
 private:
+    static std::unique_ptr<GHelperDataCurveFitOptsDlg> MakeLogic(bool linear);
+
     std::unique_ptr<GHelperDataCurveFitOptsDlg> fLogic;
-    Gtk::Fixed fFixed;
-    Gtk::Frame fFrame;
-    Gtk::ComboBoxText fCombo;
-    Gtk::Button fAppearance;
     LXWidgetTriStateCheck fUncertainty, fShowOnGraph, fEntireRange;
-    std::map<int, Gtk::RadioButton*> fRadioMap;
-    Gtk::RadioButton* fHiddenRadio = nullptr;
 };
 
 class LXHelperLinearFitOptionsDlg : public LXHelperCurveFitOptionsDlg

@@ -39,18 +39,9 @@ LXHelperLegendOptionsDlg::LXHelperLegendOptionsDlg(SGUIHelperFontDlgOptions* opt
     RegisterControl(GHelperLegendOptionsDlg::kFaceID, fFace);
     RegisterControl(GHelperLegendOptionsDlg::kSizeID, fSize);
     AddStandardButtons(false, true, true, [this] { return fLogic.OnOK(); }, nullptr);
-    fFace.signal_changed().connect([this] {
-        if (!IsSuppressed())
-            fLogic.OnFaceChanged();
-    });
-    fSize.signal_changed().connect([this] {
-        if (!IsSuppressed())
-            fLogic.OnSizeChanged();
-    });
-    fSize.get_entry()->signal_changed().connect([this] {
-        if (!IsSuppressed())
-            fLogic.OnSizeChanged();
-    });
+    fFace.signal_changed().connect(Forward(fLogic, &GHelperLegendOptionsDlg::OnFaceChanged));
+    fSize.signal_changed().connect(Forward(fLogic, &GHelperLegendOptionsDlg::OnSizeChanged));
+    fSize.get_entry()->signal_changed().connect(Forward(fLogic, &GHelperLegendOptionsDlg::OnSizeChanged));
     show_all_children();
     fLogic.Initialize(GetPlatformWindow(), options);
 }

@@ -17,93 +17,38 @@ const Places kIntegral = {144, 14, 10, 60, 56, 30, 164, 24, 44, 26, 88, 192, 138
                           "Appearance.."};
 const Places kStatistics = {122, 10, 12, 58, 52, 32, 160, 26, 46, 34, 86, 194, 132, 78, 100, "Statistics Options",
                             "_Appearance.."};
+const Places& PlacesOf(bool statistics) { return statistics ? kStatistics : kIntegral; }
 }   // namespace
 
-LXHelperIntegralOptionsDlg::LXHelperIntegralOptionsDlg(SGUIHelperDataDlgOptions* options, bool statistics)
-    : LXDialog(true)
+std::unique_ptr<GHelperIntegralOptionsDlg> LXHelperIntegralOptionsDlg::MakeLogic(bool statistics)
 {
     if (statistics)
-        fLogic = std::make_unique<GHelperStatisticsOptionsDlg>();
-    else
-        fLogic = std::make_unique<GHelperIntegralOptionsDlg>();
-    const GHelperIntegralOptionsDlg::Layout& ids = fLogic->GetLayout();
-    const Places& at = statistics ? kStatistics : kIntegral;
-    get_vbox()->pack_start(fFixed);
-    set_title(at.title);
-    fFixed.set_size_request(350, at.height);
+        return std::make_unique<GHelperStatisticsOptionsDlg>();
+    return std::make_unique<GHelperIntegralOptionsDlg>();
+}
 
-    fFrame.set_label("Displayed Precision:");
-    fFrame.set_size_request(326, at.frameH);
-    fFixed.put(fFrame, at.frameX, at.frameY);
-    fCombo.set_size_request(62, 28);
-    fFixed.put(fCombo, at.comboX, at.comboY);
-    RegisterControl(ids.combo, fCombo);
-    fAppearance.set_label(at.appearance);
-    fAppearance.set_use_underline(true);
-    fAppearance.set_size_request(114, 28);
-    fFixed.put(fAppearance, at.appearanceX, at.appearanceY);
-    RegisterControl(ids.appearance, fAppearance);
-    fShowOnGraph.set_label("_Show On Graph");
-    fShowOnGraph.set_use_underline(true);
-    fShowOnGraph.set_size_request(at.showW, 20);
-    fFixed.put(fShowOnGraph, at.checkX, at.showY);
-    RegisterControl(ids.showOnGraph, fShowOnGraph);
-    fEntireRange.set_label("_Use Entire Range");
-    fEntireRange.set_use_underline(true);
-    fEntireRange.set_size_request(154, 20);
-    fFixed.put(fEntireRange, at.checkX, at.rangeY);
-    RegisterControl(ids.entireRange, fEntireRange);
+LXHelperIntegralOptionsDlg::LXHelperIntegralOptionsDlg(SGUIHelperDataDlgOptions* options, bool statistics)
+    : LXPrecisionOptionsView(PlacesOf(statistics).title, 350, PlacesOf(statistics).height),
+      fLogic(MakeLogic(statistics))
+{
+    const GHelperIntegralOptionsDlg::Layout& ids = fLogic->GetLayout();
+    const Places& at = PlacesOf(statistics);
+    PlacePrecisionControls({ids.combo, ids.decimal, ids.significant, ids.appearance,
+                            {at.frameX, at.frameY, 326, at.frameH}, {at.comboX, at.comboY, 62, 28}, at.radioX,
+                            at.decimalY, at.significantY, {at.appearanceX, at.appearanceY, 114, 28}, at.appearance},
+                           {nullptr, [this] { fLogic->OnDecimalPlaces(); }, [this] { fLogic->OnSignificantFigures(); },
+                            [this] { fLogic->OnAppearance(); }});
+    PlaceCheck(fShowOnGraph, ids.showOnGraph, "_Show On Graph", {at.checkX, at.showY, at.showW, 20},
+               [this] { fLogic->OnShowOnGraph(); });
+    PlaceCheck(fEntireRange, ids.entireRange, "_Use Entire Range", {at.checkX, at.rangeY, 154, 20},
+               [this] { fLogic->OnUseEntireRange(); });
     const uint32_t helpPage = ids.helpPage;
     AddStandardButtons(true, true, true, [this] { return fLogic->OnOK(); },
                        [helpPage] { OSDisplayHTMLHelpPage(helpPage); });
-
-    Gtk::RadioButton::Group group;
-    fHiddenRadio = new Gtk::RadioButton(group, "hidden");
-    fHiddenRadio->set_no_show_all(true);
-    auto* decimal = Gtk::manage(new Gtk::RadioButton(group, "Decimal Places"));
-    auto* significant = Gtk::manage(new Gtk::RadioButton(group, "Significant Figures"));
-    fFixed.put(*decimal, at.radioX, at.decimalY);
-    fFixed.put(*significant, at.radioX, at.significantY);
-    RegisterControl(ids.decimal, *decimal);
-    RegisterControl(ids.significant, *significant);
-    fRadioMap[ids.decimal] = fHiddenRadio;
-    fRadioMap[ids.significant] = fHiddenRadio;
-
-    fShowOnGraph.signal_clicked().connect([this] {
-        if (!IsSuppressed())
-            fLogic->OnShowOnGraph();
-    });
-    fEntireRange.signal_clicked().connect([this] {
-        if (!IsSuppressed())
-            fLogic->OnUseEntireRange();
-    });
-    decimal->signal_clicked().connect([this] {
-        if (!IsSuppressed())
-            fLogic->OnDecimalPlaces();
-    });
-    significant->signal_clicked().connect([this] {
-        if (!IsSuppressed())
-            fLogic->OnSignificantFigures();
-    });
-    fAppearance.signal_clicked().connect([this] {
-        if (!IsSuppressed())
-            fLogic->OnAppearance();
-    });
     show_all_children();
     fLogic->Initialize(GetPlatformWindow(), options);
 }
 
-LXHelperIntegralOptionsDlg::~LXHelperIntegralOptionsDlg()
-{
-    // The hidden radio was never put in a container.
-    delete fHiddenRadio;
-}
+LXHelperIntegralOptionsDlg::~LXHelperIntegralOptionsDlg() = default;
 
 LXHelperStatisticsOptionsDlg::~LXHelperStatisticsOptionsDlg() = default;
-
-void LXHelperIntegralOptionsDlg::SetDummyRadioButton(int radioControlID)
-{
-    auto found = fRadioMap.find(radioControlID);
-    if (found != fRadioMap.end() && found->second != nullptr)
-        found->second->set_active(true);
-}

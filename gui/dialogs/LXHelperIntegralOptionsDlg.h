@@ -4,38 +4,31 @@
 #include "core/platform/linux/GGLib.h"
 #include <gtkmm.h>
 
-#include <map>
 #include <memory>
 
 #include "core/dialogs/GHelperIntegralOptionsDlg.h"
-#include "gui/dialogs/LXDialog.h"
+#include "gui/dialogs/LXPrecisionOptionsView.h"
 #include "gui/widgets/LXWidgets.h"
 
 struct SGUIHelperDataDlgOptions;
 
-class LXHelperIntegralOptionsDlg : public LXDialog
+class LXHelperIntegralOptionsDlg : public LXPrecisionOptionsView
 {
 public:
     // The record must outlive the view.
     explicit LXHelperIntegralOptionsDlg(SGUIHelperDataDlgOptions* options) : LXHelperIntegralOptionsDlg(options, false) {}
     ~LXHelperIntegralOptionsDlg() override;
 
-    void SetDummyRadioButton(int radioControlID) override;
     GHelperIntegralOptionsDlg& GetLogic() { return *fLogic; }
-    Gtk::Fixed& GetFixed() { return fFixed; }
 
 protected:
     LXHelperIntegralOptionsDlg(SGUIHelperDataDlgOptions* options, bool statistics);
 
 private:
+    static std::unique_ptr<GHelperIntegralOptionsDlg> MakeLogic(bool statistics);
+
     std::unique_ptr<GHelperIntegralOptionsDlg> fLogic;
-    Gtk::Fixed fFixed;
-    Gtk::Frame fFrame;
-    Gtk::ComboBoxText fCombo;
-    Gtk::Button fAppearance;
     LXWidgetTriStateCheck fShowOnGraph, fEntireRange;
-    std::map<int, Gtk::RadioButton*> fRadioMap;
-    Gtk::RadioButton* fHiddenRadio = nullptr;
 };
 
 class LXHelperStatisticsOptionsDlg : public LXHelperIntegralOptionsDlg

@@ -50,18 +50,9 @@ LXHelperInterpCalcOptionsDlg::LXHelperInterpCalcOptionsDlg(SGUIHelperDataInterpC
     AddStandardButtons(true, true, true, [this] { return fLogic.OnOK(); },
                        [] { OSDisplayHTMLHelpPage(GHelperInterpCalcOptionsDlg::kHelpPage); });
 
-    fFits.signal_changed().connect([this] {
-        if (!IsSuppressed())
-            fLogic.OnCurveFitChanged();
-    });
-    fValue.signal_changed().connect([this] {
-        if (!IsSuppressed())
-            fLogic.OnValueEdited();
-    });
-    fAppearance.signal_clicked().connect([this] {
-        if (!IsSuppressed())
-            fLogic.OnAppearance();
-    });
+    fFits.signal_changed().connect(Forward(fLogic, &GHelperInterpCalcOptionsDlg::OnCurveFitChanged));
+    fValue.signal_changed().connect(Forward(fLogic, &GHelperInterpCalcOptionsDlg::OnValueEdited));
+    fAppearance.signal_clicked().connect(Forward(fLogic, &GHelperInterpCalcOptionsDlg::OnAppearance));
     show_all_children();
     fLogic.Initialize(GetPlatformWindow(), options);
 }

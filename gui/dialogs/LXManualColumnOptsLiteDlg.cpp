@@ -77,15 +77,9 @@ void LXManualColumnOptsLiteDlg::BuildDefinitionPage()
     fNotebook.append_page(fPage1, fPage1Tab);
     fNotebook.set_tab_label_text(fPage1, fPage1Tab);
 
-    auto forward = [this](void (GManualColumnDefPanel::*handler)()) {
-        return [this, handler] {
-            if (!IsSuppressed())
-                (fDefinition.*handler)();
-        };
-    };
-    fDataType.signal_changed().connect(forward(&GManualColumnDefPanel::OnDataTypeChanged));
-    fFormat.signal_changed().connect(forward(&GManualColumnDefPanel::OnFormatChanged));
-    fIdentify.signal_clicked().connect(forward(&GManualColumnDefPanel::OnIdentify));
+    fDataType.signal_changed().connect(Forward(fDefinition, &GManualColumnDefPanel::OnDataTypeChanged));
+    fFormat.signal_changed().connect(Forward(fDefinition, &GManualColumnDefPanel::OnFormatChanged));
+    fIdentify.signal_clicked().connect(Forward(fDefinition, &GManualColumnDefPanel::OnIdentify));
     auto symbols = [this](int base, int target) {
         return [this, base, target] {
             if (!IsSuppressed())
@@ -125,8 +119,5 @@ void LXManualColumnOptsLiteDlg::BuildDataSetsPage()
         fNotebook.append_page(fPage3, fPage3Tab);
         fNotebook.set_tab_label_text(fPage3, fPage3Tab);
     }
-    fAddToNew.signal_clicked().connect([this] {
-        if (!IsSuppressed())
-            fDataSetsPanel.EnableNewDataSetName();
-    });
+    fAddToNew.signal_clicked().connect(Forward(fDataSetsPanel, &GDataSetsPanel::EnableNewDataSetName));
 }

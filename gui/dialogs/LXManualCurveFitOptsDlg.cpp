@@ -3,13 +3,10 @@
 #include "core/dialogs/GDialogs.h"
 #include "core/resources/GHelpPages.h"
 
-LXManualCurveFitOptsDlg::LXManualCurveFitOptsDlg(SGUIHelperDataCurveFitDlgOptions* options) : LXDialog(true)
+LXManualCurveFitOptsDlg::LXManualCurveFitOptsDlg(SGUIHelperDataCurveFitDlgOptions* options)
+    : LXPrecisionOptionsView("Manual Curve Fit Options", 372, 402)
 {
     using Logic = GManualCurveFitOptsDlg;
-    get_vbox()->pack_start(fFixed);
-    set_title("Manual Curve Fit Options");
-    fFixed.set_size_request(372, 402);
-
     PlaceFrame(fFixed, fParametersFrame, "Parameters:", 14, 10, 352, 246);
     fNameCaption.set_text("Name:");
     PlaceWrappedLabel(fFixed, fNameCaption, 26, 32, 62, 16);
@@ -29,73 +26,23 @@ LXManualCurveFitOptsDlg::LXManualCurveFitOptsDlg(SGUIHelperDataCurveFitDlgOption
         Place(fFixed, fIncrements[k], 252, 54 + 32 * k, 104, 28);
         RegisterControl(Logic::kFirstIncrementID + k, fIncrements[k]);
     }
-    PlaceFrame(fFixed, fPrecisionFrame, "Displayed Precision:", 14, 264, 352, 64);
-    Place(fFixed, fPrecision, 66, 286, 62, 28);
-    RegisterControl(Logic::kPrecisionID, fPrecision);
-    fAppearance.set_label("_Appearance...");
-    fAppearance.set_use_underline(true);
-    Place(fFixed, fAppearance, 34, 350, 110, 28);
-    RegisterControl(Logic::kAppearanceID, fAppearance);
+    PlacePrecisionControls({Logic::kPrecisionID, Logic::kDecimalPlacesID, Logic::kSignificantFiguresID,
+                            Logic::kAppearanceID, {14, 264, 352, 64}, {66, 286, 62, 28}, 162, 280, 300,
+                            {34, 350, 110, 28}, "_Appearance..."},
+                           {[this] { fLogic.OnPrecisionChanged(); }, [this] { fLogic.OnDecimalPlaces(); },
+                            [this] { fLogic.OnSignificantFigures(); }, [this] { fLogic.OnAppearance(); }});
     LXWidgetTriStateCheck* checks[3] = {&fShowError, &fShowOnGraph, &fUseEntireRange};
     const char* labels[3] = {"Show _Error", "_Show On Graph", "Use Entire _Range"};
     const int checkIDs[3] = {Logic::kShowErrorID, Logic::kShowOnGraphID, Logic::kUseEntireRangeID};
     for (int i = 0; i < 3; ++i)
     {
-        checks[i]->set_label(labels[i]);
-        checks[i]->set_use_underline(true);
-        Place(fFixed, *checks[i], 182, 332 + 24 * i, 164, 20);
-        RegisterControl(checkIDs[i], *checks[i]);
         const int id = checkIDs[i];
-        checks[i]->signal_clicked().connect([this, id] {
-            if (!IsSuppressed())
-                fLogic.OnCheck(id);
-        });
+        PlaceCheck(*checks[i], id, labels[i], {182, 332 + 24 * i, 164, 20}, [this, id] { fLogic.OnCheck(id); });
     }
     AddStandardButtons(true, true, true, [this] { return fLogic.OnOK(); },
                        [] { OSDisplayHTMLHelpPage(GManualCurveFitOptsDlg::kHelpPage); });
-
-    Gtk::RadioButton::Group group;
-    fHiddenRadio = new Gtk::RadioButton(group, "hidden");
-    fHiddenRadio->set_no_show_all(true);
-    auto* decimal = Gtk::manage(new Gtk::RadioButton(group, "Decimal Places"));
-    fDummyMap[Logic::kDecimalPlacesID] = fHiddenRadio;
-    fFixed.put(*decimal, 162, 280);
-    RegisterControl(Logic::kDecimalPlacesID, *decimal);
-    auto* significant = Gtk::manage(new Gtk::RadioButton(group, "Significant Figures"));
-    fDummyMap[Logic::kSignificantFiguresID] = fHiddenRadio;
-    fFixed.put(*significant, 162, 300);
-    RegisterControl(Logic::kSignificantFiguresID, *significant);
-
-    decimal->signal_clicked().connect([this] {
-        if (!IsSuppressed())
-            fLogic.OnDecimalPlaces();
-    });
-    significant->signal_clicked().connect([this] {
-        if (!IsSuppressed())
-            fLogic.OnSignificantFigures();
-    });
-    fPrecision.signal_changed().connect([this] {
-        if (!IsSuppressed())
-            fLogic.OnPrecisionChanged();
-    });
-    fAppearance.signal_clicked().connect([this] {
-        if (!IsSuppressed())
-            fLogic.OnAppearance();
-    });
     show_all_children();
     fLogic.Initialize(GetPlatformWindow(), options);
 }
 
-LXManualCurveFitOptsDlg::~LXManualCurveFitOptsDlg()
-{
-    fDummyMap.clear();
-    // The hidden radio was never put in a container.
-    delete fHiddenRadio;
-}
-
-void LXManualCurveFitOptsDlg::SetDummyRadioButton(int radioControlID)
-{
-    auto found = fDummyMap.find(radioControlID);
-    if (found != fDummyMap.end() && found->second != nullptr)
-        found->second->set_active(true);
-}
+LXManualCurveFitOptsDlg::~LXManualCurveFitOptsDlg() = default;

@@ -29,17 +29,11 @@ LXOvalAndRectOptionsDlg::LXOvalAndRectOptionsDlg(SGUIOvalAndRectDlgOptions* opti
     RegisterControl(D::kContentColorComboID, fContentColorCombo);
 
     AddStandardButtons(true, true, true, [this] { return fLogic.OnOK(); }, [this] { fLogic.OnHelp(); });
-    auto gated = [this](void (D::*handler)()) {
-        return [this, handler] {
-            if (!IsSuppressed())
-                (fLogic.*handler)();
-        };
-    };
-    fEdgeColorButton.signal_clicked().connect(gated(&D::OnEdgeColorButton));
-    fEdgeColorCombo.signal_changed().connect(gated(&D::OnEdgeColorComboChanged));
-    fThicknessList.signal_changed().connect(gated(&D::OnEdgeThicknessChanged));
-    fContentColorButton.signal_clicked().connect(gated(&D::OnContentColorButton));
-    fContentColorCombo.signal_changed().connect(gated(&D::OnContentColorComboChanged));
+    fEdgeColorButton.signal_clicked().connect(Forward(fLogic, &D::OnEdgeColorButton));
+    fEdgeColorCombo.signal_changed().connect(Forward(fLogic, &D::OnEdgeColorComboChanged));
+    fThicknessList.signal_changed().connect(Forward(fLogic, &D::OnEdgeThicknessChanged));
+    fContentColorButton.signal_clicked().connect(Forward(fLogic, &D::OnContentColorButton));
+    fContentColorCombo.signal_changed().connect(Forward(fLogic, &D::OnContentColorComboChanged));
     // The focused swatch or font button leaves OK the default button.
     for (Gtk::Button* button : {static_cast<Gtk::Button*>(&fEdgeColorButton), static_cast<Gtk::Button*>(&fContentColorButton)})
         button->set_receives_default(false);

@@ -26,19 +26,13 @@ LXPageOptionsLiteDlg::LXPageOptionsLiteDlg(SPageOptions* options)
 
     AddStandardButtons(true, true, true, [this] { return fLogic.OnOK(); }, [this] { fLogic.OnHelp(); });
 
-    auto forward = [this](void (GPageOptionsDlg::*handler)()) {
-        return [this, handler] {
-            if (!IsSuppressed())
-                (fLogic.*handler)();
-        };
-    };
-    fTitle.signal_changed().connect(forward(&GPageOptionsDlg::OnTitleChanged), true);
+    fTitle.signal_changed().connect(Forward(fLogic, &GPageOptionsDlg::OnTitleChanged), true);
     fSymbolButton.signal_clicked().connect([this] {
         if (!IsSuppressed())
             fLogic.PopupInsertSymbolMenu(GPageOptionsDlg::kSymbolMenuBase, 0, 0, GPageOptionsDlg::kTitleID);
     });
-    fColorButton.signal_clicked().connect(forward(&GPageOptionsDlg::OnBackgroundColorButton), true);
-    fColorCombo.signal_changed().connect(forward(&GPageOptionsDlg::OnBackgroundColorCombo), true);
+    fColorButton.signal_clicked().connect(Forward(fLogic, &GPageOptionsDlg::OnBackgroundColorButton), true);
+    fColorCombo.signal_changed().connect(Forward(fLogic, &GPageOptionsDlg::OnBackgroundColorCombo), true);
     show_all_children();
     fLogic.Initialize(GetPlatformWindow(), options);
 }

@@ -46,10 +46,7 @@ LXSelectNamesDialog::LXSelectNamesDialog(std::vector<cppstring>& names, int32_t 
         }
 
     fScrollBar.signal_change_value().connect(sigc::mem_fun(*this, &LXSelectNamesDialog::OnScrollChange), false);
-    fHiddenButton.signal_clicked().connect([this] {
-        if (!IsSuppressed())
-            fLogic.OnHiddenButton();
-    });
+    fHiddenButton.signal_clicked().connect(Forward(fLogic, &GSelectNamesDlg::OnHiddenButton));
     AddStandardButtons(true, true, true, [this] { return fLogic.OnOK(); }, [this] { fLogic.OnHelp(); });
     show_all_children();
     fLogic.Initialize(GetPlatformWindow(), &names, helpPage, singleChoice, title, instructions, chosenIndices,

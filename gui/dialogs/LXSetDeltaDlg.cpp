@@ -19,10 +19,7 @@ LXSetDeltaDlg::LXSetDeltaDlg(SetDeltaRecord* record)
     RegisterControl(GSetDeltaDlg::kInstructionsID, fInstructions);
 
     AddStandardButtons(false, true, true, [this] { return fLogic.OnOK(); }, nullptr);
-    fDelta.signal_changed().connect([this] {
-        if (!IsSuppressed())
-            fLogic.OnDeltaChanged();
-    });
+    fDelta.signal_changed().connect(Forward(fLogic, &GSetDeltaDlg::OnDeltaChanged));
     show_all_children();
     fLogic.Initialize(GetPlatformWindow(), record);
 }

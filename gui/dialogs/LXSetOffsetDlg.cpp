@@ -32,10 +32,7 @@ LXSetOffsetDlg::LXSetOffsetDlg(GSetOffsetOptions* options)
     RegisterControl(GSetOffsetDlg::kUnitsLabelID, fUnitsLabel);
 
     AddStandardButtons(true, true, true, [this] { return fLogic.OnOK(); }, [this] { fLogic.OnHelp(); });
-    fOffsetEdit.signal_changed().connect([this] {
-        if (!IsSuppressed())
-            fLogic.OnOffsetChanged();
-    });
+    fOffsetEdit.signal_changed().connect(Forward(fLogic, &GSetOffsetDlg::OnOffsetChanged));
     show_all_children();
     fLogic.Initialize(GetPlatformWindow(), options);
 }

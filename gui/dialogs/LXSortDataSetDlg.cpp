@@ -30,15 +30,12 @@ LXSortDataSetDlg::LXSortDataSetDlg(GSortDataSetOptions* options) : LXDialog(true
                        [] { OSDisplayHTMLHelpPage(GSortDataSetDlg::kHelpPage); });
 
     Gtk::RadioButton::Group group;
-    fHiddenRadio = Gtk::manage(new Gtk::RadioButton(group, "hidden"));
+    // Placed nowhere: it only clears the visible two.
+    fHiddenRadio = AddHiddenRadio(group, {GSortDataSetDlg::kAscendingID, GSortDataSetDlg::kDescendingID});
     fAscending = Gtk::manage(new Gtk::RadioButton(group, "Ascending"));
     fDescending = Gtk::manage(new Gtk::RadioButton(group, "Descending"));
-    // Placed nowhere: it only clears the visible two.
-    fHiddenRadio->set_no_show_all(true);
     fFixed.put(*fAscending, 66, 20);
     fFixed.put(*fDescending, 196, 20);
-    fRadioMap[GSortDataSetDlg::kAscendingID] = fHiddenRadio;
-    fRadioMap[GSortDataSetDlg::kDescendingID] = fHiddenRadio;
     RegisterControl(GSortDataSetDlg::kAscendingID, *fAscending);
     RegisterControl(GSortDataSetDlg::kDescendingID, *fDescending);
 
@@ -65,22 +62,11 @@ LXSortDataSetDlg::LXSortDataSetDlg(GSortDataSetOptions* options) : LXDialog(true
     fLogic.Initialize(GetPlatformWindow(), options);
 }
 
-LXSortDataSetDlg::~LXSortDataSetDlg()
-{
-    // The hidden radio was never put in a container.
-    delete fHiddenRadio;
-}
+LXSortDataSetDlg::~LXSortDataSetDlg() = default;
 
 void LXSortDataSetDlg::PaintHolders()
 {
     const Gdk::Color inside = fFrame.get_style()->get_base(Gtk::STATE_INSENSITIVE);
     for (Gtk::EventBox& holder : fRowHolders)
         holder.modify_bg(Gtk::STATE_NORMAL, inside);
-}
-
-void LXSortDataSetDlg::SetDummyRadioButton(int radioControlID)
-{
-    auto found = fRadioMap.find(radioControlID);
-    if (found != fRadioMap.end() && found->second != nullptr)
-        found->second->set_active(true);
 }

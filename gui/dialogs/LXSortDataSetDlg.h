@@ -19,7 +19,6 @@ public:
     ~LXSortDataSetDlg() override;
 
     // Activates the hidden radio of the direction group.
-    void SetDummyRadioButton(int radioControlID) override;
 
     GSortDataSetDlg& GetLogic() { return fLogic; }
     Gtk::Fixed& GetFixed() { return fFixed; }
@@ -38,7 +37,6 @@ private:
     // windows made after it, so that they show above it.
     Gtk::EventBox fRowHolders[GSortDataSetDlg::kRowCount];
     Gtk::EventBox fScrollHolder;
-    std::map<int, Gtk::RadioButton*> fRadioMap;
     Gtk::RadioButton* fHiddenRadio = nullptr;
     Gtk::RadioButton* fAscending = nullptr;
     Gtk::RadioButton* fDescending = nullptr;

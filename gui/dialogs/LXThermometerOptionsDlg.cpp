@@ -45,41 +45,22 @@ LXThermometerOptionsDlg::LXThermometerOptionsDlg(SGUIThermometerDlgOptions* opti
     RegisterControl(Ids::kFahrenheitID, fFahrenheit);
     fFixed.put(fCelsius, 132, 268);
     RegisterControl(Ids::kCelsiusID, fCelsius);
-    for (int id : {int(Ids::kNoneID), int(Ids::kFahrenheitID), int(Ids::kCelsiusID)})
-        fRadioMap[id] = &fHiddenRadio;
+    SetHiddenRadio(fHiddenRadio, {Ids::kNoneID, Ids::kFahrenheitID, Ids::kCelsiusID});
 
     AddStandardButtons(true, true, true, [this] { return fLogic.OnOK(); }, [this] { fLogic.OnHelp(); });
 
-    auto forward = [this](void (GThermometerOptionsDlg::*handler)()) {
-        return [this, handler] {
-            if (!IsSuppressed())
-                (fLogic.*handler)();
-        };
-    };
-    // A radio the click switches off reports a click too: only the one on counts.
-    auto radio = [this](Gtk::RadioButton& button, void (GThermometerOptionsDlg::*handler)()) {
-        return [this, &button, handler] {
-            if (!IsSuppressed() && button.get_active())
-                (fLogic.*handler)();
-        };
-    };
-    fColumn.signal_changed().connect(forward(&GThermometerOptionsDlg::OnColumnChanged), true);
-    fHideColumnName.signal_clicked().connect(forward(&GThermometerOptionsDlg::OnHideColumnNameClicked), true);
-    fLogAxis.signal_clicked().connect(forward(&GThermometerOptionsDlg::OnLogAxisChanged), true);
-    fNone.signal_clicked().connect(radio(fNone, &GThermometerOptionsDlg::OnSecondAxisNone), true);
-    fCelsius.signal_clicked().connect(radio(fCelsius, &GThermometerOptionsDlg::OnSecondAxisCelsius), true);
-    fFahrenheit.signal_clicked().connect(radio(fFahrenheit, &GThermometerOptionsDlg::OnSecondAxisFahrenheit), true);
-    fBottom.signal_changed().connect(forward(&GThermometerOptionsDlg::OnBottomChanged), true);
-    fTop.signal_changed().connect(forward(&GThermometerOptionsDlg::OnTopChanged), true);
+    fColumn.signal_changed().connect(Forward(fLogic, &GThermometerOptionsDlg::OnColumnChanged), true);
+    fHideColumnName.signal_clicked().connect(Forward(fLogic, &GThermometerOptionsDlg::OnHideColumnNameClicked), true);
+    fLogAxis.signal_clicked().connect(Forward(fLogic, &GThermometerOptionsDlg::OnLogAxisChanged), true);
+    fNone.signal_clicked().connect(ForwardRadio(fNone, fLogic, &GThermometerOptionsDlg::OnSecondAxisNone), true);
+    fCelsius.signal_clicked().connect(
+        ForwardRadio(fCelsius, fLogic, &GThermometerOptionsDlg::OnSecondAxisCelsius), true);
+    fFahrenheit.signal_clicked().connect(
+        ForwardRadio(fFahrenheit, fLogic, &GThermometerOptionsDlg::OnSecondAxisFahrenheit), true);
+    fBottom.signal_changed().connect(Forward(fLogic, &GThermometerOptionsDlg::OnBottomChanged), true);
+    fTop.signal_changed().connect(Forward(fLogic, &GThermometerOptionsDlg::OnTopChanged), true);
     show_all_children();
     fLogic.Initialize(GetPlatformWindow(), options);
 }
 
 LXThermometerOptionsDlg::~LXThermometerOptionsDlg() = default;
-
-void LXThermometerOptionsDlg::SetDummyRadioButton(int radioControlID)
-{
-    auto found = fRadioMap.find(radioControlID);
-    if (found != fRadioMap.end())
-        found->second->set_active(true);
-}

@@ -20,7 +20,6 @@ public:
     ~LXThermometerOptionsDlg() override;
 
     // Activates the hidden radio of the second-axis group.
-    void SetDummyRadioButton(int radioControlID) override;
 
     GThermometerOptionsDlg& GetLogic() { return fLogic; }
     Gtk::Fixed& GetFixed() { return fFixed; }
@@ -41,7 +40,6 @@ private:
     Gtk::Label fBottomUnits;
     Gtk::Label fSecondAxisLabel;
     LXWidgetTriStateCheck fLogAxis;
-    std::map<int, Gtk::RadioButton*> fRadioMap;
     Gtk::RadioButton::Group fGroup;
     Gtk::RadioButton fHiddenRadio;
     Gtk::RadioButton fNone;

@@ -61,18 +61,12 @@ LXXOptionsDlg::LXXOptionsDlg(SGUIGraphCartesianXAxisOptions* options)
 
     AddStandardButtons(true, true, true, [this] { return fLogic.OnOK(); },
                        [] { OSDisplayHTMLHelpPage(GXOptionsDlg::kHelpPage); });
-    auto guarded = [this](void (GXOptionsDlg::*handler)()) {
-        return [this, handler] {
-            if (!IsSuppressed())
-                (fLogic.*handler)();
-        };
-    };
-    fScaling.signal_changed().connect(guarded(&GXOptionsDlg::OnScalingChanged));
-    fRotation.signal_changed().connect(guarded(&GXOptionsDlg::OnRotationChanged));
-    fLog.signal_clicked().connect(guarded(&GXOptionsDlg::OnLogAxisChanged));
-    fAllMajorTicks.signal_clicked().connect(guarded(&GXOptionsDlg::OnAllMajorTicksClicked));
-    fLeft.signal_changed().connect(guarded(&GXOptionsDlg::OnLeftChanged));
-    fRight.signal_changed().connect(guarded(&GXOptionsDlg::OnRightChanged));
+    fScaling.signal_changed().connect(Forward(fLogic, &GXOptionsDlg::OnScalingChanged));
+    fRotation.signal_changed().connect(Forward(fLogic, &GXOptionsDlg::OnRotationChanged));
+    fLog.signal_clicked().connect(Forward(fLogic, &GXOptionsDlg::OnLogAxisChanged));
+    fAllMajorTicks.signal_clicked().connect(Forward(fLogic, &GXOptionsDlg::OnAllMajorTicksClicked));
+    fLeft.signal_changed().connect(Forward(fLogic, &GXOptionsDlg::OnLeftChanged));
+    fRight.signal_changed().connect(Forward(fLogic, &GXOptionsDlg::OnRightChanged));
     show_all_children();
     fLogic.Initialize(GetPlatformWindow(), options);
 }

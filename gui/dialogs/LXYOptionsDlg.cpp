@@ -33,17 +33,11 @@ LXYOptionsDlg::LXYOptionsDlg(SGUIGraphCartesianYAxisOptions* options)
 
     AddStandardButtons(true, true, true, [this] { return fLogic.OnOK(); },
                        [] { OSDisplayHTMLHelpPage(GYOptionsDlg::kHelpPage); });
-    auto guarded = [this](void (GYOptionsDlg::*handler)()) {
-        return [this, handler] {
-            if (!IsSuppressed())
-                (fLogic.*handler)();
-        };
-    };
-    fScaling.signal_changed().connect(guarded(&GYOptionsDlg::OnScalingChanged));
-    fLabel.signal_changed().connect(guarded(&GYOptionsDlg::OnLabelChanged));
-    fLog.signal_clicked().connect(guarded(&GYOptionsDlg::OnLogAxisChanged));
-    fBottom.signal_changed().connect(guarded(&GYOptionsDlg::OnBottomChanged));
-    fTop.signal_changed().connect(guarded(&GYOptionsDlg::OnTopChanged));
+    fScaling.signal_changed().connect(Forward(fLogic, &GYOptionsDlg::OnScalingChanged));
+    fLabel.signal_changed().connect(Forward(fLogic, &GYOptionsDlg::OnLabelChanged));
+    fLog.signal_clicked().connect(Forward(fLogic, &GYOptionsDlg::OnLogAxisChanged));
+    fBottom.signal_changed().connect(Forward(fLogic, &GYOptionsDlg::OnBottomChanged));
+    fTop.signal_changed().connect(Forward(fLogic, &GYOptionsDlg::OnTopChanged));
     show_all_children();
     fLogic.Initialize(GetPlatformWindow(), options);
 }

@@ -77,19 +77,8 @@ protected:
         fLogic->Initialize(fHost->GetPlatformWindow(), fOptions.get(), number);
     }
     HeadlessDialog::Control& C(int id) { return fHost->Get(id); }
-    cppstring Active(int id)
-    {
-        const HeadlessDialog::Control& c = C(id);
-        return c.activeRow < 0 ? L"<none>" : c.items[size_t(c.activeRow)];
-    }
-    int Row(int id, const cppstring& text)
-    {
-        const HeadlessDialog::Control& c = C(id);
-        for (size_t i = 0; i < c.items.size(); ++i)
-            if (c.items[i] == text)
-                return int(i);
-        return -1;
-    }
+    cppstring Active(int id) { return C(id).ActiveItem(); }
+    int Row(int id, const cppstring& text) { return C(id).RowOf(text); }
 
     ScopedTopLevelFolder fTop{TestTopLevelFolder()};
     ScopedAppBrain fBrain;

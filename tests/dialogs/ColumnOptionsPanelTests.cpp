@@ -31,13 +31,7 @@ std::vector<cppstring> StringRun(const wchar_t* firstKey, int count)
     return texts;
 }
 
-int RowOf(const HeadlessDialog::Control& c, const cppstring& text)
-{
-    for (size_t i = 0; i < c.items.size(); ++i)
-        if (c.items[i] == text)
-            return int(i);
-    return -1;
-}
+int RowOf(const HeadlessDialog::Control& c, const cppstring& text) { return c.RowOf(text); }
 
 class ColumnOptionsPage : public testing::Test
 {

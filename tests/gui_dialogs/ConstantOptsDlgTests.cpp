@@ -174,10 +174,7 @@ TEST_F(ControlOptionsDialog, TextThatIsNoNumberIsRefusedAtOK)
             host.UserType(ControlIds::kIncrementEntryID, c.increment);
         ScriptedDialogs dialogs;
         EXPECT_FALSE(host.PressOK());
-        std::vector<cppstring> expected;
-        for (const wchar_t* key : c.keys)
-            expected.push_back(S(key));
-        EXPECT_EQ(expected, Messages(dialogs));
+        EXPECT_EQ(ShippedTexts(c.keys), Messages(dialogs));
         EXPECT_EQ(c.focus, host.focused);
         EXPECT_EQ(0u, fBrain.Get()->GetUndoCount());
     }

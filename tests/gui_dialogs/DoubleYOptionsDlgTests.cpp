@@ -133,10 +133,7 @@ TEST_F(DoubleYOptionsDialog, TheLimitChecksAndUntouchedLimits)
         c.work(host);
         ScriptedDialogs dialogs;
         EXPECT_EQ(c.accepted, logic.OnOK());
-        std::vector<cppstring> expected;
-        for (const wchar_t* key : c.keys)
-            expected.push_back(S(key));
-        EXPECT_EQ(expected, Texts(dialogs));
+        EXPECT_EQ(ShippedTexts(c.keys), Texts(dialogs));
         if (c.accepted)
         {
             EXPECT_EQ(8.000000000000002, record.rightYAxis.max) << "kept exactly";

@@ -461,10 +461,7 @@ TEST_F(FitSideDialogs, BadValuesAndIncrementsAreToldInRowOrder)
             Type(view, t.first, t.second);
         ScriptedDialogs answers;
         EXPECT_EQ(view.GetLogic().OnOK(), c.messages.empty());
-        std::vector<cppstring> wanted;
-        for (const wchar_t* key : c.messages)
-            wanted.push_back(S(key));
-        EXPECT_EQ(Messages(answers), wanted);
+        EXPECT_EQ(Messages(answers), ShippedTexts(c.messages));
         if (c.focus != 0)
         {
             EXPECT_EQ(Focused(view), FindControl(view, c.focus));

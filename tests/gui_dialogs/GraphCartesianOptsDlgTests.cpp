@@ -243,10 +243,7 @@ TEST_F(GraphOptionsPages, EachPartsRefusalKeepsTheDialogOpenAndTheFirstStopsTheR
         look.GetControls();
         axes.GetControls();
         EXPECT_EQ(c.accepted, shell.OnOK());
-        std::vector<cppstring> expected;
-        for (const wchar_t* key : c.keys)
-            expected.push_back(S(key));
-        EXPECT_EQ(expected, Texts(dialogs));
+        EXPECT_EQ(ShippedTexts(c.keys), Texts(dialogs));
         EXPECT_EQ(c.accepted ? 1 : 0, GGraphCartesianOptsDlg::GetLastPage()) << "only an accepted OK remembers";
         if (c.accepted)
         {

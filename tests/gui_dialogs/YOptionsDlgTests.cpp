@@ -133,10 +133,7 @@ TEST_F(YOptionsDialog, TheColumnsChecksAndLogChecksRunThroughOK)
         c.work(host);
         ScriptedDialogs dialogs(c.answers);
         EXPECT_EQ(c.accepted, logic.OnOK());
-        std::vector<cppstring> expected;
-        for (const wchar_t* key : c.keys)
-            expected.push_back(S(key));
-        EXPECT_EQ(expected, Texts(dialogs));
+        EXPECT_EQ(ShippedTexts(c.keys), Texts(dialogs));
     }
 }
 

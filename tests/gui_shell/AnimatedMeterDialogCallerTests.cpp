@@ -46,11 +46,7 @@ protected:
         }
         Page()->XInvalidateAllObjects();
         Run(100);
-        ScriptedDialogs dialogs;
-        EXPECT_TRUE(SaveAndReopen(fFiles.Path() + "animated.cmbl"));
-        fPage = fBrain.Get()->GetActivePage();
-        fPage->Show();
-        Run(300);
+        EXPECT_TRUE(ReopenFromFile(fFiles.Path() + "animated.cmbl"));
     }
 
     std::vector<GUIAnimatedMeter*> Meters() const
@@ -65,38 +61,11 @@ protected:
         GColumn* column = fBrain.Get()->GetDataWorld()->GetDataSet(L"Run 1")->FindColumnByName(name);
         return column != nullptr ? column->GetID() : 0;
     }
-    GRealPoint Middle(GUIAnimatedMeter* meter) const
-    {
-        const GRealRect r = meter->GetXBounds();
-        return GRealPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-    }
-    void DoubleClick(const GRealPoint& point)
-    {
-        const GXDevicePoint at = ToDevice(point);
-        Press(at.x, at.y);
-        Release(at.x, at.y);
-        Press(at.x, at.y);
-        Press(at.x, at.y, 1, 0, GDK_2BUTTON_PRESS);
-        Release(at.x, at.y);
-        Run(200);
-    }
     void Choose(const wchar_t* command)
     {
         ASSERT_TRUE(DispatchMenuCommand(command, false));
         DeliverAllPendingMessages();
         Run(200);
-    }
-    static void Click(LXDialog& view, int id)
-    {
-        auto* button = dynamic_cast<Gtk::Button*>(view.GetControl(id));
-        ASSERT_NE(nullptr, button) << id;
-        button->clicked();
-    }
-    static void Type(LXDialog& view, int id, const char* text)
-    {
-        auto* entry = dynamic_cast<Gtk::Entry*>(view.GetControl(id));
-        ASSERT_NE(nullptr, entry) << id;
-        entry->set_text(text);
     }
     static std::string Text(LXDialog& view, int id)
     {
@@ -194,7 +163,7 @@ TEST_F(AnimatedMeterCallers, ADoubleClickOpensTheDialogAndCancelChangesNothing)
         Click(view, AmIds::kVector1ID);
         Click(view, kDialogCancelControl);
     });
-    DoubleClick(Middle(meter));
+    DoubleClickAt(Middle(meter));
     SetNextDialogViewScript(nullptr);
     ASSERT_TRUE(ran) << "the double click opened the options dialog";
     EXPECT_EQ("-10", shownMin);

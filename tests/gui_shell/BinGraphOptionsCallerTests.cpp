@@ -53,11 +53,7 @@ protected:
         }
         Page()->XInvalidateAllObjects();
         Run(100);
-        ScriptedDialogs dialogs;
-        EXPECT_TRUE(SaveAndReopen(fFiles.Path() + "spectrum.cmbl"));
-        fPage = fBrain.Get()->GetActivePage();
-        fPage->Show();
-        Run(300);
+        EXPECT_TRUE(ReopenFromFile(fFiles.Path() + "spectrum.cmbl"));
     }
     ~BinGraphOptionsCallers() override { SetNextDialogViewScript(nullptr); }
 
@@ -76,13 +72,7 @@ protected:
     // A double click, as the toolkit delivers it, away from the plotted points.
     void DoubleClick(GUIObject* graph)
     {
-        const GXDevicePoint at = ToDevice(InPlot(graph));
-        Press(at.x, at.y);
-        Release(at.x, at.y);
-        Press(at.x, at.y);
-        Press(at.x, at.y, 1, 0, GDK_2BUTTON_PRESS);
-        Release(at.x, at.y);
-        Run(200);
+        DoubleClickAt(InPlot(graph));
         DeliverAllPendingMessages();
     }
     // Selected as the person selects it here: a double click, its dialog
@@ -98,12 +88,6 @@ protected:
         auto* entry = dynamic_cast<Gtk::Entry*>(view.GetControl(id));
         ASSERT_NE(nullptr, entry) << id;
         entry->set_text(text);
-    }
-    static void Click(LXDialog& view, int id)
-    {
-        auto* button = dynamic_cast<Gtk::Button*>(view.GetControl(id));
-        ASSERT_NE(nullptr, button) << id;
-        button->clicked();
     }
     uint32_t Undos() const { return fBrain.Get()->GetUndoCount(); }
 

@@ -81,11 +81,7 @@ protected:
         graph->showPointProtectors = true;
         Page()->XInvalidateAllObjects();
         Run(100);
-        ScriptedDialogs dialogs;
-        EXPECT_TRUE(SaveAndReopen(fFiles.Path() + "two runs.cmbl"));
-        fPage = fBrain.Get()->GetActivePage();
-        fPage->Show();
-        Run(300);
+        EXPECT_TRUE(ReopenFromFile(fFiles.Path() + "two runs.cmbl"));
         fBoxes.reset(new ScriptedDialogs);
     }
     ~CalcColumnDialogCallers() override
@@ -105,16 +101,6 @@ protected:
     {
         const std::vector<uint32_t> ids = Page()->GetDescendantIDsOfType(type);
         return ids.size() == 1 ? dynamic_cast<T*>(FindObjectByID(ids[0])) : nullptr;
-    }
-    void DoubleClickAt(const GRealPoint& page)
-    {
-        const GXDevicePoint at = ToDevice(page);
-        Press(at.x, at.y);
-        Release(at.x, at.y);
-        Press(at.x, at.y);
-        Press(at.x, at.y, 1, 0, GDK_2BUTTON_PRESS);
-        Release(at.x, at.y);
-        Run(200);
     }
     // A double click on the table's header over the column.
     void DoubleClickHeader(GUITable* table, uint32_t columnID)
@@ -157,12 +143,6 @@ protected:
         Run(200);
     }
     static Gtk::Entry* Entry(LXDialog& view, int id) { return dynamic_cast<Gtk::Entry*>(view.GetControl(id)); }
-    static void Click(LXDialog& view, int id)
-    {
-        auto* button = dynamic_cast<Gtk::Button*>(view.GetControl(id));
-        ASSERT_NE(nullptr, button) << id;
-        button->clicked();
-    }
     // OK, which must close the dialog: a refusal (told in a box) is
     // reported, then Cancel ends the run.
     void ClickOK(LXDialog& view)

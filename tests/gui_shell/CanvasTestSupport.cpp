@@ -1,6 +1,7 @@
 #include "tests/gui_shell/CanvasTestSupport.h"
 
 #include "core/objects/GMessenger.h"
+#include "gui/dialogs/LXDialog.h"
 #include "gui/shell/LXMainWindow.h"
 
 namespace
@@ -66,6 +67,50 @@ void CanvasTest::ClickAt(const GRealPoint& point, guint state)
     const GXDevicePoint device = ToDevice(point);
     Press(device.x, device.y, 1, state);
     Release(device.x, device.y, 1, state);
+}
+
+bool CanvasTest::ReopenFromFile(const std::string& path)
+{
+    bool reopened = false;
+    {
+        ScriptedDialogs dialogs;
+        reopened = SaveAndReopen(path);
+    }
+    fPage = fBrain.Get()->GetActivePage();
+    fPage->Show();
+    Run(300);
+    return reopened;
+}
+
+GRealPoint CanvasTest::Middle(const GUIObject* object)
+{
+    const GRealRect r = object->GetXBounds();
+    return GRealPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+}
+
+void CanvasTest::DoubleClickAt(const GRealPoint& point, int settleMilliseconds)
+{
+    const GXDevicePoint at = ToDevice(point);
+    Press(at.x, at.y);
+    Release(at.x, at.y);
+    Press(at.x, at.y);
+    Press(at.x, at.y, 1, 0, GDK_2BUTTON_PRESS);
+    Release(at.x, at.y);
+    Run(settleMilliseconds);
+}
+
+void CanvasTest::Click(LXDialog& view, int id)
+{
+    auto* button = dynamic_cast<Gtk::Button*>(view.GetControl(id));
+    ASSERT_NE(nullptr, button) << id;
+    button->clicked();
+}
+
+void CanvasTest::Type(LXDialog& view, int id, const char* text)
+{
+    auto* entry = dynamic_cast<Gtk::Entry*>(view.GetControl(id));
+    ASSERT_NE(nullptr, entry) << id;
+    entry->set_text(text);
 }
 
 bool CanvasTest::Key(guint keyValue, guint state)

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "core/app/GApplicationBrain.h"
@@ -21,6 +22,8 @@
 #include "tests/support/GtkTestSupport.h"
 #include "tests/support/KelmoraTestSupport.h"
 #include "gui/shell/LXPage.h"
+
+class LXDialog;
 
 // What a page object was handed.
 struct SeenRecord
@@ -79,6 +82,20 @@ public:
     GXDevicePoint ToDevice(const GRealPoint& point) const;
     // A click (press and release) at the page point.
     void ClickAt(const GRealPoint& point, guint state = 0);
+    // The person works on the document as it comes from its file: saved to
+    // the path and opened again (with no questions answered), its current
+    // page shown.  True when it was saved and read.
+    bool ReopenFromFile(const std::string& path);
+    // The middle of the object's bounds.
+    static GRealPoint Middle(const GUIObject* object);
+    // A double click at the page point as the toolkit reports one (press,
+    // release, press, double press, release), then the main loop for that
+    // long.
+    void DoubleClickAt(const GRealPoint& point, int settleMilliseconds = 200);
+    // The person's click on a button of a live dialog view and typing into
+    // its entry; a control of the ID that is none fails the test.
+    static void Click(LXDialog& view, int id);
+    static void Type(LXDialog& view, int id, const char* text);
 
 protected:
     ScopedAppBrain fBrain;

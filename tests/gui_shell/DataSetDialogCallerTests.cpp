@@ -56,12 +56,7 @@ protected:
         graph->SyncLegendHelper();
         Page()->XInvalidateAllObjects();
         Run(100);
-        // The person works on the document as it comes from its file.
-        ScriptedDialogs dialogs;
-        EXPECT_TRUE(SaveAndReopen(fFiles.Path() + "two runs.cmbl"));
-        fPage = fBrain.Get()->GetActivePage();
-        fPage->Show();
-        Run(300);
+        EXPECT_TRUE(ReopenFromFile(fFiles.Path() + "two runs.cmbl"));
     }
 
     GDataWorld* World() const { return fBrain.Get()->GetDataWorld(); }
@@ -89,13 +84,7 @@ protected:
             auto* column = dynamic_cast<GColumn*>(FindObjectByID(table->ColumnAtPoint(GRealPoint(x, y))));
             if (column == nullptr || column->GetDataSetName() != dataSetName)
                 continue;
-            const GXDevicePoint at = ToDevice(GRealPoint(bounds.left + x + 0.03, bounds.top + y));
-            Press(at.x, at.y);
-            Release(at.x, at.y);
-            Press(at.x, at.y);
-            Press(at.x, at.y, 1, 0, GDK_2BUTTON_PRESS);
-            Release(at.x, at.y);
-            Run(200);
+            DoubleClickAt(GRealPoint(bounds.left + x + 0.03, bounds.top + y));
             return;
         }
         ADD_FAILURE() << "no column of " << ConvertWideToUTF8(dataSetName) << " under the band";
@@ -123,12 +112,6 @@ protected:
         auto* entry = dynamic_cast<Gtk::Entry*>(view.GetControl(GDataSetOptionsDlg::kNameEditID));
         ASSERT_NE(nullptr, entry);
         entry->set_text(name);
-    }
-    static void Click(LXDialog& view, int id)
-    {
-        auto* button = dynamic_cast<Gtk::Button*>(view.GetControl(id));
-        ASSERT_NE(nullptr, button) << id;
-        button->clicked();
     }
 
     TempFolder fFiles;

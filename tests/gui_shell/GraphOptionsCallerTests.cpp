@@ -48,11 +48,7 @@ protected:
         }
         Page()->XInvalidateAllObjects();
         Run(100);
-        ScriptedDialogs dialogs;
-        EXPECT_TRUE(SaveAndReopen(fFiles.Path() + "graphs.cmbl"));
-        fPage = fBrain.Get()->GetActivePage();
-        fPage->Show();
-        Run(300);
+        EXPECT_TRUE(ReopenFromFile(fFiles.Path() + "graphs.cmbl"));
         for (uint32_t id : Page()->GetDescendantIDsOfType(kStdTypePageGraphCartesian))
             fGraphs.push_back(dynamic_cast<GUIGraphCartesian*>(FindObjectByID(id)));
     }
@@ -67,22 +63,11 @@ protected:
         EXPECT_NE(nullptr, widget) << id;
         return widget;
     }
-    static void Click(LXDialog& view, int id)
-    {
-        if (auto* button = Control<Gtk::Button>(view, id))
-            button->clicked();
-    }
     // A double click on the graph's plot away from its points.
     void DoubleClickGraph(GUIGraphCartesian* graph)
     {
         const GRealRect bounds = graph->GetXBounds();
-        const GXDevicePoint at = ToDevice(GRealPoint(bounds.left + 0.4 * bounds.GetWidth(), bounds.top + 0.15 * bounds.GetHeight()));
-        Press(at.x, at.y);
-        Release(at.x, at.y);
-        Press(at.x, at.y);
-        Press(at.x, at.y, 1, 0, GDK_2BUTTON_PRESS);
-        Release(at.x, at.y);
-        Run(200);
+        DoubleClickAt(GRealPoint(bounds.left + 0.4 * bounds.GetWidth(), bounds.top + 0.15 * bounds.GetHeight()));
     }
 
     TempFolder fFiles;

@@ -48,12 +48,7 @@ protected:
         graph->AddTrace(position->GetID(), time->GetID());
         Page()->XInvalidateAllObjects();
         Run(100);
-        // The person works on the document as it comes from its file.
-        ScriptedDialogs dialogs;
-        EXPECT_TRUE(SaveAndReopen(fFiles.Path() + "run.cmbl"));
-        fPage = Brain()->GetActivePage();
-        fPage->Show();
-        Run(300);
+        EXPECT_TRUE(ReopenFromFile(fFiles.Path() + "run.cmbl"));
     }
     GApplicationBrain* Brain() const { return fBrain.Get(); }
     GUIGraphCartesian* Graph() const
@@ -94,15 +89,7 @@ protected:
     }
     void DoubleClick(GUIObject* object)
     {
-        const GRealRect shown = object->GetXBounds();
-        const GXDevicePoint at =
-            ToDevice(GRealPoint((shown.left + shown.right) / 2, (shown.top + shown.bottom) / 2));
-        Press(at.x, at.y);
-        Release(at.x, at.y);
-        Press(at.x, at.y);
-        Press(at.x, at.y, 1, 0, GDK_2BUTTON_PRESS);
-        Release(at.x, at.y);
-        Run(200);
+        DoubleClickAt(Middle(object));
         DeliverAllPendingMessages();
     }
     // A right-button press on the box, not selected before: its menu pops up

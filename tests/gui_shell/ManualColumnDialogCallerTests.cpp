@@ -78,11 +78,7 @@ protected:
         table->SetShownColumns(shown, true);
         Page()->XInvalidateAllObjects();
         Run(100);
-        ScriptedDialogs dialogs;
-        ASSERT_TRUE(SaveAndReopen(fFiles.Path() + "two runs.cmbl"));
-        fPage = fBrain.Get()->GetActivePage();
-        fPage->Show();
-        Run(300);
+        ASSERT_TRUE(ReopenFromFile(fFiles.Path() + "two runs.cmbl"));
     }
     GUITable* Table() const
     {
@@ -108,13 +104,7 @@ protected:
         {
             if (table->ColumnAtPoint(GRealPoint(x, y)) != target->GetID())
                 continue;
-            const GXDevicePoint at = ToDevice(GRealPoint(bounds.left + x + 0.03, bounds.top + y));
-            Press(at.x, at.y);
-            Release(at.x, at.y);
-            Press(at.x, at.y);
-            Press(at.x, at.y, 1, 0, GDK_2BUTTON_PRESS);
-            Release(at.x, at.y);
-            Run(200);
+            DoubleClickAt(GRealPoint(bounds.left + x + 0.03, bounds.top + y));
             return;
         }
         ADD_FAILURE() << "the column is not under the header band";
@@ -139,18 +129,6 @@ protected:
                 return;
             }
         ADD_FAILURE() << "no Column Options item for " << ConvertWideToUTF8(columnName);
-    }
-    static void Click(LXDialog& view, int id)
-    {
-        auto* button = dynamic_cast<Gtk::Button*>(view.GetControl(id));
-        ASSERT_NE(nullptr, button) << id;
-        button->clicked();
-    }
-    static void Type(LXDialog& view, int id, const char* text)
-    {
-        auto* entry = dynamic_cast<Gtk::Entry*>(view.GetControl(id));
-        ASSERT_NE(nullptr, entry) << id;
-        entry->set_text(text);
     }
     static std::string Text(LXDialog& view, int id)
     {

@@ -44,11 +44,7 @@ protected:
         AddModelBox(graph, position, GRealRect(5.0, 1.0, 7.5, 2.2), false);
         Page()->XInvalidateAllObjects();
         Run(100);
-        ScriptedDialogs dialogs;
-        EXPECT_TRUE(SaveAndReopen(fFiles.Path() + "models.cmbl"));
-        fPage = Brain()->GetActivePage();
-        fPage->Show();
-        Run(300);
+        EXPECT_TRUE(ReopenFromFile(fFiles.Path() + "models.cmbl"));
         Brain()->ClearUndoHistory();
     }
     void AddModelBox(GUIGraphCartesian* graph, GColumn* y, const GRealRect& bounds, bool decimal)
@@ -86,14 +82,7 @@ protected:
     }
     void DoubleClick(GUIObject* object)
     {
-        const GRealRect shown = object->GetXBounds();
-        const GXDevicePoint at = ToDevice(GRealPoint((shown.left + shown.right) / 2, (shown.top + shown.bottom) / 2));
-        Press(at.x, at.y);
-        Release(at.x, at.y);
-        Press(at.x, at.y);
-        Press(at.x, at.y, 1, 0, GDK_2BUTTON_PRESS);
-        Release(at.x, at.y);
-        Run(200);
+        DoubleClickAt(Middle(object));
         DeliverAllPendingMessages();
     }
     void Command(const wchar_t* command)
@@ -113,18 +102,6 @@ protected:
         OSGetControlText(view.GetPlatformWindow(), id, &text);
         return ConvertWideToUTF8(text);
     }
-    static void Type(LXDialog& view, int id, const char* text)
-    {
-        auto* entry = dynamic_cast<Gtk::Entry*>(view.GetControl(id));
-        ASSERT_NE(entry, nullptr) << id;
-        entry->set_text(text);
-    }
-    static void ClickControl(LXDialog& view, int id)
-    {
-        auto* button = dynamic_cast<Gtk::Button*>(view.GetControl(id));
-        ASSERT_NE(nullptr, button) << id;
-        button->clicked();
-    }
 
     TempFolder fFiles;
 };
@@ -138,7 +115,7 @@ TEST_F(ManualFitCallers, ADoubleClickOpensTheManualOptionsOfTheBox)
     SetNextDialogViewScript([&](LXDialog& view) {
         title = view.get_title();
         Type(view, M::kFirstValueID, "9");
-        ClickControl(view, kDialogCancelControl);
+        Click(view, kDialogCancelControl);
     });
     Select({});
     DoubleClick(boxes[1]);
@@ -197,10 +174,10 @@ TEST_F(ManualFitCallers, TheOptionsCommandOnBothBoxesKeepsEachPrecisionKind)
         SetNextDialogViewScript([&](LXDialog& appearance) {
             appearanceTitle = appearance.get_title();
             dynamic_cast<Gtk::ComboBox*>(appearance.GetControl(GAppearanceDlg::kTextColorComboID))->set_active(9);
-            ClickControl(appearance, kDialogOKControl);
+            Click(appearance, kDialogOKControl);
         });
-        ClickControl(view, M::kAppearanceID);
-        ClickControl(view, kDialogOKControl);
+        Click(view, M::kAppearanceID);
+        Click(view, kDialogOKControl);
     });
     Select({boxes[0], boxes[1]});
     Command(L"HCOp");

@@ -56,11 +56,7 @@ protected:
         }
         Page()->XInvalidateAllObjects();
         Run(100);
-        ScriptedDialogs dialogs;
-        EXPECT_TRUE(SaveAndReopen(fFiles.Path() + "shapes.cmbl"));
-        fPage = fBrain.Get()->GetActivePage();
-        fPage->Show();
-        Run(300);
+        EXPECT_TRUE(ReopenFromFile(fFiles.Path() + "shapes.cmbl"));
     }
     template <class T> T* Only(int type) const
     {
@@ -74,13 +70,7 @@ protected:
     }
     void DoubleClick(const GRealPoint& point)
     {
-        const GXDevicePoint at = ToDevice(point);
-        Press(at.x, at.y);
-        Release(at.x, at.y);
-        Press(at.x, at.y);
-        Press(at.x, at.y, 1, 0, GDK_2BUTTON_PRESS);
-        Release(at.x, at.y);
-        Run(300);
+        DoubleClickAt(point, 300);
         DeliverAllPendingMessages();
     }
     // Selects the object with a click on its edge area.
@@ -94,12 +84,6 @@ protected:
         ASSERT_TRUE(DispatchMenuCommand(command, false));
         DeliverAllPendingMessages();
         Run(100);
-    }
-    static void Click(LXDialog& view, int id)
-    {
-        auto* button = dynamic_cast<Gtk::Button*>(view.GetControl(id));
-        ASSERT_NE(nullptr, button) << id;
-        button->clicked();
     }
     static void ChooseRow(LXDialog& view, int id, int row)
     {

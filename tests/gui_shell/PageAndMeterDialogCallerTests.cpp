@@ -51,11 +51,7 @@ protected:
         AddMeter(kStdTypePageGauge, GRealRect(0.5, 2.0, 2.5, 4.0), pressure);
         AddMeter(kStdTypePageThermometer, GRealRect(3.0, 2.0, 4.0, 5.0), temperature);
         Run(100);
-        ScriptedDialogs dialogs;
-        EXPECT_TRUE(SaveAndReopen(fFiles.Path() + "meters.cmbl"));
-        fPage = fBrain.Get()->GetActivePage();
-        fPage->Show();
-        Run(300);
+        EXPECT_TRUE(ReopenFromFile(fFiles.Path() + "meters.cmbl"));
         // A dialog no script works is cancelled rather than left waiting.
         fUnscripted = std::make_unique<ScriptedDialogs>(std::vector<int>{}, -6);
     }
@@ -81,26 +77,11 @@ protected:
         GColumn* column = meter->GetColumn();
         return column != nullptr ? column->GetName() : cppstring();
     }
-    static GRealPoint Middle(const GUIObject* object)
-    {
-        const GRealRect r = object->GetXBounds();
-        return GRealPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-    }
     // A single click reaches the page once the double-click time is over.
     void ClickOn(const GUIObject* object, guint state = 0)
     {
         ClickAt(Middle(object), state);
         Run(700);
-    }
-    void DoubleClickAt(const GRealPoint& point)
-    {
-        const GXDevicePoint at = ToDevice(point);
-        Press(at.x, at.y);
-        Release(at.x, at.y);
-        Press(at.x, at.y);
-        Press(at.x, at.y, 1, 0, GDK_2BUTTON_PRESS);
-        Release(at.x, at.y);
-        Run(200);
     }
     void Choose(const wchar_t* command)
     {
@@ -114,11 +95,6 @@ protected:
         EXPECT_NE(nullptr, widget) << id;
         return widget;
     }
-    static void Click(LXDialog& view, int id)
-    {
-        if (auto* button = Control<Gtk::Button>(view, id))
-            button->clicked();
-    }
     static int ComboRow(LXDialog& view, int id)
     {
         auto* combo = Control<Gtk::ComboBox>(view, id);
@@ -128,11 +104,6 @@ protected:
     {
         if (auto* combo = Control<Gtk::ComboBox>(view, id))
             combo->set_active(row);
-    }
-    static void TypeInto(LXDialog& view, int id, const char* text)
-    {
-        if (auto* entry = Control<Gtk::Entry>(view, id))
-            entry->set_text(text);
     }
 
     TempFolder fFiles;
@@ -193,8 +164,8 @@ TEST_F(PageAndMeterCallers, ADoubleClickOnAGaugeSetsItsRangeThroughTheView)
     SetNextDialogViewScript([&](LXDialog& view) {
         ran = true;
         EXPECT_EQ("Gauge Options", std::string(view.get_title()));
-        TypeInto(view, GGaugeOptionsDlg::kLeftID, "0");
-        TypeInto(view, GGaugeOptionsDlg::kRightID, "5");
+        Type(view, GGaugeOptionsDlg::kLeftID, "0");
+        Type(view, GGaugeOptionsDlg::kRightID, "5");
         Click(view, kDialogOKControl);
     });
     DoubleClickAt(Middle(gauges[0]));
@@ -214,7 +185,7 @@ TEST_F(PageAndMeterCallers, TheThermometerOptionsCommandSetsTheSecondAxis)
     const uint32_t undo = fBrain.Get()->GetUndoCount();
     SetNextDialogViewScript([&](LXDialog& view) {
         Click(view, GThermometerOptionsDlg::kFahrenheitID);
-        TypeInto(view, GThermometerOptionsDlg::kTopID, "60");
+        Type(view, GThermometerOptionsDlg::kTopID, "60");
         Click(view, kDialogOKControl);
     });
     Choose(L"TmOp");
@@ -230,7 +201,7 @@ TEST_F(PageAndMeterCallers, NewPageAsACopyAfterTheFirstAndCancelAddsNone)
     const size_t objects = Page()->GetChildCount();
     const uint32_t undo = fBrain.Get()->GetUndoCount();
     SetNextDialogViewScript([&](LXDialog& view) {
-        TypeInto(view, GAddNewPageDlg::kTitleID, "Never");
+        Type(view, GAddNewPageDlg::kTitleID, "Never");
         Click(view, kDialogCancelControl);
     });
     Choose(L"NwPg");
@@ -335,7 +306,7 @@ TEST_F(PageAndMeterCallers, PageOptionsFromTheMenuAndFromADoubleClickOnTheBarePa
     SetNextDialogViewScript([&](LXDialog& view) {
         ran = true;
         EXPECT_EQ(1 + 8, ComboRow(view, GPageOptionsDlg::kColorComboID)) << "the colour just chosen";
-        TypeInto(view, GPageOptionsDlg::kTitleID, "Gas laws");
+        Type(view, GPageOptionsDlg::kTitleID, "Gas laws");
         Click(view, kDialogOKControl);
     });
     DoubleClickAt(GRealPoint(7.0, 6.0));

@@ -67,13 +67,7 @@ protected:
     void DoubleClickControl()
     {
         const GRealRect r = fControl->GetXBounds();
-        const GXDevicePoint at = ToDevice(GRealPoint(r.left + 0.3, (r.top + r.bottom) / 2));
-        Press(at.x, at.y);
-        Release(at.x, at.y);
-        Press(at.x, at.y);
-        Press(at.x, at.y, 1, 0, GDK_2BUTTON_PRESS);
-        Release(at.x, at.y);
-        Run(200);
+        DoubleClickAt(GRealPoint(r.left + 0.3, (r.top + r.bottom) / 2));
     }
     static std::vector<double> Values(GColumn* column) { return CellValues(column); }
     static void TypeAsPerson(LXDialog& view, int id, const char* text)
@@ -82,12 +76,6 @@ protected:
         ASSERT_NE(nullptr, entry) << id;
         entry->grab_focus();
         entry->set_text(text);
-    }
-    static void Click(LXDialog& view, int id)
-    {
-        auto* button = dynamic_cast<Gtk::Button*>(view.GetControl(id));
-        ASSERT_NE(nullptr, button) << id;
-        button->clicked();
     }
 
     GColumn* fScaled = nullptr;

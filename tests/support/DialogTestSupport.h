@@ -54,6 +54,17 @@ public:
         bool known[5] = {true, true, true, true, true};
         bool showSizeAndStyle = true;
         std::function<void()> handler;
+
+        // The active row's item, "<none>" for no row.
+        cppstring ActiveItem() const { return activeRow < 0 ? L"<none>" : items[size_t(activeRow)]; }
+        // The first row holding the item, -1 for none.
+        int RowOf(const cppstring& item) const
+        {
+            for (size_t i = 0; i < items.size(); ++i)
+                if (items[i] == item)
+                    return int(i);
+            return -1;
+        }
     };
 
     HeadlessDialog();

@@ -23,6 +23,14 @@ class GDataSet;
 
 // The shipped text of a key; a UTF-8 text as a wide one.
 inline cppstring S(const wchar_t* key) { return GetStringByKey(key); }
+// The shipped texts of the keys, in order.
+inline std::vector<cppstring> ShippedTexts(const std::vector<const wchar_t*>& keys)
+{
+    std::vector<cppstring> texts;
+    for (const wchar_t* key : keys)
+        texts.push_back(S(key));
+    return texts;
+}
 inline cppstring Wide(const std::string& text) { return ConvertUTF8ToWide(text); }
 
 // Failure messages show texts as UTF-8.

@@ -61,51 +61,59 @@ template <class Record> GOptionsDialogEditor<Record>& EditorOf()
     return editor;
 }
 
-GShownDialog ShownAs(const wchar_t* kind, int type)
+const std::vector<cppstring> kWithHelp = {L"Help", L"Cancel", L"OK"};
+const std::vector<cppstring> kWithoutHelp = {L"Cancel", L"OK"};
+
+GShownDialog ShownAs(const wchar_t* kind, const cppstring& title, const std::vector<cppstring>& buttons)
 {
     GShownDialog shown;
     shown.kind = kind;
-    shown.title = GetStdTypeName(type);
-    shown.buttons = {L"Cancel", L"OK"};
+    shown.title = title;
+    shown.buttons = buttons;
     return shown;
 }
 
-// The editor works on a copy: a cancelled dialog leaves the record as it was.
-template <class Record> bool RunByHook(const wchar_t* kind, int type, Record* options)
+bool AnsweredOKByHook(const GShownDialog& shown)
 {
-    if (options == nullptr)
-        return false;
-    GShownDialog shown = ShownAs(kind, type);
+    int response = Gtk::RESPONSE_CANCEL;
+    return AnswerDialogByHook(shown, &response) && response == Gtk::RESPONSE_OK;
+}
+
+// The editor works on a copy: a cancelled dialog leaves the record as it was.
+template <class Record> bool RunByHook(const GShownDialog& shown, Record* options)
+{
     Record edited = *options;
     if (EditorOf<Record>())
         EditorOf<Record>()(&edited);
-    int response = Gtk::RESPONSE_CANCEL;
-    if (!AnswerDialogByHook(shown, &response) || response != Gtk::RESPONSE_OK)
+    if (!AnsweredOKByHook(shown))
         return false;
     *options = edited;
     return true;
 }
-// The real view over the record in place, shown as the kind; test
-// programs without a toolkit (no main window) go through the editor.
-template <class View, class Record, class... Parts>
-bool RunView(const wchar_t* kind, int type, Record* options, Parts*... parts)
+// Shown as the kind under its type's name.
+template <class Record> bool RunByHook(const wchar_t* kind, int type, Record* options)
 {
     if (options == nullptr)
         return false;
-    if (!CanUseToolkit() || GetMainWindow() == nullptr)
-        return RunByHook(kind, type, options);
-    GShownDialog shown;
-    shown.kind = kind;
-    shown.title = GetStdTypeName(type);
-    shown.buttons = {L"Help", L"Cancel", L"OK"};
-    View view(parts...);
-    return view.RunModal(shown);
+    return RunByHook(ShownAs(kind, GetStdTypeName(type), kWithoutHelp), options);
 }
-
 
 // Test programs without a toolkit or a main window answer through the
 // hook; the running program shows the view.
 bool HasViews() { return CanUseToolkit() && GetMainWindow() != nullptr; }
+
+// The real view over the record in place (made of the parts), shown as the
+// kind under the title; without views the editor works under the type's
+// name.
+template <class View, class Record, class... Parts>
+bool RunView(const wchar_t* kind, int type, const cppstring& title, Record* options, Parts&&... parts)
+{
+    if (options == nullptr || !HasViews())
+        return RunByHook(kind, type, options);
+    View view(std::forward<Parts>(parts)...);
+    return view.RunModal(ShownAs(kind, title, kWithHelp));
+}
+
 // Runs the view on a working copy, taken back only on OK: Cancel changes nothing.
 template <class View, class Record> bool RunViewOnCopy(const GShownDialog& shown, Record* options)
 {
@@ -116,16 +124,15 @@ template <class View, class Record> bool RunViewOnCopy(const GShownDialog& shown
     *options = working;
     return true;
 }
-
-// An analysis box's view, shown as its kind with its type's name.
-template <class View, class Record> bool RunBoxView(const wchar_t* kind, int type, Record* options,
-                                                    std::vector<cppstring> buttons)
+// The same shown as the kind under the title; without views the editor
+// works under the type's name.
+template <class View, class Record>
+bool RunViewOnCopy(const wchar_t* kind, int type, const cppstring& title, Record* options,
+                   const std::vector<cppstring>& buttons = kWithHelp)
 {
-    GShownDialog shown;
-    shown.kind = kind;
-    shown.title = GetStdTypeName(type);
-    shown.buttons = std::move(buttons);
-    return RunViewOnCopy<View>(shown, options);
+    if (options == nullptr || !HasViews())
+        return RunByHook(kind, type, options);
+    return RunViewOnCopy<View>(ShownAs(kind, title, buttons), options);
 }
 }   // namespace
 
@@ -155,106 +162,84 @@ template void SetOptionsDialogEditor(GOptionsDialogEditor<SGUIHelperDataAppearan
 
 bool OSGraphCartesianOptionsDialog(SGUIGraphCartesianMultiDlgOptions* options)
 {
-    return RunView<LXGraphCartesianOptsLiteDlg>(L"GGraphCartesianOptionsDlg", kStdTypePageGraphCartesian, options,
+    const int type = kStdTypePageGraphCartesian;
+    return RunView<LXGraphCartesianOptsLiteDlg>(L"GGraphCartesianOptionsDlg", type, GetStdTypeName(type), options,
                                                 options);
 }
 
 bool OSXOptionsDialog(SGUIGraphCartesianMultiDlgOptions* options)
 {
-    return RunView<LXXOptionsDlg>(L"GXAxisOptionsDlg", kStdTypePageGraphCartesian, options,
+    const int type = kStdTypePageGraphCartesian;
+    return RunView<LXXOptionsDlg>(L"GXAxisOptionsDlg", type, GetStdTypeName(type), options,
                                   options != nullptr ? &options->xAxis : nullptr);
 }
 
 bool OSYOptionsDialog(SGUIGraphCartesianMultiDlgOptions* options)
 {
-    return RunView<LXYOptionsDlg>(L"GYAxisOptionsDlg", kStdTypePageGraphCartesian, options,
+    const int type = kStdTypePageGraphCartesian;
+    return RunView<LXYOptionsDlg>(L"GYAxisOptionsDlg", type, GetStdTypeName(type), options,
                                   options != nullptr ? &options->yAxis : nullptr);
 }
 
 bool OSDoubleYOptionsDialog(SGUIGraphCartesianMultiDlgOptions* options)
 {
-    return RunView<LXDoubleYOptionsDlg>(L"GDoubleYAxisOptionsDlg", kStdTypePageGraphCartesian, options,
+    const int type = kStdTypePageGraphCartesian;
+    return RunView<LXDoubleYOptionsDlg>(L"GDoubleYAxisOptionsDlg", type, GetStdTypeName(type), options,
                                         options != nullptr ? &options->rightYAxis : nullptr,
                                         options != nullptr ? &options->yAxis : nullptr);
 }
 
-// Test programs without a toolkit (no main window) go through the editor.
 bool OSGraphHistogramOptionsDialog(SGUIGraphHistogramOptions* options)
 {
-    if (options == nullptr || !CanUseToolkit() || GetMainWindow() == nullptr)
-        return RunByHook(L"GGraphHistogramOptionsDlg", kStdTypePageGraphHistogram, options);
-    GShownDialog shown;
-    shown.kind = L"GGraphHistogramOptionsDlg";
-    shown.title = GetStringByKey(L"IDSX_GRAPH_HISTOGRAM_OPTIONS");
-    shown.buttons = {L"Help", L"Cancel", L"OK"};
-    LXGraphHistogramOptsDlg view(shown.title, options);
-    return view.RunModal(shown);
+    const cppstring title = GetStringByKey(L"IDSX_GRAPH_HISTOGRAM_OPTIONS");
+    return RunView<LXGraphHistogramOptsDlg>(L"GGraphHistogramOptionsDlg", kStdTypePageGraphHistogram, title, options,
+                                            title, options);
 }
 
 bool OSGraphFFTOptionsDialog(SGUIGraphFFTOptions* options)
 {
-    if (options == nullptr || !CanUseToolkit() || GetMainWindow() == nullptr)
-        return RunByHook(L"GGraphFFTOptionsDlg", kStdTypePageGraphFFT, options);
-    GShownDialog shown;
-    shown.kind = L"GGraphFFTOptionsDlg";
-    shown.title = L"FFT Graph Options";
-    shown.buttons = {L"Help", L"Cancel", L"OK"};
-    LXGraphFFTOptionsDlg view(options);
-    return view.RunModal(shown);
+    return RunView<LXGraphFFTOptionsDlg>(L"GGraphFFTOptionsDlg", kStdTypePageGraphFFT, L"FFT Graph Options", options,
+                                         options);
 }
 
 bool OSTableOptionsDialog(SGUITableDlgOptions* options)
 {
-    if (options == nullptr || !CanUseToolkit() || GetMainWindow() == nullptr)
-        return RunByHook(L"GTableOptionsDlg", kStdTypePageTable, options);
-    GShownDialog shown;
-    shown.kind = L"GTableOptionsDlg";
-    shown.title = L"Table Options";
-    shown.buttons = {L"Help", L"Cancel", L"OK"};
-    return RunViewOnCopy<LXTableOptionsLiteDlg>(shown, options);
+    return RunViewOnCopy<LXTableOptionsLiteDlg>(L"GTableOptionsDlg", kStdTypePageTable, L"Table Options", options);
 }
 
 bool OSDigitalMeterOptionsDialog(SGUIDigitalMeterDlgOptions* options)
 {
-    return RunView<LXDigitalMeterOptionsLiteDlg>(L"GDigitalMeterOptionsDlg", kStdTypePageDigitalMeter, options, options);
+    const int type = kStdTypePageDigitalMeter;
+    return RunView<LXDigitalMeterOptionsLiteDlg>(L"GDigitalMeterOptionsDlg", type, GetStdTypeName(type), options,
+                                                 options);
 }
 
 bool OSThermometerOptionsDialog(SGUIThermometerDlgOptions* options)
 {
-    return RunView<LXThermometerOptionsDlg>(L"GThermometerOptionsDlg", kStdTypePageThermometer, options, options);
+    const int type = kStdTypePageThermometer;
+    return RunView<LXThermometerOptionsDlg>(L"GThermometerOptionsDlg", type, GetStdTypeName(type), options, options);
 }
 
 bool OSGaugeOptionsDialog(SGUIGaugeDlgOptions* options)
 {
-    return RunView<LXGaugeOptionsDlg>(L"GGaugeOptionsDlg", kStdTypePageGauge, options, options);
+    const int type = kStdTypePageGauge;
+    return RunView<LXGaugeOptionsDlg>(L"GGaugeOptionsDlg", type, GetStdTypeName(type), options, options);
 }
 
 bool OSAnimatedMeterOptionsDialog(SGUIAnimatedMeterDlgOptions* options)
 {
-    // Test programs without a toolkit fill the record through the editor.
-    if (!CanUseToolkit() || GetMainWindow() == nullptr || options == nullptr)
-        return RunByHook(L"GAnimatedMeterOptionsDlg", kStdTypePageAnimatedMeter, options);
-    GShownDialog shown;
-    shown.kind = L"GAnimatedMeterOptionsDlg";
-    shown.title = GetStdTypeName(kStdTypePageAnimatedMeter);
-    shown.buttons = {L"Help", L"Cancel", L"OK"};
-    LXAnimatedMeterOptionsDlg view(options);
-    return view.RunModal(shown);
+    const int type = kStdTypePageAnimatedMeter;
+    return RunView<LXAnimatedMeterOptionsDlg>(L"GAnimatedMeterOptionsDlg", type, GetStdTypeName(type), options,
+                                              options);
 }
 
 bool OSAnimatedPointDialog(SGUIAnimatedMeterDlgOptions* options)
 {
     if (options == nullptr)
         return false;
-    GShownDialog shown;
-    shown.kind = L"GAnimatedPointDlg";
-    shown.title = L"Animate the Point";
-    shown.buttons = {L"Cancel", L"OK"};
+    const GShownDialog shown = ShownAs(L"GAnimatedPointDlg", L"Animate the Point", kWithoutHelp);
     if (!CanUseToolkit())
-    {
-        int response = Gtk::RESPONSE_CANCEL;
-        return AnswerDialogByHook(shown, &response) && response == Gtk::RESPONSE_OK;
-    }
+        return AnsweredOKByHook(shown);
     LXAnimatedPointDlg view(options);
     return view.RunModal(shown);
 }
@@ -263,82 +248,57 @@ bool OSAnimatedVectorDialog(SGUIAnimatedMeterDlgOptions* options, int vectorNumb
 {
     if (options == nullptr || vectorNumber < 1 || vectorNumber > 3)
         return false;
-    GShownDialog shown;
-    shown.kind = L"GAnimatedVectorDlg";
-    shown.title = L"Define a Vector";
+    GShownDialog shown = ShownAs(L"GAnimatedVectorDlg", L"Define a Vector", kWithoutHelp);
     shown.detail = std::to_wstring(vectorNumber);
-    shown.buttons = {L"Cancel", L"OK"};
     if (!CanUseToolkit())
-    {
-        int response = Gtk::RESPONSE_CANCEL;
-        return AnswerDialogByHook(shown, &response) && response == Gtk::RESPONSE_OK;
-    }
+        return AnsweredOKByHook(shown);
     LXAnimatedVectorDlg view(options, vectorNumber);
     return view.RunModal(shown);
 }
 
 bool OSTextOptionsDialog(SGUITextDlgOptions* options)
 {
-    if (options == nullptr || !CanUseToolkit() || GetMainWindow() == nullptr)
-        return RunByHook(L"GTextOptionsDlg", kStdTypePageText, options);
-    GShownDialog shown;
-    shown.kind = L"GTextOptionsDlg";
-    shown.title = L"Text Options";
-    shown.buttons = {L"Help", L"Cancel", L"OK"};
-    return RunViewOnCopy<LXTextOptionsDlg>(shown, options);
+    return RunViewOnCopy<LXTextOptionsDlg>(L"GTextOptionsDlg", kStdTypePageText, L"Text Options", options);
 }
 
 bool OSTextAnnotationOptionsDialog(SGUITextAnnotationDlgOptions* options)
 {
-    if (options == nullptr || !CanUseToolkit() || GetMainWindow() == nullptr)
-        return RunByHook(L"GTextAnnotationOptionsDlg", kStdTypePageTextAnnotation, options);
-    GShownDialog shown;
-    shown.kind = L"GTextAnnotationOptionsDlg";
-    shown.title = L"Text Annotation Options";
-    shown.buttons = {L"Help", L"Cancel", L"OK"};
-    return RunViewOnCopy<LXTextAnnotOptionsLiteDlg>(shown, options);
+    return RunViewOnCopy<LXTextAnnotOptionsLiteDlg>(L"GTextAnnotationOptionsDlg", kStdTypePageTextAnnotation,
+                                                    L"Text Annotation Options", options);
 }
 
 bool OSOvalAndRectOptionsDialog(SGUIOvalAndRectDlgOptions* options)
 {
     const int type = options != nullptr && options->isRectangle ? kStdTypePageRectangle : kStdTypePageOval;
-    if (options == nullptr || !CanUseToolkit() || GetMainWindow() == nullptr)
-        return RunByHook(L"GOvalAndRectOptionsDlg", type, options);
-    GShownDialog shown;
-    shown.kind = L"GOvalAndRectOptionsDlg";
-    shown.title = GetStdTypeName(type);
-    shown.buttons = {L"Help", L"Cancel", L"OK"};
-    return RunViewOnCopy<LXOvalAndRectOptionsDlg>(shown, options);
+    return RunViewOnCopy<LXOvalAndRectOptionsDlg>(L"GOvalAndRectOptionsDlg", type, GetStdTypeName(type), options);
 }
 
 bool OSHelperIntegralOptionsDialog(SGUIHelperDataIntegralDlgOptions* options)
 {
-    if (options == nullptr || !HasViews())
-        return RunByHook(L"GHelperIntegralOptionsDlg", kStdTypePageHelperDataIntegral, options);
-    return RunBoxView<LXHelperIntegralOptionsDlg>(L"GHelperIntegralOptionsDlg", kStdTypePageHelperDataIntegral, options, {L"Help", L"Cancel", L"OK"});
+    const int type = kStdTypePageHelperDataIntegral;
+    return RunViewOnCopy<LXHelperIntegralOptionsDlg>(L"GHelperIntegralOptionsDlg", type, GetStdTypeName(type),
+                                                     options);
 }
 
 bool OSHelperStatisticsOptionsDialog(SGUIHelperDataStatisticsDlgOptions* options)
 {
-    if (options == nullptr || !HasViews())
-        return RunByHook(L"GHelperStatisticsOptionsDlg", kStdTypePageHelperDataStatistics, options);
-    return RunBoxView<LXHelperStatisticsOptionsDlg>(L"GHelperStatisticsOptionsDlg", kStdTypePageHelperDataStatistics, options, {L"Help", L"Cancel", L"OK"});
+    const int type = kStdTypePageHelperDataStatistics;
+    return RunViewOnCopy<LXHelperStatisticsOptionsDlg>(L"GHelperStatisticsOptionsDlg", type, GetStdTypeName(type),
+                                                       options);
 }
 
 bool OSHelperExamineOptionsDialog(SGUIHelperPointsTangentDlgOptions* options)
 {
-    if (options == nullptr || !HasViews())
-        return RunByHook(L"GHelperExamineOptionsDlg", kStdTypePageHelperPointsTangent, options);
-    return RunBoxView<LXHelperExamineOptionsDlg>(L"GHelperExamineOptionsDlg", kStdTypePageHelperPointsTangent, options,
-                                              {L"Cancel", L"OK"});
+    const int type = kStdTypePageHelperPointsTangent;
+    return RunViewOnCopy<LXHelperExamineOptionsDlg>(L"GHelperExamineOptionsDlg", type, GetStdTypeName(type), options,
+                                                    kWithoutHelp);
 }
 
 bool OSHelperLegendOptionsDialog(SGUIHelperLegendDlgOptions* options)
 {
-    if (options == nullptr || !HasViews())
-        return RunByHook(L"GHelperLegendOptionsDlg", kStdTypePageHelperLegend, options);
-    return RunBoxView<LXHelperLegendOptionsDlg>(L"GHelperLegendOptionsDlg", kStdTypePageHelperLegend, options,
-                                             {L"Cancel", L"OK"});
+    const int type = kStdTypePageHelperLegend;
+    return RunViewOnCopy<LXHelperLegendOptionsDlg>(L"GHelperLegendOptionsDlg", type, GetStdTypeName(type), options,
+                                                   kWithoutHelp);
 }
 
 bool OSHelperInterpCalcOptionsDialog(SGUIHelperDataInterpCalcDlgOptions* options)
@@ -346,69 +306,43 @@ bool OSHelperInterpCalcOptionsDialog(SGUIHelperDataInterpCalcDlgOptions* options
     if (options == nullptr)
         return false;
     // Shown by its kind with the live result line as text.
-    GShownDialog shown;
-    shown.kind = L"GUIHelperDataInterpCalcDlg";
-    shown.title = GetStdTypeName(kStdTypePageHelperDataInterpCalc);
+    GShownDialog shown =
+        ShownAs(L"GUIHelperDataInterpCalcDlg", GetStdTypeName(kStdTypePageHelperDataInterpCalc), kWithHelp);
     shown.text = GUIHelperDataInterpCalc::GetPreviewText(*options);
-    shown.buttons = {L"Help", L"Cancel", L"OK"};
     if (HasViews())
         return RunViewOnCopy<LXHelperInterpCalcOptionsDlg>(shown, options);
-    SGUIHelperDataInterpCalcDlgOptions edited = *options;
-    if (EditorOf<SGUIHelperDataInterpCalcDlgOptions>())
-        EditorOf<SGUIHelperDataInterpCalcDlgOptions>()(&edited);
-    int response = Gtk::RESPONSE_CANCEL;
-    if (!AnswerDialogByHook(shown, &response) || response != Gtk::RESPONSE_OK)
-        return false;
-    *options = edited;
-    return true;
+    return RunByHook(shown, options);
 }
 
 bool OSConstantOptionsDialog(SGUIConstantDlgOptions* options)
 {
-    if (options == nullptr || !HasViews())
-        return RunByHook(L"GConstantOptionsDlg", kStdTypePageConstant, options);
-    GShownDialog shown = ShownAs(L"GConstantOptionsDlg", kStdTypePageConstant);
-    shown.buttons = {L"Help", L"Cancel", L"OK"};
-    return RunViewOnCopy<LXConstantOptsDlg>(shown, options);
+    const int type = kStdTypePageConstant;
+    return RunViewOnCopy<LXConstantOptsDlg>(L"GConstantOptionsDlg", type, GetStdTypeName(type), options);
 }
 
 bool OSHelperCurveFitOptionsDialog(SGUIHelperDataCurveFitDlgOptions* options, bool linearFit)
 {
-    if (options == nullptr || !HasViews())
-        return RunByHook(L"GHelperCurveFitOptionsDlg", kStdTypePageHelperDataCurveFit, options);
+    const int type = kStdTypePageHelperDataCurveFit;
     if (linearFit)
-        return RunBoxView<LXHelperLinearFitOptionsDlg>(L"GHelperCurveFitOptionsDlg", kStdTypePageHelperDataCurveFit, options, {L"Help", L"Cancel", L"OK"});
-    return RunBoxView<LXHelperCurveFitOptionsDlg>(L"GHelperCurveFitOptionsDlg", kStdTypePageHelperDataCurveFit, options,
-                                               {L"Help", L"Cancel", L"OK"});
+        return RunViewOnCopy<LXHelperLinearFitOptionsDlg>(L"GHelperCurveFitOptionsDlg", type, GetStdTypeName(type),
+                                                          options);
+    return RunViewOnCopy<LXHelperCurveFitOptionsDlg>(L"GHelperCurveFitOptionsDlg", type, GetStdTypeName(type),
+                                                     options);
 }
 
 bool OSManualCurveFitOptionsDialog(SGUIHelperDataCurveFitDlgOptions* options)
 {
-    if (options == nullptr || !HasViews())
-        return RunByHook(L"GManualCurveFitOptionsDlg", kStdTypePageHelperDataCurveFit, options);
-    return RunBoxView<LXManualCurveFitOptsDlg>(L"GManualCurveFitOptionsDlg", kStdTypePageHelperDataCurveFit, options,
-                                            {L"Help", L"Cancel", L"OK"});
+    const int type = kStdTypePageHelperDataCurveFit;
+    return RunViewOnCopy<LXManualCurveFitOptsDlg>(L"GManualCurveFitOptionsDlg", type, GetStdTypeName(type), options);
 }
 
 bool OSAppearanceDialog(int32_t kind, SGUIHelperDataAppearance* options)
 {
-    if (options == nullptr)
-        return false;
-    if (!CanUseToolkit() || GetMainWindow() == nullptr)
-        return RunByHook(L"GAppearanceDlg", kStdTypePageHelperDataCurveFit, options);
-    GShownDialog shown;
-    shown.kind = L"GAppearanceDlg";
-    shown.buttons = {L"Cancel", L"OK"};
+    const wchar_t* dialog = L"GAppearanceDlg";
+    const int type = kStdTypePageHelperDataCurveFit;
     if (kind == GAppearanceDlg::kSimpleTextView)
-    {
-        shown.title = L"Appearance";
-        return RunViewOnCopy<LXAppearanceSimpleTextDlg>(shown, options);
-    }
+        return RunViewOnCopy<LXAppearanceSimpleTextDlg>(dialog, type, L"Appearance", options, kWithoutHelp);
     if (kind == GAppearanceDlg::kSimpleText1ColorView)
-    {
-        shown.title = L"Appearance";
-        return RunViewOnCopy<LXAppearanceSimpleText1ColorDlg>(shown, options);
-    }
-    shown.title = L"Font and Color Appearance";
-    return RunViewOnCopy<LXAppearanceDlg>(shown, options);
+        return RunViewOnCopy<LXAppearanceSimpleText1ColorDlg>(dialog, type, L"Appearance", options, kWithoutHelp);
+    return RunViewOnCopy<LXAppearanceDlg>(dialog, type, L"Font and Color Appearance", options, kWithoutHelp);
 }

@@ -1,0 +1,60 @@
+// What the fuzz targets share: the application object over the
+// repository's shipped files, the trace output of one input kept off the
+// standard streams, and input bytes read as text.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <sstream>
+#include <string>
+
+#include "core/app/GApplicationBrain.h"
+#include "core/foundation/GTextUtils.h"
+#include "core/foundation/GTrace.h"
+#include "core/foundation/GUtils.h"
+#include "core/resources/GPreferences.h"
+#include "fuzz/FuzzScratchFolder.h"
+
+namespace fuzz
+{
+// Made on the first call, for the whole run: the shipped files are the
+// repository's; with a scratch name the preferences live in the run's
+// scratch folder (whose name holds it), else where they are.
+inline GApplicationBrain* Application(const char* scratchName = nullptr)
+{
+    static GApplicationBrain* brain = nullptr;
+    if (brain == nullptr)
+    {
+        OSSetTopLevelFolder(cppstring(L"" KELMORA_FUZZ_TOP));
+        if (scratchName != nullptr)
+            OSSetPreferencesHomeFolder(ConvertUTF8ToWide(ScratchFolder(scratchName)));
+        brain = new GApplicationBrain();
+    }
+    return brain;
+}
+
+// While it lives, trace lines go into a string of its own.
+class TraceCapture
+{
+public:
+    TraceCapture() { SetTraceDumpStream(&fTraces); }
+    ~TraceCapture() { SetTraceDumpStream(nullptr); }
+    TraceCapture(const TraceCapture&) = delete;
+    TraceCapture& operator=(const TraceCapture&) = delete;
+
+private:
+    std::wostringstream fTraces;
+};
+
+// The bytes as text: one character per byte, or read as UTF-8.
+inline cppstring BytesAsText(const uint8_t* data, size_t size, bool perByte)
+{
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    if (!perByte)
+        return ConvertUTF8ToWide(bytes);
+    cppstring text;
+    for (unsigned char c : bytes)
+        text += wchar_t(c);
+    return text;
+}
+}   // namespace fuzz

@@ -46,6 +46,31 @@ uint32_t IndexOf(const wchar_t* key)
 }
 
 bool TakesPower(int32_t type) { return type == kModelTypeFixedPower || type == kModelTypeInverseFixedPower; }
+
+// While it lives the box does not hear the preview's trace list change: a
+// trace of its own model coming or going leaves its data as they were, so
+// the box would only compute its fit again.
+class StBoxNotListening
+{
+public:
+    explicit StBoxNotListening(GUIHelperDataCurveFit* box)
+        : fBox(box), fReceived(box != nullptr && box->GetReceivesBroadcasts())
+    {
+        if (fBox != nullptr)
+            fBox->SetReceivesBroadcasts(false);
+    }
+    ~StBoxNotListening()
+    {
+        if (fBox != nullptr)
+            fBox->SetReceivesBroadcasts(fReceived);
+    }
+    StBoxNotListening(const StBoxNotListening&) = delete;
+    StBoxNotListening& operator=(const StBoxNotListening&) = delete;
+
+private:
+    GUIHelperDataCurveFit* fBox;
+    bool fReceived;
+};
 }   // namespace
 
 cppstring SpaceOutPlusSigns(const cppstring& text) { return ReplaceAll(text, L"+", L" + "); }
@@ -473,8 +498,12 @@ void GCurveFitDlg::CalculateFunction()
     }
     if (box->mFitValid && previewGraph != nullptr)
     {
-        box->AddFitTraceToGraph(previewGraph);
-        previewGraph->AddTrace(box->mFunctionModelID, previewGraph->GetBaseColumnID());
+        {
+            // The fit was just computed on these data.
+            StBoxNotListening quiet(box);
+            box->AddFitTraceToGraph(previewGraph);
+            previewGraph->AddTrace(box->mFunctionModelID, previewGraph->GetBaseColumnID());
+        }
         UpdateDialogAfterCalculation();
         RedrawPreview();
         fitDone = true;
@@ -647,6 +676,8 @@ bool GCurveFitDlg::OnOK()
 
 void GCurveFitDlg::OnCancel()
 {
+    // The box goes with its models: it computes nothing more.
+    StBoxNotListening quiet(info != nullptr ? info->curveFit : nullptr);
     for (uint32_t id : madeModelIDs)
         if (GFunctionModel* model = GUIHelperDataCurveFit::GetFunctionModelPtrFromID(id))
         {

@@ -227,6 +227,7 @@ void GCurveFitDlg::Initialize(void* view, SCurveFitDlgInfo* request, GUIGraph2D*
     const cppstring variable = box->GetShortVariableName();
     builtInForms.clear();
     builtInNames.clear();
+    listMade = false;
     for (uint32_t n = 0; n < builtInCount; ++n)
     {
         builtInForms.push_back(FormatEquationForDisplay(GetStringByIndex(first + n), variable));
@@ -710,15 +711,24 @@ void GCurveFitDlg::OnHelp() { OSDisplayHTMLHelpPage(kHelpPage); }
 
 void GCurveFitDlg::Refresh()
 {
-    equationForms = builtInForms;
-    equationNames = builtInNames;
     OSAssert(info->userEquations.size() == info->userDescriptions.size(), kFile, "Refresh", __LINE__);
     const cppstring variable = ShortVariableName();
-    const size_t users = std::min(info->userEquations.size(), info->userDescriptions.size());
-    for (size_t k = 0; k < users; ++k)
+    // The list is made again only when the user functions or the variable changed.
+    if (!listMade || listUserEquations != info->userEquations ||
+        listUserDescriptions != info->userDescriptions || listVariable != variable)
     {
-        equationForms.push_back(FormatEquationForDisplay(info->userEquations[k], variable));
-        equationNames.push_back(info->userDescriptions[k]);
+        equationForms = builtInForms;
+        equationNames = builtInNames;
+        const size_t users = std::min(info->userEquations.size(), info->userDescriptions.size());
+        for (size_t k = 0; k < users; ++k)
+        {
+            equationForms.push_back(FormatEquationForDisplay(info->userEquations[k], variable));
+            equationNames.push_back(info->userDescriptions[k]);
+        }
+        listUserEquations = info->userEquations;
+        listUserDescriptions = info->userDescriptions;
+        listVariable = variable;
+        listMade = true;
     }
     for (uint32_t row = 0; row < kRows; ++row)
     {

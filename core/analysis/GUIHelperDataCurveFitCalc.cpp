@@ -206,19 +206,35 @@ void GUIHelperDataCurveFit::GetCurveFitData(GUIGraph2D* graph, double* minX, dou
     world->GetValidPointsInRange(&pairs, base, traceColumnID, start, end, graph->GetBaseTimeOfDayOffset());
     const GFunctionModel* model = GetFunctionModelPtrFromID(mFunctionModelID);
     const int32_t flags = model != nullptr ? model->invalidDataFlags : 0;
-    x->reserve(pairs.size());
-    y->reserve(pairs.size());
+    const bool leaveZero = (flags & kInvalidDataZeroX) != 0;
+    const bool leaveNegative = (flags & kInvalidDataNegativeX) != 0;
+    // One pass into arrays of their final size, the extremes kept in locals.
+    x->resize(pairs.size());
+    y->resize(pairs.size());
+    double* xs = x->data();
+    double* ys = y->data();
+    size_t n = 0;
+    double lowX = *minX, highX = *maxX, lowY = *minY, highY = *maxY;
     for (const GRealPoint& p : pairs)
     {
-        if (((flags & kInvalidDataZeroX) != 0 && p.x == 0.0) || ((flags & kInvalidDataNegativeX) != 0 && p.x < 0.0))
+        if ((leaveZero && p.x == 0.0) || (leaveNegative && p.x < 0.0))
             continue;
-        *minX = std::min(*minX, p.x);
-        *maxX = std::max(*maxX, p.x);
-        *minY = std::min(*minY, p.y);
-        *maxY = std::max(*maxY, p.y);
-        x->push_back(p.x);
-        y->push_back(p.y);
+        // As std::min and std::max choose, written out so that the
+        // extremes stay in registers.
+        lowX = p.x < lowX ? p.x : lowX;
+        highX = highX < p.x ? p.x : highX;
+        lowY = p.y < lowY ? p.y : lowY;
+        highY = highY < p.y ? p.y : highY;
+        xs[n] = p.x;
+        ys[n] = p.y;
+        ++n;
     }
+    x->resize(n);
+    y->resize(n);
+    *minX = lowX;
+    *maxX = highX;
+    *minY = lowY;
+    *maxY = highY;
 }
 
 void GUIHelperDataCurveFit::Sort(std::vector<double>& x, std::vector<double>& y)

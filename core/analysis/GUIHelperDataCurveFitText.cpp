@@ -52,7 +52,15 @@ GFunctionModel* GUIHelperDataCurveFit::GetFunctionModelPtrFromID(uint32_t id)
     OSAssert(world != nullptr, "GUIHelperDataCurveFit", "GetFunctionModelPtrFromID", __LINE__);
     if (world == nullptr || id == 0)
         return nullptr;
-    GDataSet* fits = world->GetDataSet(GetCurveFitDataSetName());
+    // The name of the data set is looked up again only when the texts change.
+    static uint64_t namedAt = 0;
+    static cppstring name;
+    if (namedAt != GetStringTableGeneration())
+    {
+        name = GetCurveFitDataSetName();
+        namedAt = GetStringTableGeneration();
+    }
+    GDataSet* fits = world->GetDataSet(name);
     if (fits == nullptr)
         return nullptr;
     GStdObject* object = FindObjectByID(id);

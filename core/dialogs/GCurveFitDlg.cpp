@@ -46,6 +46,31 @@ uint32_t IndexOf(const wchar_t* key)
 }
 
 bool TakesPower(int32_t type) { return type == kModelTypeFixedPower || type == kModelTypeInverseFixedPower; }
+
+// While it lives the box does not hear the preview's trace list change: a
+// trace of its own model coming or going leaves its data as they were, so
+// the box would only compute its fit again.
+class StBoxNotListening
+{
+public:
+    explicit StBoxNotListening(GUIHelperDataCurveFit* box)
+        : fBox(box), fReceived(box != nullptr && box->GetReceivesBroadcasts())
+    {
+        if (fBox != nullptr)
+            fBox->SetReceivesBroadcasts(false);
+    }
+    ~StBoxNotListening()
+    {
+        if (fBox != nullptr)
+            fBox->SetReceivesBroadcasts(fReceived);
+    }
+    StBoxNotListening(const StBoxNotListening&) = delete;
+    StBoxNotListening& operator=(const StBoxNotListening&) = delete;
+
+private:
+    GUIHelperDataCurveFit* fBox;
+    bool fReceived;
+};
 }   // namespace
 
 cppstring SpaceOutPlusSigns(const cppstring& text) { return ReplaceAll(text, L"+", L" + "); }
@@ -202,6 +227,7 @@ void GCurveFitDlg::Initialize(void* view, SCurveFitDlgInfo* request, GUIGraph2D*
     const cppstring variable = box->GetShortVariableName();
     builtInForms.clear();
     builtInNames.clear();
+    listMade = false;
     for (uint32_t n = 0; n < builtInCount; ++n)
     {
         builtInForms.push_back(FormatEquationForDisplay(GetStringByIndex(first + n), variable));
@@ -473,8 +499,12 @@ void GCurveFitDlg::CalculateFunction()
     }
     if (box->mFitValid && previewGraph != nullptr)
     {
-        box->AddFitTraceToGraph(previewGraph);
-        previewGraph->AddTrace(box->mFunctionModelID, previewGraph->GetBaseColumnID());
+        {
+            // The fit was just computed on these data.
+            StBoxNotListening quiet(box);
+            box->AddFitTraceToGraph(previewGraph);
+            previewGraph->AddTrace(box->mFunctionModelID, previewGraph->GetBaseColumnID());
+        }
         UpdateDialogAfterCalculation();
         RedrawPreview();
         fitDone = true;
@@ -647,6 +677,8 @@ bool GCurveFitDlg::OnOK()
 
 void GCurveFitDlg::OnCancel()
 {
+    // The box goes with its models: it computes nothing more.
+    StBoxNotListening quiet(info != nullptr ? info->curveFit : nullptr);
     for (uint32_t id : madeModelIDs)
         if (GFunctionModel* model = GUIHelperDataCurveFit::GetFunctionModelPtrFromID(id))
         {
@@ -679,15 +711,24 @@ void GCurveFitDlg::OnHelp() { OSDisplayHTMLHelpPage(kHelpPage); }
 
 void GCurveFitDlg::Refresh()
 {
-    equationForms = builtInForms;
-    equationNames = builtInNames;
     OSAssert(info->userEquations.size() == info->userDescriptions.size(), kFile, "Refresh", __LINE__);
     const cppstring variable = ShortVariableName();
-    const size_t users = std::min(info->userEquations.size(), info->userDescriptions.size());
-    for (size_t k = 0; k < users; ++k)
+    // The list is made again only when the user functions or the variable changed.
+    if (!listMade || listUserEquations != info->userEquations ||
+        listUserDescriptions != info->userDescriptions || listVariable != variable)
     {
-        equationForms.push_back(FormatEquationForDisplay(info->userEquations[k], variable));
-        equationNames.push_back(info->userDescriptions[k]);
+        equationForms = builtInForms;
+        equationNames = builtInNames;
+        const size_t users = std::min(info->userEquations.size(), info->userDescriptions.size());
+        for (size_t k = 0; k < users; ++k)
+        {
+            equationForms.push_back(FormatEquationForDisplay(info->userEquations[k], variable));
+            equationNames.push_back(info->userDescriptions[k]);
+        }
+        listUserEquations = info->userEquations;
+        listUserDescriptions = info->userDescriptions;
+        listVariable = variable;
+        listMade = true;
     }
     for (uint32_t row = 0; row < kRows; ++row)
     {

@@ -152,6 +152,10 @@ private:
     std::vector<cppstring> builtInNames;
     std::vector<cppstring> equationForms;
     std::vector<cppstring> equationNames;
+    // What the list above was made from.
+    bool listMade = false;
+    std::vector<cppstring> listUserEquations, listUserDescriptions;
+    cppstring listVariable;
     std::vector<int> fitTypeIDs;
     std::vector<int> coefValueIDs, coefNameIDs, coefUpIDs, coefDownIDs, coefDeltaIDs, equationRowIDs, descriptionIDs;
     bool fitDone = false;

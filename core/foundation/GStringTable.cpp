@@ -41,6 +41,7 @@ std::recursive_mutex& LoadLock()
 // Loading was begun (a failed or empty load is not tried again) and finished.
 std::atomic<bool> gLoadAttempted(false);
 std::atomic<bool> gLoadFinished(false);
+std::atomic<uint64_t> gGeneration(1);
 
 // Loads on the first lookup.  Another thread waits until the load is done;
 // lookups made by the load itself see the table as it stands.
@@ -90,6 +91,7 @@ cppstring MarkerText(const wchar_t* key, const GStringsReporter& reporter)
 // Reads the definitions of one strings file; counts them in *defined.
 bool ReadStrings(const cppstring& path, const GStringsReporter& reporter, size_t* defined)
 {
+    ++gGeneration;
     GFileRef ref;
     ref.SetPath(path);
     ref.SetEncoding(kFileEncodingUTF8);
@@ -207,6 +209,7 @@ void LoadStringTable(const std::vector<cppstring>& paths, const GStringsReporter
 
 void FinishStringTable(const GStringsReporter& reporter)
 {
+    ++gGeneration;
     cppstring ampersand = MarkerText(L"IDSX_AMPERSAND_SUB", reporter);
     cppstring okDone = MarkerText(L"IDSX_OK_DONE_SUB", reporter);
     cppstring okReplacement = MarkerText(L"IDSX_OK_REPLACEMENT", reporter);
@@ -361,11 +364,14 @@ std::vector<cppstring> GetStringTableKeys()
 
 size_t GetStringTableSize() { return Texts().size(); }
 
+uint64_t GetStringTableGeneration() { return gGeneration.load(); }
+
 void ResetStringTableForTesting()
 {
     std::lock_guard<std::recursive_mutex> lock(LoadLock());
     Texts().clear();
     Keys().clear();
+    ++gGeneration;
     gLoadAttempted = false;
     gLoadFinished = false;
 }

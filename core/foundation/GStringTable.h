@@ -49,5 +49,9 @@ std::vector<cppstring> GetStringTableKeys();
 
 // Number of texts in the table (0 before loading).
 size_t GetStringTableSize();
+// Changes whenever a text of the table may have changed (a file read, the
+// texts finished, the table emptied): what was made from the texts is
+// still good while it stays the same.
+uint64_t GetStringTableGeneration();
 // Empties the table so that the next lookup loads the files again (tests).
 void ResetStringTableForTesting();

@@ -230,6 +230,19 @@ private:
     bool fDerivativeTreesInRadians = true;
     mutable std::shared_ptr<const GCompiledExpression> fCompiledValue;
     mutable std::shared_ptr<const GCompiledExpression> fCompiledWithDerivatives;
+    // The last equation GetDisplayEquation made and everything it was made
+    // from: the tree's text, the variable, the switch, the decimal separator
+    // and the texts of the string table.
+    struct ShownEquation
+    {
+        cppstring treeText;
+        cppstring variableName;
+        bool removeMultiplySigns = false;
+        wchar_t separator = L'.';
+        uint64_t strings = 0;
+        cppstring text;
+    };
+    mutable ShownEquation fShown;
 };
 
 // A canonical equation (default variable, English names) as shown with the

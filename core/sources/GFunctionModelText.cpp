@@ -2,7 +2,9 @@
 // values of its coefficients and the short label of its fit.
 #include "core/sources/GFunctionModel.h"
 
+#include "core/app/GApplicationBrain.h"
 #include "core/math/GMathEngine.h"
+#include "core/resources/GPreferences.h"
 #include "core/foundation/GStringTable.h"
 #include "core/foundation/GTextUtils.h"
 #include "core/math/GTreeNode.h"
@@ -46,11 +48,23 @@ cppstring GFunctionModel::GetDisplayEquation(bool removeMultiplySigns, bool symb
 {
     if (fTree == nullptr)
         return fEquationText;
-    cppstring text;
-    GetTreeAsString(fTree, text, true, useTimeOffset, symbolicTimeOffset, timeOffset);
-    text = PrepareEquationText(text);
+    cppstring tree;
+    GetTreeAsString(fTree, tree, true, useTimeOffset, symbolicTimeOffset, timeOffset);
+    // The rest depends on the tree's text and the settings below only, but
+    // on the columns' names too once the text quotes one.
+    const GPreferences* preferences = GetAppPrefs();
+    const wchar_t separator = preferences != nullptr ? preferences->DecimalSeparator : L'.';
+    const uint64_t strings = GetStringTableGeneration();
+    const bool reusable = tree.find(L'"') == cppstring::npos;
+    if (reusable && fShown.strings == strings && fShown.separator == separator &&
+        fShown.removeMultiplySigns == removeMultiplySigns && fShown.treeText == tree &&
+        fShown.variableName == fVariableName)
+        return fShown.text;
+    cppstring text = PrepareEquationText(tree);
     if (removeMultiplySigns)
         text = RemoveMultiplySignsBeforeVariable(text, fVariableName);
+    if (reusable)
+        fShown = ShownEquation{tree, fVariableName, removeMultiplySigns, separator, strings, text};
     return text;
 }
 

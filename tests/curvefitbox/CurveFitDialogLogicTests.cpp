@@ -5,8 +5,11 @@
 #include "tests/curvefitbox/CurveFitBoxTestSupport.h"
 
 #include <cmath>
+#include <memory>
+#include <random>
 
 #include "core/dialogs/GCurveFitDlg.h"
+#include "core/foundation/GHooks.h"
 #include "core/objects/GTemporaryObjects.h"
 #include "core/pages/GPreviewGraphs.h"
 #include "core/resources/GPreferences.h"
@@ -254,6 +257,52 @@ TEST_F(CurveFitDialogLogic, CancelDeletesEveryModelTheDialogMade)
     }
     EXPECT_EQ(FitModels(), before);
     EXPECT_TRUE(Brain()->GetTemporaryObjects()->GetChildren().empty());
+}
+
+TEST_F(CurveFitDialogLogic, TryFitFitsOnceAsTheBoxItselfDoesAndCancelFitsNoMore)
+{
+    // Random numbers of one seed from each start, counted.
+    struct CountedRandom
+    {
+        void Start(uint32_t seed)
+        {
+            draws = 0;
+            auto generator = std::make_shared<std::mt19937>(seed);
+            SetRandomHook([this, generator] {
+                ++draws;
+                return int32_t((*generator)() >> 1);
+            });
+        }
+        ~CountedRandom() { SetRandomHook(GRandomHook()); }
+        uint64_t draws = 0;
+    } random;
+
+    uint64_t dialogDraws = 0;
+    std::vector<double> shown;
+    {
+        SCurveFitDlgInfo info = Request();
+        Open open(&info, true);
+        open.dialog.ChooseEquation(kModelTypeQuadratic);
+        random.Start(5);
+        open.dialog.Click(L::kTryFitID);
+        ASSERT_TRUE(info.curveFit->mFitValid);
+        dialogDraws = random.draws;
+        shown = info.curveFit->GetFunctionModel()->coefficients;
+        random.Start(5);
+        open.dialog.Click(L::kCancelID);
+    }
+    EXPECT_EQ(random.draws, 0u) << "Cancel fits nothing more";
+
+    // The box's own fit of the same points from the coefficients the dialog starts from.
+    GUIHelperDataCurveFit* own = NewFit(kModelTypeQuadratic, 0, {1, 1, 1});
+    own->SetFitType(1);
+    const std::pair<double, double> range = graph->GetFitRange(y->GetID());
+    random.Start(5);
+    own->SetTraceAndRange(range.first, range.second, y->GetID());
+    ASSERT_TRUE(own->mFitValid);
+    EXPECT_GT(random.draws, 0u);
+    EXPECT_EQ(dialogDraws, random.draws);
+    EXPECT_EQ(shown, own->GetFunctionModel()->coefficients);
 }
 
 TEST_F(CurveFitDialogLogic, TheListScrollsTheRememberedEquationIntoView)

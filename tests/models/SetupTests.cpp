@@ -3,6 +3,9 @@
 // variable, the texts shown for a model and its name after its equation.
 #include "tests/models/ModelsTestSupport.h"
 
+#include <functional>
+#include <iterator>
+
 namespace
 {
 class Setup : public ModelTest
@@ -234,6 +237,52 @@ TEST_F(Setup, TheTimeOffsetIsShownSymbolicallyOrAsANumber)
     model->timeOffset = 2.5;
     EXPECT_EQ(model->GetDisplayEquation(true, true), L"m*(t-t" + S(L"IDSX_TIME_OFFSET_T0") + L")+b");
     EXPECT_EQ(model->GetDisplayEquation(false, false), L"m*(t-2.5)+b");
+}
+
+TEST_F(Setup, TheShownEquationFollowsEachChangeOfWhatItShows)
+{
+    // One model asked again after each change shows what a new model with
+    // the same changes shows, and each change shows.
+    const struct
+    {
+        const char* change;
+        std::function<void(GFunctionModel*)> apply;
+        bool removeMultiplySigns, symbolicTimeOffset;
+    } steps[] = {
+        {"as set up", [](GFunctionModel*) {}, true, true},
+        {"the multiply signs kept", [](GFunctionModel*) {}, false, true},
+        {"a decimal comma", [](GFunctionModel*) { GetAppPrefs()->SetNumberLocale(CommaLocale()); }, true, true},
+        {"the point again", [](GFunctionModel*) { GetAppPrefs()->SetNumberLocale(std::locale::classic()); }, true,
+         true},
+        {"another variable", [](GFunctionModel* m) { m->SetVariableName(L"t"); }, true, true},
+        {"an offset shown as a number",
+         [](GFunctionModel* m) {
+             m->useTimeOffset = true;
+             m->timeOffset = 2.5;
+         },
+         true, false},
+        {"another offset", [](GFunctionModel* m) { m->timeOffset = 4.0; }, true, false},
+        {"another equation", [](GFunctionModel* m) { m->SetCustomEquation(L"A*sin(B*t)+C", L"t"); }, true, false},
+    };
+    auto setUp = [this] {
+        GFunctionModel* model = NewModel();
+        model->SetCustomEquation(L"A*x^1.5+B", L"x");
+        return model;
+    };
+    GFunctionModel* asked = setUp();
+    cppstring previous;
+    for (size_t i = 0; i < std::size(steps); ++i)
+    {
+        const auto& step = steps[i];
+        step.apply(asked);
+        const cppstring shown = asked->GetDisplayEquation(step.removeMultiplySigns, step.symbolicTimeOffset);
+        GFunctionModel* fresh = setUp();
+        for (size_t k = 0; k <= i; ++k)
+            steps[k].apply(fresh);
+        EXPECT_EQ(shown, fresh->GetDisplayEquation(step.removeMultiplySigns, step.symbolicTimeOffset)) << step.change;
+        EXPECT_NE(shown, previous) << step.change;
+        previous = shown;
+    }
 }
 
 TEST_F(Setup, CoefficientLabelsCarryTheTagNamesOfTheirType)

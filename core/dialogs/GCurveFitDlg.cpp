@@ -665,8 +665,12 @@ bool GCurveFitDlg::OnOK()
             holder->RemoveChildByID(id);
     }
     // The box leaves the preview: its trace goes onto the real graph anew.
+    // It keeps the fit the dialog shows rather than fit again.
     if (previewGraph != nullptr)
+    {
+        StBoxNotListening quiet(info->curveFit);
         previewGraph->RemoveTrace(info->curveFit->mFunctionModelID);
+    }
     info->curveFit->mFitTraceAdded = false;
     info->curveFit->SetSubordinateToID(0);
     // The models tried before the one kept are not wanted.

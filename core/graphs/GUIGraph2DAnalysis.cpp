@@ -333,6 +333,10 @@ bool GUIGraph2D::DoCurveFit(bool curveFitMode, bool* cancelled)
     GUIHelperDataCurveFit* fit = info.curveFit;
     if (confirmed && fit != nullptr)
     {
+        // The box keeps the fit the dialog showed: it does not hear its own
+        // trace join the graph and fit again.
+        const bool listened = fit->GetReceivesBroadcasts();
+        fit->SetReceivesBroadcasts(false);
         fit->SetHelperColor(GetStandardColor(kStandardColorBlack));
         if (brain != nullptr)
             brain->RecordComboUndo(GetStringByKey(L"IDSX_NEWHELPER"), false, false);
@@ -345,6 +349,7 @@ bool GUIGraph2D::DoCurveFit(bool curveFitMode, bool* cancelled)
             fit->AddFitTraceToGraph(this);
             if (GFunctionModel* model = fit->GetFunctionModel())
                 model->SetColor(GetStandardColor(kStandardColorBlack));
+            fit->SetReceivesBroadcasts(listened);
         }
         else
             DiscardFitBox(this, fit);

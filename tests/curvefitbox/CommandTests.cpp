@@ -11,6 +11,11 @@
 #include "core/objects/GTemporaryObjects.h"
 #include "tests/support/CurveFitDialogHost.h"
 
+#include <memory>
+#include <random>
+
+#include "core/foundation/GHooks.h"
+
 namespace
 {
 class FitCommand : public CurveFitBoxTest
@@ -157,6 +162,38 @@ TEST_F(FitCommand, ACancelledDialogLeavesNoBoxOrModelButKeepsTheFunctionsDefined
     }
     EXPECT_TRUE(Document()->CustomCurveFit.empty());
     EXPECT_TRUE(Document()->CustomCurveFitDescription.empty());
+}
+
+// The fit on the graph after OK is the one the dialog showed: nothing fits
+// again as the box moves from the preview onto the graph.
+TEST_F(FitCommand, TheBoxOnTheGraphKeepsTheFitTheDialogShowed)
+{
+    AllowAutomatic(true);
+    uint64_t draws = 0;
+    SetRandomHook([&draws, generator = std::make_shared<std::mt19937>(3)] {
+        ++draws;
+        return int32_t((*generator)() >> 1);
+    });
+    std::vector<double> shown;
+    uint64_t drawsAtOK = 0;
+    {
+        ScriptedCurveFitDialog dialog({[&](CurveFitDialogHost& d) {
+            d.ChooseEquation(kModelTypeQuadratic);
+            d.Click(GCurveFitDlg::kTryFitID);
+            ASSERT_NE(d.logic.GetFunctionModelPtr(), nullptr);
+            shown = d.logic.GetFunctionModelPtr()->coefficients;
+            drawsAtOK = draws;
+            d.Click(GCurveFitDlg::kOKID);
+        }});
+        ASSERT_TRUE(DispatchMenuCommand(L"CvFt", false));
+    }
+    SetRandomHook(GRandomHook());
+    const std::vector<GUIHelperDataCurveFit*> fits = Fits();
+    ASSERT_EQ(fits.size(), 1u);
+    ASSERT_NE(fits[0]->GetFunctionModel(), nullptr);
+    EXPECT_FALSE(shown.empty());
+    EXPECT_EQ(shown, fits[0]->GetFunctionModel()->coefficients);
+    EXPECT_EQ(drawsAtOK, draws) << "no fit after OK";
 }
 
 TEST_F(FitCommand, SeveralColumnsAreChosenFromOneAndCancellingEndsTheCommand)

@@ -305,6 +305,39 @@ TEST_F(CurveFitDialogLogic, TryFitFitsOnceAsTheBoxItselfDoesAndCancelFitsNoMore)
     EXPECT_EQ(shown, own->GetFunctionModel()->coefficients);
 }
 
+// OK keeps the fit the dialog shows: the box does not fit again as its trace
+// leaves the preview.
+TEST_F(CurveFitDialogLogic, OKKeepsTheFitTheDialogShows)
+{
+    struct CountedRandom
+    {
+        void Start(uint32_t seed)
+        {
+            draws = 0;
+            auto generator = std::make_shared<std::mt19937>(seed);
+            SetRandomHook([this, generator] {
+                ++draws;
+                return int32_t((*generator)() >> 1);
+            });
+        }
+        ~CountedRandom() { SetRandomHook(GRandomHook()); }
+        uint64_t draws = 0;
+    } random;
+
+    SCurveFitDlgInfo info = Request();
+    Open open(&info, true);
+    open.dialog.ChooseEquation(kModelTypeQuadratic);
+    random.Start(5);
+    open.dialog.Click(L::kTryFitID);
+    ASSERT_TRUE(info.curveFit->mFitValid);
+    const std::vector<double> shown = info.curveFit->GetFunctionModel()->coefficients;
+    random.Start(11);
+    open.dialog.Click(L::kOKID);
+    EXPECT_EQ(random.draws, 0u) << "OK fits nothing more";
+    ASSERT_NE(info.curveFit->GetFunctionModel(), nullptr);
+    EXPECT_EQ(shown, info.curveFit->GetFunctionModel()->coefficients);
+}
+
 TEST_F(CurveFitDialogLogic, TheListScrollsTheRememberedEquationIntoView)
 {
     Document()->CustomCurveFit = {L"A*x^3"};

@@ -71,6 +71,12 @@ cppstring ReplaceAllChecked(const cppstring& text, const cppstring& find, const 
     return ReplaceAll(text, find, replacement, allowedBefore, allowedAfter);
 }
 
+void ReplaceAllInPlace(cppstring& text, const cppstring& find, const cppstring& replacement)
+{
+    if (!find.empty() && text.find(find) != cppstring::npos)
+        text = ReplaceAll(text, find, replacement);
+}
+
 std::string ReplaceAllNarrow(const std::string& text, const std::string& find, const std::string& replacement)
 {
     if (text.empty() || find.empty())
@@ -962,13 +968,21 @@ const GNameRun kNameRuns[kNameConversionCount] = {
     {L"IDSX_PI", L"IDSX_USER_PARAMETER_LAST", L"IDSX_PI_ENGLISH", false},
 };
 
+// A conversion's name pairs in the order they are replaced, with the token
+// that stands for each pair while the conversion runs.
+struct GNameConversion
+{
+    GNameTranslationTable table;
+    std::vector<cppstring> tokens;
+};
+
 // Caches and tables filled on first use.  Lookups in the string table run
 // outside the lock (they may load the strings files or end the program).
 struct GTextConversionState
 {
     std::map<cppstring, cppstring> toEnglish;
     std::map<cppstring, cppstring> toLocalized;
-    std::shared_ptr<const GNameTranslationTable> tables[kNameConversionCount];
+    std::shared_ptr<const GNameConversion> tables[kNameConversionCount];
     std::shared_ptr<const std::pair<cppstring, cppstring>> fileNameTexts;   // disallowed, replacement
 };
 
@@ -1018,7 +1032,7 @@ template <class TwinOf> bool FindTwinText(const cppstring& text, TwinOf twinOf, 
     return false;
 }
 
-std::shared_ptr<const GNameTranslationTable> NameTable(int which)
+std::shared_ptr<const GNameConversion> NameTable(int which)
 {
     {
         std::lock_guard<std::mutex> lock(gTextConversionMutex);
@@ -1026,30 +1040,38 @@ std::shared_ptr<const GNameTranslationTable> NameTable(int which)
             return TextConversionState().tables[which];
     }
     const GNameRun& run = kNameRuns[which];
-    auto table = std::make_shared<const GNameTranslationTable>(
+    auto conversion = std::make_shared<GNameConversion>();
+    conversion->table =
         BuildNameTranslationTable(GetStringIndexByKey(run.firstLocalized), GetStringIndexByKey(run.endLocalized),
-                                  GetStringIndexByKey(run.firstEnglish), run.toLocalized));
+                                  GetStringIndexByKey(run.firstEnglish), run.toLocalized);
+    for (size_t n = 0; n < conversion->table.size(); ++n)
+        conversion->tokens.push_back(MakeReplacementToken(int(n)));
     std::lock_guard<std::mutex> lock(gTextConversionMutex);
     if (!TextConversionState().tables[which])
-        TextConversionState().tables[which] = table;
+        TextConversionState().tables[which] = conversion;
     return TextConversionState().tables[which];
 }
 
 cppstring ConvertNames(const cppstring& text, int which)
 {
-    std::shared_ptr<const GNameTranslationTable> table = NameTable(which);
+    std::shared_ptr<const GNameConversion> conversion = NameTable(which);
+    const GNameTranslationTable& table = conversion->table;
+    const std::vector<cppstring>& tokens = conversion->tokens;
     bool toLocalized = kNameRuns[which].toLocalized;
     cppstring result = text;
     // Tokens hold no letters, so no name is found inside an inserted one.
-    for (size_t n = 0; n < table->size(); ++n)
+    for (size_t n = 0; n < table.size(); ++n)
     {
-        const GNamePair& pair = (*table)[n];
-        result = ReplaceAll(result, toLocalized ? pair.english : pair.localized, MakeReplacementToken(int(n)));
+        const GNamePair& pair = table[n];
+        ReplaceAllInPlace(result, toLocalized ? pair.english : pair.localized, tokens[n]);
     }
-    for (size_t n = 0; n < table->size(); ++n)
+    // Every token holds the marker: without it there is nothing to put back.
+    if (result.find(kTokenMarker) == cppstring::npos)
+        return result;
+    for (size_t n = 0; n < table.size(); ++n)
     {
-        const GNamePair& pair = (*table)[n];
-        result = ReplaceAll(result, MakeReplacementToken(int(n)), toLocalized ? pair.localized : pair.english);
+        const GNamePair& pair = table[n];
+        ReplaceAllInPlace(result, tokens[n], toLocalized ? pair.localized : pair.english);
     }
     return result;
 }

@@ -23,6 +23,9 @@ cppstring ReplaceAllChecked(const cppstring& text, const cppstring& find, const 
                             const cppstring& allowedBefore = cppstring(),
                             const cppstring& allowedAfter = cppstring());
 std::string ReplaceAllNarrow(const std::string& text, const std::string& find, const std::string& replacement);
+// ReplaceAll without conditions, in place; the text stays untouched (not
+// copied) when find does not occur.
+void ReplaceAllInPlace(cppstring& text, const cppstring& find, const cppstring& replacement);
 
 cppstring JoinStrings(const std::vector<cppstring>& texts);
 cppstring RemoveCharacters(const cppstring& text, const cppstring& set);

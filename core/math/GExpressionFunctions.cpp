@@ -1,6 +1,7 @@
 #include "core/math/GExpressionFunctions.h"
 
 #include "core/foundation/GStringTable.h"
+#include "core/foundation/GTextUtils.h"
 #include "core/math/GTreeNode.h"
 
 namespace
@@ -172,6 +173,41 @@ static_assert(sizeof(kDisplayNameKeys) / sizeof(kDisplayNameKeys[0]) == kLastFun
 
 std::vector<std::string> gFunctionNameStack;
 
+// The English name of each row, in UTF-8, as the string table stood at the
+// generation; a row whose key is undefined is marked missing.  Parses run on
+// the main thread only.
+struct GEnglishName
+{
+    std::string name;
+    bool missing = false;
+};
+struct GEnglishNames
+{
+    bool made = false;
+    uint64_t generation = 0;
+    std::vector<GEnglishName> rows;   // one per row of the function table
+};
+GEnglishNames gEnglishNames;
+
+const std::vector<GEnglishName>& EnglishNames()
+{
+    const uint64_t generation = GetStringTableGeneration();
+    if (!gEnglishNames.made || gEnglishNames.generation != generation)
+    {
+        std::vector<GEnglishName> rows;
+        for (const GFunctionTableRow& row : kFunctionTable)
+        {
+            cppstring name;
+            const bool found = FindStringByKey(row.englishKey, &name);
+            rows.push_back({found ? ConvertWideToUTF8(name) : std::string(), !found});
+        }
+        gEnglishNames.rows = std::move(rows);
+        gEnglishNames.generation = generation;
+        gEnglishNames.made = true;
+    }
+    return gEnglishNames.rows;
+}
+
 const GFunctionTableRow* FindRowByCode(int32_t code)
 {
     for (const GFunctionTableRow& row : kFunctionTable)
@@ -204,9 +240,15 @@ int32_t GetFunctionArgumentCount(int32_t code)
 
 int LookUpFunctionName(int32_t& code, std::string& text, const std::string& name)
 {
+    const std::vector<GEnglishName>& english = EnglishNames();
+    const GEnglishName* englishName = english.data();
     for (const GFunctionTableRow& row : kFunctionTable)
     {
-        if (GetNarrowStringByKey(row.englishKey) == name)
+        // An undefined key is reported each time the search reaches it.
+        const bool matches =
+            englishName->missing ? GetNarrowStringByKey(row.englishKey) == name : englishName->name == name;
+        ++englishName;
+        if (matches)
         {
             code = row.nodeCode;
             gFunctionNameStack.push_back(name);

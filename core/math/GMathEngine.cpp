@@ -1,6 +1,8 @@
 #include "core/math/GMathEngine.h"
 
 #include <cwctype>
+#include <memory>
+#include <mutex>
 
 #include "core/app/GApplicationBrain.h"
 #include "core/foundation/GAssert.h"
@@ -39,6 +41,53 @@ cppstring Substituted(const wchar_t* messageKey, const wchar_t* placeholderKey, 
 {
     return ReplaceAll(GetStringByKey(messageKey), GetStringByKey(placeholderKey), value);
 }
+
+// The localized function names, each with its "(", longest first, and the
+// token of each position; made from the string table as it stands.
+struct GFunctionNames
+{
+    uint64_t generation = 0;
+    std::vector<cppstring> names;
+    std::vector<cppstring> tokens;
+};
+
+std::mutex gFunctionNamesMutex;
+std::shared_ptr<const GFunctionNames> gFunctionNames;
+
+std::shared_ptr<const GFunctionNames> BuildFunctionNames(uint64_t generation)
+{
+    auto built = std::make_shared<GFunctionNames>();
+    built->generation = generation;
+    std::vector<cppstring>& list = built->names;
+    const int32_t first = GetStringIndexByKey(L"IDSX_sin");
+    const int32_t end = GetStringIndexByKey(L"IDSX_last_function");
+    for (int32_t index = first; index < end; ++index)
+        list.push_back(GetStringByIndex(uint32_t(index)) + L"(");
+    // Exchange sort, longest first.
+    for (size_t i = 0; i + 1 < list.size(); ++i)
+        for (size_t j = i + 1; j < list.size(); ++j)
+            if (list[j].size() > list[i].size())
+                std::swap(list[i], list[j]);
+    for (size_t k = 0; k < list.size(); ++k)
+        built->tokens.push_back(FunctionToken(k));
+    return built;
+}
+
+// Made again only when the string table has changed since.
+std::shared_ptr<const GFunctionNames> FunctionNames()
+{
+    const uint64_t generation = GetStringTableGeneration();
+    {
+        std::lock_guard<std::mutex> lock(gFunctionNamesMutex);
+        if (gFunctionNames && gFunctionNames->generation == generation)
+            return gFunctionNames;
+    }
+    // The lookups run outside the lock (they may report a missing key).
+    std::shared_ptr<const GFunctionNames> built = BuildFunctionNames(generation);
+    std::lock_guard<std::mutex> lock(gFunctionNamesMutex);
+    gFunctionNames = built;
+    return built;
+}
 }
 
 bool IsOperatorOrOpen(wchar_t c)
@@ -51,20 +100,7 @@ bool IsAsciiAlphanumeric(wchar_t c)
     return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9');
 }
 
-std::vector<cppstring> GetFunctionNameList()
-{
-    std::vector<cppstring> list;
-    const int32_t first = GetStringIndexByKey(L"IDSX_sin");
-    const int32_t end = GetStringIndexByKey(L"IDSX_last_function");
-    for (int32_t index = first; index < end; ++index)
-        list.push_back(GetStringByIndex(uint32_t(index)) + L"(");
-    // Exchange sort, longest first.
-    for (size_t i = 0; i + 1 < list.size(); ++i)
-        for (size_t j = i + 1; j < list.size(); ++j)
-            if (list[j].size() > list[i].size())
-                std::swap(list[i], list[j]);
-    return list;
-}
+std::vector<cppstring> GetFunctionNameList() { return FunctionNames()->names; }
 
 cppstring FunctionToken(size_t k) { return Numbered(L'?', k); }
 
@@ -111,19 +147,26 @@ cppstring RestoreColumnNames(const cppstring& text, const std::vector<cppstring>
 
 cppstring TokenizeFunctionNames(const cppstring& text)
 {
-    const std::vector<cppstring> list = GetFunctionNameList();
+    const std::shared_ptr<const GFunctionNames> list = FunctionNames();
+    const std::vector<cppstring>& names = list->names;
+    const std::vector<cppstring>& tokens = list->tokens;
     cppstring result = text;
-    for (size_t k = 0; k < list.size(); ++k)
-        result = ReplaceAll(result, list[k], FunctionToken(k));
+    for (size_t k = 0; k < names.size(); ++k)
+        ReplaceAllInPlace(result, names[k], tokens[k]);
     return result;
 }
 
 cppstring RestoreFunctionNames(const cppstring& text)
 {
-    const std::vector<cppstring> list = GetFunctionNameList();
+    // Every token begins so: without it there is nothing to restore.
+    if (text.find(L"\"?") == cppstring::npos)
+        return text;
+    const std::shared_ptr<const GFunctionNames> list = FunctionNames();
+    const std::vector<cppstring>& names = list->names;
+    const std::vector<cppstring>& tokens = list->tokens;
     cppstring result = text;
-    for (size_t k = 0; k < list.size(); ++k)
-        result = ReplaceAll(result, FunctionToken(k), list[k]);
+    for (size_t k = 0; k < names.size(); ++k)
+        ReplaceAllInPlace(result, tokens[k], names[k]);
     return result;
 }
 

@@ -1,9 +1,11 @@
 #include "core/resources/GUnitConversions.h"
 
 #include <locale>
+#include <map>
 
 #include "core/app/GApplicationBrain.h"
 #include "core/foundation/GAssert.h"
+#include "core/foundation/GStringTable.h"
 #include "core/math/GExpressionParser.h"
 #include "core/objects/GFileRef.h"
 #include "core/resources/GPreferences.h"
@@ -35,10 +37,44 @@ const cppstring kDisplayedNameAttribute = L"DisplayedName";
 
 GUnitConversions::GEquationParser gTestParser;
 
+// The trees parsed so far, by equation: the file is read again for every
+// sensor map, and a copy costs far less than a parse.  Good while the strings
+// and the equation variable stay as they were; main thread only.
+struct GParsedEquations
+{
+    uint64_t strings = 0;
+    cppstring variable;
+    std::map<cppstring, GTreeNode*> trees;
+
+    void Clear()
+    {
+        for (auto& entry : trees)
+            DeleteTree(entry.second);
+        trees.clear();
+    }
+    ~GParsedEquations() { Clear(); }
+} gParsedEquations;
+
 // ParseEquation turns an equation into its tree; DeleteEquationTree frees one.
 bool ParseEquation(const cppstring& equation, GTreeNode*& tree)
 {
+    const uint64_t strings = GetStringTableGeneration();
+    if (gParsedEquations.strings != strings || gParsedEquations.variable != gEquationVariableName)
+    {
+        gParsedEquations.Clear();
+        gParsedEquations.strings = strings;
+        gParsedEquations.variable = gEquationVariableName;
+    }
+    const auto found = gParsedEquations.trees.find(equation);
+    if (found != gParsedEquations.trees.end())
+    {
+        tree = CopyTree(nullptr, found->second);
+        return true;
+    }
     tree = ParseExpression(equation);
+    // The parse may itself load the strings: kept only when they stand still.
+    if (tree != nullptr && GetStringTableGeneration() == strings)
+        gParsedEquations.trees[equation] = CopyTree(nullptr, tree);
     return tree != nullptr;
 }
 

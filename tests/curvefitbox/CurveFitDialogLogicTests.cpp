@@ -377,7 +377,9 @@ TEST_F(CurveFitDialogLogic, OnlyTheFixedPowerEquationsShowThePowerAndOnlyTheLine
         EXPECT_EQ(d.Visible(L::kPowerID), power) << type;
         EXPECT_EQ(d.Visible(L::kPowerLabelID), power) << type;
         if (power)
+        {
             EXPECT_EQ(d.host.focused, int(L::kPowerID));
+        }
         EXPECT_EQ(d.Text(L::kQualityLabelID), K(type == 1 ? L"IDSX_CURVE_FIT_CORRELATION" : L"IDSX_CURVE_FIT_RMSE"))
             << type;
         EXPECT_FALSE(d.Enabled(L::kDeleteFunctionID)) << type;

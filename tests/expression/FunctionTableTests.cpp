@@ -83,6 +83,27 @@ TEST_F(FunctionTableTest, LookUpCases)
     EXPECT_EQ(text, std::string(255, 'n'));
 }
 
+// A parse reads the English names as the strings define them at that moment.
+TEST_F(FunctionTableTest, ParsesFollowARedefinedEnglishName)
+{
+    const std::string floorShape = ShapeOf(L"floor(2.5)");
+    ASSERT_EQ(floorShape, "f" + std::to_string(kNodeFloor) + "(2.5)");
+    {
+        ScopedStrings renamed("IDSX_floor_ENGLISH \"rounddown\"\n");
+        ASSERT_TRUE(renamed.IsRead());
+        EXPECT_EQ(ShapeOf(L"rounddown(2.5)"), floorShape);
+        int32_t code = -1;
+        std::string text;
+        EXPECT_EQ(LookUpFunctionName(code, text, "floor"), 0);
+        EXPECT_EQ(text, "floor");
+    }
+    EXPECT_EQ(ShapeOf(L"floor(2.5)"), floorShape);
+    int32_t code = -1;
+    std::string text;
+    EXPECT_EQ(LookUpFunctionName(code, text, "rounddown"), 0);
+    ClearFunctionNameStack();
+}
+
 TEST_F(FunctionTableTest, NameRunsAreInNodeCodeOrder)
 {
     const int32_t first = GetStringIndexByKey(L"IDSX_sin");

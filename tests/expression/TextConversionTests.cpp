@@ -89,6 +89,19 @@ TEST_F(TextConversionTest, LocalizedNames)
     EXPECT_EQ(Shape(tree.get()), "+(f11(var:x),f5(1))");
 }
 
+// The names that conversions protect are those of the strings as they stand:
+// a localized function name holding a constant's name stays whole after the
+// shipped names were in use.
+TEST_F(TextConversionTest, ProtectedNamesFollowTheStringsAsTheyStandNow)
+{
+    EXPECT_EQ(PrepareEquationText(L"floor(pi)"), L"floor(pi)");
+    LocalizedSupport localized({{"IDSX_LOCALIZED_LANGUAGE", "\"_SPANISH\""},
+                                {"IDSX_floor", "\"piso\""},
+                                {"IDSX_PI", "\"&#960;\""}});
+    EXPECT_EQ(PrepareEquationText(L"floor(pi)+pi"), L"piso(\u03c0)+\u03c0");
+    EXPECT_EQ(NormalizeExpressionText(L"piso(\u03c0)+\u03c0"), L"floor(pi)+pi");
+}
+
 TEST_F(TextConversionTest, ImpliedProductsInModelEquations)
 {
     const std::pair<const wchar_t*, const wchar_t*> cases[] = {

@@ -237,7 +237,9 @@ TEST_F(ReplayWindowView, TheWindowShowsItsControlsAtTheirPlaces)
             widget->get_size_request(width, height);
             EXPECT_GE(width, c.width) << c.id;
             if (width > c.width)
+            {
                 EXPECT_EQ(width, widget->size_request().width) << c.id;
+            }
             EXPECT_EQ(height, c.height) << c.id;
         }
     }

@@ -600,7 +600,9 @@ TEST_F(StraightTrace, AReducedStraightLineInksExactlyThePixelsOfEverySegment)
         // differently from its few long ones; a level line's not at all.
         EXPECT_LE(most, c.slack) << c.name;
         if (c.slack == 0)
+        {
             EXPECT_EQ(differing, 0) << c.name;
+        }
         graph->RemoveTrace(trace.second->GetID());
     }
 }

@@ -7,6 +7,7 @@
 #include "core/app/GApplicationBrain.h"
 #include "core/objects/GFileRef.h"
 #include "core/resources/GPreferences.h"
+#include "core/math/GTreeNode.h"
 #include "core/resources/GUnitConversions.h"
 #include "core/foundation/GUtils.h"
 #include "tests/resources/ResourcesTestSupport.h"
@@ -291,4 +292,37 @@ TEST_F(UnitsTest, NameLookupsSearchEveryGroupOfTheName)
         ThrowingProcessExit exit;
         EXPECT_THROW(GetRealNameFromDisplayedName(L"Temp", text), ProcessExit);
     }
+}
+
+// The file is read again for every sensor map: each reading owns trees of its
+// own that give what the equation says, also after the earlier ones are gone
+// and when the file changes in between.
+TEST_F(UnitsTest, EveryReadingOwnsTreesThatFollowTheFile)
+{
+    SupportCopy support;
+    const auto valueAt = [](size_t group, double x) {
+        double result = 0;
+        EvaluateTreeAtX(gUnitConversionGroups.at(group).Conversions.at(0).Tree, x, {}, &result);
+        return result;
+    };
+    support.WriteSupportFile("UnitConversions.xml",
+                             WithRoot("<A><UnitConversion From=\"a\" To=\"b\" Equation=\"x*2+1\" /></A>\n"
+                                      "<B><UnitConversion From=\"a\" To=\"b\" Equation=\"x*2+1\" /></B>\n"));
+    ASSERT_TRUE(GUnitConversions::Initialize());
+    ASSERT_EQ(gUnitConversionGroups.size(), 2u);
+    EXPECT_NE(gUnitConversionGroups[0].Conversions[0].Tree, gUnitConversionGroups[1].Conversions[0].Tree);
+    EXPECT_EQ(valueAt(0, 3), 7);
+    EXPECT_EQ(valueAt(1, 3), 7);
+
+    ReleaseUnitConversions();
+    ASSERT_TRUE(GUnitConversions::Initialize());
+    EXPECT_EQ(valueAt(0, 4), 9);
+    EXPECT_EQ(valueAt(1, 4), 9);
+
+    support.WriteSupportFile("UnitConversions.xml",
+                             WithRoot("<A><UnitConversion From=\"a\" To=\"b\" Equation=\"x*3+1\" /></A>\n"));
+    ReleaseUnitConversions();
+    ASSERT_TRUE(GUnitConversions::Initialize());
+    ASSERT_EQ(gUnitConversionGroups.size(), 1u);
+    EXPECT_EQ(valueAt(0, 4), 13);
 }

@@ -54,7 +54,8 @@ public:
     // Read by work functions that wait inside.
     bool ShouldQuit() const { return fQuit; }
     void SetQuit() { fQuit = true; }
-    // True from construction until the body has finished.
+    // True from construction until the body has finished (or the thread,
+    // never started, is stopped).
     bool IsAlive() const { return fAlive; }
     bool IsSingleShot() const { return fSingleShot; }
     void* GetUserData() const { return fUserData; }

@@ -259,23 +259,28 @@ TEST_F(CurveFitDialogLogic, CancelDeletesEveryModelTheDialogMade)
     EXPECT_TRUE(Brain()->GetTemporaryObjects()->GetChildren().empty());
 }
 
+namespace
+{
+// Random numbers of one seed from each start, counted.
+struct CountedRandom
+{
+    void Start(uint32_t seed)
+    {
+        draws = 0;
+        auto generator = std::make_shared<std::mt19937>(seed);
+        SetRandomHook([this, generator] {
+            ++draws;
+            return int32_t((*generator)() >> 1);
+        });
+    }
+    ~CountedRandom() { SetRandomHook(GRandomHook()); }
+    uint64_t draws = 0;
+};
+}
+
 TEST_F(CurveFitDialogLogic, TryFitFitsOnceAsTheBoxItselfDoesAndCancelFitsNoMore)
 {
-    // Random numbers of one seed from each start, counted.
-    struct CountedRandom
-    {
-        void Start(uint32_t seed)
-        {
-            draws = 0;
-            auto generator = std::make_shared<std::mt19937>(seed);
-            SetRandomHook([this, generator] {
-                ++draws;
-                return int32_t((*generator)() >> 1);
-            });
-        }
-        ~CountedRandom() { SetRandomHook(GRandomHook()); }
-        uint64_t draws = 0;
-    } random;
+    CountedRandom random;
 
     uint64_t dialogDraws = 0;
     std::vector<double> shown;
@@ -309,20 +314,7 @@ TEST_F(CurveFitDialogLogic, TryFitFitsOnceAsTheBoxItselfDoesAndCancelFitsNoMore)
 // leaves the preview.
 TEST_F(CurveFitDialogLogic, OKKeepsTheFitTheDialogShows)
 {
-    struct CountedRandom
-    {
-        void Start(uint32_t seed)
-        {
-            draws = 0;
-            auto generator = std::make_shared<std::mt19937>(seed);
-            SetRandomHook([this, generator] {
-                ++draws;
-                return int32_t((*generator)() >> 1);
-            });
-        }
-        ~CountedRandom() { SetRandomHook(GRandomHook()); }
-        uint64_t draws = 0;
-    } random;
+    CountedRandom random;
 
     SCurveFitDlgInfo info = Request();
     Open open(&info, true);

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <future>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -217,6 +218,29 @@ TEST(ThreadTest, StopEndsARunningWorkerAndJoinsIt)
     std::this_thread::sleep_for(std::chrono::milliseconds(60));
     EXPECT_EQ(w.workCalls, calls);
     thread->OSStopThread();   // stopping a finished thread only joins it (a second time: nothing)
+    delete thread;
+}
+
+// An owner that gives up before starting its thread can still stop it: there
+// is no body to wait for, and none runs afterwards.
+TEST(ThreadTest, StoppingAThreadNeverStartedReturnsAtOnce)
+{
+    Worker w;
+    GTLXThread* thread = MakeThread(w, false);
+    auto stopped = std::make_shared<std::promise<void>>();
+    std::future<void> done = stopped->get_future();
+    std::thread owner([thread, stopped] {
+        thread->OSStopThread();
+        stopped->set_value();
+    });
+    if (done.wait_for(std::chrono::seconds(20)) != std::future_status::ready)
+    {
+        owner.detach();   // still waiting: the thread object must stay
+        FAIL() << "OSStopThread waits for a body that never runs";
+    }
+    owner.join();
+    EXPECT_FALSE(thread->IsAlive());
+    EXPECT_TRUE(w.Events().empty());
     delete thread;
 }
 

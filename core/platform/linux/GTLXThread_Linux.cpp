@@ -81,6 +81,9 @@ bool GTLXThread::OSStartThread()
 void GTLXThread::OSStopThread()
 {
     fQuit = true;
+    // A thread never started has no body to wait for.
+    if (fThread == nullptr)
+        fAlive = false;
     while (fAlive)
         OSSleepMilliseconds(1);
     if (fThread != nullptr)

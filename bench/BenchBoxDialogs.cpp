@@ -186,7 +186,7 @@ void BM_InterpCalcKeystroke(benchmark::State& state)
     LXHelperInterpCalcOptionsDlg view(&options);
     auto* entry = dynamic_cast<Gtk::Entry*>(view.GetControl(GHelperInterpCalcOptionsDlg::kValueID));
     auto* result = dynamic_cast<Gtk::Label*>(view.GetControl(GHelperInterpCalcOptionsDlg::kResultID));
-    double typedSeconds = 0.0, directSeconds = 0.0;
+    double typedSeconds = 0.0, editSeconds = 0.0, directSeconds = 0.0;
     int64_t runs = 0;
     bool agree = entry != nullptr && result != nullptr;
     for (auto _ : state)
@@ -195,7 +195,16 @@ void BM_InterpCalcKeystroke(benchmark::State& state)
             break;
         const double value = 3.0 + double(runs % 50);
         const std::string text = ConvertWideToUTF8(ConvertRealToString(value, 12, kRealFormatGeneral));
+        // The toolkit's own edit of the entry, the dialog's handlers held
+        // back: the same for any entry, timed apart.
         auto begin = std::chrono::steady_clock::now();
+        {
+            StSuppressHandlers quiet(&view);
+            entry->set_text(text + " ");
+        }
+        editSeconds += BenchSecondsSince(begin);
+
+        begin = std::chrono::steady_clock::now();
         entry->set_text(text);   // the keystroke: the live result follows
         typedSeconds += BenchSecondsSince(begin);
 
@@ -209,13 +218,19 @@ void BM_InterpCalcKeystroke(benchmark::State& state)
     }
     if (!agree)
         state.SkipWithError("the dialog's result and the direct evaluation disagree");
+    // The goal holds for the whole keystroke; the dialog's own work (the
+    // keystroke less the entry's edit) is shown beside it.
     const double ratio = directSeconds > 0.0 ? typedSeconds / directSeconds : 0.0;
+    const double ownRatio = directSeconds > 0.0 ? (typedSeconds - editSeconds) / directSeconds : 0.0;
     state.counters["keystroke_us"] = 1e6 * typedSeconds / double(runs);
+    state.counters["entry_edit_us"] = 1e6 * editSeconds / double(runs);
     state.counters["direct_us"] = 1e6 * directSeconds / double(runs);
     state.counters["ratio"] = ratio;
-    std::printf("Calculator result per keystroke, fit of %u points: %.1f us, direct evaluation %.1f us, "
-                "ratio %.2f (goal at most 1.2)\n",
-                kPoints, 1e6 * typedSeconds / double(runs), 1e6 * directSeconds / double(runs), ratio);
+    state.counters["ratio_without_edit"] = ownRatio;
+    std::printf("Calculator result per keystroke, fit of %u points: %.1f us (the entry's own edit %.1f us), "
+                "direct evaluation %.1f us, ratio %.2f (goal at most 1.2), without the entry's edit %.2f\n",
+                kPoints, 1e6 * typedSeconds / double(runs), 1e6 * editSeconds / double(runs),
+                1e6 * directSeconds / double(runs), ratio, ownRatio);
     EndScene();
 }
 

@@ -26,35 +26,41 @@ constexpr int kDataSets = 10;
 constexpr int kColumnsPerDataSet = 100;
 constexpr double kGoal = 1.5;
 
-std::vector<GColumn*> BuildColumns(GDataWorld* world, const wchar_t* stem)
+GColumn* BuildColumn(GDataSet* dataSet, int c)
 {
-    std::vector<GColumn*> columns;
-    for (int d = 0; d < kDataSets; ++d)
-    {
-        GDataSet* dataSet = world->NewDataSet(cppstring(stem) + std::to_wstring(d));
-        for (int c = 0; c < kColumnsPerDataSet; ++c)
-        {
-            GColumn* column = dataSet->NewColumn(L"C" + std::to_wstring(c));
-            for (int row = 0; row < 10; ++row)
-                column->AppendValue(row * 0.5 + c);
-            GColumnDisplayOptions display = column->GetDisplayOptions();
-            display.automaticDecimal = false;
-            display.precision = 2 + c % 2;
-            display.color = GetStandardColor(c % 40);
-            column->SetDisplayOptions(display);
-            columns.push_back(column);
-        }
-    }
-    return columns;
+    GColumn* column = dataSet->NewColumn(L"C" + std::to_wstring(c));
+    for (int row = 0; row < 10; ++row)
+        column->AppendValue(row * 0.5 + c);
+    GColumnDisplayOptions display = column->GetDisplayOptions();
+    display.automaticDecimal = false;
+    display.precision = 2 + c % 2;
+    display.color = GetStandardColor(c % 40);
+    column->SetDisplayOptions(display);
+    return column;
 }
 
-// What OK of the options page leaves when the columns differ in colour and
-// places and the person chose a colour.
+// The two sides' columns, made data set by data set in turn: the side made
+// first would otherwise find the index entries of its columns slower to
+// reach, and that alone moved the ratio by a third.
+void BuildColumns(GDataWorld* world, std::vector<GColumn*>* edited, std::vector<GColumn*>* direct)
+{
+    for (int d = 0; d < kDataSets; ++d)
+        for (std::vector<GColumn*>* side : {edited, direct})
+        {
+            GDataSet* dataSet = world->NewDataSet((side == edited ? L"Edited " : L"Direct ") + std::to_wstring(d));
+            for (int c = 0; c < kColumnsPerDataSet; ++c)
+                side->push_back(BuildColumn(dataSet, c));
+        }
+}
+
+// What OK of the options page leaves when the columns differ in colour,
+// point style and places and the person chose a colour.
 GColumnDisplayOptions EditedRecord(GColumn* first, const GColor& chosen)
 {
     GColumnDisplayOptions record = first->GetDisplayOptions();
     record.applyColor = true;
     record.color = chosen;
+    record.applyPPStyle = false;
     record.applyPrecision = false;
     record.applyPrecisionDecimal = false;
     record.applyErrorFixed = false;
@@ -68,9 +74,13 @@ void BM_ApplyEditedDisplayRecordTo1000Columns(benchmark::State& state)
 {
     EnsureBenchAppBrain();
     GDataWorld* world = GetAppBrain()->GetDataWorld();
-    const std::vector<GColumn*> edited = BuildColumns(world, L"Edited ");
-    const std::vector<GColumn*> direct = BuildColumns(world, L"Direct ");
+    std::vector<GColumn*> edited, direct;
+    BuildColumns(world, &edited, &direct);
     DeliverAllPendingMessages();
+    // New columns take the least used point style: the styles differ.
+    std::vector<int32_t> styles;
+    for (GColumn* column : edited)
+        styles.push_back(column->ppStyle);
     const GColor colors[2] = {GetStandardColor(44), GetStandardColor(3)};
     double recordSeconds = 0.0, setterSeconds = 0.0;
     int turn = 0;
@@ -79,14 +89,30 @@ void BM_ApplyEditedDisplayRecordTo1000Columns(benchmark::State& state)
     {
         const GColor& chosen = colors[turn++ % 2];
         const GColumnDisplayOptions record = EditedRecord(edited.front(), chosen);
-        auto start = std::chrono::steady_clock::now();
-        for (GColumn* column : edited)
-            column->SetDisplayOptions(record);
-        recordSeconds += BenchSecondsSince(start);
-        start = std::chrono::steady_clock::now();
-        for (GColumn* column : direct)
-            column->SetColor(chosen);
-        setterSeconds += BenchSecondsSince(start);
+        // Each side goes first in every other run: the second finds the
+        // index the first has just walked.
+        auto applyRecord = [&] {
+            const auto start = std::chrono::steady_clock::now();
+            for (GColumn* column : edited)
+                column->SetDisplayOptions(record);
+            recordSeconds += BenchSecondsSince(start);
+        };
+        auto callSetter = [&] {
+            const auto start = std::chrono::steady_clock::now();
+            for (GColumn* column : direct)
+                column->SetColor(chosen);
+            setterSeconds += BenchSecondsSince(start);
+        };
+        if (turn % 2 == 0)
+        {
+            applyRecord();
+            callSetter();
+        }
+        else
+        {
+            callSetter();
+            applyRecord();
+        }
 
         state.PauseTiming();
         for (size_t i = 0; i < edited.size() && error == nullptr; ++i)
@@ -96,6 +122,8 @@ void BM_ApplyEditedDisplayRecordTo1000Columns(benchmark::State& state)
             else if (edited[i]->GetDisplayOptions().precision != direct[i]->GetDisplayOptions().precision ||
                      direct[i]->GetDisplayOptions().precision != int32_t(2 + (i % kColumnsPerDataSet) % 2))
                 error = "a column lost its decimal places";
+            else if (edited[i]->ppStyle != styles[i])
+                error = "a column lost its point style";
         }
         DeliverAllPendingMessages();
         state.ResumeTiming();

@@ -67,29 +67,34 @@ void BM_FFTRestrictedRangeCheckBesideOnePass(benchmark::State& state)
     GGraphFFTOptionsDlg logic;
     logic.Initialize(nullptr, &options);
 
+    // Both sides in every iteration: the iteration count follows both.
     bool checkAccepts = true;
-    double checkSeconds = 0.0;
+    bool plainAccepts = true;
+    double checkSeconds = 0.0, plainSeconds = 0.0, firstCheckSeconds = -1.0;
     for (auto _ : state)
     {
-        const auto start = std::chrono::steady_clock::now();
+        auto start = std::chrono::steady_clock::now();
         const GGraphFFTOptionsDlg::RangeCheck result = logic.CheckRestrictedRange();
-        checkSeconds += BenchSecondsSince(start);
+        const double seconds = BenchSecondsSince(start);
+        checkSeconds += seconds;
+        // The first check after the column was filled learns its order.
+        if (firstCheckSeconds < 0.0)
+            firstCheckSeconds = seconds;
         checkAccepts = checkAccepts && result.key == nullptr;
-    }
-    bool plainAccepts = true;
-    const auto start = std::chrono::steady_clock::now();
-    for (int64_t k = 0; k < int64_t(state.iterations()); ++k)
-    {
+
+        start = std::chrono::steady_clock::now();
         const bool holds = PlainRangeHoldsRows(values, options.selectedRegionFrom, options.selectedRegionTo);
         benchmark::DoNotOptimize(holds);
+        plainSeconds += BenchSecondsSince(start);
         plainAccepts = plainAccepts && holds;
     }
-    const double plainSeconds = BenchSecondsSince(start);
     const double ratio = checkSeconds / plainSeconds;
     state.counters["check/pass"] = ratio;
-    std::printf("FFT restricted-range check on %lld rows: %.3f ms, one plain pass %.3f ms; ratio %.2f (goal <= %.0f)\n",
+    state.counters["first_check_us"] = 1e6 * firstCheckSeconds;
+    std::printf("FFT restricted-range check on %lld rows: %.4f ms (the first %.4f ms), one plain pass %.4f ms; "
+                "ratio %.2f (goal <= %.0f)\n",
                 static_cast<long long>(rows), 1000.0 * checkSeconds / double(state.iterations()),
-                1000.0 * plainSeconds / double(state.iterations()), ratio, kGoal);
+                1000.0 * firstCheckSeconds, 1000.0 * plainSeconds / double(state.iterations()), ratio, kGoal);
     if (!checkAccepts || !plainAccepts)
         state.SkipWithError("the check and the plain pass do not agree that the range holds rows");
     world->DeleteAllChildren();

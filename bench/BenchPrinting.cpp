@@ -209,18 +209,9 @@ void BM_GraphPagePrintBesideScreenDraw(benchmark::State& state)
     const int width = int(std::ceil(bounds.GetWidth() * scale));
     const int height = int(std::ceil(bounds.GetHeight() * scale));
 
-    double printSeconds = 0.0, screenSeconds = 0.0;
-    int pages = 0;
-    for (auto _ : state)
-    {
-        auto start = std::chrono::steady_clock::now();
-        GetBenchDocument()->OnFilePrint(1);
-        printSeconds += BenchSecondsSince(start);
-        pages = PdfPages(printed);
-
-        // On screen: the whole page drawn anew at that size, its graph's
-        // picture and trace rebuilt.
-        start = std::chrono::steady_clock::now();
+    // On screen: the whole page drawn anew at that size, its graph's
+    // picture and trace rebuilt.
+    auto drawOnScreen = [&] {
         cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
         cairo_t* cairo = cairo_create(surface);
         GXDrawingContext* context = page->GetDrawingContext();
@@ -236,24 +227,48 @@ void BM_GraphPagePrintBesideScreenDraw(benchmark::State& state)
         cairo_destroy(cairo);
         cairo_surface_flush(surface);
         cairo_surface_destroy(surface);
+    };
+
+    // The graph's first drawing, printed or on screen, also makes the
+    // columns' compact copies of their values, about three times the cost
+    // of a drawing.  On screen the page has always been drawn before it is
+    // printed: one print and one drawing go before the timed runs, and that
+    // print's time is shown apart.
+    auto start = std::chrono::steady_clock::now();
+    GetBenchDocument()->OnFilePrint(1);
+    const double firstPrintSeconds = BenchSecondsSince(start);
+    bool oneSheetEach = PdfPages(printed) == 1;
+    drawOnScreen();
+
+    double printSeconds = 0.0, screenSeconds = 0.0;
+    for (auto _ : state)
+    {
+        start = std::chrono::steady_clock::now();
+        GetBenchDocument()->OnFilePrint(1);
+        printSeconds += BenchSecondsSince(start);
+        oneSheetEach = oneSheetEach && PdfPages(printed) == 1;
+
+        start = std::chrono::steady_clock::now();
+        drawOnScreen();
         screenSeconds += BenchSecondsSince(start);
     }
     page->DeleteGUIObjects(page->GetObjectIDsOfType(0));
     world->DeleteAllChildren();
     std::filesystem::remove_all(folder);
-    if (pages != 1)
+    if (!oneSheetEach)
     {
-        state.SkipWithError("the print did not give one sheet");
+        state.SkipWithError("a print did not give one sheet");
         return;
     }
     const double ratio = printSeconds / screenSeconds;
     state.counters["ratio"] = ratio;
-    std::printf("page with a graph of %zu points: printed %.3f s, on screen at %d x %d %.3f s, ratio %.2f (goal <= "
-                "1.5)\n",
-                n, printSeconds / double(state.iterations()), width, height,
+    state.counters["first_print_ms"] = 1e3 * firstPrintSeconds;
+    std::printf("page with a graph of %zu points: printed %.3f s (the print before the runs %.3f s), on screen at %d x %d "
+                "%.3f s, ratio %.2f (goal <= 1.5)\n",
+                n, printSeconds / double(state.iterations()), firstPrintSeconds, width, height,
                 screenSeconds / double(state.iterations()), ratio);
 }
 }   // namespace
 
 BENCHMARK(BM_TablePrintToPdfBesidePlainCairoText)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_GraphPagePrintBesideScreenDraw)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_GraphPagePrintBesideScreenDraw)->Unit(benchmark::kMillisecond)->Iterations(10);

@@ -207,22 +207,20 @@ double GUIHelperDataInterpCalc::CalculateFromFunctionModel(cppstring* text, uint
         return result;
     }
     *text = ReplaceAll(*text, GetStringByKey(L"IDSX_INTERPCALC_COLUMN_NAME_SUB"), x->GetSpacedFullName());
-    cppstring number;
-    cppstring units;
-    if (x->IsTimeOfDay())
-    {
-        const double seconds = std::floor(ConvertTimeUnitsToSeconds(result, GetTimeUnitFromAbbreviation(x->GetUnits())));
-        const double clamped = std::max(-2147483648.0, std::min(2147483647.0, seconds));
-        number = ConvertToTimeOfDayFormat(int32_t(clamped), x->timeOfDayFormat, x->startTime, true);
-    }
-    else
-    {
-        number = FormatLikeColumn(result, x);
-        units = x->GetUnits();
-    }
+    const cppstring number = FormatFoundX(result, x);
+    const cppstring units = x->IsTimeOfDay() ? cppstring() : x->GetUnits();
     *text = ReplaceAll(*text, GetStringByKey(L"IDSX_INTERPCALC_COLUMN_VALUE_SUB"), number);
     *text = ReplaceAll(*text, GetStringByKey(L"IDSX_INTERPCALC_COLUMN_UNITS_SUB"), units);
     return result;
+}
+
+cppstring GUIHelperDataInterpCalc::FormatFoundX(double x, GColumn* column)
+{
+    if (!column->IsTimeOfDay())
+        return FormatLikeColumn(x, column);
+    const double seconds = std::floor(ConvertTimeUnitsToSeconds(x, GetTimeUnitFromAbbreviation(column->GetUnits())));
+    const double clamped = std::max(-2147483648.0, std::min(2147483647.0, seconds));
+    return ConvertToTimeOfDayFormat(int32_t(clamped), column->timeOfDayFormat, column->startTime, true);
 }
 
 double GUIHelperDataInterpCalc::CalculateFromFunctionModel(cppstring* text)

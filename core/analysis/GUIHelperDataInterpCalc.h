@@ -4,6 +4,7 @@
 
 #include "core/analysis/GUIHelperData.h"
 
+class GColumn;
 class GUIHelperDataCurveFit;
 
 // The interpolation calculator's options record.
@@ -65,6 +66,9 @@ public:
                                              GUIGraph2D* graph, double value, double rangeStart, double rangeEnd);
     // The same over the box's own settings.
     double CalculateFromFunctionModel(cppstring* text);
+    // An X found, as the template's value shows it: a time of day for a
+    // time-of-day column, else the column's format with one digit more.
+    static cppstring FormatFoundX(double x, GColumn* column);
     // The options dialog's live text: the search over the record's curve fit,
     // value and range, in the dialog's template.
     static cppstring GetPreviewText(const SGUIHelperDataInterpCalcDlgOptions& options);

@@ -238,7 +238,10 @@ public:
     int32_t ParseRowName(const cppstring& text) const;
     cppstring GetDisplayName() const;
 
-    int32_t FindSortedIndex(double x, bool clamp) const;
+    // The first row whose value is at or above x (with clamp, the last row
+    // when x is above them all); -1 for none.  Searched by halves when every
+    // cell is a number in rising order.
+    int32_t FindSortedIndex(double x, bool clamp);
     int32_t FindNearestValidRow(double x, int32_t direction) const;
     bool GetValidMinMax(GValueRange* range, bool errorBars);
 

@@ -77,6 +77,12 @@ void FillLinkedColumnName(GDataWorld* world, uint32_t linkedID, std::vector<cpps
 }
 
 bool DoublesDiffer(double a, double b) { return std::isnan(a) || std::isnan(b) || a != b; }
+
+// ColorsDiffer in place: red, green and blue alone.
+inline bool RGBDiffer(const GColor& a, const GColor& b)
+{
+    return a.red != b.red || a.green != b.green || a.blue != b.blue;
+}
 }
 
 // --- Defaults --------------------------------------------------------------------------------------
@@ -252,7 +258,8 @@ bool GColumn::SetDisplayOptions(const GColumnDisplayOptions& d)
     bool errorUse = false;
     bool errorValues = false;
     {
-        StSilentBroadcast quiet(this);
+        // Nothing here broadcasts (no guard needed): the two messages below
+        // are the only ones, sent once the record is in.
         auto take = [&changed](bool apply, auto& field, const auto& value) {
             if (apply && field != value)
             {
@@ -277,7 +284,7 @@ bool GColumn::SetDisplayOptions(const GColumnDisplayOptions& d)
         take(d.applyForceScientific, forceScientific, d.forceScientific);
         // Only the number format reaches the cells' texts.
         bool textChanged = forceScientific != scientificBefore;
-        if (d.applyColor && ColorsDiffer(GetColor(), d.color))
+        if (d.applyColor && RGBDiffer(GetColor(), d.color))
         {
             SetColor(d.color);
             changed = true;

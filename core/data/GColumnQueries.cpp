@@ -305,10 +305,19 @@ cppstring GColumn::GetDisplayName() const
 
 // --- Searches ---------------------------------------------------------------------------------
 
-int32_t GColumn::FindSortedIndex(double x, bool clamp) const
+int32_t GColumn::FindSortedIndex(double x, bool clamp)
 {
     if (cells.empty() || std::isnan(x))
         return -1;
+    // Every cell a number, in rising order: the first at or above x by halves.
+    if (IsSorted() && GetFullColumnExtent(nullptr))
+    {
+        const auto found = std::lower_bound(cells.begin(), cells.end(), x,
+                                            [](const GCell& cell, double v) { return cell.value < v; });
+        if (found != cells.end())
+            return int32_t(found - cells.begin());
+        return clamp ? int32_t(cells.size() - 1) : -1;
+    }
     for (size_t i = 0; i < cells.size(); ++i)
         if (x <= cells[i].value)
             return int32_t(i);

@@ -35,10 +35,9 @@ std::vector<uint32_t> GHelperInterpCalcOptionsDlg::FitIDs() const
 
 uint32_t GHelperInterpCalcOptionsDlg::SelectedFitID()
 {
-    const std::vector<uint32_t> ids = FitIDs();
     int row = -1;
     OSGetListSelection(fPlatformWindow, kFitListID, &row);
-    return row >= 0 && size_t(row) < ids.size() ? ids[size_t(row)] : 0;
+    return row >= 0 && size_t(row) < fFitIDs.size() ? fFitIDs[size_t(row)] : 0;
 }
 
 uint32_t GHelperInterpCalcOptionsDlg::GetTraceID()
@@ -60,11 +59,14 @@ void GHelperInterpCalcOptionsDlg::Initialize(void* view, SGUIHelperDataInterpCal
     fPlatformWindow = view;
     fOptions = options;
     fValueEdited = false;
+    fResultShown = false;
+    fFitIDs.clear();
     if (fOptions == nullptr)
         return;
+    fFitIDs = FitIDs();
     std::vector<cppstring> names;
     int selected = -1;
-    for (uint32_t id : FitIDs())
+    for (uint32_t id : fFitIDs)
     {
         if (id == fOptions->curveFitHelperID)
             selected = int(names.size());
@@ -76,8 +78,9 @@ void GHelperInterpCalcOptionsDlg::Initialize(void* view, SGUIHelperDataInterpCal
     // A calculator linked to none of the graph's fits opens empty.
     if (selected < 0)
     {
-        for (int id : {int(kTraceNameID), int(kTraceUnitsID), int(kBaseNameID), int(kBaseUnitsID), int(kResultID)})
+        for (int id : {int(kTraceNameID), int(kTraceUnitsID), int(kBaseNameID), int(kBaseUnitsID)})
             OSSetControlText(fPlatformWindow, id, cppstring());
+        ShowResult(cppstring());
     }
     FillRows(&fOptions->value);
     OnValue0();
@@ -114,14 +117,24 @@ void GHelperInterpCalcOptionsDlg::OnValueEdited()
     OnValue0();
 }
 
+void GHelperInterpCalcOptionsDlg::ShowResult(const cppstring& text)
+{
+    if (fResultShown && text == fShownResult)
+        return;
+    OSSetControlText(fPlatformWindow, kResultID, text);
+    fShownResult = text;
+    fResultShown = true;
+}
+
 void GHelperInterpCalcOptionsDlg::OnValue0()
 {
     if (fOptions == nullptr)
         return;
     const uint32_t fitID = SelectedFitID();
-    if (fitID == 0)
+    auto* fit = dynamic_cast<GUIHelperDataCurveFit*>(FindObjectByID(fitID));
+    if (fit == nullptr)
     {
-        OSSetControlText(fPlatformWindow, kResultID, cppstring());
+        ShowResult(cppstring());
         OSEnableControl(fPlatformWindow, kDialogOKControl, false);
         return;
     }
@@ -130,27 +143,26 @@ void GHelperInterpCalcOptionsDlg::OnValue0()
     // An untouched entry stands for the stored value exactly.
     const double value = fValueEdited ? ConvertStringToReal(text) : fOptions->value;
     cppstring result;
-    if (std::isfinite(value))
+    GUIGraph2D* graph = Graph();
+    // Without a model or a graph the search has nothing to show.
+    if (std::isfinite(value) && graph != nullptr && fit->GetFunctionModel() != nullptr)
     {
-        // Looked up once a keystroke.
-        auto* fit = static_cast<GUIHelperDataCurveFit*>(FindObjectByID(fitID));
         const uint32_t traceID = fit->traceColumnID;
-        GUIGraph2D* graph = Graph();
-        // The row names the base column and its units beside the value.
-        result = GetStringByKey(L"IDSX_INTERPCALC_COLUMN_VALUE_SUB");
-        if (graph->GetBaseColumnForY(traceID) != 0)
-            GUIHelperDataInterpCalc::CalculateFromFunctionModel(&result, traceID, fitID, graph, value,
-                                                                fOptions->rangeStart, fOptions->rangeEnd);
+        // The rows beside show the base column's name and units: the result
+        // is the X alone, formatted like that column.
+        const double x = GUIHelperDataInterpCalc::CalculateFromFunctionModel(
+            nullptr, traceID, fitID, graph, value, fOptions->rangeStart, fOptions->rangeEnd);
+        const uint32_t baseID = graph->GetBaseColumnForY(traceID);
+        auto* base = baseID != 0 ? dynamic_cast<GColumn*>(FindObjectByID(baseID)) : nullptr;
+        if (!std::isfinite(x) || (baseID != 0 && base == nullptr))
+            result = GetStringByKey(L"IDSX_INTERPCALC_BAD_VALUE");
+        else if (base != nullptr)
+            result = GUIHelperDataInterpCalc::FormatFoundX(x, base);
         else
-        {
-            // No base column to name: the X alone, in the general form.
-            const double x = GUIHelperDataInterpCalc::CalculateFromFunctionModel(
-                nullptr, traceID, fitID, graph, value, fOptions->rangeStart, fOptions->rangeEnd);
-            result = std::isfinite(x) ? ConvertRealToString(x, 12, kRealFormatGeneral)
-                                      : GetStringByKey(L"IDSX_INTERPCALC_BAD_VALUE");
-        }
+            // No base column: the X in the general form.
+            result = ConvertRealToString(x, 12, kRealFormatGeneral);
     }
-    OSSetControlText(fPlatformWindow, kResultID, result);
+    ShowResult(result);
     OSEnableControl(fPlatformWindow, kDialogOKControl, std::isfinite(value));
 }
 

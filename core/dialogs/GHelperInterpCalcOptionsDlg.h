@@ -49,7 +49,13 @@ private:
     uint32_t SelectedFitID();
     // Both rows' names and units; the entry too when value is given.
     void FillRows(const double* value);
+    // The result row, set only when its text changes.
+    void ShowResult(const cppstring& text);
 
     SGUIHelperDataInterpCalcDlgOptions* fOptions = nullptr;
     bool fValueEdited = false;
+    // The fits of the list's rows, in row order.
+    std::vector<uint32_t> fFitIDs;
+    cppstring fShownResult;
+    bool fResultShown = false;
 };

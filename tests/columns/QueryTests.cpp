@@ -3,6 +3,8 @@
 #include "tests/columns/ColumnsTestSupport.h"
 #include "core/foundation/GStringTable.h"
 
+#include <limits>
+
 namespace
 {
 class QueryTest : public ColumnTest
@@ -154,6 +156,53 @@ TEST_F(QueryTest, SortedIndexSearch)
     EXPECT_EQ(column->FindSortedIndex(0, false), 0);
     EXPECT_EQ(column->FindSortedIndex(kNaN, true), -1);
     EXPECT_EQ(AddColumn()->FindSortedIndex(1, true), -1);
+}
+
+// A column of numbers in rising order is searched by halves; any other keeps
+// the first row whose value reaches x, whatever the order of the rest.
+TEST_F(QueryTest, SortedIndexSearchOverEveryKindOfColumn)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct
+    {
+        const char* what;
+        std::vector<double> values;
+        int32_t struckRow;
+        double x;
+        bool clamp;
+        int32_t expected;
+    } cases[] = {
+        {"equal values: the first of them", {1, 2, 2, 3}, -1, 2, false, 1},
+        {"between two rows", {1, 2, 2, 3}, -1, 2.5, false, 3},
+        {"below every row", {1, 2, 2, 3}, -1, 0, false, 0},
+        {"above every row, clamped", {1, 2, 2, 3}, -1, 9, true, 3},
+        {"above every row", {1, 2, 2, 3}, -1, 9, false, -1},
+        {"minus infinity", {1, 2, 2, 3}, -1, -inf, false, 0},
+        {"plus infinity, clamped", {1, 2, 2, 3}, -1, inf, true, 3},
+        {"a NaN cell never reaches x", {1, kNaN, 3}, -1, 2, false, 2},
+        {"a struck-out cell out of order", {1, 2, 3, 0, 5, 6, 7}, 3, 2.5, false, 2},
+        {"out of order: the first row reaching x", {5, 1, 2, 3}, -1, 2, false, 0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        GColumn* column = AddColumnWithValues(c.values);
+        if (c.struckRow >= 0)
+            column->StrikeThroughCells(uint32_t(c.struckRow), uint32_t(c.struckRow), true, false);
+        EXPECT_EQ(column->FindSortedIndex(c.x, c.clamp), c.expected);
+    }
+}
+
+TEST_F(QueryTest, SortedIndexSearchFollowsTheColumnsChanges)
+{
+    GColumn* column = AddColumnWithValues({1, 2, 3, 4});
+    EXPECT_EQ(column->FindSortedIndex(3.5, false), 3);
+    column->SetValueAt(1, 10);
+    EXPECT_EQ(column->FindSortedIndex(3.5, false), 1) << "no longer in order";
+    column->SetValueAt(1, 2);
+    EXPECT_EQ(column->FindSortedIndex(3.5, false), 3);
+    column->InsertValueAt(0, 10);
+    EXPECT_EQ(column->FindSortedIndex(2, false), 0) << "10 comes first now";
 }
 
 TEST_F(QueryTest, NearestValidRowByDirection)

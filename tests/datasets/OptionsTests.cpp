@@ -310,6 +310,40 @@ TEST_F(Options, PrecisionInSignificantFiguresSwitchesAutomaticDecimalsOff)
     EXPECT_FALSE(column->GetAutomaticDecimal());
 }
 
+TEST_F(Options, ARecordChangingEveryDisplayFieldAnnouncesOnlyTheErrorChanges)
+{
+    GColumn* errors = AddColumn(fSet, L"Errors", {0.1});
+    GColumn* column = AddColumn(fSet, L"C", {1.25, 2});
+    MessageRecorder* listener = Listen(column);
+    GColumnDisplayOptions d = column->GetColumnOptions().display;
+    d.ppStyle = column->ppStyle == 4 ? 5 : 4;
+    d.ppSize = d.ppSize + 1;
+    d.ppInterval = d.ppInterval + 2;
+    d.ppIntervalAuto = !d.ppIntervalAuto;
+    d.ppFromColumn = !d.ppFromColumn;
+    d.ppColumnIndex = 0;
+    d.color = GetStandardColor(7);
+    d.precisionDecimal = false;
+    d.precision = 5;
+    d.applyAutomaticDecimal = false;
+    d.forceScientific = !d.forceScientific;
+    d.useErrorCalculations = true;
+    d.errorFixed = !d.errorFixed;
+    d.errorConstant = !d.errorConstant;
+    d.errorValue = 0.5;
+    d.errorColumnIndex = 0;
+    EXPECT_TRUE(column->SetDisplayOptions(d));
+    EXPECT_EQ(column->GetDisplayOptions().ppStyle, d.ppStyle);
+    EXPECT_FALSE(ColorsDiffer(column->GetColor(), d.color));
+    EXPECT_EQ(column->GetPrecision(), 5);
+    EXPECT_EQ(column->GetErrorColumnID(), errors->GetID());
+    // The two error messages come once each, last, and nothing else.
+    ASSERT_EQ(listener->fReceived.size(), 2u);
+    EXPECT_EQ(listener->fReceived[0].first, kMsgErrorUseChanged);
+    EXPECT_EQ(listener->fReceived[1].first, kMsgErrorValuesChanged);
+    EXPECT_EQ(column->GetBroadcastEnableCount(), 1);
+}
+
 TEST_F(Options, LinkedColumnsAreFoundByTheirFullNames)
 {
     GColumn* errors = AddColumn(fSet, L"Errors", {0.1});

@@ -143,6 +143,27 @@ TEST_F(InterpCalcDlgTest, TypedTextDecidesTheResultAndOK)
     EXPECT_TRUE(OKEnabled()) << "a value out of reach can still be stored";
 }
 
+// The result row holds the X as the box's own search writes it into the
+// value alone: formatted like the base column, a time for a time-of-day base.
+TEST_F(InterpCalcDlgTest, TheResultRowIsTheXTheBoxFinds)
+{
+    for (bool timeOfDay : {false, true})
+    {
+        if (timeOfDay)
+            time->SetDataType(kColumnDataTime);
+        Open(0, 5.0);
+        for (const wchar_t* typed : {L"7", L"4.2", L"1.0001", L"100"})
+        {
+            SCOPED_TRACE(Narrow(typed) + (timeOfDay ? " time of day" : ""));
+            host.UserType(Dlg::kValueID, typed);
+            cppstring expected = GetStringByKey(L"IDSX_INTERPCALC_COLUMN_VALUE_SUB");
+            GUIHelperDataInterpCalc::CalculateFromFunctionModel(&expected, pos->GetID(), fits[0]->GetID(), graph,
+                                                                ConvertStringToReal(typed), 0.0, 4.0);
+            EXPECT_EQ(Text(Dlg::kResultID), expected);
+        }
+    }
+}
+
 TEST_F(InterpCalcDlgTest, ChoosingAnotherFitRefillsBothRowsWithItsColumnsLatestValue)
 {
     vel->SetCachedValue(6.0);

@@ -1378,8 +1378,8 @@ void GCompiledExpression::RunBlock(const Instruction* in, const Instruction* end
     }
 }
 
-void GCompiledExpression::EvaluateAtEachX(const double* x, size_t points, const double* coefficients, size_t count,
-                                          double* results, size_t roots) const
+void GCompiledExpression::EvaluateAtEach(const double* x, size_t points, const double* coefficients, size_t count,
+                                         double* results, size_t roots, bool fromNaN) const
 {
     const size_t constants = fConstants.size();
     const size_t slots = kFirstConstantSlot + constants + fCode.size();
@@ -1446,7 +1446,9 @@ void GCompiledExpression::EvaluateAtEachX(const double* x, size_t points, const 
             }
             const double* values = r + size_t(root.slot) * kBlock;
             const Instruction* in = root.mayFail ? &fCode[size_t(root.slot) - firstResult] : nullptr;
-            if (in == nullptr || in->op == kAdd || in->op == kSubtract || in->op == kMultiply || in->op == kNegate ||
+            // A failing instruction gives NaN, which is what the result
+            // left alone holds from NaN.
+            if (in == nullptr || fromNaN || in->op == kAdd || in->op == kSubtract || in->op == kMultiply || in->op == kNegate ||
                 in->op == kSquare || in->op == kExp)
                 std::copy(values, values + m, row);
             else if (in->op == kDivide)
@@ -1465,6 +1467,10 @@ void GCompiledExpression::EvaluateAtEachX(const double* x, size_t points, const 
         kept.serial = fSerial;
     if (fFallbacks == 0)
         return;
+    if (fromNaN)
+        for (size_t k = 0; k < used; ++k)
+            if (fRoots[k].slot < 0)
+                std::fill(results + k * points, results + (k + 1) * points, kNaN);
     const std::vector<double> trial(coefficients, coefficients + count);
     for (size_t j = 0; j < points; ++j)
         for (size_t k = 0; k < used; ++k)

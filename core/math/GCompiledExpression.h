@@ -49,7 +49,17 @@ public:
     // The same at each of the points: results[i * points + j] for root i at
     // x[j] (trees evaluated as trees point after point, root after root).
     void EvaluateAtEachX(const double* x, size_t points, const double* coefficients, size_t count, double* results,
-                         size_t roots = SIZE_MAX) const;
+                         size_t roots = SIZE_MAX) const
+    {
+        EvaluateAtEach(x, points, coefficients, count, results, roots, false);
+    }
+    // EvaluateAtEachX with every result NaN before: writes every entry of
+    // the first `roots` rows (at most all), whatever they held.
+    void EvaluateAtEachXFromNaN(const double* x, size_t points, const double* coefficients, size_t count,
+                                double* results, size_t roots = SIZE_MAX) const
+    {
+        EvaluateAtEach(x, points, coefficients, count, results, roots, true);
+    }
 
 private:
     enum Op : uint8_t
@@ -131,6 +141,9 @@ private:
     // The code of the list at one point for an instruction after one whose
     // result is in slot `before` (the variable's at the start).
     static uint8_t PointCode(const Instruction& in, int32_t before);
+    // EvaluateAtEachX; fromNaN: as if every result were NaN before.
+    void EvaluateAtEach(const double* x, size_t points, const double* coefficients, size_t count, double* results,
+                        size_t roots, bool fromNaN) const;
     // The roots evaluated as trees, of the first `roots`.
     void EvaluateTreesAtX(double x, const double* coefficients, size_t count, double* results, size_t roots) const;
     static double Apply(Op op, double a, double b);

@@ -846,8 +846,9 @@ const double* GFunctionModel::EvaluateRowsAtEach(const double* x, size_t n, cons
     const size_t count = std::min<size_t>(numCoefficients, fDerivativeTrees.size());
     // Kept between calls: a fit evaluates the same points step after step.
     static thread_local std::vector<double> results;
-    results.assign((1 + count) * n, kNaN);
-    CompiledWithDerivatives().EvaluateAtEachX(x, n, a, numCoefficients, results.data(), 1 + count);
+    if (results.size() < (1 + count) * n)
+        results.resize((1 + count) * n);
+    CompiledWithDerivatives().EvaluateAtEachXFromNaN(x, n, a, numCoefficients, results.data(), 1 + count);
     *rows = count;
     return results.data();
 }

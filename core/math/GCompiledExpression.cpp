@@ -1378,8 +1378,9 @@ void GCompiledExpression::RunBlock(const Instruction* in, const Instruction* end
     }
 }
 
-void GCompiledExpression::EvaluateAtEach(const double* x, size_t points, const double* coefficients, size_t count,
-                                         double* results, size_t roots, bool fromNaN) const
+template <typename PerBlock>
+void GCompiledExpression::RunBlocks(const double* x, size_t points, const double* coefficients, size_t count,
+                                    PerBlock perBlock) const
 {
     const size_t constants = fConstants.size();
     const size_t slots = kFirstConstantSlot + constants + fCode.size();
@@ -1393,8 +1394,6 @@ void GCompiledExpression::EvaluateAtEach(const double* x, size_t points, const d
         std::fill(r + (1 + k) * kBlock, r + (2 + k) * kBlock, k < count ? coefficients[k] : kNaN);
     for (size_t k = 0; k < constants; ++k)
         std::fill(r + (kFirstConstantSlot + k) * kBlock, r + (kFirstConstantSlot + k + 1) * kBlock, fConstants[k]);
-    const size_t firstResult = kFirstConstantSlot + constants;
-    const size_t used = std::min(fRoots.size(), roots);
     // A fit evaluates the same points step after step: what depends on the
     // variable alone is kept from the last call on this thread.
     struct KeptRows
@@ -1435,6 +1434,18 @@ void GCompiledExpression::EvaluateAtEach(const double* x, size_t points, const d
                     std::memcpy(kept.rows.data() + k * points + start, r + size_t(block[k].out) * kBlock,
                                 m * sizeof(double));
         }
+        perBlock(static_cast<const double*>(r), start, m);
+    }
+    if (keep)
+        kept.serial = fSerial;
+}
+
+void GCompiledExpression::EvaluateAtEach(const double* x, size_t points, const double* coefficients, size_t count,
+                                         double* results, size_t roots, bool fromNaN) const
+{
+    const size_t firstResult = kFirstConstantSlot + fConstants.size();
+    const size_t used = std::min(fRoots.size(), roots);
+    RunBlocks(x, points, coefficients, count, [&](const double* r, size_t start, size_t m) {
         for (size_t k = 0; k < used; ++k)
         {
             const Root& root = fRoots[k];
@@ -1448,8 +1459,8 @@ void GCompiledExpression::EvaluateAtEach(const double* x, size_t points, const d
             const Instruction* in = root.mayFail ? &fCode[size_t(root.slot) - firstResult] : nullptr;
             // A failing instruction gives NaN, which is what the result
             // left alone holds from NaN.
-            if (in == nullptr || fromNaN || in->op == kAdd || in->op == kSubtract || in->op == kMultiply || in->op == kNegate ||
-                in->op == kSquare || in->op == kExp)
+            if (in == nullptr || fromNaN || in->op == kAdd || in->op == kSubtract || in->op == kMultiply ||
+                in->op == kNegate || in->op == kSquare || in->op == kExp)
                 std::copy(values, values + m, row);
             else if (in->op == kDivide)
             {
@@ -1462,9 +1473,7 @@ void GCompiledExpression::EvaluateAtEach(const double* x, size_t points, const d
                         row[j] = values[j];
             }
         }
-    }
-    if (keep)
-        kept.serial = fSerial;
+    });
     if (fFallbacks == 0)
         return;
     if (fromNaN)
@@ -1476,4 +1485,23 @@ void GCompiledExpression::EvaluateAtEach(const double* x, size_t points, const d
         for (size_t k = 0; k < used; ++k)
             if (fRoots[k].slot < 0)
                 EvaluateTreeAtX(fRoots[k].tree, x[j], trial, &results[k * points + j]);
+}
+
+bool GCompiledExpression::VisitBlocksAtEachX(const double* x, size_t points, const double* coefficients, size_t count,
+                                             size_t roots, BlockVisitor visit, void* context) const
+{
+    const size_t used = std::min(fRoots.size(), roots);
+    if (used > kMostVisitedRoots)
+        return false;
+    for (size_t k = 0; k < used; ++k)
+        if (fRoots[k].slot < 0)
+            return false;
+    RunBlocks(x, points, coefficients, count, [&](const double* r, size_t start, size_t m) {
+        // A failing instruction gives NaN: the rows are the values from NaN.
+        const double* rows[kMostVisitedRoots];
+        for (size_t k = 0; k < used; ++k)
+            rows[k] = r + size_t(fRoots[k].slot) * kBlock;
+        visit(context, start, m, rows);
+    });
+    return true;
 }

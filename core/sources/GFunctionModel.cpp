@@ -853,6 +853,20 @@ const double* GFunctionModel::EvaluateRowsAtEach(const double* x, size_t n, cons
     return results.data();
 }
 
+bool GFunctionModel::VisitRowsAtEach(const double* x, size_t n, const double* a, size_t* rows,
+                                     GCompiledExpression::BlockVisitor visit, void* context)
+{
+    if (modelType != kModelTypeUserDefined || fTree == nullptr)
+        return false;
+    if (fDerivativeTreesInRadians != GetUseRadians())
+        RebuildDerivativeTrees();
+    if (fDerivativeTrees.size() > size_t(kMaxCoefficients))
+        return false;
+    const size_t count = std::min<size_t>(numCoefficients, fDerivativeTrees.size());
+    *rows = count;
+    return CompiledWithDerivatives().VisitBlocksAtEachX(x, n, a, numCoefficients, 1 + count, visit, context);
+}
+
 bool GFunctionModel::EvaluateWithDerivativesAtEach(const double* x, size_t n, const double* a,
                                                    std::vector<double>* values, std::vector<double>* derivatives)
 {

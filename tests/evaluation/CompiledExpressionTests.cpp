@@ -189,12 +189,41 @@ protected:
                                                  const std::vector<const GTreeNode*>& roots, const std::vector<double>& xs,
                                                  const std::vector<double>& coefficients)
     {
-        for (int way = 0; way < 3; ++way)
+        for (int way = 0; way < 4; ++way)
         {
             const double preset = way == 0 ? kNaN : -6.0;
-            const bool fromNaN = way == 2;
+            const bool fromNaN = way >= 2;
             std::vector<double> results(roots.size() * xs.size(), preset);
-            if (fromNaN)
+            if (way == 3)
+            {
+                // Block by block, in the order of the points.
+                struct Visited
+                {
+                    std::vector<double>* results;
+                    size_t points, roots, next;
+                    bool inOrder;
+                } visited{&results, xs.size(), roots.size(), 0, true};
+                const bool visits = compiled.VisitBlocksAtEachX(
+                    xs.data(), xs.size(), coefficients.data(), coefficients.size(), SIZE_MAX,
+                    [](void* context, size_t start, size_t m, const double* const* rows) {
+                        auto& v = *static_cast<Visited*>(context);
+                        v.inOrder &= start == v.next && m > 0 && m <= GCompiledExpression::kBlockPoints;
+                        v.next = start + m;
+                        for (size_t i = 0; i < v.roots; ++i)
+                            std::copy(rows[i], rows[i] + m, v.results->data() + i * v.points + start);
+                    },
+                    &visited);
+                const bool canVisit =
+                    compiled.GetTreeFallbackCount() == 0 && roots.size() <= GCompiledExpression::kMostVisitedRoots;
+                if (visits != canVisit)
+                    return ::testing::AssertionFailure() << "visits " << visits << " with "
+                                                         << compiled.GetTreeFallbackCount() << " trees";
+                if (!visits)
+                    continue;
+                if (!visited.inOrder || visited.next != xs.size())
+                    return ::testing::AssertionFailure() << "blocks out of order or missing";
+            }
+            else if (fromNaN)
                 compiled.EvaluateAtEachXFromNaN(xs.data(), xs.size(), coefficients.data(), coefficients.size(),
                                                 results.data());
             else
@@ -212,7 +241,8 @@ protected:
                         GetTreeAsString(roots[i], text, true, false, false, 0.0);
                         return ::testing::AssertionFailure() << "root " << i << " " << ConvertWideToUTF8(text)
                                                              << " at point " << j << " " << xs[j] << ", preset "
-                                                             << preset << (fromNaN ? " from NaN" : "") << ": tree "
+                                                             << preset << (fromNaN ? " from NaN" : "")
+                                                             << (way == 3 ? " visited" : "") << ": tree "
                                                              << expected << ", list " << got;
                     }
                 }

@@ -685,6 +685,14 @@ void GCompiledExpression::MakeRun()
     }
     fFixedCount = fBlockRun.size();
     fBlockRun.insert(fBlockRun.end(), varying.begin(), varying.end());
+    fBlockCoefficientsRead = 0;
+    for (const Instruction& in : fBlockRun)
+        for (uint16_t slot : {in.a, in.b, in.c})
+            if (slot >= 1 && slot <= 6)
+                fBlockCoefficientsRead = std::max<size_t>(fBlockCoefficientsRead, slot);
+    for (const Root& root : fRoots)
+        if (root.slot >= 1 && root.slot <= 6)
+            fBlockCoefficientsRead = std::max<size_t>(fBlockCoefficientsRead, size_t(root.slot));
     static std::atomic<uint64_t> serials{0};
     fSerial = ++serials;
     // A short list keeps its values in a small frame; a first root that is
@@ -1389,11 +1397,21 @@ void GCompiledExpression::RunBlocks(const double* x, size_t points, const double
     if (storage.size() < slots * kBlock)
         storage.resize(slots * kBlock);
     double* r = storage.data();
-    // The coefficients and constants stand in every row of their slots.
-    for (size_t k = 0; k < 6; ++k)
+    // The coefficients read and the constants stand in every row of their
+    // slots; the constants stay from the last run of this list (or a copy)
+    // in the same storage, nothing else writing their slots.
+    for (size_t k = 0; k < fBlockCoefficientsRead; ++k)
         std::fill(r + (1 + k) * kBlock, r + (2 + k) * kBlock, k < count ? coefficients[k] : kNaN);
-    for (size_t k = 0; k < constants; ++k)
-        std::fill(r + (kFirstConstantSlot + k) * kBlock, r + (kFirstConstantSlot + k + 1) * kBlock, fConstants[k]);
+    static thread_local uint64_t constantsOf = 0;
+    static thread_local const double* constantsIn = nullptr;
+    if (constantsOf != fSerial || constantsIn != r)
+    {
+        for (size_t k = 0; k < constants; ++k)
+            std::fill(r + (kFirstConstantSlot + k) * kBlock, r + (kFirstConstantSlot + k + 1) * kBlock,
+                      fConstants[k]);
+        constantsOf = fSerial;
+        constantsIn = r;
+    }
     // A fit evaluates the same points step after step: what depends on the
     // variable alone is kept from the last call on this thread.
     struct KeptRows

@@ -200,6 +200,7 @@ private:
     // fRun without kEnd, the fFixedCount instructions of the variable alone first.
     std::vector<Instruction> fBlockRun;
     size_t fFixedCount = 0;
+    size_t fBlockCoefficientsRead = 0;   // 1 + the last coefficient fBlockRun or a root reads
     uint64_t fSerial = 0;   // tells lists apart (copies share it)
     AtX fAtX;               // EvaluateAtX
     AtX fValueAtX;          // ValueAtX

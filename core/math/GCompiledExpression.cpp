@@ -685,6 +685,14 @@ void GCompiledExpression::MakeRun()
     }
     fFixedCount = fBlockRun.size();
     fBlockRun.insert(fBlockRun.end(), varying.begin(), varying.end());
+    fBlockCoefficientsRead = 0;
+    for (const Instruction& in : fBlockRun)
+        for (uint16_t slot : {in.a, in.b, in.c})
+            if (slot >= 1 && slot <= 6)
+                fBlockCoefficientsRead = std::max<size_t>(fBlockCoefficientsRead, slot);
+    for (const Root& root : fRoots)
+        if (root.slot >= 1 && root.slot <= 6)
+            fBlockCoefficientsRead = std::max<size_t>(fBlockCoefficientsRead, size_t(root.slot));
     static std::atomic<uint64_t> serials{0};
     fSerial = ++serials;
     // A short list keeps its values in a small frame; a first root that is
@@ -1378,8 +1386,9 @@ void GCompiledExpression::RunBlock(const Instruction* in, const Instruction* end
     }
 }
 
-void GCompiledExpression::EvaluateAtEachX(const double* x, size_t points, const double* coefficients, size_t count,
-                                          double* results, size_t roots) const
+template <typename PerBlock>
+void GCompiledExpression::RunBlocks(const double* x, size_t points, const double* coefficients, size_t count,
+                                    PerBlock perBlock) const
 {
     const size_t constants = fConstants.size();
     const size_t slots = kFirstConstantSlot + constants + fCode.size();
@@ -1388,13 +1397,21 @@ void GCompiledExpression::EvaluateAtEachX(const double* x, size_t points, const 
     if (storage.size() < slots * kBlock)
         storage.resize(slots * kBlock);
     double* r = storage.data();
-    // The coefficients and constants stand in every row of their slots.
-    for (size_t k = 0; k < 6; ++k)
+    // The coefficients read and the constants stand in every row of their
+    // slots; the constants stay from the last run of this list (or a copy)
+    // in the same storage, nothing else writing their slots.
+    for (size_t k = 0; k < fBlockCoefficientsRead; ++k)
         std::fill(r + (1 + k) * kBlock, r + (2 + k) * kBlock, k < count ? coefficients[k] : kNaN);
-    for (size_t k = 0; k < constants; ++k)
-        std::fill(r + (kFirstConstantSlot + k) * kBlock, r + (kFirstConstantSlot + k + 1) * kBlock, fConstants[k]);
-    const size_t firstResult = kFirstConstantSlot + constants;
-    const size_t used = std::min(fRoots.size(), roots);
+    static thread_local uint64_t constantsOf = 0;
+    static thread_local const double* constantsIn = nullptr;
+    if (constantsOf != fSerial || constantsIn != r)
+    {
+        for (size_t k = 0; k < constants; ++k)
+            std::fill(r + (kFirstConstantSlot + k) * kBlock, r + (kFirstConstantSlot + k + 1) * kBlock,
+                      fConstants[k]);
+        constantsOf = fSerial;
+        constantsIn = r;
+    }
     // A fit evaluates the same points step after step: what depends on the
     // variable alone is kept from the last call on this thread.
     struct KeptRows
@@ -1435,6 +1452,18 @@ void GCompiledExpression::EvaluateAtEachX(const double* x, size_t points, const 
                     std::memcpy(kept.rows.data() + k * points + start, r + size_t(block[k].out) * kBlock,
                                 m * sizeof(double));
         }
+        perBlock(static_cast<const double*>(r), start, m);
+    }
+    if (keep)
+        kept.serial = fSerial;
+}
+
+void GCompiledExpression::EvaluateAtEach(const double* x, size_t points, const double* coefficients, size_t count,
+                                         double* results, size_t roots, bool fromNaN) const
+{
+    const size_t firstResult = kFirstConstantSlot + fConstants.size();
+    const size_t used = std::min(fRoots.size(), roots);
+    RunBlocks(x, points, coefficients, count, [&](const double* r, size_t start, size_t m) {
         for (size_t k = 0; k < used; ++k)
         {
             const Root& root = fRoots[k];
@@ -1446,8 +1475,10 @@ void GCompiledExpression::EvaluateAtEachX(const double* x, size_t points, const 
             }
             const double* values = r + size_t(root.slot) * kBlock;
             const Instruction* in = root.mayFail ? &fCode[size_t(root.slot) - firstResult] : nullptr;
-            if (in == nullptr || in->op == kAdd || in->op == kSubtract || in->op == kMultiply || in->op == kNegate ||
-                in->op == kSquare || in->op == kExp)
+            // A failing instruction gives NaN, which is what the result
+            // left alone holds from NaN.
+            if (in == nullptr || fromNaN || in->op == kAdd || in->op == kSubtract || in->op == kMultiply ||
+                in->op == kNegate || in->op == kSquare || in->op == kExp)
                 std::copy(values, values + m, row);
             else if (in->op == kDivide)
             {
@@ -1460,14 +1491,35 @@ void GCompiledExpression::EvaluateAtEachX(const double* x, size_t points, const 
                         row[j] = values[j];
             }
         }
-    }
-    if (keep)
-        kept.serial = fSerial;
+    });
     if (fFallbacks == 0)
         return;
+    if (fromNaN)
+        for (size_t k = 0; k < used; ++k)
+            if (fRoots[k].slot < 0)
+                std::fill(results + k * points, results + (k + 1) * points, kNaN);
     const std::vector<double> trial(coefficients, coefficients + count);
     for (size_t j = 0; j < points; ++j)
         for (size_t k = 0; k < used; ++k)
             if (fRoots[k].slot < 0)
                 EvaluateTreeAtX(fRoots[k].tree, x[j], trial, &results[k * points + j]);
+}
+
+bool GCompiledExpression::VisitBlocksAtEachX(const double* x, size_t points, const double* coefficients, size_t count,
+                                             size_t roots, BlockVisitor visit, void* context) const
+{
+    const size_t used = std::min(fRoots.size(), roots);
+    if (used > kMostVisitedRoots)
+        return false;
+    for (size_t k = 0; k < used; ++k)
+        if (fRoots[k].slot < 0)
+            return false;
+    RunBlocks(x, points, coefficients, count, [&](const double* r, size_t start, size_t m) {
+        // A failing instruction gives NaN: the rows are the values from NaN.
+        const double* rows[kMostVisitedRoots];
+        for (size_t k = 0; k < used; ++k)
+            rows[k] = r + size_t(fRoots[k].slot) * kBlock;
+        visit(context, start, m, rows);
+    });
+    return true;
 }

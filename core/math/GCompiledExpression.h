@@ -49,7 +49,29 @@ public:
     // The same at each of the points: results[i * points + j] for root i at
     // x[j] (trees evaluated as trees point after point, root after root).
     void EvaluateAtEachX(const double* x, size_t points, const double* coefficients, size_t count, double* results,
-                         size_t roots = SIZE_MAX) const;
+                         size_t roots = SIZE_MAX) const
+    {
+        EvaluateAtEach(x, points, coefficients, count, results, roots, false);
+    }
+    // EvaluateAtEachX with every result NaN before: writes every entry of
+    // the first `roots` rows (at most all), whatever they held.
+    void EvaluateAtEachXFromNaN(const double* x, size_t points, const double* coefficients, size_t count,
+                                double* results, size_t roots = SIZE_MAX) const
+    {
+        EvaluateAtEach(x, points, coefficients, count, results, roots, true);
+    }
+
+    // The results of EvaluateAtEachXFromNaN a block of at most kBlockPoints points
+    // at a time, in the order of the points: visit(context, start, m, rows)
+    // with rows[i] the m results of root i at x[start] on, valid during the
+    // call.  False, and no call, when one of the first `roots` roots
+    // (at most all) is evaluated as a tree or there are more than
+    // kMostVisitedRoots of them.
+    typedef void (*BlockVisitor)(void* context, size_t start, size_t m, const double* const* rows);
+    static constexpr size_t kBlockPoints = 64;
+    static constexpr size_t kMostVisitedRoots = 16;
+    bool VisitBlocksAtEachX(const double* x, size_t points, const double* coefficients, size_t count, size_t roots,
+                            BlockVisitor visit, void* context) const;
 
 private:
     enum Op : uint8_t
@@ -131,6 +153,14 @@ private:
     // The code of the list at one point for an instruction after one whose
     // result is in slot `before` (the variable's at the start).
     static uint8_t PointCode(const Instruction& in, int32_t before);
+    // EvaluateAtEachX; fromNaN: as if every result were NaN before.
+    void EvaluateAtEach(const double* x, size_t points, const double* coefficients, size_t count, double* results,
+                        size_t roots, bool fromNaN) const;
+    // Runs the list over the points a block at a time:
+    // perBlock(slots, start, m) after each block of m.
+    template <typename PerBlock>
+    void RunBlocks(const double* x, size_t points, const double* coefficients, size_t count,
+                   PerBlock perBlock) const;
     // The roots evaluated as trees, of the first `roots`.
     void EvaluateTreesAtX(double x, const double* coefficients, size_t count, double* results, size_t roots) const;
     static double Apply(Op op, double a, double b);
@@ -138,7 +168,7 @@ private:
     void MakeRun();
     // The m values of each instruction from in to end, kBlock to a slot.
     static void RunBlock(const Instruction* in, const Instruction* end, double* r, size_t m);
-    static constexpr size_t kBlock = 64;
+    static constexpr size_t kBlock = kBlockPoints;
     // Whether the instruction's own checks fail for the operands.
     static bool Fails(Op op, double a, double b);
     Value Emit(const GTreeNode* node);
@@ -170,6 +200,7 @@ private:
     // fRun without kEnd, the fFixedCount instructions of the variable alone first.
     std::vector<Instruction> fBlockRun;
     size_t fFixedCount = 0;
+    size_t fBlockCoefficientsRead = 0;   // 1 + the last coefficient fBlockRun or a root reads
     uint64_t fSerial = 0;   // tells lists apart (copies share it)
     AtX fAtX;               // EvaluateAtX
     AtX fValueAtX;          // ValueAtX

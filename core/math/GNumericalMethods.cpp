@@ -1,8 +1,13 @@
 #include "core/math/GNumericalMethods.h"
 #include "core/foundation/GNumberConstants.h"
 
+#include <array>
 #include <cmath>
 #include <utility>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "core/foundation/GAssert.h"
 #include "core/sources/GFunctionModel.h"
@@ -731,6 +736,152 @@ void SumRows(const double* y, const double* sig, size_t n, const double* values,
     *chisq = chi;
 }
 
+#ifdef __SSE2__
+// What FitDerivative (or, with failure kFitFailureValue, FitValue) gives of
+// each lane.
+inline __m128d FitLanes(__m128d v, __m128d failure)
+{
+    const __m128d magnitude = _mm_and_pd(v, _mm_castsi128_pd(_mm_set1_epi64x(0x7FFFFFFFFFFFFFFFll)));
+    const __m128d finite = _mm_cmple_pd(magnitude, _mm_set1_pd(kLargestFinite));
+    return _mm_or_pd(_mm_and_pd(finite, v), _mm_andnot_pd(finite, failure));
+}
+
+// SumRows where every sigma is 1.0, over points given in parts in their
+// order: the weight is then 1.0 and leaves every product as it is, so that
+// with e = (d[0] ... d[kFit - 1], dy) each sum is that of the products
+// e[j] * e[k] (k <= j): alpha for j < kFit, beta and chi-square in the row
+// of dy.  The products of a row go two at a time, each lane with the
+// additions of its own sum in the order of the points.
+template <int kFit>
+class UnitWeightSums
+{
+public:
+    UnitWeightSums()
+    {
+        for (int j = 0; j < kE; ++j)
+            for (int q = 0; q < kPairs; ++q)
+                fSums[j][q] = _mm_setzero_pd();
+    }
+
+    // The next n points.
+    void Add(const double* y, size_t n, const double* values, const double* const* d)
+    {
+        __m128d sums[kE][kPairs];
+#pragma GCC unroll 16
+        for (int j = 0; j < kE; ++j)
+#pragma GCC unroll 16
+            for (int q = 0; q < kPairs; ++q)
+                sums[j][q] = fSums[j][q];
+        const __m128d one = _mm_set1_pd(1.0);
+        const __m128d failure = _mm_set1_pd(kFitFailureValue);
+        // One lane of the two points in e: the products of its point.
+        auto addPoint = [&](const __m128d* e, bool high) {
+            __m128d pairs[kPairs];
+#pragma GCC unroll 16
+            for (int q = 0; q < kPairs; ++q)
+            {
+                const __m128d first = e[2 * q];
+                const __m128d second = 2 * q + 1 < kE ? e[2 * q + 1] : e[2 * q];
+                pairs[q] = high ? _mm_unpackhi_pd(first, second) : _mm_unpacklo_pd(first, second);
+            }
+#pragma GCC unroll 16
+            for (int j = 0; j < kE; ++j)
+            {
+                const __m128d factor = high ? _mm_unpackhi_pd(e[j], e[j]) : _mm_unpacklo_pd(e[j], e[j]);
+#pragma GCC unroll 16
+                for (int q = 0; q < kPairs; ++q)
+                    if (q <= j / 2)
+                        sums[j][q] = _mm_add_pd(sums[j][q], _mm_mul_pd(factor, pairs[q]));
+            }
+        };
+        size_t i = 0;
+        __m128d e[kE];
+        for (; i + 2 <= n; i += 2)
+        {
+#pragma GCC unroll 16
+            for (int j = 0; j < kFit; ++j)
+                e[j] = FitLanes(_mm_loadu_pd(d[j] + i), one);
+            e[kFit] = _mm_sub_pd(_mm_loadu_pd(y + i), FitLanes(_mm_loadu_pd(values + i), failure));
+            addPoint(e, false);
+            addPoint(e, true);
+        }
+        if (i < n)
+        {
+#pragma GCC unroll 16
+            for (int j = 0; j < kFit; ++j)
+                e[j] = FitLanes(_mm_set_sd(d[j][i]), one);
+            e[kFit] = _mm_sub_pd(_mm_set_sd(y[i]), FitLanes(_mm_set_sd(values[i]), failure));
+            addPoint(e, false);
+        }
+#pragma GCC unroll 16
+        for (int j = 0; j < kE; ++j)
+#pragma GCC unroll 16
+            for (int q = 0; q < kPairs; ++q)
+                fSums[j][q] = sums[j][q];
+    }
+
+    void Finish(double** alpha, double* beta, double* chisq) const
+    {
+        double out[kE][2 * kPairs];
+        for (int j = 0; j < kE; ++j)
+            for (int q = 0; q < kPairs; ++q)
+                _mm_storeu_pd(&out[j][2 * q], fSums[j][q]);
+        for (int j = 0; j < kFit; ++j)
+        {
+            for (int k = 0; k <= j; ++k)
+                alpha[j][k] = out[j][k];
+            beta[j] = out[kFit][j];
+        }
+        for (int j = 1; j < kFit; ++j)
+            for (int k = 0; k < j; ++k)
+                alpha[k][j] = alpha[j][k];
+        *chisq = out[kFit][kFit];
+    }
+
+private:
+    static constexpr int kE = kFit + 1;
+    static constexpr int kPairs = (kE + 1) / 2;
+    __m128d fSums[kE][kPairs];
+};
+
+template <int kFit>
+void SumRowsOfUnitWeights(const double* y, size_t n, const double* values, const double* const* d, double** alpha,
+                          double* beta, double* chisq)
+{
+    UnitWeightSums<kFit> sums;
+    sums.Add(y, n, values, d);
+    sums.Finish(alpha, beta, chisq);
+}
+
+bool AllOne(const double* sig, size_t n)
+{
+    size_t i = 0;
+    __m128d other = _mm_setzero_pd();
+    const __m128d one = _mm_set1_pd(1.0);
+    for (; i + 2 <= n; i += 2)
+        other = _mm_or_pd(other, _mm_cmpneq_pd(_mm_loadu_pd(sig + i), one));
+    bool all = _mm_movemask_pd(other) == 0;
+    for (; i < n; ++i)
+        all &= sig[i] == 1.0;
+    return all;
+}
+#endif
+
+// SumRows, for unit sigmas by SumRowsOfUnitWeights.
+template <int kFit>
+void SumRowsOf(const double* y, const double* sig, size_t n, const double* values, const double* const* d,
+               double** alpha, double* beta, double* chisq)
+{
+#ifdef __SSE2__
+    if (AllOne(sig, n))
+    {
+        SumRowsOfUnitWeights<kFit>(y, n, values, d, alpha, beta, chisq);
+        return;
+    }
+#endif
+    SumRows<kFit>(y, sig, n, values, d, alpha, beta, chisq);
+}
+
 // CurvatureOf for the rows of GFunctionModel::EvaluateRowsAtEach (the value
 // row, then `rows` derivative rows).
 int CurvatureOfRows(const double* y, const double* sig, size_t n, const int* ia, int ma, const double* results,
@@ -755,15 +906,15 @@ int CurvatureOfRows(const double* y, const double* sig, size_t n, const int* ia,
         }
     switch (mfit)
     {
-    case 0: SumRows<0>(y, sig, n, results, d, alpha, beta, chisq); return 1;
-    case 1: SumRows<1>(y, sig, n, results, d, alpha, beta, chisq); return 1;
-    case 2: SumRows<2>(y, sig, n, results, d, alpha, beta, chisq); return 1;
-    case 3: SumRows<3>(y, sig, n, results, d, alpha, beta, chisq); return 1;
-    case 4: SumRows<4>(y, sig, n, results, d, alpha, beta, chisq); return 1;
-    case 5: SumRows<5>(y, sig, n, results, d, alpha, beta, chisq); return 1;
-    case 6: SumRows<6>(y, sig, n, results, d, alpha, beta, chisq); return 1;
-    case 7: SumRows<7>(y, sig, n, results, d, alpha, beta, chisq); return 1;
-    case 8: SumRows<8>(y, sig, n, results, d, alpha, beta, chisq); return 1;
+    case 0: SumRowsOf<0>(y, sig, n, results, d, alpha, beta, chisq); return 1;
+    case 1: SumRowsOf<1>(y, sig, n, results, d, alpha, beta, chisq); return 1;
+    case 2: SumRowsOf<2>(y, sig, n, results, d, alpha, beta, chisq); return 1;
+    case 3: SumRowsOf<3>(y, sig, n, results, d, alpha, beta, chisq); return 1;
+    case 4: SumRowsOf<4>(y, sig, n, results, d, alpha, beta, chisq); return 1;
+    case 5: SumRowsOf<5>(y, sig, n, results, d, alpha, beta, chisq); return 1;
+    case 6: SumRowsOf<6>(y, sig, n, results, d, alpha, beta, chisq); return 1;
+    case 7: SumRowsOf<7>(y, sig, n, results, d, alpha, beta, chisq); return 1;
+    case 8: SumRowsOf<8>(y, sig, n, results, d, alpha, beta, chisq); return 1;
     default: break;
     }
     // Many fitted coefficients: the sums in memory, one point after another.
@@ -776,6 +927,80 @@ int CurvatureOfRows(const double* y, const double* sig, size_t n, const int* ia,
         return true;
     });
 }
+
+#ifdef __SSE2__
+// The sums of unit sigmas taken from a user-defined model's rows block by
+// block, as CurvatureOfRows takes them from all its rows at once.
+struct FusedRows
+{
+    const double* y;
+    const int* fitted;   // the fitted coefficients' indexes
+    size_t rows;         // derivative rows the model has
+    void* sums;          // UnitWeightSums<kFit>
+};
+
+template <int kFit>
+void AddBlockOfRows(void* context, size_t start, size_t m, const double* const* rows)
+{
+    const FusedRows& fused = *static_cast<const FusedRows*>(context);
+    // Derivatives the model has no tree for are 1.0 at every point of a block.
+    static const std::array<double, GCompiledExpression::kBlockPoints> kOnes = [] {
+        std::array<double, GCompiledExpression::kBlockPoints> ones{};
+        ones.fill(1.0);
+        return ones;
+    }();
+    const double* d[kFit > 0 ? kFit : 1] = {};
+    for (int j = 0; j < kFit; ++j)
+    {
+        const size_t l = size_t(fused.fitted[j]);
+        d[j] = l < fused.rows ? rows[1 + l] : kOnes.data();
+    }
+    static_cast<UnitWeightSums<kFit>*>(fused.sums)->Add(fused.y + start, m, rows[0], d);
+}
+
+template <int kFit>
+bool FusedCurvature(const double* x, const double* y, size_t n, const double* a, const int* fitted,
+                    GFunctionModel& model, double** alpha, double* beta, double* chisq)
+{
+    UnitWeightSums<kFit> sums;
+    FusedRows fused{y, fitted, 0, &sums};
+    if (!model.VisitRowsAtEach(x, n, a, &fused.rows, &AddBlockOfRows<kFit>, &fused))
+        return false;
+    sums.Finish(alpha, beta, chisq);
+    return true;
+}
+
+// CurvatureOfRows of a user-defined model with unit sigmas without its
+// rows kept: false, and nothing done, where it cannot be.
+bool FusedCurvatureOfUnitWeights(const double* x, const double* y, const double* sig, size_t n, const int* ia,
+                                 int ma, const double* a, GFunctionModel& model, double** alpha, double* beta,
+                                 double* chisq)
+{
+    if (!AllOne(sig, n))
+        return false;
+    int fitted[8] = {};
+    int mfit = 0;
+    for (int l = 0; l < ma; ++l)
+        if (ia[l] != 0)
+        {
+            if (mfit == 8)
+                return false;
+            fitted[mfit++] = l;
+        }
+    switch (mfit)
+    {
+    case 0: return FusedCurvature<0>(x, y, n, a, fitted, model, alpha, beta, chisq);
+    case 1: return FusedCurvature<1>(x, y, n, a, fitted, model, alpha, beta, chisq);
+    case 2: return FusedCurvature<2>(x, y, n, a, fitted, model, alpha, beta, chisq);
+    case 3: return FusedCurvature<3>(x, y, n, a, fitted, model, alpha, beta, chisq);
+    case 4: return FusedCurvature<4>(x, y, n, a, fitted, model, alpha, beta, chisq);
+    case 5: return FusedCurvature<5>(x, y, n, a, fitted, model, alpha, beta, chisq);
+    case 6: return FusedCurvature<6>(x, y, n, a, fitted, model, alpha, beta, chisq);
+    case 7: return FusedCurvature<7>(x, y, n, a, fitted, model, alpha, beta, chisq);
+    default: return FusedCurvature<8>(x, y, n, a, fitted, model, alpha, beta, chisq);
+    }
+}
+#endif
 
 // One step of the fit; curvature(a, alpha, beta, chisq) gives the sums at
 // the coefficients a.
@@ -892,6 +1117,10 @@ int ComputeCurvatureMatrix(const double* x, const double* y, const double* sig, 
     OSAssert(ma >= 0 && uint32_t(ma) == model.numCoefficients && model.coefficients.size() == model.numCoefficients,
              "GNumericalMethods", "MakeFitModel", __LINE__);
     // A user-defined model is evaluated at every point at once.
+#ifdef __SSE2__
+    if (ndata > 0 && FusedCurvatureOfUnitWeights(x, y, sig, size_t(ndata), ia, ma, a, model, alpha, beta, chisq))
+        return 1;
+#endif
     size_t rows = 0;
     const double* results = ndata > 0 ? model.EvaluateRowsAtEach(x, size_t(ndata), a, &rows) : nullptr;
     if (results != nullptr)

@@ -846,10 +846,25 @@ const double* GFunctionModel::EvaluateRowsAtEach(const double* x, size_t n, cons
     const size_t count = std::min<size_t>(numCoefficients, fDerivativeTrees.size());
     // Kept between calls: a fit evaluates the same points step after step.
     static thread_local std::vector<double> results;
-    results.assign((1 + count) * n, kNaN);
-    CompiledWithDerivatives().EvaluateAtEachX(x, n, a, numCoefficients, results.data(), 1 + count);
+    if (results.size() < (1 + count) * n)
+        results.resize((1 + count) * n);
+    CompiledWithDerivatives().EvaluateAtEachXFromNaN(x, n, a, numCoefficients, results.data(), 1 + count);
     *rows = count;
     return results.data();
+}
+
+bool GFunctionModel::VisitRowsAtEach(const double* x, size_t n, const double* a, size_t* rows,
+                                     GCompiledExpression::BlockVisitor visit, void* context)
+{
+    if (modelType != kModelTypeUserDefined || fTree == nullptr)
+        return false;
+    if (fDerivativeTreesInRadians != GetUseRadians())
+        RebuildDerivativeTrees();
+    if (fDerivativeTrees.size() > size_t(kMaxCoefficients))
+        return false;
+    const size_t count = std::min<size_t>(numCoefficients, fDerivativeTrees.size());
+    *rows = count;
+    return CompiledWithDerivatives().VisitBlocksAtEachX(x, n, a, numCoefficients, 1 + count, visit, context);
 }
 
 bool GFunctionModel::EvaluateWithDerivativesAtEach(const double* x, size_t n, const double* a,

@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "core/foundation/cppstring.h"
+#include "core/math/GCompiledExpression.h"
 #include "core/objects/GTLXData.h"
 
-class GCompiledExpression;
 class GTreeNode;
 
 // Model types.
@@ -161,6 +161,11 @@ public:
     // give what the fit sees.  Valid to the next call on this thread; null
     // for the other models.
     const double* EvaluateRowsAtEach(const double* x, size_t n, const double* a, size_t* rows);
+    // The rows of EvaluateRowsAtEach a block of points at a time, through
+    // GCompiledExpression::VisitBlocksAtEachX (*rows set first, as there); false,
+    // and no call, where it gives null or a part is evaluated as a tree.
+    bool VisitRowsAtEach(const double* x, size_t n, const double* a, size_t* rows,
+                         GCompiledExpression::BlockVisitor visit, void* context);
     static double FitValue(double v) { return std::fabs(v) <= kLargestFinite ? v : kFitFailureValue; }
     static double FitDerivative(double v) { return std::fabs(v) <= kLargestFinite ? v : 1.0; }
     // A sin(B x + C) + D with B >= 0, A >= 0 and C in [0, 2 pi) or [0, 360).

@@ -183,19 +183,56 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
-    // The same with the list at every point at once.
+    // The same with the list at every point at once; from NaN (whatever
+    // the results held, here -6) as the trees from a NaN preset.
     ::testing::AssertionResult SameAsTreesAtEach(const GCompiledExpression& compiled,
                                                  const std::vector<const GTreeNode*>& roots, const std::vector<double>& xs,
                                                  const std::vector<double>& coefficients)
     {
-        for (double preset : {kNaN, -6.0})
+        for (int way = 0; way < 4; ++way)
         {
+            const double preset = way == 0 ? kNaN : -6.0;
+            const bool fromNaN = way >= 2;
             std::vector<double> results(roots.size() * xs.size(), preset);
-            compiled.EvaluateAtEachX(xs.data(), xs.size(), coefficients.data(), coefficients.size(), results.data());
+            if (way == 3)
+            {
+                // Block by block, in the order of the points.
+                struct Visited
+                {
+                    std::vector<double>* results;
+                    size_t points, roots, next;
+                    bool inOrder;
+                } visited{&results, xs.size(), roots.size(), 0, true};
+                const bool visits = compiled.VisitBlocksAtEachX(
+                    xs.data(), xs.size(), coefficients.data(), coefficients.size(), SIZE_MAX,
+                    [](void* context, size_t start, size_t m, const double* const* rows) {
+                        auto& v = *static_cast<Visited*>(context);
+                        v.inOrder &= start == v.next && m > 0 && m <= GCompiledExpression::kBlockPoints;
+                        v.next = start + m;
+                        for (size_t i = 0; i < v.roots; ++i)
+                            std::copy(rows[i], rows[i] + m, v.results->data() + i * v.points + start);
+                    },
+                    &visited);
+                const bool canVisit =
+                    compiled.GetTreeFallbackCount() == 0 && roots.size() <= GCompiledExpression::kMostVisitedRoots;
+                if (visits != canVisit)
+                    return ::testing::AssertionFailure() << "visits " << visits << " with "
+                                                         << compiled.GetTreeFallbackCount() << " trees";
+                if (!visits)
+                    continue;
+                if (!visited.inOrder || visited.next != xs.size())
+                    return ::testing::AssertionFailure() << "blocks out of order or missing";
+            }
+            else if (fromNaN)
+                compiled.EvaluateAtEachXFromNaN(xs.data(), xs.size(), coefficients.data(), coefficients.size(),
+                                                results.data());
+            else
+                compiled.EvaluateAtEachX(xs.data(), xs.size(), coefficients.data(), coefficients.size(),
+                                         results.data());
             for (size_t i = 0; i < roots.size(); ++i)
                 for (size_t j = 0; j < xs.size(); ++j)
                 {
-                    double expected = preset;
+                    double expected = fromNaN ? kNaN : preset;
                     EvaluateTreeAtX(roots[i], xs[j], coefficients, &expected);
                     const double got = results[i * xs.size() + j];
                     if (!SameBits(expected, got))
@@ -204,7 +241,9 @@ protected:
                         GetTreeAsString(roots[i], text, true, false, false, 0.0);
                         return ::testing::AssertionFailure() << "root " << i << " " << ConvertWideToUTF8(text)
                                                              << " at point " << j << " " << xs[j] << ", preset "
-                                                             << preset << ": tree " << expected << ", list " << got;
+                                                             << preset << (fromNaN ? " from NaN" : "")
+                                                             << (way == 3 ? " visited" : "") << ": tree "
+                                                             << expected << ", list " << got;
                     }
                 }
         }
@@ -339,6 +378,17 @@ TEST_F(CompiledExpressionTest, AFailingRootLeavesItsResultAndParenthesesMakeItNa
     EXPECT_EQ(0.25, each[3]);
     EXPECT_EQ(7.0, each[4]);
     EXPECT_TRUE(std::isnan(each[6]));
+    // From NaN the failing root and the missing one are NaN whatever was there.
+    std::fill(std::begin(each), std::end(each), 7.0);
+    list.EvaluateAtEachXFromNaN(at, 2, coefficients, 1, each);
+    EXPECT_TRUE(std::isnan(each[0]));
+    EXPECT_EQ(0.25, each[1]);
+    EXPECT_TRUE(std::isnan(each[2]));
+    EXPECT_EQ(0.25, each[3]);
+    EXPECT_TRUE(std::isnan(each[4]));
+    EXPECT_TRUE(std::isnan(each[5]));
+    EXPECT_TRUE(std::isnan(each[6]));
+    EXPECT_EQ(0.25, each[7]);
     list.EvaluateAtX(4.0, coefficients, 1, results);
     EXPECT_EQ(0.25, results[0]);
     EXPECT_EQ(0.25, results[1]);

@@ -465,7 +465,7 @@ TEST_F(Evaluation, NonFiniteCoefficientsBecomeOne)
 // through its instruction list, against the same sums of one point after
 // another through the trees, bit for bit: random coefficients (also ones
 // where the model has no value), held ones (also all), both angle units,
-// several counts of points.
+// several counts of points, unit sigmas (the curve fit's) and others.
 TEST_F(Evaluation, TheFitsSumsOfAUserModelAreThoseOfItsTreesAtEachPoint)
 {
     const wchar_t* const kEquations[] = {L"(A+B*x+C*x^2)/(1+D*x+E*x^2)", L"A*exp(-B*x)+C*exp(-D*x)+E*exp(-F*x)",
@@ -475,8 +475,10 @@ TEST_F(Evaluation, TheFitsSumsOfAUserModelAreThoseOfItsTreesAtEachPoint)
     std::mt19937 random(5);
     std::uniform_real_distribution<double> spread(-3.0, 3.0);
     for (const wchar_t* const& equation : kEquations)
-        for (bool radians : {true, false})
+        for (int way = 0; way < 3; ++way)
         {
+            const bool radians = way != 1;
+            const bool unitSigmas = way == 2;
             SetUseRadians(radians);
             GFunctionModel* model = NewModel();
             model->SetCustomEquation(equation, L"x");
@@ -487,7 +489,7 @@ TEST_F(Evaluation, TheFitsSumsOfAUserModelAreThoseOfItsTreesAtEachPoint)
             {
                 x.push_back(i % 7 == 0 ? 0.0 : spread(random) * 4.0);
                 y.push_back(spread(random));
-                sig.push_back(1.0 + 0.01 * i);
+                sig.push_back(unitSigmas ? 1.0 : 1.0 + 0.01 * i);
             }
             // The trees, one point after another.
             const GFitModel trees = [&](double at, const double* a, int count, double* value, double* d) {
@@ -522,15 +524,15 @@ TEST_F(Evaluation, TheFitsSumsOfAUserModelAreThoseOfItsTreesAtEachPoint)
                 ASSERT_EQ(1, ComputeCurvatureMatrix(x.data(), y.data(), sig.data(), int(x.size()), a.data(), ia.data(),
                                                     ma, expectedAlpha.Rows(), expectedBeta.data(), &expectedChisq,
                                                     trees));
-                EXPECT_EQ(expectedChisq, chisq) << ConvertWideToUTF8(equation);
+                EXPECT_EQ(expectedChisq, chisq) << ConvertWideToUTF8(equation) << " way " << way;
                 int free = 0;
                 for (int v : ia)
                     free += v;
                 for (int j = 0; j < free; ++j)
                 {
-                    EXPECT_EQ(expectedBeta[size_t(j)], beta[size_t(j)]) << ConvertWideToUTF8(equation) << " " << j;
+                    EXPECT_EQ(expectedBeta[size_t(j)], beta[size_t(j)]) << ConvertWideToUTF8(equation) << " way " << way << " " << j;
                     for (int k = 0; k < free; ++k)
-                        EXPECT_EQ(expectedAlpha[j][k], alpha[j][k]) << ConvertWideToUTF8(equation) << " " << j << k;
+                        EXPECT_EQ(expectedAlpha[j][k], alpha[j][k]) << ConvertWideToUTF8(equation) << " way " << way << " " << j << k;
                 }
             }
         }

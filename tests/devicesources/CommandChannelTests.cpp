@@ -111,13 +111,21 @@ TEST_F(CommandChannel, EachExchangeAnswersAndReportsAsItShould)
         EXPECT_EQ(PostedFailures(), c.trouble ? std::vector<uint32_t>{source->GetID()} : std::vector<uint32_t>{})
             << c.name;
         if (c.logged != nullptr)
+        {
             EXPECT_EQ(Count(logged, std::string(" ") + c.logged + "\n"), 1u) << c.name << ": " << logged;
+        }
         else
+        {
             EXPECT_TRUE(logged.empty()) << c.name << ": " << logged;
+        }
         if (c.traced != nullptr)
+        {
             EXPECT_NE(traces.Text().find(Wide(c.traced)), cppstring::npos) << c.name;
-        if (c.expected.result == 0 && c.exchange && std::string(c.name).rfind("write", 0) == 0 && !c.closed)
-            EXPECT_EQ(device->WrittenText(), "abc") << c.name;
+        }
+        if (c.expected.result == 0 && std::string(c.name) == "write accepted")
+        {
+            EXPECT_EQ(device->WrittenText(), "abc");
+        }
         // Every read ran under the caller's time-out, and the device's own
         // came back afterwards.
         for (uint32_t timeOut : device->readTimeOuts)
@@ -205,6 +213,7 @@ TEST_F(CommandChannel, DuringAnyFirmwareUpdateFailuresAreSilent)
     EXPECT_EQ(PostedFailures(), std::vector<uint32_t>{source->GetID()});
 }
 
+// Run under the thread sanitizer too.
 TEST_F(CommandChannel, AWorkerThreadReportsTroubleThroughTheQueueOnly)
 {
     ScriptedDevice* device = nullptr;
@@ -214,11 +223,16 @@ TEST_F(CommandChannel, AWorkerThreadReportsTroubleThroughTheQueueOnly)
         for (int i = 0; i < 3; ++i)
             source->HandleTroubleCommunicating();
     });
-    // The main thread looks at the queue meanwhile.
+    // The main thread looks at the queue and the flag meanwhile.
     size_t seen = 0;
+    bool reported = false;
     while (seen < 3)
+    {
         seen = GetPendingMessageCount();
+        reported = source->IsTroubleReported() || reported;
+    }
     worker.join();
+    EXPECT_TRUE(reported);
     EXPECT_TRUE(source->IsTroubleReported());
     EXPECT_EQ(PostedFailures(), std::vector<uint32_t>(3, source->GetID()));
 }

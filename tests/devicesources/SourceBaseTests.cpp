@@ -180,7 +180,9 @@ TEST_F(SourceBase, ARenamedEventsWithEntryColumnRenamesItsHeader)
         const MBLColumnHeader header = record.GetEWEColumnHeader(1);
         EXPECT_EQ(header.name == L"Mass", c.changes) << c.matchTag;
         if (!c.changes)
+        {
             EXPECT_EQ(header, before) << c.matchTag;
+        }
     }
     EXPECT_EQ(record.GetEWEColumnHeader(1).shortName, cppstring(L"m"));
     EXPECT_EQ(record.GetEWEColumnHeader(0), MBLColumnHeader(GCollectionRecord().GetEWEColumnHeader(0)));

@@ -118,9 +118,13 @@ TEST_F(SourceTags, EachTagReadsItsOwnFieldAndMalformedValuesDoNotStopTheRead)
         const GMBLSource::AnalogOutSettings& out = back->GetAnalogOutSettings();
         EXPECT_EQ(out.waveForm, c.waveForm) << c.content;
         if (std::isnan(c.frequency))
+        {
             EXPECT_TRUE(std::isnan(out.frequency)) << c.content;
+        }
         else
+        {
             EXPECT_EQ(out.frequency, c.frequency) << c.content;
+        }
         EXPECT_EQ(out.amplitude, c.amplitude) << c.content;
         EXPECT_EQ(out.createConstant, c.createConstant) << c.content;
         Server()->DeleteAllSources();

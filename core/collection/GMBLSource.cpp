@@ -1,13 +1,55 @@
 #include "core/collection/GMBLSource.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "core/sensors/GMBLSensor.h"
 
+#include "core/app/GApplicationBrain.h"
+#include "core/app/GDocument.h"
+#include "core/collection/GCollectionRecord.h"
+#include "core/collection/GMBLBrain.h"
+#include "core/collection/GMBLCollectHandler.h"
+#include "core/foundation/GAssert.h"
+#include "core/foundation/GCharEscapes.h"
 #include "core/foundation/GHooks.h"
+#include "core/foundation/GStringTable.h"
+#include "core/foundation/GTextUtils.h"
+#include "core/foundation/GTrace.h"
+#include "core/foundation/GUtils.h"
+#include "core/objects/GFileIO.h"
 #include "core/objects/GMessages.h"
+#include "core/objects/GMessenger.h"
+#include "core/objects/GStreamText.h"
 
-GMBLSource::GMBLSource(int type, GStdObject* parent) : GDataSource(type, parent) {}
+namespace
+{
+// Sources of the process whose firmware is being updated.
+std::atomic<int32_t> gSourcesUpdatingFirmware{0};
+}
 
-GMBLSource::~GMBLSource() = default;
+GMBLSource::GMBLSource(int type, GStdObject* parent) : GDeviceIOSource(type, parent)
+{
+    fAutoIDValuesMutex = OSNewRecursiveMutex(L"AutoIDValuesCopyMutex" + ConvertLongToString(int32_t(GetID())));
+}
+
+GMBLSource::~GMBLSource()
+{
+    SetUpdatingFirmware(false);
+    OSDeleteRecursiveMutex(&fAutoIDValuesMutex);
+    SetCollectHandler(nullptr);
+}
+
+void GMBLSource::SetUpdatingFirmware(bool updating)
+{
+    const uint8_t was = fFirmwareUpdating.exchange(updating ? 1 : 0);
+    if (was != 0 && !updating)
+        --gSourcesUpdatingFirmware;
+    else if (was == 0 && updating)
+        ++gSourcesUpdatingFirmware;
+}
+
+bool GMBLSource::IsAnySourceUpdatingFirmware() { return gSourcesUpdatingFirmware.load() > 0; }
 
 bool GMBLSource::IsDeviceSource() { return true; }
 
@@ -43,9 +85,569 @@ int GMBLSource::Message(int message, void* data)
         EndIdentifyPause();
         return 0;
     }
-    return GDataSource::Message(message, data);
+    switch (message)
+    {
+    case kMsgColumnOptionsChanged:
+        UpdateEWEHeader(static_cast<GStdObject*>(data));
+        return 0;
+    case kMsgStartLiveReadouts:
+        MBLStartLiveReadouts();
+        return 0;
+    case kMsgStopLiveReadouts:
+        MBLStopLiveReadouts();
+        return 0;
+    case kMsgUserParametersChanged:
+        FollowAnalogOutConstants();
+        return 0;
+    default:
+        break;
+    }
+    return GDeviceIOSource::Message(message, data);
 }
 
 int32_t GMBLSource::GetSensorOrder(const GMBLSensor* sensor) { return sensor != nullptr ? sensor->channelIndex : -1; }
 
 bool GMBLSource::PresentsSensorsAsOne() { return false; }
+
+// --- Default device-source operations ----------------------------------------
+
+bool GMBLSource::IsLiveSource() { return true; }
+
+bool GMBLSource::GenerateData(void*) { return false; }
+
+bool GMBLSource::StopGeneratingData()
+{
+    MBLStopCollection();
+    MBLStopLiveReadouts();
+    return true;
+}
+
+int32_t GMBLSource::OpenDevice(const GPortRef& port)
+{
+    const int32_t result = GDeviceIOSource::OpenDevice(port);
+    if (fPortRef.portType != -1 && GetDevice() != nullptr && GetDevice()->IsOpen())
+        CheckRemoteDataAvailable();
+    return result;
+}
+
+void GMBLSource::OnCollectHandlerCreated() {}
+
+int32_t GMBLSource::MBLTestConnection() { return -1; }
+
+void GMBLSource::MBLInitAfterConnect() {}
+
+void GMBLSource::MBLCreateCollectHandler() {}
+
+void GMBLSource::MBLDeleteCollectHandler() { SetCollectHandler(nullptr); }
+
+void GMBLSource::ApplyAppPrefs() {}
+
+void GMBLSource::DisconnectDevice()
+{
+    if (GMBLBrain* coordinator = GetMBLBrain(false))
+        coordinator->StopMBLActivity(GetID());
+    CloseDevice();
+    DeleteDevice();
+    fPortRef.portType = -1;
+}
+
+void GMBLSource::CopySettingsFromSource(uint32_t) {}
+
+int32_t GMBLSource::MBLPrepareForStart()
+{
+    eweNotified = false;
+    if (fCollectHandler != nullptr && !fCollectHandler->collecting.load())
+        return fCollectHandler->PrepareForStart();
+    return -1;
+}
+
+int32_t GMBLSource::MBLStartCollection()
+{
+    discardCollectedData = false;
+    if (!OSAssert(fCollectHandler != nullptr, "GMBLSource", "MBLStartCollection", __LINE__))
+        return -1;
+    // The handler's start comes with the collection engine.
+    return -1;
+}
+
+void GMBLSource::MBLStopCollection() { discardCollectedData = false; }
+
+void GMBLSource::MBLProcessCollectedData() {}
+
+void GMBLSource::MBLStartLiveReadouts() {}
+
+void GMBLSource::MBLStopLiveReadouts() { liveReadoutsWanted = false; }
+
+void GMBLSource::MBLProcessLiveReadoutData(bool*) {}
+
+bool GMBLSource::HasNewCollectedPoints() { return false; }
+
+int32_t GMBLSource::MBLGetChannelType(int32_t) { return 0; }
+
+void GMBLSource::MBLZeroChannel(int32_t) {}
+
+void GMBLSource::MBLZeroSensors(const std::vector<int32_t>& channels)
+{
+    for (int32_t channel : channels)
+        MBLZeroChannel(channel);
+}
+
+void GMBLSource::CalibrationChanged() {}
+
+void GMBLSource::GetAutoIDValues(std::vector<AutoIDValue>*) {}
+
+void GMBLSource::AutoIDAllChannels(std::vector<AutoIDValue>*, bool) {}
+
+int32_t GMBLSource::MBLReadSensorDDSMemoryBlock(int32_t, uint8_t*, int32_t) { return -1; }
+
+int32_t GMBLSource::MBLWriteSensorDDSMemoryBlock(int32_t, const uint8_t*, int32_t) { return -1; }
+
+int32_t GMBLSource::GetCommandDelay() { return 0; }
+
+int32_t GMBLSource::GetMaxNumPoints() { return -1; }
+
+bool GMBLSource::SupportsAnalogOutput() { return false; }
+
+int32_t GMBLSource::GetAnalogOutputChannel() { return -1; }
+
+void GMBLSource::SetAnalogOutput() {}
+
+void GMBLSource::TurnOffAnalogOutput() {}
+
+void GMBLSource::TurnOffDigitalOutputs() {}
+
+bool GMBLSource::IsBatteryStatusOK() { return true; }
+
+bool GMBLSource::IsCountingInEventMode() { return false; }
+
+void GMBLSource::OnHeat() {}
+
+void GMBLSource::MBLCollectionStopped() {}
+
+void GMBLSource::SetPRXLines(int32_t) {}
+
+void GMBLSource::SetPRXLineConfiguration(int32_t, int32_t) {}
+
+void GMBLSource::MBLResetInterface() {}
+
+void GMBLSource::OnSensorSetupChanged() {}
+
+void GMBLSource::MBLSetupChannel(int32_t, bool) {}
+
+void GMBLSource::SetupSensor(GMBLSensor*) {}
+
+void GMBLSource::StopDeviceSampling() {}
+
+int32_t GMBLSource::QueryForLiveData(int32_t, double*) { return 0; }
+
+int32_t GMBLSource::QueryChannelForID(int32_t, int32_t*) { return 0; }
+
+void GMBLSource::StopMeasurements() {}
+
+bool GMBLSource::SupportsFirmwareUpdate() { return false; }
+
+double GMBLSource::GetRequiredFirmwareVersion() { return 0.0; }
+
+cppstring GMBLSource::GetFirmwareFilePattern() { return cppstring(); }
+
+bool GMBLSource::ShouldRetryUnknownVersion() { return true; }
+
+void GMBLSource::SavePowerMode() {}
+
+void GMBLSource::PowerAlwaysOn() {}
+
+int32_t GMBLSource::GetHiddenLiveReadoutChannel() { return 0; }
+
+bool GMBLSource::IsAnalogOutputChannel(int32_t) { return false; }
+
+bool GMBLSource::IsAnalogChannel(int32_t) { return true; }
+
+bool GMBLSource::IsDigitalChannel(int32_t) { return false; }
+
+int32_t GMBLSource::GetFirstChannel() { return 1; }
+
+int32_t GMBLSource::GetLastChannel() { return 1; }
+
+cppstring GMBLSource::GetChannelFullName(int32_t) { return cppstring(); }
+
+cppstring GMBLSource::GetChannelShortName(int32_t) { return cppstring(); }
+
+bool GMBLSource::IsBuiltInSensorChannel(int32_t) { return !HasNoBuiltInSensor(); }
+
+bool GMBLSource::AlwaysPrefixSourceName() { return false; }
+
+int32_t GMBLSource::GetDigitalIndexFromChannelIndex(int32_t) { return -1; }
+
+void GMBLSource::SetMotionDetectorUndersample(int32_t, int32_t) {}
+
+void GMBLSource::ValidateSettings() {}
+
+bool GMBLSource::SupportsRemoteCollection() { return false; }
+
+bool GMBLSource::IsRemoteSetupOK() { return false; }
+
+bool GMBLSource::RunRemoteSetupDialog() { return false; }
+
+bool GMBLSource::DoRemoteSetup() { return false; }
+
+void GMBLSource::DoRetrieveRemoteData(std::vector<uint32_t>*, const cppstring&) {}
+
+void GMBLSource::ProtectRemoteData() {}
+
+void GMBLSource::ClearRemoteData() {}
+
+bool GMBLSource::KeepsRemoteDataAfterRetrieval() { return true; }
+
+int32_t GMBLSource::GetRemoteDataMode() { return 1; }
+
+bool GMBLSource::ClearsRemoteDataAfterRetrieval() { return false; }
+
+bool GMBLSource::AsksBeforeDisconnectAfterRemoteSetup() { return true; }
+
+bool GMBLSource::RemoteColumnsCarryCalibration() { return false; }
+
+void GMBLSource::CancelRemoteSetup() {}
+
+bool GMBLSource::CanMakeRemoteDataAvailable() { return false; }
+
+bool GMBLSource::DisablesSensorsOnRemoteRetrieval() { return false; }
+
+void GMBLSource::PrepareAutoSetup() {}
+
+void GMBLSource::OnDeviceOpened(GDeviceIO*) {}
+
+bool GMBLSource::IsOnSerialPort() { return fPortRef.portType == 0; }
+
+void GMBLSource::SetSourceName(const cppstring& name) { fSourceName = name; }
+
+bool GMBLSource::IsOnNonUSBPort() { return fPortRef.portType != 2 && fPortRef.portType != -1; }
+
+bool GMBLSource::IsInterfaceControlEnabled() { return true; }
+
+bool GMBLSource::CanStoreDeviceID() { return false; }
+
+cppstring GMBLSource::GetDeviceID() { return fPortRef.location; }
+
+void GMBLSource::StoreDeviceID(const cppstring&) {}
+
+void GMBLSource::CollectionModeChanged(int32_t, int32_t) {}
+
+void GMBLSource::CheckRemoteDataAvailable() {}
+
+bool GMBLSource::SupportsOversamplingPeriod(double) { return true; }
+
+void GMBLSource::SourceCreated() {}
+
+bool GMBLSource::ActivationSetsDefaults()
+{
+    GApplicationBrain* brain = GetAppBrain();
+    GDocument* document = brain != nullptr ? brain->GetDocument() : nullptr;
+    GMBLBrain* coordinator = GetMBLBrain(false);
+    return !HasNoBuiltInSensor() && document != nullptr && coordinator != nullptr &&
+           document->IsCollectionOptionActive() &&
+           coordinator->GetCollectionRecord().UserCollectMode == kCollectModeFullSpectrum;
+}
+
+void GMBLSource::ActivateSource()
+{
+    // The coordinator's default collection settings are called here once
+    // the coordinator has them.
+    ActivationSetsDefaults();
+}
+
+// --- Base members and messages ----------------------------------------------------
+
+bool GMBLSource::IsCollecting() const { return fCollectHandler != nullptr && fCollectHandler->collecting.load(); }
+
+void GMBLSource::SetCollectHandler(GMBLCollectHandler* handler)
+{
+    if (handler == fCollectHandler)
+        return;
+    delete fCollectHandler;
+    fCollectHandler = handler;
+}
+
+void GMBLSource::RequestLiveReadouts()
+{
+    liveReadoutsWanted = true;
+    MBLStartLiveReadouts();
+}
+
+cppstring GMBLSource::GetSourceDescription(bool forFileName)
+{
+    cppstring text = ReplaceAll(GetStringByKey(L"IDSX_SOURCE_DESCRIPTION"),
+                                GetStringByKey(L"IDSX_SOURCE_DESCRIPTION_NAME_SUB"), GetStdTypeName(GetStdType()));
+    text = ReplaceAll(text, GetStringByKey(L"IDSX_SOURCE_DESCRIPTION_PORT_SUB"), fDeviceName);
+    if (forFileName)
+    {
+        text = ReplaceAll(text, L":", L"");
+        text = ReplaceAll(text, L"\\", L"");
+        text = ReplaceAll(text, L"/", L"");
+    }
+    return text;
+}
+
+double GMBLSource::GetLegalSamplePeriod(const GCollectionRecord& record)
+{
+    return std::max(record.DeltaT, GetMinimumSamplePeriod());
+}
+
+void GMBLSource::SendAnalogOutSettings() {}
+
+void GMBLSource::UpdateEWEHeader(GStdObject* object)
+{
+    auto* column = dynamic_cast<GColumn*>(object);
+    GMBLBrain* coordinator = GetMBLBrain(false);
+    if (column == nullptr || coordinator == nullptr)
+        return;
+    const size_t at = column->matchTag.find(L"EWE");
+    if (at == cppstring::npos)
+        return;
+    const int32_t n = ConvertStringToInt(column->matchTag.substr(at + 3));
+    GCollectionRecord& record = coordinator->GetCollectionRecord();
+    if (n < 1 || n > record.GetUsedEWEColumnCount())
+        return;
+    record.SetEWEColumnHeader(n - 1, column->GetName(), column->GetShortName(), column->GetUnits());
+}
+
+namespace
+{
+// The value of the document constant named by the key's text, when there is
+// one and it is a finite number.
+bool FindConstant(const wchar_t* key, double* value)
+{
+    GApplicationBrain* brain = GetAppBrain();
+    GDocument* document = brain != nullptr ? brain->GetDocument() : nullptr;
+    GUserParameter parameter;
+    if (document == nullptr || !document->GetUserParameter(GetStringByKey(key), &parameter) ||
+        !std::isfinite(parameter.Value))
+        return false;
+    *value = parameter.Value;
+    return true;
+}
+}
+
+void GMBLSource::FollowAnalogOutConstants()
+{
+    if (!fAnalogOut.createConstant)
+        return;
+    AnalogOutSettings settings = fAnalogOut;
+    bool changed = false;
+    double value = 0.0;
+    if (FindConstant(L"IDSX_FREQUENCY_CONSTANT", &value) && value != settings.frequency)
+    {
+        settings.frequency = std::max(0.5, std::min(166.0, value));
+        changed = changed || settings.frequency != fAnalogOut.frequency;
+    }
+    if (FindConstant(L"IDSX_AMPLITUDE_CONSTANT", &value) && value != settings.amplitude)
+    {
+        settings.amplitude = std::max(0.0, std::min(4.0, value));
+        changed = changed || settings.amplitude != fAnalogOut.amplitude;
+    }
+    if (!changed)
+        return;
+    fAnalogOut = settings;
+    // A collecting source's handler sends the commands with the collection
+    // engine; an idle one sends them now.
+    if (fAnalogOut.waveForm != 0 && !(IsCollecting() && fCollectHandler != nullptr))
+        SendAnalogOutSettings();
+}
+
+// --- Stream tags --------------------------------------------------------------------
+
+namespace
+{
+bool IsDeviceSourceTag(int tag)
+{
+    switch (tag)
+    {
+    case kTagMBLPortRef:
+    case kTagMBLAnalogOutWaveForm:
+    case kTagMBLAnalogOutFrequency:
+    case kTagMBLAnalogOutAmplitude:
+    case kTagMBLAnalogOutCreateConstant:
+    case kTagMBLSerialNumber:
+        return true;
+    default:
+        return false;
+    }
+}
+}
+
+void GMBLSource::WriteToXMBLStream(std::wostream* stream)
+{
+    OSAssert(stream != nullptr, "GMBLSource", "WriteToXMBLStream", __LINE__);
+    if (stream == nullptr)
+        return;
+    GStdObject::WriteToXMBLStream(stream);
+    GPortRef port(fPortRef);
+    cppstring attributes;
+    port.ToAttributeString(&attributes);
+    WriteValueTag(stream, kTagMBLPortRef, EscapeCharacters(attributes, true));
+    WriteValueTag(stream, kTagMBLAnalogOutWaveForm, ConvertLongToString(fAnalogOut.waveForm));
+    WriteValueTag(stream, kTagMBLAnalogOutFrequency, StreamRealText(stream, fAnalogOut.frequency));
+    WriteValueTag(stream, kTagMBLAnalogOutAmplitude, StreamRealText(stream, fAnalogOut.amplitude));
+    WriteFlagTag(stream, kTagMBLAnalogOutCreateConstant, fAnalogOut.createConstant);
+    WriteValueTag(stream, kTagMBLSerialNumber, EscapeCharacters(fSerialNumber, true));
+}
+
+bool GMBLSource::ProcessTag(GFileIO* reader, int tag)
+{
+    OSAssert(reader != nullptr, "GMBLSource", "ProcessTag", __LINE__);
+    if (reader == nullptr)
+        return false;
+    if (!IsDeviceSourceTag(tag))
+        // The object base keeps itself silent while it reads a tag.
+        return GDeviceIOSource::ProcessTag(reader, tag);
+    struct Quiet
+    {
+        explicit Quiet(GMBLSource* source) : fSource(source)
+        {
+            fSource->SetBroadcastEnableCount(fSource->GetBroadcastEnableCount() - 1);
+        }
+        ~Quiet() { fSource->SetBroadcastEnableCount(fSource->GetBroadcastEnableCount() + 1); }
+        GMBLSource* fSource;
+    } quiet(this);
+    switch (tag)
+    {
+    case kTagMBLAnalogOutWaveForm:
+        fAnalogOut.waveForm = ConvertStringToInt(reader->GetTagContent(tag));
+        return true;
+    case kTagMBLAnalogOutFrequency:
+        fAnalogOut.frequency = ConvertStringToReal(reader->GetTagContent(tag));
+        return true;
+    case kTagMBLAnalogOutAmplitude:
+        fAnalogOut.amplitude = ConvertStringToReal(reader->GetTagContent(tag));
+        return true;
+    case kTagMBLAnalogOutCreateConstant:
+        fAnalogOut.createConstant = ConvertStringToInt(reader->GetTagContent(tag)) == 1;
+        return true;
+    case kTagMBLSerialNumber:
+        fSerialNumber = UnescapeCharacters(reader->GetTagContent(tag));
+        return true;
+    case kTagMBLPortRef:
+    {
+        GPortRef port;
+        port.ParseAttributes(UnescapeCharacters(reader->GetTagContent(tag)));
+        port.portType = -1;
+        fPortRef = port;
+        return true;
+    }
+    default:
+        return GDeviceIOSource::ProcessTag(reader, tag);
+    }
+}
+
+// --- Command channel and communication trouble ----------------------------------------
+
+int32_t GMBLSource::MBLRawBytesToInterface(const uint8_t* bytes, uint32_t* count)
+{
+    GDeviceIO* device = GetDevice();
+    if (device == nullptr || !device->IsOpen())
+        return 0;
+    const int32_t result = device->Write(bytes, count);
+    if (result != -1)
+        return result;
+    Trace(L"============================ Write timeout? ==========================", "GMBLSource",
+          "MBLRawBytesToInterface", __LINE__);
+    if (IsLogFileOpen())
+        WriteToLogFile(L"Write timeout?", "GMBLSource", "MBLRawBytesToInterface", __LINE__);
+    HandleTroubleCommunicating();
+    return -1;
+}
+
+int32_t GMBLSource::MBLCommandToInterface(const std::string& command, int32_t pauseMs)
+{
+    uint32_t count = uint32_t(command.size());
+    const int32_t result = MBLRawBytesToInterface(reinterpret_cast<const uint8_t*>(command.data()), &count);
+    if (result < 0)
+        return result;
+    if (pauseMs > 0)
+        OSSleepMilliseconds(pauseMs);
+    if (IsLogFileOpen())
+        WriteToLogFile(L"MBLCommandToInterface: " + GetSourceDescription(false) + L" " + ConvertUTF8ToWide(command) +
+                           L"TImeout: " + ConvertLongToString(pauseMs),
+                       "GMBLSource", "MBLCommandToInterface", __LINE__);
+    return result;
+}
+
+int32_t GMBLSource::MBLRawBytesFromInterface(uint8_t* buffer, int32_t* count, int32_t maxBytes, int32_t timeoutMs)
+{
+    if (!OSAssert(buffer != nullptr && count != nullptr, "GMBLSource", "MBLRawBytesFromInterface", __LINE__))
+        return -1;
+    const int32_t asked = *count;
+    GDeviceIO* device = GetDevice();
+    if (device == nullptr || !device->IsOpen())
+    {
+        *count = 0;
+        return -1;
+    }
+    const uint32_t savedTimeOut = device->GetTimeOut();
+    device->SetTimeOut(uint32_t(std::max(timeoutMs, 0)));
+    const int32_t result = device->Read(buffer, count, maxBytes);
+    device->SetTimeOut(savedTimeOut);
+    if (*count == asked || *count != 0)
+        return result;
+    if (IsLogFileOpen())
+        WriteToLogFile(L"Read Zero bytes.", "GMBLSource", "MBLRawBytesFromInterface", __LINE__);
+    HandleTroubleCommunicating();
+    return result;
+}
+
+int32_t GMBLSource::MBLRawBytesToDelimeterFromInterface(uint8_t* buffer, uint8_t delimiter, int32_t* count,
+                                                        int32_t maxBytes, int32_t timeoutMs)
+{
+    if (!OSAssert(buffer != nullptr && count != nullptr, "GMBLSource", "MBLRawBytesToDelimeterFromInterface",
+                  __LINE__))
+        return -1;
+    GDeviceIO* device = GetDevice();
+    if (device == nullptr || !device->IsOpen())
+    {
+        *count = 0;
+        return -1;
+    }
+    const uint32_t savedTimeOut = device->GetTimeOut();
+    device->SetTimeOut(uint32_t(std::max(timeoutMs, 0)));
+    int32_t stored = 0;
+    int32_t result = 0;
+    while (stored < maxBytes)
+    {
+        uint8_t byte = 0;
+        int32_t one = 1;
+        result = device->Read(&byte, &one, 1);
+        if (one < 1)
+            break;
+        buffer[stored++] = byte;
+        if (byte == delimiter)
+            break;
+    }
+    *count = stored;
+    device->SetTimeOut(savedTimeOut);
+    if (stored > 0)
+        return result;
+    if (IsLogFileOpen())
+        WriteToLogFile(L"Read zero bytes...", "GMBLSource", "MBLRawBytesToDelimeterFromInterface", __LINE__);
+    HandleTroubleCommunicating();
+    return result;
+}
+
+int32_t GMBLSource::MBLBytesAvailable()
+{
+    GDeviceIO* device = GetDevice();
+    return device != nullptr && device->IsOpen() ? device->BytesAvailable() : 0;
+}
+
+void GMBLSource::HandleTroubleCommunicating()
+{
+    if (IsAnySourceUpdatingFirmware())
+        return;
+    fTroubleReported = true;
+    Trace(L"HandleTroubleCommunicating is posting message to delete " + GetSourceDescription(false), "GMBLSource",
+          "HandleTroubleCommunicating", __LINE__);
+    GMessenger record;
+    record.TargetID = kStdTypeMBLBrain;
+    record.Message = kMsgSourceFailed;
+    record.Data = new uint32_t(GetID());
+    record.OwnsData = true;
+    record.PostAsyncMessage("GMBLSource", "HandleTroubleCommunicating", __LINE__);
+}

@@ -2,16 +2,33 @@
 // The device classes derive from it; the coordinator refers to them by ID.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
-#include "core/sources/GDataSource.h"
+#include "core/collection/GDeviceIOSource.h"
+#include "core/data/GColumn.h"
 #include "core/devices/GDeviceIO.h"
 #include "core/devices/GPortRef.h"
+#include "core/objects/GTLXThread.h"
 
+class GCollectionRecord;
+class GFileIO;
+class GMBLCollectHandler;
 class GMBLSensor;
 
-class GMBLSource : public GDataSource
+// One channel's identification: the sensor-map name and auto-ID number of
+// the sensor found on it.
+struct AutoIDValue
+{
+    int32_t channel = 0;
+    cppstring sensorName;
+    int32_t autoID = 0;
+};
+
+class GMBLSource : public GDeviceIOSource
 {
 public:
     // Type: one of the device source codes (32 to 42).
@@ -30,15 +47,14 @@ public:
     const GPortRef& GetPortRef() const { return fPortRef; }
     void SetPortRef(const GPortRef& port) { fPortRef = port; }
     int32_t GetPortType() const { return fPortRef.portType; }
-    // The device the source opened, or null; owned.
-    GDeviceIO* GetDevice() const { return fDevice.get(); }
-    void SetDevice(GDeviceIO* device) { fDevice.reset(device); }
     // Has a port, and its device exists and is open.
-    bool IsConnected() const { return fPortRef.portType != -1 && fDevice != nullptr && fDevice->IsOpen(); }
+    bool IsConnected() const { return fPortRef.portType != -1 && GetDevice() != nullptr && GetDevice()->IsOpen(); }
 
-    // Set while the device's firmware is being updated.
-    bool IsUpdatingFirmware() const { return fFirmwareUpdating != 0; }
-    void SetUpdatingFirmware(bool updating) { fFirmwareUpdating = updating ? 1 : 0; }
+    // Set while the device's firmware is being updated; any thread may ask.
+    bool IsUpdatingFirmware() const { return fFirmwareUpdating.load() != 0; }
+    void SetUpdatingFirmware(bool updating);
+    // Some device source of the process updates its firmware; any thread.
+    static bool IsAnySourceUpdatingFirmware();
 
     // Set while the source's events collection can keep a value (cleared
     // while a kept value is being averaged).
@@ -71,14 +87,237 @@ public:
     virtual cppstring GetBuiltInSensorName();
     virtual bool HasNoBuiltInSensor();
 
+    // --- Default device-source operations ----------------------------------
+    // Each answers "not supported" or "nothing to do"; device kinds override.
+    bool IsLiveSource() override;
+    bool GenerateData(void* data) override;
+    // MBLStopCollection, then MBLStopLiveReadouts; true.
+    bool StopGeneratingData() override;
+    // Opens as the device-owning source does; a source with a port whose
+    // device is open afterwards refreshes its logged-data flag.
+    int32_t OpenDevice(const GPortRef& port) override;
+
+    virtual void OnCollectHandlerCreated();
+    // 0 when the device answers; -1 by default.
+    virtual int32_t MBLTestConnection();
+    virtual void MBLInitAfterConnect();
+    virtual void MBLCreateCollectHandler();
+    // Deletes the collect handler.
+    virtual void MBLDeleteCollectHandler();
+    virtual void ApplyAppPrefs();
+    // Stops the coordinator's activity for the source, closes and deletes
+    // the device and sets the port type to -1, keeping the port's texts.
+    virtual void DisconnectDevice();
+    virtual void CopySettingsFromSource(uint32_t sourceID);
+    // The handler's PrepareForStart when it exists and is idle, else -1.
+    virtual int32_t MBLPrepareForStart();
+    // The collection and live-readout slots; without a collect handler they
+    // find nothing to do (a start without one is an assertion).
+    virtual int32_t MBLStartCollection();
+    virtual void MBLStopCollection();
+    virtual void MBLProcessCollectedData();
+    virtual void MBLStartLiveReadouts();
+    virtual void MBLStopLiveReadouts();
+    // sensorsChanged may be null.
+    virtual void MBLProcessLiveReadoutData(bool* sensorsChanged);
+    virtual bool HasNewCollectedPoints();
+    // 0 analog, 1 digital, 2 other.
+    virtual int32_t MBLGetChannelType(int32_t channel);
+    virtual void MBLZeroChannel(int32_t channel);
+    // MBLZeroChannel for each channel in order.
+    virtual void MBLZeroSensors(const std::vector<int32_t>& channels);
+    virtual void CalibrationChanged();
+    virtual void GetAutoIDValues(std::vector<AutoIDValue>* values);
+    virtual void AutoIDAllChannels(std::vector<AutoIDValue>* values, bool flag);
+    // 0 on success; -1 by default.  timeoutMs -1: the device's default.
+    virtual int32_t MBLReadSensorDDSMemoryBlock(int32_t channel, uint8_t* record128, int32_t timeoutMs);
+    virtual int32_t MBLWriteSensorDDSMemoryBlock(int32_t channel, const uint8_t* record128, int32_t timeoutMs);
+    virtual int32_t GetCommandDelay();
+    // The fastest sample period in seconds.
+    virtual double GetMinimumSamplePeriod() = 0;
+    virtual int32_t GetMaxNumPoints();
+    // The start latency in milliseconds.
+    virtual int32_t GetSynchronizationDelay() = 0;
+    virtual bool SupportsAnalogOutput();
+    virtual int32_t GetAnalogOutputChannel();
+    virtual void SetAnalogOutput();
+    virtual void TurnOffAnalogOutput();
+    virtual void TurnOffDigitalOutputs();
+    virtual bool IsBatteryStatusOK();
+    virtual bool IsCountingInEventMode();
+    virtual void OnHeat();
+    virtual void MBLCollectionStopped();
+    virtual void SetPRXLines(int32_t value);
+    virtual void SetPRXLineConfiguration(int32_t configuration, int32_t lines);
+    virtual void MBLResetInterface();
+    virtual void OnSensorSetupChanged();
+    virtual void MBLSetupChannel(int32_t channel, bool force);
+    virtual void SetupSensor(GMBLSensor* sensor);
+    virtual void StopDeviceSampling();
+    // One live reading; 0: no value.
+    virtual int32_t QueryForLiveData(int32_t channel, double* value);
+    // The auto-ID number of the sensor on the channel; 0: nothing found.
+    virtual int32_t QueryChannelForID(int32_t channel, int32_t* sensorID);
+    virtual void StopMeasurements();
+    virtual bool SupportsFirmwareUpdate();
+    virtual double GetRequiredFirmwareVersion();
+    virtual cppstring GetFirmwareFilePattern();
+    virtual bool ShouldRetryUnknownVersion();
+    virtual void SavePowerMode();
+    virtual void PowerAlwaysOn();
+    // Live-readout lists of this channel are not shown; 0 matches none.
+    virtual int32_t GetHiddenLiveReadoutChannel();
+    virtual bool IsAnalogOutputChannel(int32_t channel);
+    virtual bool IsAnalogChannel(int32_t channel);
+    virtual bool IsDigitalChannel(int32_t channel);
+    virtual int32_t GetFirstChannel();
+    virtual int32_t GetLastChannel();
+    virtual cppstring GetChannelFullName(int32_t channel);
+    virtual cppstring GetChannelShortName(int32_t channel);
+    // Not HasNoBuiltInSensor, for any channel.
+    virtual bool IsBuiltInSensorChannel(int32_t channel);
+    bool HasBuiltInSensor() { return !HasNoBuiltInSensor(); }
+    virtual bool AlwaysPrefixSourceName();
+    virtual int32_t GetDigitalIndexFromChannelIndex(int32_t channel);
+    virtual void SetMotionDetectorUndersample(int32_t channel, int32_t factor);
+    virtual void ValidateSettings();
+    virtual bool SupportsRemoteCollection();
+    virtual bool IsRemoteSetupOK();
+    virtual bool RunRemoteSetupDialog();
+    virtual bool DoRemoteSetup();
+    virtual void DoRetrieveRemoteData(std::vector<uint32_t>* runs, const cppstring& text);
+    virtual void ProtectRemoteData();
+    virtual void ClearRemoteData();
+    virtual bool KeepsRemoteDataAfterRetrieval();
+    virtual int32_t GetRemoteDataMode();
+    virtual bool ClearsRemoteDataAfterRetrieval();
+    virtual bool AsksBeforeDisconnectAfterRemoteSetup();
+    virtual bool RemoteColumnsCarryCalibration();
+    virtual void CancelRemoteSetup();
+    virtual bool CanMakeRemoteDataAvailable();
+    virtual bool DisablesSensorsOnRemoteRetrieval();
+    virtual void PrepareAutoSetup();
+    virtual void OnDeviceOpened(GDeviceIO* device);
+    // The port type is 0.
+    virtual bool IsOnSerialPort();
+    virtual void SetSourceName(const cppstring& name);
+    // The port is neither USB nor none.
+    virtual bool IsOnNonUSBPort();
+    virtual bool IsInterfaceControlEnabled();
+    virtual bool CanStoreDeviceID();
+    // The port's location.
+    virtual cppstring GetDeviceID();
+    virtual void StoreDeviceID(const cppstring& id);
+    // The sample period in seconds the source really uses for the record.
+    virtual double GetCollectionDeltaT(const GCollectionRecord& record) = 0;
+    virtual void CollectionModeChanged(int32_t newMode, int32_t oldMode);
+    // Refreshes the logged-data flag; nothing by default.
+    virtual void CheckRemoteDataAvailable();
+    virtual bool SupportsOversamplingPeriod(double period);
+    virtual void SourceCreated();
+    // With a built-in sensor, the document's collection option on and the
+    // full-spectrum mode, the coordinator's default collection settings.
+    virtual void ActivateSource();
+    // The three conditions under which ActivateSource sets the defaults.
+    bool ActivationSetsDefaults();
+
+    // The source's name as set by SetSourceName.
+    const cppstring& GetSourceName() const { return fSourceName; }
+
+    // --- Base members and messages ---------------------------------------------
+    // The collect handler exists and collects.
+    bool IsCollecting() const;
+    GMBLCollectHandler* GetCollectHandler() const { return fCollectHandler; }
+    // Takes the handler; a former one is deleted.
+    void SetCollectHandler(GMBLCollectHandler* handler);
+    // Sets liveReadoutsWanted, then MBLStartLiveReadouts.
+    void RequestLiveReadouts();
+    // The type name and the device name in the description text; for a file
+    // name without ':', '\\' and '/'.
+    cppstring GetSourceDescription(bool forFileName);
+    // The larger of the record's period and the source's fastest.
+    double GetLegalSamplePeriod(const GCollectionRecord& record);
+    void SetDeviceName(const cppstring& name) { fDeviceName = name; }
+    const cppstring& GetDeviceName() const { return fDeviceName; }
+    bool IsPortIdentified() const { return fPortRef.portType != 2 && fPortRef.portType != -1; }
+
+    // The analog output; waveform 0 is off.
+    struct AnalogOutSettings
+    {
+        int32_t waveForm = 0;
+        double frequency = 1.0;
+        double amplitude = 2.0;
+        // Frequency and amplitude follow two document constants.
+        bool createConstant = false;
+    };
+    const AnalogOutSettings& GetAnalogOutSettings() const { return fAnalogOut; }
+    void SetAnalogOutSettings(const AnalogOutSettings& settings) { fAnalogOut = settings; }
+    // Sends the settings to the device; nothing by default.
+    virtual void SendAnalogOutSettings();
+
+    const cppstring& GetSerialNumber() const { return fSerialNumber; }
+    void SetSerialNumber(const cppstring& number) { fSerialNumber = number; }
+
+    bool eweProcessingEnabled = true;
+    bool broadcastLiveValues = true;
+    std::vector<LiveValueRecord> latestLiveValues;
+    bool eweNotified = false;
+    bool discardCollectedData = false;
+    bool asleep = false;
+    bool remoteDataAvailable = false;
+    bool remoteDataChecked = false;
+    bool remoteDataPrompted = false;
+    bool batteryWarningShown = false;
+    bool liveReadoutsWanted = false;
+
+    // --- Stream tags --------------------------------------------------------------
+    // The object tags, the port (escaped attribute text), the analog output
+    // and the serial number (escaped).
+    void WriteToXMBLStream(std::wostream* stream) override;
+    // Nothing is broadcast while a tag is read; a port read always has port
+    // type -1.
+    bool ProcessTag(GFileIO* reader, int tag) override;
+
+    // --- Command channel and communication trouble ---------------------------------
+    // 0 without an open device; -1 (and trouble) when the write fails.
+    virtual int32_t MBLRawBytesToInterface(const uint8_t* bytes, uint32_t* count);
+    // The command's bytes, then a pause of pauseMs when positive.
+    virtual int32_t MBLCommandToInterface(const std::string& command, int32_t pauseMs);
+    // One read of up to *count bytes with the time-out; trouble when bytes
+    // were asked for and none came.  -1 without an open device (count 0).
+    virtual int32_t MBLRawBytesFromInterface(uint8_t* buffer, int32_t* count, int32_t maxBytes, int32_t timeoutMs);
+    // Byte by byte up to and including the delimiter, at most maxBytes;
+    // trouble when none came.
+    virtual int32_t MBLRawBytesToDelimeterFromInterface(uint8_t* buffer, uint8_t delimiter, int32_t* count,
+                                                        int32_t maxBytes, int32_t timeoutMs);
+    // Bytes waiting on the open device, else 0.
+    virtual int32_t MBLBytesAvailable();
+    // Unless a firmware update runs anywhere: marks the source and posts 266
+    // with its ID to the coordinator.  Any thread; touches no document or
+    // toolkit object.
+    void HandleTroubleCommunicating();
+    bool IsTroubleReported() const { return fTroubleReported.load(); }
+
 private:
+    // Analog output following the document constants (message 613).
+    void FollowAnalogOutConstants();
+    // A column's name change for the events-with-entry headers (message 84).
+    void UpdateEWEHeader(GStdObject* column);
+
     uint32_t fInterfaceWindowID = 0;
     GPortRef fPortRef;
-    std::unique_ptr<GDeviceIO> fDevice;
-    uint8_t fFirmwareUpdating = 0;
+    std::atomic<uint8_t> fFirmwareUpdating{0};
     bool fKeepReady = false;
     // Clock microseconds at which the identify pause ends; 0: none.
     int64_t fIdentifyPauseEnd = 0;
+    cppstring fSourceName;
+    GMBLCollectHandler* fCollectHandler = nullptr;
+    AnalogOutSettings fAnalogOut;
+    cppstring fDeviceName;
+    cppstring fSerialNumber;
+    // Guards the auto-ID value copy; "AutoIDValuesCopyMutex" + the ID.
+    GTLXMutex fAutoIDValuesMutex = nullptr;
+    std::atomic<bool> fTroubleReported{false};
 };
 
 // The length of the identify pause.

@@ -123,6 +123,7 @@ enum
     kMsgPauseReplay = 181,
     kMsgResumeReplay = 182,
     kMsgReplayTime = 479,             // data: double*, the replay time reached, in seconds
+    kMsgSourceFailed = 266,           // to the coordinator (4), data: uint32_t* owned, the ID of a silent device source
     kMsgStartLiveReadouts = 299,      // to the coordinator (4)
     kMsgStopLiveReadouts = 300,       // to the coordinator (4)
     kMsgCollectionPointsCleared = 288, // the readout value is forgotten

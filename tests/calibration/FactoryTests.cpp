@@ -3,6 +3,7 @@
 #include <typeinfo>
 
 #include "core/collection/GMBLSource.h"
+#include "tests/support/ScriptedDeviceSupport.h"
 #include "core/objects/GStdTypes.h"
 #include "core/sensors/GMBLDataCalibDropCounter.h"
 #include "core/sensors/GMBLDataCalibExp.h"
@@ -27,10 +28,10 @@
 namespace
 {
 // A device source of the given type code, in the source server while it lives.
-class TypedSource : public GMBLSource
+class TypedSource : public PlainDeviceSource
 {
 public:
-    TypedSource(int type, GStdObject* parent) : GMBLSource(type, parent) {}
+    TypedSource(int type, GStdObject* parent) : PlainDeviceSource(type, parent) {}
 };
 
 class FactoryTest : public CalibrationTest

@@ -10,6 +10,7 @@
 #include "core/collection/GCollectionRecord.h"
 #include "core/collection/GMBLBrain.h"
 #include "core/collection/GMBLSource.h"
+#include "tests/support/ScriptedDeviceSupport.h"
 #include "core/data/GDataWorld.h"
 #include "core/objects/GFileIO.h"
 #include "core/objects/GMessenger.h"
@@ -57,7 +58,7 @@ protected:
     GMBLSource* AddSource(int type = kStdTypeSourceMBLTessora)
     {
         GSourceServer* server = Brain()->GetSourceServer();
-        auto* source = new GMBLSource(type, server);
+        auto* source = new PlainDeviceSource(type, server);
         server->AddSource(source);
         return source;
     }

@@ -7,10 +7,10 @@ namespace
 {
 
 // A device source of a kind the tests make up.
-class StandInSource : public GMBLSource
+class StandInSource : public PlainDeviceSource
 {
 public:
-    explicit StandInSource(GStdObject* parent) : GMBLSource(kStdTypeSourceMBLWendle, parent) {}
+    explicit StandInSource(GStdObject* parent) : PlainDeviceSource(kStdTypeSourceMBLWendle, parent) {}
 };
 
 class TriggerTest : public CollectionTest

@@ -9,6 +9,7 @@
 #include "core/app/GApplicationBrain.h"
 #include "core/collection/GMBLBrain.h"
 #include "core/collection/GMBLSource.h"
+#include "tests/support/ScriptedDeviceSupport.h"
 #include "core/data/GColumn.h"
 #include "core/data/GDataSet.h"
 #include "core/data/GDataWorld.h"
@@ -19,10 +20,10 @@
 #include "tests/support/KelmoraTestSupport.h"
 
 // A device source whose sensor order and grouping the test sets.
-class TestDeviceSource : public GMBLSource
+class TestDeviceSource : public PlainDeviceSource
 {
 public:
-    explicit TestDeviceSource(GStdObject* parent) : GMBLSource(kStdTypeSourceMBLQuistrel, parent) {}
+    explicit TestDeviceSource(GStdObject* parent) : PlainDeviceSource(kStdTypeSourceMBLQuistrel, parent) {}
     int32_t GetSensorOrder(const GMBLSensor* sensor) override
     {
         return reverseOrder ? -sensor->channelIndex : GMBLSource::GetSensorOrder(sensor);

@@ -9,6 +9,7 @@
 #include "core/app/GApplicationBrain.h"
 #include "core/collection/GMBLBrain.h"
 #include "core/collection/GMBLSource.h"
+#include "tests/support/ScriptedDeviceSupport.h"
 #include "core/data/GColumn.h"
 #include "core/data/GColumnDisplayOptions.h"
 #include "core/data/GColumnOptions.h"
@@ -27,11 +28,11 @@ namespace column_page_hosts
 using Kind = HeadlessDialog::Kind;
 
 // A device source whose Identify is counted; its port is a test port.
-class CountingSource : public GMBLSource
+class CountingSource : public PlainDeviceSource
 {
 public:
     explicit CountingSource(GStdObject* parent, bool canIdentify = true)
-        : GMBLSource(32, parent), fCanIdentify(canIdentify)
+        : PlainDeviceSource(32, parent), fCanIdentify(canIdentify)
     {
         SetPortRef(GPortRef(2, L"test-port", L"Test Port", 0x08F7, 1));
     }

@@ -14,6 +14,7 @@
 #include "core/collection/GMBLBrain.h"
 #include "core/sensors/GMBLSensor.h"
 #include "core/collection/GMBLSource.h"
+#include "tests/support/ScriptedDeviceSupport.h"
 #include "core/sources/GSourceServer.h"
 #include "core/menus/GMenuCommandIDs.h"
 #include "core/pages/GPage.h"
@@ -402,10 +403,10 @@ public:
 
 // A source whose kind has a built-in sensor and which calls every sample
 // period fast.
-class FixedSensorSource : public GMBLSource
+class FixedSensorSource : public PlainDeviceSource
 {
 public:
-    explicit FixedSensorSource(GStdObject* parent) : GMBLSource(kStdTypeSourceMBLUSBDirectTemp, parent) {}
+    explicit FixedSensorSource(GStdObject* parent) : PlainDeviceSource(kStdTypeSourceMBLUSBDirectTemp, parent) {}
     cppstring GetBuiltInSensorName() override { return L"USB_TMP"; }
     bool IsSamplePeriodFast(double) override { return true; }
 };
@@ -426,7 +427,7 @@ struct SourceSetUp
 GMBLSource* AddSource(const SourceSetUp& setUp)
 {
     GSourceServer* server = GetAppBrain()->GetSourceServer();
-    GMBLSource* source = setUp.fixedSensor ? new FixedSensorSource(server) : new GMBLSource(setUp.type, server);
+    GMBLSource* source = setUp.fixedSensor ? new FixedSensorSource(server) : new PlainDeviceSource(setUp.type, server);
     server->AddSource(source);
     if (setUp.port)
         source->SetPortRef(GPortRef(2, L"/dev/usb1", L"usb1", 2295, 1));

@@ -9,6 +9,7 @@
 
 #include "core/collection/GMBLBrain.h"
 #include "core/collection/GMBLSource.h"
+#include "tests/support/ScriptedDeviceSupport.h"
 #include "core/data/GColumn.h"
 #include "core/data/GDataSet.h"
 #include "core/data/GDataWorld.h"
@@ -34,10 +35,10 @@ namespace manual_column_callers_tests
 using Def = GManualColumnDefPanel;
 
 // A device source with a test port whose Identify is counted.
-class CountingSource : public GMBLSource
+class CountingSource : public PlainDeviceSource
 {
 public:
-    explicit CountingSource(GStdObject* parent) : GMBLSource(32, parent)
+    explicit CountingSource(GStdObject* parent) : PlainDeviceSource(32, parent)
     {
         SetPortRef(GPortRef(2, L"test-port", L"Test Port", 0x08F7, 1));
     }

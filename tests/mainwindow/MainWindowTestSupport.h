@@ -14,6 +14,7 @@
 #include "core/collection/GMBLBrain.h"
 #include "core/sensors/GMBLSensor.h"
 #include "core/collection/GMBLSource.h"
+#include "tests/support/ScriptedDeviceSupport.h"
 #include "core/dialogs/GMBLTessoraInterface.h"
 #include "core/dialogs/GReplayWindow.h"
 #include "core/sources/GSourceServer.h"
@@ -52,7 +53,7 @@ public:
 inline GMBLSource* AddDeviceSource(int type)
 {
     GSourceServer* server = GetAppBrain()->GetSourceServer();
-    auto* source = new GMBLSource(type, server);
+    auto* source = new PlainDeviceSource(type, server);
     server->AddSource(source);
     return source;
 }

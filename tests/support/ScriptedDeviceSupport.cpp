@@ -1,0 +1,273 @@
+#include "tests/support/ScriptedDeviceSupport.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+
+#include "core/foundation/GHooks.h"
+#include "core/objects/GStdTypes.h"
+
+// --- ScriptedClock ----------------------------------------------------------------
+
+ScriptedClock::ScriptedClock()
+{
+    SetClockHook([this] { return fNow.load(); });
+}
+
+ScriptedClock::~ScriptedClock() { SetClockHook(nullptr); }
+
+// --- ScriptedChannel ----------------------------------------------------------------
+
+double ScriptedChannel::ValueAt(double seconds)
+{
+    double value = start;
+    switch (shape)
+    {
+    case kConstant:
+        break;
+    case kList:
+        value = list.empty() ? start : list[std::min(readings, list.size() - 1)];
+        break;
+    case kRamp:
+        value = start + slope * seconds;
+        break;
+    case kSine:
+        value = start + amplitude * std::sin(2.0 * M_PI * frequency * seconds);
+        break;
+    }
+    ++readings;
+    return value;
+}
+
+// --- ScriptedDevice -------------------------------------------------------------------
+
+ScriptedDevice::ScriptedDevice(const GPortRef& port, ScriptedClock* scriptedClock)
+    : GDeviceIO(kStdTypeDeviceIOUSBTessora, nullptr, port), clock(scriptedClock)
+{
+}
+
+ScriptedDevice::~ScriptedDevice()
+{
+    JoinLockHolder();
+    if (IsOpen())
+        Close();
+}
+
+void ScriptedDevice::QueueRead(const std::string& bytes, int32_t milliseconds, int32_t result)
+{
+    ReadStep step;
+    step.bytes.assign(bytes.begin(), bytes.end());
+    step.milliseconds = milliseconds;
+    step.result = result;
+    std::lock_guard<std::mutex> lock(fScriptMutex);
+    reads.push_back(step);
+}
+
+void ScriptedDevice::QueueEmptyRead(int32_t result, int32_t milliseconds) { QueueRead(std::string(), milliseconds, result); }
+
+std::string ScriptedDevice::WrittenText() const { return std::string(written.begin(), written.end()); }
+
+bool ScriptedDevice::Answers()
+{
+    if (answersLeft < 0)
+        return true;
+    if (answersLeft == 0)
+        return false;
+    --answersLeft;
+    return true;
+}
+
+double ScriptedDevice::RunSeconds() const
+{
+    const int64_t now = clock != nullptr ? clock->Microseconds() : GetClockMicroseconds();
+    return double(now - fOpenedAt) / 1e6;
+}
+
+void ScriptedDevice::HoldLockOnAnotherThread(int32_t milliseconds)
+{
+    JoinLockHolder();
+    UnlockIO();
+    std::atomic<bool> taken{false};
+    fLockHolder = std::thread([this, milliseconds, &taken] {
+        const bool locked = LockIO(1000);
+        taken = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+        if (locked)
+            UnlockIO();
+    });
+    while (!taken.load())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+void ScriptedDevice::JoinLockHolder()
+{
+    if (!fLockHolder.joinable())
+        return;
+    fLockHolder.join();
+    LockIO(1000);
+}
+
+int32_t ScriptedDevice::OSOpen(void*)
+{
+    ++openCalls;
+    fOpenedAt = clock != nullptr ? clock->Microseconds() : GetClockMicroseconds();
+    return openResult;
+}
+
+int32_t ScriptedDevice::OSClose()
+{
+    ++closeCalls;
+    return 0;
+}
+
+int32_t ScriptedDevice::OSBytesAvailable()
+{
+    std::lock_guard<std::mutex> lock(fScriptMutex);
+    return reads.empty() ? 0 : int32_t(reads.front().bytes.size());
+}
+
+int32_t ScriptedDevice::OSRead(uint8_t* buffer, int32_t* count, int32_t)
+{
+    std::lock_guard<std::mutex> lock(fScriptMutex);
+    ++readCalls;
+    readTimeOuts.push_back(GetTimeOut());
+    const int32_t wanted = std::max(*count, 0);
+    *count = 0;
+    if (!Answers() || reads.empty())
+        return emptyReadResult;
+    ReadStep& step = reads.front();
+    if (clock != nullptr)
+        clock->AdvanceMilliseconds(step.milliseconds);
+    const int32_t taken = std::min<int32_t>(wanted, int32_t(step.bytes.size()));
+    if (taken > 0)
+        std::memcpy(buffer, step.bytes.data(), size_t(taken));
+    *count = taken;
+    const int32_t result = step.result;
+    step.bytes.erase(step.bytes.begin(), step.bytes.begin() + taken);
+    if (step.bytes.empty())
+        reads.pop_front();
+    return result;
+}
+
+int32_t ScriptedDevice::OSWrite(const uint8_t* bytes, uint32_t* count)
+{
+    std::lock_guard<std::mutex> lock(fScriptMutex);
+    if (writeFailures > 0 || !Answers())
+    {
+        if (writeFailures > 0)
+            --writeFailures;
+        *count = 0;
+        return -1;
+    }
+    written.insert(written.end(), bytes, bytes + *count);
+    return 0;
+}
+
+int32_t ScriptedDevice::OSClearIO()
+{
+    std::lock_guard<std::mutex> lock(fScriptMutex);
+    reads.clear();
+    return 0;
+}
+
+// --- ScriptedSource --------------------------------------------------------------------
+
+ScriptedSource::ScriptedSource(int type, GStdObject* parent) : GMBLSource(type, parent) {}
+
+ScriptedSource::~ScriptedSource() = default;
+
+ScriptedDevice* ScriptedSource::Device() const { return dynamic_cast<ScriptedDevice*>(GetDevice()); }
+
+int32_t ScriptedSource::AttachDevice(ScriptedDevice* device)
+{
+    SetDevice(device);
+    SetPortRef(device->GetPortRef());
+    return OpenDevice(device->GetPortRef());
+}
+
+double ScriptedSource::GetMinimumSamplePeriod()
+{
+    ScriptedDevice* device = Device();
+    return device != nullptr ? device->fastestPeriod : fastestPeriod;
+}
+
+int32_t ScriptedSource::GetSynchronizationDelay() { return 0; }
+
+double ScriptedSource::GetCollectionDeltaT(const GCollectionRecord& record)
+{
+    return std::max(record.DeltaT, GetMinimumSamplePeriod());
+}
+
+int32_t ScriptedSource::MBLTestConnection()
+{
+    ScriptedDevice* device = Device();
+    return device != nullptr && device->IsOpen() && device->Answers() ? 0 : -1;
+}
+
+void ScriptedSource::AutoIDAllChannels(std::vector<AutoIDValue>* values, bool)
+{
+    ScriptedDevice* device = Device();
+    if (values == nullptr || device == nullptr)
+        return;
+    for (const auto& entry : device->channels)
+    {
+        AutoIDValue value;
+        value.channel = entry.first;
+        int32_t id = 0;
+        if (QueryChannelForID(entry.first, &id) != 0)
+            value.autoID = id;
+        values->push_back(value);
+    }
+}
+
+int32_t ScriptedSource::QueryChannelForID(int32_t channel, int32_t* sensorID)
+{
+    ScriptedDevice* device = Device();
+    if (device == nullptr || sensorID == nullptr || !device->IsOpen() || !device->Answers())
+        return 0;
+    auto found = device->channels.find(channel);
+    if (found == device->channels.end())
+        return 0;
+    *sensorID = found->second.autoID;
+    return 1;
+}
+
+int32_t ScriptedSource::QueryForLiveData(int32_t channel, double* value)
+{
+    ScriptedDevice* device = Device();
+    if (device == nullptr || value == nullptr || !device->IsOpen() || !device->Answers())
+        return 0;
+    auto found = device->channels.find(channel);
+    if (found == device->channels.end())
+        return 0;
+    *value = found->second.RawAt(device->RunSeconds());
+    return 1;
+}
+
+void ScriptedSource::CheckRemoteDataAvailable()
+{
+    ++remoteChecks;
+    ScriptedDevice* device = Device();
+    remoteDataAvailable = device != nullptr && !device->loggedData.empty();
+    remoteDataChecked = true;
+}
+
+cppstring ScriptedSource::GetFirmwareFilePattern() { return firmwarePattern; }
+
+// --- ScopedScriptedSourceClass ------------------------------------------------------------
+
+ScopedScriptedSourceClass::ScopedScriptedSourceClass(int type, int elementTag) : fType(type)
+{
+    if (const GSourceClass* former = FindSourceClassByType(type))
+        fFormer = *former;
+    fFormer.type = type;
+    GSourceClass scripted;
+    scripted.type = type;
+    scripted.elementTag = elementTag;
+    scripted.device = true;
+    scripted.create = [type](GStdObject* parent) -> GDataSource* { return new ScriptedSource(type, parent); };
+    RegisterSourceClass(scripted);
+}
+
+ScopedScriptedSourceClass::~ScopedScriptedSourceClass() { RegisterSourceClass(fFormer); }

@@ -49,3 +49,7 @@ int GMBLSource::Message(int message, void* data)
 int32_t GMBLSource::GetSensorOrder(const GMBLSensor* sensor) { return sensor != nullptr ? sensor->channelIndex : -1; }
 
 bool GMBLSource::PresentsSensorsAsOne() { return false; }
+
+// --- Buffered sources ---
+
+double GMBLSource::GetMinimumSamplePeriod() { return 0.0; }

@@ -71,6 +71,11 @@ public:
     virtual cppstring GetBuiltInSensorName();
     virtual bool HasNoBuiltInSensor();
 
+    // --- Buffered sources ---
+    // The fastest sample period of the source in seconds; 0 until a kind
+    // answers.
+    virtual double GetMinimumSamplePeriod();
+
 private:
     uint32_t fInterfaceWindowID = 0;
     GPortRef fPortRef;

@@ -4,7 +4,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
+#include "core/collection/AutoIDValue.h"
+#include "core/collection/RemoteColumnInfo.h"
+#include "core/objects/GTLXThread.h"
 #include "core/sources/GDataSource.h"
 #include "core/devices/GDeviceIO.h"
 #include "core/devices/GPortRef.h"
@@ -84,6 +88,62 @@ private:
     bool fKeepReady = false;
     // Clock microseconds at which the identify pause ends; 0: none.
     int64_t fIdentifyPauseEnd = 0;
+
+    // --- Auto-ID values and remote data ---
+public:
+    // The copy of the channels' auto-ID values shared with the collection
+    // thread, under its mutex with a 1000 ms wait; when the wait runs out a
+    // trace line and an assertion call, the copy unchanged and an empty
+    // answer.
+    void SetAutoIDValuesCopy(const std::vector<AutoIDValue>& values);
+    std::vector<AutoIDValue> GetAutoIDValuesCopy();
+    // Fills the sensor name and number of the record's channel from the
+    // device and the sensor map; a failed query leaves the record as it
+    // was, a number no entry carries gives an empty name and keeps the old
+    // number.  Digital channels only while IDSX_ENABLE_AUTOID_ON_DIGITAL_CHANNELS
+    // is exactly "yes" (read once in the process).
+    virtual void AutoIDOneChannel(AutoIDValue* value);
+    // Empty when the query fails or no entry matches.
+    cppstring GetChannelSensorName(int32_t channel);
+    // IDSX_SENSOR_POLLING_ALLOWED read as an integer at every call is 1.
+    virtual bool IsSensorPollingAllowed();
+    // False without a port; asks CheckRemoteDataAvailable while the answer
+    // is not valid.
+    bool IsRemoteDataAvailable();
+    // Sets remoteDataAvailable and remoteDataChecked; nothing here.
+    virtual void CheckRemoteDataAvailable();
+    // The latest run's base column, the remote-capable sensors' first
+    // columns by channel, then the calculated columns whose inputs are all
+    // described or derived (FFT and histogram columns are left out).
+    std::vector<RemoteColumnInfo> GetRemoteColumnInformation();
+    // Device-source defaults these rest on: no answer (0; nonzero when the
+    // device answered), channel 1 only, no digital channel, no calibration
+    // in the remote columns.
+    virtual int32_t QueryChannelForID(int32_t channel, int32_t* autoID);
+    virtual int32_t GetFirstChannel();
+    virtual int32_t GetLastChannel();
+    virtual bool IsDigitalChannel(int32_t channel);
+    virtual bool RemoteColumnsCarryCalibration();
+    // The digital-channel setting is read again at the next AutoIDOneChannel
+    // (tests).
+    static void ForgetDigitalAutoIDSetting();
+
+protected:
+    bool remoteDataAvailable = false;
+    bool remoteDataChecked = false;
+
+private:
+    // A recursive mutex made with its owner and deleted with it.
+    struct OwnedMutex
+    {
+        explicit OwnedMutex(const cppstring& name) : mutex(OSNewRecursiveMutex(name)) {}
+        ~OwnedMutex() { OSDeleteRecursiveMutex(&mutex); }
+        OwnedMutex(const OwnedMutex&) = delete;
+        OwnedMutex& operator=(const OwnedMutex&) = delete;
+        GTLXMutex mutex;
+    };
+    std::vector<AutoIDValue> fAutoIDValuesCopy;
+    OwnedMutex fAutoIDValuesMutex{L"AutoIDValuesCopyMutex" + std::to_wstring(GetID())};
 };
 
 // The length of the identify pause.

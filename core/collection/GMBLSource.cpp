@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <sstream>
 
 #include "core/app/GApplicationBrain.h"
 #include "core/collection/GMBLBrain.h"
@@ -11,6 +12,9 @@
 #include "core/foundation/GStringTable.h"
 #include "core/foundation/GTextUtils.h"
 #include "core/foundation/GTrace.h"
+#include "core/foundation/GUtils.h"
+#include "core/interfacebox/GFirmwareUpdater.h"
+#include "core/objects/GFileRef.h"
 #include "core/sensors/GMBLSensorMap.h"
 #include "core/sources/GCalcColumnSource.h"
 
@@ -269,4 +273,124 @@ std::vector<RemoteColumnInfo> GMBLSource::GetRemoteColumnInformation()
         records.push_back(info);
     }
     return records;
+}
+
+// --- Firmware updates ---
+
+namespace
+{
+// Through a wide stream with default formatting: 6 significant digits.
+double RoundToSixDigits(double value)
+{
+    std::wostringstream out;
+    out << value;
+    std::wistringstream in(out.str());
+    double rounded = value;
+    in >> rounded;
+    return rounded;
+}
+}  // namespace
+
+void GMBLSource::SetVersionNumber(double version)
+{
+    versionNumber = RoundToSixDigits(version);
+    versionText = ConvertRealToString(versionNumber, 12, kRealFormatGeneral);
+}
+
+double GMBLSource::GetRequiredFirmwareVersion() { return 0.0; }
+
+GFirmwareUpdater* GMBLSource::CreateFirmwareUpdater() { return nullptr; }
+
+cppstring GMBLSource::GetFirmwareFilePattern() { return cppstring(); }
+
+cppstring GMBLSource::GetFirmwareFileName() { return cppstring(); }
+
+double GMBLSource::GetAvailableFirmwareVersion() { return 0.0; }
+
+cppstring GMBLSource::FindFirmwareFile(const cppstring& pattern)
+{
+    const GFileRef folder(OSGetSupportFolder(), 0);
+    cppstring best;
+    double bestVersion = 0.0;
+    for (const cppstring& name : GetMatchingFileNames(folder, pattern, false))
+    {
+        const double version = ExtractWildcardNumber(name, pattern);
+        if (version > bestVersion)
+        {
+            best = name;
+            bestVersion = version;
+        }
+    }
+    return best;
+}
+
+double GMBLSource::GetFirmwareFileVersion(const cppstring& pattern)
+{
+    return RoundToSixDigits(ExtractWildcardNumber(GetFirmwareFileName(), pattern));
+}
+
+cppstring GMBLSource::GetKeptFirmwareFileName(KeptFirmwareFile* kept)
+{
+    if (kept->name.empty())
+        kept->name = FindFirmwareFile(GetFirmwareFilePattern());
+    return kept->name;
+}
+
+double GMBLSource::GetKeptFirmwareVersion(KeptFirmwareFile* kept)
+{
+    if (kept->version == 0.0)
+        kept->version = GetFirmwareFileVersion(GetFirmwareFilePattern());
+    return kept->version;
+}
+
+void GMBLSource::ThreadStopper::operator()(GTLXThread* thread) const
+{
+    thread->OSStopThread();
+    delete thread;
+}
+
+int GMBLSource::FirmwareBeginCheck(void* data)
+{
+    auto* source = static_cast<GMBLSource*>(data);
+    GDeviceIO* device = source->GetDevice();
+    // Not taken in time: the work does nothing and the update fails, never
+    // the thread wrapper's assertion.
+    source->fFirmwareLockTaken = device != nullptr && device->LockIO(kFirmwareLockWaitMilliseconds);
+    return 1;
+}
+
+int GMBLSource::FirmwareEndCheck(void* data)
+{
+    auto* source = static_cast<GMBLSource*>(data);
+    if (!source->fFirmwareLockTaken)
+        return 1;
+    source->fFirmwareLockTaken = false;
+    GDeviceIO* device = source->GetDevice();
+    return device != nullptr && device->UnlockIO() ? 1 : 0;
+}
+
+void GMBLSource::StartFirmwareUpdate()
+{
+    // Checked before the thread exists: a thread never started cannot be stopped.
+    GDeviceIO* device = GetDevice();
+    OSAssert(device != nullptr, "GMBLSource", "StartFirmwareUpdate", __LINE__, L"device");
+    if (device == nullptr || fFirmwareThread != nullptr)
+        return;
+    fFirmwareThread.reset(new GTLXThread(gUpdateFirmwareThreadFunction, nullptr, nullptr, FirmwareBeginCheck,
+                                         FirmwareEndCheck, this, false));
+    device->UnlockIO();
+    SetUpdatingFirmware(true);
+    fFirmwareThread->OSStartThread();
+}
+
+void GMBLSource::FinishFirmwareUpdate()
+{
+    if (fFirmwareThread == nullptr)
+        return;
+    fFirmwareThread.reset();
+    GDeviceIO* device = GetDevice();
+    OSAssert(device != nullptr, "GMBLSource", "FinishFirmwareUpdate", __LINE__, L"device");
+    if (device != nullptr)
+        device->LockIO(1);
+    SetUpdatingFirmware(false);
 }

@@ -2,6 +2,7 @@
 // The device classes derive from it; the coordinator refers to them by ID.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "core/devices/GDeviceIO.h"
 #include "core/devices/GPortRef.h"
 
+class GFirmwareUpdater;
 class GMBLSensor;
 
 class GMBLSource : public GDataSource
@@ -144,7 +146,70 @@ private:
     };
     std::vector<AutoIDValue> fAutoIDValuesCopy;
     OwnedMutex fAutoIDValuesMutex{L"AutoIDValuesCopyMutex" + std::to_wstring(GetID())};
+
+    // --- Firmware updates ---
+public:
+    // The firmware file a device kind found, kept for the process; a kind
+    // holds one of its own (static) and passes it to the Kept operations.
+    struct KeptFirmwareFile
+    {
+        cppstring name;
+        double version = 0.0;
+    };
+
+    // The device's firmware version; -1 until the device reported it.
+    double versionNumber = -1.0;
+    cppstring versionText;
+    // Stores the version at 6 significant digits and its text.
+    void SetVersionNumber(double version);
+
+    // What a kind that can be updated answers; the base: 0.0, null, empty.
+    virtual double GetRequiredFirmwareVersion();
+    // A new updater, owned by the caller.
+    virtual GFirmwareUpdater* CreateFirmwareUpdater();
+    // The file name pattern with one "*" where the version digits stand.
+    virtual cppstring GetFirmwareFilePattern();
+    virtual cppstring GetFirmwareFileName();
+    virtual double GetAvailableFirmwareVersion();
+
+    // Of the support folder's names matching the pattern, the first with
+    // the highest version; empty when none has a version above 0.
+    cppstring FindFirmwareFile(const cppstring& pattern);
+    // The version of GetFirmwareFileName under the pattern, at 6
+    // significant digits; 0 when there is no file.
+    double GetFirmwareFileVersion(const cppstring& pattern);
+
+    // Hands the device lock to a new firmware thread and starts it.
+    void StartFirmwareUpdate();
+    // On message 311: joins and deletes the thread and takes the device
+    // lock back; nothing while no update runs.
+    void FinishFirmwareUpdate();
+    GTLXThread* GetFirmwareThread() const { return fFirmwareThread.get(); }
+    // The firmware thread's begin check took the device lock (its thread).
+    bool HoldsFirmwareDeviceLock() const { return fFirmwareLockTaken; }
+
+protected:
+    // GetFirmwareFileName of a kind: FindFirmwareFile with the kind's
+    // pattern, searched again on each call until a name is found.
+    cppstring GetKeptFirmwareFileName(KeptFirmwareFile* kept);
+    // GetAvailableFirmwareVersion of a kind: computed again while it is 0.
+    double GetKeptFirmwareVersion(KeptFirmwareFile* kept);
+
+private:
+    static int FirmwareBeginCheck(void* source);
+    static int FirmwareEndCheck(void* source);
+
+    // Stops the thread before deleting it, also when the source goes first.
+    struct ThreadStopper
+    {
+        void operator()(GTLXThread* thread) const;
+    };
+    std::unique_ptr<GTLXThread, ThreadStopper> fFirmwareThread;
+    std::atomic<bool> fFirmwareLockTaken{false};
 };
+
+// How long the firmware thread waits for the device lock (ms).
+constexpr int32_t kFirmwareLockWaitMilliseconds = 1000;
 
 // The length of the identify pause.
 constexpr int32_t kIdentifyPauseMilliseconds = 2000;

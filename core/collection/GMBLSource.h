@@ -133,6 +133,8 @@ public:
 protected:
     bool remoteDataAvailable = false;
     bool remoteDataChecked = false;
+    // The copy's mutex; a kind or a test may hold it.
+    GTLXMutex GetAutoIDValuesMutex() const { return fAutoIDValuesMutex.mutex; }
 
 private:
     // A recursive mutex made with its owner and deleted with it.

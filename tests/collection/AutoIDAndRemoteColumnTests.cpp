@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <map>
 #include <thread>
 
 #include "core/app/GDocument.h"
 #include "core/collection/GMBLSource.h"
+#include "core/foundation/GAssert.h"
 #include "core/sensors/GMBLDataCalibration.h"
 #include "core/sensors/GMBLSensorMap.h"
 #include "core/sensors/SensorCatalogue.h"
@@ -35,6 +37,7 @@ public:
     bool IsDigitalChannel(int32_t channel) override { return channel >= firstDigital; }
     int32_t GetLastChannel() override { return lastChannel; }
     bool RemoteColumnsCarryCalibration() override { return carryCalibration; }
+    GTLXMutex CopyMutex() const { return GetAutoIDValuesMutex(); }
 
     std::map<int32_t, int32_t> answers;   // channel -> auto-ID number
     int32_t firstDigital = 5;
@@ -126,6 +129,55 @@ TEST_F(AutoIDTest, TheCopyIsWholeWhenTwoThreadsReplaceAndReadIt)
     reader.join();
     EXPECT_EQ(torn, 0);
     EXPECT_EQ(source->GetAutoIDValuesCopy().size(), 5u);   // the last round: 1 + 1999 % 7
+}
+
+TEST_F(AutoIDTest, ACopyWhoseMutexStaysTakenIsReportedAndLeftAlone)
+{
+    ChannelSource* source = Add<ChannelSource>();
+    AutoIDValue kept;
+    kept.channel = 1;
+    kept.autoIDNumber = 2;
+    source->SetAutoIDValuesCopy({kept});
+    std::atomic<bool> held{false};
+    std::atomic<bool> release{false};
+    std::thread holder([&] {
+        held = OSTryLockRecursiveMutex(source->CopyMutex(), 0);
+        while (!release)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (held)
+            OSUnlockRecursiveMutex(source->CopyMutex());
+    });
+    while (!held)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    {
+        ScriptedDialogs dialogs;
+        ThrowingProcessExit exit;
+        for (const char* function : {"SetAutoIDValuesCopy", "GetAutoIDValuesCopy"})
+        {
+            TraceCapture trace;
+            bool ended = false;
+            try
+            {
+                if (std::string(function) == "SetAutoIDValuesCopy")
+                    source->SetAutoIDValuesCopy({});
+                else
+                    source->GetAutoIDValuesCopy();
+            }
+            catch (const ProcessExit&)
+            {
+                ResetAssertStateForTesting();
+                ended = true;
+            }
+            EXPECT_TRUE(ended) << function;
+            EXPECT_NE(trace.Text().find(L"Can't get mutex."), cppstring::npos) << function;
+            EXPECT_NE(trace.Text().find(ConvertUTF8ToWide(function)), cppstring::npos) << function;
+        }
+    }
+    release = true;
+    holder.join();
+    const std::vector<AutoIDValue> copy = source->GetAutoIDValuesCopy();
+    ASSERT_EQ(copy.size(), 1u);
+    EXPECT_EQ(copy[0].autoIDNumber, 2);
 }
 
 TEST_F(AutoIDTest, OneChannelIsIdentifiedFromTheShippedMap)
@@ -329,6 +381,17 @@ TEST_F(RemoteColumnTest, OnlyTheTriggerSensorWithZeroAtCollectionCarriesTheTrigg
     EXPECT_FALSE(records[3].isTrigger);
     EXPECT_EQ(records[3].triggerValue, 0.0);
     EXPECT_FALSE(records[3].zeroAtCollection);
+}
+
+TEST_F(RemoteColumnTest, ASensorColumnCarriesTheEquationOfItsActiveConversion)
+{
+    GMBLSensor* sensor = Plug(1, L"DFS", L"Force");
+    ASSERT_FALSE(sensor->sensorRecord.UnitConversions.empty());
+    EXPECT_EQ(fSource->GetRemoteColumnInformation().at(1).equation, L"");
+    sensor->sensorRecord.UnitConversionIndex = 0;
+    const cppstring equation = sensor->sensorRecord.UnitConversions[0].Equation;
+    EXPECT_FALSE(equation.empty());
+    EXPECT_EQ(fSource->GetRemoteColumnInformation().at(1).equation, equation);
 }
 
 TEST_F(RemoteColumnTest, OnlyTheFirstThreeCoefficientsOfACalibrationAreCarried)

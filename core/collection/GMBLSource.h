@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "core/collection/AutoIDValue.h"
 #include "core/collection/GDeviceIOSource.h"
+#include "core/collection/RemoteColumnInfo.h"
 #include "core/data/GColumn.h"
 #include "core/devices/GDeviceIO.h"
 #include "core/devices/GPortRef.h"
@@ -17,16 +19,8 @@
 class GCollectionRecord;
 class GFileIO;
 class GMBLCollectHandler;
+class GFirmwareUpdater;
 class GMBLSensor;
-
-// One channel's identification: the sensor-map name and auto-ID number of
-// the sensor found on it.
-struct AutoIDValue
-{
-    int32_t channel = 0;
-    cppstring sensorName;
-    int32_t autoID = 0;
-};
 
 class GMBLSource : public GDeviceIOSource
 {
@@ -318,7 +312,104 @@ private:
     // Guards the auto-ID value copy; "AutoIDValuesCopyMutex" + the ID.
     GTLXMutex fAutoIDValuesMutex = nullptr;
     std::atomic<bool> fTroubleReported{false};
+
+    // --- Auto-ID values and remote data ---
+public:
+    // The copy of the channels' auto-ID values shared with the collection
+    // thread, under its mutex with a 1000 ms wait; when the wait runs out a
+    // trace line and an assertion call, the copy unchanged and an empty
+    // answer.
+    void SetAutoIDValuesCopy(const std::vector<AutoIDValue>& values);
+    std::vector<AutoIDValue> GetAutoIDValuesCopy();
+    // Fills the sensor name and number of the record's channel from the
+    // device and the sensor map; a failed query leaves the record as it
+    // was, a number no entry carries gives an empty name and keeps the old
+    // number.  Digital channels only while IDSX_ENABLE_AUTOID_ON_DIGITAL_CHANNELS
+    // is exactly "yes" (read once in the process).
+    virtual void AutoIDOneChannel(AutoIDValue* value);
+    // Empty when the query fails or no entry matches.
+    cppstring GetChannelSensorName(int32_t channel);
+    // IDSX_SENSOR_POLLING_ALLOWED read as an integer at every call is 1.
+    virtual bool IsSensorPollingAllowed();
+    // False without a port; asks CheckRemoteDataAvailable while the answer
+    // is not valid.
+    bool IsRemoteDataAvailable();
+    // The latest run's base column, the remote-capable sensors' first
+    // columns by channel, then the calculated columns whose inputs are all
+    // described or derived (FFT and histogram columns are left out).
+    std::vector<RemoteColumnInfo> GetRemoteColumnInformation();
+    // The digital-channel setting is read again at the next AutoIDOneChannel
+    // (tests).
+    static void ForgetDigitalAutoIDSetting();
+
+protected:
+    // The copy's mutex; a kind or a test may hold it.
+    GTLXMutex GetAutoIDValuesMutex() const { return fAutoIDValuesMutex; }
+
+private:
+    std::vector<AutoIDValue> fAutoIDValuesCopy;
+
+    // --- Firmware updates ---
+public:
+    // The firmware file a device kind found, kept for the process; a kind
+    // holds one of its own (static) and passes it to the Kept operations.
+    struct KeptFirmwareFile
+    {
+        cppstring name;
+        double version = 0.0;
+    };
+
+    // The device's firmware version; -1 until the device reported it.
+    double versionNumber = -1.0;
+    cppstring versionText;
+    // Stores the version at 6 significant digits and its text.
+    void SetVersionNumber(double version);
+
+    // What a kind that can be updated answers; the base: null, empty, 0.0.
+    // A new updater, owned by the caller.
+    virtual GFirmwareUpdater* CreateFirmwareUpdater();
+    // The file name pattern with one "*" where the version digits stand.
+    virtual cppstring GetFirmwareFileName();
+    virtual double GetAvailableFirmwareVersion();
+
+    // Of the support folder's names matching the pattern, the first with
+    // the highest version; empty when none has a version above 0.
+    cppstring FindFirmwareFile(const cppstring& pattern);
+    // The version of GetFirmwareFileName under the pattern, at 6
+    // significant digits; 0 when there is no file.
+    double GetFirmwareFileVersion(const cppstring& pattern);
+
+    // Hands the device lock to a new firmware thread and starts it.
+    void StartFirmwareUpdate();
+    // On message 311: joins and deletes the thread and takes the device
+    // lock back; nothing while no update runs.
+    void FinishFirmwareUpdate();
+    GTLXThread* GetFirmwareThread() const { return fFirmwareThread.get(); }
+    // The firmware thread's begin check took the device lock (its thread).
+    bool HoldsFirmwareDeviceLock() const { return fFirmwareLockTaken; }
+
+protected:
+    // GetFirmwareFileName of a kind: FindFirmwareFile with the kind's
+    // pattern, searched again on each call until a name is found.
+    cppstring GetKeptFirmwareFileName(KeptFirmwareFile* kept);
+    // GetAvailableFirmwareVersion of a kind: computed again while it is 0.
+    double GetKeptFirmwareVersion(KeptFirmwareFile* kept);
+
+private:
+    static int FirmwareBeginCheck(void* source);
+    static int FirmwareEndCheck(void* source);
+
+    // Stops the thread before deleting it, also when the source goes first.
+    struct ThreadStopper
+    {
+        void operator()(GTLXThread* thread) const;
+    };
+    std::unique_ptr<GTLXThread, ThreadStopper> fFirmwareThread;
+    std::atomic<bool> fFirmwareLockTaken{false};
 };
+
+// How long the firmware thread waits for the device lock (ms).
+constexpr int32_t kFirmwareLockWaitMilliseconds = 1000;
 
 // The length of the identify pause.
 constexpr int32_t kIdentifyPauseMilliseconds = 2000;

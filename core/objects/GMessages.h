@@ -46,6 +46,8 @@ enum
     kMsgRedrawGraph = 573,            // to a graph: redraw (the number of kMsgUnitsSwitched)
     kMsgStartIdentifyPause = 607,     // to the coordinator (4), data: uint32_t* a device source's ID
     kMsgIdentifyPauseOver = 608,      // to a device source: its identify pause ends
+    kMsgTroubleCommunicating = 266,   // to the coordinator (4), data: uint32_t* (owned) a source's ID to remove
+    kMsgFirmwareUpdateDone = 311,     // to a device source: its firmware thread has finished
     kMsgUserParametersChanged = 613,  // data: std::vector<GUserParameter>*, the parameters before the change
     kMsgRunStored = 92,               // broadcast by each column of a data set just stored as a run
     kMsgCellsChanged = 94,            // broadcast, data: the column
@@ -123,7 +125,6 @@ enum
     kMsgPauseReplay = 181,
     kMsgResumeReplay = 182,
     kMsgReplayTime = 479,             // data: double*, the replay time reached, in seconds
-    kMsgSourceFailed = 266,           // to the coordinator (4), data: uint32_t* owned, the ID of a silent device source
     kMsgStartLiveReadouts = 299,      // to the coordinator (4)
     kMsgStopLiveReadouts = 300,       // to the coordinator (4)
     kMsgCollectionPointsCleared = 288, // the readout value is forgotten

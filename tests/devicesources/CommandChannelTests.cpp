@@ -182,7 +182,7 @@ TEST_F(CommandChannel, EveryFailurePostsItsOwnRecordWithTheSourceID)
     EXPECT_EQ(source->MBLRawBytesToInterface(reinterpret_cast<const uint8_t*>("x"), &count), -1);
     EXPECT_EQ(PostedFailures(), (std::vector<uint32_t>{source->GetID(), source->GetID()}));
     for (const GMessenger& record : CopyPendingMessages())
-        if (record.Message == kMsgSourceFailed)
+        if (record.Message == kMsgTroubleCommunicating)
         {
             EXPECT_EQ(record.TargetID, Coordinator()->GetID());
             EXPECT_TRUE(record.OwnsData);

@@ -71,7 +71,7 @@ protected:
     {
         std::vector<uint32_t> ids;
         for (const GMessenger& record : CopyPendingMessages())
-            if (record.Message == kMsgSourceFailed)
+            if (record.Message == kMsgTroubleCommunicating)
                 ids.push_back(record.Data != nullptr ? *static_cast<uint32_t*>(record.Data) : 0);
         return ids;
     }

@@ -104,10 +104,11 @@ GUIDigitalMeter::~GUIDigitalMeter() = default;
 
 cppstring GUIDigitalMeter::GetRMBMenuName() const { return GetStringByKey(L"IDSX_RMB_METER"); }
 
-void GUIDigitalMeter::SetValue(double value)
+void GUIDigitalMeter::SetValue(double value) { SetColumnValue(value, GetColumn()); }
+
+void GUIDigitalMeter::SetColumnValue(double value, GColumn* column)
 {
     m_value = value;
-    GColumn* column = GetColumn();
     if (column == nullptr)
         return;
     cppstring text = FormatMeterValue(column, value);

@@ -58,6 +58,7 @@ public:
     cppstring GetJAWSString() override;
 
     void SetValue(double value) override;
+    void SetColumnValue(double value, GColumn* column) override;
     void ClearValue() override { m_valueText.clear(); }
 
     GRealPoint GetMinimumSize() const override { return GRealPoint(1.2, 0.48); }

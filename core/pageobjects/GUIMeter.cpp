@@ -93,7 +93,7 @@ bool GUIMeter::IsColumnExamined() const
 void GUIMeter::ShowColumnValue()
 {
     if (GColumn* column = GetColumn())
-        SetValue(GetColumnLatestValue(column));
+        SetColumnValue(GetColumnLatestValue(column), column);
 }
 
 void GUIMeter::LinkToGraphOfColumn()

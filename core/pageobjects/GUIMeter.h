@@ -46,6 +46,8 @@ public:
     // --- The meter's own operations ---------------------------------------------------
     // Stores the value in m_value and shows it.
     virtual void SetValue(double value) = 0;
+    // SetValue of a value of the linked column, which the caller has found.
+    virtual void SetColumnValue(double value, GColumn*) { SetValue(value); }
     // Forgets the shown value.
     virtual void ClearValue() = 0;
     // Whether a new meter may take the column.

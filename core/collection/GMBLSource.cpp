@@ -663,12 +663,17 @@ void GMBLSource::HandleTroubleCommunicating()
     fTroubleReported = true;
     Trace(L"HandleTroubleCommunicating is posting message to delete " + GetSourceDescription(false), "GMBLSource",
           "HandleTroubleCommunicating", __LINE__);
+    PostTroubleCommunicating(GetID(), "GMBLSource", "HandleTroubleCommunicating", __LINE__);
+}
+
+void GMBLSource::PostTroubleCommunicating(uint32_t sourceID, const char* file, const char* function, int line)
+{
     GMessenger record;
     record.TargetID = kStdTypeMBLBrain;
     record.Message = kMsgTroubleCommunicating;
-    record.Data = new uint32_t(GetID());
+    record.Data = new uint32_t(sourceID);
     record.OwnsData = true;
-    record.PostAsyncMessage("GMBLSource", "HandleTroubleCommunicating", __LINE__);
+    record.PostAsyncMessage(file, function, line);
 }
 
 // --- Auto-ID values and remote data ---

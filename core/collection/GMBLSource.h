@@ -290,6 +290,9 @@ public:
     // with its ID to the coordinator.  Any thread; touches no document or
     // toolkit object.
     void HandleTroubleCommunicating();
+    // Posts 266 with the source's ID to the coordinator; any thread.  The
+    // names say where it was posted from.
+    static void PostTroubleCommunicating(uint32_t sourceID, const char* file, const char* function, int line);
     bool IsTroubleReported() const { return fTroubleReported.load(); }
 
 private:

@@ -39,14 +39,7 @@ int gUpdateFirmwareThreadFunction(void* userData)
     PostFrontAsyncMessageToID(sourceID, kMsgFirmwareUpdateDone, "GFirmwareUpdater", "gUpdateFirmwareThreadFunction",
                               __LINE__);
     if (!ok)
-    {
-        GMessenger record;
-        record.TargetID = kStdTypeMBLBrain;
-        record.Message = kMsgTroubleCommunicating;
-        record.Data = new uint32_t(sourceID);
-        record.OwnsData = true;
-        record.PostAsyncMessage("GFirmwareUpdater", "gUpdateFirmwareThreadFunction", __LINE__);
-    }
+        GMBLSource::PostTroubleCommunicating(sourceID, "GFirmwareUpdater", "gUpdateFirmwareThreadFunction", __LINE__);
     updater.reset();
     return -1;
 }

@@ -210,7 +210,9 @@ TEST_F(FirmwareTest, TheFileOfTheHighestVersionIsFound)
         EXPECT_EQ(source.FindFirmwareFile(L"x-*.hex"), expected) << c.name;
         UpdatableSource::sKept = GMBLSource::KeptFirmwareFile();
         if (expected.empty())
+        {
             EXPECT_EQ(source.GetAvailableFirmwareVersion(), 0.0) << c.name;
+        }
     }
 }
 
@@ -296,7 +298,9 @@ TEST_F(FirmwareTest, TheDeviceLockGoesToTheThreadAndComesBack)
         EXPECT_EQ(source.GetFirmwareThread(), nullptr) << c.name;
         EXPECT_EQ(source.runs, c.makeUpdater ? 1 : 0) << c.name;
         if (c.makeUpdater)
+        {
             EXPECT_TRUE(source.heldLock) << c.name;
+        }
         std::vector<std::string> expected = {"main unlock", "other lock"};
         if (c.makeUpdater)
             expected.insert(expected.end(), {"other lock", "other unlock"});

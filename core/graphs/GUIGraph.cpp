@@ -43,10 +43,11 @@ constexpr int kMsgNudgeForward = 599;
 
 // Step of the cascade of new boxes, in inches.
 constexpr double kHelperCascadeStep = 0.75;
-// A spot of the cascade counts as taken by a box whose corner lies this close:
-// corners read from a file carry the stored form's rounding, and a sum of
-// steps need not equal the stored offset to the last bit.
-constexpr double kHelperCascadeTolerance = 1e-6;
+// A spot of the cascade counts as taken by a box whose corner lies this close
+// in both directions: a box moved a little off its spot (an offset scaled
+// with its graph, a stored corner rounded by the file) would still be covered.
+// Less than half a step, so the spots of the cascade never take each other.
+constexpr double kHelperCascadeTolerance = 0.3;
 }  // namespace
 
 GUIGraph::GUIGraph(int type, GStdObject* parent) : GUIObject(type, parent) {}

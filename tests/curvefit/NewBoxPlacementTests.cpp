@@ -62,3 +62,27 @@ TEST_F(NewBoxPlacement, ANewFitOnAGraphReadFromAFileDoesNotCoverTheStoredBox)
     EXPECT_NEAR(second.left - (g.left + offset.x), 0.75, 1e-9);
     EXPECT_NEAR(second.top - (g.top + offset.y), 0.75, 1e-9);
 }
+
+TEST_F(NewBoxPlacement, ABoxMovedALittleOffItsSpotStillKeepsTheNextFitOffIt)
+{
+    Plot({0.0, 1.0, 2.0, 3.0, 4.0, 5.0}, {1.0, 3.1, 4.9, 7.2, 9.0, 11.1});
+    graph->traces.clear();
+    ASSERT_TRUE(graph->AddTrace(y->GetID(), x->GetID()));
+    fBrain.Get()->GetPreferences()->AllowAutomaticCurveFit = true;
+    FitThroughTheMenu();
+    const std::vector<GUIObject*> made = graph->GetSubordinateObjects(kStdTypePageHelperDataCurveFit);
+    ASSERT_EQ(made.size(), 1u);
+    // A tenth of an inch lower, as a graph that grows a little scales the offset.
+    GRealRect moved = made[0]->GetXBounds();
+    moved.Offset(0.0, 0.1);
+    made[0]->SetXBounds(moved);
+    const GRealRect g = graph->GetXBounds();
+    made[0]->SetSubordinateOffsetPoint(GRealPoint(moved.left - g.left, moved.top - g.top));
+
+    FitThroughTheMenu();
+    const std::vector<GUIObject*> boxes = graph->GetSubordinateObjects(kStdTypePageHelperDataCurveFit);
+    ASSERT_EQ(boxes.size(), 2u);
+    const GUIObject* added = boxes[0] == made[0] ? boxes[1] : boxes[0];
+    EXPECT_NEAR(added->GetXBounds().left - moved.left, 0.75, 1e-9);
+    EXPECT_NEAR(added->GetXBounds().top - (moved.top - 0.1), 0.75, 1e-9);
+}

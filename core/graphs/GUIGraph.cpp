@@ -43,6 +43,11 @@ constexpr int kMsgNudgeForward = 599;
 
 // Step of the cascade of new boxes, in inches.
 constexpr double kHelperCascadeStep = 0.75;
+// A spot of the cascade counts as taken by a box whose corner lies this close
+// in both directions: a box moved a little off its spot (an offset scaled
+// with its graph, a stored corner rounded by the file) would still be covered.
+// Less than half a step, so the spots of the cascade never take each other.
+constexpr double kHelperCascadeTolerance = 0.3;
 }  // namespace
 
 GUIGraph::GUIGraph(int type, GStdObject* parent) : GUIObject(type, parent) {}
@@ -325,13 +330,21 @@ void GUIGraph::AddHelperDataObjectWithOffset(GUIHelperData* helper, GStdObject* 
     double y = bounds.top + s;
     int32_t n = 2;
     const std::vector<GUIObject*> subordinates = GetSubordinateObjects(0);
-    auto taken = [&subordinates](double cx, double cy) {
+    auto taken = [&subordinates, &bounds](double cx, double cy) {
         for (GUIObject* object : subordinates)
         {
             OSAssert(object != nullptr, "GUIGraph", "AddHelperDataObjectWithOffset", 1120);
             const GRealRect other = object->GetXBounds();
-            if (std::fabs(other.left - cx) < kMinRealMagnitude && std::fabs(other.top - cy) < kMinRealMagnitude)
+            if (std::fabs(other.left - cx) < kHelperCascadeTolerance && std::fabs(other.top - cy) < kHelperCascadeTolerance)
                 return true;
+            // A box read from a file holds its spot by its offset until the page lays it out.
+            if (object->MovesWithOwner())
+            {
+                const GRealPoint offset = object->GetSubordinateOffsetPoint();
+                if (std::fabs(bounds.left + offset.x - cx) < kHelperCascadeTolerance &&
+                    std::fabs(bounds.top + offset.y - cy) < kHelperCascadeTolerance)
+                    return true;
+            }
         }
         return false;
     };

@@ -44,8 +44,11 @@ TEST_F(GraphBaseTest, NewBoxesCascadeDownTheDiagonalPastTakenSpots)
     // A box moved onto the next spot pushes the new one further along.
     GUIHelperData* moved = NewBox();
     graph->AddHelperDataObjectWithOffset(moved, nullptr);
+    // Moved as a drag moves a box: its bounds and its offset from the graph.
     moved->SetXBounds(GRealRect(4.75, 4.75, 4.75, 4.75));
+    moved->SetSubordinateOffsetPoint(GRealPoint(3.75, 3.75));
     first->SetXBounds(GRealRect(4.0, 4.0, 4.0, 4.0));
+    first->SetSubordinateOffsetPoint(GRealPoint(3.0, 3.0));
     GUIHelperData* fourth = NewBox();
     graph->AddHelperDataObjectWithOffset(fourth, nullptr);
     // 2.5 is free again; the diagonal starts there.

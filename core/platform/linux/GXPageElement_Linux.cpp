@@ -46,6 +46,19 @@ void DrawOntoPicture(GXDrawingContext* context, cairo_surface_t* surface, const 
     const GXDeviceRect device = context->LogicalToDeviceRect(bounds);
     cairo_t* cairo = cairo_create(surface);
     GXCairoRef kept = context->CairoContext;
+    // Text on the picture is measured as on the output the element was laid
+    // out for (hinting changes glyph extents), so that sizes computed there hold.
+    if (cairo_t* output = kept.Get())
+    {
+        cairo_font_options_t* options = cairo_font_options_create();
+        cairo_surface_get_font_options(cairo_get_target(output), options);
+        cairo_font_options_t* set = cairo_font_options_create();
+        cairo_get_font_options(output, set);
+        cairo_font_options_merge(options, set);
+        cairo_set_font_options(cairo, options);
+        cairo_font_options_destroy(set);
+        cairo_font_options_destroy(options);
+    }
     const GRealPoint keptOffset = context->LogicalOffset;
     const GRealRect keptDevice = context->DeviceRect;
     const GRealRect keptLogical = context->LogicalRect;

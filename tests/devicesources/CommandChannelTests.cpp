@@ -3,6 +3,7 @@
 // the coordinator.
 #include "tests/devicesources/DeviceSourceTestSupport.h"
 
+#include <chrono>
 #include <thread>
 
 namespace
@@ -226,10 +227,13 @@ TEST_F(CommandChannel, AWorkerThreadReportsTroubleThroughTheQueueOnly)
     // The main thread looks at the queue and the flag meanwhile.
     size_t seen = 0;
     bool reported = false;
+    // Between looks the main thread lets go, as its message loop does: a
+    // loop holding the queue's lock back to back starves the poster's tries.
     while (seen < 3)
     {
         seen = GetPendingMessageCount();
         reported = source->IsTroubleReported() || reported;
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     worker.join();
     EXPECT_TRUE(reported);

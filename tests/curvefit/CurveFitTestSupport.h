@@ -24,7 +24,28 @@
 #include "core/foundation/GStringTable.h"
 #include "core/graphs/GUIGraph2D.h"
 #include "core/analysis/GUIHelperDataCurveFit.h"
+#include "core/dialogs/GCurveFitDlg.h"
+#include "core/menus/GCommandDispatch.h"
+#include "tests/support/CurveFitDialogHost.h"
 #include "tests/support/KelmoraTestSupport.h"
+
+// Analyze > Curve Fit... with the graph selected: the equation chosen (its
+// row; -1 the first user-defined one), Try Fit, OK; then the messages
+// delivered.  Call under ASSERT_NO_FATAL_FAILURE.
+inline void FitThroughTheCurveFitMenu(GUIGraph2D* graph, int equation)
+{
+    {
+        ScriptedCurveFitDialog dialog({[equation](CurveFitDialogHost& d) {
+            d.ChooseEquation(equation >= 0 ? uint32_t(equation) : d.logic.GetBuiltInCount());
+            d.Click(GCurveFitDlg::kTryFitID);
+            d.Click(GCurveFitDlg::kOKID);
+        }});
+        graph->SetSelected(true);
+        ASSERT_TRUE(DispatchMenuCommand(L"CvFt", false));
+        ASSERT_EQ(dialog.Opened(), 1);
+    }
+    DeliverAllPendingMessages();
+}
 
 // Random numbers of a seeded generator while it lives, from 0 to 2^31 - 1.
 class ScopedRandom

@@ -110,17 +110,7 @@ TEST_F(Kirby2Showcase, TheUserDefinedFitIsDrawnOnItsModelAfterFileOpen)
     document->CustomCurveFit = {MakeGenericEquation(L"(A+B*X+C*X^2)/(1+D*X+E*X^2)", L"X")};
     document->CustomCurveFitDescription = {L"Rational"};
     fBrain.Get()->GetPreferences()->AllowAutomaticCurveFit = true;
-    {
-        ScriptedCurveFitDialog dialog({[](CurveFitDialogHost& d) {
-            d.ChooseEquation(d.logic.GetBuiltInCount());
-            d.Click(GCurveFitDlg::kTryFitID);
-            d.Click(GCurveFitDlg::kOKID);
-        }});
-        graph->SetSelected(true);
-        ASSERT_TRUE(DispatchMenuCommand(L"CvFt", false));
-        ASSERT_EQ(dialog.Opened(), 1);
-    }
-    DeliverAllPendingMessages();
+    ASSERT_NO_FATAL_FAILURE(FitThroughTheCurveFitMenu(graph, -1));
     const std::vector<GUIObject*> made = graph->GetSubordinateObjects(kStdTypePageHelperDataCurveFit);
     ASSERT_EQ(made.size(), 1u);
     auto* box = dynamic_cast<GUIHelperDataCurveFit*>(made[0]);

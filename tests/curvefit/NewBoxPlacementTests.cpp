@@ -12,19 +12,8 @@ namespace
 class NewBoxPlacement : public CurveFitTest
 {
 protected:
-    // Analyze > Curve Fit... with the graph selected: the first equation, Try Fit, OK.
-    void FitThroughTheMenu()
-    {
-        ScriptedCurveFitDialog dialog({[](CurveFitDialogHost& d) {
-            d.ChooseEquation(0);
-            d.Click(GCurveFitDlg::kTryFitID);
-            d.Click(GCurveFitDlg::kOKID);
-        }});
-        graph->SetSelected(true);
-        ASSERT_TRUE(DispatchMenuCommand(L"CvFt", false));
-        ASSERT_EQ(dialog.Opened(), 1);
-        DeliverAllPendingMessages();
-    }
+    // The first equation through Analyze > Curve Fit...
+    void FitThroughTheMenu() { FitThroughTheCurveFitMenu(graph, 0); }
     ScopedRandom fRandom{1};
 };
 }

@@ -145,10 +145,16 @@ protected:
     }
     // Waits up to 5 s for the thread's 311 and answers the pending records
     // of 311 and 266 in queue order.
-    static std::vector<GMessenger> WaitForTheThread(uint32_t sourceID)
+    // Until the thread's body has finished: it posts 311 before 266.
+    static std::vector<GMessenger> WaitForTheThread(const GMBLSource& source)
     {
+        const uint32_t sourceID = source.GetID();
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (std::chrono::steady_clock::now() < end && !IsMessagePending(kMsgFirmwareUpdateDone))
+        const auto running = [&source] {
+            return !IsMessagePending(kMsgFirmwareUpdateDone) ||
+                   (source.GetFirmwareThread() != nullptr && source.GetFirmwareThread()->IsAlive());
+        };
+        while (std::chrono::steady_clock::now() < end && running())
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         std::vector<GMessenger> records;
         for (const GMessenger& record : CopyPendingMessages())
@@ -285,7 +291,7 @@ TEST_F(FirmwareTest, TheDeviceLockGoesToTheThreadAndComesBack)
         LockCountingDevice* device = Connect(&source);
         source.StartFirmwareUpdate();
         EXPECT_TRUE(source.IsUpdatingFirmware()) << c.name;
-        const std::vector<GMessenger> records = WaitForTheThread(source.GetID());
+        const std::vector<GMessenger> records = WaitForTheThread(source);
         ASSERT_EQ(records.size(), c.fails ? 2u : 1u) << c.name;
         if (c.fails)
         {
@@ -335,7 +341,7 @@ TEST_F(FirmwareTest, ALockThatStaysTakenFailsTheUpdateWithoutEndingTheProgram)
 
     const auto start = std::chrono::steady_clock::now();
     source.StartFirmwareUpdate();
-    const std::vector<GMessenger> records = WaitForTheThread(source.GetID());
+    const std::vector<GMessenger> records = WaitForTheThread(source);
     ASSERT_EQ(records.size(), 2u);
     EXPECT_EQ(records[1].Message, kMsgTroubleCommunicating);
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(900));

@@ -234,6 +234,31 @@ private:
     void StepCoefficient(int32_t code, std::vector<double> coefficients, size_t k, double delta);
 };
 
+// While it lives the box does not hear trace lists change: a trace of its
+// own model coming or going (into the dialog's preview, onto the graph)
+// leaves its data as they were, so the box would only compute its fit again.
+class StBoxNotListening
+{
+public:
+    explicit StBoxNotListening(GUIHelperDataCurveFit* box)
+        : fBox(box), fReceived(box != nullptr && box->GetReceivesBroadcasts())
+    {
+        if (fBox != nullptr)
+            fBox->SetReceivesBroadcasts(false);
+    }
+    ~StBoxNotListening()
+    {
+        if (fBox != nullptr)
+            fBox->SetReceivesBroadcasts(fReceived);
+    }
+    StBoxNotListening(const StBoxNotListening&) = delete;
+    StBoxNotListening& operator=(const StBoxNotListening&) = delete;
+
+private:
+    GUIHelperDataCurveFit* fBox;
+    bool fReceived;
+};
+
 // Gives the math engine's ElectrophoresisInterpolate the curve-fit boxes of
 // the document: the first box, in page order, fitting the y column over the
 // x column.

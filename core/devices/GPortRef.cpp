@@ -1,6 +1,5 @@
 #include "core/devices/GPortRef.h"
 
-#include <cstring>
 #include <istream>
 #include <ostream>
 #include <sstream>
@@ -86,8 +85,6 @@ size_t FindAttributeName(const cppstring& text, const cppstring& name, size_t fr
 }
 }
 
-GPortRef::GPortRef(const GPortRef& other) { *this = other; }
-
 GPortRef::GPortRef(int32_t type, const cppstring& portLocation, const cppstring& name, int32_t first, int32_t second,
                    const uint8_t* blobBytes, uint32_t blobBytesSize)
     : portType(type), location(portLocation), secondLocation(portLocation), displayName(name), firstNumber(first),
@@ -96,33 +93,12 @@ GPortRef::GPortRef(int32_t type, const cppstring& portLocation, const cppstring&
     SetBlob(blobBytes, blobBytesSize);
 }
 
-GPortRef::~GPortRef() { delete[] fBlob; }
-
 void GPortRef::SetBlob(const uint8_t* bytes, uint32_t size)
 {
-    uint8_t* copy = nullptr;
     if (bytes != nullptr && size != 0)
-    {
-        copy = new uint8_t[size];
-        std::memcpy(copy, bytes, size);
-    }
-    delete[] fBlob;
-    fBlob = copy;
-    fBlobSize = copy != nullptr ? size : 0;
-}
-
-GPortRef& GPortRef::operator=(const GPortRef& other)
-{
-    portType = other.portType;
-    location = other.location;
-    secondLocation = other.secondLocation;
-    displayName = other.displayName;
-    firstNumber = other.firstNumber;
-    secondNumber = other.secondNumber;
-    thirdNumber = other.thirdNumber;
-    if (this != &other)
-        SetBlob(other.fBlob, other.fBlobSize);
-    return *this;
+        fBlob.assign(bytes, bytes + size);
+    else
+        fBlob.clear();
 }
 
 bool GPortRef::operator==(const GPortRef& other) const
@@ -130,10 +106,7 @@ bool GPortRef::operator==(const GPortRef& other) const
     if (portType != other.portType || location != other.location || secondLocation != other.secondLocation ||
         displayName != other.displayName || firstNumber != other.firstNumber || secondNumber != other.secondNumber)
         return false;
-    if (fBlobSize != other.fBlobSize)
-        return false;
-    return fBlobSize == 0 ||
-           (fBlob != nullptr && other.fBlob != nullptr && std::memcmp(fBlob, other.fBlob, fBlobSize) == 0);
+    return fBlob == other.fBlob;
 }
 
 void GPortRef::WriteAttributes(std::wostream* stream) const

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <vector>
 
 #include "core/foundation/cppstring.h"
 
@@ -12,16 +13,16 @@ class GPortRef
 {
 public:
     GPortRef() = default;
-    GPortRef(const GPortRef& other);
+    GPortRef(const GPortRef& other) = default;
     // The second location is the location; for USB the numbers are the
     // vendor and the product ID.  The blob bytes are copied when both the
     // pointer and the size are given.
     GPortRef(int32_t type, const cppstring& portLocation, const cppstring& name, int32_t first, int32_t second,
              const uint8_t* blobBytes = nullptr, uint32_t blobBytesSize = 0);
-    virtual ~GPortRef();
+    virtual ~GPortRef() = default;
 
-    // Copies every member; the blob deeply.  Assigning to itself keeps it.
-    GPortRef& operator=(const GPortRef& other);
+    // Copies every member, the blob's bytes too.
+    GPortRef& operator=(const GPortRef& other) = default;
     // Port type, the three texts, the first two numbers and the blob; the
     // third number is not compared.
     bool operator==(const GPortRef& other) const;
@@ -41,8 +42,8 @@ public:
     int32_t ReadAttributes(std::wistream* stream);
 
     // Optional platform data; null exactly when the size is 0.
-    const uint8_t* GetBlob() const { return fBlob; }
-    uint32_t GetBlobSize() const { return fBlobSize; }
+    const uint8_t* GetBlob() const { return fBlob.empty() ? nullptr : fBlob.data(); }
+    uint32_t GetBlobSize() const { return uint32_t(fBlob.size()); }
     // Replaces the blob with a copy of the bytes (none for a null pointer or
     // a size of 0).
     void SetBlob(const uint8_t* bytes, uint32_t size);
@@ -57,6 +58,5 @@ public:
     int32_t thirdNumber = 0;    // copied, never compared
 
 private:
-    uint8_t* fBlob = nullptr;
-    uint32_t fBlobSize = 0;
+    std::vector<uint8_t> fBlob;
 };

@@ -47,30 +47,6 @@ uint32_t IndexOf(const wchar_t* key)
 
 bool TakesPower(int32_t type) { return type == kModelTypeFixedPower || type == kModelTypeInverseFixedPower; }
 
-// While it lives the box does not hear the preview's trace list change: a
-// trace of its own model coming or going leaves its data as they were, so
-// the box would only compute its fit again.
-class StBoxNotListening
-{
-public:
-    explicit StBoxNotListening(GUIHelperDataCurveFit* box)
-        : fBox(box), fReceived(box != nullptr && box->GetReceivesBroadcasts())
-    {
-        if (fBox != nullptr)
-            fBox->SetReceivesBroadcasts(false);
-    }
-    ~StBoxNotListening()
-    {
-        if (fBox != nullptr)
-            fBox->SetReceivesBroadcasts(fReceived);
-    }
-    StBoxNotListening(const StBoxNotListening&) = delete;
-    StBoxNotListening& operator=(const StBoxNotListening&) = delete;
-
-private:
-    GUIHelperDataCurveFit* fBox;
-    bool fReceived;
-};
 }   // namespace
 
 cppstring SpaceOutPlusSigns(const cppstring& text) { return ReplaceAll(text, L"+", L" + "); }

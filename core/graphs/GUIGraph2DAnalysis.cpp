@@ -333,25 +333,24 @@ bool GUIGraph2D::DoCurveFit(bool curveFitMode, bool* cancelled)
     GUIHelperDataCurveFit* fit = info.curveFit;
     if (confirmed && fit != nullptr)
     {
-        // The box keeps the fit the dialog showed: it does not hear its own
-        // trace join the graph and fit again.
-        const bool listened = fit->GetReceivesBroadcasts();
-        fit->SetReceivesBroadcasts(false);
-        fit->SetHelperColor(GetStandardColor(kStandardColorBlack));
-        if (brain != nullptr)
-            brain->RecordComboUndo(GetStringByKey(L"IDSX_NEWHELPER"), false, false);
-        if (info.createColumn && fit->GetFunctionModel() != nullptr)
-            MakeColumnFromFit(this, fit->GetFunctionModel(), base, info.plotColumn);
-        if (info.showFit)
         {
-            fit->SetSubordinateToID(0);
-            AddHelperDataObjectWithOffset(fit, column);
-            fit->AddFitTraceToGraph(this);
-            if (GFunctionModel* model = fit->GetFunctionModel())
-                model->SetColor(GetStandardColor(kStandardColorBlack));
-            fit->SetReceivesBroadcasts(listened);
+            // The box keeps the fit the dialog showed.
+            StBoxNotListening quiet(fit);
+            fit->SetHelperColor(GetStandardColor(kStandardColorBlack));
+            if (brain != nullptr)
+                brain->RecordComboUndo(GetStringByKey(L"IDSX_NEWHELPER"), false, false);
+            if (info.createColumn && fit->GetFunctionModel() != nullptr)
+                MakeColumnFromFit(this, fit->GetFunctionModel(), base, info.plotColumn);
+            if (info.showFit)
+            {
+                fit->SetSubordinateToID(0);
+                AddHelperDataObjectWithOffset(fit, column);
+                fit->AddFitTraceToGraph(this);
+                if (GFunctionModel* model = fit->GetFunctionModel())
+                    model->SetColor(GetStandardColor(kStandardColorBlack));
+            }
         }
-        else
+        if (!info.showFit)
             DiscardFitBox(this, fit);
     }
     else

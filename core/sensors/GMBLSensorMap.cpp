@@ -62,25 +62,17 @@ long MapInteger(const cppstring& text)
     return value;
 }
 
-int32_t ClampToInt32(long value)
+// The value held to the range of T.
+template <class T> T ClampTo(long value)
 {
-    if (value > INT32_MAX)
-        return INT32_MAX;
-    if (value < INT32_MIN)
-        return INT32_MIN;
-    return int32_t(value);
+    if (value > long(std::numeric_limits<T>::max()))
+        return std::numeric_limits<T>::max();
+    if (value < long(std::numeric_limits<T>::min()))
+        return std::numeric_limits<T>::min();
+    return T(value);
 }
 
-int16_t ClampToInt16(long value)
-{
-    if (value > INT16_MAX)
-        return INT16_MAX;
-    if (value < INT16_MIN)
-        return INT16_MIN;
-    return int16_t(value);
-}
-
-int32_t MapInt32(const cppstring& text) { return ClampToInt32(MapInteger(text)); }
+int32_t MapInt32(const cppstring& text) { return ClampTo<int32_t>(MapInteger(text)); }
 
 locale_t ClassicLocale()
 {
@@ -104,36 +96,37 @@ bool MapFlag(const cppstring& text) { return !text.empty() && MapInteger(text) !
 
 bool IsOne(const cppstring& text) { return MapInteger(text) == 1; }
 
-void ReadInt32(const GXMLElement* element, const wchar_t* name, int32_t* out)
+// The attribute, when the element has it, converted into *out.
+template <class T, class Convert>
+void ReadAttribute(const GXMLElement* element, const wchar_t* name, T* out, Convert convert)
 {
     if (const cppstring* value = Attribute(element, name))
-        *out = MapInt32(*value);
+        *out = convert(*value);
+}
+
+void ReadInt32(const GXMLElement* element, const wchar_t* name, int32_t* out)
+{
+    ReadAttribute(element, name, out, MapInt32);
 }
 
 void ReadReal(const GXMLElement* element, const wchar_t* name, double* out)
 {
-    if (const cppstring* value = Attribute(element, name))
-        *out = MapReal(*value);
+    ReadAttribute(element, name, out, MapReal);
 }
 
 void ReadText(const GXMLElement* element, const wchar_t* name, cppstring* out, bool localized)
 {
-    if (const cppstring* value = Attribute(element, name))
-        *out = localized ? ConvertEnglishTextToLocalized(*value) : *value;
+    ReadAttribute(element, name, out,
+                  [localized](const cppstring& v) { return localized ? ConvertEnglishTextToLocalized(v) : v; });
 }
 
 // True only for the integer 1.
-void ReadOne(const GXMLElement* element, const wchar_t* name, bool* out)
-{
-    if (const cppstring* value = Attribute(element, name))
-        *out = IsOne(*value);
-}
+void ReadOne(const GXMLElement* element, const wchar_t* name, bool* out) { ReadAttribute(element, name, out, IsOne); }
 
 // True for any integer but 0.
 void ReadNonzero(const GXMLElement* element, const wchar_t* name, bool* out)
 {
-    if (const cppstring* value = Attribute(element, name))
-        *out = MapInteger(*value) != 0;
+    ReadAttribute(element, name, out, MapFlag);
 }
 
 void TraceSensor(const cppstring& text, int line) { Trace(text, kFile, "local_XMLElementToSensorRecord", line); }
@@ -202,7 +195,7 @@ void ReadCalibrationList(const GXMLElement* list, SensorRecord* record, bool upd
 {
     record->DefaultCalIndex = 0;
     if (const cppstring* index = Attribute(list, L"DefaultIndex"))
-        record->DefaultCalIndex = ClampToInt16(MapInteger(*index));
+        record->DefaultCalIndex = ClampTo<int16_t>(MapInteger(*index));
     else if (!update)
         Report(L"DefaultIndex", *record, __LINE__);
     if (const cppstring* name = Attribute(list, L"DefaultCalIDName"))
@@ -337,7 +330,7 @@ void ReadCollectDefaults(const GXMLElement* element, SensorRecord* record)
     ReadFirstChild(element, L"Delta", [&](const cppstring& v) { record->Delta = MapReal(v); });
     ReadFirstChild(element, L"MaxDelta", [&](const cppstring& v) { record->MaxDelta = MapReal(v); });
     ReadFirstChild(element, L"NumSamples", [&](const cppstring& v) { record->NumSamples = MapInt32(v); });
-    ReadFirstChild(element, L"Averaging", [&](const cppstring& v) { record->Averaging = ClampToInt16(MapInteger(v)); });
+    ReadFirstChild(element, L"Averaging", [&](const cppstring& v) { record->Averaging = ClampTo<int16_t>(MapInteger(v)); });
     ReadFirstChild(element, L"ColumnName",
                    [&](const cppstring& v) { record->ColumnName = ConvertEnglishTextToLocalized(v); });
     ReadFirstChild(element, L"DefaultColumnShortName",

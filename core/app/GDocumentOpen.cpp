@@ -194,7 +194,7 @@ void TakeOpenedFile(GDocument* document, GFileRef& ref, bool asStartupFile)
     if (document->LiveReadoutTagsMissing && coordinator != nullptr)
         for (GMBLSensor* sensor : coordinator->GetSensorPtrVector(GMBLBrain::kSensorsAll, 0))
         {
-            if (!sensor->ShowsLiveReadoutByDefault() || sensor->columns.empty())
+            if (!sensor->IsLiveReadoutEnabled() || sensor->columns.empty())
                 continue;
             GDataWorld* world = GetRequiredAccessToDataWorld();
             if (GColumn* column = world->GetColumn(sensor->columns.front().columnID))

@@ -121,7 +121,7 @@ std::vector<GMBLSensor*> GMBLBrain::GetSensorPtrVector(int kind, uint32_t source
             take = !output && IsChannelColumnInLatestDataSet(sensor->sourceID, sensor->channelIndex);
             break;
         case kSensorsTrigger:
-            take = sensor->CanTrigger();
+            take = sensor->IsTriggerCapable();
             break;
         case kSensorsZeroable:
             take = sensor->sensorRecord.ZeroSupported;
@@ -284,7 +284,7 @@ std::vector<double> GMBLBrain::GetSensorPtrsForTriggerMenu(int kind, uint32_t so
 {
     std::vector<double> levels;
     for (const GMBLSensor* sensor : GetSensorPtrVector(kind, sourceID))
-        levels.push_back(sensor->GetDisplayMidpoint());
+        levels.push_back(sensor->GetDisplayYMid());
     return levels;
 }
 
@@ -311,7 +311,7 @@ std::vector<GMBLSensor*> GMBLBrain::GetSensorsForExperimentMenu() const
 std::pair<double, double> GMBLBrain::GetColumnValueRange(uint32_t columnID) const
 {
     if (const GMBLSensor* sensor = GetSensorForPrimaryColumn(columnID))
-        return std::make_pair(sensor->GetDisplayMin(), sensor->GetDisplayMax());
+        return std::make_pair(sensor->GetDisplayYMin(), sensor->GetDisplayYMax());
     const GDataSet* latest = GetLatestDataSetPtr();
     if (latest != nullptr && columnID != 0 && latest->GetTimeColumnID() == columnID)
         return std::make_pair(0.0, fCollectionRecord.UserCollectMode != kCollectModeTimeBased

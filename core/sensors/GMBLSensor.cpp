@@ -1,17 +1,38 @@
 #include "core/sensors/GMBLSensor.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
 #include <locale>
 #include <sstream>
 
-#include "core/app/GApplicationBrain.h"
-#include "core/objects/GFileIO.h"
+#include "core/collection/GMBLSource.h"
+#include "core/data/GColumn.h"
+#include "core/foundation/GAssert.h"
+#include "core/foundation/GTrace.h"
+#include "core/math/GTreeNode.h"
+#include "core/sensors/GMBLDataCalibRotary.h"
 #include "core/objects/GMessages.h"
-#include "core/resources/GPreferences.h"
 #include "core/foundation/GStringTable.h"
 #include "core/foundation/GTextUtils.h"
 
-GMBLSensor::GMBLSensor() : GStdObject(kStdTypeMBLSensor, nullptr) {}
+GMBLSensor::GMBLSensor() : GStdObject(kStdTypeMBLSensor, nullptr)
+{
+    std::memset(&smartRecord, 0, sizeof smartRecord);
+    ResetState();
+}
+
+GMBLSensor::GMBLSensor(const SensorRecord& record, uint32_t source, int32_t channel, const CalibrationRecord& wanted)
+    : GMBLSensor()
+{
+    sensorRecord = record;
+    SetSourceID(source);
+    channelIndex = channel;
+    calibrationStorage = wanted.StorageLocation;
+    SetBestMatchingCalibration(wanted, false);
+    InitEquationParameters();
+}
 
 GMBLSensor::~GMBLSensor()
 {
@@ -19,18 +40,76 @@ GMBLSensor::~GMBLSensor()
     calibration = nullptr;
 }
 
-void GMBLSensor::WriteToXMBLStream(std::wostream* stream)
+void GMBLSensor::ResetState()
 {
-    if (stream == nullptr)
-        return;
-    WriteStartTag(stream, kTagMBLChannel, true);
-    GStdObject::WriteToXMBLStream(stream);
-    WriteEndTag(stream, kTagMBLChannel, true);
+    smartRecordValid = false;
+    calibration = nullptr;
+    autoIDValue = 0;
+    channelIndex = -1;
+    calibrationStorage = 0;
+    std::memset(&rawSmartRecord, 0, sizeof rawSmartRecord);
+    channelOffset = 0.0;
+    wavelength = -1.0;
+    wavelengthEnd = -1.0;
+    motionUndersampling = false;
+    zeroOffset = 0.0;
+    resetOnCollect = true;
+    reverse = false;
+    x4Mode = false;
+    useSmartUnits = false;
+    applySmartCalibration = false;
+    isTriggerSensor = false;
+    zeroPending = false;
+    zeroDefault = false;
+    sourceID = 0;
+    photogateUnits = GetStringByKey(L"IDSX_SENSORMAP_UNITS_METERS");
+}
+
+int GMBLSensor::Message(int message, void* data)
+{
+    const int result = GStdObject::Message(message, data);
+    if (message == kMsgRemapID && data != nullptr)
+    {
+        const auto* pair = static_cast<const GObjectIDPair*>(data);
+        RemapIDs(pair->oldID, pair->newID);
+    }
+    return result;
+}
+
+void GMBLSensor::RemapIDs(uint32_t oldID, uint32_t newID)
+{
+    for (ColumnEntry& entry : columns)
+        if (entry.columnID == oldID)
+            entry.columnID = newID;
+    if (sourceID == oldID)
+        SetSourceID(newID);
+    const uint32_t first = columns.empty() ? 0 : columns.front().columnID;
+    if (auto* column = dynamic_cast<GColumn*>(FindObjectByID(first)))
+    {
+        const GObjectIDPair pair{oldID, newID};
+        column->RemapDataSourceID(&pair);
+    }
+}
+
+void GMBLSensor::DebugTrace()
+{
+    std::wostringstream out;
+    out.imbue(std::locale::classic());
+    out << L"        Sensor ChannelIndex: " << uint32_t(channelIndex) << L" Name: " << sensorRecord.IDName
+        << L" SourceID " << sourceID;
+    if (isTriggerSensor)
+        out << L" (Trigger)";
+    out << L"\r" << L"        ColumnMatches: ";
+    for (const ColumnEntry& entry : columns)
+        out << L"Column ID: " << entry.columnID << L" MatchTag: " << entry.matchTag;
+    out << L"\r";
+    Trace(out.str());
 }
 
 std::vector<uint32_t> GMBLSensor::GetColumnIDs() const
 {
     std::vector<uint32_t> ids;
+    ids.reserve(columns.size());
     for (const ColumnEntry& entry : columns)
         ids.push_back(entry.columnID);
     return ids;
@@ -50,62 +129,100 @@ void GMBLSensor::AddColumnEntry(const ColumnEntry& entry)
     columns.push_back(entry);
 }
 
-cppstring GMBLSensor::GetUnits() const
+void GMBLSensor::SetColumnEntries(const std::vector<ColumnEntry>& entries)
 {
-    const int32_t index = sensorRecord.UnitConversionIndex;
-    if (index >= 0 && size_t(index) < sensorRecord.UnitConversions.size())
-        return sensorRecord.UnitConversions[size_t(index)].ToUnits;
-    return GetCalibrationPrettyUnits();
+    columns.clear();
+    for (const ColumnEntry& entry : entries)
+        AddColumnEntry(entry);
 }
 
-cppstring GMBLSensor::GetCalibrationPrettyUnits() const
+void GMBLSensor::RemoveColumn(uint32_t columnID)
 {
-    return calibration != nullptr ? calibration->GetRecord().PrettyUnits : cppstring();
+    columns.erase(std::remove_if(columns.begin(), columns.end(),
+                                 [columnID](const ColumnEntry& entry) { return entry.columnID == columnID; }),
+                  columns.end());
 }
 
-std::vector<cppstring> GMBLSensor::GetDisplayUnitChoices() const
+void GMBLSensor::SetSensorColumnIDs(const std::vector<uint32_t>& ids)
 {
-    std::vector<cppstring> choices;
-    for (const GUnitConversion& conversion : sensorRecord.UnitConversions)
-        if (std::find(choices.begin(), choices.end(), conversion.ToUnits) == choices.end())
-            choices.push_back(conversion.ToUnits);
-    return choices;
+    columns.clear();
+    for (uint32_t id : ids)
+    {
+        auto* column = dynamic_cast<GColumn*>(FindObjectByID(id));
+        if (!OSAssert(column != nullptr, "GMBLSensor", "SetSensorColumnIDs", __LINE__))
+            continue;
+        columns.push_back(ColumnEntry{id, column->matchTag});
+    }
 }
 
-// The source and channel prefixes join with the device sources; until then
-// the name is the kind's local name.
-cppstring GMBLSensor::GetNameWithSourcePrefix(bool, bool) const { return sensorRecord.LocalName; }
-
-bool GMBLSensor::ShowsLiveReadoutByDefault() const
+int32_t GMBLSensor::GetSensorAutoID() const
 {
-    if (calibration != nullptr && calibration->GetRecord().LiveReadouts)
+    const int16_t n = sensorRecord.NumAutoIDs;
+    if (n <= 0)
+        return 0;
+    if (n == 1 || calibration == nullptr)
+        return sensorRecord.BaseID;
+    return calibration->GetRecord().IDValue;
+}
+
+int32_t GMBLSensor::GetCalibrationDDSIndex() const
+{
+    return calibration != nullptr ? calibration->GetRecord().DDSIndex : -1;
+}
+
+bool GMBLSensor::IsTriggerCapable() const
+{
+    if (sensorRecord.IsDigital == 0)
         return true;
-    const cppstring& family = sensorRecord.SensorFamily;
-    return (family == L"MD" || family == L"USB_MD") && GetAppPrefs()->EnableMDLiveReadouts;
+    const int32_t type = sensorRecord.SensorType;
+    return sensorRecord.IDName == L"MD" || type == kSensorTypeRotary || type == kSensorTypeDigitalCount;
 }
 
-void GMBLSensor::SetCalibration(GMBLDataCalibration* newCalibration)
+void GMBLSensor::SetRotaryResolution(bool x4)
 {
-    if (newCalibration == calibration)
-        return;
-    delete calibration;
-    calibration = newCalibration;
+    if (auto* rotary = dynamic_cast<GMBLDataCalibRotary*>(calibration))
+        rotary->SetResolution(x4);
+    x4Mode = x4;
 }
 
-// Converting the columns that hold the sensor's values joins with the unit
-// conversion of column values.
-void GMBLSensor::SwitchDisplayedUnits(const cppstring& units)
+double GMBLSensor::ApplyUnitConversion(double x) const
 {
-    const cppstring pretty = GetCalibrationPrettyUnits();
-    sensorRecord.UnitConversionIndex = -1;
-    for (size_t i = 0; i < sensorRecord.UnitConversions.size(); ++i)
-        if (sensorRecord.UnitConversions[i].FromUnits == pretty && sensorRecord.UnitConversions[i].ToUnits == units)
+    const uint32_t index = uint32_t(sensorRecord.UnitConversionIndex);
+    if (index >= sensorRecord.UnitConversions.size())
+        return x;
+    double result = x;
+    EvaluateTreeAtX(sensorRecord.UnitConversions[index].Tree, x, equationParameters, &result);
+    return result;
+}
+
+namespace
+{
+// 1 / period; NaN for a negative or NaN period, +infinity for 0.
+double RateOfPeriod(double period)
+{
+    if (std::isnan(period) || period < 0.0)
+        return std::numeric_limits<double>::quiet_NaN();
+    return 1.0 / period;
+}
+}
+
+double GMBLSensor::GetDefaultSampleRate() const { return RateOfPeriod(sensorRecord.Delta); }
+
+double GMBLSensor::GetMinimumSampleRate() const { return RateOfPeriod(sensorRecord.MaxDelta); }
+
+bool GMBLSensor::FindCalibrationRecord(int32_t ddsIndex, int32_t idValue, CalibrationRecord* out) const
+{
+    for (const CalibrationRecord& record : sensorRecord.Calibrations)
+        if (record.DDSIndex == ddsIndex && record.IDValue == idValue)
         {
-            sensorRecord.UnitConversionIndex = int32_t(i);
-            break;
+            if (out != nullptr)
+                *out = record;
+            return true;
         }
-    MessageToAppBrain(kMsgUnitsSwitched, nullptr);
+    return false;
 }
+
+GMBLSource* GMBLSensor::FindSource() const { return dynamic_cast<GMBLSource*>(FindObjectByID(sourceID)); }
 
 int32_t GMBLSensor::GetChannelKind() const { return sensorRecord.IsDigital != 0 ? 1 : 0; }
 
@@ -115,66 +232,4 @@ int32_t GMBLSensor::GetSensorType() const { return sensorRecord.SensorType; }
 
 bool GMBLSensor::IsRemoteSupported() const { return sensorRecord.UserRemoteSupported; }
 
-bool GMBLSensor::CanTrigger() const
-{
-    if (GetChannelKind() == 0)
-        return true;
-    const int32_t type = GetSensorType();
-    return sensorRecord.IDName == L"MD" || type == kSensorTypeDigitalCount || type == kSensorTypeRotary;
-}
-
 bool GMBLSensor::AllowsLiveReadouts() const { return !IsOutput(); }
-
-cppstring GMBLSensor::GetSmartSensorParameterText() const
-{
-    if (!smartRecordValid)
-        return cppstring();
-    const DDSRecord& r = smartRecord;
-    std::wostringstream out;
-    out.imbue(std::locale::classic());
-    auto line = [&out](const wchar_t* key) -> std::wostream& { return out << GetStringByKey(key); };
-    // Single bytes print as numbers, not as characters.
-    auto number = [](uint8_t byte) { return unsigned(byte); };
-    line(L"IDSX_SMART_SENSOR_PARM_DDS_MEMORY_MAP_VERSION") << number(r.MemMapVersion) << L"\n";
-    line(L"IDSX_SMART_SENSOR_PARM_PRODUCT_ID") << number(r.SensorNumber) << L"\n";
-    line(L"IDSX_SMART_SENSOR_PARM_SERIAL_NUM") << r.GetSerialNumber() << L"\n";
-    line(L"IDSX_SMART_SENSOR_PARM_LOT_CODE") << ConvertBCDByteToText(r.LotCode[1]) << GetStringByKey(L"IDSX_SPACE")
-                                             << ConvertBCDByteToText(r.LotCode[0]) << L"\n";
-    line(L"IDSX_SMART_SENSOR_PARM_MFR_ID") << number(r.ManufacturerID) << L"\n";
-    line(L"IDSX_SMART_SENSOR_PARM_LONG_NAME") << ReadDDSTextField(r.SensorLongName, sizeof r.SensorLongName) << L"\n";
-    line(L"IDSX_SMART_SENSOR_PARM_SHORT_NAME") << ReadDDSTextField(r.SensorShortName, sizeof r.SensorShortName)
-                                               << L"\n";
-    line(L"IDSX_SMART_SENSOR_PARM_UNCERTAINTY") << number(r.Uncertainty) << L"\n";
-    line(L"IDSX_SMART_SENSOR_PARM_NUM_SIG_FIGS") << number(r.GetSignificantFigures()) << L"\n";
-    line(L"IDSX_SMART_SENSOR_PARM_PRECISION") << number(r.GetPrecision()) << L"\n";
-    line(L"IDSX_SMART_SENSOR_PARM_AVERAGE_CURRENT") << number(r.CurrentRequirement) << L"\n";
-    line(L"IDSX_SMART_SENSOR_PARM_AVERAGING") << number(r.Averaging) << L"\n";
-    line(L"IDSX_SMART_SENSOR_PARM_MIN_SAMPLE_PERIOD") << float(r.MinSamplePeriod) << L"\n";
-    line(L"IDSX_SMART_SENSOR_PARM_TYPICAL_SAMPLE_PERIOD") << float(r.TypSamplePeriod) << L"\n";
-    line(L"IDSX_SMART_SENSOR_PARM_NUM_SAMPLES") << unsigned(r.TypNumberofSamples) << L"\n";
-    line(L"IDSX_SMART_SENSOR_PARM_WARM_UP_TIME") << unsigned(r.WarmUpTime) << L"\n";
-    line(L"IDSX_SMART_SENSOR_PARM_EXPERIMENT_TYPE") << number(r.ExperimentType) << L"\n";
-    line(L"IDSX_SMART_SENSOR_PARM_INTERFACE_OP") << number(r.OperationType) << L"\n";
-    line(L"IDSX_SMART_SENSOR_PARM_EQUATION_TYPE") << int(r.CalibrationEquation) << L"\n";
-    line(L"IDSX_SMART_SENSOR_PARM_Y_MINIMUM") << float(r.YminValue) << L"\n";
-    line(L"IDSX_SMART_SENSOR_PARM_Y_MAXIMUM") << float(r.YmaxValue) << L"\n";
-    line(L"IDSX_SMART_SENSOR_PARM_NUM_TICKS") << number(r.Yscale) << L"\n";
-    line(L"IDSX_SMART_SENSOR_PARM_NUM_VALID_CALIB_PAGES") << unsigned(r.HighestValidCalPage) + 1 << L"\n";
-    line(L"IDSX_SMART_SENSOR_PARM_ACTIVE_CALIB_PAGE_INDEX") << number(r.ActiveCalPage) << L"\n";
-    out << L"\n";
-    // The host form holds at most page index 2; a record set by hand may not.
-    const unsigned lastPage = r.HighestValidCalPage < DDSRecord::kPageCount ? r.HighestValidCalPage : 2;
-    for (unsigned i = 0; i <= lastPage; ++i)
-    {
-        const DDSCalibrationPage& page = r.CalibrationPages[i];
-        line(L"IDSX_SMART_SENSOR_PARM_CALIB_LABEL") << i << GetStringByKey(L"IDSX_SMART_SENSOR_PARM_CALIB_K0")
-                                                    << float(page.CalibrationCoefficientA)
-                                                    << GetStringByKey(L"IDSX_SMART_SENSOR_PARM_CALIB_K1")
-                                                    << float(page.CalibrationCoefficientB)
-                                                    << GetStringByKey(L"IDSX_SMART_SENSOR_PARM_CALIB_K2")
-                                                    << float(page.CalibrationCoefficientC)
-                                                    << GetStringByKey(L"IDSX_SMART_SENSOR_PARM_CALIB_UNITS")
-                                                    << ReadDDSTextField(page.Units, sizeof page.Units) << L"\n";
-    }
-    return out.str();
-}

@@ -165,6 +165,10 @@ struct SensorRecord
     // "_unique_calb_id_" + the first number from n on that no calibration
     // has as IDName.
     cppstring MakeUniqueCalibrationName(int32_t n) const;
+    // Fills in what a record that does not come from the sensor map lacks:
+    // pretty units, column names (the template's when given), display range,
+    // places, range description and user name.
+    void CompleteCalibrationRecord(CalibrationRecord* record, const CalibrationRecord* templateRecord) const;
 
     cppstring IDName;
     int32_t BaseID = 0;

@@ -6,6 +6,20 @@
 
 namespace
 {
+// A linear calibration whose display range is low to high.
+void SetDisplayRange(GMBLSensor* sensor, double low, double high)
+{
+    CalibrationRecord record;
+    record.EquationType = 1;
+    record.Coefficients = {0.0, 1.0};
+    record.YMin = low;
+    record.YMax = high;
+    sensor->SetCalibration(GMBLDataCalibration::CreateCalibration(record, sensor));
+}
+}   // namespace
+
+namespace
+{
 using SensorList = CoordinatorTest;
 
 GMBLSensor* Named(GMBLSensor* sensor, const wchar_t* name)
@@ -171,8 +185,7 @@ TEST_F(SensorList, TheValueRangeOfTheTimeColumnFollowsTheMode)
     }
     GMBLSensor* sensor = AddSensor(AddSource()->GetID(), 1);
     sensor->AddColumnEntry({other->GetID(), L"Other"});
-    sensor->displayMin = -2.0;
-    sensor->displayMax = 8.0;
+    SetDisplayRange(sensor, -2.0, 8.0);
     EXPECT_EQ(std::make_pair(-2.0, 8.0), fCoordinator->GetColumnValueRange(other->GetID()));
 }
 
@@ -212,11 +225,9 @@ TEST_F(SensorList, TriggerLevelsAreTheMiddleOfEachDisplayRange)
 {
     const uint32_t id = AddSource()->GetID();
     GMBLSensor* a = AddSensor(id, 2);
-    a->displayMin = 0.0;
-    a->displayMax = 10.0;
+    SetDisplayRange(a, 0.0, 10.0);
     GMBLSensor* b = AddSensor(id, 1);
-    b->displayMin = -4.0;
-    b->displayMax = 0.0;
+    SetDisplayRange(b, -4.0, 0.0);
     AddSensor(id, 3, {L"OUT", 2, 12});
     EXPECT_EQ((std::vector<double>{-2.0, 5.0}), fCoordinator->GetSensorPtrsForTriggerMenu(GMBLBrain::kSensorsTrigger, 0));
 }

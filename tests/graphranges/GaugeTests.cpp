@@ -12,6 +12,20 @@
 
 namespace
 {
+// A linear calibration whose display range is low to high.
+void SetDisplayRange(GMBLSensor* sensor, double low, double high)
+{
+    CalibrationRecord record;
+    record.EquationType = 1;
+    record.Coefficients = {0.0, 1.0};
+    record.YMin = low;
+    record.YMax = high;
+    sensor->SetCalibration(GMBLDataCalibration::CreateCalibration(record, sensor));
+}
+}   // namespace
+
+namespace
+{
 
 class GaugeTest : public MeterTest
 {
@@ -95,8 +109,7 @@ TEST_F(GaugeTest, TheRangeComesFromTheSensorThenAGraphThenTheCoordinator)
     EXPECT_EQ(gauge->GetAxisMax(), 7.0);
 
     Page()->DeleteChildByID(graph->GetID());
-    sensor->displayMin = 2.0;
-    sensor->displayMax = 4.0;
+    SetDisplayRange(sensor, 2.0, 4.0);
     gauge->SetRangeFromColumn();
     EXPECT_EQ(gauge->GetAxisMin(), 2.0);
     EXPECT_EQ(gauge->GetAxisMax(), 4.0);

@@ -219,7 +219,7 @@ void GMBLSource::AutoIDAllChannels(std::vector<AutoIDValue>*, bool) {}
 
 int32_t GMBLSource::MBLReadSensorDDSMemoryBlock(int32_t, uint8_t*, int32_t) { return -1; }
 
-int32_t GMBLSource::MBLWriteSensorDDSMemoryBlock(int32_t, const uint8_t*, int32_t) { return -1; }
+int32_t GMBLSource::MBLWriteSensorDDSMemoryBlock(int32_t, const uint8_t*, GProgressMonitor*, int32_t) { return -1; }
 
 int32_t GMBLSource::GetCommandDelay() { return 0; }
 

@@ -20,6 +20,7 @@ class GCollectionRecord;
 class GFileIO;
 class GMBLCollectHandler;
 class GFirmwareUpdater;
+class GProgressMonitor;
 class GMBLSensor;
 
 class GMBLSource : public GDeviceIOSource
@@ -125,7 +126,9 @@ public:
     virtual void AutoIDAllChannels(std::vector<AutoIDValue>* values, bool flag);
     // 0 on success; -1 by default.  timeoutMs -1: the device's default.
     virtual int32_t MBLReadSensorDDSMemoryBlock(int32_t channel, uint8_t* record128, int32_t timeoutMs);
-    virtual int32_t MBLWriteSensorDDSMemoryBlock(int32_t channel, const uint8_t* record128, int32_t timeoutMs);
+    // The monitor (may be null) shows the write.
+    virtual int32_t MBLWriteSensorDDSMemoryBlock(int32_t channel, const uint8_t* record128, GProgressMonitor* monitor,
+                                                 int32_t timeoutMs);
     virtual int32_t GetCommandDelay();
     // The fastest sample period in seconds.
     virtual double GetMinimumSamplePeriod() = 0;

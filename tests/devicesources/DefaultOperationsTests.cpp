@@ -164,7 +164,7 @@ TEST_F(DefaultOperations, ASourceThatOverridesNothingAnswersNotSupported)
     EXPECT_TRUE(base->SupportsOversamplingPeriod(0.001));
     uint8_t record[128] = {};
     EXPECT_EQ(base->MBLReadSensorDDSMemoryBlock(1, record, -1), -1);
-    EXPECT_EQ(base->MBLWriteSensorDDSMemoryBlock(1, record, -1), -1);
+    EXPECT_EQ(base->MBLWriteSensorDDSMemoryBlock(1, record, nullptr, -1), -1);
     EXPECT_TRUE(base->IsLiveSource());
     EXPECT_TRUE(base->IsDeviceSource());
     EXPECT_FALSE(base->GenerateData(nullptr));

@@ -112,6 +112,8 @@ public:
     // Asks before writing a record into the sensor; true to write.
     bool ConfirmBurnSensorMemory(const DDSRecord& newRecord, bool allowOtherSensor);
     void SetCalibrationList(const std::vector<CalibrationRecord>& records);
+    void SelectSmartSensorCalibrationPage(cppstring* units, bool takeUnits, int32_t page, bool storeOldRun);
+    bool QueryAutoIDFromDevice();
     // The host-form smart-sensor record, one line per field with the key
     // texts as labels, then one line per valid calibration page; empty when
     // the sensor has no record.
@@ -151,10 +153,8 @@ public:
     // value: a calibrated reading as CalibrateValue gives it.
     void ZeroCalibration(double value);
     void KeepCalibrationInDocument();
-    void SelectSmartSensorCalibrationPage(cppstring* units, bool takeUnits, int32_t page, bool storeOldRun);
     // Rebuilds the calibration for the source.
     void SetSourceID(uint32_t id);
-    bool QueryAutoIDFromDevice();
     std::vector<cppstring> GetCalibrationDescriptions(int32_t* outIndex, int32_t idValue, bool withStorage,
                                                       const std::vector<CalibrationRecord>* records,
                                                       std::vector<CalibrationRecord>* outRecords) const;
@@ -240,7 +240,7 @@ private:
 };
 
 // Records and texts made from smart-sensor memory and the catalogue
-// (GMBLSensorCalibration.cpp).
+// (GMBLSensorSmartMemory.cpp).
 CalibrationRecord MakeCalibrationRecordFromDDSPage(const SensorRecord& record, const DDSRecord& smart,
                                                    const DDSCalibrationPage& page, int32_t pageIndex);
 std::vector<CalibrationRecord> MakeCalibrationRecordsFromDDSPages(const cppstring& sensorIDName,

@@ -134,11 +134,7 @@ void GMBLSensor::ZeroCalibration(double) {}
 
 void GMBLSensor::KeepCalibrationInDocument() {}
 
-void GMBLSensor::SelectSmartSensorCalibrationPage(cppstring*, bool, int32_t, bool) {}
-
 void GMBLSensor::SetSourceID(uint32_t id) { sourceID = id; }
-
-bool GMBLSensor::QueryAutoIDFromDevice() { return false; }
 
 std::vector<cppstring> GMBLSensor::GetCalibrationDescriptions(int32_t*, int32_t, bool,
                                                               const std::vector<CalibrationRecord>*,
@@ -171,18 +167,3 @@ void GMBLSensor::SetCalibration(GMBLDataCalibration* newCalibration)
 
 void SensorRecord::CompleteCalibrationRecord(CalibrationRecord*, const CalibrationRecord*) const {}
 
-CalibrationRecord MakeCalibrationRecordFromDDSPage(const SensorRecord&, const DDSRecord&, const DDSCalibrationPage&,
-                                                   int32_t)
-{
-    return CalibrationRecord();
-}
-
-std::vector<CalibrationRecord> MakeCalibrationRecordsFromDDSPages(const cppstring&, const DDSRecord&,
-                                                                  const DDSCalibrationPage*, int32_t)
-{
-    return {};
-}
-
-std::vector<CalibrationRecord> GetCatalogueCalibrations(const cppstring&, int32_t) { return {}; }
-
-cppstring GetUnitsFromDDSField(const char*, size_t) { return cppstring(); }

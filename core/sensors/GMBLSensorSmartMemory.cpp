@@ -24,6 +24,26 @@ void GMBLSensor::SetCalibrationList(const std::vector<CalibrationRecord>& record
     sensorRecord.Calibrations = records;
 }
 
+void GMBLSensor::SelectSmartSensorCalibrationPage(cppstring*, bool, int32_t, bool) {}
+
+bool GMBLSensor::QueryAutoIDFromDevice() { return false; }
+
+CalibrationRecord MakeCalibrationRecordFromDDSPage(const SensorRecord&, const DDSRecord&, const DDSCalibrationPage&,
+                                                   int32_t)
+{
+    return CalibrationRecord();
+}
+
+std::vector<CalibrationRecord> MakeCalibrationRecordsFromDDSPages(const cppstring&, const DDSRecord&,
+                                                                  const DDSCalibrationPage*, int32_t)
+{
+    return {};
+}
+
+std::vector<CalibrationRecord> GetCatalogueCalibrations(const cppstring&, int32_t) { return {}; }
+
+cppstring GetUnitsFromDDSField(const char*, size_t) { return cppstring(); }
+
 cppstring GMBLSensor::GetSmartSensorParameterText() const
 {
     if (!smartRecordValid)

@@ -21,6 +21,8 @@ GMBLSensor::GMBLSensor() : GStdObject(kStdTypeMBLSensor, nullptr)
 {
     std::memset(&smartRecord, 0, sizeof smartRecord);
     ResetState();
+    // Its listeners hear when it is deleted.
+    EnableBroadcasting();
 }
 
 GMBLSensor::GMBLSensor(const SensorRecord& record, uint32_t source, int32_t channel, const CalibrationRecord& wanted)

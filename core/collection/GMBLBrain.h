@@ -88,6 +88,9 @@ public:
     // then the three map settings.
     void WriteToXMBLStream(std::wostream* stream) override;
     bool ProcessTag(GFileIO* reader, int tag) override;
+    // Message 135 (the document was saved): every sensor, in sorted order,
+    // keeps its calibration in the document (GMBLBrainIO.cpp).
+    void MarkCalibrationsStoredInDocument();
     // Message 57: the base dump, then one line of the collection state, then
     // each sensor's dump.
     void DebugTrace() override;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "core/app/GApplicationBrain.h"
@@ -44,6 +45,8 @@ public:
         ++writes;
         writeChannels.push_back(channel);
         writeMonitors.push_back(monitor);
+        if (onWrite)
+            onWrite(monitor);
         if (writeStatus != 0)
             return writeStatus;
         std::memcpy(memory, record128, sizeof memory);
@@ -63,6 +66,8 @@ public:
     std::vector<int32_t> readChannels;
     std::vector<int32_t> writeChannels;
     std::vector<GProgressMonitor*> writeMonitors;
+    // Called at each write, while the progress window (or null) is open.
+    std::function<void(GProgressMonitor*)> onWrite;
     int32_t firstChannel = 1;
     int32_t lastChannel = 4;
     cppstring builtInSensorName;

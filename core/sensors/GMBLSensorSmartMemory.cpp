@@ -1,48 +1,314 @@
 // The sensor's smart-sensor memory: reading, applying and writing it.
 #include "core/sensors/GMBLSensor.h"
 
+#include <algorithm>
+#include <cmath>
 #include <locale>
+#include <memory>
 #include <sstream>
 
+#include "core/app/GApplicationBrain.h"
+#include "core/app/GProgressMonitor.h"
+#include "core/collection/GMBLBrain.h"
+#include "core/collection/GMBLSource.h"
+#include "core/dialogs/GMessageBox.h"
 #include "core/foundation/GStringTable.h"
 #include "core/foundation/GTextUtils.h"
+#include "core/sensors/GMBLSensorMap.h"
 
-int32_t GMBLSensor::ReadDDSMemory(bool) { return -1; }
+namespace
+{
+// The coordinator's source of that ID; a missing one fails an assertion.
+GMBLSource* RequiredSource(uint32_t id)
+{
+    GMBLBrain* coordinator = GetMBLBrain(true);
+    return coordinator != nullptr ? coordinator->GetSourceByID(id, true) : nullptr;
+}
 
-void GMBLSensor::ApplyDDSRecord(bool) {}
+bool IsUsablePeriod(double seconds) { return std::isfinite(seconds) && seconds > 0.0; }
+}
 
-int32_t GMBLSensor::WriteDDSRecordToSensor(const DDSRecord&, bool, bool) { return -1; }
+int32_t GMBLSensor::ReadDDSMemory(bool apply)
+{
+    GMBLSource* source = RequiredSource(sourceID);
+    if (source == nullptr)
+        return -1;
+    DDSRecord buffer;
+    const int32_t status = source->MBLReadSensorDDSMemoryBlock(channelIndex, buffer.Bytes(), -1);
+    if (status != 0)
+        return status;
+    if (!VerifyDDSChecksum(&buffer, sensorRecord.StrictChecksumRequired))
+        return -1;
+    smartRecordValid = true;
+    rawSmartRecord = buffer;
+    ConvertDDSRecordFromDevice(&smartRecord, &rawSmartRecord);
+    if (apply)
+        ApplyDDSRecord(true);
+    return 0;
+}
 
-int32_t GMBLSensor::StoreDDSRecord(const DDSRecord&) { return -1; }
+void GMBLSensor::ApplyDDSRecord(bool storeOldRun)
+{
+    if (!smartRecordValid || !QueryAutoIDFromDevice())
+        return;
+    const DDSRecord& smart = smartRecord;
+    if (sensorRecord.Unknown)
+    {
+        sensorRecord.BaseID = autoIDValue;
+        sensorRecord.NumAutoIDs = 1;
+        // A blank memory keeps the catalogue's names and periods.
+        const cppstring longName = ReadDDSTextField(smart.SensorLongName, sizeof smart.SensorLongName);
+        const cppstring shortName = ReadDDSTextField(smart.SensorShortName, sizeof smart.SensorShortName);
+        if (!longName.empty())
+        {
+            sensorRecord.ColumnName = longName;
+            sensorRecord.ShortNameBase = longName;
+        }
+        if (!shortName.empty())
+            sensorRecord.ShortColumnName = shortName;
+        sensorRecord.Uncertainty = double(smart.Uncertainty);
+        sensorRecord.AvgCurrent = double(smart.CurrentRequirement);
+        sensorRecord.WarmUpTime = double(smart.WarmUpTime);
+        if (IsUsablePeriod(double(smart.TypSamplePeriod)))
+            sensorRecord.Delta = double(smart.TypSamplePeriod);
+        if (IsUsablePeriod(double(smart.MinSamplePeriod)))
+            sensorRecord.MaxDelta = double(smart.MinSamplePeriod);
+        sensorRecord.NumSamples = int32_t(smart.TypNumberofSamples);
+        sensorRecord.Calibrations.clear();
+    }
+    if (autoIDValue < sensorRecord.BaseID || autoIDValue >= sensorRecord.BaseID + int32_t(sensorRecord.NumAutoIDs))
+        return;
+    std::vector<CalibrationRecord>& list = sensorRecord.Calibrations;
+    list.erase(std::remove_if(list.begin(), list.end(),
+                              [](const CalibrationRecord& r) { return r.StorageLocation == kCalibrationSmartSensor; }),
+               list.end());
+    const int32_t lastPage = std::min<int32_t>(smart.HighestValidCalPage, int32_t(DDSRecord::kPageCount) - 1);
+    for (int32_t i = 0; i <= lastPage; ++i)
+        list.push_back(MakeCalibrationRecordFromDDSPage(sensorRecord, smart, smart.CalibrationPages[i], i));
+    int32_t page = -1;
+    if (calibration != nullptr && calibration->GetRecord().StorageLocation == kCalibrationSmartSensor)
+        page = GetCalibrationDDSIndex();
+    else if (!applySmartCalibration)
+    {
+        applySmartCalibration = false;
+        useSmartUnits = false;
+        return;
+    }
+    cppstring units = GetCalibrationUnits();
+    SelectSmartSensorCalibrationPage(&units, useSmartUnits, page, storeOldRun);
+    applySmartCalibration = false;
+    useSmartUnits = false;
+}
 
-bool GMBLSensor::ConfirmBurnSensorMemory(const DDSRecord&, bool) { return false; }
+int32_t GMBLSensor::WriteDDSRecordToSensor(const DDSRecord& record, bool stamp, bool showProgress)
+{
+    std::unique_ptr<GProgressMonitor> monitor;
+    if (showProgress)
+    {
+        monitor.reset(new GProgressMonitor(false));
+        monitor->Title = GetStringByKey(L"IDSX_BURNING_DDS_PROGRESS_TITLE");
+        monitor->Message = GetStringByKey(L"IDSX_BURNING_DDS_SENDINGDATA_STATUS");
+        monitor->SetValue(20);
+        monitor->Show();
+        OSUpdateMonitor(monitor.get());
+    }
+    DDSRecord buffer;
+    ConvertDDSRecordToDevice(&buffer, &record, stamp);
+    GMBLSource* source = RequiredSource(sourceID);
+    const int32_t status =
+        source != nullptr ? source->MBLWriteSensorDDSMemoryBlock(channelIndex, buffer.Bytes(), monitor.get(), -1) : -1;
+    monitor.reset();
+    return status;
+}
 
-bool ConfirmFactoryDefaultsBurn(int32_t, int32_t) { return false; }
+int32_t GMBLSensor::StoreDDSRecord(const DDSRecord& deviceRecord)
+{
+    // The sensor's records change only through the read-back.
+    const DDSRecord copy = deviceRecord;
+    GMBLSource* source = RequiredSource(sourceID);
+    if (source == nullptr)
+        return -1;
+    const int32_t status = source->MBLWriteSensorDDSMemoryBlock(channelIndex, copy.Bytes(), nullptr, -1);
+    if (status != 0)
+        return status;
+    return ReadDDSMemory(true);
+}
+
+bool GMBLSensor::ConfirmBurnSensorMemory(const DDSRecord& newRecord, bool allowOtherSensor)
+{
+    const cppstring title = GetStringByKey(L"IDSX_BURN_SENSOR_MEMORY_TITLE");
+    const std::vector<cppstring> buttons = {GetStringByKey(L"IDSX_BURN_WRITE_BUTTON"), GetStringByKey(L"IDSX_CANCEL")};
+    int32_t found = -1;
+    GMBLSource* source = RequiredSource(sourceID);
+    const bool answered = source != nullptr && source->QueryChannelForID(channelIndex, &found) != 0;
+    if (!answered)
+        found = -1;
+    if (answered && int32_t(newRecord.SensorNumber) == found)
+        return CustomMessageBox(title, GetStringByKey(L"IDSX_BURN_SENSOR_MEMORY_WARNING"), buttons) == 0;
+    if (allowOtherSensor)
+    {
+        const wchar_t* key = found <= 0 ? L"IDSX_BURN_CORRUPTED_SENSOR_WARNING" : L"IDSX_BURN_DIFFERENT_SENSOR_WARNING";
+        return CustomMessageBox(title, GetStringByKey(key), buttons) == 0;
+    }
+    MessageBox(GetStringByKey(L"IDSX_CANNOT_BURN"));
+    return false;
+}
+
+namespace
+{
+// The type's local name, with the switch label of the value when the type
+// covers several auto-ID numbers.
+cppstring DescribeSensorType(const SensorRecord& record, int32_t autoID)
+{
+    cppstring text = record.LocalName;
+    if (record.NumAutoIDs > 1)
+    {
+        const int64_t index = int64_t(autoID) - record.BaseID;
+        if (index >= 0 && index < int64_t(record.SwitchLabels.size()) && !record.SwitchLabels[size_t(index)].empty())
+            text += GetStringByKey(L"IDSX_SPACE") + GetStringByKey(L"IDSX_LPAREN") +
+                    record.SwitchLabels[size_t(index)] + GetStringByKey(L"IDSX_RPAREN");
+    }
+    return text;
+}
+}
+
+bool ConfirmFactoryDefaultsBurn(int32_t oldAutoID, int32_t newAutoID)
+{
+    SensorRecord oldRecord;
+    SensorRecord newRecord;
+    cppstring question;
+    if (FindSensorRecordByAutoID(oldAutoID, false, &oldRecord) &&
+        FindSensorRecordByAutoID(newAutoID, false, &newRecord) && oldRecord.DDS && newRecord.DDS)
+    {
+        question = ReplaceAll(GetStringByKey(L"IDSX_BURNING_DDS_CHANGE_WARNING"),
+                              GetStringByKey(L"IDSX_BURNING_DDS_CHANGE_OLDTYPE_SUB"),
+                              DescribeSensorType(oldRecord, oldAutoID));
+        question = ReplaceAll(question, GetStringByKey(L"IDSX_BURNING_DDS_CHANGE_NEWTYPE_SUB"),
+                              DescribeSensorType(newRecord, newAutoID));
+    }
+    else
+        question = GetStringByKey(L"IDSX_BURNING_DDS_WARNING");
+    return YesNo(question);
+}
 
 void GMBLSensor::SetCalibrationList(const std::vector<CalibrationRecord>& records)
 {
     sensorRecord.Calibrations = records;
 }
 
-void GMBLSensor::SelectSmartSensorCalibrationPage(cppstring*, bool, int32_t, bool) {}
-
-bool GMBLSensor::QueryAutoIDFromDevice() { return false; }
-
-CalibrationRecord MakeCalibrationRecordFromDDSPage(const SensorRecord&, const DDSRecord&, const DDSCalibrationPage&,
-                                                   int32_t)
+void GMBLSensor::SelectSmartSensorCalibrationPage(cppstring* units, bool takeUnits, int32_t page, bool storeOldRun)
 {
-    return CalibrationRecord();
+    if (!smartRecordValid)
+        return;
+    const int32_t highest = std::min<int32_t>(smartRecord.HighestValidCalPage, int32_t(DDSRecord::kPageCount) - 1);
+    if (page < 0 || page > highest)
+        page = smartRecord.ActiveCalPage <= highest ? int32_t(smartRecord.ActiveCalPage) : 0;
+    cppstring ownUnits;
+    cppstring& wanted = units != nullptr ? *units : ownUnits;
+    if (takeUnits)
+    {
+        const DDSCalibrationPage& chosen = smartRecord.CalibrationPages[page];
+        wanted = GetUnitsFromDDSField(chosen.Units, sizeof chosen.Units);
+    }
+    CalibrationRecord found;
+    if (!sensorRecord.FindCalibration(&found, autoIDValue, wanted, page, kCalibrationSmartSensor))
+        return;
+    const bool unitsChanged = found.Units != GetCalibrationUnits();
+    ChangeCalibration(found, unitsChanged, storeOldRun);
 }
 
-std::vector<CalibrationRecord> MakeCalibrationRecordsFromDDSPages(const cppstring&, const DDSRecord&,
-                                                                  const DDSCalibrationPage*, int32_t)
+bool GMBLSensor::QueryAutoIDFromDevice()
 {
-    return {};
+    if (!sensorRecord.DDS && !sensorRecord.Unknown)
+        return false;
+    GMBLBrain* coordinator = GetMBLBrain(false);
+    GMBLSource* source = coordinator != nullptr ? coordinator->GetSourceByID(sourceID, false) : nullptr;
+    if (source == nullptr || !source->IsConnected() || source->IsCollecting())
+        return false;
+    // A device that does not answer leaves the number as it was.
+    int32_t value = autoIDValue;
+    if (source->QueryChannelForID(channelIndex, &value) == 0)
+        return false;
+    autoIDValue = value;
+    return true;
 }
 
-std::vector<CalibrationRecord> GetCatalogueCalibrations(const cppstring&, int32_t) { return {}; }
+CalibrationRecord MakeCalibrationRecordFromDDSPage(const SensorRecord& record, const DDSRecord& smart,
+                                                   const DDSCalibrationPage& page, int32_t pageIndex)
+{
+    CalibrationRecord r;
+    r.Units = GetUnitsFromDDSField(page.Units, sizeof page.Units);
+    r.IDName = record.MakeUniqueCalibrationName(pageIndex);
+    r.StorageLocation = kCalibrationSmartSensor;
+    r.DDSIndex = pageIndex;
+    r.EquationType = int32_t(smart.CalibrationEquation);
+    r.IDValue = int32_t(smart.SensorNumber);
+    r.InterfaceOp = int32_t(smart.OperationType);
+    r.Coefficients = {double(page.CalibrationCoefficientA), double(page.CalibrationCoefficientB),
+                      double(page.CalibrationCoefficientC)};
+    CalibrationRecord map;
+    if (record.FindCalibration(&map, r.IDValue, r.Units, -1, kCalibrationSensorMap))
+    {
+        r.PrettyUnits = map.PrettyUnits;
+        r.UserName = map.UserName;
+        r.YMin = map.YMin;
+        r.YMax = map.YMax;
+        r.NumPlaces = map.NumPlaces;
+        r.RangeDesc = map.RangeDesc;
+        r.ColumnName = map.ColumnName;
+        r.ShortColumnName = map.ShortColumnName;
+        r.ExperimentType = map.ExperimentType;
+        r.CalcColumns = map.CalcColumns;
+    }
+    else
+        record.CompleteCalibrationRecord(&r, nullptr);
+    return r;
+}
 
-cppstring GetUnitsFromDDSField(const char*, size_t) { return cppstring(); }
+std::vector<CalibrationRecord> MakeCalibrationRecordsFromDDSPages(const cppstring& sensorIDName,
+                                                                  const DDSRecord& smart,
+                                                                  const DDSCalibrationPage* pages, int32_t count)
+{
+    std::vector<CalibrationRecord> records;
+    SensorRecord entry;
+    if (pages == nullptr || !GetSensorRecordByName(sensorIDName, &entry))
+        return records;
+    for (int32_t i = 0; i < count; ++i)
+    {
+        records.push_back(MakeCalibrationRecordFromDDSPage(entry, smart, pages[i], i));
+        // The next page's name is chosen against this one too.
+        entry.Calibrations.push_back(records.back());
+    }
+    return records;
+}
+
+std::vector<CalibrationRecord> GetCatalogueCalibrations(const cppstring& sensorIDName, int32_t idValue)
+{
+    std::vector<CalibrationRecord> records;
+    SensorRecord entry;
+    if (!GetSensorRecordByName(sensorIDName, &entry))
+        return records;
+    for (const CalibrationRecord& r : entry.Calibrations)
+        if (r.StorageLocation == kCalibrationSensorMap && (idValue <= 0 || r.IDValue == idValue))
+            records.push_back(r);
+    return records;
+}
+
+cppstring GetUnitsFromDDSField(const char* field, size_t length)
+{
+    if (field == nullptr)
+        return cppstring();
+    size_t i = 0;
+    if (length > 0 && (field[0] == '(' || field[0] == ' '))
+        i = 1;
+    std::string bytes;
+    for (; i < length && field[i] != '\0' && field[i] != ')'; ++i)
+        bytes += field[i];
+    cppstring units = ConvertUTF8ToWide(bytes);
+    if (units.find_first_not_of(L' ') == cppstring::npos)
+        units.clear();
+    return units;
+}
 
 cppstring GMBLSensor::GetSmartSensorParameterText() const
 {

@@ -76,6 +76,9 @@ int GMBLBrain::Message(int message, void* data)
         columnsMayBeRearranged = true;
         postOpenSettle = true;
         break;
+    case kMsgDocumentSaved:
+        MarkCalibrationsStoredInDocument();
+        return 0;
     case kMsgWriteYourself:
         WriteToXMBLStream(static_cast<std::wostream*>(data));
         return 0;

@@ -81,3 +81,11 @@ bool GMBLBrain::ProcessTag(GFileIO* reader, int tag)
         return GStdObject::ProcessTag(reader, tag);
     }
 }
+
+void GMBLBrain::MarkCalibrationsStoredInDocument()
+{
+    std::vector<GMBLSensor*> sensors = fSensors;
+    SortSensorPtrs(&sensors);
+    for (GMBLSensor* sensor : sensors)
+        sensor->KeepCalibrationInDocument();
+}

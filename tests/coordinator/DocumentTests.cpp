@@ -44,12 +44,14 @@ protected:
             ++n;
         return n;
     }
-    std::vector<uint32_t> SensorIDs() const
+    // The channels of the sensors in list order (a sensor read from a file
+    // takes a fresh ID).
+    std::vector<int32_t> SensorChannels() const
     {
-        std::vector<uint32_t> ids;
+        std::vector<int32_t> channels;
         for (const GMBLSensor* sensor : fCoordinator->GetSensorList())
-            ids.push_back(sensor->GetID());
-        return ids;
+            channels.push_back(sensor->channelIndex);
+        return channels;
     }
     TempFolder fFolder;
 };
@@ -68,7 +70,7 @@ TEST_F(CoordinatorDocument, SavedAndOpenedAgainItKeepsTheSettingsTheSensorsAndTh
     AddSensor(source, 2);
     AddSensor(source, 1);
     AddSensor(source, 5);
-    const std::vector<uint32_t> ids = SensorIDs();
+    ASSERT_EQ(std::vector<int32_t>({2, 1, 5}), SensorChannels());
     const cppstring element = Element(SavedText());
     EXPECT_EQ(3u, Count(element, L"<MBLChannel>"));
     EXPECT_LT(element.find(L"<MBLCollectionUserCollectMode>"), element.find(L"<MBLChannel>"));
@@ -82,7 +84,7 @@ TEST_F(CoordinatorDocument, SavedAndOpenedAgainItKeepsTheSettingsTheSensorsAndTh
     EXPECT_EQ(3, fCoordinator->mapMarkerOptions);
     EXPECT_EQ(cppstring(L"Force & <Push>"), fCoordinator->mapValueColumn);
     EXPECT_TRUE(fCoordinator->mapOpensAnnotations);
-    EXPECT_EQ(ids, SensorIDs()) << "the same sensors, in the same order";
+    EXPECT_EQ(std::vector<int32_t>({2, 1, 5}), SensorChannels()) << "the same sensors, in the same order";
     EXPECT_EQ(fCoordinator, FindObjectByID(kStdTypeMBLBrain));
 }
 

@@ -4,7 +4,9 @@
 
 #include <functional>
 
+#include "core/app/GProgressMonitor.h"
 #include "core/foundation/GTextUtils.h"
+#include "gui/dialogs/LXProgressDlg.h"
 #include "tests/support/GtkTestSupport.h"
 
 namespace
@@ -99,6 +101,42 @@ TEST_F(SmartMemoryQuestions, FactoryDefaultsNameBothSmartSensorTypes)
         ASSERT_EQ(dialogs.Shown().size(), 1u);
         EXPECT_EQ(dialogs.Shown()[0].kind, L"YesNo");
         EXPECT_EQ(dialogs.Shown()[0].text, c.question);
+    }
+}
+bool IsToplevel(GtkWindow* window)
+{
+    GList* windows = gtk_window_list_toplevels();
+    const bool found = g_list_find(windows, window) != nullptr;
+    g_list_free(windows);
+    return found;
+}
+
+// The window is on the screen while the source writes and gone when the
+// write returns, also when the source refuses it.
+TEST_F(SmartMemoryQuestions, TheProgressWindowIsShownForTheWriteOnly)
+{
+    for (int32_t status : {0, -1})
+    {
+        SCOPED_TRACE(status);
+        SensorTestSource* source = AddSource(24);
+        GMBLSensor* sensor = Attach(L"PRS", source->GetID());
+        source->writeStatus = status;
+        GtkWindow* shown = nullptr;
+        cppstring message;
+        source->onWrite = [&](GProgressMonitor* monitor) {
+            ASSERT_NE(monitor, nullptr);
+            ASSERT_NE(monitor->GetPlatformWindow(), nullptr);
+            Gtk::Window* window = monitor->GetPlatformWindow()->GetToolkitWindow();
+            ASSERT_NE(window, nullptr);
+            shown = window->gobj();
+            EXPECT_TRUE(window->is_visible());
+            message = monitor->GetPlatformWindow()->GetControlText(LXProgressDlg::kMessageControl);
+        };
+        EXPECT_EQ(sensor->WriteDDSRecordToSensor(PressureRecord(), true, true), status);
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(message, S(L"IDSX_BURNING_DDS_SENDINGDATA_STATUS"));
+        EXPECT_FALSE(IsToplevel(shown));
+        fCoordinator->DeleteAllSensors();
     }
 }
 }   // namespace

@@ -76,7 +76,8 @@ void GMBLSensor::ApplyDDSRecord(bool storeOldRun)
         sensorRecord.NumSamples = int32_t(smart.TypNumberofSamples);
         sensorRecord.Calibrations.clear();
     }
-    if (autoIDValue < sensorRecord.BaseID || autoIDValue >= sensorRecord.BaseID + int32_t(sensorRecord.NumAutoIDs))
+    if (autoIDValue < sensorRecord.BaseID ||
+        int64_t(autoIDValue) >= int64_t(sensorRecord.BaseID) + sensorRecord.NumAutoIDs)
         return;
     std::vector<CalibrationRecord>& list = sensorRecord.Calibrations;
     list.erase(std::remove_if(list.begin(), list.end(),

@@ -3,16 +3,68 @@
 #include "core/sensors/GMBLSensor.h"
 
 #include <cmath>
+#include <memory>
 
+#include "core/app/GApplicationBrain.h"
+#include "core/collection/GMBLBrain.h"
 #include "core/collection/GMBLSource.h"
-#include "core/resources/GPreferences.h"
+#include "core/data/GColumn.h"
+#include "core/foundation/GAssert.h"
 #include "core/foundation/GStringTable.h"
+#include "core/foundation/GTrace.h"
+#include "core/resources/GPreferences.h"
+#include "core/sensors/GMBLDataCalibMotion.h"
+#include "core/sensors/GMBLDataCalibRotary.h"
+#include "core/sensors/GMBLSensorMap.h"
+
+namespace
+{
+const char* const kFile = "GMBLSensor";
+const wchar_t* const kSessionIDName = L"___Session___";
+const wchar_t* const kDocumentIDName = L"___ExpFile___";
+
+// The ID value is none (0 or less) or one of the entry's auto-ID numbers.
+bool IsAutoIDOfEntry(const SensorRecord& record, int32_t idValue)
+{
+    return idValue <= 0 || (int64_t(idValue) >= record.BaseID && int64_t(idValue) < int64_t(record.BaseID) + record.NumAutoIDs);
+}
+
+// With several auto-ID numbers and a known one, only that number's records
+// count.
+bool CountsForAutoID(const SensorRecord& record, int32_t autoID, const CalibrationRecord& calibration)
+{
+    return !(record.NumAutoIDs > 0 && autoID > 0) || calibration.IDValue == autoID;
+}
+
+// The index of the first record of that storage, -1 when there is none.
+int32_t FirstOfStorage(const std::vector<CalibrationRecord>& list, int32_t storage)
+{
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i].StorageLocation == storage)
+            return int32_t(i);
+    return -1;
+}
+
+// A raw value through the equation and the active conversion, without the
+// zero: CalibrateValue's steps 2 and 3.
+double CalibrateWithoutZero(const GMBLSensor& sensor, double raw)
+{
+    return sensor.ApplyUnitConversion(sensor.calibration->CalibrateData(raw, sensor.reverse, sensor.channelOffset));
+}
+}   // namespace
 
 double GMBLSensor::CalibrateValue(double raw)
 {
     if (calibration == nullptr || !std::isfinite(raw))
         return raw;
-    return ApplyUnitConversion(calibration->CalibrateData(raw, reverse, channelOffset)) + zeroOffset;
+    const double y = CalibrateWithoutZero(*this, raw);
+    // Only a reading that is a number becomes the zero.
+    if (zeroPending && std::isfinite(y))
+    {
+        zeroOffset = -y;
+        zeroPending = false;
+    }
+    return y + zeroOffset;
 }
 
 double GMBLSensor::UnCalibrateValue(double value) const
@@ -22,7 +74,15 @@ double GMBLSensor::UnCalibrateValue(double value) const
     return calibration->UnCalibrateData(sensorRecord.SensorType, value, reverse, channelOffset);
 }
 
-bool GMBLSensor::IsCalibrationIncreasing() { return true; }
+bool GMBLSensor::IsCalibrationIncreasing()
+{
+    if (calibration == nullptr)
+        return true;
+    // The zero shifts both values alike; a pending one is left for the run.
+    const double high = CalibrateWithoutZero(*this, 1.0);
+    const double low = CalibrateWithoutZero(*this, 0.0);
+    return std::isnan(high) || std::isnan(low) || high >= low;
+}
 
 bool GMBLSensor::GetCalibrationRecord(CalibrationRecord* record) const
 {
@@ -82,20 +142,124 @@ cppstring GMBLSensor::CheckCalibrationPoints(const std::vector<CalibrationPoint>
                                   : GetStringByKey(L"IDSX_CALIBRATION_ERROR_NO_PTR");
 }
 
-int32_t GMBLSensor::CalibrateToPoints(const std::vector<CalibrationPoint>& points, cppstring*)
+// units: the unit letter of the known values ("C", "F", "K"), which the
+// thermistor's fit reads; may be null.
+int32_t GMBLSensor::CalibrateToPoints(const std::vector<CalibrationPoint>& points, cppstring* units)
 {
-    return calibration != nullptr ? calibration->CalibrateToPoints(points, nullptr) : 0;
+    return calibration != nullptr ? calibration->CalibrateToPoints(points, units) : 0;
 }
 
-void GMBLSensor::ChangeCalibration(const CalibrationRecord& record, bool, bool)
+void GMBLSensor::ChangeCalibration(const CalibrationRecord& record, bool updateColumns, bool storeOldRun)
 {
-    SetCalibration(GMBLDataCalibration::CreateCalibration(record, this));
+    GMBLSource* source = FindSource();
+    if (!OSAssert(!updateColumns || source != nullptr, kFile, "ChangeCalibration", __LINE__))
+        return;
+    // The collection threads read the calibration without a lock.  The
+    // live-readout case joins this test with the live readouts themselves.
+    if (!OSAssert(source == nullptr || !source->IsCollecting(), kFile, "ChangeCalibration", __LINE__))
+        return;
+
+    GMBLBrain* brain = GetMBLBrain(false);
+    if (storeOldRun && updateColumns && calibration != nullptr && brain != nullptr &&
+        record.Units != calibration->GetRecord().Units && brain->LatestDataSetHasData(false))
+    {
+        brain->StoreLatestRun(false);
+        brain->ClearLatestDataSet(true);
+    }
+
+    std::vector<CalibrationRecord>& list = sensorRecord.Calibrations;
+    const int32_t known = sensorRecord.GetCalibrationIndexByName(record.IDName);
+    if (known < 0)
+    {
+        if (record.StorageLocation != kCalibrationUnsaved)
+            Trace(L"Current calibration is not in sensor calibration list yet.", kFile, "ChangeCalibration", __LINE__);
+        else
+            AddCalibrationToList(record);
+    }
+    else if (record.StorageLocation == kCalibrationUnsaved)
+        list[size_t(known)] = record;
+
+    // An unsaved calibration goes when the sensor takes a saved one.
+    if (calibration != nullptr && calibration->GetRecord().StorageLocation == kCalibrationUnsaved &&
+        record.StorageLocation != kCalibrationUnsaved)
+    {
+        const int32_t unsaved = FirstOfStorage(list, kCalibrationUnsaved);
+        if (unsaved >= 0)
+            list.erase(list.begin() + unsaved);
+    }
+
+    CalibrationRecord old;
+    const bool hadOld = calibration != nullptr;
+    if (hadOld)
+    {
+        OSAssert(GetCalibrationRecord(&old), kFile, "ChangeCalibration", __LINE__);
+        delete calibration;
+        calibration = nullptr;
+    }
+    calibration = GMBLDataCalibration::CreateCalibration(record, this);
+    if (!OSAssert(calibration != nullptr, kFile, "ChangeCalibration", __LINE__))
+        return;
+    if (source != nullptr)
+        source->CalibrationChanged();
+
+    if (updateColumns)
+    {
+        if (record.IDName == GetStringByKey(L"IDSX_PHOTOGATE_CALIB_PULSE_ID") ||
+            record.IDName == GetStringByKey(L"IDSX_PHOTOGATE_CALIB_GATE_ID"))
+            photogateUnits = GetStringByKey(L"IDSX_SENSORMAP_UNITS_METERS");
+        // Without an old calibration, or when !old.HasSameColumnLayout(record),
+        // the coordinator is to rebuild the sensor's columns: it has no
+        // operation for that yet.
+    }
+
+    SetEquationParameterFromCalibration(record);
+    SetRotaryResolution(x4Mode);
+    if (!OSAssert(calibration != nullptr, kFile, "ChangeCalibration", __LINE__))
+        return;
+    calibration->NotifyCalibrationChanged(true);
+    // No undo step reaches back across a calibration change.
+    if (GApplicationBrain* app = GetAppBrain())
+        app->ClearUndoHistory();
 }
 
 bool GMBLSensor::FindBestMatchingCalibration(const CalibrationRecord& wanted, CalibrationRecord* out)
 {
-    *out = wanted;
-    return true;
+    if (out == nullptr)
+        return false;
+    CalibrationRecord w = wanted;
+    int32_t storage = w.StorageLocation;
+    if (storage == kCalibrationSmartSensor && !sensorRecord.DDS && !sensorRecord.Unknown)
+        storage = kCalibrationSensorMap;
+    if (!sensorRecord.UserCalibrationSupported)
+        storage = kCalibrationSensorMap;
+    if (storage != kCalibrationSmartSensor)
+        w.DDSIndex = -1;
+
+    if (storage == kCalibrationUnsaved)
+    {
+        *out = w;
+        OSAssert(w.IDName == kSessionIDName, kFile, "FindBestMatchingCalibration", __LINE__);
+        return true;
+    }
+    if (storage == kCalibrationSensorMap)
+    {
+        CalibrationRecord named;
+        if (sensorRecord.FindCalibrationByName(&named, w.IDName) && named.StorageLocation == kCalibrationSensorMap)
+        {
+            *out = named;
+            return true;
+        }
+    }
+    if (sensorRecord.FindCalibration(out, w.IDValue, w.Units, w.DDSIndex, storage) ||
+        sensorRecord.FindCalibration(out, w.IDValue, w.Units, w.DDSIndex, -1))
+        return true;
+    // The pretty-units lookup takes only the entry's own auto-ID numbers (a
+    // record from a document or a smart-sensor page may carry any other).
+    if (IsAutoIDOfEntry(sensorRecord, w.IDValue) &&
+        (GetCalibrationRecordByPrettyUnits(sensorRecord, out, w.PrettyUnits, w.IDValue, storage) ||
+         GetCalibrationRecordByPrettyUnits(sensorRecord, out, w.PrettyUnits, w.IDValue, -1)))
+        return true;
+    return sensorRecord.FindCalibration(out, w.IDValue, cppstring(), -1, -1);
 }
 
 bool GMBLSensor::SetBestMatchingCalibration(const CalibrationRecord& wanted, bool updateColumns)
@@ -104,16 +268,52 @@ bool GMBLSensor::SetBestMatchingCalibration(const CalibrationRecord& wanted, boo
     if (!FindBestMatchingCalibration(wanted, &found))
         return false;
     ChangeCalibration(found, updateColumns, true);
+    if (wanted.StorageLocation == kCalibrationSmartSensor && found.StorageLocation != kCalibrationSmartSensor)
+    {
+        // The page is taken once the memory has been read.
+        SensorRecord entry;
+        if (GetSensorRecordByName(sensorRecord.IDName, &entry) && entry.DDS)
+            applySmartCalibration = true;
+        else
+            calibrationStorage = kCalibrationSensorMap;
+    }
     return true;
 }
 
-bool GMBLSensor::GetCalibrationRecordByIndex(int32_t, CalibrationRecord*) const { return false; }
+bool GMBLSensor::GetCalibrationRecordByIndex(int32_t index, CalibrationRecord* out) const
+{
+    return sensorRecord.GetCalibrationByIndex(out, index, true, autoIDValue);
+}
 
-void GMBLSensor::ChangeCalibrationByMenuIndex(int32_t, bool) {}
+void GMBLSensor::ChangeCalibrationByMenuIndex(int32_t index, bool updateColumns)
+{
+    CalibrationRecord record;
+    if (GetCalibrationRecordByIndex(index, &record))
+        ChangeCalibration(record, updateColumns, true);
+}
 
-std::vector<cppstring> GMBLSensor::GetCalibrationNames() const { return {}; }
+std::vector<cppstring> GMBLSensor::GetCalibrationNames() const
+{
+    std::vector<cppstring> names;
+    for (const CalibrationRecord& record : sensorRecord.Calibrations)
+        if (CountsForAutoID(sensorRecord, autoIDValue, record))
+            names.push_back(record.IDName);
+    return names;
+}
 
-bool GMBLSensor::ChangeCalibrationByIndex(int32_t) { return false; }
+bool GMBLSensor::ChangeCalibrationByIndex(int32_t index)
+{
+    const std::vector<cppstring> names = GetCalibrationNames();
+    if (index < 0 || size_t(index) >= names.size())
+        return false;
+    CalibrationRecord record;
+    if (!sensorRecord.FindCalibrationByName(&record, names[size_t(index)]))
+        return false;
+    ChangeCalibration(record, true, true);
+    applySmartCalibration = false;
+    useSmartUnits = false;
+    return true;
+}
 
 bool GMBLSensor::GetCalibrationByName(const cppstring& idName, CalibrationRecord* out) const
 {
@@ -130,17 +330,129 @@ bool GMBLSensor::AddCalibrationToList(const CalibrationRecord& record)
     return true;
 }
 
-void GMBLSensor::ZeroCalibration(double) {}
-
-void GMBLSensor::KeepCalibrationInDocument() {}
-
-void GMBLSensor::SetSourceID(uint32_t id) { sourceID = id; }
-
-std::vector<cppstring> GMBLSensor::GetCalibrationDescriptions(int32_t*, int32_t, bool,
-                                                              const std::vector<CalibrationRecord>*,
-                                                              std::vector<CalibrationRecord>*) const
+void GMBLSensor::ZeroCalibration(double value)
 {
-    return {};
+    if (calibration == nullptr)
+        return;
+    // Back into the calibration's own units.
+    const uint32_t active = uint32_t(sensorRecord.UnitConversionIndex);
+    if (active < sensorRecord.UnitConversions.size())
+    {
+        const GUnitConversion& conversion = sensorRecord.UnitConversions[active];
+        value = ConvertValueBetweenUnits(value, conversion.ToUnits, conversion.FromUnits);
+    }
+    // Motion and rotary equations zero through the channel offset.
+    if (dynamic_cast<GMBLDataCalibMotion*>(calibration) != nullptr ||
+        dynamic_cast<GMBLDataCalibRotary*>(calibration) != nullptr)
+    {
+        channelOffset = calibration->ZeroCalibration(value, reverse, channelOffset);
+        return;
+    }
+
+    std::unique_ptr<GMBLDataCalibration> zeroed(GMBLDataCalibration::CreateCalibration(calibration->GetRecord(), this));
+    if (!OSAssert(zeroed != nullptr, kFile, "ZeroCalibration", __LINE__))
+        return;
+    zeroed->ZeroCalibration(value, reverse, channelOffset);
+    CalibrationRecord session = zeroed->GetRecord();
+    session.StorageLocation = kCalibrationUnsaved;
+    session.IDName = kSessionIDName;
+    if (!sensorRecord.FindCalibration(nullptr, session.IDValue, session.Units, -1, kCalibrationSensorMap))
+        sensorRecord.CompleteCalibrationRecord(&session, nullptr);
+    const uint32_t primary = columns.empty() ? 0 : columns.front().columnID;
+    if (auto* column = dynamic_cast<GColumn*>(FindObjectByID(primary)))
+    {
+        session.ColumnName = column->GetName();
+        session.ShortColumnName = column->GetShortName();
+    }
+    const int32_t conversionIndex = sensorRecord.UnitConversionIndex;
+    ChangeCalibration(session, true, true);
+    sensorRecord.UnitConversionIndex = conversionIndex;
+}
+
+void GMBLSensor::KeepCalibrationInDocument()
+{
+    if (sensorRecord.UserCalibrationSupported && calibration != nullptr &&
+        calibration->GetRecord().StorageLocation != kCalibrationDocument && sensorRecord.IsDigital == 0)
+    {
+        CalibrationRecord kept = calibration->GetRecord();
+        kept.IDName = kDocumentIDName;
+        kept.StorageLocation = kCalibrationDocument;
+        std::vector<CalibrationRecord>& list = sensorRecord.Calibrations;
+        const int32_t document = FirstOfStorage(list, kCalibrationDocument);
+        if (document >= 0)
+            list[size_t(document)] = kept;
+        else
+        {
+            const int32_t smart = FirstOfStorage(list, kCalibrationSmartSensor);
+            list.insert(smart >= 0 ? list.begin() + smart : list.end(), kept);
+        }
+        if (calibration->GetRecord().StorageLocation == kCalibrationUnsaved)
+        {
+            const int32_t unsaved = FirstOfStorage(list, kCalibrationUnsaved);
+            if (unsaved >= 0)
+                list.erase(list.begin() + unsaved);
+            // The same equation under the document's name; a collecting
+            // source's threads keep the object they use.
+            GMBLSource* source = FindSource();
+            if (source == nullptr || !source->IsCollecting())
+            {
+                SetCalibration(GMBLDataCalibration::CreateCalibration(kept, this));
+                if (auto* rotary = dynamic_cast<GMBLDataCalibRotary*>(calibration))
+                    rotary->SetResolution(x4Mode);
+            }
+        }
+    }
+    applySmartCalibration = false;
+    useSmartUnits = false;
+}
+
+void GMBLSensor::SetSourceID(uint32_t id)
+{
+    sourceID = id;
+    if (calibration == nullptr)
+        return;
+    // The motion equation's class depends on the kind of source.
+    const CalibrationRecord record = calibration->GetRecord();
+    SetCalibration(GMBLDataCalibration::CreateCalibration(record, this));
+    if (auto* rotary = dynamic_cast<GMBLDataCalibRotary*>(calibration))
+        rotary->SetResolution(x4Mode);
+}
+
+std::vector<cppstring> GMBLSensor::GetCalibrationDescriptions(int32_t* outIndex, int32_t idValue, bool withStorage,
+                                                              const std::vector<CalibrationRecord>* records,
+                                                              std::vector<CalibrationRecord>* outRecords) const
+{
+    const bool fromList = records == nullptr;
+    const std::vector<CalibrationRecord>& all = fromList ? sensorRecord.Calibrations : *records;
+    const cppstring present = GetCalibrationIDName();
+    std::vector<cppstring> texts;
+    for (const CalibrationRecord& record : all)
+    {
+        if (idValue >= 1 && record.IDValue != 0 && record.IDValue != idValue)
+            continue;
+        if (record.IDName.empty())
+            continue;
+        cppstring text = record.UserName;
+        if (text.empty())
+        {
+            text = record.PrettyUnits;
+            if (!record.RangeDesc.empty())
+                text += L" (" + record.RangeDesc + L")";
+        }
+        if (withStorage)
+        {
+            if (!text.empty())
+                text += GetStringByKey(L"IDSX_SPACE");
+            text += GetCalibrationStorageLocDesc(record.StorageLocation, record.DDSIndex);
+        }
+        // The position among the texts given back, so it indexes the menu.
+        if (fromList && outIndex != nullptr && calibration != nullptr && record.IDName == present)
+            *outIndex = int32_t(texts.size());
+        texts.push_back(text);
+        if (outRecords != nullptr)
+            outRecords->push_back(record);
+    }
+    return texts;
 }
 
 bool GMBLSensor::IsLiveReadoutEnabled() const
@@ -149,13 +461,24 @@ bool GMBLSensor::IsLiveReadoutEnabled() const
         return false;
     if (calibration->GetRecord().LiveReadouts)
         return true;
+    const GPreferences* prefs = GetAppPrefs();
     const cppstring& name = sensorRecord.IDName;
-    return GetAppPrefs()->EnableMDLiveReadouts && (name == L"MD" || name == L"USB_MD");
+    return prefs != nullptr && prefs->EnableMDLiveReadouts && (name == L"MD" || name == L"USB_MD");
 }
 
-void GMBLSensor::SetEquationParameterFromCalibration(const CalibrationRecord&) {}
+void GMBLSensor::SetEquationParameterFromCalibration(const CalibrationRecord& record)
+{
+    if (sensorRecord.SensorType != kSensorTypeRotary || record.IDName != L"RMS" || record.Coefficients.size() < 2)
+        return;
+    equationParameters.assign(1, record.Coefficients[1]);
+}
 
-void GMBLSensor::InitEquationParameters() {}
+void GMBLSensor::InitEquationParameters()
+{
+    CalibrationRecord rms;
+    if (sensorRecord.SensorType == kSensorTypeRotary && sensorRecord.FindCalibrationByName(&rms, L"RMS"))
+        SetEquationParameterFromCalibration(rms);
+}
 
 void GMBLSensor::SetCalibration(GMBLDataCalibration* newCalibration)
 {
@@ -164,6 +487,3 @@ void GMBLSensor::SetCalibration(GMBLDataCalibration* newCalibration)
     delete calibration;
     calibration = newCalibration;
 }
-
-void SensorRecord::CompleteCalibrationRecord(CalibrationRecord*, const CalibrationRecord*) const {}
-

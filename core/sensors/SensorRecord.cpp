@@ -5,6 +5,7 @@
 #include "core/foundation/GAssert.h"
 #include "core/foundation/GStringTable.h"
 #include "core/foundation/GTextUtils.h"
+#include "core/sensors/GMBLDataCalibration.h"
 #include "core/sensors/GMBLSensorMap.h"
 
 const wchar_t* const kDropCounterIDName = L"QSB";
@@ -200,6 +201,37 @@ cppstring SensorRecord::MakeUniqueCalibrationName(int32_t n) const
         if (GetCalibrationIndexByName(name) < 0)
             return name;
     }
+}
+
+void SensorRecord::CompleteCalibrationRecord(CalibrationRecord* record, const CalibrationRecord* templateRecord) const
+{
+    if (!OSAssert(record != nullptr, "SensorRecord", "CompleteCalibrationRecord", __LINE__))
+        return;
+    CalibrationRecord& r = *record;
+    r.PrettyUnits = r.Units;
+    if (templateRecord != nullptr)
+    {
+        r.ColumnName = templateRecord->ColumnName;
+        r.ShortColumnName = templateRecord->ShortColumnName;
+        for (CalcColumnRecord& column : r.CalcColumns)
+            column.Name = ReplaceAll(column.Name, templateRecord->PrettyUnits, r.Units);
+    }
+    else
+    {
+        r.ColumnName = ColumnName;
+        r.ShortColumnName = ShortColumnName;
+    }
+    GMBLDataCalibration::ComputeYExtremes(SensorType, r, &r.YMin, &r.YMax);
+    r.NumPlaces = GMBLDataCalibration::ComputeNumPlacesFromCalibration(SensorType, r);
+    r.RangeDesc = GetStringByKey(L"IDSX_BLANK");
+    if (NumAutoIDs > 1)
+        r.RangeDesc = ConvertRealToDisplayString(r.YMin, 2, false) + L"->" + ConvertRealToDisplayString(r.YMax, 2, false);
+    r.UserName = ShortNameBase;
+    if (!r.RangeDesc.empty())
+        r.UserName += GetStringByKey(L"IDSX_SPACE") + GetStringByKey(L"IDSX_LPAREN") + r.RangeDesc +
+                      GetStringByKey(L"IDSX_RPAREN");
+    if (!r.Units.empty())
+        r.UserName += GetStringByKey(L"IDSX_SPACE") + r.Units;
 }
 
 bool GetCalibrationRecordByPrettyUnits(const SensorRecord& record, CalibrationRecord* out,

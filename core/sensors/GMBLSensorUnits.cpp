@@ -3,9 +3,39 @@
 #include "core/sensors/GMBLSensor.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/app/GApplicationBrain.h"
+#include "core/data/GColumn.h"
+#include "core/data/GDataSet.h"
+#include "core/data/GDataWorld.h"
+#include "core/foundation/GAssert.h"
+#include "core/foundation/GTextUtils.h"
+#include "core/math/GExpressionParser.h"
+#include "core/math/GTreeNode.h"
 #include "core/objects/GMessages.h"
+
+namespace
+{
+// The first conversion of the list from one units text to another.
+const GUnitConversion* FindConversion(const std::vector<GUnitConversion>& conversions, const cppstring& fromUnits,
+                                      const cppstring& toUnits)
+{
+    for (const GUnitConversion& conversion : conversions)
+        if (conversion.FromUnits == fromUnits && conversion.ToUnits == toUnits)
+            return &conversion;
+    return nullptr;
+}
+
+// The conversion's equation at x with the parameters; x when it gives nothing.
+double EvaluateConversion(const GUnitConversion& conversion, double x, const std::vector<double>& parameters)
+{
+    double result = x;
+    if (conversion.Tree != nullptr)
+        EvaluateTreeAtX(conversion.Tree, x, parameters, &result);
+    return result;
+}
+}   // namespace
 
 cppstring GMBLSensor::GetUnits() const
 {
@@ -30,15 +60,56 @@ std::vector<cppstring> GMBLSensor::GetDisplayUnitChoices() const
     return choices;
 }
 
-bool GMBLSensor::GetConversion(const cppstring&, const cppstring&, GUnitConversion*) const { return false; }
+bool GMBLSensor::GetConversion(const cppstring& fromUnits, const cppstring& toUnits, GUnitConversion* out) const
+{
+    if (!OSAssert(out != nullptr, "GMBLSensor", "GetConversion", __LINE__))
+        return false;
+    const GUnitConversion* found = FindConversion(sensorRecord.UnitConversions, fromUnits, toUnits);
+    if (found == nullptr)
+        return false;
+    *out = *found;
+    return true;
+}
 
-bool GMBLSensor::GetCurrentConversion(GUnitConversion*) const { return false; }
+bool GMBLSensor::GetCurrentConversion(GUnitConversion* out) const
+{
+    if (!OSAssert(out != nullptr, "GMBLSensor", "GetCurrentConversion", __LINE__))
+        return false;
+    const uint32_t index = uint32_t(sensorRecord.UnitConversionIndex);
+    if (index >= sensorRecord.UnitConversions.size())
+        return false;
+    *out = sensorRecord.UnitConversions[index];
+    return true;
+}
 
-double GMBLSensor::ConvertValueBetweenUnits(double value, const cppstring&, const cppstring&) const { return value; }
+double GMBLSensor::ConvertValueBetweenUnits(double value, const cppstring& fromUnits, const cppstring& toUnits) const
+{
+    const GUnitConversion* found = FindConversion(sensorRecord.UnitConversions, fromUnits, toUnits);
+    return found != nullptr ? EvaluateConversion(*found, value, equationParameters) : value;
+}
 
-double GMBLSensor::GetDisplayYMin() const { return calibration != nullptr ? calibration->GetRecord().YMin : 0.0; }
+double GMBLSensor::GetDisplayYMin() const
+{
+    double low = 0.0;
+    bool found = false;
+    if (uint32_t(sensorRecord.UnitConversionIndex) < sensorRecord.UnitConversions.size())
+        found = GetCalibrationRangeForUnits(sensorRecord, autoIDValue, GetUnits(), &low, nullptr);
+    if (!found && calibration != nullptr)
+        low = calibration->GetRecord().YMin;
+    return low;
+}
 
-double GMBLSensor::GetDisplayYMax() const { return calibration != nullptr ? calibration->GetRecord().YMax : 5.0; }
+double GMBLSensor::GetDisplayYMax() const
+{
+    // Without calibration: 5.0, or the lookup's 100.0 when one was made.
+    double high = 5.0;
+    bool found = false;
+    if (uint32_t(sensorRecord.UnitConversionIndex) < sensorRecord.UnitConversions.size())
+        found = GetCalibrationRangeForUnits(sensorRecord, autoIDValue, GetUnits(), nullptr, &high);
+    if (!found && calibration != nullptr)
+        high = calibration->GetRecord().YMax;
+    return high;
+}
 
 double GMBLSensor::GetDisplayYMid() const
 {
@@ -48,26 +119,154 @@ double GMBLSensor::GetDisplayYMid() const
 
 void GMBLSensor::SwitchDisplayedUnits(const cppstring& units)
 {
-    const cppstring pretty = GetCalibrationPrettyUnits();
-    sensorRecord.UnitConversionIndex = -1;
-    for (size_t i = 0; i < sensorRecord.UnitConversions.size(); ++i)
-        if (sensorRecord.UnitConversions[i].FromUnits == pretty && sensorRecord.UnitConversions[i].ToUnits == units)
+    // The column names of the present and of the new units, when the
+    // catalogue entry does not give one name for all units.
+    cppstring oldName;
+    cppstring newName;
+    cppstring newShortName;
+    const cppstring current = GetUnits();
+    if (sensorRecord.ColumnName.empty())
+        for (const CalibrationRecord& record : sensorRecord.Calibrations)
         {
-            sensorRecord.UnitConversionIndex = int32_t(i);
-            break;
+            if (record.PrettyUnits == current)
+                oldName = record.ColumnName;
+            else if (record.PrettyUnits == units)
+            {
+                newName = record.ColumnName;
+                newShortName = record.ShortColumnName;
+            }
         }
+
+    GColumn* primary = columns.empty() ? nullptr : dynamic_cast<GColumn*>(FindObjectByID(columns.front().columnID));
+    if (!OSAssert(primary != nullptr, "GMBLSensor", "SwitchDisplayedUnits", __LINE__))
+        return;
+    // Every run's column of the same name in the present units, gathered
+    // before anything changes.
+    GDataWorld* world = GetRequiredAccessToDataWorld();
+    const std::vector<uint32_t> ids =
+        world != nullptr ? world->GetColumnIDsWithNameAndUnits(primary->GetName(), current) : std::vector<uint32_t>();
+    if (!OSAssert(calibration != nullptr, "GMBLSensor", "SwitchDisplayedUnits", __LINE__))
+        return;
+
+    const std::vector<GUnitConversion>& conversions = sensorRecord.UnitConversions;
+    const GUnitConversion* active = FindConversion(conversions, calibration->GetRecord().PrettyUnits, units);
+    sensorRecord.UnitConversionIndex = active != nullptr ? int32_t(active - conversions.data()) : -1;
+
+    if (const GUnitConversion* step = FindConversion(conversions, current, units))
+    {
+        const GUnitConversion conversionStep = *step;
+        if (sensorRecord.ZeroAtCollection)
+            zeroOffset = EvaluateConversion(conversionStep, zeroOffset, equationParameters);
+        const int32_t idValue = calibration->GetRecord().IDValue;
+        GUnitConversion change = conversionStep;
+        change.Coefficients = equationParameters;
+        int32_t places = change.DisplayDigits;
+        if (GetCalibrationPlacesForUnits(sensorRecord, idValue, conversionStep.ToUnits, &places))
+            change.DisplayDigits = places;
+        for (uint32_t id : ids)
+        {
+            auto* column = dynamic_cast<GColumn*>(FindObjectByID(id));
+            if (!OSAssert(column != nullptr, "GMBLSensor", "SwitchDisplayedUnits", __LINE__))
+                continue;
+            column->ApplyFunctionModel(change);
+            column->SetUnits(primary->GetUnits());
+            if (oldName.empty() || newName.empty())
+                continue;
+            auto* dataSet = dynamic_cast<GDataSet*>(column->GetParent());
+            if (!OSAssert(dataSet != nullptr, "GMBLSensor", "SwitchDisplayedUnits", __LINE__))
+                continue;
+            column->SetName(dataSet->MakeUniqueChildName(newName, cppstring()), true);
+            column->SetShortName(newShortName);
+        }
+    }
     MessageToAppBrain(kMsgUnitsSwitched, nullptr);
 }
 
-void GMBLSensor::PostCalibrationUnitConversion(const cppstring&, double, double) {}
+void GMBLSensor::PostCalibrationUnitConversion(const cppstring& oldUnits, double oldMin, double oldMax)
+{
+    const cppstring units = GetUnits();
+    if (units == oldUnits)
+        return;
+    // Ranges left unknown (NaN) unless the rescale gives them.
+    GUnitsChangeRecord record;
+    record.columnID = columns.empty() ? 0 : columns.front().columnID;
 
-bool GetCalibrationRangeForUnits(const SensorRecord&, int32_t, const cppstring&, double* yMin, double* yMax)
+    GUnitConversion conversion;
+    if (GetConversion(oldUnits, units, &conversion))
+    {
+        conversion.Coefficients = equationParameters;
+        record.oldUnits = conversion.FromUnits;
+        record.newUnits = conversion.ToUnits;
+        record.conversion = &conversion;
+        MessageToAppBrain(kMsgUnitsConverted, &record);
+        return;
+    }
+
+    // No table conversion: the old range maps linearly onto the new one.
+    const int32_t idValue = GetCalibrationIDValue();
+    double newMin = 0.0;
+    double newMax = 100.0;
+    int32_t places = 0;
+    GetCalibrationRangeForUnits(sensorRecord, idValue, units, &newMin, &newMax);
+    GetCalibrationPlacesForUnits(sensorRecord, idValue, units, &places);
+    const double oldSpan = oldMax - oldMin;
+    if (oldSpan == 0.0)
+        return;
+    // A range that is no number gives no rescale (its text would read as a
+    // coefficient).
+    if (!std::isfinite(oldMin) || !std::isfinite(oldSpan) || !std::isfinite(newMin) || !std::isfinite(newMax))
+        return;
+    auto text = [](double value) { return ConvertRealToString(value, 3, kRealFormatGeneral); };
+    const cppstring equation = L"(x - " + text(oldMin) + L") * (" + text(newMax - newMin) + L") / (" +
+                               text(oldSpan) + L") + " + text(newMin);
+    GTreeNode* tree = ParseExpression(equation);
+    if (tree == nullptr)
+        return;
+    conversion = GUnitConversion();
+    conversion.FromUnits = oldUnits;
+    conversion.ToUnits = units;
+    conversion.Tree = tree;
+    conversion.DisplayDigits = places;
+    record.oldUnits = oldUnits;
+    record.newUnits = units;
+    record.oldLow = oldMin;
+    record.oldHigh = oldMax;
+    record.newLow = newMin;
+    record.newHigh = newMax;
+    record.conversion = &conversion;
+    MessageToAppBrain(kMsgUnitsConverted, &record);
+    DeleteTree(tree);
+}
+
+bool GetCalibrationRangeForUnits(const SensorRecord& record, int32_t idValue, const cppstring& prettyUnits,
+                                 double* yMin, double* yMax)
 {
     if (yMin != nullptr)
         *yMin = 0.0;
     if (yMax != nullptr)
         *yMax = 100.0;
+    for (const CalibrationRecord& calibration : record.Calibrations)
+        if (calibration.IDValue == idValue && calibration.PrettyUnits == prettyUnits)
+        {
+            if (yMin != nullptr)
+                *yMin = calibration.YMin;
+            if (yMax != nullptr)
+                *yMax = calibration.YMax;
+            return true;
+        }
     return false;
 }
 
-bool GetCalibrationPlacesForUnits(const SensorRecord&, int32_t, const cppstring&, int32_t*) { return false; }
+bool GetCalibrationPlacesForUnits(const SensorRecord& record, int32_t idValue, const cppstring& prettyUnits,
+                                  int32_t* places)
+{
+    bool found = false;
+    for (const CalibrationRecord& calibration : record.Calibrations)
+        if (calibration.IDValue == idValue && calibration.PrettyUnits == prettyUnits)
+        {
+            if (places != nullptr)
+                *places = calibration.NumPlaces;
+            found = true;
+        }
+    return found;
+}

@@ -6,6 +6,9 @@
 #include <memory>
 
 #include "core/collection/GMBLCollectHandler.h"
+#include "core/data/GColumn.h"
+#include "core/data/GDataSet.h"
+#include "core/data/GDataWorld.h"
 #include "core/foundation/GAssert.h"
 #include "core/objects/GMessages.h"
 #include "core/sensors/GMBLDataCalibMotion.h"
@@ -609,6 +612,59 @@ TEST_F(CalibrationManagement, AZeroOfUnitsTheMapDoesNotKnowIsCompleted)
     EXPECT_FALSE(record.RangeDesc.empty());
     EXPECT_EQ(record.UserName.substr(0, 1), L"F");
     EXPECT_EQ(CountNamed(sensor->GetCalibrationList(), L"___Session___"), 1u);
+}
+
+// A latest run of three readings in the sensor's primary column.
+GColumn* LatestRunOf(GMBLBrain* coordinator, GMBLSensor* sensor, const cppstring& name, const cppstring& shortName)
+{
+    GDataSet* latest = coordinator->FindOrCreateLatestDataSet();
+    if (latest == nullptr)
+        return nullptr;
+    GColumn* column = latest->AddNewColumn(name, shortName, sensor->GetUnits(), false, false);
+    if (column == nullptr)
+        return nullptr;
+    column->userCreated = false;
+    column->sensorColumn = true;
+    for (double v : {20.0, 21.0, 22.0})
+        column->AppendValue(v);
+    sensor->SetSensorColumnIDs({column->GetID()});
+    return column;
+}
+
+TEST_F(CalibrationManagement, OtherUnitsKeepTheLatestRunAsAStoredRun)
+{
+    GMBLSensor* sensor = Attach(L"TMP", AddSource()->GetID());
+    ASSERT_NE(LatestRunOf(fCoordinator, sensor, L"Water temperature", L"Tw"), nullptr);
+    GDataWorld* world = fBrain.Get()->GetDataWorld();
+    const size_t dataSets = world->GetChildCount();
+    CalibrationRecord celsius, fahrenheit, kelvin;
+    ASSERT_TRUE(sensor->GetCalibrationByName(L"TMP_C", &celsius));
+    ASSERT_TRUE(sensor->GetCalibrationByName(L"TMP_F", &fahrenheit));
+    ASSERT_TRUE(sensor->GetCalibrationByName(L"TMP_K", &kelvin));
+
+    sensor->ChangeCalibration(celsius, true, true);
+    EXPECT_TRUE(fCoordinator->LatestDataSetHasData(false)) << "the same units";
+    sensor->ChangeCalibration(fahrenheit, true, false);
+    EXPECT_TRUE(fCoordinator->LatestDataSetHasData(false)) << "not asked to store it";
+    sensor->ChangeCalibration(kelvin, false, true);
+    EXPECT_TRUE(fCoordinator->LatestDataSetHasData(false)) << "the columns stay as they are";
+    EXPECT_EQ(world->GetChildCount(), dataSets);
+
+    sensor->ChangeCalibration(fahrenheit, true, true);
+    EXPECT_FALSE(fCoordinator->LatestDataSetHasData(false));
+    EXPECT_EQ(world->GetChildCount(), dataSets + 1) << "the run in kelvins is kept";
+}
+
+TEST_F(CalibrationManagement, ASessionCalibrationTakesThePrimaryColumnsNames)
+{
+    GMBLSensor* sensor = Attach(L"DFS", AddSource()->GetID());
+    GColumn* column = LatestRunOf(fCoordinator, sensor, L"Pull", L"P");
+    ASSERT_NE(column, nullptr);
+    sensor->ZeroCalibration(0.5);
+    CalibrationRecord session;
+    ASSERT_TRUE(sensor->GetCalibrationRecord(&session));
+    EXPECT_EQ(session.ColumnName, L"Pull");
+    EXPECT_EQ(session.ShortColumnName, L"P");
 }
 
 TEST_F(CalibrationManagement, APhotogateTimingCalibrationMeasuresInMetres)

@@ -149,8 +149,10 @@ int32_t GMBLSensor::CalibrateToPoints(const std::vector<CalibrationPoint>& point
     return calibration != nullptr ? calibration->CalibrateToPoints(points, units) : 0;
 }
 
-void GMBLSensor::ChangeCalibration(const CalibrationRecord& record, bool updateColumns, bool storeOldRun)
+void GMBLSensor::ChangeCalibration(const CalibrationRecord& wanted, bool updateColumns, bool storeOldRun)
 {
+    // A copy: the caller's record may be one of the list that changes below.
+    const CalibrationRecord record = wanted;
     GMBLSource* source = FindSource();
     if (!OSAssert(!updateColumns || source != nullptr, kFile, "ChangeCalibration", __LINE__))
         return;

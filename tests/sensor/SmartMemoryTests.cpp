@@ -61,6 +61,10 @@ TEST_F(SmartMemory, AnUnknownSensorTakesItsIdentityFromTheMemory)
     EXPECT_EQ(entry.Calibrations[0].StorageLocation, kCalibrationSmartSensor);
     EXPECT_EQ(entry.Calibrations[0].Units, L"%");
     EXPECT_EQ(entry.Calibrations[0].IDValue, 87);
+    // Completed with the identity just taken.
+    EXPECT_EQ(entry.Calibrations[0].PrettyUnits, L"%");
+    EXPECT_EQ(entry.Calibrations[0].ColumnName, L"Soil Moisture Probe");
+    EXPECT_EQ(entry.Calibrations[0].UserName, L"Soil Moisture Probe %");
     EXPECT_EQ(sensor->autoIDValue, 87);
     EXPECT_EQ(source->readChannels, std::vector<int32_t>{1});
 }
@@ -459,6 +463,15 @@ TEST_F(SmartMemory, APageRecordTakesTheMapsCalibrationOfItsUnits)
     const CalibrationRecord first = MakeCalibrationRecordFromDDSPage(taken, memory, memory.CalibrationPages[0], 0);
     EXPECT_EQ(first.IDName, L"_unique_calb_id_1");
     EXPECT_EQ(first.EquationType, -16);
+
+    // Units the map has no calibration of: the record is completed.
+    SetDDSPage(&memory, 2, 0.0f, 7.5f, 0.0f, "(psi)");
+    const CalibrationRecord psi = MakeCalibrationRecordFromDDSPage(entry, memory, memory.CalibrationPages[2], 2);
+    EXPECT_EQ(psi.Units, L"psi");
+    EXPECT_EQ(psi.PrettyUnits, L"psi");
+    EXPECT_EQ(psi.ColumnName, entry.ColumnName);
+    EXPECT_EQ(psi.ShortColumnName, entry.ShortColumnName);
+    EXPECT_EQ(psi.UserName, entry.ShortNameBase + L" psi");
 }
 
 TEST_F(SmartMemory, PageRecordsOfACatalogueEntryHaveNamesOfTheirOwn)

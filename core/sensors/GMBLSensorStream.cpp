@@ -3,6 +3,8 @@
 // (MBLCalcColumnCalibration).
 #include "core/sensors/GMBLSensor.h"
 
+#include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <sstream>
 
@@ -64,13 +66,24 @@ void WriteText(std::wostream* stream, int tag, const cppstring& text)
 
 void WriteReal(std::wostream* stream, int tag, double value) { WriteValueTag(stream, tag, StreamRealText(stream, value)); }
 
-// The count, then each value and a blank ("NAN" for one not finite), each at
-// the stream's precision.
-cppstring CoefficientsText(const std::wostream* stream, const std::vector<double>& values)
+// The count, then each value and a blank ("NAN" for one not finite).  A
+// value is written in the fewest digits that read back as the same double,
+// so a calibration comes back exactly.
+cppstring CoefficientsText(const std::vector<double>& values)
 {
     cppstring text = ConvertUnsignedLongToString(uint32_t(values.size())) + L" ";
     for (double value : values)
-        text += (std::isfinite(value) ? StreamRealText(stream, value) : cppstring(L"NAN")) + L" ";
+    {
+        if (std::isfinite(value))
+        {
+            char digits[32];
+            const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, value);
+            text.append(digits, end.ptr);
+        }
+        else
+            text += L"NAN";
+        text += L' ';
+    }
     return text;
 }
 
@@ -99,7 +112,7 @@ void WriteCalibration(std::wostream* stream, const GMBLDataCalibration& calibrat
     WriteValueTag(stream, kTagMBLCalibrationEquationType, ConvertLongToString(record.EquationType));
     WriteValueTag(stream, kTagMBLCalibrationIDValue, ConvertLongToString(record.IDValue));
     WriteValueTag(stream, kTagMBLCalibrationInterfaceOp, ConvertLongToString(record.InterfaceOp));
-    WriteValueTag(stream, kTagMBLCalibrationCoefficients, CoefficientsText(stream, calibration.GetPaddedCoefficients()));
+    WriteValueTag(stream, kTagMBLCalibrationCoefficients, CoefficientsText(calibration.GetPaddedCoefficients()));
     WriteReal(stream, kTagMBLCalibrationYMin, record.YMin);
     WriteReal(stream, kTagMBLCalibrationYMax, record.YMax);
     WriteValueTag(stream, kTagMBLCalibrationNumPlaces, UnsignedText(record.NumPlaces));
@@ -171,9 +184,12 @@ void GMBLSensor::WriteToXMBLStream(std::wostream* stream)
     WriteValueTag(stream, kTagMBLChannelIndex, UnsignedText(channelIndex));
     WriteText(stream, kTagMBLChannelSensorIDName, sensorRecord.IDName);
     WriteValueTag(stream, kTagMBLChannelSensorAutoID, ConvertLongToString(GetSensorAutoID()));
-    WriteValueTag(stream, kTagMBLChannelCalibrationStorage,
-                  ConvertLongToString(calibrationStorage == kCalibrationUnsaved ? kCalibrationDocument
-                                                                                : calibrationStorage));
+    // Where the present calibration comes from, so that reading chooses it
+    // again (an unsaved one is read as kept in the document).
+    int32_t storage = calibration != nullptr ? calibration->GetRecord().StorageLocation : calibrationStorage;
+    if (storage == kCalibrationUnsaved)
+        storage = kCalibrationDocument;
+    WriteValueTag(stream, kTagMBLChannelCalibrationStorage, ConvertLongToString(storage));
     WriteFlagTag(stream, kTagMBLChannelReverse, reverse);
     WriteReal(stream, kTagMBLChannelOffset, channelOffset);
     WriteFlagTag(stream, kTagMBLChannelX4Mode, x4Mode);
@@ -379,6 +395,8 @@ void GMBLSensor::ReadFromFile(GFileIO* reader)
     wanted.DDSIndex = -1;
     wanted.StorageLocation = calibrationStorage;
     useSmartUnits = false;
+    // As a sensor attached to a channel has them.
+    InitEquationParameters();
     SetBestMatchingCalibration(wanted, false);
     if (wanted.IDName == L"RMSREV" || wanted.IDName == L"RMSANGLE4X")
         SetRotaryResolution(true);

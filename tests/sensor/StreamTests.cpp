@@ -395,6 +395,26 @@ TEST_F(SensorStream, ASmartSensorPageIsKeptInTheDocumentAndWaitsForTheMemory)
     EXPECT_EQ(std::vector<uint32_t>{401}, read->GetColumnIDs());
 }
 
+TEST_F(SensorStream, AZeroedSensorOpensWithItsZero)
+{
+    // The zero gives an unsaved calibration; the sensor was attached with
+    // the map's, and the file must bring back the zeroed one.
+    GMBLSensor* force = Attach(L"DFS", AddStoredSource()->GetID(), 1);
+    force->ZeroCalibration(force->CalibrateValue(2.5));
+    const std::vector<double> zeroed = force->GetCalibrationCoefficients();
+    ASSERT_EQ(cppstring(L"___Session___"), force->GetCalibrationIDName());
+    ASSERT_EQ(kCalibrationSensorMap, force->calibrationStorage);
+    const cppstring element = CoordinatorElement();
+    EXPECT_NE(cppstring::npos, element.find(L"<MBLChannelCalibrationStorage>3</MBLChannelCalibrationStorage>"));
+
+    ASSERT_TRUE(SaveAndOpen());
+    GMBLSensor* read = OnlySensor();
+    ASSERT_NE(nullptr, read);
+    EXPECT_EQ(cppstring(L"___ExpFile___"), read->GetCalibrationIDName());
+    EXPECT_EQ(zeroed, read->GetCalibrationCoefficients());
+    EXPECT_NEAR(0.0, read->CalibrateValue(2.5), 1e-12);
+}
+
 TEST_F(SensorStream, MinusOneChannelAndSourceAreWrittenUnsignedAndReadBack)
 {
     // A sensor on no channel and a source ID of -1, beside one on a

@@ -667,6 +667,22 @@ TEST_F(CalibrationManagement, ASessionCalibrationTakesThePrimaryColumnsNames)
     EXPECT_EQ(session.ShortColumnName, L"P");
 }
 
+TEST_F(CalibrationManagement, AThermistorFitReadsTheUnitsOfTheKnownValues)
+{
+    GMBLSensor* sensor = Attach(L"TMP", AddSource()->GetID());
+    const std::vector<double> before = sensor->GetCalibrationCoefficients();
+    std::vector<CalibrationPoint> points;
+    for (double raw : {1.0, 2.0, 3.5})
+        points.push_back({raw, sensor->CalibrateValue(raw) * 9.0 / 5.0 + 32.0});
+    cppstring fahrenheit = L"F";
+    EXPECT_EQ(sensor->CalibrateToPoints(points, &fahrenheit), 0);
+    const std::vector<double> after = sensor->GetCalibrationCoefficients();
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t i = 0; i < after.size(); ++i)
+        EXPECT_NEAR(after[i], before[i], 1e-6 * std::fabs(before[i])) << "K" << i;
+    EXPECT_NEAR(sensor->CalibrateValue(2.0) * 9.0 / 5.0 + 32.0, points[1].value, 1e-6);
+}
+
 TEST_F(CalibrationManagement, APhotogateTimingCalibrationMeasuresInMetres)
 {
     GMBLSensor* sensor = Attach(L"KRT", AddSource()->GetID());

@@ -127,6 +127,19 @@ void WriteCalibration(std::wostream* stream, const GMBLDataCalibration& calibrat
     WriteEndTag(stream, kTagMBLCalibration, true);
 }
 
+// Where the present calibration comes from, so that reading the element
+// chooses it again: a smart-sensor page still to be taken from the memory,
+// else the storage of the calibration in use (an unsaved one as kept in the
+// document, which reading makes it).
+int32_t StoredCalibrationStorage(const GMBLSensor& sensor)
+{
+    int32_t storage = sensor.calibrationStorage;
+    if (sensor.calibration != nullptr &&
+        !(storage == kCalibrationSmartSensor && sensor.applySmartCalibration))
+        storage = sensor.calibration->GetRecord().StorageLocation;
+    return storage == kCalibrationUnsaved ? kCalibrationDocument : storage;
+}
+
 // A tag that ends the element being read.
 bool EndsElement(int tag) { return tag == kTagEndTag || tag == kTagStop || tag == kTagEndOfStream; }
 
@@ -184,12 +197,7 @@ void GMBLSensor::WriteToXMBLStream(std::wostream* stream)
     WriteValueTag(stream, kTagMBLChannelIndex, UnsignedText(channelIndex));
     WriteText(stream, kTagMBLChannelSensorIDName, sensorRecord.IDName);
     WriteValueTag(stream, kTagMBLChannelSensorAutoID, ConvertLongToString(GetSensorAutoID()));
-    // Where the present calibration comes from, so that reading chooses it
-    // again (an unsaved one is read as kept in the document).
-    int32_t storage = calibration != nullptr ? calibration->GetRecord().StorageLocation : calibrationStorage;
-    if (storage == kCalibrationUnsaved)
-        storage = kCalibrationDocument;
-    WriteValueTag(stream, kTagMBLChannelCalibrationStorage, ConvertLongToString(storage));
+    WriteValueTag(stream, kTagMBLChannelCalibrationStorage, ConvertLongToString(StoredCalibrationStorage(*this)));
     WriteFlagTag(stream, kTagMBLChannelReverse, reverse);
     WriteReal(stream, kTagMBLChannelOffset, channelOffset);
     WriteFlagTag(stream, kTagMBLChannelX4Mode, x4Mode);
@@ -398,6 +406,8 @@ void GMBLSensor::ReadFromFile(GFileIO* reader)
     // As a sensor attached to a channel has them.
     InitEquationParameters();
     SetBestMatchingCalibration(wanted, false);
+    // The calibration chosen may come from elsewhere than the element said.
+    calibrationStorage = StoredCalibrationStorage(*this);
     if (wanted.IDName == L"RMSREV" || wanted.IDName == L"RMSANGLE4X")
         SetRotaryResolution(true);
 }

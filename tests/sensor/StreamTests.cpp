@@ -468,7 +468,7 @@ TEST_F(SensorStream, OlderAndOddElementsOpenAsTheyShould)
         {"no calibration: the entry's default", tmpName, 2,
          [](GMBLSensor& s) {
              EXPECT_EQ(cppstring(L"TMP_C"), s.GetCalibrationIDName());
-             EXPECT_EQ(kCalibrationDocument, s.calibrationStorage) << "no storage tag: as kept in the document";
+             EXPECT_EQ(kCalibrationSensorMap, s.calibrationStorage) << "where the calibration comes from";
          }},
         {"a page of 4294967295 reads as none", tmpName + calibration +
              L"<MBLCalibrationDDSIndex>4294967295</MBLCalibrationDDSIndex>\n</MBLCalibration>", 2,
@@ -485,10 +485,22 @@ TEST_F(SensorStream, OlderAndOddElementsOpenAsTheyShould)
              ASSERT_TRUE(s.GetCalibrationByName(L"___ExpFile___", &kept));
              EXPECT_EQ(-1, kept.DDSIndex);
          }},
-        {"storage 0 reads as 3", tmpName + L"<MBLChannelCalibrationStorage>0</MBLChannelCalibrationStorage>", 2,
-         [](GMBLSensor& s) { EXPECT_EQ(kCalibrationDocument, s.calibrationStorage); }},
-        {"storage 2 stays", tmpName + L"<MBLChannelCalibrationStorage>2</MBLChannelCalibrationStorage>", 2,
-         [](GMBLSensor& s) { EXPECT_EQ(kCalibrationSensorMap, s.calibrationStorage); }},
+        {"storage 0 reads as 3: the document's calibration",
+         tmpName + L"<MBLChannelCalibrationStorage>0</MBLChannelCalibrationStorage>\n" + calibration +
+             L"</MBLCalibration>",
+         2,
+         [](GMBLSensor& s) {
+             EXPECT_EQ(cppstring(L"___ExpFile___"), s.GetCalibrationIDName());
+             EXPECT_EQ(kCalibrationDocument, s.calibrationStorage);
+         }},
+        {"storage 2: the map's calibration",
+         tmpName + L"<MBLChannelCalibrationStorage>2</MBLChannelCalibrationStorage>\n" + calibration +
+             L"</MBLCalibration>",
+         2,
+         [](GMBLSensor& s) {
+             EXPECT_EQ(cppstring(L"TMP_C"), s.GetCalibrationIDName());
+             EXPECT_EQ(kCalibrationSensorMap, s.calibrationStorage);
+         }},
         {"OHAUS120 is the OHAUS entry", L"<MBLChannelSensorIDName>OHAUS120</MBLChannelSensorIDName>", 2,
          [](GMBLSensor& s) {
              EXPECT_EQ(cppstring(L"OHAUS"), s.sensorRecord.IDName);

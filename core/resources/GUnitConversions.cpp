@@ -148,6 +148,7 @@ bool ReadGroup(const GXMLElement& element)
                 DiscardGroup(group);
                 return false;
             }
+            conversion.Chain.Build(conversion.Tree);
             group.Conversions.push_back(conversion);
         }
         else if (child->GetName() == kUnitNameTag)

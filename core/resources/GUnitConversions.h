@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/foundation/cppstring.h"
+#include "core/math/GLinearChain.h"
 
 class GFileRef;
 class GTreeNode;
@@ -27,6 +28,8 @@ struct GUnitConversion
     int32_t DisplayDigits = -1;
     // Values of the equation's coefficients, when it has any.
     std::vector<double> Coefficients;
+    // The tree as a chain of constants, when it is one (built with the tree).
+    GLinearChain Chain;
 };
 
 // The record of message 326: the values of a column change their units.

@@ -187,13 +187,10 @@ void GMBLSensor::SetRotaryResolution(bool x4)
     x4Mode = x4;
 }
 
-double GMBLSensor::ApplyUnitConversion(double x) const
+double GMBLSensor::ApplyConversionTree(const GUnitConversion& conversion, double x) const
 {
-    const uint32_t index = uint32_t(sensorRecord.UnitConversionIndex);
-    if (index >= sensorRecord.UnitConversions.size())
-        return x;
     double result = x;
-    EvaluateTreeAtX(sensorRecord.UnitConversions[index].Tree, x, equationParameters, &result);
+    EvaluateTreeAtX(conversion.Tree, x, equationParameters, &result);
     return result;
 }
 

@@ -7,6 +7,7 @@
 // units) and GMBLSensorNames.cpp (names and information texts).
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -66,8 +67,15 @@ public:
     // Sets the rotary calibration's resolution (when it is one) and x4Mode.
     void SetRotaryResolution(bool x4);
     // x through the active unit conversion; x unchanged without one.  Safe
-    // on several threads at once.
-    double ApplyUnitConversion(double x) const;
+    // on several threads at once; a chain of constants needs no tree walk.
+    double ApplyUnitConversion(double x) const
+    {
+        const uint32_t index = uint32_t(sensorRecord.UnitConversionIndex);
+        if (index >= sensorRecord.UnitConversions.size())
+            return x;
+        const GUnitConversion& conversion = sensorRecord.UnitConversions[index];
+        return conversion.Chain.IsValid() ? conversion.Chain.Evaluate(x) : ApplyConversionTree(conversion, x);
+    }
     // 1 / Delta (NaN for a negative or NaN Delta); the same with MaxDelta.
     double GetDefaultSampleRate() const;
     double GetMinimumSampleRate() const;
@@ -120,8 +128,21 @@ public:
     cppstring GetSmartSensorParameterText() const;
 
     // --- Calibrations (GMBLSensorCalibration.cpp) -------------------------------
-    // Runs on collection threads: no lock, no allocation.
-    double CalibrateValue(double raw);
+    // Runs on collection threads: no lock, no allocation.  The equation, the
+    // active conversion, then the zero, which only a reading that is a
+    // number takes.
+    double CalibrateValue(double raw)
+    {
+        if (calibration == nullptr || !std::isfinite(raw))
+            return raw;
+        const double y = ApplyUnitConversion(calibration->CalibrateData(raw, reverse, channelOffset));
+        if (zeroPending && std::isfinite(y))
+        {
+            zeroOffset = -y;
+            zeroPending = false;
+        }
+        return y + zeroOffset;
+    }
     double UnCalibrateValue(double value) const;
     bool IsCalibrationIncreasing();
     // A copy of the calibration's record; false without calibration.
@@ -235,6 +256,8 @@ public:
     std::vector<double> equationParameters;
 
 private:
+    // x through the conversion's tree with the equation parameters.
+    double ApplyConversionTree(const GUnitConversion& conversion, double x) const;
     // The sensor's source, when the ID names one.
     GMBLSource* FindSource() const;
 };

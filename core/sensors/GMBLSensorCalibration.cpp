@@ -53,20 +53,6 @@ double CalibrateWithoutZero(const GMBLSensor& sensor, double raw)
 }
 }   // namespace
 
-double GMBLSensor::CalibrateValue(double raw)
-{
-    if (calibration == nullptr || !std::isfinite(raw))
-        return raw;
-    const double y = CalibrateWithoutZero(*this, raw);
-    // Only a reading that is a number becomes the zero.
-    if (zeroPending && std::isfinite(y))
-    {
-        zeroOffset = -y;
-        zeroPending = false;
-    }
-    return y + zeroOffset;
-}
-
 double GMBLSensor::UnCalibrateValue(double value) const
 {
     if (calibration == nullptr || !std::isfinite(value))

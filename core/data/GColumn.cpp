@@ -701,9 +701,16 @@ void GColumn::SetDisplayDigits(int32_t n)
 
 bool GColumn::SetAutomaticDecimal(bool automatic) { return GTLXData::SetAutomaticDecimal(automatic); }
 
-void GColumn::ApplyFunctionModel(const GUnitConversion& conversion)
+void GColumn::ApplyFunctionModel(const GUnitConversion& conversion, const GUnitsChangeRecord* ranges)
 {
     GUnitsChangeRecord change;
+    if (ranges != nullptr)
+    {
+        change.oldLow = ranges->oldLow;
+        change.oldHigh = ranges->oldHigh;
+        change.newLow = ranges->newLow;
+        change.newHigh = ranges->newHigh;
+    }
     change.columnID = GetID();
     change.oldUnits = conversion.FromUnits;
     change.newUnits = conversion.ToUnits;

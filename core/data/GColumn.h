@@ -22,6 +22,7 @@ class GMBLSensor;
 // The data of message 95: rows firstRow..lastRow of a column changed or were
 // appended.
 struct GUnitConversion;
+struct GUnitsChangeRecord;
 
 struct AppendedRowsRecord
 {
@@ -188,8 +189,9 @@ public:
     void DependentObjectDeleted(uint32_t id);
     // Precision max(n, 0) in decimals; automatic decimals when n < 0.
     void SetDisplayDigits(int32_t n);
-    // Replaces every valid finite value v by the conversion's f(v).
-    void ApplyFunctionModel(const GUnitConversion& conversion);
+    // Replaces every valid finite value v by the conversion's f(v); the
+    // receivers of message 326 learn the ranges when they are given.
+    void ApplyFunctionModel(const GUnitConversion& conversion, const GUnitsChangeRecord* ranges = nullptr);
     bool SetAutomaticDecimal(bool automatic);
     void UpdateReadoutWidth(uint32_t n);
     uint32_t GetReadoutWidth() const { return readoutWidth; }

@@ -163,12 +163,26 @@ void GMBLSensor::SwitchDisplayedUnits(const cppstring& units)
         int32_t places = change.DisplayDigits;
         if (GetCalibrationPlacesForUnits(sensorRecord, idValue, conversionStep.ToUnits, &places))
             change.DisplayDigits = places;
+        // The catalogue's ranges of both units; unknown where it has none.
+        GUnitsChangeRecord ranges;
+        double low = 0.0;
+        double high = 0.0;
+        if (GetCalibrationRangeForUnits(sensorRecord, idValue, conversionStep.FromUnits, &low, &high))
+        {
+            ranges.oldLow = low;
+            ranges.oldHigh = high;
+        }
+        if (GetCalibrationRangeForUnits(sensorRecord, idValue, conversionStep.ToUnits, &low, &high))
+        {
+            ranges.newLow = low;
+            ranges.newHigh = high;
+        }
         for (uint32_t id : ids)
         {
             auto* column = dynamic_cast<GColumn*>(FindObjectByID(id));
             if (!OSAssert(column != nullptr, "GMBLSensor", "SwitchDisplayedUnits", __LINE__))
                 continue;
-            column->ApplyFunctionModel(change);
+            column->ApplyFunctionModel(change, &ranges);
             column->SetUnits(primary->GetUnits());
             if (oldName.empty() || newName.empty())
                 continue;

@@ -218,6 +218,11 @@ TEST_F(SensorUnits, SwitchingConvertsEveryRunsColumnAndTheDisplayRangeAndBack)
         EXPECT_EQ(change.oldUnits, celsius);
         EXPECT_EQ(change.newUnits, fahrenheit);
         EXPECT_DOUBLE_EQ(change.at100, 212.0);
+        // The catalogue's display ranges of both units go with it.
+        EXPECT_EQ(change.oldLow, 0.0);
+        EXPECT_EQ(change.oldHigh, 100.0);
+        EXPECT_EQ(change.newLow, 32.0);
+        EXPECT_EQ(change.newHigh, 212.0);
     }
     EXPECT_EQ(announced, (std::vector<uint32_t>{first->GetID(), second->GetID(), latest->GetID()}));
     EXPECT_EQ(source->switches, 1);

@@ -71,7 +71,14 @@ TEST_F(TemperatureDocument, ARunOfATemperatureProbeComesBackWithItsSensor)
     ASSERT_TRUE(temperature->GetValue(0, &first, true) && temperature->GetValue(60, &last, true));
     EXPECT_GT(last, first + 5.0) << "the probe warms";
     const uint32_t stored = fCoordinator->StoreLatestRun(true);
-    EXPECT_NE(stored, 0u);
+    ASSERT_NE(stored, 0u);
+    // The stored run's columns are shown.
+    GDataSet* run = fBrain.Get()->GetDataWorld()->GetDataSetByID(stored);
+    ASSERT_NE(run, nullptr);
+    time = run->FindColumnByName(GetStringByKey(L"IDSX_TIME"));
+    temperature = run->FindColumnByName(L"Temperature");
+    ASSERT_TRUE(time != nullptr && temperature != nullptr);
+    ASSERT_EQ(temperature->GetCellCount(), 61u);
 
     auto* table = dynamic_cast<GUITable*>(CreateUIObjectByType(kStdTypePageTable, Page()));
     ASSERT_NE(table, nullptr);
@@ -87,6 +94,10 @@ TEST_F(TemperatureDocument, ARunOfATemperatureProbeComesBackWithItsSensor)
                                 0.98 * page.GetHeight()));
     graph->SetBaseColumnID(time->GetID(), true);
     ASSERT_TRUE(graph->AddTrace(temperature->GetID(), 0));
+    graph->SetXMin(0.0, true);
+    graph->SetXMax(30.0, true);
+    graph->SetYMin(std::floor(first) - 2.0, true, true);
+    graph->SetYMax(std::ceil(last) + 2.0, true, true);
     DeliverAllPendingMessages();
 
     const std::wstring before = Element(sensor);
@@ -104,7 +115,7 @@ TEST_F(TemperatureDocument, ARunOfATemperatureProbeComesBackWithItsSensor)
     ASSERT_NE(column, nullptr);
     EXPECT_EQ(column->GetName(), L"Temperature");
     EXPECT_EQ(column->GetUnits(), L"°C");
-    GDataSet* run = fBrain.Get()->GetDataWorld()->GetDataSetByID(stored);
+    run = fBrain.Get()->GetDataWorld()->GetDataSetByID(stored);
     ASSERT_NE(run, nullptr);
     GColumn* readings = run->FindColumnByName(L"Temperature");
     ASSERT_NE(readings, nullptr);

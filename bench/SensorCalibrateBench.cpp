@@ -19,32 +19,13 @@
 #include "core/app/GApplicationBrain.h"
 #include "core/sensors/GMBLSensor.h"
 #include "core/sensors/GMBLSensorMap.h"
-
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-// The sanitizers' allocation hooks (their runtime has them; the compiler
-// ships no header for them).
-extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*, size_t),
-                                                         void (*free_hook)(const volatile void*));
-#define KELMORA_SENSOR_BENCH_COUNTS 1
-#else
-#define KELMORA_SENSOR_BENCH_COUNTS 0
-#endif
+#include "tests/support/AllocationCounting.h"
 
 namespace
 {
 constexpr double kGoal = 1.5;
 constexpr size_t kPoints = 1000000;
 
-#if KELMORA_SENSOR_BENCH_COUNTS
-thread_local bool tCounting = false;
-thread_local long tAllocations = 0;
-void CountAllocation(const volatile void*, size_t)
-{
-    if (tCounting)
-        ++tAllocations;
-}
-void IgnoreFree(const volatile void*) {}
-#endif
 
 // The temperature probe's entry with one linear calibration in degrees
 // Celsius, shown in degrees Fahrenheit; null when the entry or the
@@ -83,10 +64,7 @@ void BM_SensorCalibrateValueBesideInlineConversion(benchmark::State& state)
         state.SkipWithError("no temperature entry with a Celsius to Fahrenheit conversion");
         return;
     }
-#if KELMORA_SENSOR_BENCH_COUNTS
-    static const bool hooked = __sanitizer_install_malloc_and_free_hooks(CountAllocation, IgnoreFree) != 0;
-    (void)hooked;
-#endif
+    ThreadAllocationCounter::Install();
     std::vector<double> raw(kPoints);
     for (size_t i = 0; i < kPoints; ++i)
         raw[i] = 5.0 * double((i * 7919) % kPoints) / double(kPoints);
@@ -99,18 +77,12 @@ void BM_SensorCalibrateValueBesideInlineConversion(benchmark::State& state)
     long allocations = 0;
     for (auto _ : state)
     {
-#if KELMORA_SENSOR_BENCH_COUNTS
-        tAllocations = 0;
-        tCounting = true;
-#endif
+        ThreadAllocationCounter::Start();
         const Clock::time_point start = Clock::now();
         for (size_t i = 0; i < kPoints; ++i)
             viaSensor[i] = through->CalibrateValue(raw[i]);
         const Clock::time_point middle = Clock::now();
-#if KELMORA_SENSOR_BENCH_COUNTS
-        tCounting = false;
-        allocations += tAllocations;
-#endif
+        allocations += ThreadAllocationCounter::Stop();
         for (size_t i = 0; i < kPoints; ++i)
         {
             const double c = equation->CalibrateData(raw[i], false, 0.0);
@@ -135,12 +107,12 @@ void BM_SensorCalibrateValueBesideInlineConversion(benchmark::State& state)
     state.counters["inline_ns"] = calls > 0 ? plainNs / calls : 0.0;
     state.counters["ratio"] = ratio;
     state.counters["goal"] = kGoal;
-#if KELMORA_SENSOR_BENCH_COUNTS
-    state.counters["allocations_per_point"] = calls > 0 ? double(allocations) / calls : 0.0;
-    const std::string counted = std::to_string(allocations);
-#else
-    const std::string counted = "counted in a sanitized build";
-#endif
+    std::string counted = "counted in a sanitized build";
+    if (kAllocationCounting)
+    {
+        state.counters["allocations_per_point"] = calls > 0 ? double(allocations) / calls : 0.0;
+        counted = std::to_string(allocations);
+    }
     std::printf("CalibrateValue, linear in degrees C shown in degrees F: %.2f ns a point, CalibrateData with the "
                 "conversion inline %.2f ns; ratio %.2f (goal <= %.1f); allocations during the calls: %s\n",
                 calls > 0 ? sensorNs / calls : 0.0, calls > 0 ? plainNs / calls : 0.0, ratio, kGoal,

@@ -1,22 +1,9 @@
 // The coordinator's sensor list: its order, its kinds and the questions
 // asked of it.
 #include "tests/coordinator/CoordinatorTestSupport.h"
+#include "tests/support/SensorRangeSupport.h"
 
 #include "core/collection/GCollectionRecord.h"
-
-namespace
-{
-// A linear calibration whose display range is low to high.
-void SetDisplayRange(GMBLSensor* sensor, double low, double high)
-{
-    CalibrationRecord record;
-    record.EquationType = 1;
-    record.Coefficients = {0.0, 1.0};
-    record.YMin = low;
-    record.YMax = high;
-    sensor->SetCalibration(GMBLDataCalibration::CreateCalibration(record, sensor));
-}
-}   // namespace
 
 namespace
 {

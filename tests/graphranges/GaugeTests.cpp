@@ -1,6 +1,7 @@
 // The gauge: its range rules, linked scales, units changes, the stored
 // form, the title and the needle.
 #include "tests/graphranges/MeterTestSupport.h"
+#include "tests/support/SensorRangeSupport.h"
 
 #include <sstream>
 #include <tuple>
@@ -9,20 +10,6 @@
 #include "core/math/GTreeNode.h"
 #include "core/pageobjects/GUIGauge.h"
 #include "core/resources/GUnitConversions.h"
-
-namespace
-{
-// A linear calibration whose display range is low to high.
-void SetDisplayRange(GMBLSensor* sensor, double low, double high)
-{
-    CalibrationRecord record;
-    record.EquationType = 1;
-    record.Coefficients = {0.0, 1.0};
-    record.YMin = low;
-    record.YMax = high;
-    sensor->SetCalibration(GMBLDataCalibration::CreateCalibration(record, sensor));
-}
-}   // namespace
 
 namespace
 {

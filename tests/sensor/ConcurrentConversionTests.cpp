@@ -7,16 +7,7 @@
 #include <thread>
 
 #include "tests/sensor/SensorTestSupport.h"
-
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-// The sanitizers' allocation hooks (their runtime has them; the compiler
-// ships no header for them).
-extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*, size_t),
-                                                         void (*free_hook)(const volatile void*));
-#define KELMORA_COUNTS_ALLOCATIONS 1
-#else
-#define KELMORA_COUNTS_ALLOCATIONS 0
-#endif
+#include "tests/support/AllocationCounting.h"
 
 namespace
 {
@@ -76,39 +67,25 @@ TEST_F(ConcurrentConversion, ThreadsConvertTheirOwnReadings)
                 celsius->CalibrateValue(RawOf(0, 0)) * 9.0 / 5.0 + 32.0, 1e-9);
 }
 
-#if KELMORA_COUNTS_ALLOCATIONS
-// Allocations of the threads that count, through the sanitizer's hooks
-// (installed once; they stay for the process).
-thread_local bool tCounting = false;
-thread_local long tAllocations = 0;
-void CountAllocation(const volatile void*, size_t)
-{
-    if (tCounting)
-        ++tAllocations;
-}
-void IgnoreFree(const volatile void*) {}
-
 TEST_F(ConcurrentConversion, AConvertedReadingAllocatesNothing)
 {
-    static const bool installed = __sanitizer_install_malloc_and_free_hooks(CountAllocation, IgnoreFree) != 0;
-    ASSERT_TRUE(installed);
+    if (!kAllocationCounting)
+        GTEST_SKIP() << "allocations are counted in a sanitized build";
+    ASSERT_TRUE(ThreadAllocationCounter::Install());
     GMBLSensor* sensor = Attach(L"TMP", AddSource()->GetID());
     ASSERT_TRUE(ShowIn(sensor, L"°C", L"°F"));
     sensor->zeroPending = true;
     double sum = 0.0;
-    tAllocations = 0;
-    tCounting = true;
+    ThreadAllocationCounter::Start();
     for (int i = 0; i < 10000; ++i)
         sum += sensor->CalibrateValue(RawOf(0, i));
-    tCounting = false;
-    EXPECT_EQ(tAllocations, 0);
+    EXPECT_EQ(ThreadAllocationCounter::Stop(), 0);
     EXPECT_TRUE(std::isfinite(sum));
     // The control: the hook does see an allocation of this thread.
-    tCounting = true;
+    ThreadAllocationCounter::Resume();
     auto* probe = new std::vector<double>(4);
-    tCounting = false;
+    const long seen = ThreadAllocationCounter::Stop();
     delete probe;
-    EXPECT_GT(tAllocations, 0);
+    EXPECT_GT(seen, 0);
 }
-#endif
 }   // namespace

@@ -2,111 +2,91 @@
 
 #include "core/math/GTreeNode.h"
 
-template <GLinearChain::Op op> double GLinearChain::ApplyOp(double v, double c)
-{
-    if constexpr (op == kAdd)
-        return v + c;
-    else if constexpr (op == kSubtract)
-        return v - c;
-    else if constexpr (op == kSubtractFrom)
-        return c - v;
-    else if constexpr (op == kMultiply)
-        return v * c;
-    else if constexpr (op == kDivide)
-        return v / c;
-    else
-        return -v;
-}
-
-// The operations of code, one base-6 digit each from the lowest, in turn.
-template <int n, int code> double GLinearChain::RunSteps(const Step* steps, double v)
-{
-    if constexpr (n == 0)
-        return v;
-    else
-        return RunSteps<n - 1, code / kOpCount>(steps + 1, ApplyOp<Op(code % kOpCount)>(v, steps->constant));
-}
-
-template <int n, int... codes> const GLinearChain::Runner* GLinearChain::Runners(std::integer_sequence<int, codes...>)
-{
-    static const Runner runners[] = {&RunSteps<n, codes>...};
-    return runners;
-}
-
-double GLinearChain::RunNone(const Step*, double v) { return v; }
-
-double GLinearChain::RunAny(const Step* steps, double v)
-{
-    for (const Step* step = steps; step->op != kEnd; ++step)
-        switch (step->op)
-        {
-        case kAdd:
-            v = ApplyOp<kAdd>(v, step->constant);
-            break;
-        case kSubtract:
-            v = ApplyOp<kSubtract>(v, step->constant);
-            break;
-        case kSubtractFrom:
-            v = ApplyOp<kSubtractFrom>(v, step->constant);
-            break;
-        case kMultiply:
-            v = ApplyOp<kMultiply>(v, step->constant);
-            break;
-        case kDivide:
-            v = ApplyOp<kDivide>(v, step->constant);
-            break;
-        case kNegate:
-            v = ApplyOp<kNegate>(v, step->constant);
-            break;
-        case kEnd:
-            break;
-        }
-    return v;
-}
-
 bool GLinearChain::Build(const GTreeNode* root)
 {
     fCount = 0;
+    fBlockCount = 0;
     fValid = false;
-    fRun = RunNone;
-    for (Step& step : fSteps)
-        step = Step{kEnd, 0.0};
     double constant = 0.0;
-    if (Walk(root, &constant) != kChain)
+    if (Walk(root, &constant) != kChain || !Pack())
     {
-        for (Step& step : fSteps)
-            step = Step{kEnd, 0.0};
         fCount = 0;
+        fBlockCount = 0;
         return false;
     }
     fValid = true;
-    int code = 0;
-    for (int i = fCount - 1; i >= 0; --i)
-        code = code * kOpCount + int(fSteps[i].op);
-    switch (fCount)
+    return true;
+}
+
+// Each step as a block's part: v - c is v + -c, c - v is -v + c, -v is
+// v * -1, all exactly.  A step whose part, or a later one, is taken starts
+// the next block.
+bool GLinearChain::Pack()
+{
+    enum Part
     {
-    case 0:
-        break;
-    case 1:
-        fRun = Runners<1>(std::make_integer_sequence<int, kOpCount>())[code];
-        break;
-    case 2:
-        fRun = Runners<2>(std::make_integer_sequence<int, kOpCount * kOpCount>())[code];
-        break;
-    case 3:
-        fRun = Runners<3>(std::make_integer_sequence<int, kOpCount * kOpCount * kOpCount>())[code];
-        break;
-    default:
-        fRun = RunAny;
-        break;
+        kMultiplyPart,
+        kDividePart,
+        kAddPart
+    };
+    struct Piece
+    {
+        Part part;
+        double value;
+    };
+    int next = kAddPart + 1;   // no block yet
+    for (int i = 0; i < fCount; ++i)
+    {
+        const Step& step = fSteps[i];
+        // One or two pieces, in block order.
+        Piece pieces[2] = {};
+        int n = 0;
+        switch (step.op)
+        {
+        case kAdd:
+            pieces[n++] = Piece{kAddPart, step.constant};
+            break;
+        case kSubtract:
+            pieces[n++] = Piece{kAddPart, -step.constant};
+            break;
+        case kSubtractFrom:
+            pieces[n++] = Piece{kMultiplyPart, -1.0};
+            pieces[n++] = Piece{kAddPart, step.constant};
+            break;
+        case kMultiply:
+            pieces[n++] = Piece{kMultiplyPart, step.constant};
+            break;
+        case kDivide:
+            pieces[n++] = Piece{kDividePart, step.constant};
+            break;
+        case kNegate:
+            pieces[n++] = Piece{kMultiplyPart, -1.0};
+            break;
+        }
+        if (pieces[0].part < next)
+        {
+            if (fBlockCount >= kMaxSteps)
+                return false;
+            fBlocks[fBlockCount++] = Block();
+        }
+        Block& block = fBlocks[fBlockCount - 1];
+        for (int k = 0; k < n; ++k)
+        {
+            if (pieces[k].part == kMultiplyPart)
+                block.multiply = pieces[k].value;
+            else if (pieces[k].part == kDividePart)
+                block.divide = pieces[k].value;
+            else
+                block.add = pieces[k].value;
+            next = pieces[k].part + 1;
+        }
     }
     return true;
 }
 
 bool GLinearChain::Append(Op op, double constant)
 {
-    // The last place stays the end mark.
-    if (fCount >= kMaxSteps - 1)
+    if (fCount >= kMaxSteps)
         return false;
     fSteps[fCount++] = Step{op, constant};
     return true;

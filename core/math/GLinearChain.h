@@ -1,11 +1,12 @@
 // An equation that applies constants to x one after another (x*9/5+32,
 // (x-32)*5/9, x/0.3048, x+273.15): the same double operations in the same
-// order as the tree's evaluation gives, without walking the tree.  Copies
-// own their steps; evaluation reads only the chain, on any thread.
+// order as the tree's evaluation gives, without walking the tree.  The steps
+// are packed into blocks v = v * m / d + a, whose unused parts are exact
+// identities (* 1, / 1, + -0).  Copies own their blocks; evaluation reads
+// only the chain, on any thread.
 #pragma once
 
 #include <cstdint>
-#include <utility>
 
 class GTreeNode;
 
@@ -15,7 +16,16 @@ public:
     // False, and the chain left empty, unless the tree is such a chain.
     bool Build(const GTreeNode* root);
     bool IsValid() const { return fValid; }
-    double Evaluate(double x) const { return fRun(fSteps, x); }
+    double Evaluate(double x) const
+    {
+        double v = x;
+        for (int i = 0; i < fBlockCount; ++i)
+        {
+            const Block& block = fBlocks[i];
+            v = v * block.multiply / block.divide + block.add;
+        }
+        return v;
+    }
 
 private:
     enum Op : uint8_t
@@ -25,21 +35,19 @@ private:
         kSubtractFrom,   // c - v
         kMultiply,
         kDivide,         // v / c, c never 0
-        kNegate,
-        kEnd             // after the last step
+        kNegate
     };
     struct Step
     {
         Op op;
         double constant;
     };
-    typedef double (*Runner)(const Step* steps, double x);
-    static constexpr int kOpCount = 6;   // kAdd ... kNegate
-    template <Op op> static double ApplyOp(double v, double c);
-    template <int n, int code> static double RunSteps(const Step* steps, double v);
-    template <int n, int... codes> static const Runner* Runners(std::integer_sequence<int, codes...>);
-    static double RunAny(const Step* steps, double v);
-    static double RunNone(const Step* steps, double v);
+    struct Block
+    {
+        double multiply = 1.0;
+        double divide = 1.0;
+        double add = -0.0;
+    };
     // What a subtree is: a constant, x through the steps so far, or neither.
     enum Kind
     {
@@ -49,12 +57,13 @@ private:
     };
     Kind Walk(const GTreeNode* node, double* constant);
     bool Append(Op op, double constant);
+    // The steps as blocks; false when they take more blocks than there are.
+    bool Pack();
 
     static constexpr int kMaxSteps = 8;
-    Step fSteps[kMaxSteps] = {{kEnd, 0.0}, {kEnd, 0.0}, {kEnd, 0.0}, {kEnd, 0.0},
-                              {kEnd, 0.0}, {kEnd, 0.0}, {kEnd, 0.0}, {kEnd, 0.0}};
+    Step fSteps[kMaxSteps] = {};
     int fCount = 0;
+    Block fBlocks[kMaxSteps];
+    int fBlockCount = 0;
     bool fValid = false;
-    // Straight-line code for the chain's operations.
-    Runner fRun = RunNone;
 };

@@ -18,11 +18,15 @@ protected:
     }
     static std::vector<double> Xs()
     {
-        return {0.0, 1.0, -1.0, 0.1, 23.7, -40.0, 100.0, 273.15, 1e-9, -3.3e7, 1e300, -kInf, kInf};
+        return {0.0, -0.0, 1.0, -1.0, 0.1, 23.7, -40.0, 32.0, 100.0, 273.15, 1e-9, -3.3e7, 1e300, -kInf, kInf};
     }
 };
 
-bool SameDouble(double a, double b) { return (std::isnan(a) && std::isnan(b)) || a == b; }
+// The same double, the sign of a zero included.
+bool SameDouble(double a, double b)
+{
+    return (std::isnan(a) && std::isnan(b)) || (a == b && std::signbit(a) == std::signbit(b));
+}
 
 TEST_F(LinearChainTest, AChainGivesTheTreesValueBitForBit)
 {

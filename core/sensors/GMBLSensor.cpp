@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <locale>
 #include <sstream>
@@ -19,7 +18,7 @@
 
 GMBLSensor::GMBLSensor() : GStdObject(kStdTypeMBLSensor, nullptr)
 {
-    std::memset(&smartRecord, 0, sizeof smartRecord);
+    smartRecord = DDSRecord();
     ResetState();
     // Its listeners hear when it is deleted.
     EnableBroadcasting();
@@ -49,7 +48,7 @@ void GMBLSensor::ResetState()
     autoIDValue = 0;
     channelIndex = -1;
     calibrationStorage = 0;
-    std::memset(&rawSmartRecord, 0, sizeof rawSmartRecord);
+    rawSmartRecord = DDSRecord();
     channelOffset = 0.0;
     wavelength = -1.0;
     wavelengthEnd = -1.0;

@@ -1,11 +1,35 @@
 // The collection engine of one device source: it runs a collection or a
-// live readout on a worker thread and hands the points to the source.
+// live readout on a worker thread and hands the points to the main thread
+// through per-column shared lists guarded by a recursive mutex.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
+#include <deque>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "core/foundation/cppstring.h"
+#include "core/objects/GTLXThread.h"
 
 class GMBLSource;
+class GMBLSensor;
+class GCollectionRecord;
+
+// One column's shared point list.
+struct SharedDataElement
+{
+    // Appended by the worker, taken out by the main thread; during live
+    // readouts the single newest calibrated reading.
+    std::vector<double> Values;
+    std::vector<double> SpareValues;
+    double LatestValue = std::numeric_limits<double>::quiet_NaN();
+    double LiveRawValue = 0.0;
+    int32_t ColumnID = 0;
+    // 0 for the time (or wavelength) element.
+    int32_t SensorChannel = 0;
+};
 
 class GMBLCollectHandler
 {
@@ -15,14 +39,144 @@ public:
     GMBLCollectHandler(const GMBLCollectHandler&) = delete;
     GMBLCollectHandler& operator=(const GMBLCollectHandler&) = delete;
 
-    // Readies a run; 0 on success.
+    // --- Virtual operations ---------------------------------------------------
+    virtual void SetRunFinished(bool finished);
+    // The coordinator's collection record's NumSamples.
+    virtual uint32_t GetNumSamplesToCollect();
+    virtual bool HasCountingSensor();
+    virtual bool IsCountingInEventMode();
+    // Configuration checks; an empty text when the record suits the handler.
+    virtual cppstring CheckConfigForCollect(const GCollectionRecord& record);
+    virtual cppstring CheckDigitalConfigForCollect(const GCollectionRecord& record);
+    // Readies a run; 0 on success, -1 refused.
     virtual int32_t PrepareForStart();
+    virtual void StartCollection();
+    // Ends the run, empties the lists and sends the deferred commands.
+    virtual void StopCollection();
+    virtual int32_t DoLiveReadout();
+    virtual void StartLiveReadouts();
+    virtual void StopLiveReadouts();
+    // One retrieval pass on the worker; -1 ends the thread.
+    virtual int32_t DoRetrieveData();
+    virtual void DoThreadRestart();
+    virtual void DoThreadStop();
+    virtual void RepeatStop();
+    virtual int32_t RepeatStart1();
+    virtual void RepeatStart2();
+    // Must be overridden where it is called (asserts).
+    virtual double GetRealDeltaT();
+    virtual bool NeedsRestartAroundCommands();
+    virtual void SynchronizedStart();
+    virtual void SynchronizedStartCleanup();
+    virtual void FinishAfterStop();
+    virtual cppstring CheckDigitalTimeBasedConfig(const GCollectionRecord& record);
+    // ClearSharedData, then the record's time unit.
+    virtual void ResetSharedData();
+    virtual int32_t IsDataReady();
+    virtual int32_t FinishRetrieval();
+    virtual int32_t ServiceDelayedQueries();
+    virtual bool IgnoresSynchronizationDelay();
+    // The source's analog-like, digital-input and collected sensors.
+    virtual void UpdateSensorLists();
 
+    // --- Shared lists ---------------------------------------------------------
+    // ms >= 0: up to ms + 1 tries 1 ms apart; ms < 0: traces, then waits
+    // without limit.  True when the calling thread holds the lock.
+    bool LockSharedData(int32_t ms);
+    void UnlockSharedData();
+    // Empties every element's values (elements and their fields stay);
+    // waits up to 1000 ms for the lock, traces when it cannot be taken.
+    void ClearSharedData();
+    // The first element serving the sensor's channel; the caller holds the lock.
+    bool GetSharedDataForSensor(const GMBLSensor* sensor, SharedDataElement** element);
+    // The elements; the caller holds the lock.
+    std::vector<SharedDataElement>& SharedData() { return fSharedData; }
+
+    // --- Deferred commands ----------------------------------------------------
+    bool LockDeferredCommands(int32_t ms);
+    void UnlockDeferredCommands();
+    // Queues a command with its wait after sending; dropped when the list
+    // stays locked for 100 ms.
+    void AddDeferredCommand(const std::string& bytes, int32_t waitMs);
+    // Sends the queued commands in order, outside the lock; a command queued
+    // meanwhile waits for the next call.
+    void SendDeferredCommands();
+    // Commands still queued (takes the lock; 0 when it cannot).
+    size_t DeferredCommandCount();
+
+    // --- Thread requests (a thread object must exist) --------------------------
+    void SetThreadStart();
+    void SetThreadStop();
+    bool IsThreadStart() const;
+    bool IsThreadStop() const;
+
+    // --- Members the source and the coordinator read ---------------------------
     GMBLSource* GetSource() const { return fSource; }
+    bool IsRunFinished() const { return fRunFinished.load(); }
+    bool AreLiveReadoutsOn() const { return fLiveReadoutsOn.load(); }
+    int32_t GetTimeUnit() const { return fTimeUnit; }
+    double GetStartTime() const { return fStartTime; }
+    void SetStartTime(double seconds) { fStartTime = seconds; }
+    const std::vector<GMBLSensor*>& GetAnalogSensors() const { return fAnalogSensors; }
+    const std::vector<GMBLSensor*>& GetDigitalSensors() const { return fDigitalSensors; }
+    const std::vector<GMBLSensor*>& GetCollectSensors() const { return fCollectSensors; }
 
     // A collection runs.
     std::atomic<bool> collecting{false};
 
-private:
+protected:
     GMBLSource* fSource;
+    std::atomic<bool> fCollectThreadRunning{false};
+    std::atomic<bool> fLiveThreadRunning{false};
+    GTLXThread* fThread = nullptr;
+    GTLXMutex fSharedDataMutex = nullptr;
+    std::vector<SharedDataElement> fSharedData;
+    int32_t fTimeUnit = 1;
+    bool fHasTimeElement = true;
+    std::string fStartCommand;
+    GTLXMutex fDeferredCommandsMutex = nullptr;
+    std::deque<std::string> fDeferredCommands;
+    std::deque<int32_t> fDeferredCommandWaits;
+    double fStartTime = 0.0;
+    double fCurrentTime = 0.0;
+    std::atomic<bool> fLiveReadoutsOn{false};
+    int32_t fTriggerSensorIndex = -1;
+    bool fRetrievalStarted = false;
+    std::vector<double> fPendingData;
+    size_t fPendingHead = 0;
+    size_t fPendingTail = 0;
+    GTLXMutex fPollingChangeMutex = nullptr;
+    std::atomic<bool> fAutoIDChanged{false};
+    double fDeltaT = 0.0;
+    std::vector<GMBLSensor*> fAnalogSensors;
+    std::vector<GMBLSensor*> fDigitalSensors;
+    std::vector<GMBLSensor*> fCollectSensors;
+    bool fTriggerHandled = false;
+    std::atomic<bool> fRunFinished{true};
+    std::atomic<bool> fStartRequested{false};
+    int32_t fRowsToDrop = 0;
+    int32_t fNumSensors = 0;
+    bool fFirstBatch = true;
+    std::atomic<bool> fStopLiveRequested{false};
+    std::atomic<bool> fThinRequest{false};
+    uint8_t fThinParity = 0;
+    int32_t fKeepEvery = 1;
+    int32_t fKeepCountdown = 0;
+    int64_t fFirstDataTimeMs = 0;
+};
+
+// Scoped lock of a handler's shared lists; test `locked` before touching them.
+class StLockSharedData
+{
+public:
+    StLockSharedData(GMBLCollectHandler* handler, int32_t ms);
+    StLockSharedData(GMBLCollectHandler& handler, int32_t ms) : StLockSharedData(&handler, ms) {}
+    virtual ~StLockSharedData();
+    StLockSharedData(const StLockSharedData&) = delete;
+    StLockSharedData& operator=(const StLockSharedData&) = delete;
+
+    bool locked = false;
+
+private:
+    GMBLCollectHandler* fHandler;
 };

@@ -27,14 +27,6 @@ const GUnitConversion* FindConversion(const std::vector<GUnitConversion>& conver
     return nullptr;
 }
 
-// The conversion's equation at x with the parameters; x when it gives nothing.
-double EvaluateConversion(const GUnitConversion& conversion, double x, const std::vector<double>& parameters)
-{
-    double result = x;
-    if (conversion.Tree != nullptr)
-        EvaluateTreeAtX(conversion.Tree, x, parameters, &result);
-    return result;
-}
 }   // namespace
 
 cppstring GMBLSensor::GetUnits() const
@@ -85,7 +77,7 @@ bool GMBLSensor::GetCurrentConversion(GUnitConversion* out) const
 double GMBLSensor::ConvertValueBetweenUnits(double value, const cppstring& fromUnits, const cppstring& toUnits) const
 {
     const GUnitConversion* found = FindConversion(sensorRecord.UnitConversions, fromUnits, toUnits);
-    return found != nullptr ? EvaluateConversion(*found, value, equationParameters) : value;
+    return found != nullptr ? ApplyConversionTree(*found, value) : value;
 }
 
 double GMBLSensor::GetDisplayYMin() const
@@ -156,7 +148,7 @@ void GMBLSensor::SwitchDisplayedUnits(const cppstring& units)
     {
         const GUnitConversion conversionStep = *step;
         if (sensorRecord.ZeroAtCollection)
-            zeroOffset = EvaluateConversion(conversionStep, zeroOffset, equationParameters);
+            zeroOffset = ApplyConversionTree(conversionStep, zeroOffset);
         const int32_t idValue = calibration->GetRecord().IDValue;
         GUnitConversion change = conversionStep;
         change.Coefficients = equationParameters;

@@ -134,6 +134,9 @@ public:
     void SetRunStartPending(bool pending) { fRunStartPending.store(pending); }
     uint32_t GetRunStartTime() const { return fRunStartTime.load(); }
     double GetTriggerTime() const { return fTriggerTime.load(); }
+    // The trigger source's worker stores the time before it clears the
+    // waiting-for-trigger flag.
+    void SetTriggerTime(double seconds) { fTriggerTime.store(seconds); }
     double GetRunEndTime() const { return fRunEndTime.load(); }
     void SetRunEndTime(double time) { fRunEndTime.store(time); }
 

@@ -66,32 +66,6 @@ bool GMBLCollectHandler::HasCountingSensor() { return false; }
 
 bool GMBLCollectHandler::IsCountingInEventMode() { return false; }
 
-cppstring GMBLCollectHandler::CheckConfigForCollect(const GCollectionRecord&) { return cppstring(); }
-
-cppstring GMBLCollectHandler::CheckDigitalConfigForCollect(const GCollectionRecord&) { return cppstring(); }
-
-int32_t GMBLCollectHandler::PrepareForStart()
-{
-    fRetrievalStarted = false;
-    return 0;
-}
-
-void GMBLCollectHandler::StartCollection() { SetRunFinished(false); }
-
-void GMBLCollectHandler::StopCollection()
-{
-    collecting = false;
-    ClearSharedData();
-    SendDeferredCommands();
-    FinishAfterStop();
-}
-
-int32_t GMBLCollectHandler::DoLiveReadout() { return 0; }
-
-void GMBLCollectHandler::StartLiveReadouts() {}
-
-void GMBLCollectHandler::StopLiveReadouts() { fLiveReadoutsOn = false; }
-
 int32_t GMBLCollectHandler::DoRetrieveData() { return 0; }
 
 void GMBLCollectHandler::DoThreadRestart() {}
@@ -117,8 +91,6 @@ void GMBLCollectHandler::SynchronizedStart() {}
 void GMBLCollectHandler::SynchronizedStartCleanup() {}
 
 void GMBLCollectHandler::FinishAfterStop() {}
-
-cppstring GMBLCollectHandler::CheckDigitalTimeBasedConfig(const GCollectionRecord&) { return cppstring(); }
 
 void GMBLCollectHandler::ResetSharedData()
 {

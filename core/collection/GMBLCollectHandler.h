@@ -104,6 +104,66 @@ public:
     // Commands still queued (takes the lock; 0 when it cannot).
     size_t DeferredCommandCount();
 
+    // --- Point processing (GMBLCollectHandlerPoints.cpp) -------------------------
+    // Rebuilds the lists: the latest data set's "Wavelength" or time column
+    // first (channel 0), then each collected sensor's first column.
+    void MakeSharedData();
+    // Finds the trigger sensor and sizes the pending ring.
+    void SizePendingData();
+    // Worker: whole rows of values (a time first when hasTime; an increment
+    // to the running time when timeIsDelta), one per collected sensor.
+    // Drops leading rows, waits for the trigger, stamps times, thins and
+    // appends to the lists.  Always 0.
+    int32_t DoProcessMultiplePoints(const std::vector<double>& points, bool hasTime, bool timeIsDelta);
+    // One value of the one collected sensor, without a time.
+    void ProcessOnePoint(double value);
+    // One vector per row position (a time vector first when hasTime), all
+    // as long as the first.
+    void ProcessChannelVectors(const std::vector<std::vector<double>>& channels, bool hasTime, bool timeIsDelta);
+    // The pending ring of values (oldest first).
+    bool AppendToPendingData(const std::vector<double>& points, size_t rowLength);
+    size_t GetNumPendingPoints() const;
+    double GetPendingPoint(size_t position) const;
+    void ClearPendingData();
+    // count -1: up to the newest value.
+    void GetPointsFromPendingData(std::vector<double>* out, size_t from, int64_t count) const;
+    size_t GetPendingCapacity() const { return fPendingData.size(); }
+    // Type 0 rising, 1 falling; false unless both values are finite.
+    static bool IsTriggerCrossing(int32_t type, double previous, double current, double level);
+    // Main thread: the worker keeps only the values of that parity (0: the
+    // first, third ...) of those still waiting, then stores every second row.
+    void RequestThinning(uint8_t parity);
+    bool IsThinningRequested() const { return fThinRequest.load(); }
+    int32_t GetKeepEvery() const { return fKeepEvery; }
+    int32_t GetRowsToDrop() const { return fRowsToDrop; }
+    int32_t GetNumSensors() const { return fNumSensors; }
+    double GetDeltaT() const { return fDeltaT; }
+    bool HasTimeElement() const { return fHasTimeElement; }
+    int32_t GetTriggerSensorIndex() const { return fTriggerSensorIndex; }
+
+    // --- Retrieval thread and live readouts (GMBLCollectHandlerThread.cpp) -------
+    // Makes the thread object when there is none (handing the device lock to
+    // it), then starts it; true when it runs.
+    bool StartRetrievalThread(bool live);
+    // Quits and joins the thread, takes the device lock back; clears the
+    // running flags and the coordinator's waiting-for-trigger flag.
+    void StopRetrievalThread();
+    // Worker, during live readouts: raises AutoIDChanged when the channels'
+    // auto-ID values differ from the source's copy.
+    void CheckAutoIDValues();
+    // Main thread: moves a raised AutoIDChanged into *changed when that is
+    // given and false.
+    void TakeAutoIDChangedFlag(bool* changed);
+    bool IsCollectThreadRunning() const { return fCollectThreadRunning.load(); }
+    bool IsLiveThreadRunning() const { return fLiveThreadRunning.load(); }
+    bool IsAutoIDChanged() const { return fAutoIDChanged.load(); }
+    bool IsStartRequested() const { return fStartRequested.load(); }
+    bool IsStopLiveRequested() const { return fStopLiveRequested.load(); }
+    GTLXThread* GetThread() const { return fThread; }
+    // Set at the end of a run the main thread detected.
+    void SetStartedFlag(bool started) { fStartedFlag = started; }
+    bool GetStartedFlag() const { return fStartedFlag; }
+
     // --- Thread requests (a thread object must exist) --------------------------
     void SetThreadStart();
     void SetThreadStop();
@@ -120,9 +180,6 @@ public:
     const std::vector<GMBLSensor*>& GetAnalogSensors() const { return fAnalogSensors; }
     const std::vector<GMBLSensor*>& GetDigitalSensors() const { return fDigitalSensors; }
     const std::vector<GMBLSensor*>& GetCollectSensors() const { return fCollectSensors; }
-
-    // A collection runs.
-    std::atomic<bool> collecting{false};
 
 protected:
     GMBLSource* fSource;
@@ -159,11 +216,16 @@ protected:
     bool fFirstBatch = true;
     std::atomic<bool> fStopLiveRequested{false};
     std::atomic<bool> fThinRequest{false};
-    uint8_t fThinParity = 0;
+    std::atomic<uint8_t> fThinParity{0};
     int32_t fKeepEvery = 1;
     int32_t fKeepCountdown = 0;
     int64_t fFirstDataTimeMs = 0;
+    bool fStartedFlag = false;
 };
+
+// How long the worker's begin check, and the main thread taking the device
+// back, wait for the device lock (ms).
+constexpr int32_t kRetrievalLockWaitMilliseconds = 1000;
 
 // Scoped lock of a handler's shared lists; test `locked` before touching them.
 class StLockSharedData

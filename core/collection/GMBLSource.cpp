@@ -175,31 +175,10 @@ void GMBLSource::CopySettingsFromSource(uint32_t) {}
 int32_t GMBLSource::MBLPrepareForStart()
 {
     eweNotified = false;
-    if (fCollectHandler != nullptr && !fCollectHandler->collecting.load())
+    if (fCollectHandler != nullptr && !fCollectHandler->IsCollectThreadRunning())
         return fCollectHandler->PrepareForStart();
     return -1;
 }
-
-int32_t GMBLSource::MBLStartCollection()
-{
-    discardCollectedData = false;
-    if (!OSAssert(fCollectHandler != nullptr, "GMBLSource", "MBLStartCollection", __LINE__))
-        return -1;
-    // The handler's start comes with the collection engine.
-    return -1;
-}
-
-void GMBLSource::MBLStopCollection() { discardCollectedData = false; }
-
-void GMBLSource::MBLProcessCollectedData() {}
-
-void GMBLSource::MBLStartLiveReadouts() {}
-
-void GMBLSource::MBLStopLiveReadouts() { liveReadoutsWanted = false; }
-
-void GMBLSource::MBLProcessLiveReadoutData(bool*) {}
-
-bool GMBLSource::HasNewCollectedPoints() { return false; }
 
 int32_t GMBLSource::MBLGetChannelType(int32_t) { return 0; }
 
@@ -376,7 +355,7 @@ void GMBLSource::ActivateSource()
 
 // --- Base members and messages ----------------------------------------------------
 
-bool GMBLSource::IsCollecting() const { return fCollectHandler != nullptr && fCollectHandler->collecting.load(); }
+bool GMBLSource::IsCollecting() const { return fCollectHandler != nullptr && fCollectHandler->IsCollectThreadRunning(); }
 
 void GMBLSource::SetCollectHandler(GMBLCollectHandler* handler)
 {

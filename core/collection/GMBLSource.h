@@ -116,6 +116,27 @@ public:
     // sensorsChanged may be null.
     virtual void MBLProcessLiveReadoutData(bool* sensorsChanged);
     virtual bool HasNewCollectedPoints();
+    // --- Collected data (GMBLSourceCollected.cpp) ---
+    // The events modes' tick: means of the new points offered for keeping.
+    void MBLProcessEWEData();
+    // Blanks every second row with data of the updated columns (the "Time"
+    // one kept), has the handler thin its waiting points in step, then
+    // packs the data rows of every sensor-input column.
+    void ThinContinuousData(const std::vector<GColumn*>& updated, const std::vector<GColumn*>& sensorInputColumns);
+    // The run's sample count from its length and the legal period.
+    uint32_t GetNumSamplesToCollect();
+    // Points averaged into one stored point.
+    int32_t GetNumOversamples();
+    virtual int32_t GetNumOversamplesForPeriod(double period);
+    // The period the source uses for the record; the legal period by default.
+    virtual double GetSamplePeriodForRecord(const GCollectionRecord& record);
+    // --- Live readouts (GMBLSourceLive.cpp) ---
+    bool AreLiveReadoutsRunning();
+    // Appends the name and short-name live-readout texts of the latest run's
+    // columns that show a readout and depend on a sensor of this source.
+    void GetLiveReadoutStrings(std::vector<cppstring>& nameTexts, std::vector<cppstring>& shortNameTexts);
+    // The channel value a live pass leaves out (the independent column's).
+    virtual int32_t GetLiveReadoutOmitChannel();
     // 0 analog, 1 digital, 2 other.
     virtual int32_t MBLGetChannelType(int32_t channel);
     virtual void MBLZeroChannel(int32_t channel);

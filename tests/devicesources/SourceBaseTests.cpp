@@ -38,6 +38,7 @@ public:
         : GMBLCollectHandler(source), fDeleted(deleted)
     {
     }
+    void MarkCollecting() { fCollectThreadRunning = true; }
     ~CountingHandler() override
     {
         if (fDeleted != nullptr)
@@ -277,7 +278,7 @@ TEST_F(SourceBase, TheHandlerDecidesPreparationAndCollecting)
     auto* handler = new CountingHandler(source, &deleted);
     source->SetCollectHandler(handler);
     EXPECT_EQ(source->MBLPrepareForStart(), 7);
-    handler->collecting = true;
+    handler->MarkCollecting();
     EXPECT_TRUE(source->IsCollecting());
     EXPECT_EQ(source->MBLPrepareForStart(), -1) << "a collecting handler is not prepared again";
     EXPECT_EQ(handler->prepared, 1);

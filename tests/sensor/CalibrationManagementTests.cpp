@@ -242,9 +242,14 @@ TEST_F(CalibrationManagement, ChangeCalibrationRefusesWhileTheSourceCollects)
 {
     SensorTestSource* source = AddSource();
     GMBLSensor* sensor = Attach(L"TMP", source->GetID());
-    auto* handler = new GMBLCollectHandler(source);
+    struct Handler : GMBLCollectHandler
+    {
+        using GMBLCollectHandler::GMBLCollectHandler;
+        void SetCollecting(bool on) { fCollectThreadRunning = on; }
+    };
+    auto* handler = new Handler(source);
     source->SetCollectHandler(handler);
-    handler->collecting = true;
+    handler->SetCollecting(true);
     const GMBLDataCalibration* equation = sensor->calibration;
     const std::vector<cppstring> names = IDNames(sensor->GetCalibrationList());
     CalibrationRecord fahrenheit;
@@ -257,7 +262,7 @@ TEST_F(CalibrationManagement, ChangeCalibrationRefusesWhileTheSourceCollects)
     EXPECT_EQ(sensor->calibration, equation);
     EXPECT_EQ(IDNames(sensor->GetCalibrationList()), names);
 
-    handler->collecting = false;
+    handler->SetCollecting(false);
     sensor->ChangeCalibration(fahrenheit, true, true);
     EXPECT_EQ(sensor->GetCalibrationIDName(), L"TMP_F");
 }

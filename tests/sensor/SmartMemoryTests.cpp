@@ -20,7 +20,7 @@ constexpr float kInfinityf = std::numeric_limits<float>::infinity();
 class CollectingHandler : public GMBLCollectHandler
 {
 public:
-    explicit CollectingHandler(GMBLSource* source) : GMBLCollectHandler(source) { collecting = true; }
+    explicit CollectingHandler(GMBLSource* source) : GMBLCollectHandler(source) { fCollectThreadRunning = true; }
 };
 
 TEST_F(SmartMemory, AnUnknownSensorTakesItsIdentityFromTheMemory)

@@ -132,7 +132,10 @@ void GMBLCollectHandler::MakeSharedData()
 void GMBLCollectHandler::SizePendingData()
 {
     GMBLBrain* coordinator = GetMBLBrain(false);
-    const bool waiting = coordinator != nullptr && coordinator->GetWaitingForTriggerFlag();
+    // The flag is set for a triggered run before or after its sources are
+    // prepared; either way the run waits for its trigger.
+    const bool waiting = coordinator != nullptr && (coordinator->GetWaitingForTriggerFlag() ||
+                                                    coordinator->GetCollectionRecord().TriggerEnabled);
     fTriggerSensorIndex = -1;
     if (waiting && fSource != nullptr)
     {

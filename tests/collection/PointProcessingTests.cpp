@@ -250,6 +250,7 @@ TEST_F(PointProcessingTest, PreparingBuildsTheListsOfTheLatestRunInSensorOrder)
     EXPECT_EQ(handler->GetKeepEvery(), 1);
     EXPECT_EQ(handler->GetRowsToDrop(), 0);
     EXPECT_EQ(handler->GetPendingCapacity(), 5000u);
+    EXPECT_EQ(handler->GetCollectSensors(), (std::vector<GMBLSensor*>{first, second}));
     {
         StLockSharedData lock(handler, 0);
         ASSERT_TRUE(lock.locked);
@@ -490,6 +491,30 @@ TEST_F(PointProcessingTest, TheTriggerIsReadFromItsPlaceInTheRow)
     ASSERT_EQ(lists.size(), 3u);
     ExpectNear(lists[0], {0.0}, "times");
     ExpectNear(lists[2], {2.0}, "trigger sensor");
+}
+
+TEST_F(PointProcessingTest, WithAFastStartTheKeyFiresTheTriggerAndNotTheSensor)
+{
+    Trigger(0, 1.0, 1);
+    Record().FastStart = true;
+    RowHandler* handler = AddSource();
+    AddSensor(handler, 1)->isTriggerSensor = true;
+    fCoordinator->SetCollectingFlag(true);
+    StartRun({handler});
+
+    // Crossings in the rows fire nothing.
+    handler->DoProcessMultiplePoints({0, 5, 0, 5}, false, false);
+    EXPECT_TRUE(fCoordinator->GetWaitingForTriggerFlag());
+    // The key, 2 s after the first data: the trigger time is the elapsed time.
+    fClock.AdvanceMilliseconds(2000);
+    EXPECT_EQ(fCoordinator->HandleKeyboardTrigger(), 1);
+    EXPECT_FALSE(fCoordinator->GetWaitingForTriggerFlag());
+    handler->DoProcessMultiplePoints({0}, false, false);
+    fCoordinator->SetCollectingFlag(false);
+
+    const auto lists = Take(handler);
+    ExpectNear(lists[0], {-0.5, 0.0}, "times");
+    ExpectNear(lists[1], {5, 0}, "values from the row before the key's");
 }
 
 TEST_F(PointProcessingTest, ASecondSourceStoresFromTheTriggerTimeLessThePreTriggerTime)

@@ -312,7 +312,8 @@ void GMBLCollectHandler::StoreRows(size_t rowLength, bool hasTime, bool timeIsDe
         if (windowRow > newestRow)
             fRowsToDrop = int32_t(windowRow - newestRow);
         from = size_t(startRow - headRow) * rowLength;
-        fCurrentTime = fStartTime - preTriggerTime - fDeltaT + double(std::max<int64_t>(0, headRow - windowRow)) * fDeltaT;
+        const int64_t rowsAfterWindowStart = std::max<int64_t>(0, headRow - windowRow);
+        fCurrentTime = fStartTime - preTriggerTime - fDeltaT + double(rowsAfterWindowStart) * fDeltaT;
     }
 
     GetPointsFromPendingData(&fStagedValues, from, -1);

@@ -141,6 +141,30 @@ public:
     bool HasTimeElement() const { return fHasTimeElement; }
     int32_t GetTriggerSensorIndex() const { return fTriggerSensorIndex; }
 
+private:
+    // Main thread, before the run: the rows this source records before the
+    // slowest source of the run begins.
+    int32_t RowsBeforeSlowestSource();
+    // Worker, under the lock: halves the values still waiting in the lists.
+    void ThinWaitingValues();
+    // Worker: the ring position of the first row of the unsearched rows
+    // whose trigger sensor crosses the level, or -1.
+    int64_t FindTriggerRow(size_t rowLength, size_t preTriggerValues, bool hasTime, int32_t type, double level) const;
+    // Worker, under the lock: moves the pending rows into the lists, from
+    // the pre-trigger window's first row on the first store after a trigger.
+    void StoreRows(size_t rowLength, bool hasTime, bool timeIsDelta, bool sampleAtZeroDropped, double preTriggerTime,
+                   double triggerTime);
+    // 1 when the lists start with a time (or wavelength) element.
+    size_t fSensorElementOffset = 0;
+    // Values at the end of the ring that no trigger search has seen yet.
+    size_t fUnsearchedValues = 0;
+    // Rows taken into the ring since PrepareForStart; the trigger time
+    // counts rows from the first of them.
+    int64_t fRowsReceived = 0;
+    std::vector<double> fStagedValues;
+
+public:
+
     // --- Retrieval thread and live readouts (GMBLCollectHandlerThread.cpp) -------
     // Makes the thread object when there is none (handing the device lock to
     // it), then starts it; true when it runs.

@@ -434,7 +434,8 @@ void GMBLSource::MBLProcessEWEData()
     }
 }
 
-void GMBLSource::ThinContinuousData(const std::vector<GColumn*>& updated, const std::vector<GColumn*>& sensorInputColumns)
+void GMBLSource::ThinContinuousData(const std::vector<GColumn*>& updated,
+                                    const std::vector<GColumn*>& sensorInputColumns)
 {
     GColumn* time = nullptr;
     for (GColumn* column : updated)

@@ -107,22 +107,19 @@ private:
     std::thread fThread;
 };
 
-bool SameCollectedValues(const std::vector<double>& a, const std::vector<double>& b)
+// The column's cells are the values (NaN for a cell without a number).
+::testing::AssertionResult HoldsValues(const GColumn* column, const std::vector<double>& values)
 {
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (!(a[i] == b[i] || (std::isnan(a[i]) && std::isnan(b[i]))))
-            return false;
-    return true;
-}
-
-std::string ShowCollected(const std::vector<double>& values)
-{
-    std::string text;
-    for (double v : values)
-        text += std::to_string(v) + " ";
-    return text;
+    const std::vector<double> cells = CellValues(column);
+    bool same = cells.size() == values.size();
+    for (size_t i = 0; same && i < cells.size(); ++i)
+        same = cells[i] == values[i] || (std::isnan(cells[i]) && std::isnan(values[i]));
+    if (same)
+        return ::testing::AssertionSuccess();
+    std::string text = "cells:";
+    for (double v : cells)
+        text += " " + std::to_string(v);
+    return ::testing::AssertionFailure() << text;
 }
 }
 
@@ -183,7 +180,8 @@ protected:
     {
         Source s;
         GSourceServer* server = fBrain.Get()->GetSourceServer();
-        s.source = dynamic_cast<ScriptedSource*>(FindObjectByID(server->NewMBLSource(kStdTypeSourceMBLTessora, nullptr)));
+        const uint32_t id = server->NewMBLSource(kStdTypeSourceMBLTessora, nullptr);
+        s.source = dynamic_cast<ScriptedSource*>(FindObjectByID(id));
         EXPECT_NE(s.source, nullptr);
         if (s.source == nullptr)
             return s;
@@ -269,7 +267,8 @@ TEST_F(CollectedDataTest, ATickWithNothingToTakeChangesAndSendsNothing)
         const char* name;
         Kind kind;
     };
-    const Case cases[] = {{"no records", kNoRecords}, {"lock held by the worker", kLockHeld}, {"no new points", kNoNewPoints}};
+    const Case cases[] = {
+        {"no records", kNoRecords}, {"lock held by the worker", kLockHeld}, {"no new points", kNoNewPoints}};
     for (const Case& c : cases)
     {
         Source s = AddSource({L"Force"});
@@ -303,7 +302,7 @@ TEST_F(CollectedDataTest, ATickWithNothingToTakeChangesAndSendsNothing)
             // The points waited in the lists and come with the next tick.
             EXPECT_EQ(WaitingPoints(s), 4u);
             s.source->MBLProcessCollectedData();
-            EXPECT_TRUE(SameCollectedValues(CellValues(s.columns[0]), {1.0, 2.0})) << ShowCollected(CellValues(s.columns[0]));
+            EXPECT_TRUE(HoldsValues(s.columns[0], {1.0, 2.0}));
             EXPECT_EQ(WaitingPoints(s), 0u);
         }
         NextCase();
@@ -337,7 +336,7 @@ TEST_F(CollectedDataTest, NewPointsGoToTheirColumnsAndAreAnnouncedOncePerColumn)
         Feed(s, {{0.15, 0.2}, {4.0, 5.0}, {-4.0, -5.0}});
         s.source->MBLProcessCollectedData();
 
-        EXPECT_TRUE(SameCollectedValues(CellValues(fTime), c.times)) << c.name << ": " << ShowCollected(CellValues(fTime));
+        EXPECT_TRUE(HoldsValues(fTime, c.times)) << c.name;
         EXPECT_EQ(s.columns[0]->GetCellCount(), c.times.size()) << c.name;
         EXPECT_EQ(s.columns[1]->GetCellCount(), c.times.size()) << c.name;
         EXPECT_EQ(s.columns[0]->GetCachedValue(), 5.0) << c.name;
@@ -420,8 +419,8 @@ TEST_F(CollectedDataTest, ATimePastTheRunEndEndsTheRunUnlessItIsContinuous)
         ClearPendingMessages();
         s.source->MBLProcessCollectedData();
 
-        EXPECT_TRUE(SameCollectedValues(CellValues(fTime), c.times)) << c.name << ": " << ShowCollected(CellValues(fTime));
-        EXPECT_TRUE(SameCollectedValues(CellValues(s.columns[0]), c.forces)) << c.name << ": " << ShowCollected(CellValues(s.columns[0]));
+        EXPECT_TRUE(HoldsValues(fTime, c.times)) << c.name;
+        EXPECT_TRUE(HoldsValues(s.columns[0], c.forces)) << c.name;
         EXPECT_EQ(s.handler->GetStartedFlag(), c.ends) << c.name;
         EXPECT_EQ(IsMessagePending(kMsgRefreshMenus), c.ends) << c.name;
         if (c.ends)
@@ -452,9 +451,9 @@ TEST_F(CollectedDataTest, TwoSourcesSharingTheTimeColumnStayRowAligned)
     Feed(b, {{0.00000005, 0.5}, {20.0, 20.5}});
     b.source->MBLProcessCollectedData();
 
-    EXPECT_TRUE(SameCollectedValues(CellValues(fTime), {0.0, 0.5, 1.0, 2.0})) << ShowCollected(CellValues(fTime));
-    EXPECT_TRUE(SameCollectedValues(CellValues(b.columns[0]), {20.0, 20.5})) << ShowCollected(CellValues(b.columns[0]));
-    EXPECT_TRUE(SameCollectedValues(CellValues(a.columns[0]), {10.0, kGap, 11.0, 12.0})) << ShowCollected(CellValues(a.columns[0]));
+    EXPECT_TRUE(HoldsValues(fTime, {0.0, 0.5, 1.0, 2.0}));
+    EXPECT_TRUE(HoldsValues(b.columns[0], {20.0, 20.5}));
+    EXPECT_TRUE(HoldsValues(a.columns[0], {10.0, kGap, 11.0, 12.0}));
 
     ASSERT_EQ(time->appended.size(), 1u);
     EXPECT_EQ(time->appended[0].firstRow, 0);
@@ -471,9 +470,9 @@ TEST_F(CollectedDataTest, TwoSourcesSharingTheTimeColumnStayRowAligned)
     // A later time of the first source appends again, with no gap elsewhere.
     Feed(a, {{3.0}, {13.0}});
     a.source->MBLProcessCollectedData();
-    EXPECT_TRUE(SameCollectedValues(CellValues(fTime), {0.0, 0.5, 1.0, 2.0, 3.0})) << ShowCollected(CellValues(fTime));
-    EXPECT_TRUE(SameCollectedValues(CellValues(a.columns[0]), {10.0, kGap, 11.0, 12.0, 13.0}));
-    EXPECT_TRUE(SameCollectedValues(CellValues(b.columns[0]), {20.0, 20.5}));
+    EXPECT_TRUE(HoldsValues(fTime, {0.0, 0.5, 1.0, 2.0, 3.0}));
+    EXPECT_TRUE(HoldsValues(a.columns[0], {10.0, kGap, 11.0, 12.0, 13.0}));
+    EXPECT_TRUE(HoldsValues(b.columns[0], {20.0, 20.5}));
 }
 
 TEST_F(CollectedDataTest, DigitalEventsEndWithTheLastCountedEvent)
@@ -636,7 +635,7 @@ TEST_F(CollectedDataTest, EventsWithEntryAverageOverTicksOnlyWhileAveraging)
         std::vector<double> means;
         for (const LiveValueRecord& live : force->live)
             means.push_back(live.value);
-        EXPECT_TRUE(SameCollectedValues(means, c.means)) << c.name << ": " << ShowCollected(means);
+        EXPECT_EQ(means, c.means) << c.name;
         EXPECT_EQ(s.columns[0]->GetCachedValue(), c.means.back()) << c.name;
         EXPECT_EQ(s.columns[0]->GetCellCount(), 0u) << c.name;
         EXPECT_EQ(WaitingPoints(s), 0u) << c.name;

@@ -36,6 +36,11 @@ enum
     kMsgDataObjectNameChanged = 91,   // broadcast, data: the object
     kMsgColumnDataProcessed = 96,     // a column's collected data were processed
     kMsgLiveValue = 104,              // broadcast, data: LiveValueRecord*, a new live value of a column
+    kMsgEventValuesProposed = 105,    // to the application object, data: std::vector<std::pair<double, int32_t>>*
+                                      // (value, column ID): the values offered for the next kept point
+    kMsgEventsCollectionStopped = 106, // to the application object: a collection in an events mode stopped
+    kMsgLatestDataSetGrew = 582,      // to the application object, data: int32_t[2] {data set ID, rows of
+                                      // its longest column}: the latest run grew
     kMsgUndoRestored = 150,           // the document was restored from an undo snapshot
     kMsgUserParameterInUse = 228,     // data: GUserParameterUse*; set used when the parameter is in use
     kMsgUserParametersReindexed = 230, // data: std::vector<int32_t>*, entry i: old index of the parameter now at i

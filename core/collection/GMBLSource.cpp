@@ -919,21 +919,16 @@ void GMBLSource::ThreadStopper::operator()(GTLXThread* thread) const
 int GMBLSource::FirmwareBeginCheck(void* data)
 {
     auto* source = static_cast<GMBLSource*>(data);
-    GDeviceIO* device = source->GetDevice();
     // Not taken in time: the work does nothing and the update fails, never
     // the thread wrapper's assertion.
-    source->fFirmwareLockTaken = device != nullptr && device->LockIO(kFirmwareLockWaitMilliseconds);
+    source->fFirmwareDeviceLock.TakeOnWorker(source->GetDevice(), kFirmwareLockWaitMilliseconds);
     return 1;
 }
 
 int GMBLSource::FirmwareEndCheck(void* data)
 {
     auto* source = static_cast<GMBLSource*>(data);
-    if (!source->fFirmwareLockTaken)
-        return 1;
-    source->fFirmwareLockTaken = false;
-    GDeviceIO* device = source->GetDevice();
-    return device != nullptr && device->UnlockIO() ? 1 : 0;
+    return source->fFirmwareDeviceLock.ReleaseOnWorker(source->GetDevice()) ? 1 : 0;
 }
 
 void GMBLSource::StartFirmwareUpdate()
@@ -943,6 +938,7 @@ void GMBLSource::StartFirmwareUpdate()
     OSAssert(device != nullptr, "GMBLSource", "StartFirmwareUpdate", __LINE__, L"device");
     if (device == nullptr || fFirmwareThread != nullptr)
         return;
+    fFirmwareDeviceLock.Reset();
     fFirmwareThread.reset(new GTLXThread(gUpdateFirmwareThreadFunction, nullptr, nullptr, FirmwareBeginCheck,
                                          FirmwareEndCheck, this, false));
     device->UnlockIO();

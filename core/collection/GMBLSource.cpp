@@ -361,6 +361,9 @@ void GMBLSource::SetCollectHandler(GMBLCollectHandler* handler)
 {
     if (handler == fCollectHandler)
         return;
+    // Its worker calls the handler's own operations: it ends before they go.
+    if (fCollectHandler != nullptr)
+        fCollectHandler->StopRetrievalThread();
     delete fCollectHandler;
     fCollectHandler = handler;
 }

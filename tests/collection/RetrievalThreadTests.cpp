@@ -47,8 +47,12 @@ class CountingHandler : public GMBLCollectHandler
 {
 public:
     explicit CountingHandler(GMBLSource* source) : GMBLCollectHandler(source) {}
-    // Its worker calls the overrides below.
-    ~CountingHandler() override { StopRetrievalThread(); }
+    // Whether its worker still ran when the handler's own part went.
+    ~CountingHandler() override
+    {
+        if (workerAliveAtDestruction != nullptr)
+            *workerAliveAtDestruction = GetThread() != nullptr && GetThread()->IsAlive();
+    }
 
     // As a device family's: the base's, then the collection thread.
     int32_t PrepareForStart() override
@@ -79,6 +83,7 @@ public:
     std::atomic<int> finishes{0};
     std::atomic<int> failAtPass{-1};
     std::atomic<int> finishAtPass{-1};
+    bool* workerAliveAtDestruction = nullptr;
 
 private:
     // The worker holds the device lock: taking it again succeeds at once.
@@ -652,5 +657,31 @@ TEST_F(RetrievalThreadTest, AWorkerWaitsForADeviceLockThatAnotherThreadHoldsAWhi
     EXPECT_TRUE(fDevice->UnlockIO());
     EXPECT_TRUE(MainHoldsDevice());
     EXPECT_TRUE(TroubleReports().empty());
+}
+TEST_F(RetrievalThreadTest, AHandlerReplacedDuringARunOrLiveReadoutsHasItsWorkerStoppedFirst)
+{
+    for (const bool live : {false, true})
+    {
+        bool alive = true;
+        fHandler->workerAliveAtDestruction = &alive;
+        if (live)
+        {
+            MakeLiveElements(fHandler);
+            fHandler->StartLiveReadouts();
+            ASSERT_TRUE(WaitFor([&] { return fHandler->livePasses >= 1; }));
+        }
+        else
+        {
+            ASSERT_EQ(fSource->MBLPrepareForStart(), 0);
+            ASSERT_EQ(fSource->MBLStartCollection(), 0);
+            ASSERT_TRUE(WaitFor([&] { return fHandler->passes >= 1; }));
+        }
+        auto* next = new CountingHandler(fSource);
+        fWatched = next;
+        fSource->SetCollectHandler(next);
+        fHandler = next;
+        EXPECT_FALSE(alive) << (live ? "live readouts" : "a run");
+        EXPECT_TRUE(MainHoldsDevice()) << (live ? "live readouts" : "a run");
+    }
 }
 }  // namespace

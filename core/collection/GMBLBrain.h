@@ -369,9 +369,9 @@ public:
 
     // Cleared when a document was opened (147) / created (148), set again
     // when the post-open time is over (302); GDocument::IsCollectionOptionActive
-    // reads them.
-    bool columnsMayBeRearranged = true;
-    bool postOpenSettle = true;
+    // reads them; collect handlers' live-readout threads read the first.
+    std::atomic<bool> columnsMayBeRearranged{true};
+    std::atomic<bool> postOpenSettle{true};
 
 private:
     // Messages 148 and 309: no sensors, a default record, no map settings.

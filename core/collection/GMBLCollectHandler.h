@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/devices/GWorkerDeviceLock.h"
 #include "core/foundation/cppstring.h"
 #include "core/objects/GTLXThread.h"
 
@@ -166,10 +167,17 @@ private:
 public:
 
     // --- Retrieval thread and live readouts (GMBLCollectHandlerThread.cpp) -------
-    // Makes the thread object when there is none (handing the device lock to
-    // it), then starts it; true when it runs.
+    // Makes the thread object (a collection thread, or a live-readout thread
+    // when live), hands the device lock to it and starts it; waits until the
+    // thread's begin check has taken the device lock.  True when the thread
+    // runs and holds the device (or the source has none).  A thread that
+    // could not get the device within kRetrievalLockWaitMilliseconds is
+    // joined at once, the source reports trouble, and the answer is false.
+    // While a thread still runs, a second call only answers true; a thread
+    // that has ended is stopped first and a new one made.
     bool StartRetrievalThread(bool live);
-    // Quits and joins the thread, takes the device lock back; clears the
+    // Quits and joins the thread and takes the device lock back (waiting up
+    // to kRetrievalLockWaitMilliseconds; trouble when it cannot); clears the
     // running flags and the coordinator's waiting-for-trigger flag.
     void StopRetrievalThread();
     // Worker, during live readouts: raises AutoIDChanged when the channels'
@@ -178,6 +186,12 @@ public:
     // Main thread: moves a raised AutoIDChanged into *changed when that is
     // given and false.
     void TakeAutoIDChangedFlag(bool* changed);
+    // The worker's side of the device hand-over (the thread's begin and end
+    // checks): the begin check's wait, and the release at the end.
+    void TakeDeviceOnWorker();
+    bool ReleaseDeviceOnWorker();
+    // The worker may use the device: it holds its lock, or there is none.
+    bool WorkerHasDevice() const;
     bool IsCollectThreadRunning() const { return fCollectThreadRunning.load(); }
     bool IsLiveThreadRunning() const { return fLiveThreadRunning.load(); }
     bool IsAutoIDChanged() const { return fAutoIDChanged.load(); }
@@ -245,6 +259,7 @@ protected:
     int32_t fKeepCountdown = 0;
     int64_t fFirstDataTimeMs = 0;
     bool fStartedFlag = false;
+    GWorkerDeviceLock fDeviceLock;
 };
 
 // How long the worker's begin check, and the main thread taking the device

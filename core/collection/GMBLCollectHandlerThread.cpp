@@ -2,25 +2,353 @@
 // lock passing between the main thread and the worker, and run control.
 #include "core/collection/GMBLCollectHandler.h"
 
-void GMBLCollectHandler::StartCollection() { SetRunFinished(false); }
+#include "core/app/GApplicationBrain.h"
+#include "core/collection/GCollectionRecord.h"
+#include "core/collection/GMBLBrain.h"
+#include "core/collection/GMBLSource.h"
+#include "core/devices/GDeviceIO.h"
+#include "core/foundation/GAssert.h"
+#include "core/foundation/GTextUtils.h"
+#include "core/foundation/GTrace.h"
+#include "core/foundation/GUtils.h"
+#include "core/objects/GStdTypes.h"
+#include "core/sensors/GMBLSensor.h"
+
+namespace
+{
+const char* const kFile = "GMBLCollectHandlerThread";
+
+// The live pass's pause after its 10 ms sleep, in steps that a stop request
+// ends early.
+constexpr int32_t kLiveWaitStepMs = 10;
+constexpr int32_t kLiveWaitMs = 100;
+constexpr int32_t kSpectrometerLiveWaitMs = 1000;
+constexpr int32_t kLiveLockMs = 10;
+constexpr int32_t kPollingChangeLockMs = 10;
+
+GMBLCollectHandler* HandlerOf(void* data)
+{
+    auto* source = static_cast<GMBLSource*>(data);
+    return source != nullptr ? source->GetCollectHandler() : nullptr;
+}
+
+GDeviceIO* DeviceOf(GMBLSource* source) { return source != nullptr ? source->GetDevice() : nullptr; }
+
+// A closed device has no input to clear (and no lock to clear it under).
+void ClearOpenDevice(GDeviceIO* device)
+{
+    if (device != nullptr && device->IsOpen())
+        device->ClearIO();
+}
+
+// The main thread takes the device lock back after a worker; false (traced)
+// when it is not free within the wait.
+bool TakeDeviceBack(GDeviceIO* device, const char* function)
+{
+    if (device == nullptr || device->LockIO(kRetrievalLockWaitMilliseconds))
+        return true;
+    Trace(L"Could not take the device lock back from the retrieval thread", kFile, function, __LINE__);
+    return false;
+}
+
+// Work of a collection thread: waits for the start, then one retrieval pass.
+int gCollectThreadFunction(void* data)
+{
+    GMBLCollectHandler* handler = HandlerOf(data);
+    if (!OSAssert(handler != nullptr, kFile, "gCollectThreadFunction", __LINE__) || !handler->WorkerHasDevice())
+        return -1;
+    const GTLXThread* thread = handler->GetThread();
+    while (!handler->IsStartRequested())
+    {
+        if (thread == nullptr || thread->ShouldQuit())
+            return 0;
+        OSThreadSleep();
+    }
+    if (thread != nullptr && thread->ShouldQuit())
+        return 0;
+    return handler->DoRetrieveData();
+}
+
+// Work of a live-readout thread: one pass; a stop request ends the thread
+// without the pause between passes.
+int gLiveReadoutThreadFunction(void* data)
+{
+    GMBLCollectHandler* handler = HandlerOf(data);
+    if (!OSAssert(handler != nullptr, kFile, "gLiveReadoutThreadFunction", __LINE__) || !handler->WorkerHasDevice())
+        return -1;
+    const int32_t result = handler->DoLiveReadout();
+    return handler->IsStopLiveRequested() ? -1 : result;
+}
+
+void gStartThreadFunction(void* data)
+{
+    if (GMBLCollectHandler* handler = HandlerOf(data))
+        handler->DoThreadRestart();
+}
+
+void gStopThreadFunction(void* data)
+{
+    if (GMBLCollectHandler* handler = HandlerOf(data))
+        handler->DoThreadStop();
+}
+
+// Always passes: a device lock not taken in time leaves the work undone
+// (WorkerHasDevice) instead of reaching the wrapper's assertion.
+int gLockDeviceForThread(void* data)
+{
+    if (GMBLCollectHandler* handler = HandlerOf(data))
+        handler->TakeDeviceOnWorker();
+    return 1;
+}
+
+int gUnlockDeviceForThread(void* data)
+{
+    GMBLCollectHandler* handler = HandlerOf(data);
+    return handler == nullptr || handler->ReleaseDeviceOnWorker() ? 1 : 0;
+}
+}  // namespace
+
+// --- The thread --------------------------------------------------------------------
+
+bool GMBLCollectHandler::StartRetrievalThread(bool live)
+{
+    if (fThread != nullptr)
+    {
+        if (fThread->IsAlive())
+            return live ? fLiveThreadRunning.load() : fCollectThreadRunning.load();
+        // Ended on its own: joined and its device lock taken back first.
+        StopRetrievalThread();
+    }
+    GDeviceIO* device = DeviceOf(fSource);
+    fDeviceLock.Reset();
+    fThread = new GTLXThread(live ? gLiveReadoutThreadFunction : gCollectThreadFunction, gStopThreadFunction,
+                             gStartThreadFunction, gLockDeviceForThread, gUnlockDeviceForThread, fSource, false);
+    if (device != nullptr && !device->UnlockIO())
+        Trace(L"The device lock was not the calling thread's", kFile, "StartRetrievalThread", __LINE__);
+    if (!live)
+    {
+        SetRunFinished(false);
+        fStartRequested = false;
+    }
+
+    bool started = fThread->OSStartThread();
+    bool refused = false;
+    if (started)
+    {
+        const GWorkerDeviceLock::Decision decision = fDeviceLock.WaitForDecision(*fThread);
+        started = decision == GWorkerDeviceLock::kTaken || decision == GWorkerDeviceLock::kNoDevice;
+        refused = decision == GWorkerDeviceLock::kRefused;
+    }
+    if (!started)
+    {
+        if (refused)
+            Trace(L"The retrieval thread could not take the device lock", kFile, "StartRetrievalThread", __LINE__);
+        fThread->OSStopThread();
+        delete fThread;
+        fThread = nullptr;
+        // One report of the trouble, whether or not the lock comes back.
+        if (!TakeDeviceBack(device, "StartRetrievalThread") || refused)
+        {
+            if (fSource != nullptr)
+                fSource->HandleTroubleCommunicating();
+        }
+    }
+    if (live)
+        fLiveThreadRunning = started;
+    else
+        fCollectThreadRunning = started;
+    return started;
+}
+
+void GMBLCollectHandler::StopRetrievalThread()
+{
+    if (fThread != nullptr)
+    {
+        fThread->OSStopThread();
+        delete fThread;
+        fThread = nullptr;
+        if (!TakeDeviceBack(DeviceOf(fSource), "StopRetrievalThread") && fSource != nullptr)
+            fSource->HandleTroubleCommunicating();
+    }
+    if (GMBLBrain* coordinator = GetMBLBrain(false))
+        coordinator->SetWaitingForTriggerFlag(false);
+    fLiveThreadRunning = false;
+    fCollectThreadRunning = false;
+}
+
+void GMBLCollectHandler::TakeDeviceOnWorker() { fDeviceLock.TakeOnWorker(DeviceOf(fSource), kRetrievalLockWaitMilliseconds); }
+
+bool GMBLCollectHandler::ReleaseDeviceOnWorker() { return fDeviceLock.ReleaseOnWorker(DeviceOf(fSource)); }
+
+bool GMBLCollectHandler::WorkerHasDevice() const
+{
+    const GWorkerDeviceLock::Decision decision = fDeviceLock.GetDecision();
+    return decision == GWorkerDeviceLock::kTaken || decision == GWorkerDeviceLock::kNoDevice;
+}
+
+// --- Run control ----------------------------------------------------------------------
+
+void GMBLCollectHandler::StartCollection()
+{
+    ClearSharedData();
+    SetRunFinished(false);
+    fCurrentTime = fStartTime;
+    GMBLBrain* coordinator = GetMBLBrain(false);
+    const bool triggered = coordinator != nullptr && coordinator->GetCollectionRecord().TriggerEnabled;
+    fTriggerHandled = !triggered;
+    if (triggered)
+    {
+        coordinator->SetRunStartPending(true);
+        coordinator->SetWaitingForTriggerFlag(true);
+    }
+    fFirstBatch = true;
+    // Releases the waiting collection thread.
+    fStartRequested = true;
+}
 
 void GMBLCollectHandler::StopCollection()
 {
-    ClearSharedData();
+    if (!OSAssert(fSource != nullptr, kFile, "StopCollection", __LINE__))
+        return;
+    // A live-readout thread and its lists are left to StopLiveReadouts.
+    if (!fLiveThreadRunning)
+    {
+        if (fThread != nullptr)
+        {
+            StopRetrievalThread();
+            fSource->StopDeviceSampling();
+            fSource->StopMeasurements();
+            FinishAfterStop();
+            ClearOpenDevice(fSource->GetDevice());
+        }
+        // No points of a stopped run stay behind, with or without a thread.
+        ClearSharedData();
+    }
+    if (GMBLBrain* coordinator = GetMBLBrain(false))
+    {
+        for (GMBLSensor* sensor : coordinator->GetSensorPtrVector(GMBLBrain::kSensorsAll, fSource->GetID()))
+        {
+            if (sensor->motionUndersampling)
+            {
+                fSource->SetMotionDetectorUndersample(sensor->channelIndex, 1);
+                sensor->motionUndersampling = false;
+            }
+        }
+    }
     SendDeferredCommands();
-    FinishAfterStop();
 }
 
-int32_t GMBLCollectHandler::DoLiveReadout() { return 0; }
+// --- Live readouts -------------------------------------------------------------------------
 
-void GMBLCollectHandler::StartLiveReadouts() {}
+void GMBLCollectHandler::StartLiveReadouts()
+{
+    GDeviceIO* device = DeviceOf(fSource);
+    if (device == nullptr || fSource->GetPortType() == -1 || !device->IsOpen() || fThread != nullptr ||
+        IsCollectThreadRunning() || IsLiveThreadRunning())
+        return;
+    device->ClearIO();
+    const uint32_t sourceID = fSource->GetID();
+    if (GMBLBrain* coordinator = GetMBLBrain(false))
+    {
+        for (GMBLSensor* sensor : coordinator->GetSensorPtrVector(GMBLBrain::kSensorsLiveReadout, sourceID))
+            fSource->SetupSensor(sensor);
+    }
+    fLiveReadoutsOn = true;
+    ResetSharedData();
+    OSDeleteRecursiveMutex(&fPollingChangeMutex);
+    fPollingChangeMutex = OSNewRecursiveMutex(L"PollingChangeMutex" + ConvertLongToString(int32_t(sourceID)));
+    fStopLiveRequested = false;
+    if (!StartRetrievalThread(true))
+    {
+        OSDeleteRecursiveMutex(&fPollingChangeMutex);
+        fLiveReadoutsOn = false;
+    }
+}
 
-void GMBLCollectHandler::StopLiveReadouts() { fLiveReadoutsOn = false; }
+void GMBLCollectHandler::StopLiveReadouts()
+{
+    if (!fLiveThreadRunning)
+        return;
+    fStopLiveRequested = true;
+    StopRetrievalThread();
+    OSDeleteRecursiveMutex(&fPollingChangeMutex);
+    ResetSharedData();
+    ClearOpenDevice(DeviceOf(fSource));
+    fStopLiveRequested = false;
+    fLiveReadoutsOn = false;
+}
 
-bool GMBLCollectHandler::StartRetrievalThread(bool) { return false; }
+int32_t GMBLCollectHandler::DoLiveReadout()
+{
+    const auto stopWanted = [this] { return fStopLiveRequested.load() || (fThread != nullptr && fThread->ShouldQuit()); };
+    GMBLBrain* coordinator = GetMBLBrain(false);
+    if (fSource != nullptr && coordinator != nullptr)
+    {
+        for (GMBLSensor* sensor : coordinator->GetSensorPtrVector(GMBLBrain::kSensorsLiveReadout, fSource->GetID()))
+        {
+            if (stopWanted())
+                break;
+            double raw = 0.0;
+            // The device is asked outside the lock.
+            if (fSource->QueryForLiveData(sensor->channelIndex, &raw) == 0 || !LockSharedData(kLiveLockMs))
+                continue;
+            SharedDataElement* element = nullptr;
+            if (GetSharedDataForSensor(sensor, &element))
+            {
+                element->LiveRawValue = raw;
+                element->Values.assign(1, sensor->CalibrateValue(raw));
+            }
+            UnlockSharedData();
+        }
+    }
+    CheckAutoIDValues();
 
-void GMBLCollectHandler::StopRetrievalThread() {}
+    OSThreadSleep();
+    const bool spectrometer = fSource != nullptr && fSource->GetStdType() == kStdTypeSourceMBLSpectrometer;
+    for (int32_t waited = 0; waited < (spectrometer ? kSpectrometerLiveWaitMs : kLiveWaitMs) && !stopWanted();
+         waited += kLiveWaitStepMs)
+        OSSleepMilliseconds(kLiveWaitStepMs);
+    return 0;
+}
 
-void GMBLCollectHandler::CheckAutoIDValues() {}
+void GMBLCollectHandler::CheckAutoIDValues()
+{
+    if (!OSAssert(fSource != nullptr, kFile, "CheckAutoIDValues", __LINE__))
+        return;
+    // The coordinator's reconciliation with the open document is done.
+    GMBLBrain* coordinator = GetMBLBrain(false);
+    if (!fSource->GetBuiltInSensorName().empty() || coordinator == nullptr || !coordinator->columnsMayBeRearranged ||
+        !fSource->IsSensorPollingAllowed())
+        return;
+    std::vector<AutoIDValue> current;
+    fSource->AutoIDAllChannels(&current, false);
+    if (current.empty())
+        return;
+    const std::vector<AutoIDValue> stored = fSource->GetAutoIDValuesCopy();
+    if (fPollingChangeMutex == nullptr || !OSTryLockRecursiveMutex(fPollingChangeMutex, kPollingChangeLockMs))
+        return;
+    if (stored.empty())
+        fSource->SetAutoIDValuesCopy(current);
+    else if (!fAutoIDChanged)
+    {
+        bool changed = current.size() != stored.size();
+        for (size_t i = 0; !changed && i < current.size(); ++i)
+            changed = current[i].channel == stored[i].channel && current[i].autoID != stored[i].autoID;
+        if (changed)
+        {
+            fAutoIDChanged = true;
+            fSource->SetAutoIDValuesCopy(current);
+        }
+    }
+    OSUnlockRecursiveMutex(fPollingChangeMutex);
+}
 
-void GMBLCollectHandler::TakeAutoIDChangedFlag(bool*) {}
+void GMBLCollectHandler::TakeAutoIDChangedFlag(bool* changed)
+{
+    if (changed == nullptr || *changed || !fAutoIDChanged || fPollingChangeMutex == nullptr ||
+        !OSTryLockRecursiveMutex(fPollingChangeMutex, kPollingChangeLockMs))
+        return;
+    *changed = true;
+    fAutoIDChanged = false;
+    OSUnlockRecursiveMutex(fPollingChangeMutex);
+}

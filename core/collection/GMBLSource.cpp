@@ -361,6 +361,9 @@ void GMBLSource::SetCollectHandler(GMBLCollectHandler* handler)
 {
     if (handler == fCollectHandler)
         return;
+    // Its worker calls the handler's own operations: it ends before they go.
+    if (fCollectHandler != nullptr)
+        fCollectHandler->StopRetrievalThread();
     delete fCollectHandler;
     fCollectHandler = handler;
 }
@@ -919,21 +922,16 @@ void GMBLSource::ThreadStopper::operator()(GTLXThread* thread) const
 int GMBLSource::FirmwareBeginCheck(void* data)
 {
     auto* source = static_cast<GMBLSource*>(data);
-    GDeviceIO* device = source->GetDevice();
     // Not taken in time: the work does nothing and the update fails, never
     // the thread wrapper's assertion.
-    source->fFirmwareLockTaken = device != nullptr && device->LockIO(kFirmwareLockWaitMilliseconds);
+    source->fFirmwareDeviceLock.TakeOnWorker(source->GetDevice(), kFirmwareLockWaitMilliseconds);
     return 1;
 }
 
 int GMBLSource::FirmwareEndCheck(void* data)
 {
     auto* source = static_cast<GMBLSource*>(data);
-    if (!source->fFirmwareLockTaken)
-        return 1;
-    source->fFirmwareLockTaken = false;
-    GDeviceIO* device = source->GetDevice();
-    return device != nullptr && device->UnlockIO() ? 1 : 0;
+    return source->fFirmwareDeviceLock.ReleaseOnWorker(source->GetDevice()) ? 1 : 0;
 }
 
 void GMBLSource::StartFirmwareUpdate()
@@ -943,6 +941,7 @@ void GMBLSource::StartFirmwareUpdate()
     OSAssert(device != nullptr, "GMBLSource", "StartFirmwareUpdate", __LINE__, L"device");
     if (device == nullptr || fFirmwareThread != nullptr)
         return;
+    fFirmwareDeviceLock.Reset();
     fFirmwareThread.reset(new GTLXThread(gUpdateFirmwareThreadFunction, nullptr, nullptr, FirmwareBeginCheck,
                                          FirmwareEndCheck, this, false));
     device->UnlockIO();

@@ -14,6 +14,7 @@
 #include "core/data/GColumn.h"
 #include "core/devices/GDeviceIO.h"
 #include "core/devices/GPortRef.h"
+#include "core/devices/GWorkerDeviceLock.h"
 #include "core/objects/GTLXThread.h"
 
 class GCollectionRecord;
@@ -413,7 +414,7 @@ public:
     void FinishFirmwareUpdate();
     GTLXThread* GetFirmwareThread() const { return fFirmwareThread.get(); }
     // The firmware thread's begin check took the device lock (its thread).
-    bool HoldsFirmwareDeviceLock() const { return fFirmwareLockTaken; }
+    bool HoldsFirmwareDeviceLock() const { return fFirmwareDeviceLock.IsHeld(); }
 
 protected:
     // GetFirmwareFileName of a kind: FindFirmwareFile with the kind's
@@ -432,7 +433,7 @@ private:
         void operator()(GTLXThread* thread) const;
     };
     std::unique_ptr<GTLXThread, ThreadStopper> fFirmwareThread;
-    std::atomic<bool> fFirmwareLockTaken{false};
+    GWorkerDeviceLock fFirmwareDeviceLock;
 };
 
 // How long the firmware thread waits for the device lock (ms).

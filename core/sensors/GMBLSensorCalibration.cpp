@@ -7,6 +7,7 @@
 
 #include "core/app/GApplicationBrain.h"
 #include "core/collection/GMBLBrain.h"
+#include "core/collection/GMBLCollectHandler.h"
 #include "core/collection/GMBLSource.h"
 #include "core/data/GColumn.h"
 #include "core/foundation/GAssert.h"
@@ -34,6 +35,18 @@ bool IsAutoIDOfEntry(const SensorRecord& record, int32_t idValue)
 bool CountsForAutoID(const SensorRecord& record, int32_t autoID, const CalibrationRecord& calibration)
 {
     return !(record.NumAutoIDs > 0 && autoID > 0) || calibration.IDValue == autoID;
+}
+
+// The source's worker threads read the calibration without a lock: while it
+// collects or runs live readouts the calibration object stays.  A live
+// thread counts also when the source no longer reports its device open.
+bool SourceThreadsReadCalibration(GMBLSource* source)
+{
+    if (source == nullptr)
+        return false;
+    const GMBLCollectHandler* handler = source->GetCollectHandler();
+    return source->IsCollecting() || source->AreLiveReadoutsRunning() ||
+           (handler != nullptr && handler->IsLiveThreadRunning());
 }
 
 // The index of the first record of that storage, -1 when there is none.
@@ -142,9 +155,7 @@ void GMBLSensor::ChangeCalibration(const CalibrationRecord& wanted, bool updateC
     GMBLSource* source = FindSource();
     if (!OSAssert(!updateColumns || source != nullptr, kFile, "ChangeCalibration", __LINE__))
         return;
-    // The collection threads read the calibration without a lock.  The
-    // live-readout case joins this test with the live readouts themselves.
-    if (!OSAssert(source == nullptr || !source->IsCollecting(), kFile, "ChangeCalibration", __LINE__))
+    if (!OSAssert(!SourceThreadsReadCalibration(source), kFile, "ChangeCalibration", __LINE__))
         return;
 
     GMBLBrain* brain = GetMBLBrain(false);
@@ -379,10 +390,9 @@ void GMBLSensor::KeepCalibrationInDocument()
             const int32_t unsaved = FirstOfStorage(list, kCalibrationUnsaved);
             if (unsaved >= 0)
                 list.erase(list.begin() + unsaved);
-            // The same equation under the document's name; a collecting
-            // source's threads keep the object they use.
-            GMBLSource* source = FindSource();
-            if (source == nullptr || !source->IsCollecting())
+            // The same equation under the document's name; a collecting or
+            // live-reading source's threads keep the object they use.
+            if (!SourceThreadsReadCalibration(FindSource()))
             {
                 SetCalibration(GMBLDataCalibration::CreateCalibration(kept, this));
                 if (auto* rotary = dynamic_cast<GMBLDataCalibRotary*>(calibration))

@@ -267,6 +267,67 @@ TEST_F(CalibrationManagement, ChangeCalibrationRefusesWhileTheSourceCollects)
     EXPECT_EQ(sensor->GetCalibrationIDName(), L"TMP_F");
 }
 
+TEST_F(CalibrationManagement, ChangeCalibrationRefusesWhileTheSourceRunsLiveReadouts)
+{
+    struct Case
+    {
+        const char* name;
+        bool portGone;   // the port taken away while the live thread still runs
+    };
+    for (const Case c : {Case{"live readouts", false}, Case{"the port gone under the live thread", true}})
+    {
+        SensorTestSource* source = AddSource();
+        const GPortRef port = source->GetPortRef();
+        GMBLSensor* sensor = Attach(L"TMP", source->GetID());
+        auto* handler = new GMBLCollectHandler(source);
+        source->SetCollectHandler(handler);
+        handler->StartLiveReadouts();
+        ASSERT_TRUE(handler->IsLiveThreadRunning()) << c.name;
+        if (c.portGone)
+            source->SetPortRef(GPortRef());
+        const GMBLDataCalibration* equation = sensor->calibration;
+        CalibrationRecord fahrenheit;
+        ASSERT_TRUE(sensor->GetCalibrationByName(L"TMP_F", &fahrenheit));
+
+        EXPECT_TRUE(EndsInAssertion([&] { sensor->ChangeCalibration(fahrenheit, true, true); })) << c.name;
+        EXPECT_EQ(sensor->calibration, equation) << c.name;
+        EXPECT_EQ(sensor->GetCalibrationIDName(), L"TMP_C") << c.name;
+        EXPECT_TRUE(EndsInAssertion([&] { sensor->ZeroCalibration(20.0); })) << c.name;
+        EXPECT_EQ(sensor->calibration, equation) << c.name;
+
+        source->SetPortRef(port);
+        handler->StopLiveReadouts();
+        sensor->ChangeCalibration(fahrenheit, true, true);
+        EXPECT_EQ(sensor->GetCalibrationIDName(), L"TMP_F") << c.name;
+    }
+}
+
+TEST_F(CalibrationManagement, KeepingInTheDocumentDuringLiveReadoutsLeavesTheCalibrationObject)
+{
+    SensorTestSource* source = AddSource();
+    GMBLSensor* sensor = Attach(L"DFS", source->GetID());
+    sensor->ZeroCalibration(sensor->CalibrateValue(3.0));
+    ASSERT_EQ(sensor->GetCalibrationIDName(), L"___Session___");
+    auto* handler = new GMBLCollectHandler(source);
+    source->SetCollectHandler(handler);
+    handler->StartLiveReadouts();
+    ASSERT_TRUE(handler->IsLiveThreadRunning());
+    const GMBLDataCalibration* equation = sensor->calibration;
+
+    sensor->KeepCalibrationInDocument();
+    EXPECT_EQ(sensor->calibration, equation) << "the live thread keeps the object it reads";
+    EXPECT_EQ(sensor->GetCalibrationIDName(), L"___Session___");
+    EXPECT_EQ(CountNamed(sensor->GetCalibrationList(), L"___ExpFile___"), 1u) << "the record is kept";
+    EXPECT_EQ(CountNamed(sensor->GetCalibrationList(), L"___Session___"), 0u);
+
+    // Once they stopped, the object is made again under the document's name.
+    handler->StopLiveReadouts();
+    sensor->KeepCalibrationInDocument();
+    EXPECT_EQ(sensor->GetCalibrationIDName(), L"___ExpFile___");
+    EXPECT_EQ(CountNamed(sensor->GetCalibrationList(), L"___ExpFile___"), 1u);
+    EXPECT_NEAR(sensor->CalibrateValue(3.0), 0.0, 1e-12);
+}
+
 TEST_F(CalibrationManagement, AChangeThatUpdatesColumnsNeedsASource)
 {
     GMBLSensor* sensor = Attach(L"TMP", 0);

@@ -70,12 +70,22 @@ std::string ScriptedDevice::WrittenText() const { return std::string(written.beg
 
 bool ScriptedDevice::Answers()
 {
-    if (answersLeft < 0)
-        return true;
-    if (answersLeft == 0)
-        return false;
-    --answersLeft;
-    return true;
+    int32_t left = answersLeft.load();
+    for (;;)
+    {
+        if (left < 0)
+            return true;
+        if (left == 0)
+            return false;
+        if (answersLeft.compare_exchange_weak(left, left - 1))
+            return true;
+    }
+}
+
+void ScriptedDevice::SetAutoID(int32_t channel, int32_t autoID)
+{
+    std::unique_lock<std::recursive_mutex> lock = LockChannels();
+    channels[channel].autoID = autoID;
 }
 
 double ScriptedDevice::RunSeconds() const
@@ -210,6 +220,7 @@ void ScriptedSource::AutoIDAllChannels(std::vector<AutoIDValue>* values, bool)
     ScriptedDevice* device = Device();
     if (values == nullptr || device == nullptr)
         return;
+    std::unique_lock<std::recursive_mutex> lock = device->LockChannels();
     for (const auto& entry : device->channels)
     {
         AutoIDValue value;
@@ -226,6 +237,7 @@ int32_t ScriptedSource::QueryChannelForID(int32_t channel, int32_t* sensorID)
     ScriptedDevice* device = Device();
     if (device == nullptr || sensorID == nullptr || !device->IsOpen() || !device->Answers())
         return 0;
+    std::unique_lock<std::recursive_mutex> lock = device->LockChannels();
     auto found = device->channels.find(channel);
     if (found == device->channels.end())
         return 0;
@@ -238,6 +250,7 @@ int32_t ScriptedSource::QueryForLiveData(int32_t channel, double* value)
     ScriptedDevice* device = Device();
     if (device == nullptr || value == nullptr || !device->IsOpen() || !device->Answers())
         return 0;
+    std::unique_lock<std::recursive_mutex> lock = device->LockChannels();
     auto found = device->channels.find(channel);
     if (found == device->channels.end())
         return 0;

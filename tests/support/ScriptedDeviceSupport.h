@@ -100,7 +100,7 @@ public:
     std::vector<std::vector<double>> loggedData;
     // The device falls silent after so many answered exchanges (reads,
     // writes, queries); -1: never.
-    int32_t answersLeft = -1;
+    std::atomic<int32_t> answersLeft{-1};
     int32_t maxPointCount = -1;
     ScriptedClock* clock;
 
@@ -115,6 +115,12 @@ public:
 
     // Counts one exchange; false once the device has fallen silent.
     bool Answers();
+    // The channels as a worker thread asks them: the scripted source's
+    // queries hold this lock, and so does a test that changes a channel
+    // while a worker runs.
+    std::unique_lock<std::recursive_mutex> LockChannels() { return std::unique_lock<std::recursive_mutex>(fChannelsMutex); }
+    // Another sensor (or none, 0) on the channel, under the channels' lock.
+    void SetAutoID(int32_t channel, int32_t autoID);
     // Seconds on the scripted clock since the device was opened.
     double RunSeconds() const;
 
@@ -133,6 +139,7 @@ public:
 
 private:
     std::mutex fScriptMutex;
+    std::recursive_mutex fChannelsMutex;
     int64_t fOpenedAt = 0;
     std::thread fLockHolder;
 };

@@ -58,8 +58,14 @@ int32_t GMBLCollectHandler::PrepareForStart()
     SizePendingData();
 
     GDeviceIO* device = fSource->GetDevice();
-    if (OSAssert(device != nullptr, "GMBLCollectHandler", "PrepareForStart", __LINE__))
+    // A device another thread holds is left alone: the worker's start then
+    // fails and reports the trouble.
+    if (OSAssert(device != nullptr, "GMBLCollectHandler", "PrepareForStart", __LINE__) && device->IsOpen() &&
+        device->LockIO(1))
+    {
         device->ClearIO();
+        device->UnlockIO();
+    }
     MessageToAppBrain(kMsgCollectionPointsCleared, nullptr);
     UpdateSensorLists();
 

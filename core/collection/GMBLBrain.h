@@ -254,6 +254,9 @@ public:
     void DeleteSensorInChannel(uint32_t sourceID, int32_t channelIndex);
     // Deletes every sensor.
     void DeleteAllSensors();
+    // A live-readout thread reading the sensor is stopped first (the
+    // deletions do it), so that no worker reads a deleted sensor.
+    void StopLiveReadoutsUsing(const GMBLSensor* sensor);
     // The list in insertion order.
     const std::vector<GMBLSensor*>& GetSensorList() const { return fSensors; }
     // Sorts by source ID, then by the source's order of the sensor; a pair

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "core/collection/GMBLCollectHandler.h"
 #include "core/collection/GMBLSource.h"
 #include "core/data/GColumn.h"
 #include "core/data/GDataSet.h"
@@ -30,6 +31,14 @@ void GMBLBrain::InsertSensor(GMBLSensor* sensor)
         fSensors.push_back(sensor);
 }
 
+void GMBLBrain::StopLiveReadoutsUsing(const GMBLSensor* sensor)
+{
+    GMBLSource* source = GetSourceByID(sensor->sourceID, false);
+    if (source != nullptr && source->GetCollectHandler() != nullptr &&
+        source->GetCollectHandler()->IsLiveThreadRunning())
+        source->MBLStopLiveReadouts();
+}
+
 void GMBLBrain::DeleteSensorInChannel(uint32_t sourceID, int32_t channelIndex)
 {
     for (auto it = fSensors.begin(); it != fSensors.end(); ++it)
@@ -38,6 +47,7 @@ void GMBLBrain::DeleteSensorInChannel(uint32_t sourceID, int32_t channelIndex)
         if ((*it)->sourceID == sourceID && (*it)->channelIndex == channelIndex)
         {
             GMBLSensor* sensor = *it;
+            StopLiveReadoutsUsing(sensor);
             fSensors.erase(it);
             delete sensor;
             return;
@@ -47,6 +57,8 @@ void GMBLBrain::DeleteSensorInChannel(uint32_t sourceID, int32_t channelIndex)
 
 void GMBLBrain::DeleteAllSensors()
 {
+    for (GMBLSensor* sensor : fSensors)
+        StopLiveReadoutsUsing(sensor);
     std::vector<GMBLSensor*> sensors;
     sensors.swap(fSensors);
     for (GMBLSensor* sensor : sensors)

@@ -246,6 +246,9 @@ protected:
     std::vector<GMBLSensor*> fAnalogSensors;
     std::vector<GMBLSensor*> fDigitalSensors;
     std::vector<GMBLSensor*> fCollectSensors;
+    // The live-readout sensors, listed on the main thread when live
+    // readouts start; the worker reads no coordinator or document list.
+    std::vector<GMBLSensor*> fLiveSensors;
     bool fTriggerHandled = false;
     std::atomic<bool> fRunFinished{true};
     std::atomic<bool> fStartRequested{false};

@@ -248,11 +248,11 @@ void GMBLCollectHandler::StartLiveReadouts()
         return;
     device->ClearIO();
     const uint32_t sourceID = fSource->GetID();
+    fLiveSensors.clear();
     if (GMBLBrain* coordinator = GetMBLBrain(false))
-    {
-        for (GMBLSensor* sensor : coordinator->GetSensorPtrVector(GMBLBrain::kSensorsLiveReadout, sourceID))
-            fSource->SetupSensor(sensor);
-    }
+        fLiveSensors = coordinator->GetSensorPtrVector(GMBLBrain::kSensorsLiveReadout, sourceID);
+    for (GMBLSensor* sensor : fLiveSensors)
+        fSource->SetupSensor(sensor);
     fLiveReadoutsOn = true;
     ResetSharedData();
     OSDeleteRecursiveMutex(&fPollingChangeMutex);
@@ -271,6 +271,7 @@ void GMBLCollectHandler::StopLiveReadouts()
         return;
     fStopLiveRequested = true;
     StopRetrievalThread();
+    fLiveSensors.clear();
     OSDeleteRecursiveMutex(&fPollingChangeMutex);
     ResetSharedData();
     ClearOpenDevice(DeviceOf(fSource));
@@ -281,10 +282,9 @@ void GMBLCollectHandler::StopLiveReadouts()
 int32_t GMBLCollectHandler::DoLiveReadout()
 {
     const auto stopWanted = [this] { return fStopLiveRequested.load() || (fThread != nullptr && fThread->ShouldQuit()); };
-    GMBLBrain* coordinator = GetMBLBrain(false);
-    if (fSource != nullptr && coordinator != nullptr)
+    if (fSource != nullptr)
     {
-        for (GMBLSensor* sensor : coordinator->GetSensorPtrVector(GMBLBrain::kSensorsLiveReadout, fSource->GetID()))
+        for (GMBLSensor* sensor : fLiveSensors)
         {
             if (stopWanted())
                 break;

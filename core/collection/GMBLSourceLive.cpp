@@ -125,7 +125,7 @@ void GMBLSource::GetLiveReadoutStrings(std::vector<cppstring>& nameTexts, std::v
         if (!column->LoadSensorPreferenceFlag())
             continue;
         const bool depends = std::any_of(sensorColumnIDs.begin(), sensorColumnIDs.end(),
-                                         [column](uint32_t sensorColumnID) { return column->DependsOn(sensorColumnID); });
+                                         [column](uint32_t sensorID) { return column->DependsOn(sensorID); });
         if (!depends)
             continue;
         nameTexts.push_back(column->GetReadoutLine());

@@ -18,7 +18,8 @@ namespace
 class DelaySource : public PlainDeviceSource
 {
 public:
-    DelaySource(GStdObject* parent, int32_t delayMs) : PlainDeviceSource(kStdTypeSourceMBLTessora, parent), delay(delayMs)
+    DelaySource(GStdObject* parent, int32_t delayMs)
+        : PlainDeviceSource(kStdTypeSourceMBLTessora, parent), delay(delayMs)
     {
     }
     int32_t GetSynchronizationDelay() override { return delay; }
@@ -114,7 +115,8 @@ TEST_F(ConfigCheckTest, TheDigitalCheckAnswersEachModeAndSensorSet)
         GCollectionRecord record;
         record.UserCollectMode = c.mode;
         record.Continuous = c.continuous;
-        const cppstring expected = c.key == nullptr ? cppstring() : Filled(c.key, source, c.namesSecond ? second : nullptr);
+        const cppstring expected =
+            c.key == nullptr ? cppstring() : Filled(c.key, source, c.namesSecond ? second : nullptr);
         EXPECT_EQ(handler.CheckDigitalConfigForCollect(record), expected) << c.name;
         if (c.key != nullptr)
         {
@@ -134,19 +136,19 @@ TEST_F(ConfigCheckTest, TheFirstSlowerSourceWithSensorsIsNamedAndFasterOnesPass)
 {
     DelaySource* source = Source(L"Box A", 10);
     DelaySource* faster = Source(L"Box F", 5);
-    DelaySource* idle = Source(L"Box I", 50);
+    Source(L"Box I", 50);   // slower, but without sensors
     DelaySource* slower = Source(L"Box S", 20);
     DelaySource* slowest = Source(L"Box T", 40);
     Plug(source, 1, L"KRT");
     Plug(faster, 1, L"TMP");
     Plug(slower, 1, L"TMP");
     Plug(slowest, 1, L"TMP");
-    (void)idle;
     DetailHandler handler(source);
     handler.detail = L"detail";
     GCollectionRecord record;
     record.UserCollectMode = kCollectModeTimeBased;
-    EXPECT_EQ(handler.CheckDigitalConfigForCollect(record), Filled(L"IDSX_DIGRT_ERROR_TIME_BASED_BAD_SYNC", source, slower));
+    EXPECT_EQ(handler.CheckDigitalConfigForCollect(record),
+              Filled(L"IDSX_DIGRT_ERROR_TIME_BASED_BAD_SYNC", source, slower));
 
     // Without a slower source the time-based detail check answers.
     fCoordinator->DeleteAllSensors();

@@ -15,10 +15,10 @@
 namespace
 {
 // A source whose start latency the test sets.
-class DelaySource : public PlainDeviceSource
+class CheckDelaySource : public PlainDeviceSource
 {
 public:
-    DelaySource(GStdObject* parent, int32_t delayMs)
+    CheckDelaySource(GStdObject* parent, int32_t delayMs)
         : PlainDeviceSource(kStdTypeSourceMBLTessora, parent), delay(delayMs)
     {
     }
@@ -27,7 +27,7 @@ public:
 };
 
 // A handler whose time-based detail check answers a fixed text.
-class DetailHandler : public GMBLCollectHandler
+class CheckDetailHandler : public GMBLCollectHandler
 {
 public:
     using GMBLCollectHandler::GMBLCollectHandler;
@@ -39,10 +39,10 @@ public:
 class ConfigCheckTest : public CoordinatorTest
 {
 protected:
-    DelaySource* Source(const cppstring& name, int32_t delay)
+    CheckDelaySource* Source(const cppstring& name, int32_t delay)
     {
         GSourceServer* server = fBrain.Get()->GetSourceServer();
-        auto* source = new DelaySource(server, delay);
+        auto* source = new CheckDelaySource(server, delay);
         server->AddSource(source);
         source->SetDeviceName(name);
         return source;
@@ -103,8 +103,8 @@ TEST_F(ConfigCheckTest, TheDigitalCheckAnswersEachModeAndSensorSet)
     };
     for (const Case& c : cases)
     {
-        DelaySource* source = Source(L"Box A", 10);
-        DelaySource* second = Source(L"Box B", 30);
+        CheckDelaySource* source = Source(L"Box A", 10);
+        CheckDelaySource* second = Source(L"Box B", 30);
         int32_t channel = 1;
         for (const wchar_t* entry : c.sensors)
             Plug(source, channel++, entry);
@@ -134,16 +134,16 @@ TEST_F(ConfigCheckTest, TheDigitalCheckAnswersEachModeAndSensorSet)
 
 TEST_F(ConfigCheckTest, TheFirstSlowerSourceWithSensorsIsNamedAndFasterOnesPass)
 {
-    DelaySource* source = Source(L"Box A", 10);
-    DelaySource* faster = Source(L"Box F", 5);
+    CheckDelaySource* source = Source(L"Box A", 10);
+    CheckDelaySource* faster = Source(L"Box F", 5);
     Source(L"Box I", 50);   // slower, but without sensors
-    DelaySource* slower = Source(L"Box S", 20);
-    DelaySource* slowest = Source(L"Box T", 40);
+    CheckDelaySource* slower = Source(L"Box S", 20);
+    CheckDelaySource* slowest = Source(L"Box T", 40);
     Plug(source, 1, L"KRT");
     Plug(faster, 1, L"TMP");
     Plug(slower, 1, L"TMP");
     Plug(slowest, 1, L"TMP");
-    DetailHandler handler(source);
+    CheckDetailHandler handler(source);
     handler.detail = L"detail";
     GCollectionRecord record;
     record.UserCollectMode = kCollectModeTimeBased;
@@ -164,7 +164,7 @@ TEST_F(ConfigCheckTest, TheFirstSlowerSourceWithSensorsIsNamedAndFasterOnesPass)
 
 TEST_F(ConfigCheckTest, TheBaseCheckRefusesOnlyDigitalEventsAndFullSpectrum)
 {
-    DelaySource* source = Source(L"Box A", 10);
+    CheckDelaySource* source = Source(L"Box A", 10);
     Plug(source, 1, L"KRT");
     GMBLCollectHandler handler(source);
     struct Case

@@ -73,19 +73,19 @@ public:
 };
 
 // A calibration that counts the starts it is told of.
-class CountingCalibration : public GMBLDataCalibration
+class LiveCountingCalibration : public GMBLDataCalibration
 {
 public:
-    CountingCalibration() : GMBLDataCalibration(CalibrationRecord()) {}
+    LiveCountingCalibration() : GMBLDataCalibration(CalibrationRecord()) {}
     void OnDataStart(GMBLSensor*) override { ++dataStarts; }
     int dataStarts = 0;
 };
 
 // Records what reaches the main-window object.
-class MainWindowRecorder : public GStdObject
+class LiveMainWindowRecorder : public GStdObject
 {
 public:
-    MainWindowRecorder() : GStdObject(kStdTypeMainWindow, nullptr) {}
+    LiveMainWindowRecorder() : GStdObject(kStdTypeMainWindow, nullptr) {}
     int Message(int message, void* data) override
     {
         if (message == kMsgLiveReadoutsOff && data != nullptr)
@@ -96,10 +96,10 @@ public:
 };
 
 // Takes the handler's shared-data lock on a thread of its own until released.
-class SharedListHolder
+class LiveSharedListHolder
 {
 public:
-    explicit SharedListHolder(GMBLCollectHandler* handler)
+    explicit LiveSharedListHolder(GMBLCollectHandler* handler)
     {
         fThread = std::thread([this, handler] {
             const bool locked = handler->LockSharedData(-1);
@@ -113,7 +113,7 @@ public:
         std::unique_lock<std::mutex> guard(fMutex);
         fChanged.wait(guard, [this] { return fHolding; });
     }
-    ~SharedListHolder()
+    ~LiveSharedListHolder()
     {
         {
             std::lock_guard<std::mutex> guard(fMutex);
@@ -155,7 +155,7 @@ protected:
     {
         fDocument = new GDocument(fBrain.Get(), false);
         fBrain.Get()->SetOwnedObjectForTesting(kStdTypeDocument, fDocument);
-        fWindow = new MainWindowRecorder();
+        fWindow = new LiveMainWindowRecorder();
         fBrain.Get()->SetOwnedObjectForTesting(kStdTypeMainWindow, fWindow);
         const std::thread::id main = std::this_thread::get_id();
         SetSleepHook([this, main](int milliseconds) {
@@ -243,7 +243,7 @@ protected:
     }
 
     GDocument* fDocument = nullptr;
-    MainWindowRecorder* fWindow = nullptr;
+    LiveMainWindowRecorder* fWindow = nullptr;
     GDataSet* fRun = nullptr;
     GColumn* fTime = nullptr;
     GColumn* fForce = nullptr;
@@ -257,7 +257,7 @@ protected:
 
 TEST_F(LiveReadoutTest, StartingTellsTheCalibrationsSwitchesTheDeviceAndStartsTheHandler)
 {
-    auto* calibration = new CountingCalibration();
+    auto* calibration = new LiveCountingCalibration();
     fCoordinator->GetSensorPtrVector(GMBLBrain::kSensorsAll, fSource->GetID()).front()->SetCalibration(calibration);
     EXPECT_FALSE(fSource->AreLiveReadoutsRunning());
     fSource->MBLStartLiveReadouts();
@@ -272,7 +272,7 @@ TEST_F(LiveReadoutTest, StartingTellsTheCalibrationsSwitchesTheDeviceAndStartsTh
 
 TEST_F(LiveReadoutTest, StartingACollectingSourceOrOneWithoutHandlerChangesNothing)
 {
-    auto* calibration = new CountingCalibration();
+    auto* calibration = new LiveCountingCalibration();
     fCoordinator->GetSensorPtrVector(GMBLBrain::kSensorsAll, fSource->GetID()).front()->SetCalibration(calibration);
     fHandler->SetCollecting(true);
     fSource->MBLStartLiveReadouts();
@@ -417,8 +417,8 @@ TEST_F(LiveReadoutTest, APassWhoseLockFailsWithin20MsLeavesEverythingUntouched)
     fHandler->RaiseAutoIDChanged();
 
     // The live thread takes the lists right after the new-points test.
-    std::unique_ptr<SharedListHolder> holder;
-    fSource->afterNewPointsTest = [this, &holder] { holder.reset(new SharedListHolder(fHandler)); };
+    std::unique_ptr<LiveSharedListHolder> holder;
+    fSource->afterNewPointsTest = [this, &holder] { holder.reset(new LiveSharedListHolder(fHandler)); };
     ForgetSleeps();
     bool sensorsChanged = false;
     EXPECT_EQ(fSource->MBLProcessLiveReadoutData(&sensorsChanged), 0);

@@ -26,7 +26,7 @@
 namespace
 {
 // The handler side of live readouts as its thread would leave it.
-class LiveHandler : public GMBLCollectHandler
+class ReadoutTestHandler : public GMBLCollectHandler
 {
 public:
     using GMBLCollectHandler::GMBLCollectHandler;
@@ -51,7 +51,7 @@ public:
 
 // A scripted source whose new-points test reads the shared lists under the
 // handler's lock (25 ms), and that can let a test act right after it.
-class LiveSource : public ScriptedSource
+class ReadoutTestSource : public ScriptedSource
 {
 public:
     using ScriptedSource::ScriptedSource;
@@ -167,7 +167,7 @@ protected:
         fRun = LatestRun();
         fTime = fRun->FindColumnByName(L"Time");
         fSource = MakeSource(kStdTypeSourceMBLTessora);
-        fHandler = static_cast<LiveHandler*>(fSource->GetCollectHandler());
+        fHandler = static_cast<ReadoutTestHandler*>(fSource->GetCollectHandler());
         fForce = Plug(fSource, 1, L"Force");
         fPressure = Plug(fSource, 2, L"Pressure");
     }
@@ -179,13 +179,13 @@ protected:
         World()->DeleteAllChildren();
     }
 
-    LiveSource* MakeSource(int type)
+    ReadoutTestSource* MakeSource(int type)
     {
         GSourceServer* server = fBrain.Get()->GetSourceServer();
-        auto* source = new LiveSource(type, server);
+        auto* source = new ReadoutTestSource(type, server);
         server->AddSource(source);
         EXPECT_EQ(source->AttachDevice(new ScriptedDevice()), 0);
-        source->SetCollectHandler(new LiveHandler(source));
+        source->SetCollectHandler(new ReadoutTestHandler(source));
         return source;
     }
     // A sensor of the source on the channel with a column of the latest run.
@@ -248,8 +248,8 @@ protected:
     GColumn* fTime = nullptr;
     GColumn* fForce = nullptr;
     GColumn* fPressure = nullptr;
-    LiveSource* fSource = nullptr;
-    LiveHandler* fHandler = nullptr;
+    ReadoutTestSource* fSource = nullptr;
+    ReadoutTestHandler* fHandler = nullptr;
     std::vector<std::unique_ptr<AnnouncementRecorder>> fRecorders;
     std::mutex fSleepMutex;
     std::vector<int> fSleeps;
@@ -306,8 +306,8 @@ TEST_F(LiveReadoutTest, StoppingPausesAndClearsTheDeviceOnlyWhenReadoutsRan)
     };
     for (const Case& c : cases)
     {
-        LiveSource* source = c.type == fSource->GetStdType() ? fSource : MakeSource(c.type);
-        auto* handler = static_cast<LiveHandler*>(source->GetCollectHandler());
+        ReadoutTestSource* source = c.type == fSource->GetStdType() ? fSource : MakeSource(c.type);
+        auto* handler = static_cast<ReadoutTestHandler*>(source->GetCollectHandler());
         if (c.running)
             source->RequestLiveReadouts();
         else

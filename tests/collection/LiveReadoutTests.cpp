@@ -2,11 +2,15 @@
 // the live-data tick that takes the newest values out of the handler's
 // shared lists, and the readout texts of the live-readout bar.
 //
-// The handler's own live side (its thread and its lists) stands in here: the
-// test handler switches its live readouts on and off, and the test fills the
-// shared lists under the handler's lock as the live-readout thread does.
+// Most tests stand in for the handler's live thread: the test handler switches
+// its live readouts on and off, and the test fills the shared lists under the
+// handler's lock as the live-readout thread does, so that every state of the
+// lists can be set.  The last tests run the handler's own live thread over the
+// scripted device.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <functional>
@@ -19,6 +23,7 @@
 #include "core/foundation/GHooks.h"
 #include "core/foundation/GTextUtils.h"
 #include "core/sensors/GMBLDataCalibration.h"
+#include "core/sensors/GMBLSensorMap.h"
 #include "tests/coordinator/CoordinatorTestSupport.h"
 #include "tests/support/RecorderTestSupport.h"
 #include "tests/support/ScriptedDeviceSupport.h"
@@ -33,12 +38,15 @@ public:
     void StartLiveReadouts() override
     {
         ++starts;
-        if (!IsCollectThreadRunning() && !AreLiveReadoutsOn())
-            fLiveReadoutsOn = true;
+        if (IsCollectThreadRunning() || AreLiveReadoutsOn())
+            return;
+        fPollingChangeMutex = OSNewRecursiveMutex(L"PollingChangeMutexOfTest");
+        fLiveReadoutsOn = true;
     }
     void StopLiveReadouts() override
     {
         ++stops;
+        OSDeleteRecursiveMutex(&fPollingChangeMutex);
         fLiveReadoutsOn = false;
     }
     // A run's worker runs (the source collects).
@@ -49,22 +57,14 @@ public:
     int stops = 0;
 };
 
-// A scripted source whose new-points test reads the shared lists under the
-// handler's lock (25 ms), and that can let a test act right after it.
+// A scripted source that can let a test act right after its new-points test.
 class ReadoutTestSource : public ScriptedSource
 {
 public:
     using ScriptedSource::ScriptedSource;
     bool HasNewCollectedPoints() override
     {
-        bool found = false;
-        if (GMBLCollectHandler* handler = GetCollectHandler())
-        {
-            StLockSharedData lock(handler, 25);
-            if (lock.locked)
-                for (const SharedDataElement& element : handler->SharedData())
-                    found = found || !element.Values.empty();
-        }
+        const bool found = ScriptedSource::HasNewCollectedPoints();
         if (afterNewPointsTest)
             afterNewPointsTest();
         return found;
@@ -433,19 +433,11 @@ TEST_F(LiveReadoutTest, APassWhoseLockFailsWithin20MsLeavesEverythingUntouched)
     EXPECT_FALSE(sensorsChanged);
     EXPECT_TRUE(fHandler->IsAutoIDChanged());
 
-    // The next tick takes the values.
-    fSource->MBLProcessLiveReadoutData(nullptr);
+    // The next tick takes the values and the flag.
+    fSource->MBLProcessLiveReadoutData(&sensorsChanged);
     EXPECT_EQ(fForce->GetCachedValue(), 4.0);
-}
-
-TEST_F(LiveReadoutTest, ASensorsChangedFlagAlreadyTrueLeavesTheHandlersFlag)
-{
-    fSource->MBLStartLiveReadouts();
-    fHandler->RaiseAutoIDChanged();
-    bool sensorsChanged = true;
-    EXPECT_EQ(fSource->MBLProcessLiveReadoutData(&sensorsChanged), 0);
     EXPECT_TRUE(sensorsChanged);
-    EXPECT_TRUE(fHandler->IsAutoIDChanged());
+    EXPECT_FALSE(fHandler->IsAutoIDChanged());
 }
 
 TEST_F(LiveReadoutTest, WithoutLiveReadoutsAPassTouchesNoColumn)
@@ -497,4 +489,150 @@ TEST_F(LiveReadoutTest, ReadoutTextsFollowTheColumnOrderOfTheLatestRun)
     fSource->GetLiveReadoutStrings(none, noneShort);
     EXPECT_TRUE(none.empty());
     EXPECT_TRUE(noneShort.empty());
+}
+
+// The handler's own live thread over the scripted device.
+class LiveReadoutRunTest : public CoordinatorTest
+{
+protected:
+    LiveReadoutRunTest()
+    {
+        fDocument = new GDocument(fBrain.Get(), false);
+        fBrain.Get()->SetOwnedObjectForTesting(kStdTypeDocument, fDocument);
+        fWindow = new LiveMainWindowRecorder();
+        fBrain.Get()->SetOwnedObjectForTesting(kStdTypeMainWindow, fWindow);
+        // The main thread's pauses are noted; the lock tries' 1 ms steps are
+        // taken, longer pauses are cut short.
+        SetSleepHook([this](int milliseconds) {
+            if (std::this_thread::get_id() == fMainThread)
+            {
+                std::lock_guard<std::mutex> guard(fSleepMutex);
+                fMainSleeps.push_back(milliseconds);
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(milliseconds <= 1 ? 1000 : 200));
+        });
+        fRun = LatestRun();
+        GSourceServer* server = fBrain.Get()->GetSourceServer();
+        fSource = new ScriptedSource(kStdTypeSourceMBLTessora, server);
+        server->AddSource(fSource);
+        fDevice = new ScriptedDevice(GPortRef(2, L"/dev/scripted", L"Scripted", 2295, 1), &fClock);
+        EXPECT_EQ(fSource->AttachDevice(fDevice), 0);
+        fHandler = new GMBLCollectHandler(fSource);
+        fSource->SetCollectHandler(fHandler);
+        // A voltage sensor calibrated as 1 + 2 x on channel 1.
+        SensorRecord record;
+        EXPECT_TRUE(GetSensorRecordByName(L"V5", &record));
+        // Its column shows a live readout, so the live thread reads it.
+        fColumn = SensorColumn(fRun, L"Potential", {});
+        fColumn->SetSensorPreferenceFlag(true);
+        auto* sensor = new GMBLSensor(record, fSource->GetID(), 1, record.GetDefaultCalibration(record.BaseID));
+        sensor->SetCalibrationCoefficients({1.0, 2.0});
+        sensor->AddColumnEntry({fColumn->GetID(), cppstring()});
+        fCoordinator->InsertSensor(sensor);
+        fDevice->channels[1].start = 2.0;
+        fDevice->channels[1].autoID = 5;
+    }
+    ~LiveReadoutRunTest() override
+    {
+        fSource->MBLStopLiveReadouts();
+        fBrain.Get()->GetSourceServer()->DeleteAllSources();
+        SetSleepHook(nullptr);
+        fListener.reset();
+        World()->DeleteAllChildren();
+    }
+    // Live-data ticks until one finds values, at most 10 s.
+    bool TickUntilValues(bool* sensorsChanged = nullptr)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (std::chrono::steady_clock::now() < end)
+        {
+            fSource->MBLProcessLiveReadoutData(sensorsChanged);
+            if (!fSource->latestLiveValues.empty())
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return false;
+    }
+    std::vector<int> MainSleeps()
+    {
+        std::lock_guard<std::mutex> guard(fSleepMutex);
+        return fMainSleeps;
+    }
+
+    ScriptedClock fClock;
+    const std::thread::id fMainThread = std::this_thread::get_id();
+    std::mutex fSleepMutex;
+    std::vector<int> fMainSleeps;
+    GDocument* fDocument = nullptr;
+    LiveMainWindowRecorder* fWindow = nullptr;
+    GDataSet* fRun = nullptr;
+    GColumn* fColumn = nullptr;
+    ScriptedSource* fSource = nullptr;
+    ScriptedDevice* fDevice = nullptr;
+    GMBLCollectHandler* fHandler = nullptr;
+    std::unique_ptr<AnnouncementRecorder> fListener;
+};
+
+TEST_F(LiveReadoutRunTest, TheDevicesReadingReachesItsColumnAndStoppingEndsTheThread)
+{
+    fListener.reset(new AnnouncementRecorder());
+    fColumn->AddBroadcastTo(fListener->GetID());
+    fSource->RequestLiveReadouts();
+    EXPECT_TRUE(fSource->liveReadoutsWanted);
+    EXPECT_TRUE(fDevice->IsTextMode());
+    ASSERT_TRUE(fSource->AreLiveReadoutsRunning());
+    ASSERT_TRUE(TickUntilValues());
+
+    // The calibrated reading with its raw value; the time column's element gives none.
+    LiveValueRecord expected;
+    expected.value = 5.0;
+    expected.rawValue = 2.0;
+    expected.sourceID = int32_t(fSource->GetID());
+    expected.channel = 1;
+    expected.columnID = int32_t(fColumn->GetID());
+    EXPECT_TRUE(SameLiveRecords(fSource->latestLiveValues, {expected}));
+    EXPECT_EQ(fColumn->GetCachedValue(), 5.0);
+    ASSERT_FALSE(fListener->live.empty());
+    EXPECT_TRUE(SameLiveRecord(fListener->live.back(), expected));
+    ASSERT_FALSE(fWindow->lists.empty());
+    EXPECT_TRUE(SameLiveRecords(fWindow->lists.back(), {expected}));
+
+    fSource->MBLStopLiveReadouts();
+    EXPECT_FALSE(fSource->liveReadoutsWanted);
+    EXPECT_FALSE(fSource->AreLiveReadoutsRunning());
+    EXPECT_FALSE(fHandler->IsLiveThreadRunning());
+    EXPECT_EQ(fHandler->GetThread(), nullptr);
+    const std::vector<int> sleeps = MainSleeps();
+    ASSERT_FALSE(sleeps.empty());
+    EXPECT_EQ(sleeps.back(), kLiveReadoutStopPauseMilliseconds);
+}
+
+TEST_F(LiveReadoutRunTest, AReplacedSensorIsReportedOnceToAFlagThatIsStillFalse)
+{
+    fSource->MBLStartLiveReadouts();
+    ASSERT_TRUE(TickUntilValues());
+    bool changed = false;
+    fSource->MBLProcessLiveReadoutData(&changed);
+    EXPECT_FALSE(changed);
+
+    fDevice->SetAutoID(1, 9);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!fHandler->IsAutoIDChanged() && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(fHandler->IsAutoIDChanged());
+
+    // Another source already reported a change: the handler keeps its flag.
+    bool already = true;
+    fSource->MBLProcessLiveReadoutData(&already);
+    EXPECT_TRUE(already);
+    EXPECT_TRUE(fHandler->IsAutoIDChanged());
+    fSource->MBLProcessLiveReadoutData(nullptr);
+    EXPECT_TRUE(fHandler->IsAutoIDChanged());
+
+    fSource->MBLProcessLiveReadoutData(&changed);
+    EXPECT_TRUE(changed);
+    EXPECT_FALSE(fHandler->IsAutoIDChanged());
+    bool again = false;
+    fSource->MBLProcessLiveReadoutData(&again);
+    EXPECT_FALSE(again);
 }

@@ -112,10 +112,17 @@ public:
     virtual int32_t MBLStartCollection();
     virtual void MBLStopCollection();
     virtual void MBLProcessCollectedData();
+    // Unless the source collects or has no handler: the sensors' calibrations
+    // are told, the device goes to text mode, the handler builds its lists
+    // and starts its live readouts.
     virtual void MBLStartLiveReadouts();
+    // Clears liveReadoutsWanted; while live readouts run, stops them, pauses
+    // 150 ms (not the spectrometer) and clears the device input.
     virtual void MBLStopLiveReadouts();
-    // sensorsChanged may be null.
-    virtual void MBLProcessLiveReadoutData(bool* sensorsChanged);
+    // The newest live values to their columns (104), the main window (279)
+    // and latestLiveValues; sensorsChanged (may be null) takes the handler's
+    // auto-ID flag while it is false.  Always 0.
+    virtual int32_t MBLProcessLiveReadoutData(bool* sensorsChanged);
     virtual bool HasNewCollectedPoints();
     // --- Collected data (GMBLSourceCollected.cpp) ---
     // The events modes' tick: means of the new points offered for keeping.
@@ -132,7 +139,10 @@ public:
     // The period the source uses for the record; the legal period by default.
     virtual double GetSamplePeriodForRecord(const GCollectionRecord& record);
     // --- Live readouts (GMBLSourceLive.cpp) ---
+    // A port, an open device and a handler whose live readouts are on.
     bool AreLiveReadoutsRunning();
+    // OnDataStart of the calibration of every sensor of this source.
+    void PrepareSensorsForLiveReadouts();
     // Appends the name and short-name live-readout texts of the latest run's
     // columns that show a readout and depend on a sensor of this source.
     void GetLiveReadoutStrings(std::vector<cppstring>& nameTexts, std::vector<cppstring>& shortNameTexts);
@@ -438,6 +448,11 @@ private:
 
 // How long the firmware thread waits for the device lock (ms).
 constexpr int32_t kFirmwareLockWaitMilliseconds = 1000;
+
+// The main thread's wait for the shared lists in a live pass, and the pause
+// after live readouts stopped (ms).
+constexpr int32_t kLiveReadoutLockMilliseconds = 20;
+constexpr int32_t kLiveReadoutStopPauseMilliseconds = 150;
 
 // The length of the identify pause.
 constexpr int32_t kIdentifyPauseMilliseconds = 2000;

@@ -2,16 +2,135 @@
 // meters, the interface windows and the live calibration.
 #include "core/collection/GMBLSource.h"
 
+#include <algorithm>
+
+#include "core/app/GApplicationBrain.h"
+#include "core/collection/GMBLBrain.h"
 #include "core/collection/GMBLCollectHandler.h"
+#include "core/data/GColumn.h"
+#include "core/data/GDataSet.h"
+#include "core/foundation/GAssert.h"
+#include "core/foundation/GUtils.h"
+#include "core/objects/GMessages.h"
+#include "core/objects/GMessenger.h"
+#include "core/objects/GStdTypes.h"
+#include "core/sensors/GMBLDataCalibration.h"
+#include "core/sensors/GMBLSensor.h"
 
-void GMBLSource::MBLStartLiveReadouts() {}
+void GMBLSource::PrepareSensorsForLiveReadouts()
+{
+    GMBLBrain* coordinator = GetMBLBrain(false);
+    if (coordinator == nullptr)
+        return;
+    for (GMBLSensor* sensor : coordinator->GetSensorPtrVector(GMBLBrain::kSensorsAll, GetID()))
+        if (sensor->calibration != nullptr)
+            sensor->calibration->OnDataStart(sensor);
+}
 
-void GMBLSource::MBLStopLiveReadouts() { liveReadoutsWanted = false; }
+void GMBLSource::MBLStartLiveReadouts()
+{
+    GMBLCollectHandler* handler = GetCollectHandler();
+    if (IsCollecting() || handler == nullptr)
+        return;
+    PrepareSensorsForLiveReadouts();
+    GDeviceIO* device = GetDevice();
+    if (!OSAssert(device != nullptr, "GMBLSource", "MBLStartLiveReadouts", __LINE__))
+        return;
+    bool textMode = true;
+    device->Message(kMsgDeviceSetTextMode, &textMode);
+    handler->MakeSharedData();
+    handler->StartLiveReadouts();
+}
 
-void GMBLSource::MBLProcessLiveReadoutData(bool*) {}
+void GMBLSource::MBLStopLiveReadouts()
+{
+    liveReadoutsWanted = false;
+    GMBLCollectHandler* handler = GetCollectHandler();
+    if (handler == nullptr || !handler->AreLiveReadoutsOn())
+        return;
+    handler->StopLiveReadouts();
+    if (GetStdType() != kStdTypeSourceMBLSpectrometer)
+        OSSleepMilliseconds(kLiveReadoutStopPauseMilliseconds);
+    if (GDeviceIO* device = GetDevice())
+        device->ClearIO();
+}
 
-bool GMBLSource::AreLiveReadoutsRunning() { return false; }
+bool GMBLSource::AreLiveReadoutsRunning()
+{
+    const GMBLCollectHandler* handler = GetCollectHandler();
+    return IsConnected() && handler != nullptr && handler->AreLiveReadoutsOn();
+}
 
-void GMBLSource::GetLiveReadoutStrings(std::vector<cppstring>&, std::vector<cppstring>&) {}
+int32_t GMBLSource::MBLProcessLiveReadoutData(bool* sensorsChanged)
+{
+    GMBLCollectHandler* handler = GetCollectHandler();
+    if (handler != nullptr && handler->AreLiveReadoutsOn() && HasNewCollectedPoints())
+    {
+        GDataSet* latest = GMBLBrain::GetLatestDataSetPtr();
+        if (!OSAssert(latest != nullptr, "GMBLSource", "MBLProcessLiveReadoutData", __LINE__))
+            return 0;
+        std::vector<LiveValueRecord> values;
+        {
+            StLockSharedData lock(handler, kLiveReadoutLockMilliseconds);
+            if (!lock.locked)
+                return 0;
+            const int32_t omitted = GetLiveReadoutOmitChannel();
+            for (const SharedDataElement& element : handler->SharedData())
+            {
+                if (element.Values.empty() || element.SensorChannel == omitted)
+                    continue;
+                LiveValueRecord record;
+                record.value = element.Values.back();
+                record.rawValue = element.LiveRawValue;
+                record.sourceID = int32_t(GetID());
+                record.channel = element.SensorChannel;
+                record.columnID = element.ColumnID;
+                values.push_back(record);
+            }
+        }
+        if (broadcastLiveValues)
+        {
+            for (LiveValueRecord& record : values)
+                if (GColumn* column = latest->GetColumn(uint32_t(record.columnID)))
+                {
+                    column->SetCachedValue(record.value);
+                    column->Broadcast(kMsgLiveValue, &record);
+                }
+            if (!values.empty())
+                MessageToID(kStdTypeMainWindow, kMsgLiveReadoutsOff, &values);
+        }
+        if (!values.empty())
+            latestLiveValues = values;
+    }
+    if (sensorsChanged != nullptr && !*sensorsChanged && handler != nullptr)
+        handler->TakeAutoIDChangedFlag(sensorsChanged);
+    return 0;
+}
+
+void GMBLSource::GetLiveReadoutStrings(std::vector<cppstring>& nameTexts, std::vector<cppstring>& shortNameTexts)
+{
+    GMBLBrain* coordinator = GetMBLBrain(false);
+    GDataSet* latest = GMBLBrain::GetLatestDataSetPtr();
+    if (coordinator == nullptr || latest == nullptr || !coordinator->GetLiveReadoutsEnabled())
+        return;
+    std::vector<uint32_t> sensorColumnIDs;
+    for (const GMBLSensor* sensor : coordinator->GetSensorPtrVector(GMBLBrain::kSensorsAll, GetID()))
+        if (!sensor->columns.empty() && latest->GetColumn(sensor->columns.front().columnID) != nullptr)
+            sensorColumnIDs.push_back(sensor->columns.front().columnID);
+    for (uint32_t id : latest->GetColumnIDs(true))
+    {
+        GColumn* column = latest->GetColumn(id);
+        if (!OSAssert(column != nullptr, "GMBLSource", "GetLiveReadoutStrings", __LINE__))
+            continue;
+        if (!column->LoadSensorPreferenceFlag())
+            continue;
+        const bool depends = std::any_of(sensorColumnIDs.begin(), sensorColumnIDs.end(),
+                                         [column](uint32_t sensorID) { return column->DependsOn(sensorID); });
+        if (!depends)
+            continue;
+        nameTexts.push_back(column->GetReadoutLine());
+        shortNameTexts.push_back(column->GetShortReadoutLine());
+    }
+}
 
 int32_t GMBLSource::GetLiveReadoutOmitChannel() { return 0; }

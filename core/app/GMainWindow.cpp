@@ -141,7 +141,7 @@ int GMainWindow::Message(int message, void* data)
     case kMsgCountMotionDetectors:
         CountMotionDetectors();
         return 0;
-    case kMsgLiveReadoutsOff:
+    case kMsgLiveValuesChanged:
         MessageToChildren(message, data);
         return 0;
     case kMsgUpdateAllWindows:

@@ -410,7 +410,7 @@ void GMBLSource::MBLProcessEWEData()
         column->SetCachedValue(live.value);
         column->Broadcast(kMsgLiveValue, &live);
     }
-    MessageToID(kStdTypeAppBrain, kMsgLiveReadoutsOff, nullptr);
+    MessageToID(kStdTypeAppBrain, kMsgLiveValuesChanged, nullptr);
 
     std::vector<std::pair<double, int32_t>> proposal;
     if (GDataSet* dataSet = coordinator->FindOrCreateLatestDataSet())

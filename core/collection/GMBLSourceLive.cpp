@@ -64,12 +64,11 @@ bool GMBLSource::AreLiveReadoutsRunning()
 int32_t GMBLSource::MBLProcessLiveReadoutData(bool* sensorsChanged)
 {
     GMBLCollectHandler* handler = GetCollectHandler();
-    if (handler != nullptr && handler->AreLiveReadoutsOn() && HasNewCollectedPoints())
+    if (handler != nullptr && handler->AreLiveReadoutsOn())
     {
-        GDataSet* latest = GMBLBrain::GetLatestDataSetPtr();
-        if (!OSAssert(latest != nullptr, "GMBLSource", "MBLProcessLiveReadoutData", __LINE__))
-            return 0;
+        // The new-points test is made under the one 20 ms lock of the tick.
         std::vector<LiveValueRecord> values;
+        bool anyNew = false;
         {
             StLockSharedData lock(handler, kLiveReadoutLockMilliseconds);
             if (!lock.locked)
@@ -77,6 +76,7 @@ int32_t GMBLSource::MBLProcessLiveReadoutData(bool* sensorsChanged)
             const int32_t omitted = GetLiveReadoutOmitChannel();
             for (const SharedDataElement& element : handler->SharedData())
             {
+                anyNew = anyNew || !element.Values.empty();
                 if (element.Values.empty() || element.SensorChannel == omitted)
                     continue;
                 LiveValueRecord record;
@@ -88,7 +88,10 @@ int32_t GMBLSource::MBLProcessLiveReadoutData(bool* sensorsChanged)
                 values.push_back(record);
             }
         }
-        if (broadcastLiveValues)
+        GDataSet* latest = GMBLBrain::GetLatestDataSetPtr();
+        if (anyNew && !OSAssert(latest != nullptr, "GMBLSource", "MBLProcessLiveReadoutData", __LINE__))
+            return 0;
+        if (broadcastLiveValues && latest != nullptr)
         {
             for (LiveValueRecord& record : values)
                 if (GColumn* column = latest->GetColumn(uint32_t(record.columnID)))
@@ -97,7 +100,7 @@ int32_t GMBLSource::MBLProcessLiveReadoutData(bool* sensorsChanged)
                     column->Broadcast(kMsgLiveValue, &record);
                 }
             if (!values.empty())
-                MessageToID(kStdTypeMainWindow, kMsgLiveReadoutsOff, &values);
+                MessageToID(kStdTypeMainWindow, kMsgLiveValuesChanged, &values);
         }
         if (!values.empty())
             latestLiveValues = values;

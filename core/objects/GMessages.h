@@ -278,7 +278,7 @@ enum
     kMsgHideWindow = 576,             // to a utility window: hide it (as 165)
     kMsgShowPlatformHook = 184,
     kMsgHidePlatformHook = 185,
-    kMsgLiveReadoutsOff = 279,        // the live readouts were switched off; interface windows refresh
+    kMsgLiveValuesChanged = 279,      // live values arrived or the live readouts were switched off; interface windows refresh
     kMsgDeleteInterfaceWindow = 541,  // data: int32_t* source ID; its interface window is deleted
     kMsgCreateInterfaceWindow = 542,  // data: int32_t* source ID; its interface window is made
     kMsgCreateReadoutButton = 543,    // data: int32_t* source ID, or null

@@ -639,7 +639,7 @@ TEST_F(CollectedDataTest, EventsWithEntryAverageOverTicksOnlyWhileAveraging)
         EXPECT_EQ(s.columns[0]->GetCachedValue(), c.means.back()) << c.name;
         EXPECT_EQ(s.columns[0]->GetCellCount(), 0u) << c.name;
         EXPECT_EQ(WaitingPoints(s), 0u) << c.name;
-        EXPECT_EQ(fLog->Count(kMsgLiveReadoutsOff), 3u) << c.name;
+        EXPECT_EQ(fLog->Count(kMsgLiveValuesChanged), 3u) << c.name;
         // The main window hears of it once per run.
         EXPECT_EQ(fLog->Count(kMsgRefreshMenus), 1u) << c.name;
         // Each proposal offers every column's value: the time column's and the force.

@@ -57,19 +57,11 @@ public:
     int stops = 0;
 };
 
-// A scripted source that can let a test act right after its new-points test.
+// The scripted source under the suite's own type.
 class ReadoutTestSource : public ScriptedSource
 {
 public:
     using ScriptedSource::ScriptedSource;
-    bool HasNewCollectedPoints() override
-    {
-        const bool found = ScriptedSource::HasNewCollectedPoints();
-        if (afterNewPointsTest)
-            afterNewPointsTest();
-        return found;
-    }
-    std::function<void()> afterNewPointsTest;
 };
 
 // A calibration that counts the starts it is told of.
@@ -88,7 +80,7 @@ public:
     LiveMainWindowRecorder() : GStdObject(kStdTypeMainWindow, nullptr) {}
     int Message(int message, void* data) override
     {
-        if (message == kMsgLiveReadoutsOff && data != nullptr)
+        if (message == kMsgLiveValuesChanged && data != nullptr)
             lists.push_back(*static_cast<const std::vector<LiveValueRecord>*>(data));
         return 0;
     }
@@ -416,15 +408,13 @@ TEST_F(LiveReadoutTest, APassWhoseLockFailsWithin20MsLeavesEverythingUntouched)
     FillAsLiveThread(4.0, 0.8);
     fHandler->RaiseAutoIDChanged();
 
-    // The live thread takes the lists right after the new-points test.
-    std::unique_ptr<LiveSharedListHolder> holder;
-    fSource->afterNewPointsTest = [this, &holder] { holder.reset(new LiveSharedListHolder(fHandler)); };
+    // The live thread holds the lists through the tick.
+    auto holder = std::make_unique<LiveSharedListHolder>(fHandler);
     ForgetSleeps();
     bool sensorsChanged = false;
     EXPECT_EQ(fSource->MBLProcessLiveReadoutData(&sensorsChanged), 0);
-    fSource->afterNewPointsTest = nullptr;
     holder.reset();
-    // 21 tries 1 ms apart, and nothing more.
+    // 21 tries 1 ms apart, and nothing more: the tick waits for the lists once.
     EXPECT_EQ(Sleeps(), std::vector<int>(kLiveReadoutLockMilliseconds + 1, 1));
     EXPECT_EQ(fForce->GetCachedValue(), 1.5);
     EXPECT_EQ(force->Count(kMsgLiveValue), 0u);

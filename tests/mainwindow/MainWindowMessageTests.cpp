@@ -91,7 +91,7 @@ TEST_F(MainWindowTest, MessagesGoToTheWindowsTheirNumberNames)
         {kMsgStopReplay, 9, 0, 9, 9, replay, 0},
         {kMsgSetReplayOffset, 9, 5, 9, 9, replay, 5},
         // Every child, none of them answering for the main window.
-        {kMsgLiveReadoutsOff, 9, 9, 6, 7, children, 0},
+        {kMsgLiveValuesChanged, 9, 9, 6, 7, children, 0},
         // Every child; the answer is the last child's.
         {kMsgUpdateAllWindows, 9, 9, 6, 7, children, 7},
         // Handled here alone.

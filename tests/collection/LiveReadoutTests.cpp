@@ -626,3 +626,17 @@ TEST_F(LiveReadoutRunTest, AReplacedSensorIsReportedOnceToAFlagThatIsStillFalse)
     fSource->MBLProcessLiveReadoutData(&again);
     EXPECT_FALSE(again);
 }
+
+TEST_F(LiveReadoutRunTest, DeletingASensorStopsTheLiveThreadThatReadsIt)
+{
+    fSource->MBLStartLiveReadouts();
+    ASSERT_TRUE(TickUntilValues());
+    // The worker would otherwise go on calibrating through the deleted sensor
+    // (AddressSanitizer reports the use after free).
+    fCoordinator->DeleteSensorInChannel(fSource->GetID(), 1);
+    EXPECT_FALSE(fHandler->IsLiveThreadRunning());
+    EXPECT_EQ(fHandler->GetThread(), nullptr);
+    EXPECT_FALSE(fSource->AreLiveReadoutsRunning());
+    fSource->MBLStartLiveReadouts();
+    EXPECT_TRUE(fSource->AreLiveReadoutsRunning()) << "live readouts start again without the sensor";
+}

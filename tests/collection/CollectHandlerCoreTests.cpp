@@ -20,52 +20,11 @@
 #include "core/sensors/GMBLSensor.h"
 #include "core/sources/GSourceServer.h"
 #include "tests/support/KelmoraTestSupport.h"
+#include "tests/support/LockHolder.h"
 #include "tests/support/ScriptedDeviceSupport.h"
 
 namespace
 {
-// Takes a lock on a thread of its own and keeps it until released.
-class LockHolder
-{
-public:
-    LockHolder(std::function<bool()> lock, std::function<void()> unlock)
-    {
-        fThread = std::thread([this, lock, unlock] {
-            const bool locked = lock();
-            std::unique_lock<std::mutex> guard(fMutex);
-            fLocked = locked;
-            fHolding = true;
-            fChanged.notify_all();
-            fChanged.wait(guard, [this] { return fRelease; });
-            if (locked)
-                unlock();
-        });
-        std::unique_lock<std::mutex> guard(fMutex);
-        fChanged.wait(guard, [this] { return fHolding; });
-    }
-    ~LockHolder() { Release(); }
-    bool Locked() const { return fLocked; }
-    void Release()
-    {
-        if (!fThread.joinable())
-            return;
-        {
-            std::lock_guard<std::mutex> guard(fMutex);
-            fRelease = true;
-        }
-        fChanged.notify_all();
-        fThread.join();
-    }
-
-private:
-    std::mutex fMutex;
-    std::condition_variable fChanged;
-    bool fHolding = false;
-    bool fLocked = false;
-    bool fRelease = false;
-    std::thread fThread;
-};
-
 // Whether another thread can take the lock at once (it lets go again).
 bool FreeForAnotherThread(const std::function<bool()>& tryLock, const std::function<void()>& unlock)
 {

@@ -23,6 +23,7 @@
 #include "core/objects/GStdTypes.h"
 #include "core/sources/GSourceServer.h"
 #include "tests/support/KelmoraTestSupport.h"
+#include "tests/support/LockHolder.h"
 #include "tests/support/RecorderTestSupport.h"
 #include "tests/support/ScriptedDeviceSupport.h"
 
@@ -30,81 +31,12 @@ namespace
 {
 const double kGap = std::numeric_limits<double>::quiet_NaN();
 
-// Stands in for the main-window object: what the application object routes
-// to it and what is sent to it directly.
-class CollectedMainWindowLog : public GStdObject
-{
-public:
-    CollectedMainWindowLog() : GStdObject(kStdTypeMainWindow, nullptr) {}
-    int Message(int message, void* data) override
-    {
-        messages.push_back(message);
-        if (message == kMsgLatestDataSetGrew && data != nullptr)
-        {
-            const int32_t* grown = static_cast<const int32_t*>(data);
-            grew.push_back({grown[0], grown[1]});
-        }
-        if (message == kMsgEventValuesProposed && data != nullptr)
-            proposals.push_back(*static_cast<const std::vector<std::pair<double, int32_t>>*>(data));
-        return 0;
-    }
-    size_t Count(int message) const
-    {
-        size_t n = 0;
-        for (int m : messages)
-            n += m == message ? 1 : 0;
-        return n;
-    }
-    std::vector<int> messages;
-    std::vector<std::pair<int32_t, int32_t>> grew;
-    std::vector<std::vector<std::pair<double, int32_t>>> proposals;
-};
-
 // The handler with its thinning phase in view.
 class ThinningHandler : public GMBLCollectHandler
 {
 public:
     using GMBLCollectHandler::GMBLCollectHandler;
     uint8_t ThinParity() const { return fThinParity.load(); }
-};
-
-// Holds the handler's shared-data lock on another thread until released.
-class CollectedLockHolder
-{
-public:
-    explicit CollectedLockHolder(GMBLCollectHandler* handler)
-    {
-        fThread = std::thread([this, handler] {
-            const bool locked = handler->LockSharedData(-1);
-            std::unique_lock<std::mutex> guard(fMutex);
-            fHolding = true;
-            fChanged.notify_all();
-            fChanged.wait(guard, [this] { return fRelease; });
-            if (locked)
-                handler->UnlockSharedData();
-        });
-        std::unique_lock<std::mutex> guard(fMutex);
-        fChanged.wait(guard, [this] { return fHolding; });
-    }
-    ~CollectedLockHolder() { Release(); }
-    void Release()
-    {
-        if (!fThread.joinable())
-            return;
-        {
-            std::lock_guard<std::mutex> guard(fMutex);
-            fRelease = true;
-        }
-        fChanged.notify_all();
-        fThread.join();
-    }
-
-private:
-    std::mutex fMutex;
-    std::condition_variable fChanged;
-    bool fHolding = false;
-    bool fRelease = false;
-    std::thread fThread;
 };
 
 // The column's cells are the values (NaN for a cell without a number).
@@ -138,7 +70,7 @@ protected:
     {
         fDocument = new GDocument(fBrain.Get(), false);
         fBrain.Get()->SetOwnedObjectForTesting(kStdTypeDocument, fDocument);
-        fLog = new CollectedMainWindowLog();
+        fLog = new CollectionWindowRecorder();
         fBrain.Get()->SetOwnedObjectForTesting(kStdTypeMainWindow, fLog);
         fCoordinator = fBrain.Get()->GetMBLBrain();
         MakeRun();
@@ -247,7 +179,7 @@ protected:
     ScopedAppBrain fBrain;
     ScopedScriptedSourceClass fSourceClass{kStdTypeSourceMBLTessora, kTagMBLTessoraSource};
     GDocument* fDocument = nullptr;
-    CollectedMainWindowLog* fLog = nullptr;
+    CollectionWindowRecorder* fLog = nullptr;
     GMBLBrain* fCoordinator = nullptr;
     GDataSet* fLatest = nullptr;
     GColumn* fTime = nullptr;
@@ -285,9 +217,9 @@ TEST_F(CollectedDataTest, ATickWithNothingToTakeChangesAndSendsNothing)
         fDocument->SetModified(false);
         ClearPendingMessages();
         {
-            std::unique_ptr<CollectedLockHolder> holder;
+            std::unique_ptr<SharedListHolder> holder;
             if (c.kind == kLockHeld)
-                holder.reset(new CollectedLockHolder(s.handler));
+                holder.reset(new SharedListHolder(s.handler));
             s.source->MBLProcessCollectedData();
         }
         EXPECT_TRUE(time->messages.empty()) << c.name;
@@ -769,9 +701,9 @@ TEST_F(CollectedDataTest, NewPointsAreLookedForUnderTheLockOnlyWhileTheWorkerMay
     for (const Case& c : cases)
     {
         fCoordinator->SetWaitingForTriggerFlag(c.waitingForTrigger);
-        std::unique_ptr<CollectedLockHolder> holder;
+        std::unique_ptr<SharedListHolder> holder;
         if (c.lockHeld)
-            holder.reset(new CollectedLockHolder(s.handler));
+            holder.reset(new SharedListHolder(s.handler));
         EXPECT_EQ(s.source->HasNewCollectedPoints(), c.answer) << c.name;
     }
     fCoordinator->SetWaitingForTriggerFlag(false);

@@ -25,6 +25,7 @@
 #include "core/sensors/GMBLDataCalibration.h"
 #include "core/sensors/GMBLSensorMap.h"
 #include "tests/coordinator/CoordinatorTestSupport.h"
+#include "tests/support/LockHolder.h"
 #include "tests/support/RecorderTestSupport.h"
 #include "tests/support/ScriptedDeviceSupport.h"
 
@@ -73,56 +74,6 @@ public:
     int dataStarts = 0;
 };
 
-// Records what reaches the main-window object.
-class LiveMainWindowRecorder : public GStdObject
-{
-public:
-    LiveMainWindowRecorder() : GStdObject(kStdTypeMainWindow, nullptr) {}
-    int Message(int message, void* data) override
-    {
-        if (message == kMsgLiveValuesChanged && data != nullptr)
-            lists.push_back(*static_cast<const std::vector<LiveValueRecord>*>(data));
-        return 0;
-    }
-    std::vector<std::vector<LiveValueRecord>> lists;
-};
-
-// Takes the handler's shared-data lock on a thread of its own until released.
-class LiveSharedListHolder
-{
-public:
-    explicit LiveSharedListHolder(GMBLCollectHandler* handler)
-    {
-        fThread = std::thread([this, handler] {
-            const bool locked = handler->LockSharedData(-1);
-            std::unique_lock<std::mutex> guard(fMutex);
-            fHolding = true;
-            fChanged.notify_all();
-            fChanged.wait(guard, [this] { return fRelease; });
-            if (locked)
-                handler->UnlockSharedData();
-        });
-        std::unique_lock<std::mutex> guard(fMutex);
-        fChanged.wait(guard, [this] { return fHolding; });
-    }
-    ~LiveSharedListHolder()
-    {
-        {
-            std::lock_guard<std::mutex> guard(fMutex);
-            fRelease = true;
-        }
-        fChanged.notify_all();
-        fThread.join();
-    }
-
-private:
-    std::mutex fMutex;
-    std::condition_variable fChanged;
-    bool fHolding = false;
-    bool fRelease = false;
-    std::thread fThread;
-};
-
 bool SameLiveRecord(const LiveValueRecord& a, const LiveValueRecord& b)
 {
     return a.value == b.value && a.rawValue == b.rawValue && a.sourceID == b.sourceID && a.channel == b.channel &&
@@ -147,7 +98,7 @@ protected:
     {
         fDocument = new GDocument(fBrain.Get(), false);
         fBrain.Get()->SetOwnedObjectForTesting(kStdTypeDocument, fDocument);
-        fWindow = new LiveMainWindowRecorder();
+        fWindow = new CollectionWindowRecorder();
         fBrain.Get()->SetOwnedObjectForTesting(kStdTypeMainWindow, fWindow);
         const std::thread::id main = std::this_thread::get_id();
         SetSleepHook([this, main](int milliseconds) {
@@ -235,7 +186,7 @@ protected:
     }
 
     GDocument* fDocument = nullptr;
-    LiveMainWindowRecorder* fWindow = nullptr;
+    CollectionWindowRecorder* fWindow = nullptr;
     GDataSet* fRun = nullptr;
     GColumn* fTime = nullptr;
     GColumn* fForce = nullptr;
@@ -409,7 +360,7 @@ TEST_F(LiveReadoutTest, APassWhoseLockFailsWithin20MsLeavesEverythingUntouched)
     fHandler->RaiseAutoIDChanged();
 
     // The live thread holds the lists through the tick.
-    auto holder = std::make_unique<LiveSharedListHolder>(fHandler);
+    auto holder = std::make_unique<SharedListHolder>(fHandler);
     ForgetSleeps();
     bool sensorsChanged = false;
     EXPECT_EQ(fSource->MBLProcessLiveReadoutData(&sensorsChanged), 0);
@@ -489,7 +440,7 @@ protected:
     {
         fDocument = new GDocument(fBrain.Get(), false);
         fBrain.Get()->SetOwnedObjectForTesting(kStdTypeDocument, fDocument);
-        fWindow = new LiveMainWindowRecorder();
+        fWindow = new CollectionWindowRecorder();
         fBrain.Get()->SetOwnedObjectForTesting(kStdTypeMainWindow, fWindow);
         // The main thread's pauses are noted; the lock tries' 1 ms steps are
         // taken, longer pauses are cut short.
@@ -554,7 +505,7 @@ protected:
     std::mutex fSleepMutex;
     std::vector<int> fMainSleeps;
     GDocument* fDocument = nullptr;
-    LiveMainWindowRecorder* fWindow = nullptr;
+    CollectionWindowRecorder* fWindow = nullptr;
     GDataSet* fRun = nullptr;
     GColumn* fColumn = nullptr;
     ScriptedSource* fSource = nullptr;

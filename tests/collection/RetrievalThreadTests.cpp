@@ -22,6 +22,7 @@
 #include "core/objects/GMessages.h"
 #include "core/sensors/GMBLSensorMap.h"
 #include "tests/coordinator/CoordinatorTestSupport.h"
+#include "tests/support/LockHolder.h"
 #include "tests/support/ScriptedDeviceSupport.h"
 
 namespace
@@ -117,40 +118,6 @@ public:
     int samplingStops = 0;
     int measurementStops = 0;
     std::vector<std::pair<int32_t, int32_t>> undersampling;
-};
-
-// Another thread holds the device lock until released.
-class DeviceLockHolder
-{
-public:
-    explicit DeviceLockHolder(GDeviceIO* device) : fDevice(device)
-    {
-        fThread = std::thread([this] {
-            fHeld = fDevice->LockIO(0);
-            fTaken = true;
-            while (!fRelease)
-                std::this_thread::sleep_for(1ms);
-            if (fHeld)
-                fDevice->UnlockIO();
-        });
-        while (!fTaken)
-            std::this_thread::sleep_for(1ms);
-    }
-    ~DeviceLockHolder() { Release(); }
-    bool Held() const { return fHeld; }
-    void Release()
-    {
-        fRelease = true;
-        if (fThread.joinable())
-            fThread.join();
-    }
-
-private:
-    GDeviceIO* fDevice;
-    std::atomic<bool> fHeld{false};
-    std::atomic<bool> fTaken{false};
-    std::atomic<bool> fRelease{false};
-    std::thread fThread;
 };
 
 // One sleep of a worker thread: its milliseconds, the live pass it came in

@@ -6,7 +6,11 @@
 #include <cstring>
 #include <limits>
 
+#include "core/app/GApplicationBrain.h"
 #include "core/collection/GMBLBrain.h"
+#include "core/data/GColumn.h"
+#include "core/data/GDataSet.h"
+#include "core/foundation/GTextUtils.h"
 #include "core/foundation/GHooks.h"
 #include "core/objects/GStdTypes.h"
 #include "core/sensors/GMBLSensor.h"
@@ -386,6 +390,52 @@ int32_t ScriptedCollectHandler::DoRetrieveData()
     }
     fLastPassClock = passClock;
     return 0;
+}
+
+void MakeScriptedRunColumns(ScriptedSource* source)
+{
+    GMBLBrain* coordinator = GetMBLBrain(false);
+    if (coordinator == nullptr || source == nullptr)
+        return;
+    GDataSet* latest = coordinator->FindOrCreateLatestDataSet();
+    if (latest->GetTimeColumnID() == 0)
+    {
+        GColumn* time = latest->NewColumn(L"Time");
+        time->SetName(L"Time", false);
+        time->userCreated = false;
+        time->matchTag = L"Time";
+    }
+    for (GMBLSensor* sensor : coordinator->GetSensorPtrVector(GMBLBrain::kSensorsInput, source->GetID()))
+    {
+        if (!sensor->columns.empty() && latest->GetColumn(sensor->columns.front().columnID) != nullptr)
+            continue;
+        const cppstring name = sensor->sensorRecord.IDName + L" " + ConvertLongToString(sensor->channelIndex);
+        GColumn* column = latest->NewColumn(name);
+        column->SetName(name, false);
+        column->userCreated = false;
+        column->sensorColumn = true;
+        column->sensorInputColumn = true;
+        column->SetDataSourceID(source->GetID());
+        sensor->SetSensorColumnIDs({column->GetID()});
+    }
+}
+
+bool StartScriptedRun(ScriptedSource* source)
+{
+    if (source == nullptr)
+        return false;
+    MakeScriptedRunColumns(source);
+    if (dynamic_cast<ScriptedCollectHandler*>(source->GetCollectHandler()) == nullptr)
+        source->MBLCreateCollectHandler();
+    GMBLCollectHandler* handler = source->GetCollectHandler();
+    handler->SetStartTime(0.0);
+    if (source->MBLPrepareForStart() == -1)
+        return false;
+    handler->SynchronizedStart();
+    handler->SynchronizedStartCleanup();
+    if (source->MBLStartCollection() == -1)
+        return false;
+    return source->IsCollecting();
 }
 
 // --- ScopedScriptedSourceClass ------------------------------------------------------------

@@ -240,6 +240,14 @@ private:
     std::vector<int32_t> fChannels;
 };
 
+// A run of the source as the coordinator starts one: the latest run gets a
+// "Time" column and a column for each of the source's collected sensors that
+// has none; a ScriptedCollectHandler is made unless the source has one (or
+// one derived from it); then the source is prepared and started.  True when
+// its collection thread runs.  Stop it with the source's MBLStopCollection.
+void MakeScriptedRunColumns(ScriptedSource* source);
+bool StartScriptedRun(ScriptedSource* source);
+
 // Registers ScriptedSource under a standard type code for its life and puts
 // back what was registered before.
 class ScopedScriptedSourceClass

@@ -172,19 +172,29 @@ constexpr int64_t kRunRows = 1000000;
 void BM_CollectedRowsIntoTheLatestRunBesideAppendValue(benchmark::State& state)
 {
     double engineSeconds = 0.0;
+    // The worker's share of it: the rows through DoProcessMultiplePoints.
+    double handSeconds = 0.0;
     double appendSeconds = 0.0;
     for (auto _ : state)
     {
         Engine engine(1, 0.0);
         std::vector<GColumn*> all{engine.time};
         all.insert(all.end(), engine.columns.begin(), engine.columns.end());
+        // Both sides find the columns' storage reserved and touched.
         for (GColumn* column : all)
+        {
             column->ReserveCells(uint32_t(kRunRows));
+            for (int64_t row = 0; row < kRunRows; ++row)
+                column->AppendValue(0.0);
+            column->ClearData();
+        }
 
         auto start = std::chrono::steady_clock::now();
         for (int64_t first = 0; first < kRunRows; first += kTickRows)
         {
+            const auto handStart = std::chrono::steady_clock::now();
             engine.HandRows(first, int(std::min<int64_t>(kTickRows, kRunRows - first)));
+            handSeconds += BenchSecondsSince(handStart);
             engine.TakeRows();
         }
         engineSeconds += BenchSecondsSince(start);
@@ -217,9 +227,11 @@ void BM_CollectedRowsIntoTheLatestRunBesideAppendValue(benchmark::State& state)
     state.counters["rows/s engine"] = double(kRunRows) * runs / engineSeconds;
     state.counters["rows/s append"] = double(kRunRows) * runs / appendSeconds;
     state.counters["ratio"] = ratio;
-    std::printf("Collected rows (time and %d sensors, %lld rows): engine %.1f ms, AppendValue %.1f ms, ratio %.2f "
-                "(goal <= 3)\n",
+    state.counters["worker share"] = engineSeconds > 0.0 ? handSeconds / engineSeconds : 0.0;
+    std::printf("Collected rows (time and %d sensors, %lld rows): engine %.1f ms (worker side %.1f ms, main thread "
+                "%.1f ms), AppendValue %.1f ms, ratio %.2f (goal <= 3)\n",
                 kSensors, static_cast<long long>(kRunRows), 1000.0 * engineSeconds / runs,
+                1000.0 * handSeconds / runs, 1000.0 * (engineSeconds - handSeconds) / runs,
                 1000.0 * appendSeconds / runs, ratio);
 }
 BENCHMARK(BM_CollectedRowsIntoTheLatestRunBesideAppendValue)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();

@@ -24,6 +24,7 @@
 #include "core/data/GDataSet.h"
 #include "core/data/GDataWorld.h"
 #include "core/foundation/GHooks.h"
+#include "core/foundation/GUtils.h"
 #include "core/objects/GFileIO.h"
 #include "core/objects/GMessages.h"
 #include "core/objects/GMessenger.h"
@@ -170,8 +171,13 @@ protected:
     bool StartRun()
     {
         GMBLBrain* coordinator = Coordinator();
-        coordinator->SetRunEndTime(Record().MaxDuration);
+        const GCollectionRecord& record = Record();
+        // The run ends its length after the start; a triggered run's length
+        // counts its pre-trigger points.
+        const double pre = record.TriggerEnabled ? double(record.Trigger.PreTriggerPoints) * record.DeltaT : 0.0;
+        coordinator->SetRunEndTime(ConvertSecondsToTimeUnits(record.MaxDuration - pre, record.TimeUnit));
         coordinator->SetCollectingFlag(true);
+        coordinator->SetWaitingForTriggerFlag(record.TriggerEnabled);
         uint32_t triggerSource = 0;
         coordinator->GetTriggerSensorSourceAndChannel(&triggerSource, nullptr);
         std::vector<ScriptedSource*> order = fSources;

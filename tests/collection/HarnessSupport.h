@@ -237,21 +237,14 @@ protected:
         return true;
     }
 
-    // Delivers the posted messages, keeping a note of each.
+    // Delivers the posted messages, noting the source of each trouble
+    // report (266).
     void Deliver()
     {
         for (const GMessenger& record : CopyPendingMessages())
-        {
-            fDelivered.push_back(record);
             if (record.Message == kMsgTroubleCommunicating && record.Data != nullptr)
                 fTroubleIDs.push_back(*static_cast<uint32_t*>(record.Data));
-        }
         DeliverAllPendingMessages();
-    }
-    size_t DeliveredCount(int message) const
-    {
-        return size_t(std::count_if(fDelivered.begin(), fDelivered.end(),
-                                    [message](const GMessenger& record) { return record.Message == message; }));
     }
 
     // One collection tick: the clock moves on 30 ms, the workers take their
@@ -314,7 +307,6 @@ protected:
     ScriptedClock fClock;
     GDocument* fDocument = nullptr;
     std::vector<ScriptedSource*> fSources;
-    std::vector<GMessenger> fDelivered;
     std::vector<uint32_t> fTroubleIDs;
     int64_t fPumpMs = 0;
     int32_t fLiveTicks = 0;

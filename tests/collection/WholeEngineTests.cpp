@@ -19,17 +19,27 @@ TEST_F(WholeEngine, ATimeBasedRunFillsEveryRowUpToItsExactLength)
 {
     struct Case
     {
+        const char* name;
         bool sampleAtZero;
+        ScriptedDevice::TimeStamps stamps;
         size_t rows;
         double firstTime;
     };
-    const Case cases[] = {{true, 10001, 0.0}, {false, 10000, 0.001}};
+    const Case cases[] = {
+        {"sample at zero", true, ScriptedDevice::kNoTimeStamps, 10001, 0.0},
+        {"no sample at zero", false, ScriptedDevice::kNoTimeStamps, 10000, 0.001},
+        {"device times", true, ScriptedDevice::kAbsoluteTimeStamps, 10001, 0.0},
+        {"device times, no sample at zero", false, ScriptedDevice::kAbsoluteTimeStamps, 10000, 0.001},
+        {"device time steps", true, ScriptedDevice::kDeltaTimeStamps, 10001, 0.0},
+        {"device time steps, no sample at zero", false, ScriptedDevice::kDeltaTimeStamps, 10000, 0.001},
+    };
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(c.sampleAtZero ? "sample at zero" : "no sample at zero");
+        SCOPED_TRACE(c.name);
         World()->DeleteAllChildren();
         Coordinator()->DeleteAllSensors();
         ScriptedSource* source = AddSource();
+        source->Device()->timeStamps = c.stamps;
         GMBLSensor* volts = AddSensor(source, L"V10", 1, Ramp(0.0, 1.0));
         GMBLSensor* force = AddSensor(source, L"DFS", 2, Constant(3.0));
         GMBLSensor* falling = AddSensor(source, L"V5", 3, Ramp(2.0, -0.1));

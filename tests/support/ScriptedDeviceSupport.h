@@ -152,7 +152,6 @@ public:
     bool TakeDueRows(const std::vector<int32_t>& channelOrder, std::vector<double>* rows);
     // Rows taken since sampling started; any thread.
     int64_t RowsTaken() const { return fRowsTaken.load(); }
-    double SamplePeriod() const { return fSamplePeriod.load(); }
     // Seconds on the scripted clock since the device was opened.
     double RunSeconds() const;
 

@@ -180,3 +180,43 @@ TEST_F(WholeEngine, ADeviceThatStopsAnsweringEndsTheWorkerWithOneTroubleReport)
     EXPECT_EQ(fTroubleIDs, (std::vector<uint32_t>{source->GetID(), source->GetID()}));
     EXPECT_EQ(handler->FailedPasses(), 2);
 }
+
+TEST_F(WholeEngine, LiveReadoutsReachTheColumnsAndTheLatestValuesOnTheLiveTick)
+{
+    ScriptedSource* source = AddSource();
+    GMBLSensor* volts = AddSensor(source, L"V10", 1, Constant(1.5));
+    GMBLSensor* force = AddSensor(source, L"DFS", 2, Constant(3.0));
+    ScriptedDevice* device = source->Device();
+
+    source->MBLStartLiveReadouts();
+    ASSERT_TRUE(source->AreLiveReadoutsRunning());
+    // A query of the second pass: the first pass has stored both values.
+    ASSERT_TRUE(WaitFor([&] { return device->liveQueries.load() > 2; }));
+    for (int tick = 0; tick < kLiveTickMs / kCollectionTickMs; ++tick)
+        Tick();
+    EXPECT_EQ(fLiveTicks, 0);
+    EXPECT_TRUE(std::isnan(ColumnOf(force)->GetCachedValue())) << "nothing before the live tick";
+    EXPECT_TRUE(source->latestLiveValues.empty());
+
+    Tick();
+    ASSERT_EQ(fLiveTicks, 1);
+    EXPECT_DOUBLE_EQ(ColumnOf(volts)->GetCachedValue(), 1.5);
+    EXPECT_DOUBLE_EQ(ColumnOf(force)->GetCachedValue(), Newtons(3.0));
+    EXPECT_TRUE(std::isnan(TimeColumn()->GetCachedValue())) << "the time column has no live value";
+    ASSERT_EQ(source->latestLiveValues.size(), 2u);
+    const LiveValueRecord& first = source->latestLiveValues[0];
+    const LiveValueRecord& second = source->latestLiveValues[1];
+    EXPECT_EQ(first.channel, 1);
+    EXPECT_DOUBLE_EQ(first.value, 1.5);
+    EXPECT_EQ(first.columnID, int32_t(ColumnOf(volts)->GetID()));
+    EXPECT_EQ(second.channel, 2);
+    EXPECT_DOUBLE_EQ(second.value, Newtons(3.0));
+    EXPECT_DOUBLE_EQ(second.rawValue, 3.0);
+    EXPECT_EQ(second.sourceID, int32_t(source->GetID()));
+    EXPECT_EQ(second.columnID, int32_t(ColumnOf(force)->GetID()));
+    EXPECT_FALSE(fSensorsChanged);
+
+    source->MBLStopLiveReadouts();
+    EXPECT_FALSE(source->AreLiveReadoutsRunning());
+    EXPECT_EQ(HandlerOf(source)->GetThread(), nullptr);
+}

@@ -3,8 +3,10 @@
 // disconnection.
 #include "tests/devicesources/DeviceSourceTestSupport.h"
 
+#include <chrono>
 #include <cmath>
 #include <limits>
+#include <thread>
 
 #include "core/collection/GCollectionRecord.h"
 #include "core/collection/GMBLCollectHandler.h"
@@ -31,14 +33,15 @@ protected:
     }
 };
 
-class CountingHandler : public GMBLCollectHandler
+// The scripted handler, counting its preparations and answering 7 when its
+// thread started.
+class CountingHandler : public ScriptedCollectHandler
 {
 public:
     explicit CountingHandler(GMBLSource* source, bool* deleted = nullptr)
-        : GMBLCollectHandler(source), fDeleted(deleted)
+        : ScriptedCollectHandler(source), fDeleted(deleted)
     {
     }
-    void MarkCollecting() { fCollectThreadRunning = true; }
     ~CountingHandler() override
     {
         if (fDeleted != nullptr)
@@ -47,7 +50,7 @@ public:
     int32_t PrepareForStart() override
     {
         ++prepared;
-        return 7;
+        return ScriptedCollectHandler::PrepareForStart() == -1 ? -1 : 7;
     }
     int prepared = 0;
 
@@ -270,18 +273,23 @@ TEST_F(SourceBase, OnlyAConnectedOpenChecksForLoggedData)
 
 TEST_F(SourceBase, TheHandlerDecidesPreparationAndCollecting)
 {
-    ScriptedSource* source = NewSource();
+    ScriptedSource* source = NewConnectedSource();
     source->eweNotified = true;
     EXPECT_EQ(source->MBLPrepareForStart(), -1);
     EXPECT_FALSE(source->eweNotified);
     bool deleted = false;
     auto* handler = new CountingHandler(source, &deleted);
     source->SetCollectHandler(handler);
+    // The run's worker pauses for a moment of real time, not counted.
+    SetSleepHook([](int) { std::this_thread::sleep_for(std::chrono::microseconds(200)); });
     EXPECT_EQ(source->MBLPrepareForStart(), 7);
-    handler->MarkCollecting();
+    EXPECT_EQ(source->MBLStartCollection(), 0);
     EXPECT_TRUE(source->IsCollecting());
     EXPECT_EQ(source->MBLPrepareForStart(), -1) << "a collecting handler is not prepared again";
     EXPECT_EQ(handler->prepared, 1);
+    source->MBLStopCollection();
+    EXPECT_FALSE(source->IsCollecting());
+    SetSleepHook([this](int milliseconds) { sleeps.push_back(milliseconds); });
     source->MBLDeleteCollectHandler();
     EXPECT_TRUE(deleted);
     EXPECT_EQ(source->GetCollectHandler(), nullptr);

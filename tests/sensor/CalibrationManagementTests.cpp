@@ -5,7 +5,6 @@
 #include <limits>
 #include <memory>
 
-#include "core/collection/GMBLCollectHandler.h"
 #include "core/data/GColumn.h"
 #include "core/data/GDataSet.h"
 #include "core/data/GDataWorld.h"
@@ -242,14 +241,7 @@ TEST_F(CalibrationManagement, ChangeCalibrationRefusesWhileTheSourceCollects)
 {
     SensorTestSource* source = AddSource();
     GMBLSensor* sensor = Attach(L"TMP", source->GetID());
-    struct Handler : GMBLCollectHandler
-    {
-        using GMBLCollectHandler::GMBLCollectHandler;
-        void SetCollecting(bool on) { fCollectThreadRunning = on; }
-    };
-    auto* handler = new Handler(source);
-    source->SetCollectHandler(handler);
-    handler->SetCollecting(true);
+    ASSERT_TRUE(StartScriptedRun(source));
     const GMBLDataCalibration* equation = sensor->calibration;
     const std::vector<cppstring> names = IDNames(sensor->GetCalibrationList());
     CalibrationRecord fahrenheit;
@@ -262,7 +254,8 @@ TEST_F(CalibrationManagement, ChangeCalibrationRefusesWhileTheSourceCollects)
     EXPECT_EQ(sensor->calibration, equation);
     EXPECT_EQ(IDNames(sensor->GetCalibrationList()), names);
 
-    handler->SetCollecting(false);
+    source->MBLStopCollection();
+    EXPECT_FALSE(source->IsCollecting());
     sensor->ChangeCalibration(fahrenheit, true, true);
     EXPECT_EQ(sensor->GetCalibrationIDName(), L"TMP_F");
 }

@@ -7,7 +7,6 @@
 #include <limits>
 
 #include "core/app/GProgressMonitor.h"
-#include "core/collection/GMBLCollectHandler.h"
 
 namespace
 {
@@ -15,13 +14,6 @@ using SmartMemory = SensorTest;
 
 constexpr float kNaNf = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInfinityf = std::numeric_limits<float>::infinity();
-
-// A handler that only says the source collects.
-class CollectingHandler : public GMBLCollectHandler
-{
-public:
-    explicit CollectingHandler(GMBLSource* source) : GMBLCollectHandler(source) { fCollectThreadRunning = true; }
-};
 
 TEST_F(SmartMemory, AnUnknownSensorTakesItsIdentityFromTheMemory)
 {
@@ -225,8 +217,7 @@ TEST_F(SmartMemory, PageRecordsComeOnlyWithAnAutoIDOfTheSensor)
          true, 27, 0},
         {"the channel does not answer", L"PRS", [](SensorTestSource* s) { s->Device()->channels.clear(); }, false, 0, 0},
         {"the device is closed", L"PRS", [](SensorTestSource* s) { s->Device()->Close(); }, false, 0, 0},
-        {"the source collects", L"PRS",
-         [](SensorTestSource* s) { s->SetCollectHandler(new CollectingHandler(s)); }, false, 0, 0},
+        {"the source collects", L"PRS", [](SensorTestSource* s) { ASSERT_TRUE(StartScriptedRun(s)); }, false, 0, 0},
         {"no smart sensor in the catalogue", L"TMP", nullptr, false, 0, 0},
     };
     for (const Case& c : cases)
@@ -244,6 +235,7 @@ TEST_F(SmartMemory, PageRecordsComeOnlyWithAnAutoIDOfTheSensor)
         EXPECT_EQ(sensor->ReadDDSMemory(true), 0);
         EXPECT_TRUE(sensor->smartRecordValid);
         EXPECT_EQ(SmartPageRecords(*sensor).size(), c.pages);
+        source->MBLStopCollection();
         fCoordinator->DeleteAllSensors();
         source->SetCollectHandler(nullptr);
     }

@@ -4,9 +4,16 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
+#include "core/app/GApplicationBrain.h"
+#include "core/collection/GMBLBrain.h"
+#include "core/data/GColumn.h"
+#include "core/data/GDataSet.h"
+#include "core/foundation/GTextUtils.h"
 #include "core/foundation/GHooks.h"
 #include "core/objects/GStdTypes.h"
+#include "core/sensors/GMBLSensor.h"
 
 // --- ScriptedClock ----------------------------------------------------------------
 
@@ -70,6 +77,9 @@ std::string ScriptedDevice::WrittenText() const { return std::string(written.beg
 
 bool ScriptedDevice::Answers()
 {
+    const double silentAt = silentAtSeconds.load();
+    if (silentAt >= 0.0 && RunSeconds() >= silentAt)
+        return false;
     int32_t left = answersLeft.load();
     for (;;)
     {
@@ -88,10 +98,52 @@ void ScriptedDevice::SetAutoID(int32_t channel, int32_t autoID)
     channels[channel].autoID = autoID;
 }
 
-double ScriptedDevice::RunSeconds() const
+int64_t ScriptedDevice::NowMicroseconds() const
 {
-    const int64_t now = clock != nullptr ? clock->Microseconds() : GetClockMicroseconds();
-    return double(now - fOpenedAt) / 1e6;
+    return clock != nullptr ? clock->Microseconds() : GetClockMicroseconds();
+}
+
+double ScriptedDevice::RunSeconds() const { return double(NowMicroseconds() - fOpenedAt.load()) / 1e6; }
+
+void ScriptedDevice::StartSampling(double period)
+{
+    fSamplePeriod = period;
+    fSamplingStart = NowMicroseconds();
+    fRowsTaken = 0;
+}
+
+bool ScriptedDevice::TakeDueRows(const std::vector<int32_t>& channelOrder, std::vector<double>* rows)
+{
+    rows->clear();
+    if (!Answers())
+        return false;
+    const double period = fSamplePeriod.load();
+    if (period <= 0.0)
+        return true;
+    const double delay = double(synchronizationDelay) / 1000.0;
+    const double elapsed = double(NowMicroseconds() - fSamplingStart.load()) / 1e6 - delay;
+    if (elapsed < 0.0)
+        return true;
+    // Row k is due at k x period; the small margin keeps a row due exactly
+    // on the clock from being lost to rounding.
+    const int64_t due = int64_t(std::floor(elapsed / period + 1e-9)) + 1;
+    std::unique_lock<std::recursive_mutex> lock = LockChannels();
+    for (int64_t k = fRowsTaken.load(); k < due; ++k)
+    {
+        const double t = double(k) * period;
+        if (timeStamps == kAbsoluteTimeStamps)
+            rows->push_back(t);
+        else if (timeStamps == kDeltaTimeStamps)
+            rows->push_back(period);
+        for (int32_t channel : channelOrder)
+        {
+            auto found = channels.find(channel);
+            rows->push_back(found != channels.end() ? found->second.RawAt(delay + t)
+                                                    : std::numeric_limits<double>::quiet_NaN());
+        }
+    }
+    fRowsTaken = std::max(due, fRowsTaken.load());
+    return true;
 }
 
 void ScriptedDevice::HoldLockOnAnotherThread(int32_t milliseconds)
@@ -121,7 +173,7 @@ void ScriptedDevice::JoinLockHolder()
 int32_t ScriptedDevice::OSOpen(void*)
 {
     ++openCalls;
-    fOpenedAt = clock != nullptr ? clock->Microseconds() : GetClockMicroseconds();
+    fOpenedAt = NowMicroseconds();
     return openResult;
 }
 
@@ -202,7 +254,13 @@ double ScriptedSource::GetMinimumSamplePeriod()
     return device != nullptr ? device->fastestPeriod : fastestPeriod;
 }
 
-int32_t ScriptedSource::GetSynchronizationDelay() { return 0; }
+void ScriptedSource::MBLCreateCollectHandler() { SetCollectHandler(new ScriptedCollectHandler(this)); }
+
+int32_t ScriptedSource::GetSynchronizationDelay()
+{
+    ScriptedDevice* device = Device();
+    return device != nullptr ? device->synchronizationDelay : 0;
+}
 
 double ScriptedSource::GetCollectionDeltaT(const GCollectionRecord& record)
 {
@@ -248,6 +306,8 @@ int32_t ScriptedSource::QueryChannelForID(int32_t channel, int32_t* sensorID)
 int32_t ScriptedSource::QueryForLiveData(int32_t channel, double* value)
 {
     ScriptedDevice* device = Device();
+    if (device != nullptr)
+        ++device->liveQueries;
     if (device == nullptr || value == nullptr || !device->IsOpen() || !device->Answers())
         return 0;
     std::unique_lock<std::recursive_mutex> lock = device->LockChannels();
@@ -267,6 +327,116 @@ void ScriptedSource::CheckRemoteDataAvailable()
 }
 
 cppstring ScriptedSource::GetFirmwareFilePattern() { return firmwarePattern; }
+
+// --- ScriptedCollectHandler ---------------------------------------------------------------
+
+ScriptedCollectHandler::ScriptedCollectHandler(GMBLSource* source) : GMBLCollectHandler(source) {}
+
+int32_t ScriptedCollectHandler::PrepareForStart()
+{
+    const int32_t prepared = GMBLCollectHandler::PrepareForStart();
+    if (prepared == -1)
+        return -1;
+    fLastPassClock = -1;
+    return StartRetrievalThread(false) ? prepared : -1;
+}
+
+int32_t ScriptedCollectHandler::DoRetrieveData()
+{
+    auto* source = dynamic_cast<ScriptedSource*>(fSource);
+    ScriptedDevice* device = source != nullptr ? source->Device() : nullptr;
+    if (device == nullptr || !device->IsOpen())
+    {
+        ++fFailedPasses;
+        if (fSource != nullptr)
+            fSource->HandleTroubleCommunicating();
+        return -1;
+    }
+    if (!fRetrievalStarted)
+    {
+        device->StartSampling(fDeltaT);
+        fRetrievalStarted = true;
+    }
+    fChannels.clear();
+    for (const GMBLSensor* sensor : fCollectSensors)
+        fChannels.push_back(sensor->channelIndex);
+    const int64_t passClock = device->clock != nullptr ? device->clock->Microseconds() : GetClockMicroseconds();
+    if (!device->TakeDueRows(fChannels, &fRows))
+    {
+        ++fFailedPasses;
+        fSource->HandleTroubleCommunicating();
+        return -1;
+    }
+    const bool hasTime = device->timeStamps != ScriptedDevice::kNoTimeStamps;
+    const size_t rowLength = fCollectSensors.size() + (hasTime ? 1 : 0);
+    if (rowLength > 0 && !fRows.empty())
+    {
+        // Calibrated in place: the time stamp stays, each raw value becomes
+        // its sensor's reading.
+        const size_t first = hasTime ? 1 : 0;
+        for (size_t row = 0; row + rowLength <= fRows.size(); row += rowLength)
+            for (size_t i = 0; i < fCollectSensors.size(); ++i)
+                fRows[row + first + i] = fCollectSensors[i]->CalibrateValue(fRows[row + first + i]);
+        // Batches no longer than the pending ring holds.
+        size_t rowsPerBatch = GetPendingCapacity() / rowLength;
+        rowsPerBatch = rowsPerBatch > 1 ? rowsPerBatch - 1 : 1;
+        const size_t batch = rowsPerBatch * rowLength;
+        for (size_t from = 0; from < fRows.size(); from += batch)
+        {
+            const size_t to = std::min(fRows.size(), from + batch);
+            fPoints.assign(fRows.begin() + std::ptrdiff_t(from), fRows.begin() + std::ptrdiff_t(to));
+            DoProcessMultiplePoints(fPoints, hasTime, device->timeStamps == ScriptedDevice::kDeltaTimeStamps);
+        }
+    }
+    fLastPassClock = passClock;
+    return 0;
+}
+
+void MakeScriptedRunColumns(ScriptedSource* source)
+{
+    GMBLBrain* coordinator = GetMBLBrain(false);
+    if (coordinator == nullptr || source == nullptr)
+        return;
+    GDataSet* latest = coordinator->FindOrCreateLatestDataSet();
+    if (latest->GetTimeColumnID() == 0)
+    {
+        GColumn* time = latest->NewColumn(L"Time");
+        time->SetName(L"Time", false);
+        time->userCreated = false;
+        time->matchTag = L"Time";
+    }
+    for (GMBLSensor* sensor : coordinator->GetSensorPtrVector(GMBLBrain::kSensorsInput, source->GetID()))
+    {
+        if (!sensor->columns.empty() && latest->GetColumn(sensor->columns.front().columnID) != nullptr)
+            continue;
+        const cppstring name = sensor->sensorRecord.IDName + L" " + ConvertLongToString(sensor->channelIndex);
+        GColumn* column = latest->NewColumn(name);
+        column->SetName(name, false);
+        column->userCreated = false;
+        column->sensorColumn = true;
+        column->sensorInputColumn = true;
+        column->SetDataSourceID(source->GetID());
+        sensor->SetSensorColumnIDs({column->GetID()});
+    }
+}
+
+bool StartScriptedRun(ScriptedSource* source)
+{
+    if (source == nullptr)
+        return false;
+    MakeScriptedRunColumns(source);
+    if (dynamic_cast<ScriptedCollectHandler*>(source->GetCollectHandler()) == nullptr)
+        source->MBLCreateCollectHandler();
+    GMBLCollectHandler* handler = source->GetCollectHandler();
+    handler->SetStartTime(0.0);
+    if (source->MBLPrepareForStart() == -1)
+        return false;
+    handler->SynchronizedStart();
+    handler->SynchronizedStartCleanup();
+    if (source->MBLStartCollection() == -1)
+        return false;
+    return source->IsCollecting();
+}
 
 // --- ScopedScriptedSourceClass ------------------------------------------------------------
 

@@ -6,8 +6,10 @@
 // record of every byte written, writes that fail, reads that bring nothing,
 // per channel an auto-ID number and a live value, the fastest period, the
 // firmware version, logged data, a point at which it stops answering.
+// The device also samples: once started it has one row of raw channel
+// values due every sample period of the scripted clock.
 // ScriptedSource: a GMBLSource over that device that answers only the slots
-// a concrete source must answer.
+// a concrete source must answer; its collect handler is ScriptedCollectHandler.
 #pragma once
 
 #include <atomic>
@@ -21,6 +23,7 @@
 #include <vector>
 
 #include "core/collection/GCollectionRecord.h"
+#include "core/collection/GMBLCollectHandler.h"
 #include "core/collection/GMBLSource.h"
 #include "core/devices/GDeviceIO.h"
 #include "core/sources/GSourceServer.h"
@@ -99,8 +102,10 @@ public:
     double firmwareVersion = 1.0;
     std::vector<std::vector<double>> loggedData;
     // The device falls silent after so many answered exchanges (reads,
-    // writes, queries); -1: never.
+    // writes, queries, sampling passes); -1: never.
     std::atomic<int32_t> answersLeft{-1};
+    // The device falls silent once RunSeconds reaches this; < 0: never.
+    std::atomic<double> silentAtSeconds{-1.0};
     int32_t maxPointCount = -1;
     ScriptedClock* clock;
 
@@ -110,10 +115,12 @@ public:
     // The device's read time-out during each read.
     std::vector<uint32_t> readTimeOuts;
     int32_t readCalls = 0;
+    // Live-data queries asked of the source; any thread.
+    std::atomic<int32_t> liveQueries{0};
     int32_t openCalls = 0;
     int32_t closeCalls = 0;
 
-    // Counts one exchange; false once the device has fallen silent.
+    // Counts one exchange; false once the device has fallen silent.  Any thread.
     bool Answers();
     // The channels as a worker thread asks them: the scripted source's
     // queries hold this lock, and so does a test that changes a channel
@@ -121,6 +128,30 @@ public:
     std::unique_lock<std::recursive_mutex> LockChannels() { return std::unique_lock<std::recursive_mutex>(fChannelsMutex); }
     // Another sensor (or none, 0) on the channel, under the channels' lock.
     void SetAutoID(int32_t channel, int32_t autoID);
+
+    // --- Sampling -----------------------------------------------------------
+    // How a sampled row carries its time.
+    enum TimeStamps
+    {
+        kNoTimeStamps,
+        kAbsoluteTimeStamps,   // seconds since the first row
+        kDeltaTimeStamps       // seconds since the row before (the period for the first)
+    };
+    TimeStamps timeStamps = kNoTimeStamps;
+    // The start latency of the device (ms): its first row is measured so
+    // long after sampling starts; the source reports it as its
+    // synchronisation delay.
+    int32_t synchronizationDelay = 0;
+    // Starts sampling at the clock's present time: row k measures the
+    // channels at synchronizationDelay + k x period and is due from then.
+    void StartSampling(double period);
+    // One exchange: the rows due since the last take, each the time stamp
+    // (with time stamps) then the raw value of the channels in the order
+    // given.  False, and no rows, once the device has fallen silent.
+    // The sampling thread only.
+    bool TakeDueRows(const std::vector<int32_t>& channelOrder, std::vector<double>* rows);
+    // Rows taken since sampling started; any thread.
+    int64_t RowsTaken() const { return fRowsTaken.load(); }
     // Seconds on the scripted clock since the device was opened.
     double RunSeconds() const;
 
@@ -138,10 +169,15 @@ public:
     int32_t OSClearIO() override;
 
 private:
+    int64_t NowMicroseconds() const;
+
     std::mutex fScriptMutex;
     std::recursive_mutex fChannelsMutex;
-    int64_t fOpenedAt = 0;
+    std::atomic<int64_t> fOpenedAt{0};
     std::thread fLockHolder;
+    std::atomic<double> fSamplePeriod{0.0};
+    std::atomic<int64_t> fSamplingStart{0};
+    std::atomic<int64_t> fRowsTaken{0};
 };
 
 class ScriptedSource : public GMBLSource
@@ -149,6 +185,9 @@ class ScriptedSource : public GMBLSource
 public:
     ScriptedSource(int type, GStdObject* parent);
     ~ScriptedSource() override;
+
+    // A new ScriptedCollectHandler (the former handler is deleted).
+    void MBLCreateCollectHandler() override;
 
     // The scripted device, or null.
     ScriptedDevice* Device() const;
@@ -171,6 +210,42 @@ public:
     // Calls of CheckRemoteDataAvailable.
     int32_t remoteChecks = 0;
 };
+
+// The collect handler of ScriptedSource: a run's thread starts in
+// PrepareForStart; each pass takes the rows the scripted device has due,
+// calibrates them through the collected sensors and hands them on to the
+// base's point processing.  A device that does not answer ends the thread
+// with the source's trouble report.  Live readouts are the base's.
+class ScriptedCollectHandler : public GMBLCollectHandler
+{
+public:
+    explicit ScriptedCollectHandler(GMBLSource* source);
+
+    // The base's, then the collection thread; -1 when it could not start.
+    int32_t PrepareForStart() override;
+    int32_t DoRetrieveData() override;
+
+    // The scripted clock (microseconds) at which the last pass took its
+    // rows, -1 before the first pass of the run; any thread.
+    int64_t LastPassClock() const { return fLastPassClock.load(); }
+    // Passes that ended with -1; any thread.
+    int32_t FailedPasses() const { return fFailedPasses.load(); }
+
+private:
+    std::atomic<int64_t> fLastPassClock{-1};
+    std::atomic<int32_t> fFailedPasses{0};
+    std::vector<double> fRows;
+    std::vector<double> fPoints;
+    std::vector<int32_t> fChannels;
+};
+
+// A run of the source as the coordinator starts one: the latest run gets a
+// "Time" column and a column for each of the source's collected sensors that
+// has none; a ScriptedCollectHandler is made unless the source has one (or
+// one derived from it); then the source is prepared and started.  True when
+// its collection thread runs.  Stop it with the source's MBLStopCollection.
+void MakeScriptedRunColumns(ScriptedSource* source);
+bool StartScriptedRun(ScriptedSource* source);
 
 // Registers ScriptedSource under a standard type code for its life and puts
 // back what was registered before.

@@ -1,0 +1,289 @@
+// The collection engine's hand-over: rows processed by a scripted handler
+// (DoProcessMultiplePoints into the shared lists) and taken into the latest
+// run's columns by MBLProcessCollectedData, beside appending the same values
+// to the same columns with GColumn::AppendValue; and the main thread's cost
+// of one 30 ms tick with many rows already collected, for one source and
+// for two sources sharing the time column.
+#include <benchmark/benchmark.h>
+
+#include "bench/BenchSupport.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "core/app/GApplicationBrain.h"
+#include "core/collection/GCollectionRecord.h"
+#include "core/collection/GMBLBrain.h"
+#include "core/collection/GMBLCollectHandler.h"
+#include "core/data/GColumn.h"
+#include "core/data/GDataSet.h"
+#include "core/data/GDataWorld.h"
+#include "core/objects/GMessenger.h"
+#include "core/objects/GStdTypes.h"
+#include "core/sensors/GMBLSensor.h"
+#include "core/sensors/GMBLSensorMap.h"
+#include "core/sources/GSourceServer.h"
+#include "tests/support/ScriptedDeviceSupport.h"
+
+namespace
+{
+constexpr double kPeriod = 0.001;
+constexpr int kSensors = 3;
+// One 30 ms tick at 1 kHz.
+constexpr int kTickRows = 30;
+
+inline double SensorValue(int sensor, int64_t row) { return double(row % 4000) * 0.025 - 20.0 + double(sensor); }
+
+GColumn* AddNamedColumn(GDataSet* dataSet, const cppstring& name)
+{
+    GColumn* column = dataSet->NewColumn(name);
+    column->SetName(name, false);
+    return column;
+}
+
+std::vector<double> CellValues(const GColumn* column)
+{
+    std::vector<double> values;
+    values.reserve(column->GetCellCount());
+    for (const GCell& cell : column->GetCells())
+        values.push_back(cell.value);
+    return values;
+}
+
+// The scripted handler prepared without its thread: the benchmark hands it
+// the rows on the main thread, as its worker would.
+class BenchHandler : public ScriptedCollectHandler
+{
+public:
+    using ScriptedCollectHandler::ScriptedCollectHandler;
+    int32_t PrepareForStart() override { return GMBLCollectHandler::PrepareForStart(); }
+};
+
+// A latest run with a time column, one or two scripted sources of three
+// sensor columns each, prepared and started.
+class Engine
+{
+public:
+    Engine(int sources, double startTime)
+    {
+        EnsureBenchAppBrain();
+        GetBenchDocument();
+        fCoordinator = GetAppBrain()->GetMBLBrain();
+        GetAppBrain()->GetDataWorld()->DeleteAllChildren();
+        fCoordinator->DeleteAllSensors();
+        GCollectionRecord& record = fCoordinator->GetCollectionRecord();
+        record.UserCollectMode = kCollectModeTimeBased;
+        record.TimeUnit = 1;
+        record.Continuous = false;
+        record.TriggerEnabled = false;
+        record.SetSampleAtZero(true);
+        record.SetDeltaT(kPeriod);
+        record.SetMaxDuration(1e7);
+        fCoordinator->SetRunEndTime(record.MaxDuration);
+        latest = fCoordinator->FindOrCreateLatestDataSet();
+        time = AddNamedColumn(latest, L"Time");
+        time->userCreated = false;
+        time->matchTag = L"Time";
+        GSourceServer* server = GetAppBrain()->GetSourceServer();
+        SensorRecord entry;
+        GetSensorRecordByName(L"V10", &entry);
+        for (int s = 0; s < sources; ++s)
+        {
+            auto* source = new ScriptedSource(kStdTypeSourceMBLTessora, server);
+            server->AddSource(source);
+            auto* device = new ScriptedDevice(GPortRef(2, L"/dev/bench", L"Bench", 2295, 1));
+            device->fastestPeriod = 0.0001;
+            source->AttachDevice(device);
+            for (int c = 1; c <= kSensors; ++c)
+            {
+                auto* sensor = new GMBLSensor(entry, source->GetID(), c, entry.GetDefaultCalibration(entry.BaseID));
+                fCoordinator->InsertSensor(sensor);
+                GColumn* column = AddNamedColumn(latest, L"V" + std::to_wstring(s) + L"." + std::to_wstring(c));
+                column->userCreated = false;
+                column->sensorColumn = true;
+                column->sensorInputColumn = true;
+                column->SetDataSourceID(source->GetID());
+                sensor->SetSensorColumnIDs({column->GetID()});
+                columns.push_back(column);
+            }
+            auto* handler = new BenchHandler(source);
+            source->SetCollectHandler(handler);
+            handler->SetStartTime(startTime);
+            source->MBLPrepareForStart();
+            source->MBLStartCollection();
+            this->sources.push_back(source);
+            handlers.push_back(handler);
+        }
+        DeliverAllPendingMessages();
+    }
+    ~Engine()
+    {
+        for (ScriptedSource* source : sources)
+            source->MBLStopCollection();
+        fCoordinator->DeleteAllSensors();
+        GetAppBrain()->GetSourceServer()->DeleteAllSources();
+        GetAppBrain()->GetDataWorld()->DeleteAllChildren();
+        DeleteAllPendingMessages();
+    }
+    // The worker's side of a tick: rows [first, first + count) of every
+    // sensor, each handler in turn.
+    void HandRows(int64_t first, int count)
+    {
+        fRows.clear();
+        for (int64_t row = first; row < first + count; ++row)
+            for (int s = 0; s < kSensors; ++s)
+                fRows.push_back(SensorValue(s, row));
+        for (GMBLCollectHandler* handler : handlers)
+            handler->DoProcessMultiplePoints(fRows, false, false);
+    }
+    // The main thread's side of a tick.
+    void TakeRows()
+    {
+        for (ScriptedSource* source : sources)
+            source->MBLProcessCollectedData();
+    }
+
+    GDataSet* latest = nullptr;
+    GColumn* time = nullptr;
+    std::vector<GColumn*> columns;
+    std::vector<ScriptedSource*> sources;
+    std::vector<GMBLCollectHandler*> handlers;
+
+private:
+    GMBLBrain* fCoordinator = nullptr;
+    std::vector<double> fRows;
+};
+
+bool SameCells(const GColumn* a, const std::vector<double>& b)
+{
+    if (a->GetCellCount() != b.size())
+        return false;
+    const std::vector<double> cells = CellValues(a);
+    for (size_t i = 0; i < b.size(); ++i)
+        if (!(std::fabs(cells[i] - b[i]) <= 1e-9))
+            return false;
+    return true;
+}
+
+constexpr int64_t kRunRows = 1000000;
+
+void BM_CollectedRowsIntoTheLatestRunBesideAppendValue(benchmark::State& state)
+{
+    double engineSeconds = 0.0;
+    // The worker's share of it: the rows through DoProcessMultiplePoints.
+    double handSeconds = 0.0;
+    double appendSeconds = 0.0;
+    for (auto _ : state)
+    {
+        Engine engine(1, 0.0);
+        std::vector<GColumn*> all{engine.time};
+        all.insert(all.end(), engine.columns.begin(), engine.columns.end());
+        // Both sides find the columns' storage reserved and touched.
+        for (GColumn* column : all)
+        {
+            column->ReserveCells(uint32_t(kRunRows));
+            for (int64_t row = 0; row < kRunRows; ++row)
+                column->AppendValue(0.0);
+            column->ClearData();
+        }
+
+        auto start = std::chrono::steady_clock::now();
+        for (int64_t first = 0; first < kRunRows; first += kTickRows)
+        {
+            const auto handStart = std::chrono::steady_clock::now();
+            engine.HandRows(first, int(std::min<int64_t>(kTickRows, kRunRows - first)));
+            handSeconds += BenchSecondsSince(handStart);
+            engine.TakeRows();
+        }
+        engineSeconds += BenchSecondsSince(start);
+        // What the engine stored, to check the plain appends against.
+        std::vector<std::vector<double>> stored;
+        for (GColumn* column : all)
+            stored.push_back(CellValues(column));
+        for (GColumn* column : all)
+            column->ClearData();
+
+        start = std::chrono::steady_clock::now();
+        double t = -kPeriod;
+        for (int64_t row = 0; row < kRunRows; ++row)
+        {
+            t += kPeriod;
+            engine.time->AppendValue(t);
+            for (int s = 0; s < kSensors; ++s)
+                engine.columns[size_t(s)]->AppendValue(SensorValue(s, row));
+        }
+        appendSeconds += BenchSecondsSince(start);
+        for (size_t i = 0; i < all.size(); ++i)
+            if (stored[i].size() != size_t(kRunRows) || !SameCells(all[i], stored[i]))
+            {
+                state.SkipWithError("the engine stored other values than the plain appends");
+                break;
+            }
+    }
+    const double runs = double(state.iterations());
+    const double ratio = appendSeconds > 0.0 ? engineSeconds / appendSeconds : 0.0;
+    state.counters["rows/s engine"] = double(kRunRows) * runs / engineSeconds;
+    state.counters["rows/s append"] = double(kRunRows) * runs / appendSeconds;
+    state.counters["ratio"] = ratio;
+    state.counters["worker share"] = engineSeconds > 0.0 ? handSeconds / engineSeconds : 0.0;
+    std::printf("Collected rows (time and %d sensors, %lld rows): engine %.1f ms (worker side %.1f ms, main thread "
+                "%.1f ms), AppendValue %.1f ms, ratio %.2f (goal <= 3)\n",
+                kSensors, static_cast<long long>(kRunRows), 1000.0 * engineSeconds / runs,
+                1000.0 * handSeconds / runs, 1000.0 * (engineSeconds - handSeconds) / runs,
+                1000.0 * appendSeconds / runs, ratio);
+}
+BENCHMARK(BM_CollectedRowsIntoTheLatestRunBesideAppendValue)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+// One tick's main-thread work with N rows already in the run: the rows the
+// tick adds are taken out again afterwards (outside the timing), so every
+// tick meets N rows.
+void BM_CollectionTickWithRowsCollected(benchmark::State& state)
+{
+    const int64_t n = state.range(0);
+    const int sources = int(state.range(1));
+    Engine engine(sources, double(n) * kPeriod);
+    engine.time->ReserveCells(uint32_t(n + kTickRows));
+    for (int64_t row = 0; row < n; ++row)
+        engine.time->AppendValue(double(row) * kPeriod);
+    for (size_t c = 0; c < engine.columns.size(); ++c)
+    {
+        engine.columns[c]->ReserveCells(uint32_t(n + kTickRows));
+        for (int64_t row = 0; row < n; ++row)
+            engine.columns[c]->AppendValue(SensorValue(int(c % kSensors), row));
+    }
+    std::vector<GColumn*> all{engine.time};
+    all.insert(all.end(), engine.columns.begin(), engine.columns.end());
+    int64_t next = n;
+    for (auto _ : state)
+    {
+        engine.HandRows(next, kTickRows);
+        next += kTickRows;
+        const auto start = std::chrono::steady_clock::now();
+        engine.TakeRows();
+        state.SetIterationTime(BenchSecondsSince(start));
+        for (GColumn* column : all)
+        {
+            if (column->GetCellCount() != uint32_t(n + kTickRows))
+            {
+                state.SkipWithError("a tick did not add its rows");
+                return;
+            }
+            column->DeleteCells(uint32_t(n), uint32_t(n + kTickRows - 1));
+        }
+    }
+    state.counters["rows"] = double(n);
+    state.SetItemsProcessed(int64_t(state.iterations()) * kTickRows * (1 + kSensors * sources));
+}
+BENCHMARK(BM_CollectionTickWithRowsCollected)
+    ->ArgNames({"rows", "sources"})
+    ->Args({1000, 1})
+    ->Args({100000, 1})
+    ->Args({1000000, 1})
+    ->Args({1000, 2})
+    ->Args({100000, 2})
+    ->Args({1000000, 2})
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+}

@@ -26,6 +26,7 @@
 #include "core/sensors/GMBLSensor.h"
 #include "core/sensors/GMBLSensorMap.h"
 #include "core/sources/GSourceServer.h"
+#include "tests/support/AssertionSupport.h"
 #include "tests/support/KelmoraTestSupport.h"
 #include "tests/support/ScriptedDeviceSupport.h"
 
@@ -101,22 +102,6 @@ private:
     std::thread fThread;
 };
 
-// Runs the call and answers whether it ended in a failed assertion.
-template <class Call> bool EndsInAssertion(Call call)
-{
-    ScriptedDialogs dialogs;
-    ThrowingProcessExit exit;
-    try
-    {
-        call();
-    }
-    catch (const ProcessExit&)
-    {
-        ResetAssertStateForTesting();
-        return true;
-    }
-    return false;
-}
 
 void ExpectNear(const std::vector<double>& actual, const std::vector<double>& expected, const char* what)
 {

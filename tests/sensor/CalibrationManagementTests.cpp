@@ -14,6 +14,7 @@
 #include "core/sensors/GMBLDataCalibMotionTessora.h"
 #include "core/sensors/GMBLDataCalibRotary.h"
 #include "tests/sensor/SensorTestSupport.h"
+#include "tests/support/AssertionSupport.h"
 
 namespace
 {
@@ -37,22 +38,6 @@ size_t CountNamed(const std::vector<CalibrationRecord>& list, const cppstring& n
     return n;
 }
 
-// Runs the call and answers whether it ended in a failed assertion.
-template <class Call> bool EndsInAssertion(Call call)
-{
-    ScriptedDialogs dialogs;
-    ThrowingProcessExit exit;
-    try
-    {
-        call();
-    }
-    catch (const ProcessExit&)
-    {
-        ResetAssertStateForTesting();
-        return true;
-    }
-    return false;
-}
 
 TEST_F(CalibrationManagement, APendingZeroIsTakenByTheFirstReadingThatIsANumber)
 {

@@ -376,6 +376,45 @@ public:
     std::atomic<bool> columnsMayBeRearranged{true};
     std::atomic<bool> postOpenSettle{true};
 
+    // --- Column naming (GMBLBrainNaming.cpp) ---------------------------------
+    // While the document's collection option is active: when two or more
+    // columns of the latest data set are named baseName or baseName, a blank
+    // and a number above 0, they become baseName 1, 2 ... (short names
+    // baseShortName 1, 2 ...) in the order of their sensors.
+    void AdjustColumnNames(const cppstring& baseName, const cppstring& baseShortName);
+    // The template with the quoted column names in place of the sensor-column,
+    // time-column and earlier-calculated-column placeholders (the highest
+    // index first, so that 1 never takes the start of 10).  On a digital
+    // channel the distance placeholder becomes a new user parameter (in
+    // distanceUnits); the source must exist.
+    cppstring MakeCalcColumnEquation(const cppstring& equationTemplate, const cppstring& columnName,
+                                     const cppstring& distanceUnits, const cppstring& timeColumnName,
+                                     const std::vector<cppstring>& calcColumnNames, uint32_t sourceID,
+                                     int32_t channelIndex);
+    // Name, short name and units of events-with-entry column 0..2: of the
+    // live column when it still exists, else the collection record's.
+    MBLColumnHeader GetEWEColumnHeader(int32_t index) const;
+    // The ID last given to events-with-entry column 0..2; 0 when none.
+    uint32_t GetEventColumnID(int32_t index) const;
+
+    // --- Primary columns (GMBLBrainPrimaryColumns.cpp) -----------------------
+    // Brings the primary columns of the latest data set (time, selected
+    // event, events with entry, wavelength) into line with the collection
+    // mode and the sensors: reuses, creates, deletes, names and flags them,
+    // rebuilds the collect handlers and tells the program.  keepNames keeps
+    // the names and units of reused columns until one had to be created;
+    // tidyPages drops empty auto-created page objects when the collection
+    // option is active.
+    void HandlePrimaryColumns(bool tidyPages, bool keepNames);
+    // The decimal places of the latest data set's time column, from the
+    // sample interval (mode 0) or the column's time unit (mode 2), raised to
+    // the largest "ForceTimePlaces" of the input sensors.
+    void SetNumPlacesForTime();
+
+private:
+    // The IDs of the events-with-entry columns 1 to 3.
+    uint32_t fEventColumnIDs[3] = {0, 0, 0};
+
 private:
     // Messages 148 and 309: no sensors, a default record, no map settings.
     void ForgetDocumentSettings();

@@ -312,6 +312,39 @@ public:
     // A graph with columns and another X column does not suit (GMBLBrainGraphs.cpp).
     GUIGraphCartesian* CheckGraphSuitability(const std::vector<uint32_t>& graphIDs, uint32_t xColumnID,
                                              GMBLSensor* sensor, GColumn* column, bool* rightAxis) const;
+    // The column shown in a meter of the type (69 digital meter, 70
+    // thermometer, 71 gauge): nothing when one already shows it; else the
+    // last such meter showing no column takes it; else a new auto-created
+    // meter on the current page does, whose page goes into pagesTouched.
+    // With two thermometers in the document no thermometer is touched.
+    void AutoAddMeters(uint32_t columnID, int meterType, std::vector<uint32_t>* pagesTouched);
+    // Every thermometer not Y-linked to a Cartesian graph plotting its
+    // column loses its links and is linked to such a graph, one on its own
+    // page first.
+    void VerifyYLinks();
+    // With the collection option active and a visible latest set with a
+    // time column: the current page's graphs of that column show 0 to the
+    // run length (a strip chart a tenth of it; a log axis from 0.001 of it).
+    void SetTimeAxisForGraphs();
+    // The latest set's columns, and every table, in the order: columns the
+    // program made that belong to no sensor, the sensors' columns in sensor
+    // order, then the rest.
+    void ReorderColumnsInTables();
+    // In digital-events mode with a drop counter: the graphs of the drop
+    // column (else the empty ones, else the first auto-created one emptied,
+    // else a new one) plot against it, the first other input sensor's
+    // column on those without traces.  pagesTouched must be given.
+    void SetupGraphsForDropCounter(std::vector<uint32_t>* pagesTouched);
+    // Joins the auto-created Cartesian graphs of each page that go together
+    // (one of a pair in autoCreatedGraphIDs); true when any pair was tried.
+    // The objects linked to a graph that lost its columns are appended.
+    bool MergeGraphs(std::vector<uint32_t>* affected);
+    // The columns of from go onto into when each finds one of its units
+    // there; into joins from's link groups and from is emptied.  False when
+    // nothing moved.
+    bool MergeGraphPair(GUIGraphCartesian* from, GUIGraphCartesian* into, std::vector<uint32_t>* affected);
+    // The graphs made for newly connected sensors.
+    std::vector<uint32_t> autoCreatedGraphIDs;
     // The device source with the ID, or null; asserts that it exists when
     // required.
     GMBLSource* GetSourceByID(uint32_t id, bool required) const;

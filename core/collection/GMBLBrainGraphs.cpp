@@ -30,9 +30,6 @@ enum
     kCreateGauge = 407
 };
 
-// Every data table follows the order (data: the ordered column IDs).
-constexpr int kMsgNewColumnOrder = 604;
-
 bool AllHaveUnits(const std::vector<uint32_t>& ids, const cppstring& units)
 {
     for (uint32_t id : ids)

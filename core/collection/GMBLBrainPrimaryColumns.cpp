@@ -257,15 +257,14 @@ void GMBLBrain::HandlePrimaryColumns(bool tidyPages, bool keepNames)
             if (column != nullptr)
                 latest->DeleteChildByID(column->GetID());
 
-        // The drop counter's graphs (SetupGraphsForDropCounter, with pageIDs)
-        // belong here once the graph arrangement exists.
+        SetupGraphsForDropCounter(&pageIDs);
         for (uint32_t sourceID : GetMBLSourceIDs(0))
             if (GMBLSource* source = GetSourceByID(sourceID, false))
                 source->MBLCreateCollectHandler();
         MessageToAppBrain(kMsgNewDataObjects, &created);
         MessageToAppBrain(kMsgReusedPrimaryColumns, &reused);
-        // With columns created or reused, the tables' columns are put in
-        // order here (ReorderColumnsInTables) once the table arrangement exists.
+        if (!created.empty() || !reused.empty())
+            ReorderColumnsInTables();
     }
 
     if (tidyPages && IsCollectionOptionActiveForDocument())

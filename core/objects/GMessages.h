@@ -265,6 +265,7 @@ enum
     kMsgAddPage = 415,
     kMsgDeletePage = 416,
     kMsgSetPageBounds = 458,          // to every page after an open, data: GRealRect* the file's page bounds
+    kMsgNewColumnOrder = 604,         // data: the latest run's column IDs in their new order; tables follow
     kMsgZeroButtonOn = 605,           // the zero button is switched on, remembered as automatic
     kMsgEditUserParameters = 612,     // the user-parameter dialog
 

@@ -39,9 +39,11 @@ public:
         if (data != nullptr && (message == kMsgNewDataObjects || message == 560))
             (message == kMsgNewDataObjects ? created : reused)
                 .push_back(*static_cast<const std::vector<uint32_t>*>(data));
+        if (data != nullptr && message == kMsgNewColumnOrder)
+            orders.push_back(*static_cast<const std::vector<uint32_t>*>(data));
         return 0;
     }
-    std::vector<std::vector<uint32_t>> created, reused;
+    std::vector<std::vector<uint32_t>> created, reused, orders;
 };
 
 struct TimeNames
@@ -317,6 +319,8 @@ TEST_F(PrimaryColumns, AMissingTimeColumnIsMadeBlackAndNamedForTheTimeUnit)
     EXPECT_EQ(minutes.units, time->GetUnits());
     EXPECT_EQ(kTimeUnitMinutes, time->collectionTimeUnit);
     EXPECT_TRUE(GetStandardColor(46) == time->GetColor()) << "black";
+    ASSERT_EQ(1u, fAnnounced.orders.size()) << "the tables are put in order once";
+    EXPECT_EQ(latest->GetColumnIDs(true), fAnnounced.orders.front());
     EXPECT_EQ((std::vector<std::vector<uint32_t>>{{time->GetID()}}), fAnnounced.created);
     EXPECT_EQ((std::vector<std::vector<uint32_t>>{{}}), fAnnounced.reused);
 }

@@ -101,6 +101,8 @@ public:
     }
     ~ShutDownWatch()
     {
+        // A source is deleted only once its worker stopped.
+        fSource->MBLStopLiveReadouts();
         fBrain->GetSourceServer()->DeleteAllSources();
         DeleteAllPendingMessages();
     }

@@ -45,6 +45,9 @@ public:
     }
     ~LiveSource()
     {
+        // A source is deleted only once its worker stopped.
+        if (source != nullptr)
+            source->MBLStopLiveReadouts();
         fBrain->GetSourceServer()->DeleteAllSources();
         DeleteAllPendingMessages();
     }

@@ -17,8 +17,6 @@
 
 namespace
 {
-const int kStopSettleMilliseconds = 50;
-
 // -1 not read yet, 0 off, 1 "ON".
 int gLiveReadoutSetting = -1;
 
@@ -48,6 +46,7 @@ int GMBLBrain::Message(int message, void* data)
     {
     case kMsgDocumentOpened:
         columnsMayBeRearranged = false;
+        HandleSensorSourceIDChanges();
         PostAsyncMessageToID(GetID(), kMsgStartPostOpenTimer, "GMBLBrain.cpp", "Message", __LINE__);
         break;
     case kMsgDocumentImported:
@@ -172,9 +171,6 @@ GMBLBrain::~GMBLBrain()
 {
     fBatteryTimer.OSStopTimer();
     fOneSecondTimer.OSStopTimer();
-    // The stand-in's functions may belong to an object already gone (a
-    // derived class); the shutdown here is the coordinator's own part.
-    fSources = GMBLSourceActivity();
     ShutDownSources();
     StopDisplayTimers();
     DeleteAllSensors();
@@ -223,29 +219,20 @@ GDataSet* GMBLBrain::GetLatestDataSetPtr()
     return world != nullptr ? world->GetDataSetByID(world->GetLatestDataSetID()) : nullptr;
 }
 
-bool GMBLBrain::IsCollecting() const { return fSources.isAnyHandlerRunning && fSources.isAnyHandlerRunning(); }
-
-void GMBLBrain::StopAllLiveReadouts()
-{
-    if (fSources.stopLiveReadouts)
-        fSources.stopLiveReadouts();
-    OSSleepMilliseconds(kStopSettleMilliseconds);
-    MessageToAppBrain(kMsgRefreshMenus, nullptr);
-}
-
 void GMBLBrain::AreLiveReadoutsEnabled()
 {
     if (fCollecting || !fLiveReadoutsEnabled || !LiveReadoutsAllowedBySetting())
         return;
-    if (fSources.startLiveReadouts)
-        fSources.startLiveReadouts();
+    for (uint32_t id : GetConnectedMBLSourceIDs(0))
+        if (GMBLSource* source = GetSourceByID(id, true))
+            source->MBLStartLiveReadouts();
 }
 
 void GMBLBrain::ShutDownSources()
 {
     StopMBLActivity(0);
-    if (fSources.turnOutputsOff)
-        fSources.turnOutputsOff();
+    TurnOffAnalogOutputs();
+    TurnOffDigitalOutputs();
 }
 
 bool GMBLBrain::ConfirmQuitWhileCollecting()
@@ -256,9 +243,3 @@ bool GMBLBrain::ConfirmQuitWhileCollecting()
 }
 
 void ResetLiveReadoutSettingForTesting() { gLiveReadoutSetting = -1; }
-
-cppstring GMBLBrain::GetConnectedInterfacesText() const
-{
-    // The device sources join this text once they exist; until then none is connected.
-    return cppstring();
-}

@@ -8,7 +8,9 @@
 #include <utility>
 #include <vector>
 
+#include "core/collection/AutoIDValue.h"
 #include "core/collection/GCollectionRecord.h"
+#include "core/devices/GPortRef.h"
 #include "core/objects/GMessageTimer.h"
 #include "core/objects/GStdObject.h"
 
@@ -18,18 +20,6 @@ class GFileIO;
 class GMBLSensor;
 class GUIGraphCartesian;
 class GMBLSource;
-
-// What the coordinator asks of and does to its device sources.  Until the
-// device sources exist, an empty record stands for "no source"; tests fill it.
-struct GMBLSourceActivity
-{
-    // A source connected to a port has a collect handler that runs.
-    std::function<bool()> isAnyHandlerRunning;
-    std::function<void()> stopLiveReadouts;
-    std::function<void()> startLiveReadouts;
-    // Turns every source's outputs off.
-    std::function<void()> turnOutputsOff;
-};
 
 // The record of message 323: the valid range of the latest run's base
 // column and its ID; left as it is when there is no latest run.
@@ -181,12 +171,12 @@ public:
 
     // True when a source connected to a port runs a collection or live readouts.
     bool IsCollecting() const;
-    // Stops every source's live readouts, waits 50 ms and asks for a refresh
-    // of menus and toolbar.
+    // Stops the display timers and every source's live readouts, waits 50 ms
+    // and asks for a refresh of menus and toolbar.
     void StopAllLiveReadouts();
-    // (Re)starts the live readouts, unless a collection is in progress, the
-    // live readouts are switched off or the setting IDSX_ENABLE_LIVEREADOUTS
-    // (read once per process) is not "ON".
+    // (Re)starts the live readouts of the connected sources, unless a
+    // collection is in progress, the live readouts are switched off or the
+    // setting IDSX_ENABLE_LIVEREADOUTS (read once per process) is not "ON".
     void AreLiveReadoutsEnabled();
     // Stops collection and live readouts and turns the outputs off (before
     // the program closes).
@@ -204,10 +194,89 @@ public:
     void HandleSleepDemand();
     void HandleWakeup();
 
-    // For every device source connected to a port: its standard type name,
-    // ";", its port text and ";".  The preferences store it as the
-    // remembered interfaces.
+    // For every connected device source whose kind opens its port again on
+    // its own (a serial port): its standard type name, ";", its port location
+    // and ";".  The preferences store it as the remembered interfaces.
     cppstring GetConnectedInterfacesText() const;
+
+    // --- Device-source registry (GMBLBrainConnection.cpp) ----------------------
+    // The source kind a port stands for: a USB port by its vendor and product
+    // IDs; 0 for an unknown device and for every port that is not USB.
+    static int DetermineSourceTypeFromPortRef(const GPortRef& port);
+    // The first source whose port has that port type and exactly that location.
+    GMBLSource* FindSourceByPortRef(const GPortRef& port) const;
+    // The n-th of GetMBLSourceIDs(0); asserts that there is one.
+    uint32_t GetSourceIDByIndex(uint32_t index) const;
+    // The sources of that kind (0: all) without a port (port type -1).
+    std::vector<uint32_t> GetOfflineMBLSourceIDs(int kind) const;
+    bool IsAnySourceOffline() const;
+    // Sources with a port whose kind can log on its own.
+    std::vector<uint32_t> GetRemoteCapableSourceIDs(int kind) const;
+    // Connected sources whose device holds logged data.
+    std::vector<uint32_t> GetSourceIDsWithRemoteData(int kind) const;
+    // Some source with a port, not collecting, with a collect handler, runs
+    // its live readouts.
+    bool AreLiveReadoutsRunning() const;
+    // No connected source updates its firmware or has a version below the
+    // one its kind requires.
+    bool AreAllFirmwareVersionsCurrent() const;
+    // Some source with a port shows that non-empty display name.
+    bool IsPortInUse(const cppstring& portName) const;
+    std::vector<GPortRef> GetSourcePortRefs() const;
+    std::vector<cppstring> GetSourceDescriptions(int kind) const;
+    // One element per connected source, in order: its auto-ID values.
+    void GetAutoIDValuesForConnectedSources(std::vector<std::vector<AutoIDValue>>* values) const;
+
+    // Opens the source's device on its own port when it is not connected,
+    // tests the connection and, when the device answers, stores its
+    // identification, runs the source's after-connect set-up, asks for the
+    // automatic set-up (301) when autoSetupOnConnect is set, remembers the
+    // interfaces in the preferences and sends 543.  A device that does not
+    // answer is closed again (unless firmwareUpdateForced).  261 is posted to
+    // the application object either way.  0 connected, -1 not.
+    int32_t ConnectMBLSource(uint32_t sourceID);
+    // The source disconnects itself, then 544 is sent and 261 posted; a
+    // source that is gone is traced and otherwise ignored.
+    void DisconnectMBLSource(uint32_t sourceID);
+    // Set while a firmware update must reach a device that does not answer.
+    bool firmwareUpdateForced = false;
+
+    // Over every source in order (PowerAlwaysOn when a collection stopped,
+    // SavePowerMode when one starts).
+    void PowerAlwaysOn();
+    void SavePowerMode();
+    // Every source that is not updating its firmware switches the output off.
+    void TurnOffAnalogOutputs();
+    void TurnOffDigitalOutputs();
+    // Message 275: live readouts stop when they run and stay off.
+    void TurnOffLiveReadouts();
+    // Every source's collect handler's SynchronizedStart in order, then every
+    // SynchronizedStartCleanup in the same order.
+    void SynchronizedStartSources(const std::vector<GMBLSource*>& sources);
+
+    // Port locations of interfaces the user disconnected.
+    std::vector<cppstring> removedInterfacePorts;
+    bool IsRemovedInterfacePort(const cppstring& location) const;
+    // Removes the first equal location; true when there was one.
+    bool ForgetRemovedInterfacePort(const cppstring& location);
+    // A sensor the user removed from a channel, with its auto-ID number.
+    struct RemovedSensor
+    {
+        uint32_t sourceID = 0;
+        int32_t channel = 0;
+        int32_t autoID = 0;
+    };
+    // Adds the triple unless IsSensorRemovedByUser knows it.
+    void RememberRemovedSensor(uint32_t sourceID, int32_t channel, int32_t autoID);
+    // True when the first triple of that source and channel has the auto-ID;
+    // a triple with another auto-ID (another sensor came) is dropped.
+    bool IsSensorRemovedByUser(uint32_t sourceID, int32_t channel, int32_t autoID);
+    // Drops every triple of the source.
+    void ForgetRemovedSensors(uint32_t sourceID);
+    const std::vector<RemovedSensor>& GetRemovedSensors() const { return fRemovedSensors; }
+    // Message 147: every sensor follows the pending source-ID changes, which
+    // are then forgotten.
+    void HandleSensorSourceIDChanges();
 
     // Set while a collection is in progress.
     bool GetCollectingFlag() const { return fCollecting; }
@@ -224,8 +293,6 @@ public:
     // Set while live readouts are wanted.
     bool GetLiveReadoutsEnabled() const { return fLiveReadoutsEnabled; }
     void SetLiveReadoutsEnabled(bool enabled) { fLiveReadoutsEnabled = enabled; }
-
-    void SetSourceActivity(const GMBLSourceActivity& activity) { fSources = activity; }
 
     // Sensor kinds of GetSensorPtrVector (outputs: direction 2; digital:
     // channel kind 1).
@@ -462,8 +529,8 @@ private:
     std::atomic<double> fRunEndTime{0.0};
     bool fLiveReadoutsEnabled = true;
     bool fCollectionRecordIsNew = true;
-    GMBLSourceActivity fSources;
     std::vector<GMBLSensor*> fSensors;
+    std::vector<RemovedSensor> fRemovedSensors;
     GCollectionRecord fCollectionRecord;
     GMessageTimer fOneSecondTimer;
     GMessageTimer fLiveDataTimer;
@@ -472,6 +539,11 @@ private:
     std::unique_ptr<GMessageTimer> fAutoIDFileTimer;
     std::unique_ptr<GMessageTimer> fPostOpenTimer;
 };
+
+// A firmware version for an interface window: version x 100 in the general
+// format with its first two characters dropped (1.0612 gives "6.12"); empty
+// for a version that is not finite.
+cppstring FormatFirmwareVersion(double version);
 
 // Forgets the setting IDSX_ENABLE_LIVEREADOUTS, so that it is read again (tests).
 void ResetLiveReadoutSettingForTesting();

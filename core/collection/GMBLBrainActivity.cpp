@@ -1,17 +1,26 @@
 // The coordinator's device activity around whole-application commands.
 #include "core/collection/GMBLBrain.h"
 
-void GMBLBrain::StopMBLActivity(uint32_t)
-{
-    // Every device source stops alike until they run one by one.
-    fCollecting = false;
-    if (fSources.stopLiveReadouts)
-        fSources.stopLiveReadouts();
-}
+#include "core/collection/GMBLSource.h"
 
-void GMBLBrain::SetAppPrefs()
+void GMBLBrain::StopMBLActivity(uint32_t sourceID)
 {
-    // No connected source takes preferences yet.
+    if (sourceID != 0)
+    {
+        if (GMBLSource* source = GetSourceByID(sourceID, false))
+        {
+            source->MBLStopLiveReadouts();
+            source->MBLStopCollection();
+        }
+        return;
+    }
+    StopAllLiveReadouts();
+    // The collection of every source that runs one ends.
+    for (uint32_t id : GetMBLSourceIDs(0))
+        if (GMBLSource* source = GetSourceByID(id, false))
+            if (source->IsCollecting())
+                source->MBLStopCollection();
+    fCollecting = false;
 }
 
 void GMBLBrain::HandleSleepDemand() { ShutDownSources(); }

@@ -349,6 +349,8 @@ TEST_F(CollectedDataTest, ATimePastTheRunEndEndsTheRunUnlessItIsContinuous)
         Source s = AddSource({L"Force"});
         Feed(s, {{9.9, c.last, 10.2}, {1.0, 2.0, 3.0}});
         ClearPendingMessages();
+        // The former case's handler stopped all activity when it went.
+        fLog->messages.clear();
         s.source->MBLProcessCollectedData();
 
         EXPECT_TRUE(HoldsValues(fTime, c.times)) << c.name;

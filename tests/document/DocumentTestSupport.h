@@ -17,7 +17,10 @@
 #include "core/pages/GPage.h"
 #include "core/objects/GStdTypes.h"
 #include "core/pageobjects/GUIObject.h"
+#include "core/sources/GSourceServer.h"
+#include "core/objects/GMessenger.h"
 #include "tests/support/KelmoraTestSupport.h"
+#include "tests/support/ScriptedDeviceSupport.h"
 
 // A main-window object that records every message it receives.
 class RecordingMainWindow : public GMainWindow
@@ -39,12 +42,7 @@ public:
 class RecordingCoordinator : public GMBLBrain
 {
 public:
-    explicit RecordingCoordinator(GStdObject* parent) : GMBLBrain(parent)
-    {
-        GMBLSourceActivity activity;
-        activity.turnOutputsOff = [this]() { ++shutDowns; };
-        SetSourceActivity(activity);
-    }
+    explicit RecordingCoordinator(GStdObject* parent) : GMBLBrain(parent) {}
     int Message(int message, void* data) override
     {
         messages.push_back(message);
@@ -81,7 +79,60 @@ public:
     std::vector<std::vector<GUserParameter>> parametersBefore;
     std::vector<SFileSettingsDlgOptions> settingsBefore;
     bool refuseClosing = false;
-    int shutDowns = 0;
+};
+
+// A scripted source of the source server, connected by the coordinator,
+// whose live readouts run; it counts how often its outputs were turned off,
+// as the coordinator does when it shuts the sources down.
+class ShutDownWatch
+{
+public:
+    explicit ShutDownWatch(GApplicationBrain* brain) : fBrain(brain)
+    {
+        GSourceServer* server = brain->GetSourceServer();
+        fSource = new OutputsSource(server);
+        server->AddSource(fSource);
+        auto* device = new ScriptedDevice(GPortRef(2, L"/dev/scripted", L"Scripted", 2295, 1));
+        fSource->SetDevice(device);
+        fSource->SetPortRef(device->GetPortRef());
+        EXPECT_EQ(0, brain->GetMBLBrain()->ConnectMBLSource(fSource->GetID()));
+        fSource->MBLCreateCollectHandler();
+        Reset();
+    }
+    ~ShutDownWatch()
+    {
+        // A source is deleted only once its worker stopped.
+        fSource->MBLStopLiveReadouts();
+        fBrain->GetSourceServer()->DeleteAllSources();
+        DeleteAllPendingMessages();
+    }
+    ShutDownWatch(const ShutDownWatch&) = delete;
+    ShutDownWatch& operator=(const ShutDownWatch&) = delete;
+
+    // The sources were shut down so often: both outputs went off.
+    int ShutDowns() const { return std::min(fSource->analogOff, fSource->digitalOff); }
+    bool LiveReadoutsRunning() const { return fSource->AreLiveReadoutsRunning(); }
+    // No shut-down so far, and the live readouts run.
+    void Reset()
+    {
+        fSource->analogOff = fSource->digitalOff = 0;
+        fSource->MBLStartLiveReadouts();
+        EXPECT_TRUE(fSource->AreLiveReadoutsRunning());
+    }
+
+private:
+    class OutputsSource : public ScriptedSource
+    {
+    public:
+        explicit OutputsSource(GStdObject* parent) : ScriptedSource(kStdTypeSourceMBLTessora, parent) {}
+        void TurnOffAnalogOutput() override { ++analogOff; }
+        void TurnOffDigitalOutputs() override { ++digitalOff; }
+        int analogOff = 0;
+        int digitalOff = 0;
+    };
+
+    GApplicationBrain* fBrain;
+    OutputsSource* fSource = nullptr;
 };
 
 // A page object with bounds that records the messages it receives.

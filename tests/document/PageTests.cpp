@@ -471,7 +471,11 @@ TEST_F(PageTest, TheCoordinatorsPostOpenFlagsFollowTheOpenAndItsMessages)
 
 namespace
 {
-using ClosingTest = DocumentTest;
+class ClosingTest : public DocumentTest
+{
+protected:
+    ShutDownWatch fSources{fBrain.Get()};
+};
 
 TEST_F(ClosingTest, AnUnchangedDocumentClosesAndItsPageKeepsTheReplayWindowsPlace)
 {
@@ -486,7 +490,8 @@ TEST_F(ClosingTest, AnUnchangedDocumentClosesAndItsPageKeepsTheReplayWindowsPlac
     EXPECT_TRUE(dialogs.Shown().empty());
     EXPECT_EQ(replay->GetWindowPosition(), fDocument->GetCurrentPage()->replayWindowRect);
     EXPECT_FALSE(fDocument->GetCurrentPage()->replayWindowRect.IsEmpty());
-    EXPECT_EQ(1, fCoordinator->shutDowns);
+    EXPECT_EQ(1, fSources.ShutDowns());
+    EXPECT_FALSE(fSources.LiveReadoutsRunning());
 }
 }
 

@@ -147,6 +147,7 @@ protected:
         return n;
     }
     TempFolder fFolder;
+    ShutDownWatch fSources{fBrain.Get()};
 };
 
 TEST_F(CloseTest, AnUnchangedDocumentClosesWithoutAQuestion)
@@ -154,7 +155,8 @@ TEST_F(CloseTest, AnUnchangedDocumentClosesWithoutAQuestion)
     ScriptedDialogs dialogs;
     EXPECT_TRUE(fDocument->CanCloseDocument());
     EXPECT_TRUE(dialogs.Shown().empty());
-    EXPECT_EQ(1, fCoordinator->shutDowns);
+    EXPECT_EQ(1, fSources.ShutDowns());
+    EXPECT_FALSE(fSources.LiveReadoutsRunning());
 }
 
 TEST_F(CloseTest, TheQuestionNamesTheDocument)
@@ -166,7 +168,8 @@ TEST_F(CloseTest, TheQuestionNamesTheDocument)
     EXPECT_EQ(L"AskSaveChanges", dialogs.Shown()[0].kind);
     EXPECT_EQ(GetStringByKey(L"IDSX_SAVE_CHANGES_TO") + fDocument->GetFileNameForDisplay() + L"\"?",
               dialogs.Shown()[0].text);
-    EXPECT_EQ(1, fCoordinator->shutDowns);
+    EXPECT_EQ(1, fSources.ShutDowns());
+    EXPECT_FALSE(fSources.LiveReadoutsRunning());
 }
 
 TEST_F(CloseTest, CancelKeepsTheProgramOpen)
@@ -175,7 +178,8 @@ TEST_F(CloseTest, CancelKeepsTheProgramOpen)
     ScriptedDialogs dialogs({kCancel});
     EXPECT_FALSE(fDocument->CanCloseDocument());
     EXPECT_TRUE(fDocument->Modified);
-    EXPECT_EQ(0, fCoordinator->shutDowns);
+    EXPECT_EQ(0, fSources.ShutDowns());
+    EXPECT_TRUE(fSources.LiveReadoutsRunning());
 }
 
 TEST_F(CloseTest, YesOnAnUntitledDocumentAsksForAFileAndACancelStopsClosing)
@@ -183,13 +187,14 @@ TEST_F(CloseTest, YesOnAnUntitledDocumentAsksForAFileAndACancelStopsClosing)
     for (int answer : {kYes, kClosed})
     {
         SCOPED_TRACE(answer);
-        fCoordinator->shutDowns = 0;
+        fSources.Reset();
         fDocument->SetModified(true);
         ScriptedDialogs dialogs({answer, kCancel});
         EXPECT_FALSE(fDocument->CanCloseDocument());
         EXPECT_EQ(1u, Count(dialogs, L"FileChooser"));
         EXPECT_TRUE(fDocument->Modified);
-        EXPECT_EQ(1, fCoordinator->shutDowns);
+        EXPECT_EQ(1, fSources.ShutDowns());
+        EXPECT_FALSE(fSources.LiveReadoutsRunning());
     }
 }
 
@@ -247,7 +252,8 @@ TEST_F(CloseTest, TheCoordinatorMayRefuse)
     ScriptedDialogs dialogs;
     EXPECT_FALSE(fDocument->CanCloseDocument());
     EXPECT_TRUE(dialogs.Shown().empty());
-    EXPECT_EQ(0, fCoordinator->shutDowns);
+    EXPECT_EQ(0, fSources.ShutDowns());
+    EXPECT_TRUE(fSources.LiveReadoutsRunning());
 }
 
 TEST_F(CloseTest, ARunningCollectionIsStoppedOnlyWhenTheUserAgrees)
@@ -263,6 +269,7 @@ TEST_F(CloseTest, ARunningCollectionIsStoppedOnlyWhenTheUserAgrees)
     ScriptedDialogs dialogs({kYes});
     EXPECT_TRUE(fDocument->CanCloseDocument());
     EXPECT_FALSE(fCoordinator->GetCollectingFlag());
-    EXPECT_EQ(1, fCoordinator->shutDowns);
+    EXPECT_EQ(1, fSources.ShutDowns());
+    EXPECT_FALSE(fSources.LiveReadoutsRunning());
 }
 }

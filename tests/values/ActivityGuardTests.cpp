@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <thread>
 
 #include "core/app/GApplicationBrain.h"
 #include "core/collection/GCollectionRecord.h"
@@ -10,48 +12,82 @@
 #include "core/foundation/GStringTable.h"
 #include "core/foundation/GTextUtils.h"
 #include "core/foundation/GUtils.h"
+#include "core/collection/GMBLSource.h"
+#include "core/devices/GDeviceIO.h"
+#include "core/foundation/GHooks.h"
+#include "core/objects/GMessenger.h"
+#include "core/objects/GStdTypes.h"
+#include "core/sources/GSourceServer.h"
 #include "tests/support/KelmoraTestSupport.h"
+#include "tests/support/ScriptedDeviceSupport.h"
 
 namespace
 {
-// Device sources as the coordinator sees them: whether one runs, and how
-// often their live readouts were stopped and started.
-struct FakeSources
+// A scripted source of the application's source server, connected by the
+// coordinator, with its collect handler; its live readouts run on its worker.
+class LiveSource
 {
-    bool running = false;
-    int stops = 0;
-    int starts = 0;
-
-    GMBLSourceActivity Activity()
+public:
+    explicit LiveSource(GApplicationBrain* brain) : fBrain(brain)
     {
-        GMBLSourceActivity activity;
-        activity.isAnyHandlerRunning = [this] { return running; };
-        activity.stopLiveReadouts = [this] {
-            running = false;
-            ++stops;
-        };
-        activity.startLiveReadouts = [this] {
-            running = true;
-            ++starts;
-        };
-        return activity;
+        GSourceServer* server = brain->GetSourceServer();
+        source = dynamic_cast<ScriptedSource*>(FindObjectByID(server->NewMBLSource(kStdTypeSourceMBLTessora, nullptr)));
+        if (source == nullptr)
+        {
+            ADD_FAILURE() << "no scripted source";
+            return;
+        }
+        auto* device = new ScriptedDevice(GPortRef(2, L"/dev/scripted", L"Scripted", 2295, 1));
+        source->SetDevice(device);
+        source->SetPortRef(device->GetPortRef());
+        EXPECT_EQ(0, brain->GetMBLBrain()->ConnectMBLSource(source->GetID()));
+        source->MBLCreateCollectHandler();
     }
+    ~LiveSource()
+    {
+        // A source is deleted only once its worker stopped.
+        if (source != nullptr)
+            source->MBLStopLiveReadouts();
+        fBrain->GetSourceServer()->DeleteAllSources();
+        DeleteAllPendingMessages();
+    }
+    bool Running() const { return source != nullptr && source->AreLiveReadoutsRunning(); }
+    // Started as a source starts them on its own (an interface window).
+    void Start() { source->MBLStartLiveReadouts(); }
+
+    ScriptedSource* source = nullptr;
+
+private:
+    ScopedScriptedSourceClass fScriptedClass{kStdTypeSourceMBLTessora};
+    GApplicationBrain* fBrain;
 };
 
+// Notes the main thread's pauses instead of sleeping; a worker's sleeps and
+// the 1 ms polls of a thread join or a device lock take their time.
 class SleepRecorder
 {
 public:
     SleepRecorder()
     {
         auto slept = fSlept;
-        SetSleepHook([slept](int ms) { slept->push_back(ms); });
+        const std::thread::id main = std::this_thread::get_id();
+        SetSleepHook([slept, main](int ms) {
+            if (std::this_thread::get_id() == main && ms > 1)
+                slept->push_back(ms);
+            else
+                std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        });
     }
     ~SleepRecorder() { SetSleepHook(nullptr); }
     const std::vector<int>& Slept() const { return *fSlept; }
+    void Clear() { fSlept->clear(); }
 
 private:
     std::shared_ptr<std::vector<int>> fSlept = std::make_shared<std::vector<int>>();
 };
+
+// The pause of the source's stop, then the coordinator's.
+const std::vector<int> kOneStop{kLiveReadoutStopPauseMilliseconds, 50};
 
 class CoordinatorTest : public ::testing::Test
 {
@@ -61,18 +97,26 @@ protected:
         ResetLiveReadoutSettingForTesting();
         // The application object's own coordinator.
         fCoordinator = GetMBLBrain(true);
-        fCoordinator->SetSourceActivity(fSources.Activity());
+        fLive.reset(new LiveSource(fBrain.Get()));
+        fSleeps.Clear();
     }
     void TearDown() override
     {
-        fCoordinator->SetSourceActivity(GMBLSourceActivity());
+        fLive.reset();
         ResetLiveReadoutSettingForTesting();
+    }
+    // The live readouts running, as the coordinator starts them.
+    void StartReadouts()
+    {
+        fCoordinator->AreLiveReadoutsEnabled();
+        ASSERT_TRUE(fLive->Running());
+        fSleeps.Clear();
     }
 
     ScopedTopLevelFolder fTop{TestTopLevelFolder()};
     ScopedAppBrain fBrain;
     SleepRecorder fSleeps;
-    FakeSources fSources;
+    std::unique_ptr<LiveSource> fLive;
     GMBLBrain* fCoordinator = nullptr;
 };
 }
@@ -88,49 +132,81 @@ TEST_F(CoordinatorTest, IsTheSingletonOfTypeFour)
 
 TEST_F(CoordinatorTest, WithoutSourcesNothingRuns)
 {
-    GMBLBrain* coordinator = fCoordinator;
-    coordinator->SetSourceActivity(GMBLSourceActivity());
-    EXPECT_FALSE(coordinator->IsCollecting());
-    coordinator->StopAllLiveReadouts();
-    coordinator->AreLiveReadoutsEnabled();
+    fLive.reset();
+    EXPECT_FALSE(fCoordinator->IsCollecting());
+    fCoordinator->StopAllLiveReadouts();
+    fCoordinator->AreLiveReadoutsEnabled();
+    EXPECT_FALSE(fCoordinator->IsCollecting());
 }
 
 TEST_F(CoordinatorTest, StoppingWaitsFiftyMilliseconds)
 {
-    fSources.running = true;
+    StartReadouts();
     EXPECT_TRUE(fCoordinator->IsCollecting());
+    EXPECT_TRUE(fCoordinator->AreLiveReadoutsRunning());
     fCoordinator->StopAllLiveReadouts();
-    EXPECT_EQ(1, fSources.stops);
+    EXPECT_FALSE(fLive->Running());
     EXPECT_FALSE(fCoordinator->IsCollecting());
-    EXPECT_EQ(std::vector<int>{50}, fSleeps.Slept());
+    EXPECT_EQ(kOneStop, fSleeps.Slept());
 }
 
 TEST_F(CoordinatorTest, StartingNeedsNoCollectionAndTheSwitchOn)
 {
     fCoordinator->SetCollectingFlag(true);
     fCoordinator->AreLiveReadoutsEnabled();
-    EXPECT_EQ(0, fSources.starts);
+    EXPECT_FALSE(fLive->Running());
     fCoordinator->SetCollectingFlag(false);
     fCoordinator->SetLiveReadoutsEnabled(false);
     fCoordinator->AreLiveReadoutsEnabled();
-    EXPECT_EQ(0, fSources.starts);
+    EXPECT_FALSE(fLive->Running());
     fCoordinator->SetLiveReadoutsEnabled(true);
     fCoordinator->AreLiveReadoutsEnabled();
-    EXPECT_EQ(1, fSources.starts);
+    EXPECT_TRUE(fLive->Running());
+}
+
+TEST_F(CoordinatorTest, OnlyConnectedSourcesStart)
+{
+    fLive->source->CloseDevice();
+    fCoordinator->AreLiveReadoutsEnabled();
+    EXPECT_EQ(nullptr, fLive->source->GetCollectHandler()->GetThread());
+}
+
+TEST_F(CoordinatorTest, SwitchingLiveReadoutsOffStopsThemAndTellsTheWindows)
+{
+    StartReadouts();
+    fCoordinator->TurnOffLiveReadouts();
+    EXPECT_FALSE(fLive->Running());
+    EXPECT_FALSE(fCoordinator->GetLiveReadoutsEnabled());
+    EXPECT_EQ(kOneStop, fSleeps.Slept());
+    fCoordinator->AreLiveReadoutsEnabled();
+    EXPECT_FALSE(fLive->Running()) << "they stay off";
+    fCoordinator->SetLiveReadoutsEnabled(true);
+}
+
+TEST_F(CoordinatorTest, StoppingOneSourcesActivityStopsItsLiveReadouts)
+{
+    StartReadouts();
+    fCoordinator->StopMBLActivity(fLive->source->GetID() + 1000);
+    EXPECT_TRUE(fLive->Running()) << "another source's ID";
+    fCoordinator->StopMBLActivity(fLive->source->GetID());
+    EXPECT_FALSE(fLive->Running());
+    StartReadouts();
+    fCoordinator->SetCollectingFlag(true);
+    fCoordinator->StopMBLActivity(0);
+    EXPECT_FALSE(fLive->Running());
+    EXPECT_FALSE(fCoordinator->GetCollectingFlag());
 }
 
 TEST_F(CoordinatorTest, GuardPausesRunningReadoutsAndRestartsThem)
 {
-    fSources.running = true;
+    StartReadouts();
     {
         StStopMBLActivity guard;
         EXPECT_TRUE(guard.IsPaused());
-        EXPECT_EQ(1, fSources.stops);
-        EXPECT_FALSE(fSources.running);
-        EXPECT_EQ(0, fSources.starts);
+        EXPECT_FALSE(fLive->Running());
+        EXPECT_EQ(kOneStop, fSleeps.Slept());
     }
-    EXPECT_EQ(1, fSources.starts);
-    EXPECT_TRUE(fSources.running);
+    EXPECT_TRUE(fLive->Running());
 }
 
 TEST_F(CoordinatorTest, GuardThatFoundNothingRunningRestartsNothing)
@@ -138,73 +214,74 @@ TEST_F(CoordinatorTest, GuardThatFoundNothingRunningRestartsNothing)
     {
         StStopMBLActivity guard;
         EXPECT_FALSE(guard.IsPaused());
-        EXPECT_EQ(0, fSources.stops);
-        fSources.running = true;   // started meanwhile
+        fLive->Start();   // started meanwhile
     }
-    EXPECT_EQ(0, fSources.starts);
-    EXPECT_EQ(0, fSources.stops);
-    EXPECT_TRUE(fSources.running);
-    EXPECT_TRUE(fSleeps.Slept().empty());
+    EXPECT_TRUE(fLive->Running());
+    EXPECT_TRUE(fSleeps.Slept().empty()) << "nothing was stopped";
 }
 
 TEST_F(CoordinatorTest, GuardLeavesACollectionStartedMeanwhileAlone)
 {
-    fSources.running = true;
+    StartReadouts();
     {
         StStopMBLActivity guard;
         fCoordinator->SetCollectingFlag(true);
     }
-    EXPECT_EQ(0, fSources.starts);
+    EXPECT_FALSE(fLive->Running());
+    fCoordinator->SetCollectingFlag(false);
 }
 
 TEST_F(CoordinatorTest, GuardRestartsNothingThatRunsAgain)
 {
-    fSources.running = true;
+    StartReadouts();
+    ScriptedDevice* device = fLive->source->Device();
     {
         StStopMBLActivity guard;
-        fSources.running = true;
+        fLive->Start();
+        // A start of the coordinator would put the device in text mode again.
+        bool textMode = false;
+        device->Message(kMsgDeviceSetTextMode, &textMode);
     }
-    EXPECT_EQ(0, fSources.starts);
+    EXPECT_TRUE(fLive->Running());
+    EXPECT_FALSE(device->IsTextMode());
 }
 
 TEST_F(CoordinatorTest, GuardKeepsReadoutsOffWhenTheyAreNotWanted)
 {
-    fSources.running = true;
+    StartReadouts();
     {
         StStopMBLActivity guard;
         fCoordinator->SetLiveReadoutsEnabled(false);
     }
-    EXPECT_EQ(0, fSources.starts);
+    EXPECT_FALSE(fLive->Running());
+    fCoordinator->SetLiveReadoutsEnabled(true);
 }
 
 TEST_F(CoordinatorTest, OnlyTheOutermostGuardRestarts)
 {
-    fSources.running = true;
+    StartReadouts();
     {
         StStopMBLActivity outer;
         {
             StStopMBLActivity inner;
             EXPECT_FALSE(inner.IsPaused());
         }
-        EXPECT_EQ(0, fSources.starts);
+        EXPECT_FALSE(fLive->Running());
     }
-    EXPECT_EQ(1, fSources.stops);
-    EXPECT_EQ(1, fSources.starts);
+    EXPECT_EQ(kOneStop, fSleeps.Slept());
+    EXPECT_TRUE(fLive->Running());
 }
 
 TEST(ActivityGuard, DoesNothingWithoutTheApplicationObject)
 {
     ASSERT_EQ(nullptr, GetAppBrain());
-    FakeSources sources;
-    sources.running = true;
+    SleepRecorder sleeps;
     GMBLBrain coordinator(nullptr);
-    coordinator.SetSourceActivity(sources.Activity());
     {
         StStopMBLActivity guard;
         EXPECT_FALSE(guard.IsPaused());
     }
-    EXPECT_EQ(0, sources.stops);
-    EXPECT_EQ(0, sources.starts);
+    EXPECT_TRUE(sleeps.Slept().empty());
 }
 
 TEST(ActivityGuard, DoesNothingWithoutACoordinator)
@@ -244,11 +321,10 @@ protected:
 TEST_F(LiveReadoutSettingTest, OnlyExactlyOnStartsReadouts)
 {
     Use("on");
-    FakeSources sources;
-    GMBLBrain coordinator(nullptr);
-    coordinator.SetSourceActivity(sources.Activity());
-    coordinator.AreLiveReadoutsEnabled();
-    EXPECT_EQ(0, sources.starts);
+    ScopedAppBrain brain;
+    LiveSource live(brain.Get());
+    brain.Get()->GetMBLBrain()->AreLiveReadoutsEnabled();
+    EXPECT_FALSE(live.Running());
 }
 
 TEST_F(LiveReadoutSettingTest, ShippedSettingIsOn)
@@ -256,11 +332,10 @@ TEST_F(LiveReadoutSettingTest, ShippedSettingIsOn)
     fTop.reset(new ScopedTopLevelFolder(TestTopLevelFolder()));
     ResetStringTableForTesting();
     ResetLiveReadoutSettingForTesting();
-    FakeSources sources;
-    GMBLBrain coordinator(nullptr);
-    coordinator.SetSourceActivity(sources.Activity());
-    coordinator.AreLiveReadoutsEnabled();
-    EXPECT_EQ(1, sources.starts);
+    ScopedAppBrain brain;
+    LiveSource live(brain.Get());
+    brain.Get()->GetMBLBrain()->AreLiveReadoutsEnabled();
+    EXPECT_TRUE(live.Running());
 }
 
 TEST(CollectionRecord, EventModes)

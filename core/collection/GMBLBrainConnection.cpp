@@ -1,0 +1,436 @@
+// The coordinator's registry of device sources: kinds from ports, connecting
+// and disconnecting one source, operations over all of them, and the
+// interfaces and sensors the user removed.
+#include "core/collection/GMBLBrain.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/app/GApplicationBrain.h"
+#include "core/collection/GMBLCollectHandler.h"
+#include "core/collection/GMBLSource.h"
+#include "core/foundation/GAssert.h"
+#include "core/foundation/GTextUtils.h"
+#include "core/foundation/GTrace.h"
+#include "core/foundation/GUtils.h"
+#include "core/objects/GMessages.h"
+#include "core/objects/GMessenger.h"
+#include "core/objects/GStdTypes.h"
+#include "core/resources/GPreferences.h"
+#include "core/sensors/GMBLSensor.h"
+
+namespace
+{
+// To the coordinator: set up every live interface.
+const int kMsgSetUpLiveInterfaces = 301;
+// To the application object: the objects that show device state refresh.
+const int kMsgDeviceStateChanged = 261;
+// To the main-window object: the live readouts were switched off.
+const int kMsgLiveReadoutsSwitchedOff = kMsgLiveValuesChanged;
+
+const int kStopSettleMilliseconds = 50;
+
+const int32_t kUSBPort = 2;
+const int32_t kVendorFTDI = 0x0403;
+const int32_t kVendorMaker = 0x08F7;
+const int32_t kVendorGarmin = 0x091E;
+const int32_t kVendorOceanOptics = 0x2457;
+const int32_t kVendorNI = 0x3923;
+}
+
+namespace
+{
+int MakersKind(int32_t product)
+{
+    switch (product)
+    {
+    case 1:
+        return kStdTypeSourceMBLTessora;
+    case 2:
+        return kStdTypeSourceMBLUSBDirectTemp;
+    case 3:
+        return kStdTypeSourceMBLWendle;
+    case 4:
+        return kStdTypeSourceMBLPellquin;
+    case 5:
+        return kStdTypeSourceMBLBrevanta;
+    case 6:
+        return kStdTypeSourceMBLSpectrometer;
+    default:
+        return 0;
+    }
+}
+
+bool IsOtherSpectrometer(int32_t product)
+{
+    for (int32_t known : {4098, 4114, 4116, 4130, 4132})
+        if (product == known)
+            return true;
+    return false;
+}
+}
+
+int GMBLBrain::DetermineSourceTypeFromPortRef(const GPortRef& port)
+{
+    if (port.portType != kUSBPort)
+        return 0;
+    const int32_t vendor = port.firstNumber;
+    const int32_t product = port.secondNumber;
+    if (vendor == kVendorFTDI)
+        return product == 0x6001 ? kStdTypeSourceMBLOhausScoutPro : 0;
+    if (vendor == kVendorMaker)
+        return MakersKind(product);
+    if (vendor == kVendorGarmin)
+        return kStdTypeSourceMBLGPSGarmin;
+    if (vendor == kVendorOceanOptics)
+        return IsOtherSpectrometer(product) ? kStdTypeSourceMBLSpectrometer : 0;
+    if (vendor == kVendorNI)
+        return product == 0x72CC ? kStdTypeSourceMBLTrivox : 0;
+    return 0;
+}
+
+GMBLSource* GMBLBrain::FindSourceByPortRef(const GPortRef& port) const
+{
+    for (uint32_t id : GetMBLSourceIDs(0))
+        if (GMBLSource* source = GetSourceByID(id, false))
+        {
+            const GPortRef copy(source->GetPortRef());
+            if (copy.portType == port.portType && copy.location == port.location)
+                return source;
+        }
+    return nullptr;
+}
+
+uint32_t GMBLBrain::GetSourceIDByIndex(uint32_t index) const
+{
+    const std::vector<uint32_t> ids = GetMBLSourceIDs(0);
+    if (!OSAssert(index < ids.size(), "GMBLBrain", "GetSourceIDByIndex", __LINE__))
+        return 0;
+    return ids[index];
+}
+
+std::vector<uint32_t> GMBLBrain::GetOfflineMBLSourceIDs(int kind) const
+{
+    std::vector<uint32_t> ids;
+    for (uint32_t id : GetMBLSourceIDs(kind))
+        if (GMBLSource* source = GetSourceByID(id, false))
+            if (source->GetPortType() == -1)
+                ids.push_back(id);
+    return ids;
+}
+
+bool GMBLBrain::IsAnySourceOffline() const { return !GetOfflineMBLSourceIDs(0).empty(); }
+
+std::vector<uint32_t> GMBLBrain::GetRemoteCapableSourceIDs(int kind) const
+{
+    std::vector<uint32_t> ids;
+    for (uint32_t id : GetMBLSourceIDs(kind))
+        if (GMBLSource* source = GetSourceByID(id, false))
+            if (source->GetPortType() != -1 && source->SupportsRemoteCollection())
+                ids.push_back(id);
+    return ids;
+}
+
+std::vector<uint32_t> GMBLBrain::GetSourceIDsWithRemoteData(int kind) const
+{
+    std::vector<uint32_t> ids;
+    for (uint32_t id : GetConnectedMBLSourceIDs(kind))
+        if (GMBLSource* source = GetSourceByID(id, false))
+            if (source->IsRemoteDataAvailable())
+                ids.push_back(id);
+    return ids;
+}
+
+bool GMBLBrain::IsCollecting() const
+{
+    for (uint32_t id : GetMBLSourceIDs(0))
+        if (GMBLSource* source = GetSourceByID(id, false))
+            if (source->GetPortType() != -1 && (source->IsCollecting() || source->AreLiveReadoutsRunning()))
+                return true;
+    return false;
+}
+
+bool GMBLBrain::AreLiveReadoutsRunning() const
+{
+    for (uint32_t id : GetMBLSourceIDs(0))
+        if (GMBLSource* source = GetSourceByID(id, false))
+            if (source->GetPortType() != -1 && !source->IsCollecting() && source->GetCollectHandler() != nullptr &&
+                source->AreLiveReadoutsRunning())
+                return true;
+    return false;
+}
+
+bool GMBLBrain::AreAllFirmwareVersionsCurrent() const
+{
+    for (uint32_t id : GetConnectedMBLSourceIDs(0))
+        if (GMBLSource* source = GetSourceByID(id, false))
+            if (source->IsUpdatingFirmware() || !(source->versionNumber >= source->GetRequiredFirmwareVersion()))
+                return false;
+    return true;
+}
+
+bool GMBLBrain::IsPortInUse(const cppstring& portName) const
+{
+    for (uint32_t id : GetMBLSourceIDs(0))
+        if (GMBLSource* source = GetSourceByID(id, false))
+        {
+            const GPortRef& port = source->GetPortRef();
+            if (port.portType != -1 && !port.displayName.empty() && port.displayName == portName)
+                return true;
+        }
+    return false;
+}
+
+std::vector<GPortRef> GMBLBrain::GetSourcePortRefs() const
+{
+    std::vector<GPortRef> ports;
+    for (uint32_t id : GetMBLSourceIDs(0))
+        if (GMBLSource* source = GetSourceByID(id, false))
+            ports.push_back(source->GetPortRef());
+    return ports;
+}
+
+std::vector<cppstring> GMBLBrain::GetSourceDescriptions(int kind) const
+{
+    std::vector<cppstring> texts;
+    for (uint32_t id : GetMBLSourceIDs(kind))
+        if (GMBLSource* source = GetSourceByID(id, false))
+            texts.push_back(source->GetSourceDescription(false));
+    return texts;
+}
+
+void GMBLBrain::GetAutoIDValuesForConnectedSources(std::vector<std::vector<AutoIDValue>>* values) const
+{
+    if (values == nullptr)
+        return;
+    for (uint32_t id : GetConnectedMBLSourceIDs(0))
+        if (GMBLSource* source = GetSourceByID(id, false))
+        {
+            std::vector<AutoIDValue> channels;
+            source->GetAutoIDValues(&channels);
+            values->push_back(channels);
+        }
+}
+
+cppstring GMBLBrain::GetConnectedInterfacesText() const
+{
+    cppstring text;
+    for (uint32_t id : GetMBLSourceIDs(0))
+    {
+        GMBLSource* source = GetSourceByID(id, false);
+        if (source == nullptr || !source->IsConnected() || !source->IsOnSerialPort())
+            continue;
+        text += GetStdTypeName(source->GetStdType()) + L";" + source->GetPortRef().location + L";";
+    }
+    return text;
+}
+
+// --- Connecting and disconnecting ---------------------------------------------------
+
+int32_t GMBLBrain::ConnectMBLSource(uint32_t sourceID)
+{
+    GMBLSource* source = GetSourceByID(sourceID, true);
+    int32_t result = 0;
+    if (source != nullptr && !source->IsConnected())
+    {
+        if (source->GetStdType() == kStdTypeSourceMBLQuistrel)
+            if (GApplicationBrain* brain = GetAppBrain())
+                brain->PreventSleep();
+        const GPortRef port(source->GetPortRef());
+        source->OpenDevice(port);
+    }
+    if (source == nullptr || !source->IsConnected())
+        result = -1;
+    else
+    {
+        if (GDeviceIO* device = source->GetDevice())
+            device->ClearIO();
+        if (source->MBLTestConnection() == -1)
+        {
+            if (firmwareUpdateForced)
+                result = 0;
+            else
+            {
+                source->CloseDevice();
+                result = -1;
+            }
+        }
+        else
+        {
+            source->StoreDeviceID(source->GetDeviceID());
+            source->MBLInitAfterConnect();
+            if (autoSetupOnConnect)
+                PostAsyncMessageToID(GetID(), kMsgSetUpLiveInterfaces, "GMBLBrain.cpp", "ConnectMBLSource", __LINE__);
+            if (GApplicationBrain* brain = GetAppBrain())
+                if (GPreferences* preferences = brain->GetPreferences())
+                    preferences->LastGoodAutoOpenPortNames = GetConnectedInterfacesText();
+            int32_t id = int32_t(sourceID);
+            MessageToAppBrain(kMsgCreateReadoutButton, &id);
+        }
+    }
+    PostAsyncMessageToID(kStdTypeAppBrain, kMsgDeviceStateChanged, "GMBLBrain.cpp", "ConnectMBLSource", __LINE__);
+    return result;
+}
+
+void GMBLBrain::DisconnectMBLSource(uint32_t sourceID)
+{
+    GMBLSource* source = GetSourceByID(sourceID, false);
+    if (source == nullptr)
+    {
+        Trace(L"Attempt to disconnect source that no longer exists!", "GMBLBrain.cpp", "DisconnectMBLSource", __LINE__);
+        return;
+    }
+    if (source->GetStdType() == kStdTypeSourceMBLQuistrel)
+        if (GApplicationBrain* brain = GetAppBrain())
+            brain->AllowSleep();
+    source->DisconnectDevice();
+    int32_t id = int32_t(sourceID);
+    MessageToAppBrain(kMsgRemoveReadoutButton, &id);
+    PostAsyncMessageToID(kStdTypeAppBrain, kMsgDeviceStateChanged, "GMBLBrain.cpp", "DisconnectMBLSource", __LINE__);
+}
+
+// --- Over every source ---------------------------------------------------------------
+
+void GMBLBrain::SetAppPrefs()
+{
+    for (uint32_t id : GetConnectedMBLSourceIDs(0))
+    {
+        GMBLSource* source = GetSourceByID(id, false);
+        if (OSAssert(source != nullptr, "GMBLBrain", "SetAppPrefs", __LINE__))
+            source->ApplyAppPrefs();
+    }
+}
+
+void GMBLBrain::PowerAlwaysOn()
+{
+    for (uint32_t id : GetMBLSourceIDs(0))
+    {
+        GMBLSource* source = GetSourceByID(id, false);
+        if (OSAssert(source != nullptr, "GMBLBrain", "PowerAlwaysOn", __LINE__))
+            source->PowerAlwaysOn();
+    }
+}
+
+void GMBLBrain::SavePowerMode()
+{
+    for (uint32_t id : GetMBLSourceIDs(0))
+    {
+        GMBLSource* source = GetSourceByID(id, false);
+        if (OSAssert(source != nullptr, "GMBLBrain", "SavePowerMode", __LINE__))
+            source->SavePowerMode();
+    }
+}
+
+void GMBLBrain::TurnOffAnalogOutputs()
+{
+    for (uint32_t id : GetMBLSourceIDs(0))
+        if (GMBLSource* source = GetSourceByID(id, false))
+            if (!source->IsUpdatingFirmware())
+                source->TurnOffAnalogOutput();
+}
+
+void GMBLBrain::TurnOffDigitalOutputs()
+{
+    for (uint32_t id : GetMBLSourceIDs(0))
+        if (GMBLSource* source = GetSourceByID(id, false))
+            if (!source->IsUpdatingFirmware())
+                source->TurnOffDigitalOutputs();
+}
+
+void GMBLBrain::StopAllLiveReadouts()
+{
+    StopDisplayTimers();
+    for (uint32_t id : GetMBLSourceIDs(0))
+        if (GMBLSource* source = GetSourceByID(id, false))
+            source->MBLStopLiveReadouts();
+    OSSleepMilliseconds(kStopSettleMilliseconds);
+    MessageToAppBrain(kMsgRefreshMenus, nullptr);
+}
+
+void GMBLBrain::TurnOffLiveReadouts()
+{
+    if (AreLiveReadoutsRunning())
+        StopAllLiveReadouts();
+    fLiveReadoutsEnabled = false;
+    MessageToID(kStdTypeMainWindow, kMsgLiveReadoutsSwitchedOff, nullptr);
+    MessageToID(kStdTypeMainWindow, kMsgRefreshMenus, nullptr);
+}
+
+void GMBLBrain::SynchronizedStartSources(const std::vector<GMBLSource*>& sources)
+{
+    // The thread priority and the wireless transport's hook do nothing here.
+    const int priority = OSGetThreadPriority();
+    OSBoostThreadPriority(priority + 1);
+    for (GMBLSource* source : sources)
+        if (GMBLCollectHandler* handler = source != nullptr ? source->GetCollectHandler() : nullptr)
+            handler->SynchronizedStart();
+    OSBoostThreadPriority(priority);
+    for (GMBLSource* source : sources)
+        if (GMBLCollectHandler* handler = source != nullptr ? source->GetCollectHandler() : nullptr)
+            handler->SynchronizedStartCleanup();
+}
+
+// --- Removed interfaces and sensors ------------------------------------------------------
+
+bool GMBLBrain::IsRemovedInterfacePort(const cppstring& location) const
+{
+    return std::find(removedInterfacePorts.begin(), removedInterfacePorts.end(), location) !=
+           removedInterfacePorts.end();
+}
+
+bool GMBLBrain::ForgetRemovedInterfacePort(const cppstring& location)
+{
+    auto found = std::find(removedInterfacePorts.begin(), removedInterfacePorts.end(), location);
+    if (found == removedInterfacePorts.end())
+        return false;
+    removedInterfacePorts.erase(found);
+    return true;
+}
+
+bool GMBLBrain::IsSensorRemovedByUser(uint32_t sourceID, int32_t channel, int32_t autoID)
+{
+    auto found = std::find_if(fRemovedSensors.begin(), fRemovedSensors.end(), [&](const RemovedSensor& removed) {
+        return removed.sourceID == sourceID && removed.channel == channel;
+    });
+    if (found == fRemovedSensors.end())
+        return false;
+    if (found->autoID == autoID)
+        return true;
+    // Another sensor is on that channel now.
+    fRemovedSensors.erase(found);
+    return false;
+}
+
+void GMBLBrain::RememberRemovedSensor(uint32_t sourceID, int32_t channel, int32_t autoID)
+{
+    if (!IsSensorRemovedByUser(sourceID, channel, autoID))
+        fRemovedSensors.push_back(RemovedSensor{sourceID, channel, autoID});
+}
+
+void GMBLBrain::ForgetRemovedSensors(uint32_t sourceID)
+{
+    fRemovedSensors.erase(std::remove_if(fRemovedSensors.begin(), fRemovedSensors.end(),
+                                         [sourceID](const RemovedSensor& removed) { return removed.sourceID == sourceID; }),
+                          fRemovedSensors.end());
+}
+
+void GMBLBrain::HandleSensorSourceIDChanges()
+{
+    for (GMBLSensor* sensor : fSensors)
+    {
+        if (!OSAssert(sensor != nullptr, "GMBLBrain", "HandleSensorSourceIDChanges", __LINE__))
+            continue;
+        for (const GObjectIDPair& change : deviceSourceIDChanges)
+            if (sensor->sourceID == change.oldID)
+                sensor->SetSourceID(change.newID);
+    }
+    deviceSourceIDChanges.clear();
+}
+
+cppstring FormatFirmwareVersion(double version)
+{
+    if (!std::isfinite(version))
+        return cppstring();
+    const cppstring text = ConvertRealToString(version * 100.0, 12, kRealFormatGeneral);
+    return text.size() < 2 ? cppstring() : text.substr(2);
+}

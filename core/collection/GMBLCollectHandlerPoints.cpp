@@ -60,12 +60,8 @@ int32_t GMBLCollectHandler::PrepareForStart()
     GDeviceIO* device = fSource->GetDevice();
     // A device another thread holds is left alone: the worker's start then
     // fails and reports the trouble.
-    if (OSAssert(device != nullptr, "GMBLCollectHandler", "PrepareForStart", __LINE__) && device->IsOpen() &&
-        device->LockIO(1))
-    {
-        device->ClearIO();
-        device->UnlockIO();
-    }
+    if (OSAssert(device != nullptr, "GMBLCollectHandler", "PrepareForStart", __LINE__))
+        device->ClearIOIfFree();
     MessageToAppBrain(kMsgCollectionPointsCleared, nullptr);
     UpdateSensorLists();
 

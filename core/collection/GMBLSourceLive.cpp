@@ -52,7 +52,7 @@ void GMBLSource::MBLStopLiveReadouts()
     if (GetStdType() != kStdTypeSourceMBLSpectrometer)
         OSSleepMilliseconds(kLiveReadoutStopPauseMilliseconds);
     if (GDeviceIO* device = GetDevice())
-        device->ClearIO();
+        device->ClearIOIfFree();
 }
 
 bool GMBLSource::AreLiveReadoutsRunning()

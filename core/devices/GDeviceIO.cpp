@@ -231,6 +231,15 @@ int32_t GDeviceIO::ClearIO()
     return result;
 }
 
+bool GDeviceIO::ClearIOIfFree()
+{
+    if (!IsOpen() || !LockIO(1))
+        return false;
+    ClearIO();
+    UnlockIO();
+    return true;
+}
+
 int GDeviceIO::Message(int message, void* data)
 {
     switch (message)

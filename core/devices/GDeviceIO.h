@@ -62,6 +62,9 @@ public:
     // The text's bytes up to its NUL.
     virtual int32_t Write(const char* text);
     virtual int32_t ClearIO();
+    // ClearIO when the device is open and its lock free to this thread now;
+    // a device another thread holds is left alone (false).
+    bool ClearIOIfFree();
     // tries + 1 attempts 1 ms apart; true as soon as the calling thread
     // holds the device mutex (at once on the owner: it is recursive).
     virtual bool LockIO(int32_t tries);

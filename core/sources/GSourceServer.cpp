@@ -120,6 +120,11 @@ void GSourceServer::DeleteAllSources()
 {
     std::vector<GStdObject*> sources;
     sources.swap(GetChildren());
+    // A device source's workers stop while the whole source still exists:
+    // they call its device operations.
+    for (GStdObject* source : sources)
+        if (IsDevice(source))
+            static_cast<GDataSource*>(source)->StopGeneratingData();
     for (GStdObject* source : sources)
         delete source;
 }

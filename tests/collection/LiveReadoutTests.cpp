@@ -475,7 +475,8 @@ protected:
     }
     ~LiveReadoutRunTest() override
     {
-        fSource->MBLStopLiveReadouts();
+        if (fSource != nullptr)
+            fSource->MBLStopLiveReadouts();
         fBrain.Get()->GetSourceServer()->DeleteAllSources();
         SetSleepHook(nullptr);
         fListener.reset();
@@ -590,4 +591,44 @@ TEST_F(LiveReadoutRunTest, DeletingASensorStopsTheLiveThreadThatReadsIt)
     EXPECT_FALSE(fSource->AreLiveReadoutsRunning());
     fSource->MBLStartLiveReadouts();
     EXPECT_TRUE(fSource->AreLiveReadoutsRunning()) << "live readouts start again without the sensor";
+}
+
+namespace
+{
+// Notes, as it goes, whether a live worker still ran.
+class WatchedLiveSource : public ScriptedSource
+{
+public:
+    WatchedLiveSource(int type, GStdObject* parent, bool* liveWhenDeleted)
+        : ScriptedSource(type, parent), fLiveWhenDeleted(liveWhenDeleted)
+    {
+    }
+    ~WatchedLiveSource() override
+    {
+        *fLiveWhenDeleted = GetCollectHandler() != nullptr && GetCollectHandler()->IsLiveThreadRunning();
+    }
+
+private:
+    bool* fLiveWhenDeleted;
+};
+}
+
+TEST_F(LiveReadoutRunTest, TheSourceServerStopsALiveSourceBeforeDeletingIt)
+{
+    bool liveWhenDeleted = true;
+    GSourceServer* server = fBrain.Get()->GetSourceServer();
+    auto* source = new WatchedLiveSource(kStdTypeSourceMBLTessora, server, &liveWhenDeleted);
+    server->AddSource(source);
+    auto* device = new ScriptedDevice(GPortRef(2, L"/dev/scripted2", L"Scripted", 2295, 1), &fClock);
+    ASSERT_EQ(source->AttachDevice(device), 0);
+    auto* handler = new GMBLCollectHandler(source);
+    source->SetCollectHandler(handler);
+    source->MBLStartLiveReadouts();
+    ASSERT_TRUE(handler->IsLiveThreadRunning());
+
+    // The worker would otherwise go on calling into a source half destroyed.
+    fSource->MBLStartLiveReadouts();
+    server->DeleteAllSources();
+    fSource = nullptr;
+    EXPECT_FALSE(liveWhenDeleted);
 }

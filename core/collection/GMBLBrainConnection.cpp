@@ -25,8 +25,6 @@ namespace
 const int kMsgSetUpLiveInterfaces = 301;
 // To the application object: the objects that show device state refresh.
 const int kMsgDeviceStateChanged = 261;
-// To the main-window object: the live readouts were switched off.
-const int kMsgLiveReadoutsSwitchedOff = kMsgLiveValuesChanged;
 
 const int kStopSettleMilliseconds = 50;
 
@@ -352,7 +350,7 @@ void GMBLBrain::TurnOffLiveReadouts()
     if (AreLiveReadoutsRunning())
         StopAllLiveReadouts();
     fLiveReadoutsEnabled = false;
-    MessageToID(kStdTypeMainWindow, kMsgLiveReadoutsSwitchedOff, nullptr);
+    MessageToID(kStdTypeMainWindow, kMsgLiveValuesChanged, nullptr);
     MessageToID(kStdTypeMainWindow, kMsgRefreshMenus, nullptr);
 }
 

@@ -34,13 +34,6 @@ GMBLCollectHandler* HandlerOf(void* data)
 
 GDeviceIO* DeviceOf(GMBLSource* source) { return source != nullptr ? source->GetDevice() : nullptr; }
 
-// A closed device has no input to clear (and no lock to clear it under).
-void ClearOpenDevice(GDeviceIO* device)
-{
-    if (device != nullptr && device->IsOpen())
-        device->ClearIO();
-}
-
 // The main thread takes the device lock back after a worker; false (traced)
 // when it is not free within the wait.
 bool TakeDeviceBack(GDeviceIO* device, const char* function)
@@ -219,7 +212,8 @@ void GMBLCollectHandler::StopCollection()
             fSource->StopDeviceSampling();
             fSource->StopMeasurements();
             FinishAfterStop();
-            ClearOpenDevice(fSource->GetDevice());
+            if (GDeviceIO* device = fSource->GetDevice())
+                device->ClearIOIfFree();
         }
         // No points of a stopped run stay behind, with or without a thread.
         ClearSharedData();
@@ -246,7 +240,7 @@ void GMBLCollectHandler::StartLiveReadouts()
     if (device == nullptr || fSource->GetPortType() == -1 || !device->IsOpen() || fThread != nullptr ||
         IsCollectThreadRunning() || IsLiveThreadRunning())
         return;
-    device->ClearIO();
+    device->ClearIOIfFree();
     const uint32_t sourceID = fSource->GetID();
     fLiveSensors.clear();
     if (GMBLBrain* coordinator = GetMBLBrain(false))
@@ -274,7 +268,8 @@ void GMBLCollectHandler::StopLiveReadouts()
     fLiveSensors.clear();
     OSDeleteRecursiveMutex(&fPollingChangeMutex);
     ResetSharedData();
-    ClearOpenDevice(DeviceOf(fSource));
+    if (GDeviceIO* device = DeviceOf(fSource))
+        device->ClearIOIfFree();
     fStopLiveRequested = false;
     fLiveReadoutsOn = false;
 }

@@ -37,16 +37,12 @@ bool CountsForAutoID(const SensorRecord& record, int32_t autoID, const Calibrati
     return !(record.NumAutoIDs > 0 && autoID > 0) || calibration.IDValue == autoID;
 }
 
-// The source's worker threads read the calibration without a lock: while it
-// collects or runs live readouts the calibration object stays.  A live
-// thread counts also when the source no longer reports its device open.
+// The source's worker threads read the calibration without a lock: while a
+// collection or a live-readout thread runs the calibration object stays.
 bool SourceThreadsReadCalibration(GMBLSource* source)
 {
-    if (source == nullptr)
-        return false;
-    const GMBLCollectHandler* handler = source->GetCollectHandler();
-    return source->IsCollecting() || source->AreLiveReadoutsRunning() ||
-           (handler != nullptr && handler->IsLiveThreadRunning());
+    const GMBLCollectHandler* handler = source != nullptr ? source->GetCollectHandler() : nullptr;
+    return handler != nullptr && (handler->IsCollectThreadRunning() || handler->IsLiveThreadRunning());
 }
 
 // The index of the first record of that storage, -1 when there is none.

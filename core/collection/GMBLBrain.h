@@ -10,6 +10,7 @@
 
 #include "core/collection/AutoIDValue.h"
 #include "core/collection/GCollectionRecord.h"
+#include "core/collection/SensorConflict.h"
 #include "core/devices/GPortRef.h"
 #include "core/objects/GMessageTimer.h"
 #include "core/objects/GStdObject.h"
@@ -510,6 +511,70 @@ public:
     // sample interval (mode 0) or the column's time unit (mode 2), raised to
     // the largest "ForceTimePlaces" of the input sensors.
     void SetNumPlacesForTime();
+
+    // --- Columns for a sensor (GMBLBrainSensorColumns.cpp) -------------------
+    // Gives the sensor its input column and its calibration's calculated
+    // columns in the latest data set, reusing its earlier columns by ID, by
+    // match tag or by an old sensor's traces, deleting the ones its
+    // calibration no longer names; with arrange the graphed and meter
+    // columns are placed on graphs, tables and meters, without it only empty
+    // graphs and meters take the first graphed column.  keepNames relinks an
+    // earlier input column and stops there; primaries brings the primary
+    // columns into line first.
+    void AddColumnsForSensor(GMBLSensor* sensor, bool arrange, bool keepNames, bool primaries);
+
+    // --- Auto-identification and conflicts (GMBLBrainConflicts.cpp) ----------
+    // One list per connected source, in order: what its channels identify.
+    // storeCopies gives each source its list first; blankDisabled then
+    // empties the values of sources that switch their sensors off while
+    // logged data is retrieved.  Always true.
+    bool AutoIDAllSources(std::vector<std::vector<AutoIDValue>>* autoIDLists, bool storeCopies, bool blankDisabled);
+    // Settles every entry without asking: an unfound document sensor merges
+    // with a detected sensor of its name or family on its own channel, one
+    // that cannot identify itself stays on its channel; all end as kind 0.
+    void ResolveAllConflicts(std::vector<SensorConflict>* conflicts);
+    // True: set the sensors up from the (possibly resolved) list; false: use
+    // the document as it is.  Asks through message boxes and the sensor
+    // confirmation dialog when a document sensor was not found.
+    bool ReconcileSensorConflicts(std::vector<std::vector<AutoIDValue>>* autoIDLists,
+                                  std::vector<SensorConflict>* conflicts);
+    // The aftermath of every change of the set of sensors.
+    void SensorSetupHasChanged(bool clearAutoIDCopies);
+    // A source with a port: its location joins removedInterfacePorts, and
+    // the sensors the user removed from it are forgotten.
+    void RememberRemovedInterface(uint32_t sourceID);
+    // Automatic set-ups completed; 148 and 309 reset it.
+    int32_t autoSetupRunCount = 0;
+    // Set while the sensor confirmation dialog runs: live readouts do not
+    // start again meanwhile.
+    bool sensorConflictDialogRunning = false;
+    // Set by 365 while a document is read, cleared by 366.
+    bool documentLoading = false;
+    // While set, a sensor taken off its channel reports the set-up change.
+    bool reactToSensorSetupChanges = true;
+
+    // --- Sensor removal (GMBLBrainSensorRemoval.cpp) -------------------------
+    // Takes the sensor off the channel: its empty columns go (one undo step),
+    // the others stay remembering it; the trigger, an output unit on the
+    // channel and the zero button follow; the last sensor takes the bare
+    // primary columns and an empty latest set with it.  The document's
+    // modified flag is left as it was.
+    void RemoveSensorFromChannel(uint32_t sourceID, int32_t channel, bool handleWhileOpening, bool keepEmptyColumns);
+    // The user's command: remembers an auto-ID sensor, stores a run with data
+    // first; true when a sensor was removed.
+    bool UserRemoveSensor(uint32_t sourceID, int32_t channel);
+    // Every sensor of the source (0: of all sources).
+    void RemoveAllSensors(uint32_t sourceID);
+    // With a GPS receiver as the only source and one Cartesian graph: the
+    // graph shows latitude against longitude.
+    void SetupGPSGraph();
+
+    // --- Over sources (GMBLBrainConnection.cpp) ------------------------------
+    // Every interface-box source takes the enhanced-timing flag.
+    void SetEnhancedTimingForAllTessoras(bool enhanced);
+    // After a wake-up: every wireless source with a port reconnects on the
+    // visible port of its location, or its lost-signal dialog is shown.
+    void ReconnectWirelessSources();
 
 private:
     // The IDs of the events-with-entry columns 1 to 3.

@@ -183,6 +183,28 @@ void SetPageOptionsDialogEditor(GPageOptionsDialogEditor editor);
 // through the dialog-answer hook, and without a hook nothing is shown.
 void OSPageShowInfoDialog(const cppstring& text);
 
+struct AutoIDValue;
+struct SensorConflict;
+
+// The sensor confirmation dialog (GSensorConflictDialog): shows the
+// conflict list, then handles every entry in order and empties the list;
+// true when the set-up is to go on.  Until the dialog has a view it is
+// shown through the dialog-answer hook as kind "GSensorConflictDialog"
+// (text one line per entry), and without a hook it answers false.
+bool OSSensorConflictDialog(std::vector<SensorConflict>* conflicts,
+                            std::vector<std::vector<AutoIDValue>>* autoIDLists);
+// Tests: receives the list and the auto-ID lists as the dialog opens, and
+// must empty the list, as the dialog does.
+typedef std::function<void(std::vector<SensorConflict>*, std::vector<std::vector<AutoIDValue>>*)>
+    GSensorConflictDialogEditor;
+void SetSensorConflictDialogEditor(GSensorConflictDialogEditor editor);
+
+// The wireless sensor system's lost-signal dialog for the source; true when
+// it was closed with OK.  Until the dialog has a view it is shown through
+// the dialog-answer hook as kind "GQuistrelLostSignalDlg" (text the
+// source's description), and without a hook it answers false.
+bool OSQuistrelLostSignalDialog(uint32_t sourceID);
+
 // ---------------------------------------------------------------------------
 // Control access.  The dialog logic reaches the controls of its view only
 // through these, by control ID; the window is the view (its platform

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <string>
+#include <tuple>
 
 #include "core/app/GDocument.h"
 #include "core/collection/GCollectionRecord.h"

@@ -93,6 +93,12 @@ int GMBLBrain::Message(int message, void* data)
         // The auto-ID check runs once; an open or an import makes it moot.
         ClearAutoIDFileTimer();
         break;
+    case kMsgReadingBegins:
+        documentLoading = true;
+        return 0;
+    case kMsgOpenEnded:
+        documentLoading = false;
+        return 0;
     case kMsgIsCollecting:
         if (data != nullptr && fCollecting)
             *static_cast<bool*>(data) = true;

@@ -2,6 +2,8 @@
 // switches the unit's output lines when a watched value crosses a threshold.
 #pragma once
 
+#include <cstdint>
+
 #include "core/foundation/cppstring.h"
 #include "core/sources/GDataSource.h"
 
@@ -22,4 +24,8 @@ public:
     double Threshold = 10.0;
     // The next evaluation sends the line configuration even without a change.
     bool ForceSend = true;
+    // The channel of the device source into which the unit is plugged
+    // ("MBLPRXSourceChannelIndex"), and that source's ID ("MBLPRXMBLSourceID").
+    int32_t ChannelIndex = -1;
+    uint32_t DeviceSourceID = 0;
 };

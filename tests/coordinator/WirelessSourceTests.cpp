@@ -1,6 +1,6 @@
 // The coordinator over interface-box and wireless sources: the enhanced
 // timing of every box, set directly and from the settings of an older file;
-// the wireless sources after a wake-up.
+// the wireless sources after a wake-up; the live-readout messages.
 #include "tests/coordinator/CoordinatorTestSupport.h"
 
 #include <memory>
@@ -98,6 +98,26 @@ public:
 private:
     std::vector<GPortRef> fPorts;
     GBluetoothPlatform* fFormer;
+};
+
+// The live-readout side of a handler, without its thread.
+class LiveHandler : public GMBLCollectHandler
+{
+public:
+    using GMBLCollectHandler::GMBLCollectHandler;
+    ~LiveHandler() override { OSDeleteRecursiveMutex(&fPollingChangeMutex); }
+    void StartLiveReadouts() override
+    {
+        if (fPollingChangeMutex == nullptr)
+            fPollingChangeMutex = OSNewRecursiveMutex(L"PollingChangeMutexOfWirelessTest");
+        fLiveReadoutsOn = true;
+    }
+    void StopLiveReadouts() override
+    {
+        ++stops;
+        fLiveReadoutsOn = false;
+    }
+    int stops = 0;
 };
 
 // The main-window object, noting the messages it is sent.
@@ -332,4 +352,40 @@ TEST_F(WirelessSources, TheLostSignalDialogAnswersWhetherItEndedWithOK)
     EXPECT_TRUE(dialogs.Shown().empty());
 }
 
+// --- Live readouts off, and the question whether they run ----------------------------------
+
+TEST_F(WirelessSources, MessagesTurnTheLiveReadoutsOffAndTellWhetherTheyRun)
+{
+    auto* source = Add(new ScriptedSource(kStdTypeSourceMBLWendle, Server()));
+    ASSERT_EQ(0, source->AttachDevice(new ScriptedDevice()));
+    auto* handler = new LiveHandler(source);
+    source->SetCollectHandler(handler);
+    source->MBLStartLiveReadouts();
+    ASSERT_TRUE(source->AreLiveReadoutsRunning());
+
+    bool running = false;
+    EXPECT_EQ(0, MessageToID(kStdTypeMBLBrain, kMsgAreLiveReadoutsRunning, &running));
+    EXPECT_TRUE(running);
+    EXPECT_EQ(0, MessageToID(kStdTypeMBLBrain, kMsgAreLiveReadoutsRunning, nullptr));
+
+    for (const char* state : {"running", "already off"})
+    {
+        SCOPED_TRACE(state);
+        fWindow->messages.clear();
+        fCoordinator->SetLiveReadoutsEnabled(true);
+
+        EXPECT_EQ(0, MessageToID(kStdTypeMBLBrain, kMsgTurnOffLiveReadouts, nullptr));
+
+        EXPECT_EQ(1, handler->stops) << "stopped only while they ran";
+        EXPECT_FALSE(source->AreLiveReadoutsRunning());
+        EXPECT_FALSE(fCoordinator->GetLiveReadoutsEnabled());
+        const std::vector<int>& sent = fWindow->messages;
+        ASSERT_GE(sent.size(), 2u);
+        EXPECT_EQ((std::vector<int>{kMsgLiveValuesChanged, kMsgRefreshMenus}),
+                  std::vector<int>(sent.end() - 2, sent.end()));
+    }
+    running = true;
+    MessageToID(kStdTypeMBLBrain, kMsgAreLiveReadoutsRunning, &running);
+    EXPECT_FALSE(running);
+}
 }   // namespace wireless_sources

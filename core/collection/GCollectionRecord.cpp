@@ -428,9 +428,17 @@ bool GCollectionRecord::ProcessTag(GFileIO* reader, int tag)
         Repeat = ReadFlag(reader, tag);
         return true;
     case kTagMBLCollectionEnhancedTiming:
-        // Kept only by interface-box sources of files older than the change.
-        ReadInt(reader, tag);
+    {
+        // Files written before the boxes kept it themselves: every box takes it.
+        const bool enhanced = ReadInt(reader, tag) == 1;
+        GApplicationBrain* brain = GetAppBrain();
+        GDocument* document = brain != nullptr ? brain->GetDocument() : nullptr;
+        const cppstring change = GetStringByKey(L"IDSX_VERSION_ENHANCEDTIMING_CHANGE");
+        if (document != nullptr && document->IsFileOlderThanVersion(change, change, change))
+            if (GMBLBrain* coordinator = GetMBLBrain(false))
+                coordinator->SetEnhancedTimingForAllTessoras(enhanced);
         return true;
+    }
     case kTagMBLFastStart:
         FastStart = ReadFlag(reader, tag);
         return true;

@@ -103,6 +103,13 @@ int GMBLBrain::Message(int message, void* data)
         if (data != nullptr && fCollecting)
             *static_cast<bool*>(data) = true;
         return 0;
+    case kMsgTurnOffLiveReadouts:
+        TurnOffLiveReadouts();
+        return 0;
+    case kMsgAreLiveReadoutsRunning:
+        if (data != nullptr)
+            *static_cast<bool*>(data) = AreLiveReadoutsRunning();
+        return 0;
     case kMsgHasSpectrometer:
         if (data != nullptr && HasSpectrometerSensor())
             *static_cast<bool*>(data) = true;

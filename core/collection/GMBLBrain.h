@@ -190,8 +190,9 @@ public:
     void StopMBLActivity(uint32_t sourceID);
     // Hands the application's preferences to every connected source.
     void SetAppPrefs();
-    // Before the system sleeps: the sources stop; after it woke: the live
-    // readouts start again when wanted.
+    // Before the system sleeps: the sources stop; after it woke: the
+    // wireless sources reconnect, then the live readouts start again when
+    // wanted.
     void HandleSleepDemand();
     void HandleWakeup();
 

@@ -25,4 +25,8 @@ void GMBLBrain::StopMBLActivity(uint32_t sourceID)
 
 void GMBLBrain::HandleSleepDemand() { ShutDownSources(); }
 
-void GMBLBrain::HandleWakeup() { AreLiveReadoutsEnabled(); }
+void GMBLBrain::HandleWakeup()
+{
+    ReconnectWirelessSources();
+    AreLiveReadoutsEnabled();
+}

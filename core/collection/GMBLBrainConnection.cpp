@@ -9,10 +9,13 @@
 #include "core/app/GApplicationBrain.h"
 #include "core/collection/GMBLCollectHandler.h"
 #include "core/collection/GMBLSource.h"
+#include "core/devices/GBluetoothDevice.h"
+#include "core/dialogs/GDialogs.h"
 #include "core/foundation/GAssert.h"
 #include "core/foundation/GTextUtils.h"
 #include "core/foundation/GTrace.h"
 #include "core/foundation/GUtils.h"
+#include "core/interfacebox/GMBLTessoraSource.h"
 #include "core/objects/GMessages.h"
 #include "core/objects/GMessenger.h"
 #include "core/objects/GStdTypes.h"
@@ -287,6 +290,27 @@ void GMBLBrain::DisconnectMBLSource(uint32_t sourceID)
     PostAsyncMessageToID(kStdTypeAppBrain, kMsgDeviceStateChanged, "GMBLBrain.cpp", "DisconnectMBLSource", __LINE__);
 }
 
+void GMBLBrain::ReconnectWirelessSources()
+{
+    const std::vector<GPortRef> visible = OSGetBluetoothPorts(kStdTypeSourceMBLQuistrel);
+    for (uint32_t id : GetMBLSourceIDs(kStdTypeSourceMBLQuistrel))
+    {
+        GMBLSource* source = GetSourceByID(id, false);
+        if (source == nullptr || source->GetPortType() == -1)
+            continue;
+        const cppstring location = source->GetPortRef().location;
+        auto found = std::find_if(visible.begin(), visible.end(),
+                                  [&location](const GPortRef& port) { return port.location == location; });
+        if (found == visible.end())
+        {
+            OSQuistrelLostSignalDialog(id);
+            continue;
+        }
+        source->InitDevice(*found);
+        ConnectMBLSource(id);
+    }
+}
+
 // --- Over every source ---------------------------------------------------------------
 
 void GMBLBrain::SetAppPrefs()
@@ -316,6 +340,16 @@ void GMBLBrain::SavePowerMode()
         GMBLSource* source = GetSourceByID(id, false);
         if (OSAssert(source != nullptr, "GMBLBrain", "SavePowerMode", __LINE__))
             source->SavePowerMode();
+    }
+}
+
+void GMBLBrain::SetEnhancedTimingForAllTessoras(bool enhanced)
+{
+    for (uint32_t id : GetMBLSourceIDs(kStdTypeSourceMBLTessora))
+    {
+        auto* box = dynamic_cast<GMBLTessoraSource*>(GetSourceByID(id, false));
+        if (OSAssert(box != nullptr, "GMBLBrain", "SetEnhancedTimingForAllTessoras", __LINE__))
+            box->SetEnhancedTiming(enhanced);
     }
 }
 

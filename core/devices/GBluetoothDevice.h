@@ -55,6 +55,8 @@ bool OSPickBluetoothDevice(const cppstring& namePrefix, GPortRef* port);
 std::vector<GPortRef> OSScanForBluetoothDevices(const cppstring& namePrefix, cppstring* error);
 // Around a synchronised start of several sources: true before, false after.
 bool OSSetBluetoothSynchronizedStart(bool on);
+// The wireless ports of that source kind visible now; none on this platform.
+std::vector<GPortRef> OSGetBluetoothPorts(int kind);
 
 // A Bluetooth platform in place of this platform's stubs (tests): each
 // platform function asks it while it is set.
@@ -69,6 +71,8 @@ public:
     virtual bool PickDevice(const cppstring& namePrefix, GPortRef* port) = 0;
     virtual std::vector<GPortRef> ScanForDevices(const cppstring& namePrefix, cppstring* error) = 0;
     virtual bool SetSynchronizedStart(bool on) = 0;
+    // The visible ports of a source kind; none unless a test lists some.
+    virtual std::vector<GPortRef> GetPorts(int) { return {}; }
 };
 // Null puts the stubs back; answers the platform replaced.
 GBluetoothPlatform* SetBluetoothPlatform(GBluetoothPlatform* platform);

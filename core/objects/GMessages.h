@@ -248,6 +248,8 @@ enum
     kMsgPrintGraphs = 163,
     kMsgStopCollection = 269,         // to the coordinator (4)
     kMsgIsCollecting = 272,           // to the coordinator (4), data: bool*, set while a collection runs
+    kMsgTurnOffLiveReadouts = 275,    // to the coordinator (4): live readouts stop and stay off
+    kMsgAreLiveReadoutsRunning = 278, // to the coordinator (4), data: bool*, receives whether live readouts run
     kMsgLatestRunRange = 323,         // to the coordinator (4), data: GRunRangeRecord*, filled from the latest run
     kMsgHasSourceWithPort = 320,      // to the coordinator (4), data: bool*, set when a device source has a port
     kMsgHasHeatPulser = 347,          // to the coordinator (4), data: bool*, set when an "HP" sensor has a port

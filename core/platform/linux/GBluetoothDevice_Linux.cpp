@@ -45,3 +45,10 @@ bool OSSetBluetoothSynchronizedStart(bool on)
     GBluetoothPlatform* platform = GetBluetoothPlatform();
     return platform != nullptr && platform->SetSynchronizedStart(on);
 }
+
+std::vector<GPortRef> OSGetBluetoothPorts(int kind)
+{
+    if (GBluetoothPlatform* platform = GetBluetoothPlatform())
+        return platform->GetPorts(kind);
+    return {};
+}

@@ -28,7 +28,10 @@
 #include "core/data/GColumnDisplayOptions.h"
 #include "core/data/GColumnOptions.h"
 #include "core/data/GDataSet.h"
+#include "core/app/GApplicationBrain.h"
 #include "core/app/GDocument.h"
+#include "core/collection/GMBLBrain.h"
+#include "core/collection/GMBLSource.h"
 #include "core/pages/GPage.h"
 #include "core/foundation/GHooks.h"
 #include "core/dialogs/GPrintOptionsDlg.h"
@@ -1566,4 +1569,22 @@ bool OSTIImport()
 {
     OSAssert(false, "GDialogs_Linux.cpp", "OSTIImport", 811);
     return false;
+}
+
+// --- The wireless system's lost-signal dialog ---------------------------------------------
+
+bool OSQuistrelLostSignalDialog(uint32_t sourceID)
+{
+    GMBLBrain* coordinator = GetMBLBrain(false);
+    GMBLSource* source = coordinator != nullptr ? coordinator->GetSourceByID(sourceID, false) : nullptr;
+    if (source == nullptr)
+        return false;
+    GShownDialog shown;
+    shown.kind = L"GQuistrelLostSignalDlg";
+    shown.title = source->GetSourceDescription(false);
+    shown.text = shown.title;
+    shown.buttons = {L"Remove HNTX", L"Take HNTX Offline", L"Attempt Reconnection"};
+    // The dialog has no view yet.
+    int response = Gtk::RESPONSE_CANCEL;
+    return AnswerDialogByHook(shown, &response) && response == Gtk::RESPONSE_OK;
 }

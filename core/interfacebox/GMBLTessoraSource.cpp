@@ -1,0 +1,5 @@
+#include "core/interfacebox/GMBLTessoraSource.h"
+
+#include "core/objects/GStdTypes.h"
+
+GMBLTessoraSource::GMBLTessoraSource(GStdObject* parent) : GMBLSource(kStdTypeSourceMBLTessora, parent) {}

@@ -636,6 +636,41 @@ TEST_F(SensorColumns, AMotionDetectorsColumnsGetAGraphEachWithLinkedTimeAxes)
     }
 }
 
+TEST_F(SensorColumns, ASecondSensorOfOtherUnitsGetsAGraphOfItsOwnOrTheRightAxis)
+{
+    struct Case
+    {
+        const char* what;
+        bool rightAxis;
+        size_t graphs;
+    };
+    const Case cases[] = {{"right axis off: a new graph", false, 2}, {"right axis on: on it", true, 1}};
+    for (const Case& c : cases)
+    {
+        EmptyThePage();
+        GMBLSensor* probe = Attach(L"TMP", 1);
+        Connect(probe);
+        ASSERT_EQ(1u, Graphs().size()) << c.what;
+        GUIGraphCartesian* temperatures = Graphs().front();
+        temperatures->SetRightYAxis(c.rightAxis);
+        GMBLSensor* gas = Attach(L"PRS", 2);
+
+        Connect(gas);
+
+        const uint32_t temperature = probe->GetColumnIDs().front();
+        const uint32_t pressure = gas->GetColumnIDs().front();
+        const std::vector<GUIGraphCartesian*> graphs = Graphs();
+        ASSERT_EQ(c.graphs, graphs.size()) << c.what;
+        EXPECT_EQ(std::vector<uint32_t>{temperature}, temperatures->GetLeftYColumnIDs(false)) << c.what;
+        if (c.rightAxis)
+            EXPECT_EQ(std::vector<uint32_t>{pressure}, temperatures->GetRightYColumnIDs()) << c.what;
+        else
+            EXPECT_EQ(std::vector<uint32_t>{pressure}, graphs.back()->GetPlottedColumnIDs(false)) << c.what;
+        fCoordinator->DeleteAllSensors();
+        World()->DeleteChildByID(Latest()->GetID());
+    }
+}
+
 TEST_F(SensorColumns, ALogarithmicAxisShowsAThousandthOfTheMaximum)
 {
     GUIGraphCartesian* graph = NewGraph();

@@ -310,6 +310,7 @@ TEST_F(SensorColumns, AfterOpeningASavedDocumentTheMotionDetectorTakesItsColumns
 
 TEST_F(SensorColumns, ACalibrationWithOneCalculatedColumnLeavesTheOtherOut)
 {
+    EmptyThePage();
     GMBLSensor* detector = Attach(L"USB_MD");
     Connect(detector);
     const std::vector<uint32_t> ids = detector->GetColumnIDs();
@@ -327,6 +328,7 @@ TEST_F(SensorColumns, ACalibrationWithOneCalculatedColumnLeavesTheOtherOut)
     EXPECT_NE(nullptr, Latest()->GetColumn(ids[1])) << "the velocity column stays";
     EXPECT_EQ(nullptr, Latest()->GetColumn(ids[2])) << "the acceleration column goes";
     EXPECT_EQ(L"Velocity", ColumnByID(ids[1])->GetName());
+    EXPECT_EQ(2u, Graphs().size()) << "the graph made for the acceleration goes with it";
 }
 
 TEST_F(SensorColumns, ACalibrationOfTheSameColumnLayoutLeavesTheColumnsAlone)

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/app/GApplicationBrain.h"
+#include "core/app/GDocument.h"
 #include "core/data/GColumn.h"
 #include "core/data/GDataSet.h"
 #include "core/data/GDataWorld.h"
@@ -78,6 +79,15 @@ int GMBLBrain::Message(int message, void* data)
     case kMsgDocumentSaved:
         MarkCalibrationsStoredInDocument();
         return 0;
+    case kMsgPurgeUserParameters:
+    {
+        GApplicationBrain* brain = GetAppBrain();
+        GDocument* document = brain != nullptr ? brain->GetDocument() : nullptr;
+        OSAssert(document != nullptr, "GMBLBrain.cpp", "Message", __LINE__);
+        if (document != nullptr)
+            document->PurgeUnusedUserParameters();
+        return 0;
+    }
     case kMsgWriteYourself:
         WriteToXMBLStream(static_cast<std::wostream*>(data));
         return 0;

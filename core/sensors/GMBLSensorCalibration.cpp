@@ -202,9 +202,9 @@ void GMBLSensor::ChangeCalibration(const CalibrationRecord& wanted, bool updateC
         if (record.IDName == GetStringByKey(L"IDSX_PHOTOGATE_CALIB_PULSE_ID") ||
             record.IDName == GetStringByKey(L"IDSX_PHOTOGATE_CALIB_GATE_ID"))
             photogateUnits = GetStringByKey(L"IDSX_SENSORMAP_UNITS_METERS");
-        // Without an old calibration, or when !old.HasSameColumnLayout(record),
-        // the coordinator is to rebuild the sensor's columns: it has no
-        // operation for that yet.
+        // Columns of another layout are made again.
+        if ((!hadOld || !old.HasSameColumnLayout(record)) && brain != nullptr)
+            brain->AddColumnsForSensor(this, true, false, true);
     }
 
     SetEquationParameterFromCalibration(record);

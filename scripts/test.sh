@@ -7,10 +7,10 @@ set -e
 cd "$(dirname "$0")/.."
 ./scripts/packages.sh
 
-# A compiler cache, when there is one, reuses the objects of earlier runs on
-# this machine, also from another checkout folder.
-export CCACHE_BASEDIR="$(pwd)"
-export CCACHE_NOHASHDIR=1
+# A compiler cache, when there is one, reuses the objects of earlier runs of
+# this checkout folder.  Not across folders: a precompiled header names the
+# files it holds by their full paths, so one taken from another checkout makes
+# every header it holds count twice.
 export CCACHE_SLOPPINESS="pch_defines,time_macros,include_file_mtime,include_file_ctime"
 
 jobs="$(nproc)"

@@ -177,6 +177,7 @@ int GMBLBrain::Message(int message, void* data)
 
 void GMBLBrain::ForgetDocumentSettings()
 {
+    autoSetupRunCount = 0;
     DeleteAllSensors();
     CreateDefaultCollectionRecord();
     // A file without the map or analog-output tags must not take the former
@@ -244,7 +245,7 @@ GDataSet* GMBLBrain::GetLatestDataSetPtr()
 
 void GMBLBrain::AreLiveReadoutsEnabled()
 {
-    if (fCollecting || !fLiveReadoutsEnabled || !LiveReadoutsAllowedBySetting())
+    if (fCollecting || sensorConflictDialogRunning || !fLiveReadoutsEnabled || !LiveReadoutsAllowedBySetting())
         return;
     for (uint32_t id : GetConnectedMBLSourceIDs(0))
         if (GMBLSource* source = GetSourceByID(id, true))

@@ -176,8 +176,9 @@ public:
     // and asks for a refresh of menus and toolbar.
     void StopAllLiveReadouts();
     // (Re)starts the live readouts of the connected sources, unless a
-    // collection is in progress, the live readouts are switched off or the
-    // setting IDSX_ENABLE_LIVEREADOUTS (read once per process) is not "ON".
+    // collection is in progress, the sensor confirmation dialog runs, the
+    // live readouts are switched off or the setting IDSX_ENABLE_LIVEREADOUTS
+    // (read once per process) is not "ON".
     void AreLiveReadoutsEnabled();
     // Stops collection and live readouts and turns the outputs off (before
     // the program closes).
@@ -532,7 +533,9 @@ public:
     bool AutoIDAllSources(std::vector<std::vector<AutoIDValue>>* autoIDLists, bool storeCopies, bool blankDisabled);
     // Settles every entry without asking: an unfound document sensor merges
     // with a detected sensor of its name or family on its own channel, one
-    // that cannot identify itself stays on its channel; all end as kind 0.
+    // that cannot identify itself stays on its channel (or, when its source
+    // was paired with a connected one, goes to the channel expected there);
+    // all end as kind 0.
     void ResolveAllConflicts(std::vector<SensorConflict>* conflicts);
     // True: set the sensors up from the (possibly resolved) list; false: use
     // the document as it is.  Asks through message boxes and the sensor

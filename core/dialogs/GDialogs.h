@@ -190,7 +190,9 @@ struct SensorConflict;
 // conflict list, then handles every entry in order and empties the list;
 // true when the set-up is to go on.  Until the dialog has a view it is
 // shown through the dialog-answer hook as kind "GSensorConflictDialog"
-// (text one line per entry), and without a hook it answers false.
+// (text one line per entry: kind, the document's source, channel and
+// sensor, then the hardware's, tab-separated), and without a hook it
+// answers false.
 bool OSSensorConflictDialog(std::vector<SensorConflict>* conflicts,
                             std::vector<std::vector<AutoIDValue>>* autoIDLists);
 // Tests: receives the list and the auto-ID lists as the dialog opens, and

@@ -18,8 +18,6 @@
 namespace
 {
 
-testing::Environment* const gEnvironment = testing::AddGlobalTestEnvironment(new GtkSuiteEnvironment());
-
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 cppstring Sub(const wchar_t* key, const wchar_t* subKey, const cppstring& value)

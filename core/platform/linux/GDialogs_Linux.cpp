@@ -15,6 +15,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "core/collection/AutoIDValue.h"
+#include "core/collection/SensorConflict.h"
 #include "core/dialogs/GAppErrorDlg.h"
 #include "core/foundation/GAssert.h"
 #include "core/resources/GColor.h"
@@ -630,6 +632,38 @@ void OSPageShowInfoDialog(const cppstring& text)
     }
     LXPageShowInfoDlg view(text);
     view.RunModal(shown);
+}
+
+namespace
+{
+GSensorConflictDialogEditor gSensorConflictEditor;
+
+// One line of the shown list: kind, then the document's source, channel and
+// sensor, then the hardware's, tab-separated.
+cppstring DescribeConflict(const SensorConflict& conflict)
+{
+    return ConvertLongToString(conflict.Kind) + L"\t" + ConvertLongToString(int32_t(conflict.OfflineSourceID)) + L"\t" +
+           ConvertLongToString(conflict.OfflineChannel) + L"\t" + conflict.OfflineSensorIDName + L"\t" +
+           ConvertLongToString(int32_t(conflict.OnlineSourceID)) + L"\t" + ConvertLongToString(conflict.OnlineChannel) +
+           L"\t" + conflict.OnlineSensorIDName;
+}
+}
+
+void SetSensorConflictDialogEditor(GSensorConflictDialogEditor editor) { gSensorConflictEditor = std::move(editor); }
+
+bool OSSensorConflictDialog(std::vector<SensorConflict>* conflicts, std::vector<std::vector<AutoIDValue>>* autoIDLists)
+{
+    if (conflicts == nullptr || autoIDLists == nullptr)
+        return false;
+    GShownDialog shown;
+    shown.kind = L"GSensorConflictDialog";
+    for (const SensorConflict& conflict : *conflicts)
+        shown.text += DescribeConflict(conflict) + L"\n";
+    // Until the dialog has a view, the editor handles the list as it does.
+    std::function<void(std::vector<SensorConflict>*)> editor;
+    if (gSensorConflictEditor)
+        editor = [autoIDLists](std::vector<SensorConflict>* list) { gSensorConflictEditor(list, autoIDLists); };
+    return EditRecordByHook(shown, conflicts, editor);
 }
 
 // ---------------------------------------------------------------------------

@@ -24,11 +24,6 @@
 
 namespace
 {
-// Posted to the coordinator: the document rebuilds its user parameters.
-const int kMsgRefreshUserParameters = 231;
-// Posted to the coordinator: the default page text is brought up to date.
-const int kMsgRefreshDefaultPageText = 515;
-
 const double kGPSAutoscaleHint = 0.0001;
 
 bool IsBarePrimaryTag(const cppstring& tag)
@@ -195,7 +190,7 @@ void GMBLBrain::RemoveSensorFromChannel(uint32_t sourceID, int32_t channel, bool
     MessageToID(kStdTypeMainWindow, kMsgRefreshMenus, nullptr);
     if (document != nullptr)
         document->SetModified(wasModified);
-    PostAsyncMessageToID(GetID(), kMsgRefreshUserParameters, "GMBLBrain.cpp", "RemoveSensorFromChannel", __LINE__);
+    PostAsyncMessageToID(GetID(), kMsgPurgeUserParameters, "GMBLBrain.cpp", "RemoveSensorFromChannel", __LINE__);
 }
 
 bool GMBLBrain::UserRemoveSensor(uint32_t sourceID, int32_t channel)

@@ -45,6 +45,7 @@ enum
     kMsgUserParameterInUse = 228,     // data: GUserParameterUse*; set used when the parameter is in use
     kMsgUserParametersReindexed = 230, // data: std::vector<int32_t>*, entry i: old index of the parameter now at i
     kMsgPurgeUserParameters = 231,    // to the coordinator: the document drops the unused user parameters
+    kMsgRefreshDefaultPageText = 515, // to the coordinator: the default page text is brought up to date
     kMsgBinGraphSourceChanged = 260,  // to a graph with bins: its source was rebuilt
     kMsgAddHistogramColumns = 499,    // data: std::vector<uint32_t>* column IDs
     kMsgDataSetShownChanged = 102,    // data: uint32_t* ID of a data set that was shown or hidden

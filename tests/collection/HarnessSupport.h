@@ -34,6 +34,7 @@
 #include "core/sources/GSourceServer.h"
 #include "tests/support/KelmoraTestSupport.h"
 #include "tests/support/ScriptedDeviceSupport.h"
+#include "tests/support/CatalogueSensorSupport.h"
 
 class CollectionHarness : public ::testing::Test
 {
@@ -130,10 +131,7 @@ protected:
     GMBLSensor* AddSensor(ScriptedSource* source, const cppstring& idName, int32_t channel,
                           const ScriptedChannel& measures)
     {
-        SensorRecord record;
-        EXPECT_TRUE(GetSensorRecordByName(idName, &record)) << ConvertWideToUTF8(idName);
-        auto* sensor = new GMBLSensor(record, source->GetID(), channel, record.GetDefaultCalibration(record.BaseID));
-        Coordinator()->InsertSensor(sensor);
+        GMBLSensor* sensor = AttachSensor(Coordinator(), idName, source->GetID(), channel);
         source->Device()->channels[channel] = measures;
         GColumn* column = AddNamedColumn(Latest(), idName + L" " + std::to_wstring(source->GetID()) + L"." +
                                                        std::to_wstring(channel));

@@ -10,6 +10,7 @@
 #include "core/sensors/GMBLSensorMap.h"
 #include "tests/support/AssertionSupport.h"
 #include "tests/support/RecorderTestSupport.h"
+#include "tests/support/CatalogueSensorSupport.h"
 
 namespace column_naming_tests
 {
@@ -36,11 +37,7 @@ protected:
     // A sensor of the shipped sensor map on the channel.
     GMBLSensor* Attach(const cppstring& idName, uint32_t sourceID, int32_t channel)
     {
-        SensorRecord record;
-        EXPECT_TRUE(GetSensorRecordByName(idName, &record)) << ConvertWideToUTF8(idName);
-        auto* sensor = new GMBLSensor(record, sourceID, channel, record.GetDefaultCalibration(record.BaseID));
-        fCoordinator->InsertSensor(sensor);
-        return sensor;
+        return AttachSensor(fCoordinator, idName, sourceID, channel);
     }
     // A column of the latest run named exactly so, the sensor's input column
     // when a sensor is given.

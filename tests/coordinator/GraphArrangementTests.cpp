@@ -4,6 +4,7 @@
 // made.
 #include "tests/coordinator/CoordinatorTestSupport.h"
 #include "tests/support/AssertionSupport.h"
+#include "tests/support/CatalogueSensorSupport.h"
 
 #include <algorithm>
 #include <functional>
@@ -44,9 +45,7 @@ protected:
     // A sensor of the entry on the channel, with its default calibration.
     GMBLSensor* Attach(const SensorRecord& record, int32_t channel)
     {
-        auto* sensor = new GMBLSensor(record, fSource->GetID(), channel, record.GetDefaultCalibration(record.BaseID));
-        fCoordinator->InsertSensor(sensor);
-        return sensor;
+        return AttachSensor(fCoordinator, record, fSource->GetID(), channel);
     }
     GMBLSensor* Attach(const cppstring& name, int32_t channel) { return Attach(Catalogue(name), channel); }
     // The latest run with its time column in seconds.

@@ -16,6 +16,7 @@
 #include "core/resources/GXColor.h"
 #include "core/sensors/GMBLSensorMap.h"
 #include "tests/support/AssertionSupport.h"
+#include "tests/support/CatalogueSensorSupport.h"
 
 namespace primary_columns_tests
 {
@@ -77,11 +78,7 @@ protected:
     // A sensor of the shipped sensor map on the channel.
     GMBLSensor* Attach(const cppstring& idName, int32_t channel = 1)
     {
-        SensorRecord record;
-        EXPECT_TRUE(GetSensorRecordByName(idName, &record)) << ConvertWideToUTF8(idName);
-        auto* sensor = new GMBLSensor(record, fSource->GetID(), channel, record.GetDefaultCalibration(record.BaseID));
-        fCoordinator->InsertSensor(sensor);
-        return sensor;
+        return AttachSensor(fCoordinator, idName, fSource->GetID(), channel);
     }
     // A column of the latest data set that a collection made, with its tag.
     GColumn* Primary(GDataSet* latest, const cppstring& name, const cppstring& tag)

@@ -23,6 +23,7 @@
 #include "core/sources/GCalcColumnSource.h"
 #include "tests/support/AssertionSupport.h"
 #include "tests/support/ScriptedDeviceSupport.h"
+#include "tests/support/CatalogueSensorSupport.h"
 
 namespace sensor_columns_tests
 {
@@ -96,10 +97,7 @@ protected:
     // A sensor of the map's entry on the channel, with its default calibration.
     GMBLSensor* Attach(const cppstring& name, int32_t channel = 1)
     {
-        const SensorRecord record = Catalogue(name);
-        auto* sensor = new GMBLSensor(record, fSource->GetID(), channel, record.GetDefaultCalibration(record.BaseID));
-        fCoordinator->InsertSensor(sensor);
-        return sensor;
+        return AttachSensor(fCoordinator, Catalogue(name), fSource->GetID(), channel);
     }
     // The same with a calibration the map does not have.
     GMBLSensor* AttachWith(const cppstring& name, const CalibrationRecord& calibration, int32_t channel = 1)

@@ -18,6 +18,7 @@
 #include "core/foundation/GTextUtils.h"
 #include "core/sensors/GMBLSensorMap.h"
 #include "tests/coordinator/CoordinatorTestSupport.h"
+#include "tests/support/CatalogueSensorSupport.h"
 
 namespace sensor_conflicts
 {
@@ -143,11 +144,7 @@ protected:
     // A document sensor of the shipped sensor map on the channel.
     GMBLSensor* Attach(const cppstring& idName, uint32_t sourceID, int32_t channel)
     {
-        SensorRecord record;
-        EXPECT_TRUE(GetSensorRecordByName(idName, &record)) << ConvertWideToUTF8(idName);
-        auto* sensor = new GMBLSensor(record, sourceID, channel, record.GetDefaultCalibration(record.BaseID));
-        fCoordinator->InsertSensor(sensor);
-        return sensor;
+        return AttachSensor(fCoordinator, idName, sourceID, channel);
     }
 
     // Entries as the comparison makes them.

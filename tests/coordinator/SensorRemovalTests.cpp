@@ -3,6 +3,7 @@
 // user's removal; removal while a document is read; the map graph of a lone
 // GPS receiver.
 #include "tests/coordinator/CoordinatorTestSupport.h"
+#include "tests/support/CatalogueSensorSupport.h"
 
 #include <cmath>
 #include <string>
@@ -82,12 +83,7 @@ protected:
     // A sensor of the shipped sensor map on the channel of the source.
     GMBLSensor* Attach(const cppstring& idName, int32_t channel, GMBLSource* source = nullptr)
     {
-        SensorRecord record;
-        EXPECT_TRUE(GetSensorRecordByName(idName, &record)) << ConvertWideToUTF8(idName);
-        const uint32_t sourceID = (source != nullptr ? source : fSource)->GetID();
-        auto* sensor = new GMBLSensor(record, sourceID, channel, record.GetDefaultCalibration(record.BaseID));
-        fCoordinator->InsertSensor(sensor);
-        return sensor;
+        return AttachSensor(fCoordinator, idName, (source != nullptr ? source : fSource)->GetID(), channel);
     }
     // A column of the sensor in the latest run, as a collection fills it.
     GColumn* ColumnOf(GMBLSensor* sensor, const cppstring& name, const std::vector<double>& values = {})

@@ -20,6 +20,7 @@
 #include "core/sources/GSourceServer.h"
 #include "tests/support/KelmoraTestSupport.h"
 #include "tests/support/ScriptedDeviceSupport.h"
+#include "tests/support/CatalogueSensorSupport.h"
 
 // A source whose channels hold smart sensors: each read gives the record
 // (or the read status), each write is counted and stored unless refused.
@@ -107,10 +108,7 @@ protected:
     // in the coordinator's list.
     GMBLSensor* Attach(const cppstring& name, uint32_t sourceID, int32_t channel = 1)
     {
-        const SensorRecord record = Catalogue(name);
-        auto* sensor = new GMBLSensor(record, sourceID, channel, record.GetDefaultCalibration(record.BaseID));
-        fCoordinator->InsertSensor(sensor);
-        return sensor;
+        return AttachSensor(fCoordinator, Catalogue(name), sourceID, channel);
     }
 
     ScopedTopLevelFolder fTop{TestTopLevelFolder()};

@@ -169,6 +169,16 @@ int GMBLBrain::Message(int message, void* data)
                     }
                 }
         return 0;
+    // Rows of section S.
+
+    // Rows of section C.
+
+    // Rows of section R.
+
+    // Rows of section K.
+
+    // Rows of section L.
+
     default:
         break;
     }

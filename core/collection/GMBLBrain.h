@@ -580,6 +580,21 @@ public:
     // visible port of its location, or its lost-signal dialog is shown.
     void ReconnectWirelessSources();
 
+    // --- Source creation, connection and the USB scan (GMBLBrainSourceCreation.cpp, GMBLBrainUSB.cpp) ---
+    // (section S)
+
+    // --- Sensors on channels and the automatic set-up (GMBLBrainSensorConnect.cpp, GMBLBrainAutoSetup.cpp) ---
+    // (section C)
+
+    // --- Logged data (GMBLBrainRemote.cpp) -------------------------------------
+    // (section R)
+
+    // --- Collection control and defaults (GMBLBrainCollection.cpp, GMBLBrainDefaults.cpp) ---
+    // (section K)
+
+    // --- Live readouts, sensor change and sleep (GMBLBrainActivity.cpp) --------
+    // (section L)
+
 private:
     // The IDs of the events-with-entry columns 1 to 3.
     uint32_t fEventColumnIDs[3] = {0, 0, 0};

@@ -207,6 +207,10 @@ void SetSensorConflictDialogEditor(GSensorConflictDialogEditor editor);
 // source's description), and without a hook it answers false.
 bool OSQuistrelLostSignalDialog(uint32_t sourceID);
 
+// (dialogs of section R)
+
+// (dialogs of section K)
+
 // ---------------------------------------------------------------------------
 // Control access.  The dialog logic reaches the controls of its view only
 // through these, by control ID; the window is the view (its platform

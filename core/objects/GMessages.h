@@ -3,6 +3,16 @@
 
 enum
 {
+    // (messages of section S)
+
+    // (messages of section C)
+
+    // (messages of section R)
+
+    // (messages of section K)
+
+    // (messages of section L)
+
     // Housekeeping messages that every object handles.
     kMsgDeleteTaggedChildren = 35,    // deletes the Tagged descendants
     kMsgSetTagged = 36,               // data: bool*, the new Tagged flag

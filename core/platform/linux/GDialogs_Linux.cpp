@@ -1622,3 +1622,7 @@ bool OSQuistrelLostSignalDialog(uint32_t sourceID)
     int response = Gtk::RESPONSE_CANCEL;
     return AnswerDialogByHook(shown, &response) && response == Gtk::RESPONSE_OK;
 }
+
+// (dialogs of section R)
+
+// (dialogs of section K)

@@ -352,12 +352,14 @@ TEST_F(LiveReadoutControl, SleepNotesRunningLiveReadouts)
 TEST_F(LiveReadoutControl, ASensorChangeGivesTheSourceANewHandlerAndRestartsLiveReadouts)
 {
     NotingSource* source = AddConnected(L"box");
+    NotingSource* other = AddConnected(L"other", GPortRef(2, L"/dev/other", L"Other", 2295, 1));
     Coordinator()->FindOrCreateLatestDataSet();
     fBrain.Get()->RecordComboUndo(L"step", false, false);
     ASSERT_EQ(fBrain.Get()->GetUndoCount(), 1u);
     source->handlersMade = 0;
+    other->handlersMade = 0;
     Coordinator()->UpdateForSingleSensor(source->GetID());
-    EXPECT_GE(source->handlersMade, 1);
+    EXPECT_EQ(source->handlersMade, other->handlersMade + 1) << "the changed source gets a handler of its own";
     EXPECT_NE(source->GetCollectHandler(), nullptr);
     EXPECT_TRUE(source->AreLiveReadoutsRunning());
     EXPECT_TRUE(LiveTimerRuns());
@@ -366,8 +368,9 @@ TEST_F(LiveReadoutControl, ASensorChangeGivesTheSourceANewHandlerAndRestartsLive
     // Not wanted: the handler is renewed, nothing starts.
     Coordinator()->TurnOffLiveReadouts();
     source->handlersMade = 0;
+    other->handlersMade = 0;
     Coordinator()->UpdateForSingleSensor(source->GetID());
-    EXPECT_GE(source->handlersMade, 1);
+    EXPECT_EQ(source->handlersMade, other->handlersMade + 1);
     EXPECT_FALSE(source->AreLiveReadoutsRunning());
     EXPECT_FALSE(LiveTimerRuns());
 }

@@ -2,10 +2,14 @@
 // the shut-down order and the preparation for system sleep.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/app/GApplicationBrain.h"
@@ -13,8 +17,10 @@
 #include "core/collection/GMBLBrain.h"
 #include "core/collection/GMBLSource.h"
 #include "core/data/GDataSet.h"
+#include "core/foundation/GHooks.h"
 #include "core/foundation/GStringTable.h"
 #include "core/foundation/GTextUtils.h"
+#include "core/interfacebox/GFirmwareUpdater.h"
 #include "core/menus/GCommandDispatch.h"
 #include "core/objects/GMessages.h"
 #include "core/objects/GMessenger.h"
@@ -25,6 +31,24 @@
 
 namespace
 {
+// A firmware update that runs until its source's updating flag is cleared
+// or, when it must hang, until the test lets it go; at most 5 s of real time.
+class WaitingUpdater : public GFirmwareUpdater
+{
+public:
+    WaitingUpdater(GMBLSource* source, const std::atomic<bool>* hang) : GFirmwareUpdater(source), fHang(hang) {}
+    int32_t DoFirmwareUpdate() override
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while ((source->IsUpdatingFirmware() || fHang->load()) && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return 0;
+    }
+
+private:
+    const std::atomic<bool>* fHang;
+};
+
 // A scripted source that notes the calls the coordinator makes on it.
 class NotingSource : public ScriptedSource
 {
@@ -33,6 +57,7 @@ public:
     {
     }
     double GetRequiredFirmwareVersion() override { return requiredVersion; }
+    GFirmwareUpdater* CreateFirmwareUpdater() override { return new WaitingUpdater(this, &updateHangs); }
     bool CanStoreDeviceID() override { return storesDeviceID; }
     void StoreDeviceID(const cppstring& id) override { storedDeviceID = id; }
     void MBLStopCollection() override
@@ -59,6 +84,7 @@ public:
     bool storesDeviceID = false;
     cppstring storedDeviceID;
     int handlersMade = 0;
+    std::atomic<bool> updateHangs{false};
 
 private:
     void Note(const std::string& what)
@@ -373,5 +399,53 @@ TEST_F(LiveReadoutControl, ASensorChangeGivesTheSourceANewHandlerAndRestartsLive
     EXPECT_EQ(source->handlersMade, other->handlersMade + 1);
     EXPECT_FALSE(source->AreLiveReadoutsRunning());
     EXPECT_FALSE(LiveTimerRuns());
+}
+TEST_F(LiveReadoutControl, SleepWaitsForARunningFirmwareUpdateAtMostTenTimes)
+{
+    // The main thread's waits of the sleep preparation; each lets the
+    // firmware thread run for a moment of real time.
+    std::mutex mutex;
+    std::vector<int> waits;
+    const std::thread::id main = std::this_thread::get_id();
+    SetSleepHook([&](int milliseconds) {
+        if (std::this_thread::get_id() == main && milliseconds == GMBLBrain::kSleepFirmwareWaitMilliseconds)
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            waits.push_back(milliseconds);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    });
+    for (bool hangs : {false, true})
+    {
+        SCOPED_TRACE(hangs ? "the update does not end" : "the update ends");
+        waits.clear();
+        NotingSource* source = AddConnected(L"updating", GPortRef(2, L"/dev/other", L"Other", 1234, 1));
+        source->updateHangs = hangs;
+        source->StartFirmwareUpdate();
+        ASSERT_TRUE(source->IsUpdatingFirmware());
+
+        fBrain.Get()->HandleSleepDemand();
+        EXPECT_FALSE(source->IsUpdatingFirmware());
+        if (hangs)
+        {
+            EXPECT_EQ(waits.size(), size_t(GMBLBrain::kSleepFirmwareWaits));
+            EXPECT_NE(source->GetFirmwareThread(), nullptr);
+            source->updateHangs = false;
+            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+            while (source->GetFirmwareThread() != nullptr && std::chrono::steady_clock::now() < end)
+                DeliverAllPendingMessages();
+        }
+        else
+        {
+            EXPECT_GE(waits.size(), 1u);
+            EXPECT_LT(waits.size(), size_t(GMBLBrain::kSleepFirmwareWaits));
+        }
+        EXPECT_EQ(source->GetFirmwareThread(), nullptr) << "the update's end was delivered";
+        EXPECT_TRUE(source->IsConnected()) << "a USB device of another vendor stays connected";
+        Server()->DeleteAllSources();
+        fSources.clear();
+        DeleteAllPendingMessages();
+    }
+    SetSleepHook(nullptr);
 }
 }

@@ -16,19 +16,6 @@
 #include "core/foundation/GStringTable.h"
 #include "core/foundation/GUtils.h"
 
-namespace
-{
-// -1 not read yet, 0 off, 1 "ON".
-int gLiveReadoutSetting = -1;
-
-bool LiveReadoutsAllowedBySetting()
-{
-    if (gLiveReadoutSetting < 0)
-        gLiveReadoutSetting = GetStringByKey(L"IDSX_ENABLE_LIVEREADOUTS") == L"ON" ? 1 : 0;
-    return gLiveReadoutSetting == 1;
-}
-}
-
 GMBLBrain::GMBLBrain(GStdObject* parent) : GStdObject(kStdTypeMBLBrain, parent)
 {
     fLiveDataTimer.SetTimer(kLiveDataTimerMs, this, kMsgLiveDataTick);
@@ -177,7 +164,16 @@ int GMBLBrain::Message(int message, void* data)
 
     // Rows of section K.
 
-    // Rows of section L.
+    // Live readouts switched on (274) or toggled by the Read command (276).
+    case kMsgTurnOnLiveReadouts:
+        TurnOnLiveReadouts();
+        return 0;
+    case kMsgToggleLiveReadouts:
+        if (fLiveReadoutsEnabled)
+            TurnOffLiveReadouts();
+        else
+            TurnOnLiveReadouts();
+        return 0;
 
     default:
         break;
@@ -253,27 +249,9 @@ GDataSet* GMBLBrain::GetLatestDataSetPtr()
     return world != nullptr ? world->GetDataSetByID(world->GetLatestDataSetID()) : nullptr;
 }
 
-void GMBLBrain::AreLiveReadoutsEnabled()
-{
-    if (fCollecting || sensorConflictDialogRunning || !fLiveReadoutsEnabled || !LiveReadoutsAllowedBySetting())
-        return;
-    for (uint32_t id : GetConnectedMBLSourceIDs(0))
-        if (GMBLSource* source = GetSourceByID(id, true))
-            source->MBLStartLiveReadouts();
-}
-
-void GMBLBrain::ShutDownSources()
-{
-    StopMBLActivity(0);
-    TurnOffAnalogOutputs();
-    TurnOffDigitalOutputs();
-}
-
 bool GMBLBrain::ConfirmQuitWhileCollecting()
 {
     if (!fCollecting)
         return true;
     return YesNo(GetStringByKey(L"IDSX_QUIT_WHILE_COLLECTING"));
 }
-
-void ResetLiveReadoutSettingForTesting() { gLiveReadoutSetting = -1; }

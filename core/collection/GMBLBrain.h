@@ -71,8 +71,9 @@ public:
     // 147 (a document was opened) and 148 (a new document) clear the
     // post-open flags, 302 sets them again; 304 (the auto-ID check is due)
     // and 305 (an open or import begins) end the auto-ID file timer; 272
-    // sets the bool it is given while a collection runs; everything else
-    // goes on to the base.
+    // sets the bool it is given while a collection runs; 274 switches live
+    // readouts on, 276 (the Read command) switches them on or off;
+    // everything else goes on to the base.
     int Message(int message, void* data) override;
     // The MBLBrain element (551 writes it, 318 reads it; GMBLBrainIO.cpp):
     // the collection record's tags, one element per sensor in list order,
@@ -175,25 +176,32 @@ public:
     // Stops the display timers and every source's live readouts, waits 50 ms
     // and asks for a refresh of menus and toolbar.
     void StopAllLiveReadouts();
-    // (Re)starts the live readouts of the connected sources, unless a
-    // collection is in progress, the sensor confirmation dialog runs, the
-    // live readouts are switched off or the setting IDSX_ENABLE_LIVEREADOUTS
-    // (read once per process) is not "ON".
+    // (Re)starts the live readouts of the connected sources and the live-data
+    // timer, unless a collection is in progress, logged data is on offer, the
+    // live readouts are switched off, the setting IDSX_ENABLE_LIVEREADOUTS
+    // (read once per process) is not "ON", no source is connected, the
+    // sensor confirmation dialog runs, or a connected source updates its
+    // firmware or has a version below the one its kind requires
+    // (GMBLBrainActivity.cpp).
     void AreLiveReadoutsEnabled();
-    // Stops collection and live readouts and turns the outputs off (before
-    // the program closes).
+    // Stops the collection, then all live readouts, turns the outputs off
+    // and deletes the post-open and auto-ID file timers (File New, closing
+    // the document, destruction).
     void ShutDownSources();
     // While a collection runs, asks IDSX_QUIT_WHILE_COLLECTING; true when
     // quitting may go on.
     bool ConfirmQuitWhileCollecting();
-    // Stops the live readouts and the collection of the source with the ID,
-    // or of every source (0) (GMBLBrainActivity.cpp).
+    // Stops the live readouts, then the collection, of the source with the
+    // ID; for 0, all live readouts, then the collection.
     void StopMBLActivity(uint32_t sourceID);
     // Hands the application's preferences to every connected source.
     void SetAppPrefs();
-    // Before the system sleeps: the sources stop; after it woke: the
-    // wireless sources reconnect, then the live readouts start again when
-    // wanted.
+    // Before the system sleeps: notes an interrupted collection and whether
+    // live readouts ran, stops all activity, keeps a copy of the collection
+    // record, ends firmware updates, writes each able source's ID into its
+    // device and disconnects the sources that cannot sleep connected.
+    // After it woke: the wireless sources reconnect, then the live readouts
+    // start again when wanted.
     void HandleSleepDemand();
     void HandleWakeup();
 
@@ -593,7 +601,23 @@ public:
     // (section K)
 
     // --- Live readouts, sensor change and sleep (GMBLBrainActivity.cpp) --------
-    // (section L)
+    // Message 274: live readouts are wanted; they start unless a collection
+    // runs.
+    void TurnOnLiveReadouts();
+    // An interface window put a sensor on a channel of the source: the
+    // collection defaults and the primary columns follow, the source gets a
+    // new collect handler, graphs follow the run length (359), live readouts
+    // start again when wanted and the undo history is cleared.
+    void UpdateForSingleSensor(uint32_t sourceID);
+    // Set when the system asked to sleep while a collection ran.
+    bool interruptedBySleep = false;
+    // Whether live readouts ran when the system went to sleep.
+    bool liveReadoutsRanAtSleep = false;
+    // The collection settings when the system went to sleep.
+    GCollectionRecord collectionRecordAtSleep;
+    // Before sleep, a firmware thread is waited for so many times this long.
+    static constexpr int kSleepFirmwareWaits = 10;
+    static constexpr int kSleepFirmwareWaitMilliseconds = 100;
 
 private:
     // The IDs of the events-with-entry columns 1 to 3.

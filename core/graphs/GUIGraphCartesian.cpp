@@ -22,7 +22,6 @@ constexpr int kMsgLiveValues = 105;
 constexpr int kMsgLiveValuesOff = 106;
 constexpr int kMsgStripChartWidth = 257;
 constexpr int kMsgSensorRange = 282;
-constexpr int kMsgCollectionLength = 359;
 
 constexpr int32_t kModeNone = 2;
 constexpr int32_t kModeGrow = 3;

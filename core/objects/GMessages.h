@@ -11,7 +11,10 @@ enum
 
     // (messages of section K)
 
-    // (messages of section L)
+    // Live readouts and the sensor change.
+    kMsgTurnOnLiveReadouts = 274,     // to the coordinator (4): live readouts are wanted
+    kMsgToggleLiveReadouts = 276,     // the Read command: live readouts on or off
+    kMsgCollectionLength = 359,       // data: GCollectionLengthRecord*, the run length changed
 
     // Housekeeping messages that every object handles.
     kMsgDeleteTaggedChildren = 35,    // deletes the Tagged descendants

@@ -130,6 +130,8 @@ protected:
             device->channels[channel.first].autoID = channel.second;
         EXPECT_EQ(0, source->AttachDevice(device));
         EXPECT_TRUE(source->IsConnected());
+        // The device answers and reports its firmware version.
+        EXPECT_EQ(0, source->MBLTestConnection());
         return source;
     }
     // A source of the document without hardware.

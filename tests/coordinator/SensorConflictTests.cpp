@@ -339,15 +339,20 @@ TEST_F(SensorConflictTest, ASensorChangeReachesEverySourceNotUpdatingFirmwareWit
             source->setupChanges = 0;
             source->readoutsRanDuringChange = false;
         }
+        updating->SetUpdatingFirmware(false);
         fCoordinator->AreLiveReadoutsEnabled();
         ASSERT_TRUE(box->AreLiveReadoutsRunning());
+        updating->SetUpdatingFirmware(true);
 
         fCoordinator->SensorSetupHasChanged(clearCopies);
         EXPECT_EQ(box->setupChanges, 1);
         EXPECT_EQ(offline->setupChanges, 1);
         EXPECT_EQ(updating->setupChanges, 0);
         EXPECT_FALSE(box->readoutsRanDuringChange);
-        EXPECT_TRUE(box->AreLiveReadoutsRunning()) << "live readouts run again afterwards";
+        EXPECT_FALSE(box->AreLiveReadoutsRunning()) << "no live readouts restart while a firmware update runs";
+        updating->SetUpdatingFirmware(false);
+        fCoordinator->AreLiveReadoutsEnabled();
+        EXPECT_TRUE(box->AreLiveReadoutsRunning()) << "they run again once it is over";
         // The live readouts store the hardware's values again once they run.
         EXPECT_EQ(box->copyDuringChange, clearCopies ? "" : former);
         EXPECT_EQ(Describe(offline->GetAutoIDValuesCopy()), clearCopies ? "" : former);

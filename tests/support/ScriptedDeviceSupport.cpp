@@ -270,7 +270,11 @@ double ScriptedSource::GetCollectionDeltaT(const GCollectionRecord& record)
 int32_t ScriptedSource::MBLTestConnection()
 {
     ScriptedDevice* device = Device();
-    return device != nullptr && device->IsOpen() && device->Answers() ? 0 : -1;
+    if (device == nullptr || !device->IsOpen() || !device->Answers())
+        return -1;
+    // A device that answers reports its firmware version.
+    SetVersionNumber(device->firmwareVersion);
+    return 0;
 }
 
 void ScriptedSource::AutoIDAllChannels(std::vector<AutoIDValue>* values, bool)

@@ -603,6 +603,11 @@ public:
     // untitled and modified; a file outside the program's temporary folder
     // is refused and left alone.
     void OpenRemoteDocAndDiscardTemporaryRemoteData(GFileRef* file);
+    // The remote set-up command: the source's set-up dialog, the set-up sent
+    // to the device, and (after the user disconnected it, when the kind asks)
+    // the source disconnected and the preferences saved.  A set-up that
+    // fails is told; one the user kept connected is withdrawn.
+    void RunRemoteSetup(uint32_t sourceID);
     // Only 1.1 exactly; any other version is traced.
     static bool IsRemoteVersionValid(double version);
     // Retrieved runs not yet used.

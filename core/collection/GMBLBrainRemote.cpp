@@ -29,6 +29,7 @@
 #include "core/objects/GMessages.h"
 #include "core/objects/GMessenger.h"
 #include "core/objects/GStdTypes.h"
+#include "core/resources/GPreferences.h"
 
 namespace
 {
@@ -508,4 +509,28 @@ void GMBLBrain::OpenRemoteDocAndDiscardTemporaryRemoteData(GFileRef* file)
     document->OSDocumentNameChanged();
     document->SetModified(true);
     file->OSDelete();
+}
+
+void GMBLBrain::RunRemoteSetup(uint32_t sourceID)
+{
+    StStopMBLActivity pause;
+    GMBLSource* source = GetSourceByID(sourceID, true);
+    if (source == nullptr || !source->IsRemoteSetupOK() || !source->RunRemoteSetupDialog())
+        return;
+    if (!source->DoRemoteSetup())
+    {
+        MessageBox(GetStringByKey(L"IDSX_REMOTE_SETUP_ERROR"));
+        return;
+    }
+    if (source->AsksBeforeDisconnectAfterRemoteSetup() &&
+        !OSWaitForDisconnectDialog(sourceID, GetStringByKey(L"IDSX_DEVICE_IS_STILL_ONLINE_REMOTE_SETUP")))
+    {
+        source->CancelRemoteSetup();
+        return;
+    }
+    MessageToAppBrain(kMsgUpdateUtilityControls, nullptr);
+    MessageToID(kStdTypeMainWindow, kMsgRefreshMenus, nullptr);
+    DisconnectMBLSource(sourceID);
+    if (GPreferences* preferences = GetAppPrefs())
+        preferences->SavePreferences();
 }

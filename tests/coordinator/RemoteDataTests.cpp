@@ -339,3 +339,54 @@ TEST(RemoteColumnText, WhatDoesNotReadAsTheFieldsIsRefused)
     EXPECT_FALSE(ReadRemoteColumnInfo(missing, read)) << "a missing last line";
 }
 }   // namespace remote_data
+
+namespace remote_data
+{
+// --- Remote set-up ---------------------------------------------------------------------------
+
+TEST_F(RemoteDataTest, TheRemoteSetupDisconnectsTheSourceOnlyOnceTheDeviceMayLog)
+{
+    struct Case
+    {
+        const char* what;
+        bool setupOK;
+        bool confirmed;
+        bool mustDisconnect;
+        std::vector<int> answers;
+        int setups;
+        int cancelled;
+        bool connectedAfter;
+        int waitDialogs;
+    };
+    const Case cases[] = {
+        {"not allowed", false, true, true, {}, 0, 0, true, 0},
+        {"set-up dialog declined", true, false, true, {}, 0, 0, true, 0},
+        {"disconnected by the user", true, true, true, {kOK}, 1, 0, false, 1},
+        {"kept connected", true, true, true, {kCancel}, 1, 1, true, 1},
+        {"a kind that logs while connected", true, true, false, {}, 1, 0, false, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ScriptedSource* source = AddLogger(kStdTypeSourceMBLWendle, {});
+        source->remoteSetupOK = c.setupOK;
+        source->remoteSetupConfirmed = c.confirmed;
+        source->mustDisconnectToLog = c.mustDisconnect;
+        ScriptedDialogs dialogs(c.answers);
+        fCoordinator->RunRemoteSetup(source->GetID());
+        EXPECT_EQ(source->remoteSetups, c.setups);
+        EXPECT_EQ(source->remoteSetupsCancelled, c.cancelled);
+        EXPECT_EQ(source->IsConnected(), c.connectedAfter);
+        int waits = 0;
+        for (const GShownDialog& dialog : dialogs.Shown())
+            if (dialog.kind == L"GWaitForDisconnectDlg")
+            {
+                ++waits;
+                EXPECT_EQ(dialog.text, S(L"IDSX_DEVICE_IS_STILL_ONLINE_REMOTE_SETUP"));
+            }
+        EXPECT_EQ(waits, c.waitDialogs);
+        DeliverAllPendingMessages();
+        Server()->DeleteAllSources();
+    }
+}
+}   // namespace remote_data

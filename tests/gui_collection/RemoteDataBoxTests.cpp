@@ -94,3 +94,19 @@ TEST_F(RemoteDataTest, ADeliveredDocumentOutsideTheTemporaryFolderIsNotOpened)
     EXPECT_EQ(fBrain.Get()->GetDocument()->FileName, L"Mine");
 }
 }   // namespace remote_data
+
+namespace remote_data
+{
+TEST_F(RemoteDataTest, AFailedRemoteSetupIsToldAndTheSourceStaysConnected)
+{
+    ScriptedSource* source = AddLogger(kStdTypeSourceMBLWendle, {});
+    source->remoteSetupSucceeds = false;
+    ScriptedDialogs dialogs;
+    fCoordinator->RunRemoteSetup(source->GetID());
+    const std::vector<GShownDialog> boxes = Boxes(dialogs.Shown());
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, S(L"IDSX_REMOTE_SETUP_ERROR"));
+    EXPECT_TRUE(source->IsConnected());
+    EXPECT_EQ(source->remoteSetupsCancelled, 0);
+}
+}   // namespace remote_data

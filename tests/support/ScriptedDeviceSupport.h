@@ -228,6 +228,21 @@ public:
     bool ClearsRemoteDataAfterRetrieval() override { return clearsAfterRetrieval; }
     bool CanMakeRemoteDataAvailable() override { return !deliveredDocument.empty(); }
     bool DisablesSensorsOnRemoteRetrieval() override { return disablesSensors; }
+    bool IsRemoteSetupOK() override { return remoteSetupOK; }
+    bool RunRemoteSetupDialog() override { return remoteSetupConfirmed; }
+    bool DoRemoteSetup() override
+    {
+        ++remoteSetups;
+        return remoteSetupSucceeds;
+    }
+    bool AsksBeforeDisconnectAfterRemoteSetup() override { return mustDisconnectToLog; }
+    void CancelRemoteSetup() override { ++remoteSetupsCancelled; }
+    bool remoteSetupOK = true;
+    bool remoteSetupConfirmed = true;
+    bool remoteSetupSucceeds = true;
+    bool mustDisconnectToLog = true;
+    int32_t remoteSetups = 0;
+    int32_t remoteSetupsCancelled = 0;
     bool keepsRemoteData = true;
     int32_t remoteDataMode = 1;
     bool clearsAfterRetrieval = false;

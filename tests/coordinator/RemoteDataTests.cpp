@@ -372,6 +372,7 @@ TEST_F(RemoteDataTest, TheRemoteSetupDisconnectsTheSourceOnlyOnceTheDeviceMayLog
         source->remoteSetupOK = c.setupOK;
         source->remoteSetupConfirmed = c.confirmed;
         source->mustDisconnectToLog = c.mustDisconnect;
+        source->remoteSetupSucceeds = true;
         ScriptedDialogs dialogs(c.answers);
         fCoordinator->RunRemoteSetup(source->GetID());
         EXPECT_EQ(source->remoteSetups, c.setups);

@@ -100,7 +100,8 @@ namespace remote_data
 TEST_F(RemoteDataTest, AFailedRemoteSetupIsToldAndTheSourceStaysConnected)
 {
     ScriptedSource* source = AddLogger(kStdTypeSourceMBLWendle, {});
-    source->remoteSetupSucceeds = false;
+    source->remoteSetupOK = true;
+    source->remoteSetupConfirmed = true;
     ScriptedDialogs dialogs;
     fCoordinator->RunRemoteSetup(source->GetID());
     const std::vector<GShownDialog> boxes = Boxes(dialogs.Shown());

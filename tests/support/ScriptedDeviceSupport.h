@@ -237,9 +237,10 @@ public:
     }
     bool AsksBeforeDisconnectAfterRemoteSetup() override { return mustDisconnectToLog; }
     void CancelRemoteSetup() override { ++remoteSetupsCancelled; }
-    bool remoteSetupOK = true;
-    bool remoteSetupConfirmed = true;
-    bool remoteSetupSucceeds = true;
+    // The base's answers until a test changes them.
+    bool remoteSetupOK = false;
+    bool remoteSetupConfirmed = false;
+    bool remoteSetupSucceeds = false;
     bool mustDisconnectToLog = true;
     int32_t remoteSetups = 0;
     int32_t remoteSetupsCancelled = 0;

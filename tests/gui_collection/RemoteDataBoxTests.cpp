@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/dialogs/GDialogs.h"
+#include "core/foundation/GHooks.h"
 #include "core/foundation/GUtils.h"
 #include "tests/coordinator/RemoteDataTestSupport.h"
 #include "tests/support/GtkTestSupport.h"
@@ -109,5 +110,41 @@ TEST_F(RemoteDataTest, AFailedRemoteSetupIsToldAndTheSourceStaysConnected)
     EXPECT_EQ(boxes[0].text, S(L"IDSX_REMOTE_SETUP_ERROR"));
     EXPECT_TRUE(source->IsConnected());
     EXPECT_EQ(source->remoteSetupsCancelled, 0);
+}
+}   // namespace remote_data
+
+namespace remote_data
+{
+TEST_F(RemoteDataTest, RunsRetrievedIntoAChosenDocumentGoIntoItOnceItIsOpen)
+{
+    TempFolder folder;
+    const std::string path = folder.Path() + "chosen.kmb";
+    GDocument* document = fBrain.Get()->GetDocument();
+    World()->NewDataSet(L"Kept")->NewColumn(L"X")->AppendValue(1.0);
+    GFileRef target(ConvertUTF8ToWide(path), 0);
+    cppstring name;
+    ASSERT_TRUE(document->DoSaveCurrentFile(0, false, &target, name, false, true));
+    World()->DeleteAllChildren();
+
+    ScriptedSource* source = AddLogger(kStdTypeSourceMBLWendle, SmallRun(), {Column(L"Time", L"s", true),
+                                                                            Column(L"Force", L"N", false)});
+    SetRemoteRetrieveDialogEditor([](SRemoteRetrieveDlgOptions* options) { options->destination = 1; });
+    SetChosenPathHook([&path](const GShownDialog&) { return ConvertUTF8ToWide(path); });
+    ScriptedDialogs dialogs({kYes, kOK, kOK});
+    fCoordinator->CheckAndRetrieveRemoteData(0);
+    SetRemoteRetrieveDialogEditor(nullptr);
+    EXPECT_EQ(source->remoteRetrievals, 1);
+    document->SetModified(false);
+    DeliverAllPendingMessages();
+    SetChosenPathHook(nullptr);
+
+    EXPECT_EQ(Kinds(dialogs.Shown()).back(), L"FileChooser");
+    EXPECT_NE(World()->GetDataSet(L"Kept"), nullptr) << "the chosen document was opened";
+    GDataSet* run = LoggedRun();
+    ASSERT_NE(run, nullptr);
+    EXPECT_EQ(Values(run->FindColumnByName(L"Force")), (std::vector<double>{5, 6, 7}));
+    EXPECT_TRUE(document->IsModified());
+    EXPECT_TRUE(fCoordinator->autoSetupOnConnect);
+    EXPECT_FALSE(fCoordinator->remoteDataCheckEnabled) << "the next automatic set-up offers nothing";
 }
 }   // namespace remote_data

@@ -160,7 +160,19 @@ int GMBLBrain::Message(int message, void* data)
 
     // Rows of section C.
 
-    // Rows of section R.
+    // Logged data.
+    case kMsgUseRemoteData:
+        UseTemporaryRemoteData();
+        return 0;
+    case kMsgOpenDocumentForRemoteData:
+        OpenDocumentThenUseRemoteData();
+        return 0;
+    case kMsgOpenRemoteDocument:
+        OpenRemoteDocAndDiscardTemporaryRemoteData(static_cast<GFileRef*>(data));
+        return 0;
+    case kMsgHotPlugAccepted:
+        hotPlugAccepted = true;
+        return 0;
 
     // Rows of section K.
 

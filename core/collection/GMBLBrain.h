@@ -12,6 +12,7 @@
 #include "core/collection/GCollectionRecord.h"
 #include "core/collection/SensorConflict.h"
 #include "core/devices/GPortRef.h"
+#include "core/collection/RemoteColumnInfo.h"
 #include "core/objects/GMessageTimer.h"
 #include "core/objects/GStdObject.h"
 
@@ -595,7 +596,35 @@ public:
     // (section C)
 
     // --- Logged data (GMBLBrainRemote.cpp) -------------------------------------
-    // (section R)
+    // Offers the logged data of the source (0: of every connected source
+    // holding some that was not offered before), retrieves it and posts its
+    // use (285, 286 or 287).  A source's data is cleared on its device only
+    // after it was retrieved without error; a delivered document file is
+    // deleted only once it was used.  disableSensors
+    // (may be null) tells whether the retrieved devices' sensors stay unset.
+    bool CheckAndRetrieveRemoteData(uint32_t sourceID, bool* disableSensors = nullptr);
+    // Message 285: the retrieved runs become data sets of the document.
+    void UseTemporaryRemoteData();
+    // Message 286: the user opens a document, then the runs go into it.
+    void OpenDocumentThenUseRemoteData();
+    // Message 287: the delivered document file becomes the document,
+    // untitled and modified; a file outside the program's temporary folder
+    // is refused and left alone.
+    void OpenRemoteDocAndDiscardTemporaryRemoteData(GFileRef* file);
+    // The remote set-up command: the source's set-up dialog, the set-up sent
+    // to the device, and (after the user disconnected it, when the kind asks)
+    // the source disconnected and the preferences saved.  A set-up that
+    // fails is told; one the user kept connected is withdrawn.
+    void RunRemoteSetup(uint32_t sourceID);
+    // Only 1.1 exactly; any other version is traced.
+    static bool IsRemoteVersionValid(double version);
+    // Retrieved runs not yet used.
+    std::vector<RemoteRunData>& GetTemporaryRemoteData() { return fTemporaryRemoteData; }
+    // Hot-plug messages are handled (314 sets it; cleared while logged data
+    // is retrieved).
+    bool hotPlugAccepted = true;
+    // Logged data is offered only while it is set.
+    bool remoteDataCheckEnabled = true;
 
     // --- Collection control and defaults (GMBLBrainCollection.cpp, GMBLBrainDefaults.cpp) ---
     // (section K)
@@ -620,6 +649,8 @@ public:
     static constexpr int kSleepFirmwareWaitMilliseconds = 100;
 
 private:
+    std::vector<RemoteRunData> fTemporaryRemoteData;
+
     // The IDs of the events-with-entry columns 1 to 3.
     uint32_t fEventColumnIDs[3] = {0, 0, 0};
 

@@ -288,7 +288,7 @@ bool GMBLSource::RunRemoteSetupDialog() { return false; }
 
 bool GMBLSource::DoRemoteSetup() { return false; }
 
-void GMBLSource::DoRetrieveRemoteData(std::vector<uint32_t>*, const cppstring&) {}
+void GMBLSource::DoRetrieveRemoteData(std::vector<RemoteRunData>*, cppstring*) {}
 
 void GMBLSource::ProtectRemoteData() {}
 

@@ -214,7 +214,9 @@ public:
     virtual bool IsRemoteSetupOK();
     virtual bool RunRemoteSetupDialog();
     virtual bool DoRemoteSetup();
-    virtual void DoRetrieveRemoteData(std::vector<uint32_t>* runs, const cppstring& text);
+    // Appends the runs logged on the device; errorText stays empty on
+    // success, holds the error (or the text of IDSX_CANCEL) otherwise.
+    virtual void DoRetrieveRemoteData(std::vector<RemoteRunData>* runs, cppstring* errorText);
     virtual void ProtectRemoteData();
     virtual void ClearRemoteData();
     virtual bool KeepsRemoteDataAfterRetrieval();

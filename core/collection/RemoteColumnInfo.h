@@ -3,8 +3,12 @@
 #pragma once
 
 #include <cstdint>
+#include <istream>
+#include <ostream>
+#include <vector>
 
 #include "core/foundation/cppstring.h"
+#include "core/objects/GFileRef.h"
 
 struct RemoteColumnInfo
 {
@@ -34,3 +38,31 @@ struct RemoteColumnInfo
     double triggerValue = 0.0;
     uint8_t reserved[10] = {};
 };
+
+// One run a source retrieved from its device: the values of its logged
+// columns with their descriptions, or a whole document file the device
+// delivered.
+struct RemoteRunData
+{
+    // One value vector per logged column, in column order.
+    std::vector<std::vector<double>> values;
+    std::vector<RemoteColumnInfo> columns;
+    // Goes into the comment of the data set made for the run.
+    cppstring comment;
+    // Wall-clock seconds at which the run began; 0: none.
+    int64_t startTime = 0;
+    // Set in place of values when the device delivered a document file.
+    GFileRef documentFile;
+    // The source that retrieved the run (the coordinator sets it).
+    uint32_t sourceID = 0;
+};
+
+// The record's text form: one field a line, in the order of the record's
+// fields, each line ending with a line feed; a text has its backslashes and
+// line breaks escaped ("\\", "\n", "\r"); integers in decimal, doubles in
+// the stream's number format, flags "0" or "1".
+std::wostream& WriteRemoteColumnInfo(std::wostream& stream, const RemoteColumnInfo& info);
+// Reads one record in that form.  A line that is missing, an integer, flag
+// or number that does not read as one, or a text with a broken escape sets
+// the stream's fail bit and leaves the record as it was.
+std::wistream& ReadRemoteColumnInfo(std::wistream& stream, RemoteColumnInfo& info);

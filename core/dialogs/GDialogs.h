@@ -207,7 +207,53 @@ void SetSensorConflictDialogEditor(GSensorConflictDialogEditor editor);
 // source's description), and without a hook it answers false.
 bool OSQuistrelLostSignalDialog(uint32_t sourceID);
 
-// (dialogs of section R)
+// --- Logged data ---------------------------------------------------------------
+
+// The remote-data-detected prompt's record.
+struct SRemoteDataDetectedDlgOptions
+{
+    // Some device's data cannot wait: the Cancel answer is offered.
+    bool showCancel = false;
+    cppstring detailText;
+    // 0 Yes, 1 No, 2 Cancel.
+    int32_t answer = 2;
+};
+// Asks whether to retrieve the logged data now; the caller reads answer.
+// Until the prompt has a view it is shown through the dialog-answer hook as
+// kind "GRemoteDataDetectedDlg" (text the detail text, buttons "Yes", "No"
+// and, with showCancel, "Cancel"): Yes (-8) or OK (-5) answers 0, No (-9)
+// answers 1, anything else 2; without a hook the answer is 2.
+void OSRemoteDataDetectedDialog(SRemoteDataDetectedDlgOptions* options);
+// Tests: receives the record as the prompt opens, before the hook answers.
+typedef std::function<void(SRemoteDataDetectedDlgOptions*)> GRemoteDataDetectedDialogEditor;
+void SetRemoteDataDetectedDialogEditor(GRemoteDataDetectedDialogEditor editor);
+
+// The retrieval dialog's record.
+struct SRemoteRetrieveDlgOptions
+{
+    bool makeAvailable = false;
+    // Label of the make-available box; empty hides it.
+    cppstring makeAvailableText;
+    // The third destination is offered.
+    bool allowOpenFile = false;
+    // 0 into the current file, 1 into a chosen file, 2 open the delivered file.
+    int32_t destination = 0;
+    bool disableSensors = false;
+    cppstring disableSensorsText;
+};
+// True when the retrieval dialog was confirmed, the record then holding the
+// user's choices.  Until it has a view it is shown through the dialog-answer
+// hook as kind "GRemoteRetrieveDlg" (text the two box labels, one a line);
+// without a hook it answers false.
+bool OSRemoteRetrieveDialog(SRemoteRetrieveDlgOptions* options);
+typedef std::function<void(SRemoteRetrieveDlgOptions*)> GRemoteRetrieveDialogEditor;
+void SetRemoteRetrieveDialogEditor(GRemoteRetrieveDialogEditor editor);
+
+// Asks the user to disconnect the source's device; true when the device was
+// disconnected (OK).  Shown through the dialog-answer hook as kind
+// "GWaitForDisconnectDlg" (title the source's description, text the text);
+// without a hook it answers false.
+bool OSWaitForDisconnectDialog(uint32_t sourceID, const cppstring& text);
 
 // (dialogs of section K)
 

@@ -7,7 +7,11 @@ enum
 
     // (messages of section C)
 
-    // (messages of section R)
+    // Logged data
+    kMsgUseRemoteData = 285,          // to the coordinator: the retrieved runs become data sets
+    kMsgOpenDocumentForRemoteData = 286, // to the coordinator: a chosen document takes the retrieved runs
+    kMsgOpenRemoteDocument = 287,     // to the coordinator, data: an owned GFileRef of the delivered document
+    kMsgHotPlugAccepted = 314,        // to the coordinator: hot-plug messages are handled again
 
     // (messages of section K)
 

@@ -5,11 +5,13 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <sstream>
 
 #include "core/app/GApplicationBrain.h"
 #include "core/collection/GMBLBrain.h"
 #include "core/data/GColumn.h"
 #include "core/data/GDataSet.h"
+#include "core/foundation/GStringTable.h"
 #include "core/foundation/GTextUtils.h"
 #include "core/foundation/GHooks.h"
 #include "core/objects/GStdTypes.h"
@@ -331,6 +333,60 @@ void ScriptedSource::CheckRemoteDataAvailable()
 }
 
 cppstring ScriptedSource::GetFirmwareFilePattern() { return firmwarePattern; }
+
+void ScriptedSource::DoRetrieveRemoteData(std::vector<RemoteRunData>* runs, cppstring* errorText)
+{
+    ++remoteRetrievals;
+    ScriptedDevice* device = Device();
+    if (!retrieveError.empty())
+    {
+        *errorText = retrieveError;
+        return;
+    }
+    RemoteRunData run;
+    if (!deliveredDocument.empty())
+    {
+        run.documentFile = GFileRef(deliveredDocument, 0);
+        runs->push_back(run);
+        return;
+    }
+    if (device == nullptr || device->loggedData.empty())
+        return;
+    run.values = device->loggedData;
+    run.comment = device->loggedComment;
+    run.startTime = device->loggedStartTime;
+    std::wistringstream stored(device->loggedColumnText);
+    for (size_t i = 0; i < run.values.size(); ++i)
+    {
+        RemoteColumnInfo info;
+        if (!device->loggedColumnText.empty() && !ReadRemoteColumnInfo(stored, info))
+        {
+            *errorText = GetStringByKey(L"IDSX_REMOTE_COLUMN_INFO_UNREADABLE");
+            run.columns.clear();
+            break;
+        }
+        run.columns.push_back(info);
+    }
+    // Without readable descriptions the raw values keep plain columns.
+    if (run.columns.size() < run.values.size())
+        for (size_t i = run.columns.size(); i < run.values.size(); ++i)
+        {
+            RemoteColumnInfo info;
+            info.name = i == 0 ? cppstring(L"Time") : L"Channel " + ConvertLongToString(int32_t(i));
+            info.isTime = info.isIndependent = i == 0;
+            info.isDependent = i != 0;
+            run.columns.push_back(info);
+        }
+    runs->push_back(run);
+}
+
+void ScriptedSource::ClearRemoteData()
+{
+    ++remoteClears;
+    if (ScriptedDevice* device = Device())
+        device->loggedData.clear();
+    remoteDataAvailable = false;
+}
 
 // --- ScriptedCollectHandler ---------------------------------------------------------------
 

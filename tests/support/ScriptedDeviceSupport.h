@@ -100,7 +100,13 @@ public:
     std::map<int32_t, ScriptedChannel> channels;
     double fastestPeriod = 0.05;
     double firmwareVersion = 1.0;
+    // A run logged on the device: one value vector per column, and the
+    // columns' descriptions as the device stored them (their text form; an
+    // empty text: the device stored none).
     std::vector<std::vector<double>> loggedData;
+    std::wstring loggedColumnText;
+    cppstring loggedComment;
+    int64_t loggedStartTime = 0;
     // The device falls silent after so many answered exchanges (reads,
     // writes, queries, sampling passes); -1: never.
     std::atomic<int32_t> answersLeft{-1};
@@ -209,6 +215,46 @@ public:
     cppstring firmwarePattern;
     // Calls of CheckRemoteDataAvailable.
     int32_t remoteChecks = 0;
+
+    // --- Logged data ---
+    // One run from the device's logged data (or a delivered document file);
+    // descriptions that do not read are reported, the values kept.
+    void DoRetrieveRemoteData(std::vector<RemoteRunData>* runs, cppstring* errorText) override;
+    void ProtectRemoteData() override { ++remoteProtects; }
+    // Forgets the device's logged data.
+    void ClearRemoteData() override;
+    bool KeepsRemoteDataAfterRetrieval() override { return keepsRemoteData; }
+    int32_t GetRemoteDataMode() override { return remoteDataMode; }
+    bool ClearsRemoteDataAfterRetrieval() override { return clearsAfterRetrieval; }
+    bool CanMakeRemoteDataAvailable() override { return !deliveredDocument.empty(); }
+    bool DisablesSensorsOnRemoteRetrieval() override { return disablesSensors; }
+    bool IsRemoteSetupOK() override { return remoteSetupOK; }
+    bool RunRemoteSetupDialog() override { return remoteSetupConfirmed; }
+    bool DoRemoteSetup() override
+    {
+        ++remoteSetups;
+        return remoteSetupSucceeds;
+    }
+    bool AsksBeforeDisconnectAfterRemoteSetup() override { return mustDisconnectToLog; }
+    void CancelRemoteSetup() override { ++remoteSetupsCancelled; }
+    // The base's answers until a test changes them.
+    bool remoteSetupOK = false;
+    bool remoteSetupConfirmed = false;
+    bool remoteSetupSucceeds = false;
+    bool mustDisconnectToLog = true;
+    int32_t remoteSetups = 0;
+    int32_t remoteSetupsCancelled = 0;
+    bool keepsRemoteData = true;
+    int32_t remoteDataMode = 1;
+    bool clearsAfterRetrieval = false;
+    bool disablesSensors = false;
+    // Set: the retrieval delivers this document file (a path the test made).
+    cppstring deliveredDocument;
+    // Set: the retrieval fails with this text and brings nothing.
+    cppstring retrieveError;
+    int32_t remoteRetrievals = 0;
+    int32_t remoteProtects = 0;
+    int32_t remoteClears = 0;
 };
 
 // The collect handler of ScriptedSource: a run's thread starts in

@@ -175,7 +175,31 @@ int GMBLBrain::Message(int message, void* data)
 
     // Rows of section R.
 
-    // Rows of section K.
+    case kMsgStartCollection:
+        return StartCollection(true);
+    case kMsgStopCollection:
+        StopCollection();
+        return 0;
+    case kMsgCollectionToggle:
+        if (fCollecting)
+        {
+            StopCollection();
+            return 0;
+        }
+        return StartCollection(true);
+    case kMsgCollectionUITick:
+        DoCollectionUIUpdate();
+        return 0;
+    case kMsgStartLiveReadouts:
+        if (fLiveReadoutsEnabled && !AreLiveReadoutsRunning())
+            AreLiveReadoutsEnabled();
+        return 0;
+    case kMsgExtendCollection:
+        ExtendCollection();
+        return 0;
+    case kMsgUserParametersChanged:
+        MathConstantsChanged();
+        break;
 
     // Rows of section L.
 

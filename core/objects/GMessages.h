@@ -9,7 +9,12 @@ enum
 
     // (messages of section R)
 
-    // (messages of section K)
+    // Collection control and the run extension.
+    kMsgStartCollection = 268,        // to the coordinator (4): start a collection
+    kMsgExtendCollection = 319,       // to the coordinator (4): the Extend Collection command
+    kMsgCollectionGraphCleanUp = 53,  // to a graph: drop dangling links, autoscale, redraw
+    kMsgCollectionExamineOff = 213,   // to graphs and tables: examine off before a collection
+    kMsgCollectionLengthChanged = 359, // to the application object, data: GCollectionLengthRecord*
 
     // (messages of section L)
 

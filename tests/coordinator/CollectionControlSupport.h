@@ -29,6 +29,15 @@ public:
     bool IsSamplePeriodFast(double period) override { return period < 0.004; }
 };
 
+// A source that counts the stops of its heat pulse.
+class HeatCountingSource : public ScriptedSource
+{
+public:
+    explicit HeatCountingSource(GStdObject* parent) : ScriptedSource(kStdTypeSourceMBLTessora, parent) {}
+    void StopHeat() override { ++heatStops; }
+    int32_t heatStops = 0;
+};
+
 class CollectionControl : public CollectionHarness
 {
 protected:
@@ -65,6 +74,19 @@ protected:
         return !Collecting();
     }
 
+    // A source of the class made as the source server makes one, connected
+    // to a scripted device, with its collect handler.
+    template <class Source> Source* AddOwnSource()
+    {
+        auto* source = new Source(Server());
+        Server()->AddSource(source);
+        auto* device = new ScriptedDevice(GPortRef(2, L"/dev/own", L"Own", 2295, 1), &fClock);
+        device->fastestPeriod = 0.0001;
+        EXPECT_EQ(source->AttachDevice(device), 0);
+        source->MBLCreateCollectHandler();
+        fSources.push_back(source);
+        return source;
+    }
     // A source with one voltage sensor, a time-based run of the length.
     ScriptedSource* OneSensorRun(double deltaT, double seconds)
     {
@@ -113,3 +135,4 @@ protected:
 using collection_control::AnyModeHandler;
 using collection_control::CollectionControl;
 using collection_control::FastSource;
+using collection_control::HeatCountingSource;

@@ -57,7 +57,7 @@ TEST_F(CollectionControl, TheStopCommandEndsARunningCollectionAndPosts299)
 
 TEST_F(CollectionControl, WithoutALatestDataSetTheStartIsRefusedQuietly)
 {
-    ScriptedSource* source = AddSource();
+    auto* source = AddOwnSource<HeatCountingSource>();
     AttachSensor(Coordinator(), L"V10", source->GetID(), 1);
     ASSERT_EQ(GMBLBrain::GetLatestDataSetPtr(), nullptr);
     ScriptedDialogs dialogs;
@@ -65,6 +65,7 @@ TEST_F(CollectionControl, WithoutALatestDataSetTheStartIsRefusedQuietly)
     EXPECT_EQ(Command(kMsgStartCollection), -1);
     EXPECT_FALSE(Collecting());
     EXPECT_FALSE(source->IsCollecting());
+    EXPECT_EQ(source->heatStops, 1) << "only the heat stop runs";
     EXPECT_TRUE(dialogs.Shown().empty());
     EXPECT_FALSE(PostedToCoordinator(kMsgStartLiveReadouts));
 }
@@ -89,14 +90,7 @@ TEST_F(CollectionControl, ATriggerSourceThatIsGoneSwitchesTriggeringOffAndTheRun
 TEST_F(CollectionControl, ATriggerSourceTooFastForTheOthersCollectsAlone)
 {
     ScriptedSource* slow = OneSensorRun(0.002, 1.0);
-    GSourceServer* server = Server();
-    auto* fast = new FastSource(server);
-    server->AddSource(fast);
-    auto* device = new ScriptedDevice(GPortRef(2, L"/dev/fast", L"Fast", 2295, 1), &fClock);
-    device->fastestPeriod = 0.0001;
-    ASSERT_EQ(fast->AttachDevice(device), 0);
-    fast->MBLCreateCollectHandler();
-    fSources.push_back(fast);
+    auto* fast = AddOwnSource<FastSource>();
     GMBLSensor* trigger = AddSensor(fast, L"V10", 1, Ramp(0.0, 1.0));
     trigger->isTriggerSensor = true;
     // The hardware reported the sensor on its channel.

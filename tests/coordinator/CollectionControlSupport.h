@@ -96,10 +96,11 @@ protected:
         return source;
     }
     // The latest run holding a previous run that ends at that time.
-    void PreviousRun(double lastTime)
+    void PreviousRun(double lastTime, double firstTime = 0.0)
     {
         Latest();
-        TimeColumn()->SetValueAt(0, 0.0);
+        Coordinator()->ClearLatestDataSet(false);
+        TimeColumn()->SetValueAt(0, firstTime);
         TimeColumn()->SetValueAt(1, lastTime);
         if (fVolts != nullptr)
         {

@@ -113,19 +113,24 @@ TEST_F(CollectionControl, TheLatestRunIsErasedOrAskedAboutByItsLength)
     {
         const char* name;
         double lastTime;
+        int32_t unit;
         bool sensorAdded;
         bool asks;
     };
+    const double nan = std::nan("");
     const Case cases[] = {
-        {"59 s: erased without a question", 59.0, false, false},
-        {"60 s: asked", 60.0, false, true},
-        {"1 s after a sensor came: asked", 1.0, true, true},
+        {"59 s: erased without a question", 59.0, kTimeUnitSeconds, false, false},
+        {"60 s: asked", 60.0, kTimeUnitSeconds, false, true},
+        {"1.5 min: asked", 1.5, kTimeUnitMinutes, false, true},
+        {"no valid time: erased", nan, kTimeUnitSeconds, false, false},
+        {"1 s after a sensor came: asked", 1.0, kTimeUnitSeconds, true, true},
     };
     ScriptedSource* source = OneSensorRun(0.05, 100.0);
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        PreviousRun(c.lastTime);
+        PreviousRun(c.lastTime, std::isnan(c.lastTime) ? nan : 0.0);
+        TimeColumn()->SetUnits(GetTimeUnitName(c.unit, true, false));
         Coordinator()->sensorAddedToFilledLatestSet = c.sensorAdded;
         fBrain.Get()->ClearUndoHistory();
         ScriptedDialogs dialogs;
@@ -137,6 +142,7 @@ TEST_F(CollectionControl, TheLatestRunIsErasedOrAskedAboutByItsLength)
             EXPECT_EQ(result, -1);
             EXPECT_FALSE(Collecting());
             EXPECT_EQ(Values(TimeColumn()), (std::vector<double>{0.0, c.lastTime}));
+            EXPECT_EQ(Values(ColumnOf(fVolts)), (std::vector<double>{1.0, 2.0}));
             EXPECT_EQ(Coordinator()->sensorAddedToFilledLatestSet, c.sensorAdded);
             EXPECT_TRUE(source->AreLiveReadoutsRunning()) << "Cancel restarts the live readouts";
         }

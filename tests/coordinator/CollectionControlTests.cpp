@@ -329,3 +329,13 @@ TEST_F(CollectionControl, ASourceWhoseWorkerCannotStartStopsTheStart)
             reported = true;
     EXPECT_TRUE(reported) << "the source tells its trouble";
 }
+
+TEST_F(CollectionControl, DefaultSettingsForgetThatASensorCameDuringTheLatestRun)
+{
+    OneSensorRun(0.05, 100.0);
+    PreviousRun(1.0);
+    Coordinator()->sensorAddedToFilledLatestSet = true;
+    // The document was cleared: default collection settings.
+    MessageToID(kStdTypeMBLBrain, kMsgDocumentClearDone, nullptr);
+    EXPECT_FALSE(Coordinator()->sensorAddedToFilledLatestSet);
+}

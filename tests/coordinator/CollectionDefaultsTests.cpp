@@ -6,6 +6,8 @@
 #include <cmath>
 
 #include "core/foundation/GTextUtils.h"
+#include "core/graphs/GUIGraphCartesian.h"
+#include "core/pages/GPage.h"
 #include "core/sensors/SensorRecord.h"
 #include "tests/support/LockHolder.h"
 
@@ -186,6 +188,23 @@ TEST_F(CollectionDefaults, TheExtendCommandLengthensTheRunAndItsEnd)
     MessageToID(kStdTypeMBLBrain, kMsgExtendCollection, nullptr);
     EXPECT_DOUBLE_EQ(Record().MaxDuration, 180.0);
     EXPECT_DOUBLE_EQ(Coordinator()->GetRunEndTime(), 3.0) << "the running run ends a minute later";
+}
+
+TEST_F(CollectionDefaults, AGraphOfTheRunFollowsTheExtendedLength)
+{
+    AddSource();
+    TimeBased(0.05, 10.0);
+    fDocument->CreateFirstPage();
+    GPage* page = fBrain.Get()->GetActivePage();
+    ASSERT_NE(page, nullptr);
+    auto* graph = dynamic_cast<GUIGraphCartesian*>(CreateUIObjectByType(kStdTypePageGraphCartesian, page));
+    ASSERT_NE(graph, nullptr);
+    page->AppendChild(graph);
+    graph->SetBaseColumnID(TimeColumn()->GetID(), true);
+    graph->SetXMax(10.0, false);
+
+    MessageToID(kStdTypeMBLBrain, kMsgExtendCollection, nullptr);
+    EXPECT_DOUBLE_EQ(graph->GetXMax(), 15.0);
 }
 
 TEST_F(CollectionDefaults, ATriggerTiedToAParameterFollowsItsValue)

@@ -174,7 +174,31 @@ int GMBLBrain::Message(int message, void* data)
         hotPlugAccepted = true;
         return 0;
 
-    // Rows of section K.
+    case kMsgStartCollection:
+        return StartCollection(true);
+    case kMsgStopCollection:
+        StopCollection();
+        return 0;
+    case kMsgCollectionToggle:
+        if (fCollecting)
+        {
+            StopCollection();
+            return 0;
+        }
+        return StartCollection(true);
+    case kMsgCollectionUITick:
+        DoCollectionUIUpdate();
+        return 0;
+    case kMsgStartLiveReadouts:
+        if (fLiveReadoutsEnabled && !AreLiveReadoutsRunning())
+            AreLiveReadoutsEnabled();
+        return 0;
+    case kMsgExtendCollection:
+        ExtendCollection();
+        return 0;
+    case kMsgUserParametersChanged:
+        MathConstantsChanged();
+        break;
 
     // Live readouts switched on (274) or toggled by the Read command (276).
     case kMsgTurnOnLiveReadouts:

@@ -627,7 +627,47 @@ public:
     bool remoteDataCheckEnabled = true;
 
     // --- Collection control and defaults (GMBLBrainCollection.cpp, GMBLBrainDefaults.cpp) ---
-    // (section K)
+    // Messages 268 and 270: prepares (when asked), starts the run's sources
+    // and the 30 ms update; 0 started, -1 not (the stop has then run).
+    int32_t StartCollection(bool prepare);
+    // The checks, the decision about the latest run, and every source of the
+    // run prepared and started together; false at the first refusal.
+    bool PrepareToStartCollection();
+    // The trigger source alone (triggering on a source too fast for the
+    // others), or every connected source with input sensors, kept when its
+    // handler accepts the record; the refusals go into errorText (may be
+    // null).  A trigger source that is gone switches triggering off.
+    std::vector<GMBLSource*> GetCollectionSourcePtrs(cppstring* errorText);
+    // The trigger level gets a value, or the trigger record the marked
+    // input sensor's source and channel (none: triggering goes off).
+    void ValidateTriggerSourceAndChannel();
+    // Marks the trigger-capable sensor on that source and channel only.
+    void SetTriggerSensor(uint32_t sourceID, int32_t channelIndex);
+    // The latest run holds data and either a sensor came meanwhile, or its
+    // last time reaches IDSX_DATA_COLLECTION_ASK_TO_STORE seconds, or it has
+    // no timed cells but its base column has cells.
+    bool ShouldAskToStoreLatestRun() const;
+    // Message 294: the new points into the latest run; when every source's
+    // run ended, the repeat or the stop.
+    void DoCollectionUIUpdate();
+    // Ends a running collection (299 is posted to restart the live
+    // readouts); in every case every source stops its heat pulse.
+    void StopCollection();
+    // Set when a sensor is connected while the latest run holds data: the
+    // next start asks about the latest run.
+    bool sensorAddedToFilledLatestSet = false;
+    // Mode, sample interval and run length from the sensors' map defaults:
+    // always with one input sensor, once per new record with more.
+    void SetDefaultCollectionParameters();
+    // One and a half times the run length, held to the point limits of the
+    // sources, in the record's time unit with two decimals.
+    double GetExtendedCollectionLength();
+    // Message 319: the run (and a running run's end) grows to that length;
+    // 359 tells the graphs.
+    void ExtendCollection();
+    // Message 613: a trigger tied to a user parameter takes its value under
+    // every collect handler's lock (retried when one stays locked).
+    void MathConstantsChanged();
 
     // --- Live readouts, sensor change and sleep (GMBLBrainActivity.cpp) --------
     // Message 274: live readouts are wanted; they start unless a collection

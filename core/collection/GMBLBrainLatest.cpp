@@ -45,6 +45,8 @@ void GMBLBrain::CreateDefaultCollectionRecord()
 {
     fCollectionRecord = GCollectionRecord();
     fCollectionRecordIsNew = true;
+    // Default settings: the next start asks by the run's length again.
+    sensorAddedToFilledLatestSet = false;
 }
 
 double GMBLBrain::GetSamplePeriodFromTexts(const cppstring& rateText, const cppstring& periodText, int32_t timeUnit)

@@ -220,6 +220,8 @@ bool GMBLSource::IsCountingInEventMode() { return false; }
 
 void GMBLSource::OnHeat() {}
 
+void GMBLSource::StopHeat() {}
+
 void GMBLSource::MBLCollectionStopped() {}
 
 void GMBLSource::SetPRXLines(int32_t) {}
@@ -348,9 +350,10 @@ bool GMBLSource::ActivationSetsDefaults()
 
 void GMBLSource::ActivateSource()
 {
-    // The coordinator's default collection settings are called here once
-    // the coordinator has them.
-    ActivationSetsDefaults();
+    if (!ActivationSetsDefaults())
+        return;
+    if (GMBLBrain* coordinator = GetMBLBrain(false))
+        coordinator->SetDefaultCollectionParameters();
 }
 
 // --- Base members and messages ----------------------------------------------------

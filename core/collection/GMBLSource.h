@@ -175,6 +175,8 @@ public:
     virtual bool IsBatteryStatusOK();
     virtual bool IsCountingInEventMode();
     virtual void OnHeat();
+    // Ends a heat pulse; nothing by default.
+    virtual void StopHeat();
     virtual void MBLCollectionStopped();
     virtual void SetPRXLines(int32_t value);
     virtual void SetPRXLineConfiguration(int32_t configuration, int32_t lines);

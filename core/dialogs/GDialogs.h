@@ -255,7 +255,26 @@ void SetRemoteRetrieveDialogEditor(GRemoteRetrieveDialogEditor editor);
 // without a hook it answers false.
 bool OSWaitForDisconnectDialog(uint32_t sourceID, const cppstring& text);
 
-// (dialogs of section K)
+// The answer of the "Erase Data?" dialog: 0 store the latest run, 1 erase
+// and continue, 2 append to it, 3 cancel (the coordinator sets 3 first).
+class SCollectWarning
+{
+public:
+    virtual ~SCollectWarning() = default;
+    int32_t choice = 3;
+    // The append answer is offered.
+    bool appendAllowed = true;
+};
+
+// The "Erase Data?" dialog on the record; true after one of the three
+// answers.  Until the dialog has a view it is shown through the
+// dialog-answer hook as kind "GCollectWarningDlg" (title "Erase Data?"),
+// the editor choosing on a copy that an OK answer keeps; without a hook it
+// answers Cancel (choice stays 3).
+bool OSCollectWarningDialog(SCollectWarning* warning);
+// Tests: receives the record as the dialog opens, as the person would answer.
+typedef std::function<void(SCollectWarning*)> GCollectWarningDialogEditor;
+void SetCollectWarningDialogEditor(GCollectWarningDialogEditor editor);
 
 // ---------------------------------------------------------------------------
 // Control access.  The dialog logic reaches the controls of its view only

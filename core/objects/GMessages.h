@@ -13,7 +13,12 @@ enum
     kMsgOpenRemoteDocument = 287,     // to the coordinator, data: an owned GFileRef of the delivered document
     kMsgHotPlugAccepted = 314,        // to the coordinator: hot-plug messages are handled again
 
-    // (messages of section K)
+    // Collection control and the run extension.
+    kMsgStartCollection = 268,        // to the coordinator (4): start a collection
+    kMsgExtendCollection = 319,       // to the coordinator (4): the Extend Collection command
+    kMsgCollectionGraphCleanUp = 53,  // to a graph: drop dangling links, autoscale, redraw
+    kMsgCollectionExamineOff = 213,   // to graphs and tables: examine off before a collection
+    kMsgCollectionLengthChanged = 359, // to the application object, data: GCollectionLengthRecord*
 
     // Live readouts and the sensor change.
     kMsgTurnOnLiveReadouts = 274,     // to the coordinator (4): live readouts are wanted

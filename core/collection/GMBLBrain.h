@@ -625,6 +625,9 @@ public:
     bool hotPlugAccepted = true;
     // Logged data is offered only while it is set.
     bool remoteDataCheckEnabled = true;
+    // Set while logged data waits on a device for the person: no live
+    // readouts start meanwhile.
+    bool remoteDataOnOffer = false;
 
     // --- Collection control and defaults (GMBLBrainCollection.cpp, GMBLBrainDefaults.cpp) ---
     // Messages 268 and 270: prepares (when asked), starts the run's sources

@@ -27,22 +27,6 @@ bool LiveReadoutsAllowedBySetting()
     return gLiveReadoutSetting == 1;
 }
 
-// Stand-ins for operations of the collection control, the collection
-// defaults and the logged-data offer, which come with their own code.
-// The collection ends: every collecting source stops, the flag clears.
-void StopTheCollection(GMBLBrain* coordinator)
-{
-    for (uint32_t id : coordinator->GetMBLSourceIDs(0))
-        if (GMBLSource* source = coordinator->GetSourceByID(id, false))
-            if (source->IsCollecting())
-                source->MBLStopCollection();
-    coordinator->SetCollectingFlag(false);
-}
-
-void SetTheDefaultCollectionParameters(GMBLBrain*) {}
-
-bool IsRemoteDataOnOffer(const GMBLBrain*) { return false; }
-
 // The run length in the record's time unit.
 double RunLengthInTimeUnits(const GCollectionRecord& record)
 {
@@ -63,7 +47,7 @@ bool DisconnectsForSleep(const GMBLSource* source)
 
 void GMBLBrain::AreLiveReadoutsEnabled()
 {
-    if (fCollecting || IsRemoteDataOnOffer(this) || !fLiveReadoutsEnabled || !LiveReadoutsAllowedBySetting())
+    if (fCollecting || remoteDataOnOffer || !fLiveReadoutsEnabled || !LiveReadoutsAllowedBySetting())
         return;
     const std::vector<uint32_t> connected = GetConnectedMBLSourceIDs(0);
     if (connected.empty() || sensorConflictDialogRunning || !AreAllFirmwareVersionsCurrent())
@@ -88,7 +72,7 @@ void GMBLBrain::UpdateForSingleSensor(uint32_t sourceID)
     GCollectionLengthRecord length;
     length.columnID = latest != nullptr ? latest->GetTimeColumnID() : 0;
     length.oldLength = RunLengthInTimeUnits(fCollectionRecord);
-    SetTheDefaultCollectionParameters(this);
+    SetDefaultCollectionParameters();
     HandlePrimaryColumns(true, false);
     if (GMBLSource* source = GetSourceByID(sourceID, true))
         source->MBLCreateCollectHandler();
@@ -115,12 +99,12 @@ void GMBLBrain::StopMBLActivity(uint32_t sourceID)
         return;
     }
     StopAllLiveReadouts();
-    StopTheCollection(this);
+    StopCollection();
 }
 
 void GMBLBrain::ShutDownSources()
 {
-    StopTheCollection(this);
+    StopCollection();
     StopAllLiveReadouts();
     TurnOffAnalogOutputs();
     TurnOffDigitalOutputs();

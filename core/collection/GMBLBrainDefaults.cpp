@@ -93,7 +93,7 @@ void GMBLBrain::ExtendCollection()
         change.columnID = latest->GetTimeColumnID();
     change.oldLength = oldLength;
     change.newLength = newLength;
-    MessageToAppBrain(kMsgCollectionLengthChanged, &change);
+    MessageToAppBrain(kMsgCollectionLength, &change);
 }
 
 void GMBLBrain::MathConstantsChanged()

@@ -188,7 +188,8 @@ bool GMBLBrain::CheckAndRetrieveRemoteData(uint32_t sourceID, bool* disableSenso
     }
     if (disableSensors != nullptr)
         *disableSensors = choice == 0;
-    bool onOffer = false;
+    bool& onOffer = remoteDataOnOffer;
+    onOffer = false;
     StStopMBLActivity pause;
 
     int32_t use = 0;

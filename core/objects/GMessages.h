@@ -18,7 +18,6 @@ enum
     kMsgExtendCollection = 319,       // to the coordinator (4): the Extend Collection command
     kMsgCollectionGraphCleanUp = 53,  // to a graph: drop dangling links, autoscale, redraw
     kMsgCollectionExamineOff = 213,   // to graphs and tables: examine off before a collection
-    kMsgCollectionLengthChanged = 359, // to the application object, data: GCollectionLengthRecord*
 
     // Live readouts and the sensor change.
     kMsgTurnOnLiveReadouts = 274,     // to the coordinator (4): live readouts are wanted

@@ -27,6 +27,9 @@ void GMBLBrain::HandleSleepDemand() { ShutDownSources(); }
 
 void GMBLBrain::HandleWakeup()
 {
+    ConnectOrCreateUSBDevices(false);
     ReconnectWirelessSources();
+    ReopenSerialBalances();
+    DestroySourcesLostInSleep();
     AreLiveReadoutsEnabled();
 }

@@ -169,10 +169,7 @@ int GMBLBrain::Message(int message, void* data)
                     }
                 }
         return 0;
-    // Sources destroyed, the battery check, hot-plug accepted.
-    case kMsgDocumentCleared:
-        DestroyAllSources();
-        return 0;
+    // A source destroyed, the battery check, hot-plug accepted.
     case kMsgTroubleCommunicating:
         OSAssert(data != nullptr, "GMBLBrain", "Message", __LINE__);
         if (data == nullptr)

@@ -2,6 +2,8 @@
 #include "core/collection/GMBLBrain.h"
 
 #include "core/collection/GMBLSource.h"
+#include "core/objects/GMessages.h"
+#include "core/objects/GMessenger.h"
 
 void GMBLBrain::StopMBLActivity(uint32_t sourceID)
 {
@@ -31,5 +33,6 @@ void GMBLBrain::HandleWakeup()
     ReconnectWirelessSources();
     ReopenSerialBalances();
     DestroySourcesLostInSleep();
+    PostAsyncMessageToID(GetID(), kMsgAfterWakeup, "GMBLBrain", "HandleWakeup", __LINE__);
     AreLiveReadoutsEnabled();
 }

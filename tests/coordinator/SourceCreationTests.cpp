@@ -270,21 +270,17 @@ TEST_F(SourceCreation, DestroyingASourceRemovesItsSensorsAndReportsOnce)
     }
 }
 
-// Message 266 and 265: one source, or all of them, destroyed through the
-// coordinator's dispatcher.
-TEST_F(SourceCreation, TheDispatcherDestroysOneOrEverySource)
+// Message 266 (a source that stopped answering) destroys that source only.
+TEST_F(SourceCreation, TheDispatcherDestroysTheSourceThatStoppedAnswering)
 {
-    for (const wchar_t* path : {L"/dev/usb/a", L"/dev/usb/b", L"/dev/usb/c"})
+    for (const wchar_t* path : {L"/dev/usb/a", L"/dev/usb/b"})
         Plug(path);
     const uint32_t a = fCoordinator->CreateMBLSource(33, USBPort(L"/dev/usb/a"));
     const uint32_t b = fCoordinator->CreateMBLSource(33, USBPort(L"/dev/usb/b"));
-    fCoordinator->CreateMBLSource(33, USBPort(L"/dev/usb/c"));
     uint32_t id = a;
     EXPECT_EQ(fCoordinator->Message(kMsgTroubleCommunicating, &id), 0);
-    EXPECT_EQ(fCoordinator->GetMBLSourceIDs(0).size(), 2u);
-    EXPECT_NE(Source(b), nullptr);
-    fCoordinator->Message(kMsgDocumentCleared, nullptr);
-    EXPECT_TRUE(fCoordinator->GetMBLSourceIDs(0).empty());
+    EXPECT_EQ(fCoordinator->GetMBLSourceIDs(0), (std::vector<uint32_t>{b}));
+    EXPECT_EQ(fWindow->windowsDeleted, 1);
 }
 
 // The remembered-interfaces text, split as InitAndConnect splits it.

@@ -188,6 +188,7 @@ TEST_F(UsbScan, AfterAWakeupDevicesAreFoundAgainByTheirIdentification)
     const int deleted = PluggedSource::Deleted();
 
     fCoordinator->HandleWakeup();
+    EXPECT_TRUE(IsMessagePending(kMsgAfterWakeup));
 
     EXPECT_EQ(Sources(), (std::vector<std::string>{"33 1 /dev/usb/c", "33 2 /dev/usb/new"}));
     ASSERT_NE(Source(first), nullptr);

@@ -203,4 +203,26 @@ TEST_F(UsbScan, AfterAWakeupDevicesAreFoundAgainByTheirIdentification)
     EXPECT_EQ(GWendleDevice::sKnownDevicePaths,
               (std::vector<cppstring>{L"/dev/usb/removed", L"/dev/usb/c", L"/dev/usb/new"}));
 }
+
+// A device that gives an empty identification text ends the wake-up scan of
+// its kind: the devices after it in the list are not looked at, so the
+// source whose device sits there stays offline and is destroyed.
+TEST_F(UsbScan, AnEmptyIdentificationEndsTheWakeupScanOfItsKind)
+{
+    PlugInterface("/dev/usb/a", L"serial A");
+    fCoordinator->InitAndConnect();
+    const std::vector<uint32_t> ids = fCoordinator->GetMBLSourceIDs(kStdTypeSourceMBLWendle);
+    ASSERT_EQ(ids.size(), 1u);
+    fCoordinator->DisconnectMBLSource(ids[0]);
+    Source(ids[0])->asleep = true;
+    UnplugInterface("/dev/usb/a");
+    PlugInterface("/dev/usb/mute");
+    PluggedDevices()[L"/dev/usb/mute"].identifies = false;
+    PlugInterface("/dev/usb/c", L"serial A");
+
+    fCoordinator->HandleWakeup();
+
+    EXPECT_TRUE(Sources().empty());
+    EXPECT_EQ(GWendleDevice::sKnownDevicePaths, (std::vector<cppstring>{L"/dev/usb/mute", L"/dev/usb/c"}));
+}
 }

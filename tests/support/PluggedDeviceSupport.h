@@ -47,6 +47,7 @@ struct PluggedDevice
     cppstring identification;   // empty: the location
     cppstring deviceName;       // the name in the source's description
     bool batteryOK = true;
+    bool identifies = true;     // false: an empty identification text
 };
 
 inline std::map<cppstring, PluggedDevice>& PluggedDevices()
@@ -89,7 +90,7 @@ public:
     cppstring GetDeviceID() override
     {
         auto found = PluggedDevices().find(GetPortRef().location);
-        if (found == PluggedDevices().end())
+        if (found == PluggedDevices().end() || !found->second.identifies)
             return cppstring();
         return found->second.identification.empty() ? GetPortRef().location : found->second.identification;
     }

@@ -156,7 +156,20 @@ int GMBLBrain::Message(int message, void* data)
                     }
                 }
         return 0;
-    // Rows of section S.
+    // A source destroyed, the battery check, hot-plug accepted.
+    case kMsgTroubleCommunicating:
+        OSAssert(data != nullptr, "GMBLBrain", "Message", __LINE__);
+        if (data == nullptr)
+            return 0;
+        StopMBLActivity(0);
+        DestroyMBLSource(*static_cast<uint32_t*>(data), true);
+        return 0;
+    case kMsgBatteryCheck:
+        CheckBatteryStatus();
+        return 0;
+    case kMsgHotPlugAccepted:
+        hotPlugAccepted = true;
+        return 0;
 
     // Rows of section C.
 

@@ -590,7 +590,56 @@ public:
     void ReconnectWirelessSources();
 
     // --- Source creation, connection and the USB scan (GMBLBrainSourceCreation.cpp, GMBLBrainUSB.cpp) ---
-    // (section S)
+    // A device source of the type on a copy of the port (port type -1:
+    // offline), connected unless offline, named, and put in the server's
+    // order (type, then name); its ID.  0, creating nothing, when a source
+    // that is not offline has a port of that location, or the type has no
+    // registered class.
+    uint32_t CreateMBLSource(int type, const GPortRef& port);
+    // The device the user chose by port name and connect kind (0 to 12);
+    // one that does not answer is destroyed and the user asked to retry.
+    void AddOnlineSource(const cppstring& portName, int32_t kind);
+    // Reopens the remembered interfaces and every USB device found, then
+    // destroys the sources that did not answer; hot-plug is accepted after.
+    void InitAndConnect();
+    // Splits a remembered-interfaces text into (type name, location) pairs,
+    // each ended by ';'; a last piece without its ';' ends the list.
+    static void ParseRememberedInterfaces(
+        const cppstring& text, const std::function<void(const cppstring& typeName, const cppstring& location)>& open);
+    // One remembered pair: opened on a serial port when its type name is
+    // known and its location a character device of the device folder;
+    // otherwise a log line.
+    void OpenRememberedInterface(const cppstring& typeName, const cppstring& location);
+    // Disconnects the source, removes its sensors (with notify the set-up
+    // change is reported once) and deletes it.
+    void DestroyMBLSource(uint32_t sourceID, bool notify);
+    // The user's disconnect; nothing while collecting.  The locations are
+    // remembered as removed and the preferences saved.
+    void UserDisconnectSources(const std::vector<uint32_t>& sourceIDs);
+    void UserDisconnectSource(uint32_t sourceID);
+    // Every device source destroyed, the set-up change reported once.
+    void DestroyAllSources();
+    // Off until the first InitAndConnect (or 314); plug-in and unplug are
+    // handled only while set.
+    bool hotPlugAccepted = false;
+
+    // The USB scan over the scan table's rows whose kind is registered:
+    // initial creates a source per device; after a wake-up a device is found
+    // again by its identification text.  The known-device lists of the
+    // poll take each scanned list.
+    void ConnectOrCreateUSBDevices(bool initial);
+    // Replaces the device list of a scan row's type (an empty function
+    // restores the row's own).
+    static void RegisterUSBDeviceList(int type, std::function<std::vector<cppstring>()> list);
+    // After a wake-up: balances on serial ports open their port again.
+    void ReopenSerialBalances();
+    // After a wake-up: sources disconnected for sleep that stayed offline
+    // are destroyed; the others forget the flag.
+    void DestroySourcesLostInSleep();
+    // Message 295: asks once per connected source with a bad battery
+    // whether to keep it; No destroys it.  Nothing while collecting or
+    // while a firmware update runs.
+    void CheckBatteryStatus();
 
     // --- Sensors on channels and the automatic set-up (GMBLBrainSensorConnect.cpp, GMBLBrainAutoSetup.cpp) ---
     // (section C)

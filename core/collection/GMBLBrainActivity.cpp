@@ -7,6 +7,7 @@
 #include "core/app/GApplicationBrain.h"
 #include "core/collection/GMBLSource.h"
 #include "core/data/GDataSet.h"
+#include "core/dialogs/GMessageBox.h"
 #include "core/foundation/GAssert.h"
 #include "core/foundation/GStringTable.h"
 #include "core/foundation/GUtils.h"
@@ -149,8 +150,18 @@ void GMBLBrain::HandleSleepDemand()
 
 void GMBLBrain::HandleWakeup()
 {
+    ConnectOrCreateUSBDevices(false);
     ReconnectWirelessSources();
-    AreLiveReadoutsEnabled();
+    ReopenSerialBalances();
+    DestroySourcesLostInSleep();
+    if (interruptedBySleep)
+    {
+        interruptedBySleep = false;
+        MessageBox(GetStringByKey(L"IDSX_SLEEP_COLLECTION_WAS_INTERRUPTED"));
+    }
+    PostAsyncMessageToID(GetID(), kMsgAfterWakeup, "GMBLBrain", "HandleWakeup", __LINE__);
+    if (liveReadoutsRanAtSleep)
+        AreLiveReadoutsEnabled();
 }
 
 void ResetLiveReadoutSettingForTesting() { gLiveReadoutSetting = -1; }

@@ -328,7 +328,7 @@ bool GMBLSource::CanStoreDeviceID() { return false; }
 
 cppstring GMBLSource::GetDeviceID() { return fPortRef.location; }
 
-void GMBLSource::StoreDeviceID(const cppstring&) {}
+void GMBLSource::StoreDeviceID(const cppstring& id) { fStoredDeviceID = id; }
 
 void GMBLSource::CollectionModeChanged(int32_t, int32_t) {}
 

@@ -256,6 +256,8 @@ public:
 
     // The source's name as set by SetSourceName.
     const cppstring& GetSourceName() const { return fSourceName; }
+    // The identification text StoreDeviceID kept (after a connection).
+    const cppstring& GetStoredDeviceID() const { return fStoredDeviceID; }
 
     // --- Base members and messages ---------------------------------------------
     // The collect handler exists and collects.
@@ -347,6 +349,7 @@ private:
     // Clock microseconds at which the identify pause ends; 0: none.
     int64_t fIdentifyPauseEnd = 0;
     cppstring fSourceName;
+    cppstring fStoredDeviceID;
     GMBLCollectHandler* fCollectHandler = nullptr;
     AnalogOutSettings fAnalogOut;
     cppstring fDeviceName;

@@ -3,7 +3,9 @@
 
 enum
 {
-    // (messages of section S)
+    // Sources created, connected and destroyed; the USB scan.
+    kMsgHotPlugAccepted = 314,        // to the coordinator (4): plug-in and unplug messages are handled again
+    kMsgAfterWakeup = 623,            // to the coordinator (4), posted after a wake-up
 
     // (messages of section C)
 

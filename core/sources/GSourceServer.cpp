@@ -166,10 +166,14 @@ GDataSource* GSourceServer::NewSourceOfType(int type)
 uint32_t GSourceServer::NewMBLSource(int type, const GPortRef* port)
 {
     const bool deviceType = (type >= kStdTypeSourceMBLTessora && type <= kStdTypeSourceMBLBrevanta);
+    OSAssert(deviceType && type != kStdTypeSourceMBLSpectrometer, "GSourceServer", "NewMBLSource", __LINE__);
     GDataSource* source = deviceType ? NewSourceOfType(type) : nullptr;
     if (source == nullptr)
     {
-        OSAssert(false, "GSourceServer", "NewMBLSource", __LINE__);
+        // A device kind that has not joined yet: nothing is made.
+        if (deviceType)
+            Trace(L"No source class for device type " + ConvertLongToString(type) + L"; nothing created",
+                  "GSourceServer", "NewMBLSource", __LINE__);
         return 0;
     }
     const bool outputControl = type == kStdTypeSourceMBLPRX;

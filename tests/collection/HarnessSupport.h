@@ -236,12 +236,14 @@ protected:
     }
 
     // Delivers the posted messages, noting the source of each trouble
-    // report (266).
+    // report (266) and taking it out: the coordinator would destroy the
+    // source the harness still runs.
     void Deliver()
     {
         for (const GMessenger& record : CopyPendingMessages())
             if (record.Message == kMsgTroubleCommunicating && record.Data != nullptr)
                 fTroubleIDs.push_back(*static_cast<uint32_t*>(record.Data));
+        ClearPendingMessagesByMatchingID(kMsgTroubleCommunicating);
         DeliverAllPendingMessages();
     }
 

@@ -183,9 +183,6 @@ int GMBLBrain::Message(int message, void* data)
     case kMsgOpenRemoteDocument:
         OpenRemoteDocAndDiscardTemporaryRemoteData(static_cast<GFileRef*>(data));
         return 0;
-    case kMsgHotPlugAccepted:
-        hotPlugAccepted = true;
-        return 0;
 
     case kMsgStartCollection:
         return StartCollection(true);

@@ -669,9 +669,6 @@ public:
     static bool IsRemoteVersionValid(double version);
     // Retrieved runs not yet used.
     std::vector<RemoteRunData>& GetTemporaryRemoteData() { return fTemporaryRemoteData; }
-    // Hot-plug messages are handled (314 sets it; cleared while logged data
-    // is retrieved).
-    bool hotPlugAccepted = true;
     // Logged data is offered only while it is set.
     bool remoteDataCheckEnabled = true;
     // Set while logged data waits on a device for the person: no live

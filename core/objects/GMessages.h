@@ -13,7 +13,6 @@ enum
     kMsgUseRemoteData = 285,          // to the coordinator: the retrieved runs become data sets
     kMsgOpenDocumentForRemoteData = 286, // to the coordinator: a chosen document takes the retrieved runs
     kMsgOpenRemoteDocument = 287,     // to the coordinator, data: an owned GFileRef of the delivered document
-    kMsgHotPlugAccepted = 314,        // to the coordinator: hot-plug messages are handled again
 
     // Collection control and the run extension.
     kMsgStartCollection = 268,        // to the coordinator (4): start a collection

@@ -83,6 +83,8 @@ protected:
         auto* device = new ScriptedDevice(GPortRef(2, L"/dev/own", L"Own", 2295, 1), &fClock);
         device->fastestPeriod = 0.0001;
         EXPECT_EQ(source->AttachDevice(device), 0);
+        // The connection test reads the device's firmware version.
+        EXPECT_EQ(source->MBLTestConnection(), 0);
         source->MBLCreateCollectHandler();
         fSources.push_back(source);
         return source;

@@ -165,10 +165,12 @@ TEST_F(Commands, FileNewAnsweredYesSavesUnderTheChosenNameFirst)
 TEST_F(Commands, FileNewStopsARunningCollectionWhenTheUserAgrees)
 {
     fBrain->GetMBLBrain()->SetCollectingFlag(true);
-    ScriptedDialogs dialogs({kAnswerYesResponse});
+    // The stopped run is unsaved data: File New asks about it next.
+    ScriptedDialogs dialogs({kAnswerYesResponse, kAnswerNoResponse});
     FileNew();
     ASSERT_EQ(Count(dialogs, L"YesNo"), 1u);
     EXPECT_EQ(dialogs.Shown()[0].text, S(L"IDSX_STOP_COLLECTION_FILENEW"));
+    EXPECT_EQ(Count(dialogs, L"AskSaveChanges"), 1u);
     ExpectNewDocument("stopped");
 }
 

@@ -5,7 +5,9 @@ enum
 {
     // (messages of section S)
 
-    // (messages of section C)
+    // Sensors on channels and the automatic set-up.
+    kMsgSensorRangeChanged = 282,     // broadcast by a column: data GMBLBrain::SensorRangeChangeRecord*
+    kMsgSetUpLiveInterfaces = 301,    // to the coordinator (4): set up every live interface; menu "EADS"
 
     // (messages of section R)
 

@@ -59,6 +59,9 @@ cppstring GetSensorNameByAutoID(int32_t n, bool digital);
 bool IsSensorSupportedOnChannel(const cppstring& name, uint32_t sourceType);
 // The LocalName; empty when unknown.
 cppstring GetSensorDisplayName(const cppstring& name);
+// The name a sensor is shown under beside the hardware's: the LocalName,
+// else the IDName itself.
+cppstring GetSensorNameForConflict(const cppstring& name);
 // The entry's column names, then those of its default calibration where not
 // empty, with that calibration's units; true only when the default
 // calibration was found.  All three outputs must be given.

@@ -107,6 +107,12 @@ cppstring GetSensorDisplayName(const cppstring& name)
     return entry != nullptr ? entry->LocalName : cppstring();
 }
 
+cppstring GetSensorNameForConflict(const cppstring& name)
+{
+    const SensorRecord* entry = FindEntry(name);
+    return entry != nullptr && !entry->LocalName.empty() ? entry->LocalName : name;
+}
+
 bool GetColumnNameEtcFromSensorName(const cppstring& name, cppstring* columnName, cppstring* shortColumnName,
                                     cppstring* units)
 {

@@ -48,6 +48,8 @@ int GMBLBrain::Message(int message, void* data)
     case kMsgDocumentOpened:
         columnsMayBeRearranged = false;
         HandleSensorSourceIDChanges();
+        ReconcileOldSensors();
+        PostAsyncMessageToID(GetID(), kMsgSetUpLiveInterfaces, "GMBLBrain.cpp", "Message", __LINE__);
         PostAsyncMessageToID(GetID(), kMsgStartPostOpenTimer, "GMBLBrain.cpp", "Message", __LINE__);
         break;
     case kMsgDocumentImported:
@@ -171,7 +173,12 @@ int GMBLBrain::Message(int message, void* data)
         return 0;
     // Rows of section S.
 
-    // Rows of section C.
+    case kMsgLiveDataTick:
+        ProcessLiveData();
+        return 0;
+    case kMsgSetUpLiveInterfaces:
+        AutoSetupAllLiveInterfaces();
+        return 0;
 
     // Rows of section R.
 

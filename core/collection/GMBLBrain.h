@@ -631,12 +631,18 @@ public:
     };
     // Set when a connection leaves a latest run with data; 309 clears it.
     bool latestRunHasData = false;
+    // While set, the automatic set-up offers logged data; set again at
+    // every end of a set-up.
+    bool remoteDataCheckEnabled = true;
 
 private:
     // The sensor last refused on a channel (0, -1, empty: none).
     uint32_t fRefusedSourceID = 0;
     int32_t fRefusedChannel = -1;
     cppstring fRefusedSensorIDName;
+    // Steps of the automatic set-up that compare and settle the sensors;
+    // 0 reconciled, -1 cancelled.
+    int ReconcileConnectedSensors(bool removeAllowed, bool retrieved);
 
 public:
 

@@ -59,6 +59,7 @@ int GMBLBrain::Message(int message, void* data)
         PostAsyncMessageToID(GetID(), kMsgStartPostOpenTimer, "GMBLBrain.cpp", "Message", __LINE__);
         break;
     case kMsgDocumentClearDone:
+        latestRunHasData = false;
         ForgetDocumentSettings();
         break;
     case kMsgClearLatestRun:

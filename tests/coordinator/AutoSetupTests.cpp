@@ -223,4 +223,43 @@ TEST_F(AutoSetup, TheLiveDataTickSetsUpAgainWhenTheDevicesSensorChanges)
     })) << testing::PrintToString(Sensors());
     box->MBLStopLiveReadouts();
 }
+TEST_F(AutoSetup, ASensorMovedToAnotherChannelOfTheDeviceKeepsItsColumns)
+{
+    NewDocumentWithBox({{1, 10}});
+    ASSERT_TRUE(SaveAndReopen(fFolder.Path() + "Box.cmbl"));
+    ASSERT_EQ(Sensors(), std::vector<std::string>({"1=TMP"}));
+    const std::vector<uint32_t> columns = fCoordinator->GetSensorList().front()->GetColumnIDs();
+    ASSERT_FALSE(columns.empty());
+    NoteConfirmation();
+    ConflictTestSource* box = PlugIn({{2, 10}});
+    ASSERT_EQ(Sensors(), std::vector<std::string>({"2=TMP"}));
+    EXPECT_EQ(fConfirmations, 0);
+    EXPECT_EQ(fCoordinator->GetSensorList().front()->sourceID, box->GetID());
+    EXPECT_EQ(fCoordinator->GetSensorList().front()->GetColumnIDs(), columns);
+    EXPECT_EQ(fCoordinator->GetMBLSourceIDs(0), std::vector<uint32_t>({box->GetID()})) << "the emptied offline source went";
+}
+
+TEST_F(AutoSetup, AConnectedInterfaceWithNothingPluggedInStays)
+{
+    ConflictTestSource* box = NewDocumentWithBox({{1, 10}});
+    ASSERT_EQ(Sensors(), std::vector<std::string>({"1=TMP"}));
+    box->Device()->SetAutoID(1, 0);
+    ASSERT_TRUE(DispatchMenuCommand(L"EADS", false));
+    DeliverAllPendingMessages();
+    EXPECT_TRUE(Sensors().empty()) << "the unplugged sensor went";
+    EXPECT_EQ(fCoordinator->GetConnectedMBLSourceIDs(0), std::vector<uint32_t>({box->GetID()}));
+}
+
+TEST_F(AutoSetup, AddingAnInterfaceFromTheMenuMakesAnOfflineSourceOfARegisteredKindOnly)
+{
+    fDocument->SetModified(false);
+    ASSERT_TRUE(DispatchMenuCommand(L"AdWe", false));
+    const std::vector<uint32_t> added = fCoordinator->GetOfflineMBLSourceIDs(kStdTypeSourceMBLWendle);
+    ASSERT_EQ(added.size(), 1u);
+    EXPECT_TRUE(fDocument->IsModified());
+    EXPECT_TRUE(Sensors().empty()) << "a kind without a built-in sensor brings none";
+
+    ASSERT_TRUE(DispatchMenuCommand(L"AdTr", false));   // no DAQ-box kind is registered
+    EXPECT_EQ(fCoordinator->GetMBLSourceIDs(0), added);
+}
 }   // namespace sensor_conflicts

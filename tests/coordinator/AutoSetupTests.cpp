@@ -262,4 +262,32 @@ TEST_F(AutoSetup, AddingAnInterfaceFromTheMenuMakesAnOfflineSourceOfARegisteredK
     ASSERT_TRUE(DispatchMenuCommand(L"AdTr", false));   // no DAQ-box kind is registered
     EXPECT_EQ(fCoordinator->GetMBLSourceIDs(0), added);
 }
+TEST_F(AutoSetup, AnOlderDocumentsSensorsGoOnAnOfflineInterfaceBoxOfARegisteredKind)
+{
+    for (const bool registered : {true, false})
+    {
+        SCOPED_TRACE(registered ? "interface box registered" : "no interface-box kind");
+        std::unique_ptr<ScopedScriptedSourceClass> box;
+        if (registered)
+            box = std::make_unique<ScopedScriptedSourceClass>(kStdTypeSourceMBLTessora, kTagMBLTessoraSource);
+        MessageToAppBrain(kMsgFileNew, nullptr);
+        DeliverAllPendingMessages();
+        Attach(L"TMP", 0, 1);   // a sensor of a document without device sources
+        ASSERT_TRUE(SaveAndReopen(fFolder.Path() + "Older.cmbl"));
+        ASSERT_EQ(Sensors(), std::vector<std::string>({"1=TMP"}));
+        const std::vector<uint32_t> boxes = fCoordinator->GetOfflineMBLSourceIDs(kStdTypeSourceMBLTessora);
+        ASSERT_EQ(boxes.size(), registered ? 1u : 0u);
+        const uint32_t sourceID = fCoordinator->GetSensorList().front()->sourceID;
+        EXPECT_EQ(sourceID, registered ? boxes[0] : 0u);
+    }
+}
+
+TEST_F(AutoSetup, TheLiveDataTickDoesNothingWhileNoLiveReadoutsRun)
+{
+    ConflictTestSource* box = NewDocumentWithBox({{1, 10}});
+    ASSERT_FALSE(fCoordinator->AreLiveReadoutsRunning());
+    box->Device()->SetAutoID(1, 12);
+    fCoordinator->Message(kMsgLiveDataTick, nullptr);
+    EXPECT_EQ(Sensors(), std::vector<std::string>({"1=TMP"}));
+}
 }   // namespace sensor_conflicts

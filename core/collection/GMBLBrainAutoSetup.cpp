@@ -229,7 +229,14 @@ int GMBLBrain::ReconcileConnectedSensors(bool removeAllowed, bool retrieved)
                 moved->channelIndex = entry.OnlineChannel;
                 moved->SetSourceID(entry.OnlineSourceID);
             }
-            ConnectSensorFromConflict({entry.OnlineSourceID, entry.OnlineChannel, name, autoID}, true);
+            // Moved where nothing is detected: it goes, as on its own place.
+            if (name.empty())
+            {
+                if (moved != nullptr && removeAllowed)
+                    RemoveSensorFromChannel(entry.OnlineSourceID, entry.OnlineChannel, true, false);
+            }
+            else
+                ConnectSensorFromConflict({entry.OnlineSourceID, entry.OnlineChannel, name, autoID}, true);
             continue;
         }
         if (entry.OfflineChannel != -1)

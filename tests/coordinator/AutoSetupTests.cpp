@@ -290,4 +290,34 @@ TEST_F(AutoSetup, TheLiveDataTickDoesNothingWhileNoLiveReadoutsRun)
     fCoordinator->Message(kMsgLiveDataTick, nullptr);
     EXPECT_EQ(Sensors(), std::vector<std::string>({"1=TMP"}));
 }
+TEST_F(AutoSetup, ADetectedSensorDeclinedInTheConfirmationIsNotOfferedAgainUntilItsValueChanges)
+{
+    NewDocumentWithBox({{1, 10}, {3, 14}});   // temperature, heart rate
+    ASSERT_TRUE(SaveAndReopen(fFolder.Path() + "Box.cmbl"));
+    ASSERT_EQ(Sensors(), std::vector<std::string>({"1=TMP", "3=HRM"}));
+    // The heart-rate sensor is gone, a light sensor is new: the person lets
+    // the heart-rate sensor go and declines the light sensor.
+    SetSensorConflictDialogEditor([](std::vector<SensorConflict>* list, std::vector<std::vector<AutoIDValue>>*) {
+        for (SensorConflict& entry : *list)
+            if (entry.Kind == 1)
+            {
+                entry.Kind = 0;
+                entry.OnlineSensorIDName.clear();
+            }
+    });
+    ScriptedDialogs dialogs({kOK});
+    ConflictTestSource* box = PlugIn({{1, 10}, {2, 12}});
+    ASSERT_EQ(dialogs.Shown().size(), 1u);
+    ASSERT_EQ(Sensors(), std::vector<std::string>({"1=TMP"}));
+
+    ASSERT_TRUE(DispatchMenuCommand(L"EADS", false));
+    DeliverAllPendingMessages();
+    EXPECT_EQ(Sensors(), std::vector<std::string>({"1=TMP"})) << "the declined sensor is not offered again";
+
+    box->Device()->SetAutoID(2, 13);   // another sensor there: pH
+    ASSERT_TRUE(DispatchMenuCommand(L"EADS", false));
+    DeliverAllPendingMessages();
+    EXPECT_EQ(Sensors(), std::vector<std::string>({"1=TMP", "2=PH"}));
+    EXPECT_EQ(dialogs.Shown().size(), 1u);
+}
 }   // namespace sensor_conflicts

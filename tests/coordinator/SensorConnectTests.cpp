@@ -124,4 +124,32 @@ TEST_F(SensorConnect, WhileADocumentIsReadASensorGetsNoNewColumns)
     EXPECT_TRUE(On(1)->GetColumnIDs().empty());
     EXPECT_EQ(On(1)->autoIDValue, 10);
 }
+// A temperature probe: a source with its own sensor.
+class ProbeSource : public PlainDeviceSource
+{
+public:
+    explicit ProbeSource(GStdObject* parent) : PlainDeviceSource(kStdTypeSourceMBLUSBDirectTemp, parent) {}
+    cppstring GetBuiltInSensorName() override { return L"USB_TMP"; }
+    bool HasNoBuiltInSensor() override { return false; }
+};
+
+TEST_F(SensorConnect, AnOfflineSourceWithItsOwnSensorGetsItOnChannelOne)
+{
+    GSourceClass probe;
+    probe.type = kStdTypeSourceMBLUSBDirectTemp;
+    probe.device = true;
+    probe.create = [](GStdObject* parent) -> GDataSource* { return new ProbeSource(parent); };
+    const GSourceClass* known = FindSourceClassByType(kStdTypeSourceMBLUSBDirectTemp);
+    GSourceClass former = known != nullptr ? *known : GSourceClass();
+    former.type = kStdTypeSourceMBLUSBDirectTemp;
+    RegisterSourceClass(probe);
+    fDocument->SetModified(false);
+    const uint32_t id = fCoordinator->AddOfflineSource(kStdTypeSourceMBLUSBDirectTemp);
+    RegisterSourceClass(former);
+    ASSERT_NE(id, 0u);
+    GMBLSensor* sensor = fCoordinator->GetSensorForChannelIndex(id, 1);
+    ASSERT_NE(sensor, nullptr);
+    EXPECT_EQ(sensor->sensorRecord.IDName, L"USB_TMP");
+    EXPECT_TRUE(fDocument->IsModified()) << "adding a source marks the document";
+}
 }   // namespace sensor_connect

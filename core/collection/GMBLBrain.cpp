@@ -35,6 +35,8 @@ int GMBLBrain::Message(int message, void* data)
     case kMsgDocumentOpened:
         columnsMayBeRearranged = false;
         HandleSensorSourceIDChanges();
+        ReconcileOldSensors();
+        PostAsyncMessageToID(GetID(), kMsgSetUpLiveInterfaces, "GMBLBrain.cpp", "Message", __LINE__);
         PostAsyncMessageToID(GetID(), kMsgStartPostOpenTimer, "GMBLBrain.cpp", "Message", __LINE__);
         break;
     case kMsgDocumentImported:
@@ -44,6 +46,7 @@ int GMBLBrain::Message(int message, void* data)
         PostAsyncMessageToID(GetID(), kMsgStartPostOpenTimer, "GMBLBrain.cpp", "Message", __LINE__);
         break;
     case kMsgDocumentClearDone:
+        latestRunHasData = false;
         ForgetDocumentSettings();
         break;
     case kMsgClearLatestRun:
@@ -171,7 +174,12 @@ int GMBLBrain::Message(int message, void* data)
         hotPlugAccepted = true;
         return 0;
 
-    // Rows of section C.
+    case kMsgLiveDataTick:
+        ProcessLiveData();
+        return 0;
+    case kMsgSetUpLiveInterfaces:
+        AutoSetupAllLiveInterfaces();
+        return 0;
 
     // Logged data.
     case kMsgUseRemoteData:

@@ -642,7 +642,67 @@ public:
     void CheckBatteryStatus();
 
     // --- Sensors on channels and the automatic set-up (GMBLBrainSensorConnect.cpp, GMBLBrainAutoSetup.cpp) ---
-    // (section C)
+    // Puts the sensor map's sensor of that ID name on the channel (nothing
+    // while a collection runs).  A sensor the source does not support is
+    // told once for that source, channel and sensor and not connected.  The
+    // analog output running on the channel may be switched off; the same
+    // sensor on another range asks which range counts; a sensor already
+    // there is replaced, its units, conversion, reverse flag and (with
+    // keepColumns) its columns going over.  Then its columns and the
+    // collection settings it needs; the document's modified flag stays.
+    void ConnectSensorToChannel(uint32_t sourceID, int32_t channel, const cppstring& sensorIDName, int32_t autoID,
+                                bool keepColumns);
+    // A source of the type without hardware, its built-in sensor on channel
+    // 1; its ID, 0 when none was made.
+    uint32_t AddOfflineSource(int sourceType);
+    // One connection the automatic set-up asks for.
+    struct ConnectionRequest
+    {
+        uint32_t sourceID = 0;
+        int32_t channel = -1;
+        cppstring sensorIDName;
+        int32_t autoID = 0;
+    };
+    void ConnectSensorFromConflict(const ConnectionRequest& request, bool keepColumns);
+    // Brings the sensors into agreement with the connected hardware, asking
+    // when it must; 0 when it was reconciled, -1 otherwise (no connected
+    // source, firmware refused, a new document's first set-up, cancelled).
+    int AutoSetupAllLiveInterfaces();
+    // After a document was opened: sensors without a source go on an offline
+    // interface box, sensors without columns take the latest run's columns
+    // of their match tags.
+    void ReconcileOldSensors();
+    // The user adds an interface of the type; its source ID (0: none made).
+    uint32_t ActivateInterface(int sourceType);
+    // Message 293: the live readouts of every connected source; a sensor
+    // change there sets the interfaces up again once settled.
+    void ProcessLiveData();
+    // Data of message 282, broadcast by the latest run's column of a
+    // sensor whose range the user takes from its switch.
+    struct SensorRangeChangeRecord
+    {
+        double oldMin = 0.0;
+        double oldMax = 0.0;
+        double newMin = 0.0;
+        double newMax = 0.0;
+        int32_t columnID = 0;
+    };
+    // Set when a connection leaves a latest run with data; 309 clears it.
+    bool latestRunHasData = false;
+    // While set, the automatic set-up offers logged data; set again at
+    // every end of a set-up.
+    bool remoteDataCheckEnabled = true;
+
+private:
+    // The sensor last refused on a channel (0, -1, empty: none).
+    uint32_t fRefusedSourceID = 0;
+    int32_t fRefusedChannel = -1;
+    cppstring fRefusedSensorIDName;
+    // Steps of the automatic set-up that compare and settle the sensors;
+    // 0 reconciled, -1 cancelled.
+    int ReconcileConnectedSensors(bool removeAllowed, bool retrieved);
+
+public:
 
     // --- Logged data (GMBLBrainRemote.cpp) -------------------------------------
     // Offers the logged data of the source (0: of every connected source

@@ -24,8 +24,6 @@
 
 namespace
 {
-// To the coordinator: set up every live interface.
-const int kMsgSetUpLiveInterfaces = 301;
 // To the application object: the objects that show device state refresh.
 const int kMsgDeviceStateChanged = 261;
 

@@ -274,6 +274,12 @@ cppstring GMBLSource::GetChannelShortName(int32_t) { return cppstring(); }
 
 bool GMBLSource::IsBuiltInSensorChannel(int32_t) { return !HasNoBuiltInSensor(); }
 
+bool GMBLSource::ChannelSharesAnalogOutput(int32_t) { return false; }
+
+cppstring GMBLSource::GetChannelDisplayName(int32_t) { return cppstring(); }
+
+void GMBLSource::RefreshAfterSetup() {}
+
 bool GMBLSource::AlwaysPrefixSourceName() { return false; }
 
 int32_t GMBLSource::GetDigitalIndexFromChannelIndex(int32_t) { return -1; }

@@ -207,6 +207,16 @@ public:
     virtual cppstring GetChannelShortName(int32_t channel);
     // Not HasNoBuiltInSensor, for any channel.
     virtual bool IsBuiltInSensorChannel(int32_t channel);
+    // The channel carries the analog output as well; false by default.
+    virtual bool ChannelSharesAnalogOutput(int32_t channel);
+    // The channel's name for messages; empty by default (the source's
+    // description says enough).
+    virtual cppstring GetChannelDisplayName(int32_t channel);
+    // After the automatic set-up rebuilt the collect handlers; nothing by
+    // default.
+    virtual void RefreshAfterSetup();
+    // Set by the automatic set-up: the coordinator holds no sensor on it.
+    bool noSensorsDetected = false;
     bool HasBuiltInSensor() { return !HasNoBuiltInSensor(); }
     virtual bool AlwaysPrefixSourceName();
     virtual int32_t GetDigitalIndexFromChannelIndex(int32_t channel);

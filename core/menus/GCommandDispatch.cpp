@@ -3,6 +3,7 @@
 #include "core/app/GApplicationBrain.h"
 #include "core/dialogs/GDataBrowser.h"
 #include "core/app/GDocument.h"
+#include "core/collection/GMBLBrain.h"
 #include "core/resources/GHelpPages.h"
 #include "core/app/GMainWindow.h"
 #include "core/dialogs/GMessageBox.h"
@@ -273,10 +274,19 @@ bool DispatchMenuCommand(const cppstring& commandID, bool refreshing)
         Send(kCoord, 4, row->number);
         return true;
     case GCommandRoute::kInterface:
-        // The interfaces' sources come with their own work; until then the
-        // command reaches the handler's name only.
-        CallHandler(L"GMBLBrain::ActivateInterface", nullptr, kIface, row->number);
+    {
+        // A kind that is not registered adds nothing.
+        const int type = row->number;
+        CallHandler(
+            L"GMBLBrain::ActivateInterface",
+            [type] {
+                GApplicationBrain* brain = GetAppBrain();
+                GMBLBrain* coordinator = brain != nullptr ? brain->GetMBLBrain() : nullptr;
+                return coordinator != nullptr ? int(coordinator->ActivateInterface(type)) : 0;
+            },
+            kIface, row->number);
         return true;
+    }
     case GCommandRoute::kNewObject:
     {
         GApplicationBrain* brain = GetAppBrain();

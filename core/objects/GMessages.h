@@ -7,7 +7,9 @@ enum
     kMsgHotPlugAccepted = 314,        // to the coordinator (4): plug-in and unplug messages are handled again
     kMsgAfterWakeup = 623,            // to the coordinator (4), posted after a wake-up
 
-    // (messages of section C)
+    // Sensors on channels and the automatic set-up.
+    kMsgSensorRangeChanged = 282,     // broadcast by a column: data GMBLBrain::SensorRangeChangeRecord*
+    kMsgSetUpLiveInterfaces = 301,    // to the coordinator (4): set up every live interface; menu "EADS"
 
     // Logged data
     kMsgUseRemoteData = 285,          // to the coordinator: the retrieved runs become data sets

@@ -38,15 +38,17 @@ int GMBLBrain::Message(int message, void* data)
         ReconcileOldSensors();
         PostAsyncMessageToID(GetID(), kMsgSetUpLiveInterfaces, "GMBLBrain.cpp", "Message", __LINE__);
         PostAsyncMessageToID(GetID(), kMsgStartPostOpenTimer, "GMBLBrain.cpp", "Message", __LINE__);
+        InitAndConnect();
         break;
     case kMsgDocumentImported:
         // A new document: no sensors, default settings.
         postOpenSettle = false;
         ForgetDocumentSettings();
+        InitAndConnect();
         PostAsyncMessageToID(GetID(), kMsgStartPostOpenTimer, "GMBLBrain.cpp", "Message", __LINE__);
         break;
     case kMsgDocumentClearDone:
-        latestRunHasData = false;
+        sensorAddedToFilledLatestSet = false;
         ForgetDocumentSettings();
         break;
     case kMsgClearLatestRun:

@@ -687,11 +687,6 @@ public:
         double newMax = 0.0;
         int32_t columnID = 0;
     };
-    // Set when a connection leaves a latest run with data; 309 clears it.
-    bool latestRunHasData = false;
-    // While set, the automatic set-up offers logged data; set again at
-    // every end of a set-up.
-    bool remoteDataCheckEnabled = true;
 
 private:
     // The sensor last refused on a channel (0, -1, empty: none).
@@ -729,7 +724,8 @@ public:
     static bool IsRemoteVersionValid(double version);
     // Retrieved runs not yet used.
     std::vector<RemoteRunData>& GetTemporaryRemoteData() { return fTemporaryRemoteData; }
-    // Logged data is offered only while it is set.
+    // While set, the automatic set-up offers logged data; set again at
+    // every end of a set-up.
     bool remoteDataCheckEnabled = true;
     // Set while logged data waits on a device for the person: no live
     // readouts start meanwhile.

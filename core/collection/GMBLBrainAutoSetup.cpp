@@ -34,39 +34,6 @@ int32_t gLiveReadoutRefresh = 6;
 // accepted.
 bool FirmwareAllowsSetup() { return true; }
 
-// The logged-data offer before a set-up: whether sensors may be removed and
-// whether logged data was retrieved.  Until the offer exists nothing is
-// retrieved and removing is allowed.
-void OfferLoggedData(bool* removeAllowed, bool* retrieved)
-{
-    *removeAllowed = true;
-    *retrieved = false;
-}
-
-// The device source goes with its sensors; the set-up reports the change
-// once itself.
-void DestroySource(GMBLBrain* coordinator, uint32_t sourceID)
-{
-    GMBLSource* source = coordinator->GetSourceByID(sourceID, false);
-    if (source == nullptr)
-        return;
-    const bool react = coordinator->reactToSensorSetupChanges;
-    coordinator->reactToSensorSetupChanges = false;
-    coordinator->RemoveAllSensors(sourceID);
-    coordinator->reactToSensorSetupChanges = react;
-    source->MBLStopLiveReadouts();
-    GApplicationBrain* brain = GetAppBrain();
-    if (GSourceServer* server = brain != nullptr ? brain->GetSourceServer() : nullptr)
-        server->DeleteChildByID(sourceID);
-}
-
-void DestroyEverySource(GMBLBrain* coordinator)
-{
-    for (uint32_t id : coordinator->GetMBLSourceIDs(0))
-        DestroySource(coordinator, id);
-    coordinator->SensorSetupHasChanged(true);
-}
-
 // The sensor of the place taken out of the pending list; null when none is
 // there.
 GMBLSensor* TakeFromPending(std::vector<GMBLSensor*>* pending, uint32_t sourceID, int32_t channel)
@@ -110,7 +77,7 @@ int GMBLBrain::AutoSetupAllLiveInterfaces()
                     source->GetDevice()->Message(kMsgDeviceSetTextMode, &textMode);
                 }
             if (remoteDataCheckEnabled)
-                OfferLoggedData(&removeAllowed, &retrieved);
+                removeAllowed = CheckAndRetrieveRemoteData(0, &retrieved);
         }
         remoteDataCheckEnabled = true;
 
@@ -121,7 +88,7 @@ int GMBLBrain::AutoSetupAllLiveInterfaces()
             if (document->CreatorApp == 0 || (document->CreatorApp == -1 && autoSetupRunCount < 1))
             {
                 ++autoSetupRunCount;
-                DestroyEverySource(this);
+                DestroyAllSources();
             }
             else
             {
@@ -159,7 +126,7 @@ int GMBLBrain::ReconcileConnectedSensors(bool removeAllowed, bool retrieved)
             if (GetSensorPtrVector(kSensorsAll, id).empty())
             {
                 RememberRemovedInterface(id);
-                DestroySource(this, id);
+                DestroyMBLSource(id, false);
             }
         return -1;
     }
@@ -266,7 +233,7 @@ int GMBLBrain::ReconcileConnectedSensors(bool removeAllowed, bool retrieved)
             continue;
         if (hasPort)
             RememberRemovedInterface(id);
-        DestroySource(this, id);
+        DestroyMBLSource(id, false);
     }
     SensorSetupHasChanged(false);
     PostAsyncMessageToID(kStdTypeAppBrain, kMsgIgnored2, "GMBLBrain.cpp", "AutoSetupAllLiveInterfaces", __LINE__);

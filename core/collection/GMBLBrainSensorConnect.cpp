@@ -64,13 +64,6 @@ cppstring PlaceText(GMBLSource* source, int32_t channel)
 
 bool ReadsSmartMemory(const SensorRecord& record) { return record.DDS || record.Unknown; }
 
-// Creates a device source of the type for the port.
-uint32_t CreateSource(int sourceType, const GPortRef& port)
-{
-    GApplicationBrain* brain = GetAppBrain();
-    GSourceServer* server = brain != nullptr ? brain->GetSourceServer() : nullptr;
-    return server != nullptr ? server->NewMBLSource(sourceType, &port) : 0;
-}
 }   // namespace
 
 void GMBLBrain::ConnectSensorToChannel(uint32_t sourceID, int32_t channel, const cppstring& sensorIDName,
@@ -327,14 +320,14 @@ void GMBLBrain::ConnectSensorToChannel(uint32_t sourceID, int32_t channel, const
         fCollectionRecord.SEAverageData = false;
     }
     if (GDataSet* latest = GetLatestDataSetPtr(); latest != nullptr && !latest->IsEmpty())
-        latestRunHasData = true;
+        sensorAddedToFilledLatestSet = true;
     if (document != nullptr)
         document->SetModified(wasModified);
 }
 
 uint32_t GMBLBrain::AddOfflineSource(int sourceType)
 {
-    const uint32_t id = CreateSource(sourceType, GPortRef());
+    const uint32_t id = CreateMBLSource(sourceType, GPortRef());
     GMBLSource* source = GetSourceByID(id, false);
     if (source == nullptr)
         return 0;

@@ -116,6 +116,8 @@ protected:
         device->fastestPeriod = 0.0001;
         device->synchronizationDelay = synchronizationDelayMs;
         EXPECT_EQ(source->AttachDevice(device), 0);
+        // The connection test reads the device's firmware version.
+        EXPECT_EQ(source->MBLTestConnection(), 0);
         source->MBLCreateCollectHandler();
         fSources.push_back(source);
         return source;

@@ -167,6 +167,9 @@ protected:
         server->AddSource(source);
         *device = new ScriptedDevice(GPortRef(2, L"/dev/scripted", L"Scripted", 2295, 1), &fClock);
         EXPECT_EQ(source->AttachDevice(*device), 0);
+        // The device answers and reports its firmware version, so an opened
+        // document's reconnection keeps the source.
+        EXPECT_EQ(source->MBLTestConnection(), 0);
         *handler = new CountingHandler(source);
         source->SetCollectHandler(*handler);
         fWatched = *handler;

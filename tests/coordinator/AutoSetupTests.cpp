@@ -128,6 +128,8 @@ protected:
         for (const auto& channel : autoIDs)
             device->channels[channel.first].autoID = channel.second;
         EXPECT_EQ(0, box->AttachDevice(device));
+        // The device answers and reports its firmware version.
+        EXPECT_EQ(0, box->MBLTestConnection());
         return box;
     }
 

@@ -101,6 +101,8 @@ protected:
     LiveReadoutControl()
     {
         ResetLiveReadoutSettingForTesting();
+        // Connecting a source asks for no automatic set-up here.
+        Coordinator()->autoSetupOnConnect = false;
         fDocument = new GDocument(fBrain.Get(), false);
         fBrain.Get()->SetOwnedObjectForTesting(kStdTypeDocument, fDocument);
     }

@@ -19,6 +19,7 @@
 #include "core/sensors/GMBLSensorMap.h"
 #include "tests/coordinator/CoordinatorTestSupport.h"
 #include "tests/support/CatalogueSensorSupport.h"
+#include "tests/support/PluggedDeviceSupport.h"
 
 namespace sensor_conflicts
 {
@@ -58,15 +59,16 @@ public:
     std::string copyDuringChange;
 };
 
-// The main-window object, noting what it is sent.
-class NotingWindow : public GMainWindow
+// The main-window object, noting what it is sent; interface windows are
+// only counted.
+class NotingWindow : public HeadlessSourceWindow
 {
 public:
-    explicit NotingWindow(GStdObject* parent) : GMainWindow(parent) {}
+    explicit NotingWindow(GStdObject* parent) : HeadlessSourceWindow(parent) {}
     int Message(int message, void* data) override
     {
         messages.push_back(message);
-        return GMainWindow::Message(message, data);
+        return HeadlessSourceWindow::Message(message, data);
     }
     std::vector<int> messages;
 };

@@ -2,6 +2,7 @@
 // that failed or found nothing, and what stays on the device then.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "core/dialogs/GDialogs.h"
@@ -145,6 +146,8 @@ TEST_F(RemoteDataTest, RunsRetrievedIntoAChosenDocumentGoIntoItOnceItIsOpen)
     EXPECT_EQ(Values(run->FindColumnByName(L"Force")), (std::vector<double>{5, 6, 7}));
     EXPECT_TRUE(document->IsModified());
     EXPECT_TRUE(fCoordinator->autoSetupOnConnect);
-    EXPECT_FALSE(fCoordinator->remoteDataCheckEnabled) << "the next automatic set-up offers nothing";
+    const std::vector<cppstring> kinds = Kinds(dialogs.Shown());
+    EXPECT_EQ(std::count(kinds.begin(), kinds.end(), cppstring(L"GRemoteDataDetectedDlg")), 1)
+        << "the automatic set-up after the open offers nothing";
 }
 }   // namespace remote_data

@@ -133,11 +133,18 @@ void GMBLBrain::ConnectOrCreateUSBDevices(bool initial)
 
     for (const ScanRow& row : kScanRows)
     {
-        // A kind that has not joined yet: its devices are noticed by the
-        // poll but not used.
+        // A kind that has not joined yet: its devices are noticed, one trace
+        // line each, but not used.
         const GSourceClass* sourceClass = FindSourceClassByType(row.type);
         if (sourceClass == nullptr || !sourceClass->device)
+        {
+            if (initial)
+                for (const cppstring& path : ListDevices(row))
+                    Trace(L"No source class for device type " + ConvertLongToString(row.type) + L" at " + path +
+                              L"; nothing created",
+                          "GMBLBrain", "ConnectOrCreateUSBDevices", __LINE__);
             continue;
+        }
         const DeviceList paths = ListDevices(row);
         for (const cppstring& path : paths)
         {

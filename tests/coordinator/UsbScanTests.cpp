@@ -123,7 +123,11 @@ TEST_F(UsbScan, ANewDocumentCreatesASourceForEachRegisteredDeviceInScanOrder)
     PluggedDevices()[L"/dev/box"] = PluggedDevice();
     ScopedDeviceList boxes(kStdTypeSourceMBLTessora, {L"/dev/box"});
 
+    TraceCapture trace;
     fCoordinator->InitAndConnect();
+    EXPECT_NE(trace.Text().find(L"No source class for device type 34 at /dev/usb/probe; nothing created"),
+              cppstring::npos)
+        << "the probe is noticed once";
 
     // Object IDs are handed out in the order of creation.
     std::vector<uint32_t> byCreation = fCoordinator->GetMBLSourceIDs(0);

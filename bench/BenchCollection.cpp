@@ -72,16 +72,7 @@ public:
         GetBenchDocument();
         fCoordinator = GetAppBrain()->GetMBLBrain();
         GetAppBrain()->GetDataWorld()->DeleteAllChildren();
-        fCoordinator->DeleteAllSensors();
-        GCollectionRecord& record = fCoordinator->GetCollectionRecord();
-        record.UserCollectMode = kCollectModeTimeBased;
-        record.TimeUnit = 1;
-        record.Continuous = false;
-        record.TriggerEnabled = false;
-        record.SetSampleAtZero(true);
-        record.SetDeltaT(kPeriod);
-        record.SetMaxDuration(1e7);
-        fCoordinator->SetRunEndTime(record.MaxDuration);
+        SetLongTimeBasedRun(fCoordinator, kPeriod);
         latest = fCoordinator->FindOrCreateLatestDataSet();
         time = AddNamedColumn(latest, L"Time");
         time->userCreated = false;

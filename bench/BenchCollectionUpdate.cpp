@@ -66,17 +66,7 @@ public:
         GDataWorld* world = nullptr;
         GPage* page = EmptyBenchPage(&world);
         fCoordinator = GetAppBrain()->GetMBLBrain();
-        fCoordinator->DeleteAllSensors();
-        GCollectionRecord& record = fCoordinator->GetCollectionRecord();
-        record.UserCollectMode = kCollectModeTimeBased;
-        record.TimeUnit = 1;
-        record.Continuous = false;
-        record.TriggerEnabled = false;
-        record.Repeat = false;
-        record.SetSampleAtZero(true);
-        record.SetDeltaT(kPeriod);
-        record.SetMaxDuration(1e7);
-        fCoordinator->SetRunEndTime(record.MaxDuration);
+        SetLongTimeBasedRun(fCoordinator, kPeriod);
 
         GDataSet* latest = fCoordinator->FindOrCreateLatestDataSet();
         time = RunColumn(latest, L"Time");

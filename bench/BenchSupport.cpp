@@ -16,6 +16,8 @@
 #include <unistd.h>
 
 #include "core/app/GApplicationBrain.h"
+#include "core/collection/GCollectionRecord.h"
+#include "core/collection/GMBLBrain.h"
 #include "gui/shell/LXMainWindow.h"
 #include "core/data/GColumn.h"
 #include "core/data/GDataSet.h"
@@ -335,4 +337,19 @@ double BenchExponentialModel(double x, const double* b, double* d)
         d[2] = 1.0;
     }
     return b[0] * e + b[2];
+}
+
+void SetLongTimeBasedRun(GMBLBrain* coordinator, double period)
+{
+    coordinator->DeleteAllSensors();
+    GCollectionRecord& record = coordinator->GetCollectionRecord();
+    record.UserCollectMode = kCollectModeTimeBased;
+    record.TimeUnit = 1;
+    record.Continuous = false;
+    record.TriggerEnabled = false;
+    record.Repeat = false;
+    record.SetSampleAtZero(true);
+    record.SetDeltaT(period);
+    record.SetMaxDuration(1e7);
+    coordinator->SetRunEndTime(record.MaxDuration);
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 class GDataWorld;
+class GMBLBrain;
 class GDocument;
 class GPage;
 
@@ -69,3 +70,8 @@ void EndBenchDocument(GDataWorld* world, const std::string& folder, const std::v
 double BenchKirby2Model(double x, const double* b, double* d);
 double BenchLanczos1Model(double x, const double* b, double* d);
 double BenchExponentialModel(double x, const double* b, double* d);
+
+// The coordinator's collection record set to a time-based run without
+// trigger or repeat, sampled at zero every period, that lasts 10^7 s; no
+// sensors left.
+void SetLongTimeBasedRun(GMBLBrain* coordinator, double period);

@@ -59,19 +59,8 @@ public:
     std::string copyDuringChange;
 };
 
-// The main-window object, noting what it is sent; interface windows are
-// only counted.
-class NotingWindow : public HeadlessSourceWindow
-{
-public:
-    explicit NotingWindow(GStdObject* parent) : HeadlessSourceWindow(parent) {}
-    int Message(int message, void* data) override
-    {
-        messages.push_back(message);
-        return HeadlessSourceWindow::Message(message, data);
-    }
-    std::vector<int> messages;
-};
+// The main-window object, noting what it is sent.
+using NotingWindow = HeadlessSourceWindow;
 
 class NotingBrowser : public GDataBrowser
 {

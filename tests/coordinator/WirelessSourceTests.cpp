@@ -19,6 +19,7 @@
 #include "core/objects/GFileIO.h"
 #include "core/objects/GMessages.h"
 #include "tests/support/AssertionSupport.h"
+#include "tests/support/PluggedDeviceSupport.h"
 
 namespace wireless_sources
 {
@@ -121,19 +122,7 @@ public:
 };
 
 // The main-window object, noting the messages it is sent.
-class WindowRecorder : public GMainWindow
-{
-public:
-    explicit WindowRecorder(GStdObject* parent) : GMainWindow(parent) {}
-    int Message(int message, void* data) override
-    {
-        messages.push_back(message);
-        if (message == kMsgCreateReadoutButton || message == kMsgRemoveReadoutButton)
-            return 0;
-        return GMainWindow::Message(message, data);
-    }
-    std::vector<int> messages;
-};
+using WindowRecorder = HeadlessSourceWindow;
 
 size_t CountPosted(uint32_t target, int message, const std::string& origin)
 {

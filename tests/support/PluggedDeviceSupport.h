@@ -4,6 +4,7 @@
 #pragma once
 
 #include <map>
+#include <vector>
 
 #include "core/app/GMainWindow.h"
 #include "core/collection/GMBLSource.h"
@@ -12,14 +13,15 @@
 #include "core/objects/GMessages.h"
 #include "tests/support/ScriptedDeviceSupport.h"
 
-// The main-window object without a toolkit: interface windows and readout
-// buttons are only counted.
+// The main-window object without a toolkit, noting the messages it is
+// sent: interface windows and readout buttons are only counted.
 class HeadlessSourceWindow : public GMainWindow
 {
 public:
     explicit HeadlessSourceWindow(GStdObject* parent) : GMainWindow(parent) {}
     int Message(int message, void* data) override
     {
+        messages.push_back(message);
         switch (message)
         {
         case kMsgCreateInterfaceWindow:
@@ -35,6 +37,7 @@ public:
             return GMainWindow::Message(message, data);
         }
     }
+    std::vector<int> messages;
     int windowsMade = 0;
     int windowsDeleted = 0;
 };

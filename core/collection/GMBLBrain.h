@@ -599,6 +599,10 @@ public:
     // The device the user chose by port name and connect kind (0 to 12);
     // one that does not answer is destroyed and the user asked to retry.
     void AddOnlineSource(const cppstring& portName, int32_t kind);
+    // A connect menu's entry of the source type: one of the unused ports is
+    // connected, or, past them, one source's logged data is retrieved; an
+    // index past both does nothing.
+    void AddOnlineSourceOrCheckForRemoteData(int32_t index, int type);
     // Reopens the remembered interfaces and every USB device found, then
     // destroys the sources that did not answer; hot-plug is accepted after.
     void InitAndConnect();

@@ -229,6 +229,45 @@ uint32_t GMBLBrain::CreateMBLSource(int type, const GPortRef& port)
     return id;
 }
 
+void GMBLBrain::AddOnlineSourceOrCheckForRemoteData(int32_t index, int type)
+{
+    std::vector<cppstring> names;
+    std::vector<int32_t> kinds;
+    std::vector<cppstring> remoteNames;
+    std::vector<uint32_t> remoteIDs;
+    const GSourceClass* sourceClass = FindSourceClassByType(type);
+    switch (type)
+    {
+    case kStdTypeSourceMBLTessora:
+    case kStdTypeSourceMBLWendle:
+    case kStdTypeSourceMBLUSBDirectTemp:
+    case kStdTypeSourceMBLPellquin:
+    case kStdTypeSourceMBLOhausScoutPro:
+    case kStdTypeSourceMBLTrivox:
+        if (sourceClass != nullptr && sourceClass->getUnusedPorts)
+            sourceClass->getUnusedPorts(false, &names, &kinds);
+        break;
+    case kStdTypeSourceMBLGPSGarmin:
+    case kStdTypeSourceMBLQuistrel:
+    case kStdTypeSourceMBLBrevanta:
+        if (sourceClass != nullptr && sourceClass->getRemoteRetrievalNames)
+            sourceClass->getRemoteRetrievalNames(type != kStdTypeSourceMBLBrevanta, &names, &kinds, &remoteNames,
+                                                 &remoteIDs);
+        break;
+    default:
+        OSAssert(false, "GMBLBrain", "AddOnlineSourceOrCheckForRemoteData", __LINE__);
+        return;
+    }
+    if (!OSAssert(names.size() == kinds.size(), "GMBLBrain", "AddOnlineSourceOrCheckForRemoteData", __LINE__))
+        return;
+    if (index < 0)
+        return;
+    if (size_t(index) < names.size())
+        AddOnlineSource(names[size_t(index)], kinds[size_t(index)]);
+    else if (size_t(index) - names.size() < remoteIDs.size())
+        CheckAndRetrieveRemoteData(remoteIDs[size_t(index) - names.size()]);
+}
+
 void GMBLBrain::AddOnlineSource(const cppstring& portName, int32_t kind)
 {
     const bool known = kind >= 0 && kind < int32_t(sizeof(kConnectKinds) / sizeof(kConnectKinds[0]));

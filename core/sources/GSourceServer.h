@@ -28,6 +28,15 @@ struct GSourceClass
     std::function<GDataSource*(GStdObject* parent)> create;
     // Binds a new device source to its port; may be empty.
     std::function<void(GDataSource* source, const GPortRef& port)> initDevice;
+    // The connect menu's entries of the kind: the ports not in use yet, each
+    // with its connect kind (menu form: the texts the menu shows); may be
+    // empty.
+    std::function<void(bool menuForm, std::vector<cppstring>* names, std::vector<int32_t>* kinds)> getUnusedPorts;
+    // Kinds that log on their own: the same ports, then the sources with
+    // logged data to retrieve, by name and ID; may be empty.
+    std::function<void(bool flag, std::vector<cppstring>* names, std::vector<int32_t>* kinds,
+                       std::vector<cppstring>* remoteNames, std::vector<uint32_t>* remoteSourceIDs)>
+        getRemoteRetrievalNames;
 };
 
 // Adds or replaces the kind of that type code.  The computed sources are

@@ -388,4 +388,29 @@ TEST_F(SourceCreation, TheUsersDisconnectRemembersTheLocationAndSavesThePreferen
     EXPECT_EQ(fCoordinator->removedInterfacePorts, (std::vector<cppstring>{L"/dev/null"}));
     EXPECT_EQ(Preferences()->LastGoodAutoOpenPortNames, L"");
 }
+
+// A connect menu's entry: the kind's unused ports first; an index past them
+// and past the sources with logged data connects nothing; a kind that lists
+// no ports offers nothing.
+TEST_F(SourceCreation, AConnectMenuEntryConnectsTheUnusedPortAtItsIndex)
+{
+    Plug(L"/dev/usb/a");
+    Plug(L"/dev/usb/b");
+    GSourceClass interfaces = *FindSourceClassByType(kStdTypeSourceMBLWendle);
+    interfaces.getUnusedPorts = [](bool, std::vector<cppstring>* names, std::vector<int32_t>* kinds) {
+        *names = {L"/dev/usb/a", L"/dev/usb/b"};
+        *kinds = {3, 3};
+    };
+    RegisterSourceClass(interfaces);
+
+    fCoordinator->AddOnlineSourceOrCheckForRemoteData(1, kStdTypeSourceMBLWendle);
+    const std::vector<uint32_t> ids = fCoordinator->GetMBLSourceIDs(0);
+    ASSERT_EQ(ids.size(), 1u);
+    EXPECT_EQ(Source(ids[0])->GetPortRef().location, L"/dev/usb/b");
+    EXPECT_TRUE(Source(ids[0])->IsConnected());
+
+    fCoordinator->AddOnlineSourceOrCheckForRemoteData(2, kStdTypeSourceMBLWendle);
+    fCoordinator->AddOnlineSourceOrCheckForRemoteData(0, kStdTypeSourceMBLTessora);
+    EXPECT_EQ(fCoordinator->GetMBLSourceIDs(0), ids);
+}
 }

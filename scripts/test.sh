@@ -17,7 +17,9 @@ jobs="$(nproc)"
 start=$(date +%s)
 # Line tables only (-g1): the sanitizers' reports name files and lines, and
 # the build is quicker than with full debugging information.
-cmake -G Ninja -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DKELMORA_SANITIZE=ON -DKELMORA_BENCH=ON \
+# The benchmarks are built on their own (see bench/README.md): they measure
+# an optimized build, and the test run would only compile them.
+cmake -G Ninja -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DKELMORA_SANITIZE=ON -DKELMORA_BENCH=OFF \
   -DKELMORA_OPTIMIZED_COPY=ON -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1
 cmake --build build-test -j"$jobs"
 built=$(date +%s)

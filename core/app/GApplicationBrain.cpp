@@ -480,6 +480,10 @@ GDataWorld* GetRequiredAccessToDataWorld()
     return world;
 }
 
+GDocument* GetAppDocument() { return gAppBrain != nullptr ? gAppBrain->GetDocument() : nullptr; }
+
+GSourceServer* GetAppSourceServer() { return gAppBrain != nullptr ? gAppBrain->GetSourceServer() : nullptr; }
+
 GMBLBrain* GetMBLBrain(bool assertExists)
 {
     if (assertExists)

@@ -311,6 +311,10 @@ GDataWorld* GetRequiredAccessToDataWorld();
 // The application object's coordinator; with assertExists, fails an
 // assertion when either is missing.
 GMBLBrain* GetMBLBrain(bool assertExists);
+// The application object's document and source server; null when either is
+// missing.
+GDocument* GetAppDocument();
+GSourceServer* GetAppSourceServer();
 // The active page; null without an application object or page unless
 // required, which fails an assertion instead.
 GPage* GetCurrentPage(bool required);

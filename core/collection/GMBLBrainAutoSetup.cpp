@@ -81,8 +81,7 @@ int GMBLBrain::AutoSetupAllLiveInterfaces()
         }
         remoteDataCheckEnabled = true;
 
-        GApplicationBrain* brain = GetAppBrain();
-        GDocument* document = brain != nullptr ? brain->GetDocument() : nullptr;
+        GDocument* document = GetAppDocument();
         if (firmwareOK && OSAssert(document != nullptr, "GMBLBrain", "AutoSetupAllLiveInterfaces", __LINE__))
         {
             if (document->CreatorApp == 0 || (document->CreatorApp == -1 && autoSetupRunCount < 1))

@@ -155,7 +155,7 @@ bool GMBLBrain::ReconcileSensorConflicts(std::vector<std::vector<AutoIDValue>>* 
         return true;
     }
     GApplicationBrain* brain = GetAppBrain();
-    GDocument* document = brain != nullptr ? brain->GetDocument() : nullptr;
+    GDocument* document = GetAppDocument();
     if (!OSAssert(document != nullptr, "GMBLBrain", "ReconcileSensorConflicts", __LINE__))
         return false;
     if (fSensors.empty())

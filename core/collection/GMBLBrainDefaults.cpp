@@ -101,8 +101,7 @@ void GMBLBrain::MathConstantsChanged()
     GTriggerRecord* trigger = GetTriggerPtr();
     if (!trigger->UseConstant)
         return;
-    GApplicationBrain* brain = GetAppBrain();
-    GDocument* document = brain != nullptr ? brain->GetDocument() : nullptr;
+    GDocument* document = GetAppDocument();
     GUserParameter parameter;
     if (document == nullptr || !document->GetUserParameter(trigger->ConstantName, &parameter))
     {

@@ -41,14 +41,6 @@ bool AllHaveUnits(const std::vector<uint32_t>& ids, const cppstring& units)
     return true;
 }
 
-GUIGraphCartesian* CartesianOf(uint32_t id)
-{
-    GStdObject* object = FindObjectByID(id);
-    if (object == nullptr || object->GetStdType() != kStdTypePageGraphCartesian)
-        return nullptr;
-    return dynamic_cast<GUIGraphCartesian*>(object);
-}
-
 // No trace has a base column.
 bool HasNoTraces(const GUIGraph2D* graph)
 {
@@ -56,12 +48,6 @@ bool HasNoTraces(const GUIGraph2D* graph)
         if (trace.first != 0)
             return false;
     return true;
-}
-
-GDocument* DocumentOfApp()
-{
-    GApplicationBrain* brain = GetAppBrain();
-    return brain != nullptr ? brain->GetDocument() : nullptr;
 }
 
 uint32_t PrimaryColumnOf(const GMBLSensor* sensor)
@@ -133,7 +119,7 @@ void GMBLBrain::AutoAddMeters(uint32_t columnID, int meterType, std::vector<uint
         OSAssert(false, "GMBLBrain.cpp", "AutoAddMeters", __LINE__, L"not a meter type");
         return;
     }
-    GDocument* document = DocumentOfApp();
+    GDocument* document = GetAppDocument();
     if (document == nullptr)
         return;
     const std::vector<uint32_t> meterIDs = document->GetObjectIDsOfTypeOnAllPages(meterType);
@@ -172,7 +158,7 @@ void GMBLBrain::AutoAddMeters(uint32_t columnID, int meterType, std::vector<uint
 
 void GMBLBrain::VerifyYLinks()
 {
-    GDocument* document = DocumentOfApp();
+    GDocument* document = GetAppDocument();
     if (document == nullptr)
         return;
     const std::vector<uint32_t> descendants = document->GetAllDescendantIDs();
@@ -188,7 +174,7 @@ void GMBLBrain::VerifyYLinks()
         const std::vector<uint32_t> links = thermometer->GetYLinkIDs();
         bool linked = false;
         for (uint32_t link : links)
-            if (GUIGraphCartesian* graph = CartesianOf(link))
+            if (GUIGraphCartesian* graph = FindCartesianGraph(link))
                 if (columnID != 0 && graph->IsYPlotted(columnID))
                     linked = true;
         if (linked)
@@ -202,7 +188,7 @@ void GMBLBrain::VerifyYLinks()
         GUIGraphCartesian* chosen = nullptr;
         for (uint32_t candidateID : descendants)
         {
-            GUIGraphCartesian* graph = CartesianOf(candidateID);
+            GUIGraphCartesian* graph = FindCartesianGraph(candidateID);
             if (graph == nullptr || !graph->IsYPlotted(columnID))
                 continue;
             if (chosen == nullptr)
@@ -224,7 +210,7 @@ void GMBLBrain::VerifyYLinks()
 
 void GMBLBrain::SetTimeAxisForGraphs()
 {
-    GDocument* document = DocumentOfApp();
+    GDocument* document = GetAppDocument();
     GDataSet* latest = GetLatestDataSetPtr();
     if (document == nullptr || !document->IsCollectionOptionActive() || latest == nullptr || !latest->IsVisible())
         return;
@@ -235,7 +221,7 @@ void GMBLBrain::SetTimeAxisForGraphs()
     const double runLength = ConvertSecondsToTimeUnits(fCollectionRecord.MaxDuration, fCollectionRecord.TimeUnit);
     for (uint32_t id : page->GetGraphIDsWithBaseColumn(timeID))
     {
-        GUIGraphCartesian* graph = CartesianOf(id);
+        GUIGraphCartesian* graph = FindCartesianGraph(id);
         OSAssert(graph != nullptr, "GMBLBrain.cpp", "SetTimeAxisForGraphs", __LINE__);
         if (graph == nullptr)
             continue;
@@ -289,7 +275,7 @@ void GMBLBrain::SetupGraphsForDropCounter(std::vector<uint32_t>* pagesTouched)
     if (fCollectionRecord.UserCollectMode != kCollectModeDigitalEvents)
         return;
     OSAssert(pagesTouched != nullptr, "GMBLBrain.cpp", "SetupGraphsForDropCounter", __LINE__);
-    GDocument* document = DocumentOfApp();
+    GDocument* document = GetAppDocument();
     if (pagesTouched == nullptr || document == nullptr)
         return;
     const std::vector<GMBLSensor*> counters = GetSensorPtrVector(cppstring(kDropCounterIDName), 0);
@@ -307,7 +293,7 @@ void GMBLBrain::SetupGraphsForDropCounter(std::vector<uint32_t>* pagesTouched)
         const std::vector<uint32_t> graphs = document->GetObjectIDsOfTypeOnAllPages(kStdTypePageGraphCartesian);
         for (uint32_t id : graphs)
         {
-            GUIGraphCartesian* graph = CartesianOf(id);
+            GUIGraphCartesian* graph = FindCartesianGraph(id);
             OSAssert(graph != nullptr, "GMBLBrain.cpp", "SetupGraphsForDropCounter", __LINE__);
             if (graph != nullptr && HasNoTraces(graph))
                 targets.push_back(id);
@@ -315,7 +301,7 @@ void GMBLBrain::SetupGraphsForDropCounter(std::vector<uint32_t>* pagesTouched)
         if (targets.empty())
             for (uint32_t id : graphs)
             {
-                GUIGraphCartesian* graph = CartesianOf(id);
+                GUIGraphCartesian* graph = FindCartesianGraph(id);
                 if (graph != nullptr && graph->IsAutoCreated())
                 {
                     graph->ClearYColumns();
@@ -352,7 +338,7 @@ void GMBLBrain::SetupGraphsForDropCounter(std::vector<uint32_t>* pagesTouched)
     }
     for (uint32_t id : targets)
     {
-        GUIGraphCartesian* graph = CartesianOf(id);
+        GUIGraphCartesian* graph = FindCartesianGraph(id);
         OSAssert(graph != nullptr, "GMBLBrain.cpp", "SetupGraphsForDropCounter", __LINE__);
         if (graph == nullptr)
             continue;
@@ -407,7 +393,7 @@ bool GMBLBrain::MergeGraphPair(GUIGraphCartesian* from, GUIGraphCartesian* into,
 
 bool GMBLBrain::MergeGraphs(std::vector<uint32_t>* affected)
 {
-    GDocument* document = DocumentOfApp();
+    GDocument* document = GetAppDocument();
     if (document == nullptr)
         return false;
     bool attempted = false;
@@ -420,7 +406,7 @@ bool GMBLBrain::MergeGraphs(std::vector<uint32_t>* affected)
             continue;
         std::vector<GUIGraphCartesian*> graphs;
         for (uint32_t id : page->GetGraphIDs())
-            if (GUIGraphCartesian* graph = CartesianOf(id))
+            if (GUIGraphCartesian* graph = FindCartesianGraph(id))
                 graphs.push_back(graph);
         for (size_t e = graphs.size(); e-- > 0;)
         {

@@ -468,8 +468,7 @@ void GMBLBrain::UseTemporaryRemoteData()
 
 void GMBLBrain::OpenDocumentThenUseRemoteData()
 {
-    GApplicationBrain* brain = GetAppBrain();
-    GDocument* document = brain != nullptr ? brain->GetDocument() : nullptr;
+    GDocument* document = GetAppDocument();
     if (document == nullptr)
         return;
     remoteDataCheckEnabled = false;
@@ -483,8 +482,7 @@ void GMBLBrain::OpenRemoteDocAndDiscardTemporaryRemoteData(GFileRef* file)
 {
     if (!OSAssert(file != nullptr, "GMBLBrain", "OpenRemoteDocAndDiscardTemporaryRemoteData", __LINE__, L"file"))
         return;
-    GApplicationBrain* brain = GetAppBrain();
-    GDocument* document = brain != nullptr ? brain->GetDocument() : nullptr;
+    GDocument* document = GetAppDocument();
     if (document == nullptr)
         return;
     if (!IsInTemporaryFolder(*file))

@@ -63,36 +63,22 @@ struct SensorColumnLists
     std::vector<uint32_t> thermometers;
 };
 
-GDocument* DocumentOfApp()
-{
-    GApplicationBrain* brain = GetAppBrain();
-    return brain != nullptr ? brain->GetDocument() : nullptr;
-}
-
 bool CollectionOptionActive()
 {
-    GDocument* document = DocumentOfApp();
+    GDocument* document = GetAppDocument();
     return document != nullptr && document->IsCollectionOptionActive();
-}
-
-GUIGraphCartesian* CartesianOf(uint32_t id)
-{
-    GStdObject* object = FindObjectByID(id);
-    if (object == nullptr || object->GetStdType() != kStdTypePageGraphCartesian)
-        return nullptr;
-    return dynamic_cast<GUIGraphCartesian*>(object);
 }
 
 // Every Cartesian graph of every page, each asserted to be one.
 std::vector<GUIGraphCartesian*> AllCartesianGraphs()
 {
     std::vector<GUIGraphCartesian*> graphs;
-    GDocument* document = DocumentOfApp();
+    GDocument* document = GetAppDocument();
     if (document == nullptr)
         return graphs;
     for (uint32_t id : document->GetObjectIDsOfTypeOnAllPages(kStdTypePageGraphCartesian))
     {
-        GUIGraphCartesian* graph = CartesianOf(id);
+        GUIGraphCartesian* graph = FindCartesianGraph(id);
         OSAssert(graph != nullptr, kFile, kFunction, __LINE__, cppstring());
         if (graph != nullptr)
             graphs.push_back(graph);
@@ -421,7 +407,7 @@ void GMBLBrain::AddColumnsForSensor(GMBLSensor* sensor, bool arrange, bool keepN
     }
 
     // Where the columns are shown.
-    GDocument* document = DocumentOfApp();
+    GDocument* document = GetAppDocument();
     if (document == nullptr)
         return;
     if (!arrange)
@@ -479,7 +465,7 @@ void GMBLBrain::AddColumnsForSensor(GMBLSensor* sensor, bool arrange, bool keepN
                     continue;
                 for (uint32_t id : page->GetObjectIDsOfType(kStdTypePageGraphCartesian))
                 {
-                    GUIGraphCartesian* graph = CartesianOf(id);
+                    GUIGraphCartesian* graph = FindCartesianGraph(id);
                     OSAssert(graph != nullptr, kFile, kFunction, __LINE__, cppstring());
                     if (graph == nullptr || !graph->IsYPlotted(graphed.id))
                         continue;
@@ -504,7 +490,7 @@ void GMBLBrain::AddColumnsForSensor(GMBLSensor* sensor, bool arrange, bool keepN
                                                                  baseID, sensor, column, &right);
                 if (graph == nullptr)
                 {
-                    graph = CartesianOf(page->CreateNewUIObject(kCreateCartesianGraph, nullptr));
+                    graph = FindCartesianGraph(page->CreateNewUIObject(kCreateCartesianGraph, nullptr));
                     OSAssert(graph != nullptr, kFile, kFunction, __LINE__, cppstring());
                     if (graph == nullptr)
                         continue;

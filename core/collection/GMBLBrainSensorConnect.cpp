@@ -105,7 +105,7 @@ void GMBLBrain::ConnectSensorToChannel(uint32_t sourceID, int32_t channel, const
     }
 
     GApplicationBrain* brain = GetAppBrain();
-    GDocument* document = brain != nullptr ? brain->GetDocument() : nullptr;
+    GDocument* document = GetAppDocument();
     const bool wasModified = document != nullptr && document->IsModified();
     StStopMBLActivity pause;
     // A copy of the replaced sensor's first column, when the columns go over.
@@ -332,8 +332,7 @@ uint32_t GMBLBrain::AddOfflineSource(int sourceType)
     if (source == nullptr)
         return 0;
     const cppstring builtIn = source->GetBuiltInSensorName();
-    GApplicationBrain* brain = GetAppBrain();
-    if (GDocument* document = brain != nullptr ? brain->GetDocument() : nullptr)
+    if (GDocument* document = GetAppDocument())
         document->SetModified(true);
     if (!builtIn.empty())
         ConnectSensorToChannel(id, 1, builtIn, 0, false);

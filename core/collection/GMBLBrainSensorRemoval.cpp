@@ -242,8 +242,7 @@ void GMBLBrain::SetupGPSGraph()
     if (!OSAssert(source != nullptr, "GMBLBrain.cpp", "SetupGPSGraph", __LINE__) ||
         source->GetStdType() != kStdTypeSourceMBLGPSGarmin)
         return;
-    GApplicationBrain* brain = GetAppBrain();
-    GDocument* document = brain != nullptr ? brain->GetDocument() : nullptr;
+    GDocument* document = GetAppDocument();
     if (!OSAssert(document != nullptr, "GMBLBrain.cpp", "SetupGPSGraph", __LINE__))
         return;
     const std::vector<uint32_t> graphs = document->GetObjectIDsOfTypeOnAllPages(kStdTypePageGraphCartesian);

@@ -36,12 +36,6 @@ const int kAddOnlineSettleMilliseconds = 50;
 // To the coordinator: live readouts on.
 const int kMsgLiveReadoutsOn = 274;
 
-GSourceServer* Server()
-{
-    GApplicationBrain* brain = GetAppBrain();
-    return brain != nullptr ? brain->GetSourceServer() : nullptr;
-}
-
 // The integer the text starts with (after blanks), as the C library reads
 // one; 0 when it starts with none.
 long LeadingInteger(const cppstring& text)
@@ -162,7 +156,7 @@ uint32_t GMBLBrain::CreateMBLSource(int type, const GPortRef& port)
 
     LogLine(L": Create new SourceDevice of type <" + GetStdTypeName(type) + L"> = " + port.location,
             "CreateMBLSource");
-    GSourceServer* server = Server();
+    GSourceServer* server = GetAppSourceServer();
     OSAssert(server != nullptr, "GMBLBrain", "CreateMBLSource", __LINE__);
     if (inUse || server == nullptr)
         return 0;
@@ -441,7 +435,7 @@ void GMBLBrain::DestroyMBLSource(uint32_t sourceID, bool notify)
             SensorSetupHasChanged(true);
     }
 
-    if (GSourceServer* server = Server())
+    if (GSourceServer* server = GetAppSourceServer())
         server->DeleteChildByID(sourceID);
 
     int32_t id = int32_t(sourceID);

@@ -128,8 +128,7 @@ void GMBLBrain::ConnectOrCreateUSBDevices(bool initial)
 {
     if (!initial)
         OSSleepMilliseconds(kWakeupSettleMilliseconds);
-    GApplicationBrain* brain = GetAppBrain();
-    GSourceServer* server = brain != nullptr ? brain->GetSourceServer() : nullptr;
+    GSourceServer* server = GetAppSourceServer();
 
     for (const ScanRow& row : kScanRows)
     {

@@ -456,3 +456,11 @@ void GUIGraphCartesian::DoPopupColumnSelection(const std::vector<cppstring>& nam
     ApplyOptionChanges();
     XInvalidate();
 }
+
+GUIGraphCartesian* FindCartesianGraph(uint32_t id)
+{
+    GStdObject* object = FindObjectByID(id);
+    if (object == nullptr || object->GetStdType() != kStdTypePageGraphCartesian)
+        return nullptr;
+    return dynamic_cast<GUIGraphCartesian*>(object);
+}

@@ -81,3 +81,6 @@ private:
     // The data sets of the visible plotted Y objects, else the latest one.
     std::vector<uint32_t> GetMenuDataSetIDs() const;
 };
+
+// The Cartesian graph of that object ID, or null.
+GUIGraphCartesian* FindCartesianGraph(uint32_t id);

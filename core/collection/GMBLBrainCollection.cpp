@@ -8,6 +8,7 @@
 #include "core/app/GApplicationBrain.h"
 #include "core/app/GDocument.h"
 #include "core/collection/GMBLCollectHandler.h"
+#include "core/collection/GMBLCollectHandlerDigitalRT.h"
 #include "core/collection/GMBLSource.h"
 #include "core/data/GColumn.h"
 #include "core/data/GDataSet.h"
@@ -171,8 +172,19 @@ bool GMBLBrain::PrepareToStartCollection()
             return false;
         }
     }
-    // Two digital real-time handlers of the interface box cannot run
-    // together; no such handler exists yet, so the check has nothing to find.
+    // Two digital real-time handlers of the interface box cannot run together.
+    if (sources.size() >= 2)
+    {
+        size_t digital = 0;
+        for (GMBLSource* source : sources)
+            if (dynamic_cast<GMBLCollectHandlerDigitalRT*>(source->GetCollectHandler()) != nullptr)
+                ++digital;
+        if (digital >= 2)
+        {
+            ShowKey(L"IDSX_COLLECTCONNECTIONERROR_MULTIPLE_DIG");
+            return false;
+        }
+    }
 
     StopAllLiveReadouts();
     MessageToAppBrain(kMsgCollectionPointsCleared, nullptr);

@@ -106,7 +106,9 @@ TEST_F(RemoteDataTest, RetrievedRunsBecomeDataSetsWithTheirDescriptions)
         EXPECT_EQ(Values(minutes), (std::vector<double>{0, 1, 2})) << "seconds in minutes";
         EXPECT_EQ(minutes->GetDataType() == 2, c.timeOfDay);
         if (c.timeOfDay)
+        {
             EXPECT_EQ(minutes->startTime, int32_t(c.startTime));
+        }
         EXPECT_TRUE(minutes->isProtected);
         EXPECT_EQ(Values(run->FindColumnByName(L"Force")), (std::vector<double>{3, 5, 7})) << "v x K1 + K0";
         EXPECT_EQ(Values(run->FindColumnByName(L"Position")), (std::vector<double>{0, 1, 3})) << "shifted";
@@ -154,7 +156,9 @@ TEST_F(RemoteDataTest, DataIsClearedOnTheDeviceOnlyAfterItWasRetrieved)
         const bool waited = !kinds.empty() && kinds.back() == L"GWaitForDisconnectDlg";
         EXPECT_EQ(waited, c.protects == 1);
         if (waited)
+        {
             EXPECT_EQ(dialogs.Shown().back().text, S(L"IDSX_DEVICE_IS_STILL_ONLINE_PROTECT_REMOTE_DATA"));
+        }
         DeliverAllPendingMessages();
         Server()->DeleteAllSources();
     }
@@ -211,7 +215,9 @@ TEST_F(RemoteDataTest, ADeliveredDocumentIsOpenedAndItsDataClearedOnlyFromTheTem
             EXPECT_TRUE(document->FileRef.GetPath().empty());
         }
         if (c.used && c.destination == 0)
+        {
             EXPECT_NE(LoggedRun(), nullptr);
+        }
         GFileRef(c.path, 0).OSDelete();
         Server()->DeleteAllSources();
     }
@@ -240,7 +246,9 @@ TEST_F(RemoteDataTest, OnlyVersionOnePointOneIsValid)
         EXPECT_EQ(GMBLBrain::IsRemoteVersionValid(c.version), c.valid);
         const std::string out = testing::internal::GetCapturedStdout();
         if (*c.trace == 0)
+        {
             EXPECT_TRUE(out.empty()) << out;
+        }
         else
             EXPECT_NE(out.find(c.trace), std::string::npos) << out;
     }

@@ -166,8 +166,8 @@ TEST_F(SourceCreation, ATypeWithoutARegisteredClassCreatesNothing)
 // does not answer keeps version -1.
 TEST_F(SourceCreation, ANewSourceIsConnectedAndLiveReadoutsAreAskedFor)
 {
-    Plug(L"/dev/usb/a", PluggedDevice{true, 2.5});
-    Plug(L"/dev/usb/silent", PluggedDevice{false});
+    Plug(L"/dev/usb/a", PluggedDevice{true, 2.5, {}, {}});
+    Plug(L"/dev/usb/silent", PluggedDevice{false, 1.0, {}, {}});
     fCoordinator->SetLiveReadoutsEnabled(false);
     DeleteAllPendingMessages();
     const uint32_t answering = fCoordinator->CreateMBLSource(33, USBPort(L"/dev/usb/a"));
@@ -352,14 +352,16 @@ TEST_F(SourceCreation, InitAndConnectReopensOnlyRememberedCharacterDevices)
             EXPECT_EQ(Source(ids[0])->GetSourceName(), L"/dev/null");
         }
         if (!c.logged.empty())
+        {
             EXPECT_EQ(Occurrences(text, c.logged), 1u) << text;
+        }
         fCoordinator->DestroyAllSources();
     }
 }
 
 TEST_F(SourceCreation, InitAndConnectDestroysARememberedInterfaceThatDoesNotAnswer)
 {
-    Plug(L"/dev/null", PluggedDevice{false});
+    Plug(L"/dev/null", PluggedDevice{false, 1.0, {}, {}});
     Preferences()->LastGoodAutoOpenPortNames = GetStdTypeName(kStdTypeSourceMBLTessora) + L";/dev/null;";
     fCoordinator->removedInterfacePorts = {L"/dev/ttyS9"};
     fCoordinator->InitAndConnect();

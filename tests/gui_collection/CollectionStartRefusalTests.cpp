@@ -3,6 +3,8 @@
 // collect with the settings.
 #include "tests/coordinator/CollectionControlSupport.h"
 
+#include "core/collection/GMBLCollectHandlerDigitalRT.h"
+
 using CollectionStartRefusal = CollectionControl;
 
 TEST_F(CollectionStartRefusal, AHiddenLatestDataSetIsOfferedAndTheRunNeverStarts)
@@ -67,4 +69,41 @@ TEST_F(CollectionStartRefusal, AHandlerThatRefusesTheRecordStopsTheStartWithItsR
     ASSERT_EQ(dialogs.Shown().size(), 1u);
     EXPECT_EQ(dialogs.Shown().front().text, source->GetCollectHandler()->CheckConfigForCollect(Record()));
     EXPECT_FALSE(dialogs.Shown().front().text.empty());
+}
+
+namespace
+{
+// A source collecting through the interface box's digital real-time handler.
+class DigitalSource : public ScriptedSource
+{
+public:
+    explicit DigitalSource(GStdObject* parent) : ScriptedSource(kStdTypeSourceMBLTessora, parent) {}
+    void MBLCreateCollectHandler() override { SetCollectHandler(new GMBLCollectHandlerDigitalRT(this)); }
+};
+} // namespace
+
+TEST_F(CollectionStartRefusal, TwoDigitalRealTimeHandlersCannotCollectTogether)
+{
+    ScriptedSource* analog = OneSensorRun(0.05, 1.0);
+    auto* first = AddOwnSource<DigitalSource>();
+    AddSensor(first, L"V10", 1, Ramp(0.0, 1.0));
+    auto* second = AddOwnSource<DigitalSource>();
+    AddSensor(second, L"V10", 1, Ramp(0.0, 1.0));
+    ScriptedDialogs dialogs;
+
+    EXPECT_EQ(Command(kMsgStartCollection), -1);
+    EXPECT_FALSE(Collecting());
+    for (GMBLSource* source : {static_cast<GMBLSource*>(analog), static_cast<GMBLSource*>(first),
+                               static_cast<GMBLSource*>(second)})
+        EXPECT_FALSE(source->IsCollecting());
+    ASSERT_EQ(dialogs.Shown().size(), 1u);
+    EXPECT_EQ(dialogs.Shown().front().text, GetStringByKey(L"IDSX_COLLECTCONNECTIONERROR_MULTIPLE_DIG"));
+
+    // One digital handler beside an analog source passes this check.
+    second->ScriptedSource::MBLCreateCollectHandler();
+    ScriptedDialogs after;
+    Command(kMsgStartCollection);
+    for (const GShownDialog& shown : after.Shown())
+        EXPECT_NE(shown.text, GetStringByKey(L"IDSX_COLLECTCONNECTIONERROR_MULTIPLE_DIG"));
+    Command(kMsgStopCollection);
 }

@@ -95,7 +95,9 @@ TEST_F(SensorConflictTest, NoDocumentSensorFoundAsksBeforeTheConfirmationDialog)
         EXPECT_EQ(shown.text, S(L"IDSX_NO_SENSORS_FOUND_WHADDA_WANT"));
         EXPECT_EQ(shown.buttons, buttons);
         if (c.dialogRuns)
+        {
             EXPECT_EQ(dialogs.Shown()[1].kind, L"GSensorConflictDialog");
+        }
     }
 }
 

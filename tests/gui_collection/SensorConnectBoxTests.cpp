@@ -73,7 +73,9 @@ TEST_F(SensorConnect, ARunningAnalogOutputOnTheChannelMayBeSwitchedOffAndTheSens
         Connect(c.sensor, c.channel);
         ASSERT_EQ(dialogs.Shown().size(), c.asked ? 1u : 0u);
         if (c.asked)
+        {
             EXPECT_EQ(dialogs.Shown()[0].text, S(L"IDSX_ANALOG_OUT_NON_10V_SENSOR_PLUGIN_WARNING"));
+        }
         EXPECT_EQ(fSource->GetAnalogOutSettings().waveForm, c.waveAfter);
         EXPECT_DOUBLE_EQ(fSource->GetAnalogOutSettings().frequency, 3.0) << "the other settings stay";
         EXPECT_DOUBLE_EQ(fSource->GetAnalogOutSettings().amplitude, 1.5);

@@ -231,6 +231,13 @@ int GMBLBrain::Message(int message, void* data)
             TurnOnLiveReadouts();
         return 0;
 
+    // Rows of section T.
+    // Rows of section U.
+    // Rows of section O.
+    // Rows of section A.
+    // Rows of section D.
+    // Rows of section M.
+
     default:
         break;
     }

@@ -797,6 +797,13 @@ public:
     static constexpr int kSleepFirmwareWaits = 10;
     static constexpr int kSleepFirmwareWaitMilliseconds = 100;
 
+    // (section T)
+    // (section U)
+    // (section O)
+    // (section A)
+    // (section D)
+    // (section M)
+
 private:
     std::vector<RemoteRunData> fTemporaryRemoteData;
 

@@ -276,6 +276,13 @@ bool OSCollectWarningDialog(SCollectWarning* warning);
 typedef std::function<void(SCollectWarning*)> GCollectWarningDialogEditor;
 void SetCollectWarningDialogEditor(GCollectWarningDialogEditor editor);
 
+// (dialogs of section T)
+// (dialogs of section U)
+// (dialogs of section O)
+// (dialogs of section A)
+// (dialogs of section D)
+// (dialogs of section M)
+
 // ---------------------------------------------------------------------------
 // Control access.  The dialog logic reaches the controls of its view only
 // through these, by control ID; the window is the view (its platform

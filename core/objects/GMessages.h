@@ -399,6 +399,12 @@ enum
     kMsgRunStoredDataSets = 358,       // data: GObjectIDPair* {latest ID, stored run ID}
     kMsgLatestBaseColumnCleared = 583, // data: uint32_t* the latest data set's base column ID
     kMsgStartPostOpenTimer = 303,      // posted to the coordinator after a document was opened or made
+    // (messages of section T)
+    // (messages of section U)
+    // (messages of section O)
+    // (messages of section A)
+    // (messages of section D)
+    // (messages of section M)
 };
 
 // Page key codes of message 595.  A printable key without a code of its own

@@ -1710,3 +1710,10 @@ bool OSCollectWarningDialog(SCollectWarning* warning)
         warning->choice = before;
     return answered && warning->choice >= 0 && warning->choice <= 2;
 }
+
+// (dialogs of section T)
+// (dialogs of section U)
+// (dialogs of section O)
+// (dialogs of section A)
+// (dialogs of section D)
+// (dialogs of section M)

@@ -190,6 +190,45 @@ TEST_F(TemperatureUnits, ASensorAndItsColumnsSwitchOnceAndUndoBringsCelsiusBack)
     EXPECT_EQ(fCoordinator->GetCurrentTemperatureSetting(), GMBLBrain::kTemperatureCelsius);
 }
 
+TEST_F(TemperatureUnits, EveryGraphOfAConvertedColumnFollowsWithItsAxis)
+{
+    GPage* page = fBrain.Get()->GetActivePage();
+    ASSERT_NE(page, nullptr);
+    // Two runs, each with its graph; a third graph shows both runs.
+    std::vector<GUIGraphCartesian*> graphs;
+    std::vector<std::vector<GColumn*>> runs;
+    for (int i = 0; i < 3; ++i)
+    {
+        auto* graph = dynamic_cast<GUIGraphCartesian*>(FindObjectByID(page->CreateNewUIObject(197, nullptr)));
+        ASSERT_NE(graph, nullptr);
+        graphs.push_back(graph);
+    }
+    for (int i = 0; i < 2; ++i)
+    {
+        GDataSet* run = World()->NewDataSet(L"Run");
+        GColumn* x = AddNamedColumn(run, L"Time", {0, 1});
+        GColumn* y = AddNamedColumn(run, L"Temperature", {20, 30});
+        y->SetUnits(kC);
+        runs.push_back({x, y});
+        for (GUIGraphCartesian* graph : {graphs[size_t(i)], graphs[2]})
+        {
+            graph->SetBaseColumnID(x->GetID(), true);
+            ASSERT_TRUE(graph->AddTrace(y->GetID(), x->GetID()));
+        }
+    }
+    for (GUIGraphCartesian* graph : graphs)
+    {
+        graph->SetYMin(10, false, true);
+        graph->SetYMax(50, false, true);
+    }
+    Switch();
+    for (size_t i = 0; i < graphs.size(); ++i)
+    {
+        EXPECT_NEAR(graphs[i]->GetAxisMin(), 50, 1e-9) << "graph " << i;
+        EXPECT_NEAR(graphs[i]->GetAxisMax(), 122, 1e-9) << "graph " << i;
+    }
+}
+
 // A document of ten temperatures in degrees Celsius with a graph, a table
 // and a digital meter on them, saved and opened as File > Open opens it.
 // With KELMORA_SAVE_TEMPERATURE_DOCUMENT set, the Celsius document is also
@@ -211,10 +250,15 @@ TEST_F(TemperatureUnits, ASavedDocumentSwitchedToFahrenheitOpensInFahrenheit)
     ASSERT_TRUE(graph->AddTrace(temperature->GetID(), time->GetID()));
     graph->SetYMin(0, false, true);
     graph->SetYMax(100, false, true);
-    ASSERT_NE(dynamic_cast<GUITable*>(FindObjectByID(page->CreateNewUIObject(395, nullptr))), nullptr);
+    auto* table = dynamic_cast<GUITable*>(FindObjectByID(page->CreateNewUIObject(395, nullptr)));
+    ASSERT_NE(table, nullptr);
     auto* meter = dynamic_cast<GUIMeter*>(FindObjectByID(page->CreateNewUIObject(402, nullptr)));
     ASSERT_NE(meter, nullptr);
     meter->SetColumnID(temperature->GetID());
+    // Side by side, as a person would arrange them (inches).
+    table->SetXBounds(GRealRect(0.3, 0.3, 3.8, 6.0));
+    graph->SetXBounds(GRealRect(4.0, 0.3, 11.5, 6.0));
+    meter->SetXBounds(GRealRect(4.0, 6.2, 8.0, 8.0));
 
     TempFolder folder;
     if (const char* path = std::getenv("KELMORA_SAVE_TEMPERATURE_DOCUMENT"))

@@ -24,9 +24,11 @@ public:
     void MBLZeroSensors(const std::vector<int32_t>& channels) override
     {
         commands.push_back(channels);
+        readingWhileZeroed = readingWhileZeroed || AreLiveReadoutsRunning();
         ScriptedSource::MBLZeroSensors(channels);
     }
     std::vector<std::vector<int32_t>> commands;
+    bool readingWhileZeroed = false;
 };
 
 typedef std::vector<std::vector<int32_t>> Commands;
@@ -195,6 +197,35 @@ TEST_F(SensorZero, NothingIsZeroedWhileACollectionRuns)
     fCoordinator->SetCollectingFlag(false);
     EXPECT_TRUE(fCoordinator->UserZeroSensor(&pair));
     EXPECT_EQ(box->commands, (Commands{{1}}));
+}
+
+TEST_F(SensorZero, LiveReadoutsPauseWhileTheSensorsAreZeroedAndRunAgainAfter)
+{
+    ResetLiveReadoutSettingForTesting();
+    fCoordinator->autoSetupOnConnect = false;
+    ZeroNotingSource* box = Source(true);
+    ASSERT_EQ(fCoordinator->ConnectMBLSource(box->GetID()), 0);
+    box->MBLCreateCollectHandler();
+    GMBLSensor* force = Force(box, 1);
+    GColumn* column = SensorColumn(LatestRun(), L"Force", {1.5});
+    force->SetSensorColumnIDs({column->GetID()});
+    auto* meter = dynamic_cast<GUIMeter*>(
+        FindObjectByID(fBrain.Get()->GetActivePage()->CreateNewUIObject(402, nullptr)));
+    ASSERT_NE(meter, nullptr);
+    meter->SetColumnID(column->GetID());
+    meter->SetValue(1.5);
+    fCoordinator->Message(kMsgTurnOnLiveReadouts, nullptr);
+    ASSERT_TRUE(box->AreLiveReadoutsRunning());
+
+    Zero();
+    EXPECT_EQ(box->commands, (Commands{{1}}));
+    EXPECT_FALSE(box->readingWhileZeroed);
+    EXPECT_TRUE(box->AreLiveReadoutsRunning());
+    EXPECT_EQ(meter->GetValue(), 1.5) << "the next live reading shows the zeroed value";
+
+    box->MBLStopLiveReadouts();
+    fCoordinator->StopDisplayTimers();
+    ResetLiveReadoutSettingForTesting();
 }
 
 TEST_F(SensorZero, AMeterOfAZeroedSensorShowsZeroAndTheOthersKeepTheirValue)

@@ -231,7 +231,18 @@ int GMBLBrain::Message(int message, void* data)
             TurnOnLiveReadouts();
         return 0;
 
-    // Rows of section T.
+    // Zeroing (a pair from a channel's menu, null from the Zero command)
+    // and the temperature switch.
+    case kMsgZeroSensors:
+        UserZeroSensor(static_cast<const ZeroPair*>(data));
+        return 0;
+    case kMsgSwitchTemperatureUnits:
+        if (GApplicationBrain* brain = GetAppBrain())
+            brain->RecordComboUndo(GetStringByKey(L"IDSX_CHANGE_UNITS"), true, false);
+        ChangeThermometerUnits();
+        MessageToAppBrain(kMsgHelperRecompute, nullptr);
+        MessageToAppBrain(kMsgUnitsSwitched, nullptr);
+        return 0;
     // Rows of section U.
     // Rows of section O.
     // Rows of section A.

@@ -797,7 +797,27 @@ public:
     static constexpr int kSleepFirmwareWaits = 10;
     static constexpr int kSleepFirmwareWaitMilliseconds = 100;
 
-    // (section T)
+    // --- Temperature units and zeroing (GMBLBrainTemperature.cpp, GMBLBrainZero.cpp) ---
+    // (source ID, channel index) of sensors to zero, or zeroed.
+    typedef std::pair<uint32_t, int32_t> ZeroPair;
+    typedef std::vector<ZeroPair> ZeroList;
+    // Messages 327 first, then every temperature sensor and every column of
+    // the document that the temperature probe's conversions reach goes to
+    // the units GetToggledTemperatureSetting names (Celsius or Fahrenheit);
+    // any other setting only writes a trace line.
+    void ChangeThermometerUnits();
+    // The zeroable sensors on connected sources are offered (a list given
+    // with pairs offers only the sensors on those pairs, zeroed without
+    // asking); two or more go through the choice of names, one is zeroed at
+    // once.  The choice becomes the sensors' zero-by-default flags, each
+    // source gets one zero command with its chosen channels, and the list
+    // ends holding the pairs zeroed.  Cancel changes nothing.
+    void UserZero(ZeroList* zeroList);
+    // Message 362: false, doing nothing, while a collection runs.  The live
+    // readouts pause meanwhile; with a pair only that sensor is zeroed, with
+    // null the offered ones through UserZero.  When live readouts did not
+    // run, the current page's meters learn the zeroed pairs (611).
+    bool UserZeroSensor(const ZeroPair* pair);
     // (section U)
     // (section O)
     // (section A)

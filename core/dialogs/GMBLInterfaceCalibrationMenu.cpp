@@ -10,7 +10,6 @@ namespace
 const uint32_t kCoordinatorID = 4;
 const int kMsgCalibrateChannel = 329;
 const int kMsgChannelSensorInfo = 330;
-const int kMsgZeroSensors = 362;
 const uint32_t kPhotogateHelpPage = 114;
 
 // The (source ID, channel) pair the coordinator's channel messages carry.

@@ -725,14 +725,19 @@ int GUIGraph2D::Message(int message, void* data)
         OSAssert(data != nullptr, "GUIGraph2D", "Message", __LINE__);
         if (data != nullptr && unitsChangeArmed)
         {
-            unitsChangeArmed = false;
+            // Only a change of a column the graph shows uses up the arming:
+            // one switch converts the columns of several graphs in turn.
             const auto& change = *static_cast<const GUnitsChangeRecord*>(data);
-            if (hasRightYAxis && IsRightYID(change.columnID))
-                AdaptRangeToUnitsChange(rightYAxis.min, rightYAxis.max, change, true);
-            else if (IsYPlotted(change.columnID) || IsColumnInYLinks(change.columnID))
-                AdaptRangeToUnitsChange(yAxis.min, yAxis.max, change, false);
-            for (GUIObject* object : GetSubordinateObjects(0))
-                object->Message(kMsgGraphUnitsToHelpers, data);
+            const bool right = hasRightYAxis && IsRightYID(change.columnID);
+            if (right || IsYPlotted(change.columnID) || IsColumnInYLinks(change.columnID))
+            {
+                if (right)
+                    AdaptRangeToUnitsChange(rightYAxis.min, rightYAxis.max, change, true);
+                else
+                    AdaptRangeToUnitsChange(yAxis.min, yAxis.max, change, false);
+                for (GUIObject* object : GetSubordinateObjects(0))
+                    object->Message(kMsgGraphUnitsToHelpers, data);
+            }
         }
         XInvalidate();
         return 0;

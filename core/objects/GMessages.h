@@ -399,7 +399,9 @@ enum
     kMsgRunStoredDataSets = 358,       // data: GObjectIDPair* {latest ID, stored run ID}
     kMsgLatestBaseColumnCleared = 583, // data: uint32_t* the latest data set's base column ID
     kMsgStartPostOpenTimer = 303,      // posted to the coordinator after a document was opened or made
-    // (messages of section T)
+    // Temperature units and zeroing.
+    kMsgZeroSensors = 362,             // to the coordinator (4), data: GMBLBrain::ZeroPair* or null (all, through the list)
+    kMsgSwitchTemperatureUnits = 406,  // to the coordinator (4): the Experiment menu's temperature switch
     // (messages of section U)
     // (messages of section O)
     // (messages of section A)

@@ -97,11 +97,15 @@ TEST_F(UnitsChangeTest, NothingChangesUnarmedOrForAColumnTheGraphDoesNotShow)
     record.columnID = NewColumn(other, L"Elsewhere", {1})->GetID();
     Send(record);
     EXPECT_EQ(graph->yAxis.max, 100.0);
-    EXPECT_FALSE(graph->unitsChangeArmed) << "one change disarms";
-    graph->Message(326, &record);
+    // One switch converts the columns of several graphs in turn: another
+    // graph's column leaves the arming for this graph's own.
+    EXPECT_TRUE(graph->unitsChangeArmed);
     record.columnID = temperature->GetID();
     graph->Message(326, &record);
-    EXPECT_EQ(graph->yAxis.max, 100.0);
+    EXPECT_EQ(graph->yAxis.max, 212.0);
+    EXPECT_FALSE(graph->unitsChangeArmed) << "its own column's change disarms";
+    graph->Message(326, &record);
+    EXPECT_EQ(graph->yAxis.max, 212.0);
 }
 
 TEST_F(UnitsChangeTest, AColumnShownByAYLinkedGraphMovesThisGraphsRange)

@@ -400,7 +400,9 @@ enum
     kMsgLatestBaseColumnCleared = 583, // data: uint32_t* the latest data set's base column ID
     kMsgStartPostOpenTimer = 303,      // posted to the coordinator after a document was opened or made
     // (messages of section T)
-    // (messages of section U)
+    // The collection set-up and keep commands.
+    kMsgKeepValue = 281,               // menu "Keep": keep a value in an events collection
+    kMsgSetUpCollection = 324,         // menu "xCfg": the collection set-up dialog; answers its result
     // (messages of section O)
     // (messages of section A)
     // (messages of section D)

@@ -137,6 +137,10 @@ int GMBLBrain::UserSetUpCollection()
         return 0;
     }
 
+    // New handlers would leave a running collection without its workers.
+    if (fCollecting)
+        StopCollection();
+
     GApplicationBrain* brain = GetAppBrain();
     GDocument* document = brain != nullptr ? brain->GetDocument() : nullptr;
     if (!edited.IsSameAs(record) && document != nullptr)

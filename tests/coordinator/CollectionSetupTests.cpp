@@ -189,3 +189,36 @@ TEST_F(CollectionSetup, CancelTouchesNothing)
         EXPECT_FALSE(PostedToCoordinator(kMsgStartLiveReadouts));
     }
 }
+
+TEST_F(CollectionSetup, NewSettingsDuringACollectionStopItFirst)
+{
+    struct Case
+    {
+        const char* name;
+        int answer;
+        bool collecting;
+    };
+    const Case cases[] = {{"OK stops the run", -5, false}, {"Cancel lets it run", -6, true}};
+    ScriptedSource* source = OneSensorRun(0.05, 100.0);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TimeBased(0.05, 100.0);
+        SetCollectWarningDialogEditor([](SCollectWarning* warning) { warning->choice = 1; });
+        {
+            ScriptedDialogs dialogs;
+            ASSERT_EQ(Command(kMsgStartCollection), 0);
+        }
+        SetCollectWarningDialogEditor(nullptr);
+        for (int i = 0; i < 5; ++i)
+            CoordinatorTick();
+
+        SetUpCollection([](GCollectionRecord* record) { record->SetMaxDuration(50.0); }, c.answer);
+
+        EXPECT_EQ(Collecting(), c.collecting);
+        EXPECT_EQ(source->IsCollecting(), c.collecting) << "no run is left without its worker";
+        EXPECT_DOUBLE_EQ(Record().MaxDuration, c.collecting ? 100.0 : 50.0);
+        EXPECT_GT(TimeColumn()->GetCellCount(), 0u) << "the points collected stay";
+        Command(kMsgStopCollection);
+    }
+}

@@ -3,6 +3,10 @@
 // with its progress window, and the entry column found after a rename.
 #include "tests/coordinator/EventsWithEntrySupport.h"
 
+#include <cwchar>
+
+#include "core/foundation/GTextUtils.h"
+
 TEST_F(EventsWithEntry, KeepWithoutACollectionDoesNothing)
 {
     struct Case
@@ -106,6 +110,44 @@ TEST_F(EventsWithEntry, AnEntryThatIsNoNumberMakesTheColumnAText)
     EXPECT_EQ(text, L"abc");
     EXPECT_EQ(ColumnOf(fVolts)->GetCellCount(), 2u) << "the reading is kept with it";
     Stop();
+}
+
+TEST_F(EventsWithEntry, AClockTimeEntryIsKeptAsTheTimeSinceTheColumnsStart)
+{
+    struct Case
+    {
+        const wchar_t* units;
+        double kept;
+    };
+    const Case cases[] = {{L"s", 90.0}, {L"min", 1.5}};
+    ScopedTimeZone utc("UTC0");
+    // 2026-01-10 12:00:00 UTC.
+    constexpr int32_t kStart = 1768046400;
+    SensorSource();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.units, c.units + wcslen(c.units)));
+        EntryMode({L"Clock", L"C", c.units});
+        Start();
+        // A clock-time column counting from noon.
+        GColumn* entry = EntryColumn();
+        ASSERT_NE(entry, nullptr);
+        entry->SetDataType(kColumnDataTime);
+        entry->startTime = kStart;
+        entry->timeOfDayFormat = L"MM/DD/YY hh:mm:ss";
+        entry->SetUnits(c.units);
+        SEventsWithEntry seen;
+
+        KeepWith(L"01/10/26 12:01:30", -5, &seen);
+
+        const int32_t now = int32_t(fClock.Microseconds() / 1000000);
+        EXPECT_EQ(seen.entries[0], ConvertToTimeOfDayFormat(0, L"MM/DD/YY hh:mm:ss", now, true))
+            << "the entry starts as the present clock time";
+        ASSERT_EQ(entry->GetCellCount(), 1u);
+        EXPECT_DOUBLE_EQ(entry->GetCell(0).value, c.kept);
+        EXPECT_NE(entry->GetDataType(), kColumnDataText);
+        Stop();
+    }
 }
 
 TEST_F(EventsWithEntry, ABlankEntryLeavesTheCellEmptyAndTheColumnNumeric)

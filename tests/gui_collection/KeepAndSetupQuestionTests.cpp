@@ -43,25 +43,46 @@ TEST_F(CollectionSetupQuestion, SwitchingToEventsWithEntryAsksAboutTheRunAndAlwa
     }
 }
 
-TEST_F(KeepQuestion, AMissingEntryColumnAddsNothingAndSaysSo)
+TEST_F(KeepQuestion, AMissingColumnAddsNothingAndSaysSo)
 {
+    struct Case
+    {
+        const char* name;
+        bool entries;
+        const wchar_t* tag;
+    };
+    const Case cases[] = {
+        {"the entry column", true, L"EWE1"},
+        {"the time of the selected events", false, L"Time"},
+    };
     SensorSource();
-    EntryMode();
-    Start();
-    GColumn* entry = EntryColumn();
-    ASSERT_NE(entry, nullptr);
-    Latest()->DeleteChildByID(entry->GetID());
-    fDocument->SetModified(false);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        if (c.entries)
+            EntryMode();
+        else
+            SelectedEventsMode(true, false);
+        Start();
+        // Not through Latest(), which would make the time column again.
+        GDataSet* latest = GMBLBrain::GetLatestDataSetPtr();
+        GColumn* readings = ColumnOf(fVolts);
+        GColumn* missing = Tagged(c.tag);
+        ASSERT_NE(missing, nullptr);
+        latest->DeleteChildByID(missing->GetID());
+        const uint32_t kept = readings->GetCellCount();
+        fDocument->SetModified(false);
 
-    const std::vector<GShownDialog> shown = KeepWith(L"1");
+        const std::vector<GShownDialog> shown = KeepWith(L"1");
 
-    ASSERT_EQ(shown.size(), 1u) << "no entry dialog";
-    EXPECT_EQ(shown.front().kind, L"MessageBox");
-    EXPECT_EQ(shown.front().text, GetStringByKey(L"IDSX_KEEP_COLUMN_MISSING"));
-    EXPECT_EQ(ColumnOf(fVolts)->GetCellCount(), 0u);
-    EXPECT_FALSE(fDocument->IsModified());
-    EXPECT_TRUE(Collecting()) << "the collection goes on";
-    Stop();
+        ASSERT_EQ(shown.size(), 1u) << "no entry dialog";
+        EXPECT_EQ(shown.front().kind, L"MessageBox");
+        EXPECT_EQ(shown.front().text, GetStringByKey(L"IDSX_KEEP_COLUMN_MISSING"));
+        EXPECT_EQ(readings->GetCellCount(), kept) << "no reading kept";
+        EXPECT_FALSE(fDocument->IsModified());
+        EXPECT_TRUE(Collecting()) << "the collection goes on";
+        Stop();
+    }
 }
 
 TEST_F(KeepQuestion, ACountingSensorPausesAfterEachKeptEvent)

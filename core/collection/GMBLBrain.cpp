@@ -4,6 +4,7 @@
 
 #include "core/app/GApplicationBrain.h"
 #include "core/app/GDocument.h"
+#include "core/app/GProgressMonitor.h"
 #include "core/data/GColumn.h"
 #include "core/data/GDataSet.h"
 #include "core/data/GDataWorld.h"
@@ -243,7 +244,15 @@ int GMBLBrain::Message(int message, void* data)
         MessageToAppBrain(kMsgHelperRecompute, nullptr);
         MessageToAppBrain(kMsgUnitsSwitched, nullptr);
         return 0;
-    // Rows of section U.
+    // The collection set-up command and keeping values.
+    case kMsgKeepValue:
+        UserKeepValue();
+        return 0;
+    case kMsgKeepValueCountdownTick:
+        KeepValueCountdownTick();
+        return 0;
+    case kMsgSetUpCollection:
+        return UserSetUpCollection();
     // Rows of section O.
     // Rows of section A.
     // Rows of section D.

@@ -22,6 +22,7 @@ class GFileIO;
 class GMBLSensor;
 class GUIGraphCartesian;
 class GMBLSource;
+class GProgressMonitor;
 
 // The record of message 323: the valid range of the latest run's base
 // column and its ID; left as it is when there is no latest run.
@@ -818,7 +819,38 @@ public:
     // null the offered ones through UserZero.  When live readouts did not
     // run, the current page's meters learn the zeroed pairs (611).
     bool UserZeroSensor(const ZeroPair* pair);
-    // (section U)
+    // --- Collection set-up and keeping values (GMBLBrainSetup.cpp) -------------
+    // Message 324: the collection dialog on a copy of the record; after OK
+    // the latest run is stored or emptied as the change asks, the record
+    // takes the copy, the primary columns and collect handlers follow and
+    // the undo history is cleared.  Always 0.
+    int UserSetUpCollection();
+    // Message 281: keeps a value now, or starts the averaging countdown when
+    // the record averages in its mode.
+    void UserKeepValue();
+    // Message 297: one second of the countdown; its last second keeps.
+    void KeepValueCountdownTick();
+    // One row of the running events collection: the entries (events with
+    // entry) or the next selected event, and every input sensor's value.
+    // An entry or time column that cannot be found adds nothing and is told.
+    void KeepValue();
+    // The question after a kept event of a counting sensor; true to go on.
+    bool PauseAfterCollect();
+    // Set while the averaging countdown runs.
+    bool IsKeepValueAveraging() const { return fKeepValueAveraging; }
+    int32_t GetAveragingSecondsLeft() const { return fAveragingSecondsLeft; }
+    // The countdown's progress window; null while none is shown.
+    GProgressMonitor* GetAveragingProgress() const { return fAveragingProgress.get(); }
+
+private:
+    bool fKeepValueAveraging = false;
+    int32_t fAveragingSecondsLeft = 0;
+    std::unique_ptr<GProgressMonitor> fAveragingProgress;
+    // The latest run's events-with-entry column 0..2: by its ID, else by its
+    // match tag; null when there is none.
+    GColumn* FindEventColumn(GDataSet* latest, int32_t index) const;
+
+public:
     // (section O)
     // (section A)
     // (section D)

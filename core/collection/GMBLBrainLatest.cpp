@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "core/app/GApplicationBrain.h"
+#include "core/app/GProgressMonitor.h"
 #include "core/data/GColumn.h"
 #include "core/data/GDataSet.h"
 #include "core/data/GDataWorld.h"
@@ -152,7 +153,12 @@ void GMBLBrain::StopDisplayTimers()
     fCollectionUITimer.OSStopTimer();
 }
 
-void GMBLBrain::StopKeepValueTimer() { fOneSecondTimer.OSStopTimer(); }
+void GMBLBrain::StopKeepValueTimer()
+{
+    fOneSecondTimer.OSStopTimer();
+    fAveragingProgress.reset();
+    fKeepValueAveraging = false;
+}
 
 // --- Latest run ----------------------------------------------------------------------------
 

@@ -175,6 +175,7 @@ void GMBLSource::CopySettingsFromSource(uint32_t) {}
 int32_t GMBLSource::MBLPrepareForStart()
 {
     eweNotified = false;
+    SetKeepReady(false);
     if (fCollectHandler != nullptr && !fCollectHandler->IsCollectThreadRunning())
         return fCollectHandler->PrepareForStart();
     return -1;

@@ -430,6 +430,7 @@ void GMBLSource::MBLProcessEWEData()
     if (!eweNotified && !coordinator->GetOneSecondTimer().IsRunning())
     {
         eweNotified = true;
+        SetKeepReady(true);
         MessageToID(kStdTypeMainWindow, kMsgRefreshMenus, nullptr);
     }
 }

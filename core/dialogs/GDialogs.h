@@ -277,7 +277,38 @@ typedef std::function<void(SCollectWarning*)> GCollectWarningDialogEditor;
 void SetCollectWarningDialogEditor(GCollectWarningDialogEditor editor);
 
 // (dialogs of section T)
-// (dialogs of section U)
+// --- The collection set-up and the entry dialog ---------------------------------
+
+class GCollectionRecord;
+
+// The collection dialog on a copy of the coordinator's collection record;
+// true after OK, the record then holding the person's settings.  Until the
+// dialog has a view it is shown through the dialog-answer hook as kind
+// "GDataCollectionDialog" (title "Data Collection"), the editor changing a
+// copy that an OK answer keeps; without a hook it answers Cancel.
+bool OSDataCollectionDialog(GCollectionRecord* record);
+// Tests: receives the record as the dialog opens, as the person would edit it.
+typedef std::function<void(GCollectionRecord*)> GDataCollectionDialogEditor;
+void SetDataCollectionDialogEditor(GDataCollectionDialogEditor editor);
+
+// The record of the events-with-entry dialog: one label, units text and
+// entry text per column in use; the person edits the entries.
+struct SEventsWithEntry
+{
+    uint8_t flag = 0;
+    int32_t numColumns = 0;
+    cppstring labels[3];
+    cppstring units[3];
+    cppstring entries[3];
+};
+// True after OK, the record then holding the entries.  Until the dialog has
+// a view it is shown through the dialog-answer hook as kind
+// "GEventsWithEntryDlg" (title "Enter Value", text the labels, one a line),
+// the editor changing a copy that an OK answer keeps; without a hook it
+// answers Cancel.
+bool OSEventsWithEntryDialog(SEventsWithEntry* record);
+typedef std::function<void(SEventsWithEntry*)> GEventsWithEntryDialogEditor;
+void SetEventsWithEntryDialogEditor(GEventsWithEntryDialogEditor editor);
 // (dialogs of section O)
 // (dialogs of section A)
 // (dialogs of section D)

@@ -402,7 +402,9 @@ enum
     // Temperature units and zeroing.
     kMsgZeroSensors = 362,             // to the coordinator (4), data: GMBLBrain::ZeroPair* or null (all, through the list)
     kMsgSwitchTemperatureUnits = 406,  // to the coordinator (4): the Experiment menu's temperature switch
-    // (messages of section U)
+    // The collection set-up and keep commands.
+    kMsgKeepValue = 281,               // menu "Keep": keep a value in an events collection
+    kMsgSetUpCollection = 324,         // menu "xCfg": the collection set-up dialog; answers its result
     // (messages of section O)
     // (messages of section A)
     // (messages of section D)

@@ -1712,7 +1712,44 @@ bool OSCollectWarningDialog(SCollectWarning* warning)
 }
 
 // (dialogs of section T)
-// (dialogs of section U)
+// --- The collection set-up and the entry dialog -----------------------------------------------
+
+namespace
+{
+GDataCollectionDialogEditor gDataCollectionEditor;
+GEventsWithEntryDialogEditor gEventsWithEntryEditor;
+}
+
+void SetDataCollectionDialogEditor(GDataCollectionDialogEditor editor) { gDataCollectionEditor = std::move(editor); }
+
+void SetEventsWithEntryDialogEditor(GEventsWithEntryDialogEditor editor)
+{
+    gEventsWithEntryEditor = std::move(editor);
+}
+
+bool OSDataCollectionDialog(GCollectionRecord* record)
+{
+    if (record == nullptr)
+        return false;
+    GShownDialog shown;
+    shown.kind = L"GDataCollectionDialog";
+    shown.title = L"Data Collection";
+    // The dialog has no view yet.
+    return EditCopyByHook(shown, record, gDataCollectionEditor);
+}
+
+bool OSEventsWithEntryDialog(SEventsWithEntry* record)
+{
+    if (record == nullptr)
+        return false;
+    GShownDialog shown;
+    shown.kind = L"GEventsWithEntryDlg";
+    shown.title = L"Enter Value";
+    for (int32_t i = 0; i < record->numColumns && i < 3; ++i)
+        shown.text += (i > 0 ? L"\n" : L"") + record->labels[i];
+    // The dialog has no view yet.
+    return EditCopyByHook(shown, record, gEventsWithEntryEditor);
+}
 // (dialogs of section O)
 // (dialogs of section A)
 // (dialogs of section D)

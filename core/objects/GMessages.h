@@ -401,7 +401,11 @@ enum
     kMsgStartPostOpenTimer = 303,      // posted to the coordinator after a document was opened or made
     // (messages of section T)
     // (messages of section U)
-    // (messages of section O)
+    // Sensor outputs and calibration commands (data of 329 to 331: GMBLBrain::ChannelPair*).
+    kMsgCalibrateSensor = 329,         // the channel menu's Calibrate; a drop counter counts drops
+    kMsgCalibrateSensorFirst = 330,    // calibrate as a first calibration
+    kMsgCalibrateSensorOnePoint = 331, // calibrate at one point
+    kMsgCalibrationStorageChanged = 333, // to the coordinator, data: the GMBLSensor* whose storage changed
     // (messages of section A)
     // (messages of section D)
     // (messages of section M)

@@ -66,7 +66,8 @@ void FollowParameter(GDocument* document, const wchar_t* nameKey, double value, 
     GPage* page = document->GetCurrentPage();
     if (!OSAssert(page != nullptr, kFile, "UserAnalogOut", __LINE__))
         return;
-    auto* control = dynamic_cast<GUIConstant*>(FindObjectByID(page->CreateNewUIObject(kMsgInsertConstantControl, nullptr)));
+    const uint32_t controlID = page->CreateNewUIObject(kMsgInsertConstantControl, nullptr);
+    auto* control = dynamic_cast<GUIConstant*>(FindObjectByID(controlID));
     if (!OSAssert(control != nullptr, kFile, "UserAnalogOut", __LINE__))
         return;
     control->m_constantName = name;

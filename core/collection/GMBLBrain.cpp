@@ -253,7 +253,31 @@ int GMBLBrain::Message(int message, void* data)
         return 0;
     case kMsgSetUpCollection:
         return UserSetUpCollection();
-    // Rows of section O.
+    // Calibration from a channel's menu: data a ChannelPair.
+    case kMsgCalibrateSensor:
+    case kMsgCalibrateSensorFirst:
+    case kMsgCalibrateSensorOnePoint:
+    {
+        OSAssert(data != nullptr, "GMBLBrain.cpp", "Message", __LINE__);
+        if (data == nullptr)
+            return 0;
+        const ChannelPair pair = *static_cast<const ChannelPair*>(data);
+        if (message == kMsgCalibrateSensor)
+        {
+            GMBLSensor* sensor = GetSensorForChannelIndex(pair.sourceID, pair.channel);
+            if (sensor == nullptr)
+                return 0;
+            const cppstring& name = sensor->sensorRecord.IDName;
+            if (name == kDropCounterIDName)
+                DoDropCounterCalibration(pair.sourceID, pair.channel);
+            else if (name != L"OO_FULL" && name != L"OO_WAVE")
+                UserCalibrateSensor(pair.sourceID, pair.channel, false, 1);
+            return 0;
+        }
+        UserCalibrateSensor(pair.sourceID, pair.channel, message == kMsgCalibrateSensorFirst,
+                            message == kMsgCalibrateSensorOnePoint ? 3 : 1);
+        return 0;
+    }
     // Rows of section A.
     // Rows of section D.
     // Rows of section M.

@@ -194,7 +194,8 @@ public:
     // quitting may go on.
     bool ConfirmQuitWhileCollecting();
     // Stops the live readouts, then the collection, of the source with the
-    // ID; for 0, all live readouts, then the collection.
+    // ID; for 0, all live readouts, then the collection.  A drop-counter
+    // count of that source (for 0: of any) ends too.
     void StopMBLActivity(uint32_t sourceID);
     // Hands the application's preferences to every connected source.
     void SetAppPrefs();
@@ -851,7 +852,56 @@ private:
     GColumn* FindEventColumn(GDataSet* latest, int32_t index) const;
 
 public:
-    // (section O)
+    // --- Sensor outputs and calibration (GMBLBrainOutputs.cpp) ---------------
+    // The analog-output dialog for the source (it must have an output); on
+    // OK a sensor other than a 10 V one on the output channel may be
+    // replaced, the settings are applied and, with use-parameters, the
+    // amplitude (and, but for waveform 1, the frequency) become document
+    // parameters with a control each.
+    void UserAnalogOut(uint32_t sourceID);
+    // The digital-output dialog for the unit on the source's channel (the
+    // unit whose channel and driven source both match); on OK the unit is
+    // made or updated and joins its driving object's broadcasts, or, not
+    // enabled, deleted.
+    void UserDigitalOut(uint32_t sourceID, int32_t channelIndex);
+    // After the automatic set-up: the analog outputs of sources without a
+    // port go to connected sources, a 10 V sensor on the output channel
+    // first, then no sensor, then (after a question) any other.
+    void TransferAnalogOutputs();
+    // The calibration dialog for the sensor on the channel (messages 329,
+    // 330, 331); on OK the calibration, a changed smart-sensor record and
+    // the storage location are taken.
+    void UserCalibrateSensor(uint32_t sourceID, int32_t channelIndex, bool firstCalibration, int32_t mode);
+    // The drop-counter dialog for the drop counter on the channel; on OK the
+    // sensor is calibrated to the drops per unit.  A running count ends in
+    // every case.
+    void DoDropCounterCalibration(uint32_t sourceID, int32_t channelIndex);
+    // The dialog's start: the record goes to digital-events mode and the
+    // source's new collect handler counts; none may run already.
+    void StartDropCounterCalibration(uint32_t sourceID, int32_t channelIndex);
+    // The drops counted since the last call (0 when the lists stay locked
+    // for 10 ms).
+    int32_t GetDropCounterNumDrops();
+    // Ends a running count: the source stops, the mode comes back and the
+    // collecting flag is cleared.  Nothing when none runs.
+    void StopDropCounterCalibration();
+    bool IsDropCounterCalibrating() const { return fDropCounterCalibrating; }
+    uint32_t GetDropCounterSourceID() const { return fDropCounterSourceID; }
+    // The pair that messages 329 to 331 carry.
+    struct ChannelPair
+    {
+        uint32_t sourceID;
+        int32_t channel;
+    };
+
+private:
+    // The mode before the count (-1: none saved), its channel and source.
+    int32_t fDropCounterSavedMode = -1;
+    int32_t fDropCounterChannel = -1;
+    uint32_t fDropCounterSourceID = 0;
+    bool fDropCounterCalibrating = false;
+
+public:
     // (section A)
     // (section D)
     // (section M)

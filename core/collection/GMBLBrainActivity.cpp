@@ -97,10 +97,13 @@ void GMBLBrain::StopMBLActivity(uint32_t sourceID)
             source->MBLStopLiveReadouts();
             source->MBLStopCollection();
         }
+        if (sourceID == fDropCounterSourceID)
+            StopDropCounterCalibration();
         return;
     }
     StopAllLiveReadouts();
     StopCollection();
+    StopDropCounterCalibration();
 }
 
 void GMBLBrain::ShutDownSources()

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/collection/AnalogOutSettings.h"
 #include "core/collection/AutoIDValue.h"
 #include "core/collection/GDeviceIOSource.h"
 #include "core/collection/RemoteColumnInfo.h"
@@ -287,14 +288,7 @@ public:
     bool IsPortIdentified() const { return fPortRef.portType != 2 && fPortRef.portType != -1; }
 
     // The analog output; waveform 0 is off.
-    struct AnalogOutSettings
-    {
-        int32_t waveForm = 0;
-        double frequency = 1.0;
-        double amplitude = 2.0;
-        // Frequency and amplitude follow two document constants.
-        bool createConstant = false;
-    };
+    using AnalogOutSettings = ::AnalogOutSettings;
     const AnalogOutSettings& GetAnalogOutSettings() const { return fAnalogOut; }
     void SetAnalogOutSettings(const AnalogOutSettings& settings) { fAnalogOut = settings; }
     // Sends the settings to the device; nothing by default.

@@ -7,6 +7,20 @@
 #include "core/foundation/cppstring.h"
 #include "core/sources/GDataSource.h"
 
+// The unit's settings in tag order, as the digital-output dialog edits them;
+// the defaults are those of a new unit.
+struct GMBLPRXSourceRecord
+{
+    bool enabled = false;            // "MBLPRXSourceEnabled"
+    int32_t channelIndex = -1;       // "MBLPRXSourceChannelIndex"
+    uint32_t objectID = 0;           // "MBLPRXSourceID": the object whose values drive the unit
+    bool above = true;               // "MBLPRXSourceAbove": switch when the value is above the level
+    bool useConstant = false;        // "MBLPRXSourceUseConstant"
+    cppstring constantName;          // "MBLPRXSourceConstantName"
+    double value = 10.0;             // "MBLPRXSourceValue": the level
+    int32_t lineIndex = 0;           // "MBLPRXSourceLineIndex"
+};
+
 class GMBLPRXSource : public GDataSource
 {
 public:
@@ -18,10 +32,19 @@ public:
     // the unit writes nothing, so that its tags never land in the server's.
     void WriteToXMBLStream(std::wostream* stream) override;
 
+    // The fields as a record, and back (the driven source and ForceSend stay).
+    GMBLPRXSourceRecord GetRecord() const;
+    void SetRecord(const GMBLPRXSourceRecord& record);
+
+    bool Enabled = false;
+    // The object whose values drive the unit ("MBLPRXSourceID").
+    uint32_t ObjectID = 0;
+    bool Above = true;
     // The threshold follows the user parameter ConstantName.
     bool UseConstant = false;
     cppstring ConstantName;
     double Threshold = 10.0;
+    int32_t LineIndex = 0;
     // The next evaluation sends the line configuration even without a change.
     bool ForceSend = true;
     // The channel of the device source into which the unit is plugged

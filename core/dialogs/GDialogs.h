@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "core/foundation/cppstring.h"
+#include "core/sensors/DDSRecord.h"
+#include "core/sensors/SensorRecord.h"
 
 struct GDataSetOptions;
 struct GSortDataSetOptions;
@@ -276,7 +278,6 @@ bool OSCollectWarningDialog(SCollectWarning* warning);
 typedef std::function<void(SCollectWarning*)> GCollectWarningDialogEditor;
 void SetCollectWarningDialogEditor(GCollectWarningDialogEditor editor);
 
-// (dialogs of section T)
 // --- The collection set-up and the entry dialog ---------------------------------
 
 class GCollectionRecord;
@@ -309,7 +310,72 @@ struct SEventsWithEntry
 bool OSEventsWithEntryDialog(SEventsWithEntry* record);
 typedef std::function<void(SEventsWithEntry*)> GEventsWithEntryDialogEditor;
 void SetEventsWithEntryDialogEditor(GEventsWithEntryDialogEditor editor);
-// (dialogs of section O)
+// --- Sensor outputs and calibration ---------------------------------------------
+
+struct AnalogOutSettings;
+struct GMBLPRXSourceRecord;
+class GMBLSensor;
+class GMBLSource;
+
+// The analog-output dialog on a copy of the source's settings; true on OK,
+// the record then holding the user's values.  Until it has a view it is
+// shown through the dialog-answer hook as kind "GAnalogOutDlg"; without a
+// hook it answers Cancel.
+bool OSAnalogOutDialog(AnalogOutSettings* settings);
+typedef std::function<void(AnalogOutSettings*)> GAnalogOutDialogEditor;
+void SetAnalogOutDialogEditor(GAnalogOutDialogEditor editor);
+
+// The digital-output dialog on the control unit's record; as above, kind
+// "GDigitalOutDlg".
+bool OSDigitalOutDialog(GMBLPRXSourceRecord* record);
+typedef std::function<void(GMBLPRXSourceRecord*)> GDigitalOutDialogEditor;
+void SetDigitalOutDialogEditor(GDigitalOutDialogEditor editor);
+
+// The drop-counter calibration's record.
+struct SCalibrateDropCounterDlgOptions
+{
+    double dropsPerUnit = 0.0;
+    GMBLSource* source = nullptr;
+    int32_t channel = 0;
+};
+// The drop-counter calibration dialog; as above, kind
+// "GCalibrateDropCounterDlg" (text the drops per unit).  Its editor stands
+// for the person at the dialog: it may start the count, read the drops and
+// stop, through the coordinator, as the dialog's buttons and timer do.
+bool OSCalibrateDropCounterDialog(SCalibrateDropCounterDlgOptions* options);
+typedef std::function<void(SCalibrateDropCounterDlgOptions*)> GCalibrateDropCounterDialogEditor;
+void SetCalibrateDropCounterDialogEditor(GCalibrateDropCounterDialogEditor editor);
+
+// A further sensor the calibration dialog calibrated, with its entry.
+struct SCalibratedSensor
+{
+    GMBLSensor* sensor = nullptr;
+    bool hasEntry = false;
+    CalibrationRecord entry;
+};
+// The calibration request.
+struct SCalibrateDlgOptions
+{
+    GMBLSensor* sensor = nullptr;
+    // The sensor's hardware identification (auto-ID) number.
+    int32_t hardwareID = 0;
+    std::vector<CalibrationRecord> calibrations;
+    int32_t calibrationIndex = -1;
+    // Set by the dialog when it made a new calibration.
+    bool newCalibration = false;
+    // 0 first calibration, 1 two-point, 2 without live readings, 3 one-point.
+    int32_t mode = 1;
+    DDSRecord smartRecord;
+    int32_t storage = 0;
+    bool storageChanged = false;
+    std::vector<SCalibratedSensor> furtherSensors;
+};
+// The calibration dialog; as above, kind "GCalibrateDlg" (title the
+// sensor's name, text the mode).
+bool OSCalibrateDialog(SCalibrateDlgOptions* options);
+typedef std::function<void(SCalibrateDlgOptions*)> GCalibrateDialogEditor;
+void SetCalibrateDialogEditor(GCalibrateDialogEditor editor);
+
 // (dialogs of section A)
 // (dialogs of section D)
 // (dialogs of section M)

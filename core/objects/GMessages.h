@@ -405,7 +405,11 @@ enum
     // The collection set-up and keep commands.
     kMsgKeepValue = 281,               // menu "Keep": keep a value in an events collection
     kMsgSetUpCollection = 324,         // menu "xCfg": the collection set-up dialog; answers its result
-    // (messages of section O)
+    // Sensor outputs and calibration commands (data of 329 to 331: GMBLBrain::ChannelPair*).
+    kMsgCalibrateSensor = 329,         // the channel menu's Calibrate; a drop counter counts drops
+    kMsgCalibrateSensorFirst = 330,    // calibrate as a first calibration
+    kMsgCalibrateSensorOnePoint = 331, // calibrate at one point
+    kMsgCalibrationStorageChanged = 333, // to the coordinator, data: the GMBLSensor* whose storage changed
     // (messages of section A)
     // (messages of section D)
     // (messages of section M)

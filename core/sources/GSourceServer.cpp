@@ -8,6 +8,7 @@
 #include "core/sources/GCalcColumnSource.h"
 #include "core/sources/GDataSource.h"
 #include "core/app/GDocument.h"
+#include "core/devices/GMBLPRXSource.h"
 #include "core/sources/GFFTSource.h"
 #include "core/objects/GFileIO.h"
 #include "core/sources/GHistogramSource.h"
@@ -38,7 +39,8 @@ template <class Source> GSourceClass ComputedSource(int type, int elementTag)
     return sourceClass;
 }
 
-// The sources computed from columns; the first call registers them.
+// The sources computed from columns and the output control unit; the first
+// call registers them.
 void RegisterComputedSources()
 {
     static bool registered = false;
@@ -55,6 +57,11 @@ void RegisterComputedSources()
     textImport.type = kStdTypeSourceTextImport;
     textImport.create = [](GStdObject* parent) -> GDataSource* { return new GTextImportSource(parent); };
     SourceClasses().emplace(textImport.type, textImport);
+    // The digital output control unit: no device source, no element yet.
+    GSourceClass outputUnit;
+    outputUnit.type = kStdTypeSourceMBLPRX;
+    outputUnit.create = [](GStdObject* parent) -> GDataSource* { return new GMBLPRXSource(parent); };
+    SourceClasses().emplace(outputUnit.type, outputUnit);
 }
 
 bool IsOutputControlSource(const GStdObject* source) { return source->GetStdType() == kStdTypeSourceMBLPRX; }

@@ -412,6 +412,10 @@ int32_t ScriptedCollectHandler::DoRetrieveData()
             fSource->HandleTroubleCommunicating();
         return -1;
     }
+    GMBLBrain* coordinator = GetMBLBrain(false);
+    if (device->countsEvents && coordinator != nullptr &&
+        coordinator->GetCollectionRecord().UserCollectMode == kCollectModeDigitalEvents)
+        return TakeCounts(device);
     if (!fRetrievalStarted)
     {
         device->StartSampling(fDeltaT);
@@ -449,6 +453,31 @@ int32_t ScriptedCollectHandler::DoRetrieveData()
         }
     }
     fLastPassClock = passClock;
+    return 0;
+}
+
+int32_t ScriptedCollectHandler::TakeCounts(ScriptedDevice* device)
+{
+    if (!device->Answers())
+    {
+        ++fFailedPasses;
+        fSource->HandleTroubleCommunicating();
+        return -1;
+    }
+    const int32_t counts = device->countsDue.exchange(0);
+    if (counts > 0)
+    {
+        StLockSharedData lock(this, 1000);
+        if (!lock.locked)
+        {
+            device->countsDue += counts;
+            return 0;
+        }
+        for (SharedDataElement& element : SharedData())
+            for (int32_t i = 0; i < counts; ++i)
+                element.Values.push_back(double(element.Values.size() + 1));
+        device->countsTaken += counts;
+    }
     return 0;
 }
 

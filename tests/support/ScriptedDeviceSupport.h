@@ -113,6 +113,13 @@ public:
     // The device falls silent once RunSeconds reaches this; < 0: never.
     std::atomic<double> silentAtSeconds{-1.0};
     int32_t maxPointCount = -1;
+    // With countsEvents, a digital-events run does not sample: each count
+    // queued here becomes one row of the collect handler's lists at its next
+    // pass (a drop, a click).  Any thread.
+    bool countsEvents = false;
+    std::atomic<int32_t> countsDue{0};
+    // Counts the handler has taken; any thread.
+    std::atomic<int32_t> countsTaken{0};
     ScriptedClock* clock;
 
     // --- What happened --------------------------------------------------------
@@ -209,6 +216,16 @@ public:
     int32_t QueryForLiveData(int32_t channel, double* value) override;
     void CheckRemoteDataAvailable() override;
     cppstring GetFirmwareFilePattern() override;
+    // The output and counting slots answer as the script says.
+    bool SupportsAnalogOutput() override { return analogOutputChannel >= 0; }
+    int32_t GetAnalogOutputChannel() override { return analogOutputChannel; }
+    // Keeps the settings applied, in order.
+    void SetAnalogOutput() override { appliedAnalogOutputs.push_back(GetAnalogOutSettings()); }
+    bool IsCountingInEventMode() override { return countingInEventMode; }
+    // -1: the source has no analog output.
+    int32_t analogOutputChannel = -1;
+    std::vector<AnalogOutSettings> appliedAnalogOutputs;
+    bool countingInEventMode = false;
 
     // The fastest period without a device.
     double fastestPeriod = 0.05;
@@ -278,6 +295,9 @@ public:
     int32_t FailedPasses() const { return fFailedPasses.load(); }
 
 private:
+    // A counting pass: the counts due, one row each, into every list.
+    int32_t TakeCounts(ScriptedDevice* device);
+
     std::atomic<int64_t> fLastPassClock{-1};
     std::atomic<int32_t> fFailedPasses{0};
     std::vector<double> fRows;

@@ -34,6 +34,8 @@
 #include "core/app/GDocument.h"
 #include "core/collection/GMBLBrain.h"
 #include "core/collection/GMBLSource.h"
+#include "core/devices/GMBLPRXSource.h"
+#include "core/sensors/GMBLSensor.h"
 #include "core/pages/GPage.h"
 #include "core/foundation/GHooks.h"
 #include "core/dialogs/GPrintOptionsDlg.h"
@@ -1711,7 +1713,6 @@ bool OSCollectWarningDialog(SCollectWarning* warning)
     return answered && warning->choice >= 0 && warning->choice <= 2;
 }
 
-// (dialogs of section T)
 // --- The collection set-up and the entry dialog -----------------------------------------------
 
 namespace
@@ -1728,6 +1729,37 @@ void SetEventsWithEntryDialogEditor(GEventsWithEntryDialogEditor editor)
 }
 
 bool OSDataCollectionDialog(GCollectionRecord* record)
+// --- Sensor outputs and calibration ---------------------------------------------------------
+// The dialogs have no view yet: each goes through the dialog-answer hook,
+// its editor filling a copy that an OK answer keeps.
+
+namespace
+{
+GAnalogOutDialogEditor gAnalogOutEditor;
+GDigitalOutDialogEditor gDigitalOutEditor;
+GCalibrateDropCounterDialogEditor gCalibrateDropCounterEditor;
+GCalibrateDialogEditor gCalibrateEditor;
+}
+
+void SetAnalogOutDialogEditor(GAnalogOutDialogEditor editor) { gAnalogOutEditor = std::move(editor); }
+void SetDigitalOutDialogEditor(GDigitalOutDialogEditor editor) { gDigitalOutEditor = std::move(editor); }
+void SetCalibrateDropCounterDialogEditor(GCalibrateDropCounterDialogEditor editor)
+{
+    gCalibrateDropCounterEditor = std::move(editor);
+}
+void SetCalibrateDialogEditor(GCalibrateDialogEditor editor) { gCalibrateEditor = std::move(editor); }
+
+bool OSAnalogOutDialog(AnalogOutSettings* settings)
+{
+    if (settings == nullptr)
+        return false;
+    GShownDialog shown;
+    shown.kind = L"GAnalogOutDlg";
+    shown.title = L"Analog Output";
+    return EditCopyByHook(shown, settings, gAnalogOutEditor);
+}
+
+bool OSDigitalOutDialog(GMBLPRXSourceRecord* record)
 {
     if (record == nullptr)
         return false;
@@ -1750,7 +1782,33 @@ bool OSEventsWithEntryDialog(SEventsWithEntry* record)
     // The dialog has no view yet.
     return EditCopyByHook(shown, record, gEventsWithEntryEditor);
 }
-// (dialogs of section O)
+    shown.kind = L"GDigitalOutDlg";
+    shown.title = L"Digital Output";
+    return EditCopyByHook(shown, record, gDigitalOutEditor);
+}
+
+bool OSCalibrateDropCounterDialog(SCalibrateDropCounterDlgOptions* options)
+{
+    if (options == nullptr)
+        return false;
+    GShownDialog shown;
+    shown.kind = L"GCalibrateDropCounterDlg";
+    shown.title = L"Calibrate Drop Counter";
+    shown.text = ConvertRealToString(options->dropsPerUnit, 0, kRealFormatGeneral);
+    return EditCopyByHook(shown, options, gCalibrateDropCounterEditor);
+}
+
+bool OSCalibrateDialog(SCalibrateDlgOptions* options)
+{
+    if (options == nullptr)
+        return false;
+    GShownDialog shown;
+    shown.kind = L"GCalibrateDlg";
+    shown.title = options->sensor != nullptr ? options->sensor->sensorRecord.LocalName : cppstring();
+    shown.text = ConvertLongToString(options->mode);
+    return EditCopyByHook(shown, options, gCalibrateEditor);
+}
+
 // (dialogs of section A)
 // (dialogs of section D)
 // (dialogs of section M)

@@ -1729,6 +1729,28 @@ void SetEventsWithEntryDialogEditor(GEventsWithEntryDialogEditor editor)
 }
 
 bool OSDataCollectionDialog(GCollectionRecord* record)
+{
+    if (record == nullptr)
+        return false;
+    GShownDialog shown;
+    shown.kind = L"GDataCollectionDialog";
+    shown.title = L"Data Collection";
+    // The dialog has no view yet.
+    return EditCopyByHook(shown, record, gDataCollectionEditor);
+}
+
+bool OSEventsWithEntryDialog(SEventsWithEntry* record)
+{
+    if (record == nullptr)
+        return false;
+    GShownDialog shown;
+    shown.kind = L"GEventsWithEntryDlg";
+    shown.title = L"Enter Value";
+    for (int32_t i = 0; i < record->numColumns && i < 3; ++i)
+        shown.text += (i > 0 ? L"\n" : L"") + record->labels[i];
+    // The dialog has no view yet.
+    return EditCopyByHook(shown, record, gEventsWithEntryEditor);
+}
 // --- Sensor outputs and calibration ---------------------------------------------------------
 // The dialogs have no view yet: each goes through the dialog-answer hook,
 // its editor filling a copy that an OK answer keeps.
@@ -1764,24 +1786,6 @@ bool OSDigitalOutDialog(GMBLPRXSourceRecord* record)
     if (record == nullptr)
         return false;
     GShownDialog shown;
-    shown.kind = L"GDataCollectionDialog";
-    shown.title = L"Data Collection";
-    // The dialog has no view yet.
-    return EditCopyByHook(shown, record, gDataCollectionEditor);
-}
-
-bool OSEventsWithEntryDialog(SEventsWithEntry* record)
-{
-    if (record == nullptr)
-        return false;
-    GShownDialog shown;
-    shown.kind = L"GEventsWithEntryDlg";
-    shown.title = L"Enter Value";
-    for (int32_t i = 0; i < record->numColumns && i < 3; ++i)
-        shown.text += (i > 0 ? L"\n" : L"") + record->labels[i];
-    // The dialog has no view yet.
-    return EditCopyByHook(shown, record, gEventsWithEntryEditor);
-}
     shown.kind = L"GDigitalOutDlg";
     shown.title = L"Digital Output";
     return EditCopyByHook(shown, record, gDigitalOutEditor);

@@ -90,9 +90,8 @@ int GMBLBrain::Message(int message, void* data)
         ResetCollectionHeaderCounter();
         ReadFromFile(static_cast<GFileIO*>(data));
         return 1;
-    case kMsgAutoIDFileTimer:
     case kMsgOpenOrImportBegins:
-        // The auto-ID check runs once; an open or an import makes it moot.
+        // An open or an import makes the auto-ID check moot.
         ClearAutoIDFileTimer();
         break;
     case kMsgReadingBegins:
@@ -234,7 +233,10 @@ int GMBLBrain::Message(int message, void* data)
     // Rows of section T.
     // Rows of section U.
     // Rows of section O.
-    // Rows of section A.
+    // Auto-ID documents: the check runs once, reading the file only.
+    case kMsgAutoIDFileTimer:
+        OpenAutoIDValuesFile();
+        return 0;
     // Rows of section D.
     // Rows of section M.
 

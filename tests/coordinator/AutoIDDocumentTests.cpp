@@ -118,8 +118,9 @@ protected:
         fs::create_directories(Documents() + "folder.cmbl");
         fTop = std::make_unique<ScopedTopLevelFolder>(ConvertUTF8ToWide(fFolder.Path()));
         ResetStringTableForTesting();
-        // The shipped documents, each with a data set of its own name, and
-        // one outside their folder; saved by a program run of their own.
+        // The shipped documents, each with a data set of its own name, one
+        // just outside their folder and one to open by hand; saved by a
+        // program run of their own.
         ScopedAppBrain maker;
         for (const char* name : {"first", "second", "five-one"})
             SaveMarkedDocument(Documents() + name + ".cmbl", name);

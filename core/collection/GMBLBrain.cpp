@@ -91,9 +91,8 @@ int GMBLBrain::Message(int message, void* data)
         ResetCollectionHeaderCounter();
         ReadFromFile(static_cast<GFileIO*>(data));
         return 1;
-    case kMsgAutoIDFileTimer:
     case kMsgOpenOrImportBegins:
-        // The auto-ID check runs once; an open or an import makes it moot.
+        // An open or an import makes the auto-ID check moot.
         ClearAutoIDFileTimer();
         break;
     case kMsgReadingBegins:
@@ -278,7 +277,10 @@ int GMBLBrain::Message(int message, void* data)
                             message == kMsgCalibrateSensorOnePoint ? 3 : 1);
         return 0;
     }
-    // Rows of section A.
+    // Auto-ID documents: the check runs once, reading the file only.
+    case kMsgAutoIDFileTimer:
+        OpenAutoIDValuesFile();
+        return 0;
     // Rows of section D.
     // Rows of section M.
 

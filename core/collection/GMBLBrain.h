@@ -51,7 +51,8 @@ public:
 
     // Start-up, once, right after construction (GMBLBrainStartup.cpp): reads
     // the sensor map (a map that is there but cannot be read is told to the
-    // user), then posts the recovery check (369) to the application object.
+    // user) and the support folder's auto-ID values file, then posts the
+    // recovery check (369) to the application object.
     void Initialize();
     // While set, a newly connected source asks for the automatic set-up of
     // all live interfaces; cleared when the sensor catalogue is empty.
@@ -72,7 +73,8 @@ public:
     // 323 fills a GRunRangeRecord from the latest run's base column;
     // 147 (a document was opened) and 148 (a new document) clear the
     // post-open flags, 302 sets them again; 304 (the auto-ID check is due)
-    // and 305 (an open or import begins) end the auto-ID file timer; 272
+    // opens the auto-ID document, 305 (an open or import begins) ends the
+    // auto-ID file timer; 272
     // sets the bool it is given while a collection runs; 274 switches live
     // readouts on, 276 (the Read command) switches them on or off;
     // everything else goes on to the base.
@@ -902,7 +904,33 @@ private:
     bool fDropCounterCalibrating = false;
 
 public:
-    // (section A)
+    // --- Auto-ID documents (GMBLBrainAutoID.cpp) ----------------------------
+    // A usable line of the auto-ID values file.
+    struct AutoIDEntry
+    {
+        // 1 to 6 auto-ID numbers, ascending.
+        std::vector<int32_t> autoIDs;
+        // The leaf name of a document in the support folder's
+        // "AutoIDValuesToFiles".
+        cppstring documentName;
+    };
+    // The count (1 to 6), that many numbers, then a non-empty name between
+    // the line's first two double quotes; false for any other line.
+    static bool ParseAutoIDValuesLine(const cppstring& line, AutoIDEntry* entry);
+    // The usable lines of the file in file order; a name that would leave
+    // the documents' folder is dropped with a trace line.  Empty when the
+    // file cannot be read.  The file is only read.
+    static std::vector<AutoIDEntry> ReadAutoIDValuesFile(const cppstring& path);
+    // Message 304: ends the timer, then opens the document of the first
+    // entry whose numbers are the sensors' auto-IDs (a sensor of the map's
+    // second range negated), sorted; nothing without sensors or a match.
+    void OpenAutoIDValuesFile();
+    const std::vector<AutoIDEntry>& GetAutoIDEntries() const { return fAutoIDEntries; }
+
+private:
+    std::vector<AutoIDEntry> fAutoIDEntries;
+
+public:
     // (section D)
     // (section M)
 

@@ -6,6 +6,7 @@
 #include "core/foundation/GStringTable.h"
 #include "core/foundation/GTextUtils.h"
 #include "core/foundation/GTrace.h"
+#include "core/foundation/GUtils.h"
 #include "core/objects/GMessages.h"
 #include "core/objects/GMessenger.h"
 #include "core/objects/GStdTypes.h"
@@ -26,6 +27,7 @@ void GMBLBrain::Initialize()
           "GMBLBrain", "Initialize", __LINE__);
     if (damaged)
         MessageBox(GetStringByKey(L"IDSX_SENSORMAP_NOT_READ"));
+    fAutoIDEntries = ReadAutoIDValuesFile(OSGetSupportFolder() + L"QKAutoIDValuesToFiles.dat");
     PostAsyncMessageToID(kStdTypeAppBrain, kMsgCheckRecoveryFile, "GMBLBrain", "Initialize", __LINE__);
 }
 

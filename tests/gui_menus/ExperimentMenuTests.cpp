@@ -77,7 +77,7 @@ public:
 
 // Registers SensingSource for the type while it lives.  Its unused ports
 // are the plugged ports of the type that no source holds, in order: by
-// location, or in menu form by the label and the location.
+// location, or in menu form by the label (without one, by the location).
 class ScopedMenuKind
 {
 public:
@@ -99,7 +99,7 @@ public:
             {
                 if (GetMBLBrain(true)->FindSourceByPortRef(GPortRef(2, port.location, port.location, 0, 0)) != nullptr)
                     continue;
-                names->push_back(menuForm ? label : port.location);
+                names->push_back(menuForm && !label.empty() ? label : port.location);
                 kinds->push_back(connectKind);
             }
         };
@@ -239,7 +239,7 @@ protected:
         return names;
     }
 
-    ScopedMenuKind fInterfaces{kStdTypeSourceMBLWendle, 3, L"USB sensor interface"};
+    ScopedMenuKind fInterfaces{kStdTypeSourceMBLWendle, 3, L""};
     ScopedMenuKind fBoxes{kStdTypeSourceMBLTessora, 2, L"Interface box"};
 };
 
@@ -280,8 +280,8 @@ TEST_F(ExperimentMenu, AConnectItemConnectsItsPortAndTheSourceIsListed)
     Plug(kStdTypeSourceMBLWendle, L"/dev/usb/a");
     Plug(kStdTypeSourceMBLWendle, L"/dev/usb/b", {{1, 10}});   // a temperature probe
     Open();
-    EXPECT_EQ(Items("EWen", "EWen"), std::vector<Item>({{"EWen0", "USB sensor interface", true, false, false},
-                                                        {"EWen1", "USB sensor interface", true, false, false}}));
+    EXPECT_EQ(Items("EWen", "EWen"), std::vector<Item>({{"EWen0", "/dev/usb/a", true, false, false},
+                                                        {"EWen1", "/dev/usb/b", true, false, false}}));
 
     Choose("EWen1");
     std::vector<uint32_t> ids = Coordinator()->GetMBLSourceIDs(0);
@@ -290,7 +290,7 @@ TEST_F(ExperimentMenu, AConnectItemConnectsItsPortAndTheSourceIsListed)
     EXPECT_TRUE(Coordinator()->GetSourceByID(ids[0], true)->IsConnected());
 
     Open();
-    EXPECT_EQ(Items("EWen", "EWen").size(), 1u) << "only the port still free";
+    EXPECT_EQ(Labels("EWen", "EWen"), std::vector<std::string>({"/dev/usb/a"})) << "only the port still free";
     EXPECT_EQ(Items("DisC", "DisC"), std::vector<Item>({{"DisC0", Description(ids[0]), true, false, false}}));
     EXPECT_EQ(Items("MBLs", "MBLs"), std::vector<Item>({{"MBLs0", Description(ids[0]), true, false, false}}));
     for (const char* command : {"EDiA", "ESIA", "EHIA", "EADS"})
@@ -308,6 +308,27 @@ TEST_F(ExperimentMenu, AConnectItemConnectsItsPortAndTheSourceIsListed)
     Open();
     EXPECT_TRUE(Items("EWen", "EWen").empty());
     EXPECT_EQ(Labels("DisC", "DisC"), std::vector<std::string>({Description(ids[0]), Description(ids[1])}));
+}
+
+// A device unplugged while the menu is closed: the items of the others move
+// up, the last position is no longer shown, and a position is resolved when
+// it is chosen.
+TEST_F(ExperimentMenu, AfterAnUnplugTheRemainingDevicesTakeTheFirstPositions)
+{
+    for (const wchar_t* location : {L"/dev/usb/a", L"/dev/usb/b", L"/dev/usb/c"})
+        Plug(kStdTypeSourceMBLWendle, location);
+    Open();
+    ASSERT_EQ(Items("EWen", "EWen").size(), 3u);
+    std::vector<PluggedPort>& ports = Ports()[kStdTypeSourceMBLWendle];
+    ports.erase(ports.begin() + 1);
+    Open();
+    EXPECT_EQ(Items("EWen", "EWen"), std::vector<Item>({{"EWen0", "/dev/usb/a", true, false, false},
+                                                        {"EWen1", "/dev/usb/c", true, false, false}}));
+    EXPECT_TRUE(fMenus.GetAction("EWen2")) << "kept unseen for later";
+    Choose("EWen1");
+    const std::vector<uint32_t> ids = Coordinator()->GetMBLSourceIDs(0);
+    ASSERT_EQ(ids.size(), 1u);
+    EXPECT_EQ(LocationOf(ids[0]), L"/dev/usb/c");
 }
 
 // Opening the menu again gives the same items and adds no action.

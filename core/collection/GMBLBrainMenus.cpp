@@ -2,7 +2,6 @@
 // the ports not yet in use.
 #include "core/collection/GMBLBrain.h"
 
-#include "core/foundation/GAssert.h"
 #include "core/sources/GSourceServer.h"
 
 std::vector<cppstring> GMBLBrain::GetUnusedPortMenuTexts(int type)

@@ -932,7 +932,11 @@ private:
 
 public:
     // (section D)
-    // (section M)
+    // --- Experiment menus (GMBLBrainMenus.cpp) ----------------------------------
+    // The connect texts of the type's ports not yet in use, one per device,
+    // in the order AddOnlineSourceOrCheckForRemoteData takes them; none
+    // when no registered class of the type lists its ports.
+    static std::vector<cppstring> GetUnusedPortMenuTexts(int type);
 
 private:
     std::vector<RemoteRunData> fTemporaryRemoteData;

@@ -513,6 +513,8 @@ void LXMenuManager::OnMenuActivate(const std::string& commandID)
     RefreshMenuItems(*submenu);
     if (commandID == "DATA")
         SetupDataMenus();
+    else if (commandID == "EXPR")
+        SetupExperimentMenus();
     fRefreshing = false;
 }
 

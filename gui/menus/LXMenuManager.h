@@ -15,6 +15,7 @@
 #include "core/foundation/cppstring.h"
 
 class GDynamicMenus;
+class GMBLSensor;
 class GUIGraphCartesian;
 class LXWidgetSensorSiteButton;
 enum class EDataMenuGroup;
@@ -157,6 +158,30 @@ public:
     void ColumnOptionsHandler(int position);
     void DeleteColumnHandler(int position);
 
+    // --- Experiment menu ----------------------------------------------------
+    // The items for devices not yet connected, connected sources and sensors
+    // under the menu's placeholders, each named by its group and position;
+    // while a collection or a firmware update runs they are insensitive.
+    void SetupExperimentMenus();
+    // Each connects the kind's unused port at the position (past them: the
+    // logged data of a source).
+    void ConnectZuvLinkHandler(int position);
+    void ConnectZuvMotionHandler(int position);
+    void ConnectZuvTempHandler(int position);
+    void ConnectTessoraHandler(int position);
+    void ConnectBrevantaHandler(int position);
+    void RemoteTessoraHandler(int position);
+    void RemoteBrevantaHandler(int position);
+    // The device source at the position.
+    void DisconnectSensorHandler(int position);
+    // Shows its interface window, or hides it when it is visible.
+    void SetupSensorHandler(int position);
+    // The remote set-up of the able source at the position.
+    void RemoteSetupHandler(int position);
+    void CalibrateSensorHandler(int position);
+    // The sensor's unit choice at the position; nothing for a sensor gone.
+    void ChangeSensorUnitsHandler(GMBLSensor* sensor, int position);
+
 private:
     // GMenuActionSink
     bool HasAction(const std::string& name) const override;
@@ -185,6 +210,11 @@ private:
     // menu's submenus at base (the placeholder paths are then base + "/ID/ID_place").
     void AddDataItems(EDataMenuGroup group, guint mergeID, const std::string& path);
     void DataMenuHandler(EDataMenuGroup group, int position, const char* handlerName);
+    // One group of the Experiment menu under the placeholder of that ID.
+    void AddExperimentItems(const std::string& placeholderID, const char* format,
+                            const std::vector<cppstring>& entries, void (LXMenuManager::*handler)(int),
+                            bool sensitive);
+    void ConnectDeviceHandler(int position, int type, const char* handler);
 
     std::unique_ptr<GDynamicMenus> fMenus;
     Glib::RefPtr<Gtk::ActionGroup> fActionGroup;

@@ -1,0 +1,299 @@
+// The Experiment menu's items for devices, sources and sensors, rebuilt each
+// time the menu opens, and what choosing one of them does.
+#include "gui/menus/LXMenuManager.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "core/app/GApplicationBrain.h"
+#include "core/app/GMainWindow.h"
+#include "core/collection/GMBLBrain.h"
+#include "core/collection/GMBLSource.h"
+#include "core/dialogs/GMBLInterface.h"
+#include "core/foundation/GAssert.h"
+#include "core/foundation/GTextUtils.h"
+#include "core/objects/GMessages.h"
+#include "core/objects/GMessenger.h"
+#include "core/objects/GStdTypes.h"
+#include "core/resources/GUnitConversions.h"
+#include "core/sensors/GMBLSensor.h"
+
+namespace
+{
+const char kFile[] = "LXMenuManager";
+const uint32_t kAppBrainID = 2;
+const uint32_t kCoordinatorID = 4;
+// To the application object: the coordinator runs the source's remote set-up.
+const int kMsgRemoteSetup = 283;
+// To the coordinator: a sensor shows other units.
+const int kMsgChangeSensorUnits = 325;
+// To the coordinator: the calibration of a channel's sensor.
+const int kMsgCalibrateChannel = 329;
+
+// The (source ID, channel) pair of the coordinator's channel messages.
+struct ChannelPair
+{
+    uint32_t sourceID;
+    int32_t channel;
+};
+
+// The data of the units change: the sensor, the units it is to show, and
+// the units it shows now.
+struct SensorUnitsChange
+{
+    GMBLSensor* sensor;
+    cppstring units;
+    cppstring currentUnits;
+};
+
+std::string ItemName(const char* format, int position)
+{
+    char name[32];
+    std::snprintf(name, sizeof name, format, position);
+    return name;
+}
+
+GMBLBrain* Coordinator()
+{
+    GApplicationBrain* brain = GetAppBrain();
+    return brain != nullptr ? brain->GetMBLBrain() : nullptr;
+}
+
+// The coordinator for a handler; asserts that there is one.
+GMBLBrain* RequiredCoordinator(const char* handler)
+{
+    GMBLBrain* coordinator = Coordinator();
+    OSAssert(coordinator != nullptr, kFile, handler, __LINE__);
+    return coordinator;
+}
+
+template <typename T>
+bool IsPosition(const std::vector<T>& list, int position)
+{
+    return position >= 0 && size_t(position) < list.size();
+}
+}   // namespace
+
+void LXMenuManager::AddExperimentItems(const std::string& placeholderID, const char* format,
+                                       const std::vector<cppstring>& entries, void (LXMenuManager::*handler)(int),
+                                       bool sensitive)
+{
+    const std::string path = GetPlaceholderPath(placeholderID);
+    for (size_t position = 0; position < entries.size(); ++position)
+    {
+        const std::string name = ItemName(format, int(position));
+        const std::string label = ConvertWideToUTF8(entries[position]);
+        if (Glib::RefPtr<Gtk::Action> action = GetAction(name))
+            action->property_label() = label;
+        else
+            fActionGroup->add(Gtk::Action::create(name, label, ""),
+                              sigc::bind(sigc::mem_fun(*this, handler), int(position)));
+        SetActionSensitive(name, sensitive);
+        if (!path.empty())
+            fUIManager->add_ui(fExperimentMergeID, path, name, name, Gtk::UI_MANAGER_AUTO, false);
+        if (placeholderID == "ETsa")
+            std::printf(" sensor %d '%s'\n", int(position), label.c_str());
+    }
+}
+
+void LXMenuManager::SetupExperimentMenus()
+{
+    if (fExperimentMergeID != 0)
+    {
+        fUIManager->remove_ui(fExperimentMergeID);
+        fExperimentMergeID = 0;
+    }
+    GMBLBrain* coordinator = Coordinator();
+    if (coordinator == nullptr)
+        return;
+    const bool sensitive = !coordinator->GetCollectingFlag() && !coordinator->IsAnySourceUpdatingFirmware();
+    fExperimentMergeID = fUIManager->new_merge_id();
+
+    AddExperimentItems("EWen", "EWen%d", GMBLBrain::GetUnusedPortMenuTexts(kStdTypeSourceMBLWendle),
+                       &LXMenuManager::ConnectZuvLinkHandler, sensitive);
+    AddExperimentItems("EPel", "EPel%d", GMBLBrain::GetUnusedPortMenuTexts(kStdTypeSourceMBLPellquin),
+                       &LXMenuManager::ConnectZuvMotionHandler, sensitive);
+    AddExperimentItems("EZuT", "EZuT%d", GMBLBrain::GetUnusedPortMenuTexts(kStdTypeSourceMBLUSBDirectTemp),
+                       &LXMenuManager::ConnectZuvTempHandler, sensitive);
+    AddExperimentItems("ETsa", "ETsa%d", GMBLBrain::GetUnusedPortMenuTexts(kStdTypeSourceMBLTessora),
+                       &LXMenuManager::ConnectTessoraHandler, sensitive);
+    AddExperimentItems("EZQU", "EZQU%d", GMBLBrain::GetUnusedPortMenuTexts(kStdTypeSourceMBLBrevanta),
+                       &LXMenuManager::ConnectBrevantaHandler, sensitive);
+
+    const std::vector<cppstring> sources = coordinator->GetSourceDescriptions(0);
+    AddExperimentItems("DisC", "DisC%d", sources, &LXMenuManager::DisconnectSensorHandler, sensitive);
+    SetCommandSensitive(L"EDiA", !sources.empty());
+    AddExperimentItems("MBLs", "MBLs%d", sources, &LXMenuManager::SetupSensorHandler, sensitive);
+    SetCommandSensitive(L"ESIA", !sources.empty());
+    SetCommandSensitive(L"EHIA", !sources.empty());
+    SetCommandSensitive(L"EADS", !sources.empty());
+
+    std::vector<cppstring> remote;
+    for (uint32_t id : coordinator->GetRemoteCapableSourceIDs(0))
+        if (GMBLSource* source = coordinator->GetSourceByID(id, false))
+            remote.push_back(source->GetSourceDescription(false));
+    AddExperimentItems("RMst", "RMst%d", remote, &LXMenuManager::RemoteSetupHandler, sensitive);
+    AddExperimentItems("RTsa", "RTsq%d", GMBLBrain::GetUnusedPortMenuTexts(kStdTypeSourceMBLTessora),
+                       &LXMenuManager::RemoteTessoraHandler, sensitive);
+    AddExperimentItems("RZQ_", "RTsa%d", GMBLBrain::GetUnusedPortMenuTexts(kStdTypeSourceMBLBrevanta),
+                       &LXMenuManager::RemoteBrevantaHandler, sensitive);
+    AddExperimentItems("Calb", "Calb%d", coordinator->GetSensorNames(coordinator->GetSensorsForExperimentMenu()),
+                       &LXMenuManager::CalibrateSensorHandler, sensitive);
+
+    // Each sensor with units to choose from: a submenu of toggles, made anew
+    // because the sensor they are bound to may differ from the last time.
+    const std::string unitsPath = GetPlaceholderPath("CUni");
+    const std::vector<GMBLSensor*> sensors =
+        coordinator->GetSensorPtrVector(GMBLBrain::kSensorsWithConversions, 0);
+    const std::vector<cppstring> names = coordinator->GetSensorNames(sensors);
+    for (size_t i = 0; i < sensors.size() && !unitsPath.empty(); ++i)
+    {
+        GMBLSensor* sensor = sensors[i];
+        const std::string name = ItemName("CUni%d", int(i));
+        const std::string label = ConvertWideToUTF8(names[i]);
+        if (Glib::RefPtr<Gtk::Action> action = GetAction(name))
+            action->property_label() = label;
+        else
+            fActionGroup->add(Gtk::Action::create(name, label, ""));
+        SetActionSensitive(name, true);
+        fUIManager->add_ui(fExperimentMergeID, unitsPath, name, name, Gtk::UI_MANAGER_MENU, false);
+
+        const std::string subpath = unitsPath + "/" + name;
+        const std::vector<cppstring> choices = sensor->GetDisplayUnitChoices();
+        const cppstring current = sensor->GetUnits();
+        for (size_t j = 0; j < choices.size(); ++j)
+        {
+            const std::string choiceName = name + "_" + std::to_string(j);
+            if (Glib::RefPtr<Gtk::Action> old = GetAction(choiceName))
+                fActionGroup->remove(old);
+            const std::string choiceLabel = ConvertWideToUTF8(
+                GetDisplayedNameFromRealName(sensor->sensorRecord.UnitConversionFamily, choices[j]));
+            Glib::RefPtr<Gtk::ToggleAction> toggle =
+                Gtk::ToggleAction::create(choiceName, choiceLabel, "", choices[j] == current);
+            fActionGroup->add(toggle, sigc::bind(sigc::mem_fun(*this, &LXMenuManager::ChangeSensorUnitsHandler),
+                                                 sensor, int(j)));
+            toggle->set_sensitive(sensitive);
+            fUIManager->add_ui(fExperimentMergeID, subpath, choiceName, choiceName, Gtk::UI_MANAGER_MENUITEM, false);
+        }
+    }
+}
+
+void LXMenuManager::ConnectDeviceHandler(int position, int type, const char* handler)
+{
+    std::printf("%s %d\n", handler, position);
+    if (GMBLBrain* coordinator = RequiredCoordinator(handler))
+        coordinator->AddOnlineSourceOrCheckForRemoteData(position, type);
+}
+
+void LXMenuManager::ConnectZuvLinkHandler(int position)
+{
+    ConnectDeviceHandler(position, kStdTypeSourceMBLWendle, "ConnectZuvLinkHandler");
+}
+
+void LXMenuManager::ConnectZuvMotionHandler(int position)
+{
+    ConnectDeviceHandler(position, kStdTypeSourceMBLPellquin, "ConnectZuvMotionHandler");
+}
+
+void LXMenuManager::ConnectZuvTempHandler(int position)
+{
+    ConnectDeviceHandler(position, kStdTypeSourceMBLUSBDirectTemp, "ConnectZuvTempHandler");
+}
+
+void LXMenuManager::ConnectTessoraHandler(int position)
+{
+    ConnectDeviceHandler(position, kStdTypeSourceMBLTessora, "ConnectTessoraHandler");
+}
+
+void LXMenuManager::ConnectBrevantaHandler(int position)
+{
+    ConnectDeviceHandler(position, kStdTypeSourceMBLBrevanta, "ConnectBrevantaHandler");
+}
+
+void LXMenuManager::RemoteTessoraHandler(int position)
+{
+    ConnectDeviceHandler(position, kStdTypeSourceMBLTessora, "RemoteTessoraHandler");
+}
+
+void LXMenuManager::RemoteBrevantaHandler(int position)
+{
+    ConnectDeviceHandler(position, kStdTypeSourceMBLBrevanta, "RemoteBrevantaHandler");
+}
+
+void LXMenuManager::DisconnectSensorHandler(int position)
+{
+    std::printf("DisconnectSensorHandler %d\n", position);
+    GMBLBrain* coordinator = RequiredCoordinator("DisconnectSensorHandler");
+    if (coordinator == nullptr ||
+        !OSAssert(!coordinator->GetCollectingFlag(), kFile, "DisconnectSensorHandler", __LINE__))
+        return;
+    const std::vector<uint32_t> ids = coordinator->GetMBLSourceIDs(0);
+    if (IsPosition(ids, position))
+        coordinator->UserDisconnectSource(ids[size_t(position)]);
+}
+
+void LXMenuManager::SetupSensorHandler(int position)
+{
+    std::printf("SetupSensorHandler %d\n", position);
+    GMBLBrain* coordinator = RequiredCoordinator("SetupSensorHandler");
+    if (coordinator == nullptr)
+        return;
+    const std::vector<uint32_t> ids = coordinator->GetMBLSourceIDs(0);
+    GMainWindow* mainWindow = GetAppBrain()->GetMainWindowObject();
+    if (!IsPosition(ids, position) || mainWindow == nullptr)
+        return;
+    if (GMBLInterface* window = mainWindow->GetMBLInterface(ids[size_t(position)]))
+    {
+        if (window->OSIsWindowVisible())
+            window->Hide();
+        else
+            window->Show();
+    }
+}
+
+void LXMenuManager::RemoteSetupHandler(int position)
+{
+    std::printf("RemoteSetupHandler %d\n", position);
+    GMBLBrain* coordinator = RequiredCoordinator("RemoteSetupHandler");
+    if (coordinator == nullptr)
+        return;
+    const std::vector<uint32_t> ids = coordinator->GetRemoteCapableSourceIDs(0);
+    if (!IsPosition(ids, position))
+        return;
+    uint32_t sourceID = ids[size_t(position)];
+    MessageToAppBrain(kMsgRemoteSetup, &sourceID);
+}
+
+void LXMenuManager::CalibrateSensorHandler(int position)
+{
+    std::printf("CalibrateSensorHandler %d\n", position);
+    GMBLBrain* coordinator = RequiredCoordinator("CalibrateSensorHandler");
+    if (coordinator == nullptr)
+        return;
+    // The list the menu's labels came from.
+    const std::vector<GMBLSensor*> sensors = coordinator->GetSensorsForExperimentMenu();
+    if (!IsPosition(sensors, position))
+        return;
+    ChannelPair pair{sensors[size_t(position)]->sourceID, sensors[size_t(position)]->channelIndex};
+    MessageToID(kCoordinatorID, kMsgCalibrateChannel, &pair);
+}
+
+void LXMenuManager::ChangeSensorUnitsHandler(GMBLSensor* sensor, int position)
+{
+    std::printf("ChangeSensorUnitsHandler %d\n", position);
+    GMBLBrain* coordinator = RequiredCoordinator("ChangeSensorUnitsHandler");
+    if (coordinator == nullptr)
+        return;
+    // The sensor may have gone since the menu was built; its address is only
+    // compared until it is found among the living ones.
+    const std::vector<GMBLSensor*>& living = coordinator->GetSensorList();
+    if (std::find(living.begin(), living.end(), sensor) == living.end())
+        return;
+    const std::vector<cppstring> choices = sensor->GetDisplayUnitChoices();
+    if (!IsPosition(choices, position))
+        return;
+    SensorUnitsChange change{sensor, choices[size_t(position)], sensor->GetUnits()};
+    MessageToID(kCoordinatorID, kMsgChangeSensorUnits, &change);
+    PostAsyncMessageToID(kAppBrainID, kMsgMainWindowNotice, kFile, "ChangeSensorUnitsHandler", __LINE__);
+}

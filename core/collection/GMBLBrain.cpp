@@ -282,7 +282,6 @@ int GMBLBrain::Message(int message, void* data)
         OpenAutoIDValuesFile();
         return 0;
     // Rows of section D.
-    // Rows of section M.
 
     default:
         break;

@@ -376,9 +376,7 @@ bool OSCalibrateDialog(SCalibrateDlgOptions* options);
 typedef std::function<void(SCalibrateDlgOptions*)> GCalibrateDialogEditor;
 void SetCalibrateDialogEditor(GCalibrateDialogEditor editor);
 
-// (dialogs of section A)
 // (dialogs of section D)
-// (dialogs of section M)
 
 // ---------------------------------------------------------------------------
 // Control access.  The dialog logic reaches the controls of its view only

@@ -1,6 +1,8 @@
 // The actions of a channel's sensor menu, chosen by the item's text.
 #include "core/dialogs/GMBLInterface.h"
 
+#include "core/collection/GMBLBrain.h"
+
 #include "core/resources/GHelpPages.h"
 #include "core/objects/GMessenger.h"
 #include "core/foundation/GStringTable.h"
@@ -8,28 +10,22 @@
 namespace
 {
 const uint32_t kCoordinatorID = 4;
-const int kMsgCalibrateChannel = 329;
-const int kMsgChannelSensorInfo = 330;
 const uint32_t kPhotogateHelpPage = 114;
-
-// The (source ID, channel) pair the coordinator's channel messages carry.
-struct ChannelPair
-{
-    uint32_t sourceID;
-    int32_t channel;
-};
 }   // namespace
 
 int32_t GMBLInterface::DoActionFromCalibrationMenu(uint32_t sourceID, int32_t channel, const std::vector<cppstring>&,
                                                    const cppstring& chosen)
 {
-    ChannelPair pair{sourceID, channel};
+    GMBLBrain::ChannelPair pair{sourceID, channel};
     if (chosen == GetStringByKey(L"IDSX_SENSOR_MENU_CALIBRATE"))
-        MessageToID(kCoordinatorID, kMsgCalibrateChannel, &pair);
+        MessageToID(kCoordinatorID, kMsgCalibrateSensor, &pair);
     else if (chosen == GetStringByKey(L"IDSX_SENSOR_MENU_SENSOR_INFO"))
-        MessageToID(kCoordinatorID, kMsgChannelSensorInfo, &pair);
+        MessageToID(kCoordinatorID, kMsgCalibrateSensorFirst, &pair);
     else if (chosen == GetStringByKey(L"IDSX_SENSOR_MENU_ZERO"))
-        MessageToID(kCoordinatorID, kMsgZeroSensors, &pair);
+    {
+        GMBLBrain::ZeroPair zero(sourceID, channel);
+        MessageToID(kCoordinatorID, kMsgZeroSensors, &zero);
+    }
     else if (chosen == GetStringByKey(L"IDSX_SENSOR_MENU_PHOTOGATE_HELP"))
         OSDisplayHTMLHelpPage(kPhotogateHelpPage);
     // The sensor's own settings (reverse, range, offsets, outputs) and its

@@ -410,9 +410,7 @@ enum
     kMsgCalibrateSensorFirst = 330,    // calibrate as a first calibration
     kMsgCalibrateSensorOnePoint = 331, // calibrate at one point
     kMsgCalibrationStorageChanged = 333, // to the coordinator, data: the GMBLSensor* whose storage changed
-    // (messages of section A)
     // (messages of section D)
-    // (messages of section M)
 };
 
 // Page key codes of message 595.  A printable key without a code of its own

@@ -28,15 +28,6 @@ const uint32_t kCoordinatorID = 4;
 const int kMsgRemoteSetup = 283;
 // To the coordinator: a sensor shows other units.
 const int kMsgChangeSensorUnits = 325;
-// To the coordinator: the calibration of a channel's sensor.
-const int kMsgCalibrateChannel = 329;
-
-// The (source ID, channel) pair of the coordinator's channel messages.
-struct ChannelPair
-{
-    uint32_t sourceID;
-    int32_t channel;
-};
 
 // The data of the units change: the sensor, the units it is to show, and
 // the units it shows now.
@@ -275,8 +266,8 @@ void LXMenuManager::CalibrateSensorHandler(int position)
     const std::vector<GMBLSensor*> sensors = coordinator->GetSensorsForExperimentMenu();
     if (!IsPosition(sensors, position))
         return;
-    ChannelPair pair{sensors[size_t(position)]->sourceID, sensors[size_t(position)]->channelIndex};
-    MessageToID(kCoordinatorID, kMsgCalibrateChannel, &pair);
+    GMBLBrain::ChannelPair pair{sensors[size_t(position)]->sourceID, sensors[size_t(position)]->channelIndex};
+    MessageToID(kCoordinatorID, kMsgCalibrateSensor, &pair);
 }
 
 void LXMenuManager::ChangeSensorUnitsHandler(GMBLSensor* sensor, int position)

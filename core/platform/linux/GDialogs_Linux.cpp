@@ -1813,6 +1813,4 @@ bool OSCalibrateDialog(SCalibrateDlgOptions* options)
     return EditCopyByHook(shown, options, gCalibrateEditor);
 }
 
-// (dialogs of section A)
 // (dialogs of section D)
-// (dialogs of section M)

@@ -731,6 +731,7 @@ int GUIGraph2D::Message(int message, void* data)
             const bool right = hasRightYAxis && IsRightYID(change.columnID);
             if (right || IsYPlotted(change.columnID) || IsColumnInYLinks(change.columnID))
             {
+                unitsChangeArmed = false;
                 if (right)
                     AdaptRangeToUnitsChange(rightYAxis.min, rightYAxis.max, change, true);
                 else

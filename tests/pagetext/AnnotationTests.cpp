@@ -404,6 +404,10 @@ TEST_F(AnnotationTest, AUnitsChangeOfAColumnConvertsTheAnchorsOfTheLeftAxis)
     GUIGraph2D* graph = AxesGraph();
     GDataSet* run = NewDataSet(L"Run 1");
     GColumn* temperature = NewColumn(run, L"Temperature", {10, 20, 30}, L"C");
+    // The left axis shows the temperature.
+    auto* cartesian = dynamic_cast<GUIGraphCartesian*>(graph);
+    ASSERT_NE(cartesian, nullptr);
+    cartesian->AddTrace(temperature->GetID(), 0);
     GUITextAnnotation* annotation = Annotate(graph, GRealRect(1.5, 1.5, 3.0, 2.0));
     annotation->SetNumberOfArrowheads(2);
     std::vector<GUIArrowhead*> heads = Heads(annotation);

@@ -9,6 +9,7 @@
 #include "core/foundation/GHooks.h"
 #include "core/objects/GMessages.h"
 #include "core/sensors/SensorCatalogue.h"
+#include "tests/support/CatalogueSensorSupport.h"
 #include "tests/coordinator/SensorConflictTestSupport.h"
 
 namespace sensor_connect
@@ -47,14 +48,11 @@ public:
 
 // A two-range sensor whose ranges have auto-ID values of 20 and above, as
 // the shipped map has none; the catalogue is put back afterwards.
-class ScopedRangeSensor
+class ScopedRangeSensor : public ScopedCatalogue
 {
 public:
     ScopedRangeSensor()
     {
-        SensorCatalogue& catalogue = SensorCatalogue::Get();
-        for (size_t i = 0; i < catalogue.Size(); ++i)
-            fSaved.push_back(catalogue.CopyEntry(i));
         SensorRecord record;
         EXPECT_TRUE(GetSensorRecordByName(L"DFS", &record));
         record.IDName = L"RNG";
@@ -66,18 +64,8 @@ public:
         record.Calibrations[1].IDName = L"RNG_HIGH";
         record.Calibrations[1].IDValue = 31;
         record.DefaultCalIDName = L"";
-        catalogue.Append(record);
+        SensorCatalogue::Get().Append(record);
     }
-    ~ScopedRangeSensor()
-    {
-        SensorCatalogue& catalogue = SensorCatalogue::Get();
-        catalogue.Clear();
-        for (const SensorRecord& record : fSaved)
-            catalogue.Append(record);
-    }
-
-private:
-    std::vector<SensorRecord> fSaved;
 };
 
 class SensorConnect : public sensor_conflicts::SensorConflictTest

@@ -38,32 +38,6 @@ public:
     std::vector<AutoIDValue> switchedOff;
 };
 
-// Changes one catalogue entry for the test's life.
-class ScopedCatalogueChange
-{
-public:
-    ScopedCatalogueChange(const cppstring& idName, const std::function<void(SensorRecord*)>& change)
-        : fIndex(SensorCatalogue::Get().FindIndex(idName))
-    {
-        EXPECT_GE(fIndex, 0);
-        if (fIndex < 0)
-            return;
-        fSaved = SensorCatalogue::Get().CopyEntry(size_t(fIndex));
-        change(&SensorCatalogue::Get().EntryToUpdate(size_t(fIndex)));
-    }
-    ~ScopedCatalogueChange()
-    {
-        if (fIndex >= 0)
-            SensorCatalogue::Get().EntryToUpdate(size_t(fIndex)) = fSaved;
-    }
-    ScopedCatalogueChange(const ScopedCatalogueChange&) = delete;
-    ScopedCatalogueChange& operator=(const ScopedCatalogueChange&) = delete;
-
-private:
-    int32_t fIndex;
-    SensorRecord fSaved;
-};
-
 std::unique_ptr<GMBLSensor> LooseSensor(const cppstring& idName, uint32_t sourceID, int32_t channel)
 {
     auto sensor = std::make_unique<GMBLSensor>();

@@ -25,36 +25,19 @@ const cppstring kF = L"\u00b0F";
 const cppstring kK = L"K";
 
 // The temperature probe's entry without its conversion from kelvins to
-// degrees Celsius while it lives; the catalogue is put back afterwards.
-class ScopedProbeWithoutKelvinToCelsius
+// degrees Celsius while it lives.
+class ScopedProbeWithoutKelvinToCelsius : public ScopedCatalogueChange
 {
 public:
     ScopedProbeWithoutKelvinToCelsius()
+        : ScopedCatalogueChange(L"TMP", [](SensorRecord* record) {
+              auto& conversions = record->UnitConversions;
+              conversions.erase(std::remove_if(conversions.begin(), conversions.end(),
+                                               [](const GUnitConversion& c) { return c.FromUnits == kK && c.ToUnits == kC; }),
+                                conversions.end());
+          })
     {
-        SensorCatalogue& catalogue = SensorCatalogue::Get();
-        for (size_t i = 0; i < catalogue.Size(); ++i)
-            fSaved.push_back(catalogue.CopyEntry(i));
-        catalogue.Clear();
-        for (SensorRecord record : fSaved)
-        {
-            if (record.IDName == L"TMP")
-                record.UnitConversions.erase(
-                    std::remove_if(record.UnitConversions.begin(), record.UnitConversions.end(),
-                                   [](const GUnitConversion& c) { return c.FromUnits == kK && c.ToUnits == kC; }),
-                    record.UnitConversions.end());
-            catalogue.Append(record);
-        }
     }
-    ~ScopedProbeWithoutKelvinToCelsius()
-    {
-        SensorCatalogue& catalogue = SensorCatalogue::Get();
-        catalogue.Clear();
-        for (const SensorRecord& record : fSaved)
-            catalogue.Append(record);
-    }
-
-private:
-    std::vector<SensorRecord> fSaved;
 };
 
 struct UnitsColumn

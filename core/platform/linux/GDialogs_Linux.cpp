@@ -255,6 +255,19 @@ template <class Record, class Editor> bool EditCopyByHook(GShownDialog& shown, R
     *record = edited;
     return true;
 }
+
+// A dialog without a view, shown through the hook under its kind and title,
+// its editor filling a copy that an OK answer keeps; false for no record.
+template <class Record, class Editor>
+bool EditCopyByHook(const wchar_t* kind, const cppstring& title, Record* record, const Editor& editor)
+{
+    if (record == nullptr)
+        return false;
+    GShownDialog shown;
+    shown.kind = kind;
+    shown.title = title;
+    return EditCopyByHook(shown, record, editor);
+}
 }
 
 void SetSortDataSetDialogEditor(GSortDataSetDialogEditor editor) { gSortDataSetEditor = std::move(editor); }
@@ -1730,13 +1743,7 @@ void SetEventsWithEntryDialogEditor(GEventsWithEntryDialogEditor editor)
 
 bool OSDataCollectionDialog(GCollectionRecord* record)
 {
-    if (record == nullptr)
-        return false;
-    GShownDialog shown;
-    shown.kind = L"GDataCollectionDialog";
-    shown.title = L"Data Collection";
-    // The dialog has no view yet.
-    return EditCopyByHook(shown, record, gDataCollectionEditor);
+    return EditCopyByHook(L"GDataCollectionDialog", L"Data Collection", record, gDataCollectionEditor);
 }
 
 bool OSEventsWithEntryDialog(SEventsWithEntry* record)
@@ -1773,22 +1780,12 @@ void SetCalibrateDialogEditor(GCalibrateDialogEditor editor) { gCalibrateEditor 
 
 bool OSAnalogOutDialog(AnalogOutSettings* settings)
 {
-    if (settings == nullptr)
-        return false;
-    GShownDialog shown;
-    shown.kind = L"GAnalogOutDlg";
-    shown.title = L"Analog Output";
-    return EditCopyByHook(shown, settings, gAnalogOutEditor);
+    return EditCopyByHook(L"GAnalogOutDlg", L"Analog Output", settings, gAnalogOutEditor);
 }
 
 bool OSDigitalOutDialog(GMBLPRXSourceRecord* record)
 {
-    if (record == nullptr)
-        return false;
-    GShownDialog shown;
-    shown.kind = L"GDigitalOutDlg";
-    shown.title = L"Digital Output";
-    return EditCopyByHook(shown, record, gDigitalOutEditor);
+    return EditCopyByHook(L"GDigitalOutDlg", L"Digital Output", record, gDigitalOutEditor);
 }
 
 bool OSCalibrateDropCounterDialog(SCalibrateDropCounterDlgOptions* options)

@@ -8,6 +8,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <thread>
 
 #include "core/foundation/GAssert.h"
 #include "core/objects/GStdTypes.h"
@@ -28,7 +29,10 @@ enum class Kind
 
 const char* PathOf(Kind kind) { return kind == Kind::Interface ? kInterface : kind == Kind::Probe ? kProbe : kMotion; }
 uint32_t ProductOf(Kind kind) { return kind == Kind::Interface ? 3 : kind == Kind::Probe ? 2 : 4; }
-const char* NameOf(Kind kind) { return kind == Kind::Interface ? "interface" : kind == Kind::Probe ? "probe" : "motion"; }
+const char* NameOf(Kind kind)
+{
+    return kind == Kind::Interface ? "interface" : kind == Kind::Probe ? "probe" : "motion";
+}
 
 std::unique_ptr<GWendleBaseDevice> MakeDevice(Kind kind)
 {
@@ -107,7 +111,8 @@ protected:
         uint8_t command = 0;
         std::vector<uint8_t> parameters(16);
         uint32_t length = uint32_t(parameters.size());
-        if (DravioSim_GetLastSentCommand(2295, ProductOf(kind), PathOf(kind), &command, parameters.data(), &length) != 0)
+        if (DravioSim_GetLastSentCommand(2295, ProductOf(kind), PathOf(kind), &command, parameters.data(),
+                                         &length) != 0)
             return {-1, {}};
         parameters.resize(length);
         return {command, parameters};
@@ -205,6 +210,29 @@ TEST_F(WendleDeviceTest, RawMeasurementsComeOldestFirstAndKeepTheLatest)
             EXPECT_EQ(device->GetLatestRawMeasurement(), latest);
             EXPECT_EQ(device->MeasurementsAvailable(), 0);
         }
+}
+
+// A collect handler's worker reads once the owner handed the device over,
+// and the owner uses it again after taking it back.
+TEST_F(WendleDeviceTest, AWorkerHandedTheDeviceReadsItsMeasurements)
+{
+    std::unique_ptr<GWendleBaseDevice> device = Opened(Kind::Interface);
+    Queue(Kind::Interface, {3, 1, 2});
+    ASSERT_TRUE(device->UnlockIO());
+    std::vector<int32_t> read;
+    bool locked = false;
+    std::thread worker([&] {
+        locked = device->LockIO(1);
+        if (!locked)
+            return;
+        read = device->ReadRawMeasurements(-1);
+        device->UnlockIO();
+    });
+    worker.join();
+    ASSERT_TRUE(locked);
+    EXPECT_EQ(read, (std::vector<int32_t>{3, 1, 2}));
+    ASSERT_TRUE(device->LockIO(1));
+    EXPECT_EQ(device->GetLatestRawMeasurement(), 2);
 }
 
 // The library's count decides how much is read, in bounded chunks; a failed

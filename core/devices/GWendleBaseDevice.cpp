@@ -1,7 +1,264 @@
 #include "core/devices/GWendleBaseDevice.h"
 
-#include "platform/Dravio/Dravio.h"
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "core/foundation/GAssert.h"
 #include "core/foundation/GTextUtils.h"
+#include "core/foundation/GTrace.h"
+#include "core/foundation/GUtils.h"
+#include "platform/Dravio/Dravio.h"
+
+namespace
+{
+const char kFile[] = "GWendleBaseDevice";
+constexpr int32_t kSendCmdTimeoutMs = 2000;
+constexpr int32_t kLeastRecordWriteTimeoutMs = 3000;
+constexpr int32_t kRecoveryInitTimeoutMs = 10000;
+constexpr int32_t kRecoveryStartTimeoutMs = 1000;
+constexpr double kPeriodFailure = 1000000.0;
+
+DRAVIO_SENSOR_HANDLE AsSensor(void* handle) { return static_cast<DRAVIO_SENSOR_HANDLE>(handle); }
+
+bool TriggersRecovery(uint8_t command) { return (command >= 17 && command <= 23) || (command >= 33 && command <= 39); }
+
+uint32_t Milliseconds(int32_t timeoutMs) { return timeoutMs > 0 ? uint32_t(timeoutMs) : 0u; }
+}
+
+GWendleBaseDevice::GWendleBaseDevice(int type, GStdObject* parent, const GPortRef& port) : GDeviceIO(type, parent, port)
+{
+}
+
+GWendleBaseDevice::~GWendleBaseDevice()
+{
+    if (IsOpen())
+        Close();
+    GWendleBaseDevice::OSUninitialize();
+}
+
+bool GWendleBaseDevice::LockForLibrary(const char* file, const char* function, int line)
+{
+    const bool locked = LockIO(1);
+    if (locked && IsMutexValid())
+        return true;
+    if (locked)
+        UnlockIO();
+    OSAssert(false, file, function, line);
+    return false;
+}
+
+int32_t GWendleBaseDevice::ClearIO() { return Dravio_Sensor_ClearIO(AsSensor(GetLibraryHandle())); }
+
+int32_t GWendleBaseDevice::SendToLibrary(uint8_t command, const void* parameters, int32_t parameterCount, void* reply,
+                                         int32_t* replyLength, int32_t timeoutMs)
+{
+    const uint32_t size = replyLength != nullptr && *replyLength > 0 ? uint32_t(*replyLength) : 0u;
+    uint32_t received = size;
+    const uint32_t count = parameterCount > 0 ? uint32_t(parameterCount) : 0u;
+    const int32_t r = Dravio_Sensor_SendCmdAndGetResponse(AsSensor(GetLibraryHandle()), command, parameters, count,
+                                                          reply, replyLength != nullptr ? &received : nullptr,
+                                                          Milliseconds(timeoutMs));
+    if (r != 0)
+        return -1;
+    if (replyLength != nullptr)
+        *replyLength = int32_t(std::min(received, size));
+    return 0;
+}
+
+int32_t GWendleBaseDevice::SendCmdAndGetResponse(uint8_t command, const void* parameters, int32_t parameterCount,
+                                                 void* reply, int32_t* replyLength, int32_t timeoutMs, int32_t)
+{
+    if (!LockForLibrary(kFile, "SendCmdAndGetResponse", __LINE__))
+        return -1;
+    if (command == kCmdStartMeasurements)
+        fLatestMeasurementTime = OSGetMilliseconds();
+    int32_t result = SendToLibrary(command, parameters, parameterCount, reply, replyLength, timeoutMs);
+    if (result == 0)
+    {
+        if (command == kCmdStartMeasurements)
+            fMeasurementsStarted = true;
+    }
+    else if (TriggersRecovery(command))
+    {
+        const bool started = fMeasurementsStarted;
+        if (SendCmdAndGetResponse(kCmdInitialize, nullptr, 0, nullptr, nullptr, kRecoveryInitTimeoutMs, 0) == 0 &&
+            started)
+        {
+            ClearIO();
+            SendCmdAndGetResponse(kCmdStartMeasurements, nullptr, 0, nullptr, nullptr, kRecoveryStartTimeoutMs, 0);
+        }
+        result = -1;
+    }
+    UnlockIO();
+    return result;
+}
+
+int32_t GWendleBaseDevice::SendCmd(uint8_t command, const void* parameters, int32_t parameterCount)
+{
+    if (!LockForLibrary(kFile, "SendCmd", __LINE__))
+        return -1;
+    if (command == kCmdStartMeasurements)
+        fLatestMeasurementTime = OSGetMilliseconds();
+    const int32_t result = SendToLibrary(command, parameters, parameterCount, nullptr, nullptr, kSendCmdTimeoutMs);
+    if (result != 0)
+        Trace(L"\nError writing " + std::to_wstring(command) + L" cmd to wendle.\n", kFile, "SendCmd", __LINE__);
+    UnlockIO();
+    return result;
+}
+
+int32_t GWendleBaseDevice::GetNextResponse(void*, int32_t*, int32_t)
+{
+    Trace(L"Not Implemented!!!", kFile, "GetNextResponse", __LINE__);
+    return 0;
+}
+
+int32_t GWendleBaseDevice::GetInitCmdResponse(void*, int32_t*, int32_t, int32_t)
+{
+    Trace(L"Not Implemented!!!", kFile, "GetInitCmdResponse", __LINE__);
+    return 0;
+}
+
+int32_t GWendleBaseDevice::MeasurementsAvailable()
+{
+    if (!LockForLibrary(kFile, "MeasurementsAvailable", __LINE__))
+        return 0;
+    const int32_t count = Dravio_Sensor_GetNumMeasurementsAvailable(AsSensor(GetLibraryHandle()));
+    UnlockIO();
+    return count;
+}
+
+std::vector<int32_t> GWendleBaseDevice::ReadRawMeasurements(int32_t count)
+{
+    return ReadRawMeasurementsAs(count, kFile);
+}
+
+std::vector<int32_t> GWendleBaseDevice::ReadRawMeasurementsAs(int32_t count, const char* file)
+{
+    std::vector<int32_t> values;
+    if (!LockForLibrary(file, "ReadRawMeasurements", __LINE__))
+        return values;
+    const bool asked = count > 0;
+    // The library's own count is taken only as far as it is sensible, and
+    // read in bounded chunks.
+    int32_t remaining = count < 0 ? std::max(MeasurementsAvailable(), 0) : count;
+    bool reportedTooMany = false;
+    while (remaining > 0)
+    {
+        const int32_t chunk = std::min(remaining, kMaxMeasurementsPerRead);
+        const size_t start = values.size();
+        values.resize(start + size_t(chunk));
+        int32_t n = Dravio_Sensor_ReadRawMeasurements(AsSensor(GetLibraryHandle()), values.data() + start,
+                                                      uint32_t(chunk));
+        if (n > chunk && asked && !reportedTooMany)
+        {
+            Trace(L"ReadRawMeasurements() is returning more measurements than were asked for.", file,
+                  "ReadRawMeasurements", __LINE__);
+            reportedTooMany = true;
+        }
+        n = std::clamp(n, 0, chunk);
+        values.resize(start + size_t(n));
+        remaining -= n;
+        if (n < chunk)
+            break;
+    }
+    if (!values.empty())
+    {
+        fLatestRawMeasurement = values.back();
+        fLatestMeasurementTime = OSGetMilliseconds();
+    }
+    UnlockIO();
+    return values;
+}
+
+void GWendleBaseDevice::DiscardPendingMeasurements()
+{
+    const int32_t count = MeasurementsAvailable();
+    if (count >= 1)
+        ReadRawMeasurements(count);
+}
+
+int32_t GWendleBaseDevice::GetLatestRawMeasurement()
+{
+    DiscardPendingMeasurements();
+    return fLatestRawMeasurement;
+}
+
+int32_t GWendleBaseDevice::ReadNonVolatileMemory(int32_t, void* buffer, uint32_t, uint32_t length)
+{
+    if (!LockForLibrary(kFile, "ReadNonVolatileMemory", __LINE__))
+        return -1;
+    uint8_t record[kRecordSize] = {};
+    int32_t result = -1;
+    if (Dravio_Sensor_DDSMem_GetRecord(AsSensor(GetLibraryHandle()), record) == 0 && length == kRecordSize &&
+        buffer != nullptr)
+    {
+        std::memcpy(buffer, record, kRecordSize);
+        result = 0;
+    }
+    UnlockIO();
+    return result;
+}
+
+int32_t GWendleBaseDevice::WriteNonVolatileMemory(int32_t, const void* buffer, uint32_t, uint32_t length,
+                                                  int32_t timeoutMs)
+{
+    const int32_t timeout = std::max(timeoutMs, kLeastRecordWriteTimeoutMs);
+    if (length != kRecordSize || buffer == nullptr)
+        return -1;
+    DRAVIO_SENSOR_HANDLE sensor = AsSensor(GetLibraryHandle());
+    if (Dravio_Sensor_DDSMem_SetRecord(sensor, static_cast<const uint8_t*>(buffer)) != 0)
+        return -1;
+    if (Dravio_Sensor_DDSMem_WriteRecord(sensor, uint32_t(timeout)) != 0)
+        return -1;
+    return 0;
+}
+
+double GWendleBaseDevice::CalculateNearestLegalMeasurementPeriod(double period, int32_t)
+{
+    OSAssert(!(period < 0.0), kFile, "CalculateNearestLegalMeasurementPeriod", __LINE__);
+    const double tick = GetMeasurementTick();
+    const double minimum = GetMinimumMeasurementPeriod(0);
+    if (std::isnan(period) || !(tick > 0.0) || !std::isfinite(tick))
+        return minimum;
+    // Held to the 32-bit range before the conversion: +inf gives the most.
+    double ticks = std::floor(period / tick + 0.5);
+    if (std::isnan(ticks))
+        return minimum;
+    const double most = double(std::numeric_limits<int32_t>::max());
+    const double least = double(std::numeric_limits<int32_t>::min());
+    ticks = std::clamp(ticks, least, most);
+    const double candidate = double(int32_t(ticks)) * tick;
+    if (minimum > candidate)
+        return minimum;
+    const double maximum = GetMaximumMeasurementPeriod(0);
+    if (maximum < candidate)
+        return maximum;
+    return candidate;
+}
+
+int32_t GWendleBaseDevice::SetMeasurementPeriod(double period, int32_t, int32_t timeoutMs)
+{
+    OSAssert(!(period < 0.0), kFile, "SetMeasurementPeriod", __LINE__);
+    if (!LockForLibrary(kFile, "SetMeasurementPeriod", __LINE__))
+        return -1;
+    int32_t result = -1;
+    if (std::isfinite(period) &&
+        Dravio_Sensor_SetMeasurementPeriod(AsSensor(GetLibraryHandle()), period, Milliseconds(timeoutMs)) == 0)
+        result = 0;
+    UnlockIO();
+    return result;
+}
+
+double GWendleBaseDevice::GetMeasurementPeriod(int32_t, int32_t timeoutMs)
+{
+    if (!LockForLibrary(kFile, "GetMeasurementPeriod", __LINE__))
+        return kPeriodFailure;
+    const double period = Dravio_Sensor_GetMeasurementPeriod(AsSensor(GetLibraryHandle()), Milliseconds(timeoutMs));
+    UnlockIO();
+    return period;
+}
 
 std::vector<cppstring> GWendleBaseDevice::GetListOfAvailableDevices(int32_t vendorID, int32_t productID)
 {

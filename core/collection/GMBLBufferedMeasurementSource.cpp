@@ -1,4 +1,5 @@
 #include "core/collection/GMBLBufferedMeasurementSource.h"
+#include "core/foundation/GUtils.h"
 
 #include <cmath>
 #include <cstring>
@@ -18,24 +19,8 @@ double GMBLBufferedMeasurementSource::CalculateNearestLegalMeasurementPeriod(dou
 {
     OSAssert(!(period < 0.0), "GMBLBufferedMeasurementSource", "CalculateNearestLegalMeasurementPeriod", __LINE__,
              L"CalculateNearestLegalMeasurementPeriod");
-    const double tick = GetMeasurementTick();
-    const double minimum = GetMinimumMeasurementPeriod(argument);
-    if (std::isnan(period) || !std::isfinite(tick) || !(tick > 0.0))
-        return minimum;
-    // Held to the 32-bit range before the conversion: +inf gives the most.
-    double ticks = std::floor(period / tick + 0.5);
-    if (std::isnan(ticks))
-        return minimum;
-    const double most = double(std::numeric_limits<int32_t>::max());
-    const double least = double(std::numeric_limits<int32_t>::min());
-    ticks = ticks > most ? most : (ticks < least ? least : ticks);
-    const double candidate = double(int32_t(ticks)) * tick;
-    if (minimum > candidate)
-        return minimum;
-    const double maximum = GetMaximumMeasurementPeriod(argument);
-    if (maximum < candidate)
-        return maximum;
-    return candidate;
+    return NearestLegalMeasurementPeriod(period, GetMeasurementTick(), GetMinimumMeasurementPeriod(argument),
+                                         GetMaximumMeasurementPeriod(argument));
 }
 
 int32_t GMBLBufferedMeasurementSource::ReadNonVolatileMemory(int32_t, void*, uint32_t, uint32_t, uint32_t, bool*)

@@ -218,24 +218,8 @@ int32_t GWendleBaseDevice::WriteNonVolatileMemory(int32_t, const void* buffer, u
 double GWendleBaseDevice::CalculateNearestLegalMeasurementPeriod(double period, int32_t)
 {
     OSAssert(!(period < 0.0), kFile, "CalculateNearestLegalMeasurementPeriod", __LINE__);
-    const double tick = GetMeasurementTick();
-    const double minimum = GetMinimumMeasurementPeriod(0);
-    if (std::isnan(period) || !(tick > 0.0) || !std::isfinite(tick))
-        return minimum;
-    // Held to the 32-bit range before the conversion: +inf gives the most.
-    double ticks = std::floor(period / tick + 0.5);
-    if (std::isnan(ticks))
-        return minimum;
-    const double most = double(std::numeric_limits<int32_t>::max());
-    const double least = double(std::numeric_limits<int32_t>::min());
-    ticks = std::clamp(ticks, least, most);
-    const double candidate = double(int32_t(ticks)) * tick;
-    if (minimum > candidate)
-        return minimum;
-    const double maximum = GetMaximumMeasurementPeriod(0);
-    if (maximum < candidate)
-        return maximum;
-    return candidate;
+    return NearestLegalMeasurementPeriod(period, GetMeasurementTick(), GetMinimumMeasurementPeriod(0),
+                                         GetMaximumMeasurementPeriod(0));
 }
 
 int32_t GWendleBaseDevice::SetMeasurementPeriod(double period, int32_t, int32_t timeoutMs)

@@ -688,3 +688,21 @@ void CalculateLinearFitOfVectors(const std::vector<double>& xValues, const std::
     CalculateLinearFit(points, slope, intercept, correlation, standardError, slopeUncertainty,
                        interceptUncertainty);
 }
+
+double NearestLegalMeasurementPeriod(double period, double tick, double minimum, double maximum)
+{
+    if (std::isnan(period) || !std::isfinite(tick) || !(tick > 0.0))
+        return minimum;
+    double ticks = std::floor(period / tick + 0.5);
+    if (std::isnan(ticks))
+        return minimum;
+    const double most = double(std::numeric_limits<int32_t>::max());
+    const double least = double(std::numeric_limits<int32_t>::min());
+    ticks = std::clamp(ticks, least, most);
+    const double candidate = double(int32_t(ticks)) * tick;
+    if (minimum > candidate)
+        return minimum;
+    if (maximum < candidate)
+        return maximum;
+    return candidate;
+}

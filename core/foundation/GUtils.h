@@ -325,3 +325,9 @@ void SetMERNIOLibraryHandle(MERNIOLibrary* library);
 MERNIOLibrary* GetMERNIOLibraryHandle();
 // "major.minor" of the library; empty when it reports an error.
 cppstring GetMERNIOLibraryVersionText();
+
+// A device's measurement period nearest to the wanted one: a whole number of
+// ticks (held to the 32-bit range, so +inf gives the most), then held between
+// the minimum and the maximum; NaN, or a tick that is not a finite positive
+// number, gives the minimum.
+double NearestLegalMeasurementPeriod(double period, double tick, double minimum, double maximum);

@@ -74,8 +74,10 @@ public:
     // post-open flags, 302 sets them again; 304 (the auto-ID check is due)
     // and 305 (an open or import begins) end the auto-ID file timer; 272
     // sets the bool it is given while a collection runs; 274 switches live
-    // readouts on, 276 (the Read command) switches them on or off;
-    // everything else goes on to the base.
+    // readouts on, 276 (the Read command) switches them on or off; 289 to
+    // 292 do nothing; a number without a case goes to each sensor, then to
+    // each child object, and the first answer other than 0 is returned, else
+    // the base's.  A query writes its answer behind the data.
     int Message(int message, void* data) override;
     // The MBLBrain element (551 writes it, 318 reads it; GMBLBrainIO.cpp):
     // the collection record's tags, one element per sensor in list order,

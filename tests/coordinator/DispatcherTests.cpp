@@ -554,7 +554,16 @@ const DispatchRow kRows[] = {
      0, [](D& d) { EXPECT_TRUE(d.sensor->UsesColumn(90002)); }},
     {kMsgStartIdentifyPause, "TheSourcePausesItsIdentifying", [](D& d) { d.id = d.PluggedSource(33, L"/dev/usb/a"); },
      [](D& d) -> void* { return &d.id; }, 0, [](D& d) { EXPECT_TRUE(d.Source(d.id)->IsInIdentifyPause()); }},
-    {kMsgUserParametersChanged, "ChangedParametersReachTheTrigger", nullptr, nullptr, 0, nullptr},
+    {kMsgUserParametersChanged, "ChangedParametersReachTheTrigger",
+     [](D& d) {
+         GUserParameter k;
+         k.Name = L"k";
+         k.Value = 4.5;
+         d.App()->GetDocument()->UserParameters.push_back(k);
+         d.C()->GetTriggerPtr()->UseConstant = true;
+         d.C()->GetTriggerPtr()->ConstantName = L"k";
+     },
+     nullptr, 0, [](D& d) { EXPECT_EQ(4.5, d.C()->GetTriggerPtr()->TriggerValue); }},
 };
 
 TEST_P(DispatchRows, AnswersAndActsAsItsRowSays)

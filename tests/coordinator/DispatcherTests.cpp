@@ -22,6 +22,7 @@
 #include "tests/coordinator/CoordinatorTestSupport.h"
 #include "tests/support/AssertionSupport.h"
 #include "tests/support/CatalogueSensorSupport.h"
+#include "tests/support/LogFileSupport.h"
 #include "tests/support/PluggedDeviceSupport.h"
 
 namespace dispatcher
@@ -888,6 +889,43 @@ TEST_F(PlugIn, AnUnplugMetWhileHotPlugIsOffIsHandledAfterItIsAcceptedAgain)
     EXPECT_TRUE(fCoordinator->hotPlugAccepted);
     EXPECT_TRUE(Sources().empty()) << "removed, not shown as a lost wireless link";
     EXPECT_TRUE(fDialogs.Shown().empty());
+}
+
+// A lost wireless link met while hot-plug messages wait is posted again too,
+// and shows its dialog once they are accepted.
+TEST_F(PlugIn, ALostLinkMetWhileHotPlugIsOffIsHandledAfterItIsAcceptedAgain)
+{
+    PluggedSource(33, L"/dev/usb/a");
+    fCoordinator->hotPlugAccepted = false;
+    DeleteAllPendingMessages();
+    PostAsyncMessageToID(kStdTypeMBLBrain, kMsgHotPlugAccepted, "DispatcherTests", "", __LINE__);
+    GPortRef port = USBPort(L"/dev/usb/a");
+    Send(kMsgBluetoothDeviceLost, &port);
+    EXPECT_EQ((std::vector<int>{kMsgHotPlugAccepted, kMsgBluetoothDeviceLost}), Queued());
+    DeliverAllPendingMessages();
+    ASSERT_EQ(1u, fDialogs.Shown().size());
+    EXPECT_EQ(L"GQuistrelLostSignalDlg", fDialogs.Shown()[0].kind);
+    EXPECT_EQ(1u, Sources().size());
+}
+
+// The log names each plugged and unplugged location in quotes.
+TEST_F(PlugIn, PlugInsAndUnplugsAreLogged)
+{
+    PluggedDevices()[L"/dev/usb/a"] = PluggedDevice();
+    ScopedLog log;
+    Plugged(L"/dev/usb/a");
+    GPortRef port = USBPort(L"/dev/usb/a");
+    Send(kMsgUSBDeviceGone, &port);
+    fCoordinator->hotPlugAccepted = false;
+    Send(kMsgUSBDeviceGone, &port);
+    const std::string text = log.Close();
+    EXPECT_NE(std::string::npos, text.find(": USB Device Plugged IN = \"/dev/usb/a\"")) << text;
+    EXPECT_NE(std::string::npos, text.find(": USB Device UNPlugged = \"/dev/usb/a\"")) << text;
+    size_t received = 0;
+    for (size_t at = text.find("GMsg::kUSBUnplugMessage received"); at != std::string::npos;
+         at = text.find("GMsg::kUSBUnplugMessage received", at + 1))
+        ++received;
+    EXPECT_EQ(2u, received) << "every unplug, accepted or not";
 }
 
 TEST_F(PlugIn, UnplugsAreDroppedWhileTheApplicationIsBlocked)

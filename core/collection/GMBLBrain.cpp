@@ -272,8 +272,9 @@ int GMBLBrain::Message(int message, void* data)
         }
         return 0;
     case kMsgMayCloseDocument:
-        if (data != nullptr)
-            *static_cast<bool*>(data) = IsAnySourceUpdatingFirmware();
+        // Only ever set: another answer of the round may have refused already.
+        if (data != nullptr && IsAnySourceUpdatingFirmware())
+            *static_cast<bool*>(data) = true;
         return 0;
     case kMsgGetLiveReadoutsSwitch:
         OSAssert(data != nullptr, "GMBLBrain", "Message", __LINE__);

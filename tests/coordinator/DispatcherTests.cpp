@@ -335,7 +335,9 @@ const DispatchRow kRows[] = {
          EXPECT_TRUE(d.flag);
          d.Source(d.id)->SetUpdatingFirmware(false);
      }},
-    {kMsgMayCloseDocument, "NoFirmwareUpdateIsAnswered", nullptr, [](D& d) { return Flag(d, true); }, 0,
+    {kMsgMayCloseDocument, "WithoutAFirmwareUpdateAnEarlierRefusalStands", nullptr,
+     [](D& d) { return Flag(d, true); }, 0, [](D& d) { EXPECT_TRUE(d.flag); }},
+    {kMsgMayCloseDocument, "NoFirmwareUpdateIsAnswered", nullptr, [](D& d) { return Flag(d, false); }, 0,
      [](D& d) { EXPECT_FALSE(d.flag); }},
     {kMsgTurnOnLiveReadouts, "LiveReadoutsOnSetsTheSwitch", [](D& d) { d.C()->SetLiveReadoutsEnabled(false); },
      nullptr, 0, [](D& d) { EXPECT_TRUE(d.C()->GetLiveReadoutsEnabled()); }},
@@ -631,6 +633,15 @@ TEST_F(Dispatcher, ANumberWithoutARowGoesToEachSensorThenTheChildrenThenTheBase)
     EXPECT_EQ(9, Send(600));
     EXPECT_EQ((std::vector<std::string>{"first 600", "second 600", "child 600"}), fOrder);
 
+    // After them the base handles it: a listener joins the coordinator's list.
+    second->answered = -1;
+    child->answered = -1;
+    uint32_t listener = 77777;
+    fOrder.clear();
+    EXPECT_EQ(0, Send(kMsgAddBroadcastTo, &listener));
+    EXPECT_EQ(3u, fOrder.size());
+    EXPECT_TRUE(fCoordinator->IsBroadcastingTo(listener));
+
     // A row of its own is not offered around.
     fOrder.clear();
     bool collecting = true;
@@ -685,6 +696,20 @@ TEST_F(PlugIn, ADeviceDuringTheSettlingGetsItsSourceAndRestartsIt)
     ASSERT_EQ(1u, Sources().size());
     EXPECT_EQ(33, fCoordinator->GetSourceByID(Sources()[0], true)->GetStdType());
     EXPECT_TRUE(IsQueued(kMsgRefreshDefaultPageText));
+}
+
+// An interface box is given a second before its source is made.
+TEST_F(PlugIn, AnInterfaceBoxIsMadeAfterASecondsWait)
+{
+    PluggedDevices()[L"/dev/box"] = PluggedDevice();
+    std::vector<int> sleeps;
+    SetSleepHook([&sleeps](int milliseconds) { sleeps.push_back(milliseconds); });
+    Plugged(L"/dev/box", 2295, 1);
+    SetSleepHook(nullptr);
+    ASSERT_EQ(1u, Sources().size());
+    EXPECT_EQ(kStdTypeSourceMBLTessora, fCoordinator->GetSourceByID(Sources()[0], true)->GetStdType());
+    ASSERT_FALSE(sleeps.empty());
+    EXPECT_EQ(1000, sleeps.front());
 }
 
 TEST_F(PlugIn, PlugInsAreDroppedUntilAcceptedAndWhileTheApplicationIsBlocked)

@@ -6,7 +6,6 @@
 #include <algorithm>
 
 #include "core/app/GApplicationBrain.h"
-#include "core/app/GDocument.h"
 #include "core/collection/GMBLSource.h"
 #include "core/data/GColumn.h"
 #include "core/dialogs/GDialogs.h"
@@ -70,6 +69,15 @@ void GMBLBrain::HandleDevicePluggedIn(const GPortRef* port)
                          fPlugInRetries.end());
 
     const int type = DetermineSourceTypeFromPortRef(*port);
+    // A device of no known kind, or one without a source class of its own,
+    // gets no source.
+    if (type == 0 || type == kStdTypeSourceMBLSpectrometer)
+    {
+        Trace(L"No source for the device at " + port->location, "GMBLBrainDispatch", "HandleDevicePluggedIn",
+              __LINE__);
+        PostDefaultPageTextRefresh();
+        return;
+    }
     if (type == kStdTypeSourceMBLTessora)
         OSSleepMilliseconds(kInterfaceBoxPlugInWaitMilliseconds);
     const uint32_t sourceID = CreateMBLSource(type, *port);

@@ -712,6 +712,18 @@ TEST_F(PlugIn, AnInterfaceBoxIsMadeAfterASecondsWait)
     EXPECT_EQ(1000, sleeps.front());
 }
 
+// A device of no known kind (or a spectrometer, which has no source class)
+// gets no source and does not end the program.
+TEST_F(PlugIn, ADeviceOfNoKnownKindGetsNoSource)
+{
+    PluggedDevices()[L"/dev/usb/odd"] = PluggedDevice();
+    for (const std::pair<int, int>& ids : {std::make_pair(1234, 1), std::make_pair(9303, 4098)})
+    {
+        EXPECT_FALSE(EndsInAssertion([&] { Plugged(L"/dev/usb/odd", ids.first, ids.second); })) << ids.first;
+        EXPECT_TRUE(Sources().empty()) << ids.first;
+    }
+}
+
 TEST_F(PlugIn, PlugInsAreDroppedUntilAcceptedAndWhileTheApplicationIsBlocked)
 {
     PluggedDevices()[L"/dev/usb/a"] = PluggedDevice();

@@ -249,7 +249,7 @@ int GMBLBrain::Message(int message, void* data)
     // Rows of section U.
     // Rows of section O.
     // Rows of section A.
-    // Rows of section D.
+    // The remaining rows: parameters, sources and hot-plug, queries, units, page text, undo, wake-up.
     case kMsgUserParameterRenamed:
     {
         OSAssert(data != nullptr, "GMBLBrain", "Message", __LINE__);

@@ -110,6 +110,10 @@ void GMBLBrain::HandleDevicePluggedIn(const GPortRef* port)
 
 void GMBLBrain::RetryPluggedInDevices()
 {
+    // While hot-plug messages are not handled the tries wait.
+    GApplicationBrain* brain = GetAppBrain();
+    if (!hotPlugAccepted || brain == nullptr || brain->IsBlocked())
+        return;
     std::vector<PlugInRetry> waiting;
     waiting.swap(fPlugInRetries);
     bool created = false;

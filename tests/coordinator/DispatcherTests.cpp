@@ -775,6 +775,26 @@ TEST_F(PlugIn, ADeviceOfUnknownVersionIsMadeAgainFromTheTimer)
     EXPECT_TRUE(IsQueued(kMsgRefreshDefaultPageText));
 }
 
+// While hot-plug messages are not handled (logged data is being retrieved)
+// the tries wait, and use up none of their number.
+TEST_F(PlugIn, TheTriesWaitWhileHotPlugIsOff)
+{
+    PluggedDevice unknown;
+    unknown.version = -1.0;
+    PluggedDevices()[L"/dev/usb/a"] = unknown;
+    Plugged(L"/dev/usb/a");
+    PluggedDevices()[L"/dev/usb/a"] = PluggedDevice();
+    GMessageTimer& timer = fCoordinator->GetPlugInRetryTimer();
+    fCoordinator->hotPlugAccepted = false;
+    timer.SendTimerMessage();
+    EXPECT_TRUE(Sources().empty());
+    ASSERT_EQ(1u, fCoordinator->GetPlugInRetries().size());
+    EXPECT_EQ(GMBLBrain::kPlugInRetryAttempts, fCoordinator->GetPlugInRetries()[0].attemptsLeft);
+    fCoordinator->hotPlugAccepted = true;
+    timer.SendTimerMessage();
+    EXPECT_EQ(1u, Sources().size());
+}
+
 TEST_F(PlugIn, AVersionStillUnknownAtTheNextTryEndsTheTries)
 {
     PluggedDevice unknown;

@@ -187,6 +187,9 @@ public:
     // False until construction has placed the main window.
     bool IsReady() const { return fReady; }
     int32_t GetKeepAwakeCount() const { return fKeepAwakeCount; }
+    // While set, the coordinator drops hot-plug messages (315 to 317).
+    bool IsBlocked() const { return fBlocked; }
+    void SetBlocked(bool blocked) { fBlocked = blocked; }
 
     // Platform hook, called for message 614; nothing on this platform.
     void OSLiveReadoutsUpdated() {}
@@ -254,6 +257,7 @@ private:
 
     LXMainWindow* fPlatformMainWindow = nullptr;
     bool fReady = false;
+    bool fBlocked = false;
     // The owned model objects.  Their pointers are of the base type so that
     // tests can stand other objects in (SetOwnedObjectForTesting).
     GStdObject* fDocument = nullptr;

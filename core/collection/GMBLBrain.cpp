@@ -12,6 +12,11 @@
 #include "core/sensors/GMBLSensorMap.h"
 #include "core/collection/GMBLSource.h"
 #include "core/dialogs/GMessageBox.h"
+#include "core/foundation/GAssert.h"
+#include "core/objects/GStdTypes.h"
+#include "core/pageobjects/GUIConstant.h"
+#include "core/pages/GPage.h"
+#include "core/resources/GUnitConversions.h"
 #include "core/objects/GMessages.h"
 #include "core/objects/GMessenger.h"
 #include "core/foundation/GStringTable.h"
@@ -60,15 +65,24 @@ int GMBLBrain::Message(int message, void* data)
     case kMsgEndCollectionWait:
         return HandleKeyboardTrigger();
     case kMsgIsObjectInLatestRun:
-        return data != nullptr && IsObjectInLatestRun(*static_cast<uint32_t*>(data)) ? 1 : 0;
+        // A column the collection holds: the request is refused by clearing its ID.
+        if (data != nullptr && IsObjectInLatestRun(*static_cast<uint32_t*>(data)))
+            *static_cast<uint32_t*>(data) = 0;
+        return 0;
     case kMsgStartPostOpenTimer:
         StartPostOpenTimer();
         return 0;
     case kMsgPostOpenSettled:
+    {
         ClearPostOpenTimer();
         columnsMayBeRearranged = true;
         postOpenSettle = true;
+        GApplicationBrain* brain = GetAppBrain();
+        GPage* page = brain != nullptr ? brain->GetActivePage() : nullptr;
+        if (page != nullptr && page->GetSelectedIDs().empty())
+            PostAsyncMessageToID(kStdTypeAppBrain, kMsgSetTableActive, "GMBLBrain.cpp", "Message", __LINE__);
         break;
+    }
     case kMsgDocumentSaved:
         MarkCalibrationsStoredInDocument();
         return 0;
@@ -281,9 +295,139 @@ int GMBLBrain::Message(int message, void* data)
     case kMsgAutoIDFileTimer:
         OpenAutoIDValuesFile();
         return 0;
-    // Rows of section D.
+    // The remaining rows: parameters, sources and hot-plug, queries, units, page text, undo, wake-up.
+    case kMsgUserParameterRenamed:
+    {
+        OSAssert(data != nullptr, "GMBLBrain", "Message", __LINE__);
+        const auto* names = static_cast<const std::pair<cppstring, cppstring>*>(data);
+        GTriggerRecord* trigger = GetTriggerPtr();
+        if (names != nullptr && trigger->UseConstant && trigger->ConstantName == names->first)
+            trigger->ConstantName = names->second;
+        return 0;
+    }
+    case kMsgDocumentCleared:
+        // The sources go with the document, which keeps the defaults it was
+        // just given.
+        if (!GetMBLSourceIDs(0).empty())
+        {
+            GDocument* document = GetAppDocument();
+            const int32_t creator = document != nullptr ? document->CreatorApp : -1;
+            DestroyAllSources();
+            if (document != nullptr)
+                document->CreatorApp = creator;
+        }
+        return 0;
+    case kMsgMayCloseDocument:
+        // Only ever set: another answer of the round may have refused already.
+        if (data != nullptr && IsAnySourceUpdatingFirmware())
+            *static_cast<bool*>(data) = true;
+        return 0;
+    case kMsgGetLiveReadoutsSwitch:
+        OSAssert(data != nullptr, "GMBLBrain", "Message", __LINE__);
+        if (data != nullptr)
+            *static_cast<bool*>(data) = fLiveReadoutsEnabled;
+        return 0;
+    case kMsgRemoteSetup:
+        OSAssert(data != nullptr, "GMBLBrain", "Message", __LINE__);
+        if (data != nullptr)
+            RunRemoteSetup(*static_cast<uint32_t*>(data));
+        return 0;
+    case kMsgGetLatestDataSet:
+        OSAssert(data != nullptr, "GMBLBrain", "Message", __LINE__);
+        if (data != nullptr)
+            *static_cast<GDataSet**>(data) = GetLatestDataSetPtr();
+        return 0;
+    case kMsgStopLiveReadouts:
+        if (AreLiveReadoutsRunning())
+            StopAllLiveReadouts();
+        return 0;
+    case kMsgUSBDeviceArrived:
+        HandleDevicePluggedIn(static_cast<const GPortRef*>(data));
+        return 0;
+    case kMsgUSBDeviceGone:
+    case kMsgBluetoothDeviceLost:
+        HandleDeviceUnplugged(message, static_cast<const GPortRef*>(data));
+        return 0;
+    case kMsgPlugInRetryTick:
+        RetryPluggedInDevices();
+        return 0;
+    case kMsgSensorSetupChanged:
+        SensorSetupHasChanged(true);
+        return 0;
+    case kMsgGetStoredPortText:
+        if (data == nullptr)
+            return -1;
+        *static_cast<cppstring*>(data) =
+            storedPortRef.portType != -1 ? storedPortRef.displayName : cppstring();
+        return 0;
+    case kMsgChangeSensorUnits:
+        ChangeSensorUnits(static_cast<const SensorUnitsRequest*>(data));
+        return 0;
+    case kMsgUnitsConverted:
+        ConvertTriggerValue(static_cast<const GUnitsChangeRecord*>(data));
+        return 0;
+    case kMsgCalibrationStored:
+        if (data != nullptr)
+        {
+            if (GDocument* document = GetAppDocument())
+                document->SetModified(true);
+            MessageToAppBrain(kMsgUnitsSwitched, nullptr);
+        }
+        return 0;
+    case kMsgLatestRunHasData:
+        if (data != nullptr)
+            *static_cast<bool*>(data) = LatestDataSetHasData(false);
+        return 0;
+    case kMsgIsEventsMode:
+        if (data != nullptr)
+            *static_cast<bool*>(data) = fCollectionRecord.UserCollectMode == kCollectModeEventsWithEntry ||
+                                        fCollectionRecord.UserCollectMode == kCollectModeSelectedEvents;
+        return 0;
+    case kMsgHasHeatPulserToo:
+        OSAssert(data != nullptr, "GMBLBrain", "Message", __LINE__);
+        if (data != nullptr)
+            *static_cast<bool*>(data) = HasSensorOnAPort([](const GMBLSensor* sensor) {
+                return sensor->sensorRecord.IDName == L"HP";
+            });
+        return 0;
+    case kMsgHeat:
+        for (uint32_t id : GetMBLSourceIDs(0))
+            if (GMBLSource* source = GetSourceByID(id, false))
+                source->OnHeat();
+        return 0;
+    case kMsgSpectrometerToolbar:
+        return 0;
+    case kMsgRefreshDefaultPageText:
+        RefreshDefaultPageText();
+        return 0;
+    case kMsgObjectDeleted:
+        OSAssert(data != nullptr, "GMBLBrain", "Message", __LINE__);
+        if (data != nullptr)
+            for (GMBLSensor* sensor : fSensors)
+                sensor->RemoveColumn(*static_cast<const uint32_t*>(data));
+        return 0;
+    case kMsgRemapID:
+        GStdObject::Message(message, data);
+        return MessageToSensorsAndChildren(message, data);
+    case kMsgUndoDataRestoreBegins:
+        SaveSensorColumnIDsForUndo();
+        return 0;
+    case kMsgUndoDataRestored:
+        RestoreSensorColumnIDsAfterUndo();
+        return 0;
+    case kMsgAfterWakeup:
+        // The settings kept when the system went to sleep.
+        fCollectionRecord = collectionRecordAtSleep;
+        return 0;
+    case kMsgDebugDump:
+        // The coordinator's dump includes its sensors.
+        break;
 
     default:
+        if (message >= kMsgReservedFirst && message <= kMsgReservedLast)
+            return 0;
+        if (const int answer = MessageToSensorsAndChildren(message, data))
+            return answer;
         break;
     }
     return GStdObject::Message(message, data);

@@ -23,6 +23,7 @@ class GMBLSensor;
 class GUIGraphCartesian;
 class GMBLSource;
 class GProgressMonitor;
+struct GUnitsChangeRecord;
 
 // The record of message 323: the valid range of the latest run's base
 // column and its ID; left as it is when there is no latest run.
@@ -76,8 +77,10 @@ public:
     // opens the auto-ID document, 305 (an open or import begins) ends the
     // auto-ID file timer; 272
     // sets the bool it is given while a collection runs; 274 switches live
-    // readouts on, 276 (the Read command) switches them on or off;
-    // everything else goes on to the base.
+    // readouts on, 276 (the Read command) switches them on or off; 289 to
+    // 292 do nothing; a number without a case goes to each sensor, then to
+    // each child object, and the first answer other than 0 is returned, else
+    // the base's.  A query writes its answer behind the data.
     int Message(int message, void* data) override;
     // The MBLBrain element (551 writes it, 318 reads it; GMBLBrainIO.cpp):
     // the collection record's tags, one element per sensor in list order,
@@ -931,15 +934,74 @@ private:
     std::vector<AutoIDEntry> fAutoIDEntries;
 
 public:
-    // (section D)
     // --- Experiment menus (GMBLBrainMenus.cpp) ----------------------------------
     // The connect texts of the type's ports not yet in use, one per device,
     // in the order AddOnlineSourceOrCheckForRemoteData takes them; none
     // when no registered class of the type lists its ports.
     static std::vector<cppstring> GetUnusedPortMenuTexts(int type);
+    // --- Message dispatcher (GMBLBrainDispatch.cpp) ---------------------------
+    // A number without a row of its own: each sensor of the list, then each
+    // child object, until one answers other than 0; that answer, else 0.
+    int MessageToSensorsAndChildren(int message, void* data);
+    // Message 315: a USB device was plugged in at the port (null: nothing).
+    // While hot-plug messages are accepted and the application is not
+    // blocked, a port no source holds gets a source; one whose firmware
+    // version stays unknown is tried again from the retry timer.
+    void HandleDevicePluggedIn(const GPortRef* port);
+    // Messages 316 (unplugged) and 317 (a wireless device lost its link):
+    // the source of the port is destroyed (316) or its lost-signal dialog
+    // shown (317), unless it updates its firmware.  Met while hot-plug
+    // messages are not accepted but 314 is queued, the message is posted
+    // again under its own number with a copy of the port.
+    void HandleDeviceUnplugged(int message, const GPortRef* port);
+    // One tick of the plug-in retry timer: each waiting port is tried once
+    // more.
+    void RetryPluggedInDevices();
+    // Ports waiting for another try, in the order they came.
+    struct PlugInRetry
+    {
+        int type = 0;
+        GPortRef port;
+        int32_t attemptsLeft = 0;
+    };
+    const std::vector<PlugInRetry>& GetPlugInRetries() const { return fPlugInRetries; }
+    GMessageTimer& GetPlugInRetryTimer() { return fPlugInRetryTimer; }
+    // Tries after the first creation of a source whose version is unknown,
+    // one per tick of the retry timer.
+    static constexpr int32_t kPlugInRetryAttempts = 10;
+    static constexpr int32_t kPlugInRetryMilliseconds = 1000;
+    // Before an interface box is created on a plugged-in port.
+    static constexpr int32_t kInterfaceBoxPlugInWaitMilliseconds = 1000;
+    // The data of message 325.
+    struct SensorUnitsRequest
+    {
+        GMBLSensor* sensor = nullptr;
+        cppstring units;
+    };
+    // Message 325: one undo step; the sensor (a spectrometer's wavelength
+    // sensor: every sensor of its source) shows the units.
+    void ChangeSensorUnits(const SensorUnitsRequest* request);
+    // Message 515: with no sensor and no modal dialog, the text of an empty
+    // page names the connected kinds of interface (514 to the application
+    // object).
+    void RefreshDefaultPageText();
+    // Messages 571 and 572: the input sensors' column IDs are kept before an
+    // undo step is restored and given back after it.
+    void SaveSensorColumnIDsForUndo();
+    void RestoreSensorColumnIDsAfterUndo();
+    const std::vector<std::vector<uint32_t>>& GetSavedSensorColumnIDs() const { return fSavedColumnIDs; }
+    // Message 326: the trigger sensor's trigger value follows its column's
+    // conversion.
+    void ConvertTriggerValue(const GUnitsChangeRecord* record);
+    // Message 322 answers its display text when it has a port.
+    GPortRef storedPortRef;
+
 
 private:
     std::vector<RemoteRunData> fTemporaryRemoteData;
+    std::vector<PlugInRetry> fPlugInRetries;
+    GMessageTimer fPlugInRetryTimer;
+    std::vector<std::vector<uint32_t>> fSavedColumnIDs;
 
     // The IDs of the events-with-entry columns 1 to 3.
     uint32_t fEventColumnIDs[3] = {0, 0, 0};

@@ -284,7 +284,7 @@ void GMBLBrain::UserCalibrateSensor(uint32_t sourceID, int32_t channelIndex, boo
             if (request.storageChanged)
             {
                 sensor->calibrationStorage = request.storage;
-                MessageToID(kStdTypeMBLBrain, kMsgCalibrationStorageChanged, sensor);
+                MessageToID(kStdTypeMBLBrain, kMsgCalibrationStored, sensor);
                 document->SetModified(true);
             }
         }

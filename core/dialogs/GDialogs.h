@@ -376,7 +376,6 @@ bool OSCalibrateDialog(SCalibrateDlgOptions* options);
 typedef std::function<void(SCalibrateDlgOptions*)> GCalibrateDialogEditor;
 void SetCalibrateDialogEditor(GCalibrateDialogEditor editor);
 
-// (dialogs of section D)
 
 // ---------------------------------------------------------------------------
 // Control access.  The dialog logic reaches the controls of its view only

@@ -409,8 +409,22 @@ enum
     kMsgCalibrateSensor = 329,         // the channel menu's Calibrate; a drop counter counts drops
     kMsgCalibrateSensorFirst = 330,    // calibrate as a first calibration
     kMsgCalibrateSensorOnePoint = 331, // calibrate at one point
-    kMsgCalibrationStorageChanged = 333, // to the coordinator, data: the GMBLSensor* whose storage changed
-    // (messages of section D)
+    // The coordinator's remaining messages (to the coordinator, 4).
+    kMsgGetLiveReadoutsSwitch = 277,  // data: bool*, receives the live-readouts switch
+    kMsgRemoteSetup = 283,            // data: uint32_t* source ID; the remote (logging) set-up
+    kMsgReservedFirst = 289,          // 289 to 292: no effect, not passed on
+    kMsgReservedLast = 292,
+    kMsgGetLatestDataSet = 298,       // data: GDataSet**, receives the latest data set or null
+    kMsgSensorSetupChanged = 321,
+    kMsgGetStoredPortText = 322,      // data: cppstring*, receives the stored port's text; -1 without data
+    kMsgChangeSensorUnits = 325,      // data: GMBLBrain::SensorUnitsRequest*
+    kMsgCalibrationStored = 333,      // data: any non-null; the document is modified
+    kMsgLatestRunHasData = 343,       // data: bool*, receives whether the latest run holds data
+    kMsgIsEventsMode = 346,           // data: bool*, receives whether the mode is an events mode
+    kMsgHasHeatPulserToo = 348,       // as 347
+    kMsgHeat = 360,                   // the Heat command: every device source heats
+    kMsgSpectrometerToolbar = 361,    // the OOTb command: nothing
+    kMsgPlugInRetryTick = 1315,       // the coordinator's plug-in retry timer ticked
 };
 
 // Page key codes of message 595.  A printable key without a code of its own

@@ -24,19 +24,6 @@ namespace
 const char kFile[] = "LXMenuManager";
 const uint32_t kAppBrainID = 2;
 const uint32_t kCoordinatorID = 4;
-// To the application object: the coordinator runs the source's remote set-up.
-const int kMsgRemoteSetup = 283;
-// To the coordinator: a sensor shows other units.
-const int kMsgChangeSensorUnits = 325;
-
-// The data of the units change: the sensor, the units it is to show, and
-// the units it shows now.
-struct SensorUnitsChange
-{
-    GMBLSensor* sensor;
-    cppstring units;
-    cppstring currentUnits;
-};
 
 std::string ItemName(const char* format, int position)
 {
@@ -284,7 +271,9 @@ void LXMenuManager::ChangeSensorUnitsHandler(GMBLSensor* sensor, int position)
     const std::vector<cppstring> choices = sensor->GetDisplayUnitChoices();
     if (!IsPosition(choices, position))
         return;
-    SensorUnitsChange change{sensor, choices[size_t(position)], sensor->GetUnits()};
+    GMBLBrain::SensorUnitsRequest change;
+    change.sensor = sensor;
+    change.units = choices[size_t(position)];
     MessageToID(kCoordinatorID, kMsgChangeSensorUnits, &change);
     PostAsyncMessageToID(kAppBrainID, kMsgMainWindowNotice, kFile, "ChangeSensorUnitsHandler", __LINE__);
 }

@@ -225,7 +225,11 @@ TEST_F(Coordinator, WhatBelongsToTheRunningCollection)
     ASSERT_NE(nullptr, fromRun);
     ASSERT_NE(nullptr, fromTyped);
     ASSERT_TRUE(fromRun->DependsOn(force->GetID()));
-    auto inRun = [&](uint32_t id) { return MessageToID(kStdTypeMBLBrain, kMsgIsObjectInLatestRun, &id); };
+    // The request to change the column is refused by clearing its ID.
+    auto inRun = [&](uint32_t id) {
+        EXPECT_EQ(0, MessageToID(kStdTypeMBLBrain, kMsgIsObjectInLatestRun, &id));
+        return id == 0 ? 1 : 0;
+    };
 
     EXPECT_EQ(0, inRun(force->GetID())) << "no collection runs";
     fCoordinator->SetCollectingFlag(true);

@@ -11,6 +11,7 @@
 #include "core/objects/GTLXStream.h"
 #include "core/resources/GPreferences.h"
 #include "tests/coordinator/CoordinatorTestSupport.h"
+#include "tests/support/LogFileSupport.h"
 #include "tests/support/PluggedDeviceSupport.h"
 
 namespace source_creation
@@ -19,31 +20,6 @@ const GPortRef kOffline;
 
 GPortRef USBPort(const cppstring& path) { return GPortRef(2, path, path, 2295, 3); }
 GPortRef SerialPort(const cppstring& path, const cppstring& display) { return GPortRef(0, path, display, 0, 0); }
-
-// The log file open for the life of the object.
-class ScopedLog
-{
-public:
-    ScopedLog()
-    {
-        auto* log = new GTLXStream();
-        log->fBuffer.Open((fFolder.WidePath() + L"log.txt").c_str(), std::ios_base::out);
-        SetLogStream(log);
-    }
-    ~ScopedLog() { Close(); }
-    // Closes the log and returns what it holds.
-    std::string Close()
-    {
-        if (!fClosed)
-            CloseLogFile();
-        fClosed = true;
-        return ReadFileBytes(fFolder.Path() + "log.txt");
-    }
-
-private:
-    TempFolder fFolder;
-    bool fClosed = false;
-};
 
 size_t Occurrences(const std::string& text, const std::string& part)
 {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/app/GDocument.h"
 #include "core/devices/GPellquinDevice.h"
 #include "core/devices/GUSBDirectTempDevice.h"
 #include "core/devices/GWendleDevice.h"
@@ -155,6 +156,28 @@ TEST_F(UsbScan, ADeviceThatDoesNotAnswerAtTheScanLeavesNoSource)
     fCoordinator->InitAndConnect();
     EXPECT_EQ(Sources(), (std::vector<std::string>{"33 1 /dev/usb/a"}));
     EXPECT_TRUE(Poll().empty());
+}
+
+// Between scans the poll's records reach the coordinator through the queue:
+// a device plugged into the library gets its source, one pulled out loses it.
+TEST_F(UsbScan, APolledPlugInMakesASourceAndAPolledUnplugRemovesIt)
+{
+    // A document this program wrote: its automatic set-up keeps the sources.
+    fBrain.Get()->GetDocument()->CreatorApp = 2;
+    PlugInterface("/dev/usb/a");
+    fCoordinator->InitAndConnect();
+    DeliverAllPendingMessages();
+    ASSERT_EQ(Sources(), (std::vector<std::string>{"33 1 /dev/usb/a"}));
+
+    PlugInterface("/dev/usb/b");
+    EXPECT_TRUE(PollForUSBDevices());
+    DeliverAllPendingMessages();
+    EXPECT_EQ(Sources(), (std::vector<std::string>{"33 1 /dev/usb/a", "33 2 /dev/usb/b"}));
+
+    UnplugInterface("/dev/usb/a");
+    EXPECT_TRUE(PollForUSBDevices());
+    DeliverAllPendingMessages();
+    EXPECT_EQ(Sources(), (std::vector<std::string>{"33 2 /dev/usb/b"}));
 }
 
 // After a wake-up: a device found again by its identification text goes

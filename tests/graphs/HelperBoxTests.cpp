@@ -10,6 +10,8 @@
 #include "core/analysis/GUIHelperDataIntegral.h"
 #include "core/analysis/GUIHelperDataStatistics.h"
 #include "core/analysis/GUIHelperLegend.h"
+#include "core/collection/GMBLBrain.h"
+#include "core/app/GApplicationBrain.h"
 
 namespace
 {
@@ -163,6 +165,26 @@ TEST_F(HelperBoxTest, WithoutDataTheBoxShowsAndCopiesTheWaitingText)
     ASSERT_GE(jaws.size(), tail.size());
     EXPECT_EQ(jaws.substr(jaws.size() - tail.size()), tail);
     EXPECT_EQ(box->GetSelectedTabText(), K(L"IDSX_WAITING") + L"\n");
+}
+
+// The coordinator refuses the columns a running collection fills: a box on
+// them waits until the run ends.
+TEST_F(HelperBoxTest, WhileACollectionFillsItsColumnsTheBoxWaits)
+{
+    GMBLBrain* coordinator = GetMBLBrain(true);
+    GDataSet* latest = coordinator->FindOrCreateLatestDataSet();
+    GColumn* time = Column(latest, L"Time", {0.0, 1.0, 2.0}, L"s");
+    GColumn* force = Column(latest, L"Force", {1.0, 2.0, 3.0}, L"N");
+    time->userCreated = false;
+    force->userCreated = false;
+    auto* box = Attach<GUIHelperDataStatistics>(GraphOf(time, force), kStdTypePageHelperDataStatistics, force, 0.0,
+                                                2.0);
+    EXPECT_TRUE(box->IsDataAvailable());
+    coordinator->SetCollectingFlag(true);
+    EXPECT_FALSE(box->IsDataAvailable());
+    EXPECT_EQ(box->GetDisplayLines(), std::vector<cppstring>{K(L"IDSX_WAITING")});
+    coordinator->SetCollectingFlag(false);
+    EXPECT_TRUE(box->IsDataAvailable());
 }
 
 TEST_F(HelperBoxTest, AloneABoxCopiesAsTextWithOthersAsAPicture)

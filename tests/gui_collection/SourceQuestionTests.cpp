@@ -7,6 +7,8 @@
 
 #include "core/app/GApplicationBrain.h"
 #include "core/collection/GMBLBrain.h"
+#include "core/dialogs/GMessageBox.h"
+#include "core/pages/GPage.h"
 #include "core/foundation/GHooks.h"
 #include "core/objects/GMessages.h"
 #include "core/objects/GMessenger.h"
@@ -155,5 +157,40 @@ TEST_F(SourceQuestions, TheBatteryCheckWaitsForCollectionsAndFirmwareUpdates)
 
     Coordinator()->Message(kMsgBatteryCheck, nullptr);
     EXPECT_EQ(asked, 1);
+}
+
+// While a modal dialog runs, an unplugged device still loses its source but
+// the page's text is not refreshed, and a refresh asked for does nothing.
+TEST_F(SourceQuestions, WhileAModalDialogRunsThePageTextIsLeftAlone)
+{
+    Coordinator()->hotPlugAccepted = true;
+    Connect(L"/dev/usb/a", true);
+    Connect(L"/dev/usb/b", true);
+    GPage* page = GetAppBrain()->GetActivePage();
+    ASSERT_NE(page, nullptr);
+    DeleteAllPendingMessages();
+    bool refreshQueued = true;
+    size_t objects = 1;
+    SetDialogAnswerHook([&](const GShownDialog&) {
+        GPortRef port(2, L"/dev/usb/a", L"/dev/usb/a", 2295, 3);
+        Coordinator()->Message(kMsgUSBDeviceGone, &port);
+        refreshQueued = IsMessagePending(kMsgRefreshDefaultPageText);
+        page->DeleteGUIObjects(page->GetObjectIDsOfType(0));
+        Coordinator()->Message(kMsgRefreshDefaultPageText, nullptr);
+        objects = page->GetChildren().size();
+        return -5;
+    });
+    MessageBox(L"Look");
+    SetDialogAnswerHook(nullptr);
+    EXPECT_EQ(Coordinator()->GetMBLSourceIDs(0).size(), 1u);
+    EXPECT_FALSE(refreshQueued);
+    EXPECT_EQ(objects, 0u);
+
+    GPortRef port(2, L"/dev/usb/b", L"/dev/usb/b", 2295, 3);
+    Coordinator()->Message(kMsgUSBDeviceGone, &port);
+    EXPECT_TRUE(IsMessagePending(kMsgRefreshDefaultPageText));
+    Coordinator()->Message(kMsgRefreshDefaultPageText, nullptr);
+    EXPECT_EQ(page->GetChildren().size(), 1u) << "the default text object";
+    Coordinator()->hotPlugAccepted = false;
 }
 }

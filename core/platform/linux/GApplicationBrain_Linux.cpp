@@ -35,7 +35,12 @@ bool OSCanUpdateUI()
     return !canvas->IsDeliveringDoubleClick() && page->OSIsRedrawDue();
 }
 
-bool OSIsInADialog() { return RequireMainWindow("OSIsInADialog")->GetOpenDialogCount() > 0; }
+// Without a main window no dialog of it can be open.
+bool OSIsInADialog()
+{
+    LXMainWindow* window = GetMainWindow();
+    return window != nullptr && window->GetOpenDialogCount() > 0;
+}
 
 bool OS_XIsPrinting() { return RequireMainWindow("OS_XIsPrinting")->IsPrinting(); }
 

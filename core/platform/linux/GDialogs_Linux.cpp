@@ -1810,4 +1810,3 @@ bool OSCalibrateDialog(SCalibrateDlgOptions* options)
     return EditCopyByHook(shown, options, gCalibrateEditor);
 }
 
-// (dialogs of section D)

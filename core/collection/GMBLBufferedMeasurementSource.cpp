@@ -20,7 +20,7 @@ double GMBLBufferedMeasurementSource::CalculateNearestLegalMeasurementPeriod(dou
     OSAssert(!(period < 0.0), "GMBLBufferedMeasurementSource", "CalculateNearestLegalMeasurementPeriod", __LINE__,
              L"CalculateNearestLegalMeasurementPeriod");
     return NearestLegalMeasurementPeriod(period, GetMeasurementTick(), GetMinimumMeasurementPeriod(argument),
-                                         GetMaximumMeasurementPeriod(argument));
+                                         [&] { return GetMaximumMeasurementPeriod(argument); });
 }
 
 int32_t GMBLBufferedMeasurementSource::ReadNonVolatileMemory(int32_t, void*, uint32_t, uint32_t, uint32_t, bool*)

@@ -219,7 +219,7 @@ double GWendleBaseDevice::CalculateNearestLegalMeasurementPeriod(double period, 
 {
     OSAssert(!(period < 0.0), kFile, "CalculateNearestLegalMeasurementPeriod", __LINE__);
     return NearestLegalMeasurementPeriod(period, GetMeasurementTick(), GetMinimumMeasurementPeriod(0),
-                                         GetMaximumMeasurementPeriod(0));
+                                         [&] { return GetMaximumMeasurementPeriod(0); });
 }
 
 int32_t GWendleBaseDevice::SetMeasurementPeriod(double period, int32_t, int32_t timeoutMs)

@@ -689,20 +689,14 @@ void CalculateLinearFitOfVectors(const std::vector<double>& xValues, const std::
                        interceptUncertainty);
 }
 
-double NearestLegalMeasurementPeriod(double period, double tick, double minimum, double maximum)
+double WholeTickPeriod(double period, double tick)
 {
     if (std::isnan(period) || !std::isfinite(tick) || !(tick > 0.0))
-        return minimum;
-    double ticks = std::floor(period / tick + 0.5);
+        return std::numeric_limits<double>::quiet_NaN();
+    const double ticks = std::floor(period / tick + 0.5);
     if (std::isnan(ticks))
-        return minimum;
+        return ticks;
     const double most = double(std::numeric_limits<int32_t>::max());
     const double least = double(std::numeric_limits<int32_t>::min());
-    ticks = std::clamp(ticks, least, most);
-    const double candidate = double(int32_t(ticks)) * tick;
-    if (minimum > candidate)
-        return minimum;
-    if (maximum < candidate)
-        return maximum;
-    return candidate;
+    return double(int32_t(std::clamp(ticks, least, most))) * tick;
 }

@@ -326,8 +326,19 @@ MERNIOLibrary* GetMERNIOLibraryHandle();
 // "major.minor" of the library; empty when it reports an error.
 cppstring GetMERNIOLibraryVersionText();
 
+// The period in whole ticks alone; NaN where the minimum is the answer.
+double WholeTickPeriod(double period, double tick);
+
 // A device's measurement period nearest to the wanted one: a whole number of
 // ticks (held to the 32-bit range, so +inf gives the most), then held between
-// the minimum and the maximum; NaN, or a tick that is not a finite positive
-// number, gives the minimum.
-double NearestLegalMeasurementPeriod(double period, double tick, double minimum, double maximum);
+// the minimum and the maximum, which is only asked for when it matters; NaN,
+// or a tick that is not a finite positive number, gives the minimum.
+template <class Maximum>
+double NearestLegalMeasurementPeriod(double period, double tick, double minimum, Maximum maximum)
+{
+    const double candidate = WholeTickPeriod(period, tick);
+    if (candidate != candidate || minimum > candidate)
+        return minimum;
+    const double most = maximum();
+    return most < candidate ? most : candidate;
+}

@@ -231,7 +231,9 @@ void* Flag(D& d, bool start)
     return &d.flag;
 }
 
-// Rows of the other sections are added here as they are merged.
+// The channel pair of the calibration rows.
+GMBLBrain::ChannelPair gChannel{0, 0};
+
 const DispatchRow kRows[] = {
     {kMsgClearLatestRun, "ClearLatestRunEmptiesItInOneUndoStep",
      [](D& d) {
@@ -567,6 +569,96 @@ const DispatchRow kRows[] = {
          d.C()->GetTriggerPtr()->ConstantName = L"k";
      },
      nullptr, 0, [](D& d) { EXPECT_EQ(4.5, d.C()->GetTriggerPtr()->TriggerValue); }},
+    // Temperature units, zeroing, the set-up and keep commands, calibration
+    // from a channel's menu, and the auto-ID check.
+    {kMsgSwitchTemperatureUnits, "TheTemperatureSwitchConvertsInOneUndoStep",
+     [](D& d) {
+         d.Filled(d.Latest(), L"Temperature", {20, 30})->SetUnits(L"\u00b0C");
+         d.undoCount = d.App()->GetUndoCount();
+     },
+     nullptr, 0,
+     [](D& d) {
+         GColumn* column = d.Latest()->FindColumnByName(L"Temperature");
+         ASSERT_NE(column, nullptr);
+         EXPECT_EQ(column->GetUnits(), L"\u00b0F");
+         double value = 0.0;
+         EXPECT_TRUE(column->GetValue(0, &value, true));
+         EXPECT_NEAR(value, 68.0, 1e-9);
+         EXPECT_EQ(d.undoCount + 1, d.App()->GetUndoCount());
+     }},
+    {kMsgZeroSensors, "ZeroWithNothingToZeroAsksNothing", nullptr, nullptr, 0,
+     [](D& d) { EXPECT_TRUE(d.Dialogs().Shown().empty()); }},
+    {kMsgKeepValue, "KeepWithoutACollectionKeepsNothing", [](D& d) { d.Latest(); }, nullptr, 0,
+     [](D& d) {
+         EXPECT_TRUE(d.Latest()->IsEmpty());
+         EXPECT_FALSE(d.C()->IsKeepValueAveraging());
+         EXPECT_TRUE(d.Dialogs().Shown().empty());
+     }},
+    {kMsgKeepValueCountdownTick, "ACountdownTickWithoutAveragingKeepsNothing", [](D& d) { d.Latest(); }, nullptr, 0,
+     [](D& d) { EXPECT_TRUE(d.Latest()->IsEmpty()); }},
+    {kMsgSetUpCollection, "TheSetUpDialogOpensOnTheSettings",
+     [](D& d) {
+         d.Latest();
+         d.C()->GetCollectionRecord().DeltaT = 0.25;
+     },
+     nullptr, 0,
+     [](D& d) {
+         ASSERT_EQ(d.Dialogs().Shown().size(), 1u);
+         EXPECT_EQ(d.Dialogs().Shown()[0].kind, L"GDataCollectionDialog");
+         EXPECT_EQ(d.C()->GetCollectionRecord().DeltaT, 0.25);
+     }},
+    {kMsgCalibrateSensor, "CalibrateWithoutASensorOnTheChannelOpensNothing", nullptr,
+     [](D&) -> void* {
+         gChannel = {1, 1};
+         return &gChannel;
+     },
+     0, [](D& d) { EXPECT_TRUE(d.Dialogs().Shown().empty()); }},
+    {kMsgCalibrateSensorFirst, "AFirstCalibrationOpensTheDialogInItsMode",
+     [](D& d) {
+         d.id = d.PluggedSource(33, L"/dev/usb/a");
+         d.sensor = AttachSensor(d.C(), L"TMP", d.id, 1);
+     },
+     [](D& d) -> void* {
+         gChannel = {d.id, 1};
+         return &gChannel;
+     },
+     0,
+     [](D& d) {
+         ASSERT_EQ(d.Dialogs().Shown().size(), 1u);
+         EXPECT_EQ(d.Dialogs().Shown()[0].kind, L"GCalibrateDlg");
+         EXPECT_EQ(d.Dialogs().Shown()[0].text, L"0") << "a first calibration";
+     }},
+    {kMsgCalibrateSensorOnePoint, "AOnePointCalibrationOpensTheDialogInItsMode",
+     [](D& d) {
+         d.id = d.PluggedSource(33, L"/dev/usb/a");
+         d.sensor = AttachSensor(d.C(), L"TMP", d.id, 1);
+     },
+     [](D& d) -> void* {
+         gChannel = {d.id, 1};
+         return &gChannel;
+     },
+     0,
+     [](D& d) {
+         ASSERT_EQ(d.Dialogs().Shown().size(), 1u);
+         EXPECT_EQ(d.Dialogs().Shown()[0].kind, L"GCalibrateDlg");
+         EXPECT_EQ(d.Dialogs().Shown()[0].text, L"3");
+     }},
+    {kMsgAutoIDFileTimer, "TheAutoIDCheckEndsItsTimerAndWithoutAMatchOpensNothing",
+     [](D& d) {
+         if (d.C()->GetAutoIDFileTimer() == nullptr)
+             d.C()->StartOpenAutoIDFileTimer();
+     },
+     nullptr, 0,
+     [](D& d) {
+         EXPECT_EQ(d.C()->GetAutoIDFileTimer(), nullptr);
+         EXPECT_TRUE(d.Dialogs().Shown().empty());
+     }},
+    {kMsgOpenOrImportBegins, "AnOpeningEndsTheAutoIDTimer",
+     [](D& d) {
+         if (d.C()->GetAutoIDFileTimer() == nullptr)
+             d.C()->StartOpenAutoIDFileTimer();
+     },
+     nullptr, 0, [](D& d) { EXPECT_EQ(d.C()->GetAutoIDFileTimer(), nullptr); }},
 };
 
 TEST_P(DispatchRows, AnswersAndActsAsItsRowSays)

@@ -62,7 +62,9 @@
    that cannot be read is skipped with a line on standard error.  A device
    whose line is gone is unplugged; one whose set-up lines changed takes
    the new set-up.  Devices of the file come after those plugged in
-   through the calls below. */
+   through the calls below.  Replace the file by renaming a complete new
+   one over it: a half-written file read meanwhile unplugs the devices it
+   does not list yet. */
 #ifndef DRAVIO_SIMULATION_H
 #define DRAVIO_SIMULATION_H
 

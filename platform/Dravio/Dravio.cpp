@@ -1,4 +1,5 @@
-// The stand-in USB sensor library: simulated devices behind the list calls.
+// The stand-in USB sensor library: simulated devices that answer, measure
+// and fail as the tests or the device file set them up.
 #include "platform/Dravio/Dravio.h"
 #include "platform/Dravio/DravioSimulation.h"
 

@@ -48,8 +48,9 @@
    Lines after a device line that begin with a word set that device up:
      sensor N            the interface's plugged sensor has auto-ID N
                          ("sensor none" or -1: no sensor, the default)
-     record HEX          its smart-sensor record: up to 128 bytes as hex
-                         digits (spaces allowed), the rest zeros
+     record HEX          its smart-sensor record (the interface's: its
+                         sensor's): up to 128 bytes as hex digits (spaces
+                         allowed), the rest zeros
      signal constant V
      signal ramp START SLOPE          START + SLOPE x seconds since plugged
      signal sine OFFSET AMPLITUDE PERIOD
@@ -75,7 +76,7 @@ extern "C" {
 #endif
 
 /* Back to the defaults: no device plugged in (open handles then fail),
-   enumeration and opening working.  Whether the library is initialised and
+   enumeration and opening working, real time.  Whether the library is initialised and
    the Init and Uninit counts do not change. */
 void DravioSim_Reset(void);
 /* Plugs in a device of the kind with this path (UTF-8); it is listed after

@@ -127,6 +127,8 @@ struct DeviceState
     uint64_t listIndex = 0;
     Signal signal;
     bool deliveryStopped = false;
+    bool misreportsCount = false;
+    int32_t reportedCount = 0;
     uint8_t inputRange = 2;
     int32_t sensor = -1;                   // the interface's plugged sensor
     std::array<uint8_t, DRAVIO_DDS_RECORD_SIZE> record{};
@@ -966,7 +968,9 @@ DRAVIO_EXPORT int32_t Dravio_Sensor_GetNumMeasurementsAvailable(DRAVIO_SENSOR_HA
 {
     std::lock_guard<std::mutex> lock(gMutex);
     std::shared_ptr<DeviceState> device = DeviceOf(sensor);
-    return device ? static_cast<int32_t>(device->measurements.size()) : DRAVIO_ERROR;
+    if (!device)
+        return DRAVIO_ERROR;
+    return device->misreportsCount ? device->reportedCount : static_cast<int32_t>(device->measurements.size());
 }
 
 DRAVIO_EXPORT int32_t Dravio_Sensor_ReadRawMeasurements(DRAVIO_SENSOR_HANDLE sensor, int32_t* measurements,
@@ -1414,5 +1418,17 @@ DRAVIO_EXPORT int32_t DravioSim_ClearLog(uint32_t vendorId, uint32_t productId, 
     if (device == nullptr)
         return DRAVIO_ERROR;
     device->log.clear();
+    return DRAVIO_SUCCESS;
+}
+
+DRAVIO_EXPORT int32_t DravioSim_SetReportedMeasurementCount(uint32_t vendorId, uint32_t productId, const char* path,
+                                                            int32_t count)
+{
+    std::lock_guard<std::mutex> lock(gMutex);
+    DeviceState* device = DeviceForTest(vendorId, productId, path);
+    if (device == nullptr)
+        return DRAVIO_ERROR;
+    device->misreportsCount = count != -1;
+    device->reportedCount = count;
     return DRAVIO_SUCCESS;
 }

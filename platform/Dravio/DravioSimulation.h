@@ -178,6 +178,10 @@ int32_t DravioSim_SetCommandFails(uint32_t vendorId, uint32_t productId, const c
    time-out, without effect.  0: answers at once. */
 int32_t DravioSim_SetReplyDelay(uint32_t vendorId, uint32_t productId, const char* path, int32_t command,
                                 uint32_t milliseconds);
+/* A misbehaving library: Dravio_Sensor_GetNumMeasurementsAvailable
+   answers this count whatever is waiting (-1: the true count again). */
+int32_t DravioSim_SetReportedMeasurementCount(uint32_t vendorId, uint32_t productId, const char* path,
+                                              int32_t count);
 /* When set, Dravio_Sensor_DDSMem_WriteRecord fails and stores nothing. */
 int32_t DravioSim_SetRecordWriteFails(uint32_t vendorId, uint32_t productId, const char* path, int fails);
 

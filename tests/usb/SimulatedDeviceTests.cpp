@@ -362,6 +362,24 @@ TEST_F(SimulatedDeviceTest, SlowRepliesTakeTheirTimeOnTheClock)
     EXPECT_EQ(log[2].timeMicroseconds, 300000);   // when it was sent
 }
 
+// A library that reports a count of its own choosing still copies only
+// what is waiting.
+TEST_F(SimulatedDeviceTest, AMisreportedCountChangesNothingButTheAnswer)
+{
+    DRAVIO_SENSOR_HANDLE handle = Plug(3);
+    const int32_t queued[] = {4, 5};
+    ASSERT_EQ(DravioSim_QueueMeasurements(kVendor, 3, kPath, queued, 2), 0);
+    for (int32_t reported : {2000000000, -5, 0})
+    {
+        ASSERT_EQ(DravioSim_SetReportedMeasurementCount(kVendor, 3, kPath, reported), 0);
+        EXPECT_EQ(Dravio_Sensor_GetNumMeasurementsAvailable(handle), reported);
+    }
+    ASSERT_EQ(DravioSim_SetReportedMeasurementCount(kVendor, 3, kPath, -1), 0);
+    EXPECT_EQ(Dravio_Sensor_GetNumMeasurementsAvailable(handle), 2);
+    ASSERT_EQ(DravioSim_SetReportedMeasurementCount(kVendor, 3, kPath, 2000000000), 0);
+    EXPECT_EQ(ReadAll(handle), (Raws{4, 5}));
+}
+
 TEST_F(SimulatedDeviceTest, AnUnpluggedDevicesHandleFailsFromThenOn)
 {
     DRAVIO_SENSOR_HANDLE handle = Plug(3);

@@ -117,7 +117,7 @@ struct DeviceState
     Kind kind;
     int64_t pluggedAt = 0;                 // simulated microseconds
     std::deque<int32_t> measurements;
-    size_t capacity = 32768;
+    size_t capacity = size_t(1) << 20;
     int64_t dropped = 0;
     double period = 0.1;                   // seconds, as the device reports it
     int64_t periodMicroseconds = 100000;
@@ -891,12 +891,9 @@ int32_t AnswerAsKind(DeviceState& device, uint8_t command, const uint8_t* parame
         }
         return DRAVIO_SUCCESS;
     case 41:
-        if (IsInterface(device))
-        {
-            if (count != 1 || (parameters[0] != 1 && parameters[0] != 2))
-                return DRAVIO_ERROR;
+        // The first byte selects the range; another byte selects nothing.
+        if (IsInterface(device) && count >= 1 && (parameters[0] == 1 || parameters[0] == 2))
             device.inputRange = parameters[0];
-        }
         return DRAVIO_SUCCESS;
     default:
         return DRAVIO_SUCCESS;
@@ -1046,12 +1043,6 @@ DRAVIO_EXPORT double Dravio_Sensor_GetMeasurementPeriod(DRAVIO_SENSOR_HANDLE sen
     return entry.period;
 }
 
-namespace
-{
-// Whether the device holds a record now: an interface only with a sensor.
-bool HoldsRecord(const DeviceState& device) { return !IsInterface(device) || device.sensor >= 0; }
-}
-
 DRAVIO_EXPORT int32_t Dravio_Sensor_DDSMem_GetRecord(DRAVIO_SENSOR_HANDLE sensor, uint8_t* record)
 {
     std::lock_guard<std::mutex> lock(gMutex);
@@ -1059,7 +1050,7 @@ DRAVIO_EXPORT int32_t Dravio_Sensor_DDSMem_GetRecord(DRAVIO_SENSOR_HANDLE sensor
     if (!device)
         return DRAVIO_ERROR;
     DravioSimLogEntry entry = Entry(DRAVIO_SIM_CALL_GET_RECORD);
-    entry.result = record != nullptr && HoldsRecord(*device) ? DRAVIO_SUCCESS : DRAVIO_ERROR;
+    entry.result = record != nullptr ? DRAVIO_SUCCESS : DRAVIO_ERROR;
     if (entry.result == DRAVIO_SUCCESS)
         std::memcpy(record, device->record.data(), device->record.size());
     Log(*device, entry);
@@ -1073,7 +1064,7 @@ DRAVIO_EXPORT int32_t Dravio_Sensor_DDSMem_SetRecord(DRAVIO_SENSOR_HANDLE sensor
     if (!device)
         return DRAVIO_ERROR;
     DravioSimLogEntry entry = Entry(DRAVIO_SIM_CALL_SET_RECORD);
-    entry.result = record != nullptr && HoldsRecord(*device) ? DRAVIO_SUCCESS : DRAVIO_ERROR;
+    entry.result = record != nullptr ? DRAVIO_SUCCESS : DRAVIO_ERROR;
     if (entry.result == DRAVIO_SUCCESS)
     {
         std::memcpy(device->pendingRecord.data(), record, device->pendingRecord.size());
@@ -1091,7 +1082,7 @@ DRAVIO_EXPORT int32_t Dravio_Sensor_DDSMem_WriteRecord(DRAVIO_SENSOR_HANDLE sens
         return DRAVIO_ERROR;
     DravioSimLogEntry entry = Entry(DRAVIO_SIM_CALL_WRITE_RECORD);
     entry.timeoutMs = timeoutMs;
-    entry.result = device->recordPending && !device->recordWriteFails && HoldsRecord(*device) ? DRAVIO_SUCCESS
+    entry.result = device->recordPending && !device->recordWriteFails ? DRAVIO_SUCCESS
                                                                                                : DRAVIO_ERROR;
     if (entry.result == DRAVIO_SUCCESS)
     {
@@ -1179,7 +1170,7 @@ DRAVIO_EXPORT int32_t DravioSim_SetDDSRecord(uint32_t vendorId, uint32_t product
         return DRAVIO_ERROR;
     std::lock_guard<std::mutex> lock(gMutex);
     DeviceState* device = DeviceForTest(vendorId, productId, path);
-    if (device == nullptr || !HoldsRecord(*device))
+    if (device == nullptr)
         return DRAVIO_ERROR;
     std::memcpy(device->record.data(), record, device->record.size());
     return DRAVIO_SUCCESS;
@@ -1192,7 +1183,7 @@ DRAVIO_EXPORT int32_t DravioSim_GetDDSRecord(uint32_t vendorId, uint32_t product
         return DRAVIO_ERROR;
     std::lock_guard<std::mutex> lock(gMutex);
     DeviceState* device = DeviceForTest(vendorId, productId, path);
-    if (device == nullptr || !HoldsRecord(*device))
+    if (device == nullptr)
         return DRAVIO_ERROR;
     std::memcpy(record, device->record.data(), device->record.size());
     return DRAVIO_SUCCESS;

@@ -19,8 +19,9 @@
      32 device ID    reply the device's 6 bytes;
      40 sensor ID    interface only: reply the plugged sensor's auto-ID as
                      4 bytes little-endian, -1 when no sensor is plugged;
-     41 select input interface only: 1 parameter byte, 1 for -10 V to
-                     10 V, 2 for 0 V to 5 V (the range at first).
+     41 select input interface only: the first parameter byte 1 selects
+                     -10 V to 10 V, 2 selects 0 V to 5 V (the range at
+                     first); other bytes leave the range.
    A reply scripted with DravioSim_SetCommandReply wins over the kind's.
    Periods are brought to whole ticks of the kind and held to its range:
    interface and motion detector 0.001 s ticks, 5 (motion: 40) to 65535;
@@ -30,8 +31,8 @@
    period after the start, from its signal at that moment, in the kind's
    raw units: 16-bit counts of the interface's input range (value x
    65536/20, or (value - 2.5) x 65536/5) and of the probe's 0 V to 5 V,
-   micrometres for the motion detector.  The queue holds 32768 values at
-   first; when full, the oldest is dropped.
+   micrometres for the motion detector.  The queue holds 1048576 values
+   at first; when full, the oldest is dropped.
 
    Time is the real time of the process unless the test clock is in use:
    then it stands still until DravioSim_AdvanceClock moves it, and a slow
@@ -147,7 +148,7 @@ int32_t DravioSim_SetSignal(uint32_t vendorId, uint32_t productId, const char* p
                             const double* values, uint32_t count);
 /* The interface's plugged sensor: its auto-ID, with a zeroed record;
    -1 unplugs it.  The smart-sensor record calls of an interface reach the
-   sensor's record, and fail while no sensor is plugged. */
+   record of the sensor plugged in last (zeros before any). */
 int32_t DravioSim_SetSensor(uint32_t vendorId, uint32_t productId, const char* path, int32_t autoId);
 /* What command 16 answers: the status byte and the firmware version
    (up to 99.999999; 1.0 at first). */

@@ -114,9 +114,9 @@ TEST_F(SimulatedDeviceTest, EachKindAnswersItsCommands)
         {2, -1, 40, {}, 0, {}, 2},                 // no sensor query on a probe
         {3, 10, 41, {1}, 0, {}, 1},
         {3, 10, 41, {2}, 0, {}, 2},
-        {3, 10, 41, {0}, -1, {}, 2},
-        {3, 10, 41, {}, -1, {}, 2},
-        {3, 10, 41, {1, 1}, -1, {}, 2},
+        {3, 10, 41, {0}, 0, {}, 2},
+        {3, 10, 41, {}, 0, {}, 2},
+        {3, 10, 41, {1, 7}, 0, {}, 1},
         {3, 10, 29, {0x80}, -1, {}, 2},
         {2, -1, 29, {0x80, 16}, 0, {}, 2},
         {3, 10, 24, {}, 0, {}, 2},
@@ -403,9 +403,7 @@ TEST_F(SimulatedDeviceTest, TheInterfaceHoldsItsSensorsRecord)
 {
     DRAVIO_SENSOR_HANDLE handle = Plug(3);
     std::vector<uint8_t> record(DRAVIO_DDS_RECORD_SIZE, 0xEE);
-    EXPECT_NE(Dravio_Sensor_DDSMem_GetRecord(handle, record.data()), 0);   // no sensor
-    EXPECT_NE(Dravio_Sensor_DDSMem_SetRecord(handle, record.data()), 0);
-
+    ASSERT_EQ(DravioSim_SetDDSRecord(kVendor, 3, kPath, record.data()), 0);
     ASSERT_EQ(DravioSim_SetSensor(kVendor, 3, kPath, 10), 0);
     ASSERT_EQ(Dravio_Sensor_DDSMem_GetRecord(handle, record.data()), 0);
     EXPECT_EQ(record, std::vector<uint8_t>(DRAVIO_DDS_RECORD_SIZE, 0));

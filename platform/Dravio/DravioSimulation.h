@@ -1,13 +1,72 @@
 /* Test control of the stand-in USB sensor library: which devices are
-   plugged in.  Not part of the library's interface to the program.  Every
-   call is safe from any thread, also while the program polls.
+   plugged in and how they behave.  Not part of the library's interface to
+   the program.  Every call is safe from any thread, also while the program
+   polls.
+
+   Each plugged device behaves as its kind (vendor 2295; product 3 the
+   one-channel sensor interface, 2 the temperature probe, 4 the motion
+   detector) answers; unscripted commands of other numbers, and every
+   command of other kinds, succeed with an empty reply:
+     16 status       reply 5 bytes: the status byte, then the firmware
+                     version as packed decimal digits (byte 2 the whole
+                     number, byte 1 the first two decimals, byte 4 the
+                     next two, byte 3 the last two);
+     24 start        measurements from now on, one per period;
+     25 stop         no more measurements (those waiting stay);
+     26 initialise   stops measurements and discards those waiting;
+     29 set LED      2 parameter bytes (colour, level), stored;
+     30 get LED      reply the 2 stored bytes (0, 0 at first);
+     32 device ID    reply the device's 6 bytes;
+     40 sensor ID    interface only: reply the plugged sensor's auto-ID as
+                     4 bytes little-endian, -1 when no sensor is plugged;
+     41 select input interface only: the first parameter byte 1 selects
+                     -10 V to 10 V, 2 selects 0 V to 5 V (the range at
+                     first); other bytes leave the range.
+   A reply scripted with DravioSim_SetCommandReply wins over the kind's.
+   Periods are brought to whole ticks of the kind and held to its range:
+   interface and motion detector 0.001 s ticks, 5 (motion: 40) to 65535;
+   probe 0.000128 s ticks, 3906 to 16777215.  At first the interface and
+   the motion detector measure every 0.1 s, the probe every 0.499968 s.
+   A started device queues one raw measurement each period, the first one
+   period after the start, from its signal at that moment, in the kind's
+   raw units: 16-bit counts of the interface's input range (value x
+   65536/20, or (value - 2.5) x 65536/5) and of the probe's 0 V to 5 V,
+   micrometres for the motion detector.  The queue holds 1048576 values
+   at first; when full, the oldest is dropped.
+
+   Time is the real time of the process unless the test clock is in use:
+   then it stands still until DravioSim_AdvanceClock moves it, and a slow
+   reply moves it by the time the reply takes.  A test that points the
+   program's clock and sleep seams at DravioSim_GetClockMicroseconds and
+   DravioSim_AdvanceClock runs both on one clock without waiting.
 
    A test that runs the whole program in a process of its own plugs devices
    through a file instead: when the environment variable
    "DRAVIO_SIMULATION_DEVICES" names a file, every device-list refresh reads
-   it afresh, one device per line as "vendor product path" (decimal ids, the
-   path is the rest of the line); a missing file lists no device.  Devices
-   of the file come after those plugged in through the calls below. */
+   it afresh, and every call on a handle of one of its devices notices when
+   it was rewritten.  One device per line as "vendor product path" (decimal
+   ids, the path is the rest of the line); a missing file lists no device.
+   Lines after a device line that begin with a word set that device up:
+     sensor N            the interface's plugged sensor has auto-ID N
+                         ("sensor none" or -1: no sensor, the default)
+     record HEX          its smart-sensor record (the interface's: its
+                         sensor's): up to 128 bytes as hex digits (spaces
+                         allowed), the rest zeros
+     signal constant V
+     signal ramp START SLOPE          START + SLOPE x seconds since plugged
+     signal sine OFFSET AMPLITUDE PERIOD
+     signal steps SECONDS V1 V2 ...   each value for SECONDS, repeated
+     signal list V1 V2 ...            one value a measurement, repeated
+                         values in volts (motion detector: metres)
+     firmware VERSION    e.g. 1.23 (the status byte stays 0)
+     deviceid HEX        12 hex digits
+   Blank lines and lines beginning with '#' are ignored; any other line
+   that cannot be read is skipped with a line on standard error.  A device
+   whose line is gone is unplugged; one whose set-up lines changed takes
+   the new set-up.  Devices of the file come after those plugged in
+   through the calls below.  Replace the file by renaming a complete new
+   one over it: a half-written file read meanwhile unplugs the devices it
+   does not list yet. */
 #ifndef DRAVIO_SIMULATION_H
 #define DRAVIO_SIMULATION_H
 
@@ -18,7 +77,7 @@ extern "C" {
 #endif
 
 /* Back to the defaults: no device plugged in (open handles then fail),
-   enumeration and opening working.  Whether the library is initialised and
+   enumeration and opening working, real time.  Whether the library is initialised and
    the Init and Uninit counts do not change. */
 void DravioSim_Reset(void);
 /* Plugs in a device of the kind with this path (UTF-8); it is listed after
@@ -39,14 +98,16 @@ int32_t DravioSim_IsInitialised(void);
 int32_t DravioSim_GetInitCount(void);
 int32_t DravioSim_GetUninitCount(void);
 
-/* The simulated state of a plugged-in device, found by kind and path; each
-   call answers -1 when no such device is plugged in.  A device unplugged
+/* The simulated state of a plugged-in device (also one of the file), found
+   by kind and path; each call answers -1 when no such device is plugged
+   in.  A device unplugged
    loses its state, and its open handles fail from then on. */
 /* Queues raw measurements, oldest first, after those waiting. */
 int32_t DravioSim_QueueMeasurements(uint32_t vendorId, uint32_t productId, const char* path,
                                     const int32_t* measurements, uint32_t count);
 /* What the device answers to the command from now on: the result and, on 0,
-   the reply bytes.  Unscripted commands succeed with an empty reply. */
+   the reply bytes.  Unscripted commands answer as the kind does (see the
+   top of this file). */
 int32_t DravioSim_SetCommandReply(uint32_t vendorId, uint32_t productId, const char* path, uint8_t command,
                                   const uint8_t* reply, uint32_t length, int32_t result);
 /* The commands sent to the device so far, and the last one with its
@@ -54,9 +115,106 @@ int32_t DravioSim_SetCommandReply(uint32_t vendorId, uint32_t productId, const c
 int32_t DravioSim_GetSentCommandCount(uint32_t vendorId, uint32_t productId, const char* path);
 int32_t DravioSim_GetLastSentCommand(uint32_t vendorId, uint32_t productId, const char* path, uint8_t* command,
                                      uint8_t* parameters, uint32_t* length);
-/* The smart-sensor record the device holds (128 bytes; zeros at first). */
+/* The smart-sensor record the device holds (128 bytes; zeros at first);
+   for an interface, its plugged sensor's. */
 int32_t DravioSim_SetDDSRecord(uint32_t vendorId, uint32_t productId, const char* path, const uint8_t* record);
 int32_t DravioSim_GetDDSRecord(uint32_t vendorId, uint32_t productId, const char* path, uint8_t* record);
+/* The simulated time in microseconds: real time, or the test clock. */
+int64_t DravioSim_GetClockMicroseconds(void);
+/* When set, the test clock is used, standing at 0 until moved; when
+   cleared, real time again.  DravioSim_Reset goes back to real time. */
+void DravioSim_UseTestClock(int use);
+/* Moves the test clock forward by the milliseconds, or sets it. */
+void DravioSim_AdvanceClock(uint32_t milliseconds);
+void DravioSim_SetClockMicroseconds(int64_t microseconds);
+
+/* Signals a device measures, in volts (motion detector: metres):
+     CONSTANT {value}
+     RAMP     {start, slope per second}, from the time it was plugged in
+     SINE     {offset, amplitude, period in seconds}
+     STEPS    {seconds each, value 1, value 2, ...}, repeated
+     LIST     {value 1, value 2, ...}, one a measurement, repeated
+   A device starts with the constant 2.5 (the motion detector 1.0). */
+enum
+{
+    DRAVIO_SIM_SIGNAL_CONSTANT = 0,
+    DRAVIO_SIM_SIGNAL_RAMP = 1,
+    DRAVIO_SIM_SIGNAL_SINE = 2,
+    DRAVIO_SIM_SIGNAL_STEPS = 3,
+    DRAVIO_SIM_SIGNAL_LIST = 4
+};
+/* -1 also when the values do not fit the signal's kind. */
+int32_t DravioSim_SetSignal(uint32_t vendorId, uint32_t productId, const char* path, int32_t signal,
+                            const double* values, uint32_t count);
+/* The interface's plugged sensor: its auto-ID, with a zeroed record;
+   -1 unplugs it.  The smart-sensor record calls of an interface reach the
+   record of the sensor plugged in last (zeros before any). */
+int32_t DravioSim_SetSensor(uint32_t vendorId, uint32_t productId, const char* path, int32_t autoId);
+/* What command 16 answers: the status byte and the firmware version
+   (up to 99.999999; 1.0 at first). */
+int32_t DravioSim_SetFirmware(uint32_t vendorId, uint32_t productId, const char* path, uint8_t status,
+                              double version);
+/* The 6 bytes command 32 answers. */
+int32_t DravioSim_SetDeviceID(uint32_t vendorId, uint32_t productId, const char* path, const uint8_t* id);
+/* The 2 LED bytes last set by command 29. */
+int32_t DravioSim_GetLED(uint32_t vendorId, uint32_t productId, const char* path, uint8_t* colourAndLevel);
+/* The interface's input range: 1 (-10 V to 10 V) or 2 (0 V to 5 V). */
+int32_t DravioSim_GetInputRange(uint32_t vendorId, uint32_t productId, const char* path);
+/* 1 while the device measures, else 0. */
+int32_t DravioSim_IsMeasuring(uint32_t vendorId, uint32_t productId, const char* path);
+/* The queue's bound (at least 1) and the measurements dropped so far
+   because it was full. */
+int32_t DravioSim_SetQueueCapacity(uint32_t vendorId, uint32_t productId, const char* path, uint32_t capacity);
+int32_t DravioSim_GetDroppedMeasurementCount(uint32_t vendorId, uint32_t productId, const char* path);
+
+/* Faults.  Delivery stopped: commands answer, no measurement is made. */
+int32_t DravioSim_SetDeliveryStopped(uint32_t vendorId, uint32_t productId, const char* path, int stopped);
+/* The command (-1: every command, and the period calls) fails with -1
+   from now on, or works again; a fault of one command outlasts that of
+   every command. */
+int32_t DravioSim_SetCommandFails(uint32_t vendorId, uint32_t productId, const char* path, int32_t command,
+                                  int fails);
+/* The command's reply (-1: every command's) takes the milliseconds; one
+   that takes longer than the call's time-out fails with -1 after the
+   time-out, without effect.  0: answers at once. */
+int32_t DravioSim_SetReplyDelay(uint32_t vendorId, uint32_t productId, const char* path, int32_t command,
+                                uint32_t milliseconds);
+/* A misbehaving library: Dravio_Sensor_GetNumMeasurementsAvailable
+   answers this count whatever is waiting (-1: the true count again). */
+int32_t DravioSim_SetReportedMeasurementCount(uint32_t vendorId, uint32_t productId, const char* path,
+                                              int32_t count);
+/* When set, Dravio_Sensor_DDSMem_WriteRecord fails and stores nothing. */
+int32_t DravioSim_SetRecordWriteFails(uint32_t vendorId, uint32_t productId, const char* path, int fails);
+
+/* The log of the calls made on the device's handles, oldest first (the
+   last 65536 kept): commands, ClearIO, the period calls and the record
+   calls, with the parameters, the time-out, the period and the result. */
+enum
+{
+    DRAVIO_SIM_CALL_COMMAND = 0,
+    DRAVIO_SIM_CALL_CLEAR_IO = 1,
+    DRAVIO_SIM_CALL_SET_PERIOD = 2,
+    DRAVIO_SIM_CALL_GET_PERIOD = 3,
+    DRAVIO_SIM_CALL_GET_RECORD = 4,
+    DRAVIO_SIM_CALL_SET_RECORD = 5,
+    DRAVIO_SIM_CALL_WRITE_RECORD = 6
+};
+typedef struct DravioSimLogEntry
+{
+    int64_t timeMicroseconds;      /* when the call was made */
+    int32_t call;                  /* DRAVIO_SIM_CALL_... */
+    uint8_t command;
+    uint8_t parameterCount;        /* of the command; the first 16 kept */
+    uint8_t parameters[16];
+    uint32_t timeoutMs;
+    double period;                 /* the period asked for */
+    int32_t result;
+} DravioSimLogEntry;
+/* Copies up to the capacity of the entries, oldest first, and answers how
+   many the log holds (-1: no such device). */
+int32_t DravioSim_GetLog(uint32_t vendorId, uint32_t productId, const char* path, DravioSimLogEntry* entries,
+                         uint32_t capacity);
+int32_t DravioSim_ClearLog(uint32_t vendorId, uint32_t productId, const char* path);
 /* When set, Dravio_Sensor_Open answers null. */
 void DravioSim_SetOpenFails(int fails);
 /* Handles opened and not yet closed. */

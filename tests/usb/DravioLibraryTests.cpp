@@ -98,10 +98,11 @@ TEST_F(DravioSensorTest, CommandsAreRecordedAndRepliesFitTheBuffer)
 
 TEST_F(DravioSensorTest, PeriodAndSmartSensorRecord)
 {
-    EXPECT_EQ(Dravio_Sensor_SetMeasurementPeriod(fSensor, 0.5, 1000), 0);
-    EXPECT_DOUBLE_EQ(Dravio_Sensor_GetMeasurementPeriod(fSensor, 1000), 0.5);
+    // The probe measures at whole ticks of 0.000128 s.
+    EXPECT_EQ(Dravio_Sensor_SetMeasurementPeriod(fSensor, 1.0, 1000), 0);
+    EXPECT_DOUBLE_EQ(Dravio_Sensor_GetMeasurementPeriod(fSensor, 1000), 1.000064);
     EXPECT_NE(Dravio_Sensor_SetMeasurementPeriod(fSensor, -1.0, 1000), 0);
-    EXPECT_DOUBLE_EQ(Dravio_Sensor_GetMeasurementPeriod(fSensor, 1000), 0.5);
+    EXPECT_DOUBLE_EQ(Dravio_Sensor_GetMeasurementPeriod(fSensor, 1000), 1.000064);
 
     std::array<uint8_t, 128> stored{};
     stored[0] = 0xA5;

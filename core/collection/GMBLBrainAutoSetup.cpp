@@ -220,8 +220,8 @@ int GMBLBrain::ReconcileConnectedSensors(bool removeAllowed, bool retrieved)
     fSensors.insert(fSensors.end(), pending.begin(), pending.end());
     reactToSensorSetupChanges = true;
 
-    // The collection defaults and the analog-output move come with their
-    // own operations; a document with its own settings keeps them.
+    // The outputs of sources without a port move to connected ones.
+    TransferAnalogOutputs();
     for (uint32_t id : GetMBLSourceIDs(0))
     {
         GMBLSource* source = GetSourceByID(id, false);

@@ -89,6 +89,19 @@ TEST_F(AnalogOutputTransfer, TwoOrphansAndOneFreeInterface)
     EXPECT_EQ(second->GetAnalogOutSettings().waveForm, 3);
 }
 
+TEST_F(AnalogOutputTransfer, TheAutomaticSetUpMovesTheOutputOfASourceWithoutAPort)
+{
+    Orphan(2, 1.25);
+    ScriptedDialogs dialogs;
+    // A document made by this program, whose sensors the set-up matches.
+    fBrain.Get()->GetDocument()->CreatorApp = 2;
+    // As after a connection or the "EADS" command.
+    MessageToID(kStdTypeMBLBrain, kMsgSetUpLiveInterfaces, nullptr);
+    ASSERT_EQ(fSource->appliedAnalogOutputs.size(), 1u);
+    EXPECT_EQ(fSource->appliedAnalogOutputs[0].waveForm, 2);
+    EXPECT_EQ(fSource->appliedAnalogOutputs[0].amplitude, 1.25);
+}
+
 TEST_F(AnalogOutputTransfer, ATenVoltSensorIsTheFirstChoice)
 {
     OutputSource* withSensor = AddOutput("second", {{4, 0}});

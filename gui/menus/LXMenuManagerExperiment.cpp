@@ -21,7 +21,7 @@
 
 namespace
 {
-const char kFile[] = "LXMenuManager";
+const char kLXMenuManagerExperimentFile[] = "LXMenuManager";
 const uint32_t kAppBrainID = 2;
 const uint32_t kCoordinatorID = 4;
 // To the application object: the coordinator runs the source's remote set-up.
@@ -55,7 +55,7 @@ GMBLBrain* Coordinator()
 GMBLBrain* RequiredCoordinator(const char* handler)
 {
     GMBLBrain* coordinator = Coordinator();
-    OSAssert(coordinator != nullptr, kFile, handler, __LINE__);
+    OSAssert(coordinator != nullptr, kLXMenuManagerExperimentFile, handler, __LINE__);
     return coordinator;
 }
 
@@ -217,7 +217,7 @@ void LXMenuManager::DisconnectSensorHandler(int position)
     std::printf("DisconnectSensorHandler %d\n", position);
     GMBLBrain* coordinator = RequiredCoordinator("DisconnectSensorHandler");
     if (coordinator == nullptr ||
-        !OSAssert(!coordinator->GetCollectingFlag(), kFile, "DisconnectSensorHandler", __LINE__))
+        !OSAssert(!coordinator->GetCollectingFlag(), kLXMenuManagerExperimentFile, "DisconnectSensorHandler", __LINE__))
         return;
     const std::vector<uint32_t> ids = coordinator->GetMBLSourceIDs(0);
     if (IsPosition(ids, position))
@@ -286,5 +286,5 @@ void LXMenuManager::ChangeSensorUnitsHandler(GMBLSensor* sensor, int position)
         return;
     SensorUnitsChange change{sensor, choices[size_t(position)], sensor->GetUnits()};
     MessageToID(kCoordinatorID, kMsgChangeSensorUnits, &change);
-    PostAsyncMessageToID(kAppBrainID, kMsgMainWindowNotice, kFile, "ChangeSensorUnitsHandler", __LINE__);
+    PostAsyncMessageToID(kAppBrainID, kMsgMainWindowNotice, kLXMenuManagerExperimentFile, "ChangeSensorUnitsHandler", __LINE__);
 }

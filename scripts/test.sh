@@ -19,8 +19,9 @@ start=$(date +%s)
 # the build is quicker than with full debugging information.
 # The benchmarks are built on their own (see bench/README.md): they measure
 # an optimized build, and the test run would only compile them.
+# The library's files are compiled in batches (KELMORA_UNITY): headers are read once per batch.
 cmake -G Ninja -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DKELMORA_SANITIZE=ON -DKELMORA_BENCH=OFF \
-  -DKELMORA_OPTIMIZED_COPY=ON -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1
+  -DKELMORA_OPTIMIZED_COPY=ON -DKELMORA_UNITY=ON -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1
 cmake --build build-test -j"$jobs"
 built=$(date +%s)
 

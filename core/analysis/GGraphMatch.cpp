@@ -24,10 +24,10 @@
 #include "core/foundation/GTextUtils.h"
 #include "core/graphs/GUIGraph2D.h"
 #include "core/foundation/GUtils.h"
+#include "core/foundation/GNumberConstants.h"
 
 namespace
 {
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 const wchar_t kTimeMatchTag[] = L"Time";
 // Sensors of this operation type (photogates) get a marker pattern.
 constexpr int32_t kMarkerOperationType = 7;
@@ -54,12 +54,6 @@ const SettingDefault kSettingDefaults[] = {
 };
 
 double Uniform() { return double(GetRandomNumber()) / 2147483647.0; }
-
-GDocument* Document()
-{
-    GApplicationBrain* brain = GetAppBrain();
-    return brain != nullptr ? brain->GetDocument() : nullptr;
-}
 
 GUIGraph2D* Graph2D(uint32_t id)
 {
@@ -88,8 +82,6 @@ void AddOnce(std::vector<uint32_t>& ids, uint32_t id)
     if (std::find(ids.begin(), ids.end(), id) == ids.end())
         ids.push_back(id);
 }
-
-bool Contains(const std::vector<uint32_t>& ids, uint32_t id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
 
 // The data sets of the data world, in order.
 std::vector<GDataSet*> DataSets()
@@ -128,7 +120,7 @@ GPage* CurrentPage() { return GetAppBrain() != nullptr ? GetCurrentPage(false) :
 std::vector<int> SectionKinds()
 {
     std::vector<int> kinds;
-    GDocument* document = Document();
+    GDocument* document = GetAppDocument();
     if (document != nullptr)
     {
         if (document->GraphMatchUseConstant)
@@ -145,7 +137,7 @@ std::vector<int> SectionKinds()
 
 uint32_t SectionCount()
 {
-    GDocument* document = Document();
+    GDocument* document = GetAppDocument();
     return document != nullptr ? uint32_t(std::max<int32_t>(document->GraphMatchNumSections, 0)) : 3u;
 }
 
@@ -494,7 +486,7 @@ void FindTraceMinAndMaxValuesAndAppend(double* lower, double* upper, GColumn* so
         if (!graph->IsYPlotted(source->GetID()))
             continue;
         const bool right = graph->IsRightYID(source->GetID());
-        if (generated != nullptr && Contains(keptGraphIDs, graph->GetID()))
+        if (generated != nullptr && ContainsID(keptGraphIDs, graph->GetID()))
         {
             if (right)
                 graph->AddRightYColumn(generated->GetID());
@@ -630,7 +622,7 @@ void OnGraphMatch()
         MessageToAppBrain(kMsgDropEmptyAutoCreated, &pageIDs);
         std::vector<uint32_t> redrawn;
         for (uint32_t id : pageIDs)
-            if (!Contains(redrawn, id))
+            if (!ContainsID(redrawn, id))
             {
                 redrawn.push_back(id);
                 if (auto* listed = dynamic_cast<GPage*>(FindObjectByID(id)))

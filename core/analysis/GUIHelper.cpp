@@ -19,9 +19,7 @@ namespace
 {
 // Messages after which a box only redraws.
 constexpr int kRedrawMessages[] = {54, 84, 91, 92, 94, 95, 196, 244, 253, 263, 552, 560};
-constexpr int kMsgAppRedraw = 573;
 constexpr int32_t kPressMinimize = 9;
-constexpr int32_t kPenSolid = 1;
 // Device pixels of the glyphs inside the squares.
 constexpr double kGlyphInset = 3.0;
 }  // namespace
@@ -62,7 +60,7 @@ int GUIHelper::Message(int message, void* data)
         WriteToXMBLStream(static_cast<std::wostream*>(data));
         return 0;
     case kMsgAboutToDelete:
-        PostAsyncMessageToID(kStdTypeAppBrain, kMsgAppRedraw, "GUIHelper", "Message", __LINE__);
+        PostAsyncMessageToID(kStdTypeAppBrain, kMsgUnitsSwitched, "GUIHelper", "Message", __LINE__);
         return 0;
     default:
         return GUIObject::Message(message, data);
@@ -190,7 +188,7 @@ void GUIHelper::XDrawSelf(GXDrawingContext* context)
     GRealRect frame = GetContentAreaRect();
     frame.InsetBy(p);
     {
-        GXStPen pen(context, grey, 0.0, kPenSolid, fBackgroundColor, fBackgroundTransparent ? 1 : 0);
+        GXStPen pen(context, grey, 0.0, kSolidPenStyle, fBackgroundColor, fBackgroundTransparent ? 1 : 0);
         pen.OSRectangle(frame);
     }
     XDrawContent(context);
@@ -202,7 +200,7 @@ void GUIHelper::XDrawSelf(GXDrawingContext* context)
     const GRealRect close = Area(kAreaHelperClose).rect;
     XDrawBevelRect(context, close, true, grey, false);
     {
-        GXStPen pen(context, black, 0.0, kPenSolid, black, 1);
+        GXStPen pen(context, black, 0.0, kSolidPenStyle, black, 1);
         pen.OSMoveTo(GRealPoint(close.left + d, close.top + d));
         pen.OSLineTo(GRealPoint(close.right - d, close.bottom - d));
         pen.OSMoveTo(GRealPoint(close.right - d, close.top + d));
@@ -212,7 +210,7 @@ void GUIHelper::XDrawSelf(GXDrawingContext* context)
         return;
     const GRealRect minimize = Area(kAreaHelperMinimize).rect;
     XDrawBevelRect(context, minimize, true, grey, false);
-    GXStPen pen(context, black, 0.0, kPenSolid, black, 1);
+    GXStPen pen(context, black, 0.0, kSolidPenStyle, black, 1);
     const double cx = (minimize.left + minimize.right) / 2.0;
     const double cy = (minimize.top + minimize.bottom) / 2.0;
     pen.OSMoveTo(GRealPoint(minimize.left + d, cy + d));

@@ -33,9 +33,6 @@ constexpr int kMsgGraphListChanged = 244;
 constexpr int kMsgColumnCollected = 356;
 constexpr int kMsgRemapIDs = 357;
 constexpr int kMsgColumnGoes = 554;
-constexpr int kMsgAppRedraw = 573;
-constexpr int32_t kPenSolid = 1;
-constexpr uint32_t kCoordinatorID = kStdTypeMBLBrain;
 
 // Rows of a graph of bins are shown as stored, not interpolated.
 bool IsGraphOfBins(int type) { return type == kStdTypePageGraphHistogram || type == kStdTypePageGraphFFT; }
@@ -52,7 +49,7 @@ bool IsNotBeingCollected(uint32_t id)
 {
     uint32_t copy = id;
     if (copy != 0)
-        MessageToID(kCoordinatorID, kMsgColumnCollected, &copy);
+        MessageToID(kStdTypeMBLBrain, kMsgColumnCollected, &copy);
     return copy != 0;
 }
 }  // namespace
@@ -133,7 +130,7 @@ int GUIHelperData::Message(int message, void* data)
         SetVisible(true);
         if (GApplicationBrain* brain = GetAppBrain())
             if (GPage* page = brain->GetActivePage())
-                PostAsyncMessageToID(page->GetID(), kMsgAppRedraw, "GUIHelperData", "Message", __LINE__);
+                PostAsyncMessageToID(page->GetID(), kMsgUnitsSwitched, "GUIHelperData", "Message", __LINE__);
         return 0;
     case kMsgRedrawOnly:
         XInvalidate();
@@ -163,7 +160,7 @@ int GUIHelperData::Message(int message, void* data)
     }
     case kMsgClearAllData:
         PostAsyncMessageToID(GetID(), kMsgColumnDataReplaced, "GUIHelperData", "Message", __LINE__);
-        PostAsyncMessageToID(kStdTypeAppBrain, kMsgAppRedraw, "GUIHelperData", "Message", __LINE__);
+        PostAsyncMessageToID(kStdTypeAppBrain, kMsgUnitsSwitched, "GUIHelperData", "Message", __LINE__);
         return 0;
     case kMsgVisibilityChanged:
         if (data != nullptr && *static_cast<const uint32_t*>(data) == traceColumnID)
@@ -176,7 +173,7 @@ int GUIHelperData::Message(int message, void* data)
         return 0;
     case kMsgHelperRecompute:
         UpdateCalculation();
-        MessageToAppBrain(kMsgAppRedraw, nullptr);
+        MessageToAppBrain(kMsgUnitsSwitched, nullptr);
         return 0;
     case kMsgPlotAreaChanged:
     case kMsgAxisLimitChanged:
@@ -420,7 +417,7 @@ void GUIHelperData::XDrawSubordinateData(GXDrawingContext* context)
     if (graph == nullptr || context == nullptr || !IsVisible() || !GetEndPointForHelperLine(&point))
         return;
     const GColor color = GetHelperColor();
-    GXStPen pen(context, color, 0.0, kPenSolid, color, 1);
+    GXStPen pen(context, color, 0.0, kSolidPenStyle, color, 1);
     const bool right = graph->hasRightYAxis && graph->IsRightYID(traceColumnID);
     const GRealPoint start = graph->DataPointToPixel(point, right);
     const GRealRect box = GetXBounds();

@@ -53,6 +53,9 @@ struct SGUIHelperDataCurveFitDlgOptions
 class GUIHelperDataCurveFit : public GUIHelperData
 {
 public:
+    // Layout length between the selection arrow and the text beside it.
+    static constexpr double kArrowGap = 0.03;
+
     explicit GUIHelperDataCurveFit(GStdObject* parent);
     ~GUIHelperDataCurveFit() override;
 

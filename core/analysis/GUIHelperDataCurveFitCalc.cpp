@@ -30,11 +30,10 @@
 #include "core/foundation/GTrace.h"
 #include "core/graphs/GUIGraph2D.h"
 #include "core/foundation/GUtils.h"
+#include "core/foundation/GNumberConstants.h"
 
 namespace
 {
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kPi = 3.141592653589793;
 // A chi-square this small is an exact fit: no step can improve it.
 constexpr double kChiSquareFloor = 1.1e-99;
 // The chi-square of a fit not yet evaluated.
@@ -68,7 +67,7 @@ bool AllEqual(const std::vector<double>& values)
     return true;
 }
 
-const char* const kFile = "GUIHelperDataCurveFit";
+const char* const kUIHelperDataCurveFitCalcFile = "GUIHelperDataCurveFit";
 }   // namespace
 
 // --- The calculation ------------------------------------------------------------------
@@ -118,12 +117,12 @@ void GUIHelperDataCurveFit::UpdateCalculation()
         }
         catch (const std::exception& failure)
         {
-            Trace(L"Curve fit failed: " + ConvertUTF8ToWide(failure.what()), kFile, "UpdateCalculation", __LINE__);
+            Trace(L"Curve fit failed: " + ConvertUTF8ToWide(failure.what()), kUIHelperDataCurveFitCalcFile, "UpdateCalculation", __LINE__);
             failed = true;
         }
         catch (const GException&)
         {
-            Trace(L"Curve fit failed.", kFile, "UpdateCalculation", __LINE__);
+            Trace(L"Curve fit failed.", kUIHelperDataCurveFitCalcFile, "UpdateCalculation", __LINE__);
             failed = true;
         }
         if (failed)
@@ -188,7 +187,7 @@ void GUIHelperDataCurveFit::GetCurveFitData(GUIGraph2D* graph, double* minX, dou
 {
     OSAssert(graph != nullptr && minX != nullptr && maxX != nullptr && x != nullptr && minY != nullptr &&
                  maxY != nullptr && y != nullptr,
-             kFile, "GetCurveFitData", __LINE__);
+             kUIHelperDataCurveFitCalcFile, "GetCurveFitData", __LINE__);
     if (graph == nullptr || minX == nullptr || maxX == nullptr || x == nullptr || minY == nullptr ||
         maxY == nullptr || y == nullptr)
         return;
@@ -239,7 +238,7 @@ void GUIHelperDataCurveFit::GetCurveFitData(GUIGraph2D* graph, double* minX, dou
 
 void GUIHelperDataCurveFit::Sort(std::vector<double>& x, std::vector<double>& y)
 {
-    OSAssert(x.size() == y.size(), kFile, "Sort", __LINE__);
+    OSAssert(x.size() == y.size(), kUIHelperDataCurveFitCalcFile, "Sort", __LINE__);
     if (x.size() != y.size() || x.size() < 3)
         return;
     std::vector<std::pair<double, double>> pairs;
@@ -420,7 +419,7 @@ bool GUIHelperDataCurveFit::GetBestStartingCoefficientsForCurveFit(double minX, 
                                                                    double maxY, const std::vector<double>& y,
                                                                    std::vector<double>& c)
 {
-    OSAssert(!c.empty(), kFile, "GetBestStartingCoefficientsForCurveFit", __LINE__);
+    OSAssert(!c.empty(), kUIHelperDataCurveFitCalcFile, "GetBestStartingCoefficientsForCurveFit", __LINE__);
     GFunctionModel* model = GetFunctionModelPtrFromID(mFunctionModelID);
     if (model == nullptr || c.empty())
         return true;
@@ -476,7 +475,7 @@ bool GUIHelperDataCurveFit::GetBestStartingCoefficientsForCurveFit(double minX, 
                 if (IsLogFileOpen())
                     WriteToLogFile(L"Iteration " + ConvertLongToString(long(index)) + L"ChiSqr " +
                                        ConvertRealToString(chi2, 3, kRealFormatGeneral),
-                                   kFile, "GetBestStartingCoefficientsForCurveFit", __LINE__);
+                                   kUIHelperDataCurveFitCalcFile, "GetBestStartingCoefficientsForCurveFit", __LINE__);
                 if (chi2 > mTrialMaxChiSqr && k > 0)
                     break;
                 if (chi2 < previous)
@@ -508,7 +507,7 @@ bool GUIHelperDataCurveFit::GetBestStartingCoefficientsForCurveFit(double minX, 
 void GUIHelperDataCurveFit::GenerateRandomTrialVectors(uint32_t count, uint32_t coefficientCount, double a,
                                                        double b, std::vector<std::vector<double>>* vectors)
 {
-    OSAssert(vectors != nullptr, kFile, "GenerateRandomTrialVectors", __LINE__);
+    OSAssert(vectors != nullptr, kUIHelperDataCurveFitCalcFile, "GenerateRandomTrialVectors", __LINE__);
     if (vectors == nullptr)
         return;
     for (uint32_t v = 0; v < count; ++v)
@@ -532,7 +531,7 @@ void GUIHelperDataCurveFit::GenerateRandomTrialVectors(uint32_t count, uint32_t 
 void GUIHelperDataCurveFit::AdjustCurveFitCoefficientsByFunctionType(const std::vector<double>& x,
                                                                      std::vector<double>& c) const
 {
-    OSAssert(!x.empty(), kFile, "AdjustCurveFitCoefficientsByFunctionType", __LINE__);
+    OSAssert(!x.empty(), kUIHelperDataCurveFitCalcFile, "AdjustCurveFitCoefficientsByFunctionType", __LINE__);
     const GFunctionModel* model = GetFunctionModelPtrFromID(mFunctionModelID);
     if (x.empty() || model == nullptr)
         return;
@@ -611,16 +610,16 @@ bool GUIHelperDataCurveFit::PrepareSineTrialVector(const std::vector<double>& x,
 bool GUIHelperDataCurveFit::IsNonSinFitOrSinFitOK(const std::vector<double>& x) const
 {
     const GFunctionModel* model = GetFunctionModelPtrFromID(mFunctionModelID);
-    OSAssert(model != nullptr && x.size() >= 2, kFile, "IsNonSinFitOrSinFitOK", __LINE__);
+    OSAssert(model != nullptr && x.size() >= 2, kUIHelperDataCurveFitCalcFile, "IsNonSinFitOrSinFitOK", __LINE__);
     if (model == nullptr || x.size() < 2 || model->modelType != kModelTypeSine)
         return true;
-    OSAssert(model->coefficients.size() >= 2, kFile, "IsNonSinFitOrSinFitOK", __LINE__);
+    OSAssert(model->coefficients.size() >= 2, kUIHelperDataCurveFitCalcFile, "IsNonSinFitOrSinFitOK", __LINE__);
     if (model->coefficients.size() < 2)
         return true;
     const double b = model->coefficients[1];
     const bool bad = IsSineFrequencyAboveNyquist(b, x[1] - x[0]);
     if (bad)
-        Trace(L"Got bad sin fit coefficient B: " + ConvertRealToString(b, 3, kRealFormatGeneral), kFile,
+        Trace(L"Got bad sin fit coefficient B: " + ConvertRealToString(b, 3, kRealFormatGeneral), kUIHelperDataCurveFitCalcFile,
               "IsNonSinFitOrSinFitOK", __LINE__);
     return !bad;
 }
@@ -674,9 +673,9 @@ void GUIHelperDataCurveFit::InitializeFit(int32_t type, const wchar_t* nameKey)
 {
     MessageToAppBrain(kMsgAddCurveFitModel, nullptr);
     GDataWorld* world = GetAppBrain() != nullptr ? GetAppBrain()->GetDataWorld() : nullptr;
-    OSAssert(world != nullptr, kFile, "InitializeFit", __LINE__);
+    OSAssert(world != nullptr, kUIHelperDataCurveFitCalcFile, "InitializeFit", __LINE__);
     GDataSet* curveFits = world != nullptr ? world->GetDataSet(GetCurveFitDataSetName()) : nullptr;
-    OSAssert(curveFits != nullptr, kFile, "InitializeFit", __LINE__);
+    OSAssert(curveFits != nullptr, kUIHelperDataCurveFitCalcFile, "InitializeFit", __LINE__);
     if (curveFits == nullptr)
         return;
     GFunctionModel* model = curveFits->AddNewFunctionModel(GetStringByKey(nameKey));
@@ -691,7 +690,7 @@ void GUIHelperDataCurveFit::InitializeFit(int32_t type, const wchar_t* nameKey)
         SetPrecisionDecimal(GetAppPrefs()->DefaultFitPrecisionDecimal);
     }
     GUIGraph2D* graph = GetOwnerGraph();
-    OSAssert(graph != nullptr, kFile, "InitializeFit", __LINE__);
+    OSAssert(graph != nullptr, kUIHelperDataCurveFitCalcFile, "InitializeFit", __LINE__);
     // The curve takes the box's colour.
     model->SetColor(GetHelperColor());
     if (graph != nullptr)

@@ -20,7 +20,6 @@
 
 namespace
 {
-constexpr double kArrowGap = 0.03;
 
 GPreferences* Preferences()
 {

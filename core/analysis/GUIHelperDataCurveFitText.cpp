@@ -30,9 +30,7 @@ namespace
 constexpr double kTextTop = 0.16;
 constexpr double kLineGap = 0.04;
 constexpr double kTextInset = 0.076;
-constexpr double kArrowGap = 0.03;
 // Line mode of the leader line.
-constexpr int32_t kPenSolid = 1;
 // Below the close and minimise squares (2) and above the move area (4).
 constexpr int32_t kModelAreaPriority = 3;
 
@@ -389,7 +387,7 @@ void GUIHelperDataCurveFit::XDrawSubordinateData(GXDrawingContext* context)
     const GRealRect box = GetXBounds();
     const GRealRect owner = graph->GetXBounds();
     const GColor color = GetHelperColor();
-    GXStPen pen(context, color, 0.0, kPenSolid, color, 1);
+    GXStPen pen(context, color, 0.0, kSolidPenStyle, color, 1);
     pen.OSMoveTo(start);
     pen.OSLineTo(GRealPoint((box.left + box.right) / 2.0 - owner.left, (box.top + box.bottom) / 2.0 - owner.top));
 }

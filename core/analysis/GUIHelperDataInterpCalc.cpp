@@ -18,10 +18,10 @@
 #include "core/graphs/GUIGraph2D.h"
 #include "core/analysis/GUIHelperDataCurveFit.h"
 #include "core/foundation/GUtils.h"
+#include "core/foundation/GNumberConstants.h"
 
 namespace
 {
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 // Steps of the search over the range.
 constexpr double kSearchSteps = 2000.0;
 // The steps to one beyond the range end, and a guard for ranges so far from

@@ -28,7 +28,6 @@ constexpr double kSampleLength = 0.25;   // inches of the sample line
 constexpr double kTopWithTitle = 0.4;
 constexpr double kTopWithoutTitle = 0.25;
 constexpr double kRightGap = 0.25;
-constexpr int32_t kPenSolid = 1;
 
 bool ColumnHasCells(const GColumn* column) { return column->GetCellCount() > 0; }
 }  // namespace
@@ -279,7 +278,7 @@ void GUIHelperLegend::XDrawContent(GXDrawingContext* context)
         {
             const double ys = y + h / 2.0 + 3.0 * pixel;
             {
-                GXStPen pen(context, e.color, 0.0, kPenSolid, black, 1);
+                GXStPen pen(context, e.color, 0.0, kSolidPenStyle, black, 1);
                 pen.OSMoveTo(GRealPoint(c.left + pixel + margin, ys));
                 pen.OSLineTo(GRealPoint(c.left + pixel + kSampleLength, ys));
             }

@@ -21,14 +21,12 @@
 #include "core/resources/GXColor.h"
 #include "core/drawing/GXStClip.h"
 #include "core/drawing/GXStTextPen.h"
+#include "core/foundation/GNumberConstants.h"
 
 namespace
 {
-constexpr int kMsgLinkedExamine = 246;
 constexpr int kMsgExaminedValue = 248;
-constexpr int kMsgExaminePointChanged = 561;
 constexpr size_t kLimitedNameLength = 30;
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 cppstring K(const wchar_t* key) { return GetStringByKey(key); }
 
@@ -96,7 +94,7 @@ int GUIHelperPointsTangent::Message(int message, void* data)
         RebuildPointTangentStrings(kNaN);
         XInvalidate();
         return 0;
-    case kMsgLinkedExamine:
+    case kMsgGraphExamineFromLinked:
     {
         auto* graph = dynamic_cast<GUIGraph2D*>(FindObjectByID(fSubordinateToID));
         if (data == nullptr || graph == nullptr)
@@ -129,7 +127,7 @@ int GUIHelperPointsTangent::Message(int message, void* data)
         if (auto* graph = dynamic_cast<GUIGraph*>(FindObjectByID(fSubordinateToID)))
             if (graph->showTangent || graph->showPoints)
             {
-                MessageToAppBrain(kMsgLinkedExamine, nullptr);
+                MessageToAppBrain(kMsgGraphExamineFromLinked, nullptr);
                 graph->showTangent = false;
                 graph->showPoints = false;
                 graph->XInvalidate();

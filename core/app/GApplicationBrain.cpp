@@ -37,7 +37,7 @@ GAppBrainStepHook gStepHook;
 constexpr size_t kMemoryReserveBytes = 10240;
 constexpr int32_t kAutoSaveTimerMilliseconds = 60000;
 
-void Step(const char* name)
+void StartupStep(const char* name)
 {
     if (gStepHook)
         gStepHook(name);
@@ -71,28 +71,28 @@ GApplicationBrain::GApplicationBrain(LXMainWindow* mainWindow) : GStdObject(kStd
     OSAssert(gAppBrain == nullptr, "GApplicationBrain", "GApplicationBrain", __LINE__);
     fPlatformMainWindow = mainWindow;
     gAppBrain = this;
-    Step("singleton");
+    StartupStep("singleton");
     AllocateMemoryReserve();
-    Step("memory reserve");
+    StartupStep("memory reserve");
     // Random numbers differ from run to run.
     std::srand(unsigned(OSGetTime()));
     InstallCurveFitFinder();
 
     fPreferences = new GPreferences();
-    Step("preferences");
+    StartupStep("preferences");
     InitTagTypes();
-    Step("tag table");
+    StartupStep("tag table");
     fPreferences->LoadPreferences();
-    Step("preferences loaded");
+    StartupStep("preferences loaded");
     InitStandardColors();
-    Step("standard colors");
+    StartupStep("standard colors");
 
     try
     {
         CreateSubObjects();
         InitDrawingConversions();
         gDefaultPageRect = PixelRectToRealRect(gPageAreaPixelRect);
-        Step("drawing conversions");
+        StartupStep("drawing conversions");
         CreateDocument();
     }
     catch (const std::bad_alloc&)
@@ -104,46 +104,46 @@ GApplicationBrain::GApplicationBrain(LXMainWindow* mainWindow) : GStdObject(kStd
     {
         const GPreferences& preferences = *fPreferences;
         OSSetMainWindowPosition(preferences.MainWindowPosition, preferences.MainWindowState == 2);
-        Step("main window placed");
+        StartupStep("main window placed");
     }
     fReady = true;
-    Step("ready");
+    StartupStep("ready");
 
     auto* coordinator = new GMBLBrain(this);
     fMBLBrain = coordinator;
-    Step("coordinator");
+    StartupStep("coordinator");
     coordinator->Initialize();
-    Step("coordinator initialized");
+    StartupStep("coordinator initialized");
     Message(kMsgCountMotionDetectors, nullptr);
-    Step("motion detectors counted");
+    StartupStep("motion detectors counted");
 
     fLastAutoSaveTime = 0;
     GetAutoSaveFileRef();
     fAutoSaveTimer.SetTimer(kAutoSaveTimerMilliseconds, this, kMsgAutoSaveTimer, nullptr);
-    Step("auto-save timer");
+    StartupStep("auto-save timer");
     coordinator->StartOpenAutoIDFileTimer();
-    Step("auto-ID file timer");
+    StartupStep("auto-ID file timer");
 
     SetUpHandheldLibrary();
 
     EnableBroadcasting();
-    Step("broadcasting");
+    StartupStep("broadcasting");
 }
 
 void GApplicationBrain::CreateSubObjects()
 {
     fDataWorld = new GDataWorld(this);
-    Step("data world");
+    StartupStep("data world");
     fMainWindowObject = new GMainWindow(this);
-    Step("main-window object");
+    StartupStep("main-window object");
     fSourceServer = new GSourceServer(this);
-    Step("source server");
+    StartupStep("source server");
     fTemporaryObjects = new GTemporaryObjects();
-    Step("temporary objects");
+    StartupStep("temporary objects");
     if (fPlatformMainWindow != nullptr)
     {
         GetMainWindowObject()->OSShow();
-        Step("main window shown");
+        StartupStep("main window shown");
     }
 }
 
@@ -152,11 +152,11 @@ void GApplicationBrain::CreateDocument()
     auto* document = new GDocument(this, true);
     fDocument = document;
     document->SetModified(false);
-    Step("document");
+    StartupStep("document");
     if (fPlatformMainWindow != nullptr)
     {
         document->OSUpdateUserFileNameDisplay();
-        Step("window title");
+        StartupStep("window title");
     }
 }
 
@@ -178,7 +178,7 @@ void GApplicationBrain::HandleOutOfMemoryAtStart()
     gAppBrain = nullptr;
     delete fPreferences;
     fPreferences = nullptr;
-    Step("out of memory");
+    StartupStep("out of memory");
     OSExitProcess(0);
 }
 
@@ -186,7 +186,7 @@ void GApplicationBrain::SetUpHandheldLibrary()
 {
     MERNIOLibrary* library = MERNIO_Init();
     SetMERNIOLibraryHandle(library);
-    Step("handheld library");
+    StartupStep("handheld library");
     if (library == nullptr)
     {
         Trace(L"The handheld logger's library did not start.", "GApplicationBrain", "GApplicationBrain", __LINE__);
@@ -196,59 +196,59 @@ void GApplicationBrain::SetUpHandheldLibrary()
     if (threshold != 0)
     {
         MERNIO_Diags_SetDebugTraceThreshold(library, threshold);
-        Step("trace threshold");
+        StartupStep("trace threshold");
     }
     if (MERNIO_RegisterCallbackForDeviceListNotifications(library, DeviceListChanged, nullptr) != MERNIO_SUCCESS)
         Trace(L"The handheld logger's device-list notifications could not be registered.", "GApplicationBrain",
               "GApplicationBrain", __LINE__);
-    Step("device-list callback");
+    StartupStep("device-list callback");
 }
 
 GApplicationBrain::~GApplicationBrain()
 {
     gAppBrain = nullptr;
-    Step("singleton cleared");
+    StartupStep("singleton cleared");
     delete fMBLBrain;
     fMBLBrain = nullptr;
-    Step("coordinator deleted");
+    StartupStep("coordinator deleted");
     delete fDataWorld;
     fDataWorld = nullptr;
-    Step("data world deleted");
+    StartupStep("data world deleted");
     delete fMainWindowObject;
     fMainWindowObject = nullptr;
-    Step("main-window object deleted");
+    StartupStep("main-window object deleted");
     delete fDocument;
     fDocument = nullptr;
-    Step("document deleted");
+    StartupStep("document deleted");
     delete fSourceServer;
     fSourceServer = nullptr;
-    Step("source server deleted");
+    StartupStep("source server deleted");
     delete fTemporaryObjects;
     fTemporaryObjects = nullptr;
-    Step("temporary objects deleted");
+    StartupStep("temporary objects deleted");
     FreeMemoryReserve();
     delete fPreferences;
     fPreferences = nullptr;
-    Step("preferences deleted");
+    StartupStep("preferences deleted");
 
     // Recovery files included: a normal end leaves nothing to recover.  Only
     // what this process made there, under a known top-level folder: never a
     // folder relative to the working folder, nor another's files.
     if (!OSGetTopLevelFolder().empty())
         DeleteOwnTemporaryFiles();
-    Step("temporary folder emptied");
+    StartupStep("temporary folder emptied");
 
     if (MERNIOLibrary* library = GetMERNIOLibraryHandle())
     {
         MERNIO_DeregisterCallbackForDeviceListNotifications(library, DeviceListChanged);
-        Step("device-list callback removed");
+        StartupStep("device-list callback removed");
         SetMERNIOLibraryHandle(nullptr);
         MERNIO_Uninit(library);
-        Step("handheld library closed");
+        StartupStep("handheld library closed");
     }
     CloseLogFile();
     DeleteAllPendingMessages();
-    Step("pending messages deleted");
+    StartupStep("pending messages deleted");
     fAutoSaveTimer.OSStopTimer();
 }
 
@@ -481,6 +481,14 @@ GDataWorld* GetRequiredAccessToDataWorld()
 }
 
 GDocument* GetAppDocument() { return gAppBrain != nullptr ? gAppBrain->GetDocument() : nullptr; }
+
+GDataWorld* GetAppDataWorld() { return gAppBrain != nullptr ? gAppBrain->GetDataWorld() : nullptr; }
+
+std::vector<cppstring> GetAppColumnNameList()
+{
+    GDataWorld* world = GetAppDataWorld();
+    return world != nullptr ? world->GetColumnNameList() : std::vector<cppstring>();
+}
 
 GSourceServer* GetAppSourceServer() { return gAppBrain != nullptr ? gAppBrain->GetSourceServer() : nullptr; }
 

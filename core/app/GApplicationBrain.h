@@ -315,9 +315,12 @@ GDataWorld* GetRequiredAccessToDataWorld();
 // The application object's coordinator; with assertExists, fails an
 // assertion when either is missing.
 GMBLBrain* GetMBLBrain(bool assertExists);
-// The application object's document and source server; null when either is
-// missing.
+// The application object's document, data world and source server; null
+// when either is missing.
 GDocument* GetAppDocument();
+GDataWorld* GetAppDataWorld();
+// The names of the columns of the application's data world; none without one.
+std::vector<cppstring> GetAppColumnNameList();
 GSourceServer* GetAppSourceServer();
 // The active page; null without an application object or page unless
 // required, which fails an assertion instead.

@@ -23,8 +23,6 @@ constexpr int kInsertTable = 395;
 // The graph refits its axes, keeping a strip chart.
 constexpr int kMsgGraphRefit = 624;
 
-GColumn* ColumnOfID(uint32_t id) { return dynamic_cast<GColumn*>(FindObjectByID(id)); }
-
 // Whether one of the graph's plotted columns is like the new one; the
 // first such column.
 GColumn* FindLikeColumn(GUIGraphCartesian* graph, GColumn* column, bool byUnits)
@@ -32,7 +30,7 @@ GColumn* FindLikeColumn(GUIGraphCartesian* graph, GColumn* column, bool byUnits)
     for (uint32_t id : graph->GetPlottedYIDs(false))
     {
         // A curve fit is plotted too, but is no column to compare.
-        GColumn* plotted = ColumnOfID(id);
+        GColumn* plotted = FindColumnByID(id);
         if (plotted == nullptr)
             continue;
         if (byUnits ? plotted->GetUnits() == column->GetUnits()
@@ -52,7 +50,7 @@ GUIGraphCartesian* PlaceOnExistingGraph(const std::vector<uint32_t>& graphs, GCo
             OSAssert(graph != nullptr, "GApplicationBrain", "EnsureColumnsAreGraphed", __LINE__);
             if (graph == nullptr)
                 continue;
-            GColumn* base = ColumnOfID(graph->GetBaseColumnID());
+            GColumn* base = FindColumnByID(graph->GetBaseColumnID());
             if (pass == 3)
             {
                 if (base != nullptr)
@@ -85,7 +83,7 @@ std::vector<uint32_t> GraphsShowing(const std::vector<uint32_t>& graphs, uint32_
             continue;
         for (uint32_t id : graph->GetPlottedColumnIDs(false))
         {
-            GColumn* plotted = ColumnOfID(id);
+            GColumn* plotted = FindColumnByID(id);
             if (id == columnID || (plotted != nullptr && plotted->IsDerivedColumn() && plotted->DependsOn(columnID)))
             {
                 showing.push_back(graphID);
@@ -111,8 +109,8 @@ void EnsureColumnsAreGraphed(GApplicationBrain* brain, const std::vector<GColumn
 
     for (const GColumnPair& pair : pairs)
     {
-        GColumn* x = ColumnOfID(pair.first);
-        GColumn* y = ColumnOfID(pair.second);
+        GColumn* x = FindColumnByID(pair.first);
+        GColumn* y = FindColumnByID(pair.second);
         OSAssert(x != nullptr && y != nullptr, "GApplicationBrain", "EnsureColumnsAreGraphed", __LINE__);
         if (x == nullptr || y == nullptr)
             continue;
@@ -141,7 +139,7 @@ void EnsureColumnsAreGraphed(GApplicationBrain* brain, const std::vector<GColumn
     const cppstring positionName = GetStringByKey(L"IDSX_SENSORMAP_USB_MD_COLUMN_NAME");
     for (const GColumnPair& pair : pairs)
     {
-        GColumn* y = ColumnOfID(pair.second);
+        GColumn* y = FindColumnByID(pair.second);
         if (y == nullptr || y->GetName() != positionName)
             continue;
         const std::vector<uint32_t> linked = GraphsShowing(graphs, y->GetID());
@@ -201,7 +199,7 @@ void EnsureImportIsGraphed(GApplicationBrain* brain, const std::vector<uint32_t>
         GUIGraphCartesian* graph =
             coordinator != nullptr
                 ? coordinator->CheckGraphSuitability(page->GetObjectIDsOfType(kStdTypePageGraphCartesian), first,
-                                                     nullptr, ColumnOfID(second), &rightAxis)
+                                                     nullptr, FindColumnByID(second), &rightAxis)
                 : nullptr;
         if (graph == nullptr)
         {

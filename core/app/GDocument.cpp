@@ -103,3 +103,9 @@ GPage* GDocument::GetCurrentPage() const
 {
     return fCurrentPageIndex < 0 ? nullptr : GetPageAt(uint32_t(fCurrentPageIndex));
 }
+
+bool IsCollectionOptionActiveForAppDocument()
+{
+    GDocument* document = GetAppDocument();
+    return document != nullptr && document->IsCollectionOptionActive();
+}

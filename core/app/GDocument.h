@@ -404,3 +404,6 @@ cppstring GetPhotogateConstantName();
 // Whether the row of the user-parameter dialog may be renamed, changed or
 // deleted: all but a first row named pi.
 bool CanEditUserParameter(const std::vector<GUserParameter>& parameters, size_t row);
+
+// The application's document exists and its collection options are active.
+bool IsCollectionOptionActiveForAppDocument();

@@ -90,7 +90,7 @@ namespace
 // Longest stretch of one line kept while it is searched for start tags.
 constexpr size_t kKeptLineLength = 4096;
 
-bool EndsWith(const cppstring& text, const cppstring& tail)
+bool ImportEndsWith(const cppstring& text, const cppstring& tail)
 {
     return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
@@ -99,7 +99,7 @@ bool EndsWith(const cppstring& text, const cppstring& tail)
 uint32_t ImportReaderLength(const GFileRef& ref)
 {
     const uint64_t size = ref.OSGetFileSize();
-    const uint64_t length = EndsWith(ref.GetPath(), L".cmbl") ? size * 8 : size;
+    const uint64_t length = ImportEndsWith(ref.GetPath(), L".cmbl") ? size * 8 : size;
     return length > 0xFFFFFFFFu ? 0xFFFFFFFFu : uint32_t(length);
 }
 
@@ -162,8 +162,8 @@ void ScanDocumentForImport(std::wistream* stream, uint32_t* baseColumnID,
         if (c != L'>')
             continue;
         // A start tag of an element to take.
-        const bool dataSet = EndsWith(line, dataSetTag);
-        if (dataSet || EndsWith(line, calcSourceTag))
+        const bool dataSet = ImportEndsWith(line, dataSetTag);
+        if (dataSet || ImportEndsWith(line, calcSourceTag))
         {
             line.clear();
             if (!take(dataSet ? GImportElement::dataSet : GImportElement::calcColumnSource))

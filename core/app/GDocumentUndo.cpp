@@ -93,7 +93,7 @@ void ReadReal(const cppstring* word, double& value)
         value = read;
 }
 
-void ReadFlag(const cppstring* word, bool& flag)
+void ReadUndoFlag(const cppstring* word, bool& flag)
 {
     if (word != nullptr && (*word == L"0" || *word == L"1"))
         flag = *word == L"1";
@@ -399,14 +399,14 @@ void GDocument::ReadUndoTag(int tag, const cppstring& content)
             GTriggerRecord* trigger = coordinator->GetTriggerPtr();
             OSAssert(trigger != nullptr, "GDocument", "GetTriggerPtr", __LINE__);
             ReadReal(level, trigger->TriggerValue);
-            ReadFlag(useConstant, trigger->UseConstant);
+            ReadUndoFlag(useConstant, trigger->UseConstant);
         }
         GSourceServer* server = RequiredAppBrain("GetSourceServer")->GetSourceServer();
         OSAssert(server != nullptr, "GDocument", "GetSourceServer", __LINE__);
         for (GMBLPRXSource* unit : OutputUnits(server, "ProcessTag"))
         {
             ReadReal(take(), unit->Threshold);
-            ReadFlag(take(), unit->UseConstant);
+            ReadUndoFlag(take(), unit->UseConstant);
             if (const cppstring* name = take())
                 unit->ConstantName = NameFromWord(*name);
             unit->ForceSend = true;

@@ -30,7 +30,7 @@ constexpr int32_t kCascadeStep = 50;
 constexpr int32_t kArrangeTopMargin = 100;
 
 // The first signed 32-bit value the data points at.
-int32_t ValueOf(void* data) { return *static_cast<const int32_t*>(data); }
+int32_t ValueOfData(void* data) { return *static_cast<const int32_t*>(data); }
 
 GMBLBrain* Coordinator()
 {
@@ -100,7 +100,7 @@ int GMainWindow::MessageToChildren(int message, void* data)
 GMBLInterface* GMainWindow::RequiredInterface(void* data) const
 {
     OSAssert(data != nullptr, "GMainWindow", "Message", __LINE__);
-    GMBLInterface* window = GetMBLInterface(uint32_t(ValueOf(data)));
+    GMBLInterface* window = GetMBLInterface(uint32_t(ValueOfData(data)));
     OSAssert(window != nullptr, "GMainWindow", "Message", __LINE__);
     return window;
 }
@@ -136,7 +136,7 @@ int GMainWindow::Message(int message, void* data)
         return 0;
     case kMsgRefreshMenus:
         CountMotionDetectors();
-        OSUpdateUI(data != nullptr ? ValueOf(data) : kUpdateLabelsAndToolbar);
+        OSUpdateUI(data != nullptr ? ValueOfData(data) : kUpdateLabelsAndToolbar);
         return 0;
     case kMsgCountMotionDetectors:
         CountMotionDetectors();
@@ -154,7 +154,7 @@ int GMainWindow::Message(int message, void* data)
     case kMsgDeleteInterfaceWindow:
     {
         OSAssert(data != nullptr, "GMainWindow", "Message", __LINE__);
-        const uint32_t sourceID = uint32_t(ValueOf(data));
+        const uint32_t sourceID = uint32_t(ValueOfData(data));
         if (GMBLInterface* window = GetMBLInterface(sourceID))
         {
             DeleteChildByID(window->GetID());
@@ -168,13 +168,13 @@ int GMainWindow::Message(int message, void* data)
     }
     case kMsgCreateInterfaceWindow:
         OSAssert(data != nullptr, "GMainWindow", "Message", __LINE__);
-        CreateInterfaceWindow(uint32_t(ValueOf(data)));
+        CreateInterfaceWindow(uint32_t(ValueOfData(data)));
         return 0;
     case kMsgCreateReadoutButton:
-        OSCreateReadoutButton(data != nullptr ? ValueOf(data) : -1);
+        OSCreateReadoutButton(data != nullptr ? ValueOfData(data) : -1);
         return 0;
     case kMsgRemoveReadoutButton:
-        OSRemoveReadoutButton(data != nullptr ? ValueOf(data) : -1);
+        OSRemoveReadoutButton(data != nullptr ? ValueOfData(data) : -1);
         return 0;
     case kMsgToggleInterfaceWindow:
     {

@@ -71,9 +71,9 @@ cppstring Substitute(const wchar_t* key, const wchar_t* subKey, const cppstring&
     return ReplaceAll(GetStringByKey(key), GetStringByKey(subKey), value);
 }
 
-bool ReadFlag(GFileIO* reader, int tag) { return ConvertStringToInt(reader->GetTagContent(tag)) == 1; }
-int32_t ReadInt(GFileIO* reader, int tag) { return ConvertStringToInt(reader->GetTagContent(tag)); }
-double ReadReal(GFileIO* reader, int tag) { return ConvertStringToReal(reader->GetTagContent(tag)); }
+bool ReadRecordFlag(GFileIO* reader, int tag) { return ConvertStringToInt(reader->GetTagContent(tag)) == 1; }
+int32_t ReadRecordInt(GFileIO* reader, int tag) { return ConvertStringToInt(reader->GetTagContent(tag)); }
+double ReadRecordReal(GFileIO* reader, int tag) { return ConvertStringToReal(reader->GetTagContent(tag)); }
 cppstring ReadText(GFileIO* reader, int tag) { return UnescapeCharacters(reader->GetTagContent(tag)); }
 
 void WriteInt(std::wostream* stream, int tag, int32_t value) { WriteValueTag(stream, tag, ConvertLongToString(value)); }
@@ -416,21 +416,21 @@ bool GCollectionRecord::ProcessTag(GFileIO* reader, int tag)
         return true;
     case kTagMBLCollectionUserCollectMode:
         gColumnHeaderCounter = 0;
-        UserCollectMode = ReadInt(reader, tag);
+        UserCollectMode = ReadRecordInt(reader, tag);
         return true;
     case kTagMBLCollectionTimeUnit:
-        TimeUnit = ReadInt(reader, tag);
+        TimeUnit = ReadRecordInt(reader, tag);
         return true;
     case kTagMBLCollectionSampleAtZero:
-        SetSampleAtZero(ReadFlag(reader, tag));
+        SetSampleAtZero(ReadRecordFlag(reader, tag));
         return true;
     case kTagMBLCollectionRepeat:
-        Repeat = ReadFlag(reader, tag);
+        Repeat = ReadRecordFlag(reader, tag);
         return true;
     case kTagMBLCollectionEnhancedTiming:
     {
         // Files written before the boxes kept it themselves: every box takes it.
-        const bool enhanced = ReadInt(reader, tag) == 1;
+        const bool enhanced = ReadRecordInt(reader, tag) == 1;
         GApplicationBrain* brain = GetAppBrain();
         GDocument* document = brain != nullptr ? brain->GetDocument() : nullptr;
         const cppstring change = GetStringByKey(L"IDSX_VERSION_ENHANCEDTIMING_CHANGE");
@@ -440,23 +440,23 @@ bool GCollectionRecord::ProcessTag(GFileIO* reader, int tag)
         return true;
     }
     case kTagMBLFastStart:
-        FastStart = ReadFlag(reader, tag);
+        FastStart = ReadRecordFlag(reader, tag);
         return true;
     case kTagMBLCollectionDeltaT:
-        SetDeltaT(ReadReal(reader, tag));
+        SetDeltaT(ReadRecordReal(reader, tag));
         return true;
     case kTagMBLCollectionNumSamples:
         NumSamples = ConvertStringToUnsigned32(reader->GetTagContent(tag));
         return true;
     case kTagMBLCollectionMaxDuration:
-        SetMaxDuration(ReadReal(reader, tag));
+        SetMaxDuration(ReadRecordReal(reader, tag));
         return true;
     case kTagMBLCollectionOversampling:
-        Oversampling = ReadInt(reader, tag) > 1;
+        Oversampling = ReadRecordInt(reader, tag) > 1;
         return true;
     case kTagMBLCollectionNumEWEColumns:
         gColumnHeaderCounter = 0;
-        NumEWEColumns = ReadInt(reader, tag);
+        NumEWEColumns = ReadRecordInt(reader, tag);
         return true;
     case kTagMBLColumnHeaderName:
         gColumnHeaderCounter = HeaderIndex();
@@ -475,7 +475,7 @@ bool GCollectionRecord::ProcessTag(GFileIO* reader, int tag)
         return true;
     }
     case kTagMBLCollectionSelectedEventTime:
-        SelectedEventTime = ReadFlag(reader, tag);
+        SelectedEventTime = ReadRecordFlag(reader, tag);
         return true;
     case kTagMBLCollectionSelectedEventName:
         SelectedEventHeader.name = ReadText(reader, tag);
@@ -489,13 +489,13 @@ bool GCollectionRecord::ProcessTag(GFileIO* reader, int tag)
             SelectedEventHeader = HeaderOfColumn(column);
         return true;
     case kTagMBLCollectionEndDigitalAfterNum:
-        EndDigitalAfterNum = ReadFlag(reader, tag);
+        EndDigitalAfterNum = ReadRecordFlag(reader, tag);
         return true;
     case kTagMBLCollectionNumDigitalEvents:
         NumDigitalEvents = ConvertStringToUnsigned32(reader->GetTagContent(tag));
         return true;
     case kTagMBLCollectionTriggerEnabled:
-        TriggerEnabled = ReadInt(reader, tag) == 1 || FastStart;
+        TriggerEnabled = ReadRecordInt(reader, tag) == 1 || FastStart;
         return true;
     case kTagMBLTriggerType:
     case kTagMBLTriggerValue:
@@ -511,22 +511,22 @@ bool GCollectionRecord::ProcessTag(GFileIO* reader, int tag)
         ReadAnalogOutput(reader, tag);
         return true;
     case kTagMBLRadiationInterval:
-        RadiationInterval = ReadReal(reader, tag);
+        RadiationInterval = ReadRecordReal(reader, tag);
         return true;
     case kTagMBLRadiationIntervalTimeUnit:
-        RadiationIntervalTimeUnit = ReadInt(reader, tag);
+        RadiationIntervalTimeUnit = ReadRecordInt(reader, tag);
         return true;
     case kTagMBLStoreLatestMax:
         StoreLatestMax = ConvertStringToUnsigned32(reader->GetTagContent(tag));
         return true;
     case kTagMBLEWEAverageData:
-        EWEAverageData = ReadFlag(reader, tag);
+        EWEAverageData = ReadRecordFlag(reader, tag);
         return true;
     case kTagMBLSEAverageData:
-        SEAverageData = ReadFlag(reader, tag);
+        SEAverageData = ReadRecordFlag(reader, tag);
         return true;
     case kTagMBLContinuous:
-        Continuous = ReadFlag(reader, tag);
+        Continuous = ReadRecordFlag(reader, tag);
         return true;
     default:
         return false;

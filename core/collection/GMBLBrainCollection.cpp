@@ -29,7 +29,7 @@
 
 namespace
 {
-const char kFile[] = "GMBLBrain.cpp";
+const char kMBLBrainCollectionFile[] = "GMBLBrain.cpp";
 constexpr double kDefaultAskToStoreSeconds = 60.0;
 constexpr double kDefaultTriggerValue = 10.0;
 
@@ -40,7 +40,7 @@ enum class LatestRunOutcome
     kAppend
 };
 
-GPreferences* Preferences()
+GPreferences* CollectionPreferences()
 {
     GApplicationBrain* brain = GetAppBrain();
     return brain != nullptr ? brain->GetPreferences() : nullptr;
@@ -48,11 +48,9 @@ GPreferences* Preferences()
 
 bool AutoSaveEnabled()
 {
-    GPreferences* preferences = Preferences();
+    GPreferences* preferences = CollectionPreferences();
     return preferences != nullptr && preferences->AutoSaveEnabled;
 }
-
-GColumn* ColumnByID(uint32_t id) { return id == 0 ? nullptr : dynamic_cast<GColumn*>(FindObjectByID(id)); }
 
 // The message box of a refused start.
 void ShowKey(const wchar_t* key) { MessageBox(GetStringByKey(key)); }
@@ -75,10 +73,10 @@ int32_t GMBLBrain::StartCollection(bool prepare)
         brain->PreventSleep();
 
     GDataSet* latest = GetLatestDataSetPtr();
-    OSAssert(latest != nullptr, kFile, "StartCollection", __LINE__);
+    OSAssert(latest != nullptr, kMBLBrainCollectionFile, "StartCollection", __LINE__);
     if (latest != nullptr)
     {
-        GColumn* base = ColumnByID(latest->GetBaseColumnID());
+        GColumn* base = FindColumnByID(latest->GetBaseColumnID());
         if (base != nullptr && base->GetCellCount() == 0)
         {
             const int32_t now = int32_t(NowSeconds());
@@ -87,9 +85,9 @@ int32_t GMBLBrain::StartCollection(bool prepare)
                 for (GStdObject* child : world->GetChildren())
                 {
                     auto* set = dynamic_cast<GDataSet*>(child);
-                    OSAssert(set != nullptr, kFile, "StartCollection", __LINE__);
+                    OSAssert(set != nullptr, kMBLBrainCollectionFile, "StartCollection", __LINE__);
                     if (set != nullptr && set->Prediction)
-                        if (GColumn* time = ColumnByID(set->GetTimeColumnID()))
+                        if (GColumn* time = FindColumnByID(set->GetTimeColumnID()))
                             time->startTime = now;
                 }
         }
@@ -190,7 +188,7 @@ bool GMBLBrain::PrepareToStartCollection()
     MessageToAppBrain(kMsgCollectionPointsCleared, nullptr);
 
     LatestRunOutcome outcome = LatestRunOutcome::kErase;
-    GPreferences* preferences = Preferences();
+    GPreferences* preferences = CollectionPreferences();
     if (LatestDataSetHasData(false) && preferences != nullptr && preferences->AutomaticallyStoreRuns)
     {
         StoreLatestRun(false);
@@ -227,7 +225,7 @@ bool GMBLBrain::PrepareToStartCollection()
         if (GApplicationBrain* brain = GetAppBrain())
             brain->RecordComboUndo(GetStringByKey(L"IDSX_STARTCOLLECTION"), true, false);
 
-    GColumn* time = ColumnByID(latest->GetTimeColumnID());
+    GColumn* time = FindColumnByID(latest->GetTimeColumnID());
     if (time != nullptr && time->timePrecisionFromRate)
         SetNumPlacesForTime();
 
@@ -299,7 +297,7 @@ std::vector<GMBLSource*> GMBLBrain::GetCollectionSourcePtrs(cppstring* errorText
         GMBLSource* source = GetSourceByID(sourceID, false);
         if (source == nullptr)
         {
-            Trace(L"File has bad trigger source but triggering is enabled.  Disabling trigger.", kFile,
+            Trace(L"File has bad trigger source but triggering is enabled.  Disabling trigger.", kMBLBrainCollectionFile,
                   "GetCollectionSourcePtrs", __LINE__);
             record.TriggerEnabled = false;
             SetTriggerSensor(0, -1);
@@ -384,7 +382,7 @@ bool GMBLBrain::ShouldAskToStoreLatestRun() const
     if (sensorAddedToFilledLatestSet)
         return true;
     GDataSet* latest = GetLatestDataSetPtr();
-    GColumn* time = ColumnByID(latest->GetTimeColumnID());
+    GColumn* time = FindColumnByID(latest->GetTimeColumnID());
     if (time != nullptr && time->GetCellCount() > 0)
     {
         for (uint32_t row = time->GetCellCount(); row-- > 0;)
@@ -401,7 +399,7 @@ bool GMBLBrain::ShouldAskToStoreLatestRun() const
         }
         return false;
     }
-    GColumn* base = ColumnByID(latest->GetBaseColumnID());
+    GColumn* base = FindColumnByID(latest->GetBaseColumnID());
     return !(base != nullptr && base->GetCellCount() == 0);
 }
 
@@ -429,7 +427,7 @@ void GMBLBrain::DoCollectionUIUpdate()
         return;
     if (!fCollectionRecord.Repeat)
     {
-        Trace(L"Collection Ended", kFile, "DoCollectionUIUpdate", __LINE__);
+        Trace(L"Collection Ended", kMBLBrainCollectionFile, "DoCollectionUIUpdate", __LINE__);
         StopCollection();
         return;
     }
@@ -505,7 +503,7 @@ void GMBLBrain::StopCollection()
                 document->SetModified(true);
         }
         PowerAlwaysOn();
-        PostAsyncMessageToID(GetID(), kMsgStartLiveReadouts, kFile, "StopCollection", __LINE__);
+        PostAsyncMessageToID(GetID(), kMsgStartLiveReadouts, kMBLBrainCollectionFile, "StopCollection", __LINE__);
     }
     for (uint32_t id : GetMBLSourceIDs(0))
         if (GMBLSource* source = GetSourceByID(id, false))

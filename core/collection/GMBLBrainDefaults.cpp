@@ -20,7 +20,7 @@
 
 namespace
 {
-const char kFile[] = "GMBLBrain.cpp";
+const char kMBLBrainDefaultsFile[] = "GMBLBrain.cpp";
 constexpr int32_t kTriggerLockMs = 1000;
 }
 
@@ -123,7 +123,7 @@ void GMBLBrain::MathConstantsChanged()
     {
         GMBLSource* source = GetSourceByID(id, true);
         GMBLCollectHandler* handler = source != nullptr ? source->GetCollectHandler() : nullptr;
-        OSAssert(handler != nullptr, kFile, "MathConstantsChanged", __LINE__);
+        OSAssert(handler != nullptr, kMBLBrainDefaultsFile, "MathConstantsChanged", __LINE__);
         if (handler == nullptr)
             continue;
         if (!handler->LockSharedData(kTriggerLockMs))
@@ -136,7 +136,7 @@ void GMBLBrain::MathConstantsChanged()
     if (all)
         trigger->TriggerValue = parameter.Value;
     else
-        PostAsyncMessageToID(GetID(), kMsgUserParametersChanged, kFile, "MathConstantsChanged", __LINE__);
+        PostAsyncMessageToID(GetID(), kMsgUserParametersChanged, kMBLBrainDefaultsFile, "MathConstantsChanged", __LINE__);
     for (GMBLCollectHandler* handler : locked)
         handler->UnlockSharedData();
 }

@@ -24,7 +24,7 @@ namespace
 {
 bool IsPositiveNumber(double value) { return std::isfinite(value) && value > 0.0; }
 
-GDataWorld* RequiredDataWorld(const char* function)
+GDataWorld* RequiredLatestDataWorld(const char* function)
 {
     GApplicationBrain* brain = GetAppBrain();
     GDataWorld* world = brain != nullptr ? brain->GetDataWorld() : nullptr;
@@ -164,7 +164,7 @@ void GMBLBrain::StopKeepValueTimer()
 
 GDataSet* GMBLBrain::FindOrCreateLatestDataSet()
 {
-    GDataWorld* world = RequiredDataWorld("FindOrCreateLatestDataSet");
+    GDataWorld* world = RequiredLatestDataWorld("FindOrCreateLatestDataSet");
     if (world == nullptr)
         return nullptr;
     if (GDataSet* latest = GetLatestDataSetPtr())
@@ -244,7 +244,7 @@ void GMBLBrain::DeleteUnusedLatestDataSet()
     GColumn* column = latest->GetColumn(ids.front());
     if (column == nullptr || column->matchTag != L"Time")
         return;
-    GDataWorld* world = RequiredDataWorld("DeleteUnusedLatestDataSet");
+    GDataWorld* world = RequiredLatestDataWorld("DeleteUnusedLatestDataSet");
     if (world == nullptr)
         return;
     world->RemoveChildByID(latest->GetID());

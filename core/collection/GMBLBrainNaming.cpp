@@ -20,13 +20,6 @@ namespace
 const double kDefaultPhotogateDistance = 0.05;
 const double kDefaultPhotogateIncrement = 0.001;
 
-bool IsCollectionOptionActiveForDocument()
-{
-    GApplicationBrain* brain = GetAppBrain();
-    GDocument* document = brain != nullptr ? brain->GetDocument() : nullptr;
-    return document != nullptr && document->IsCollectionOptionActive();
-}
-
 // The name is the base, or the base, a blank and a number above 0 (with
 // nothing else but blanks).
 bool IsNumberedVariant(const cppstring& name, const cppstring& base)
@@ -46,7 +39,7 @@ bool IsNumberedVariant(const cppstring& name, const cppstring& base)
 
 void GMBLBrain::AdjustColumnNames(const cppstring& baseName, const cppstring& baseShortName)
 {
-    if (!IsCollectionOptionActiveForDocument())
+    if (!IsCollectionOptionActiveForAppDocument())
         return;
     GDataSet* latest = GetLatestDataSetPtr();
     OSAssert(latest != nullptr, "GMBLBrain.cpp", "AdjustColumnNames", __LINE__);

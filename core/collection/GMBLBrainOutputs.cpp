@@ -28,7 +28,7 @@
 
 namespace
 {
-const char* const kFile = "GMBLBrain.cpp";
+const char* const kMBLBrainOutputsFile = "GMBLBrain.cpp";
 const int kMsgInsertConstantControl = 227;
 const int32_t kDropCountLockMilliseconds = 10;
 
@@ -64,11 +64,11 @@ void FollowParameter(GDocument* document, const wchar_t* nameKey, double value, 
     }
     document->AddUserParameter(name, value, increment, GetStringByKey(unitsKey));
     GPage* page = document->GetCurrentPage();
-    if (!OSAssert(page != nullptr, kFile, "UserAnalogOut", __LINE__))
+    if (!OSAssert(page != nullptr, kMBLBrainOutputsFile, "UserAnalogOut", __LINE__))
         return;
     const uint32_t controlID = page->CreateNewUIObject(kMsgInsertConstantControl, nullptr);
     auto* control = dynamic_cast<GUIConstant*>(FindObjectByID(controlID));
-    if (!OSAssert(control != nullptr, kFile, "UserAnalogOut", __LINE__))
+    if (!OSAssert(control != nullptr, kMBLBrainOutputsFile, "UserAnalogOut", __LINE__))
         return;
     control->m_constantName = name;
 }
@@ -99,7 +99,7 @@ GMBLPRXSource* FindOutputUnit(GSourceServer* server, uint32_t sourceID, int32_t 
 void GMBLBrain::UserAnalogOut(uint32_t sourceID)
 {
     GMBLSource* source = GetSourceByID(sourceID, true);
-    if (!OSAssert(source != nullptr && source->SupportsAnalogOutput(), kFile, "UserAnalogOut", __LINE__))
+    if (!OSAssert(source != nullptr && source->SupportsAnalogOutput(), kMBLBrainOutputsFile, "UserAnalogOut", __LINE__))
         return;
     StStopMBLActivity pause;
     AnalogOutSettings settings = source->GetAnalogOutSettings();
@@ -119,7 +119,7 @@ void GMBLBrain::UserAnalogOut(uint32_t sourceID)
     if (!settings.createConstant)
         return;
     GDocument* document = GetAppDocument();
-    if (!OSAssert(document != nullptr, kFile, "UserAnalogOut", __LINE__))
+    if (!OSAssert(document != nullptr, kMBLBrainOutputsFile, "UserAnalogOut", __LINE__))
         return;
     FollowParameter(document, L"IDSX_AMPLITUDE_CONSTANT", settings.amplitude, 1.0, L"IDSX_AMPLITUDE_CONSTANT_UNITS");
     if (settings.waveForm != 1)
@@ -175,7 +175,7 @@ void GMBLBrain::UserDigitalOut(uint32_t sourceID, int32_t channelIndex)
 {
     StStopMBLActivity pause;
     GSourceServer* server = GetAppSourceServer();
-    if (!OSAssert(server != nullptr, kFile, "UserDigitalOut", __LINE__))
+    if (!OSAssert(server != nullptr, kMBLBrainOutputsFile, "UserDigitalOut", __LINE__))
         return;
     GMBLPRXSource* unit = FindOutputUnit(server, sourceID, channelIndex);
     GMBLPRXSourceRecord record = unit != nullptr ? unit->GetRecord() : GMBLPRXSourceRecord();
@@ -191,7 +191,7 @@ void GMBLBrain::UserDigitalOut(uint32_t sourceID, int32_t channelIndex)
         if (unit == nullptr)
         {
             unit = dynamic_cast<GMBLPRXSource*>(FindObjectByID(server->NewMBLSource(kStdTypeSourceMBLPRX, nullptr)));
-            if (!OSAssert(unit != nullptr, kFile, "UserDigitalOut", __LINE__))
+            if (!OSAssert(unit != nullptr, kMBLBrainOutputsFile, "UserDigitalOut", __LINE__))
                 return;
         }
         unit->DeviceSourceID = sourceID;
@@ -209,11 +209,11 @@ void GMBLBrain::UserDigitalOut(uint32_t sourceID, int32_t channelIndex)
 void GMBLBrain::UserCalibrateSensor(uint32_t sourceID, int32_t channelIndex, bool firstCalibration, int32_t mode)
 {
     GDocument* document = GetAppDocument();
-    if (!OSAssert(document != nullptr, kFile, "UserCalibrateSensor", __LINE__))
+    if (!OSAssert(document != nullptr, kMBLBrainOutputsFile, "UserCalibrateSensor", __LINE__))
         return;
     StStopMBLActivity pause;
     GMBLSensor* sensor = GetSensorForChannelIndex(sourceID, channelIndex);
-    if (!OSAssert(sensor != nullptr, kFile, "UserCalibrateSensor", __LINE__))
+    if (!OSAssert(sensor != nullptr, kMBLBrainOutputsFile, "UserCalibrateSensor", __LINE__))
         return;
     GMBLSource* source = GetSourceByID(sourceID, false);
 
@@ -276,7 +276,7 @@ void GMBLBrain::UserCalibrateSensor(uint32_t sourceID, int32_t channelIndex, boo
             }
             for (const SCalibratedSensor& further : request.furtherSensors)
             {
-                if (!OSAssert(further.sensor != nullptr && further.hasEntry, kFile, "UserCalibrateSensor", __LINE__))
+                if (!OSAssert(further.sensor != nullptr && further.hasEntry, kMBLBrainOutputsFile, "UserCalibrateSensor", __LINE__))
                     continue;
                 take(further.sensor, further.entry, true);
                 document->SetModified(true);
@@ -290,7 +290,7 @@ void GMBLBrain::UserCalibrateSensor(uint32_t sourceID, int32_t channelIndex, boo
         }
     }
     SetLiveValueDisplay(this, true);
-    PostAsyncMessageToID(kStdTypeAppBrain, kMsgMainWindowNotice, kFile, "UserCalibrateSensor", __LINE__);
+    PostAsyncMessageToID(kStdTypeAppBrain, kMsgMainWindowNotice, kMBLBrainOutputsFile, "UserCalibrateSensor", __LINE__);
 }
 
 // --- Drop counter --------------------------------------------------------------------------
@@ -298,7 +298,7 @@ void GMBLBrain::UserCalibrateSensor(uint32_t sourceID, int32_t channelIndex, boo
 void GMBLBrain::DoDropCounterCalibration(uint32_t sourceID, int32_t channelIndex)
 {
     GMBLSensor* sensor = GetSensorForChannelIndex(sourceID, channelIndex);
-    if (!OSAssert(sensor != nullptr, kFile, "DoDropCounterCalibration", __LINE__))
+    if (!OSAssert(sensor != nullptr, kMBLBrainOutputsFile, "DoDropCounterCalibration", __LINE__))
         return;
     const std::vector<double> coefficients = sensor->GetCalibrationCoefficients();
     SCalibrateDropCounterDlgOptions options;
@@ -317,13 +317,13 @@ void GMBLBrain::StartDropCounterCalibration(uint32_t sourceID, int32_t channelIn
 {
     GMBLSource* source = GetSourceByID(sourceID, true);
     // The dialog disables its start while a count runs.
-    if (!OSAssert(source != nullptr && !fDropCounterCalibrating, kFile, "StartDropCounterCalibration", __LINE__))
+    if (!OSAssert(source != nullptr && !fDropCounterCalibrating, kMBLBrainOutputsFile, "StartDropCounterCalibration", __LINE__))
         return;
     fDropCounterSavedMode = fCollectionRecord.UserCollectMode;
     fCollectionRecord.UserCollectMode = kCollectModeDigitalEvents;
     source->MBLCreateCollectHandler();
     GMBLCollectHandler* handler = source->GetCollectHandler();
-    if (!OSAssert(handler != nullptr, kFile, "StartDropCounterCalibration", __LINE__))
+    if (!OSAssert(handler != nullptr, kMBLBrainOutputsFile, "StartDropCounterCalibration", __LINE__))
     {
         fCollectionRecord.UserCollectMode = fDropCounterSavedMode;
         fDropCounterSavedMode = -1;
@@ -341,7 +341,7 @@ int32_t GMBLBrain::GetDropCounterNumDrops()
 {
     GMBLSource* source = GetSourceByID(fDropCounterSourceID, false);
     GMBLCollectHandler* handler = source != nullptr ? source->GetCollectHandler() : nullptr;
-    if (!OSAssert(handler != nullptr, kFile, "GetDropCounterNumDrops", __LINE__))
+    if (!OSAssert(handler != nullptr, kMBLBrainOutputsFile, "GetDropCounterNumDrops", __LINE__))
         return 0;
     // Not taken now: counted at the next call.
     if (!handler->LockSharedData(kDropCountLockMilliseconds))
@@ -361,7 +361,7 @@ void GMBLBrain::StopDropCounterCalibration()
     if (source != nullptr)
         source->MBLStopCollection();
     fDropCounterCalibrating = false;
-    if (OSAssert(fDropCounterSavedMode >= 0, kFile, "StopDropCounterCalibration", __LINE__))
+    if (OSAssert(fDropCounterSavedMode >= 0, kMBLBrainOutputsFile, "StopDropCounterCalibration", __LINE__))
         fCollectionRecord.UserCollectMode = fDropCounterSavedMode;
     fDropCounterSavedMode = -1;
     // Cleared first: the counting handler's end must not stop a collection.
@@ -369,6 +369,6 @@ void GMBLBrain::StopDropCounterCalibration()
     if (source != nullptr)
     {
         source->MBLCreateCollectHandler();
-        OSAssert(source->GetCollectHandler() != nullptr, kFile, "StopDropCounterCalibration", __LINE__);
+        OSAssert(source->GetCollectHandler() != nullptr, kMBLBrainOutputsFile, "StopDropCounterCalibration", __LINE__);
     }
 }

@@ -119,13 +119,6 @@ void NameColumn(GDataSet* latest, GColumn* column, const cppstring& name, const 
     column->SetShortName(shortName);
 }
 
-bool IsCollectionOptionActiveForDocument()
-{
-    GApplicationBrain* brain = GetAppBrain();
-    GDocument* document = brain != nullptr ? brain->GetDocument() : nullptr;
-    return document != nullptr && document->IsCollectionOptionActive();
-}
-
 // The decimal places a time column in those units shows in selected-events mode.
 int32_t TimePlacesForUnits(const cppstring& units)
 {
@@ -267,7 +260,7 @@ void GMBLBrain::HandlePrimaryColumns(bool tidyPages, bool keepNames)
             ReorderColumnsInTables();
     }
 
-    if (tidyPages && IsCollectionOptionActiveForDocument())
+    if (tidyPages && IsCollectionOptionActiveForAppDocument())
         MessageToAppBrain(kMsgDropEmptyAutoCreated, &pageIDs);
     MessageToAppBrain(kMsgDropAutoCreatedText, &pageIDs);
     for (uint32_t pageID : RemoveDuplicateIDs(pageIDs))

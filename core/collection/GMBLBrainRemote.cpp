@@ -33,7 +33,7 @@
 
 namespace
 {
-void AddOnce(std::vector<cppstring>* names, const cppstring& name)
+void AddNameOnce(std::vector<cppstring>* names, const cppstring& name)
 {
     if (std::find(names->begin(), names->end(), name) == names->end())
         names->push_back(name);
@@ -47,8 +47,6 @@ cppstring TextWithNames(const wchar_t* key, const wchar_t* placeholderKey, const
         return cppstring();
     return ReplaceAll(GetStringByKey(key), GetStringByKey(placeholderKey), JoinStrings(names));
 }
-
-bool Contains(const std::vector<uint32_t>& ids, uint32_t id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
 
 // The path lies inside the program's temporary folder: no "." or ".."
 // segment, not a symbolic link, and the folder's path is its start.
@@ -174,7 +172,7 @@ bool GMBLBrain::CheckAndRetrieveRemoteData(uint32_t sourceID, bool* disableSenso
     std::vector<cppstring> cannotWait;
     std::vector<cppstring> canWait;
     for (GMBLSource* source : candidates)
-        AddOnce(source->GetRemoteDataMode() == 0 ? &cannotWait : &canWait, GetStdTypeName(source->GetStdType()));
+        AddNameOnce(source->GetRemoteDataMode() == 0 ? &cannotWait : &canWait, GetStdTypeName(source->GetStdType()));
     int32_t choice = 0;
     if (sourceID == 0)
     {
@@ -207,11 +205,11 @@ bool GMBLBrain::CheckAndRetrieveRemoteData(uint32_t sourceID, bool* disableSenso
         {
             const cppstring name = GetStdTypeName(source->GetStdType());
             if (source->GetRemoteDataMode() == 0 || source->ClearsRemoteDataAfterRetrieval())
-                AddOnce(&makeAvailable, name);
+                AddNameOnce(&makeAvailable, name);
             if (source->CanMakeRemoteDataAvailable())
                 options.allowOpenFile = true;
             if (source->DisablesSensorsOnRemoteRetrieval())
-                AddOnce(&disable, name);
+                AddNameOnce(&disable, name);
         }
         options.makeAvailableText = TextWithNames(L"IDSX_RETREIVE_REMOTE_DATA_MAKE_AVAILABLE",
                                                   L"IDSX_RETREIVE_REMOTE_DATA_SUB", makeAvailable);
@@ -243,7 +241,7 @@ bool GMBLBrain::CheckAndRetrieveRemoteData(uint32_t sourceID, bool* disableSenso
                 if (error.empty() && !runs.empty() && !fileElsewhere)
                     retrieved.push_back(source->GetID());
                 else if (!source->KeepsRemoteDataAfterRetrieval() || source->ClearsRemoteDataAfterRetrieval())
-                    AddOnce(&failed, GetStdTypeName(source->GetStdType()));
+                    AddNameOnce(&failed, GetStdTypeName(source->GetStdType()));
                 for (RemoteRunData& run : runs)
                     fTemporaryRemoteData.push_back(std::move(run));
             }
@@ -265,7 +263,7 @@ bool GMBLBrain::CheckAndRetrieveRemoteData(uint32_t sourceID, bool* disableSenso
                 onOffer = true;
             else
                 for (GMBLSource* source : candidates)
-                    if (source->ClearsRemoteDataAfterRetrieval() && Contains(retrieved, source->GetID()))
+                    if (source->ClearsRemoteDataAfterRetrieval() && ContainsID(retrieved, source->GetID()))
                         cleared.push_back(source->GetID());
             if (disableSensors != nullptr)
                 *disableSensors = options.disableSensors;
@@ -275,9 +273,9 @@ bool GMBLBrain::CheckAndRetrieveRemoteData(uint32_t sourceID, bool* disableSenso
     for (GMBLSource* source : candidates)
         if (!source->KeepsRemoteDataAfterRetrieval())
         {
-            if (!onOffer && Contains(retrieved, source->GetID()))
+            if (!onOffer && ContainsID(retrieved, source->GetID()))
             {
-                if (!Contains(cleared, source->GetID()))
+                if (!ContainsID(cleared, source->GetID()))
                     cleared.push_back(source->GetID());
             }
             else

@@ -30,13 +30,13 @@
 
 namespace
 {
-const char* const kFile = "GMBLBrain.cpp";
+const char* const kMBLBrainSensorColumnsFile = "GMBLBrain.cpp";
 const char* const kFunction = "AddColumnsForSensor";
 
 // Creation codes of GPage::CreateNewUIObject.
 enum
 {
-    kCreateCartesianGraph = 197,
+    kSensorColumnsCreateGraph = 197,
     kCreateTable = 395
 };
 
@@ -79,7 +79,7 @@ std::vector<GUIGraphCartesian*> AllCartesianGraphs()
     for (uint32_t id : document->GetObjectIDsOfTypeOnAllPages(kStdTypePageGraphCartesian))
     {
         GUIGraphCartesian* graph = FindCartesianGraph(id);
-        OSAssert(graph != nullptr, kFile, kFunction, __LINE__, cppstring());
+        OSAssert(graph != nullptr, kMBLBrainSensorColumnsFile, kFunction, __LINE__, cppstring());
         if (graph != nullptr)
             graphs.push_back(graph);
     }
@@ -166,7 +166,7 @@ cppstring NormalizeEquation(const cppstring& equation, const GDataSet* dataSet)
 
 void GMBLBrain::AddColumnsForSensor(GMBLSensor* sensor, bool arrange, bool keepNames, bool primaries)
 {
-    OSAssert(sensor != nullptr, kFile, kFunction, __LINE__, cppstring());
+    OSAssert(sensor != nullptr, kMBLBrainSensorColumnsFile, kFunction, __LINE__, cppstring());
     if (sensor == nullptr || GetNumCalibrationsForSensor(sensor->sensorRecord.IDName) == 0)
         return;
     if (GMBLSource* source = GetSourceByID(sensor->sourceID, true))
@@ -176,7 +176,7 @@ void GMBLBrain::AddColumnsForSensor(GMBLSensor* sensor, bool arrange, bool keepN
     sensor->columns.clear();
 
     GDataSet* latest = FindOrCreateLatestDataSet();
-    OSAssert(latest != nullptr, kFile, kFunction, __LINE__, cppstring());
+    OSAssert(latest != nullptr, kMBLBrainSensorColumnsFile, kFunction, __LINE__, cppstring());
     if (latest == nullptr)
         return;
     if (primaries)
@@ -185,7 +185,7 @@ void GMBLBrain::AddColumnsForSensor(GMBLSensor* sensor, bool arrange, bool keepN
 
     CalibrationRecord calibration;
     const bool hasCalibration = sensor->GetCalibrationRecord(&calibration);
-    OSAssert(hasCalibration, kFile, kFunction, __LINE__, cppstring());
+    OSAssert(hasCalibration, kMBLBrainSensorColumnsFile, kFunction, __LINE__, cppstring());
     if (!hasCalibration)
         return;
 
@@ -244,7 +244,7 @@ void GMBLBrain::AddColumnsForSensor(GMBLSensor* sensor, bool arrange, bool keepN
     if (input == nullptr)
     {
         input = latest->NewDefaultColumn();
-        OSAssert(input != nullptr, kFile, kFunction, __LINE__, cppstring());
+        OSAssert(input != nullptr, kMBLBrainSensorColumnsFile, kFunction, __LINE__, cppstring());
         if (input == nullptr)
             return;
         input->sensorColumn = true;
@@ -318,7 +318,7 @@ void GMBLBrain::AddColumnsForSensor(GMBLSensor* sensor, bool arrange, bool keepN
             taken->SetShortName(record.ShortName);
             taken->SetUnits(units);
             auto* source = dynamic_cast<GCalcColumnSource*>(taken->GetDataSource());
-            OSAssert(source != nullptr, kFile, kFunction, __LINE__, cppstring());
+            OSAssert(source != nullptr, kMBLBrainSensorColumnsFile, kFunction, __LINE__, cppstring());
             if (source != nullptr)
             {
                 source->SetEquation(equation);
@@ -342,7 +342,7 @@ void GMBLBrain::AddColumnsForSensor(GMBLSensor* sensor, bool arrange, bool keepN
         if (column == nullptr)
         {
             column = latest->AddNewCalculatedColumn(record.Name, record.ShortName, units, equation);
-            OSAssert(column != nullptr, kFile, kFunction, __LINE__, cppstring());
+            OSAssert(column != nullptr, kMBLBrainSensorColumnsFile, kFunction, __LINE__, cppstring());
             if (column == nullptr)
                 continue;
             ChooseColumnColor(latest, column);
@@ -368,7 +368,7 @@ void GMBLBrain::AddColumnsForSensor(GMBLSensor* sensor, bool arrange, bool keepN
     for (const ColumnEntry& entry : sensor->columns)
     {
         auto* column = dynamic_cast<GColumn*>(FindObjectByID(entry.columnID));
-        OSAssert(column != nullptr, kFile, kFunction, __LINE__, cppstring());
+        OSAssert(column != nullptr, kMBLBrainSensorColumnsFile, kFunction, __LINE__, cppstring());
         if (column == nullptr)
             continue;
         column->SetThickLines(true);
@@ -390,7 +390,7 @@ void GMBLBrain::AddColumnsForSensor(GMBLSensor* sensor, bool arrange, bool keepN
     if (GApplicationBrain* brain = GetAppBrain())
         if (GDataWorld* world = brain->GetDataWorld())
             world->DeleteEmptyAutoCreatedDataSet();
-    PostAsyncMessageToID(GetID(), kMsgPurgeUserParameters, kFile, kFunction, __LINE__);
+    PostAsyncMessageToID(GetID(), kMsgPurgeUserParameters, kMBLBrainSensorColumnsFile, kFunction, __LINE__);
 
     const std::vector<GMBLSensor*> heatPulsers = GetSensorPtrVector(cppstring(kHeatPulserIDName), 0);
     const bool heatPulser = !heatPulsers.empty();
@@ -421,7 +421,7 @@ void GMBLBrain::AddColumnsForSensor(GMBLSensor* sensor, bool arrange, bool keepN
         for (uint32_t id : document->GetObjectIDsOfTypeOnAllPages(kStdTypePageDigitalMeter))
         {
             auto* meter = dynamic_cast<GUIMeter*>(FindObjectByID(id));
-            OSAssert(meter != nullptr, kFile, kFunction, __LINE__, cppstring());
+            OSAssert(meter != nullptr, kMBLBrainSensorColumnsFile, kFunction, __LINE__, cppstring());
             if (meter != nullptr && meter->GetColumnID() == 0)
                 meter->SetColumnID(first);
         }
@@ -433,11 +433,11 @@ void GMBLBrain::AddColumnsForSensor(GMBLSensor* sensor, bool arrange, bool keepN
     if (active && document->GetObjectIDsOfTypeOnAllPages(kStdTypePageTable).empty())
     {
         GPage* page = GetCurrentPage(false);
-        OSAssert(page != nullptr, kFile, kFunction, __LINE__, cppstring());
+        OSAssert(page != nullptr, kMBLBrainSensorColumnsFile, kFunction, __LINE__, cppstring());
         if (page != nullptr)
         {
             auto* table = dynamic_cast<GUIObject*>(FindObjectByID(page->CreateNewUIObject(kCreateTable, nullptr)));
-            OSAssert(table != nullptr, kFile, kFunction, __LINE__, cppstring());
+            OSAssert(table != nullptr, kMBLBrainSensorColumnsFile, kFunction, __LINE__, cppstring());
             if (table != nullptr)
                 table->SetAutoCreated(true);
             touched.push_back(page->GetID());
@@ -460,13 +460,13 @@ void GMBLBrain::AddColumnsForSensor(GMBLSensor* sensor, bool arrange, bool keepN
             for (uint32_t index = 0; index < document->GetPageCount(); ++index)
             {
                 GPage* page = document->GetPageAt(index);
-                OSAssert(page != nullptr, kFile, kFunction, __LINE__, cppstring());
+                OSAssert(page != nullptr, kMBLBrainSensorColumnsFile, kFunction, __LINE__, cppstring());
                 if (page == nullptr)
                     continue;
                 for (uint32_t id : page->GetObjectIDsOfType(kStdTypePageGraphCartesian))
                 {
                     GUIGraphCartesian* graph = FindCartesianGraph(id);
-                    OSAssert(graph != nullptr, kFile, kFunction, __LINE__, cppstring());
+                    OSAssert(graph != nullptr, kMBLBrainSensorColumnsFile, kFunction, __LINE__, cppstring());
                     if (graph == nullptr || !graph->IsYPlotted(graphed.id))
                         continue;
                     if (graph->hasRightYAxis && graph->IsRightYID(graphed.id))
@@ -482,7 +482,7 @@ void GMBLBrain::AddColumnsForSensor(GMBLSensor* sensor, bool arrange, bool keepN
             for (uint32_t index : pageIndexes)
             {
                 GPage* page = document->GetPageAt(index);
-                OSAssert(page != nullptr, kFile, kFunction, __LINE__, cppstring());
+                OSAssert(page != nullptr, kMBLBrainSensorColumnsFile, kFunction, __LINE__, cppstring());
                 if (page == nullptr)
                     continue;
                 bool right = false;
@@ -490,8 +490,8 @@ void GMBLBrain::AddColumnsForSensor(GMBLSensor* sensor, bool arrange, bool keepN
                                                                  baseID, sensor, column, &right);
                 if (graph == nullptr)
                 {
-                    graph = FindCartesianGraph(page->CreateNewUIObject(kCreateCartesianGraph, nullptr));
-                    OSAssert(graph != nullptr, kFile, kFunction, __LINE__, cppstring());
+                    graph = FindCartesianGraph(page->CreateNewUIObject(kSensorColumnsCreateGraph, nullptr));
+                    OSAssert(graph != nullptr, kMBLBrainSensorColumnsFile, kFunction, __LINE__, cppstring());
                     if (graph == nullptr)
                         continue;
                     graph->ClearYColumns();
@@ -583,7 +583,7 @@ void GMBLBrain::AddColumnsForSensor(GMBLSensor* sensor, bool arrange, bool keepN
     for (uint32_t id : RemoveDuplicateIDs(touched))
     {
         auto* page = dynamic_cast<GPage*>(FindObjectByID(id));
-        OSAssert(page != nullptr, kFile, kFunction, __LINE__, cppstring());
+        OSAssert(page != nullptr, kMBLBrainSensorColumnsFile, kFunction, __LINE__, cppstring());
         if (page == nullptr)
             continue;
         page->XForceRedraw();

@@ -27,7 +27,7 @@
 
 namespace
 {
-const char kFile[] = "GMBLBrain.cpp";
+const char kMBLBrainSetupFile[] = "GMBLBrain.cpp";
 // A label longer than this shows the header's short name.
 constexpr size_t kMaxEntryLabelLength = 18;
 
@@ -63,7 +63,7 @@ cppstring EntryLabel(const MBLColumnHeader& header)
     return header.name;
 }
 
-bool IsBlank(const cppstring& text)
+bool IsBlankText(const cppstring& text)
 {
     return text.find_first_not_of(L" \t\r\n") == cppstring::npos;
 }
@@ -85,7 +85,7 @@ cppstring EntryTextForColumn(GColumn* column, const cppstring& entry)
 }
 
 // The column of the role by its match tag, else by the role's name.
-GColumn* FindRoleColumn(GDataSet* latest, const wchar_t* tag, uint32_t namedID)
+GColumn* FindLatestRoleColumn(GDataSet* latest, const wchar_t* tag, uint32_t namedID)
 {
     for (uint32_t id : latest->GetColumnIDs(true))
         if (GColumn* column = latest->GetColumn(id))
@@ -195,7 +195,7 @@ int GMBLBrain::UserSetUpCollection()
     for (uint32_t& id : fEventColumnIDs)
         id = 0;
     record.SetMaxDuration(edited.MaxDuration);
-    PostAsyncMessageToID(GetID(), kMsgStartLiveReadouts, kFile, "UserSetUpCollection", __LINE__);
+    PostAsyncMessageToID(GetID(), kMsgStartLiveReadouts, kMBLBrainSetupFile, "UserSetUpCollection", __LINE__);
 
     const bool rebuild = (unitChange && newMode == kCollectModeTimeBased) || selectedEventChange ||
                          eventColumnChange ||
@@ -350,13 +350,13 @@ void GMBLBrain::KeepValue()
     GColumn* eventColumn = nullptr;
     if (!missing && mode == kCollectModeSelectedEvents)
     {
-        eventColumn = record.SelectedEventTime ? FindRoleColumn(latest, L"Time", latest->GetTimeColumnID())
-                                               : FindRoleColumn(latest, L"RowIndex", latest->GetRowIndexColumnID());
+        eventColumn = record.SelectedEventTime ? FindLatestRoleColumn(latest, L"Time", latest->GetTimeColumnID())
+                                               : FindLatestRoleColumn(latest, L"RowIndex", latest->GetRowIndexColumnID());
         missing = record.SelectedEventTime && eventColumn == nullptr;
     }
     if (missing)
     {
-        Trace(L"A column of the events collection is missing; nothing was kept.", kFile, "KeepValue", __LINE__);
+        Trace(L"A column of the events collection is missing; nothing was kept.", kMBLBrainSetupFile, "KeepValue", __LINE__);
         MessageBox(GetStringByKey(L"IDSX_KEEP_COLUMN_MISSING"));
         finish();
         return;
@@ -396,7 +396,7 @@ void GMBLBrain::KeepValue()
                 row = int32_t(before);
             const cppstring text = EntryTextForColumn(column, entry.entries[i]);
             double value = 0.0;
-            if (IsBlank(text))
+            if (IsBlankText(text))
                 // Nothing entered: an empty cell, the column keeps its type.
                 PutValue(column, row, std::nan(""));
             else if (ParseLocalizedReal(text, &value) && column->GetDataType() != kColumnDataText)
@@ -432,7 +432,7 @@ void GMBLBrain::KeepValue()
     for (GMBLSensor* sensor : GetSensorPtrVector(kSensorsInput, 0))
     {
         GColumn* column = sensor->columns.empty() ? nullptr : latest->GetColumn(sensor->columns.front().columnID);
-        if (!OSAssert(column != nullptr, kFile, "KeepValue", __LINE__))
+        if (!OSAssert(column != nullptr, kMBLBrainSetupFile, "KeepValue", __LINE__))
             continue;
         const uint32_t before = column->GetCellCount();
         PutValue(column, row, column->GetCachedValue());

@@ -29,7 +29,7 @@ bool gFirstRunDone = false;
 
 const int32_t kOfflinePort = -1;
 const int32_t kSerialPort = 0;
-const int32_t kUSBPort = 2;
+const int32_t kSourceUSBPort = 2;
 const int32_t kBluetoothPort = 3;
 
 const int kAddOnlineSettleMilliseconds = 50;
@@ -100,17 +100,17 @@ struct ConnectKind
 const ConnectKind kConnectKinds[] = {
     {kSerialPort, 0, 0, L"IDSX_COULD_NOT_CONNECT_TESSORA", nullptr, 32},
     {kSerialPort, 0, 0, L"IDSX_COULD_NOT_CONNECT_OHAUSSCOUTPRO", nullptr, 36},
-    {kUSBPort, 2295, 1, L"IDSX_COULD_NOT_CONNECT_TESSORA", nullptr, 32},
-    {kUSBPort, 2295, 3, L"IDSX_COULD_NOT_CONNECT_WENDLE", L"IDSX_CONNECT_WENDLE", 33},
-    {kUSBPort, 2295, 2, L"IDSX_COULD_NOT_CONNECT_USB_DIRECT_TEMP", L"IDSX_CONNECT_USBDIRECTTEMP", 34},
-    {kUSBPort, 2295, 4, L"IDSX_COULD_NOT_CONNECT_PELLQUIN", L"IDSX_CONNECT_PELLQUIN", 35},
-    {kUSBPort, 1027, 24577, L"IDSX_COULD_NOT_CONNECT_OHAUSSCOUTPRO", nullptr, 36},
-    {kUSBPort, 9303, 4098, L"IDSX_COULD_NOT_CONNECT_SPECTROMETER", nullptr, 37},
+    {kSourceUSBPort, 2295, 1, L"IDSX_COULD_NOT_CONNECT_TESSORA", nullptr, 32},
+    {kSourceUSBPort, 2295, 3, L"IDSX_COULD_NOT_CONNECT_WENDLE", L"IDSX_CONNECT_WENDLE", 33},
+    {kSourceUSBPort, 2295, 2, L"IDSX_COULD_NOT_CONNECT_USB_DIRECT_TEMP", L"IDSX_CONNECT_USBDIRECTTEMP", 34},
+    {kSourceUSBPort, 2295, 4, L"IDSX_COULD_NOT_CONNECT_PELLQUIN", L"IDSX_CONNECT_PELLQUIN", 35},
+    {kSourceUSBPort, 1027, 24577, L"IDSX_COULD_NOT_CONNECT_OHAUSSCOUTPRO", nullptr, 36},
+    {kSourceUSBPort, 9303, 4098, L"IDSX_COULD_NOT_CONNECT_SPECTROMETER", nullptr, 37},
     {kSerialPort, 0, 0, L"IDSX_COULD_NOT_CONNECT_GPSGARMIN", nullptr, 38},
-    {kUSBPort, 0, 0, L"IDSX_COULD_NOT_CONNECT_GPSGARMIN", nullptr, 38},
+    {kSourceUSBPort, 0, 0, L"IDSX_COULD_NOT_CONNECT_GPSGARMIN", nullptr, 38},
     {kBluetoothPort, 0, 0, L"IDSX_COULD_NOT_CONNECT_BLUETOOTH", nullptr, 40},
-    {kUSBPort, 14627, 29388, L"IDSX_COULD_NOT_CONNECT_TRIVOX", nullptr, 41},
-    {kUSBPort, 2295, 5, L"IDSX_COULD_NOT_CONNECT_BREVANTA", nullptr, 42},
+    {kSourceUSBPort, 14627, 29388, L"IDSX_COULD_NOT_CONNECT_TRIVOX", nullptr, 41},
+    {kSourceUSBPort, 2295, 5, L"IDSX_COULD_NOT_CONNECT_BREVANTA", nullptr, 42},
 };
 
 // A location the remembered text may open: a path in the device folder,

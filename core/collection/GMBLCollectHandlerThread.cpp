@@ -16,7 +16,7 @@
 
 namespace
 {
-const char* const kFile = "GMBLCollectHandlerThread";
+const char* const kMBLCollectHandlerThreadFile = "GMBLCollectHandlerThread";
 
 // The live pass's pause after its 10 ms sleep, in steps that a stop request
 // ends early.
@@ -40,7 +40,7 @@ bool TakeDeviceBack(GDeviceIO* device, const char* function)
 {
     if (device == nullptr || device->LockIO(kRetrievalLockWaitMilliseconds))
         return true;
-    Trace(L"Could not take the device lock back from the retrieval thread", kFile, function, __LINE__);
+    Trace(L"Could not take the device lock back from the retrieval thread", kMBLCollectHandlerThreadFile, function, __LINE__);
     return false;
 }
 
@@ -48,7 +48,7 @@ bool TakeDeviceBack(GDeviceIO* device, const char* function)
 int gCollectThreadFunction(void* data)
 {
     GMBLCollectHandler* handler = HandlerOf(data);
-    if (!OSAssert(handler != nullptr, kFile, "gCollectThreadFunction", __LINE__) || !handler->WorkerHasDevice())
+    if (!OSAssert(handler != nullptr, kMBLCollectHandlerThreadFile, "gCollectThreadFunction", __LINE__) || !handler->WorkerHasDevice())
         return -1;
     const GTLXThread* thread = handler->GetThread();
     while (!handler->IsStartRequested())
@@ -67,7 +67,7 @@ int gCollectThreadFunction(void* data)
 int gLiveReadoutThreadFunction(void* data)
 {
     GMBLCollectHandler* handler = HandlerOf(data);
-    if (!OSAssert(handler != nullptr, kFile, "gLiveReadoutThreadFunction", __LINE__) || !handler->WorkerHasDevice())
+    if (!OSAssert(handler != nullptr, kMBLCollectHandlerThreadFile, "gLiveReadoutThreadFunction", __LINE__) || !handler->WorkerHasDevice())
         return -1;
     const int32_t result = handler->DoLiveReadout();
     return handler->IsStopLiveRequested() ? -1 : result;
@@ -117,7 +117,7 @@ bool GMBLCollectHandler::StartRetrievalThread(bool live)
     fThread = new GTLXThread(live ? gLiveReadoutThreadFunction : gCollectThreadFunction, gStopThreadFunction,
                              gStartThreadFunction, gLockDeviceForThread, gUnlockDeviceForThread, fSource, false);
     if (device != nullptr && !device->UnlockIO())
-        Trace(L"The device lock was not the calling thread's", kFile, "StartRetrievalThread", __LINE__);
+        Trace(L"The device lock was not the calling thread's", kMBLCollectHandlerThreadFile, "StartRetrievalThread", __LINE__);
     if (!live)
     {
         SetRunFinished(false);
@@ -135,7 +135,7 @@ bool GMBLCollectHandler::StartRetrievalThread(bool live)
     if (!started)
     {
         if (refused)
-            Trace(L"The retrieval thread could not take the device lock", kFile, "StartRetrievalThread", __LINE__);
+            Trace(L"The retrieval thread could not take the device lock", kMBLCollectHandlerThreadFile, "StartRetrievalThread", __LINE__);
         fThread->OSStopThread();
         delete fThread;
         fThread = nullptr;
@@ -201,7 +201,7 @@ void GMBLCollectHandler::StartCollection()
 
 void GMBLCollectHandler::StopCollection()
 {
-    if (!OSAssert(fSource != nullptr, kFile, "StopCollection", __LINE__))
+    if (!OSAssert(fSource != nullptr, kMBLCollectHandlerThreadFile, "StopCollection", __LINE__))
         return;
     // A live-readout thread and its lists are left to StopLiveReadouts.
     if (!fLiveThreadRunning)
@@ -308,7 +308,7 @@ int32_t GMBLCollectHandler::DoLiveReadout()
 
 void GMBLCollectHandler::CheckAutoIDValues()
 {
-    if (!OSAssert(fSource != nullptr, kFile, "CheckAutoIDValues", __LINE__))
+    if (!OSAssert(fSource != nullptr, kMBLCollectHandlerThreadFile, "CheckAutoIDValues", __LINE__))
         return;
     // The coordinator's reconciliation with the open document is done.
     GMBLBrain* coordinator = GetMBLBrain(false);

@@ -13,7 +13,7 @@
 
 namespace
 {
-const char* const kFile = "GMBLCommon.cpp";
+const char* const kMBLCommonFile = "GMBLCommon.cpp";
 
 // The element of the lists for the n-th connected source; empty when the
 // lists have none for it.
@@ -108,7 +108,7 @@ bool MatchSensorByRule(GMBLBrain* coordinator, const GMBLSource* owner, const GM
 
 bool MatchChannelSensor(const AutoIDValue& value, const GMBLSensor& sensor, bool sameFamily, SensorConflict* entry)
 {
-    if (!OSAssert(entry != nullptr, kFile, "MatchChannelSensor", __LINE__))
+    if (!OSAssert(entry != nullptr, kMBLCommonFile, "MatchChannelSensor", __LINE__))
         return false;
     const cppstring& documentName = sensor.sensorRecord.IDName;
     cppstring nameToUse;
@@ -138,7 +138,7 @@ bool MatchChannelSensor(const AutoIDValue& value, const GMBLSensor& sensor, bool
 
 void IdentifySensorConflicts(AutoIDLists* autoIDLists, AutoIDLists* extraLists, std::vector<SensorConflict>* conflicts)
 {
-    if (!OSAssert(autoIDLists != nullptr && extraLists != nullptr && conflicts != nullptr, kFile,
+    if (!OSAssert(autoIDLists != nullptr && extraLists != nullptr && conflicts != nullptr, kMBLCommonFile,
                   "IdentifySensorConflicts", __LINE__))
         return;
     GMBLBrain* coordinator = GetMBLBrain(true);
@@ -222,7 +222,7 @@ void IdentifySensorConflicts(AutoIDLists* autoIDLists, AutoIDLists* extraLists, 
 
 void FixSourcesWithChangableSensors(AutoIDLists* autoIDLists)
 {
-    if (!OSAssert(autoIDLists != nullptr, kFile, "FixSourcesWithChangableSensors", __LINE__))
+    if (!OSAssert(autoIDLists != nullptr, kMBLCommonFile, "FixSourcesWithChangableSensors", __LINE__))
         return;
     GMBLBrain* coordinator = GetMBLBrain(true);
     if (coordinator == nullptr)
@@ -266,7 +266,7 @@ void FixSourcesWithChangableSensors(AutoIDLists* autoIDLists)
 
 void IdentifyMatchingSources(std::vector<SensorConflict>* conflicts)
 {
-    if (!OSAssert(conflicts != nullptr, kFile, "IdentifyMatchingSources", __LINE__))
+    if (!OSAssert(conflicts != nullptr, kMBLCommonFile, "IdentifyMatchingSources", __LINE__))
         return;
     GMBLBrain* coordinator = GetMBLBrain(true);
     if (coordinator == nullptr)
@@ -322,7 +322,7 @@ void IdentifyMatchingSources(std::vector<SensorConflict>* conflicts)
 void AddMatchScoreForSource(std::vector<SourceMatchScore>* scores, uint32_t offlineID, uint32_t onlineID,
                             int32_t points)
 {
-    if (!OSAssert(scores != nullptr, kFile, "AddMatchScoreForSource", __LINE__))
+    if (!OSAssert(scores != nullptr, kMBLCommonFile, "AddMatchScoreForSource", __LINE__))
         return;
     for (SourceMatchScore& score : *scores)
         if (score.OfflineSourceID == offlineID && score.OnlineSourceID == onlineID)
@@ -335,7 +335,7 @@ void AddMatchScoreForSource(std::vector<SourceMatchScore>* scores, uint32_t offl
 
 bool GetBestMatchingSourcePair(const std::vector<SourceMatchScore>& scores, uint32_t* offlineID, uint32_t* onlineID)
 {
-    if (!OSAssert(offlineID != nullptr && onlineID != nullptr, kFile, "GetBestMatchingSourcePair", __LINE__))
+    if (!OSAssert(offlineID != nullptr && onlineID != nullptr, kMBLCommonFile, "GetBestMatchingSourcePair", __LINE__))
         return false;
     *offlineID = 0;
     *onlineID = 0;
@@ -352,7 +352,7 @@ bool GetBestMatchingSourcePair(const std::vector<SourceMatchScore>& scores, uint
 
 void RemoveMatchesWithSourceID(std::vector<SourceMatchScore>* scores, uint32_t sourceID)
 {
-    if (!OSAssert(scores != nullptr, kFile, "RemoveMatchesWithSourceID", __LINE__))
+    if (!OSAssert(scores != nullptr, kMBLCommonFile, "RemoveMatchesWithSourceID", __LINE__))
         return;
     scores->erase(std::remove_if(scores->begin(), scores->end(),
                                  [sourceID](const SourceMatchScore& score) {

@@ -27,7 +27,7 @@ constexpr double kTimeTolerance = 1e-7;
 constexpr int32_t kTakePointsLockMs = 5;
 constexpr int32_t kNewPointsLockMs = 25;
 constexpr int32_t kEventsLockMs = 50;
-const char* const kFile = "GMBLSourceCollected.cpp";
+const char* const kMBLSourceCollectedFile = "GMBLSourceCollected.cpp";
 
 int32_t ContinuousRowThreshold()
 {
@@ -121,7 +121,7 @@ void GMBLSource::MBLProcessCollectedData()
         return;
     }
     GDataSet* latest = GMBLBrain::GetLatestDataSetPtr();
-    if (!OSAssert(latest != nullptr, kFile, "MBLProcessCollectedData", __LINE__))
+    if (!OSAssert(latest != nullptr, kMBLSourceCollectedFile, "MBLProcessCollectedData", __LINE__))
         return;
     const GCollectionRecord& settings = coordinator->GetCollectionRecord();
     const int32_t mode = settings.UserCollectMode;
@@ -148,7 +148,7 @@ void GMBLSource::MBLProcessCollectedData()
     for (size_t r = 0; r < records.size(); ++r)
     {
         columns[r] = latest->GetColumn(uint32_t(records[r].ColumnID));
-        if (!OSAssert(columns[r] != nullptr, kFile, "MBLProcessCollectedData", __LINE__))
+        if (!OSAssert(columns[r] != nullptr, kMBLSourceCollectedFile, "MBLProcessCollectedData", __LINE__))
             return;
     }
 
@@ -169,7 +169,7 @@ void GMBLSource::MBLProcessCollectedData()
 
     const size_t pointCount = records[0].Values.size();
     for (const SharedDataElement& record : records)
-        if (!OSAssert(record.Values.size() == pointCount, kFile, "MBLProcessCollectedData", __LINE__))
+        if (!OSAssert(record.Values.size() == pointCount, kMBLSourceCollectedFile, "MBLProcessCollectedData", __LINE__))
             return;
 
     if (GApplicationBrain* brain = GetAppBrain())
@@ -187,14 +187,14 @@ void GMBLSource::MBLProcessCollectedData()
     for (uint32_t id : latest->GetColumnIDs(true))
     {
         GColumn* column = latest->GetColumn(id);
-        if (!OSAssert(column != nullptr, kFile, "MBLProcessCollectedData", __LINE__))
+        if (!OSAssert(column != nullptr, kMBLSourceCollectedFile, "MBLProcessCollectedData", __LINE__))
             return;
         if (column->matchTag == L"Time")
             timeMode = true;
         if (IsOtherSourceColumn(column, GetID()))
             others.push_back({column, column->GetCellCount(), {int32_t(id), -1, 0, redraw}, false});
     }
-    if (timeMode && !OSAssert(columns[0]->matchTag == L"Time", kFile, "MBLProcessCollectedData", __LINE__))
+    if (timeMode && !OSAssert(columns[0]->matchTag == L"Time", kMBLSourceCollectedFile, "MBLProcessCollectedData", __LINE__))
         return;
 
     const bool continuous = settings.Continuous && mode == kCollectModeTimeBased;
@@ -309,7 +309,7 @@ void GMBLSource::MBLProcessCollectedData()
     if (runEnded)
     {
         handler->SetStartedFlag(true);
-        PostAsyncMessageToID(kStdTypeAppBrain, kMsgRefreshMenus, kFile, "MBLProcessCollectedData", __LINE__);
+        PostAsyncMessageToID(kStdTypeAppBrain, kMsgRefreshMenus, kMBLSourceCollectedFile, "MBLProcessCollectedData", __LINE__);
     }
 
     std::vector<GColumn*> thinned;
@@ -325,7 +325,7 @@ void GMBLSource::MBLProcessCollectedData()
             for (uint32_t id : world->GetDescendantColumnIDs(dataSet->GetID()))
             {
                 auto* input = dynamic_cast<GColumn*>(FindObjectByID(id));
-                if (!OSAssert(input != nullptr, kFile, "MBLProcessCollectedData", __LINE__))
+                if (!OSAssert(input != nullptr, kMBLSourceCollectedFile, "MBLProcessCollectedData", __LINE__))
                     continue;
                 if (input->sensorInputColumn)
                     thinned.push_back(input);
@@ -338,7 +338,7 @@ void GMBLSource::MBLProcessCollectedData()
             break;
         }
 
-    if (!OSAssert(updated.size() == updatedRecords.size(), kFile, "MBLProcessCollectedData", __LINE__))
+    if (!OSAssert(updated.size() == updatedRecords.size(), kMBLSourceCollectedFile, "MBLProcessCollectedData", __LINE__))
         return;
     for (size_t u = 0; u < updated.size(); ++u)
         updated[u]->Broadcast(kMsgRowsAppended, &updatedRecords[u]);
@@ -366,7 +366,7 @@ void GMBLSource::MBLProcessEWEData()
     if (handler == nullptr || coordinator == nullptr || !eweProcessingEnabled || !HasNewCollectedPoints())
         return;
     GDataSet* latest = GMBLBrain::GetLatestDataSetPtr();
-    if (!OSAssert(latest != nullptr, kFile, "MBLProcessEWEData", __LINE__))
+    if (!OSAssert(latest != nullptr, kMBLSourceCollectedFile, "MBLProcessEWEData", __LINE__))
         return;
     const GCollectionRecord& settings = coordinator->GetCollectionRecord();
     const bool averaging = settings.IsAveragingData();
@@ -405,7 +405,7 @@ void GMBLSource::MBLProcessEWEData()
     for (LiveValueRecord& live : values)
     {
         GColumn* column = latest->GetColumn(uint32_t(live.columnID));
-        if (!OSAssert(column != nullptr, kFile, "MBLProcessEWEData", __LINE__))
+        if (!OSAssert(column != nullptr, kMBLSourceCollectedFile, "MBLProcessEWEData", __LINE__))
             continue;
         column->SetCachedValue(live.value);
         column->Broadcast(kMsgLiveValue, &live);
@@ -512,7 +512,7 @@ uint32_t GMBLSource::GetNumSamplesToCollect()
         return 0;
     const GCollectionRecord& settings = coordinator->GetCollectionRecord();
     const double period = GetLegalSamplePeriod(settings);
-    if (!OSAssert(period > 0.0, kFile, "GetNumSamplesToCollect", __LINE__))
+    if (!OSAssert(period > 0.0, kMBLSourceCollectedFile, "GetNumSamplesToCollect", __LINE__))
         return 0;
     double count = std::trunc(RoundToSignificantFigures(settings.MaxDuration / period, 12));
     if (!(count >= 0.0))

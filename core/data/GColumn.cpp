@@ -100,6 +100,8 @@ void GrowFullCells(std::vector<GCell>& cells)
 
 // --- Construction ------------------------------------------------------------------
 
+GColumn* FindColumnByID(uint32_t id) { return id == 0 ? nullptr : dynamic_cast<GColumn*>(FindObjectByID(id)); }
+
 GColumn::GColumn(GStdObject* parent)
     : GTLXData(kStdTypeDataColumn, parent),
       units(GetStringByKey(L"IDSX_DEFAULT_UNITS")),

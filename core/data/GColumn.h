@@ -405,6 +405,9 @@ private:
     void ForgetFiniteValuesFrom(size_t row);
 };
 
+// The column of the ID; null for 0, an unknown ID or an object that is no column.
+GColumn* FindColumnByID(uint32_t id);
+
 // The conversion's equation at x with its coefficients; NaN when it gives nothing.
 double EvaluateModelAtX(const GUnitConversion& conversion, double x);
 

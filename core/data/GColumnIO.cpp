@@ -72,12 +72,12 @@ private:
     std::wstring fText;
 };
 
-void WriteIntTag(std::wostream* stream, int tag, int32_t value)
+void WriteColumnIntTag(std::wostream* stream, int tag, int32_t value)
 {
     WriteValueTag(stream, tag, ConvertLongToString(value));
 }
 
-void WriteUnsignedTag(std::wostream* stream, int tag, uint32_t value)
+void WriteColumnUnsignedTag(std::wostream* stream, int tag, uint32_t value)
 {
     WriteValueTag(stream, tag, ConvertUnsignedLongToString(value));
 }
@@ -88,7 +88,7 @@ void WriteRealTag(std::wostream* stream, int tag, double value)
     WriteValueTag(stream, tag, writer.Text(value));
 }
 
-bool ReadFlag(const cppstring& content) { return ConvertStringToInt(content) == 1; }
+bool ReadColumnFlag(const cppstring& content) { return ConvertStringToInt(content) == 1; }
 
 double ReadFiniteOrZero(const cppstring& content)
 {
@@ -207,40 +207,40 @@ void GColumn::WriteToXMBLStream(std::wostream* stream)
 
     WriteValueTag(stream, kTagColumnUnits, EscapeCharacters(GetUnits(), true));
     if (collectionTimeUnit != -1)
-        WriteIntTag(stream, kTagColumnCollectionTimeUnit, collectionTimeUnit);
+        WriteColumnIntTag(stream, kTagColumnCollectionTimeUnit, collectionTimeUnit);
     WriteFlagTag(stream, kTagColumnProtected, isProtected);
     WriteFlagTag(stream, kTagColumnUserEditable, userEditable);
     WriteFlagTag(stream, kTagColumnTreatAsText, dataType == kColumnDataText);
-    WriteIntTag(stream, kTagColumnDataType, dataType);
-    WriteIntTag(stream, kTagStartTime, startTime);
+    WriteColumnIntTag(stream, kTagColumnDataType, dataType);
+    WriteColumnIntTag(stream, kTagStartTime, startTime);
     WriteValueTag(stream, kTagTimeOfDayFormat, timeOfDayFormat);
     WriteFlagTag(stream, kTagColumnUserCreated, userCreated);
-    WriteIntTag(stream, kTagColumnPPStyle, ppStyle);
-    WriteIntTag(stream, kTagColumnPPSize, ppSize);
-    WriteIntTag(stream, kTagColumnDisplayPPInterval, ppInterval);
+    WriteColumnIntTag(stream, kTagColumnPPStyle, ppStyle);
+    WriteColumnIntTag(stream, kTagColumnPPSize, ppSize);
+    WriteColumnIntTag(stream, kTagColumnDisplayPPInterval, ppInterval);
     WriteFlagTag(stream, kTagColumnDisplayPPIntervalAuto, ppIntervalAuto);
     WriteFlagTag(stream, kTagColumnDisplayPPFromColumn, ppFromColumn);
-    WriteUnsignedTag(stream, kTagColumnDisplayPPColumnID, ppColumnID);
+    WriteColumnUnsignedTag(stream, kTagColumnDisplayPPColumnID, ppColumnID);
     WriteFlagTag(stream, kTagColumnUseErrorCalculations, useErrorCalculations);
     WriteFlagTag(stream, kTagColumnErrorFixed, errorFixed);
     WriteFlagTag(stream, kTagColumnErrorConstant, errorConstant);
     WriteRealTag(stream, kTagColumnErrorValue, errorValue);
-    WriteUnsignedTag(stream, kTagColumnErrorColumnID, errorColumnID);
+    WriteColumnUnsignedTag(stream, kTagColumnErrorColumnID, errorColumnID);
     WriteFlagTag(stream, kTagColumnForceScientific, forceScientific);
     WriteFlagTag(stream, kTagColumnSensorColumn, sensorColumn);
     WriteFlagTag(stream, kTagColumnSensorInputColumn, sensorInputColumn);
     WriteFlagTag(stream, kTagColumnAllowUserDelete, allowUserDelete);
     WriteValueTag(stream, kTagColumnMatchTag, matchTag);
-    WriteIntTag(stream, kTagColumnStartCollectTime, startCollectTime);
+    WriteColumnIntTag(stream, kTagColumnStartCollectTime, startCollectTime);
     WriteFlagTag(stream, kTagColumnGenerateValues, generateValues);
-    WriteIntTag(stream, kTagColumnGenerateType, generateType);
+    WriteColumnIntTag(stream, kTagColumnGenerateType, generateType);
     WriteRealTag(stream, kTagColumnStart, generateStart);
     WriteRealTag(stream, kTagColumnEnd, generateEnd);
     WriteRealTag(stream, kTagColumnIncrement, generateIncrement);
-    WriteUnsignedTag(stream, kTagColumnNameStart, generateNameStart);
-    WriteUnsignedTag(stream, kTagColumnNumber, generateCount);
+    WriteColumnUnsignedTag(stream, kTagColumnNameStart, generateNameStart);
+    WriteColumnUnsignedTag(stream, kTagColumnNumber, generateCount);
     WriteFlagTag(stream, kTagColumnShowLiveReadout, LoadSensorPreferenceFlag());
-    WriteUnsignedTag(stream, kTagColumnLastDataCollectedMode, lastDataCollectedMode);
+    WriteColumnUnsignedTag(stream, kTagColumnLastDataCollectedMode, lastDataCollectedMode);
     WriteValueTag(stream, kTagMorvaneCalcEquation, calcEquation);
     WriteValueTag(stream, kTagZQCalcEquationDependentStores,
                   ConvertIDVectorToString(GetDependentColumnIDs(false), false, true));
@@ -402,49 +402,49 @@ bool GColumn::ProcessTag(GFileIO* reader, int tag)
         matchTag = content;
         break;
     case kTagColumnProtected:
-        isProtected = ReadFlag(content);
+        isProtected = ReadColumnFlag(content);
         break;
     case kTagColumnUserEditable:
-        userEditable = ReadFlag(content);
+        userEditable = ReadColumnFlag(content);
         break;
     case kTagColumnUserCreated:
-        userCreated = ReadFlag(content);
+        userCreated = ReadColumnFlag(content);
         break;
     case kTagColumnDisplayPPIntervalAuto:
-        ppIntervalAuto = ReadFlag(content);
+        ppIntervalAuto = ReadColumnFlag(content);
         break;
     case kTagColumnDisplayPPFromColumn:
-        ppFromColumn = ReadFlag(content);
+        ppFromColumn = ReadColumnFlag(content);
         break;
     case kTagColumnUseErrorCalculations:
-        useErrorCalculations = ReadFlag(content);
+        useErrorCalculations = ReadColumnFlag(content);
         break;
     case kTagColumnErrorFixed:
-        errorFixed = ReadFlag(content);
+        errorFixed = ReadColumnFlag(content);
         break;
     case kTagColumnErrorConstant:
-        errorConstant = ReadFlag(content);
+        errorConstant = ReadColumnFlag(content);
         break;
     case kTagColumnForceScientific:
-        forceScientific = ReadFlag(content);
+        forceScientific = ReadColumnFlag(content);
         break;
     case kTagColumnGenerateValues:
-        generateValues = ReadFlag(content);
+        generateValues = ReadColumnFlag(content);
         break;
     case kTagColumnSensorColumn:
     case kTagColumnAutoIDSensorColumn:
-        sensorColumn = ReadFlag(content);
+        sensorColumn = ReadColumnFlag(content);
         break;
     case kTagColumnSensorInputColumn:
     case kTagColumnAutoIDSensorInputColumn:
-        sensorInputColumn = ReadFlag(content);
+        sensorInputColumn = ReadColumnFlag(content);
         break;
     case kTagColumnAllowUserDelete:
     case kTagColumnAutoIDAllowUserDelete:
-        allowUserDelete = ReadFlag(content);
+        allowUserDelete = ReadColumnFlag(content);
         break;
     case kTagColumnTreatAsText:
-        if (ReadFlag(content))
+        if (ReadColumnFlag(content))
             SetDataType(kColumnDataText);
         break;
     case kTagColumnDataType:
@@ -476,7 +476,7 @@ bool GColumn::ProcessTag(GFileIO* reader, int tag)
         generateIncrement = ReadFiniteOrZero(content);
         break;
     case kTagColumnShowLiveReadout:
-        SetSensorPreferenceFlag(ReadFlag(content));
+        SetSensorPreferenceFlag(ReadColumnFlag(content));
         if (GDocument* document = FindDocument())
             document->LiveReadoutTagsMissing = false;
         break;

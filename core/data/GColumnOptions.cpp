@@ -22,11 +22,6 @@
 
 namespace
 {
-GDataWorld* FindDataWorld()
-{
-    GApplicationBrain* brain = GetAppBrain();
-    return brain != nullptr ? brain->GetDataWorld() : nullptr;
-}
 
 // The display part with every value at the new-column default.
 GColumnDisplayOptions NewDefaultDisplayOptions()
@@ -107,7 +102,7 @@ GColumnOptions GColumn::GetNewDefaultManualColumnOptions()
     }
     std::vector<GColor> colors;
     std::vector<int32_t> styles;
-    if (GDataWorld* world = FindDataWorld())
+    if (GDataWorld* world = GetAppDataWorld())
         for (GStdObject* child : world->GetChildren())
         {
             auto* dataSet = dynamic_cast<GDataSet*>(child);
@@ -145,7 +140,7 @@ GCalcColumnOptions GColumn::GetNewDefaultCalcColumnOptions()
     options.shortName = GetStringByKey(L"IDSX_CALC_COLUMN_SHORT_NAME");
     options.units = GetStringByKey(L"IDSX_DEFAULT_UNITS");
     options.equation = GetStringByKey(L"IDSX_BLANK");
-    if (GDataWorld* world = FindDataWorld())
+    if (GDataWorld* world = GetAppDataWorld())
         options.targetDataSetID = world->GetLatestDataSetID();
     options.display = NewDefaultDisplayOptions();
     options.display.precision = 3;
@@ -215,7 +210,7 @@ GColumnOptions GColumn::GetColumnOptions(bool allColumns)
                 options.sensorUnitChoices = sensor->GetDisplayUnitChoices();
             }
     options.display = GetDisplayOptions();
-    GDataWorld* world = FindDataWorld();
+    GDataWorld* world = GetAppDataWorld();
     const auto fill = allColumns ? FillColumnNames : FillLinkedColumnName;
     fill(world, ppColumnID, &options.display.ppColumnNames, &options.display.ppColumnIndex);
     fill(world, errorColumnID, &options.display.errorColumnNames, &options.display.errorColumnIndex);
@@ -243,7 +238,7 @@ GCalcColumnOptions GColumn::GetCalcColumnMultiDlgOptions()
     options.addToSimilarDataSets = false;
     options.targetDataSetID = 0;
     options.display = GetDisplayOptions();
-    GDataWorld* world = FindDataWorld();
+    GDataWorld* world = GetAppDataWorld();
     FillColumnNames(world, ppColumnID, &options.display.ppColumnNames, &options.display.ppColumnIndex);
     FillColumnNames(world, errorColumnID, &options.display.errorColumnNames, &options.display.errorColumnIndex);
     options.spareText = GetStringByKey(L"IDSX_BLANK");
@@ -275,7 +270,7 @@ bool GColumn::SetDisplayOptions(const GColumnDisplayOptions& d)
         if (d.applyPPColumn && d.ppColumnIndex != -1 && d.ppColumnIndex >= 0 &&
             size_t(d.ppColumnIndex) < d.ppColumnNames.size())
         {
-            GDataWorld* world = FindDataWorld();
+            GDataWorld* world = GetAppDataWorld();
             OSAssert(world != nullptr, "GColumn", "SetDisplayOptions", __LINE__);
             if (GColumn* linked = FindColumnByFullName(world, d.ppColumnNames[size_t(d.ppColumnIndex)]))
                 changed = SetPPColumnID(linked->GetID()) || changed;
@@ -348,7 +343,7 @@ bool GColumn::SetDisplayOptions(const GColumnDisplayOptions& d)
         }
         if (d.applyErrorColumn && d.errorColumnIndex >= 0 && size_t(d.errorColumnIndex) < d.errorColumnNames.size())
         {
-            GDataWorld* world = FindDataWorld();
+            GDataWorld* world = GetAppDataWorld();
             OSAssert(world != nullptr, "GColumn", "SetDisplayOptions", __LINE__);
             if (GColumn* linked = FindColumnByFullName(world, d.errorColumnNames[size_t(d.errorColumnIndex)]))
                 if (SetErrorColumnID(linked->GetID()))
@@ -481,7 +476,7 @@ bool NameIsIllegal(const cppstring& name)
     return name.find(GetStringByKey(L"IDSX_SEPARATOR")) != cppstring::npos || name.find(L'"') != cppstring::npos;
 }
 
-cppstring Substitute(const wchar_t* key, const wchar_t* subKey, const cppstring& value)
+cppstring SubstituteOption(const wchar_t* key, const wchar_t* subKey, const cppstring& value)
 {
     return ReplaceAll(GetStringByKey(key), GetStringByKey(subKey), value);
 }
@@ -491,11 +486,11 @@ uint32_t CheckCellCount(double count)
 {
     if (count > kGenerateCellLimit)
     {
-        MessageBox(Substitute(L"IDSX_TOO_MANY_CELLS", L"IDSX_TOO_MANY_CELLS_SUB", ConvertRealToString(count, 3, 0)));
+        MessageBox(SubstituteOption(L"IDSX_TOO_MANY_CELLS", L"IDSX_TOO_MANY_CELLS_SUB", ConvertRealToString(count, 3, 0)));
         return GColumnOptions::kTooManyCells;
     }
     if (count > kGenerateCellWarning &&
-        !YesNo(Substitute(L"IDSX_WARNING_A_LOT_OF_CELLS", L"IDSX_WARNING_A_LOT_OF_CELLS_SUB",
+        !YesNo(SubstituteOption(L"IDSX_WARNING_A_LOT_OF_CELLS", L"IDSX_WARNING_A_LOT_OF_CELLS_SUB",
                           ConvertRealToString(count, 3, 0))))
         return GColumnOptions::kTooManyCells;
     return GColumnOptions::kValid;
@@ -539,7 +534,7 @@ uint32_t GColumnOptions::Validate() const
         }
         if (taken)
         {
-            MessageBox(Substitute(L"IDSX_NAMES_MUST_BE_UNIQUE_ERROR", L"IDSX_NAMES_MUST_BE_UNIQUE_ERROR_SUB", name));
+            MessageBox(SubstituteOption(L"IDSX_NAMES_MUST_BE_UNIQUE_ERROR", L"IDSX_NAMES_MUST_BE_UNIQUE_ERROR_SUB", name));
             return kNameError;
         }
         if (applyShortName && shortName.size() > name.size() && !YesNo(GetStringByKey(L"IDSX_SHORT_NAME_TOO_LONG")))

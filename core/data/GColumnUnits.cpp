@@ -23,7 +23,7 @@ constexpr int kMaxUnitsPropagationDepth = 100;
 // character, so that no units text and no other placeholder can contain it.
 cppstring UnitPlaceholder(size_t k) { return cppstring(1, wchar_t(0xF0000 + (k % 0xFFFE))); }
 
-bool IsMotionDetector(const GMBLSensor* sensor)
+bool IsMotionDetectorSensor(const GMBLSensor* sensor)
 {
     return sensor != nullptr && (sensor->sensorRecord.IDName == L"MD" || sensor->sensorRecord.IDName == L"USB_MD");
 }
@@ -146,7 +146,7 @@ void GColumn::DependentColumnChangedUnits(uint32_t changedID, const cppstring& o
 
 bool GColumn::LoadSensorPreferenceFlag()
 {
-    if (IsMotionDetector(GetPrimarySensor()))
+    if (IsMotionDetectorSensor(GetPrimarySensor()))
         showLiveReadout = GetAppPrefs()->EnableMDLiveReadouts;
     return showLiveReadout;
 }
@@ -154,7 +154,7 @@ bool GColumn::LoadSensorPreferenceFlag()
 void GColumn::SetSensorPreferenceFlag(bool value)
 {
     showLiveReadout = value;
-    if (!IsMotionDetector(GetPrimarySensor()))
+    if (!IsMotionDetectorSensor(GetPrimarySensor()))
         return;
     GPreferences* prefs = GetAppPrefs();
     if (prefs->EnableMDLiveReadouts == value)

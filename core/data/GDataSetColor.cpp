@@ -19,7 +19,7 @@ namespace
 {
 // The columns of a data set, or of the whole data world, in child order: the
 // columns GetColumnIDs lists, as pointers, without a search per ID.
-std::vector<GColumn*> ColumnsOf(const GStdObject* dataSet)
+std::vector<GColumn*> ColumnsOfDataSet(const GStdObject* dataSet)
 {
     std::vector<GColumn*> columns;
     columns.reserve(dataSet->GetChildren().size());
@@ -103,7 +103,7 @@ void ChooseColumnColor(GDataSet* dataSet, GColumn* column)
     }
     else
     {
-        dataSetColumns = ColumnsOf(dataSet);
+        dataSetColumns = ColumnsOfDataSet(dataSet);
         for (GColumn* other : dataSetColumns)
         {
             if (other == column)

@@ -83,7 +83,7 @@ void MergeCalcColumnOptions(GCalcColumnOptions* merged, const GCalcColumnOptions
     d->userEditable = d->userEditable && f.userEditable;
 }
 
-GApplicationBrain* RequiredAppBrain(const char* function)
+GApplicationBrain* RequiredColumnAppBrain(const char* function)
 {
     GApplicationBrain* brain = GetAppBrain();
     OSAssert(brain != nullptr, "GDataWorld", function, __LINE__);
@@ -116,7 +116,7 @@ void GDataWorld::NewCalculatedColumn()
     try
     {
         GCalcColumnOptions options = GColumn::GetNewDefaultCalcColumnOptions();
-        const std::vector<uint32_t> visible = RequiredAppBrain("NewCalculatedColumn")->GetVisibleDataSetIDs();
+        const std::vector<uint32_t> visible = RequiredColumnAppBrain("NewCalculatedColumn")->GetVisibleDataSetIDs();
         if (visible.empty())
             MessageBox(GetStringByKey(L"IDSX_NO_DATASET_FOR_CALC_COLUMN"));
         else
@@ -143,7 +143,7 @@ void GDataWorld::NewCalculatedColumn()
 
             if (OSCalcColumnOptionsDialog(&options))
             {
-                RequiredAppBrain("NewCalculatedColumn")
+                RequiredColumnAppBrain("NewCalculatedColumn")
                     ->RecordComboUndo(GetStringByKey(L"IDSX_NEWCALCULATEDCOLUMN"), true, false);
                 std::vector<uint32_t> targets;
                 if (GetDataSetByID(options.targetDataSetID) != nullptr)
@@ -212,7 +212,7 @@ void GDataWorld::EditCalculatedColumns(const std::vector<uint32_t>* columnIDs)
 
     if (!OSCalcColumnOptionsDialog(&options))
         return;
-    RequiredAppBrain("EditCalculatedColumns")->RecordComboUndo(GetStringByKey(L"IDSX_CURRENTCOLUMNOPTIONS"), true,
+    RequiredColumnAppBrain("EditCalculatedColumns")->RecordComboUndo(GetStringByKey(L"IDSX_CURRENTCOLUMNOPTIONS"), true,
                                                                false);
     for (uint32_t id : options.columnIDs)
     {
@@ -245,7 +245,7 @@ void GDataWorld::EditFFTHistColumns(const std::vector<uint32_t>* columnIDs)
     }
     if (!OSFFTHistColumnOptionsDialog(&options))
         return;
-    RequiredAppBrain("EditFFTHistColumns")->RecordComboUndo(GetStringByKey(L"IDSX_CURRENTCOLUMNOPTIONS"), true, false);
+    RequiredColumnAppBrain("EditFFTHistColumns")->RecordComboUndo(GetStringByKey(L"IDSX_CURRENTCOLUMNOPTIONS"), true, false);
     for (uint32_t id : *columnIDs)
     {
         auto* column = dynamic_cast<GColumn*>(FindObjectByID(id));

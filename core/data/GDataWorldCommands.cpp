@@ -24,7 +24,7 @@
 namespace
 {
 
-bool Contains(const std::vector<cppstring>& names, const cppstring& name)
+bool ContainsName(const std::vector<cppstring>& names, const cppstring& name)
 {
     return std::find(names.begin(), names.end(), name) != names.end();
 }
@@ -121,7 +121,7 @@ void GDataWorld::DeleteDataObjects(const std::vector<uint32_t>* ids)
         GStdObject* object = FindObjectByID(id);
         if (auto* dataSet = dynamic_cast<GDataSet*>(object))
         {
-            if (Contains(deletable, dataSet->GetName()))
+            if (ContainsName(deletable, dataSet->GetName()))
                 accepted.push_back(id);
             else
                 MessageBox(ReplaceAll(GetStringByKey(L"IDSX_CANT_DELETE_DATASET"),
@@ -291,7 +291,7 @@ void GDataWorld::HandleClearAllData()
     for (uint32_t id : GetChildIDVector(this))
     {
         GDataSet* dataSet = GDataWorld::ChildAsDataSet(FindChildByID(id));
-        if (!Contains(deletable, dataSet->GetName()))
+        if (!ContainsName(deletable, dataSet->GetName()))
         {
             dataSet->ClearAllData();
             for (uint32_t columnID : dataSet->GetColumnIDs(true))

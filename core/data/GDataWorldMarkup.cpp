@@ -45,7 +45,7 @@ GDataSet* ParentDataSet(const GStdObject* object)
     return object != nullptr ? dynamic_cast<GDataSet*>(object->GetParent()) : nullptr;
 }
 
-bool Contains(const std::unordered_set<uint32_t>& ids, uint32_t id) { return ids.count(id) != 0; }
+bool ContainsInSet(const std::unordered_set<uint32_t>& ids, uint32_t id) { return ids.count(id) != 0; }
 }
 
 int GDataWorld::DataObjectsToTextMarkup(const std::vector<uint32_t>& ids, cppstring* markup)
@@ -169,7 +169,7 @@ int GDataWorld::DataObjectsFromTextMarkup(const cppstring& markup, const cppstri
     const std::unordered_set<uint32_t> known(before.begin(), before.end());
     std::unordered_set<uint32_t> pasted;
     for (uint32_t id : after)
-        if (!Contains(known, id))
+        if (!ContainsInSet(known, id))
             pasted.insert(id);
     // A source read from the markup computes only objects read with it: one
     // that names an object of the document (damaged markup) is dropped, so
@@ -178,11 +178,11 @@ int GDataWorld::DataObjectsFromTextMarkup(const cppstring& markup, const cppstri
     for (uint32_t id : GetChildIDVector(server))
     {
         auto* source = dynamic_cast<GDataFilterSource*>(FindObjectByID(id));
-        if (source == nullptr || Contains(knownSources, id))
+        if (source == nullptr || ContainsInSet(knownSources, id))
             continue;
         const std::vector<uint32_t> outputs = source->GetOutputIDs();
         const bool own = !outputs.empty() && std::all_of(outputs.begin(), outputs.end(), [&pasted](uint32_t output) {
-            return Contains(pasted, output);
+            return ContainsInSet(pasted, output);
         });
         if (!own)
             server->DeleteChildByID(id);
@@ -197,12 +197,12 @@ int GDataWorld::DataObjectsFromTextMarkup(const cppstring& markup, const cppstri
     {
         auto* original = dynamic_cast<GDataSet*>(FindObjectByID(pair.oldID));
         auto* copy = dynamic_cast<GDataSet*>(FindObjectByID(pair.newID));
-        if (original == nullptr || copy == nullptr || !Contains(pasted, copy->GetID()))
+        if (original == nullptr || copy == nullptr || !ContainsInSet(pasted, copy->GetID()))
             continue;
         for (uint32_t id : GetChildIDVector(server))
         {
             auto* source = dynamic_cast<GCalcColumnSource*>(FindObjectByID(id));
-            if (source == nullptr || Contains(knownSources, id) || source->GetOutputDataSetID() != copy->GetID())
+            if (source == nullptr || ContainsInSet(knownSources, id) || source->GetOutputDataSetID() != copy->GetID())
                 continue;
             const cppstring equation = ReplaceAll(source->GetEquation(), quote + original->GetName() + separator,
                                                   quote + copy->GetName() + separator);
@@ -216,7 +216,7 @@ int GDataWorld::DataObjectsFromTextMarkup(const cppstring& markup, const cppstri
     std::vector<uint32_t> newIDs;
     for (uint32_t id : GetAllDescendantIDs())
     {
-        if (Contains(known, id))
+        if (ContainsInSet(known, id))
             continue;
         newIDs.push_back(id);
         selection.selected.push_back(id);

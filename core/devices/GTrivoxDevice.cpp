@@ -6,18 +6,18 @@
 
 namespace
 {
-std::atomic<GTrivoxPlatform*> gPlatform{nullptr};
+std::atomic<GTrivoxPlatform*> gTrivoxPlatform{nullptr};
 }
 
 GTrivoxPlatform* GetTrivoxPlatform()
 {
-    GTrivoxPlatform* platform = gPlatform;
+    GTrivoxPlatform* platform = gTrivoxPlatform;
     return platform != nullptr ? platform : OSGetNativeTrivoxPlatform();
 }
 
 GTrivoxPlatform* SetTrivoxPlatform(GTrivoxPlatform* platform)
 {
-    return gPlatform.exchange(platform == OSGetNativeTrivoxPlatform() ? nullptr : platform);
+    return gTrivoxPlatform.exchange(platform == OSGetNativeTrivoxPlatform() ? nullptr : platform);
 }
 
 GTrivoxDevice::GTrivoxDevice(int type, GStdObject* parent, const GPortRef& port) : GDeviceIO(type, parent, port)

@@ -15,7 +15,7 @@
 
 namespace
 {
-const char kFile[] = "GAnimatedMeterOptionsDlg";
+const char kAnimatedMeterOptionsDlgFile[] = "GAnimatedMeterOptionsDlg";
 
 const wchar_t* const kRangeMessages[] = {L"IDSX_WARNING_INVALIDHMIN", L"IDSX_WARNING_INVALIDHMAX",
                                          L"IDSX_WARNING_INVALIDVMIN", L"IDSX_WARNING_INVALIDVMAX"};
@@ -34,7 +34,7 @@ GAnimatedMeterOptionsDlg::~GAnimatedMeterOptionsDlg() = default;
 
 void GAnimatedMeterOptionsDlg::Initialize(void* view, SGUIAnimatedMeterDlgOptions* options)
 {
-    OSAssert(view != nullptr && options != nullptr, kFile, "Initialize", __LINE__);
+    OSAssert(view != nullptr && options != nullptr, kAnimatedMeterOptionsDlgFile, "Initialize", __LINE__);
     if (view == nullptr || options == nullptr)
         return;
     fPlatformWindow = view;

@@ -11,7 +11,7 @@
 
 namespace
 {
-const char kFile[] = "GAnimatedPointDlg";
+const char kAnimatedPointDlgFile[] = "GAnimatedPointDlg";
 
 // The full name of the column with that ID, or false when it is none.
 bool FullNameOf(uint32_t id, cppstring* name)
@@ -28,7 +28,7 @@ GAnimatedPointDlg::~GAnimatedPointDlg() = default;
 
 void GAnimatedPointDlg::Initialize(void* view, SGUIAnimatedMeterDlgOptions* options)
 {
-    OSAssert(view != nullptr && options != nullptr, kFile, "Initialize", __LINE__);
+    OSAssert(view != nullptr && options != nullptr, kAnimatedPointDlgFile, "Initialize", __LINE__);
     if (view == nullptr || options == nullptr)
         return;
     fPlatformWindow = view;

@@ -11,7 +11,7 @@
 
 namespace
 {
-const char kFile[] = "GAnimatedVectorDlg";
+const char kAnimatedVectorDlgFile[] = "GAnimatedVectorDlg";
 }
 
 GAnimatedVectorDlg::~GAnimatedVectorDlg() = default;
@@ -44,8 +44,8 @@ bool* GAnimatedVectorDlg::FlagsOf(SGUIAnimatedMeterDlgOptions* options, int vect
 
 void GAnimatedVectorDlg::Initialize(void* view, SGUIAnimatedMeterDlgOptions* options, int vectorNumber)
 {
-    OSAssert(view != nullptr && options != nullptr, kFile, "Initialize", __LINE__);
-    OSAssert(vectorNumber >= 1 && vectorNumber <= 3, kFile, "Initialize", __LINE__);
+    OSAssert(view != nullptr && options != nullptr, kAnimatedVectorDlgFile, "Initialize", __LINE__);
+    OSAssert(vectorNumber >= 1 && vectorNumber <= 3, kAnimatedVectorDlgFile, "Initialize", __LINE__);
     if (view == nullptr || options == nullptr || SlotOf(options, vectorNumber) == nullptr)
         return;
     fPlatformWindow = view;

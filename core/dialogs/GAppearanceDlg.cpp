@@ -13,7 +13,6 @@
 namespace
 {
 const int32_t kStandardFontSizes[] = {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72};
-const int32_t kTransparentButtonColor = 44;
 }
 
 GAppearanceDlg::~GAppearanceDlg() = default;

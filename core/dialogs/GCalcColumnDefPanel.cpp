@@ -18,14 +18,14 @@
 
 namespace
 {
-const char kFile[] = "GCalcColumnDefPanel";
+const char kCalcColumnDefPanelFile[] = "GCalcColumnDefPanel";
 
 bool IsSubmenuHeader(const cppstring& text, const cppstring& marker)
 {
     return !marker.empty() && text.find(marker) != cppstring::npos;
 }
 
-const std::vector<GUserParameter>* DocumentParameters()
+const std::vector<GUserParameter>* DefPanelParameters()
 {
     GApplicationBrain* brain = GetAppBrain();
     GDocument* document = brain != nullptr ? brain->GetDocument() : nullptr;
@@ -66,7 +66,7 @@ void GCalcColumnDefPanel::SetControls()
             OSEnableControl(w, id, false);
         return;
     }
-    OSAssert(!o.dataSetIDs.empty(), kFile, "SetControls", __LINE__);
+    OSAssert(!o.dataSetIDs.empty(), kCalcColumnDefPanelFile, "SetControls", __LINE__);
     if (o.dataSetIDs.empty())
         return;
     GDataWorld* world = GetRequiredAccessToDataWorld();
@@ -75,7 +75,7 @@ void GCalcColumnDefPanel::SetControls()
     for (size_t i = 0; i < o.dataSetIDs.size(); ++i)
     {
         GDataSet* dataSet = world != nullptr ? world->GetDataSetByID(o.dataSetIDs[i]) : nullptr;
-        OSAssert(dataSet != nullptr, kFile, "SetControls", __LINE__);
+        OSAssert(dataSet != nullptr, kCalcColumnDefPanelFile, "SetControls", __LINE__);
         names.push_back(dataSet != nullptr ? dataSet->GetName() : cppstring());
         if (position < 0 && o.dataSetIDs[i] == o.targetDataSetID)
             position = int(i);
@@ -227,7 +227,7 @@ void GCalcColumnDefPanel::HandleConstantsMenuChoice(int32_t item)
         MessageToAppBrain(kMsgEditUserParameters, nullptr);
         return;
     }
-    const std::vector<GUserParameter>* parameters = DocumentParameters();
+    const std::vector<GUserParameter>* parameters = DefPanelParameters();
     const int32_t position = item - (kFirstConstantItem + 1);
     if (parameters == nullptr || position < 0 || size_t(position) >= parameters->size())
         return;
@@ -305,7 +305,7 @@ void GCalcColumnDefPanel::OnDestinationDataSet()
     if (name.empty())
         return;
     GApplicationBrain* brain = GetAppBrain();
-    OSAssert(brain != nullptr && brain->GetDataWorld() != nullptr, kFile, "OnDestinationDataSet", __LINE__);
+    OSAssert(brain != nullptr && brain->GetDataWorld() != nullptr, kCalcColumnDefPanelFile, "OnDestinationDataSet", __LINE__);
     if (brain != nullptr && brain->GetDataWorld() != nullptr)
         fOptions->targetDataSetID = brain->GetDataWorld()->GetDataSetID(name);
 }

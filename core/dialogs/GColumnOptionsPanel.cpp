@@ -29,12 +29,6 @@ std::vector<cppstring> StringRun(const wchar_t* firstKey, int32_t count)
     return texts;
 }
 
-int SelectedRow(void* window, int controlID, int none)
-{
-    int row = none;
-    OSGetListSelection(window, controlID, &row, true);
-    return row;
-}
 }
 
 GColumnOptionsPanel::GColumnOptionsPanel() = default;
@@ -143,19 +137,19 @@ void GColumnOptionsPanel::GetControls()
     void* w = fPlatformWindow;
     GColumnDisplayOptions& d = *fOptions;
 
-    const int style = SelectedRow(w, kStyleID, -1);
+    const int style = GetListSelectionRow(w, kStyleID, -1);
     if (style >= 0)
     {
         d.applyPPStyle = true;
         d.ppStyle = style;
     }
-    const int size = SelectedRow(w, kSizeID, -1);
+    const int size = GetListSelectionRow(w, kSizeID, -1);
     if (size >= 0)
     {
         d.applyPPSize = true;
         d.ppSize = size;
     }
-    if (SelectedRow(w, kIntervalID, -1) >= 0)
+    if (GetListSelectionRow(w, kIntervalID, -1) >= 0)
     {
         cppstring text;
         OSGetControlText(w, kIntervalID, &text);
@@ -169,7 +163,7 @@ void GColumnOptionsPanel::GetControls()
     }
     OSGetCheck(w, kFromColumnRadioID, &d.ppFromColumn);
     if (OSGetControlWidget(w, kPPColumnID) != nullptr)
-        d.ppColumnIndex = SelectedRow(w, kPPColumnID, -1);
+        d.ppColumnIndex = GetListSelectionRow(w, kPPColumnID, -1);
 
     if (d.applyColor)
     {
@@ -184,7 +178,7 @@ void GColumnOptionsPanel::GetControls()
         d.precisionDecimal = false;
     d.applyPrecisionDecimal = false;
 
-    if (fPrecisionPicked && SelectedRow(w, kPrecisionID, -1) >= 0)
+    if (fPrecisionPicked && GetListSelectionRow(w, kPrecisionID, -1) >= 0)
     {
         cppstring text;
         OSGetControlText(w, kPrecisionID, &text);
@@ -224,7 +218,7 @@ void GColumnOptionsPanel::GetControls()
         d.errorConstant = IsChecked(kErrorConstantRadioID);
     }
     if (OSGetControlWidget(w, kErrorColumnID) != nullptr)
-        d.errorColumnIndex = SelectedRow(w, kErrorColumnID, -1);
+        d.errorColumnIndex = GetListSelectionRow(w, kErrorColumnID, -1);
 }
 
 int32_t GColumnOptionsPanel::GetHelpPage() const
@@ -280,7 +274,7 @@ void GColumnOptionsPanel::ApplyProtectorSource()
         OSEnableControl(w, kIntervalID, true);
         OSEnableControl(w, kIntervalLabelID, true);
         OSEnableControl(w, kPPColumnID, false);
-        if (SelectedRow(w, kIntervalID, 0) < 0)
+        if (GetListSelectionRow(w, kIntervalID, 0) < 0)
             OSSetListSelection(w, kIntervalID, 0);
     }
     else if (IsChecked(kFromColumnRadioID))
@@ -288,7 +282,7 @@ void GColumnOptionsPanel::ApplyProtectorSource()
         OSEnableControl(w, kIntervalID, false);
         OSEnableControl(w, kIntervalLabelID, false);
         OSEnableControl(w, kPPColumnID, true);
-        if (SelectedRow(w, kPPColumnID, 0) < 0)
+        if (GetListSelectionRow(w, kPPColumnID, 0) < 0)
             OSSetListSelection(w, kPPColumnID, 0);
     }
 }
@@ -363,7 +357,7 @@ void GColumnOptionsPanel::ApplyErrorEnabling()
     {
         OSEnableControl(w, kErrorColumnID, true);
         OSEnableControl(w, kErrorValueID, false);
-        if (SelectedRow(w, kErrorColumnID, 0) < 0)
+        if (GetListSelectionRow(w, kErrorColumnID, 0) < 0)
             OSSetListSelection(w, kErrorColumnID, 0);
     }
 }

@@ -15,14 +15,7 @@
 
 namespace
 {
-const int32_t kTransparentButtonColor = 44;
 const int kPlacesChoices = 10;
-
-GDocument* Document()
-{
-    GApplicationBrain* brain = GetAppBrain();
-    return brain != nullptr ? brain->GetDocument() : nullptr;
-}
 
 // Unequal, or either not a number.
 bool Differ(double a, double b) { return !(a == b); }
@@ -49,7 +42,7 @@ void GConstantOptsDlg::Initialize(void* view, SGUIConstantDlgOptions* options)
     if (fOptions == nullptr)
         return;
     const SGUIConstantDlgOptions& o = *fOptions;
-    GDocument* document = Document();
+    GDocument* document = GetAppDocument();
     if (o.applyName && document != nullptr)
     {
         GUserParameter found;
@@ -119,7 +112,7 @@ void GConstantOptsDlg::OnConstantCombo()
 {
     int row = -1;
     OSGetListSelection(fPlatformWindow, kParameterComboID, &row);
-    GDocument* document = Document();
+    GDocument* document = GetAppDocument();
     if (row < 0 || fOptions == nullptr || document == nullptr)
         return;
     const std::vector<GUserParameter> list = document->UserParameters;
@@ -204,7 +197,7 @@ void GConstantOptsDlg::OnBackgroundColorButton()
 void GConstantOptsDlg::StoreParameters(const std::vector<GUserParameter>& edited)
 {
     GApplicationBrain* brain = GetAppBrain();
-    GDocument* document = Document();
+    GDocument* document = GetAppDocument();
     if (brain == nullptr || document == nullptr)
         return;
     brain->RecordComboUndo(GetStringByKey(L"IDSX_MATH_CONSTANTS_CHANGED"), true, false);
@@ -215,7 +208,7 @@ void GConstantOptsDlg::StoreParameters(const std::vector<GUserParameter>& edited
 
 void GConstantOptsDlg::OnEditConstants()
 {
-    GDocument* document = Document();
+    GDocument* document = GetAppDocument();
     if (document == nullptr)
         return;
     std::vector<GUserParameter> edited = document->UserParameters;
@@ -240,7 +233,7 @@ bool GConstantOptsDlg::OnOK()
         return true;
     SGUIConstantDlgOptions& o = *fOptions;
     void* view = fPlatformWindow;
-    GDocument* document = Document();
+    GDocument* document = GetAppDocument();
     if (o.applyName)
     {
         bool valueBad = false;

@@ -33,15 +33,15 @@ double GCurveFitDlg::lastPower = 2.0;
 
 namespace
 {
-constexpr const char* kFile = "GCurveFitDlg";
+constexpr const char* kCurveFitDlgFile = "GCurveFitDlg";
 
-cppstring Key(const wchar_t* key) { return GetStringByKey(key); }
+cppstring DialogKey(const wchar_t* key) { return GetStringByKey(key); }
 
 // The string-table index of the key; asserted.
 uint32_t IndexOf(const wchar_t* key)
 {
     const int32_t index = GetStringIndexByKey(key);
-    OSAssert(index >= 0, kFile, "IndexOf", __LINE__);
+    OSAssert(index >= 0, kCurveFitDlgFile, "IndexOf", __LINE__);
     return index >= 0 ? uint32_t(index) : 0u;
 }
 
@@ -73,7 +73,7 @@ void GCurveFitDlg::InitControlIDs()
         equationRowIDs.push_back(kEquation0ID + int(row));
         descriptionIDs.push_back(kDescription0ID + int(row));
     }
-    OSAssert(equationRowIDs.size() == kRows && descriptionIDs.size() == kRows, kFile, "InitControlIDs", __LINE__);
+    OSAssert(equationRowIDs.size() == kRows && descriptionIDs.size() == kRows, kCurveFitDlgFile, "InitControlIDs", __LINE__);
 }
 
 bool GCurveFitDlg::GetCheck(int id) const
@@ -92,12 +92,12 @@ cppstring GCurveFitDlg::ShortVariableName() const
 {
     if (info != nullptr && info->curveFit != nullptr)
         return info->curveFit->GetShortVariableName();
-    return Key(L"IDSX_DEFAULT_EQ_VAR_SUB");
+    return DialogKey(L"IDSX_DEFAULT_EQ_VAR_SUB");
 }
 
 GFunctionModel* GCurveFitDlg::GetFunctionModelPtr() const
 {
-    OSAssert(info != nullptr, kFile, "GetFunctionModelPtr", __LINE__);
+    OSAssert(info != nullptr, kCurveFitDlgFile, "GetFunctionModelPtr", __LINE__);
     if (info == nullptr || info->curveFit == nullptr)
         return nullptr;
     return GUIHelperDataCurveFit::GetFunctionModelPtrFromID(info->curveFit->mFunctionModelID);
@@ -129,10 +129,10 @@ void GCurveFitDlg::Initialize(void* view, SCurveFitDlgInfo* request, GUIGraph2D*
     curveFitMode = fitMode;
     info = request;
     previewGraph = preview;
-    OSAssert(info != nullptr, kFile, "Initialize", __LINE__);
+    OSAssert(info != nullptr, kCurveFitDlgFile, "Initialize", __LINE__);
     if (info == nullptr)
         return;
-    OSSetDialogTitle(window, Key(curveFitMode ? L"IDSX_CURVE_FIT_DIALOG_TITLE" : L"IDSX_MODEL_DIALOG_TITLE"));
+    OSSetDialogTitle(window, DialogKey(curveFitMode ? L"IDSX_CURVE_FIT_DIALOG_TITLE" : L"IDSX_MODEL_DIALOG_TITLE"));
     fitTypeIDs = {kAutomaticID, kManualID};
     OSSetCheck(window, kCreateColumnID, info->createColumn);
     OSSetCheck(window, kPlotColumnID, info->plotColumn);
@@ -160,12 +160,12 @@ void GCurveFitDlg::Initialize(void* view, SCurveFitDlgInfo* request, GUIGraph2D*
     if (GDocument* document = brain != nullptr ? brain->GetDocument() : nullptr)
         wasModified = document->IsModified();
     GTemporaryObjects* holder = brain != nullptr ? brain->GetTemporaryObjects() : nullptr;
-    OSAssert(holder != nullptr, kFile, "Initialize", __LINE__);
+    OSAssert(holder != nullptr, kCurveFitDlgFile, "Initialize", __LINE__);
     if (holder == nullptr)
         return;
     GStdObject* made = CreateUIObjectByType(kStdTypePageHelperDataCurveFit, holder);
     info->curveFit = dynamic_cast<GUIHelperDataCurveFit*>(made);
-    OSAssert(info->curveFit != nullptr, kFile, "Initialize", __LINE__);
+    OSAssert(info->curveFit != nullptr, kCurveFitDlgFile, "Initialize", __LINE__);
     if (info->curveFit == nullptr)
     {
         delete made;
@@ -230,9 +230,9 @@ uint32_t GCurveFitDlg::CreateFunctionModel(int32_t type, double power)
     if (world != nullptr && world->GetDataSet(GetCurveFitDataSetName()) == nullptr)
         madeFitsDataSet = true;
     MessageToAppBrain(kMsgAddCurveFitModel, nullptr);
-    OSAssert(world != nullptr, kFile, "CreateFunctionModel", __LINE__);
+    OSAssert(world != nullptr, kCurveFitDlgFile, "CreateFunctionModel", __LINE__);
     GDataSet* fits = world != nullptr ? world->GetDataSet(GetCurveFitDataSetName()) : nullptr;
-    OSAssert(fits != nullptr, kFile, "CreateFunctionModel", __LINE__);
+    OSAssert(fits != nullptr, kCurveFitDlgFile, "CreateFunctionModel", __LINE__);
     if (fits == nullptr)
         return 0;
     // A user-defined function is named by its description, or its equation
@@ -245,7 +245,7 @@ uint32_t GCurveFitDlg::CreateFunctionModel(int32_t type, double power)
         if (name.empty() && k < info->userEquations.size())
             name = FormatEquationForDisplay(info->userEquations[k], ShortVariableName());
         if (name.empty())
-            name = Key(L"IDSX_FIT");
+            name = DialogKey(L"IDSX_FIT");
     }
     else
         name = GetStringByIndex(IndexOf(L"IDSX_NAME_EQ1") + selectedEquation);
@@ -253,7 +253,7 @@ uint32_t GCurveFitDlg::CreateFunctionModel(int32_t type, double power)
     if (model == nullptr)
         return 0;
     madeModelIDs.push_back(model->GetID());
-    cppstring variable = Key(L"IDSX_DEFAULT_EQ_VAR_SUB");
+    cppstring variable = DialogKey(L"IDSX_DEFAULT_EQ_VAR_SUB");
     if (info != nullptr && info->curveFit != nullptr)
         variable = info->curveFit->GetShortVariableName();
     if (type == kUserFunctionType)
@@ -288,7 +288,7 @@ void GCurveFitDlg::UpdateFitTypeControls()
 {
     const bool automatic = curveFitMode && GetCheck(kAutomaticID);
     OSSetControlText(window, kQualityLabelID,
-                     Key(selectedEquation == 1 && automatic ? L"IDSX_CURVE_FIT_CORRELATION" : L"IDSX_CURVE_FIT_RMSE"));
+                     DialogKey(selectedEquation == 1 && automatic ? L"IDSX_CURVE_FIT_CORRELATION" : L"IDSX_CURVE_FIT_RMSE"));
     if (!automatic)
     {
         OSEnableControl(window, kTryFitID, false);
@@ -365,7 +365,7 @@ std::vector<double> GCurveFitDlg::ReadCoefficients() const
 
 void GCurveFitDlg::OnSpinUpDown(uint32_t row, bool up)
 {
-    OSAssert(row < kRows, kFile, "OnSpinUpDown", __LINE__);
+    OSAssert(row < kRows, kCurveFitDlgFile, "OnSpinUpDown", __LINE__);
     if (row >= kRows)
         return;
     cppstring text;
@@ -382,7 +382,7 @@ void GCurveFitDlg::OnSpinUpDown(uint32_t row, bool up)
 void GCurveFitDlg::OnDelta(uint32_t row)
 {
     GFunctionModel* model = GetFunctionModelPtr();
-    OSAssert(row < kRows && model != nullptr, kFile, "OnDelta", __LINE__);
+    OSAssert(row < kRows && model != nullptr, kCurveFitDlgFile, "OnDelta", __LINE__);
     if (row >= kRows || model == nullptr)
         return;
     const std::vector<cppstring> labels = model->GetCoefficientLabels();
@@ -412,7 +412,7 @@ void GCurveFitDlg::OnCoefficientEdited(uint32_t row)
 void GCurveFitDlg::OnTryFit()
 {
     GFunctionModel* model = info != nullptr ? GetFunctionModelPtr() : nullptr;
-    OSAssert(info != nullptr && info->curveFit != nullptr && model != nullptr, kFile, "OnTryFit", __LINE__);
+    OSAssert(info != nullptr && info->curveFit != nullptr && model != nullptr, kCurveFitDlgFile, "OnTryFit", __LINE__);
     if (model == nullptr)
         return;
     info->curveFit->mFitStatus = 2;
@@ -424,24 +424,24 @@ void GCurveFitDlg::OnTryFit()
 
 void GCurveFitDlg::OnTimeOffset()
 {
-    OSAssert(info != nullptr, kFile, "OnTimeOffset", __LINE__);
+    OSAssert(info != nullptr, kCurveFitDlgFile, "OnTimeOffset", __LINE__);
     if (info == nullptr)
         return;
     const bool on = GetCheck(kTimeOffsetID);
-    cppstring label = Key(L"IDSX_CURVE_FIT_TIME_OFFSET_NO_VALUE");
+    cppstring label = DialogKey(L"IDSX_CURVE_FIT_TIME_OFFSET_NO_VALUE");
     double offset = 0.0;
     if (on && previewGraph != nullptr)
     {
         GDataWorld* world = GetRequiredAccessToDataWorld();
         GColumn* xColumn = world != nullptr ? world->GetColumn(previewGraph->GetBaseColumnID()) : nullptr;
-        OSAssert(xColumn != nullptr, kFile, "OnTimeOffset", __LINE__);
+        OSAssert(xColumn != nullptr, kCurveFitDlgFile, "OnTimeOffset", __LINE__);
         if (previewGraph->hasSelection)
             offset = previewGraph->selectionRect.left;
         const int digits = std::min(xColumn != nullptr ? xColumn->GetPrecision() + 1 : 1, 5);
         const cppstring value = ConvertRealToString(offset, digits, kRealFormatFixed);
-        label = ReplaceAll(Key(L"IDSX_CURVE_FIT_TIME_OFFSET_VALUE"), Key(L"IDSX_CUREVFIT_TIME_OFFSET_SUB"), value);
-        label = ReplaceAll(label, Key(L"IDSX_CURVE_FIT_TIME_OFFSET_VARIABLE"), ShortVariableName());
-        label = ReplaceAll(label, Key(L"IDSX_CUREVFIT_TIME_UNITS_SUB"),
+        label = ReplaceAll(DialogKey(L"IDSX_CURVE_FIT_TIME_OFFSET_VALUE"), DialogKey(L"IDSX_CUREVFIT_TIME_OFFSET_SUB"), value);
+        label = ReplaceAll(label, DialogKey(L"IDSX_CURVE_FIT_TIME_OFFSET_VARIABLE"), ShortVariableName());
+        label = ReplaceAll(label, DialogKey(L"IDSX_CUREVFIT_TIME_UNITS_SUB"),
                            xColumn != nullptr ? xColumn->GetUnits() : cppstring());
     }
     OSSetControlText(window, kTimeOffsetID, label);
@@ -462,7 +462,7 @@ void GCurveFitDlg::CalculateFunction()
 {
     const std::vector<double> coefficients = ReadCoefficients();
     GFunctionModel* model = GetFunctionModelPtr();
-    OSAssert(model != nullptr, kFile, "CalculateFunction", __LINE__);
+    OSAssert(model != nullptr, kCurveFitDlgFile, "CalculateFunction", __LINE__);
     if (model == nullptr)
         return;
     model->coefficients = coefficients;
@@ -500,16 +500,16 @@ void GCurveFitDlg::UpdateDialogAfterCalculation()
     {
         const std::vector<cppstring> strings = box->GetCoefficientStrings();
         GFunctionModel* model = GetFunctionModelPtr();
-        OSAssert(model != nullptr && strings.size() == model->coefficients.size(), kFile,
+        OSAssert(model != nullptr && strings.size() == model->coefficients.size(), kCurveFitDlgFile,
                  "UpdateDialogAfterCalculation", __LINE__);
         for (size_t i = 0; i < strings.size() && i < kRows; ++i)
             OSSetControlText(window, coefValueIDs[i], strings[i]);
     }
-    cppstring caption = Key(L"IDSX_CURVE_FIT_RMSE");
+    cppstring caption = DialogKey(L"IDSX_CURVE_FIT_RMSE");
     double value = box->mFitError;
     if (GetFunctionType() == 1 && automatic)
     {
-        caption = Key(L"IDSX_CURVE_FIT_CORRELATION");
+        caption = DialogKey(L"IDSX_CURVE_FIT_CORRELATION");
         value = box->mCorrelation;
     }
     OSSetControlText(window, kQualityLabelID, caption);
@@ -526,14 +526,14 @@ void GCurveFitDlg::UpdateStatus()
     case 1:
         if (GFunctionModel* model = GetFunctionModelPtr())
             if (model->fitStatus != 0)
-                text = ReplaceAll(Key(L"IDSX_CURVEFIT_ERROR"), Key(L"IDSX_CURVEFIT_ERROR_SUB"),
+                text = ReplaceAll(DialogKey(L"IDSX_CURVEFIT_ERROR"), DialogKey(L"IDSX_CURVEFIT_ERROR_SUB"),
                                   GetStringByIndex(IndexOf(L"IDSX_CURVEFIT_ERROR0") + uint32_t(model->fitStatus)));
         break;
     case 2:
-        text = Key(L"IDSX_CURVEFIT_STATUS_WORKING");
+        text = DialogKey(L"IDSX_CURVEFIT_STATUS_WORKING");
         break;
     default:
-        text = Key(L"IDSX_CURVEFIT_DEFAULTSTATUS");
+        text = DialogKey(L"IDSX_CURVEFIT_DEFAULTSTATUS");
         break;
     }
     OSSetControlText(window, kStatusID, text);
@@ -608,21 +608,21 @@ void GCurveFitDlg::OnCreateColumn()
 
 bool GCurveFitDlg::OnOK()
 {
-    OSAssert(info != nullptr && info->curveFit != nullptr && info->curveFit->mFitValid, kFile, "OnOK", __LINE__);
+    OSAssert(info != nullptr && info->curveFit != nullptr && info->curveFit->mFitValid, kCurveFitDlgFile, "OnOK", __LINE__);
     if (info == nullptr || info->curveFit == nullptr || !info->curveFit->mFitValid)
         return false;
     const bool automatic = GetCheck(kAutomaticID);
     GFunctionModel* model = GetFunctionModelPtr();
-    OSAssert(model != nullptr, kFile, "OnOK", __LINE__);
+    OSAssert(model != nullptr, kCurveFitDlgFile, "OnOK", __LINE__);
     if (model == nullptr)
         return false;
     // The question comes before anything changes: No leaves the dialog as it was.
     if (model->GetModelType() == kModelTypeSine && automatic)
     {
         const std::vector<double> coefficients = model->coefficients;
-        OSAssert(coefficients.size() >= 2, kFile, "OnOK", __LINE__);
+        OSAssert(coefficients.size() >= 2, kCurveFitDlgFile, "OnOK", __LINE__);
         if (coefficients.size() >= 2 && IsSineFrequencyAboveNyquist(coefficients[1], info->sampleSpacing) &&
-            !YesNo(Key(L"IDSX_SIN_CURVEFIT_NYQUIST_FREQ_ERROR")))
+            !YesNo(DialogKey(L"IDSX_SIN_CURVEFIT_NYQUIST_FREQ_ERROR")))
             return false;
     }
     info->createColumn = GetCheck(kCreateColumnID);
@@ -631,7 +631,7 @@ bool GCurveFitDlg::OnOK()
     lastPower = GetPower();
     GApplicationBrain* brain = GetAppBrain();
     GTemporaryObjects* holder = brain != nullptr ? brain->GetTemporaryObjects() : nullptr;
-    OSAssert(holder != nullptr, kFile, "OnOK", __LINE__);
+    OSAssert(holder != nullptr, kCurveFitDlgFile, "OnOK", __LINE__);
     if (holder != nullptr)
     {
         const uint32_t id = info->curveFit->GetID();
@@ -691,7 +691,7 @@ void GCurveFitDlg::OnHelp() { OSDisplayHTMLHelpPage(kHelpPage); }
 
 void GCurveFitDlg::Refresh()
 {
-    OSAssert(info->userEquations.size() == info->userDescriptions.size(), kFile, "Refresh", __LINE__);
+    OSAssert(info->userEquations.size() == info->userDescriptions.size(), kCurveFitDlgFile, "Refresh", __LINE__);
     const cppstring variable = ShortVariableName();
     // The list is made again only when the user functions or the variable changed.
     if (!listMade || listUserEquations != info->userEquations ||
@@ -767,11 +767,11 @@ void GCurveFitDlg::OnGeneralEquations()
     if (type == kUserFunctionType)
     {
         const size_t k = selectedEquation - builtInCount;
-        OSAssert(k < info->userEquations.size(), kFile, "OnGeneralEquations", __LINE__);
+        OSAssert(k < info->userEquations.size(), kCurveFitDlgFile, "OnGeneralEquations", __LINE__);
         if (k >= info->userEquations.size())
             return;
         if (model != nullptr)
-            info->curveFit->SetCustomEquation(info->userEquations[k], Key(L"IDSX_DEFAULT_EQ_VAR_SUB"));
+            info->curveFit->SetCustomEquation(info->userEquations[k], DialogKey(L"IDSX_DEFAULT_EQ_VAR_SUB"));
         // Named by its description, or its equation without one.
         name = k < info->userDescriptions.size() ? info->userDescriptions[k] : cppstring();
         if (name.empty())
@@ -789,7 +789,7 @@ void GCurveFitDlg::OnGeneralEquations()
             OSSetFocus(window, kPowerID);
         }
         OSSetControlText(window, kQualityLabelID,
-                         Key(type == 1 && IsAutomaticFit() ? L"IDSX_CURVE_FIT_CORRELATION" : L"IDSX_CURVE_FIT_RMSE"));
+                         DialogKey(type == 1 && IsAutomaticFit() ? L"IDSX_CURVE_FIT_CORRELATION" : L"IDSX_CURVE_FIT_RMSE"));
         if (model != nullptr)
             info->curveFit->SetFunctionType(type, GetPower());
         OSEnableControl(window, kDeleteFunctionID, false);
@@ -797,9 +797,9 @@ void GCurveFitDlg::OnGeneralEquations()
     if (model != nullptr)
     {
         if (name.empty())
-            name = Key(L"IDSX_FIT");
+            name = DialogKey(L"IDSX_FIT");
         model->SetName(name, true);
-        model->SetShortName(Key(L"IDSX_FIT"));
+        model->SetShortName(DialogKey(L"IDSX_FIT"));
         ShowCoefficientRows(model->numCoefficients, model->GetCoefficientLabels());
     }
     EquationChanged(true);
@@ -845,7 +845,7 @@ void GCurveFitDlg::OnDefineFunction()
 {
     const cppstring variable = ShortVariableName();
     SCustomCurveFitDlgInfo record;
-    record.equation = ReplaceAll(Key(L"IDSX_FUCNTION_FORM"), Key(L"IDSX_FUCNTION_FORM_SUB"), variable) +
+    record.equation = ReplaceAll(DialogKey(L"IDSX_FUCNTION_FORM"), DialogKey(L"IDSX_FUCNTION_FORM_SUB"), variable) +
                       (selectedEquation < equationForms.size() ? equationForms[selectedEquation] : cppstring());
     record.variableName = variable;
     record.description = selectedEquation < equationNames.size() ? equationNames[selectedEquation] : cppstring();
@@ -880,7 +880,7 @@ void GCurveFitDlg::OnDeleteFunction()
 {
     if (selectedEquation < builtInCount)
         return;
-    OSAssert(selectedEquation != 0, kFile, "OnDeleteFunction", __LINE__);
+    OSAssert(selectedEquation != 0, kCurveFitDlgFile, "OnDeleteFunction", __LINE__);
     const size_t k = selectedEquation - builtInCount;
     if (k >= info->userEquations.size())
         return;

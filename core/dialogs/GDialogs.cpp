@@ -18,11 +18,10 @@
 
 namespace
 {
-const char kFile[] = "GDialogs";
+const char kDialogsFile[] = "GDialogs";
 
 // The short list: black, dark grey, light grey, grey, white.
 const int32_t kShortColors[] = {46, 44, 42, 43, 41};
-constexpr int32_t kTransparentButtonColor = 44;
 constexpr int32_t kStandardColorCount = 47;
 
 wchar_t DecimalSeparator()
@@ -35,13 +34,6 @@ wchar_t DecimalSeparator()
 void PutStandardColor(void* window, int buttonID, int32_t index)
 {
     OSSetColorButtonColor(window, buttonID, GetStandardColor(index));
-}
-
-int ActiveRow(void* window, int comboID)
-{
-    int row = -1;
-    OSGetListSelection(window, comboID, &row, true);
-    return row;
 }
 
 cppstring ParameterDisplayText(const GUserParameter& parameter)
@@ -105,7 +97,7 @@ void SelectColorInCombo(void* window, int comboID, const GColor& color, bool wit
 
 bool OnColorComboChanged(void* window, int comboID, int buttonID, bool withTransparent, bool shortList)
 {
-    const int row = ActiveRow(window, comboID);
+    const int row = GetListSelectionRow(window, comboID);
     int customRow = 0;
     int standard = -1;   // the standard colour of the row, -2 transparent
     if (shortList)
@@ -202,12 +194,12 @@ void RestoreColorCombo(void* window, int comboID, int buttonID, bool decided, bo
 
 bool GetColor(void* window, int comboID, int buttonID, GColor* color, bool* firstRow)
 {
-    OSAssert(color != nullptr, kFile, "GetColor", __LINE__);
+    OSAssert(color != nullptr, kDialogsFile, "GetColor", __LINE__);
     if (color == nullptr)
         return false;
     const bool result = OSGetColorButtonColor(window, buttonID, color);
     if (firstRow != nullptr)
-        *firstRow = ActiveRow(window, comboID) == 0;
+        *firstRow = GetListSelectionRow(window, comboID) == 0;
     return result;
 }
 
@@ -403,7 +395,7 @@ void RefillPrecisionComboForKind(void* window, int comboID, bool decimal)
 
 int GetMathConstantStrings(std::vector<cppstring>* texts, const cppstring& selectedName)
 {
-    OSAssert(texts != nullptr, kFile, "GetMathConstantStrings", __LINE__);
+    OSAssert(texts != nullptr, kDialogsFile, "GetMathConstantStrings", __LINE__);
     const std::vector<GUserParameter>* parameters = DocumentParameters();
     if (texts == nullptr || parameters == nullptr)
         return -1;
@@ -419,7 +411,7 @@ int GetMathConstantStrings(std::vector<cppstring>* texts, const cppstring& selec
 
 int GetMathConstantStrings(std::vector<cppstring>* texts, const GUserParameter& edited)
 {
-    OSAssert(texts != nullptr, kFile, "GetMathConstantStrings", __LINE__);
+    OSAssert(texts != nullptr, kDialogsFile, "GetMathConstantStrings", __LINE__);
     const std::vector<GUserParameter>* parameters = DocumentParameters();
     if (texts == nullptr || parameters == nullptr)
         return -1;
@@ -443,7 +435,7 @@ void BrowseConstants(void* window, int comboID, int valueID, const cppstring& cu
 {
     GApplicationBrain* brain = GetAppBrain();
     GDocument* document = brain != nullptr ? brain->GetDocument() : nullptr;
-    OSAssert(document != nullptr, kFile, "BrowseConstants", __LINE__);
+    OSAssert(document != nullptr, kDialogsFile, "BrowseConstants", __LINE__);
     if (document == nullptr)
         return;
     std::vector<GUserParameter> edited = document->UserParameters;
@@ -465,4 +457,11 @@ void BrowseConstants(void* window, int comboID, int valueID, const cppstring& cu
     const std::vector<GUserParameter>& now = document->UserParameters;
     OSSetControlText(window, valueID,
                      size_t(row) < now.size() ? ConvertRealToString(now[size_t(row)].Value, 0, 0) : cppstring());
+}
+
+int GetListSelectionRow(void* window, int controlID, int none)
+{
+    int row = none;
+    OSGetListSelection(window, controlID, &row, true);
+    return row;
 }

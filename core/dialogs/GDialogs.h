@@ -421,6 +421,10 @@ void OSGetCheck(void* window, int controlID, bool* checked);
 void OSSetCheck(void* window, int controlID, bool checked);
 // Combo: the active row or -1; list: the first selected row (none: unchanged).
 void OSGetListSelection(void* window, int controlID, int* row, bool flag = true);
+// The row OSGetListSelection gives; none when nothing is selected.
+int GetListSelectionRow(void* window, int controlID, int none = -1);
+// The standard colour a colour button shows for transparent.
+constexpr int32_t kTransparentButtonColor = 44;
 void OSGetListSelections(void* window, int controlID, std::vector<int>* rows);
 void OSGetListSelectionCount(void* window, int controlID, int* count);
 void OSIsListRowSelected(void* window, int controlID, int row, bool* selected);

@@ -20,12 +20,6 @@ namespace
 const int kBlack = 46;
 const int kTransparentShown = 44;
 
-int ActiveRow(void* window, int id)
-{
-    int row = -1;
-    OSGetListSelection(window, id, &row);
-    return row;
-}
 }   // namespace
 
 GDigitalMeterOptionsDlg::~GDigitalMeterOptionsDlg() = default;
@@ -61,7 +55,7 @@ void GDigitalMeterOptionsDlg::Initialize(void* window, SGUIDigitalMeterDlgOption
     }
     else
         OSSetListSelection(window, kColorComboID, -1);
-    fColorRow = ActiveRow(window, kColorComboID);
+    fColorRow = GetListSelectionRow(window, kColorComboID);
 
     OSTriStateSetState(window, kBlackTextID, o.applyBlackText, o.blackText);
     OSTriStateSetState(window, kAlarmEnabledID, o.applyAlarmEnabled, o.alarmEnabled);
@@ -86,7 +80,7 @@ bool GDigitalMeterOptionsDlg::OnOK()
     OSTriStateGetState(window, kShortNameID, &o.applyShortName, &o.shortName);
     if (OSGetControlWidget(window, kFamilyID) != nullptr)
     {
-        const int familyRow = ActiveRow(window, kFamilyID);
+        const int familyRow = GetListSelectionRow(window, kFamilyID);
         o.applyFontName = familyRow >= 0;
         o.fontName.clear();
         if (o.applyFontName)
@@ -181,7 +175,7 @@ void GDigitalMeterOptionsDlg::OnAlarmBelow() { SetRadioButtonGroup(fPlatformWind
 // A cancelled colour chooser changes nothing: the combo shows its former row.
 void GDigitalMeterOptionsDlg::OnBackgroundColorCombo()
 {
-    const int row = ActiveRow(fPlatformWindow, kColorComboID);
+    const int row = GetListSelectionRow(fPlatformWindow, kColorComboID);
     if (row == 1)
     {
         if (!ChooseCustomColor(fPlatformWindow, kColorComboID, kColorButtonID, true, false))
@@ -193,7 +187,7 @@ void GDigitalMeterOptionsDlg::OnBackgroundColorCombo()
     else
         OnColorComboChanged(fPlatformWindow, kColorComboID, kColorButtonID, true, false);
     fOptions->applyBackground = true;
-    fColorRow = ActiveRow(fPlatformWindow, kColorComboID);
+    fColorRow = GetListSelectionRow(fPlatformWindow, kColorComboID);
 }
 
 void GDigitalMeterOptionsDlg::OnBackgroundColorButton()
@@ -201,5 +195,5 @@ void GDigitalMeterOptionsDlg::OnBackgroundColorButton()
     if (!ChooseCustomColor(fPlatformWindow, kColorComboID, kColorButtonID, true, false))
         return;
     fOptions->applyBackground = true;
-    fColorRow = ActiveRow(fPlatformWindow, kColorComboID);
+    fColorRow = GetListSelectionRow(fPlatformWindow, kColorComboID);
 }

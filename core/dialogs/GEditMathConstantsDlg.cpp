@@ -14,7 +14,7 @@
 namespace
 {
 const int kSymbolIDs[GEditMathConstantsDlg::kRowCount] = {2082, 2086, 2087, 2088, 2089};
-const int kPlacesChoices = 10;
+const int kConstantPlacesChoices = 10;
 }
 
 GEditMathConstantsDlg::GEditMathConstantsDlg() = default;
@@ -43,7 +43,7 @@ void GEditMathConstantsDlg::Initialize(void* view, std::vector<GUserParameter>* 
     UpdateScrollBar();
     OSSetScrollPosition(view, kScrollBarID, 0);
     std::vector<cppstring> places;
-    for (int i = 0; i < kPlacesChoices; ++i)
+    for (int i = 0; i < kConstantPlacesChoices; ++i)
         places.push_back(ConvertUnsignedLongToString(uint32_t(i)));
     for (const RowControlIDs& ids : fRows)
         OSSetListItems(view, ids.places, places, cppstring(), -1);
@@ -74,7 +74,7 @@ void GEditMathConstantsDlg::ReadVisibleRows()
         OSGetControlText(view, ids.units, &p.Units);
         int places = -1;
         OSGetListSelection(view, ids.places, &places);
-        if (places >= 0 && places < kPlacesChoices)
+        if (places >= 0 && places < kConstantPlacesChoices)
             p.NumPlaces = places;
         // An untouched increment keeps its stored number, whatever its text shows.
         if (fIncrementTyped[size_t(row)])
@@ -97,11 +97,11 @@ void GEditMathConstantsDlg::RefreshRows()
         if (shown)
         {
             const GUserParameter& p = (*fParameters)[size_t(k)];
-            const int places = p.NumPlaces >= 0 && p.NumPlaces < kPlacesChoices ? p.NumPlaces : 3;
+            const int places = p.NumPlaces >= 0 && p.NumPlaces < kConstantPlacesChoices ? p.NumPlaces : 3;
             OSSetControlText(view, ids.name, p.Name);
             OSSetControlText(view, ids.value, ConvertRealToDisplayString(p.Value, places, true));
             OSSetControlText(view, ids.units, p.Units);
-            OSSetListSelection(view, ids.places, p.NumPlaces >= 0 && p.NumPlaces < kPlacesChoices ? p.NumPlaces : -1);
+            OSSetListSelection(view, ids.places, p.NumPlaces >= 0 && p.NumPlaces < kConstantPlacesChoices ? p.NumPlaces : -1);
             // The general form: the row's places would cut a fine step to 0.
             OSSetControlText(view, ids.increment, ConvertRealToDisplayString(p.Increment, -1, false));
             OSSetCheck(view, ids.editable, p.Editable);

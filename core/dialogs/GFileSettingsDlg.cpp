@@ -13,15 +13,6 @@
 
 GFileSettingsDlg::~GFileSettingsDlg() = default;
 
-namespace
-{
-GDocument* CurrentDocument()
-{
-    GApplicationBrain* brain = GetAppBrain();
-    return brain != nullptr ? brain->GetDocument() : nullptr;
-}
-}
-
 std::vector<cppstring> GFileSettingsDlg::GetSectionEntries()
 {
     std::vector<cppstring> entries;
@@ -75,7 +66,7 @@ void GFileSettingsDlg::Initialize(void* view, SFileSettingsDlgOptions* options)
 
     cppstring title;
     OSGetDialogTitle(fPlatformWindow, &title);
-    if (GDocument* document = CurrentDocument())
+    if (GDocument* document = GetAppDocument())
         title = ReplaceAll(title, L"%s", document->GetFileNameForDisplay());
     OSSetDialogTitle(fPlatformWindow, title);
 
@@ -103,7 +94,7 @@ void GFileSettingsDlg::Initialize(void* view, SFileSettingsDlgOptions* options)
     }
     OSSetListItems(fPlatformWindow, kGraphMatchSectionsListID, entries, select, -1);
 
-    GDocument* document = CurrentDocument();
+    GDocument* document = GetAppDocument();
     OSSetControlText(fPlatformWindow, kBuildDateLabelID,
                      MakeBuildDateLine(document != nullptr ? document->ApplicationBuildDateTime : GetBuildDateTime()));
 }

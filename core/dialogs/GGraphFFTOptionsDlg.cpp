@@ -17,13 +17,7 @@
 
 namespace
 {
-const char* const kFile = "GGraphFFTOptionsDlg";
-
-GDataWorld* World()
-{
-    GApplicationBrain* brain = GetAppBrain();
-    return brain != nullptr ? brain->GetDataWorld() : nullptr;
-}
+const char* const kGraphFFTOptionsDlgFile = "GGraphFFTOptionsDlg";
 
 void SetTriState(void* window, int id, bool valid, bool value) { OSTriStateSetState(window, id, valid, value); }
 
@@ -32,13 +26,6 @@ void FillFromStringRange(void* window, int id, const wchar_t* first, const wchar
     SetComboItemsFromStringRange(window, id, GetStringIndexByKey(first), GetStringIndexByKey(end), cppstring(), -1,
                                  true);
     OSSetListSelection(window, id, valid ? row : -1);
-}
-
-int SelectedRow(void* window, int id)
-{
-    int row = -1;
-    OSGetListSelection(window, id, &row);
-    return row;
 }
 
 // The living columns among the IDs, in order.
@@ -55,7 +42,7 @@ std::vector<uint32_t> LivingIDs(const std::vector<uint32_t>& ids)
 std::vector<uint32_t> ExpandedDataSets(const std::vector<uint32_t>& checked, const std::vector<uint32_t>& offered)
 {
     std::vector<uint32_t> expanded;
-    GDataWorld* world = World();
+    GDataWorld* world = GetAppDataWorld();
     for (uint32_t id : checked)
         if (GDataSet* owner = world != nullptr ? world->GetParentDataSet(id) : nullptr)
             expanded.push_back(owner->GetID());
@@ -171,7 +158,7 @@ void GGraphFFTOptionsDlg::Initialize(void* view, SGUIGraphFFTOptions* options)
     else
         OSSetListSelection(w, kMinorTickColorID, -1);
 
-    GDataWorld* world = World();
+    GDataWorld* world = GetAppDataWorld();
     m_vBaseColumnNames = world != nullptr ? world->GetDistinctColumnNames(true) : std::vector<cppstring>();
     // The list selects the record's base column by name whatever its flag.
     OSSetListItems(w, kBaseColumnID, m_vBaseColumnNames, cppstring(), -1);
@@ -189,10 +176,10 @@ void GGraphFFTOptionsDlg::Initialize(void* view, SGUIGraphFFTOptions* options)
 
 std::vector<uint32_t> GGraphFFTOptionsDlg::OfferedDataSets(bool withHistograms) const
 {
-    GDataWorld* world = World();
+    GDataWorld* world = GetAppDataWorld();
     if (world == nullptr)
         return {};
-    const int row = SelectedRow(fPlatformWindow, kBaseColumnID);
+    const int row = GetListSelectionRow(fPlatformWindow, kBaseColumnID);
     std::vector<uint32_t> candidates;
     if (row >= 0 && size_t(row) < m_vBaseColumnNames.size() &&
         world->IsNameInMultipleDataSets(m_vBaseColumnNames[size_t(row)]))
@@ -300,14 +287,14 @@ void GGraphFFTOptionsDlg::OnRestrictRangeClicked()
 
 void GGraphFFTOptionsDlg::OnFrequencyScalingChanged()
 {
-    const int row = SelectedRow(fPlatformWindow, kFrequencyScalingID);
+    const int row = GetListSelectionRow(fPlatformWindow, kFrequencyScalingID);
     OSEnableControl(fPlatformWindow, kFrequencyMinID, row == 2 || row == 3);
     OSEnableControl(fPlatformWindow, kFrequencyMaxID, row == 2 || row == 3);
 }
 
 void GGraphFFTOptionsDlg::OnAmplitudeScalingChanged()
 {
-    const int row = SelectedRow(fPlatformWindow, kAmplitudeScalingID);
+    const int row = GetListSelectionRow(fPlatformWindow, kAmplitudeScalingID);
     OSEnableControl(fPlatformWindow, kAmplitudeMinID, row == 2 || row == 3);
     OSEnableControl(fPlatformWindow, kAmplitudeMaxID, row == 2 || row == 3);
 }
@@ -391,7 +378,7 @@ bool GGraphFFTOptionsDlg::OnOK()
     o.amplitudeAxisLabel = label;
     if (!label.empty())
         o.amplitudeAxisLabelSet = true;
-    o.amplitudeAxisAutoscale = SelectedRow(w, kAmplitudeScalingID);
+    o.amplitudeAxisAutoscale = GetListSelectionRow(w, kAmplitudeScalingID);
     o.amplitudeAxisAutoscaleSet = o.amplitudeAxisAutoscale != -1;
     o.amplitudeAxisMin = fNumbers.Read(w, kAmplitudeMinID);
     o.amplitudeAxisMinSet = Finite(o.amplitudeAxisMin);
@@ -403,22 +390,22 @@ bool GGraphFFTOptionsDlg::OnOK()
     if (!label.empty())
         o.frequencyAxisLabelSet = true;
     OSTriStateGetState(w, kFrequencyLogID, &o.frequencyAxisLogSet, &o.frequencyAxisLog);
-    o.frequencyAxisAutoscale = SelectedRow(w, kFrequencyScalingID);
+    o.frequencyAxisAutoscale = GetListSelectionRow(w, kFrequencyScalingID);
     o.frequencyAxisAutoscaleSet = o.frequencyAxisAutoscale != -1;
     o.frequencyAxisMin = fNumbers.Read(w, kFrequencyMinID);
     o.frequencyAxisMinSet = Finite(o.frequencyAxisMin);
     o.frequencyAxisMax = fNumbers.Read(w, kFrequencyMaxID);
     o.frequencyAxisMaxSet = Finite(o.frequencyAxisMax);
 
-    o.majorTickStyle = SelectedRow(w, kMajorTickStyleID);
+    o.majorTickStyle = GetListSelectionRow(w, kMajorTickStyleID);
     o.majorTickStyleSet = o.majorTickStyle != -1;
     GetColor(w, kMajorTickColorID, kMajorTickColorButtonID, &o.majorTickColor);
-    o.minorTickStyle = SelectedRow(w, kMinorTickStyleID);
+    o.minorTickStyle = GetListSelectionRow(w, kMinorTickStyleID);
     o.minorTickStyleSet = o.minorTickStyle != -1;
     GetColor(w, kMinorTickColorID, kMinorTickColorButtonID, &o.minorTickColor);
 
     // A cleared base-column flag stays cleared unless the person chose a row.
-    const int baseRow = SelectedRow(w, kBaseColumnID);
+    const int baseRow = GetListSelectionRow(w, kBaseColumnID);
     if (o.baseColumnNameSet || fBaseColumnPicked)
     {
         o.baseColumnNameSet = baseRow >= 0 && size_t(baseRow) < m_vBaseColumnNames.size();
@@ -441,7 +428,7 @@ void GGraphFFTOptionsDlg::OnHelp() { OSDisplayHTMLHelpPage(kHelpPage); }
 GGraphFFTOptionsDlg::RangeCheck GGraphFFTOptionsDlg::CheckRestrictedRange() const
 {
     RangeCheck result;
-    GDataWorld* world = World();
+    GDataWorld* world = GetAppDataWorld();
     if (m_pOptions == nullptr || world == nullptr || !m_pOptions->selectedRegion)
         return result;
     const SGUIGraphFFTOptions& o = *m_pOptions;
@@ -451,7 +438,7 @@ GGraphFFTOptionsDlg::RangeCheck GGraphFFTOptionsDlg::CheckRestrictedRange() cons
         GDataSet* owner = dynamic_cast<GDataSet*>(FindObjectByID(id));
         if (owner == nullptr)
             owner = world->GetParentDataSet(id);
-        OSAssert(owner != nullptr, kFile, "CheckRestrictedRange", __LINE__);
+        OSAssert(owner != nullptr, kGraphFFTOptionsDlgFile, "CheckRestrictedRange", __LINE__);
         if (owner == nullptr)
             continue;
         // A data set without the base column has no range to test.
@@ -472,7 +459,7 @@ GGraphFFTOptionsDlg::RangeCheck GGraphFFTOptionsDlg::CheckRestrictedRange() cons
 
 bool GGraphFFTOptionsDlg::ValidateGraphFFTOptions()
 {
-    OSAssert(World() != nullptr, kFile, "ValidateGraphFFTOptions", __LINE__);
+    OSAssert(GetAppDataWorld() != nullptr, kGraphFFTOptionsDlgFile, "ValidateGraphFFTOptions", __LINE__);
     if (m_pOptions == nullptr)
         return true;
     const SGUIGraphFFTOptions& o = *m_pOptions;
@@ -530,8 +517,8 @@ bool GGraphFFTOptionsDlg::ValidateGraphFFTOptions()
             dataColumns.push_back(column);
     if (o.baseColumnNameSet && o.columnIDsSet && dataColumns.size() == 1)
     {
-        GDataSet* owner = World()->GetParentDataSet(dataColumns[0]->GetID());
-        OSAssert(owner != nullptr, kFile, "ValidateGraphFFTOptions", __LINE__);
+        GDataSet* owner = GetAppDataWorld()->GetParentDataSet(dataColumns[0]->GetID());
+        OSAssert(owner != nullptr, kGraphFFTOptionsDlgFile, "ValidateGraphFFTOptions", __LINE__);
         GColumn* base = owner != nullptr ? owner->FindColumnByNameWithUnits(o.baseColumnName) : nullptr;
         if ((base == nullptr || base == dataColumns[0]) && !YesNo(GetStringByKey(L"IDSX_SAME_BASETRACENAMES")))
         {

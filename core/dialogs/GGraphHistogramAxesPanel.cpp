@@ -19,13 +19,6 @@ void FillScaling(void* window, int id)
                                  GetStringIndexByKey(L"IDSX_AUTOSCALE_LAST"), cppstring(), -1, true);
 }
 
-int SelectedRow(void* window, int id)
-{
-    int row = -1;
-    OSGetListSelection(window, id, &row);
-    return row;
-}
-
 // A whole-number limit: the typed number truncated toward zero; false for
 // no number, or one outside the 32-bit range.
 bool ReadWholeNumber(void* window, int id, int32_t* value)
@@ -129,7 +122,7 @@ void GGraphHistogramAxesPanel::GetControls()
     o.binDivideSet = std::isfinite(o.binDivide);
     ReadLabel(w, kBinAxisLabelID, &o.binLabel, &o.binLabelSet);
 
-    const int binRow = SelectedRow(w, kBinAxisScalingID);
+    const int binRow = GetListSelectionRow(w, kBinAxisScalingID);
     o.binAxisAutoscaleSet = binRow != -1;
     if (binRow != -1)
     {
@@ -149,7 +142,7 @@ void GGraphHistogramAxesPanel::GetControls()
         o.columnIDs = checked;
     }
 
-    const int countsRow = SelectedRow(w, kCountsAxisScalingID);
+    const int countsRow = GetListSelectionRow(w, kCountsAxisScalingID);
     o.countsAxisAutoscaleSet = countsRow != -1;
     if (countsRow != -1)
     {
@@ -163,7 +156,7 @@ void GGraphHistogramAxesPanel::GetControls()
 
 void GGraphHistogramAxesPanel::EnableBinAxisLimits()
 {
-    const int row = SelectedRow(fPlatformWindow, kBinAxisScalingID);
+    const int row = GetListSelectionRow(fPlatformWindow, kBinAxisScalingID);
     const bool enable = m_pOptions != nullptr && m_pOptions->binAxisAutoscaleSet && (row == 2 || row == 3);
     OSEnableControl(fPlatformWindow, kBinAxisMinID, enable);
     OSEnableControl(fPlatformWindow, kBinAxisMaxID, enable);
@@ -171,7 +164,7 @@ void GGraphHistogramAxesPanel::EnableBinAxisLimits()
 
 void GGraphHistogramAxesPanel::EnableCountsAxisLimits()
 {
-    const int row = SelectedRow(fPlatformWindow, kCountsAxisScalingID);
+    const int row = GetListSelectionRow(fPlatformWindow, kCountsAxisScalingID);
     const bool enable = m_pOptions != nullptr && m_pOptions->countsAxisAutoscaleSet && (row == 2 || row == 3);
     OSEnableControl(fPlatformWindow, kCountsAxisMinID, enable);
     OSEnableControl(fPlatformWindow, kCountsAxisMaxID, enable);

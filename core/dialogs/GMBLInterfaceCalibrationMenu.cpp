@@ -6,10 +6,10 @@
 #include "core/resources/GHelpPages.h"
 #include "core/objects/GMessenger.h"
 #include "core/foundation/GStringTable.h"
+#include "core/objects/GStdTypes.h"
 
 namespace
 {
-const uint32_t kCoordinatorID = 4;
 const uint32_t kPhotogateHelpPage = 114;
 }   // namespace
 
@@ -18,13 +18,13 @@ int32_t GMBLInterface::DoActionFromCalibrationMenu(uint32_t sourceID, int32_t ch
 {
     GMBLBrain::ChannelPair pair{sourceID, channel};
     if (chosen == GetStringByKey(L"IDSX_SENSOR_MENU_CALIBRATE"))
-        MessageToID(kCoordinatorID, kMsgCalibrateSensor, &pair);
+        MessageToID(kStdTypeMBLBrain, kMsgCalibrateSensor, &pair);
     else if (chosen == GetStringByKey(L"IDSX_SENSOR_MENU_SENSOR_INFO"))
-        MessageToID(kCoordinatorID, kMsgCalibrateSensorFirst, &pair);
+        MessageToID(kStdTypeMBLBrain, kMsgCalibrateSensorFirst, &pair);
     else if (chosen == GetStringByKey(L"IDSX_SENSOR_MENU_ZERO"))
     {
         GMBLBrain::ZeroPair zero(sourceID, channel);
-        MessageToID(kCoordinatorID, kMsgZeroSensors, &zero);
+        MessageToID(kStdTypeMBLBrain, kMsgZeroSensors, &zero);
     }
     else if (chosen == GetStringByKey(L"IDSX_SENSOR_MENU_PHOTOGATE_HELP"))
         OSDisplayHTMLHelpPage(kPhotogateHelpPage);

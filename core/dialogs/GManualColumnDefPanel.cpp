@@ -41,7 +41,7 @@ int SymbolButtonOf(int editID)
 }
 
 // Kinds 2 to 5: the first name's key and the number of names.
-bool NameTable(int32_t kind, const wchar_t** key, uint32_t* count)
+bool ColumnNameTable(int32_t kind, const wchar_t** key, uint32_t* count)
 {
     static const wchar_t* const keys[] = {L"IDSX_MONTH_NAME", L"IDSX_SHORT_MONTH_NAME", L"IDSX_DAY_OF_WEEK_NAME",
                                           L"IDSX_SHORT_DAY_OF_WEEK_NAME"};
@@ -453,7 +453,7 @@ void GManualColumnDefPanel::ApplyGenerateKind(bool fromRecord)
         for (int id : {int(kStartLabelID), int(kEndLabelID), int(kStartID), int(kEndID)})
             OSShowControl(window, id, true);
     }
-    else if (NameTable(kind, &key, &names))
+    else if (ColumnNameTable(kind, &key, &names))
     {
         uint32_t number = names;
         uint32_t firstName = 0;

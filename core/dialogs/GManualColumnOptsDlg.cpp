@@ -8,14 +8,14 @@
 namespace
 {
 // Separate from the calculated-column dialog's.
-int32_t gRememberedPage = 0;
+int32_t gRememberedManualPage = 0;
 }
 
 GManualColumnOptsDlg::GManualColumnOptsDlg() = default;
 GManualColumnOptsDlg::~GManualColumnOptsDlg() = default;
 
-int32_t GManualColumnOptsDlg::GetRememberedPage() { return gRememberedPage; }
-void GManualColumnOptsDlg::SetRememberedPage(int32_t page) { gRememberedPage = page; }
+int32_t GManualColumnOptsDlg::GetRememberedPage() { return gRememberedManualPage; }
+void GManualColumnOptsDlg::SetRememberedPage(int32_t page) { gRememberedManualPage = page; }
 
 void GManualColumnOptsDlg::Initialize(void* view, GColumnOptions* options, GManualColumnDefPanel* definition,
                                       GColumnOptionsPanel* columnOptions, GDataSetsPanel* dataSets)
@@ -31,7 +31,7 @@ void GManualColumnOptsDlg::Initialize(void* view, GColumnOptions* options, GManu
     fTargets.checkName = fOptions->newDataSet;
     fTargets.name = fOptions->newDataSetName;
     if (fOptions->editExisting)
-        OSSetActivePageIndex(fPlatformWindow, gRememberedPage);
+        OSSetActivePageIndex(fPlatformWindow, gRememberedManualPage);
 }
 
 bool GManualColumnOptsDlg::OnOKPressed()
@@ -71,7 +71,7 @@ bool GManualColumnOptsDlg::OnOK()
         return true;
     if (fOptions->editExisting)
     {
-        gRememberedPage = OSGetActivePageIndex(fPlatformWindow);
+        gRememberedManualPage = OSGetActivePageIndex(fPlatformWindow);
         return true;
     }
     const int dataSetsFault = fDataSets != nullptr ? fDataSets->Validate() : 0;

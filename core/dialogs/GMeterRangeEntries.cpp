@@ -8,7 +8,7 @@
 
 namespace
 {
-cppstring NumberText(double value) { return ConvertRealToString(value, 3, kRealFormatGeneral, false); }
+cppstring RangeNumberText(double value) { return ConvertRealToString(value, 3, kRealFormatGeneral, false); }
 }   // namespace
 
 void GMeterRangeEntries::Load(void* window, bool log, double low, double high, bool showLow, bool showHigh)
@@ -28,9 +28,9 @@ void GMeterRangeEntries::Load(void* window, bool log, double low, double high, b
         fLogHigh = 1000000.0;
     }
     if (showLow)
-        OSSetControlText(window, fLowID, NumberText(low));
+        OSSetControlText(window, fLowID, RangeNumberText(low));
     if (showHigh)
-        OSSetControlText(window, fHighID, NumberText(high));
+        OSSetControlText(window, fHighID, RangeNumberText(high));
     fLowEdited = fHighEdited = false;
 }
 
@@ -48,8 +48,8 @@ void GMeterRangeEntries::SwitchScale(void* window, bool log)
         fLogLow = low;
         fLogHigh = high;
     }
-    OSSetControlText(window, fLowID, NumberText(log ? fLogLow : fLinearLow));
-    OSSetControlText(window, fHighID, NumberText(log ? fLogHigh : fLinearHigh));
+    OSSetControlText(window, fLowID, RangeNumberText(log ? fLogLow : fLinearLow));
+    OSSetControlText(window, fHighID, RangeNumberText(log ? fLogHigh : fLinearHigh));
     // The entries now show other numbers than the stored ones.
     fLowEdited = fHighEdited = true;
 }

@@ -8,11 +8,6 @@
 #include "core/resources/GHelpPages.h"
 #include "core/resources/GXColor.h"
 
-namespace
-{
-const int32_t kTransparentButtonColor = 44;
-}
-
 GOvalAndRectOptionsDlg::~GOvalAndRectOptionsDlg() = default;
 
 void GOvalAndRectOptionsDlg::Initialize(void* view, SGUIOvalAndRectDlgOptions* options)

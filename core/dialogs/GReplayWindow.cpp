@@ -25,7 +25,6 @@ namespace
 constexpr int kMsgDataSetRenamed = 358;
 constexpr int kMsgCollectionStarted = 307;
 constexpr int kMsgCollectionStopped = 308;
-constexpr int kMsgObjectsPasted = 149;
 }
 
 GReplayWindow::GReplayWindow(GStdObject* mainWindow) : GUtilityWindow(kStdTypeReplayWindow, mainWindow)

@@ -21,11 +21,6 @@
 
 namespace
 {
-GDataWorld* DataWorld()
-{
-    GApplicationBrain* brain = GetAppBrain();
-    return brain != nullptr ? brain->GetDataWorld() : nullptr;
-}
 
 // The setters below leave a control that already shows the state alone:
 // the toolkit lays a control out again at every change, the same or not.
@@ -68,7 +63,7 @@ void GReplayWindow::RebuildDataSetMenu()
     if (GetPlatformWindow() == nullptr || !OSIsWindowVisible())
         return;
     fReplayableDataSetIDs.clear();
-    GDataWorld* world = DataWorld();
+    GDataWorld* world = GetAppDataWorld();
     OSAssert(world != nullptr, "GReplayWindow", "RebuildDataSetMenu", __LINE__);
     for (uint32_t id : GetChildIDVector(world))
     {
@@ -90,7 +85,7 @@ void GReplayWindow::RebuildDataSetMenu()
 
 void GReplayWindow::SetAllowableDataSets(const std::vector<uint32_t>& ids)
 {
-    GDataWorld* world = DataWorld();
+    GDataWorld* world = GetAppDataWorld();
     OSAssert(world != nullptr, "GReplayWindow", "SetAllowableDataSets", __LINE__);
     std::vector<cppstring> names;
     for (uint32_t id : ids)
@@ -111,7 +106,7 @@ void GReplayWindow::OnSelectDataSet()
 {
     cppstring name;
     OSGetControlText(fControlWindow, kDataSetListID, &name);
-    GDataWorld* world = DataWorld();
+    GDataWorld* world = GetAppDataWorld();
     fSelectedDataSetID = world != nullptr && !name.empty() ? int32_t(world->GetDataSetID(name)) : 0;
 }
 
@@ -119,7 +114,7 @@ void GReplayWindow::OnHideDataSet()
 {
     cppstring name;
     OSGetControlText(fControlWindow, kDataSetListID, &name);
-    GDataWorld* world = DataWorld();
+    GDataWorld* world = GetAppDataWorld();
     if (world != nullptr && !name.empty())
         world->ShowDataSet(name, false, true);
 }

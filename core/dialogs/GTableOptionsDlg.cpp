@@ -13,7 +13,7 @@
 
 namespace
 {
-const int32_t kStandardFontSizes[] = {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72};
+const int32_t kTableFontSizes[] = {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72};
 }
 
 GTableOptionsDlg::~GTableOptionsDlg() = default;
@@ -35,7 +35,7 @@ void GTableOptionsDlg::Initialize(void* view, SGUITableDlgOptions* options)
     if (!o.applyFontName)
         OSSetListSelection(view, kFamilyListID, -1);
     std::vector<cppstring> sizes;
-    for (int32_t size : kStandardFontSizes)
+    for (int32_t size : kTableFontSizes)
         sizes.push_back(ConvertLongToString(size));
     OSSetListItems(view, kSizeListID, sizes, ConvertLongToString(o.fontSize), -1);
     if (!o.applyFontSize)

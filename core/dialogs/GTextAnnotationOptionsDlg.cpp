@@ -8,11 +8,6 @@
 #include "core/resources/GHelpPages.h"
 #include "core/resources/GXColor.h"
 
-namespace
-{
-const int32_t kTransparentButtonColor = 44;
-}
-
 GTextAnnotationOptionsDlg::~GTextAnnotationOptionsDlg() = default;
 
 void GTextAnnotationOptionsDlg::Initialize(void* view, SGUITextAnnotationDlgOptions* options)

@@ -5,11 +5,6 @@
 #include "core/resources/GHelpPages.h"
 #include "core/resources/GXColor.h"
 
-namespace
-{
-const int32_t kTransparentButtonColor = 44;
-}
-
 GTextOptionsDlg::~GTextOptionsDlg() = default;
 
 void GTextOptionsDlg::Initialize(void* view, SGUITextDlgOptions* options)

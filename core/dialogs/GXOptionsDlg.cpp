@@ -15,9 +15,9 @@ namespace
 {
 constexpr int kRowFixed = 2;
 constexpr int kRowGrow = 3;
-constexpr int kRowStripChart = 4;
+constexpr int kXRowStripChart = 4;
 
-bool TakesLimits(int row) { return row == kRowFixed || row == kRowGrow; }
+bool RowTakesLimits(int row) { return row == kRowFixed || row == kRowGrow; }
 
 // The number text of a stored value, or its date-time text, read back to
 // the stored value itself; any other text is read.
@@ -86,7 +86,7 @@ void GXOptionsDlg::Initialize(void* view, SGUIGraphCartesianXAxisOptions* option
         fLogMin = 1.0;
         fLogMax = 1000000.0;
     }
-    fWidth = x.autoscale == kRowStripChart ? x.stripChartWidth : (x.log ? 100.0 : std::fabs(fLinearMax - fLinearMin));
+    fWidth = x.autoscale == kXRowStripChart ? x.stripChartWidth : (x.log ? 100.0 : std::fabs(fLinearMax - fLinearMin));
 
     SetComboItemsFromStringRange(fPlatformWindow, kScalingID, GetStringIndexByKey(L"IDSX_AUTOSCALE_SC_0"),
                                  GetStringIndexByKey(L"IDSX_AUTOSCALE_SC_LAST"), cppstring(), x.autoscale, true);
@@ -111,10 +111,10 @@ void GXOptionsDlg::OnScalingChanged()
     SGUIGraphCartesianXAxisOptions& x = *fOptions;
     const int row = SelectedRow(kScalingID);
     x.autoscale = row;
-    const bool editable = TakesLimits(row) || row == kRowStripChart;
+    const bool editable = RowTakesLimits(row) || row == kXRowStripChart;
     OSEnableControl(fPlatformWindow, kLeftID, editable);
     OSEnableControl(fPlatformWindow, kRightID, editable);
-    if (row == kRowStripChart)
+    if (row == kXRowStripChart)
     {
         OSSetControlText(fPlatformWindow, kLeftCaptionID, GetStringByKey(L"IDSX_WIDTH_LABEL"));
         OSShowControl(fPlatformWindow, kRightID, false);
@@ -150,7 +150,7 @@ void GXOptionsDlg::OnLogAxisChanged()
         ShowLimit(kLeftID, fLogMin, &fLeftShown);
         ShowLimit(kRightID, fLogMax, &fRightShown);
     }
-    else if (x.autoscale != kRowStripChart)
+    else if (x.autoscale != kXRowStripChart)
     {
         ShowLimit(kLeftID, fLinearMin, &fLeftShown);
         ShowLimit(kRightID, fLinearMax, &fRightShown);
@@ -165,9 +165,9 @@ void GXOptionsDlg::OnLeftChanged()
     const int row = SelectedRow(kScalingID);
     cppstring text;
     OSGetControlText(fPlatformWindow, kLeftID, &text);
-    if (TakesLimits(row))
+    if (RowTakesLimits(row))
         (fOptions->log ? fLogMin : fLinearMin) = fFormat.FromText(text);
-    else if (row == kRowStripChart)
+    else if (row == kXRowStripChart)
         fWidth = ConvertStringToReal(text);
 }
 
@@ -208,7 +208,7 @@ bool GXOptionsDlg::OnOK()
 
     cppstring left = fLeftShown.text;
     OSGetControlText(fPlatformWindow, kLeftID, &left);
-    if (row == kRowStripChart)
+    if (row == kXRowStripChart)
         x.stripChartWidth = GAxisLimitFormat().ReadText(left, fLeftShown, nullptr, true);
     else
         x.min = ReadLimit(fFormat, left, fLeftShown, x.min);

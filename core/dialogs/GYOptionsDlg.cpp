@@ -12,20 +12,12 @@
 #include "core/objects/GStdTypes.h"
 #include "core/resources/GHelpPages.h"
 
-namespace
-{
-GDataWorld* World()
-{
-    GApplicationBrain* brain = GetAppBrain();
-    return brain != nullptr ? brain->GetDataWorld() : nullptr;
-}
-}   // namespace
 
 GYOptionsDlg::~GYOptionsDlg() = default;
 
 std::vector<uint32_t> GYOptionsDlg::OfferedDataSets(const cppstring& xColumnName)
 {
-    GDataWorld* world = World();
+    GDataWorld* world = GetAppDataWorld();
     if (world == nullptr)
         return {};
     if (world->IsNameInMultipleDataSets(xColumnName))
@@ -68,7 +60,7 @@ bool GYOptionsDlg::ReadColumnTree(void* window, int treeID, SGUIGraphCartesianYA
 
 void GYOptionsDlg::CheckLogAllowed(SGUIGraphCartesianYAxisOptions* axis, bool strict)
 {
-    GDataWorld* world = World();
+    GDataWorld* world = GetAppDataWorld();
     if (axis == nullptr || world == nullptr)
         return;
     for (uint32_t id : axis->columnIDs)

@@ -17,14 +17,13 @@
 
 namespace
 {
-constexpr int32_t kSolidLine = 1;
 
 double OnePixel(GXDrawingContext* context) { return context->DeviceToLogicalWidth(1.0); }
 
 void DrawPolyline(GXDrawingContext* context, const GColor& color, const GRealPoint& a, const GRealPoint& b,
                   const GRealPoint& c)
 {
-    GXStPen pen(context, color, 0.0, kSolidLine, GetStandardColor(kStandardColorBlack), 1);
+    GXStPen pen(context, color, 0.0, kSolidPenStyle, GetStandardColor(kStandardColorBlack), 1);
     pen.OSMoveTo(a);
     pen.OSLineTo(b);
     pen.OSLineTo(c);
@@ -47,7 +46,7 @@ void XDrawBevelRect(GXDrawingContext* context, const GRealRect& r, bool fill, co
     }
     if (fill)
     {
-        GXStPen pen(context, fillColor, 0.0, kSolidLine, fillColor, 0);
+        GXStPen pen(context, fillColor, 0.0, kSolidPenStyle, fillColor, 0);
         pen.OSRectangle(r);
     }
     DrawPolyline(context, c1, GRealPoint(r.left, r.bottom), GRealPoint(r.left, r.top), GRealPoint(r.right - p, r.top));
@@ -74,18 +73,18 @@ void XDrawArrowButton(GXDrawingContext* context, const GRealRect& r, bool up, bo
         points = {GRealPoint(cx + o, r.top + 2 * h / 3 + o), GRealPoint(r.left + w / 3 + o, r.top + h / 3 + o),
                   GRealPoint(r.left + 2 * w / 3 + o, r.top + h / 3 + o)};
     const GColor black = GetStandardColor(kStandardColorBlack);
-    GXStPen pen(context, black, 0.0, kSolidLine, black, 0);
+    GXStPen pen(context, black, 0.0, kSolidPenStyle, black, 0);
     pen.OSPolygon(points);
 }
 
 void XDrawSelectionHandle(GXDrawingContext* context, const GRealRect& r)
 {
     {
-        GXStPen pen(context, GetStandardColor(kStandardColorGraphite), 0.0, kSolidLine, gSelectionColor, 0);
+        GXStPen pen(context, GetStandardColor(kStandardColorGraphite), 0.0, kSolidPenStyle, gSelectionColor, 0);
         pen.OSRectangle(r);
     }
     const double inset = 0.013888;
-    GXStPen pen(context, gTranslucentSelectionColor, 0.0, kSolidLine, gTranslucentSelectionColor, 1);
+    GXStPen pen(context, gTranslucentSelectionColor, 0.0, kSolidPenStyle, gTranslucentSelectionColor, 1);
     pen.OSMoveTo(GRealPoint(r.left + inset, r.bottom - inset));
     pen.OSLineTo(GRealPoint(r.left + inset, r.top + inset));
     pen.OSLineTo(GRealPoint(r.right - inset, r.top + inset));
@@ -95,7 +94,7 @@ void XDrawPointSymbol(GXDrawingContext* context, const GRealPoint& centre, uint3
                       double size)
 {
     const bool filled = (code >= 1 && code <= 7) || code == kSymbolPlus;
-    GXStPen pen(context, color, 0.0, kSolidLine, color, filled ? 0 : 1);
+    GXStPen pen(context, color, 0.0, kSolidPenStyle, color, filled ? 0 : 1);
     const double x = centre.x;
     const double y = centre.y;
     const double h = size / 2.0;

@@ -16,6 +16,9 @@ class GXDrawingContext;
 // The pen's cairo-side state (platform half).
 struct GXStPenOSData;
 
+// The line style of a solid line.
+inline constexpr int32_t kSolidPenStyle = 1;
+
 class GXStPen
 {
 public:

@@ -78,7 +78,7 @@ void TakeReportingLock()
     ++state.holds;
 }
 
-cppstring Replace(const cppstring& text, const wchar_t* markerKey, const cppstring& value)
+cppstring ReplaceMarker(const cppstring& text, const wchar_t* markerKey, const cppstring& value)
 {
     cppstring marker = GetStringByKey(markerKey);
     return marker.empty() ? text : ReplaceAll(text, marker, value);
@@ -146,11 +146,11 @@ void AssertDialog(const cppstring& file, const cppstring& function, int line, co
     if (heading.empty() || info.empty() || lineText.empty())
         return;
 
-    info = Replace(info, L"IDSX_ASSERT_TESTINGINFO_SUB", message.empty() ? GetStringByKey(L"IDSX_NONE") : message);
-    info = Replace(info, L"IDSX_ASSERT_FILE_SUB", file);
-    info = Replace(info, L"IDSX_ASSERT_FUNCTION_SUB", function);
+    info = ReplaceMarker(info, L"IDSX_ASSERT_TESTINGINFO_SUB", message.empty() ? GetStringByKey(L"IDSX_NONE") : message);
+    info = ReplaceMarker(info, L"IDSX_ASSERT_FILE_SUB", file);
+    info = ReplaceMarker(info, L"IDSX_ASSERT_FUNCTION_SUB", function);
     if (line >= 0)
-        info = Replace(info, L"IDSX_ASSERT_LINE_SUB", lineText);
+        info = ReplaceMarker(info, L"IDSX_ASSERT_LINE_SUB", lineText);
 
     SAppErrorDlgOptions options;
     options.Message = heading;

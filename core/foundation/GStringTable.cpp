@@ -71,7 +71,7 @@ void ReportBadKey(const cppstring& key, int line, const char* function)
     Trace(L"Bad Key: " + key, "GStringTable", function, line);
 }
 
-cppstring Replace(const cppstring& text, const cppstring& find, const cppstring& replacement)
+cppstring ReplaceFound(const cppstring& text, const cppstring& find, const cppstring& replacement)
 {
     return find.empty() ? text : ReplaceAll(text, find, replacement);
 }
@@ -220,12 +220,12 @@ void FinishStringTable(const GStringsReporter& reporter)
     for (size_t i = 0; i < texts.size(); ++i)
     {
         cppstring text = texts[i];
-        text = Replace(text, ampersand, L"_");
-        text = Replace(text, okDone, okReplacement);
+        text = ReplaceFound(text, ampersand, L"_");
+        text = ReplaceFound(text, okDone, okReplacement);
         ReplaceCharacterEscapesWithCharacters(text);
-        text = Replace(text, appNameMarker, appName);
-        text = Replace(text, L"\n", L"\r\n");
-        text = Replace(text, L"\\n", L"\r\n");
+        text = ReplaceFound(text, appNameMarker, appName);
+        text = ReplaceFound(text, L"\n", L"\r\n");
+        text = ReplaceFound(text, L"\\n", L"\r\n");
         text = ExpandStringReferences(text, reporter);
         texts[i] = text;
     }

@@ -44,7 +44,6 @@ cppstring OSGetFileExceptionText(const std::exception&) { return L"File Exceptio
 
 namespace
 {
-const double kTwoPi = 6.283185307179586;
 const double kNearlyEqualRelative = 1e-14;
 const double kNearlyEqualAbsolute = 1e-8;
 

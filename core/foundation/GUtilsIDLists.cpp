@@ -29,7 +29,7 @@ bool IsBlankCharacter(wchar_t c)
 // over, an optional sign, then digits.  False at the end of the text, at
 // anything that is not a number, and for a value outside [low, high]; the
 // position is then of no further use.
-bool ReadInteger(const cppstring& text, size_t& pos, int64_t low, int64_t high, int64_t& value)
+bool ReadIDInteger(const cppstring& text, size_t& pos, int64_t low, int64_t high, int64_t& value)
 {
     const size_t n = text.size();
     while (pos < n && IsBlankCharacter(text[pos]))
@@ -62,7 +62,7 @@ bool ReadInteger(const cppstring& text, size_t& pos, int64_t low, int64_t high, 
 bool ReadCount(const cppstring& text, size_t& pos, int32_t& count)
 {
     int64_t v = 0;
-    if (!ReadInteger(text, pos, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max(), v))
+    if (!ReadIDInteger(text, pos, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max(), v))
         return false;
     count = int32_t(v);
     return count > 0;
@@ -71,7 +71,7 @@ bool ReadCount(const cppstring& text, size_t& pos, int32_t& count)
 bool ReadID(const cppstring& text, size_t& pos, uint32_t& id)
 {
     int64_t v = 0;
-    if (!ReadInteger(text, pos, 0, std::numeric_limits<uint32_t>::max(), v))
+    if (!ReadIDInteger(text, pos, 0, std::numeric_limits<uint32_t>::max(), v))
         return false;
     id = uint32_t(v);
     return true;
@@ -166,7 +166,7 @@ std::vector<bool> ParseBoolVector(const cppstring& text)
         return values;
     values.reserve(ReserveFor(count, text, 2));
     int64_t v = 0;
-    for (int32_t i = 0; i < count && ReadInteger(text, pos, 0, 1, v); ++i)
+    for (int32_t i = 0; i < count && ReadIDInteger(text, pos, 0, 1, v); ++i)
         values.push_back(v == 1);
     return values;
 }
@@ -181,7 +181,7 @@ std::vector<int32_t> ParseIntVector(const cppstring& text)
     values.reserve(ReserveFor(count, text, 2));
     int64_t v = 0;
     for (int32_t i = 0; i < count
-                        && ReadInteger(text, pos, std::numeric_limits<int32_t>::min(),
+                        && ReadIDInteger(text, pos, std::numeric_limits<int32_t>::min(),
                                        std::numeric_limits<int32_t>::max(), v);
          ++i)
         values.push_back(int32_t(v));

@@ -8,10 +8,10 @@
 #include "core/objects/GStdObject.h"
 #include "core/foundation/GTextUtils.h"
 #include "core/foundation/GUtils.h"
+#include "core/foundation/GNumberConstants.h"
 
 namespace
 {
-constexpr double kPi = 3.14159265358979323846;
 // Far more ticks than any range gives: a guard against limits that slipped
 // past the magnitude limit.
 constexpr size_t kMaxTickCount = 10000;

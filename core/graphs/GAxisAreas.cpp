@@ -16,6 +16,7 @@
 #include "core/foundation/GTextUtils.h"
 #include "core/foundation/GUtils.h"
 #include "core/drawing/GXStTextPen.h"
+#include "core/foundation/GNumberConstants.h"
 
 const wchar_t kAxisAreaStretchMin[] = L"GXE_AxisStretchMin";
 const wchar_t kAxisAreaScrollMiddle[] = L"GXE_AxisScrollMiddle";
@@ -26,7 +27,6 @@ const wchar_t kAxisAreaEditMin[] = L"GXE_AxisEditMin";
 namespace
 {
 // Magnitudes at or below this count as zero in the drag maths.
-constexpr double kTinyMagnitude = 1.1e-99;
 // The in-place field: the kind and flag that table cells pass too.
 constexpr int32_t kAxisEditKind = 102;
 constexpr int32_t kAxisEditFlag = 1;

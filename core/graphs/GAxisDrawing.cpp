@@ -21,8 +21,7 @@
 
 namespace
 {
-constexpr double kDegreesToRadians = 3.14159265358979323846 / 180.0;
-constexpr int32_t kSolidLine = 1;
+constexpr double kAxisDegreesToRadians = 3.14159265358979323846 / 180.0;
 // Edit areas are at least this wide, so that a narrow label stays clickable.
 constexpr double kMinEditAreaWidth = 1.0;
 
@@ -113,7 +112,7 @@ std::vector<double> EveryKthDecade(const std::vector<double>& decades, size_t k)
     return ticks;
 }
 
-bool IsBlank(const cppstring& text) { return text.find_first_not_of(L' ') == cppstring::npos; }
+bool IsBlankLabel(const cppstring& text) { return text.find_first_not_of(L' ') == cppstring::npos; }
 }
 
 // --- Labels and fonts -------------------------------------------------------------------------
@@ -220,7 +219,7 @@ std::vector<GRealRect> GAxis::GetVisibleLabelBoxes(GXStTextPen& pen) const
 bool GAxis::LabelsKeepApart(GXStTextPen& pen, const std::vector<double>& candidate, size_t* visible) const
 {
     const std::vector<cppstring> labels = ComputeAxisTickStrings(candidate, columnIDs, isLog);
-    const double turn = isVertical ? 0.0 : labelRotation * kDegreesToRadians;
+    const double turn = isVertical ? 0.0 : labelRotation * kAxisDegreesToRadians;
     bool apart = true;
     bool havePrevious = false;
     GRealRect previous;
@@ -229,7 +228,7 @@ bool GAxis::LabelsKeepApart(GXStTextPen& pen, const std::vector<double>& candida
     *visible = 0;
     for (size_t i = 0; i < candidate.size() && i < labels.size(); ++i)
     {
-        if (!IsValueVisible(candidate[i]) || IsBlank(labels[i]))
+        if (!IsValueVisible(candidate[i]) || IsBlankLabel(labels[i]))
             continue;
         const double c = ValueToCoordinate(candidate[i]);
         if (!std::isfinite(c))
@@ -352,7 +351,7 @@ void GAxis::DrawTickMarks(GXDrawingContext* context)
     if (ticks.empty())
         return;
     GXStClip clip(context, tickClipRect);
-    GXStPen pen(context, TickColor(), 0.0, kSolidLine, TickColor(), 1);
+    GXStPen pen(context, TickColor(), 0.0, kSolidPenStyle, TickColor(), 1);
     std::vector<double> values;
     std::vector<bool> major;
     GetMarkValues(values, major);
@@ -408,7 +407,7 @@ void GAxis::DrawHorizontalLabels(GXDrawingContext* context)
             GFontSpec turned = font;
             turned.Rotation = r;
             GXStTextPen turnedPen(context, turned);
-            GRealPoint start(x - w * std::cos(r * kDegreesToRadians), y + w * std::sin(r * kDegreesToRadians));
+            GRealPoint start(x - w * std::cos(r * kAxisDegreesToRadians), y + w * std::sin(r * kAxisDegreesToRadians));
             if (r == 90.0)
                 start.x -= h / 2.0;
             turnedPen.OSDrawRotatedStringAtPoint(labels[i], start, labelClipRect);
@@ -502,7 +501,7 @@ void GAxis::DrawArc(GXDrawingContext* context)
     };
     std::vector<LabelSpot> spots;
     {
-        GXStPen pen(context, TickColor(), 0.0, kSolidLine, TickColor(), 1);
+        GXStPen pen(context, TickColor(), 0.0, kSolidPenStyle, TickColor(), 1);
         for (size_t i = 0; i < count; ++i)
         {
             const double value = values[i];

@@ -35,7 +35,6 @@ constexpr int kMsgShowLegend = 221;
 constexpr int kMsgHideLegend = 222;
 constexpr int kMsgGraphAutoscale = 239;
 constexpr int kMsgGraphCleanedUp = 245;
-constexpr int kMsgLinkedExamine = 246;
 constexpr int kMsgSetSelectionRect = 256;
 constexpr int kMsgInvalidateHelpers = 260;
 constexpr int kMsgNudgeBack = 598;
@@ -119,7 +118,7 @@ int GUIGraph::Message(int message, void* data)
     case kMsgGraphAutoscale:
         Autoscale(data != nullptr ? *static_cast<const int32_t*>(data) : 6, nullptr);
         return 0;
-    case kMsgLinkedExamine:
+    case kMsgGraphExamineFromLinked:
         if (data != nullptr && *static_cast<const uint32_t*>(data) != GetID())
             OS_XInvalidate();
         return 0;
@@ -308,7 +307,7 @@ void GUIGraph::HelperClosed(uint32_t id)
         showPoints = false;
         interpolate = false;
         showTangent = false;
-        MessageToAppBrain(kMsgLinkedExamine, nullptr);
+        MessageToAppBrain(kMsgGraphExamineFromLinked, nullptr);
         MessageToAppBrain(kMsgGraphRedrawReadout, nullptr);
     }
     else if (helper->GetStdType() == kStdTypePageHelperLegend)

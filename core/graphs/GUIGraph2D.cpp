@@ -26,24 +26,8 @@ constexpr int kMsgGraphWaitForData = 107;
 constexpr int kMsgGraphTableSelection = 122;
 constexpr int kMsgGraphReplayStarts = 192;
 constexpr int kMsgGraphReplayEnds = 193;
-constexpr int kMsgGraphExamineOn = 212;
-constexpr int kMsgGraphExamineOff = 213;
-constexpr int kMsgGraphTangentOn = 215;
-constexpr int kMsgGraphTangentOff = 216;
-constexpr int kMsgGraphNewIntegral = 218;
-constexpr int kMsgGraphNewInterpCalc = 219;
-constexpr int kMsgGraphNewStatistics = 220;
-constexpr int kMsgGraphLinearFit = 224;
-constexpr int kMsgGraphCurveFit = 225;
-constexpr int kMsgGraphModel = 226;
-constexpr int kMsgGraphInterpolateOn = 234;
 constexpr int kMsgGraphInterpolateOff = 235;
-constexpr int kMsgGraphLinkedSelection = 243;
-constexpr int kMsgGraphExamineFromLinked = 246;
 constexpr int kMsgGraphBoundsChanged = 252;
-constexpr int kMsgGraphZoomIn = 237;
-constexpr int kMsgGraphZoomOut = 238;
-constexpr int kMsgGraphAxisLimit = 253;
 constexpr int kMsgGraphAxisLog = 254;
 constexpr int kMsgGraphAxisAutoscale = 255;
 constexpr int kMsgGraphCollectionStopped = 308;
@@ -57,7 +41,6 @@ constexpr int kMsgGraphAutoscaleNow = 624;
 constexpr int32_t kAutoscaleAfterDataChange = 5;
 // Autoscale modes.
 constexpr int32_t kAutoscaleModeNone = 2;
-constexpr int32_t kAutoscaleModeStripChart = 4;
 
 // "1 3 " from the numbers, each followed by one blank.
 cppstring NumbersText(const std::vector<uint32_t>& numbers)
@@ -567,7 +550,7 @@ void GUIGraph2D::DeactivateLocalEdit(bool commit)
             SetXMin(newMin, true);
         if (std::isfinite(newMax))
             SetXMax(newMax, true);
-        if (xAutoscaleMode != kAutoscaleModeStripChart)
+        if (xAutoscaleMode != kAutoscaleStripChart)
             SetXAutoscaleMode(kAutoscaleModeNone);
     }
     else if (axis == &yAxis)
@@ -671,7 +654,7 @@ int GUIGraph2D::Message(int message, void* data)
         {
             savedXAutoscaleMode = xAutoscaleMode;
             savedYAutoscaleMode = yAutoscaleMode;
-            if (xAutoscaleMode != kAutoscaleModeStripChart)
+            if (xAutoscaleMode != kAutoscaleStripChart)
                 xAutoscaleMode = kAutoscaleModeNone;
             yAutoscaleMode = kAutoscaleModeNone;
         }
@@ -800,7 +783,7 @@ int GUIGraph2D::Message(int message, void* data)
     case kMsgGraphZoomOut:
         ZoomOut();
         return 0;
-    case kMsgGraphAxisLimit:
+    case kMsgAxisLimitChanged:
         HandleRangeChange(static_cast<const GAxisLimitRecord*>(data));
         return 0;
     case kMsgGraphAxisLog:

@@ -105,6 +105,14 @@ struct RangeHandle
 class GUIGraph2D : public GUIGraph
 {
 public:
+    // Autoscale modes of an axis, and the request code after the plotted
+    // columns changed.
+    static constexpr int32_t kAutoscaleWithZero = 1;
+    static constexpr int32_t kAutoscaleNone = 2;
+    static constexpr int32_t kAutoscaleGrow = 3;
+    static constexpr int32_t kAutoscaleStripChart = 4;
+    static constexpr int32_t kAutoscaleAfterChange = 5;
+
     // Not linked into the page's children (the creator does that).
     GUIGraph2D(int type, GStdObject* parent);
     ~GUIGraph2D() override;

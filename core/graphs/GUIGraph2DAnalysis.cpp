@@ -26,13 +26,10 @@
 #include "core/resources/GPreferences.h"
 #include "core/analysis/GUIHelperDataCurveFit.h"
 #include "core/resources/GXColor.h"
+#include "core/objects/GMessages.h"
 
 namespace
 {
-constexpr int kMsgExamineOn = 212;
-constexpr int kMsgExamineOff = 213;
-constexpr int kMsgTangentOn = 215;
-constexpr int kMsgTangentOff = 216;
 constexpr int kMsgNewIntegral = 218;
 constexpr int kMsgNewInterpCalc = 219;
 constexpr int kMsgNewStatistics = 220;
@@ -61,10 +58,10 @@ bool GUIGraph2D::DoAnalysisCommand(int message)
 {
     switch (message)
     {
-    case kMsgExamineOn:
-    case kMsgExamineOff:
-    case kMsgTangentOn:
-    case kMsgTangentOff:
+    case kMsgGraphExamineOn:
+    case kMsgGraphExamineOff:
+    case kMsgGraphTangentOn:
+    case kMsgGraphTangentOff:
         SetExamineSwitches(message);
         return true;
     case kMsgNewIntegral:

@@ -20,10 +20,6 @@
 namespace
 {
 constexpr int32_t kModeFit = 0;
-constexpr int32_t kModeWithZero = 1;
-constexpr int32_t kModeNone = 2;
-constexpr int32_t kModeGrow = 3;
-constexpr int32_t kModeStripChart = 4;
 
 // Limits matching a default range this closely are taken as that range.
 constexpr double kUnitsTolerance = 1.1e-99;
@@ -61,9 +57,9 @@ int32_t GUIGraph2D::GetEffectiveYAutoscale(int32_t code, int32_t mode) const
     case 5:
         return mode;
     case 6:
-        return mode == kModeWithZero ? kModeWithZero : kModeFit;
+        return mode == kAutoscaleWithZero ? kAutoscaleWithZero : kModeFit;
     case 7:
-        return mode == kModeNone ? kModeNone : kModeGrow;
+        return mode == kAutoscaleNone ? kAutoscaleNone : kAutoscaleGrow;
     default:
         return code;
     }
@@ -72,7 +68,7 @@ int32_t GUIGraph2D::GetEffectiveYAutoscale(int32_t code, int32_t mode) const
 int32_t GUIGraph2D::GetEffectiveXAutoscale(int32_t code, int32_t mode) const
 {
     if (code == 0)
-        return mode == kModeStripChart ? kModeStripChart : kModeFit;
+        return mode == kAutoscaleStripChart ? kAutoscaleStripChart : kModeFit;
     return GetEffectiveYAutoscale(code, mode);
 }
 
@@ -108,12 +104,12 @@ bool GUIGraph2D::ApplyYAutoscaleRange(int32_t mode, double currentMin, double cu
     double lo, hi;
     std::tie(lo, hi) = ComputeNiceAxisRange(dataMin, dataMax, axis.isLog);
     // Zero has no place on a logarithmic axis.
-    if (mode == kModeWithZero && !axis.isLog)
+    if (mode == kAutoscaleWithZero && !axis.isLog)
     {
         lo = std::min(lo, 0.0);
         hi = std::max(hi, 0.0);
     }
-    else if (mode == kModeGrow)
+    else if (mode == kAutoscaleGrow)
     {
         lo = std::min(currentMin, lo);
         hi = std::max(currentMax, hi);
@@ -166,8 +162,8 @@ void GUIGraph2D::Autoscale(int32_t code, const std::vector<GRealPoint>* points)
     // 2. The modes of this request.
     const int32_t eX = GetEffectiveXAutoscale(code, xAutoscaleMode);
     const int32_t eY = GetEffectiveYAutoscale(code, yAutoscaleMode);
-    const int32_t eR = hasRightYAxis ? GetEffectiveYAutoscale(code, rightYAutoscaleMode) : kModeNone;
-    if (eX == kModeNone && eY == kModeNone && eR == kModeNone)
+    const int32_t eR = hasRightYAxis ? GetEffectiveYAutoscale(code, rightYAutoscaleMode) : kAutoscaleNone;
+    if (eX == kAutoscaleNone && eY == kAutoscaleNone && eR == kAutoscaleNone)
         return;
 
     // 3., 4. The data: left traces, else the extra points, else the right traces.
@@ -198,7 +194,7 @@ void GUIGraph2D::Autoscale(int32_t code, const std::vector<GRealPoint>* points)
         }
 
         // 6. X.
-        if (eX != kModeNone)
+        if (eX != kAutoscaleNone)
         {
             const double dataXMin = xmin;
             if (barGraph)
@@ -221,7 +217,7 @@ void GUIGraph2D::Autoscale(int32_t code, const std::vector<GRealPoint>* points)
             if (!xAxis.isLog && dataXMin >= lowest)
                 xmin = std::max(xmin, lowest);
             double lo, hi;
-            if (eX == kModeStripChart)
+            if (eX == kAutoscaleStripChart)
             {
                 if (GMBLBrain* coordinator = GetMBLBrain(false))
                 {
@@ -241,12 +237,12 @@ void GUIGraph2D::Autoscale(int32_t code, const std::vector<GRealPoint>* points)
             else
             {
                 std::tie(lo, hi) = ComputeNiceAxisRange(xmin, xmax, xAxis.isLog);
-                if (eX == kModeWithZero && !xAxis.isLog)
+                if (eX == kAutoscaleWithZero && !xAxis.isLog)
                 {
                     lo = std::min(lo, 0.0);
                     hi = std::max(hi, 0.0);
                 }
-                else if (eX == kModeGrow)
+                else if (eX == kAutoscaleGrow)
                 {
                     lo = std::min(lo, xAxis.min);
                     hi = std::max(hi, xAxis.max);
@@ -270,11 +266,11 @@ void GUIGraph2D::Autoscale(int32_t code, const std::vector<GRealPoint>* points)
         }
 
         // 7. Left Y: fitted to its data, else back to its saved limits.
-        if (eY != kModeNone)
+        if (eY != kAutoscaleNone)
         {
             if (leftData)
                 changed = ApplyYAutoscaleRange(eY, yAxis.min, yAxis.max, ymin, ymax, false) || changed;
-            else if (eY != kModeGrow)
+            else if (eY != kAutoscaleGrow)
             {
                 changed = SetIfDifferent(yAxis.min, yAxis.defaultMin,
                                          [this](double v) { SetYMin(v, true, false); }) || changed;
@@ -284,12 +280,12 @@ void GUIGraph2D::Autoscale(int32_t code, const std::vector<GRealPoint>* points)
         }
 
         // 8. Right Y: its own traces, else the left axis's saved limits.
-        if (hasRightYAxis && eR != kModeNone)
+        if (hasRightYAxis && eR != kAutoscaleNone)
         {
             double rxmin, rxmax, rymin, rymax;
             if (GetDataExtents(GetRightYTracePairs(), &rxmin, &rxmax, &rymin, &rymax))
                 changed = ApplyYAutoscaleRange(eR, rightYAxis.min, rightYAxis.max, rymin, rymax, true) || changed;
-            else if (eR != kModeGrow)
+            else if (eR != kAutoscaleGrow)
             {
                 changed = SetIfDifferent(rightYAxis.min, yAxis.defaultMin,
                                          [this](double v) { SetRightYMin(v, true); }) || changed;
@@ -301,13 +297,13 @@ void GUIGraph2D::Autoscale(int32_t code, const std::vector<GRealPoint>* points)
     else
     {
         // 9. No data at all: the saved limits where the mode allows.
-        if (eX != kModeNone && eX != kModeGrow && eX != kModeStripChart)
+        if (eX != kAutoscaleNone && eX != kAutoscaleGrow && eX != kAutoscaleStripChart)
         {
             changed = SetIfDifferent(xAxis.min, xAxis.defaultMin, [this](double v) { SetXMin(v, false); }) || changed;
             changed = SetIfDifferent(xAxis.max, xAxis.defaultMax, [this](double v) { SetXMax(v, false); }) || changed;
             xRangeIsDefault = true;
         }
-        if (eY != kModeNone && eY != kModeGrow)
+        if (eY != kAutoscaleNone && eY != kAutoscaleGrow)
         {
             changed = SetIfDifferent(yAxis.min, yAxis.defaultMin,
                                      [this](double v) { SetYMin(v, true, false); }) || changed;
@@ -315,7 +311,7 @@ void GUIGraph2D::Autoscale(int32_t code, const std::vector<GRealPoint>* points)
                                      [this](double v) { SetYMax(v, true, false); }) || changed;
             yRangeIsDefault = true;
         }
-        if (hasRightYAxis && eR != kModeNone && eR != kModeGrow)
+        if (hasRightYAxis && eR != kAutoscaleNone && eR != kAutoscaleGrow)
         {
             changed = SetIfDifferent(rightYAxis.min, yAxis.defaultMin,
                                      [this](double v) { SetRightYMin(v, true); }) || changed;

@@ -16,19 +16,8 @@
 
 namespace
 {
-constexpr int kMsgGraphExamineOn = 212;
-constexpr int kMsgGraphTangentOn = 215;
-constexpr int kMsgGraphIntegral = 218;
-constexpr int kMsgGraphInterpolationCalculator = 219;
-constexpr int kMsgGraphStatistics = 220;
-constexpr int kMsgGraphLinearFit = 224;
-constexpr int kMsgGraphCurveFit = 225;
-constexpr int kMsgGraphModel = 226;
-constexpr int kMsgGraphInterpolateOn = 234;
-constexpr int kMsgGraphZoomIn = 237;
-constexpr int kMsgGraphZoomOut = 238;
 
-void AddOnce(std::vector<uint32_t>& ids, uint32_t id)
+void AddNonZeroIDOnce(std::vector<uint32_t>& ids, uint32_t id)
 {
     if (id != 0 && std::find(ids.begin(), ids.end(), id) == ids.end())
         ids.push_back(id);
@@ -54,14 +43,14 @@ bool GUIGraph2D::IsEnabledForMessage(int message)
     case kMsgGraphTangentOn:
         return AllowsTangent() && !GetTracePairs(false).empty();
     case kMsgGraphExamineOn:
-    case kMsgGraphIntegral:
-    case kMsgGraphStatistics:
+    case kMsgGraphNewIntegral:
+    case kMsgGraphNewStatistics:
     case kMsgGraphLinearFit:
     case kMsgGraphCurveFit:
     case kMsgGraphModel:
     case kMsgGraphInterpolateOn:
         return !GetTracePairs(false).empty();
-    case kMsgGraphInterpolationCalculator:
+    case kMsgGraphNewInterpCalc:
         return !GetTraceFunctionModelIDs().empty();
     case kMsgGraphZoomIn:
         return ZoomIn(false);
@@ -110,8 +99,8 @@ void GUIGraph2D::StrikeOrRestoreSelectedPoints(bool strike)
         }
         if (any)
         {
-            AddOnce(changed, base->GetID());
-            AddOnce(changed, y->GetID());
+            AddNonZeroIDOnce(changed, base->GetID());
+            AddNonZeroIDOnce(changed, y->GetID());
         }
     }
     for (uint32_t id : changed)
@@ -129,7 +118,7 @@ int GUIGraph2D::AddUsedObjectIDs(std::vector<uint32_t>* ids)
     for (const GTracePair& pair : traces)
         for (uint32_t id : {pair.first, pair.second})
             if (dynamic_cast<GColumn*>(FindObjectByID(id)) != nullptr)
-                AddOnce(candidates, id);
+                AddNonZeroIDOnce(candidates, id);
     if (candidates.empty() && dynamic_cast<GColumn*>(FindObjectByID(GetBaseColumnID())) != nullptr)
         candidates.push_back(GetBaseColumnID());
     for (uint32_t id : candidates)
@@ -157,6 +146,6 @@ std::vector<uint32_t> GUIGraph2D::GetDataSetIDsOfColumns(const std::vector<uint3
     for (uint32_t id : ids)
         if (auto* column = dynamic_cast<GColumn*>(FindObjectByID(id)))
             if (auto* dataSet = dynamic_cast<GDataSet*>(column->GetParent()))
-                AddOnce(dataSets, dataSet->GetID());
+                AddNonZeroIDOnce(dataSets, dataSet->GetID());
     return dataSets;
 }

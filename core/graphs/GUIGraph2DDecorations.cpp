@@ -19,14 +19,13 @@
 #include "core/drawing/GXDrawingContext.h"
 #include "core/drawing/GXStPen.h"
 #include "core/drawing/GXStTextPen.h"
+#include "core/foundation/GNumberConstants.h"
 
 namespace
 {
 // Error bars shorter than this are not drawn.
-constexpr double kTinyMagnitude = 1.1e-99;
 // Width of an error-bar cap, in page units.
 constexpr double kErrorBarCap = 0.1;
-constexpr int32_t kSolidLine = 1;
 // Bars are drawn as outlines of their union above this many bars per pixel.
 constexpr double kDenseBarsPerPixel = 2.0;
 }   // namespace
@@ -357,7 +356,7 @@ void GUIGraph2D::XDrawRangeHandles(GXDrawingContext* context)
     {
         const bool opening = handle.isStart == ascending;
         {
-            GXStPen pen(context, black, 0.0, kSolidLine, black, 1);
+            GXStPen pen(context, black, 0.0, kSolidPenStyle, black, 1);
             DrawBracket(pen, handle.rect, opening);
         }
         auto* helper = dynamic_cast<GUIHelperData*>(FindObjectByID(handle.helperID));
@@ -371,7 +370,7 @@ void GUIGraph2D::XDrawRangeHandles(GXDrawingContext* context)
         else
             inner.right -= px;
         const GColor color = helper->GetHelperColor();
-        GXStPen pen(context, color, 0.0, kSolidLine, color, 1);
+        GXStPen pen(context, color, 0.0, kSolidPenStyle, color, 1);
         DrawBracket(pen, inner, opening);
     }
 }
@@ -455,7 +454,7 @@ void GUIGraph2D::XDrawTraceDecorations(GXDrawingContext* context, const GTracePa
                 for (const std::vector<GRealPoint>& outline :
                      BuildDenseBarOutlines(lefts, tops, single, baseline, onePixel, origin))
                 {
-                    GXStPen pen(context, color, 0.0, kSolidLine, color, 0);
+                    GXStPen pen(context, color, 0.0, kSolidPenStyle, color, 0);
                     pen.OSPolygon(outline);
                 }
                 drawn = true;
@@ -466,7 +465,7 @@ void GUIGraph2D::XDrawTraceDecorations(GXDrawingContext* context, const GTracePa
         for (size_t i = 0; i < points.size() && !drawn; ++i)
         {
             const GRealPoint& point = points[i];
-            GXStPen pen(context, color, 0.0, kSolidLine, color, 0);
+            GXStPen pen(context, color, 0.0, kSolidPenStyle, color, 0);
             const GRealPoint top = DataPointToPixel(point, rightAxis);
             GRealRect bar;
             if (stackColumns)
@@ -494,7 +493,7 @@ void GUIGraph2D::XDrawTraceDecorations(GXDrawingContext* context, const GTracePa
         xBars && !base->errorConstant && world != nullptr ? world->GetColumn(base->GetErrorColumnID()) : nullptr;
     if (!yBars && !xBars)
         return;
-    GXStPen pen(context, color, 0.0, kSolidLine, color, 1);
+    GXStPen pen(context, color, 0.0, kSolidPenStyle, color, 1);
     for (size_t i = 0; i < points.size() && i < rows.size(); ++i)
     {
         if (yBars)
@@ -525,7 +524,7 @@ void GUIGraph2D::XDrawRainbow(GXDrawingContext* context, const GRealRect& dataAr
         const GColor color = GetSpectrumColor(xAxis.CoordinateToValue(x));
         if (color.red == 0 && color.green == 0 && color.blue == 0)
             continue;
-        GXStPen column(context, GColor(0, 0, 0, 0, kColorIndexCustom), 0.0, kSolidLine, color, 0);
+        GXStPen column(context, GColor(0, 0, 0, 0, kColorIndexCustom), 0.0, kSolidPenStyle, color, 0);
         column.OSRectangle(GRealRect(x, area.top, x + step, area.bottom));
     }
 }

@@ -26,29 +26,24 @@
 #include "core/drawing/GXDrawing.h"
 #include "core/drawing/GXDrawingContext.h"
 #include "core/drawing/GXStPen.h"
+#include "core/foundation/GNumberConstants.h"
+#include "core/objects/GMessages.h"
 
 GStdObject* CreateUIObjectByType(int type, GStdObject* owner);
 
 namespace
 {
-constexpr int kMsgExamineOn = 212;
-constexpr int kMsgExamineOff = 213;
-constexpr int kMsgTangentOn = 215;
-constexpr int kMsgTangentOff = 216;
 constexpr int kMsgInterpolateOn = 234;
 constexpr int kMsgInterpolateOff = 235;
 constexpr int kMsgExamineToLinked = 246;
 constexpr int kMsgExamineToTables = 247;
-constexpr int kMsgExaminePointChanged = 561;
 constexpr int kMsgRefreshReadouts = 186;
 
 // Smaller magnitudes count as zero.
-constexpr double kTinyMagnitude = 1.1e-99;
 // The drawn tangent segment and the examine markers, in page units.
 constexpr double kTangentLength = 0.75;
 constexpr double kMarkerRadius = 0.05;
-constexpr int32_t kSolidLine = 1;
-const GColor kBlack(0, 0, 0, 0xFFFF, 46);
+const GColor kExamineBlack(0, 0, 0, 0xFFFF, 46);
 
 double NaN() { return std::numeric_limits<double>::quiet_NaN(); }
 
@@ -639,17 +634,17 @@ void GUIGraph2D::SetExamineSwitches(int message)
 {
     switch (message)
     {
-    case kMsgExamineOn:
+    case kMsgGraphExamineOn:
         showPoints = true;
         break;
-    case kMsgExamineOff:
+    case kMsgGraphExamineOff:
         interpolate = false;
         showPoints = false;
         break;
-    case kMsgTangentOn:
+    case kMsgGraphTangentOn:
         showTangent = AllowsTangent();
         break;
-    case kMsgTangentOff:
+    case kMsgGraphTangentOff:
         showTangent = false;
         break;
     case kMsgInterpolateOn:
@@ -754,7 +749,7 @@ void GUIGraph2D::XDrawExamineLine(GXDrawingContext* context)
     const double x = examinePoint.x;
     if (!IsValueBetween(xAxis.min, x, xAxis.max))
         return;
-    GXStPen pen(context, kBlack, 0.0, kSolidLine, kBlack, 1);
+    GXStPen pen(context, kExamineBlack, 0.0, kSolidPenStyle, kExamineBlack, 1);
     pen.OSMoveTo(DataPointToPixel(GRealPoint(x, yAxis.min), false));
     pen.OSLineTo(DataPointToPixel(GRealPoint(x, yAxis.max), false));
     auto marker = [&pen, this](const GRealPoint& point, bool right) {
@@ -806,7 +801,7 @@ void GUIGraph2D::XDrawTangentLine(GXDrawingContext* context)
         return;
     const double pixel = context->DeviceToLogicalWidth(1.0);
     const double width = pixel * 3.0 * (ThickGraphLines() ? 2.0 : 1.0);
-    GXStPen pen(context, kBlack, width, kSolidLine, kBlack, 1);
+    GXStPen pen(context, kExamineBlack, width, kSolidPenStyle, kExamineBlack, 1);
     const double x = examinePoint.x;
     auto segment = [&pen, this](double slope, const GRealPoint& point, bool right) {
         GRealPoint a, b;

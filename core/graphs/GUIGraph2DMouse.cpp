@@ -39,7 +39,7 @@ bool IsPredictionModeOn()
 }
 
 // The value lies between the limits, in either order, edges included.
-bool IsBetweenLimits(double value, double a, double b)
+bool IsBetweenMouseLimits(double value, double a, double b)
 {
     return value >= std::min(a, b) && value <= std::max(a, b);
 }
@@ -77,8 +77,8 @@ void GUIGraph2D::BuildRangeHandles()
         for (int i = 0; i < 2; ++i)
         {
             const GRealPoint& p = points[i];
-            if (!found[i] || !IsBetweenLimits(p.x, xAxis.min, xAxis.max) ||
-                !IsBetweenLimits(p.y, yOfHelper.min, yOfHelper.max))
+            if (!found[i] || !IsBetweenMouseLimits(p.x, xAxis.min, xAxis.max) ||
+                !IsBetweenMouseLimits(p.y, yOfHelper.min, yOfHelper.max))
                 continue;
             const GRealPoint at = DataPointToPixel(p, right);
             if (!std::isfinite(at.x) || !std::isfinite(at.y))

@@ -14,14 +14,13 @@
 #include "core/collection/GMBLBrain.h"
 #include "core/foundation/GTextUtils.h"
 #include "core/foundation/GUtils.h"
+#include "core/objects/GMessages.h"
 
 namespace
 {
-constexpr int kMsgAxisLimit = 253;
 constexpr int kMsgAxisLog = 254;
 constexpr int kMsgAxisAutoscale = 255;
 
-constexpr int32_t kAutoscaleModeStripChart = 4;
 
 // Narrower zooms are refused.
 constexpr double kMinimumZoomExtent = 1e-12;
@@ -35,7 +34,7 @@ bool StoreLimit(double& limit, double value)
     return true;
 }
 
-bool Contains(const std::vector<uint32_t>& ids, uint32_t id)
+bool ContainsNonZeroID(const std::vector<uint32_t>& ids, uint32_t id)
 {
     return id != 0 && std::find(ids.begin(), ids.end(), id) != ids.end();
 }
@@ -106,7 +105,7 @@ void MakeLogLimits(double& min, double& max)
 void GUIGraph2D::AnnounceLimit(int32_t code, double value)
 {
     GAxisLimitRecord record{code, value, GetID()};
-    Broadcast(kMsgAxisLimit, &record);
+    Broadcast(kMsgAxisLimitChanged, &record);
     XInvalidate();
 }
 
@@ -249,7 +248,7 @@ void GUIGraph2D::SetXAutoscaleMode(int32_t mode)
     if (mode == xAutoscaleMode)
         return;
     xAutoscaleMode = mode;
-    if (mode == kAutoscaleModeStripChart)
+    if (mode == kAutoscaleStripChart)
         SetXLogAxis(false);
     GAxisAutoscaleRecord record{0, mode, GetID()};
     Broadcast(kMsgAxisAutoscale, &record);
@@ -262,7 +261,7 @@ void GUIGraph2D::AnnounceAxisState()
     const uint32_t id = GetID();
     auto limit = [this, id](int32_t code, double value) {
         GAxisLimitRecord record{code, value, id};
-        Broadcast(kMsgAxisLimit, &record);
+        Broadcast(kMsgAxisLimitChanged, &record);
     };
     auto log = [this, id](int32_t axis, bool flag) {
         GAxisLogRecord record{axis, flag ? 1 : 0, id};
@@ -296,7 +295,7 @@ void GUIGraph2D::HandleRangeChange(const GAxisLimitRecord* record)
     {
     case 0:
     case 1:
-        if (!Contains(GetXLinkIDs(), record->senderID))
+        if (!ContainsNonZeroID(GetXLinkIDs(), record->senderID))
             return;
         if (record->code == 0)
             SetXMin(record->value, false);
@@ -305,7 +304,7 @@ void GUIGraph2D::HandleRangeChange(const GAxisLimitRecord* record)
         return;
     case 2:
     case 3:
-        if (!Contains(GetYLinkIDs(), record->senderID))
+        if (!ContainsNonZeroID(GetYLinkIDs(), record->senderID))
             return;
         if (record->code == 2)
             SetYMin(record->value, true, false);
@@ -321,9 +320,9 @@ void GUIGraph2D::HandleLogChange(const GAxisLogRecord* record)
 {
     if (!OSAssert(record != nullptr, "GUIGraph2D", "HandleLogChange", __LINE__))
         return;
-    if (record->axis == 0 && Contains(GetXLinkIDs(), record->senderID))
+    if (record->axis == 0 && ContainsNonZeroID(GetXLinkIDs(), record->senderID))
         SetXLogAxis(record->flag != 0);
-    else if (record->axis == 1 && Contains(GetYLinkIDs(), record->senderID))
+    else if (record->axis == 1 && ContainsNonZeroID(GetYLinkIDs(), record->senderID))
         SetYLogAxis(record->flag != 0);
 }
 
@@ -331,9 +330,9 @@ void GUIGraph2D::HandleAutoscaleChange(const GAxisAutoscaleRecord* record)
 {
     if (!OSAssert(record != nullptr, "GUIGraph2D", "HandleAutoscaleChange", __LINE__))
         return;
-    if (record->axis == 0 && Contains(GetXLinkIDs(), record->senderID))
+    if (record->axis == 0 && ContainsNonZeroID(GetXLinkIDs(), record->senderID))
         SetXAutoscaleMode(record->mode);
-    else if (record->axis == 1 && Contains(GetYLinkIDs(), record->senderID))
+    else if (record->axis == 1 && ContainsNonZeroID(GetYLinkIDs(), record->senderID))
         yAutoscaleMode = record->mode;
 }
 
@@ -439,7 +438,7 @@ void GUIGraph2D::ZoomOut()
 
 void GUIGraph2D::SetStripChartRangeFromCollection()
 {
-    if (xAutoscaleMode != kAutoscaleModeStripChart)
+    if (xAutoscaleMode != kAutoscaleStripChart)
         return;
     GMBLBrain* coordinator = GetMBLBrain(false);
     if (coordinator == nullptr)

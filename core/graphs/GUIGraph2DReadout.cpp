@@ -43,7 +43,7 @@ cppstring OneLetterName(const GColumn* column, const cppstring& fallback)
     return name;
 }
 
-cppstring TimeOfDayText(double x, GColumn* base)
+cppstring ReadoutTimeOfDayText(double x, GColumn* base)
 {
     if (!std::isfinite(x))
         return ConvertRealToString(x, 0, kRealFormatFixed, false);
@@ -119,7 +119,7 @@ cppstring GUIGraph2D::BuildMousePositionText(GXDrawingContext* context)
 
         const GRealPoint p = PixelToDataPoint(mouse, false);
         const cppstring xText = base != nullptr && base->IsTimeOfDay() && GetBaseTimeOfDayOffset() > 0
-                                    ? TimeOfDayText(p.x, base)
+                                    ? ReadoutTimeOfDayText(p.x, base)
                                     : ConvertRealToString(p.x, xPlaces, xStyle, false);
         position = GetStringByKey(L"IDSX_MOUSE_POSITION");
         position = ReplaceAll(position, xSub, xText);

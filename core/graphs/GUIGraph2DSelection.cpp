@@ -18,7 +18,6 @@
 
 namespace
 {
-constexpr int kMsgGraphLinkedSelection = 243;
 
 bool HasColumnSelection(const GTableSelection& selection, uint32_t columnID)
 {

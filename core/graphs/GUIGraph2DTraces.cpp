@@ -37,19 +37,6 @@ void AddUnique(std::vector<uint32_t>& ids, uint32_t id)
         ids.push_back(id);
 }
 
-bool Contains(const std::vector<uint32_t>& ids, uint32_t id)
-{
-    return std::find(ids.begin(), ids.end(), id) != ids.end();
-}
-
-GDataWorld* DataWorld()
-{
-    GApplicationBrain* brain = GetAppBrain();
-    return brain != nullptr ? brain->GetDataWorld() : nullptr;
-}
-
-GColumn* ColumnOfID(uint32_t id) { return dynamic_cast<GColumn*>(FindObjectByID(id)); }
-
 // The data set that holds the data object, or null.
 GDataSet* ParentDataSetOf(uint32_t id)
 {
@@ -69,7 +56,7 @@ bool IsHidden(uint32_t id)
 void GUIGraph2D::SetBaseColumnID(uint32_t id, bool listen)
 {
     if (listen)
-        if (GColumn* column = ColumnOfID(id))
+        if (GColumn* column = FindColumnByID(id))
             column->AddBroadcastTo(GetID());
     baseColumnID = id;
 
@@ -133,15 +120,15 @@ bool GUIGraph2D::AddTrace(uint32_t yID, uint32_t baseID)
             // Only a column can be the base: a function model or an object
             // that is no column (a damaged document) leaves the graph without one.
             if (baseColumnID == 0 && object != nullptr && object->GetStdType() != kStdTypeFunctionModel &&
-                ColumnOfID(yID) != nullptr)
+                FindColumnByID(yID) != nullptr)
                 SetBaseColumnID(yID, true);
         }
     }
     if (pairBase == 0)
     {
         pairBase = baseColumnID;
-        GColumn* y = ColumnOfID(yID);
-        GDataWorld* world = DataWorld();
+        GColumn* y = FindColumnByID(yID);
+        GDataWorld* world = GetAppDataWorld();
         if (y != nullptr && world != nullptr && baseColumnID != 0)
         {
             const cppstring baseName = GetBaseColumnName();
@@ -158,7 +145,7 @@ bool GUIGraph2D::AddTrace(uint32_t yID, uint32_t baseID)
 
     std::vector<GTracePair> pairs = traces;
     pairs.emplace_back(pairBase, yID);
-    GDataWorld* world = DataWorld();
+    GDataWorld* world = GetAppDataWorld();
     if (GDataSet* latest = world != nullptr ? world->GetDataSet(GetStringByKey(L"IDSX_LATEST")) : nullptr)
     {
         auto inLatest = [latest](const GTracePair& pair) { return ParentDataSetOf(pair.second) == latest; };
@@ -277,7 +264,7 @@ std::vector<GTracePair> GUIGraph2D::GetTracePairs(bool visibleOnly) const
     std::vector<GTracePair> pairs;
     for (const GTracePair& pair : GetTraceIDPairs())
     {
-        GColumn* y = ColumnOfID(pair.second);
+        GColumn* y = FindColumnByID(pair.second);
         if (y != nullptr && (!visibleOnly || y->IsVisible()))
             pairs.push_back(pair);
     }
@@ -344,9 +331,9 @@ std::vector<uint32_t> GUIGraph2D::GetBaseColumnIDs() const
     return ids;
 }
 
-bool GUIGraph2D::IsBaseColumn(uint32_t id) const { return Contains(GetBaseColumnIDs(), id); }
+bool GUIGraph2D::IsBaseColumn(uint32_t id) const { return ContainsID(GetBaseColumnIDs(), id); }
 
-bool GUIGraph2D::IsRightYID(uint32_t id) const { return Contains(rightYIDs, id); }
+bool GUIGraph2D::IsRightYID(uint32_t id) const { return ContainsID(rightYIDs, id); }
 
 std::vector<uint32_t> GUIGraph2D::GetRightYPlottedColumnIDs(bool visibleOnly) const
 {
@@ -375,7 +362,7 @@ std::vector<uint32_t> GUIGraph2D::GetLeftYIDs() const
     return ids;
 }
 
-bool GUIGraph2D::IsLeftYID(uint32_t id) const { return Contains(GetLeftYIDs(), id); }
+bool GUIGraph2D::IsLeftYID(uint32_t id) const { return ContainsID(GetLeftYIDs(), id); }
 
 std::vector<GTracePair> GUIGraph2D::GetRightYTracePairs() const
 {
@@ -397,7 +384,7 @@ std::vector<GTracePair> GUIGraph2D::GetLeftYTracePairs() const
 
 cppstring GUIGraph2D::GetBaseColumnName() const
 {
-    GColumn* base = ColumnOfID(baseColumnID);
+    GColumn* base = FindColumnByID(baseColumnID);
     return base != nullptr ? base->GetNameWithUnits() : cppstring();
 }
 
@@ -433,12 +420,12 @@ void GUIGraph2D::OnNewDataObjectAdded(const std::vector<uint32_t>* ids)
     }
     if (!kept.empty() && GetAddNewData())
     {
-        if (GColumn* base = ColumnOfID(baseColumnID))
+        if (GColumn* base = FindColumnByID(baseColumnID))
         {
             const cppstring baseName = base->GetNameWithUnits();
             std::vector<uint32_t> columns;
             for (uint32_t id : kept)
-                if (GColumn* column = ColumnOfID(id))
+                if (GColumn* column = FindColumnByID(id))
                     if (column->GetNameWithUnits() != baseName)
                         columns.push_back(id);
             kept = columns;
@@ -512,7 +499,7 @@ void GUIGraph2D::DependentObjectDeleted(uint32_t objectID)
 void GUIGraph2D::RemoveDanglingLinks()
 {
     GUIObject::RemoveDanglingLinks();
-    GDataWorld* world = DataWorld();
+    GDataWorld* world = GetAppDataWorld();
     if (world == nullptr)
         return;
     if (baseColumnID != 0 && world->GetColumn(baseColumnID) == nullptr)
@@ -557,7 +544,7 @@ void GUIGraph2D::ShowErrorBarsForColumn(GColumn* column)
     bool switched = false;
     if (!showBaseErrorBars && IsBaseColumn(column->GetID()))
         switched = showBaseErrorBars = true;
-    if (!showTraceErrorBars && Contains(GetPlottedYIDs(false), column->GetID()))
+    if (!showTraceErrorBars && ContainsID(GetPlottedYIDs(false), column->GetID()))
         switched = showTraceErrorBars = true;
     if (switched)
     {
@@ -600,7 +587,7 @@ uint32_t GUIGraph2D::AddNewPredictionColumn()
     dataSet->Prediction = true;
     dataSet->SetSourceName(GetStringByKey(L"IDSX_PREDICTION_SOURCE"));
 
-    GColumn* base = ColumnOfID(baseColumnID);
+    GColumn* base = FindColumnByID(baseColumnID);
     GColumn* x = dataSet->NewColumn(base != nullptr ? base->GetName() : GetStringByKey(L"IDSX_X"));
     x->SetUnits(base != nullptr ? base->GetUnits() : cppstring());
     auto prepare = [](GColumn* column) {
@@ -621,7 +608,7 @@ uint32_t GUIGraph2D::AddNewPredictionColumn()
     }
 
     const std::vector<uint32_t> plotted = GetPlottedColumnIDs(false);
-    GColumn* first = plotted.empty() ? nullptr : ColumnOfID(plotted.front());
+    GColumn* first = plotted.empty() ? nullptr : FindColumnByID(plotted.front());
     GColumn* prediction = dataSet->NewColumn(GetStringByKey(L"IDSX_PREDICTION_LONG_NAME"));
     prediction->SetShortName(GetStringByKey(L"IDSX_PREDICTION_SHORT_NAME"));
     prediction->SetUnits(first != nullptr ? first->GetUnits() : cppstring());
@@ -685,7 +672,7 @@ bool GUIGraph2D::XDragOperationAllowedInArea(GDragInfo* drag, const cppstring& a
     if (ids != nullptr && !ids->empty())
     {
         if (area == kAreaGraph2DXAxisDropTarget)
-            allowed = ids->size() == 1 && ColumnOfID(ids->front()) != nullptr && ids->front() != baseColumnID;
+            allowed = ids->size() == 1 && FindColumnByID(ids->front()) != nullptr && ids->front() != baseColumnID;
         else if (area == kAreaGraph2DDataArea)
             allowed = baseColumnID == 0 || (kind == kDropKindData && anyNotLeft());
         else if (area == kAreaGraph2DYAxisDropTarget)

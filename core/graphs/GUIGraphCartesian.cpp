@@ -15,6 +15,7 @@
 #include "core/pages/GPage.h"
 #include "core/objects/GStdTypes.h"
 #include "core/foundation/GStringTable.h"
+#include "core/graphs/GUIGraph2D.h"
 
 namespace
 {
@@ -23,21 +24,9 @@ constexpr int kMsgLiveValuesOff = 106;
 constexpr int kMsgStripChartWidth = 257;
 constexpr int kMsgSensorRange = 282;
 
-constexpr int32_t kModeNone = 2;
-constexpr int32_t kModeGrow = 3;
-constexpr int32_t kModeStripChart = 4;
-constexpr int32_t kKindAfterChange = 5;
 
 constexpr int32_t kAxisX = 0;
 constexpr int32_t kAxisRightY = 2;
-
-GColumn* ColumnOfID(uint32_t id) { return dynamic_cast<GColumn*>(FindObjectByID(id)); }
-
-GDataWorld* DataWorld()
-{
-    GApplicationBrain* brain = GetAppBrain();
-    return brain != nullptr ? brain->GetDataWorld() : nullptr;
-}
 
 void AddUniqueName(std::vector<cppstring>& names, const cppstring& name)
 {
@@ -103,13 +92,13 @@ void GUIGraphCartesian::CopyFromMostRecentlyCreated(GUIObject* source)
     showTangent = false;
     interpolate = false;
     showLegend = false;
-    if (xAutoscaleMode == kModeStripChart)
-        SetXAutoscaleMode(kModeGrow);
+    if (xAutoscaleMode == kAutoscaleStripChart)
+        SetXAutoscaleMode(kAutoscaleGrow);
 }
 
 void GUIGraphCartesian::UserCreated()
 {
-    GDataWorld* world = DataWorld();
+    GDataWorld* world = GetAppDataWorld();
     OSAssert(world != nullptr, "GUIGraphCartesian", "UserCreated", 302);
     if (world == nullptr)
         return;
@@ -185,7 +174,7 @@ void GUIGraphCartesian::SetLiveValues(const GLiveValueList& values)
 
 void GUIGraphCartesian::AdaptYRangeToSensor(const GSensorRangeRecord& record)
 {
-    if (GetTracePairs(false).empty() || !IsYPlotted(record.columnID) || yAutoscaleMode == kModeNone)
+    if (GetTracePairs(false).empty() || !IsYPlotted(record.columnID) || yAutoscaleMode == kAutoscaleNone)
         return;
     // The axis no longer shows about the old sensor's range: the user chose it.
     if (!(std::fabs(record.oldMax - yAxis.max) < 0.1 * std::fabs(yAxis.max - yAxis.min)))
@@ -193,8 +182,8 @@ void GUIGraphCartesian::AdaptYRangeToSensor(const GSensorRangeRecord& record)
     const std::vector<uint32_t> plotted = GetPlottedColumnIDs(false);
     for (size_t i = 1; i < plotted.size(); ++i)
     {
-        GColumn* previous = ColumnOfID(plotted[i - 1]);
-        GColumn* column = ColumnOfID(plotted[i]);
+        GColumn* previous = FindColumnByID(plotted[i - 1]);
+        GColumn* column = FindColumnByID(plotted[i]);
         if (previous == nullptr || column == nullptr || previous->GetNameWithUnits() != column->GetNameWithUnits())
             return;
     }
@@ -205,7 +194,7 @@ void GUIGraphCartesian::AdaptYRangeToSensor(const GSensorRangeRecord& record)
 
 void GUIGraphCartesian::AdaptXRangeToLength(const GCollectionLengthRecord& record)
 {
-    if (ColumnOfID(baseColumnID) == nullptr || baseColumnID != record.columnID)
+    if (FindColumnByID(baseColumnID) == nullptr || baseColumnID != record.columnID)
         return;
     if (record.oldLength == record.newLength)
         return;
@@ -256,7 +245,7 @@ void GUIGraphCartesian::TraceDataAppended(AppendedRowsRecord* record)
 bool GUIGraphCartesian::RowsLeaveAxis(const AppendedRowsRecord& record, const GAxis& axis, bool onFirstData,
                                       bool noData) const
 {
-    GColumn* column = ColumnOfID(uint32_t(record.columnID));
+    GColumn* column = FindColumnByID(uint32_t(record.columnID));
     if (column == nullptr || record.firstRow < 0 || record.lastRow < record.firstRow)
         return false;
     const double lo = std::min(axis.min, axis.max);
@@ -277,7 +266,7 @@ bool GUIGraphCartesian::RowsLeaveAxis(const AppendedRowsRecord& record, const GA
 
 void GUIGraphCartesian::CheckAppendedY(const AppendedRowsRecord& record)
 {
-    if (yAutoscaleMode == kModeNone && !(hasRightYAxis && rightYAutoscaleMode != kModeNone))
+    if (yAutoscaleMode == kAutoscaleNone && !(hasRightYAxis && rightYAutoscaleMode != kAutoscaleNone))
         return;
     bool rescale = record.firstRow == -1 || record.lastRow == -1;
     if (!rescale)
@@ -287,15 +276,15 @@ void GUIGraphCartesian::CheckAppendedY(const AppendedRowsRecord& record)
                         : RowsLeaveAxis(record, yAxis, yAutoscaleOnFirstData, yRangeIsDefault);
     }
     if (rescale)
-        Autoscale(kKindAfterChange, nullptr);
+        Autoscale(kAutoscaleAfterChange, nullptr);
 }
 
 void GUIGraphCartesian::CheckAppendedX(const AppendedRowsRecord& record)
 {
     const bool applies =
-        xAutoscaleMode != kModeNone && record.firstRow != -1 && record.lastRow != -1 && record.lastRow >= record.firstRow;
+        xAutoscaleMode != kAutoscaleNone && record.firstRow != -1 && record.lastRow != -1 && record.lastRow >= record.firstRow;
     if (applies && RowsLeaveAxis(record, xAxis, xAutoscaleOnFirstData, xRangeIsDefault))
-        Autoscale(kKindAfterChange, nullptr);
+        Autoscale(kAutoscaleAfterChange, nullptr);
 }
 
 // --- Column menus of the axis titles ------------------------------------------------------------
@@ -319,7 +308,7 @@ std::vector<uint32_t> GUIGraphCartesian::GetMenuDataSetIDs() const
 {
     std::vector<uint32_t> dataSets = GetDataSetIDsOfColumns(GetPlottedYIDs(true));
     if (dataSets.empty())
-        if (GDataWorld* world = DataWorld())
+        if (GDataWorld* world = GetAppDataWorld())
             if (const uint32_t latest = world->GetLatestDataSetID())
                 dataSets.push_back(latest);
     return dataSets;
@@ -327,7 +316,7 @@ std::vector<uint32_t> GUIGraphCartesian::GetMenuDataSetIDs() const
 
 std::vector<cppstring> GUIGraphCartesian::GetPopupColumnNames(int32_t axis)
 {
-    OSAssert(DataWorld() != nullptr, "GUIGraphCartesian", "GetPopupColumnNames", 1226);
+    OSAssert(GetAppDataWorld() != nullptr, "GUIGraphCartesian", "GetPopupColumnNames", 1226);
     std::vector<cppstring> names;
     const std::vector<uint32_t> dataSets = GetMenuDataSetIDs();
     if (!dataSets.empty())
@@ -340,7 +329,7 @@ std::vector<cppstring> GUIGraphCartesian::GetPopupColumnNames(int32_t axis)
                 continue;
             for (uint32_t id : dataSet->GetColumnIDs(true))
             {
-                GColumn* column = ColumnOfID(id);
+                GColumn* column = FindColumnByID(id);
                 if (column == nullptr)
                     continue;
                 if (axis != kAxisX)
@@ -357,7 +346,7 @@ std::vector<cppstring> GUIGraphCartesian::GetPopupColumnNames(int32_t axis)
         {
             if (names.size() >= 2)
                 names.push_back(GetStringByKey(L"IDSX_ALL"));
-            if (GColumn* base = ColumnOfID(baseColumnID))
+            if (GColumn* base = FindColumnByID(baseColumnID))
                 names.push_back(base->GetName());
         }
     }
@@ -368,7 +357,7 @@ std::vector<cppstring> GUIGraphCartesian::GetPopupColumnNames(int32_t axis)
 void GUIGraphCartesian::DoPopupColumnSelection(const std::vector<cppstring>& names, int32_t item, int32_t axis)
 {
     GApplicationBrain* brain = GetAppBrain();
-    OSAssert(DataWorld() != nullptr, "GUIGraphCartesian", "DoPopupColumnSelection", 1278);
+    OSAssert(GetAppDataWorld() != nullptr, "GUIGraphCartesian", "DoPopupColumnSelection", 1278);
     // A choice from a menu built for other names is no choice.
     if (brain == nullptr || item < 0 || size_t(item) >= names.size())
         return;
@@ -396,7 +385,7 @@ void GUIGraphCartesian::DoPopupColumnSelection(const std::vector<cppstring>& nam
                 if (column == nullptr)
                     continue;
                 SetBaseColumnID(column->GetID(), true);
-                if (column->GetCellCount() > 0 && xAutoscaleMode != kModeNone)
+                if (column->GetCellCount() > 0 && xAutoscaleMode != kAutoscaleNone)
                     Autoscale(xAutoscaleMode, nullptr);
                 break;
             }
@@ -418,7 +407,7 @@ void GUIGraphCartesian::DoPopupColumnSelection(const std::vector<cppstring>& nam
                 RemoveTrace(id);
 
         // The entries after the candidates: "all", then the X column when there is one.
-        const size_t k = ColumnOfID(baseColumnID) != nullptr ? 3 : 2;
+        const size_t k = FindColumnByID(baseColumnID) != nullptr ? 3 : 2;
         std::vector<cppstring> chosen;
         if (count > k && index == count - k)
             chosen.assign(names.begin(), names.begin() + std::ptrdiff_t(count - k));
@@ -433,7 +422,7 @@ void GUIGraphCartesian::DoPopupColumnSelection(const std::vector<cppstring>& nam
                 if (column == nullptr)
                     continue;
                 const uint32_t id = column->GetID();
-                if (ColumnOfID(baseColumnID) == nullptr)
+                if (FindColumnByID(baseColumnID) == nullptr)
                 {
                     uint32_t base = dataSet->GetBaseColumnID();
                     if (base == id)
@@ -449,7 +438,7 @@ void GUIGraphCartesian::DoPopupColumnSelection(const std::vector<cppstring>& nam
                     AddRightYColumn(id);
                 else if (IsRightYID(id))
                     RemoveRightYColumn(id);
-                if (column->GetCellCount() > 0 && yAutoscaleMode != kModeNone)
+                if (column->GetCellCount() > 0 && yAutoscaleMode != kAutoscaleNone)
                     Autoscale(axis == kAxisRightY ? rightYAutoscaleMode : yAutoscaleMode, nullptr);
             }
     }

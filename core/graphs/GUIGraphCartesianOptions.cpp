@@ -15,30 +15,20 @@
 #include "core/foundation/GStringTable.h"
 #include "core/graphs/GUIGraphCartesian.h"
 #include "core/resources/GXColor.h"
+#include "core/foundation/GUtils.h"
+#include "core/graphs/GUIGraph2D.h"
 
 namespace
 {
-constexpr int32_t kModeWithZero = 1;
-constexpr int32_t kModeNone = 2;
-constexpr int32_t kModeGrow = 3;
-constexpr int32_t kModeStripChart = 4;
 
 // Autoscale kinds of the final rescale.
 constexpr int32_t kKindNone = 2;
-constexpr int32_t kKindAfterChange = 5;
 constexpr int32_t kKindAllValues = 6;
-
-GColumn* ColumnOfID(uint32_t id) { return dynamic_cast<GColumn*>(FindObjectByID(id)); }
-
-bool Contains(const std::vector<uint32_t>& ids, uint32_t id)
-{
-    return std::find(ids.begin(), ids.end(), id) != ids.end();
-}
 
 // A time-of-day column whose clock starts after zero, or null.
 GColumn* TimeOfDayColumn(uint32_t id)
 {
-    GColumn* column = ColumnOfID(id);
+    GColumn* column = FindColumnByID(id);
     return column != nullptr && column->IsTimeOfDay() && column->startTime > 0 ? column : nullptr;
 }
 
@@ -48,12 +38,6 @@ void TakeTimeOfDay(GColumn* column, SGUIGraphCartesianYAxisOptions& axis)
     axis.timeOfDayFormat = column->timeOfDayFormat;
     axis.startTime = column->startTime;
     axis.units = column->GetUnits();
-}
-
-GDataWorld* DataWorld()
-{
-    GApplicationBrain* brain = GetAppBrain();
-    return brain != nullptr ? brain->GetDataWorld() : nullptr;
 }
 
 // Equal limits say nothing: the axis falls back to 0 .. 100, 1 .. 1000000
@@ -66,7 +50,7 @@ std::pair<double, double> FallbackRange(bool isLog)
 // The limit checks shared by both Y parts.
 int32_t ValidateYLimits(const SGUIGraphCartesianYAxisOptions& axis)
 {
-    if (axis.maxSet && axis.minSet && axis.autoscaleSet && axis.autoscale == kModeNone && axis.max == axis.min)
+    if (axis.maxSet && axis.minSet && axis.autoscaleSet && axis.autoscale == GUIGraph2D::kAutoscaleNone && axis.max == axis.min)
     {
         MessageBox(GetStringByKey(L"IDSX_BAD_AXISMINMAX"));
         return 2;
@@ -130,14 +114,14 @@ SGUIGraphCartesianMultiDlgOptions GetSGUIGraphCartesianMultiDlgOptions(GUIGraphC
     options.drawRainbow = graph->drawRainbow;
 
     SGUIGraphCartesianXAxisOptions& x = options.xAxis;
-    if (GDataWorld* world = DataWorld())
+    if (GDataWorld* world = GetAppDataWorld())
         x.columnChoices = world->GetUniqueColumnNames(true, true, false);
     x.columnName = graph->GetXColumnName();
     x.autoscale = graph->xAutoscaleMode;
     x.min = graph->xAxis.min;
     x.max = graph->xAxis.max;
     x.stripChartWidth = x.max - x.min;
-    if (GColumn* base = ColumnOfID(graph->baseColumnID))
+    if (GColumn* base = FindColumnByID(graph->baseColumnID))
         if (base->IsTimeOfDay())
         {
             x.isTimeOfDay = true;
@@ -253,9 +237,9 @@ void SetSGUIGraphCartesianMultiDlgOptions(GUIGraphCartesian* graph, const SGUIGr
     if (x.autoscaleSet && x.autoscale != g.xAutoscaleMode)
     {
         g.SetXAutoscaleMode(x.autoscale);
-        kind = kKindAfterChange;
+        kind = GUIGraph2D::kAutoscaleAfterChange;
     }
-    const bool stripChart = g.xAutoscaleMode == kModeStripChart;
+    const bool stripChart = g.xAutoscaleMode == GUIGraph2D::kAutoscaleStripChart;
     if (x.maxSet && !stripChart)
         g.SetXMax(x.max, true);
     if (x.minSet)
@@ -318,16 +302,16 @@ void SetSGUIGraphCartesianMultiDlgOptions(GUIGraphCartesian* graph, const SGUIGr
                 found.push_back(column->GetID());
         }
         if (found.empty() && !x.columnName.empty())
-            if (GDataWorld* world = DataWorld())
+            if (GDataWorld* world = GetAppDataWorld())
             {
                 const std::vector<uint32_t> named = world->GetColumnIDsWithNameWithUnits(x.columnName);
                 if (named.size() == 1)
                     found = named;
             }
-        if (!found.empty() && !Contains(found, g.baseColumnID))
+        if (!found.empty() && !ContainsID(found, g.baseColumnID))
         {
             g.SetBaseColumnID(found.front(), true);
-            if (g.xAutoscaleMode != kModeNone)
+            if (g.xAutoscaleMode != GUIGraph2D::kAutoscaleNone)
                 g.Autoscale(g.xAutoscaleMode, nullptr);
         }
     }
@@ -341,13 +325,13 @@ void SetSGUIGraphCartesianMultiDlgOptions(GUIGraphCartesian* graph, const SGUIGr
             g.AddTrace(model, 0);
         for (uint32_t id : keptRight)
             g.AddRightYColumn(id);
-        kind = kKindAfterChange;
+        kind = GUIGraph2D::kAutoscaleAfterChange;
     }
 
     if (y.autoscaleSet && y.autoscale != g.yAutoscaleMode)
     {
         g.yAutoscaleMode = y.autoscale;
-        kind = kKindAfterChange;
+        kind = GUIGraph2D::kAutoscaleAfterChange;
     }
     if (y.minSet)
         g.SetYMin(y.min, true, true);
@@ -365,7 +349,7 @@ void SetSGUIGraphCartesianMultiDlgOptions(GUIGraphCartesian* graph, const SGUIGr
     if (right.autoscaleSet && right.autoscale != g.rightYAutoscaleMode)
     {
         g.rightYAutoscaleMode = right.autoscale;
-        kind = kKindAfterChange;
+        kind = GUIGraph2D::kAutoscaleAfterChange;
     }
     if (right.minSet)
         g.SetRightYMin(right.min, true);
@@ -405,14 +389,14 @@ void SetSGUIGraphCartesianMultiDlgOptions(GUIGraphCartesian* graph, const SGUIGr
                             g.RemoveRightYColumn(id);
                         g.AddTrace(id, 0);
                     }
-                    kind = kKindAfterChange;
+                    kind = GUIGraph2D::kAutoscaleAfterChange;
                 }
                 if (right.columnIDs != g.GetRightYColumnIDs())
                 {
                     for (uint32_t id : g.GetRightYColumnIDs())
                         g.RemoveTrace(id);
                     g.SetRightYIDs(right.columnIDs);
-                    kind = kKindAfterChange;
+                    kind = GUIGraph2D::kAutoscaleAfterChange;
                 }
             }
             if (right.labelSet)
@@ -420,9 +404,9 @@ void SetSGUIGraphCartesianMultiDlgOptions(GUIGraphCartesian* graph, const SGUIGr
         }
     }
 
-    const bool anyNone = (x.autoscaleSet && x.autoscale == kModeNone) ||
-                         (y.autoscaleSet && y.autoscale == kModeNone) ||
-                         (g.hasRightYAxis && right.autoscaleSet && right.autoscale == kModeNone);
+    const bool anyNone = (x.autoscaleSet && x.autoscale == GUIGraph2D::kAutoscaleNone) ||
+                         (y.autoscaleSet && y.autoscale == GUIGraph2D::kAutoscaleNone) ||
+                         (g.hasRightYAxis && right.autoscaleSet && right.autoscale == GUIGraph2D::kAutoscaleNone);
     if (kind != kKindNone && !anyNone)
         g.Autoscale(kind, nullptr);
 
@@ -435,12 +419,12 @@ void SetSGUIGraphCartesianMultiDlgOptions(GUIGraphCartesian* graph, const SGUIGr
 int32_t ValidateXAxisOptions(const SGUIGraphCartesianXAxisOptions& x)
 {
     const bool modeKnown = x.autoscaleSet;
-    if (x.maxSet && x.minSet && modeKnown && x.autoscale == kModeNone && x.max == x.min)
+    if (x.maxSet && x.minSet && modeKnown && x.autoscale == GUIGraph2D::kAutoscaleNone && x.max == x.min)
     {
         MessageBox(GetStringByKey(L"IDSX_BAD_AXISMINMAX"));
         return 1;
     }
-    if (modeKnown && (x.autoscale == kModeNone || x.autoscale == kModeGrow))
+    if (modeKnown && (x.autoscale == GUIGraph2D::kAutoscaleNone || x.autoscale == GUIGraph2D::kAutoscaleGrow))
     {
         if (x.minSet && !std::isfinite(x.min))
         {
@@ -464,7 +448,7 @@ int32_t ValidateXAxisOptions(const SGUIGraphCartesianXAxisOptions& x)
             MessageBox(GetStringByKey(L"IDSX_BAD_LOGAXISCOLUMN"));
             return 11;
         }
-        if (modeKnown && x.autoscale == kModeWithZero)
+        if (modeKnown && x.autoscale == GUIGraph2D::kAutoscaleWithZero)
         {
             MessageBox(GetStringByKey(L"IDSX_BAD_LOG_AUTOSCALE"));
             return 11;
@@ -475,7 +459,7 @@ int32_t ValidateXAxisOptions(const SGUIGraphCartesianXAxisOptions& x)
         MessageBox(GetStringByKey(L"IDSX_BAD_LOGAXISMINMAX"));
         return 1;
     }
-    if (modeKnown && x.autoscale == kModeStripChart && !std::isfinite(x.stripChartWidth))
+    if (modeKnown && x.autoscale == GUIGraph2D::kAutoscaleStripChart && !std::isfinite(x.stripChartWidth))
     {
         MessageBox(GetStringByKey(L"IDSX_BAD_STRIPCHART_WIDTH"));
         return 12;
@@ -496,7 +480,7 @@ int32_t ValidateYAxisOptions(const SGUIGraphCartesianYAxisOptions& y)
             MessageBox(GetStringByKey(L"IDSX_BAD_LOGAXISCOLUMN"));
             return 11;
         }
-        if (y.autoscaleSet && y.autoscale == kModeWithZero)
+        if (y.autoscaleSet && y.autoscale == GUIGraph2D::kAutoscaleWithZero)
         {
             MessageBox(GetStringByKey(L"IDSX_BAD_LOG_AUTOSCALE"));
             return 11;
@@ -530,7 +514,7 @@ int32_t ValidateDoubleYAxisOptions(const SGUIGraphCartesianYAxisOptions& right, 
             MessageBox(GetStringByKey(L"IDSX_BAD_LOGAXISCOLUMN"));
             return 11;
         }
-        if (right.autoscaleSet && right.autoscale == kModeWithZero)
+        if (right.autoscaleSet && right.autoscale == GUIGraph2D::kAutoscaleWithZero)
         {
             MessageBox(GetStringByKey(L"IDSX_BAD_LOG_AUTOSCALE"));
             return 11;

@@ -44,7 +44,7 @@ GXDisplayString BlackTitle(GXDrawingContext* context, const GFontSpec& font, con
     return title;
 }
 
-GDataSet* DataSetOf(uint32_t id)
+GDataSet* DataSetOfColumnID(uint32_t id)
 {
     GStdObject* object = FindObjectByID(id);
     return object != nullptr ? dynamic_cast<GDataSet*>(object->GetParent()) : nullptr;
@@ -207,7 +207,7 @@ std::vector<uint32_t> GUIGraphFFT::PreProcessDropppedColumns(const std::vector<u
     if (baseColumnName.empty())
         for (uint32_t id : ids)
         {
-            GDataSet* dataSet = DataSetOf(id);
+            GDataSet* dataSet = DataSetOfColumnID(id);
             if (dataSet == nullptr)
                 dataSet = dynamic_cast<GDataSet*>(FindObjectByID(id));
             if (dataSet == nullptr)
@@ -226,7 +226,7 @@ std::vector<uint32_t> GUIGraphFFT::PreProcessDropppedColumns(const std::vector<u
     const std::vector<uint32_t> inputs = GetBinInputColumnIDs();
     for (uint32_t id : expanded)
     {
-        GDataSet* dataSet = DataSetOf(id);
+        GDataSet* dataSet = DataSetOfColumnID(id);
         GColumn* base = dataSet != nullptr && !baseColumnName.empty()
                             ? dataSet->FindColumnByNameWithUnits(baseColumnName)
                             : nullptr;
@@ -249,7 +249,7 @@ std::vector<uint32_t> GUIGraphFFT::PreProcessDropppedColumns(const std::vector<u
     }
     for (uint32_t id : kept)
     {
-        GDataSet* dataSet = DataSetOf(id);
+        GDataSet* dataSet = DataSetOfColumnID(id);
         GColumn* base = dataSet != nullptr ? dataSet->FindColumnByNameWithUnits(baseColumnName) : nullptr;
         if (base == nullptr || base->GetID() == id)
             continue;
@@ -570,7 +570,7 @@ int GUIGraphFFT::Message(int message, void* data)
         std::vector<uint32_t> pairs;
         for (uint32_t id : ExpandDataSetIDsToColumnIDs(*static_cast<const std::vector<uint32_t>*>(data)))
         {
-            GDataSet* dataSet = DataSetOf(id);
+            GDataSet* dataSet = DataSetOfColumnID(id);
             GColumn* base = dataSet != nullptr && !baseColumnName.empty()
                                 ? dataSet->FindColumnByNameWithUnits(baseColumnName)
                                 : nullptr;

@@ -27,10 +27,8 @@ double HyperbolicSine(double v) { return std::sinh(v); }
 double HyperbolicCosine(double v) { return std::cosh(v); }
 double HyperbolicTangent(double v) { return std::tanh(v); }
 
-double ToDegrees(double angle) { return angle * 180.0 / kPi; }
-
 // The checks and values of the tree evaluation; false: the node fails.
-inline bool Divide(double l, double r, double* v)
+inline bool DivideChecked(double l, double r, double* v)
 {
     if (r == 0.0)
         return false;
@@ -69,7 +67,7 @@ inline bool InverseSineOrCosine(double a, bool sine, double* v)
     if (a < -1.0 || a > 1.0)
         return false;
     const double angle = sine ? std::asin(a) : std::acos(a);
-    *v = GetUseRadians() ? angle : ToDegrees(angle);
+    *v = GetUseRadians() ? angle : ConvertRadiansToDegrees(angle);
     return true;
 }
 
@@ -77,7 +75,7 @@ inline double InverseTangent(double a)
 {
     if (!std::isfinite(a))
         return kNaN;
-    return GetUseRadians() ? std::atan(a) : ToDegrees(std::atan(a));
+    return GetUseRadians() ? std::atan(a) : ConvertRadiansToDegrees(std::atan(a));
 }
 
 // The product when it is pow's value: pow is within 0.54 units in the last
@@ -935,7 +933,7 @@ GCompiledExpression::Value GCompiledExpression::Emit(const GTreeNode* node)
         op = kMultiply;
         break;
     case kNodeDivide:
-        if (known && Divide(l, r, &v))
+        if (known && DivideChecked(l, r, &v))
             return Constant(v);
         op = kDivide;
         break;
@@ -1019,7 +1017,7 @@ inline double GCompiledExpression::Apply(Op op, double a, double b)
     case kMultiply:
         return a * b;
     case kDivide:
-        return Divide(a, b, &v) ? v : kNaN;
+        return DivideChecked(a, b, &v) ? v : kNaN;
     case kPower:
         return Power(a, b, &v) ? v : kNaN;
     case kSquare:

@@ -15,11 +15,6 @@
 
 namespace
 {
-GDataWorld* FindDataWorld()
-{
-    GApplicationBrain* brain = GetAppBrain();
-    return brain != nullptr ? brain->GetDataWorld() : nullptr;
-}
 
 cppstring ReferenceText(const wchar_t* marker, uint32_t id)
 {
@@ -198,7 +193,7 @@ std::unique_ptr<GTreeNode, void (*)(GTreeNode*)> ParseForDataSet(const cppstring
 
 cppstring PreprocessEquation(cppstring& text, uint32_t dataSetID)
 {
-    GDataWorld* world = FindDataWorld();
+    GDataWorld* world = GetAppDataWorld();
     GDataSet* dataSet = world != nullptr && dataSetID != 0 ? world->GetDataSetByID(dataSetID) : nullptr;
     ReplaceColumnNames(text, world, dataSet);
     if (dataSet != nullptr && dataSet->GetChildCount() > 0)

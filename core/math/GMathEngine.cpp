@@ -17,7 +17,7 @@
 
 namespace
 {
-wchar_t DecimalSeparator() { return GetAppPrefs()->DecimalSeparator; }
+wchar_t EngineDecimalSeparator() { return GetAppPrefs()->DecimalSeparator; }
 
 cppstring QuotedText(const cppstring& name) { return L"\"" + name + L"\""; }
 
@@ -177,7 +177,7 @@ cppstring NormalizeExpressionText(const cppstring& text)
     result = ConvertLocalizedFunctionNamesToEnglish(result);
     result = TokenizeFunctionNames(result);
     result = ConvertLocalizedConstantNamesToEnglish(result);
-    const wchar_t separator = DecimalSeparator();
+    const wchar_t separator = EngineDecimalSeparator();
     if (separator != L'.')
         for (size_t i = 1; i < result.size(); ++i)
             if (result[i - 1] == separator && result[i] >= L'0' && result[i] <= L'9')
@@ -193,7 +193,7 @@ cppstring PrepareEquationText(const cppstring& text)
     result = ConvertEnglishFunctionNamesToLocalized(result);
     result = TokenizeFunctionNames(result);
     result = ConvertEnglishConstantNamesToLocalized(result);
-    const wchar_t separator = DecimalSeparator();
+    const wchar_t separator = EngineDecimalSeparator();
     if (separator != L'.')
         for (wchar_t& c : result)
             if (c == L'.')
@@ -237,7 +237,7 @@ void FixupEquationString(cppstring* text, int modelFlag, const cppstring& variab
         }
         s = RestoreFunctionNames(s);
     }
-    if (DecimalSeparator() != L',')
+    if (EngineDecimalSeparator() != L',')
     {
         s = ReplaceAll(s, L",", L", ");
         s = ReplaceAll(s, L",  ", L", ");

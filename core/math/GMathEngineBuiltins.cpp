@@ -30,8 +30,6 @@ struct GBuiltinEntry
 std::array<GBuiltinEntry, kNodeUnaryMinus + 1> gBuiltins{};
 bool gBuiltinsFilled = false;
 
-double ToDegrees(double angle) { return angle * 180.0 / kPi; }
-
 // --- Element-wise application ------------------------------------------------------
 
 template <typename F>
@@ -120,7 +118,7 @@ void InverseTrigKernel(double* out, const double* x, size_t n)
     if (GetUseRadians())
         RunElements(out, x, n, [](double v) { return std::isfinite(v) ? Fn(v) : kNaN; });
     else
-        RunElements(out, x, n, [](double v) { return std::isfinite(v) ? ToDegrees(Fn(v)) : kNaN; });
+        RunElements(out, x, n, [](double v) { return std::isfinite(v) ? ConvertRadiansToDegrees(Fn(v)) : kNaN; });
 }
 
 double Sin(double x) { return std::sin(x); }
@@ -183,11 +181,11 @@ void IntegerKernel(double* out, const double* x, size_t n)
     });
 }
 
-bool IsFinite(double x) { return std::fabs(x) <= std::numeric_limits<double>::max(); }
+bool IsFiniteArgument(double x) { return std::fabs(x) <= std::numeric_limits<double>::max(); }
 
 double PowerOf(double base, double exponent)
 {
-    if (!IsFinite(base) || !IsFinite(exponent))
+    if (!IsFiniteArgument(base) || !IsFiniteArgument(exponent))
         return kNaN;
     return exponent == 2.0 ? base * base : std::pow(base, exponent);
 }
@@ -222,7 +220,7 @@ GTreeValue tv_atan2(GBuiltinArguments& a)
     const GTreeValue& y = a.values[0];
     const GTreeValue& x = a.values[1];
     const bool degrees = !GetUseRadians();
-    auto inUnit = [degrees](double angle) { return degrees ? ToDegrees(angle) : angle; };
+    auto inUnit = [degrees](double angle) { return degrees ? ConvertRadiansToDegrees(angle) : angle; };
 
     const size_t rows = y.scalar ? (x.scalar ? 1 : x.values.size()) : y.values.size();
     auto yAt = [&y](size_t i) { return y.scalar ? y.number : y.values[i]; };

@@ -20,8 +20,6 @@ namespace
 
 GCurveFitFinder gCurveFitFinder;
 
-GColumn* ColumnOf(uint32_t id) { return id == 0 ? nullptr : dynamic_cast<GColumn*>(FindObjectByID(id)); }
-
 GDataWorld* World()
 {
     GApplicationBrain* brain = GetAppBrain();
@@ -32,7 +30,7 @@ GDataWorld* World()
 
 GTreeValue tv_dataSets(GBuiltinArguments& a)
 {
-    GColumn* column = ColumnOf(a.columnIDs[0]);
+    GColumn* column = FindColumnByID(a.columnIDs[0]);
     if (!GArgumentChecks(kNodeDataSets).Fail(column == nullptr, L"IDSX_BAD_COLUMN_NAME", 1).Report())
         return GTreeValue();
     GTreeValue result;
@@ -91,7 +89,7 @@ bool AppendAnalysisPart(const GColumn& column, uint32_t first, uint32_t last, st
 
 GTreeValue tv_analysis(GBuiltinArguments& a)
 {
-    GColumn* column = ColumnOf(a.columnIDs[0]);
+    GColumn* column = FindColumnByID(a.columnIDs[0]);
     const GTreeValue& first = a.values[1];
     const GTreeValue& last = a.values[2];
     if (!GArgumentChecks(kNodeAnalysis)
@@ -107,7 +105,7 @@ GTreeValue tv_analysis(GBuiltinArguments& a)
     result.scalar = false;
     for (uint32_t id : World()->GetColumnIDsNamed(column->GetName()))
     {
-        GColumn* named = ColumnOf(id);
+        GColumn* named = FindColumnByID(id);
         OSAssert(named != nullptr, "GMathEngineLookup", "tv_analysis", __LINE__);
         if (named == nullptr)
             continue;

@@ -14,7 +14,7 @@
 
 namespace
 {
-constexpr double kRandomMax = 2147483647.0;
+constexpr double kSequenceRandomMax = 2147483647.0;
 
 
 
@@ -164,7 +164,7 @@ GTreeValue tv_randReal(GBuiltinArguments& a)
     result.scalar = false;
     result.values.resize(size_t(n));
     for (double& v : result.values)
-        v = double(GetRandomNumber()) * (hi - lo) / kRandomMax + lo;
+        v = double(GetRandomNumber()) * (hi - lo) / kSequenceRandomMax + lo;
     return result;
 }
 
@@ -185,7 +185,7 @@ GTreeValue tv_randInt(GBuiltinArguments& a)
     for (double& v : result.values)
     {
         uint64_t draw = uint64_t(GetRandomNumber());
-        if (range > uint64_t(kRandomMax) + 1)
+        if (range > uint64_t(kSequenceRandomMax) + 1)
             draw = (draw << 31) | uint64_t(GetRandomNumber());
         v = double(lo + int64_t(draw % range));
     }

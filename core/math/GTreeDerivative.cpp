@@ -31,16 +31,16 @@ GTreeNode* Node(int32_t code, GTreeNode* left, GTreeNode* right)
     return node;
 }
 
-GTreeNode* Times(GTreeNode* a, GTreeNode* b) { return Node(kNodeTimes, a, b); }
-GTreeNode* Divide(GTreeNode* a, GTreeNode* b) { return Node(kNodeDivide, a, b); }
-GTreeNode* Power(GTreeNode* a, GTreeNode* b) { return Node(kNodePower, a, b); }
-GTreeNode* Negated(GTreeNode* a) { return Times(Number(-1.0), a); }
+GTreeNode* TimesNode(GTreeNode* a, GTreeNode* b) { return Node(kNodeTimes, a, b); }
+GTreeNode* DivideNode(GTreeNode* a, GTreeNode* b) { return Node(kNodeDivide, a, b); }
+GTreeNode* PowerNode(GTreeNode* a, GTreeNode* b) { return Node(kNodePower, a, b); }
+GTreeNode* Negated(GTreeNode* a) { return TimesNode(Number(-1.0), a); }
 
 // 1 / ((1 - u^2)^0.5)
 GTreeNode* InverseRootOfOneMinusSquare(const GTreeNode* u)
 {
-    GTreeNode* square = Power(Copy(u), Number(2.0));
-    return Divide(Number(1.0), Power(Node(kNodeMinus, Number(1.0), square), Number(0.5)));
+    GTreeNode* square = PowerNode(Copy(u), Number(2.0));
+    return DivideNode(Number(1.0), PowerNode(Node(kNodeMinus, Number(1.0), square), Number(0.5)));
 }
 
 // The factor a link contributes in degree mode: the argument of the
@@ -70,7 +70,7 @@ double DegreeModeFactor(int32_t code)
 GTreeNode* ThroughParent(const GTreeNode* p, const GTreeNode* u, GTreeNode* d, bool degrees)
 {
     if (degrees && DegreeModeFactor(p->type) != 1.0)
-        d = Times(Number(DegreeModeFactor(p->type)), d);
+        d = TimesNode(Number(DegreeModeFactor(p->type)), d);
     const GTreeNode* left = p->GetChild(0);
     const GTreeNode* right = p->GetChild(1);
     switch (p->type)
@@ -80,41 +80,41 @@ GTreeNode* ThroughParent(const GTreeNode* p, const GTreeNode* u, GTreeNode* d, b
     case kNodeMinus:
         return u == left ? d : Negated(d);
     case kNodeTimes:
-        return Times(d, Copy(p->GetOtherChild(u)));
+        return TimesNode(d, Copy(p->GetOtherChild(u)));
     case kNodeDivide:
         if (u == left)
-            return Divide(d, Copy(right));
-        return Times(Negated(d), Divide(Copy(left), Power(Copy(u), Number(2.0))));
+            return DivideNode(d, Copy(right));
+        return TimesNode(Negated(d), DivideNode(Copy(left), PowerNode(Copy(u), Number(2.0))));
     case kNodePower:
         if (u == left)
-            return Times(d, Times(Copy(right), Power(Copy(left), Node(kNodeMinus, Copy(right), Number(1.0)))));
-        return Times(d, Times(Node(kNodeLn, Copy(left)), Node(kNodeExp, Times(Copy(u), Node(kNodeLn, Copy(left))))));
+            return TimesNode(d, TimesNode(Copy(right), PowerNode(Copy(left), Node(kNodeMinus, Copy(right), Number(1.0)))));
+        return TimesNode(d, TimesNode(Node(kNodeLn, Copy(left)), Node(kNodeExp, TimesNode(Copy(u), Node(kNodeLn, Copy(left))))));
     case kNodeSin:
-        return Times(d, Node(kNodeCos, Copy(u)));
+        return TimesNode(d, Node(kNodeCos, Copy(u)));
     case kNodeCos:
-        return Times(d, Negated(Node(kNodeSin, Copy(u))));
+        return TimesNode(d, Negated(Node(kNodeSin, Copy(u))));
     case kNodeTan:
-        return Divide(d, Times(Node(kNodeCos, Copy(u)), Node(kNodeCos, Copy(u))));
+        return DivideNode(d, TimesNode(Node(kNodeCos, Copy(u)), Node(kNodeCos, Copy(u))));
     case kNodeExp:
-        return Times(d, Node(kNodeExp, Copy(u)));
+        return TimesNode(d, Node(kNodeExp, Copy(u)));
     case kNodeLn:
-        return Divide(d, Copy(u));
+        return DivideNode(d, Copy(u));
     case kNodeLog:
-        return Times(d, Divide(Number(kLog10OfE), Copy(u)));
+        return TimesNode(d, DivideNode(Number(kLog10OfE), Copy(u)));
     case kNodeAsin:
-        return Times(d, InverseRootOfOneMinusSquare(u));
+        return TimesNode(d, InverseRootOfOneMinusSquare(u));
     case kNodeAcos:
-        return Times(d, Negated(InverseRootOfOneMinusSquare(u)));
+        return TimesNode(d, Negated(InverseRootOfOneMinusSquare(u)));
     case kNodeAtan:
-        return Times(d, Divide(Number(1.0), Node(kNodePlus, Number(1.0), Power(Copy(u), Number(2.0)))));
+        return TimesNode(d, DivideNode(Number(1.0), Node(kNodePlus, Number(1.0), PowerNode(Copy(u), Number(2.0)))));
     case kNodeSqrt:
-        return Times(Times(Number(0.5), d), Power(Copy(u), Number(-0.5)));
+        return TimesNode(TimesNode(Number(0.5), d), PowerNode(Copy(u), Number(-0.5)));
     case kNodeSinh:
-        return Times(d, Node(kNodeCosh, Copy(u)));
+        return TimesNode(d, Node(kNodeCosh, Copy(u)));
     case kNodeCosh:
-        return Times(d, Node(kNodeSinh, Copy(u)));
+        return TimesNode(d, Node(kNodeSinh, Copy(u)));
     case kNodeTanh:
-        return Divide(d, Times(Node(kNodeCosh, Copy(u)), Node(kNodeCosh, Copy(u))));
+        return DivideNode(d, TimesNode(Node(kNodeCosh, Copy(u)), Node(kNodeCosh, Copy(u))));
     case kNodeUnaryMinus:
         return Node(kNodeUnaryMinus, d);
     default:

@@ -565,7 +565,6 @@ void EvaluateUnaryMinus(const GTreeNode* node, const std::vector<GColumnInput>& 
         value->values.push_back(-operand.data[i]);
 }
 
-double ToDegrees(double angle) { return angle * 180.0 / kPi; }
 }
 
 // --- Whole columns -------------------------------------------------------------------------
@@ -790,7 +789,7 @@ void RecursiveEvaluateTreeAtX(const GTreeNode* node, double x, const std::vector
         if (a < -1.0 || a > 1.0)
             throw GCurveFitException(kCurveFitInverseTrigDomain);
         const double angle = type == kNodeAsin ? std::asin(a) : std::acos(a);
-        *result = GetUseRadians() ? angle : ToDegrees(angle);
+        *result = GetUseRadians() ? angle : ConvertRadiansToDegrees(angle);
         return;
     }
     case kNodeAtan:
@@ -799,7 +798,7 @@ void RecursiveEvaluateTreeAtX(const GTreeNode* node, double x, const std::vector
         if (!std::isfinite(a))
             *result = kNaN;
         else
-            *result = GetUseRadians() ? std::atan(a) : ToDegrees(std::atan(a));
+            *result = GetUseRadians() ? std::atan(a) : ConvertRadiansToDegrees(std::atan(a));
         return;
     }
     case kNodeVariable:

@@ -546,7 +546,7 @@ void DecrementCoefficientsAbove(GTreeNode* root, int32_t code)
 
 namespace
 {
-void TraceBadNode() { Trace(L"Bad Node in GetNodeTypeAsString", "GTreeNode", "GetNodeTypeAsString", __LINE__); }
+void TraceBadTreeNode() { Trace(L"Bad Node in GetNodeTypeAsString", "GTreeNode", "GetNodeTypeAsString", __LINE__); }
 
 cppstring FunctionDisplayName(int32_t code, bool english)
 {
@@ -570,7 +570,7 @@ cppstring VariableText(const GTreeNode* node, bool useTimeOffset, bool symbolicT
     return out.str();
 }
 
-cppstring NumberText(const GTreeNode* node, bool english)
+cppstring NodeNumberText(const GTreeNode* node, bool english)
 {
     if (node->name.empty())
         return ConvertRealToString(node->value, 3, kRealFormatGeneral, english);
@@ -636,7 +636,7 @@ cppstring GetNodeTypeAsString(const GTreeNode* node, bool english, bool useTimeO
     case kNodeVariable:
         return VariableText(node, useTimeOffset, symbolicTimeOffset, timeOffset);
     case kNodeNumber:
-        return NumberText(node, english);
+        return NodeNumberText(node, english);
     case kNodeColumn:
         return ColumnText(node);
     default:
@@ -646,7 +646,7 @@ cppstring GetNodeTypeAsString(const GTreeNode* node, bool english, bool useTimeO
         return FunctionDisplayName(node->type, english);
     if (IsCoefficient(node->type))
         return ConvertUTF8ToWide(node->name);
-    TraceBadNode();
+    TraceBadTreeNode();
     return cppstring();
 }
 

@@ -136,7 +136,7 @@ bool AnySourceTakesSensors(const Snapshot& s)
     return false;
 }
 
-void Add(std::unordered_map<cppstring, Rule>& rules, std::initializer_list<const wchar_t*> ids, const Rule& rule)
+void AddRule(std::unordered_map<cppstring, Rule>& rules, std::initializer_list<const wchar_t*> ids, const Rule& rule)
 {
     for (const wchar_t* id : ids)
         rules[id] = rule;
@@ -160,64 +160,64 @@ std::unordered_map<cppstring, Rule> BuildRules()
     auto always = [](const Snapshot&) { return true; };
     auto platform = [](const Snapshot& s) { return s.platformAllows; };
     auto idle = [](const Snapshot& s) { return !s.collecting && s.platformAllows; };
-    Add(r, {L"FulS", L"UEnW", L"xCfg", L"ESIA", L"EHIA"}, always);
-    Add(r, {L"FNew", L"FOpN", L"FSas", L"Quit", L"NwPg", L"PgOp", L"DBrw", L"DSet", L"EMaC", L"Pict", L"PiSA",
+    AddRule(r, {L"FulS", L"UEnW", L"xCfg", L"ESIA", L"EHIA"}, always);
+    AddRule(r, {L"FNew", L"FOpN", L"FSas", L"Quit", L"NwPg", L"PgOp", L"DBrw", L"DSet", L"EMaC", L"Pict", L"PiSA",
             L"PiJQ", L"InsM", L"Metr", L"Gage", L"AMet", L"Cons", L"Text", L"Rect", L"Oval", L"HLPR", L"HTIP",
             L"HAVX", L"HATL", L"DTRC", L"ToLg", L"DUNP", L"DTS1", L"Stai", L"DCAu", L"DVX4", L"DFGS", L"DJAW",
             L"ZQTe", L"TaHe", L"PaHe", L"OvHe", L"ReHe", L"TeHe", L"CoHe", L"HLHe", L"HSHe", L"HIHe", L"HPHe",
             L"HTHe", L"HlHe", L"HCHe", L"HEHe", L"PiHe", L"DMHe", L"TAHe", L"MoHe", L"ArHe", L"GaHe", L"ThHe",
             L"GCHe", L"GHHe", L"GFHe", L"DBHe", L"AMHe"},
         platform);
-    Add(r, {L"ImTI", L"ImVX", L"ImTx", L"ImCV", L"ImLO", L"ExTx", L"EGIS", L"ExCS", L"PgSe", L"PrOp", L"Prvw",
+    AddRule(r, {L"ImTI", L"ImVX", L"ImTx", L"ImCV", L"ImLO", L"ExTx", L"EGIS", L"ExCS", L"PgSe", L"PrOp", L"Prvw",
             L"Prin", L"Pref", L"fset", L"AdWe", L"AdPe", L"AdTm", L"AdGP", L"AdTs", L"AdOh", L"AdOo", L"AdHN",
             L"AdTr", L"AdZQ"},
         idle);
-    Add(r, {L"DelO", L"EDiA"}, [](const Snapshot& s) { return !s.collecting; });
-    Add(r, {L"Rcnt"}, [](const Snapshot& s) {
+    AddRule(r, {L"DelO", L"EDiA"}, [](const Snapshot& s) { return !s.collecting; });
+    AddRule(r, {L"Rcnt"}, [](const Snapshot& s) {
         GPreferences* prefs = s.brain->GetPreferences();
         return prefs != nullptr && prefs->ShowMostRecentFiles && !GetRecentFileList(prefs).empty();
     });
-    Add(r, {L"FSav"}, [](const Snapshot& s) {
+    AddRule(r, {L"FSav"}, [](const Snapshot& s) {
         return s.platformAllows && s.document->IsModified() &&
                (!s.document->Stationery || s.document->FileRef.GetPath().empty());
     });
-    Add(r, {L"ZQB_", L"ZQBO", L"ZQBA", L"ZQBD", L"ZQBI"},
+    AddRule(r, {L"ZQB_", L"ZQBO", L"ZQBA", L"ZQBD", L"ZQBI"},
         [](const Snapshot& s) { return s.platformAllows && HandheldLoggerConnected(s); });
-    Add(r, {L"EGoo"}, [idle](const Snapshot& s) { return idle(s) && s.world->GetColumnIDs().size() >= 2; });
-    Add(r, {L"PrDt"}, [](const Snapshot& s) { return !s.collecting && PageHoldsType(s, 66); });
-    Add(r, {L"PrGr"}, [](const Snapshot& s) { return !s.collecting && !s.page->GetGraphIDs().empty(); });
-    Add(r, {L"Undo"},
+    AddRule(r, {L"EGoo"}, [idle](const Snapshot& s) { return idle(s) && s.world->GetColumnIDs().size() >= 2; });
+    AddRule(r, {L"PrDt"}, [](const Snapshot& s) { return !s.collecting && PageHoldsType(s, 66); });
+    AddRule(r, {L"PrGr"}, [](const Snapshot& s) { return !s.collecting && !s.page->GetGraphIDs().empty(); });
+    AddRule(r, {L"Undo"},
         [](const Snapshot& s) { return !s.collecting && !s.replayRunning && s.brain->GetUndoCount() > 0; });
-    Add(r, {L"Redo"},
+    AddRule(r, {L"Redo"},
         [](const Snapshot& s) { return !s.collecting && !s.replayRunning && s.brain->GetRedoCount() > 0; });
     AddNumbered(r, {L"ECut", L"ECpy", L"EPst"}, {13, 14, 15}, SelectionQuery, true);
     AddNumbered(r, {L"EClr", L"Dele", L"SAll", L"Strk", L"Rstr"}, {20, 21, 24, 26, 27}, SelectionQuery, false);
     AddNumbered(r, {L"TxBd", L"TxIt", L"TxUn", L"TxCo", L"TxSz", L"TxIn"}, {28, 29, 30, 31, 32, 33}, SelectionQuery,
                 true);
-    Add(r, {L"SelN"}, [](const Snapshot& s) { return s.page->GetNextObjectToSelect() != nullptr; });
-    Add(r, {L"SelP"}, [](const Snapshot& s) { return s.page->GetPreviousObjectToSelect() != nullptr; });
-    Add(r, {L"Coll"}, [](const Snapshot& s) { return s.coordinator->IsDoCollectOK(); });
-    Add(r, {L"SvRn", L"ClRn"}, [](const Snapshot& s) { return !s.collecting && LatestRunHasData(s); });
-    Add(r, {L"Keep"}, [](const Snapshot&) { return CoordinatorQuery(345); });
-    Add(r, {L"ExCo"}, [](const Snapshot& s) {
+    AddRule(r, {L"SelN"}, [](const Snapshot& s) { return s.page->GetNextObjectToSelect() != nullptr; });
+    AddRule(r, {L"SelP"}, [](const Snapshot& s) { return s.page->GetPreviousObjectToSelect() != nullptr; });
+    AddRule(r, {L"Coll"}, [](const Snapshot& s) { return s.coordinator->IsDoCollectOK(); });
+    AddRule(r, {L"SvRn", L"ClRn"}, [](const Snapshot& s) { return !s.collecting && LatestRunHasData(s); });
+    AddRule(r, {L"Keep"}, [](const Snapshot&) { return CoordinatorQuery(345); });
+    AddRule(r, {L"ExCo"}, [](const Snapshot& s) {
         const GCollectionRecord& record = s.coordinator->GetCollectionRecord();
         return record.UserCollectMode == kCollectModeTimeBased && !record.Continuous &&
                (!s.collecting || !s.coordinator->IsSamplePeriodFastForAnySource());
     });
-    Add(r, {L"EADS"}, [](const Snapshot& s) {
+    AddRule(r, {L"EADS"}, [](const Snapshot& s) {
         return !s.collecting && s.coordinator->IsAnySourceConnected() && AnySourceTakesSensors(s);
     });
-    Add(r, {L"ZERO"}, [](const Snapshot& s) { return CoordinatorQuery(351) && !s.collecting; });
-    Add(r, {L"Read"}, [](const Snapshot&) { return CoordinatorQuery(320); });
-    Add(r, {L"ESwi"},
+    AddRule(r, {L"ZERO"}, [](const Snapshot& s) { return CoordinatorQuery(351) && !s.collecting; });
+    AddRule(r, {L"Read"}, [](const Snapshot&) { return CoordinatorQuery(320); });
+    AddRule(r, {L"ESwi"},
         [](const Snapshot& s) { return !s.collecting && s.coordinator->GetToggledTemperatureSetting() != 0; });
-    Add(r, {L"DDO1", L"DDE1"}, [](const Snapshot&) { return HaveValidDataSets(); });
-    Add(r, {L"MCol", L"DelC"},
+    AddRule(r, {L"DDO1", L"DDE1"}, [](const Snapshot&) { return HaveValidDataSets(); });
+    AddRule(r, {L"MCol", L"DelC"},
         [](const Snapshot& s) { return !s.collecting && !s.replayRunning && s.platformAllows; });
-    Add(r, {L"CCol"}, [](const Snapshot& s) {
+    AddRule(r, {L"CCol"}, [](const Snapshot& s) {
         return !s.collecting && !s.replayRunning && s.platformAllows && !s.brain->GetVisibleDataSetIDs().empty();
     });
-    Add(r, {L"DelD"}, [](const Snapshot& s) {
+    AddRule(r, {L"DelD"}, [](const Snapshot& s) {
         if (s.collecting || !s.platformAllows)
             return false;
         if (!s.world->GetDeletableDataSetNames(false).empty())
@@ -232,8 +232,8 @@ std::unordered_map<cppstring, Rule> BuildRules()
         }
         return false;
     });
-    Add(r, {L"RpDs"}, [idle](const Snapshot& s) { return idle(s) && HaveReplayableDataSet(); });
-    Add(r, {L"RpLt"}, [idle](const Snapshot& s) {
+    AddRule(r, {L"RpDs"}, [idle](const Snapshot& s) { return idle(s) && HaveReplayableDataSet(); });
+    AddRule(r, {L"RpLt"}, [idle](const Snapshot& s) {
         if (!idle(s) || !(LatestRunHasData(s) || s.replayRunning))
             return false;
         GDataSet* latest = s.coordinator->GetLatestDataSetPtr();
@@ -243,53 +243,53 @@ std::unordered_map<cppstring, Rule> BuildRules()
                 {212, 215, 218, 219, 220, 221, 224, 225, 226, 234}, GraphQuery, false);
     AddNumbered(r, {L"Zoom", L"ZOut"}, {237, 238}, AllGraphsQuery, false);
     AddNumbered(r, {L"AScl", L"ASc0"}, {239, 240}, PageQuery, false);
-    Add(r, {L"AScg"},
+    AddRule(r, {L"AScg"},
         [](const Snapshot& s) { return PageHoldsType(s, 63) || PageHoldsType(s, 64) || PageHoldsType(s, 65); });
-    Add(r, {L"Pred"}, [](const Snapshot& s) { return s.platformAllows && PageHoldsType(s, 63); });
-    Add(r, {L"GMat", L"GraM"}, [](const Snapshot& s) {
+    AddRule(r, {L"Pred"}, [](const Snapshot& s) { return s.platformAllows && PageHoldsType(s, 63); });
+    AddRule(r, {L"GMat", L"GraM"}, [](const Snapshot& s) {
         return s.document->ShowGraphMatchOnToolbar && PageHoldsType(s, 63) && s.world->GetLatestDataSetID() != 0 &&
                !s.collecting && s.coordinator->GetCollectionRecord().UserCollectMode == kCollectModeTimeBased && s.platformAllows;
     });
-    Add(r, {L"Heat"}, [](const Snapshot&) { return CoordinatorQuery(347); });
-    Add(r, {L"OOTb"}, [](const Snapshot&) { return CoordinatorQuery(349); });
-    Add(r, {L"Graf", L"HstG", L"FFTG", L"StrG", L"Tabl"},
+    AddRule(r, {L"Heat"}, [](const Snapshot&) { return CoordinatorQuery(347); });
+    AddRule(r, {L"OOTb"}, [](const Snapshot&) { return CoordinatorQuery(349); });
+    AddRule(r, {L"Graf", L"HstG", L"FFTG", L"StrG", L"Tabl"},
         [](const Snapshot& s) { return s.platformAllows && HaveValidDataSets(); });
-    Add(r, {L"Moov"}, [](const Snapshot& s) {
+    AddRule(r, {L"Moov"}, [](const Snapshot& s) {
         GPreferences* prefs = s.brain->GetPreferences();
         return s.platformAllows && prefs != nullptr && prefs->MovieFlag;
     });
-    Add(r, {L"Thrm"}, [](const Snapshot& s) {
+    AddRule(r, {L"Thrm"}, [](const Snapshot& s) {
         return s.platformAllows && !s.coordinator->GetTemperatureSensorPtrVector().empty();
     });
-    Add(r, {L"Anno"}, [](const Snapshot& s) { return !s.page->GetObjectIDsByTypeVector({63, 64, 65, 68}).empty(); });
+    AddRule(r, {L"Anno"}, [](const Snapshot& s) { return !s.page->GetObjectIDsByTypeVector({63, 64, 65, 68}).empty(); });
     AddNumbered(r,
                 {L"GrOp", L"HsOp", L"FFOp", L"TbOp", L"MvOp", L"PcOp", L"DgOp", L"TmOp", L"GaOp", L"AAOp", L"TxOp",
                  L"AnOp", L"RcOp", L"OvOp", L"HEOp", L"HLOp", L"HPOp", L"HAOp", L"CoOp"},
                 {63, 64, 65, 66, 67, 68, 69, 70, 71, 72, 73, 74, 75, 76, 77, 82, 83, 84, 85}, SelectedOfType, false);
     AddNumbered(r, {L"HIOp", L"HSOp", L"HTOp"}, {78, 80, 79}, SelectedVisibleBoxOfType, false);
-    Add(r, {L"HCOp"}, [](const Snapshot& s) { return SelectedCurveFit(s, false); });
-    Add(r, {L"HFOp"}, [](const Snapshot& s) { return SelectedCurveFit(s, true); });
-    Add(r, {L"HHOp"}, [](const Snapshot& s) {
+    AddRule(r, {L"HCOp"}, [](const Snapshot& s) { return SelectedCurveFit(s, false); });
+    AddRule(r, {L"HFOp"}, [](const Snapshot& s) { return SelectedCurveFit(s, true); });
+    AddRule(r, {L"HHOp"}, [](const Snapshot& s) {
         for (uint32_t i = 0; i < s.document->GetPageCount(); ++i)
             if (GPage* page = s.document->GetPageAt(i))
                 if (page->IsEnabledForMessage(9))
                     return true;
         return false;
     });
-    Add(r, {L"PrPg"}, [](const Snapshot& s) { return s.document->GetCurrentPageIndex() != 0; });
-    Add(r, {L"NxPg"}, [](const Snapshot& s) {
+    AddRule(r, {L"PrPg"}, [](const Snapshot& s) { return s.document->GetCurrentPageIndex() != 0; });
+    AddRule(r, {L"NxPg"}, [](const Snapshot& s) {
         return int64_t(s.document->GetCurrentPageIndex()) + 1 < int64_t(s.document->GetPageCount());
     });
-    Add(r, {L"DlPg"}, [](const Snapshot& s) { return s.document->GetPageCount() > 1; });
+    AddRule(r, {L"DlPg"}, [](const Snapshot& s) { return s.document->GetPageCount() > 1; });
     AddNumbered(r,
                 {L"Link", L"Ylnk", L"Unli", L"Top_", L"Left", L"Rght", L"Botm", L"CntH", L"CntV", L"Acrs", L"Down",
                  L"WdSm", L"HtSm"},
                 {418, 419, 420, 421, 422, 423, 424, 425, 426, 427, 428, 429, 430}, PageQuery, false);
-    Add(r, {L"MvFr", L"MvFw", L"MvBw", L"MvBk"},
+    AddRule(r, {L"MvFr", L"MvFw", L"MvBw", L"MvBk"},
         [](const Snapshot& s) { return !s.selectedIDs.empty() && s.selectedIDs.size() < PageChildCount(s); });
-    Add(r, {L"Lock"}, [](const Snapshot& s) { return !s.page->GetSelectedUnlockedIDs().empty(); });
-    Add(r, {L"Unlk"}, [](const Snapshot& s) { return !s.page->GetSelectedLockedIDs().empty(); });
-    Add(r, {L"Auto"}, [](const Snapshot& s) { return !AnyLocked(s); });
+    AddRule(r, {L"Lock"}, [](const Snapshot& s) { return !s.page->GetSelectedUnlockedIDs().empty(); });
+    AddRule(r, {L"Unlk"}, [](const Snapshot& s) { return !s.page->GetSelectedLockedIDs().empty(); });
+    AddRule(r, {L"Auto"}, [](const Snapshot& s) { return !AnyLocked(s); });
     return r;
 }
 

@@ -3,6 +3,26 @@
 
 enum
 {
+    // Commands to a graph: examine, analyses, fits and zoom.
+    kMsgGraphExamineOn = 212,
+    kMsgGraphExamineOff = 213,
+    kMsgGraphTangentOn = 215,
+    kMsgGraphTangentOff = 216,
+    kMsgGraphNewIntegral = 218,
+    kMsgGraphNewInterpCalc = 219,
+    kMsgGraphNewStatistics = 220,
+    kMsgGraphLinearFit = 224,
+    kMsgGraphCurveFit = 225,
+    kMsgGraphModel = 226,
+    kMsgGraphInterpolateOn = 234,
+    kMsgGraphZoomIn = 237,
+    kMsgGraphZoomOut = 238,
+    kMsgGraphLinkedSelection = 243,   // to a graph: a linked graph's selection changed
+    kMsgGraphExamineFromLinked = 246, // to a graph: a linked graph's examine moved
+    kMsgExaminePointChanged = 561,    // the examined point of a graph moved
+    kMsgObjectsPasted = 149,          // page objects were pasted
+    kMsgTableAutoArranged = 101,      // a table's columns were arranged
+
     // Sources created, connected and destroyed; the USB scan.
     kMsgHotPlugAccepted = 314,        // to the coordinator (4): plug-in and unplug messages are handled again
     kMsgAfterWakeup = 623,            // to the coordinator (4), posted after a wake-up

@@ -18,7 +18,7 @@
 
 namespace
 {
-const wchar_t* FlagText(bool flag) { return flag ? L"1" : L"0"; }
+const wchar_t* DataFlagText(bool flag) { return flag ? L"1" : L"0"; }
 }
 
 GTLXData::GTLXData(int type, GStdObject* parent)
@@ -207,10 +207,10 @@ void GTLXData::WriteToXMBLStream(std::wostream* stream)
     WriteValueTag(stream, kTagDataObjectShortName, EscapeCharacters(fShortName, true));
     WriteValueTag(stream, kTagDataObjectColor, ColorToText(fColor));
     WriteValueTag(stream, kTagDataObjectDataSource, ConvertUnsignedLongToString(fDataSourceID));
-    WriteValueTag(stream, kTagDataObjectPrecisionDecimal, FlagText(fPrecisionDecimal));
+    WriteValueTag(stream, kTagDataObjectPrecisionDecimal, DataFlagText(fPrecisionDecimal));
     WriteValueTag(stream, kTagDataObjectPrecision, ConvertLongToString(fPrecision));
-    WriteValueTag(stream, kTagDataObjectAutomaticDecimal, FlagText(fAutomaticDecimal));
-    WriteValueTag(stream, kTagDataObjectThickLines, FlagText(fThickLines));
+    WriteValueTag(stream, kTagDataObjectAutomaticDecimal, DataFlagText(fAutomaticDecimal));
+    WriteValueTag(stream, kTagDataObjectThickLines, DataFlagText(fThickLines));
 }
 
 bool GTLXData::ProcessTag(GFileIO* reader, int tag)

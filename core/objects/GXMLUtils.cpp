@@ -59,7 +59,7 @@ double RealFromValue(const cppstring& text)
     return value;
 }
 
-cppstring FormatReal(double value)
+cppstring FormatXMLReal(double value)
 {
     std::wostringstream out;
     out.imbue(std::locale::classic());
@@ -80,7 +80,7 @@ GXMLElement::~GXMLElement() { DeleteXMLElements(fChildren); }
 
 void GXMLElement::SetValue(bool value) { fValue = value ? L"1" : L"0"; }
 void GXMLElement::SetValue(int32_t value) { fValue = FormatInt(value); }
-void GXMLElement::SetValue(double value) { fValue = FormatReal(value); }
+void GXMLElement::SetValue(double value) { fValue = FormatXMLReal(value); }
 
 long GXMLElement::GetIntValue() const { return IntFromValue(fValue); }
 double GXMLElement::GetRealValue() const { return RealFromValue(fValue); }
@@ -152,7 +152,7 @@ void GXMLElement::SetAttributeValue(const cppstring& name, bool value)
 
 void GXMLElement::SetAttributeValue(const cppstring& name, int32_t value) { SetAttributeValue(name, FormatInt(value)); }
 
-void GXMLElement::SetAttributeValue(const cppstring& name, double value) { SetAttributeValue(name, FormatReal(value)); }
+void GXMLElement::SetAttributeValue(const cppstring& name, double value) { SetAttributeValue(name, FormatXMLReal(value)); }
 
 GXMLElement* GXMLElement::FindChild(const cppstring& name, size_t index) const
 {
@@ -183,8 +183,8 @@ void DeleteXMLElements(std::vector<GXMLElement*>& elements)
 
 namespace
 {
-typedef std::wstreambuf::traits_type Traits;
-const std::wint_t kEnd = Traits::eof();
+typedef std::wstreambuf::traits_type XMLTraits;
+const std::wint_t kEnd = XMLTraits::eof();
 
 // Characters straight from the stream's buffer, so that the end of input
 // sets only the end-of-file state.

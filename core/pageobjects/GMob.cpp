@@ -13,7 +13,7 @@
 namespace
 {
 // The two white-space separated words of a tag's content.
-void SplitWords(const cppstring& content, cppstring* first, cppstring* second)
+void SplitFirstWords(const cppstring& content, cppstring* first, cppstring* second)
 {
     std::wistringstream words(content);
     words >> *first >> *second;
@@ -57,7 +57,7 @@ bool GMob::ProcessTag(GFileIO* reader, int tag)
     switch (tag)
     {
     case kTagAnimatedMeterComponents:
-        SplitWords(reader->GetTagContent(tag), &first, &second);
+        SplitFirstWords(reader->GetTagContent(tag), &first, &second);
         xColumnID = uint32_t(ConvertStringToInt(first));
         yColumnID = uint32_t(ConvertStringToInt(second));
         return true;
@@ -68,7 +68,7 @@ bool GMob::ProcessTag(GFileIO* reader, int tag)
         name = reader->GetTagContent(tag);
         return true;
     case kTagAnimatedMeterFixedXandY:
-        SplitWords(reader->GetTagContent(tag), &first, &second);
+        SplitFirstWords(reader->GetTagContent(tag), &first, &second);
         fixedX = ConvertStringToInt(first) == 1;
         fixedY = ConvertStringToInt(second) == 1;
         return true;

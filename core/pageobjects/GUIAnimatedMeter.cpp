@@ -17,8 +17,6 @@ namespace
 {
 constexpr int kMsgGraphExamine = 246;
 
-GColumn* ColumnOf(uint32_t id) { return id != 0 ? dynamic_cast<GColumn*>(FindObjectByID(id)) : nullptr; }
-
 void ResetMob(GMob& mob)
 {
     mob.xColumnID = mob.yColumnID = 0;
@@ -211,7 +209,7 @@ void GUIAnimatedMeter::RebuildComponentIDs()
 {
     m_componentIDs.clear();
     auto add = [this](uint32_t id) {
-        if (ColumnOf(id) != nullptr)
+        if (FindColumnByID(id) != nullptr)
             m_componentIDs.push_back(id);
     };
     if (!m_point.fixedX)
@@ -271,13 +269,13 @@ void GUIAnimatedMeter::FollowExamine(uint32_t graphID)
             SetComponentValue(entry.trace.first, entry.point.x);
         if (UsesColumn(entry.trace.second))
             SetComponentValue(entry.trace.second, entry.point.y);
-        GColumn* base = ColumnOf(entry.trace.first);
+        GColumn* base = FindColumnByID(entry.trace.first);
         if (base == nullptr)
             continue;
         const int32_t row = base->FindNearestValidRow(entry.point.x, kNearestEither);
         for (uint32_t id : m_componentIDs)
         {
-            GColumn* column = ColumnOf(id);
+            GColumn* column = FindColumnByID(id);
             double value = 0.0;
             if (column != nullptr && column->GetNthValidValue(row, &value))
                 SetComponentValue(id, value);
@@ -308,7 +306,7 @@ int GUIAnimatedMeter::Message(int message, void* data)
         if (record == nullptr)
             return 0;
         const uint32_t id = uint32_t(record->columnID);
-        if (GColumn* column = ColumnOf(id))
+        if (GColumn* column = FindColumnByID(id))
             if (UsesColumn(id))
                 SetComponentValue(id, column->GetCachedValue());
         XInvalidate();
@@ -517,7 +515,7 @@ uint32_t GetColumnIDByName(const cppstring& fullName)
 
 cppstring GetComponentPopupNames(const uint32_t* columnID)
 {
-    GColumn* column = columnID != nullptr ? ColumnOf(*columnID) : nullptr;
+    GColumn* column = columnID != nullptr ? FindColumnByID(*columnID) : nullptr;
     if (column == nullptr)
         return GetStringByKey(L"IDSX_FIXED_COMPONENT");
     GApplicationBrain* brain = GetAppBrain();

@@ -23,12 +23,6 @@ namespace
 {
 constexpr int32_t kSpinIntervalMs = 200;
 
-GDocument* Document()
-{
-    GApplicationBrain* brain = GetAppBrain();
-    return brain != nullptr ? brain->GetDocument() : nullptr;
-}
-
 void MakeSpinArea(GXElementArea& area, int32_t cursor, const wchar_t* tooltipKey)
 {
     area.priority = 2;
@@ -73,14 +67,14 @@ cppstring GUIConstant::GetRMBMenuName() const { return GetStringByKey(L"IDSX_RMB
 
 bool GUIConstant::IsParameterEditable() const
 {
-    GDocument* document = Document();
+    GDocument* document = GetAppDocument();
     GUserParameter parameter;
     return document != nullptr && document->GetUserParameter(m_constantName, &parameter) && parameter.Editable;
 }
 
 bool GUIConstant::XKeyDown(int32_t key)
 {
-    GDocument* document = Document();
+    GDocument* document = GetAppDocument();
     GUserParameter parameter;
     if (document == nullptr || !document->GetUserParameter(m_constantName, &parameter) || !parameter.Editable)
         return false;
@@ -168,7 +162,7 @@ void GUIConstant::ResizeElementAreas(GXDrawingContext* context)
 
 std::vector<cppstring> GUIConstant::GetDisplayLines() const
 {
-    GDocument* document = Document();
+    GDocument* document = GetAppDocument();
     GUserParameter parameter;
     if (document == nullptr || !document->GetUserParameter(m_constantName, &parameter))
         return {GetStringByKey(L"IDSX_CONSTANT_CONSTANT"), GetStringByKey(L"IDSX_CONSTANT_VALUE")};
@@ -201,7 +195,7 @@ void GUIConstant::XDrawSelf(GXDrawingContext* context)
 
 void GUIConstant::ChooseParameter()
 {
-    GDocument* document = Document();
+    GDocument* document = GetAppDocument();
     GApplicationBrain* brain = GetAppBrain();
     if (document == nullptr || document->UserParameters.empty())
         return;
@@ -304,7 +298,7 @@ int GUIConstant::Message(int message, void* data)
         return data != nullptr && XKeyDown(*static_cast<const int32_t*>(data)) ? 1 : 0;
     case kMsgUserParametersChanged:
     {
-        GDocument* document = Document();
+        GDocument* document = GetAppDocument();
         GUserParameter parameter;
         if (document != nullptr && !document->UserParameters.empty() &&
             !document->GetUserParameter(m_constantName, &parameter))

@@ -36,13 +36,6 @@ const GColor& White()
     return white;
 }
 
-// The column's names to offer: the data world's display names.
-std::vector<cppstring> ColumnNameList()
-{
-    GApplicationBrain* brain = GetAppBrain();
-    GDataWorld* world = brain != nullptr ? brain->GetDataWorld() : nullptr;
-    return world != nullptr ? world->GetColumnNameList() : std::vector<cppstring>();
-}
 }  // namespace
 
 cppstring FormatMeterValue(const GColumn* column, double value)
@@ -82,7 +75,7 @@ cppstring FindColumnDisplayName(const std::vector<cppstring>& names, const GColu
 }
 
 SGUIDigitalMeterDlgOptions::SGUIDigitalMeterDlgOptions()
-    : columnNames(ColumnNameList()), backgroundColor(GetStandardColor(41))
+    : columnNames(GetAppColumnNameList()), backgroundColor(GetStandardColor(41))
 {
     GFontSpec font;
     SetDefaultFontSpec(font, false);

@@ -28,24 +28,17 @@
 #include "core/drawing/GXStClip.h"
 #include "core/drawing/GXStPen.h"
 #include "core/drawing/GXStTextPen.h"
+#include "core/objects/GMessages.h"
 
 const wchar_t kAreaGaugeColumnName[] = L"GXE_GaugeColumnName";
 
 namespace
 {
-constexpr int kMsgAxisLimit = 253;
 constexpr double kDefaultGaugeHeight = 2.183;
 // The title's font grows no further than this.
 constexpr int32_t kLargestTitleFontSize = 72;
 
-std::vector<cppstring> ColumnNameList()
-{
-    GApplicationBrain* brain = GetAppBrain();
-    GDataWorld* world = brain != nullptr ? brain->GetDataWorld() : nullptr;
-    return world != nullptr ? world->GetColumnNameList() : std::vector<cppstring>();
-}
-
-GColumn* FindColumnByFullName(const cppstring& name)
+GColumn* FindGaugeColumn(const cppstring& name)
 {
     GApplicationBrain* brain = GetAppBrain();
     GDataWorld* world = brain != nullptr ? brain->GetDataWorld() : nullptr;
@@ -77,7 +70,7 @@ bool IsYLinkSender(GUIObject* object, uint32_t senderID)
 void BroadcastAxisLimit(GUIObject* object, int32_t code, double value)
 {
     GAxisLimitRecord record{code, value, object->GetID()};
-    object->Broadcast(kMsgAxisLimit, &record);
+    object->Broadcast(kMsgAxisLimitChanged, &record);
 }
 
 cppstring ChooseMeterTitle(GXDrawingContext* context, GColumn* column, const GFontSpec& font, double width)
@@ -113,7 +106,7 @@ double ConvertMeterLimit(double value, bool isMin, const GUnitsChangeRecord& rec
 
 // --- The options record --------------------------------------------------------------------------
 
-SGUIGaugeDlgOptions::SGUIGaugeDlgOptions() : columnNames(ColumnNameList()) {}
+SGUIGaugeDlgOptions::SGUIGaugeDlgOptions() : columnNames(GetAppColumnNameList()) {}
 
 // --- Construction --------------------------------------------------------------------------------
 
@@ -344,7 +337,7 @@ void GUIGauge::SetSGUIGaugeDlgOptions(const SGUIGaugeDlgOptions& options)
             SetColumnID(0);
             SetRangeFromColumn();
         }
-        else if (GColumn* column = FindColumnByFullName(options.columnName))
+        else if (GColumn* column = FindGaugeColumn(options.columnName))
         {
             if (column->GetID() != m_columnID)
             {

@@ -36,7 +36,7 @@ std::vector<double> ReadNumbers(const cppstring& text, size_t count)
     return numbers;
 }
 
-bool ReadFlag(GFileIO* reader, int tag) { return ConvertStringToInt(reader->GetTagContent(tag)) == 1; }
+bool ReadObjectFlag(GFileIO* reader, int tag) { return ConvertStringToInt(reader->GetTagContent(tag)) == 1; }
 
 void WriteFlag(std::wostream* stream, int tag, bool flag)
 {
@@ -132,19 +132,19 @@ bool GUIObject::ProcessTag(GFileIO* reader, int tag)
         return true;
     }
     case kTagBackgroundTransparent:
-        SetBackgroundTransparent(ReadFlag(reader, tag));
+        SetBackgroundTransparent(ReadObjectFlag(reader, tag));
         return true;
     case kTagBackgroundColor:
         fBackgroundColor = ColorFromText(reader->GetTagContent(tag));
         return true;
     case kTagAddNewData:
-        fAddNewData = ReadFlag(reader, tag);
+        fAddNewData = ReadObjectFlag(reader, tag);
         return true;
     case kTagLocked:
-        fLocked = ReadFlag(reader, tag);
+        fLocked = ReadObjectFlag(reader, tag);
         return true;
     case kTagAutoCreated:
-        fAutoCreated = ReadFlag(reader, tag);
+        fAutoCreated = ReadObjectFlag(reader, tag);
         return true;
     case kTagFont:
         fFontSpec.ReadFromFile(reader);

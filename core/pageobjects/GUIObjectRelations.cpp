@@ -16,12 +16,11 @@
 #include "core/foundation/GTextUtils.h"
 #include "core/pageobjects/GUIArrowhead.h"
 #include "core/pageobjects/GUITextAnnotation.h"
+#include "core/foundation/GUtils.h"
 
 namespace
 {
 GUIObject* PageObjectOfID(uint32_t id) { return dynamic_cast<GUIObject*>(FindObjectByID(id)); }
-
-bool Contains(const std::vector<uint32_t>& ids, uint32_t id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
 
 void DropDeadIDs(std::vector<uint32_t>& ids)
 {
@@ -241,7 +240,7 @@ void GUIObject::AddLinkIDs(std::vector<uint32_t>& links, const std::vector<uint3
         (other->*group)(&members);
         DropDeadIDs(members);
         for (uint32_t member : members)
-            if (member != GetID() && !Contains(links, member))
+            if (member != GetID() && !ContainsID(links, member))
                 links.push_back(member);
     }
     for (uint32_t id : links)
@@ -256,7 +255,7 @@ void GUIObject::AddYLinkID(uint32_t id) { AddYLinkIDs(std::vector<uint32_t>{id})
 
 void GUIObject::RemoveLinkIDs(std::vector<uint32_t>& links, const std::vector<uint32_t>& ids)
 {
-    links.erase(std::remove_if(links.begin(), links.end(), [&](uint32_t id) { return Contains(ids, id); }),
+    links.erase(std::remove_if(links.begin(), links.end(), [&](uint32_t id) { return ContainsID(ids, id); }),
                 links.end());
     for (uint32_t id : ids)
         RemoveBroadcastTo(id);
@@ -283,11 +282,11 @@ void GUIObject::UnlinkX()
 void GUIObject::GetAllLinks(std::vector<uint32_t>* list, std::vector<uint32_t> links, LinkGroupGetter group)
 {
     OSAssert(list != nullptr, "GUIObject", "GetAllLinks", __LINE__);
-    if (Contains(*list, GetID()))
+    if (ContainsID(*list, GetID()))
         return;
     list->push_back(GetID());
     for (uint32_t id : links)
-        if (!Contains(*list, id))
+        if (!ContainsID(*list, id))
             if (GUIObject* other = PageObjectOfID(id))
                 (other->*group)(list);
 }

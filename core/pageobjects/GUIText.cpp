@@ -25,7 +25,7 @@ const wchar_t kAreaTextDisplay[] = L"GXE_TextDisplay";
 
 namespace
 {
-constexpr double kTextInset = 0.07;
+constexpr double kTextBoxInset = 0.07;
 
 bool FitsHeight(GXStTextPen& pen, const GStyledText& text, const GRealRect& rect)
 {
@@ -294,7 +294,7 @@ void GUIText::ResizeElementAreas(GXDrawingContext* context)
 {
     GUIObject::ResizeElementAreas(context);
     GRealRect r = GetContentAreaRect();
-    const double inset = OSScaleLayoutLength(kTextInset);
+    const double inset = OSScaleLayoutLength(kTextBoxInset);
     r = GRealRect(r.left + inset, r.top + inset, r.right - inset, r.bottom - inset);
     Area(kAreaTextDisplay).rect = r;
 }

@@ -33,7 +33,7 @@ bool RectHolds(const GRealRect& r, const GRealPoint& p)
     return p.x >= r.left && p.x <= r.right && p.y >= r.top && p.y <= r.bottom;
 }
 
-GPage* ActivePage()
+GPage* AnnotationActivePage()
 {
     GApplicationBrain* brain = GetAppBrain();
     return brain != nullptr ? brain->GetActivePage() : nullptr;
@@ -149,7 +149,7 @@ GRealPoint GUITextAnnotation::GetArrowStartPoint(const GRealPoint& tip) const
 
 uint32_t GUITextAnnotation::CreateNewArrowhead(uint32_t index)
 {
-    GPage* page = ActivePage();
+    GPage* page = AnnotationActivePage();
     OSAssert(page != nullptr, "GUITextAnnotation", "CreateNewArrowhead", 350);
     if (page == nullptr)
         return 0;
@@ -344,7 +344,7 @@ void GUITextAnnotation::DeactivateLocalEdit(bool accept)
 
 void GUITextAnnotation::ResizeElementAreas(GXDrawingContext* context)
 {
-    GPage* page = ActivePage();
+    GPage* page = AnnotationActivePage();
     if (!IsLocalEditActive() && !styledText.m_runs.empty() && page != nullptr && context != nullptr)
     {
         GRealRect pageRect = page->GetXBounds();

@@ -34,9 +34,9 @@ const wchar_t kAreaThermometerBulb[] = L"GXE_ThermometerBulb";
 namespace
 {
 constexpr int kMsgPlotArea = 252;
-constexpr double kKelvinOffset = 273.15;
+constexpr double kThermometerKelvinOffset = 273.15;
 
-GColumn* FindColumnByFullName(const cppstring& name)
+GColumn* FindThermometerColumn(const cppstring& name)
 {
     GApplicationBrain* brain = GetAppBrain();
     GDataWorld* world = brain != nullptr ? brain->GetDataWorld() : nullptr;
@@ -80,13 +80,13 @@ double ConvertTemperature(int32_t from, int32_t to, double v)
     if (from == kTemperatureScaleFahrenheit)
         celsius = (v - 32.0) * 0.5555555555555556;
     else if (from == kTemperatureScaleKelvin)
-        celsius = v - kKelvinOffset;
+        celsius = v - kThermometerKelvinOffset;
     switch (to)
     {
     case kTemperatureScaleFahrenheit:
         return celsius * 1.8 + 32.0;
     case kTemperatureScaleKelvin:
-        return celsius + kKelvinOffset;
+        return celsius + kThermometerKelvinOffset;
     default:
         return celsius;
     }
@@ -358,7 +358,7 @@ void GUIThermometer::SetSGUIThermometerDlgOptions(const SGUIThermometerDlgOption
     {
         if (options.columnName.empty())
             SetColumnID(0);
-        else if (GColumn* column = FindColumnByFullName(options.columnName))
+        else if (GColumn* column = FindThermometerColumn(options.columnName))
         {
             if (column->GetID() != m_columnID)
             {

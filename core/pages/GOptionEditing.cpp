@@ -39,7 +39,7 @@
 
 namespace
 {
-const char kFile[] = "GOptionEditing";
+const char kOptionEditingFile[] = "GOptionEditing";
 
 // --- Merging: a group of a further object that differs from the merged
 // record clears the group's applies flag; the values stay the first's. ---
@@ -76,7 +76,7 @@ void SameList(bool& flag, std::vector<uint32_t>& merged, const std::vector<uint3
 template <class Kind> Kind* As(GUIObject* object, const char* function, int line)
 {
     auto* kind = dynamic_cast<Kind*>(object);
-    OSAssert(kind != nullptr, kFile, function, line);
+    OSAssert(kind != nullptr, kOptionEditingFile, function, line);
     return kind;
 }
 
@@ -86,7 +86,7 @@ void RecordUndo(const wchar_t* key, bool withColumnData)
         brain->RecordComboUndo(GetStringByKey(key), withColumnData, false);
 }
 
-void SendToAppBrain(std::initializer_list<int> messages)
+void SendAllToAppBrain(std::initializer_list<int> messages)
 {
     for (int message : messages)
         MessageToAppBrain(message, nullptr);
@@ -117,7 +117,7 @@ void ApplyToAll(const GUIObjectList& objects, Apply apply, std::initializer_list
     for (GUIObject* object : objects)
         if (Kind* kind = As<Kind>(object, function, __LINE__))
             apply(kind);
-    SendToAppBrain(messages);
+    SendAllToAppBrain(messages);
 }
 
 // An editor of one kind: the merged record, the dialog, on OK one undo step
@@ -414,7 +414,7 @@ void MergeCurveFit(SGUIHelperDataCurveFitDlgOptions& m, const SGUIHelperDataCurv
     const bool consistent = o.increments.size() == count && o.coefficientLabels.size() == count &&
                             o.coefficientGiven.size() == count && o.incrementGiven.size() == count &&
                             o.labelGiven.size() == count;
-    OSAssert(consistent, kFile, "MergeCurveFit", __LINE__);
+    OSAssert(consistent, kOptionEditingFile, "MergeCurveFit", __LINE__);
     if (!consistent)
         return;
     for (size_t i = m.coefficients.size(); i < count; ++i)
@@ -474,14 +474,14 @@ constexpr int kMsgCurveFitsChanged = 211;
 
 int EditSelectedObjectsOfType(GPage* page, int type, bool linearFit, bool automaticFit)
 {
-    OSAssert(page != nullptr, kFile, "EditSelectedObjectsOfType", __LINE__);
+    OSAssert(page != nullptr, kOptionEditingFile, "EditSelectedObjectsOfType", __LINE__);
     if (page == nullptr)
         return 0;
     GUIObjectList objects;
     for (uint32_t id : page->GetSelectedIDs())
     {
         auto* object = dynamic_cast<GUIObject*>(FindObjectByID(id));
-        OSAssert(object != nullptr, kFile, "EditSelectedObjectsOfType", __LINE__);
+        OSAssert(object != nullptr, kOptionEditingFile, "EditSelectedObjectsOfType", __LINE__);
         if (object != nullptr && object->GetStdType() == type)
             objects.push_back(object);
     }
@@ -588,7 +588,7 @@ bool EditGraphAxis(GUIGraphCartesian* graph, bool (*dialog)(SGUIGraphCartesianMu
     SetSGUIGraphCartesianMultiDlgOptions(graph, options);
     graph->ApplyOptionChanges();
     graph->XInvalidate();
-    SendToAppBrain({kMsgRemoveDanglingLinks, kMsgUnitsSwitched});
+    SendAllToAppBrain({kMsgRemoveDanglingLinks, kMsgUnitsSwitched});
     return true;
 }
 }   // namespace
@@ -706,7 +706,7 @@ bool EditOvalAndRectOptions(GPage*, const GUIObjectList& objects, int kind)
         if (auto* rect = dynamic_cast<GUIRect*>(object))
             return rect->GetSGUIRectDlgOptions();
         auto* oval = dynamic_cast<GUIOval*>(object);
-        OSAssert(oval != nullptr, kFile, "EditOvalAndRectOptions", __LINE__);
+        OSAssert(oval != nullptr, kOptionEditingFile, "EditOvalAndRectOptions", __LINE__);
         return oval != nullptr ? oval->GetSGUIOvalDlgOptions() : GetDefaultSGUIOvalAndRectDlgOptions(false);
     };
     SGUIOvalAndRectDlgOptions merged = MergedRecord<GUIObject, SGUIOvalAndRectDlgOptions>(
@@ -862,7 +862,7 @@ bool EditHelperDataCurveFitOptions(GPage*, const GUIObjectList& objects, bool li
         box->SetSGUIHelperDataCurveFitDlgOptions(merged);
         box->ApplyOptionChanges();
     }
-    SendToAppBrain({kMsgRemoveDanglingLinks, kMsgCurveFitsChanged, kMsgUnitsSwitched});
+    SendAllToAppBrain({kMsgRemoveDanglingLinks, kMsgCurveFitsChanged, kMsgUnitsSwitched});
     return true;
 }
 
@@ -870,7 +870,7 @@ bool EditHelperDataCurveFitOptions(GPage*, const GUIObjectList& objects, bool li
 
 bool EditPageOptions(GPage* page)
 {
-    OSAssert(page != nullptr, kFile, "EditPageOptions", __LINE__);
+    OSAssert(page != nullptr, kOptionEditingFile, "EditPageOptions", __LINE__);
     if (page == nullptr)
         return false;
     SPageOptions options = page->GetPageOptions();

@@ -23,7 +23,6 @@ const double kTableCellInset = 0.015;
 const double kOtherCellInset = 0.01;
 const double kRegionGap = 0.02;
 // Sent to the children once the arrangement is done (tables refresh).
-const int kMsgTableAutoArranged = 101;
 
 bool IsGraphType(int type)
 {

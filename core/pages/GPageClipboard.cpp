@@ -35,24 +35,15 @@ const wchar_t kEndOfModels[] = L"End of CurveFit FunctionModels";
 const wchar_t kEndOfDataWorld[] = L"End of DataWorld Objects";
 const wchar_t kEndOfSources[] = L"End of SourceServer Objects";
 // Pasted page objects bind themselves to their data again.
-const int kMsgObjectsPasted = 149;
-
-GDocument* ApplicationDocument()
-{
-    GApplicationBrain* brain = GetAppBrain();
-    return brain != nullptr ? brain->GetDocument() : nullptr;
-}
 
 // The significant digits of numbers in the document stream.
-std::streamsize FilePrecision()
+std::streamsize ClipboardPrecision()
 {
     const double digits = GetNumberByKey(L"IDSX_FILE_IO_PRECISION", 12);
     return digits >= 1 && digits <= 17 ? std::streamsize(digits) : 12;
 }
 
-void SetWriteOn(GStdObject* object, bool on) { object->Message(kMsgSetWriteOn, &on); }
-
-bool Listed(const std::vector<uint32_t>& ids, uint32_t id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
+void SetClipboardWriteOn(GStdObject* object, bool on) { object->Message(kMsgSetWriteOn, &on); }
 
 // The tags a section of sources may hold: the sources a copy writes.
 bool IsCopiedSourceTag(int tag)
@@ -125,24 +116,24 @@ void GPage::WriteDataObjectsForClipboard(const std::vector<uint32_t>& ids, std::
             auto* dataSet = dynamic_cast<GDataSet*>(child);
             if (dataSet == nullptr)
                 continue;
-            SetWriteOn(dataSet, false);
-            if (Listed(ids, dataSet->GetID()))
-                SetWriteOn(dataSet, true);
+            SetClipboardWriteOn(dataSet, false);
+            if (ContainsID(ids, dataSet->GetID()))
+                SetClipboardWriteOn(dataSet, true);
             else
                 for (GStdObject* item : dataSet->GetChildren())
-                    if (Listed(ids, item->GetID()))
+                    if (ContainsID(ids, item->GetID()))
                     {
                         item->WriteOn = true;
                         dataSet->WriteOn = true;
                     }
             if (dataSet->WriteOn)
                 dataSet->WriteToXMBLStream(stream);
-            SetWriteOn(dataSet, true);
+            SetClipboardWriteOn(dataSet, true);
         }
     WriteValueTag(stream, kTagStop, kEndOfDataWorld);
     if (server != nullptr)
         for (GStdObject* source : server->GetChildren())
-            if (Listed(ids, source->GetID()))
+            if (ContainsID(ids, source->GetID()))
                 source->WriteToXMBLStream(stream);
     WriteValueTag(stream, kTagStop, kEndOfSources);
 }
@@ -154,8 +145,8 @@ void GPage::WritePageObjectsForClipboard(const std::vector<GUIObject*>& objects,
     std::wostringstream stream;
     // As a save writes: "." and the file's precision whatever the locale.
     stream.imbue(std::locale::classic());
-    stream.precision(FilePrecision());
-    GDocument* document = ApplicationDocument();
+    stream.precision(ClipboardPrecision());
+    GDocument* document = GetAppDocument();
     WriteValueTag(&stream, kTagFileIDString, document != nullptr ? document->FileIDString : cppstring());
     for (GUIObject* object : objects)
         if (object != nullptr)
@@ -164,7 +155,7 @@ void GPage::WritePageObjectsForClipboard(const std::vector<GUIObject*>& objects,
     std::vector<uint32_t> models;
     for (GUIObject* object : objects)
         if (auto* fit = dynamic_cast<GUIHelperDataCurveFit*>(object))
-            if (fit->mFunctionModelID != 0 && !Listed(models, fit->mFunctionModelID))
+            if (fit->mFunctionModelID != 0 && !ContainsID(models, fit->mFunctionModelID))
                 if (auto* model = dynamic_cast<GFunctionModel*>(FindObjectByID(fit->mFunctionModelID)))
                 {
                     models.push_back(fit->mFunctionModelID);

@@ -73,7 +73,7 @@ const InsertCommand* FindInsertCommand(int message)
     return nullptr;
 }
 
-void RecordUndo(const cppstring& label, bool includeData)
+void RecordFactoryUndo(const cppstring& label, bool includeData)
 {
     if (GApplicationBrain* brain = GetAppBrain())
         brain->RecordComboUndo(label, includeData, false);
@@ -235,7 +235,7 @@ uint32_t GPage::CreateNewUIObject(int message, void* data)
 uint32_t GPage::InsertObjectWithUndo(int message, void* data)
 {
     const InsertCommand* command = FindInsertCommand(message);
-    RecordUndo(command != nullptr ? GetStringByKey(command->undoKey) : cppstring(), true);
+    RecordFactoryUndo(command != nullptr ? GetStringByKey(command->undoKey) : cppstring(), true);
     return CreateNewUIObject(message, data);
 }
 
@@ -249,7 +249,7 @@ int GPage::HandleNewTextAnnotation()
         XInvalidateAllObjects();
         return 0;
     }
-    RecordUndo(GetStringByKey(L"IDSX_INSERT_TEXTANNOTATION"), false);
+    RecordFactoryUndo(GetStringByKey(L"IDSX_INSERT_TEXTANNOTATION"), false);
     for (uint32_t id : candidates)
     {
         SelectAll(false);

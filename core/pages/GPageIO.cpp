@@ -66,7 +66,7 @@ int ObjectTypeOfTag(int tag)
     return 0;
 }
 
-cppstring FlagText(bool flag) { return cppstring(flag ? L"1" : L"0") + GetStringByKey(L"IDSX_SPACE"); }
+cppstring PageFlagText(bool flag) { return cppstring(flag ? L"1" : L"0") + GetStringByKey(L"IDSX_SPACE"); }
 
 // Six significant digits with ".", whatever the locale.
 cppstring SpacingText(double value)
@@ -116,9 +116,9 @@ void GPage::WriteToXMBLStream(std::wostream* stream)
     *stream << L"\n";
     WriteValueTag(stream, kTagPageTitle, EscapeCharacters(fOptions.title, true));
     WriteValueTag(stream, kTagPageColor, ColorToText(fOptions.color));
-    WriteValueTag(stream, kTagPageDisplayPageInfo, FlagText(fOptions.displayPageInfo));
+    WriteValueTag(stream, kTagPageDisplayPageInfo, PageFlagText(fOptions.displayPageInfo));
     WriteValueTag(stream, kTagPagePageInfo, EscapeCharacters(fOptions.pageInfo, true));
-    WriteValueTag(stream, kTagPageGraphPaper, FlagText(fOptions.graphPaper));
+    WriteValueTag(stream, kTagPageGraphPaper, PageFlagText(fOptions.graphPaper));
     WriteValueTag(stream, kTagPageGraphPaperLineSpacing, SpacingText(fOptions.graphPaperLineSpacing) + space);
     WriteValueTag(stream, kTagPageGraphPaperLineColor, ColorToText(fOptions.graphPaperLineColor));
     GIntRect replay = replayWindowRect;

@@ -17,7 +17,7 @@
 
 namespace
 {
-void RecordUndo(const wchar_t* key)
+void RecordLayeringUndo(const wchar_t* key)
 {
     if (GApplicationBrain* brain = GetAppBrain())
         brain->RecordComboUndo(GetStringByKey(key), false, false);
@@ -191,7 +191,7 @@ void GPage::MoveSelectedToBack(std::vector<GUIObject*>& objects)
 void GPage::LayerSelectedObjects(int message, bool recordUndo)
 {
     if (recordUndo)
-        RecordUndo(L"IDSX_LAYEROBJECTS");
+        RecordLayeringUndo(L"IDSX_LAYEROBJECTS");
     BuildDisplayListForLayering();
     std::vector<GUIObject*> folded = GetDisplayList();
     switch (message)
@@ -242,7 +242,7 @@ void GPage::MoveObjectsToBack(const std::vector<uint32_t>& ids)
 
 void GPage::AlignObjects(int message)
 {
-    RecordUndo(L"IDSX_ALIGNOBJECTS");
+    RecordLayeringUndo(L"IDSX_ALIGNOBJECTS");
     std::vector<GUIObject*> selected = GetListOfSelected(0);
     std::vector<GUIObject*> subordinates;
     std::vector<GUIObject*> independents;
@@ -346,7 +346,7 @@ void GPage::AlignObjects(int message)
 
 void GPage::XLinkObjects(const std::vector<uint32_t>& ids)
 {
-    RecordUndo(L"IDSX_UNDO_XLINK");
+    RecordLayeringUndo(L"IDSX_UNDO_XLINK");
     // Only 2-D graphs join: another object listed does not enter the lists.
     std::vector<uint32_t> graphs;
     for (uint32_t id : ids)
@@ -374,7 +374,7 @@ void GPage::XLinkObjects(const std::vector<uint32_t>& ids)
 
 void GPage::YLinkObjects(const std::vector<uint32_t>& ids)
 {
-    RecordUndo(L"IDSX_UNDO_YLINK");
+    RecordLayeringUndo(L"IDSX_UNDO_YLINK");
     GUIObject* first = nullptr;
     for (uint32_t id : ids)
     {
@@ -397,7 +397,7 @@ void GPage::YLinkObjects(const std::vector<uint32_t>& ids)
 
 void GPage::UnlinkObjects(const std::vector<uint32_t>& ids)
 {
-    RecordUndo(L"IDSX_UNDO_UNLINK");
+    RecordLayeringUndo(L"IDSX_UNDO_UNLINK");
     for (uint32_t id : ids)
         if (auto* object = dynamic_cast<GUIObject*>(FindObjectByID(id)))
         {
@@ -431,7 +431,7 @@ void GPage::UnlinkObjects(const std::vector<uint32_t>& ids)
 
 void GPage::LockSelected(bool lock)
 {
-    RecordUndo(L"IDSX_LOCKUNLOCK");
+    RecordLayeringUndo(L"IDSX_LOCKUNLOCK");
     for (GUIObject* object : GetListOfSelected(0))
     {
         object->SetLocked(lock);

@@ -81,7 +81,7 @@ const wchar_t* GraphUndoKey(int message)
     return nullptr;
 }
 
-void RecordUndo(const cppstring& label, bool includeData)
+void RecordPageUndo(const cppstring& label, bool includeData)
 {
     if (GApplicationBrain* brain = GetAppBrain())
         brain->RecordComboUndo(label, includeData, false);
@@ -100,7 +100,7 @@ std::vector<uint32_t> AnalysisBoxIDs(const GPage* page)
     return ids;
 }
 
-GReplayWindow* ReplayWindow()
+GReplayWindow* PageReplayWindow()
 {
     GApplicationBrain* brain = GetAppBrain();
     return brain != nullptr ? brain->GetReplayWindow() : nullptr;
@@ -171,7 +171,7 @@ int GPage::Message(int message, void* data)
     }
     case kMsgStrikeSelected:
     case kMsgRestoreSelected:
-        RecordUndo(GetStringByKey(message == kMsgStrikeSelected ? L"IDSX_EDITSTRIKETHROUGH" : L"IDSX_EDITRESTORE"),
+        RecordPageUndo(GetStringByKey(message == kMsgStrikeSelected ? L"IDSX_EDITSTRIKETHROUGH" : L"IDSX_EDITRESTORE"),
                    true);
         SendToSelected(message, data, false);
         return 0;
@@ -212,7 +212,7 @@ int GPage::Message(int message, void* data)
     case kMsgPageAboutToChange:
         if (GApplicationBrain* brain = GetAppBrain())
             if (brain->GetActivePage() == this)
-                if (GReplayWindow* replay = ReplayWindow())
+                if (GReplayWindow* replay = PageReplayWindow())
                     replayWindowRect = replay->GetWindowPosition();
         return 0;
     case kMsgPageMadeCurrent:
@@ -500,7 +500,7 @@ int GPage::MessageSelectedGraphs(int message, void* data)
     if (!stopAtFirst)
         if (const wchar_t* key = GraphUndoKey(message))
         {
-            RecordUndo(GetStringByKey(key), false);
+            RecordPageUndo(GetStringByKey(key), false);
             recorded = brain != nullptr;
         }
     if (automatic)

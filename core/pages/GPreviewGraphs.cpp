@@ -15,13 +15,13 @@
 
 namespace
 {
-const char kFile[] = "GPreviewGraphs";
+const char kPreviewGraphsFile[] = "GPreviewGraphs";
 
 GTemporaryObjects* Holder(const char* function, int line)
 {
     GApplicationBrain* brain = GetAppBrain();
     GTemporaryObjects* holder = brain != nullptr ? brain->GetTemporaryObjects() : nullptr;
-    OSAssert(holder != nullptr, kFile, function, line);
+    OSAssert(holder != nullptr, kPreviewGraphsFile, function, line);
     return holder;
 }
 
@@ -38,7 +38,7 @@ GUIGraph2D* NewGraph(int type, GTemporaryObjects* holder, const char* function)
 {
     GStdObject* made = CreateUIObjectByType(type, holder);
     auto* graph = dynamic_cast<GUIGraph2D*>(made);
-    OSAssert(graph != nullptr, kFile, function, __LINE__);
+    OSAssert(graph != nullptr, kPreviewGraphsFile, function, __LINE__);
     if (graph == nullptr)
     {
         delete made;

@@ -9,7 +9,7 @@
 
 namespace
 {
-const char kFile[] = "GXAccessible";
+const char kXAccessibleFile[] = "GXAccessible";
 
 GAccValueProviderMixin* ProviderOf(const GAccNode& node)
 {
@@ -25,10 +25,10 @@ cppstring GXAccessible::GetValue(const GAccNode& node)
     switch (node.valueKind)
     {
     case kAccValueSingle:
-        OSAssert(provider != nullptr, kFile, "GetValue", __LINE__);
+        OSAssert(provider != nullptr, kXAccessibleFile, "GetValue", __LINE__);
         return provider != nullptr ? provider->GetValue() : cppstring();
     case kAccValueIndexed:
-        OSAssert(provider != nullptr, kFile, "GetValue", __LINE__);
+        OSAssert(provider != nullptr, kXAccessibleFile, "GetValue", __LINE__);
         return provider != nullptr ? provider->GetValue(node.valueIndex) : cppstring();
     case kAccValueOwnText: return node.valueText;
     default: return cppstring();
@@ -40,7 +40,7 @@ bool GXAccessible::IsValueReadWritable(const GAccNode& node)
     if (node.valueKind != kAccValueSingle && node.valueKind != kAccValueIndexed)
         return false;
     GAccValueProviderMixin* provider = ProviderOf(node);
-    OSAssert(provider != nullptr, kFile, "IsValueReadWritable", __LINE__);
+    OSAssert(provider != nullptr, kXAccessibleFile, "IsValueReadWritable", __LINE__);
     if (provider == nullptr)
         return false;
     return provider->IsValueReadWritable(node.valueKind == kAccValueSingle ? -1 : node.valueIndex);
@@ -51,7 +51,7 @@ void GXAccessible::SetValue(const GAccNode& node, const cppstring& text)
     if (node.valueKind != kAccValueSingle && node.valueKind != kAccValueIndexed)
         return;
     GAccValueProviderMixin* provider = ProviderOf(node);
-    OSAssert(provider != nullptr, kFile, "SetValue", __LINE__);
+    OSAssert(provider != nullptr, kXAccessibleFile, "SetValue", __LINE__);
     if (provider == nullptr)
         return;
     if (node.valueKind == kAccValueSingle)
@@ -65,13 +65,13 @@ void GXAccessible::SetValue(const GAccNode& node, const cppstring& text)
 
 void GetJAWSStrings(GPage* page, std::vector<cppstring>* strings, std::vector<bool>* selected)
 {
-    OSAssert(strings != nullptr, kFile, "GetJAWSStrings", __LINE__);
+    OSAssert(strings != nullptr, kXAccessibleFile, "GetJAWSStrings", __LINE__);
     if (page == nullptr || strings == nullptr)
         return;
     for (uint32_t id : GetChildIDVector(page))
     {
         auto* object = dynamic_cast<GUIObject*>(FindObjectByID(id));
-        OSAssert(object != nullptr, kFile, "GetJAWSStrings", __LINE__);
+        OSAssert(object != nullptr, kXAccessibleFile, "GetJAWSStrings", __LINE__);
         if (object == nullptr)
             continue;
         strings->push_back(object->GetJAWSString());

@@ -32,7 +32,7 @@ void AppendHex(std::wstring& text, uint32_t value)
         text.push_back(digits[--n]);
 }
 
-bool IsBlank(std::wstreambuf::int_type c)
+bool IsBlankChar(std::wstreambuf::int_type c)
 {
     return c == L' ' || c == L'\t' || c == L'\n' || c == L'\r' || c == L'\v' || c == L'\f';
 }
@@ -60,7 +60,7 @@ public:
 
     void SkipBlanks()
     {
-        while (IsBlank(Peek()))
+        while (IsBlankChar(Peek()))
             Skip();
     }
 

@@ -65,7 +65,7 @@ void GFontSpec::SetFontName(const cppstring& name)
 
 namespace
 {
-void WriteIntTag(std::wostream* stream, int tag, int32_t value, const cppstring& separator)
+void WriteFontIntTag(std::wostream* stream, int tag, int32_t value, const cppstring& separator)
 {
     WriteStartTag(stream, tag, false);
     *stream << separator << ConvertLongToString(value) << separator;
@@ -95,9 +95,9 @@ void GFontSpec::WriteToXMBLStream(std::wostream* stream) const
     OSAssert(stream != nullptr, "GFontSpec", "WriteToXMBLStream", __LINE__);
     const cppstring separator = GetStringByKey(L"IDSX_SPACE");
     WriteStartTag(stream, kTagFont, true);
-    WriteIntTag(stream, kTagSize, Size, separator);
-    WriteIntTag(stream, kTagJustification, Justification, separator);
-    WriteIntTag(stream, kTagVerticalJustification, VerticalJustification, separator);
+    WriteFontIntTag(stream, kTagSize, Size, separator);
+    WriteFontIntTag(stream, kTagJustification, Justification, separator);
+    WriteFontIntTag(stream, kTagVerticalJustification, VerticalJustification, separator);
 
     WriteStartTag(stream, kTagStyles, false);
     for (int i = 0; i < kNumFontStyles; ++i)
@@ -105,7 +105,7 @@ void GFontSpec::WriteToXMBLStream(std::wostream* stream) const
     *stream << separator;
     WriteEndTag(stream, kTagStyles, false);
 
-    WriteIntTag(stream, kTagFamily, Family, separator);
+    WriteFontIntTag(stream, kTagFamily, Family, separator);
 
     WriteStartTag(stream, kTagColor, false);
     *stream << ColorToText(Color);

@@ -74,7 +74,7 @@ constexpr size_t kSpectrometerChunk = 50;
 
 bool IsValidType(int32_t type) { return type >= 0 && type <= kPrefTypeInt20 && type != 7 && type != 17; }
 
-cppstring RealText(double value) { return ConvertRealToString(value, 0, kRealFormatGeneral); }
+cppstring PreferenceRealText(double value) { return ConvertRealToString(value, 0, kRealFormatGeneral); }
 
 SpectrometerRecord* FindRecord(std::vector<SpectrometerRecord>& records, const cppstring& serialNumber)
 {
@@ -542,7 +542,7 @@ void WritePreference(GPreferences* prefs, const cppstring& key, const void* memb
         text = ConvertLongToString(*static_cast<const int32_t*>(member));
         break;
     case kPrefTypeReal:
-        text = RealText(*static_cast<const double*>(member));
+        text = PreferenceRealText(*static_cast<const double*>(member));
         break;
     case kPrefTypeString:
         text = *static_cast<const cppstring*>(member);
@@ -561,12 +561,12 @@ void WritePreference(GPreferences* prefs, const cppstring& key, const void* memb
     case kPrefTypeUnsignedAsReal8:
     case kPrefTypeUnsignedAsReal13:
     case kPrefTypeUnsignedAsReal16:
-        text = RealText(double(*static_cast<const uint32_t*>(member)));
+        text = PreferenceRealText(double(*static_cast<const uint32_t*>(member)));
         break;
     case kPrefTypeIntAsReal:
     case kPrefTypeIntAsReal10:
     case kPrefTypeIntAsReal15:
-        text = RealText(double(*static_cast<const int32_t*>(member)));
+        text = PreferenceRealText(double(*static_cast<const int32_t*>(member)));
         break;
     case kPrefTypeUnsigned:
         text = ConvertUnsignedLongToString(*static_cast<const uint32_t*>(member));

@@ -6,15 +6,15 @@
 
 namespace
 {
-constexpr const char* kFile = "GMBLDataCalibDropCounter";
-constexpr const wchar_t* kBadSize = L"bad coefficient size in GMBLDataCalibDropCounter";
+constexpr const char* kMBLDataCalibDropCounterFile = "GMBLDataCalibDropCounter";
+constexpr const wchar_t* kDropCounterBadSize = L"bad coefficient size in GMBLDataCalibDropCounter";
 }
 
 double GMBLDataCalibDropCounter::CalibrateData(double drops, bool reverse, double)
 {
     const std::vector<double>& k = GetCoefficients();
     if (k.size() < 2)
-        return TooFewCoefficients(drops, kFile, "CalibrateData", kBadSize);
+        return TooFewCoefficients(drops, kMBLDataCalibDropCounterFile, "CalibrateData", kDropCounterBadSize);
     if (!std::isfinite(drops))
         return drops;
     if (k[1] == 0.0 || !std::isfinite(k[1]))
@@ -27,7 +27,7 @@ double GMBLDataCalibDropCounter::UnCalibrateData(int32_t, double volume, bool re
 {
     const std::vector<double>& k = GetCoefficients();
     if (k.size() < 2)
-        return TooFewCoefficients(volume, kFile, "UnCalibrateData", kBadSize);
+        return TooFewCoefficients(volume, kMBLDataCalibDropCounterFile, "UnCalibrateData", kDropCounterBadSize);
     if (!std::isfinite(volume) || k[1] == 0.0)
         return volume;
     const double forward = reverse ? -volume : volume;

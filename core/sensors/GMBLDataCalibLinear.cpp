@@ -7,8 +7,8 @@
 
 namespace
 {
-constexpr const char* kFile = "GMBLDataCalibLinear";
-constexpr const wchar_t* kBadSize = L"bad coeffecient size in GMBLDataCalibLinear";
+constexpr const char* kMBLDataCalibLinearFile = "GMBLDataCalibLinear";
+constexpr const wchar_t* kLinearBadSize = L"bad coeffecient size in GMBLDataCalibLinear";
 }
 
 GMBLDataCalibLinear::GMBLDataCalibLinear(const CalibrationRecord& record)
@@ -23,7 +23,7 @@ double GMBLDataCalibLinear::CalibrateData(double x, bool reverse, double offset)
 {
     const std::vector<double>& k = GetCoefficients();
     if (k.size() < 2)
-        return TooFewCoefficients(x, kFile, "CalibrateData", kBadSize);
+        return TooFewCoefficients(x, kMBLDataCalibLinearFile, "CalibrateData", kLinearBadSize);
     if (!std::isfinite(x))
         return x;
     if (fHasLegalRange && (x < fLegalMin || x > fLegalMax))
@@ -36,7 +36,7 @@ double GMBLDataCalibLinear::UnCalibrateData(int32_t, double y, bool reverse, dou
 {
     const std::vector<double>& k = GetCoefficients();
     if (k.size() < 2)
-        return TooFewCoefficients(y, kFile, "UnCalibrateData", kBadSize);
+        return TooFewCoefficients(y, kMBLDataCalibLinearFile, "UnCalibrateData", kLinearBadSize);
     if (!std::isfinite(y) || k[1] == 0.0)
         return y;
     const double forward = reverse ? -y : y;
@@ -46,7 +46,7 @@ double GMBLDataCalibLinear::UnCalibrateData(int32_t, double y, bool reverse, dou
 double GMBLDataCalibLinear::ZeroCalibration(double reading, bool reverse, double)
 {
     std::vector<double> k = GetCoefficients();
-    OSAssert(!k.empty(), kFile, "ZeroCalibration", __LINE__);
+    OSAssert(!k.empty(), kMBLDataCalibLinearFile, "ZeroCalibration", __LINE__);
     if (k.empty())
         return 0.0;
     k[0] = reverse ? k[0] + reading : k[0] - reading;
@@ -72,7 +72,7 @@ cppstring GMBLDataCalibLinear::CheckCalibrationPoints(const std::vector<Calibrat
 
 int32_t GMBLDataCalibLinear::CalibrateToPoints(const std::vector<CalibrationPoint>& points, const cppstring*)
 {
-    OSAssert(!points.empty() && points.size() <= 2, kFile, "CalibrateToPoints", __LINE__);
+    OSAssert(!points.empty() && points.size() <= 2, kMBLDataCalibLinearFile, "CalibrateToPoints", __LINE__);
     if (points.empty() || points.size() > 2)
         return -1;
     const std::vector<double>& k = GetCoefficients();

@@ -4,12 +4,7 @@
 
 #include "core/foundation/GStringTable.h"
 #include "core/sensors/GMBLSensor.h"
-
-namespace
-{
-constexpr double kPi = 3.141592653589793;
-constexpr double kTwoPi = 6.283185307179586;
-}
+#include "core/foundation/GNumberConstants.h"
 
 GMBLDataCalibRotary::GMBLDataCalibRotary(const CalibrationRecord& record) : GMBLDataCalibration(record)
 {

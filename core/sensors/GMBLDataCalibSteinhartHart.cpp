@@ -8,7 +8,7 @@
 
 namespace
 {
-constexpr const char* kFile = "GMBLDataCalibSteinhartHart";
+constexpr const char* kMBLDataCalibSteinhartHartFile = "GMBLDataCalibSteinhartHart";
 constexpr double kKelvinOffset = 273.15;
 }
 
@@ -25,7 +25,7 @@ double GMBLDataCalibSteinhartHart::CalibrateData(double v, bool, double)
 {
     const std::vector<double>& k = GetCoefficients();
     if (k.size() < 3)
-        return TooFewCoefficients(v, kFile, "CalibrateData", L"bad coefficient size in GMBLDataCalibSteinhartHart");
+        return TooFewCoefficients(v, kMBLDataCalibSteinhartHartFile, "CalibrateData", L"bad coefficient size in GMBLDataCalibSteinhartHart");
     if (!std::isfinite(v) || v <= 0.0 || v >= fSupplyVoltage)
         return std::nan("");
     double r = v * fDividerResistance / (fSupplyVoltage - v);
@@ -78,7 +78,7 @@ cppstring GMBLDataCalibSteinhartHart::CheckCalibrationPoints(const std::vector<C
 int32_t GMBLDataCalibSteinhartHart::CalibrateToPoints(const std::vector<CalibrationPoint>& points,
                                                       const cppstring* units)
 {
-    OSAssert(units != nullptr, kFile, "CalibrateToPoints", __LINE__);
+    OSAssert(units != nullptr, kMBLDataCalibSteinhartHartFile, "CalibrateToPoints", __LINE__);
     if (units == nullptr || !CheckCalibrationPoints(points).empty())
         return -1;
     double l[3];

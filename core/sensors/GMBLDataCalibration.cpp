@@ -30,7 +30,7 @@
 namespace
 {
 constexpr size_t kGridPoints = 4096;
-constexpr const char* kFile = "GMBLDataCalibration";
+constexpr const char* kMBLDataCalibrationFile = "GMBLDataCalibration";
 }
 
 GMBLDataCalibration::GMBLDataCalibration(const CalibrationRecord& record) : fRecord(record), fCoefficients(nullptr)
@@ -126,7 +126,7 @@ void GMBLDataCalibration::BuildInversionGrids(int32_t sensorType)
 double GMBLDataCalibration::UnCalibrateData(int32_t sensorType, double value, bool, double)
 {
     std::call_once(fGridsBuilt, [this, sensorType] { BuildInversionGrids(sensorType); });
-    OSAssert(fRawGrid.size() == fValueGrid.size(), kFile, "UnCalibrateData", __LINE__);
+    OSAssert(fRawGrid.size() == fValueGrid.size(), kMBLDataCalibrationFile, "UnCalibrateData", __LINE__);
     const size_t n = fValueGrid.size();
     for (size_t i = 1; i < n; ++i)
     {
@@ -280,7 +280,7 @@ void GMBLDataCalibration::ComputeYExtremes(int32_t sensorType, const Calibration
     double high = 0.0;
     GetInputRange(sensorType, &low, &high);
     std::unique_ptr<GMBLDataCalibration> calibration(CreateCalibration(record, nullptr));
-    OSAssert(calibration != nullptr, kFile, "ComputeYExtremes", __LINE__);
+    OSAssert(calibration != nullptr, kMBLDataCalibrationFile, "ComputeYExtremes", __LINE__);
     const double y0 = calibration->CalibrateData(low, false, 0.0);
     const double y1 = calibration->CalibrateData(high, false, 0.0);
     *yMin = y0 > y1 ? y1 : y0;
@@ -316,7 +316,7 @@ int32_t GMBLDataCalibration::ComputeNumPlacesFromCalibration(int32_t sensorType,
         Trace(record.IDName + L" returns equal values (" + ConvertRealToString(y0, 12, kRealFormatGeneral) +
                   L") when applied to " + ConvertRealToString(low, 12, kRealFormatGeneral) + L" and " +
                   ConvertRealToString(high, 12, kRealFormatGeneral) + L".",
-              kFile, "ComputeNumPlacesFromCalibration", __LINE__);
+              kMBLDataCalibrationFile, "ComputeNumPlacesFromCalibration", __LINE__);
     }
     const double d = std::fabs(y1 - y0) / 4096.0;
     if (d > 0.0 && d < 1.0)
@@ -327,27 +327,27 @@ int32_t GMBLDataCalibration::ComputeNumPlacesFromCalibration(int32_t sensorType,
 bool GMBLDataCalibration::IsStaticZeroCoefficientValueOK(const CalibrationRecord& record, int32_t n)
 {
     std::unique_ptr<GMBLDataCalibration> calibration(CreateCalibration(record, nullptr));
-    OSAssert(calibration != nullptr, kFile, "IsStaticZeroCoefficientValueOK", __LINE__);
+    OSAssert(calibration != nullptr, kMBLDataCalibrationFile, "IsStaticZeroCoefficientValueOK", __LINE__);
     return calibration->IsZeroCoefficientValueOK(n);
 }
 
 bool GMBLDataCalibration::IsStaticCalibrationCoefficientDisplayable(const CalibrationRecord& record, int32_t n)
 {
     std::unique_ptr<GMBLDataCalibration> calibration(CreateCalibration(record, nullptr));
-    OSAssert(calibration != nullptr, kFile, "IsStaticCalibrationCoefficientDisplayable", __LINE__);
+    OSAssert(calibration != nullptr, kMBLDataCalibrationFile, "IsStaticCalibrationCoefficientDisplayable", __LINE__);
     return calibration->IsCalibrationCoefficientDisplayable(n);
 }
 
 cppstring GMBLDataCalibration::GetStaticCalibrationCoefficientNotes(const CalibrationRecord& record)
 {
     std::unique_ptr<GMBLDataCalibration> calibration(CreateCalibration(record, nullptr));
-    OSAssert(calibration != nullptr, kFile, "GetStaticCalibrationCoefficientNotes", __LINE__);
+    OSAssert(calibration != nullptr, kMBLDataCalibrationFile, "GetStaticCalibrationCoefficientNotes", __LINE__);
     return calibration->GetCalibrationCoefficientNotes();
 }
 
 cppstring GMBLDataCalibration::GetStaticCalibrationCoefficientNName(const CalibrationRecord& record, int32_t n)
 {
     std::unique_ptr<GMBLDataCalibration> calibration(CreateCalibration(record, nullptr));
-    OSAssert(calibration != nullptr, kFile, "GetStaticCalibrationCoefficientNName", __LINE__);
+    OSAssert(calibration != nullptr, kMBLDataCalibrationFile, "GetStaticCalibrationCoefficientNName", __LINE__);
     return calibration->GetCalibrationCoefficientNName(n);
 }

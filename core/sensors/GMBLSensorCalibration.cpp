@@ -20,7 +20,7 @@
 
 namespace
 {
-const char* const kFile = "GMBLSensor";
+const char* const kMBLSensorCalibrationFile = "GMBLSensor";
 const wchar_t* const kSessionIDName = L"___Session___";
 const wchar_t* const kDocumentIDName = L"___ExpFile___";
 
@@ -149,9 +149,9 @@ void GMBLSensor::ChangeCalibration(const CalibrationRecord& wanted, bool updateC
     // A copy: the caller's record may be one of the list that changes below.
     const CalibrationRecord record = wanted;
     GMBLSource* source = FindSource();
-    if (!OSAssert(!updateColumns || source != nullptr, kFile, "ChangeCalibration", __LINE__))
+    if (!OSAssert(!updateColumns || source != nullptr, kMBLSensorCalibrationFile, "ChangeCalibration", __LINE__))
         return;
-    if (!OSAssert(!SourceThreadsReadCalibration(source), kFile, "ChangeCalibration", __LINE__))
+    if (!OSAssert(!SourceThreadsReadCalibration(source), kMBLSensorCalibrationFile, "ChangeCalibration", __LINE__))
         return;
 
     GMBLBrain* brain = GetMBLBrain(false);
@@ -167,7 +167,7 @@ void GMBLSensor::ChangeCalibration(const CalibrationRecord& wanted, bool updateC
     if (known < 0)
     {
         if (record.StorageLocation != kCalibrationUnsaved)
-            Trace(L"Current calibration is not in sensor calibration list yet.", kFile, "ChangeCalibration", __LINE__);
+            Trace(L"Current calibration is not in sensor calibration list yet.", kMBLSensorCalibrationFile, "ChangeCalibration", __LINE__);
         else
             AddCalibrationToList(record);
     }
@@ -187,12 +187,12 @@ void GMBLSensor::ChangeCalibration(const CalibrationRecord& wanted, bool updateC
     const bool hadOld = calibration != nullptr;
     if (hadOld)
     {
-        OSAssert(GetCalibrationRecord(&old), kFile, "ChangeCalibration", __LINE__);
+        OSAssert(GetCalibrationRecord(&old), kMBLSensorCalibrationFile, "ChangeCalibration", __LINE__);
         delete calibration;
         calibration = nullptr;
     }
     calibration = GMBLDataCalibration::CreateCalibration(record, this);
-    if (!OSAssert(calibration != nullptr, kFile, "ChangeCalibration", __LINE__))
+    if (!OSAssert(calibration != nullptr, kMBLSensorCalibrationFile, "ChangeCalibration", __LINE__))
         return;
     if (source != nullptr)
         source->CalibrationChanged();
@@ -209,7 +209,7 @@ void GMBLSensor::ChangeCalibration(const CalibrationRecord& wanted, bool updateC
 
     SetEquationParameterFromCalibration(record);
     SetRotaryResolution(x4Mode);
-    if (!OSAssert(calibration != nullptr, kFile, "ChangeCalibration", __LINE__))
+    if (!OSAssert(calibration != nullptr, kMBLSensorCalibrationFile, "ChangeCalibration", __LINE__))
         return;
     calibration->NotifyCalibrationChanged(true);
     // No undo step reaches back across a calibration change.
@@ -233,7 +233,7 @@ bool GMBLSensor::FindBestMatchingCalibration(const CalibrationRecord& wanted, Ca
     if (storage == kCalibrationUnsaved)
     {
         *out = w;
-        OSAssert(w.IDName == kSessionIDName, kFile, "FindBestMatchingCalibration", __LINE__);
+        OSAssert(w.IDName == kSessionIDName, kMBLSensorCalibrationFile, "FindBestMatchingCalibration", __LINE__);
         return true;
     }
     if (storage == kCalibrationSensorMap)
@@ -345,7 +345,7 @@ void GMBLSensor::ZeroCalibration(double value)
     }
 
     std::unique_ptr<GMBLDataCalibration> zeroed(GMBLDataCalibration::CreateCalibration(calibration->GetRecord(), this));
-    if (!OSAssert(zeroed != nullptr, kFile, "ZeroCalibration", __LINE__))
+    if (!OSAssert(zeroed != nullptr, kMBLSensorCalibrationFile, "ZeroCalibration", __LINE__))
         return;
     zeroed->ZeroCalibration(value, reverse, channelOffset);
     CalibrationRecord session = zeroed->GetRecord();

@@ -33,13 +33,13 @@
 
 namespace
 {
-const char* const kFile = "GMBLSensorMap";
+const char* const kMBLSensorMapFile = "GMBLSensorMap";
 const wchar_t* const kMissing = L"REQUIRED ATTRIBUTE MISSING OR EMPTY: ";
 // Auto-ID numbers are bytes: no kind has more than this many.
 constexpr long kMaxNumAutoIDs = 256;
 // SwitchLabel elements name the numbers BaseID + 0 to BaseID + 4.
 constexpr int64_t kSwitchLabelCount = 5;
-constexpr size_t kMaxCoefficients = 7;
+constexpr size_t kMaxSensorCoefficients = 7;
 
 // --- Values -----------------------------------------------------------------------
 
@@ -109,12 +109,12 @@ void ReadInt32(const GXMLElement* element, const wchar_t* name, int32_t* out)
     ReadAttribute(element, name, out, MapInt32);
 }
 
-void ReadReal(const GXMLElement* element, const wchar_t* name, double* out)
+void ReadMapReal(const GXMLElement* element, const wchar_t* name, double* out)
 {
     ReadAttribute(element, name, out, MapReal);
 }
 
-void ReadText(const GXMLElement* element, const wchar_t* name, cppstring* out, bool localized)
+void ReadMapText(const GXMLElement* element, const wchar_t* name, cppstring* out, bool localized)
 {
     ReadAttribute(element, name, out,
                   [localized](const cppstring& v) { return localized ? ConvertEnglishTextToLocalized(v) : v; });
@@ -129,7 +129,7 @@ void ReadNonzero(const GXMLElement* element, const wchar_t* name, bool* out)
     ReadAttribute(element, name, out, MapFlag);
 }
 
-void TraceSensor(const cppstring& text, int line) { Trace(text, kFile, "local_XMLElementToSensorRecord", line); }
+void TraceSensor(const cppstring& text, int line) { Trace(text, kMBLSensorMapFile, "local_XMLElementToSensorRecord", line); }
 
 void Report(const wchar_t* attribute, const SensorRecord& record, int line)
 {
@@ -174,13 +174,13 @@ void ReadCalcColumn(const GXMLElement* element, CalcColumnRecord* column, bool o
 {
     if (obnoxious)
         column->LiveReadouts = false;
-    ReadText(element, L"Name", &column->Name, true);
-    ReadText(element, L"ShortName", &column->ShortName, true);
-    ReadText(element, L"Units", &column->Units, true);
+    ReadMapText(element, L"Name", &column->Name, true);
+    ReadMapText(element, L"ShortName", &column->ShortName, true);
+    ReadMapText(element, L"Units", &column->Units, true);
     if (const cppstring* equation = Attribute(element, L"Equation"))
         column->Equation = ConvertEnglishFunctionNamesToLocalized(*equation);
-    ReadReal(element, L"YMin", &column->YMin);
-    ReadReal(element, L"YMax", &column->YMax);
+    ReadMapReal(element, L"YMin", &column->YMin);
+    ReadMapReal(element, L"YMax", &column->YMax);
     ReadNonzero(element, L"Trace", &column->Trace);
     ReadNonzero(element, L"Trace_QK", &column->Trace);
     ReadNonzero(element, L"LiveReadouts", &column->LiveReadouts);
@@ -385,7 +385,7 @@ void ReadSensorAttributes(const GXMLElement* element, SensorRecord* record, bool
     }
     record->SwitchLabels.resize(size_t(record->NumAutoIDs < 0 ? 0 : record->NumAutoIDs));
 
-    ReadText(element, L"Product", &record->Product, false);
+    ReadMapText(element, L"Product", &record->Product, false);
     ReadNonzero(element, L"DDS", &record->DDS);
     if (const cppstring* obnoxious = Attribute(element, L"Obnoxious"))
         if (MapInteger(*obnoxious) != 0)
@@ -484,11 +484,11 @@ void StoreText(uint8_t* bytes, size_t offset, size_t room, const cppstring& text
 }
 
 constexpr size_t kFirstPage = 70;
-constexpr size_t kPageSize = 19;
+constexpr size_t kSensorMapPageSize = 19;
 
 void ReadBurnPage(const GXMLElement* calibration, uint8_t* bytes, size_t page)
 {
-    const size_t start = kFirstPage + kPageSize * page;
+    const size_t start = kFirstPage + kSensorMapPageSize * page;
     for (const GXMLElement* child : calibration->GetChildren())
     {
         const cppstring& name = child->GetName();
@@ -506,7 +506,7 @@ void ReadBurnPage(const GXMLElement* calibration, uint8_t* bytes, size_t page)
 void ReadBurnCalibrationList(const GXMLElement* list, uint8_t* bytes)
 {
     for (size_t page = 0; page < DDSRecord::kPageCount; ++page)
-        std::memset(bytes + kFirstPage + kPageSize * page, 0, 12);
+        std::memset(bytes + kFirstPage + kSensorMapPageSize * page, 0, 12);
     long count = 0;
     for (const GXMLElement* child : list->GetChildren())
     {
@@ -515,13 +515,13 @@ void ReadBurnCalibrationList(const GXMLElement* list, uint8_t* bytes)
         const cppstring* index = Attribute(child, L"DDSIndex");
         if (index == nullptr)
         {
-            Trace(kMissing + cppstring(L"DDSIndex"), kFile, "local_XMLElementToSensorBurnRecord", __LINE__);
+            Trace(kMissing + cppstring(L"DDSIndex"), kMBLSensorMapFile, "local_XMLElementToSensorBurnRecord", __LINE__);
             continue;
         }
         const long page = MapInteger(*index);
         if (page < 0 || page >= long(DDSRecord::kPageCount))
         {
-            Trace(L"Calibration passed over, DDSIndex outside 0 to 2: " + *index, kFile,
+            Trace(L"Calibration passed over, DDSIndex outside 0 to 2: " + *index, kMBLSensorMapFile,
                   "local_XMLElementToSensorBurnRecord", __LINE__);
             continue;
         }
@@ -704,7 +704,7 @@ bool InitMap(bool* damaged)
         StClassicPreferencesLocale classic;
         GFileRef mainRef;
         const bool exists = LocateSensorMapFile(&mainRef);
-        OSAssert(exists, kFile, "InitMap", __LINE__, L"The sensor map is missing: " + mainRef.GetPath());
+        OSAssert(exists, kMBLSensorMapFile, "InitMap", __LINE__, L"The sensor map is missing: " + mainRef.GetPath());
         parsed = ReadMapFile(mainRef, &mainDocument, &opened);
 
         // An extension file that was not read whole adds nothing.
@@ -770,8 +770,8 @@ bool local_XMLElementToSensorRecord(const GXMLElement* element, SensorRecord* re
             record->AutoAddGauge = MapFlag(child->GetValue());
             if (record->AutoAddGauge)
             {
-                ReadReal(child, L"Left", &record->GaugeLeft);
-                ReadReal(child, L"Right", &record->GaugeRight);
+                ReadMapReal(child, L"Left", &record->GaugeLeft);
+                ReadMapReal(child, L"Right", &record->GaugeRight);
             }
             break;
         case ChildKind::Text:
@@ -804,12 +804,12 @@ bool local_XMLElementToCalibrationRecord(const GXMLElement* element, Calibration
     if (element == nullptr || record == nullptr)
         return false;
     record->StorageLocation = kCalibrationSensorMap;
-    ReadText(element, L"Units", &record->Units, false);
-    ReadText(element, L"PrettyUnits", &record->PrettyUnits, true);
+    ReadMapText(element, L"Units", &record->Units, false);
+    ReadMapText(element, L"PrettyUnits", &record->PrettyUnits, true);
     if (const cppstring* idName = Attribute(element, L"IDName"))
     {
         record->IDName = *idName;
-        ReadText(element, L"UserName", &record->UserName, true);
+        ReadMapText(element, L"UserName", &record->UserName, true);
     }
     if (const cppstring* idValue = Attribute(element, L"IDValue"))
         record->IDValue = MapInt32(*idValue);
@@ -819,9 +819,9 @@ bool local_XMLElementToCalibrationRecord(const GXMLElement* element, Calibration
         record->DDSIndex = ddsIndex->empty() ? -1 : MapInt32(*ddsIndex);
     else if (!update)
         record->DDSIndex = -1;
-    ReadText(element, L"RangeDesc", &record->RangeDesc, true);
-    ReadText(element, L"ColumnName", &record->ColumnName, true);
-    ReadText(element, L"ShortColumnName", &record->ShortColumnName, true);
+    ReadMapText(element, L"RangeDesc", &record->RangeDesc, true);
+    ReadMapText(element, L"ColumnName", &record->ColumnName, true);
+    ReadMapText(element, L"ShortColumnName", &record->ShortColumnName, true);
     ReadInt32(element, L"ExperimentType", &record->ExperimentType);
     ReadInt32(element, L"DecimalPlaces", &record->NumPlaces);
     ReadOne(element, L"Trace", &record->Trace);
@@ -830,8 +830,8 @@ bool local_XMLElementToCalibrationRecord(const GXMLElement* element, Calibration
         record->LiveReadouts = false;
     ReadOne(element, L"LiveReadouts", &record->LiveReadouts);
     ReadInt32(element, L"NumPP", &record->NumPP);
-    ReadReal(element, L"LegalMin", &record->LegalMin);
-    ReadReal(element, L"LegalMax", &record->LegalMax);
+    ReadMapReal(element, L"LegalMin", &record->LegalMin);
+    ReadMapReal(element, L"LegalMax", &record->LegalMax);
     ReadOne(element, L"StripChart", &record->StripChart);
     ReadOne(element, L"SetDistance", &record->SetDistance);
 
@@ -848,7 +848,7 @@ bool local_XMLElementToCalibrationRecord(const GXMLElement* element, Calibration
         }
         else if (!update)
             record->InterfaceOp = 0;
-        static const wchar_t* const kCoefficientNames[kMaxCoefficients] = {L"K0", L"K1", L"K2", L"K3",
+        static const wchar_t* const kCoefficientNames[kMaxSensorCoefficients] = {L"K0", L"K1", L"K2", L"K3",
                                                                             L"K4", L"K5", L"K6"};
         for (const wchar_t* name : kCoefficientNames)
             if (const cppstring* k = Attribute(equation, name))
@@ -895,7 +895,7 @@ bool local_XMLElementToSensorBurnRecord(const GXMLElement* element, int32_t defa
         bytes[1] = uint8_t(MapInteger(*number));
     else if (defaultSensorNumber < 1)
     {
-        Trace(kMissing + cppstring(L"SensorNumber"), kFile, "local_XMLElementToSensorBurnRecord", __LINE__);
+        Trace(kMissing + cppstring(L"SensorNumber"), kMBLSensorMapFile, "local_XMLElementToSensorBurnRecord", __LINE__);
         return false;
     }
     else

@@ -12,7 +12,7 @@
 
 namespace
 {
-const char* const kFile = "GMBLSensorMap";
+const char* const kMBLSensorMapLookupsFile = "GMBLSensorMap";
 // Analog auto-ID numbers above this belong to smart sensors.
 constexpr int32_t kHighestResistorID = 19;
 
@@ -79,7 +79,7 @@ bool FindSensorRecordByAutoID(int32_t n, bool digital, SensorRecord* out)
     if (n > kHighestResistorID && !digital)
     {
         const SensorRecord* unknown = FindEntry(kUnknownAnalogIDName);
-        OSAssert(unknown != nullptr, kFile, "FindSensorRecordByAutoID", __LINE__,
+        OSAssert(unknown != nullptr, kMBLSensorMapLookupsFile, "FindSensorRecordByAutoID", __LINE__,
                  L"The sensor map has no entry UNKNOWN_ANALOG");
         if (unknown == nullptr)
             return false;
@@ -116,7 +116,7 @@ cppstring GetSensorNameForConflict(const cppstring& name)
 bool GetColumnNameEtcFromSensorName(const cppstring& name, cppstring* columnName, cppstring* shortColumnName,
                                     cppstring* units)
 {
-    if (!OSAssert(columnName != nullptr && shortColumnName != nullptr && units != nullptr, kFile,
+    if (!OSAssert(columnName != nullptr && shortColumnName != nullptr && units != nullptr, kMBLSensorMapLookupsFile,
                   "GetColumnNameEtcFromSensorName", __LINE__))
         return false;
     const SensorRecord* entry = FindEntry(name);
@@ -228,7 +228,7 @@ cppstring GetSubstitutionSensorName(const cppstring& name)
 void GetChooseSensorPopupNames(bool analog, uint32_t sourceType, std::vector<std::vector<cppstring>>* rows,
                                std::vector<cppstring>* names)
 {
-    if (!OSAssert(rows != nullptr && names != nullptr, kFile, "GetChooseSensorPopupNames", __LINE__))
+    if (!OSAssert(rows != nullptr && names != nullptr, kMBLSensorMapLookupsFile, "GetChooseSensorPopupNames", __LINE__))
         return;
     rows->clear();
     names->clear();

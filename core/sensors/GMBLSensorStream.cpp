@@ -33,7 +33,7 @@ const wchar_t* const kDocumentCalibrationName = L"___ExpFile___";
 // The leading integer of the text as a 32-bit value: an unsigned number up
 // to 4294967295 gives its bit pattern (so 4294967295 is -1), a negative one
 // down to -2147483648 itself; 0 for anything else.
-int32_t ReadInt32(const cppstring& text)
+int32_t ReadStreamInt32(const cppstring& text)
 {
     size_t i = 0;
     while (i < text.size() && IsSpaceCharacter(text[i]))
@@ -55,16 +55,16 @@ int32_t ReadInt32(const cppstring& text)
     return int32_t(uint32_t(negative ? -magnitude : magnitude));
 }
 
-bool ReadFlag(const cppstring& text) { return ConvertStringToInt(text) == 1; }
+bool ReadStreamFlag(const cppstring& text) { return ConvertStringToInt(text) == 1; }
 
 cppstring UnsignedText(int32_t value) { return ConvertUnsignedLongToString(uint32_t(value)); }
 
-void WriteText(std::wostream* stream, int tag, const cppstring& text)
+void WriteStreamText(std::wostream* stream, int tag, const cppstring& text)
 {
     WriteValueTag(stream, tag, EscapeCharacters(text, true));
 }
 
-void WriteReal(std::wostream* stream, int tag, double value) { WriteValueTag(stream, tag, StreamRealText(stream, value)); }
+void WriteStreamReal(std::wostream* stream, int tag, double value) { WriteValueTag(stream, tag, StreamRealText(stream, value)); }
 
 // The count, then each value and a blank ("NAN" for one not finite).  A
 // value is written in the fewest digits that read back as the same double,
@@ -90,12 +90,12 @@ cppstring CoefficientsText(const std::vector<double>& values)
 void WriteCalcColumn(std::wostream* stream, const CalcColumnRecord& column)
 {
     WriteStartTag(stream, kTagMBLCalcColumnCalibration, true);
-    WriteText(stream, kTagMBLCalcColumnName, column.Name);
-    WriteText(stream, kTagMBLCalcColumnShortName, column.ShortName);
-    WriteText(stream, kTagMBLCalcColumnUnits, column.Units);
-    WriteText(stream, kTagMBLCalcColumnEquation, column.Equation);
-    WriteReal(stream, kTagMBLCalcColumnYMin, column.YMin);
-    WriteReal(stream, kTagMBLCalcColumnYMax, column.YMax);
+    WriteStreamText(stream, kTagMBLCalcColumnName, column.Name);
+    WriteStreamText(stream, kTagMBLCalcColumnShortName, column.ShortName);
+    WriteStreamText(stream, kTagMBLCalcColumnUnits, column.Units);
+    WriteStreamText(stream, kTagMBLCalcColumnEquation, column.Equation);
+    WriteStreamReal(stream, kTagMBLCalcColumnYMin, column.YMin);
+    WriteStreamReal(stream, kTagMBLCalcColumnYMax, column.YMax);
     WriteFlagTag(stream, kTagMBLCalcColumnTrace, column.Trace);
     WriteValueTag(stream, kTagMBLCalcColumnDecimalPlaces, ConvertLongToString(column.DecimalPlaces));
     WriteEndTag(stream, kTagMBLCalcColumnCalibration, true);
@@ -105,21 +105,21 @@ void WriteCalibration(std::wostream* stream, const GMBLDataCalibration& calibrat
 {
     const CalibrationRecord& record = calibration.GetRecord();
     WriteStartTag(stream, kTagMBLCalibration, true);
-    WriteText(stream, kTagMBLCalibrationUnits, record.Units);
-    WriteText(stream, kTagMBLCalibrationPrettyUnits, record.PrettyUnits);
-    WriteText(stream, kTagMBLCalibrationIDName, record.IDName);
-    WriteText(stream, kTagMBLCalibrationUserName, record.UserName);
+    WriteStreamText(stream, kTagMBLCalibrationUnits, record.Units);
+    WriteStreamText(stream, kTagMBLCalibrationPrettyUnits, record.PrettyUnits);
+    WriteStreamText(stream, kTagMBLCalibrationIDName, record.IDName);
+    WriteStreamText(stream, kTagMBLCalibrationUserName, record.UserName);
     WriteValueTag(stream, kTagMBLCalibrationEquationType, ConvertLongToString(record.EquationType));
     WriteValueTag(stream, kTagMBLCalibrationIDValue, ConvertLongToString(record.IDValue));
     WriteValueTag(stream, kTagMBLCalibrationInterfaceOp, ConvertLongToString(record.InterfaceOp));
     WriteValueTag(stream, kTagMBLCalibrationCoefficients, CoefficientsText(calibration.GetPaddedCoefficients()));
-    WriteReal(stream, kTagMBLCalibrationYMin, record.YMin);
-    WriteReal(stream, kTagMBLCalibrationYMax, record.YMax);
+    WriteStreamReal(stream, kTagMBLCalibrationYMin, record.YMin);
+    WriteStreamReal(stream, kTagMBLCalibrationYMax, record.YMax);
     WriteValueTag(stream, kTagMBLCalibrationNumPlaces, UnsignedText(record.NumPlaces));
     WriteValueTag(stream, kTagMBLCalibrationDDSIndex, UnsignedText(record.DDSIndex));
-    WriteText(stream, kTagMBLCalibrationRangeDesc, record.RangeDesc);
-    WriteText(stream, kTagMBLCalibrationColumnName, record.ColumnName);
-    WriteText(stream, kTagMBLCalibrationShortColumnName, record.ShortColumnName);
+    WriteStreamText(stream, kTagMBLCalibrationRangeDesc, record.RangeDesc);
+    WriteStreamText(stream, kTagMBLCalibrationColumnName, record.ColumnName);
+    WriteStreamText(stream, kTagMBLCalibrationShortColumnName, record.ShortColumnName);
     WriteValueTag(stream, kTagMBLCalibrationExperimentType, ConvertLongToString(record.ExperimentType));
     WriteFlagTag(stream, kTagMBLCalibrationTrace, record.Trace);
     for (const CalcColumnRecord& column : record.CalcColumns)
@@ -195,18 +195,18 @@ void GMBLSensor::WriteToXMBLStream(std::wostream* stream)
         return;
     WriteStartTag(stream, kTagMBLChannel, true);
     WriteValueTag(stream, kTagMBLChannelIndex, UnsignedText(channelIndex));
-    WriteText(stream, kTagMBLChannelSensorIDName, sensorRecord.IDName);
+    WriteStreamText(stream, kTagMBLChannelSensorIDName, sensorRecord.IDName);
     WriteValueTag(stream, kTagMBLChannelSensorAutoID, ConvertLongToString(GetSensorAutoID()));
     WriteValueTag(stream, kTagMBLChannelCalibrationStorage, ConvertLongToString(StoredCalibrationStorage(*this)));
     WriteFlagTag(stream, kTagMBLChannelReverse, reverse);
-    WriteReal(stream, kTagMBLChannelOffset, channelOffset);
+    WriteStreamReal(stream, kTagMBLChannelOffset, channelOffset);
     WriteFlagTag(stream, kTagMBLChannelX4Mode, x4Mode);
     WriteFlagTag(stream, kTagMBLChannelResetOnCollect, resetOnCollect);
     WriteFlagTag(stream, kTagMBLChannelTrigger, isTriggerSensor);
     if (calibration != nullptr)
         WriteCalibration(stream, *calibration);
-    WriteText(stream, kTagMBLColumnHeaderName, sensorRecord.ColumnName);
-    WriteText(stream, kTagMBLColumnHeaderShortName, sensorRecord.ShortColumnName);
+    WriteStreamText(stream, kTagMBLColumnHeaderName, sensorRecord.ColumnName);
+    WriteStreamText(stream, kTagMBLColumnHeaderShortName, sensorRecord.ShortColumnName);
     // The stream has ten match tags; the sensor keeps the others.
     if (columns.size() > size_t(kMaxStoredColumns))
         Trace(L"Sensor " + sensorRecord.IDName + L" has " + ConvertUnsignedLongToString(uint32_t(columns.size())) +
@@ -227,9 +227,9 @@ void GMBLSensor::WriteToXMBLStream(std::wostream* stream)
     }
     WriteFlagTag(stream, kTagMBLSensorPhotogateUnitsMeters,
                  photogateUnits == GetStringByKey(L"IDSX_SENSORMAP_UNITS_METERS"));
-    WriteText(stream, kTagMBLSensorPhotogateUnits, photogateUnits);
-    WriteReal(stream, kTagMBLSensorOceanOpticsWavelength, wavelength);
-    WriteReal(stream, kTagMBLSensorOceanOpticsWavelengthEnd, wavelengthEnd);
+    WriteStreamText(stream, kTagMBLSensorPhotogateUnits, photogateUnits);
+    WriteStreamReal(stream, kTagMBLSensorOceanOpticsWavelength, wavelength);
+    WriteStreamReal(stream, kTagMBLSensorOceanOpticsWavelengthEnd, wavelengthEnd);
     WriteFlagTag(stream, kTagMBLChannelZeroDefault, zeroDefault);
     WriteEndTag(stream, kTagMBLChannel, true);
 }
@@ -278,7 +278,7 @@ void GMBLSensor::ReadFromFile(GFileIO* reader)
             channelIndex = ChannelIndexFromOldNumber(ConvertStringToInt(content));
             break;
         case kTagMBLChannelIndex:
-            channelIndex = ReadInt32(content);
+            channelIndex = ReadStreamInt32(content);
             break;
         case kTagMBLChannelSensorIDName:
         {
@@ -307,27 +307,27 @@ void GMBLSensor::ReadFromFile(GFileIO* reader)
             break;
         }
         case kTagMBLChannelReverse:
-            reverse = ReadFlag(content);
+            reverse = ReadStreamFlag(content);
             break;
         case kTagMBLChannelOffset:
             if (sensorRecord.UserOffsetSupported)
                 channelOffset = ConvertStringToReal(content);
             break;
         case kTagMBLChannelResetOnCollect:
-            resetOnCollect = ReadFlag(content);
+            resetOnCollect = ReadStreamFlag(content);
             break;
         case kTagMBLChannelX4Mode:
-            SetRotaryResolution(ReadFlag(content));
+            SetRotaryResolution(ReadStreamFlag(content));
             break;
         case kTagMBLChannelTrigger:
-            isTriggerSensor = ReadFlag(content);
+            isTriggerSensor = ReadStreamFlag(content);
             break;
         case kTagMBLChannelZeroDefault:
-            zeroDefault = ReadFlag(content);
+            zeroDefault = ReadStreamFlag(content);
             break;
         case kTagMBLSensorSourceID:
         {
-            const int32_t stored = ReadInt32(content);
+            const int32_t stored = ReadStreamInt32(content);
             SetSourceID(stored == -1 ? HandheldLoggerSourceID() : SourceNamedByStoredID(uint32_t(stored)));
             break;
         }
@@ -341,7 +341,7 @@ void GMBLSensor::ReadFromFile(GFileIO* reader)
         case kTagMBLSensorConversionIndex:
         {
             const cppstring text = UnescapeCharacters(content);
-            int32_t index = ReadInt32(text);
+            int32_t index = ReadStreamInt32(text);
             if (index == -1 || DocumentFromCreatorApp3())
             {
                 const size_t blank = text.find(L' ');
@@ -390,7 +390,7 @@ void GMBLSensor::ReadFromFile(GFileIO* reader)
                 cppstring matchTag;
                 ReadTextLine(in, idLine);
                 ReadTextLine(in, matchTag);
-                columns.push_back(ColumnEntry{uint32_t(ReadInt32(idLine)), UnescapeCharacters(matchTag)});
+                columns.push_back(ColumnEntry{uint32_t(ReadStreamInt32(idLine)), UnescapeCharacters(matchTag)});
             }
             // Tags 12 (its text has no use) and 15 are passed over.
             break;
@@ -473,7 +473,7 @@ CalibrationRecord GMBLSensor::ReadCalibration(GFileIO* reader)
             record.YMax = ConvertStringToReal(content);
             break;
         case kTagMBLCalibrationNumPlaces:
-            record.NumPlaces = ReadInt32(content);
+            record.NumPlaces = ReadStreamInt32(content);
             break;
         case kTagMBLCalibrationDDSIndex:
             record.DDSIndex = -1;
@@ -492,7 +492,7 @@ CalibrationRecord GMBLSensor::ReadCalibration(GFileIO* reader)
             record.ExperimentType = ConvertStringToInt(content);
             break;
         case kTagMBLCalibrationTrace:
-            record.Trace = ReadFlag(content);
+            record.Trace = ReadStreamFlag(content);
             break;
         default:
             break;
@@ -541,7 +541,7 @@ CalcColumnRecord GMBLSensor::ReadCalcColumnCalibration(GFileIO* reader)
             column.YMax = ConvertStringToReal(content);
             break;
         case kTagMBLCalcColumnTrace:
-            column.Trace = ReadFlag(content);
+            column.Trace = ReadStreamFlag(content);
             break;
         default:
             column.DecimalPlaces = ConvertStringToInt(content);

@@ -74,7 +74,7 @@ bool SensorRecord::IsSupportedThroughFamily(uint32_t sourceType) const
 namespace
 {
 
-bool Take(const CalibrationRecord& found, CalibrationRecord* out)
+bool TakeCalibration(const CalibrationRecord& found, CalibrationRecord* out)
 {
     if (out != nullptr)
         *out = found;
@@ -110,7 +110,7 @@ bool SensorRecord::FindCalibrationByName(CalibrationRecord* out, const cppstring
         return false;
     for (const CalibrationRecord& calibration : Calibrations)
         if (calibration.IDName == name)
-            return Take(calibration, out);
+            return TakeCalibration(calibration, out);
     return false;
 }
 
@@ -120,7 +120,7 @@ bool SensorRecord::FindCalibrationByUnits(CalibrationRecord* out, const cppstrin
         return false;
     for (const CalibrationRecord& calibration : Calibrations)
         if (calibration.Units == units)
-            return Take(calibration, out);
+            return TakeCalibration(calibration, out);
     return false;
 }
 
@@ -130,7 +130,7 @@ bool SensorRecord::FindCalibrationByDDSIndex(CalibrationRecord* out, int32_t dds
     for (const CalibrationRecord& calibration : Calibrations)
         if (calibration.DDSIndex == ddsIndex && calibration.IDValue == idValue &&
             (units.empty() || calibration.Units == units))
-            return Take(calibration, out);
+            return TakeCalibration(calibration, out);
     return false;
 }
 
@@ -145,7 +145,7 @@ bool SensorRecord::GetCalibrationByIndex(CalibrationRecord* out, int32_t n, bool
         if (byIDValue && calibration.IDValue != idValue)
             continue;
         if (count++ == n)
-            return Take(calibration, out);
+            return TakeCalibration(calibration, out);
     }
     return false;
 }
@@ -171,11 +171,11 @@ bool SensorRecord::FindCalibration(CalibrationRecord* out, int32_t idValue, cons
             continue;
         if ((storageLocation == kCalibrationSensorMap && calibration.IDName == DefaultCalIDName) ||
             calibration.DDSIndex == ddsIndex)
-            return Take(calibration, out);
+            return TakeCalibration(calibration, out);
         if (first == nullptr)
             first = &calibration;
     }
-    return first != nullptr && Take(*first, out);
+    return first != nullptr && TakeCalibration(*first, out);
 }
 
 CalibrationRecord SensorRecord::GetDefaultCalibration(int32_t idValue) const
@@ -251,11 +251,11 @@ bool GetCalibrationRecordByPrettyUnits(const SensorRecord& record, CalibrationRe
             CleanPrettyUnits(calibration.PrettyUnits) != wanted)
             continue;
         if (storageLocation == kCalibrationSensorMap && calibration.IDName == record.DefaultCalIDName)
-            return Take(calibration, out);
+            return TakeCalibration(calibration, out);
         if (first == nullptr)
             first = &calibration;
     }
-    return first != nullptr && Take(*first, out);
+    return first != nullptr && TakeCalibration(*first, out);
 }
 
 cppstring GetCalibrationStorageLocDesc(int32_t storageLocation, int32_t page)

@@ -38,7 +38,7 @@ GColumn* EditedColumn(uint32_t id)
     return column;
 }
 
-GDataSet* DataSetOf(const GColumn* column) { return static_cast<GDataSet*>(column->GetParent()); }
+GDataSet* DataSetOfColumn(const GColumn* column) { return static_cast<GDataSet*>(column->GetParent()); }
 
 // Editing: the data set of each edited column, repeats included.  A new
 // column: the data sets that are to receive it, similar ones first.
@@ -48,7 +48,7 @@ std::vector<uint32_t> DataSetsToCheck(const GCalcColumnOptions& options)
     if (options.editExisting)
     {
         for (uint32_t id : options.columnIDs)
-            ids.push_back(DataSetOf(EditedColumn(id))->GetID());
+            ids.push_back(DataSetOfColumn(EditedColumn(id))->GetID());
         return ids;
     }
     GApplicationBrain* brain = GetAppBrain();
@@ -70,7 +70,7 @@ bool NameIsTaken(const GCalcColumnOptions& options, const std::vector<uint32_t>&
         for (uint32_t id : options.columnIDs)
         {
             GColumn* column = EditedColumn(id);
-            GColumn* holder = DataSetOf(column)->FindColumnByName(options.name);
+            GColumn* holder = DataSetOfColumn(column)->FindColumnByName(options.name);
             if (holder != nullptr && holder != column)
                 return true;
         }
@@ -124,7 +124,7 @@ int32_t CheckCircularInputs(const GCalcColumnOptions& options)
     for (uint32_t id : options.columnIDs)
     {
         GColumn* column = EditedColumn(id);
-        GDataSet* dataSet = DataSetOf(column);
+        GDataSet* dataSet = DataSetOfColumn(column);
         const std::vector<uint32_t> inputs = ParseEquationColumnIDs(options.equation, dataSet->GetID());
         if (ShowParseError())
             return kCalcColumnEquationError;

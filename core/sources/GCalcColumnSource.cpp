@@ -32,11 +32,6 @@
 
 namespace
 {
-GDocument* FindDocument()
-{
-    GApplicationBrain* brain = GetAppBrain();
-    return brain != nullptr ? brain->GetDocument() : nullptr;
-}
 
 
 // Each ID once, in order of first appearance.
@@ -248,7 +243,7 @@ void GCalcColumnSource::SetEquation(const cppstring& text)
     fTree = nullptr;
     GColumnIndex::Drop();
     fEquation = ReplaceAll(text, L", #NAN", GetStringByKey(L"IDSX_BLANK"));
-    GDocument* document = FindDocument();
+    GDocument* document = GetAppDocument();
     if (document != nullptr && document->IsFileOlderThanVersion(L"1.3", L"3.4", L"3.4"))
         fEquation = ReplaceAll(fEquation, GetStringByKey(L"IDSX_OLD_SEPARATOR"), GetStringByKey(L"IDSX_SEPARATOR"));
 }
@@ -766,7 +761,7 @@ void GCalcColumnSource::HandleRename(uint32_t renamedID)
 
 bool GCalcColumnSource::IsUsingConstant(const cppstring& name)
 {
-    GDocument* document = FindDocument();
+    GDocument* document = GetAppDocument();
     OSAssert(document != nullptr, "GCalcColumnSource", "IsUsingConstant", __LINE__);
     EnsureTree();
     std::vector<cppstring> parameterNames;
@@ -794,7 +789,7 @@ void GCalcColumnSource::ReindexUserParameters(const std::vector<int32_t>& oldInd
 
 void GCalcColumnSource::HandleMathConstantsChange(const std::vector<GUserParameter>& oldParameters)
 {
-    GDocument* document = FindDocument();
+    GDocument* document = GetAppDocument();
     OSAssert(document != nullptr, "GCalcColumnSource", "HandleMathConstantsChange", __LINE__);
     std::vector<cppstring> oldNames;
     for (const GUserParameter& parameter : oldParameters)

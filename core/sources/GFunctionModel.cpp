@@ -21,9 +21,8 @@ namespace
 {
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 constexpr double kSqrtTwoPi = 2.5066282746310002;
-constexpr double kTwoPi = 6.283185307179586;
 constexpr double kLn10 = 2.302585092994046;
-constexpr double kLog10OfE = 0.4342944819032518;
+constexpr double kModelLog10OfE = 0.4342944819032518;
 // Exponents of the closed forms are limited to this magnitude.
 constexpr double kExponentLimit = 90.0;
 
@@ -65,9 +64,9 @@ double LimitBelow(double t) { return t < -kExponentLimit ? -kExponentLimit : t; 
 
 double LimitBoth(double t) { return t > kExponentLimit ? kExponentLimit : LimitBelow(t); }
 
-double Sine(double v) { return std::sin(v); }
+double ModelSine(double v) { return std::sin(v); }
 
-double Cosine(double v) { return std::cos(v); }
+double ModelCosine(double v) { return std::cos(v); }
 
 cppstring DefaultVariableName() { return GetStringByKey(L"IDSX_DEFAULT_EQ_VAR_SUB"); }
 
@@ -533,7 +532,7 @@ double GFunctionModel::CalculateValueAt(double x) const
         return t > kExponentLimit ? kInfinity : c[0] * (1.0 - std::exp(LimitBelow(t))) + c[2];
     }
     case kModelTypeSine:
-        return c[0] * EvaluateTrigInAngleMode(c[1] * x + c[2], Sine) + c[3];
+        return c[0] * EvaluateTrigInAngleMode(c[1] * x + c[2], ModelSine) + c[3];
     case kModelTypeNormalGaussian:
     {
         if (c[0] == 0.0)
@@ -724,7 +723,7 @@ int GFunctionModel::EvaluateBuiltInWithDerivatives(double x, const double* a, do
             break;
         }
         d[0] = std::log10(u);
-        d[1] = (a[0] / a[1]) * kLog10OfE;
+        d[1] = (a[0] / a[1]) * kModelLog10OfE;
         *value = a[0] * d[0];
         break;
     }
@@ -746,10 +745,10 @@ int GFunctionModel::EvaluateBuiltInWithDerivatives(double x, const double* a, do
             fitStatus = kFitStatusSineOverflow;
             return 0;
         }
-        const double s = EvaluateTrigInAngleMode(theta, Sine);
+        const double s = EvaluateTrigInAngleMode(theta, ModelSine);
         // In degrees the angle is converted before the sine is taken: the
         // derivatives by B and C carry the factor of the conversion.
-        const double cosine = EvaluateTrigInAngleMode(theta, Cosine) * (GetUseRadians() ? 1.0 : kPi / 180.0);
+        const double cosine = EvaluateTrigInAngleMode(theta, ModelCosine) * (GetUseRadians() ? 1.0 : kPi / 180.0);
         *value = a[0] * s + a[3];
         d[0] = s;
         d[1] = x * a[0] * cosine;

@@ -29,7 +29,7 @@ namespace
 {
 
 // The shortest text, from 15 significant digits on, that reads back as the value.
-cppstring RealText(double value)
+cppstring ModelRealText(double value)
 {
     std::wostringstream out;
     out.imbue(std::locale::classic());
@@ -53,7 +53,7 @@ template <class T> cppstring ListText(const std::vector<T>& values)
     for (const T& value : values)
     {
         if constexpr (std::is_floating_point_v<T>)
-            text += RealText(value);
+            text += ModelRealText(value);
         else
             text += ConvertLongToString(int32_t(value));
         text += space;
@@ -61,13 +61,7 @@ template <class T> cppstring ListText(const std::vector<T>& values)
     return text;
 }
 
-bool ReadFlag(const cppstring& content) { return ConvertStringToInt(content) == 1; }
-
-GDocument* CurrentDocument()
-{
-    GApplicationBrain* brain = GetAppBrain();
-    return brain != nullptr ? brain->GetDocument() : nullptr;
-}
+bool ReadModelFlag(const cppstring& content) { return ConvertStringToInt(content) == 1; }
 
 // The document's reading-error text for an element the model cannot use.
 void ReportBadContent(int tag, const cppstring& content)
@@ -76,7 +70,7 @@ void ReportBadContent(int tag, const cppstring& content)
     text = ReplaceAll(text, GetStringByKey(L"IDSX_BAD_FUNCTION_FORMAT_STRING_TAG_SUB"), gTagNames[tag]);
     text = ReplaceAll(text, GetStringByKey(L"IDSX_BAD_FUNCTION_FORMAT_STRING_CONTENT_SUB"), content);
     Trace(text, "GFunctionModel", "ProcessTag", __LINE__);
-    if (GDocument* document = CurrentDocument())
+    if (GDocument* document = GetAppDocument())
         document->ReadingErrorText = text;
 }
 
@@ -115,8 +109,8 @@ void GFunctionModel::WriteToXMBLStream(std::wostream* stream)
     WriteStartTag(stream, kTagFunctionModel, true);
     GTLXData::WriteToXMBLStream(stream);
 
-    WriteValueTag(stream, kTagFunctionModelPower, RealText(power));
-    WriteValueTag(stream, kTagFunctionModelDegree, RealText(degree));
+    WriteValueTag(stream, kTagFunctionModelPower, ModelRealText(power));
+    WriteValueTag(stream, kTagFunctionModelDegree, ModelRealText(degree));
     WriteValueTag(stream, kTagFunctionModelString, GetEquationTextToWrite());
     WriteFlagTag(stream, kTagFunctionModelLinear, linear);
     WriteValueTag(stream, kTagFunctionModelType, ConvertLongToString(modelType));
@@ -129,7 +123,7 @@ void GFunctionModel::WriteToXMBLStream(std::wostream* stream)
         names += EscapeCharacters(name, true) + L"\n";
     WriteValueTag(stream, kTagFunctionModelParameterNames, names);
     WriteFlagTag(stream, kTagFunctionModelTimeOffset, useTimeOffset);
-    WriteValueTag(stream, kTagFunctionModelTimeOffsetValue, RealText(timeOffset));
+    WriteValueTag(stream, kTagFunctionModelTimeOffsetValue, ModelRealText(timeOffset));
 
     WriteEndTag(stream, kTagFunctionModel, true);
 }
@@ -206,7 +200,7 @@ bool GFunctionModel::ProcessTag(GFileIO* reader, int tag)
         ReadEquationString(content);
         break;
     case kTagFunctionModelLinear:
-        linear = ReadFlag(content);
+        linear = ReadModelFlag(content);
         break;
     case kTagFunctionModelType:
         ReadModelType(content);
@@ -235,7 +229,7 @@ bool GFunctionModel::ProcessTag(GFileIO* reader, int tag)
         break;
     }
     case kTagFunctionModelTimeOffset:
-        useTimeOffset = ReadFlag(content);
+        useTimeOffset = ReadModelFlag(content);
         break;
     case kTagFunctionModelTimeOffsetValue:
         timeOffset = ConvertStringToReal(content);
@@ -257,7 +251,7 @@ void GFunctionModel::ReadEquationString(const cppstring& content)
 void GFunctionModel::ReadModelType(const cppstring& content)
 {
     int32_t type = ConvertStringToInt(content);
-    if (GDocument* document = CurrentDocument())
+    if (GDocument* document = GetAppDocument())
     {
         if (document->CreatorApp == -1)
             document->CreatorApp = 0;

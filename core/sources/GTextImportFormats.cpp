@@ -104,7 +104,7 @@ std::vector<cppstring> NonEmptyFields(const cppstring& line, bool commas)
 }
 
 // Entry index, or an empty text past the end.
-cppstring FieldAt(const std::vector<cppstring>& fields, size_t index)
+cppstring FieldAtIndex(const std::vector<cppstring>& fields, size_t index)
 {
     return index < fields.size() ? fields[index] : cppstring();
 }
@@ -299,9 +299,9 @@ bool GTextImportSource::ReadOwnFormat()
         section.columnCount = int32_t(count);
         for (size_t j = 0; j < count; ++j)
         {
-            section.columnNames.push_back(FieldAt(names, j));
-            section.shortNames.push_back(FieldAt(shortNames, j));
-            section.units.push_back(FieldAt(units, j));
+            section.columnNames.push_back(FieldAtIndex(names, j));
+            section.shortNames.push_back(FieldAtIndex(shortNames, j));
+            section.units.push_back(FieldAtIndex(units, j));
         }
         section.dataStart = int32_t(lines.Position());
         const size_t next = Text().find(marker, lines.Position());
@@ -317,7 +317,7 @@ bool GTextImportSource::ReadCountedSections()
 {
     LineReader lines(Text(), fStart);
     const std::vector<cppstring> counts = NonEmptyFields(lines.Next(), true);
-    const int32_t sectionCount = ConvertStringToInt(FieldAt(counts, 1));
+    const int32_t sectionCount = ConvertStringToInt(FieldAtIndex(counts, 1));
     const std::vector<cppstring> names = SplitFields(lines.NextExact(), false);
     const std::vector<cppstring> units = SplitFields(lines.NextExact(), false);
 
@@ -330,8 +330,8 @@ bool GTextImportSource::ReadCountedSections()
         TextImportSection section = NewSection();
         section.name = nameLine.substr(0, std::min(nameLine.size() - 1, kMaxHeaderField));
         const std::vector<cppstring> sizes = NonEmptyFields(lines.Next(), true);
-        const int32_t columnCount = std::max(ConvertStringToInt(FieldAt(sizes, 0)), 0);
-        const int32_t rowCount = std::max(ConvertStringToInt(FieldAt(sizes, 1)), 0);
+        const int32_t columnCount = std::max(ConvertStringToInt(FieldAtIndex(sizes, 0)), 0);
+        const int32_t rowCount = std::max(ConvertStringToInt(FieldAtIndex(sizes, 1)), 0);
         if (columnCount > kMaxColumns)
         {
             ReportFileProblem(L"IDSX_TEXT_IMPORT_TOO_MANY_COLUMNS");
@@ -401,10 +401,10 @@ bool GTextImportSource::ReadTableDisplay()
         section.leadingFields = int32_t(i * perDataSet);
         for (size_t j = 0; j < perDataSet; ++j)
         {
-            const cppstring name = FieldAt(names, i * perDataSet + j);
+            const cppstring name = FieldAtIndex(names, i * perDataSet + j);
             section.columnNames.push_back(name);
             section.shortNames.push_back(name.substr(0, 1));
-            section.units.push_back(FieldAt(units, i * perDataSet + j));
+            section.units.push_back(FieldAtIndex(units, i * perDataSet + j));
         }
         section.dataStart = int32_t(dataStart);
         section.dataEnd = int32_t(dataEnd);

@@ -62,7 +62,6 @@ enum
     kMsgTableCellsChanged = 94,
     kMsgTableRowsAppended = 95,
     kMsgTableEmptyColumns = 99,
-    kMsgTableAutoArranged = 101,
     kMsgTableVisibility = 103,
     kMsgTableRedraw = 196,
     kMsgTableClearMarks = 213,
@@ -89,13 +88,6 @@ enum
     kMsgTableColumnsToFront = 604
 };
 
-GColumn* ColumnOf(uint32_t id) { return dynamic_cast<GColumn*>(FindObjectByID(id)); }
-
-GDataWorld* TableDataWorld()
-{
-    GApplicationBrain* brain = GetAppBrain();
-    return brain != nullptr ? brain->GetDataWorld() : nullptr;
-}
 }  // namespace
 
 SGUITableDlgOptions MakeDefaultTableOptions()
@@ -237,13 +229,13 @@ void GUITable::ResizeInternalObjects(const GRealRect& oldBounds, const GRealRect
 void GUITable::RemoveDanglingLinks()
 {
     GUIObject::RemoveDanglingLinks();
-    GDataWorld* world = TableDataWorld();
+    GDataWorld* world = GetAppDataWorld();
     if (world == nullptr)
         return;
     std::vector<uint32_t> kept;
     for (uint32_t id : shownColumns)
     {
-        GColumn* column = ColumnOf(id);
+        GColumn* column = FindColumnByID(id);
         if (column == nullptr || column->GetParent() == nullptr || !world->IsDescendantID(id))
             continue;
         kept.push_back(id);
@@ -260,7 +252,7 @@ int GUITable::CollectReferencedIDs(void* data)
     if (record == nullptr || record->ownedOnly)
         return 0;
     for (uint32_t id : shownColumns)
-        if (GColumn* column = ColumnOf(id))
+        if (GColumn* column = FindColumnByID(id))
             column->AddUsedObjectIDs(&record->ids);
     record->ids.insert(record->ids.end(), shownColumns.begin(), shownColumns.end());
     return 0;
@@ -384,7 +376,7 @@ std::vector<uint32_t> GUITable::GetVisibleShownColumns() const
     std::vector<uint32_t> visible;
     visible.reserve(shownColumns.size());
     for (uint32_t id : shownColumns)
-        if (GColumn* column = ColumnOf(id))
+        if (GColumn* column = FindColumnByID(id))
             if (column->IsVisible())
                 visible.push_back(id);
     return visible;
@@ -400,7 +392,7 @@ uint32_t GUITable::GetLastVisibleColumnID() const
 {
     // The last of GetVisibleShownColumns, found from the end.
     for (auto it = shownColumns.rbegin(); it != shownColumns.rend(); ++it)
-        if (GColumn* column = ColumnOf(*it))
+        if (GColumn* column = FindColumnByID(*it))
             if (column->IsVisible())
                 return *it;
     return 0;
@@ -426,7 +418,7 @@ uint32_t GUITable::CountVisibleColumnsBefore(uint32_t id) const
     {
         if (shown == id)
             return count;
-        if (GColumn* column = ColumnOf(shown))
+        if (GColumn* column = FindColumnByID(shown))
             if (column->IsVisible())
                 ++count;
     }
@@ -437,7 +429,7 @@ uint32_t GUITable::GetRowCount() const
 {
     uint32_t rows = 1;
     for (uint32_t id : GetVisibleShownColumns())
-        rows = std::max(rows, ColumnOf(id)->GetCellCount());
+        rows = std::max(rows, FindColumnByID(id)->GetCellCount());
     return rows;
 }
 
@@ -445,7 +437,7 @@ uint32_t GUITable::GetRowLimit() const
 {
     uint32_t rows = 0;
     for (uint32_t id : GetVisibleShownColumns())
-        if (GColumn* column = ColumnOf(id))
+        if (GColumn* column = FindColumnByID(id))
             rows = std::max(rows, column->GetCellCount());
     return rows;
 }
@@ -454,7 +446,7 @@ std::vector<uint32_t> GUITable::GetShownDataSetIDs() const
 {
     std::vector<uint32_t> ids;
     for (uint32_t id : shownColumns)
-        if (GColumn* column = ColumnOf(id))
+        if (GColumn* column = FindColumnByID(id))
             if (GStdObject* owner = column->GetParent())
                 if (std::find(ids.begin(), ids.end(), owner->GetID()) == ids.end())
                     ids.push_back(owner->GetID());
@@ -472,7 +464,7 @@ double GUITable::GetColumnWidth(uint32_t id) const
     for (const auto& entry : columnWidths)
         if (entry.first == id)
             return entry.second;
-    GColumn* column = ColumnOf(id);
+    GColumn* column = FindColumnByID(id);
     return column != nullptr && column->GetDataType() == kColumnDataDateAndTime ? kDateAndTimeColumnWidth
                                                                                 : kDefaultColumnWidth;
 }
@@ -659,7 +651,7 @@ int GUITable::Message(int message, void* data)
         if (data == nullptr)
             return 0;
         const uint32_t id = *static_cast<const uint32_t*>(data);
-        GColumn* column = ColumnOf(id);
+        GColumn* column = FindColumnByID(id);
         if (column == nullptr)
             return 0;
         if (IsColumnShown(id) && !column->IsVisible() && firstVisibleColumn >= CountVisibleColumnsBefore(id) &&

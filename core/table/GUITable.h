@@ -89,6 +89,10 @@ constexpr uint32_t kNoTableRow = 0xFFFFFFFFu;
 class GUITable : public GUIObject, public GXPrintClient
 {
 public:
+    // The kinds of drop a table offers and takes.
+    static constexpr int32_t kDropKindOther = 1;
+    static constexpr int32_t kDropKindOwnColumns = 5;
+
     explicit GUITable(GStdObject* parent);
     ~GUITable() override;
 

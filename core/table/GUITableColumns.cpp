@@ -17,18 +17,10 @@
 
 namespace
 {
-GColumn* ListedColumn(uint32_t id) { return dynamic_cast<GColumn*>(FindObjectByID(id)); }
 
 // Drop kinds of the name strips: a drag from elsewhere, the table's own
 // column drag.
-constexpr int32_t kDropKindOther = 1;
-constexpr int32_t kDropKindOwnColumns = 5;
 
-GDataWorld* ColumnsDataWorld()
-{
-    GApplicationBrain* brain = GetAppBrain();
-    return brain != nullptr ? brain->GetDataWorld() : nullptr;
-}
 }  // namespace
 
 uint32_t GUITable::GetNextColumnID(uint32_t id) const
@@ -52,7 +44,7 @@ uint32_t GUITable::GetPreviousColumnID(uint32_t id) const
 
 bool GUITable::InsertColumnBefore(uint32_t id, uint32_t before, bool listen)
 {
-    GColumn* column = ListedColumn(id);
+    GColumn* column = FindColumnByID(id);
     if (column == nullptr)
         return false;
     if (!shownColumns.empty())
@@ -86,11 +78,11 @@ bool GUITable::AddColumns(const std::vector<uint32_t>& ids, uint32_t before)
         uint32_t place = before;
         if (before == 0)
         {
-            GColumn* column = ListedColumn(id);
+            GColumn* column = FindColumnByID(id);
             GStdObject* owner = column != nullptr ? column->GetParent() : nullptr;
             for (size_t i = 0; i < shownColumns.size() && owner != nullptr; ++i)
             {
-                GColumn* shown = ListedColumn(shownColumns[i]);
+                GColumn* shown = FindColumnByID(shownColumns[i]);
                 if (shown != nullptr && shown->GetParent() == owner)
                     place = i + 1 < shownColumns.size() ? shownColumns[i + 1] : 0;
             }
@@ -106,7 +98,7 @@ bool GUITable::AddColumns(const std::vector<uint32_t>& ids, uint32_t before)
 
 bool GUITable::AddColumn(const cppstring& fullName, uint32_t before, bool listen)
 {
-    GDataWorld* world = ColumnsDataWorld();
+    GDataWorld* world = GetAppDataWorld();
     OSAssert(world != nullptr, "GUITable", "AddColumn", __LINE__);
     if (world == nullptr)
         return false;
@@ -115,7 +107,7 @@ bool GUITable::AddColumn(const cppstring& fullName, uint32_t before, bool listen
 
 bool GUITable::AddDescendantColumns(uint32_t objectID, uint32_t before)
 {
-    GDataWorld* world = ColumnsDataWorld();
+    GDataWorld* world = GetAppDataWorld();
     if (world == nullptr)
         return false;
     bool any = false;
@@ -126,7 +118,7 @@ bool GUITable::AddDescendantColumns(uint32_t objectID, uint32_t before)
 
 bool GUITable::AddDescendantColumnsByName(const cppstring& fullName, uint32_t before)
 {
-    GDataWorld* world = ColumnsDataWorld();
+    GDataWorld* world = GetAppDataWorld();
     if (world == nullptr)
         return false;
     return AddDescendantColumns(world->GetObjectIDByFullName(fullName), before);
@@ -134,7 +126,7 @@ bool GUITable::AddDescendantColumnsByName(const cppstring& fullName, uint32_t be
 
 void GUITable::AddBrowsableDataSetColumns()
 {
-    GDataWorld* world = ColumnsDataWorld();
+    GDataWorld* world = GetAppDataWorld();
     if (world == nullptr)
         return;
     for (GStdObject* child : world->GetChildrenOfType(kStdTypeDataSet))

@@ -32,19 +32,16 @@ const wchar_t kAreaTableHorizontalScrollbar[] = L"GXE_TableHorizontalScrollbar";
 namespace
 {
 constexpr double kBarWidth = 0.15;
-constexpr int32_t kSolid = 1;
 constexpr int32_t kCursorCells = 20;
 constexpr int32_t kPayloadIDs = 2;
 constexpr double kMarkerHalfWidth = 0.025;
-
-GColumn* DrawnColumn(uint32_t id) { return dynamic_cast<GColumn*>(FindObjectByID(id)); }
 
 // A one-pixel line pen.
 class LinePen
 {
 public:
     LinePen(GXDrawingContext* context, int32_t colorIndex)
-        : fPen(context, GetStandardColor(colorIndex), 0.0, kSolid, GetStandardColor(colorIndex), 1)
+        : fPen(context, GetStandardColor(colorIndex), 0.0, kSolidPenStyle, GetStandardColor(colorIndex), 1)
     {
     }
     void Line(double x1, double y1, double x2, double y2)
@@ -61,13 +58,13 @@ private:
 
 void FillRect(GXDrawingContext* context, const GRealRect& rect, const GColor& color)
 {
-    GXStPen pen(context, color, 0.0, kSolid, color, 0);
+    GXStPen pen(context, color, 0.0, kSolidPenStyle, color, 0);
     pen.OSRectangle(rect);
 }
 
 void FrameRect(GXDrawingContext* context, const GRealRect& rect, const GColor& color)
 {
-    GXStPen pen(context, color, 0.0, kSolid, color, 1);
+    GXStPen pen(context, color, 0.0, kSolidPenStyle, color, 1);
     pen.OSRectangle(rect);
 }
 
@@ -104,7 +101,7 @@ void DrawTooWideCell(GXDrawingContext* context, GXStTextPen& pen, GColumn* colum
     pen.OSDrawStringAtPoint(cppstring(size_t(std::max(1, count)), L'#'), cell, shown);
 }
 
-GRealRect Inset(GRealRect rect, double d)
+GRealRect InsetRect(GRealRect rect, double d)
 {
     rect.InsetBy(d);
     return rect;
@@ -263,11 +260,11 @@ void GUITable::XDrawDataSetNames(GXDrawingContext* context)
     {
         if (x >= D.right)
             break;
-        GColumn* column = DrawnColumn(visible[i]);
+        GColumn* column = FindColumnByID(visible[i]);
         GStdObject* owner = column->GetParent();
         double right = x;
         size_t j = i;
-        while (j < visible.size() && DrawnColumn(visible[j])->GetParent() == owner)
+        while (j < visible.size() && FindColumnByID(visible[j])->GetParent() == owner)
             right += GetColumnWidth(visible[j++]);
         auto* dataSet = dynamic_cast<GDataSet*>(owner);
         OSAssert(dataSet != nullptr, "GUITable", "XDrawDataSetNames", __LINE__);
@@ -305,7 +302,7 @@ void GUITable::XDrawColumnNamesAndUnits(GXDrawingContext* context)
     double x = C.left;
     for (size_t i = firstVisibleColumn; i < visible.size() && x < C.right; ++i)
     {
-        GColumn* column = DrawnColumn(visible[i]);
+        GColumn* column = FindColumnByID(visible[i]);
         const double w = GetColumnWidth(visible[i]);
         GFontSpec font = DrawingFont(context);
         font.Justification = kJustifyCenter;
@@ -316,7 +313,7 @@ void GUITable::XDrawColumnNamesAndUnits(GXDrawingContext* context)
         const bool highlighted =
             std::find(highlightedColumns.begin(), highlightedColumns.end(), visible[i]) != highlightedColumns.end();
         if (onScreen && (pressed || highlighted))
-            FillRect(context, Inset(GRealRect(x, C.top, x + w, C.bottom), p),
+            FillRect(context, InsetRect(GRealRect(x, C.top, x + w, C.bottom), p),
                      pressed ? gTranslucentSelectionColor : gSelectionColor);
         GXStTextPen text(context, font);
         cppstring name = column->GetName();
@@ -404,7 +401,7 @@ void GUITable::XDrawCellValues(GXDrawingContext* context)
     {
         if (x >= cells.right)
             break;
-        GColumn* column = DrawnColumn(visible[i]);
+        GColumn* column = FindColumnByID(visible[i]);
         const double w = GetColumnWidth(visible[i]);
         GFontSpec font = DrawingFont(context);
         font.Justification = kJustifyRight;
@@ -418,7 +415,7 @@ void GUITable::XDrawCellValues(GXDrawingContext* context)
             const GRealRect cell(x, top, x + w, top + rowHeight);
             const GRealRect shown = GRealRect::Intersect(cell, cells);
             if (onScreen && IsCellSelected(r, visible[i]))
-                FillRect(context, Inset(shown, p), gSelectionColor);
+                FillRect(context, InsetRect(shown, p), gSelectionColor);
             const cppstring shownText = column->GetCellDisplayText(r);
             if (!text.OSDrawStringIfItFits(shownText, cell, shown))
                 DrawTooWideCell(context, text, column, r, shownText, cell, shown);
@@ -429,7 +426,7 @@ void GUITable::XDrawCellValues(GXDrawingContext* context)
                 pen.Line(x, m, x + w, m);
             }
             if (onScreen && IsMarkedCell(r, visible[i]))
-                FrameRect(context, Inset(cell, p), GetStandardColor(46));
+                FrameRect(context, InsetRect(cell, p), GetStandardColor(46));
         }
         x += w;
     }
@@ -502,7 +499,7 @@ cppstring GUITable::XGetToolTipText(const GXMouseEvent& event)
     if (event.areaName == kAreaTableRowNumbers)
         return stored;
     bool onBorder = false;
-    GColumn* column = DrawnColumn(ColumnAtPoint(event.point, &onBorder));
+    GColumn* column = FindColumnByID(ColumnAtPoint(event.point, &onBorder));
     if (column == nullptr)
         return stored;
     if (onBorder)
@@ -535,7 +532,7 @@ cppstring GUITable::GetJAWSString()
     if (!selection.present || selection.columns.empty())
         return text;
     const GTableColumnSelection& first = selection.columns.front();
-    GColumn* column = DrawnColumn(first.columnID);
+    GColumn* column = FindColumnByID(first.columnID);
     if (column == nullptr)
         return text;
     text += column->GetFullNameWithUnits() + L"|";

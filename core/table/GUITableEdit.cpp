@@ -22,12 +22,10 @@ namespace
 constexpr int kMsgDataBrowserRefresh = 174;
 constexpr uint32_t kDataBrowserID = 8;
 
-GColumn* EditedColumn(uint32_t id) { return dynamic_cast<GColumn*>(FindObjectByID(id)); }
-
 typedef std::vector<std::pair<uint32_t, uint32_t>> RowRanges;
 
 // Sorted and merged, each (lo, hi) inclusive.
-RowRanges Merge(RowRanges ranges)
+RowRanges MergeRowRanges(RowRanges ranges)
 {
     std::sort(ranges.begin(), ranges.end());
     RowRanges merged;
@@ -64,7 +62,7 @@ cppstring GUITable::GetSelectedTabText() const
     bool any = false;
     for (const GTableColumnSelection& record : chosen.columns)
     {
-        if (EditedColumn(record.columnID) == nullptr)
+        if (FindColumnByID(record.columnID) == nullptr)
             continue;
         RowRanges rows;
         const size_t n = std::min(record.startRows.size(), record.endRows.size());
@@ -78,14 +76,14 @@ cppstring GUITable::GetSelectedTabText() const
             lastRow = std::max({lastRow, record.startRows[i], GetTrueEndSelection(record, i, false)});
             any = true;
         }
-        ranges.emplace_back(record.columnID, Merge(rows));
+        ranges.emplace_back(record.columnID, MergeRowRanges(rows));
     }
     if (!any)
         return cppstring();
     // Only rows that hold cells of a selected column are copied.
     uint32_t limit = 0;
     for (const auto& r : ranges)
-        limit = std::max(limit, EditedColumn(r.first)->GetCellCount());
+        limit = std::max(limit, FindColumnByID(r.first)->GetCellCount());
     if (limit == 0 || firstRow >= limit)
         return cppstring();
     lastRow = std::min(lastRow, limit - 1);
@@ -113,12 +111,12 @@ cppstring GUITable::GetSelectedTabText() const
     for (size_t i = spanFirst; i <= spanLast; ++i)
     {
         SpanColumn entry;
-        entry.column = EditedColumn(shownColumns[i]);
+        entry.column = FindColumnByID(shownColumns[i]);
         RowRanges rows;
         for (const auto& r : ranges)
             if (r.first == shownColumns[i])
                 rows.insert(rows.end(), r.second.begin(), r.second.end());
-        entry.rows = Merge(rows);
+        entry.rows = MergeRowRanges(rows);
         span.push_back(entry);
     }
 
@@ -208,7 +206,7 @@ void GUITable::ClearOrDeleteSelectedCells(bool clear)
         if (std::find(handled.begin(), handled.end(), id) != handled.end())
             continue;
         handled.push_back(id);
-        GColumn* column = EditedColumn(id);
+        GColumn* column = FindColumnByID(id);
         if (column == nullptr || std::find(visible.begin(), visible.end(), id) == visible.end())
             continue;
         if (column->isProtected)
@@ -239,7 +237,7 @@ void GUITable::ClearOrDeleteSelectedCells(bool clear)
                 rows.emplace_back(lo, std::min(hi, column->GetCellCount() - 1));
             }
         }
-        rows = Merge(rows);
+        rows = MergeRowRanges(rows);
         for (auto range = rows.rbegin(); range != rows.rend(); ++range)
         {
             if (clear)
@@ -272,7 +270,7 @@ void GUITable::DoEditStrikeThroughOrRestore(bool strike)
     const std::vector<uint32_t> visible = GetVisibleShownColumns();
     for (const GTableColumnSelection& record : copy.columns)
     {
-        GColumn* column = EditedColumn(record.columnID);
+        GColumn* column = FindColumnByID(record.columnID);
         if (column == nullptr || std::find(visible.begin(), visible.end(), record.columnID) == visible.end())
             continue;
         const size_t n = std::min(record.startRows.size(), record.endRows.size());
@@ -288,7 +286,7 @@ bool GUITable::IsAnySelectedCellStruckOutOrNot(bool struck) const
         return false;
     for (const GTableColumnSelection& record : selection.columns)
     {
-        GColumn* column = EditedColumn(record.columnID);
+        GColumn* column = FindColumnByID(record.columnID);
         if (column == nullptr || column->GetCellCount() == 0)
             continue;
         OSAssert(record.startRows.size() == record.endRows.size(), "GUITable", "IsAnySelectedCellStruckOutOrNot",
@@ -324,7 +322,7 @@ bool GUITable::IsAnyCellUnselected() const
     if (selection.columns.size() < GetVisibleShownColumns().size())
         return true;
     for (uint32_t id : shownColumns)
-        if (GColumn* column = EditedColumn(id))
+        if (GColumn* column = FindColumnByID(id))
             for (uint32_t r = 0; r < column->GetCellCount(); ++r)
                 if (!IsCellSelected(r, id))
                     return true;

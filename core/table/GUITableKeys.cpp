@@ -16,7 +16,6 @@ namespace
 {
 constexpr int32_t kCellEditorCode = 102;
 
-GColumn* KeyColumn(uint32_t id) { return dynamic_cast<GColumn*>(FindObjectByID(id)); }
 }  // namespace
 
 // --- The cell editor ----------------------------------------------------------------------------
@@ -27,7 +26,7 @@ bool GUITable::ActivateLocalEdit(const cppstring& startText)
         return false;
     const uint32_t c = selection.columns.front().columnID;
     const uint32_t r = selection.columns.front().startRows.front();
-    GColumn* column = KeyColumn(c);
+    GColumn* column = FindColumnByID(c);
     if (column == nullptr || column->isProtected || !column->userEditable || column->IsDerivedColumn() ||
         column->IsCalculatedColumn() || column->IsFFTColumn() || column->IsHistogramColumn())
         return false;
@@ -84,7 +83,7 @@ void GUITable::DeactivateLocalEdit(bool commit)
     cellEditor.OSDestroy();
     const bool bareBreak = text == L"\r\n";
     text = ReplaceAll(ReplaceAll(text, L"\n", L""), L"\r", L"");
-    GColumn* column = KeyColumn(editColumnID);
+    GColumn* column = FindColumnByID(editColumnID);
     if (commit && !bareBreak && text != editStartText && column != nullptr && editRow >= 0)
     {
         if (GApplicationBrain* brain = GetAppBrain())

@@ -27,12 +27,8 @@ enum
     kTrackVerticalBar = 8
 };
 
-constexpr int32_t kDropKindOther = 1;
-constexpr int32_t kDropKindOwnColumns = 5;
 constexpr int32_t kAutoScrollMessage = 584;
 constexpr int32_t kAutoScrollTick = 10;
-
-GColumn* MouseColumn(uint32_t id) { return dynamic_cast<GColumn*>(FindObjectByID(id)); }
 
 // The last mouse position outside the cells of the drag that auto-scrolls,
 // and when it last scrolled each way: one drag at a time.
@@ -115,7 +111,7 @@ void GUITable::XMouseDown(const GXMouseEvent& event)
     }
     else if (area == kAreaTableDataSetNames)
     {
-        if (GColumn* column = MouseColumn(ColumnAtPoint(event.point)))
+        if (GColumn* column = FindColumnByID(ColumnAtPoint(event.point)))
             if (column->GetParent() != nullptr)
                 pressedCells.emplace_back(column->GetParent()->GetID(), kNoTableRow);
         mouseTrackingKind = kTrackDataSetName;
@@ -147,7 +143,7 @@ void GUITable::XMouseDown(const GXMouseEvent& event)
         highlightedColumns.clear();
         const uint32_t id = ColumnAtPoint(event.point);
         const uint32_t row = RowAtPoint(event.point);
-        if (MouseColumn(id) != nullptr && row != kNoTableRow)
+        if (FindColumnByID(id) != nullptr && row != kNoTableRow)
         {
             const GTableCell cell(id, row);
             if (event.shift && anchorRow >= 0 && IsCellSelected(uint32_t(anchorRow), anchorColumnID))
@@ -248,7 +244,7 @@ int32_t GUITable::XMouseMoveWhileDown(const GXMouseEvent& event, const GRealPoin
     {
         const uint32_t id = ColumnAtPoint(event.point);
         const uint32_t row = RowAtPoint(event.point);
-        if (MouseColumn(id) != nullptr && row != kNoTableRow)
+        if (FindColumnByID(id) != nullptr && row != kNoTableRow)
         {
             messageTimer.OSStopTimer();
             if (pressedCells.size() == 2)

@@ -18,7 +18,6 @@
 
 namespace
 {
-GColumn* PastedColumn(uint32_t id) { return dynamic_cast<GColumn*>(FindObjectByID(id)); }
 
 // Splits at every line feed, carriage return plus line feed or lone
 // carriage return; a text that ends with a line end has no empty last line.
@@ -46,7 +45,7 @@ std::vector<cppstring> SplitLines(const cppstring& text)
 // one space (an empty cell); the empty field after a trailing tab ends the line.
 // The fields go into the first *count strings of the list, which keeps its
 // strings from line to line so that their room is used again.
-void SplitFields(const cppstring& line, std::vector<cppstring>* fields, size_t* count)
+void SplitPastedFields(const cppstring& line, std::vector<cppstring>* fields, size_t* count)
 {
     *count = 0;
     const auto add = [&](const wchar_t* text, size_t length) {
@@ -88,7 +87,7 @@ bool GUITable::GetPasteAnchor(uint32_t* row, uint32_t* columnID, bool unclamped)
     *columnID = first.columnID;
     uint32_t end = first.endRows.front();
     if (!unclamped)
-        if (GColumn* column = PastedColumn(first.columnID))
+        if (GColumn* column = FindColumnByID(first.columnID))
             end = std::min(end, column->GetCellCount());
     *row = std::min(first.startRows.front(), end);
     return true;
@@ -176,7 +175,7 @@ bool GUITable::PasteClipData(const cppstring& text, bool respectProtection)
         const cppstring& line = l < lines.size() ? lines[l] : noLine;
         uint32_t columnID = anchorColumn;
         GDataSet* dataSet = nullptr;
-        SplitFields(line, &fields, &fieldCount);
+        SplitPastedFields(line, &fields, &fieldCount);
         for (size_t f = 0; f < fieldCount; ++f)
         {
             const cppstring& field = fields[f];
@@ -184,7 +183,7 @@ bool GUITable::PasteClipData(const cppstring& text, bool respectProtection)
             if (f == seen.size())
                 seen.emplace_back();
             SeenColumn& known = seen[f];
-            GColumn* column = known.column != nullptr && known.id == columnID ? known.column : PastedColumn(columnID);
+            GColumn* column = known.column != nullptr && known.id == columnID ? known.column : FindColumnByID(columnID);
             if (column == nullptr)
             {
                 OSAssert(world != nullptr, "GUITable", "PasteClipData", __LINE__);
@@ -235,7 +234,7 @@ bool GUITable::PasteClipData(const cppstring& text, bool respectProtection)
             }
             // A table without columns takes the first column made as the
             // anchor of the later lines, so they fill the same columns.
-            if (!anchorFound && PastedColumn(anchorColumn) == nullptr)
+            if (!anchorFound && FindColumnByID(anchorColumn) == nullptr)
                 anchorColumn = column->GetID();
             anchorFound = true;
             columnID = nextColumnID(column->GetID());
@@ -244,7 +243,7 @@ bool GUITable::PasteClipData(const cppstring& text, bool respectProtection)
 
     GTableSelection pasted = selection;
     for (uint32_t id : touched)
-        if (PastedColumn(id) != nullptr)
+        if (FindColumnByID(id) != nullptr)
         {
             GTableColumnSelection record;
             record.columnID = id;

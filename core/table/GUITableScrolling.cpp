@@ -23,7 +23,6 @@ constexpr double kMargin = 0.05;
 constexpr int kMsgTablePageMaximized = 431;
 constexpr int kMsgTableRowsArrivedSelf = 582;
 
-GColumn* ColumnByID(uint32_t id) { return dynamic_cast<GColumn*>(FindObjectByID(id)); }
 }  // namespace
 
 GRealRect GUITable::AreaRect(const wchar_t* name) const
@@ -289,7 +288,7 @@ void GUITable::MarkExaminedCells(const uint32_t* graphID)
                 if (IsColumnShown(yID))
                 {
                     markedCells.emplace_back(yID, row);
-                    GColumn* column = ColumnByID(yID);
+                    GColumn* column = FindColumnByID(yID);
                     const uint32_t used = column != nullptr ? column->CountCellsToLastNonEmpty() : 0;
                     if (!haveRow || used > longest)
                         remembered = row, longest = used, haveRow = true;

@@ -17,8 +17,6 @@ namespace
 {
 constexpr int kMsgTableSelectionToGraphs = 122;
 
-GColumn* SelectedColumn(uint32_t id) { return dynamic_cast<GColumn*>(FindObjectByID(id)); }
-
 // A column whose selection can be cleared or deleted at all.
 bool IsEditableForDelete(const GColumn* column)
 {
@@ -30,7 +28,7 @@ bool IsEditableForDelete(const GColumn* column)
 
 uint32_t GUITable::GetTrueEndSelection(const GTableColumnSelection& record, size_t index, bool unclamped) const
 {
-    GColumn* column = SelectedColumn(record.columnID);
+    GColumn* column = FindColumnByID(record.columnID);
     OSAssert(column != nullptr && index < record.endRows.size(), "GUITable", "GetTrueEndSelection", __LINE__);
     if (index >= record.endRows.size())
         return 0;
@@ -95,7 +93,7 @@ bool GUITable::IsWholeColumnSelected(uint32_t id) const
     {
         if (record.columnID != id)
             continue;
-        GColumn* column = SelectedColumn(id);
+        GColumn* column = FindColumnByID(id);
         if (column == nullptr)
             continue;
         if (column->GetCellCount() == 0)
@@ -116,7 +114,7 @@ bool GUITable::IsSelectionADeletableColumn() const
     {
         if (std::find(visible.begin(), visible.end(), record.columnID) == visible.end())
             continue;
-        if (IsEditableForDelete(SelectedColumn(record.columnID)) && IsWholeColumnSelected(record.columnID))
+        if (IsEditableForDelete(FindColumnByID(record.columnID)) && IsWholeColumnSelected(record.columnID))
             return true;
     }
     return false;
@@ -131,7 +129,7 @@ bool GUITable::IsSelectionClearableOrDeletable(bool forDelete) const
     {
         if (std::find(visible.begin(), visible.end(), record.columnID) == visible.end())
             continue;
-        GColumn* column = SelectedColumn(record.columnID);
+        GColumn* column = FindColumnByID(record.columnID);
         if (!IsEditableForDelete(column))
             continue;
         if (!column->isProtected || (forDelete && IsWholeColumnSelected(record.columnID)))
@@ -142,7 +140,7 @@ bool GUITable::IsSelectionClearableOrDeletable(bool forDelete) const
 
 bool GUITable::AppendWholeColumnSelection(uint32_t id, GTableSelection* record)
 {
-    GColumn* column = SelectedColumn(id);
+    GColumn* column = FindColumnByID(id);
     if (column == nullptr || record == nullptr)
         return false;
     GTableColumnSelection whole;
@@ -160,7 +158,7 @@ bool GUITable::IsCellSelected(uint32_t row, uint32_t columnID) const
         return false;
     for (const GTableColumnSelection& record : selection.columns)
     {
-        if (record.columnID != columnID || record.startRows.empty() || SelectedColumn(columnID) == nullptr)
+        if (record.columnID != columnID || record.startRows.empty() || FindColumnByID(columnID) == nullptr)
             continue;
         const size_t n = std::min(record.startRows.size(), record.endRows.size());
         for (size_t i = 0; i < n; ++i)
@@ -182,7 +180,7 @@ uint32_t GUITable::GetFirstSelectedRow() const
     uint32_t first = kNoTableRow;
     for (const GTableColumnSelection& record : selection.columns)
     {
-        if (SelectedColumn(record.columnID) == nullptr)
+        if (FindColumnByID(record.columnID) == nullptr)
             continue;
         const size_t n = std::min(record.startRows.size(), record.endRows.size());
         for (size_t i = 0; i < n; ++i)
@@ -204,7 +202,7 @@ uint32_t GUITable::GetLastSelectedRow() const
     uint32_t last = 0;
     for (const GTableColumnSelection& record : selection.columns)
     {
-        if (SelectedColumn(record.columnID) == nullptr)
+        if (FindColumnByID(record.columnID) == nullptr)
             continue;
         const size_t n = std::min(record.startRows.size(), record.endRows.size());
         for (size_t i = 0; i < n; ++i)
@@ -233,7 +231,7 @@ void GUITable::SetSelection(const GTableSelection& newSelection, uint32_t origin
         {
             if (record.startRows.empty() || record.endRows.empty())
                 continue;
-            GColumn* column = SelectedColumn(record.columnID);
+            GColumn* column = FindColumnByID(record.columnID);
             if (column == nullptr)
                 continue;
             uint32_t lo = 0;
@@ -316,7 +314,7 @@ void GUITable::ScrollSelectionIntoView()
     const uint32_t n = GetVisibleRowCount();
     for (const GTableColumnSelection& column : selection.columns)
     {
-        if (SelectedColumn(column.columnID) == nullptr)
+        if (FindColumnByID(column.columnID) == nullptr)
             continue;
         for (size_t i = 0; i < column.startRows.size() && i < column.endRows.size(); ++i)
         {
@@ -356,7 +354,7 @@ int GUITable::HandleDoubleClick(const GXMouseEvent& event)
     if (brain == nullptr || brain->GetActivePage() == nullptr)
         return 0;
     const uint32_t id = ColumnAtPoint(event.point);
-    if (GColumn* column = SelectedColumn(id))
+    if (GColumn* column = FindColumnByID(id))
     {
         if (event.areaName == kAreaTableColumnNames)
         {

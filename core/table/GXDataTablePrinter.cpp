@@ -18,17 +18,14 @@
 namespace
 {
 constexpr int32_t kPrintFontSize = 8;
-constexpr double kBlockGap = 0.5;
+constexpr double kPrintBlockGap = 0.5;
 // The device units a right-aligned text keeps from its box's right edge.
 constexpr double kCellInset = 4.0;
-constexpr int32_t kSolid = 1;
 const wchar_t kMeasureText[] = L"55555y";
 
-GColumn* PrintedColumn(uint32_t id) { return dynamic_cast<GColumn*>(FindObjectByID(id)); }
-
-uint32_t DataSetOf(uint32_t columnID)
+uint32_t PrintedDataSetOf(uint32_t columnID)
 {
-    GColumn* column = PrintedColumn(columnID);
+    GColumn* column = FindColumnByID(columnID);
     GStdObject* owner = column != nullptr ? column->GetParent() : nullptr;
     return dynamic_cast<GDataSet*>(owner) != nullptr ? owner->GetID() : 0;
 }
@@ -36,7 +33,7 @@ uint32_t DataSetOf(uint32_t columnID)
 void Frame(GXDrawingContext* context, const GRealRect& box)
 {
     const GColor grey = GetStandardColor(44);
-    GXStPen pen(context, grey, 0.0, kSolid, grey, 1);
+    GXStPen pen(context, grey, 0.0, kSolidPenStyle, grey, 1);
     pen.OSRectangle(box);
 }
 }  // namespace
@@ -79,7 +76,7 @@ void GXDataTablePrinter::Preflight(GXDrawingContext* drawing, const GRealRect& r
     const int64_t R = lines - 5;
     uint32_t maxRows = 0;
     for (uint32_t id : columns)
-        if (GColumn* column = PrintedColumn(id))
+        if (GColumn* column = FindColumnByID(id))
             maxRows = std::max(maxRows, column->CountCellsToLastNonEmpty());
     if (maxRows == 0)
         return;
@@ -106,7 +103,7 @@ void GXDataTablePrinter::Preflight(GXDrawingContext* drawing, const GRealRect& r
         first = first + R + 1;
     } while (int64_t(maxRows) > last + 1 && first > last);
 
-    if (widestBlock > 0.5 * (W - kBlockGap))
+    if (widestBlock > 0.5 * (W - kPrintBlockGap))
     {
         blocksSideBySide = false;
         blocksAcross = 1;
@@ -115,7 +112,7 @@ void GXDataTablePrinter::Preflight(GXDrawingContext* drawing, const GRealRect& r
     {
         blocksSideBySide = true;
         blocksAcross = 2;
-        for (uint32_t n = 3; W > n * widestBlock + n * kBlockGap; ++n)
+        for (uint32_t n = 3; W > n * widestBlock + n * kPrintBlockGap; ++n)
             blocksAcross = n;
     }
     // The pages are counted by laying them out, so that every segment has a
@@ -133,7 +130,7 @@ void GXDataTablePrinter::Preflight(GXDrawingContext* drawing, const GRealRect& r
 
 double GXDataTablePrinter::MeasureColumnWidth(uint32_t columnID, int32_t firstRow, int32_t lastRow, double maxWidth)
 {
-    GColumn* column = PrintedColumn(columnID);
+    GColumn* column = FindColumnByID(columnID);
     if (column == nullptr || firstRow > lastRow || context == nullptr)
         return 0.0;
     // Widths as drawn, the trailing blanks included: a cell with the inset
@@ -163,7 +160,7 @@ double GXDataTablePrinter::MeasureColumnWidth(uint32_t columnID, int32_t firstRo
 void GXDataTablePrinter::MakeSegmentText(uint32_t columnID, double width, const TablePrintSegment& segment, double x,
                                          TablePrintColumnText* text)
 {
-    GColumn* column = PrintedColumn(columnID);
+    GColumn* column = FindColumnByID(columnID);
     if (text == nullptr || column == nullptr)
         return;
     auto* dataSet = dynamic_cast<GDataSet*>(column->GetParent());
@@ -205,7 +202,7 @@ void GXDataTablePrinter::DrawPage(uint32_t page, bool draw)
         {
             if (blocksAcross <= 1)
                 break;
-            w += kBlockGap;
+            w += kPrintBlockGap;
             blockStarts = true;
             if (++blocksDone >= blocksAcross)
                 break;
@@ -233,7 +230,7 @@ void GXDataTablePrinter::DrawPage(uint32_t page, bool draw)
             groupWidth += segment.width;
             const bool ends = segment.columnID == lastColumnID;
             const bool closes = k + 1 == chosen.size() || (blocksSideBySide && ends) ||
-                                DataSetOf(segments[chosen[k + 1]].columnID) != DataSetOf(segment.columnID);
+                                PrintedDataSetOf(segments[chosen[k + 1]].columnID) != PrintedDataSetOf(segment.columnID);
             if (closes)
             {
                 text.groupStart = groupStart;
@@ -247,8 +244,8 @@ void GXDataTablePrinter::DrawPage(uint32_t page, bool draw)
             x += segment.width;
             if (blocksSideBySide && ends)
             {
-                x += kBlockGap;
-                groupStart += kBlockGap;
+                x += kPrintBlockGap;
+                groupStart += kPrintBlockGap;
             }
         }
     }
@@ -311,7 +308,7 @@ void GXDataTablePrinter::DrawSegmentText(const TablePrintColumnText& text, const
         if (i < text.struck.size() && text.struck[i])
         {
             const GColor black = GetStandardColor(46);
-            GXStPen line(context, black, 0.0, kSolid, black, 1);
+            GXStPen line(context, black, 0.0, kSolidPenStyle, black, 1);
             const double middle = (box.top + box.bottom) * 0.5;
             line.OSMoveTo(GRealPoint(box.left, middle));
             line.OSLineTo(GRealPoint(box.right, middle));

@@ -5,7 +5,7 @@
 
 namespace
 {
-using Ids = GAnimatedMeterOptionsDlg;
+using MeterIds = GAnimatedMeterOptionsDlg;
 
 }   // namespace
 
@@ -23,52 +23,52 @@ LXAnimatedMeterOptionsDlg::LXAnimatedMeterOptionsDlg(SGUIAnimatedMeterDlgOptions
 
     // The hidden radio comes first and is never placed: it clears the two.
     Gtk::RadioButton::Group group;
-    fHiddenRadio = AddHiddenRadio(group, {Ids::kSymmetricID, Ids::kAsymmetricID});
+    fHiddenRadio = AddHiddenRadio(group, {MeterIds::kSymmetricID, MeterIds::kAsymmetricID});
     fSymmetric = Gtk::manage(new Gtk::RadioButton(group, "Symmetric Space (same units in both dimensions)"));
     fAsymmetric = Gtk::manage(new Gtk::RadioButton(group, "Asymmetric Space"));
     fFixed.put(*fSymmetric, 38, 52);
     fFixed.put(*fAsymmetric, 38, 76);
-    RegisterControl(Ids::kSymmetricID, *fSymmetric);
-    RegisterControl(Ids::kAsymmetricID, *fAsymmetric);
+    RegisterControl(MeterIds::kSymmetricID, *fSymmetric);
+    RegisterControl(MeterIds::kAsymmetricID, *fAsymmetric);
 
     // Widened to the left, so that its whole text ends where its table puts it.
     PlaceRightLabel(fFixed, fHorizontalCaption, 40, 106, 142, 16);
     PlaceWrappedLabel(fFixed, fHMinCaption, 186, 106, 46, 16);
-    RegisterControl(Ids::kHMinLabelID, fHMinCaption);
-    PlaceEntry(fHMin, Ids::kHMinID, 244, 100, 74, 28);
+    RegisterControl(MeterIds::kHMinLabelID, fHMinCaption);
+    PlaceEntry(fHMin, MeterIds::kHMinID, 244, 100, 74, 28);
     PlaceWrappedLabel(fFixed, fHMaxCaption, 330, 106, 46, 16);
-    RegisterControl(Ids::kHMaxLabelID, fHMaxCaption);
-    PlaceEntry(fHMax, Ids::kHMaxID, 386, 100, 74, 28);
+    RegisterControl(MeterIds::kHMaxLabelID, fHMaxCaption);
+    PlaceEntry(fHMax, MeterIds::kHMaxID, 386, 100, 74, 28);
     PlaceRightLabel(fFixed, fVerticalCaption, 60, 138, 122, 16);
     PlaceWrappedLabel(fFixed, fVMinCaption, 186, 138, 46, 16);
-    RegisterControl(Ids::kVMinLabelID, fVMinCaption);
-    PlaceEntry(fVMin, Ids::kVMinID, 244, 136, 74, 28);
+    RegisterControl(MeterIds::kVMinLabelID, fVMinCaption);
+    PlaceEntry(fVMin, MeterIds::kVMinID, 244, 136, 74, 28);
     PlaceWrappedLabel(fFixed, fVMaxCaption, 330, 138, 46, 16);
-    RegisterControl(Ids::kVMaxLabelID, fVMaxCaption);
-    PlaceEntry(fVMax, Ids::kVMaxID, 386, 136, 74, 28);
+    RegisterControl(MeterIds::kVMaxLabelID, fVMaxCaption);
+    PlaceEntry(fVMax, MeterIds::kVMaxID, 386, 136, 74, 28);
 
-    PlaceButton(fAnimatePoint, Ids::kAnimatePointID, "Animate _Point", 138, 184, 212, 28);
-    PlaceCheck(fFootprints, Ids::kFootprintsID, "Leave _Footprints", 26, 220, 144, 20);
+    PlaceButton(fAnimatePoint, MeterIds::kAnimatePointID, "Animate _Point", 138, 184, 212, 28);
+    PlaceCheck(fFootprints, MeterIds::kFootprintsID, "Leave _Footprints", 26, 220, 144, 20);
     PlaceWrappedLabel(fFixed, fEveryCaption, 180, 218, 56, 16);
-    PlaceEntry(fInterval, Ids::kIntervalID, 246, 216, 52, 24);
+    PlaceEntry(fInterval, MeterIds::kIntervalID, 246, 216, 52, 24);
     PlaceWrappedLabel(fFixed, fPointsCaption, 316, 220, 66, 16);
-    PlaceCheck(fTrace, Ids::kTraceID, "T_race", 396, 220, 82, 20);
-    PlaceCheck(fShowAxes, Ids::kShowAxesID, "Show A_xes", 26, 246, 144, 20);
+    PlaceCheck(fTrace, MeterIds::kTraceID, "T_race", 396, 220, 82, 20);
+    PlaceCheck(fShowAxes, MeterIds::kShowAxesID, "Show A_xes", 26, 246, 144, 20);
     PlaceWrappedLabel(fFixed, fBackgroundCaption, 26, 272, 146, 16);
     fBackgroundButton.set_size_request(26, 24);
     fFixed.put(fBackgroundButton, 188, 268);
-    RegisterControl(Ids::kBackgroundButtonID, fBackgroundButton);
+    RegisterControl(MeterIds::kBackgroundButtonID, fBackgroundButton);
     fBackgroundCombo.set_size_request(224, 28);
     fFixed.put(fBackgroundCombo, 222, 268);
-    RegisterControl(Ids::kBackgroundComboID, fBackgroundCombo);
+    RegisterControl(MeterIds::kBackgroundComboID, fBackgroundCombo);
 
     PlaceFrame(fFixed, fVectorFrame, "Vectors:", 494, 14, 220, 294);
-    PlaceCheck(fShowNames, Ids::kShowNamesID, "Sho_w Names", 520, 38, 190, 20);
-    PlaceCheck(fShowComponents, Ids::kShowComponentsID, "Show _Components", 520, 72, 190, 20);
-    PlaceCheck(fShowValues, Ids::kShowValuesID, "Show _Values", 520, 108, 190, 20);
-    PlaceButton(fVector1, Ids::kVector1ID, "Vector _1", 506, 174, 192, 28);
-    PlaceButton(fVector2, Ids::kVector2ID, "Vector _2", 506, 216, 192, 28);
-    PlaceButton(fVector3, Ids::kVector3ID, "Vector _3", 506, 254, 192, 28);
+    PlaceCheck(fShowNames, MeterIds::kShowNamesID, "Sho_w Names", 520, 38, 190, 20);
+    PlaceCheck(fShowComponents, MeterIds::kShowComponentsID, "Show _Components", 520, 72, 190, 20);
+    PlaceCheck(fShowValues, MeterIds::kShowValuesID, "Show _Values", 520, 108, 190, 20);
+    PlaceButton(fVector1, MeterIds::kVector1ID, "Vector _1", 506, 174, 192, 28);
+    PlaceButton(fVector2, MeterIds::kVector2ID, "Vector _2", 506, 216, 192, 28);
+    PlaceButton(fVector3, MeterIds::kVector3ID, "Vector _3", 506, 254, 192, 28);
 
     AddStandardButtons(true, true, true, [this] { return fLogic.OnOK(); }, [this] { fLogic.OnHelp(); });
 

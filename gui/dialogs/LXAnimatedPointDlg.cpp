@@ -2,7 +2,7 @@
 
 namespace
 {
-using Ids = GAnimatedPointDlg;
+using PointIds = GAnimatedPointDlg;
 }
 
 LXAnimatedPointDlg::LXAnimatedPointDlg(SGUIAnimatedMeterDlgOptions* options)
@@ -15,30 +15,30 @@ LXAnimatedPointDlg::LXAnimatedPointDlg(SGUIAnimatedMeterDlgOptions* options)
     PlaceFrame(fFixed, fXFrame, "Drive Horizontal Position:", 18, 16, 282, 142);
     fXPopup.set_size_request(226, 28);
     fFixed.put(fXPopup, 40, 52);
-    RegisterControl(Ids::kXComponentID, fXPopup);
+    RegisterControl(PointIds::kXComponentID, fXPopup);
     PlaceRightLabel(fFixed, fXCaption, 54, 102, 104, 16);
-    RegisterControl(Ids::kFixedXLabelID, fXCaption);
+    RegisterControl(PointIds::kFixedXLabelID, fXCaption);
     fXEntry.set_activates_default(true);
     fXEntry.set_size_request(80, 28);
     fFixed.put(fXEntry, 164, 96);
-    RegisterControl(Ids::kFixedXID, fXEntry);
+    RegisterControl(PointIds::kFixedXID, fXEntry);
 
     PlaceFrame(fFixed, fYFrame, "Drive Vertical Position:", 314, 16, 278, 142);
     fYPopup.set_size_request(226, 28);
     fFixed.put(fYPopup, 344, 52);
-    RegisterControl(Ids::kYComponentID, fYPopup);
+    RegisterControl(PointIds::kYComponentID, fYPopup);
     PlaceRightLabel(fFixed, fYCaption, 352, 100, 102, 16);
-    RegisterControl(Ids::kFixedYLabelID, fYCaption);
+    RegisterControl(PointIds::kFixedYLabelID, fYCaption);
     fYEntry.set_activates_default(true);
     fYEntry.set_size_request(80, 28);
     fFixed.put(fYEntry, 464, 94);
-    RegisterControl(Ids::kFixedYID, fYEntry);
+    RegisterControl(PointIds::kFixedYID, fYEntry);
 
     fVideoCheck.set_label("_Draw in Video Analysis Movie or Picture");
     fVideoCheck.set_use_underline(true);
     fVideoCheck.set_size_request(374, 20);
     fFixed.put(fVideoCheck, 170, 172);
-    RegisterControl(Ids::kDrawInVideoAnalysisID, fVideoCheck);
+    RegisterControl(PointIds::kDrawInVideoAnalysisID, fVideoCheck);
 
     AddStandardButtons(false, true, true, [this] { return fLogic.OnOK(); }, nullptr);
 

@@ -2,7 +2,7 @@
 
 namespace
 {
-using Ids = GAnimatedVectorDlg;
+using VectorIds = GAnimatedVectorDlg;
 }
 
 LXAnimatedVectorDlg::LXAnimatedVectorDlg(SGUIAnimatedMeterDlgOptions* options, int vectorNumber)
@@ -23,36 +23,36 @@ LXAnimatedVectorDlg::LXAnimatedVectorDlg(SGUIAnimatedMeterDlgOptions* options, i
     PlaceWrappedLabel(fFixed, fXCaption, 18, 46, 86, 16);
     fXPopup.set_size_request(194, 28);
     fFixed.put(fXPopup, 112, 40);
-    RegisterControl(Ids::kXComponentID, fXPopup);
+    RegisterControl(VectorIds::kXComponentID, fXPopup);
     PlaceWrappedLabel(fFixed, fXFixedCaption, 70, 84, 124, 16);
-    RegisterControl(Ids::kFixedXLabelID, fXFixedCaption);
-    entry(fXEntry, Ids::kFixedXID, 202, 78, 80, 28);
+    RegisterControl(VectorIds::kFixedXLabelID, fXFixedCaption);
+    entry(fXEntry, VectorIds::kFixedXID, 202, 78, 80, 28);
     PlaceWrappedLabel(fFixed, fYCaption, 354, 46, 70, 16);
     fYPopup.set_size_request(194, 28);
     fFixed.put(fYPopup, 436, 40);
-    RegisterControl(Ids::kYComponentID, fYPopup);
+    RegisterControl(VectorIds::kYComponentID, fYPopup);
     // Wide enough for its text on one line, up to its entry.
     PlaceWrappedLabel(fFixed, fYFixedCaption, 432, 84, 94, 16);
-    RegisterControl(Ids::kFixedYLabelID, fYFixedCaption);
-    entry(fYEntry, Ids::kFixedYID, 526, 78, 80, 28);
+    RegisterControl(VectorIds::kFixedYLabelID, fYFixedCaption);
+    entry(fYEntry, VectorIds::kFixedYID, 526, 78, 80, 28);
 
     PlaceWrappedLabel(fFixed, fNameCaption, 26, 136, 110, 16);
-    entry(fName, Ids::kNameID, 146, 132, 98, 28);
+    entry(fName, VectorIds::kNameID, 146, 132, 98, 28);
     PlaceWrappedLabel(fFixed, fScaleCaption, 346, 134, 102, 16);
-    entry(fScale, Ids::kScaleFactorID, 462, 132, 98, 28);
+    entry(fScale, VectorIds::kScaleFactorID, 462, 132, 98, 28);
     PlaceWrappedLabel(fFixed, fColorCaption, 80, 186, 48, 16);
-    RegisterControl(Ids::kColorLabelID, fColorCaption);
+    RegisterControl(VectorIds::kColorLabelID, fColorCaption);
     fColorButton.set_size_request(26, 24);
     fFixed.put(fColorButton, 138, 182);
-    RegisterControl(Ids::kColorButtonID, fColorButton);
+    RegisterControl(VectorIds::kColorButtonID, fColorButton);
     fColorCombo.set_size_request(176, 28);
     fFixed.put(fColorCombo, 172, 182);
-    RegisterControl(Ids::kColorComboID, fColorCombo);
+    RegisterControl(VectorIds::kColorComboID, fColorCombo);
     fHide.set_label("Hi_de ");
     fHide.set_use_underline(true);
     fHide.set_size_request(114, 20);
     fFixed.put(fHide, 390, 184);
-    RegisterControl(Ids::kHideID, fHide);
+    RegisterControl(VectorIds::kHideID, fHide);
 
     AddStandardButtons(false, true, true, [this] { return fLogic.OnOK(); }, nullptr);
 

@@ -2,7 +2,7 @@
 
 namespace
 {
-const LXAppearanceDlg::Layout kLayout = {"Appearance", 452, 138,
+const LXAppearanceDlg::Layout kSimpleText1ColorLayout = {"Appearance", 452, 138,
                                          {6, 4, 434, 66}, {22, 26, 338, 28}, {6, 76, 434, 58},
                                          {70, 98, 36, 16}, {110, 92, 26, 24}, {142, 92, 284, 28},
                                          false,
@@ -10,7 +10,7 @@ const LXAppearanceDlg::Layout kLayout = {"Appearance", 452, 138,
 }
 
 LXAppearanceSimpleText1ColorDlg::LXAppearanceSimpleText1ColorDlg(SGUIHelperDataAppearance* options)
-    : LXAppearanceDlg(options, kLayout)
+    : LXAppearanceDlg(options, kSimpleText1ColorLayout)
 {
 }
 

@@ -2,7 +2,7 @@
 
 namespace
 {
-const LXAppearanceDlg::Layout kLayout = {"Appearance", 432, 170,
+const LXAppearanceDlg::Layout kSimpleTextLayout = {"Appearance", 432, 170,
                                          {10, 8, 410, 60}, {22, 26, 324, 28}, {10, 74, 410, 88},
                                          {70, 98, 36, 16}, {110, 92, 26, 24}, {146, 92, 264, 28},
                                          true,
@@ -10,7 +10,7 @@ const LXAppearanceDlg::Layout kLayout = {"Appearance", 432, 170,
 }
 
 LXAppearanceSimpleTextDlg::LXAppearanceSimpleTextDlg(SGUIHelperDataAppearance* options)
-    : LXAppearanceDlg(options, kLayout)
+    : LXAppearanceDlg(options, kSimpleTextLayout)
 {
 }
 

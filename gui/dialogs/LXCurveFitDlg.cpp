@@ -34,7 +34,7 @@ constexpr int kRowStep = 22;
 constexpr int kCoefStep = 42;
 constexpr int kRadioGap = 4;   // between an equation and its description
 
-const LXCurveFitView::Layout kFullLayout = {
+const LXCurveFitView::Layout kCurveFitFullLayout = {
     910, 516, true,
     {14, 14, 546, 246}, {570, 48, 38, 34}, {570, 84, 38, 34}, {570, 14, 38, 34}, {536, 284, 20, 134},
     {18, 432, 186, 20}, {200, 432, 50, 16}, {256, 426, 38, 28}, {302, 426, 130, 30}, {440, 426, 116, 30},
@@ -75,7 +75,7 @@ void PlaceButton(Gtk::Fixed& fixed, Gtk::Widget& widget, const LXCurveFitView::L
     fixed.put(widget, at.x, at.y);
 }
 
-void PlaceCheck(Gtk::Fixed& fixed, Gtk::CheckButton& check, const char* text, const LXCurveFitView::Layout::Box& at)
+void PlaceCurveFitCheck(Gtk::Fixed& fixed, Gtk::CheckButton& check, const char* text, const LXCurveFitView::Layout::Box& at)
 {
     check.set_label(text);
     check.set_use_underline(true);
@@ -210,7 +210,7 @@ LXCurveFitView::LXCurveFitView(SCurveFitDlgInfo* info, bool curveFitMode, const 
     fAutoscale.set_label("A");
     PlaceButton(fFixed, fScroll, at.scroll);
     RegisterControl(L::kEquationScrollID, fScroll);
-    PlaceCheck(fFixed, fTimeOffset, "_Time Offset (runtime)", at.timeOffset);
+    PlaceCurveFitCheck(fFixed, fTimeOffset, "_Time Offset (runtime)", at.timeOffset);
     RegisterControl(L::kTimeOffsetID, fTimeOffset);
     PlaceLabel(fFixed, fPowerLabel, "Power:", at.powerLabel, Gtk::JUSTIFY_RIGHT);
     fPowerLabel.set_line_wrap(false);
@@ -232,11 +232,11 @@ LXCurveFitView::LXCurveFitView(SCurveFitDlgInfo* info, bool curveFitMode, const 
     PlaceFrame(fFixed, fFitTypeFrame, "Fit Type:", at.fitTypeFrame.x, at.fitTypeFrame.y, at.fitTypeFrame.w,
                at.fitTypeFrame.h);
     RegisterControl(L::kFitTypeLabelID, fFitTypeFrame);
-    PlaceCheck(fFixed, fCreateColumn, "C_reate Calculated Column", at.createColumn);
+    PlaceCurveFitCheck(fFixed, fCreateColumn, "C_reate Calculated Column", at.createColumn);
     RegisterControl(L::kCreateColumnID, fCreateColumn);
-    PlaceCheck(fFixed, fPlotColumn, "_Plot Column", at.plotColumn);
+    PlaceCurveFitCheck(fFixed, fPlotColumn, "_Plot Column", at.plotColumn);
     RegisterControl(L::kPlotColumnID, fPlotColumn);
-    PlaceCheck(fFixed, fShowFit, "_Show Curve Fit", at.showFit);
+    PlaceCurveFitCheck(fFixed, fShowFit, "_Show Curve Fit", at.showFit);
     RegisterControl(L::kShowFitID, fShowFit);
     PlaceFrame(fFixed, fCoefficientFrame, "Coefficients:", at.coefficientFrame.x, at.coefficientFrame.y,
                at.coefficientFrame.w, at.coefficientFrame.h);
@@ -407,7 +407,7 @@ bool LXCurveFitView::OnScrollChange(Gtk::ScrollType type, double value)
 }
 
 LXCurveFitDlg::LXCurveFitDlg(SCurveFitDlgInfo* info, bool curveFitMode)
-    : LXCurveFitView(info, curveFitMode, kFullLayout)
+    : LXCurveFitView(info, curveFitMode, kCurveFitFullLayout)
 {
 }
 

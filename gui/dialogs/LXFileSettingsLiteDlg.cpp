@@ -5,20 +5,7 @@
 #include "core/app/GDocument.h"
 #include "core/dialogs/GDialogs.h"
 #include "gui/shell/LXMainWindow.h"
-
-namespace
-{
-void PlaceCheck(Gtk::Fixed& fixed, LXWidgetTriStateCheck& check, const char* text, int x, int y, int width,
-                int height)
-{
-    check.set_label(text);
-    check.set_use_underline(true);
-    // Wider than its place where the label needs it, so no text is cut off.
-    check.set_size_request(-1, -1);
-    check.set_size_request(std::max(width, check.size_request().width), height);
-    fixed.put(check, x, y);
-}
-}
+#include "gui/widgets/LXWidgets.h"
 
 LXFileSettingsLiteDlg::LXFileSettingsLiteDlg(SFileSettingsDlgOptions* options)
     : LXDialog(true),
@@ -51,20 +38,20 @@ LXFileSettingsLiteDlg::LXFileSettingsLiteDlg(SFileSettingsDlgOptions* options)
     RegisterControl(GFileSettingsDlg::kDerivativePointsListID, fDerivativePoints);
     PlaceWrappedLabel(fFixed, fDerivativeLabel, 22, 90, 314, 16);
 
-    PlaceCheck(fFixed, fShowZero, "Show _Zero Button on Toolbar", 18, 126, 222, 20);
+    PlaceTriStateCheck(fFixed, fShowZero, "Show _Zero Button on Toolbar", 18, 126, 222, 20);
     RegisterControl(GFileSettingsDlg::kShowZeroCheckID, fShowZero);
 
     // The frame's blank label keeps its top line clear under check box 2056.
     fGraphMatchFrame.set_size_request(418, 82);
     fFixed.put(fGraphMatchFrame, 10, 154);
-    PlaceCheck(fFixed, fShowGraphMatch, "Show Graph Match Button on Toolbar", 20, 148, 270, 24);
+    PlaceTriStateCheck(fFixed, fShowGraphMatch, "Show Graph Match Button on Toolbar", 20, 148, 270, 24);
     RegisterControl(GFileSettingsDlg::kShowGraphMatchCheckID, fShowGraphMatch);
     PlaceWrappedLabel(fFixed, fTypesLabel, 18, 176, 118, 16);
-    PlaceCheck(fFixed, fConstant, "Constant", 142, 172, 84, 24);
+    PlaceTriStateCheck(fFixed, fConstant, "Constant", 142, 172, 84, 24);
     RegisterControl(GFileSettingsDlg::kGraphMatchConstantCheckID, fConstant);
-    PlaceCheck(fFixed, fLinear, "Linear", 234, 172, 62, 24);
+    PlaceTriStateCheck(fFixed, fLinear, "Linear", 234, 172, 62, 24);
     RegisterControl(GFileSettingsDlg::kGraphMatchLinearCheckID, fLinear);
-    PlaceCheck(fFixed, fQuadratic, "Quadratic", 310, 172, 94, 24);
+    PlaceTriStateCheck(fFixed, fQuadratic, "Quadratic", 310, 172, 94, 24);
     RegisterControl(GFileSettingsDlg::kGraphMatchQuadraticCheckID, fQuadratic);
     PlaceWrappedLabel(fFixed, fSectionsLabel, 32, 204, 216, 16);
     fSections.set_size_request(126, 28);

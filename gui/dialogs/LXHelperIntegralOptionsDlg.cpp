@@ -6,18 +6,18 @@
 
 namespace
 {
-struct Places
+struct IntegralPlaces
 {
     int height, frameX, frameY, frameH, comboX, comboY, radioX, decimalY, significantY;
     int appearanceX, appearanceY, checkX, showW, showY, rangeY;
     const char* title;
     const char* appearance;
 };
-const Places kIntegral = {144, 14, 10, 60, 56, 30, 164, 24, 44, 26, 88, 192, 138, 80, 106, "Integral Options",
+const IntegralPlaces kIntegral = {144, 14, 10, 60, 56, 30, 164, 24, 44, 26, 88, 192, 138, 80, 106, "Integral Options",
                           "Appearance.."};
-const Places kStatistics = {122, 10, 12, 58, 52, 32, 160, 26, 46, 34, 86, 194, 132, 78, 100, "Statistics Options",
+const IntegralPlaces kStatistics = {122, 10, 12, 58, 52, 32, 160, 26, 46, 34, 86, 194, 132, 78, 100, "Statistics Options",
                             "_Appearance.."};
-const Places& PlacesOf(bool statistics) { return statistics ? kStatistics : kIntegral; }
+const IntegralPlaces& IntegralPlacesOf(bool statistics) { return statistics ? kStatistics : kIntegral; }
 }   // namespace
 
 std::unique_ptr<GHelperIntegralOptionsDlg> LXHelperIntegralOptionsDlg::MakeLogic(bool statistics)
@@ -28,11 +28,11 @@ std::unique_ptr<GHelperIntegralOptionsDlg> LXHelperIntegralOptionsDlg::MakeLogic
 }
 
 LXHelperIntegralOptionsDlg::LXHelperIntegralOptionsDlg(SGUIHelperDataDlgOptions* options, bool statistics)
-    : LXPrecisionOptionsView(PlacesOf(statistics).title, 350, PlacesOf(statistics).height),
+    : LXPrecisionOptionsView(IntegralPlacesOf(statistics).title, 350, IntegralPlacesOf(statistics).height),
       fLogic(MakeLogic(statistics))
 {
     const GHelperIntegralOptionsDlg::Layout& ids = fLogic->GetLayout();
-    const Places& at = PlacesOf(statistics);
+    const IntegralPlaces& at = IntegralPlacesOf(statistics);
     PlacePrecisionControls({ids.combo, ids.decimal, ids.significant, ids.appearance,
                             {at.frameX, at.frameY, 326, at.frameH}, {at.comboX, at.comboY, 62, 28}, at.radioX,
                             at.decimalY, at.significantY, {at.appearanceX, at.appearanceY, 114, 28}, at.appearance},

@@ -5,7 +5,7 @@
 
 namespace
 {
-void PlaceLabel(Gtk::Fixed& fixed, Gtk::Label& label, const char* text, bool right, int x, int y, int width)
+void PlaceInterpLabel(Gtk::Fixed& fixed, Gtk::Label& label, const char* text, bool right, int x, int y, int width)
 {
     label.set_text(text);
     label.set_line_wrap(true);
@@ -22,25 +22,25 @@ LXHelperInterpCalcOptionsDlg::LXHelperInterpCalcOptionsDlg(SGUIHelperDataInterpC
     get_vbox()->pack_start(fFixed);
     set_title("Interpolation Calculator Options");
     fFixed.set_size_request(424, 166);
-    PlaceLabel(fFixed, fFitLabel, "Curve Fit:", true, 4, 8, 72);
+    PlaceInterpLabel(fFixed, fFitLabel, "Curve Fit:", true, 4, 8, 72);
     fFits.set_size_request(374, 28);
     fFixed.put(fFits, 44, 28);
     RegisterControl(GHelperInterpCalcOptionsDlg::kFitListID, fFits);
-    PlaceLabel(fFixed, fTraceName, "runtime", true, 14, 72, 226);
+    PlaceInterpLabel(fFixed, fTraceName, "runtime", true, 14, 72, 226);
     RegisterControl(GHelperInterpCalcOptionsDlg::kTraceNameID, fTraceName);
     fValue.set_size_request(116, 28);
     fValue.set_activates_default(true);
     fFixed.put(fValue, 246, 66);
     RegisterControl(GHelperInterpCalcOptionsDlg::kValueID, fValue);
-    PlaceLabel(fFixed, fTraceUnits, "runtime", false, 366, 72, 52);
+    PlaceInterpLabel(fFixed, fTraceUnits, "runtime", false, 366, 72, 52);
     RegisterControl(GHelperInterpCalcOptionsDlg::kTraceUnitsID, fTraceUnits);
-    PlaceLabel(fFixed, fBaseName, "runtime", true, 8, 108, 232);
+    PlaceInterpLabel(fFixed, fBaseName, "runtime", true, 8, 108, 232);
     RegisterControl(GHelperInterpCalcOptionsDlg::kBaseNameID, fBaseName);
-    PlaceLabel(fFixed, fResult, "runtime", false, 248, 108, 112);
+    PlaceInterpLabel(fFixed, fResult, "runtime", false, 248, 108, 112);
     // A long message takes the lines it needs.
     fResult.set_size_request(112, -1);
     RegisterControl(GHelperInterpCalcOptionsDlg::kResultID, fResult);
-    PlaceLabel(fFixed, fBaseUnits, "runtime", false, 366, 108, 52);
+    PlaceInterpLabel(fFixed, fBaseUnits, "runtime", false, 366, 108, 52);
     RegisterControl(GHelperInterpCalcOptionsDlg::kBaseUnitsID, fBaseUnits);
     fAppearance.set_label("_Appearance..");
     fAppearance.set_use_underline(true);

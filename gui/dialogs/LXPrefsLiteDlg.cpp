@@ -5,20 +5,7 @@
 #include "core/dialogs/GDialogs.h"
 #include "core/resources/GPreferences.h"
 #include "gui/shell/LXMainWindow.h"
-
-namespace
-{
-void PlaceCheck(Gtk::Fixed& fixed, LXWidgetTriStateCheck& check, const char* text, int x, int y, int width,
-                int height)
-{
-    check.set_label(text);
-    check.set_use_underline(true);
-    // Wider than its place only where the label needs it, so no text is cut off.
-    check.set_size_request(-1, -1);
-    check.set_size_request(std::max(width, check.size_request().width), height);
-    fixed.put(check, x, y);
-}
-}
+#include "gui/widgets/LXWidgets.h"
 
 LXPrefsLiteDlg::LXPrefsLiteDlg(GPreferences* preferences)
     : LXDialog(true),
@@ -37,14 +24,14 @@ LXPrefsLiteDlg::LXPrefsLiteDlg(GPreferences* preferences)
     Place(fFixed, fBrowseButton, 528, 28, 78, 28);
     RegisterControl(D::kBrowseDefaultFolderID, fBrowseButton);
     PlaceFrame(fFixed, fPresentationFrame, "Presentation:", 8, 84, 260, 80);
-    PlaceCheck(fFixed, fLargeText, "Display _Larger Text on Screen", 26, 108, 232, 20);
+    PlaceTriStateCheck(fFixed, fLargeText, "Display _Larger Text on Screen", 26, 108, 232, 20);
     RegisterControl(D::kLargeTextCheckID, fLargeText);
-    PlaceCheck(fFixed, fThickLines, "Thic_k Graph Trace Lines", 26, 130, 232, 20);
+    PlaceTriStateCheck(fFixed, fThickLines, "Thic_k Graph Trace Lines", 26, 130, 232, 20);
     RegisterControl(D::kThickLinesCheckID, fThickLines);
     PlaceFrame(fFixed, fOtherFrame, "Other:", 276, 84, 340, 80);
-    PlaceCheck(fFixed, fLiveReadouts, "Enable _Motion Detector Live Readouts", 292, 108, 304, 20);
+    PlaceTriStateCheck(fFixed, fLiveReadouts, "Enable _Motion Detector Live Readouts", 292, 108, 304, 20);
     RegisterControl(D::kMDLiveReadoutsCheckID, fLiveReadouts);
-    PlaceCheck(fFixed, fAutoBackup, "Auto-_backup", 292, 130, 316, 20);
+    PlaceTriStateCheck(fFixed, fAutoBackup, "Auto-_backup", 292, 130, 316, 20);
     RegisterControl(D::kAutoSaveCheckID, fAutoBackup);
     PlaceWrappedLabel(fFixed, fNoteLabel, 12, 170, 590, 22);
     RegisterControl(D::kOverrideNoteID, fNoteLabel);

@@ -1,21 +1,8 @@
 #include "gui/dialogs/LXPrintOptionsDlg.h"
+#include "gui/widgets/LXWidgets.h"
 
 #include <algorithm>
 #include <string>
-
-namespace
-{
-// A check at its place; wider only where its label needs it.
-void PlaceCheck(Gtk::Fixed& fixed, LXWidgetTriStateCheck& check, const char* text, int x, int y, int width,
-                int height)
-{
-    check.set_label(text);
-    check.set_use_underline(true);
-    check.set_size_request(-1, -1);
-    check.set_size_request(std::max(width, check.size_request().width), height);
-    fixed.put(check, x, y);
-}
-}
 
 LXPrintOptionsDlg::LXPrintOptionsDlg(SPrintDlgOptions* options)
     : LXDialog(true), fNameLabel("Name:"), fCommentLabel("Comment:")
@@ -26,7 +13,7 @@ LXPrintOptionsDlg::LXPrintOptionsDlg(SPrintDlgOptions* options)
 
     // The blank label leaves a gap in the frame's top edge under check 2048.
     PlaceFrame(fFixed, fFrame, std::string(27, ' ').c_str(), 4, 16, 412, 138);
-    PlaceCheck(fFixed, fShowFooter, "_Print Footer:", 20, 14, 126, 20);
+    PlaceTriStateCheck(fFixed, fShowFooter, "_Print Footer:", 20, 14, 126, 20);
     RegisterControl(GPrintOptionsDlg::kShowFooterCheckID, fShowFooter);
     PlaceRightLabel(fFixed, fNameLabel, 12, 42, 78, 16);
     Place(fFixed, fName, 94, 36, 310, 28);
@@ -36,19 +23,19 @@ LXPrintOptionsDlg::LXPrintOptionsDlg(SPrintDlgOptions* options)
     Place(fFixed, fComment, 94, 78, 310, 28);
     fComment.set_activates_default(true);
     RegisterControl(GPrintOptionsDlg::kFooterCommentEditID, fComment);
-    PlaceCheck(fFixed, fDate, "_Date", 20, 118, 62, 20);
+    PlaceTriStateCheck(fFixed, fDate, "_Date", 20, 118, 62, 20);
     RegisterControl(GPrintOptionsDlg::kFooterDateCheckID, fDate);
-    PlaceCheck(fFixed, fPageTitle, "Page _Title", 88, 118, 96, 20);
+    PlaceTriStateCheck(fFixed, fPageTitle, "Page _Title", 88, 118, 96, 20);
     RegisterControl(GPrintOptionsDlg::kFooterPageTitleCheckID, fPageTitle);
-    PlaceCheck(fFixed, fPageNumber, "Pa_ge Number", 190, 118, 118, 20);
+    PlaceTriStateCheck(fFixed, fPageNumber, "Pa_ge Number", 190, 118, 118, 20);
     RegisterControl(GPrintOptionsDlg::kFooterPageNumberCheckID, fPageNumber);
-    PlaceCheck(fFixed, fFileName, "_Filename", 314, 118, 88, 20);
+    PlaceTriStateCheck(fFixed, fFileName, "_Filename", 314, 118, 88, 20);
     RegisterControl(GPrintOptionsDlg::kFooterFileNameCheckID, fFileName);
-    PlaceCheck(fFixed, fAlwaysShow, "_Always Show This Dialog Before Printing", 36, 158, 342, 20);
+    PlaceTriStateCheck(fFixed, fAlwaysShow, "_Always Show This Dialog Before Printing", 36, 158, 342, 20);
     RegisterControl(GPrintOptionsDlg::kAlwaysShowDialogCheckID, fAlwaysShow);
-    PlaceCheck(fFixed, fGridLinesBlack, "Print Grid Lines _Black", 36, 182, 342, 20);
+    PlaceTriStateCheck(fFixed, fGridLinesBlack, "Print Grid Lines _Black", 36, 182, 342, 20);
     RegisterControl(GPrintOptionsDlg::kPrintGridLinesBlackCheckID, fGridLinesBlack);
-    PlaceCheck(fFixed, fRainbow, "Print _Visible Spectrum on Wavelength Graphs", 36, 206, 342, 20);
+    PlaceTriStateCheck(fFixed, fRainbow, "Print _Visible Spectrum on Wavelength Graphs", 36, 206, 342, 20);
     RegisterControl(GPrintOptionsDlg::kPrintRainbowCheckID, fRainbow);
 
     AddStandardButtons(true, true, true, [this] { return fLogic.OnOK(); }, [this] { fLogic.OnHelp(); });

@@ -5,7 +5,7 @@
 
 namespace
 {
-void PlaceLabel(Gtk::Label& label, Gtk::Justification justify, float xAlign)
+void SetUpLabel(Gtk::Label& label, Gtk::Justification justify, float xAlign)
 {
     label.set_line_wrap(true);
     label.set_justify(justify);
@@ -21,13 +21,13 @@ LXSetOffsetDlg::LXSetOffsetDlg(GSetOffsetOptions* options)
     set_title("Set Motion Detector Offset");
     fFixed.set_size_request(400, 54);
 
-    PlaceLabel(fOffsetLabel, Gtk::JUSTIFY_RIGHT, 1.0);
+    SetUpLabel(fOffsetLabel, Gtk::JUSTIFY_RIGHT, 1.0);
     fFixed.put(fOffsetLabel, 16, 20);
     fOffsetEdit.set_activates_default(true);
     fOffsetEdit.set_size_request(92, 28);
     fFixed.put(fOffsetEdit, 114, 14);
     RegisterControl(GSetOffsetDlg::kOffsetEditID, fOffsetEdit);
-    PlaceLabel(fUnitsLabel, Gtk::JUSTIFY_LEFT, 0.0);
+    SetUpLabel(fUnitsLabel, Gtk::JUSTIFY_LEFT, 0.0);
     fFixed.put(fUnitsLabel, 218, 20);
     RegisterControl(GSetOffsetDlg::kUnitsLabelID, fUnitsLabel);
 

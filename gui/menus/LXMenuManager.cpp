@@ -23,7 +23,7 @@ namespace
 {
 LXMenuManager* gMenuManager = nullptr;
 
-const char kFile[] = "LXMenuManager";
+const char kLXMenuManagerFile[] = "LXMenuManager";
 
 // The action a menu item or tool item stands for, or none.
 Glib::RefPtr<Gtk::Action> GetProxiedAction(Gtk::Widget& widget)
@@ -111,7 +111,7 @@ void LXMenuManager::Initialize()
     std::string ui = "<ui>\n";
 
     const std::vector<ToolbarItemRecord>* items = fMenus->GetKelmoraToolbar();
-    OSAssert(items != nullptr && !items->empty(), kFile, "Initialize", __LINE__, L"KelmoraToolBar");
+    OSAssert(items != nullptr && !items->empty(), kLXMenuManagerFile, "Initialize", __LINE__, L"KelmoraToolBar");
 
     fIconFactory = gtk_icon_factory_new();
     for (const ToolbarItemRecord& item : *items)
@@ -130,7 +130,7 @@ void LXMenuManager::Initialize()
 
     ui += "<menubar name='MenuBar'>\n";
     const std::vector<MenuItemRecord>& menuBar = fMenus->GetMenuBar();
-    OSAssert(!menuBar.empty(), kFile, "Initialize", __LINE__, L"MenuBar");
+    OSAssert(!menuBar.empty(), kLXMenuManagerFile, "Initialize", __LINE__, L"MenuBar");
     for (const MenuItemRecord& record : menuBar)
     {
         const std::string name = ConvertWideToUTF8(record.commandID);
@@ -281,7 +281,7 @@ void LXMenuManager::AddInsertSymbolItems()
         }
         int32_t count = 0;
         cppstring label;
-        OSAssert(ParseMenuHeader(text, marker, &count, &label), kFile, "AddInsertSymbolItems", __LINE__, text);
+        OSAssert(ParseMenuHeader(text, marker, &count, &label), kLXMenuManagerFile, "AddInsertSymbolItems", __LINE__, text);
         const std::string name = MakeDynamicMenuItemNameUTF8(L"ICsub", submenuCount, 2);
         ++submenuCount;
         fActionGroup->add(Gtk::Action::create(name, ConvertWideToUTF8(label), ""));

@@ -21,7 +21,7 @@
 
 namespace
 {
-const char kFile[] = "LXMenuManager";
+const char kLXMenuManagerExperimentFile[] = "LXMenuManager";
 const uint32_t kAppBrainID = 2;
 const uint32_t kCoordinatorID = 4;
 
@@ -42,7 +42,7 @@ GMBLBrain* Coordinator()
 GMBLBrain* RequiredCoordinator(const char* handler)
 {
     GMBLBrain* coordinator = Coordinator();
-    OSAssert(coordinator != nullptr, kFile, handler, __LINE__);
+    OSAssert(coordinator != nullptr, kLXMenuManagerExperimentFile, handler, __LINE__);
     return coordinator;
 }
 
@@ -204,7 +204,7 @@ void LXMenuManager::DisconnectSensorHandler(int position)
     std::printf("DisconnectSensorHandler %d\n", position);
     GMBLBrain* coordinator = RequiredCoordinator("DisconnectSensorHandler");
     if (coordinator == nullptr ||
-        !OSAssert(!coordinator->GetCollectingFlag(), kFile, "DisconnectSensorHandler", __LINE__))
+        !OSAssert(!coordinator->GetCollectingFlag(), kLXMenuManagerExperimentFile, "DisconnectSensorHandler", __LINE__))
         return;
     const std::vector<uint32_t> ids = coordinator->GetMBLSourceIDs(0);
     if (IsPosition(ids, position))
@@ -275,5 +275,5 @@ void LXMenuManager::ChangeSensorUnitsHandler(GMBLSensor* sensor, int position)
     change.sensor = sensor;
     change.units = choices[size_t(position)];
     MessageToID(kCoordinatorID, kMsgChangeSensorUnits, &change);
-    PostAsyncMessageToID(kAppBrainID, kMsgMainWindowNotice, kFile, "ChangeSensorUnitsHandler", __LINE__);
+    PostAsyncMessageToID(kAppBrainID, kMsgMainWindowNotice, kLXMenuManagerExperimentFile, "ChangeSensorUnitsHandler", __LINE__);
 }

@@ -31,7 +31,7 @@ struct USBDeviceKind
     DeviceList* remembered;  // null: compared with an empty list, nothing kept
 };
 
-bool Contains(const DeviceList& list, const cppstring& entry)
+bool ListsDevice(const DeviceList& list, const cppstring& entry)
 {
     return std::find(list.begin(), list.end(), entry) != list.end();
 }
@@ -93,10 +93,10 @@ bool PollForUSBDevices()
     {
         const DeviceList previous = kind.remembered != nullptr ? *kind.remembered : DeviceList();
         for (const cppstring& entry : previous)
-            if (!Contains(kind.current, entry))
+            if (!ListsDevice(kind.current, entry))
                 PostDeviceChange(kMsgUSBDeviceGone, kind, entry);
         for (const cppstring& entry : kind.current)
-            if (!Contains(previous, entry))
+            if (!ListsDevice(previous, entry))
                 PostDeviceChange(kMsgUSBDeviceArrived, kind, entry);
         if (kind.remembered != nullptr)
             *kind.remembered = kind.current;

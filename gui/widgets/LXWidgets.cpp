@@ -55,3 +55,13 @@ void LXWidgetTriStateCheck::SetDeterminate(bool determinate)
             modify_bg(state, Gdk::Color("#777777"));
     }
 }
+
+void PlaceTriStateCheck(Gtk::Fixed& fixed, LXWidgetTriStateCheck& check, const char* text, int x, int y, int width,
+                        int height)
+{
+    check.set_label(text);
+    check.set_use_underline(true);
+    check.set_size_request(-1, -1);
+    check.set_size_request(std::max(width, check.size_request().width), height);
+    fixed.put(check, x, y);
+}

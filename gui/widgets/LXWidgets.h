@@ -56,3 +56,8 @@ public:
 private:
     bool fDeterminate = true;
 };
+
+// Labels the check box (an underlined letter is its key) and puts it at x, y:
+// width by height, wider where the label needs it, so no text is cut off.
+void PlaceTriStateCheck(Gtk::Fixed& fixed, LXWidgetTriStateCheck& check, const char* text, int x, int y, int width,
+                        int height);

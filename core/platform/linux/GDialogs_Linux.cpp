@@ -686,7 +686,7 @@ bool OSSensorConflictDialog(std::vector<SensorConflict>* conflicts, std::vector<
 // ---------------------------------------------------------------------------
 namespace
 {
-const char kFile[] = "GDialogs_Linux";
+const char kDialogsLinuxFile[] = "GDialogs_Linux";
 
 LXDialog* ViewOf(void* window) { return window != nullptr ? LXDialog::FromPlatformWindow(window) : nullptr; }
 
@@ -740,7 +740,7 @@ std::vector<int> SelectedRows(Gtk::ListViewText* list)
 Gtk::Adjustment* AdjustmentOf(Gtk::Scrollbar* bar, const char* function)
 {
     Gtk::Adjustment* adjustment = bar->get_adjustment();
-    OSAssert(adjustment != nullptr, kFile, function, __LINE__);
+    OSAssert(adjustment != nullptr, kDialogsLinuxFile, function, __LINE__);
     return adjustment;
 }
 
@@ -768,7 +768,7 @@ int OSGetSuppressionCount(void* window)
 
 void OSGetControlText(void* window, int controlID, cppstring* text)
 {
-    OSAssert(text != nullptr, kFile, "OSGetControlText", __LINE__);
+    OSAssert(text != nullptr, kDialogsLinuxFile, "OSGetControlText", __LINE__);
     if (text == nullptr)
         return;
     if (GXControlHost* host = GXControlHost::Find(window))
@@ -1151,7 +1151,7 @@ void OSSetListItems(void* window, int controlID, const std::vector<cppstring>& t
 
 void OSGetScrollPosition(void* window, int controlID, int* position)
 {
-    OSAssert(position != nullptr, kFile, "OSGetScrollPosition", __LINE__);
+    OSAssert(position != nullptr, kDialogsLinuxFile, "OSGetScrollPosition", __LINE__);
     if (position == nullptr)
         return;
     if (GXControlHost* host = GXControlHost::Find(window))
@@ -1183,7 +1183,7 @@ void OSSetScrollPosition(void* window, int controlID, int position)
 
 void OSGetScrollRange(void* window, int controlID, int* min, int* max, int* page)
 {
-    OSAssert(min != nullptr && max != nullptr, kFile, "OSGetScrollRange", __LINE__);
+    OSAssert(min != nullptr && max != nullptr, kDialogsLinuxFile, "OSGetScrollRange", __LINE__);
     if (min == nullptr || max == nullptr)
         return;
     if (GXControlHost* host = GXControlHost::Find(window))
@@ -1240,7 +1240,7 @@ LXWidgetTriStateCheck* TriStateOf(void* window, int controlID, const char* funct
     if (widget == nullptr)
         return nullptr;
     LXWidgetTriStateCheck* check = dynamic_cast<LXWidgetTriStateCheck*>(widget);
-    OSAssert(check != nullptr, kFile, function, __LINE__);
+    OSAssert(check != nullptr, kDialogsLinuxFile, function, __LINE__);
     return check;
 }
 }
@@ -1250,7 +1250,7 @@ void OSTriStateGetState(void* window, int controlID, bool* determinate, bool* ac
     if (GXControlHost* host = GXControlHost::Find(window))
     {
         if (host->HasControl(controlID))
-            OSAssert(host->TriStateGetState(controlID, determinate, active), kFile, "OSTriStateGetState", __LINE__);
+            OSAssert(host->TriStateGetState(controlID, determinate, active), kDialogsLinuxFile, "OSTriStateGetState", __LINE__);
         return;
     }
     if (LXWidgetTriStateCheck* check = TriStateOf(window, controlID, "OSTriStateGetState"))
@@ -1267,7 +1267,7 @@ void OSTriStateSetState(void* window, int controlID, bool determinate, bool acti
     if (GXControlHost* host = GXControlHost::Find(window))
     {
         if (host->HasControl(controlID))
-            OSAssert(host->TriStateSetState(controlID, determinate, active), kFile, "OSTriStateSetState", __LINE__);
+            OSAssert(host->TriStateSetState(controlID, determinate, active), kDialogsLinuxFile, "OSTriStateSetState", __LINE__);
         return;
     }
     if (LXWidgetTriStateCheck* check = TriStateOf(window, controlID, "OSTriStateSetState"))
@@ -1283,7 +1283,7 @@ void OSTriStateOnClick(void* window, int controlID, bool* determinate)
     if (GXControlHost* host = GXControlHost::Find(window))
     {
         if (host->HasControl(controlID))
-            OSAssert(host->TriStateOnClick(controlID, determinate), kFile, "OSTriStateOnClick", __LINE__);
+            OSAssert(host->TriStateOnClick(controlID, determinate), kDialogsLinuxFile, "OSTriStateOnClick", __LINE__);
         return;
     }
     if (LXWidgetTriStateCheck* check = TriStateOf(window, controlID, "OSTriStateOnClick"))
@@ -1469,7 +1469,7 @@ void OSGetFontButton(void* window, int controlID, bool* familyKnown, cppstring* 
 
 int OSGetActivePageIndex(void* window)
 {
-    OSAssert(window != nullptr, kFile, "OSGetActivePageIndex", __LINE__);
+    OSAssert(window != nullptr, kDialogsLinuxFile, "OSGetActivePageIndex", __LINE__);
     if (window == nullptr)
         return 0;
     if (GXControlHost* host = GXControlHost::Find(window))
@@ -1480,7 +1480,7 @@ int OSGetActivePageIndex(void* window)
 
 void OSSetActivePageIndex(void* window, int index)
 {
-    OSAssert(window != nullptr, kFile, "OSSetActivePageIndex", __LINE__);
+    OSAssert(window != nullptr, kDialogsLinuxFile, "OSSetActivePageIndex", __LINE__);
     if (window == nullptr)
         return;
     if (GXControlHost* host = GXControlHost::Find(window))
@@ -1491,7 +1491,7 @@ void OSSetActivePageIndex(void* window, int index)
 
 void OSGetDialogTitle(void* window, cppstring* title)
 {
-    OSAssert(window != nullptr, kFile, "OSGetDialogTitle", __LINE__);
+    OSAssert(window != nullptr, kDialogsLinuxFile, "OSGetDialogTitle", __LINE__);
     if (window == nullptr || title == nullptr)
         return;
     if (GXControlHost* host = GXControlHost::Find(window))
@@ -1501,7 +1501,7 @@ void OSGetDialogTitle(void* window, cppstring* title)
 
 void OSSetDialogTitle(void* window, const cppstring& title)
 {
-    OSAssert(window != nullptr, kFile, "OSSetDialogTitle", __LINE__);
+    OSAssert(window != nullptr, kDialogsLinuxFile, "OSSetDialogTitle", __LINE__);
     if (window == nullptr)
         return;
     if (GXControlHost* host = GXControlHost::Find(window))
@@ -1511,7 +1511,7 @@ void OSSetDialogTitle(void* window, const cppstring& title)
 
 void OSEndDialog(void* window, bool accepted)
 {
-    OSAssert(window != nullptr, kFile, "OSEndDialog", __LINE__);
+    OSAssert(window != nullptr, kDialogsLinuxFile, "OSEndDialog", __LINE__);
     if (window == nullptr)
         return;
     if (GXControlHost* host = GXControlHost::Find(window))
@@ -1521,7 +1521,7 @@ void OSEndDialog(void* window, bool accepted)
 
 int OSVAScaleDialog()
 {
-    OSAssert(false, kFile, "OSVAScaleDialog", __LINE__);
+    OSAssert(false, kDialogsLinuxFile, "OSVAScaleDialog", __LINE__);
     return 0;
 }
 

@@ -26,7 +26,7 @@ bool HaveMainWindow(const char* function, const cppstring& message)
     return false;
 }
 
-GShownDialog Shown(const wchar_t* kind, const cppstring& title, const cppstring& message,
+GShownDialog ShownMessage(const wchar_t* kind, const cppstring& title, const cppstring& message,
                    std::vector<cppstring> buttons)
 {
     GShownDialog shown;
@@ -37,7 +37,7 @@ GShownDialog Shown(const wchar_t* kind, const cppstring& title, const cppstring&
     return shown;
 }
 
-int Run(Gtk::MessageDialog& dialog, const GShownDialog& shown)
+int RunMessageDialog(Gtk::MessageDialog& dialog, const GShownDialog& shown)
 {
     int response = GetMainWindow()->RunDialog(dialog, shown);
     dialog.hide();
@@ -51,7 +51,7 @@ void MessageBox(const cppstring& message)
         return;
     Gtk::MessageDialog dialog(*GetMainWindow(), ConvertWideToUTF8(message), false, Gtk::MESSAGE_INFO,
                               Gtk::BUTTONS_OK, false);
-    Run(dialog, Shown(L"MessageBox", cppstring(), message, {L"OK"}));
+    RunMessageDialog(dialog, ShownMessage(L"MessageBox", cppstring(), message, {L"OK"}));
 }
 
 bool YesNo(const cppstring& message)
@@ -61,7 +61,7 @@ bool YesNo(const cppstring& message)
     Gtk::MessageDialog dialog(*GetMainWindow(), ConvertWideToUTF8(message), false, Gtk::MESSAGE_QUESTION,
                               Gtk::BUTTONS_YES_NO, false);
     dialog.set_default_response(Gtk::RESPONSE_YES);
-    return Run(dialog, Shown(L"YesNo", cppstring(), message, {L"Yes", L"No"})) == Gtk::RESPONSE_YES;
+    return RunMessageDialog(dialog, ShownMessage(L"YesNo", cppstring(), message, {L"Yes", L"No"})) == Gtk::RESPONSE_YES;
 }
 
 bool OKCancel(const cppstring& message)
@@ -71,7 +71,7 @@ bool OKCancel(const cppstring& message)
     Gtk::MessageDialog dialog(*GetMainWindow(), ConvertWideToUTF8(message), false, Gtk::MESSAGE_QUESTION,
                               Gtk::BUTTONS_OK_CANCEL, false);
     dialog.set_default_response(Gtk::RESPONSE_OK);
-    return Run(dialog, Shown(L"OKCancel", cppstring(), message, {L"OK", L"Cancel"})) == Gtk::RESPONSE_OK;
+    return RunMessageDialog(dialog, ShownMessage(L"OKCancel", cppstring(), message, {L"OK", L"Cancel"})) == Gtk::RESPONSE_OK;
 }
 
 int YesNoCancel(const cppstring& message)
@@ -82,7 +82,7 @@ int YesNoCancel(const cppstring& message)
                               Gtk::BUTTONS_YES_NO, false);
     dialog.add_button(Gtk::Stock::CANCEL, Gtk::RESPONSE_CANCEL);
     dialog.set_default_response(Gtk::RESPONSE_YES);
-    switch (Run(dialog, Shown(L"YesNoCancel", cppstring(), message, {L"Yes", L"No", L"Cancel"})))
+    switch (RunMessageDialog(dialog, ShownMessage(L"YesNoCancel", cppstring(), message, {L"Yes", L"No", L"Cancel"})))
     {
     case Gtk::RESPONSE_NO:
         return kAnswerNo;
@@ -104,7 +104,7 @@ int CustomMessageBox(const cppstring& title, const cppstring& message, const std
     dialog.set_title(ConvertWideToUTF8(title));
     for (size_t i = 0; i < buttons.size(); ++i)
         dialog.add_button(ConvertWideToUTF8(buttons[i]), int(i));
-    return Run(dialog, Shown(L"Custom", title, message, buttons));
+    return RunMessageDialog(dialog, ShownMessage(L"Custom", title, message, buttons));
 }
 
 int OSAskSaveChanges(const cppstring& documentName)
@@ -116,7 +116,7 @@ int OSAskSaveChanges(const cppstring& documentName)
                               Gtk::BUTTONS_YES_NO, false);
     dialog.add_button(Gtk::Stock::CANCEL, Gtk::RESPONSE_CANCEL);
     dialog.set_default_response(Gtk::RESPONSE_YES);
-    switch (Run(dialog, Shown(L"AskSaveChanges", cppstring(), message, {L"Yes", L"No", L"Cancel"})))
+    switch (RunMessageDialog(dialog, ShownMessage(L"AskSaveChanges", cppstring(), message, {L"Yes", L"No", L"Cancel"})))
     {
     case Gtk::RESPONSE_NO:
         return kAnswerNo;

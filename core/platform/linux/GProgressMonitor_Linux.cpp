@@ -19,7 +19,7 @@ void DrainEvents()
         gtk_main_iteration();
 }
 
-LXProgressDlg* Required(LXProgressDlg* window, const char* operation)
+LXProgressDlg* RequiredProgressDlg(LXProgressDlg* window, const char* operation)
 {
     OSAssert(window != nullptr, "GProgressMonitor_Linux", operation, __LINE__);
     return window;
@@ -43,14 +43,14 @@ void GProgressMonitor::OSDestroyMonitor()
 
 void GProgressMonitor::OSShowMonitor()
 {
-    Required(fWindow, "OSShowMonitor")->ShowWindow();
+    RequiredProgressDlg(fWindow, "OSShowMonitor")->ShowWindow();
     fShown.visible = true;
     DrainEvents();
 }
 
 void GProgressMonitor::OSHideMonitor()
 {
-    Required(fWindow, "OSHideMonitor")->Hide();
+    RequiredProgressDlg(fWindow, "OSHideMonitor")->Hide();
     fShown.visible = false;
     DrainEvents();
 }
@@ -64,7 +64,7 @@ const GProgressMonitor::ShownState& GProgressMonitor::GetShownState() const
 void OSUpdateMaxValue(GProgressMonitor* monitor)
 {
     OSAssert(monitor != nullptr, "GProgressMonitor_Linux", "OSUpdateMaxValue", __LINE__);
-    Required(monitor->fWindow, "OSUpdateMaxValue")->SetMaximum(monitor->Maximum);
+    RequiredProgressDlg(monitor->fWindow, "OSUpdateMaxValue")->SetMaximum(monitor->Maximum);
     monitor->fShown.maximum = monitor->Maximum;
     DrainEvents();
 }
@@ -72,7 +72,7 @@ void OSUpdateMaxValue(GProgressMonitor* monitor)
 void OSUpdateMonitor(GProgressMonitor* monitor)
 {
     OSAssert(monitor != nullptr, "GProgressMonitor_Linux", "OSUpdateMonitor", __LINE__);
-    LXProgressDlg* window = Required(monitor->fWindow, "OSUpdateMonitor");
+    LXProgressDlg* window = RequiredProgressDlg(monitor->fWindow, "OSUpdateMonitor");
     const cppstring remaining = monitor->GetTimeRemainingText();
     window->SetControlText(LXProgressDlg::kTitleControl, monitor->Title);
     window->SetControlText(LXProgressDlg::kMessageControl, monitor->Message);

@@ -6,11 +6,11 @@
 
 namespace
 {
-const char kUnit[] = "GSerialDevice_Linux";
+const char kSerialUnit[] = "GSerialDevice_Linux";
 
 int32_t Refuse(const char* operation, int line)
 {
-    OSAssert(false, kUnit, operation, line);
+    OSAssert(false, kSerialUnit, operation, line);
     return 0;
 }
 }

@@ -22,24 +22,24 @@ cppstring OSConvertCRLFToLF(const cppstring& text) { return ReplaceAll(text, L"\
 
 namespace
 {
-LXClipboard& Clipboard(const char* function)
+LXClipboard& TextClipboard(const char* function)
 {
     OSAssert(GetClipboard() != nullptr, "GTextUtils_Linux", function, __LINE__);
     return *GetClipboard();
 }
 }
 
-bool OSIsTextClipDataAvailable() { return Clipboard("OSIsTextClipDataAvailable").IsTextAvailable(); }
+bool OSIsTextClipDataAvailable() { return TextClipboard("OSIsTextClipDataAvailable").IsTextAvailable(); }
 
 bool OSGetTextClipData(cppstring& text)
 {
-    Clipboard("OSGetTextClipData").GetText(text);
+    TextClipboard("OSGetTextClipData").GetText(text);
     return true;
 }
 
 bool OSTextDataToClipboard(const cppstring& text, bool clearFirst)
 {
-    LXClipboard& clipboard = Clipboard("OSTextDataToClipboard");
+    LXClipboard& clipboard = TextClipboard("OSTextDataToClipboard");
     if (clearFirst)
         clipboard.ClearText();
     clipboard.SetText(text);
@@ -48,18 +48,18 @@ bool OSTextDataToClipboard(const cppstring& text, bool clearFirst)
 
 bool OSIsStyledTextClipDataAvailable()
 {
-    return Clipboard("OSIsStyledTextClipDataAvailable").IsStyledTextAvailable();
+    return TextClipboard("OSIsStyledTextClipDataAvailable").IsStyledTextAvailable();
 }
 
 bool OSGetStyledTextClipData(cppstring& text)
 {
-    Clipboard("OSGetStyledTextClipData").GetStyledText(text);
+    TextClipboard("OSGetStyledTextClipData").GetStyledText(text);
     return true;
 }
 
 bool OSStyledTextToClipboard(const cppstring& text, bool clearFirst)
 {
-    LXClipboard& clipboard = Clipboard("OSStyledTextToClipboard");
+    LXClipboard& clipboard = TextClipboard("OSStyledTextToClipboard");
     if (clearFirst)
         clipboard.ClearText();
     clipboard.SetStyledText(ConvertWideToUTF8(text));

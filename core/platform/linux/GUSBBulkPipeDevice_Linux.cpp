@@ -23,7 +23,7 @@ namespace
 {
 const char kDefaultSysfsClassFolder[] = "/sys/class/usb";
 const char kDriverNodePrefix[] = "tlxusb";
-const char kUnit[] = "GUSBBulkPipeDevice_Linux";
+const char kUSBBulkPipeUnit[] = "GUSBBulkPipeDevice_Linux";
 
 constexpr int32_t kFirstReadTimeOut = 100;
 constexpr int32_t kSecondReadTimeOut = 0;
@@ -116,7 +116,7 @@ struct BulkPipeHandle
 
 namespace
 {
-void ListenerTrace(const cppstring& text, int line) { Trace(text, kUnit, "ListenerCallback", line); }
+void ListenerTrace(const cppstring& text, int line) { Trace(text, kUSBBulkPipeUnit, "ListenerCallback", line); }
 }
 
 int32_t BulkPipeHandle::WriteToFifo(uint8_t* bytes, int32_t count, void* self)
@@ -227,7 +227,7 @@ bool BulkPipeHandle::Configure(int32_t readTimeOut, const wchar_t* what, int lin
     if (driver->Configure(fd, GUSBBulkPipeDevice::kConfigureRequest, record) == 0)
         return true;
     const int error = errno;
-    Trace(cppstring(L"USB Bulk ") + what + L" ioctl failed with errno = " + Hex(uint32_t(error)) + L"h.", kUnit,
+    Trace(cppstring(L"USB Bulk ") + what + L" ioctl failed with errno = " + Hex(uint32_t(error)) + L"h.", kUSBBulkPipeUnit,
           "Open", line);
     return false;
 }
@@ -245,7 +245,7 @@ void BulkPipeHandle::Drain()
             total += n;
     } while (n > 0 && uint32_t(OSGetMilliseconds() - start) <= kDrainLimitMs);
     if (total > 0)
-        Trace(L"Bulk sys input pipe contained " + std::to_wstring(total) + L" bytes when device opened.", kUnit,
+        Trace(L"Bulk sys input pipe contained " + std::to_wstring(total) + L" bytes when device opened.", kUSBBulkPipeUnit,
               "Open", __LINE__);
 }
 
@@ -310,7 +310,7 @@ int32_t BulkPipeHandle::Open(const cppstring& path, int32_t option, GDeviceReadC
     if (error != 0)
     {
         // A device without its listener would never receive anything.
-        Trace(L"USB Bulk listener thread not created, error = " + Hex(uint32_t(error)) + L"h.", kUnit, "Open",
+        Trace(L"USB Bulk listener thread not created, error = " + Hex(uint32_t(error)) + L"h.", kUSBBulkPipeUnit, "Open",
               __LINE__);
         Close(false);
         return -1;
@@ -333,7 +333,7 @@ int32_t BulkPipeHandle::Close(bool untilEnded)
         if (!ended)
         {
             // The listener may still read into the FIFO: keep everything.
-            Trace(L"Error closing USB bulk device", kUnit, "Close", __LINE__);
+            Trace(L"Error closing USB bulk device", kUSBBulkPipeUnit, "Close", __LINE__);
             return -1;
         }
         pthread_join(thread, nullptr);
@@ -393,7 +393,7 @@ int32_t GUSBBulkPipeDevice::OSOpen(void* /*openArgument*/)
                                         fPacketMode, fReadEndpoint, fWriteEndpoint);
     UnlockIO();
     if (result == -1)
-        Trace(L"Error opening device with id " + fPort.displayName, kUnit, "OSOpen", __LINE__);
+        Trace(L"Error opening device with id " + fPort.displayName, kUSBBulkPipeUnit, "OSOpen", __LINE__);
     return result;
 }
 
@@ -412,7 +412,7 @@ int32_t GUSBBulkPipeDevice::OSClose()
         }
         UnlockIO();
     }
-    OSAssert(false, kUnit, "OSClose", __LINE__);
+    OSAssert(false, kUSBBulkPipeUnit, "OSClose", __LINE__);
     return -1;
 }
 
@@ -437,7 +437,7 @@ int32_t GUSBBulkPipeDevice::OSRead(uint8_t* buffer, int32_t* count, int32_t /*ex
         UnlockIO();
         return 0;
     }
-    OSAssert(buffer != nullptr && count != nullptr, kUnit, "OSRead", __LINE__);
+    OSAssert(buffer != nullptr && count != nullptr, kUSBBulkPipeUnit, "OSRead", __LINE__);
     BulkPipeHandle* handle = HandleOf(fOSHandle);
     if (handle != nullptr && handle->fifo != nullptr)
     {
@@ -474,7 +474,7 @@ int32_t GUSBBulkPipeDevice::OSWrite(const uint8_t* bytes, uint32_t* count)
     }
     if (!LockIO(1) || !IsMutexValid())
     {
-        OSAssert(false, kUnit, "OSWrite", __LINE__);
+        OSAssert(false, kUSBBulkPipeUnit, "OSWrite", __LINE__);
         if (count != nullptr)
             *count = 0;
         return -1;
@@ -503,7 +503,7 @@ int32_t GUSBBulkPipeDevice::OSTunneledWriteFromFifo(const uint8_t* bytes, uint32
     {
         const ssize_t written = handle->driver->Write(handle->fd, bytes, *count);
         if (written < 0)
-            Trace(L"USB Bulk write failed with errno = " + Hex(uint32_t(errno)) + L"h.", kUnit,
+            Trace(L"USB Bulk write failed with errno = " + Hex(uint32_t(errno)) + L"h.", kUSBBulkPipeUnit,
                   "OSTunneledWriteFromFifo", __LINE__);
         else if (written == ssize_t(*count))
             result = 0;

@@ -5,7 +5,7 @@
 
 namespace
 {
-LXUtilityWindow* Required(LXUtilityWindow* window, const char* operation)
+LXUtilityWindow* RequiredUtilityWindow(LXUtilityWindow* window, const char* operation)
 {
     OSAssert(window != nullptr, "GUtilityWindow_Linux", operation, __LINE__);
     return window;
@@ -19,11 +19,11 @@ bool GUtilityWindow::OSCreatePlainToolWindow()
     return true;
 }
 
-bool GUtilityWindow::OSIsWindowVisible() { return Required(fPlatformWindow, "OSIsWindowVisible")->IsVisible(); }
+bool GUtilityWindow::OSIsWindowVisible() { return RequiredUtilityWindow(fPlatformWindow, "OSIsWindowVisible")->IsVisible(); }
 
-void GUtilityWindow::OSShow() { Required(fPlatformWindow, "OSShow")->ShowWindow(); }
+void GUtilityWindow::OSShow() { RequiredUtilityWindow(fPlatformWindow, "OSShow")->ShowWindow(); }
 
-void GUtilityWindow::OSHide() { Required(fPlatformWindow, "OSHide")->Hide(); }
+void GUtilityWindow::OSHide() { RequiredUtilityWindow(fPlatformWindow, "OSHide")->Hide(); }
 
 bool GUtilityWindow::OSIsNormal() { return true; }
 
@@ -32,19 +32,19 @@ void GUtilityWindow::OSMinimize() {}
 
 void GUtilityWindow::OSRestore() {}
 
-void GUtilityWindow::OSEnable() { Required(fPlatformWindow, "OSEnable")->EnableControls(true); }
+void GUtilityWindow::OSEnable() { RequiredUtilityWindow(fPlatformWindow, "OSEnable")->EnableControls(true); }
 
-void GUtilityWindow::OSDisable() { Required(fPlatformWindow, "OSDisable")->EnableControls(false); }
+void GUtilityWindow::OSDisable() { RequiredUtilityWindow(fPlatformWindow, "OSDisable")->EnableControls(false); }
 
 GIntRect GUtilityWindow::OSGetWindowPosition()
 {
-    const GRealRect& frame = Required(fPlatformWindow, "OSGetWindowPosition")->GetFrameRect();
+    const GRealRect& frame = RequiredUtilityWindow(fPlatformWindow, "OSGetWindowPosition")->GetFrameRect();
     return GIntRect(int32_t(frame.left), int32_t(frame.top), int32_t(frame.right), int32_t(frame.bottom));
 }
 
 void GUtilityWindow::OSSetWindowPosition(const GIntRect& rect)
 {
-    Required(fPlatformWindow, "OSSetWindowPosition")->MoveAndResize(rect);
+    RequiredUtilityWindow(fPlatformWindow, "OSSetWindowPosition")->MoveAndResize(rect);
 }
 
 void GUtilityWindow::OSUpdateControls() {}

@@ -5,14 +5,14 @@
 
 namespace
 {
-const char kFile[] = "GPellquinDevice";
+const char kPellquinDeviceFile[] = "GPellquinDevice";
 }
 
 GPellquinDevice::GPellquinDevice(int type, GStdObject* parent, const GPortRef& port)
     : GWendleBaseDevice(type, parent, port)
 {
     if (!GWendleBaseDevice::OSInitialize())
-        Trace(L"Error - GPellquinDevice constructor, OSInitialize() returned false.", kFile, "GPellquinDevice",
+        Trace(L"Error - GPellquinDevice constructor, OSInitialize() returned false.", kPellquinDeviceFile, "GPellquinDevice",
               __LINE__);
 }
 
@@ -29,7 +29,7 @@ double GPellquinDevice::GetMaximumMeasurementPeriod(int32_t) { return 65.535; }
 int32_t GPellquinDevice::SendCmdAndGetResponse(uint8_t command, const void* parameters, int32_t parameterCount,
                                                void* reply, int32_t* replyLength, int32_t timeoutMs, int32_t)
 {
-    if (!LockForLibrary(kFile, "SendCmdAndGetResponse", __LINE__))
+    if (!LockForLibrary(kPellquinDeviceFile, "SendCmdAndGetResponse", __LINE__))
         return -1;
     const int32_t result = SendToLibrary(command, parameters, parameterCount, reply, replyLength, timeoutMs);
     UnlockIO();
@@ -40,7 +40,7 @@ int32_t GPellquinDevice::ReadSensorDDSMemory(void*, uint32_t, uint32_t, int32_t,
 
 int32_t GPellquinDevice::WriteSensorDDSMemory(const void*, uint32_t, uint32_t, int32_t, int32_t) { return -1; }
 
-std::vector<int32_t> GPellquinDevice::ReadRawMeasurements(int32_t count) { return ReadRawMeasurementsAs(count, kFile); }
+std::vector<int32_t> GPellquinDevice::ReadRawMeasurements(int32_t count) { return ReadRawMeasurementsAs(count, kPellquinDeviceFile); }
 
 double GPellquinDevice::ConvertToVoltage(int32_t raw, int32_t, bool)
 {

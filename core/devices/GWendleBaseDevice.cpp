@@ -13,7 +13,7 @@
 
 namespace
 {
-const char kFile[] = "GWendleBaseDevice";
+const char kWendleBaseDeviceFile[] = "GWendleBaseDevice";
 constexpr int32_t kSendCmdTimeoutMs = 2000;
 constexpr int32_t kLeastRecordWriteTimeoutMs = 3000;
 constexpr int32_t kRecoveryInitTimeoutMs = 10000;
@@ -70,7 +70,7 @@ int32_t GWendleBaseDevice::SendToLibrary(uint8_t command, const void* parameters
 int32_t GWendleBaseDevice::SendCmdAndGetResponse(uint8_t command, const void* parameters, int32_t parameterCount,
                                                  void* reply, int32_t* replyLength, int32_t timeoutMs, int32_t)
 {
-    if (!LockForLibrary(kFile, "SendCmdAndGetResponse", __LINE__))
+    if (!LockForLibrary(kWendleBaseDeviceFile, "SendCmdAndGetResponse", __LINE__))
         return -1;
     if (command == kCmdStartMeasurements)
         fLatestMeasurementTime = OSGetMilliseconds();
@@ -97,32 +97,32 @@ int32_t GWendleBaseDevice::SendCmdAndGetResponse(uint8_t command, const void* pa
 
 int32_t GWendleBaseDevice::SendCmd(uint8_t command, const void* parameters, int32_t parameterCount)
 {
-    if (!LockForLibrary(kFile, "SendCmd", __LINE__))
+    if (!LockForLibrary(kWendleBaseDeviceFile, "SendCmd", __LINE__))
         return -1;
     if (command == kCmdStartMeasurements)
         fLatestMeasurementTime = OSGetMilliseconds();
     const int32_t result = SendToLibrary(command, parameters, parameterCount, nullptr, nullptr, kSendCmdTimeoutMs);
     if (result != 0)
-        Trace(L"\nError writing " + std::to_wstring(command) + L" cmd to wendle.\n", kFile, "SendCmd", __LINE__);
+        Trace(L"\nError writing " + std::to_wstring(command) + L" cmd to wendle.\n", kWendleBaseDeviceFile, "SendCmd", __LINE__);
     UnlockIO();
     return result;
 }
 
 int32_t GWendleBaseDevice::GetNextResponse(void*, int32_t*, int32_t)
 {
-    Trace(L"Not Implemented!!!", kFile, "GetNextResponse", __LINE__);
+    Trace(L"Not Implemented!!!", kWendleBaseDeviceFile, "GetNextResponse", __LINE__);
     return 0;
 }
 
 int32_t GWendleBaseDevice::GetInitCmdResponse(void*, int32_t*, int32_t, int32_t)
 {
-    Trace(L"Not Implemented!!!", kFile, "GetInitCmdResponse", __LINE__);
+    Trace(L"Not Implemented!!!", kWendleBaseDeviceFile, "GetInitCmdResponse", __LINE__);
     return 0;
 }
 
 int32_t GWendleBaseDevice::MeasurementsAvailable()
 {
-    if (!LockForLibrary(kFile, "MeasurementsAvailable", __LINE__))
+    if (!LockForLibrary(kWendleBaseDeviceFile, "MeasurementsAvailable", __LINE__))
         return 0;
     const int32_t count = Dravio_Sensor_GetNumMeasurementsAvailable(AsSensor(GetLibraryHandle()));
     UnlockIO();
@@ -131,7 +131,7 @@ int32_t GWendleBaseDevice::MeasurementsAvailable()
 
 std::vector<int32_t> GWendleBaseDevice::ReadRawMeasurements(int32_t count)
 {
-    return ReadRawMeasurementsAs(count, kFile);
+    return ReadRawMeasurementsAs(count, kWendleBaseDeviceFile);
 }
 
 std::vector<int32_t> GWendleBaseDevice::ReadRawMeasurementsAs(int32_t count, const char* file)
@@ -187,7 +187,7 @@ int32_t GWendleBaseDevice::GetLatestRawMeasurement()
 
 int32_t GWendleBaseDevice::ReadNonVolatileMemory(int32_t, void* buffer, uint32_t, uint32_t length)
 {
-    if (!LockForLibrary(kFile, "ReadNonVolatileMemory", __LINE__))
+    if (!LockForLibrary(kWendleBaseDeviceFile, "ReadNonVolatileMemory", __LINE__))
         return -1;
     uint8_t record[kRecordSize] = {};
     int32_t result = -1;
@@ -217,15 +217,15 @@ int32_t GWendleBaseDevice::WriteNonVolatileMemory(int32_t, const void* buffer, u
 
 double GWendleBaseDevice::CalculateNearestLegalMeasurementPeriod(double period, int32_t)
 {
-    OSAssert(!(period < 0.0), kFile, "CalculateNearestLegalMeasurementPeriod", __LINE__);
+    OSAssert(!(period < 0.0), kWendleBaseDeviceFile, "CalculateNearestLegalMeasurementPeriod", __LINE__);
     return NearestLegalMeasurementPeriod(period, GetMeasurementTick(), GetMinimumMeasurementPeriod(0),
                                          [&] { return GetMaximumMeasurementPeriod(0); });
 }
 
 int32_t GWendleBaseDevice::SetMeasurementPeriod(double period, int32_t, int32_t timeoutMs)
 {
-    OSAssert(!(period < 0.0), kFile, "SetMeasurementPeriod", __LINE__);
-    if (!LockForLibrary(kFile, "SetMeasurementPeriod", __LINE__))
+    OSAssert(!(period < 0.0), kWendleBaseDeviceFile, "SetMeasurementPeriod", __LINE__);
+    if (!LockForLibrary(kWendleBaseDeviceFile, "SetMeasurementPeriod", __LINE__))
         return -1;
     int32_t result = -1;
     if (std::isfinite(period) &&
@@ -237,7 +237,7 @@ int32_t GWendleBaseDevice::SetMeasurementPeriod(double period, int32_t, int32_t 
 
 double GWendleBaseDevice::GetMeasurementPeriod(int32_t, int32_t timeoutMs)
 {
-    if (!LockForLibrary(kFile, "GetMeasurementPeriod", __LINE__))
+    if (!LockForLibrary(kWendleBaseDeviceFile, "GetMeasurementPeriod", __LINE__))
         return kPeriodFailure;
     const double period = Dravio_Sensor_GetMeasurementPeriod(AsSensor(GetLibraryHandle()), Milliseconds(timeoutMs));
     UnlockIO();

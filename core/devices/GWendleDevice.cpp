@@ -5,7 +5,7 @@
 
 namespace
 {
-const char kFile[] = "GWendleDevice";
+const char kWendleDeviceFile[] = "GWendleDevice";
 constexpr int32_t kInitAttemptMs = 400;
 }
 
@@ -13,7 +13,7 @@ GWendleDevice::GWendleDevice(int type, GStdObject* parent, const GPortRef& port)
     : GWendleBaseDevice(type, parent, port)
 {
     if (!GWendleBaseDevice::OSInitialize())
-        Trace(L"Error - GWendleDevice constructor, OSInitialize() returned false.", kFile, "GWendleDevice",
+        Trace(L"Error - GWendleDevice constructor, OSInitialize() returned false.", kWendleDeviceFile, "GWendleDevice",
               __LINE__);
 }
 
@@ -39,7 +39,7 @@ int32_t GWendleDevice::SendCmdAndGetResponse(uint8_t command, const void* parame
 int32_t GWendleDevice::SendInitCmdAndGetResponse(const void* parameters, int32_t parameterCount, void* reply,
                                                  int32_t* replyLength, int32_t timeoutMs, int32_t last)
 {
-    if (!LockForLibrary(kFile, "SendInitCmdAndGetResponse", __LINE__))
+    if (!LockForLibrary(kWendleDeviceFile, "SendInitCmdAndGetResponse", __LINE__))
         return -1;
     const int32_t attempts = timeoutMs > 0 ? int32_t((int64_t(timeoutMs) + kInitAttemptMs - 1) / kInitAttemptMs) : 0;
     const int32_t wait = attempts > 1 ? kInitAttemptMs : timeoutMs;
@@ -48,7 +48,7 @@ int32_t GWendleDevice::SendInitCmdAndGetResponse(const void* parameters, int32_t
     int32_t count = 1;
     if (parameters != nullptr)
     {
-        OSAssert(parameterCount == 1, kFile, "SendInitCmdAndGetResponse", __LINE__);
+        OSAssert(parameterCount == 1, kWendleDeviceFile, "SendInitCmdAndGetResponse", __LINE__);
         parameter = parameters;
         count = parameterCount;
     }

@@ -8,11 +8,11 @@
 
 namespace
 {
-const char kFile[] = "GWendleBaseDevice";
+const char kWendleBaseDeviceLinuxFile[] = "GWendleBaseDevice";
 
-int32_t Refuse(const char* operation, int line)
+int32_t RefuseByteStream(const char* operation, int line)
 {
-    OSAssert(false, kFile, operation, line);
+    OSAssert(false, kWendleBaseDeviceLinuxFile, operation, line);
     return 0;
 }
 }
@@ -27,9 +27,9 @@ void GWendleBaseDevice::OSUninitialize()
 
 int32_t GWendleBaseDevice::OSOpen(void* openArgument)
 {
-    if (!OSAssert(fOSHandle == nullptr, kFile, "OSOpen", __LINE__))
+    if (!OSAssert(fOSHandle == nullptr, kWendleBaseDeviceLinuxFile, "OSOpen", __LINE__))
         return -1;
-    if (!LockForLibrary(kFile, "OSOpen", __LINE__))
+    if (!LockForLibrary(kWendleBaseDeviceLinuxFile, "OSOpen", __LINE__))
         return -1;
     const GPortRef& port = openArgument != nullptr ? *static_cast<const GPortRef*>(openArgument) : fPort;
     const std::string path = ConvertWideToUTF8(port.location);
@@ -50,7 +50,7 @@ int32_t GWendleBaseDevice::OSClose()
 {
     if (fOSHandle == nullptr)
         return -1;
-    if (!LockForLibrary(kFile, "OSClose", __LINE__))
+    if (!LockForLibrary(kWendleBaseDeviceLinuxFile, "OSClose", __LINE__))
         return -1;
     Dravio_Sensor_Close(static_cast<DRAVIO_SENSOR_HANDLE>(GetLibraryHandle()));
     delete static_cast<HandleCell*>(fOSHandle);
@@ -59,11 +59,11 @@ int32_t GWendleBaseDevice::OSClose()
     return 0;
 }
 
-int32_t GWendleBaseDevice::OSBytesAvailable() { return Refuse("OSBytesAvailable", __LINE__); }
+int32_t GWendleBaseDevice::OSBytesAvailable() { return RefuseByteStream("OSBytesAvailable", __LINE__); }
 
-int32_t GWendleBaseDevice::OSRead(uint8_t*, int32_t*, int32_t) { return Refuse("OSRead", __LINE__); }
+int32_t GWendleBaseDevice::OSRead(uint8_t*, int32_t*, int32_t) { return RefuseByteStream("OSRead", __LINE__); }
 
-int32_t GWendleBaseDevice::OSWrite(const uint8_t*, uint32_t*) { return Refuse("OSWrite", __LINE__); }
+int32_t GWendleBaseDevice::OSWrite(const uint8_t*, uint32_t*) { return RefuseByteStream("OSWrite", __LINE__); }
 
 int32_t GWendleBaseDevice::OSClearIO()
 {

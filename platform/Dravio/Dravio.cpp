@@ -1106,6 +1106,17 @@ DeviceState* DeviceForTest(uint32_t vendorId, uint32_t productId, const char* pa
         Generate(*device);
     return device;
 }
+
+// Runs the body on the plugged device of the test's kind and path under the
+// library's lock; an error when there is none.
+template <class Body> int32_t WithTestDevice(uint32_t vendorId, uint32_t productId, const char* path, Body body)
+{
+    std::lock_guard<std::mutex> lock(gMutex);
+    DeviceState* device = DeviceForTest(vendorId, productId, path);
+    if (device == nullptr)
+        return DRAVIO_ERROR;
+    return body(device);
+}
 }
 
 DRAVIO_EXPORT int32_t DravioSim_QueueMeasurements(uint32_t vendorId, uint32_t productId, const char* path,
@@ -1113,13 +1124,11 @@ DRAVIO_EXPORT int32_t DravioSim_QueueMeasurements(uint32_t vendorId, uint32_t pr
 {
     if (measurements == nullptr && count != 0)
         return DRAVIO_ERROR;
-    std::lock_guard<std::mutex> lock(gMutex);
-    DeviceState* device = DeviceForTest(vendorId, productId, path);
-    if (device == nullptr)
-        return DRAVIO_ERROR;
-    for (uint32_t i = 0; i < count; ++i)
-        Enqueue(*device, measurements[i]);
-    return DRAVIO_SUCCESS;
+    return WithTestDevice(vendorId, productId, path, [&](DeviceState* device) -> int32_t {
+        for (uint32_t i = 0; i < count; ++i)
+            Enqueue(*device, measurements[i]);
+        return DRAVIO_SUCCESS;
+    });
 }
 
 DRAVIO_EXPORT int32_t DravioSim_SetCommandReply(uint32_t vendorId, uint32_t productId, const char* path,
@@ -1128,12 +1137,10 @@ DRAVIO_EXPORT int32_t DravioSim_SetCommandReply(uint32_t vendorId, uint32_t prod
 {
     if (reply == nullptr && length != 0)
         return DRAVIO_ERROR;
-    std::lock_guard<std::mutex> lock(gMutex);
-    DeviceState* device = DeviceForTest(vendorId, productId, path);
-    if (device == nullptr)
-        return DRAVIO_ERROR;
-    device->replies[command] = std::make_pair(result, std::vector<uint8_t>(reply, reply + length));
-    return DRAVIO_SUCCESS;
+    return WithTestDevice(vendorId, productId, path, [&](DeviceState* device) -> int32_t {
+        device->replies[command] = std::make_pair(result, std::vector<uint8_t>(reply, reply + length));
+        return DRAVIO_SUCCESS;
+    });
 }
 
 DRAVIO_EXPORT int32_t DravioSim_GetSentCommandCount(uint32_t vendorId, uint32_t productId, const char* path)
@@ -1168,12 +1175,10 @@ DRAVIO_EXPORT int32_t DravioSim_SetDDSRecord(uint32_t vendorId, uint32_t product
 {
     if (record == nullptr)
         return DRAVIO_ERROR;
-    std::lock_guard<std::mutex> lock(gMutex);
-    DeviceState* device = DeviceForTest(vendorId, productId, path);
-    if (device == nullptr)
-        return DRAVIO_ERROR;
-    std::memcpy(device->record.data(), record, device->record.size());
-    return DRAVIO_SUCCESS;
+    return WithTestDevice(vendorId, productId, path, [&](DeviceState* device) -> int32_t {
+        std::memcpy(device->record.data(), record, device->record.size());
+        return DRAVIO_SUCCESS;
+    });
 }
 
 DRAVIO_EXPORT int32_t DravioSim_GetDDSRecord(uint32_t vendorId, uint32_t productId, const char* path,
@@ -1181,12 +1186,10 @@ DRAVIO_EXPORT int32_t DravioSim_GetDDSRecord(uint32_t vendorId, uint32_t product
 {
     if (record == nullptr)
         return DRAVIO_ERROR;
-    std::lock_guard<std::mutex> lock(gMutex);
-    DeviceState* device = DeviceForTest(vendorId, productId, path);
-    if (device == nullptr)
-        return DRAVIO_ERROR;
-    std::memcpy(record, device->record.data(), device->record.size());
-    return DRAVIO_SUCCESS;
+    return WithTestDevice(vendorId, productId, path, [&](DeviceState* device) -> int32_t {
+        std::memcpy(record, device->record.data(), device->record.size());
+        return DRAVIO_SUCCESS;
+    });
 }
 
 DRAVIO_EXPORT void DravioSim_SetOpenFails(int fails)
@@ -1234,14 +1237,12 @@ DRAVIO_EXPORT int32_t DravioSim_SetSignal(uint32_t vendorId, uint32_t productId,
     std::vector<double> numbers(values, values + count);
     if (!SignalFits(signal, numbers))
         return DRAVIO_ERROR;
-    std::lock_guard<std::mutex> lock(gMutex);
-    DeviceState* device = DeviceForTest(vendorId, productId, path);
-    if (device == nullptr)
-        return DRAVIO_ERROR;
-    device->signal.kind = signal;
-    device->signal.values.swap(numbers);
-    device->listIndex = 0;
-    return DRAVIO_SUCCESS;
+    return WithTestDevice(vendorId, productId, path, [&](DeviceState* device) -> int32_t {
+        device->signal.kind = signal;
+        device->signal.values.swap(numbers);
+        device->listIndex = 0;
+        return DRAVIO_SUCCESS;
+    });
 }
 
 DRAVIO_EXPORT int32_t DravioSim_SetSensor(uint32_t vendorId, uint32_t productId, const char* path, int32_t autoId)
@@ -1261,13 +1262,11 @@ DRAVIO_EXPORT int32_t DravioSim_SetFirmware(uint32_t vendorId, uint32_t productI
 {
     if (!(version >= 0.0) || version >= 100.0)
         return DRAVIO_ERROR;
-    std::lock_guard<std::mutex> lock(gMutex);
-    DeviceState* device = DeviceForTest(vendorId, productId, path);
-    if (device == nullptr)
-        return DRAVIO_ERROR;
-    device->status = status;
-    device->firmware = static_cast<uint32_t>(std::llround(version * 1e6));
-    return DRAVIO_SUCCESS;
+    return WithTestDevice(vendorId, productId, path, [&](DeviceState* device) -> int32_t {
+        device->status = status;
+        device->firmware = static_cast<uint32_t>(std::llround(version * 1e6));
+        return DRAVIO_SUCCESS;
+    });
 }
 
 DRAVIO_EXPORT int32_t DravioSim_SetDeviceID(uint32_t vendorId, uint32_t productId, const char* path,
@@ -1275,12 +1274,10 @@ DRAVIO_EXPORT int32_t DravioSim_SetDeviceID(uint32_t vendorId, uint32_t productI
 {
     if (id == nullptr)
         return DRAVIO_ERROR;
-    std::lock_guard<std::mutex> lock(gMutex);
-    DeviceState* device = DeviceForTest(vendorId, productId, path);
-    if (device == nullptr)
-        return DRAVIO_ERROR;
-    std::memcpy(device->deviceID.data(), id, device->deviceID.size());
-    return DRAVIO_SUCCESS;
+    return WithTestDevice(vendorId, productId, path, [&](DeviceState* device) -> int32_t {
+        std::memcpy(device->deviceID.data(), id, device->deviceID.size());
+        return DRAVIO_SUCCESS;
+    });
 }
 
 DRAVIO_EXPORT int32_t DravioSim_GetLED(uint32_t vendorId, uint32_t productId, const char* path,
@@ -1288,13 +1285,11 @@ DRAVIO_EXPORT int32_t DravioSim_GetLED(uint32_t vendorId, uint32_t productId, co
 {
     if (colourAndLevel == nullptr)
         return DRAVIO_ERROR;
-    std::lock_guard<std::mutex> lock(gMutex);
-    DeviceState* device = DeviceForTest(vendorId, productId, path);
-    if (device == nullptr)
-        return DRAVIO_ERROR;
-    colourAndLevel[0] = device->led[0];
-    colourAndLevel[1] = device->led[1];
-    return DRAVIO_SUCCESS;
+    return WithTestDevice(vendorId, productId, path, [&](DeviceState* device) -> int32_t {
+        colourAndLevel[0] = device->led[0];
+        colourAndLevel[1] = device->led[1];
+        return DRAVIO_SUCCESS;
+    });
 }
 
 DRAVIO_EXPORT int32_t DravioSim_GetInputRange(uint32_t vendorId, uint32_t productId, const char* path)
@@ -1316,17 +1311,15 @@ DRAVIO_EXPORT int32_t DravioSim_SetQueueCapacity(uint32_t vendorId, uint32_t pro
 {
     if (capacity == 0)
         return DRAVIO_ERROR;
-    std::lock_guard<std::mutex> lock(gMutex);
-    DeviceState* device = DeviceForTest(vendorId, productId, path);
-    if (device == nullptr)
-        return DRAVIO_ERROR;
-    device->capacity = capacity;
-    while (device->measurements.size() > device->capacity)
-    {
-        device->measurements.pop_front();
-        ++device->dropped;
-    }
-    return DRAVIO_SUCCESS;
+    return WithTestDevice(vendorId, productId, path, [&](DeviceState* device) -> int32_t {
+        device->capacity = capacity;
+        while (device->measurements.size() > device->capacity)
+        {
+            device->measurements.pop_front();
+            ++device->dropped;
+        }
+        return DRAVIO_SUCCESS;
+    });
 }
 
 DRAVIO_EXPORT int32_t DravioSim_GetDroppedMeasurementCount(uint32_t vendorId, uint32_t productId, const char* path)
@@ -1339,12 +1332,10 @@ DRAVIO_EXPORT int32_t DravioSim_GetDroppedMeasurementCount(uint32_t vendorId, ui
 DRAVIO_EXPORT int32_t DravioSim_SetDeliveryStopped(uint32_t vendorId, uint32_t productId, const char* path,
                                                    int stopped)
 {
-    std::lock_guard<std::mutex> lock(gMutex);
-    DeviceState* device = DeviceForTest(vendorId, productId, path);
-    if (device == nullptr)
-        return DRAVIO_ERROR;
-    device->deliveryStopped = stopped != 0;
-    return DRAVIO_SUCCESS;
+    return WithTestDevice(vendorId, productId, path, [&](DeviceState* device) -> int32_t {
+        device->deliveryStopped = stopped != 0;
+        return DRAVIO_SUCCESS;
+    });
 }
 
 DRAVIO_EXPORT int32_t DravioSim_SetCommandFails(uint32_t vendorId, uint32_t productId, const char* path,
@@ -1352,15 +1343,13 @@ DRAVIO_EXPORT int32_t DravioSim_SetCommandFails(uint32_t vendorId, uint32_t prod
 {
     if (command < -1 || command > 255)
         return DRAVIO_ERROR;
-    std::lock_guard<std::mutex> lock(gMutex);
-    DeviceState* device = DeviceForTest(vendorId, productId, path);
-    if (device == nullptr)
-        return DRAVIO_ERROR;
-    if (fails != 0)
-        device->failing.insert(command);
-    else
-        device->failing.erase(command);
-    return DRAVIO_SUCCESS;
+    return WithTestDevice(vendorId, productId, path, [&](DeviceState* device) -> int32_t {
+        if (fails != 0)
+            device->failing.insert(command);
+        else
+            device->failing.erase(command);
+        return DRAVIO_SUCCESS;
+    });
 }
 
 DRAVIO_EXPORT int32_t DravioSim_SetReplyDelay(uint32_t vendorId, uint32_t productId, const char* path,
@@ -1368,26 +1357,22 @@ DRAVIO_EXPORT int32_t DravioSim_SetReplyDelay(uint32_t vendorId, uint32_t produc
 {
     if (command < -1 || command > 255)
         return DRAVIO_ERROR;
-    std::lock_guard<std::mutex> lock(gMutex);
-    DeviceState* device = DeviceForTest(vendorId, productId, path);
-    if (device == nullptr)
-        return DRAVIO_ERROR;
-    if (milliseconds > 0)
-        device->delays[command] = milliseconds;
-    else
-        device->delays.erase(command);
-    return DRAVIO_SUCCESS;
+    return WithTestDevice(vendorId, productId, path, [&](DeviceState* device) -> int32_t {
+        if (milliseconds > 0)
+            device->delays[command] = milliseconds;
+        else
+            device->delays.erase(command);
+        return DRAVIO_SUCCESS;
+    });
 }
 
 DRAVIO_EXPORT int32_t DravioSim_SetRecordWriteFails(uint32_t vendorId, uint32_t productId, const char* path,
                                                     int fails)
 {
-    std::lock_guard<std::mutex> lock(gMutex);
-    DeviceState* device = DeviceForTest(vendorId, productId, path);
-    if (device == nullptr)
-        return DRAVIO_ERROR;
-    device->recordWriteFails = fails != 0;
-    return DRAVIO_SUCCESS;
+    return WithTestDevice(vendorId, productId, path, [&](DeviceState* device) -> int32_t {
+        device->recordWriteFails = fails != 0;
+        return DRAVIO_SUCCESS;
+    });
 }
 
 DRAVIO_EXPORT int32_t DravioSim_GetLog(uint32_t vendorId, uint32_t productId, const char* path,
@@ -1404,22 +1389,18 @@ DRAVIO_EXPORT int32_t DravioSim_GetLog(uint32_t vendorId, uint32_t productId, co
 
 DRAVIO_EXPORT int32_t DravioSim_ClearLog(uint32_t vendorId, uint32_t productId, const char* path)
 {
-    std::lock_guard<std::mutex> lock(gMutex);
-    DeviceState* device = DeviceForTest(vendorId, productId, path);
-    if (device == nullptr)
-        return DRAVIO_ERROR;
-    device->log.clear();
-    return DRAVIO_SUCCESS;
+    return WithTestDevice(vendorId, productId, path, [&](DeviceState* device) -> int32_t {
+        device->log.clear();
+        return DRAVIO_SUCCESS;
+    });
 }
 
 DRAVIO_EXPORT int32_t DravioSim_SetReportedMeasurementCount(uint32_t vendorId, uint32_t productId, const char* path,
                                                             int32_t count)
 {
-    std::lock_guard<std::mutex> lock(gMutex);
-    DeviceState* device = DeviceForTest(vendorId, productId, path);
-    if (device == nullptr)
-        return DRAVIO_ERROR;
-    device->misreportsCount = count != -1;
-    device->reportedCount = count;
-    return DRAVIO_SUCCESS;
+    return WithTestDevice(vendorId, productId, path, [&](DeviceState* device) -> int32_t {
+        device->misreportsCount = count != -1;
+        device->reportedCount = count;
+        return DRAVIO_SUCCESS;
+    });
 }

@@ -234,6 +234,27 @@ void* Flag(D& d, bool start)
 // The channel pair of the calibration rows.
 GMBLBrain::ChannelPair gChannel{0, 0};
 
+// A calibration message for a probe on a connected interface opens the
+// calibration dialog in the mode the message gives.
+DispatchRow CalibrationRow(int message, const char* name, const wchar_t* mode)
+{
+    return {message, name,
+            [](D& d) {
+                d.id = d.PluggedSource(33, L"/dev/usb/a");
+                d.sensor = AttachSensor(d.C(), L"TMP", d.id, 1);
+            },
+            [](D& d) -> void* {
+                gChannel = {d.id, 1};
+                return &gChannel;
+            },
+            0,
+            [mode](D& d) {
+                ASSERT_EQ(d.Dialogs().Shown().size(), 1u);
+                EXPECT_EQ(d.Dialogs().Shown()[0].kind, L"GCalibrateDlg");
+                EXPECT_EQ(d.Dialogs().Shown()[0].text, mode);
+            }};
+}
+
 const DispatchRow kRows[] = {
     {kMsgClearLatestRun, "ClearLatestRunEmptiesItInOneUndoStep",
      [](D& d) {
@@ -613,36 +634,8 @@ const DispatchRow kRows[] = {
          return &gChannel;
      },
      0, [](D& d) { EXPECT_TRUE(d.Dialogs().Shown().empty()); }},
-    {kMsgCalibrateSensorFirst, "AFirstCalibrationOpensTheDialogInItsMode",
-     [](D& d) {
-         d.id = d.PluggedSource(33, L"/dev/usb/a");
-         d.sensor = AttachSensor(d.C(), L"TMP", d.id, 1);
-     },
-     [](D& d) -> void* {
-         gChannel = {d.id, 1};
-         return &gChannel;
-     },
-     0,
-     [](D& d) {
-         ASSERT_EQ(d.Dialogs().Shown().size(), 1u);
-         EXPECT_EQ(d.Dialogs().Shown()[0].kind, L"GCalibrateDlg");
-         EXPECT_EQ(d.Dialogs().Shown()[0].text, L"0") << "a first calibration";
-     }},
-    {kMsgCalibrateSensorOnePoint, "AOnePointCalibrationOpensTheDialogInItsMode",
-     [](D& d) {
-         d.id = d.PluggedSource(33, L"/dev/usb/a");
-         d.sensor = AttachSensor(d.C(), L"TMP", d.id, 1);
-     },
-     [](D& d) -> void* {
-         gChannel = {d.id, 1};
-         return &gChannel;
-     },
-     0,
-     [](D& d) {
-         ASSERT_EQ(d.Dialogs().Shown().size(), 1u);
-         EXPECT_EQ(d.Dialogs().Shown()[0].kind, L"GCalibrateDlg");
-         EXPECT_EQ(d.Dialogs().Shown()[0].text, L"3");
-     }},
+    CalibrationRow(kMsgCalibrateSensorFirst, "AFirstCalibrationOpensTheDialogInItsMode", L"0"),
+    CalibrationRow(kMsgCalibrateSensorOnePoint, "AOnePointCalibrationOpensTheDialogInItsMode", L"3"),
     {kMsgAutoIDFileTimer, "TheAutoIDCheckEndsItsTimerAndWithoutAMatchOpensNothing",
      [](D& d) {
          if (d.C()->GetAutoIDFileTimer() == nullptr)

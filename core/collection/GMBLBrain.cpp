@@ -248,7 +248,7 @@ int GMBLBrain::Message(int message, void* data)
     // Zeroing (a pair from a channel's menu, null from the Zero command)
     // and the temperature switch.
     case kMsgZeroSensors:
-        UserZeroSensor(static_cast<const ZeroPair*>(data));
+        UserZeroSensor(static_cast<const ChannelPair*>(data));
         return 0;
     case kMsgSwitchTemperatureUnits:
         if (GApplicationBrain* brain = GetAppBrain())

@@ -805,6 +805,13 @@ public:
     static constexpr int kSleepFirmwareWaitMilliseconds = 100;
 
     // --- Temperature units and zeroing (GMBLBrainTemperature.cpp, GMBLBrainZero.cpp) ---
+    // The (source ID, channel) pair that a channel's menu sends with
+    // messages 329 to 331 and 362.
+    struct ChannelPair
+    {
+        uint32_t sourceID;
+        int32_t channel;
+    };
     // (source ID, channel index) of sensors to zero, or zeroed.
     typedef std::pair<uint32_t, int32_t> ZeroPair;
     typedef std::vector<ZeroPair> ZeroList;
@@ -824,7 +831,7 @@ public:
     // readouts pause meanwhile; with a pair only that sensor is zeroed, with
     // null the offered ones through UserZero.  When live readouts did not
     // run, the current page's meters learn the zeroed pairs (611).
-    bool UserZeroSensor(const ZeroPair* pair);
+    bool UserZeroSensor(const ChannelPair* pair);
     // --- Collection set-up and keeping values (GMBLBrainSetup.cpp) -------------
     // Message 324: the collection dialog on a copy of the record; after OK
     // the latest run is stored or emptied as the change asks, the record
@@ -892,12 +899,6 @@ public:
     void StopDropCounterCalibration();
     bool IsDropCounterCalibrating() const { return fDropCounterCalibrating; }
     uint32_t GetDropCounterSourceID() const { return fDropCounterSourceID; }
-    // The pair that messages 329 to 331 carry.
-    struct ChannelPair
-    {
-        uint32_t sourceID;
-        int32_t channel;
-    };
 
 private:
     // The mode before the count (-1: none saved), its channel and source.

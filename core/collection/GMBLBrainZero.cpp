@@ -87,7 +87,7 @@ void GMBLBrain::UserZero(ZeroList* zeroList)
             source->MBLZeroSensors(command.second);
 }
 
-bool GMBLBrain::UserZeroSensor(const ZeroPair* pair)
+bool GMBLBrain::UserZeroSensor(const ChannelPair* pair)
 {
     if (fCollecting)
         return false;
@@ -95,7 +95,7 @@ bool GMBLBrain::UserZeroSensor(const ZeroPair* pair)
     StStopMBLActivity pause;
     ZeroList zeroed;
     if (pair != nullptr)
-        zeroed.push_back(*pair);
+        zeroed.emplace_back(pair->sourceID, pair->channel);
     UserZero(&zeroed);
     if (!liveReadoutsRan)
     {

@@ -22,10 +22,7 @@ int32_t GMBLInterface::DoActionFromCalibrationMenu(uint32_t sourceID, int32_t ch
     else if (chosen == GetStringByKey(L"IDSX_SENSOR_MENU_SENSOR_INFO"))
         MessageToID(kStdTypeMBLBrain, kMsgCalibrateSensorFirst, &pair);
     else if (chosen == GetStringByKey(L"IDSX_SENSOR_MENU_ZERO"))
-    {
-        GMBLBrain::ZeroPair zero(sourceID, channel);
-        MessageToID(kStdTypeMBLBrain, kMsgZeroSensors, &zero);
-    }
+        MessageToID(kStdTypeMBLBrain, kMsgZeroSensors, &pair);
     else if (chosen == GetStringByKey(L"IDSX_SENSOR_MENU_PHOTOGATE_HELP"))
         OSDisplayHTMLHelpPage(kPhotogateHelpPage);
     // The sensor's own settings (reverse, range, offsets, outputs) and its

@@ -420,7 +420,7 @@ enum
     kMsgLatestBaseColumnCleared = 583, // data: uint32_t* the latest data set's base column ID
     kMsgStartPostOpenTimer = 303,      // posted to the coordinator after a document was opened or made
     // Temperature units and zeroing.
-    kMsgZeroSensors = 362,             // to the coordinator (4), data: GMBLBrain::ZeroPair* or null (all, through the list)
+    kMsgZeroSensors = 362,             // to the coordinator (4), data: GMBLBrain::ChannelPair* or null (all, through the list)
     kMsgSwitchTemperatureUnits = 406,  // to the coordinator (4): the Experiment menu's temperature switch
     // The collection set-up and keep commands.
     kMsgKeepValue = 281,               // menu "Keep": keep a value in an events collection

@@ -172,7 +172,7 @@ TEST_F(SensorZero, TheChannelMenuZeroesThatSensorOnly)
     EXPECT_EQ(Flags(sensors), (std::vector<bool>{true, true, false}));
 
     // A pair naming a channel without a zeroable sensor zeroes nothing.
-    GMBLBrain::ZeroPair empty(second->GetID(), 4);
+    GMBLBrain::ChannelPair empty{second->GetID(), 4};
     EXPECT_EQ(MessageToID(kStdTypeMBLBrain, kMsgZeroSensors, &empty), 0);
     EXPECT_EQ(first->commands, (Commands{{2}}));
     EXPECT_TRUE(second->commands.empty());
@@ -188,7 +188,7 @@ TEST_F(SensorZero, NothingIsZeroedWhileACollectionRuns)
     fCoordinator->SetCollectingFlag(true);
 
     EXPECT_FALSE(fCoordinator->UserZeroSensor(nullptr));
-    const GMBLBrain::ZeroPair pair(box->GetID(), 1);
+    const GMBLBrain::ChannelPair pair{box->GetID(), 1};
     EXPECT_FALSE(fCoordinator->UserZeroSensor(&pair));
     Zero();
     EXPECT_TRUE(dialogs.Shown().empty());
@@ -247,8 +247,8 @@ TEST_F(SensorZero, AMeterOfAZeroedSensorShowsZeroAndTheOthersKeepTheirValue)
     GUIMeter* otherMeter = meterFor(other, L"Force 2");
     ASSERT_FALSE(fCoordinator->AreLiveReadoutsRunning());
 
-    const GMBLBrain::ZeroPair pair(box->GetID(), 1);
-    EXPECT_EQ(MessageToID(kStdTypeMBLBrain, kMsgZeroSensors, const_cast<GMBLBrain::ZeroPair*>(&pair)), 0);
+    const GMBLBrain::ChannelPair pair{box->GetID(), 1};
+    EXPECT_EQ(MessageToID(kStdTypeMBLBrain, kMsgZeroSensors, const_cast<GMBLBrain::ChannelPair*>(&pair)), 0);
     EXPECT_EQ(zeroedMeter->GetValue(), 0.0);
     EXPECT_EQ(otherMeter->GetValue(), 1.5);
 }

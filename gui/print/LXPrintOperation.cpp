@@ -20,14 +20,14 @@
 
 namespace
 {
-// Clears the printing flag however the run ends.
-class StPrinting
+// Clears the job flag however the run ends.
+class StPrintJob
 {
 public:
-    explicit StPrinting(LXMainWindow* window) : fWindow(window) { window->SetPrinting(true); }
-    ~StPrinting() { fWindow->SetPrinting(false); }
-    StPrinting(const StPrinting&) = delete;
-    StPrinting& operator=(const StPrinting&) = delete;
+    explicit StPrintJob(LXMainWindow* window) : fWindow(window) { window->SetPrintJobRunning(true); }
+    ~StPrintJob() { fWindow->SetPrintJobRunning(false); }
+    StPrintJob(const StPrintJob&) = delete;
+    StPrintJob& operator=(const StPrintJob&) = delete;
 
 private:
     LXMainWindow* fWindow;
@@ -71,12 +71,12 @@ void Print(GtkPrintSettings** holder, LXBeginPrintHandler beginPrint, LXDrawPage
     OSAssert(window != nullptr, "LXPrintOperation", "Print", __LINE__);
     OSAssert(holder != nullptr, "LXPrintOperation", "Print", __LINE__);
     // The kinds' inputs and the borrowed drawing contexts serve one job.
-    if (window->IsPrinting())
+    if (window->IsPrintJobRunning())
     {
         Trace(L"A print job is running: the new one is refused.", "LXPrintOperation", "Print", __LINE__);
         return;
     }
-    StPrinting printing(window);
+    StPrintJob job(window);
     GtkPrintOperation* operation = gtk_print_operation_new();
     if (*holder != nullptr)
         gtk_print_operation_set_print_settings(operation, *holder);
@@ -165,21 +165,21 @@ void UsePrintContext(GXDrawingContext* drawing, GtkPrintContext* context)
     drawing->OnScreen = false;
 }
 
+StDrawingSheet::StDrawingSheet(double pageHeight) : fWindow(GetMainWindow())
+{
+    OSAssert(fWindow != nullptr, "LXPrintOperation", "StDrawingSheet", __LINE__);
+    fWindow->SetPrinting(true);
+    fWindow->SetPrintPageHeight(pageHeight);
+}
+
+StDrawingSheet::~StDrawingSheet()
+{
+    fWindow->SetPrintPageHeight(0.0);
+    fWindow->SetPrinting(false);
+}
+
 namespace
 {
-// The print page height is set only while the objects draw.
-class StPrintPageHeight
-{
-public:
-    StPrintPageHeight(LXMainWindow* window, double height) : fWindow(window) { window->SetPrintPageHeight(height); }
-    ~StPrintPageHeight() { fWindow->SetPrintPageHeight(0.0); }
-    StPrintPageHeight(const StPrintPageHeight&) = delete;
-    StPrintPageHeight& operator=(const StPrintPageHeight&) = delete;
-
-private:
-    LXMainWindow* fWindow;
-};
-
 // One object straight onto the sheet: its areas laid out for the sheet, its
 // picture and what is drawn over it, clipped to its bounds as on screen.
 void PrintObject(GUIObject* object, GXDrawingContext* drawing)
@@ -203,8 +203,6 @@ void PrintGUIObjects(GtkPrintContext* context, GXDrawingContext* drawing, const 
     GRealRect area = PrintSheetArea(context);
     if (source.IsEmpty() || area.IsEmpty())
         return;
-    LXMainWindow* window = GetMainWindow();
-    OSAssert(window != nullptr, "LXPrintOperation", "PrintGUIObjects", __LINE__);
     StPrintContext kept(drawing);
     UsePrintContext(drawing, context);
     DrawPrintFooter(footer, drawing, area);
@@ -214,7 +212,7 @@ void PrintGUIObjects(GtkPrintContext* context, GXDrawingContext* drawing, const 
     const GRealRect fitted = FitRectIntoRect(area, source, GRealRect());
     if (fitted.IsEmpty())
         return;
-    StPrintPageHeight height(window, fitted.GetHeight());
+    StDrawingSheet sheet(fitted.GetHeight());
     drawing->SetTransformation(source, fitted);
     for (GUIObject* object : objects)
         if (object != nullptr && object->IsVisible())

@@ -56,6 +56,22 @@ private:
     GXDrawingContext* fDrawing;
 };
 
+class LXMainWindow;
+
+// Marks the objects' drawing onto a sheet as printing, with the height of
+// the page on the sheet (0 where nothing scales by it).
+class StDrawingSheet
+{
+public:
+    explicit StDrawingSheet(double pageHeight);
+    ~StDrawingSheet();
+    StDrawingSheet(const StDrawingSheet&) = delete;
+    StDrawingSheet& operator=(const StDrawingSheet&) = delete;
+
+private:
+    LXMainWindow* fWindow;
+};
+
 namespace LXPrintOperationPages
 {
 // One sheet per document page, with the page's own footer.

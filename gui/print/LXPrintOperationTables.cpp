@@ -71,6 +71,7 @@ void DrawPage(GtkPrintOperation*, GtkPrintContext* context, gint sheet, gpointer
     {
         drawing->SetTransformation(area, area);
         drawing->LogicalOffset = GRealPoint(0.0, 0.0);
+        StDrawingSheet drawingSheet(0.0);
         gTable->XPrDrawPage(sheet + 1, drawing, area);
     }
 }

@@ -70,7 +70,11 @@ public:
     // last configure event; zero before the first.
     const GRealRect& GetFrameRect() const { return fFrameRect; }
 
-    // True while a print operation runs.
+    // True while a print job runs, from its dialog to its end.
+    bool IsPrintJobRunning() const { return fPrintJobRunning; }
+    void SetPrintJobRunning(bool running) { fPrintJobRunning = running; }
+    // True only while objects draw onto a sheet: screen redraws between the
+    // sheets of a job are not printing.
     bool IsPrinting() const { return fPrinting; }
     // Height in pixels of the page last drawn on screen, and of the page being
     // printed (0 outside a print run): printed text scales by their ratio.
@@ -102,6 +106,7 @@ private:
     bool fMaximized = false;
     bool fIconified = false;
     GRealRect fFrameRect;
+    bool fPrintJobRunning = false;
     bool fPrinting = false;
     GtkPrintSettings* fPrintSettings = nullptr;
     Glib::RefPtr<Gtk::PageSetup> fPageSetup;

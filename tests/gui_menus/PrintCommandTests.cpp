@@ -468,6 +468,60 @@ TEST_F(PrintCommands, WhileObjectsDrawThePrintPageHeightIsTheFittedHeight)
     EXPECT_EQ(0.0, GetMainWindow()->GetPrintPageHeight());
 }
 
+// Asks for a screen redraw when it first draws onto a sheet, and notes
+// every draw: printing or not, and onto which surface.
+class RedrawingRect : public GUIRect
+{
+public:
+    struct Seen
+    {
+        bool printing;
+        bool onScreen;
+        bool jobRunning;
+    };
+    explicit RedrawingRect(GStdObject* page) : GUIRect(page) {}
+    void XDrawSelf(GXDrawingContext* context) override
+    {
+        const bool printing = OS_XIsPrinting();
+        seen.push_back({printing, context->OnScreen, GetMainWindow()->IsPrintJobRunning()});
+        if (printing && !fAsked)
+        {
+            fAsked = true;
+            GetMainWindow()->queue_draw();
+        }
+        GUIRect::XDrawSelf(context);
+    }
+    std::vector<Seen> seen;
+
+private:
+    bool fAsked = false;
+};
+
+// The toolkit runs the event loop between sheets: a screen redraw there is
+// not printing, so nothing on screen takes the sheet's scale.
+TEST_F(PrintCommands, AScreenRedrawBetweenSheetsIsNotPrinting)
+{
+    MakePages(3);
+    auto* redrawing = new RedrawingRect(Page());
+    Page()->AppendChild(redrawing);
+    redrawing->SetXBounds(GRealRect(1.0, 1.0, 2.0, 2.0));
+    for (uint32_t i = 1; i < 3; ++i)
+        FilledRect(Page(i), GRealRect(1.0, 1.0, 3.0, 2.0), GColor(0, 0, 0xFFFF));
+    Choose("Prin");
+    ASSERT_EQ(3, Pages());
+    bool printedOnce = false;
+    bool redrawnDuringJob = false;
+    for (const RedrawingRect::Seen& seen : redrawing->seen)
+    {
+        EXPECT_FALSE(seen.printing && seen.onScreen);
+        printedOnce = printedOnce || (seen.printing && !seen.onScreen);
+        redrawnDuringJob = redrawnDuringJob || (seen.jobRunning && seen.onScreen);
+    }
+    EXPECT_TRUE(printedOnce);
+    EXPECT_TRUE(redrawnDuringJob);
+    EXPECT_FALSE(GetMainWindow()->IsPrintJobRunning());
+}
+
 // The print options dialog before printing, as the preferences ask.
 class PrintOptionsFirst : public PrintCommands
 {

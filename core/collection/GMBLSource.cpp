@@ -243,7 +243,7 @@ int32_t GMBLSource::QueryForLiveData(int32_t, double*) { return 0; }
 
 int32_t GMBLSource::QueryChannelForID(int32_t, int32_t*) { return 0; }
 
-void GMBLSource::StopMeasurements() {}
+bool GMBLSource::StopMeasurements() { return true; }
 
 bool GMBLSource::SupportsFirmwareUpdate() { return false; }
 

@@ -190,7 +190,9 @@ public:
     virtual int32_t QueryForLiveData(int32_t channel, double* value);
     // The auto-ID number of the sensor on the channel; 0: nothing found.
     virtual int32_t QueryChannelForID(int32_t channel, int32_t* sensorID);
-    virtual void StopMeasurements();
+    // True when the device stopped and its input was emptied (also when
+    // there is nothing to stop).
+    virtual bool StopMeasurements();
     virtual bool SupportsFirmwareUpdate();
     virtual double GetRequiredFirmwareVersion();
     virtual cppstring GetFirmwareFilePattern();

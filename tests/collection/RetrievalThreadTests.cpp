@@ -107,7 +107,11 @@ public:
     cppstring GetBuiltInSensorName() override { return builtInName; }
     void SetupSensor(GMBLSensor* sensor) override { setUp.push_back(sensor->channelIndex); }
     void StopDeviceSampling() override { ++samplingStops; }
-    void StopMeasurements() override { ++measurementStops; }
+    bool StopMeasurements() override
+    {
+        ++measurementStops;
+        return true;
+    }
     void SetMotionDetectorUndersample(int32_t channel, int32_t factor) override
     {
         undersampling.push_back({channel, factor});

@@ -1,0 +1,38 @@
+// The collect handler of the USB sensor-library devices: stop, flush and
+// period before a run, the start command, and a host-paced reader that
+// makes one point per sample period from the newest reading and watches
+// for a device that stopped delivering.
+#pragma once
+
+#include <cstdint>
+
+#include "core/collection/GMBLCollectHandler.h"
+
+class GWendleBaseDevice;
+class GMBLWendleBaseSource;
+
+class GMBLCollectHandlerWendleBase : public GMBLCollectHandler
+{
+public:
+    explicit GMBLCollectHandlerWendleBase(GMBLSource* source);
+    ~GMBLCollectHandlerWendleBase() override;
+
+    int32_t PrepareForStart() override;
+    void StopCollection() override;
+    int32_t DoRetrieveData() override;
+    void SynchronizedStart() override;
+    void SynchronizedStartCleanup() override;
+    bool IgnoresSynchronizationDelay() override;
+    // 0 on success, non-zero on failure.
+    virtual int32_t SetMeasurementPeriod(double seconds);
+
+    // The disconnect time-out in ms, read once in the process.
+    static double GetDisconnectTimeoutMs();
+
+protected:
+    GWendleBaseDevice* GetWendleDevice() const;
+    GMBLWendleBaseSource* GetWendleSource() const;
+
+    uint32_t fNumPointsTaken = 0;
+    uint32_t fStartMs = 0;
+};

@@ -1,0 +1,63 @@
+// The common base of the sources whose device the USB sensor library
+// serves: status and firmware version, device ID, the status LED and the
+// identify blink, stopping measurements, auto-ID of the one channel,
+// zeroing and the smart-sensor record.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/collection/GMBLSource.h"
+
+class GWendleBaseDevice;
+
+class GMBLWendleBaseSource : public GMBLSource
+{
+public:
+    // LED settings: 2 connected, 3 left behind, 0 the blink's other state.
+    static constexpr int32_t kLEDConnected = 2;
+    static constexpr int32_t kLEDReleased = 3;
+
+    GMBLWendleBaseSource(int type, GStdObject* parent);
+    // An open device is left with LED setting 3.
+    ~GMBLWendleBaseSource() override;
+
+    void WriteToXMBLStream(std::wostream* stream) override;
+    bool ProcessTag(GFileIO* reader, int tag) override;
+    // 0 with the version stored; -1 without a usable device; else the
+    // status command's failure.
+    int32_t MBLTestConnection() override;
+    void MBLCreateCollectHandler() override;
+    // Zeroes the sensor of channel 1 (the argument is not used).
+    void MBLZeroChannel(int32_t channel) override;
+    void AutoIDAllChannels(std::vector<AutoIDValue>* values, bool flag) override;
+    void AutoIDOneChannel(AutoIDValue* value) override;
+    // No text command channel: a trace and 0.
+    int32_t MBLCommandToInterface(const std::string& command, int32_t pauseMs) override;
+    int32_t MBLReadSensorDDSMemoryBlock(int32_t channel, uint8_t* record128, int32_t timeoutMs) override;
+    int32_t MBLWriteSensorDDSMemoryBlock(int32_t channel, const uint8_t* record128, GProgressMonitor* monitor,
+                                         int32_t timeoutMs) override;
+    void Identify() override;
+    // 12 upper-case hexadecimal digits; BAD0DEAD0FAB when the device does
+    // not answer.
+    cppstring GetDeviceID() override;
+
+    // The kind's smart-sensor memory; 0 on success.
+    virtual int32_t MBLReadSensorDDSMemory(void* buffer, uint32_t address, uint32_t length, int32_t timeoutMs,
+                                           int32_t flag) = 0;
+    virtual int32_t MBLWriteSensorDDSMemory(const void* buffer, uint32_t address, uint32_t length,
+                                            int32_t timeoutMs, int32_t flag) = 0;
+
+    // The device needs to be usable (callers check).
+    int32_t SetLEDSetting(int32_t setting);
+    int32_t GetLEDSetting();
+    // Stops the device's measurements and empties its input; true without
+    // a device.  The collect handlers call it as well.
+    bool StopMeasurements() override;
+
+    // The device when it is one of the family and open; else null.
+    GWendleBaseDevice* GetUsableDevice() const;
+    // The device when it is one of the family, open or not; else null.
+    GWendleBaseDevice* GetWendleDevice() const;
+};

@@ -28,7 +28,3 @@ GWendleBaseDevice* GMBLCollectHandlerWendleBase::GetWendleDevice() const
     return fSource != nullptr ? dynamic_cast<GWendleBaseDevice*>(fSource->GetDevice()) : nullptr;
 }
 
-GMBLWendleBaseSource* GMBLCollectHandlerWendleBase::GetWendleSource() const
-{
-    return dynamic_cast<GMBLWendleBaseSource*>(fSource);
-}

@@ -31,7 +31,6 @@ public:
 
 protected:
     GWendleBaseDevice* GetWendleDevice() const;
-    GMBLWendleBaseSource* GetWendleSource() const;
 
     uint32_t fNumPointsTaken = 0;
     uint32_t fStartMs = 0;

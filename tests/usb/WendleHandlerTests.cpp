@@ -7,6 +7,7 @@
 #include <cmath>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <thread>
 
 #include "core/collection/GMBLCollectHandlerWendle.h"
@@ -25,14 +26,15 @@ namespace wendle_handler_tests
 const char kInterfacePath[] = "/dev/usb/handler-interface";
 const char kProbePath[] = "/dev/usb/handler-probe";
 
-// The simulation's test clock behind the clock and sleep seams, moved by
-// the thread that sleeps.  Once the workers are held (no live readout may
-// run then), the test thread's sleeps take no clock time and a worker's
-// sleep waits in real time until the test lets the workers run up to a
-// pause time, and again from there: the clock then moves with the
-// collection thread alone.  Actions run when the clock
-// passes their time; a worker's sleep may be stretched, as on a busy
-// machine.
+// The simulation's test clock behind the clock and sleep seams.  Until the
+// workers are held, a sleep moves the clock by its length.  Once they are
+// held (no live readout may run then), the test thread's sleeps take no
+// clock time, and the collection threads sleep on the clock: each sleep
+// ends at its wake time, and the clock moves to the earliest wake time
+// only while every collection thread sleeps and that time is not past the
+// pause time the test gave; so the threads meet the clock in one order
+// however the machine schedules them.  Actions run when the clock passes
+// their time; a worker's sleep may be stretched, as on a busy machine.
 class WorkerPacedClock
 {
 public:
@@ -45,25 +47,34 @@ public:
 
     static int64_t NowMs() { return DravioSim_GetClockMicroseconds() / 1000; }
 
-    // Worker sleeps wait for RunWorkersUntil from now on.
+    // Worker sleeps wait on the clock from now on.
     void HoldWorkers() { fHeld = true; }
-    // Lets the workers run until the clock reaches the time (ms) and waits
-    // until that many wait there; false when they did not within 20 s.
-    bool RunWorkersUntil(int64_t ms, int workers = 1)
+    // Lets that many collection threads run until nothing is due up to the
+    // time (ms) and all of them sleep; false when that did not come within
+    // 20 s of real time.
+    bool RunWorkersUntil(int64_t ms, size_t workers = 1)
     {
-        fPauseAtMs = ms;
-        fReleased = true;
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!(fWaiting.load() >= workers && NowMs() >= ms))
         {
+            std::lock_guard<std::mutex> lock(fMutex);
+            fPauseAtMs = ms;
+            fWorkers = workers;
+            fReleased = true;
+        }
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        for (;;)
+        {
+            {
+                std::lock_guard<std::mutex> lock(fMutex);
+                if (fSleepers.size() >= workers && *fSleepers.begin() > ms)
+                    return true;
+            }
             if (std::chrono::steady_clock::now() > limit)
                 return false;
             std::this_thread::sleep_for(std::chrono::microseconds(100));
         }
-        return true;
     }
-    // From now on the workers' sleeps take no time and never wait: a stop
-    // joins them at once.
+    // From now on the workers' sleeps take no clock time and never wait: a
+    // stop joins them at once.
     void Finish() { fFinished = true; }
     void At(int64_t ms, std::function<void()> action)
     {
@@ -73,6 +84,7 @@ public:
     // The first worker sleep at or after the time lasts that much longer.
     void StretchWorkerSleep(int64_t atMs, uint32_t extraMs)
     {
+        std::lock_guard<std::mutex> lock(fMutex);
         fStretchAtMs = atMs;
         fStretchMs = extraMs;
     }
@@ -88,81 +100,76 @@ private:
     {
         if (milliseconds <= 0)
             return;
-        // The test thread's waits for a worker (its start, its lock) take a
-        // moment of real time and no clock time once the workers are held.
-        if (std::this_thread::get_id() == fTestThread && fHeld)
+        const bool worker = std::this_thread::get_id() != fTestThread;
+        if (fHeld && (!worker || fFinished))
         {
+            // A moment of real time, while the others go on.
             std::this_thread::sleep_for(std::chrono::microseconds(50));
             return;
         }
-        if (std::this_thread::get_id() != fTestThread && fFinished)
+        std::unique_lock<std::mutex> lock(fMutex);
+        if (!fHeld)
         {
-            std::this_thread::sleep_for(std::chrono::microseconds(50));
+            AdvanceTo(NowMs() + milliseconds);
             return;
         }
-        if (std::this_thread::get_id() != fTestThread && fHeld)
+        int64_t wake = NowMs() + milliseconds;
+        if (fStretchMs > 0 && NowMs() >= fStretchAtMs)
         {
-            bool counted = false;
-            while (!fFinished && (!fReleased || NowMs() >= fPauseAtMs))
-            {
-                if (!counted && fReleased)
-                {
-                    counted = true;
-                    ++fWaiting;
-                }
-                std::this_thread::sleep_for(std::chrono::microseconds(50));
-            }
-            if (counted)
-                --fWaiting;
-            if (fFinished)
-                return;
-            if (fStretchMs > 0 && NowMs() >= fStretchAtMs)
-            {
-                milliseconds += int(fStretchMs);
-                fStretchMs = 0;
-            }
+            wake += fStretchMs;
+            fStretchMs = 0;
         }
-        Advance(uint32_t(milliseconds));
-    }
-    // Moves the clock, stopping at each action's time to run it.
-    void Advance(uint32_t milliseconds)
-    {
-        const int64_t target = NowMs() + milliseconds;
+        const auto sleeper = fSleepers.insert(wake);
         for (;;)
         {
-            Action next{0, nullptr};
-            {
-                std::lock_guard<std::mutex> lock(fMutex);
-                auto first = fActions.end();
-                for (auto it = fActions.begin(); it != fActions.end(); ++it)
-                    if (it->ms <= target && (first == fActions.end() || it->ms < first->ms))
-                        first = it;
-                if (first != fActions.end())
-                {
-                    next = std::move(*first);
-                    fActions.erase(first);
-                }
-            }
-            if (next.run == nullptr)
+            if (fFinished)
                 break;
+            if (fReleased && fSleepers.size() >= fWorkers && *fSleepers.begin() == wake && wake <= fPauseAtMs)
+            {
+                AdvanceTo(wake);
+                break;
+            }
+            lock.unlock();
+            std::this_thread::sleep_for(std::chrono::microseconds(50));
+            lock.lock();
+        }
+        fSleepers.erase(sleeper);
+    }
+    // Moves the clock (the lock held), stopping at each action's time to
+    // run it.
+    void AdvanceTo(int64_t target)
+    {
+        for (;;)
+        {
+            auto first = fActions.end();
+            for (auto it = fActions.begin(); it != fActions.end(); ++it)
+                if (it->ms <= target && (first == fActions.end() || it->ms < first->ms))
+                    first = it;
+            if (first == fActions.end())
+                break;
+            const Action next = std::move(*first);
+            fActions.erase(first);
             if (next.ms > NowMs())
                 fClock.Advance(uint32_t(next.ms - NowMs()));
             next.run();
         }
-        if (target > NowMs())
-            fClock.Advance(uint32_t(target - NowMs()));
+        const int64_t now = NowMs();
+        if (target > now)
+            fClock.Advance(uint32_t(target - now));
     }
 
     DravioTestClock fClock;
     std::thread::id fTestThread;
     std::atomic<bool> fHeld{false};
-    std::atomic<bool> fReleased{false};
     std::atomic<bool> fFinished{false};
-    std::atomic<int64_t> fPauseAtMs{0};
-    std::atomic<int> fWaiting{0};
-    std::atomic<int64_t> fStretchAtMs{0};
-    std::atomic<uint32_t> fStretchMs{0};
+    // Under the mutex.
     std::mutex fMutex;
+    bool fReleased = false;
+    int64_t fPauseAtMs = 0;
+    size_t fWorkers = 1;
+    std::multiset<int64_t> fSleepers;
+    int64_t fStretchAtMs = 0;
+    uint32_t fStretchMs = 0;
     std::vector<Action> fActions;
 };
 
@@ -311,11 +318,18 @@ protected:
         return ms;
     }
 
+    // No live readout runs while the clock waits for the collection threads.
+    void HoldWorkers()
+    {
+        for (uint32_t id : Coordinator()->GetMBLSourceIDs(0))
+            if (GMBLSource* source = Coordinator()->GetSourceByID(id, false))
+                source->MBLStopLiveReadouts();
+        Clock().HoldWorkers();
+    }
     // Collect as the menu command starts it; the clock of the start command.
     int64_t Collect()
     {
-        fSource->MBLStopLiveReadouts();
-        Clock().HoldWorkers();
+        HoldWorkers();
         DravioSim_ClearLog(2295, fProduct, fPath);
         EXPECT_EQ(Command(kMsgStartCollection), 0);
         EXPECT_TRUE(Collecting());
@@ -451,8 +465,7 @@ TEST_F(WendleHandlers, AFailingStopBeforeTheRunStillFlushesAndRefusesTheStart)
     Interface();
     TimeBased(0.1, 100.0);
     CommandFails(25, true);
-    fSource->MBLStopLiveReadouts();
-    Clock().HoldWorkers();
+    HoldWorkers();
     DravioSim_ClearLog(2295, fProduct, fPath);
 
     EXPECT_NE(Command(kMsgStartCollection), 0);
@@ -611,6 +624,41 @@ TEST_F(WendleHandlers, BelowTheCutOffEveryMeasurementIsAPoint)
     }
 }
 
+TEST_F(WendleHandlers, DirectRunsDropTheRowsBeforeASlowerSourceBeginsAndOversampledRunsDoNot)
+{
+    struct Case
+    {
+        const char* name;
+        double deltaT;
+        int32_t firstRaw;
+    };
+    const Case cases[] = {
+        // 300 ms at 0.1 s: the first three measurements.
+        {"direct", 0.1, 4},
+        {"oversampled: the mean of the first nine", 1.0, 5},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Setting("IDSX_SYNCHRONIZATION_ZUV_TEMP", "300");
+        StartClock();
+        Probe();
+        Interface();
+        MeasuresCounting(100000);
+        TimeBased(c.deltaT, 100.0);
+        const int64_t start = Collect();
+
+        // Both collection threads move the clock.
+        ASSERT_TRUE(Clock().RunWorkersUntil(start + 1500, 2));
+        TakePoints();
+        const std::vector<int32_t> raws = RawsOf(Readings());
+        ASSERT_FALSE(raws.empty());
+        EXPECT_EQ(raws.front(), c.firstRaw);
+        Stop();
+        Unplug();
+    }
+}
+
 TEST_F(WendleHandlers, FromTheCutOffOnWindowsOfNineReadingsAreAveraged)
 {
     StartClock();
@@ -700,7 +748,7 @@ TEST_F(WendleHandlers, APeriodSettingThatIsNoPositiveNumberMeasuresAtTheDefault)
         Collect();
         const std::vector<std::string> calls = Calls();
         EXPECT_NE(std::find(calls.begin(), calls.end(), "period 0.02"), calls.end());
-        ASSERT_TRUE(Clock().RunWorkersUntil(WorkerPacedClock::NowMs() + 1100));
+        ASSERT_TRUE(Clock().RunWorkersUntil(WorkerPacedClock::NowMs() + 1300));
         TakePoints();
         EXPECT_EQ(Readings().size(), 2u) << "points at 0 and 1 s";
         Stop();
@@ -719,7 +767,7 @@ TEST_F(WendleHandlers, ALatePassFormsGapFreeWindowsFromTheBacklog)
     // Busy for 2 s after 0.3 s: about a hundred readings wait.
     Clock().StretchWorkerSleep(first + 300, 2000);
 
-    ASSERT_TRUE(Clock().RunWorkersUntil(first + 2350));
+    ASSERT_TRUE(Clock().RunWorkersUntil(first + 2450));
     TakePoints();
     const std::vector<int32_t> raws = RawsOf(Readings());
     // Points 1 to 4 are due by 2.3 s (thresholds 0.42 ... 1.92 s); the
@@ -809,8 +857,7 @@ TEST_F(WendleHandlers, AnInterfaceWithTwoSensorsCollectsNothingAndSaysWhy)
     MeasuresCounting(1000);
     TimeBased(0.1, 100.0);
     TraceCapture trace;
-    fSource->MBLStopLiveReadouts();
-    Clock().HoldWorkers();
+    HoldWorkers();
     ASSERT_EQ(Coordinator()->GetSensorPtrVector(GMBLBrain::kSensorsAll, fSource->GetID()).size(), 2u);
     ASSERT_EQ(Command(kMsgStartCollection), 0);
     ASSERT_TRUE(Clock().RunWorkersUntil(WorkerPacedClock::NowMs() + 1000));

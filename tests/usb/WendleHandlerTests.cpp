@@ -76,6 +76,14 @@ public:
     // From now on the workers' sleeps take no clock time and never wait: a
     // stop joins them at once.
     void Finish() { fFinished = true; }
+    // After a stop: sleeps move the clock again until the workers are held.
+    void Restart()
+    {
+        std::lock_guard<std::mutex> lock(fMutex);
+        fHeld = false;
+        fFinished = false;
+        fReleased = false;
+    }
     void At(int64_t ms, std::function<void()> action)
     {
         std::lock_guard<std::mutex> lock(fMutex);
@@ -686,6 +694,28 @@ TEST_F(WendleHandlers, FromTheCutOffOnWindowsOfNineReadingsAreAveraged)
     Stop();
 }
 
+TEST_F(WendleHandlers, ASecondRunBeginsWithAnEmptyWindow)
+{
+    StartClock();
+    Interface();
+    MeasuresCounting(100000);
+    TimeBased(0.5, 100.0);
+    int64_t start = Collect();
+    // Stopped while the window of the point of 2 s (from 1.92 s on) fills.
+    ASSERT_TRUE(Clock().RunWorkersUntil(start + 1980));
+    TakePoints();
+    ASSERT_EQ(Readings().size(), 4u);
+    Stop();
+
+    Measures({1000});
+    Clock().Restart();
+    start = Collect();
+    ASSERT_TRUE(Clock().RunWorkersUntil(start + 300));
+    TakePoints();
+    EXPECT_EQ(RawsOf(Readings()), (std::vector<int32_t>{1000})) << "no reading of the first run";
+    Stop();
+}
+
 TEST_F(WendleHandlers, ANegativeWindowMeanIsTruncatedTowardZero)
 {
     StartClock();
@@ -785,12 +815,18 @@ TEST_F(WendleHandlers, ADeviceSilentForTheTimeOutIsReportedEveryPassAndGivesNoPo
     {
         const char* name;
         double deltaT;
+        int64_t clockMs;
     };
-    const Case cases[] = {{"direct", 0.1}, {"oversampled", 1.0}};
+    const Case cases[] = {
+        {"direct", 0.1, 1000000},
+        {"oversampled", 1.0, 1000000},
+        // The ms clock wraps while the device is silent.
+        {"direct, across the wrap", 0.1, (int64_t(1) << 32) - 1500},
+    };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        StartClock();
+        StartClock(c.clockMs);
         Interface();
         MeasuresCounting(100000);
         TimeBased(c.deltaT, 100.0);

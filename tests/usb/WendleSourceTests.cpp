@@ -4,6 +4,7 @@
 // periods, zeroing, the record and the ports not in use.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -192,6 +193,209 @@ TEST_F(WendleSources, AnInterfaceWithATemperatureSensorConnectsAtStartUp)
     EXPECT_EQ(commands.front(), "26:1") << "initialised first";
     EXPECT_NE(std::find(commands.begin(), commands.end(), "40"), commands.end());
     EXPECT_NE(std::find(commands.begin(), commands.end(), "41:2"), commands.end());
+}
+
+// A probe plugged in after start-up comes through the poll's plug-in
+// message: initialised, measuring from then on, its built-in sensor found in
+// the sensor map without asking the device.
+TEST_F(WendleSources, AProbePluggedInLaterConnectsThroughThePollsMessage)
+{
+    StartUp();
+    ASSERT_TRUE(fCoordinator->GetMBLSourceIDs(0).empty());
+    PlugProbe();
+    DeleteAllPendingMessages();
+    ASSERT_TRUE(PollForUSBDevices());
+    DeliverAllPendingMessages();
+    fCoordinator->StopAllLiveReadouts();
+
+    GMBLUSBDirectTempSource* source = Only<GMBLUSBDirectTempSource>();
+    ASSERT_NE(source, nullptr);
+    EXPECT_TRUE(source->IsConnected());
+    EXPECT_EQ(Sensors(), std::vector<std::string>({"1=USB_TMP"}));
+    EXPECT_EQ(LED(kProbe, kProbePath), (Bytes{0x80, 16}));
+    const std::vector<std::string> commands = Commands(kProbe, kProbePath);
+    ASSERT_GE(commands.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(commands.begin(), commands.begin() + 3),
+              (std::vector<std::string>{"26", "24", "29:128,16"}));
+    EXPECT_EQ(std::count(commands.begin(), commands.end(), "40"), 0) << "the probe is not asked for a sensor";
+    EXPECT_EQ(source->MBLGetChannelType(1), 2);
+    EXPECT_EQ(source->MBLGetChannelType(7), 2);
+}
+
+// A device that cannot be opened or initialised leaves no source behind and
+// no handle open.
+struct FailedStart
+{
+    uint32_t product;
+    int32_t failingCommand;   // 0: the open fails
+};
+
+class WendleFailedStarts : public WendleSources, public testing::WithParamInterface<FailedStart>
+{
+};
+
+TEST_P(WendleFailedStarts, LeaveNoSourceAndNoOpenHandle)
+{
+    const FailedStart& start = GetParam();
+    const char* path = start.product == kInterface ? kInterfacePath : kProbePath;
+    if (start.product == kInterface)
+        PlugInterface(path);
+    else
+        PlugProbe(path);
+    if (start.failingCommand == 0)
+        DravioSim_SetOpenFails(1);
+    else
+        ASSERT_EQ(DravioSim_SetCommandFails(kVendor, start.product, path, start.failingCommand, 1), 0);
+    StartUp();
+    DravioSim_SetOpenFails(0);
+    EXPECT_TRUE(fCoordinator->GetMBLSourceIDs(0).empty());
+    EXPECT_EQ(DravioSim_GetOpenSensorCount(), 0);
+    EXPECT_TRUE(Sensors().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, WendleFailedStarts,
+                         testing::Values(FailedStart{kInterface, 0}, FailedStart{kInterface, 26},
+                                         FailedStart{kProbe, 0}, FailedStart{kProbe, 26}, FailedStart{kProbe, 24}));
+
+// --- Status, identity and the LED ------------------------------------------------------------
+
+TEST_F(WendleSources, TheStatusReplyGivesThePackedFirmwareVersion)
+{
+    PlugInterface(kInterfacePath);
+    const Bytes status = {0x00, 0x56, 0x02, 0x34, 0x12};
+    ASSERT_EQ(DravioSim_SetCommandReply(kVendor, kInterface, kInterfacePath, 16, status.data(), 5, 0), 0);
+    StartUp();
+    GMBLWendleSource* source = Only<GMBLWendleSource>();
+    ASSERT_NE(source, nullptr);
+    // 2.561234, kept at 6 significant digits.
+    EXPECT_DOUBLE_EQ(source->versionNumber, 2.56123);
+}
+
+TEST_F(WendleSources, TheDeviceIDIsTwelveHexDigitsOrThePresetWhenTheDeviceDoesNotAnswer)
+{
+    PlugInterface(kInterfacePath);
+    PlugInterface(kSecondInterfacePath);
+    const Bytes id = {0x01, 0x23, 0x45, 0x67, 0x89, 0xAB};
+    ASSERT_EQ(DravioSim_SetDeviceID(kVendor, kInterface, kInterfacePath, id.data()), 0);
+    ASSERT_EQ(DravioSim_SetCommandFails(kVendor, kInterface, kSecondInterfacePath, 32, 1), 0);
+    StartUp();
+    std::vector<std::string> stored;
+    for (uint32_t sourceID : fCoordinator->GetMBLSourceIDs(kStdTypeSourceMBLWendle))
+    {
+        GMBLSource* source = fCoordinator->GetSourceByID(sourceID, false);
+        stored.push_back(ConvertWideToUTF8(source->GetPortRef().location) + " " +
+                         ConvertWideToUTF8(source->GetStoredDeviceID()));
+    }
+    std::sort(stored.begin(), stored.end());
+    EXPECT_EQ(stored, (std::vector<std::string>{std::string(kInterfacePath) + " 0123456789AB",
+                                                std::string(kSecondInterfacePath) + " BAD0DEAD0FAB"}));
+}
+
+struct LEDCase
+{
+    int32_t setting;
+    Bytes written;
+};
+
+TEST_F(WendleSources, LEDSettingsWriteTheirColourAndLevel)
+{
+    PlugInterface(kInterfacePath);
+    StartUp();
+    GMBLWendleSource* source = Only<GMBLWendleSource>();
+    ASSERT_NE(source, nullptr);
+    for (const LEDCase& led : {LEDCase{0, {0xC0, 16}}, LEDCase{1, {0x40, 16}}, LEDCase{2, {0x80, 16}},
+                               LEDCase{3, {0x00, 4}}, LEDCase{7, {0x00, 16}}, LEDCase{-1, {0x00, 16}}})
+    {
+        SCOPED_TRACE(led.setting);
+        EXPECT_EQ(source->SetLEDSetting(led.setting), 0);
+        EXPECT_EQ(LED(kInterface, kInterfacePath), led.written);
+    }
+}
+
+TEST_F(WendleSources, TheLEDColourReadBackNamesTheSetting)
+{
+    PlugInterface(kInterfacePath);
+    StartUp();
+    GMBLWendleSource* source = Only<GMBLWendleSource>();
+    ASSERT_NE(source, nullptr);
+    for (const auto& read : std::vector<std::pair<uint8_t, int32_t>>{
+             {0x00, 3}, {0x40, 1}, {0x80, 2}, {0xC0, 0}, {0x20, 0}, {0xFF, 0}})
+    {
+        SCOPED_TRACE(int(read.first));
+        const Bytes reply = {read.first, 16};
+        ASSERT_EQ(DravioSim_SetCommandReply(kVendor, kInterface, kInterfacePath, 30, reply.data(), 2, 0), 0);
+        EXPECT_EQ(source->GetLEDSetting(), read.second);
+    }
+    ASSERT_EQ(DravioSim_SetCommandReply(kVendor, kInterface, kInterfacePath, 30, nullptr, 0, -1), 0);
+    EXPECT_EQ(source->GetLEDSetting(), 0) << "a failed read";
+}
+
+// The LED reads back as setting 0: the blink alternates the connected
+// setting with 0, twenty times over about two seconds, and ends on 0.
+TEST_F(WendleSources, IdentifyBlinksBetweenTheConnectedSettingAndZero)
+{
+    PlugInterface(kInterfacePath);
+    StartUp();
+    GMBLWendleSource* source = Only<GMBLWendleSource>();
+    ASSERT_NE(source, nullptr);
+    const Bytes reply = {0xC0, 16};
+    ASSERT_EQ(DravioSim_SetCommandReply(kVendor, kInterface, kInterfacePath, 30, reply.data(), 2, 0), 0);
+    ASSERT_EQ(DravioSim_ClearLog(kVendor, kInterface, kInterfacePath), 0);
+    const int64_t before = DravioSim_GetClockMicroseconds();
+    TraceCapture trace;
+
+    source->Identify();
+    EXPECT_NE(trace.Text().find(L"Status in Identify: 0x0"), cppstring::npos);
+    std::vector<std::string> expected = {"16", "30"};
+    for (int i = 0; i < 20; ++i)
+    {
+        expected.push_back("29:128,16");
+        expected.push_back("29:192,16");
+    }
+    expected.push_back("29:192,16");
+    EXPECT_EQ(Commands(kInterface, kInterfacePath), expected);
+    EXPECT_EQ(DravioSim_GetClockMicroseconds() - before, 2000 * 1000);
+    EXPECT_EQ(LED(kInterface, kInterfacePath), (Bytes{0xC0, 16}));
+}
+
+TEST_F(WendleSources, IdentifyWithoutAStatusDoesNotBlink)
+{
+    PlugInterface(kInterfacePath);
+    StartUp();
+    GMBLWendleSource* source = Only<GMBLWendleSource>();
+    ASSERT_NE(source, nullptr);
+    ASSERT_EQ(DravioSim_SetCommandFails(kVendor, kInterface, kInterfacePath, 16, 1), 0);
+    ASSERT_EQ(DravioSim_ClearLog(kVendor, kInterface, kInterfacePath), 0);
+    TraceCapture trace;
+    source->Identify();
+    EXPECT_NE(trace.Text().find(L"Can't get status!"), cppstring::npos);
+    EXPECT_EQ(Commands(kInterface, kInterfacePath), (std::vector<std::string>{"16"}));
+}
+
+// The family has no text commands: a trace line, success, nothing sent.
+TEST_F(WendleSources, ATextCommandIsOnlyTraced)
+{
+    PlugInterface(kInterfacePath);
+    StartUp();
+    GMBLWendleSource* source = Only<GMBLWendleSource>();
+    ASSERT_NE(source, nullptr);
+    ASSERT_EQ(DravioSim_ClearLog(kVendor, kInterface, kInterfacePath), 0);
+    TraceCapture trace;
+    EXPECT_EQ(source->MBLCommandToInterface("s{7}", 10), 0);
+    EXPECT_NE(trace.Text().find(L"WendleBaseSource Getting unwanted MBLCommand: s{7}"), cppstring::npos);
+    EXPECT_TRUE(Commands(kInterface, kInterfacePath).empty());
+}
+
+// A source deleted with its device open leaves the LED at setting 3.
+TEST_F(WendleSources, ASourceDeletedWithAnOpenDeviceLeavesTheLEDDim)
+{
+    PlugInterface(kInterfacePath);
+    StartUp();
+    ASSERT_NE(Only<GMBLWendleSource>(), nullptr);
+    fCoordinator->DeleteAllSensors();
+    fBrain.Get()->GetSourceServer()->DeleteAllSources();
+    EXPECT_EQ(LED(kInterface, kInterfacePath), (Bytes{0x00, 4}));
+    EXPECT_EQ(DravioSim_GetOpenSensorCount(), 0);
 }
 
 }   // namespace wendle_sources

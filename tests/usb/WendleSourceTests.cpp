@@ -388,12 +388,15 @@ TEST_F(WendleSources, ATextCommandIsOnlyTraced)
     EXPECT_TRUE(Commands(kInterface, kInterfacePath).empty());
 }
 
-// A source deleted with its device open leaves the LED at setting 3.
+// A source deleted with its device open leaves the LED at setting 3, also
+// while its live readouts run.
 TEST_F(WendleSources, ASourceDeletedWithAnOpenDeviceLeavesTheLEDDim)
 {
     PlugInterface(kInterfacePath);
-    StartUp();
+    MessageToAppBrain(kMsgFileNew, nullptr);
+    DeliverAllPendingMessages();
     ASSERT_NE(Only<GMBLWendleSource>(), nullptr);
+    ASSERT_TRUE(fCoordinator->AreLiveReadoutsRunning());
     fCoordinator->DeleteAllSensors();
     fBrain.Get()->GetSourceServer()->DeleteAllSources();
     EXPECT_EQ(LED(kInterface, kInterfacePath), (Bytes{0x00, 4}));
@@ -893,6 +896,145 @@ TEST_F(WendleSources, ZeroWithoutASensorOnChannelOneSendsNothing)
     ASSERT_EQ(DravioSim_ClearLog(kVendor, kInterface, kInterfacePath), 0);
     source->MBLZeroSensors({1});
     EXPECT_TRUE(Commands(kInterface, kInterfacePath).empty());
+}
+
+// --- The smart-sensor record --------------------------------------------------------------------
+
+// The record blocks reach the interface's sensor's record and the probe's
+// own; a negative time-out is 15000 ms for the write.
+TEST_F(WendleSources, TheRecordBlocksReadAndWriteTheWholeRecord)
+{
+    PlugInterface(kInterfacePath);
+    PlugProbe();
+    StartUp();
+    for (GMBLWendleBaseSource* source :
+         std::vector<GMBLWendleBaseSource*>{Only<GMBLWendleSource>(), Only<GMBLUSBDirectTempSource>()})
+    {
+        ASSERT_NE(source, nullptr);
+        const uint32_t product = source->GetStdType() == kStdTypeSourceMBLWendle ? kInterface : kProbe;
+        const char* path = product == kInterface ? kInterfacePath : kProbePath;
+        SCOPED_TRACE(path);
+        Bytes stored(128);
+        for (size_t i = 0; i < stored.size(); ++i)
+            stored[i] = uint8_t(i * 7 + product);
+        ASSERT_EQ(DravioSim_SetDDSRecord(kVendor, product, path, stored.data()), 0);
+        Bytes read(128, 0xEE);
+        EXPECT_EQ(source->MBLReadSensorDDSMemoryBlock(1, read.data(), -1), 0);
+        EXPECT_EQ(read, stored);
+
+        Bytes written(128);
+        for (size_t i = 0; i < written.size(); ++i)
+            written[i] = uint8_t(255 - i);
+        ASSERT_EQ(DravioSim_ClearLog(kVendor, product, path), 0);
+        EXPECT_EQ(source->MBLWriteSensorDDSMemoryBlock(1, written.data(), nullptr, -1), 0);
+        EXPECT_EQ(source->MBLWriteSensorDDSMemoryBlock(1, written.data(), nullptr, 1000), 0);
+        std::vector<DravioSimLogEntry> log(16);
+        const int32_t count = DravioSim_GetLog(kVendor, product, path, log.data(), 16);
+        std::vector<uint32_t> timeouts;
+        for (int32_t i = 0; i < count; ++i)
+            if (log[size_t(i)].call == DRAVIO_SIM_CALL_WRITE_RECORD)
+                timeouts.push_back(log[size_t(i)].timeoutMs);
+        EXPECT_EQ(timeouts, (std::vector<uint32_t>{15000, 3000}));
+        Bytes now(128);
+        ASSERT_EQ(DravioSim_GetDDSRecord(kVendor, product, path, now.data()), 0);
+        EXPECT_EQ(now, written);
+
+        ASSERT_EQ(DravioSim_SetRecordWriteFails(kVendor, product, path, 1), 0);
+        EXPECT_NE(source->MBLWriteSensorDDSMemoryBlock(1, stored.data(), nullptr, -1), 0);
+        ASSERT_EQ(DravioSim_GetDDSRecord(kVendor, product, path, now.data()), 0);
+        EXPECT_EQ(now, written) << "a failed write stores nothing";
+    }
+}
+
+// --- Ports not in use ---------------------------------------------------------------------------
+
+// Two interfaces plugged in, one with a source: one entry, as the menu
+// names it or as the coordinator's path with connect kind 3; the probe's
+// kind is 4.
+TEST_F(WendleSources, OnlyPortsWithoutASourceAreOffered)
+{
+    PlugInterface(kInterfacePath);
+    StartUp();
+    ASSERT_NE(Only<GMBLWendleSource>(), nullptr);
+    PlugInterface(kSecondInterfacePath);
+    PlugProbe();
+
+    const GSourceClass* interfaces = FindSourceClassByType(kStdTypeSourceMBLWendle);
+    const GSourceClass* probes = FindSourceClassByType(kStdTypeSourceMBLUSBDirectTemp);
+    ASSERT_TRUE(interfaces != nullptr && interfaces->getUnusedPorts);
+    ASSERT_TRUE(probes != nullptr && probes->getUnusedPorts);
+    std::vector<cppstring> texts = {L"left over"};
+    interfaces->getUnusedPorts(true, &texts, nullptr);
+    EXPECT_EQ(texts, (std::vector<cppstring>{S(L"IDSX_CONNECT_WENDLE")}));
+
+    std::vector<int32_t> kinds = {9};
+    interfaces->getUnusedPorts(false, &texts, &kinds);
+    EXPECT_EQ(texts, (std::vector<cppstring>{Wide(kSecondInterfacePath)}));
+    EXPECT_EQ(kinds, (std::vector<int32_t>{9, 3})) << "kinds are only appended";
+
+    probes->getUnusedPorts(false, &texts, &kinds);
+    EXPECT_EQ(texts, (std::vector<cppstring>{Wide(kProbePath)}));
+    EXPECT_EQ(kinds, (std::vector<int32_t>{9, 3, 4}));
+    probes->getUnusedPorts(true, &texts, nullptr);
+    EXPECT_EQ(texts, (std::vector<cppstring>{S(L"IDSX_CONNECT_USBDIRECTTEMP")}));
+}
+
+// --- The document ---------------------------------------------------------------------------
+
+// Saved with their sensors and opened again without the devices, both
+// sources come back from their own elements, offline: no device, the
+// preset identity, no connection, nothing to stop.
+TEST_F(WendleSources, SavedSourcesOpenAgainOfflineFromTheirElements)
+{
+    PlugInterface(kInterfacePath);
+    PlugProbe();
+    StartUp();
+    ASSERT_EQ(Sensors().size(), 2u);
+    TempFolder folder;
+    const std::string path = folder.Path() + "Sources.cmbl";
+    DravioSim_UnplugAll();
+    ASSERT_TRUE(SaveAndReopen(path));
+    fCoordinator->StopAllLiveReadouts();
+
+    GMBLWendleSource* interfaceSource = Only<GMBLWendleSource>();
+    GMBLUSBDirectTempSource* probe = Only<GMBLUSBDirectTempSource>();
+    ASSERT_TRUE(interfaceSource != nullptr && probe != nullptr);
+    std::vector<std::string> sensors = Sensors();
+    std::sort(sensors.begin(), sensors.end());
+    EXPECT_EQ(sensors, (std::vector<std::string>{"1=TMP", "1=USB_TMP"}));
+    for (GMBLWendleBaseSource* source : std::vector<GMBLWendleBaseSource*>{interfaceSource, probe})
+    {
+        EXPECT_EQ(source->GetPortType(), -1);
+        EXPECT_EQ(source->GetDevice(), nullptr);
+        EXPECT_EQ(source->GetDeviceID(), L"BAD0DEAD0FAB");
+        EXPECT_EQ(source->MBLTestConnection(), -1);
+        EXPECT_TRUE(source->StopMeasurements());
+        source->Identify();
+    }
+}
+
+// An interface pulled out while live readouts run: its next reading fails,
+// the trouble report reaches the coordinator, which takes the source away.
+TEST_F(WendleSources, AnInterfaceUnpluggedDuringLiveReadoutsIsRemoved)
+{
+    PlugInterface(kInterfacePath);
+    MessageToAppBrain(kMsgFileNew, nullptr);
+    DeliverAllPendingMessages();
+    GMBLWendleSource* source = Only<GMBLWendleSource>();
+    ASSERT_NE(source, nullptr);
+    ASSERT_TRUE(fCoordinator->AreLiveReadoutsRunning());
+    ScriptedDialogs dialogs;
+    ASSERT_EQ(DravioSim_UnplugDevice(kVendor, kInterface, kInterfacePath), 0);
+    bool removed = false;
+    for (int i = 0; i < 500 && !removed; ++i)
+    {
+        DeliverAllPendingMessages();
+        removed = fCoordinator->GetConnectedMBLSourceIDs(0).empty();
+        if (!removed)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(removed);
+    fCoordinator->StopAllLiveReadouts();
 }
 
 }   // namespace wendle_sources

@@ -253,6 +253,8 @@ void GMBLWendleBaseSource::AutoIDOneChannel(AutoIDValue* value)
 
 void GMBLWendleBaseSource::MBLZeroChannel(int32_t)
 {
+    if (GetUsableDevice() == nullptr)
+        return;
     StStopMBLActivity pause;
     GMBLBrain* coordinator = GetMBLBrain(false);
     GMBLSensor* sensor = coordinator != nullptr ? coordinator->GetSensorForChannelIndex(GetID(), 1) : nullptr;

@@ -138,7 +138,8 @@ protected:
     {
         std::vector<std::string> lines;
         for (GMBLSensor* sensor : fCoordinator->GetSensorPtrVector(GMBLBrain::kSensorsAll, 0))
-            lines.push_back(std::to_string(sensor->channelIndex) + "=" + ConvertWideToUTF8(sensor->sensorRecord.IDName));
+            lines.push_back(std::to_string(sensor->channelIndex) + "=" +
+                            ConvertWideToUTF8(sensor->sensorRecord.IDName));
         return lines;
     }
     // The device's logged commands as "command:parameters", in order.
@@ -1010,6 +1011,12 @@ TEST_F(WendleSources, SavedSourcesOpenAgainOfflineFromTheirElements)
         EXPECT_EQ(source->MBLTestConnection(), -1);
         EXPECT_TRUE(source->StopMeasurements());
         source->Identify();
+        // Zeroing an offline source's sensor reads nothing and changes nothing.
+        GMBLSensor* sensor = fCoordinator->GetSensorForChannelIndex(source->GetID(), 1);
+        ASSERT_NE(sensor, nullptr);
+        const double before = sensor->CalibrateValue(1.0);
+        source->MBLZeroSensors({1});
+        EXPECT_EQ(sensor->CalibrateValue(1.0), before);
     }
 }
 

@@ -404,6 +404,21 @@ TEST_F(WendleSources, ASourceDeletedWithAnOpenDeviceLeavesTheLEDDim)
     EXPECT_EQ(DravioSim_GetOpenSensorCount(), 0);
 }
 
+// Disconnected first, its device closed: no LED command at the end.
+TEST_F(WendleSources, ASourceWhoseDeviceIsClosedSendsNothingWhenDeleted)
+{
+    PlugInterface(kInterfacePath);
+    StartUp();
+    GMBLWendleSource* source = Only<GMBLWendleSource>();
+    ASSERT_NE(source, nullptr);
+    source->CloseDevice();
+    ASSERT_EQ(DravioSim_ClearLog(kVendor, kInterface, kInterfacePath), 0);
+    fCoordinator->DeleteAllSensors();
+    fBrain.Get()->GetSourceServer()->DeleteAllSources();
+    EXPECT_TRUE(Commands(kInterface, kInterfacePath).empty());
+    EXPECT_EQ(LED(kInterface, kInterfacePath), (Bytes{0x80, 16}));
+}
+
 // --- The sensor ----------------------------------------------------------------------------
 
 struct SensorIDCase
@@ -945,6 +960,45 @@ TEST_F(WendleSources, TheRecordBlocksReadAndWriteTheWholeRecord)
         ASSERT_EQ(DravioSim_GetDDSRecord(kVendor, product, path, now.data()), 0);
         EXPECT_EQ(now, written) << "a failed write stores nothing";
     }
+}
+
+// An interface source that notes the time-outs its record blocks pass on.
+class TimeoutNotingInterface : public GMBLWendleSource
+{
+public:
+    using GMBLWendleSource::GMBLWendleSource;
+    int32_t MBLReadSensorDDSMemory(void*, uint32_t address, uint32_t length, int32_t timeoutMs, int32_t) override
+    {
+        calls.push_back("read " + std::to_string(address) + " " + std::to_string(length) + " " +
+                        std::to_string(timeoutMs));
+        return 0;
+    }
+    int32_t MBLWriteSensorDDSMemory(const void*, uint32_t address, uint32_t length, int32_t timeoutMs,
+                                    int32_t) override
+    {
+        calls.push_back("write " + std::to_string(address) + " " + std::to_string(length) + " " +
+                        std::to_string(timeoutMs));
+        return 0;
+    }
+    std::vector<std::string> calls;
+};
+
+TEST_F(WendleSources, ANegativeBlockTimeOutIsTheFamilysDefault)
+{
+    TimeoutNotingInterface source(nullptr);
+    uint8_t record[128] = {};
+    for (int32_t channel : {1, 2})
+    {
+        source.MBLReadSensorDDSMemoryBlock(channel, record, -1);
+        source.MBLReadSensorDDSMemoryBlock(channel, record, 2500);
+        source.MBLWriteSensorDDSMemoryBlock(channel, record, nullptr, -1);
+        source.MBLWriteSensorDDSMemoryBlock(channel, record, nullptr, 4000);
+    }
+    const std::vector<std::string> once = {"read 0 128 5000", "read 0 128 2500", "write 0 128 15000",
+                                           "write 0 128 4000"};
+    std::vector<std::string> expected = once;
+    expected.insert(expected.end(), once.begin(), once.end());
+    EXPECT_EQ(source.calls, expected);
 }
 
 // --- Ports not in use ---------------------------------------------------------------------------

@@ -145,7 +145,8 @@ int32_t GMBLWendleBaseSource::GetLEDSetting()
 
 bool GMBLWendleBaseSource::StopMeasurements()
 {
-    GWendleBaseDevice* device = GetWendleDevice();
+    // A closed device measures nothing (and has no lock to take).
+    GWendleBaseDevice* device = GetUsableDevice();
     if (device == nullptr)
         return true;
     if (device->SendCmdAndGetResponse(kWendleBaseCmdStop, nullptr, 0, nullptr, nullptr, kWendleBaseCommandTimeoutMs,

@@ -404,7 +404,7 @@ TEST_F(WendleSources, ASourceDeletedWithAnOpenDeviceLeavesTheLEDDim)
     EXPECT_EQ(DravioSim_GetOpenSensorCount(), 0);
 }
 
-// Disconnected first, its device closed: no LED command at the end.
+// Its device closed: nothing to stop, and no LED command at the end.
 TEST_F(WendleSources, ASourceWhoseDeviceIsClosedSendsNothingWhenDeleted)
 {
     PlugInterface(kInterfacePath);
@@ -413,6 +413,7 @@ TEST_F(WendleSources, ASourceWhoseDeviceIsClosedSendsNothingWhenDeleted)
     ASSERT_NE(source, nullptr);
     source->CloseDevice();
     ASSERT_EQ(DravioSim_ClearLog(kVendor, kInterface, kInterfacePath), 0);
+    EXPECT_TRUE(source->StopMeasurements()) << "nothing to stop";
     fCoordinator->DeleteAllSensors();
     fBrain.Get()->GetSourceServer()->DeleteAllSources();
     EXPECT_TRUE(Commands(kInterface, kInterfacePath).empty());

@@ -533,6 +533,8 @@ TEST_F(WendleHandlers, TheFirstPassWaitsForAFirstMeasurementThatComesLate)
 
 TEST_F(WendleHandlers, ADeviceThatNeverDeliversIsReportedAfterTheTimeOutWithoutAPoint)
 {
+    // The trouble reports' trace lines.
+    TraceCapture quiet;
     StartClock();
     Probe();
     DeliveryStopped(true);
@@ -552,6 +554,8 @@ TEST_F(WendleHandlers, ADeviceThatNeverDeliversIsReportedAfterTheTimeOutWithoutA
 
 TEST_F(WendleHandlers, ADisconnectTimeOutOfZeroReportsEveryPass)
 {
+    // The trouble reports' trace lines.
+    TraceCapture quiet;
     Setting("IDSX_WENDLE_DISCONNECT_DURING_COLLECT_TIMEOUT_MS", "0");
     StartClock();
     Probe();
@@ -811,6 +815,8 @@ TEST_F(WendleHandlers, ALatePassFormsGapFreeWindowsFromTheBacklog)
 
 TEST_F(WendleHandlers, ADeviceSilentForTheTimeOutIsReportedEveryPassAndGivesNoPoint)
 {
+    // The trouble reports' trace lines.
+    TraceCapture quiet;
     struct Case
     {
         const char* name;

@@ -263,8 +263,8 @@ TEST_F(WendleSources, AfterAWakeupAnInterfaceIsFoundAgainByItsDeviceID)
     EXPECT_EQ(DravioSim_GetOpenSensorCount(), 1) << "the asking left no handle open";
 }
 
-// A device that cannot be opened or initialised leaves no source behind and
-// no handle open.
+// A device that cannot be opened, initialised, started (probe) or asked for
+// its status leaves no source behind and no handle open.
 struct FailedStart
 {
     uint32_t product;
@@ -296,7 +296,8 @@ TEST_P(WendleFailedStarts, LeaveNoSourceAndNoOpenHandle)
 
 INSTANTIATE_TEST_SUITE_P(Kinds, WendleFailedStarts,
                          testing::Values(FailedStart{kInterface, 0}, FailedStart{kInterface, 26},
-                                         FailedStart{kProbe, 0}, FailedStart{kProbe, 26}, FailedStart{kProbe, 24}));
+                                         FailedStart{kInterface, 16}, FailedStart{kProbe, 0},
+                                         FailedStart{kProbe, 26}, FailedStart{kProbe, 24}, FailedStart{kProbe, 16}));
 
 // --- Status, identity and the LED ------------------------------------------------------------
 

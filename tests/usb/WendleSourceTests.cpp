@@ -225,8 +225,46 @@ TEST_F(WendleSources, AProbePluggedInLaterConnectsThroughThePollsMessage)
     EXPECT_EQ(source->MBLGetChannelType(7), 2);
 }
 
-// A device that cannot be opened or initialised leaves no source behind and
-// no handle open.
+// After a sleep the interfaces are found again by their device IDs: one
+// that came back at another path takes its former source and sensor, one
+// that did not come back loses its source.
+TEST_F(WendleSources, AfterAWakeupAnInterfaceIsFoundAgainByItsDeviceID)
+{
+    const Bytes firstID = {0x11, 0x22, 0x33, 0x44, 0x55, 0x66};
+    const Bytes secondID = {0xA0, 0xA1, 0xA2, 0xA3, 0xA4, 0xA5};
+    PlugInterface(kInterfacePath);
+    PlugInterface(kSecondInterfacePath);
+    ASSERT_EQ(DravioSim_SetDeviceID(kVendor, kInterface, kInterfacePath, firstID.data()), 0);
+    ASSERT_EQ(DravioSim_SetDeviceID(kVendor, kInterface, kSecondInterfacePath, secondID.data()), 0);
+    StartUp();
+    uint32_t firstSource = 0;
+    for (uint32_t id : fCoordinator->GetMBLSourceIDs(kStdTypeSourceMBLWendle))
+        if (fCoordinator->GetSourceByID(id, false)->GetStoredDeviceID() == L"112233445566")
+            firstSource = id;
+    ASSERT_NE(firstSource, 0u);
+    ASSERT_EQ(Sensors().size(), 2u);
+
+    fCoordinator->HandleSleepDemand();
+    ASSERT_EQ(DravioSim_UnplugDevice(kVendor, kInterface, kInterfacePath), 0);
+    ASSERT_EQ(DravioSim_UnplugDevice(kVendor, kInterface, kSecondInterfacePath), 0);
+    const char movedPath[] = "/dev/usb/wendle-moved";
+    PlugInterface(movedPath);
+    ASSERT_EQ(DravioSim_SetDeviceID(kVendor, kInterface, movedPath, firstID.data()), 0);
+    fCoordinator->HandleWakeup();
+    DeliverAllPendingMessages();
+    fCoordinator->StopAllLiveReadouts();
+
+    GMBLWendleSource* source = Only<GMBLWendleSource>();
+    ASSERT_NE(source, nullptr);
+    EXPECT_EQ(source->GetID(), firstSource);
+    EXPECT_TRUE(source->IsConnected());
+    EXPECT_EQ(source->GetPortRef().location, Wide(movedPath));
+    EXPECT_EQ(fCoordinator->GetSensorPtrVector(GMBLBrain::kSensorsAll, firstSource).size(), 1u);
+    EXPECT_EQ(DravioSim_GetOpenSensorCount(), 1) << "the asking left no handle open";
+}
+
+// A device that cannot be opened, initialised, started (probe) or asked for
+// its status leaves no source behind and no handle open.
 struct FailedStart
 {
     uint32_t product;
@@ -258,7 +296,8 @@ TEST_P(WendleFailedStarts, LeaveNoSourceAndNoOpenHandle)
 
 INSTANTIATE_TEST_SUITE_P(Kinds, WendleFailedStarts,
                          testing::Values(FailedStart{kInterface, 0}, FailedStart{kInterface, 26},
-                                         FailedStart{kProbe, 0}, FailedStart{kProbe, 26}, FailedStart{kProbe, 24}));
+                                         FailedStart{kInterface, 16}, FailedStart{kProbe, 0},
+                                         FailedStart{kProbe, 26}, FailedStart{kProbe, 24}, FailedStart{kProbe, 16}));
 
 // --- Status, identity and the LED ------------------------------------------------------------
 

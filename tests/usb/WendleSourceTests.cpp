@@ -27,6 +27,7 @@
 #include "tests/support/PluggedDeviceSupport.h"
 #include "tests/usb/DravioTestClock.h"
 #include "tests/usb/USBTestSupport.h"
+#include "tests/usb/WendleTestSupport.h"
 
 namespace wendle_sources
 {
@@ -39,53 +40,6 @@ const char kProbePath[] = "/dev/usb/probe-a";
 const int32_t kTemperatureAutoID = 10;
 
 using Bytes = std::vector<uint8_t>;
-
-// The real device source kinds registered while it lives; what was
-// registered before comes back.
-class ScopedDeviceSourceClasses
-{
-public:
-    ScopedDeviceSourceClasses()
-    {
-        for (int type : {kStdTypeSourceMBLWendle, kStdTypeSourceMBLUSBDirectTemp})
-        {
-            GSourceClass former;
-            if (const GSourceClass* found = FindSourceClassByType(type))
-                former = *found;
-            former.type = type;
-            fFormer.push_back(former);
-        }
-        RegisterDeviceSourceClasses();
-    }
-    ~ScopedDeviceSourceClasses()
-    {
-        for (const GSourceClass& former : fFormer)
-            RegisterSourceClass(former);
-    }
-
-private:
-    std::vector<GSourceClass> fFormer;
-};
-
-// The simulated library fresh and initialised, before the test clock starts.
-struct FreshDravio
-{
-    FreshDravio()
-    {
-        DeleteAllPendingMessages();
-        DravioSim_Reset();
-        Dravio_Init();
-        GWendleDevice::sKnownDevicePaths.clear();
-        GUSBDirectTempDevice::sKnownDevicePaths.clear();
-    }
-    ~FreshDravio()
-    {
-        Dravio_Uninit();
-        DravioSim_Reset();
-        GWendleDevice::sKnownDevicePaths.clear();
-        GUSBDirectTempDevice::sKnownDevicePaths.clear();
-    }
-};
 
 class WendleSources : public CoordinatorTest
 {

@@ -1,0 +1,248 @@
+// A whole collection in the test process: the simulated USB sensor interface
+// with a temperature sensor found by the start-up scan, its live reading in
+// the column, a run started by the coordinator's Collect, saved and opened
+// again, and the interface pulled out during a second run.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#include "core/app/GDocument.h"
+#include "core/collection/GCollectionRecord.h"
+#include "core/collection/GMBLCollectHandlerWendle.h"
+#include "core/devices/GMBLWendleSource.h"
+#include "core/objects/GMessages.h"
+#include "tests/coordinator/CoordinatorTestSupport.h"
+#include "tests/support/KelmoraTestSupport.h"
+#include "tests/support/PluggedDeviceSupport.h"
+#include "tests/usb/WendleTestSupport.h"
+#include "tests/usb/WorkerPacedClock.h"
+
+namespace whole_collection
+{
+const uint32_t kVendor = 2295;
+const uint32_t kInterface = 3;
+const char kPath[] = "/dev/usb/whole-interface";
+const int32_t kTemperatureAutoID = 10;
+// The signal: a thermistor's voltage falling slowly, so the temperature rises.
+const double kStartVolts = 2.1;
+const double kVoltsPerSecond = -0.004;
+const int64_t kPlugMs = 1000000;
+
+class WholeCollection : public CoordinatorTest
+{
+protected:
+    WholeCollection()
+    {
+        fWindow = new HeadlessSourceWindow(fBrain.Get());
+        fBrain.Get()->SetOwnedObjectForTesting(kStdTypeMainWindow, fWindow);
+        SetCanUpdateUIHook([] { return true; });
+        GMBLCollectHandlerWendle::ForgetSettingsForTesting();
+        fClock = std::make_unique<WorkerPacedClock>(kPlugMs * 1000);
+        EXPECT_EQ(DravioSim_PlugDevice(kVendor, kInterface, kPath), 0);
+        EXPECT_EQ(DravioSim_SetSensor(kVendor, kInterface, kPath, kTemperatureAutoID), 0);
+        const double ramp[] = {kStartVolts, kVoltsPerSecond};
+        EXPECT_EQ(DravioSim_SetSignal(kVendor, kInterface, kPath, DRAVIO_SIM_SIGNAL_RAMP, ramp, 2), 0);
+    }
+    ~WholeCollection() override
+    {
+        fClock->Finish();
+        if (fCoordinator->GetCollectingFlag())
+            MessageToID(kStdTypeMBLBrain, kMsgStopCollection, nullptr);
+        fCoordinator->StopAllLiveReadouts();
+        fCoordinator->DeleteAllSensors();
+        fBrain.Get()->GetSourceServer()->DeleteAllSources();
+        DeleteAllPendingMessages();
+        fClock.reset();
+        GMBLCollectHandlerWendle::ForgetSettingsForTesting();
+        SetCanUpdateUIHook(nullptr);
+        std::error_code ignored;
+        std::filesystem::remove_all(fFolder, ignored);
+    }
+
+    // File › New: the scan finds the interface, the automatic set-up it
+    // posts connects the sensor and starts live readouts.
+    GMBLWendleSource* StartUp()
+    {
+        MessageToAppBrain(kMsgFileNew, nullptr);
+        DeliverAllPendingMessages();
+        return Source();
+    }
+    GMBLWendleSource* Source() const
+    {
+        for (uint32_t id : fCoordinator->GetConnectedMBLSourceIDs(0))
+            if (auto* source = dynamic_cast<GMBLWendleSource*>(fCoordinator->GetSourceByID(id, false)))
+                return source;
+        return nullptr;
+    }
+    GMBLSensor* Sensor() const
+    {
+        const std::vector<GMBLSensor*> sensors = fCoordinator->GetSensorPtrVector(GMBLBrain::kSensorsAll, 0);
+        return sensors.size() == 1 ? sensors.front() : nullptr;
+    }
+    GColumn* SensorColumn() const
+    {
+        GMBLSensor* sensor = Sensor();
+        GDataSet* latest = GMBLBrain::GetLatestDataSetPtr();
+        if (sensor == nullptr || sensor->columns.empty() || latest == nullptr)
+            return nullptr;
+        return latest->GetColumn(sensor->columns.front().columnID);
+    }
+    static std::vector<double> Values(const GColumn* column)
+    {
+        return column != nullptr ? CellValues(column) : std::vector<double>();
+    }
+    GColumn* TimeColumn() const
+    {
+        GDataSet* latest = GMBLBrain::GetLatestDataSetPtr();
+        return latest != nullptr ? latest->FindColumnByName(L"Time") : nullptr;
+    }
+    void TimeBased(double deltaT, double seconds)
+    {
+        GCollectionRecord& record = fCoordinator->GetCollectionRecord();
+        record.UserCollectMode = kCollectModeTimeBased;
+        record.TimeUnit = 1;
+        record.Continuous = false;
+        record.TriggerEnabled = false;
+        record.SetSampleAtZero(true);
+        record.SetDeltaT(deltaT);
+        record.SetMaxDuration(seconds);
+    }
+    // Experiment › Collect; the clock (ms) when it was chosen.
+    int64_t Collect()
+    {
+        const int64_t now = WorkerPacedClock::NowMs();
+        EXPECT_EQ(MessageToID(kStdTypeMBLBrain, kMsgStartCollection, nullptr), 0);
+        EXPECT_TRUE(fCoordinator->GetCollectingFlag());
+        return now;
+    }
+    // The coordinator's 30 ms ticks, with the messages posted meanwhile
+    // delivered, until the run ends; false when it did not end within a
+    // minute of real time.  The collection thread's sleeps move the clock,
+    // as fast as it runs, so several ticks' worth of rows may wait at a tick.
+    bool TickUntilTheEnd()
+    {
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (fCoordinator->GetCollectingFlag() && std::chrono::steady_clock::now() < limit)
+        {
+            fCoordinator->Message(kMsgCollectionUITick, nullptr);
+            DeliverAllPendingMessages();
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
+        }
+        return !fCoordinator->GetCollectingFlag();
+    }
+    // The sensor's reading of the ramp at that clock time, as the interface
+    // measures it on its 0 V to 5 V input.
+    double ReadingAt(int64_t ms) const
+    {
+        const double volts = kStartVolts + kVoltsPerSecond * double(ms - kPlugMs) / 1000.0;
+        const double raw = std::trunc((volts - 2.5) * 65536.0 / 5.0);
+        return Sensor()->CalibrateValue(2.5 + raw * 5.0 / 65536.0);
+    }
+
+    HeadlessSourceWindow* fWindow;
+    FreshDravio fDravio;
+    ScopedDeviceSourceClasses fClasses;
+    std::unique_ptr<WorkerPacedClock> fClock;
+    std::string fFolder = std::filesystem::temp_directory_path() / ("kelmora-whole-" + std::to_string(getpid()));
+};
+
+TEST_F(WholeCollection, ATemperatureRunFillsTheColumnsFollowingTheSignalAndSurvivesSaveAndOpen)
+{
+    GMBLWendleSource* source = StartUp();
+    ASSERT_NE(source, nullptr) << "the scan made a connected source";
+    ASSERT_NE(Sensor(), nullptr);
+    EXPECT_EQ(Sensor()->sensorRecord.IDName, L"TMP") << "identified through command 40 and the sensor map";
+    GColumn* column = SensorColumn();
+    ASSERT_NE(column, nullptr);
+    EXPECT_EQ(column->GetName(), L"Temperature");
+
+    // The live reading arrives in the column.
+    ASSERT_TRUE(fCoordinator->AreLiveReadoutsRunning());
+    bool live = false;
+    for (int i = 0; i < 500 && !live; ++i)
+    {
+        fCoordinator->Message(kMsgLiveDataTick, nullptr);
+        live = std::isfinite(column->GetCachedValue());
+        if (!live)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_TRUE(live);
+    EXPECT_NEAR(column->GetCachedValue(), ReadingAt(WorkerPacedClock::NowMs()), 0.5);
+
+    // A 10 s run at 0.05 s.
+    TimeBased(0.05, 10.0);
+    const int64_t start = Collect();
+    ASSERT_TRUE(TickUntilTheEnd()) << "the run ends by itself";
+    const std::vector<double> times = Values(TimeColumn());
+    const std::vector<double> readings = Values(SensorColumn());
+    ASSERT_EQ(times.size(), 201u) << "0 to 10 s at 0.05 s";
+    ASSERT_EQ(readings.size(), times.size());
+    for (size_t i = 0; i < times.size(); ++i)
+        EXPECT_NEAR(times[i], 0.05 * double(i), 1e-9) << i;
+    // The rows are consecutive measurements of the ramp, one every 50 ms
+    // from the first one the run kept.
+    int64_t first = start;
+    double best = HUGE_VAL;
+    for (int64_t ms = start; ms <= start + 500; ms += 50)
+        if (std::fabs(ReadingAt(ms) - readings[0]) < best)
+        {
+            best = std::fabs(ReadingAt(ms) - readings[0]);
+            first = ms;
+        }
+    for (size_t i = 0; i < readings.size(); ++i)
+        EXPECT_NEAR(readings[i], ReadingAt(first + int64_t(i) * 50), 0.02) << i;
+    EXPECT_GT(readings.back(), readings.front()) << "the temperature rises";
+
+    // File › Save, then File › Open of the saved file: the same rows.
+    std::filesystem::create_directories(fFolder);
+    const std::string file = fFolder + "/run.cmbl";
+    ASSERT_TRUE(SaveAndReopen(file));
+    GDataSet* reopened = GMBLBrain::GetLatestDataSetPtr();
+    ASSERT_NE(reopened, nullptr);
+    GColumn* temperature = reopened->FindColumnByName(L"Temperature");
+    ASSERT_NE(temperature, nullptr);
+    const std::vector<double> storedTimes = Values(reopened->FindColumnByName(L"Time"));
+    const std::vector<double> stored = Values(temperature);
+    ASSERT_EQ(storedTimes.size(), times.size());
+    ASSERT_EQ(stored.size(), readings.size());
+    // The file keeps the values to their stored precision.
+    for (size_t i = 0; i < times.size(); ++i)
+    {
+        EXPECT_NEAR(storedTimes[i], times[i], 1e-9) << i;
+        EXPECT_NEAR(stored[i], readings[i], 1e-9 * std::fabs(readings[i])) << i;
+    }
+}
+
+TEST_F(WholeCollection, AnInterfacePulledOutDuringASecondRunIsRemovedAndItsRowsStay)
+{
+    ASSERT_NE(StartUp(), nullptr);
+    TimeBased(0.05, 2.0);
+    Collect();
+    ASSERT_TRUE(TickUntilTheEnd());
+    ASSERT_EQ(Values(TimeColumn()).size(), 41u);
+
+    TimeBased(0.05, 10.0);
+    const int64_t start = Collect();
+    fClock->At(start + 1000, [] { DravioSim_UnplugDevice(kVendor, kInterface, kPath); });
+    EXPECT_TRUE(TickUntilTheEnd()) << "the run ends without its device";
+    EXPECT_EQ(Source(), nullptr) << "the source is reported lost and removed";
+    EXPECT_TRUE(fCoordinator->GetSensorPtrVector(GMBLBrain::kSensorsAll, 0).empty());
+    // The rows measured in the second before the unplug stay, sensor column
+    // included.
+    GDataSet* latest = GMBLBrain::GetLatestDataSetPtr();
+    ASSERT_NE(latest, nullptr);
+    const std::vector<double> times = Values(latest->FindColumnByName(L"Time"));
+    const std::vector<double> readings = Values(latest->FindColumnByName(L"Temperature"));
+    EXPECT_GE(times.size(), 5u);
+    EXPECT_LE(times.size(), 25u);
+    EXPECT_EQ(readings.size(), times.size());
+    for (double reading : readings)
+        EXPECT_TRUE(std::isfinite(reading));
+}
+}   // namespace whole_collection

@@ -19,8 +19,13 @@ public:
     // True when the run is oversampled.
     bool IgnoresSynchronizationDelay() override;
     int32_t SetMeasurementPeriod(double seconds) override;
+    // The base's and this class's settings are read again at their next use.
+    static void ForgetSettingsForTesting();
 
 private:
+    void CollectDirect(GWendleBaseDevice* device, const std::vector<int32_t>& raw);
+    void CollectOversampled(GWendleBaseDevice* device, const std::vector<int32_t>& raw);
+
     std::vector<int32_t> fRawWindow;
     double fElapsedSeconds = 0.0;
     double fStartSeconds = 0.0;

@@ -1,27 +1,53 @@
 #include "core/collection/GMBLCollectHandlerWendleBase.h"
 
+#include <cmath>
+#include <limits>
+#include <mutex>
+
+#include "core/collection/GMBLSource.h"
 #include "core/devices/GMBLWendleBaseSource.h"
 #include "core/devices/GWendleBaseDevice.h"
+#include "core/foundation/GAssert.h"
+#include "core/foundation/GTextUtils.h"
+#include "core/foundation/GTrace.h"
+#include "core/foundation/GUtils.h"
+#include "core/sensors/GMBLSensor.h"
+
+namespace
+{
+const char* const kWendleBaseHandlerFile = "GMBLCollectHandlerWendleBase";
+
+constexpr uint8_t kWendleBaseCmdStopMeasurements = 25;
+constexpr int32_t kWendleBaseCommandTimeoutMs = 1000;
+constexpr int32_t kWendleBaseWaitStepMs = 10;
+constexpr double kWendleBaseDefaultDisconnectMs = 3000.0;
+
+std::mutex gWendleDisconnectMutex;
+bool gWendleDisconnectRead = false;
+double gWendleDisconnectMs = kWendleBaseDefaultDisconnectMs;
+}
 
 GMBLCollectHandlerWendleBase::GMBLCollectHandlerWendleBase(GMBLSource* source) : GMBLCollectHandler(source) {}
 
 GMBLCollectHandlerWendleBase::~GMBLCollectHandlerWendleBase() = default;
 
-int32_t GMBLCollectHandlerWendleBase::PrepareForStart() { return GMBLCollectHandler::PrepareForStart(); }
+double GMBLCollectHandlerWendleBase::GetDisconnectTimeoutMs()
+{
+    std::lock_guard<std::mutex> lock(gWendleDisconnectMutex);
+    if (!gWendleDisconnectRead)
+    {
+        gWendleDisconnectMs =
+            GetNumberByKey(L"IDSX_WENDLE_DISCONNECT_DURING_COLLECT_TIMEOUT_MS", kWendleBaseDefaultDisconnectMs);
+        gWendleDisconnectRead = true;
+    }
+    return gWendleDisconnectMs;
+}
 
-void GMBLCollectHandlerWendleBase::StopCollection() { GMBLCollectHandler::StopCollection(); }
-
-int32_t GMBLCollectHandlerWendleBase::DoRetrieveData() { return 0; }
-
-void GMBLCollectHandlerWendleBase::SynchronizedStart() {}
-
-void GMBLCollectHandlerWendleBase::SynchronizedStartCleanup() {}
-
-bool GMBLCollectHandlerWendleBase::IgnoresSynchronizationDelay() { return true; }
-
-int32_t GMBLCollectHandlerWendleBase::SetMeasurementPeriod(double) { return 0; }
-
-double GMBLCollectHandlerWendleBase::GetDisconnectTimeoutMs() { return 3000.0; }
+void GMBLCollectHandlerWendleBase::ForgetSettingsForTesting()
+{
+    std::lock_guard<std::mutex> lock(gWendleDisconnectMutex);
+    gWendleDisconnectRead = false;
+}
 
 GWendleBaseDevice* GMBLCollectHandlerWendleBase::GetWendleDevice() const
 {
@@ -31,4 +57,121 @@ GWendleBaseDevice* GMBLCollectHandlerWendleBase::GetWendleDevice() const
 GMBLWendleBaseSource* GMBLCollectHandlerWendleBase::GetWendleSource() const
 {
     return dynamic_cast<GMBLWendleBaseSource*>(fSource);
+}
+
+bool GMBLCollectHandlerWendleBase::StopAndClear()
+{
+    GMBLWendleBaseSource* source = GetWendleSource();
+    return OSAssert(source != nullptr, kWendleBaseHandlerFile, "StopAndClear", __LINE__) && source->StopMeasurements();
+}
+
+bool GMBLCollectHandlerWendleBase::DisconnectTimedOut(GWendleBaseDevice* device) const
+{
+    const uint32_t silentMs = OSGetMilliseconds() - device->GetLatestMeasurementTime();
+    return !(GetDisconnectTimeoutMs() > double(silentMs));
+}
+
+bool GMBLCollectHandlerWendleBase::QuitRequested() const { return fThread != nullptr && fThread->ShouldQuit(); }
+
+bool GMBLCollectHandlerWendleBase::GetSingleSensor(GMBLSensor** sensor)
+{
+    if (fCollectSensors.size() == 1 && fCollectSensors.front() != nullptr)
+    {
+        *sensor = fCollectSensors.front();
+        return true;
+    }
+    *sensor = nullptr;
+    if (!fSensorCountReported)
+    {
+        fSensorCountReported = true;
+        Trace(L"The source does not hold exactly one sensor (" +
+                  ConvertLongToString(int32_t(fCollectSensors.size())) + L"); no points are made",
+              kWendleBaseHandlerFile, "GetSingleSensor", __LINE__);
+    }
+    return false;
+}
+
+double GMBLCollectHandlerWendleBase::CalibratedReading(GWendleBaseDevice* device, GMBLSensor* sensor, int32_t raw)
+{
+    return sensor->CalibrateValue(device->ConvertToVoltage(raw, sensor->GetSensorType(), true));
+}
+
+int32_t GMBLCollectHandlerWendleBase::PrepareForStart()
+{
+    GMBLCollectHandler::PrepareForStart();
+    fSensorCountReported = false;
+    GWendleBaseDevice* device = GetWendleDevice();
+    if (!OSAssert(device != nullptr, kWendleBaseHandlerFile, "PrepareForStart", __LINE__))
+        return -1;
+    int32_t replyLength = 0;
+    const int32_t stopped = device->SendCmdAndGetResponse(kWendleBaseCmdStopMeasurements, nullptr, 0, nullptr,
+                                                          &replyLength, kWendleBaseCommandTimeoutMs, 0);
+    device->ClearIO();
+    if (stopped != 0)
+        return stopped;
+    return SetMeasurementPeriod(fDeltaT);
+}
+
+int32_t GMBLCollectHandlerWendleBase::SetMeasurementPeriod(double seconds)
+{
+    GWendleBaseDevice* device = GetWendleDevice();
+    if (device == nullptr || !StopAndClear())
+        return -1;
+    return device->SetMeasurementPeriod(seconds, 0, kWendleBaseCommandTimeoutMs);
+}
+
+void GMBLCollectHandlerWendleBase::SynchronizedStart()
+{
+    if (GWendleBaseDevice* device = GetWendleDevice())
+        device->SendCmd(GWendleBaseDevice::kCmdStartMeasurements, nullptr, 0);
+}
+
+void GMBLCollectHandlerWendleBase::SynchronizedStartCleanup()
+{
+    // The device family answers no start response; none is asked for.
+    StartRetrievalThread(false);
+}
+
+bool GMBLCollectHandlerWendleBase::IgnoresSynchronizationDelay() { return true; }
+
+int32_t GMBLCollectHandlerWendleBase::DoRetrieveData()
+{
+    GWendleBaseDevice* device = GetWendleDevice();
+    if (!OSAssert(device != nullptr, kWendleBaseHandlerFile, "DoRetrieveData", __LINE__))
+        return 0;
+    const uint32_t now = OSGetMilliseconds();
+    const double timeoutMs = GetDisconnectTimeoutMs();
+    const bool firstPass = !fRetrievalStarted;
+    if (firstPass)
+    {
+        fStartMs = now;
+        fNumPointsTaken = 0;
+        // A stop request ends the wait early.
+        for (double waited = 0.0; timeoutMs > 0.0 && waited < timeoutMs && device->MeasurementsAvailable() == 0 &&
+                                  !QuitRequested();
+             waited += kWendleBaseWaitStepMs)
+            OSSleepMilliseconds(kWendleBaseWaitStepMs);
+    }
+    const int32_t raw = device->GetLatestRawMeasurement();
+    if (DisconnectTimedOut(device))
+    {
+        fSource->HandleTroubleCommunicating();
+        return 0;
+    }
+    if (!firstPass && double(uint32_t(now - fStartMs)) / 1000.0 < double(fNumPointsTaken) * fDeltaT)
+        return 0;
+    GMBLSensor* sensor = nullptr;
+    if (!GetSingleSensor(&sensor))
+        return 0;
+    ProcessOnePoint(CalibratedReading(device, sensor, raw));
+    ++fNumPointsTaken;
+    fRetrievalStarted = true;
+    return 0;
+}
+
+void GMBLCollectHandlerWendleBase::StopCollection()
+{
+    GMBLCollectHandler::StopCollection();
+    if (!StopAndClear())
+        Trace(L"Problem with StopAndClear", kWendleBaseHandlerFile, "StopCollection", __LINE__);
 }

@@ -10,6 +10,7 @@
 
 class GWendleBaseDevice;
 class GMBLWendleBaseSource;
+class GMBLSensor;
 
 class GMBLCollectHandlerWendleBase : public GMBLCollectHandler
 {
@@ -28,11 +29,24 @@ public:
 
     // The disconnect time-out in ms, read once in the process.
     static double GetDisconnectTimeoutMs();
+    // The settings are read again at their next use.
+    static void ForgetSettingsForTesting();
 
 protected:
     GWendleBaseDevice* GetWendleDevice() const;
     GMBLWendleBaseSource* GetWendleSource() const;
+    // The source's stop of measurements; false when it failed.
+    bool StopAndClear();
+    // The device has been silent (since the start command or its newest
+    // value) for at least the disconnect time-out, on the wrapping clock.
+    bool DisconnectTimedOut(GWendleBaseDevice* device) const;
+    // The collection thread is asked to end.
+    bool QuitRequested() const;
+    // The one collected sensor; false (traced once a run) for none or several.
+    bool GetSingleSensor(GMBLSensor** sensor);
+    static double CalibratedReading(GWendleBaseDevice* device, GMBLSensor* sensor, int32_t raw);
 
     uint32_t fNumPointsTaken = 0;
     uint32_t fStartMs = 0;
+    bool fSensorCountReported = false;
 };

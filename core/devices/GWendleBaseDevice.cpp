@@ -167,6 +167,7 @@ std::vector<int32_t> GWendleBaseDevice::ReadRawMeasurementsAs(int32_t count, con
     {
         fLatestRawMeasurement = values.back();
         fLatestMeasurementTime = OSGetMilliseconds();
+        fHasReadMeasurement = true;
     }
     UnlockIO();
     return values;

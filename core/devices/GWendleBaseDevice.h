@@ -98,6 +98,8 @@ public:
     uint32_t GetLatestMeasurementTime() const { return fLatestMeasurementTime; }
     void SetLatestMeasurementTime(uint32_t milliseconds) { fLatestMeasurementTime = milliseconds; }
     bool GetMeasurementsStarted() const { return fMeasurementsStarted; }
+    // A read since the device was opened brought at least one value.
+    bool HasReadMeasurement() const { return fHasReadMeasurement; }
 
 protected:
     // What the OS handle points to while the device is open.
@@ -123,4 +125,5 @@ protected:
     int32_t fLatestRawMeasurement = 0;
     uint32_t fLatestMeasurementTime = 0;
     bool fMeasurementsStarted = false;
+    bool fHasReadMeasurement = false;
 };

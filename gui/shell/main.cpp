@@ -9,6 +9,7 @@
 
 #include "platform/Dravio/Dravio.h"
 #include "core/app/GApplicationBrain.h"
+#include "core/devices/DeviceSourceClasses.h"
 #include "core/foundation/GAssert.h"
 #include "core/objects/GFileRef.h"
 #include "core/foundation/GHooks.h"
@@ -118,6 +119,7 @@ int main(int argc, char* argv[])
     // GLib's thread system is always on (GLib 2.32 and later): nothing to start.
     Gtk::Main kit(argc, argv, true);
     Dravio_Init();
+    RegisterDeviceSourceClasses();
     Trace(OSGetOSDescription(), "main", "main", __LINE__);
 
     LXMainWindow window;

@@ -40,6 +40,7 @@ int32_t GWendleBaseDevice::OSOpen(void* openArgument)
     {
         Dravio_Sensor_Unlock(sensor);
         fOSHandle = new HandleCell{sensor};
+        fHasReadMeasurement = false;
         result = 0;
     }
     UnlockIO();

@@ -1,0 +1,34 @@
+#include "core/devices/DeviceSourceClasses.h"
+
+#include "core/devices/GMBLUSBDirectTempSource.h"
+#include "core/devices/GMBLWendleSource.h"
+#include "core/objects/GFileIO.h"
+#include "core/objects/GStdTypes.h"
+#include "core/sources/GSourceServer.h"
+
+namespace
+{
+template <class Source> GSourceClass DeviceSourceClassOf(int type, int elementTag)
+{
+    GSourceClass sourceClass;
+    sourceClass.type = type;
+    sourceClass.elementTag = elementTag;
+    sourceClass.device = true;
+    sourceClass.create = [](GStdObject* parent) -> GDataSource* { return new Source(parent); };
+    sourceClass.initDevice = [](GDataSource* source, const GPortRef& port) {
+        if (auto* device = dynamic_cast<Source*>(source))
+            device->InitDevice(port);
+    };
+    sourceClass.getUnusedPorts = [](bool menuForm, std::vector<cppstring>* names, std::vector<int32_t>* kinds) {
+        Source::GetUnusedPorts(menuForm, names, kinds);
+    };
+    return sourceClass;
+}
+}
+
+void RegisterDeviceSourceClasses()
+{
+    RegisterSourceClass(DeviceSourceClassOf<GMBLWendleSource>(kStdTypeSourceMBLWendle, kTagMBLWendleSource));
+    RegisterSourceClass(
+        DeviceSourceClassOf<GMBLUSBDirectTempSource>(kStdTypeSourceMBLUSBDirectTemp, kTagMBLUSBDirectTempSource));
+}

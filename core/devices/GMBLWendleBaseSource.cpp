@@ -145,7 +145,8 @@ int32_t GMBLWendleBaseSource::GetLEDSetting()
 
 bool GMBLWendleBaseSource::StopMeasurements()
 {
-    GWendleBaseDevice* device = GetWendleDevice();
+    // A closed device measures nothing (and has no lock to take).
+    GWendleBaseDevice* device = GetUsableDevice();
     if (device == nullptr)
         return true;
     if (device->SendCmdAndGetResponse(kWendleBaseCmdStop, nullptr, 0, nullptr, nullptr, kWendleBaseCommandTimeoutMs,
@@ -253,6 +254,8 @@ void GMBLWendleBaseSource::AutoIDOneChannel(AutoIDValue* value)
 
 void GMBLWendleBaseSource::MBLZeroChannel(int32_t)
 {
+    if (GetUsableDevice() == nullptr)
+        return;
     StStopMBLActivity pause;
     GMBLBrain* coordinator = GetMBLBrain(false);
     GMBLSensor* sensor = coordinator != nullptr ? coordinator->GetSensorForChannelIndex(GetID(), 1) : nullptr;

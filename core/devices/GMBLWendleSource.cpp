@@ -153,7 +153,8 @@ int32_t GMBLWendleSource::QueryForLiveData(int32_t, double* value)
         return 1;
     }
     const int32_t operationType = sensors.front()->GetSensorType();
-    const size_t wanted = size_t(std::max(0.0, std::trunc(GetNumberByKey(L"IDSX_WENDLE_LIVEREADOUTS_NUM_POINTS", 30.0))));
+    const double count = std::trunc(GetNumberByKey(L"IDSX_WENDLE_LIVEREADOUTS_NUM_POINTS", 30.0));
+    const size_t wanted = count > 0.0 ? size_t(count) : 0;
     const double period = GetNumberByKey(L"IDSX_WENDLE_LIVEREADOUTS_PERIOD", 0.006);
 
     std::vector<int32_t> values;

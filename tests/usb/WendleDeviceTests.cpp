@@ -3,11 +3,13 @@
 // period rule, and what each kind does in its own way.
 #include "tests/usb/USBTestSupport.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <limits>
 #include <memory>
+#include <string>
 #include <thread>
 
 #include "core/foundation/GAssert.h"
@@ -117,6 +119,44 @@ protected:
         parameters.resize(length);
         return {command, parameters};
     }
+    // The library calls logged since the last ClearCalls, one word each:
+    // "17@1000" a command and its time-out, "clear", "set", "write@3000",
+    // "get"; the period calls as "period".
+    static std::string Calls(Kind kind)
+    {
+        std::vector<DravioSimLogEntry> entries(64);
+        const int32_t count = DravioSim_GetLog(2295, ProductOf(kind), PathOf(kind), entries.data(), 64);
+        std::string text;
+        for (int32_t i = 0; i < std::min(count, 64); ++i)
+        {
+            const DravioSimLogEntry& entry = entries[size_t(i)];
+            std::string word;
+            switch (entry.call)
+            {
+            case DRAVIO_SIM_CALL_COMMAND:
+                word = std::to_string(entry.command) + "@" + std::to_string(entry.timeoutMs);
+                break;
+            case DRAVIO_SIM_CALL_CLEAR_IO:
+                word = "clear";
+                break;
+            case DRAVIO_SIM_CALL_GET_RECORD:
+                word = "get";
+                break;
+            case DRAVIO_SIM_CALL_SET_RECORD:
+                word = "set";
+                break;
+            case DRAVIO_SIM_CALL_WRITE_RECORD:
+                word = "write@" + std::to_string(entry.timeoutMs);
+                break;
+            default:
+                word = "period";
+                break;
+            }
+            text += (text.empty() ? "" : " ") + word;
+        }
+        return text;
+    }
+    static void ClearCalls(Kind kind) { ASSERT_EQ(DravioSim_ClearLog(2295, ProductOf(kind), PathOf(kind)), 0); }
     static std::vector<uint8_t> StoredRecord(Kind kind)
     {
         std::vector<uint8_t> record(128);
@@ -293,20 +333,19 @@ TEST_F(WendleDeviceTest, AFailedCommandOfTheTwoRangesReinitialisesTheDevice)
         int command;
         bool startedBefore;
         bool initFails;
-        int32_t sent;        // commands the library got, the failing one included
-        int lastCommand;
+        const char* calls;   // the library calls, the failing command first
         bool inputCleared;
     };
     const Case cases[] = {
-        {25, true, false, 1, 25, false},   // outside the ranges: no recovery
-        {16, true, false, 1, 16, false},
-        {40, true, false, 1, 40, false},
-        {17, false, false, 2, 26, false},   // never started: 26 only
-        {17, true, false, 3, 24, true},     // started: 26, cleared input, 24
-        {23, true, false, 3, 24, true},
-        {33, true, false, 3, 24, true},
-        {39, false, false, 2, 26, false},
-        {17, true, true, 2, 26, false},     // 26 failing: no restart
+        {25, true, false, "25@1000", false},   // outside the ranges: no recovery
+        {16, true, false, "16@1000", false},
+        {40, true, false, "40@1000", false},
+        {17, false, false, "17@1000 26@10000", false},   // never started: 26 only
+        {17, true, false, "17@1000 26@10000 clear 24@1000", true},   // started: restarted
+        {23, true, false, "23@1000 26@10000 clear 24@1000", true},
+        {33, true, false, "33@1000 26@10000 clear 24@1000", true},
+        {39, false, false, "39@1000 26@10000", false},
+        {17, true, true, "17@1000 26@10000", false},   // 26 failing: no restart
     };
     for (const Case& c : cases)
     {
@@ -321,10 +360,9 @@ TEST_F(WendleDeviceTest, AFailedCommandOfTheTwoRangesReinitialisesTheDevice)
         Script(Kind::Probe, 26, c.initFails ? -1 : 0);
         device->ClearIO();
         Queue(Kind::Probe, {5, 6});
-        const int32_t before = Sent(Kind::Probe);
+        ClearCalls(Kind::Probe);
         EXPECT_EQ(Send(*device, uint8_t(c.command)), -1);
-        EXPECT_EQ(Sent(Kind::Probe) - before, c.sent);
-        EXPECT_EQ(LastSent(Kind::Probe), std::make_pair(c.lastCommand, std::vector<uint8_t>{}));
+        EXPECT_EQ(Calls(Kind::Probe), c.calls);
         EXPECT_EQ(device->MeasurementsAvailable(), c.inputCleared ? 0 : 2);
         Script(Kind::Probe, uint8_t(c.command), 0);
     }
@@ -377,11 +415,37 @@ TEST_F(WendleDeviceTest, TheRecordIsReadAndWrittenOnlyWhole)
         EXPECT_EQ(device->ReadSensorDDSMemory(buffer.data(), 0, 128, 5000, 0), 0);
         EXPECT_EQ(buffer, stored);
 
+        // Only a whole record reaches the library, which gets at least
+        // 3000 ms to write it.
+        struct Write
+        {
+            uint32_t length;
+            int32_t timeoutMs;
+            bool writeFails;
+            int32_t result;
+            const char* calls;
+        };
+        const Write writes[] = {
+            {64, 1000, false, -1, ""},
+            {128, 1000, false, 0, "set write@3000"},
+            {128, 5000, false, 0, "set write@5000"},
+            {128, 0, false, 0, "set write@3000"},
+            {128, 5000, true, -1, "set write@5000"},
+        };
+        for (const Write& w : writes)
+        {
+            SCOPED_TRACE("length " + std::to_string(w.length) + ", " + std::to_string(w.timeoutMs) + " ms");
+            std::vector<uint8_t> fresh(128, uint8_t(w.timeoutMs / 100));
+            fresh[0] = uint8_t(w.length);
+            const std::vector<uint8_t> before = StoredRecord(kind);
+            ASSERT_EQ(DravioSim_SetRecordWriteFails(2295, ProductOf(kind), PathOf(kind), w.writeFails), 0);
+            ClearCalls(kind);
+            EXPECT_EQ(device->WriteSensorDDSMemory(fresh.data(), 0, w.length, w.timeoutMs, 0), w.result);
+            EXPECT_EQ(Calls(kind), w.calls);
+            EXPECT_EQ(StoredRecord(kind), w.result == 0 ? fresh : before);
+        }
+        ASSERT_EQ(DravioSim_SetRecordWriteFails(2295, ProductOf(kind), PathOf(kind), 0), 0);
         const std::vector<uint8_t> fresh(128, 0x5A);
-        EXPECT_EQ(device->WriteSensorDDSMemory(fresh.data(), 0, 64, 1000, 0), -1);
-        EXPECT_EQ(StoredRecord(kind), stored);
-        EXPECT_EQ(device->WriteSensorDDSMemory(fresh.data(), 0, 128, 1000, 0), 0);
-        EXPECT_EQ(StoredRecord(kind), fresh);
 
         ASSERT_EQ(DravioSim_UnplugDevice(2295, ProductOf(kind), PathOf(kind)), 0);
         EXPECT_EQ(device->ReadSensorDDSMemory(buffer.data(), 0, 128, 5000, 0), -1);
@@ -543,7 +607,10 @@ TEST_F(WendleDeviceTest, TheInterfacesRecoverySendsItsOwnInitialiseAndRestarts)
 
     Script(Kind::Interface, 26, 0);
     Queue(Kind::Interface, {3});
+    ClearCalls(Kind::Interface);
     EXPECT_EQ(Send(*device, 18), -1);
+    // The 10000 ms initialise reaches the library as the plain 26 of 2000 ms.
+    EXPECT_EQ(Calls(Kind::Interface), "18@1000 26@2000 clear 24@1000");
     EXPECT_EQ(LastSent(Kind::Interface), std::make_pair(24, std::vector<uint8_t>{}));
     EXPECT_EQ(Sent(Kind::Interface), 6);
     EXPECT_EQ(device->MeasurementsAvailable(), 0);

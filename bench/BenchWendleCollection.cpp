@@ -1,0 +1,363 @@
+// A run of the one-channel USB sensor interface over the simulated library,
+// on the simulation's clock: the device measures every 0.005 s, the direct
+// collect handler's passes (each ending in its 10 ms sleep, then the thread's
+// 10 ms pause) read the raw values with ReadRawMeasurements, convert and
+// calibrate them and hand them to the point processing, and every 30 ms the
+// main thread takes them into the latest run's time and sensor columns.
+// The passes run on the benchmark's thread, in the order the worker and the
+// main thread take turns, so the figures hold the program's work and no
+// thread switches.  Beside it, the same values appended to the same columns
+// with GColumn::AppendValue; the same run in batches (a pass a second, a
+// tick every 3 s) shows the cost per value apart from the cost per pass and
+// tick.  And the coordinator's 30 ms tick with 10^3, 10^4 and 10^5 rows
+// already collected.
+#include <benchmark/benchmark.h>
+
+#include "bench/BenchSupport.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/app/GApplicationBrain.h"
+#include "core/collection/GCollectionRecord.h"
+#include "core/collection/GMBLBrain.h"
+#include "core/collection/GMBLCollectHandler.h"
+#include "core/data/GColumn.h"
+#include "core/data/GDataSet.h"
+#include "core/data/GDataWorld.h"
+#include "core/devices/GMBLWendleSource.h"
+#include "core/devices/GPortRef.h"
+#include "core/foundation/GHooks.h"
+#include "core/foundation/GTextUtils.h"
+#include "core/objects/GMessages.h"
+#include "core/objects/GMessenger.h"
+#include "core/sensors/GMBLSensor.h"
+#include "core/sensors/GMBLSensorMap.h"
+#include "core/sources/GSourceServer.h"
+#include "platform/Dravio/Dravio.h"
+#include "platform/Dravio/DravioSimulation.h"
+#include "tests/usb/DravioTestClock.h"
+
+namespace
+{
+const char kWendleBenchPath[] = "/dev/usb/bench-interface";
+constexpr double kWendleBenchPeriod = 0.005;
+constexpr int64_t kWendleBenchRows = 100000;
+// The ±10 V sensor's auto-ID, and the raw counts its list signal repeats.
+constexpr int32_t kWendleBenchSensorAutoID = 2;
+constexpr int kWendleBenchSignalLength = 1000;
+// The coordinator's display timer and the worker's cadence: a pass ends in
+// the handler's 10 ms sleep, then the thread pauses 10 ms.
+constexpr int kWendleBenchTickMs = 30;
+constexpr int kWendleBenchThreadPauseMs = 10;
+// The same run in batches: a pass a second, a tick every 3 s.
+constexpr int kWendleBenchBatchTickMs = 3000;
+constexpr int kWendleBenchBatchThreadPauseMs = 990;
+
+// Volts that the ±10 V range turns into these raw counts exactly.
+double WendleBenchVolts(int index) { return double((index * 37) % 60000 - 30000) * 20.0 / 65536.0; }
+
+GColumn* WendleBenchColumn(GDataSet* latest, const cppstring& name)
+{
+    GColumn* column = latest->NewColumn(name);
+    column->SetName(name, false);
+    column->userCreated = false;
+    return column;
+}
+
+// A running collection of the interface's source with its one ±10 V sensor
+// into the latest run's time and sensor columns.
+class WendleBenchRun
+{
+public:
+    WendleBenchRun()
+    {
+        EnsureBenchAppBrain();
+        GetBenchDocument();
+        Dravio_Init();
+        DravioSim_Reset();
+        fClock = std::make_unique<DravioTestClock>(1000000);
+        DravioSim_PlugDevice(2295, 3, kWendleBenchPath);
+        DravioSim_SetSensor(2295, 3, kWendleBenchPath, kWendleBenchSensorAutoID);
+        std::vector<double> signal;
+        for (int i = 0; i < kWendleBenchSignalLength; ++i)
+            signal.push_back(WendleBenchVolts(i));
+        DravioSim_SetSignal(2295, 3, kWendleBenchPath, DRAVIO_SIM_SIGNAL_LIST, signal.data(), uint32_t(signal.size()));
+
+        fCoordinator = GetAppBrain()->GetMBLBrain();
+        GetAppBrain()->GetDataWorld()->DeleteAllChildren();
+        SetLongTimeBasedRun(fCoordinator, kWendleBenchPeriod);
+        GDataSet* latest = fCoordinator->FindOrCreateLatestDataSet();
+        time = WendleBenchColumn(latest, L"Time");
+        time->matchTag = L"Time";
+
+        GSourceServer* server = GetAppBrain()->GetSourceServer();
+        source = new GMBLWendleSource(server);
+        server->AddSource(source);
+        const cppstring path = ConvertUTF8ToWide(kWendleBenchPath);
+        fReady = source->InitDevice(GPortRef(2, path, path, 2295, 3)) == 0;
+        SensorRecord entry;
+        fReady = fReady && FindSensorRecordByAutoID(kWendleBenchSensorAutoID, false, &entry);
+        if (!fReady)
+            return;
+        sensor = new GMBLSensor(entry, source->GetID(), 1, entry.GetDefaultCalibration(entry.BaseID));
+        fCoordinator->InsertSensor(sensor);
+        source->SetupSensor(sensor);
+        value = WendleBenchColumn(latest, L"Potential");
+        value->sensorColumn = true;
+        value->sensorInputColumn = true;
+        value->SetDataSourceID(source->GetID());
+        sensor->SetSensorColumnIDs({value->GetID()});
+
+        source->MBLCreateCollectHandler();
+        handler = source->GetCollectHandler();
+        fReady = handler != nullptr;
+        if (!fReady)
+            return;
+        handler->SetStartTime(0.0);
+        handler->SetStartedFlag(false);
+        // The coordinator's start without the thread: the passes come from
+        // this thread, which keeps the device.
+        fReady = source->MBLPrepareForStart() == 0;
+        if (!fReady)
+            return;
+        handler->SynchronizedStart();
+        fReady = source->MBLStartCollection() == 0;
+        fCoordinator->SetCollectingFlag(true);
+        DeliverAllPendingMessages();
+    }
+    ~WendleBenchRun()
+    {
+        fCoordinator->SetCollectingFlag(false);
+        if (source != nullptr)
+            source->MBLStopCollection();
+        fCoordinator->DeleteAllSensors();
+        GetAppBrain()->GetSourceServer()->DeleteAllSources();
+        GetAppBrain()->GetDataWorld()->DeleteAllChildren();
+        DeleteAllPendingMessages();
+        fClock.reset();
+        DravioSim_Reset();
+    }
+    bool Ready() const { return fReady; }
+
+    // The worker's passes of one tick of the simulated clock.
+    void WorkerPasses(int tickMs = kWendleBenchTickMs, int pauseMs = kWendleBenchThreadPauseMs)
+    {
+        fTickEnd += int64_t(tickMs) * 1000;
+        while (DravioSim_GetClockMicroseconds() < fTickEnd)
+        {
+            handler->DoRetrieveData();
+            fClock->Advance(uint32_t(pauseMs));
+        }
+    }
+    // The main thread's side of the tick: the source's take, or the
+    // coordinator's whole tick.
+    void TakeRows() { source->MBLProcessCollectedData(); }
+    void CoordinatorTick() { fCoordinator->Message(kMsgCollectionUITick, nullptr); }
+    // Ticks until the run holds the rows; false when it stops growing.
+    bool CollectRows(int64_t rows)
+    {
+        int idle = 0;
+        while (int64_t(value->GetCellCount()) < rows)
+        {
+            const uint32_t before = value->GetCellCount();
+            WorkerPasses();
+            TakeRows();
+            idle = value->GetCellCount() == before ? idle + 1 : 0;
+            if (idle > 1000)
+                return false;
+        }
+        return true;
+    }
+
+    GMBLWendleSource* source = nullptr;
+    GMBLSensor* sensor = nullptr;
+    GMBLCollectHandler* handler = nullptr;
+    GColumn* time = nullptr;
+    GColumn* value = nullptr;
+
+private:
+    std::unique_ptr<DravioTestClock> fClock;
+    GMBLBrain* fCoordinator = nullptr;
+    int64_t fTickEnd = 1000000;
+    bool fReady = false;
+};
+
+std::vector<double> WendleBenchCells(const GColumn* column)
+{
+    std::vector<double> values;
+    values.reserve(column->GetCellCount());
+    for (const GCell& cell : column->GetCells())
+        values.push_back(cell.value);
+    return values;
+}
+
+// Arguments: the tick and the worker's pause in ms.
+void BM_WendleDirectRunBesideAppendValue(benchmark::State& state)
+{
+    const int tickMs = int(state.range(0));
+    const int pauseMs = int(state.range(1));
+    double engineSeconds = 0.0;
+    double workerSeconds = 0.0;
+    double appendSeconds = 0.0;
+    for (auto _ : state)
+    {
+        WendleBenchRun run;
+        if (!run.Ready())
+        {
+            state.SkipWithError("the interface's source did not start a run over the simulation");
+            return;
+        }
+        // What the run should store: measurement k is list value k, raw
+        // counts converted and calibrated, at k times the period.
+        std::vector<double> expected(static_cast<size_t>(kWendleBenchRows));
+        for (int64_t k = 0; k < kWendleBenchRows; ++k)
+            expected[size_t(k)] = run.sensor->CalibrateValue(WendleBenchVolts(int(k % kWendleBenchSignalLength)));
+        for (GColumn* column : {run.time, run.value})
+        {
+            column->ReserveCells(uint32_t(kWendleBenchRows + 1000));
+            for (int64_t row = 0; row < kWendleBenchRows; ++row)
+                column->AppendValue(0.0);
+            column->ClearData();
+        }
+
+        auto start = std::chrono::steady_clock::now();
+        // 100,000 measurements of 0.005 s are 500 s of the run.
+        const int ticks = int(double(kWendleBenchRows) * kWendleBenchPeriod * 1000.0 / tickMs) + 1;
+        for (int t = 0; t < ticks; ++t)
+        {
+            const auto passes = std::chrono::steady_clock::now();
+            run.WorkerPasses(tickMs, pauseMs);
+            workerSeconds += BenchSecondsSince(passes);
+            run.TakeRows();
+        }
+        engineSeconds += BenchSecondsSince(start);
+        const std::vector<double> times = WendleBenchCells(run.time);
+        const std::vector<double> values = WendleBenchCells(run.value);
+        if (values.size() < size_t(kWendleBenchRows) || times.size() != values.size())
+        {
+            state.SkipWithError(("the run stored " + std::to_string(values.size()) + " rows, not " +
+                                 std::to_string(kWendleBenchRows))
+                                    .c_str());
+            return;
+        }
+        for (size_t k = 0; k < size_t(kWendleBenchRows); ++k)
+            if (!(std::fabs(values[k] - expected[k]) <= 1e-9) ||
+                !(std::fabs(times[k] - double(k) * kWendleBenchPeriod) <= 1e-6))
+            {
+                state.SkipWithError(("row " + std::to_string(k) + " holds other values than the device measured")
+                                        .c_str());
+                return;
+            }
+        run.time->ClearData();
+        run.value->ClearData();
+
+        start = std::chrono::steady_clock::now();
+        double t = -kWendleBenchPeriod;
+        for (int64_t row = 0; row < kWendleBenchRows; ++row)
+        {
+            t += kWendleBenchPeriod;
+            run.time->AppendValue(t);
+            run.value->AppendValue(expected[size_t(row)]);
+        }
+        appendSeconds += BenchSecondsSince(start);
+    }
+    const double runs = double(state.iterations());
+    const double ratio = appendSeconds > 0.0 ? engineSeconds / appendSeconds : 0.0;
+    state.counters["ratio"] = ratio;
+    state.counters["worker share"] = engineSeconds > 0.0 ? workerSeconds / engineSeconds : 0.0;
+    std::printf("USB sensor interface, %lld raw measurements at %.3f s through the direct handler into the run, "
+                "a pass every %d ms, a tick every %d ms: %.1f ms (worker passes %.1f ms, main thread %.1f ms), "
+                "AppendValue %.2f ms, ratio %.1f%s\n",
+                static_cast<long long>(kWendleBenchRows), kWendleBenchPeriod, pauseMs + 10, tickMs,
+                1000.0 * engineSeconds / runs, 1000.0 * workerSeconds / runs,
+                1000.0 * (engineSeconds - workerSeconds) / runs, 1000.0 * appendSeconds / runs, ratio,
+                tickMs == kWendleBenchTickMs ? " (goal <= 3)" : "");
+}
+BENCHMARK(BM_WendleDirectRunBesideAppendValue)
+    ->ArgNames({"tick_ms", "pause_ms"})
+    ->Args({kWendleBenchTickMs, kWendleBenchThreadPauseMs})
+    ->Args({kWendleBenchBatchTickMs, kWendleBenchBatchThreadPauseMs})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->UseRealTime();
+
+struct WendleBenchUIAllowed
+{
+    WendleBenchUIAllowed() { SetCanUpdateUIHook([] { return true; }); }
+    ~WendleBenchUIAllowed() { SetCanUpdateUIHook(nullptr); }
+};
+
+std::map<int64_t, double>& WendleBenchTickMicros()
+{
+    static std::map<int64_t, double> means;
+    return means;
+}
+
+// The coordinator's tick with N rows collected through the same path; the
+// rows each tick adds go again afterwards (untimed), so every tick meets N.
+void BM_WendleCoordinatorTickWithRowsCollected(benchmark::State& state)
+{
+    const int64_t n = state.range(0);
+    // The tick asks whether the window may be updated.
+    const WendleBenchUIAllowed allowed;
+    WendleBenchRun run;
+    if (!run.Ready() || !run.CollectRows(n))
+    {
+        state.SkipWithError("the interface's run did not collect its rows");
+        return;
+    }
+    for (GColumn* column : {run.time, run.value})
+        if (int64_t(column->GetCellCount()) > n)
+            column->DeleteCells(uint32_t(n), column->GetCellCount() - 1);
+    double seconds = 0.0;
+    int64_t taken = 0;
+    for (auto _ : state)
+    {
+        run.WorkerPasses();
+        const auto start = std::chrono::steady_clock::now();
+        run.CoordinatorTick();
+        const double tick = BenchSecondsSince(start);
+        state.SetIterationTime(tick);
+        seconds += tick;
+        const uint32_t count = run.value->GetCellCount();
+        if (count <= uint32_t(n) || run.time->GetCellCount() != count)
+        {
+            state.SkipWithError("a tick did not add its rows");
+            return;
+        }
+        taken += int64_t(count) - n;
+        for (GColumn* column : {run.time, run.value})
+            column->DeleteCells(uint32_t(n), count - 1);
+        DeleteAllPendingMessages();
+    }
+    const double mean = state.iterations() > 0 ? 1e6 * seconds / double(state.iterations()) : 0.0;
+    WendleBenchTickMicros()[n] = mean;
+    state.counters["rows"] = double(n);
+    state.counters["rows a tick"] = state.iterations() > 0 ? double(taken) / double(state.iterations()) : 0.0;
+    const auto& means = WendleBenchTickMicros();
+    if (n != 1000 && means.count(1000) != 0 && means.at(1000) > 0.0)
+    {
+        state.counters["ratio to 10^3"] = mean / means.at(1000);
+        std::printf("USB sensor interface run, the coordinator's 30 ms tick: %.2f us at %lld rows, %.2f x the time "
+                    "at 1000 rows (goal: flat)\n",
+                    mean, static_cast<long long>(n), mean / means.at(1000));
+    }
+    else
+        std::printf("USB sensor interface run, the coordinator's 30 ms tick: %.2f us at %lld rows\n", mean,
+                    static_cast<long long>(n));
+}
+BENCHMARK(BM_WendleCoordinatorTickWithRowsCollected)
+    ->ArgNames({"rows"})
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Iterations(20000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+}

@@ -172,6 +172,9 @@ int32_t GMBLCollectHandlerWendleBase::DoRetrieveData()
 void GMBLCollectHandlerWendleBase::StopCollection()
 {
     GMBLCollectHandler::StopCollection();
+    // Live readouts own the device on their thread; they stop it themselves.
+    if (fLiveThreadRunning)
+        return;
     if (!StopAndClear())
         Trace(L"Problem with StopAndClear", kWendleBaseHandlerFile, "StopCollection", __LINE__);
 }

@@ -88,7 +88,9 @@ protected:
         EXPECT_EQ(DravioSim_PlugDevice(2295, product, fPath), 0);
         // The interface carries the sensor (auto-ID 1).
         if (product == GWendleDevice::kProductID)
+        {
             EXPECT_EQ(DravioSim_SetSensor(2295, product, fPath, 1), 0);
+        }
         const cppstring path = ConvertUTF8ToWide(fPath);
         const GPortRef port(2, path, path, 2295, int32_t(product));
         const uint32_t id = Server()->NewMBLSource(sourceType, &port);

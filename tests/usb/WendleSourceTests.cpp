@@ -671,7 +671,9 @@ TEST_F(WendleSources, WithoutExactlyOneSensorALiveReadingIsNaNWithATrace)
             EXPECT_TRUE(std::isnan(value));
             EXPECT_NE(trace.Text().find(L"Live reading without exactly one sensor"), cppstring::npos);
             if (product == kInterface)
+            {
                 EXPECT_TRUE(Commands(product, path).empty());
+            }
         }
         (void)second;
     }

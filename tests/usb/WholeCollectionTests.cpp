@@ -13,6 +13,9 @@
 #include <vector>
 
 #include "core/app/GDocument.h"
+#include "core/dialogs/GDialogs.h"
+#include "core/menus/GCommandDispatch.h"
+#include "core/objects/GFileRef.h"
 #include "core/collection/GCollectionRecord.h"
 #include "core/collection/GMBLCollectHandlerWendle.h"
 #include "core/devices/GMBLWendleSource.h"
@@ -244,5 +247,69 @@ TEST_F(WholeCollection, AnInterfacePulledOutDuringASecondRunIsRemovedAndItsRowsS
     EXPECT_EQ(readings.size(), times.size());
     for (double reading : readings)
         EXPECT_TRUE(std::isfinite(reading));
+}
+// Events with entry kept from a saved document: Experiment › Keep, its
+// entry dialog answered OK as it opened, adds one row with the live reading
+// of the temperature and an empty entry cell.
+TEST_F(WholeCollection, AKeptEventHoldsTheLiveTemperatureAndAnEmptyEntry)
+{
+    ASSERT_NE(StartUp(), nullptr);
+    // Experiment › Data Collection Setup, edited as a person fills it in.
+    SetDataCollectionDialogEditor([](GCollectionRecord* record) {
+        record->UserCollectMode = kCollectModeEventsWithEntry;
+        record->NumEWEColumns = 1;
+        record->SetEWEColumnHeader(0, {L"Volume", L"V", L"mL"});
+    });
+    {
+        ScriptedDialogs dialogs({-5});
+        EXPECT_TRUE(DispatchMenuCommand(L"xCfg", false));
+    }
+    SetDataCollectionDialogEditor(nullptr);
+    std::filesystem::create_directories(fFolder);
+    if (const char* path = std::getenv("KELMORA_SAVE_EVENTS_DOCUMENT"))
+    {
+        GFileRef target(ConvertUTF8ToWide(path), 0);
+        cppstring name;
+        ASSERT_TRUE(fBrain.Get()->GetDocument()->DoSaveCurrentFile(0, false, &target, name, true, true));
+    }
+    ASSERT_TRUE(SaveAndReopen(fFolder + "/events.cmbl"));
+    ASSERT_EQ(fCoordinator->GetCollectionRecord().UserCollectMode, kCollectModeEventsWithEntry);
+    ASSERT_NE(Source(), nullptr) << "the interface is found again for the opened document";
+
+    const int64_t collected = Collect();
+    // The live reading reaches the column while the events collection runs.
+    GColumn* column = nullptr;
+    for (int i = 0; i < 500 && !(column != nullptr && std::isfinite(column->GetCachedValue())); ++i)
+    {
+        fCoordinator->Message(kMsgCollectionUITick, nullptr);
+        DeliverAllPendingMessages();
+        column = SensorColumn();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_NE(column, nullptr);
+    ASSERT_TRUE(std::isfinite(column->GetCachedValue()));
+    const double reading = column->GetCachedValue();
+    {
+        ScriptedDialogs dialogs({-5});
+        EXPECT_TRUE(DispatchMenuCommand(L"Keep", false));
+        size_t entries = 0;
+        for (const GShownDialog& shown : dialogs.Shown())
+            entries += shown.kind == L"GEventsWithEntryDlg" ? 1 : 0;
+        EXPECT_EQ(entries, 1u);
+    }
+    MessageToID(kStdTypeMBLBrain, kMsgStopCollection, nullptr);
+    const std::vector<double> kept = Values(SensorColumn());
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_NEAR(kept[0], reading, 0.05);
+    // A reading of the signal while the collection ran.
+    EXPECT_GE(kept[0], ReadingAt(collected) - 0.05);
+    EXPECT_LE(kept[0], ReadingAt(WorkerPacedClock::NowMs()) + 0.05);
+    GDataSet* latest = GMBLBrain::GetLatestDataSetPtr();
+    ASSERT_NE(latest, nullptr);
+    GColumn* entry = latest->FindColumnByName(L"Volume");
+    ASSERT_NE(entry, nullptr);
+    ASSERT_EQ(entry->GetCellCount(), 1u);
+    double value = 0.0;
+    EXPECT_FALSE(entry->GetValue(0, &value, true)) << "the entry cell stays empty";
 }
 }   // namespace whole_collection

@@ -397,8 +397,13 @@ void GMBLBrain::KeepValue()
             const cppstring text = EntryTextForColumn(column, entry.entries[i]);
             double value = 0.0;
             if (IsBlankText(text))
-                // Nothing entered: an empty cell, the column keeps its type.
+            {
+                // Nothing entered: an empty cell, shown blank; the column
+                // keeps its type.
                 PutValue(column, row, std::nan(""));
+                const uint32_t at = row < 0 ? column->GetCellCount() - 1 : uint32_t(row);
+                column->ClearCellsToBlank(at, at);
+            }
             else if (ParseLocalizedReal(text, &value) && column->GetDataType() != kColumnDataText)
             {
                 PutValue(column, row, value);

@@ -388,7 +388,9 @@ cppstring GMBLSource::GetSourceDescription(bool forFileName)
 {
     cppstring text = ReplaceAll(GetStringByKey(L"IDSX_SOURCE_DESCRIPTION"),
                                 GetStringByKey(L"IDSX_SOURCE_DESCRIPTION_NAME_SUB"), GetStdTypeName(GetStdType()));
-    text = ReplaceAll(text, GetStringByKey(L"IDSX_SOURCE_DESCRIPTION_PORT_SUB"), fDeviceName);
+    // A source the coordinator named but gave no device name shows its name.
+    text = ReplaceAll(text, GetStringByKey(L"IDSX_SOURCE_DESCRIPTION_PORT_SUB"),
+                      fDeviceName.empty() ? fSourceName : fDeviceName);
     if (forFileName)
     {
         text = ReplaceAll(text, L":", L"");

@@ -167,6 +167,11 @@ int LXMainWindow::RunDialog(Gtk::Dialog& dialog, const GShownDialog& shown, bool
     return response;
 }
 
+bool LXMainWindow::AnswerFromTestScript(const GShownDialog& shown, int* response)
+{
+    return Script().Answer(shown, response);
+}
+
 void LXMainWindow::DeliverPendingClick()
 {
     if (auto* canvas = dynamic_cast<LXPage*>(get_focus()))

@@ -82,6 +82,10 @@ public:
     void SetScreenPageHeight(double height) { fScreenPageHeight = height; }
     double GetPrintPageHeight() const { return fPrintPageHeight; }
     void SetPrintPageHeight(double height) { fPrintPageHeight = height; }
+    // The answer that the file named by KELMORA_TEST_DIALOG_ANSWERS gives
+    // the dialog (logged as every answer of that file); false while no such
+    // file is in use.  Dialogs without a view of their own ask it too.
+    static bool AnswerFromTestScript(const GShownDialog& shown, int* response);
     // The page-setup dialog over the window; keeps the setup it returns.
     void RunPageSetup();
     Glib::RefPtr<Gtk::PageSetup> GetPageSetup() const { return fPageSetup; }

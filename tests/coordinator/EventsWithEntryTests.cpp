@@ -160,6 +160,7 @@ TEST_F(EventsWithEntry, ABlankEntryLeavesTheCellEmptyAndTheColumnNumeric)
     ASSERT_EQ(entry->GetCellCount(), 1u);
     EXPECT_NE(entry->GetDataType(), kColumnDataText);
     EXPECT_FALSE(entry->IsValidFiniteNumber(0));
+    EXPECT_EQ(entry->GetCellDisplayText(0), L"") << "the table shows the cell blank";
     EXPECT_EQ(ColumnOf(fVolts)->GetCellCount(), 1u);
     Stop();
 }

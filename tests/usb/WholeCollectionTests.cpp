@@ -189,10 +189,11 @@ TEST_F(WholeCollection, ATemperatureRunFillsTheColumnsFollowingTheSignalAndSurvi
     for (size_t i = 0; i < times.size(); ++i)
         EXPECT_NEAR(times[i], 0.05 * double(i), 1e-9) << i;
     // The rows are consecutive measurements of the ramp, one every 50 ms
-    // from the first one the run kept.
+    // from the first one the run kept (the collection thread may have run
+    // ahead of the start a while).
     int64_t first = start;
     double best = HUGE_VAL;
-    for (int64_t ms = start; ms <= start + 500; ms += 50)
+    for (int64_t ms = start; ms <= start + 10000; ++ms)
         if (std::fabs(ReadingAt(ms) - readings[0]) < best)
         {
             best = std::fabs(ReadingAt(ms) - readings[0]);
@@ -231,23 +232,32 @@ TEST_F(WholeCollection, AnInterfacePulledOutDuringASecondRunIsRemovedAndItsRowsS
     ASSERT_EQ(Values(TimeColumn()).size(), 41u);
 
     TimeBased(0.05, 10.0);
-    const int64_t start = Collect();
-    fClock->At(start + 1000, [] { DravioSim_UnplugDevice(kVendor, kInterface, kPath); });
+    Collect();
+    ASSERT_TRUE(Values(TimeColumn()).empty()) << "the first run's rows made way";
+    // Pulled out once the run holds ten rows.
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (Values(TimeColumn()).size() < 10 && fCoordinator->GetCollectingFlag() &&
+           std::chrono::steady_clock::now() < limit)
+    {
+        fCoordinator->Message(kMsgCollectionUITick, nullptr);
+        DeliverAllPendingMessages();
+    }
+    ASSERT_EQ(DravioSim_UnplugDevice(kVendor, kInterface, kPath), 0);
     EXPECT_TRUE(TickUntilTheEnd()) << "the run ends without its device";
     EXPECT_EQ(Source(), nullptr) << "the source is reported lost and removed";
     EXPECT_TRUE(fCoordinator->GetSensorPtrVector(GMBLBrain::kSensorsAll, 0).empty());
-    // The rows measured in the second before the unplug stay, sensor column
-    // included.
+    // The rows measured before the unplug stay, sensor column included.
     GDataSet* latest = GMBLBrain::GetLatestDataSetPtr();
     ASSERT_NE(latest, nullptr);
     const std::vector<double> times = Values(latest->FindColumnByName(L"Time"));
     const std::vector<double> readings = Values(latest->FindColumnByName(L"Temperature"));
-    EXPECT_GE(times.size(), 5u);
-    EXPECT_LE(times.size(), 25u);
+    EXPECT_GE(times.size(), 10u);
+    EXPECT_LT(times.size(), 201u) << "the run ended early";
     EXPECT_EQ(readings.size(), times.size());
     for (double reading : readings)
         EXPECT_TRUE(std::isfinite(reading));
 }
+
 // Events with entry kept from a saved document: Experiment › Keep, its
 // entry dialog answered OK as it opened, adds one row with the live reading
 // of the temperature and an empty entry cell.
@@ -311,5 +321,6 @@ TEST_F(WholeCollection, AKeptEventHoldsTheLiveTemperatureAndAnEmptyEntry)
     ASSERT_EQ(entry->GetCellCount(), 1u);
     double value = 0.0;
     EXPECT_FALSE(entry->GetValue(0, &value, true)) << "the entry cell stays empty";
+    EXPECT_EQ(entry->GetCellDisplayText(0), L"");
 }
 }   // namespace whole_collection

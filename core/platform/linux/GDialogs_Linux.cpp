@@ -243,7 +243,8 @@ template <class Record, class Editor> bool EditRecordByHook(GShownDialog& shown,
     if (editor)
         editor(edited);
     int response = Gtk::RESPONSE_CANCEL;
-    return AnswerDialogByHook(shown, &response) && response == Gtk::RESPONSE_OK;
+    const bool answered = AnswerDialogByHook(shown, &response) || LXMainWindow::AnswerFromTestScript(shown, &response);
+    return answered && response == Gtk::RESPONSE_OK;
 }
 
 // The editor works on a copy: a cancelled dialog leaves the record as it was.

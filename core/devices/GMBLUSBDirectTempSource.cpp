@@ -38,15 +38,7 @@ GMBLUSBDirectTempSource::GMBLUSBDirectTempSource(GStdObject* parent)
 
 GMBLUSBDirectTempSource::~GMBLUSBDirectTempSource() = default;
 
-void GMBLUSBDirectTempSource::WriteToXMBLStream(std::wostream* stream)
-{
-    OSAssert(stream != nullptr, kUSBDirectTempSourceFile, "WriteToXMBLStream", __LINE__);
-    if (stream == nullptr)
-        return;
-    WriteStartTag(stream, kTagMBLUSBDirectTempSource, true);
-    GMBLWendleBaseSource::WriteToXMBLStream(stream);
-    WriteEndTag(stream, kTagMBLUSBDirectTempSource, true);
-}
+void GMBLUSBDirectTempSource::WriteToXMBLStream(std::wostream* stream) { WriteElement(stream, kTagMBLUSBDirectTempSource); }
 
 bool GMBLUSBDirectTempSource::ProcessTag(GFileIO* reader, int tag)
 {
@@ -58,19 +50,12 @@ bool GMBLUSBDirectTempSource::ProcessTag(GFileIO* reader, int tag)
 
 int32_t GMBLUSBDirectTempSource::InitDevice(const GPortRef& port)
 {
-    SetPortRef(port);
-    DeleteDevice();
-    if (port.portType == -1 || port.location.empty())
-        return 0;
-    auto* device = new GUSBDirectTempDevice(kStdTypeDeviceIOUSBDirectTemp, this, port);
-    SetDevice(device);
-    GPortRef argument(port);
-    device->Open(&argument);
-    if (!device->IsOpen())
-    {
-        DeleteDevice();
-        return -1;
-    }
+    const int32_t opened = ReplaceDevice(port, [](GMBLWendleBaseSource* owner, const GPortRef& at) -> GWendleBaseDevice* {
+        return new GUSBDirectTempDevice(kStdTypeDeviceIOUSBDirectTemp, owner, at);
+    });
+    if (opened != 0)
+        return opened > 0 ? 0 : -1;
+    GWendleBaseDevice* device = GetWendleDevice();
     const int32_t initialized = device->SendCmdAndGetResponse(kUSBDirectTempCmdInitialize, nullptr, 0, nullptr,
                                                               nullptr, kUSBDirectTempCommandTimeoutMs, 0);
     if (initialized != 0)

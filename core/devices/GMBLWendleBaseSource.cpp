@@ -11,6 +11,7 @@
 #include "core/foundation/GTextUtils.h"
 #include "core/foundation/GTrace.h"
 #include "core/foundation/GUtils.h"
+#include "core/objects/GFileIO.h"
 #include "core/sensors/GMBLSensor.h"
 #include "core/sensors/GMBLSensorMap.h"
 
@@ -79,6 +80,34 @@ void GMBLWendleBaseSource::WriteToXMBLStream(std::wostream* stream)
     if (stream == nullptr)
         return;
     GMBLSource::WriteToXMBLStream(stream);
+}
+
+void GMBLWendleBaseSource::WriteElement(std::wostream* stream, int tag)
+{
+    OSAssert(stream != nullptr, kWendleBaseSourceFile, "WriteElement", __LINE__);
+    if (stream == nullptr)
+        return;
+    WriteStartTag(stream, tag, true);
+    GMBLWendleBaseSource::WriteToXMBLStream(stream);
+    WriteEndTag(stream, tag, true);
+}
+
+int32_t GMBLWendleBaseSource::ReplaceDevice(const GPortRef& port,
+                                            GWendleBaseDevice* (*make)(GMBLWendleBaseSource* owner,
+                                                                       const GPortRef& port))
+{
+    SetPortRef(port);
+    DeleteDevice();
+    if (port.portType == -1 || port.location.empty())
+        return 1;
+    GWendleBaseDevice* device = make(this, port);
+    SetDevice(device);
+    GPortRef argument(port);
+    device->Open(&argument);
+    if (device->IsOpen())
+        return 0;
+    DeleteDevice();
+    return -1;
 }
 
 bool GMBLWendleBaseSource::ProcessTag(GFileIO* reader, int tag)

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,16 @@ public:
     // a device.  The collect handlers call it as well.
     bool StopMeasurements() override;
 
+protected:
+    // The port kept and the former device deleted; then, unless the port is
+    // none (offline: answers 1), the kind's new device stored and opened:
+    // 0 when it opened, -1 (device deleted) when it did not.
+    int32_t ReplaceDevice(const GPortRef& port, GWendleBaseDevice* (*make)(GMBLWendleBaseSource* owner,
+                                                                          const GPortRef& port));
+    // The kind's element: its start tag, the base's tags, its end tag.
+    void WriteElement(std::wostream* stream, int tag);
+
+public:
     // The device when it is one of the family and open; else null.
     GWendleBaseDevice* GetUsableDevice() const;
     // The device when it is one of the family, open or not; else null.

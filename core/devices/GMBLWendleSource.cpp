@@ -37,15 +37,7 @@ GMBLWendleSource::GMBLWendleSource(GStdObject* parent) : GMBLWendleBaseSource(kS
 
 GMBLWendleSource::~GMBLWendleSource() = default;
 
-void GMBLWendleSource::WriteToXMBLStream(std::wostream* stream)
-{
-    OSAssert(stream != nullptr, kWendleSourceFile, "WriteToXMBLStream", __LINE__);
-    if (stream == nullptr)
-        return;
-    WriteStartTag(stream, kTagMBLWendleSource, true);
-    GMBLWendleBaseSource::WriteToXMBLStream(stream);
-    WriteEndTag(stream, kTagMBLWendleSource, true);
-}
+void GMBLWendleSource::WriteToXMBLStream(std::wostream* stream) { WriteElement(stream, kTagMBLWendleSource); }
 
 bool GMBLWendleSource::ProcessTag(GFileIO* reader, int tag)
 {
@@ -57,19 +49,12 @@ bool GMBLWendleSource::ProcessTag(GFileIO* reader, int tag)
 
 int32_t GMBLWendleSource::InitDevice(const GPortRef& port)
 {
-    SetPortRef(port);
-    DeleteDevice();
-    if (port.portType == -1 || port.location.empty())
-        return 0;
-    auto* device = new GWendleDevice(kStdTypeDeviceIOWendle, this, port);
-    SetDevice(device);
-    GPortRef argument(port);
-    device->Open(&argument);
-    if (!device->IsOpen())
-    {
-        DeleteDevice();
-        return -1;
-    }
+    const int32_t opened = ReplaceDevice(port, [](GMBLWendleBaseSource* owner, const GPortRef& at) -> GWendleBaseDevice* {
+        return new GWendleDevice(kStdTypeDeviceIOWendle, owner, at);
+    });
+    if (opened != 0)
+        return opened > 0 ? 0 : -1;
+    GWendleBaseDevice* device = GetWendleDevice();
     const int32_t result = device->SendCmdAndGetResponse(kWendleSourceCmdInitialize, nullptr, 0, nullptr, nullptr,
                                                          kWendleSourceInitializeTimeoutMs, 0);
     if (result == 0)

@@ -176,7 +176,9 @@ TEST_F(WholeCollection, ATemperatureRunFillsTheColumnsFollowingTheSignalAndSurvi
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     ASSERT_TRUE(live);
-    EXPECT_NEAR(column->GetCachedValue(), ReadingAt(WorkerPacedClock::NowMs()), 0.5);
+    // A reading of the ramp since it was plugged in.
+    EXPECT_GE(column->GetCachedValue(), ReadingAt(kPlugMs) - 0.05);
+    EXPECT_LE(column->GetCachedValue(), ReadingAt(WorkerPacedClock::NowMs()) + 0.05);
 
     // A 10 s run at 0.05 s.
     TimeBased(0.05, 10.0);
@@ -231,19 +233,37 @@ TEST_F(WholeCollection, AnInterfacePulledOutDuringASecondRunIsRemovedAndItsRowsS
     ASSERT_TRUE(TickUntilTheEnd());
     ASSERT_EQ(Values(TimeColumn()).size(), 41u);
 
+    // The second run on the clock the collection thread moves in 30 ms
+    // steps, one coordinator tick each, so the unplug comes mid-run however
+    // fast the machine is.
     TimeBased(0.05, 10.0);
+    fCoordinator->StopAllLiveReadouts();
+    fClock->HoldWorkers();
     Collect();
     ASSERT_TRUE(Values(TimeColumn()).empty()) << "the first run's rows made way";
-    // Pulled out once the run holds ten rows.
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (Values(TimeColumn()).size() < 10 && fCoordinator->GetCollectingFlag() &&
-           std::chrono::steady_clock::now() < limit)
+    int64_t t = WorkerPacedClock::NowMs();
+    bool unplugged = false;
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (fCoordinator->GetCollectingFlag() && std::chrono::steady_clock::now() < limit)
     {
+        t += 30;
+        ASSERT_TRUE(fClock->RunWorkersUntil(t));
+        // The removal the trouble report asks for stops the thread: from
+        // then on its sleeps no longer wait for the clock.
+        for (const GMessenger& record : CopyPendingMessages())
+            if (record.Message == kMsgTroubleCommunicating)
+                fClock->Finish();
         fCoordinator->Message(kMsgCollectionUITick, nullptr);
         DeliverAllPendingMessages();
+        // Pulled out once the run holds ten rows.
+        if (!unplugged && Values(TimeColumn()).size() >= 10)
+        {
+            ASSERT_EQ(DravioSim_UnplugDevice(kVendor, kInterface, kPath), 0);
+            unplugged = true;
+        }
     }
-    ASSERT_EQ(DravioSim_UnplugDevice(kVendor, kInterface, kPath), 0);
-    EXPECT_TRUE(TickUntilTheEnd()) << "the run ends without its device";
+    EXPECT_TRUE(unplugged);
+    EXPECT_FALSE(fCoordinator->GetCollectingFlag()) << "the run ends without its device";
     EXPECT_EQ(Source(), nullptr) << "the source is reported lost and removed";
     EXPECT_TRUE(fCoordinator->GetSensorPtrVector(GMBLBrain::kSensorsAll, 0).empty());
     // The rows measured before the unplug stay, sensor column included.
@@ -252,7 +272,7 @@ TEST_F(WholeCollection, AnInterfacePulledOutDuringASecondRunIsRemovedAndItsRowsS
     const std::vector<double> times = Values(latest->FindColumnByName(L"Time"));
     const std::vector<double> readings = Values(latest->FindColumnByName(L"Temperature"));
     EXPECT_GE(times.size(), 10u);
-    EXPECT_LT(times.size(), 201u) << "the run ended early";
+    EXPECT_LE(times.size(), 13u) << "none long after the unplug";
     EXPECT_EQ(readings.size(), times.size());
     for (double reading : readings)
         EXPECT_TRUE(std::isfinite(reading));

@@ -15,7 +15,6 @@ namespace
 {
 const char* const kWendleHandlerFile = "GMBLCollectHandlerWendle";
 
-constexpr uint8_t kWendleHandlerCmdStopMeasurements = 25;
 constexpr int32_t kWendleHandlerCommandTimeoutMs = 1000;
 constexpr int32_t kWendleHandlerPassSleepMs = 10;
 constexpr double kWendleDefaultCutoffPeriod = 0.5;
@@ -82,7 +81,7 @@ int32_t GMBLCollectHandlerWendle::SetMeasurementPeriod(double seconds)
     if (!OSAssert(device != nullptr, kWendleHandlerFile, "SetMeasurementPeriod", __LINE__))
         return -1;
     int32_t replyLength = 0;
-    const int32_t stopped = device->SendCmdAndGetResponse(kWendleHandlerCmdStopMeasurements, nullptr, 0, nullptr,
+    const int32_t stopped = device->SendCmdAndGetResponse(GWendleBaseDevice::kCmdStopMeasurements, nullptr, 0, nullptr,
                                                           &replyLength, kWendleHandlerCommandTimeoutMs, 0);
     if (stopped != 0)
         return stopped;

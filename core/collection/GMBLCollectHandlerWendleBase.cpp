@@ -5,7 +5,6 @@
 #include <mutex>
 
 #include "core/collection/GMBLSource.h"
-#include "core/devices/GMBLWendleBaseSource.h"
 #include "core/devices/GWendleBaseDevice.h"
 #include "core/foundation/GAssert.h"
 #include "core/foundation/GTextUtils.h"
@@ -17,7 +16,6 @@ namespace
 {
 const char* const kWendleBaseHandlerFile = "GMBLCollectHandlerWendleBase";
 
-constexpr uint8_t kWendleBaseCmdStopMeasurements = 25;
 constexpr int32_t kWendleBaseCommandTimeoutMs = 1000;
 constexpr int32_t kWendleBaseWaitStepMs = 10;
 constexpr double kWendleBaseDefaultDisconnectMs = 3000.0;
@@ -54,15 +52,9 @@ GWendleBaseDevice* GMBLCollectHandlerWendleBase::GetWendleDevice() const
     return fSource != nullptr ? dynamic_cast<GWendleBaseDevice*>(fSource->GetDevice()) : nullptr;
 }
 
-GMBLWendleBaseSource* GMBLCollectHandlerWendleBase::GetWendleSource() const
-{
-    return dynamic_cast<GMBLWendleBaseSource*>(fSource);
-}
-
 bool GMBLCollectHandlerWendleBase::StopAndClear()
 {
-    GMBLWendleBaseSource* source = GetWendleSource();
-    return OSAssert(source != nullptr, kWendleBaseHandlerFile, "StopAndClear", __LINE__) && source->StopMeasurements();
+    return OSAssert(fSource != nullptr, kWendleBaseHandlerFile, "StopAndClear", __LINE__) && fSource->StopMeasurements();
 }
 
 bool GMBLCollectHandlerWendleBase::DisconnectTimedOut(GWendleBaseDevice* device) const
@@ -104,7 +96,7 @@ int32_t GMBLCollectHandlerWendleBase::PrepareForStart()
     if (!OSAssert(device != nullptr, kWendleBaseHandlerFile, "PrepareForStart", __LINE__))
         return -1;
     int32_t replyLength = 0;
-    const int32_t stopped = device->SendCmdAndGetResponse(kWendleBaseCmdStopMeasurements, nullptr, 0, nullptr,
+    const int32_t stopped = device->SendCmdAndGetResponse(GWendleBaseDevice::kCmdStopMeasurements, nullptr, 0, nullptr,
                                                           &replyLength, kWendleBaseCommandTimeoutMs, 0);
     device->ClearIO();
     if (stopped != 0)

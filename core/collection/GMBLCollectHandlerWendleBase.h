@@ -9,7 +9,6 @@
 #include "core/collection/GMBLCollectHandler.h"
 
 class GWendleBaseDevice;
-class GMBLWendleBaseSource;
 class GMBLSensor;
 
 class GMBLCollectHandlerWendleBase : public GMBLCollectHandler
@@ -34,7 +33,6 @@ public:
 
 protected:
     GWendleBaseDevice* GetWendleDevice() const;
-    GMBLWendleBaseSource* GetWendleSource() const;
     // The source's stop of measurements; false when it failed.
     bool StopAndClear();
     // The device has been silent (since the start command or its newest

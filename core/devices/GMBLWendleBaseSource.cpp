@@ -20,7 +20,6 @@ namespace
 const char* const kWendleBaseSourceFile = "GMBLWendleBaseSource.cpp";
 
 const uint8_t kWendleBaseCmdStatus = 16;
-const uint8_t kWendleBaseCmdStop = 25;
 const uint8_t kWendleBaseCmdSetLED = 29;
 const uint8_t kWendleBaseCmdGetLED = 30;
 const uint8_t kWendleBaseCmdDeviceID = 32;
@@ -178,7 +177,7 @@ bool GMBLWendleBaseSource::StopMeasurements()
     GWendleBaseDevice* device = GetUsableDevice();
     if (device == nullptr)
         return true;
-    if (device->SendCmdAndGetResponse(kWendleBaseCmdStop, nullptr, 0, nullptr, nullptr, kWendleBaseCommandTimeoutMs,
+    if (device->SendCmdAndGetResponse(GWendleBaseDevice::kCmdStopMeasurements, nullptr, 0, nullptr, nullptr, kWendleBaseCommandTimeoutMs,
                                       0) != 0)
         return false;
     return device->ClearIO() == 0;

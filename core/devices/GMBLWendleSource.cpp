@@ -21,7 +21,6 @@ namespace
 const char* const kWendleSourceFile = "GMBLWendleSource.cpp";
 
 const uint8_t kWendleSourceCmdStart = 24;
-const uint8_t kWendleSourceCmdStop = 25;
 const uint8_t kWendleSourceCmdInitialize = 26;
 const uint8_t kWendleSourceCmdSensorID = 40;
 const uint8_t kWendleSourceCmdSelectInput = 41;
@@ -144,7 +143,7 @@ int32_t GMBLWendleSource::QueryForLiveData(int32_t, double* value)
 
     std::vector<int32_t> values;
     bool started = false;
-    if (device->SendCmdAndGetResponse(kWendleSourceCmdStop, nullptr, 0, nullptr, nullptr,
+    if (device->SendCmdAndGetResponse(GWendleBaseDevice::kCmdStopMeasurements, nullptr, 0, nullptr, nullptr,
                                       kWendleSourceCommandTimeoutMs, 0) != 0)
         HandleTroubleCommunicating();
     else if (device->SetMeasurementPeriod(period, 0, kWendleSourceCommandTimeoutMs) != 0)
@@ -162,7 +161,7 @@ int32_t GMBLWendleSource::QueryForLiveData(int32_t, double* value)
             values.insert(values.end(), read.begin(), read.end());
             OSSleepMilliseconds(kWendleSourceLivePassMs);
         }
-        if (device->SendCmdAndGetResponse(kWendleSourceCmdStop, nullptr, 0, nullptr, nullptr,
+        if (device->SendCmdAndGetResponse(GWendleBaseDevice::kCmdStopMeasurements, nullptr, 0, nullptr, nullptr,
                                           kWendleSourceCommandTimeoutMs, 0) != 0)
             HandleTroubleCommunicating();
     }

@@ -17,6 +17,7 @@ class GWendleBaseDevice : public GDeviceIO
 public:
     // The start-measurements and initialise commands.
     static constexpr uint8_t kCmdStartMeasurements = 24;
+    static constexpr uint8_t kCmdStopMeasurements = 25;
     static constexpr uint8_t kCmdInitialize = 26;
     // The most values one library call reads.
     static constexpr int32_t kMaxMeasurementsPerRead = 65536;

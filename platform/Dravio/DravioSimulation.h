@@ -22,6 +22,27 @@
      41 select input interface only: the first parameter byte 1 selects
                      -10 V to 10 V, 2 selects 0 V to 5 V (the range at
                      first); other bytes leave the range.
+   The motion detector besides keeps a point store (up to 65535 raw
+   values, with a read position and a signature byte that changes at every
+   start) and a mode (2 normal operation, 1 remote logging):
+     26 initialise   {mode, erase}: stops, discards the waiting
+                     measurements, sets the mode, puts the read position
+                     back to the start of the store; erase 1 empties the
+                     store.  Without parameters as the other kinds;
+     24 start        {mode, count low, count high, 0, 0, 0}: empties the
+                     store and measures that many points into it, one per
+                     period (mode 0 live, mode 1 logging by itself); without
+                     parameters streams into the measurement queue as the
+                     other kinds;
+     48 status of the measurements  reply 6 bytes: flags (0), 0, the number
+                     of stored points not yet read (low, high), the
+                     signature, 0;
+     49 measurements {0, 0, count low, count high, 0, 0}: reply the
+                     signature, then up to count stored points from the
+                     read position, 32-bit little-endian, and moves the read
+                     position past them.
+   Its trigger button stops the measurements (stream and store) while the
+   detector still answers.
    A reply scripted with DravioSim_SetCommandReply wins over the kind's.
    Periods are brought to whole ticks of the kind and held to its range:
    interface and motion detector 0.001 s ticks, 5 (motion: 40) to 65535;
@@ -31,7 +52,8 @@
    period after the start, from its signal at that moment, in the kind's
    raw units: 16-bit counts of the interface's input range (value x
    65536/20, or (value - 2.5) x 65536/5) and of the probe's 0 V to 5 V,
-   micrometres for the motion detector.  The queue holds 1048576 values
+   micrometres for the motion detector (the distance less the 0.027 m the
+   program adds back).  The queue holds 1048576 values
    at first; when full, the oldest is dropped.
 
    Time is the real time of the process unless the test clock is in use:
@@ -60,6 +82,12 @@
                          values in volts (motion detector: metres)
      firmware VERSION    e.g. 1.23 (the status byte stays 0)
      deviceid HEX        12 hex digits
+     status N            the status byte command 16 answers (decimal)
+     trigger SECONDS     motion detector: its trigger button is pressed
+                         that many seconds after every start
+     storedrun PERIOD COUNT  motion detector: holds a logged run of COUNT
+                         points of its signal, one every PERIOD seconds
+                         (the measurement period becomes PERIOD)
    Blank lines and lines beginning with '#' are ignored; any other line
    that cannot be read is skipped with a line on standard error.  A device
    whose line is gone is unplugged; one whose set-up lines changed takes
@@ -166,6 +194,15 @@ int32_t DravioSim_IsMeasuring(uint32_t vendorId, uint32_t productId, const char*
    because it was full. */
 int32_t DravioSim_SetQueueCapacity(uint32_t vendorId, uint32_t productId, const char* path, uint32_t capacity);
 int32_t DravioSim_GetDroppedMeasurementCount(uint32_t vendorId, uint32_t productId, const char* path);
+
+/* The motion detector: its trigger button pressed now; a logged run in
+   the store (metres, one every period seconds; the period becomes the
+   measurement period); the points stored so far and the mode. */
+int32_t DravioSim_PressTriggerButton(uint32_t vendorId, uint32_t productId, const char* path);
+int32_t DravioSim_SetStoredRun(uint32_t vendorId, uint32_t productId, const char* path, double period,
+                               const double* distances, uint32_t count);
+int32_t DravioSim_GetStoredPointCount(uint32_t vendorId, uint32_t productId, const char* path);
+int32_t DravioSim_GetMotionMode(uint32_t vendorId, uint32_t productId, const char* path);
 
 /* Faults.  Delivery stopped: commands answer, no measurement is made. */
 int32_t DravioSim_SetDeliveryStopped(uint32_t vendorId, uint32_t productId, const char* path, int stopped);

@@ -23,15 +23,24 @@
                      -10 V to 10 V, 2 selects 0 V to 5 V (the range at
                      first); other bytes leave the range.
    The motion detector besides keeps a point store (up to 65535 raw
-   values, with a read position and a signature byte that changes at every
-   start) and a mode (2 normal operation, 1 remote logging):
+   values, with a read position and a signature byte, 0 at first, that
+   grows by 1 at every start with parameters and every stored run set) and
+   a mode (2 normal operation at first, 1 remote logging); both live in the
+   device, so they outlast closing its handles, and go when it is
+   unplugged:
      26 initialise   {mode, erase}: stops, discards the waiting
                      measurements, sets the mode, puts the read position
                      back to the start of the store; erase 1 empties the
-                     store.  Without parameters as the other kinds;
+                     store, any other byte keeps it.  One byte: -1.
+                     Without parameters as the other kinds (store, read
+                     position and mode stay);
      24 start        {mode, count low, count high, 0, 0, 0}: empties the
-                     store and measures that many points into it, one per
-                     period (mode 0 live, mode 1 logging by itself); without
+                     store, puts the read position to its start, changes
+                     the signature and measures that many points into it,
+                     one per period as streaming does, then stops by itself
+                     (count 0: stops at once).  The mode byte (0 live, 1
+                     logging by itself) changes nothing here: the mode is
+                     what 26 set.  One or two bytes: -1.  Without
                      parameters streams into the measurement queue as the
                      other kinds;
      48 status of the measurements  reply 6 bytes: flags (0), 0, the number
@@ -39,10 +48,13 @@
                      signature, 0;
      49 measurements {0, 0, count low, count high, 0, 0}: reply the
                      signature, then up to count stored points from the
-                     read position, 32-bit little-endian, and moves the read
-                     position past them.
-   Its trigger button stops the measurements (stream and store) while the
-   detector still answers.
+                     read position, 32-bit little-endian, only whole points
+                     and no more than the reply length holds (a length of
+                     0: nothing); moves the read position past the points
+                     copied.  Fewer than 4 bytes: -1.
+   Its trigger button stops the measurements (stream and store; those due
+   up to the press are made) while the detector still answers; the next
+   start measures again.
    A reply scripted with DravioSim_SetCommandReply wins over the kind's.
    Periods are brought to whole ticks of the kind and held to its range:
    interface and motion detector 0.001 s ticks, 5 (motion: 40) to 65535;
@@ -195,9 +207,12 @@ int32_t DravioSim_IsMeasuring(uint32_t vendorId, uint32_t productId, const char*
 int32_t DravioSim_SetQueueCapacity(uint32_t vendorId, uint32_t productId, const char* path, uint32_t capacity);
 int32_t DravioSim_GetDroppedMeasurementCount(uint32_t vendorId, uint32_t productId, const char* path);
 
-/* The motion detector: its trigger button pressed now; a logged run in
-   the store (metres, one every period seconds; the period becomes the
-   measurement period); the points stored so far and the mode. */
+/* The motion detector (-1 for other kinds): its trigger button pressed
+   now; a logged run in the store (metres, one every period seconds; the
+   period becomes the measurement period, held as the period calls hold
+   it; up to 65535 points; the measurements stop, the read position goes to
+   the start and the signature changes); the points stored so far, read or
+   not; the mode. */
 int32_t DravioSim_PressTriggerButton(uint32_t vendorId, uint32_t productId, const char* path);
 int32_t DravioSim_SetStoredRun(uint32_t vendorId, uint32_t productId, const char* path, double period,
                                const double* distances, uint32_t count);

@@ -266,23 +266,6 @@ std::shared_ptr<DeviceState> MakeDevice(const Kind& kind, const std::string& pat
     return device;
 }
 
-void ApplySetup(DeviceState& device, const std::string& path, const FileSetup& setup)
-{
-    SetDefaultSetup(device, path);
-    if (setup.hasSensor)
-        device.sensor = setup.sensor;
-    if (setup.hasRecord)
-        device.record = setup.record;
-    if (setup.hasSignal)
-        device.signal = setup.signal;
-    if (setup.hasFirmware)
-        device.firmware = setup.firmware;
-    if (setup.hasDeviceID)
-        device.deviceID = setup.deviceID;
-    device.listIndex = 0;
-    device.setupText = setup.text;
-}
-
 bool IsInterface(const DeviceState& device) { return device.kind == Kind(kVendor, kInterfaceProduct); }
 
 bool IsMotionDetector(const DeviceState& device) { return device.kind == Kind(kVendor, kMotionProduct); }
@@ -351,6 +334,48 @@ void HoldPeriod(DeviceState& device, double seconds)
         device.periodMicroseconds = std::max<int64_t>(1, std::llround(std::min(seconds, 1e12) * 1e6));
         device.period = seconds;
     }
+}
+
+// A logged run of raw values in the store at the period: read position 0
+// and a new signature; the measurements stop.  Called with the lock held.
+void HoldStoredRun(DeviceState& device, double period, std::vector<int32_t> raws)
+{
+    device.measuring = false;
+    HoldPeriod(device, period);
+    device.store.swap(raws);
+    device.readPosition = 0;
+    ++device.signature;
+}
+
+void ApplySetup(DeviceState& device, const std::string& path, const FileSetup& setup)
+{
+    SetDefaultSetup(device, path);
+    if (setup.hasSensor)
+        device.sensor = setup.sensor;
+    if (setup.hasRecord)
+        device.record = setup.record;
+    if (setup.hasSignal)
+        device.signal = setup.signal;
+    if (setup.hasFirmware)
+        device.firmware = setup.firmware;
+    if (setup.hasDeviceID)
+        device.deviceID = setup.deviceID;
+    if (setup.hasStatus)
+        device.status = setup.status;
+    if (setup.hasTrigger)
+        device.triggerDelay = std::llround(setup.triggerSeconds * 1e6);
+    device.listIndex = 0;
+    if (setup.hasStoredRun)
+    {
+        // The signal at one, two ... periods after the device was plugged.
+        HoldPeriod(device, setup.storedRunPeriod);
+        std::vector<int32_t> raws;
+        for (uint32_t k = 1; k <= setup.storedRunCount; ++k)
+            raws.push_back(ToRaw(device, SignalAt(device, device.pluggedAt + k * device.periodMicroseconds)));
+        HoldStoredRun(device, device.period, std::move(raws));
+        device.listIndex = 0;
+    }
+    device.setupText = setup.text;
 }
 
 void Enqueue(DeviceState& device, int32_t value)
@@ -545,6 +570,41 @@ std::string ReadSetupLine(const std::string& keyword, std::istringstream& fields
             return "a device ID is 12 hex digits";
         setup.hasDeviceID = true;
         std::copy(bytes.begin(), bytes.end(), setup.deviceID.begin());
+        return std::string();
+    }
+    if (keyword == "status")
+    {
+        std::vector<double> numbers;
+        if (!ReadNumbers(values, numbers) || numbers.size() != 1 || numbers[0] != std::floor(numbers[0]) ||
+            numbers[0] < 0 || numbers[0] > 255)
+            return "a status byte is a whole number from 0 to 255";
+        setup.hasStatus = true;
+        setup.status = static_cast<uint8_t>(numbers[0]);
+        return std::string();
+    }
+    if (keyword == "trigger")
+    {
+        std::vector<double> numbers;
+        if (kind != Kind(kVendor, kMotionProduct))
+            return "only a motion detector has a trigger button";
+        if (!ReadNumbers(values, numbers) || numbers.size() != 1 || !(numbers[0] >= 0.0) || numbers[0] > 1e6)
+            return "a trigger press is seconds from 0 to 1000000";
+        setup.hasTrigger = true;
+        setup.triggerSeconds = numbers[0];
+        return std::string();
+    }
+    if (keyword == "storedrun")
+    {
+        std::vector<double> numbers;
+        if (kind != Kind(kVendor, kMotionProduct))
+            return "only a motion detector stores a run";
+        if (!ReadNumbers(values, numbers) || numbers.size() != 2 || !(numbers[0] > 0.0) || !std::isfinite(numbers[0]) ||
+            numbers[1] != std::floor(numbers[1]) || numbers[1] < 0 ||
+            numbers[1] > static_cast<double>(kMotionStoreLimit))
+            return "a stored run is a period in seconds and a count from 0 to 65535";
+        setup.hasStoredRun = true;
+        setup.storedRunPeriod = numbers[0];
+        setup.storedRunCount = static_cast<uint32_t>(numbers[1]);
         return std::string();
     }
     return "unknown set-up word \"" + keyword + "\"";
@@ -1523,20 +1583,6 @@ DRAVIO_EXPORT int32_t DravioSim_SetReportedMeasurementCount(uint32_t vendorId, u
         device->reportedCount = count;
         return DRAVIO_SUCCESS;
     });
-}
-
-namespace
-{
-// A logged run of raw values in the store at the period: read position 0
-// and a new signature; the measurements stop.  Called with the lock held.
-void HoldStoredRun(DeviceState& device, double period, std::vector<int32_t> raws)
-{
-    device.measuring = false;
-    HoldPeriod(device, period);
-    device.store.swap(raws);
-    device.readPosition = 0;
-    ++device.signature;
-}
 }
 
 DRAVIO_EXPORT int32_t DravioSim_PressTriggerButton(uint32_t vendorId, uint32_t productId, const char* path)

@@ -92,14 +92,23 @@
      signal steps SECONDS V1 V2 ...   each value for SECONDS, repeated
      signal list V1 V2 ...            one value a measurement, repeated
                          values in volts (motion detector: metres)
-     firmware VERSION    e.g. 1.23 (the status byte stays 0)
+     firmware VERSION    e.g. 1.23 (the status byte is status's)
      deviceid HEX        12 hex digits
-     status N            the status byte command 16 answers (decimal)
+     status N            the status byte command 16 answers (decimal,
+                         0 to 255; 0 without the word)
      trigger SECONDS     motion detector: its trigger button is pressed
-                         that many seconds after every start
+                         that many seconds after every start (streaming
+                         or store; 0 to 1000000)
      storedrun PERIOD COUNT  motion detector: holds a logged run of COUNT
-                         points of its signal, one every PERIOD seconds
-                         (the measurement period becomes PERIOD)
+                         (0 to 65535) points of its signal taken at PERIOD,
+                         2 x PERIOD, ... seconds after the device was
+                         plugged (a list signal gives its values in order
+                         and starts again for the measurements), read
+                         position 0 and a new signature; the measurement
+                         period becomes PERIOD, held as the period calls
+                         hold it, and the times use the held period.  Set
+                         again whenever the device's set-up lines change;
+                         without the word the store is left as it is
    Blank lines and lines beginning with '#' are ignored; any other line
    that cannot be read is skipped with a line on standard error.  A device
    whose line is gone is unplugged; one whose set-up lines changed takes

@@ -368,3 +368,115 @@ TEST_F(PellquinSimulationTest, ShortParametersFailWithoutEffect)
         Send(handle, 25);
     }
 }
+
+// A separately started program finds the detector of the device file with
+// its status byte, its stored run and its trigger button.
+TEST_F(PellquinSimulationTest, TheDeviceFileGivesStatusStoredRunAndTrigger)
+{
+    TempFolder folder;
+    const std::string file = folder.WriteFile("devices", "2295 4 /dev/usb/motion\n"
+                                                         "  signal ramp 0.5 0.25\n"
+                                                         "  status 12\n"
+                                                         "  storedrun 0.05 100\n"
+                                                         "  trigger 0.3\n"
+                                                         "2295 4 /dev/usb/listed\n"
+                                                         "  signal list 1.0 2.0 3.0\n"
+                                                         "  storedrun 0.1 4\n");
+    setenv("DRAVIO_SIMULATION_DEVICES", file.c_str(), 1);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Dravio_UpdateListOfAvailableDevices(kPellquinSimVendor, kPellquinSimProduct), 2);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    DRAVIO_SENSOR_HANDLE handle = Open();
+    ASSERT_NE(handle, nullptr);
+
+    EXPECT_EQ(Send(handle, 16).at(0), 12);
+    EXPECT_NEAR(Dravio_Sensor_GetMeasurementPeriod(handle, 1000), 0.05, 1e-12);
+    Send(handle, 26, {2, 0});
+    EXPECT_EQ(Unread(handle), 100);
+    EXPECT_NE(Signature(handle), 0);
+    const PellquinRaws run = Read(handle, 100);
+    ASSERT_EQ(run.size(), 100u);
+    EXPECT_NEAR(PellquinDistanceOf(run.front()), 0.5 + 0.25 * 0.05, 1e-6);
+    EXPECT_NEAR(PellquinDistanceOf(run.back()), 0.5 + 0.25 * 5.0, 1e-6);
+
+    // The run stays for the next handle; a refresh of the unchanged file
+    // does not bring an erased run back.
+    Close(handle);
+    handle = Open();
+    Send(handle, 26, {2, 0});
+    EXPECT_EQ(Unread(handle), 100);
+    Send(handle, 26, {2, 1});
+    EXPECT_EQ(Dravio_UpdateListOfAvailableDevices(kPellquinSimVendor, kPellquinSimProduct), 2);
+    EXPECT_EQ(Unread(handle), 0);
+
+    // The trigger is pressed 0.3 s after every start: six points at 0.05 s.
+    Send(handle, 24);
+    fClock->Advance(2000);
+    EXPECT_EQ(Dravio_Sensor_GetNumMeasurementsAvailable(handle), 6);
+    StartStore(handle, 0, 20);
+    fClock->Advance(2000);
+    EXPECT_EQ(Unread(handle), 6);
+    EXPECT_EQ(Measuring(), 0);
+
+    // A list signal gives its values in order, and starts again for the
+    // measurements.
+    DRAVIO_SENSOR_HANDLE listed = Open("/dev/usb/listed");
+    ASSERT_NE(listed, nullptr);
+    std::vector<double> distances;
+    for (int32_t raw : Read(listed, 10))
+        distances.push_back(PellquinDistanceOf(raw));
+    ASSERT_EQ(distances.size(), 4u);
+    EXPECT_NEAR(distances[0], 1.0, 1e-6);
+    EXPECT_NEAR(distances[2], 3.0, 1e-6);
+    EXPECT_NEAR(distances[3], 1.0, 1e-6);
+    Send(listed, 24);
+    fClock->Advance(100);
+    int32_t first = 0;
+    ASSERT_EQ(Dravio_Sensor_ReadRawMeasurements(listed, &first, 1), 1);
+    EXPECT_NEAR(PellquinDistanceOf(first), 1.0, 1e-6);
+
+    // Changed set-up lines set the run up again.
+    folder.WriteFile("devices", "2295 4 /dev/usb/motion\nstoredrun 0.1 7\n");
+    Send(handle, 26, {2, 0});
+    EXPECT_EQ(Unread(handle), 7);
+    EXPECT_EQ(Send(handle, 16).at(0), 0);
+}
+
+// The detector's words that cannot be read are skipped with a line on
+// standard error; its good lines stay.
+TEST_F(PellquinSimulationTest, BadMotionWordsOfTheDeviceFileAreSkipped)
+{
+    const struct
+    {
+        uint32_t product;
+        const char* line;
+    } cases[] = {
+        {4, "status 256"}, {4, "status -1"}, {4, "status 1.5"}, {4, "status"},
+        {4, "trigger -1"}, {4, "trigger"}, {4, "trigger soon"},
+        {4, "storedrun 0 10"}, {4, "storedrun 0.1 65536"}, {4, "storedrun 0.1 1.5"}, {4, "storedrun 0.1"},
+        {4, "storedrun inf 3"},
+        {3, "trigger 1"}, {3, "storedrun 0.1 5"},
+    };
+    TempFolder folder;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.line);
+        DravioSim_Reset();
+        DravioSim_UseTestClock(1);
+        const std::string file = folder.WriteFile(
+            "devices", "2295 " + std::to_string(c.product) + " /dev/usb/f\nstatus 7\n" + c.line + "\n");
+        setenv("DRAVIO_SIMULATION_DEVICES", file.c_str(), 1);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(Dravio_UpdateListOfAvailableDevices(kPellquinSimVendor, c.product), 1);
+        const std::string trace = testing::internal::GetCapturedStderr();
+        EXPECT_NE(trace.find("line 3 skipped"), std::string::npos) << trace;
+        DRAVIO_SENSOR_HANDLE handle = Dravio_Sensor_Open("/dev/usb/f", kPellquinSimVendor, c.product, 0);
+        ASSERT_NE(handle, nullptr);
+        EXPECT_EQ(Send(handle, 16).at(0), 7);
+        if (c.product == 4)
+        {
+            EXPECT_EQ(Unread(handle), 0);
+        }
+        Dravio_Sensor_Close(handle);
+    }
+}

@@ -52,7 +52,9 @@ const PeriodRules* RulesOf(const Kind& kind)
 {
     static const PeriodRules interface{1000, 5, 65535, 100};
     static const PeriodRules probe{128, 3906, 16777215, 3906};
-    static const PeriodRules motion{1000, 40, 65535, 100};
+    // The detector logs and gives live readouts at 0.02 s, below the
+    // program's 0.04 s for collection.
+    static const PeriodRules motion{1000, 20, 65535, 100};
     if (kind.first != kVendor)
         return nullptr;
     switch (kind.second)

@@ -57,7 +57,7 @@
    start measures again.
    A reply scripted with DravioSim_SetCommandReply wins over the kind's.
    Periods are brought to whole ticks of the kind and held to its range:
-   interface and motion detector 0.001 s ticks, 5 (motion: 40) to 65535;
+   interface and motion detector 0.001 s ticks, 5 (motion: 20) to 65535;
    probe 0.000128 s ticks, 3906 to 16777215.  At first the interface and
    the motion detector measure every 0.1 s, the probe every 0.499968 s.
    A started device queues one raw measurement each period, the first one

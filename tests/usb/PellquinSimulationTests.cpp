@@ -480,3 +480,31 @@ TEST_F(PellquinSimulationTest, BadMotionWordsOfTheDeviceFileAreSkipped)
         Dravio_Sensor_Close(handle);
     }
 }
+
+// A live readout as the program makes it (stop, the live period of 0.02 s,
+// a store of ten points read as they come, stop) leaves its points behind
+// at that period, so the next connection can tell them from a logged run.
+TEST_F(PellquinSimulationTest, ALiveReadoutLeavesItsPointsAtTheLivePeriod)
+{
+    DRAVIO_SENSOR_HANDLE handle = Plug();
+    Send(handle, 25);
+    ASSERT_EQ(Dravio_Sensor_SetMeasurementPeriod(handle, 0.02, 1000), 0);
+    ASSERT_EQ(Dravio_Sensor_ClearIO(handle), 0);
+    StartStore(handle, 0, 10);
+    size_t gathered = 0;
+    for (int pass = 0; pass < 100 && gathered < 10; ++pass)
+    {
+        const int32_t count = Unread(handle);
+        if (count > 0)
+            gathered += Read(handle, static_cast<uint32_t>(count)).size();
+        fClock->Advance(10);
+    }
+    EXPECT_EQ(gathered, 10u);
+    Send(handle, 25);
+    Close(handle);
+
+    handle = Open();
+    Send(handle, 26, {2, 0});
+    EXPECT_EQ(Unread(handle), 10);
+    EXPECT_NEAR(Dravio_Sensor_GetMeasurementPeriod(handle, 1000), 0.02, 1e-12);
+}

@@ -412,7 +412,8 @@ void Generate(DeviceState& device)
         due = std::min(due, device.storeTarget);
         for (int64_t tick = device.ticksMade + 1; tick <= due; ++tick)
             if (!device.deliveryStopped)
-                device.store.push_back(ToRaw(device, SignalAt(device, device.anchor + tick * device.periodMicroseconds)));
+                device.store.push_back(
+                    ToRaw(device, SignalAt(device, device.anchor + tick * device.periodMicroseconds)));
         device.ticksMade = std::max(device.ticksMade, due);
         if (pressed || device.ticksMade >= device.storeTarget)
             device.measuring = false;

@@ -108,8 +108,14 @@ protected:
     {
         Send(handle, 24, {mode, static_cast<uint8_t>(count), static_cast<uint8_t>(count >> 8), 0, 0, 0});
     }
-    static int32_t Stored() { return DravioSim_GetStoredPointCount(kPellquinSimVendor, kPellquinSimProduct, kPellquinSimPath); }
-    static int32_t Measuring() { return DravioSim_IsMeasuring(kPellquinSimVendor, kPellquinSimProduct, kPellquinSimPath); }
+    static int32_t Stored()
+    {
+        return DravioSim_GetStoredPointCount(kPellquinSimVendor, kPellquinSimProduct, kPellquinSimPath);
+    }
+    static int32_t Measuring()
+    {
+        return DravioSim_IsMeasuring(kPellquinSimVendor, kPellquinSimProduct, kPellquinSimPath);
+    }
     static void SetRun(double period, const std::vector<double>& distances)
     {
         ASSERT_EQ(DravioSim_SetStoredRun(kPellquinSimVendor, kPellquinSimProduct, kPellquinSimPath, period,

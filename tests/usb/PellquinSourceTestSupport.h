@@ -83,7 +83,9 @@ protected:
         StartUp();
         GMBLPellquinSource* source = Only();
         if (source != nullptr)
+        {
             EXPECT_EQ(DravioSim_ClearLog(kVendor, kDetector, kDetectorPath), 0);
+        }
         return source;
     }
     GMBLPellquinSource* Only()

@@ -557,4 +557,107 @@ TEST_F(PellquinSources, OnlyDetectorsWithoutASourceAreOffered)
     EXPECT_EQ(texts, (std::vector<cppstring>{Wide(kSecondDetectorPath)}));
     EXPECT_EQ(kinds, (std::vector<int32_t>{5}));
 }
+
+// --- Over the simulated detector -------------------------------------------------------------
+
+// A detector standing before a constant distance: the reading is that
+// distance in metres, and what the burst leaves in the store is not taken
+// for a logged run.
+TEST_F(PellquinSources, ALiveReadingOfTheSimulatedDetectorIsTheDistanceInMetres)
+{
+    GMBLPellquinSource* source = Connected();
+    ASSERT_NE(source, nullptr);
+    const double distance = 1.234;
+    ASSERT_EQ(DravioSim_SetSignal(kVendor, kDetector, kDetectorPath, DRAVIO_SIM_SIGNAL_CONSTANT, &distance, 1), 0);
+    double value = 0.0;
+    EXPECT_EQ(source->QueryForLiveData(1, &value), 1);
+    EXPECT_NEAR(value, distance, 1e-6);
+    const std::vector<std::string> commands = Commands();
+    ASSERT_GE(commands.size(), 5u);
+    EXPECT_EQ(commands[2], "24:0,10,0,0,0,0");
+    EXPECT_EQ(commands.back(), "25");
+    EXPECT_EQ(DravioSim_IsMeasuring(kVendor, kDetector, kDetectorPath), 0);
+
+    source->remoteDataChecked = false;
+    EXPECT_FALSE(source->IsRemoteDataAvailable());
+    EXPECT_TRUE(source->remoteDataChecked);
+}
+
+// A detector holding a logged run plugged in: the coordinator offers it,
+// the run arrives as a data set with time, position, velocity and
+// acceleration, and the detector's store is erased afterwards.
+TEST_F(PellquinSources, AStoredRunIsOfferedRetrievedAndClearedWhenTheDetectorIsPluggedIn)
+{
+    StartUp();
+    PlugDetector();
+    std::vector<double> distances;
+    for (int i = 0; i < 20; ++i)
+        distances.push_back(0.5 + 0.05 * i);
+    ASSERT_EQ(DravioSim_SetStoredRun(kVendor, kDetector, kDetectorPath, 0.05, distances.data(),
+                                     uint32_t(distances.size())),
+              0);
+    std::vector<GShownDialog> shown;
+    {
+        ScriptedDialogs dialogs({-8, -5});
+        DeleteAllPendingMessages();
+        ASSERT_TRUE(PollForUSBDevices());
+        DeliverAllPendingMessages();
+        fCoordinator->StopAllLiveReadouts();
+        shown = dialogs.Shown();
+    }
+    ASSERT_GE(shown.size(), 2u);
+    EXPECT_EQ(shown[0].kind, L"GRemoteDataDetectedDlg");
+    EXPECT_EQ(shown[1].kind, L"GRemoteRetrieveDlg");
+
+    GDataSet* run = World()->GetDataSet(S(L"IDSX_TESSORA_REMOTE"));
+    ASSERT_NE(run, nullptr);
+    const std::vector<double> times = CellValues(run->FindColumnByName(S(L"IDSX_TIME_COLUMN_NAME")));
+    const std::vector<double> positions = CellValues(run->FindColumnByName(L"Position"));
+    ASSERT_EQ(times.size(), distances.size());
+    ASSERT_EQ(positions.size(), distances.size());
+    for (size_t i = 0; i < distances.size(); ++i)
+    {
+        EXPECT_NEAR(times[i], 0.05 * double(i), 1e-9);
+        EXPECT_NEAR(positions[i], distances[i], 1e-6);
+    }
+    for (const wchar_t* name : {L"Velocity", L"Acceleration"})
+    {
+        SCOPED_TRACE(ConvertWideToUTF8(name));
+        GColumn* column = run->FindColumnByName(name);
+        ASSERT_NE(column, nullptr);
+        EXPECT_TRUE(column->IsCalculatedColumn());
+    }
+    std::vector<double> velocity = CellValues(run->FindColumnByName(L"Velocity"));
+    ASSERT_EQ(velocity.size(), distances.size());
+    EXPECT_NEAR(velocity[10], 1.0, 1e-3) << "0.05 m every 0.05 s";
+    EXPECT_EQ(run->FindColumnByName(L"Velocity")->GetUnits(), L"m/s");
+
+    const std::vector<std::string> commands = Commands();
+    EXPECT_NE(std::find(commands.begin(), commands.end(), "26:2,1"), commands.end()) << "the store erased";
+    EXPECT_EQ(DravioSim_GetStoredPointCount(kVendor, kDetector, kDetectorPath), 0);
+    EXPECT_EQ(DravioSim_GetMotionMode(kVendor, kDetector, kDetectorPath), 2);
+}
+
+// After the remote setup the detector logs its whole run by itself: the
+// source's disconnection sends no stop that would end it.
+TEST_F(PellquinSources, AfterTheRemoteSetupTheDetectorLogsTheWholeRun)
+{
+    GMBLPellquinSource* source = Connected();
+    ASSERT_NE(source, nullptr);
+    Record().UserCollectMode = kCollectModeTimeBased;
+    Record().DeltaT = 0.05;
+    Record().NumSamples = 40;
+    Record().MaxDuration = 2.0;
+    Record().TriggerEnabled = false;
+    uint32_t id = source->GetID();
+    {
+        ScriptedDialogs dialogs;
+        MessageToID(kStdTypeMBLBrain, kMsgRemoteSetup, &id);
+    }
+    DeliverAllPendingMessages();
+    EXPECT_FALSE(source->IsConnected());
+    EXPECT_EQ(DravioSim_GetMotionMode(kVendor, kDetector, kDetectorPath), 1);
+    fClock.Advance(3000);
+    EXPECT_EQ(DravioSim_GetStoredPointCount(kVendor, kDetector, kDetectorPath), 40);
+}
 }

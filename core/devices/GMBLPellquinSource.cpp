@@ -544,8 +544,8 @@ cppstring GMBLPellquinSource::GetDescriptionForRemoteSettings()
     cppstring duration =
         ReplaceAll(GetStringByKey(L"IDSX_REMOTE_DURATION"), GetStringByKey(L"IDSX_REMOTE_DURATION_SUB1"),
                    ConvertRealToString(ConvertSecondsToTimeUnits(record.MaxDuration, record.TimeUnit), 3, 0, false));
-    duration =
-        ReplaceAll(duration, GetStringByKey(L"IDSX_REMOTE_DURATION_SUB2"), GetTimeUnitName(record.TimeUnit, false, true));
+    duration = ReplaceAll(duration, GetStringByKey(L"IDSX_REMOTE_DURATION_SUB2"),
+                          GetTimeUnitName(record.TimeUnit, false, true));
     text += duration + L"\n";
     text += ReplaceAll(GetStringByKey(L"IDSX_REMOTE_TOTALDATAPOINTS"),
                        GetStringByKey(L"IDSX_REMOTE_TOTALDATAPOINTS_SUB"),

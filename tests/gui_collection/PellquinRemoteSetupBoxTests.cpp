@@ -46,7 +46,8 @@ TEST_F(PellquinSources, TheRemoteSetupChecksTheSettingsAndTheBatteries)
         cppstring message;   // empty: none
     };
     const Case cases[] = {
-        {"events mode", kCollectModeEventsWithEntry, 0.05, 100, 0, false, false, false, S(L"IDSX_COLLECT_NOT_TIME_BASED")},
+        {"events mode", kCollectModeEventsWithEntry, 0.05, 100, 0, false, false, false,
+         S(L"IDSX_COLLECT_NOT_TIME_BASED")},
         {"0.02 s passes", kCollectModeTimeBased, 0.02, 100, 0, false, false, true, L""},
         {"0.0199 s too fast", kCollectModeTimeBased, 0.0199, 100, 0, false, false, false,
          S(L"IDSX_PELLQUIN_REMOTE_TOO_FAST")},

@@ -449,8 +449,8 @@ TEST_F(PellquinSources, TheRemoteSetupCommandPutsTheDetectorIntoLoggingOnce)
     }
 }
 
-// The setup itself refuses while live readouts run and stops at a failed
-// period; the count goes as 16 bits.
+// The setup itself refuses while live readouts or a collection run and
+// stops at a failed step; the count goes as 16 bits.
 TEST_F(PellquinSources, TheRemoteSetupRefusesWhileLiveReadoutsRunOrAtAFailedStep)
 {
     GMBLPellquinSource* source = Connected();
@@ -467,6 +467,21 @@ TEST_F(PellquinSources, TheRemoteSetupRefusesWhileLiveReadoutsRunOrAtAFailedStep
     source->MBLStopLiveReadouts();
     const std::vector<std::string> during = Commands();
     EXPECT_EQ(std::count(during.begin(), during.end(), "26:1,0"), 0);
+
+    // A run started by Experiment › Collect.
+    Record().UserCollectMode = kCollectModeTimeBased;
+    Record().TriggerEnabled = false;
+    Record().SetDeltaT(0.1);
+    Record().SetMaxDuration(100000.0);
+    ASSERT_EQ(MessageToID(kStdTypeMBLBrain, kMsgStartCollection, nullptr), 0);
+    ASSERT_TRUE(source->IsCollecting());
+    ASSERT_EQ(DravioSim_ClearLog(kVendor, kDetector, kDetectorPath), 0);
+    EXPECT_FALSE(source->DoRemoteSetup());
+    MessageToID(kStdTypeMBLBrain, kMsgStopCollection, nullptr);
+    DeliverAllPendingMessages();
+    ASSERT_FALSE(source->IsCollecting());
+    const std::vector<std::string> collecting = Commands();
+    EXPECT_EQ(std::count(collecting.begin(), collecting.end(), "26:1,0"), 0);
 
     ASSERT_EQ(DravioSim_SetCommandFails(kVendor, kDetector, kDetectorPath, 24, 1), 0);
     ASSERT_EQ(DravioSim_ClearLog(kVendor, kDetector, kDetectorPath), 0);

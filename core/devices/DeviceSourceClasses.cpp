@@ -1,5 +1,6 @@
 #include "core/devices/DeviceSourceClasses.h"
 
+#include "core/devices/GMBLPellquinSource.h"
 #include "core/devices/GMBLUSBDirectTempSource.h"
 #include "core/devices/GMBLWendleSource.h"
 #include "core/objects/GFileIO.h"
@@ -31,4 +32,5 @@ void RegisterDeviceSourceClasses()
     RegisterSourceClass(DeviceSourceClassOf<GMBLWendleSource>(kStdTypeSourceMBLWendle, kTagMBLWendleSource));
     RegisterSourceClass(
         DeviceSourceClassOf<GMBLUSBDirectTempSource>(kStdTypeSourceMBLUSBDirectTemp, kTagMBLUSBDirectTempSource));
+    RegisterSourceClass(DeviceSourceClassOf<GMBLPellquinSource>(kStdTypeSourceMBLPellquin, kTagMBLPellquinSource));
 }

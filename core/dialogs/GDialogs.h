@@ -251,6 +251,16 @@ bool OSRemoteRetrieveDialog(SRemoteRetrieveDlgOptions* options);
 typedef std::function<void(SRemoteRetrieveDlgOptions*)> GRemoteRetrieveDialogEditor;
 void SetRemoteRetrieveDialogEditor(GRemoteRetrieveDialogEditor editor);
 
+class GMBLPellquinSource;
+// The motion detector's remote setup dialog: shows the source's setup
+// instructions and the description of the remote settings; on OK it sets
+// the detector up (DoRemoteSetup) and tells of a failure by message box
+// ("IDSX_REMOTE_SETUP_ERROR").  True when closed with OK.  Until the dialog
+// has a view it is shown through the dialog-answer hook as kind
+// "GPellquinRemoteSetupDlg" (text the instructions and the description,
+// buttons "Cancel", "OK"); without a hook it answers false.
+bool OSPellquinRemoteSetupDialog(GMBLPellquinSource* source);
+
 // Asks the user to disconnect the source's device; true when the device was
 // disconnected (OK).  Shown through the dialog-answer hook as kind
 // "GWaitForDisconnectDlg" (title the source's description, text the text);

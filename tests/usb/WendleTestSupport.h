@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/devices/DeviceSourceClasses.h"
+#include "core/devices/GPellquinDevice.h"
 #include "core/devices/GUSBDirectTempDevice.h"
 #include "core/devices/GWendleDevice.h"
 #include "core/objects/GMessenger.h"
@@ -20,7 +21,7 @@ class ScopedDeviceSourceClasses
 public:
     ScopedDeviceSourceClasses()
     {
-        for (int type : {kStdTypeSourceMBLWendle, kStdTypeSourceMBLUSBDirectTemp})
+        for (int type : {kStdTypeSourceMBLWendle, kStdTypeSourceMBLUSBDirectTemp, kStdTypeSourceMBLPellquin})
         {
             GSourceClass former;
             if (const GSourceClass* found = FindSourceClassByType(type))
@@ -50,6 +51,7 @@ struct FreshDravio
         Dravio_Init();
         GWendleDevice::sKnownDevicePaths.clear();
         GUSBDirectTempDevice::sKnownDevicePaths.clear();
+        GPellquinDevice::sKnownDevicePaths.clear();
     }
     ~FreshDravio()
     {
@@ -57,5 +59,6 @@ struct FreshDravio
         DravioSim_Reset();
         GWendleDevice::sKnownDevicePaths.clear();
         GUSBDirectTempDevice::sKnownDevicePaths.clear();
+        GPellquinDevice::sKnownDevicePaths.clear();
     }
 };

@@ -35,11 +35,13 @@
 #include "core/collection/GMBLBrain.h"
 #include "core/collection/GMBLSource.h"
 #include "core/devices/GMBLPRXSource.h"
+#include "core/devices/GMBLPellquinSource.h"
 #include "core/sensors/GMBLSensor.h"
 #include "core/pages/GPage.h"
 #include "core/foundation/GHooks.h"
 #include "core/dialogs/GPrintOptionsDlg.h"
 #include "core/resources/GPreferences.h"
+#include "core/dialogs/GMessageBox.h"
 #include "core/foundation/GStringTable.h"
 #include "core/foundation/GTextUtils.h"
 #include "core/foundation/GTrace.h"
@@ -1700,6 +1702,24 @@ bool OSWaitForDisconnectDialog(uint32_t sourceID, const cppstring& text)
     shown.buttons = {L"Cancel", L"OK"};
     int response = Gtk::RESPONSE_CANCEL;
     return AnswerDialogByHook(shown, &response) && response == Gtk::RESPONSE_OK;
+}
+
+bool OSPellquinRemoteSetupDialog(GMBLPellquinSource* source)
+{
+    if (source == nullptr)
+        return false;
+    GShownDialog shown;
+    shown.kind = L"GPellquinRemoteSetupDlg";
+    shown.title = source->GetSourceDescription(false);
+    shown.text = GMBLPellquinSource::GetRemoteSetupInstructions() + L"\n" +
+                 GMBLPellquinSource::GetDescriptionForRemoteSettings();
+    shown.buttons = {L"Cancel", L"OK"};
+    int response = Gtk::RESPONSE_CANCEL;
+    if (!AnswerDialogByHook(shown, &response) || response != Gtk::RESPONSE_OK)
+        return false;
+    if (!source->DoRemoteSetup())
+        MessageBox(GetStringByKey(L"IDSX_REMOTE_SETUP_ERROR"));
+    return true;
 }
 
 // --- The "Erase Data?" dialog ---------------------------------------------------------------

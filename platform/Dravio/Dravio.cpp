@@ -36,6 +36,8 @@ const uint32_t kProbeProduct = 2;
 const uint32_t kInterfaceProduct = 3;
 const uint32_t kMotionProduct = 4;
 const size_t kLogLimit = 65536;
+const size_t kMotionStoreLimit = 65535;
+const double kMotionAdjustment = 0.027;   // metres the program adds to every raw distance
 
 // The measurement ticks of a kind; a kind without rules takes any period.
 struct PeriodRules
@@ -50,7 +52,9 @@ const PeriodRules* RulesOf(const Kind& kind)
 {
     static const PeriodRules interface{1000, 5, 65535, 100};
     static const PeriodRules probe{128, 3906, 16777215, 3906};
-    static const PeriodRules motion{1000, 40, 65535, 100};
+    // The detector logs and gives live readouts at 0.02 s, below the
+    // program's 0.04 s for collection.
+    static const PeriodRules motion{1000, 20, 65535, 100};
     if (kind.first != kVendor)
         return nullptr;
     switch (kind.second)
@@ -108,6 +112,13 @@ struct FileSetup
     uint32_t firmware = 0;
     bool hasDeviceID = false;
     std::array<uint8_t, 6> deviceID{};
+    bool hasStatus = false;
+    uint8_t status = 0;
+    bool hasTrigger = false;
+    double triggerSeconds = 0.0;
+    bool hasStoredRun = false;
+    double storedRunPeriod = 0.0;
+    uint32_t storedRunCount = 0;
 };
 }
 
@@ -147,6 +158,15 @@ struct DeviceState
     std::vector<uint8_t> lastParameters;
     std::deque<DravioSimLogEntry> log;
     std::string setupText;                 // of a device of the file
+    // The motion detector's point store, filled by a start with parameters.
+    std::vector<int32_t> store;
+    size_t readPosition = 0;
+    uint8_t signature = 0;
+    uint8_t mode = 2;
+    bool storing = false;                  // the running measurements go to the store
+    int64_t storeTarget = 0;               // ticks of the stored run
+    int64_t triggerDelay = -1;             // microseconds after every start; -1 never
+    int64_t triggerAt = -1;                // when the button is pressed next; -1 never
 };
 
 struct DravioSensor
@@ -223,6 +243,9 @@ void SetDefaultSetup(DeviceState& device, const std::string& path)
     device.signal.kind = DRAVIO_SIM_SIGNAL_CONSTANT;
     device.signal.values = {device.kind == Kind(kVendor, kMotionProduct) ? 1.0 : 2.5};
     device.firmware = 1000000;
+    device.status = 0;
+    device.triggerDelay = -1;
+    device.triggerAt = -1;
     // Each device its own identity: the kind and a hash of the path.
     uint32_t hash = 2166136261u;
     for (unsigned char c : path)
@@ -245,24 +268,9 @@ std::shared_ptr<DeviceState> MakeDevice(const Kind& kind, const std::string& pat
     return device;
 }
 
-void ApplySetup(DeviceState& device, const std::string& path, const FileSetup& setup)
-{
-    SetDefaultSetup(device, path);
-    if (setup.hasSensor)
-        device.sensor = setup.sensor;
-    if (setup.hasRecord)
-        device.record = setup.record;
-    if (setup.hasSignal)
-        device.signal = setup.signal;
-    if (setup.hasFirmware)
-        device.firmware = setup.firmware;
-    if (setup.hasDeviceID)
-        device.deviceID = setup.deviceID;
-    device.listIndex = 0;
-    device.setupText = setup.text;
-}
-
 bool IsInterface(const DeviceState& device) { return device.kind == Kind(kVendor, kInterfaceProduct); }
+
+bool IsMotionDetector(const DeviceState& device) { return device.kind == Kind(kVendor, kMotionProduct); }
 
 int32_t HoldTo(double value, double low, double high)
 {
@@ -281,7 +289,7 @@ int32_t ToRaw(const DeviceState& device, double value)
         if (device.kind.second == kInterfaceProduct || device.kind.second == kProbeProduct)
             return HoldTo((value - 2.5) * 65536.0 / 5.0, -32768.0, 32767.0);
         if (device.kind.second == kMotionProduct)
-            return HoldTo(value * 1e6, -2147483648.0, 2147483647.0);
+            return HoldTo((value - kMotionAdjustment) * 1e6, -2147483648.0, 2147483647.0);
     }
     return HoldTo(value, -2147483648.0, 2147483647.0);
 }
@@ -308,6 +316,70 @@ double SignalAt(DeviceState& device, int64_t time)
     }
 }
 
+// Sets the period, brought to whole ticks of the kind and held to its
+// range; seconds is positive and finite.
+void HoldPeriod(DeviceState& device, double seconds)
+{
+    if (const PeriodRules* rules = RulesOf(device.kind))
+    {
+        // Whole ticks within the kind's range; the bound comes before the
+        // conversion, so a huge period gives the maximum.
+        const double tick = static_cast<double>(rules->tickMicroseconds) * 1e-6;
+        const double ticks = std::floor(seconds / tick + 0.5);
+        const int64_t held = static_cast<int64_t>(std::min(static_cast<double>(rules->maximumTicks),
+                                                           std::max(static_cast<double>(rules->minimumTicks), ticks)));
+        device.periodMicroseconds = held * rules->tickMicroseconds;
+        device.period = static_cast<double>(held) * tick;
+    }
+    else
+    {
+        device.periodMicroseconds = std::max<int64_t>(1, std::llround(std::min(seconds, 1e12) * 1e6));
+        device.period = seconds;
+    }
+}
+
+// A logged run of raw values in the store at the period: read position 0
+// and a new signature; the measurements stop.  Called with the lock held.
+void HoldStoredRun(DeviceState& device, double period, std::vector<int32_t> raws)
+{
+    device.measuring = false;
+    HoldPeriod(device, period);
+    device.store.swap(raws);
+    device.readPosition = 0;
+    ++device.signature;
+}
+
+void ApplySetup(DeviceState& device, const std::string& path, const FileSetup& setup)
+{
+    SetDefaultSetup(device, path);
+    if (setup.hasSensor)
+        device.sensor = setup.sensor;
+    if (setup.hasRecord)
+        device.record = setup.record;
+    if (setup.hasSignal)
+        device.signal = setup.signal;
+    if (setup.hasFirmware)
+        device.firmware = setup.firmware;
+    if (setup.hasDeviceID)
+        device.deviceID = setup.deviceID;
+    if (setup.hasStatus)
+        device.status = setup.status;
+    if (setup.hasTrigger)
+        device.triggerDelay = std::llround(setup.triggerSeconds * 1e6);
+    device.listIndex = 0;
+    if (setup.hasStoredRun)
+    {
+        // The signal at one, two ... periods after the device was plugged.
+        HoldPeriod(device, setup.storedRunPeriod);
+        std::vector<int32_t> raws;
+        for (uint32_t k = 1; k <= setup.storedRunCount; ++k)
+            raws.push_back(ToRaw(device, SignalAt(device, device.pluggedAt + k * device.periodMicroseconds)));
+        HoldStoredRun(device, device.period, std::move(raws));
+        device.listIndex = 0;
+    }
+    device.setupText = setup.text;
+}
+
 void Enqueue(DeviceState& device, int32_t value)
 {
     while (device.measurements.size() >= device.capacity)
@@ -318,15 +390,37 @@ void Enqueue(DeviceState& device, int32_t value)
     device.measurements.push_back(value);
 }
 
-// Makes the measurements due by now.  Called with the lock held.
+// Makes the measurements due by now, into the store or the queue; a
+// trigger press or the end of a stored run stops the device.  Called with
+// the lock held.
 void Generate(DeviceState& device)
 {
     if (!device.measuring)
         return;
-    const int64_t now = Now();
-    if (now < device.anchor)
+    int64_t end = Now();
+    const bool pressed = device.triggerAt >= 0 && device.triggerAt <= end;
+    if (pressed)
+        end = device.triggerAt;
+    if (end < device.anchor)
+    {
+        device.measuring = !pressed;
         return;
-    const int64_t due = (now - device.anchor) / device.periodMicroseconds;
+    }
+    int64_t due = (end - device.anchor) / device.periodMicroseconds;
+    if (device.storing)
+    {
+        due = std::min(due, device.storeTarget);
+        for (int64_t tick = device.ticksMade + 1; tick <= due; ++tick)
+            if (!device.deliveryStopped)
+                device.store.push_back(
+                    ToRaw(device, SignalAt(device, device.anchor + tick * device.periodMicroseconds)));
+        device.ticksMade = std::max(device.ticksMade, due);
+        if (pressed || device.ticksMade >= device.storeTarget)
+            device.measuring = false;
+        return;
+    }
+    if (pressed)
+        device.measuring = false;
     int64_t count = due - device.ticksMade;
     if (count <= 0)
         return;
@@ -351,11 +445,15 @@ void Generate(DeviceState& device)
     }
 }
 
-void StartMeasuring(DeviceState& device)
+void StartMeasuring(DeviceState& device, bool intoStore, int64_t storeTarget)
 {
     device.measuring = true;
     device.anchor = Now();
     device.ticksMade = 0;
+    device.storing = intoStore;
+    device.storeTarget = storeTarget;
+    device.triggerAt = device.triggerDelay >= 0 ? device.anchor + device.triggerDelay : -1;
+    Generate(device);
 }
 
 void Log(DeviceState& device, const DravioSimLogEntry& entry)
@@ -475,6 +573,41 @@ std::string ReadSetupLine(const std::string& keyword, std::istringstream& fields
             return "a device ID is 12 hex digits";
         setup.hasDeviceID = true;
         std::copy(bytes.begin(), bytes.end(), setup.deviceID.begin());
+        return std::string();
+    }
+    if (keyword == "status")
+    {
+        std::vector<double> numbers;
+        if (!ReadNumbers(values, numbers) || numbers.size() != 1 || numbers[0] != std::floor(numbers[0]) ||
+            numbers[0] < 0 || numbers[0] > 255)
+            return "a status byte is a whole number from 0 to 255";
+        setup.hasStatus = true;
+        setup.status = static_cast<uint8_t>(numbers[0]);
+        return std::string();
+    }
+    if (keyword == "trigger")
+    {
+        std::vector<double> numbers;
+        if (kind != Kind(kVendor, kMotionProduct))
+            return "only a motion detector has a trigger button";
+        if (!ReadNumbers(values, numbers) || numbers.size() != 1 || !(numbers[0] >= 0.0) || numbers[0] > 1e6)
+            return "a trigger press is seconds from 0 to 1000000";
+        setup.hasTrigger = true;
+        setup.triggerSeconds = numbers[0];
+        return std::string();
+    }
+    if (keyword == "storedrun")
+    {
+        std::vector<double> numbers;
+        if (kind != Kind(kVendor, kMotionProduct))
+            return "only a motion detector stores a run";
+        if (!ReadNumbers(values, numbers) || numbers.size() != 2 || !(numbers[0] > 0.0) || !std::isfinite(numbers[0]) ||
+            numbers[1] != std::floor(numbers[1]) || numbers[1] < 0 ||
+            numbers[1] > static_cast<double>(kMotionStoreLimit))
+            return "a stored run is a period in seconds and a count from 0 to 65535";
+        setup.hasStoredRun = true;
+        setup.storedRunPeriod = numbers[0];
+        setup.storedRunCount = static_cast<uint32_t>(numbers[1]);
         return std::string();
     }
     return "unknown set-up word \"" + keyword + "\"";
@@ -847,7 +980,9 @@ int32_t AnswerAsKind(DeviceState& device, uint8_t command, const uint8_t* parame
         return DRAVIO_SUCCESS;
     }
     // Commands without a reply receive nothing.
-    if (command != 16 && command != 30 && command != 32 && !(command == 40 && IsInterface(device)))
+    const bool motion = IsMotionDetector(device);
+    if (command != 16 && command != 30 && command != 32 && !(command == 40 && IsInterface(device)) &&
+        !((command == 48 || command == 49) && motion))
         Answer(nullptr, 0, reply, replyLength);
     switch (command)
     {
@@ -861,14 +996,35 @@ int32_t AnswerAsKind(DeviceState& device, uint8_t command, const uint8_t* parame
         return DRAVIO_SUCCESS;
     }
     case 24:
-        StartMeasuring(device);
+        if (motion && count > 0)
+        {
+            // {mode, count low, count high, 0, 0, 0}: a new stored run.
+            if (count < 3)
+                return DRAVIO_ERROR;
+            device.store.clear();
+            device.readPosition = 0;
+            ++device.signature;
+            StartMeasuring(device, true, parameters[1] | (parameters[2] << 8));
+            return DRAVIO_SUCCESS;
+        }
+        StartMeasuring(device, false, 0);
         return DRAVIO_SUCCESS;
     case 25:
         device.measuring = false;
         return DRAVIO_SUCCESS;
     case 26:
+        if (motion && count == 1)
+            return DRAVIO_ERROR;
         device.measuring = false;
         device.measurements.clear();
+        if (motion && count > 0)
+        {
+            // {mode, erase}
+            device.mode = parameters[0];
+            device.readPosition = 0;
+            if (parameters[1] == 1)
+                device.store.clear();
+        }
         return DRAVIO_SUCCESS;
     case 29:
         if (count != 2)
@@ -894,6 +1050,46 @@ int32_t AnswerAsKind(DeviceState& device, uint8_t command, const uint8_t* parame
         // The first byte selects the range; another byte selects nothing.
         if (IsInterface(device) && count >= 1 && (parameters[0] == 1 || parameters[0] == 2))
             device.inputRange = parameters[0];
+        return DRAVIO_SUCCESS;
+    case 48:
+        if (motion)
+        {
+            const size_t unread = device.store.size() - device.readPosition;
+            const uint8_t status[6] = {0, 0, static_cast<uint8_t>(unread), static_cast<uint8_t>(unread >> 8),
+                                       device.signature, 0};
+            Answer(status, 6, reply, replyLength);
+        }
+        return DRAVIO_SUCCESS;
+    case 49:
+        if (motion)
+        {
+            // {0, 0, count low, count high, 0, 0}: whole points only, as
+            // many as the reply buffer holds.
+            if (count < 4)
+            {
+                Answer(nullptr, 0, reply, replyLength);
+                return DRAVIO_ERROR;
+            }
+            size_t points = std::min<size_t>(parameters[2] | (parameters[3] << 8),
+                                             device.store.size() - device.readPosition);
+            const uint32_t room = reply != nullptr && replyLength != nullptr ? *replyLength : 0;
+            if (room == 0)
+            {
+                Answer(nullptr, 0, reply, replyLength);
+                return DRAVIO_SUCCESS;
+            }
+            points = std::min<size_t>(points, (room - 1) / 4);
+            std::vector<uint8_t> bytes(1 + 4 * points);
+            bytes[0] = device.signature;
+            for (size_t i = 0; i < points; ++i)
+            {
+                const uint32_t raw = static_cast<uint32_t>(device.store[device.readPosition + i]);
+                for (size_t b = 0; b < 4; ++b)
+                    bytes[1 + 4 * i + b] = static_cast<uint8_t>(raw >> (8 * b));
+            }
+            device.readPosition += points;
+            Answer(bytes.data(), static_cast<uint32_t>(bytes.size()), reply, replyLength);
+        }
         return DRAVIO_SUCCESS;
     default:
         return DRAVIO_SUCCESS;
@@ -1002,24 +1198,11 @@ DRAVIO_EXPORT int32_t Dravio_Sensor_SetMeasurementPeriod(DRAVIO_SENSOR_HANDLE se
         Log(*device, entry);
         return DRAVIO_ERROR;
     }
-    if (const PeriodRules* rules = RulesOf(device->kind))
-    {
-        // Whole ticks within the kind's range; the bound comes before the
-        // conversion, so a huge period gives the maximum.
-        const double tick = static_cast<double>(rules->tickMicroseconds) * 1e-6;
-        const double ticks = std::floor(seconds / tick + 0.5);
-        const int64_t held = static_cast<int64_t>(std::min(static_cast<double>(rules->maximumTicks),
-                                                           std::max(static_cast<double>(rules->minimumTicks), ticks)));
-        device->periodMicroseconds = held * rules->tickMicroseconds;
-        device->period = static_cast<double>(held) * tick;
-    }
-    else
-    {
-        device->periodMicroseconds = std::max<int64_t>(1, std::llround(std::min(seconds, 1e12) * 1e6));
-        device->period = seconds;
-    }
+    HoldPeriod(*device, seconds);
     if (device->measuring)
     {
+        if (device->storing)
+            device->storeTarget -= device->ticksMade;
         device->anchor = Now();
         device->ticksMade = 0;
     }
@@ -1402,5 +1585,45 @@ DRAVIO_EXPORT int32_t DravioSim_SetReportedMeasurementCount(uint32_t vendorId, u
         device->misreportsCount = count != -1;
         device->reportedCount = count;
         return DRAVIO_SUCCESS;
+    });
+}
+
+DRAVIO_EXPORT int32_t DravioSim_PressTriggerButton(uint32_t vendorId, uint32_t productId, const char* path)
+{
+    return WithTestDevice(vendorId, productId, path, [&](DeviceState* device) -> int32_t {
+        if (!IsMotionDetector(*device))
+            return DRAVIO_ERROR;
+        device->measuring = false;
+        return DRAVIO_SUCCESS;
+    });
+}
+
+DRAVIO_EXPORT int32_t DravioSim_SetStoredRun(uint32_t vendorId, uint32_t productId, const char* path, double period,
+                                             const double* distances, uint32_t count)
+{
+    if ((distances == nullptr && count != 0) || count > kMotionStoreLimit || !(period > 0.0) || !std::isfinite(period))
+        return DRAVIO_ERROR;
+    return WithTestDevice(vendorId, productId, path, [&](DeviceState* device) -> int32_t {
+        if (!IsMotionDetector(*device))
+            return DRAVIO_ERROR;
+        std::vector<int32_t> raws;
+        for (uint32_t i = 0; i < count; ++i)
+            raws.push_back(ToRaw(*device, distances[i]));
+        HoldStoredRun(*device, period, std::move(raws));
+        return DRAVIO_SUCCESS;
+    });
+}
+
+DRAVIO_EXPORT int32_t DravioSim_GetStoredPointCount(uint32_t vendorId, uint32_t productId, const char* path)
+{
+    return WithTestDevice(vendorId, productId, path, [&](DeviceState* device) -> int32_t {
+        return IsMotionDetector(*device) ? static_cast<int32_t>(device->store.size()) : DRAVIO_ERROR;
+    });
+}
+
+DRAVIO_EXPORT int32_t DravioSim_GetMotionMode(uint32_t vendorId, uint32_t productId, const char* path)
+{
+    return WithTestDevice(vendorId, productId, path, [&](DeviceState* device) -> int32_t {
+        return IsMotionDetector(*device) ? static_cast<int32_t>(device->mode) : DRAVIO_ERROR;
     });
 }

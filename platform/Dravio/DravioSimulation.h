@@ -23,15 +23,24 @@
                      -10 V to 10 V, 2 selects 0 V to 5 V (the range at
                      first); other bytes leave the range.
    The motion detector besides keeps a point store (up to 65535 raw
-   values, with a read position and a signature byte that changes at every
-   start) and a mode (2 normal operation, 1 remote logging):
+   values, with a read position and a signature byte, 0 at first, that
+   grows by 1 at every start with parameters and every stored run set) and
+   a mode (2 normal operation at first, 1 remote logging); both live in the
+   device, so they outlast closing its handles, and go when it is
+   unplugged:
      26 initialise   {mode, erase}: stops, discards the waiting
                      measurements, sets the mode, puts the read position
                      back to the start of the store; erase 1 empties the
-                     store.  Without parameters as the other kinds;
+                     store, any other byte keeps it.  One byte: -1.
+                     Without parameters as the other kinds (store, read
+                     position and mode stay);
      24 start        {mode, count low, count high, 0, 0, 0}: empties the
-                     store and measures that many points into it, one per
-                     period (mode 0 live, mode 1 logging by itself); without
+                     store, puts the read position to its start, changes
+                     the signature and measures that many points into it,
+                     one per period as streaming does, then stops by itself
+                     (count 0: stops at once).  The mode byte (0 live, 1
+                     logging by itself) changes nothing here: the mode is
+                     what 26 set.  One or two bytes: -1.  Without
                      parameters streams into the measurement queue as the
                      other kinds;
      48 status of the measurements  reply 6 bytes: flags (0), 0, the number
@@ -39,13 +48,16 @@
                      signature, 0;
      49 measurements {0, 0, count low, count high, 0, 0}: reply the
                      signature, then up to count stored points from the
-                     read position, 32-bit little-endian, and moves the read
-                     position past them.
-   Its trigger button stops the measurements (stream and store) while the
-   detector still answers.
+                     read position, 32-bit little-endian, only whole points
+                     and no more than the reply length holds (a length of
+                     0: nothing); moves the read position past the points
+                     copied.  Fewer than 4 bytes: -1.
+   Its trigger button stops the measurements (stream and store; those due
+   up to the press are made) while the detector still answers; the next
+   start measures again.
    A reply scripted with DravioSim_SetCommandReply wins over the kind's.
    Periods are brought to whole ticks of the kind and held to its range:
-   interface and motion detector 0.001 s ticks, 5 (motion: 40) to 65535;
+   interface and motion detector 0.001 s ticks, 5 (motion: 20) to 65535;
    probe 0.000128 s ticks, 3906 to 16777215.  At first the interface and
    the motion detector measure every 0.1 s, the probe every 0.499968 s.
    A started device queues one raw measurement each period, the first one
@@ -80,14 +92,23 @@
      signal steps SECONDS V1 V2 ...   each value for SECONDS, repeated
      signal list V1 V2 ...            one value a measurement, repeated
                          values in volts (motion detector: metres)
-     firmware VERSION    e.g. 1.23 (the status byte stays 0)
+     firmware VERSION    e.g. 1.23 (the status byte is status's)
      deviceid HEX        12 hex digits
-     status N            the status byte command 16 answers (decimal)
+     status N            the status byte command 16 answers (decimal,
+                         0 to 255; 0 without the word)
      trigger SECONDS     motion detector: its trigger button is pressed
-                         that many seconds after every start
+                         that many seconds after every start (streaming
+                         or store; 0 to 1000000)
      storedrun PERIOD COUNT  motion detector: holds a logged run of COUNT
-                         points of its signal, one every PERIOD seconds
-                         (the measurement period becomes PERIOD)
+                         (0 to 65535) points of its signal taken at PERIOD,
+                         2 x PERIOD, ... seconds after the device was
+                         plugged (a list signal gives its values in order
+                         and starts again for the measurements), read
+                         position 0 and a new signature; the measurement
+                         period becomes PERIOD, held as the period calls
+                         hold it, and the times use the held period.  Set
+                         again whenever the device's set-up lines change;
+                         without the word the store is left as it is
    Blank lines and lines beginning with '#' are ignored; any other line
    that cannot be read is skipped with a line on standard error.  A device
    whose line is gone is unplugged; one whose set-up lines changed takes
@@ -195,9 +216,12 @@ int32_t DravioSim_IsMeasuring(uint32_t vendorId, uint32_t productId, const char*
 int32_t DravioSim_SetQueueCapacity(uint32_t vendorId, uint32_t productId, const char* path, uint32_t capacity);
 int32_t DravioSim_GetDroppedMeasurementCount(uint32_t vendorId, uint32_t productId, const char* path);
 
-/* The motion detector: its trigger button pressed now; a logged run in
-   the store (metres, one every period seconds; the period becomes the
-   measurement period); the points stored so far and the mode. */
+/* The motion detector (-1 for other kinds): its trigger button pressed
+   now; a logged run in the store (metres, one every period seconds; the
+   period becomes the measurement period, held as the period calls hold
+   it; up to 65535 points; the measurements stop, the read position goes to
+   the start and the signature changes); the points stored so far, read or
+   not; the mode. */
 int32_t DravioSim_PressTriggerButton(uint32_t vendorId, uint32_t productId, const char* path);
 int32_t DravioSim_SetStoredRun(uint32_t vendorId, uint32_t productId, const char* path, double period,
                                const double* distances, uint32_t count);

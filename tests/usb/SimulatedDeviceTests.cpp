@@ -208,7 +208,7 @@ TEST_F(SimulatedDeviceTest, MeasurementsFollowTheSignalAtThePeriod)
         {"whole ticks", 3, 0, DRAVIO_SIM_SIGNAL_CONSTANT, {0.0}, 0.0123, 0.012, 100, Raws(8, -32768)},
         {"above the range", 3, 1, DRAVIO_SIM_SIGNAL_CONSTANT, {12.0}, 0.1, 0.1, 100, {32767}},
         {"below the minimum", 3, 0, DRAVIO_SIM_SIGNAL_CONSTANT, {2.5}, 0.001, 0.005, 20, {0, 0, 0, 0}},
-        {"motion detector", 4, 0, DRAVIO_SIM_SIGNAL_CONSTANT, {1.5}, 0.01, 0.04, 200, Raws(5, 1500000)},
+        {"motion detector", 4, 0, DRAVIO_SIM_SIGNAL_CONSTANT, {1.5}, 0.01, 0.02, 200, Raws(10, 1473000)},
     };
     for (const SignalCase& c : cases)
     {

@@ -1,5 +1,6 @@
 #include "core/devices/GMBLPellquinSource.h"
 
+#include <algorithm>
 #include <cmath>
 #include <mutex>
 
@@ -153,6 +154,7 @@ bool GMBLPellquinSource::ProcessTag(GFileIO* reader, int tag)
 
 int32_t GMBLPellquinSource::InitDevice(const GPortRef& port)
 {
+    fLoggingOnItsOwn = false;
     // A port without a display name connects nothing, as no port does.
     if (port.portType != -1 && port.displayName.empty())
     {
@@ -335,11 +337,13 @@ bool GMBLPellquinSource::DoRemoteSetup()
     if (!OSAssert(device != nullptr, kPellquinSourceFile, "DoRemoteSetup", __LINE__))
         return false;
     const GCollectionRecord record = PellquinCollectionRecord();
+    fLoggingOnItsOwn = false;
     if (PellquinSendInitialize(device, kPellquinModeRemote, 0) != 0)
         return false;
     if (device->SetMeasurementPeriod(record.DeltaT, 0, kPellquinCommandTimeoutMs) != 0)
         return false;
-    return PellquinSendStart(device, kPellquinStartRemote, record.NumSamples & 0xFFFF) == 0;
+    fLoggingOnItsOwn = PellquinSendStart(device, kPellquinStartRemote, record.NumSamples & 0xFFFF) == 0;
+    return fLoggingOnItsOwn;
 }
 
 void GMBLPellquinSource::DoRetrieveRemoteData(std::vector<RemoteRunData>* runs, cppstring* errorText)
@@ -432,7 +436,13 @@ void GMBLPellquinSource::ClearRemoteData()
     if (!OSAssert(device != nullptr, kPellquinSourceFile, "ClearRemoteData", __LINE__))
         return;
     PellquinSendInitialize(device, kPellquinModeNormal, 1);
+    fLoggingOnItsOwn = false;
     SetLEDSetting(kLEDConnected);
+}
+
+bool GMBLPellquinSource::StopMeasurements()
+{
+    return fLoggingOnItsOwn || GMBLWendleBaseSource::StopMeasurements();
 }
 
 bool GMBLPellquinSource::KeepsRemoteDataAfterRetrieval() { return false; }
@@ -462,7 +472,8 @@ void GMBLPellquinSource::CheckRemoteDataAvailable()
     const double livePeriod = ConvertStringToReal(GetStringByKey(L"IDSX_PELLQUIN_LIVEREADOUTS_PERIOD"));
     const int32_t livePeriodMs = std::isfinite(livePeriod) ? int32_t(std::trunc(livePeriod * 1000.0)) : 20;
     const double devicePeriod = device->GetMeasurementPeriod(0, kPellquinCommandTimeoutMs);
-    const int32_t devicePeriodMs = std::isfinite(devicePeriod) ? int32_t(std::trunc(devicePeriod * 1000.0)) : -1;
+    const int32_t devicePeriodMs = std::isfinite(devicePeriod) ? int32_t(std::trunc(devicePeriod * 1000.0 + 1e-6)) : -1;
+    // What the last live reading left is no logged run.
     remoteDataAvailable = !(status.count == liveCount && devicePeriodMs == livePeriodMs);
 }
 

@@ -54,6 +54,11 @@ public:
     int32_t MBLWriteSensorDDSMemory(const void* buffer, uint32_t address, uint32_t length, int32_t timeoutMs,
                                     int32_t flag) override;
 
+    // Nothing is sent while the detector logs a run on its own (after
+    // DoRemoteSetup, until the next connection or clearing): a stop would
+    // end the run.
+    bool StopMeasurements() override;
+
     // The attached detectors no source uses: menu texts or paths, each with
     // connect kind 5 when kinds is given.
     static void GetUnusedPorts(bool wantNames, std::vector<cppstring>* texts, std::vector<int32_t>* kinds);
@@ -61,4 +66,7 @@ public:
     // The rate, duration and point count of the coordinator's collection
     // settings, three lines; in an event mode a single text.
     static cppstring GetDescriptionForRemoteSettings();
+
+private:
+    bool fLoggingOnItsOwn = false;
 };

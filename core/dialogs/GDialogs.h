@@ -253,9 +253,9 @@ void SetRemoteRetrieveDialogEditor(GRemoteRetrieveDialogEditor editor);
 
 class GMBLPellquinSource;
 // The motion detector's remote setup dialog: shows the source's setup
-// instructions and the description of the remote settings; on OK it sets
-// the detector up (DoRemoteSetup) and tells of a failure by message box
-// ("IDSX_REMOTE_SETUP_ERROR").  True when closed with OK.  Until the dialog
+// instructions and the description of the remote settings; true when closed
+// with OK (the coordinator's remote setup then sets the detector up and
+// tells of a failure).  Until the dialog
 // has a view it is shown through the dialog-answer hook as kind
 // "GPellquinRemoteSetupDlg" (text the instructions and the description,
 // buttons "Cancel", "OK"); without a hook it answers false.

@@ -23,140 +23,11 @@
 #include "tests/support/PluggedDeviceSupport.h"
 #include "tests/usb/DravioTestClock.h"
 #include "tests/usb/USBTestSupport.h"
+#include "tests/usb/PellquinSourceTestSupport.h"
 #include "tests/usb/WendleTestSupport.h"
 
 namespace pellquin_source
 {
-const uint32_t kVendor = 2295;
-const uint32_t kDetector = 4;
-const char kDetectorPath[] = "/dev/usb/pellquin-a";
-const char kSecondDetectorPath[] = "/dev/usb/pellquin-b";
-
-using Bytes = std::vector<uint8_t>;
-
-// Metres as the detector's raw micrometres (the program adds the adjustment).
-int32_t RawOf(double metres) { return int32_t(std::lround((metres - 0.027) * 1e6)); }
-
-// A measurement-status reply: flags, the count, the signature.
-Bytes StatusReply(uint8_t flags, uint32_t count, uint8_t signature = 7)
-{
-    return Bytes{flags, 0, uint8_t(count & 0xFF), uint8_t((count >> 8) & 0xFF), signature, 0};
-}
-
-// A measurements reply: the signature, then the raw values little-endian.
-Bytes MeasurementsReply(uint8_t signature, const std::vector<int32_t>& raws)
-{
-    Bytes reply{signature};
-    for (int32_t raw : raws)
-        for (int shift = 0; shift < 32; shift += 8)
-            reply.push_back(uint8_t((uint32_t(raw) >> shift) & 0xFF));
-    return reply;
-}
-
-class PellquinSources : public CoordinatorTest
-{
-protected:
-    PellquinSources()
-    {
-        fWindow = new HeadlessSourceWindow(fBrain.Get());
-        fBrain.Get()->SetOwnedObjectForTesting(kStdTypeMainWindow, fWindow);
-        DeleteAllPendingMessages();
-    }
-    ~PellquinSources() override
-    {
-        fCoordinator->hotPlugAccepted = false;
-        fCoordinator->StopAllLiveReadouts();
-        fCoordinator->DeleteAllSensors();
-        fBrain.Get()->GetSourceServer()->DeleteAllSources();
-        DeleteAllPendingMessages();
-    }
-
-    static void PlugDetector(const char* path = kDetectorPath)
-    {
-        ASSERT_EQ(DravioSim_PlugDevice(kVendor, kDetector, path), 0);
-    }
-    // A new document as File › New makes it: the USB scan and the set-up it
-    // posts; live readouts are then stopped.
-    void StartUp()
-    {
-        MessageToAppBrain(kMsgFileNew, nullptr);
-        DeliverAllPendingMessages();
-        fCoordinator->StopAllLiveReadouts();
-    }
-    // The detector plugged in and connected at start-up.
-    GMBLPellquinSource* Connected()
-    {
-        PlugDetector();
-        StartUp();
-        GMBLPellquinSource* source = Only();
-        if (source != nullptr)
-            EXPECT_EQ(DravioSim_ClearLog(kVendor, kDetector, kDetectorPath), 0);
-        return source;
-    }
-    GMBLPellquinSource* Only()
-    {
-        GMBLPellquinSource* found = nullptr;
-        int count = 0;
-        for (uint32_t id : fCoordinator->GetMBLSourceIDs(0))
-            if (auto* source = dynamic_cast<GMBLPellquinSource*>(fCoordinator->GetSourceByID(id, false)))
-            {
-                found = source;
-                ++count;
-            }
-        EXPECT_EQ(count, 1);
-        return found;
-    }
-    std::vector<std::string> Sensors() const
-    {
-        std::vector<std::string> lines;
-        for (GMBLSensor* sensor : fCoordinator->GetSensorPtrVector(GMBLBrain::kSensorsAll, 0))
-            lines.push_back(std::to_string(sensor->channelIndex) + "=" +
-                            ConvertWideToUTF8(sensor->sensorRecord.IDName));
-        return lines;
-    }
-    // The detector's logged commands as "command:parameters", in order.
-    static std::vector<std::string> Commands(const char* path = kDetectorPath)
-    {
-        std::vector<DravioSimLogEntry> entries(70000);
-        const int32_t count = DravioSim_GetLog(kVendor, kDetector, path, entries.data(), uint32_t(entries.size()));
-        std::vector<std::string> lines;
-        for (int32_t i = 0; i < count && i < int32_t(entries.size()); ++i)
-        {
-            const DravioSimLogEntry& entry = entries[size_t(i)];
-            if (entry.call == DRAVIO_SIM_CALL_SET_PERIOD)
-            {
-                lines.push_back("period " + std::to_string(int(std::lround(entry.period * 1000.0))) + "ms");
-                continue;
-            }
-            if (entry.call != DRAVIO_SIM_CALL_COMMAND)
-                continue;
-            std::string line = std::to_string(entry.command);
-            for (uint8_t p = 0; p < entry.parameterCount && p < 16; ++p)
-                line += (p == 0 ? ":" : ",") + std::to_string(entry.parameters[p]);
-            lines.push_back(line);
-        }
-        return lines;
-    }
-    static void Script(uint8_t command, const Bytes& reply, int32_t result = 0)
-    {
-        ASSERT_EQ(DravioSim_SetCommandReply(kVendor, kDetector, kDetectorPath, command, reply.data(),
-                                            uint32_t(reply.size()), result),
-                  0);
-    }
-    static Bytes LED(const char* path = kDetectorPath)
-    {
-        Bytes led(2, 0xEE);
-        EXPECT_EQ(DravioSim_GetLED(kVendor, kDetector, path, led.data()), 0);
-        return led;
-    }
-    GCollectionRecord& Record() { return fCoordinator->GetCollectionRecord(); }
-
-    FreshDravio fDravio;
-    DravioTestClock fClock;
-    ScopedDeviceSourceClasses fClasses;
-    HeadlessSourceWindow* fWindow;
-};
-
 // --- Connecting ------------------------------------------------------------------------------
 
 // At start-up's scan and through the poll's plug-in message alike, the
@@ -274,5 +145,416 @@ TEST_F(PellquinSources, ASavedSourceOpensAgainOfflineFromItsElement)
     EXPECT_EQ(source->GetPortType(), -1);
     EXPECT_EQ(source->GetDevice(), nullptr);
     EXPECT_EQ(Sensors(), std::vector<std::string>({"1=USB_MD"}));
+}
+
+// --- Live readings ---------------------------------------------------------------------------
+
+// One reading stops the detector, sets the live period, starts ten points
+// in live mode, gathers what the status says has come and stops it again:
+// the mean of every value gathered (more than ten here), truncated toward
+// zero, is the distance; too few within about a second read NaN but the
+// reading succeeded; a reply of the wrong length or a count above what the
+// buffer holds ends it as a failure.
+TEST_F(PellquinSources, ALiveReadingAveragesABurstOfMeasurements)
+{
+    GMBLPellquinSource* source = Connected();
+    ASSERT_NE(source, nullptr);
+    const std::vector<int32_t> four = {1000, 1001, 1001, 1001};
+    const Bytes fourReply = MeasurementsReply(7, four);
+    struct Case
+    {
+        const char* what;
+        Bytes status;
+        Bytes measurements;
+        int32_t result;
+        double value;   // NaN: none
+        const wchar_t* trace;
+        bool stoppedAtEnd;
+    };
+    const double none = std::nan("");
+    const Case cases[] = {
+        {"three passes of four", StatusReply(0, 4), MeasurementsReply(7, four), 1, 1000 * 1e-6 + 0.027, nullptr, true},
+        {"nothing comes", StatusReply(0, 0), Bytes{}, 1, none, nullptr, true},
+        {"a reply one byte short", StatusReply(0, 4),
+         Bytes(fourReply.begin(), fourReply.end() - 1), 0, none,
+         L"Pellquin WENDLE_CMD_ID_GET_MEASUREMENTS ERROR: expected 17 got 16 bytes.", false},
+        {"more points than the buffer holds", StatusReply(0, 513), MeasurementsReply(7, four), 0, none, L"513", false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Script(48, c.status);
+        Script(49, c.measurements);
+        ASSERT_EQ(DravioSim_ClearLog(kVendor, kDetector, kDetectorPath), 0);
+        TraceCapture trace;
+        const int64_t before = DravioSim_GetClockMicroseconds();
+        double value = 0.0;
+        EXPECT_EQ(source->QueryForLiveData(1, &value), c.result);
+        if (std::isnan(c.value))
+        {
+            EXPECT_TRUE(std::isnan(value)) << value;
+        }
+        else
+        {
+            EXPECT_NEAR(value, c.value, 1e-12);
+        }
+        const std::vector<std::string> commands = Commands();
+        ASSERT_GE(commands.size(), 4u);
+        EXPECT_EQ(std::vector<std::string>(commands.begin(), commands.begin() + 4),
+                  (std::vector<std::string>{"25", "period 20ms", "24:0,10,0,0,0,0", "48"}));
+        EXPECT_EQ(commands.back() == "25", c.stoppedAtEnd);
+        if (c.trace != nullptr)
+        {
+            EXPECT_NE(trace.Text().find(c.trace), cppstring::npos) << ConvertWideToUTF8(trace.Text());
+        }
+        if (std::string(c.what) == "three passes of four")
+        {
+            EXPECT_EQ(std::count(commands.begin(), commands.end(), "49:0,0,4,0,0,0"), 3);
+        }
+        if (std::string(c.what) == "nothing comes")
+        {
+            EXPECT_EQ(DravioSim_GetClockMicroseconds() - before, 100 * 10 * 1000) << "100 passes of 10 ms";
+            EXPECT_EQ(std::count(commands.begin(), commands.end(), "49:0,0,0,0,0,0"), 0) << "nothing to read";
+        }
+        if (std::string(c.what) == "more points than the buffer holds")
+        {
+            EXPECT_EQ(std::count_if(commands.begin(), commands.end(),
+                                    [](const std::string& line) { return line.rfind("49", 0) == 0; }),
+                      0);
+        }
+    }
+}
+
+// A reading without exactly one sensor on the source is NaN with a trace,
+// and the detector is not asked.
+TEST_F(PellquinSources, WithoutItsSensorALiveReadingIsNaNWithATrace)
+{
+    GMBLPellquinSource* source = Connected();
+    ASSERT_NE(source, nullptr);
+    fCoordinator->RemoveSensorFromChannel(source->GetID(), 1, false, false);
+    ASSERT_TRUE(fCoordinator->GetSensorPtrVector(GMBLBrain::kSensorsAll, source->GetID()).empty());
+    ASSERT_EQ(DravioSim_ClearLog(kVendor, kDetector, kDetectorPath), 0);
+    TraceCapture trace;
+    double value = 0.0;
+    EXPECT_EQ(source->QueryForLiveData(1, &value), 1);
+    EXPECT_TRUE(std::isnan(value));
+    EXPECT_NE(trace.Text().find(L"Live reading without exactly one sensor"), cppstring::npos);
+    EXPECT_TRUE(Commands().empty());
+}
+
+// --- The stored run: is there one? -----------------------------------------------------------
+
+TEST_F(PellquinSources, TheStatusOfTheMeasurementsTellsWhetherARunIsStored)
+{
+    GMBLPellquinSource* source = Connected();
+    ASSERT_NE(source, nullptr);
+    struct Case
+    {
+        const char* what;
+        Bytes status;
+        int32_t statusResult;
+        double devicePeriod;
+        bool available;
+        bool checked;
+    };
+    const Case cases[] = {
+        {"no points", StatusReply(0, 0), 0, 0.05, false, true},
+        {"flag 0x10", StatusReply(0x10, 100), 0, 0.05, false, true},
+        {"what a live reading left", StatusReply(0, 10), 0, 0.02, false, true},
+        {"the live count at another period", StatusReply(0, 10), 0, 0.05, true, true},
+        {"another count at the live period", StatusReply(0, 11), 0, 0.02, true, true},
+        {"the status command fails", StatusReply(0, 100), -1, 0.05, false, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(source->GetWendleDevice()->SetMeasurementPeriod(c.devicePeriod, 0, 1000), 0);
+        Script(48, c.status, c.statusResult);
+        source->remoteDataChecked = false;
+        source->remoteDataAvailable = true;
+        EXPECT_EQ(source->IsRemoteDataAvailable(), c.available);
+        EXPECT_EQ(source->remoteDataAvailable, c.available);
+        EXPECT_EQ(source->remoteDataChecked, c.checked);
+    }
+}
+
+// --- The stored run: retrieving and clearing -------------------------------------------------
+
+// The run ends at the first distance below 1.1e-99: k points at 0 ... (k-1)T;
+// the columns are time, position from the map in metres and the map's
+// calculated columns with seconds in their units.  A mismatched signature
+// is only traced.
+TEST_F(PellquinSources, ARetrievedRunStopsAtTheFirstEmptyDistanceAndCarriesItsColumns)
+{
+    GMBLPellquinSource* source = Connected();
+    ASSERT_NE(source, nullptr);
+    ASSERT_EQ(source->GetWendleDevice()->SetMeasurementPeriod(0.05, 0, 1000), 0);
+    Script(48, StatusReply(0, 5, 9));
+    Script(49, MeasurementsReply(8, {RawOf(1.0), RawOf(1.25), RawOf(1.5), -100000, RawOf(2.0)}));
+    ASSERT_EQ(DravioSim_ClearLog(kVendor, kDetector, kDetectorPath), 0);
+    TraceCapture trace;
+    std::vector<RemoteRunData> runs;
+    cppstring message;
+    source->DoRetrieveRemoteData(&runs, &message);
+
+    EXPECT_TRUE(message.empty());
+    EXPECT_NE(trace.Text().find(L"Pellquin data signature mismatch"), cppstring::npos);
+    EXPECT_EQ(Commands(), (std::vector<std::string>{"48", "49:0,0,5,0,0,0"}));
+    ASSERT_EQ(runs.size(), 1u);
+    const RemoteRunData& run = runs[0];
+    ASSERT_EQ(run.values.size(), 2u);
+    ASSERT_EQ(run.values[0].size(), 3u);
+    ASSERT_EQ(run.values[1].size(), 3u);
+    for (size_t i = 0; i < 3; ++i)
+    {
+        EXPECT_NEAR(run.values[0][i], 0.05 * double(i), 1e-12);
+        EXPECT_NEAR(run.values[1][i], 1.0 + 0.25 * double(i), 1e-9);
+    }
+    EXPECT_EQ(run.comment, source->GetSourceDescription(false));
+
+    ASSERT_EQ(run.columns.size(), 4u);
+    const RemoteColumnInfo& time = run.columns[0];
+    EXPECT_EQ(time.name, S(L"IDSX_TIME_COLUMN_NAME"));
+    EXPECT_EQ(time.shortName, S(L"IDSX_TIME_COLUMN_SHORTNAME"));
+    EXPECT_EQ(time.units, S(L"IDSX_TIME_COLUMN_UNITS"));
+    EXPECT_TRUE(time.isTime && time.isIndependent && !time.isDependent);
+    const RemoteColumnInfo& position = run.columns[1];
+    EXPECT_EQ(position.name, L"Position");
+    EXPECT_EQ(position.shortName, L"x");
+    EXPECT_EQ(position.units, S(L"IDSX_SENSORMAP_UNITS_METERS"));
+    EXPECT_TRUE(!position.isTime && !position.isIndependent && position.isDependent && !position.isCalculated);
+    EXPECT_EQ(position.equationType, 0) << "metres are stored uncalibrated";
+    const std::vector<std::pair<cppstring, cppstring>> calculated = {{L"Velocity", L"m/s"}, {L"Acceleration", L"m/s²"}};
+    for (size_t i = 0; i < calculated.size(); ++i)
+    {
+        const RemoteColumnInfo& column = run.columns[2 + i];
+        EXPECT_EQ(column.name, calculated[i].first);
+        EXPECT_EQ(column.units, calculated[i].second);
+        EXPECT_TRUE(column.isCalculated && column.isDependent);
+    }
+    EXPECT_EQ(run.columns[2].equation, L"derivative(\"Position\",\"Time\")");
+    EXPECT_EQ(run.columns[3].equation, L"derivative(\"Velocity\",\"Time\")");
+}
+
+// A failed or malformed measurements reply adds nothing and leaves the
+// no-data message; a failed status adds nothing and says nothing; no
+// stored points give the column records without values.
+TEST_F(PellquinSources, ARetrievalThatCannotReadTheRunAddsNothing)
+{
+    GMBLPellquinSource* source = Connected();
+    ASSERT_NE(source, nullptr);
+    const Bytes three = MeasurementsReply(7, {RawOf(1.0), RawOf(1.0), RawOf(1.0)});
+    struct Case
+    {
+        const char* what;
+        Bytes status;
+        int32_t statusResult;
+        Bytes measurements;
+        int32_t measurementsResult;
+        size_t runs;
+        bool noDataMessage;
+        const wchar_t* trace;
+    };
+    const Case cases[] = {
+        {"status fails", StatusReply(0, 3), -1, three, 0, 0, false, nullptr},
+        {"measurements fail", StatusReply(0, 3), 0, three, -1, 0, true,
+         L"WENDLE_CMD_ID_GET_MEASUREMENTS sent to Pellquin failed."},
+        {"one byte short", StatusReply(0, 3), 0, Bytes(three.begin(), three.end() - 1), 0, 0, true,
+         L"Pellquin WENDLE_CMD_ID_GET_MEASUREMENTS ERROR: expected 13 got 12 bytes."},
+        {"a count above 512", StatusReply(0, 600), 0, three, 0, 0, true, nullptr},
+        {"nothing stored", StatusReply(0x10, 3), 0, three, 0, 1, false, nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Script(48, c.status, c.statusResult);
+        Script(49, c.measurements, c.measurementsResult);
+        TraceCapture trace;
+        std::vector<RemoteRunData> runs;
+        cppstring message;
+        source->DoRetrieveRemoteData(&runs, &message);
+        ASSERT_EQ(runs.size(), c.runs);
+        if (c.runs == 1)
+        {
+            EXPECT_TRUE(runs[0].values.empty());
+            EXPECT_EQ(runs[0].columns.size(), 4u);
+        }
+        EXPECT_EQ(message, c.noDataMessage ? S(L"IDSX_NO_ACTIVE_DATA") : cppstring());
+        if (c.trace != nullptr)
+        {
+            EXPECT_NE(trace.Text().find(c.trace), cppstring::npos) << ConvertWideToUTF8(trace.Text());
+        }
+    }
+}
+
+// --- Remote setup ----------------------------------------------------------------------------
+
+// The remote setup command of the coordinator: the checks, the setup
+// dialog (answered), the detector put into remote logging once with the
+// run's period and point count, the source disconnected to log without a
+// stop command (which would end the run it logs).
+TEST_F(PellquinSources, TheRemoteSetupCommandPutsTheDetectorIntoLoggingOnce)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<int> answers;
+        int failingCommand;   // 0: none
+        std::vector<std::string> commands;
+        int setupErrors;
+        bool connectedAfter;
+    };
+    const Case cases[] = {
+        {"confirmed", {-5, -5}, 0, {"16", "26:1,0", "period 50ms", "24:1,100,0,0,0,0"}, 0, false},
+        {"cancelled", {-6}, 0, {"16"}, 0, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        GMBLPellquinSource* source = Connected();
+        ASSERT_NE(source, nullptr);
+        Record().UserCollectMode = kCollectModeTimeBased;
+        Record().DeltaT = 0.05;
+        Record().NumSamples = 100;
+        Record().MaxDuration = 5.0;
+        Record().TriggerEnabled = false;
+        if (c.failingCommand != 0)
+        {
+            ASSERT_EQ(DravioSim_SetCommandFails(kVendor, kDetector, kDetectorPath, c.failingCommand, 1), 0);
+        }
+        uint32_t id = source->GetID();
+        std::vector<GShownDialog> shown;
+        {
+            ScriptedDialogs dialogs(c.answers);
+            MessageToID(kStdTypeMBLBrain, kMsgRemoteSetup, &id);
+            shown = dialogs.Shown();
+        }
+        EXPECT_EQ(Commands(), c.commands);
+        ASSERT_FALSE(shown.empty());
+        EXPECT_EQ(shown[0].kind, L"GPellquinRemoteSetupDlg");
+        EXPECT_EQ(shown[0].text, GMBLPellquinSource::GetRemoteSetupInstructions() + L"\n" +
+                                     GMBLPellquinSource::GetDescriptionForRemoteSettings());
+        EXPECT_EQ(shown[0].buttons, (std::vector<cppstring>{L"Cancel", L"OK"}));
+        EXPECT_EQ(std::count_if(shown.begin(), shown.end(),
+                                [](const GShownDialog& d) { return d.text == S(L"IDSX_REMOTE_SETUP_ERROR"); }),
+                  c.setupErrors);
+        EXPECT_EQ(source->IsConnected(), c.connectedAfter);
+
+        DeliverAllPendingMessages();
+        fCoordinator->DeleteAllSensors();
+        fBrain.Get()->GetSourceServer()->DeleteAllSources();
+        DravioSim_UnplugAll();
+        GPellquinDevice::sKnownDevicePaths.clear();
+        DeliverAllPendingMessages();
+    }
+}
+
+// The setup itself refuses while live readouts run and stops at a failed
+// period; the count goes as 16 bits.
+TEST_F(PellquinSources, TheRemoteSetupRefusesWhileLiveReadoutsRunOrAtAFailedStep)
+{
+    GMBLPellquinSource* source = Connected();
+    ASSERT_NE(source, nullptr);
+    Record().DeltaT = 0.1;
+    Record().NumSamples = 300;
+    EXPECT_TRUE(source->DoRemoteSetup());
+    EXPECT_EQ(Commands(), (std::vector<std::string>{"26:1,0", "period 100ms", "24:1,44,1,0,0,0"}));
+
+    source->MBLStartLiveReadouts();
+    ASSERT_TRUE(source->AreLiveReadoutsRunning());
+    ASSERT_EQ(DravioSim_ClearLog(kVendor, kDetector, kDetectorPath), 0);
+    EXPECT_FALSE(source->DoRemoteSetup());
+    source->MBLStopLiveReadouts();
+    const std::vector<std::string> during = Commands();
+    EXPECT_EQ(std::count(during.begin(), during.end(), "26:1,0"), 0);
+
+    ASSERT_EQ(DravioSim_SetCommandFails(kVendor, kDetector, kDetectorPath, 24, 1), 0);
+    ASSERT_EQ(DravioSim_ClearLog(kVendor, kDetector, kDetectorPath), 0);
+    EXPECT_FALSE(source->DoRemoteSetup());
+}
+
+// Clearing puts the detector back into normal operation, erasing the run,
+// and the LED into the connected state.
+TEST_F(PellquinSources, ClearingTheStoredRunErasesItAndSetsTheLED)
+{
+    GMBLPellquinSource* source = Connected();
+    ASSERT_NE(source, nullptr);
+    source->ClearRemoteData();
+    const std::vector<std::string> commands = Commands();
+    ASSERT_FALSE(commands.empty());
+    EXPECT_EQ(commands.front(), "26:2,1");
+    EXPECT_EQ(source->GetLEDSetting(), GMBLWendleBaseSource::kLEDConnected);
+}
+
+// --- Texts and periods -----------------------------------------------------------------------
+
+TEST_F(PellquinSources, TheDescriptionOfTheRemoteSettings)
+{
+    Record().UserCollectMode = kCollectModeEventsWithEntry;
+    EXPECT_EQ(GMBLPellquinSource::GetDescriptionForRemoteSettings(), S(L"IDSX_NO_REMOTE_DESCRIPTION"));
+
+    Record().UserCollectMode = kCollectModeTimeBased;
+    Record().TimeUnit = 1;
+    Record().DeltaT = 0.04;
+    Record().MaxDuration = 5.0;
+    Record().NumSamples = 126;
+    const cppstring expected =
+        ReplaceAll(ReplaceAll(S(L"IDSX_REMOTE_RATE"), S(L"IDSX_REMOTE_RATE_SUB1"), ConvertRealToString(25.0, 3, 0)),
+                   S(L"IDSX_REMOTE_RATE_SUB2"), GetTimeUnitName(1, false, false)) +
+        L"\n" +
+        ReplaceAll(ReplaceAll(S(L"IDSX_REMOTE_DURATION"), S(L"IDSX_REMOTE_DURATION_SUB1"),
+                              ConvertRealToString(5.0, 3, 0)),
+                   S(L"IDSX_REMOTE_DURATION_SUB2"), GetTimeUnitName(1, false, true)) +
+        L"\n" + ReplaceAll(S(L"IDSX_REMOTE_TOTALDATAPOINTS"), S(L"IDSX_REMOTE_TOTALDATAPOINTS_SUB"), L"126") + L"\n";
+    EXPECT_EQ(GMBLPellquinSource::GetDescriptionForRemoteSettings(), expected);
+    EXPECT_NE(expected.find(L"25"), cppstring::npos);
+    EXPECT_NE(expected.find(L"126"), cppstring::npos);
+
+    // In minutes the rate is per minute.
+    Record().TimeUnit = 2;
+    Record().DeltaT = 30.0;
+    Record().MaxDuration = 600.0;
+    const cppstring minutes = GMBLPellquinSource::GetDescriptionForRemoteSettings();
+    EXPECT_NE(minutes.find(ConvertRealToString(2.0, 3, 0) + L" "), cppstring::npos) << ConvertWideToUTF8(minutes);
+    EXPECT_NE(minutes.find(GetTimeUnitName(2, false, false)), cppstring::npos);
+}
+
+TEST_F(PellquinSources, TheCollectionPeriodByModeAndSpeed)
+{
+    GMBLPellquinSource* source = Connected();
+    ASSERT_NE(source, nullptr);
+    GCollectionRecord record = Record();
+    record.UserCollectMode = kCollectModeSelectedEvents;
+    EXPECT_DOUBLE_EQ(source->GetCollectionDeltaT(record), 0.1);
+
+    record.UserCollectMode = kCollectModeTimeBased;
+    record.DeltaT = 0.0425;
+    record.MaxDuration = 5.0;
+    const double fast = source->GetCollectionDeltaT(record);
+    EXPECT_DOUBLE_EQ(fast, source->GetWendleDevice()->CalculateNearestLegalMeasurementPeriod(
+                               source->GetLegalSamplePeriod(record), 0));
+    EXPECT_NEAR(fast, std::round(fast * 1000.0) / 1000.0, 1e-12) << "whole ticks";
+
+    record.DeltaT = 0.7;
+    EXPECT_DOUBLE_EQ(source->GetCollectionDeltaT(record), 0.7) << "above the slow threshold";
+}
+
+// --- Ports not in use ------------------------------------------------------------------------
+
+TEST_F(PellquinSources, OnlyDetectorsWithoutASourceAreOffered)
+{
+    ASSERT_NE(Connected(), nullptr);
+    PlugDetector(kSecondDetectorPath);
+    const GSourceClass* detectors = FindSourceClassByType(kStdTypeSourceMBLPellquin);
+    ASSERT_TRUE(detectors != nullptr && detectors->getUnusedPorts);
+    EXPECT_EQ(detectors->elementTag, 138);
+    EXPECT_TRUE(detectors->device);
+    std::vector<cppstring> texts = {L"left over"};
+    detectors->getUnusedPorts(true, &texts, nullptr);
+    EXPECT_EQ(texts, (std::vector<cppstring>{S(L"IDSX_CONNECT_PELLQUIN")}));
+    std::vector<int32_t> kinds;
+    detectors->getUnusedPorts(false, &texts, &kinds);
+    EXPECT_EQ(texts, (std::vector<cppstring>{Wide(kSecondDetectorPath)}));
+    EXPECT_EQ(kinds, (std::vector<int32_t>{5}));
 }
 }

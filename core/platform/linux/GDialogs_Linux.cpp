@@ -41,7 +41,6 @@
 #include "core/foundation/GHooks.h"
 #include "core/dialogs/GPrintOptionsDlg.h"
 #include "core/resources/GPreferences.h"
-#include "core/dialogs/GMessageBox.h"
 #include "core/foundation/GStringTable.h"
 #include "core/foundation/GTextUtils.h"
 #include "core/foundation/GTrace.h"
@@ -1714,12 +1713,10 @@ bool OSPellquinRemoteSetupDialog(GMBLPellquinSource* source)
     shown.text = GMBLPellquinSource::GetRemoteSetupInstructions() + L"\n" +
                  GMBLPellquinSource::GetDescriptionForRemoteSettings();
     shown.buttons = {L"Cancel", L"OK"};
+    // The coordinator's remote setup sets the detector up after an OK and
+    // tells of a failure; doing it here too would program it twice.
     int response = Gtk::RESPONSE_CANCEL;
-    if (!AnswerDialogByHook(shown, &response) || response != Gtk::RESPONSE_OK)
-        return false;
-    if (!source->DoRemoteSetup())
-        MessageBox(GetStringByKey(L"IDSX_REMOTE_SETUP_ERROR"));
-    return true;
+    return AnswerDialogByHook(shown, &response) && response == Gtk::RESPONSE_OK;
 }
 
 // --- The "Erase Data?" dialog ---------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/collection/GMBLCollectHandlerPellquin.h"
+#include "core/collection/RemoteColumnInfo.h"
 #include "core/devices/DeviceSourceClasses.h"
 #include "core/devices/GMBLPellquinSource.h"
 #include "core/devices/GPellquinDevice.h"
@@ -445,6 +446,39 @@ TEST_F(PellquinHandlers, AFailedLiveBurstGivesAnEmptyRowAndTheNextPointComesOneP
         EXPECT_TRUE(Collecting()) << "the run goes on";
         Stop();
         Unplug();
+    }
+}
+
+// Metres all the way: a collected and a logged run of the same distances
+// hold the same numbers.
+TEST_F(PellquinHandlers, ACollectedAndARetrievedRunOfTheSameDistancesAgree)
+{
+    StartClock();
+    Connect();
+    const std::vector<double> metres = {0.512345, 0.75, 1.0, 1.234567, 2.5, 3.999999, 0.15, 5.5};
+    Measures(metres);
+    TimeBased(0.05, 100.0);
+    const int64_t start = Collect();
+    ASSERT_TRUE(Clock().RunWorkersUntil(start + 435));
+    TakePoints();
+    Stop();
+    const std::vector<double> collected = Distances();
+    ASSERT_EQ(collected.size(), metres.size() + 1);
+
+    ASSERT_EQ(DravioSim_SetStoredRun(kVendor, kDetector, kDetectorPath, 0.05, metres.data(), uint32_t(metres.size())),
+              0);
+    fSource->MBLStopLiveReadouts();
+    std::vector<RemoteRunData> runs;
+    cppstring message;
+    static_cast<GMBLPellquinSource*>(fSource)->DoRetrieveRemoteData(&runs, &message);
+    ASSERT_EQ(runs.size(), 1u) << message;
+    ASSERT_EQ(runs[0].values.size(), 2u);
+    const std::vector<double>& retrieved = runs[0].values[1];
+    ASSERT_EQ(retrieved.size(), metres.size());
+    for (size_t k = 0; k < metres.size(); ++k)
+    {
+        EXPECT_DOUBLE_EQ(retrieved[k], collected[k + 1]) << k;
+        EXPECT_NEAR(retrieved[k], metres[k], kPellquinMicrometre) << k;
     }
 }
 }   // namespace pellquin_handler_tests

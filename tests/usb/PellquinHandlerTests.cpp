@@ -481,4 +481,38 @@ TEST_F(PellquinHandlers, ACollectedAndARetrievedRunOfTheSameDistancesAgree)
         EXPECT_NEAR(retrieved[k], metres[k], kPellquinMicrometre) << k;
     }
 }
+
+// An appended host-timed run is paced from its own start: its first point
+// comes at once, not after the length of the run it extends.
+TEST_F(PellquinHandlers, AnAppendedHostTimedRunTakesItsFirstPointAtOnce)
+{
+    // A run of a second already brings the question.
+    Setting("IDSX_DATA_COLLECTION_ASK_TO_STORE", "1");
+    StartClock();
+    Connect();
+    Measures({0.6});
+    TimeBased(1.0, 100.0);
+    int64_t start = Collect();
+    ASSERT_TRUE(Clock().RunWorkersUntil(start + 3500));
+    TakePoints();
+    ASSERT_EQ(Distances().size(), 4u);
+    Stop();
+
+    Clock().Restart();
+    DravioSim_AdvanceClock(5000);
+    SetCollectWarningDialogEditor([](SCollectWarning* warning) { warning->choice = 2; });
+    ScriptedDialogs dialogs;
+    start = Collect();
+    SetCollectWarningDialogEditor(nullptr);
+    ASSERT_GE(fSource->GetCollectHandler()->GetStartTime(), 8.0) << "an appended run";
+    ASSERT_TRUE(Clock().RunWorkersUntil(start + 500));
+    TakePoints();
+    const std::vector<double> distances = Distances();
+    const std::vector<double> times = Times();
+    ASSERT_EQ(distances.size(), 5u) << "the first run's rows and the appended run's first point";
+    ASSERT_EQ(times.size(), 5u);
+    EXPECT_NEAR(distances[4], 0.6, kPellquinMicrometre);
+    EXPECT_GE(times[4], 8.0) << "after the first run's times";
+    Stop();
+}
 }   // namespace pellquin_handler_tests

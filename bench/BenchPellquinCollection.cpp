@@ -390,7 +390,7 @@ BENCHMARK(BM_PellquinCoordinatorTickWithRowsCollected)
     ->ArgNames({"rows"})
     ->Arg(1000)
     ->Arg(100000)
-    ->Iterations(2000)
+    ->Iterations(500)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 }

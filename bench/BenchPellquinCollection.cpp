@@ -335,7 +335,8 @@ std::map<int64_t, double>& PellquinBenchTickMicros()
 }
 
 // The coordinator's tick with N rows collected through the same path; the
-// rows each tick adds go again afterwards (untimed), so every tick meets N.
+// rows of the ticks stay (a few hundred beside N), as in a run: removing
+// them would make the calculated columns start over.
 void BM_PellquinCoordinatorTickWithRowsCollected(benchmark::State& state)
 {
     const int64_t n = state.range(0);
@@ -346,9 +347,7 @@ void BM_PellquinCoordinatorTickWithRowsCollected(benchmark::State& state)
         state.SkipWithError("the detector's run did not collect its rows");
         return;
     }
-    for (GColumn* column : {run.time, run.position})
-        if (int64_t(column->GetCellCount()) > n)
-            column->DeleteCells(uint32_t(n), column->GetCellCount() - 1);
+    run.FindColumns();
     run.CoordinatorTick();
     double seconds = 0.0;
     int64_t taken = 0;
@@ -357,20 +356,19 @@ void BM_PellquinCoordinatorTickWithRowsCollected(benchmark::State& state)
         // Two ticks of passes: at 0.05 s at least one measurement waits.
         run.WorkerPasses();
         run.WorkerPasses();
+        const uint32_t before = run.position->GetCellCount();
         const auto start = std::chrono::steady_clock::now();
         run.CoordinatorTick();
         const double tick = BenchSecondsSince(start);
         state.SetIterationTime(tick);
         seconds += tick;
         const uint32_t count = run.position->GetCellCount();
-        if (count <= uint32_t(n) || run.time->GetCellCount() != count)
+        if (count <= before || run.time->GetCellCount() != count || run.velocity->GetCellCount() != count)
         {
             state.SkipWithError("a tick did not add its rows");
             return;
         }
-        taken += int64_t(count) - n;
-        for (GColumn* column : {run.time, run.position})
-            column->DeleteCells(uint32_t(n), count - 1);
+        taken += int64_t(count) - int64_t(before);
         DeleteAllPendingMessages();
     }
     const double mean = state.iterations() > 0 ? 1e6 * seconds / double(state.iterations()) : 0.0;
@@ -390,7 +388,7 @@ BENCHMARK(BM_PellquinCoordinatorTickWithRowsCollected)
     ->ArgNames({"rows"})
     ->Arg(1000)
     ->Arg(100000)
-    ->Iterations(500)
+    ->Iterations(2000)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 }

@@ -7,7 +7,7 @@
 #include "core/app/GApplicationBrain.h"
 #include "core/collection/GCollectionRecord.h"
 #include "core/collection/GMBLBrain.h"
-#include "core/collection/GMBLCollectHandlerWendleBase.h"
+#include "core/collection/GMBLCollectHandlerPellquin.h"
 #include "core/collection/RemoteColumnInfo.h"
 #include "core/devices/GPellquinDevice.h"
 #include "core/dialogs/GDialogs.h"
@@ -183,8 +183,7 @@ void GMBLPellquinSource::MBLCreateCollectHandler()
     MBLStopCollection();
     MBLStopLiveReadouts();
     SetCollectHandler(nullptr);
-    // Until the detector's own handler lands, the base handler collects.
-    SetCollectHandler(new GMBLCollectHandlerWendleBase(this));
+    SetCollectHandler(new GMBLCollectHandlerPellquin(this));
     OSAssert(GetCollectHandler() != nullptr, kPellquinSourceFile, "MBLCreateCollectHandler", __LINE__);
 }
 

@@ -1,0 +1,394 @@
+// A device-timed run of the USB motion detector over the simulated library,
+// on the simulation's clock: the detector measures every 0.05 s, the
+// detector's collect handler reads the raw distances, converts and
+// calibrates them and hands them to the point processing, and every 30 ms
+// the coordinator's update takes them into the latest run's time and
+// position columns and its calculated velocity and acceleration.  The
+// passes run on the benchmark's thread, in the order the worker and the
+// main thread take turns.  Beside it, the same distances appended to the
+// time and position columns with GColumn::AppendValue; the same run in
+// batches (a pass a second, a tick every 3 s) shows the cost per value
+// apart from the cost per pass and tick.  And the
+// coordinator's 30 ms tick with 10^3 and 10^5 rows already collected.
+#include <benchmark/benchmark.h>
+
+#include "bench/BenchSupport.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/app/GApplicationBrain.h"
+#include "core/collection/GCollectionRecord.h"
+#include "core/collection/GMBLBrain.h"
+#include "core/collection/GMBLCollectHandler.h"
+#include "core/data/GColumn.h"
+#include "core/data/GDataSet.h"
+#include "core/data/GDataWorld.h"
+#include "core/devices/DeviceSourceClasses.h"
+#include "core/devices/GMBLPellquinSource.h"
+#include "core/devices/GPortRef.h"
+#include "core/foundation/GHooks.h"
+#include "core/foundation/GTextUtils.h"
+#include "core/objects/GMessages.h"
+#include "core/objects/GMessenger.h"
+#include "core/objects/GStdTypes.h"
+#include "core/sensors/GMBLSensor.h"
+#include "core/sources/GSourceServer.h"
+#include "platform/Dravio/Dravio.h"
+#include "platform/Dravio/DravioSimulation.h"
+#include "tests/usb/DravioTestClock.h"
+
+namespace
+{
+const char kPellquinBenchPath[] = "/dev/usb/bench-detector";
+constexpr double kPellquinBenchPeriod = 0.05;
+constexpr int64_t kPellquinBenchRows = 100000;
+constexpr int kPellquinBenchSignalLength = 1000;
+// The coordinator's display timer, and the thread's pause after a pass.
+constexpr int kPellquinBenchTickMs = 30;
+constexpr int kPellquinBenchThreadPauseMs = 30;
+// The same run in batches: a pass a second, a tick every 3 s.
+constexpr int kPellquinBenchBatchTickMs = 3000;
+constexpr int kPellquinBenchBatchThreadPauseMs = 1000;
+
+// Whole micrometres from 0.5 m on, swinging, so every distance is exact.
+double PellquinBenchMetres(int index) { return 0.5 + double((index * 37) % 1000) * 0.001; }
+
+struct PellquinBenchUIAllowed
+{
+    PellquinBenchUIAllowed() { SetCanUpdateUIHook([] { return true; }); }
+    ~PellquinBenchUIAllowed() { SetCanUpdateUIHook(nullptr); }
+};
+
+// A running device-timed collection of the detector's source, connected as
+// the coordinator connects one, with its built-in position sensor.
+class PellquinBenchRun
+{
+public:
+    PellquinBenchRun()
+    {
+        EnsureBenchAppBrain();
+        GetBenchDocument();
+        RegisterDeviceSourceClasses();
+        Dravio_Init();
+        DravioSim_Reset();
+        fClock = std::make_unique<DravioTestClock>(1000000);
+        DravioSim_PlugDevice(2295, 4, kPellquinBenchPath);
+        std::vector<double> signal;
+        for (int i = 0; i < kPellquinBenchSignalLength; ++i)
+            signal.push_back(PellquinBenchMetres(i));
+        DravioSim_SetSignal(2295, 4, kPellquinBenchPath, DRAVIO_SIM_SIGNAL_LIST, signal.data(),
+                            uint32_t(signal.size()));
+
+        fCoordinator = GetAppBrain()->GetMBLBrain();
+        GetAppBrain()->GetDataWorld()->DeleteAllChildren();
+        SetLongTimeBasedRun(fCoordinator, kPellquinBenchPeriod);
+        fCoordinator->FindOrCreateLatestDataSet();
+        GSourceServer* server = GetAppBrain()->GetSourceServer();
+        const cppstring path = ConvertUTF8ToWide(kPellquinBenchPath);
+        const GPortRef port(2, path, path, 2295, 4);
+        const uint32_t id = server->NewMBLSource(kStdTypeSourceMBLPellquin, &port);
+        step = "connect";
+        fReady = id != 0 && fCoordinator->ConnectMBLSource(id) == 0;
+        source = fReady ? fCoordinator->GetSourceByID(id, false) : nullptr;
+        fSourceID = source != nullptr ? id : 0;
+        fReady = source != nullptr;
+        if (!fReady)
+            return;
+        source->MBLStopLiveReadouts();
+        // What the live readouts' start posted is not this benchmark's.
+        DeleteAllPendingMessages();
+        step = "source gone";
+        source = fCoordinator->GetSourceByID(id, false);
+        if (source == nullptr)
+        {
+            fSourceID = 0;
+            fReady = false;
+            return;
+        }
+        // Its built-in sensor, as the automatic set-up connects it.
+        if (fCoordinator->GetSensorPtrVector(GMBLBrain::kSensorsAll, id).empty())
+            fCoordinator->ConnectSensorToChannel(id, 1, source->GetBuiltInSensorName(), 0, false);
+        source->MBLStopLiveReadouts();
+        const std::vector<GMBLSensor*> sensors = fCoordinator->GetSensorPtrVector(GMBLBrain::kSensorsAll, id);
+        GDataSet* latest = GMBLBrain::GetLatestDataSetPtr();
+        step = "sensor";
+        fReady = sensors.size() == 1 && !sensors.front()->columns.empty() && latest != nullptr;
+        if (!fReady)
+            return;
+        sensor = sensors.front();
+        handler = source->GetCollectHandler();
+        fReady = handler != nullptr;
+        if (!fReady)
+            return;
+        handler->SetStartTime(0.0);
+        handler->SetStartedFlag(false);
+        // The coordinator's start without the thread: the passes come from
+        // this thread, which keeps the device.
+        step = "prepare";
+        fReady = source->MBLPrepareForStart() == 0;
+        if (!fReady)
+            return;
+        handler->SynchronizedStart();
+        step = "start";
+        fReady = source->MBLStartCollection() == 0;
+        fCoordinator->SetCollectingFlag(true);
+        DeliverAllPendingMessages();
+        if (fReady)
+            step = "columns";
+        FindColumns();
+        fReady = fReady && sensor != nullptr && position != nullptr && time != nullptr && velocity != nullptr && acceleration != nullptr;
+    }
+    // The latest run's columns, found again (the run's start may make them anew).
+    void FindColumns()
+    {
+        const std::vector<GMBLSensor*> sensors = fCoordinator->GetSensorPtrVector(GMBLBrain::kSensorsAll, fSourceID);
+        sensor = sensors.size() == 1 ? sensors.front() : nullptr;
+        position = time = velocity = acceleration = nullptr;
+        GDataSet* latest = GMBLBrain::GetLatestDataSetPtr();
+        if (latest == nullptr || sensor == nullptr || sensor->columns.empty())
+            return;
+        position = latest->GetColumn(sensor->columns.front().columnID);
+        time = latest->FindColumnByName(L"Time");
+        velocity = latest->FindColumnByName(L"Velocity");
+        acceleration = latest->FindColumnByName(L"Acceleration");
+    }
+    ~PellquinBenchRun()
+    {
+        fCoordinator->SetCollectingFlag(false);
+        // The source may be gone (a lost device is removed).
+        if (GMBLSource* still = fSourceID != 0 ? fCoordinator->GetSourceByID(fSourceID, false) : nullptr)
+            still->MBLStopCollection();
+        fCoordinator->DeleteAllSensors();
+        GetAppBrain()->GetSourceServer()->DeleteAllSources();
+        GetAppBrain()->GetDataWorld()->DeleteAllChildren();
+        DeleteAllPendingMessages();
+        fClock.reset();
+        DravioSim_Reset();
+    }
+    bool Ready() const { return fReady; }
+
+    // The worker's passes of one tick of the simulated clock.
+    void WorkerPasses(int tickMs = kPellquinBenchTickMs, int pauseMs = kPellquinBenchThreadPauseMs)
+    {
+        fTickEnd += int64_t(tickMs) * 1000;
+        while (DravioSim_GetClockMicroseconds() < fTickEnd)
+        {
+            handler->DoRetrieveData();
+            fClock->Advance(uint32_t(pauseMs));
+        }
+    }
+    void CoordinatorTick() { fCoordinator->Message(kMsgCollectionUITick, nullptr); }
+    // Ticks until the run holds the rows; false when it stops growing.
+    bool CollectRows(int64_t rows)
+    {
+        int idle = 0;
+        while (int64_t(position->GetCellCount()) < rows)
+        {
+            const uint32_t before = position->GetCellCount();
+            WorkerPasses();
+            CoordinatorTick();
+            idle = position->GetCellCount() == before ? idle + 1 : 0;
+            if (idle > 1000)
+                return false;
+        }
+        return true;
+    }
+
+    const char* step = "";
+    GMBLSource* source = nullptr;
+    GMBLSensor* sensor = nullptr;
+    GMBLCollectHandler* handler = nullptr;
+    GColumn* time = nullptr;
+    GColumn* position = nullptr;
+    GColumn* velocity = nullptr;
+    GColumn* acceleration = nullptr;
+
+private:
+    std::unique_ptr<DravioTestClock> fClock;
+    GMBLBrain* fCoordinator = nullptr;
+    int64_t fTickEnd = 1000000;
+    uint32_t fSourceID = 0;
+    bool fReady = false;
+};
+
+std::vector<double> PellquinBenchCells(const GColumn* column)
+{
+    std::vector<double> values;
+    values.reserve(column->GetCellCount());
+    for (const GCell& cell : column->GetCells())
+        values.push_back(cell.value);
+    return values;
+}
+
+// Arguments: the tick and the thread's pause in ms.
+void BM_PellquinDeviceTimedRunBesideAppendValue(benchmark::State& state)
+{
+    const int tickMs = int(state.range(0));
+    const int pauseMs = int(state.range(1));
+    const PellquinBenchUIAllowed allowed;
+    double engineSeconds = 0.0;
+    double workerSeconds = 0.0;
+    double appendSeconds = 0.0;
+    for (auto _ : state)
+    {
+        PellquinBenchRun run;
+        if (!run.Ready())
+        {
+            state.SkipWithError((std::string("the detector's source did not start a run over the simulation: ") +
+                                 run.step)
+                                    .c_str());
+            return;
+        }
+        // Row 0 is the run's empty first row; row k + 1 holds measurement k.
+        std::vector<double> expected(static_cast<size_t>(kPellquinBenchRows));
+        for (int64_t k = 0; k < kPellquinBenchRows; ++k)
+            expected[size_t(k)] =
+                run.sensor->CalibrateValue(PellquinBenchMetres(int(k % kPellquinBenchSignalLength)));
+
+        auto start = std::chrono::steady_clock::now();
+        // The empty row and 100,000 measurements of 0.05 s.
+        const int ticks = int(double(kPellquinBenchRows) * kPellquinBenchPeriod * 1000.0 / tickMs) + 10;
+        for (int t = 0; t < ticks; ++t)
+        {
+            const auto passes = std::chrono::steady_clock::now();
+            run.WorkerPasses(tickMs, pauseMs);
+            workerSeconds += BenchSecondsSince(passes);
+            run.CoordinatorTick();
+        }
+        engineSeconds += BenchSecondsSince(start);
+        run.FindColumns();
+        if (run.position == nullptr || run.time == nullptr || run.velocity == nullptr || run.acceleration == nullptr)
+        {
+            state.SkipWithError("the run lost its columns");
+            return;
+        }
+        const std::vector<double> times = PellquinBenchCells(run.time);
+        const std::vector<double> values = PellquinBenchCells(run.position);
+        if (values.size() < size_t(kPellquinBenchRows) + 1 || times.size() != values.size() ||
+            run.velocity->GetCellCount() != values.size() || run.acceleration->GetCellCount() != values.size())
+        {
+            state.SkipWithError(("the run stored " + std::to_string(values.size()) + " rows (velocity " +
+                                 std::to_string(run.velocity->GetCellCount()) + ", acceleration " +
+                                 std::to_string(run.acceleration->GetCellCount()) + "), not " +
+                                 std::to_string(kPellquinBenchRows + 1) + " at " + std::to_string(run.handler->GetDeltaT()) + " s, last time " +
+                                 std::to_string(times.empty() ? 0.0 : times.back()))
+                                    .c_str());
+            return;
+        }
+        for (size_t k = 0; k < size_t(kPellquinBenchRows); ++k)
+            if (!(std::fabs(values[k + 1] - expected[k]) <= 1e-9) ||
+                !(std::fabs(times[k + 1] - double(k + 1) * kPellquinBenchPeriod) <= 1e-6))
+            {
+                state.SkipWithError(("row " + std::to_string(k + 1) + " holds other values than the detector measured")
+                                        .c_str());
+                return;
+            }
+        double v = 0.0;
+        if (!run.velocity->GetValue(uint32_t(kPellquinBenchRows / 2), &v, true) || !std::isfinite(v))
+        {
+            state.SkipWithError("the velocity column was not calculated");
+            return;
+        }
+        run.time->ClearData();
+        run.position->ClearData();
+
+        start = std::chrono::steady_clock::now();
+        double t = -kPellquinBenchPeriod;
+        for (int64_t row = 0; row < kPellquinBenchRows; ++row)
+        {
+            t += kPellquinBenchPeriod;
+            run.time->AppendValue(t);
+            run.position->AppendValue(expected[size_t(row)]);
+        }
+        appendSeconds += BenchSecondsSince(start);
+    }
+    const double runs = double(state.iterations());
+    const double ratio = appendSeconds > 0.0 ? engineSeconds / appendSeconds : 0.0;
+    state.counters["ratio"] = ratio;
+    state.counters["worker share"] = engineSeconds > 0.0 ? workerSeconds / engineSeconds : 0.0;
+    std::printf("USB motion detector, %lld measurements at %.2f s device-timed through its handler into position, "
+                "velocity and acceleration, a pass every %d ms, a tick every %d ms: %.1f ms (worker passes %.1f ms, "
+                "main thread %.1f ms), AppendValue %.2f ms, ratio %.1f%s\n",
+                static_cast<long long>(kPellquinBenchRows), kPellquinBenchPeriod, pauseMs, tickMs,
+                1000.0 * engineSeconds / runs,
+                1000.0 * workerSeconds / runs, 1000.0 * (engineSeconds - workerSeconds) / runs,
+                1000.0 * appendSeconds / runs, ratio, tickMs == kPellquinBenchTickMs ? " (goal <= 3)" : "");
+}
+BENCHMARK(BM_PellquinDeviceTimedRunBesideAppendValue)
+    ->ArgNames({"tick_ms", "pause_ms"})
+    ->Args({kPellquinBenchTickMs, kPellquinBenchThreadPauseMs})
+    ->Args({kPellquinBenchBatchTickMs, kPellquinBenchBatchThreadPauseMs})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime();
+
+std::map<int64_t, double>& PellquinBenchTickMicros()
+{
+    static std::map<int64_t, double> means;
+    return means;
+}
+
+// The coordinator's tick with N rows collected through the same path; the
+// rows of the ticks stay (a few hundred beside N), as in a run: removing
+// them would make the calculated columns start over.
+void BM_PellquinCoordinatorTickWithRowsCollected(benchmark::State& state)
+{
+    const int64_t n = state.range(0);
+    const PellquinBenchUIAllowed allowed;
+    PellquinBenchRun run;
+    if (!run.Ready() || !run.CollectRows(n))
+    {
+        state.SkipWithError("the detector's run did not collect its rows");
+        return;
+    }
+    run.FindColumns();
+    run.CoordinatorTick();
+    double seconds = 0.0;
+    int64_t taken = 0;
+    for (auto _ : state)
+    {
+        // Two ticks of passes: at 0.05 s at least one measurement waits.
+        run.WorkerPasses();
+        run.WorkerPasses();
+        const uint32_t before = run.position->GetCellCount();
+        const auto start = std::chrono::steady_clock::now();
+        run.CoordinatorTick();
+        const double tick = BenchSecondsSince(start);
+        state.SetIterationTime(tick);
+        seconds += tick;
+        const uint32_t count = run.position->GetCellCount();
+        if (count <= before || run.time->GetCellCount() != count || run.velocity->GetCellCount() != count)
+        {
+            state.SkipWithError("a tick did not add its rows");
+            return;
+        }
+        taken += int64_t(count) - int64_t(before);
+        DeleteAllPendingMessages();
+    }
+    const double mean = state.iterations() > 0 ? 1e6 * seconds / double(state.iterations()) : 0.0;
+    PellquinBenchTickMicros()[n] = mean;
+    state.counters["rows"] = double(n);
+    state.counters["rows a tick"] = state.iterations() > 0 ? double(taken) / double(state.iterations()) : 0.0;
+    const auto& means = PellquinBenchTickMicros();
+    if (n != 1000 && means.count(1000) != 0 && means.at(1000) > 0.0)
+        std::printf("USB motion detector run, the coordinator's 30 ms tick: %.2f us at %lld rows, %.2f x the time "
+                    "at 1000 rows (goal: flat)\n",
+                    mean, static_cast<long long>(n), mean / means.at(1000));
+    else
+        std::printf("USB motion detector run, the coordinator's 30 ms tick: %.2f us at %lld rows\n", mean,
+                    static_cast<long long>(n));
+}
+BENCHMARK(BM_PellquinCoordinatorTickWithRowsCollected)
+    ->ArgNames({"rows"})
+    ->Arg(1000)
+    ->Arg(100000)
+    ->Iterations(2000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+}

@@ -359,6 +359,16 @@ void GMBLPellquinSource::DoRetrieveRemoteData(std::vector<RemoteRunData>* runs, 
     RemoteRunData run;
     if (status.count > 0 && (status.flags & kPellquinStatusNoData) == 0)
     {
+        // Without the period the points have no times: the run stays on the
+        // detector.
+        if (!(period > 0.0) || !(period <= device->GetMaximumMeasurementPeriod(0)))
+        {
+            Trace(L"Pellquin measurement period could not be read for the stored run.", kPellquinSourceFile,
+                  "DoRetrieveRemoteData", __LINE__);
+            if (errorText != nullptr)
+                *errorText = GetStringByKey(L"IDSX_NO_ACTIVE_DATA");
+            return;
+        }
         std::vector<uint8_t> reply(static_cast<size_t>(kMeasurementsReplySize));
         if (PellquinReadMeasurements(device, status.count, reply.data(), kPellquinRetrieveTimeoutMs) != 0)
         {

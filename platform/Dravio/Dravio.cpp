@@ -941,6 +941,11 @@ DRAVIO_EXPORT int32_t Dravio_Sensor_ClearIO(DRAVIO_SENSOR_HANDLE sensor)
 
 namespace
 {
+bool PeriodCallsFail(const DeviceState& device)
+{
+    return device.failing.count(-1) != 0 || device.failing.count(-2) != 0;
+}
+
 bool CommandFails(const DeviceState& device, uint8_t command)
 {
     return device.failing.count(command) != 0 || device.failing.count(-1) != 0;
@@ -1193,7 +1198,7 @@ DRAVIO_EXPORT int32_t Dravio_Sensor_SetMeasurementPeriod(DRAVIO_SENSOR_HANDLE se
     entry.period = seconds;
     entry.timeoutMs = timeoutMs;
     entry.result = DRAVIO_ERROR;
-    if (!(seconds > 0.0) || !std::isfinite(seconds) || device->failing.count(-1) != 0)
+    if (!(seconds > 0.0) || !std::isfinite(seconds) || PeriodCallsFail(*device))
     {
         Log(*device, entry);
         return DRAVIO_ERROR;
@@ -1219,7 +1224,7 @@ DRAVIO_EXPORT double Dravio_Sensor_GetMeasurementPeriod(DRAVIO_SENSOR_HANDLE sen
         return -1.0;
     DravioSimLogEntry entry = Entry(DRAVIO_SIM_CALL_GET_PERIOD);
     entry.timeoutMs = timeoutMs;
-    const bool fails = device->failing.count(-1) != 0;
+    const bool fails = PeriodCallsFail(*device);
     entry.result = fails ? DRAVIO_ERROR : DRAVIO_SUCCESS;
     entry.period = fails ? -1.0 : device->period;
     Log(*device, entry);
@@ -1524,7 +1529,7 @@ DRAVIO_EXPORT int32_t DravioSim_SetDeliveryStopped(uint32_t vendorId, uint32_t p
 DRAVIO_EXPORT int32_t DravioSim_SetCommandFails(uint32_t vendorId, uint32_t productId, const char* path,
                                                 int32_t command, int fails)
 {
-    if (command < -1 || command > 255)
+    if (command < -2 || command > 255)
         return DRAVIO_ERROR;
     return WithTestDevice(vendorId, productId, path, [&](DeviceState* device) -> int32_t {
         if (fails != 0)

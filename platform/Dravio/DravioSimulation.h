@@ -230,9 +230,9 @@ int32_t DravioSim_GetMotionMode(uint32_t vendorId, uint32_t productId, const cha
 
 /* Faults.  Delivery stopped: commands answer, no measurement is made. */
 int32_t DravioSim_SetDeliveryStopped(uint32_t vendorId, uint32_t productId, const char* path, int stopped);
-/* The command (-1: every command, and the period calls) fails with -1
-   from now on, or works again; a fault of one command outlasts that of
-   every command. */
+/* The command (-1: every command, and the period calls; -2: the period
+   calls only) fails with -1 from now on, or works again; a fault of one
+   command outlasts that of every command. */
 int32_t DravioSim_SetCommandFails(uint32_t vendorId, uint32_t productId, const char* path, int32_t command,
                                   int fails);
 /* The command's reply (-1: every command's) takes the milliseconds; one

@@ -354,6 +354,7 @@ TEST_F(PellquinSources, ARetrievalThatCannotReadTheRunAddsNothing)
         size_t runs;
         bool noDataMessage;
         const wchar_t* trace;
+        bool periodFails = false;
     };
     const Case cases[] = {
         {"status fails", StatusReply(0, 3), -1, three, 0, 0, false, nullptr},
@@ -363,12 +364,15 @@ TEST_F(PellquinSources, ARetrievalThatCannotReadTheRunAddsNothing)
          L"Pellquin WENDLE_CMD_ID_GET_MEASUREMENTS ERROR: expected 13 got 12 bytes."},
         {"a count above 512", StatusReply(0, 600), 0, three, 0, 0, true, nullptr},
         {"nothing stored", StatusReply(0x10, 3), 0, three, 0, 1, false, nullptr},
+        {"the period cannot be read", StatusReply(0, 3), 0, three, 0, 0, true,
+         L"Pellquin measurement period could not be read for the stored run.", true},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
         Script(48, c.status, c.statusResult);
         Script(49, c.measurements, c.measurementsResult);
+        ASSERT_EQ(DravioSim_SetCommandFails(kVendor, kDetector, kDetectorPath, -2, c.periodFails ? 1 : 0), 0);
         TraceCapture trace;
         std::vector<RemoteRunData> runs;
         cppstring message;

@@ -238,14 +238,20 @@ GSortDataSetDialogEditor gSortDataSetEditor;
 
 // A dialog without a view goes through the dialog-answer hook: the editor
 // fills the record as the person would; true when the dialog ends with OK.
+// A dialog without a view answers through the test hook, or in the running
+// program through the answers a test gave it; else not at all.
+bool AnswerViewlessDialog(const GShownDialog& shown, int* response)
+{
+    return AnswerDialogByHook(shown, response) || LXMainWindow::AnswerFromTestScript(shown, response);
+}
+
 template <class Record, class Editor> bool EditRecordByHook(GShownDialog& shown, Record* edited, const Editor& editor)
 {
     shown.buttons = {L"Cancel", L"OK"};
     if (editor)
         editor(edited);
     int response = Gtk::RESPONSE_CANCEL;
-    const bool answered = AnswerDialogByHook(shown, &response) || LXMainWindow::AnswerFromTestScript(shown, &response);
-    return answered && response == Gtk::RESPONSE_OK;
+    return AnswerViewlessDialog(shown, &response) && response == Gtk::RESPONSE_OK;
 }
 
 // The editor works on a copy: a cancelled dialog leaves the record as it was.
@@ -1669,7 +1675,7 @@ void OSRemoteDataDetectedDialog(SRemoteDataDetectedDlgOptions* options)
     if (gRemoteDataDetectedEditor)
         gRemoteDataDetectedEditor(options);
     int response = Gtk::RESPONSE_CANCEL;
-    if (!AnswerDialogByHook(shown, &response))
+    if (!AnswerViewlessDialog(shown, &response))
         response = Gtk::RESPONSE_CANCEL;
     if (response == Gtk::RESPONSE_YES || response == Gtk::RESPONSE_OK)
         options->answer = 0;
@@ -1700,7 +1706,7 @@ bool OSWaitForDisconnectDialog(uint32_t sourceID, const cppstring& text)
     shown.text = text;
     shown.buttons = {L"Cancel", L"OK"};
     int response = Gtk::RESPONSE_CANCEL;
-    return AnswerDialogByHook(shown, &response) && response == Gtk::RESPONSE_OK;
+    return AnswerViewlessDialog(shown, &response) && response == Gtk::RESPONSE_OK;
 }
 
 bool OSPellquinRemoteSetupDialog(GMBLPellquinSource* source)
@@ -1716,7 +1722,7 @@ bool OSPellquinRemoteSetupDialog(GMBLPellquinSource* source)
     // The coordinator's remote setup sets the detector up after an OK and
     // tells of a failure; doing it here too would program it twice.
     int response = Gtk::RESPONSE_CANCEL;
-    return AnswerDialogByHook(shown, &response) && response == Gtk::RESPONSE_OK;
+    return AnswerViewlessDialog(shown, &response) && response == Gtk::RESPONSE_OK;
 }
 
 // --- The "Erase Data?" dialog ---------------------------------------------------------------

@@ -7,9 +7,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "core/app/GApplicationBrain.h"
 #include "core/collection/GCollectionRecord.h"
 #include "core/collection/RemoteColumnInfo.h"
 #include "core/devices/DeviceSourceClasses.h"
@@ -18,6 +21,7 @@
 #include "core/devices/GPortRef.h"
 #include "core/foundation/GTrace.h"
 #include "core/objects/GMessages.h"
+#include "core/resources/GPreferences.h"
 #include "gui/shell/LXUSBPolling.h"
 #include "tests/coordinator/CoordinatorTestSupport.h"
 #include "tests/support/PluggedDeviceSupport.h"
@@ -679,4 +683,36 @@ TEST_F(PellquinSources, AfterTheRemoteSetupTheDetectorLogsTheWholeRun)
     fClock.Advance(3000);
     EXPECT_EQ(DravioSim_GetStoredPointCount(kVendor, kDetector, kDetectorPath), 40);
 }
+
+// With the preference for motion-detector live readouts on (the detector
+// clicks, so they are off at first), live readouts of the coordinator
+// bring the detector's distance to the source, as the meters show it.
+TEST_F(PellquinSources, LiveReadoutsBringTheDetectorsDistanceToTheSource)
+{
+    GPreferences* prefs = GetAppPrefs();
+    ASSERT_NE(prefs, nullptr);
+    ASSERT_FALSE(prefs->EnableMDLiveReadouts);
+    prefs->EnableMDLiveReadouts = true;
+    PlugDetector();
+    const double distance = 0.8;
+    ASSERT_EQ(DravioSim_SetSignal(kVendor, kDetector, kDetectorPath, DRAVIO_SIM_SIGNAL_CONSTANT, &distance, 1), 0);
+    MessageToAppBrain(kMsgFileNew, nullptr);
+    DeliverAllPendingMessages();
+    GMBLPellquinSource* source = Only();
+    ASSERT_NE(source, nullptr);
+    ASSERT_TRUE(fCoordinator->AreLiveReadoutsRunning());
+    bool arrived = false;
+    for (int i = 0; i < 500 && !arrived; ++i)
+    {
+        fCoordinator->Message(kMsgLiveDataTick, nullptr);
+        arrived = !source->latestLiveValues.empty() && std::isfinite(source->latestLiveValues.front().rawValue);
+        if (!arrived)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    fCoordinator->StopAllLiveReadouts();
+    prefs->EnableMDLiveReadouts = false;
+    ASSERT_TRUE(arrived);
+    EXPECT_NEAR(source->latestLiveValues.front().value, distance, 1e-6);
+}
+
 }

@@ -327,6 +327,14 @@ int GMBLBrain::Message(int message, void* data)
         if (data != nullptr)
             *static_cast<bool*>(data) = fLiveReadoutsEnabled;
         return 0;
+    case kMsgPreferencesChanged:
+        // Running live readouts take the sensors they show when they start:
+        // restarted, they follow the motion-detector preference.
+        if (!GetCollectingFlag() && AreLiveReadoutsRunning())
+        {
+            StStopMBLActivity restart;
+        }
+        return 0;
     case kMsgRemoteSetup:
         OSAssert(data != nullptr, "GMBLBrain", "Message", __LINE__);
         if (data != nullptr)

@@ -19,6 +19,7 @@
 #include "core/devices/GMBLPellquinSource.h"
 #include "core/devices/GPellquinDevice.h"
 #include "core/devices/GPortRef.h"
+#include "core/dialogs/GDialogs.h"
 #include "core/foundation/GTrace.h"
 #include "core/objects/GMessages.h"
 #include "core/resources/GPreferences.h"
@@ -684,15 +685,14 @@ TEST_F(PellquinSources, AfterTheRemoteSetupTheDetectorLogsTheWholeRun)
     EXPECT_EQ(DravioSim_GetStoredPointCount(kVendor, kDetector, kDetectorPath), 40);
 }
 
-// With the preference for motion-detector live readouts on (the detector
-// clicks, so they are off at first), live readouts of the coordinator
-// bring the detector's distance to the source, as the meters show it.
-TEST_F(PellquinSources, LiveReadoutsBringTheDetectorsDistanceToTheSource)
+// The detector clicks, so its live readouts are off at first; turned on in
+// the preferences, the running live readouts start over and bring the
+// detector's distance to the source, as the meters show it.
+TEST_F(PellquinSources, LiveReadoutsBringTheDetectorsDistanceOnceThePreferenceIsOn)
 {
     GPreferences* prefs = GetAppPrefs();
     ASSERT_NE(prefs, nullptr);
     ASSERT_FALSE(prefs->EnableMDLiveReadouts);
-    prefs->EnableMDLiveReadouts = true;
     PlugDetector();
     const double distance = 0.8;
     ASSERT_EQ(DravioSim_SetSignal(kVendor, kDetector, kDetectorPath, DRAVIO_SIM_SIGNAL_CONSTANT, &distance, 1), 0);
@@ -701,6 +701,16 @@ TEST_F(PellquinSources, LiveReadoutsBringTheDetectorsDistanceToTheSource)
     GMBLPellquinSource* source = Only();
     ASSERT_NE(source, nullptr);
     ASSERT_TRUE(fCoordinator->AreLiveReadoutsRunning());
+
+    SetPrefsDialogEditor([](GPreferences* edited) { edited->EnableMDLiveReadouts = true; });
+    {
+        ScriptedDialogs okay;
+        MessageToAppBrain(kMsgUserPreferences, nullptr);
+        ASSERT_EQ(okay.Shown().size(), 1u);
+    }
+    SetPrefsDialogEditor(nullptr);
+    ASSERT_TRUE(prefs->EnableMDLiveReadouts);
+    DeliverAllPendingMessages();
     bool arrived = false;
     for (int i = 0; i < 500 && !arrived; ++i)
     {

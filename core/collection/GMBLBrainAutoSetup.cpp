@@ -220,6 +220,12 @@ int GMBLBrain::ReconcileConnectedSensors(bool removeAllowed, bool retrieved)
     fSensors.insert(fSensors.end(), pending.begin(), pending.end());
     reactToSensorSetupChanges = true;
 
+    // An opened document keeps its own collection settings; otherwise the
+    // connected sensors choose the mode, rate and length.
+    GDocument* opened = GetAppDocument();
+    if (opened == nullptr || !opened->LoadedFromFile)
+        SetDefaultCollectionParameters();
+
     // The outputs of sources without a port move to connected ones.
     TransferAnalogOutputs();
     for (uint32_t id : GetMBLSourceIDs(0))

@@ -725,4 +725,19 @@ TEST_F(PellquinSources, LiveReadoutsBringTheDetectorsDistanceOnceThePreferenceIs
     EXPECT_NEAR(source->latestLiveValues.front().value, distance, 1e-6);
 }
 
+
+// A detector plugged in on a new document sets the collection up as its
+// sensor suggests: 20 points a second for 5 seconds.
+TEST_F(PellquinSources, ADetectorOnANewDocumentTakesItsSensorsCollectionSettings)
+{
+    PlugDetector();
+    MessageToAppBrain(kMsgFileNew, nullptr);
+    DeliverAllPendingMessages();
+    fCoordinator->StopAllLiveReadouts();
+    ASSERT_NE(Only(), nullptr);
+    const GCollectionRecord& record = fCoordinator->GetCollectionRecord();
+    EXPECT_EQ(record.UserCollectMode, kCollectModeTimeBased);
+    EXPECT_NEAR(record.DeltaT, 0.05, 1e-12);
+    EXPECT_NEAR(record.MaxDuration, 5.0, 1e-9);
+}
 }

@@ -25,6 +25,7 @@
 
 namespace
 {
+const int32_t kPellquinTimeDecimalPlaces = 2;
 const char* const kPellquinSourceFile = "GMBLPellquinSource.cpp";
 
 const uint8_t kPellquinCmdGetStatus = 16;
@@ -400,6 +401,10 @@ void GMBLPellquinSource::DoRetrieveRemoteData(std::vector<RemoteRunData>* runs, 
     time.units = GetStringByKey(L"IDSX_TIME_COLUMN_UNITS");
     time.isTime = true;
     time.isIndependent = true;
+    // Shown as the collected runs show them, not with no significant figure.
+    time.precisionDecimal = true;
+    time.automaticDecimal = true;
+    time.precision = kPellquinTimeDecimalPlaces;
     run.columns.push_back(time);
 
     SensorRecord sensor;
@@ -416,6 +421,8 @@ void GMBLPellquinSource::DoRetrieveRemoteData(std::vector<RemoteRunData>* runs, 
     distance.shortName = calibration.ShortColumnName.empty() ? sensor.ShortColumnName : calibration.ShortColumnName;
     distance.units = meters;
     distance.isDependent = true;
+    distance.precisionDecimal = true;
+    distance.precision = calibration.NumPlaces;
     run.columns.push_back(distance);
 
     const cppstring timeUnitsPlaceholder = GetStringByKey(L"IDSX_T_UNITS_SUB");
@@ -428,6 +435,8 @@ void GMBLPellquinSource::DoRetrieveRemoteData(std::vector<RemoteRunData>* runs, 
         calculated.shortName = entry.ShortName;
         calculated.units = ReplaceAll(entry.Units, timeUnitsPlaceholder, seconds);
         calculated.isDependent = true;
+        calculated.precisionDecimal = true;
+        calculated.precision = entry.DecimalPlaces;
         calculated.isCalculated = true;
         if (GMBLBrain* coordinator = GetMBLBrain(false))
             calculated.equation = coordinator->MakeCalcColumnEquation(entry.Equation, distance.name, calculated.units,

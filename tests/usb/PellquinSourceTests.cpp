@@ -655,6 +655,10 @@ TEST_F(PellquinSources, AStoredRunIsOfferedRetrievedAndClearedWhenTheDetectorIsP
     ASSERT_EQ(velocity.size(), distances.size());
     EXPECT_NEAR(velocity[10], 1.0, 1e-3) << "0.05 m every 0.05 s";
     EXPECT_EQ(run->FindColumnByName(L"Velocity")->GetUnits(), L"m/s");
+    // The table shows the values as a collected run shows them.
+    EXPECT_EQ(run->FindColumnByName(S(L"IDSX_TIME_COLUMN_NAME"))->GetCellDisplayText(3), L"0.15");
+    EXPECT_EQ(run->FindColumnByName(L"Position")->GetCellDisplayText(3), L"0.650");
+    EXPECT_EQ(run->FindColumnByName(L"Velocity")->GetCellDisplayText(10), L"1.000");
 
     const std::vector<std::string> commands = Commands();
     EXPECT_NE(std::find(commands.begin(), commands.end(), "26:2,1"), commands.end()) << "the store erased";

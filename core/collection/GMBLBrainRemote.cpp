@@ -409,10 +409,10 @@ void GMBLBrain::UseTemporaryRemoteData()
             column->SetName(info.name, true);
             column->SetShortName(info.shortName);
             column->SetUnits(info.units);
-            column->SetPrecisionDecimal(info.precisionDecimal);
+            column->SetPrecisionDecimal(info.precisionDecimal || info.automaticDecimal);
             column->SetPrecision(info.precision);
-            if (info.automaticDecimal)
-                column->SetAutomaticDecimal(true);
+            // Off unless the record asks for it: fixed places stay fixed.
+            column->SetAutomaticDecimal(info.automaticDecimal);
             column->forceScientific = info.forceScientific;
             column->ppInterval = info.ppInterval;
             column->ppIntervalAuto = info.ppIntervalAuto;

@@ -615,8 +615,9 @@ TEST_F(PellquinSources, AStoredRunIsOfferedRetrievedAndClearedWhenTheDetectorIsP
     StartUp();
     PlugDetector();
     std::vector<double> distances;
+    // Not round: more places than the column shows.
     for (int i = 0; i < 20; ++i)
-        distances.push_back(0.5 + 0.05 * i);
+        distances.push_back(0.5001234 + 0.05 * i);
     ASSERT_EQ(DravioSim_SetStoredRun(kVendor, kDetector, kDetectorPath, 0.05, distances.data(),
                                      uint32_t(distances.size())),
               0);

@@ -207,17 +207,10 @@ int32_t GMBLPellquinSource::QueryForLiveData(int32_t, double* value)
     GWendleBaseDevice* device = GetWendleDevice();
     if (!OSAssert(device != nullptr, kPellquinSourceFile, "QueryForLiveData", __LINE__))
         return 0;
-    GMBLBrain* coordinator = GetMBLBrain(false);
-    const std::vector<GMBLSensor*> sensors =
-        coordinator != nullptr ? coordinator->GetSensorPtrVector(GMBLBrain::kSensorsAll, GetID())
-                               : std::vector<GMBLSensor*>();
-    if (sensors.size() != 1)
-    {
-        Trace(L"Live reading without exactly one sensor on " + GetSourceDescription(false), kPellquinSourceFile,
-              "QueryForLiveData", __LINE__);
+    GMBLSensor* sensor = GetLiveReadingSensor(kPellquinSourceFile);
+    if (sensor == nullptr)
         return 1;
-    }
-    const int32_t operationType = sensors.front()->GetSensorType();
+    const int32_t operationType = sensor->GetSensorType();
 
     static std::once_flag settingsRead;
     static int32_t wanted = 10;

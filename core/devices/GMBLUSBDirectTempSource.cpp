@@ -122,21 +122,14 @@ int32_t GMBLUSBDirectTempSource::QueryForLiveData(int32_t, double* value)
              ++waits)
             OSSleepMilliseconds(kUSBDirectTempFirstValueWaitMs);
     }
-    GMBLBrain* coordinator = GetMBLBrain(false);
-    const std::vector<GMBLSensor*> sensors =
-        coordinator != nullptr ? coordinator->GetSensorPtrVector(GMBLBrain::kSensorsAll, GetID())
-                               : std::vector<GMBLSensor*>();
-    if (sensors.size() != 1)
-    {
-        Trace(L"Live reading without exactly one sensor on " + GetSourceDescription(false), kUSBDirectTempSourceFile,
-              "QueryForLiveData", __LINE__);
+    GMBLSensor* sensor = GetLiveReadingSensor(kUSBDirectTempSourceFile);
+    if (sensor == nullptr)
         return 1;
-    }
     const int32_t raw = device->GetLatestRawMeasurement();
     // A probe that never delivered a value has nothing to show (0 would
     // read as 2.5 V).
     if (device->HasReadMeasurement())
-        *value = device->ConvertToVoltage(raw, sensors.front()->GetSensorType(), true);
+        *value = device->ConvertToVoltage(raw, sensor->GetSensorType(), true);
     return 1;
 }
 

@@ -309,3 +309,16 @@ int32_t GMBLWendleBaseSource::MBLWriteSensorDDSMemoryBlock(int32_t, const uint8_
     return MBLWriteSensorDDSMemory(record128, 0, GWendleBaseDevice::kRecordSize,
                                    timeoutMs < 0 ? kWendleBaseWriteBlockTimeoutMs : timeoutMs, 0);
 }
+
+GMBLSensor* GMBLWendleBaseSource::GetLiveReadingSensor(const char* file)
+{
+    GMBLBrain* coordinator = GetMBLBrain(false);
+    const std::vector<GMBLSensor*> sensors =
+        coordinator != nullptr ? coordinator->GetSensorPtrVector(GMBLBrain::kSensorsAll, GetID())
+                               : std::vector<GMBLSensor*>();
+    if (sensors.size() == 1)
+        return sensors.front();
+    Trace(L"Live reading without exactly one sensor on " + GetSourceDescription(false), file, "QueryForLiveData",
+          __LINE__);
+    return nullptr;
+}

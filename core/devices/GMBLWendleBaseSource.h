@@ -12,6 +12,7 @@
 #include "core/collection/GMBLSource.h"
 
 class GWendleBaseDevice;
+class GMBLSensor;
 
 class GMBLWendleBaseSource : public GMBLSource
 {
@@ -65,6 +66,10 @@ protected:
                                                                           const GPortRef& port));
     // The kind's element: its start tag, the base's tags, its end tag.
     void WriteElement(std::wostream* stream, int tag);
+    // The one sensor the coordinator holds for this source; null, with a
+    // trace line naming the file, for none or several (a sensor unplugged
+    // while live readouts run leaves none, or briefly two).
+    GMBLSensor* GetLiveReadingSensor(const char* file);
 
 public:
     // The device when it is one of the family and open; else null.

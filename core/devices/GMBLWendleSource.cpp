@@ -124,19 +124,10 @@ int32_t GMBLWendleSource::QueryForLiveData(int32_t, double* value)
     GWendleBaseDevice* device = GetWendleDevice();
     if (!OSAssert(device != nullptr, kWendleSourceFile, "QueryForLiveData", __LINE__))
         return 1;
-    // A sensor unplugged while live readouts run leaves none (or, briefly,
-    // two): no reading then, and no end of the program.
-    GMBLBrain* coordinator = GetMBLBrain(false);
-    const std::vector<GMBLSensor*> sensors =
-        coordinator != nullptr ? coordinator->GetSensorPtrVector(GMBLBrain::kSensorsAll, GetID())
-                               : std::vector<GMBLSensor*>();
-    if (sensors.size() != 1)
-    {
-        Trace(L"Live reading without exactly one sensor on " + GetSourceDescription(false), kWendleSourceFile,
-              "QueryForLiveData", __LINE__);
+    GMBLSensor* sensor = GetLiveReadingSensor(kWendleSourceFile);
+    if (sensor == nullptr)
         return 1;
-    }
-    const int32_t operationType = sensors.front()->GetSensorType();
+    const int32_t operationType = sensor->GetSensorType();
     const double count = std::trunc(GetNumberByKey(L"IDSX_WENDLE_LIVEREADOUTS_NUM_POINTS", 30.0));
     const size_t wanted = count > 0.0 ? size_t(count) : 0;
     const double period = GetNumberByKey(L"IDSX_WENDLE_LIVEREADOUTS_PERIOD", 0.006);

@@ -268,7 +268,9 @@ TEST_F(PellquinHandlers, APressedTriggerButtonStopsTheRunThroughTheCoordinatorOn
         EXPECT_GT(queries[0] - pressed, silence - 20);
         for (const DravioSimLogEntry& entry : Log())
             if (entry.call == DRAVIO_SIM_CALL_COMMAND && entry.command == 48)
+            {
                 EXPECT_EQ(entry.timeoutMs, 1000u);
+            }
         EXPECT_TRUE(PostedToCoordinator(kMsgStopCollection));
         EXPECT_EQ(Occurrences(trace.Text(), L"Pellquin trigger button pressed, so stop collection."), 1u);
         EXPECT_NE(trace.Text().find(L"WENDLE_CMD_ID_GET_MEASUREMENT_STATUS flags = 0h; lsbyteMeasurementCount = 0h; "

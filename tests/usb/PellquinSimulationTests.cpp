@@ -93,7 +93,9 @@ protected:
         EXPECT_EQ(Dravio_Sensor_SendCmdAndGetResponse(handle, 49, parameters, 6, buffer.data(), &length, 2000), 0);
         EXPECT_LE(length, room);
         if (room > 0)
+        {
             EXPECT_EQ(length % 4, 1u) << "the signature and whole points";
+        }
         for (size_t i = room; i < buffer.size(); ++i)
             EXPECT_EQ(buffer[i], guard) << "written past the reply length at " << i;
         if (signature != nullptr && length > 0)

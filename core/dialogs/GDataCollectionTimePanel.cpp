@@ -1,0 +1,296 @@
+#include "core/dialogs/GDataCollectionTimePanel.h"
+
+#include <cmath>
+
+#include "core/app/GApplicationBrain.h"
+#include "core/collection/GCollectionRecord.h"
+#include "core/collection/GMBLBrain.h"
+#include "core/dialogs/GDialogs.h"
+#include "core/foundation/GStringTable.h"
+#include "core/foundation/GTextUtils.h"
+#include "core/foundation/GTrace.h"
+#include "core/foundation/GUtils.h"
+
+namespace
+{
+// Decimal places of a rate text and of a time-per-sample text, by unit.
+const int kDataCollectionTimeRateDecimals[4] = {11, 7, 6, 5};
+const int kDataCollectionTimePeriodDecimals[4] = {2, 5, 7, 9};
+const char kDataCollectionTimeTraceSource[] = "GDataCollectTimePanel";
+const char kDataCollectionTimeTraceFunction[] = "GetSampleString";
+
+void DataCollectionTimeTrace(const cppstring& text, int line)
+{
+    Trace(text, kDataCollectionTimeTraceSource, kDataCollectionTimeTraceFunction, line);
+}
+
+// Traces a text near 30 or 60 that no rule replaced.
+void DataCollectionTimeCheckRounding(const cppstring& text, const wchar_t* what, int line)
+{
+    const double value = ConvertStringToReal(text);
+    if ((text != L"60" && value > 59.0 && value < 61.0) || (text != L"30" && value > 29.0 && value < 31.0))
+        DataCollectionTimeTrace(cppstring(L"DataCollectionTimePanel::Possible rounding error - ") + what + text, line);
+}
+}   // namespace
+
+GDataCollectionTimePanel::~GDataCollectionTimePanel() = default;
+
+void GDataCollectionTimePanel::Initialize(void* window, GCollectionRecord* record)
+{
+    fPlatformWindow = window;
+    fRecord = record;
+    fReady = false;
+    SetControls();
+    fReady = true;
+}
+
+int32_t GDataCollectionTimePanel::GetShownTimeUnit() const
+{
+    if (fRecord == nullptr)
+        return kTimeUnitSeconds;
+    if (fRecord->TimeUnit < kTimeUnitMilliseconds)
+        return kTimeUnitMilliseconds;
+    if (fRecord->TimeUnit > kTimeUnitHours)
+        return kTimeUnitHours;
+    return fRecord->TimeUnit;
+}
+
+void GDataCollectionTimePanel::SetControls()
+{
+    if (fRecord == nullptr)
+        return;
+    const bool ready = fReady;
+    fReady = false;
+    void* const view = fPlatformWindow;
+    const int32_t unit = GetShownTimeUnit();
+
+    OSSetListItems(view, kModeComboID, GetCollectionModeNames(), GetStringByKey(L"IDSX_DATA_COLLECT_MODE_TIME_BASED"),
+                   -1);
+    OSSetListItems(view, kTimeUnitComboID, GetTimeUnitNameList(false, true, kTimeUnitMilliseconds), cppstring(), -1);
+    OSSetListSelection(view, kTimeUnitComboID, unit);
+    SetUnitsPerSampleText(unit);
+    SetSamplesPerUnitText(unit);
+    OSSetControlText(view, kLengthEditID,
+                     ConvertRealToString(ConvertSecondsToTimeUnits(fRecord->MaxDuration, unit), 3, kRealFormatGeneral));
+
+    OSSetCheck(view, kSampleAtZeroCheckID, fRecord->SampleAtZero && !fRecord->TriggerEnabled);
+    OSEnableControl(view, kSampleAtZeroCheckID, !fRecord->TriggerEnabled);
+    const GMBLBrain* brain = GetMBLBrain(false);
+    if (brain != nullptr && !brain->GetSensorPtrVector(cppstring(L"RM"), 0).empty())
+    {
+        OSEnableControl(view, kSampleAtZeroCheckID, false);
+        OnSampleAtZeroClicked();
+    }
+    OSSetCheck(view, kRepeatCheckID, fRecord->Repeat);
+    OSSetControlText(view, kTriggerStateLabelID,
+                     GetStringByKey(fRecord->TriggerEnabled ? L"IDSX_TRIGGER_ENABLED" : L"IDSX_TRIGGER_DISABLED"));
+    OSSetCheck(view, kContinuousCheckID, fRecord->Continuous);
+    OSEnableControl(view, kRepeatCheckID, !fRecord->Continuous);
+    OSSetCheck(view, kOversamplingCheckID, fRecord->Oversampling);
+
+    double period = ConvertSecondsToTimeUnits(fRecord->DeltaT, unit);
+    double rate;
+    if (period == 0.0)
+        period = 1.0, rate = 1.0;
+    else
+        rate = 1.0 / period;
+    OSSetControlText(view, kRateEditID, GetSampleString(rate, kDataCollectionTimeRateDecimals[unit]));
+    OSSetControlText(view, kPeriodEditID, ConvertRealToRoundedString(period, kDataCollectionTimePeriodDecimals[unit]));
+
+    if (brain != nullptr && brain->GetCollectingFlag())
+        OSEnableControl(view, kDialogOKControl, false);
+    OSSetControlText(view, kSamplesCaptionLabelID, GetStringByKey(L"IDSX_DATA_COLLECT_SAMPLE_TO_BE_COLLECTED"));
+    UpdateSamplesAndWarnings();
+    fReady = ready;
+}
+
+void GDataCollectionTimePanel::GetControls()
+{
+    if (fRecord == nullptr)
+        return;
+    void* const view = fPlatformWindow;
+    int row = -1;
+    OSGetListSelection(view, kTimeUnitComboID, &row);
+    fRecord->TimeUnit = row;
+    const int32_t unit = GetShownTimeUnit();
+    cppstring text;
+    OSGetControlText(view, kLengthEditID, &text);
+    fRecord->SetMaxDuration(ConvertTimeUnitsToSeconds(ConvertStringToReal(text), unit));
+    bool checked = fRecord->SampleAtZero;
+    OSGetCheck(view, kSampleAtZeroCheckID, &checked);
+    fRecord->SetSampleAtZero(checked);
+    // A check the view does not build leaves its field as it is.
+    checked = fRecord->Repeat;
+    OSGetCheck(view, kRepeatCheckID, &checked);
+    fRecord->Repeat = checked;
+    checked = fRecord->Oversampling;
+    OSGetCheck(view, kOversamplingCheckID, &checked);
+    fRecord->Oversampling = checked;
+    if (fRecord->Continuous)
+    {
+        const double threshold = std::trunc(GetNumberByKey(L"IDSX_CONTINUOUS_NUM_POINT_THRESHOLD", 10000.0));
+        fRecord->NumSamples = threshold >= 0.0 && threshold <= 4294967295.0 ? uint32_t(threshold) : 10000u;
+    }
+    else
+    {
+        OSGetControlText(view, kSamplesLabelID, &text);
+        const int32_t count = ConvertStringToInt(text);
+        fRecord->NumSamples = count > 0 ? uint32_t(count) : 0u;
+    }
+}
+
+cppstring GDataCollectionTimePanel::GetCorrectedText(int entryID)
+{
+    cppstring text;
+    OSGetControlText(fPlatformWindow, entryID, &text);
+    cppstring corrected = text;
+    RemoveInvalidNumberChar(fPlatformWindow, entryID, text, &corrected, true);
+    return corrected;
+}
+
+void GDataCollectionTimePanel::OnLengthChanged()
+{
+    if (fRecord == nullptr)
+        return;
+    const int32_t unit = GetShownTimeUnit();
+    const cppstring text = GetCorrectedText(kLengthEditID);
+    fRecord->SetMaxDuration(ConvertTimeUnitsToSeconds(ConvertStringToReal(text), unit));
+    UpdateSamplesAndWarnings();
+}
+
+void GDataCollectionTimePanel::OnTimeUnitChanged()
+{
+    if (fRecord == nullptr)
+        return;
+    int row = -1;
+    OSGetListSelection(fPlatformWindow, kTimeUnitComboID, &row);
+    fRecord->TimeUnit = row;
+    const int32_t unit = GetShownTimeUnit();
+    OnLengthChanged();
+    SetUnitsPerSampleText(unit);
+    SetSamplesPerUnitText(unit);
+    OnRateChanged();
+}
+
+void GDataCollectionTimePanel::OnRateChanged()
+{
+    if (fRecord == nullptr || !fReady)
+        return;
+    fReady = false;
+    const int32_t unit = GetShownTimeUnit();
+    const double rate = ConvertStringToReal(GetCorrectedText(kRateEditID));
+    const double period = rate == 0.0 ? 1.0 : 1.0 / rate;
+    OSSetControlText(fPlatformWindow, kPeriodEditID,
+                     ConvertRealToRoundedString(period, kDataCollectionTimePeriodDecimals[unit]));
+    fRecord->SetDeltaT(ConvertTimeUnitsToSeconds(period, unit));
+    UpdateSamplesAndWarnings();
+    fReady = true;
+}
+
+void GDataCollectionTimePanel::OnPeriodChanged()
+{
+    if (fRecord == nullptr || !fReady)
+        return;
+    fReady = false;
+    const int32_t unit = GetShownTimeUnit();
+    double period = ConvertStringToReal(GetCorrectedText(kPeriodEditID));
+    if (period == 0.0)
+        period = 1.0;
+    fRecord->SetDeltaT(ConvertTimeUnitsToSeconds(period, unit));
+    OSSetControlText(fPlatformWindow, kRateEditID,
+                     GetSampleString(1.0 / period, kDataCollectionTimePeriodDecimals[unit]));
+    UpdateSamplesAndWarnings();
+    fReady = true;
+}
+
+void GDataCollectionTimePanel::OnSampleAtZeroClicked()
+{
+    if (fRecord == nullptr)
+        return;
+    bool checked = false;
+    OSGetCheck(fPlatformWindow, kSampleAtZeroCheckID, &checked);
+    fRecord->SetSampleAtZero(checked);
+    UpdateSamplesAndWarnings();
+}
+
+void GDataCollectionTimePanel::OnContinuousClicked()
+{
+    if (fRecord == nullptr)
+        return;
+    bool checked = false;
+    OSGetCheck(fPlatformWindow, kContinuousCheckID, &checked);
+    fRecord->Continuous = checked;
+    OSEnableControl(fPlatformWindow, kRepeatCheckID, !checked);
+    UpdateSamplesAndWarnings();
+}
+
+void GDataCollectionTimePanel::SetSamplesPerUnitText(int32_t unit)
+{
+    OSSetControlText(fPlatformWindow, kSamplesPerUnitLabelID,
+                     ReplaceAll(GetStringByKey(L"IDSX_SAMPLES_PER_UNIT"), GetStringByKey(L"IDSX_SAMPLES_PER_UNIT_SUB"),
+                                GetTimeUnitName(unit, false, false)));
+}
+
+void GDataCollectionTimePanel::SetUnitsPerSampleText(int32_t unit)
+{
+    OSSetControlText(fPlatformWindow, kUnitsPerSampleLabelID,
+                     ReplaceAll(GetStringByKey(L"IDSX_UNITS_PER_SAMPLE"), GetStringByKey(L"IDSX_UNITS_PER_SAMPLE_SUB"),
+                                GetTimeUnitName(unit, false, true)));
+}
+
+cppstring GDataCollectionTimePanel::GetSampleString(double rate, int decimals) const
+{
+    cppstring text = ConvertRealToRoundedString(rate, decimals);
+    const int32_t unit = fRecord != nullptr ? fRecord->TimeUnit : kTimeUnitSeconds;
+    if (unit <= kTimeUnitMilliseconds)
+        return text;
+    if (unit == kTimeUnitSeconds)
+    {
+        if (text == L"30.03003")
+        {
+            text = L"30";
+            DataCollectionTimeTrace(L"DataCollectionTimePanel::Rounded samples/sec to 30", __LINE__);
+        }
+        else if (text == L"59.8802395")
+        {
+            text = L"60";
+            DataCollectionTimeTrace(L"DataCollectionTimePanel::Rounded samples/sec to 60", __LINE__);
+        }
+    }
+    if (unit <= kTimeUnitMinutes)
+    {
+        if (text == L"59.988002" || text == L"59.88024")
+        {
+            text = L"60";
+            DataCollectionTimeTrace(L"DataCollectionTimePanel::Rounded samples/minute from 59.988002 to 60", __LINE__);
+        }
+        else if (text == L"30.003")
+        {
+            text = L"30";
+            DataCollectionTimeTrace(L"DataCollectionTimePanel::Rounded samples/minute from 30.003 to 30", __LINE__);
+        }
+        else
+            DataCollectionTimeCheckRounding(text, L"Minutes", __LINE__);
+        return text;
+    }
+    if (text == L"30.003" || text == L"30.00003")
+    {
+        text = L"30";
+        DataCollectionTimeTrace(L"DataCollectionTimePanel::Rounded samples/hour to 30", __LINE__);
+    }
+    if (text == L"59.988" || text == L"59.9999" || text == L"59.88024")
+    {
+        text = L"60";
+        DataCollectionTimeTrace(L"DataCollectionTimePanel::Rounded samples/hour  to 60", __LINE__);
+    }
+    DataCollectionTimeCheckRounding(text, L"Hours", __LINE__);
+    return text;
+}
+
+void GDataCollectionTimePanel::UpdateSamplesAndWarnings()
+{
+    if (fRecord == nullptr)
+        return;
+    fRecord->RecalculateNumSamples();
+    OSSetControlText(fPlatformWindow, kSamplesLabelID, ConvertUnsignedLongToString(fRecord->NumSamples));
+}

@@ -250,20 +250,25 @@ TEST_F(CollectionDialogShell, HelpOpensThePageOfTheModeAndNothingWithoutAPage)
     const struct
     {
         int32_t mode;
+        int notebookPage;      // -1: the view's own, none for a mode without a page
         const wchar_t* page;   // null: nothing opens
     } cases[] = {
-        {kCollectModeTimeBased, L"TimeBasedMode.html"},
-        {kCollectModeEventsWithEntry, L"EventsWEntryMode.html"},
-        {kCollectModeSelectedEvents, nullptr},
-        {kCollectModeDigitalEvents, nullptr},
-        {kCollectModeFullSpectrum, nullptr},
+        {kCollectModeTimeBased, -1, L"TimeBasedMode.html"},
+        {kCollectModeEventsWithEntry, -1, L"EventsWEntryMode.html"},
+        {kCollectModeSelectedEvents, -1, nullptr},
+        {kCollectModeDigitalEvents, -1, nullptr},
+        {kCollectModeFullSpectrum, -1, nullptr},
+        {kCollectModeTimeBased, 1, L"TriggeringTab.html"},
+        {kCollectModeTimeBased, 2, nullptr},
     };
     for (const auto& c : cases)
     {
-        SCOPED_TRACE(c.mode);
+        SCOPED_TRACE(std::to_string(c.mode) + " on page " + std::to_string(c.notebookPage));
         GCollectionRecord caller;
         caller.UserCollectMode = c.mode;
         CollectionDialogHost dialog(&caller);
+        if (c.notebookPage >= 0)
+            dialog.host.SetActivePageIndex(c.notebookPage);
         std::vector<cppstring> opened;
         SetOpenURLHook([&](const cppstring& url) {
             opened.push_back(url);

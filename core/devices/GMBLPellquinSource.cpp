@@ -145,13 +145,7 @@ GMBLPellquinSource::~GMBLPellquinSource() = default;
 
 void GMBLPellquinSource::WriteToXMBLStream(std::wostream* stream) { WriteElement(stream, kTagMBLPellquinSource); }
 
-bool GMBLPellquinSource::ProcessTag(GFileIO* reader, int tag)
-{
-    SetBroadcastEnableCount(GetBroadcastEnableCount() - 1);
-    const bool handled = GMBLWendleBaseSource::ProcessTag(reader, tag);
-    SetBroadcastEnableCount(GetBroadcastEnableCount() + 1);
-    return handled;
-}
+bool GMBLPellquinSource::ProcessTag(GFileIO* reader, int tag) { return ProcessTagQuietly(reader, tag); }
 
 int32_t GMBLPellquinSource::InitDevice(const GPortRef& port)
 {
@@ -520,19 +514,7 @@ int32_t GMBLPellquinSource::MBLWriteSensorDDSMemory(const void*, uint32_t, uint3
 
 void GMBLPellquinSource::GetUnusedPorts(bool wantNames, std::vector<cppstring>* texts, std::vector<int32_t>* kinds)
 {
-    if (!OSAssert(texts != nullptr, kPellquinSourceFile, "GetUnusedPorts", __LINE__))
-        return;
-    texts->clear();
-    GMBLBrain* coordinator = GetMBLBrain(false);
-    for (const cppstring& path :
-         GWendleBaseDevice::GetListOfAvailableDevices(GPellquinDevice::kVendorID, GPellquinDevice::kProductID))
-    {
-        if (coordinator != nullptr && coordinator->IsPortInUse(path))
-            continue;
-        texts->push_back(wantNames ? GetStringByKey(L"IDSX_CONNECT_PELLQUIN") : path);
-        if (kinds != nullptr)
-            kinds->push_back(kPellquinConnectKind);
-    }
+    ListUnusedPorts(GPellquinDevice::kVendorID, GPellquinDevice::kProductID, L"IDSX_CONNECT_PELLQUIN", kPellquinConnectKind, wantNames, texts, kinds);
 }
 
 cppstring GMBLPellquinSource::GetRemoteSetupInstructions()

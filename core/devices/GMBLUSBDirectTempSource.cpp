@@ -40,13 +40,7 @@ GMBLUSBDirectTempSource::~GMBLUSBDirectTempSource() = default;
 
 void GMBLUSBDirectTempSource::WriteToXMBLStream(std::wostream* stream) { WriteElement(stream, kTagMBLUSBDirectTempSource); }
 
-bool GMBLUSBDirectTempSource::ProcessTag(GFileIO* reader, int tag)
-{
-    SetBroadcastEnableCount(GetBroadcastEnableCount() - 1);
-    const bool handled = GMBLWendleBaseSource::ProcessTag(reader, tag);
-    SetBroadcastEnableCount(GetBroadcastEnableCount() + 1);
-    return handled;
-}
+bool GMBLUSBDirectTempSource::ProcessTag(GFileIO* reader, int tag) { return ProcessTagQuietly(reader, tag); }
 
 int32_t GMBLUSBDirectTempSource::InitDevice(const GPortRef& port)
 {
@@ -173,20 +167,7 @@ int32_t GMBLUSBDirectTempSource::MBLWriteSensorDDSMemory(const void* buffer, uin
     return device->WriteNonVolatileMemory(1, buffer, address, length, timeoutMs);
 }
 
-void GMBLUSBDirectTempSource::GetUnusedPorts(bool wantNames, std::vector<cppstring>* texts,
-                                             std::vector<int32_t>* kinds)
+void GMBLUSBDirectTempSource::GetUnusedPorts(bool wantNames, std::vector<cppstring>* texts, std::vector<int32_t>* kinds)
 {
-    if (!OSAssert(texts != nullptr, kUSBDirectTempSourceFile, "GetUnusedPorts", __LINE__))
-        return;
-    texts->clear();
-    GMBLBrain* coordinator = GetMBLBrain(false);
-    for (const cppstring& path : GWendleBaseDevice::GetListOfAvailableDevices(GUSBDirectTempDevice::kVendorID,
-                                                                              GUSBDirectTempDevice::kProductID))
-    {
-        if (coordinator != nullptr && coordinator->IsPortInUse(path))
-            continue;
-        texts->push_back(wantNames ? GetStringByKey(L"IDSX_CONNECT_USBDIRECTTEMP") : path);
-        if (kinds != nullptr)
-            kinds->push_back(kUSBDirectTempConnectKind);
-    }
+    ListUnusedPorts(GUSBDirectTempDevice::kVendorID, GUSBDirectTempDevice::kProductID, L"IDSX_CONNECT_USBDIRECTTEMP", kUSBDirectTempConnectKind, wantNames, texts, kinds);
 }

@@ -322,3 +322,29 @@ GMBLSensor* GMBLWendleBaseSource::GetLiveReadingSensor(const char* file)
           __LINE__);
     return nullptr;
 }
+
+bool GMBLWendleBaseSource::ProcessTagQuietly(GFileIO* reader, int tag)
+{
+    SetBroadcastEnableCount(GetBroadcastEnableCount() - 1);
+    const bool handled = GMBLWendleBaseSource::ProcessTag(reader, tag);
+    SetBroadcastEnableCount(GetBroadcastEnableCount() + 1);
+    return handled;
+}
+
+void GMBLWendleBaseSource::ListUnusedPorts(int32_t vendorID, int32_t productID, const wchar_t* menuTextKey,
+                                           int32_t connectKind, bool wantNames, std::vector<cppstring>* texts,
+                                           std::vector<int32_t>* kinds)
+{
+    if (!OSAssert(texts != nullptr, "GMBLWendleBaseSource.cpp", "GetUnusedPorts", __LINE__))
+        return;
+    texts->clear();
+    GMBLBrain* coordinator = GetMBLBrain(false);
+    for (const cppstring& path : GWendleBaseDevice::GetListOfAvailableDevices(vendorID, productID))
+    {
+        if (coordinator != nullptr && coordinator->IsPortInUse(path))
+            continue;
+        texts->push_back(wantNames ? GetStringByKey(menuTextKey) : path);
+        if (kinds != nullptr)
+            kinds->push_back(connectKind);
+    }
+}

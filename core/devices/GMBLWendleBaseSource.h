@@ -66,6 +66,12 @@ protected:
                                                                           const GPortRef& port));
     // The kind's element: its start tag, the base's tags, its end tag.
     void WriteElement(std::wostream* stream, int tag);
+    // The base's tag reading with broadcasts held back, as every kind reads.
+    bool ProcessTagQuietly(GFileIO* reader, int tag);
+    // The attached devices of the kind no source uses: the menu text of the
+    // key or the path, each with the connect kind when kinds is given.
+    static void ListUnusedPorts(int32_t vendorID, int32_t productID, const wchar_t* menuTextKey, int32_t connectKind,
+                                bool wantNames, std::vector<cppstring>* texts, std::vector<int32_t>* kinds);
     // The one sensor the coordinator holds for this source; null, with a
     // trace line naming the file, for none or several (a sensor unplugged
     // while live readouts run leaves none, or briefly two).

@@ -38,13 +38,7 @@ GMBLWendleSource::~GMBLWendleSource() = default;
 
 void GMBLWendleSource::WriteToXMBLStream(std::wostream* stream) { WriteElement(stream, kTagMBLWendleSource); }
 
-bool GMBLWendleSource::ProcessTag(GFileIO* reader, int tag)
-{
-    SetBroadcastEnableCount(GetBroadcastEnableCount() - 1);
-    const bool handled = GMBLWendleBaseSource::ProcessTag(reader, tag);
-    SetBroadcastEnableCount(GetBroadcastEnableCount() + 1);
-    return handled;
-}
+bool GMBLWendleSource::ProcessTag(GFileIO* reader, int tag) { return ProcessTagQuietly(reader, tag); }
 
 int32_t GMBLWendleSource::InitDevice(const GPortRef& port)
 {
@@ -198,17 +192,5 @@ int32_t GMBLWendleSource::MBLWriteSensorDDSMemory(const void* buffer, uint32_t a
 
 void GMBLWendleSource::GetUnusedPorts(bool wantNames, std::vector<cppstring>* texts, std::vector<int32_t>* kinds)
 {
-    if (!OSAssert(texts != nullptr, kWendleSourceFile, "GetUnusedPorts", __LINE__))
-        return;
-    texts->clear();
-    GMBLBrain* coordinator = GetMBLBrain(false);
-    for (const cppstring& path :
-         GWendleBaseDevice::GetListOfAvailableDevices(GWendleDevice::kVendorID, GWendleDevice::kProductID))
-    {
-        if (coordinator != nullptr && coordinator->IsPortInUse(path))
-            continue;
-        texts->push_back(wantNames ? GetStringByKey(L"IDSX_CONNECT_WENDLE") : path);
-        if (kinds != nullptr)
-            kinds->push_back(kWendleSourceConnectKind);
-    }
+    ListUnusedPorts(GWendleDevice::kVendorID, GWendleDevice::kProductID, L"IDSX_CONNECT_WENDLE", kWendleSourceConnectKind, wantNames, texts, kinds);
 }

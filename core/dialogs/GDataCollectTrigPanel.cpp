@@ -131,6 +131,41 @@ void GDataCollectTrigPanel::UpdateTriggerControls()
     TrigPanelEnable(window, {kDirectionGroupID, kThresholdGroupID, kUnitsLabelID}, sensor);
 }
 
+void GDataCollectTrigPanel::OnKeyboardTriggerClicked()
+{
+    SetRadioButtonGroup(fPlatformWindow, fSourceGroup, kKeyboardRadioID);
+    UpdateTriggerControls();
+}
+
+void GDataCollectTrigPanel::OnSensorTriggerClicked()
+{
+    SetRadioButtonGroup(fPlatformWindow, fSourceGroup, kSensorRadioID);
+    UpdateTriggerControls();
+}
+
+void GDataCollectTrigPanel::OnRisingClicked()
+{
+    SetRadioButtonGroup(fPlatformWindow, fDirectionGroup, kRisingRadioID);
+}
+
+void GDataCollectTrigPanel::OnFallingClicked()
+{
+    SetRadioButtonGroup(fPlatformWindow, fDirectionGroup, kFallingRadioID);
+}
+
+void GDataCollectTrigPanel::OnValueClicked()
+{
+    SetRadioButtonGroup(fPlatformWindow, fThresholdGroup, kValueRadioID);
+    UpdateTriggerControls();
+}
+
+void GDataCollectTrigPanel::OnConstantClicked()
+{
+    SetRadioButtonGroup(fPlatformWindow, fThresholdGroup, kConstantRadioID);
+    OnConstantCombo();
+    UpdateTriggerControls();
+}
+
 void GDataCollectTrigPanel::OnSensorCombo()
 {
     const int row = GetListSelectionRow(fPlatformWindow, kSensorComboID, -1);
@@ -150,6 +185,35 @@ void GDataCollectTrigPanel::OnSensorCombo()
     OSSetControlText(fPlatformWindow, kValueEditID,
                      ConvertRealToString(midpoints[size_t(row)], 3, kRealFormatGeneral));
     fLastSensorRow = row;
+}
+
+void GDataCollectTrigPanel::OnConstantCombo()
+{
+    const int row = GetListSelectionRow(fPlatformWindow, kConstantComboID, -1);
+    if (!OSAssert(fRecord != nullptr, kTrigPanelFile, "OnConstantCombo", __LINE__) || row < 0)
+        return;
+    GDocument* document = TrigPanelDocument();
+    const std::vector<GUserParameter> parameters =
+        document != nullptr ? document->UserParameters : std::vector<GUserParameter>();
+    const int count = int(parameters.size());
+    // The edit row is the combo's last row; a parameter row past a list
+    // that shrank since the combo was filled is no row.
+    if (row == fConstantRows)
+    {
+        BrowseConstants(fPlatformWindow, kConstantComboID, kValueEditID, fRecord->Trigger.ConstantName);
+        fConstantRows = count;
+        if (document != nullptr)
+            fConstantRows = int(document->UserParameters.size());
+    }
+    else if (row < count && row < fConstantRows)
+    {
+        if (!OSAssert(document != nullptr, kTrigPanelFile, "OnConstantCombo", __LINE__))
+            return;
+        const GUserParameter& parameter = parameters[size_t(row)];
+        OSSetControlText(fPlatformWindow, kValueEditID,
+                         ConvertRealToString(parameter.Value, parameter.NumPlaces, kRealFormatGeneral));
+        fRecord->Trigger.ConstantName = parameter.Name;
+    }
 }
 
 void GDataCollectTrigPanel::GetControls()

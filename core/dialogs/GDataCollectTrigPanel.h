@@ -54,9 +54,18 @@ public:
     // Sensitivity of every control and the pre-trigger warning.
     void UpdateTriggerControls();
 
+    void OnKeyboardTriggerClicked();
+    void OnSensorTriggerClicked();
+    void OnRisingClicked();
+    void OnFallingClicked();
+    void OnValueClicked();
+    void OnConstantClicked();
     // Shows the sensor's units; a sensor other than the last one puts its
     // range midpoint into the threshold.
     void OnSensorCombo();
+    // A parameter row shows its value and names it in the record; the last
+    // row edits the parameters.
+    void OnConstantCombo();
 
 private:
     GCollectionRecord* fRecord = nullptr;

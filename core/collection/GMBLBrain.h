@@ -351,6 +351,8 @@ public:
     // The sensors of that kind, of the source with the ID or of all (0),
     // sorted.  An unknown kind gives none.
     std::vector<GMBLSensor*> GetSensorPtrVector(int kind, uint32_t sourceID) const;
+    // The middle of each one's display range, in that list's order.
+    std::vector<double> GetTriggerRangeMidpoints(int kind, uint32_t sourceID) const;
     // The same by sensor-map ID name (empty: all) (GMBLBrainSources.cpp).
     std::vector<GMBLSensor*> GetSensorPtrVector(const cppstring& idName, uint32_t sourceID) const;
     // The same by sensor type code.

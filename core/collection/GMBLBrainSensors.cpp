@@ -151,6 +151,14 @@ std::vector<GMBLSensor*> GMBLBrain::GetSensorPtrVector(int kind, uint32_t source
     return sensors;
 }
 
+std::vector<double> GMBLBrain::GetTriggerRangeMidpoints(int kind, uint32_t sourceID) const
+{
+    std::vector<double> midpoints;
+    for (const GMBLSensor* sensor : GetSensorPtrVector(kind, sourceID))
+        midpoints.push_back(sensor->GetDisplayYMid());
+    return midpoints;
+}
+
 std::vector<GMBLSensor*> GMBLBrain::GetSensorPtrVector(const cppstring& idName, uint32_t sourceID) const
 {
     std::vector<GMBLSensor*> sensors;

@@ -25,7 +25,7 @@ public:
     {
         kPreTriggerEditID = 1902,
         kTriggerValueEditID = 1907,
-        kTriggerConstantComboID = 1903,
+        kTriggerConstantComboID = 1893,   // the parameter combo
         kEWEColumn1NameEditID = 1844,
         kEWEColumn2NameEditID = 1850,
         kEWEColumn3NameEditID = 1856,

@@ -13,6 +13,7 @@
 #include "core/data/GColumn.h"
 #include "core/data/GDataSet.h"
 #include "core/data/GDataWorld.h"
+#include "core/dialogs/GDataCollectTrigPanel.h"
 #include "tests/gui_collectiondialog/CollectionDialogHost.h"
 #include "tests/support/KelmoraTestSupport.h"
 
@@ -318,12 +319,12 @@ TEST_F(CollectionDialogShell, ABadTriggerSettingWithoutATriggeringPageTurnsTrigg
     } cases[] = {
         {"pre-trigger points", [](GCollectionRecord& r) { r.Trigger.PreTriggerPoints = 500; },
          ShellSub(L"IDSX_MORE_PRETRIGGER_THAN_SAMPLES", L"IDSX_MORE_PRETRIGGER_THAN_SAMPLES_SUB", L"11"),
-         GDataCollectionDialog::kPreTriggerEditID},
+         GDataCollectTrigPanel::kPreTriggerEditID},
         {"trigger value",
          [](GCollectionRecord& r) { r.Trigger.TriggerValue = std::numeric_limits<double>::quiet_NaN(); },
-         S(L"IDSX_BAD_NUM_TRIGGER_VALUE"), GDataCollectionDialog::kTriggerValueEditID},
+         S(L"IDSX_BAD_NUM_TRIGGER_VALUE"), GDataCollectTrigPanel::kValueEditID},
         {"constant", [](GCollectionRecord& r) { r.Trigger.UseConstant = true; },
-         S(L"IDSX_BAD_TRIGGER_CONSTANT_COMBO"), GDataCollectionDialog::kTriggerConstantComboID},
+         S(L"IDSX_BAD_TRIGGER_CONSTANT_COMBO"), GDataCollectTrigPanel::kConstantComboID},
     };
     for (const auto& c : cases)
     {

@@ -257,15 +257,18 @@ TEST_F(SampleWarningsTest, WithoutAStatedMinimumTheFirstSensorStandsForThemAtThi
     {
         const char* name;
         std::vector<std::pair<const wchar_t*, double>> sensors;   // on channels 1, 2, ...
+        int unitRow;
         const wchar_t* rate;
         const wchar_t* named;   // null: no warning
         const wchar_t* maximum;
     } cases[] = {
-        {"two without minimum", {{L"TMP", 0.0}, {L"PRS", 0.0}}, L"100", L"Temperature Probe", L"31"},
-        {"at 31 per second", {{L"TMP", 0.0}, {L"PRS", 0.0}}, L"31", nullptr, nullptr},
-        {"a motion detector with a minimum", {{L"MD", 1.0}}, L"100", L"Motion Detector", L"31"},
-        {"a motion detector and a sensor", {{L"MD", 1.0}, {L"PRS", 0.05}}, L"25", L"Gas Pressure Sensor", L"20"},
-        {"no sensor", {}, L"1000", nullptr, nullptr},
+        {"two without minimum", {{L"TMP", 0.0}, {L"PRS", 0.0}}, 1, L"100", L"Temperature Probe", L"31"},
+        {"at 31 per second", {{L"TMP", 0.0}, {L"PRS", 0.0}}, 1, L"31", nullptr, nullptr},
+        {"per millisecond, four decimals", {{L"TMP", 0.0}}, 0, L"0.1", L"Temperature Probe", L"0.031"},
+        {"per second, two decimals", {{L"PRS", 0.03}}, 1, L"100", L"Gas Pressure Sensor", L"33.33"},
+        {"a motion detector with a minimum", {{L"MD", 1.0}}, 1, L"100", L"Motion Detector", L"31"},
+        {"a motion detector and a sensor", {{L"MD", 1.0}, {L"PRS", 0.05}}, 1, L"25", L"Gas Pressure Sensor", L"20"},
+        {"no sensor", {}, 1, L"1000", nullptr, nullptr},
     };
     for (const auto& c : cases)
     {
@@ -277,8 +280,9 @@ TEST_F(SampleWarningsTest, WithoutAStatedMinimumTheFirstSensorStandsForThemAtThi
             Sensor(box, sensor.first, channel++, sensor.second);
         Reset();
         Open();
+        fHost.UserSelectRow(P::kTimeUnitComboID, c.unitRow);
         Type(P::kRateEditID, c.rate);
-        EXPECT_EQ(c.named != nullptr ? Shown(SensorTooFast(c.named, c.maximum)) : cppstring(), Warnings());
+        EXPECT_EQ(c.named != nullptr ? Shown(SensorTooFast(c.named, c.maximum, c.unitRow)) : cppstring(), Warnings());
     }
 }
 
@@ -332,6 +336,12 @@ TEST_F(SampleWarningsTest, ADeviceTooFastForTheRunCoversTheWarningOfItsOwnSensor
     fHost.UserSelectRow(P::kTimeUnitComboID, 2);
     Type(P::kRateEditID, L"600");
     EXPECT_EQ(Shown(SourceTooFast(remembered, L"240", 2)), Warnings());
+    // Its rate has four decimals.
+    remembered->minimumPeriod = 0.3;
+    Reset();
+    Open();
+    Type(P::kRateEditID, L"10");
+    EXPECT_EQ(Shown(SourceTooFast(remembered, L"3.3333")), Warnings());
 }
 
 // A source that will collect at another rate than typed says at which, in
@@ -339,26 +349,28 @@ TEST_F(SampleWarningsTest, ADeviceTooFastForTheRunCoversTheWarningOfItsOwnSensor
 TEST_F(SampleWarningsTest, ASourceThatChangesTheRateSaysWhichItUses)
 {
     ScriptedSource* box = Box();
-    box->collectionPeriod = 0.02;
     const struct
     {
+        double used;
         int unitRow;
         const wchar_t* rate;
-        const wchar_t* used;   // null: no warning
+        const wchar_t* shown;   // null: no warning
     } cases[] = {
-        {1, L"40", L"50"},
-        {1, L"50", nullptr},
-        {2, L"2400", L"3000"},
-        {2, L"3000", nullptr},
+        {0.02, 1, L"40", L"50"},
+        {0.02, 1, L"50", nullptr},
+        {0.02, 2, L"2400", L"3000"},
+        {0.02, 2, L"3000", nullptr},
+        {0.03, 1, L"40", L"33.3333"},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(ConvertWideToUTF8(c.rate));
+        box->collectionPeriod = c.used;
         Reset();
         Open();
         fHost.UserSelectRow(P::kTimeUnitComboID, c.unitRow);
         Type(P::kRateEditID, c.rate);
-        EXPECT_EQ(c.used != nullptr ? Shown(RateChanged(box, c.used, c.unitRow)) : cppstring(), Warnings());
+        EXPECT_EQ(c.shown != nullptr ? Shown(RateChanged(box, c.shown, c.unitRow)) : cppstring(), Warnings());
     }
 }
 

@@ -562,6 +562,11 @@ protected:
     {
         return DravioSim_GetSentCommandCount(kSampleWarningsVendor, product, path);
     }
+    // Every library call made for the device: commands, periods, records.
+    static int32_t Calls(uint32_t product, const char* path)
+    {
+        return DravioSim_GetLog(kSampleWarningsVendor, product, path, nullptr, 0);
+    }
 
     using Kind = HeadlessDialog::Kind;
     FreshDravio fDravio;
@@ -589,16 +594,18 @@ TEST_F(SampleWarningsDevices, NoDeviceCommandIsSentWhileTyping)
     const int32_t probeBefore = Sent(kSampleWarningsProbe, kSampleWarningsProbePath);
     const int32_t detectorBefore = Sent(kSampleWarningsDetector, kSampleWarningsDetectorPath);
     ASSERT_GT(interfaceBefore, 0) << "the connection talked to the interface";
+    const int32_t interfaceCalls = Calls(kSampleWarningsInterface, kSampleWarningsInterfacePath);
+    const int32_t probeCalls = Calls(kSampleWarningsProbe, kSampleWarningsProbePath);
+    const int32_t detectorCalls = Calls(kSampleWarningsDetector, kSampleWarningsDetectorPath);
 
     GCollectionRecord record = fCoordinator->GetCollectionRecord();
     record.TimeUnit = kTimeUnitSeconds;
     fPanel.Initialize(fHost.GetPlatformWindow(), &record);
     fHost.UserType(P::kLengthEditID, L"10");
-    fHost.UserType(P::kRateEditID, L"10");
-    const cppstring quiet = fHost.Get(P::kWarningsTextID).text;
+    fHost.UserType(P::kRateEditID, L"1");
+    EXPECT_EQ(L"", fHost.Get(P::kWarningsTextID).text) << "every device can sample once a second";
     fHost.UserType(P::kRateEditID, L"300");
     EXPECT_NE(cppstring::npos, fHost.Get(P::kWarningsTextID).text.find(L"200")) << "the interface's fastest rate";
-    EXPECT_NE(quiet, fHost.Get(P::kWarningsTextID).text);
     fHost.UserType(P::kPeriodEditID, L"0.001");
     fHost.UserSelectRow(P::kTimeUnitComboID, 2);
     fHost.UserClick(P::kSampleAtZeroCheckID);
@@ -609,4 +616,7 @@ TEST_F(SampleWarningsDevices, NoDeviceCommandIsSentWhileTyping)
     EXPECT_EQ(interfaceBefore, Sent(kSampleWarningsInterface, kSampleWarningsInterfacePath));
     EXPECT_EQ(probeBefore, Sent(kSampleWarningsProbe, kSampleWarningsProbePath));
     EXPECT_EQ(detectorBefore, Sent(kSampleWarningsDetector, kSampleWarningsDetectorPath));
+    EXPECT_EQ(interfaceCalls, Calls(kSampleWarningsInterface, kSampleWarningsInterfacePath));
+    EXPECT_EQ(probeCalls, Calls(kSampleWarningsProbe, kSampleWarningsProbePath));
+    EXPECT_EQ(detectorCalls, Calls(kSampleWarningsDetector, kSampleWarningsDetectorPath));
 }

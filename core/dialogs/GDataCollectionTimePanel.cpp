@@ -431,8 +431,8 @@ cppstring GDataCollectionTimePanel::GetHardwareWarnings() const
         const double minimum = source->GetMinimumSamplePeriod();
         if (minimum > period)
         {
-            tooFast += ReplaceAll(GetStringByKey(L"IDSX_SOURCE_TOO_FAST"), GetStringByKey(L"IDSX_SOURCE_TOO_FAST_SOURCE"),
-                                  source->GetSourceDescription(false));
+            tooFast += ReplaceAll(GetStringByKey(L"IDSX_SOURCE_TOO_FAST"),
+                                  GetStringByKey(L"IDSX_SOURCE_TOO_FAST_SOURCE"), source->GetSourceDescription(false));
             tooFast = ReplaceAll(tooFast, GetStringByKey(L"IDSX_SOURCE_TOO_FAST_RATE"),
                                  ConvertRealToRoundedString(PerShownUnit(1.0 / minimum), 4));
             tooFast = ReplaceAll(tooFast, GetStringByKey(L"IDSX_SOURCE_TOO_FAST_UNITS"), units);
@@ -442,20 +442,22 @@ cppstring GDataCollectionTimePanel::GetHardwareWarnings() const
         const bool box = source->GetStdType() == kStdTypeSourceMBLTessora;
         if (box)
             ++interfaceBoxes;
-        if (!std::isfinite(period) && !box)
+        // The period the source really uses: for the rate check, which needs
+        // a period that is a number, and for the box's continuous check.
+        const bool periodIsNumber = std::isfinite(period);
+        if (!periodIsNumber && !box)
             continue;
         const double actual = source->GetCollectionDeltaT(record);
         if (box && actual < kDataCollectionTimeFastPeriod)
             fastInterfaceBox = true;
-        if (!std::isfinite(period))
-            continue;
         const cppstring actualRate = ConvertRealToRoundedString(PerShownUnit(1.0 / actual), 4);
-        if (ConvertRealToRoundedString(PerShownUnit(1.0 / period), 4) != actualRate)
+        if (periodIsNumber && ConvertRealToRoundedString(PerShownUnit(1.0 / period), 4) != actualRate)
         {
             changed += ReplaceAll(GetStringByKey(L"IDSX_SAMPLE_RATE_ACTUAL_VALUE_DIFFERENT"),
                                   GetStringByKey(L"IDSX_SAMPLE_RATE_ACTUAL_VALUE_DIFFERENT_SOURCE_SUB"),
                                   source->GetSourceDescription(false));
-            changed = ReplaceAll(changed, GetStringByKey(L"IDSX_SAMPLE_RATE_ACTUAL_VALUE_DIFFERENT_RATE_SUB"), actualRate);
+            changed =
+                ReplaceAll(changed, GetStringByKey(L"IDSX_SAMPLE_RATE_ACTUAL_VALUE_DIFFERENT_RATE_SUB"), actualRate);
             changed = ReplaceAll(changed, GetStringByKey(L"IDSX_SAMPLE_RATE_ACTUAL_VALUE_DIFFERENT_UNITS_SUB"), units);
         }
     }

@@ -43,22 +43,25 @@ cppstring SensorTooFast(const cppstring& sensor, const cppstring& rate, int32_t 
 
 cppstring SourceTooFast(GMBLSource* source, const cppstring& rate, int32_t unit = 1)
 {
-    return SampleWarningsFill(L"IDSX_SOURCE_TOO_FAST", {{L"IDSX_SOURCE_TOO_FAST_SOURCE", source->GetSourceDescription(false)},
-                                                        {L"IDSX_SOURCE_TOO_FAST_RATE", rate},
-                                                        {L"IDSX_SOURCE_TOO_FAST_UNITS", Unit(unit)}});
+    return SampleWarningsFill(L"IDSX_SOURCE_TOO_FAST",
+                              {{L"IDSX_SOURCE_TOO_FAST_SOURCE", source->GetSourceDescription(false)},
+                               {L"IDSX_SOURCE_TOO_FAST_RATE", rate},
+                               {L"IDSX_SOURCE_TOO_FAST_UNITS", Unit(unit)}});
 }
 
 cppstring RateChanged(GMBLSource* source, const cppstring& rate, int32_t unit = 1)
 {
     return SampleWarningsFill(L"IDSX_SAMPLE_RATE_ACTUAL_VALUE_DIFFERENT",
-                              {{L"IDSX_SAMPLE_RATE_ACTUAL_VALUE_DIFFERENT_SOURCE_SUB", source->GetSourceDescription(false)},
+                              {{L"IDSX_SAMPLE_RATE_ACTUAL_VALUE_DIFFERENT_SOURCE_SUB",
+                                source->GetSourceDescription(false)},
                                {L"IDSX_SAMPLE_RATE_ACTUAL_VALUE_DIFFERENT_RATE_SUB", rate},
                                {L"IDSX_SAMPLE_RATE_ACTUAL_VALUE_DIFFERENT_UNITS_SUB", Unit(unit)}});
 }
 
 cppstring TriggeringTooFast()
 {
-    return SampleWarningsFill(L"IDSX_TRIGGERING_ON_MULTIPLE_SOURCES", {{L"IDSX_TRIGGERING_ON_MULTIPLE_SOURCES_RATE", L"250"}});
+    return SampleWarningsFill(L"IDSX_TRIGGERING_ON_MULTIPLE_SOURCES",
+                              {{L"IDSX_TRIGGERING_ON_MULTIPLE_SOURCES_RATE", L"250"}});
 }
 
 cppstring ContinuousTooFast()
@@ -539,7 +542,8 @@ protected:
         for (int id : {P::kSampleAtZeroCheckID, P::kContinuousCheckID, P::kRepeatCheckID, P::kOversamplingCheckID})
             fHost.Add(id, Kind::kCheck);
         for (int id : {P::kLengthLabelID, P::kSamplesPerUnitLabelID, P::kUnitsPerSampleLabelID,
-                       P::kSamplesCaptionLabelID, P::kSamplesLabelID, P::kTooManySamplesLabelID, P::kTriggerStateLabelID})
+                       P::kSamplesCaptionLabelID, P::kSamplesLabelID, P::kTooManySamplesLabelID,
+                       P::kTriggerStateLabelID})
             fHost.Add(id, Kind::kLabel);
         fHost.Add(P::kWarningsTextID, Kind::kTextView);
         fHost.Add(kDialogOKControl, Kind::kButton, L"OK");
@@ -582,7 +586,8 @@ protected:
 TEST_F(SampleWarningsDevices, NoDeviceCommandIsSentWhileTyping)
 {
     ASSERT_EQ(DravioSim_PlugDevice(kSampleWarningsVendor, kSampleWarningsInterface, kSampleWarningsInterfacePath), 0);
-    ASSERT_EQ(DravioSim_SetSensor(kSampleWarningsVendor, kSampleWarningsInterface, kSampleWarningsInterfacePath, 10), 0);
+    ASSERT_EQ(
+        DravioSim_SetSensor(kSampleWarningsVendor, kSampleWarningsInterface, kSampleWarningsInterfacePath, 10), 0);
     ASSERT_EQ(DravioSim_PlugDevice(kSampleWarningsVendor, kSampleWarningsProbe, kSampleWarningsProbePath), 0);
     ASSERT_EQ(DravioSim_PlugDevice(kSampleWarningsVendor, kSampleWarningsDetector, kSampleWarningsDetectorPath), 0);
     MessageToAppBrain(kMsgFileNew, nullptr);

@@ -5,11 +5,15 @@
 #include "core/app/GApplicationBrain.h"
 #include "core/collection/GCollectionRecord.h"
 #include "core/collection/GMBLBrain.h"
+#include "core/collection/GMBLCollectHandler.h"
+#include "core/collection/GMBLSource.h"
 #include "core/dialogs/GDialogs.h"
 #include "core/foundation/GStringTable.h"
 #include "core/foundation/GTextUtils.h"
 #include "core/foundation/GTrace.h"
 #include "core/foundation/GUtils.h"
+#include "core/objects/GStdTypes.h"
+#include "core/sensors/GMBLSensor.h"
 
 namespace
 {
@@ -18,6 +22,19 @@ const int kDataCollectionTimeRateDecimals[4] = {11, 7, 6, 5};
 const int kDataCollectionTimePeriodDecimals[4] = {2, 5, 7, 9};
 const char kDataCollectionTimeTraceSource[] = "GDataCollectTimePanel";
 const char kDataCollectionTimeTraceFunction[] = "GetSampleString";
+// The count RecalculateNumSamples stores when the length holds that many
+// periods or more.
+const uint32_t kDataCollectionTimeSampleCap = 1000000000u;
+// Above it the page says that the run holds too many samples.
+const uint32_t kDataCollectionTimeManySamples = 35000u;
+// A sensor warns when its minimum period exceeds the period by more.
+const double kDataCollectionTimeSensorTolerance = 0.00002;
+// The minimum period assumed when no sensor states one.
+const double kDataCollectionTimeDefaultSensorPeriod = 1.0 / 31.0;
+// At or below it the interface box collects in bursts.
+const double kDataCollectionTimeFastPeriod = 0.004;
+// Never taken as the slowest sensor.
+const wchar_t kDataCollectionTimeMotionDetector[] = L"MD";
 
 void DataCollectionTimeTrace(const cppstring& text, int line)
 {
@@ -291,6 +308,172 @@ void GDataCollectionTimePanel::UpdateSamplesAndWarnings()
 {
     if (fRecord == nullptr)
         return;
-    fRecord->RecalculateNumSamples();
-    OSSetControlText(fPlatformWindow, kSamplesLabelID, ConvertUnsignedLongToString(fRecord->NumSamples));
+    void* const view = fPlatformWindow;
+    GCollectionRecord& record = *fRecord;
+    record.RecalculateNumSamples();
+    const uint32_t count = record.NumSamples;
+
+    if (record.Continuous)
+        OSSetControlText(view, kSamplesLabelID,
+                         ReplaceAll(GetStringByKey(L"IDSX_CONTINUOUS_NUM_SAMPLES_TEXT"),
+                                    GetStringByKey(L"IDSX_CONTINUOUS_NUM_SAMPLES_TEXT_SUB"),
+                                    GetStringByKey(L"IDSX_CONTINUOUS_NUM_POINT_THRESHOLD")));
+    else if (count == kDataCollectionTimeSampleCap)
+        OSSetControlText(view, kSamplesLabelID,
+                         ConvertRealToString(record.MaxDuration / record.DeltaT, 3, kRealFormatSigFigs));
+    else
+        OSSetControlText(view, kSamplesLabelID, ConvertUnsignedLongToString(count));
+
+    cppstring warnings = GetHardwareWarnings();
+    if (!warnings.empty())
+    {
+        cppstring normalized = warnings;
+        OSNormalizeLineEndings(normalized);
+        if (normalized.size() >= 2 && normalized.compare(normalized.size() - 2, 2, L"\r\n") == 0)
+        {
+            warnings.pop_back();
+            if (!warnings.empty() && warnings.back() == L'\r')
+                warnings.pop_back();
+        }
+    }
+    OSEnableControl(view, kWarningsTextID, !warnings.empty());
+    OSSetControlText(view, kWarningsTextID, warnings);
+
+    OSSetControlText(view, kTooManySamplesLabelID,
+                     count > kDataCollectionTimeManySamples && !record.Continuous
+                         ? GetStringByKey(L"IDSX_TOO_MANY_SAMPLES")
+                         : cppstring());
+}
+
+double GDataCollectionTimePanel::PerShownUnit(double rate) const
+{
+    switch (GetShownTimeUnit())
+    {
+    case kTimeUnitMilliseconds:
+        return rate / 1000.0;
+    case kTimeUnitSeconds:
+        return rate;
+    case kTimeUnitMinutes:
+        return rate * 60.0;
+    default:
+        return rate * 3600.0;
+    }
+}
+
+cppstring GDataCollectionTimePanel::GetHardwareWarnings() const
+{
+    const GMBLBrain* brain = GetMBLBrain(false);
+    if (brain == nullptr)
+        return cppstring();
+    const GCollectionRecord& record = *fRecord;
+    const double period = record.DeltaT;
+    const cppstring units = GetTimeUnitName(GetShownTimeUnit(), true, false);
+
+    // Objections of the connected sources' handlers to a time-based run.
+    cppstring objections;
+    {
+        GCollectionRecord copy = record;
+        copy.UserCollectMode = kCollectModeTimeBased;
+        for (uint32_t id : brain->GetConnectedMBLSourceIDs(0))
+        {
+            GMBLSource* source = brain->GetSourceByID(id, false);
+            GMBLCollectHandler* handler = source != nullptr ? source->GetCollectHandler() : nullptr;
+            if (handler != nullptr)
+                objections += handler->CheckConfigForCollect(copy);
+        }
+    }
+
+    // The slowest sensor: the largest minimum period, motion detectors left out.
+    cppstring sensorWarning;
+    const GMBLSensor* slowest = nullptr;
+    double slowestPeriod = 0.0;
+    const std::vector<GMBLSensor*> sensors = brain->GetSensorPtrVector(GMBLBrain::kSensorsInput, 0);
+    for (const GMBLSensor* sensor : sensors)
+    {
+        const double minimum = sensor->sensorRecord.MaxDelta;
+        if (minimum > 0.0 && sensor->sensorRecord.IDName != kDataCollectionTimeMotionDetector &&
+            (slowest == nullptr || minimum > slowestPeriod))
+        {
+            slowest = sensor;
+            slowestPeriod = minimum;
+        }
+    }
+    if (slowest == nullptr && !sensors.empty())
+    {
+        slowest = sensors.front();
+        slowestPeriod = kDataCollectionTimeDefaultSensorPeriod;
+    }
+    if (slowest != nullptr && slowestPeriod - kDataCollectionTimeSensorTolerance > period)
+    {
+        const double rate = PerShownUnit(1.0 / slowestPeriod);
+        sensorWarning = ReplaceAll(GetStringByKey(L"IDSX_SAMPLE_RATE_EXCEEDS_SENSOR_WARNING"),
+                                   GetStringByKey(L"IDSX_SAMPLE_RATE_EXCEEDS_SENSOR_MAX_SENSOR_SUB"),
+                                   slowest->sensorRecord.LocalName);
+        sensorWarning = ReplaceAll(sensorWarning, GetStringByKey(L"IDSX_SAMPLE_RATE_EXCEEDS_SENSOR_MAX_RATE_SUB"),
+                                   ConvertRealToRoundedString(rate, rate < 1.0 ? 4 : 2));
+        sensorWarning =
+            ReplaceAll(sensorWarning, GetStringByKey(L"IDSX_SAMPLE_RATE_EXCEEDS_SENSOR_MAX_UNITS_SUB"), units);
+    }
+
+    // Every source the coordinator holds: too fast for this run, and a rate
+    // that the source changes.
+    cppstring tooFast;
+    cppstring changed;
+    bool sensorWarningCovered = false;
+    int32_t interfaceBoxes = 0;
+    bool fastInterfaceBox = false;
+    const std::vector<uint32_t> sourceIDs = brain->GetMBLSourceIDs(0);
+    for (uint32_t id : sourceIDs)
+    {
+        GMBLSource* source = brain->GetSourceByID(id, false);
+        if (source == nullptr)
+            continue;
+        const double minimum = source->GetMinimumSamplePeriod();
+        if (minimum > period)
+        {
+            tooFast += ReplaceAll(GetStringByKey(L"IDSX_SOURCE_TOO_FAST"),
+                                  GetStringByKey(L"IDSX_SOURCE_TOO_FAST_SOURCE"), source->GetSourceDescription(false));
+            tooFast = ReplaceAll(tooFast, GetStringByKey(L"IDSX_SOURCE_TOO_FAST_RATE"),
+                                 ConvertRealToRoundedString(PerShownUnit(1.0 / minimum), 4));
+            tooFast = ReplaceAll(tooFast, GetStringByKey(L"IDSX_SOURCE_TOO_FAST_UNITS"), units);
+            if (slowest != nullptr && source->GetBuiltInSensorName() == slowest->sensorRecord.IDName)
+                sensorWarningCovered = true;
+        }
+        const bool box = source->GetStdType() == kStdTypeSourceMBLTessora;
+        if (box)
+            ++interfaceBoxes;
+        // The period the source really uses: for the rate check, which needs
+        // a period that is a number, and for the box's continuous check.
+        const bool periodIsNumber = std::isfinite(period);
+        if (!periodIsNumber && !box)
+            continue;
+        const double actual = source->GetCollectionDeltaT(record);
+        if (box && actual < kDataCollectionTimeFastPeriod)
+            fastInterfaceBox = true;
+        const cppstring actualRate = ConvertRealToRoundedString(PerShownUnit(1.0 / actual), 4);
+        if (periodIsNumber && ConvertRealToRoundedString(PerShownUnit(1.0 / period), 4) != actualRate)
+        {
+            changed += ReplaceAll(GetStringByKey(L"IDSX_SAMPLE_RATE_ACTUAL_VALUE_DIFFERENT"),
+                                  GetStringByKey(L"IDSX_SAMPLE_RATE_ACTUAL_VALUE_DIFFERENT_SOURCE_SUB"),
+                                  source->GetSourceDescription(false));
+            changed =
+                ReplaceAll(changed, GetStringByKey(L"IDSX_SAMPLE_RATE_ACTUAL_VALUE_DIFFERENT_RATE_SUB"), actualRate);
+            changed = ReplaceAll(changed, GetStringByKey(L"IDSX_SAMPLE_RATE_ACTUAL_VALUE_DIFFERENT_UNITS_SUB"), units);
+        }
+    }
+
+    cppstring warnings = objections;
+    if (!sensorWarningCovered)
+        warnings += sensorWarning;
+    warnings += tooFast;
+    warnings += changed;
+
+    const cppstring fastRate = ConvertRealToString(1.0 / kDataCollectionTimeFastPeriod, 3, kRealFormatGeneral);
+    if (period <= kDataCollectionTimeFastPeriod && record.TriggerEnabled && interfaceBoxes > 0 && sourceIDs.size() > 1)
+        warnings += ReplaceAll(GetStringByKey(L"IDSX_TRIGGERING_ON_MULTIPLE_SOURCES"),
+                               GetStringByKey(L"IDSX_TRIGGERING_ON_MULTIPLE_SOURCES_RATE"), fastRate);
+    if (fastInterfaceBox && record.Continuous)
+        warnings += ReplaceAll(GetStringByKey(L"IDSX_CONTINUOUS_WITH_NRT_COLLECTION"),
+                               GetStringByKey(L"IDSX_CONTINUOUS_WITH_NRT_COLLECTION_RATE_SUB"), fastRate);
+    return warnings;
 }

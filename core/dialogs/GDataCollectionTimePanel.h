@@ -57,7 +57,8 @@ public:
     // The rate as entry text, with the near-misses of 30 and 60 samples per
     // unit that decimal periods give shown as 30 and 60.
     cppstring GetSampleString(double rate, int decimals) const;
-    // Recounts the samples and shows the count.
+    // Recounts the samples, shows the count and what the connected hardware
+    // cannot do with these settings.
     void UpdateSamplesAndWarnings();
 
     // The record's unit as shown: below milliseconds as milliseconds, above
@@ -65,6 +66,11 @@ public:
     int32_t GetShownTimeUnit() const;
 
 private:
+    // A rate in samples per second as samples per shown unit.
+    double PerShownUnit(double rate) const;
+    // The handlers' objections, then the sensor, source and interface-box
+    // warnings, joined.
+    cppstring GetHardwareWarnings() const;
     // The entry's text with its first misplaced character removed.
     cppstring GetCorrectedText(int entryID);
 

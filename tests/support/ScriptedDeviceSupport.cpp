@@ -266,6 +266,8 @@ int32_t ScriptedSource::GetSynchronizationDelay()
 
 double ScriptedSource::GetCollectionDeltaT(const GCollectionRecord& record)
 {
+    if (collectionPeriod >= 0.0)
+        return collectionPeriod;
     return std::max(record.DeltaT, GetMinimumSamplePeriod());
 }
 

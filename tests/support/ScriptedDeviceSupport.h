@@ -229,6 +229,12 @@ public:
 
     // The fastest period without a device.
     double fastestPeriod = 0.05;
+    // Set (not negative): the period the source uses for every record in
+    // place of the larger of the record's and the fastest.
+    double collectionPeriod = -1.0;
+    // The sensor built into the device; empty for none.
+    cppstring builtInSensorName;
+    cppstring GetBuiltInSensorName() override { return builtInSensorName; }
     cppstring firmwarePattern;
     // Calls of CheckRemoteDataAvailable.
     int32_t remoteChecks = 0;

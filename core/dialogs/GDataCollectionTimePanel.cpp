@@ -150,9 +150,8 @@ void GDataCollectionTimePanel::GetControls()
     }
     else
     {
-        OSGetControlText(view, kSamplesLabelID, &text);
-        const int32_t count = ConvertStringToInt(text);
-        fRecord->NumSamples = count > 0 ? uint32_t(count) : 0u;
+        // The count itself: the label shows a capped count in figures.
+        fRecord->RecalculateNumSamples();
     }
 }
 

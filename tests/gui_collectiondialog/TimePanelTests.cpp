@@ -220,6 +220,19 @@ TEST_F(TimePanel, OKOfAContinuousRunStoresTheThresholdSettingAsTheSampleCount)
     }
 }
 
+// A run past the sample cap shows its count in three figures; OK stores the
+// capped count, not the label's reading.
+TEST_F(TimePanel, OKOfARunPastTheCapStoresTheCappedCount)
+{
+    GCollectionRecord caller;
+    CollectionDialogHost dialog(&caller);
+    dialog.host.UserType(P::kLengthEditID, L"1000000000000");
+    dialog.host.UserType(P::kRateEditID, L"1");
+    EXPECT_EQ(L"1.00E+12", dialog.Text(P::kSamplesLabelID));
+    ASSERT_TRUE(dialog.PressOK());
+    EXPECT_EQ(1000000000u, caller.NumSamples);
+}
+
 // The view builds no repeat or oversampling check: OK keeps what a stored
 // document had there.
 TEST_F(TimePanel, OKKeepsTheFieldsOfChecksThePageDoesNotShow)

@@ -244,10 +244,11 @@ struct SRemoteRetrieveDlgOptions
     bool disableSensors = false;
     cppstring disableSensorsText;
 };
-// True when the retrieval dialog was confirmed, the record then holding the
-// user's choices.  Until it has a view it is shown through the dialog-answer
-// hook as kind "GRemoteRetrieveDlg" (text the two box labels, one a line);
-// without a hook it answers false.
+// True when the retrieval dialog's view was confirmed with OK, the record
+// then holding the user's choices.  It is shown as kind "GRemoteRetrieveDlg"
+// (text the two box labels, one a line); unless a view script waits for it,
+// a test's hook answers, the editor filling a copy that OK keeps; without a
+// main window and a hook it answers false.
 bool OSRemoteRetrieveDialog(SRemoteRetrieveDlgOptions* options);
 typedef std::function<void(SRemoteRetrieveDlgOptions*)> GRemoteRetrieveDialogEditor;
 void SetRemoteRetrieveDialogEditor(GRemoteRetrieveDialogEditor editor);

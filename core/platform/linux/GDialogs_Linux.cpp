@@ -1648,24 +1648,6 @@ bool OSQuistrelLostSignalDialog(uint32_t sourceID)
 
 // --- Logged data ---------------------------------------------------------------------------
 
-namespace
-{
-GRemoteRetrieveDialogEditor gRemoteRetrieveEditor;
-}
-
-void SetRemoteRetrieveDialogEditor(GRemoteRetrieveDialogEditor editor) { gRemoteRetrieveEditor = std::move(editor); }
-
-bool OSRemoteRetrieveDialog(SRemoteRetrieveDlgOptions* options)
-{
-    if (options == nullptr)
-        return false;
-    GShownDialog shown;
-    shown.kind = L"GRemoteRetrieveDlg";
-    shown.title = L"Retrieve Remote Data";
-    shown.text = options->makeAvailableText + L"\n" + options->disableSensorsText;
-    return EditCopyByHook(shown, options, gRemoteRetrieveEditor);
-}
-
 bool OSWaitForDisconnectDialog(uint32_t sourceID, const cppstring& text)
 {
     GMBLBrain* coordinator = GetMBLBrain(false);

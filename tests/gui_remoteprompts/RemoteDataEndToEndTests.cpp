@@ -303,6 +303,81 @@ TEST_F(RemotePromptsEndToEnd, WithoutDataThatCannotWaitThePromptOffersNoCancel)
     DeliverAllPendingMessages();
 }
 
+// OK in the retrieval dialog: the sources' error texts are shown together
+// after all were tried; a cancelled progress window shows nothing, and runs
+// that came back still become a data set.
+TEST_F(RemotePromptsEndToEnd, RetrievalErrorsAreShownTogetherAndACancelledRetrievalShowsNothing)
+{
+    const cppstring cancelText = RemoteEndToEndText(L"IDSX_CANCEL");
+    struct Case
+    {
+        const char* what;
+        std::vector<cppstring> errors;   // one interface box each
+        bool withDetector;
+        const wchar_t* shownStart;       // the message's start; null: none
+        bool runArrives;
+    };
+    const Case cases[] = {
+        {"two errors", {L"First failed. ", L"Second failed."}, false, L"First failed. Second failed.", false},
+        {"cancelled alone", {cancelText}, false, nullptr, false},
+        {"cancelled beside a good run", {cancelText}, true, nullptr, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        fSeen = SeenPrompts();
+        StartUp();
+        GSourceServer* server = fBrain.Get()->GetSourceServer();
+        if (c.withDetector)
+        {
+            PlugDetector();
+            ScanAndRunTheSetUp();
+        }
+        for (const cppstring& error : c.errors)
+            AddInterfaceBoxWithLoggedData(server, {{0, 1}, {2, 3}})->retrieveError = error;
+        if (c.withDetector)
+        {
+            std::vector<double> distances(kLoggedPoints, 0.8);
+            ASSERT_EQ(DravioSim_SetStoredRun(kVendor, kDetector, kDetectorPath, 0.05, distances.data(),
+                                             kLoggedPoints),
+                      0);
+            GMBLPellquinSource* detector = Only();
+            ASSERT_NE(nullptr, detector);
+            detector->remoteDataChecked = false;
+            detector->remoteDataPrompted = false;
+        }
+        DeleteAllPendingMessages();
+        AnswerPrompts([](LXDialog& view) { Click(view, Detected::kYesButtonID); },
+                      [](LXDialog& view) { EndWithOK(view); });
+        std::vector<GShownDialog> shown;
+        {
+            ScriptedDialogs dialogs;
+            fCoordinator->CheckAndRetrieveRemoteData(0);
+            DeliverAllPendingMessages();
+            shown = dialogs.Shown();
+        }
+        EXPECT_EQ(1, fSeen.retrieve);
+        std::vector<cppstring> messages;
+        for (const GShownDialog& dialog : shown)
+            if (dialog.kind != kPleaseDisconnect)
+                messages.push_back(dialog.text);
+        if (c.shownStart == nullptr)
+            EXPECT_TRUE(messages.empty());
+        else
+        {
+            ASSERT_EQ(1u, messages.size());
+            EXPECT_EQ(0u, messages[0].find(c.shownStart)) << ConvertWideToUTF8(messages[0]);
+        }
+        EXPECT_EQ(c.runArrives, LoggedRun() != nullptr);
+        fCoordinator->StopAllLiveReadouts();
+        server->DeleteAllSources();
+        World()->DeleteDataSetsNamed(RemoteEndToEndText(L"IDSX_TESSORA_REMOTE"), false);
+        if (c.withDetector)
+            ASSERT_EQ(DravioSim_UnplugDevice(kVendor, kDetector, kDetectorPath), 0);
+        DeleteAllPendingMessages();
+    }
+}
+
 // The check's requests to the coordinator, in the order posted: 285 only
 // when a run came back, 314 last whatever the answer.
 TEST_F(RemotePromptsEndToEnd, PlugInsAreHandledAgainAfterEveryAnswerAndAfterTheRetrievedRun)

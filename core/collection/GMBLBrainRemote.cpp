@@ -273,7 +273,8 @@ bool GMBLBrain::CheckAndRetrieveRemoteData(uint32_t sourceID, bool* disableSenso
     for (GMBLSource* source : candidates)
         if (!source->KeepsRemoteDataAfterRetrieval())
         {
-            if (!onOffer && ContainsID(retrieved, source->GetID()))
+            // No erases the data; a retrieval clears only what came back.
+            if (!onOffer && (choice == 1 || ContainsID(retrieved, source->GetID())))
             {
                 if (!ContainsID(cleared, source->GetID()))
                     cleared.push_back(source->GetID());

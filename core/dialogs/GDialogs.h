@@ -220,11 +220,12 @@ struct SRemoteDataDetectedDlgOptions
     // 0 Yes, 1 No, 2 Cancel.
     int32_t answer = 2;
 };
-// Asks whether to retrieve the logged data now; the caller reads answer.
-// Until the prompt has a view it is shown through the dialog-answer hook as
-// kind "GRemoteDataDetectedDlg" (text the detail text, buttons "Yes", "No"
-// and, with showCancel, "Cancel"): Yes (-8) or OK (-5) answers 0, No (-9)
-// answers 1, anything else 2; without a hook the answer is 2.
+// Asks whether to retrieve the logged data now in the prompt's view; the
+// caller reads answer (Escape and closing the window answer 2).  It is shown
+// as kind "GRemoteDataDetectedDlg" (text the detail text, buttons "Yes",
+// "No" and, with showCancel, "Cancel"); unless a view script waits for it,
+// a test's hook answers: Yes (-8) or OK (-5) answers 0, No (-9) 1, anything
+// else 2; without a main window and a hook the answer is 2.
 void OSRemoteDataDetectedDialog(SRemoteDataDetectedDlgOptions* options);
 // Tests: receives the record as the prompt opens, before the hook answers.
 typedef std::function<void(SRemoteDataDetectedDlgOptions*)> GRemoteDataDetectedDialogEditor;
@@ -243,10 +244,11 @@ struct SRemoteRetrieveDlgOptions
     bool disableSensors = false;
     cppstring disableSensorsText;
 };
-// True when the retrieval dialog was confirmed, the record then holding the
-// user's choices.  Until it has a view it is shown through the dialog-answer
-// hook as kind "GRemoteRetrieveDlg" (text the two box labels, one a line);
-// without a hook it answers false.
+// True when the retrieval dialog's view was confirmed with OK, the record
+// then holding the user's choices.  It is shown as kind "GRemoteRetrieveDlg"
+// (text the two box labels, one a line); unless a view script waits for it,
+// a test's hook answers, the editor filling a copy that OK keeps; without a
+// main window and a hook it answers false.
 bool OSRemoteRetrieveDialog(SRemoteRetrieveDlgOptions* options);
 typedef std::function<void(SRemoteRetrieveDlgOptions*)> GRemoteRetrieveDialogEditor;
 void SetRemoteRetrieveDialogEditor(GRemoteRetrieveDialogEditor editor);

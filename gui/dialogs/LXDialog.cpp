@@ -19,6 +19,8 @@ GDialogViewScript& NextViewScript()
 
 void SetNextDialogViewScript(GDialogViewScript script) { NextViewScript() = std::move(script); }
 
+bool HasNextDialogViewScript() { return bool(NextViewScript()); }
+
 LXDialog::LXDialog(bool modal) : Gtk::Dialog(), fModal(modal)
 {
     set_skip_taskbar_hint(true);

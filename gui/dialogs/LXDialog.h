@@ -134,6 +134,8 @@ private:
 // would and ends the dialog.  One script serves one run.
 typedef std::function<void(LXDialog&)> GDialogViewScript;
 void SetNextDialogViewScript(GDialogViewScript script);
+// True while a script waits for the next modal view.
+bool HasNextDialogViewScript();
 
 // The view scoped as its platform window raises its suppression count.
 class StSuppressHandlers

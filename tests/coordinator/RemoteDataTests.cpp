@@ -136,7 +136,8 @@ TEST_F(RemoteDataTest, DataIsClearedOnTheDeviceOnlyAfterItWasRetrieved)
         {"retrieved, the device's data goes", {kYes, kOK}, false, false, true, 1, 0},
         {"retrieved, kept available", {kYes, kOK, kOK}, false, true, false, 0, 1},
         {"not now", {kCancel, kOK}, false, false, false, 0, 1},
-        {"declined", {kNo, kOK}, false, false, true, 0, 1},
+        {"declined: No erases the data", {kNo}, false, false, true, 1, 0},
+        {"declined, the device keeps its data", {kNo}, true, false, true, 0, 0},
         {"retrieval dialog cancelled", {kYes, kCancel, kOK}, false, false, false, 0, 1},
     };
     for (const Case& c : cases)

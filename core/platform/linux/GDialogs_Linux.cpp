@@ -1648,54 +1648,6 @@ bool OSQuistrelLostSignalDialog(uint32_t sourceID)
 
 // --- Logged data ---------------------------------------------------------------------------
 
-namespace
-{
-GRemoteDataDetectedDialogEditor gRemoteDataDetectedEditor;
-GRemoteRetrieveDialogEditor gRemoteRetrieveEditor;
-}
-
-void SetRemoteDataDetectedDialogEditor(GRemoteDataDetectedDialogEditor editor)
-{
-    gRemoteDataDetectedEditor = std::move(editor);
-}
-
-void SetRemoteRetrieveDialogEditor(GRemoteRetrieveDialogEditor editor) { gRemoteRetrieveEditor = std::move(editor); }
-
-void OSRemoteDataDetectedDialog(SRemoteDataDetectedDlgOptions* options)
-{
-    if (options == nullptr)
-        return;
-    GShownDialog shown;
-    shown.kind = L"GRemoteDataDetectedDlg";
-    shown.title = L"Remote Data Available";
-    shown.text = options->detailText;
-    shown.buttons = {L"Yes", L"No"};
-    if (options->showCancel)
-        shown.buttons.push_back(L"Cancel");
-    if (gRemoteDataDetectedEditor)
-        gRemoteDataDetectedEditor(options);
-    int response = Gtk::RESPONSE_CANCEL;
-    if (!AnswerViewlessDialog(shown, &response))
-        response = Gtk::RESPONSE_CANCEL;
-    if (response == Gtk::RESPONSE_YES || response == Gtk::RESPONSE_OK)
-        options->answer = 0;
-    else if (response == Gtk::RESPONSE_NO)
-        options->answer = 1;
-    else
-        options->answer = 2;
-}
-
-bool OSRemoteRetrieveDialog(SRemoteRetrieveDlgOptions* options)
-{
-    if (options == nullptr)
-        return false;
-    GShownDialog shown;
-    shown.kind = L"GRemoteRetrieveDlg";
-    shown.title = L"Retrieve Remote Data";
-    shown.text = options->makeAvailableText + L"\n" + options->disableSensorsText;
-    return EditCopyByHook(shown, options, gRemoteRetrieveEditor);
-}
-
 bool OSWaitForDisconnectDialog(uint32_t sourceID, const cppstring& text)
 {
     GMBLBrain* coordinator = GetMBLBrain(false);

@@ -1755,33 +1755,15 @@ bool OSCollectWarningDialog(SCollectWarning* warning)
 namespace
 {
 GDataCollectionDialogEditor gDataCollectionEditor;
-GEventsWithEntryDialogEditor gEventsWithEntryEditor;
 }
 
 void SetDataCollectionDialogEditor(GDataCollectionDialogEditor editor) { gDataCollectionEditor = std::move(editor); }
-
-void SetEventsWithEntryDialogEditor(GEventsWithEntryDialogEditor editor)
-{
-    gEventsWithEntryEditor = std::move(editor);
-}
 
 bool OSDataCollectionDialog(GCollectionRecord* record)
 {
     return EditCopyByHook(L"GDataCollectionDialog", L"Data Collection", record, gDataCollectionEditor);
 }
 
-bool OSEventsWithEntryDialog(SEventsWithEntry* record)
-{
-    if (record == nullptr)
-        return false;
-    GShownDialog shown;
-    shown.kind = L"GEventsWithEntryDlg";
-    shown.title = L"Enter Value";
-    for (int32_t i = 0; i < record->numColumns && i < 3; ++i)
-        shown.text += (i > 0 ? L"\n" : L"") + record->labels[i];
-    // The dialog has no view yet.
-    return EditCopyByHook(shown, record, gEventsWithEntryEditor);
-}
 // --- Sensor outputs and calibration ---------------------------------------------------------
 // The dialogs have no view yet: each goes through the dialog-answer hook,
 // its editor filling a copy that an OK answer keeps.

@@ -279,10 +279,10 @@ public:
 };
 
 // The "Erase Data?" dialog on the record; true after one of the three
-// answers.  Until the dialog has a view it is shown through the
-// dialog-answer hook as kind "GCollectWarningDlg" (title "Erase Data?"),
-// the editor choosing on a copy that an OK answer keeps; without a hook it
-// answers Cancel (choice stays 3).
+// answers.  Tests that set an editor, and programs without a main window, go
+// through the dialog-answer hook as kind "GCollectWarningDlg" (title "Erase
+// Data?"), the editor choosing on a copy that an OK answer keeps; without a
+// hook it answers Cancel (choice stays 3).
 bool OSCollectWarningDialog(SCollectWarning* warning);
 // Tests: receives the record as the dialog opens, as the person would answer.
 typedef std::function<void(SCollectWarning*)> GCollectWarningDialogEditor;

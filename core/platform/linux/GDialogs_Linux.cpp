@@ -1725,31 +1725,6 @@ bool OSPellquinRemoteSetupDialog(GMBLPellquinSource* source)
     return AnswerViewlessDialog(shown, &response) && response == Gtk::RESPONSE_OK;
 }
 
-// --- The "Erase Data?" dialog ---------------------------------------------------------------
-
-namespace
-{
-GCollectWarningDialogEditor gCollectWarningEditor;
-}
-
-void SetCollectWarningDialogEditor(GCollectWarningDialogEditor editor) { gCollectWarningEditor = std::move(editor); }
-
-bool OSCollectWarningDialog(SCollectWarning* warning)
-{
-    if (warning == nullptr)
-        return false;
-    GShownDialog shown;
-    shown.kind = L"GCollectWarningDlg";
-    shown.title = L"Erase Data?";
-    shown.text = L"Starting collection now will erase the latest data. What would you like to do?";
-    // The dialog has no view yet; Cancel leaves the choice as it was.
-    const int32_t before = warning->choice;
-    const bool answered = EditCopyByHook(shown, warning, gCollectWarningEditor);
-    if (!answered)
-        warning->choice = before;
-    return answered && warning->choice >= 0 && warning->choice <= 2;
-}
-
 // --- The collection set-up and the entry dialog -----------------------------------------------
 
 namespace

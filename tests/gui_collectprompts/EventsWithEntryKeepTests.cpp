@@ -152,4 +152,32 @@ TEST_F(KeepWithPrompt, AClockTimeEntryStartsAtTheClockTimeAndIsKeptAsItsNumber)
     EXPECT_NE(entry->GetDataType(), kColumnDataText);
     Stop();
 }
+
+// Kept points have no times: the next start asks about them because the
+// base column holds cells, however few.
+TEST_F(KeepWithPrompt, AfterOneKeptPointTheNextStartAsksAndEscapeKeepsIt)
+{
+    SensorSource();
+    EntryMode();
+    Start();
+    KeepTyping("1");
+    Stop();
+    GDataSet* latest = GMBLBrain::GetLatestDataSetPtr();
+    ASSERT_NE(latest, nullptr);
+    const GColumn* time = latest->GetColumn(latest->GetTimeColumnID());
+    ASSERT_TRUE(time == nullptr || time->GetCellCount() == 0u);
+    ASSERT_NE(latest->GetColumn(latest->GetBaseColumnID()), nullptr);
+
+    bool asked = false;
+    SetNextDialogViewScript([&](LXDialog& view) {
+        asked = view.get_title() == "Erase Data?";
+        collect_prompts::PressKeyIn(*collect_prompts::Control(view, 1561), GDK_Escape);
+    });
+    EXPECT_EQ(Command(kMsgStartCollection), -1);
+    SetNextDialogViewScript(nullptr);
+    EXPECT_TRUE(asked);
+    EXPECT_FALSE(Collecting());
+    EXPECT_EQ(Values(EntryColumn()), std::vector<double>{1.0});
+    EXPECT_EQ(ColumnOf(fVolts)->GetCellCount(), 1u);
+}
 }   // namespace keep_with_prompt

@@ -142,4 +142,50 @@ TEST_F(SimulatedInterfaceKeep, TheTypedValueIsKeptBesideTheTemperatureAndCancelA
     ASSERT_EQ(temperature->GetCellCount(), 1u);
     EXPECT_NEAR(temperature->GetCell(0).value, reading, 0.05);
 }
+
+// A run of 90 s timed by the interface, saved and opened again: the next
+// Collect asks, and Store keeps it as a stored run.
+TEST_F(SimulatedInterfaceKeep, AReopenedRunOfNinetySecondsIsAskedAboutAndStored)
+{
+    MessageToAppBrain(kMsgFileNew, nullptr);
+    DeliverAllPendingMessages();
+    ASSERT_FALSE(fCoordinator->GetConnectedMBLSourceIDs(0).empty());
+    GCollectionRecord& record = fCoordinator->GetCollectionRecord();
+    record.UserCollectMode = kCollectModeTimeBased;
+    record.TimeUnit = 1;
+    record.Continuous = false;
+    record.TriggerEnabled = false;
+    record.SetSampleAtZero(true);
+    record.SetDeltaT(1.0);
+    record.SetMaxDuration(90.0);
+    ASSERT_EQ(MessageToID(kStdTypeMBLBrain, kMsgStartCollection, nullptr), 0);
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (fCoordinator->GetCollectingFlag() && std::chrono::steady_clock::now() < limit)
+    {
+        fCoordinator->Message(kMsgCollectionUITick, nullptr);
+        DeliverAllPendingMessages();
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+    ASSERT_FALSE(fCoordinator->GetCollectingFlag());
+    GColumn* time = Named(L"Time");
+    ASSERT_NE(time, nullptr);
+    ASSERT_GT(time->GetCellCount(), 0u);
+    ASSERT_NEAR(time->GetCell(time->GetCellCount() - 1).value, 90.0, 1e-9);
+    std::filesystem::create_directories(fFolder);
+    ASSERT_TRUE(SaveAndReopen(fFolder + "/run.cmbl"));
+    ASSERT_NE(Named(L"Time"), nullptr);
+    const size_t setsBefore = fBrain.Get()->GetDataWorld()->GetChildCount();
+
+    bool asked = false;
+    SetNextDialogViewScript([&](LXDialog& view) {
+        asked = view.get_title() == "Erase Data?";
+        collect_prompts::ClickControl(view, 1561);
+    });
+    ASSERT_EQ(MessageToID(kStdTypeMBLBrain, kMsgStartCollection, nullptr), 0);
+    SetNextDialogViewScript(nullptr);
+    MessageToID(kStdTypeMBLBrain, kMsgStopCollection, nullptr);
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(fBrain.Get()->GetDataWorld()->GetChildCount(), setsBefore + 1u)
+        << "Store keeps the run as a stored data set";
+}
 }   // namespace simulated_interface_keep

@@ -8,6 +8,7 @@
 #include "core/app/GApplicationBrain.h"
 #include "core/app/GDocument.h"
 #include "core/app/GProgressMonitor.h"
+#include "core/collection/GEventEntryText.h"
 #include "core/collection/GMBLCollectHandler.h"
 #include "core/collection/GMBLSource.h"
 #include "core/data/GColumn.h"
@@ -61,27 +62,6 @@ cppstring EntryLabel(const MBLColumnHeader& header)
         header.shortName.size() < header.name.size())
         return header.shortName;
     return header.name;
-}
-
-bool IsBlankText(const cppstring& text)
-{
-    return text.find_first_not_of(L" \t\r\n") == cppstring::npos;
-}
-
-bool IsTimeOfDayWithStart(const GColumn* column) { return column->IsTimeOfDay() && column->startTime > 0; }
-
-// The entry text as the column stores it: a time of day becomes the time
-// since the column's start in its time unit.
-cppstring EntryTextForColumn(GColumn* column, const cppstring& entry)
-{
-    if (!IsTimeOfDayWithStart(column) || entry.empty())
-        return entry;
-    const cppstring seconds = ParseTimeOfDayText(entry, column->timeOfDayFormat, column->startTime);
-    double value = 0.0;
-    if (seconds.empty() || !ParseReal(seconds, &value))
-        return entry;
-    const int32_t unit = GetTimeUnitFromAbbreviation(column->GetUnits());
-    return ConvertRealToString(ConvertSecondsToTimeUnits(value, unit), 3, kRealFormatFixed);
 }
 
 // The column of the role by its match tag, else by the role's name.
@@ -369,19 +349,19 @@ void GMBLBrain::KeepValue()
     if (entryCount > 0)
     {
         SEventsWithEntry entry;
-        entry.flag = 0;
-        entry.numColumns = entryCount;
+        entry.isGelAnalysis = false;
+        entry.numColumns = uint32_t(entryCount);
         for (int32_t i = 0; i < entryCount; ++i)
         {
             const MBLColumnHeader header = record.GetEWEColumnHeader(i);
-            entry.labels[i] = EntryLabel(header);
-            entry.units[i] = header.units;
+            entry.columnNames[i] = EntryLabel(header);
+            entry.columnUnits[i] = header.units;
             const GColumn* column = entryColumns[i];
-            if (IsTimeOfDayWithStart(column))
-                entry.entries[i] = ConvertToTimeOfDayFormat(int32_t(int64_t(OSGetTime()) - column->startTime),
+            if (IsEventEntryTimeOfDay(column))
+                entry.valueTexts[i] = ConvertToTimeOfDayFormat(int32_t(int64_t(OSGetTime()) - column->startTime),
                                                             column->timeOfDayFormat, column->startTime, true);
             else
-                entry.entries[i] = GetStringByKey(L"IDSX_BLANK");
+                entry.valueTexts[i] = GetStringByKey(L"IDSX_BLANK");
         }
         if (!OSEventsWithEntryDialog(&entry))
         {
@@ -394,26 +374,7 @@ void GMBLBrain::KeepValue()
             const uint32_t before = column->GetCellCount();
             if (i == 0)
                 row = int32_t(before);
-            const cppstring text = EntryTextForColumn(column, entry.entries[i]);
-            double value = 0.0;
-            if (IsBlankText(text))
-            {
-                // Nothing entered: an empty cell, shown blank; the column
-                // keeps its type.
-                PutValue(column, row, std::nan(""));
-                const uint32_t at = row < 0 ? column->GetCellCount() - 1 : uint32_t(row);
-                column->ClearCellsToBlank(at, at);
-            }
-            else if (ParseLocalizedReal(text, &value) && column->GetDataType() != kColumnDataText)
-            {
-                PutValue(column, row, value);
-                column->SetCachedValue(value);
-            }
-            else
-            {
-                column->SetDataType(kColumnDataText);
-                column->InsertTextAt(uint32_t(row), text);
-            }
+            PutEventEntryText(column, uint32_t(row), entry.valueTexts[i]);
             changed.push_back(column);
             rows.push_back(RowsRecord(column, before, 0));
         }

@@ -281,10 +281,10 @@ public:
 };
 
 // The "Erase Data?" dialog on the record; true after one of the three
-// answers.  Until the dialog has a view it is shown through the
-// dialog-answer hook as kind "GCollectWarningDlg" (title "Erase Data?"),
-// the editor choosing on a copy that an OK answer keeps; without a hook it
-// answers Cancel (choice stays 3).
+// answers.  Tests that set an editor, and programs without a main window, go
+// through the dialog-answer hook as kind "GCollectWarningDlg" (title "Erase
+// Data?"), the editor choosing on a copy that an OK answer keeps; without a
+// hook it answers Cancel (choice stays 3).
 bool OSCollectWarningDialog(SCollectWarning* warning);
 // Tests: receives the record as the dialog opens, as the person would answer.
 typedef std::function<void(SCollectWarning*)> GCollectWarningDialogEditor;
@@ -304,21 +304,24 @@ bool OSDataCollectionDialog(GCollectionRecord* record);
 typedef std::function<void(GCollectionRecord*)> GDataCollectionDialogEditor;
 void SetDataCollectionDialogEditor(GDataCollectionDialogEditor editor);
 
-// The record of the events-with-entry dialog: one label, units text and
-// entry text per column in use; the person edits the entries.
+// The record of the events-with-entry prompt: one row per events-with-entry
+// column in use, the person typing each row's value.
 struct SEventsWithEntry
 {
-    uint8_t flag = 0;
-    int32_t numColumns = 0;
-    cppstring labels[3];
-    cppstring units[3];
-    cppstring entries[3];
+    // The gel-analysis variant: its own information text and help page.
+    bool isGelAnalysis = false;
+    // Rows shown, 1 to 3.
+    uint32_t numColumns = 0;
+    cppstring columnNames[3];
+    cppstring columnUnits[3];
+    // In: the initial text of each entry; out: the typed texts.
+    cppstring valueTexts[3];
 };
-// True after OK, the record then holding the entries.  Until the dialog has
-// a view it is shown through the dialog-answer hook as kind
-// "GEventsWithEntryDlg" (title "Enter Value", text the labels, one a line),
-// the editor changing a copy that an OK answer keeps; without a hook it
-// answers Cancel.
+// True after OK, the record then holding the typed texts.  Tests that set an
+// editor, and programs without a main window, go through the dialog-answer
+// hook as kind "GEventsWithEntryDlg" (title "Events With Entry", text the
+// names, one a line), the editor changing a copy that an OK answer keeps;
+// without a hook it answers Cancel.
 bool OSEventsWithEntryDialog(SEventsWithEntry* record);
 typedef std::function<void(SEventsWithEntry*)> GEventsWithEntryDialogEditor;
 void SetEventsWithEntryDialogEditor(GEventsWithEntryDialogEditor editor);

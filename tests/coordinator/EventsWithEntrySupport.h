@@ -81,7 +81,7 @@ protected:
         SetEventsWithEntryDialogEditor([&](SEventsWithEntry* record) {
             if (seen != nullptr)
                 *seen = *record;
-            record->entries[0] = text;
+            record->valueTexts[0] = text;
         });
         ScriptedDialogs dialogs({answer});
         Keep();

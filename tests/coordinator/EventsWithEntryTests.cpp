@@ -47,10 +47,10 @@ TEST_F(EventsWithEntry, AKeepAddsTheEntryAndTheReadingInOneRow)
 
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown.front().kind, L"GEventsWithEntryDlg");
-    EXPECT_EQ(seen.flag, 0);
-    EXPECT_EQ(seen.numColumns, 1);
-    EXPECT_EQ(seen.units[0], L"mL");
-    EXPECT_EQ(seen.entries[0], GetStringByKey(L"IDSX_BLANK"));
+    EXPECT_FALSE(seen.isGelAnalysis);
+    EXPECT_EQ(seen.numColumns, 1u);
+    EXPECT_EQ(seen.columnUnits[0], L"mL");
+    EXPECT_EQ(seen.valueTexts[0], GetStringByKey(L"IDSX_BLANK"));
     EXPECT_EQ(Values(EntryColumn()), std::vector<double>{12.5});
     EXPECT_EQ(Values(ColumnOf(fVolts)), std::vector<double>{reading});
     EXPECT_TRUE(fDocument->IsModified());
@@ -86,7 +86,7 @@ TEST_F(EventsWithEntry, TheLabelIsTheShortNameOnlyForANameOverEighteenCharacters
         Start();
         SEventsWithEntry seen;
         KeepWith(L"1", -5, &seen);
-        EXPECT_EQ(seen.labels[0], c.label);
+        EXPECT_EQ(seen.columnNames[0], c.label);
         Stop();
     }
 }
@@ -141,7 +141,7 @@ TEST_F(EventsWithEntry, AClockTimeEntryIsKeptAsTheTimeSinceTheColumnsStart)
         KeepWith(L"01/10/26 12:01:30", -5, &seen);
 
         const int32_t now = int32_t(fClock.Microseconds() / 1000000);
-        EXPECT_EQ(seen.entries[0], ConvertToTimeOfDayFormat(0, L"MM/DD/YY hh:mm:ss", now, true))
+        EXPECT_EQ(seen.valueTexts[0], ConvertToTimeOfDayFormat(0, L"MM/DD/YY hh:mm:ss", now, true))
             << "the entry starts as the present clock time";
         ASSERT_EQ(entry->GetCellCount(), 1u);
         EXPECT_DOUBLE_EQ(entry->GetCell(0).value, c.kept);
@@ -150,7 +150,7 @@ TEST_F(EventsWithEntry, AClockTimeEntryIsKeptAsTheTimeSinceTheColumnsStart)
     }
 }
 
-TEST_F(EventsWithEntry, ABlankEntryLeavesTheCellEmptyAndTheColumnNumeric)
+TEST_F(EventsWithEntry, AnEmptyEntryMakesTheColumnATextWithAnEmptyCell)
 {
     SensorSource();
     EntryMode();
@@ -158,9 +158,10 @@ TEST_F(EventsWithEntry, ABlankEntryLeavesTheCellEmptyAndTheColumnNumeric)
     KeepWith(L"");
     GColumn* entry = EntryColumn();
     ASSERT_EQ(entry->GetCellCount(), 1u);
-    EXPECT_NE(entry->GetDataType(), kColumnDataText);
-    EXPECT_FALSE(entry->IsValidFiniteNumber(0));
-    EXPECT_EQ(entry->GetCellDisplayText(0), L"") << "the table shows the cell blank";
+    EXPECT_EQ(entry->GetDataType(), kColumnDataText);
+    cppstring text = L"x";
+    ASSERT_TRUE(entry->GetTextAt(0, &text));
+    EXPECT_EQ(text, L"");
     EXPECT_EQ(ColumnOf(fVolts)->GetCellCount(), 1u);
     Stop();
 }

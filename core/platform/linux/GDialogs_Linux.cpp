@@ -1677,63 +1677,20 @@ bool OSPellquinRemoteSetupDialog(GMBLPellquinSource* source)
     return AnswerViewlessDialog(shown, &response) && response == Gtk::RESPONSE_OK;
 }
 
-// --- The "Erase Data?" dialog ---------------------------------------------------------------
-
-namespace
-{
-GCollectWarningDialogEditor gCollectWarningEditor;
-}
-
-void SetCollectWarningDialogEditor(GCollectWarningDialogEditor editor) { gCollectWarningEditor = std::move(editor); }
-
-bool OSCollectWarningDialog(SCollectWarning* warning)
-{
-    if (warning == nullptr)
-        return false;
-    GShownDialog shown;
-    shown.kind = L"GCollectWarningDlg";
-    shown.title = L"Erase Data?";
-    shown.text = L"Starting collection now will erase the latest data. What would you like to do?";
-    // The dialog has no view yet; Cancel leaves the choice as it was.
-    const int32_t before = warning->choice;
-    const bool answered = EditCopyByHook(shown, warning, gCollectWarningEditor);
-    if (!answered)
-        warning->choice = before;
-    return answered && warning->choice >= 0 && warning->choice <= 2;
-}
-
 // --- The collection set-up and the entry dialog -----------------------------------------------
 
 namespace
 {
 GDataCollectionDialogEditor gDataCollectionEditor;
-GEventsWithEntryDialogEditor gEventsWithEntryEditor;
 }
 
 void SetDataCollectionDialogEditor(GDataCollectionDialogEditor editor) { gDataCollectionEditor = std::move(editor); }
-
-void SetEventsWithEntryDialogEditor(GEventsWithEntryDialogEditor editor)
-{
-    gEventsWithEntryEditor = std::move(editor);
-}
 
 bool OSDataCollectionDialog(GCollectionRecord* record)
 {
     return EditCopyByHook(L"GDataCollectionDialog", L"Data Collection", record, gDataCollectionEditor);
 }
 
-bool OSEventsWithEntryDialog(SEventsWithEntry* record)
-{
-    if (record == nullptr)
-        return false;
-    GShownDialog shown;
-    shown.kind = L"GEventsWithEntryDlg";
-    shown.title = L"Enter Value";
-    for (int32_t i = 0; i < record->numColumns && i < 3; ++i)
-        shown.text += (i > 0 ? L"\n" : L"") + record->labels[i];
-    // The dialog has no view yet.
-    return EditCopyByHook(shown, record, gEventsWithEntryEditor);
-}
 // --- Sensor outputs and calibration ---------------------------------------------------------
 // The dialogs have no view yet: each goes through the dialog-answer hook,
 // its editor filling a copy that an OK answer keeps.

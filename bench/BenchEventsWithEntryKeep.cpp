@@ -1,0 +1,213 @@
+// One kept point of an events-with-entry collection, the prompt answered
+// through the dialog-answer hook, into a latest run whose columns already
+// hold N rows, beside appending the same two values with GColumn's own
+// append; and the question whether to ask before erasing a latest run whose
+// time column holds N valid points.  The goal of both: a cost flat in N.
+#include <benchmark/benchmark.h>
+
+#include "bench/BenchSupport.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+
+#include "core/app/GApplicationBrain.h"
+#include "core/collection/GCollectionRecord.h"
+#include "core/collection/GMBLBrain.h"
+#include "core/collection/GMBLCollectHandler.h"
+#include "core/data/GColumn.h"
+#include "core/data/GDataSet.h"
+#include "core/data/GDataWorld.h"
+#include "core/dialogs/GDialogs.h"
+#include "core/foundation/GHooks.h"
+#include "core/menus/GCommandDispatch.h"
+#include "core/objects/GMessages.h"
+#include "core/objects/GMessenger.h"
+#include "core/objects/GStdTypes.h"
+#include "core/sensors/GMBLSensor.h"
+#include "core/sensors/GMBLSensorMap.h"
+#include "core/sources/GSourceServer.h"
+#include "tests/support/ScriptedDeviceSupport.h"
+
+namespace
+{
+constexpr int kKeepsPerSize = 200;
+
+// A scripted handler without its thread: nothing arrives while keeping.
+class KeepBenchHandler : public ScriptedCollectHandler
+{
+public:
+    using ScriptedCollectHandler::ScriptedCollectHandler;
+    int32_t PrepareForStart() override { return GMBLCollectHandler::PrepareForStart(); }
+};
+
+// An events-with-entry collection of one entry column and one sensor,
+// started by the Collect command, its columns filled with the rows.
+class KeepBenchRun
+{
+public:
+    explicit KeepBenchRun(uint32_t rows)
+    {
+        EnsureBenchAppBrain();
+        GetBenchDocument();
+        fCoordinator = GetAppBrain()->GetMBLBrain();
+        GetAppBrain()->GetDataWorld()->DeleteAllChildren();
+        fCoordinator->CreateDefaultCollectionRecord();
+        GDataSet* latest = fCoordinator->FindOrCreateLatestDataSet();
+        GSourceServer* server = GetAppBrain()->GetSourceServer();
+        fSource = new ScriptedSource(kStdTypeSourceMBLTessora, server);
+        server->AddSource(fSource);
+        auto* device = new ScriptedDevice(GPortRef(2, L"/dev/bench-keep", L"Bench", 2295, 1));
+        device->fastestPeriod = 0.0001;
+        fSource->AttachDevice(device);
+        SensorRecord entry;
+        GetSensorRecordByName(L"V10", &entry);
+        auto* sensor = new GMBLSensor(entry, fSource->GetID(), 1, entry.GetDefaultCalibration(entry.BaseID));
+        fCoordinator->InsertSensor(sensor);
+        sensorColumn = latest->NewColumn(L"Potential");
+        sensorColumn->SetName(L"Potential", false);
+        sensorColumn->userCreated = false;
+        sensorColumn->sensorColumn = true;
+        sensorColumn->sensorInputColumn = true;
+        sensorColumn->SetDataSourceID(fSource->GetID());
+        sensor->SetSensorColumnIDs({sensorColumn->GetID()});
+
+        // Experiment > Data Collection Setup: events with entry, one column.
+        SetDialogAnswerHook([](const GShownDialog&) { return -5; });
+        SetDataCollectionDialogEditor([](GCollectionRecord* record) {
+            record->UserCollectMode = kCollectModeEventsWithEntry;
+            record->NumEWEColumns = 1;
+            record->SetEWEColumnHeader(0, {L"Trial", L"T", L"cm"});
+        });
+        DispatchMenuCommand(L"xCfg", false);
+        SetDataCollectionDialogEditor(nullptr);
+        fSource->SetCollectHandler(new KeepBenchHandler(fSource));
+        SetCollectWarningDialogEditor([](SCollectWarning* warning) { warning->choice = 1; });
+        started = MessageToID(kStdTypeMBLBrain, kMsgStartCollection, nullptr) == 0 && fCoordinator->GetCollectingFlag();
+        SetCollectWarningDialogEditor(nullptr);
+        latest = GMBLBrain::GetLatestDataSetPtr();
+        for (uint32_t id : latest->GetColumnIDs(true))
+            if (GColumn* column = latest->GetColumn(id); column != nullptr && column->matchTag == L"EWE1")
+                entryColumn = column;
+        if (entryColumn == nullptr)
+            started = false;
+        if (!started)
+            return;
+        for (GColumn* column : {entryColumn, sensorColumn})
+        {
+            column->ReserveCells(rows + kKeepsPerSize + 1);
+            for (uint32_t row = 0; row < rows; ++row)
+                column->AppendValue(double(row % 1000) * 0.5);
+        }
+        sensorColumn->SetCachedValue(2.5);
+        SetEventsWithEntryDialogEditor([](SEventsWithEntry* record) { record->valueTexts[0] = L"12.5"; });
+    }
+    ~KeepBenchRun()
+    {
+        SetEventsWithEntryDialogEditor(nullptr);
+        SetDialogAnswerHook(nullptr);
+        if (fCoordinator->GetCollectingFlag())
+            MessageToID(kStdTypeMBLBrain, kMsgStopCollection, nullptr);
+        fCoordinator->DeleteAllSensors();
+        GetAppBrain()->GetSourceServer()->DeleteAllSources();
+        GetAppBrain()->GetDataWorld()->DeleteAllChildren();
+        DeleteAllPendingMessages();
+    }
+    // Experiment > Keep as the dispatcher hands it to the coordinator.
+    void Keep() { MessageToID(kStdTypeMBLBrain, kMsgKeepValue, nullptr); }
+
+    bool started = false;
+    GColumn* entryColumn = nullptr;
+    GColumn* sensorColumn = nullptr;
+
+private:
+    GMBLBrain* fCoordinator = nullptr;
+    ScriptedSource* fSource = nullptr;
+};
+}   // namespace
+
+static void BM_EventsWithEntryKeepBesideAppendValue(benchmark::State& state)
+{
+    const uint32_t rows = uint32_t(state.range(0));
+    double keepSeconds = 0.0;
+    double appendSeconds = 0.0;
+    for (auto _ : state)
+    {
+        KeepBenchRun run(rows);
+        if (!run.started)
+        {
+            state.SkipWithError("the events collection did not start");
+            break;
+        }
+        auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < kKeepsPerSize; ++i)
+            run.Keep();
+        keepSeconds += BenchSecondsSince(start);
+        if (run.entryColumn->GetCellCount() != rows + kKeepsPerSize ||
+            run.sensorColumn->GetCellCount() != rows + kKeepsPerSize ||
+            run.entryColumn->GetCell(rows).value != 12.5)
+        {
+            state.SkipWithError("a keep did not add its row");
+            break;
+        }
+        // The reference: the same two values appended to two columns of N rows.
+        GDataSet* plainSet = GetAppBrain()->GetDataWorld()->NewDataSet(L"Plain");
+        GColumn* plain[2] = {plainSet->NewDefaultColumn(), plainSet->NewDefaultColumn()};
+        for (GColumn* column : plain)
+        {
+            column->ReserveCells(rows + kKeepsPerSize + 1);
+            for (uint32_t row = 0; row < rows; ++row)
+                column->AppendValue(double(row % 1000) * 0.5);
+        }
+        start = std::chrono::steady_clock::now();
+        for (int i = 0; i < kKeepsPerSize; ++i)
+        {
+            plain[0]->AppendValue(12.5);
+            plain[1]->AppendValue(2.5);
+        }
+        appendSeconds += BenchSecondsSince(start);
+    }
+    const double keeps = double(state.iterations()) * kKeepsPerSize;
+    const double ratio = appendSeconds > 0.0 ? keepSeconds / appendSeconds : 0.0;
+    state.counters["keep_us"] = 1e6 * keepSeconds / keeps;
+    state.counters["ratio"] = ratio;
+    std::printf("Events-with-entry keep into %u rows: %.2f us a keep, AppendValue of its two values %.3f us, "
+                "ratio %.0f (goal: flat in N)\n",
+                rows, 1e6 * keepSeconds / keeps, 1e6 * appendSeconds / keeps, ratio);
+}
+BENCHMARK(BM_EventsWithEntryKeepBesideAppendValue)
+    ->Arg(1000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2)
+    ->UseRealTime();
+
+static void BM_ShouldAskToStoreLatestRun(benchmark::State& state)
+{
+    const uint32_t rows = uint32_t(state.range(0));
+    EnsureBenchAppBrain();
+    GetBenchDocument();
+    GMBLBrain* coordinator = GetAppBrain()->GetMBLBrain();
+    GetAppBrain()->GetDataWorld()->DeleteAllChildren();
+    GDataSet* latest = coordinator->FindOrCreateLatestDataSet();
+    GColumn* time = latest->NewColumn(L"Time");
+    time->SetName(L"Time", false);
+    time->matchTag = L"Time";
+    time->userCreated = false;
+    time->SetUnits(L"s");
+    time->ReserveCells(rows);
+    for (uint32_t row = 0; row < rows; ++row)
+        time->AppendValue(double(row) * 0.01);
+    bool asked = false;
+    for (auto _ : state)
+    {
+        asked = coordinator->ShouldAskToStoreLatestRun();
+        benchmark::DoNotOptimize(asked);
+    }
+    const bool expected = double(rows - 1) * 0.01 >= 60.0;
+    if (latest->GetTimeColumnID() != time->GetID() || asked != expected)
+        state.SkipWithError("the question did not follow the run's length");
+    GetAppBrain()->GetDataWorld()->DeleteAllChildren();
+}
+BENCHMARK(BM_ShouldAskToStoreLatestRun)->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kNanosecond);

@@ -1,0 +1,265 @@
+// The collection dialog's view under the display: its title and pages, the
+// places of its controls and the page of each mode.
+#include "tests/gui_dialogs/DialogGuiSupport.h"
+
+#include <algorithm>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/app/GApplicationBrain.h"
+#include "core/collection/GCollectionRecord.h"
+#include "core/collection/GMBLBrain.h"
+#include "core/data/GDataWorld.h"
+#include "core/dialogs/GDialogs.h"
+#include "core/foundation/GStringTable.h"
+#include "core/foundation/GTextUtils.h"
+#include "core/objects/GMessenger.h"
+#include "gui/dialogs/LXDataCollectionLiteDlg.h"
+#include "gui/menus/LXMenuManager.h"
+#include "tests/support/KelmoraTestSupport.h"
+
+namespace
+{
+using TP = GDataCollectionTimePanel;
+using EP = GDataCollectionEWEPanel;
+
+enum class ViewKind
+{
+    kLabel, kEntry, kCombo, kCheck, kFrame, kTextView, kButton
+};
+
+struct ViewPlace
+{
+    PlacedControl at;
+    ViewKind kind;
+};
+
+// The time-based page's controls, as the view lays them out.
+const ViewPlace kTimePageControls[] = {
+    {{TP::kModeComboID, 86, 20, 204, 28}, ViewKind::kCombo},
+    {{TP::kLengthLabelID, 22, 60, 54, 16}, ViewKind::kLabel},
+    {{TP::kLengthEditID, 78, 56, 80, 28}, ViewKind::kEntry},
+    {{TP::kTimeUnitComboID, 162, 56, 134, 28}, ViewKind::kCombo},
+    {{TP::kSampleAtZeroCheckID, 308, 48, 160, 20}, ViewKind::kCheck},
+    {{TP::kContinuousCheckID, 36, 92, 274, 20}, ViewKind::kCheck},
+    {{TP::kRateFrameID, 24, 120, 440, 56}, ViewKind::kFrame},
+    {{TP::kRateEditID, 30, 140, 80, 28}, ViewKind::kEntry},
+    {{TP::kSamplesPerUnitLabelID, 114, 144, 128, 16}, ViewKind::kLabel},
+    {{TP::kPeriodEditID, 246, 140, 80, 28}, ViewKind::kEntry},
+    {{TP::kUnitsPerSampleLabelID, 330, 144, 128, 16}, ViewKind::kLabel},
+    {{TP::kSamplesLabelID, 368, 184, 92, 16}, ViewKind::kLabel},
+    {{TP::kWarningsTextID, 18, 208, 438, 70}, ViewKind::kTextView},
+    {{TP::kTooManySamplesLabelID, 22, 282, 442, 18}, ViewKind::kLabel},
+};
+
+// The events-with-entry page's controls.
+const ViewPlace kEWEPageControls[] = {
+    {{EP::kModeComboID, 86, 20, 204, 28}, ViewKind::kCombo},
+    {{EP::kNumColumnsComboID, 440, 20, 42, 28}, ViewKind::kCombo},
+    {{1845, 32, 54, 100, 16}, ViewKind::kLabel},
+    {{1844, 138, 52, 284, 26}, ViewKind::kEntry},
+    {{2082, 432, 52, 26, 28}, ViewKind::kButton},
+    {{1847, 32, 90, 100, 16}, ViewKind::kLabel},
+    {{1846, 138, 80, 104, 28}, ViewKind::kEntry},
+    {{2086, 252, 80, 26, 28}, ViewKind::kButton},
+    {{1849, 286, 88, 38, 16}, ViewKind::kLabel},
+    {{1848, 328, 80, 94, 28}, ViewKind::kEntry},
+    {{2087, 432, 80, 26, 28}, ViewKind::kButton},
+    {{1851, 32, 114, 100, 16}, ViewKind::kLabel},
+    {{1850, 138, 112, 284, 26}, ViewKind::kEntry},
+    {{2088, 432, 112, 26, 28}, ViewKind::kButton},
+    {{1853, 32, 146, 100, 16}, ViewKind::kLabel},
+    {{1852, 138, 142, 104, 28}, ViewKind::kEntry},
+    {{2089, 252, 142, 26, 28}, ViewKind::kButton},
+    {{1855, 286, 148, 38, 16}, ViewKind::kLabel},
+    {{1854, 328, 142, 94, 28}, ViewKind::kEntry},
+    {{2090, 432, 142, 26, 28}, ViewKind::kButton},
+    {{1857, 32, 176, 100, 16}, ViewKind::kLabel},
+    {{1856, 138, 174, 284, 26}, ViewKind::kEntry},
+    {{2091, 432, 174, 26, 28}, ViewKind::kButton},
+    {{1859, 32, 208, 100, 16}, ViewKind::kLabel},
+    {{1858, 138, 204, 104, 28}, ViewKind::kEntry},
+    {{2092, 252, 204, 26, 28}, ViewKind::kButton},
+    {{1861, 286, 210, 38, 16}, ViewKind::kLabel},
+    {{1860, 328, 204, 94, 28}, ViewKind::kEntry},
+    {{2093, 432, 204, 26, 28}, ViewKind::kButton},
+    {{EP::kAverageCheckID, 24, 236, 452, 20}, ViewKind::kCheck},
+    {{EP::kObjectionsLabelID, 18, 258, 460, 38}, ViewKind::kLabel},
+};
+
+bool CollectionViewIsKind(Gtk::Widget* widget, ViewKind kind)
+{
+    switch (kind)
+    {
+    case ViewKind::kLabel:
+        return dynamic_cast<Gtk::Label*>(widget) != nullptr;
+    case ViewKind::kEntry:
+        return dynamic_cast<Gtk::Entry*>(widget) != nullptr;
+    case ViewKind::kCombo:
+        return dynamic_cast<Gtk::ComboBoxText*>(widget) != nullptr;
+    case ViewKind::kCheck:
+        return dynamic_cast<LXWidgetTriStateCheck*>(widget) != nullptr;
+    case ViewKind::kFrame:
+        return dynamic_cast<Gtk::Frame*>(widget) != nullptr;
+    case ViewKind::kTextView:
+        return dynamic_cast<Gtk::TextView*>(widget) != nullptr;
+    case ViewKind::kButton:
+        return dynamic_cast<Gtk::Button*>(widget) != nullptr && dynamic_cast<Gtk::Button*>(widget)->get_label().empty();
+    }
+    return false;
+}
+
+// The page the notebook shows, or null for an empty notebook.
+Gtk::Widget* CollectionViewShownPage(LXDataCollectionLiteDlg& view)
+{
+    if (view.GetNotebook().get_n_pages() != 1)
+        return nullptr;
+    return view.GetNotebook().get_nth_page(0);
+}
+
+// A record of events with entry whose three columns pass validation.
+GCollectionRecord CollectionViewEntryRecord()
+{
+    GCollectionRecord record;
+    record.UserCollectMode = kCollectModeEventsWithEntry;
+    record.NumEWEColumns = 3;
+    record.SetEWEColumnHeader(0, {L"Volume", L"V", L"mL"});
+    record.SetEWEColumnHeader(1, {L"Mass", L"m", L"g"});
+    record.SetEWEColumnHeader(2, {L"Colour", L"C", L""});
+    return record;
+}
+
+class CollectionDialogView : public testing::Test
+{
+protected:
+    CollectionDialogView() { GetAppBrain()->GetDataWorld()->DeleteAllChildren(); }
+    ~CollectionDialogView() override
+    {
+        SetNextDialogViewScript(nullptr);
+        Coordinator()->SetCollectingFlag(false);
+        GetAppBrain()->GetDataWorld()->DeleteAllChildren();
+        DeleteAllPendingMessages();
+    }
+    GMBLBrain* Coordinator() const { return GetAppBrain()->GetMBLBrain(); }
+    ScopedAppBrain fBrain;
+};
+
+TEST_F(CollectionDialogView, TheTitleThePagesAndTheButtonsAreTheDialogs)
+{
+    GCollectionRecord record;
+    LXDataCollectionLiteDlg view(&record);
+    EXPECT_EQ(ConvertWideToUTF8(S(L"IDSX_DATA_COLLECT_CAPTION")), view.get_title());
+    for (Gtk::Fixed* page : {&view.GetTimePage(), &view.GetEWEPage()})
+    {
+        int width = 0, height = 0;
+        page->get_size_request(width, height);
+        EXPECT_EQ(496, width);
+        EXPECT_EQ(300, height);
+    }
+    ASSERT_EQ(&view.GetTimePage(), CollectionViewShownPage(view));
+    EXPECT_EQ("Collection", view.GetNotebook().get_tab_label_text(view.GetTimePage()));
+    view.show();
+    DrainEvents();
+    const std::vector<Gtk::Widget*> buttons = ButtonRow(view);
+    ASSERT_EQ(3u, buttons.size());
+    EXPECT_EQ(FindControl(view, kDialogHelpControl), buttons[0]);
+    EXPECT_EQ(FindControl(view, kDialogCancelControl), buttons[1]);
+    EXPECT_EQ(FindControl(view, kDialogOKControl), buttons[2]);
+    EXPECT_TRUE(FindControl(view, kDialogOKControl)->has_default());
+    EXPECT_FALSE(view.IsSuppressed());
+}
+
+TEST_F(CollectionDialogView, BothPagesHoldTheirControlsAtTheirPlacesUnderTheirIDs)
+{
+    for (int32_t mode : {kCollectModeTimeBased, kCollectModeEventsWithEntry})
+    {
+        SCOPED_TRACE(mode);
+        GCollectionRecord record = CollectionViewEntryRecord();
+        record.UserCollectMode = mode;
+        LXDataCollectionLiteDlg view(&record);
+        view.show();
+        DrainEvents();
+        const std::pair<std::vector<ViewPlace>, Gtk::Fixed*> pages[] = {
+            {{std::begin(kTimePageControls), std::end(kTimePageControls)}, &view.GetTimePage()},
+            {{std::begin(kEWEPageControls), std::end(kEWEPageControls)}, &view.GetEWEPage()}};
+        for (const auto& [table, page] : pages)
+        {
+            for (const ViewPlace& c : table)
+            {
+                Gtk::Widget* widget = FindControl(view, c.at.id);
+                ASSERT_NE(nullptr, widget) << c.at.id;
+                EXPECT_TRUE(CollectionViewIsKind(widget, c.kind)) << c.at.id;
+                EXPECT_TRUE(widget->is_ancestor(*page)) << c.at.id << " lies on its own page";
+                PlacedControl at = c.at;
+                // A check widens beyond its place to show its whole caption,
+                // within the page.
+                if (c.kind == ViewKind::kCheck)
+                {
+                    int width = 0, height = 0;
+                    widget->get_size_request(width, height);
+                    EXPECT_GE(width, at.width) << at.id;
+                    EXPECT_LE(at.x + width, 496) << at.id;
+                    at.width = std::max(width, at.width);
+                }
+                ExpectPlaced(view, at);
+                if (auto* entry = dynamic_cast<Gtk::Entry*>(widget))
+                {
+                    EXPECT_TRUE(entry->get_activates_default()) << c.at.id;
+                }
+            }
+        }
+        // The right-justified captions end where their places end.
+        if (mode == kCollectModeTimeBased)
+            ExpectWholeCaptionEndingAt(view, TP::kSamplesCaptionLabelID, 168 + 192, 184);
+        else
+            ExpectWholeCaptionEndingAt(view, EP::kNumColumnsLabelID, 292 + 148, 24);
+    }
+}
+
+TEST_F(CollectionDialogView, EachModeShowsItsOwnPageAndAModeWithoutOneNone)
+{
+    const struct
+    {
+        int32_t mode;
+        int page;              // 0 time, 1 events with entry, -1 none
+        const wchar_t* help;   // null: Help opens nothing
+    } cases[] = {
+        {kCollectModeTimeBased, 0, L"TimeBasedMode.html"},
+        {kCollectModeEventsWithEntry, 1, L"EventsWEntryMode.html"},
+        {kCollectModeSelectedEvents, -1, nullptr},
+        {kCollectModeDigitalEvents, -1, nullptr},
+        {kCollectModeFullSpectrum, -1, nullptr},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.mode);
+        GCollectionRecord record = CollectionViewEntryRecord();
+        record.UserCollectMode = c.mode;
+        LXDataCollectionLiteDlg view(&record);
+        Gtk::Widget* expected = c.page == 0 ? static_cast<Gtk::Widget*>(&view.GetTimePage())
+                                : c.page == 1 ? static_cast<Gtk::Widget*>(&view.GetEWEPage())
+                                              : nullptr;
+        EXPECT_EQ(c.page < 0 ? 0 : 1, view.GetNotebook().get_n_pages());
+        EXPECT_EQ(expected, CollectionViewShownPage(view));
+        if (c.page >= 0)
+        {
+            const int combo = c.page == 0 ? int(TP::kModeComboID) : int(EP::kModeComboID);
+            EXPECT_EQ(c.mode, dynamic_cast<Gtk::ComboBox*>(FindControl(view, combo))->get_active_row_number());
+        }
+        std::vector<cppstring> opened;
+        SetOpenURLHook([&](const cppstring& url) {
+            opened.push_back(url);
+            return 1;
+        });
+        Click(view, kDialogHelpControl);
+        SetOpenURLHook(nullptr);
+        ASSERT_EQ(c.help == nullptr ? 0u : 1u, opened.size());
+        if (c.help != nullptr)
+        {
+            EXPECT_NE(cppstring::npos, opened[0].find(c.help)) << ConvertWideToUTF8(opened[0]);
+        }
+    }
+}
+}   // namespace

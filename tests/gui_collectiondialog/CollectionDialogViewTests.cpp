@@ -1,5 +1,6 @@
 // The collection dialog's view under the display: its title and pages, the
-// places of its controls and the page of each mode.
+// places of its controls, Enter as OK, the page of each mode, and the
+// dialog opened from Experiment › Data Collection Setup and worked by keys.
 #include "tests/gui_dialogs/DialogGuiSupport.h"
 
 #include <algorithm>
@@ -117,6 +118,35 @@ Gtk::Widget* CollectionViewShownPage(LXDataCollectionLiteDlg& view)
     if (view.GetNotebook().get_n_pages() != 1)
         return nullptr;
     return view.GetNotebook().get_nth_page(0);
+}
+
+// The person picks the row of a combo.
+void ChooseCollectionViewRow(LXDialog& view, int id, int row)
+{
+    auto* combo = dynamic_cast<Gtk::ComboBox*>(FindControl(view, id));
+    ASSERT_NE(nullptr, combo) << id;
+    combo->set_active(row);
+    DrainEvents();
+}
+
+// The person selects the entry's text and types over it, key by key.
+void TypeCollectionViewKeys(LXDialog& view, int id, const std::string& text)
+{
+    Gtk::Widget* entry = FindControl(view, id);
+    ASSERT_NE(nullptr, entry) << id;
+    entry->grab_focus();
+    GdkWindow* window = view.get_window()->gobj();
+    SendKeyEvent(window, GDK_KEY_PRESS, GDK_End);
+    SendKeyEvent(window, GDK_KEY_RELEASE, GDK_End);
+    SendKeyEvent(window, GDK_KEY_PRESS, GDK_Home, GDK_SHIFT_MASK);
+    SendKeyEvent(window, GDK_KEY_RELEASE, GDK_Home, GDK_SHIFT_MASK);
+    for (char c : text)
+    {
+        const guint key = gdk_unicode_to_keyval(guint32(c));
+        SendKeyEvent(window, GDK_KEY_PRESS, key, 0, std::string(1, c));
+        SendKeyEvent(window, GDK_KEY_RELEASE, key, 0, std::string(1, c));
+    }
+    DrainEvents();
 }
 
 // A record of events with entry whose three columns pass validation.
@@ -259,6 +289,164 @@ TEST_F(CollectionDialogView, EachModeShowsItsOwnPageAndAModeWithoutOneNone)
         if (c.help != nullptr)
         {
             EXPECT_NE(cppstring::npos, opened[0].find(c.help)) << ConvertWideToUTF8(opened[0]);
+        }
+    }
+}
+
+TEST_F(CollectionDialogView, EnterInAnyEntryPressesOK)
+{
+    std::vector<std::pair<int32_t, int>> entries;
+    for (int id : {int(TP::kLengthEditID), int(TP::kRateEditID), int(TP::kPeriodEditID)})
+        entries.emplace_back(kCollectModeTimeBased, id);
+    for (int n = 0; n < 3; ++n)
+        for (int id : {EP::NameEntryID(n), EP::ShortNameEntryID(n), EP::UnitsEntryID(n)})
+            entries.emplace_back(kCollectModeEventsWithEntry, id);
+    for (const auto& [mode, id] : entries)
+    {
+        SCOPED_TRACE(id);
+        GCollectionRecord record = CollectionViewEntryRecord();
+        record.UserCollectMode = mode;
+        int response = 0;
+        SetNextDialogViewScript([&, id = id](LXDialog& view) {
+            view.signal_response().connect([&](int r) { response = r; });
+            PressReturnIn(*FindControl(view, id));
+            DrainEvents();
+            if (response == 0)
+                EndWithCancel(view);
+        });
+        EXPECT_TRUE(OSDataCollectionDialog(&record));
+        EXPECT_EQ(Gtk::RESPONSE_OK, response);
+    }
+}
+
+// The events-with-entry page is filled from the working record each time it
+// is shown: what was typed on it before a switch is gone, while what the
+// time page wrote stays.
+TEST_F(CollectionDialogView, SwitchingModesShowsTheColumnsAsTheWorkingRecordHoldsThem)
+{
+    GCollectionRecord record = CollectionViewEntryRecord();
+    record.UserCollectMode = kCollectModeTimeBased;
+    record.TimeUnit = 1;
+    SetNextDialogViewScript([&](LXDialog& dialog) {
+        auto& view = dynamic_cast<LXDataCollectionLiteDlg&>(dialog);
+        Type(view, TP::kLengthEditID, "25");
+        ChooseCollectionViewRow(view, TP::kModeComboID, kCollectModeEventsWithEntry);
+        EXPECT_EQ(&view.GetEWEPage(), CollectionViewShownPage(view));
+        EXPECT_EQ("Collection", view.GetNotebook().get_tab_label_text(view.GetEWEPage()));
+        EXPECT_EQ(kCollectModeEventsWithEntry,
+                  dynamic_cast<Gtk::ComboBox*>(FindControl(view, EP::kModeComboID))->get_active_row_number());
+        EXPECT_EQ("Volume", ReadText(view, EP::NameEntryID(0)));
+        Type(view, EP::NameEntryID(0), "Typed");
+        Type(view, EP::UnitsEntryID(1), "kg");
+
+        ChooseCollectionViewRow(view, EP::kModeComboID, kCollectModeTimeBased);
+        EXPECT_EQ(&view.GetTimePage(), CollectionViewShownPage(view));
+        EXPECT_EQ("25", ReadText(view, TP::kLengthEditID)) << "the time page's edits stay in the working record";
+
+        ChooseCollectionViewRow(view, TP::kModeComboID, kCollectModeEventsWithEntry);
+        EXPECT_EQ(&view.GetEWEPage(), CollectionViewShownPage(view));
+        EXPECT_EQ("Volume", ReadText(view, EP::NameEntryID(0)));
+        EXPECT_EQ("g", ReadText(view, EP::UnitsEntryID(1)));
+        EndWithOK(view);
+    });
+    ASSERT_TRUE(OSDataCollectionDialog(&record));
+    EXPECT_EQ(kCollectModeEventsWithEntry, record.UserCollectMode);
+    EXPECT_EQ(L"Volume", record.EWEColumnHeaders[0].name);
+    EXPECT_EQ(L"g", record.EWEColumnHeaders[1].units);
+    EXPECT_DOUBLE_EQ(25.0, record.MaxDuration);
+}
+
+// Filling the page from a record runs none of the page's handlers: a period
+// and length the entries show rounded come back unchanged from an OK
+// without edits, and the notebook keeps the page of the record's mode.
+TEST_F(CollectionDialogView, ThePanelsOwnFillingNeverReachesTheirHandlers)
+{
+    const struct
+    {
+        int32_t unit;
+        double deltaT, length;
+    } cases[] = {
+        {1, 0.123456789, 10.0},
+        {1, 0.0167, 5.0},
+        {2, 7.0, 90.0},
+        {3, 1234.5678, 7200.0},
+        {0, 0.0012345, 2.0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.deltaT);
+        GCollectionRecord record;
+        record.TimeUnit = c.unit;
+        record.DeltaT = c.deltaT;
+        record.MaxDuration = c.length;
+        record.SampleAtZero = true;
+        const GCollectionRecord before = record;
+        bool onePage = false;
+        SetNextDialogViewScript([&](LXDialog& dialog) {
+            auto& view = dynamic_cast<LXDataCollectionLiteDlg&>(dialog);
+            onePage = CollectionViewShownPage(view) == &view.GetTimePage();
+            EXPECT_EQ(before.DeltaT, view.GetShell().GetWorkingRecord()->DeltaT);
+            EndWithOK(view);
+        });
+        ASSERT_TRUE(OSDataCollectionDialog(&record));
+        EXPECT_TRUE(onePage);
+        EXPECT_EQ(before.DeltaT, record.DeltaT);
+        EXPECT_DOUBLE_EQ(before.MaxDuration, record.MaxDuration);
+        EXPECT_EQ(before.TimeUnit, record.TimeUnit);
+        EXPECT_EQ(before.SampleAtZero, record.SampleAtZero);
+    }
+}
+
+// Experiment › Data Collection Setup through the menu manager opens the
+// view; the person types the length and the rate and presses OK or Cancel.
+TEST_F(CollectionDialogView, TheMenuCommandOpensTheViewAndOKKeepsWhatWasTyped)
+{
+    std::unique_ptr<LXMenuManager> own;
+    if (GetMenuManager() == nullptr)
+        own.reset(new LXMenuManager);
+    LXMenuManager* menus = GetMenuManager();
+    for (bool accept : {true, false})
+    {
+        SCOPED_TRACE(accept ? "OK" : "Cancel");
+        GCollectionRecord& coordinator = Coordinator()->GetCollectionRecord();
+        coordinator.UserCollectMode = kCollectModeTimeBased;
+        coordinator.TimeUnit = 2;
+        coordinator.MaxDuration = 600.0;
+        coordinator.DeltaT = 6.0;
+        const GCollectionRecord before = coordinator;
+        bool opened = false;
+        std::string period;
+        SetNextDialogViewScript([&](LXDialog& view) {
+            opened = dynamic_cast<LXDataCollectionLiteDlg*>(&view) != nullptr &&
+                     view.get_title() == ConvertWideToUTF8(S(L"IDSX_DATA_COLLECT_CAPTION"));
+            ChooseCollectionViewRow(view, TP::kTimeUnitComboID, 1);
+            TypeCollectionViewKeys(view, TP::kLengthEditID, "20");
+            TypeCollectionViewKeys(view, TP::kRateEditID, "5");
+            period = ReadText(view, TP::kPeriodEditID);
+            if (accept)
+                EndWithOK(view);
+            else
+                EndWithCancel(view);
+        });
+        Glib::RefPtr<Gtk::Action> action = menus->GetAction("xCfg");
+        ASSERT_TRUE(action);
+        action->activate();
+        DeliverAllPendingMessages();
+        DrainEvents();
+        EXPECT_TRUE(opened);
+        EXPECT_EQ("0.2", period);
+        const GCollectionRecord& after = Coordinator()->GetCollectionRecord();
+        if (accept)
+        {
+            EXPECT_EQ(1, after.TimeUnit);
+            EXPECT_DOUBLE_EQ(20.0, after.MaxDuration);
+            EXPECT_DOUBLE_EQ(0.2, after.DeltaT);
+        }
+        else
+        {
+            EXPECT_EQ(before.TimeUnit, after.TimeUnit);
+            EXPECT_EQ(before.MaxDuration, after.MaxDuration);
+            EXPECT_EQ(before.DeltaT, after.DeltaT);
         }
     }
 }

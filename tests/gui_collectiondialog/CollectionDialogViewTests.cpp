@@ -450,4 +450,67 @@ TEST_F(CollectionDialogView, TheMenuCommandOpensTheViewAndOKKeepsWhatWasTyped)
         }
     }
 }
+// Each symbol button of the events-with-entry page puts the chosen symbol
+// into its own entry.
+TEST_F(CollectionDialogView, EachSymbolButtonFillsItsOwnEntry)
+{
+    std::unique_ptr<LXMenuManager> own;
+    if (GetMenuManager() == nullptr)
+        own.reset(new LXMenuManager);
+    LXMenuManager* menus = GetMenuManager();
+    const cppstring symbol = GetStringByIndex(uint32_t(GetStringIndexByKey(L"IDSX_INSERT_SYMBOL01") + 2));
+    const struct
+    {
+        int button, entry;
+    } cases[] = {{2082, 1844}, {2086, 1846}, {2087, 1848}, {2088, 1850}, {2089, 1852},
+                 {2090, 1854}, {2091, 1856}, {2092, 1858}, {2093, 1860}};
+    GCollectionRecord record = CollectionViewEntryRecord();
+    SetNextDialogViewScript([&](LXDialog& view) {
+        for (const auto& c : cases)
+            Type(view, c.entry, "");
+        // After the symbol of button i, entries 0 to i hold it, the others
+        // are still empty.
+        for (size_t i = 0; i < std::size(cases); ++i)
+        {
+            SCOPED_TRACE(cases[i].button);
+            Click(view, cases[i].button);
+            ASSERT_TRUE(menus->GetFloatingActions());
+            Glib::RefPtr<Gtk::Action> action = menus->GetFloatingActions()->get_action("float_2");
+            ASSERT_TRUE(action);
+            if (menus->GetFloatingMenu() != nullptr)
+                menus->GetFloatingMenu()->popdown();
+            action->activate();
+            for (size_t j = 0; j < std::size(cases); ++j)
+                EXPECT_EQ(j <= i ? ConvertWideToUTF8(symbol) : std::string(), ReadText(view, cases[j].entry))
+                    << cases[j].entry;
+        }
+        EndWithCancel(view);
+    });
+    EXPECT_FALSE(OSDataCollectionDialog(&record));
+}
+
+// While the coordinator collects, OK is insensitive from the start on either
+// page and stays so after a change of mode; Cancel keeps the record.
+TEST_F(CollectionDialogView, DuringACollectionOKStaysInsensitive)
+{
+    for (int32_t mode : {kCollectModeTimeBased, kCollectModeEventsWithEntry})
+    {
+        SCOPED_TRACE(mode);
+        Coordinator()->SetCollectingFlag(true);
+        GCollectionRecord record = CollectionViewEntryRecord();
+        record.UserCollectMode = mode;
+        std::vector<bool> sensitive;
+        SetNextDialogViewScript([&](LXDialog& view) {
+            sensitive.push_back(FindControl(view, kDialogOKControl)->is_sensitive());
+            ChooseCollectionViewRow(view, mode == kCollectModeTimeBased ? int(TP::kModeComboID) : int(EP::kModeComboID),
+                                    1 - mode);
+            sensitive.push_back(FindControl(view, kDialogOKControl)->is_sensitive());
+            EndWithCancel(view);
+        });
+        EXPECT_FALSE(OSDataCollectionDialog(&record));
+        Coordinator()->SetCollectingFlag(false);
+        EXPECT_EQ((std::vector<bool>{false, false}), sensitive);
+        EXPECT_EQ(mode, record.UserCollectMode);
+    }
+}
 }   // namespace

@@ -1,5 +1,7 @@
 #include "gui/dialogs/LXDataCollectionLiteDlg.h"
 
+#include <algorithm>
+
 #include "core/collection/GCollectionRecord.h"
 #include "core/dialogs/GDialogs.h"
 #include "core/foundation/GStringTable.h"
@@ -19,6 +21,26 @@ const DataCollectionViewColumnPlace kDataCollectionViewColumns[3] = {
 // Captions, then symbol buttons, of each column's name, short name, units.
 const int kDataCollectionViewCaptionIDs[3][3] = {{1845, 1847, 1849}, {1851, 1853, 1855}, {1857, 1859, 1861}};
 const int kDataCollectionViewSymbolIDs[3][3] = {{2082, 2086, 2087}, {2088, 2089, 2090}, {2091, 2092, 2093}};
+
+// A one-line, left-justified caption at its place, vertically centred,
+// growing to the right and down where its text needs more room, so that no
+// text is cut; its font is known once the label has its style.
+void PlaceDataCollectionCaption(Gtk::Fixed& fixed, Gtk::Label& label, int x, int y, int width, int height)
+{
+    label.set_line_wrap(false);
+    label.set_justify(Gtk::JUSTIFY_LEFT);
+    label.set_alignment(0.0, 0.5);
+    label.set_size_request(width, height);
+    fixed.put(label, x, y);
+    Gtk::Label* caption = &label;
+    label.signal_style_changed().connect([caption, width, height](const Glib::RefPtr<Gtk::Style>&) {
+        int textWidth = 0, textHeight = 0;
+        caption->get_layout()->get_pixel_size(textWidth, textHeight);
+        int padX = 0, padY = 0;
+        caption->get_padding(padX, padY);
+        caption->set_size_request(std::max(width, textWidth + 2 * padX), std::max(height, textHeight + 2 * padY));
+    });
+}
 }   // namespace
 
 LXDataCollectionLiteDlg::LXDataCollectionLiteDlg(GCollectionRecord* record)
@@ -44,10 +66,10 @@ void LXDataCollectionLiteDlg::BuildTimePage()
 {
     using P = GDataCollectionTimePanel;
     fTimePage.set_size_request(496, 300);
-    PlaceCaption(fTimePage, fTimeModeLabel, 38, 24, 42, 16, false);
+    PlaceDataCollectionCaption(fTimePage, fTimeModeLabel, 38, 24, 42, 16);
     Place(fTimePage, fTimeMode, 86, 20, 204, 28);
     RegisterControl(P::kModeComboID, fTimeMode);
-    PlaceCaption(fTimePage, fLengthLabel, 22, 60, 54, 16, false);
+    PlaceDataCollectionCaption(fTimePage, fLengthLabel, 22, 60, 54, 16);
     RegisterControl(P::kLengthLabelID, fLengthLabel);
     fLength.set_activates_default(true);
     Place(fTimePage, fLength, 78, 56, 80, 28);
@@ -64,16 +86,16 @@ void LXDataCollectionLiteDlg::BuildTimePage()
     fRate.set_activates_default(true);
     Place(fTimePage, fRate, 30, 140, 80, 28);
     RegisterControl(P::kRateEditID, fRate);
-    PlaceCaption(fTimePage, fSamplesPerUnit, 114, 144, 128, 16, false);
+    PlaceDataCollectionCaption(fTimePage, fSamplesPerUnit, 114, 144, 128, 16);
     RegisterControl(P::kSamplesPerUnitLabelID, fSamplesPerUnit);
     fPeriod.set_activates_default(true);
     Place(fTimePage, fPeriod, 246, 140, 80, 28);
     RegisterControl(P::kPeriodEditID, fPeriod);
-    PlaceCaption(fTimePage, fUnitsPerSample, 330, 144, 128, 16, false);
+    PlaceDataCollectionCaption(fTimePage, fUnitsPerSample, 330, 144, 128, 16);
     RegisterControl(P::kUnitsPerSampleLabelID, fUnitsPerSample);
     PlaceCaption(fTimePage, fSamplesCaption, 168, 184, 192, 16, true);
     RegisterControl(P::kSamplesCaptionLabelID, fSamplesCaption);
-    PlaceCaption(fTimePage, fSamples, 368, 184, 92, 16, false);
+    PlaceDataCollectionCaption(fTimePage, fSamples, 368, 184, 92, 16);
     RegisterControl(P::kSamplesLabelID, fSamples);
     // The information text is the panel's to write, not the person's.
     fWarnings.set_editable(false);
@@ -97,7 +119,7 @@ void LXDataCollectionLiteDlg::BuildEWEPage()
 {
     using P = GDataCollectionEWEPanel;
     fEWEPage.set_size_request(496, 300);
-    PlaceCaption(fEWEPage, fEWEModeLabel, 38, 24, 42, 16, false);
+    PlaceDataCollectionCaption(fEWEPage, fEWEModeLabel, 38, 24, 42, 16);
     Place(fEWEPage, fEWEMode, 86, 20, 204, 28);
     RegisterControl(P::kModeComboID, fEWEMode);
     PlaceCaption(fEWEPage, fNumColumnsLabel, 292, 24, 148, 16, true);
@@ -109,7 +131,7 @@ void LXDataCollectionLiteDlg::BuildEWEPage()
         EWEColumnWidgets& c = fColumns[n];
         const DataCollectionViewColumnPlace& at = kDataCollectionViewColumns[n];
         c.nameLabel.set_text("Column Name:");
-        PlaceCaption(fEWEPage, c.nameLabel, 32, at.nameCaptionY, 100, 16, false);
+        PlaceDataCollectionCaption(fEWEPage, c.nameLabel, 32, at.nameCaptionY, 100, 16);
         RegisterControl(kDataCollectionViewCaptionIDs[n][0], c.nameLabel);
         c.name.set_activates_default(true);
         Place(fEWEPage, c.name, 138, at.nameY, 284, 26);
@@ -118,7 +140,7 @@ void LXDataCollectionLiteDlg::BuildEWEPage()
         RegisterControl(kDataCollectionViewSymbolIDs[n][0], c.nameSymbols);
 
         c.shortNameLabel.set_text("Short Name:");
-        PlaceCaption(fEWEPage, c.shortNameLabel, 32, at.shortCaptionY, 100, 16, false);
+        PlaceDataCollectionCaption(fEWEPage, c.shortNameLabel, 32, at.shortCaptionY, 100, 16);
         RegisterControl(kDataCollectionViewCaptionIDs[n][1], c.shortNameLabel);
         c.shortName.set_activates_default(true);
         Place(fEWEPage, c.shortName, 138, at.shortY, 104, 28);
@@ -127,7 +149,7 @@ void LXDataCollectionLiteDlg::BuildEWEPage()
         RegisterControl(kDataCollectionViewSymbolIDs[n][1], c.shortNameSymbols);
 
         c.unitsLabel.set_text("Units:");
-        PlaceCaption(fEWEPage, c.unitsLabel, 286, at.unitsCaptionY, 38, 16, false);
+        PlaceDataCollectionCaption(fEWEPage, c.unitsLabel, 286, at.unitsCaptionY, 38, 16);
         RegisterControl(kDataCollectionViewCaptionIDs[n][2], c.unitsLabel);
         c.units.set_activates_default(true);
         Place(fEWEPage, c.units, 328, at.shortY, 94, 28);

@@ -223,15 +223,16 @@ TEST_F(CollectionDialogView, BothPagesHoldTheirControlsAtTheirPlacesUnderTheirID
                 EXPECT_TRUE(CollectionViewIsKind(widget, c.kind)) << c.at.id;
                 EXPECT_TRUE(widget->is_ancestor(*page)) << c.at.id << " lies on its own page";
                 PlacedControl at = c.at;
-                // A check widens beyond its place to show its whole caption,
-                // within the page.
-                if (c.kind == ViewKind::kCheck)
+                // A check or caption widens beyond its place to show its
+                // whole text, within the page.
+                if (c.kind == ViewKind::kCheck || c.kind == ViewKind::kLabel)
                 {
                     int width = 0, height = 0;
                     widget->get_size_request(width, height);
                     EXPECT_GE(width, at.width) << at.id;
                     EXPECT_LE(at.x + width, 496) << at.id;
                     at.width = std::max(width, at.width);
+                    at.height = std::max(height, at.height);
                 }
                 ExpectPlaced(view, at);
                 if (auto* entry = dynamic_cast<Gtk::Entry*>(widget))
@@ -245,6 +246,28 @@ TEST_F(CollectionDialogView, BothPagesHoldTheirControlsAtTheirPlacesUnderTheirID
             ExpectWholeCaptionEndingAt(view, TP::kSamplesCaptionLabelID, 168 + 192, 184);
         else
             ExpectWholeCaptionEndingAt(view, EP::kNumColumnsLabelID, 292 + 148, 24);
+    }
+}
+
+// Shown as the panels fill them, neither page draws a caption cut, in any
+// time unit.
+TEST_F(CollectionDialogView, NoCaptionOfEitherPageIsCut)
+{
+    const struct
+    {
+        int32_t mode, unit;
+    } cases[] = {{kCollectModeTimeBased, 0}, {kCollectModeTimeBased, 1}, {kCollectModeTimeBased, 2},
+                 {kCollectModeTimeBased, 3}, {kCollectModeEventsWithEntry, 1}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.mode) + " in unit " + std::to_string(c.unit));
+        GCollectionRecord record = CollectionViewEntryRecord();
+        record.UserCollectMode = c.mode;
+        record.TimeUnit = c.unit;
+        record.NumEWEColumns = 1;
+        LXDataCollectionLiteDlg view(&record);
+        view.show();
+        EXPECT_EQ(std::vector<std::string>{}, CutCaptionsOnEveryPage(view));
     }
 }
 

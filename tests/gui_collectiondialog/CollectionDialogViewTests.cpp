@@ -437,6 +437,8 @@ TEST_F(CollectionDialogView, TheMenuCommandOpensTheViewAndOKKeepsWhatWasTyped)
         coordinator.MaxDuration = 600.0;
         coordinator.DeltaT = 6.0;
         const GCollectionRecord before = coordinator;
+        // Any message box is answered and kept: none is expected.
+        ScriptedDialogs messages;
         bool opened = false;
         std::string period;
         SetNextDialogViewScript([&](LXDialog& view) {
@@ -458,6 +460,8 @@ TEST_F(CollectionDialogView, TheMenuCommandOpensTheViewAndOKKeepsWhatWasTyped)
         DrainEvents();
         EXPECT_TRUE(opened);
         EXPECT_EQ("0.2", period);
+        for (const GShownDialog& shown : messages.Shown())
+            ADD_FAILURE() << ConvertWideToUTF8(shown.kind + L": " + shown.title + L": " + shown.text);
         const GCollectionRecord& after = Coordinator()->GetCollectionRecord();
         if (accept)
         {

@@ -47,6 +47,7 @@
 #include "gui/dialogs/LXAddNewPageLiteDlg.h"
 #include "gui/dialogs/LXAppErrorDlg.h"
 #include "gui/dialogs/LXCalcColumnOptsLiteDlg.h"
+#include "gui/dialogs/LXDataCollectionLiteDlg.h"
 #include "gui/dialogs/LXPageOptionsLiteDlg.h"
 #include "gui/dialogs/LXPageShowInfoDlg.h"
 #include "gui/dialogs/LXPrefsLiteDlg.h"
@@ -1688,7 +1689,18 @@ void SetDataCollectionDialogEditor(GDataCollectionDialogEditor editor) { gDataCo
 
 bool OSDataCollectionDialog(GCollectionRecord* record)
 {
-    return EditCopyByHook(L"GDataCollectionDialog", L"Data Collection", record, gDataCollectionEditor);
+    if (record == nullptr)
+        return false;
+    // Test programs without a toolkit, and tests that set an editor, fill
+    // the record through the editor.
+    if (!CanUseToolkit() || GetMainWindow() == nullptr || gDataCollectionEditor)
+        return EditCopyByHook(L"GDataCollectionDialog", L"Data Collection", record, gDataCollectionEditor);
+    GShownDialog shown;
+    shown.kind = L"GDataCollectionDialog";
+    shown.title = GetStringByKey(L"IDSX_DATA_COLLECT_CAPTION");
+    shown.buttons = {L"Help", L"Cancel", L"OK"};
+    LXDataCollectionLiteDlg view(record);
+    return view.RunModal(shown);
 }
 
 // --- Sensor outputs and calibration ---------------------------------------------------------

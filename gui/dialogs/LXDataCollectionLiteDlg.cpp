@@ -1,0 +1,229 @@
+#include "gui/dialogs/LXDataCollectionLiteDlg.h"
+
+#include <algorithm>
+
+#include "core/collection/GCollectionRecord.h"
+#include "core/dialogs/GDialogs.h"
+#include "core/foundation/GStringTable.h"
+#include "core/foundation/GTextUtils.h"
+
+namespace
+{
+// Per column of the events-with-entry page: the x, y of its name row and of
+// its short-name row, the y of the captions of both rows, and the y of the
+// units caption.
+struct DataCollectionViewColumnPlace
+{
+    int nameY, nameCaptionY, shortY, shortCaptionY, unitsCaptionY;
+};
+const DataCollectionViewColumnPlace kDataCollectionViewColumns[3] = {
+    {52, 54, 80, 90, 88}, {112, 114, 142, 146, 148}, {174, 176, 204, 208, 210}};
+// Captions, then symbol buttons, of each column's name, short name, units.
+const int kDataCollectionViewCaptionIDs[3][3] = {{1845, 1847, 1849}, {1851, 1853, 1855}, {1857, 1859, 1861}};
+const int kDataCollectionViewSymbolIDs[3][3] = {{2082, 2086, 2087}, {2088, 2089, 2090}, {2091, 2092, 2093}};
+
+// A one-line, left-justified caption at its place, vertically centred,
+// growing to the right and down where its text needs more room, so that no
+// text is cut; its font is known once the label has its style.
+void PlaceDataCollectionCaption(Gtk::Fixed& fixed, Gtk::Label& label, int x, int y, int width, int height)
+{
+    label.set_line_wrap(false);
+    label.set_justify(Gtk::JUSTIFY_LEFT);
+    label.set_alignment(0.0, 0.5);
+    label.set_size_request(width, height);
+    fixed.put(label, x, y);
+    Gtk::Label* caption = &label;
+    label.signal_style_changed().connect([caption, width, height](const Glib::RefPtr<Gtk::Style>&) {
+        int textWidth = 0, textHeight = 0;
+        caption->get_layout()->get_pixel_size(textWidth, textHeight);
+        int padX = 0, padY = 0;
+        caption->get_padding(padX, padY);
+        caption->set_size_request(std::max(width, textWidth + 2 * padX), std::max(height, textHeight + 2 * padY));
+    });
+}
+}   // namespace
+
+LXDataCollectionLiteDlg::LXDataCollectionLiteDlg(GCollectionRecord* record)
+    : fTimeTab("Collection"), fTimeModeLabel("Mode:"), fLengthLabel("Length:"), fRateFrame("Sampling Rate:"),
+      fSamplesPerUnit("samples/millisecond"), fUnitsPerSample("milliseconds/sample"),
+      fSamplesCaption("(runtime)Samples to be Collected:"), fSamples("101 (runTime)"),
+      fTooManySamples("runtime -- info3"), fEWETab("Collection"), fEWEModeLabel("Mode:"),
+      fNumColumnsLabel("Number of Columns:"), fObjections("runtime")
+{
+    set_title(ConvertWideToUTF8(GetStringByKey(L"IDSX_DATA_COLLECT_CAPTION")));
+    get_vbox()->pack_start(fNotebook);
+    AddStandardButtons(true, true, true, [this] { return OnOK(); }, [this] { OnHelp(); });
+    BuildTimePage();
+    BuildEWEPage();
+    BuildPages(record != nullptr ? record->UserCollectMode : kCollectModeTimeBased);
+    fShell.Initialize(GetPlatformWindow(), record);
+    InitializeActivePanel();
+}
+
+LXDataCollectionLiteDlg::~LXDataCollectionLiteDlg() = default;
+
+void LXDataCollectionLiteDlg::BuildTimePage()
+{
+    using P = GDataCollectionTimePanel;
+    fTimePage.set_size_request(496, 300);
+    PlaceDataCollectionCaption(fTimePage, fTimeModeLabel, 38, 24, 42, 16);
+    Place(fTimePage, fTimeMode, 86, 20, 204, 28);
+    RegisterControl(P::kModeComboID, fTimeMode);
+    PlaceDataCollectionCaption(fTimePage, fLengthLabel, 22, 60, 54, 16);
+    RegisterControl(P::kLengthLabelID, fLengthLabel);
+    fLength.set_activates_default(true);
+    Place(fTimePage, fLength, 78, 56, 80, 28);
+    RegisterControl(P::kLengthEditID, fLength);
+    Place(fTimePage, fTimeUnit, 162, 56, 134, 28);
+    RegisterControl(P::kTimeUnitComboID, fTimeUnit);
+    PlaceTriStateCheck(fTimePage, fSampleAtZero, "Sample at Time _Zero", 308, 48, 160, 20);
+    RegisterControl(P::kSampleAtZeroCheckID, fSampleAtZero);
+    PlaceTriStateCheck(fTimePage, fContinuous, "_Continuous Data Collection", 36, 92, 274, 20);
+    RegisterControl(P::kContinuousCheckID, fContinuous);
+    // The frame lies under the rate fields, which sit in the same area.
+    Place(fTimePage, fRateFrame, 24, 120, 440, 56);
+    RegisterControl(P::kRateFrameID, fRateFrame);
+    fRate.set_activates_default(true);
+    Place(fTimePage, fRate, 30, 140, 80, 28);
+    RegisterControl(P::kRateEditID, fRate);
+    PlaceDataCollectionCaption(fTimePage, fSamplesPerUnit, 114, 144, 128, 16);
+    RegisterControl(P::kSamplesPerUnitLabelID, fSamplesPerUnit);
+    fPeriod.set_activates_default(true);
+    Place(fTimePage, fPeriod, 246, 140, 80, 28);
+    RegisterControl(P::kPeriodEditID, fPeriod);
+    PlaceDataCollectionCaption(fTimePage, fUnitsPerSample, 330, 144, 128, 16);
+    RegisterControl(P::kUnitsPerSampleLabelID, fUnitsPerSample);
+    PlaceCaption(fTimePage, fSamplesCaption, 168, 184, 192, 16, true);
+    RegisterControl(P::kSamplesCaptionLabelID, fSamplesCaption);
+    PlaceDataCollectionCaption(fTimePage, fSamples, 368, 184, 92, 16);
+    RegisterControl(P::kSamplesLabelID, fSamples);
+    // The information text is the panel's to write, not the person's.
+    fWarnings.set_editable(false);
+    fWarnings.set_cursor_visible(false);
+    fWarnings.set_wrap_mode(Gtk::WRAP_WORD);
+    Place(fTimePage, fWarnings, 18, 208, 438, 70);
+    RegisterControl(P::kWarningsTextID, fWarnings);
+    PlaceWrappedLabel(fTimePage, fTooManySamples, 22, 282, 442, 18);
+    RegisterControl(P::kTooManySamplesLabelID, fTooManySamples);
+
+    fTimeMode.signal_changed().connect(Forward(*this, &LXDataCollectionLiteDlg::OnModeChanged));
+    fTimeUnit.signal_changed().connect(Forward(fTimePanel, &GDataCollectionTimePanel::OnTimeUnitChanged));
+    fLength.signal_changed().connect(Forward(fTimePanel, &GDataCollectionTimePanel::OnLengthChanged));
+    fRate.signal_changed().connect(Forward(fTimePanel, &GDataCollectionTimePanel::OnRateChanged));
+    fPeriod.signal_changed().connect(Forward(fTimePanel, &GDataCollectionTimePanel::OnPeriodChanged));
+    fSampleAtZero.signal_clicked().connect(Forward(fTimePanel, &GDataCollectionTimePanel::OnSampleAtZeroClicked));
+    fContinuous.signal_clicked().connect(Forward(fTimePanel, &GDataCollectionTimePanel::OnContinuousClicked));
+}
+
+void LXDataCollectionLiteDlg::BuildEWEPage()
+{
+    using P = GDataCollectionEWEPanel;
+    fEWEPage.set_size_request(496, 300);
+    PlaceDataCollectionCaption(fEWEPage, fEWEModeLabel, 38, 24, 42, 16);
+    Place(fEWEPage, fEWEMode, 86, 20, 204, 28);
+    RegisterControl(P::kModeComboID, fEWEMode);
+    PlaceCaption(fEWEPage, fNumColumnsLabel, 292, 24, 148, 16, true);
+    RegisterControl(P::kNumColumnsLabelID, fNumColumnsLabel);
+    Place(fEWEPage, fNumColumns, 440, 20, 42, 28);
+    RegisterControl(P::kNumColumnsComboID, fNumColumns);
+    for (int n = 0; n < 3; ++n)
+    {
+        EWEColumnWidgets& c = fColumns[n];
+        const DataCollectionViewColumnPlace& at = kDataCollectionViewColumns[n];
+        c.nameLabel.set_text("Column Name:");
+        PlaceDataCollectionCaption(fEWEPage, c.nameLabel, 32, at.nameCaptionY, 100, 16);
+        RegisterControl(kDataCollectionViewCaptionIDs[n][0], c.nameLabel);
+        c.name.set_activates_default(true);
+        Place(fEWEPage, c.name, 138, at.nameY, 284, 26);
+        RegisterControl(P::NameEntryID(n), c.name);
+        Place(fEWEPage, c.nameSymbols, 432, at.nameY, 26, 28);
+        RegisterControl(kDataCollectionViewSymbolIDs[n][0], c.nameSymbols);
+
+        c.shortNameLabel.set_text("Short Name:");
+        PlaceDataCollectionCaption(fEWEPage, c.shortNameLabel, 32, at.shortCaptionY, 100, 16);
+        RegisterControl(kDataCollectionViewCaptionIDs[n][1], c.shortNameLabel);
+        c.shortName.set_activates_default(true);
+        Place(fEWEPage, c.shortName, 138, at.shortY, 104, 28);
+        RegisterControl(P::ShortNameEntryID(n), c.shortName);
+        Place(fEWEPage, c.shortNameSymbols, 252, at.shortY, 26, 28);
+        RegisterControl(kDataCollectionViewSymbolIDs[n][1], c.shortNameSymbols);
+
+        c.unitsLabel.set_text("Units:");
+        PlaceDataCollectionCaption(fEWEPage, c.unitsLabel, 286, at.unitsCaptionY, 38, 16);
+        RegisterControl(kDataCollectionViewCaptionIDs[n][2], c.unitsLabel);
+        c.units.set_activates_default(true);
+        Place(fEWEPage, c.units, 328, at.shortY, 94, 28);
+        RegisterControl(P::UnitsEntryID(n), c.units);
+        Place(fEWEPage, c.unitsSymbols, 432, at.shortY, 26, 28);
+        RegisterControl(kDataCollectionViewSymbolIDs[n][2], c.unitsSymbols);
+
+        Gtk::Button* buttons[3] = {&c.nameSymbols, &c.shortNameSymbols, &c.unitsSymbols};
+        for (int k = 0; k < 3; ++k)
+        {
+            const int id = kDataCollectionViewSymbolIDs[n][k];
+            buttons[k]->signal_clicked().connect([this, id] {
+                if (!IsSuppressed())
+                    fEWEPanel.OnInsertSymbolButton(id);
+            });
+        }
+    }
+    PlaceTriStateCheck(fEWEPage, fAverage, "runtime (Average for 10 seconds) ", 24, 236, 452, 20);
+    RegisterControl(P::kAverageCheckID, fAverage);
+    PlaceWrappedLabel(fEWEPage, fObjections, 18, 258, 460, 38);
+    RegisterControl(P::kObjectionsLabelID, fObjections);
+
+    fEWEMode.signal_changed().connect(Forward(*this, &LXDataCollectionLiteDlg::OnModeChanged));
+    fNumColumns.signal_changed().connect(Forward(fEWEPanel, &GDataCollectionEWEPanel::OnNumberOfColumnsChanged));
+}
+
+void LXDataCollectionLiteDlg::BuildPages(int32_t mode)
+{
+    while (fNotebook.get_n_pages() > 0)
+        fNotebook.remove_page(-1);
+    if (mode == kCollectModeTimeBased)
+    {
+        fNotebook.append_page(fTimePage, fTimeTab);
+        fNotebook.set_tab_label_text(fTimePage, fTimeTab);
+    }
+    else if (mode == kCollectModeEventsWithEntry)
+    {
+        fNotebook.append_page(fEWEPage, fEWETab);
+        fNotebook.set_tab_label_text(fEWEPage, fEWETab);
+    }
+    show_all_children();
+}
+
+void LXDataCollectionLiteDlg::InitializeActivePanel()
+{
+    GCollectionRecord* work = fShell.GetWorkingRecord();
+    if (work->UserCollectMode == kCollectModeTimeBased)
+        fTimePanel.Initialize(GetPlatformWindow(), work);
+    else if (work->UserCollectMode == kCollectModeEventsWithEntry)
+        fEWEPanel.Initialize(GetPlatformWindow(), work);
+    SetCurrentPage(0);
+}
+
+void LXDataCollectionLiteDlg::OnModeChanged()
+{
+    GCollectionRecord* work = fShell.GetWorkingRecord();
+    int row = -1;
+    if (work->UserCollectMode == kCollectModeTimeBased)
+        row = fTimeMode.get_active_row_number();
+    else if (work->UserCollectMode == kCollectModeEventsWithEntry)
+        row = fEWEMode.get_active_row_number();
+    work->UserCollectMode = row;
+    BuildPages(row);
+    InitializeActivePanel();
+}
+
+bool LXDataCollectionLiteDlg::OnOK()
+{
+    const int32_t mode = fShell.GetWorkingRecord()->UserCollectMode;
+    if (mode == kCollectModeTimeBased)
+        fTimePanel.GetControls();
+    else if (mode == kCollectModeEventsWithEntry)
+        fEWEPanel.GetControls();
+    return fShell.OnOK();
+}
+
+void LXDataCollectionLiteDlg::OnHelp() { fShell.OnHelp(); }

@@ -115,6 +115,23 @@ void LXDataCollectionLiteDlg::BuildTimePage()
     fContinuous.signal_clicked().connect(Forward(fTimePanel, &GDataCollectionTimePanel::OnContinuousClicked));
 }
 
+// A caption, its entry (Enter presses OK) and the entry's symbol button to
+// its right, each registered under its ID.
+void LXDataCollectionLiteDlg::PlaceEWEField(Gtk::Label& caption, const char* text, int captionX, int captionY,
+                                            int captionWidth, int captionID, Gtk::Entry& entry, int entryX, int entryY,
+                                            int entryWidth, int entryHeight, int entryID, Gtk::Button& symbols,
+                                            int symbolsID)
+{
+    caption.set_text(text);
+    PlaceDataCollectionCaption(fEWEPage, caption, captionX, captionY, captionWidth, 16);
+    RegisterControl(captionID, caption);
+    entry.set_activates_default(true);
+    Place(fEWEPage, entry, entryX, entryY, entryWidth, entryHeight);
+    RegisterControl(entryID, entry);
+    Place(fEWEPage, symbols, entryX + entryWidth + 10, entryY, 26, 28);
+    RegisterControl(symbolsID, symbols);
+}
+
 void LXDataCollectionLiteDlg::BuildEWEPage()
 {
     using P = GDataCollectionEWEPanel;
@@ -130,32 +147,14 @@ void LXDataCollectionLiteDlg::BuildEWEPage()
     {
         EWEColumnWidgets& c = fColumns[n];
         const DataCollectionViewColumnPlace& at = kDataCollectionViewColumns[n];
-        c.nameLabel.set_text("Column Name:");
-        PlaceDataCollectionCaption(fEWEPage, c.nameLabel, 32, at.nameCaptionY, 100, 16);
-        RegisterControl(kDataCollectionViewCaptionIDs[n][0], c.nameLabel);
-        c.name.set_activates_default(true);
-        Place(fEWEPage, c.name, 138, at.nameY, 284, 26);
-        RegisterControl(P::NameEntryID(n), c.name);
-        Place(fEWEPage, c.nameSymbols, 432, at.nameY, 26, 28);
-        RegisterControl(kDataCollectionViewSymbolIDs[n][0], c.nameSymbols);
-
-        c.shortNameLabel.set_text("Short Name:");
-        PlaceDataCollectionCaption(fEWEPage, c.shortNameLabel, 32, at.shortCaptionY, 100, 16);
-        RegisterControl(kDataCollectionViewCaptionIDs[n][1], c.shortNameLabel);
-        c.shortName.set_activates_default(true);
-        Place(fEWEPage, c.shortName, 138, at.shortY, 104, 28);
-        RegisterControl(P::ShortNameEntryID(n), c.shortName);
-        Place(fEWEPage, c.shortNameSymbols, 252, at.shortY, 26, 28);
-        RegisterControl(kDataCollectionViewSymbolIDs[n][1], c.shortNameSymbols);
-
-        c.unitsLabel.set_text("Units:");
-        PlaceDataCollectionCaption(fEWEPage, c.unitsLabel, 286, at.unitsCaptionY, 38, 16);
-        RegisterControl(kDataCollectionViewCaptionIDs[n][2], c.unitsLabel);
-        c.units.set_activates_default(true);
-        Place(fEWEPage, c.units, 328, at.shortY, 94, 28);
-        RegisterControl(P::UnitsEntryID(n), c.units);
-        Place(fEWEPage, c.unitsSymbols, 432, at.shortY, 26, 28);
-        RegisterControl(kDataCollectionViewSymbolIDs[n][2], c.unitsSymbols);
+        PlaceEWEField(c.nameLabel, "Column Name:", 32, at.nameCaptionY, 100, kDataCollectionViewCaptionIDs[n][0],
+                      c.name, 138, at.nameY, 284, 26, P::NameEntryID(n), c.nameSymbols,
+                      kDataCollectionViewSymbolIDs[n][0]);
+        PlaceEWEField(c.shortNameLabel, "Short Name:", 32, at.shortCaptionY, 100, kDataCollectionViewCaptionIDs[n][1],
+                      c.shortName, 138, at.shortY, 104, 28, P::ShortNameEntryID(n), c.shortNameSymbols,
+                      kDataCollectionViewSymbolIDs[n][1]);
+        PlaceEWEField(c.unitsLabel, "Units:", 286, at.unitsCaptionY, 38, kDataCollectionViewCaptionIDs[n][2], c.units,
+                      328, at.shortY, 94, 28, P::UnitsEntryID(n), c.unitsSymbols, kDataCollectionViewSymbolIDs[n][2]);
 
         Gtk::Button* buttons[3] = {&c.nameSymbols, &c.shortNameSymbols, &c.unitsSymbols};
         for (int k = 0; k < 3; ++k)

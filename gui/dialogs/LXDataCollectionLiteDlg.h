@@ -58,6 +58,9 @@ private:
 
     void BuildTimePage();
     void BuildEWEPage();
+    void PlaceEWEField(Gtk::Label& caption, const char* text, int captionX, int captionY, int captionWidth,
+                       int captionID, Gtk::Entry& entry, int entryX, int entryY, int entryWidth, int entryHeight,
+                       int entryID, Gtk::Button& symbols, int symbolsID);
 
     GDataCollectionDialog fShell;
     GDataCollectionTimePanel fTimePanel;

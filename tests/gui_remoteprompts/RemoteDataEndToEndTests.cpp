@@ -305,10 +305,12 @@ TEST_F(RemotePromptsEndToEnd, WithoutDataThatCannotWaitThePromptOffersNoCancel)
 
 // OK in the retrieval dialog: the sources' error texts are shown together
 // after all were tried; a cancelled progress window shows nothing, and runs
-// that came back still become a data set.
+// that came back still become a data set.  A box whose data is gone by the
+// time it is read, with no error, is told as no data and asks for no use.
 TEST_F(RemotePromptsEndToEnd, RetrievalErrorsAreShownTogetherAndACancelledRetrievalShowsNothing)
 {
     const cppstring cancelText = RemoteEndToEndText(L"IDSX_CANCEL");
+    const cppstring noData = RemoteEndToEndText(L"IDSX_NO_ACTIVE_DATA");
     struct Case
     {
         const char* what;
@@ -316,10 +318,13 @@ TEST_F(RemotePromptsEndToEnd, RetrievalErrorsAreShownTogetherAndACancelledRetrie
         bool withDetector;
         const wchar_t* shownStart;       // the message's start; null: none
         bool runArrives;
+        bool goneBeforeRead = false;     // the boxes' data vanishes after the check
     };
     const Case cases[] = {
         {"two errors", {L"First failed. ", L"Second failed."}, false, L"First failed. Second failed.", false},
         {"cancelled alone", {cancelText}, false, nullptr, false},
+        {"nothing came back", {L""}, false, noData.c_str(), false, true},
+        // Last: its run leaves the document changed.
         {"cancelled beside a good run", {cancelText}, true, nullptr, true},
     };
     for (const Case& c : cases)
@@ -334,7 +339,15 @@ TEST_F(RemotePromptsEndToEnd, RetrievalErrorsAreShownTogetherAndACancelledRetrie
             ScanAndRunTheSetUp();
         }
         for (const cppstring& error : c.errors)
-            AddInterfaceBoxWithLoggedData(server, {{0, 1}, {2, 3}})->retrieveError = error;
+        {
+            ScriptedSource* box = AddInterfaceBoxWithLoggedData(server, {{0, 1}, {2, 3}});
+            box->retrieveError = error;
+            if (c.goneBeforeRead)
+            {
+                box->CheckRemoteDataAvailable();
+                box->Device()->loggedData.clear();
+            }
+        }
         if (c.withDetector)
         {
             std::vector<double> distances(kLoggedPoints, 0.8);
@@ -350,12 +363,16 @@ TEST_F(RemotePromptsEndToEnd, RetrievalErrorsAreShownTogetherAndACancelledRetrie
         AnswerPrompts([](LXDialog& view) { Click(view, Detected::kYesButtonID); },
                       [](LXDialog& view) { EndWithOK(view); });
         std::vector<GShownDialog> shown;
+        bool usePosted = false;
         {
             ScriptedDialogs dialogs;
             fCoordinator->CheckAndRetrieveRemoteData(0);
+            for (const GMessenger& record : CopyPendingMessages())
+                usePosted = usePosted || (record.TargetID == kStdTypeMBLBrain && record.Message == kMsgUseRemoteData);
             DeliverAllPendingMessages();
             shown = dialogs.Shown();
         }
+        EXPECT_EQ(c.runArrives, usePosted);
         EXPECT_EQ(1, fSeen.retrieve);
         std::vector<cppstring> messages;
         for (const GShownDialog& dialog : shown)

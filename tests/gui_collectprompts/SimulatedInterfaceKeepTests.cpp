@@ -23,49 +23,22 @@
 #include "tests/gui_collectprompts/PromptGuiSupport.h"
 #include "tests/support/KelmoraTestSupport.h"
 #include "tests/support/PluggedDeviceSupport.h"
+#include "tests/usb/PluggedInterfaceTest.h"
 #include "tests/usb/WendleTestSupport.h"
 #include "tests/usb/WorkerPacedClock.h"
 
 namespace simulated_interface_keep
 {
-const uint32_t kKeepVendor = 2295;
-const uint32_t kKeepInterface = 3;
 const char kKeepPath[] = "/dev/usb/keep-interface";
-const int32_t kKeepTemperatureAutoID = 10;
-const int64_t kKeepPlugMs = 1000000;
 
-class SimulatedInterfaceKeep : public CoordinatorTest
+class SimulatedInterfaceKeep : public PluggedInterfaceTest
 {
 protected:
     SimulatedInterfaceKeep()
+        : PluggedInterfaceTest(kKeepPath, DRAVIO_SIM_SIGNAL_CONSTANT, {2.1}, "kelmora-prompts-")
     {
-        fWindow = new HeadlessSourceWindow(fBrain.Get());
-        fBrain.Get()->SetOwnedObjectForTesting(kStdTypeMainWindow, fWindow);
-        SetCanUpdateUIHook([] { return true; });
-        GMBLCollectHandlerWendle::ForgetSettingsForTesting();
-        fClock = std::make_unique<WorkerPacedClock>(kKeepPlugMs * 1000);
-        EXPECT_EQ(DravioSim_PlugDevice(kKeepVendor, kKeepInterface, kKeepPath), 0);
-        EXPECT_EQ(DravioSim_SetSensor(kKeepVendor, kKeepInterface, kKeepPath, kKeepTemperatureAutoID), 0);
-        const double constant[] = {2.1};
-        EXPECT_EQ(DravioSim_SetSignal(kKeepVendor, kKeepInterface, kKeepPath, DRAVIO_SIM_SIGNAL_CONSTANT, constant, 1),
-                  0);
     }
-    ~SimulatedInterfaceKeep() override
-    {
-        SetNextDialogViewScript(nullptr);
-        fClock->Finish();
-        if (fCoordinator->GetCollectingFlag())
-            MessageToID(kStdTypeMBLBrain, kMsgStopCollection, nullptr);
-        fCoordinator->StopAllLiveReadouts();
-        fCoordinator->DeleteAllSensors();
-        fBrain.Get()->GetSourceServer()->DeleteAllSources();
-        DeleteAllPendingMessages();
-        fClock.reset();
-        GMBLCollectHandlerWendle::ForgetSettingsForTesting();
-        SetCanUpdateUIHook(nullptr);
-        std::error_code ignored;
-        std::filesystem::remove_all(fFolder, ignored);
-    }
+    ~SimulatedInterfaceKeep() override { SetNextDialogViewScript(nullptr); }
     GColumn* Named(const wchar_t* name) const
     {
         GDataSet* latest = GMBLBrain::GetLatestDataSetPtr();
@@ -84,11 +57,6 @@ protected:
         EXPECT_TRUE(prompted);
     }
 
-    HeadlessSourceWindow* fWindow;
-    FreshDravio fDravio;
-    ScopedDeviceSourceClasses fClasses;
-    std::unique_ptr<WorkerPacedClock> fClock;
-    std::string fFolder = std::filesystem::temp_directory_path() / ("kelmora-prompts-" + std::to_string(getpid()));
 };
 
 TEST_F(SimulatedInterfaceKeep, TheTypedValueIsKeptBesideTheTemperatureAndCancelAddsNothing)

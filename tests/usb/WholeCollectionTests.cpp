@@ -23,49 +23,26 @@
 #include "tests/coordinator/CoordinatorTestSupport.h"
 #include "tests/support/KelmoraTestSupport.h"
 #include "tests/support/PluggedDeviceSupport.h"
+#include "tests/usb/PluggedInterfaceTest.h"
 #include "tests/usb/WendleTestSupport.h"
 #include "tests/usb/WorkerPacedClock.h"
 
 namespace whole_collection
 {
-const uint32_t kVendor = 2295;
-const uint32_t kInterface = 3;
+const uint32_t kVendor = PluggedInterfaceTest::kPluggedVendor;
+const uint32_t kInterface = PluggedInterfaceTest::kPluggedInterface;
 const char kPath[] = "/dev/usb/whole-interface";
-const int32_t kTemperatureAutoID = 10;
 // The signal: a thermistor's voltage falling slowly, so the temperature rises.
 const double kStartVolts = 2.1;
 const double kVoltsPerSecond = -0.004;
-const int64_t kPlugMs = 1000000;
+const int64_t kPlugMs = PluggedInterfaceTest::kPluggedAtMs;
 
-class WholeCollection : public CoordinatorTest
+class WholeCollection : public PluggedInterfaceTest
 {
 protected:
     WholeCollection()
+        : PluggedInterfaceTest(kPath, DRAVIO_SIM_SIGNAL_RAMP, {kStartVolts, kVoltsPerSecond}, "kelmora-whole-")
     {
-        fWindow = new HeadlessSourceWindow(fBrain.Get());
-        fBrain.Get()->SetOwnedObjectForTesting(kStdTypeMainWindow, fWindow);
-        SetCanUpdateUIHook([] { return true; });
-        GMBLCollectHandlerWendle::ForgetSettingsForTesting();
-        fClock = std::make_unique<WorkerPacedClock>(kPlugMs * 1000);
-        EXPECT_EQ(DravioSim_PlugDevice(kVendor, kInterface, kPath), 0);
-        EXPECT_EQ(DravioSim_SetSensor(kVendor, kInterface, kPath, kTemperatureAutoID), 0);
-        const double ramp[] = {kStartVolts, kVoltsPerSecond};
-        EXPECT_EQ(DravioSim_SetSignal(kVendor, kInterface, kPath, DRAVIO_SIM_SIGNAL_RAMP, ramp, 2), 0);
-    }
-    ~WholeCollection() override
-    {
-        fClock->Finish();
-        if (fCoordinator->GetCollectingFlag())
-            MessageToID(kStdTypeMBLBrain, kMsgStopCollection, nullptr);
-        fCoordinator->StopAllLiveReadouts();
-        fCoordinator->DeleteAllSensors();
-        fBrain.Get()->GetSourceServer()->DeleteAllSources();
-        DeleteAllPendingMessages();
-        fClock.reset();
-        GMBLCollectHandlerWendle::ForgetSettingsForTesting();
-        SetCanUpdateUIHook(nullptr);
-        std::error_code ignored;
-        std::filesystem::remove_all(fFolder, ignored);
     }
 
     // File › New: the scan finds the interface, the automatic set-up it
@@ -148,11 +125,6 @@ protected:
         return Sensor()->CalibrateValue(2.5 + raw * 5.0 / 65536.0);
     }
 
-    HeadlessSourceWindow* fWindow;
-    FreshDravio fDravio;
-    ScopedDeviceSourceClasses fClasses;
-    std::unique_ptr<WorkerPacedClock> fClock;
-    std::string fFolder = std::filesystem::temp_directory_path() / ("kelmora-whole-" + std::to_string(getpid()));
 };
 
 TEST_F(WholeCollection, ATemperatureRunFillsTheColumnsFollowingTheSignalAndSurvivesSaveAndOpen)

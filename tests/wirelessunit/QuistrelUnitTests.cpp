@@ -1,0 +1,373 @@
+// The simulated wireless unit at the byte level: command blobs written
+// through a wireless device, the bytes its read callback receives.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+
+#include "core/devices/GQuistrelDevice.h"
+#include "core/foundation/GHooks.h"
+#include "core/objects/GStdTypes.h"
+#include "core/sensors/DDSRecord.h"
+#include "tests/support/SimulatedQuistrelUnit.h"
+
+namespace
+{
+// The clock seam at a time the test moves.
+class QuistrelUnitTestClock
+{
+public:
+    QuistrelUnitTestClock()
+    {
+        SetClockHook([this] { return fMicroseconds.load(); });
+        SetSleepHook([this](int ms) { fMicroseconds += int64_t(ms) * 1000; });
+    }
+    ~QuistrelUnitTestClock()
+    {
+        SetSleepHook(nullptr);
+        SetClockHook(nullptr);
+    }
+    void AdvanceMs(int64_t ms) { fMicroseconds += ms * 1000; }
+
+private:
+    std::atomic<int64_t> fMicroseconds{1000000};
+};
+
+struct QuistrelUnitBlob
+{
+    std::vector<uint8_t> bytes;
+    uint8_t Flags() const { return bytes[0]; }
+    std::vector<uint8_t> Payload() const { return std::vector<uint8_t>(bytes.begin() + 6, bytes.end()); }
+};
+
+// A unit with a wireless device open on it that keeps what its callback got.
+class QuistrelUnitRig
+{
+public:
+    QuistrelUnitRig() : platform(&unit)
+    {
+        device = std::make_unique<GQuistrelDevice>(kStdTypeDeviceIOBluetooth, nullptr, unit.GetPort());
+        device->SetReadCallback(&QuistrelUnitRig::Callback, this);
+        EXPECT_EQ(device->Open(nullptr), 0);
+    }
+    ~QuistrelUnitRig() { device.reset(); }
+
+    void Write(const std::vector<uint8_t>& bytes)
+    {
+        uint32_t count = uint32_t(bytes.size());
+        ASSERT_EQ(device->Write(bytes.data(), &count), 0);
+    }
+    void Send(uint8_t command, uint8_t counter, const std::vector<uint8_t>& parameters = {})
+    {
+        Write(MakeQuistrelCommandBlob(command, counter, parameters));
+    }
+    // Everything delivered so far, taken.
+    std::vector<uint8_t> Take()
+    {
+        EXPECT_TRUE(unit.Settle());
+        std::lock_guard<std::mutex> lock(fMutex);
+        std::vector<uint8_t> bytes;
+        bytes.swap(fBytes);
+        return bytes;
+    }
+    std::vector<size_t> TakeDeliverySizes()
+    {
+        std::lock_guard<std::mutex> lock(fMutex);
+        std::vector<size_t> sizes;
+        sizes.swap(fSizes);
+        return sizes;
+    }
+    // The delivered bytes cut into blobs, each with a good checksum.
+    std::vector<QuistrelUnitBlob> TakeBlobs()
+    {
+        const std::vector<uint8_t> bytes = Take();
+        std::vector<QuistrelUnitBlob> blobs;
+        for (size_t at = 0; at < bytes.size();)
+        {
+            const size_t length = bytes[at + 1];
+            EXPECT_GE(length, 6u);
+            EXPECT_LE(at + length, bytes.size());
+            if (length < 4 || at + length > bytes.size())
+                break;
+            QuistrelUnitBlob blob{std::vector<uint8_t>(bytes.begin() + long(at), bytes.begin() + long(at + length))};
+            EXPECT_EQ(blob.bytes[3], QuistrelBlobChecksum(blob.bytes.data()));
+            blobs.push_back(blob);
+            at += length;
+        }
+        return blobs;
+    }
+    // The single response blob to one command.
+    QuistrelUnitBlob Exchange(uint8_t command, uint8_t counter, const std::vector<uint8_t>& parameters = {})
+    {
+        Send(command, counter, parameters);
+        const std::vector<QuistrelUnitBlob> blobs = TakeBlobs();
+        EXPECT_EQ(blobs.size(), 1u);
+        if (blobs.empty())
+            return {};
+        EXPECT_EQ(blobs[0].bytes[4], command);
+        EXPECT_EQ(blobs[0].bytes[5], counter);
+        return blobs[0];
+    }
+
+    SimulatedQuistrelUnit unit;
+    SimulatedQuistrelPlatform platform;
+    std::unique_ptr<GQuistrelDevice> device;
+
+private:
+    static int32_t Callback(uint8_t* bytes, int32_t count, void* context)
+    {
+        auto* rig = static_cast<QuistrelUnitRig*>(context);
+        std::lock_guard<std::mutex> lock(rig->fMutex);
+        rig->fBytes.insert(rig->fBytes.end(), bytes, bytes + count);
+        rig->fSizes.push_back(size_t(count));
+        return 0;
+    }
+
+    std::mutex fMutex;
+    std::vector<uint8_t> fBytes;
+    std::vector<size_t> fSizes;
+};
+
+std::vector<uint8_t> QuistrelUnitLE32Bytes(uint32_t value)
+{
+    return {uint8_t(value), uint8_t(value >> 8), uint8_t(value >> 16), uint8_t(value >> 24)};
+}
+
+constexpr uint8_t kQuistrelUnitOK = 0x98;      // response, first and last
+constexpr uint8_t kQuistrelUnitError = 0x9C;   // the same with the error flag
+}
+
+TEST(QuistrelUnit, AnswersTheStopWithTheSynchronisationAnswer)
+{
+    QuistrelUnitTestClock clock;
+    QuistrelUnitRig rig;
+    const std::vector<uint8_t> stop = MakeQuistrelCommandBlob(26, 0x7E, {});
+    ASSERT_EQ(stop.size(), 25u);
+    EXPECT_TRUE(std::equal(stop.begin() + 5, stop.end(), kQuistrelGuardPattern));
+    rig.Write(stop);
+    const std::vector<uint8_t> bytes = rig.Take();
+    ASSERT_EQ(bytes.size(), 26u);
+    EXPECT_EQ(bytes[0] & 0xE0, 0xA0);
+    EXPECT_EQ(bytes[0] & 0x18, 0x18);
+    EXPECT_EQ(bytes[1], 26);
+    EXPECT_EQ(bytes[3], QuistrelBlobChecksum(bytes.data()));
+    EXPECT_EQ(bytes[4], 26);
+    EXPECT_EQ(bytes[5], 0x7E);
+    EXPECT_TRUE(std::equal(bytes.begin() + 6, bytes.end(), kQuistrelAnswerPattern));
+
+    // Without the guard bytes the stop is refused: no synchronisation answer.
+    std::vector<uint8_t> unguarded{0x40, 5, 0x7D, 0, 26};
+    unguarded[3] = QuistrelBlobChecksum(unguarded.data());
+    rig.Write(unguarded);
+    const std::vector<QuistrelUnitBlob> blobs = rig.TakeBlobs();
+    ASSERT_EQ(blobs.size(), 1u);
+    EXPECT_EQ(blobs[0].Flags(), kQuistrelUnitError);
+    EXPECT_EQ(blobs[0].bytes.size(), 6u);
+}
+
+TEST(QuistrelUnit, ChecksumSumsEveryByteButTheFourth)
+{
+    struct Case
+    {
+        std::vector<uint8_t> blob;
+        uint8_t sum;
+    };
+    const Case cases[] = {
+        {{0x40, 5, 0xFF, 0x00, 16}, uint8_t(0x40 + 5 + 0xFF + 16)},
+        {{0x40, 7, 0x01, 0xEE, 27, 0x80, 0x90}, uint8_t(0x40 + 7 + 1 + 27 + 0x80 + 0x90)},
+        // A length below 5: bytes 0 to 2 alone.
+        {{0x20, 3, 0x10, 0x00, 0x77}, uint8_t(0x20 + 3 + 0x10)},
+        {{0x20, 0, 0x10, 0x00, 0x77}, uint8_t(0x20 + 0x10)},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(QuistrelBlobChecksum(c.blob.data()), c.sum) << int(c.blob[1]);
+}
+
+TEST(QuistrelUnit, AnswersEachCommandOfItsTable)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<std::pair<uint8_t, std::vector<uint8_t>>> before;
+        uint8_t command;
+        std::vector<uint8_t> parameters;
+        uint8_t flags;
+        std::vector<uint8_t> payload;
+    };
+    const Case cases[] = {
+        {"device ID", {}, 32, {}, kQuistrelUnitOK, {0x00, 0x16, 0xA4, 0x65, 0x00, 0x01}},
+        {"indicator at first", {}, 30, {2}, kQuistrelUnitOK, {2, 0x40, 0x10}},
+        {"indicator set", {{29, {2, 0x80, 0x10}}}, 30, {2}, kQuistrelUnitOK, {2, 0x80, 0x10}},
+        {"indicator set answers empty", {}, 29, {2, 0xC0, 0x10}, kQuistrelUnitOK, {}},
+        {"indicator without its number", {}, 30, {}, kQuistrelUnitError, {}},
+        {"period at first", {}, 28, {}, kQuistrelUnitOK, {100, 0, 0, 0}},
+        {"period set", {{27, QuistrelUnitLE32Bytes(16)}}, 28, {}, kQuistrelUnitOK, {16, 0, 0, 0}},
+        {"period of 65535 ticks", {{27, QuistrelUnitLE32Bytes(65535)}}, 28, {}, kQuistrelUnitOK, {0xFF, 0xFF, 0, 0}},
+        {"period of 0 refused", {}, 27, QuistrelUnitLE32Bytes(0), kQuistrelUnitError, {}},
+        {"period of 65536 refused", {}, 27, QuistrelUnitLE32Bytes(65536), kQuistrelUnitError, {}},
+        {"refused period kept", {{27, QuistrelUnitLE32Bytes(0)}}, 28, {}, kQuistrelUnitOK, {100, 0, 0, 0}},
+        {"mask", {}, 44, {0x26, 0, 0, 0}, kQuistrelUnitOK, {}},
+        {"start", {}, 24, {}, kQuistrelUnitOK, {}},
+        {"stop", {}, 25, {}, kQuistrelUnitOK, {}},
+        {"clear overflow", {}, 52, {}, kQuistrelUnitOK, {}},
+        {"live setup of 29 bytes", {}, 46, std::vector<uint8_t>(29, 0), kQuistrelUnitError, {}},
+        {"unknown command", {}, 99, {}, kQuistrelUnitError, {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        QuistrelUnitTestClock clock;
+        QuistrelUnitRig rig;
+        uint8_t counter = 0xFF;
+        for (const auto& command : c.before)
+            rig.Exchange(command.first, counter--, command.second);
+        const QuistrelUnitBlob answer = rig.Exchange(c.command, counter, c.parameters);
+        if (answer.bytes.empty())
+            continue;
+        EXPECT_EQ(answer.Flags(), c.flags);
+        EXPECT_EQ(answer.Payload(), c.payload);
+    }
+}
+
+TEST(QuistrelUnit, StatusHasThirtyNineBytesWithVersionActivityAndFlags)
+{
+    struct Case
+    {
+        const char* name;
+        uint8_t flags;
+        int busy;
+        int cleanup;
+        uint8_t byte0;
+        uint8_t byte6;
+        uint8_t byte7;
+        uint8_t byte8;
+    };
+    const Case cases[] = {
+        {"idle", 0, 100, 100, 0, 0, 0, 0},
+        {"battery low", 0x0C, 100, 100, 0x0C, 0, 0, 0},
+        {"busy", 0, 50, 100, 0, 0x02, 50, 0},
+        {"cleaning up", 0, 100, 30, 0, 0x04, 0, 30},
+        {"both", 0, 0, 99, 0, 0x06, 0, 99},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        QuistrelUnitTestClock clock;
+        QuistrelUnitRig rig;
+        rig.unit.SetFirmwareVersion(0x01, 0x07);
+        rig.unit.SetStatusFlags(c.flags);
+        rig.unit.SetBusyProgress(c.busy);
+        rig.unit.SetCleanupProgress(c.cleanup);
+        const std::vector<uint8_t> status = rig.Exchange(16, 0x33).Payload();
+        ASSERT_EQ(status.size(), 39u);
+        EXPECT_EQ(status[0], c.byte0);
+        EXPECT_EQ(status[1], 0x07);
+        EXPECT_EQ(status[2], 0x01);
+        EXPECT_EQ(status[5], 0);
+        EXPECT_EQ(status[6], c.byte6);
+        EXPECT_EQ(status[7], c.byte7);
+        EXPECT_EQ(status[8], c.byte8);
+        // Stuck without a step: the next status reads the same.
+        EXPECT_EQ(rig.Exchange(16, 0x32).Payload(), status);
+    }
+}
+
+TEST(QuistrelUnit, BusyWorkAdvancesByItsStepUntilItEnds)
+{
+    QuistrelUnitTestClock clock;
+    QuistrelUnitRig rig;
+    rig.unit.SetBusyProgress(50);
+    rig.unit.SetCleanupProgress(80);
+    rig.unit.SetProgressStep(25);
+    const std::vector<std::vector<uint8_t>> expected = {{0x06, 50, 80}, {0x02, 75, 0}, {0x00, 0, 0}};
+    // 80 + 25 ends the clean-up after the first answer; 75 + 25 the busy work.
+    const std::vector<std::vector<uint8_t>> seen = [&] {
+        std::vector<std::vector<uint8_t>> rows;
+        for (uint8_t counter = 10; counter > 7; --counter)
+        {
+            const std::vector<uint8_t> status = rig.Exchange(16, counter).Payload();
+            rows.push_back({status[6], status[7], status[8]});
+        }
+        return rows;
+    }();
+    EXPECT_EQ(seen, expected);
+}
+
+TEST(QuistrelUnit, ReadsAndWritesItsMemories)
+{
+    QuistrelUnitTestClock clock;
+    QuistrelUnitRig rig;
+    std::vector<uint8_t> pattern(6144);
+    for (size_t i = 0; i < pattern.size(); ++i)
+        pattern[i] = uint8_t(i * 7 + 3);
+    rig.unit.SetMemory(0xFF, 1000, pattern);
+
+    // 6144 bytes in 25 blobs of at most 249 payload bytes: first, plain, last.
+    rig.Send(39, 0x44, {0xFF, 0xE8, 0x03, 0, 0, 0x00, 0x18});
+    const std::vector<QuistrelUnitBlob> blobs = rig.TakeBlobs();
+    ASSERT_EQ(blobs.size(), 25u);
+    std::vector<uint8_t> read;
+    for (size_t i = 0; i < blobs.size(); ++i)
+    {
+        const uint8_t expected = i == 0 ? 0x88 : i + 1 == blobs.size() ? 0x90 : 0x80;
+        EXPECT_EQ(blobs[i].Flags(), expected) << i;
+        EXPECT_EQ(blobs[i].bytes[4], 39);
+        EXPECT_EQ(blobs[i].bytes[5], 0x44);
+        EXPECT_LE(blobs[i].bytes.size(), 255u);
+        const std::vector<uint8_t> payload = blobs[i].Payload();
+        read.insert(read.end(), payload.begin(), payload.end());
+    }
+    EXPECT_EQ(read, pattern);
+
+    // A write of 244 bytes lands where it says.
+    std::vector<uint8_t> write{0xFF, 0x10, 0x00, 0, 0, 244};
+    for (int i = 0; i < 244; ++i)
+        write.push_back(uint8_t(255 - i));
+    EXPECT_EQ(rig.Exchange(33, 0x43, write).Flags(), kQuistrelUnitOK);
+    EXPECT_EQ(rig.unit.GetMemory(0xFF, 16, 244), std::vector<uint8_t>(write.begin() + 6, write.end()));
+
+    // The channel-enable byte is the main area's last byte, 0xFF at first.
+    EXPECT_EQ(rig.Exchange(39, 0x42, {0xFF, 0xFF, 0x5F, 0, 0, 1, 0}).Payload(), std::vector<uint8_t>{0xFF});
+    EXPECT_EQ(rig.Exchange(33, 0x41, {0xFF, 0xFF, 0x5F, 0, 0, 1, 0x28}).Flags(), kQuistrelUnitOK);
+    EXPECT_EQ(rig.Exchange(39, 0x40, {0xFF, 0xFF, 0x5F, 0, 0, 1, 0}).Payload(), std::vector<uint8_t>{0x28});
+
+    // The force records and the unit's own pass the strict checksum test.
+    for (uint8_t memory : {1, 2, 7})
+    {
+        const std::vector<uint8_t> record = rig.Exchange(39, memory, {memory, 0, 0, 0, 0, 128, 0}).Payload();
+        ASSERT_EQ(record.size(), 128u);
+        DDSRecord device;
+        std::copy(record.begin(), record.end(), device.Bytes());
+        EXPECT_TRUE(VerifyDDSChecksum(&device, true)) << int(memory);
+    }
+}
+
+TEST(QuistrelUnit, RefusesMemoryRequestsOutsideItsMemories)
+{
+    struct Case
+    {
+        const char* name;
+        uint8_t command;
+        std::vector<uint8_t> parameters;
+    };
+    const Case cases[] = {
+        {"read past the main area", 39, {0xFF, 0xFF, 0x5F, 0, 0, 2, 0}},
+        {"read more than 6144", 39, {0xFF, 0, 0, 0, 0, 0x01, 0x18}},
+        {"read past a record", 39, {1, 0x7F, 0, 0, 0, 2, 0}},
+        {"read of memory 8", 39, {8, 0, 0, 0, 0, 1, 0}},
+        {"read of memory 0", 39, {0, 0, 0, 0, 0, 1, 0}},
+        {"read of 6 parameters", 39, {0xFF, 0, 0, 0, 0, 1}},
+        {"write past the main area", 33, {0xFF, 0xFF, 0x5F, 0, 0, 2, 1, 2}},
+        {"write of a length it does not carry", 33, {0xFF, 0, 0, 0, 0, 3, 1, 2}},
+        {"write far past the end", 33, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 1, 1}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        QuistrelUnitTestClock clock;
+        QuistrelUnitRig rig;
+        EXPECT_EQ(rig.Exchange(c.command, 0x20, c.parameters).Flags(), kQuistrelUnitError);
+        EXPECT_EQ(rig.unit.GetMemory(0xFF, 0x5FFF, 1), std::vector<uint8_t>{0xFF});
+    }
+}

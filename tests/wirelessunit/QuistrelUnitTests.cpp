@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
+#include <map>
 #include <memory>
 #include <mutex>
 
@@ -370,4 +372,202 @@ TEST(QuistrelUnit, RefusesMemoryRequestsOutsideItsMemories)
         EXPECT_EQ(rig.Exchange(c.command, 0x20, c.parameters).Flags(), kQuistrelUnitError);
         EXPECT_EQ(rig.unit.GetMemory(0xFF, 0x5FFF, 1), std::vector<uint8_t>{0xFF});
     }
+}
+
+namespace
+{
+struct QuistrelUnitSamples
+{
+    uint8_t mask = 0;
+    std::vector<uint16_t> first;              // first sample number of each blob
+    std::vector<size_t> counts;               // samples of each blob
+    std::map<int, std::vector<uint16_t>> codes;   // per channel, in order
+};
+
+QuistrelUnitSamples QuistrelUnitUnpack(const std::vector<QuistrelUnitBlob>& blobs)
+{
+    QuistrelUnitSamples samples;
+    for (const QuistrelUnitBlob& blob : blobs)
+    {
+        EXPECT_EQ(blob.Flags() & 0xE0, 0x20);
+        const uint8_t mask = blob.bytes[6];
+        const size_t n = blob.bytes[7];
+        samples.mask = mask;
+        samples.first.push_back(uint16_t(blob.bytes[4] | blob.bytes[5] << 8));
+        samples.counts.push_back(n);
+        std::vector<int> channels;
+        for (int k = 0; k < 8; ++k)
+            if ((mask >> k) & 1)
+                channels.push_back(k);
+        EXPECT_EQ(blob.bytes.size(), 8 + 2 * channels.size() * n);
+        for (size_t s = 0; s < n; ++s)
+            for (size_t p = 0; p < channels.size(); ++p)
+            {
+                const size_t at = 8 + 2 * p + 2 * channels.size() * s;
+                samples.codes[channels[p]].push_back(uint16_t(blob.bytes[at] | blob.bytes[at + 1] << 8));
+            }
+    }
+    return samples;
+}
+}
+
+TEST(QuistrelUnit, StreamsTheSignalsAtThePeriodOnTheClock)
+{
+    QuistrelUnitTestClock clock;
+    QuistrelUnitRig rig;
+    rig.unit.SetSignal(1, [](double seconds) { return seconds * 10.0; });
+    rig.unit.SetSignal(5, [](double) { return 5.5; });   // held to the top code
+    rig.Exchange(27, 0xFF, QuistrelUnitLE32Bytes(10));
+    rig.Exchange(44, 0xFE, {0x22, 0, 0, 0});
+    rig.Exchange(24, 0xFD);
+
+    // Nothing before the clock moves; sample k at k periods, sent when the
+    // first waiting sample is 50 ms old.
+    EXPECT_TRUE(rig.Take().empty());
+    clock.AdvanceMs(59);
+    EXPECT_TRUE(rig.Take().empty());
+    clock.AdvanceMs(1);
+    QuistrelUnitSamples samples = QuistrelUnitUnpack(rig.TakeBlobs());
+    EXPECT_EQ(samples.mask, 0x22);
+    EXPECT_EQ(samples.counts, std::vector<size_t>{6});
+    EXPECT_EQ(samples.first, std::vector<uint16_t>{1});
+    // A full blob goes at once.
+    clock.AdvanceMs(100);
+    samples = QuistrelUnitUnpack(rig.TakeBlobs());
+    EXPECT_EQ(samples.counts, std::vector<size_t>{10});
+    EXPECT_EQ(samples.first, std::vector<uint16_t>{7});
+    std::vector<uint16_t> ramp;
+    for (int k = 7; k <= 16; ++k)
+        ramp.push_back(uint16_t(std::floor(0.1 * k * 4096.0 / 5.0 + 0.5)));
+    EXPECT_EQ(samples.codes[1], ramp);
+    EXPECT_EQ(samples.codes[5], std::vector<uint16_t>(10, 4095));
+
+    clock.AdvanceMs(35);
+    EXPECT_TRUE(rig.Take().empty());
+    clock.AdvanceMs(25);
+    samples = QuistrelUnitUnpack(rig.TakeBlobs());
+    EXPECT_EQ(samples.counts, std::vector<size_t>{6});
+    EXPECT_EQ(samples.first, std::vector<uint16_t>{17});
+
+    // The stop sends what is due, then its answer; then nothing more.
+    clock.AdvanceMs(25);
+    rig.Send(25, 0xFC);
+    std::vector<QuistrelUnitBlob> blobs = rig.TakeBlobs();
+    ASSERT_EQ(blobs.size(), 2u);
+    EXPECT_EQ(QuistrelUnitUnpack({blobs[0]}).first, std::vector<uint16_t>{23});
+    EXPECT_EQ(QuistrelUnitUnpack({blobs[0]}).counts, std::vector<size_t>{2});
+    EXPECT_EQ(blobs[1].Flags(), kQuistrelUnitOK);
+    EXPECT_EQ(blobs[1].bytes[4], 25);
+    EXPECT_FALSE(rig.unit.IsMeasuring());
+    clock.AdvanceMs(1000);
+    EXPECT_TRUE(rig.Take().empty());
+}
+
+TEST(QuistrelUnit, TenSecondsAtTheTopRateArriveWithoutWaiting)
+{
+    struct Case
+    {
+        uint8_t mask;
+        uint32_t ticks;
+        size_t perBlob;
+    };
+    // Force alone at 1 ms; force and three accelerations at 2 ms; all eight
+    // channels hold 15 samples a blob at most.
+    const Case cases[] = {{0x06, 1, 10}, {0x76, 2, 10}, {0xFF, 1, 15}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(int(c.mask));
+        QuistrelUnitTestClock clock;
+        QuistrelUnitRig rig;
+        rig.unit.SetSamplesPerBlob(100);
+        if (c.mask != 0xFF)
+            rig.unit.SetSamplesPerBlob(10);
+        rig.unit.SetRawSignal(2, [](int64_t sample) { return uint16_t(sample); });
+        rig.Exchange(27, 1, QuistrelUnitLE32Bytes(c.ticks));
+        rig.Exchange(44, 2, {c.mask, 0, 0, 0});
+        rig.Exchange(24, 3);
+        // The stop sends the last samples still waiting.
+        clock.AdvanceMs(10000);
+        rig.Send(25, 4);
+        std::vector<QuistrelUnitBlob> blobs = rig.TakeBlobs();
+        ASSERT_FALSE(blobs.empty());
+        EXPECT_EQ(blobs.back().bytes[4], 25);
+        blobs.pop_back();
+        const QuistrelUnitSamples samples = QuistrelUnitUnpack(blobs);
+        const size_t expected = 10000 / c.ticks;
+        ASSERT_EQ(samples.codes.at(2).size(), expected);
+        for (size_t i = 0; i < expected; ++i)
+            ASSERT_EQ(samples.codes.at(2)[i], uint16_t(i + 1)) << i;
+        for (size_t n : samples.counts)
+            EXPECT_LE(n, c.perBlob);
+        for (const QuistrelUnitBlob& blob : blobs)
+            EXPECT_LE(blob.bytes.size(), 255u);
+    }
+}
+
+TEST(QuistrelUnit, TheLiveSetupSetsMaskPeriodAndSampleCount)
+{
+    QuistrelUnitTestClock clock;
+    QuistrelUnitRig rig;
+    std::vector<uint8_t> setup(30, 0);
+    const std::vector<uint8_t> count = QuistrelUnitLE32Bytes(5);
+    std::copy(count.begin(), count.end(), setup.begin() + 10);
+    setup[18] = 0x08;
+    setup[22] = 20;
+    rig.Exchange(46, 9, setup);
+    EXPECT_EQ(rig.unit.GetMask(), 0x08);
+    EXPECT_EQ(rig.unit.GetPeriodTicks(), 20u);
+    rig.Exchange(24, 8);
+    clock.AdvanceMs(1000);
+    QuistrelUnitSamples samples = QuistrelUnitUnpack(rig.TakeBlobs());
+    EXPECT_EQ(samples.codes[3].size(), 5u);
+    EXPECT_FALSE(rig.unit.IsMeasuring());
+
+    // -1: no limit.
+    std::fill(setup.begin() + 10, setup.begin() + 14, 0xFF);
+    rig.Exchange(46, 7, setup);
+    rig.Exchange(24, 6);
+    clock.AdvanceMs(1000);
+    EXPECT_EQ(QuistrelUnitUnpack(rig.TakeBlobs()).codes[3].size(), 50u);
+    EXPECT_TRUE(rig.unit.IsMeasuring());
+}
+
+TEST(QuistrelUnit, TheResynchronisingStopDropsWhatWasNotSent)
+{
+    QuistrelUnitTestClock clock;
+    QuistrelUnitRig rig;
+    rig.Exchange(27, 1, QuistrelUnitLE32Bytes(10));
+    rig.Exchange(44, 2, {0x02, 0, 0, 0});
+    rig.Exchange(24, 3);
+    clock.AdvanceMs(30);
+    rig.Write(MakeQuistrelCommandBlob(26, 4, {}));
+    const std::vector<uint8_t> bytes = rig.Take();
+    ASSERT_EQ(bytes.size(), 26u);
+    EXPECT_EQ(bytes[4], 26);
+    EXPECT_FALSE(rig.unit.IsMeasuring());
+    // A new start numbers its samples from 1 again.
+    rig.Exchange(24, 5);
+    clock.AdvanceMs(100);
+    EXPECT_EQ(QuistrelUnitUnpack(rig.TakeBlobs()).first, std::vector<uint16_t>{1});
+}
+
+TEST(QuistrelUnit, AnOverflowEndsTheStreamUntilCleared)
+{
+    QuistrelUnitTestClock clock;
+    QuistrelUnitRig rig;
+    rig.unit.SetOverflowAfterSamples(20, 0x60);
+    rig.Exchange(27, 1, QuistrelUnitLE32Bytes(50));
+    rig.Exchange(44, 2, {0x06, 0, 0, 0});
+    rig.Exchange(24, 3);
+    clock.AdvanceMs(10000);
+    EXPECT_EQ(QuistrelUnitUnpack(rig.TakeBlobs()).codes[1].size(), 20u);
+    clock.AdvanceMs(10000);
+    EXPECT_TRUE(rig.Take().empty());
+    std::vector<uint8_t> status = rig.Exchange(16, 4).Payload();
+    EXPECT_EQ(status[0], 0x40);
+    EXPECT_EQ(status[5], 0x60);
+    EXPECT_EQ(rig.Exchange(52, 5).Flags(), kQuistrelUnitOK);
+    status = rig.Exchange(16, 6).Payload();
+    EXPECT_EQ(status[0], 0);
+    EXPECT_EQ(status[5], 0);
 }

@@ -571,3 +571,205 @@ TEST(QuistrelUnit, AnOverflowEndsTheStreamUntilCleared)
     EXPECT_EQ(status[0], 0);
     EXPECT_EQ(status[5], 0);
 }
+
+TEST(QuistrelUnit, FaultsChangeTheBytesItSends)
+{
+    enum Fault
+    {
+        kNone,
+        kDrop,
+        kRepeat,
+        kCorrupt
+    };
+    struct Case
+    {
+        const char* name;
+        Fault fault;
+        uint64_t at;
+        uint64_t count;
+    };
+    const Case cases[] = {
+        {"none", kNone, 0, 0},        {"drop the first", kDrop, 0, 1},    {"drop two inside", kDrop, 7, 2},
+        {"drop the last", kDrop, 11, 1}, {"drop the last two", kDrop, 10, 2}, {"repeat one", kRepeat, 4, 1},
+        {"repeat three", kRepeat, 9, 3}, {"corrupt the length", kCorrupt, 1, 0x01},
+        {"corrupt the checksum", kCorrupt, 3, 0xFF},
+    };
+    // The answer to 32, 12 bytes, as the unit sends it without a fault.
+    std::vector<uint8_t> clean;
+    {
+        QuistrelUnitTestClock clock;
+        QuistrelUnitRig rig;
+        rig.Send(32, 0x55);
+        clean = rig.Take();
+        ASSERT_EQ(clean.size(), 12u);
+    }
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        QuistrelUnitTestClock clock;
+        QuistrelUnitRig rig;
+        const uint64_t base = rig.unit.StreamPosition();
+        EXPECT_EQ(base, 0u);
+        std::vector<uint8_t> expected;
+        for (uint64_t i = 0; i < clean.size(); ++i)
+        {
+            const bool inside = i >= c.at && i < c.at + c.count;
+            if (c.fault == kDrop && inside)
+                continue;
+            expected.push_back(c.fault == kCorrupt && i == c.at ? uint8_t(clean[i] ^ c.count) : clean[i]);
+            if (c.fault == kRepeat && inside)
+                expected.push_back(clean[i]);
+        }
+        if (c.fault == kDrop)
+            rig.unit.DropBytes(base + c.at, c.count);
+        if (c.fault == kRepeat)
+            rig.unit.RepeatBytes(base + c.at, c.count);
+        if (c.fault == kCorrupt)
+            rig.unit.CorruptByte(base + c.at, uint8_t(c.count));
+        rig.Send(32, 0x55);
+        EXPECT_EQ(rig.Take(), expected);
+        EXPECT_EQ(rig.unit.StreamPosition(), 12u);
+        // The fault is spent: the next answer comes whole.
+        rig.Send(32, 0x54);
+        const std::vector<uint8_t> next = rig.Take();
+        ASSERT_EQ(next.size(), 12u);
+        EXPECT_EQ(next[3], QuistrelBlobChecksum(next.data()));
+    }
+}
+
+TEST(QuistrelUnit, DeliveriesAreSplitWhereTold)
+{
+    struct Case
+    {
+        const char* name;
+        int chunk;
+        std::vector<uint64_t> splits;
+        std::vector<size_t> sizes;
+    };
+    // The synchronisation answer (26 bytes) and the device ID (12 bytes),
+    // written together.
+    const Case cases[] = {
+        {"at once", 0, {}, {38}},
+        {"every byte", 1, {}, std::vector<size_t>(38, 1)},
+        {"chunks of 10", 10, {}, {10, 10, 10, 8}},
+        {"the answer over two deliveries", 0, {13}, {13, 25}},
+        {"between the blobs and inside the second", 0, {26, 30}, {26, 4, 8}},
+        {"chunks and a split", 16, {20}, {16, 4, 16, 2}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        QuistrelUnitTestClock clock;
+        QuistrelUnitRig rig;
+        rig.unit.SetChunkSize(c.chunk);
+        for (uint64_t split : c.splits)
+            rig.unit.SplitBefore(split);
+        std::vector<uint8_t> both = MakeQuistrelCommandBlob(26, 0x10, {});
+        const std::vector<uint8_t> id = MakeQuistrelCommandBlob(32, 0x0F, {});
+        both.insert(both.end(), id.begin(), id.end());
+        rig.Write(both);
+        const std::vector<uint8_t> bytes = rig.Take();
+        ASSERT_EQ(bytes.size(), 38u);
+        EXPECT_TRUE(std::equal(bytes.begin() + 6, bytes.begin() + 26, kQuistrelAnswerPattern));
+        EXPECT_EQ(rig.TakeDeliverySizes(), c.sizes);
+    }
+}
+
+TEST(QuistrelUnit, ASilentUnitLosesCommandsAndSendsNothing)
+{
+    QuistrelUnitTestClock clock;
+    QuistrelUnitRig rig;
+    rig.Exchange(27, 1, QuistrelUnitLE32Bytes(10));
+    rig.Exchange(44, 2, {0x02, 0, 0, 0});
+    rig.Exchange(24, 3);
+    rig.unit.SetSilent(true);
+    clock.AdvanceMs(1000);
+    rig.Send(28, 4);
+    rig.Send(27, 5, QuistrelUnitLE32Bytes(20));
+    EXPECT_TRUE(rig.Take().empty());
+    std::vector<SimulatedQuistrelUnit::Command> commands = rig.unit.GetCommands();
+    ASSERT_EQ(commands.size(), 5u);
+    EXPECT_EQ(commands[3].id, 28);
+    EXPECT_TRUE(commands[3].lost);
+    EXPECT_TRUE(commands[4].lost);
+    EXPECT_FALSE(commands[2].lost);
+    // Back in range: the lost period never took effect, the stream goes on
+    // from where it is, and what was sent meanwhile is gone.
+    rig.unit.SetSilent(false);
+    EXPECT_EQ(rig.Exchange(28, 6).Payload(), (std::vector<uint8_t>{10, 0, 0, 0}));
+    clock.AdvanceMs(100);
+    const QuistrelUnitSamples samples = QuistrelUnitUnpack(rig.TakeBlobs());
+    ASSERT_FALSE(samples.first.empty());
+    EXPECT_EQ(samples.first.front(), 101);
+}
+
+TEST(QuistrelUnit, AnIgnoredCommandIsLostAndOthersAreAnswered)
+{
+    QuistrelUnitTestClock clock;
+    QuistrelUnitRig rig;
+    rig.unit.SetIgnoredCommand(16, true);
+    rig.Send(16, 9);
+    EXPECT_TRUE(rig.Take().empty());
+    EXPECT_EQ(rig.Exchange(32, 8).Flags(), kQuistrelUnitOK);
+    rig.unit.SetIgnoredCommand(16, false);
+    EXPECT_EQ(rig.Exchange(16, 7).Payload().size(), 39u);
+}
+
+TEST(QuistrelUnit, DropsBadCommandBlobsAndTakesTheNextGoodOne)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<uint8_t> garbage;
+        int rejected;
+    };
+    std::vector<uint8_t> badChecksum = MakeQuistrelCommandBlob(32, 3, {});
+    badChecksum[3] ^= 0x01;
+    const Case cases[] = {
+        {"a bad checksum", badChecksum, 1},
+        {"stray bytes", {0x00, 0x13, 0x80}, 3},
+        {"a length below 5", {0x40, 0x04}, 2},
+        {"a response blob", {0x80, 0x06, 0x00, 0x86, 0x00, 0x00}, 6},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        QuistrelUnitTestClock clock;
+        QuistrelUnitRig rig;
+        rig.Write(c.garbage);
+        EXPECT_TRUE(rig.Take().empty());
+        EXPECT_EQ(rig.Exchange(32, 2).Flags(), kQuistrelUnitOK);
+        EXPECT_EQ(rig.unit.GetRejectedCommandCount(), c.rejected);
+        ASSERT_EQ(rig.unit.GetCommands().size(), 1u);
+    }
+}
+
+TEST(QuistrelUnit, ACommandSplitOverWritesIsTakenWhole)
+{
+    QuistrelUnitTestClock clock;
+    QuistrelUnitRig rig;
+    const std::vector<uint8_t> blob = MakeQuistrelCommandBlob(27, 0x21, QuistrelUnitLE32Bytes(250));
+    for (uint8_t byte : blob)
+        rig.Write({byte});
+    const std::vector<QuistrelUnitBlob> blobs = rig.TakeBlobs();
+    ASSERT_EQ(blobs.size(), 1u);
+    EXPECT_EQ(blobs[0].bytes[5], 0x21);
+    EXPECT_EQ(rig.unit.GetPeriodTicks(), 250u);
+}
+
+TEST(QuistrelUnit, TheScanFindsTheUnitsPortWhileInRange)
+{
+    SimulatedQuistrelUnit unit;
+    SimulatedQuistrelPlatform platform(&unit);
+    cppstring error;
+    const std::vector<GPortRef> found = OSScanForBluetoothDevices(kBluetoothDeviceNamePrefix, &error);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].portType, 3);
+    EXPECT_EQ(found[0].displayName, L"TalbrixHNTX 6501");
+    EXPECT_EQ(OSGetBluetoothPorts(40), found);
+    EXPECT_TRUE(OSGetBluetoothPorts(33).empty());
+    EXPECT_TRUE(OSScanForBluetoothDevices(L"Other", &error).empty());
+    platform.SetInRange(false);
+    EXPECT_TRUE(OSScanForBluetoothDevices(kBluetoothDeviceNamePrefix, &error).empty());
+    EXPECT_TRUE(OSGetBluetoothPorts(40).empty());
+}

@@ -132,6 +132,12 @@ void SimulatedQuistrelUnit::SetRawSignal(int channel, std::function<uint16_t(int
         fRawSignals[channel] = std::move(code);
 }
 
+void SimulatedQuistrelUnit::SetForceSignal(std::function<double(double)> force)
+{
+    std::lock_guard<std::mutex> lock(fMutex);
+    fForce = std::move(force);
+}
+
 void SimulatedQuistrelUnit::SetSamplesPerBlob(int samples)
 {
     std::lock_guard<std::mutex> lock(fMutex);
@@ -334,8 +340,13 @@ void SimulatedQuistrelUnit::Detach(GBluetoothDevice* device)
 
 void SimulatedQuistrelUnit::StartDelivery(GBluetoothDevice* device)
 {
+    const int64_t now = GetClockMicroseconds();
     {
         std::lock_guard<std::mutex> lock(fMutex);
+        // What the unit sent while no link was open is lost.
+        AdvanceStreamLocked(now, false);
+        fOutgoing.clear();
+        fOutgoingSplits.clear();
         fDelivering = device;
         fIncoming.clear();
     }
@@ -350,6 +361,8 @@ void SimulatedQuistrelUnit::StopDelivery(GBluetoothDevice* device)
     fDelivering = nullptr;
     // A pass under way ends before the link goes.
     fSettled.wait(lock, [&] { return fDelivered; });
+    fOutgoing.clear();
+    fOutgoingSplits.clear();
     fSettled.notify_all();
 }
 
@@ -600,8 +613,22 @@ uint16_t SimulatedQuistrelUnit::SampleCodeLocked(int channel, int64_t sample) co
     if (fRawSignals[channel])
         return fRawSignals[channel](sample);
     const double seconds = double(sample) * fPeriodTicks * 0.001;
-    const double volts = fSignals[channel] ? fSignals[channel](seconds) : 0.0;
+    double volts = fSignals[channel] ? fSignals[channel](seconds) : 0.0;
+    if (fForce && (channel == 1 || channel == 2))
+        volts = ForceVoltsLocked(channel, seconds);
     return uint16_t(std::clamp(std::floor(volts * 4096.0 / 5.0 + 0.5), 0.0, 4095.0));
+}
+
+double SimulatedQuistrelUnit::ForceVoltsLocked(int channel, double seconds) const
+{
+    const double force = fForce(seconds);
+    const std::vector<uint8_t>& record = fRecords[size_t(channel)];
+    const size_t page = 70 + (force >= 0.0 ? 0 : 19);
+    float k0 = 0.0f;
+    float k1 = 0.0f;
+    std::memcpy(&k0, record.data() + page, 4);
+    std::memcpy(&k1, record.data() + page + 4, 4);
+    return k1 != 0.0f ? (force - double(k0)) / double(k1) : 0.0;
 }
 
 void SimulatedQuistrelUnit::AdvanceStreamLocked(int64_t nowUs, bool flushAll)

@@ -65,7 +65,8 @@
 // more than fit in 255 bytes), or with fewer when its first sample is 50 ms
 // old.  Channels 1 and 2 are the fine and coarse force ranges, 3 the
 // altimeter, 4 to 6 the accelerations Y, X and Z; every signal is 2.5 V at
-// first.
+// first.  The records at first calibrate the fine range as -10 + 4 x volts
+// and the coarse range as -50 + 20 x volts on both pages.
 //
 // Time is the program's clock seam (GetClockMicroseconds); the unit never
 // sleeps through the sleep seam.  A test clock behind the seam moves the
@@ -78,7 +79,8 @@
 // before the numbers given to SplitBefore and are at most the chunk size
 // long.  A silent unit sends nothing (its bytes are still numbered and
 // lost) and loses every command written to it; an ignored command is lost
-// alike.
+// alike.  Bytes the unit sends while no link is open are lost too: the unit
+// goes on measuring.
 #pragma once
 
 #include <atomic>
@@ -137,6 +139,10 @@ public:
     // the 16-bit code of sample k (1, 2, ...) and wins over the volts.
     void SetSignal(int channel, std::function<double(double seconds)> volts);
     void SetRawSignal(int channel, std::function<uint16_t(int64_t sample)> code);
+    // A force in calibrated units on channels 1 and 2: each range's volts
+    // from its record as the unit holds it when sampling (page 0 for a force
+    // of 0 or more, page 1 below), volts = (force - K0) / K1.
+    void SetForceSignal(std::function<double(double seconds)> force);
     void SetSamplesPerBlob(int samples);
 
     void SetFirmwareVersion(uint8_t majorBCD, uint8_t minorBCD);
@@ -196,6 +202,7 @@ private:
     void PutByteLocked(uint8_t byte);
     uint8_t* MemoryLocked(uint8_t memory, uint32_t* size);
     uint16_t SampleCodeLocked(int channel, int64_t sample) const;
+    double ForceVoltsLocked(int channel, double seconds) const;
     void StopMeasuringLocked();
 
     mutable std::mutex fMutex;
@@ -241,6 +248,7 @@ private:
     int fSamplesPerBlob = 10;
     std::function<double(double)> fSignals[8];
     std::function<uint16_t(int64_t)> fRawSignals[8];
+    std::function<double(double)> fForce;
 
     // Streaming: the start time, the samples taken and those not yet sent
     // (from fFirstUnsent on).

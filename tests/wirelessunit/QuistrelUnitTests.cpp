@@ -773,3 +773,54 @@ TEST(QuistrelUnit, TheScanFindsTheUnitsPortWhileInRange)
     EXPECT_TRUE(OSScanForBluetoothDevices(kBluetoothDeviceNamePrefix, &error).empty());
     EXPECT_TRUE(OSGetBluetoothPorts(40).empty());
 }
+
+TEST(QuistrelUnit, AForceDrivesBothRangesThroughTheirRecords)
+{
+    struct Case
+    {
+        double force;
+        double fineVolts;     // (force + 10) / 4
+        double coarseVolts;   // (force + 50) / 20
+    };
+    // Past a range's end its code is held.
+    const Case cases[] = {{0.0, 2.5, 2.5}, {5.0, 3.75, 2.75}, {-8.0, 0.5, 2.1}, {30.0, 5.0, 4.0}, {-45.0, 0.0, 0.25}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.force);
+        QuistrelUnitTestClock clock;
+        QuistrelUnitRig rig;
+        const double force = c.force;
+        rig.unit.SetForceSignal([force](double) { return force; });
+        rig.Exchange(27, 1, QuistrelUnitLE32Bytes(1));
+        rig.Exchange(44, 2, {0x06, 0, 0, 0});
+        rig.Exchange(24, 3);
+        clock.AdvanceMs(10);
+        QuistrelUnitSamples samples = QuistrelUnitUnpack(rig.TakeBlobs());
+        const auto code = [](double volts) { return uint16_t(std::min(4095.0, std::floor(volts * 4096.0 / 5.0 + 0.5))); };
+        EXPECT_EQ(samples.codes[1], std::vector<uint16_t>(10, code(c.fineVolts)));
+        EXPECT_EQ(samples.codes[2], std::vector<uint16_t>(10, code(c.coarseVolts)));
+    }
+}
+
+TEST(QuistrelUnit, OnlyTheOpenDeviceReceivesAndClosingStopsDelivery)
+{
+    QuistrelUnitTestClock clock;
+    QuistrelUnitRig rig;
+    rig.Exchange(27, 1, QuistrelUnitLE32Bytes(1));
+    rig.Exchange(44, 2, {0xFF, 0, 0, 0});
+    rig.Exchange(24, 3);
+    // Closing while the unit streams ends the deliveries; the unit goes on.
+    clock.AdvanceMs(500);
+    EXPECT_EQ(QuistrelUnitUnpack(rig.TakeBlobs()).first.front(), 1);
+    clock.AdvanceMs(5);
+    EXPECT_EQ(rig.device->Close(), 0);
+    EXPECT_FALSE(rig.unit.Settle());
+    clock.AdvanceMs(500);
+    EXPECT_TRUE(rig.unit.IsMeasuring());
+    // Open again: the stream resumes with the samples now due.
+    EXPECT_EQ(rig.device->Open(nullptr), 0);
+    clock.AdvanceMs(100);
+    const QuistrelUnitSamples samples = QuistrelUnitUnpack(rig.TakeBlobs());
+    ASSERT_FALSE(samples.first.empty());
+    EXPECT_GT(samples.first.front(), 500);
+}

@@ -276,6 +276,12 @@ void SimulatedQuistrelUnit::SetIgnoredCommand(uint8_t command, bool ignored)
         fIgnored.erase(command);
 }
 
+void SimulatedQuistrelUnit::IgnoreNext(uint8_t command, int times)
+{
+    std::lock_guard<std::mutex> lock(fMutex);
+    fIgnoreNext[command] = std::max(0, times);
+}
+
 std::vector<SimulatedQuistrelUnit::Command> SimulatedQuistrelUnit::GetCommands() const
 {
     std::lock_guard<std::mutex> lock(fMutex);
@@ -458,6 +464,12 @@ void SimulatedQuistrelUnit::Receive(const uint8_t* bytes, uint32_t count)
             command.counter = blob[2];
             command.parameters.assign(blob.begin() + 5, blob.end());
             command.lost = fSilent || fIgnored.count(command.id) != 0;
+            int& ignoreNext = fIgnoreNext[command.id];
+            if (ignoreNext > 0)
+            {
+                --ignoreNext;
+                command.lost = true;
+            }
             fCommands.push_back(command);
             if (!command.lost)
             {

@@ -170,6 +170,8 @@ public:
     void SetChunkSize(int bytes);
     void SetSilent(bool silent);
     void SetIgnoredCommand(uint8_t command, bool ignored);
+    // The next that many commands of the id are lost.
+    void IgnoreNext(uint8_t command, int times);
 
     // Every command blob the unit took, lost ones too, and the number of
     // bad blobs and stray bytes it dropped.
@@ -225,6 +227,7 @@ private:
     int fChunkSize = 0;
     bool fSilent = false;
     std::set<uint8_t> fIgnored;
+    std::map<uint8_t, int> fIgnoreNext;
     uint8_t fBlobCounter = 0;
 
     // Device state.

@@ -713,6 +713,16 @@ TEST(QuistrelUnit, AnIgnoredCommandIsLostAndOthersAreAnswered)
     EXPECT_EQ(rig.Exchange(32, 8).Flags(), kQuistrelUnitOK);
     rig.unit.SetIgnoredCommand(16, false);
     EXPECT_EQ(rig.Exchange(16, 7).Payload().size(), 39u);
+
+    // Only the next one lost, as a unit that misses one status does.
+    rig.unit.IgnoreNext(16, 1);
+    rig.Send(16, 6);
+    EXPECT_TRUE(rig.Take().empty());
+    EXPECT_EQ(rig.Exchange(16, 5).Payload().size(), 39u);
+    const std::vector<SimulatedQuistrelUnit::Command> commands = rig.unit.GetCommands();
+    ASSERT_EQ(commands.size(), 5u);
+    EXPECT_TRUE(commands[3].lost);
+    EXPECT_FALSE(commands[4].lost);
 }
 
 TEST(QuistrelUnit, DropsBadCommandBlobsAndTakesTheNextGoodOne)

@@ -12,7 +12,7 @@
 // every byte but byte 3 (bytes 0 to 2 alone when the length byte is below
 // 5).  The unit takes command blobs {0x40, length, counter, checksum,
 // command, parameters}; a blob of another type, a bad checksum or a length
-// below 5 is dropped unanswered (RejectedCommandCount counts them).  Each
+// below 5 is dropped unanswered (GetRejectedCommandCount counts them).  Each
 // command is answered by one response: blobs of type 0x80 {flags, length,
 // counter, checksum, command, the command's counter, payload of at most 249
 // bytes}, the first with flag 0x08, the last with 0x10; a refused command

@@ -1,5 +1,5 @@
 // A simulated wireless sensor unit behind the Bluetooth seam, for tests,
-// benchmarks and fuzz targets; never part of the program.
+// benchmarks and fuzz targets; never built into the program.
 //
 // A SimulatedQuistrelPlatform set as the Bluetooth platform gives every
 // GBluetoothDevice a link half to its unit.  What the device writes reaches

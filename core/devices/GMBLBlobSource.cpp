@@ -42,6 +42,12 @@ void BlobSourceTrace(const cppstring& text, const char* function, int line)
     Trace(text, kBlobSourceFile, function, line);
 }
 
+// An empty range lies within any memory; no range wraps past the top.
+bool BlobSourceWithinMemory(uint32_t lastAddress, uint32_t address, uint32_t count)
+{
+    return count == 0 || uint64_t(address) + count - 1 <= lastAddress;
+}
+
 void BlobSourcePutLE32(uint8_t* bytes, uint32_t value)
 {
     for (int i = 0; i < 4; ++i)
@@ -640,7 +646,7 @@ double GMBLBlobSource::GetMeasurementPeriod(int32_t, int32_t timeoutMs)
 int32_t GMBLBlobSource::ReadNonVolatileMemory(int32_t area, void* destination, uint32_t address, uint32_t count,
                                               uint32_t timeoutMs, bool* cancel)
 {
-    OSAssert(GetMaxNonVolatileMemAddr(area) >= address + count - 1, kBlobSourceFile, "ReadNonVolatileMemory",
+    OSAssert(BlobSourceWithinMemory(GetMaxNonVolatileMemAddr(area), address, count), kBlobSourceFile, "ReadNonVolatileMemory",
              __LINE__);
     bool never = false;
     if (cancel == nullptr)
@@ -676,7 +682,7 @@ int32_t GMBLBlobSource::ReadNonVolatileMemory(int32_t area, void* destination, u
 int32_t GMBLBlobSource::WriteNonVolatileMemory(int32_t area, const void* source, uint32_t address, uint32_t count,
                                                uint32_t timeoutMs, bool* cancel)
 {
-    OSAssert(GetMaxNonVolatileMemAddr(area) >= address + count - 1, kBlobSourceFile, "WriteNonVolatileMemory",
+    OSAssert(BlobSourceWithinMemory(GetMaxNonVolatileMemAddr(area), address, count), kBlobSourceFile, "WriteNonVolatileMemory",
              __LINE__);
     bool never = false;
     if (cancel == nullptr)

@@ -432,9 +432,68 @@ TEST_F(BlobSourceTest, AFloodOfMeasurementsNeverStarvesTheCommands)
         if (Transaction(source, kBlobCmdGetPeriod, reply, &length, 2000) != 0 || length != 4)
             ++failures;
         source.ReadRawMeasurements(3, -1);
+        // A start while blobs keep coming: the rings empty, nothing asserts.
+        if (i % 5 == 0 && Transaction(source, kBlobCmdStartMeasurements, nullptr, nullptr, 2000) != 0)
+            ++failures;
+        EXPECT_LE(source.GetBlobCount(), 1000);
     }
     stop = true;
     unit.join();
     EXPECT_EQ(failures, 0);
     EXPECT_GT(source.unpacked.load(), 0);
+}
+
+TEST_F(BlobSourceTest, CallerErrorsEndTheProgram)
+{
+    TempFolder scratch;
+    ScopedCacheHome cache(scratch.Path());
+    Synchronise();
+    struct Case
+    {
+        const char* name;
+        std::function<void()> call;
+        bool ends;
+    };
+    uint8_t bytes[260] = {};
+    const std::vector<Case> cases = {
+        {"250 parameters", [&] { source.SendCmd(0x30, bytes, 250); }, false},
+        {"251 parameters", [&] { source.SendCmd(0x30, bytes, 251); }, true},
+        {"stop with parameters", [&] { source.SendCmd(kBlobCmdStopAndSync, bytes, 1); }, true},
+        {"one byte at the last address", [&] { source.ReadNonVolatileMemory(0, bytes, 24575, 1, 100, nullptr); }, false},
+        {"two bytes past the last address", [&] { source.ReadNonVolatileMemory(0, bytes, 24575, 2, 100, nullptr); },
+         true},
+        {"a write past the last address", [&] { source.WriteNonVolatileMemory(0, bytes, 24000, 577, 100, nullptr); },
+         true},
+        {"one byte of a memory ending at 0", [&] {
+             source.maxAddress = 0;
+             source.ReadNonVolatileMemory(0, bytes, 0, 1, 100, nullptr);
+         },
+         false},
+        {"two bytes of a memory ending at 0", [&] { source.ReadNonVolatileMemory(0, bytes, 0, 2, 100, nullptr); }, true},
+        {"nothing at all", [&] {
+             source.maxAddress = 24575;
+             EXPECT_EQ(source.ReadNonVolatileMemory(0, bytes, 24575, 0, 100, nullptr), 0);
+             EXPECT_EQ(source.WriteNonVolatileMemoryIfChanged(0, bytes, 0, 0, 100, nullptr), 0);
+         },
+         false},
+        {"a range wrapping past the top", [&] { source.ReadNonVolatileMemory(0, bytes, 0xFFFFFFF0u, 0x20, 100, nullptr); },
+         true},
+        {"preparing an open device", [&] { source.InitDevice(fPort); }, true},
+    };
+    for (const Case& c : cases)
+    {
+        ScriptedDialogs dialogs;
+        ThrowingProcessExit exit;
+        bool ended = false;
+        try
+        {
+            c.call();
+        }
+        catch (const ProcessExit&)
+        {
+            ResetAssertStateForTesting();
+            ended = true;
+        }
+        EXPECT_EQ(ended, c.ends) << c.name;
+    }
 }

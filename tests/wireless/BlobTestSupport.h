@@ -292,7 +292,7 @@ public:
     double GetMeasurementTick() override { return 0.001; }
     double GetMinimumMeasurementPeriod(int32_t) override { return 0.001; }
     double GetMaximumMeasurementPeriod(int32_t) override { return 10.0; }
-    uint32_t GetMaxNonVolatileMemAddr(int32_t) override { return 24575; }
+    uint32_t GetMaxNonVolatileMemAddr(int32_t) override { return maxAddress; }
     double ConvertToVoltage(int32_t raw, int32_t) override { return raw * 5.0 / 65536.0; }
     int32_t ProcessMeasurementBlob(const uint8_t* blob) override
     {
@@ -307,6 +307,7 @@ public:
     }
     using GMBLBlobSource::ReadMeasurements;
 
+    uint32_t maxAddress = 24575;
     // Device channels (rings) the source gets.
     int32_t channels = 8;
     std::atomic<int> unpacked{0};

@@ -6,6 +6,8 @@
 #include <thread>
 
 #include "core/foundation/GAssert.h"
+#include "core/foundation/GTrace.h"
+#include "core/objects/GTLXStream.h"
 
 namespace
 {
@@ -496,4 +498,92 @@ TEST_F(BlobSourceTest, CallerErrorsEndTheProgram)
         }
         EXPECT_EQ(ended, c.ends) << c.name;
     }
+}
+
+namespace
+{
+// An open log file while it lives (the traces built only then appear).
+class BlobLogOpen
+{
+public:
+    BlobLogOpen()
+    {
+        GTLXStream* log = new GTLXStream();
+        EXPECT_TRUE(log->fBuffer.Open((fFolder.WidePath() + L"log.txt").c_str(), std::ios_base::out));
+        SetLogStream(log);
+        EXPECT_TRUE(IsLogFileOpen());
+    }
+    ~BlobLogOpen() { CloseLogFile(); }
+
+private:
+    TempFolder fFolder;
+};
+}
+
+TEST_F(BlobSourceTest, FailuresAreTracedInOrderOnlyWhileTheLogIsOpen)
+{
+    BlobFakeTime time;
+    Synchronise();
+    struct Case
+    {
+        const char* name;
+        std::function<Bytes(const Bytes&)> answer;   // of command 0x37
+        std::vector<const wchar_t*> traces;           // in this order
+        bool cancelled;
+    };
+    const std::vector<Case> cases = {
+        {"silence", [](const Bytes&) { return Bytes(); },
+         {L"Blob cmd sent: 37h ; length = 5h ; rolling counter = ", L"Timed out waiting for blob command response.",
+          L"\nError waiting for response to 37h blob cmd.\n"},
+         false},
+        {"cancelled", [](const Bytes&) { return Bytes(); }, {L"\nError waiting for response to 37h blob cmd.\n"}, true},
+        {"another signature", [](const Bytes& c) { return ResponseBlob(c[4], uint8_t(c[2] + 1), {}); },
+         {L"Blob cmd response signature did not match: expected signature = ", L"h ; received signature = ",
+          L"Error waiting for response to 37h blob cmd."},
+         false},
+        {"refused", [](const Bytes& c) { return ResponseBlob(c[4], c[2], {}, kBlobFlagError); },
+         {L"\nBlob device reported an error over the wire. cmd sent = 37h. cmd returned = 37h.\n"}, false},
+        {"another command", [](const Bytes& c) { return ResponseBlob(0x3a, c[2], {}); },
+         {L"\nBlob device reported cmd response mismatch. cmd sent = 37h. cmd returned = 3ah.\n"}, false},
+        {"too short", [](const Bytes&) { return SealBlob({kBlobTypeResponse | 0x18, 0, 0, 0, 0x37}); },
+         {L"Reported blob length is too small for cmd response header!", L"Error waiting for response to 37h"}, false},
+        {"bad checksum", [](const Bytes& c) {
+             Bytes b = ResponseBlob(c[4], c[2], {});
+             b[3] ^= 0x40;
+             return b;
+         },
+         {L"Input blob discarded because of bad checksum.", L"Timed out waiting for blob command response."}, false},
+        {"unknown type", [](const Bytes&) { return SealBlob({0x60, 0, 0, 0, 1, 2}); },
+         {L"Unrecognized blob received: type = 60h ; length = 6h", L"Timed out waiting"}, false},
+    };
+    for (bool logOpen : {false, true})
+        for (const Case& c : cases)
+        {
+            std::unique_ptr<BlobLogOpen> log(logOpen ? new BlobLogOpen : nullptr);
+            platform.unit.custom = [&](const Bytes& command, Bytes* answer) {
+                *answer = c.answer(command);
+                return true;
+            };
+            TraceCapture traces;
+            const bool cancel = c.cancelled;
+            EXPECT_EQ(source.SendCmdAndGetResponse(0x37, nullptr, 0, nullptr, nullptr, 50, &cancel), -1) << c.name;
+            const cppstring text = traces.Text();
+            if (!logOpen)
+            {
+                EXPECT_TRUE(text.empty()) << c.name << ": " << text;
+                continue;
+            }
+            size_t at = 0;
+            for (const wchar_t* expected : c.traces)
+            {
+                const size_t found = text.find(expected, at);
+                EXPECT_NE(found, cppstring::npos) << c.name << " lacks or misplaces \"" << cppstring(expected)
+                                                  << "\" in: " << text;
+                if (found != cppstring::npos)
+                    at = found + 1;
+            }
+            if (c.cancelled)
+                EXPECT_EQ(text.find(L"Timed out"), cppstring::npos) << c.name;
+            source.ClearResponseBuffer();
+        }
 }

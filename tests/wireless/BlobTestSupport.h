@@ -138,8 +138,8 @@ public:
             chunk = bytes.size();
         for (size_t at = 0; at < bytes.size(); at += chunk)
         {
-            Bytes part(bytes.begin() + long(at), bytes.begin() + long(std::min(bytes.size(), at + chunk)));
-            callback(part.data(), int32_t(part.size()), fDevice->GetReadCallbackContext());
+            Bytes slice(bytes.begin() + long(at), bytes.begin() + long(std::min(bytes.size(), at + chunk)));
+            callback(slice.data(), int32_t(slice.size()), fDevice->GetReadCallbackContext());
         }
     }
 

@@ -5,6 +5,7 @@
 // happens only when the bytes change; the device operations are abstract.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -17,8 +18,9 @@ public:
     GMBLBufferedMeasurementSource(int type, GStdObject* parent);
     ~GMBLBufferedMeasurementSource() override;
 
-    // Set when the start-measurements command is sent, cleared by a stop.
-    bool MeasurementsRunning = false;
+    // Set when the start-measurements command is sent, cleared by a stop;
+    // read by other threads.
+    std::atomic<bool> MeasurementsRunning{false};
     // Measurements one channel buffer holds, and the most one retrieval
     // request asks for.
     int32_t MeasurementBlockSize = 2000;

@@ -8,11 +8,6 @@
 #include "core/foundation/GHooks.h"
 #include "core/sensors/DDSRecord.h"
 
-const uint8_t kQuistrelGuardPattern[20] = {0x51, 0x75, 0x69, 0x73, 0x74, 0x72, 0x65, 0x6C, 0x2D, 0x73,
-                                           0x74, 0x6F, 0x70, 0x2D, 0x67, 0x75, 0x61, 0x72, 0x64, 0x21};
-const uint8_t kQuistrelAnswerPattern[20] = {0xA5, 0x5A, 0xC3, 0x3C, 0x96, 0x69, 0x0F, 0xF0, 0x12, 0x34,
-                                            0x56, 0x78, 0x9A, 0xBC, 0xDE, 0xF1, 0x65, 0x26, 0x5A, 0xA5};
-
 namespace
 {
 constexpr uint8_t kQuistrelUnitTypeResponse = 0x80;
@@ -63,7 +58,7 @@ std::vector<uint8_t> MakeQuistrelCommandBlob(uint8_t command, uint8_t counter, c
 {
     std::vector<uint8_t> blob{0x40, 0, counter, 0, command};
     if (command == 26)
-        blob.insert(blob.end(), kQuistrelGuardPattern, kQuistrelGuardPattern + 20);
+        blob.insert(blob.end(), kBlobSyncGuardPattern, kBlobSyncGuardPattern + 20);
     else
         blob.insert(blob.end(), parameters.begin(), parameters.end());
     blob[1] = uint8_t(blob.size());
@@ -524,12 +519,12 @@ void SimulatedQuistrelUnit::RunCommandLocked(const Command& command)
         return;
     case 26:
     {
-        if (p.size() != 20 || !std::equal(p.begin(), p.end(), kQuistrelGuardPattern))
+        if (p.size() != 20 || !std::equal(p.begin(), p.end(), kBlobSyncGuardPattern))
             return RefuseLocked(command);
         StopMeasuringLocked();
         std::vector<uint8_t> blob{uint8_t(kQuistrelUnitTypeSync | kQuistrelUnitFlagFirst | kQuistrelUnitFlagLast),
                                   26, 0, 0, 26, command.counter};
-        blob.insert(blob.end(), kQuistrelAnswerPattern, kQuistrelAnswerPattern + 20);
+        blob.insert(blob.end(), kBlobSyncAnswerPattern, kBlobSyncAnswerPattern + 20);
         SendBlobLocked(std::move(blob));
         return;
     }

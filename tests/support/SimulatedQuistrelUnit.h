@@ -94,13 +94,12 @@
 #include <vector>
 
 #include "core/devices/GBluetoothDevice.h"
+#include "core/devices/GMBLBlobSource.h"
 #include "core/devices/GPortRef.h"
 #include "core/devices/OSBluetoothLink.h"
 
-// The 20 bytes command 26 carries, and the 20 bytes of the unit's
-// synchronisation answer.
-extern const uint8_t kQuistrelGuardPattern[20];
-extern const uint8_t kQuistrelAnswerPattern[20];
+// Command 26 carries kBlobSyncGuardPattern; the unit's synchronisation
+// answer carries kBlobSyncAnswerPattern (both of the program's blob source).
 
 // The low byte of the sum of the blob's bytes but byte 3.
 uint8_t QuistrelBlobChecksum(const uint8_t* blob);

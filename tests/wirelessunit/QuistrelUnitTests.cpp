@@ -146,7 +146,7 @@ TEST(QuistrelUnit, AnswersTheStopWithTheSynchronisationAnswer)
     QuistrelUnitRig rig;
     const std::vector<uint8_t> stop = MakeQuistrelCommandBlob(26, 0x7E, {});
     ASSERT_EQ(stop.size(), 25u);
-    EXPECT_TRUE(std::equal(stop.begin() + 5, stop.end(), kQuistrelGuardPattern));
+    EXPECT_TRUE(std::equal(stop.begin() + 5, stop.end(), kBlobSyncGuardPattern));
     rig.Write(stop);
     const std::vector<uint8_t> bytes = rig.Take();
     ASSERT_EQ(bytes.size(), 26u);
@@ -156,7 +156,7 @@ TEST(QuistrelUnit, AnswersTheStopWithTheSynchronisationAnswer)
     EXPECT_EQ(bytes[3], QuistrelBlobChecksum(bytes.data()));
     EXPECT_EQ(bytes[4], 26);
     EXPECT_EQ(bytes[5], 0x7E);
-    EXPECT_TRUE(std::equal(bytes.begin() + 6, bytes.end(), kQuistrelAnswerPattern));
+    EXPECT_TRUE(std::equal(bytes.begin() + 6, bytes.end(), kBlobSyncAnswerPattern));
 
     // Without the guard bytes the stop is refused: no synchronisation answer.
     std::vector<uint8_t> unguarded{0x40, 5, 0x7D, 0, 26};
@@ -670,7 +670,7 @@ TEST(QuistrelUnit, DeliveriesAreSplitWhereTold)
         rig.Write(both);
         const std::vector<uint8_t> bytes = rig.Take();
         ASSERT_EQ(bytes.size(), 38u);
-        EXPECT_TRUE(std::equal(bytes.begin() + 6, bytes.begin() + 26, kQuistrelAnswerPattern));
+        EXPECT_TRUE(std::equal(bytes.begin() + 6, bytes.begin() + 26, kBlobSyncAnswerPattern));
         EXPECT_EQ(rig.TakeDeliverySizes(), c.sizes);
     }
 }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <sstream>
 #include <vector>
 
 #include "core/collection/GMBLSource.h"
@@ -27,12 +26,6 @@ constexpr uint8_t kPellquinCmdGetMeasurementStatus = 48;
 constexpr int32_t kPellquinStatusReplySize = 6;
 constexpr int32_t kPellquinStatusTimeoutMs = 1000;
 
-cppstring PellquinHexByte(uint8_t value)
-{
-    std::wostringstream text;
-    text << std::hex << uint32_t(value);
-    return text.str();
-}
 }
 
 GMBLCollectHandlerPellquin::GMBLCollectHandlerPellquin(GMBLSource* source) : GMBLCollectHandlerWendleBase(source)
@@ -118,8 +111,8 @@ int32_t GMBLCollectHandlerPellquin::DoRetrieveData()
             // The detector answers but measures no more: its trigger
             // button stopped it.
             Trace(L"Pellquin trigger button pressed, so stop collection.\nWENDLE_CMD_ID_GET_MEASUREMENT_STATUS flags = " +
-                      PellquinHexByte(status[0]) + L"h; lsbyteMeasurementCount = " + PellquinHexByte(status[2]) +
-                      L"h; msbyteMeasurementCount = " + PellquinHexByte(status[3]) + L"h",
+                      ConvertNumberToLowerHexString(status[0]) + L"h; lsbyteMeasurementCount = " + ConvertNumberToLowerHexString(status[2]) +
+                      L"h; msbyteMeasurementCount = " + ConvertNumberToLowerHexString(status[3]) + L"h",
                   kPellquinHandlerFile, "DoRetrieveData", __LINE__);
             GMessenger stop;
             stop.TargetID = kStdTypeMBLBrain;

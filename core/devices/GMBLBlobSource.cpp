@@ -8,6 +8,7 @@
 #include "core/foundation/GAssert.h"
 #include "core/foundation/GCircularBuffer.h"
 #include "core/foundation/GPriorityLock.h"
+#include "core/foundation/GTextUtils.h"
 #include "core/foundation/GTrace.h"
 #include "core/foundation/GUtils.h"
 
@@ -24,18 +25,6 @@ const int32_t kBlobSourceSyncRingBytes = 255;
 const int32_t kBlobSourcePortion = 255;
 const int32_t kBlobSourceLockPriority = 4;
 const uint32_t kBlobSourceDefaultTimeout = 2000;
-
-cppstring BlobSourceHex(uint32_t value)
-{
-    static const wchar_t digits[] = L"0123456789abcdef";
-    cppstring text;
-    do
-    {
-        text.insert(text.begin(), digits[value & 0xF]);
-        value >>= 4;
-    } while (value != 0);
-    return text;
-}
 
 void BlobSourceTrace(const cppstring& text, const char* function, int line)
 {
@@ -173,11 +162,11 @@ int32_t GMBLBlobSource::SendCmd(uint8_t commandID, const void* parameters, uint3
     uint32_t length = blob[1];
     const int32_t result = device->Write(blob, &length);
     if (IsLogFileOpen())
-        BlobSourceTrace(L"Blob cmd sent: " + BlobSourceHex(commandID) + L"h ; length = " + BlobSourceHex(blob[1]) +
-                            L"h ; rolling counter = " + BlobSourceHex(blob[2]) + L"h ",
+        BlobSourceTrace(L"Blob cmd sent: " + ConvertNumberToLowerHexString(commandID) + L"h ; length = " + ConvertNumberToLowerHexString(blob[1]) +
+                            L"h ; rolling counter = " + ConvertNumberToLowerHexString(blob[2]) + L"h ",
                         "SendCmd", __LINE__);
     if (result != 0)
-        BlobSourceTrace(L"\nError writing " + BlobSourceHex(commandID) + L"h cmd blob to device.\n", "SendCmd",
+        BlobSourceTrace(L"\nError writing " + ConvertNumberToLowerHexString(commandID) + L"h cmd blob to device.\n", "SendCmd",
                         __LINE__);
     return result;
 }
@@ -289,8 +278,8 @@ int32_t GMBLBlobSource::GetNextResponse(void* response, uint32_t* length, uint8_
         {
             if (logging)
                 BlobSourceTrace(L"Blob cmd response signature did not match: expected signature = " +
-                                    BlobSourceHex(uint8_t(*expectedSignature)) + L"h ; received signature = " +
-                                    BlobSourceHex(signature) + L"h ",
+                                    ConvertNumberToLowerHexString(uint8_t(*expectedSignature)) + L"h ; received signature = " +
+                                    ConvertNumberToLowerHexString(signature) + L"h ",
                                 "GetNextResponse", __LINE__);
             return -1;
         }
@@ -322,23 +311,23 @@ int32_t GMBLBlobSource::SendCmdAndGetResponse(uint8_t commandID, const void* par
     if (result != 0)
     {
         if (logging)
-            BlobSourceTrace(L"\nError waiting for response to " + BlobSourceHex(commandID) + L"h blob cmd.\n",
+            BlobSourceTrace(L"\nError waiting for response to " + ConvertNumberToLowerHexString(commandID) + L"h blob cmd.\n",
                             "SendCmdAndGetResponse", __LINE__);
         return result;
     }
     if (error != 0)
     {
         if (logging)
-            BlobSourceTrace(L"\nBlob device reported an error over the wire. cmd sent = " + BlobSourceHex(commandID) +
-                                L"h. cmd returned = " + BlobSourceHex(returned) + L"h.\n",
+            BlobSourceTrace(L"\nBlob device reported an error over the wire. cmd sent = " + ConvertNumberToLowerHexString(commandID) +
+                                L"h. cmd returned = " + ConvertNumberToLowerHexString(returned) + L"h.\n",
                             "SendCmdAndGetResponse", __LINE__);
         return -1;
     }
     if (returned != commandID)
     {
         if (logging)
-            BlobSourceTrace(L"\nBlob device reported cmd response mismatch. cmd sent = " + BlobSourceHex(commandID) +
-                                L"h. cmd returned = " + BlobSourceHex(returned) + L"h.\n",
+            BlobSourceTrace(L"\nBlob device reported cmd response mismatch. cmd sent = " + ConvertNumberToLowerHexString(commandID) +
+                                L"h. cmd returned = " + ConvertNumberToLowerHexString(returned) + L"h.\n",
                             "SendCmdAndGetResponse", __LINE__);
         return -1;
     }
@@ -434,8 +423,8 @@ void GMBLBlobSource::DispatchBlob()
     else if (type == kBlobTypeMeasurement)
         ProcessMeasurementBlob(fAssembly);
     else if (IsLogFileOpen())
-        BlobSourceTrace(L"Unrecognized blob received: type = " + BlobSourceHex(type) + L"h ; length = " +
-                            BlobSourceHex(fAssembly[1]) + L"h",
+        BlobSourceTrace(L"Unrecognized blob received: type = " + ConvertNumberToLowerHexString(type) + L"h ; length = " +
+                            ConvertNumberToLowerHexString(fAssembly[1]) + L"h",
                         "BlobReadCallback", __LINE__);
 }
 

@@ -30,16 +30,6 @@ const int32_t kWendleBaseBlinkMs = 50;
 const int32_t kWendleBaseReadBlockTimeoutMs = 5000;
 const int32_t kWendleBaseWriteBlockTimeoutMs = 15000;
 
-// Lower-case hexadecimal digits without leading zeros.
-cppstring WendleBaseLowerHex(uint8_t value)
-{
-    const wchar_t* const digits = L"0123456789abcdef";
-    cppstring text;
-    if (value >= 16)
-        text += digits[value >> 4];
-    text += digits[value & 0x0F];
-    return text;
-}
 
 // The firmware version in the status reply: two decimal digits a byte, the
 // whole number in byte 2, then bytes 1, 4 and 3.
@@ -214,7 +204,7 @@ void GMBLWendleBaseSource::Identify()
         Trace(L"Can't get status!", kWendleBaseSourceFile, "Identify", __LINE__);
         return;
     }
-    Trace(L"Status in Identify: 0x" + WendleBaseLowerHex(status[0]), kWendleBaseSourceFile, "Identify", __LINE__);
+    Trace(L"Status in Identify: 0x" + ConvertNumberToLowerHexString(status[0]), kWendleBaseSourceFile, "Identify", __LINE__);
     const int32_t current = GetLEDSetting();
     for (int32_t i = 0; i < kWendleBaseBlinkCount; ++i)
     {

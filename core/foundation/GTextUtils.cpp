@@ -873,6 +873,18 @@ cppstring ConvertNumberToHexString(long value, bool twoDigits)
     return result;
 }
 
+cppstring ConvertNumberToLowerHexString(uint32_t value)
+{
+    static const wchar_t kLowerHexDigits[] = L"0123456789abcdef";
+    cppstring text;
+    do
+    {
+        text.insert(text.begin(), kLowerHexDigits[value & 0xF]);
+        value >>= 4;
+    } while (value != 0);
+    return text;
+}
+
 cppstring ConvertBCDByteToText(uint8_t byte)
 {
     cppstring result;

@@ -107,6 +107,8 @@ double ConvertStringToReal(const cppstring& text);
 double ConvertNarrowStringToReal(const std::string& text);
 cppstring TrimTrailingZeros(const cppstring& text);
 cppstring ConvertNumberToHexString(long value, bool twoDigits);
+// Lower-case hexadecimal digits without leading zeros ("0" for 0).
+cppstring ConvertNumberToLowerHexString(uint32_t value);
 cppstring ConvertBCDByteToText(uint8_t byte);
 double ExtractWildcardNumber(const cppstring& name, const cppstring& pattern);
 double LimitValueMagnitude(double x);

@@ -94,15 +94,6 @@ bool IsBCDLotCode(const uint8_t* bytes)
 
 uint8_t ToBCD(int value) { return uint8_t(((value / 10) % 10) << 4 | (value % 10)); }
 
-cppstring LowerHex(uint8_t value)
-{
-    static const wchar_t kDigits[] = L"0123456789abcdef";
-    cppstring text;
-    if (value >= 16)
-        text += kDigits[value >> 4];
-    text += kDigits[value & 0x0F];
-    return text;
-}
 
 // Decodes one UTF-8 sequence at bytes[i] (i < n); false for an invalid one.
 bool DecodeUTF8(const unsigned char* bytes, size_t n, size_t* i, char32_t* out)
@@ -180,8 +171,8 @@ bool VerifyDDSChecksum(const DDSRecord* record, bool strict)
         passes = (!allEqual && (stored == sum || stored == uint8_t(sum ^ 0xFF) || stored == ReverseBits(sum))) ||
                  IsBCDLotCode(bytes);
     if (!passes)
-        Trace(L"DDS CHECKSUM FAILED\nmy checksum value : 0x" + LowerHex(sum) + L"\nSensors's checksum value : 0x" +
-                  LowerHex(stored),
+        Trace(L"DDS CHECKSUM FAILED\nmy checksum value : 0x" + ConvertNumberToLowerHexString(sum) + L"\nSensors's checksum value : 0x" +
+                  ConvertNumberToLowerHexString(stored),
               "GMBLSensor", "VerifyDDSChecksum", __LINE__);
     return passes;
 }

@@ -66,18 +66,8 @@ bool OSCollectWarningDialog(SCollectWarning* warning)
     // window, have the hook answer; the editor chooses on a copy that only OK
     // keeps.
     if (gCollectWarningDlgEditor || !CanUseToolkit() || GetMainWindow() == nullptr)
-    {
-        SCollectWarning edited = *warning;
-        if (gCollectWarningDlgEditor)
-            gCollectWarningDlgEditor(&edited);
-        int response = Gtk::RESPONSE_CANCEL;
-        if (!AnswerDialogByHook(shown, &response) && !LXMainWindow::AnswerFromTestScript(shown, &response))
-            return false;
-        if (response != Gtk::RESPONSE_OK)
-            return false;
-        *warning = edited;
-        return warning->choice >= 0 && warning->choice <= 2;
-    }
+        return EditCopyByAnswer(shown, warning, gCollectWarningDlgEditor) && warning->choice >= 0 &&
+               warning->choice <= 2;
     LXCollectWarningDlg view(warning);
     return view.RunModal(shown);
 }

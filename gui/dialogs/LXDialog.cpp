@@ -21,6 +21,11 @@ void SetNextDialogViewScript(GDialogViewScript script) { NextViewScript() = std:
 
 bool HasNextDialogViewScript() { return bool(NextViewScript()); }
 
+bool AnswerViewlessDialog(const GShownDialog& shown, int* response)
+{
+    return AnswerDialogByHook(shown, response) || LXMainWindow::AnswerFromTestScript(shown, response);
+}
+
 LXDialog::LXDialog(bool modal) : Gtk::Dialog(), fModal(modal)
 {
     set_skip_taskbar_hint(true);

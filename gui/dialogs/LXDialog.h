@@ -137,6 +137,24 @@ void SetNextDialogViewScript(GDialogViewScript script);
 // True while a script waits for the next modal view.
 bool HasNextDialogViewScript();
 
+// A dialog answered without its view: through the test hook, or in the
+// running program through the answers a test gave it; false when neither
+// answers.
+bool AnswerViewlessDialog(const GShownDialog& shown, int* response);
+// Without its view: the editor fills a copy of the record, and an OK answer
+// keeps the copy; true then.
+template <class Record, class Editor> bool EditCopyByAnswer(const GShownDialog& shown, Record* record, const Editor& editor)
+{
+    Record edited = *record;
+    if (editor)
+        editor(&edited);
+    int response = Gtk::RESPONSE_CANCEL;
+    if (!AnswerViewlessDialog(shown, &response) || response != Gtk::RESPONSE_OK)
+        return false;
+    *record = edited;
+    return true;
+}
+
 // The view scoped as its platform window raises its suppression count.
 class StSuppressHandlers
 {

@@ -86,18 +86,7 @@ bool OSEventsWithEntryDialog(SEventsWithEntry* record)
     // Tests that fill the record, and programs without a main window, have
     // the hook answer; the editor works on a copy that only OK keeps.
     if (gEventsWithEntryDlgEditor || !CanUseToolkit() || GetMainWindow() == nullptr)
-    {
-        SEventsWithEntry edited = *record;
-        if (gEventsWithEntryDlgEditor)
-            gEventsWithEntryDlgEditor(&edited);
-        int response = Gtk::RESPONSE_CANCEL;
-        if (!AnswerDialogByHook(shown, &response) && !LXMainWindow::AnswerFromTestScript(shown, &response))
-            return false;
-        if (response != Gtk::RESPONSE_OK)
-            return false;
-        *record = edited;
-        return true;
-    }
+        return EditCopyByAnswer(shown, record, gEventsWithEntryDlgEditor);
     LXEventsWithEntryDlg view(record);
     return view.RunModal(shown);
 }

@@ -237,15 +237,9 @@ namespace
 {
 GSortDataSetDialogEditor gSortDataSetEditor;
 
-// A dialog without a view goes through the dialog-answer hook: the editor
-// fills the record as the person would; true when the dialog ends with OK.
-// A dialog without a view answers through the test hook, or in the running
-// program through the answers a test gave it; else not at all.
-bool AnswerViewlessDialog(const GShownDialog& shown, int* response)
-{
-    return AnswerDialogByHook(shown, response) || LXMainWindow::AnswerFromTestScript(shown, response);
-}
-
+// A dialog without a view goes through the dialog-answer hook with OK and
+// Cancel: the editor fills the record as the person would; true when the
+// dialog ends with OK.
 template <class Record, class Editor> bool EditRecordByHook(GShownDialog& shown, Record* edited, const Editor& editor)
 {
     shown.buttons = {L"Cancel", L"OK"};
@@ -255,14 +249,11 @@ template <class Record, class Editor> bool EditRecordByHook(GShownDialog& shown,
     return AnswerViewlessDialog(shown, &response) && response == Gtk::RESPONSE_OK;
 }
 
-// The editor works on a copy: a cancelled dialog leaves the record as it was.
+// The same on a copy: a cancelled dialog leaves the record as it was.
 template <class Record, class Editor> bool EditCopyByHook(GShownDialog& shown, Record* record, const Editor& editor)
 {
-    Record edited = *record;
-    if (!EditRecordByHook(shown, &edited, editor))
-        return false;
-    *record = edited;
-    return true;
+    shown.buttons = {L"Cancel", L"OK"};
+    return EditCopyByAnswer(shown, record, editor);
 }
 
 // A dialog without a view, shown through the hook under its kind and title,

@@ -66,11 +66,6 @@ bool LatestHasOtherColumnNamed(const cppstring& name, bool (*ownTag)(const cppst
     return column != nullptr && !ownTag(column->matchTag);
 }
 
-cppstring Substitute(const wchar_t* key, const wchar_t* subKey, const cppstring& value)
-{
-    return ReplaceAll(GetStringByKey(key), GetStringByKey(subKey), value);
-}
-
 bool ReadRecordFlag(GFileIO* reader, int tag) { return ConvertStringToInt(reader->GetTagContent(tag)) == 1; }
 int32_t ReadRecordInt(GFileIO* reader, int tag) { return ConvertStringToInt(reader->GetTagContent(tag)); }
 double ReadRecordReal(GFileIO* reader, int tag) { return ConvertStringToReal(reader->GetTagContent(tag)); }
@@ -256,7 +251,7 @@ int32_t GCollectionRecord::ValidateTimeBased()
     }
     if (DeltaT > MaxDuration)
     {
-        MessageBox(Substitute(L"IDSX_DELTAT_EXCEEDS_LENGTH", L"IDSX_DELTAT_EXCEEDS_LENGTH_TIME_UNIT_SUB",
+        MessageBox(GetStringByKeyReplacing(L"IDSX_DELTAT_EXCEEDS_LENGTH", L"IDSX_DELTAT_EXCEEDS_LENGTH_TIME_UNIT_SUB",
                               GetTimeUnitName(TimeUnit, false, true)));
         return kCollectValidLength;
     }
@@ -274,7 +269,7 @@ int32_t GCollectionRecord::ValidateTrigger()
     }
     if (Trigger.PreTriggerPoints >= NumSamples)
     {
-        MessageBox(Substitute(L"IDSX_MORE_PRETRIGGER_THAN_SAMPLES", L"IDSX_MORE_PRETRIGGER_THAN_SAMPLES_SUB",
+        MessageBox(GetStringByKeyReplacing(L"IDSX_MORE_PRETRIGGER_THAN_SAMPLES", L"IDSX_MORE_PRETRIGGER_THAN_SAMPLES_SUB",
                               ConvertRealToString(double(NumSamples), 0, 3)));
         return kCollectValidPreTrigger;
     }
@@ -304,13 +299,13 @@ int32_t GCollectionRecord::ValidateEventsWithEntry()
         }
         if (LatestHasOtherColumnNamed(name, [](const cppstring& tag) { return tag.find(L"EWE") != cppstring::npos; }))
         {
-            MessageBox(Substitute(L"IDSX_COLUMN_NAME_USED", L"IDSX_COLUMN_NAME_USED_SUB", name));
+            MessageBox(GetStringByKeyReplacing(L"IDSX_COLUMN_NAME_USED", L"IDSX_COLUMN_NAME_USED_SUB", name));
             return kCollectValidEWENameUsed + i;
         }
         for (int32_t j = 0; j < i; ++j)
             if (EWEColumnHeaders[j].name == name)
             {
-                MessageBox(Substitute(L"IDSX_EWE_COLUMN_NAME_DUPLICATE", L"IDSX_EWE_COLUMN_NAME_DUPLICATE_SUB", name));
+                MessageBox(GetStringByKeyReplacing(L"IDSX_EWE_COLUMN_NAME_DUPLICATE", L"IDSX_EWE_COLUMN_NAME_DUPLICATE_SUB", name));
                 return kCollectValidEWENameUsed + i;
             }
     }
@@ -334,7 +329,7 @@ int32_t GCollectionRecord::ValidateSelectedEvents()
     }
     if (LatestHasOtherColumnNamed(name, [](const cppstring& tag) { return tag == L"RowIndex"; }))
     {
-        MessageBox(Substitute(L"IDSX_COLUMN_NAME_USED", L"IDSX_COLUMN_NAME_USED_SUB", name));
+        MessageBox(GetStringByKeyReplacing(L"IDSX_COLUMN_NAME_USED", L"IDSX_COLUMN_NAME_USED_SUB", name));
         return kCollectValidSelectedEventName;
     }
     return kCollectValidOK;

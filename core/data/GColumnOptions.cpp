@@ -476,21 +476,16 @@ bool NameIsIllegal(const cppstring& name)
     return name.find(GetStringByKey(L"IDSX_SEPARATOR")) != cppstring::npos || name.find(L'"') != cppstring::npos;
 }
 
-cppstring SubstituteOption(const wchar_t* key, const wchar_t* subKey, const cppstring& value)
-{
-    return ReplaceAll(GetStringByKey(key), GetStringByKey(subKey), value);
-}
-
 // The refusal above the limit and the question above the warning.
 uint32_t CheckCellCount(double count)
 {
     if (count > kGenerateCellLimit)
     {
-        MessageBox(SubstituteOption(L"IDSX_TOO_MANY_CELLS", L"IDSX_TOO_MANY_CELLS_SUB", ConvertRealToString(count, 3, 0)));
+        MessageBox(GetStringByKeyReplacing(L"IDSX_TOO_MANY_CELLS", L"IDSX_TOO_MANY_CELLS_SUB", ConvertRealToString(count, 3, 0)));
         return GColumnOptions::kTooManyCells;
     }
     if (count > kGenerateCellWarning &&
-        !YesNo(SubstituteOption(L"IDSX_WARNING_A_LOT_OF_CELLS", L"IDSX_WARNING_A_LOT_OF_CELLS_SUB",
+        !YesNo(GetStringByKeyReplacing(L"IDSX_WARNING_A_LOT_OF_CELLS", L"IDSX_WARNING_A_LOT_OF_CELLS_SUB",
                           ConvertRealToString(count, 3, 0))))
         return GColumnOptions::kTooManyCells;
     return GColumnOptions::kValid;
@@ -534,7 +529,7 @@ uint32_t GColumnOptions::Validate() const
         }
         if (taken)
         {
-            MessageBox(SubstituteOption(L"IDSX_NAMES_MUST_BE_UNIQUE_ERROR", L"IDSX_NAMES_MUST_BE_UNIQUE_ERROR_SUB", name));
+            MessageBox(GetStringByKeyReplacing(L"IDSX_NAMES_MUST_BE_UNIQUE_ERROR", L"IDSX_NAMES_MUST_BE_UNIQUE_ERROR_SUB", name));
             return kNameError;
         }
         if (applyShortName && shortName.size() > name.size() && !YesNo(GetStringByKey(L"IDSX_SHORT_NAME_TOO_LONG")))

@@ -116,7 +116,7 @@ void GDataCollectTrigPanel::UpdateTriggerControls()
     const int32_t count = ConvertStringToInt(text);
     cppstring warning;
     if (count >= 1)
-        warning = ReplaceAll(GetStringByKey(L"IDSX_PRETRIGGER_WARNING"), GetStringByKey(L"IDSX_PRETRIGGER_WARNING_SUB"),
+        warning = GetStringByKeyReplacing(L"IDSX_PRETRIGGER_WARNING", L"IDSX_PRETRIGGER_WARNING_SUB",
                              ConvertLongToString(count));
     OSSetControlText(window, kPreTriggerWarningID, warning);
 

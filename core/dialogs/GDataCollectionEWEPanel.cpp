@@ -152,8 +152,8 @@ cppstring GetAverageDataLabel()
     double seconds = std::trunc(GetAverageDataSeconds());
     if (!std::isfinite(seconds) || std::fabs(seconds) > 1e9)
         seconds = 10.0;
-    return ReplaceAll(GetStringByKey(L"IDSX_DATA_COLLECT_AVERAGE_DATA"),
-                      GetStringByKey(L"IDSX_DATA_COLLECT_AVERAGE_DATA_SUB"), std::to_wstring(int64_t(seconds)));
+    return GetStringByKeyReplacing(L"IDSX_DATA_COLLECT_AVERAGE_DATA",
+                      L"IDSX_DATA_COLLECT_AVERAGE_DATA_SUB", std::to_wstring(int64_t(seconds)));
 }
 
 bool HasDigitalChannelSensor()

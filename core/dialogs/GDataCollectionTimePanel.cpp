@@ -243,14 +243,14 @@ void GDataCollectionTimePanel::OnContinuousClicked()
 void GDataCollectionTimePanel::SetSamplesPerUnitText(int32_t unit)
 {
     OSSetControlText(fPlatformWindow, kSamplesPerUnitLabelID,
-                     ReplaceAll(GetStringByKey(L"IDSX_SAMPLES_PER_UNIT"), GetStringByKey(L"IDSX_SAMPLES_PER_UNIT_SUB"),
+                     GetStringByKeyReplacing(L"IDSX_SAMPLES_PER_UNIT", L"IDSX_SAMPLES_PER_UNIT_SUB",
                                 GetTimeUnitName(unit, false, false)));
 }
 
 void GDataCollectionTimePanel::SetUnitsPerSampleText(int32_t unit)
 {
     OSSetControlText(fPlatformWindow, kUnitsPerSampleLabelID,
-                     ReplaceAll(GetStringByKey(L"IDSX_UNITS_PER_SAMPLE"), GetStringByKey(L"IDSX_UNITS_PER_SAMPLE_SUB"),
+                     GetStringByKeyReplacing(L"IDSX_UNITS_PER_SAMPLE", L"IDSX_UNITS_PER_SAMPLE_SUB",
                                 GetTimeUnitName(unit, false, true)));
 }
 
@@ -314,8 +314,8 @@ void GDataCollectionTimePanel::UpdateSamplesAndWarnings()
 
     if (record.Continuous)
         OSSetControlText(view, kSamplesLabelID,
-                         ReplaceAll(GetStringByKey(L"IDSX_CONTINUOUS_NUM_SAMPLES_TEXT"),
-                                    GetStringByKey(L"IDSX_CONTINUOUS_NUM_SAMPLES_TEXT_SUB"),
+                         GetStringByKeyReplacing(L"IDSX_CONTINUOUS_NUM_SAMPLES_TEXT",
+                                    L"IDSX_CONTINUOUS_NUM_SAMPLES_TEXT_SUB",
                                     GetStringByKey(L"IDSX_CONTINUOUS_NUM_POINT_THRESHOLD")));
     else if (count == kDataCollectionTimeSampleCap)
         OSSetControlText(view, kSamplesLabelID,
@@ -405,13 +405,12 @@ cppstring GDataCollectionTimePanel::GetHardwareWarnings() const
     if (slowest != nullptr && slowestPeriod - kDataCollectionTimeSensorTolerance > period)
     {
         const double rate = PerShownUnit(1.0 / slowestPeriod);
-        sensorWarning = ReplaceAll(GetStringByKey(L"IDSX_SAMPLE_RATE_EXCEEDS_SENSOR_WARNING"),
-                                   GetStringByKey(L"IDSX_SAMPLE_RATE_EXCEEDS_SENSOR_MAX_SENSOR_SUB"),
-                                   slowest->sensorRecord.LocalName);
-        sensorWarning = ReplaceAll(sensorWarning, GetStringByKey(L"IDSX_SAMPLE_RATE_EXCEEDS_SENSOR_MAX_RATE_SUB"),
-                                   ConvertRealToRoundedString(rate, rate < 1.0 ? 4 : 2));
-        sensorWarning =
-            ReplaceAll(sensorWarning, GetStringByKey(L"IDSX_SAMPLE_RATE_EXCEEDS_SENSOR_MAX_UNITS_SUB"), units);
+        sensorWarning = GetStringByKeyReplacing(L"IDSX_SAMPLE_RATE_EXCEEDS_SENSOR_WARNING",
+                                                L"IDSX_SAMPLE_RATE_EXCEEDS_SENSOR_MAX_SENSOR_SUB",
+                                                slowest->sensorRecord.LocalName);
+        sensorWarning = ReplaceKeyPlaceholder(sensorWarning, L"IDSX_SAMPLE_RATE_EXCEEDS_SENSOR_MAX_RATE_SUB",
+                                              ConvertRealToRoundedString(rate, rate < 1.0 ? 4 : 2));
+        sensorWarning = ReplaceKeyPlaceholder(sensorWarning, L"IDSX_SAMPLE_RATE_EXCEEDS_SENSOR_MAX_UNITS_SUB", units);
     }
 
     // Every source the coordinator holds: too fast for this run, and a rate
@@ -430,11 +429,11 @@ cppstring GDataCollectionTimePanel::GetHardwareWarnings() const
         const double minimum = source->GetMinimumSamplePeriod();
         if (minimum > period)
         {
-            tooFast += ReplaceAll(GetStringByKey(L"IDSX_SOURCE_TOO_FAST"),
-                                  GetStringByKey(L"IDSX_SOURCE_TOO_FAST_SOURCE"), source->GetSourceDescription(false));
-            tooFast = ReplaceAll(tooFast, GetStringByKey(L"IDSX_SOURCE_TOO_FAST_RATE"),
-                                 ConvertRealToRoundedString(PerShownUnit(1.0 / minimum), 4));
-            tooFast = ReplaceAll(tooFast, GetStringByKey(L"IDSX_SOURCE_TOO_FAST_UNITS"), units);
+            tooFast += GetStringByKeyReplacing(L"IDSX_SOURCE_TOO_FAST", L"IDSX_SOURCE_TOO_FAST_SOURCE",
+                                               source->GetSourceDescription(false));
+            tooFast = ReplaceKeyPlaceholder(tooFast, L"IDSX_SOURCE_TOO_FAST_RATE",
+                                            ConvertRealToRoundedString(PerShownUnit(1.0 / minimum), 4));
+            tooFast = ReplaceKeyPlaceholder(tooFast, L"IDSX_SOURCE_TOO_FAST_UNITS", units);
             if (slowest != nullptr && source->GetBuiltInSensorName() == slowest->sensorRecord.IDName)
                 sensorWarningCovered = true;
         }
@@ -452,12 +451,11 @@ cppstring GDataCollectionTimePanel::GetHardwareWarnings() const
         const cppstring actualRate = ConvertRealToRoundedString(PerShownUnit(1.0 / actual), 4);
         if (periodIsNumber && ConvertRealToRoundedString(PerShownUnit(1.0 / period), 4) != actualRate)
         {
-            changed += ReplaceAll(GetStringByKey(L"IDSX_SAMPLE_RATE_ACTUAL_VALUE_DIFFERENT"),
-                                  GetStringByKey(L"IDSX_SAMPLE_RATE_ACTUAL_VALUE_DIFFERENT_SOURCE_SUB"),
-                                  source->GetSourceDescription(false));
-            changed =
-                ReplaceAll(changed, GetStringByKey(L"IDSX_SAMPLE_RATE_ACTUAL_VALUE_DIFFERENT_RATE_SUB"), actualRate);
-            changed = ReplaceAll(changed, GetStringByKey(L"IDSX_SAMPLE_RATE_ACTUAL_VALUE_DIFFERENT_UNITS_SUB"), units);
+            changed += GetStringByKeyReplacing(L"IDSX_SAMPLE_RATE_ACTUAL_VALUE_DIFFERENT",
+                                               L"IDSX_SAMPLE_RATE_ACTUAL_VALUE_DIFFERENT_SOURCE_SUB",
+                                               source->GetSourceDescription(false));
+            changed = ReplaceKeyPlaceholder(changed, L"IDSX_SAMPLE_RATE_ACTUAL_VALUE_DIFFERENT_RATE_SUB", actualRate);
+            changed = ReplaceKeyPlaceholder(changed, L"IDSX_SAMPLE_RATE_ACTUAL_VALUE_DIFFERENT_UNITS_SUB", units);
         }
     }
 
@@ -469,10 +467,10 @@ cppstring GDataCollectionTimePanel::GetHardwareWarnings() const
 
     const cppstring fastRate = ConvertRealToString(1.0 / kDataCollectionTimeFastPeriod, 3, kRealFormatGeneral);
     if (period <= kDataCollectionTimeFastPeriod && record.TriggerEnabled && interfaceBoxes > 0 && sourceIDs.size() > 1)
-        warnings += ReplaceAll(GetStringByKey(L"IDSX_TRIGGERING_ON_MULTIPLE_SOURCES"),
-                               GetStringByKey(L"IDSX_TRIGGERING_ON_MULTIPLE_SOURCES_RATE"), fastRate);
+        warnings += GetStringByKeyReplacing(L"IDSX_TRIGGERING_ON_MULTIPLE_SOURCES",
+                                            L"IDSX_TRIGGERING_ON_MULTIPLE_SOURCES_RATE", fastRate);
     if (fastInterfaceBox && record.Continuous)
-        warnings += ReplaceAll(GetStringByKey(L"IDSX_CONTINUOUS_WITH_NRT_COLLECTION"),
-                               GetStringByKey(L"IDSX_CONTINUOUS_WITH_NRT_COLLECTION_RATE_SUB"), fastRate);
+        warnings += GetStringByKeyReplacing(L"IDSX_CONTINUOUS_WITH_NRT_COLLECTION",
+                                            L"IDSX_CONTINUOUS_WITH_NRT_COLLECTION_RATE_SUB", fastRate);
     return warnings;
 }

@@ -279,6 +279,16 @@ cppstring ExpandStringReferences(const cppstring& text, const GStringsReporter& 
     return result;
 }
 
+cppstring ReplaceKeyPlaceholder(const cppstring& text, const wchar_t* placeholderKey, const cppstring& value)
+{
+    return ReplaceAll(text, GetStringByKey(placeholderKey), value);
+}
+
+cppstring GetStringByKeyReplacing(const wchar_t* key, const wchar_t* placeholderKey, const cppstring& value)
+{
+    return ReplaceKeyPlaceholder(GetStringByKey(key), placeholderKey, value);
+}
+
 cppstring GetStringByKey(const wchar_t* key)
 {
     EnsureLoaded();

@@ -15,6 +15,11 @@ cppstring GetStringByIndex(uint32_t index);
 std::string GetNarrowStringByKey(const wchar_t* key);
 
 inline cppstring GetStringByKey(const cppstring& key) { return GetStringByKey(key.c_str()); }
+
+// The text with every occurrence of the placeholder key's text replaced by
+// the value; the second form starts from the text of the message key.
+cppstring ReplaceKeyPlaceholder(const cppstring& text, const wchar_t* placeholderKey, const cppstring& value);
+cppstring GetStringByKeyReplacing(const wchar_t* key, const wchar_t* placeholderKey, const cppstring& value);
 inline int32_t GetStringIndexByKey(const cppstring& key) { return GetStringIndexByKey(key.c_str()); }
 inline std::string GetNarrowStringByKey(const cppstring& key) { return GetNarrowStringByKey(key.c_str()); }
 

@@ -36,12 +36,6 @@ std::vector<GColumn*> DataWorldColumns()
     return columns;
 }
 
-// The text with a placeholder's text in a message replaced by the value.
-cppstring Substituted(const wchar_t* messageKey, const wchar_t* placeholderKey, const cppstring& value)
-{
-    return ReplaceAll(GetStringByKey(messageKey), GetStringByKey(placeholderKey), value);
-}
-
 // The localized function names, each with its "(", longest first, and the
 // token of each position; made from the string table as it stands.
 struct GFunctionNames
@@ -283,7 +277,7 @@ cppstring CheckQuotedColumnNames(const cppstring& text)
     const size_t close = rest.find(L'"', open + 1);
     const cppstring name =
         rest.substr(open + 1, close == cppstring::npos ? cppstring::npos : close - open - 1);
-    return Substituted(L"IDSX_ERROR_IN_EXPRESSION_STRING", L"IDSX_ERROR_IN_EXPRESSION_STRING_SUB1", name);
+    return GetStringByKeyReplacing(L"IDSX_ERROR_IN_EXPRESSION_STRING", L"IDSX_ERROR_IN_EXPRESSION_STRING_SUB1", name);
 }
 
 cppstring CheckParentheses(const cppstring& text)
@@ -341,9 +335,9 @@ cppstring ValidateModelEquation(const cppstring& equation, const cppstring& vari
     if (!valid)
         return GetStringByKey(L"IDSX_TOO_MANY_COEFFICIENTS");
     if (!function.empty())
-        return Substituted(L"IDSX_NON_DIFF_FUNCTION", L"IDSX_NON_DIFF_FUNCTION_SUB", function);
+        return GetStringByKeyReplacing(L"IDSX_NON_DIFF_FUNCTION", L"IDSX_NON_DIFF_FUNCTION_SUB", function);
     if (!hasVariable)
-        return Substituted(L"IDSX_NO_VARIABLE", L"IDSX_NO_VARIABLE_SUB", variableName);
+        return GetStringByKeyReplacing(L"IDSX_NO_VARIABLE", L"IDSX_NO_VARIABLE_SUB", variableName);
     // Nothing to fit without a coefficient.
     if (coefficients.empty())
         return GetStringByKey(L"IDSX_NO_COEFFICIENTS");

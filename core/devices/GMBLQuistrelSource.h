@@ -1,0 +1,133 @@
+// The source of the wireless sensor system: a battery unit with a dual-range
+// force sensor, a three-axis accelerometer and an altimeter on channels 3 to
+// 7, reached over Bluetooth in the blob protocol.  Raw channels 1 and 2 are
+// the fine and coarse force ranges, combined into the force channel 7 once
+// the unit's force records are read.
+//
+// Its implementation is in three files: the source itself
+// (GMBLQuistrelSource.cpp), its measurements and force channel
+// (GMBLQuistrelSourceMeasurements.cpp) and the discovery of units and ports
+// (GMBLQuistrelSourceDiscovery.cpp).
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "core/devices/GMBLBlobSource.h"
+#include "core/devices/GPortRef.h"
+#include "core/foundation/cppstring.h"
+
+class GMBLQuistrelSource : public GMBLBlobSource
+{
+public:
+    static constexpr int32_t kChannelCount = 8;
+    static constexpr int32_t kForceChannel = 7;
+    static constexpr int32_t kFineForceChannel = 1;
+    static constexpr int32_t kCoarseForceChannel = 2;
+    static constexpr int32_t kRecordSize = 128;
+    // The connect kind of a wireless system reached over Bluetooth.
+    static constexpr int32_t kConnectKind = 10;
+
+    explicit GMBLQuistrelSource(GStdObject* parent);
+    ~GMBLQuistrelSource() override;
+
+    // --- The source (GMBLQuistrelSource.cpp) -----------------------------------
+
+    void WriteToXMBLStream(std::wostream* stream) override;
+    bool ProcessTag(GFileIO* reader, int tag) override;
+    int32_t InitDevice(const GPortRef& port) override;
+    int32_t OpenDevice(const GPortRef& port) override;
+    int32_t MBLTestConnection() override;
+    void MBLCreateCollectHandler() override;
+    void AutoIDAllChannels(std::vector<AutoIDValue>* values, bool flag) override;
+    double GetMinimumSamplePeriod() override;
+    int32_t GetSynchronizationDelay() override;
+    double GetCollectionDeltaT(const GCollectionRecord& record) override;
+    bool IsBatteryStatusOK() override;
+    int32_t QueryChannelForID(int32_t channel, int32_t* sensorID) override;
+    int32_t GetFirstChannel() override;
+    int32_t GetLastChannel() override;
+    int32_t GetSensorOrder(const GMBLSensor* sensor) override;
+    void Identify() override;
+    cppstring GetDeviceID() override;
+    void CheckRemoteDataAvailable() override;
+    int32_t MBLReadSensorDDSMemoryBlock(int32_t channel, uint8_t* record128, int32_t timeoutMs) override;
+    int32_t MBLWriteSensorDDSMemoryBlock(int32_t channel, const uint8_t* record128, GProgressMonitor* monitor,
+                                         int32_t timeoutMs) override;
+
+    double GetMeasurementTick() override;
+    double GetMinimumMeasurementPeriod(int32_t argument) override;
+    double GetMaximumMeasurementPeriod(int32_t argument) override;
+    uint32_t GetMaxNonVolatileMemAddr(int32_t area) override;
+    // Channel 7 stands for raw channel 1 until the force records are read.
+    int32_t GetNumMeasurementsAvailable(int32_t channel) override;
+    std::vector<int32_t> ReadRawMeasurements(int32_t channel, int32_t maxCount) override;
+    int32_t ReadMeasurements(int32_t channel, int32_t* destination, int32_t unused, int32_t maxCount,
+                             int32_t* count) override;
+    int32_t ReadMeasurements(int32_t channel, double* destination, int32_t count) override;
+    int32_t GetLatestRawMeasurement(int32_t channel) override;
+    int32_t ClearMeasurementBuffer(int32_t channel) override;
+    int32_t SetSensorMask() override;
+
+    // Command 25, then every ring emptied; true when both succeeded.
+    bool StopMeasurements() override;
+    void SetDefaultSensors();
+    int32_t ReadChannelSettings();
+    int32_t WriteChannelSettings();
+    void SetChannelSetting(int32_t channel, bool enabled);
+    void StoreSensorSetup();
+    bool IsChannelEnabled(int32_t channel) const;
+    int32_t ReadForceRecords();
+    void AutoIDAll(std::vector<AutoIDValue>* values, bool onlyEnabled);
+    void AutoIDAllPotentialChannels(std::vector<AutoIDValue>* values);
+    cppstring GetSensorIDNameFromChannelIndex(int32_t channel);
+    uint8_t ComputeChannelMaskFromActiveSensors();
+    static std::vector<int32_t> ComputeIndexesFromChannelMask(uint8_t mask);
+    static uint32_t ComputeRunMemorySize(const std::vector<int32_t>& channels, uint32_t points);
+    int32_t GetBusyProgress();
+    int32_t GetCleanupProgress();
+    int32_t GetRemoteRunCount();
+    bool AreForceRecordsLoaded() const { return forceRecordsLoaded; }
+
+    // --- Measurements and the force channel (GMBLQuistrelSourceMeasurements.cpp)
+
+    int32_t ProcessMeasurementBlob(const uint8_t* blob) override;
+    // The combined force as a count of 5e-08 calibrated units.
+    int32_t CombineForceReadings(int32_t fineRaw, int32_t coarseRaw);
+    double ConvertToVoltage(int32_t raw, int32_t channel) override;
+    uint16_t VoltsToRaw(double volts, int32_t channel);
+    // rising may be null.
+    uint16_t ConvertTriggerLevelToRaw(double volts, int32_t channel, int32_t* deviceChannel, bool* rising);
+    int32_t QueryForLiveData(int32_t channel, double* value) override;
+    void MBLStartLiveReadouts() override;
+    void MBLStopLiveReadouts() override;
+    void MBLZeroSensors(const std::vector<int32_t>& channels) override;
+
+    // --- Discovery and ports (GMBLQuistrelSourceDiscovery.cpp) ------------------
+
+    // chosen may be null: then only the known-device list is refreshed.
+    static bool ScanForBluetoothDevices(std::vector<GPortRef>* chosen);
+    static bool FindKnownPortByLocation(const cppstring& location, GPortRef* port);
+    static bool FindKnownPortByDisplayName(const cppstring& displayName, GPortRef* port);
+    static std::vector<cppstring> GetUnopenedPotentialDeviceNames();
+    // names: the manual-connect entry, then the unopened devices; kinds (may
+    // be null) extended by kind 10 for each.
+    static void GetUnusedPorts(std::vector<cppstring>* names, std::vector<int32_t>* kinds);
+    // The known-device list (process-wide).
+    static std::vector<GPortRef>& GetKnownDevices();
+
+    // --- Members ------------------------------------------------------------------
+
+    bool channelEnabled[kChannelCount] = {};
+    bool liveStartPending = true;
+    uint8_t forceFineRecord[kRecordSize] = {};
+    uint8_t forceCoarseRecord[kRecordSize] = {};
+    bool forceRecordsLoaded = false;
+    int32_t forceZeroCode = 0;
+    bool forceSlopePositive = false;
+    bool remoteStopButtonDisabled = false;
+
+private:
+    // Channel 7 becomes 1 while the force records are not loaded.
+    int32_t RingChannel(int32_t channel) const;
+};

@@ -1,6 +1,7 @@
 #include "core/devices/DeviceSourceClasses.h"
 
 #include "core/devices/GMBLPellquinSource.h"
+#include "core/devices/GMBLQuistrelSource.h"
 #include "core/devices/GMBLUSBDirectTempSource.h"
 #include "core/devices/GMBLWendleSource.h"
 #include "core/objects/GFileIO.h"
@@ -33,4 +34,21 @@ void RegisterDeviceSourceClasses()
     RegisterSourceClass(
         DeviceSourceClassOf<GMBLUSBDirectTempSource>(kStdTypeSourceMBLUSBDirectTemp, kTagMBLUSBDirectTempSource));
     RegisterSourceClass(DeviceSourceClassOf<GMBLPellquinSource>(kStdTypeSourceMBLPellquin, kTagMBLPellquinSource));
+
+    // The wireless system lists its ports, then (once it logs on its own)
+    // the sources with logged data.
+    GSourceClass quistrel;
+    quistrel.type = kStdTypeSourceMBLQuistrel;
+    quistrel.elementTag = kTagMBLQuistrelSource;
+    quistrel.device = true;
+    quistrel.create = [](GStdObject* parent) -> GDataSource* { return new GMBLQuistrelSource(parent); };
+    quistrel.initDevice = [](GDataSource* source, const GPortRef& port) {
+        if (auto* device = dynamic_cast<GMBLQuistrelSource*>(source))
+            device->InitDevice(port);
+    };
+    quistrel.getRemoteRetrievalNames = [](bool, std::vector<cppstring>* names, std::vector<int32_t>* kinds,
+                                          std::vector<cppstring>*, std::vector<uint32_t>*) {
+        GMBLQuistrelSource::GetUnusedPorts(names, kinds);
+    };
+    RegisterSourceClass(quistrel);
 }

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "core/devices/GMBLQuistrelSource.h"
+#include "core/foundation/GCircularBuffer.h"
 #include "core/sensors/DDSRecord.h"
 #include "tests/support/SimulatedQuistrelUnit.h"
 #include "tests/wireless/BlobTestSupport.h"
@@ -69,6 +70,16 @@ public:
             return -1;
         return GDeviceIOSource::OpenDevice(port);
     }
+    // What the ring of a device channel holds (channel 7 is not channel 1 here).
+    std::vector<int32_t> Ring(int32_t channel)
+    {
+        GCircularBuffer* ring = GetChannelRing(channel);
+        if (ring == nullptr)
+            return {};
+        std::vector<int32_t> values(size_t(ring->GetBytesAvailable() / 4));
+        ring->Read(reinterpret_cast<uint8_t*>(values.data()), int32_t(values.size() * 4));
+        return values;
+    }
 };
 
 class QuistrelBlobTest : public testing::Test
@@ -90,11 +101,7 @@ protected:
             samples.push_back(int16_t(code));
         return MeasurementBlob(mask, perChannel, samples);
     }
-    // What the base's ring of a channel holds, without the channel-7 rule.
-    static std::vector<int32_t> Ring(QuistrelRingSource& source, int32_t channel)
-    {
-        return source.GMBLBlobSource::ReadRawMeasurements(channel, -1);
-    }
+    static std::vector<int32_t> Ring(QuistrelRingSource& source, int32_t channel) { return source.Ring(channel); }
 
     const GPortRef fPort{3, L"00:16:A4:65:00:01", L"TalbrixHNTX 6501", 0, 0};
     ScopedTopLevelFolder fTop{TestTopLevelFolder()};

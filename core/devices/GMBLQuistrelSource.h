@@ -39,7 +39,10 @@ public:
     int32_t OpenDevice(const GPortRef& port) override;
     int32_t MBLTestConnection() override;
     void MBLCreateCollectHandler() override;
+    // Only the enabled channels; the flag is not used.
     void AutoIDAllChannels(std::vector<AutoIDValue>* values, bool flag) override;
+    // Every built-in channel, enabled or not (the sensor-conflict check).
+    void GetAutoIDValues(std::vector<AutoIDValue>* values) override;
     double GetMinimumSamplePeriod() override;
     int32_t GetSynchronizationDelay() override;
     double GetCollectionDeltaT(const GCollectionRecord& record) override;

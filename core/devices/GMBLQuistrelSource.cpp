@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/app/GApplicationBrain.h"
+#include "core/app/GDocument.h"
 #include "core/app/GProgressMonitor.h"
 #include "core/collection/GCollectionRecord.h"
 #include "core/collection/GMBLBrain.h"
@@ -272,6 +273,22 @@ void GMBLQuistrelSource::MBLCreateCollectHandler()
     SetCollectHandler(nullptr);
     SetCollectHandler(new GMBLCollectHandlerQuistrel(this));
     OSAssert(GetCollectHandler() != nullptr, kQuistrelSrcSourceFile, "MBLCreateCollectHandler", __LINE__);
+}
+
+void GMBLQuistrelSource::ActivateSource()
+{
+    SetDefaultSensors();
+    GMBLBrain* coordinator = GetMBLBrain(false);
+    if (coordinator == nullptr)
+        return;
+    for (int32_t channel = 0; channel < kChannelCount; ++channel)
+        if (const QuistrelSrcChannel* entry = QuistrelSrcFindChannel(channel); entry != nullptr && channelEnabled[channel])
+            coordinator->ConnectSensorToChannel(GetID(), channel, entry->sensorIDName, 0, false);
+    GApplicationBrain* brain = GetAppBrain();
+    GDocument* document = brain != nullptr ? brain->GetDocument() : nullptr;
+    if (document != nullptr && document->IsCollectionOptionActive() &&
+        coordinator->GetCollectionRecord().UserCollectMode == kCollectModeFullSpectrum)
+        coordinator->SetDefaultCollectionParameters();
 }
 
 // --- Channels -----------------------------------------------------------------------

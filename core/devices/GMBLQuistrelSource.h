@@ -39,6 +39,8 @@ public:
     int32_t OpenDevice(const GPortRef& port) override;
     int32_t MBLTestConnection() override;
     void MBLCreateCollectHandler() override;
+    // Activating the interface: the default channels get their sensors.
+    void ActivateSource() override;
     // Only the enabled channels; the flag is not used.
     void AutoIDAllChannels(std::vector<AutoIDValue>* values, bool flag) override;
     // Every built-in channel, enabled or not (the sensor-conflict check).
@@ -78,7 +80,9 @@ public:
     int32_t ReadChannelSettings();
     int32_t WriteChannelSettings();
     void SetChannelSetting(int32_t channel, bool enabled);
-    void StoreSensorSetup();
+    // The channels of the coordinator's sensors become the enables, stored
+    // in the unit.
+    void StoreSensorSetup() override;
     bool IsChannelEnabled(int32_t channel) const;
     int32_t ReadForceRecords();
     void AutoIDAll(std::vector<AutoIDValue>* values, bool onlyEnabled);

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "core/app/GDocument.h"
+#include "core/menus/GCommandDispatch.h"
 #include "core/foundation/GTextUtils.h"
 #include "core/foundation/GUtils.h"
 #include "core/objects/GFileIO.h"
@@ -282,17 +283,34 @@ TEST_F(QuistrelSource, DeviceIDAndBattery)
     EXPECT_TRUE(source->IsBatteryStatusOK());
 }
 
-TEST_F(QuistrelSource, StoringTheSetupWritesTheChannelByteOnlyWhenItChanges)
+TEST_F(QuistrelSource, TheSetUpStoresTheChannelsInTheUnitOnlyWhenTheyChange)
 {
+    // The unit's byte was never set: the set-up after connecting stores the
+    // channels of the sensors it connected.
     GMBLQuistrelSource* source = Connect();
     ASSERT_NE(source, nullptr);
-    source->StoreSensorSetup();
-    EXPECT_EQ(fUnit.GetMemory(0xFF, SimulatedQuistrelUnit::kMainMemorySize - 1, 1), (std::vector<uint8_t>{0xF0}));
+    const uint32_t last = SimulatedQuistrelUnit::kMainMemorySize - 1;
+    EXPECT_EQ(fUnit.GetMemory(0xFF, last, 1), (std::vector<uint8_t>{0xF0}));
     fUnit.ClearCommands();
-    source->StoreSensorSetup();
+    fCoordinator->AutoSetupAllLiveInterfaces();
     EXPECT_TRUE(CommandsOf(33).empty());
     source->SetChannelSetting(3, true);
-    EXPECT_EQ(fUnit.GetMemory(0xFF, SimulatedQuistrelUnit::kMainMemorySize - 1, 1), (std::vector<uint8_t>{0xF8}));
+    EXPECT_EQ(fUnit.GetMemory(0xFF, last, 1), (std::vector<uint8_t>{0xF8}));
+}
+
+TEST_F(QuistrelSource, AddingTheInterfaceFromTheMenuGivesItsDefaultSensors)
+{
+    StartUp();
+    ASSERT_TRUE(DispatchMenuCommand(L"AdHN", false));
+    DeliverAllPendingMessages();
+    const std::vector<uint32_t> ids = fCoordinator->GetMBLSourceIDs(kStdTypeSourceMBLQuistrel);
+    ASSERT_EQ(ids.size(), 1u);
+    EXPECT_EQ(SensorChannels(ids[0]), (std::vector<int32_t>{4, 5, 6, 7}));
+    std::vector<cppstring> names;
+    for (GMBLSensor* sensor : fCoordinator->GetSensorPtrVector(GMBLBrain::kSensorsAll, ids[0]))
+        names.push_back(sensor->sensorRecord.IDName);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<cppstring>{L"QSX-3DX", L"QSX-3DY", L"QSX-3DZ", L"QSX-FS"}));
 }
 
 TEST_F(QuistrelSource, ASavedDocumentKeepsTheWirelessSource)

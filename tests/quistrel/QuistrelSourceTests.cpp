@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "core/app/GDocument.h"
+#include "core/collection/GCollectionRecord.h"
 #include "core/menus/GCommandDispatch.h"
 #include "core/foundation/GTextUtils.h"
 #include "core/foundation/GUtils.h"
@@ -149,6 +150,12 @@ TEST_F(QuistrelSource, ConnectingReadsVersionRecordsAndLooksForLoggedRuns)
     EXPECT_FALSE(CommandsOf(48).empty());
     EXPECT_TRUE(source->remoteDataChecked);
     EXPECT_FALSE(source->remoteDataAvailable);   // the unit refuses the run list
+    const auto runList = CommandsOf(48);
+    EXPECT_EQ(runList.back().parameters, (std::vector<uint8_t>{0x00, 0x14}));
+    fUnit.SetLoggedRunCount(2);
+    EXPECT_EQ(source->GetRemoteRunCount(), 2);
+    source->CheckRemoteDataAvailable();
+    EXPECT_TRUE(source->remoteDataAvailable);
 
     // A second opening does not read the records again.
     fUnit.ClearCommands();
@@ -311,6 +318,60 @@ TEST_F(QuistrelSource, AddingTheInterfaceFromTheMenuGivesItsDefaultSensors)
         names.push_back(sensor->sensorRecord.IDName);
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<cppstring>{L"QSX-3DX", L"QSX-3DY", L"QSX-3DZ", L"QSX-FS"}));
+}
+
+TEST_F(QuistrelSource, TimingFollowsTheSensorCountAndTheCollectionMode)
+{
+    SetChannelByte(0xF0);   // four sensors
+    GMBLQuistrelSource* source = Connect();
+    ASSERT_NE(source, nullptr);
+    ASSERT_EQ(SensorChannels(source->GetID()).size(), 4u);
+    EXPECT_DOUBLE_EQ(source->GetMinimumSamplePeriod(), 0.002);
+    fCoordinator->RemoveSensorFromChannel(source->GetID(), 6, true, false);
+    EXPECT_DOUBLE_EQ(source->GetMinimumSamplePeriod(), 0.001);
+    EXPECT_EQ(source->GetSynchronizationDelay(), 0);
+
+    GCollectionRecord record = fCoordinator->GetCollectionRecord();
+    record.UserCollectMode = kCollectModeTimeBased;
+    record.DeltaT = 0.0156;
+    EXPECT_NEAR(source->GetCollectionDeltaT(record), 0.016, 1e-12);
+    record.DeltaT = 0.0002;
+    EXPECT_NEAR(source->GetCollectionDeltaT(record), 0.001, 1e-12);
+    for (int32_t mode : {kCollectModeEventsWithEntry, kCollectModeSelectedEvents})
+    {
+        record.UserCollectMode = mode;
+        EXPECT_DOUBLE_EQ(source->GetCollectionDeltaT(record), 0.1) << mode;
+    }
+}
+
+TEST_F(QuistrelSource, SensorsAreShownInTheUnitsOrder)
+{
+    SetChannelByte(0xF8);
+    GMBLQuistrelSource* source = Connect();
+    ASSERT_NE(source, nullptr);
+    std::vector<std::pair<int32_t, int32_t>> orders;
+    for (GMBLSensor* sensor : fCoordinator->GetSensorPtrVector(GMBLBrain::kSensorsAll, source->GetID()))
+        orders.emplace_back(sensor->channelIndex, source->GetSensorOrder(sensor));
+    std::sort(orders.begin(), orders.end());
+    EXPECT_EQ(orders, (std::vector<std::pair<int32_t, int32_t>>{{3, 3}, {4, 5}, {5, 4}, {6, 6}, {7, 7}}));
+}
+
+TEST_F(QuistrelSource, SmartSensorRecordsAreReadAndWrittenWhole)
+{
+    GMBLQuistrelSource* source = Connect();
+    ASSERT_NE(source, nullptr);
+    uint8_t record[128] = {};
+    ASSERT_EQ(source->MBLReadSensorDDSMemoryBlock(7, record, -1), 0);
+    EXPECT_EQ(std::vector<uint8_t>(record, record + 128), fUnit.GetMemory(7, 0, 128));
+
+    const std::vector<uint8_t> written = MakeQuistrelSensorRecord(61, 1.0f, 2.0f, 3.0f, 4.0f);
+    fUnit.ClearCommands();
+    ASSERT_EQ(source->MBLWriteSensorDDSMemoryBlock(3, written.data(), nullptr, -1), 0);
+    EXPECT_EQ(fUnit.GetMemory(3, 0, 128), written);
+    EXPECT_EQ(CommandsOf(33).size(), 1u);
+    fUnit.ClearCommands();
+    ASSERT_EQ(source->MBLWriteSensorDDSMemoryBlock(3, written.data(), nullptr, -1), 0);
+    EXPECT_TRUE(CommandsOf(33).empty());
 }
 
 TEST_F(QuistrelSource, ASavedDocumentKeepsTheWirelessSource)

@@ -9,6 +9,7 @@
 #include "core/app/GDocument.h"
 #include "core/collection/GCollectionRecord.h"
 #include "core/menus/GCommandDispatch.h"
+#include "tests/support/AssertionSupport.h"
 #include "core/foundation/GTextUtils.h"
 #include "core/foundation/GUtils.h"
 #include "core/objects/GFileIO.h"
@@ -372,6 +373,13 @@ TEST_F(QuistrelSource, SmartSensorRecordsAreReadAndWrittenWhole)
     fUnit.ClearCommands();
     ASSERT_EQ(source->MBLWriteSensorDDSMemoryBlock(3, written.data(), nullptr, -1), 0);
     EXPECT_TRUE(CommandsOf(33).empty());
+
+    // The main area is no record: it is never read into a record's room.
+    fUnit.ClearCommands();
+    std::vector<uint8_t> room(128 + 64, 0xEE);
+    EXPECT_TRUE(EndsInAssertion([&] { source->MBLReadSensorDDSMemoryBlock(-1, room.data(), -1); }));
+    EXPECT_TRUE(CommandsOf(39).empty());
+    EXPECT_TRUE(std::all_of(room.begin(), room.end(), [](uint8_t b) { return b == 0xEE; }));
 }
 
 TEST_F(QuistrelSource, ASavedDocumentKeepsTheWirelessSource)

@@ -282,8 +282,11 @@ void GMBLQuistrelSource::ActivateSource()
     if (coordinator == nullptr)
         return;
     for (int32_t channel = 0; channel < kChannelCount; ++channel)
-        if (const QuistrelSrcChannel* entry = QuistrelSrcFindChannel(channel); entry != nullptr && channelEnabled[channel])
+    {
+        const QuistrelSrcChannel* entry = QuistrelSrcFindChannel(channel);
+        if (entry != nullptr && channelEnabled[channel])
             coordinator->ConnectSensorToChannel(GetID(), channel, entry->sensorIDName, 0, false);
+    }
     GApplicationBrain* brain = GetAppBrain();
     GDocument* document = brain != nullptr ? brain->GetDocument() : nullptr;
     if (document != nullptr && document->IsCollectionOptionActive() &&

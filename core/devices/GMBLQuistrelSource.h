@@ -37,6 +37,8 @@ public:
     bool ProcessTag(GFileIO* reader, int tag) override;
     int32_t InitDevice(const GPortRef& port) override;
     int32_t OpenDevice(const GPortRef& port) override;
+    // The version from the status; a busy unit is waited for with a progress
+    // window, 100 ms between rounds, until neither percentage moved for 60 s.
     int32_t MBLTestConnection() override;
     void MBLCreateCollectHandler() override;
     // Activating the interface: the default channels get their sensors.
@@ -56,6 +58,8 @@ public:
     void Identify() override;
     cppstring GetDeviceID() override;
     void CheckRemoteDataAvailable() override;
+    // Only the records 1 to 7 (the channel is the memory number); the time-out
+    // is the source's own.
     int32_t MBLReadSensorDDSMemoryBlock(int32_t channel, uint8_t* record128, int32_t timeoutMs) override;
     int32_t MBLWriteSensorDDSMemoryBlock(int32_t channel, const uint8_t* record128, GProgressMonitor* monitor,
                                          int32_t timeoutMs) override;
@@ -76,6 +80,7 @@ public:
 
     // Command 25, then every ring emptied; true when both succeeded.
     bool StopMeasurements() override;
+    // The enables from the strings' default keys ("on" exactly).
     void SetDefaultSensors();
     int32_t ReadChannelSettings();
     int32_t WriteChannelSettings();

@@ -1,12 +1,21 @@
-// The wireless system's measurement blobs, its combined force channel and
-// its conversions between raw codes, volts and trigger levels.
+// The wireless system's measurement blobs, its combined force channel, its
+// conversions between raw codes, volts and trigger levels, its live
+// readings and zeroing.
+#include "tests/quistrel/QuistrelTestSupport.h"
+
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <thread>
 
 #include "core/devices/GMBLQuistrelSource.h"
 #include "core/foundation/GCircularBuffer.h"
 #include "core/sensors/DDSRecord.h"
+#include "core/dialogs/GDialogs.h"
+#include "core/foundation/GTextUtils.h"
+#include "core/menus/GCommandDispatch.h"
+#include "tests/support/CatalogueSensorSupport.h"
 #include "tests/support/SimulatedQuistrelUnit.h"
 #include "tests/wireless/BlobTestSupport.h"
 
@@ -322,3 +331,148 @@ TEST(QuistrelForce, ATriggerLevelBecomesTheCodeOfTheRangeThatSeesIt)
         EXPECT_EQ(source.ConvertTriggerLevelToRaw(c.volts, c.channel, &deviceChannel, nullptr), c.raw) << c.name;
     }
 }
+
+// --- Live readings and zeroing over the simulated unit -------------------------------------
+
+namespace quistrel_test
+{
+namespace
+{
+std::vector<uint8_t> QuistrelCommandIDs(const SimulatedQuistrelUnit& unit)
+{
+    std::vector<uint8_t> ids;
+    for (const SimulatedQuistrelUnit::Command& command : unit.GetCommands())
+        ids.push_back(command.id);
+    return ids;
+}
+
+// The live value the coordinator holds for the source's channel, or NaN.
+double QuistrelLiveRaw(const GMBLQuistrelSource* source, int32_t channel)
+{
+    for (const LiveValueRecord& record : source->latestLiveValues)
+        if (record.channel == channel)
+            return record.rawValue;
+    return std::nan("");
+}
+}   // namespace
+
+using QuistrelMeasurement = QuistrelSourceTest;
+
+// Live readouts as the coordinator runs them: the first reading restarts the
+// unit at 0.005 s with the sensors' mask; readings are what the unit measured.
+TEST_F(QuistrelMeasurement, LiveReadoutsRestartTheUnitAtFiveMillisecondsAndShowItsReadings)
+{
+    fUnit.SetSignal(5, [](double) { return 3.0; });
+    fUnit.SetForceSignal([](double) { return 4.0; });
+    GMBLQuistrelSource* source = Connect();
+    ASSERT_NE(source, nullptr);
+    ASSERT_TRUE(source->AreForceRecordsLoaded());
+    ASSERT_EQ(SensorChannels(source->GetID()), (std::vector<int32_t>{4, 5, 6, 7}));
+    fUnit.ClearCommands();
+    source->MBLStartLiveReadouts();
+    ASSERT_TRUE(source->AreLiveReadoutsRunning());
+    bool arrived = false;
+    for (int i = 0; i < 500 && !arrived; ++i)
+    {
+        fCoordinator->Message(kMsgLiveDataTick, nullptr);
+        arrived = std::isfinite(QuistrelLiveRaw(source, 5)) && std::isfinite(QuistrelLiveRaw(source, 7));
+        if (!arrived)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    const std::vector<uint8_t> ids = QuistrelCommandIDs(fUnit);
+    ASSERT_GE(ids.size(), 4u);
+    EXPECT_EQ(std::vector<uint8_t>(ids.begin(), ids.begin() + 4), (std::vector<uint8_t>{25, 27, 44, 24}));
+    EXPECT_EQ(CommandsOf(27).front().parameters, (std::vector<uint8_t>{5, 0, 0, 0}));
+    EXPECT_EQ(CommandsOf(44).front().parameters[0], 0x76);
+    EXPECT_EQ(CommandsOf(24).size(), 1u) << "one start for all the readings";
+    source->MBLStopLiveReadouts();
+    ASSERT_TRUE(arrived);
+    EXPECT_FALSE(fUnit.IsMeasuring()) << "stopping live readouts stops the unit";
+    EXPECT_NEAR(QuistrelLiveRaw(source, 5), 3.0, 5.0 / 4096);
+    // 4 units on the combined channel: 4 / 5e-08 counts of 1.25e-09 V above 2.5 V.
+    EXPECT_NEAR(QuistrelLiveRaw(source, 7), 2.6, 0.001);
+}
+
+// Without a handler no live-readout thread runs: the readings below are the
+// only ones.  The first finds nothing yet; the next averages what came.
+TEST_F(QuistrelMeasurement, ALiveReadingIsTheMeanOfTheWaitingSamplesOrNothing)
+{
+    fUnit.SetSignal(5, [](double seconds) { return 1.0 + 10.0 * seconds; });
+    GMBLQuistrelSource* source = Connect();
+    ASSERT_NE(source, nullptr);
+    source->MBLDeleteCollectHandler();
+    source->MBLStartLiveReadouts();
+    fUnit.ClearCommands();
+    double volts = 0.0;
+    EXPECT_EQ(source->QueryForLiveData(5, &volts), 0);
+    EXPECT_TRUE(std::isnan(volts));
+    EXPECT_EQ(QuistrelCommandIDs(fUnit), (std::vector<uint8_t>{25, 27, 44, 24}));
+
+    // 10 samples, 5 to 50 ms after the start: 1.05 V to 1.5 V.
+    fClock.AdvanceMs(50);
+    ASSERT_TRUE(fUnit.Settle());
+    EXPECT_EQ(source->GetNumMeasurementsAvailable(5), 10);
+    EXPECT_EQ(source->QueryForLiveData(5, &volts), 1);
+    EXPECT_NEAR(volts, 1.275, 5.0 / 4096);
+    EXPECT_EQ(QuistrelCommandIDs(fUnit).size(), 4u) << "no second start";
+    EXPECT_EQ(source->QueryForLiveData(5, &volts), 0) << "the ring was emptied";
+    EXPECT_TRUE(std::isnan(volts));
+    source->MBLStopLiveReadouts();
+}
+
+// Experiment > Zero with acceleration X, the force and acceleration Z, which
+// the unit does not sample (its sensor came after the mask was sent): the
+// first two read zero at their present signals; Z keeps its calibration.
+TEST_F(QuistrelMeasurement, ZeroingLeavesAChannelWithoutMeasurementsAlone)
+{
+    fUnit.SetSignal(5, [](double) { return 3.0; });
+    fUnit.SetForceSignal([](double) { return 4.0; });
+    SetChannelByte(0xA0);
+    GMBLQuistrelSource* source = Connect();
+    ASSERT_NE(source, nullptr);
+    ASSERT_EQ(source->SetSensorMask(), 0);
+    ASSERT_EQ(fUnit.GetMask(), 0x26);
+    GMBLSensor* z = AttachSensor(fCoordinator, L"QSX-3DZ", source->GetID(), 6);
+    GMBLSensor* x = fCoordinator->GetSensorForChannelIndex(source->GetID(), 5);
+    GMBLSensor* force = fCoordinator->GetSensorForChannelIndex(source->GetID(), 7);
+    ASSERT_NE(x, nullptr);
+    ASSERT_NE(force, nullptr);
+    const double zBefore = z->CalibrateValue(2.5);
+    SetSelectNamesDialogEditor([](std::vector<int32_t>* selection) { *selection = {0, 1, 2}; });
+    fUnit.ClearCommands();
+    TraceCapture traces;
+    ScriptedDialogs dialogs;
+    ASSERT_TRUE(DispatchMenuCommand(L"ZERO", false));
+    SetSelectNamesDialogEditor(GSelectNamesDialogEditor());
+    ASSERT_EQ(dialogs.Shown().size(), 1u);
+
+    EXPECT_EQ(QuistrelCommandIDs(fUnit), (std::vector<uint8_t>{25, 27, 24, 25})) << "no mask for zeroing";
+    EXPECT_NEAR(x->CalibrateValue(3.0), 0.0, 49.05 * 5.0 / 4096);
+    EXPECT_NEAR(force->CalibrateValue(2.6), 0.0, 0.05);
+    EXPECT_DOUBLE_EQ(z->CalibrateValue(2.5), zBefore);
+    EXPECT_NE(traces.Text().find(L"No measurements to zero channel 6"), cppstring::npos) << ConvertWideToUTF8(traces.Text());
+    for (int32_t channel = 0; channel < GMBLQuistrelSource::kChannelCount; ++channel)
+        EXPECT_EQ(source->GetNumMeasurementsAvailable(channel), 0) << channel;
+}
+
+// A unit that does not answer the period command is not zeroed at all.
+TEST_F(QuistrelMeasurement, ZeroingWithoutAStartedBurstZeroesNothing)
+{
+    fUnit.SetSignal(5, [](double) { return 3.0; });
+    SetChannelByte(0x20);
+    GMBLQuistrelSource* source = Connect();
+    ASSERT_NE(source, nullptr);
+    GMBLSensor* x = fCoordinator->GetSensorForChannelIndex(source->GetID(), 5);
+    ASSERT_NE(x, nullptr);
+    const double before = x->CalibrateValue(3.0);
+    fUnit.ClearCommands();
+    fUnit.IgnoreNext(27, 1);
+    TraceCapture traces;
+    ScriptedDialogs dialogs;
+    ASSERT_TRUE(DispatchMenuCommand(L"ZERO", false));
+    EXPECT_TRUE(dialogs.Shown().empty());
+    EXPECT_DOUBLE_EQ(x->CalibrateValue(3.0), before);
+    EXPECT_NE(traces.Text().find(L"Can't set period or start collection on "), cppstring::npos);
+    EXPECT_TRUE(CommandsOf(24).empty());
+}
+}   // namespace quistrel_test

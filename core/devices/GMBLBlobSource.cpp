@@ -396,14 +396,20 @@ int32_t GMBLBlobSource::SearchForSync(const uint8_t* bytes, int32_t count)
 
 int32_t GMBLBlobSource::AssembleBlobs(const uint8_t* bytes, int32_t count)
 {
-    for (int32_t i = 0; i < count; ++i)
+    int32_t i = 0;
+    while (i < count)
     {
-        fAssembly[fAssemblyPosition++] = bytes[i];
-        if (fAssemblyPosition > 3 && fAssemblyPosition >= fAssembly[1])
+        // The header first, then the rest of the length it gives (lengths
+        // below 4 count as 4).
+        const int32_t wanted = fAssemblyPosition < 4 ? 4 : std::max<int32_t>(fAssembly[1], 4);
+        const int32_t n = std::min(wanted - fAssemblyPosition, count - i);
+        std::memcpy(fAssembly + fAssemblyPosition, bytes + i, size_t(n));
+        fAssemblyPosition += n;
+        i += n;
+        if (fAssemblyPosition >= 4 && fAssemblyPosition >= fAssembly[1])
         {
             DispatchBlob();
             fAssemblyPosition = 0;
-            return i + 1;
         }
     }
     return count;
@@ -455,7 +461,7 @@ void GMBLBlobSource::StoreChannelValues(int32_t channel, const int32_t* values, 
     GCircularBuffer* ring = GetChannelRing(channel);
     if (ring == nullptr || count <= 0)
         return;
-    ring->Write(reinterpret_cast<const uint8_t*>(values), count * int32_t(sizeof(int32_t)));
+    ring->WriteHeld(reinterpret_cast<const uint8_t*>(values), count * int32_t(sizeof(int32_t)));
     fLatestValues[size_t(channel)] = values[count - 1];
 }
 

@@ -133,7 +133,8 @@ public:
 protected:
     // The ring of a channel, or null.
     GCircularBuffer* GetChannelRing(int32_t channel) const;
-    // Appends values to a channel's ring and makes the last one its latest.
+    // Appends values to a channel's ring and makes the last one its latest;
+    // the caller holds the source lock (as the receive path does).
     void StoreChannelValues(int32_t channel, const int32_t* values, int32_t count);
     // Counts one measurement blob.
     void CountMeasurementBlob() { fBlobCount.fetch_add(1); }

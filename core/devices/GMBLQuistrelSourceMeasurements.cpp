@@ -44,6 +44,27 @@ void QuistrelMeasurementsPage(const uint8_t* record, int32_t page, double* k0, d
     *k1 = b;
 }
 
+// The calibrations of both force ranges, read once for a whole blob.
+struct QuistrelMeasurementsForcePages
+{
+    double fineK0[2];
+    double fineK1[2];
+    double coarseK0[2];
+    double coarseK1[2];
+};
+
+QuistrelMeasurementsForcePages QuistrelMeasurementsReadForcePages(const uint8_t* fineRecord,
+                                                                  const uint8_t* coarseRecord)
+{
+    QuistrelMeasurementsForcePages pages{};
+    for (int32_t page = 0; page < 2; ++page)
+    {
+        QuistrelMeasurementsPage(fineRecord, page, &pages.fineK0[page], &pages.fineK1[page]);
+        QuistrelMeasurementsPage(coarseRecord, page, &pages.coarseK0[page], &pages.coarseK1[page]);
+    }
+    return pages;
+}
+
 // Rounds half up into the 32-bit range; NaN gives 0.
 int32_t QuistrelMeasurementsRoundToInt32(double value)
 {
@@ -55,6 +76,28 @@ int32_t QuistrelMeasurementsRoundToInt32(double value)
     if (rounded <= double(std::numeric_limits<int32_t>::min()))
         return std::numeric_limits<int32_t>::min();
     return int32_t(rounded);
+}
+
+// The fine range within 10 calibrated units of zero, the coarse range beyond
+// (never back inside the band); page 1 is the negative-force side.  A count
+// of 5e-08 units.
+int32_t QuistrelMeasurementsCombine(const QuistrelMeasurementsForcePages& pages, int32_t zeroCode,
+                                    bool slopePositive, int32_t fineRaw, int32_t coarseRaw)
+{
+    const int32_t page = fineRaw < zeroCode ? (slopePositive ? 1 : 0) : (slopePositive ? 0 : 1);
+    const double fine = pages.fineK0[page] + pages.fineK1[page] * (fineRaw * kQuistrelMeasurementsVoltsPerCode);
+    const double coarse =
+        pages.coarseK0[page] + pages.coarseK1[page] * (coarseRaw * kQuistrelMeasurementsVoltsPerCode);
+    double value = 0.0;
+    if (page == 0)
+        value = fine < kQuistrelMeasurementsSwitchOver
+                    ? fine
+                    : (coarse >= kQuistrelMeasurementsSwitchOver ? coarse : kQuistrelMeasurementsSwitchOver);
+    else
+        value = fine > -kQuistrelMeasurementsSwitchOver
+                    ? fine
+                    : (coarse <= -kQuistrelMeasurementsSwitchOver ? coarse : -kQuistrelMeasurementsSwitchOver);
+    return QuistrelMeasurementsRoundToInt32(value / kQuistrelMeasurementsForceUnit);
 }
 
 double QuistrelMeasurementsMean(const std::vector<int32_t>& values)
@@ -89,21 +132,23 @@ int32_t GMBLQuistrelSource::ProcessMeasurementBlob(const uint8_t* blob)
         int32_t coarse[kQuistrelMeasurementsWorkSize];
         for (int32_t p = 0; p < channels && samples > 0; ++p)
         {
+            // The force ranges are kept aside for their combination.
+            int32_t* unpacked = present[p] == kFineForceChannel     ? fine
+                                : present[p] == kCoarseForceChannel ? coarse
+                                                                    : values;
             const uint8_t* at = blob + 8 + 2 * p;
             for (int32_t s = 0; s < samples; ++s, at += 2 * channels)
-                values[s] = int32_t(uint32_t(at[0] | (at[1] << 8)) * 16u);
-            StoreChannelValues(present[p], values, samples);
-            if (present[p] == kFineForceChannel)
-                std::copy(values, values + samples, fine);
-            else if (present[p] == kCoarseForceChannel)
-                std::copy(values, values + samples, coarse);
+                unpacked[s] = int32_t(uint32_t(at[0] | (at[1] << 8)) * 16u);
+            StoreChannelValues(present[p], unpacked, samples);
         }
         const uint8_t bothRanges = (1u << kFineForceChannel) | (1u << kCoarseForceChannel);
         if (samples > 0 && (blob[6] & bothRanges) == bothRanges && forceRecordsLoaded &&
             GetChannelRing(kForceChannel) != nullptr)
         {
+            const QuistrelMeasurementsForcePages pages =
+                QuistrelMeasurementsReadForcePages(forceFineRecord, forceCoarseRecord);
             for (int32_t s = 0; s < samples; ++s)
-                values[s] = CombineForceReadings(fine[s], coarse[s]);
+                values[s] = QuistrelMeasurementsCombine(pages, forceZeroCode, forceSlopePositive, fine[s], coarse[s]);
             StoreChannelValues(kForceChannel, values, samples);
         }
     }
@@ -115,24 +160,8 @@ int32_t GMBLQuistrelSource::CombineForceReadings(int32_t fineRaw, int32_t coarse
 {
     if (!forceRecordsLoaded)
         return 0;
-    // Page 1 is the negative-force side.
-    const int32_t page = fineRaw < forceZeroCode ? (forceSlopePositive ? 1 : 0) : (forceSlopePositive ? 0 : 1);
-    double k0 = 0.0;
-    double k1 = 0.0;
-    QuistrelMeasurementsPage(forceFineRecord, page, &k0, &k1);
-    const double fine = k0 + k1 * ConvertToVoltage(fineRaw, kFineForceChannel);
-    QuistrelMeasurementsPage(forceCoarseRecord, page, &k0, &k1);
-    const double coarse = k0 + k1 * ConvertToVoltage(coarseRaw, kCoarseForceChannel);
-    double value = 0.0;
-    if (page == 0)
-        value = fine < kQuistrelMeasurementsSwitchOver
-                    ? fine
-                    : (coarse >= kQuistrelMeasurementsSwitchOver ? coarse : kQuistrelMeasurementsSwitchOver);
-    else
-        value = fine > -kQuistrelMeasurementsSwitchOver
-                    ? fine
-                    : (coarse <= -kQuistrelMeasurementsSwitchOver ? coarse : -kQuistrelMeasurementsSwitchOver);
-    return QuistrelMeasurementsRoundToInt32(value / kQuistrelMeasurementsForceUnit);
+    return QuistrelMeasurementsCombine(QuistrelMeasurementsReadForcePages(forceFineRecord, forceCoarseRecord),
+                                       forceZeroCode, forceSlopePositive, fineRaw, coarseRaw);
 }
 
 double GMBLQuistrelSource::ConvertToVoltage(int32_t raw, int32_t channel)

@@ -19,10 +19,9 @@ int32_t GCircularBuffer::HeldBytes() const
     return held < 0 ? held + fStorageSize : held;
 }
 
-void GCircularBuffer::Advance(int32_t* position) const
+int32_t GCircularBuffer::Wrapped(int32_t position) const
 {
-    if (++*position >= fStorageSize)
-        *position = 0;
+    return position >= fStorageSize ? position - fStorageSize : position;
 }
 
 int32_t GCircularBuffer::GetBytesAvailable()
@@ -33,18 +32,25 @@ int32_t GCircularBuffer::GetBytesAvailable()
     return HeldBytes();
 }
 
+void GCircularBuffer::CopyOut(int32_t from, uint8_t* destination, int32_t count) const
+{
+    const int32_t first = std::min(count, fStorageSize - from);
+    std::memcpy(destination, fStorage + from, size_t(first));
+    if (count > first)
+        std::memcpy(destination + first, fStorage, size_t(count - first));
+}
+
 int32_t GCircularBuffer::Read(uint8_t* destination, int32_t count)
 {
     StPriorityLock guard(fLock);
     if (!guard.IsHeld())
         return 0;
-    int32_t n = std::min(HeldBytes(), count);
-    for (int32_t i = 0; i < n; ++i)
-    {
-        destination[i] = fStorage[fReadPosition];
-        Advance(&fReadPosition);
-    }
-    return std::max(n, int32_t(0));
+    const int32_t n = std::min(HeldBytes(), count);
+    if (n <= 0)
+        return 0;
+    CopyOut(fReadPosition, destination, n);
+    fReadPosition = Wrapped(fReadPosition + n);
+    return n;
 }
 
 int32_t GCircularBuffer::Peek(uint8_t* destination, int32_t offset, int32_t count)
@@ -55,14 +61,8 @@ int32_t GCircularBuffer::Peek(uint8_t* destination, int32_t offset, int32_t coun
     int32_t remaining = HeldBytes() - offset;
     if (count <= 0 || remaining <= 0 || offset < 0)
         return 0;
-    int32_t n = std::min(count, remaining);
-    for (int32_t i = 0; i < n; ++i)
-    {
-        int32_t k = fReadPosition + offset + i;
-        if (k >= fStorageSize)
-            k -= fStorageSize;
-        destination[i] = fStorage[k];
-    }
+    const int32_t n = std::min(count, remaining);
+    CopyOut(Wrapped(fReadPosition + offset), destination, n);
     return n;
 }
 
@@ -71,36 +71,26 @@ bool GCircularBuffer::Write(const uint8_t* source, int32_t count)
     StPriorityLock guard(fLock);
     if (!guard.IsHeld())
         return false;
+    return WriteHeld(source, count);
+}
+
+bool GCircularBuffer::WriteHeld(const uint8_t* source, int32_t count)
+{
     if (count <= 0)
         return true;
     const int32_t capacity = fStorageSize - 1;
-    const int32_t held = HeldBytes();
-    if (held + int64_t(count) < capacity)
-    {
-        if (fWritePosition + count < fStorageSize)
-        {
-            std::memcpy(fStorage + fWritePosition, source, size_t(count));
-            fWritePosition += count;
-        }
-        else
-            for (int32_t i = 0; i < count; ++i)
-            {
-                fStorage[fWritePosition] = source[i];
-                Advance(&fWritePosition);
-            }
-    }
-    else
-    {
-        // Only the last capacity bytes of the source can stay.
-        int32_t skip = std::max(count - capacity, int32_t(0));
-        for (int32_t k = skip; k < count; ++k)
-        {
-            if (HeldBytes() >= capacity)
-                Advance(&fReadPosition);   // full: drop the oldest byte
-            fStorage[fWritePosition] = source[k];
-            Advance(&fWritePosition);
-        }
-    }
+    // Only the last capacity bytes of the source can stay; when full, the
+    // oldest bytes make room.
+    const int32_t skip = std::max(count - capacity, int32_t(0));
+    const int32_t n = count - skip;
+    const int32_t dropped = HeldBytes() + n - capacity;
+    if (dropped > 0)
+        fReadPosition = Wrapped(fReadPosition + dropped);
+    const int32_t first = std::min(n, fStorageSize - fWritePosition);
+    std::memcpy(fStorage + fWritePosition, source + skip, size_t(first));
+    if (n > first)
+        std::memcpy(fStorage, source + skip + first, size_t(n - first));
+    fWritePosition = Wrapped(fWritePosition + n);
     fTotalWritten = int32_t(uint32_t(fTotalWritten) + uint32_t(count));   // wraps, never traps
     return true;
 }

@@ -29,6 +29,8 @@ public:
     // removing nothing.
     int32_t Peek(uint8_t* destination, int32_t offset, int32_t count);
     bool Write(const uint8_t* source, int32_t count);
+    // Write for a caller that holds the ring's lock already.
+    bool WriteHeld(const uint8_t* source, int32_t count);
     // Empties the ring; the total written stays.
     bool Clear();
     // Sum of the counts of every successful write.
@@ -36,7 +38,9 @@ public:
 
 private:
     int32_t HeldBytes() const;
-    void Advance(int32_t* position) const;
+    // A position less than twice the storage size, back inside it.
+    int32_t Wrapped(int32_t position) const;
+    void CopyOut(int32_t from, uint8_t* destination, int32_t count) const;
 
     GPriorityLock* fLock = nullptr;
     uint8_t* fStorage;

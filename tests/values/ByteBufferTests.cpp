@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <cstring>
@@ -293,6 +294,47 @@ TEST(CircularBuffer, WrapsAroundTheStorageEnd)
     Write(ring, {5, 6, 7});
     EXPECT_EQ(Bytes({3, 4, 5, 6, 7}), ReadAll(ring));
     EXPECT_EQ(7 * 3 + 7, ring.GetTotalBytesWritten());
+}
+
+// Writes, reads and peeks of every size at every storage position, beside a
+// plain queue of the bytes the ring must hold.
+TEST(CircularBuffer, AgreesWithAPlainQueueAtEveryPosition)
+{
+    const int32_t capacity = 7;
+    GCircularBuffer ring(capacity);
+    std::vector<uint8_t> model;
+    uint8_t next = 0;
+    for (int step = 0; step < 400; ++step)
+    {
+        const int32_t count = (step * 5 + 3) % 11;   // 0 to 10: beyond the capacity too
+        if (step % 3 != 2)
+        {
+            std::vector<uint8_t> bytes;
+            for (int32_t i = 0; i < count; ++i)
+                bytes.push_back(next++);
+            ASSERT_TRUE(ring.Write(bytes.data(), count));
+            model.insert(model.end(), bytes.begin(), bytes.end());
+            if (model.size() > size_t(capacity))
+                model.erase(model.begin(), model.end() - capacity);
+        }
+        const int32_t offset = step % 4;
+        uint8_t peeked[16] = {};
+        const int32_t expectedPeek = std::max(0, std::min(count, int32_t(model.size()) - offset));
+        ASSERT_EQ(expectedPeek, ring.Peek(peeked, offset, count)) << "step " << step;
+        ASSERT_EQ(std::vector<uint8_t>(model.begin() + std::min<size_t>(offset, model.size()),
+                                       model.begin() + std::min<size_t>(offset, model.size()) + expectedPeek),
+                  std::vector<uint8_t>(peeked, peeked + expectedPeek))
+            << "step " << step;
+        if (step % 2 == 1)
+        {
+            uint8_t read[16] = {};
+            const int32_t n = ring.Read(read, count / 2 + 1);
+            ASSERT_EQ(std::min<int32_t>(count / 2 + 1, int32_t(model.size())), n) << "step " << step;
+            ASSERT_EQ(std::vector<uint8_t>(model.begin(), model.begin() + n), std::vector<uint8_t>(read, read + n));
+            model.erase(model.begin(), model.begin() + n);
+        }
+        ASSERT_EQ(int32_t(model.size()), ring.GetBytesAvailable()) << "step " << step;
+    }
 }
 
 TEST(CircularBuffer, ClearKeepsTheTotal)

@@ -69,13 +69,14 @@ TEST_F(QuistrelHandler, TheUnitIsStoppedTimedAndSetUpForLiveStreamingBeforeTheSt
         TimeBased(c.deltaT, 10.0);
         Collect();
 
-        // From the handler's stop on: stop, period, live set-up, start.
+        // The handler's part, after what the live readouts sent: stop,
+        // period, live set-up, start.
         const std::vector<uint8_t> ids = CommandIDs();
-        const auto period = std::find(ids.begin(), ids.end(), kBlobCmdSetPeriod);
-        ASSERT_NE(period, ids.end());
-        ASSERT_NE(period, ids.begin());
-        EXPECT_EQ(*(period - 1), kBlobCmdStopMeasurements);
-        EXPECT_EQ(std::vector<uint8_t>(period, ids.end()), (std::vector<uint8_t>{27, 46, 24}));
+        const auto setupAt = std::find(ids.rbegin(), ids.rend(), uint8_t(46));
+        ASSERT_NE(setupAt, ids.rend());
+        const auto period = setupAt.base() - 2;
+        ASSERT_GT(period - ids.begin(), 0);
+        EXPECT_EQ(std::vector<uint8_t>(period - 1, ids.end()), (std::vector<uint8_t>{25, 27, 46, 24}));
         const std::vector<SimulatedQuistrelUnit::Command> commands = fUnit.GetCommands();
         const SimulatedQuistrelUnit::Command& setPeriod = commands[size_t(period - ids.begin())];
         EXPECT_EQ(setPeriod.parameters, (std::vector<uint8_t>{uint8_t(c.ticks), uint8_t(c.ticks >> 8), 0, 0}));
@@ -99,6 +100,8 @@ TEST_F(QuistrelHandler, AUnitThatCannotBeStoppedRefusesTheRun)
 {
     ASSERT_NE(Connect(kAccelerations), nullptr);
     TimeBased(0.05, 10.0);
+    // No live readout sends commands of its own meanwhile.
+    fSource->MBLStopLiveReadouts();
     fUnit.SetIgnoredCommand(kBlobCmdStopMeasurements, true);
     fUnit.ClearCommands();
 

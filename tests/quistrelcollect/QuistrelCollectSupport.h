@@ -126,10 +126,11 @@ protected:
         GColumn* column = sensor != nullptr ? ColumnOf(sensor) : nullptr;
         return column != nullptr ? Values(column) : std::vector<double>();
     }
-    // The reading of a 16-bit code on the channel, as the sensor shows it.
+    // The reading of a code the unit sent on the channel, as the sensor
+    // shows it: the source keeps a 12-bit code as a 16-bit raw value.
     double ReadingOfCode(int32_t channel, int32_t code) const
     {
-        return SensorOn(channel)->CalibrateValue(fSource->ConvertToVoltage(code, channel));
+        return SensorOn(channel)->CalibrateValue(fSource->ConvertToVoltage(code * 16, channel));
     }
     // The reading of volts as the unit codes them (12 bits of 5 V).
     double ReadingOfVolts(int32_t channel, double volts) const

@@ -139,6 +139,8 @@ protected:
     // Counts one measurement blob.
     void CountMeasurementBlob() { fBlobCount.fetch_add(1); }
     GPriorityLock* GetSourceLock() const { return fLock; }
+    // The wireless system's handler reads all channels of a pass under it.
+    friend class GMBLCollectHandlerQuistrel;
 
 private:
     // Each consumes bytes of one portion and answers how many.

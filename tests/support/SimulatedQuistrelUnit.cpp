@@ -465,6 +465,7 @@ void SimulatedQuistrelUnit::Receive(const uint8_t* bytes, uint32_t count)
             command.counter = blob[2];
             command.parameters.assign(blob.begin() + 5, blob.end());
             command.lost = fSilent || fIgnored.count(command.id) != 0;
+            command.clockUs = now;
             int& ignoreNext = fIgnoreNext[command.id];
             if (ignoreNext > 0)
             {

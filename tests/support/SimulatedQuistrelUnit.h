@@ -125,6 +125,7 @@ public:
         uint8_t counter = 0;
         std::vector<uint8_t> parameters;
         bool lost = false;   // silent unit or ignored command
+        int64_t clockUs = 0;   // the clock seam when the unit took it
     };
 
     SimulatedQuistrelUnit();
@@ -184,6 +185,8 @@ public:
     bool IsMeasuring() const;
     uint32_t GetPeriodTicks() const;
     uint8_t GetMask() const;
+    // The calling thread is the one that delivers the unit's bytes.
+    bool IsDeliveryThread() const { return std::this_thread::get_id() == fThread.get_id(); }
     // Waits until all due on the clock now has been delivered to an open
     // link's callback; false after 10 s of real time.
     bool Settle();

@@ -1,0 +1,311 @@
+// A run of the wireless sensor system over the simulated unit: 10 s at
+// 0.002 s with its force sensor and three accelerations.  The unit streams
+// on a test clock; between the passes it delivers what is due, and the
+// receive path unpacks it into the channel rings (not timed here).  Timed:
+// the collect handler's passes, which take every channel's new readings
+// from the rings, convert and calibrate them and hand them on as rows, and
+// the coordinator's 30 ms update that takes them into the latest run's
+// columns.  The passes run on the benchmark's thread, in the order the
+// worker and the main thread take turns.  Beside it, the same values
+// appended to the same columns with GColumn::AppendValue.
+#include <benchmark/benchmark.h>
+
+#include "bench/BenchSupport.h"
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/app/GApplicationBrain.h"
+#include "core/collection/GCollectionRecord.h"
+#include "core/collection/GMBLBrain.h"
+#include "core/collection/GMBLCollectHandler.h"
+#include "core/data/GColumn.h"
+#include "core/data/GDataSet.h"
+#include "core/data/GDataWorld.h"
+#include "core/devices/DeviceSourceClasses.h"
+#include "core/devices/GMBLQuistrelSource.h"
+#include "core/devices/GPortRef.h"
+#include "core/foundation/GHooks.h"
+#include "core/objects/GMessages.h"
+#include "core/objects/GMessenger.h"
+#include "core/objects/GStdTypes.h"
+#include "core/sensors/GMBLSensor.h"
+#include "core/sources/GSourceServer.h"
+#include "tests/support/SimulatedQuistrelUnit.h"
+
+namespace
+{
+constexpr double kQuistrelBenchPeriod = 0.002;
+constexpr double kQuistrelBenchSeconds = 10.0;
+constexpr size_t kQuistrelBenchRows = 5001;
+// The channels of the force sensor and the three accelerations, enabled
+// in the unit (bit c for channel c).
+constexpr uint8_t kQuistrelBenchChannels = 0xF0;
+constexpr size_t kQuistrelBenchSensors = 4;
+// The coordinator's display timer: a pass and a tick every 30 ms.
+constexpr int kQuistrelBenchTickMs = 30;
+
+double QuistrelBenchVolts(int channel, double seconds)
+{
+    return 2.5 + 2.0 * std::sin(seconds * (3.0 + channel));
+}
+double QuistrelBenchForce(double seconds) { return 8.0 * std::sin(seconds * 2.0); }
+
+struct QuistrelBenchUIAllowed
+{
+    QuistrelBenchUIAllowed() { SetCanUpdateUIHook([] { return true; }); }
+    ~QuistrelBenchUIAllowed() { SetCanUpdateUIHook(nullptr); }
+};
+
+// The clock seam at a time only sleeps and the benchmark move; each move
+// waits until the unit has delivered what is due.
+class QuistrelBenchClock
+{
+public:
+    explicit QuistrelBenchClock(SimulatedQuistrelUnit* unit) : fUnit(unit)
+    {
+        SetClockHook([this] { return fMicroseconds.load(); });
+        SetSleepHook([this](int ms) {
+            if (fUnit->IsDeliveryThread())
+                std::this_thread::sleep_for(std::chrono::microseconds(50));
+            else
+                Advance(ms);
+        });
+    }
+    ~QuistrelBenchClock()
+    {
+        SetSleepHook(nullptr);
+        SetClockHook(nullptr);
+    }
+    void Advance(int ms)
+    {
+        if (ms <= 0)
+            return;
+        fMicroseconds += int64_t(ms) * 1000;
+        fUnit->Settle();
+    }
+
+private:
+    SimulatedQuistrelUnit* fUnit;
+    std::atomic<int64_t> fMicroseconds{1000000000};
+};
+
+// A running collection of the unit's source, connected as the coordinator
+// connects one, with the sensors of its force and acceleration channels.
+class QuistrelBenchRun
+{
+public:
+    QuistrelBenchRun() : fClock(&fUnit), fPlatform(&fUnit)
+    {
+        EnsureBenchAppBrain();
+        GetBenchDocument();
+        RegisterDeviceSourceClasses();
+        for (int channel = 4; channel <= 6; ++channel)
+            fUnit.SetSignal(channel, [channel](double seconds) { return QuistrelBenchVolts(channel, seconds); });
+        fUnit.SetForceSignal(QuistrelBenchForce);
+        fUnit.SetMemory(0xFF, SimulatedQuistrelUnit::kMainMemorySize - 1, {kQuistrelBenchChannels});
+
+        fCoordinator = GetAppBrain()->GetMBLBrain();
+        GetAppBrain()->GetDataWorld()->DeleteAllChildren();
+        SetLongTimeBasedRun(fCoordinator, kQuistrelBenchPeriod);
+        fCoordinator->FindOrCreateLatestDataSet();
+        GSourceServer* server = GetAppBrain()->GetSourceServer();
+        const GPortRef port = fUnit.GetPort();
+        const uint32_t id = server->NewMBLSource(kStdTypeSourceMBLQuistrel, &port);
+        step = "connect";
+        if (id == 0 || fCoordinator->ConnectMBLSource(id) != 0)
+            return;
+        fSourceID = id;
+        // What the connection posted is not this benchmark's.
+        DeleteAllPendingMessages();
+        source = dynamic_cast<GMBLQuistrelSource*>(fCoordinator->GetSourceByID(id, false));
+        step = "sensors";
+        if (source == nullptr)
+            return;
+        source->MBLCreateCollectHandler();
+        // The unit's sensors, as the automatic set-up connects them.
+        const struct
+        {
+            int32_t channel;
+            const wchar_t* name;
+        } sensors[] = {{4, L"QSX-3DY"}, {5, L"QSX-3DX"}, {6, L"QSX-3DZ"}, {7, L"QSX-FS"}};
+        for (const auto& sensor : sensors)
+            fCoordinator->ConnectSensorToChannel(id, sensor.channel, sensor.name, 0, false);
+        if (fCoordinator->GetSensorPtrVector(GMBLBrain::kSensorsAll, id).size() != kQuistrelBenchSensors)
+            return;
+        source->MBLStopLiveReadouts();
+        DeleteAllPendingMessages();
+        handler = source->GetCollectHandler();
+        step = "handler";
+        if (handler == nullptr)
+            return;
+        handler->SetStartTime(0.0);
+        handler->SetStartedFlag(false);
+        // The coordinator's start without the thread: the passes come from
+        // this thread, which keeps the device.
+        step = "prepare";
+        if (source->MBLPrepareForStart() != 0)
+            return;
+        handler->SynchronizedStart();
+        // The start's answer, as the clean-up takes it.
+        step = "start";
+        if (source->GetNextResponse(nullptr, nullptr, 2000) != 0 || source->MBLStartCollection() != 0)
+            return;
+        fCoordinator->SetCollectingFlag(true);
+        DeliverAllPendingMessages();
+        step = "columns";
+        FindColumns();
+        fReady = columns.size() == kQuistrelBenchSensors && time != nullptr;
+    }
+    ~QuistrelBenchRun()
+    {
+        fCoordinator->SetCollectingFlag(false);
+        if (GMBLSource* still = fSourceID != 0 ? fCoordinator->GetSourceByID(fSourceID, false) : nullptr)
+            still->MBLStopCollection();
+        fCoordinator->DeleteAllSensors();
+        GetAppBrain()->GetSourceServer()->DeleteAllSources();
+        GetAppBrain()->GetDataWorld()->DeleteAllChildren();
+        DeleteAllPendingMessages();
+        GMBLQuistrelSource::GetKnownDevices().clear();
+    }
+    bool Ready() const { return fReady; }
+
+    // The latest run's sensor columns and its time column.
+    void FindColumns()
+    {
+        columns.clear();
+        time = nullptr;
+        GDataSet* latest = GMBLBrain::GetLatestDataSetPtr();
+        if (latest == nullptr)
+            return;
+        for (GMBLSensor* sensor : fCoordinator->GetSensorPtrVector(GMBLBrain::kSensorsAll, fSourceID))
+            if (!sensor->columns.empty())
+                if (GColumn* column = latest->GetColumn(sensor->columns.front().columnID))
+                    columns.push_back(column);
+        time = latest->FindColumnByName(L"Time");
+    }
+    // The run's passes and ticks until the columns hold the rows; the
+    // seconds of the passes and of the ticks alone are added to *passes
+    // and *ticks.  False when the rows stop growing.
+    bool Collect(size_t rows, double* passes, double* ticks)
+    {
+        int idle = 0;
+        while (columns.front()->GetCellCount() < rows)
+        {
+            const uint32_t before = columns.front()->GetCellCount();
+            // The unit's stream of the thread's pause, delivered untimed.
+            fClock.Advance(kQuistrelBenchTickMs);
+            auto start = std::chrono::steady_clock::now();
+            handler->DoRetrieveData();
+            *passes += BenchSecondsSince(start);
+            start = std::chrono::steady_clock::now();
+            fCoordinator->Message(kMsgCollectionUITick, nullptr);
+            *ticks += BenchSecondsSince(start);
+            idle = columns.front()->GetCellCount() == before ? idle + 1 : 0;
+            if (idle > 1000)
+                return false;
+        }
+        return true;
+    }
+
+    const char* step = "";
+    GMBLQuistrelSource* source = nullptr;
+    GMBLCollectHandler* handler = nullptr;
+    GColumn* time = nullptr;
+    std::vector<GColumn*> columns;
+
+private:
+    SimulatedQuistrelUnit fUnit;
+    QuistrelBenchClock fClock;
+    SimulatedQuistrelPlatform fPlatform;
+    GMBLBrain* fCoordinator = nullptr;
+    uint32_t fSourceID = 0;
+    bool fReady = false;
+};
+
+std::vector<double> QuistrelBenchCells(const GColumn* column, size_t rows)
+{
+    std::vector<double> values;
+    values.reserve(rows);
+    for (const GCell& cell : column->GetCells())
+        if (values.size() < rows)
+            values.push_back(cell.value);
+    return values;
+}
+
+void BM_QuistrelCollectionBesideAppendValue(benchmark::State& state)
+{
+    const QuistrelBenchUIAllowed allowed;
+    double passSeconds = 0.0;
+    double tickSeconds = 0.0;
+    double appendSeconds = 0.0;
+    for (auto _ : state)
+    {
+        QuistrelBenchRun run;
+        if (!run.Ready())
+        {
+            state.SkipWithError(
+                (std::string("the wireless system's source did not start a run over the unit: ") + run.step).c_str());
+            return;
+        }
+        if (!run.Collect(kQuistrelBenchRows, &passSeconds, &tickSeconds))
+        {
+            state.SkipWithError("the run stopped growing");
+            return;
+        }
+        run.FindColumns();
+        if (run.columns.size() != kQuistrelBenchSensors || run.time == nullptr ||
+            run.time->GetCellCount() != run.columns.front()->GetCellCount())
+        {
+            state.SkipWithError("the run lost its columns or a row");
+            return;
+        }
+        // The collected values, checked to be readings, then appended anew.
+        std::vector<std::vector<double>> values;
+        for (const GColumn* column : run.columns)
+        {
+            values.push_back(QuistrelBenchCells(column, kQuistrelBenchRows));
+            for (double value : values.back())
+                if (!std::isfinite(value))
+                {
+                    state.SkipWithError("a row holds no reading");
+                    return;
+                }
+            if (column->GetCellCount() != run.time->GetCellCount())
+            {
+                state.SkipWithError("the columns are not of one length");
+                return;
+            }
+        }
+        run.time->ClearData();
+        for (GColumn* column : run.columns)
+            column->ClearData();
+
+        const auto start = std::chrono::steady_clock::now();
+        for (size_t row = 0; row < kQuistrelBenchRows; ++row)
+        {
+            run.time->AppendValue(double(row) * kQuistrelBenchPeriod);
+            for (size_t c = 0; c < kQuistrelBenchSensors; ++c)
+                run.columns[c]->AppendValue(values[c][row]);
+        }
+        appendSeconds += BenchSecondsSince(start);
+    }
+    const double runs = double(state.iterations());
+    const double engineSeconds = passSeconds + tickSeconds;
+    const double ratio = appendSeconds > 0.0 ? engineSeconds / appendSeconds : 0.0;
+    state.counters["ratio"] = ratio;
+    state.counters["pass share"] = engineSeconds > 0.0 ? passSeconds / engineSeconds : 0.0;
+    std::printf("Wireless sensor system, %.0f s at %.3f s with %zu sensors from the channel rings through its handler "
+                "into the columns: %.2f ms (handler passes %.2f ms, coordinator ticks %.2f ms), AppendValue %.2f ms, "
+                "ratio %.1f (goal <= 3)\n",
+                kQuistrelBenchSeconds, kQuistrelBenchPeriod, kQuistrelBenchSensors, 1000.0 * engineSeconds / runs,
+                1000.0 * passSeconds / runs, 1000.0 * tickSeconds / runs, 1000.0 * appendSeconds / runs, ratio);
+}
+BENCHMARK(BM_QuistrelCollectionBesideAppendValue)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+}   // namespace

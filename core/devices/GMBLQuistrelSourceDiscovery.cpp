@@ -109,6 +109,8 @@ bool GMBLQuistrelSource::FindKnownPortByDisplayName(const cppstring& displayName
 
 std::vector<cppstring> GMBLQuistrelSource::GetUnopenedPotentialDeviceNames()
 {
+    if (GetKnownDevices().empty())
+        return {};
     std::vector<GMBLQuistrelSource*> sources;
     GApplicationBrain* brain = GetAppBrain();
     if (GMBLBrain* coordinator = brain != nullptr ? brain->GetMBLBrain() : nullptr)

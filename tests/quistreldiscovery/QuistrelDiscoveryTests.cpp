@@ -11,6 +11,7 @@
 
 #include "core/app/GApplicationBrain.h"
 #include "core/collection/GMBLBrain.h"
+#include "core/devices/DeviceSourceClasses.h"
 #include "core/devices/GBluetoothDevice.h"
 #include "core/devices/GMBLQuistrelSource.h"
 #include "core/dialogs/GDialogs.h"
@@ -19,9 +20,11 @@
 #include "core/foundation/GTextUtils.h"
 #include "core/objects/GMessenger.h"
 #include "core/objects/GStdTypes.h"
+#include "core/resources/GPreferences.h"
 #include "core/sources/GSourceServer.h"
 #include "tests/support/AssertionSupport.h"
 #include "tests/support/KelmoraTestSupport.h"
+#include "tests/support/PluggedDeviceSupport.h"
 #include "tests/support/ScriptedDeviceSupport.h"
 
 namespace quistrel_discovery
@@ -341,6 +344,90 @@ TEST_F(QuistrelDiscovery, TheLookupsFindTheFirstKnownUnitWithExactlyThatText)
                                         : GMBLQuistrelSource::FindKnownPortByDisplayName(c.text, &port);
         EXPECT_EQ(c.found, found);
         EXPECT_EQ(c.expected, port);
+    }
+}
+// The ports the coordinator made wireless-system sources for.
+std::vector<GPortRef>& MadePorts()
+{
+    static std::vector<GPortRef> ports;
+    return ports;
+}
+
+class NotingQuistrelSource : public GMBLQuistrelSource
+{
+public:
+    explicit NotingQuistrelSource(GStdObject* parent) : GMBLQuistrelSource(parent) {}
+    int32_t InitDevice(const GPortRef& port) override
+    {
+        MadePorts().push_back(port);
+        return GMBLQuistrelSource::InitDevice(port);
+    }
+};
+
+// A remembered wireless unit when a document opens: looked up among the
+// known units, and when it is not there one scan refreshes them first.
+class RememberedUnit : public QuistrelDiscovery
+{
+protected:
+    RememberedUnit()
+    {
+        MadePorts().clear();
+        fBrain.Get()->SetOwnedObjectForTesting(kStdTypeMainWindow, new HeadlessSourceWindow(fBrain.Get()));
+        RegisterDeviceSourceClasses();
+        const GSourceClass* registered = FindSourceClassByType(kStdTypeSourceMBLQuistrel);
+        EXPECT_NE(registered, nullptr);
+        if (registered == nullptr)
+            return;
+        GSourceClass noting = *registered;
+        noting.create = [](GStdObject* parent) -> GDataSource* { return new NotingQuistrelSource(parent); };
+        RegisterSourceClass(noting);
+        // The first run is past: remembered units are reopened from then on.
+        fBrain.Get()->GetMBLBrain()->InitAndConnect();
+    }
+    ~RememberedUnit() override { MadePorts().clear(); }
+    void Remember(const cppstring& location)
+    {
+        fBrain.Get()->GetPreferences()->LastGoodAutoOpenPortNames =
+            GetStdTypeName(kStdTypeSourceMBLQuistrel) + L";" + location + L";";
+    }
+};
+
+TEST_F(RememberedUnit, AnUnknownLocationGetsOneScanAndThenALookup)
+{
+    const GPortRef a = Unit(L"00:16:A4:65:00:0A", L"TalbrixHNTX Alpha");
+    const GPortRef b = Unit(L"00:16:A4:65:00:0B", L"TalbrixHNTX Bravo");
+    struct Case
+    {
+        const char* name;
+        const char* setting;
+        std::vector<GPortRef> known;
+        std::vector<GPortRef> found;
+        int scans;
+        std::vector<GPortRef> made;
+    };
+    const std::vector<Case> cases = {
+        {"known: no scan", "1", {a}, {b}, 0, {a}},
+        {"not known: found by the scan", "1", {b}, {b, a}, 1, {a}},
+        {"not known and not found", "1", {}, {b}, 1, {}},
+        {"the setting off", "0.5", {a}, {a}, 0, {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ScopedStrings setting(std::string("IDSX_QUISTREL_OPEN_ON_INIT_AND_CONNECT \"") + c.setting + "\"\n");
+        ASSERT_TRUE(setting.IsRead());
+        ScriptedScans platform({c.found});
+        ScriptedDialogs dialogs;
+        GMBLQuistrelSource::GetKnownDevices() = c.known;
+        MadePorts().clear();
+        Remember(a.location);
+
+        fBrain.Get()->GetMBLBrain()->InitAndConnect();
+
+        EXPECT_EQ(c.scans, platform.scans);
+        EXPECT_EQ(c.made, MadePorts());
+        EXPECT_TRUE(dialogs.Shown().empty());
+        fBrain.Get()->GetMBLBrain()->DestroyAllSources();
     }
 }
 }   // namespace quistrel_discovery

@@ -1,0 +1,247 @@
+// Experiment › Connect Interface for the wireless system: its manual-connect
+// entry, which scans for units over Bluetooth, offers them in the selection
+// dialog and connects the units ticked.
+#include <string>
+#include <vector>
+
+#include "core/app/GApplicationBrain.h"
+#include "core/collection/GMBLBrain.h"
+#include "core/devices/DeviceSourceClasses.h"
+#include "core/devices/GMBLQuistrelSource.h"
+#include "core/dialogs/GDialogs.h"
+#include "core/dialogs/GSelectNamesDlg.h"
+#include "core/foundation/GStringTable.h"
+#include "core/foundation/GTextUtils.h"
+#include "core/objects/GMessenger.h"
+#include "core/objects/GStdTypes.h"
+#include "core/sources/GSourceServer.h"
+#include "gui/dialogs/LXDialog.h"
+#include "gui/shell/LXMainWindow.h"
+#include "tests/gui_menus/MenuTestSupport.h"
+#include "tests/support/SimulatedQuistrelUnit.h"
+
+namespace wireless_connect_menu
+{
+namespace
+{
+const int kNo = -9;
+
+// The ports the coordinator initialised wireless-system sources on.
+std::vector<GPortRef>& InitPorts()
+{
+    static std::vector<GPortRef> ports;
+    return ports;
+}
+
+// The wireless system's source, noting the port it is made for.
+class NotingSource : public GMBLQuistrelSource
+{
+public:
+    explicit NotingSource(GStdObject* parent) : GMBLQuistrelSource(parent) {}
+    int32_t InitDevice(const GPortRef& port) override
+    {
+        InitPorts().push_back(port);
+        return GMBLQuistrelSource::InitDevice(port);
+    }
+};
+
+// The registered class of the wireless system, its sources made as
+// NotingSource while it lives.
+class ScopedNotingClass
+{
+public:
+    ScopedNotingClass()
+    {
+        // The program's device kinds, put back as they were afterwards.
+        for (int type : {kStdTypeSourceMBLWendle, kStdTypeSourceMBLUSBDirectTemp, kStdTypeSourceMBLPellquin,
+                         kStdTypeSourceMBLQuistrel})
+        {
+            GSourceClass former;
+            if (const GSourceClass* registered = FindSourceClassByType(type))
+                former = *registered;
+            former.type = type;
+            fFormers.push_back(former);
+        }
+        RegisterDeviceSourceClasses();
+        const GSourceClass* registered = FindSourceClassByType(kStdTypeSourceMBLQuistrel);
+        EXPECT_NE(registered, nullptr);
+        if (registered == nullptr)
+            return;
+        GSourceClass noting = *registered;
+        noting.create = [](GStdObject* parent) -> GDataSource* { return new NotingSource(parent); };
+        RegisterSourceClass(noting);
+    }
+    ~ScopedNotingClass()
+    {
+        for (const GSourceClass& former : fFormers)
+            RegisterSourceClass(former);
+    }
+
+private:
+    std::vector<GSourceClass> fFormers;
+};
+
+void ClickControl(LXDialog& view, int id)
+{
+    if (auto* button = dynamic_cast<Gtk::Button*>(view.GetControl(id)))
+        button->clicked();
+}
+}   // namespace
+
+class WirelessConnectMenu : public MenuManagerTest
+{
+protected:
+    WirelessConnectMenu()
+    {
+        InitPorts().clear();
+        GMBLQuistrelSource::GetKnownDevices().clear();
+    }
+    ~WirelessConnectMenu() override
+    {
+        Brain()->GetSourceServer()->DeleteAllSources();
+        GMBLQuistrelSource::GetKnownDevices().clear();
+        InitPorts().clear();
+        DeleteAllPendingMessages();
+    }
+    void Open() { fMenus.OnMenuActivate("EXPR"); }
+    void Choose(const std::string& name)
+    {
+        Glib::RefPtr<Gtk::Action> action = fMenus.GetAction(name);
+        ASSERT_TRUE(action) << name;
+        action->activate();
+        DeliverAllPendingMessages();
+    }
+    // The labels of the wireless system's items as the submenu shows them.
+    std::vector<std::string> Labels() const
+    {
+        std::vector<std::string> labels;
+        fMenus.GetUIManager()->ensure_update();
+        auto* menu = dynamic_cast<Gtk::MenuItem*>(fMenus.GetUIManager()->get_widget(fMenus.GetMenuPath("EHNT")));
+        if (menu == nullptr || menu->get_submenu() == nullptr)
+            return labels;
+        for (Gtk::Widget* child : menu->get_submenu()->get_children())
+            if (GTK_IS_ACTIVATABLE(child->gobj()))
+                if (GtkAction* action = gtk_activatable_get_related_action(GTK_ACTIVATABLE(child->gobj())))
+                {
+                    const std::string name = gtk_action_get_name(action);
+                    if (name.compare(0, 4, "EHNT") == 0 && name.size() > 4)
+                        labels.push_back(gtk_action_get_label(action));
+                }
+        return labels;
+    }
+    static std::string ManualEntry() { return ConvertWideToUTF8(GetStringByKey(L"IDSX_BLUETOOTH_MANUAL_CONNECT_ENTRY")); }
+    ScopedNotingClass fNoting;
+};
+
+// This platform has no Bluetooth: the submenu holds the manual-connect entry
+// alone, and choosing it ends at once with nothing shown and nothing made.
+TEST_F(WirelessConnectMenu, WithoutBluetoothOnlyTheManualEntryIsListedAndChoosingItEndsAtOnce)
+{
+    ScriptedDialogs dialogs;
+    bool viewShown = false;
+    SetNextDialogViewScript([&viewShown](LXDialog& view) {
+        viewShown = true;
+        view.response(Gtk::RESPONSE_CANCEL);
+    });
+    Open();
+    EXPECT_EQ(std::vector<std::string>{ManualEntry()}, Labels());
+
+    Choose("EHNT0");
+
+    EXPECT_FALSE(viewShown);
+    SetNextDialogViewScript(nullptr);
+    EXPECT_TRUE(dialogs.Shown().empty());
+    EXPECT_EQ(0, GetMainWindow()->GetOpenDialogCount());
+    EXPECT_TRUE(Brain()->GetMBLBrain()->GetMBLSourceIDs(0).empty());
+    EXPECT_TRUE(InitPorts().empty());
+}
+
+// With the simulated unit in range: the entry scans, the dialog offers the
+// unit ticked, and OK has the coordinator make a wireless-system source on
+// the unit's port.
+TEST_F(WirelessConnectMenu, TheManualEntryScansOffersTheUnitAndConnectsIt)
+{
+    SimulatedQuistrelUnit unit;
+    SimulatedQuistrelPlatform platform(&unit);
+    const GPortRef port = unit.GetPort();
+    // The unit's source is not yet one that connects: the person declines to
+    // try again.
+    ScriptedDialogs dialogs({kNo}, kNo);
+    std::string title;
+    std::string hidden;
+    bool ticked = false;
+    int openDialogs = 0;
+    SetNextDialogViewScript([&](LXDialog& view) {
+        title = view.get_title();
+        openDialogs = GetMainWindow()->GetOpenDialogCount();
+        if (auto* button = dynamic_cast<Gtk::Button*>(view.GetControl(GSelectNamesDlg::kHiddenButtonID)))
+            hidden = button->get_label();
+        if (auto* row = dynamic_cast<Gtk::ToggleButton*>(view.GetControl(GSelectNamesDlg::kFirstCheckRowID)))
+            ticked = row->get_active() && row->get_label() == ConvertWideToUTF8(port.displayName);
+        ClickControl(view, kDialogOKControl);
+    });
+    Open();
+    EXPECT_EQ(std::vector<std::string>{ManualEntry()}, Labels());
+
+    Choose("EHNT0");
+
+    EXPECT_EQ(ConvertWideToUTF8(GetStringByKey(L"IDSX_SCAN_FOR_BLUETOOTH_DEVICES_TITLE")), title);
+    EXPECT_EQ(ConvertWideToUTF8(GetStringByKey(L"IDSX_QUISTREL_SELECT_NAMES_HACK")), hidden);
+    EXPECT_TRUE(ticked) << "the one unit found is preselected";
+    EXPECT_EQ(1, openDialogs);
+    ASSERT_EQ(1u, InitPorts().size()) << "one source made for the unit";
+    EXPECT_EQ(port, InitPorts()[0]);
+    EXPECT_EQ(std::vector<GPortRef>{port}, GMBLQuistrelSource::GetKnownDevices());
+    EXPECT_EQ(0, GetMainWindow()->GetOpenDialogCount());
+
+    // The unit is known now: it has an entry of its own.
+    Open();
+    EXPECT_EQ((std::vector<std::string>{ManualEntry(), ConvertWideToUTF8(port.displayName)}), Labels());
+}
+
+// The extra button of the dialog scans again and shows the dialog anew.
+TEST_F(WirelessConnectMenu, TheExtraButtonScansAgain)
+{
+    SimulatedQuistrelUnit unit;
+    SimulatedQuistrelPlatform platform(&unit);
+    ScriptedDialogs dialogs({kNo}, kNo);
+    int shown = 0;
+    std::function<void(LXDialog&)> script;
+    script = [&](LXDialog& view) {
+        ++shown;
+        if (shown == 1)
+        {
+            SetNextDialogViewScript(script);
+            ClickControl(view, GSelectNamesDlg::kHiddenButtonID);
+        }
+        else
+            ClickControl(view, kDialogCancelControl);
+    };
+    SetNextDialogViewScript(script);
+    Open();
+    Choose("EHNT0");
+    EXPECT_EQ(2, shown);
+    EXPECT_TRUE(InitPorts().empty()) << "cancelled";
+    EXPECT_EQ(0, GetMainWindow()->GetOpenDialogCount());
+}
+
+// Nothing in range: the question whether to scan again; yes scans again, no
+// ends the scan with nothing made.
+TEST_F(WirelessConnectMenu, WithNoUnitInRangeThePersonIsAskedWhetherToScanAgain)
+{
+    SimulatedQuistrelUnit unit;
+    SimulatedQuistrelPlatform platform(&unit);
+    platform.SetInRange(false);
+    ScriptedDialogs dialogs({-8, kNo});
+    Open();
+    Choose("EHNT0");
+    ASSERT_EQ(2u, dialogs.Shown().size());
+    for (const GShownDialog& shown : dialogs.Shown())
+    {
+        EXPECT_EQ(L"YesNo", shown.kind);
+        EXPECT_EQ(GetStringByKey(L"IDSX_QUISTREL_NO_DEVICES_FOUND"), shown.text);
+    }
+    EXPECT_TRUE(InitPorts().empty());
+    EXPECT_TRUE(Brain()->GetMBLBrain()->GetMBLSourceIDs(0).empty());
+}
+}   // namespace wireless_connect_menu

@@ -194,9 +194,15 @@ TEST_F(WirelessConnectMenu, TheManualEntryScansOffersTheUnitAndConnectsIt)
     EXPECT_EQ(std::vector<GPortRef>{port}, GMBLQuistrelSource::GetKnownDevices());
     EXPECT_EQ(0, GetMainWindow()->GetOpenDialogCount());
 
-    // The unit is known now: it has an entry of its own.
+    // The unit is known now: it has an entry of its own, which connects it
+    // without a scan.
     Open();
     EXPECT_EQ((std::vector<std::string>{ManualEntry(), ConvertWideToUTF8(port.displayName)}), Labels());
+    platform.SetInRange(false);
+    Choose("EHNT1");
+    ASSERT_EQ(2u, InitPorts().size());
+    EXPECT_EQ(port, InitPorts()[1]);
+    EXPECT_EQ(std::vector<GPortRef>{port}, GMBLQuistrelSource::GetKnownDevices()) << "no scan";
 }
 
 // The extra button of the dialog scans again and shows the dialog anew.
@@ -243,5 +249,29 @@ TEST_F(WirelessConnectMenu, WithNoUnitInRangeThePersonIsAskedWhetherToScanAgain)
     }
     EXPECT_TRUE(InitPorts().empty());
     EXPECT_TRUE(Brain()->GetMBLBrain()->GetMBLSourceIDs(0).empty());
+}
+
+// A platform that says why it found nothing: its text is the question.
+class FailingScan : public SimulatedQuistrelPlatform
+{
+public:
+    using SimulatedQuistrelPlatform::SimulatedQuistrelPlatform;
+    std::vector<GPortRef> ScanForDevices(const cppstring&, cppstring* error) override
+    {
+        *error = L"The Bluetooth adapter is switched off.";
+        return {};
+    }
+};
+
+TEST_F(WirelessConnectMenu, ThePlatformsReasonIsTheQuestionWhenItFindsNothing)
+{
+    SimulatedQuistrelUnit unit;
+    FailingScan platform(&unit);
+    ScriptedDialogs dialogs({kNo});
+    Open();
+    Choose("EHNT0");
+    ASSERT_EQ(1u, dialogs.Shown().size());
+    EXPECT_EQ(L"The Bluetooth adapter is switched off.", dialogs.Shown()[0].text);
+    EXPECT_TRUE(InitPorts().empty());
 }
 }   // namespace wireless_connect_menu

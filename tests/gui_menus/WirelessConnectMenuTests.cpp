@@ -6,7 +6,6 @@
 
 #include "core/app/GApplicationBrain.h"
 #include "core/collection/GMBLBrain.h"
-#include "core/devices/DeviceSourceClasses.h"
 #include "core/devices/GMBLQuistrelSource.h"
 #include "core/dialogs/GDialogs.h"
 #include "core/dialogs/GSelectNamesDlg.h"
@@ -19,6 +18,7 @@
 #include "gui/shell/LXMainWindow.h"
 #include "tests/gui_menus/MenuTestSupport.h"
 #include "tests/support/SimulatedQuistrelUnit.h"
+#include "tests/usb/WendleTestSupport.h"
 
 namespace wireless_connect_menu
 {
@@ -45,24 +45,13 @@ public:
     }
 };
 
-// The registered class of the wireless system, its sources made as
+// The program's device kinds, the wireless system's sources made as
 // NotingSource while it lives.
 class ScopedNotingClass
 {
 public:
     ScopedNotingClass()
     {
-        // The program's device kinds, put back as they were afterwards.
-        for (int type : {kStdTypeSourceMBLWendle, kStdTypeSourceMBLUSBDirectTemp, kStdTypeSourceMBLPellquin,
-                         kStdTypeSourceMBLQuistrel})
-        {
-            GSourceClass former;
-            if (const GSourceClass* registered = FindSourceClassByType(type))
-                former = *registered;
-            former.type = type;
-            fFormers.push_back(former);
-        }
-        RegisterDeviceSourceClasses();
         const GSourceClass* registered = FindSourceClassByType(kStdTypeSourceMBLQuistrel);
         EXPECT_NE(registered, nullptr);
         if (registered == nullptr)
@@ -71,14 +60,10 @@ public:
         noting.create = [](GStdObject* parent) -> GDataSource* { return new NotingSource(parent); };
         RegisterSourceClass(noting);
     }
-    ~ScopedNotingClass()
-    {
-        for (const GSourceClass& former : fFormers)
-            RegisterSourceClass(former);
-    }
 
 private:
-    std::vector<GSourceClass> fFormers;
+    // The program's device kinds, put back as they were afterwards.
+    ScopedDeviceSourceClasses fClasses;
 };
 
 void ClickControl(LXDialog& view, int id)

@@ -11,7 +11,6 @@
 
 #include "core/app/GApplicationBrain.h"
 #include "core/collection/GMBLBrain.h"
-#include "core/devices/DeviceSourceClasses.h"
 #include "core/devices/GBluetoothDevice.h"
 #include "core/devices/GMBLQuistrelSource.h"
 #include "core/dialogs/GDialogs.h"
@@ -26,6 +25,7 @@
 #include "tests/support/KelmoraTestSupport.h"
 #include "tests/support/PluggedDeviceSupport.h"
 #include "tests/support/ScriptedDeviceSupport.h"
+#include "tests/usb/WendleTestSupport.h"
 
 namespace quistrel_discovery
 {
@@ -369,11 +369,12 @@ public:
 class RememberedUnit : public QuistrelDiscovery
 {
 protected:
+    // The program's device kinds, put back as they were afterwards.
+    ScopedDeviceSourceClasses fClasses;
     RememberedUnit()
     {
         MadePorts().clear();
         fBrain.Get()->SetOwnedObjectForTesting(kStdTypeMainWindow, new HeadlessSourceWindow(fBrain.Get()));
-        RegisterDeviceSourceClasses();
         const GSourceClass* registered = FindSourceClassByType(kStdTypeSourceMBLQuistrel);
         EXPECT_NE(registered, nullptr);
         if (registered == nullptr)

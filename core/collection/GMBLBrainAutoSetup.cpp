@@ -104,6 +104,9 @@ int GMBLBrain::AutoSetupAllLiveInterfaces()
         for (uint32_t id : ids)
             if (GMBLSource* source = GetSourceByID(id, false))
                 source->RefreshAfterSetup();
+        for (uint32_t id : ids)
+            if (GMBLSource* source = GetSourceByID(id, false); source != nullptr && source->IsConnected())
+                source->StoreSensorSetup();
     }
     remoteDataCheckEnabled = true;
     return result;

@@ -281,6 +281,8 @@ cppstring GMBLSource::GetChannelDisplayName(int32_t) { return cppstring(); }
 
 void GMBLSource::RefreshAfterSetup() {}
 
+void GMBLSource::StoreSensorSetup() {}
+
 bool GMBLSource::AlwaysPrefixSourceName() { return false; }
 
 int32_t GMBLSource::GetDigitalIndexFromChannelIndex(int32_t) { return -1; }

@@ -218,6 +218,9 @@ public:
     // After the automatic set-up rebuilt the collect handlers; nothing by
     // default.
     virtual void RefreshAfterSetup();
+    // After the automatic set-up of all live interfaces: a device that keeps
+    // which of its channels are in use stores them; nothing by default.
+    virtual void StoreSensorSetup();
     // Set by the automatic set-up: the coordinator holds no sensor on it.
     bool noSensorsDetected = false;
     bool HasBuiltInSensor() { return !HasNoBuiltInSensor(); }

@@ -37,9 +37,16 @@ public:
     bool ProcessTag(GFileIO* reader, int tag) override;
     int32_t InitDevice(const GPortRef& port) override;
     int32_t OpenDevice(const GPortRef& port) override;
+    // The version from the status; a busy unit is waited for with a progress
+    // window, 100 ms between rounds, until neither percentage moved for 60 s.
     int32_t MBLTestConnection() override;
     void MBLCreateCollectHandler() override;
+    // Activating the interface: the default channels get their sensors.
+    void ActivateSource() override;
+    // Only the enabled channels; the flag is not used.
     void AutoIDAllChannels(std::vector<AutoIDValue>* values, bool flag) override;
+    // Every built-in channel, enabled or not (the sensor-conflict check).
+    void GetAutoIDValues(std::vector<AutoIDValue>* values) override;
     double GetMinimumSamplePeriod() override;
     int32_t GetSynchronizationDelay() override;
     double GetCollectionDeltaT(const GCollectionRecord& record) override;
@@ -51,6 +58,8 @@ public:
     void Identify() override;
     cppstring GetDeviceID() override;
     void CheckRemoteDataAvailable() override;
+    // Only the records 1 to 7 (the channel is the memory number); the time-out
+    // is the source's own.
     int32_t MBLReadSensorDDSMemoryBlock(int32_t channel, uint8_t* record128, int32_t timeoutMs) override;
     int32_t MBLWriteSensorDDSMemoryBlock(int32_t channel, const uint8_t* record128, GProgressMonitor* monitor,
                                          int32_t timeoutMs) override;
@@ -71,11 +80,14 @@ public:
 
     // Command 25, then every ring emptied; true when both succeeded.
     bool StopMeasurements() override;
+    // The enables from the strings' default keys ("on" exactly).
     void SetDefaultSensors();
     int32_t ReadChannelSettings();
     int32_t WriteChannelSettings();
     void SetChannelSetting(int32_t channel, bool enabled);
-    void StoreSensorSetup();
+    // The channels of the coordinator's sensors become the enables, stored
+    // in the unit.
+    void StoreSensorSetup() override;
     bool IsChannelEnabled(int32_t channel) const;
     int32_t ReadForceRecords();
     void AutoIDAll(std::vector<AutoIDValue>* values, bool onlyEnabled);

@@ -152,6 +152,12 @@ void SimulatedQuistrelUnit::SetStatusFlags(uint8_t flags)
     fStatusFlags = flags;
 }
 
+void SimulatedQuistrelUnit::SetLoggedRunCount(int count)
+{
+    std::lock_guard<std::mutex> lock(fMutex);
+    fLoggedRuns = count;
+}
+
 void SimulatedQuistrelUnit::SetDeviceID(const std::vector<uint8_t>& id)
 {
     std::lock_guard<std::mutex> lock(fMutex);
@@ -602,6 +608,15 @@ void SimulatedQuistrelUnit::RunCommandLocked(const Command& command)
         fMask = p[18];
         fPeriodTicks = ticks;
         RespondLocked(command, {});
+        return;
+    }
+    case 48:
+    {
+        if (fLoggedRuns < 0)
+            return RefuseLocked(command);
+        std::vector<uint8_t> runs(1 + 4 * size_t(std::min(fLoggedRuns, 20)), 0);
+        runs[0] = uint8_t(fLoggedRuns);
+        RespondLocked(command, runs);
         return;
     }
     case 52:

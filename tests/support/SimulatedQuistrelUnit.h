@@ -54,6 +54,8 @@
 //   46 live setup      30 bytes: 10-13 the number of samples per channel to
 //                      take after a start (-1: no limit), 18 the mask,
 //                      22-25 the period in ticks (1 to 65535)
+//   48 run list        refused unless a logged-run count is set: answer the
+//                      count, then 4 zero bytes a run (at most 20)
 //   52 clear overflow  clears the overflow bits of the status
 //   others             refused
 // Measurement blobs {0x20, length, counter, checksum, first sample number
@@ -147,6 +149,8 @@ public:
     void SetFirmwareVersion(uint8_t majorBCD, uint8_t minorBCD);
     void SetStatusFlags(uint8_t flags);
     void SetDeviceID(const std::vector<uint8_t>& id);
+    // The runs command 48 reports; negative: the command is refused.
+    void SetLoggedRunCount(int count);
     // Percent below 100 runs the busy operation or the clean-up; 100 ends it.
     void SetBusyProgress(int percent);
     void SetCleanupProgress(int percent);
@@ -244,6 +248,7 @@ private:
     int fProgressStep = 0;
     int64_t fOverflowAfter = -1;
     uint8_t fOverflowX1Bits = 0;
+    int fLoggedRuns = -1;
     uint32_t fPeriodTicks = 100;
     uint8_t fMask = 0;
     int64_t fSampleLimit = -1;

@@ -1,6 +1,7 @@
 // Experiment › Connect Interface for the wireless system: its manual-connect
 // entry, which scans for units over Bluetooth, offers them in the selection
 // dialog and connects the units ticked.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -76,13 +77,19 @@ void ClickControl(LXDialog& view, int id)
 class WirelessConnectMenu : public MenuManagerTest
 {
 protected:
+    // A document made as File › New makes it: devices connected to it are
+    // set up.
     WirelessConnectMenu()
     {
         InitPorts().clear();
         GMBLQuistrelSource::GetKnownDevices().clear();
+        Choose("FNew");
     }
+    // The sources go before the unit and its platform (members).
     ~WirelessConnectMenu() override
     {
+        Brain()->GetMBLBrain()->StopAllLiveReadouts();
+        Brain()->GetMBLBrain()->DeleteAllSensors();
         Brain()->GetSourceServer()->DeleteAllSources();
         GMBLQuistrelSource::GetKnownDevices().clear();
         InitPorts().clear();
@@ -115,7 +122,25 @@ protected:
         return labels;
     }
     static std::string ManualEntry() { return ConvertWideToUTF8(GetStringByKey(L"IDSX_BLUETOOTH_MANUAL_CONNECT_ENTRY")); }
+    // The simulated unit in range, behind the Bluetooth seam.
+    template <class Platform = SimulatedQuistrelPlatform> Platform& PlaceUnit()
+    {
+        fUnit.reset(new SimulatedQuistrelUnit());
+        auto* platform = new Platform(fUnit.get());
+        fPlatform.reset(platform);
+        return *platform;
+    }
+    std::vector<GMBLSource*> WirelessSources() const
+    {
+        std::vector<GMBLSource*> sources;
+        GMBLBrain* coordinator = Brain()->GetMBLBrain();
+        for (uint32_t id : coordinator->GetMBLSourceIDs(kStdTypeSourceMBLQuistrel))
+            sources.push_back(coordinator->GetSourceByID(id, true));
+        return sources;
+    }
     ScopedNotingClass fNoting;
+    std::unique_ptr<SimulatedQuistrelUnit> fUnit;
+    std::unique_ptr<SimulatedQuistrelPlatform> fPlatform;
 };
 
 // This platform has no Bluetooth: the submenu holds the manual-connect entry
@@ -142,16 +167,14 @@ TEST_F(WirelessConnectMenu, WithoutBluetoothOnlyTheManualEntryIsListedAndChoosin
 }
 
 // With the simulated unit in range: the entry scans, the dialog offers the
-// unit ticked, and OK has the coordinator make a wireless-system source on
-// the unit's port.
+// unit ticked, and OK connects a wireless-system source on the unit's port.
+// Once disconnected, the known unit has an entry of its own, which connects
+// it without a scan.
 TEST_F(WirelessConnectMenu, TheManualEntryScansOffersTheUnitAndConnectsIt)
 {
-    SimulatedQuistrelUnit unit;
-    SimulatedQuistrelPlatform platform(&unit);
-    const GPortRef port = unit.GetPort();
-    // The unit's source is not yet one that connects: the person declines to
-    // try again.
-    ScriptedDialogs dialogs({kNo}, kNo);
+    SimulatedQuistrelPlatform& platform = PlaceUnit();
+    const GPortRef port = fUnit->GetPort();
+    ScriptedDialogs dialogs;
     std::string title;
     std::string hidden;
     bool ticked = false;
@@ -174,27 +197,35 @@ TEST_F(WirelessConnectMenu, TheManualEntryScansOffersTheUnitAndConnectsIt)
     EXPECT_EQ(ConvertWideToUTF8(GetStringByKey(L"IDSX_QUISTREL_SELECT_NAMES_HACK")), hidden);
     EXPECT_TRUE(ticked) << "the one unit found is preselected";
     EXPECT_EQ(1, openDialogs);
-    ASSERT_EQ(1u, InitPorts().size()) << "one source made for the unit";
-    EXPECT_EQ(port, InitPorts()[0]);
+    EXPECT_EQ(std::vector<GPortRef>{port}, InitPorts()) << "one source made for the unit";
+    std::vector<GMBLSource*> sources = WirelessSources();
+    ASSERT_EQ(1u, sources.size());
+    EXPECT_TRUE(sources[0]->IsConnected());
+    EXPECT_EQ(port, sources[0]->GetPortRef());
     EXPECT_EQ(std::vector<GPortRef>{port}, GMBLQuistrelSource::GetKnownDevices());
+    EXPECT_TRUE(dialogs.Shown().empty()) << "no question: the unit answered";
     EXPECT_EQ(0, GetMainWindow()->GetOpenDialogCount());
 
-    // The unit is known now: it has an entry of its own, which connects it
-    // without a scan.
+    Open();
+    EXPECT_EQ(std::vector<std::string>{ManualEntry()}, Labels()) << "a connected unit is not offered again";
+    Choose("DisC0");
+    ASSERT_TRUE(WirelessSources().empty());
     Open();
     EXPECT_EQ((std::vector<std::string>{ManualEntry(), ConvertWideToUTF8(port.displayName)}), Labels());
+
     platform.SetInRange(false);
     Choose("EHNT1");
-    ASSERT_EQ(2u, InitPorts().size());
-    EXPECT_EQ(port, InitPorts()[1]);
+    EXPECT_EQ((std::vector<GPortRef>{port, port}), InitPorts());
+    sources = WirelessSources();
+    ASSERT_EQ(1u, sources.size());
+    EXPECT_TRUE(sources[0]->IsConnected());
     EXPECT_EQ(std::vector<GPortRef>{port}, GMBLQuistrelSource::GetKnownDevices()) << "no scan";
 }
 
 // The extra button of the dialog scans again and shows the dialog anew.
 TEST_F(WirelessConnectMenu, TheExtraButtonScansAgain)
 {
-    SimulatedQuistrelUnit unit;
-    SimulatedQuistrelPlatform platform(&unit);
+    PlaceUnit();
     ScriptedDialogs dialogs({kNo}, kNo);
     int shown = 0;
     std::function<void(LXDialog&)> script;
@@ -220,9 +251,7 @@ TEST_F(WirelessConnectMenu, TheExtraButtonScansAgain)
 // ends the scan with nothing made.
 TEST_F(WirelessConnectMenu, WithNoUnitInRangeThePersonIsAskedWhetherToScanAgain)
 {
-    SimulatedQuistrelUnit unit;
-    SimulatedQuistrelPlatform platform(&unit);
-    platform.SetInRange(false);
+    PlaceUnit().SetInRange(false);
     ScriptedDialogs dialogs({-8, kNo});
     Open();
     Choose("EHNT0");
@@ -250,8 +279,7 @@ public:
 
 TEST_F(WirelessConnectMenu, ThePlatformsReasonIsTheQuestionWhenItFindsNothing)
 {
-    SimulatedQuistrelUnit unit;
-    FailingScan platform(&unit);
+    PlaceUnit<FailingScan>();
     ScriptedDialogs dialogs({kNo});
     Open();
     Choose("EHNT0");

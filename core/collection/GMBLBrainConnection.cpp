@@ -9,7 +9,7 @@
 #include "core/app/GApplicationBrain.h"
 #include "core/collection/GMBLCollectHandler.h"
 #include "core/collection/GMBLSource.h"
-#include "core/devices/GBluetoothDevice.h"
+#include "core/devices/GMBLQuistrelSource.h"
 #include "core/dialogs/GDialogs.h"
 #include "core/foundation/GAssert.h"
 #include "core/foundation/GTextUtils.h"
@@ -290,21 +290,18 @@ void GMBLBrain::DisconnectMBLSource(uint32_t sourceID)
 
 void GMBLBrain::ReconnectWirelessSources()
 {
-    const std::vector<GPortRef> visible = OSGetBluetoothPorts(kStdTypeSourceMBLQuistrel);
     for (uint32_t id : GetMBLSourceIDs(kStdTypeSourceMBLQuistrel))
     {
         GMBLSource* source = GetSourceByID(id, false);
         if (source == nullptr || source->GetPortType() == -1)
             continue;
-        const cppstring location = source->GetPortRef().location;
-        auto found = std::find_if(visible.begin(), visible.end(),
-                                  [&location](const GPortRef& port) { return port.location == location; });
-        if (found == visible.end())
+        GPortRef known;
+        if (!GMBLQuistrelSource::FindKnownPortByLocation(source->GetPortRef().location, &known))
         {
             OSQuistrelLostSignalDialog(id);
             continue;
         }
-        source->InitDevice(*found);
+        source->InitDevice(known);
         ConnectMBLSource(id);
     }
 }

@@ -9,6 +9,7 @@
 #include "core/app/GApplicationBrain.h"
 #include "core/collection/GMBLSource.h"
 #include "core/devices/GBluetoothDevice.h"
+#include "core/devices/GMBLQuistrelSource.h"
 #include "core/dialogs/GMessageBox.h"
 #include "core/foundation/GAssert.h"
 #include "core/foundation/GStringTable.h"
@@ -272,15 +273,24 @@ void GMBLBrain::AddOnlineSource(const cppstring& portName, int32_t kind)
     std::vector<GPortRef> ports{GPortRef(row.portType, portName, portName, row.vendorID, row.productID)};
     const cppstring failure = GetStringByKey(row.failureKey);
 
-    // The wireless system needs Bluetooth, which this platform lacks.
+    // The wireless system needs Bluetooth, which this platform lacks: its
+    // manual-connect entry scans, any other entry names a known unit.
     if (row.sourceType == kStdTypeSourceMBLQuistrel)
     {
-        const std::vector<GPortRef> visible = OSGetBluetoothPorts(kStdTypeSourceMBLQuistrel);
-        auto found = std::find_if(visible.begin(), visible.end(),
-                                  [&portName](const GPortRef& port) { return port.displayName == portName; });
-        if (found == visible.end())
+        if (!OSIsBluetoothAvailable(true))
             return;
-        ports = {*found};
+        std::vector<GPortRef> chosen;
+        GPortRef known;
+        if (portName == GetStringByKey(L"IDSX_BLUETOOTH_MANUAL_CONNECT_ENTRY"))
+        {
+            if (!GMBLQuistrelSource::ScanForBluetoothDevices(&chosen))
+                return;
+        }
+        else if (GMBLQuistrelSource::FindKnownPortByDisplayName(portName, &known))
+            chosen.push_back(known);
+        if (chosen.empty())
+            return;
+        ports = chosen;
     }
 
     for (const GPortRef& port : ports)
@@ -362,11 +372,15 @@ void GMBLBrain::OpenRememberedInterface(const cppstring& typeName, const cppstri
     {
         if (!gFirstRunDone || GetNumberByKey(L"IDSX_QUISTREL_OPEN_ON_INIT_AND_CONNECT", 0.5) != 1.0)
             return;
-        const std::vector<GPortRef> visible = OSGetBluetoothPorts(kStdTypeSourceMBLQuistrel);
-        auto found = std::find_if(visible.begin(), visible.end(),
-                                  [&location](const GPortRef& port) { return port.location == location; });
-        if (found != visible.end())
-            CreateMBLSource(type, *found);
+        // A unit not in the known list gets one scan that refreshes it.
+        GPortRef port;
+        if (!GMBLQuistrelSource::FindKnownPortByLocation(location, &port))
+        {
+            GMBLQuistrelSource::ScanForBluetoothDevices(nullptr);
+            if (!GMBLQuistrelSource::FindKnownPortByLocation(location, &port))
+                return;
+        }
+        CreateMBLSource(type, port);
         return;
     }
     if (!IsCharacterDeviceInDeviceFolder(location))

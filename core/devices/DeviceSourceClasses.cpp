@@ -46,6 +46,9 @@ void RegisterDeviceSourceClasses()
         if (auto* device = dynamic_cast<GMBLQuistrelSource*>(source))
             device->InitDevice(port);
     };
+    quistrel.getUnusedPorts = [](bool, std::vector<cppstring>* names, std::vector<int32_t>* kinds) {
+        GMBLQuistrelSource::GetUnusedPorts(names, kinds);
+    };
     quistrel.getRemoteRetrievalNames = [](bool, std::vector<cppstring>* names, std::vector<int32_t>* kinds,
                                           std::vector<cppstring>*, std::vector<uint32_t>*) {
         GMBLQuistrelSource::GetUnusedPorts(names, kinds);

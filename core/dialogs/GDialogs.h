@@ -56,8 +56,9 @@ struct GSelectNamesHiddenButton;
 // The hidden button (may be null) ends the dialog with true and sets its
 // pressed flag, the lists unchanged.  Without a main window the dialog goes
 // through the dialog-answer hook as kind "GSelectNamesDlg" (title the
-// title, text the instructions, then the names one a line), and without a
-// hook it answers false.
+// title, text the instructions, then the names one a line; buttons Cancel,
+// OK and the hidden button's label, which the answer kHiddenButtonID of
+// GSelectNamesDlg presses), and without a hook it answers false.
 bool OSSelectNamesDialog(std::vector<cppstring>& names, int32_t helpPage, bool singleChoice, const cppstring& title,
                          const cppstring& instructions, std::vector<int32_t>* chosenIndices,
                          GSelectNamesHiddenButton* hiddenButton);

@@ -170,6 +170,8 @@ public:
     void ConnectZuvTempHandler(int position);
     void ConnectTessoraHandler(int position);
     void ConnectBrevantaHandler(int position);
+    // The wireless system: its manual-connect entry scans for units.
+    void ConnectQuistrelHandler(int position);
     void RemoteTessoraHandler(int position);
     void RemoteBrevantaHandler(int position);
     // The device source at the position.

@@ -98,6 +98,8 @@ void LXMenuManager::SetupExperimentMenus()
                        &LXMenuManager::ConnectTessoraHandler, sensitive);
     AddExperimentItems("EZQU", "EZQU%d", GMBLBrain::GetUnusedPortMenuTexts(kStdTypeSourceMBLBrevanta),
                        &LXMenuManager::ConnectBrevantaHandler, sensitive);
+    AddExperimentItems("EHNT", "EHNT%d", GMBLBrain::GetUnusedPortMenuTexts(kStdTypeSourceMBLQuistrel),
+                       &LXMenuManager::ConnectQuistrelHandler, sensitive);
 
     const std::vector<cppstring> sources = coordinator->GetSourceDescriptions(0);
     AddExperimentItems("DisC", "DisC%d", sources, &LXMenuManager::DisconnectSensorHandler, sensitive);
@@ -187,6 +189,11 @@ void LXMenuManager::ConnectTessoraHandler(int position)
 void LXMenuManager::ConnectBrevantaHandler(int position)
 {
     ConnectDeviceHandler(position, kStdTypeSourceMBLBrevanta, "ConnectBrevantaHandler");
+}
+
+void LXMenuManager::ConnectQuistrelHandler(int position)
+{
+    ConnectDeviceHandler(position, kStdTypeSourceMBLQuistrel, "ConnectQuistrelHandler");
 }
 
 void LXMenuManager::RemoteTessoraHandler(int position)

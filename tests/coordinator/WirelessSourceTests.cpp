@@ -1,6 +1,6 @@
 // The coordinator over interface-box and wireless sources: the enhanced
 // timing of every box, set directly and from the settings of an older file;
-// the wireless sources after a wake-up; the live-readout messages.
+// the wireless sources after a wake-up, reconnected to the known units; the live-readout messages.
 #include "tests/coordinator/CoordinatorTestSupport.h"
 
 #include <memory>
@@ -12,6 +12,7 @@
 #include "core/app/GMainWindow.h"
 #include "core/collection/GMBLCollectHandler.h"
 #include "core/devices/GBluetoothDevice.h"
+#include "core/devices/GMBLQuistrelSource.h"
 #include "core/dialogs/GDialogs.h"
 #include "core/foundation/GHooks.h"
 #include "core/foundation/GTextUtils.h"
@@ -76,7 +77,7 @@ public:
     std::vector<GPortRef> initPorts;
 };
 
-// The wireless ports the platform sees, and the kinds it was asked for.
+// The wireless units a scan of the platform finds.
 class VisiblePorts : public GBluetoothPlatform
 {
 public:
@@ -89,12 +90,6 @@ public:
     bool PickDevice(const cppstring&, GPortRef*) override { return false; }
     std::vector<GPortRef> ScanForDevices(const cppstring&, cppstring*) override { return fPorts; }
     bool SetSynchronizedStart(bool) override { return true; }
-    std::vector<GPortRef> GetPorts(int kind) override
-    {
-        askedKinds.push_back(kind);
-        return fPorts;
-    }
-    std::vector<int> askedKinds;
 
 private:
     std::vector<GPortRef> fPorts;
@@ -148,8 +143,13 @@ protected:
         fBrain.Get()->SetOwnedObjectForTesting(kStdTypeMainWindow, fWindow);
         SetSleepHook([](int) {});
         DeleteAllPendingMessages();
+        GMBLQuistrelSource::GetKnownDevices().clear();
     }
-    ~WirelessSources() override { SetSleepHook(nullptr); }
+    ~WirelessSources() override
+    {
+        SetSleepHook(nullptr);
+        GMBLQuistrelSource::GetKnownDevices().clear();
+    }
     GSourceServer* Server() const { return fBrain.Get()->GetSourceServer(); }
     template <class Source> Source* Add(Source* source)
     {
@@ -282,10 +282,11 @@ TEST_F(WirelessSources, AfterAWakeUpAListedSourceReconnectsAndAnUnlistedOneGetsT
     VisiblePorts platform({Wireless(L"00:0A:09"), Wireless(L"00:0A:01", L"HNTX seen first"),
                            Wireless(L"00:0A:01", L"HNTX seen again"), Wireless(L"00:0A:03")});
     ScriptedDialogs dialogs({}, -6);
+    // The units a scan found before the sleep are the known ones.
+    GMBLQuistrelSource::ScanForBluetoothDevices(nullptr);
 
     fBrain.Get()->HandleWakeup();
 
-    EXPECT_EQ(std::vector<int>{kStdTypeSourceMBLQuistrel}, platform.askedKinds);
     ASSERT_EQ(1u, listed->initPorts.size());
     EXPECT_EQ(L"HNTX seen first", listed->initPorts[0].displayName) << "the first port of its location";
     EXPECT_TRUE(listed->IsConnected());
@@ -312,6 +313,7 @@ TEST_F(WirelessSources, WithNoWirelessPortVisibleEveryWirelessSourceGetsTheDialo
     {
         SCOPED_TRACE(withPlatform ? "a platform that lists nothing" : "this platform");
         std::unique_ptr<VisiblePorts> platform(withPlatform ? new VisiblePorts({}) : nullptr);
+        GMBLQuistrelSource::ScanForBluetoothDevices(nullptr);
         ScriptedDialogs dialogs;
 
         fBrain.Get()->HandleWakeup();

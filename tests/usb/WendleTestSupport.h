@@ -21,7 +21,8 @@ class ScopedDeviceSourceClasses
 public:
     ScopedDeviceSourceClasses()
     {
-        for (int type : {kStdTypeSourceMBLWendle, kStdTypeSourceMBLUSBDirectTemp, kStdTypeSourceMBLPellquin})
+        for (int type : {kStdTypeSourceMBLWendle, kStdTypeSourceMBLUSBDirectTemp, kStdTypeSourceMBLPellquin,
+                         kStdTypeSourceMBLQuistrel})
         {
             GSourceClass former;
             if (const GSourceClass* found = FindSourceClassByType(type))

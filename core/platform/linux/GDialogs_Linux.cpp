@@ -335,9 +335,23 @@ bool OSSelectNamesDialog(std::vector<cppstring>& names, int32_t helpPage, bool s
         LXSelectNamesDialog view(names, helpPage, singleChoice, title, instructions, chosenIndices, hiddenButton);
         return view.RunModal(shown);
     }
-    // Without a main window the editor stands for the person.
+    // Without a main window the editor stands for the person; the hook
+    // presses the hidden button by answering with its ID.
     std::vector<int32_t> edited = chosenIndices != nullptr ? *chosenIndices : std::vector<int32_t>();
-    if (!EditRecordByHook(shown, &edited, gSelectNamesEditor))
+    if (gSelectNamesEditor)
+        gSelectNamesEditor(&edited);
+    shown.buttons = {L"Cancel", L"OK"};
+    if (hiddenButton != nullptr)
+        shown.buttons.push_back(hiddenButton->label);
+    int response = Gtk::RESPONSE_CANCEL;
+    if (!AnswerViewlessDialog(shown, &response))
+        return false;
+    if (hiddenButton != nullptr && response == GSelectNamesDlg::kHiddenButtonID)
+    {
+        hiddenButton->pressed = true;
+        return true;
+    }
+    if (response != Gtk::RESPONSE_OK)
         return false;
     std::vector<bool> chosen(names.size(), false);
     for (int32_t index : edited)

@@ -145,8 +145,13 @@ int32_t GMBLCollectHandlerQuistrel::DoRetrieveData()
 
 void GMBLCollectHandlerQuistrel::CheckForOverflow()
 {
+    // A unit that cannot be stopped is lost: the coordinator removes it and
+    // the run ends with the rows it has.
     if (!fQuistrel->StopMeasurements())
+    {
+        fQuistrel->HandleTroubleCommunicating();
         return;
+    }
     uint8_t status[kQuistrelStatusSize] = {};
     uint32_t statusLength = kQuistrelStatusSize;
     const int32_t queried = fQuistrel->SendCmdAndGetResponse(kQuistrelCmdStatus, nullptr, 0, status, &statusLength,

@@ -238,4 +238,20 @@ TEST_F(QuistrelHandler, AUnitThatStreamsNothingWithoutAnOverflowIsLeftStoppedAnd
     EXPECT_EQ(text.find(L"OverFlow Error"), cppstring::npos);
     EXPECT_NE(text.find(L"Can't Get Response on "), cppstring::npos) << "the start was not answered";
 }
+// A unit that falls silent in the middle of a run cannot be stopped for
+// the check: the source is reported as lost, and the run ends with the rows
+// it had.
+TEST_F(QuistrelHandler, AUnitThatFallsSilentDuringARunEndsItAsALostDevice)
+{
+    ASSERT_NE(Connect(kAccelerations), nullptr);
+    TimeBased(0.05, 100.0);
+    TraceCapture trace;
+    ASSERT_EQ(Command(kMsgStartCollection), 0);
+    ASSERT_TRUE(TickUntil([this] { return TimeColumn() != nullptr && TimeColumn()->GetCellCount() >= 20; }));
+    fUnit.SetSilent(true);
+    ASSERT_TRUE(TickUntilTheEnd()) << "the run ends by itself";
+    EXPECT_GE(TimeColumn()->GetCellCount(), 20u) << "the rows collected stay";
+    EXPECT_NE(trace.Text().find(L"HandleTroubleCommunicating"), cppstring::npos);
+    fUnit.SetSilent(false);
+}
 }   // namespace quistrel_collect_handler_tests

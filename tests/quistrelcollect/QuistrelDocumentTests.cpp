@@ -80,12 +80,19 @@ TEST_F(QuistrelDocument, ASavedRunOfTheWirelessSystemOpensWithItsSourceSensorsGr
     ASSERT_NE(page, nullptr);
     if (ObjectsOfType(kStdTypePageTable).empty())
         page->CreateNewUIObject(395, nullptr);
-    ASSERT_FALSE(ObjectsOfType(kStdTypePageGraphCartesian).empty());
-    auto* graph = dynamic_cast<GUIGraphCartesian*>(FindObjectByID(ObjectsOfType(kStdTypePageGraphCartesian).front()));
+    const std::vector<uint32_t> graphs = ObjectsOfType(kStdTypePageGraphCartesian);
+    ASSERT_FALSE(graphs.empty());
     auto* table = dynamic_cast<GUITable*>(FindObjectByID(ObjectsOfType(kStdTypePageTable).front()));
-    ASSERT_TRUE(graph != nullptr && table != nullptr);
+    ASSERT_NE(table, nullptr);
     table->SetXBounds(GRealRect(0.3, 0.3, 4.3, 7.0));
-    graph->SetXBounds(GRealRect(4.5, 0.3, 11.5, 7.0));
+    // The graphs one above the other beside the table (inches).
+    const double height = 6.7 / double(graphs.size());
+    for (size_t i = 0; i < graphs.size(); ++i)
+    {
+        auto* graph = dynamic_cast<GUIGraphCartesian*>(FindObjectByID(graphs[i]));
+        ASSERT_NE(graph, nullptr);
+        graph->SetXBounds(GRealRect(4.5, 0.3 + height * double(i), 11.5, 0.3 + height * double(i + 1) - 0.1));
+    }
 
     if (const char* path = std::getenv("KELMORA_SAVE_QUISTREL_DOCUMENT"))
     {

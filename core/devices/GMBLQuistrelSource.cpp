@@ -509,6 +509,8 @@ bool GMBLQuistrelSource::IsBatteryStatusOK()
     return (status[0] & kQuistrelSrcBatteryBits) == 0;
 }
 
+bool GMBLQuistrelSource::IsOnSerialPort() { return true; }
+
 void GMBLQuistrelSource::Identify()
 {
     GDeviceIO* device = GetDevice();

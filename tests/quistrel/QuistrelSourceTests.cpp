@@ -8,6 +8,7 @@
 
 #include "core/app/GDocument.h"
 #include "core/collection/GCollectionRecord.h"
+#include "core/resources/GPreferences.h"
 #include "core/menus/GCommandDispatch.h"
 #include "tests/support/AssertionSupport.h"
 #include "core/foundation/GTextUtils.h"
@@ -141,6 +142,9 @@ TEST_F(QuistrelSource, ConnectingReadsVersionRecordsAndLooksForLoggedRuns)
     ASSERT_TRUE(source->IsConnected());
     EXPECT_DOUBLE_EQ(source->versionNumber, 1.07);
     EXPECT_TRUE(source->AreForceRecordsLoaded());
+    EXPECT_EQ(fBrain.Get()->GetPreferences()->LastGoodAutoOpenPortNames,
+              GetStdTypeName(kStdTypeSourceMBLQuistrel) + L";00:16:A4:65:00:01;")
+        << "remembered to be opened again";
     std::vector<uint8_t> memories;
     for (const auto& command : CommandsOf(39))
         memories.push_back(command.parameters[0]);

@@ -287,10 +287,7 @@ void GMBLQuistrelSource::ActivateSource()
         if (entry != nullptr && channelEnabled[channel])
             coordinator->ConnectSensorToChannel(GetID(), channel, entry->sensorIDName, 0, false);
     }
-    GApplicationBrain* brain = GetAppBrain();
-    GDocument* document = brain != nullptr ? brain->GetDocument() : nullptr;
-    if (document != nullptr && document->IsCollectionOptionActive() &&
-        coordinator->GetCollectionRecord().UserCollectMode == kCollectModeFullSpectrum)
+    if (ActivationSetsDefaults())
         coordinator->SetDefaultCollectionParameters();
 }
 
@@ -508,6 +505,8 @@ bool GMBLQuistrelSource::IsBatteryStatusOK()
         return true;
     return (status[0] & kQuistrelSrcBatteryBits) == 0;
 }
+
+bool GMBLQuistrelSource::HasNoBuiltInSensor() { return false; }
 
 bool GMBLQuistrelSource::IsOnSerialPort() { return true; }
 

@@ -55,6 +55,8 @@ public:
     int32_t GetFirstChannel() override;
     int32_t GetLastChannel() override;
     int32_t GetSensorOrder(const GMBLSensor* sensor) override;
+    // Its sensors are built in: it takes no plug-in sensor.
+    bool HasNoBuiltInSensor() override;
     // Remembered among the interfaces to open again, whatever its port.
     bool IsOnSerialPort() override;
     void Identify() override;

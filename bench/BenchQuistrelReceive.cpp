@@ -22,6 +22,7 @@
 #include "core/foundation/GTrace.h"
 #include "core/objects/GStdTypes.h"
 #include "core/sensors/DDSRecord.h"
+#include "tests/support/QuietBluetoothSupport.h"
 
 namespace
 {
@@ -39,53 +40,6 @@ double QuistrelReceiveSecondsSince(QuistrelReceiveClock::time_point start)
     return std::chrono::duration<double>(QuistrelReceiveClock::now() - start).count();
 }
 
-class QuistrelReceiveLink : public OSBluetoothLink
-{
-public:
-    bool OSInitialize() override { return true; }
-    void OSUninitialize() override {}
-    int32_t OSOpen(void*) override { return 0; }
-    int32_t OSClose() override { return 0; }
-    int32_t OSClearIO() override { return 0; }
-    int32_t OSBytesAvailable() override { return 0; }
-    int32_t OSRead(uint8_t*, int32_t* count, int32_t) override
-    {
-        *count = 0;
-        return 0;
-    }
-    int32_t OSWrite(const uint8_t*, uint32_t*) override { return 0; }
-};
-
-class QuistrelReceivePlatform : public GBluetoothPlatform
-{
-public:
-    void Startup(GBluetoothDevice* device) override { device->SetLink(new QuistrelReceiveLink); }
-    void Shutdown(GBluetoothDevice* device) override
-    {
-        delete device->GetLink();
-        device->SetLink(nullptr);
-    }
-    bool IsAvailable(bool) override { return true; }
-    bool HasDevicePicker() override { return false; }
-    bool PickDevice(const cppstring&, GPortRef*) override { return false; }
-    std::vector<GPortRef> ScanForDevices(const cppstring&, cppstring*) override { return {}; }
-    bool SetSynchronizedStart(bool) override { return false; }
-};
-
-// The wireless source with its device, rings and receiver, without the
-// unit's opening exchange.
-class QuistrelReceiveSource : public GMBLQuistrelSource
-{
-public:
-    QuistrelReceiveSource() : GMBLQuistrelSource(nullptr) {}
-    int32_t OpenRings(const GPortRef& port)
-    {
-        SetDevice(new GQuistrelDevice(kStdTypeDeviceIOBluetooth, nullptr, port));
-        if (GMBLBlobSource::InitDevice(port) != 0)
-            return -1;
-        return GDeviceIOSource::OpenDevice(port);
-    }
-};
 
 void QuistrelReceivePage(uint8_t* record, int32_t page, float k0, float k1)
 {
@@ -122,12 +76,12 @@ void BM_QuistrelReceiveBesideMemcpyRing(benchmark::State& state)
 {
     std::wostringstream traces;
     SetTraceDumpStream(&traces);
-    QuistrelReceivePlatform platform;
+    QuietBluetoothPlatform platform;
     GBluetoothPlatform* previous = SetBluetoothPlatform(&platform);
     const std::vector<uint8_t> stream = QuistrelReceiveStream();
     const int32_t blobs = (kQuistrelReceiveSamples + kQuistrelReceivePerBlob - 1) / kQuistrelReceivePerBlob;
     {
-        QuistrelReceiveSource source;
+        QuistrelRingSource source;
         if (source.OpenRings(GPortRef(3, L"00:16:A4:65:00:01", L"TalbrixHNTX bench", 0, 0)) != 0)
         {
             state.SkipWithError("the source did not open");

@@ -22,43 +22,10 @@
 #include "core/foundation/GHooks.h"
 #include "core/objects/GStdTypes.h"
 #include "fuzz/FuzzDriver.h"
+#include "tests/support/QuietBluetoothSupport.h"
 
 namespace
 {
-// Takes every write; answers nothing.
-class FuzzBlobLink : public OSBluetoothLink
-{
-public:
-    bool OSInitialize() override { return true; }
-    void OSUninitialize() override {}
-    int32_t OSOpen(void*) override { return 0; }
-    int32_t OSClose() override { return 0; }
-    int32_t OSClearIO() override { return 0; }
-    int32_t OSBytesAvailable() override { return 0; }
-    int32_t OSRead(uint8_t*, int32_t* count, int32_t) override
-    {
-        *count = 0;
-        return 0;
-    }
-    int32_t OSWrite(const uint8_t*, uint32_t*) override { return 0; }
-};
-
-class FuzzBlobPlatform : public GBluetoothPlatform
-{
-public:
-    void Startup(GBluetoothDevice* device) override { device->SetLink(new FuzzBlobLink); }
-    void Shutdown(GBluetoothDevice* device) override
-    {
-        delete device->GetLink();
-        device->SetLink(nullptr);
-    }
-    bool IsAvailable(bool) override { return true; }
-    bool HasDevicePicker() override { return false; }
-    bool PickDevice(const cppstring&, GPortRef*) override { return false; }
-    std::vector<GPortRef> ScanForDevices(const cppstring&, cppstring*) override { return {}; }
-    bool SetSynchronizedStart(bool) override { return false; }
-};
-
 class FuzzBlobSource : public GMBLBlobSource
 {
 public:
@@ -115,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static int64_t fakeMicros = 0;
     SetClockHook([] { return fakeMicros; });
     SetSleepHook([](int ms) { fakeMicros += int64_t(ms) * 1000; });
-    FuzzBlobPlatform platform;
+    QuietBluetoothPlatform platform;
     GBluetoothPlatform* previous = SetBluetoothPlatform(&platform);
     {
         FuzzBlobSource source;

@@ -26,67 +26,10 @@
 #include "core/foundation/GHooks.h"
 #include "core/objects/GStdTypes.h"
 #include "fuzz/FuzzDriver.h"
+#include "tests/support/QuietBluetoothSupport.h"
 
 namespace
 {
-// Takes every write; answers nothing.
-class FuzzQuistrelBlobLink : public OSBluetoothLink
-{
-public:
-    bool OSInitialize() override { return true; }
-    void OSUninitialize() override {}
-    int32_t OSOpen(void*) override { return 0; }
-    int32_t OSClose() override { return 0; }
-    int32_t OSClearIO() override { return 0; }
-    int32_t OSBytesAvailable() override { return 0; }
-    int32_t OSRead(uint8_t*, int32_t* count, int32_t) override
-    {
-        *count = 0;
-        return 0;
-    }
-    int32_t OSWrite(const uint8_t*, uint32_t*) override { return 0; }
-};
-
-class FuzzQuistrelBlobPlatform : public GBluetoothPlatform
-{
-public:
-    void Startup(GBluetoothDevice* device) override { device->SetLink(new FuzzQuistrelBlobLink); }
-    void Shutdown(GBluetoothDevice* device) override
-    {
-        delete device->GetLink();
-        device->SetLink(nullptr);
-    }
-    bool IsAvailable(bool) override { return true; }
-    bool HasDevicePicker() override { return false; }
-    bool PickDevice(const cppstring&, GPortRef*) override { return false; }
-    std::vector<GPortRef> ScanForDevices(const cppstring&, cppstring*) override { return {}; }
-    bool SetSynchronizedStart(bool) override { return false; }
-};
-
-// The wireless source with its device and rings, without the unit's
-// opening exchange.
-class FuzzQuistrelBlobSource : public GMBLQuistrelSource
-{
-public:
-    FuzzQuistrelBlobSource() : GMBLQuistrelSource(nullptr) {}
-    int32_t OpenRings(const GPortRef& port, int32_t channels)
-    {
-        SetDevice(new GQuistrelDevice(kStdTypeDeviceIOBluetooth, nullptr, port));
-        if (channels != kChannelCount)
-            GetDevice()->Message(kMsgDeviceSetSubPacketValues, &channels);
-        if (GMBLBlobSource::InitDevice(port) != 0)
-            return -1;
-        return GDeviceIOSource::OpenDevice(port);
-    }
-    // What the ring of a device channel holds (channel 7 is not channel 1 here).
-    std::vector<int32_t> Ring(int32_t channel)
-    {
-        GCircularBuffer* ring = GetChannelRing(channel);
-        std::vector<int32_t> values(size_t(ring->GetBytesAvailable() / 4));
-        ring->Read(reinterpret_cast<uint8_t*>(values.data()), int32_t(values.size() * 4));
-        return values;
-    }
-};
 
 void FuzzQuistrelBlobCheck(bool condition)
 {
@@ -123,10 +66,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const size_t held = std::max<size_t>(bytes.size(), 8);
     bytes.resize(held, 0);
 
-    FuzzQuistrelBlobPlatform platform;
+    QuietBluetoothPlatform platform;
     GBluetoothPlatform* previous = SetBluetoothPlatform(&platform);
     {
-        FuzzQuistrelBlobSource source;
+        QuistrelRingSource source;
         FuzzQuistrelBlobCheck(source.OpenRings(GPortRef(3, L"00:00:00:00:00:02", L"TalbrixHNTX fuzz", 0, 0), rings) == 0);
         if (records)
         {

@@ -17,6 +17,7 @@
 #include "core/menus/GCommandDispatch.h"
 #include "tests/support/CatalogueSensorSupport.h"
 #include "tests/support/SimulatedQuistrelUnit.h"
+#include "tests/support/QuietBluetoothSupport.h"
 #include "tests/wireless/BlobTestSupport.h"
 
 namespace
@@ -63,33 +64,6 @@ void LoadQuistrelForceRecords(GMBLQuistrelSource* source, const QuistrelForceRec
     source->forceSlopePositive = records.slopePositive;
     source->forceRecordsLoaded = true;
 }
-
-// A wireless-system source opened only as far as the blob source goes (its
-// device, rings and receiver), over the test link of BlobTestPlatform.
-class QuistrelRingSource : public GMBLQuistrelSource
-{
-public:
-    QuistrelRingSource() : GMBLQuistrelSource(nullptr) {}
-    int32_t OpenRings(const GPortRef& port, int32_t channels)
-    {
-        SetDevice(new GQuistrelDevice(kStdTypeDeviceIOBluetooth, nullptr, port));
-        if (channels != kChannelCount)
-            GetDevice()->Message(kMsgDeviceSetSubPacketValues, &channels);
-        if (GMBLBlobSource::InitDevice(port) != 0)
-            return -1;
-        return GDeviceIOSource::OpenDevice(port);
-    }
-    // What the ring of a device channel holds (channel 7 is not channel 1 here).
-    std::vector<int32_t> Ring(int32_t channel)
-    {
-        GCircularBuffer* ring = GetChannelRing(channel);
-        if (ring == nullptr)
-            return {};
-        std::vector<int32_t> values(size_t(ring->GetBytesAvailable() / 4));
-        ring->Read(reinterpret_cast<uint8_t*>(values.data()), int32_t(values.size() * 4));
-        return values;
-    }
-};
 
 class QuistrelBlobTest : public testing::Test
 {

@@ -19,13 +19,7 @@ protected:
     // The sources and sensors gone: ready for the next case on the same unit.
     void Disconnect()
     {
-        if (Collecting())
-            Command(kMsgStopCollection);
-        Coordinator()->DeleteAllSensors();
-        Server()->DeleteAllSources();
-        ClearPendingMessages();
-        DeleteAllPendingMessages();
-        GMBLQuistrelSource::GetKnownDevices().clear();
+        RemoveSources();
         fUnit.ClearCommands();
     }
     // The ids of the commands the unit took, in order.

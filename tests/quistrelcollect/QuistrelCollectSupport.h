@@ -82,7 +82,11 @@ protected:
         fBrain.Get()->SetOwnedObjectForTesting(kStdTypeMainWindow, new HeadlessSourceWindow(fBrain.Get()));
         DeleteAllPendingMessages();
     }
-    ~QuistrelCollection() override
+    ~QuistrelCollection() override { RemoveSources(); }
+
+    // The run stopped, the sources and sensors gone and the known units
+    // forgotten: ready for another connection to the same unit.
+    void RemoveSources()
     {
         if (Collecting())
             Command(kMsgStopCollection);

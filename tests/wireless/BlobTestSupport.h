@@ -12,6 +12,7 @@
 #include <mutex>
 #include <vector>
 
+#include "tests/support/QuietBluetoothSupport.h"
 #include "core/collection/GCollectionRecord.h"
 #include "core/devices/GBluetoothDevice.h"
 #include "core/devices/GMBLBlobSource.h"
@@ -90,22 +91,11 @@ inline Bytes Join(std::initializer_list<Bytes> parts)
 // The link half: writes reach the unit, the unit's answers go to the
 // device's read callback at once (on the writing thread) unless the test
 // holds them back.
-class BlobTestLink : public OSBluetoothLink
+class BlobTestLink : public QuietBluetoothLink
 {
 public:
     explicit BlobTestLink(GBluetoothDevice* device) : fDevice(device) {}
 
-    bool OSInitialize() override { return true; }
-    void OSUninitialize() override {}
-    int32_t OSOpen(void*) override { return 0; }
-    int32_t OSClose() override { return 0; }
-    int32_t OSClearIO() override { return 0; }
-    int32_t OSBytesAvailable() override { return 0; }
-    int32_t OSRead(uint8_t*, int32_t* count, int32_t) override
-    {
-        *count = 0;
-        return 0;
-    }
     int32_t OSWrite(const uint8_t* bytes, uint32_t* count) override
     {
         if (writeFails)

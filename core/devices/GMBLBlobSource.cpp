@@ -467,25 +467,38 @@ void GMBLBlobSource::StoreChannelValues(int32_t channel, const int32_t* values, 
 
 int32_t GMBLBlobSource::SetSensorMask() { return 0; }
 
+int32_t GMBLBlobSource::GetBlobChannels(const uint8_t* blob, int32_t* channels)
+{
+    int32_t count = 0;
+    for (int32_t k = 0; k < 8; ++k)
+        if ((blob[6] & (1u << k)) != 0)
+            channels[count++] = k;
+    return count;
+}
+
+int32_t GMBLBlobSource::GetBlobSampleCount(const uint8_t* blob, int32_t channels, int32_t limit)
+{
+    const int32_t claimed = blob[7];
+    const int32_t length = blob[1];
+    if (channels <= 0 || claimed <= 0)
+        return 0;
+    const int32_t carried = length >= 8 ? (length - 8) / (2 * channels) : 0;
+    const int32_t samples = std::min({claimed, carried, limit});
+    if (samples < claimed)
+        BlobSourceTrace(L"Measurement blob claims " + std::to_wstring(claimed) + L" samples per channel and carries " +
+                            std::to_wstring(samples) + L".",
+                        "ProcessMeasurementBlob", __LINE__);
+    return samples;
+}
+
 int32_t GMBLBlobSource::ProcessMeasurementBlob(const uint8_t* blob)
 {
     int32_t present[8];
-    int32_t channels = 0;
-    for (int32_t k = 0; k < 8; ++k)
-        if ((blob[6] & (1u << k)) != 0)
-            present[channels++] = k;
-    const int32_t claimed = blob[7];
-    // A blob too short for its mask and count carries no samples.
-    const int32_t length = blob[1];
-    if (length >= 8 && channels > 0 && claimed > 0 && present[channels - 1] < int32_t(fChannelRings.size()))
+    const int32_t channels = GetBlobChannels(blob, present);
+    if (channels > 0 && blob[7] > 0 && present[channels - 1] < int32_t(fChannelRings.size()))
     {
         // Only the samples the blob's bytes and the work array hold.
-        const int32_t carried = (length - 8) / (2 * channels);
-        const int32_t samples = std::min({claimed, carried, kBlobMaxSamplesPerChannel});
-        if (samples < claimed)
-            BlobSourceTrace(L"Measurement blob claims " + std::to_wstring(claimed) +
-                                L" samples per channel and carries " + std::to_wstring(samples) + L".",
-                            "ProcessMeasurementBlob", __LINE__);
+        const int32_t samples = GetBlobSampleCount(blob, channels, kBlobMaxSamplesPerChannel);
         int32_t values[kBlobMaxSamplesPerChannel];
         for (int32_t p = 0; p < channels && samples > 0; ++p)
         {

@@ -136,6 +136,12 @@ protected:
     // Appends values to a channel's ring and makes the last one its latest;
     // the caller holds the source lock (as the receive path does).
     void StoreChannelValues(int32_t channel, const int32_t* values, int32_t count);
+    // The channels of a measurement blob's mask, ascending, into channels
+    // (room for 8); answers how many.
+    static int32_t GetBlobChannels(const uint8_t* blob, int32_t* channels);
+    // The samples per channel to unpack from the blob: its claim, held to
+    // what its bytes carry and to limit (a trace line when that is less).
+    int32_t GetBlobSampleCount(const uint8_t* blob, int32_t channels, int32_t limit);
     // Counts one measurement blob.
     void CountMeasurementBlob() { fBlobCount.fetch_add(1); }
     GPriorityLock* GetSourceLock() const { return fLock; }

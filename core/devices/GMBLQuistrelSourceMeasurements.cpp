@@ -112,21 +112,11 @@ double QuistrelMeasurementsMean(const std::vector<int32_t>& values)
 int32_t GMBLQuistrelSource::ProcessMeasurementBlob(const uint8_t* blob)
 {
     int32_t present[8];
-    int32_t channels = 0;
-    for (int32_t k = 0; k < 8; ++k)
-        if ((blob[6] & (1u << k)) != 0)
-            present[channels++] = k;
-    const int32_t claimed = blob[7];
-    const int32_t length = blob[1];
-    if (channels > 0 && claimed > 0 && GetChannelRing(present[channels - 1]) != nullptr)
+    const int32_t channels = GetBlobChannels(blob, present);
+    if (channels > 0 && blob[7] > 0 && GetChannelRing(present[channels - 1]) != nullptr)
     {
         // Only the samples the blob's bytes and the work arrays hold.
-        const int32_t carried = length >= 8 ? (length - 8) / (2 * channels) : 0;
-        const int32_t samples = std::min({claimed, carried, kQuistrelMeasurementsWorkSize});
-        if (samples < claimed)
-            Trace(L"Measurement blob claims " + std::to_wstring(claimed) + L" samples per channel and carries " +
-                      std::to_wstring(samples) + L".",
-                  kQuistrelMeasurementsFile, "ProcessMeasurementBlob", __LINE__);
+        const int32_t samples = GetBlobSampleCount(blob, channels, kQuistrelMeasurementsWorkSize);
         int32_t values[kQuistrelMeasurementsWorkSize];
         int32_t fine[kQuistrelMeasurementsWorkSize];
         int32_t coarse[kQuistrelMeasurementsWorkSize];

@@ -583,7 +583,9 @@ TEST_F(BlobSourceTest, FailuresAreTracedInOrderOnlyWhileTheLogIsOpen)
                     at = found + 1;
             }
             if (c.cancelled)
+            {
                 EXPECT_EQ(text.find(L"Timed out"), cppstring::npos) << c.name;
+            }
             source.ClearResponseBuffer();
         }
 }

@@ -248,4 +248,20 @@ TEST_F(QuistrelHandler, AUnitThatFallsSilentDuringARunEndsItAsALostDevice)
     EXPECT_NE(trace.Text().find(L"HandleTroubleCommunicating"), cppstring::npos);
     fUnit.SetSilent(false);
 }
+// Identify during a run would interleave its blinking with the stream: it
+// sends nothing, and the run goes on.
+TEST_F(QuistrelHandler, IdentifyDuringARunSendsNothing)
+{
+    ASSERT_NE(Connect(kAccelerations), nullptr);
+    TimeBased(0.05, 100.0);
+    ASSERT_EQ(Command(kMsgStartCollection), 0);
+    ASSERT_TRUE(TickUntil([this] { return TimeColumn() != nullptr && TimeColumn()->GetCellCount() >= 5; }));
+    fUnit.ClearCommands();
+    fSource->Identify();
+    EXPECT_EQ(CommandCount(16) + CommandCount(29) + CommandCount(30), 0u);
+    const uint32_t rows = TimeColumn()->GetCellCount();
+    ASSERT_TRUE(TickUntil([this, rows] { return TimeColumn()->GetCellCount() >= rows + 5; }));
+    EXPECT_TRUE(Collecting());
+    Command(kMsgStopCollection);
+}
 }   // namespace quistrel_collect_handler_tests

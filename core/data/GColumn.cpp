@@ -241,8 +241,13 @@ void GColumn::InsertValueAt(uint32_t index, double x)
         cells.insert(cells.begin() + index, NumberCell(x));
     else
     {
-        cells.resize(index, NumberCell(kNaN));
-        cells.push_back(NumberCell(x));
+        if (index > cells.size())
+            cells.resize(index, NumberCell(kNaN));
+        // Built in place, as an append: the collection inserts at the end.
+        GrowFullCells(cells);
+        GCell& cell = cells.emplace_back();
+        cell.value = x;
+        cell.state = kCellStateValid;
     }
     if (std::isfinite(x))
         SetCachedValue(x);

@@ -176,6 +176,12 @@ std::vector<uint32_t> SimulatedQuistrelUnit::GetLoggedRunIDs() const
     return ids;
 }
 
+void SimulatedQuistrelUnit::ClearLoggedRuns()
+{
+    std::lock_guard<std::mutex> lock(fMutex);
+    fRuns.clear();
+}
+
 void SimulatedQuistrelUnit::SetAnnouncedRunCount(int count)
 {
     std::lock_guard<std::mutex> lock(fMutex);

@@ -170,6 +170,7 @@ public:
     // in bytes 0 to 3.
     void AddLoggedRun(uint32_t runID, std::vector<uint8_t> parameters, uint32_t blocks);
     std::vector<uint32_t> GetLoggedRunIDs() const;
+    void ClearLoggedRuns();
     // Byte 0 of the run list; -1: the true count.
     void SetAnnouncedRunCount(int count);
     // The percentage a delete starts the clean-up at (0 at first).

@@ -182,6 +182,18 @@ void SimulatedQuistrelUnit::ClearLoggedRuns()
     fRuns.clear();
 }
 
+void SimulatedQuistrelUnit::SetRawRunListReply(const std::vector<uint8_t>& payload)
+{
+    std::lock_guard<std::mutex> lock(fMutex);
+    fRawRunList = payload;
+}
+
+void SimulatedQuistrelUnit::SetRawRunParametersReply(const std::vector<uint8_t>& payload)
+{
+    std::lock_guard<std::mutex> lock(fMutex);
+    fRawRunParameters = payload;
+}
+
 void SimulatedQuistrelUnit::SetAnnouncedRunCount(int count)
 {
     std::lock_guard<std::mutex> lock(fMutex);
@@ -689,6 +701,8 @@ void SimulatedQuistrelUnit::RunCommandLocked(const Command& command)
             RespondLocked(command, setup);
             return;
         }
+        if (!fRawRunParameters.empty())
+            return RespondLocked(command, fRawRunParameters);
         for (const LoggedRun& run : fRuns)
             if (run.id == key)
                 return RespondLocked(command, run.parameters);
@@ -696,6 +710,8 @@ void SimulatedQuistrelUnit::RunCommandLocked(const Command& command)
     }
     case 48:
     {
+        if (!fRawRunList.empty())
+            return RespondLocked(command, fRawRunList);
         if (fLoggedRuns < 0 && fRuns.empty())
             return RefuseLocked(command);
         std::vector<uint8_t> runs;

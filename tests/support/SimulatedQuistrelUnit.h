@@ -171,6 +171,10 @@ public:
     void AddLoggedRun(uint32_t runID, std::vector<uint8_t> parameters, uint32_t blocks);
     std::vector<uint32_t> GetLoggedRunIDs() const;
     void ClearLoggedRuns();
+    // Payloads given in place of the run list and of every run's parameter
+    // block (the setup in force stays its own); empty: none.
+    void SetRawRunListReply(const std::vector<uint8_t>& payload);
+    void SetRawRunParametersReply(const std::vector<uint8_t>& payload);
     // Byte 0 of the run list; -1: the true count.
     void SetAnnouncedRunCount(int count);
     // The percentage a delete starts the clean-up at (0 at first).
@@ -288,6 +292,8 @@ private:
     std::vector<LoggedRun> fRuns;
     std::vector<uint8_t> fSetupInForce;
     int fAnnouncedRuns = -1;
+    std::vector<uint8_t> fRawRunList;
+    std::vector<uint8_t> fRawRunParameters;
     int fCleanupAfterDelete = 0;
     std::map<uint32_t, uint8_t> fMainReadCorruptions;
     std::map<uint8_t, int> fRefuseNext;

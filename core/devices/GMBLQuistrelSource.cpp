@@ -203,45 +203,57 @@ int32_t GMBLQuistrelSource::MBLTestConnection()
     SetVersionNumber(version);
 
     if (GetBusyProgress() <= 99)
-    {
-        GProgressMonitor monitor(false);
-        monitor.Title = ReplaceAll(GetStringByKey(L"IDSX_QUISTREL_BUSY"), GetStringByKey(L"IDSX_QUISTREL_BUSY_SUB"),
-                                   GetSourceDescription(false));
-        monitor.Maximum = 100;
-        monitor.Show();
-        OSUpdateMaxValue(&monitor);
-        // A unit whose percentages stop moving is left to finish on its own.
-        int32_t lastBusy = -1, lastCleanup = -1;
-        int64_t lastMoved = GetClockMicroseconds();
-        for (;;)
-        {
-            const int32_t busy = GetBusyProgress();
-            monitor.SetValue(uint32_t(std::max(busy, 0)));
-            OSUpdateMonitor(&monitor);
-            const int32_t cleanup = GetCleanupProgress();
-            if (cleanup > 99 && busy > 99)
-                break;
-            const int64_t now = GetClockMicroseconds();
-            if (busy != lastBusy || cleanup != lastCleanup)
-            {
-                lastBusy = busy;
-                lastCleanup = cleanup;
-                lastMoved = now;
-            }
-            else if (now - lastMoved >= kQuistrelSrcBusyStuckUs)
-            {
-                Trace(L"Wireless sensor system still busy at " + ConvertLongToString(busy) + L"% (clean-up " +
-                          ConvertLongToString(cleanup) + L"%) after 60 s without progress; connecting goes on: " +
-                          GetSourceDescription(false),
-                      kQuistrelSrcSourceFile, "MBLTestConnection", __LINE__);
-                break;
-            }
-            OSSleepMilliseconds(kQuistrelSrcBusyPauseMs);
-        }
-        monitor.Hide();
-    }
+        WaitOutProgress(ReplaceAll(GetStringByKey(L"IDSX_QUISTREL_BUSY"), GetStringByKey(L"IDSX_QUISTREL_BUSY_SUB"),
+                                   GetSourceDescription(false)),
+                        true, L"connecting goes on");
     CheckRemoteDataAvailable();
     return 0;
+}
+
+void GMBLQuistrelSource::WaitOutProgress(const cppstring& title, bool busyToo, const cppstring& giveUpNote)
+{
+    GProgressMonitor monitor(false);
+    monitor.Title = title;
+    monitor.Maximum = 100;
+    monitor.Show();
+    OSUpdateMaxValue(&monitor);
+    // A unit whose percentages stop moving is left to finish on its own.
+    int32_t lastBusy = -1, lastCleanup = -1;
+    int64_t lastMoved = GetClockMicroseconds();
+    for (;;)
+    {
+        const int32_t busy = busyToo ? GetBusyProgress() : 100;
+        if (busyToo)
+        {
+            monitor.SetValue(uint32_t(std::max(busy, 0)));
+            OSUpdateMonitor(&monitor);
+        }
+        const int32_t cleanup = GetCleanupProgress();
+        if (!busyToo)
+        {
+            monitor.SetValue(uint32_t(std::max(cleanup, 0)));
+            OSUpdateMonitor(&monitor);
+        }
+        if (cleanup > 99 && busy > 99)
+            break;
+        const int64_t now = GetClockMicroseconds();
+        if (busy != lastBusy || cleanup != lastCleanup)
+        {
+            lastBusy = busy;
+            lastCleanup = cleanup;
+            lastMoved = now;
+        }
+        else if (now - lastMoved >= kQuistrelSrcBusyStuckUs)
+        {
+            Trace(L"Wireless sensor system still busy at " + ConvertLongToString(busy) + L"% (clean-up " +
+                      ConvertLongToString(cleanup) + L"%) after 60 s without progress; " + giveUpNote + L": " +
+                      GetSourceDescription(false),
+                  kQuistrelSrcSourceFile, "WaitOutProgress", __LINE__);
+            break;
+        }
+        OSSleepMilliseconds(kQuistrelSrcBusyPauseMs);
+    }
+    monitor.Hide();
 }
 
 namespace

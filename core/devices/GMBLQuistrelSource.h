@@ -4,10 +4,11 @@
 // the fine and coarse force ranges, combined into the force channel 7 once
 // the unit's force records are read.
 //
-// Its implementation is in three files: the source itself
+// Its implementation is in four files: the source itself
 // (GMBLQuistrelSource.cpp), its measurements and force channel
-// (GMBLQuistrelSourceMeasurements.cpp) and the discovery of units and ports
-// (GMBLQuistrelSourceDiscovery.cpp).
+// (GMBLQuistrelSourceMeasurements.cpp), the discovery of units and ports
+// (GMBLQuistrelSourceDiscovery.cpp) and the runs logged on the unit
+// (GMBLQuistrelSourceLogging.cpp).
 #pragma once
 
 #include <cstdint>
@@ -15,6 +16,7 @@
 
 #include "core/devices/GMBLBlobSource.h"
 #include "core/devices/GPortRef.h"
+#include "core/devices/RemoteControlHeader.h"
 #include "core/foundation/cppstring.h"
 
 class GMBLQuistrelSource : public GMBLBlobSource
@@ -132,6 +134,34 @@ public:
     // The known-device list (process-wide).
     static std::vector<GPortRef>& GetKnownDevices();
 
+    // --- Logged runs (GMBLQuistrelSourceLogging.cpp) ----------------------------
+
+    // The control-header block: addresses 0 to 24574 of the main area.
+    static constexpr uint32_t kControlHeaderBlockSize = 24575;
+    static constexpr int32_t kMaxLoggedRuns = 20;
+
+    // All five outputs required; one element per stored run, in the unit's
+    // order.  True when the list and every run's parameters were read.
+    bool EnumerateRemoteRuns(std::vector<int32_t>* runIDs, std::vector<int32_t>* points,
+                             std::vector<std::vector<int32_t>>* channels, std::vector<double>* periods,
+                             std::vector<int32_t>* headerIDs);
+    // The headers stored on the unit, else the default header.
+    void GetRemoteControlHeaders(std::vector<RemoteControlHeader>* headers);
+    // shortfall may be null.  True when the list fit and was written; an
+    // empty list erases the block; a list that does not fit writes nothing.
+    bool WriteRemoteControlHeaders(const std::vector<RemoteControlHeader>& headers, int32_t* shortfall);
+    // Appends the headers the text holds; never more than the text carries.
+    static std::wistream& ReadHeadersText(std::wistream& stream, std::vector<RemoteControlHeader>& headers);
+    static void WriteHeadersText(std::wostream& stream, const std::vector<RemoteControlHeader>& headers);
+    static void DeleteHeader(std::vector<RemoteControlHeader>* headers, int32_t headerID);
+    // The smallest ID of 1 or more no header carries.
+    static int32_t GetNewHeaderID(const std::vector<RemoteControlHeader>& headers);
+    static RemoteControlHeader MakeDefaultControlHeader();
+    // selection: bit i for run i of the last EnumerateRemoteRuns, whose run
+    // and header IDs are given.
+    void DeleteRemoteRuns(const std::vector<int32_t>& runIDs, const std::vector<bool>& selection,
+                          const std::vector<int32_t>& headerIDs);
+
     // --- Members ------------------------------------------------------------------
 
     bool channelEnabled[kChannelCount] = {};
@@ -144,6 +174,10 @@ public:
     bool remoteStopButtonDisabled = false;
 
 private:
+    // Polls the progress (busy and clean-up, or the clean-up alone) in a
+    // window, 100 ms between rounds, until it reaches 100 or has not moved
+    // for 60 s (traced with the note).
+    void WaitOutProgress(const cppstring& title, bool busyToo, const cppstring& giveUpNote);
     // Channel 7 becomes 1 while the force records are not loaded.
     int32_t RingChannel(int32_t channel) const;
 };

@@ -158,6 +158,66 @@ void SimulatedQuistrelUnit::SetLoggedRunCount(int count)
     fLoggedRuns = count;
 }
 
+void SimulatedQuistrelUnit::AddLoggedRun(uint32_t runID, std::vector<uint8_t> parameters, uint32_t blocks)
+{
+    std::lock_guard<std::mutex> lock(fMutex);
+    parameters.resize(30, 0);
+    for (int i = 0; i < 4; ++i)
+        parameters[size_t(i)] = uint8_t(runID >> (8 * i));
+    fRuns.push_back({runID, parameters, blocks});
+}
+
+std::vector<uint32_t> SimulatedQuistrelUnit::GetLoggedRunIDs() const
+{
+    std::lock_guard<std::mutex> lock(fMutex);
+    std::vector<uint32_t> ids;
+    for (const LoggedRun& run : fRuns)
+        ids.push_back(run.id);
+    return ids;
+}
+
+void SimulatedQuistrelUnit::ClearLoggedRuns()
+{
+    std::lock_guard<std::mutex> lock(fMutex);
+    fRuns.clear();
+}
+
+void SimulatedQuistrelUnit::SetRawRunListReply(const std::vector<uint8_t>& payload)
+{
+    std::lock_guard<std::mutex> lock(fMutex);
+    fRawRunList = payload;
+}
+
+void SimulatedQuistrelUnit::SetRawRunParametersReply(const std::vector<uint8_t>& payload)
+{
+    std::lock_guard<std::mutex> lock(fMutex);
+    fRawRunParameters = payload;
+}
+
+void SimulatedQuistrelUnit::SetAnnouncedRunCount(int count)
+{
+    std::lock_guard<std::mutex> lock(fMutex);
+    fAnnouncedRuns = count;
+}
+
+void SimulatedQuistrelUnit::SetCleanupStartAfterDelete(int percent)
+{
+    std::lock_guard<std::mutex> lock(fMutex);
+    fCleanupAfterDelete = std::clamp(percent, 0, 100);
+}
+
+void SimulatedQuistrelUnit::CorruptNextMainRead(uint32_t address, uint8_t xorMask)
+{
+    std::lock_guard<std::mutex> lock(fMutex);
+    fMainReadCorruptions[address] = xorMask;
+}
+
+void SimulatedQuistrelUnit::RefuseNext(uint8_t command, int times)
+{
+    std::lock_guard<std::mutex> lock(fMutex);
+    fRefuseNext[command] = std::max(0, times);
+}
+
 void SimulatedQuistrelUnit::SetDeviceID(const std::vector<uint8_t>& id)
 {
     std::lock_guard<std::mutex> lock(fMutex);
@@ -495,6 +555,11 @@ void SimulatedQuistrelUnit::StopMeasuringLocked()
 void SimulatedQuistrelUnit::RunCommandLocked(const Command& command)
 {
     const std::vector<uint8_t>& p = command.parameters;
+    if (int& refuse = fRefuseNext[command.id]; refuse > 0)
+    {
+        --refuse;
+        return RefuseLocked(command);
+    }
     switch (command.id)
     {
     case 16:
@@ -589,7 +654,15 @@ void SimulatedQuistrelUnit::RunCommandLocked(const Command& command)
         const uint32_t count = uint32_t(p[5]) | uint32_t(p[6]) << 8;
         if (base == nullptr || count > 6144 || address + count > size)
             return RefuseLocked(command);
-        RespondLocked(command, std::vector<uint8_t>(base + address, base + address + count));
+        std::vector<uint8_t> bytes(base + address, base + address + count);
+        if (p[0] == 0xFF)
+            for (auto at = fMainReadCorruptions.lower_bound(uint32_t(address));
+                 at != fMainReadCorruptions.end() && at->first < address + count;)
+            {
+                bytes[at->first - address] ^= at->second;
+                at = fMainReadCorruptions.erase(at);
+            }
+        RespondLocked(command, bytes);
         return;
     }
     case 44:
@@ -608,16 +681,81 @@ void SimulatedQuistrelUnit::RunCommandLocked(const Command& command)
         fSampleLimit = int32_t(QuistrelUnitLE32(p, 10));
         fMask = p[18];
         fPeriodTicks = ticks;
+        fSetupInForce = p;
         RespondLocked(command, {});
         return;
     }
+    case 47:
+    {
+        if (p.size() != 4)
+            return RefuseLocked(command);
+        const uint32_t key = QuistrelUnitLE32(p, 0);
+        if (key == 0xFFFFFFFFu)
+        {
+            std::vector<uint8_t> setup = fSetupInForce;
+            if (setup.empty())
+            {
+                setup.assign(30, 0);
+                std::fill(setup.begin(), setup.begin() + 4, uint8_t(0xFF));
+            }
+            RespondLocked(command, setup);
+            return;
+        }
+        if (!fRawRunParameters.empty())
+            return RespondLocked(command, fRawRunParameters);
+        for (const LoggedRun& run : fRuns)
+            if (run.id == key)
+                return RespondLocked(command, run.parameters);
+        return RefuseLocked(command);
+    }
     case 48:
     {
-        if (fLoggedRuns < 0)
+        if (!fRawRunList.empty())
+            return RespondLocked(command, fRawRunList);
+        if (fLoggedRuns < 0 && fRuns.empty())
             return RefuseLocked(command);
-        std::vector<uint8_t> runs(1 + 4 * size_t(std::min(fLoggedRuns, 20)), 0);
-        runs[0] = uint8_t(fLoggedRuns);
+        std::vector<uint8_t> runs;
+        if (fRuns.empty())
+        {
+            runs.assign(1 + 4 * size_t(std::min(fLoggedRuns, 20)), 0);
+            runs[0] = uint8_t(fLoggedRuns);
+        }
+        else
+        {
+            runs.push_back(uint8_t(fRuns.size()));
+            for (size_t i = 0; i < fRuns.size() && i < 20; ++i)
+                for (int b = 0; b < 4; ++b)
+                    runs.push_back(uint8_t(fRuns[i].id >> (8 * b)));
+        }
+        if (fAnnouncedRuns >= 0)
+            runs[0] = uint8_t(fAnnouncedRuns);
         RespondLocked(command, runs);
+        return;
+    }
+    case 49:
+    {
+        if (p.size() != 5)
+            return RefuseLocked(command);
+        if (p[0] == 0xFF)
+        {
+            fRuns.clear();
+            fLoggedRuns = 0;
+        }
+        else if (p[0] == 0x01)
+        {
+            const uint32_t id = QuistrelUnitLE32(p, 1);
+            const auto found =
+                std::find_if(fRuns.begin(), fRuns.end(), [id](const LoggedRun& run) { return run.id == id; });
+            if (found == fRuns.end())
+                return RefuseLocked(command);
+            fRuns.erase(found);
+            if (fRuns.empty())
+                fLoggedRuns = 0;
+        }
+        else
+            return RefuseLocked(command);
+        fCleanup = fCleanupAfterDelete;
+        RespondLocked(command, {});
         return;
     }
     case 52:

@@ -54,8 +54,18 @@
 //   46 live setup      30 bytes: 10-13 the number of samples per channel to
 //                      take after a start (-1: no limit), 18 the mask,
 //                      22-25 the period in ticks (1 to 65535)
-//   48 run list        refused unless a logged-run count is set: answer the
-//                      count, then 4 zero bytes a run (at most 20)
+//   47 run parameters  4 bytes, a run ID: answer the run's 30-byte
+//                      parameter block; 0xFF 0xFF 0xFF 0xFF: the setup in
+//                      force (the last command 46, else 30 bytes with run ID
+//                      0xFFFFFFFF and zeros); an unknown run: refused
+//   48 run list        refused unless a logged-run count is set or runs are
+//                      stored: answer the count (the announced count when
+//                      one is set), then per run its ID (at most 20 runs; 4
+//                      zero bytes a run for a count without stored runs)
+//   49 delete          5 bytes: 0x01 and a run ID deletes that run (unknown:
+//                      refused); 0xFF and 4 bytes deletes every run; then a
+//                      clean-up runs from the clean-up start percentage
+//                      (below 100), growing by the progress step per status
 //   52 clear overflow  clears the overflow bits of the status
 //   others             refused
 // Measurement blobs {0x20, length, counter, checksum, first sample number
@@ -69,6 +79,10 @@
 // altimeter, 4 to 6 the accelerations Y, X and Z; every signal is 2.5 V at
 // first.  The records at first calibrate the fine range as -10 + 4 x volts
 // and the coarse range as -50 + 20 x volts on both pages.
+//
+// Stored runs (AddLoggedRun) keep their ID, parameter block and number of
+// 3,840-byte blocks of run memory; their order is the run list's.  A main
+// area read can be made to give one byte differently once (a bad transfer).
 //
 // Time is the program's clock seam (GetClockMicroseconds); the unit never
 // sleeps through the sleep seam.  A test clock behind the seam moves the
@@ -152,6 +166,23 @@ public:
     void SetDeviceID(const std::vector<uint8_t>& id);
     // The runs command 48 reports; negative: the command is refused.
     void SetLoggedRunCount(int count);
+    // A stored run: the parameter block (made 30 bytes long) carries the ID
+    // in bytes 0 to 3.
+    void AddLoggedRun(uint32_t runID, std::vector<uint8_t> parameters, uint32_t blocks);
+    std::vector<uint32_t> GetLoggedRunIDs() const;
+    void ClearLoggedRuns();
+    // Payloads given in place of the run list and of every run's parameter
+    // block (the setup in force stays its own); empty: none.
+    void SetRawRunListReply(const std::vector<uint8_t>& payload);
+    void SetRawRunParametersReply(const std::vector<uint8_t>& payload);
+    // Byte 0 of the run list; -1: the true count.
+    void SetAnnouncedRunCount(int count);
+    // The percentage a delete starts the clean-up at (0 at first).
+    void SetCleanupStartAfterDelete(int percent);
+    // The next main area read covering the address gives the byte XORed.
+    void CorruptNextMainRead(uint32_t address, uint8_t xorMask);
+    // The next that many commands of the id are refused.
+    void RefuseNext(uint8_t command, int times);
     // Percent below 100 runs the busy operation or the clean-up; 100 ends it.
     void SetBusyProgress(int percent);
     void SetCleanupProgress(int percent);
@@ -252,6 +283,20 @@ private:
     int64_t fOverflowAfter = -1;
     uint8_t fOverflowX1Bits = 0;
     int fLoggedRuns = -1;
+    struct LoggedRun
+    {
+        uint32_t id = 0;
+        std::vector<uint8_t> parameters;
+        uint32_t blocks = 0;
+    };
+    std::vector<LoggedRun> fRuns;
+    std::vector<uint8_t> fSetupInForce;
+    int fAnnouncedRuns = -1;
+    std::vector<uint8_t> fRawRunList;
+    std::vector<uint8_t> fRawRunParameters;
+    int fCleanupAfterDelete = 0;
+    std::map<uint32_t, uint8_t> fMainReadCorruptions;
+    std::map<uint8_t, int> fRefuseNext;
     uint32_t fPeriodTicks = 100;
     uint8_t fMask = 0;
     int64_t fSampleLimit = -1;

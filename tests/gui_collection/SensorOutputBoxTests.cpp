@@ -39,7 +39,9 @@ TEST_F(SensorOutputs, SwitchingTheOutputOnAsksAboutASensorThatIsNotTenVolt)
         EXPECT_EQ(CountShown(dialogs, L"GAnalogOutDlg"), 1u);
         EXPECT_EQ(dialogs.Shown().size() - 1, c.questions);
         if (c.questions == 1)
+        {
             EXPECT_EQ(dialogs.Shown()[1].text, GetStringByKey(L"IDSX_ANALOG_OUT_ENABLE_WITH_NON_10V_SENSOR_WARNING"));
+        }
         EXPECT_EQ(NameOn(4), cppstring(c.afterwards));
         ASSERT_EQ(fSource->appliedAnalogOutputs.size(), 1u) << "the settings are applied once";
         EXPECT_EQ(fSource->appliedAnalogOutputs[0].waveForm, 2);

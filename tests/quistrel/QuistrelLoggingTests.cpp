@@ -165,7 +165,9 @@ TEST_F(QuistrelLogging, TheBlockIsReadByItsTerminatorAndChecksum)
         EXPECT_EQ(headers[0].columns.size(), c.columnsOfFirst);
         EXPECT_EQ(dialogs.Shown().size(), c.readFails ? 1u : 0u);
         if (c.readFails && !dialogs.Shown().empty())
+        {
             EXPECT_NE(dialogs.Shown()[0].text.find(fSource->GetSourceDescription(false)), cppstring::npos);
+        }
         if (c.erased)
         {
             EXPECT_EQ(StoredBlock(), std::vector<uint8_t>(kBlock, 0xFF));
@@ -181,7 +183,9 @@ TEST_F(QuistrelLogging, TheBlockIsReadByItsTerminatorAndChecksum)
             EXPECT_EQ(StoredBlock(), before);
         }
         if (c.corruptOnceAt >= 0)
+        {
             EXPECT_EQ(IDsOf(Headers()), (std::vector<int32_t>{3, 5})) << "the block kept its headers";
+        }
     }
 }
 

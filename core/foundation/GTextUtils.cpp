@@ -873,17 +873,23 @@ cppstring ConvertNumberToHexString(long value, bool twoDigits)
     return result;
 }
 
-cppstring ConvertNumberToLowerHexString(uint32_t value)
+namespace
 {
-    static const wchar_t kLowerHexDigits[] = L"0123456789abcdef";
+cppstring ConvertNumberToHexDigits(uint32_t value, const wchar_t* digits)
+{
     cppstring text;
     do
     {
-        text.insert(text.begin(), kLowerHexDigits[value & 0xF]);
+        text.insert(text.begin(), digits[value & 0xF]);
         value >>= 4;
     } while (value != 0);
     return text;
 }
+}
+
+cppstring ConvertNumberToLowerHexString(uint32_t value) { return ConvertNumberToHexDigits(value, L"0123456789abcdef"); }
+
+cppstring ConvertNumberToUpperHexString(uint32_t value) { return ConvertNumberToHexDigits(value, L"0123456789ABCDEF"); }
 
 cppstring ConvertBCDByteToText(uint8_t byte)
 {

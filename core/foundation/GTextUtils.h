@@ -109,6 +109,8 @@ cppstring TrimTrailingZeros(const cppstring& text);
 cppstring ConvertNumberToHexString(long value, bool twoDigits);
 // Lower-case hexadecimal digits without leading zeros ("0" for 0).
 cppstring ConvertNumberToLowerHexString(uint32_t value);
+// The same in upper case.
+cppstring ConvertNumberToUpperHexString(uint32_t value);
 cppstring ConvertBCDByteToText(uint8_t byte);
 double ExtractWildcardNumber(const cppstring& name, const cppstring& pattern);
 double LimitValueMagnitude(double x);

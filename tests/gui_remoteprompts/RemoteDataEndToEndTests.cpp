@@ -390,7 +390,9 @@ TEST_F(RemotePromptsEndToEnd, RetrievalErrorsAreShownTogetherAndACancelledRetrie
         server->DeleteAllSources();
         World()->DeleteDataSetsNamed(RemoteEndToEndText(L"IDSX_TESSORA_REMOTE"), false);
         if (c.withDetector)
+        {
             ASSERT_EQ(DravioSim_UnplugDevice(kVendor, kDetector, kDetectorPath), 0);
+        }
         DeleteAllPendingMessages();
     }
 }

@@ -44,17 +44,7 @@ int InterruptSignal() { return SIGRTMIN + 12; }
 
 void IgnoreInterrupt(int) {}
 
-cppstring Hex(uint32_t value)
-{
-    static const wchar_t kDigits[] = L"0123456789ABCDEF";
-    cppstring text;
-    do
-    {
-        text.insert(text.begin(), kDigits[value & 0xF]);
-        value >>= 4;
-    } while (value != 0);
-    return text;
-}
+cppstring Hex(uint32_t value) { return ConvertNumberToUpperHexString(value); }
 
 // Reads up to 100 bytes of the file as a hexadecimal number; false when the
 // file cannot be opened or is empty.

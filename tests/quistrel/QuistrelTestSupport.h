@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/devices/DeviceSourceClasses.h"
@@ -22,7 +24,8 @@ namespace quistrel_test
 {
 // The clock seam at a time that moves only when the program sleeps; a sleep
 // first lets the unit deliver what is due, so every answer is waited for on
-// the scripted clock alone.
+// the scripted clock alone.  Sleeps of the unit's delivery thread do not
+// count.
 class QuistrelTestClock
 {
 public:
@@ -30,6 +33,13 @@ public:
     {
         SetClockHook([this] { return fMicroseconds.load(); });
         SetSleepHook([this](int ms) {
+            // The unit's delivery thread, waiting for the source's lock,
+            // takes no clock time and waits for nothing.
+            if (fUnit->IsDeliveryThread())
+            {
+                std::this_thread::sleep_for(std::chrono::microseconds(50));
+                return;
+            }
             fUnit->Settle();
             fMicroseconds += int64_t(ms) * 1000;
             ++fSleeps;

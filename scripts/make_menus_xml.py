@@ -464,6 +464,7 @@ TOOLBAR = [
     ("SvRn", "Store Latest Run", "Store the latest run", "toolbar_storerun"),
     ("ZERO", "Zero", "Zero the sensors", "toolbar_zero"),
     ("GraM", "Graph Match", "Start a graph match", "toolbar_graphmatch"),
+    ("Keep", "Keep", "Keep the current values as a point", "toolbar_keep"),
     ("Coll", "Collect", "Start data collection", "toolbar_collect"),
 ]
 
@@ -564,7 +565,7 @@ def main():
     with open(os.path.join(root, "Support", "Menus.xml"), "w", encoding="utf-8") as f:
         f.write("\n".join(out) + "\n")
 
-    ids = open(os.path.join(root, "core", "GMenuCommandIDs.h"), encoding="utf-8").read()
+    ids = open(os.path.join(root, "core", "menus", "GMenuCommandIDs.h"), encoding="utf-8").read()
     fixed = set(re.findall(r'inline const MenuCommandID \w+ = L"(\w+)";', ids))
     missing = sorted(fixed - used)
     unknown = sorted(used - fixed)

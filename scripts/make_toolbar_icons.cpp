@@ -281,6 +281,28 @@ const std::vector<std::pair<std::string, std::function<void(cairo_t*)>>>& Icons(
              cairo_curve_to(cr, 15, 7, 17, 9, 21, 8);
              cairo_stroke(cr);
          }},
+        {"toolbar_keep",
+         [](cairo_t* cr) {
+             // A point dropped onto a row of kept points.
+             Dark(cr);
+             for (double x : {5.0, 10.0})
+             {
+                 cairo_arc(cr, x, 18, 1.8, 0, 2 * M_PI);
+                 cairo_fill(cr);
+             }
+             Accent(cr);
+             cairo_arc(cr, 17, 18, 3.2, 0, 2 * M_PI);
+             cairo_fill(cr);
+             cairo_set_line_width(cr, 2.0);
+             cairo_move_to(cr, 17, 3);
+             cairo_line_to(cr, 17, 11);
+             cairo_stroke(cr);
+             cairo_move_to(cr, 13, 9);
+             cairo_line_to(cr, 17, 14);
+             cairo_line_to(cr, 21, 9);
+             cairo_close_path(cr);
+             cairo_fill(cr);
+         }},
         {"toolbar_collect",
          [](cairo_t* cr) {
              Ink(cr, 0.15, 0.62, 0.25);

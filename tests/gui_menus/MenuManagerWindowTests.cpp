@@ -182,15 +182,9 @@ TEST_F(MenuWindowTest, ConditionalItemsAreShownAndHiddenByTheState)
 {
     Gtk::ToolItem* zero = ToolItemFor("ZERO");
     ASSERT_NE(zero, nullptr);
-    // "Keep" stands in the Experiment menu only; a toolbar of this test gets it.
+    // The shipped toolbar holds the Keep button of the event modes.
     Gtk::ToolItem* keep = ToolItemFor("Keep");
-    Gtk::ToolButton extra;
-    if (keep == nullptr)
-    {
-        fMenus.GetAction("Keep")->connect_proxy(extra);
-        ToolBar()->append(extra);
-        keep = &extra;
-    }
+    ASSERT_NE(keep, nullptr);
     GCollectionRecord& record = GetMBLBrain(true)->GetCollectionRecord();
     const int32_t savedMode = record.UserCollectMode;
     struct Case
@@ -210,8 +204,6 @@ TEST_F(MenuWindowTest, ConditionalItemsAreShownAndHiddenByTheState)
     }
     record.UserCollectMode = savedMode;
     Document()->ShowZeroOnToolbar = false;
-    if (keep == &extra)
-        ToolBar()->remove(extra);
 }
 
 TEST_F(MenuWindowTest, OpeningAMenuRefreshesItsItemsAndLabels)

@@ -188,4 +188,28 @@ TEST_F(QuistrelRemoteSetup, AHeaderThatDoesNotFitIsToldAndNothingIsSent)
     EXPECT_EQ(fUnit.GetMemory(0xFF, 0, GMBLQuistrelSource::kControlHeaderBlockSize), before);
     EXPECT_TRUE(fSource->IsConnected());
 }
+
+// A unit that refuses command 46 keeps the header written before it; the
+// coordinator tells the error and the unit stays connected; the next setup
+// appends the next ID.
+TEST_F(QuistrelRemoteSetup, ARefusedSetupIsToldAndKeepsItsHeader)
+{
+    ASSERT_NE(ConnectWith(0x20), nullptr);
+    Choose(Settings());
+    fUnit.RefuseNext(46, 1);
+    std::vector<GShownDialog> shown = RunSetupCommand();
+    EXPECT_EQ(TextsOf(shown, L"MessageBox"), std::vector<cppstring>{S(L"IDSX_REMOTE_SETUP_ERROR")});
+    EXPECT_TRUE(fSource->IsConnected());
+    ASSERT_EQ(StoredHeaders().size(), 2u);
+    EXPECT_EQ(StoredHeaders()[1].headerID, 1);
+
+    fUnit.ClearCommands();
+    shown = RunSetupCommand();
+    EXPECT_TRUE(TextsOf(shown, L"MessageBox").empty());
+    EXPECT_FALSE(fSource->IsConnected());
+    ASSERT_EQ(SetupBlocks().size(), 1u);
+    EXPECT_EQ(LE32(SetupBlocks()[0], 26), 2u);
+    ASSERT_EQ(StoredHeaders().size(), 3u);
+    EXPECT_EQ(StoredHeaders()[2].headerID, 2);
+}
 }   // namespace quistrel_test

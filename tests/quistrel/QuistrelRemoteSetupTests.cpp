@@ -1,6 +1,6 @@
 // The wireless unit's remote logging setup over the simulated unit connected
 // by the coordinator: the control header and the block command 46 brings the
-// unit.
+// unit, and the texts and the stop-button box of the setup dialog.
 #include "tests/quistrel/QuistrelRemoteSetupSupport.h"
 
 namespace quistrel_test
@@ -209,5 +209,201 @@ TEST_F(QuistrelRemoteSetup, EachSetupAppendsItsHeaderBeforeTheBlock)
         fCoordinator->DestroyMBLSource(fSource->GetID(), false);
         DeliverAllPendingMessages();
     }
+}
+
+// The settings text: rate at the slower of the chosen period and the unit's
+// shortest, duration, samples and points (samples times sensors), each line
+// ending in a line end; in an events mode the one text without a line end.
+TEST_F(QuistrelRemoteSetup, TheSettingsDescriptionHasFourLines)
+{
+    struct Case
+    {
+        const char* what;
+        uint8_t channels;
+        Settings settings;
+        cppstring text;
+    };
+    Settings plain;
+    plain.deltaT = 0.05;
+    plain.samples = 201;
+    Settings fast;
+    fast.deltaT = 0.001;
+    fast.samples = 1001;
+    Settings events;
+    events.mode = kCollectModeSelectedEvents;
+    const Case cases[] = {
+        {"one sensor at 0.05 s", 0x20, plain, L"Rate: 20 samples/second\nDuration: 10 seconds\nSamples: 201\nPoints: 201\n"},
+        {"four sensors at 1 ms run at 2 ms", 0xF0, fast,
+         L"Rate: 500 samples/second\nDuration: 1 seconds\nSamples: 501\nPoints: 2004\n"},
+        {"an events mode", 0x20, events, S(L"IDSX_NO_REMOTE_DESCRIPTION")},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ASSERT_NE(ConnectWith(c.channels), nullptr);
+        Choose(c.settings);
+        EXPECT_EQ(fSource->GetDescriptionForRemoteSettings(), c.text);
+        fCoordinator->DestroyMBLSource(fSource->GetID(), false);
+        DeliverAllPendingMessages();
+    }
+}
+
+// The trigger text names the sensor, the direction and the level, and the
+// points kept from before the trigger; with none, their placeholder goes.
+TEST_F(QuistrelRemoteSetup, TheTriggerDescriptionNamesSensorDirectionLevelAndPoints)
+{
+    struct Case
+    {
+        const char* what;
+        bool trigger;
+        int32_t type;
+        uint32_t preTrigger;
+        cppstring text;
+    };
+    const Case cases[] = {
+        {"no trigger", false, 0, 0, S(L"IDSX_NOT_REMOTE_TRIGGERING")},
+        {"increasing, no point before", true, 0, 0, L"Logging starts when Wireless Acceleration X is increasing across 1.5."},
+        {"decreasing, four points before", true, 1, 4,
+         L"Logging starts when Wireless Acceleration X is decreasing across 1.5, keeping 4 points from before."},
+    };
+    ASSERT_NE(ConnectWith(0x20), nullptr);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Settings settings;
+        settings.trigger = c.trigger;
+        settings.triggerChannel = 5;
+        settings.triggerType = c.type;
+        settings.triggerValue = 1.5;
+        settings.preTrigger = c.preTrigger;
+        Choose(settings);
+        EXPECT_EQ(fSource->GetDescriptionForRemoteTrigger(), c.text);
+    }
+}
+
+// The battery text from bits 2 and 3 of the status; not known when the unit
+// does not answer.
+TEST_F(QuistrelRemoteSetup, TheBatteryTextComesFromTheStatus)
+{
+    struct Case
+    {
+        uint8_t flags;
+        bool refused;
+        const wchar_t* state;
+    };
+    const Case cases[] = {
+        {0x00, false, L"IDSX_QUISTREL_BATTERY_STATE_GOOD"},
+        {0x04, false, L"IDSX_QUISTREL_BATTERY_STATE_LOW_WHILE_SAMPLING"},
+        {0x08, false, L"IDSX_QUISTREL_BATTERY_STATE_LOW_ALWAYS"},
+        {0x0C, false, L"IDSX_QUISTREL_BATTERY_STATE_MISSING"},
+        {0x43, false, L"IDSX_QUISTREL_BATTERY_STATE_GOOD"},
+        {0x0C, true, L"IDSX_QUISTREL_BATTERY_LEVEL_N_A"},
+    };
+    ASSERT_NE(ConnectWith(0x20), nullptr);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(int(c.flags));
+        fUnit.SetStatusFlags(c.flags);
+        if (c.refused)
+            fUnit.RefuseNext(16, 1);
+        EXPECT_EQ(fSource->GetBatteryStatusText(),
+                  Filled(L"IDSX_QUISTREL_BATTERY_STATUS", {{L"IDSX_QUISTREL_BATTERY_STATUS_SUB", S(c.state)}}));
+    }
+    fUnit.SetStatusFlags(0);
+}
+
+// The sensor list: a line per input sensor in the coordinator's order, the
+// units straight after the name; the instructions name the unit.
+TEST_F(QuistrelRemoteSetup, TheSensorListAndTheInstructions)
+{
+    ASSERT_NE(ConnectWith(0xA0), nullptr);
+    EXPECT_EQ(fSource->GetRemoteSensorListText(), L"Wireless Acceleration X(m/s\u00b2)\nWireless Force(N)\n");
+    const cppstring instructions = fSource->GetRemoteSetupInstructions();
+    EXPECT_NE(instructions.find(fSource->GetSourceDescription(false)), cppstring::npos);
+    EXPECT_EQ(instructions.find(S(L"IDSX_QUISTREL_REMOTE_SETUP_INSTRUCTIONS_NAME_SUB")), cppstring::npos);
+}
+
+// The setup dialog shows its five texts in order; its stop-button box is
+// offered only on firmware newer than 1.07, starts from the setup in force
+// on the unit, and what it holds on OK goes out in bit 0 of byte 7.
+// Cancel sets nothing up.
+TEST_F(QuistrelRemoteSetup, TheDialogShowsItsTextsAndSendsTheStopButtonBox)
+{
+    struct Case
+    {
+        const char* what;
+        uint8_t firmwareMinor;
+        uint8_t inForce;   // byte 7 of the setup in force
+        int answer;
+        int tick;          // -1: leave the box, else set it to 0 or 1
+        bool offered;
+        bool startsTicked;
+        int setups;
+        uint8_t byte7;
+    };
+    const Case cases[] = {
+        {"1.08, in force, left", 0x08, 0x01, -5, -1, true, true, 1, 0x01},
+        {"1.08, in force, cleared", 0x08, 0x01, -5, 0, true, true, 1, 0x00},
+        {"1.08, ticked", 0x08, 0x00, -5, 1, true, false, 1, 0x01},
+        {"1.07 offers no box", 0x07, 0x01, -5, 1, false, false, 1, 0x00},
+        {"cancelled", 0x08, 0x00, -6, 1, true, false, 0, 0x00},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        fUnit.SetFirmwareVersion(0x01, c.firmwareMinor);
+        std::vector<uint8_t> inForce(30, 0);
+        inForce[7] = c.inForce;
+        fUnit.SetSetupInForce(inForce);
+        ASSERT_NE(ConnectWith(0x20), nullptr);
+        Choose(Settings());
+        const cppstring expected = fSource->GetRemoteSetupInstructions() + L"\n" + fSource->GetRemoteSensorListText() +
+                                   fSource->GetDescriptionForRemoteSettings() +
+                                   fSource->GetDescriptionForRemoteTrigger() + L"\n" +
+                                   fSource->GetBatteryStatusText() + L"\n";
+        fUnit.ClearCommands();
+        bool seen = false;
+        SQuistrelRemoteSetupDlgOptions opened;
+        SetQuistrelRemoteSetupDialogEditor([&](SQuistrelRemoteSetupDlgOptions* options) {
+            seen = true;
+            opened = *options;
+            if (c.tick >= 0)
+                options->disableStopButton = c.tick == 1;
+        });
+        const std::vector<GShownDialog> shown = RunSetupCommand({c.answer});
+        SetQuistrelRemoteSetupDialogEditor(nullptr);
+
+        ASSERT_TRUE(seen);
+        EXPECT_EQ(opened.stopButtonOffered, c.offered);
+        EXPECT_EQ(opened.disableStopButton, c.startsTicked);
+        EXPECT_EQ(CommandsOf(47).size(), c.offered ? 1u : 0u) << "the setup in force is asked only for the box";
+        ASSERT_EQ(TextsOf(shown, L"GQuistrelRemoteSetupDlg").size(), 1u);
+        EXPECT_EQ(TextsOf(shown, L"GQuistrelRemoteSetupDlg")[0], expected);
+        ASSERT_EQ(SetupBlocks().size(), size_t(c.setups));
+        if (c.setups == 1)
+        {
+            EXPECT_EQ(SetupBlocks()[0][7], c.byte7);
+        }
+        EXPECT_EQ(fSource->IsConnected(), c.setups == 0);
+        fCoordinator->DestroyMBLSource(fSource->GetID(), false);
+        DeliverAllPendingMessages();
+    }
+}
+
+// The option as the unit keeps it; false when the unit does not answer.
+TEST_F(QuistrelRemoteSetup, TheStopButtonOptionIsReadFromTheSetupInForce)
+{
+    ASSERT_NE(ConnectWith(0x20), nullptr);
+    std::vector<uint8_t> inForce(30, 0);
+    inForce[7] = 0x03;
+    fUnit.SetSetupInForce(inForce);
+    EXPECT_TRUE(fSource->IsRemoteStopButtonDisabled());
+    fUnit.RefuseNext(47, 1);
+    EXPECT_FALSE(fSource->IsRemoteStopButtonDisabled());
+    inForce[7] = 0x02;
+    fUnit.SetSetupInForce(inForce);
+    EXPECT_FALSE(fSource->IsRemoteStopButtonDisabled());
+    ASSERT_FALSE(CommandsOf(47).empty());
+    EXPECT_EQ(CommandsOf(47).back().parameters, (std::vector<uint8_t>{0xFF, 0xFF, 0xFF, 0xFF}));
 }
 }   // namespace quistrel_test

@@ -212,4 +212,19 @@ TEST_F(QuistrelRemoteSetup, ARefusedSetupIsToldAndKeepsItsHeader)
     ASSERT_EQ(StoredHeaders().size(), 3u);
     EXPECT_EQ(StoredHeaders()[2].headerID, 2);
 }
+
+// A header write the unit refuses is no setup: command 46 is not sent (the
+// run would name a header the unit does not keep) and the coordinator tells
+// the error once.
+TEST_F(QuistrelRemoteSetup, AHeaderTheUnitDoesNotTakeEndsTheSetup)
+{
+    ASSERT_NE(ConnectWith(0x20), nullptr);
+    Choose(Settings());
+    fUnit.RefuseNext(33, 1);
+    const std::vector<GShownDialog> shown = RunSetupCommand();
+    EXPECT_EQ(TextsOf(shown, L"MessageBox"), std::vector<cppstring>{S(L"IDSX_REMOTE_SETUP_ERROR")});
+    EXPECT_FALSE(CommandsOf(33).empty());
+    EXPECT_TRUE(SetupBlocks().empty());
+    EXPECT_TRUE(fSource->IsConnected());
+}
 }   // namespace quistrel_test

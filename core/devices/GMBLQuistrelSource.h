@@ -174,6 +174,9 @@ public:
     static constexpr int32_t kMaxRunsBeforeSetup = 19;
     // The size of command 46's collection parameter block.
     static constexpr uint32_t kSetupBlockSize = 30;
+    // Firmware newer than 1.07 (versions come in hundredths) takes an
+    // altimeter trigger and the stop-button option.
+    static constexpr double kRemoteOptionsFirmware = 1.075;
 
     bool SupportsRemoteCollection() override;
     // Tells why a setup is refused in a message box; may ask about the

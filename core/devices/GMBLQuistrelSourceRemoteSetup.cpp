@@ -24,8 +24,6 @@ const uint32_t kQuistrelRemoteSetupBatteryReplySize = 5;
 const uint8_t kQuistrelRemoteSetupBatteryBits = 0x0C;
 const int32_t kQuistrelRemoteSetupAltimeter = 3;
 const int32_t kQuistrelRemoteSetupMainMemory = -1;
-// Versions come in hundredths: newer than 1.07 is 1.08 or more.
-const double kQuistrelRemoteSetupOldestAltimeterTrigger = 1.075;
 
 GCollectionRecord QuistrelRemoteSetupRecord()
 {
@@ -35,7 +33,8 @@ GCollectionRecord QuistrelRemoteSetupRecord()
 
 bool QuistrelRemoteSetupIsEventMode(const GCollectionRecord& record)
 {
-    return record.UserCollectMode == kCollectModeEventsWithEntry || record.UserCollectMode == kCollectModeSelectedEvents;
+    return record.UserCollectMode == kCollectModeEventsWithEntry ||
+           record.UserCollectMode == kCollectModeSelectedEvents;
 }
 
 void QuistrelRemoteSetupPut32(std::vector<uint8_t>* block, size_t at, uint32_t value)
@@ -121,7 +120,7 @@ bool GMBLQuistrelSource::IsRemoteSetupOK()
                                         QuistrelRemoteSetupCount(needed)),
                              GetStringByKey(L"IDSX_TOO_MANY_REMOTE_POINTS_MAX"), QuistrelRemoteSetupCount(fitting));
     else if (GetRemoteTriggerChannel(&triggerChannel) && triggerChannel == kQuistrelRemoteSetupAltimeter &&
-             versionNumber < kQuistrelRemoteSetupOldestAltimeterTrigger)
+             versionNumber < kRemoteOptionsFirmware)
         refusal = GetStringByKey(L"IDSX_CANT_REMOTE_TRIGGER_ALTIMETER");
     if (!refusal.empty())
     {
@@ -258,8 +257,8 @@ cppstring GMBLQuistrelSource::GetDescriptionForRemoteSettings()
     cppstring duration =
         ReplaceAll(GetStringByKey(L"IDSX_REMOTE_DURATION"), GetStringByKey(L"IDSX_REMOTE_DURATION_SUB1"),
                    ConvertRealToString(ConvertSecondsToTimeUnits(record.MaxDuration, record.TimeUnit), 3, 0));
-    duration =
-        ReplaceAll(duration, GetStringByKey(L"IDSX_REMOTE_DURATION_SUB2"), GetTimeUnitName(record.TimeUnit, false, true));
+    duration = ReplaceAll(duration, GetStringByKey(L"IDSX_REMOTE_DURATION_SUB2"),
+                          GetTimeUnitName(record.TimeUnit, false, true));
     text += duration + L"\n";
     const uint32_t samples = GetNumSamplesToCollect();
     text += ReplaceAll(GetStringByKey(L"IDSX_REMOTE_SAMPLESTOCOLLECT"),
@@ -269,7 +268,8 @@ cppstring GMBLQuistrelSource::GetDescriptionForRemoteSettings()
     const size_t sensors =
         coordinator != nullptr ? coordinator->GetSensorPtrVector(GMBLBrain::kSensorsRemote, GetID()).size() : 0;
     OSAssert(sensors != 0, kQuistrelRemoteSetupFile, "GetDescriptionForRemoteSettings", __LINE__, L"no sensor");
-    text += ReplaceAll(GetStringByKey(L"IDSX_REMOTE_TOTALDATAPOINTS"), GetStringByKey(L"IDSX_REMOTE_TOTALDATAPOINTS_SUB"),
+    text += ReplaceAll(GetStringByKey(L"IDSX_REMOTE_TOTALDATAPOINTS"),
+                       GetStringByKey(L"IDSX_REMOTE_TOTALDATAPOINTS_SUB"),
                        QuistrelRemoteSetupCount(uint64_t(samples) * sensors)) +
             L"\n";
     return text;
@@ -286,8 +286,8 @@ cppstring GMBLQuistrelSource::GetDescriptionForRemoteTrigger()
                   L"trigger sensor"))
         return cppstring();
     const GCollectionRecord& record = coordinator->GetCollectionRecord();
-    cppstring text = ReplaceAll(GetStringByKey(L"IDSX_REMOTE_SENSOR_NAME"), GetStringByKey(L"IDSX_REMOTE_SENSOR_NAME_SUB"),
-                                sensor->sensorRecord.LocalName);
+    cppstring text = ReplaceAll(GetStringByKey(L"IDSX_REMOTE_SENSOR_NAME"),
+                                GetStringByKey(L"IDSX_REMOTE_SENSOR_NAME_SUB"), sensor->sensorRecord.LocalName);
     text = ReplaceAll(text, GetStringByKey(L"IDSX_REMOTE_SENSOR_NAME_DIRECTION_SUB"),
                       GetStringByKey(record.Trigger.TriggerType != 0 ? L"IDSX_DECREASING" : L"IDSX_INCREASING"));
     text = ReplaceAll(text, GetStringByKey(L"IDSX_REMOTE_SENSOR_NAME_VALUE_SUB"),
@@ -319,8 +319,8 @@ cppstring GMBLQuistrelSource::GetBatteryStatusText()
             state = kStates[(status[0] & kQuistrelRemoteSetupBatteryBits) >> 2];
         }
     }
-    return ReplaceAll(GetStringByKey(L"IDSX_QUISTREL_BATTERY_STATUS"), GetStringByKey(L"IDSX_QUISTREL_BATTERY_STATUS_SUB"),
-                      GetStringByKey(state));
+    return ReplaceAll(GetStringByKey(L"IDSX_QUISTREL_BATTERY_STATUS"),
+                      GetStringByKey(L"IDSX_QUISTREL_BATTERY_STATUS_SUB"), GetStringByKey(state));
 }
 
 cppstring GMBLQuistrelSource::GetRemoteSensorListText()

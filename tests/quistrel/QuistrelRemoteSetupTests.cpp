@@ -232,7 +232,8 @@ TEST_F(QuistrelRemoteSetup, TheSettingsDescriptionHasFourLines)
     Settings events;
     events.mode = kCollectModeSelectedEvents;
     const Case cases[] = {
-        {"one sensor at 0.05 s", 0x20, plain, L"Rate: 20 samples/second\nDuration: 10 seconds\nSamples: 201\nPoints: 201\n"},
+        {"one sensor at 0.05 s", 0x20, plain,
+         L"Rate: 20 samples/second\nDuration: 10 seconds\nSamples: 201\nPoints: 201\n"},
         {"four sensors at 1 ms run at 2 ms", 0xF0, fast,
          L"Rate: 500 samples/second\nDuration: 1 seconds\nSamples: 501\nPoints: 2004\n"},
         {"an events mode", 0x20, events, S(L"IDSX_NO_REMOTE_DESCRIPTION")},
@@ -262,7 +263,8 @@ TEST_F(QuistrelRemoteSetup, TheTriggerDescriptionNamesSensorDirectionLevelAndPoi
     };
     const Case cases[] = {
         {"no trigger", false, 0, 0, S(L"IDSX_NOT_REMOTE_TRIGGERING")},
-        {"increasing, no point before", true, 0, 0, L"Logging starts when Wireless Acceleration X is increasing across 1.5."},
+        {"increasing, no point before", true, 0, 0,
+         L"Logging starts when Wireless Acceleration X is increasing across 1.5."},
         {"decreasing, four points before", true, 1, 4,
          L"Logging starts when Wireless Acceleration X is decreasing across 1.5, keeping 4 points from before."},
     };

@@ -1690,9 +1690,6 @@ namespace
 {
 GQuistrelRemoteSetupDialogEditor gQuistrelRemoteSetupEditor;
 
-// Versions come in hundredths: newer than 1.07 is 1.08 or more.
-const double kQuistrelRemoteSetupDlgStopButtonVersion = 1.075;
-
 cppstring QuistrelRemoteSetupDlgLine(const cppstring& text)
 {
     if (!text.empty() && text.back() == L'\n')
@@ -1718,7 +1715,7 @@ bool OSQuistrelRemoteSetupDialog(GMBLQuistrelSource* source)
                  QuistrelRemoteSetupDlgLine(source->GetDescriptionForRemoteTrigger()) +
                  QuistrelRemoteSetupDlgLine(source->GetBatteryStatusText());
     SQuistrelRemoteSetupDlgOptions options;
-    options.stopButtonOffered = source->versionNumber > kQuistrelRemoteSetupDlgStopButtonVersion;
+    options.stopButtonOffered = source->versionNumber > GMBLQuistrelSource::kRemoteOptionsFirmware;
     options.disableStopButton = options.stopButtonOffered && source->IsRemoteStopButtonDisabled();
     const bool offered = options.stopButtonOffered;
     if (!EditCopyByHook(shown, &options, gQuistrelRemoteSetupEditor))

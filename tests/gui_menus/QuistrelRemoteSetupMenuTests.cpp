@@ -85,5 +85,15 @@ TEST_F(QuistrelRemoteSetupMenu, TheRemoteSensorsItemSetsTheUnitUpToLogByItself)
     EXPECT_EQ(blocks[0][4], 1) << "logging without a trigger";
     EXPECT_EQ(blocks[0][18], 0x76) << "force and the three accelerations";
     EXPECT_FALSE(source->IsConnected()) << "offline at once, logging by itself";
+    DeliverAllPendingMessages();
+    std::vector<uint8_t> after;
+    bool seen = false;
+    for (const SimulatedQuistrelUnit::Command& command : fUnit.GetCommands())
+    {
+        if (seen)
+            after.push_back(command.id);
+        seen = seen || command.id == 46;
+    }
+    EXPECT_TRUE(after.empty()) << "nothing after the setup that could end the run, got " << after.size();
 }
 }   // namespace quistrel_remote_setup_menu

@@ -90,7 +90,7 @@ bool GMBLQuistrelSource::IsRemoteSetupOK()
         return false;
     }
 
-    // In 64 bits: the unit's counts must not wrap into a pass.
+    // Sums and products in 64 bits, so that no count wraps into a pass.
     uint64_t used = 0;
     for (size_t i = 0; i < runIDs.size(); ++i)
         used += ComputeRunMemorySize(channels[i], uint32_t(points[i]));
@@ -165,9 +165,8 @@ std::vector<uint8_t> GMBLQuistrelSource::MakeRemoteSetupBlock(int32_t headerID)
             if (triggerChannel == kQuistrelRemoteSetupAltimeter)
             {
                 // The altimeter triggers on a change from where the run starts.
-                bool zeroRising = true;
                 const uint16_t zero =
-                    ConvertTriggerLevelToRaw(sensor->UnCalibrateValue(0.0), triggerChannel, nullptr, &zeroRising);
+                    ConvertTriggerLevelToRaw(sensor->UnCalibrateValue(0.0), triggerChannel, nullptr, nullptr);
                 level = uint16_t(level - zero);
                 block[7] = uint8_t(block[7] | 0x02);
             }

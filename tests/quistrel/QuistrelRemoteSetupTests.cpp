@@ -211,6 +211,36 @@ TEST_F(QuistrelRemoteSetup, EachSetupAppendsItsHeaderBeforeTheBlock)
     }
 }
 
+// The setup itself sends nothing while live readouts run, once the unit is
+// disconnected, or when the unit fails its connection test.
+TEST_F(QuistrelRemoteSetup, TheSetupRefusesABusyOrAbsentUnit)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void()> before;
+    };
+    const Case cases[] = {
+        {"live readouts", [this] { fSource->MBLStartLiveReadouts(); }},
+        {"disconnected", [this] { fCoordinator->DisconnectMBLSource(fSource->GetID()); }},
+        {"status refused", [this] { fUnit.RefuseNext(16, 1); }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ASSERT_NE(ConnectWith(0x20), nullptr);
+        Choose(Settings());
+        c.before();
+        fUnit.ClearCommands();
+        EXPECT_FALSE(fSource->DoRemoteSetup());
+        EXPECT_TRUE(SetupBlocks().empty());
+        EXPECT_TRUE(CommandsOf(33).empty()) << "no header written";
+        fCoordinator->StopAllLiveReadouts();
+        fCoordinator->DestroyMBLSource(fSource->GetID(), false);
+        DeliverAllPendingMessages();
+    }
+}
+
 // The settings text: rate at the slower of the chosen period and the unit's
 // shortest, duration, samples and points (samples times sensors), each line
 // ending in a line end; in an events mode the one text without a line end.

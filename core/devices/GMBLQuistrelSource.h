@@ -7,8 +7,9 @@
 // Its implementation is in four files: the source itself
 // (GMBLQuistrelSource.cpp), its measurements and force channel
 // (GMBLQuistrelSourceMeasurements.cpp), the discovery of units and ports
-// (GMBLQuistrelSourceDiscovery.cpp) and the runs logged on the unit
-// (GMBLQuistrelSourceLogging.cpp).
+// (GMBLQuistrelSourceDiscovery.cpp), the runs logged on the unit
+// (GMBLQuistrelSourceLogging.cpp) and the setup of a logged run
+// (GMBLQuistrelSourceRemoteSetup.cpp).
 #pragma once
 
 #include <cstdint>
@@ -162,6 +163,44 @@ public:
     void DeleteRemoteRuns(const std::vector<int32_t>& runIDs, const std::vector<bool>& selection,
                           const std::vector<int32_t>& headerIDs);
 
+    // --- Remote setup (GMBLQuistrelSourceRemoteSetup.cpp) --------------------------
+
+    // The unit's run memory, the most one new run may use and the bytes the
+    // unit keeps per run for its own run header.
+    static constexpr uint32_t kRunMemorySize = 491520;
+    static constexpr uint32_t kRunMemoryAllowance = 245760;
+    static constexpr uint32_t kRunHeaderReserve = 256;
+    // Stored runs that still allow a new setup.
+    static constexpr int32_t kMaxRunsBeforeSetup = 19;
+    // The size of command 46's collection parameter block.
+    static constexpr uint32_t kSetupBlockSize = 30;
+    // Firmware newer than 1.07 (versions come in hundredths) takes an
+    // altimeter trigger and the stop-button option.
+    static constexpr double kRemoteOptionsFirmware = 1.075;
+
+    bool SupportsRemoteCollection() override;
+    // Tells why a setup is refused in a message box; may ask about the
+    // battery and tell that the rate is too fast.
+    bool IsRemoteSetupOK() override;
+    // The wireless system's remote setup dialog; true when closed with OK.
+    bool RunRemoteSetupDialog() override;
+    // Appends a control header for the run, then sends command 46; true only
+    // when the unit took the setup.
+    bool DoRemoteSetup() override;
+    // The unit logs on its own: the coordinator disconnects it at once.
+    bool AsksBeforeDisconnectAfterRemoteSetup() override;
+    // Rate, duration, samples and points, each line ending in "\n"; the one
+    // text of IDSX_NO_REMOTE_DESCRIPTION in the events modes.
+    cppstring GetDescriptionForRemoteSettings();
+    cppstring GetDescriptionForRemoteTrigger();
+    cppstring GetBatteryStatusText();
+    // The setup in force on the unit disables its stop button; false when
+    // the unit does not answer.
+    bool IsRemoteStopButtonDisabled();
+    // One line per input sensor: its name and its units in parentheses.
+    cppstring GetRemoteSensorListText();
+    cppstring GetRemoteSetupInstructions();
+
     // --- Members ------------------------------------------------------------------
 
     bool channelEnabled[kChannelCount] = {};
@@ -180,4 +219,8 @@ private:
     void WaitOutProgress(const cppstring& title, bool busyToo, const cppstring& giveUpNote);
     // Channel 7 becomes 1 while the force records are not loaded.
     int32_t RingChannel(int32_t channel) const;
+    // The collection's trigger is in use on a channel of this source.
+    bool GetRemoteTriggerChannel(int32_t* channel);
+    // Command 46's block for a run whose columns carry the header ID.
+    std::vector<uint8_t> MakeRemoteSetupBlock(int32_t headerID);
 };

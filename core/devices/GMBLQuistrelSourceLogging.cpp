@@ -290,9 +290,10 @@ bool GMBLQuistrelSource::WriteRemoteControlHeaders(const std::vector<RemoteContr
     const uint16_t sum = uint16_t(SumBytes16(bytes.data(), uint16_t(bytes.size())));
     bytes.push_back(uint8_t(sum & 0xFF));
     bytes.push_back(uint8_t(sum >> 8));
-    WriteNonVolatileMemoryIfChanged(kQuistrelLoggingMainMemory, bytes.data(), 0, uint32_t(bytes.size()),
-                                    kQuistrelLoggingBlockTimeoutMs, nullptr);
-    return true;
+    // A write the unit did not take is no success: a run set up on it would
+    // name a header the unit does not keep.
+    return WriteNonVolatileMemoryIfChanged(kQuistrelLoggingMainMemory, bytes.data(), 0, uint32_t(bytes.size()),
+                                           kQuistrelLoggingBlockTimeoutMs, nullptr) == 0;
 }
 
 void GMBLQuistrelSource::DeleteHeader(std::vector<RemoteControlHeader>* headers, int32_t headerID)

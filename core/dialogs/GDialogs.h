@@ -264,6 +264,31 @@ class GMBLPellquinSource;
 // buttons "Cancel", "OK"); without a hook it answers false.
 bool OSPellquinRemoteSetupDialog(GMBLPellquinSource* source);
 
+// --- The wireless sensor system's remote setup dialog ---------------------------
+
+class GMBLQuistrelSource;
+// The dialog's check box "_Disable Stop Button During Remote Collection".
+struct SQuistrelRemoteSetupDlgOptions
+{
+    // Only firmware newer than 1.07 takes the option; else the box is off
+    // and cannot be ticked.
+    bool stopButtonOffered = false;
+    bool disableStopButton = false;
+};
+// The wireless system's remote setup dialog for the source; true when closed
+// with OK, the box then stored in the source's remoteStopButtonDisabled (the
+// coordinator's remote setup then sets the unit up).  Until the dialog has a
+// view it is shown through the dialog-answer hook as kind
+// "GQuistrelRemoteSetupDlg" (title the source's description; text the setup
+// instructions, the sensor list, the settings, the trigger and the battery,
+// each ending in a line end; buttons "Cancel", "OK"); without a hook it
+// answers false.
+bool OSQuistrelRemoteSetupDialog(GMBLQuistrelSource* source);
+// Tests: receives the box as the dialog opens, as the person would set it; a
+// box that is not offered stays off whatever the editor sets.
+typedef std::function<void(SQuistrelRemoteSetupDlgOptions*)> GQuistrelRemoteSetupDialogEditor;
+void SetQuistrelRemoteSetupDialogEditor(GQuistrelRemoteSetupDialogEditor editor);
+
 // Asks the user to disconnect the source's device; true when the device was
 // disconnected (OK).  Shown through the dialog-answer hook as kind
 // "GWaitForDisconnectDlg" (title the source's description, text the text);

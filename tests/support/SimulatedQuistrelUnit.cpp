@@ -194,6 +194,13 @@ void SimulatedQuistrelUnit::SetRawRunParametersReply(const std::vector<uint8_t>&
     fRawRunParameters = payload;
 }
 
+void SimulatedQuistrelUnit::SetSetupInForce(std::vector<uint8_t> block)
+{
+    std::lock_guard<std::mutex> lock(fMutex);
+    block.resize(30, 0);
+    fSetupInForce = std::move(block);
+}
+
 void SimulatedQuistrelUnit::SetAnnouncedRunCount(int count)
 {
     std::lock_guard<std::mutex> lock(fMutex);

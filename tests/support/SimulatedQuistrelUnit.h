@@ -20,7 +20,7 @@
 // unit's counter (byte 2) grows by one with every blob it sends.
 // Commands (multi-byte numbers little-endian):
 //   16 status          39 bytes: 0 the status flags (bits 2 and 3 battery,
-//                      bit 6 overflow), 1 and 2 the firmware version minor
+//                      bit 6 overflow; SetStatusFlags), 1 and 2 the firmware version minor
 //                      and major in BCD, 5 the X1 overflow bits, 6 activity
 //                      (bit 1 busy, bit 2 clean-up), 7 busy percent, 8
 //                      clean-up percent; the rest 0.  After each answer a
@@ -51,9 +51,11 @@
 //                      records at first, 3 to 6 zeros); beyond its end or
 //                      another memory: refused
 //   44 mask            4 bytes, the first the channel mask
-//   46 live setup      30 bytes: 10-13 the number of samples per channel to
-//                      take after a start (-1: no limit), 18 the mask,
-//                      22-25 the period in ticks (1 to 65535)
+//   46 setup           30 bytes, live or logging: 10-13 the number of samples
+//                      per channel to take after a start (-1: no limit), 18
+//                      the mask, 22-25 the period in ticks (1 to 65535, else
+//                      refused); the block is kept whole, as given, as the
+//                      setup in force (SetSetupInForce sets one)
 //   47 run parameters  4 bytes, a run ID: answer the run's 30-byte
 //                      parameter block; 0xFF 0xFF 0xFF 0xFF: the setup in
 //                      force (the last command 46, else 30 bytes with run ID
@@ -175,6 +177,9 @@ public:
     // block (the setup in force stays its own); empty: none.
     void SetRawRunListReply(const std::vector<uint8_t>& payload);
     void SetRawRunParametersReply(const std::vector<uint8_t>& payload);
+    // The setup in force that command 47 gives for 0xFFFFFFFF (made 30
+    // bytes long), as if a command 46 had brought it.
+    void SetSetupInForce(std::vector<uint8_t> block);
     // Byte 0 of the run list; -1: the true count.
     void SetAnnouncedRunCount(int count);
     // The percentage a delete starts the clean-up at (0 at first).

@@ -36,6 +36,7 @@
 #include "core/collection/GMBLSource.h"
 #include "core/devices/GMBLPRXSource.h"
 #include "core/devices/GMBLPellquinSource.h"
+#include "core/devices/GMBLQuistrelSource.h"
 #include "core/sensors/GMBLSensor.h"
 #include "core/pages/GPage.h"
 #include "core/foundation/GHooks.h"
@@ -1681,6 +1682,47 @@ bool OSPellquinRemoteSetupDialog(GMBLPellquinSource* source)
     // tells of a failure; doing it here too would program it twice.
     int response = Gtk::RESPONSE_CANCEL;
     return AnswerViewlessDialog(shown, &response) && response == Gtk::RESPONSE_OK;
+}
+
+// --- The wireless sensor system's remote setup dialog ---------------------------------------
+
+namespace
+{
+GQuistrelRemoteSetupDialogEditor gQuistrelRemoteSetupEditor;
+
+cppstring QuistrelRemoteSetupDlgLine(const cppstring& text)
+{
+    if (!text.empty() && text.back() == L'\n')
+        return text;
+    return text + L"\n";
+}
+}
+
+void SetQuistrelRemoteSetupDialogEditor(GQuistrelRemoteSetupDialogEditor editor)
+{
+    gQuistrelRemoteSetupEditor = std::move(editor);
+}
+
+bool OSQuistrelRemoteSetupDialog(GMBLQuistrelSource* source)
+{
+    if (source == nullptr)
+        return false;
+    GShownDialog shown;
+    shown.kind = L"GQuistrelRemoteSetupDlg";
+    shown.title = source->GetSourceDescription(false);
+    shown.text = QuistrelRemoteSetupDlgLine(source->GetRemoteSetupInstructions()) + source->GetRemoteSensorListText() +
+                 QuistrelRemoteSetupDlgLine(source->GetDescriptionForRemoteSettings()) +
+                 QuistrelRemoteSetupDlgLine(source->GetDescriptionForRemoteTrigger()) +
+                 QuistrelRemoteSetupDlgLine(source->GetBatteryStatusText());
+    SQuistrelRemoteSetupDlgOptions options;
+    options.stopButtonOffered = source->versionNumber > GMBLQuistrelSource::kRemoteOptionsFirmware;
+    options.disableStopButton = options.stopButtonOffered && source->IsRemoteStopButtonDisabled();
+    const bool offered = options.stopButtonOffered;
+    if (!EditCopyByHook(shown, &options, gQuistrelRemoteSetupEditor))
+        return false;
+    // A box that is not offered cannot be ticked.
+    source->remoteStopButtonDisabled = offered && options.disableStopButton;
+    return true;
 }
 
 // --- The collection set-up and the entry dialog -----------------------------------------------

@@ -7,8 +7,9 @@
 // Its implementation is in four files: the source itself
 // (GMBLQuistrelSource.cpp), its measurements and force channel
 // (GMBLQuistrelSourceMeasurements.cpp), the discovery of units and ports
-// (GMBLQuistrelSourceDiscovery.cpp) and the runs logged on the unit
-// (GMBLQuistrelSourceLogging.cpp).
+// (GMBLQuistrelSourceDiscovery.cpp), the runs logged on the unit
+// (GMBLQuistrelSourceLogging.cpp) and their retrieval
+// (GMBLQuistrelSourceRetrieval.cpp).
 #pragma once
 
 #include <cstdint>
@@ -17,6 +18,7 @@
 #include "core/devices/GMBLBlobSource.h"
 #include "core/devices/GPortRef.h"
 #include "core/devices/RemoteControlHeader.h"
+#include "core/devices/RemoteRetrieveDialogData.h"
 #include "core/foundation/cppstring.h"
 
 class GMBLQuistrelSource : public GMBLBlobSource
@@ -162,6 +164,19 @@ public:
     void DeleteRemoteRuns(const std::vector<int32_t>& runIDs, const std::vector<bool>& selection,
                           const std::vector<int32_t>& headerIDs);
 
+    // --- Retrieval (GMBLQuistrelSourceRetrieval.cpp) -----------------------------
+
+    // The retrieve dialog over the stored runs.  Retrieve mode: the marked
+    // runs are appended to runs (required) as run records; manage mode
+    // (runs may be null) retrieves nothing.  Then the runs marked for
+    // deletion are deleted, unless a transfer failed.  errorText may be null.
+    void DoRetrieve(bool retrieve, std::vector<RemoteRunData>* runs, cppstring* errorText);
+    void DoRetrieveRemoteData(std::vector<RemoteRunData>* runs, cppstring* errorText) override;
+    // The unused ports (names and kinds), then the connected wireless
+    // sources holding stored runs (descriptions, and IDs when given).
+    static void GetRemoteRetrievalNames(bool flag, std::vector<cppstring>* portNames, std::vector<int32_t>* portKinds,
+                                        std::vector<cppstring>* sourceNames, std::vector<uint32_t>* sourceIDs);
+
     // --- Members ------------------------------------------------------------------
 
     bool channelEnabled[kChannelCount] = {};
@@ -180,4 +195,9 @@ private:
     void WaitOutProgress(const cppstring& title, bool busyToo, const cppstring& giveUpNote);
     // Channel 7 becomes 1 while the force records are not loaded.
     int32_t RingChannel(int32_t channel) const;
+    // One stored run into the record's value columns (the time column
+    // first); 0, or the failure that ends the retrieval.
+    int32_t RetrieveRemoteRun(int32_t runID, uint32_t points, const std::vector<int32_t>& channels, double period,
+                              int32_t headerID, const std::vector<RemoteControlHeader>& headers,
+                              RemoteRunData* record);
 };

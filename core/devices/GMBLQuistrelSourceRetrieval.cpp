@@ -26,6 +26,8 @@ const uint32_t kQuistrelRetrievalPointsPerRequest = 2000;
 const int kQuistrelRetrievalPauseMs = 10;
 const double kQuistrelRetrievalTimeLimit = 60.0;
 const uint32_t kQuistrelRetrievalTotalMemory = 491520;
+// The most points of one channel the run memory holds (2 bytes each).
+const uint32_t kQuistrelRetrievalMaxPoints = kQuistrelRetrievalTotalMemory / 2;
 
 void QuistrelRetrievalPutLE32(uint8_t* bytes, uint32_t value)
 {
@@ -114,7 +116,18 @@ int32_t GMBLQuistrelSource::RetrieveRemoteRun(int32_t runID, uint32_t points, co
                                               const std::vector<RemoteControlHeader>& headers, RemoteRunData* record)
 {
     const size_t c = channels.size();
+    // No run holds more points than the run memory: a larger count is not
+    // allocated or requested, whatever the unit claims.
+    if (points > kQuistrelRetrievalMaxPoints)
+    {
+        Trace(L"A logged run claims " + std::to_wstring(points) + L" points; " +
+                  std::to_wstring(kQuistrelRetrievalMaxPoints) + L" are kept on " + GetSourceDescription(false),
+              kQuistrelRetrievalFile, "RetrieveRemoteRun", __LINE__);
+        points = kQuistrelRetrievalMaxPoints;
+    }
     record->values.assign(1 + c, std::vector<double>());
+    for (std::vector<double>& column : record->values)
+        column.reserve(points);
     {
         GProgressMonitor monitor(false);
         monitor.Title = ReplaceAll(GetStringByKey(L"IDSX_REMOTE_PROGRESS"), GetStringByKey(L"IDSX_REMOTE_PROGRESS_SUB"),
@@ -156,7 +169,6 @@ int32_t GMBLQuistrelSource::RetrieveRemoteRun(int32_t runID, uint32_t points, co
                 {
                     const std::vector<int32_t> raw = ReadRawMeasurements(channels[k], -1);
                     std::vector<double>& column = record->values[1 + k];
-                    column.reserve(column.size() + raw.size());
                     for (int32_t value : raw)
                         column.push_back(ConvertToVoltage(value, channels[k]));
                     progress += raw.size();

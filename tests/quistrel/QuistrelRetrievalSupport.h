@@ -202,14 +202,19 @@ protected:
 class QuistrelRetrievalStall : public QuistrelRetrieval
 {
 protected:
-    void Stall(int silentRequests)
+    // partialMask: the unit's last blob before the stall carries only
+    // those channels.
+    void Stall(int silentRequests, uint8_t partialMask = 0)
     {
         StoreHeaders({RetrievalHeader(1, {L"X acceleration", L"Z acceleration"})});
         fUnit.AddLoggedRun(30, RetrievalParameters(4500, kRetrievalAccXMask | kRetrievalAccZMask, 10, 1), 4);
         fUnit.AddLoggedRun(31, RetrievalParameters(10, kRetrievalAccXMask, 10, 1), 1);
         fX = RetrievalCodes(4500, 10, 4000);
+        fZ = RetrievalCodes(4500, 2000, 1500);
         fUnit.SetLoggedRunCodes(30, 5, fX);
+        fUnit.SetLoggedRunCodes(30, 6, fZ);
         fUnit.StallTransferAfter(2500, silentRequests);
+        fUnit.SetStallPartialBlob(partialMask);
         MarkRuns({true, false}, {false, true});
         SetSleepHook([this](int ms) {
             fUnit.Settle();
@@ -220,6 +225,7 @@ protected:
         fTraces = traces.Text();
     }
     std::vector<uint16_t> fX;
+    std::vector<uint16_t> fZ;
     cppstring fTraces;
 };
 

@@ -151,35 +151,44 @@ TEST_F(QuistrelRetrieval, PointsBeyondTheRunAreCutOff)
     EXPECT_EQ(Values(sets[0], L"Time").size(), 30u);
 }
 
-// A run without channels: no transfer, a data set with its time column.
+// A run without channels: no transfer, a data set with its time column;
+// one claiming two billion points gets no more than the run memory holds.
 TEST_F(QuistrelRetrieval, ARunWithoutChannelsGivesItsTimeColumnOnly)
 {
     StoreHeaders({RetrievalHeader(1, {})});
     fUnit.AddLoggedRun(4, RetrievalParameters(6, 0x00, 100, 1), 1);
-    MarkRuns({true}, {});
+    fUnit.AddLoggedRun(5, RetrievalParameters(2000000000u, 0x00, 1, 1), 1);
+    MarkRuns({true, true}, {});
     ASSERT_NE(ConnectAndRetrieve(), nullptr);
 
     EXPECT_TRUE(Requests().empty());
     const std::vector<GDataSet*> sets = RunDataSets();
-    ASSERT_EQ(sets.size(), 1u);
+    ASSERT_EQ(sets.size(), 2u);
     EXPECT_EQ(ColumnNames(sets[0]), (std::vector<cppstring>{L"Time"}));
     const std::vector<double> times = Values(sets[0], L"Time");
     ASSERT_EQ(times.size(), 6u);
     EXPECT_NEAR(times[5], 0.6, 1e-12);
+    EXPECT_EQ(Values(sets[1], L"Time").size(), 245760u);
 }
 
+// The unit's last blob before the stall carries acceleration Z alone: the
+// request again from the shortest column must not give Z's point twice.
 TEST_F(QuistrelRetrievalStall, AUnitThatSendsAgainCompletesTheRunWithoutAValueTwice)
 {
-    Stall(0);
+    Stall(0, kRetrievalAccZMask);
     EXPECT_EQ(Requests(), (std::vector<RetrievalCommandParameters>{{30, 2000, 0}, {30, 2000, 2000}, {30, 2000, 2500}}));
     EXPECT_NE(fTraces.find(L"1 minute timeout retrieving remote data on "), cppstring::npos);
     const std::vector<GDataSet*> sets = RunDataSets();
     ASSERT_EQ(sets.size(), 1u);
     const std::vector<double> x = Values(sets[0], L"X acceleration");
+    const std::vector<double> z = Values(sets[0], L"Z acceleration");
     ASSERT_EQ(x.size(), 4500u);
+    ASSERT_EQ(z.size(), 4500u);
     for (size_t i = 0; i < x.size(); ++i)
+    {
         ASSERT_NEAR(x[i], RetrievalVolts(fX[i]), 1e-9) << i;
-    EXPECT_EQ(Values(sets[0], L"Z acceleration").size(), 4500u);
+        ASSERT_NEAR(z[i], RetrievalVolts(fZ[i]), 1e-9) << i;
+    }
     EXPECT_TRUE(Messages().empty());
     EXPECT_EQ(fUnit.GetLoggedRunIDs(), (std::vector<uint32_t>{30})) << "the run marked for deletion went";
 }

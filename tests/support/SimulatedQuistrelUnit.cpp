@@ -193,6 +193,12 @@ void SimulatedQuistrelUnit::StallTransferAfter(int64_t points, int silentRequest
     fTransferSent = 0;
 }
 
+void SimulatedQuistrelUnit::SetStallPartialBlob(uint8_t mask)
+{
+    std::lock_guard<std::mutex> lock(fMutex);
+    fStallPartialMask = mask;
+}
+
 void SimulatedQuistrelUnit::SetExtraTransferPoints(uint32_t points)
 {
     std::lock_guard<std::mutex> lock(fMutex);
@@ -910,26 +916,25 @@ void SimulatedQuistrelUnit::TransferStoredPointsLocked(const Command& command)
         }
     }
     uint64_t n = end > first ? end - first : 0;
+    bool stallsNow = false;
     if (fStallAfter >= 0 && fTransferSent + int64_t(n) >= fStallAfter)
     {
         n = uint64_t(std::max<int64_t>(0, fStallAfter - fTransferSent));
         fStalled = true;
         fStallAfter = -1;
+        stallsNow = true;
     }
     fTransferSent += int64_t(n);
     const uint8_t mask = run.parameters[18];
     const int channels = QuistrelUnitChannelCount(mask);
     if (channels == 0)
         return;
-    const uint64_t perBlob = uint64_t(std::max(1, std::min(fSamplesPerBlob, 247 / (2 * channels))));
-    for (uint64_t at = first; at < first + n; at += perBlob)
-    {
-        const uint64_t samples = std::min(perBlob, first + n - at);
-        std::vector<uint8_t> blob{kQuistrelUnitTypeMeasurement, 0, 0, 0, uint8_t(at), uint8_t(at >> 8), mask,
+    const auto send = [&](uint64_t at, uint64_t samples, uint8_t blobMask) {
+        std::vector<uint8_t> blob{kQuistrelUnitTypeMeasurement, 0, 0, 0, uint8_t(at), uint8_t(at >> 8), blobMask,
                                   uint8_t(samples)};
         for (uint64_t s = at; s < at + samples; ++s)
             for (int channel = 0; channel < 8; ++channel)
-                if ((mask >> channel) & 1)
+                if ((blobMask >> channel) & 1)
                 {
                     const std::vector<uint16_t>& codes = run.codes[size_t(channel)];
                     const uint16_t code = s < codes.size() ? codes[size_t(s)] : uint16_t(2048);
@@ -937,7 +942,12 @@ void SimulatedQuistrelUnit::TransferStoredPointsLocked(const Command& command)
                     blob.push_back(uint8_t(code >> 8));
                 }
         SendBlobLocked(std::move(blob));
-    }
+    };
+    const uint64_t perBlob = uint64_t(std::max(1, std::min(fSamplesPerBlob, 247 / (2 * channels))));
+    for (uint64_t at = first; at < first + n; at += perBlob)
+        send(at, std::min(perBlob, first + n - at), mask);
+    if (stallsNow && (fStallPartialMask & mask) != 0)
+        send(first + n, 1, uint8_t(fStallPartialMask & mask));
 }
 
 void SimulatedQuistrelUnit::RespondLocked(const Command& command, const std::vector<uint8_t>& payload)
@@ -970,6 +980,13 @@ void SimulatedQuistrelUnit::SendBlobLocked(std::vector<uint8_t> blob)
     blob[1] = uint8_t(blob.size());
     blob[2] = fBlobCounter++;
     blob[3] = QuistrelBlobChecksum(blob.data());
+    // Without faults the bytes go out as they are.
+    if (!fSilent && fDrops.empty() && fRepeats.empty() && fCorruptions.empty() && fSplits.empty())
+    {
+        fPosition += blob.size();
+        fOutgoing.insert(fOutgoing.end(), blob.begin(), blob.end());
+        return;
+    }
     for (uint8_t byte : blob)
         PutByteLocked(byte);
 }

@@ -94,7 +94,8 @@
 // A run's stored points are 16-bit codes per raw channel (SetLoggedRunCodes);
 // a channel without codes, and every point past its codes, sends 2048.
 // Transfer faults: a stall (after a number of points the request under way
-// sends no more and the next requests send nothing, all still answered) and
+// sends no more and the next requests send nothing, all still answered),
+// a blob short of some of the run's channels as the stall begins, and
 // points beyond those asked for.
 //
 // Time is the program's clock seam (GetClockMicroseconds); the unit never
@@ -189,6 +190,9 @@ public:
     // request under way sends no more, and the next silentRequests requests
     // (-1: every one) send nothing; later requests send again.
     void StallTransferAfter(int64_t points, int silentRequests);
+    // As the stall begins, one more blob of the next point carrying only the
+    // channels of the mask (0: none).
+    void SetStallPartialBlob(uint8_t mask);
     // Every transfer sends that many points beyond the last one asked for.
     void SetExtraTransferPoints(uint32_t points);
     void ClearLoggedRuns();
@@ -316,6 +320,7 @@ private:
     };
     int64_t fStallAfter = -1;
     int fStallSilentRequests = 0;
+    uint8_t fStallPartialMask = 0;
     bool fStalled = false;
     int64_t fTransferSent = 0;
     uint32_t fExtraTransferPoints = 0;

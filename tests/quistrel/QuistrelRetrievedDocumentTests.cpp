@@ -6,6 +6,9 @@
 #include <cstdlib>
 
 #include "core/app/GDocument.h"
+#include "core/graphs/GUIGraphCartesian.h"
+#include "core/pages/GPage.h"
+#include "core/table/GUITable.h"
 #include "tests/quistrel/QuistrelRetrievalSupport.h"
 
 namespace quistrel_test
@@ -82,6 +85,24 @@ TEST_F(QuistrelRetrievedDocument, ThreeRetrievedRunsAreSavedAndOpenWithTheirColu
         }
     };
     check("retrieved");
+
+    // The page as a person would arrange it: the table wide across the top,
+    // showing the first runs' times, the graphs in a row below it (inches).
+    GDocument* document = fBrain.Get()->GetDocument();
+    GPage* page = fBrain.Get()->GetActivePage();
+    ASSERT_NE(page, nullptr);
+    if (document->GetObjectIDsOfTypeOnAllPages(kStdTypePageTable).empty())
+        page->CreateNewUIObject(395, nullptr);
+    const std::vector<uint32_t> tables = document->GetObjectIDsOfTypeOnAllPages(kStdTypePageTable);
+    ASSERT_FALSE(tables.empty());
+    auto* table = dynamic_cast<GUITable*>(FindObjectByID(tables.front()));
+    ASSERT_NE(table, nullptr);
+    table->SetXBounds(GRealRect(0.2, 0.2, 13.0, 6.0));
+    const std::vector<uint32_t> graphs = document->GetObjectIDsOfTypeOnAllPages(kStdTypePageGraphCartesian);
+    const double width = 12.8 / double(std::max<size_t>(graphs.size(), 1));
+    for (size_t i = 0; i < graphs.size(); ++i)
+        if (auto* graph = dynamic_cast<GUIGraphCartesian*>(FindObjectByID(graphs[i])))
+            graph->SetXBounds(GRealRect(0.2 + width * double(i), 6.2, 0.2 + width * double(i + 1) - 0.1, 8.6));
 
     if (const char* path = std::getenv("KELMORA_SAVE_QUISTREL_RETRIEVED_DOCUMENT"))
     {

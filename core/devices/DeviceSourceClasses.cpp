@@ -35,8 +35,8 @@ void RegisterDeviceSourceClasses()
         DeviceSourceClassOf<GMBLUSBDirectTempSource>(kStdTypeSourceMBLUSBDirectTemp, kTagMBLUSBDirectTempSource));
     RegisterSourceClass(DeviceSourceClassOf<GMBLPellquinSource>(kStdTypeSourceMBLPellquin, kTagMBLPellquinSource));
 
-    // The wireless system lists its ports, then (once it logs on its own)
-    // the sources with logged data.
+    // The wireless system lists its ports, then the sources with logged
+    // data.
     GSourceClass quistrel;
     quistrel.type = kStdTypeSourceMBLQuistrel;
     quistrel.elementTag = kTagMBLQuistrelSource;
@@ -49,9 +49,9 @@ void RegisterDeviceSourceClasses()
     quistrel.getUnusedPorts = [](bool, std::vector<cppstring>* names, std::vector<int32_t>* kinds) {
         GMBLQuistrelSource::GetUnusedPorts(names, kinds);
     };
-    quistrel.getRemoteRetrievalNames = [](bool, std::vector<cppstring>* names, std::vector<int32_t>* kinds,
-                                          std::vector<cppstring>*, std::vector<uint32_t>*) {
-        GMBLQuistrelSource::GetUnusedPorts(names, kinds);
+    quistrel.getRemoteRetrievalNames = [](bool flag, std::vector<cppstring>* names, std::vector<int32_t>* kinds,
+                                          std::vector<cppstring>* remoteNames, std::vector<uint32_t>* remoteIDs) {
+        GMBLQuistrelSource::GetRemoteRetrievalNames(flag, names, kinds, remoteNames, remoteIDs);
     };
     RegisterSourceClass(quistrel);
 }

@@ -4,12 +4,13 @@
 // the fine and coarse force ranges, combined into the force channel 7 once
 // the unit's force records are read.
 //
-// Its implementation is in four files: the source itself
+// Its implementation is in six files: the source itself
 // (GMBLQuistrelSource.cpp), its measurements and force channel
 // (GMBLQuistrelSourceMeasurements.cpp), the discovery of units and ports
 // (GMBLQuistrelSourceDiscovery.cpp), the runs logged on the unit
-// (GMBLQuistrelSourceLogging.cpp) and the setup of a logged run
-// (GMBLQuistrelSourceRemoteSetup.cpp).
+// (GMBLQuistrelSourceLogging.cpp), the setup of a logged run
+// (GMBLQuistrelSourceRemoteSetup.cpp) and the retrieval of logged runs
+// (GMBLQuistrelSourceRetrieval.cpp).
 #pragma once
 
 #include <cstdint>
@@ -18,6 +19,7 @@
 #include "core/devices/GMBLBlobSource.h"
 #include "core/devices/GPortRef.h"
 #include "core/devices/RemoteControlHeader.h"
+#include "core/devices/RemoteRetrieveDialogData.h"
 #include "core/foundation/cppstring.h"
 
 class GMBLQuistrelSource : public GMBLBlobSource
@@ -200,6 +202,18 @@ public:
     // One line per input sensor: its name and its units in parentheses.
     cppstring GetRemoteSensorListText();
     cppstring GetRemoteSetupInstructions();
+    // --- Retrieval (GMBLQuistrelSourceRetrieval.cpp) -----------------------------
+
+    // The retrieve dialog over the stored runs.  Retrieve mode: the marked
+    // runs are appended to runs (required) as run records; manage mode
+    // (runs may be null) retrieves nothing.  Then the runs marked for
+    // deletion are deleted, unless a transfer failed.  errorText may be null.
+    void DoRetrieve(bool retrieve, std::vector<RemoteRunData>* runs, cppstring* errorText);
+    void DoRetrieveRemoteData(std::vector<RemoteRunData>* runs, cppstring* errorText) override;
+    // The unused ports (names and kinds), then the connected wireless
+    // sources holding stored runs (descriptions, and IDs when given).
+    static void GetRemoteRetrievalNames(bool flag, std::vector<cppstring>* portNames, std::vector<int32_t>* portKinds,
+                                        std::vector<cppstring>* sourceNames, std::vector<uint32_t>* sourceIDs);
 
     // --- Members ------------------------------------------------------------------
 
@@ -223,4 +237,9 @@ private:
     bool GetRemoteTriggerChannel(int32_t* channel);
     // Command 46's block for a run whose columns carry the header ID.
     std::vector<uint8_t> MakeRemoteSetupBlock(int32_t headerID);
+    // One stored run into the record's value columns (the time column
+    // first); 0, or the failure that ends the retrieval.
+    int32_t RetrieveRemoteRun(int32_t runID, uint32_t points, const std::vector<int32_t>& channels, double period,
+                              int32_t headerID, const std::vector<RemoteControlHeader>& headers,
+                              RemoteRunData* record);
 };

@@ -295,6 +295,21 @@ void SetQuistrelRemoteSetupDialogEditor(GQuistrelRemoteSetupDialogEditor editor)
 // without a hook it answers false.
 bool OSWaitForDisconnectDialog(uint32_t sourceID, const cppstring& text);
 
+// --- The wireless system's retrieve dialog ---------------------------------------
+
+struct RemoteRetrieveDialogData;
+// The wireless system's retrieve dialog over the record; true when it was
+// confirmed, the record then holding the retrieve and delete selections.
+// Until the dialog has a view it is shown through the dialog-answer hook as
+// kind "GQuistrelRetrieveRemoteDataDlg" (title the device name, text one
+// line per run: its points, channels and memory of the total, tab-separated),
+// the editor marking runs on a copy that an OK answer keeps; without a hook
+// it answers false.
+bool OSQuistrelRetrieveRemoteDataDialog(RemoteRetrieveDialogData* data);
+// Tests: receives the record as the dialog opens, as the person marks runs.
+typedef std::function<void(RemoteRetrieveDialogData*)> GQuistrelRetrieveDialogEditor;
+void SetQuistrelRetrieveDialogEditor(GQuistrelRetrieveDialogEditor editor);
+
 // The answer of the "Erase Data?" dialog: 0 store the latest run, 1 erase
 // and continue, 2 append to it, 3 cancel (the coordinator sets 3 first).
 class SCollectWarning

@@ -176,6 +176,35 @@ std::vector<uint32_t> SimulatedQuistrelUnit::GetLoggedRunIDs() const
     return ids;
 }
 
+void SimulatedQuistrelUnit::SetLoggedRunCodes(uint32_t runID, int channel, std::vector<uint16_t> codes)
+{
+    std::lock_guard<std::mutex> lock(fMutex);
+    for (LoggedRun& run : fRuns)
+        if (run.id == runID && channel >= 0 && channel < 8)
+            run.codes[size_t(channel)] = std::move(codes);
+}
+
+void SimulatedQuistrelUnit::StallTransferAfter(int64_t points, int silentRequests)
+{
+    std::lock_guard<std::mutex> lock(fMutex);
+    fStallAfter = points;
+    fStallSilentRequests = silentRequests;
+    fStalled = false;
+    fTransferSent = 0;
+}
+
+void SimulatedQuistrelUnit::SetStallPartialBlob(uint8_t mask)
+{
+    std::lock_guard<std::mutex> lock(fMutex);
+    fStallPartialMask = mask;
+}
+
+void SimulatedQuistrelUnit::SetExtraTransferPoints(uint32_t points)
+{
+    std::lock_guard<std::mutex> lock(fMutex);
+    fExtraTransferPoints = points;
+}
+
 void SimulatedQuistrelUnit::ClearLoggedRuns()
 {
     std::lock_guard<std::mutex> lock(fMutex);
@@ -223,6 +252,12 @@ void SimulatedQuistrelUnit::RefuseNext(uint8_t command, int times)
 {
     std::lock_guard<std::mutex> lock(fMutex);
     fRefuseNext[command] = std::max(0, times);
+}
+
+void SimulatedQuistrelUnit::RefuseAfter(uint8_t command, int passing)
+{
+    std::lock_guard<std::mutex> lock(fMutex);
+    fRefuseAfter[command] = std::max(0, passing);
 }
 
 void SimulatedQuistrelUnit::SetDeviceID(const std::vector<uint8_t>& id)
@@ -567,6 +602,15 @@ void SimulatedQuistrelUnit::RunCommandLocked(const Command& command)
         --refuse;
         return RefuseLocked(command);
     }
+    if (const auto later = fRefuseAfter.find(command.id); later != fRefuseAfter.end())
+    {
+        if (later->second == 0)
+        {
+            fRefuseAfter.erase(later);
+            return RefuseLocked(command);
+        }
+        --later->second;
+    }
     switch (command.id)
     {
     case 16:
@@ -587,6 +631,8 @@ void SimulatedQuistrelUnit::RunCommandLocked(const Command& command)
         return;
     }
     case 24:
+        if (p.size() == 12)
+            return TransferStoredPointsLocked(command);
         fMeasuring = true;
         fTaken = 0;
         fFirstUnsent = 1;
@@ -853,6 +899,64 @@ void SimulatedQuistrelUnit::SendMeasurementBlobLocked(size_t samples)
     SendBlobLocked(std::move(blob));
 }
 
+void SimulatedQuistrelUnit::TransferStoredPointsLocked(const Command& command)
+{
+    const std::vector<uint8_t>& p = command.parameters;
+    const uint32_t id = QuistrelUnitLE32(p, 0);
+    const auto found = std::find_if(fRuns.begin(), fRuns.end(), [id](const LoggedRun& run) { return run.id == id; });
+    if (found == fRuns.end())
+        return RefuseLocked(command);
+    RespondLocked(command, {});
+    const LoggedRun& run = *found;
+    const uint64_t first = QuistrelUnitLE32(p, 8);
+    const uint64_t end =
+        std::min<uint64_t>(first + QuistrelUnitLE32(p, 4), QuistrelUnitLE32(run.parameters, 10)) + fExtraTransferPoints;
+    if (fStalled)
+    {
+        if (fStallSilentRequests == 0)
+            fStalled = false;
+        else
+        {
+            if (fStallSilentRequests > 0)
+                --fStallSilentRequests;
+            return;
+        }
+    }
+    uint64_t n = end > first ? end - first : 0;
+    bool stallsNow = false;
+    if (fStallAfter >= 0 && fTransferSent + int64_t(n) >= fStallAfter)
+    {
+        n = uint64_t(std::max<int64_t>(0, fStallAfter - fTransferSent));
+        fStalled = true;
+        fStallAfter = -1;
+        stallsNow = true;
+    }
+    fTransferSent += int64_t(n);
+    const uint8_t mask = run.parameters[18];
+    const int channels = QuistrelUnitChannelCount(mask);
+    if (channels == 0)
+        return;
+    const auto send = [&](uint64_t at, uint64_t samples, uint8_t blobMask) {
+        std::vector<uint8_t> blob{kQuistrelUnitTypeMeasurement, 0, 0, 0, uint8_t(at), uint8_t(at >> 8), blobMask,
+                                  uint8_t(samples)};
+        for (uint64_t s = at; s < at + samples; ++s)
+            for (int channel = 0; channel < 8; ++channel)
+                if ((blobMask >> channel) & 1)
+                {
+                    const std::vector<uint16_t>& codes = run.codes[size_t(channel)];
+                    const uint16_t code = s < codes.size() ? codes[size_t(s)] : uint16_t(2048);
+                    blob.push_back(uint8_t(code));
+                    blob.push_back(uint8_t(code >> 8));
+                }
+        SendBlobLocked(std::move(blob));
+    };
+    const uint64_t perBlob = uint64_t(std::max(1, std::min(fSamplesPerBlob, 247 / (2 * channels))));
+    for (uint64_t at = first; at < first + n; at += perBlob)
+        send(at, std::min(perBlob, first + n - at), mask);
+    if (stallsNow && (fStallPartialMask & mask) != 0)
+        send(first + n, 1, uint8_t(fStallPartialMask & mask));
+}
+
 void SimulatedQuistrelUnit::RespondLocked(const Command& command, const std::vector<uint8_t>& payload)
 {
     size_t at = 0;
@@ -883,6 +987,13 @@ void SimulatedQuistrelUnit::SendBlobLocked(std::vector<uint8_t> blob)
     blob[1] = uint8_t(blob.size());
     blob[2] = fBlobCounter++;
     blob[3] = QuistrelBlobChecksum(blob.data());
+    // Without faults the bytes go out as they are.
+    if (!fSilent && fDrops.empty() && fRepeats.empty() && fCorruptions.empty() && fSplits.empty())
+    {
+        fPosition += blob.size();
+        fOutgoing.insert(fOutgoing.end(), blob.begin(), blob.end());
+        return;
+    }
     for (uint8_t byte : blob)
         PutByteLocked(byte);
 }

@@ -29,6 +29,14 @@
 //   24 start           empty answer; sample k (k = 1, 2, ...) of every
 //                      channel of the mask is taken k periods after the
 //                      start from its signal at that moment
+//                      With 12 bytes {run ID, count, first point}: sends
+//                      the stored points first to first + count - 1 of the
+//                      run (no further than its points, bytes 10-13 of its
+//                      parameter block) at once after the empty answer, as
+//                      measurement blobs of the run's mask (byte 18) whose
+//                      first sample number is the point's index; an unknown
+//                      run: refused.  Every command 24 is kept with its
+//                      parameters (GetCommands).
 //   25 stop            samples due until now are sent, then the answer
 //   26 resynchronise   parameters: the 20 guard bytes (others: refused);
 //                      stops, drops the samples not sent and answers with
@@ -85,6 +93,12 @@
 // Stored runs (AddLoggedRun) keep their ID, parameter block and number of
 // 3,840-byte blocks of run memory; their order is the run list's.  A main
 // area read can be made to give one byte differently once (a bad transfer).
+// A run's stored points are 16-bit codes per raw channel (SetLoggedRunCodes);
+// a channel without codes, and every point past its codes, sends 2048.
+// Transfer faults: a stall (after a number of points the request under way
+// sends no more and the next requests send nothing, all still answered),
+// a blob short of some of the run's channels as the stall begins, and
+// points beyond those asked for.
 //
 // Time is the program's clock seam (GetClockMicroseconds); the unit never
 // sleeps through the sleep seam.  A test clock behind the seam moves the
@@ -172,6 +186,17 @@ public:
     // in bytes 0 to 3.
     void AddLoggedRun(uint32_t runID, std::vector<uint8_t> parameters, uint32_t blocks);
     std::vector<uint32_t> GetLoggedRunIDs() const;
+    // The stored points of a run's raw channel (0 to 7), point 0 first.
+    void SetLoggedRunCodes(uint32_t runID, int channel, std::vector<uint16_t> codes);
+    // After that many points of stored runs in all (negative: never) the
+    // request under way sends no more, and the next silentRequests requests
+    // (-1: every one) send nothing; later requests send again.
+    void StallTransferAfter(int64_t points, int silentRequests);
+    // As the stall begins, one more blob of the next point carrying only the
+    // channels of the mask (0: none).
+    void SetStallPartialBlob(uint8_t mask);
+    // Every transfer sends that many points beyond the last one asked for.
+    void SetExtraTransferPoints(uint32_t points);
     void ClearLoggedRuns();
     // Payloads given in place of the run list and of every run's parameter
     // block (the setup in force stays its own); empty: none.
@@ -188,6 +213,8 @@ public:
     void CorruptNextMainRead(uint32_t address, uint8_t xorMask);
     // The next that many commands of the id are refused.
     void RefuseNext(uint8_t command, int times);
+    // The next passing commands of the id are run, the one after is refused.
+    void RefuseAfter(uint8_t command, int passing);
     // Percent below 100 runs the busy operation or the clean-up; 100 ends it.
     void SetBusyProgress(int percent);
     void SetCleanupProgress(int percent);
@@ -240,6 +267,7 @@ private:
     void RunCommandLocked(const Command& command);
     void AdvanceStreamLocked(int64_t nowUs, bool flushAll);
     void SendMeasurementBlobLocked(size_t samples);
+    void TransferStoredPointsLocked(const Command& command);
     void RespondLocked(const Command& command, const std::vector<uint8_t>& payload);
     void RefuseLocked(const Command& command);
     void SendBlobLocked(std::vector<uint8_t> blob);
@@ -293,7 +321,14 @@ private:
         uint32_t id = 0;
         std::vector<uint8_t> parameters;
         uint32_t blocks = 0;
+        std::vector<std::vector<uint16_t>> codes = std::vector<std::vector<uint16_t>>(8);
     };
+    int64_t fStallAfter = -1;
+    int fStallSilentRequests = 0;
+    uint8_t fStallPartialMask = 0;
+    bool fStalled = false;
+    int64_t fTransferSent = 0;
+    uint32_t fExtraTransferPoints = 0;
     std::vector<LoggedRun> fRuns;
     std::vector<uint8_t> fSetupInForce;
     int fAnnouncedRuns = -1;
@@ -302,6 +337,7 @@ private:
     int fCleanupAfterDelete = 0;
     std::map<uint32_t, uint8_t> fMainReadCorruptions;
     std::map<uint8_t, int> fRefuseNext;
+    std::map<uint8_t, int> fRefuseAfter;
     uint32_t fPeriodTicks = 100;
     uint8_t fMask = 0;
     int64_t fSampleLimit = -1;

@@ -1,0 +1,183 @@
+// Retrieving a run the wireless unit logged, of 10,000 and of 122,752
+// points on one channel (acceleration X), from the simulated unit: the
+// source's retrieval asks for the points in requests of 2000, the unit
+// sends them as measurement blobs, the receive path unpacks them into the
+// channel ring, the retrieval takes them from the ring into the run's value
+// column in volts, and the column goes into a document column.  Beside it,
+// the same volts copied into a document column directly.
+// Timed as processor time of the whole process (the unit's delivery thread
+// too), so the waits for the unit's thread are not counted; "caller_ms" is
+// the retrieving thread's part alone.  Counters:
+// "ratio" (ours / plain; goal <= 3) and "ns_per_point" (flat from 10,000
+// to 122,752 points).
+#include <benchmark/benchmark.h>
+
+#include "bench/BenchSupport.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <ctime>
+#include <thread>
+#include <vector>
+
+#include "core/app/GApplicationBrain.h"
+#include "core/collection/GMBLBrain.h"
+#include "core/data/GColumn.h"
+#include "core/data/GDataSet.h"
+#include "core/data/GDataWorld.h"
+#include "core/devices/DeviceSourceClasses.h"
+#include "core/devices/GMBLQuistrelSource.h"
+#include "core/dialogs/GDialogs.h"
+#include "core/foundation/GHooks.h"
+#include "core/objects/GMessenger.h"
+#include "core/objects/GStdTypes.h"
+#include "core/sources/GSourceServer.h"
+#include "tests/support/SimulatedQuistrelUnit.h"
+
+namespace
+{
+constexpr uint32_t kQuistrelRetrievalBenchRun = 7;
+constexpr uint8_t kQuistrelRetrievalBenchMask = 0x20;   // acceleration X
+constexpr int kQuistrelRetrievalBenchPerBlob = 123;     // as many as a blob holds
+
+double QuistrelRetrievalBenchCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + 1e-9 * double(now.tv_nsec);
+}
+
+double QuistrelRetrievalBenchThreadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + 1e-9 * double(now.tv_nsec);
+}
+
+// The clock seam at a time only the program's sleeps move; each sleep waits
+// until the unit has delivered what it sent.
+class QuistrelRetrievalBenchClock
+{
+public:
+    explicit QuistrelRetrievalBenchClock(SimulatedQuistrelUnit* unit) : fUnit(unit)
+    {
+        SetClockHook([this] { return fMicroseconds.load(); });
+        SetSleepHook([this](int ms) {
+            if (fUnit->IsDeliveryThread())
+                std::this_thread::sleep_for(std::chrono::microseconds(50));
+            else
+            {
+                fMicroseconds += int64_t(std::max(ms, 0)) * 1000;
+                fUnit->Settle();
+            }
+        });
+    }
+    ~QuistrelRetrievalBenchClock()
+    {
+        SetSleepHook(nullptr);
+        SetClockHook(nullptr);
+    }
+
+private:
+    SimulatedQuistrelUnit* fUnit;
+    std::atomic<int64_t> fMicroseconds{1000000000};
+};
+
+std::vector<uint16_t> QuistrelRetrievalBenchCodes(uint32_t points)
+{
+    std::vector<uint16_t> codes(points);
+    for (uint32_t i = 0; i < points; ++i)
+        codes[i] = uint16_t((i * 37u) & 0xFFFu);
+    return codes;
+}
+
+void BM_QuistrelRetrievalBesideColumnCopy(benchmark::State& state)
+{
+    const uint32_t points = uint32_t(state.range(0));
+    EnsureBenchAppBrain();
+    GetBenchDocument();
+    RegisterDeviceSourceClasses();
+    GDataWorld* world = GetAppBrain()->GetDataWorld();
+    world->DeleteAllChildren();
+    GMBLBrain* coordinator = GetAppBrain()->GetMBLBrain();
+    {
+        SimulatedQuistrelUnit unit;
+        QuistrelRetrievalBenchClock clock(&unit);
+        SimulatedQuistrelPlatform platform(&unit);
+        unit.SetSamplesPerBlob(kQuistrelRetrievalBenchPerBlob);
+        std::vector<uint8_t> parameters(30, 0);
+        for (int b = 0; b < 4; ++b)
+        {
+            parameters[size_t(10 + b)] = uint8_t(points >> (8 * b));
+            parameters[size_t(22 + b)] = uint8_t(10u >> (8 * b));
+        }
+        parameters[18] = kQuistrelRetrievalBenchMask;
+        unit.AddLoggedRun(kQuistrelRetrievalBenchRun, parameters, 64);
+        const std::vector<uint16_t> codes = QuistrelRetrievalBenchCodes(points);
+        unit.SetLoggedRunCodes(kQuistrelRetrievalBenchRun, 5, codes);
+
+        GSourceServer* server = GetAppBrain()->GetSourceServer();
+        const GPortRef port = unit.GetPort();
+        const uint32_t id = server->NewMBLSource(kStdTypeSourceMBLQuistrel, &port);
+        auto* source = id != 0 && coordinator->ConnectMBLSource(id) == 0
+                           ? dynamic_cast<GMBLQuistrelSource*>(coordinator->GetSourceByID(id, false))
+                           : nullptr;
+        DeleteAllPendingMessages();
+        if (source == nullptr)
+        {
+            state.SkipWithError("the wireless system's source did not connect to the unit");
+            server->DeleteAllSources();
+            return;
+        }
+        source->MBLStopLiveReadouts();
+        SetQuistrelRetrieveDialogEditor([](RemoteRetrieveDialogData* data) { data->retrieveSelection = {true}; });
+        SetDialogAnswerHook([](const GShownDialog&) { return -5; });
+
+        GDataSet* set = world->NewDataSet(L"Bench");
+        GColumn* ours = set->NewDefaultColumn();
+        GColumn* plain = set->NewDefaultColumn();
+        std::vector<double> volts(points);
+        for (uint32_t i = 0; i < points; ++i)
+            volts[i] = codes[i] * 5.0 / 4096.0;
+
+        double oursSeconds = 0.0, plainSeconds = 0.0, callerSeconds = 0.0;
+        bool same = true;
+        for (auto _ : state)
+        {
+            double start = QuistrelRetrievalBenchCpuSeconds();
+            const double threadStart = QuistrelRetrievalBenchThreadSeconds();
+            std::vector<RemoteRunData> runs;
+            cppstring error;
+            source->DoRetrieve(true, &runs, &error);
+            if (runs.size() == 1 && runs[0].values.size() == 2)
+                ours->SetValues(runs[0].values[1], 0, kValuesEnd);
+            callerSeconds += QuistrelRetrievalBenchThreadSeconds() - threadStart;
+            oursSeconds += QuistrelRetrievalBenchCpuSeconds() - start;
+            same = same && runs.size() == 1 && runs[0].values.size() == 2 && runs[0].values[1] == volts;
+
+            start = QuistrelRetrievalBenchCpuSeconds();
+            plain->SetValues(volts, 0, kValuesEnd);
+            plainSeconds += QuistrelRetrievalBenchCpuSeconds() - start;
+            benchmark::DoNotOptimize(plain);
+        }
+        SetDialogAnswerHook(nullptr);
+        SetQuistrelRetrieveDialogEditor(GQuistrelRetrieveDialogEditor());
+        if (!same)
+            state.SkipWithError("the retrieved run differs from the stored points");
+        const double runs = double(state.iterations());
+        state.counters["ours_ms"] = 1e3 * oursSeconds / runs;
+        state.counters["plain_ms"] = 1e3 * plainSeconds / runs;
+        // The retrieving thread alone: requests, rings into the column.
+        state.counters["caller_ms"] = 1e3 * callerSeconds / runs;
+        state.counters["ratio"] = plainSeconds > 0 ? oursSeconds / plainSeconds : 0;
+        state.counters["ns_per_point"] = 1e9 * oursSeconds / runs / double(points);
+        coordinator->DeleteAllSensors();
+        server->DeleteAllSources();
+        DeleteAllPendingMessages();
+        GMBLQuistrelSource::GetKnownDevices().clear();
+    }
+    world->DeleteAllChildren();
+}
+BENCHMARK(BM_QuistrelRetrievalBesideColumnCopy)->Arg(10000)->Arg(122752)->Unit(benchmark::kMillisecond)->UseRealTime();
+}

@@ -160,6 +160,9 @@ public:
     // The smallest ID of 1 or more no header carries.
     static int32_t GetNewHeaderID(const std::vector<RemoteControlHeader>& headers);
     static RemoteControlHeader MakeDefaultControlHeader();
+    // The default header's time column and the columns of those channels
+    // (3 to 7), in their order.
+    static RemoteControlHeader MakeDefaultControlHeader(const std::vector<int32_t>& channels);
     // selection: bit i for run i of the last EnumerateRemoteRuns, whose run
     // and header IDs are given.
     void DeleteRemoteRuns(const std::vector<int32_t>& runIDs, const std::vector<bool>& selection,
@@ -210,6 +213,9 @@ public:
     // deletion are deleted, unless a transfer failed.  errorText may be null.
     void DoRetrieve(bool retrieve, std::vector<RemoteRunData>* runs, cppstring* errorText);
     void DoRetrieveRemoteData(std::vector<RemoteRunData>* runs, cppstring* errorText) override;
+    // A setup's control header keeps each sensor's calibration: the unit
+    // logs volts.
+    bool RemoteColumnsCarryCalibration() override;
     // The unused ports (names and kinds), then the connected wireless
     // sources holding stored runs (descriptions, and IDs when given).
     static void GetRemoteRetrievalNames(bool flag, std::vector<cppstring>* portNames, std::vector<int32_t>* portKinds,

@@ -11,6 +11,7 @@
 #include "core/foundation/GTrace.h"
 #include "core/foundation/GUtils.h"
 #include "core/sensors/GMBLSensorMap.h"
+#include "core/sensors/SensorRecord.h"
 
 namespace
 {
@@ -130,9 +131,31 @@ RemoteControlHeader GMBLQuistrelSource::MakeDefaultControlHeader()
         RemoteColumnInfo column = QuistrelLoggingDefaultColumn();
         OSAssert(GetColumnNameEtcFromSensorName(sensor, &column.name, &column.shortName, &column.units),
                  kQuistrelLoggingFile, "MakeDefaultControlHeader", __LINE__);
+        // The unit logs volts: the sensor's default calibration makes them
+        // the units the column names.
+        SensorRecord entry;
+        if (GetSensorRecordByName(sensor, &entry))
+        {
+            const CalibrationRecord calibration = entry.GetDefaultCalibration(0);
+            column.equationType = calibration.EquationType;
+            for (size_t k = 0; k < 3 && k < calibration.Coefficients.size(); ++k)
+                column.coefficients[k] = calibration.Coefficients[k];
+        }
         column.isDependent = true;
         header.columns.push_back(column);
     }
+    return header;
+}
+
+RemoteControlHeader GMBLQuistrelSource::MakeDefaultControlHeader(const std::vector<int32_t>& channels)
+{
+    const RemoteControlHeader all = MakeDefaultControlHeader();
+    RemoteControlHeader header;
+    header.headerID = all.headerID;
+    header.columns.push_back(all.columns.front());
+    for (int32_t channel : channels)
+        if (channel >= 3 && size_t(channel - 2) < all.columns.size())
+            header.columns.push_back(all.columns[size_t(channel - 2)]);
     return header;
 }
 

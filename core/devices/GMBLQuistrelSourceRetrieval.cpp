@@ -219,16 +219,26 @@ int32_t GMBLQuistrelSource::RetrieveRemoteRun(int32_t runID, uint32_t points, co
         if (record->values[k].size() > points)
             record->values[k].resize(points);
 
-    const auto header = std::find_if(headers.begin(), headers.end(),
-                                     [headerID](const RemoteControlHeader& h) { return h.headerID == headerID; });
-    if (header == headers.end())
-    {
-        Trace(L"Error getting header from ID on " + GetSourceDescription(false), kQuistrelRetrievalFile,
-              "RetrieveRemoteRun", __LINE__);
-        return -1;
-    }
     record->comment = GetSourceDescription(false);
-    record->columns = header->columns;
+    if (headerID == 0)
+    {
+        // A run logged without a setup of the program's: the default
+        // header's columns of the run's own channels, whatever headers the
+        // unit holds for other runs.
+        record->columns = MakeDefaultControlHeader(channels).columns;
+    }
+    else
+    {
+        const auto header = std::find_if(headers.begin(), headers.end(),
+                                         [headerID](const RemoteControlHeader& h) { return h.headerID == headerID; });
+        if (header == headers.end())
+        {
+            Trace(L"Error getting header from ID on " + GetSourceDescription(false), kQuistrelRetrievalFile,
+                  "RetrieveRemoteRun", __LINE__);
+            return -1;
+        }
+        record->columns = header->columns;
+    }
 
     uint8_t idBytes[4];
     QuistrelRetrievalPutLE32(idBytes, uint32_t(runID));
@@ -259,6 +269,8 @@ int32_t GMBLQuistrelSource::RetrieveRemoteRun(int32_t runID, uint32_t points, co
         times[i] = (double(i) + offset) * period;
     return 0;
 }
+
+bool GMBLQuistrelSource::RemoteColumnsCarryCalibration() { return true; }
 
 void GMBLQuistrelSource::GetRemoteRetrievalNames(bool, std::vector<cppstring>* portNames,
                                                  std::vector<int32_t>* portKinds, std::vector<cppstring>* sourceNames,

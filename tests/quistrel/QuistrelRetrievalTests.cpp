@@ -93,7 +93,8 @@ TEST_F(QuistrelRetrieval, TheDefaultHeaderRunStartsOnePeriodInWithSixColumns)
     // Channel 6 (acceleration Z) is the fifth column: channels ascend.
     const std::vector<double> accZ = Values(sets[0], names[4]);
     ASSERT_EQ(accZ.size(), 25u);
-    EXPECT_NEAR(accZ[7], RetrievalVolts(z[7]), 1e-9);
+    // In m/s^2: the sensor's default calibration, -122.6 + 49.05 x volts.
+    EXPECT_NEAR(accZ[7], -122.6 + 49.05 * RetrievalVolts(z[7]), 1e-6);
 }
 
 // Three runs with headers of their own: three data sets with their columns,

@@ -76,12 +76,14 @@ TEST_F(QuistrelRetrievedDocument, ThreeRetrievedRunsAreSavedAndOpenWithTheirColu
             EXPECT_NEAR(times[0], runs[r].firstTime, 1e-12);
             const std::vector<double> force = Values(sets[r], names[5]);
             ASSERT_EQ(force.size(), runs[r].points);
-            // The force's fine range: -10 + 4 x volts of its code.
+            // In newtons: the force's fine range, -10 + 4 x volts of its code.
             const std::vector<uint16_t> fine = RetrievedDocumentCodes(runs[r].points, 0.05 * runs[r].id, 300.0);
-            EXPECT_NEAR(force[17], RetrievalForceVolts(fine[17]), 1e-6);
+            EXPECT_NEAR(force[17], -10.0 + 4.0 * RetrievalVolts(fine[17]), 1e-6);
+            // In m/s^2: the sensor's default calibration.
             const std::vector<double> accX = Values(sets[r], names[3]);
             ASSERT_EQ(accX.size(), runs[r].points);
-            EXPECT_NEAR(accX[9], RetrievalVolts(RetrievedDocumentCodes(runs[r].points, 0.11, 600.0)[9]), 1e-9);
+            EXPECT_NEAR(accX[9], -122.6 + 49.05 * RetrievalVolts(RetrievedDocumentCodes(runs[r].points, 0.11, 600.0)[9]),
+                        1e-6);
         }
     };
     check("retrieved");

@@ -39,22 +39,6 @@ cppstring TextOf(const std::vector<RemoteControlHeader>& headers)
     return stream.str();
 }
 
-// The text as the block stores it: code units, a zero unit, the checksum.
-std::vector<uint8_t> BlockOf(const cppstring& text)
-{
-    std::vector<uint8_t> bytes;
-    for (wchar_t c : text)
-    {
-        bytes.push_back(uint8_t(c & 0xFF));
-        bytes.push_back(uint8_t((uint32_t(c) >> 8) & 0xFF));
-    }
-    bytes.push_back(0);
-    bytes.push_back(0);
-    const uint16_t sum = uint16_t(SumBytes16(bytes.data(), uint16_t(bytes.size())));
-    bytes.push_back(uint8_t(sum & 0xFF));
-    bytes.push_back(uint8_t(sum >> 8));
-    return bytes;
-}
 
 std::vector<int32_t> IDsOf(const std::vector<RemoteControlHeader>& headers)
 {
@@ -111,7 +95,7 @@ protected:
 TEST_F(QuistrelLogging, TheBlockIsReadByItsTerminatorAndChecksum)
 {
     const std::vector<RemoteControlHeader> stored = {HeaderOf(3, {L"Time", L"Force"}), HeaderOf(5, {L"Time"})};
-    const std::vector<uint8_t> good = BlockOf(TextOf(stored));
+    const std::vector<uint8_t> good = QuistrelControlBlockOf(TextOf(stored));
     std::vector<uint8_t> badSum = good;
     badSum[good.size() - 1] ^= 0x01;
     cppstring otherVersion = TextOf(stored);
@@ -142,9 +126,9 @@ TEST_F(QuistrelLogging, TheBlockIsReadByItsTerminatorAndChecksum)
         {"two headers", good, -1, false, {3, 5}, false, 2},
         {"wrong checksum twice", badSum, -1, false, {0}, true, 6},
         {"wrong checksum once", good, 10, false, {0}, false, 6},
-        {"version 1.2", BlockOf(otherVersion), -1, false, {0}, false, 6},
+        {"version 1.2", QuistrelControlBlockOf(otherVersion), -1, false, {0}, false, 6},
         {"no room for the checksum", lateTerminator, -1, false, {0}, false, 6},
-        {"counts of four billion", BlockOf(huge.str()), -1, false, {7}, false, 1},
+        {"counts of four billion", QuistrelControlBlockOf(huge.str()), -1, false, {7}, false, 1},
     };
     for (const Case& c : cases)
     {
@@ -233,7 +217,7 @@ TEST_F(QuistrelLogging, HeadersAreWrittenWhenTheyFitAndNothingIsWrittenWhenTheyD
     EXPECT_TRUE(fSource->WriteRemoteControlHeaders(list, &shortfall));
     EXPECT_EQ(shortfall, -1);
     EXPECT_EQ(BytesWritten(), 24574u);
-    const std::vector<uint8_t> expected = BlockOf(TextOf(list));
+    const std::vector<uint8_t> expected = QuistrelControlBlockOf(TextOf(list));
     EXPECT_EQ(fUnit.GetMemory(0xFF, 0, 24574), expected);
     EXPECT_EQ(fUnit.GetMemory(0xFF, 24574, 2), channelByte) << "the byte after the block and the channel byte untouched";
     const std::vector<RemoteControlHeader> read = Headers();

@@ -70,18 +70,7 @@ inline std::vector<uint8_t> RetrievalBlockOf(const std::vector<RemoteControlHead
 {
     std::wostringstream stream;
     GMBLQuistrelSource::WriteHeadersText(stream, headers);
-    std::vector<uint8_t> bytes;
-    for (wchar_t c : stream.str())
-    {
-        bytes.push_back(uint8_t(c & 0xFF));
-        bytes.push_back(uint8_t((uint32_t(c) >> 8) & 0xFF));
-    }
-    bytes.push_back(0);
-    bytes.push_back(0);
-    const uint16_t sum = uint16_t(SumBytes16(bytes.data(), uint16_t(bytes.size())));
-    bytes.push_back(uint8_t(sum & 0xFF));
-    bytes.push_back(uint8_t(sum >> 8));
-    return bytes;
+    return QuistrelControlBlockOf(stream.str());
 }
 
 // Codes of a channel: start, start + 1, ... wrapping below 4096.

@@ -13,6 +13,7 @@
 #include "core/devices/DeviceSourceClasses.h"
 #include "core/devices/GMBLQuistrelSource.h"
 #include "core/foundation/GHooks.h"
+#include "core/foundation/GUtils.h"
 #include "core/objects/GMessages.h"
 #include "core/objects/GStdTypes.h"
 #include "core/sources/GSourceServer.h"
@@ -58,6 +59,23 @@ private:
     std::atomic<int64_t> fMicroseconds{1000000};
     std::atomic<int64_t> fSleeps{0};
 };
+
+// The text as the block stores it: code units, a zero unit, the checksum.
+inline std::vector<uint8_t> QuistrelControlBlockOf(const cppstring& text)
+{
+    std::vector<uint8_t> bytes;
+    for (wchar_t c : text)
+    {
+        bytes.push_back(uint8_t(c & 0xFF));
+        bytes.push_back(uint8_t((uint32_t(c) >> 8) & 0xFF));
+    }
+    bytes.push_back(0);
+    bytes.push_back(0);
+    const uint16_t sum = uint16_t(SumBytes16(bytes.data(), uint16_t(bytes.size())));
+    bytes.push_back(uint8_t(sum & 0xFF));
+    bytes.push_back(uint8_t(sum >> 8));
+    return bytes;
+}
 
 // The real source kind of type 40 registered while it lives.
 class ScopedQuistrelSourceClass

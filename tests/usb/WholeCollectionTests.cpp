@@ -164,10 +164,11 @@ TEST_F(WholeCollection, ATemperatureRunFillsTheColumnsFollowingTheSignalAndSurvi
         EXPECT_NEAR(times[i], 0.05 * double(i), 1e-9) << i;
     // The rows are consecutive measurements of the ramp, one every 50 ms
     // from the first one the run kept (the collection thread may have run
-    // ahead of the start a while).
+    // ahead of the start a while: on a loaded machine the sleeps of other
+    // threads move the clock too, by many seconds).
     int64_t first = start;
     double best = HUGE_VAL;
-    for (int64_t ms = start; ms <= start + 10000; ++ms)
+    for (int64_t ms = start; ms <= start + 120000; ++ms)
         if (std::fabs(ReadingAt(ms) - readings[0]) < best)
         {
             best = std::fabs(ReadingAt(ms) - readings[0]);

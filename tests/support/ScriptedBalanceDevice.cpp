@@ -107,6 +107,12 @@ void ScriptedBalance::Answer(const std::string& command)
         Send("ES\r\n");
 }
 
+void ScriptedBalance::Deliver(const std::string& bytes)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    fOutput += bytes;
+}
+
 std::string ScriptedBalance::TakeOutput(size_t most)
 {
     std::lock_guard<std::mutex> lock(mutex);

@@ -60,6 +60,9 @@ public:
     std::vector<std::string> CommandTexts() const;
     void ClearCommands();
 
+    // Bytes the balance sends as they are, beside its replies.
+    void Deliver(const std::string& bytes);
+
     // The device's side.
     void Receive(const std::string& command, int64_t ms);
     std::string TakeOutput(size_t most);

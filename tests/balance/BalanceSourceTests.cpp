@@ -7,8 +7,10 @@
 #include <mutex>
 
 #include "core/collection/GCollectionRecord.h"
+#include "core/collection/GMBLCollectHandlerOhausScoutPro.h"
 #include "core/foundation/GHooks.h"
 #include "core/sensors/GMBLSensor.h"
+#include "tests/support/PluggedDeviceSupport.h"
 
 namespace balance_source_tests
 {
@@ -84,6 +86,28 @@ TEST_F(BalanceSource, IdentifiesEachModelByItsVersionReply)
         Server()->DeleteAllSources();
         fSource = nullptr;
     }
+}
+
+TEST_F(BalanceSource, APluggedBalanceIsFoundAndConnectedByTheUSBScan)
+{
+    // The balance's interface window has no view in these tests.
+    fBrain.Get()->SetOwnedObjectForTesting(kStdTypeMainWindow, new HeadlessSourceWindow(fBrain.Get()));
+    GMBLBrain::RegisterUSBDeviceList(kStdTypeSourceMBLOhausScoutPro,
+                                     [] { return std::vector<cppstring>{L"/dev/usb/balance-plugged"}; });
+    Coordinator()->ConnectOrCreateUSBDevices(true);
+    GMBLBrain::RegisterUSBDeviceList(kStdTypeSourceMBLOhausScoutPro, nullptr);
+    const std::vector<uint32_t> ids = Coordinator()->GetMBLSourceIDs(kStdTypeSourceMBLOhausScoutPro);
+    ASSERT_EQ(ids.size(), 1u);
+    fSource = dynamic_cast<GMBLOhausScoutProSource*>(Coordinator()->GetSourceByID(ids.front(), false));
+    ASSERT_NE(fSource, nullptr);
+    fSource->MBLStopLiveReadouts();
+    ClearPendingMessages();
+    DeleteAllPendingMessages();
+    EXPECT_TRUE(fSource->IsConnected());
+    EXPECT_EQ(fSource->GetPortRef().location, L"/dev/usb/balance-plugged");
+    EXPECT_DOUBLE_EQ(fSource->versionNumber, 1.23);
+    EXPECT_NE(dynamic_cast<GMBLCollectHandlerOhausScoutPro*>(fSource->GetCollectHandler()), nullptr);
+    EXPECT_EQ(fBalance->CommandTexts().front(), "V");
 }
 
 TEST_F(BalanceSource, SilentBalanceDoesNotConnect)

@@ -79,9 +79,10 @@ TEST_F(BalanceSource, IdentifiesEachModelByItsVersionReply)
         EXPECT_EQ(fSource->GetModel(), c.sourceModel);
         EXPECT_EQ(fBalance->CommandTexts(), c.commands);
         if (c.connected == 0)
-            EXPECT_EQ(fSource->versionText, ConvertUTF8ToWide((c.model == ScriptedBalance::kScoutPro ? c.scout
-                                                                                                   : c.adventurer) +
-                                                              "\r\n"));
+        {
+            const std::string reply = c.model == ScriptedBalance::kScoutPro ? c.scout : c.adventurer;
+            EXPECT_EQ(fSource->versionText, ConvertUTF8ToWide(reply + "\r\n"));
+        }
         EXPECT_EQ(fSource->GetBuiltInSensorName(), L"OHAUS");
         Server()->DeleteAllSources();
         fSource = nullptr;
@@ -149,7 +150,7 @@ TEST_F(BalanceSource, LiveReadingsOfBothModels)
          {"ABCDEFGHIJKLMNOPQRSTUVWXYZ01\r\n"}, false, false, 0, 0.0, {10, 300}},
         {"model 1: two spaces, 12.5 and g", ScriptedBalance::kAdventurerPro, {"  12.5 g\r\n"}, false, false, 1, 12.5,
          {10}},
-        {"model 1: the retry reads a line that came late", ScriptedBalance::kAdventurerPro,
+        {"model 1: the error reply, then nothing for the retry", ScriptedBalance::kAdventurerPro,
          {"ES\r\n", "  -3.25 g\r\n"}, false, false, 0, 0.0, {10, 300}},
     };
     for (const Case& c : cases)

@@ -231,8 +231,7 @@ int32_t GMBLOhausScoutProSource::QueryChannelForID(int32_t, int32_t* sensorID)
     const bool found = GetSensorRecordByName(GetBuiltInSensorName(), &record);
     if (!OSAssert(sensorID != nullptr, kOhausSourceFile, "QueryChannelForID", __LINE__))
         return 0;
-    if (found)
-        *sensorID = record.BaseID;
+    *sensorID = found ? record.BaseID : 0;
     return found ? 1 : 0;
 }
 

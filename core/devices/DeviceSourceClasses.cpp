@@ -1,5 +1,6 @@
 #include "core/devices/DeviceSourceClasses.h"
 
+#include "core/devices/GMBLOhausScoutProSource.h"
 #include "core/devices/GMBLPellquinSource.h"
 #include "core/devices/GMBLQuistrelSource.h"
 #include "core/devices/GMBLUSBDirectTempSource.h"
@@ -54,4 +55,8 @@ void RegisterDeviceSourceClasses()
         GMBLQuistrelSource::GetRemoteRetrievalNames(flag, names, kinds, remoteNames, remoteIDs);
     };
     RegisterSourceClass(quistrel);
+
+    // The balance.
+    RegisterSourceClass(
+        DeviceSourceClassOf<GMBLOhausScoutProSource>(kStdTypeSourceMBLOhausScoutPro, kTagMBLOhausScoutProSource));
 }

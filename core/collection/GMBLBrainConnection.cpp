@@ -243,7 +243,11 @@ int32_t GMBLBrain::ConnectMBLSource(uint32_t sourceID)
     else
     {
         if (GDeviceIO* device = source->GetDevice())
+        {
+            // A serial balance takes its line settings here.
+            source->OnDeviceOpened(device);
             device->ClearIO();
+        }
         if (source->MBLTestConnection() == -1)
         {
             if (firmwareUpdateForced)

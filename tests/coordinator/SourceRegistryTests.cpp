@@ -60,8 +60,17 @@ public:
     void SavePowerMode() override { ++powerSaved; }
     void TurnOffAnalogOutput() override { ++analogOff; }
     void TurnOffDigitalOutputs() override { ++digitalOff; }
+    // The device opened for the connection, and whether it was still to be
+    // tested then.
+    void OnDeviceOpened(GDeviceIO* device) override
+    {
+        openedDevices.push_back(device);
+        openedBeforeTest.push_back(versionNumber < 0.0);
+    }
 
     int initialised = 0;
+    std::vector<GDeviceIO*> openedDevices;
+    std::vector<bool> openedBeforeTest;
     cppstring storedID;
     int prefsApplied = 0;
     int powerOn = 0;
@@ -271,6 +280,10 @@ TEST_F(SourceRegistry, ADeviceThatAnswersIsConnected)
 
         EXPECT_TRUE(source->IsConnected());
         EXPECT_EQ(1, device->openCalls);
+        // The source sets its port up (a serial balance its line settings)
+        // before the connection test talks to the device.
+        EXPECT_EQ(source->openedDevices, std::vector<GDeviceIO*>{device});
+        EXPECT_EQ(source->openedBeforeTest, std::vector<bool>{true});
         EXPECT_EQ(L"ID of /dev/ttyS0", source->storedID);
         EXPECT_EQ(1, source->initialised);
         EXPECT_EQ(autoSetup, WasPosted(kStdTypeMBLBrain, 301, "ConnectMBLSource"));

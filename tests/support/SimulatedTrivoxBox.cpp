@@ -202,6 +202,7 @@ void SimulatedTrivoxBox::StartTask(GTrivoxDevice*)
         Log("StartTask");
         fRunning = true;
         fWaiting.clear();
+        fFramesMade = 0;
         frames = fStartFrames;
     }
     AddFrames(frames);

@@ -6,7 +6,7 @@
 // channels, each with an auto-ID and a signal (value of a sample index);
 // channels are created in the acquisition in the order the source asks, and
 // the acquisition channel count of the device follows them.  A started task
-// makes frames available: a number at each start (StartFrames) and more on
+// makes frames available, sample indices from 0 at each start: a number at each start (StartFrames) and more on
 // demand (AddFrames, from any thread).  Reads hand the waiting values out
 // interleaved, one value per created channel per frame.  Every write of the
 // digital lines is recorded with the clock's time (OSGetMilliseconds, so a

@@ -5,6 +5,7 @@
 
 #include "core/devices/GTrivoxDevice.h"
 #include "core/foundation/GUtils.h"
+#include "core/sensors/SensorRecord.h"
 
 SimulatedTrivoxBox::SimulatedTrivoxBox(std::vector<cppstring> names) : fNames(std::move(names))
 {
@@ -70,11 +71,11 @@ void SimulatedTrivoxBox::SetStartFrames(uint32_t frames)
 void SimulatedTrivoxBox::AddFrames(uint32_t frames)
 {
     std::lock_guard<std::mutex> lock(fMutex);
-    if (!fRunning || fCreated.empty())
+    if (!fRunning || fAcquired.empty())
         return;
-    fWaiting.reserve(fWaiting.size() + size_t(frames) * fCreated.size());
+    fWaiting.reserve(fWaiting.size() + size_t(frames) * fAcquired.size());
     for (uint32_t frame = 0; frame < frames; ++frame, ++fFramesMade)
-        for (uint32_t channel : fCreated)
+        for (uint32_t channel : fAcquired)
             fWaiting.push_back(channel < uint32_t(kChannels) ? fSignals[channel](fFramesMade) : 0.0);
 }
 
@@ -151,6 +152,7 @@ int32_t SimulatedTrivoxBox::Open(GTrivoxDevice* device, void*)
     Log("Open");
     fCreated.clear();
     fCreatedTypes.clear();
+    fAcquired.clear();
     fWaiting.clear();
     fRunning = false;
     device->fAcquisitionChannelCount = 0;
@@ -163,6 +165,7 @@ int32_t SimulatedTrivoxBox::Close(GTrivoxDevice* device)
     Log("Close");
     fCreated.clear();
     fCreatedTypes.clear();
+    fAcquired.clear();
     fWaiting.clear();
     fRunning = false;
     device->fAcquisitionChannelCount = 0;
@@ -218,23 +221,23 @@ void SimulatedTrivoxBox::StopTask(GTrivoxDevice*)
 uint32_t SimulatedTrivoxBox::GetAvailableSamplesPerChannel(GTrivoxDevice*)
 {
     std::lock_guard<std::mutex> lock(fMutex);
-    return fCreated.empty() ? 0 : uint32_t(fWaiting.size() / fCreated.size());
+    return fAcquired.empty() ? 0 : uint32_t(fWaiting.size() / fAcquired.size());
 }
 
 void SimulatedTrivoxBox::ReadSamples(GTrivoxDevice*, std::vector<double>* values, int32_t maximum)
 {
     std::lock_guard<std::mutex> lock(fMutex);
-    if (values == nullptr || fCreated.empty())
+    if (values == nullptr || fAcquired.empty())
         return;
     size_t count = fWaiting.size();
     if (maximum >= 0)
         count = std::min(count, size_t(maximum));
     if (fReadLimit > 0)
         count = std::min(count, size_t(fReadLimit));
-    count -= count % fCreated.size();
+    count -= count % fAcquired.size();
     values->insert(values->end(), fWaiting.begin(), fWaiting.begin() + std::ptrdiff_t(count));
     fWaiting.erase(fWaiting.begin(), fWaiting.begin() + std::ptrdiff_t(count));
-    fFramesRead += count / fCreated.size();
+    fFramesRead += count / fAcquired.size();
 }
 
 void SimulatedTrivoxBox::WriteDigitalLines(GTrivoxDevice*, uint32_t value)
@@ -273,6 +276,10 @@ int32_t SimulatedTrivoxBox::CreateChannel(GTrivoxDevice* device, uint32_t channe
         return fCreateChannelResult;
     fCreated.push_back(channelIndex);
     fCreatedTypes.push_back(sensorType);
-    device->fAcquisitionChannelCount = uint32_t(fCreated.size());
+    // Output channels drive lines; they take no part in the acquisition.
+    if (sensorType != kSensorTypeHeatPulser && sensorType != kSensorTypeDigitalOut &&
+        sensorType != kSensorTypeAnalogOut)
+        fAcquired.push_back(channelIndex);
+    device->fAcquisitionChannelCount = uint32_t(fAcquired.size());
     return 0;
 }

@@ -3,14 +3,16 @@
 //
 // While it lives it is the platform half in use.  It lists the names it was
 // given; every open device is the one box it simulates.  The box has four
-// channels, each with an auto-ID and a signal (value of a sample index);
-// channels are created in the acquisition in the order the source asks, and
-// the acquisition channel count of the device follows them.  A started task
-// makes frames available, sample indices from 0 at each start: a number at each start (StartFrames) and more on
-// demand (AddFrames, from any thread).  Reads hand the waiting values out
-// interleaved, one value per created channel per frame.  Every write of the
-// digital lines is recorded with the clock's time (OSGetMilliseconds, so a
-// test clock scripts it).  Each channel has a 128-byte smart-sensor memory.
+// channels, each with an auto-ID and a signal (value of a sample index).
+// Channels are created in the order the source asks; the device's
+// acquisition channel count follows the input channels among them (output
+// channels, such as the heat pulser's, drive lines only).  A started task
+// makes frames available, sample indices from 0 at each start: a number at
+// each start (SetStartFrames) and more on demand (AddFrames, from any
+// thread).  Reads hand the waiting values out interleaved, one value per
+// input channel per frame.  Every write of the digital lines is recorded
+// with the clock's time (OSGetMilliseconds, so a test clock scripts it).
+// Each channel has a 128-byte smart-sensor memory.
 #pragma once
 
 #include <array>
@@ -109,6 +111,7 @@ private:
     uint32_t fStartFrames = 10;
     int32_t fReadLimit = 0;
     std::vector<uint32_t> fCreated;
+    std::vector<uint32_t> fAcquired;
     std::vector<int32_t> fCreatedTypes;
     bool fRunning = false;
     uint64_t fFramesMade = 0;

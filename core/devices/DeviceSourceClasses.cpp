@@ -2,6 +2,7 @@
 
 #include "core/devices/GMBLPellquinSource.h"
 #include "core/devices/GMBLQuistrelSource.h"
+#include "core/devices/GMBLTrivoxSource.h"
 #include "core/devices/GMBLUSBDirectTempSource.h"
 #include "core/devices/GMBLWendleSource.h"
 #include "core/objects/GFileIO.h"
@@ -34,6 +35,8 @@ void RegisterDeviceSourceClasses()
     RegisterSourceClass(
         DeviceSourceClassOf<GMBLUSBDirectTempSource>(kStdTypeSourceMBLUSBDirectTemp, kTagMBLUSBDirectTempSource));
     RegisterSourceClass(DeviceSourceClassOf<GMBLPellquinSource>(kStdTypeSourceMBLPellquin, kTagMBLPellquinSource));
+    // The DAQ box.
+    RegisterSourceClass(DeviceSourceClassOf<GMBLTrivoxSource>(kStdTypeSourceMBLTrivox, kTagMBLTrivoxSource));
 
     // The wireless system lists its ports, then the sources with logged
     // data.

@@ -123,7 +123,9 @@ bool GMBLPRXSource::ProcessTag(GFileIO* reader, int tag)
         DeviceSourceID = uint32_t(PRXSourceTagInteger(text));
         break;
     case kTagMBLPRXSourceValue:
-        Threshold = ConvertStringToReal(text);
+        // A number followed by other text is read unlimited: it is limited
+        // as a plain number is, so that it reads back as written.
+        Threshold = LimitValueMagnitude(ConvertStringToReal(text));
         break;
     case kTagMBLPRXSourceUseConstant:
         UseConstant = ConvertStringToReal(text) == 1.0;

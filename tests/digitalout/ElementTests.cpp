@@ -153,6 +153,20 @@ TEST_F(DigitalOutDocument, UnreadableIntegersAndFlagsReadAsTheTagsSay)
     EXPECT_FALSE(reopened->Above);
     EXPECT_TRUE(std::isnan(reopened->Threshold));
     EXPECT_EQ(reopened->ChannelIndex, -3);
+
+    // A huge threshold reads as the largest number whether text follows it
+    // or not, and so it reads back as it was saved.
+    for (const char* value : {"-1.25e100", "-1.25e100 kelvin"})
+    {
+        SCOPED_TRACE(value);
+        set("MBLPRXSourceValue", value);
+        ASSERT_TRUE(OpenAsFileMenuDoes(fFolder.WriteFile("Huge.cmbl", text)));
+        ASSERT_NE(Unit(), nullptr);
+        EXPECT_EQ(Unit()->Threshold, -kMaxRealMagnitude);
+        ASSERT_TRUE(SaveAndReopen(fFolder.Path() + "HugeAgain.cmbl"));
+        ASSERT_NE(Unit(), nullptr);
+        EXPECT_EQ(Unit()->Threshold, -kMaxRealMagnitude);
+    }
 }
 
 TEST_F(DigitalOutDocument, UnderNewIDsTheUnitStillWatchesItsColumn)

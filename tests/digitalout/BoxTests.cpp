@@ -67,9 +67,9 @@ TEST_F(DigitalOutOnBox, ACollectionSwitchesTheBoxsLinesAtEachCrossingAndTheStopT
     }
     ASSERT_EQ(fBrain.Get()->GetSourceServer()->GetChildrenOfType(kStdTypeSourceMBLPRX).size(), 1u);
 
-    // Three frames low, three high, three low, each batch in passes of its own.
+    // Three frames low, three high, then low.
     fBox.SetSignal(0, [](uint64_t sample) { return sample >= 3 && sample < 6 ? 4.0 : 1.0; });
-    fBox.SetStartFrames(3);
+    fBox.SetStartFrames(1);
     fBox.ClearRecords();
     GCollectionRecord& record = fCoordinator->GetCollectionRecord();
     record.UserCollectMode = kCollectModeTimeBased;
@@ -78,17 +78,27 @@ TEST_F(DigitalOutOnBox, ACollectionSwitchesTheBoxsLinesAtEachCrossingAndTheStopT
     record.TriggerEnabled = false;
     record.SetSampleAtZero(true);
     record.SetDeltaT(0.1);
-    record.SetMaxDuration(100.0);
+    // Each pass of the handler sleeps on the test clock: a long run, so
+    // that the clock does not end it before the last frames.
+    record.SetMaxDuration(100000.0);
     ASSERT_EQ(MessageToID(kStdTypeMBLBrain, kMsgStartCollection, nullptr), 0);
     ASSERT_TRUE(fCoordinator->GetCollectingFlag());
     column = latest->GetColumn(sensors[0]->columns.front().columnID);
     ASSERT_NE(column, nullptr);
-    for (uint32_t rows : {3u, 6u, 9u})
-    {
-        EXPECT_TRUE(TickUntil([&] { return column->GetCellCount() >= rows; })) << rows;
-        if (rows < 9)
-            fBox.AddFrames(3);
-    }
+    // One frame per pass: each value is the column's latest in turn.  A
+    // frame that does not come is asked for again.
+    uint32_t seen = 0;
+    int32_t idle = 0;
+    EXPECT_TRUE(TickUntil([&] {
+        const uint32_t cells = column->GetCellCount();
+        if ((cells > seen || ++idle > 200) && cells < 9)
+            fBox.AddFrames(1);
+        if (cells > seen)
+            idle = 0;
+        seen = cells;
+        return cells >= 9;
+    }));
+    EXPECT_TRUE(fCoordinator->GetCollectingFlag());
     const std::vector<uint32_t> during = LineValues();
     MessageToID(kStdTypeMBLBrain, kMsgStopCollection, nullptr);
     DeliverAllPendingMessages();

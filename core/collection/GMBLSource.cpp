@@ -229,6 +229,8 @@ void GMBLSource::SetPRXLines(int32_t) {}
 
 void GMBLSource::SetPRXLineConfiguration(int32_t, int32_t) {}
 
+void GMBLSource::ClearPRXLineConfiguration(int32_t) {}
+
 void GMBLSource::MBLResetInterface() {}
 
 void GMBLSource::OnSensorSetupChanged() {}

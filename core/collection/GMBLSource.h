@@ -181,6 +181,7 @@ public:
     virtual void MBLCollectionStopped();
     virtual void SetPRXLines(int32_t value);
     virtual void SetPRXLineConfiguration(int32_t configuration, int32_t lines);
+    virtual void ClearPRXLineConfiguration(int32_t channel);
     virtual void MBLResetInterface();
     virtual void OnSensorSetupChanged();
     virtual void MBLSetupChannel(int32_t channel, bool force);

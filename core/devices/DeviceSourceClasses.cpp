@@ -3,6 +3,7 @@
 #include "core/devices/GMBLOhausScoutProSource.h"
 #include "core/devices/GMBLPellquinSource.h"
 #include "core/devices/GMBLQuistrelSource.h"
+#include "core/devices/GMBLTrivoxSource.h"
 #include "core/devices/GMBLUSBDirectTempSource.h"
 #include "core/devices/GMBLWendleSource.h"
 #include "core/objects/GFileIO.h"
@@ -35,6 +36,8 @@ void RegisterDeviceSourceClasses()
     RegisterSourceClass(
         DeviceSourceClassOf<GMBLUSBDirectTempSource>(kStdTypeSourceMBLUSBDirectTemp, kTagMBLUSBDirectTempSource));
     RegisterSourceClass(DeviceSourceClassOf<GMBLPellquinSource>(kStdTypeSourceMBLPellquin, kTagMBLPellquinSource));
+    // The DAQ box.
+    RegisterSourceClass(DeviceSourceClassOf<GMBLTrivoxSource>(kStdTypeSourceMBLTrivox, kTagMBLTrivoxSource));
 
     // The wireless system lists its ports, then the sources with logged
     // data.

@@ -7,6 +7,9 @@
 #include "core/foundation/cppstring.h"
 #include "core/sources/GDataSource.h"
 
+class GColumn;
+class GMBLSource;
+
 // The unit's settings in tag order, as the digital-output dialog edits them;
 // the defaults are those of a new unit.
 struct GMBLPRXSourceRecord
@@ -28,9 +31,21 @@ public:
     explicit GMBLPRXSource(GStdObject* parent);
     ~GMBLPRXSource() override;
 
-    // The unit's element of the document joins with its reader; until then
-    // the unit writes nothing, so that its tags never land in the server's.
+    // The "MBLPRXSource" element; its integers as unsigned 32-bit numbers.
     void WriteToXMBLStream(std::wostream* stream) override;
+    bool ProcessTag(GFileIO* reader, int tag) override;
+    // 95, 104, 229, 307, 308, 326, 327, 557 and 613; others go to the base.
+    int Message(int message, void* data) override;
+    void CollectRemapIDs(std::vector<uint32_t>* ids) const override;
+
+    // Switches the lines when the watched column's latest value crosses the
+    // threshold (or ForceSend is set).
+    void HandleDataValueChange(GColumn* column);
+    // Turns the lines off after a collection.
+    void HandleStopCollection();
+    // The line configuration of a line index: the number after the separator
+    // of its text, 0 when it is none.
+    static int32_t GetLineConfiguration(int32_t lineIndex);
 
     // The fields as a record, and back (the driven source and ForceSend stay).
     GMBLPRXSourceRecord GetRecord() const;
@@ -51,4 +66,13 @@ public:
     // ("MBLPRXSourceChannelIndex"), and that source's ID ("MBLPRXMBLSourceID").
     int32_t ChannelIndex = -1;
     uint32_t DeviceSourceID = 0;
+    // The lines were last switched on.
+    bool LinesOn = false;
+    // The threshold follows unit conversions of the watched column.
+    bool ConvertThreshold = false;
+
+private:
+    // The source with DeviceSourceID, else the coordinator's first device
+    // source; null when neither exists.
+    GMBLSource* FindDeviceSource() const;
 };

@@ -57,9 +57,10 @@ void RegisterComputedSources()
     textImport.type = kStdTypeSourceTextImport;
     textImport.create = [](GStdObject* parent) -> GDataSource* { return new GTextImportSource(parent); };
     SourceClasses().emplace(textImport.type, textImport);
-    // The digital output control unit: no device source, no element yet.
+    // The digital output control unit: no device source.
     GSourceClass outputUnit;
     outputUnit.type = kStdTypeSourceMBLPRX;
+    outputUnit.elementTag = kTagMBLPRXSource;
     outputUnit.create = [](GStdObject* parent) -> GDataSource* { return new GMBLPRXSource(parent); };
     SourceClasses().emplace(outputUnit.type, outputUnit);
 }

@@ -1,0 +1,154 @@
+// The DAQ box's collect handler over the simulated box, in collections
+// started as Experiment › Collect starts them: the box's task configured,
+// started and stopped with the run, interleaved samples calibrated per
+// sensor into rows, and the passes that find nothing.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <thread>
+#include <vector>
+
+#include "core/collection/GCollectionRecord.h"
+#include "core/collection/GMBLCollectHandlerTrivox.h"
+#include "core/data/GColumn.h"
+#include "core/data/GDataSet.h"
+#include "core/foundation/GUtils.h"
+#include "core/sensors/GMBLSensor.h"
+#include "tests/daqbox/DaqBoxTestSupport.h"
+
+namespace daqbox_handler
+{
+class DaqBoxHandler : public DaqBoxTest
+{
+protected:
+    void TimeBased(double deltaT, double seconds)
+    {
+        GCollectionRecord& record = fCoordinator->GetCollectionRecord();
+        record.UserCollectMode = kCollectModeTimeBased;
+        record.TimeUnit = 1;
+        record.Continuous = false;
+        record.TriggerEnabled = false;
+        record.SetSampleAtZero(true);
+        record.SetDeltaT(deltaT);
+        record.SetMaxDuration(seconds);
+    }
+    GColumn* SensorColumn(GMBLSensor* sensor) const
+    {
+        GDataSet* latest = GMBLBrain::GetLatestDataSetPtr();
+        if (sensor == nullptr || sensor->columns.empty() || latest == nullptr)
+            return nullptr;
+        return latest->GetColumn(sensor->columns.front().columnID);
+    }
+    // The coordinator's ticks, with the messages posted meanwhile delivered,
+    // until the condition holds or a minute of real time passed.
+    template <class Condition> bool TickUntil(Condition condition)
+    {
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!condition() && std::chrono::steady_clock::now() < limit)
+        {
+            fCoordinator->Message(kMsgCollectionUITick, nullptr);
+            DeliverAllPendingMessages();
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
+        }
+        return condition();
+    }
+};
+
+TEST_F(DaqBoxHandler, SixValuesOfTwoSensorsBecomeThreeRowsEachCalibratedWithItsSensor)
+{
+    GMBLTrivoxSource* source = StartUp({kVoltageAutoID, kVoltageAutoID, 0, 0});
+    ASSERT_NE(source, nullptr);
+    const std::vector<GMBLSensor*> sensors = Sensors();
+    ASSERT_EQ(sensors.size(), 2u);
+    sensors[1]->SetCalibrationCoefficients({10.0, 2.0});
+    fBox.SetSignal(0, [](uint64_t sample) { return double(2 * sample); });
+    fBox.SetSignal(1, [](uint64_t sample) { return double(2 * sample + 1); });
+    fBox.SetStartFrames(3);
+    fBox.ClearRecords();
+    TimeBased(0.1, 100.0);
+    ASSERT_EQ(MessageToID(kStdTypeMBLBrain, kMsgStartCollection, nullptr), 0);
+    ASSERT_TRUE(fCoordinator->GetCollectingFlag());
+    GColumn* first = SensorColumn(sensors[0]);
+    GColumn* second = SensorColumn(sensors[1]);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_TRUE(TickUntil([&] { return second->GetCellCount() >= 3; }));
+    MessageToID(kStdTypeMBLBrain, kMsgStopCollection, nullptr);
+    EXPECT_EQ(CellValues(first), (std::vector<double>{sensors[0]->CalibrateValue(0), sensors[0]->CalibrateValue(2),
+                                                      sensors[0]->CalibrateValue(4)}));
+    EXPECT_EQ(CellValues(second), (std::vector<double>{sensors[1]->CalibrateValue(1), sensors[1]->CalibrateValue(3),
+                                                       sensors[1]->CalibrateValue(5)}));
+    EXPECT_NE(sensors[1]->CalibrateValue(1), sensors[0]->CalibrateValue(1));
+
+    // The task: configured with the run's period and 65536 samples, started
+    // with the run and stopped with it.
+    const std::vector<SimulatedTrivoxBox::Configuration> configurations = fBox.GetConfigurations();
+    ASSERT_FALSE(configurations.empty());
+    EXPECT_NEAR(configurations.front().period, 0.1, 1e-12);
+    EXPECT_EQ(configurations.front().samplesPerChannel, 65536);
+    const std::vector<std::string> calls = fBox.GetCalls();
+    const auto start = std::find(calls.begin(), calls.end(), "StartTask");
+    ASSERT_NE(start, calls.end());
+    EXPECT_NE(std::find(start, calls.end(), "StopTask"), calls.end());
+    EXPECT_FALSE(fBox.IsTaskRunning());
+}
+
+TEST_F(DaqBoxHandler, ATenSecondRunAtAMillisecondOnThreeChannelsFillsEveryRow)
+{
+    GMBLTrivoxSource* source = StartUp({kVoltageAutoID, kVoltageAutoID, kVoltageAutoID, 0});
+    ASSERT_NE(source, nullptr);
+    const std::vector<GMBLSensor*> sensors = Sensors();
+    ASSERT_EQ(sensors.size(), 3u);
+    for (int32_t channel = 0; channel < 3; ++channel)
+        fBox.SetSignal(channel, [channel](uint64_t sample) { return double(channel) + double(sample) * 1e-4; });
+    fBox.SetStartFrames(10001);
+    TimeBased(0.001, 10.0);
+    ASSERT_EQ(MessageToID(kStdTypeMBLBrain, kMsgStartCollection, nullptr), 0);
+    EXPECT_TRUE(TickUntil([&] { return !fCoordinator->GetCollectingFlag(); }));
+    GDataSet* latest = GMBLBrain::GetLatestDataSetPtr();
+    ASSERT_NE(latest, nullptr);
+    GColumn* time = latest->FindColumnByName(L"Time");
+    ASSERT_NE(time, nullptr);
+    ASSERT_EQ(time->GetCellCount(), 10001u);
+    double last = 0.0;
+    ASSERT_TRUE(time->GetValue(10000, &last, true));
+    EXPECT_NEAR(last, 10.0, 1e-9);
+    for (int32_t channel = 0; channel < 3; ++channel)
+    {
+        SCOPED_TRACE(channel);
+        GColumn* column = SensorColumn(sensors[size_t(channel)]);
+        ASSERT_NE(column, nullptr);
+        const std::vector<double> values = CellValues(column);
+        ASSERT_EQ(values.size(), 10001u);
+        for (size_t row : {size_t(0), size_t(1), size_t(5000), size_t(10000)})
+            EXPECT_DOUBLE_EQ(values[row],
+                             sensors[size_t(channel)]->CalibrateValue(double(channel) + double(row) * 1e-4));
+    }
+}
+
+TEST_F(DaqBoxHandler, APassThatReadsNothingMakesNoRowsAndStillSleepsTenMilliseconds)
+{
+    GMBLTrivoxSource* source = StartUp({kVoltageAutoID, 0, 0, 0});
+    ASSERT_NE(source, nullptr);
+    auto* handler = dynamic_cast<GMBLCollectHandlerTrivox*>(source->GetCollectHandler());
+    ASSERT_NE(handler, nullptr);
+    const uint32_t before = OSGetMilliseconds();
+    EXPECT_EQ(handler->DoRetrieveData(), 0);
+    EXPECT_EQ(uint32_t(OSGetMilliseconds() - before), 10u);
+    EXPECT_FALSE(source->HasNewCollectedPoints());
+}
+
+TEST_F(DaqBoxHandler, WithoutAPortThePreparationFailsBeforeAnyCallToTheBox)
+{
+    GMBLTrivoxSource* source = StartUp({kVoltageAutoID, 0, 0, 0});
+    ASSERT_NE(source, nullptr);
+    auto* handler = dynamic_cast<GMBLCollectHandlerTrivox*>(source->GetCollectHandler());
+    ASSERT_NE(handler, nullptr);
+    source->DisconnectDevice();
+    ASSERT_EQ(source->GetPortType(), -1);
+    fBox.ClearRecords();
+    EXPECT_EQ(handler->PrepareForStart(), -1);
+    EXPECT_TRUE(fBox.GetCalls().empty());
+}
+}

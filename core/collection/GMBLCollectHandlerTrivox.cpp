@@ -67,7 +67,12 @@ int32_t GMBLCollectHandlerTrivox::DoRetrieveData()
     const std::vector<GMBLSensor*> sensors = coordinator->GetSensorPtrVector(GMBLBrain::kSensorsAll, fSource->GetID());
     std::vector<double> values;
     const size_t stride = box->fAcquisitionChannelCount;
-    const size_t room = GetPendingCapacity();
+    // Fewer values than the pending ring holds, in whole frames: a read that
+    // filled the ring would make it drop its oldest row.
+    const size_t capacity = GetPendingCapacity();
+    size_t room = capacity > 0 ? capacity - 1 : 0;
+    if (stride > 0)
+        room -= room % stride;
     const int32_t maximum = int32_t(std::min(room, size_t(std::numeric_limits<int32_t>::max())));
     if (maximum > 0)
         OSDAQReadSamples(box, &values, maximum);

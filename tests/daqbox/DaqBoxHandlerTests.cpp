@@ -102,7 +102,9 @@ TEST_F(DaqBoxHandler, ATenSecondRunAtAMillisecondOnThreeChannelsFillsEveryRow)
     ASSERT_EQ(sensors.size(), 3u);
     for (int32_t channel = 0; channel < 3; ++channel)
         fBox.SetSignal(channel, [channel](uint64_t sample) { return double(channel) + double(sample) * 1e-4; });
+    // The box hands out 100 frames a read, as it acquires them.
     fBox.SetStartFrames(10001);
+    fBox.SetReadLimit(300);
     TimeBased(0.001, 10.0);
     ASSERT_EQ(MessageToID(kStdTypeMBLBrain, kMsgStartCollection, nullptr), 0);
     EXPECT_TRUE(TickUntil([&] { return !fCoordinator->GetCollectingFlag(); }));

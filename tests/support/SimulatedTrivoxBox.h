@@ -67,7 +67,8 @@ public:
     // the next task start makes waiting at once (in place of the start
     // frames), so that a measurement leaves their making out.
     void StageFrames(uint32_t frames);
-    // Values handed out by each read when positive (the rest wait).
+    // Values handed out by each read when positive, even part of a frame
+    // (the rest wait); else whole frames.
     void SetReadLimit(int32_t values);
 
     // --- What happened (any thread) ---

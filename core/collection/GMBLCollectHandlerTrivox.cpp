@@ -1,5 +1,6 @@
 #include "core/collection/GMBLCollectHandlerTrivox.h"
 
+#include <algorithm>
 #include <limits>
 #include <vector>
 
@@ -65,11 +66,16 @@ int32_t GMBLCollectHandlerTrivox::DoRetrieveData()
         return 0;
     const std::vector<GMBLSensor*> sensors = coordinator->GetSensorPtrVector(GMBLBrain::kSensorsAll, fSource->GetID());
     std::vector<double> values;
-    const size_t capacity = GetPendingCapacity();
-    const int32_t maximum =
-        int32_t(std::min(capacity, size_t(std::numeric_limits<int32_t>::max())));
-    OSDAQReadSamples(box, &values, maximum);
     const size_t stride = box->fAcquisitionChannelCount;
+    // Fewer values than the pending ring holds, in whole frames: a read that
+    // filled the ring would make it drop its oldest row.
+    const size_t capacity = GetPendingCapacity();
+    size_t room = capacity > 0 ? capacity - 1 : 0;
+    if (stride > 0)
+        room -= room % stride;
+    const int32_t maximum = int32_t(std::min(room, size_t(std::numeric_limits<int32_t>::max())));
+    if (maximum > 0)
+        OSDAQReadSamples(box, &values, maximum);
     if (!values.empty() && stride > 0 && !sensors.empty())
     {
         // Value i belongs to sensor (i mod N); a frame wider than the

@@ -148,24 +148,27 @@ void GMBLTrivoxSource::AcquireSamples(int32_t samplesPerChannel, std::vector<dou
 
 void GMBLTrivoxSource::MBLZeroSensors(const std::vector<int32_t>& channels)
 {
-    if (!OSAssert(GetTrivoxDevice() != nullptr, kTrivoxSourceFile, "MBLZeroSensors", __LINE__))
+    GTrivoxDevice* device = GetTrivoxDevice();
+    if (!OSAssert(device != nullptr, kTrivoxSourceFile, "MBLZeroSensors", __LINE__))
         return;
     std::vector<double> values;
     AcquireSamples(GTrivoxCommon::kZeroingSamples, &values);
     GMBLBrain* coordinator = GetMBLBrain(false);
+    // The frames hold the acquisition's channels, as in the live readout: an
+    // output sensor (the heat pulser) has a place in the sensor list but none
+    // in the frames.
+    const size_t stride = device->fAcquisitionChannelCount;
     for (int32_t channel : channels)
     {
-        const std::vector<GMBLSensor*> sensors = GetSourceSensors();
-        const int32_t position = FindSensorPosition(sensors, channel);
+        const int32_t position = FindSensorPosition(GetSourceSensors(), channel);
         const size_t n = values.size();
-        const size_t count = sensors.size();
-        // Fewer values than sensors: no mean, nothing zeroed.
-        if (n == 0 || position < 0 || n / count == 0)
+        // Fewer values than channels: no mean, nothing zeroed.
+        if (n == 0 || position < 0 || stride == 0 || size_t(position) >= stride || n / stride == 0)
             continue;
         double sum = 0.0;
-        for (size_t i = size_t(position); i < n; i += count)
+        for (size_t i = size_t(position); i < n; i += stride)
             sum += values[i];
-        const double mean = sum / double(n / count);
+        const double mean = sum / double(n / stride);
         if (GMBLSensor* sensor = coordinator != nullptr ? coordinator->GetSensorForChannelIndex(GetID(), channel)
                                                         : nullptr)
             sensor->ZeroCalibration(sensor->CalibrateValue(mean));
@@ -438,8 +441,8 @@ int32_t GMBLTrivoxSource::QueryForLiveData(int32_t channel, double* value)
         AcquireSamples(GTrivoxCommon::kLiveReadoutSamples, &fLiveSamples);
     const size_t n = fLiveSamples.size();
     const size_t stride = device->fAcquisitionChannelCount;
-    // Fewer values than channels (or no channel): no mean.
-    if (n == 0 || stride == 0 || n / stride == 0)
+    // Fewer values than channels (or a sensor outside the frames): no mean.
+    if (n == 0 || stride == 0 || size_t(position) >= stride || n / stride == 0)
     {
         *value = std::numeric_limits<double>::quiet_NaN();
         return 0;

@@ -143,15 +143,19 @@ TEST_F(DaqBoxSource, AFewSamplesAreWaitedForAtMostHalfASecondInFiftyMillisecondS
     EXPECT_EQ(uint32_t(OSGetMilliseconds() - before), 500u);
 }
 
-TEST_F(DaqBoxSource, ZeroingTakesTheMeanOfEachChannelsSamples)
+// The heat pulser has a place in the sensor list but none in the frames:
+// the mean of a channel strides over the acquisition's channels.
+TEST_F(DaqBoxSource, ZeroingTakesTheMeanOfTheChannelsOwnSamplesBesideAHeatPulser)
 {
-    GMBLTrivoxSource* source = StartUp({kVoltageAutoID, kVoltageAutoID, 0, 0});
+    GMBLTrivoxSource* source = StartUp({kVoltageAutoID, kVoltageAutoID, 0, kHeatPulserAutoID});
     ASSERT_NE(source, nullptr);
     const std::vector<GMBLSensor*> sensors = Sensors();
-    ASSERT_EQ(sensors.size(), 2u);
+    ASSERT_EQ(sensors.size(), 3u);
     fBox.SetConstant(0, 1.0);
     fBox.SetConstant(1, 2.0);
-    const double before = sensors[1]->CalibrateValue(2.0);
+    fBox.SetStartFrames(15);
+    ASSERT_NE(sensors[1]->CalibrateValue(2.0), 0.0);
+    const double firstBefore = sensors[0]->CalibrateValue(1.0);
     GMBLBrain::ChannelPair pair{source->GetID(), 2};
     fBox.ClearRecords();
     MessageToID(kStdTypeMBLBrain, kMsgZeroSensors, &pair);
@@ -159,16 +163,26 @@ TEST_F(DaqBoxSource, ZeroingTakesTheMeanOfEachChannelsSamples)
     ASSERT_FALSE(fBox.GetConfigurations().empty());
     EXPECT_EQ(fBox.GetConfigurations()[0].samplesPerChannel, 200);
     EXPECT_NEAR(sensors[1]->CalibrateValue(2.0), 0.0, 1e-9);
-    EXPECT_NE(before, 0.0);
     // The other channel keeps its calibration.
-    EXPECT_NE(sensors[0]->CalibrateValue(1.0), 0.0);
+    EXPECT_EQ(sensors[0]->CalibrateValue(1.0), firstBefore);
+}
 
-    // A single value for two sensors: no mean, nothing zeroed.
-    fBox.SetStartFrames(0);
+TEST_F(DaqBoxSource, ZeroingWithFewerValuesThanChannelsChangesNothing)
+{
+    GMBLTrivoxSource* source = StartUp({kVoltageAutoID, kVoltageAutoID, 0, 0});
+    ASSERT_NE(source, nullptr);
+    const std::vector<GMBLSensor*> sensors = Sensors();
+    ASSERT_EQ(sensors.size(), 2u);
     fBox.SetConstant(0, 5.0);
-    const double zeroedOnce = sensors[0]->CalibrateValue(5.0);
+    const double before = sensors[0]->CalibrateValue(5.0);
+    // One value of a two-channel frame arrives.
+    fBox.SetStartFrames(1);
+    fBox.SetReadLimit(1);
     source->MBLZeroSensors({1});
-    EXPECT_EQ(sensors[0]->CalibrateValue(5.0), zeroedOnce);
+    EXPECT_EQ(sensors[0]->CalibrateValue(5.0), before);
+    fBox.SetReadLimit(0);
+    source->MBLZeroSensors({1});
+    EXPECT_NEAR(sensors[0]->CalibrateValue(5.0), 0.0, 1e-9);
 }
 
 // --- Sample periods ---------------------------------------------------------------------------

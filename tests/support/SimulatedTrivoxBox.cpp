@@ -79,6 +79,17 @@ void SimulatedTrivoxBox::AddFrames(uint32_t frames)
             fWaiting.push_back(channel < uint32_t(kChannels) ? fSignals[channel](fFramesMade) : 0.0);
 }
 
+void SimulatedTrivoxBox::StageFrames(uint32_t frames)
+{
+    std::lock_guard<std::mutex> lock(fMutex);
+    fStaged.clear();
+    fStaged.reserve(size_t(frames) * fAcquired.size());
+    for (uint64_t frame = 0; frame < frames; ++frame)
+        for (uint32_t channel : fAcquired)
+            fStaged.push_back(channel < uint32_t(kChannels) ? fSignals[channel](frame) : 0.0);
+    fStagedFrames = fAcquired.empty() ? 0 : frames;
+}
+
 void SimulatedTrivoxBox::SetReadLimit(int32_t values)
 {
     std::lock_guard<std::mutex> lock(fMutex);
@@ -154,6 +165,7 @@ int32_t SimulatedTrivoxBox::Open(GTrivoxDevice* device, void*)
     fCreatedTypes.clear();
     fAcquired.clear();
     fWaiting.clear();
+    fReadPosition = 0;
     fRunning = false;
     device->fAcquisitionChannelCount = 0;
     return fOpenResult;
@@ -167,6 +179,7 @@ int32_t SimulatedTrivoxBox::Close(GTrivoxDevice* device)
     fCreatedTypes.clear();
     fAcquired.clear();
     fWaiting.clear();
+    fReadPosition = 0;
     fRunning = false;
     device->fAcquisitionChannelCount = 0;
     return 0;
@@ -205,8 +218,16 @@ void SimulatedTrivoxBox::StartTask(GTrivoxDevice*)
         Log("StartTask");
         fRunning = true;
         fWaiting.clear();
+        fReadPosition = 0;
         fFramesMade = 0;
         frames = fStartFrames;
+        if (fStagedFrames > 0)
+        {
+            fWaiting.swap(fStaged);
+            fFramesMade = fStagedFrames;
+            fStagedFrames = 0;
+            frames = 0;
+        }
     }
     AddFrames(frames);
 }
@@ -221,7 +242,7 @@ void SimulatedTrivoxBox::StopTask(GTrivoxDevice*)
 uint32_t SimulatedTrivoxBox::GetAvailableSamplesPerChannel(GTrivoxDevice*)
 {
     std::lock_guard<std::mutex> lock(fMutex);
-    return fAcquired.empty() ? 0 : uint32_t(fWaiting.size() / fAcquired.size());
+    return fAcquired.empty() ? 0 : uint32_t((fWaiting.size() - fReadPosition) / fAcquired.size());
 }
 
 void SimulatedTrivoxBox::ReadSamples(GTrivoxDevice*, std::vector<double>* values, int32_t maximum)
@@ -229,14 +250,21 @@ void SimulatedTrivoxBox::ReadSamples(GTrivoxDevice*, std::vector<double>* values
     std::lock_guard<std::mutex> lock(fMutex);
     if (values == nullptr || fAcquired.empty())
         return;
-    size_t count = fWaiting.size();
+    size_t count = fWaiting.size() - fReadPosition;
     if (maximum >= 0)
         count = std::min(count, size_t(maximum));
     if (fReadLimit > 0)
         count = std::min(count, size_t(fReadLimit));
-    count -= count % fAcquired.size();
-    values->insert(values->end(), fWaiting.begin(), fWaiting.begin() + std::ptrdiff_t(count));
-    fWaiting.erase(fWaiting.begin(), fWaiting.begin() + std::ptrdiff_t(count));
+    if (fReadLimit <= 0)
+        count -= count % fAcquired.size();
+    const auto from = fWaiting.begin() + std::ptrdiff_t(fReadPosition);
+    values->insert(values->end(), from, from + std::ptrdiff_t(count));
+    fReadPosition += count;
+    if (fReadPosition == fWaiting.size())
+    {
+        fWaiting.clear();
+        fReadPosition = 0;
+    }
     fFramesRead += count / fAcquired.size();
 }
 

@@ -63,7 +63,12 @@ public:
     void SetStartFrames(uint32_t frames);
     // More frames waiting while the task runs.
     void AddFrames(uint32_t frames);
-    // Values handed out by each read when positive (the rest wait).
+    // Frames made now, from sample 0 of the channels created so far, that
+    // the next task start makes waiting at once (in place of the start
+    // frames), so that a measurement leaves their making out.
+    void StageFrames(uint32_t frames);
+    // Values handed out by each read when positive, even part of a frame
+    // (the rest wait); else whole frames.
     void SetReadLimit(int32_t values);
 
     // --- What happened (any thread) ---
@@ -117,6 +122,10 @@ private:
     uint64_t fFramesMade = 0;
     uint64_t fFramesRead = 0;
     std::vector<double> fWaiting;
+    // Values before it were read already.
+    size_t fReadPosition = 0;
+    std::vector<double> fStaged;
+    uint64_t fStagedFrames = 0;
     std::vector<LineWrite> fLineWrites;
     std::vector<Configuration> fConfigurations;
     std::vector<std::string> fCalls;

@@ -385,6 +385,22 @@ bool GMBLCollectHandler::AppendToPendingData(const std::vector<double>& points, 
     }
     if (fPendingData.empty())
         fPendingData.resize(kPendingValues, 0.0);
+    // Rows that wait for the lists (their lock was busy) are never
+    // overwritten: the ring grows.  Only the history before an awaited
+    // trigger slides through it.
+    const size_t incoming = points.size() - dropValues;
+    const GMBLBrain* coordinator = GetMBLBrain(false);
+    const bool awaitingTrigger = coordinator != nullptr && coordinator->GetWaitingForTriggerFlag();
+    if (!awaitingTrigger && GetNumPendingPoints() + incoming >= fPendingData.size())
+    {
+        const size_t waiting = GetNumPendingPoints();
+        std::vector<double> grown(waiting + incoming + kPendingValues, 0.0);
+        for (size_t i = 0; i < waiting; ++i)
+            grown[i] = fPendingData[(fPendingHead + i) % fPendingData.size()];
+        fPendingData.swap(grown);
+        fPendingHead = 0;
+        fPendingTail = waiting;
+    }
     const size_t capacity = fPendingData.size();
     for (size_t i = dropValues; i < points.size(); ++i)
     {

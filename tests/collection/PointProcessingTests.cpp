@@ -669,6 +669,24 @@ TEST_F(PointProcessingTest, ABusyMainThreadDelaysRowsButLosesNone)
     ExpectNear(lists[1], {1, 2, 3}, "values");
     handler->GetSource()->MBLStopCollection();
 
+    // Rows that wait are not overwritten by a next batch that fills the ring.
+    StartRun({handler});
+    {
+        ListsHeldElsewhere busy(handler);
+        ASSERT_TRUE(busy.held);
+        handler->DoProcessMultiplePoints({1, 2}, false, false);
+    }
+    std::vector<double> large(handler->GetPendingCapacity());
+    for (size_t i = 0; i < large.size(); ++i)
+        large[i] = double(i + 3);
+    handler->DoProcessMultiplePoints(large, false, false);
+    lists = Take(handler);
+    ASSERT_EQ(lists[1].size(), large.size() + 2);
+    EXPECT_EQ(lists[1].front(), 1.0);
+    EXPECT_EQ(lists[1][2], 3.0);
+    EXPECT_EQ(lists[1].back(), large.back());
+    handler->GetSource()->MBLStopCollection();
+
     // Triggered: a crossing in the delayed batch is still found.
     Trigger(0, 1.0, 0);
     AddSensor(handler, 2);
@@ -762,11 +780,14 @@ TEST_F(PointProcessingTest, ThePendingRingWrapsAndKeepsItsNewestRows)
     StartRun({handler});
     ASSERT_EQ(handler->GetPendingCapacity(), 5000u);
 
-    // One value per row: at 5000 values the oldest row goes.
+    // One value per row: while a trigger is awaited, at 5000 values the
+    // oldest row of the history goes.
     std::vector<double> values;
     for (int i = 0; i < 5001; ++i)
         values.push_back(double(i));
+    fCoordinator->SetWaitingForTriggerFlag(true);
     ASSERT_TRUE(handler->AppendToPendingData(values, 1));
+    fCoordinator->SetWaitingForTriggerFlag(false);
     EXPECT_EQ(handler->GetNumPendingPoints(), 4999u);
     EXPECT_EQ(handler->GetPendingPoint(0), 2.0);
     EXPECT_EQ(handler->GetPendingPoint(4998), 5000.0);
@@ -783,16 +804,16 @@ TEST_F(PointProcessingTest, ThePendingRingWrapsAndKeepsItsNewestRows)
     handler->ClearPendingData();
     EXPECT_EQ(handler->GetNumPendingPoints(), 0u);
 
-    // A batch longer than the ring outside a trigger wait: its newest rows.
+    // A batch longer than the ring outside a trigger wait: every row.
     std::vector<double> batch;
     for (int row = 0; row < 3000; ++row)
         batch.insert(batch.end(), {0.01 * row, double(row)});
     handler->DoProcessMultiplePoints(batch, true, false);
     const auto lists = Take(handler);
-    ASSERT_EQ(lists[1].size(), 2499u);
-    EXPECT_EQ(lists[1].front(), 501.0);
+    ASSERT_EQ(lists[1].size(), 3000u);
+    EXPECT_EQ(lists[1].front(), 0.0);
     EXPECT_EQ(lists[1].back(), 2999.0);
-    EXPECT_NEAR(lists[0].front(), 5.01, 1e-9);
+    EXPECT_NEAR(lists[0].front(), 0.0, 1e-9);
 }
 
 TEST_F(PointProcessingTest, InternalErrorsAreAssertions)

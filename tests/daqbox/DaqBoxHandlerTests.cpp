@@ -20,41 +20,7 @@
 
 namespace daqbox_handler
 {
-class DaqBoxHandler : public DaqBoxTest
-{
-protected:
-    void TimeBased(double deltaT, double seconds)
-    {
-        GCollectionRecord& record = fCoordinator->GetCollectionRecord();
-        record.UserCollectMode = kCollectModeTimeBased;
-        record.TimeUnit = 1;
-        record.Continuous = false;
-        record.TriggerEnabled = false;
-        record.SetSampleAtZero(true);
-        record.SetDeltaT(deltaT);
-        record.SetMaxDuration(seconds);
-    }
-    GColumn* SensorColumn(GMBLSensor* sensor) const
-    {
-        GDataSet* latest = GMBLBrain::GetLatestDataSetPtr();
-        if (sensor == nullptr || sensor->columns.empty() || latest == nullptr)
-            return nullptr;
-        return latest->GetColumn(sensor->columns.front().columnID);
-    }
-    // The coordinator's ticks, with the messages posted meanwhile delivered,
-    // until the condition holds or a minute of real time passed.
-    template <class Condition> bool TickUntil(Condition condition)
-    {
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (!condition() && std::chrono::steady_clock::now() < limit)
-        {
-            fCoordinator->Message(kMsgCollectionUITick, nullptr);
-            DeliverAllPendingMessages();
-            std::this_thread::sleep_for(std::chrono::microseconds(500));
-        }
-        return condition();
-    }
-};
+using DaqBoxHandler = DaqBoxTest;
 
 TEST_F(DaqBoxHandler, SixValuesOfTwoSensorsBecomeThreeRowsEachCalibratedWithItsSensor)
 {

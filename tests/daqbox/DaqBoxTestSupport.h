@@ -6,10 +6,16 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
+#include <thread>
 #include <vector>
 
+#include "core/collection/GCollectionRecord.h"
 #include "core/collection/GMBLBrain.h"
+#include "core/data/GColumn.h"
+#include "core/data/GDataSet.h"
+#include "core/sensors/GMBLSensor.h"
 #include "core/devices/GMBLTrivoxSource.h"
 #include "core/objects/GMessageTimer.h"
 #include "core/objects/GMessages.h"
@@ -104,6 +110,40 @@ protected:
         if (timer == nullptr)
             return false;
         return GMessageTimer::OSTimerFired(timer->GetTimerID());
+    }
+
+    // A time-based run of that period and length, no trigger.
+    void TimeBased(double deltaT, double seconds)
+    {
+        GCollectionRecord& record = fCoordinator->GetCollectionRecord();
+        record.UserCollectMode = kCollectModeTimeBased;
+        record.TimeUnit = 1;
+        record.Continuous = false;
+        record.TriggerEnabled = false;
+        record.SetSampleAtZero(true);
+        record.SetDeltaT(deltaT);
+        record.SetMaxDuration(seconds);
+    }
+    // The sensor's column in the latest run.
+    GColumn* SensorColumn(GMBLSensor* sensor) const
+    {
+        GDataSet* latest = GMBLBrain::GetLatestDataSetPtr();
+        if (sensor == nullptr || sensor->columns.empty() || latest == nullptr)
+            return nullptr;
+        return latest->GetColumn(sensor->columns.front().columnID);
+    }
+    // The coordinator's ticks, with the messages posted meanwhile delivered,
+    // until the condition holds or a minute of real time passed.
+    template <class Condition> bool TickUntil(Condition condition)
+    {
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!condition() && std::chrono::steady_clock::now() < limit)
+        {
+            fCoordinator->Message(kMsgCollectionUITick, nullptr);
+            DeliverAllPendingMessages();
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
+        }
+        return condition();
     }
 
     FreshDravio fDravio;

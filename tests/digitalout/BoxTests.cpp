@@ -23,19 +23,6 @@ class DigitalOutOnBox : public DaqBoxTest
 {
 protected:
     ~DigitalOutOnBox() override { SetDigitalOutDialogEditor(nullptr); }
-    // Ticks of the coordinator, with the posted messages delivered, until
-    // the condition holds or a minute of real time passed.
-    template <class Condition> bool TickUntil(Condition condition)
-    {
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (!condition() && std::chrono::steady_clock::now() < limit)
-        {
-            fCoordinator->Message(kMsgCollectionUITick, nullptr);
-            DeliverAllPendingMessages();
-            std::this_thread::sleep_for(std::chrono::microseconds(500));
-        }
-        return condition();
-    }
 };
 
 TEST_F(DigitalOutOnBox, ACollectionSwitchesTheBoxsLinesAtEachCrossingAndTheStopTurnsThemOff)
@@ -71,16 +58,9 @@ TEST_F(DigitalOutOnBox, ACollectionSwitchesTheBoxsLinesAtEachCrossingAndTheStopT
     fBox.SetSignal(0, [](uint64_t sample) { return sample >= 3 && sample < 6 ? 4.0 : 1.0; });
     fBox.SetStartFrames(1);
     fBox.ClearRecords();
-    GCollectionRecord& record = fCoordinator->GetCollectionRecord();
-    record.UserCollectMode = kCollectModeTimeBased;
-    record.TimeUnit = 1;
-    record.Continuous = false;
-    record.TriggerEnabled = false;
-    record.SetSampleAtZero(true);
-    record.SetDeltaT(0.1);
     // Each pass of the handler sleeps on the test clock: a long run, so
     // that the clock does not end it before the last frames.
-    record.SetMaxDuration(100000.0);
+    TimeBased(0.1, 100000.0);
     ASSERT_EQ(MessageToID(kStdTypeMBLBrain, kMsgStartCollection, nullptr), 0);
     ASSERT_TRUE(fCoordinator->GetCollectingFlag());
     column = latest->GetColumn(sensors[0]->columns.front().columnID);

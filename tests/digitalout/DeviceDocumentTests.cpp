@@ -48,13 +48,6 @@ protected:
         SetDigitalOutDialogEditor(nullptr);
         GMBLOhausScoutProSource::SetTransportMaker(nullptr);
     }
-    GColumn* ColumnOf(GMBLSensor* sensor) const
-    {
-        GDataSet* latest = GMBLBrain::GetLatestDataSetPtr();
-        return latest != nullptr && sensor != nullptr && !sensor->columns.empty()
-                   ? latest->GetColumn(sensor->columns.front().columnID)
-                   : nullptr;
-    }
     GMBLSensor* SensorOf(uint32_t sourceID, const wchar_t* idName) const
     {
         for (GMBLSensor* sensor : fCoordinator->GetSensorPtrVector(GMBLBrain::kSensorsAll, sourceID))
@@ -86,17 +79,6 @@ protected:
         }
         return texts;
     }
-    template <class Condition> bool TickUntil(Condition condition)
-    {
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (!condition() && std::chrono::steady_clock::now() < limit)
-        {
-            fCoordinator->Message(kMsgCollectionUITick, nullptr);
-            DeliverAllPendingMessages();
-            std::this_thread::sleep_for(std::chrono::microseconds(500));
-        }
-        return condition();
-    }
 
     std::shared_ptr<ScriptedBalance> fBalance;
 };
@@ -126,7 +108,7 @@ TEST_F(DeviceDocument, ABalanceADaqBoxAndAnOutputUnitOpenAgainUnchanged)
 
     // The digital output unit switches lines 1 and 2 above 25 on the
     // temperature column (Experiment › Digital Output).
-    GColumn* watched = ColumnOf(temperature);
+    GColumn* watched = SensorColumn(temperature);
     ASSERT_NE(watched, nullptr);
     SetDigitalOutDialogEditor([&](GMBLPRXSourceRecord* record) {
         record->enabled = true;
@@ -151,21 +133,14 @@ TEST_F(DeviceDocument, ABalanceADaqBoxAndAnOutputUnitOpenAgainUnchanged)
     for (int32_t channel = 0; channel < 3; ++channel)
         fBox.SetSignal(channel, [channel](uint64_t sample) { return 1.0 + 0.25 * channel + 0.05 * double(sample); });
     fBox.SetStartFrames(1);
-    GCollectionRecord& record = fCoordinator->GetCollectionRecord();
-    record.UserCollectMode = kCollectModeTimeBased;
-    record.TimeUnit = 1;
-    record.Continuous = false;
-    record.TriggerEnabled = false;
-    record.SetSampleAtZero(true);
-    record.SetDeltaT(1.0);
-    record.SetMaxDuration(100000.0);
+    TimeBased(1.0, 100000.0);
     ASSERT_EQ(MessageToID(kStdTypeMBLBrain, kMsgStartCollection, nullptr), 0);
     ASSERT_TRUE(fCoordinator->GetCollectingFlag());
     MessageToID(kStdTypeMBLBrain, kMsgHeat, nullptr);
     uint32_t seen = 0;
     int32_t idle = 0;
     EXPECT_TRUE(TickUntil([&] {
-        GColumn* column = ColumnOf(temperature);
+        GColumn* column = SensorColumn(temperature);
         const uint32_t cells = column != nullptr ? column->GetCellCount() : 0;
         if ((cells > seen || ++idle > 200) && cells < 6)
             fBox.AddFrames(1);
@@ -176,9 +151,9 @@ TEST_F(DeviceDocument, ABalanceADaqBoxAndAnOutputUnitOpenAgainUnchanged)
     }));
     MessageToID(kStdTypeMBLBrain, kMsgStopCollection, nullptr);
     DeliverAllPendingMessages();
-    const std::vector<double> temperatures = CellValues(ColumnOf(temperature));
+    const std::vector<double> temperatures = CellValues(SensorColumn(temperature));
     ASSERT_GE(temperatures.size(), 6u);
-    const std::vector<double> weights = CellValues(ColumnOf(SensorOf(balanceID, L"OHAUS")));
+    const std::vector<double> weights = CellValues(SensorColumn(SensorOf(balanceID, L"OHAUS")));
     EXPECT_FALSE(weights.empty()) << "the balance weighed during the run";
 
     // Both devices go offline, as on a machine without them.
@@ -219,7 +194,7 @@ TEST_F(DeviceDocument, ABalanceADaqBoxAndAnOutputUnitOpenAgainUnchanged)
     const uint32_t reopenedBalance = SourceOfType(kStdTypeSourceMBLOhausScoutPro);
     ASSERT_NE(reopenedBalance, 0u);
     EXPECT_FALSE(fCoordinator->GetSourceByID(reopenedBalance, false)->IsConnected());
-    EXPECT_EQ(CellValues(ColumnOf(SensorOf(reopenedBalance, L"OHAUS"))), weights);
+    EXPECT_EQ(CellValues(SensorColumn(SensorOf(reopenedBalance, L"OHAUS"))), weights);
     const uint32_t reopenedBox = SourceOfType(kStdTypeSourceMBLTrivox);
     ASSERT_NE(reopenedBox, 0u);
     EXPECT_EQ(fCoordinator->GetSensorPtrVector(GMBLBrain::kSensorsAll, reopenedBox).size(), 4u);

@@ -88,10 +88,10 @@ TEST_F(DaqBoxHeat, ThePulseLengthIsTheFirstCoefficientInSecondsOrOneSecond)
         std::vector<double> coefficients;
         int32_t intervalMs;
     };
-    const Case cases[] = {{{0.0}, 1000}, {{-2.0}, 1000}, {{0.25}, 250}, {{1.5}, 1500}, {{0.0004}, 0}};
+    const Case cases[] = {{{0.0}, 1000}, {{}, 1000}, {{-2.0}, 1000}, {{0.25}, 250}, {{1.5}, 1500}, {{0.0004}, 0}};
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(c.coefficients.front());
+        SCOPED_TRACE(c.coefficients.empty() ? std::string("none") : std::to_string(c.coefficients.front()));
         GMBLTrivoxSource* source = WithHeatPulser(c.coefficients);
         ASSERT_NE(source, nullptr);
         Heat();

@@ -244,6 +244,16 @@ TEST_F(DaqBoxSource, TheCollectionPeriodIsAWholeNumberOfClockTicks)
         EXPECT_NEAR(source->GetCollectionDeltaT(record), c.expected, 1e-15) << c.deltaT;
     }
     EXPECT_EQ(source->GetSynchronizationDelay(), 40);
+
+    // The events period is a setting; one that is no number gives 0.1 s.
+    for (const auto& setting : {std::make_pair("0.25", 0.25), std::make_pair("fast", 0.1)})
+    {
+        SCOPED_TRACE(setting.first);
+        ScopedSupportSetting text("IDSX_EVENTS_SAMPLE_PERIOD", setting.first);
+        GCollectionRecord record;
+        record.UserCollectMode = kCollectModeEventsWithEntry;
+        EXPECT_NEAR(source->GetCollectionDeltaT(record), setting.second, 1e-15);
+    }
 }
 
 // --- Output lines, ports and the offline source ----------------------------------------------

@@ -116,6 +116,9 @@ public:
     // Drops leading rows, waits for the trigger, stamps times, thins and
     // appends to the lists.  Always 0.
     int32_t DoProcessMultiplePoints(const std::vector<double>& points, bool hasTime, bool timeIsDelta);
+    // Worker, after each pass: rows that a busy lock held back in the ring
+    // go to the lists, even when no further batch comes.
+    void FlushWaitingRows();
     // One value of the one collected sensor, without a time.
     void ProcessOnePoint(double value);
     // One vector per row position (a time vector first when hasTime), all
@@ -163,6 +166,10 @@ private:
     // counts rows from the first of them.
     int64_t fRowsReceived = 0;
     std::vector<double> fStagedValues;
+    // The row layout of rows waiting for the lists; 0: none wait.
+    size_t fWaitingRowLength = 0;
+    bool fWaitingHasTime = false;
+    bool fWaitingTimeIsDelta = false;
 
 public:
 

@@ -188,7 +188,14 @@ int32_t GMBLCollectHandler::DoProcessMultiplePoints(const std::vector<double>& p
 
     StLockSharedData lock(this, kStoreLockMs);
     if (!lock.locked)
-        return 0;   // the rows wait in the ring for the next batch
+    {
+        // The rows wait in the ring for the next batch or the next flush.
+        fWaitingRowLength = rowLength;
+        fWaitingHasTime = hasTime;
+        fWaitingTimeIsDelta = timeIsDelta;
+        return 0;
+    }
+    fWaitingRowLength = 0;
 
     if (fThinRequest.load())
         ThinWaitingValues();
@@ -231,6 +238,35 @@ int32_t GMBLCollectHandler::DoProcessMultiplePoints(const std::vector<double>& p
     const bool sampleAtZeroDropped = record.UserCollectMode == kCollectModeTimeBased && !record.SampleAtZero;
     StoreRows(rowLength, hasTime, timeIsDelta, sampleAtZeroDropped, preTriggerTime, coordinator->GetTriggerTime());
     return 0;
+}
+
+void GMBLCollectHandler::FlushWaitingRows()
+{
+    if (fWaitingRowLength == 0 || GetNumPendingPoints() < fWaitingRowLength)
+        return;
+    GMBLBrain* coordinator = GetMBLBrain(false);
+    // Before an awaited trigger the ring is the history, not a backlog.
+    if (coordinator == nullptr || coordinator->GetWaitingForTriggerFlag())
+        return;
+    StLockSharedData lock(this, kStoreLockMs);
+    if (!lock.locked)
+        return;
+    const size_t rowLength = fWaitingRowLength;
+    fWaitingRowLength = 0;
+    if (fThinRequest.load())
+        ThinWaitingValues();
+    const size_t lastRow = GetNumPendingPoints() - rowLength;
+    const size_t valueOffset = fWaitingHasTime ? 1 : 0;
+    for (size_t i = 0; i < size_t(fNumSensors); ++i)
+    {
+        const size_t element = fSensorElementOffset + i;
+        if (element < fSharedData.size())
+            fSharedData[element].LatestValue = GetPendingPoint(lastRow + valueOffset + i);
+    }
+    const GCollectionRecord& record = coordinator->GetCollectionRecord();
+    const bool sampleAtZeroDropped = record.UserCollectMode == kCollectModeTimeBased && !record.SampleAtZero;
+    StoreRows(rowLength, fWaitingHasTime, fWaitingTimeIsDelta, sampleAtZeroDropped, coordinator->GetPreTriggerTime(),
+              coordinator->GetTriggerTime());
 }
 
 void GMBLCollectHandler::ThinWaitingValues()

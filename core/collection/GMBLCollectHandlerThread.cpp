@@ -59,7 +59,10 @@ int gCollectThreadFunction(void* data)
     }
     if (thread != nullptr && thread->ShouldQuit())
         return 0;
-    return handler->DoRetrieveData();
+    const int result = handler->DoRetrieveData();
+    // Rows held back by a busy lock reach the lists even when no more come.
+    handler->FlushWaitingRows();
+    return result;
 }
 
 // Work of a live-readout thread: one pass; a stop request ends the thread

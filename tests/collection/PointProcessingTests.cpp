@@ -669,6 +669,20 @@ TEST_F(PointProcessingTest, ABusyMainThreadDelaysRowsButLosesNone)
     ExpectNear(lists[1], {1, 2, 3}, "values");
     handler->GetSource()->MBLStopCollection();
 
+    // Rows that wait reach the lists at the next flush without a next batch.
+    StartRun({handler});
+    {
+        ListsHeldElsewhere busy(handler);
+        ASSERT_TRUE(busy.held);
+        handler->DoProcessMultiplePoints({7, 8}, false, false);
+        handler->FlushWaitingRows();   // still busy: they keep waiting
+    }
+    handler->FlushWaitingRows();
+    EXPECT_EQ(handler->GetNumPendingPoints(), 0u);
+    lists = Take(handler);
+    ExpectNear(lists[1], {7, 8}, "flushed values");
+    handler->GetSource()->MBLStopCollection();
+
     // Rows that wait are not overwritten by a next batch that fills the ring.
     StartRun({handler});
     {

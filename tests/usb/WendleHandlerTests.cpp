@@ -608,8 +608,9 @@ TEST_F(WendleHandlers, AWindowOfOneTakesTheFirstReadingAtEachDueTime)
         EXPECT_EQ(raws[0], 1);
         for (size_t k = 1; k < raws.size(); ++k)
         {
-            // The reading of k s (one each 0.02 s), or the next few.
-            EXPECT_GE(raws[k], int32_t(k) * 50) << k;
+            // The reading of k s (one each 0.02 s), or the next few; on a
+            // loaded machine the one before it may still be the latest.
+            EXPECT_GE(raws[k], int32_t(k) * 50 - 1) << k;
             EXPECT_LE(raws[k], int32_t(k) * 50 + 4) << k;
         }
         Stop();

@@ -3,6 +3,7 @@
 // standard streams, and input bytes read as text.
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <sstream>
@@ -56,5 +57,20 @@ inline cppstring BytesAsText(const uint8_t* data, size_t size, bool perByte)
     for (unsigned char c : bytes)
         text += wchar_t(c);
     return text;
+}
+// Two read-back numbers agree: equal, or both NaN.
+inline bool SameReal(double a, double b) { return (std::isnan(a) && std::isnan(b)) || a == b; }
+
+// What a writer wrote between the element's start and end texts; false when
+// it wrote no such element.
+inline bool ElementBody(const std::wstring& text, const std::wstring& start, const std::wstring& end,
+                        std::wstring* body)
+{
+    const size_t from = text.find(start);
+    const size_t to = text.rfind(end);
+    if (from == std::wstring::npos || to == std::wstring::npos || to < from + start.size())
+        return false;
+    *body = text.substr(from + start.size(), to - from - start.size());
+    return true;
 }
 }   // namespace fuzz

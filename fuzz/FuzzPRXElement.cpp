@@ -41,20 +41,15 @@ std::wstring WrittenPRXBody(GMBLPRXSource& unit)
     std::wostringstream out;
     out.precision(17);
     unit.WriteToXMBLStream(&out);
-    std::wstring text = out.str();
-    const std::wstring start = L"<MBLPRXSource>";
-    const std::wstring end = L"</MBLPRXSource>";
-    const size_t from = text.find(start);
-    const size_t to = text.rfind(end);
-    if (from == std::wstring::npos || to == std::wstring::npos || to < from)
+    std::wstring body;
+    if (!fuzz::ElementBody(out.str(), L"<MBLPRXSource>", L"</MBLPRXSource>", &body))
     {
         std::fprintf(stderr, "the unit wrote no element\n");
         std::abort();
     }
-    return text.substr(from + start.size(), to - from - start.size());
+    return body;
 }
 
-bool SamePRXReal(double a, double b) { return (std::isnan(a) && std::isnan(b)) || a == b; }
 
 void CheckPRXSettings(const GMBLPRXSource& a, const GMBLPRXSource& b)
 {
@@ -67,7 +62,7 @@ void CheckPRXSettings(const GMBLPRXSource& a, const GMBLPRXSource& b)
         field = "watched column";
     else if (a.Above != b.Above)
         field = "direction";
-    else if (!SamePRXReal(a.Threshold, b.Threshold))
+    else if (!fuzz::SameReal(a.Threshold, b.Threshold))
         field = "threshold";
     else if (a.UseConstant != b.UseConstant)
         field = "parameter flag";

@@ -32,24 +32,19 @@ std::wstring Written(GMBLSensor& sensor)
     std::wostringstream out;
     out.precision(17);
     sensor.WriteToXMBLStream(&out);
-    std::wstring text = out.str();
     // The body only: the reader is handed the element's start tag itself.
-    const std::wstring start = L"<MBLChannel>\n";
-    const std::wstring end = L"</MBLChannel>";
-    const size_t from = text.find(start);
-    const size_t to = text.rfind(end);
-    if (from == std::wstring::npos || to == std::wstring::npos || to < from)
-        return std::wstring();
-    return text.substr(from + start.size(), to - from - start.size());
+    std::wstring body;
+    fuzz::ElementBody(out.str(), L"<MBLChannel>\n", L"</MBLChannel>", &body);
+    return body;
 }
 
-bool Same(double a, double b) { return (std::isnan(a) && std::isnan(b)) || a == b; }
+using fuzz::SameReal;
 
 bool SameRecord(const CalibrationRecord& a, const CalibrationRecord& b)
 {
     if (a.Units != b.Units || a.PrettyUnits != b.PrettyUnits || a.IDName != b.IDName || a.UserName != b.UserName ||
         a.EquationType != b.EquationType || a.IDValue != b.IDValue || a.InterfaceOp != b.InterfaceOp ||
-        !Same(a.YMin, b.YMin) || !Same(a.YMax, b.YMax) || a.NumPlaces != b.NumPlaces || a.DDSIndex != b.DDSIndex ||
+        !SameReal(a.YMin, b.YMin) || !SameReal(a.YMax, b.YMax) || a.NumPlaces != b.NumPlaces || a.DDSIndex != b.DDSIndex ||
         a.RangeDesc != b.RangeDesc || a.ColumnName != b.ColumnName || a.ShortColumnName != b.ShortColumnName ||
         a.ExperimentType != b.ExperimentType || a.Trace != b.Trace || a.StorageLocation != b.StorageLocation ||
         a.CalcColumns.size() != b.CalcColumns.size())
@@ -59,7 +54,7 @@ bool SameRecord(const CalibrationRecord& a, const CalibrationRecord& b)
         const CalcColumnRecord& x = a.CalcColumns[i];
         const CalcColumnRecord& y = b.CalcColumns[i];
         if (x.Name != y.Name || x.ShortName != y.ShortName || x.Units != y.Units || x.Equation != y.Equation ||
-            !Same(x.YMin, y.YMin) || !Same(x.YMax, y.YMax) || x.Trace != y.Trace || x.DecimalPlaces != y.DecimalPlaces)
+            !SameReal(x.YMin, y.YMin) || !SameReal(x.YMax, y.YMax) || x.Trace != y.Trace || x.DecimalPlaces != y.DecimalPlaces)
             return false;
     }
     return true;
@@ -83,7 +78,7 @@ void CheckPlainMembers(const GMBLSensor& a, const GMBLSensor& b)
     if (a.reverse != b.reverse || a.resetOnCollect != b.resetOnCollect || a.isTriggerSensor != b.isTriggerSensor ||
         a.zeroDefault != b.zeroDefault)
         Fail("flag");
-    if (!Same(a.wavelength, b.wavelength) || !Same(a.wavelengthEnd, b.wavelengthEnd))
+    if (!SameReal(a.wavelength, b.wavelength) || !SameReal(a.wavelengthEnd, b.wavelengthEnd))
         Fail("wavelength");
     if (a.photogateUnits != b.photogateUnits)
         Fail("photogate units");
@@ -110,7 +105,7 @@ void CheckAllMembers(const GMBLSensor& a, const GMBLSensor& b, bool sameList)
         Fail("calibration storage");
     if (a.x4Mode != b.x4Mode)
         Fail("resolution flag");
-    if (!Same(a.channelOffset, b.channelOffset))
+    if (!SameReal(a.channelOffset, b.channelOffset))
         Fail("offset");
     if (a.sensorRecord.UnitConversionIndex != b.sensorRecord.UnitConversionIndex)
         Fail("unit conversion");
@@ -125,12 +120,12 @@ void CheckAllMembers(const GMBLSensor& a, const GMBLSensor& b, bool sameList)
         if (x.size() != y.size())
             Fail("number of coefficients");
         for (size_t i = 0; i < x.size(); ++i)
-            if (!Same(x[i], y[i]))
+            if (!SameReal(x[i], y[i]))
                 Fail("coefficient");
     }
     auto* ra = dynamic_cast<const GMBLDataCalibRotary*>(a.calibration);
     auto* rb = dynamic_cast<const GMBLDataCalibRotary*>(b.calibration);
-    if (ra != nullptr && rb != nullptr && !Same(ra->GetRotaryScale(), rb->GetRotaryScale()))
+    if (ra != nullptr && rb != nullptr && !SameReal(ra->GetRotaryScale(), rb->GetRotaryScale()))
         Fail("rotary resolution");
     if (!sameList)
         return;
@@ -143,7 +138,7 @@ void CheckAllMembers(const GMBLSensor& a, const GMBLSensor& b, bool sameList)
         if (!SameRecord(x, y) || x.Coefficients.size() != y.Coefficients.size())
             Fail("calibration list record");
         for (size_t k = 0; k < x.Coefficients.size(); ++k)
-            if (!Same(x.Coefficients[k], y.Coefficients[k]))
+            if (!SameReal(x.Coefficients[k], y.Coefficients[k]))
                 Fail("calibration list coefficient");
     }
 }

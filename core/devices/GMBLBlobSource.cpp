@@ -36,12 +36,6 @@ bool BlobSourceWithinMemory(uint32_t lastAddress, uint32_t address, uint32_t cou
 {
     return count == 0 || uint64_t(address) + count - 1 <= lastAddress;
 }
-
-void BlobSourcePutLE32(uint8_t* bytes, uint32_t value)
-{
-    for (int i = 0; i < 4; ++i)
-        bytes[i] = uint8_t(value >> (8 * i));
-}
 }
 
 uint8_t ComputeBlobChecksum(const uint8_t* blob)
@@ -629,7 +623,7 @@ int32_t GMBLBlobSource::SetMeasurementPeriod(double period, int32_t selector, in
     const double nearest = CalculateNearestLegalMeasurementPeriod(period, selector);
     const int32_t ticks = int32_t(std::floor(nearest / GetMeasurementTick() + 0.5));
     uint8_t parameters[4];
-    BlobSourcePutLE32(parameters, uint32_t(ticks));
+    PutLE32(parameters, uint32_t(ticks));
     return SendCmdAndGetResponse(kBlobCmdSetPeriod, parameters, 4, nullptr, nullptr, uint32_t(timeoutMs),
                                  static_cast<const bool*>(nullptr));
 }
@@ -669,7 +663,7 @@ int32_t GMBLBlobSource::ReadNonVolatileMemory(int32_t area, void* destination, u
         const uint32_t chunk = std::min(count - done, kBlobMemoryReadChunk);
         uint8_t parameters[7];
         parameters[0] = uint8_t(area);
-        BlobSourcePutLE32(parameters + 1, address);
+        PutLE32(parameters + 1, address);
         parameters[5] = uint8_t(chunk);
         parameters[6] = uint8_t(chunk >> 8);
         uint32_t length = chunk;
@@ -705,7 +699,7 @@ int32_t GMBLBlobSource::WriteNonVolatileMemory(int32_t area, const void* source,
         const uint32_t chunk = std::min(count - done, kBlobMemoryWriteChunk);
         uint8_t parameters[kBlobMaxParameters];
         parameters[0] = uint8_t(area);
-        BlobSourcePutLE32(parameters + 1, address);
+        PutLE32(parameters + 1, address);
         parameters[5] = uint8_t(chunk);
         std::memcpy(parameters + 6, bytes + done, chunk);
         result = SendCmdAndGetResponse(kBlobCmdWriteMemory, parameters, chunk + 6, nullptr, nullptr,

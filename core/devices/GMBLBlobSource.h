@@ -131,6 +131,16 @@ public:
     int32_t GetChannelCount() const { return int32_t(fChannelRings.size()); }
 
 protected:
+    // The blob protocol's numbers are little-endian.
+    static void PutLE32(uint8_t* bytes, uint32_t value)
+    {
+        for (int i = 0; i < 4; ++i)
+            bytes[i] = uint8_t(value >> (8 * i));
+    }
+    static uint32_t GetLE32(const uint8_t* bytes)
+    {
+        return uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24;
+    }
     // The ring of a channel, or null.
     GCircularBuffer* GetChannelRing(int32_t channel) const;
     // Appends values to a channel's ring and makes the last one its latest;

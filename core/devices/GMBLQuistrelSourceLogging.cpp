@@ -26,11 +26,6 @@ const uint32_t kQuistrelLoggingParameterBlockSize = 30;
 const int32_t kQuistrelLoggingMainMemory = -1;
 const double kQuistrelLoggingVersion = 1.1;
 
-uint32_t QuistrelLoggingLE32(const uint8_t* bytes)
-{
-    return uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24;
-}
-
 // An unsigned decimal count, held to 32 bits; anything else as
 // ConvertStringToInt reads it, never below 0.
 uint64_t QuistrelLoggingReadCount(const cppstring& line)
@@ -101,11 +96,11 @@ bool GMBLQuistrelSource::EnumerateRemoteRuns(std::vector<int32_t>* runIDs, std::
                                   kQuistrelLoggingCommandTimeoutMs, static_cast<const bool*>(nullptr)) != 0 ||
             length < kQuistrelLoggingParameterBlockSize)
             return false;
-        runIDs->push_back(int32_t(QuistrelLoggingLE32(block)));
-        points->push_back(int32_t(QuistrelLoggingLE32(block + 10)));
+        runIDs->push_back(int32_t(GetLE32(block)));
+        points->push_back(int32_t(GetLE32(block + 10)));
         channels->push_back(ComputeIndexesFromChannelMask(block[18]));
-        periods->push_back(double(QuistrelLoggingLE32(block + 22)) * GetMeasurementTick());
-        headerIDs->push_back(int32_t(QuistrelLoggingLE32(block + 26)));
+        periods->push_back(double(GetLE32(block + 22)) * GetMeasurementTick());
+        headerIDs->push_back(int32_t(GetLE32(block + 26)));
     }
     OSAssert(runIDs->size() == points->size() && points->size() == channels->size() &&
                  channels->size() == periods->size() && periods->size() == headerIDs->size(),

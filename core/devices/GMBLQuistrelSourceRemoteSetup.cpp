@@ -37,12 +37,6 @@ bool QuistrelRemoteSetupIsEventMode(const GCollectionRecord& record)
            record.UserCollectMode == kCollectModeSelectedEvents;
 }
 
-void QuistrelRemoteSetupPut32(std::vector<uint8_t>* block, size_t at, uint32_t value)
-{
-    for (size_t b = 0; b < 4; ++b)
-        (*block)[at + b] = uint8_t(value >> (8 * b));
-}
-
 // Unsigned decimal, also beyond 32 bits.
 cppstring QuistrelRemoteSetupCount(uint64_t value) { return std::to_wstring(value); }
 }   // namespace
@@ -182,12 +176,12 @@ std::vector<uint8_t> GMBLQuistrelSource::MakeRemoteSetupBlock(int32_t headerID)
             block[9] = uint8_t(level >> 8);
         }
         const double preTrigger = coordinator->GetPreTriggerTime() / period;
-        QuistrelRemoteSetupPut32(&block, 14, preTrigger >= 1.0 ? uint32_t(std::min(preTrigger, 4294967295.0)) : 0);
+        PutLE32(block.data() + 14, preTrigger >= 1.0 ? uint32_t(std::min(preTrigger, 4294967295.0)) : 0);
     }
-    QuistrelRemoteSetupPut32(&block, 10, GetNumSamplesToCollect());
-    QuistrelRemoteSetupPut32(&block, 18, ComputeChannelMaskFromActiveSensors());
-    QuistrelRemoteSetupPut32(&block, 22, uint32_t(std::floor(period / GetMeasurementTick() + 0.5)));
-    QuistrelRemoteSetupPut32(&block, 26, uint32_t(headerID));
+    PutLE32(block.data() + 10, GetNumSamplesToCollect());
+    PutLE32(block.data() + 18, ComputeChannelMaskFromActiveSensors());
+    PutLE32(block.data() + 22, uint32_t(std::floor(period / GetMeasurementTick() + 0.5)));
+    PutLE32(block.data() + 26, uint32_t(headerID));
     return block;
 }
 

@@ -21,19 +21,11 @@ const char kQuistrelRetrievalFile[] = "GMBLQuistrelSourceRetrieval";
 const uint8_t kQuistrelRetrievalCmdSendStored = 24;
 const uint8_t kQuistrelRetrievalCmdRunParameters = 47;
 const uint32_t kQuistrelRetrievalCommandTimeoutMs = 2000;
-const uint32_t kQuistrelRetrievalParameterBlockSize = 30;
 const uint32_t kQuistrelRetrievalPointsPerRequest = 2000;
 const int kQuistrelRetrievalPauseMs = 10;
 const double kQuistrelRetrievalTimeLimit = 60.0;
-const uint32_t kQuistrelRetrievalTotalMemory = 491520;
 // The most points of one channel the run memory holds (2 bytes each).
-const uint32_t kQuistrelRetrievalMaxPoints = kQuistrelRetrievalTotalMemory / 2;
-
-void QuistrelRetrievalPutLE32(uint8_t* bytes, uint32_t value)
-{
-    for (int b = 0; b < 4; ++b)
-        bytes[b] = uint8_t(value >> (8 * b));
-}
+const uint32_t kQuistrelRetrievalMaxPoints = GMBLQuistrelSource::kRunMemorySize / 2;
 
 bool QuistrelRetrievalHas(const std::vector<int32_t>& channels, int32_t channel)
 {
@@ -68,7 +60,7 @@ void GMBLQuistrelSource::DoRetrieve(bool retrieve, std::vector<RemoteRunData>* r
         data.hasChannel3.push_back(QuistrelRetrievalHas(channels[i], 3));
         data.memory.push_back(ComputeRunMemorySize(channels[i], runPoints));
     }
-    data.totalMemory = kQuistrelRetrievalTotalMemory;
+    data.totalMemory = GMBLQuistrelSource::kRunMemorySize;
     data.retrieveMode = retrieve;
     if (!OSQuistrelRetrieveRemoteDataDialog(&data))
     {
@@ -152,9 +144,9 @@ int32_t GMBLQuistrelSource::RetrieveRemoteRun(int32_t runID, uint32_t points, co
             const uint32_t count = std::min(kQuistrelRetrievalPointsPerRequest, points - received);
             ClearMeasurementBuffer(-1);
             uint8_t parameters[12];
-            QuistrelRetrievalPutLE32(parameters, uint32_t(runID));
-            QuistrelRetrievalPutLE32(parameters + 4, count);
-            QuistrelRetrievalPutLE32(parameters + 8, first);
+            PutLE32(parameters, uint32_t(runID));
+            PutLE32(parameters + 4, count);
+            PutLE32(parameters + 8, first);
             const int32_t sent = SendCmdAndGetResponse(kQuistrelRetrievalCmdSendStored, parameters, 12, nullptr, nullptr,
                                                        kQuistrelRetrievalCommandTimeoutMs,
                                                        static_cast<const bool*>(nullptr));
@@ -241,8 +233,8 @@ int32_t GMBLQuistrelSource::RetrieveRemoteRun(int32_t runID, uint32_t points, co
     }
 
     uint8_t idBytes[4];
-    QuistrelRetrievalPutLE32(idBytes, uint32_t(runID));
-    uint8_t block[kQuistrelRetrievalParameterBlockSize] = {};
+    PutLE32(idBytes, uint32_t(runID));
+    uint8_t block[GMBLQuistrelSource::kSetupBlockSize] = {};
     uint32_t length = sizeof(block);
     int32_t result = SendCmdAndGetResponse(kQuistrelRetrievalCmdRunParameters, idBytes, 4, block, &length,
                                            kQuistrelRetrievalCommandTimeoutMs, static_cast<const bool*>(nullptr));
@@ -258,8 +250,7 @@ int32_t GMBLQuistrelSource::RetrieveRemoteRun(int32_t runID, uint32_t points, co
     if (!OSAssert(!record->columns.empty(), kQuistrelRetrievalFile, "RetrieveRemoteRun", __LINE__))
         return -1;
 
-    const int32_t preTrigger = int32_t(uint32_t(block[14]) | uint32_t(block[15]) << 8 | uint32_t(block[16]) << 16 |
-                         uint32_t(block[17]) << 24);
+    const int32_t preTrigger = int32_t(GetLE32(block + 14));
     // Time i is (i + offset) periods: -k with k pre-trigger points, else 0
     // with the sample-at-zero flag and 1 without it.
     const double offset = preTrigger > 0 ? -double(preTrigger) : record->columns[0].sampleAtZero ? 0.0 : 1.0;

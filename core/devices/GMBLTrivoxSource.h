@@ -42,7 +42,7 @@ public:
     // Four entries (channels 1 to 4); none when the box answers an empty
     // list.  A channel the box gives no value for has auto-ID 0.
     void AutoIDAllChannels(std::vector<AutoIDValue>* values, bool flag) override;
-    void AutoIDOneChannel(AutoIDValue* value);
+    void AutoIDOneChannel(AutoIDValue* value) override;
     int32_t MBLReadSensorDDSMemoryBlock(int32_t channel, uint8_t* record128, int32_t timeoutMs) override;
     double GetMinimumSamplePeriod() override;
     int32_t GetSynchronizationDelay() override;
@@ -61,7 +61,7 @@ public:
     // The line state to the box's digital output lines (the unit is not
     // used); without a device only a trace line.
     void SetPRXLineConfiguration(int32_t unit, int32_t lines) override;
-    void ClearPRXLineConfiguration(int32_t unit);
+    void ClearPRXLineConfiguration(int32_t unit) override;
 
     void OnSensorSetupChanged() override;
     // Recreates every sensor's channel on the reopened device.

@@ -9,6 +9,9 @@
 
 #include "core/app/GUtilityWindow.h"
 
+class GMBLSensor;
+class GMBLSource;
+
 class GMBLInterface : public GUtilityWindow
 {
 public:
@@ -18,17 +21,44 @@ public:
 
     uint32_t GetSourceID() const { return fSourceID; }
 
+    // 279 live readings, 307 collection prepared, 308 collection stopped,
+    // 334 toggle, 335 sensor set-up changed; others go to the base.
+    int Message(int message, void* data) override;
+
+    // The keyed title with the source's description.
+    void UpdateTitle();
+    // The Identify button's action.
+    void OnIdentify();
+    // Shows, hides and enables the update-operating-system button (2736).
+    void UpdateOSUpdateButton();
+    // The device's version text: built (long form) or the source's own.
+    cppstring GetVersionInfo(bool longForm);
+
     // Fills the sensor-catalogue menus of the toolkit window; nothing in the
     // base.
     virtual void OSBuildSensorCatalogMenus();
+    // Refreshes the sensor sites; nothing in the base.
+    virtual void OSUpdateSensorSites();
+    // New live or collected data arrived; nothing in the base.
+    virtual void OSUpdateLiveReadings();
+    // Opens the device's help page; nothing in the base.
+    virtual void ShowHelp();
 
+    // Puts the sensor of that sensor-map name on the channel.
+    static void DragSensorToChannel(uint32_t sourceID, int32_t channel, const cppstring& sensorIDName);
+
+    // The items of a channel's sensor menu with their enabled and checked
+    // flags (GMBLInterfaceCalibrationMenu.cpp).  All three must be given.
+    static void GetCalibrationMenuForChannel(uint32_t sourceID, int32_t channel, std::vector<cppstring>* items,
+                                             std::vector<uint32_t>* enabled, std::vector<uint32_t>* checked);
     // Carries out the item of a channel's sensor menu whose text was chosen
-    // (GMBLInterfaceCalibrationMenu.cpp): calibration (329) and sensor
-    // information (330) go to the coordinator, zeroing to its zero
-    // command (362), the photogate item opens its help page.  The result is
-    // not used.
+    // (GMBLInterfaceCalibrationMenu.cpp).  The result is not used.
     static int32_t DoActionFromCalibrationMenu(uint32_t sourceID, int32_t channel,
                                                const std::vector<cppstring>& items, const cppstring& chosen);
+
+    // The photogate's distance or length parameter through its dialog
+    // (GMBLInterfacePhotogate.cpp).  The result is not used.
+    static int32_t SetPhotogateDistance(GMBLSensor* sensor, GMBLSource* source);
 
 private:
     uint32_t fSourceID;

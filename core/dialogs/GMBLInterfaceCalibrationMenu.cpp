@@ -30,3 +30,11 @@ int32_t GMBLInterface::DoActionFromCalibrationMenu(uint32_t sourceID, int32_t ch
     // those items do nothing.
     return 0;
 }
+
+void GMBLInterface::GetCalibrationMenuForChannel(uint32_t, int32_t, std::vector<cppstring>* items,
+                                                 std::vector<uint32_t>* enabled, std::vector<uint32_t>* checked)
+{
+    items->clear();
+    enabled->clear();
+    checked->clear();
+}

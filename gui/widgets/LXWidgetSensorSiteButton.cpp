@@ -7,6 +7,17 @@ LXWidgetSensorSiteButton::LXWidgetSensorSiteButton() { set_image(fPicture); }
 
 LXWidgetSensorSiteButton::~LXWidgetSensorSiteButton() = default;
 
+void LXWidgetSensorSiteButton::SetDropTarget(bool) {}
+
+void LXWidgetSensorSiteButton::UpdateSensorDisplay() {}
+
+void LXWidgetSensorSiteButton::PopupSensorMenu() {}
+
+void LXWidgetSensorSiteButton::OnDragDataReceived(const Glib::RefPtr<Gdk::DragContext>&, int, int,
+                                                  const Gtk::SelectionData&, guint, guint)
+{
+}
+
 void LXWidgetSensorSiteButton::OnSensorChooser(int index)
 {
     if (!OSAssert(index >= 0 && size_t(index) < menuTexts.size(), "LXWidgetSensorSiteButton", "OnSensorChooser",

@@ -21,6 +21,16 @@ public:
     void SetOwnerWindow(void* window) { fOwnerWindow = window; }
     void* GetOwnerWindow() const { return fOwnerWindow; }
 
+    // Accepts drops of analog (true) or digital (false) sensors.
+    void SetDropTarget(bool analog);
+    // Re-reads the channel's sensor and redraws the picture.
+    void UpdateSensorDisplay();
+    // Builds and pops up the channel's menu.
+    void PopupSensorMenu();
+    // The drop handler: connects the dropped sensor.
+    void OnDragDataReceived(const Glib::RefPtr<Gdk::DragContext>& context, int x, int y,
+                            const Gtk::SelectionData& selection, guint info, guint time);
+
     // The channel's menu item with that index among the menu texts.
     void OnSensorChooser(int index);
     // The choose-sensor item with that running index among the sensor names.

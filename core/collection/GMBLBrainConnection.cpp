@@ -260,7 +260,12 @@ int32_t GMBLBrain::ConnectMBLSource(uint32_t sourceID)
         }
         else
         {
-            source->StoreDeviceID(source->GetDeviceID());
+            const cppstring deviceID = source->GetDeviceID();
+            source->StoreDeviceID(deviceID);
+            // A device that reported no serial number of its own shows its
+            // identification in the version text.
+            if (source->GetSerialNumber().empty())
+                source->SetSerialNumber(deviceID);
             source->MBLInitAfterConnect();
             if (autoSetupOnConnect)
                 PostAsyncMessageToID(GetID(), kMsgSetUpLiveInterfaces, "GMBLBrain.cpp", "ConnectMBLSource", __LINE__);

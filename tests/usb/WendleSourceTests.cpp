@@ -279,12 +279,14 @@ TEST_F(WendleSources, TheDeviceIDIsTwelveHexDigitsOrThePresetWhenTheDeviceDoesNo
     for (uint32_t sourceID : fCoordinator->GetMBLSourceIDs(kStdTypeSourceMBLWendle))
     {
         GMBLSource* source = fCoordinator->GetSourceByID(sourceID, false);
+        // The identification is also the serial number the version text shows.
         stored.push_back(ConvertWideToUTF8(source->GetPortRef().location) + " " +
-                         ConvertWideToUTF8(source->GetStoredDeviceID()));
+                         ConvertWideToUTF8(source->GetStoredDeviceID()) + " " +
+                         ConvertWideToUTF8(source->GetSerialNumber()));
     }
     std::sort(stored.begin(), stored.end());
-    EXPECT_EQ(stored, (std::vector<std::string>{std::string(kInterfacePath) + " 0123456789AB",
-                                                std::string(kSecondInterfacePath) + " BAD0DEAD0FAB"}));
+    EXPECT_EQ(stored, (std::vector<std::string>{std::string(kInterfacePath) + " 0123456789AB 0123456789AB",
+                                                std::string(kSecondInterfacePath) + " BAD0DEAD0FAB BAD0DEAD0FAB"}));
 }
 
 struct LEDCase

@@ -49,6 +49,8 @@ public:
     void GivePort() { SetPortRef(GPortRef(1, L"menu-port", L"Menu Port", 0, 0)); }
     cppstring GetBuiltInSensorName() override { return builtIn; }
     bool IsAnalogOutputChannel(int32_t channel) override { return channel == analogOut; }
+    bool SupportsAnalogOutput() override { return analogOut > 0; }
+    int32_t GetAnalogOutputChannel() override { return analogOut; }
     int32_t GetLastChannel() override { return lastChannel; }
     cppstring builtIn;
     int32_t analogOut = -1;
@@ -694,6 +696,31 @@ TEST_F(SensorMenuTest, ChoosingTheCurrentCalibrationAgainReselectsIt)
     EXPECT_FALSE(counter->useSmartUnits);
     DeliverAllPendingMessages();
     EXPECT_GE(MainWindowNotices(), 1);
+}
+
+TEST_F(SensorMenuTest, TheOutputItemsOpenTheirDialogs)
+{
+    SensorMenuSource* box = AddMenuSource(kStdTypeSourceMBLTessora);
+    box->analogOut = 1;
+    SensorMenuSource* source = AddMenuSource();
+    ASSERT_NE(Connect(source->GetID(), 1, L"PRX"), nullptr);
+    struct Case
+    {
+        SensorMenuSource* source;
+        const wchar_t* key;
+        const wchar_t* kind;
+    };
+    for (const Case& c : {Case{box, L"IDSX_SENSOR_MENU_ANALOG_OUT", L"GAnalogOutDlg"},
+                          Case{source, L"IDSX_SENSOR_MENU_DIGITAL_OUT", L"GDigitalOutDlg"}})
+    {
+        std::vector<cppstring> kinds;
+        SetDialogAnswerHook([&kinds](const GShownDialog& shown) {
+            kinds.push_back(shown.kind);
+            return -6;
+        });
+        ChooseKey(c.source->GetID(), 1, c.key);
+        EXPECT_EQ(kinds, std::vector<cppstring>{c.kind}) << c.key;
+    }
 }
 
 TEST_F(SensorMenuTest, TextsThatAreNoChoiceDoNothing)

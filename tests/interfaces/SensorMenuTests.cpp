@@ -391,6 +391,12 @@ TEST_F(SensorMenuTest, ThePhotogateOffersEveryCalibrationOfItsEntry)
     const int current = menu.Find(L"    Gate timing");
     ASSERT_GE(current, 0);
     EXPECT_EQ(menu.checked[size_t(current)], 1u);
+    // Choosing another switches to it, and the next menu checks it.
+    GMBLInterface::DoActionFromCalibrationMenu(source->GetID(), 1, menu.items, L"    Motion timing");
+    EXPECT_EQ(gate->GetCalibrationIDName(), GetStringByKey(L"IDSX_PHOTOGATE_CALIB_MOTION_ID"));
+    const SensorMenu after = Menu(source->GetID(), 1);
+    EXPECT_EQ(after.checked[size_t(after.Find(L"    Motion timing"))], 1u);
+    EXPECT_EQ(after.checked[size_t(after.Find(L"    Gate timing"))], 0u);
 }
 
 TEST_F(SensorMenuTest, AUnitChoiceIsOneUndoStepSends327AndPosts335)
@@ -630,6 +636,9 @@ TEST_F(SensorMenuTest, TheRangeSwitchTakesOnlyARangeOfTheSameUnits)
     DeliverAllPendingMessages();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].title, GetStringByKey(L"IDSX_PROMPT_FOR_SWITCH"));
+    // The entry's range descriptions, one per range.
+    EXPECT_NE(shown[0].text.find(L"±10 N"), cppstring::npos);
+    EXPECT_NE(shown[0].text.find(L"±50 N"), cppstring::npos);
     EXPECT_EQ(force->GetCalibrationIDName(), L"DFS10_N");
     EXPECT_EQ(MainWindowNotices(), 0);
     // The same range: nothing.

@@ -294,6 +294,18 @@ TEST_F(SensorMenuTest, WhileCollectingTheSettingsAndChoicesAreDisabled)
         EXPECT_EQ(rotary.enabled[size_t(rotary.Find(choice))], 0u) << choice;
 }
 
+TEST_F(SensorMenuTest, DigitalOutputNeedsAnInputSensorToFollow)
+{
+    SensorMenuSource* source = AddMenuSource();
+    ASSERT_NE(Connect(source->GetID(), 1, L"PRX"), nullptr);
+    const SensorMenu alone = Menu(source->GetID(), 1);
+    EXPECT_TRUE(alone.Has(L"IDSX_SENSOR_MENU_DIGITAL_OUT"));
+    EXPECT_FALSE(alone.Enabled(L"IDSX_SENSOR_MENU_DIGITAL_OUT"));
+    SensorMenuSource* other = AddMenuSource();
+    ASSERT_NE(Connect(other->GetID(), 1, L"DFS"), nullptr);
+    EXPECT_TRUE(Menu(source->GetID(), 1).Enabled(L"IDSX_SENSOR_MENU_DIGITAL_OUT"));
+}
+
 TEST_F(SensorMenuTest, ZeroIsDisabledWhileAnySourceUpdatesItsFirmware)
 {
     GMBLWendleSource* wendle = StartUp();

@@ -654,3 +654,54 @@ int GetMathConstantStrings(std::vector<cppstring>* texts, const GUserParameter& 
 // The last row of a user-parameter combo: edits the parameters and refills
 // the combo and the value control.
 void BrowseConstants(void* window, int comboID, int valueID, const cppstring& currentName);
+
+// --- The sensor menu's count-interval, temperature and distance dialogs -------
+// Until the dialogs have views each goes through the dialog-answer hook, its
+// editor filling a copy that an OK answer keeps; without a hook it answers
+// false.
+
+// The count interval in the unit timeUnit (0 ms, 1 s, 2 min, 3 h).
+struct SetRadiationIntervalRecord
+{
+    double interval = 5.0;
+    int32_t timeUnit = 1;
+};
+// Kind "GSetRadiationIntervalDlg" (title "Count Interval", text the interval
+// and the unit, a tab between them); true on OK, the record then holding the
+// interval and unit chosen.
+bool OSSetRadiationIntervalDialog(SetRadiationIntervalRecord* record);
+typedef std::function<void(SetRadiationIntervalRecord*)> GSetRadiationIntervalDialogEditor;
+void SetRadiationIntervalDialogEditor(GSetRadiationIntervalDialogEditor editor);
+
+// The air temperature in units (0 Celsius, 1 Fahrenheit, 2 Kelvin).
+struct SetTemperatureRecord
+{
+    double temperature = 20.0;
+    int32_t units = 0;
+};
+// Kind "GSetTemperatureDlg" (title "Set Temperature", text the temperature
+// and the units, a tab between them); true on OK.
+bool OSSetTemperatureDialog(SetTemperatureRecord* record);
+typedef std::function<void(SetTemperatureRecord*)> GSetTemperatureDialogEditor;
+void SetTemperatureDialogEditor(GSetTemperatureDialogEditor editor);
+
+// A photogate's distance or length: the calibration shown, the choices of
+// its kind, and the value with its units, which the dialog changes.
+struct DistanceLengthRecord
+{
+    cppstring calibrationName;
+    cppstring calibrationID;
+    std::vector<cppstring> choices;
+    double value = 0.0;
+    cppstring units;
+};
+// Kind "GSetDistanceLengthDlg" (title "Set Distance or Length", text the
+// calibration name, then the choices one a line); true on OK.
+bool OSSetDistanceLengthDialog(DistanceLengthRecord* record);
+typedef std::function<void(DistanceLengthRecord*)> GSetDistanceLengthDialogEditor;
+void SetDistanceLengthDialogEditor(GSetDistanceLengthDialogEditor editor);
+
+// Tests without a main window: receives the offset record as the offset
+// dialog opens, as the person would fill it.
+typedef std::function<void(GSetOffsetOptions*)> GSetOffsetDialogEditor;
+void SetSetOffsetDialogEditor(GSetOffsetDialogEditor editor);

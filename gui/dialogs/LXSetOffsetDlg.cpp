@@ -39,6 +39,13 @@ LXSetOffsetDlg::LXSetOffsetDlg(GSetOffsetOptions* options)
 
 LXSetOffsetDlg::~LXSetOffsetDlg() = default;
 
+namespace
+{
+GSetOffsetDialogEditor gSetOffsetEditor;
+}
+
+void SetSetOffsetDialogEditor(GSetOffsetDialogEditor editor) { gSetOffsetEditor = std::move(editor); }
+
 bool OSSetOffsetDialog(GSetOffsetOptions* options)
 {
     if (options == nullptr)
@@ -49,10 +56,7 @@ bool OSSetOffsetDialog(GSetOffsetOptions* options)
     shown.buttons = {L"Help", L"Cancel", L"OK"};
     // Without a main window there is no view to run.
     if (GetMainWindow() == nullptr)
-    {
-        int response = Gtk::RESPONSE_CANCEL;
-        return AnswerDialogByHook(shown, &response) && response == Gtk::RESPONSE_OK;
-    }
+        return EditCopyByAnswer(shown, options, gSetOffsetEditor);
     LXSetOffsetDlg view(options);
     return view.RunModal(shown);
 }

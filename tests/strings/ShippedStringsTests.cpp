@@ -116,6 +116,9 @@ const ExplicitRun kExplicitRuns[] = {
     {"IDSX_GENERATE_TYPE", "IDSX_GENERATE_TYPE_LAST", nullptr, nullptr, {}, nullptr},
     {"IDSX_GRAPH_PAPER_WIDTH_SMALL", "IDSX_GRAPH_PAPER_WIDTH_LAST", nullptr, nullptr, {}, nullptr},
     {"IDSX_HAIRLINE_THICKNESS", "IDSX_6PT_THICKNESS", nullptr, nullptr, {}, nullptr},
+    // The sensor menu of a channel and the photogate's presets.
+    {"IDSX_SENSOR_MENU_START", "IDSX_LAST_SENSOR_MENU", nullptr, nullptr, {}, nullptr},
+    {"IDSX_KRT_MENU_TALBRIX_PICKET_FENCE", "IDSX_KRT_MENU_USER_DEFINED", nullptr, nullptr, {}, nullptr},
 };
 
 // Runs read by a fixed count from their first key: each index up to the
@@ -145,6 +148,10 @@ const CountedRun kCountedRuns[] = {
     {"IDSX_CURVEFIT_ERROR0",
      {"IDSX_CURVEFIT_ERROR0", "IDSX_CURVEFIT_ERROR1", "IDSX_CURVEFIT_ERROR2", "IDSX_CURVEFIT_ERROR3",
       "IDSX_CURVEFIT_ERROR4", "IDSX_CURVEFIT_ERROR5", "IDSX_CURVEFIT_ERROR6", "IDSX_CURVEFIT_ERROR7"}},
+    // The photogate's distance parameter: one name per channel of a source.
+    {"IDSX_D_USER_PARAMETER_NAME1",
+     {"IDSX_D_USER_PARAMETER_NAME1", "IDSX_D_USER_PARAMETER_NAME2", "IDSX_D_USER_PARAMETER_NAME3",
+      "IDSX_D_USER_PARAMETER_NAME4", "IDSX_D_USER_PARAMETER_NAME5", "IDSX_D_USER_PARAMETER_NAME6"}},
 };
 
 std::vector<std::string> ExplicitRunProblems(const ExplicitRun* runs, size_t count)

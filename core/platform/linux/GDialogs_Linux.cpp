@@ -1843,3 +1843,62 @@ bool OSCalibrateDialog(SCalibrateDlgOptions* options)
     return EditCopyByHook(shown, options, gCalibrateEditor);
 }
 
+
+// --- The sensor menu's count-interval, temperature and distance dialogs ---------------------
+// The dialogs have no view yet: each goes through the dialog-answer hook.
+
+namespace
+{
+GSetRadiationIntervalDialogEditor gSetRadiationIntervalEditor;
+GSetTemperatureDialogEditor gSetTemperatureEditor;
+GSetDistanceLengthDialogEditor gSetDistanceLengthEditor;
+}
+
+void SetRadiationIntervalDialogEditor(GSetRadiationIntervalDialogEditor editor)
+{
+    gSetRadiationIntervalEditor = std::move(editor);
+}
+
+bool OSSetRadiationIntervalDialog(SetRadiationIntervalRecord* record)
+{
+    if (record == nullptr)
+        return false;
+    GShownDialog shown;
+    shown.kind = L"GSetRadiationIntervalDlg";
+    shown.title = L"Count Interval";
+    shown.text = ConvertRealToString(record->interval, 3, kRealFormatGeneral) + L"\t" +
+                 std::to_wstring(record->timeUnit);
+    return EditCopyByHook(shown, record, gSetRadiationIntervalEditor);
+}
+
+void SetTemperatureDialogEditor(GSetTemperatureDialogEditor editor) { gSetTemperatureEditor = std::move(editor); }
+
+bool OSSetTemperatureDialog(SetTemperatureRecord* record)
+{
+    if (record == nullptr)
+        return false;
+    GShownDialog shown;
+    shown.kind = L"GSetTemperatureDlg";
+    shown.title = L"Set Temperature";
+    shown.text = ConvertRealToString(record->temperature, 3, kRealFormatGeneral) + L"\t" +
+                 std::to_wstring(record->units);
+    return EditCopyByHook(shown, record, gSetTemperatureEditor);
+}
+
+void SetDistanceLengthDialogEditor(GSetDistanceLengthDialogEditor editor)
+{
+    gSetDistanceLengthEditor = std::move(editor);
+}
+
+bool OSSetDistanceLengthDialog(DistanceLengthRecord* record)
+{
+    if (record == nullptr)
+        return false;
+    GShownDialog shown;
+    shown.kind = L"GSetDistanceLengthDlg";
+    shown.title = L"Set Distance or Length";
+    shown.text = record->calibrationName + L"\n";
+    for (const cppstring& choice : record->choices)
+        shown.text += choice + L"\n";
+    return EditCopyByHook(shown, record, gSetDistanceLengthEditor);
+}

@@ -1,21 +1,116 @@
 #include "core/dialogs/GMBLInterface.h"
 
+#include "core/app/GApplicationBrain.h"
+#include "core/collection/GMBLBrain.h"
+#include "core/collection/GMBLSource.h"
+#include "core/dialogs/GDialogs.h"
+#include "core/foundation/GAssert.h"
+#include "core/foundation/GStringTable.h"
+#include "core/foundation/GUtils.h"
+#include "core/objects/GMessages.h"
+#include "core/objects/GMessenger.h"
 #include "core/objects/GStdTypes.h"
+
+namespace
+{
+const char kGMBLInterfaceFile[] = "GMBLInterface";
+
+GMBLBrain* GMBLInterfaceCoordinator()
+{
+    GApplicationBrain* brain = GetAppBrain();
+    return brain != nullptr ? brain->GetMBLBrain() : nullptr;
+}
+}
 
 GMBLInterface::GMBLInterface(GStdObject* mainWindow, uint32_t sourceID)
     : GUtilityWindow(kStdTypeMBLInterfaceWindow, mainWindow), fSourceID(sourceID)
 {
 }
 
-GMBLInterface::~GMBLInterface() = default;
+GMBLInterface::~GMBLInterface() { OSDestroyWindow(); }
 
-int GMBLInterface::Message(int message, void* data) { return GUtilityWindow::Message(message, data); }
+int GMBLInterface::Message(int message, void* data)
+{
+    switch (message)
+    {
+    case kMsgLiveValuesChanged:
+        OSUpdateLiveReadings();
+        return 0;
+    case kMsgStoreCollectionMode:
+        OSUpdateControls();
+        Disable();
+        return 0;
+    case kMsgUpdateAllWindows:
+        OSUpdateControls();
+        Enable();
+        return 0;
+    case kMsgToggleInterfaceVisibility:
+        if (OSIsWindowVisible())
+            OSHide();
+        else
+            OSShow();
+        return 0;
+    case kMsgMainWindowNotice:
+        OSUpdateSensorSites();
+        return 0;
+    default:
+        return GUtilityWindow::Message(message, data);
+    }
+}
 
-void GMBLInterface::UpdateTitle() {}
+GMBLSource* GMBLInterface::RequiredSource(const char* operation) const
+{
+    GMBLBrain* coordinator = GMBLInterfaceCoordinator();
+    GMBLSource* source = coordinator != nullptr ? coordinator->GetSourceByID(fSourceID, false) : nullptr;
+    OSAssert(source != nullptr, kGMBLInterfaceFile, operation, __LINE__);
+    return source;
+}
 
-void GMBLInterface::OnIdentify() {}
+void GMBLInterface::UpdateTitle()
+{
+    GMBLSource* source = RequiredSource("UpdateTitle");
+    if (source == nullptr)
+        return;
+    const cppstring title =
+        ReplaceKeyPlaceholder(GetStringByKey(L"IDSX_SENSOR_SETUP"), L"IDSX_SENSOR_SETUP_SUB", source->GetSourceDescription(false));
+    if (void* window = OSGetControlWindow())
+        OSSetDialogTitle(window, title);
+}
 
-void GMBLInterface::UpdateOSUpdateButton() {}
+void GMBLInterface::OnIdentify()
+{
+    StStopMBLActivity pause;
+    if (GMBLInterfaceCoordinator() == nullptr)
+        return;
+    GMBLSource* source = RequiredSource("OnIdentify");
+    if (source == nullptr || source->GetPortType() == -1 || source->IsInIdentifyPause())
+        return;
+    void* window = OSGetControlWindow();
+    bool enabled = false;
+    OSIsControlEnabled(window, kIdentifyButtonID, &enabled);
+    source->Identify();
+    uint32_t sourceID = fSourceID;
+    MessageToID(kStdTypeMBLBrain, kMsgStartIdentifyPause, &sourceID);
+    OSEnableControl(window, kIdentifyButtonID, enabled);
+}
+
+void GMBLInterface::UpdateOSUpdateButton()
+{
+    GMBLSource* source = RequiredSource("UpdateOSUpdateButton");
+    if (source == nullptr)
+        return;
+    void* window = OSGetControlWindow();
+    const bool visible = source->SupportsFirmwareUpdate();
+    OSShowControl(window, kUpdateOSButtonID, visible);
+    if (!visible)
+        return;
+    GMBLBrain* coordinator = GMBLInterfaceCoordinator();
+    // A NaN on either side compares false: the button stays disabled.
+    const bool enable = coordinator != nullptr && !coordinator->GetCollectingFlag() && !source->IsUpdatingFirmware() &&
+                        source->GetPortType() != -1 &&
+                        source->GetAvailableFirmwareVersion() > source->versionNumber;
+    OSEnableControl(window, kUpdateOSButtonID, enable);
+}
 
 cppstring GMBLInterface::GetVersionInfo(bool) { return cppstring(); }
 

@@ -3,3 +3,5 @@
 #include "core/objects/GStdTypes.h"
 
 GMBLTessoraSource::GMBLTessoraSource(GStdObject* parent) : GMBLSource(kStdTypeSourceMBLTessora, parent) {}
+
+bool GMBLTessoraSource::SupportsFirmwareUpdate() { return true; }

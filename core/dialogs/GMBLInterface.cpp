@@ -1,6 +1,8 @@
 #include "core/dialogs/GMBLInterface.h"
 
 #include "core/app/GApplicationBrain.h"
+#include "core/app/GDocument.h"
+#include "core/collection/GCollectionRecord.h"
 #include "core/collection/GMBLBrain.h"
 #include "core/collection/GMBLSource.h"
 #include "core/dialogs/GDialogs.h"
@@ -10,6 +12,7 @@
 #include "core/objects/GMessages.h"
 #include "core/objects/GMessenger.h"
 #include "core/objects/GStdTypes.h"
+#include "core/sensors/GMBLSensor.h"
 
 namespace
 {
@@ -122,4 +125,32 @@ void GMBLInterface::OSUpdateLiveReadings() {}
 
 void GMBLInterface::ShowHelp() {}
 
-void GMBLInterface::DragSensorToChannel(uint32_t, int32_t, const cppstring&) {}
+void GMBLInterface::DragSensorToChannel(uint32_t sourceID, int32_t channel, const cppstring& sensorIDName)
+{
+    GApplicationBrain* brain = GetAppBrain();
+    if (!OSAssert(brain != nullptr && brain->GetDataWorld() != nullptr, kGMBLInterfaceFile, "DragSensorToChannel",
+                  __LINE__))
+        return;
+    GMBLBrain* coordinator = brain->GetMBLBrain();
+    if (!OSAssert(coordinator != nullptr, kGMBLInterfaceFile, "DragSensorToChannel", __LINE__))
+        return;
+
+    if (GMBLSensor* present = coordinator->GetSensorForChannelIndex(sourceID, channel))
+        if (present->sensorRecord.IDName != sensorIDName && !coordinator->UserRemoveSensor(sourceID, channel))
+            return;
+    // Auto-ID 0: chosen by hand.
+    coordinator->ConnectSensorToChannel(sourceID, channel, sensorIDName, 0, false);
+
+    const std::vector<GMBLSensor*> inputs = coordinator->GetSensorPtrVector(GMBLBrain::kSensorsInput, 0);
+    if (inputs.size() == 1 && inputs.front()->sourceID == sourceID && inputs.front()->channelIndex == channel)
+    {
+        coordinator->SetCollectionRecordNew(true);
+        coordinator->UpdateForSingleSensor(sourceID);
+    }
+    else if (GDocument* document = brain->GetDocument();
+             document != nullptr && document->IsCollectionOptionActive() &&
+             coordinator->GetCollectionRecord().UserCollectMode == kCollectModeFullSpectrum)
+        coordinator->SetDefaultCollectionParameters();
+    // A sensor change cannot be undone.
+    brain->ClearUndoHistory();
+}

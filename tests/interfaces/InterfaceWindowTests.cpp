@@ -277,3 +277,30 @@ TEST_F(InterfaceIdentify, ASourceWithoutAPortIsNotToldAndStartsNoPause)
     fSource->SetPortRef(port);
 }
 }
+
+namespace interface_window
+{
+// A device window whose toolkit window cannot be finished.
+class FailingInterface : public GMBLInterface
+{
+public:
+    FailingInterface(GStdObject* mainWindow, uint32_t sourceID) : GMBLInterface(mainWindow, sourceID)
+    {
+        OSInitialize();
+    }
+    bool OSInitialize() override
+    {
+        OSCreatePlainToolWindow();
+        throw std::runtime_error("no window");
+    }
+};
+
+TEST_F(InterfaceWindow, AFailingConstructorLeavesNoHalfBuiltWindow)
+{
+    const size_t children = fMainWindow->GetChildren().size();
+    EXPECT_THROW(new FailingInterface(fMainWindow, fSource->GetID()), std::runtime_error);
+    // The leak checker sees the toolkit window and the object freed.
+    EXPECT_EQ(fMainWindow->GetChildren().size(), children);
+    EXPECT_EQ(fMainWindow->GetMBLInterface(fSource->GetID()), fWindow);
+}
+}

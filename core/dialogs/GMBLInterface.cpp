@@ -1,14 +1,19 @@
 #include "core/dialogs/GMBLInterface.h"
 
+#include <cmath>
+
 #include "core/app/GApplicationBrain.h"
 #include "core/app/GDocument.h"
 #include "core/collection/GCollectionRecord.h"
 #include "core/collection/GMBLBrain.h"
 #include "core/collection/GMBLSource.h"
+#include "core/devices/GMBLTrivoxSource.h"
 #include "core/dialogs/GDialogs.h"
 #include "core/foundation/GAssert.h"
 #include "core/foundation/GStringTable.h"
 #include "core/foundation/GUtils.h"
+#include "core/handheld/GMBLBrevantaSource.h"
+#include "core/interfacebox/GMBLTessoraSource.h"
 #include "core/objects/GMessages.h"
 #include "core/objects/GMessenger.h"
 #include "core/objects/GStdTypes.h"
@@ -115,7 +120,71 @@ void GMBLInterface::UpdateOSUpdateButton()
     OSEnableControl(window, kUpdateOSButtonID, enable);
 }
 
-cppstring GMBLInterface::GetVersionInfo(bool) { return cppstring(); }
+cppstring GMBLInterface::GetVersionInfo(bool longForm)
+{
+    GMBLSource* source = RequiredSource("GetVersionInfo");
+    if (source == nullptr)
+        return cppstring();
+    if (!longForm)
+        return source->versionText;
+    if (source->GetPortType() == -1)
+        return cppstring();
+
+    const cppstring& version = source->versionText;
+    const cppstring& serial = source->GetSerialNumber();
+    switch (source->GetStdType())
+    {
+    case kStdTypeSourceMBLTessora:
+    {
+        auto* box = dynamic_cast<GMBLTessoraSource*>(source);
+        if (box == nullptr || box->GetLastStatusValueCount() != GMBLTessoraSource::kStatusValueCount ||
+            !std::isfinite(source->versionNumber))
+            return cppstring();
+        const cppstring battery = GetStringByKey(GMBLTessoraSource::GetBatteryKey(box->GetLastStatusValue(2)));
+        cppstring text = ReplaceKeyPlaceholder(GetStringByKey(L"IDSX_ABOUT_TESSORA"), L"IDSX_ABOUT_TESSORA_VERSION",
+                                               FormatFirmwareVersion(source->versionNumber));
+        return ReplaceKeyPlaceholder(text, L"IDSX_ABOUT_TESSORA_B", battery);
+    }
+    case kStdTypeSourceMBLWendle:
+        return ReplaceKeyPlaceholder(
+            GetStringByKeyReplacing(L"IDSX_ABOUT_WENDLE", L"IDSX_ABOUT_WENDLE_VERSION", version),
+            L"IDSX_ABOUT_WENDLE_SERIALNUMBER", serial);
+    case kStdTypeSourceMBLUSBDirectTemp:
+        return ReplaceKeyPlaceholder(
+            GetStringByKeyReplacing(L"IDSX_ABOUT_USB_DIRECT_TEMP", L"IDSX_ABOUT_USB_DIRECT_TEMP_VERSION", version),
+            L"IDSX_ABOUT_USB_DIRECT_TEMP_SERIALNUMBER", serial);
+    case kStdTypeSourceMBLPellquin:
+        return GetStringByKeyReplacing(L"IDSX_ABOUT_VERSION", L"IDSX_ABOUT_VERSION_SUB", version);
+    case kStdTypeSourceMBLOhausScoutPro:
+        return GetStringByKeyReplacing(L"IDSX_ABOUT_OHAUSSCOUTPRO", L"IDSX_ABOUT_OHAUSSCOUTPRO_VERSION", version);
+    case kStdTypeSourceMBLSpectrometer:
+        return GetStringByKeyReplacing(L"IDSX_ABOUT_SPECTROMETER", L"IDSX_ABOUT_SPECTROMETER_VERSION", version);
+    case kStdTypeSourceMBLGPSGarmin:
+        return GetStringByKeyReplacing(L"IDSX_ABOUT_GPSGARMIN", L"IDSX_ABOUT_GPSGARMIN_VERSION", version);
+    case kStdTypeSourceMBLQuistrel:
+        return L"This is Quistrel (HNT) 0.1";
+    case kStdTypeSourceMBLTrivox:
+    {
+        auto* box = dynamic_cast<GMBLTrivoxSource*>(source);
+        if (box == nullptr)
+            return cppstring();
+        return ReplaceKeyPlaceholder(
+            GetStringByKeyReplacing(L"IDSX_ABOUT_TRIVOX", L"IDSX_ABOUT_TRIVOX_VERSION", version),
+            L"IDSX_ABOUT_TRIVOX_NIDAQ_VERSION", box->GetDriverVersionString());
+    }
+    case kStdTypeSourceMBLBrevanta:
+    {
+        auto* handheld = dynamic_cast<GMBLBrevantaSource*>(source);
+        if (handheld == nullptr)
+            return cppstring();
+        cppstring text = GetStringByKeyReplacing(L"IDSX_ABOUT_BREVANTA", L"IDSX_ABOUT_BREVANTA_VERSION_SUB", version);
+        text = ReplaceKeyPlaceholder(text, L"IDSX_ABOUT_BREVANTA_BATTERY_SUB", handheld->GetBatteryStatusText());
+        return ReplaceKeyPlaceholder(text, L"IDSX_ABOUT_BREVANTA_MERNIO_VERSION", handheld->GetMERNIOLibVersionString());
+    }
+    default:
+        return cppstring();
+    }
+}
 
 void GMBLInterface::OSBuildSensorCatalogMenus() {}
 

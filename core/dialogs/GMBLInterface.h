@@ -41,6 +41,8 @@ public:
     // Shows, hides and enables the update-operating-system button (2736).
     void UpdateOSUpdateButton();
     // The device's version text: built (long form) or the source's own.
+    // Empty without a port, for unknown kinds, and for an interface box
+    // without a full status reply or with a version that is no number.
     cppstring GetVersionInfo(bool longForm);
 
     // Fills the sensor-catalogue menus of the toolkit window; nothing in the

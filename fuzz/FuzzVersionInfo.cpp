@@ -68,8 +68,7 @@ bool FuzzVersionContains(const cppstring& text, const cppstring& part)
     return !part.empty() && text.find(part) != cppstring::npos;
 }
 
-// The placeholder keys of a kind, in the order they are replaced, and
-// whether the first value is the version text (else the formatted one).
+// The placeholder keys of a kind, in the order they are replaced.
 struct FuzzVersionRow
 {
     std::vector<const wchar_t*> placeholders;

@@ -69,6 +69,9 @@ public:
     virtual GIntRect OSGetWindowPosition();
     virtual void OSSetWindowPosition(const GIntRect& rect);
     virtual void OSUpdateControls();
+    // The window of the control functions (the view); null while there is
+    // none.
+    virtual void* OSGetControlWindow();
     // Deletes the toolkit window; nothing when there is none.
     void OSDestroyWindow();
 

@@ -22,16 +22,27 @@ public:
     uint32_t GetSourceID() const { return fSourceID; }
 
     // 279 live readings, 307 collection prepared, 308 collection stopped,
-    // 334 toggle, 335 sensor set-up changed; others go to the base.
+    // 334 toggle, 335 sensor set-up changed; others go to the base.  Each
+    // answers 0.
     int Message(int message, void* data) override;
+
+    // The controls that the portable half reaches on the window.
+    enum
+    {
+        kIdentifyButtonID = 2182,
+        kUpdateOSButtonID = 2736
+    };
 
     // The keyed title with the source's description.
     void UpdateTitle();
-    // The Identify button's action.
+    // The Identify button's action: nothing without a port or during the
+    // identify pause; the button keeps its enabled state.
     void OnIdentify();
     // Shows, hides and enables the update-operating-system button (2736).
     void UpdateOSUpdateButton();
     // The device's version text: built (long form) or the source's own.
+    // Empty without a port, for unknown kinds, and for an interface box
+    // without a full status reply or with a version that is no number.
     cppstring GetVersionInfo(bool longForm);
 
     // Fills the sensor-catalogue menus of the toolkit window; nothing in the
@@ -61,5 +72,8 @@ public:
     static int32_t SetPhotogateDistance(GMBLSensor* sensor, GMBLSource* source);
 
 private:
+    // The source of the window; a missing one fails an assertion.
+    GMBLSource* RequiredSource(const char* operation) const;
+
     uint32_t fSourceID;
 };

@@ -328,6 +328,7 @@ enum
     kMsgShowPlatformHook = 184,
     kMsgHidePlatformHook = 185,
     kMsgLiveValuesChanged = 279,      // live values arrived or the live readouts were switched off; interface windows refresh
+    kMsgToggleInterfaceVisibility = 334, // to an interface window: hidden when visible, else shown
     kMsgDeleteInterfaceWindow = 541,  // data: int32_t* source ID; its interface window is deleted
     kMsgCreateInterfaceWindow = 542,  // data: int32_t* source ID; its interface window is made
     kMsgCreateReadoutButton = 543,    // data: int32_t* source ID, or null

@@ -1,6 +1,6 @@
 // The Linux half of the DAQ box: this platform has no driver for it.  No box
-// is listed, the DAQ operations do nothing, and every other operation is a
-// failed assertion.
+// is listed, the DAQ operations do nothing, the driver version is empty, and
+// every other operation is a failed assertion.
 #include "core/devices/GTrivoxDevice.h"
 
 #include "core/devices/GTrivoxPlatform.h"
@@ -20,11 +20,9 @@ class LinuxTrivoxPlatform : public GTrivoxPlatform
 {
 public:
     std::vector<cppstring> GetAvailableDevices() override { return {}; }
-    cppstring GetDriverVersionString() override
-    {
-        RefuseTrivox("OSGetNIDAQVersionString", __LINE__);
-        return cppstring();
-    }
+    // No driver, so no driver version: an empty text that the version
+    // text of the interface window can show.
+    cppstring GetDriverVersionString() override { return cppstring(); }
     int32_t Open(GTrivoxDevice*, void*) override { return RefuseTrivox("OSOpen", __LINE__); }
     int32_t Close(GTrivoxDevice*) override { return RefuseTrivox("OSClose", __LINE__); }
     int32_t BytesAvailable(GTrivoxDevice*) override { return RefuseTrivox("OSBytesAvailable", __LINE__); }

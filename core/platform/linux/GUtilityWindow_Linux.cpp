@@ -49,6 +49,8 @@ void GUtilityWindow::OSSetWindowPosition(const GIntRect& rect)
 
 void GUtilityWindow::OSUpdateControls() {}
 
+void* GUtilityWindow::OSGetControlWindow() { return fPlatformWindow != nullptr ? fPlatformWindow->GetPlatformWindow() : nullptr; }
+
 void GUtilityWindow::OSDestroyWindow()
 {
     delete fPlatformWindow;

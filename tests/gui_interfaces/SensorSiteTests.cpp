@@ -21,6 +21,7 @@
 #include "core/foundation/GTrace.h"
 #include "core/foundation/GUtils.h"
 #include "core/sensors/GMBLSensorMap.h"
+#include "gui/menus/LXMenuManager.h"
 #include "gui/widgets/LXWidgetSensorList.h"
 #include "gui/widgets/LXWidgetSensorSiteButton.h"
 #include "tests/support/GtkTestSupport.h"
@@ -353,6 +354,60 @@ TEST_F(SensorSite, OnlyCatalogueNamesOfTheSitesKindPassTheDropCheck)
         EXPECT_EQ(DropSensorOnChannel(c.bytes, fSource->GetID(), 1, c.analog), c.taken) << c.bytes;
     }
     EXPECT_FALSE(DropSensorOnChannel("TMP", fSource->GetID() + 1000, 1, true));
+}
+
+class SensorSiteMenu : public SensorSite
+{
+protected:
+    ~SensorSiteMenu() override
+    {
+        if (Gtk::Menu* menu = fMenus.GetSensorMenu())
+            menu->popdown();
+        DrainEvents();
+    }
+    // The site alone in the shown window; a click pops up its menu, as the
+    // interface windows wire it.
+    void ShowSite()
+    {
+        fSite.signal_clicked().connect([this] { fSite.PopupSensorMenu(); });
+        fWindow.add(fSite);
+        fWindow.move(0, 0);
+        fWindow.show_all();
+        fSite.UpdateSensorDisplay();
+        RunToolkitFor(200);
+    }
+
+    XServerInput fInput;
+    LXMenuManager fMenus;
+};
+
+TEST_F(SensorSiteMenu, AClickPopsUpTheChannelsMenuWithTheSensorsOfItsKind)
+{
+    ASSERT_TRUE(fInput.Ready());
+    StartUp();
+    ShowSite();
+    fInput.Click(fSite);
+    RunToolkitFor(100);
+    std::vector<std::vector<cppstring>> groups;
+    std::vector<cppstring> names;
+    GetChooseSensorPopupNames(fSource->IsAnalogChannel(1), uint32_t(fSource->GetStdType()), &groups, &names);
+    ASSERT_FALSE(names.empty());
+    EXPECT_EQ(fSite.sensorNames, names);
+    EXPECT_EQ(fSite.sensorGroups, groups);
+    ASSERT_NE(fMenus.GetSensorMenu(), nullptr);
+    EXPECT_TRUE(fMenus.GetSensorMenu()->get_visible());
+}
+
+TEST_F(SensorSiteMenu, AClickOnASiteWhoseSourceIsGoneShowsNoMenu)
+{
+    ASSERT_TRUE(fInput.Ready());
+    StartUp();
+    fSite.sourceID += 1000;
+    ShowSite();
+    fInput.Click(fSite);
+    RunToolkitFor(100);
+    EXPECT_EQ(fMenus.GetSensorMenu(), nullptr);
+    EXPECT_TRUE(fSite.sensorNames.empty());
 }
 
 // The inset is read once per process, so its cases run in a child process

@@ -16,6 +16,7 @@
 
 #include "core/devices/GMBLWendleSource.h"
 #include "core/dialogs/GSensorDrop.h"
+#include "core/foundation/GHooks.h"
 #include "core/foundation/GStringTable.h"
 #include "core/foundation/GTextUtils.h"
 #include "core/foundation/GTrace.h"
@@ -225,10 +226,7 @@ TEST_F(SensorSite, WithoutTheArrowPictureTheScaledPictureIsShownAlone)
 TEST_F(SensorSite, ASensorNameThatLeavesTheIconsFolderShowsTheEmptySocket)
 {
     StartUp();
-    // Names as a stored file could carry them; a picture sits one folder up.
-    SiteTopFolder top;
-    const std::string icons = ConvertWideToUTF8(OSGetIconsFolder());
-    std::filesystem::copy_file(icons + "sensor_TMP.bmp", icons + "../sensor_x.bmp");
+    // Names as a stored file could carry them.
     for (const wchar_t* name : {L"../x", L"..\\x", L"a/../../x", L"sub/x"})
     {
         GMBLSensor* sensor = fCoordinator->GetSensorForChannelIndex(fSource->GetID(), 1);
@@ -272,6 +270,10 @@ void RowPoint(Gtk::TreeView& view, int row, int* x, int* y)
 class SensorSiteDrag : public SensorSite
 {
 protected:
+    // A question before the channel's sensor is replaced is answered Yes.
+    SensorSiteDrag() { SetDialogAnswerHook([](const GShownDialog&) { return -8; }); }
+    ~SensorSiteDrag() override { SetDialogAnswerHook(nullptr); }
+
     // The site and a catalogue of the kind side by side in the shown window.
     void ShowWithCatalogue(bool analog)
     {
@@ -307,12 +309,18 @@ TEST_F(SensorSiteDrag, ADragFromTheCatalogueCarriesTheRowsSensorMapName)
 {
     ASSERT_TRUE(fInput.Ready());
     ShowWithCatalogue(true);
-    const int row = fRecords.size() > 1 ? 1 : 0;
+    // A sensor other than the one on the channel.
+    int row = 0;
+    while (size_t(row) + 1 < fRecords.size() && fRecords[size_t(row)].IDName == L"TMP")
+        ++row;
     DragRowToSite(row);
     ASSERT_EQ(fDropped.size(), 1u);
     EXPECT_EQ(fDropped[0], ConvertWideToUTF8(fRecords[size_t(row)].IDName));
     cppstring name;
     EXPECT_TRUE(GetDroppedSensorName(fDropped[0], uint32_t(fSource->GetStdType()), true, &name));
+    // The site shows what the channel holds after the drop.
+    GMBLSensor* sensor = fCoordinator->GetSensorForChannelIndex(fSource->GetID(), 1);
+    EXPECT_EQ(fSite.sensorMapName, sensor != nullptr ? sensor->sensorRecord.IDName : cppstring());
 }
 
 TEST_F(SensorSiteDrag, ADigitalDragOverAnAnalogSiteIsRefused)

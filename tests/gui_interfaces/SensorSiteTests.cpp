@@ -443,13 +443,23 @@ TEST(SensorSiteInsetChild, DISABLED_ReadsTheSettingOnce)
     EXPECT_EQ(GetNumberByKey(L"IDSX_LINUX_SENSORSITE_BITMAP_OFFSET", 12), 20);
     site.UpdateSensorDisplay();
     EXPECT_EQ(SitePicture(site)->get_width(), std::atoi(expected));
+    if (const char* ran = std::getenv("KELMORA_SITE_INSET_RAN"))
+        std::ofstream(ran) << "ran\n";
 }
 
+// The child's exit status; -1 when it did not run the case to its end.
 int RunInsetChild(const std::string& text, int size)
 {
+    TempFolder folder;
+    const std::string ran = folder.Path() + "ran";
     const pid_t child = fork();
     if (child == 0)
     {
+        // The child runs its one case whatever shard the parent is.
+        unsetenv("GTEST_SHARD_INDEX");
+        unsetenv("GTEST_TOTAL_SHARDS");
+        unsetenv("GTEST_SHARD_STATUS_FILE");
+        setenv("KELMORA_SITE_INSET_RAN", ran.c_str(), 1);
         setenv("KELMORA_SITE_INSET_TEXT", text.c_str(), 1);
         setenv("KELMORA_SITE_INSET_SIZE", std::to_string(size).c_str(), 1);
         execl("/proc/self/exe", "gui_interfaces_tests", "--gtest_filter=SensorSiteInsetChild.*",
@@ -458,6 +468,8 @@ int RunInsetChild(const std::string& text, int size)
     }
     int status = 0;
     waitpid(child, &status, 0);
+    if (!std::filesystem::exists(ran))
+        return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 

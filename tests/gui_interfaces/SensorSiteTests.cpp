@@ -480,7 +480,9 @@ TEST(SensorSiteInset, TheSettingIsTruncatedAndANonNumberGivesTheDefault)
         const char* text;
         int size;
     };
-    for (const Case& c : std::vector<Case>{{"8.9", 40}, {"not a number", 36}, {"12", 36}})
+    // An inset not below the site's size leaves the picture at its own size;
+    // one beyond any screen is taken as the default.
+    for (const Case& c : std::vector<Case>{{"8.9", 40}, {"not a number", 36}, {"12", 36}, {"60", 48}, {"1e12", 36}})
         EXPECT_EQ(RunInsetChild(c.text, c.size), 0) << c.text;
 }
 }  // namespace sensor_site_tests

@@ -23,7 +23,9 @@ public:
 
     // Accepts drops of analog (true) or digital (false) sensors.
     void SetDropTarget(bool analog);
-    // Re-reads the channel's sensor and redraws the picture.
+    // Re-reads the channel's sensor and redraws the picture: the sensor's
+    // picture (the empty socket without a sensor) scaled to the requested
+    // size less the inset, with the menu arrow in its lower right corner.
     void UpdateSensorDisplay();
     // Builds and pops up the channel's menu.
     void PopupSensorMenu();
@@ -52,4 +54,6 @@ public:
 private:
     void* fOwnerWindow = nullptr;
     Gtk::Image fPicture;
+    // The drops accepted: -1 none, 0 digital, 1 analog.
+    int fDropKind = -1;
 };

@@ -72,6 +72,26 @@ void XServerInput::Click(Gtk::Widget& widget)
     Click(x + a.get_width() / 2, y + a.get_height() / 2);
 }
 
+void XServerInput::Drag(int fromX, int fromY, int toX, int toY, int runMilliseconds)
+{
+    fMotion(Server(), -1, fromX, fromY, 0);
+    Flush();
+    RunToolkitFor(20);
+    fButton(Server(), 1, 1, 0);
+    Flush();
+    RunToolkitFor(20);
+    const int steps = 12;
+    for (int i = 1; i <= steps; ++i)
+    {
+        fMotion(Server(), -1, fromX + (toX - fromX) * i / steps, fromY + (toY - fromY) * i / steps, 0);
+        Flush();
+        RunToolkitFor(20);
+    }
+    fButton(Server(), 1, 0, 0);
+    Flush();
+    RunToolkitFor(runMilliseconds);
+}
+
 void XServerInput::Type(const std::string& text, int millisecondsPerKey)
 {
     for (char c : text)

@@ -23,6 +23,10 @@ public:
     void Click(int x, int y, int runMilliseconds = 10);
     // A click in the middle of the widget.
     void Click(Gtk::Widget& widget);
+    // Button 1 pressed at the first screen point, the pointer moved to the
+    // second in steps with the toolkit running between them, and released
+    // there; then the toolkit runs that long.
+    void Drag(int fromX, int fromY, int toX, int toY, int runMilliseconds = 200);
     // Each character pressed and released, that many milliseconds apart.
     void Type(const std::string& text, int millisecondsPerKey);
     // The key pressed and released while the modifier keys of the mask

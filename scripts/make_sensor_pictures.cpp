@@ -1,0 +1,204 @@
+// Draws the sensor pictures of res/icons/ with cairo: "sensor_<ID name>.bmp"
+// (48 x 48, 24-bit) for every sensor of Support/sensormap.xml, the empty
+// socket "empty_sensor.png" (48 x 48) and the menu arrow "downarrow.png"
+// (12 x 12, with alpha).  Build and run from the checkout:
+//   g++ -std=c++17 scripts/make_sensor_pictures.cpp $(pkg-config --cflags --libs cairo) -o /tmp/sensorpics
+//   /tmp/sensorpics Support/sensormap.xml res/icons/
+#include <cairo.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace
+{
+const int kPictureSize = 48;
+const int kArrowSize = 12;
+
+// Every ID_Name of a <Sensor> element, in file order.
+std::vector<std::string> SensorNames(const std::string& xml)
+{
+    std::vector<std::string> names;
+    std::regex sensor("<Sensor\\s+ID_Name=\"([^\"]+)\"");
+    for (auto it = std::sregex_iterator(xml.begin(), xml.end(), sensor); it != std::sregex_iterator(); ++it)
+        names.push_back((*it)[1].str());
+    return names;
+}
+
+// Up to four letters: the name without separators, or its first two and
+// last two letters when longer.
+std::string Abbreviation(const std::string& name)
+{
+    std::string letters;
+    for (char c : name)
+        if (c != '_' && c != '-')
+            letters += c;
+    if (letters.size() <= 4)
+        return letters;
+    return letters.substr(0, 2) + letters.substr(letters.size() - 2);
+}
+
+// A colour picked from the name, so that pictures differ.
+void BodyColour(const std::string& name, double* r, double* g, double* b)
+{
+    uint32_t h = 2166136261u;
+    for (unsigned char c : name)
+        h = (h ^ c) * 16777619u;
+    double hue = double(h % 360u) / 60.0;
+    int sector = int(hue);
+    double f = hue - sector;
+    double lo = 0.30, hi = 0.85, up = lo + (hi - lo) * f, down = hi - (hi - lo) * f;
+    double rgb[6][3] = {{hi, up, lo}, {down, hi, lo}, {lo, hi, up}, {lo, down, hi}, {up, lo, hi}, {hi, lo, down}};
+    *r = rgb[sector % 6][0];
+    *g = rgb[sector % 6][1];
+    *b = rgb[sector % 6][2];
+}
+
+void DrawSensor(cairo_t* cr, const std::string& name)
+{
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    double r, g, b;
+    BodyColour(name, &r, &g, &b);
+    // The cable.
+    cairo_set_source_rgb(cr, 0.2, 0.2, 0.2);
+    cairo_set_line_width(cr, 3);
+    cairo_move_to(cr, 24, 2);
+    cairo_line_to(cr, 24, 10);
+    cairo_stroke(cr);
+    // The body.
+    cairo_set_source_rgb(cr, r, g, b);
+    cairo_rectangle(cr, 6, 10, 36, 32);
+    cairo_fill_preserve(cr);
+    cairo_set_source_rgb(cr, 0.15, 0.15, 0.2);
+    cairo_set_line_width(cr, 1.5);
+    cairo_stroke(cr);
+    // The abbreviation.
+    std::string text = Abbreviation(name);
+    cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+    cairo_set_font_size(cr, text.size() > 3 ? 10.5 : 13.0);
+    cairo_text_extents_t ext;
+    cairo_text_extents(cr, text.c_str(), &ext);
+    cairo_set_source_rgb(cr, 0.05, 0.05, 0.1);
+    cairo_move_to(cr, 24 - ext.width / 2 - ext.x_bearing, 26 - ext.height / 2 - ext.y_bearing);
+    cairo_show_text(cr, text.c_str());
+}
+
+void DrawEmptySocket(cairo_t* cr)
+{
+    cairo_set_source_rgb(cr, 0.92, 0.92, 0.92);
+    cairo_paint(cr);
+    cairo_set_source_rgb(cr, 0.55, 0.55, 0.6);
+    cairo_set_line_width(cr, 2);
+    cairo_arc(cr, 24, 24, 15, 0, 6.2832);
+    cairo_stroke(cr);
+    cairo_arc(cr, 24, 24, 5, 0, 6.2832);
+    cairo_fill(cr);
+}
+
+void DrawArrow(cairo_t* cr)
+{
+    cairo_set_source_rgba(cr, 0, 0, 0, 0);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    cairo_move_to(cr, 1, 3);
+    cairo_line_to(cr, 11, 3);
+    cairo_line_to(cr, 6, 10);
+    cairo_close_path(cr);
+    cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
+    cairo_fill(cr);
+}
+
+void PutLE(std::vector<uint8_t>* out, uint32_t value, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+        out->push_back(uint8_t(value >> (8 * i)));
+}
+
+// A bottom-up 24-bit BMP of the surface (opaque pictures only).
+bool WriteBMP(cairo_surface_t* surface, const std::string& path)
+{
+    cairo_surface_flush(surface);
+    int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
+    int stride = cairo_image_surface_get_stride(surface);
+    const uint8_t* data = cairo_image_surface_get_data(surface);
+    uint32_t rowBytes = (uint32_t(w) * 3 + 3) & ~3u;
+    uint32_t imageBytes = rowBytes * uint32_t(h);
+    std::vector<uint8_t> out;
+    out.push_back('B');
+    out.push_back('M');
+    PutLE(&out, 54 + imageBytes, 4);
+    PutLE(&out, 0, 4);
+    PutLE(&out, 54, 4);
+    PutLE(&out, 40, 4);
+    PutLE(&out, uint32_t(w), 4);
+    PutLE(&out, uint32_t(h), 4);
+    PutLE(&out, 1, 2);
+    PutLE(&out, 24, 2);
+    PutLE(&out, 0, 4);
+    PutLE(&out, imageBytes, 4);
+    PutLE(&out, 2835, 4);
+    PutLE(&out, 2835, 4);
+    PutLE(&out, 0, 4);
+    PutLE(&out, 0, 4);
+    for (int y = h - 1; y >= 0; --y)
+    {
+        const uint32_t* row = reinterpret_cast<const uint32_t*>(data + y * stride);
+        for (int x = 0; x < w; ++x)
+        {
+            out.push_back(uint8_t(row[x]));
+            out.push_back(uint8_t(row[x] >> 8));
+            out.push_back(uint8_t(row[x] >> 16));
+        }
+        for (uint32_t pad = uint32_t(w) * 3; pad < rowBytes; ++pad)
+            out.push_back(0);
+    }
+    std::ofstream file(path, std::ios::binary);
+    file.write(reinterpret_cast<const char*>(out.data()), std::streamsize(out.size()));
+    return bool(file);
+}
+
+template <typename Draw>
+bool Make(const std::string& path, int size, bool bmp, Draw draw)
+{
+    cairo_surface_t* surface =
+        cairo_image_surface_create(bmp ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32, size, size);
+    cairo_t* cr = cairo_create(surface);
+    draw(cr);
+    cairo_destroy(cr);
+    bool ok = bmp ? WriteBMP(surface, path) : cairo_surface_write_to_png(surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
+    cairo_surface_destroy(surface);
+    if (!ok)
+        std::fprintf(stderr, "cannot write %s\n", path.c_str());
+    return ok;
+}
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    std::string mapPath = argc > 1 ? argv[1] : "Support/sensormap.xml";
+    std::string folder = argc > 2 ? argv[2] : "res/icons/";
+    if (!folder.empty() && folder.back() != '/')
+        folder += '/';
+    std::ifstream map(mapPath);
+    std::string xml((std::istreambuf_iterator<char>(map)), std::istreambuf_iterator<char>());
+    std::vector<std::string> names = SensorNames(xml);
+    if (names.empty())
+    {
+        std::fprintf(stderr, "no sensors in %s\n", mapPath.c_str());
+        return 1;
+    }
+    for (const std::string& name : names)
+        if (!Make(folder + "sensor_" + name + ".bmp", kPictureSize, true, [&](cairo_t* cr) { DrawSensor(cr, name); }))
+            return 1;
+    if (!Make(folder + "empty_sensor.png", kPictureSize, false, DrawEmptySocket))
+        return 1;
+    if (!Make(folder + "downarrow.png", kArrowSize, false, DrawArrow))
+        return 1;
+    return 0;
+}

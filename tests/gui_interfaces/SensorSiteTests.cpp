@@ -318,9 +318,11 @@ TEST_F(SensorSiteDrag, ADragFromTheCatalogueCarriesTheRowsSensorMapName)
     EXPECT_EQ(fDropped[0], ConvertWideToUTF8(fRecords[size_t(row)].IDName));
     cppstring name;
     EXPECT_TRUE(GetDroppedSensorName(fDropped[0], uint32_t(fSource->GetStdType()), true, &name));
-    // The site shows what the channel holds after the drop.
+    // The dragged sensor is on the channel and the site shows it.
     GMBLSensor* sensor = fCoordinator->GetSensorForChannelIndex(fSource->GetID(), 1);
-    EXPECT_EQ(fSite.sensorMapName, sensor != nullptr ? sensor->sensorRecord.IDName : cppstring());
+    ASSERT_NE(sensor, nullptr);
+    EXPECT_EQ(sensor->sensorRecord.IDName, fRecords[size_t(row)].IDName);
+    EXPECT_EQ(fSite.sensorMapName, fRecords[size_t(row)].IDName);
 }
 
 TEST_F(SensorSiteDrag, ADigitalDragOverAnAnalogSiteIsRefused)

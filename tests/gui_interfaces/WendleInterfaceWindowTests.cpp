@@ -13,7 +13,9 @@
 #include "core/foundation/GTextUtils.h"
 #include "core/objects/GMessenger.h"
 #include "core/objects/GStdTypes.h"
+#include "core/app/GMainWindow.h"
 #include "core/sensors/SensorRecord.h"
+#include "gui/shell/LXUSBPolling.h"
 #include "gui/widgets/LXWidgetSensorList.h"
 #include "gui/widgets/LXWidgetSensorSiteButton.h"
 #include "tests/support/XServerInput.h"
@@ -269,5 +271,38 @@ TEST_F(WendleInterfaceWindow, TheWindowManagersCloseOnlyHidesAndTheNextShowReuse
     EXPECT_EQ(Window(), window);
     EXPECT_EQ(Toolkit(), toolkit);
     EXPECT_TRUE(toolkit->get_visible());
+}
+}   // namespace wendle_interface_window_tests
+
+namespace wendle_interface_window_tests
+{
+TEST_F(WendleInterfaceWindow, PullingTheInterfaceOutDeletesItsWindowShownOrHidden)
+{
+    const char kPulled[] = "/dev/usb/pulled-interface";
+    for (bool shown : {true, false})
+    {
+        SCOPED_TRACE(shown ? "shown" : "hidden");
+        ASSERT_EQ(DravioSim_PlugDevice(kWendleWindowVendor, kWendleWindowProduct, kPulled), 0);
+        StartUp();
+        uint32_t sourceID = 0;
+        for (uint32_t id : Coordinator()->GetConnectedMBLSourceIDs(0))
+            if (Coordinator()->GetSourceByID(id, false)->GetPortRef().location == ConvertUTF8ToWide(kPulled))
+                sourceID = id;
+        ASSERT_NE(sourceID, 0u);
+        GMBLInterface* face = Brain()->GetMainWindowObject()->GetMBLInterface(sourceID);
+        ASSERT_NE(face, nullptr);
+        if (shown)
+            ShowAll();
+        EXPECT_EQ(face->OSIsWindowVisible(), shown);
+
+        // Pulled out; the main window's poll of the device list notices.
+        ASSERT_EQ(DravioSim_UnplugDevice(kWendleWindowVendor, kWendleWindowProduct, kPulled), 0);
+        EXPECT_TRUE(PollForUSBDevices());
+        DeliverAllPendingMessages();
+        DrainEvents();
+        ASSERT_EQ(Coordinator()->GetSourceByID(sourceID, false), nullptr) << "the lost interface is removed";
+        EXPECT_EQ(Brain()->GetMainWindowObject()->GetMBLInterface(sourceID), nullptr);
+        EXPECT_NE(Interface(), nullptr) << "the other interface keeps its window";
+    }
 }
 }   // namespace wendle_interface_window_tests

@@ -271,6 +271,7 @@ void GMainWindow::CreateInterfaceWindow(uint32_t sourceID)
     GMBLInterface* window = NewInterfaceWindow(source->GetStdType(), this, sourceID);
     if (window == nullptr)
         return;
+    window->UpdateTitle();
     window->OSBuildSensorCatalogMenus();
     source->SetInterfaceWindowID(window->GetID());
     PostAsyncMessageToID(window->GetID(), kMsgUpdateUtilityControls, "GMainWindow", "Message", __LINE__);

@@ -5,5 +5,3 @@ GMBLWendleInterface::GMBLWendleInterface(GStdObject* mainWindow, uint32_t source
 {
     OSInitialize();
 }
-
-GMBLWendleInterface::~GMBLWendleInterface() = default;

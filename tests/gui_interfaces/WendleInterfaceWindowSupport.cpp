@@ -1,0 +1,145 @@
+#include "tests/gui_interfaces/WendleInterfaceWindowSupport.h"
+
+#include <chrono>
+#include <cmath>
+#include <thread>
+#include <vector>
+
+#include "core/app/GMainWindow.h"
+#include "core/data/GColumn.h"
+#include "core/objects/GMessenger.h"
+#include "core/sources/GSourceServer.h"
+
+namespace
+{
+testing::Environment* const gWendleWindowEnvironment =
+    testing::AddGlobalTestEnvironment(new GtkShownWindowEnvironment);
+
+const char kWendleWindowPath[] = "/dev/usb/window-interface";
+}
+
+WendleWindowTest::WendleWindowTest()
+{
+    DrainEvents();
+    SetCanUpdateUIHook([] { return true; });
+    GMBLCollectHandlerWendle::ForgetSettingsForTesting();
+    fClock = std::make_unique<WorkerPacedClock>(kWendleWindowPlugMs * 1000);
+    EXPECT_EQ(DravioSim_PlugDevice(kWendleWindowVendor, kWendleWindowProduct, kWendleWindowPath), 0);
+    EXPECT_EQ(DravioSim_SetSensor(kWendleWindowVendor, kWendleWindowProduct, kWendleWindowPath,
+                                  kWendleWindowTemperatureAutoID),
+              0);
+    const double signal[] = {2.1, -0.004};
+    EXPECT_EQ(DravioSim_SetSignal(kWendleWindowVendor, kWendleWindowProduct, kWendleWindowPath,
+                                  DRAVIO_SIM_SIGNAL_RAMP, signal, 2),
+              0);
+}
+
+WendleWindowTest::~WendleWindowTest()
+{
+    fClock->Finish();
+    if (Coordinator()->GetCollectingFlag())
+        MessageToID(kStdTypeMBLBrain, kMsgStopCollection, nullptr);
+    Coordinator()->StopAllLiveReadouts();
+    Coordinator()->DeleteAllSensors();
+    Brain()->GetSourceServer()->DeleteAllSources();
+    DeleteAllPendingMessages();
+    fClock.reset();
+    GMBLCollectHandlerWendle::ForgetSettingsForTesting();
+    SetCanUpdateUIHook(nullptr);
+    DrainEvents();
+}
+
+void WendleWindowTest::Choose(const std::string& menu, const std::string& item)
+{
+    fMenus.OnMenuActivate(menu);
+    Glib::RefPtr<Gtk::Action> action = fMenus.GetAction(item);
+    ASSERT_TRUE(action) << item;
+    ASSERT_TRUE(action->is_sensitive()) << item;
+    action->activate();
+    DeliverAllPendingMessages();
+    DrainEvents();
+}
+
+void WendleWindowTest::StartUp() { Choose("FILE", "FNew"); }
+
+GMBLWendleSource* WendleWindowTest::Source() const
+{
+    for (uint32_t id : Coordinator()->GetConnectedMBLSourceIDs(0))
+        if (auto* source = dynamic_cast<GMBLWendleSource*>(Coordinator()->GetSourceByID(id, false)))
+            return source;
+    return nullptr;
+}
+
+GMBLSensor* WendleWindowTest::Sensor() const
+{
+    const std::vector<GMBLSensor*> sensors = Coordinator()->GetSensorPtrVector(GMBLBrain::kSensorsAll, 0);
+    return sensors.size() == 1 ? sensors.front() : nullptr;
+}
+
+GMBLWendleInterface* WendleWindowTest::Interface() const
+{
+    GMBLWendleSource* source = Source();
+    if (source == nullptr)
+        return nullptr;
+    return dynamic_cast<GMBLWendleInterface*>(Brain()->GetMainWindowObject()->GetMBLInterface(source->GetID()));
+}
+
+LXMBLWendleInterfaceWindowDlg* WendleWindowTest::Window() const
+{
+    GMBLWendleInterface* face = Interface();
+    return face != nullptr ? dynamic_cast<LXMBLWendleInterfaceWindowDlg*>(face->GetPlatformWindow()) : nullptr;
+}
+
+Gtk::Window* WendleWindowTest::Toolkit() const
+{
+    LXMBLWendleInterfaceWindowDlg* window = Window();
+    return window != nullptr ? window->GetToolkitWindow() : nullptr;
+}
+
+Gtk::Widget* WendleWindowTest::Control(int controlID) const
+{
+    LXMBLWendleInterfaceWindowDlg* window = Window();
+    return window != nullptr && window->GetView() != nullptr ? window->GetView()->GetControl(controlID) : nullptr;
+}
+
+std::string WendleWindowTest::LabelText(int controlID) const
+{
+    auto* label = dynamic_cast<Gtk::Label*>(Control(controlID));
+    return label != nullptr ? label->get_text().raw() : std::string("<no label>");
+}
+
+bool WendleWindowTest::Sensitive(int controlID) const
+{
+    Gtk::Widget* control = Control(controlID);
+    return control != nullptr && control->is_sensitive();
+}
+
+bool WendleWindowTest::WaitForLiveValue()
+{
+    GMBLSensor* sensor = Sensor();
+    if (sensor == nullptr || sensor->columns.empty())
+        return false;
+    for (int i = 0; i < 500; ++i)
+    {
+        Coordinator()->Message(kMsgLiveDataTick, nullptr);
+        DeliverAllPendingMessages();
+        auto* column = dynamic_cast<GColumn*>(FindObjectByID(sensor->columns.front().columnID));
+        if (column != nullptr && std::isfinite(column->GetCachedValue()))
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+void WendleWindowTest::CloseByWindowManager()
+{
+    Gtk::Window* toolkit = Toolkit();
+    ASSERT_NE(toolkit, nullptr);
+    ASSERT_TRUE(bool(toolkit->get_window()));
+    GdkEvent* event = gdk_event_new(GDK_DELETE);
+    event->any.window = GDK_WINDOW(g_object_ref(toolkit->get_window()->gobj()));
+    event->any.send_event = TRUE;
+    gtk_main_do_event(event);
+    gdk_event_free(event);
+    DrainEvents();
+}

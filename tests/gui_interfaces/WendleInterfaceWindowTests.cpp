@@ -1,0 +1,308 @@
+// The USB sensor interface's window with the simulated interface plugged in
+// and connected by the coordinator: built hidden and refreshed, laid out as
+// its table gives it, following live readouts and collections, refreshed
+// before it is shown, and only hidden by the window manager's close.
+#include "tests/gui_interfaces/WendleInterfaceWindowSupport.h"
+
+#include <typeinfo>
+#include <vector>
+
+#include "core/collection/GCollectionRecord.h"
+#include "core/data/GColumn.h"
+#include "core/foundation/GHooks.h"
+#include "core/foundation/GTextUtils.h"
+#include "core/objects/GMessenger.h"
+#include "core/objects/GStdTypes.h"
+#include "core/app/GMainWindow.h"
+#include "core/sensors/SensorRecord.h"
+#include "gui/shell/LXUSBPolling.h"
+#include "gui/widgets/LXWidgetSensorList.h"
+#include "gui/widgets/LXWidgetSensorSiteButton.h"
+#include "tests/support/XServerInput.h"
+
+namespace wendle_interface_window_tests
+{
+typedef LXMBLWendleInterfaceWindowDlg Dlg;
+
+class WendleInterfaceWindow : public WendleWindowTest
+{
+protected:
+    // The reading the window shows for the sensor's column now.
+    std::string ExpectedReading() const
+    {
+        GMBLSensor* sensor = Sensor();
+        auto* column = dynamic_cast<GColumn*>(FindObjectByID(sensor->columns.front().columnID));
+        cppstring reading = column->GetReadoutText();
+        if (!sensor->GetUnits().empty())
+            reading += L" " + sensor->GetUnits();
+        return ConvertWideToUTF8(reading);
+    }
+    // Experiment › Show All Interfaces.
+    void ShowAll() { Choose("EXPR", "ESIA"); }
+    // The readout bar's toggle of the source's window.
+    void Toggle()
+    {
+        int32_t id = int32_t(Source()->GetID());
+        Brain()->GetMainWindowObject()->Message(kMsgToggleInterfaceWindow, &id);
+        DeliverAllPendingMessages();
+        DrainEvents();
+    }
+    // A short time-based run, so that a collection can be started.
+    void ShortRun()
+    {
+        GCollectionRecord& record = Coordinator()->GetCollectionRecord();
+        record.UserCollectMode = kCollectModeTimeBased;
+        record.TimeUnit = 1;
+        record.Continuous = false;
+        record.TriggerEnabled = false;
+        record.SetSampleAtZero(true);
+        record.SetDeltaT(0.05);
+        record.SetMaxDuration(600.0);
+    }
+};
+
+TEST_F(WendleInterfaceWindow, TheCoordinatorsConnectionMakesTheWindowHiddenWithRefreshedLabels)
+{
+    StartUp();
+    ASSERT_NE(Source(), nullptr) << "the scan connected the interface";
+    ASSERT_NE(Sensor(), nullptr);
+    ASSERT_NE(Interface(), nullptr) << "the main-window object made the interface";
+    ASSERT_NE(Window(), nullptr) << "the interface's window is the USB sensor-interface window";
+    ASSERT_NE(Toolkit(), nullptr);
+    EXPECT_FALSE(Toolkit()->get_visible());
+    EXPECT_FALSE(Interface()->OSIsWindowVisible());
+
+    // Refreshed at the end of the constructor, before any show.
+    EXPECT_NE(LabelText(Dlg::kSensorNameID), "Static");
+    EXPECT_NE(LabelText(Dlg::kLiveReadingID), "Static");
+    EXPECT_EQ(LabelText(Dlg::kVersionTextID), ConvertWideToUTF8(Interface()->GetVersionInfo(true)));
+    EXPECT_EQ(typeid(*Control(Dlg::kSensorSiteID)), typeid(LXWidgetSensorSiteButton));
+    EXPECT_EQ(typeid(*Control(Dlg::kAnalogCatalogueID)), typeid(LXWidgetSensorList));
+    auto* site = dynamic_cast<LXWidgetSensorSiteButton*>(Control(Dlg::kSensorSiteID));
+    EXPECT_EQ(site->sourceID, int32_t(Source()->GetID()));
+    EXPECT_EQ(site->channel, 1);
+    EXPECT_EQ(site->GetOwnerWindow(), static_cast<void*>(Window()));
+}
+
+TEST_F(WendleInterfaceWindow, ShowAllInterfacesShowsTheControlsAtTheirPlaces)
+{
+    StartUp();
+    ASSERT_NE(Window(), nullptr);
+    ShowAll();
+    ASSERT_TRUE(Toolkit()->get_visible());
+    RunToolkitFor(50);
+
+    struct Case
+    {
+        int id;
+        int x, y, width, height;   // width 0: the natural size
+    };
+    const Case cases[] = {
+        {Dlg::kChannelFrameID, 218, 20, 202, 72}, {Dlg::kSensorSiteID, 366, 32, 50, 50},
+        {Dlg::kIdentifyID, 236, 152, 74, 26},     {Dlg::kAnalogCatalogueID, 4, 18, 208, 236},
+        {Dlg::kSensorNameID, 224, 34, 134, 30},   {Dlg::kLiveReadingID, 224, 66, 138, 16},
+        {Dlg::kVersionTextID, 234, 100, 168, 48}, {Dlg::kHelpID, 226, 226, 0, 0},
+    };
+    Gtk::Widget* fixed = Control(Dlg::kChannelFrameID)->get_parent();
+    ASSERT_NE(fixed, nullptr);
+    const Gtk::Allocation area = fixed->get_allocation();
+    EXPECT_EQ(fixed->get_width(), 432);
+    EXPECT_EQ(fixed->get_height(), 260);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.id);
+        Gtk::Widget* control = Control(c.id);
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(control->get_parent(), fixed);
+        const Gtk::Allocation at = control->get_allocation();
+        EXPECT_EQ(at.get_x() - area.get_x(), c.x);
+        EXPECT_EQ(at.get_y() - area.get_y(), c.y);
+        const Gtk::Requisition natural = control->size_request();
+        EXPECT_EQ(at.get_width(), c.width != 0 ? c.width : natural.width);
+        EXPECT_EQ(at.get_height(), c.width != 0 ? c.height : natural.height);
+        EXPECT_TRUE(control->get_visible());
+    }
+    auto* frame = dynamic_cast<Gtk::Frame*>(Control(Dlg::kChannelFrameID));
+    EXPECT_EQ(frame->get_label().raw(), "Zuv!");
+    auto* identify = dynamic_cast<Gtk::Button*>(Control(Dlg::kIdentifyID));
+    EXPECT_EQ(identify->get_label().raw(), "_Identify");
+    EXPECT_TRUE(identify->get_use_underline());
+    auto* help = dynamic_cast<Gtk::Button*>(Control(Dlg::kHelpID));
+    EXPECT_TRUE(help->get_use_stock());
+    EXPECT_EQ(help->get_label().raw(), "gtk-help");
+}
+
+TEST_F(WendleInterfaceWindow, TheReadingFollowsTheLiveReadoutsSwitchAndTheUnits)
+{
+    StartUp();
+    ASSERT_NE(Window(), nullptr);
+    ASSERT_TRUE(WaitForLiveValue());
+    ShowAll();
+    EXPECT_EQ(LabelText(Dlg::kSensorNameID), ConvertWideToUTF8(Sensor()->GetSensorNameWithRange()));
+    ASSERT_FALSE(Sensor()->GetUnits().empty());
+    EXPECT_EQ(LabelText(Dlg::kLiveReadingID), ExpectedReading());
+    const std::string units = " " + ConvertWideToUTF8(Sensor()->GetUnits());
+    const std::string shown = LabelText(Dlg::kLiveReadingID);
+    ASSERT_GT(shown.size(), units.size());
+    EXPECT_EQ(shown.substr(shown.size() - units.size()), units);
+
+    // Experiment › Read turns the live readouts off: no reading, the name
+    // stays.
+    Choose("EXPR", "Read");
+    ASSERT_FALSE(Coordinator()->GetLiveReadoutsEnabled());
+    Toggle();
+    Toggle();
+    ASSERT_TRUE(Toolkit()->get_visible());
+    EXPECT_EQ(LabelText(Dlg::kLiveReadingID), "");
+    EXPECT_EQ(LabelText(Dlg::kSensorNameID), ConvertWideToUTF8(Sensor()->GetSensorNameWithRange()));
+
+    // A calibration without units (changed while no readout runs), then
+    // the readouts on again: the readout text alone.
+    CalibrationRecord record;
+    ASSERT_TRUE(Sensor()->GetCalibrationRecord(&record));
+    record.PrettyUnits.clear();
+    Sensor()->sensorRecord.UnitConversions.clear();
+    Sensor()->ChangeCalibration(record, true, false);
+    ASSERT_TRUE(Sensor()->GetUnits().empty());
+    Choose("EXPR", "Read");
+    ASSERT_TRUE(Coordinator()->GetLiveReadoutsEnabled());
+    ASSERT_TRUE(WaitForLiveValue());
+    Toggle();
+    Toggle();
+    const std::string bare = LabelText(Dlg::kLiveReadingID);
+    EXPECT_EQ(bare, ExpectedReading());
+    ASSERT_FALSE(bare.empty());
+    EXPECT_NE(bare.back(), ' ') << "no trailing blank";
+}
+
+TEST_F(WendleInterfaceWindow, WhileCollectingTheSiteIdentifyAndCatalogueAreOffAndHelpStillOpens)
+{
+    StartUp();
+    ASSERT_NE(Window(), nullptr);
+    ShowAll();
+    ASSERT_TRUE(Toolkit()->get_visible());
+    ASSERT_NE(Source()->GetPortType(), -1);
+    EXPECT_TRUE(Sensitive(Dlg::kSensorSiteID));
+    EXPECT_TRUE(Sensitive(Dlg::kIdentifyID));
+    EXPECT_TRUE(Sensitive(Dlg::kAnalogCatalogueID));
+
+    // Experiment › Collect, as the toolbar's Collect starts it.
+    ShortRun();
+    Choose("EXPR", "Coll");
+    ASSERT_TRUE(Coordinator()->GetCollectingFlag());
+    // The window follows at its next refresh: showing it again.
+    Toggle();
+    Toggle();
+    ASSERT_TRUE(Toolkit()->get_visible());
+    EXPECT_FALSE(Sensitive(Dlg::kSensorSiteID));
+    EXPECT_FALSE(Sensitive(Dlg::kIdentifyID));
+    EXPECT_FALSE(Sensitive(Dlg::kAnalogCatalogueID));
+    EXPECT_TRUE(Sensitive(Dlg::kHelpID));
+
+    std::vector<cppstring> opened;
+    SetOpenURLHook([&](const cppstring& url) {
+        opened.push_back(url);
+        return 7;
+    });
+    XServerInput input;
+    ASSERT_TRUE(input.Ready());
+    input.Click(*Control(Dlg::kHelpID));
+    RunToolkitFor(50);
+    SetOpenURLHook(nullptr);
+    ASSERT_EQ(opened.size(), 1u) << "Help opens one page";
+    EXPECT_NE(opened[0].find(L"ZuvLink.html"), cppstring::npos) << ConvertWideToUTF8(opened[0]);
+
+    // Experiment › Stop: usable again.
+    Choose("EXPR", "Coll");
+    DeliverAllPendingMessages();
+    ASSERT_FALSE(Coordinator()->GetCollectingFlag());
+    Toggle();
+    Toggle();
+    EXPECT_TRUE(Sensitive(Dlg::kSensorSiteID));
+    EXPECT_TRUE(Sensitive(Dlg::kIdentifyID));
+    EXPECT_TRUE(Sensitive(Dlg::kAnalogCatalogueID));
+}
+
+TEST_F(WendleInterfaceWindow, AHiddenWindowIsNotRefreshedAndShowingRefreshesItFirst)
+{
+    StartUp();
+    ASSERT_NE(Window(), nullptr);
+    ASSERT_TRUE(WaitForLiveValue());
+    ShowAll();
+    const std::string before = LabelText(Dlg::kLiveReadingID);
+    ASSERT_EQ(before, ExpectedReading());
+    Toggle();
+    ASSERT_FALSE(Toolkit()->get_visible());
+
+    // Live readouts off while hidden; the refresh messages change nothing.
+    Choose("EXPR", "Read");
+    ASSERT_FALSE(Coordinator()->GetLiveReadoutsEnabled());
+    uint32_t id = Interface()->GetID();
+    for (int message : {kMsgUpdateUtilityControls, kMsgMainWindowNotice, kMsgLiveValuesChanged})
+        PostAsyncMessageToID(id, message, "WendleInterfaceWindowTests", "Hidden", __LINE__);
+    DeliverAllPendingMessages();
+    EXPECT_EQ(LabelText(Dlg::kLiveReadingID), before);
+
+    // The person's show: refreshed, then shown.
+    std::string seenAtShow = "<not shown>";
+    Toolkit()->signal_show().connect([&] { seenAtShow = LabelText(Dlg::kLiveReadingID); });
+    Toggle();
+    ASSERT_TRUE(Toolkit()->get_visible());
+    EXPECT_EQ(seenAtShow, "") << "the labels were refreshed before the window showed";
+    EXPECT_EQ(LabelText(Dlg::kLiveReadingID), "");
+}
+
+TEST_F(WendleInterfaceWindow, TheWindowManagersCloseOnlyHidesAndTheNextShowReusesTheWindow)
+{
+    StartUp();
+    ASSERT_NE(Window(), nullptr);
+    ShowAll();
+    ASSERT_TRUE(Toolkit()->get_visible());
+    LXMBLWendleInterfaceWindowDlg* window = Window();
+    Gtk::Window* toolkit = Toolkit();
+    GMBLWendleInterface* face = Interface();
+
+    CloseByWindowManager();
+    EXPECT_FALSE(toolkit->get_visible());
+    EXPECT_EQ(Interface(), face);
+    EXPECT_EQ(Window(), window);
+
+    ShowAll();
+    EXPECT_EQ(Window(), window);
+    EXPECT_EQ(Toolkit(), toolkit);
+    EXPECT_TRUE(toolkit->get_visible());
+}
+}   // namespace wendle_interface_window_tests
+
+namespace wendle_interface_window_tests
+{
+TEST_F(WendleInterfaceWindow, PullingTheInterfaceOutDeletesItsWindowShownOrHidden)
+{
+    const char kPulled[] = "/dev/usb/pulled-interface";
+    for (bool shown : {true, false})
+    {
+        SCOPED_TRACE(shown ? "shown" : "hidden");
+        ASSERT_EQ(DravioSim_PlugDevice(kWendleWindowVendor, kWendleWindowProduct, kPulled), 0);
+        StartUp();
+        uint32_t sourceID = 0;
+        for (uint32_t id : Coordinator()->GetConnectedMBLSourceIDs(0))
+            if (Coordinator()->GetSourceByID(id, false)->GetPortRef().location == ConvertUTF8ToWide(kPulled))
+                sourceID = id;
+        ASSERT_NE(sourceID, 0u);
+        GMBLInterface* face = Brain()->GetMainWindowObject()->GetMBLInterface(sourceID);
+        ASSERT_NE(face, nullptr);
+        if (shown)
+            ShowAll();
+        EXPECT_EQ(face->OSIsWindowVisible(), shown);
+
+        // Pulled out; the main window's poll of the device list notices.
+        ASSERT_EQ(DravioSim_UnplugDevice(kWendleWindowVendor, kWendleWindowProduct, kPulled), 0);
+        EXPECT_TRUE(PollForUSBDevices());
+        DeliverAllPendingMessages();
+        DrainEvents();
+        ASSERT_EQ(Coordinator()->GetSourceByID(sourceID, false), nullptr) << "the lost interface is removed";
+        EXPECT_EQ(Brain()->GetMainWindowObject()->GetMBLInterface(sourceID), nullptr);
+        EXPECT_NE(Interface(), nullptr) << "the other interface keeps its window";
+    }
+}
+}   // namespace wendle_interface_window_tests

@@ -59,7 +59,8 @@ public:
     static void DragSensorToChannel(uint32_t sourceID, int32_t channel, const cppstring& sensorIDName);
 
     // The items of a channel's sensor menu with their enabled and checked
-    // flags (GMBLInterfaceCalibrationMenu.cpp).  All three must be given.
+    // flags, one bit per item (GetFlagBit), in GMBLInterfaceCalibrationMenu.cpp.
+    // All three must be given.
     static void GetCalibrationMenuForChannel(uint32_t sourceID, int32_t channel, std::vector<cppstring>* items,
                                              std::vector<uint32_t>* enabled, std::vector<uint32_t>* checked);
     // Carries out the item of a channel's sensor menu whose text was chosen

@@ -400,16 +400,16 @@ void GMBLInterface::GetCalibrationMenuForChannel(uint32_t sourceID, int32_t chan
             continue;
         const Row* row = rowFor(candidates[i]);
         items->push_back(candidates[i]);
-        enabled->push_back(row == nullptr || row->enabled ? 1u : 0u);
-        checked->push_back(row != nullptr && row->checked ? 1u : 0u);
+        SetFlagBit(enabled, items->size() - 1, row == nullptr || row->enabled);
+        SetFlagBit(checked, items->size() - 1, row != nullptr && row->checked);
     }
 
     if (sensor == nullptr)
         return;
     auto addChoice = [&](const cppstring& text, bool isCurrent) {
         items->push_back(kCalibrationMenuChoiceIndent + text);
-        enabled->push_back(collecting ? 0u : 1u);
-        checked->push_back(isCurrent ? 1u : 0u);
+        SetFlagBit(enabled, items->size() - 1, !collecting);
+        SetFlagBit(checked, items->size() - 1, isCurrent);
     };
     if (idName == L"KRT")
     {

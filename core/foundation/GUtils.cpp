@@ -699,3 +699,18 @@ double WholeTickPeriod(double period, double tick)
     const double least = double(std::numeric_limits<int32_t>::min());
     return double(int32_t(std::clamp(ticks, least, most))) * tick;
 }
+
+void SetFlagBit(std::vector<uint32_t>* flags, size_t index, bool set)
+{
+    const size_t word = index / 32;
+    if (flags->size() <= word)
+        flags->resize(word + 1, 0);
+    const uint32_t bit = uint32_t(1) << (index % 32);
+    (*flags)[word] = set ? ((*flags)[word] | bit) : ((*flags)[word] & ~bit);
+}
+
+bool GetFlagBit(const std::vector<uint32_t>& flags, size_t index)
+{
+    const size_t word = index / 32;
+    return word < flags.size() && (flags[word] & (uint32_t(1) << (index % 32))) != 0;
+}

@@ -247,6 +247,11 @@ std::clock_t TraceClock();
 // Into the log file only, while it is open.
 void LogAllocation(const void* pointer, const char* file, const char* function, int line);
 
+// Flag sets of one bit per entry: bit i of word i / 32.  Setting a bit
+// grows the set as needed; a bit beyond the set reads false.
+void SetFlagBit(std::vector<uint32_t>* flags, size_t index, bool set);
+bool GetFlagBit(const std::vector<uint32_t>& flags, size_t index);
+
 // Pauses the coordinator's device activity for the life of the guard: when a
 // source is running, its live readouts stop, and they start again at the end
 // when nothing runs then, no collection has begun and live readouts are wanted.

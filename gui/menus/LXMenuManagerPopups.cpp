@@ -2,6 +2,8 @@
 // files and the column menus of graph axes.
 #include "gui/menus/LXMenuManager.h"
 
+#include "core/foundation/GUtils.h"
+
 #include <cstdio>
 
 #include "core/app/GApplicationBrain.h"
@@ -333,14 +335,6 @@ void LXMenuManager::HandleFloatingMenuChoice(void* window, int controlID, int it
     ::HandleFloatingMenuChoice(window, controlID, item, targetID);
 }
 
-namespace
-{
-bool FlagBit(const std::vector<uint32_t>& flags, size_t i)
-{
-    const size_t word = i / 32;
-    return word < flags.size() && (flags[word] & (uint32_t(1) << (i % 32))) != 0;
-}
-}   // namespace
 
 std::string LXMenuManager::SensorMenuUIString(const std::vector<cppstring>& entries,
                                               const std::vector<std::vector<cppstring>>& groups,
@@ -372,8 +366,8 @@ std::string LXMenuManager::SensorMenuUIString(const std::vector<cppstring>& entr
             item.label = entry;
             item.kind = SensorMenuItem::kCheck;
             item.index = int(i);
-            item.active = FlagBit(active, i);
-            item.sensitive = FlagBit(enabled, i);
+            item.active = GetFlagBit(active, i);
+            item.sensitive = GetFlagBit(enabled, i);
             ui += "  <menuitem action='" + item.name + "'/>\n";
             add(item);
             continue;

@@ -406,6 +406,15 @@ TEST_F(SensorSiteMenu, AClickPopsUpTheChannelsMenuWithTheSensorsOfItsKind)
     EXPECT_EQ(fSite.sensorGroups, groups);
     ASSERT_NE(fMenus.GetSensorMenu(), nullptr);
     EXPECT_TRUE(fMenus.GetSensorMenu()->get_visible());
+    // Idle, every item of the temperature sensor's menu can be chosen.
+    size_t items = 0;
+    for (size_t i = 0; i < fSite.menuTexts.size(); ++i)
+        if (Glib::RefPtr<Gtk::Action> action = fMenus.GetSensorActions()->get_action("sensoritem_" + std::to_string(i)))
+        {
+            ++items;
+            EXPECT_TRUE(action->get_sensitive()) << ConvertWideToUTF8(fSite.menuTexts[i]);
+        }
+    EXPECT_GE(items, 4u);
 }
 
 TEST_F(SensorSiteMenu, AClickOnASiteWhoseSourceIsGoneShowsNoMenu)

@@ -16,6 +16,7 @@
 #include "core/dialogs/GMBLInterface.h"
 #include "core/foundation/GHooks.h"
 #include "core/foundation/GStringTable.h"
+#include "core/foundation/GUtils.h"
 #include "core/objects/GMessages.h"
 #include "core/resources/GPreferences.h"
 #include "core/resources/GUnitConversions.h"
@@ -69,8 +70,8 @@ struct SensorMenu
         return at == items.end() ? -1 : int(at - items.begin());
     }
     bool Has(const wchar_t* key) const { return Find(GetStringByKey(key)) >= 0; }
-    bool Enabled(const wchar_t* key) const { return Has(key) && enabled[size_t(Find(GetStringByKey(key)))] != 0; }
-    bool Checked(const wchar_t* key) const { return Has(key) && checked[size_t(Find(GetStringByKey(key)))] != 0; }
+    bool Enabled(const wchar_t* key) const { return Has(key) && GetFlagBit(enabled, size_t(Find(GetStringByKey(key)))); }
+    bool Checked(const wchar_t* key) const { return Has(key) && GetFlagBit(checked, size_t(Find(GetStringByKey(key)))); }
     // The fixed items present, by key.
     std::set<std::wstring> FixedKeys() const
     {
@@ -170,15 +171,16 @@ TEST_F(SensorMenuTest, TheInterfacesTemperatureSensorOffersCalibrationsAndTheSen
     GMBLWendleSource* source = StartUp();
     ASSERT_NE(source, nullptr);
     const SensorMenu menu = Menu(source->GetID(), 1);
-    ASSERT_EQ(menu.items.size(), menu.enabled.size());
-    ASSERT_EQ(menu.items.size(), menu.checked.size());
+    // One bit per item.
+    ASSERT_EQ(menu.enabled.size(), (menu.items.size() + 31) / 32);
+    ASSERT_EQ(menu.checked.size(), (menu.items.size() + 31) / 32);
     EXPECT_EQ(menu.FixedKeys(),
               Keys({L"IDSX_SENSOR_MENU_CALIBRATE", L"IDSX_SENSOR_MENU_SENSOR_INFO", L"IDSX_SENSOR_MENU_CHOOSE_SENSOR",
                     L"IDSX_SENSOR_MENU_REMOVE_SENSOR", L"IDSX_SENSOR_MENU_CURRENT_UNITS"}));
     ASSERT_FALSE(menu.items.empty());
     EXPECT_NE(menu.items.front(), GetStringByKey(L"IDSX_MENU_SEPARATOR"));
     for (size_t i = 0; i < menu.items.size(); ++i)
-        EXPECT_EQ(menu.enabled[i], 1u) << i;
+        EXPECT_TRUE(GetFlagBit(menu.enabled, i)) << i;
 }
 
 // Each case: what is on the channel and the fixed items the menu then holds.
@@ -291,7 +293,7 @@ TEST_F(SensorMenuTest, WhileCollectingTheSettingsAndChoicesAreDisabled)
     EXPECT_TRUE(rotary.Enabled(L"IDSX_SENSOR_MENU_RESET_ON_COLLECT"));
     ASSERT_FALSE(rotary.Choices().empty());
     for (const cppstring& choice : rotary.Choices())
-        EXPECT_EQ(rotary.enabled[size_t(rotary.Find(choice))], 0u) << choice;
+        EXPECT_FALSE(GetFlagBit(rotary.enabled, size_t(rotary.Find(choice)))) << choice;
 }
 
 TEST_F(SensorMenuTest, DigitalOutputNeedsAnInputSensorToFollow)
@@ -354,8 +356,8 @@ TEST_F(SensorMenuTest, RunsAndEndsOfSeparatorsAreRemoved)
     ASSERT_TRUE(strings.IsRead());
     const SensorMenu menu = Menu(source->GetID(), 1);
     EXPECT_EQ(menu.items, (std::vector<cppstring>{L"Alpha", L"Beta"}));
-    EXPECT_EQ(menu.enabled, (std::vector<uint32_t>{1, 1}));
-    EXPECT_EQ(menu.checked, (std::vector<uint32_t>{0, 0}));
+    EXPECT_EQ(menu.enabled, (std::vector<uint32_t>{0x3}));
+    EXPECT_EQ(menu.checked, (std::vector<uint32_t>{0}));
 }
 
 TEST_F(SensorMenuTest, ASingleSeparatorBetweenItemsStays)
@@ -385,7 +387,7 @@ TEST_F(SensorMenuTest, CalibrationChoicesStartWithFourBlanksAndTheCurrentOneIsCh
     EXPECT_EQ(menu.items.size() - size_t(header) - 1, choices.size());
     int checkedCount = 0;
     for (size_t i = size_t(header) + 1; i < menu.items.size(); ++i)
-        checkedCount += int(menu.checked[i]);
+        checkedCount += int(GetFlagBit(menu.checked, i));
     EXPECT_EQ(checkedCount, 1);
 }
 
@@ -402,13 +404,13 @@ TEST_F(SensorMenuTest, ThePhotogateOffersEveryCalibrationOfItsEntry)
     ASSERT_GE(expected.size(), 5u);
     const int current = menu.Find(L"    Gate timing");
     ASSERT_GE(current, 0);
-    EXPECT_EQ(menu.checked[size_t(current)], 1u);
+    EXPECT_TRUE(GetFlagBit(menu.checked, size_t(current)));
     // Choosing another switches to it, and the next menu checks it.
     GMBLInterface::DoActionFromCalibrationMenu(source->GetID(), 1, menu.items, L"    Motion timing");
     EXPECT_EQ(gate->GetCalibrationIDName(), GetStringByKey(L"IDSX_PHOTOGATE_CALIB_MOTION_ID"));
     const SensorMenu after = Menu(source->GetID(), 1);
-    EXPECT_EQ(after.checked[size_t(after.Find(L"    Motion timing"))], 1u);
-    EXPECT_EQ(after.checked[size_t(after.Find(L"    Gate timing"))], 0u);
+    EXPECT_TRUE(GetFlagBit(after.checked, size_t(after.Find(L"    Motion timing"))));
+    EXPECT_FALSE(GetFlagBit(after.checked, size_t(after.Find(L"    Gate timing"))));
 }
 
 TEST_F(SensorMenuTest, AUnitChoiceIsOneUndoStepSends327AndPosts335)
@@ -424,7 +426,7 @@ TEST_F(SensorMenuTest, AUnitChoiceIsOneUndoStepSends327AndPosts335)
     // The first choice that is not the current one.
     cppstring chosen;
     for (const cppstring& choice : choices)
-        if (menu.checked[size_t(menu.Find(choice))] == 0)
+        if (!GetFlagBit(menu.checked, size_t(menu.Find(choice))))
             chosen = choice;
     ASSERT_FALSE(chosen.empty());
     const uint32_t undoBefore = UndoSteps();
@@ -439,7 +441,7 @@ TEST_F(SensorMenuTest, AUnitChoiceIsOneUndoStepSends327AndPosts335)
     EXPECT_GE(MainWindowNotices(), 1);
     // The new units are checked in the next menu.
     const SensorMenu after = Menu(source->GetID(), 1);
-    EXPECT_EQ(after.checked[size_t(after.Find(chosen))], 1u);
+    EXPECT_TRUE(GetFlagBit(after.checked, size_t(after.Find(chosen))));
 }
 
 TEST_F(SensorMenuTest, ASpectrometerUnitChoiceSwitchesEverySensorOfTheSource)
@@ -460,7 +462,7 @@ TEST_F(SensorMenuTest, ASpectrometerUnitChoiceSwitchesEverySensorOfTheSource)
     const SensorMenu menu = Menu(source->GetID(), 1);
     cppstring chosen;
     for (const cppstring& choice : menu.Choices())
-        if (menu.checked[size_t(menu.Find(choice))] == 0)
+        if (!GetFlagBit(menu.checked, size_t(menu.Find(choice))))
             chosen = choice;
     ASSERT_FALSE(chosen.empty());
     const cppstring before = second->GetUnits();
@@ -481,7 +483,7 @@ TEST_F(SensorMenuTest, AUnitChoiceOfAnotherSensorSwitchesOnlyThatSensor)
     const SensorMenu menu = Menu(source->GetID(), 1);
     cppstring chosen;
     for (const cppstring& choice : menu.Choices())
-        if (menu.checked[size_t(menu.Find(choice))] == 0)
+        if (!GetFlagBit(menu.checked, size_t(menu.Find(choice))))
             chosen = choice;
     ASSERT_FALSE(chosen.empty());
     const cppstring before = second->GetUnits();
@@ -677,7 +679,7 @@ TEST_F(SensorMenuTest, ARangeWithOtherUnitsIsNotTakenBut335IsPosted)
     const SensorMenu menu = Menu(source->GetID(), 1);
     cppstring chosen;
     for (const cppstring& choice : menu.Choices())
-        if (menu.checked[size_t(menu.Find(choice))] == 0)
+        if (!GetFlagBit(menu.checked, size_t(menu.Find(choice))))
             chosen = choice;
     ASSERT_FALSE(chosen.empty());
     GMBLInterface::DoActionFromCalibrationMenu(source->GetID(), 1, menu.items, chosen);
@@ -705,7 +707,7 @@ TEST_F(SensorMenuTest, ChoosingTheCurrentCalibrationAgainReselectsIt)
     const SensorMenu menu = Menu(source->GetID(), 1);
     cppstring current;
     for (const cppstring& choice : menu.Choices())
-        if (menu.checked[size_t(menu.Find(choice))] != 0)
+        if (GetFlagBit(menu.checked, size_t(menu.Find(choice))))
             current = choice;
     ASSERT_FALSE(current.empty());
     const cppstring idName = counter->GetCalibrationIDName();

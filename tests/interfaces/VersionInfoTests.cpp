@@ -107,8 +107,8 @@ TEST_F(VersionInfo, EachKindHasItsTextAndNoPortGivesNone)
     };
     const Case cases[] = {
         {kStdTypeSourceMBLTessora, L"Interface box, operating system version 6.12. Battery: OK"},
-        {kStdTypeSourceMBLWendle, L"USB sensor interface, version 1.23, serial number SN9"},
-        {kStdTypeSourceMBLUSBDirectTemp, L"USB temperature probe, version 1.23, serial number SN9"},
+        {kStdTypeSourceMBLWendle, L"Version 1.23\r\nSerial number SN9"},
+        {kStdTypeSourceMBLUSBDirectTemp, L"Version 1.23\r\nSerial number SN9"},
         {kStdTypeSourceMBLPellquin, L"Version 1.23"},
         {kStdTypeSourceMBLOhausScoutPro, L"Balance, version 1.23"},
         {kStdTypeSourceMBLSpectrometer, L"Spectrometer, version 1.23"},
@@ -220,7 +220,7 @@ TEST_F(VersionInfo, DeviceTextsHoldingAPlaceholderAreNotScannedForItAgain)
     GMBLSource* wendle = Add(kStdTypeSourceMBLWendle);
     wendle->versionText = L"%VERSION%.1";
     wendle->SetSerialNumber(L"%SERIAL%%SERIAL%");
-    EXPECT_EQ(LongForm(wendle), L"USB sensor interface, version %VERSION%.1, serial number %SERIAL%%SERIAL%");
+    EXPECT_EQ(LongForm(wendle), L"Version %VERSION%.1\r\nSerial number %SERIAL%%SERIAL%");
 
     // A template with the placeholder twice has both replaced.
     ScopedStrings strings("IDSX_ABOUT_GPSGARMIN \"%V% and %V%\"\nIDSX_ABOUT_GPSGARMIN_VERSION \"%V%\"\n");

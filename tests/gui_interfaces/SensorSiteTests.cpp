@@ -4,6 +4,7 @@
 // a temperature sensor and File › New connects it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "core/devices/GMBLWendleSource.h"
+#include "core/dialogs/GMBLInterface.h"
 #include "core/dialogs/GSensorDrop.h"
 #include "core/foundation/GHooks.h"
 #include "core/foundation/GStringTable.h"
@@ -415,6 +417,39 @@ TEST_F(SensorSiteMenu, AClickPopsUpTheChannelsMenuWithTheSensorsOfItsKind)
             EXPECT_TRUE(action->get_sensitive()) << ConvertWideToUTF8(fSite.menuTexts[i]);
         }
     EXPECT_GE(items, 4u);
+}
+
+TEST_F(SensorSiteMenu, ASensorChosenInTheChooseSensorSubmenuIsConnected)
+{
+    ASSERT_TRUE(fInput.Ready());
+    StartUp();
+    ShowSite();
+    fInput.Click(fSite);
+    RunToolkitFor(100);
+    ASSERT_NE(fMenus.GetSensorMenu(), nullptr);
+    // The item of the voltage probe, counted among the sensor items.
+    const auto at = std::find(fSite.sensorNames.begin(), fSite.sensorNames.end(), cppstring(L"V10"));
+    ASSERT_NE(at, fSite.sensorNames.end());
+    const int index = int(at - fSite.sensorNames.begin());
+    std::vector<LXMenuManager::SensorMenuItem> items;
+    std::vector<uint32_t> enabled, checked;
+    std::vector<cppstring> texts;
+    GMBLInterface::GetCalibrationMenuForChannel(fSource->GetID(), 1, &texts, &enabled, &checked);
+    LXMenuManager::SensorMenuUIString(texts, fSite.sensorGroups, enabled, checked, &items);
+    std::string action;
+    for (const LXMenuManager::SensorMenuItem& item : items)
+        if (item.kind == LXMenuManager::SensorMenuItem::kSensor && item.index == index)
+            action = item.name;
+    ASSERT_FALSE(action.empty());
+    // Yes to the question before the temperature sensor is replaced.
+    SetDialogAnswerHook([](const GShownDialog&) { return -8; });
+    fMenus.GetSensorActions()->get_action(action)->activate();
+    SetDialogAnswerHook(nullptr);
+    DeliverAllPendingMessages();
+    DrainEvents();
+    GMBLSensor* sensor = fCoordinator->GetSensorForChannelIndex(fSource->GetID(), 1);
+    ASSERT_NE(sensor, nullptr);
+    EXPECT_EQ(sensor->sensorRecord.IDName, L"V10");
 }
 
 TEST_F(SensorSiteMenu, AClickOnASiteWhoseSourceIsGoneShowsNoMenu)

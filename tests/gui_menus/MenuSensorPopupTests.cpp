@@ -145,9 +145,6 @@ TEST_F(SensorMenuTest, ThePopupShowsTheFlagsAndAChoiceReachesTheSitesItem)
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0], GetHelpPagePath(114));
 
-    // A sensor item is chosen by its running index; the last one is in range.
-    fMenus.GetSensorActions()->get_action("sensor_4")->activate();
-    EXPECT_EQ(opened.size(), 1u);
 }
 
 TEST_F(SensorMenuTest, ANewPopupReplacesTheLastOneAndAGoneSiteIsNotCalled)

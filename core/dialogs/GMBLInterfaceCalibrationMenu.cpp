@@ -247,7 +247,7 @@ int32_t GMBLInterface::DoActionFromCalibrationMenu(uint32_t sourceID, int32_t ch
     GMBLBrain* brain = GetMBLBrain(true);
     if (brain == nullptr)
         return 0;
-    GMBLSource* source = brain->GetSourceByID(sourceID, true);
+    GMBLSource* source = brain->GetSourceByID(sourceID, false);
     GMBLSensor* sensor = brain->GetSensorForChannelIndex(sourceID, channel);
     GMBLBrain::ChannelPair pair{sourceID, channel};
     if (CalibrationMenuIs(chosen, L"IDSX_SENSOR_MENU_CALIBRATE"))

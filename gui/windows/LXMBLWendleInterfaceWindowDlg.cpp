@@ -49,11 +49,13 @@ void LXMBLWendleInterfaceWindowDlg::Build()
     view->get_vbox()->pack_start(c.fixed);
     c.fixed.set_size_request(432, 260);
 
+    // The site goes in before the frame around it: a drop goes to the first
+    // child of the Fixed under the pointer, and the frame would hide the site.
+    LXDialog::Place(c.fixed, c.site, 366, 32, 50, 50);
+    view->RegisterControl(kSensorSiteID, c.site);
     c.frame.set_label("Zuv!");
     LXDialog::Place(c.fixed, c.frame, 218, 20, 202, 72);
     view->RegisterControl(kChannelFrameID, c.frame);
-    LXDialog::Place(c.fixed, c.site, 366, 32, 50, 50);
-    view->RegisterControl(kSensorSiteID, c.site);
     c.identify.set_label("_Identify");
     c.identify.set_use_underline(true);
     LXDialog::Place(c.fixed, c.identify, 236, 152, 74, 26);

@@ -242,33 +242,6 @@ TEST_F(SensorSite, ASensorNameThatLeavesTheIconsFolderShowsTheEmptySocket)
     }
 }
 
-// The screen point in the middle of a widget, and of a tree view's row.
-void ScreenCentre(Gtk::Widget& widget, int* x, int* y)
-{
-    widget.get_window()->get_origin(*x, *y);
-    const Gtk::Allocation a = widget.get_allocation();
-    if (!widget.get_has_window())
-    {
-        *x += a.get_x();
-        *y += a.get_y();
-    }
-    *x += a.get_width() / 2;
-    *y += a.get_height() / 2;
-}
-
-void RowPoint(Gtk::TreeView& view, int row, int* x, int* y)
-{
-    Gdk::Rectangle cell;
-    view.get_cell_area(Gtk::TreePath(std::to_string(row)), *view.get_column(1), cell);
-    int bx = 0, by = 0;
-    view.convert_bin_window_to_widget_coords(cell.get_x() + 10, cell.get_y() + cell.get_height() / 2, bx, by);
-    int ox = 0, oy = 0;
-    view.get_window()->get_origin(ox, oy);
-    const Gtk::Allocation a = view.get_allocation();
-    *x = ox + (view.get_has_window() ? 0 : a.get_x()) + bx;
-    *y = oy + (view.get_has_window() ? 0 : a.get_y()) + by;
-}
-
 class SensorSiteDrag : public SensorSite
 {
 protected:
@@ -296,8 +269,8 @@ protected:
     void DragRowToSite(int row)
     {
         int fromX = 0, fromY = 0, toX = 0, toY = 0;
-        RowPoint(fList.GetTreeView(), row, &fromX, &fromY);
-        ScreenCentre(fSite, &toX, &toY);
+        XServerInput::RowPoint(fList.GetTreeView(), row, 1, &fromX, &fromY);
+        XServerInput::Centre(fSite, &toX, &toY);
         fInput.Drag(fromX, fromY, toX, toY, 300);
     }
 

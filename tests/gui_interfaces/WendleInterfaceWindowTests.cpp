@@ -272,6 +272,46 @@ TEST_F(WendleInterfaceWindow, TheWindowManagersCloseOnlyHidesAndTheNextShowReuse
     EXPECT_EQ(Toolkit(), toolkit);
     EXPECT_TRUE(toolkit->get_visible());
 }
+
+TEST_F(WendleInterfaceWindow, ACatalogueRowDraggedOntoTheSiteConnectsItsSensor)
+{
+    StartUp();
+    ASSERT_NE(Window(), nullptr);
+    ShowAll();
+    ASSERT_TRUE(Toolkit()->get_visible());
+    RunToolkitFor(200);
+    auto* list = dynamic_cast<LXWidgetSensorList*>(Control(Dlg::kAnalogCatalogueID));
+    auto* site = dynamic_cast<LXWidgetSensorSiteButton*>(Control(Dlg::kSensorSiteID));
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(site, nullptr);
+    // The first row of another sensor than the one on the channel.
+    int row = 0;
+    Glib::ustring name;
+    for (const Gtk::TreeRow& r : list->GetListStore()->children())
+    {
+        name = r[list->GetColumns().sensorMapName];
+        if (name != "TMP")
+            break;
+        ++row;
+    }
+    ASSERT_NE(name, "TMP");
+    // The question before the sensor on the channel is replaced: Yes.
+    SetDialogAnswerHook([](const GShownDialog&) { return -8; });
+    XServerInput input;
+    ASSERT_TRUE(input.Ready());
+    int fromX = 0, fromY = 0, toX = 0, toY = 0;
+    XServerInput::RowPoint(list->GetTreeView(), row, 1, &fromX, &fromY);
+    XServerInput::Centre(*site, &toX, &toY);
+    input.Drag(fromX, fromY, toX, toY, 300);
+    SetDialogAnswerHook(nullptr);
+    DeliverAllPendingMessages();
+    DrainEvents();
+    GMBLSensor* sensor = Sensor();
+    ASSERT_NE(sensor, nullptr);
+    EXPECT_EQ(ConvertWideToUTF8(sensor->sensorRecord.IDName), std::string(name));
+    EXPECT_EQ(ConvertWideToUTF8(site->sensorMapName), std::string(name));
+    EXPECT_EQ(LabelText(Dlg::kSensorNameID), ConvertWideToUTF8(sensor->GetSensorNameWithRange()));
+}
 }   // namespace wendle_interface_window_tests
 
 namespace wendle_interface_window_tests

@@ -58,18 +58,38 @@ void XServerInput::Click(int x, int y, int runMilliseconds)
         RunToolkitFor(runMilliseconds);
 }
 
-void XServerInput::Click(Gtk::Widget& widget)
+void XServerInput::Centre(Gtk::Widget& widget, int* x, int* y)
 {
-    int x = 0, y = 0;
-    widget.get_window()->get_origin(x, y);
+    widget.get_window()->get_origin(*x, *y);
     const Gtk::Allocation a = widget.get_allocation();
     // A widget without a window of its own is placed in its parent's.
     if (!widget.get_has_window())
     {
-        x += a.get_x();
-        y += a.get_y();
+        *x += a.get_x();
+        *y += a.get_y();
     }
-    Click(x + a.get_width() / 2, y + a.get_height() / 2);
+    *x += a.get_width() / 2;
+    *y += a.get_height() / 2;
+}
+
+void XServerInput::RowPoint(Gtk::TreeView& view, int row, int column, int* x, int* y)
+{
+    Gdk::Rectangle cell;
+    view.get_cell_area(Gtk::TreePath(std::to_string(row)), *view.get_column(column), cell);
+    int bx = 0, by = 0;
+    view.convert_bin_window_to_widget_coords(cell.get_x() + 10, cell.get_y() + cell.get_height() / 2, bx, by);
+    int ox = 0, oy = 0;
+    view.get_window()->get_origin(ox, oy);
+    const Gtk::Allocation a = view.get_allocation();
+    *x = ox + (view.get_has_window() ? 0 : a.get_x()) + bx;
+    *y = oy + (view.get_has_window() ? 0 : a.get_y()) + by;
+}
+
+void XServerInput::Click(Gtk::Widget& widget)
+{
+    int x = 0, y = 0;
+    Centre(widget, &x, &y);
+    Click(x, y);
 }
 
 void XServerInput::Drag(int fromX, int fromY, int toX, int toY, int runMilliseconds)

@@ -27,6 +27,10 @@ public:
     // second in steps with the toolkit running between them, and released
     // there; then the toolkit runs that long.
     void Drag(int fromX, int fromY, int toX, int toY, int runMilliseconds = 200);
+    // The screen point in the middle of a widget, and at the left of a tree
+    // view's row in its column.
+    static void Centre(Gtk::Widget& widget, int* x, int* y);
+    static void RowPoint(Gtk::TreeView& view, int row, int column, int* x, int* y);
     // Each character pressed and released, that many milliseconds apart.
     void Type(const std::string& text, int millisecondsPerKey);
     // The key pressed and released while the modifier keys of the mask

@@ -3,6 +3,7 @@
 // text.
 #pragma once
 
+#include "core/dialogs/GMBLInterface.h"
 #include "gui/windows/LXInterfaceWindow.h"
 
 class LXSingleChannelInterfaceWindow : public LXInterfaceWindow
@@ -12,7 +13,7 @@ public:
     static constexpr int kSensorNameID = 2311;
     static constexpr int kLiveReadingID = 2412;
     static constexpr int kSensorSiteID = 1484;
-    static constexpr int kIdentifyID = 2182;
+    static constexpr int kIdentifyID = GMBLInterface::kIdentifyButtonID;
     static constexpr int kHelpID = 2179;
     static constexpr int kVersionTextID = 2189;
     static constexpr int kAnalogCatalogueID = 2220;

@@ -148,6 +148,20 @@ protected:
     {
         Choose(sourceID, channel, GetStringByKey(key));
     }
+    // Set Offset on channel 1 with OK and that value typed; what the dialog
+    // was offered.
+    static std::vector<GSetOffsetOptions> OffsetTypedInDialog(uint32_t sourceID, double typed)
+    {
+        SetDialogAnswerHook([](const GShownDialog&) { return -5; });
+        std::vector<GSetOffsetOptions> offered;
+        SetSetOffsetDialogEditor([&offered, typed](GSetOffsetOptions* options) {
+            offered.push_back(*options);
+            options->offset = typed;
+        });
+        ChooseKey(sourceID, 1, L"IDSX_SENSOR_MENU_MD_SET_OFFSET");
+        SetSetOffsetDialogEditor(nullptr);
+        return offered;
+    }
     // Messages 335 the main-window object received.
     int MainWindowNotices() const
     {
@@ -534,14 +548,7 @@ TEST_F(SensorMenuTest, TheOffsetIsShownInFeetAndStoredInMeters)
             GMBLInterface::DoActionFromCalibrationMenu(source->GetID(), 1, menu.items, choice);
     ASSERT_EQ(motion->GetUnits(), GetStringByKey(L"IDSX_SENSORMAP_UNITS_FEET"));
     motion->channelOffset = 0.3048;
-    SetDialogAnswerHook([](const GShownDialog&) { return -5; });
-    std::vector<GSetOffsetOptions> offered;
-    SetSetOffsetDialogEditor([&offered](GSetOffsetOptions* options) {
-        offered.push_back(*options);
-        options->offset = 2.0;
-    });
-    ChooseKey(source->GetID(), 1, L"IDSX_SENSOR_MENU_MD_SET_OFFSET");
-    SetSetOffsetDialogEditor(nullptr);
+    const std::vector<GSetOffsetOptions> offered = OffsetTypedInDialog(source->GetID(), 2.0);
     ASSERT_EQ(offered.size(), 1u);
     EXPECT_DOUBLE_EQ(offered[0].offset, 1.0);
     EXPECT_EQ(offered[0].units, 0);
@@ -555,14 +562,7 @@ TEST_F(SensorMenuTest, TheOffsetInMetersIsStoredAsTyped)
     ASSERT_NE(motion, nullptr);
     ASSERT_EQ(motion->GetUnits(), GetStringByKey(L"IDSX_SENSORMAP_UNITS_METERS"));
     motion->channelOffset = 0.25;
-    SetDialogAnswerHook([](const GShownDialog&) { return -5; });
-    std::vector<GSetOffsetOptions> offered;
-    SetSetOffsetDialogEditor([&offered](GSetOffsetOptions* options) {
-        offered.push_back(*options);
-        options->offset = 0.5;
-    });
-    ChooseKey(source->GetID(), 1, L"IDSX_SENSOR_MENU_MD_SET_OFFSET");
-    SetSetOffsetDialogEditor(nullptr);
+    const std::vector<GSetOffsetOptions> offered = OffsetTypedInDialog(source->GetID(), 0.5);
     ASSERT_EQ(offered.size(), 1u);
     EXPECT_DOUBLE_EQ(offered[0].offset, 0.25);
     EXPECT_EQ(offered[0].units, 1);

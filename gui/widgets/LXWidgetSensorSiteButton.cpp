@@ -63,20 +63,32 @@ void LXWidgetSensorSiteButton::UpdateSensorDisplay()
     const cppstring path = IsSensorSitePictureName(sensorMapName)
                                ? OSGetIconsFolder() + L"sensor_" + sensorMapName + L".bmp"
                                : OSGetIconsFolder() + L"empty_sensor.png";
-    fPicture.set(ConvertWideToUTF8(path));
-    if (fPicture.get_storage_type() != Gtk::IMAGE_PIXBUF || !fPicture.get_pixbuf())
+    int width = 0, height = 0;
+    get_size_request(width, height);
+    // The picture shown already: nothing to load again.
+    if (path == fShownPath && width == fShownWidth && height == fShownHeight)
+        return;
+    fShownPath.clear();
+    Glib::RefPtr<Gdk::Pixbuf> loaded;
+    try
     {
+        loaded = Gdk::Pixbuf::create_from_file(ConvertWideToUTF8(path));
+    }
+    catch (const Glib::Error&)
+    {
+    }
+    if (!loaded)
+    {
+        // The toolkit's missing-image symbol.
+        fPicture.set(ConvertWideToUTF8(path));
         Trace(L"Trying to open nonexistant sensor bitmap " + path, "LXWidgetSensorSiteButton",
               "UpdateSensorDisplay", __LINE__);
         return;
     }
-    Glib::RefPtr<Gdk::Pixbuf> loaded = fPicture.get_pixbuf();
-    int width = 0, height = 0;
-    get_size_request(width, height);
     const int32_t inset = SensorSiteInset();
-    width = width > inset ? width - inset : loaded->get_width();
-    height = height > inset ? height - inset : loaded->get_height();
-    Glib::RefPtr<Gdk::Pixbuf> scaled = loaded->scale_simple(width, height, Gdk::INTERP_BILINEAR);
+    const int scaledWidth = width > inset ? width - inset : loaded->get_width();
+    const int scaledHeight = height > inset ? height - inset : loaded->get_height();
+    Glib::RefPtr<Gdk::Pixbuf> scaled = loaded->scale_simple(scaledWidth, scaledHeight, Gdk::INTERP_BILINEAR);
     if (!scaled)
         return;
     Glib::RefPtr<Gdk::Pixbuf> arrow;
@@ -90,13 +102,16 @@ void LXWidgetSensorSiteButton::UpdateSensorDisplay()
     }
     if (arrow)
     {
-        const int offsetX = width - arrow->get_width();
-        const int offsetY = height - arrow->get_height();
+        const int offsetX = scaledWidth - arrow->get_width();
+        const int offsetY = scaledHeight - arrow->get_height();
         const int destX = std::max(0, offsetX), destY = std::max(0, offsetY);
-        arrow->composite(scaled, destX, destY, width - destX, height - destY, offsetX, offsetY, 1.0, 1.0,
-                         Gdk::INTERP_NEAREST, 255);
+        arrow->composite(scaled, destX, destY, scaledWidth - destX, scaledHeight - destY, offsetX, offsetY, 1.0,
+                         1.0, Gdk::INTERP_NEAREST, 255);
     }
     fPicture.set(scaled);
+    fShownPath = path;
+    fShownWidth = width;
+    fShownHeight = height;
 }
 
 void LXWidgetSensorSiteButton::PopupSensorMenu()

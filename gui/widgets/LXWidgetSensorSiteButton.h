@@ -56,4 +56,9 @@ private:
     Gtk::Image fPicture;
     // The drops accepted: -1 none, 0 digital, 1 analog.
     int fDropKind = -1;
+    // The picture file and site size of the picture shown; empty while none
+    // is.
+    cppstring fShownPath;
+    int fShownWidth = 0;
+    int fShownHeight = 0;
 };

@@ -199,6 +199,8 @@ void GMBLBrain::HandleDeviceUnplugged(int message, const GPortRef* port)
 
 void GMBLBrain::ChangeSensorUnits(const SensorUnitsRequest* request)
 {
+    // The live-readout threads read the units and the number format.
+    StStopMBLActivity pause;
     if (GApplicationBrain* brain = GetAppBrain())
         brain->RecordComboUndo(GetStringByKey(L"IDSX_CHANGE_UNITS"), true, false);
     MessageToAppBrain(kMsgSensorUnitsAboutToSwitch, nullptr);

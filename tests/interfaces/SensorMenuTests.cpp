@@ -703,7 +703,6 @@ TEST_F(SensorMenuTest, ChoosingTheCurrentCalibrationAgainReselectsIt)
     ASSERT_NE(counter, nullptr);
     counter->applySmartCalibration = true;
     counter->useSmartUnits = true;
-    const GMBLDataCalibration* before = counter->calibration;
     const SensorMenu menu = Menu(source->GetID(), 1);
     cppstring current;
     for (const cppstring& choice : menu.Choices())
@@ -713,7 +712,8 @@ TEST_F(SensorMenuTest, ChoosingTheCurrentCalibrationAgainReselectsIt)
     const cppstring idName = counter->GetCalibrationIDName();
     fWindow->messages.clear();
     GMBLInterface::DoActionFromCalibrationMenu(source->GetID(), 1, menu.items, current);
-    EXPECT_NE(counter->calibration, before);
+    // A new calibration object may take the old one's address: the switch
+    // shows in the cleared flags.
     EXPECT_EQ(counter->GetCalibrationIDName(), idName);
     EXPECT_FALSE(counter->applySmartCalibration);
     EXPECT_FALSE(counter->useSmartUnits);

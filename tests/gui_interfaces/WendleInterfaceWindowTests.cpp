@@ -273,44 +273,88 @@ TEST_F(WendleInterfaceWindow, TheWindowManagersCloseOnlyHidesAndTheNextShowReuse
     EXPECT_TRUE(toolkit->get_visible());
 }
 
-TEST_F(WendleInterfaceWindow, ACatalogueRowDraggedOntoTheSiteConnectsItsSensor)
+// The shown window's catalogue and site, with a person's pointer.
+class WendleWindowPointer : public WendleInterfaceWindow
 {
-    StartUp();
-    ASSERT_NE(Window(), nullptr);
-    ShowAll();
-    ASSERT_TRUE(Toolkit()->get_visible());
-    RunToolkitFor(200);
-    auto* list = dynamic_cast<LXWidgetSensorList*>(Control(Dlg::kAnalogCatalogueID));
-    auto* site = dynamic_cast<LXWidgetSensorSiteButton*>(Control(Dlg::kSensorSiteID));
-    ASSERT_NE(list, nullptr);
-    ASSERT_NE(site, nullptr);
-    // The first row of another sensor than the one on the channel.
-    int row = 0;
-    Glib::ustring name;
-    for (const Gtk::TreeRow& r : list->GetListStore()->children())
+protected:
+    void ShowWindow()
     {
-        name = r[list->GetColumns().sensorMapName];
-        if (name != "TMP")
-            break;
-        ++row;
+        StartUp();
+        ASSERT_NE(Window(), nullptr);
+        ShowAll();
+        ASSERT_TRUE(Toolkit()->get_visible());
+        RunToolkitFor(200);
+        fList = dynamic_cast<LXWidgetSensorList*>(Control(Dlg::kAnalogCatalogueID));
+        fSite = dynamic_cast<LXWidgetSensorSiteButton*>(Control(Dlg::kSensorSiteID));
+        ASSERT_NE(fList, nullptr);
+        ASSERT_NE(fSite, nullptr);
+        ASSERT_TRUE(fInput.Ready());
     }
-    ASSERT_NE(name, "TMP");
-    // The question before the sensor on the channel is replaced: Yes.
-    SetDialogAnswerHook([](const GShownDialog&) { return -8; });
-    XServerInput input;
-    ASSERT_TRUE(input.Ready());
-    int fromX = 0, fromY = 0, toX = 0, toY = 0;
-    XServerInput::RowPoint(list->GetTreeView(), row, 1, &fromX, &fromY);
-    XServerInput::Centre(*site, &toX, &toY);
-    input.Drag(fromX, fromY, toX, toY, 300);
-    SetDialogAnswerHook(nullptr);
-    DeliverAllPendingMessages();
-    DrainEvents();
+    // Drags the first row of another sensor than the one on the channel
+    // onto the site, answering Yes to the question before a sensor is
+    // replaced; the row's sensor-map name.
+    std::string DragAnotherSensorToTheSite()
+    {
+        int row = 0;
+        Glib::ustring name;
+        for (const Gtk::TreeRow& r : fList->GetListStore()->children())
+        {
+            name = r[fList->GetColumns().sensorMapName];
+            if (name != "TMP")
+                break;
+            ++row;
+        }
+        EXPECT_NE(name, "TMP");
+        SetDialogAnswerHook([](const GShownDialog&) { return -8; });
+        int fromX = 0, fromY = 0, toX = 0, toY = 0;
+        XServerInput::RowPoint(fList->GetTreeView(), row, 1, &fromX, &fromY);
+        XServerInput::Centre(*fSite, &toX, &toY);
+        fInput.Drag(fromX, fromY, toX, toY, 300);
+        SetDialogAnswerHook(nullptr);
+        DeliverAllPendingMessages();
+        DrainEvents();
+        return name;
+    }
+    bool SensorMenuShown() const
+    {
+        Gtk::Menu* menu = fMenus.GetSensorMenu();
+        return menu != nullptr && menu->get_visible();
+    }
+
+    XServerInput fInput;
+    LXWidgetSensorList* fList = nullptr;
+    LXWidgetSensorSiteButton* fSite = nullptr;
+};
+
+TEST_F(WendleWindowPointer, ACatalogueRowDraggedOntoTheSiteConnectsItsSensor)
+{
+    ShowWindow();
+    const std::string name = DragAnotherSensorToTheSite();
     GMBLSensor* sensor = Sensor();
     ASSERT_NE(sensor, nullptr);
-    EXPECT_EQ(ConvertWideToUTF8(sensor->sensorRecord.IDName), std::string(name));
-    EXPECT_EQ(ConvertWideToUTF8(site->sensorMapName), std::string(name));
+    EXPECT_EQ(ConvertWideToUTF8(sensor->sensorRecord.IDName), name);
+    EXPECT_EQ(ConvertWideToUTF8(fSite->sensorMapName), name);
     EXPECT_EQ(LabelText(Dlg::kSensorNameID), ConvertWideToUTF8(sensor->GetSensorNameWithRange()));
+}
+
+TEST_F(WendleWindowPointer, WhileTheHandlersAreSuppressedAClickOpensNoMenuAndADropIsIgnored)
+{
+    ShowWindow();
+    Window()->GetView()->Suppress();
+    fInput.Click(*fSite);
+    RunToolkitFor(100);
+    EXPECT_FALSE(SensorMenuShown());
+    DragAnotherSensorToTheSite();
+    Window()->GetView()->Unsuppress();
+    ASSERT_NE(Sensor(), nullptr);
+    EXPECT_EQ(Sensor()->sensorRecord.IDName, L"TMP");
+    // Without the suppression the same click opens the menu.
+    fInput.Click(*fSite);
+    RunToolkitFor(100);
+    EXPECT_TRUE(SensorMenuShown());
+    if (Gtk::Menu* menu = fMenus.GetSensorMenu())
+        menu->popdown();
+    DrainEvents();
 }
 }   // namespace wendle_interface_window_tests
 

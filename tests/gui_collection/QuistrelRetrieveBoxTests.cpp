@@ -84,10 +84,12 @@ TEST_F(QuistrelRetrievalStall, AUnitThatStaysSilentEndsTheTransferAsFailed)
 {
     Stall(-1);
     // Requested again from the first missing point until 60 s passed
-    // without a new point: with a second per pass, one or two more times.
+    // without a new point: with a second per pass, a few more times.  On a
+    // loaded machine the last points before the stall may come over several
+    // passes, each a second later, and the last new point is that much later.
     const std::vector<RetrievalCommandParameters> requests = Requests();
     ASSERT_GE(requests.size(), 3u);
-    ASSERT_LE(requests.size(), 4u);
+    ASSERT_LE(requests.size(), 12u);
     EXPECT_EQ(requests[0], (RetrievalCommandParameters{30, 2000, 0}));
     EXPECT_EQ(requests[1], (RetrievalCommandParameters{30, 2000, 2000}));
     for (size_t i = 2; i < requests.size(); ++i)

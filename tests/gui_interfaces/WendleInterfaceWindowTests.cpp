@@ -190,6 +190,9 @@ TEST_F(WendleInterfaceWindow, WhileCollectingTheSiteIdentifyAndCatalogueAreOffAn
     ShortRun();
     Choose("EXPR", "Coll");
     ASSERT_TRUE(Coordinator()->GetCollectingFlag());
+    // The run's clock stands still until the test stops it, so that a quick
+    // machine does not end it first.
+    fClock->HoldWorkers();
     // The window follows at its next refresh: showing it again.
     Toggle();
     Toggle();
@@ -213,9 +216,12 @@ TEST_F(WendleInterfaceWindow, WhileCollectingTheSiteIdentifyAndCatalogueAreOffAn
     EXPECT_NE(opened[0].find(L"ZuvLink.html"), cppstring::npos) << ConvertWideToUTF8(opened[0]);
 
     // Experiment › Stop: usable again.
+    ASSERT_TRUE(Coordinator()->GetCollectingFlag());
+    fClock->Finish();
     Choose("EXPR", "Coll");
     DeliverAllPendingMessages();
     ASSERT_FALSE(Coordinator()->GetCollectingFlag());
+    fClock->Restart();
     Toggle();
     Toggle();
     EXPECT_TRUE(Sensitive(Dlg::kSensorSiteID));

@@ -1,7 +1,5 @@
 #include "core/dialogs/GSensorDrop.h"
 
-#include "core/platform/linux/GGLib.h"
-
 #include <vector>
 
 #include "core/app/GApplicationBrain.h"
@@ -16,8 +14,7 @@ const char* const kDigitalSensorDragTarget = "TLX_Digital_Sensor_Drag_Source";
 
 bool GetDroppedSensorName(const std::string& bytes, uint32_t sourceType, bool analog, cppstring* name)
 {
-    // An explicit length makes a zero byte invalid too.
-    if (bytes.empty() || !g_utf8_validate(bytes.data(), gssize(bytes.size()), nullptr))
+    if (bytes.empty() || !IsValidUTF8(bytes))
         return false;
     const cppstring dropped = ConvertUTF8ToWide(bytes);
     const std::vector<SensorRecord> records =

@@ -1695,3 +1695,9 @@ bool ReadTextLine(std::basic_istream<wchar_t>& stream, cppstring& line)
     line = ReplaceAll(ReplaceAll(line, L"\n", cppstring()), L"\r", cppstring());
     return true;
 }
+
+bool IsValidUTF8(const std::string& bytes)
+{
+    // An explicit length makes a zero byte invalid too.
+    return g_utf8_validate(bytes.data(), gssize(bytes.size()), nullptr) != 0;
+}

@@ -39,6 +39,8 @@ std::string ConvertWideToUTF8(const cppstring& text);
 cppstring ConvertUTF8ToWide(const std::string& text);
 cppstring ConvertUTF8ToWide(const char* text);
 cppstring ConvertUTF8BufferToWide(const char* buffer, size_t maxLength);
+// Every byte belongs to a valid UTF-8 sequence; a zero byte does not.
+bool IsValidUTF8(const std::string& bytes);
 cppstring ConvertNarrowToWide(const std::string& bytes);
 void CopyToCharBuffer(const cppstring& text, char* buffer, size_t bufferLength, bool terminate);
 

@@ -265,8 +265,9 @@ void GMainWindow::CreateInterfaceWindow(uint32_t sourceID)
     GMBLBrain* coordinator = Coordinator();
     OSAssert(coordinator != nullptr, "GMainWindow", "Message", __LINE__);
     GMBLSource* source = coordinator->GetSourceByID(sourceID, true);
-    // One window per source.
-    if (GetMBLInterface(sourceID) != nullptr)
+    // One window per source; none while the main window has no toolkit
+    // window of its own (a run without a display).
+    if (GetMBLInterface(sourceID) != nullptr || GetPlatformWindow() == nullptr)
         return;
     GMBLInterface* window = NewInterfaceWindow(source->GetStdType(), this, sourceID);
     if (window == nullptr)

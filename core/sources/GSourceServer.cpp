@@ -253,17 +253,26 @@ void GSourceServer::ReadDeviceSourceElement(GFileIO* reader, const GSourceClass&
     auto* source = dynamic_cast<GDataSource*>(FindDescendantByID(created));
     OSAssert(source != nullptr, "GSourceServer", "ProcessTag", __LINE__);
     source->ReadFromFile(reader);
-    if (source->GetID() == created)
-        return;
-    // Its stored ID was taken: the coordinator's sensors follow the new one.
     GMBLBrain* coordinator = GetMBLBrain(false);
-    for (const GObjectIDPair& pair : GetObjectIDRemap())
-        if (pair.newID == source->GetID())
-        {
-            if (coordinator != nullptr)
-                coordinator->deviceSourceIDChanges.push_back(pair);
-            break;
-        }
+    if (source->GetID() != created)
+    {
+        // Its stored ID was taken: the coordinator's sensors follow the new one.
+        for (const GObjectIDPair& pair : GetObjectIDRemap())
+            if (pair.newID == source->GetID())
+            {
+                if (coordinator != nullptr)
+                    coordinator->deviceSourceIDChanges.push_back(pair);
+                break;
+            }
+    }
+    // A source read without its device gets its interface window as a
+    // connected one does, under the ID it keeps.
+    if (sourceClass.type != kStdTypeSourceMBLPRX && coordinator != nullptr &&
+        coordinator->GetSourceByID(source->GetID(), false) != nullptr)
+    {
+        int32_t id = int32_t(source->GetID());
+        MessageToAppBrain(kMsgCreateInterfaceWindow, &id);
+    }
 }
 
 void GSourceServer::PassOverElement(GFileIO* reader, int tag)

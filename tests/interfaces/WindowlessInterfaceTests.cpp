@@ -153,6 +153,8 @@ TEST_F(WindowlessInterface, TheHelpButtonsOpenTheirKindsPages)
          L"OHausHowTo.html"},
         {"GPS receiver", [&] { return Adopt<GMBLGPSGarminInterface>(AddGPS()); }, L"GPS.html"},
         {"DAQ box", [&] { return Adopt<GMBLTrivoxInterface>(AddDeviceSource(kStdTypeSourceMBLTrivox)); }, nullptr},
+        {"interface box", [&] { return Adopt<GMBLTessoraInterface>(AddDeviceSource(kStdTypeSourceMBLTessora)); },
+         L"ShowSensors.html"},
     };
     for (const Case& c : cases)
     {

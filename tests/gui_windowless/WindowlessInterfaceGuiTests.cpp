@@ -2,13 +2,16 @@
 // paths: a document that holds them opens, collects from a connected USB
 // sensor interface and closes; Show All and Hide All Interfaces and the
 // bar's toggle pass over them; the GPS readings reach the controls a window
-// would hold.
+// would hold.  With KELMORA_SAVE_WINDOWLESS_DOCUMENT set, the document is
+// also written to that path, for a look at it in the program.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "core/app/GDocument.h"
 #include "core/app/GMainWindow.h"
 #include "core/data/GColumn.h"
 #include "core/devices/GPortRef.h"
@@ -18,6 +21,7 @@
 #include "core/dialogs/GMBLTrivoxInterface.h"
 #include "core/foundation/GStringTable.h"
 #include "core/gps/GMBLGPSGarminSource.h"
+#include "core/objects/GFileRef.h"
 #include "core/objects/GMessenger.h"
 #include "core/sources/GSourceServer.h"
 #include "gui/dialogs/LXUtilityWindow.h"
@@ -153,6 +157,12 @@ TEST_F(WindowlessPaths, ADocumentWithAnOfflineBalanceAndDAQBoxOpensCollectsFromT
     GMBLInterface::DragSensorToChannel(savedBox, 1, L"TMP");
     DeliverAllPendingMessages();
 
+    if (const char* path = std::getenv("KELMORA_SAVE_WINDOWLESS_DOCUMENT"))
+    {
+        GFileRef target(ConvertUTF8ToWide(path), 0);
+        cppstring name;
+        ASSERT_TRUE(Brain()->GetDocument()->DoSaveCurrentFile(0, false, &target, name, true, true));
+    }
     ASSERT_TRUE(SaveAndReopen(fFolder.Path() + "offline.cmbl"));
 
     const uint32_t balance = OnlySourceOf(kStdTypeSourceMBLOhausScoutPro);

@@ -277,10 +277,14 @@ void GMainWindow::CreateInterfaceWindow(uint32_t sourceID)
     source->SetInterfaceWindowID(window->GetID());
     PostAsyncMessageToID(window->GetID(), kMsgUpdateUtilityControls, "GMainWindow", "Message", __LINE__);
 
-    GIntRect position = window->GetWindowPosition();
-    position.Offset(fCascadeOffset, fCascadeOffset);
-    window->SetWindowPosition(position);
-    fCascadeOffset = NextCascadeOffset(fCascadeOffset, OSGetClientFrame());
+    // A kind without a toolkit window takes no place in the cascade.
+    if (window->HasPlatformWindow())
+    {
+        GIntRect position = window->GetWindowPosition();
+        position.Offset(fCascadeOffset, fCascadeOffset);
+        window->SetWindowPosition(position);
+        fCascadeOffset = NextCascadeOffset(fCascadeOffset, OSGetClientFrame());
+    }
 
     InsertObject(this, window, 0, false);
     OSShow();
@@ -356,7 +360,7 @@ void GMainWindow::ArrangeInterfaceWindows()
         for (GStdObject* child : GetChildren())
         {
             auto* window = dynamic_cast<GMBLInterface*>(child);
-            if (window == nullptr)
+            if (window == nullptr || !window->HasPlatformWindow())
                 continue;
             // A window whose source is already gone is left where it is.
             GMBLSource* source = coordinator != nullptr ? coordinator->GetSourceByID(window->GetSourceID(), false)
@@ -383,6 +387,6 @@ void GMainWindow::HideAllInterfaceWindows()
         return;
     // Sources of a kind without an interface window have nothing to hide.
     for (uint32_t id : coordinator->GetMBLSourceIDs(0))
-        if (GMBLInterface* window = GetMBLInterface(id))
+        if (GMBLInterface* window = GetMBLInterface(id); window != nullptr && window->HasPlatformWindow())
             window->Hide();
 }

@@ -57,7 +57,9 @@ public:
                                         const GIntRect& savedSize);
 
     // --- Platform half (GUtilityWindow_Linux.cpp) ---
-    // The ones that reach the toolkit window first assert that it exists.
+    // Without a toolkit window (a kind that has none on this platform) the
+    // window is not visible, has an empty position, and showing, hiding,
+    // enabling, disabling and moving it do nothing.
     virtual bool OSIsWindowVisible();
     virtual void OSShow();
     virtual void OSHide();
@@ -76,6 +78,8 @@ public:
     void OSDestroyWindow();
 
     LXUtilityWindow* GetPlatformWindow() const { return fPlatformWindow; }
+    // False for a kind without a toolkit window on this platform.
+    bool HasPlatformWindow() const { return fPlatformWindow != nullptr; }
 
 protected:
     // Takes the toolkit window (owned).

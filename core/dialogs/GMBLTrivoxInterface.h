@@ -1,4 +1,5 @@
-// The interface window of the data-acquisition box.
+// The interface of the data-acquisition box.  It has no toolkit window on
+// this platform: its platform operations do nothing.
 #pragma once
 
 #include "core/dialogs/GMBLInterface.h"
@@ -6,7 +7,21 @@
 class GMBLTrivoxInterface : public GMBLInterface
 {
 public:
-    // Makes its toolkit window.
     GMBLTrivoxInterface(GStdObject* mainWindow, uint32_t sourceID);
     ~GMBLTrivoxInterface() override;
+
+    // 307 and 308 refresh the sensor sites, then the controls, and answer
+    // 0, without disabling or enabling; others go to the base.
+    int Message(int message, void* data) override;
+
+    // --- Platform half (GMBLTrivoxInterface_Linux.cpp) ---
+    // Makes no window; false.
+    bool OSInitialize() override;
+    void OSShow() override;
+    void OSUpdateControls() override;
+    void OSBuildSensorCatalogMenus() override;
+    void OSUpdateSensorSites() override;
+    void OSUpdateLiveReadings() override;
+    // There is no window to delete.
+    void DestroyWindow();
 };

@@ -82,7 +82,12 @@ TEST_F(MainWindowGuiTest, AnInterfaceWindowOfTheSourcesClassIsMadeForEachDeviceT
         EXPECT_EQ(source->GetID(), window->GetSourceID());
         EXPECT_EQ(window->GetID(), source->GetInterfaceWindowID()) << c.type;
         EXPECT_EQ(window->GetID(), GetChildIDVector(fMainWindow).back()) << c.type;
-        EXPECT_NE(nullptr, window->GetPlatformWindow()->GetToolkitWindow());
+        // The balance, GPS receiver and DAQ box have no window here.
+        const bool windowless = c.type == kStdTypeSourceMBLOhausScoutPro || c.type == kStdTypeSourceMBLGPSGarmin ||
+                                c.type == kStdTypeSourceMBLTrivox;
+        EXPECT_EQ(!windowless, window->HasPlatformWindow()) << c.type;
+        if (!windowless)
+            EXPECT_NE(nullptr, window->GetPlatformWindow()->GetToolkitWindow());
         // The window refreshes its controls once the message is delivered.
         const std::vector<GMessenger> pending = CopyPendingMessages();
         ASSERT_EQ(1u, pending.size()) << c.type;

@@ -158,24 +158,30 @@ TEST(UtilityWindow, TurningAutoResizeOffKeepsThePresentSize)
     EXPECT_EQ(SizedRect(50, 60, 120, 80), window.GetWindowPosition());
 }
 
-TEST(UtilityWindow, PlatformOperationsWithoutAToolWindowAreFailures)
+TEST(UtilityWindow, WithoutAToolWindowItIsHiddenHasNoPlaceAndItsOperationsDoNothing)
 {
     OwnTopFolder top;
     NotingWindow window(false);
     ASSERT_EQ(nullptr, window.GetPlatformWindow());
+    EXPECT_FALSE(window.HasPlatformWindow());
     // Destroying a tool window that was never made does nothing.
     window.OSDestroyWindow();
-    const std::vector<std::pair<const char*, std::function<void()>>> operations = {
-        {"visible", [&] { window.OSIsWindowVisible(); }},
-        {"show", [&] { window.GUtilityWindow::OSShow(); }},
-        {"hide", [&] { window.GUtilityWindow::OSHide(); }},
-        {"enable", [&] { window.OSEnable(); }},
-        {"disable", [&] { window.OSDisable(); }},
-        {"get position", [&] { window.OSGetWindowPosition(); }},
-        {"set position", [&] { window.OSSetWindowPosition(GIntRect(0, 0, 10, 10)); }},
-    };
-    for (const auto& operation : operations)
-        EXPECT_TRUE(EndsTheProgram(operation.second)) << operation.first;
+    const bool ended = EndsTheProgram([&] {
+        window.GUtilityWindow::OSShow();
+        EXPECT_FALSE(window.OSIsWindowVisible());
+        window.Show();
+        EXPECT_FALSE(window.OSIsWindowVisible());
+        window.GUtilityWindow::OSHide();
+        window.OSEnable();
+        window.OSDisable();
+        window.OSSetWindowPosition(GIntRect(0, 0, 10, 10));
+        window.SetWindowPosition(GIntRect(5, 5, 10, 10));
+        EXPECT_EQ(GIntRect(), window.OSGetWindowPosition());
+        EXPECT_EQ(0, window.Message(kMsgToggleUtilityWindow, nullptr));
+        EXPECT_FALSE(window.OSIsWindowVisible());
+    });
+    EXPECT_FALSE(ended);
+    EXPECT_EQ(nullptr, window.GetPlatformWindow());
 }
 
 TEST(UtilityWindow, EnablingReachesTheToolWindow)

@@ -1,16 +1,6 @@
 #include "core/app/GUtilityWindow.h"
 
-#include "core/foundation/GAssert.h"
 #include "gui/dialogs/LXUtilityWindow.h"
-
-namespace
-{
-LXUtilityWindow* RequiredUtilityWindow(LXUtilityWindow* window, const char* operation)
-{
-    OSAssert(window != nullptr, "GUtilityWindow_Linux", operation, __LINE__);
-    return window;
-}
-}
 
 bool GUtilityWindow::OSCreatePlainToolWindow()
 {
@@ -19,11 +9,19 @@ bool GUtilityWindow::OSCreatePlainToolWindow()
     return true;
 }
 
-bool GUtilityWindow::OSIsWindowVisible() { return RequiredUtilityWindow(fPlatformWindow, "OSIsWindowVisible")->IsVisible(); }
+bool GUtilityWindow::OSIsWindowVisible() { return fPlatformWindow != nullptr && fPlatformWindow->IsVisible(); }
 
-void GUtilityWindow::OSShow() { RequiredUtilityWindow(fPlatformWindow, "OSShow")->ShowWindow(); }
+void GUtilityWindow::OSShow()
+{
+    if (fPlatformWindow != nullptr)
+        fPlatformWindow->ShowWindow();
+}
 
-void GUtilityWindow::OSHide() { RequiredUtilityWindow(fPlatformWindow, "OSHide")->Hide(); }
+void GUtilityWindow::OSHide()
+{
+    if (fPlatformWindow != nullptr)
+        fPlatformWindow->Hide();
+}
 
 bool GUtilityWindow::OSIsNormal() { return true; }
 
@@ -32,19 +30,30 @@ void GUtilityWindow::OSMinimize() {}
 
 void GUtilityWindow::OSRestore() {}
 
-void GUtilityWindow::OSEnable() { RequiredUtilityWindow(fPlatformWindow, "OSEnable")->EnableControls(true); }
+void GUtilityWindow::OSEnable()
+{
+    if (fPlatformWindow != nullptr)
+        fPlatformWindow->EnableControls(true);
+}
 
-void GUtilityWindow::OSDisable() { RequiredUtilityWindow(fPlatformWindow, "OSDisable")->EnableControls(false); }
+void GUtilityWindow::OSDisable()
+{
+    if (fPlatformWindow != nullptr)
+        fPlatformWindow->EnableControls(false);
+}
 
 GIntRect GUtilityWindow::OSGetWindowPosition()
 {
-    const GRealRect& frame = RequiredUtilityWindow(fPlatformWindow, "OSGetWindowPosition")->GetFrameRect();
+    if (fPlatformWindow == nullptr)
+        return GIntRect();
+    const GRealRect& frame = fPlatformWindow->GetFrameRect();
     return GIntRect(int32_t(frame.left), int32_t(frame.top), int32_t(frame.right), int32_t(frame.bottom));
 }
 
 void GUtilityWindow::OSSetWindowPosition(const GIntRect& rect)
 {
-    RequiredUtilityWindow(fPlatformWindow, "OSSetWindowPosition")->MoveAndResize(rect);
+    if (fPlatformWindow != nullptr)
+        fPlatformWindow->MoveAndResize(rect);
 }
 
 void GUtilityWindow::OSUpdateControls() {}

@@ -31,8 +31,7 @@ DeviceWindowTest::DeviceWindowTest()
     fClock = std::make_unique<WorkerPacedClock>(kDeviceWindowPlugMs * 1000);
     const DeviceWindowCase& c = GetParam();
     EXPECT_EQ(DravioSim_PlugDevice(kDeviceWindowVendor, c.product, c.path), 0);
-    const double signal[] = {c.rampStart, 0.01};
-    EXPECT_EQ(DravioSim_SetSignal(kDeviceWindowVendor, c.product, c.path, DRAVIO_SIM_SIGNAL_RAMP, signal, 2), 0);
+    EXPECT_EQ(DravioSim_SetSignal(kDeviceWindowVendor, c.product, c.path, DRAVIO_SIM_SIGNAL_SINE, c.sine, 3), 0);
 }
 
 DeviceWindowTest::~DeviceWindowTest()

@@ -41,8 +41,10 @@ struct DeviceWindowCase
     int fixedWidth, fixedHeight;
     DeviceWindowPlace places[7];
     const char* helpFile;
-    // The signal it measures: a ramp from this value.
-    double rampStart;
+    // The signal it measures (volts, the motion detector metres): a sine's
+    // offset, amplitude and period in seconds, so that readings stay in
+    // range however far the clock moves.
+    double sine[3];
 };
 
 class DeviceWindowTest : public ::testing::TestWithParam<DeviceWindowCase>

@@ -4,6 +4,7 @@
 // and collections only while shown, refusing dropped sensors.
 #include "tests/gui_devicewindows/DeviceWindowSupport.h"
 
+#include <filesystem>
 #include <typeinfo>
 #include <vector>
 
@@ -11,13 +12,16 @@
 #include "core/data/GColumn.h"
 #include "core/devices/GMBLWendleSource.h"
 #include "core/dialogs/GMBLPellquinInterface.h"
+#include "core/dialogs/GMBLUSBDirectTempInterface.h"
 #include "core/foundation/GHooks.h"
 #include "core/foundation/GTextUtils.h"
 #include "core/objects/GMessenger.h"
 #include "core/objects/GStdTypes.h"
+#include "gui/shell/LXUSBPolling.h"
 #include "gui/widgets/LXWidgetSensorList.h"
 #include "gui/widgets/LXWidgetSensorSiteButton.h"
 #include "gui/windows/LXMBLPellquinInterfaceWindowDlg.h"
+#include "gui/windows/LXMBLUSBDirectTempInterfaceWindowDlg.h"
 #include "gui/windows/LXMBLWendleInterfaceWindowDlg.h"
 #include "tests/support/XServerInput.h"
 
@@ -39,7 +43,19 @@ const DeviceWindowCase kMotionDetector = {
      {Dlg::kVersionTextID, 4, 84, 244, 42},
      {Dlg::kIdentifyID, 98, 138, 70, 28},
      {Dlg::kHelpID, 18, 138, 0, 0}},
-    "ZuvMotion.html", 1.0};
+    "ZuvMotion.html", {1.2, 0.4, 10.0}};
+
+const DeviceWindowCase kTemperatureProbe = {
+    "TemperatureProbe", 2, kStdTypeSourceMBLUSBDirectTemp, "/dev/usb/window-probe",
+    &typeid(GMBLUSBDirectTempInterface), &typeid(LXMBLUSBDirectTempInterfaceWindowDlg), 262, 178,
+    {{kDeviceWindowFrameID, 14, 10, 234, 66},
+     {Dlg::kSensorNameID, 22, 24, 158, 32},
+     {Dlg::kSensorSiteID, 184, 20, 56, 52},
+     {Dlg::kLiveReadingID, 18, 56, 162, 16},
+     {Dlg::kVersionTextID, 14, 82, 234, 44},
+     {Dlg::kIdentifyID, 98, 136, 70, 28},
+     {Dlg::kHelpID, 18, 136, 0, 0}},
+    "ZuvTemp.html", {1.6, 0.2, 30.0}};
 
 class DeviceWindow : public DeviceWindowTest
 {
@@ -51,7 +67,8 @@ protected:
         const std::string version = ConvertWideToUTF8(Source()->versionText);
         if (IsMotionDetector())
             return "Version " + version;
-        return "Version " + version + "\nSerial number " + ConvertWideToUTF8(Source()->GetSerialNumber());
+        // The string table's line break.
+        return "Version " + version + "\r\nSerial number " + ConvertWideToUTF8(Source()->GetSerialNumber());
     }
     std::string ExpectedTitle() const
     {
@@ -381,6 +398,52 @@ TEST_P(DeviceWindow, ASensorDraggedFromACatalogueOntoTheSiteIsRefused)
     EXPECT_EQ(Sensor(), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Devices, DeviceWindow, ::testing::Values(kMotionDetector),
-                         [](const ::testing::TestParamInfo<DeviceWindowCase>& info) { return info.param.name; });
+std::string DeviceWindowCaseName(const ::testing::TestParamInfo<DeviceWindowCase>& info) { return info.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(Devices, DeviceWindow, ::testing::Values(kMotionDetector, kTemperatureProbe),
+                         DeviceWindowCaseName);
+
+// The probe saved with a document, pulled out, and the document opened
+// again: its source has no port.
+class ProbeDocument : public DeviceWindow
+{
+};
+
+TEST_P(ProbeDocument, AProbeReadFromADocumentWithoutItsDeviceHasIdentifyGreyedOutAndNoVersion)
+{
+    StartUp();
+    ASSERT_NE(Window(), nullptr);
+    TempFolder folder;
+    const std::string path = folder.Path() + "Probe.cmbl";
+    SetChosenPathHook([path](const GShownDialog&) { return ConvertUTF8ToWide(path); });
+    ScriptedDialogs dialogs;
+    Choose("FILE", "FSas");
+    ASSERT_TRUE(std::filesystem::exists(path));
+
+    // Pulled out; the main window's poll of the device list notices.
+    ASSERT_EQ(DravioSim_UnplugDevice(kDeviceWindowVendor, GetParam().product, GetParam().path), 0);
+    EXPECT_TRUE(PollForUSBDevices());
+    DeliverAllPendingMessages();
+    DrainEvents();
+    ASSERT_EQ(Source(), nullptr) << "the lost probe is removed";
+
+    Choose("FILE", "FOpN");
+    SetChosenPathHook(nullptr);
+    ASSERT_NE(Source(), nullptr) << "the document holds the probe";
+    EXPECT_EQ(Source()->GetPortType(), -1);
+    ASSERT_NE(Window(), nullptr);
+    EXPECT_EQ(typeid(*Window()), typeid(LXMBLUSBDirectTempInterfaceWindowDlg));
+    ShowAll();
+    ASSERT_TRUE(Toolkit()->get_visible());
+    EXPECT_FALSE(Sensitive(Dlg::kIdentifyID));
+    EXPECT_EQ(LabelText(Dlg::kVersionTextID), "");
+    EXPECT_TRUE(Sensitive(Dlg::kSensorSiteID));
+    EXPECT_EQ(Toolkit()->get_title().raw(), ExpectedTitle());
+    // The greyed-out button does nothing when clicked.
+    Click(Dlg::kIdentifyID);
+    EXPECT_FALSE(Sensitive(Dlg::kIdentifyID));
+    ExpectHelpOpensItsPage();
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, ProbeDocument, ::testing::Values(kTemperatureProbe), DeviceWindowCaseName);
 }   // namespace device_window_tests

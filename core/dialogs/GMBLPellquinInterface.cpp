@@ -5,5 +5,3 @@ GMBLPellquinInterface::GMBLPellquinInterface(GStdObject* mainWindow, uint32_t so
 {
     OSInitialize();
 }
-
-GMBLPellquinInterface::~GMBLPellquinInterface() = default;

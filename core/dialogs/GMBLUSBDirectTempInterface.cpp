@@ -5,5 +5,3 @@ GMBLUSBDirectTempInterface::GMBLUSBDirectTempInterface(GStdObject* mainWindow, u
 {
     OSInitialize();
 }
-
-GMBLUSBDirectTempInterface::~GMBLUSBDirectTempInterface() = default;

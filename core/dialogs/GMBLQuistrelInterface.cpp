@@ -79,7 +79,9 @@ void GMBLQuistrelInterface::UpdateControls()
     const bool idle = !coordinator->GetCollectingFlag();
     void* window = OSGetControlWindow();
 
-    OSSetControlText(window, kNameLabelID, source->GetSourceName());
+    // A source read from a document has no name of its own, only its port's.
+    OSSetControlText(window, kNameLabelID,
+                     source->GetSourceName().empty() ? source->GetPortRef().displayName : source->GetSourceName());
     OSSetControlText(window, kVersionLabelID,
                      ReplaceAll(GetStringByKey(L"IDSX_QUISTREL_OS_VERSION"),
                                 GetStringByKey(L"IDSX_QUISTREL_OS_VERSION_SUB"), source->versionText));

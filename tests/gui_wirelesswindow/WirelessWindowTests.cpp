@@ -449,6 +449,26 @@ TEST_F(WirelessWindow, ShowingItDuringLiveReadoutsAsksTheBatteryWithoutAFailure)
     EXPECT_TRUE(Coordinator()->IsCollecting()) << "the live readouts run again";
 }
 
+TEST_F(WirelessWindow, ManageMemoryShowsTheUnitsRuns)
+{
+    ASSERT_NE(Connect(kWirelessWindowForceOnly), nullptr);
+    Choose("EXPR", "ESIA");
+    ASSERT_TRUE(Sensitive(Face::kManageMemoryID));
+    fUnit.SetLoggedRunCount(0);
+    fUnit.ClearCommands();
+    std::vector<GShownDialog> shown;
+    {
+        ScriptedDialogs dialogs;
+        Click(Face::kManageMemoryID);
+        shown = dialogs.Shown();
+    }
+    EXPECT_GE(CommandCount(48), 1u) << "the unit's run list was asked";
+    bool retrieveDialog = false;
+    for (const GShownDialog& dialog : shown)
+        retrieveDialog = retrieveDialog || dialog.kind == L"GQuistrelRetrieveRemoteDataDlg";
+    EXPECT_TRUE(retrieveDialog);
+}
+
 TEST_F(WirelessWindow, HelpOpensItsPage)
 {
     ASSERT_NE(Connect(kWirelessWindowForceOnly), nullptr);
@@ -486,7 +506,8 @@ TEST_F(WirelessWindow, ASourceFromADocumentHasNoMemoryNorIdentify)
 
     Choose("EXPR", "ESIA");
     ASSERT_TRUE(Toolkit()->get_visible());
-    EXPECT_NE(LabelText(Face::kNameLabelID), "runtime (Name)");
+    // Named as its unit was.
+    EXPECT_EQ(LabelText(Face::kNameLabelID), ConvertWideToUTF8(fUnit.GetPort().displayName));
     EXPECT_NE(LabelText(Face::kVersionLabelID), "runtime (OS Version)");
     EXPECT_NE(LabelText(Face::kBatteryLabelID), "runtime (battery)");
     EXPECT_FALSE(Sensitive(Face::kManageMemoryID));

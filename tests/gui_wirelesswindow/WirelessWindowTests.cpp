@@ -521,5 +521,15 @@ TEST_F(WirelessWindow, ASourceFromADocumentHasNoMemoryNorIdentify)
     Click(Face::kManageMemoryID);
     EXPECT_TRUE(dialogs.Shown().empty());
     EXPECT_TRUE(fUnit.GetCommands().empty());
+
+    // Its boxes still work offline: X is attached, force removed.
+    Click(Face::kAccelXCheckID);
+    Click(Face::kForceCheckID);
+    for (const GShownDialog& dialog : dialogs.Shown())
+        ADD_FAILURE() << ConvertWideToUTF8(dialog.kind + L": " + dialog.text);
+    EXPECT_TRUE(fUnit.GetCommands().empty());
+    EXPECT_EQ(SensorChannels(), (std::vector<int32_t>{5}));
+    ASSERT_NE(SensorOn(5), nullptr);
+    EXPECT_EQ(SensorOn(5)->sensorRecord.IDName, L"QSX-3DX");
 }
 }   // namespace wireless_window_tests

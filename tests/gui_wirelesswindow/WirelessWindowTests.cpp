@@ -5,6 +5,7 @@
 // source read from a document has no port.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "core/app/GMainWindow.h"
 #include "core/collection/GCollectionRecord.h"
 #include "core/collection/GMBLBrain.h"
+#include "core/data/GColumn.h"
 #include "core/devices/GMBLQuistrelSource.h"
 #include "core/dialogs/GMBLQuistrelInterface.h"
 #include "core/foundation/GHooks.h"
@@ -447,6 +449,25 @@ TEST_F(WirelessWindow, ShowingItDuringLiveReadoutsAsksTheBatteryWithoutAFailure)
     }
     EXPECT_TRUE(dialogs.Shown().empty()) << "no failure was reported";
     EXPECT_TRUE(Coordinator()->IsCollecting()) << "the live readouts run again";
+
+    // The readings reach a shown window (279) without a battery query.
+    Toggle();
+    ASSERT_TRUE(Toolkit()->get_visible());
+    fUnit.ClearCommands();
+    GMBLSensor* force = SensorOn(7);
+    ASSERT_TRUE(force != nullptr && !force->columns.empty());
+    auto* column = dynamic_cast<GColumn*>(FindObjectByID(force->columns.front().columnID));
+    ASSERT_NE(column, nullptr);
+    column->SetCachedValue(std::nan(""));
+    for (int i = 0; i < 200 && !std::isfinite(column->GetCachedValue()); ++i)
+    {
+        fClock.AdvanceMs(30);
+        fUnit.Settle();
+        Coordinator()->Message(kMsgLiveDataTick, nullptr);
+        DeliverAllPendingMessages();
+    }
+    ASSERT_TRUE(std::isfinite(column->GetCachedValue())) << "live values arrived";
+    EXPECT_EQ(CommandCount(16), 0u);
 }
 
 TEST_F(WirelessWindow, ManageMemoryShowsTheUnitsRuns)

@@ -1,0 +1,31 @@
+#include "core/dialogs/GMBLQuistrelInterface.h"
+
+#include "core/dialogs/GDialogs.h"
+#include "gui/windows/LXMBLQuistrelInterfaceWindowDlg.h"
+
+GMBLQuistrelInterface::~GMBLQuistrelInterface() { OSDestroyWindow(); }
+
+bool GMBLQuistrelInterface::OSInitialize()
+{
+    OSDestroyWindow();
+    SetPlatformWindow(new LXMBLQuistrelInterfaceWindowDlg(this));
+    return true;
+}
+
+void GMBLQuistrelInterface::OSShow()
+{
+    // Filled before it is seen, so it never shows its construction texts;
+    // the unit's own title replaces the keyed one of every interface window.
+    UpdateControls();
+    OSSetDialogTitle(OSGetControlWindow(), LXMBLQuistrelInterfaceWindowDlg::kTitle);
+    GUtilityWindow::OSShow();
+}
+
+void GMBLQuistrelInterface::OSUpdateControls()
+{
+    LXUtilityWindow* window = GetPlatformWindow();
+    if (window != nullptr && window->IsVisible())
+        UpdateControls();
+}
+
+void GMBLQuistrelInterface::OSUpdateSensorSites() {}

@@ -33,8 +33,9 @@ public:
         kUpdateOSButtonID = 2736
     };
 
-    // The keyed title with the source's description.
-    void UpdateTitle();
+    // The keyed title with the source's description; a device whose window
+    // has a name of its own keeps that.
+    virtual void UpdateTitle();
     // The Identify button's action: nothing without a port or during the
     // identify pause; the button keeps its enabled state.
     void OnIdentify();

@@ -5,3 +5,5 @@ GMBLPellquinInterface::GMBLPellquinInterface(GStdObject* mainWindow, uint32_t so
 {
     OSInitialize();
 }
+
+void GMBLPellquinInterface::UpdateTitle() {}

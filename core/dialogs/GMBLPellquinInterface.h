@@ -11,6 +11,9 @@ public:
     // Deletes the toolkit window (GMBLPellquinInterface_Linux.cpp).
     ~GMBLPellquinInterface() override;
 
+    // The window keeps "Zuv! Motion".
+    void UpdateTitle() override;
+
     // --- Platform half (GMBLPellquinInterface_Linux.cpp) ---
     // The window, hidden, its controls refreshed.
     bool OSInitialize() override;

@@ -57,6 +57,8 @@ GMBLQuistrelInterface::GMBLQuistrelInterface(GStdObject* mainWindow, uint32_t so
     OSInitialize();
 }
 
+void GMBLQuistrelInterface::UpdateTitle() {}
+
 int GMBLQuistrelInterface::Message(int message, void* data)
 {
     switch (message)

@@ -41,6 +41,9 @@ public:
     // Deletes the toolkit window (GMBLQuistrelInterface_Linux.cpp).
     ~GMBLQuistrelInterface() override;
 
+    // The window keeps "Hentax".
+    void UpdateTitle() override;
+
     // 307 and 308 refresh the controls and answer 0; others go to the base.
     int Message(int message, void* data) override;
 

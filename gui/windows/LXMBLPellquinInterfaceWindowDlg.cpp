@@ -48,7 +48,6 @@ void LXMBLPellquinInterfaceWindowDlg::Build()
 
     view->get_vbox()->pack_start(c.fixed);
     view->set_title(kPellquinWindowTitle);
-    view->property_title().signal_changed().connect(sigc::mem_fun(*this, &LXMBLPellquinInterfaceWindowDlg::KeepTitle));
     c.fixed.set_size_request(262, 172);
 
     // The site goes in before the frame around it: the toolkit gives
@@ -117,9 +116,3 @@ void LXMBLPellquinInterfaceWindowDlg::OnIdentifyClicked()
 
 void LXMBLPellquinInterfaceWindowDlg::OnSensorSiteClicked() { fControls->site.PopupSensorMenu(); }
 
-void LXMBLPellquinInterfaceWindowDlg::KeepTitle()
-{
-    LXDialog* view = GetView();
-    if (view != nullptr && view->get_title() != kPellquinWindowTitle)
-        view->set_title(kPellquinWindowTitle);
-}

@@ -26,9 +26,6 @@ private:
     void OnHelpClicked();
     void OnIdentifyClicked();
     void OnSensorSiteClicked();
-    // The main window gives every interface window the keyed title; this
-    // one keeps its own.
-    void KeepTitle();
 
     // Made only on a display.
     std::unique_ptr<Controls> fControls;

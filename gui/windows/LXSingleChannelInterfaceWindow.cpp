@@ -37,7 +37,8 @@ void LXSingleChannelInterfaceWindow::UpdateControls()
         {
             reading = column->GetReadoutText();
             const cppstring units = sensor->GetUnits();
-            if (!units.empty())
+            // No reading yet: the units alone would stand in the label.
+            if (!reading.empty() && !units.empty())
                 reading += L" " + units;
         }
     }

@@ -8,6 +8,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "core/resources/GPreferences.h"
 #include "core/app/GMainWindow.h"
 #include "core/data/GColumn.h"
 #include "core/devices/GMBLWendleSource.h"
@@ -227,6 +228,21 @@ TEST_P(DeviceWindow, TheShownReadingFollowsTheLiveReadoutsAndEmptiesWhenTheyStop
     ASSERT_FALSE(Coordinator()->GetLiveReadoutsEnabled());
     EXPECT_EQ(LabelText(Dlg::kLiveReadingID), "");
     EXPECT_EQ(LabelText(Dlg::kSensorNameID), ConvertWideToUTF8(Sensor()->GetSensorNameWithRange()));
+}
+
+TEST_P(DeviceWindow, WithoutAReadingTheLabelHoldsNoUnitsAlone)
+{
+    if (!IsMotionDetector())
+        GTEST_SKIP() << "only the motion detector's readings wait for a preference";
+    // The preference's default: the detector's sensor shows no live value.
+    GetAppPrefs()->EnableMDLiveReadouts = false;
+    StartUp();
+    ASSERT_NE(Window(), nullptr);
+    ASSERT_NE(Sensor(), nullptr);
+    ASSERT_FALSE(Sensor()->GetUnits().empty());
+    ShowAll();
+    ASSERT_TRUE(Coordinator()->GetLiveReadoutsEnabled());
+    EXPECT_EQ(LabelText(Dlg::kLiveReadingID), "");
 }
 
 TEST_P(DeviceWindow, ACollectionGreysOutOnlyTheSiteAndIdentifyAndHelpStillOpensItsPage)

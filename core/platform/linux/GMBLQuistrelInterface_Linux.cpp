@@ -14,10 +14,8 @@ bool GMBLQuistrelInterface::OSInitialize()
 
 void GMBLQuistrelInterface::OSShow()
 {
-    // Filled before it is seen, so it never shows its construction texts;
-    // the unit's own title replaces the keyed one of every interface window.
+    // Filled before it is seen, so it never shows its construction texts.
     UpdateControls();
-    OSSetDialogTitle(OSGetControlWindow(), LXMBLQuistrelInterfaceWindowDlg::kTitle);
     GUtilityWindow::OSShow();
 }
 

@@ -19,6 +19,14 @@ namespace
 LXLiveReadoutManager* gLiveReadoutManager = nullptr;
 
 const wchar_t kLiveReadoutSeparator = L'\u2022';
+const int kLiveReadoutImageSpacing = 2;
+
+// The row of a button's icon and text.
+Gtk::Box* LiveReadoutButtonRow(Gtk::Button* button)
+{
+    auto* centre = button != nullptr ? dynamic_cast<Gtk::Alignment*>(button->get_child()) : nullptr;
+    return centre != nullptr ? dynamic_cast<Gtk::Box*>(centre->get_child()) : nullptr;
+}
 }
 
 LXLiveReadoutManager* GetLiveReadoutManager() { return gLiveReadoutManager; }
@@ -101,6 +109,24 @@ Gtk::Button* LXLiveReadoutManager::GetButton(int32_t sourceID) const
     return found != fButtonMap.end() ? dynamic_cast<Gtk::Button*>(found->second) : nullptr;
 }
 
+Gtk::Label* LXLiveReadoutManager::GetButtonLabel(Gtk::Button* button)
+{
+    Gtk::Box* row = LiveReadoutButtonRow(button);
+    if (row == nullptr)
+        return nullptr;
+    const std::vector<Gtk::Widget*> children = row->get_children();
+    return children.empty() ? nullptr : dynamic_cast<Gtk::Label*>(children.back());
+}
+
+Gtk::Image* LXLiveReadoutManager::GetButtonImage(Gtk::Button* button)
+{
+    Gtk::Box* row = LiveReadoutButtonRow(button);
+    if (row == nullptr)
+        return nullptr;
+    const std::vector<Gtk::Widget*> children = row->get_children();
+    return children.empty() ? nullptr : dynamic_cast<Gtk::Image*>(children.front());
+}
+
 void LXLiveReadoutManager::CreateButtonForSource(int32_t sourceID)
 {
     if (std::find(fSourceIDs.begin(), fSourceIDs.end(), uint32_t(sourceID)) != fSourceIDs.end())
@@ -114,6 +140,8 @@ void LXLiveReadoutManager::CreateButtonForSource(int32_t sourceID)
 
     const std::string iconName = GetIconNameForType(GetStdTypeOfID(uint32_t(sourceID)));
     auto* button = new Gtk::Button();
+    // The icon left of the text, spaced as the toolkit spaces a button's image.
+    auto* row = Gtk::manage(new Gtk::HBox(false, kLiveReadoutImageSpacing));
     if (iconName.empty())
         Trace(L"Setting ID for live readouts button to unknown source type", "LXLiveReadoutManager",
               "CreateButtonForSource", __LINE__);
@@ -121,10 +149,12 @@ void LXLiveReadoutManager::CreateButtonForSource(int32_t sourceID)
     {
         const std::string path = ConvertWideToUTF8(OSGetIconsFolder()) + iconName + ".png";
         // A file that does not load leaves the toolkit's missing-image picture.
-        auto* image = Gtk::manage(new Gtk::Image(path));
-        button->set_image(*image);
-        button->set_image_position(Gtk::POS_LEFT);
+        row->pack_start(*Gtk::manage(new Gtk::Image(path)), Gtk::PACK_SHRINK);
     }
+    row->pack_start(*Gtk::manage(new Gtk::Label(Glib::ustring(), false)), Gtk::PACK_SHRINK);
+    auto* centre = Gtk::manage(new Gtk::Alignment(0.5, 0.5, 0.0, 0.0));
+    centre->add(*row);
+    button->add(*centre);
     button->signal_clicked().connect(
         sigc::bind(sigc::mem_fun(*this, &LXLiveReadoutManager::ToggleSourceWindow), sourceID));
     fButtonMap[sourceID] = button;
@@ -164,10 +194,13 @@ void LXLiveReadoutManager::UpdateButtonLabels()
         auto* source = dynamic_cast<GMBLSource*>(FindObjectByID(uint32_t(entry.first)));
         if (source == nullptr)
             continue;
+        Gtk::Label* label = GetButtonLabel(button);
+        if (label == nullptr)
+            continue;
         std::vector<cppstring> names;
         std::vector<cppstring> shortNames;
         source->GetLiveReadoutStrings(names, shortNames);
-        button->set_label(ConvertWideToUTF8(JoinReadings(names)));
+        label->set_text(ConvertWideToUTF8(JoinReadings(names)));
     }
 }
 

@@ -44,6 +44,11 @@ public:
     Gtk::Label* GetPlaceholder() const;
     // The source's button, or null.
     Gtk::Button* GetButton(int32_t sourceID) const;
+    // A button's text and icon (null for a type without one).  The button
+    // holds them in a row of its own, so that a new text only replaces the
+    // label's text and rebuilds nothing.
+    static Gtk::Label* GetButtonLabel(Gtk::Button* button);
+    static Gtk::Image* GetButtonImage(Gtk::Button* button);
     // The sources with a button, in the bar's order.
     const std::vector<uint32_t>& GetButtonSourceIDs() const { return fSourceIDs; }
     // How often the labels were refreshed.

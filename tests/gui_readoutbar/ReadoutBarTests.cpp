@@ -73,6 +73,12 @@ protected:
         ASSERT_TRUE(ran);
     }
 
+    // The text a source's button shows.
+    std::string Text(int32_t sourceID) const
+    {
+        Gtk::Label* label = LXLiveReadoutManager::GetButtonLabel(fBar.GetButton(sourceID));
+        return label != nullptr ? label->get_text().raw() : std::string("<no label>");
+    }
     std::vector<Gtk::Widget*> BarChildren() const { return fBar.GetButtonBox()->get_children(); }
     // The connected source of the type, or null.
     GMBLSource* SourceOfType(int type) const
@@ -99,14 +105,14 @@ protected:
             DeliverAllPendingMessages();
             bool all = !fBar.GetButtonSourceIDs().empty();
             for (uint32_t id : fBar.GetButtonSourceIDs())
-                all = all && fBar.GetButton(int32_t(id))->get_label().raw().find_first_of("0123456789") !=
+                all = all && Text(int32_t(id)).find_first_of("0123456789") !=
                                  std::string::npos;
             if (all)
                 return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         for (uint32_t id : fBar.GetButtonSourceIDs())
-            ADD_FAILURE() << GetStdTypeOfID(id) << ": \"" << fBar.GetButton(int32_t(id))->get_label().raw() << "\"";
+            ADD_FAILURE() << GetStdTypeOfID(id) << ": \"" << Text(int32_t(id)) << "\"";
         return false;
     }
 
@@ -116,7 +122,7 @@ protected:
 // The picture a button shows, as loaded from the icons folder.
 Glib::RefPtr<Gdk::Pixbuf> ButtonPicture(Gtk::Button* button)
 {
-    auto* image = button != nullptr ? dynamic_cast<Gtk::Image*>(button->get_image()) : nullptr;
+    Gtk::Image* image = LXLiveReadoutManager::GetButtonImage(button);
     if (image == nullptr || image->get_storage_type() != Gtk::IMAGE_PIXBUF)
         return Glib::RefPtr<Gdk::Pixbuf>();
     return image->get_pixbuf();
@@ -206,13 +212,13 @@ TEST_F(ReadoutBarTest, TextsFollowTheLiveReadingsJoinedByBullets)
     ASSERT_TRUE(WaitForTexts());
     GMBLSource* detector = SourceOfType(kStdTypeSourceMBLPellquin);
     ASSERT_NE(detector, nullptr);
-    const std::string first = fBar.GetButton(int32_t(detector->GetID()))->get_label().raw();
+    const std::string first = Text(int32_t(detector->GetID()));
     for (uint32_t id : fBar.GetButtonSourceIDs())
     {
         GMBLSource* source = Coordinator()->GetSourceByID(id, false);
         std::vector<cppstring> names, shortNames;
         source->GetLiveReadoutStrings(names, shortNames);
-        const std::string text = fBar.GetButton(int32_t(id))->get_label().raw();
+        const std::string text = Text(int32_t(id));
         EXPECT_EQ(text, ExpectedText(source));
         // One bullet between readings, with no spaces added around it.
         size_t bullets = 0;
@@ -228,7 +234,7 @@ TEST_F(ReadoutBarTest, TextsFollowTheLiveReadingsJoinedByBullets)
     {
         Coordinator()->Message(kMsgLiveDataTick, nullptr);
         DeliverAllPendingMessages();
-        later = fBar.GetButton(int32_t(detector->GetID()))->get_label().raw();
+        later = Text(int32_t(detector->GetID()));
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     EXPECT_NE(later, first) << "the readings change";
@@ -236,8 +242,30 @@ TEST_F(ReadoutBarTest, TextsFollowTheLiveReadingsJoinedByBullets)
     EXPECT_GT(fBar.GetLabelUpdateCount(), labels);
     EXPECT_EQ(fMenus.GetToolBarUpdateCount(), toolbar);
     for (uint32_t id : fBar.GetButtonSourceIDs())
-        EXPECT_EQ(fBar.GetButton(int32_t(id))->get_label().raw(),
+        EXPECT_EQ(Text(int32_t(id)),
                   ExpectedText(Coordinator()->GetSourceByID(id, false)));
+
+    // The icon stands left of the text.
+    DrainEvents();
+    Gtk::Button* button = fBar.GetButton(int32_t(detector->GetID()));
+    const Gtk::Allocation icon = LXLiveReadoutManager::GetButtonImage(button)->get_allocation();
+    const Gtk::Allocation words = LXLiveReadoutManager::GetButtonLabel(button)->get_allocation();
+    EXPECT_LE(icon.get_x() + icon.get_width(), words.get_x());
+    EXPECT_GT(words.get_width(), 0);
+
+    // Kind 8, as the coordinator sends it after a model change: the labels
+    // first, then the toolbar.
+    std::vector<uint32_t> toolbarAtLabel;
+    sigc::connection watch = LXLiveReadoutManager::GetButtonLabel(fBar.GetButton(int32_t(detector->GetID())))
+                                 ->property_label()
+                                 .signal_changed()
+                                 .connect([&] { toolbarAtLabel.push_back(fMenus.GetToolBarUpdateCount()); });
+    const uint32_t before = fMenus.GetToolBarUpdateCount();
+    int32_t kind = GMainWindow::kUpdateLabelsAndToolbar;
+    Brain()->GetMainWindowObject()->Message(kMsgRefreshMenus, &kind);
+    watch.disconnect();
+    EXPECT_EQ(toolbarAtLabel, std::vector<uint32_t>{before});
+    EXPECT_EQ(fMenus.GetToolBarUpdateCount(), before + 1);
 }
 
 TEST(ReadoutBarJoin, ReadingsAreJoinedByOneBulletAndEmptyOnesSkipped)
@@ -296,16 +324,16 @@ TEST_F(ReadoutBarTest, AButtonWhoseSourceIsGoneKeepsItsText)
     StartUp();
     ASSERT_TRUE(WaitForTexts());
     const int32_t id = int32_t(fBar.GetButtonSourceIDs().front());
-    const std::string text = fBar.GetButton(id)->get_label().raw();
+    const std::string text = Text(id);
     ASSERT_FALSE(text.empty());
     // The source goes without the disconnection that takes its button.
     Brain()->GetSourceServer()->DeleteAllSources();
     ASSERT_EQ(FindObjectByID(uint32_t(id)), nullptr);
-    ASSERT_EQ(fBar.GetButton(id)->get_label().raw(), text);
+    ASSERT_EQ(Text(id), text);
     ASSERT_NE(fBar.GetButton(id), nullptr);
     int32_t kind = GMainWindow::kUpdateLabelsAndToolbar;
     Brain()->GetMainWindowObject()->Message(kMsgRefreshMenus, &kind);
-    EXPECT_EQ(fBar.GetButton(id)->get_label().raw(), text);
+    EXPECT_EQ(Text(id), text);
 }
 
 // Sources of kinds with no simulated device, made offline, then given
@@ -350,6 +378,7 @@ TEST_F(ReadoutBarTest, EachSourceTypeGetsTheIconOfTheTable)
             trace.Text().find(L"Setting ID for live readouts button to unknown source type") != cppstring::npos;
         if (c.icon == nullptr)
         {
+            EXPECT_EQ(LXLiveReadoutManager::GetButtonImage(button), nullptr) << c.type;
             EXPECT_EQ(button->get_image(), nullptr) << c.type;
             EXPECT_TRUE(traced) << c.type;
             continue;
@@ -362,7 +391,7 @@ TEST_F(ReadoutBarTest, EachSourceTypeGetsTheIconOfTheTable)
         for (int y : {3, 8, 12})
             for (int x : {3, 8, 11})
                 EXPECT_EQ(PixelAt(picture, x, y), PixelAt(file, x, y)) << c.icon << " " << x << "," << y;
-        EXPECT_TRUE(button->get_label().empty());
+        EXPECT_EQ(Text(sourceID), "");
     }
 }
 

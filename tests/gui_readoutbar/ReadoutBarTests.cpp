@@ -348,22 +348,21 @@ TEST_F(ReadoutBarTest, EachSourceTypeGetsTheIconOfTheTable)
     const Case cases[] = {
         {kStdTypeSourceMBLTessora, "tessora_small"}, {kStdTypeSourceMBLOhausScoutPro, "ohaus_small"},
         {kStdTypeSourceMBLQuistrel, "hntx_small"},   {kStdTypeSourceMBLBrevanta, "brevanta_small"},
-        {kStdTypeSourceMBLTrivox, nullptr},
+        {kStdTypeSourceMBLTrivox, nullptr},          {kStdTypeSourceMBLSpectrometer, "Spectrometer_s"},
+        {kStdTypeSourceMBLGPSGarmin, "gps_small"},   {kStdTypeSourceMBLPRX, nullptr},
     };
     StartUp();
     for (const Case& c : cases)
     {
-        uint32_t id = 0;
-        if (c.type == kStdTypeSourceMBLTessora || c.type == kStdTypeSourceMBLBrevanta)
+        uint32_t id = FindSourceClassByType(c.type) != nullptr ? Coordinator()->CreateMBLSource(c.type, GPortRef()) : 0;
+        if (id == 0)
         {
-            // No device kind is registered for these yet: a plain source of the type.
+            // No offline source of the type can be made yet: a plain source of it.
             GSourceServer* server = Brain()->GetSourceServer();
             auto* made = new PlainDeviceSource(c.type, server);
             server->AddSource(made);
             id = made->GetID();
         }
-        else
-            id = Coordinator()->CreateMBLSource(c.type, GPortRef());
         if (id == 0 || GetStdTypeOfID(id) != c.type)
         {
             ADD_FAILURE() << "no offline source of type " << c.type;

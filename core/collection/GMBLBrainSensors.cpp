@@ -239,6 +239,26 @@ uint32_t GMBLBrain::GetColumnIDForChannel(uint32_t sourceID, int32_t channelInde
 
 GMBLSensor* GMBLBrain::GetSensorForPrimaryColumn(uint32_t columnID) const
 {
+    // One pass without sorting finds the sensor; only when several sensors
+    // share the column does the sorted order pick the first.
+    GMBLSensor* only = nullptr;
+    int matches = 0;
+    for (GMBLSensor* sensor : fSensors)
+    {
+        // A missing sensor is reported by the sorted walk.
+        if (sensor == nullptr)
+        {
+            matches = 2;
+            break;
+        }
+        const uint32_t primary = sensor->columns.empty() ? 0 : sensor->columns.front().columnID;
+        if (primary != columnID)
+            continue;
+        only = sensor;
+        ++matches;
+    }
+    if (matches < 2)
+        return only;
     for (GMBLSensor* sensor : GetSensorPtrVector(kSensorsAll, 0))
     {
         const uint32_t primary = sensor->columns.empty() ? 0 : sensor->columns.front().columnID;

@@ -125,11 +125,9 @@ void GMBLSource::GetLiveReadoutStrings(std::vector<cppstring>& nameTexts, std::v
         GColumn* column = latest->GetColumn(id);
         if (!OSAssert(column != nullptr, "GMBLSource", "GetLiveReadoutStrings", __LINE__))
             continue;
-        if (!column->LoadSensorPreferenceFlag())
-            continue;
-        const bool depends = std::any_of(sensorColumnIDs.begin(), sensorColumnIDs.end(),
-                                         [column](uint32_t sensorID) { return column->DependsOn(sensorID); });
-        if (!depends)
+        // Whether the column belongs to this source first: the readout flag
+        // looks the column's sensor up among all the sensors.
+        if (!column->DependsOnAny(sensorColumnIDs) || !column->LoadSensorPreferenceFlag())
             continue;
         nameTexts.push_back(column->GetReadoutLine());
         shortNameTexts.push_back(column->GetShortReadoutLine());

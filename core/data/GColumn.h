@@ -248,6 +248,8 @@ public:
     bool GetValidMinMax(GValueRange* range, bool errorBars);
 
     bool DependsOn(uint32_t id) const;
+    // DependsOn for any of the IDs, the upstream columns collected once.
+    bool DependsOnAny(const std::vector<uint32_t>& ids) const;
     // The columns the calculation uses, through other derived sources; with
     // timeFirst the time column leads.
     std::vector<uint32_t> GetDependentColumnIDs(bool timeFirst) const;

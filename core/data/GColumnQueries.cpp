@@ -429,6 +429,22 @@ bool GColumn::DependsOn(uint32_t id) const
     return std::find(ids.begin(), ids.end(), id) != ids.end();
 }
 
+bool GColumn::DependsOnAny(const std::vector<uint32_t>& ids) const
+{
+    if (std::find(ids.begin(), ids.end(), GetID()) != ids.end())
+        return true;
+    if (ids.empty())
+        return false;
+    GCalcColumnSource* source = dynamic_cast<GCalcColumnSource*>(FindObjectByID(GetDataSourceID()));
+    if (source == nullptr)
+        return false;
+    std::vector<uint32_t> upstream;
+    source->CollectUpstreamColumnIDs(upstream);
+    return std::any_of(ids.begin(), ids.end(), [&upstream](uint32_t id) {
+        return std::find(upstream.begin(), upstream.end(), id) != upstream.end();
+    });
+}
+
 std::vector<uint32_t> GColumn::GetDependentColumnIDs(bool timeFirst) const
 {
     std::vector<uint32_t> ids;

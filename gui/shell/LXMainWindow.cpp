@@ -182,6 +182,19 @@ void LXMainWindow::AddToVBox(Gtk::Widget& widget, Gtk::PackOptions options) { fB
 
 void LXMainWindow::RemoveFromVBox(Gtk::Widget& widget) { fBox.remove(widget); }
 
+void LXMainWindow::AddReadoutBar(Gtk::Widget& bar)
+{
+    fBox.pack_start(bar, Gtk::PACK_SHRINK, 0);
+    int position = 0;
+    for (Gtk::Widget* child : fBox.get_children())
+    {
+        if (dynamic_cast<Gtk::MenuBar*>(child) == nullptr && dynamic_cast<Gtk::Toolbar*>(child) == nullptr)
+            break;
+        ++position;
+    }
+    fBox.reorder_child(bar, position);
+}
+
 void LXMainWindow::ToggleFullScreen()
 {
     if (fFullScreen)

@@ -56,6 +56,9 @@ public:
     // Page canvases live in the window's vertical box.
     void AddToVBox(Gtk::Widget& widget, Gtk::PackOptions options = Gtk::PACK_EXPAND_WIDGET);
     void RemoveFromVBox(Gtk::Widget& widget);
+    // The live-readout bar, not expanding, directly under the menu bar and
+    // the toolbar and above the page canvases, for the program's life.
+    void AddReadoutBar(Gtk::Widget& bar);
 
     // From the window-state events.
     bool IsFullScreen() const { return fFullScreen; }

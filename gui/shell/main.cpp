@@ -128,6 +128,7 @@ int main(int argc, char* argv[])
     CheckUSBKernelDriver();
     LXMenuManager menus;
     LXLiveReadoutManager readouts;
+    window.AddReadoutBar(*readouts.GetButtonBox());
     {
         // Places the window and gives it the document's title.
         GApplicationBrain brain(&window);

@@ -83,13 +83,13 @@ void GMainWindow::OSUpdateUI(int32_t kind)
 void GMainWindow::OSCreateReadoutButton(int32_t sourceID)
 {
     if (LXLiveReadoutManager* readouts = GetLiveReadoutManager())
-        readouts->CreateButtonForSource(uint32_t(sourceID));
+        readouts->CreateButtonForSource(sourceID);
 }
 
 void GMainWindow::OSRemoveReadoutButton(int32_t sourceID)
 {
     if (LXLiveReadoutManager* readouts = GetLiveReadoutManager())
-        readouts->RemoveButtonForSource(uint32_t(sourceID));
+        readouts->RemoveButtonForSource(sourceID);
 }
 
 void GMainWindow::OSUseEntireWindowDone() {}

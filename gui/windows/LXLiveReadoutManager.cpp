@@ -84,10 +84,9 @@ const char* LXLiveReadoutManager::GetIconNameForType(int type)
 cppstring LXLiveReadoutManager::JoinReadings(const std::vector<cppstring>& readings)
 {
     cppstring text;
+    // A separator goes before every reading once the text has begun.
     for (const cppstring& reading : readings)
     {
-        if (reading.empty())
-            continue;
         if (!text.empty())
             text += kLiveReadoutSeparator;
         text += reading;

@@ -33,7 +33,8 @@ public:
     // The click of a source's button.
     void ToggleSourceWindow(int32_t sourceID);
 
-    // The readings joined by one U+2022 each, empty readings skipped.
+    // The readings in order, a U+2022 before each once the text has begun
+    // (an empty first reading adds nothing).
     static cppstring JoinReadings(const std::vector<cppstring>& readings);
     // The icon name of a source type; empty for a type without one.
     static const char* GetIconNameForType(int type);

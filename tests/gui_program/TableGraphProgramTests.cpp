@@ -39,6 +39,9 @@ constexpr int kNo = -9;
 constexpr unsigned long kPageRGB = 0x2080C0;
 const GColor kPageColor(0x2020, 0x8080, 0xC0C0);
 constexpr unsigned long kValueRGB = 0xE01090;
+// The table's small digits are smoothed: few of their pixels take the full
+// colour.
+constexpr int kTableTextTolerance = 64;
 const GColor kValueColor(0xE0E0, 0x1010, 0x9090);
 
 // A page with a table at its left and a graph at its right, both showing
@@ -279,7 +282,7 @@ TEST_F(TableGraphProgram, TheWindowShowsTheTableAndTheTraceAndATypedValueMovesTh
         if (page.count == 0)
             continue;
         const int middle = (page.left + page.right) / 2;
-        table = Find(shot, kValueRGB, page.left, middle, page.top, page.bottom + 1);
+        table = Find(shot, kValueRGB, page.left, middle, page.top, page.bottom + 1, kTableTextTolerance);
         graph = Find(shot, kValueRGB, middle, page.right + 1, page.top, page.bottom + 1);
         if (table.count > 0 && graph.count > 0)
             break;
@@ -291,7 +294,7 @@ TEST_F(TableGraphProgram, TheWindowShowsTheTableAndTheTraceAndATypedValueMovesTh
     // line per value; the last line is the last value.
     std::vector<int> rows;
     for (int y = table.top; y <= table.bottom; ++y)
-        if (Find(shot, kValueRGB, table.left, table.right + 1, y, y + 1).count > 0)
+        if (Find(shot, kValueRGB, table.left, table.right + 1, y, y + 1, kTableTextTolerance).count > 0)
             rows.push_back(y);
     std::vector<std::pair<int, int>> lines;
     for (int y : rows)

@@ -268,7 +268,7 @@ TEST_F(ReadoutBarTest, TextsFollowTheLiveReadingsJoinedByBullets)
     EXPECT_EQ(fMenus.GetToolBarUpdateCount(), before + 1);
 }
 
-TEST(ReadoutBarJoin, ReadingsAreJoinedByOneBulletAndEmptyOnesSkipped)
+TEST(ReadoutBarJoin, ReadingsAreJoinedByOneBulletOnceTheTextHasBegun)
 {
     struct Case
     {
@@ -278,7 +278,9 @@ TEST(ReadoutBarJoin, ReadingsAreJoinedByOneBulletAndEmptyOnesSkipped)
     const Case cases[] = {
         {{L"A", L"B", L"C"}, L"A\u2022B\u2022C"},
         {{L"", L"B"}, L"B"},
-        {{L"A", L"", L"C"}, L"A\u2022C"},
+        {{L"", L"", L"B"}, L"B"},
+        {{L"A", L"", L"C"}, L"A\u2022\u2022C"},
+        {{L"A", L""}, L"A\u2022"},
         {{L"A "}, L"A "},
         {{}, L""},
     };

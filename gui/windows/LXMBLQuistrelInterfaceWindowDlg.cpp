@@ -4,8 +4,6 @@
 #include "core/foundation/GTextUtils.h"
 #include "gui/widgets/LXWidgets.h"
 
-namespace
-{
 // One sensor: its frame, check box and configure button.
 struct QuistrelWindowGroup
 {
@@ -14,6 +12,8 @@ struct QuistrelWindowGroup
     Gtk::Button configure;
 };
 
+namespace
+{
 // Where a group's controls go and what they say.
 struct QuistrelWindowGroupLayout
 {

@@ -13,7 +13,6 @@
 class LXMBLWendleInterfaceWindowDlg : public LXSingleChannelInterfaceWindow
 {
 public:
-    static constexpr int kChannelFrameID = 2591;
     static constexpr uint32_t kHelpPage = 105;
 
     // Hidden, its controls refreshed once.

@@ -14,6 +14,7 @@
 #include "core/resources/GPreferences.h"
 #include "core/sources/GSourceServer.h"
 #include "gui/dialogs/LXUtilityWindow.h"
+#include "tests/support/ToolWindowTestSupport.h"
 
 namespace
 {
@@ -104,23 +105,11 @@ Gtk::Window* DeviceWindowTest::Toolkit() const
     return window != nullptr ? window->GetToolkitWindow() : nullptr;
 }
 
-Gtk::Widget* DeviceWindowTest::Control(int controlID) const
-{
-    LXUtilityWindow* window = Window();
-    return window != nullptr && window->GetView() != nullptr ? window->GetView()->GetControl(controlID) : nullptr;
-}
+Gtk::Widget* DeviceWindowTest::Control(int controlID) const { return ToolWindowControl(Window(), controlID); }
 
-std::string DeviceWindowTest::LabelText(int controlID) const
-{
-    auto* label = dynamic_cast<Gtk::Label*>(Control(controlID));
-    return label != nullptr ? label->get_text().raw() : std::string("<no label>");
-}
+std::string DeviceWindowTest::LabelText(int controlID) const { return ToolWindowLabelText(Window(), controlID); }
 
-bool DeviceWindowTest::Sensitive(int controlID) const
-{
-    Gtk::Widget* control = Control(controlID);
-    return control != nullptr && control->is_sensitive();
-}
+bool DeviceWindowTest::Sensitive(int controlID) const { return ToolWindowSensitive(Window(), controlID); }
 
 std::string DeviceWindowTest::ExpectedReading() const
 {
@@ -153,14 +142,4 @@ bool DeviceWindowTest::WaitForLiveValue(const std::string& other)
     return false;
 }
 
-void DeviceWindowTest::ShortRun()
-{
-    GCollectionRecord& record = Coordinator()->GetCollectionRecord();
-    record.UserCollectMode = kCollectModeTimeBased;
-    record.TimeUnit = 1;
-    record.Continuous = false;
-    record.TriggerEnabled = false;
-    record.SetSampleAtZero(true);
-    record.SetDeltaT(0.05);
-    record.SetMaxDuration(600.0);
-}
+void DeviceWindowTest::ShortRun() { SetShortTimedRun(Coordinator()->GetCollectionRecord()); }

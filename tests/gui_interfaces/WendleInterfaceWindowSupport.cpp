@@ -9,6 +9,7 @@
 #include "core/data/GColumn.h"
 #include "core/objects/GMessenger.h"
 #include "core/sources/GSourceServer.h"
+#include "tests/support/ToolWindowTestSupport.h"
 
 namespace
 {
@@ -96,23 +97,11 @@ Gtk::Window* WendleWindowTest::Toolkit() const
     return window != nullptr ? window->GetToolkitWindow() : nullptr;
 }
 
-Gtk::Widget* WendleWindowTest::Control(int controlID) const
-{
-    LXMBLWendleInterfaceWindowDlg* window = Window();
-    return window != nullptr && window->GetView() != nullptr ? window->GetView()->GetControl(controlID) : nullptr;
-}
+Gtk::Widget* WendleWindowTest::Control(int controlID) const { return ToolWindowControl(Window(), controlID); }
 
-std::string WendleWindowTest::LabelText(int controlID) const
-{
-    auto* label = dynamic_cast<Gtk::Label*>(Control(controlID));
-    return label != nullptr ? label->get_text().raw() : std::string("<no label>");
-}
+std::string WendleWindowTest::LabelText(int controlID) const { return ToolWindowLabelText(Window(), controlID); }
 
-bool WendleWindowTest::Sensitive(int controlID) const
-{
-    Gtk::Widget* control = Control(controlID);
-    return control != nullptr && control->is_sensitive();
-}
+bool WendleWindowTest::Sensitive(int controlID) const { return ToolWindowSensitive(Window(), controlID); }
 
 bool WendleWindowTest::WaitForLiveValue()
 {

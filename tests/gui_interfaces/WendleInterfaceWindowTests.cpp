@@ -19,6 +19,7 @@
 #include "gui/widgets/LXWidgetSensorList.h"
 #include "gui/widgets/LXWidgetSensorSiteButton.h"
 #include "tests/support/XServerInput.h"
+#include "tests/support/ToolWindowTestSupport.h"
 
 namespace wendle_interface_window_tests
 {
@@ -48,17 +49,7 @@ protected:
         DrainEvents();
     }
     // A short time-based run, so that a collection can be started.
-    void ShortRun()
-    {
-        GCollectionRecord& record = Coordinator()->GetCollectionRecord();
-        record.UserCollectMode = kCollectModeTimeBased;
-        record.TimeUnit = 1;
-        record.Continuous = false;
-        record.TriggerEnabled = false;
-        record.SetSampleAtZero(true);
-        record.SetDeltaT(0.05);
-        record.SetMaxDuration(600.0);
-    }
+    void ShortRun() { SetShortTimedRun(Coordinator()->GetCollectionRecord()); }
 };
 
 TEST_F(WendleInterfaceWindow, TheCoordinatorsConnectionMakesTheWindowHiddenWithRefreshedLabels)

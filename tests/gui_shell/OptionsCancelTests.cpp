@@ -77,7 +77,14 @@ protected:
         cppstring displayName;
         ScriptedDialogs dialogs;
         EXPECT_TRUE(Document()->DoSaveCurrentFile(0, false, &target, displayName, true, true));
-        return ReadFileBytes(path);
+        // The save's own minute is no change of the document's.
+        std::string bytes = ReadFileBytes(path);
+        const std::string tag = "<ModifiedDateTime>";
+        const size_t start = bytes.find(tag);
+        const size_t end = start == std::string::npos ? start : bytes.find("</ModifiedDateTime>", start);
+        if (end != std::string::npos)
+            bytes.erase(start + tag.size(), end - start - tag.size());
+        return bytes;
     }
 
     TempFolder fFiles;

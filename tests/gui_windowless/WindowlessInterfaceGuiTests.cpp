@@ -28,6 +28,7 @@
 #include "tests/appbrain/AppBrainTestSupport.h"
 #include "tests/gui_interfaces/WendleInterfaceWindowSupport.h"
 #include "tests/interfaces/InterfaceWindowTestSupport.h"
+#include "tests/support/ToolWindowTestSupport.h"
 
 namespace windowless_interface_gui_tests
 {
@@ -184,14 +185,7 @@ TEST_F(WindowlessPaths, ADocumentWithAnOfflineBalanceAndDAQBoxOpensCollectsFromT
     EXPECT_EQ(written.find("Orphaned readouts window found"), std::string::npos) << written;
 
     // Experiment › Collect starts and stops a run from the interface.
-    GCollectionRecord& record = Coordinator()->GetCollectionRecord();
-    record.UserCollectMode = kCollectModeTimeBased;
-    record.TimeUnit = 1;
-    record.Continuous = false;
-    record.TriggerEnabled = false;
-    record.SetSampleAtZero(true);
-    record.SetDeltaT(0.05);
-    record.SetMaxDuration(600.0);
+    SetShortTimedRun(Coordinator()->GetCollectionRecord());
     Choose("EXPR", "Coll");
     ASSERT_TRUE(Coordinator()->GetCollectingFlag());
     for (int i = 0; i < 20; ++i)

@@ -29,6 +29,7 @@
 #include "tests/quistrel/QuistrelTestSupport.h"
 #include "tests/support/GtkTestSupport.h"
 #include "tests/support/KelmoraTestSupport.h"
+#include "tests/support/ToolWindowTestSupport.h"
 
 namespace wireless_window_tests
 {
@@ -124,17 +125,9 @@ protected:
         return face != nullptr ? dynamic_cast<Dlg*>(face->GetPlatformWindow()) : nullptr;
     }
     Gtk::Window* Toolkit() const { return Window() != nullptr ? Window()->GetToolkitWindow() : nullptr; }
-    Gtk::Widget* Control(int id) const
-    {
-        Dlg* window = Window();
-        return window != nullptr && window->GetView() != nullptr ? window->GetView()->GetControl(id) : nullptr;
-    }
-    std::string LabelText(int id) const
-    {
-        auto* label = dynamic_cast<Gtk::Label*>(Control(id));
-        return label != nullptr ? label->get_text().raw() : std::string("<no label>");
-    }
-    bool Sensitive(int id) const { return Control(id) != nullptr && Control(id)->is_sensitive(); }
+    Gtk::Widget* Control(int id) const { return ToolWindowControl(Window(), id); }
+    std::string LabelText(int id) const { return ToolWindowLabelText(Window(), id); }
+    bool Sensitive(int id) const { return ToolWindowSensitive(Window(), id); }
     bool Checked(int id) const
     {
         auto* check = dynamic_cast<Gtk::ToggleButton*>(Control(id));
@@ -180,17 +173,7 @@ protected:
                 ++count;
         return count;
     }
-    void ShortRun()
-    {
-        GCollectionRecord& record = Coordinator()->GetCollectionRecord();
-        record.UserCollectMode = kCollectModeTimeBased;
-        record.TimeUnit = 1;
-        record.Continuous = false;
-        record.TriggerEnabled = false;
-        record.SetSampleAtZero(true);
-        record.SetDeltaT(0.05);
-        record.SetMaxDuration(600.0);
-    }
+    void ShortRun() { SetShortTimedRun(Coordinator()->GetCollectionRecord()); }
     static std::string BatteryText(const wchar_t* stateKey)
     {
         return ConvertWideToUTF8(ReplaceAll(GetStringByKey(L"IDSX_QUISTREL_BATTERY_STATUS"),

@@ -25,6 +25,11 @@ WendleWindowTest::WendleWindowTest()
     SetCanUpdateUIHook([] { return true; });
     GMBLCollectHandlerWendle::ForgetSettingsForTesting();
     fClock = std::make_unique<WorkerPacedClock>(kWendleWindowPlugMs * 1000);
+    PlugInterface();
+}
+
+void WendleWindowTest::PlugInterface()
+{
     EXPECT_EQ(DravioSim_PlugDevice(kWendleWindowVendor, kWendleWindowProduct, kWendleWindowPath), 0);
     EXPECT_EQ(DravioSim_SetSensor(kWendleWindowVendor, kWendleWindowProduct, kWendleWindowPath,
                                   kWendleWindowTemperatureAutoID),
@@ -35,9 +40,17 @@ WendleWindowTest::WendleWindowTest()
               0);
 }
 
+void WendleWindowTest::UseRealClock()
+{
+    fClock.reset();
+    EXPECT_EQ(DravioSim_UnplugDevice(kWendleWindowVendor, kWendleWindowProduct, kWendleWindowPath), 0);
+    PlugInterface();
+}
+
 WendleWindowTest::~WendleWindowTest()
 {
-    fClock->Finish();
+    if (fClock != nullptr)
+        fClock->Finish();
     if (Coordinator()->GetCollectingFlag())
         MessageToID(kStdTypeMBLBrain, kMsgStopCollection, nullptr);
     Coordinator()->StopAllLiveReadouts();

@@ -32,6 +32,11 @@ public:
 
 protected:
     WendleWindowTest();
+    // The USB sensor interface plugged into the simulated library.
+    void PlugInterface();
+    // Leaves the paced test clock for the real one; the interface is
+    // plugged again on it.
+    void UseRealClock();
     ~WendleWindowTest() override;
 
     GApplicationBrain* Brain() const { return fBrain.Get(); }

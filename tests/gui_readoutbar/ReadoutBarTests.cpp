@@ -24,6 +24,12 @@
 
 namespace readout_bar_tests
 {
+// While waiting for the devices' readings the test ticks the live data every
+// step (the program does every 500 ms).  Steps of 50 ms leave the devices'
+// threads the processor on a loaded machine; 30 s at most.
+constexpr int kReadoutBarWaitSteps = 600;
+constexpr int kReadoutBarStepMs = 50;
+
 const uint32_t kReadoutBarProbe = 2;
 const uint32_t kReadoutBarDetector = 4;
 const char kReadoutBarProbePath[] = "/dev/usb/bar-probe";
@@ -34,7 +40,15 @@ const char kReadoutBarDetectorPath[] = "/dev/usb/bar-detector";
 class ReadoutBarTest : public WendleWindowTest
 {
 protected:
-    ReadoutBarTest() { GetMainWindow()->AddReadoutBar(*fBar.GetButtonBox()); }
+    ReadoutBarTest()
+    {
+        // Several devices run here: on the test clock each worker's sleep
+        // moves the one clock, so a worker the machine leaves waiting finds
+        // its device's deadlines past.  The bar's tests take the real clock,
+        // as the program does, and the interface is plugged again on it.
+        UseRealClock();
+        GetMainWindow()->AddReadoutBar(*fBar.GetButtonBox());
+    }
 
     static void Plug(uint32_t product, const char* path, double start)
     {
@@ -99,7 +113,7 @@ protected:
     // Live-data ticks of the coordinator until every button shows a value.
     bool WaitForTexts()
     {
-        for (int i = 0; i < 500; ++i)
+        for (int i = 0; i < kReadoutBarWaitSteps; ++i)
         {
             Coordinator()->Message(kMsgLiveDataTick, nullptr);
             DeliverAllPendingMessages();
@@ -109,7 +123,7 @@ protected:
                                  std::string::npos;
             if (all)
                 return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            std::this_thread::sleep_for(std::chrono::milliseconds(kReadoutBarStepMs));
         }
         for (uint32_t id : fBar.GetButtonSourceIDs())
             ADD_FAILURE() << GetStdTypeOfID(id) << ": \"" << Text(int32_t(id)) << "\"";
@@ -230,12 +244,12 @@ TEST_F(ReadoutBarTest, TextsFollowTheLiveReadingsJoinedByBullets)
     const uint32_t toolbar = fMenus.GetToolBarUpdateCount();
     const uint32_t labels = fBar.GetLabelUpdateCount();
     std::string later = first;
-    for (int i = 0; i < 500 && later == first; ++i)
+    for (int i = 0; i < kReadoutBarWaitSteps && later == first; ++i)
     {
         Coordinator()->Message(kMsgLiveDataTick, nullptr);
         DeliverAllPendingMessages();
         later = Text(int32_t(detector->GetID()));
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::this_thread::sleep_for(std::chrono::milliseconds(kReadoutBarStepMs));
     }
     EXPECT_NE(later, first) << "the readings change";
     EXPECT_EQ(later, ExpectedText(detector));

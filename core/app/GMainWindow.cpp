@@ -387,6 +387,6 @@ void GMainWindow::HideAllInterfaceWindows()
         return;
     // Sources of a kind without an interface window have nothing to hide.
     for (uint32_t id : coordinator->GetMBLSourceIDs(0))
-        if (GMBLInterface* window = GetMBLInterface(id); window != nullptr && window->HasPlatformWindow())
+        if (GMBLInterface* window = GetMBLInterface(id))
             window->Hide();
 }

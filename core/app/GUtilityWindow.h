@@ -76,6 +76,9 @@ public:
     virtual void* OSGetControlWindow();
     // Deletes the toolkit window; nothing when there is none.
     void OSDestroyWindow();
+    // Refreshes the toolkit window's controls while it is shown; a hidden
+    // one is refreshed when it is shown next.
+    void OSUpdateVisibleWindow();
 
     LXUtilityWindow* GetPlatformWindow() const { return fPlatformWindow; }
     // False for a kind without a toolkit window on this platform.

@@ -417,17 +417,7 @@ bool GColumn::GetValidMinMax(GValueRange* range, bool errorBars)
 
 // --- Dependencies ---------------------------------------------------------------------------------
 
-bool GColumn::DependsOn(uint32_t id) const
-{
-    if (id == GetID())
-        return true;
-    GCalcColumnSource* source = dynamic_cast<GCalcColumnSource*>(FindObjectByID(GetDataSourceID()));
-    if (source == nullptr)
-        return false;
-    std::vector<uint32_t> ids;
-    source->CollectUpstreamColumnIDs(ids);
-    return std::find(ids.begin(), ids.end(), id) != ids.end();
-}
+bool GColumn::DependsOn(uint32_t id) const { return DependsOnAny({id}); }
 
 bool GColumn::DependsOnAny(const std::vector<uint32_t>& ids) const
 {

@@ -11,15 +11,6 @@
 #include "core/objects/GStdObject.h"
 #include "core/sensors/GMBLSensor.h"
 
-namespace
-{
-GMBLBrain* GPSGarminInterfaceCoordinator()
-{
-    GApplicationBrain* brain = GetAppBrain();
-    return brain != nullptr ? brain->GetMBLBrain() : nullptr;
-}
-}
-
 GMBLGPSGarminInterface::GMBLGPSGarminInterface(GStdObject* mainWindow, uint32_t sourceID)
     : GMBLInterface(mainWindow, sourceID), fReadingControlIDs{kLatitudeID, kLongitudeID, kAltitudeID}
 {
@@ -30,7 +21,7 @@ GMBLGPSGarminInterface::~GMBLGPSGarminInterface() { fReadingControlIDs.clear(); 
 
 void GMBLGPSGarminInterface::OnDetails()
 {
-    GMBLBrain* coordinator = GPSGarminInterfaceCoordinator();
+    GMBLBrain* coordinator = GetMBLBrain(false);
     GMBLSource* source = coordinator != nullptr ? coordinator->GetSourceByID(GetSourceID(), true) : nullptr;
     auto* gps = dynamic_cast<GMBLGPSGarminSource*>(source);
     if (!OSAssert(gps != nullptr, "GMBLGPSGarminInterface", "OnDetails", __LINE__))
@@ -42,7 +33,7 @@ void GMBLGPSGarminInterface::OnDetails()
 
 void GMBLGPSGarminInterface::UpdateReadings()
 {
-    GMBLBrain* coordinator = GPSGarminInterfaceCoordinator();
+    GMBLBrain* coordinator = GetMBLBrain(false);
     GMBLSource* source = coordinator != nullptr ? coordinator->GetSourceByID(GetSourceID(), true) : nullptr;
     void* window = OSGetControlWindow();
     if (auto* gps = dynamic_cast<GMBLGPSGarminSource*>(source))

@@ -22,12 +22,6 @@
 namespace
 {
 const char kGMBLInterfaceFile[] = "GMBLInterface";
-
-GMBLBrain* GMBLInterfaceCoordinator()
-{
-    GApplicationBrain* brain = GetAppBrain();
-    return brain != nullptr ? brain->GetMBLBrain() : nullptr;
-}
 }
 
 GMBLInterface::GMBLInterface(GStdObject* mainWindow, uint32_t sourceID)
@@ -68,7 +62,7 @@ int GMBLInterface::Message(int message, void* data)
 
 GMBLSource* GMBLInterface::RequiredSource(const char* operation) const
 {
-    GMBLBrain* coordinator = GMBLInterfaceCoordinator();
+    GMBLBrain* coordinator = GetMBLBrain(false);
     GMBLSource* source = coordinator != nullptr ? coordinator->GetSourceByID(fSourceID, false) : nullptr;
     OSAssert(source != nullptr, kGMBLInterfaceFile, operation, __LINE__);
     return source;
@@ -88,7 +82,7 @@ void GMBLInterface::UpdateTitle()
 void GMBLInterface::OnIdentify()
 {
     StStopMBLActivity pause;
-    if (GMBLInterfaceCoordinator() == nullptr)
+    if (GetMBLBrain(false) == nullptr)
         return;
     GMBLSource* source = RequiredSource("OnIdentify");
     if (source == nullptr || source->GetPortType() == -1 || source->IsInIdentifyPause())
@@ -112,7 +106,7 @@ void GMBLInterface::UpdateOSUpdateButton()
     OSShowControl(window, kUpdateOSButtonID, visible);
     if (!visible)
         return;
-    GMBLBrain* coordinator = GMBLInterfaceCoordinator();
+    GMBLBrain* coordinator = GetMBLBrain(false);
     // A NaN on either side compares false: the button stays disabled.
     const bool enable = coordinator != nullptr && !coordinator->GetCollectingFlag() && !source->IsUpdatingFirmware() &&
                         source->GetPortType() != -1 &&

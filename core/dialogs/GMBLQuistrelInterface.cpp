@@ -36,16 +36,10 @@ const QuistrelInterfaceGroup kQuistrelInterfaceGroups[] = {
      GMBLQuistrelInterface::kAltimeterConfigureID},
 };
 
-GMBLBrain* QuistrelInterfaceCoordinator()
-{
-    GApplicationBrain* brain = GetAppBrain();
-    return brain != nullptr ? brain->GetMBLBrain() : nullptr;
-}
-
 // The wireless source of the window, or null.
 GMBLQuistrelSource* QuistrelInterfaceSource(uint32_t sourceID)
 {
-    GMBLBrain* coordinator = QuistrelInterfaceCoordinator();
+    GMBLBrain* coordinator = GetMBLBrain(false);
     return coordinator != nullptr ? dynamic_cast<GMBLQuistrelSource*>(coordinator->GetSourceByID(sourceID, false))
                                   : nullptr;
 }
@@ -77,7 +71,7 @@ void GMBLQuistrelInterface::UpdateControls()
     GMBLQuistrelSource* source = QuistrelInterfaceSource(GetSourceID());
     if (source == nullptr)
         return;
-    GMBLBrain* coordinator = QuistrelInterfaceCoordinator();
+    GMBLBrain* coordinator = GetMBLBrain(false);
     const bool idle = !coordinator->GetCollectingFlag();
     void* window = OSGetControlWindow();
 
@@ -115,7 +109,7 @@ void GMBLQuistrelInterface::OnSensorCheck(int32_t channel, int checkControlID, i
     GMBLQuistrelSource* source = QuistrelInterfaceSource(GetSourceID());
     if (source == nullptr)
         return;
-    GMBLBrain* coordinator = QuistrelInterfaceCoordinator();
+    GMBLBrain* coordinator = GetMBLBrain(false);
     if (coordinator->GetCollectingFlag())
         return;
     void* window = OSGetControlWindow();
@@ -147,7 +141,7 @@ void GMBLQuistrelInterface::OnAltimeterCheck()
 void GMBLQuistrelInterface::OnManageMemory()
 {
     GMBLQuistrelSource* source = QuistrelInterfaceSource(GetSourceID());
-    if (source == nullptr || source->GetPortType() == -1 || QuistrelInterfaceCoordinator()->GetCollectingFlag())
+    if (source == nullptr || source->GetPortType() == -1 || GetMBLBrain(false)->GetCollectingFlag())
         return;
     StStopMBLActivity pause;
     source->DoRetrieve(false, nullptr, nullptr);

@@ -87,7 +87,9 @@ TEST_F(MainWindowGuiTest, AnInterfaceWindowOfTheSourcesClassIsMadeForEachDeviceT
                                 c.type == kStdTypeSourceMBLTrivox;
         EXPECT_EQ(!windowless, window->HasPlatformWindow()) << c.type;
         if (!windowless)
+        {
             EXPECT_NE(nullptr, window->GetPlatformWindow()->GetToolkitWindow());
+        }
         // The window refreshes its controls once the message is delivered.
         const std::vector<GMessenger> pending = CopyPendingMessages();
         ASSERT_EQ(1u, pending.size()) << c.type;

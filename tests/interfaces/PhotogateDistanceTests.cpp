@@ -103,7 +103,9 @@ protected:
         GMBLInterface::GetCalibrationMenuForChannel(fSource->GetID(), 1, &items, &enabled, &checked);
         const cppstring text = GetStringByKey(L"IDSX_SENSOR_MENU_SET_DISTANCE");
         if (mustBeOffered)
+        {
             EXPECT_NE(std::find(items.begin(), items.end(), text), items.end());
+        }
         GMBLInterface::DoActionFromCalibrationMenu(fSource->GetID(), 1, items, text);
     }
     // Without a main window a message box writes its text to standard error

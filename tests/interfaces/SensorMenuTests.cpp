@@ -258,7 +258,9 @@ TEST_F(SensorMenuTest, EachSensorKindHasItsItems)
         if (c.plainSensor)
             AddSensor(source->GetID(), 1, {L"PLAIN", 0, 2});
         else if (*c.idName != 0)
+        {
             ASSERT_NE(Connect(source->GetID(), 1, c.idName), nullptr);
+        }
         const SensorMenu menu = Menu(source->GetID(), 1);
         EXPECT_EQ(menu.FixedKeys(), c.expected);
         fCoordinator->DeleteAllSensors();

@@ -18,12 +18,7 @@ void GMBLPellquinInterface::OSEnable() { OSUpdateControls(); }
 
 void GMBLPellquinInterface::OSDisable() { OSUpdateControls(); }
 
-void GMBLPellquinInterface::OSUpdateControls()
-{
-    LXUtilityWindow* window = GetPlatformWindow();
-    if (window != nullptr && window->IsVisible())
-        window->UpdateControls();
-}
+void GMBLPellquinInterface::OSUpdateControls() { OSUpdateVisibleWindow(); }
 
 void GMBLPellquinInterface::OSUpdateSensorSites() { OSUpdateControls(); }
 

@@ -21,8 +21,7 @@ void GMBLQuistrelInterface::OSShow()
 
 void GMBLQuistrelInterface::OSUpdateControls()
 {
-    LXUtilityWindow* window = GetPlatformWindow();
-    if (window != nullptr && window->IsVisible())
+    if (OSIsWindowVisible())
         UpdateControls();
 }
 

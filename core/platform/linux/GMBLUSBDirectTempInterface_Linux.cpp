@@ -18,12 +18,7 @@ void GMBLUSBDirectTempInterface::OSEnable() { OSUpdateControls(); }
 
 void GMBLUSBDirectTempInterface::OSDisable() { OSUpdateControls(); }
 
-void GMBLUSBDirectTempInterface::OSUpdateControls()
-{
-    LXUtilityWindow* window = GetPlatformWindow();
-    if (window != nullptr && window->IsVisible())
-        window->UpdateControls();
-}
+void GMBLUSBDirectTempInterface::OSUpdateControls() { OSUpdateVisibleWindow(); }
 
 void GMBLUSBDirectTempInterface::OSUpdateSensorSites() { OSUpdateControls(); }
 

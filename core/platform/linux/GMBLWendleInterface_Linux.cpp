@@ -21,12 +21,7 @@ void GMBLWendleInterface::OSEnable() { OSUpdateControls(); }
 
 void GMBLWendleInterface::OSDisable() { OSUpdateControls(); }
 
-void GMBLWendleInterface::OSUpdateControls()
-{
-    LXUtilityWindow* window = GetPlatformWindow();
-    if (window != nullptr && window->IsVisible())
-        window->UpdateControls();
-}
+void GMBLWendleInterface::OSUpdateControls() { OSUpdateVisibleWindow(); }
 
 void GMBLWendleInterface::OSBuildSensorCatalogMenus()
 {

@@ -58,6 +58,12 @@ void GUtilityWindow::OSSetWindowPosition(const GIntRect& rect)
 
 void GUtilityWindow::OSUpdateControls() {}
 
+void GUtilityWindow::OSUpdateVisibleWindow()
+{
+    if (fPlatformWindow != nullptr && fPlatformWindow->IsVisible())
+        fPlatformWindow->UpdateControls();
+}
+
 void* GUtilityWindow::OSGetControlWindow() { return fPlatformWindow != nullptr ? fPlatformWindow->GetPlatformWindow() : nullptr; }
 
 void GUtilityWindow::OSDestroyWindow()

@@ -27,6 +27,7 @@
 #include "core/pages/GPage.h"
 #include "core/resources/GPreferences.h"
 #include "core/app/GProgressMonitor.h"
+#include "core/app/GWorkUnderWay.h"
 #include "core/dialogs/GReplayWindow.h"
 #include "core/foundation/GStringTable.h"
 #include "core/objects/GTLXStream.h"
@@ -144,6 +145,8 @@ public:
 
 private:
     GDocument* fDocument;
+    // No command starts from the events the monitor runs.
+    StWorkUnderWay fWorkUnderWay;
     std::unique_ptr<GProgressMonitor> fMonitor;
 };
 

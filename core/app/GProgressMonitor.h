@@ -1,11 +1,13 @@
 // A small window that shows the progress of long work on the main thread.
 // Every platform operation runs the pending window-system events, so the
 // window is drawn while the caller works.  The work cannot be cancelled
-// through it: no caller could stop half-way without losing data.
+// through it: no caller could stop half-way without losing data.  While a
+// monitor lives no command starts (see GWorkUnderWay.h).
 #pragma once
 
 #include <cstdint>
 
+#include "core/app/GWorkUnderWay.h"
 #include "core/foundation/cppstring.h"
 
 class LXProgressDlg;
@@ -64,6 +66,7 @@ public:
 private:
     friend void OSUpdateMaxValue(GProgressMonitor* monitor);
     friend void OSUpdateMonitor(GProgressMonitor* monitor);
+    StWorkUnderWay fWorkUnderWay;
     LXProgressDlg* fWindow = nullptr;
     ShownState fShown;
 };

@@ -4,6 +4,7 @@
 #include "core/dialogs/GDialogs.h"
 #include "core/app/GProgressMonitor.h"
 #include "core/foundation/GTextUtils.h"
+#include "gui/menus/LXMenuManager.h"
 
 namespace
 {
@@ -31,6 +32,9 @@ LXProgressDlg::LXProgressDlg()
     view->set_resizable(false);
     view->set_position(Gtk::WIN_POS_CENTER);
     view->set_size_request(kWidth, kHeight);
+    // The window offers nothing: the menu shortcuts stay with the main window.
+    if (LXMenuManager* menus = GetMenuManager())
+        menus->RemoveAccelGroupFromWindow(*view);
 
     fFixed = new Gtk::Fixed();
     fFixed->set_size_request(kWidth, kHeight);

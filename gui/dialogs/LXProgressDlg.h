@@ -1,8 +1,8 @@
 // The progress window of long work on the main thread: a title line, a
 // message line, a time line and a bar, registered as controls 2621, 2620,
-// 2642 and 2398.  Modal while it is shown, so the person cannot start other
-// commands in the middle of the work, which runs the pending events at
-// every update.  It has no cancel.
+// 2642 and 2398.  Modal while it is shown and without the menu shortcuts;
+// the work runs the pending events at every update, and no command starts
+// while it lives (GWorkUnderWay.h).  It has no cancel.
 #pragma once
 
 #include <cstdint>

@@ -6,6 +6,7 @@
 #include "core/app/GApplicationBrain.h"
 #include "core/foundation/GAssert.h"
 #include "core/app/GDocument.h"
+#include "core/app/GWorkUnderWay.h"
 #include "core/menus/GDynamicMenus.h"
 #include "core/collection/GMBLBrain.h"
 #include "core/menus/GMenuCommandIDs.h"
@@ -356,6 +357,9 @@ bool LXMenuManager::OnWindowDelete(GdkEventAny*)
 
 bool LXMenuManager::OnQuit()
 {
+    // Quit or a close in the middle of a save is ignored, without a question.
+    if (IsWorkUnderWay())
+        return false;
     DeliverAllPendingMessages();
     GApplicationBrain* brain = GetAppBrain();
     if (brain != nullptr)
@@ -390,6 +394,12 @@ void LXMenuManager::AddAccelGroupToWindow(Gtk::Window& window)
 {
     if (fUIManager)
         window.add_accel_group(fUIManager->get_accel_group());
+}
+
+void LXMenuManager::RemoveAccelGroupFromWindow(Gtk::Window& window)
+{
+    if (fUIManager)
+        window.remove_accel_group(fUIManager->get_accel_group());
 }
 
 void LXMenuManager::SetActionSensitive(const std::string& name, bool sensitive)

@@ -40,6 +40,7 @@ public:
     Glib::RefPtr<Gtk::Action> GetAction(const std::string& name) const;
     // Menu shortcuts keep working while the window has the focus.
     void AddAccelGroupToWindow(Gtk::Window& window);
+    void RemoveAccelGroupFromWindow(Gtk::Window& window);
     void SetActionSensitive(const std::string& name, bool sensitive);
     void SetCommandSensitive(const cppstring& commandID, bool sensitive);
     // "Coll": typing in an edit field must not start a collection.

@@ -4,6 +4,7 @@
 #include "gui/menus/LXMenuManager.h"
 
 #include "core/app/GApplicationBrain.h"
+#include "core/app/GWorkUnderWay.h"
 #include "core/menus/GCommandDispatch.h"
 #include "core/menus/GMenuCommandIDs.h"
 #include "core/pages/GPage.h"
@@ -49,6 +50,10 @@ void SetToggle(const Glib::RefPtr<Gtk::Action>& action, bool active)
 
 void LXMenuManager::ActivateHandler(std::string name)
 {
+    // Menu items, shortcuts and toolbar buttons alike: none starts while a
+    // save or other long work runs the pending events.
+    if (IsWorkUnderWay())
+        return;
     const cppstring id = ConvertUTF8ToWide(name);
     if (DispatchMenuCommand(id, fRefreshing))
         return;

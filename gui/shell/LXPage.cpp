@@ -3,6 +3,7 @@
 #include "core/app/GApplicationBrain.h"
 #include "core/foundation/GAssert.h"
 #include "core/app/GDocument.h"
+#include "core/app/GWorkUnderWay.h"
 #include "core/objects/GMessages.h"
 #include "core/pages/GPage.h"
 #include "core/pageobjects/GUIObject.h"
@@ -85,7 +86,7 @@ void LXPage::HandleMouseEvent(GXMouseEvent& record)
     LXMainWindow* main = GetMainWindow();
     GPage* page = GetShownPage();
     if (main == nullptr || page == nullptr || main->GetOpenDialogCount() > 0 ||
-        main->GetMouseSuppressionCount() != 0 || page->GetXBounds().IsEmpty())
+        main->GetMouseSuppressionCount() != 0 || page->GetXBounds().IsEmpty() || IsWorkUnderWay())
         return;
     GXDrawingContext* context = page->GetDrawingContext();
     GRealRect device = fPlacement;
@@ -209,6 +210,9 @@ bool LXPage::OnKeyPress(GdkEventKey* event)
     // A canvas without its page leaves the keys to others.
     if (GetShownPage() == nullptr)
         return false;
+    // Keys in the middle of a save are dropped: none edits what is written.
+    if (IsWorkUnderWay())
+        return true;
     // The click before the key opens what the key is typed into.
     if (fMouseHandler.IsPressPending())
     {

@@ -2,9 +2,15 @@
 // Save As and Save as Stationery.
 #include "tests/gui_docopen/DocOpenGuiTestSupport.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <memory>
 
+#include "core/app/GProgressMonitor.h"
+#include "core/data/GColumn.h"
 #include "core/foundation/GUtils.h"
+#include "gui/menus/LXMenuManager.h"
+#include "tests/support/GtkTestSupport.h"
 
 namespace
 {
@@ -85,5 +91,105 @@ TEST_F(SaveCommands, StationeryOfANamedDocumentIsWrittenInPlace)
     EXPECT_EQ(S(L"IDSX_STATIONERY_NOT_WRITABLE"), boxes[0].text);
     EXPECT_TRUE(OfKind(dialogs.Shown(), L"FileChooser").empty());
     EXPECT_NE(std::string::npos, Stored(own).find("<Stationery>1</Stationery>"));
+}
+
+// Commands that reach the menu manager while a large save writes its
+// columns, as the progress window's pending events bring them: none runs.
+class CommandsDuringASave : public SaveCommands
+{
+protected:
+    static constexpr int kRows = 4000;
+    ~CommandsDuringASave() override { SetFileWriteHook(nullptr); }
+
+    // Three columns of a data set, a file of its own, saved once; then an
+    // empty data set made by the menu, a step to undo.
+    void PrepareDocument()
+    {
+        GDataSet* run = World()->NewDataSet(L"Run 1");
+        for (const wchar_t* name : {L"Time", L"Position", L"Velocity"})
+        {
+            GColumn* column = run->NewColumn(name);
+            for (int i = 0; i < kRows; ++i)
+                column->AppendValue(Value(name, i));
+        }
+        Name(fFiles.Path() + "large.cmbl");
+        ScriptedDialogs dialogs;
+        fMenus.ActivateHandler("FSav");
+        DeliverAllPendingMessages();
+        fMenus.ActivateHandler("DSet");
+        DeliverAllPendingMessages();
+    }
+    static double Value(const cppstring& column, int row) { return row * 0.5 + double(column.size()); }
+    // Rows as written in each column of the first data set.
+    static size_t RowsAsWritten(GDataWorld* world)
+    {
+        auto* run = world->GetChildCount() > 0 ? dynamic_cast<GDataSet*>(world->GetChildren()[0]) : nullptr;
+        if (run == nullptr)
+            return 0;
+        size_t fewest = size_t(kRows) + 1;
+        for (const wchar_t* name : {L"Time", L"Position", L"Velocity"})
+        {
+            GColumn* column = run->FindColumnByName(name);
+            size_t same = 0;
+            if (column != nullptr && column->GetCells().size() == size_t(kRows))
+                for (int i = 0; i < kRows; ++i)
+                    same += column->GetCells()[size_t(i)].value == Value(name, i);
+            fewest = std::min(fewest, same);
+        }
+        return fewest;
+    }
+    // Once the save has written its first column, the command comes in with
+    // the next events the progress window runs.
+    void SendDuringTheSave(const std::string& command)
+    {
+        auto sent = fSent;
+        GDocument* document = fDocument;
+        LXMenuManager* menus = &fMenus;
+        SetFileWriteHook([sent, document, menus, command](size_t) {
+            if (!*sent && document->SaveMonitor != nullptr && document->SaveMonitor->Value > 0)
+            {
+                *sent = true;
+                Glib::signal_idle().connect_once([menus, command] { menus->ActivateHandler(command); });
+            }
+            return true;
+        });
+    }
+
+    LXMenuManager fMenus;
+    std::shared_ptr<bool> fSent = std::make_shared<bool>(false);
+};
+
+TEST_F(CommandsDuringASave, NoneRunsAndTheFileAndTheDocumentAreComplete)
+{
+    for (const char* command : {"Quit", "DSet", "FNew", "Undo"})
+    {
+        SCOPED_TRACE(command);
+        PrepareDocument();
+        const size_t dataSets = World()->GetChildCount();
+        const uint32_t undoSteps = GetAppBrain()->GetUndoCount();
+        ASSERT_TRUE(fDocument->Modified);
+        *fSent = false;
+        SendDuringTheSave(command);
+        {
+            ScriptedDialogs dialogs({}, -6);
+            fMenus.ActivateHandler("FSav");
+            DeliverAllPendingMessages();
+            SetFileWriteHook(nullptr);
+            RunToolkitFor(50);
+            ASSERT_TRUE(*fSent) << "the save showed its progress and wrote its columns";
+            EXPECT_TRUE(dialogs.Shown().empty()) << ConvertWideToUTF8(dialogs.Shown().front().kind);
+        }
+        EXPECT_EQ(World()->GetChildCount(), dataSets);
+        EXPECT_EQ(RowsAsWritten(World()), size_t(kRows)) << "the document's data is intact";
+        EXPECT_EQ(GetAppBrain()->GetUndoCount(), undoSteps);
+        EXPECT_FALSE(fDocument->Modified);
+
+        ScriptedDialogs dialogs;
+        ASSERT_TRUE(Open(fFiles.Path() + "large.cmbl"));
+        EXPECT_TRUE(dialogs.Shown().empty());
+        EXPECT_EQ(World()->GetChildCount(), dataSets) << "the saved file has the data set the menu made";
+        EXPECT_EQ(RowsAsWritten(World()), size_t(kRows)) << "every cell saved";
+        World()->DeleteAllChildren();
+    }
 }
 }

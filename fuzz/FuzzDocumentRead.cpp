@@ -25,6 +25,9 @@
 #include "core/foundation/GUtils.h"
 #include "fuzz/FuzzDriver.h"
 
+// The font library keeps its caches for the life of the process.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 namespace
 {
 std::string TempPath()
@@ -50,6 +53,7 @@ GApplicationBrain* Setup()
         unlink(TempPath().substr(0, TempPath().size() - 5).c_str());
     });
     OSSetTopLevelFolder(cppstring(L"" KELMORA_FUZZ_TOP));
+    OSSetPreferencesHomeFolder(ConvertUTF8ToWide(fuzz::ScratchFolder("docread")));
     brain = new GApplicationBrain();
     return brain;
 }

@@ -39,6 +39,7 @@ GApplicationBrain* Setup()
     if (brain != nullptr)
         return brain;
     OSSetTopLevelFolder(cppstring(L"" KELMORA_FUZZ_TOP));
+    OSSetPreferencesHomeFolder(ConvertUTF8ToWide(fuzz::ScratchFolder("markup")));
     brain = new GApplicationBrain();
     GDocument* document = brain->GetDocument();
     if (brain->GetActivePage() == nullptr)

@@ -1,9 +1,11 @@
-// Feeds arbitrary bytes as the text of one "Page" element to a new page of
-// the document, as reading a document does, then writes that page and reads
-// the written text into another page: the second reading must give the same
-// objects in the same order, of the same kinds, with the same bounds.  The
-// pages are drawn on a small image and laid out in between.  Nothing may
-// crash, end the process or leak.
+// Feeds arbitrary bytes as the elements of a document file: the data sets
+// and the source server go into the data world and the first "Page"
+// element into a new page, all in one reading as opening a document reads
+// them.  That page is written and the written text read into another page:
+// the second reading must give the same objects in the same order, of the
+// same kinds, with the same bounds.  The pages are drawn on a small image
+// and laid out in between; then pages and data go again.  Nothing may crash,
+// end the process or leak.
 #include <cairo.h>
 
 #include <cmath>
@@ -15,10 +17,12 @@
 
 #include "core/app/GApplicationBrain.h"
 #include "core/app/GDocument.h"
+#include "core/data/GDataWorld.h"
 #include "core/objects/GFileIO.h"
 #include "core/objects/GMessages.h"
 #include "core/objects/GMessenger.h"
 #include "core/pages/GPage.h"
+#include "core/sources/GSourceServer.h"
 #include "core/objects/GStdObject.h"
 #include "core/foundation/GTextUtils.h"
 #include "core/foundation/GTrace.h"
@@ -31,6 +35,42 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfi
 
 namespace
 {
+// Data sets and the source server go into the data world and the first
+// page into a new page, wherever they stand (a document holds its pages
+// first, inside a document element or not); everything else is passed
+// over.
+GPage* ReadWorldAndPage(GDocument* document, const cppstring& text)
+{
+    std::wistringstream in(text);
+    GFileIO reader(&in, 0, cppstring());
+    reader.SetLimits(1 << 20, 512);
+    ClearObjectIDRemap();
+    auto* page = new GPage(document);
+    {
+        StSuspendMessageDelivery suspend;
+        bool pageRead = false;
+        for (;;)
+        {
+            const int tag = reader.GetNextTag();
+            if (tag == kTagEndOfStream)
+                break;
+            if (tag == kTagPage && !pageRead)
+            {
+                page->ReadFromFile(&reader);
+                pageRead = true;
+            }
+            else if (tag == kTagDataSet || tag == kTagDataSourceServer)
+                document->ProcessTag(&reader, tag);
+            else if (tag != kTagEndTag && tag != kTagDocument)
+                reader.FlushTag(tag);
+        }
+    }
+    document->AppendChild(page);
+    ApplyObjectIDRemap();
+    return page;
+}
+
+// A page's written text into a new page (its references name what is there).
 GPage* ReadPage(GDocument* document, const cppstring& text)
 {
     std::wistringstream in(text);
@@ -98,12 +138,13 @@ void Compare(GPage* first, GPage* second)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    GApplicationBrain* brain = fuzz::Application();
+    GApplicationBrain* brain = fuzz::Application("pageread");
     GDocument* document = brain->GetDocument();
     fuzz::TraceCapture traces;
 
-    const cppstring text = L"<Page>\n" + ConvertUTF8ToWide(std::string(reinterpret_cast<const char*>(data), size));
-    GPage* first = ReadPage(document, text);
+    const cppstring text = ConvertUTF8ToWide(std::string(reinterpret_cast<const char*>(data), size));
+    GPage* first = ReadWorldAndPage(document, text);
+    DeliverAllPendingMessages();
     Draw(first);
     first->SelectAll(true);
     first->LayerSelectedObjects(kMsgMoveToFront, false);
@@ -116,6 +157,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const uint32_t secondID = second->GetID();
     document->DeleteChildByID(firstID);
     document->DeleteChildByID(secondID);
+    for (GStdObject* root :
+         {static_cast<GStdObject*>(brain->GetDataWorld()), static_cast<GStdObject*>(brain->GetSourceServer())})
+        for (uint32_t id : GetChildIDVector(root))
+            root->DeleteChildByID(id);
     DeliverAllPendingMessages();
     ClearPendingMessages();
     brain->ClearUndoHistory();

@@ -25,8 +25,10 @@ constexpr size_t kRowBlock = 256;
 // The hot loops come in a wider-vector version too, picked when the processor
 // has it; both do the same operations in the same order (no fused
 // multiply-add), so that they give the same bits.  Not under the thread
-// sanitizer, whose run time is not ready when the loader picks the version.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__SANITIZE_THREAD__)
+// sanitizer (its build sets KELMORA_SINGLE_VERSION_LOOPS), whose run time is
+// not ready when the loader picks the version.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__SANITIZE_THREAD__) && \
+    !defined(KELMORA_SINGLE_VERSION_LOOPS)
 #define KELMORA_WIDE_LOOPS __attribute__((target_clones("avx2", "default")))
 #else
 #define KELMORA_WIDE_LOOPS

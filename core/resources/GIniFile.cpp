@@ -119,18 +119,18 @@ void AppendEntries(const IniSection& entries, std::string& text)
 class TempFileGuard
 {
 public:
-    explicit TempFileGuard(const std::string& path) : fPath(path), fName(path) {}
+    explicit TempFileGuard(const std::string& path) : fPath(path) {}
     ~TempFileGuard()
     {
-        if (!fPath.empty())
+        if (!fRenamed)
             g_unlink(fPath.c_str());
-        OSEndPartialFile(fName);
+        OSEndPartialFile(fPath);
     }
-    void Release() { fPath.clear(); }
+    void Release() { fRenamed = true; }
 
 private:
     std::string fPath;
-    std::string fName;
+    bool fRenamed = false;
 };
 }
 

@@ -335,7 +335,6 @@ void OSEndPartialFile(const std::string& path)
 
 namespace
 {
-
 // File systems that cannot sync (EINVAL, EROFS) have lost nothing.
 bool SyncToDisk(int fd) { return fsync(fd) == 0 || (errno != EIO && errno != ENOSPC && errno != EDQUOT); }
 }

@@ -920,8 +920,9 @@ double LimitValueMagnitude(double x)
         return kMaxRealMagnitude;
     if (x < -kMaxRealMagnitude)
         return -kMaxRealMagnitude;
+    // A tiny magnitude becomes the smallest positive one, whatever its sign.
     if (x != 0.0 && std::fabs(x) < kMinRealMagnitude)
-        return x < 0.0 ? -kMinRealMagnitude : kMinRealMagnitude;
+        return kMinRealMagnitude;
     return x;
 }
 

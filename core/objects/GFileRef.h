@@ -7,6 +7,7 @@
 #include <functional>
 #include <ios>
 #include <iosfwd>
+#include <string>
 #include <vector>
 
 #include "core/foundation/cppstring.h"
@@ -123,6 +124,15 @@ bool OSSyncFileToDisk(const cppstring& path);
 // Puts the file at fromPath in the place of toPath in one step; false, and
 // nothing changed, when that is not possible.
 bool OSReplaceFile(const cppstring& fromPath, const cppstring& toPath);
+// The partial file of a write: a new file from the g_mkstemp pattern (ending
+// in "XXXXXX", UTF-8), open with the flags and mode; its descriptor, or -1.
+// With removeStale, the files that cut-short writes of the same pattern left
+// go first: regular files of the user's own whose names are the pattern with
+// six letters or digits for its "X"s, except those of writes still running
+// (in this process or another of the program's).  The new file counts as
+// running until OSEndPartialFile, OSReplaceFile or OSDelete.
+int OSMakePartialFile(std::string& pattern, int flags, int mode, bool removeStale);
+void OSEndPartialFile(const std::string& path);
 
 // Files of the program's own folders (platform half).  None of these follows
 // a symbolic link.

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
 #include <unistd.h>
 #include <vector>
 
+#include "core/objects/GFileRef.h"
 #include "core/platform/linux/GGLib.h"
 #include <glib/gstdio.h>
 
@@ -113,20 +115,22 @@ void AppendEntries(const IniSection& entries, std::string& text)
     }
 }
 
-// Removes the temporary file unless it was renamed.
+// Removes the partial file unless it was renamed; the write ends either way.
 class TempFileGuard
 {
 public:
-    explicit TempFileGuard(std::string path) : fPath(std::move(path)) {}
+    explicit TempFileGuard(const std::string& path) : fPath(path) {}
     ~TempFileGuard()
     {
-        if (!fPath.empty())
+        if (!fRenamed)
             g_unlink(fPath.c_str());
+        OSEndPartialFile(fPath);
     }
-    void Release() { fPath.clear(); }
+    void Release() { fRenamed = true; }
 
 private:
     std::string fPath;
+    bool fRenamed = false;
 };
 }
 
@@ -208,13 +212,16 @@ bool WriteIniFile(const IniData& data, const std::string& path)
     std::string text = FormatIniText(data);
     if (text.size() > kIniMaxFileSize)
         return false;
-    std::string tempPath = path + ".XXXXXX";
-    std::vector<char> name(tempPath.begin(), tempPath.end());
-    name.push_back('\0');
-    int fd = g_mkstemp(name.data());
+    // A hidden partial file beside the target; those of writes cut short go.
+    const size_t slash = path.rfind('/');
+    const size_t leafStart = slash == std::string::npos ? 0 : slash + 1;
+    if (leafStart == path.size())
+        return false;
+    std::string tempPath = path.substr(0, leafStart) + "." + path.substr(leafStart) + ".XXXXXX";
+    int fd = OSMakePartialFile(tempPath, O_RDWR, 0600, true);
     if (fd < 0)
         return false;
-    TempFileGuard guard(name.data());
+    TempFileGuard guard(tempPath);
     const char* bytes = text.data();
     size_t left = text.size();
     bool ok = true;
@@ -233,7 +240,7 @@ bool WriteIniFile(const IniData& data, const std::string& path)
     }
     ok = ok && g_fsync(fd) == 0;
     ok = g_close(fd, nullptr) && ok;
-    if (!ok || g_rename(name.data(), path.c_str()) != 0)
+    if (!ok || g_rename(tempPath.c_str(), path.c_str()) != 0)
         return false;
     guard.Release();
     return true;

@@ -55,11 +55,8 @@ TEST_F(CellStoreTest, NewColumnDefaults)
 TEST_F(CellStoreTest, AppendClampsMagnitudesAndSetsTheLatestValue)
 {
     GColumn* column = AddColumnWithValues({-1e-120, 2e99, -3e120, 0.0, kInf, kNaN, 5.0});
-    std::vector<double> values = Values(column);
-    // The shared magnitude rule decides the sign of a raised tiny value.
-    EXPECT_EQ(std::fabs(values[0]), 1.1e-99);
-    values[0] = 1.1e-99;
-    EXPECT_TRUE(SameReals(values, {1.1e-99, 1e99, -1e99, 0.0, 1e99, kNaN, 5.0}));
+    // A tiny negative value is raised to the smallest positive one.
+    EXPECT_TRUE(SameReals(Values(column), {1.1e-99, 1e99, -1e99, 0.0, 1e99, kNaN, 5.0}));
     EXPECT_EQ(column->GetCachedValue(), 5.0);
     for (const GCell& cell : column->GetCells())
     {

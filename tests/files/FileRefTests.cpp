@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <sstream>
 #include <string>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "core/foundation/GAssert.h"
@@ -433,4 +435,54 @@ TEST_F(FileRefTest, OpenCFile)
     EXPECT_EQ(5u, std::fread(buffer, 1, sizeof(buffer), in));
     std::fclose(in);
     EXPECT_EQ(nullptr, OSOpenCFile(Wide(fFolder.Path() + "none"), false));
+}
+
+// A partial file of a write still running is never taken for a stale one:
+// neither by a later write in this process nor by one in another process.
+TEST(PartialFiles, ARunningWritesFileStaysWhileItsStaleNeighboursGo)
+{
+    TempFolder folder;
+    const std::string stale = folder.WriteFile(".doc.cmbl.Stale1", "<Document>");
+    std::string running = folder.Path() + ".doc.cmbl.XXXXXX";
+    const int fd = OSMakePartialFile(running, O_WRONLY, 0600, true);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    EXPECT_FALSE(Exists(stale));
+
+    std::string later = folder.Path() + ".doc.cmbl.XXXXXX";
+    const int laterFD = OSMakePartialFile(later, O_WRONLY, 0600, true);
+    ASSERT_GE(laterFD, 0);
+    close(laterFD);
+    EXPECT_TRUE(Exists(running)) << "a write of this process";
+
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        // Another process knows nothing of this one's writes but their locks.
+        OSEndPartialFile(running);
+        OSEndPartialFile(later);
+        std::string other = folder.Path() + ".doc.cmbl.XXXXXX";
+        const int otherFD = OSMakePartialFile(other, O_WRONLY, 0600, true);
+        _exit(otherFD >= 0 ? 0 : 1);
+    }
+    int status = -1;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(Exists(running)) << "a write of this process, seen from another";
+    EXPECT_TRUE(Exists(later));
+
+    // Once the write has ended, its file left behind is stale.
+    OSEndPartialFile(running);
+    std::string next = folder.Path() + ".doc.cmbl.XXXXXX";
+    const int nextFD = OSMakePartialFile(next, O_WRONLY, 0600, true);
+    ASSERT_GE(nextFD, 0);
+    close(nextFD);
+    EXPECT_FALSE(Exists(running));
+    EXPECT_TRUE(Exists(later));
+    for (const std::string& path : {later, next})
+    {
+        OSEndPartialFile(path);
+        unlink(path.c_str());
+    }
 }

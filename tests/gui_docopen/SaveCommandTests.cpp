@@ -1,9 +1,14 @@
 // The document's save commands as its message handler runs them: Save,
-// Save As and Save as Stationery.
+// Save As and Save as Stationery; File > Save clears what killed saves left.
 #include "tests/gui_docopen/DocOpenGuiTestSupport.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "core/app/GProgressMonitor.h"
@@ -191,5 +196,102 @@ TEST_F(CommandsDuringASave, NoneRunsAndTheFileAndTheDocumentAreComplete)
         EXPECT_EQ(RowsAsWritten(World()), size_t(kRows)) << "every cell saved";
         World()->DeleteAllChildren();
     }
+}
+
+// A save killed after it had written some of the document: its hidden file
+// beside the document, named as the save names it.
+void LeaveKilledSave(const std::string& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// File > Save of the changed document, as a click on the item runs it.
+void ChooseFileSave(GDocument* document)
+{
+    document->SetModified(true);
+    LXMenuManager menus;
+    menus.OnMenuActivate("FILE");
+    Glib::RefPtr<Gtk::Action> save = menus.GetAction("FSav");
+    ASSERT_TRUE(save);
+    ASSERT_TRUE(save->is_sensitive());
+    save->activate();
+    DeliverAllPendingMessages();
+}
+
+TEST_F(SaveCommands, FileSaveRemovesThePartialFilesOfKilledSavesOfThatDocumentOnly)
+{
+    namespace fs = std::filesystem;
+    GColumn* column = World()->NewDataSet(L"Run 1")->NewColumn(L"X");
+    for (int i = 0; i < 5; ++i)
+        column->AppendValue(1.5 * i);
+    const std::string folder = fFiles.Path();
+    const std::string own = folder + "lab.cmbl";
+    std::ofstream(own) << "old";
+    Name(own);
+    const std::string half = ConvertWideToUTF8(SavedText()).substr(0, 200);
+    const std::vector<std::string> stale = {".lab.cmbl.a1B2c3", ".lab.cmbl.ZZZZZZ", ".lab.cmbl.000000"};
+    for (const std::string& name : stale)
+        LeaveKilledSave(folder + name, half);
+    // Look-alikes that are not this document's partial files.
+    const std::vector<std::string> kept = {".other.cmbl.a1B2c3", ".lab.cmbl.a1B2c", ".lab.cmbl.a1B2c3d", ".lab.cmbl.a1-2c3",
+                                           "lab.cmbl.a1B2c3",    ".lab.cmbl.XXXXXX.bak", ".lab.cmbl.dirDIR",
+                                           ".lab.cmbl.linkLN"};
+    for (const std::string& name : kept)
+        if (name != ".lab.cmbl.dirDIR" && name != ".lab.cmbl.linkLN")
+            LeaveKilledSave(folder + name, half);
+    fs::create_directory(folder + ".lab.cmbl.dirDIR");
+    LeaveKilledSave(folder + "target.txt", "linked");
+    fs::create_symlink(folder + "target.txt", folder + ".lab.cmbl.linkLN");
+
+    {
+        ScriptedDialogs dialogs;
+        ASSERT_NO_FATAL_FAILURE(ChooseFileSave(fDocument));
+        EXPECT_TRUE(dialogs.Shown().empty());
+    }
+    ASSERT_NE("old", ReadFileBytes(own)) << "the document was saved";
+    for (const std::string& name : stale)
+        EXPECT_FALSE(fs::exists(fs::symlink_status(folder + name))) << name;
+    for (const std::string& name : kept)
+        EXPECT_TRUE(fs::exists(fs::symlink_status(folder + name))) << name;
+    EXPECT_TRUE(fs::is_symlink(folder + ".lab.cmbl.linkLN"));
+    EXPECT_EQ("linked", ReadFileBytes(folder + "target.txt"));
+    EXPECT_TRUE(fs::is_directory(folder + ".lab.cmbl.dirDIR"));
+    // Nothing else of the document's own pattern is left beside it.
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+    {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(".lab.cmbl.", 0) == 0 && name.size() == 16)
+            EXPECT_TRUE(std::find(kept.begin(), kept.end(), name) != kept.end()) << name << " is left";
+    }
+
+    // The document reopens whole.
+    ASSERT_TRUE(Open(own));
+    GColumn* x = nullptr;
+    for (GStdObject* child : World()->GetChildren())
+        if (auto* dataSet = dynamic_cast<GDataSet*>(child))
+            if (dataSet->GetName() == L"Run 1")
+                x = dataSet->FindColumnByName(L"X");
+    ASSERT_NE(nullptr, x);
+    ASSERT_EQ(5u, x->GetCellCount());
+    double value = 0.0;
+    EXPECT_TRUE(x->GetValue(4, &value, true));
+    EXPECT_EQ(6.0, value);
+}
+
+TEST_F(SaveCommands, APartialFileOfAnotherUsersIsNotRemoved)
+{
+    const std::string own = fFiles.Path() + "lab.cmbl";
+    Name(own);
+    const std::string partial = fFiles.Path() + ".lab.cmbl.Q1w2E3";
+    LeaveKilledSave(partial, "<Document>");
+    // The test's files stand for another user's.
+    OSSetOwnUserIDForTesting(int64_t(geteuid()) + 1);
+    {
+        ScriptedDialogs dialogs;
+        ChooseFileSave(fDocument);
+    }
+    OSSetOwnUserIDForTesting(-1);
+    EXPECT_FALSE(ReadFileBytes(own).empty()) << "the document was saved";
+    EXPECT_EQ("<Document>", ReadFileBytes(partial));
 }
 }

@@ -45,8 +45,8 @@ constexpr int kTableTextTolerance = 64;
 const GColor kValueColor(0xE0E0, 0x1010, 0x9090);
 
 // A page with a table at its left and a graph at its right, both showing
-// ten values of 5 against the times 0 to 9.
-void SaveTableAndGraphDocument(const std::string& path)
+// ten values (5 unless told) against the times 0 to 9.
+void SaveTableAndGraphDocument(const std::string& path, double shown = 5.0)
 {
     ScopedTopLevelFolder top(TestTopLevelFolder());
     ScopedAppBrain brain;
@@ -63,7 +63,7 @@ void SaveTableAndGraphDocument(const std::string& path)
     for (int i = 0; i < 10; ++i)
     {
         time->AppendValue(i);
-        value->AppendValue(5.0);
+        value->AppendValue(shown);
     }
     const GRealRect bounds = page->GetXBounds();
     const double w = bounds.GetWidth();
@@ -82,7 +82,7 @@ void SaveTableAndGraphDocument(const std::string& path)
     graph->showPointProtectors = true;
     graph->SetXMin(-0.5, true);
     graph->SetXMax(9.5, true);
-    graph->SetYMin(0.0, false, true);
+    graph->SetYMin(shown == 0.0 ? -5.0 : 0.0, false, true);
     graph->SetYMax(10.0, false, true);
     GFileRef target(ConvertUTF8ToWide(path), 0);
     cppstring name;
@@ -249,6 +249,21 @@ private:
     Display* fDisplay;
 };
 
+// The lines of the colour's text inside the box: first and last pixel row.
+std::vector<std::pair<int, int>> TextLines(const Screenshot& shot, const Box& box)
+{
+    std::vector<std::pair<int, int>> lines;
+    for (int y = box.top; y <= box.bottom; ++y)
+        if (Find(shot, kValueRGB, box.left, box.right + 1, y, y + 1, kTableTextTolerance).count > 0)
+        {
+            if (lines.empty() || y > lines.back().second + 1)
+                lines.emplace_back(y, y);
+            else
+                lines.back().second = y;
+        }
+    return lines;
+}
+
 class TableGraphProgram : public ::testing::Test
 {
 protected:
@@ -332,6 +347,65 @@ TEST_F(TableGraphProgram, TheWindowShowsTheTableAndTheTraceAndATypedValueMovesTh
         << "the last point rose: " << flat.top << ".." << flat.bottom << " then " << moved.top << ".." << moved.bottom
         << "\n" << fRun.Report();
     EXPECT_LT(moved.top, flat.top) << "upward";
+
+    fRun.Close(window);
+    EXPECT_EQ(fRun.WaitForExit(60), 0) << fRun.Report();
+}
+
+TEST_F(TableGraphProgram, AColumnOfZerosShowsItsZerosAtOpenAndAfterAnEdit)
+{
+    const std::string path = fRun.WorkingFolder() + "Zeros.cmbl";
+    SaveTableAndGraphDocument(path, 0.0);
+    fRun.AnswerDialogs({kNo, kNo});
+    fRun.Start({path});
+    ProgramWindow window;
+    ASSERT_TRUE(fRun.WaitForWindow("Kelmora - Zeros", 60, &window)) << fRun.Report();
+    Screenshot shot;
+    Box page;
+    Box table;
+    for (int i = 0; i < 100; ++i)
+    {
+        PauseMilliseconds(100);
+        shot = Take(window);
+        page = Find(shot, kPageRGB, 0, shot.width, 0, shot.height, 0);
+        if (page.count == 0)
+            continue;
+        table = Find(shot, kValueRGB, page.left, (page.left + page.right) / 2, page.top, page.bottom + 1,
+                     kTableTextTolerance);
+        if (TextLines(shot, table).size() >= 11)
+            break;
+    }
+    ASSERT_GT(page.count, 0u) << fRun.Report();
+    // The column's name and units, then a 0 on each of the ten lines.
+    const std::vector<std::pair<int, int>> atOpen = TextLines(shot, table);
+    ASSERT_GE(atOpen.size(), 11u) << "ten zeros under the column's name at open";
+    // The ink of the zeros above the last one.
+    auto zerosInk = [&](const Screenshot& from) {
+        size_t ink = 0;
+        for (size_t line = atOpen.size() - 10; line + 1 < atOpen.size(); ++line)
+            ink += Find(from, kValueRGB, page.left, (page.left + page.right) / 2, atOpen[line].first,
+                        atOpen[line].second + 1, kTableTextTolerance)
+                       .count;
+        return ink;
+    };
+    const size_t openInk = zerosInk(shot);
+
+    // The last zero typed again: the column keeps its ten lines of the same ink.
+    Input input;
+    ASSERT_TRUE(input.Ready());
+    const int y = (atOpen.back().first + atOpen.back().second) / 2;
+    const int x = table.right - 3;
+    input.Click(window.id, x, y);
+    PauseMilliseconds(500);
+    ASSERT_TRUE(input.Key(window.id, x, y, XK_0)) << "the X server's test extension";
+    ASSERT_TRUE(input.Key(window.id, x, y, XK_Return));
+    ASSERT_TRUE(input.Key(window.id, x, y, XK_Escape));
+    PauseMilliseconds(500);
+    shot = Take(window);
+    const Box after = Find(shot, kValueRGB, page.left, (page.left + page.right) / 2, page.top, page.bottom + 1,
+                           kTableTextTolerance);
+    EXPECT_EQ(TextLines(shot, after).size(), atOpen.size());
+    EXPECT_EQ(zerosInk(shot), openInk) << "the same zeros drawn";
 
     fRun.Close(window);
     EXPECT_EQ(fRun.WaitForExit(60), 0) << fRun.Report();

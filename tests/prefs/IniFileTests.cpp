@@ -211,6 +211,23 @@ TEST(IniFile, RenameOntoAFolderFailsAndLeavesNoTemporaryFile)
     EXPECT_FALSE(WriteIniFile(data, ""));
 }
 
+TEST(IniFile, AWriteRemovesWhatKilledWritesLeftAndNothingElse)
+{
+    TempFolder folder;
+    folder.WriteFile(".prefs.ini.Ab12Cd", "\n[Applic");
+    folder.WriteFile(".prefs.ini.zzzzzz", "");
+    for (const char* kept : {"prefs.ini.backup", ".prefs.ini.Ab12C", ".other.ini.Ab12Cd", ".prefs.ini.Ab_2Cd"})
+        folder.WriteFile(kept, "mine");
+    IniData data;
+    SetIniValue(data, "Application", "A", "new");
+    ASSERT_TRUE(WriteIniFile(data, folder.Path() + "prefs.ini"));
+    std::vector<std::string> names = FolderNames(folder.Path());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ((std::vector<std::string>{".other.ini.Ab12Cd", ".prefs.ini.Ab12C", ".prefs.ini.Ab_2Cd", "prefs.ini",
+                                        "prefs.ini.backup"}),
+              names);
+}
+
 TEST(IniFile, UnreadableInputGivesAnEmptyStore)
 {
     TempFolder folder;

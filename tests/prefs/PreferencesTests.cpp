@@ -283,7 +283,7 @@ TEST_F(PrefsTest, TemperatureWithTextBehindReadsAsTheNumberAlone)
     fBrain.Get()->SetOwnedObjectForTesting(kStdTypeMBLBrain, nullptr);
     const std::pair<const char*, double> cases[] = {{"1e-320", kMinRealMagnitude},
                                                     {"1e-320tF", kMinRealMagnitude},
-                                                    {"-1e-320 C", -kMinRealMagnitude},
+                                                    {"-1e-320 C", kMinRealMagnitude},
                                                     {"21.5abc", 21.5}};
     for (const auto& c : cases)
     {

@@ -361,7 +361,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ParseCase{L"3.5x", false, 3.5}, ParseCase{L"", false, kNaN},
                       ParseCase{L"   ", false, kNaN}, ParseCase{L"1e300", true, 1e99},
                       ParseCase{L"-1e300", true, -1e99}, ParseCase{L"1e-120", true, 1.1e-99},
-                      ParseCase{L"-1e-120", true, -1.1e-99}, ParseCase{L"1e-400", true, 0.0},
+                      ParseCase{L"-1e-120", true, 1.1e-99}, ParseCase{L"1e-400", true, 0.0},
                       ParseCase{L"1e400", false, kNaN}, ParseCase{L"-1e400", false, kNaN},
                       ParseCase{L"3,5", false, 3.0}, ParseCase{L"1.2.3", false, 1.2},
                       ParseCase{L".5", true, 0.5}, ParseCase{L"5.", true, 5.0}, ParseCase{L"+2", true, 2.0},
@@ -445,9 +445,10 @@ TEST(ConvertStringToReal, NumberFromTheStartOrNaN)
     EXPECT_TRUE(std::isnan(ConvertNarrowStringToReal("volts")));
 }
 
-TEST(LimitValueMagnitude, KeepsWithinLimitsAndSign)
+TEST(LimitValueMagnitude, KeepsWithinLimitsAndRaisesTinyMagnitudesToThePositiveLeast)
 {
-    EXPECT_EQ(-1.1e-99, LimitValueMagnitude(-1e-120));
+    EXPECT_EQ(1.1e-99, LimitValueMagnitude(-1e-120));
+    EXPECT_EQ(1.1e-99, LimitValueMagnitude(-std::numeric_limits<double>::denorm_min()));
     EXPECT_EQ(1.1e-99, LimitValueMagnitude(1e-120));
     EXPECT_EQ(1.1e-99, LimitValueMagnitude(std::numeric_limits<double>::denorm_min()));
     EXPECT_EQ(1.1e-99, LimitValueMagnitude(1.1e-99));

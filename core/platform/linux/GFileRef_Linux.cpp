@@ -3,11 +3,15 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
 #include <istream>
+#include <map>
+#include <mutex>
 #include <ostream>
 #include <streambuf>
 #include <string>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -106,6 +110,7 @@ bool GFileRef::OSDelete()
     std::string path = ToSystemPath(fPath);
     if (IsLink(path))
         return unlink(WithoutTrailingSlash(path).c_str()) == 0;
+    OSEndPartialFile(path);
     if (OSIsDirectory())
         return OSRemoveFolderTree(path);
     return std::remove(path.c_str()) == 0;
@@ -233,18 +238,103 @@ cppstring RealPath(const std::string& utf8Path)
 }
 
 // The g_mkstemp pattern of a hidden file beside the target: "." and the
-// target's name (the fallback for an empty one), then ".XXXXXX".
-std::string PatternBeside(const std::string& target, const char* fallbackLeaf)
+// target's name (the fallback for an empty one), then ".XXXXXX".  ownLeaf
+// tells whether the target's own name is in it.
+std::string PatternBeside(const std::string& target, const char* fallbackLeaf, bool* ownLeaf = nullptr)
 {
     const size_t slash = target.rfind('/');
     const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
     std::string leaf = slash == std::string::npos ? target : target.substr(slash + 1);
+    const bool own = !leaf.empty() && leaf.size() <= 200;
     // The name stays well inside the file system's limit.
-    if (leaf.empty() || leaf.size() > 200)
+    if (!own)
         leaf = fallbackLeaf;
+    if (ownLeaf != nullptr)
+        *ownLeaf = own;
     return folder + "." + leaf + ".XXXXXX";
 }
 
+bool IsOwnRegular(const struct stat& info);
+
+// The partial files of writes running now in this process, each with a
+// descriptor that holds a lock on it, so that no cleanup, here or in another
+// process of the program, removes it.
+std::mutex gPartialFilesMutex;
+std::map<std::string, int> gPartialFiles;
+
+constexpr size_t kPatternLetters = 6;
+
+bool IsPatternLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); }
+
+// Removes the files that cut-short writes of the pattern left: regular files
+// of the user's own named as the pattern with six letters or digits in place
+// of its "X"s, when no write holds them.  The caller holds the mutex.
+void RemoveStalePartialFiles(const std::string& pattern)
+{
+    const size_t slash = pattern.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : pattern.substr(0, slash + 1);
+    const std::string leaf = slash == std::string::npos ? pattern : pattern.substr(slash + 1);
+    if (leaf.size() <= kPatternLetters)
+        return;
+    const std::string prefix = leaf.substr(0, leaf.size() - kPatternLetters);
+    DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
+    if (dir == nullptr)
+        return;
+    const int dirFD = dirfd(dir);
+    while (const struct dirent* entry = readdir(dir))
+    {
+        const std::string name = entry->d_name;
+        if (name.size() != leaf.size() || name.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        bool letters = true;
+        for (size_t i = prefix.size(); i < name.size(); ++i)
+            letters = letters && IsPatternLetter(name[i]);
+        if (!letters || gPartialFiles.count(folder + name) != 0)
+            continue;
+        const int fd = openat(dirFD, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat info;
+        if (fstat(fd, &info) == 0 && IsOwnRegular(info) && flock(fd, LOCK_EX | LOCK_NB) == 0)
+            (void)unlinkat(dirFD, name.c_str(), 0);
+        close(fd);
+    }
+    closedir(dir);
+}
+}
+
+int OSMakePartialFile(std::string& pattern, int flags, int mode, bool removeStale)
+{
+    std::lock_guard<std::mutex> lock(gPartialFilesMutex);
+    if (removeStale)
+        RemoveStalePartialFiles(pattern);
+    const int fd = g_mkstemp_full(&pattern[0], flags | O_CLOEXEC, mode);
+    if (fd < 0)
+        return -1;
+    const int held = open(pattern.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (held >= 0 && flock(held, LOCK_EX | LOCK_NB) != 0)
+    {
+        close(held);
+        gPartialFiles[pattern] = -1;
+    }
+    else
+        gPartialFiles[pattern] = held;
+    return fd;
+}
+
+void OSEndPartialFile(const std::string& path)
+{
+    std::lock_guard<std::mutex> lock(gPartialFilesMutex);
+    const std::map<std::string, int>::iterator found = gPartialFiles.find(path);
+    if (found == gPartialFiles.end())
+        return;
+    if (found->second >= 0)
+        close(found->second);
+    gPartialFiles.erase(found);
+}
+
+namespace
+{
 // File systems that cannot sync (EINVAL, EROFS) have lost nothing.
 bool SyncToDisk(int fd) { return fsync(fd) == 0 || (errno != EIO && errno != ENOSPC && errno != EDQUOT); }
 }
@@ -262,9 +352,10 @@ cppstring OSResolveReplacedPath(const cppstring& path)
 cppstring OSCreateFileBeside(const cppstring& path)
 {
     const std::string utf8 = ToSystemPath(path);
-    std::string pattern = PatternBeside(utf8, "document");
+    bool ownLeaf = false;
+    std::string pattern = PatternBeside(utf8, "document", &ownLeaf);
     // Created exclusively: an existing file or link of that name is never used.
-    const int fd = g_mkstemp_full(&pattern[0], O_WRONLY, 0666);
+    const int fd = OSMakePartialFile(pattern, O_WRONLY, 0666, ownLeaf);
     if (fd < 0)
         return cppstring();
     struct stat info;
@@ -287,8 +378,10 @@ bool OSSyncFileToDisk(const cppstring& path)
 bool OSReplaceFile(const cppstring& fromPath, const cppstring& toPath)
 {
     const std::string to = ToSystemPath(toPath);
-    if (std::rename(ToSystemPath(fromPath).c_str(), to.c_str()) != 0)
+    const std::string from = ToSystemPath(fromPath);
+    if (std::rename(from.c_str(), to.c_str()) != 0)
         return false;
+    OSEndPartialFile(from);
     // The new name itself reaches the disk.
     const size_t slash = to.rfind('/');
     const std::string folder = slash == std::string::npos ? std::string(".") : to.substr(0, slash + 1);
@@ -449,11 +542,17 @@ bool OSWriteOwnFileReplacing(const cppstring& path, const std::function<bool(std
     const std::string target = ToSystemPath(path);
     if (target.empty() || target.back() == '/')
         return false;
-    std::string newPath = PatternBeside(target, "file");
+    bool ownLeaf = false;
+    std::string newPath = PatternBeside(target, "file", &ownLeaf);
     // O_CREAT | O_EXCL come with it: never an existing file, never through a link.
-    const int fd = g_mkstemp_full(&newPath[0], O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const int fd = OSMakePartialFile(newPath, O_WRONLY | O_NOFOLLOW, 0600, ownLeaf);
     if (fd < 0)
         return false;
+    struct PartialEnd
+    {
+        const std::string& path;
+        ~PartialEnd() { OSEndPartialFile(path); }
+    } partialEnd{newPath};
     bool good = false;
     {
         DescriptorOutBuffer buffer(fd);

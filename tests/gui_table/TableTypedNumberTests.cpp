@@ -1,0 +1,257 @@
+// Numbers typed into the table as a person types them, saved and opened
+// again through the File menu: a tiny negative number is stored as the
+// smallest positive one, and a column of zeros draws the same text at open
+// and after another cell is edited.
+#include <gtest/gtest.h>
+
+#include "core/platform/linux/GGLib.h"
+#include <gtkmm.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "core/app/GApplicationBrain.h"
+#include "core/data/GColumn.h"
+#include "core/data/GDataSet.h"
+#include "core/data/GDataWorld.h"
+#include "core/foundation/GHooks.h"
+#include "core/foundation/GTextUtils.h"
+#include "core/foundation/GUtils.h"
+#include "core/objects/GMessenger.h"
+#include "core/objects/GStdTypes.h"
+#include "core/pages/GPage.h"
+#include "core/resources/GPreferences.h"
+#include "core/table/GUITable.h"
+#include "gui/menus/LXMenuManager.h"
+#include "gui/shell/LXPage.h"
+#include "tests/support/GtkTestSupport.h"
+#include "tests/support/KelmoraTestSupport.h"
+#include "tests/support/XServerInput.h"
+
+#include <gdk/gdkx.h>
+
+GStdObject* CreateUIObjectByType(int type, GStdObject* owner);
+
+namespace table_number_text
+{
+Display* Server() { return gdk_x11_display_get_xdisplay(gdk_display_get_default()); }
+
+const GColor kInk(0x1010, 0x2020, 0xC0C0);
+
+class TableNumberText : public ::testing::Test
+{
+protected:
+    TableNumberText()
+    {
+        GPage* page = fBrain.Get()->GetActivePage();
+        page->Show();
+        DrainEvents();
+        GDataSet* run = fBrain.Get()->GetDataWorld()->NewDataSet(L"Run 1");
+        GColumn* x = run->NewColumn(L"X");
+        GColumn* z = run->NewColumn(L"Z");
+        x->SetColor(kInk);
+        z->SetColor(kInk);
+        for (int i = 0; i < 5; ++i)
+        {
+            x->AppendValue(i);
+            z->AppendValue(0.0);
+        }
+        auto* table = dynamic_cast<GUITable*>(CreateUIObjectByType(kStdTypePageTable, page));
+        page->AppendChild(table);
+        table->SetXBounds(GRealRect(0.5, 0.5, 4.0, 4.0));
+        table->SetShownColumns({x->GetID(), z->GetID()}, true);
+        table->XInvalidate();
+        RunToolkitFor(250);
+        fBrain.Get()->ClearUndoHistory();
+        fMoveDown = GetAppPrefs()->MoveTableSelectionDown;
+        GetAppPrefs()->MoveTableSelectionDown = true;
+        XSetInputFocus(Server(), PointerRoot, RevertToPointerRoot, CurrentTime);
+    }
+    ~TableNumberText() override
+    {
+        SetChosenPathHook(nullptr);
+        GetAppPrefs()->MoveTableSelectionDown = fMoveDown;
+        if (GUITable* table = Table())
+            table->StopLocalEdit(false);
+        ClearPendingInvalidations();
+        DrainEvents();
+    }
+
+    GPage* Page() const { return fBrain.Get()->GetActivePage(); }
+    GUITable* Table() const
+    {
+        GPage* page = Page();
+        const std::vector<uint32_t> ids =
+            page != nullptr ? page->GetObjectIDsOfType(kStdTypePageTable) : std::vector<uint32_t>();
+        return ids.size() == 1 ? dynamic_cast<GUITable*>(FindObjectByID(ids[0])) : nullptr;
+    }
+    GColumn* Column(const cppstring& name) const
+    {
+        for (GStdObject* child : fBrain.Get()->GetDataWorld()->GetChildren())
+            if (auto* dataSet = dynamic_cast<GDataSet*>(child))
+                if (GColumn* column = dataSet->FindColumnByName(name))
+                    return column;
+        return nullptr;
+    }
+    // The item of the menu chosen, as a click on it does.
+    void Choose(const std::string& menu, const std::string& item)
+    {
+        fMenus.OnMenuActivate(menu);
+        Glib::RefPtr<Gtk::Action> action = fMenus.GetAction(item);
+        ASSERT_TRUE(action) << item;
+        ASSERT_TRUE(action->is_sensitive()) << item;
+        action->activate();
+        DeliverAllPendingMessages();
+        RunToolkitFor(300);
+    }
+    // File > Save As into the path, then File > Open of it.
+    void SaveAsAndOpen(const std::string& path)
+    {
+        SetChosenPathHook([path](const GShownDialog&) { return ConvertUTF8ToWide(path); });
+        ScriptedDialogs dialogs;
+        ASSERT_NO_FATAL_FAILURE(Choose("FILE", "FSas"));
+        ASSERT_NO_FATAL_FAILURE(Choose("FILE", "FOpN"));
+        ASSERT_NE(Table(), nullptr);
+        Page()->Show();
+        Table()->XInvalidate();
+        RunToolkitFor(300);
+    }
+
+    // The cell on the screen: its corner and size in whole pixels.
+    void CellOnScreen(uint32_t row, const GColumn* column, int* left, int* top, int* width, int* height) const
+    {
+        const GRealRect cell = Table()->GetCellRect(row, column->GetID());
+        const GXDevicePoint a = PagePointToCanvasPixel(Page(), Table()->PointToPage(GRealPoint(cell.left, cell.top)));
+        const GXDevicePoint b =
+            PagePointToCanvasPixel(Page(), Table()->PointToPage(GRealPoint(cell.right, cell.bottom)));
+        int cx = 0, cy = 0;
+        Page()->GetCanvas()->get_window()->get_origin(cx, cy);
+        *left = int(a.x);
+        *top = int(a.y);
+        *width = int(b.x - a.x);
+        *height = int(b.y - a.y);
+        if (cx < 0 || cy < 0)
+            *width = *height = 0;
+    }
+    // A click on the cell's middle, the text typed and Return, through the X
+    // server; Escape then closes the editor on the next cell.
+    void TypeIntoCell(uint32_t row, const GColumn* column, const std::string& text)
+    {
+        int left = 0, top = 0, width = 0, height = 0;
+        CellOnScreen(row, column, &left, &top, &width, &height);
+        int cx = 0, cy = 0;
+        Page()->GetCanvas()->get_window()->get_origin(cx, cy);
+        const int px = cx + left + width / 2, py = cy + top + height / 2;
+        fInput.Click(px, py);
+        RunToolkitFor(400);
+        ASSERT_TRUE(Table()->GetCellEditor().IsOpen());
+        fInput.MoveTo(px, py);
+        fInput.Type(text, 30);
+        fInput.Press(GDK_Return, 0, 300);
+        fInput.Press(GDK_Escape, 0, 300);
+        Table()->XInvalidate();
+        RunToolkitFor(300);
+    }
+    // The pixels of the cell's inside that differ from its background, each
+    // as its place from the top right of the first of them, and its colour.
+    std::vector<std::string> Ink(uint32_t row, const GColumn* column) const
+    {
+        int left = 0, top = 0, width = 0, height = 0;
+        CellOnScreen(row, column, &left, &top, &width, &height);
+        std::vector<std::string> ink;
+        if (width <= 6 || height <= 6)
+            return ink;
+        GdkPixbuf* pixbuf = gdk_pixbuf_get_from_drawable(nullptr, Page()->GetCanvas()->get_window()->gobj(), nullptr,
+                                                         left + 2, top + 2, 0, 0, width - 4, height - 4);
+        if (pixbuf == nullptr)
+            return ink;
+        const guchar* pixels = gdk_pixbuf_get_pixels(pixbuf);
+        const int stride = gdk_pixbuf_get_rowstride(pixbuf);
+        const int channels = gdk_pixbuf_get_n_channels(pixbuf);
+        auto at = [&](int px, int py) {
+            const guchar* p = pixels + py * stride + px * channels;
+            return (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
+        };
+        const uint32_t background = at(0, 0);
+        int right = -1, first = -1;
+        for (int py = 0; py < height - 4; ++py)
+            for (int px = 0; px < width - 4; ++px)
+                if (at(px, py) != background)
+                {
+                    right = std::max(right, px);
+                    first = first < 0 ? py : first;
+                }
+        for (int py = 0; first >= 0 && py < height - 4; ++py)
+            for (int px = 0; px < width - 4; ++px)
+                if (at(px, py) != background)
+                    ink.push_back(std::to_string(right - px) + "," + std::to_string(py - first) + ":" +
+                                  std::to_string(at(px, py)));
+        g_object_unref(pixbuf);
+        return ink;
+    }
+
+    ScopedAppBrain fBrain;
+    LXMenuManager fMenus;
+    XServerInput fInput;
+    TempFolder fFiles;
+    bool fMoveDown = false;
+};
+
+TEST_F(TableNumberText, ATinyNegativeNumberTypedIntoACellIsStoredAsTheSmallestPositiveOne)
+{
+    ASSERT_TRUE(fInput.Ready());
+    GColumn* z = Column(L"Z");
+    ASSERT_NO_FATAL_FAILURE(TypeIntoCell(1, z, "-1e-120"));
+    double value = 0.0;
+    ASSERT_TRUE(z->GetValue(1, &value, true));
+    EXPECT_EQ(value, 1.1e-99);
+
+    const std::string path = fFiles.Path() + "tiny.cmbl";
+    ASSERT_NO_FATAL_FAILURE(SaveAsAndOpen(path));
+    cppstring saved;
+    ASSERT_TRUE(ReadFileIntoString(ConvertUTF8ToWide(path), saved));
+    const size_t named = saved.find(L">Z<");
+    ASSERT_NE(named, cppstring::npos);
+    const size_t start = saved.find(L"<ColumnCells>", named);
+    const size_t end = saved.find(L"</ColumnCells>", start);
+    ASSERT_NE(end, cppstring::npos);
+    cppstring cells = saved.substr(start, end - start);
+    while (!cells.empty() && cells.back() == L' ')
+        cells.pop_back();
+    EXPECT_EQ(ConvertWideToUTF8(cells), "<ColumnCells>\n0\n1.1e-99\n0\n0\n0\n");
+    z = Column(L"Z");
+    ASSERT_NE(z, nullptr);
+    ASSERT_TRUE(z->GetValue(1, &value, true));
+    EXPECT_EQ(value, 1.1e-99) << "as the opened file holds it";
+}
+
+TEST_F(TableNumberText, AColumnOfZerosDrawsTheSameTextAtOpenAndAfterAnEdit)
+{
+    ASSERT_TRUE(fInput.Ready());
+    ASSERT_NO_FATAL_FAILURE(SaveAsAndOpen(fFiles.Path() + "zeros.cmbl"));
+    GColumn* x = Column(L"X");
+    GColumn* z = Column(L"Z");
+    ASSERT_NE(x, nullptr);
+    ASSERT_NE(z, nullptr);
+    // The X column's first cell shows "0" in the same colour and precision.
+    ASSERT_EQ(x->GetCellDisplayText(0), L"0");
+    const std::vector<std::string> zero = Ink(0, x);
+    ASSERT_FALSE(zero.empty()) << "a drawn 0 has pixels";
+    for (uint32_t row = 0; row < 5; ++row)
+    {
+        EXPECT_EQ(z->GetCellDisplayText(row), L"0") << "row " << row + 1 << " at open";
+        EXPECT_EQ(Ink(row, z), zero) << "row " << row + 1 << " at open";
+    }
+
+    ASSERT_NO_FATAL_FAILURE(TypeIntoCell(2, x, "7"));
+    double value = 0.0;
+    ASSERT_TRUE(x->GetValue(2, &value, true));
+    ASSERT_EQ(value, 7.0);
+    for (uint32_t row = 0; row < 5; ++row)
+    {
+        EXPECT_EQ(z->GetCellDisplayText(row), L"0") << "row " << row + 1 << " after the edit";
+        EXPECT_EQ(Ink(row, z), zero) << "row " << row + 1 << " after the edit";
+    }
+}
+}  // namespace table_number_text

@@ -220,3 +220,44 @@ TEST_F(FitWindow, TheGraphDrawsTheModelOncePerPixelAndFollowsAStep)
     EXPECT_EQ(after.Ink(0, raised + 2, 432, 288), 0);
 }
 }  // namespace
+
+namespace
+{
+// Undo and redo given through the menu manager while a coefficient is being
+// typed: the typed value is its own step, taken back first.
+TEST_F(FitWindow, UndoWithACoefficientBeingTypedTakesBackTheTypingThenTheStepBefore)
+{
+    LXMenuManager menus;
+    auto command = [&](const char* name) {
+        Glib::RefPtr<Gtk::Action> action = menus.GetAction(name);
+        ASSERT_TRUE(action) << name;
+        menus.OnMenuActivate("EDIT");
+        ASSERT_TRUE(action->is_sensitive()) << name;
+        action->activate();
+        RunToolkitFor(60);
+    };
+    const uint32_t modelID = model->GetID();
+    auto coefficient = [&]() {
+        auto* found = dynamic_cast<GFunctionModel*>(FindObjectByID(modelID));
+        return found != nullptr && found->coefficients.size() == 2 ? found->coefficients[1] : -1.0;
+    };
+    box->InitializeParameterIncrements();
+    DrawBox();
+    ASSERT_EQ(Key(kPageKeyUp), 1);
+    ASSERT_EQ(coefficient(), 55.0);
+    DrawBox();
+    ASSERT_EQ(Key(kPageKeyReturn), 1);
+    ASSERT_TRUE(box->mCoefficientEdit.IsOpen());
+    Type(L"70");
+
+    ASSERT_NO_FATAL_FAILURE(command("Undo"));
+    EXPECT_EQ(coefficient(), 55.0) << "the typed value undone, the step kept";
+    ASSERT_NO_FATAL_FAILURE(command("Undo"));
+    EXPECT_EQ(coefficient(), 50.0);
+    ASSERT_NO_FATAL_FAILURE(command("Redo"));
+    EXPECT_EQ(coefficient(), 55.0);
+    ASSERT_NO_FATAL_FAILURE(command("Redo"));
+    EXPECT_EQ(coefficient(), 70.0) << "the typing comes back with the second redo";
+    box = nullptr;
+}
+}  // namespace

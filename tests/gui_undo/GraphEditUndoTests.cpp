@@ -1,8 +1,8 @@
-// A manual fit's coefficient being typed in the curve-fit box on a shown
-// page when Ctrl+Z is pressed: the pointer, the keys and the shortcut go
-// through the X server's test extension. The typed value becomes its own
-// step, the undo takes it back, the next undo the step before, and redo
-// brings both back.
+// A value being typed into an in-place field of a graph on a shown page
+// (a manual fit's coefficient in the curve-fit box, an axis limit) when
+// Ctrl+Z is pressed: the pointer, the keys and the shortcut go through the
+// X server's test extension. The typed value becomes its own step, the undo
+// takes it back, the next undo the step before, and redo brings both back.
 #include <gtest/gtest.h>
 
 #include "core/platform/linux/GGLib.h"
@@ -17,6 +17,7 @@
 #include "core/data/GColumn.h"
 #include "core/data/GDataSet.h"
 #include "core/data/GDataWorld.h"
+#include "core/graphs/GAxis.h"
 #include "core/graphs/GUIGraph2D.h"
 #include "core/objects/GMessages.h"
 #include "core/objects/GMessenger.h"
@@ -36,10 +37,10 @@ namespace
 {
 testing::Environment* const gEnvironment = testing::AddGlobalTestEnvironment(new GtkShownWindowEnvironment);
 
-class CoefficientUndo : public ::testing::Test
+class GraphEditUndo : public ::testing::Test
 {
 protected:
-    CoefficientUndo()
+    GraphEditUndo()
     {
         GPage* page = fBrain.Get()->GetActivePage();
         page->Show();
@@ -73,6 +74,7 @@ protected:
         box->mSelectedCoefficient = 1;
         box->InitializeParameterIncrements();
         fBox = box->GetID();
+        fGraph = graph->GetID();
         page->XInvalidateAllObjects();
         RunToolkitFor(300);
         fBrain.Get()->ClearUndoHistory();
@@ -83,7 +85,7 @@ protected:
             focus(gdk_x11_display_get_xdisplay(gdk_display_get_default()), PointerRoot, RevertToPointerRoot,
                   CurrentTime);
     }
-    ~CoefficientUndo() override
+    ~GraphEditUndo() override
     {
         if (GUIHelperDataCurveFit* box = Box())
             box->StopLocalEdit(false);
@@ -125,6 +127,27 @@ protected:
         fInput.Click(cx + int(at.x), cy + int(at.y));
         RunToolkitFor(400);
     }
+    GUIGraph2D* Graph() const { return dynamic_cast<GUIGraph2D*>(FindObjectByID(fGraph)); }
+    // A click on the horizontal axis' upper limit, where its field opens;
+    // the text there is cleared with the keys.
+    void OpenAxisMaximum()
+    {
+        GUIGraph2D* graph = Graph();
+        ASSERT_NE(graph, nullptr);
+        const GRealRect r = graph->Area(cppstring(kAxisAreaEditMax) + L"X").rect;
+        ASSERT_GT(r.GetWidth(), 0.0) << "the graph was drawn";
+        GPage* page = fBrain.Get()->GetActivePage();
+        const GXDevicePoint at = PagePointToCanvasPixel(page, graph->PointToPage(r.GetCenter()));
+        int cx = 0, cy = 0;
+        page->GetCanvas()->get_window()->get_origin(cx, cy);
+        fInput.Click(cx + int(at.x), cy + int(at.y));
+        RunToolkitFor(400);
+        ASSERT_TRUE(Graph()->IsLocalEditActive()) << "a click on the limit opens its field";
+        Keys(GDK_End);
+        for (int i = 0; i < 8; ++i)
+            fInput.Press(GDK_BackSpace, 0, 20);
+    }
+    double AxisMaximum() const { return Graph() != nullptr ? Graph()->xAxis.max : -1.0; }
     void Keys(guint key, guint modifiers = 0)
     {
         fInput.Press(key, modifiers, 50);
@@ -134,10 +157,10 @@ protected:
     ScopedAppBrain fBrain;
     LXMenuManager fMenus;
     XServerInput fInput;
-    uint32_t fModel = 0, fBox = 0;
+    uint32_t fModel = 0, fBox = 0, fGraph = 0;
 };
 
-TEST_F(CoefficientUndo, CtrlZWithACoefficientBeingTypedTakesBackTheTypingThenTheStepBefore)
+TEST_F(GraphEditUndo, CtrlZWithACoefficientBeingTypedTakesBackTheTypingThenTheStepBefore)
 {
     ASSERT_TRUE(fInput.Ready());
     // A click on the value opens the field; 60 and Return make one step.
@@ -176,5 +199,33 @@ TEST_F(CoefficientUndo, CtrlZWithACoefficientBeingTypedTakesBackTheTypingThenThe
     EXPECT_EQ(Intercept(), 60.0);
     Keys(GDK_z, GDK_CONTROL_MASK | GDK_SHIFT_MASK);
     EXPECT_EQ(Intercept(), 70.0) << "the typing comes back with the second redo";
+}
+}  // namespace
+
+namespace
+{
+// The same with an axis limit being typed on the graph.
+TEST_F(GraphEditUndo, CtrlZWithAnAxisLimitBeingTypedTakesBackTheTypingThenTheStepBefore)
+{
+    ASSERT_TRUE(fInput.Ready());
+    const double before = AxisMaximum();
+    ASSERT_NE(before, 20.0);
+    ASSERT_NO_FATAL_FAILURE(OpenAxisMaximum());
+    fInput.Type("20", 30);
+    Keys(GDK_Return);
+    ASSERT_EQ(AxisMaximum(), 20.0);
+    ASSERT_EQ(fBrain.Get()->GetUndoCount(), 1u);
+
+    ASSERT_NO_FATAL_FAILURE(OpenAxisMaximum());
+    fInput.Type("30", 30);
+    RunToolkitFor(100);
+    Keys(GDK_z, GDK_CONTROL_MASK);
+    ASSERT_NE(Graph(), nullptr);
+    EXPECT_EQ(AxisMaximum(), 20.0) << "the typed 30 is the step taken back";
+    Keys(GDK_z, GDK_CONTROL_MASK);
+    EXPECT_EQ(AxisMaximum(), before);
+    Keys(GDK_z, GDK_CONTROL_MASK | GDK_SHIFT_MASK);
+    Keys(GDK_z, GDK_CONTROL_MASK | GDK_SHIFT_MASK);
+    EXPECT_EQ(AxisMaximum(), 30.0) << "the typing comes back with the second redo";
 }
 }  // namespace

@@ -30,7 +30,8 @@ GPreferences* Preferences()
 void RecordCoefficientUndo()
 {
     if (GApplicationBrain* brain = GetAppBrain())
-        brain->RecordComboUndo(GetStringByKey(L"IDSX_COEFFICIENT_CHANGED"), false, false);
+        // The coefficients live in the model, among the data sets.
+        brain->RecordComboUndo(GetStringByKey(L"IDSX_COEFFICIENT_CHANGED"), true, false);
 }
 
 bool DocumentModified()

@@ -292,6 +292,12 @@ private:
     };
     RecordingLeftovers fLeftovers;
     void ForgetRecordingLeftovers();
+    // Set while an undo or redo takes its snapshot and restores: nothing is
+    // recorded then.
+    bool fRestoringStep = false;
+    // Ends the in-place edits of the current page, keeping what was typed,
+    // before an undo or redo takes its snapshot.
+    void CommitOpenEdits();
     GStdObject* fMBLBrain = nullptr;
     std::vector<cppstring> fExtraTemporaryFiles;
     GMessageTimer fAutoSaveTimer;

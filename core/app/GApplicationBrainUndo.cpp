@@ -12,6 +12,7 @@
 #include "core/objects/GMessages.h"
 #include "core/objects/GMessenger.h"
 #include "core/pages/GPage.h"
+#include "core/pageobjects/GUIObject.h"
 #include "core/resources/GPreferences.h"
 #include "core/dialogs/GReplayWindow.h"
 #include "core/foundation/GStringTable.h"
@@ -96,6 +97,20 @@ private:
     GIntRect fPosition;
     bool fHad = false;
 };
+
+// Sets the flag while it lives.
+class StSetFlag
+{
+public:
+    explicit StSetFlag(bool& flag) : fFlag(flag), fWas(flag) { fFlag = true; }
+    ~StSetFlag() { fFlag = fWas; }
+    StSetFlag(const StSetFlag&) = delete;
+    StSetFlag& operator=(const StSetFlag&) = delete;
+
+private:
+    bool& fFlag;
+    bool fWas;
+};
 }   // namespace
 
 uint32_t GApplicationBrain::UndoRingLength()
@@ -114,6 +129,14 @@ void GApplicationBrain::RecordComboUndo(const cppstring& label, bool includeData
 {
     GDocument* document = GetDocument();
     OSAssert(document != nullptr, "GApplicationBrain", "RecordComboUndo", __LINE__);
+    // A late commit while a step is restored would write into the slot being
+    // restored and empty the redo ring.
+    if (fRestoringStep || (document != nullptr && document->RestoringUndo))
+    {
+        Trace(L"Undo: nothing recorded while a step is restored: " + label, "GApplicationBrain", "RecordComboUndo",
+              __LINE__);
+        return;
+    }
     if (IsLogFileOpen())
         WriteToLogFile(label, "GApplicationBrain", "RecordComboUndo", __LINE__);
     const uint32_t levels = UndoRingLength();
@@ -146,11 +169,15 @@ void GApplicationBrain::DoAppUndo()
 {
     GDocument* document = GetDocument();
     OSAssert(document != nullptr, "GApplicationBrain", "DoAppUndo", __LINE__);
+    if (document == nullptr || fRestoringStep)
+        return;
+    CommitOpenEdits();
     const uint32_t levels = UndoRingLength();
     if (levels == 0 || fUndoCount == 0)
         return;
     ForgetRecordingLeftovers();
     {
+        StSetFlag restoring(fRestoringStep);
         StKeepReplayWindowPosition keep(this);
         const uint32_t i = (levels - 1 + fUndoHead) % levels;
         const uint32_t r = fRedoHead;
@@ -178,11 +205,15 @@ void GApplicationBrain::DoAppRedo()
 {
     GDocument* document = GetDocument();
     OSAssert(document != nullptr, "GApplicationBrain", "DoAppRedo", __LINE__);
+    if (document == nullptr || fRestoringStep)
+        return;
+    CommitOpenEdits();
     const uint32_t levels = UndoRingLength();
     if (levels == 0 || fRedoCount == 0)
         return;
     ForgetRecordingLeftovers();
     {
+        StSetFlag restoring(fRestoringStep);
         StKeepReplayWindowPosition keep(this);
         // The step the matching undo left in place is live again.
         fUndoHead = (fUndoHead + 1) % levels;
@@ -278,11 +309,23 @@ const GUndoRecord& GApplicationBrain::GetUndoRecordForTesting(bool redo, uint32_
     return redo ? fRedoRecords[slot % kUndoLevels] : fUndoRecords[slot % kUndoLevels];
 }
 
+void GApplicationBrain::CommitOpenEdits()
+{
+    // What was typed becomes its own step, so an undo takes back the typing
+    // and a redo is not handed stale text.
+    Message(kMsgLocalEditDone, nullptr);
+    GDocument* document = GetDocument();
+    GPage* page = document != nullptr ? document->GetCurrentPage() : nullptr;
+    if (page == nullptr)
+        return;
+    // An editor the message did not reach ends here, before the snapshot.
+    for (uint32_t id : page->GetIDsOfObjectsBeingEdited())
+        if (auto* object = dynamic_cast<GUIObject*>(document->FindDescendantByID(id)))
+            object->StopLocalEdit(true);
+}
+
 int GApplicationBrain::OnUndoRedo(int message, void*)
 {
-    // An open editor commits first: what was typed becomes its own step, so
-    // an undo takes back the typing and a redo is not handed stale text.
-    Message(kMsgLocalEditDone, nullptr);
     if (message == kMsgUndoSnapshot)
         DoAppUndo();
     else

@@ -268,6 +268,14 @@ void GDocument::RestoreUndo(std::wistream* snapshot, const std::vector<std::vect
     // A page element holds no bounds: the pages read back take the size the
     // pages have now, as an open gives them the document's.
     const GRealRect pageBounds = GetCurrentPage() != nullptr ? GetCurrentPage()->GetXBounds() : gDefaultPageRect;
+    // The undo committed the open edits before its snapshot: an edit still
+    // open is dropped, not committed by its object's teardown into a
+    // document that is being replaced.
+    for (GStdObject* child : GetChildren())
+        if (auto* page = dynamic_cast<GPage*>(child))
+            for (uint32_t id : page->GetIDsOfObjectsBeingEdited())
+                if (auto* object = dynamic_cast<GUIObject*>(page->FindDescendantByID(id)))
+                    object->StopLocalEdit(false);
     DeleteAllChildren();
     if (includeData)
     {

@@ -88,6 +88,7 @@ void MakeAllTextVisible(GUIText* textBox, GStyledText* styledText, GXDrawingCont
     }
     // A stored size of 0 (or less) has no scale step: only the point-by-point
     // reduction below applies then.
+    bool fits = false;
     if (smallest >= 1 && smallest != UINT32_MAX)
     {
         uint32_t lo = 1;
@@ -101,7 +102,7 @@ void MakeAllTextVisible(GUIText* textBox, GStyledText* styledText, GXDrawingCont
                 if (font.Size > 1)
                     font.Size = std::max<int32_t>(1, int32_t(int64_t(stored[i]) * int64_t(mid) / int64_t(smallest)));
             }
-            const bool fits = FitsHeight(pen, *styledText, rect);
+            fits = FitsHeight(pen, *styledText, rect);
             if (lo >= hi - 1 && fits)
                 break;
             if (mid == 1)
@@ -114,18 +115,34 @@ void MakeAllTextVisible(GUIText* textBox, GStyledText* styledText, GXDrawingCont
                 hi = lo;
         }
     }
-    while (!FitsHeight(pen, *styledText, rect))
+    if (fits)
+        return;
+    // The sizes above one come down a point at a time together until the text
+    // fits or all are one; the first step that fits is found by halving.
+    std::vector<int32_t> scaled;
+    int32_t largest = 1;
+    for (const GStyleRun& run : styledText->m_runs)
     {
-        bool reduced = false;
-        for (GStyleRun& run : styledText->m_runs)
-            if (run.m_font.Size > 1)
-            {
-                --run.m_font.Size;
-                reduced = true;
-            }
-        if (!reduced)
-            break;
+        scaled.push_back(run.m_font.Size);
+        largest = std::max(largest, run.m_font.Size);
     }
+    auto reduceBy = [&](int32_t step) {
+        for (size_t i = 0; i < scaled.size(); ++i)
+            if (scaled[i] > 1)
+                styledText->m_runs[i].m_font.Size = std::max<int32_t>(1, scaled[i] - step);
+    };
+    int32_t tooLarge = 0;
+    int32_t enough = largest - 1;
+    while (enough - tooLarge > 1)
+    {
+        const int32_t step = tooLarge + (enough - tooLarge) / 2;
+        reduceBy(step);
+        if (FitsHeight(pen, *styledText, rect))
+            enough = step;
+        else
+            tooLarge = step;
+    }
+    reduceBy(enough);
 }
 
 // --- Life -----------------------------------------------------------------------------------
@@ -323,11 +340,45 @@ void GUIText::XDrawSelf(GXDrawingContext* context)
     drawn.ClampRunsToText(fFontSpec);
     const GRealRect display = GetTextDisplayRect();
     if (m_makeAllTextVisible)
-        MakeAllTextVisible(this, &drawn, context, display);
+        FitToDisplay(&drawn, context, display);
     GXStTextPen pen(context, fFontSpec);
     if (OSIsPrinting())
         OSScaleTextForPrinting(&drawn);
     pen.OSDrawStyledTextInRect(drawn, display, content);
+}
+
+void GUIText::FitToDisplay(GStyledText* drawn, GXDrawingContext* context, const GRealRect& display)
+{
+    // A print lays out on its own output: it is fitted anew every time.
+    const bool keep = context != nullptr && context->OnScreen;
+    FittedSizes key;
+    if (keep)
+    {
+        key.text = *drawn;
+        key.width = display.GetWidth();
+        key.height = display.GetHeight();
+        key.xScale = context->XScale;
+        key.yScale = context->YScale;
+        if (m_fitted.SameAs(key) && m_fitted.sizes.size() == drawn->m_runs.size())
+        {
+            for (size_t i = 0; i < drawn->m_runs.size(); ++i)
+                drawn->m_runs[i].m_font.Size = m_fitted.sizes[i];
+            return;
+        }
+    }
+    MakeAllTextVisible(this, drawn, context, display);
+    if (!keep)
+        return;
+    for (const GStyleRun& run : drawn->m_runs)
+        key.sizes.push_back(run.m_font.Size);
+    key.valid = true;
+    m_fitted = std::move(key);
+}
+
+bool GUIText::FittedSizes::SameAs(const FittedSizes& other) const
+{
+    return valid && width == other.width && height == other.height && xScale == other.xScale &&
+           yScale == other.yScale && text == other.text;
 }
 
 // --- Editing ----------------------------------------------------------------------------------------

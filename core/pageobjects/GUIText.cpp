@@ -77,7 +77,9 @@ void MakeAllTextVisible(GUIText* textBox, GStyledText* styledText, GXDrawingCont
     if (styledText == nullptr || styledText->m_runs.empty() || textBox == nullptr)
         return;
     GXStTextPen pen(context, textBox->GetFontSpec());
-    if (FitsHeight(pen, *styledText, rect))
+    const double height = std::fabs(rect.bottom - rect.top);
+    const double storedHeight = pen.OSGetStyledTextExtent(*styledText, rect).y;
+    if (storedHeight <= height)
         return;
     std::vector<int32_t> stored;
     uint32_t smallest = UINT32_MAX;
@@ -86,34 +88,70 @@ void MakeAllTextVisible(GUIText* textBox, GStyledText* styledText, GXDrawingCont
         stored.push_back(run.m_font.Size);
         smallest = std::min(smallest, uint32_t(run.m_font.Size));
     }
-    // A stored size of 0 (or less) has no scale step: only the point-by-point
-    // reduction below applies then.
+    // The largest scale step (the smallest run at that size, the others in
+    // proportion) that fits.  Wrapped text grows about with the square of
+    // its size, so the search starts where that puts it and widens from
+    // there; each step tried is one layout.  A stored size of 0 (or less) has
+    // no scale step: only the point-by-point reduction below applies then.
     bool fits = false;
     if (smallest >= 1 && smallest != UINT32_MAX)
     {
-        uint32_t lo = 1;
-        uint32_t hi = smallest;
-        for (;;)
-        {
-            const uint32_t mid = lo == hi - 1 ? hi : (lo + hi) / 2;
+        auto scaleTo = [&](uint32_t step) {
             for (size_t i = 0; i < styledText->m_runs.size(); ++i)
+                if (stored[i] > 1)
+                    styledText->m_runs[i].m_font.Size =
+                        std::max<int32_t>(1, int32_t(int64_t(stored[i]) * int64_t(step) / int64_t(smallest)));
+        };
+        auto fitsAt = [&](uint32_t step) {
+            scaleTo(step);
+            return FitsHeight(pen, *styledText, rect);
+        };
+        // Steps up to lo fit (none when 0); hi does not.
+        uint32_t lo = 0;
+        uint32_t hi = smallest;
+        if (smallest > 1)
+        {
+            const double estimate = double(smallest) * std::sqrt(height / storedHeight);
+            const uint32_t guess =
+                uint32_t(std::min(double(smallest - 1), std::max(1.0, std::isfinite(estimate) ? estimate : 1.0)));
+            if (fitsAt(guess))
             {
-                GFontSpec& font = styledText->m_runs[i].m_font;
-                if (font.Size > 1)
-                    font.Size = std::max<int32_t>(1, int32_t(int64_t(stored[i]) * int64_t(mid) / int64_t(smallest)));
+                lo = guess;
+                for (uint32_t widen = 1; lo + widen < hi; widen *= 2)
+                {
+                    if (!fitsAt(lo + widen))
+                    {
+                        hi = lo + widen;
+                        break;
+                    }
+                    lo += widen;
+                }
             }
-            fits = FitsHeight(pen, *styledText, rect);
-            if (lo >= hi - 1 && fits)
-                break;
-            if (mid == 1)
-                break;
-            if (fits)
-                lo = mid;
             else
-                hi = mid - 1;
-            if (hi < lo)
-                hi = lo;
+            {
+                hi = guess;
+                for (uint32_t widen = 1; hi > 1; widen *= 2)
+                {
+                    const uint32_t step = hi > widen ? hi - widen : 1;
+                    if (fitsAt(step))
+                    {
+                        lo = step;
+                        break;
+                    }
+                    hi = step;
+                }
+            }
+            while (hi - lo > 1 && lo >= 1)
+            {
+                const uint32_t mid = lo + (hi - lo) / 2;
+                if (fitsAt(mid))
+                    lo = mid;
+                else
+                    hi = mid;
+            }
         }
+        fits = lo >= 1;
+        scaleTo(fits ? lo : 1);
     }
     if (fits)
         return;

@@ -1,6 +1,7 @@
 // A text box of three styled runs drawn on an image surface: with its text
-// fitted into the box by shrinking (the size search measures the layout
-// several times) and, for comparison in the same run, at its stored sizes.
+// fitted into the box by shrinking (the box keeps the sizes its search found
+// and the pen keeps the layout, so drawing it again unchanged measures
+// nothing) and, for comparison in the same run, at its stored sizes.
 // Then a box of one run without a break (10^4 and 10^5 characters), fitted
 // and drawn afresh as a new text, and drawn again unchanged.
 #include <benchmark/benchmark.h>

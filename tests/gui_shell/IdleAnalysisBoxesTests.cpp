@@ -109,6 +109,7 @@ TEST_F(IdleAnalysisBoxes, AnOpenedGraphWithEveryKindOfBoxComesToRest)
         {L"Stat", kStdTypePageHelperDataStatistics}, {L"Intg", kStdTypePageHelperDataIntegral},
         {L"LnFt", kStdTypePageHelperDataCurveFit},   {L"TgTg", kStdTypePageHelperPointsTangent},
         {L"Intc", kStdTypePageHelperDataInterpCalc}, {L"Lgnd", kStdTypePageHelperLegend},
+        {L"Modl", kStdTypePageHelperDataCurveFit},   {L"Anno", kStdTypePageTextAnnotation},
     };
     for (const Kind& kind : kinds)
         Analyze(kind.command);

@@ -165,7 +165,14 @@ void GUIHelper::ResizeElementAreas(GXDrawingContext* context)
 
     auto* owner = dynamic_cast<GUIObject*>(FindObjectByID(fSubordinateToID));
     OSAssert(owner != nullptr, "GUIHelper", "ResizeElementAreas", __LINE__);
-    if (owner != nullptr)
+    // A layout that places and shows the same leaves the owner alone, so
+    // owner and box do not lay each other out in turn.
+    std::vector<cppstring> shown = GetDisplayLines();
+    const bool changed = !fLaidOut || GetXBounds() != fLaidOutBounds || shown != fLaidOutLines;
+    fLaidOut = true;
+    fLaidOutBounds = GetXBounds();
+    fLaidOutLines = std::move(shown);
+    if (owner != nullptr && changed)
         owner->XInvalidate();
 }
 

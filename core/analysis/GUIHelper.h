@@ -76,7 +76,8 @@ public:
     // The graph attaching the box empties its bounds.
     virtual void SetInitialBounds();
     cppstring GetRMBMenuName() const override;
-    // The page's layout, then the two squares; the owner is redrawn.
+    // The page's layout, then the two squares; the owner is redrawn when the
+    // box was placed anew or shows other lines than at its last layout.
     void ResizeElementAreas(GXDrawingContext* context) override;
     // A press on the minimise square flips the minimised state.
     void XMouseDown(const GXMouseEvent& event) override;
@@ -92,4 +93,10 @@ public:
 
     // The box's text, one entry per line.
     std::vector<cppstring> lines;
+
+private:
+    // What the last layout placed and showed; nothing yet when not set.
+    GRealRect fLaidOutBounds;
+    std::vector<cppstring> fLaidOutLines;
+    bool fLaidOut = false;
 };

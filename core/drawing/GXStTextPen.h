@@ -4,6 +4,7 @@
 // runs.  Every drawing call clips to the rectangle it is given.
 #pragma once
 
+#include <cstdint>
 
 #include "core/foundation/cppstring.h"
 #include "core/resources/GFontSpec.h"
@@ -58,6 +59,8 @@ public:
     // One attribute list over the runs of the text (set in the layout as
     // UTF-8), set on the layout, with word-then-character wrapping.
     static void ApplyStyleRunAttributes(PangoLayout* layout, const GStyledText& text);
+    // How many times a styled text has been laid out since the start.
+    static uint64_t GetStyledLayoutCount();
 
 protected:
     bool DrawJustifiedString(const cppstring& text, const GRealRect& layoutRect, const GRealRect& clipRect,

@@ -693,6 +693,10 @@ private:
     void FollowLinkedExamine(const GExamineInfo& info);
     // Message 107: a visible plotted column waits for a sensor.
     bool NeedsWaitingText() const;
+
+    // The bounds, data area and axis limits the subordinates last heard of:
+    // a layout that places them the same tells nobody.
+    std::vector<double> fAnnouncedPlacement;
 };
 
 // The record of message 253.

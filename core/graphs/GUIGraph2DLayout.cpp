@@ -1,6 +1,7 @@
 // The element areas of a 2-D graph, their layout and its tooltips.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 
 #include "core/app/GApplicationBrain.h"
@@ -238,6 +239,16 @@ void GUIGraph2D::ResizeElementAreas(GXDrawingContext* context)
             return;
         }
     }
+    const std::vector<double> placement = {fBounds.left,    fBounds.top,      fBounds.right,      fBounds.bottom,
+                                           data.left,       data.top,         data.right,         data.bottom,
+                                           xAxis.min,       xAxis.max,        double(xAxis.isLog), yAxis.min,
+                                           yAxis.max,       double(yAxis.isLog), rightYAxis.min,  rightYAxis.max,
+                                           double(rightYAxis.isLog)};
+    // NaN limits compare unequal: compared bit for bit.
+    if (placement.size() == fAnnouncedPlacement.size() &&
+        std::memcmp(placement.data(), fAnnouncedPlacement.data(), placement.size() * sizeof(double)) == 0)
+        return;
+    fAnnouncedPlacement = placement;
     uint32_t id = GetID();
     Broadcast(kMsgObjectBoundsChanged, &id);
 }

@@ -77,7 +77,9 @@ void MakeAllTextVisible(GUIText* textBox, GStyledText* styledText, GXDrawingCont
     if (styledText == nullptr || styledText->m_runs.empty() || textBox == nullptr)
         return;
     GXStTextPen pen(context, textBox->GetFontSpec());
-    if (FitsHeight(pen, *styledText, rect))
+    const double height = std::fabs(rect.bottom - rect.top);
+    const double storedHeight = pen.OSGetStyledTextExtent(*styledText, rect).y;
+    if (storedHeight <= height)
         return;
     std::vector<int32_t> stored;
     uint32_t smallest = UINT32_MAX;
@@ -86,46 +88,99 @@ void MakeAllTextVisible(GUIText* textBox, GStyledText* styledText, GXDrawingCont
         stored.push_back(run.m_font.Size);
         smallest = std::min(smallest, uint32_t(run.m_font.Size));
     }
-    // A stored size of 0 (or less) has no scale step: only the point-by-point
-    // reduction below applies then.
+    // The largest scale step (the smallest run at that size, the others in
+    // proportion) that fits.  Wrapped text grows about with the square of
+    // its size, so the search starts where that puts it and widens from
+    // there; each step tried is one layout.  A stored size of 0 (or less) has
+    // no scale step: only the point-by-point reduction below applies then.
+    bool fits = false;
     if (smallest >= 1 && smallest != UINT32_MAX)
     {
-        uint32_t lo = 1;
-        uint32_t hi = smallest;
-        for (;;)
-        {
-            const uint32_t mid = lo == hi - 1 ? hi : (lo + hi) / 2;
+        auto scaleTo = [&](uint32_t step) {
             for (size_t i = 0; i < styledText->m_runs.size(); ++i)
+                if (stored[i] > 1)
+                    styledText->m_runs[i].m_font.Size =
+                        std::max<int32_t>(1, int32_t(int64_t(stored[i]) * int64_t(step) / int64_t(smallest)));
+        };
+        auto fitsAt = [&](uint32_t step) {
+            scaleTo(step);
+            return FitsHeight(pen, *styledText, rect);
+        };
+        // Steps up to lo fit (none when 0); hi does not.
+        uint32_t lo = 0;
+        uint32_t hi = smallest;
+        if (smallest > 1)
+        {
+            const double estimate = double(smallest) * std::sqrt(height / storedHeight);
+            const uint32_t guess =
+                uint32_t(std::min(double(smallest - 1), std::max(1.0, std::isfinite(estimate) ? estimate : 1.0)));
+            if (fitsAt(guess))
             {
-                GFontSpec& font = styledText->m_runs[i].m_font;
-                if (font.Size > 1)
-                    font.Size = std::max<int32_t>(1, int32_t(int64_t(stored[i]) * int64_t(mid) / int64_t(smallest)));
+                lo = guess;
+                for (uint32_t widen = 1; lo + widen < hi; widen *= 2)
+                {
+                    if (!fitsAt(lo + widen))
+                    {
+                        hi = lo + widen;
+                        break;
+                    }
+                    lo += widen;
+                }
             }
-            const bool fits = FitsHeight(pen, *styledText, rect);
-            if (lo >= hi - 1 && fits)
-                break;
-            if (mid == 1)
-                break;
-            if (fits)
-                lo = mid;
             else
-                hi = mid - 1;
-            if (hi < lo)
-                hi = lo;
-        }
-    }
-    while (!FitsHeight(pen, *styledText, rect))
-    {
-        bool reduced = false;
-        for (GStyleRun& run : styledText->m_runs)
-            if (run.m_font.Size > 1)
             {
-                --run.m_font.Size;
-                reduced = true;
+                hi = guess;
+                for (uint32_t widen = 1; hi > 1; widen *= 2)
+                {
+                    const uint32_t step = hi > widen ? hi - widen : 1;
+                    if (fitsAt(step))
+                    {
+                        lo = step;
+                        break;
+                    }
+                    hi = step;
+                }
             }
-        if (!reduced)
-            break;
+            while (hi - lo > 1 && lo >= 1)
+            {
+                const uint32_t mid = lo + (hi - lo) / 2;
+                if (fitsAt(mid))
+                    lo = mid;
+                else
+                    hi = mid;
+            }
+        }
+        fits = lo >= 1;
+        scaleTo(fits ? lo : 1);
     }
+    if (fits)
+        return;
+    // The sizes above one come down a point at a time together until the text
+    // fits or all are one; the first step that fits is found by halving.
+    std::vector<int32_t> scaled;
+    int32_t largest = 1;
+    for (const GStyleRun& run : styledText->m_runs)
+    {
+        scaled.push_back(run.m_font.Size);
+        largest = std::max(largest, run.m_font.Size);
+    }
+    auto reduceBy = [&](int32_t step) {
+        for (size_t i = 0; i < scaled.size(); ++i)
+            if (scaled[i] > 1)
+                styledText->m_runs[i].m_font.Size = std::max<int32_t>(1, scaled[i] - step);
+    };
+    int32_t tooLarge = 0;
+    int32_t enough = largest - 1;
+    while (enough - tooLarge > 1)
+    {
+        const int32_t step = tooLarge + (enough - tooLarge) / 2;
+        reduceBy(step);
+        if (FitsHeight(pen, *styledText, rect))
+            enough = step;
+        else
+            tooLarge = step;
+    }
+    reduceBy(enough);
 }
 
 // --- Life -----------------------------------------------------------------------------------
@@ -323,11 +378,45 @@ void GUIText::XDrawSelf(GXDrawingContext* context)
     drawn.ClampRunsToText(fFontSpec);
     const GRealRect display = GetTextDisplayRect();
     if (m_makeAllTextVisible)
-        MakeAllTextVisible(this, &drawn, context, display);
+        FitToDisplay(&drawn, context, display);
     GXStTextPen pen(context, fFontSpec);
     if (OSIsPrinting())
         OSScaleTextForPrinting(&drawn);
     pen.OSDrawStyledTextInRect(drawn, display, content);
+}
+
+void GUIText::FitToDisplay(GStyledText* drawn, GXDrawingContext* context, const GRealRect& display)
+{
+    // A print lays out on its own output: it is fitted anew every time.
+    const bool keep = context != nullptr && context->OnScreen;
+    FittedSizes key;
+    if (keep)
+    {
+        key.text = *drawn;
+        key.width = display.GetWidth();
+        key.height = display.GetHeight();
+        key.xScale = context->XScale;
+        key.yScale = context->YScale;
+        if (m_fitted.SameAs(key) && m_fitted.sizes.size() == drawn->m_runs.size())
+        {
+            for (size_t i = 0; i < drawn->m_runs.size(); ++i)
+                drawn->m_runs[i].m_font.Size = m_fitted.sizes[i];
+            return;
+        }
+    }
+    MakeAllTextVisible(this, drawn, context, display);
+    if (!keep)
+        return;
+    for (const GStyleRun& run : drawn->m_runs)
+        key.sizes.push_back(run.m_font.Size);
+    key.valid = true;
+    m_fitted = std::move(key);
+}
+
+bool GUIText::FittedSizes::SameAs(const FittedSizes& other) const
+{
+    return valid && width == other.width && height == other.height && xScale == other.xScale &&
+           yScale == other.yScale && text == other.text;
 }
 
 // --- Editing ----------------------------------------------------------------------------------------

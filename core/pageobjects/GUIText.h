@@ -126,6 +126,9 @@ protected:
 
 private:
     int HandleMessage(int message, void* data);
+    // The drawn text's sizes shrunk to fit the display rectangle; the sizes of
+    // the last fit are taken again while text, rectangle and scale are the same.
+    void FitToDisplay(GStyledText* drawn, GXDrawingContext* context, const GRealRect& display);
     // The typing since the baseline as one step whose snapshot holds the
     // text before it; the editor is open or was read into edited.
     void RecordTypingStep(const GStyledText& edited);
@@ -141,4 +144,19 @@ private:
     // Written in place of the text while a typing step's snapshot is taken.
     const GStyledText* m_writtenInstead = nullptr;
     bool m_commitRecordsUndo = true;
+
+    // The run sizes a fit chose for a text in a rectangle at a scale.
+    struct FittedSizes
+    {
+        GStyledText text;
+        double width = 0.0;
+        double height = 0.0;
+        double xScale = 0.0;
+        double yScale = 0.0;
+        std::vector<int32_t> sizes;
+        bool valid = false;
+        // Made for the same text, rectangle and scale.
+        bool SameAs(const FittedSizes& other) const;
+    };
+    FittedSizes m_fitted;
 };

@@ -302,6 +302,11 @@ void GXPageElement::SetXBounds(const GRealRect& bounds)
 
 void GXPageElement::SetXBoundsAtLeastMinimum(const GRealRect& bounds, bool grow)
 {
+    SetXBounds(AtLeastMinimum(bounds, grow));
+}
+
+GRealRect GXPageElement::AtLeastMinimum(const GRealRect& bounds, bool grow) const
+{
     GRealRect r = bounds;
     r.Normalize();
     if (grow)
@@ -320,7 +325,14 @@ void GXPageElement::SetXBoundsAtLeastMinimum(const GRealRect& bounds, bool grow)
             r.bottom += (minimum.y - h) / 2.0;
         }
     }
-    SetXBounds(r);
+    return r;
+}
+
+GRealRect GXPageElement::ConstrainedToPage(const GRealRect& bounds, const GRealRect& page) const
+{
+    GRealRect b = bounds;
+    MoveInside(b, page);
+    return b != bounds ? AtLeastMinimum(b, true) : bounds;
 }
 
 void GXPageElement::ConstrainToPage()
@@ -347,9 +359,13 @@ void GXPageElement::SetXBoundsForSubordinate(GXDrawingContext* context)
     const GRealRect o = owner->GetXBounds();
     const double left = o.left + fSubordinateOffset.x;
     const double top = o.top + fSubordinateOffset.y;
-    SetXBounds(GRealRect(left, top, left + size.x + extra.x, top + size.y + extra.y));
-    if (ActivePage() != nullptr)
-        ConstrainToPage();
+    GRealRect placed(left, top, left + size.x + extra.x, top + size.y + extra.y);
+    if (GPage* page = ActivePage())
+        placed = ConstrainedToPage(placed, page->GetXBounds());
+    // Placed where it is (or nowhere it can be): nothing to repaint.
+    if (placed == fBounds || !IsFiniteRect(placed))
+        return;
+    SetXBounds(placed);
     XDelayedInvalidate();
 }
 

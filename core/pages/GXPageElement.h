@@ -172,6 +172,10 @@ public:
     // --- Geometry -------------------------------------------------------------------
     // Moves the bounds inside the active page.
     void ConstrainToPage();
+    // The bounds ConstrainToPage gives to the rectangle on a page of these bounds.
+    GRealRect ConstrainedToPage(const GRealRect& bounds, const GRealRect& page) const;
+    // The rectangle SetXBoundsAtLeastMinimum stores.
+    GRealRect AtLeastMinimum(const GRealRect& bounds, bool grow) const;
     // A subordinate that follows its owner goes to the owner's corner plus
     // its offset.
     void SetXBoundsForSubordinate(GXDrawingContext* context);

@@ -192,10 +192,12 @@ TEST_F(Graph2DTest, LayoutAnnouncesAChangedDataAreaAndRunsAWaitingAutoscale)
     const size_t announced = listener.Count(252);
     LayOut(graph);
     EXPECT_EQ(listener.Count(252), announced) << "an unchanged data area is not announced again";
-    EXPECT_EQ(listener.Count(kMsgObjectBoundsChanged), 3u);
+    EXPECT_EQ(listener.Count(kMsgObjectBoundsChanged), 1u) << "a layout to the same place tells nobody";
 
     graph->SetXBounds(GRealRect(0.0, 0.0, 5.0, 3.0));
     EXPECT_EQ(listener.Count(252), announced + 1);
+    LayOut(graph);
+    EXPECT_EQ(listener.Count(kMsgObjectBoundsChanged), 2u) << "the layout at the new bounds is told";
 }
 
 TEST_F(Graph2DTest, ABracketUnderTheMouseNamesItsBox)

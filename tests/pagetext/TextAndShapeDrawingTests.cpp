@@ -86,6 +86,76 @@ TEST_F(PageTextTest, FittingScalesEveryRunByOneFactorAndNeverEnlarges)
     EXPECT_LE(zero.m_runs[1].m_font.Size, 40);
 }
 
+TEST_F(PageTextTest, FittedTextsAreDrawnAtTheSizesTheyHaveAlwaysHad)
+{
+    cppstring phrase;
+    for (int i = 0; i < 40; ++i)
+        phrase += L"velocity rises ";
+    const cppstring lines = L"Line one\nLine two\nLine three\nLine four\nLine five";
+    // Each run: its end and stored size, then the size it is drawn at.
+    struct Run
+    {
+        uint32_t end;
+        int32_t stored;
+        int32_t drawn;
+    };
+    struct Case
+    {
+        cppstring text;
+        std::vector<Run> runs;
+        GRealRect bounds;
+    };
+    const Case cases[] = {
+        {L"One two three four five six seven eight nine ten", {{48, 24, 11}}, GRealRect(0, 0, 2, 1)},
+        {L"Small words here and BIG WORDS THERE to wrap over many lines", {{20, 12, 4}, {61, 24, 8}},
+         GRealRect(0, 0, 2, 1)},
+        {L"Small words here and BIG WORDS THERE to wrap over many lines", {{20, 1, 1}, {61, 24, 12}},
+         GRealRect(0, 0, 2, 1)},
+        {L"zero sized text that does not fit into the box at all, however it is laid out", {{10, 0, 0}, {79, 40, 9}},
+         GRealRect(0, 0, 2, 1)},
+        {L"Hi", {{2, 10, 10}}, GRealRect(0, 0, 2, 1)},
+        {phrase, {{200, 24, 6}, {400, 24, 6}, {600, 30, 7}}, GRealRect(0, 0, 2.8, 2.8)},
+        {lines, {{uint32_t(lines.size()), 18, 7}}, GRealRect(0, 0, 1.5, 1)},
+        {cppstring(60, L'w'), {{60, 36, 5}}, GRealRect(0, 0, 1, 1)},
+        {L"Tall text at a large size in a narrow box", {{41, 72, 12}}, GRealRect(0, 0, 0.8, 2.5)},
+    };
+    for (const Case& c : cases)
+    {
+        auto* fitted = Make<GUITextEdit>(kStdTypePageText, c.bounds);
+        auto* expected = Make<GUITextEdit>(kStdTypePageText, c.bounds);
+        expected->SetMakeAllTextVisible(false);
+        fitted->styledText.m_text = expected->styledText.m_text = c.text;
+        fitted->styledText.m_runs.clear();
+        expected->styledText.m_runs.clear();
+        uint32_t start = 0;
+        for (const Run& run : c.runs)
+        {
+            fitted->styledText.m_runs.push_back(GStyleRun(start, run.end, TextFont(run.stored)));
+            expected->styledText.m_runs.push_back(GStyleRun(start, run.end, TextFont(run.drawn)));
+            start = run.end;
+        }
+        GraphImage drawn(216, 216);
+        fitted->XDraw(&drawn.context);
+        GraphImage wanted(216, 216);
+        expected->XDraw(&wanted.context);
+        int differing = 0;
+        for (int y = 0; y < 216; ++y)
+            for (int x = 0; x < 216; ++x)
+                differing += drawn.RGB(x, y) != wanted.RGB(x, y) ? 1 : 0;
+        EXPECT_EQ(differing, 0) << ConvertWideToUTF8(c.text);
+        EXPECT_GT(drawn.Ink(), 0) << ConvertWideToUTF8(c.text);
+
+        // Drawn again unchanged, nothing is laid out.
+        const uint64_t layouts = GXStTextPen::GetStyledLayoutCount();
+        fitted->XInvalidate();
+        GraphImage again(216, 216);
+        fitted->XDraw(&again.context);
+        EXPECT_EQ(GXStTextPen::GetStyledLayoutCount(), layouts) << ConvertWideToUTF8(c.text);
+        Page()->DeleteChildByID(fitted->GetID());
+        Page()->DeleteChildByID(expected->GetID());
+    }
+}
+
 TEST_F(PageTextTest, TheBackgroundIsPaintedUnlessTransparent)
 {
     auto* text = Make<GUITextEdit>(kStdTypePageText, GRealRect(0.5, 0.5, 2.0, 2.0));

@@ -2,6 +2,8 @@
 #include "core/drawing/GXStTextPen.h"
 
 #include <algorithm>
+#include <atomic>
+#include <memory>
 
 #include <cstdio>
 #include <vector>
@@ -72,16 +74,147 @@ int ByteOffsetOfCharacter(const std::vector<int>& offsets, uint32_t character)
     return character < offsets.size() ? offsets[character] : offsets.back();
 }
 
-// A layout of the styled text at a device width, or null without an output.
+std::atomic<uint64_t> gStyledLayouts{0};
+
+// What a layout depends on besides its text: the output's transformation
+// and font options.
+class OutputKey
+{
+public:
+    explicit OutputKey(cairo_t* cairo) : fOptions(cairo_font_options_create(), cairo_font_options_destroy)
+    {
+        cairo_get_matrix(cairo, &fMatrix);
+        cairo_surface_get_font_options(cairo_get_target(cairo), fOptions.get());
+        cairo_font_options_t* set = cairo_font_options_create();
+        cairo_get_font_options(cairo, set);
+        cairo_font_options_merge(fOptions.get(), set);
+        cairo_font_options_destroy(set);
+    }
+    bool operator==(const OutputKey& other) const
+    {
+        return fMatrix.xx == other.fMatrix.xx && fMatrix.yx == other.fMatrix.yx && fMatrix.xy == other.fMatrix.xy &&
+               fMatrix.yy == other.fMatrix.yy && fMatrix.x0 == other.fMatrix.x0 && fMatrix.y0 == other.fMatrix.y0 &&
+               cairo_font_options_equal(fOptions.get(), other.fOptions.get());
+    }
+
+private:
+    cairo_matrix_t fMatrix;
+    std::shared_ptr<cairo_font_options_t> fOptions;
+};
+
+// Layouts kept for the texts laid out last, each with the text, attributes,
+// width and output it was made for.
+struct KeptLayout
+{
+    std::string text;
+    std::string attributes;
+    int width;
+    OutputKey output;
+    PangoLayout* layout;
+};
+
+class KeptLayouts
+{
+public:
+    ~KeptLayouts()
+    {
+        for (KeptLayout& kept : fKept)
+            g_object_unref(kept.layout);
+    }
+    // A reference to the layout of the key, or null.
+    PangoLayout* Find(const std::string& text, const std::string& attributes, int width, const OutputKey& output)
+    {
+        for (size_t i = 0; i < fKept.size(); ++i)
+            if (fKept[i].width == width && fKept[i].output == output && fKept[i].attributes == attributes &&
+                fKept[i].text == text)
+            {
+                std::rotate(fKept.begin(), fKept.begin() + long(i), fKept.begin() + long(i) + 1);
+                return static_cast<PangoLayout*>(g_object_ref(fKept.front().layout));
+            }
+        return nullptr;
+    }
+    void Keep(const std::string& text, const std::string& attributes, int width, const OutputKey& output,
+              PangoLayout* layout)
+    {
+        if (fKept.size() >= kKept)
+        {
+            g_object_unref(fKept.back().layout);
+            fKept.pop_back();
+        }
+        fKept.insert(fKept.begin(),
+                     KeptLayout{text, attributes, width, output, static_cast<PangoLayout*>(g_object_ref(layout))});
+    }
+
+private:
+    static constexpr size_t kKept = 4;
+    std::vector<KeptLayout> fKept;
+};
+
+// What the runs give the layout, as one string.
+std::string AttributeKey(const GStyledText& text)
+{
+    std::string key;
+    char numbers[160];
+    for (const GStyleRun& run : text.m_runs)
+    {
+        const GFontSpec& font = run.m_font;
+        std::snprintf(numbers, sizeof numbers, "|%u %u %d %d %d%d%d%d %u %u %u|", unsigned(run.m_start),
+                      unsigned(run.m_end), int(font.Size), int(font.Family), int(font.Styles[kFontStyleBold]),
+                      int(font.Styles[kFontStyleItalic]), int(font.Styles[kFontStyleUnderline]),
+                      int(font.Styles[kFontStyleStrikethrough]), unsigned(font.Color.red), unsigned(font.Color.green),
+                      unsigned(font.Color.blue));
+        key += ConvertWideToUTF8(font.Name);
+        key += numbers;
+    }
+    return key;
+}
+
+// A reference to a layout of the styled text at a device width, or null
+// without an output.  The layouts of the last texts are kept, so the same
+// text on the same kind of output is not laid out again.
 PangoLayout* MakeStyledLayout(cairo_t* cairo, const GStyledText& text, const std::string& utf8, float width)
 {
     if (cairo == nullptr)
         return nullptr;
+    thread_local KeptLayouts kept;
+    const int pangoWidth = int(width * 1024.0f);
+    const std::string attributes = AttributeKey(text);
+    const OutputKey output(cairo);
+    if (PangoLayout* layout = kept.Find(utf8, attributes, pangoWidth, output))
+        return layout;
     PangoLayout* layout = pango_cairo_create_layout(cairo);
     pango_layout_set_text(layout, utf8.c_str(), int(utf8.size()));
-    pango_layout_set_width(layout, int(width * 1024.0f));
+    pango_layout_set_width(layout, pangoWidth);
     GXStTextPen::ApplyStyleRunAttributes(layout, text);
+    ++gStyledLayouts;
+    kept.Keep(utf8, attributes, pangoWidth, output, layout);
     return layout;
+}
+
+// Where the attributes of a run are cut so no piece of text without a break
+// opportunity is longer than kLongestPiece characters: the line breaker
+// measures what is left of a piece for every line, so a long unbroken run
+// would cost the square of its length.  Texts whose words are shorter than
+// kLongestPiece are not cut.
+constexpr size_t kLongestPiece = 512;
+
+std::vector<uint32_t> PieceEnds(const std::string& utf8)
+{
+    std::vector<uint32_t> ends;
+    uint32_t character = 0;
+    uint32_t unbroken = 0;
+    for (const char* p = utf8.c_str(); *p != 0; p = g_utf8_next_char(p), ++character)
+    {
+        const gunichar c = g_utf8_get_char(p);
+        if (g_unichar_isspace(c) || c == '-')
+            unbroken = 0;
+        else if (++unbroken > kLongestPiece)
+        {
+            ends.push_back(character);
+            unbroken = 1;
+        }
+    }
+    return ends;
 }
 
 GRealRect Offset(const GRealRect& rect, const GXDrawingContext* context)
@@ -90,38 +223,54 @@ GRealRect Offset(const GRealRect& rect, const GXDrawingContext* context)
     r.Offset(context->LogicalOffset.x, context->LogicalOffset.y);
     return r;
 }
+
+// The run's attributes over the bytes from start to end.
+void AddRunAttributes(PangoAttrList* list, const GFontSpec& font, guint start, guint end)
+{
+    const std::string family = ConvertWideToUTF8(font.Name) + FamilySuffix(font.Family);
+    PangoAttribute* attributes[] = {
+        pango_attr_family_new(family.c_str()),
+        pango_attr_size_new(font.Size * 1024),
+        pango_attr_weight_new(font.Styles[kFontStyleBold] ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL),
+        pango_attr_style_new(font.Styles[kFontStyleItalic] ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL),
+        pango_attr_underline_new(font.Styles[kFontStyleUnderline] ? PANGO_UNDERLINE_SINGLE : PANGO_UNDERLINE_NONE),
+        pango_attr_strikethrough_new(font.Styles[kFontStyleStrikethrough] ? TRUE : FALSE),
+        pango_attr_foreground_new(font.Color.red, font.Color.green, font.Color.blue),
+    };
+    for (PangoAttribute* attribute : attributes)
+    {
+        attribute->start_index = start;
+        attribute->end_index = end;
+        pango_attr_list_insert(list, attribute);
+    }
+}
 }
 
 void GXStTextPen::ApplyStyleRunAttributes(PangoLayout* layout, const GStyledText& text)
 {
-    const std::vector<int> offsets = CharacterByteOffsets(pango_layout_get_text(layout));
+    const std::string utf8 = pango_layout_get_text(layout);
+    const std::vector<int> offsets = CharacterByteOffsets(utf8);
+    const std::vector<uint32_t> cuts = PieceEnds(utf8);
     PangoAttrList* list = pango_attr_list_new();
     for (const GStyleRun& run : text.m_runs)
     {
-        const guint start = guint(ByteOffsetOfCharacter(offsets, run.m_start));
-        const guint end = guint(ByteOffsetOfCharacter(offsets, run.m_end));
         const GFontSpec& font = run.m_font;
-        const std::string family = ConvertWideToUTF8(font.Name) + FamilySuffix(font.Family);
-        PangoAttribute* attributes[] = {
-            pango_attr_family_new(family.c_str()),
-            pango_attr_size_new(font.Size * 1024),
-            pango_attr_weight_new(font.Styles[kFontStyleBold] ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL),
-            pango_attr_style_new(font.Styles[kFontStyleItalic] ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL),
-            pango_attr_underline_new(font.Styles[kFontStyleUnderline] ? PANGO_UNDERLINE_SINGLE : PANGO_UNDERLINE_NONE),
-            pango_attr_strikethrough_new(font.Styles[kFontStyleStrikethrough] ? TRUE : FALSE),
-            pango_attr_foreground_new(font.Color.red, font.Color.green, font.Color.blue),
-        };
-        for (PangoAttribute* attribute : attributes)
+        auto cut = std::upper_bound(cuts.begin(), cuts.end(), run.m_start);
+        uint32_t pieceStart = run.m_start;
+        do
         {
-            attribute->start_index = start;
-            attribute->end_index = end;
-            pango_attr_list_insert(list, attribute);
-        }
+            const uint32_t pieceEnd = cut != cuts.end() && *cut < run.m_end ? *cut++ : run.m_end;
+            AddRunAttributes(list, font, guint(ByteOffsetOfCharacter(offsets, pieceStart)),
+                             guint(ByteOffsetOfCharacter(offsets, pieceEnd)));
+            pieceStart = pieceEnd;
+        } while (pieceStart < run.m_end);
     }
     pango_layout_set_attributes(layout, list);
     pango_attr_list_unref(list);
     pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
 }
+
+uint64_t GXStTextPen::GetStyledLayoutCount() { return gStyledLayouts; }
 
 GXStTextPen::GXStTextPen(GXDrawingContext* context, const GFontSpec& font) : fContext(context), fFont(font)
 {

@@ -1,0 +1,141 @@
+// A graph carrying analysis boxes of every kind, opened from its file and
+// left alone: once the first paint is done, nothing is laid out, drawn or
+// exposed again, and the main loop has nothing left to do.
+#include "tests/gui_shell/CanvasTestSupport.h"
+
+#include <string>
+#include <vector>
+
+#include "core/app/GApplicationBrain.h"
+#include "core/data/GColumn.h"
+#include "core/data/GDataSet.h"
+#include "core/data/GDataWorld.h"
+#include "core/graphs/GUIGraphCartesian.h"
+#include "core/menus/GCommandDispatch.h"
+#include "core/objects/GMessenger.h"
+#include "core/objects/GStdTypes.h"
+#include "core/pages/GPage.h"
+#include "gui/dialogs/LXDialog.h"
+
+namespace
+{
+class IdleAnalysisBoxes : public CanvasTest
+{
+protected:
+    GApplicationBrain* Brain() const { return fBrain.Get(); }
+
+    // The one graph of the current page.
+    GUIGraphCartesian* Graph() const
+    {
+        const std::vector<uint32_t> graphs = Page()->GetDescendantIDsOfType(kStdTypePageGraphCartesian);
+        return graphs.size() == 1 ? dynamic_cast<GUIGraphCartesian*>(FindObjectByID(graphs[0])) : nullptr;
+    }
+    // A run of position against time drawn by a graph, from its file; the
+    // graph clicked.
+    void ShowGraphOfOneColumn()
+    {
+        GDataSet* run = Brain()->GetDataWorld()->NewDataSet(L"Run 1");
+        std::vector<double> times;
+        std::vector<double> positions;
+        for (int i = 0; i < 20; ++i)
+        {
+            times.push_back(0.25 * i);
+            positions.push_back(0.5 * (0.25 * i) * (0.25 * i) - 1.0);
+        }
+        GColumn* time = AddNamedColumn(run, L"Time", times);
+        GColumn* position = AddNamedColumn(run, L"Position", positions);
+        auto* graph = dynamic_cast<GUIGraphCartesian*>(CreateUIObjectByType(kStdTypePageGraphCartesian, Page()));
+        ASSERT_NE(graph, nullptr);
+        Page()->AppendChild(graph);
+        graph->SetXBounds(GRealRect(0.5, 0.5, 7.5, 5.5));
+        graph->AddTrace(position->GetID(), time->GetID());
+        ASSERT_TRUE(ReopenFromFile(fFiles.Path() + "graph.cmbl"));
+        ASSERT_NE(Graph(), nullptr);
+        ClickAt(GRealPoint(4.0, 3.0));
+        Run(300);
+        ASSERT_TRUE(Graph()->IsSelected());
+    }
+    // The Analyze command through the menu dispatch on the selected graph;
+    // a dialog it opens is answered with OK.
+    void Analyze(const wchar_t* command)
+    {
+        SetNextDialogViewScript([](LXDialog& view) {
+            if (auto* button = dynamic_cast<Gtk::Button*>(view.GetControl(kDialogOKControl)))
+                button->clicked();
+        });
+        {
+            ScriptedDialogs dialogs;
+            EXPECT_TRUE(DispatchMenuCommand(command, false)) << ConvertWideToUTF8(command);
+            DeliverAllPendingMessages();
+        }
+        SetNextDialogViewScript(GDialogViewScript());
+        Run(100);
+    }
+    // How often the page's objects have been drawn into their pictures.
+    uint64_t Renders() const
+    {
+        uint64_t renders = 0;
+        for (uint32_t id : Page()->GetDescendantIDsOfType(0))
+            if (auto* object = dynamic_cast<GUIObject*>(FindObjectByID(id)))
+                renders += object->GetRenderCount() + object->GetAreaRenderCount();
+        return renders;
+    }
+    // The main loop run until it has nothing ready, at most that many turns;
+    // the turns it took.
+    static int RunUntilIdle(int turns)
+    {
+        int taken = 0;
+        while (taken < turns && g_main_context_pending(nullptr))
+        {
+            g_main_context_iteration(nullptr, FALSE);
+            DeliverAllPendingMessages();
+            ++taken;
+        }
+        return taken;
+    }
+
+    TempFolder fFiles;
+};
+
+TEST_F(IdleAnalysisBoxes, AnOpenedGraphWithEveryKindOfBoxComesToRest)
+{
+    ASSERT_NO_FATAL_FAILURE(ShowGraphOfOneColumn());
+    struct Kind
+    {
+        const wchar_t* command;
+        int type;
+    };
+    const Kind kinds[] = {
+        {L"Stat", kStdTypePageHelperDataStatistics}, {L"Intg", kStdTypePageHelperDataIntegral},
+        {L"LnFt", kStdTypePageHelperDataCurveFit},   {L"TgTg", kStdTypePageHelperPointsTangent},
+        {L"Intc", kStdTypePageHelperDataInterpCalc}, {L"Lgnd", kStdTypePageHelperLegend},
+        {L"Modl", kStdTypePageHelperDataCurveFit},   {L"Anno", kStdTypePageTextAnnotation},
+    };
+    for (const Kind& kind : kinds)
+        Analyze(kind.command);
+    ASSERT_NE(Graph(), nullptr);
+    for (const Kind& kind : kinds)
+        ASSERT_FALSE(Graph()->GetSubordinateObjects(kind.type).empty()) << ConvertWideToUTF8(kind.command);
+
+    ASSERT_TRUE(ReopenFromFile(fFiles.Path() + "boxes.cmbl"));
+    GUIGraphCartesian* graph = Graph();
+    ASSERT_NE(graph, nullptr);
+    for (const Kind& kind : kinds)
+        ASSERT_FALSE(graph->GetSubordinateObjects(kind.type).empty()) << ConvertWideToUTF8(kind.command);
+    EXPECT_GT(graph->GetRenderCount(), 0u) << "the opened graph was drawn";
+
+    // The first paint settles; after it the loop runs dry and stays dry.
+    Run(500);
+    RunUntilIdle(200);
+    const uint64_t settled = Renders();
+    int busyTurns = 0;
+    for (int i = 0; i < 20; ++i)
+    {
+        Run(20);
+        busyTurns += RunUntilIdle(50);
+    }
+    EXPECT_EQ(Renders(), settled) << "an idle page is drawn again";
+    EXPECT_EQ(busyTurns, 0) << "the idle main loop keeps finding work";
+    EXPECT_FALSE(g_main_context_pending(nullptr));
+}
+}   // namespace

@@ -115,6 +115,11 @@ bool GUIHelperData::ProcessTag(GFileIO* reader, int tag)
     }
 }
 
+bool GUIHelperData::HasRequiredObjects() const
+{
+    return GUIHelper::HasRequiredObjects() && dynamic_cast<GColumn*>(FindObjectByID(traceColumnID)) != nullptr;
+}
+
 void GUIHelperData::CollectRemapIDs(std::vector<uint32_t>* ids) const
 {
     GUIHelper::CollectRemapIDs(ids);

@@ -65,6 +65,8 @@ public:
     // False while the trace or its base column is being collected, and for
     // a trace the graph does not plot.
     bool IsDataAvailable() const override;
+    // Its graph and its trace column.
+    bool HasRequiredObjects() const override;
     bool CanMinimize() const override { return true; }
     bool IsMinimized() const override { return minimized; }
     void SetMinimized(bool minimize) override { minimized = minimize; }

@@ -226,6 +226,11 @@ void GUIHelperDataCurveFit::CopyFromMostRecentlyCreated(GUIObject* source)
 
 // --- Messages ------------------------------------------------------------------------------------------
 
+bool GUIHelperDataCurveFit::HasRequiredObjects() const
+{
+    return GUIHelperData::HasRequiredObjects() && GetFunctionModel() != nullptr;
+}
+
 void GUIHelperDataCurveFit::CollectRemapIDs(std::vector<uint32_t>* ids) const
 {
     GUIHelperData::CollectRemapIDs(ids);

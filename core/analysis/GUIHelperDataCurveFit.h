@@ -65,6 +65,8 @@ public:
     bool ProcessTag(GFileIO* reader, int tag) override;
     int Message(int message, void* data) override;
     void CollectRemapIDs(std::vector<uint32_t>* ids) const override;
+    // Its graph, trace column and model.
+    bool HasRequiredObjects() const override;
     void CopyFromMostRecentlyCreated(GUIObject* source) override;
 
     SGUIHelperDataCurveFitDlgOptions GetSGUIHelperDataCurveFitDlgOptions() const;

@@ -99,6 +99,10 @@ int GDocument::Message(int message, void* data)
         return 0;
     case kMsgRemoveDanglingLinks:
         MessageToAllChildren(message, data, false);
+        // What could not be mended is left out.
+        for (uint32_t id : GetChildIDVector(this))
+            if (auto* page = dynamic_cast<GPage*>(FindChildByID(id)))
+                page->DeleteObjectsMissingRequiredObjects(&LeftOutObjectKinds);
         return 0;
     case kMsgDebugDump:
         DebugTrace();

@@ -357,14 +357,20 @@ bool GPage::ReadPageObjectsMarkup(const cppstring& text, bool recordUndo)
 
     // Remapping can change the IDs: the objects are kept, their IDs read
     // afterwards, before reattaching may delete bin data nothing shows.
+    document->LeftOutObjectKinds.clear();
     ApplyObjectIDRemap();
     dataIDs.clear();
     for (GStdObject* object : data)
         if (FindObjectByID(object->GetID()) == object)
             dataIDs.push_back(object->GetID());
+    // The remap leaves out boxes that lack what they need: only objects
+    // still in the document are asked for their IDs.
+    std::vector<GStdObject*> living;
+    document->CollectWalkedObjects(&living);
+    const std::unordered_set<GStdObject*> alive(living.begin(), living.end());
     documentIDs.clear();
     for (GStdObject* object : documentObjects)
-        if (FindObjectByID(object->GetID()) == object)
+        if (alive.count(object) != 0)
             documentIDs.push_back(object->GetID());
     data.clear();
     documentObjects.clear();
@@ -394,6 +400,7 @@ bool GPage::ReadPageObjectsMarkup(const cppstring& text, bool recordUndo)
     PostAsyncMessageToIDs(documentIDs, kMsgConstrainToPage, "GPage", "AcceptClipData", __LINE__);
     PostAsyncMessageToIDs(documentIDs, kMsgBinGraphSourceChanged, "GPage", "AcceptClipData", __LINE__);
     XInvalidateAllObjects();
+    document->ReportLeftOutObjects();
     return true;
 }
 

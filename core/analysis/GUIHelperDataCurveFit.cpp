@@ -228,7 +228,7 @@ void GUIHelperDataCurveFit::CopyFromMostRecentlyCreated(GUIObject* source)
 
 bool GUIHelperDataCurveFit::HasRequiredObjects() const
 {
-    return GUIHelperData::HasRequiredObjects() && GetFunctionModel() != nullptr;
+    return GUIHelperData::HasRequiredObjects() && HasTraceColumn() && GetFunctionModel() != nullptr;
 }
 
 void GUIHelperDataCurveFit::CollectRemapIDs(std::vector<uint32_t>* ids) const
@@ -274,13 +274,20 @@ int GUIHelperDataCurveFit::Message(int message, void* data)
     case kMsgDocumentImported:
     case 149:
     case kMsgUndoRestored:
+        // Sent before the read's check: a box it will leave out names nothing.
+        if (!HasRequiredObjects())
+            return 0;
         if (GFunctionModel* model = GetFunctionModel())
             model->SetVariableName(GetShortVariableName());
         return 0;
     case kMsgHelperRecompute:
+        if (!HasRequiredObjects())
+            return 0;
         PostAsyncMessageToID(GetID(), kMsgCurveFitRecompute, "GUIHelperDataCurveFit", "Message", __LINE__);
         return 0;
     case kMsgCurveFitRecompute:
+        if (!HasRequiredObjects())
+            return 0;
         UpdateCalculation();
         XInvalidate();
         MessageToAppBrain(kMsgRedrawGraph, nullptr);

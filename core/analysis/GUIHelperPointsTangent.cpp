@@ -91,6 +91,9 @@ int GUIHelperPointsTangent::Message(int message, void* data)
         DebugTrace();
         return 0;
     case kMsgHelperRecompute:
+        // Posted by the read: a box left out for what it lacks computes nothing.
+        if (!HasRequiredObjects())
+            return 0;
         RebuildPointTangentStrings(kNaN);
         XInvalidate();
         return 0;

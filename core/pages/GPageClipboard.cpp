@@ -177,7 +177,12 @@ bool GPage::PastePageObjectsMarkup(const cppstring& text, bool recordUndo)
     if (text.empty())
         return false;
     if (ReadPageObjectsMarkup(text, recordUndo))
+    {
+        // One message for the boxes the read left out.
+        if (GDocument* document = GetAppDocument())
+            document->ReportLeftOutObjects();
         return true;
+    }
     MessageBox(GetStringByKey(L"IDSX_PAGE_OBJECTS_DAMAGED"));
     return false;
 }
@@ -400,7 +405,6 @@ bool GPage::ReadPageObjectsMarkup(const cppstring& text, bool recordUndo)
     PostAsyncMessageToIDs(documentIDs, kMsgConstrainToPage, "GPage", "AcceptClipData", __LINE__);
     PostAsyncMessageToIDs(documentIDs, kMsgBinGraphSourceChanged, "GPage", "AcceptClipData", __LINE__);
     XInvalidateAllObjects();
-    document->ReportLeftOutObjects();
     return true;
 }
 

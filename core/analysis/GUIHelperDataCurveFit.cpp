@@ -1,5 +1,6 @@
 #include "core/analysis/GUIHelperDataCurveFit.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/app/GApplicationBrain.h"
@@ -228,7 +229,14 @@ void GUIHelperDataCurveFit::CopyFromMostRecentlyCreated(GUIObject* source)
 
 bool GUIHelperDataCurveFit::HasRequiredObjects() const
 {
-    return GUIHelperData::HasRequiredObjects() && HasTraceColumn() && GetFunctionModel() != nullptr;
+    if (!GUIHelperData::HasRequiredObjects() || GetFunctionModel() == nullptr)
+        return false;
+    if (HasTraceColumn())
+        return true;
+    // Without its trace the box may stay only while the graph does not draw
+    // its model, whose curve takes the trace's colour and axis.
+    const std::vector<uint32_t> drawn = GetOwnerGraph()->GetPlottedFunctionModelIDs();
+    return std::find(drawn.begin(), drawn.end(), mFunctionModelID) == drawn.end();
 }
 
 void GUIHelperDataCurveFit::CollectRemapIDs(std::vector<uint32_t>* ids) const

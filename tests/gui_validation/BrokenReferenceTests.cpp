@@ -1,6 +1,7 @@
-// Documents whose boxes name a graph, column or model that is not there:
-// File > Open keeps the program running, leaves such boxes out with one
-// message that names them, and keeps the rest.
+// Documents and pasted page markup whose boxes name a graph, column or
+// model that is not there: File > Open and Edit > Paste keep the program
+// running, leave such boxes out with one message that names them, and keep
+// the rest.
 #include "tests/graphs/HelperTestSupport.h"
 
 #include <algorithm>
@@ -12,7 +13,7 @@
 
 namespace
 {
-class BrokenReferenceOpen : public HelperTest
+class BrokenReferences : public HelperTest
 {
 protected:
     // A saved document: a graph of Position against Time with an integral,
@@ -145,7 +146,7 @@ constexpr int kTangent = kStdTypePageHelperPointsTangent;
 constexpr int kFit = kStdTypePageHelperDataCurveFit;
 constexpr int kLegend = kStdTypePageHelperLegend;
 
-TEST_F(BrokenReferenceOpen, BoxesThatCannotStandAreLeftOutWithOneMessage)
+TEST_F(BrokenReferences, BoxesThatCannotStandAreLeftOutWithOneMessage)
 {
     const cppstring saved = SavedWithBoxes();
     const std::vector<int> all = {kGraph, kIntegral, kStatistics, kTangent, kFit, kLegend};
@@ -199,7 +200,7 @@ TEST_F(BrokenReferenceOpen, BoxesThatCannotStandAreLeftOutWithOneMessage)
     }
 }
 
-TEST_F(BrokenReferenceOpen, ATraceOfAMissingColumnIsDroppedWithoutLeavingTheGraphOut)
+TEST_F(BrokenReferences, ATraceOfAMissingColumnIsDroppedWithoutLeavingTheGraphOut)
 {
     const cppstring saved = SavedWithBoxes();
     const cppstring text = SetTag(saved, ids.graph, L"GraphPlotTraceIDPairs",
@@ -218,7 +219,7 @@ TEST_F(BrokenReferenceOpen, ATraceOfAMissingColumnIsDroppedWithoutLeavingTheGrap
     EXPECT_EQ(6u, KindsOnPage().size());
 }
 
-TEST_F(BrokenReferenceOpen, AValidDocumentOpensWithoutAMessage)
+TEST_F(BrokenReferences, AValidDocumentOpensWithoutAMessage)
 {
     const std::vector<GShownDialog> shown = Open(SavedWithBoxes());
     EXPECT_TRUE(shown.empty()) << (shown.empty() ? "" : Narrow(shown[0].text));
@@ -229,7 +230,7 @@ TEST_F(BrokenReferenceOpen, AValidDocumentOpensWithoutAMessage)
 
 // Edit > Paste of page markup whose boxes name what is not there: the
 // graph comes, the boxes that cannot stand do not, with one message.
-TEST_F(BrokenReferenceOpen, PastedBoxesThatCannotStandAreLeftOutWithOneMessage)
+TEST_F(BrokenReferences, PastedBoxesThatCannotStandAreLeftOutWithOneMessage)
 {
     SavedWithBoxes();
     {
@@ -276,7 +277,7 @@ TEST_F(BrokenReferenceOpen, PastedBoxesThatCannotStandAreLeftOutWithOneMessage)
 // Files that hold little more than a box: the program lives, one dialog
 // tells of the box left out (or of the damaged file) and a usable document
 // is there afterwards.
-TEST_F(BrokenReferenceOpen, AFileOfLittleMoreThanABoxLeavesAUsableDocument)
+TEST_F(BrokenReferences, AFileOfLittleMoreThanABoxLeavesAUsableDocument)
 {
     struct Case
     {

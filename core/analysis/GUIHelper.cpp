@@ -7,6 +7,7 @@
 #include "core/objects/GStdTypes.h"
 #include "core/foundation/GStringTable.h"
 #include "core/foundation/GTrace.h"
+#include "core/graphs/GUIGraph2D.h"
 #include "core/resources/GXColor.h"
 #include "core/drawing/GXDrawing.h"
 #include "core/drawing/GXStClip.h"
@@ -146,6 +147,11 @@ GRealPoint GUIHelper::GetSubordinateOffset() const
 void GUIHelper::SetInitialBounds() { SetXBounds(GRealRect(0.0, 0.0, 0.0, 0.0)); }
 
 cppstring GUIHelper::GetRMBMenuName() const { return GetStringByKey(L"IDR_RMB_HELPER"); }
+
+bool GUIHelper::HasRequiredObjects() const
+{
+    return dynamic_cast<GUIGraph2D*>(FindObjectByID(fSubordinateToID)) != nullptr;
+}
 
 void GUIHelper::ResizeElementAreas(GXDrawingContext* context)
 {

@@ -67,6 +67,8 @@ public:
     virtual void SetHelperColor(const GColor& color);
     GColor GetHelperColor() const { return fFontSpec.Color; }
     virtual bool IsDataAvailable() const { return true; }
+    // A box needs its graph.
+    bool HasRequiredObjects() const override;
     GRealPoint GetMinimumSize() const override { return GRealPoint(0.5, 0.1); }
     // The legend and the examine box rebuild their lines here; x is the
     // examined value where one applies.

@@ -115,6 +115,13 @@ bool GUIHelperData::ProcessTag(GFileIO* reader, int tag)
     }
 }
 
+bool GUIHelperData::HasTraceColumn() const { return dynamic_cast<GColumn*>(FindObjectByID(traceColumnID)) != nullptr; }
+
+bool GUIHelperData::HasRequiredObjects() const
+{
+    return GUIHelper::HasRequiredObjects() && (traceColumnID == 0 || HasTraceColumn());
+}
+
 void GUIHelperData::CollectRemapIDs(std::vector<uint32_t>* ids) const
 {
     GUIHelper::CollectRemapIDs(ids);
@@ -172,6 +179,9 @@ int GUIHelperData::Message(int message, void* data)
         }
         return 0;
     case kMsgHelperRecompute:
+        // Posted by the read: a box left out for what it lacks computes nothing.
+        if (!HasRequiredObjects())
+            return 0;
         UpdateCalculation();
         MessageToAppBrain(kMsgUnitsSwitched, nullptr);
         return 0;

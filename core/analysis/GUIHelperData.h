@@ -65,6 +65,10 @@ public:
     // False while the trace or its base column is being collected, and for
     // a trace the graph does not plot.
     bool IsDataAvailable() const override;
+    // Its graph, and the trace column when it names one.
+    bool HasRequiredObjects() const override;
+    // The trace column is there.
+    bool HasTraceColumn() const;
     bool CanMinimize() const override { return true; }
     bool IsMinimized() const override { return minimized; }
     void SetMinimized(bool minimize) override { minimized = minimize; }

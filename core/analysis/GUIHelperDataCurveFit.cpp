@@ -1,5 +1,6 @@
 #include "core/analysis/GUIHelperDataCurveFit.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/app/GApplicationBrain.h"
@@ -226,6 +227,18 @@ void GUIHelperDataCurveFit::CopyFromMostRecentlyCreated(GUIObject* source)
 
 // --- Messages ------------------------------------------------------------------------------------------
 
+bool GUIHelperDataCurveFit::HasRequiredObjects() const
+{
+    if (!GUIHelperData::HasRequiredObjects() || GetFunctionModel() == nullptr)
+        return false;
+    if (HasTraceColumn())
+        return true;
+    // Without its trace the box may stay only while the graph does not draw
+    // its model, whose curve takes the trace's colour and axis.
+    const std::vector<uint32_t> drawn = GetOwnerGraph()->GetPlottedFunctionModelIDs();
+    return std::find(drawn.begin(), drawn.end(), mFunctionModelID) == drawn.end();
+}
+
 void GUIHelperDataCurveFit::CollectRemapIDs(std::vector<uint32_t>* ids) const
 {
     GUIHelperData::CollectRemapIDs(ids);
@@ -269,13 +282,20 @@ int GUIHelperDataCurveFit::Message(int message, void* data)
     case kMsgDocumentImported:
     case 149:
     case kMsgUndoRestored:
+        // Sent before the read's check: a box it will leave out names nothing.
+        if (!HasRequiredObjects())
+            return 0;
         if (GFunctionModel* model = GetFunctionModel())
             model->SetVariableName(GetShortVariableName());
         return 0;
     case kMsgHelperRecompute:
+        if (!HasRequiredObjects())
+            return 0;
         PostAsyncMessageToID(GetID(), kMsgCurveFitRecompute, "GUIHelperDataCurveFit", "Message", __LINE__);
         return 0;
     case kMsgCurveFitRecompute:
+        if (!HasRequiredObjects())
+            return 0;
         UpdateCalculation();
         XInvalidate();
         MessageToAppBrain(kMsgRedrawGraph, nullptr);

@@ -65,6 +65,9 @@ public:
     bool ProcessTag(GFileIO* reader, int tag) override;
     int Message(int message, void* data) override;
     void CollectRemapIDs(std::vector<uint32_t>* ids) const override;
+    // Its graph and model, and its trace column while the graph draws the
+    // model.
+    bool HasRequiredObjects() const override;
     void CopyFromMostRecentlyCreated(GUIObject* source) override;
 
     SGUIHelperDataCurveFitDlgOptions GetSGUIHelperDataCurveFitDlgOptions() const;

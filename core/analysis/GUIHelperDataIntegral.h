@@ -21,6 +21,8 @@ public:
     bool ProcessTag(GFileIO* reader, int tag) override;
     // 57 and 551 here, the rest as a data box.
     int Message(int message, void* data) override;
+    // Its graph and its trace column: the graph fills the area under it.
+    bool HasRequiredObjects() const override { return GUIHelperData::HasRequiredObjects() && HasTraceColumn(); }
     void DebugTrace() override;
     // The font, colour, precision, visibility and range choice of the box
     // created before it.

@@ -113,6 +113,12 @@ bool GUIHelperDataInterpCalc::ProcessTag(GFileIO* reader, int tag)
     }
 }
 
+bool GUIHelperDataInterpCalc::HasRequiredObjects() const
+{
+    return GUIHelperData::HasRequiredObjects() &&
+           (mCurveFitHelperID == 0 || dynamic_cast<GUIHelperDataCurveFit*>(FindObjectByID(mCurveFitHelperID)) != nullptr);
+}
+
 void GUIHelperDataInterpCalc::CollectRemapIDs(std::vector<uint32_t>* ids) const
 {
     GUIHelperData::CollectRemapIDs(ids);

@@ -33,6 +33,8 @@ public:
     // 253 and 552 recompute; 553 of the curve-fit box removes the calculator.
     int Message(int message, void* data) override;
     void CollectRemapIDs(std::vector<uint32_t>* ids) const override;
+    // Its graph, trace column and, when it names one, its curve-fit box.
+    bool HasRequiredObjects() const override;
     // The appearance, curve fit and value of the calculator created before it.
     void CopyFromMostRecentlyCreated(GUIObject* source) override;
     cppstring GetRMBMenuName() const override;

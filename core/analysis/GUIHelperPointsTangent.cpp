@@ -91,6 +91,9 @@ int GUIHelperPointsTangent::Message(int message, void* data)
         DebugTrace();
         return 0;
     case kMsgHelperRecompute:
+        // Posted by the read: a box left out for what it lacks computes nothing.
+        if (!HasRequiredObjects())
+            return 0;
         RebuildPointTangentStrings(kNaN);
         XInvalidate();
         return 0;
@@ -334,8 +337,8 @@ void GUIHelperPointsTangent::BuildModelLines(double x)
         if (k == 0)
         {
             const uint32_t baseID = traces.front().first != 0 ? traces.front().first : graph->GetBaseColumnID();
+            // A damaged document may name a base column that is not there.
             auto* b0 = dynamic_cast<GColumn*>(FindObjectByID(baseID));
-            OSAssert(b0 != nullptr, "GUIHelperPointsTangent", "RebuildPointTangentStrings", __LINE__);
             if (b0 != nullptr)
             {
                 cppstring text = GetLimitedColumnName(b0) + L": ";

@@ -311,6 +311,11 @@ public:
     // New and never saved under a name of its own.
     bool IsNew = false;
     bool LoadedFromFile = false;
+    // Kinds of the objects the last reads left out for what they lacked.
+    std::vector<int> LeftOutObjectKinds;
+    // One message naming the kinds left out, when there are any; the list
+    // is emptied.
+    void ReportLeftOutObjects();
     bool Stationery = false;
     cppstring CreationDateTime;
     // The last on/off state of message 239.

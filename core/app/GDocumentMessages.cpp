@@ -99,6 +99,12 @@ int GDocument::Message(int message, void* data)
         return 0;
     case kMsgRemoveDanglingLinks:
         MessageToAllChildren(message, data, false);
+        // What a read brought and could not be mended is left out.
+        if (data == nullptr || !*static_cast<const bool*>(data))
+            return 0;
+        for (uint32_t id : GetChildIDVector(this))
+            if (auto* page = dynamic_cast<GPage*>(FindChildByID(id)))
+                page->DeleteObjectsMissingRequiredObjects(&LeftOutObjectKinds);
         return 0;
     case kMsgDebugDump:
         DebugTrace();

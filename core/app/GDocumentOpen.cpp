@@ -33,6 +33,7 @@
 #include "core/resources/GPreferences.h"
 #include "core/dialogs/GReplayWindow.h"
 #include "core/foundation/GStringTable.h"
+#include "core/objects/GStdTypes.h"
 #include "core/objects/GTLXStream.h"
 #include "core/sources/GTextImportSource.h"
 #include "core/foundation/GTextUtils.h"
@@ -213,6 +214,22 @@ GMainWindow* RequiredMainWindow()
 }
 }
 
+void GDocument::ReportLeftOutObjects()
+{
+    if (LeftOutObjectKinds.empty())
+        return;
+    // Each kind once, in the order met.
+    std::vector<int> kinds;
+    for (int kind : LeftOutObjectKinds)
+        if (std::find(kinds.begin(), kinds.end(), kind) == kinds.end())
+            kinds.push_back(kind);
+    LeftOutObjectKinds.clear();
+    cppstring names;
+    for (int kind : kinds)
+        names += (names.empty() ? cppstring() : GetStringByKey(L"IDSX_LEFT_OUT_OBJECTS_SEPARATOR")) + GetStdTypeName(kind);
+    MessageBox(ReplaceAll(GetStringByKey(L"IDSX_LEFT_OUT_OBJECTS"), GetStringByKey(L"IDSX_LEFT_OUT_OBJECTS_SUB"), names));
+}
+
 void GDocument::MakeSensorChannelsUnique()
 {
     GMBLBrain* coordinator = GetMBLBrain(false);
@@ -318,6 +335,7 @@ bool GDocument::OpenFile(GFileRef* fileRef, bool asStartupFile, cppstring& displ
     TableEditRow = -1;
     TableEditColumnID = 0;
     ClearObjectIDRemap();
+    LeftOutObjectKinds.clear();
     if (!asStartupFile)
         MessageToID(kStdTypeMBLBrain, kMsgReadingBegins, nullptr);
     LiveReadoutTagsMissing = true;
@@ -390,6 +408,9 @@ bool GDocument::OpenFile(GFileRef* fileRef, bool asStartupFile, cppstring& displ
         FileName = displayName;
     OSDocumentNameChanged();
     OSUpdateUserFileNameDisplay();
+    if (madeNew)
+        LeftOutObjectKinds.clear();
+    ReportLeftOutObjects();
     return true;
 }
 

@@ -62,7 +62,7 @@ enum
     kMsgIncBroadcastEnable = 48,
     kMsgDecBroadcastEnable = 49,
     kMsgSetBroadcastEnable = 50,      // broadcast-enable count := 1
-    kMsgRemoveDanglingLinks = 52,     // after an ID remap: drop references to dead objects
+    kMsgRemoveDanglingLinks = 52,     // drop references to dead objects; data: a bool, set after a read
     kMsgDebugDump = 57,               // every object traces a description of its state
     kMsgGetDecimalSeparator = 59,     // data: wchar_t* that receives the decimal separator
 

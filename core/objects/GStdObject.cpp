@@ -1024,7 +1024,9 @@ void ApplyObjectIDRemap()
         brain->Message(kMsgSetTagged, &tagged);
         brain->Message(kMsgAfterIDRemap, nullptr);
         brain->Message(kMsgPurgeBroadcastTo, nullptr);
-        brain->Message(kMsgRemoveDanglingLinks, nullptr);
+        // The remap ends every read: the data says so.
+        bool afterRead = true;
+        brain->Message(kMsgRemoveDanglingLinks, &afterRead);
     }
     IDRemap().clear();
 }

@@ -91,6 +91,9 @@ public:
     virtual void UserCreated() {}
     // Drops the owner and link IDs of objects that no longer exist.
     virtual void RemoveDanglingLinks();
+    // False when an object the box cannot do without (its graph, trace
+    // column or model) is not there after a read: the box is then left out.
+    virtual bool HasRequiredObjects() const { return true; }
     // Right after the object was read from the document stream.
     virtual void AfterReadFromFile() {}
     // Places the object on the active page at its next spot.

@@ -239,6 +239,10 @@ public:
     // Deletes the listed objects the page holds with their subordinates,
     // each after message 555.
     void DeleteGUIObjects(const std::vector<uint32_t>& ids);
+    // Deletes the objects that lack an object they cannot do without, with
+    // their subordinates, until none is left; appends the kind of each
+    // deleted object.
+    void DeleteObjectsMissingRequiredObjects(std::vector<int>* kinds);
     void DeleteSelectedUnlockedObjects();
     void ResetToDefaultText();
     void HandleSizeObjectsToNewScreen(const GRealRect& rect);

@@ -177,7 +177,12 @@ bool GPage::PastePageObjectsMarkup(const cppstring& text, bool recordUndo)
     if (text.empty())
         return false;
     if (ReadPageObjectsMarkup(text, recordUndo))
+    {
+        // One message for the boxes the read left out.
+        if (GDocument* document = GetAppDocument())
+            document->ReportLeftOutObjects();
         return true;
+    }
     MessageBox(GetStringByKey(L"IDSX_PAGE_OBJECTS_DAMAGED"));
     return false;
 }
@@ -357,14 +362,20 @@ bool GPage::ReadPageObjectsMarkup(const cppstring& text, bool recordUndo)
 
     // Remapping can change the IDs: the objects are kept, their IDs read
     // afterwards, before reattaching may delete bin data nothing shows.
+    document->LeftOutObjectKinds.clear();
     ApplyObjectIDRemap();
     dataIDs.clear();
     for (GStdObject* object : data)
         if (FindObjectByID(object->GetID()) == object)
             dataIDs.push_back(object->GetID());
+    // The remap leaves out boxes that lack what they need: only objects
+    // still in the document are asked for their IDs.
+    std::vector<GStdObject*> living;
+    document->CollectWalkedObjects(&living);
+    const std::unordered_set<GStdObject*> alive(living.begin(), living.end());
     documentIDs.clear();
     for (GStdObject* object : documentObjects)
-        if (FindObjectByID(object->GetID()) == object)
+        if (alive.count(object) != 0)
             documentIDs.push_back(object->GetID());
     data.clear();
     documentObjects.clear();

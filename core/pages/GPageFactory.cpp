@@ -331,6 +331,30 @@ void GPage::DeleteGUIObjects(const std::vector<uint32_t>& ids)
     XInvalidateAllObjects();
 }
 
+void GPage::DeleteObjectsMissingRequiredObjects(std::vector<int>* kinds)
+{
+    // A deleted box may be what another box needs: look again.
+    for (;;)
+    {
+        std::vector<uint32_t> missing;
+        std::vector<uint32_t> going;
+        for (GUIObject* object : GetDisplayList())
+            if (!object->HasRequiredObjects())
+            {
+                missing.push_back(object->GetID());
+                going.push_back(object->GetID());
+                const std::vector<uint32_t> deep = object->GetDeepSubordinateIDs();
+                going.insert(going.end(), deep.begin(), deep.end());
+            }
+        if (missing.empty())
+            return;
+        for (uint32_t id : RemoveDuplicateIDs(going))
+            if (GStdObject* object = FindChildByID(id))
+                kinds->push_back(object->GetStdType());
+        DeleteGUIObjects(missing);
+    }
+}
+
 void GPage::DeleteSelectedUnlockedObjects() { DeleteGUIObjects(GetSelectedUnlockedIDs()); }
 
 void GPage::ResetToDefaultText()

@@ -53,28 +53,11 @@ std::string Logged(const wchar_t* key)
 // A document whose only page has the page colour, saved at the path.
 void SaveColouredDocument(const std::string& path)
 {
-    ScopedTopLevelFolder top(TestTopLevelFolder());
-    ScopedAppBrain brain;
-    GDocument* document = brain.Get()->GetDocument();
-    GPage* page = document->GetCurrentPage();
-    ASSERT_NE(page, nullptr);
-    SPageOptions options = page->GetPageOptions();
-    options.color = kPageColor;
-    page->SetPageOptions(options);
-    GFileRef target(ConvertUTF8ToWide(path), 0);
-    cppstring name;
-    ScriptedDialogs dialogs;
-    ASSERT_TRUE(document->DoSaveCurrentFile(0, false, &target, name, true, true));
-    DeleteAllPendingMessages();
+    SaveBuiltDocument(path, [](GDataWorld*, GPage* page) { SetPageColour(page, kPageColor); });
 }
 
-class Program : public ::testing::Test
+class Program : public ProgramTest
 {
-protected:
-    Program() : fStrings(TestTopLevelFolder()) {}
-
-    ScopedTopLevelFolder fStrings;
-    ProgramRun fRun;
 };
 
 TEST_F(Program, StartUpPrintsItsFoldersChecksTheDriverAndShowsAWindowTitledByTheDocument)

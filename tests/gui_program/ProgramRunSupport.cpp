@@ -317,6 +317,14 @@ void ProgramRun::Start(const std::vector<std::string>& arguments)
         fPid = -1;
 }
 
+bool ProgramRun::StartOnDocument(const std::string& path, const std::vector<int>& responses,
+                                 const std::string& titlePrefix, int seconds, ProgramWindow* window)
+{
+    AnswerDialogs(responses);
+    Start({path});
+    return WaitForWindow(titlePrefix, seconds, window);
+}
+
 bool ProgramRun::IsRunning()
 {
     if (fPid <= 0)

@@ -84,6 +84,10 @@ public:
 
     // Starts the built program with the arguments.
     void Start(const std::vector<std::string>& arguments = {});
+    // Starts it on the document with the dialogs' responses, and waits for
+    // its window whose title begins with the prefix.
+    bool StartOnDocument(const std::string& path, const std::vector<int>& responses,
+                         const std::string& titlePrefix, int seconds, ProgramWindow* window);
     pid_t Pid() const { return fPid; }
     // Waits up to the seconds for the program's end; its exit status, or
     // -1 when it was still running (then it is killed) or ended by a signal.

@@ -97,10 +97,8 @@ TEST_F(Program, ADocumentGivenOnTheCommandLineOpensAndItsPageDrawsInTheWindow)
 {
     const std::string path = fRun.WorkingFolder() + "Blue page.cmbl";
     SaveColouredDocument(path);
-    fRun.AnswerDialogs({kNo});
-    fRun.Start({path});
     ProgramWindow window;
-    ASSERT_TRUE(fRun.WaitForWindow("Kelmora - Blue page", 60, &window)) << fRun.Report();
+    ASSERT_TRUE(fRun.StartOnDocument(path, {kNo}, "Kelmora - Blue page", 60, &window)) << fRun.Report();
     // The page fills the canvas below the menu and tool bars: most of the
     // window shows the page colour once it is drawn.
     size_t coloured = 0;

@@ -70,10 +70,9 @@ TEST(SaveInProgressProgram, ShortcutsAndTheCloseDuringASaveRunNothingAndTheFileI
     const std::string path = run.WorkingFolder() + "Large run.cmbl";
     SaveLargeDocument(path);
     // The driver question; a question at a close is cancelled.
-    run.AnswerDialogs({kNo, kCancel, kCancel, kCancel});
-    run.Start({path});
     ProgramWindow window;
-    ASSERT_TRUE(run.WaitForWindow("Kelmora - Large run", 120, &window)) << run.Report();
+    ASSERT_TRUE(run.StartOnDocument(path, {kNo, kCancel, kCancel, kCancel}, "Kelmora - Large run", 120, &window))
+        << run.Report();
     ProgramInput keys;
     ASSERT_TRUE(keys.Ready()) << "the X server's test extension";
     keys.Focus(window.id);

@@ -7,6 +7,7 @@
 
 #include <X11/keysym.h>
 
+#include <functional>
 #include <vector>
 
 #include "core/data/GColumn.h"
@@ -61,6 +62,23 @@ std::vector<std::pair<int, int>> TableLines(const Screenshot& shot, const PixelB
     return TextLines(shot, kValueRGB, box, kTableTextTolerance, 1);
 }
 
+// Screenshots of the window until the page's colour shows and the test
+// holds for the bounding box of that colour; the last one.
+Screenshot ShotOfPage(const ProgramWindow& window, PixelBox* page,
+                      const std::function<bool(const Screenshot&, const PixelBox&)>& ready)
+{
+    Screenshot shot;
+    for (int i = 0; i < 100; ++i)
+    {
+        PauseMilliseconds(100);
+        shot = TakeScreenshot(window);
+        *page = FindPixels(shot, kPageRGB, 0, shot.width, 0, shot.height, 0);
+        if (page->count > 0 && ready(shot, *page))
+            break;
+    }
+    return shot;
+}
+
 class TableGraphProgram : public ProgramTest
 {
 };
@@ -70,30 +88,20 @@ TEST_F(TableGraphProgram, TheWindowShowsTheTableAndTheTraceAndATypedValueMovesTh
     const std::string path = fRun.WorkingFolder() + "Table and graph.cmbl";
     SaveTableAndGraphDocument(path);
     // The driver question, then at the close: do not save.
-    fRun.AnswerDialogs({kNo, kNo});
-    fRun.Start({path});
     ProgramWindow window;
-    ASSERT_TRUE(fRun.WaitForWindow("Kelmora - Table and graph", 60, &window)) << fRun.Report();
+    ASSERT_TRUE(fRun.StartOnDocument(path, {kNo, kNo}, "Kelmora - Table and graph", 60, &window)) << fRun.Report();
 
     // The page: the bounding box of its colour; the table in its left half,
     // the graph in its right half.
-    Screenshot shot;
     PixelBox page;
     PixelBox table;
     PixelBox graph;
-    for (int i = 0; i < 100; ++i)
-    {
-        PauseMilliseconds(100);
-        shot = TakeScreenshot(window);
-        page = FindPixels(shot, kPageRGB, 0, shot.width, 0, shot.height, 0);
-        if (page.count == 0)
-            continue;
-        const int middle = (page.left + page.right) / 2;
-        table = FindPixels(shot, kValueRGB, page.left, middle, page.top, page.bottom + 1, kTableTextTolerance);
-        graph = FindPixels(shot, kValueRGB, middle, page.right + 1, page.top, page.bottom + 1);
-        if (table.count > 0 && graph.count > 0)
-            break;
-    }
+    Screenshot shot = ShotOfPage(window, &page, [&](const Screenshot& at, const PixelBox& in) {
+        const int middle = (in.left + in.right) / 2;
+        table = FindPixels(at, kValueRGB, in.left, middle, in.top, in.bottom + 1, kTableTextTolerance);
+        graph = FindPixels(at, kValueRGB, middle, in.right + 1, in.top, in.bottom + 1);
+        return table.count > 0 && graph.count > 0;
+    });
     ASSERT_GT(page.count, 0u) << fRun.Report();
     EXPECT_GT(table.count, 40u) << "the table's values in the column's colour";
     ASSERT_GT(graph.count, 40u) << "the graph's trace in the column's colour";
@@ -139,25 +147,15 @@ TEST_F(TableGraphProgram, AColumnOfZerosShowsItsZerosAtOpenAndAfterAnEdit)
 {
     const std::string path = fRun.WorkingFolder() + "Zeros.cmbl";
     SaveTableAndGraphDocument(path, 0.0);
-    fRun.AnswerDialogs({kNo, kNo});
-    fRun.Start({path});
     ProgramWindow window;
-    ASSERT_TRUE(fRun.WaitForWindow("Kelmora - Zeros", 60, &window)) << fRun.Report();
-    Screenshot shot;
+    ASSERT_TRUE(fRun.StartOnDocument(path, {kNo, kNo}, "Kelmora - Zeros", 60, &window)) << fRun.Report();
     PixelBox page;
     PixelBox table;
-    for (int i = 0; i < 100; ++i)
-    {
-        PauseMilliseconds(100);
-        shot = TakeScreenshot(window);
-        page = FindPixels(shot, kPageRGB, 0, shot.width, 0, shot.height, 0);
-        if (page.count == 0)
-            continue;
-        table = FindPixels(shot, kValueRGB, page.left, (page.left + page.right) / 2, page.top, page.bottom + 1,
-                     kTableTextTolerance);
-        if (TableLines(shot, table).size() >= 11)
-            break;
-    }
+    Screenshot shot = ShotOfPage(window, &page, [&](const Screenshot& at, const PixelBox& in) {
+        table = FindPixels(at, kValueRGB, in.left, (in.left + in.right) / 2, in.top, in.bottom + 1,
+                           kTableTextTolerance);
+        return TableLines(at, table).size() >= 11;
+    });
     ASSERT_GT(page.count, 0u) << fRun.Report();
     // The column's name and units, then a 0 on each of the ten lines.
     const std::vector<std::pair<int, int>> atOpen = TableLines(shot, table);
@@ -167,7 +165,7 @@ TEST_F(TableGraphProgram, AColumnOfZerosShowsItsZerosAtOpenAndAfterAnEdit)
         size_t ink = 0;
         for (size_t line = atOpen.size() - 10; line + 1 < atOpen.size(); ++line)
             ink += FindPixels(from, kValueRGB, page.left, (page.left + page.right) / 2, atOpen[line].first,
-                        atOpen[line].second + 1, kTableTextTolerance)
+                              atOpen[line].second + 1, kTableTextTolerance)
                        .count;
         return ink;
     };
@@ -185,8 +183,8 @@ TEST_F(TableGraphProgram, AColumnOfZerosShowsItsZerosAtOpenAndAfterAnEdit)
     ASSERT_TRUE(input.Key(window.id, x, y, XK_Escape));
     PauseMilliseconds(500);
     shot = TakeScreenshot(window);
-    const PixelBox after = FindPixels(shot, kValueRGB, page.left, (page.left + page.right) / 2, page.top, page.bottom + 1,
-                           kTableTextTolerance);
+    const PixelBox after = FindPixels(shot, kValueRGB, page.left, (page.left + page.right) / 2, page.top,
+                                      page.bottom + 1, kTableTextTolerance);
     EXPECT_EQ(TableLines(shot, after).size(), atOpen.size());
     EXPECT_EQ(zerosInk(shot), openInk) << "the same zeros drawn";
 

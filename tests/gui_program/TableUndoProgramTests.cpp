@@ -76,10 +76,8 @@ TEST_F(TableUndoProgram, UndoWithACellBeingTypedTakesBackTheTypingAndTheProgramL
     const std::string path = fRun.WorkingFolder() + "Table.cmbl";
     SaveTableDocument(path);
     // The driver question, then at the close: save the changes.
-    fRun.AnswerDialogs({kNo, kYes});
-    fRun.Start({path});
     ProgramWindow window;
-    ASSERT_TRUE(fRun.WaitForWindow("Kelmora - Table", 60, &window)) << fRun.Report();
+    ASSERT_TRUE(fRun.StartOnDocument(path, {kNo, kYes}, "Kelmora - Table", 60, &window)) << fRun.Report();
 
     // The value column's lines of text: its name and units, then the values.
     std::vector<std::pair<int, int>> lines;

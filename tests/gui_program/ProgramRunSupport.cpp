@@ -2,10 +2,24 @@
 
 #include <gtest/gtest.h>
 
+#include "core/app/GApplicationBrain.h"
+#include "core/app/GDocument.h"
+#include "core/data/GColumn.h"
+#include "core/data/GDataSet.h"
+#include "core/data/GDataWorld.h"
+#include "core/foundation/GTextUtils.h"
+#include "core/objects/GFileRef.h"
+#include "core/objects/GMessenger.h"
+#include "core/objects/GStdTypes.h"
+#include "core/pages/GPage.h"
+#include "core/table/GUITable.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/keysym.h>
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -303,6 +317,14 @@ void ProgramRun::Start(const std::vector<std::string>& arguments)
         fPid = -1;
 }
 
+bool ProgramRun::StartOnDocument(const std::string& path, const std::vector<int>& responses,
+                                 const std::string& titlePrefix, int seconds, ProgramWindow* window)
+{
+    AnswerDialogs(responses);
+    Start({path});
+    return WaitForWindow(titlePrefix, seconds, window);
+}
+
 bool ProgramRun::IsRunning()
 {
     if (fPid <= 0)
@@ -387,26 +409,8 @@ bool ProgramRun::WaitForWindow(const std::string& titlePrefix, int seconds, Prog
 
 size_t ProgramRun::CountPixels(const ProgramWindow& window, unsigned long rgb) const
 {
-    Display* display = XOpenDisplay(nullptr);
-    if (display == nullptr)
-        return 0;
-    size_t count = 0;
-    XWindowAttributes attributes;
-    if (XGetWindowAttributes(display, Window(window.id), &attributes))
-    {
-        XImage* image = XGetImage(display, Window(window.id), 0, 0, unsigned(attributes.width),
-                                  unsigned(attributes.height), AllPlanes, ZPixmap);
-        if (image != nullptr)
-        {
-            for (int y = 0; y < image->height; ++y)
-                for (int x = 0; x < image->width; ++x)
-                    if ((XGetPixel(image, x, y) & 0xFFFFFF) == rgb)
-                        ++count;
-            XDestroyImage(image);
-        }
-    }
-    XCloseDisplay(display);
-    return count;
+    const Screenshot shot = TakeScreenshot(window);
+    return size_t(std::count(shot.pixels.begin(), shot.pixels.end(), rgb));
 }
 
 void ProgramRun::Close(const ProgramWindow& window) const
@@ -424,6 +428,314 @@ void ProgramRun::Close(const ProgramWindow& window) const
     XSendEvent(display, Window(window.id), False, NoEventMask, &event);
     XFlush(display);
     XCloseDisplay(display);
+}
+
+struct ProgramInput::Parts
+{
+    typedef int (*FakeKey)(Display*, unsigned int, int, unsigned long);
+    typedef int (*FakeButton)(Display*, unsigned int, int, unsigned long);
+    typedef int (*FakeMotion)(Display*, int, int, int, unsigned long);
+    Display* display = nullptr;
+    FakeKey key = nullptr;
+    FakeButton button = nullptr;
+    FakeMotion motion = nullptr;
+
+    // The deepest window under the point, and the point in it.
+    Window Innermost(Window from, int x, int y, int* ix, int* iy) const
+    {
+        Window current = from;
+        *ix = x;
+        *iy = y;
+        for (int depth = 0; depth < 16; ++depth)
+        {
+            Window child = 0;
+            int cx = 0;
+            int cy = 0;
+            if (!XTranslateCoordinates(display, current, current, *ix, *iy, &cx, &cy, &child) || child == 0)
+                break;
+            Window ignored = 0;
+            XTranslateCoordinates(display, current, child, *ix, *iy, &cx, &cy, &ignored);
+            current = child;
+            *ix = cx;
+            *iy = cy;
+        }
+        return current;
+    }
+};
+
+ProgramInput::ProgramInput() : fParts(new Parts)
+{
+    fParts->display = XOpenDisplay(nullptr);
+    static void* library = dlopen("libXtst.so.6", RTLD_NOW);
+    if (library != nullptr)
+    {
+        fParts->key = reinterpret_cast<Parts::FakeKey>(dlsym(library, "XTestFakeKeyEvent"));
+        fParts->button = reinterpret_cast<Parts::FakeButton>(dlsym(library, "XTestFakeButtonEvent"));
+        fParts->motion = reinterpret_cast<Parts::FakeMotion>(dlsym(library, "XTestFakeMotionEvent"));
+    }
+}
+
+ProgramInput::~ProgramInput()
+{
+    if (fParts->display != nullptr)
+        XCloseDisplay(fParts->display);
+    delete fParts;
+}
+
+bool ProgramInput::Ready() const
+{
+    return fParts->display != nullptr && fParts->key != nullptr && fParts->button != nullptr &&
+           fParts->motion != nullptr;
+}
+
+void ProgramInput::MoveTo(const ProgramWindow& window, int x, int y)
+{
+    Display* display = fParts->display;
+    int rx = 0, ry = 0;
+    Window child = 0;
+    XTranslateCoordinates(display, Window(window.id), DefaultRootWindow(display), x, y, &rx, &ry, &child);
+    fParts->motion(display, -1, rx, ry, 0);
+    XSetInputFocus(display, PointerRoot, RevertToPointerRoot, CurrentTime);
+    XFlush(display);
+    PauseMilliseconds(100);
+}
+
+void ProgramInput::Click(const ProgramWindow& window, int x, int y)
+{
+    MoveTo(window, x, y);
+    fParts->button(fParts->display, 1, 1, 0);
+    fParts->button(fParts->display, 1, 0, 0);
+    XFlush(fParts->display);
+    PauseMilliseconds(500);
+}
+
+void ProgramInput::SendClick(unsigned long topLevel, int x, int y)
+{
+    Display* display = fParts->display;
+    int tx = 0;
+    int ty = 0;
+    const Window target = fParts->Innermost(Window(topLevel), x, y, &tx, &ty);
+    for (int type : {ButtonPress, ButtonRelease})
+    {
+        XEvent event{};
+        event.xbutton.type = type;
+        event.xbutton.display = display;
+        event.xbutton.window = target;
+        event.xbutton.root = DefaultRootWindow(display);
+        event.xbutton.subwindow = 0;
+        event.xbutton.time = CurrentTime;
+        event.xbutton.x = tx;
+        event.xbutton.y = ty;
+        event.xbutton.same_screen = True;
+        event.xbutton.button = Button1;
+        event.xbutton.state = type == ButtonRelease ? Button1Mask : 0;
+        // No mask: the event goes to the client that made the window.
+        XSendEvent(display, target, False, NoEventMask, &event);
+        XFlush(display);
+        PauseMilliseconds(150);
+    }
+}
+
+void ProgramInput::Focus(unsigned long window)
+{
+    XSetInputFocus(fParts->display, Window(window), RevertToParent, CurrentTime);
+    XSync(fParts->display, False);
+}
+
+void ProgramInput::Press(unsigned long symbol, bool control, bool shift, int pauseMilliseconds)
+{
+    Display* display = fParts->display;
+    const unsigned int controlCode = XKeysymToKeycode(display, XK_Control_L);
+    const unsigned int shiftCode = XKeysymToKeycode(display, XK_Shift_L);
+    if (control)
+        fParts->key(display, controlCode, 1, 0);
+    if (shift)
+        fParts->key(display, shiftCode, 1, 0);
+    const unsigned int code = XKeysymToKeycode(display, KeySym(symbol));
+    fParts->key(display, code, 1, 0);
+    fParts->key(display, code, 0, 0);
+    if (shift)
+        fParts->key(display, shiftCode, 0, 0);
+    if (control)
+        fParts->key(display, controlCode, 0, 0);
+    XSync(display, False);
+    if (pauseMilliseconds > 0)
+        PauseMilliseconds(pauseMilliseconds);
+}
+
+void ProgramInput::Type(const std::string& digits)
+{
+    for (char c : digits)
+        Press(XK_0 + (c - '0'));
+}
+
+bool ProgramInput::Key(unsigned long topLevel, int x, int y, unsigned long symbol)
+{
+    Display* display = fParts->display;
+    if (display == nullptr || fParts->key == nullptr)
+        return false;
+    // The cell editor is a window of its own over the cell: the top-level
+    // window under the point takes the focus.
+    const Window root = DefaultRootWindow(display);
+    int rx = 0;
+    int ry = 0;
+    Window child = 0;
+    XTranslateCoordinates(display, Window(topLevel), root, x, y, &rx, &ry, &child);
+    Window above = 0;
+    int ax = 0;
+    int ay = 0;
+    XTranslateCoordinates(display, root, root, rx, ry, &ax, &ay, &above);
+    XSetInputFocus(display, above != 0 ? above : Window(topLevel), RevertToParent, CurrentTime);
+    XFlush(display);
+    PauseMilliseconds(100);
+    const unsigned int code = XKeysymToKeycode(display, KeySym(symbol));
+    fParts->key(display, code, 1, 0);
+    fParts->key(display, code, 0, 0);
+    XFlush(display);
+    PauseMilliseconds(150);
+    return true;
+}
+
+Screenshot TakeScreenshot(const ProgramWindow& window)
+{
+    Screenshot shot;
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr)
+        return shot;
+    XWindowAttributes attributes;
+    if (XGetWindowAttributes(display, Window(window.id), &attributes))
+        if (XImage* image = XGetImage(display, Window(window.id), 0, 0, unsigned(attributes.width),
+                                      unsigned(attributes.height), AllPlanes, ZPixmap))
+        {
+            shot.width = image->width;
+            shot.height = image->height;
+            shot.pixels.reserve(size_t(image->width) * size_t(image->height));
+            for (int y = 0; y < image->height; ++y)
+                for (int x = 0; x < image->width; ++x)
+                    shot.pixels.push_back(XGetPixel(image, x, y) & 0xFFFFFF);
+            XDestroyImage(image);
+        }
+    XCloseDisplay(display);
+    return shot;
+}
+
+void PixelBox::Add(int x, int y)
+{
+    left = std::min(left, x), right = std::max(right, x);
+    top = std::min(top, y), bottom = std::max(bottom, y);
+    ++count;
+}
+
+bool NearColour(unsigned long pixel, unsigned long rgb, int tolerance)
+{
+    for (int shift : {0, 8, 16})
+        if (std::abs(int((pixel >> shift) & 0xFF) - int((rgb >> shift) & 0xFF)) > tolerance)
+            return false;
+    return true;
+}
+
+PixelBox FindPixels(const Screenshot& shot, unsigned long rgb, int x0, int x1, int y0, int y1, int tolerance)
+{
+    PixelBox box;
+    for (int y = std::max(0, y0); y < std::min(shot.height, y1); ++y)
+        for (int x = std::max(0, x0); x < std::min(shot.width, x1); ++x)
+            if (NearColour(shot.At(x, y), rgb, tolerance))
+                box.Add(x, y);
+    return box;
+}
+
+std::vector<std::pair<int, int>> TextLines(const Screenshot& shot, unsigned long rgb, const PixelBox& box,
+                                           int tolerance, int gap)
+{
+    std::vector<std::pair<int, int>> lines;
+    for (int y = box.top; y <= box.bottom; ++y)
+        if (FindPixels(shot, rgb, box.left, box.right + 1, y, y + 1, tolerance).count > 0)
+        {
+            if (lines.empty() || y > lines.back().second + gap)
+                lines.emplace_back(y, y);
+            else
+                lines.back().second = y;
+        }
+    return lines;
+}
+
+void SaveBuiltDocument(const std::string& path, const std::function<void(GDataWorld*, GPage*)>& build)
+{
+    ScopedTopLevelFolder top(TestTopLevelFolder());
+    ScopedAppBrain brain;
+    GDocument* document = brain.Get()->GetDocument();
+    GPage* page = document->GetCurrentPage();
+    ASSERT_NE(page, nullptr);
+    build(brain.Get()->GetDataWorld(), page);
+    if (::testing::Test::HasFatalFailure())
+        return;
+    GFileRef target(ConvertUTF8ToWide(path), 0);
+    cppstring name;
+    ScriptedDialogs dialogs;
+    ASSERT_TRUE(document->DoSaveCurrentFile(0, false, &target, name, true, true));
+    DeleteAllPendingMessages();
+}
+
+void SetPageColour(GPage* page, const GColor& colour)
+{
+    SPageOptions options = page->GetPageOptions();
+    options.color = colour;
+    page->SetPageOptions(options);
+}
+
+void TimeValueRun::Fill(int rows, const std::function<double(int)>& timeAt,
+                        const std::function<double(int)>& valueAt) const
+{
+    for (int i = 0; i < rows; ++i)
+    {
+        time->AppendValue(timeAt(i));
+        value->AppendValue(valueAt(i));
+    }
+}
+
+TimeValueRun NewTimeValueRun(GDataWorld* world)
+{
+    GDataSet* run = world->NewDataSet(L"Run 1");
+    TimeValueRun columns;
+    columns.time = run->NewColumn(L"Time");
+    columns.value = run->NewColumn(L"Value");
+    return columns;
+}
+
+GRealRect PageFraction(GPage* page, double left, double top, double right, double bottom)
+{
+    const GRealRect bounds = page->GetXBounds();
+    return GRealRect(left * bounds.GetWidth(), top * bounds.GetHeight(), right * bounds.GetWidth(),
+                     bottom * bounds.GetHeight());
+}
+
+GStdObject* CreateUIObjectByType(int type, GStdObject* owner);
+
+GUITable* AddTable(GPage* page, const GRealRect& bounds, const std::vector<uint32_t>& columnIDs)
+{
+    auto* table = dynamic_cast<GUITable*>(CreateUIObjectByType(kStdTypePageTable, page));
+    if (table == nullptr)
+        return nullptr;
+    page->AppendChild(table);
+    table->SetXBounds(bounds);
+    table->SetShownColumns(columnIDs, true);
+    return table;
+}
+
+bool ReadSavedDocument(const std::string& path,
+                       const std::function<void(GDocument*, GDataWorld*, const ScriptedDialogs&)>& read)
+{
+    ScopedTopLevelFolder top(TestTopLevelFolder());
+    ScopedAppBrain brain;
+    GDocument* document = brain.Get()->GetDocument();
+    GFileRef ref(ConvertUTF8ToWide(path), 0);
+    cppstring name;
+    ScriptedDialogs dialogs;
+    if (!document->OpenFile(&ref, false, name, false))
+        return false;
+    read(document, brain.Get()->GetDataWorld(), dialogs);
+    DeleteAllPendingMessages();
+    return true;
 }
 
 // The files of this suite are compiled together: Xlib's short macro names

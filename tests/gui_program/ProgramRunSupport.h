@@ -5,10 +5,22 @@
 
 #include <sys/types.h>
 
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "core/foundation/GRect.h"
+#include "core/resources/GColor.h"
 #include "tests/support/KelmoraTestSupport.h"
+
+class GColumn;
+class GDataWorld;
+class GDocument;
+class GPage;
+class GUITable;
 
 // One dialog the program showed, from its dialog log.
 struct ShownInProgram
@@ -72,6 +84,10 @@ public:
 
     // Starts the built program with the arguments.
     void Start(const std::vector<std::string>& arguments = {});
+    // Starts it on the document with the dialogs' responses, and waits for
+    // its window whose title begins with the prefix.
+    bool StartOnDocument(const std::string& path, const std::vector<int>& responses,
+                         const std::string& titlePrefix, int seconds, ProgramWindow* window);
     pid_t Pid() const { return fPid; }
     // Waits up to the seconds for the program's end; its exit status, or
     // -1 when it was still running (then it is killed) or ended by a signal.
@@ -109,3 +125,99 @@ private:
 
 // Runs the main loop's share of the test process and sleeps a little.
 void PauseMilliseconds(int milliseconds);
+
+// A test of the running program: the strings of the top-level folder and
+// the program's run.
+class ProgramTest : public ::testing::Test
+{
+protected:
+    ProgramTest() : fStrings(TestTopLevelFolder()) {}
+
+    ScopedTopLevelFolder fStrings;
+    ProgramRun fRun;
+};
+
+// Pointer and keyboard of the X server's test extension, and clicks sent
+// as events.  Key symbols are X key symbols.
+class ProgramInput
+{
+public:
+    ProgramInput();
+    ~ProgramInput();
+    ProgramInput(const ProgramInput&) = delete;
+    ProgramInput& operator=(const ProgramInput&) = delete;
+
+    // The display and the test extension's key, button and motion events.
+    bool Ready() const;
+    // The pointer onto the window's point; the focus follows the pointer.
+    void MoveTo(const ProgramWindow& window, int x, int y);
+    // Button 1 pressed and released at the window's point, as a mouse does.
+    void Click(const ProgramWindow& window, int x, int y);
+    // Button 1 pressed and released as events sent to the innermost window
+    // at the point of the top-level window.
+    void SendClick(unsigned long topLevel, int x, int y);
+    // The keyboard focus to the window, at once.
+    void Focus(unsigned long window);
+    // The key pressed and released with the modifiers held; the events
+    // reach the server before the pause.
+    void Press(unsigned long symbol, bool control = false, bool shift = false, int pauseMilliseconds = 200);
+    void Type(const std::string& digits);
+    // The focus to the top-level window under the point of the window,
+    // then the key; false without the test extension.
+    bool Key(unsigned long topLevel, int x, int y, unsigned long symbol);
+
+private:
+    struct Parts;
+    Parts* fParts;
+};
+
+// The window's pixels, 0xRRGGBB row by row.
+struct Screenshot
+{
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned long> pixels;
+    unsigned long At(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
+};
+
+Screenshot TakeScreenshot(const ProgramWindow& window);
+
+// The bounding box of the pixels found, and their number.
+struct PixelBox
+{
+    int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
+    size_t count = 0;
+    void Add(int x, int y);
+};
+
+// Each channel of the pixel within the tolerance of the colour's.
+bool NearColour(unsigned long pixel, unsigned long rgb, int tolerance);
+// The pixels near the colour inside [x0, x1) x [y0, y1).
+PixelBox FindPixels(const Screenshot& shot, unsigned long rgb, int x0, int x1, int y0, int y1, int tolerance = 40);
+// The lines of the colour's text inside the box, first and last pixel row
+// each: rows further apart than the gap start a new line.
+std::vector<std::pair<int, int>> TextLines(const Screenshot& shot, unsigned long rgb, const PixelBox& box,
+                                           int tolerance, int gap);
+
+// A document built in a new application and saved at the path; the build
+// gets the data world and the current page.
+void SaveBuiltDocument(const std::string& path, const std::function<void(GDataWorld*, GPage*)>& build);
+void SetPageColour(GPage* page, const GColor& colour);
+// The data set "Run 1" with its columns "Time" and "Value".
+struct TimeValueRun
+{
+    GColumn* time = nullptr;
+    GColumn* value = nullptr;
+    // Rows appended, row by row.
+    void Fill(int rows, const std::function<double(int)>& timeAt, const std::function<double(int)>& valueAt) const;
+};
+TimeValueRun NewTimeValueRun(GDataWorld* world);
+// The rectangle given as fractions of the page's width and height.
+GRealRect PageFraction(GPage* page, double left, double top, double right, double bottom);
+// A table on the page at the bounds, showing the columns.
+GUITable* AddTable(GPage* page, const GRealRect& bounds, const std::vector<uint32_t>& columnIDs);
+// Opens the document in a new application as File > Open does and gives
+// the reader the open document, its data world and the dialogs shown;
+// false when it does not open.
+bool ReadSavedDocument(const std::string& path,
+                       const std::function<void(GDocument*, GDataWorld*, const ScriptedDialogs&)>& read);

@@ -53,28 +53,11 @@ std::string Logged(const wchar_t* key)
 // A document whose only page has the page colour, saved at the path.
 void SaveColouredDocument(const std::string& path)
 {
-    ScopedTopLevelFolder top(TestTopLevelFolder());
-    ScopedAppBrain brain;
-    GDocument* document = brain.Get()->GetDocument();
-    GPage* page = document->GetCurrentPage();
-    ASSERT_NE(page, nullptr);
-    SPageOptions options = page->GetPageOptions();
-    options.color = kPageColor;
-    page->SetPageOptions(options);
-    GFileRef target(ConvertUTF8ToWide(path), 0);
-    cppstring name;
-    ScriptedDialogs dialogs;
-    ASSERT_TRUE(document->DoSaveCurrentFile(0, false, &target, name, true, true));
-    DeleteAllPendingMessages();
+    SaveBuiltDocument(path, [](GDataWorld*, GPage* page) { SetPageColour(page, kPageColor); });
 }
 
-class Program : public ::testing::Test
+class Program : public ProgramTest
 {
-protected:
-    Program() : fStrings(TestTopLevelFolder()) {}
-
-    ScopedTopLevelFolder fStrings;
-    ProgramRun fRun;
 };
 
 TEST_F(Program, StartUpPrintsItsFoldersChecksTheDriverAndShowsAWindowTitledByTheDocument)
@@ -114,10 +97,8 @@ TEST_F(Program, ADocumentGivenOnTheCommandLineOpensAndItsPageDrawsInTheWindow)
 {
     const std::string path = fRun.WorkingFolder() + "Blue page.cmbl";
     SaveColouredDocument(path);
-    fRun.AnswerDialogs({kNo});
-    fRun.Start({path});
     ProgramWindow window;
-    ASSERT_TRUE(fRun.WaitForWindow("Kelmora - Blue page", 60, &window)) << fRun.Report();
+    ASSERT_TRUE(fRun.StartOnDocument(path, {kNo}, "Kelmora - Blue page", 60, &window)) << fRun.Report();
     // The page fills the canvas below the menu and tool bars: most of the
     // window shows the page colour once it is drawn.
     size_t coloured = 0;

@@ -5,26 +5,16 @@
 
 #include <gtest/gtest.h>
 
-#include <X11/Xlib.h>
 #include <X11/keysym.h>
-
-#include <dlfcn.h>
 
 #include <vector>
 
-#include "core/app/GApplicationBrain.h"
+#include "core/app/GDocument.h"
 #include "core/data/GColumn.h"
 #include "core/data/GDataSet.h"
 #include "core/data/GDataWorld.h"
-#include "core/app/GDocument.h"
-#include "core/objects/GFileRef.h"
-#include "core/objects/GMessenger.h"
-#include "core/pages/GPage.h"
 #include "core/objects/GStdTypes.h"
-#include "core/foundation/GTextUtils.h"
-#include "core/table/GUITable.h"
-
-GStdObject* CreateUIObjectByType(int type, GStdObject* owner);
+#include "core/pages/GPage.h"
 
 // Named: the suite's files are compiled together.
 namespace save_in_progress_program
@@ -40,101 +30,38 @@ double ValueAt(int row) { return (row % 977) - 300.5; }
 // A page with a table of a data set of two long columns, saved at the path.
 void SaveLargeDocument(const std::string& path)
 {
-    ScopedTopLevelFolder top(TestTopLevelFolder());
-    ScopedAppBrain brain;
-    GDocument* document = brain.Get()->GetDocument();
-    GPage* page = document->GetCurrentPage();
-    ASSERT_NE(page, nullptr);
-    GDataSet* run = brain.Get()->GetDataWorld()->NewDataSet(L"Run 1");
-    GColumn* time = run->NewColumn(L"Time");
-    GColumn* value = run->NewColumn(L"Value");
-    for (int i = 0; i < kRows; ++i)
-    {
-        time->AppendValue(TimeAt(i));
-        value->AppendValue(ValueAt(i));
-    }
-    const GRealRect bounds = page->GetXBounds();
-    auto* table = dynamic_cast<GUITable*>(CreateUIObjectByType(kStdTypePageTable, page));
-    ASSERT_NE(table, nullptr);
-    page->AppendChild(table);
-    table->SetXBounds(GRealRect(0.05 * bounds.GetWidth(), 0.05 * bounds.GetHeight(), 0.5 * bounds.GetWidth(),
-                                0.9 * bounds.GetHeight()));
-    table->SetShownColumns({time->GetID(), value->GetID()}, true);
-    GFileRef target(ConvertUTF8ToWide(path), 0);
-    cppstring name;
-    ScriptedDialogs dialogs;
-    ASSERT_TRUE(document->DoSaveCurrentFile(0, false, &target, name, true, true));
-    DeleteAllPendingMessages();
+    SaveBuiltDocument(path, [](GDataWorld* world, GPage* page) {
+        const TimeValueRun run = NewTimeValueRun(world);
+        run.Fill(kRows, TimeAt, ValueAt);
+        ASSERT_NE(AddTable(page, PageFraction(page, 0.05, 0.05, 0.5, 0.9), {run.time->GetID(), run.value->GetID()}),
+                  nullptr);
+    });
 }
 
 // How many of the saved document's cells are as written; -1 when the
 // file does not open.  Also the data sets and the tables of its page.
 long CellsAsWritten(const std::string& path, size_t* dataSets, size_t* tables)
 {
-    ScopedTopLevelFolder top(TestTopLevelFolder());
-    ScopedAppBrain brain;
-    GDocument* document = brain.Get()->GetDocument();
-    GFileRef ref(ConvertUTF8ToWide(path), 0);
-    cppstring name;
-    ScriptedDialogs dialogs;
-    if (!document->OpenFile(&ref, false, name, false) || !dialogs.Shown().empty())
-        return -1;
-    GDataWorld* world = brain.Get()->GetDataWorld();
-    *dataSets = world->GetChildCount();
-    GPage* page = document->GetCurrentPage();
-    *tables = page != nullptr ? page->GetChildrenOfType(kStdTypePageTable).size() : 99;
-    auto* run = world->GetChildCount() > 0 ? dynamic_cast<GDataSet*>(world->GetChildren()[0]) : nullptr;
-    GColumn* time = run != nullptr ? run->FindColumnByName(L"Time") : nullptr;
-    GColumn* value = run != nullptr ? run->FindColumnByName(L"Value") : nullptr;
-    if (time == nullptr || value == nullptr || time->GetCells().size() != size_t(kRows) ||
-        value->GetCells().size() != size_t(kRows))
-        return -1;
-    long same = 0;
-    for (int i = 0; i < kRows; ++i)
-        same += time->GetCells()[size_t(i)].value == TimeAt(i) && value->GetCells()[size_t(i)].value == ValueAt(i);
-    DeleteAllPendingMessages();
+    long same = -1;
+    ReadSavedDocument(path, [&](GDocument* document, GDataWorld* world, const ScriptedDialogs& dialogs) {
+        if (!dialogs.Shown().empty())
+            return;
+        *dataSets = world->GetChildCount();
+        GPage* page = document->GetCurrentPage();
+        *tables = page != nullptr ? page->GetChildrenOfType(kStdTypePageTable).size() : 99;
+        auto* run = world->GetChildCount() > 0 ? dynamic_cast<GDataSet*>(world->GetChildren()[0]) : nullptr;
+        GColumn* time = run != nullptr ? run->FindColumnByName(L"Time") : nullptr;
+        GColumn* value = run != nullptr ? run->FindColumnByName(L"Value") : nullptr;
+        if (time == nullptr || value == nullptr || time->GetCells().size() != size_t(kRows) ||
+            value->GetCells().size() != size_t(kRows))
+            return;
+        same = 0;
+        for (int i = 0; i < kRows; ++i)
+            same +=
+                time->GetCells()[size_t(i)].value == TimeAt(i) && value->GetCells()[size_t(i)].value == ValueAt(i);
+    });
     return same;
 }
-
-// Keys typed into the program's window through the X server's test
-// extension, as a keyboard types them; each key goes out at once, so that
-// keys pressed in a row reach the program together.
-class Keyboard
-{
-public:
-    Keyboard() : fDisplay(XOpenDisplay(nullptr))
-    {
-        void* library = dlopen("libXtst.so.6", RTLD_NOW);
-        fFake = library != nullptr ? reinterpret_cast<FakeKey>(dlsym(library, "XTestFakeKeyEvent")) : nullptr;
-    }
-    ~Keyboard()
-    {
-        if (fDisplay != nullptr)
-            XCloseDisplay(fDisplay);
-    }
-    bool Ready() const { return fDisplay != nullptr && fFake != nullptr; }
-    void Focus(unsigned long window)
-    {
-        XSetInputFocus(fDisplay, Window(window), RevertToParent, 0L);
-        XSync(fDisplay, 0);
-    }
-    // Ctrl and the key.
-    void Control(KeySym symbol)
-    {
-        const unsigned int control = XKeysymToKeycode(fDisplay, XK_Control_L);
-        const unsigned int key = XKeysymToKeycode(fDisplay, symbol);
-        fFake(fDisplay, control, 1, 0);
-        fFake(fDisplay, key, 1, 0);
-        fFake(fDisplay, key, 0, 0);
-        fFake(fDisplay, control, 0, 0);
-        XSync(fDisplay, 0);
-    }
-
-private:
-    typedef int (*FakeKey)(Display*, unsigned int, int, unsigned long);
-    Display* fDisplay;
-    FakeKey fFake = nullptr;
-};
 
 TEST(SaveInProgressProgram, ShortcutsAndTheCloseDuringASaveRunNothingAndTheFileIsComplete)
 {
@@ -143,19 +70,18 @@ TEST(SaveInProgressProgram, ShortcutsAndTheCloseDuringASaveRunNothingAndTheFileI
     const std::string path = run.WorkingFolder() + "Large run.cmbl";
     SaveLargeDocument(path);
     // The driver question; a question at a close is cancelled.
-    run.AnswerDialogs({kNo, kCancel, kCancel, kCancel});
-    run.Start({path});
     ProgramWindow window;
-    ASSERT_TRUE(run.WaitForWindow("Kelmora - Large run", 120, &window)) << run.Report();
-    Keyboard keys;
+    ASSERT_TRUE(run.StartOnDocument(path, {kNo, kCancel, kCancel, kCancel}, "Kelmora - Large run", 120, &window))
+        << run.Report();
+    ProgramInput keys;
     ASSERT_TRUE(keys.Ready()) << "the X server's test extension";
     keys.Focus(window.id);
     PauseMilliseconds(500);
 
     // Select all and cut: the table goes, an undo step and a changed document.
-    keys.Control(XK_a);
+    keys.Press(XK_a, true, false, 0);
     PauseMilliseconds(500);
-    keys.Control(XK_x);
+    keys.Press(XK_x, true, false, 0);
     for (int i = 0; i < 100 && window.title.back() != '*'; ++i)
     {
         PauseMilliseconds(100);
@@ -164,10 +90,10 @@ TEST(SaveInProgressProgram, ShortcutsAndTheCloseDuringASaveRunNothingAndTheFileI
     ASSERT_EQ(window.title.back(), '*') << "the cut changed the document\n" << run.Report();
 
     // Save, and while it runs: quit, the window's close and undo.
-    keys.Control(XK_s);
-    keys.Control(XK_q);
+    keys.Press(XK_s, true, false, 0);
+    keys.Press(XK_q, true, false, 0);
     run.Close(window);
-    keys.Control(XK_z);
+    keys.Press(XK_z, true, false, 0);
     // The saved document is no longer changed.
     for (int i = 0; i < 1200 && run.IsRunning() && window.title.back() == '*'; ++i)
     {

@@ -31,10 +31,9 @@ std::string MapMessage()
     return text;
 }
 
-class SensorMapProgram : public ::testing::Test
+class SensorMapProgram : public ProgramTest
 {
 protected:
-    SensorMapProgram() : fStrings(TestTopLevelFolder()) {}
     std::string MapPath() const { return fRun.TopFolder() + "Support/sensormap.xml"; }
     size_t MapMessages() const
     {
@@ -44,9 +43,6 @@ protected:
                 ++count;
         return count;
     }
-
-    ScopedTopLevelFolder fStrings;
-    ProgramRun fRun;
 };
 
 TEST_F(SensorMapProgram, TheShippedMapIsReadAtStartUp)

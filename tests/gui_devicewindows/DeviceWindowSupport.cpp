@@ -51,12 +51,7 @@ DeviceWindowTest::~DeviceWindowTest()
 
 void DeviceWindowTest::Choose(const std::string& menu, const std::string& item)
 {
-    fMenus.OnMenuActivate(menu);
-    Glib::RefPtr<Gtk::Action> action = fMenus.GetAction(item);
-    ASSERT_TRUE(action) << item;
-    ASSERT_TRUE(action->is_sensitive()) << item;
-    action->activate();
-    DeliverAllPendingMessages();
+    ChooseMenuItem(fMenus, menu, item);
     DrainEvents();
 }
 

@@ -97,12 +97,7 @@ protected:
     // The item of the menu chosen, as a click on it does.
     void Choose(const std::string& menu, const std::string& item)
     {
-        fMenus.OnMenuActivate(menu);
-        Glib::RefPtr<Gtk::Action> action = fMenus.GetAction(item);
-        ASSERT_TRUE(action) << item;
-        ASSERT_TRUE(action->is_sensitive()) << item;
-        action->activate();
-        DeliverAllPendingMessages();
+        ChooseMenuItem(fMenus, menu, item);
         RunToolkitFor(300);
     }
     // File > Save As into the path, then File > Open of it.

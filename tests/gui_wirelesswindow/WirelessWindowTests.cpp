@@ -83,12 +83,7 @@ protected:
     GMBLBrain* Coordinator() const { return fBrain.Get()->GetMBLBrain(); }
     void Choose(const std::string& menu, const std::string& item)
     {
-        fMenus.OnMenuActivate(menu);
-        Glib::RefPtr<Gtk::Action> action = fMenus.GetAction(item);
-        ASSERT_TRUE(action) << item;
-        ASSERT_TRUE(action->is_sensitive()) << item;
-        action->activate();
-        DeliverAllPendingMessages();
+        ChooseMenuItem(fMenus, menu, item);
         DrainEvents();
     }
     // File › New, then the coordinator connects the unit with those channels

@@ -7,8 +7,10 @@
 
 #include <cmath>
 
+#include "core/objects/GMessenger.h"
 #include "core/pages/GPage.h"
 #include "tests/support/KelmoraTestSupport.h"
+#include "gui/menus/LXMenuManager.h"
 #include "gui/shell/LXClipboard.h"
 #include "gui/shell/LXMainWindow.h"
 #include "gui/shell/LXPage.h"
@@ -167,4 +169,14 @@ GXDevicePoint PagePointToCanvasPixel(GPage* page, const GRealPoint& pagePoint)
     context.SetTransformation(page->GetXBounds(), GRealRect(0, 0, allocation.get_width(), allocation.get_height()));
     const GXDevicePoint device = context.LogicalToDevice(pagePoint);
     return GXDevicePoint(std::round(device.x), std::round(device.y));
+}
+
+void ChooseMenuItem(LXMenuManager& menus, const std::string& menu, const std::string& item)
+{
+    menus.OnMenuActivate(menu);
+    Glib::RefPtr<Gtk::Action> action = menus.GetAction(item);
+    ASSERT_TRUE(action) << item;
+    ASSERT_TRUE(action->is_sensitive()) << item;
+    action->activate();
+    DeliverAllPendingMessages();
 }

@@ -43,6 +43,11 @@ void SendKeyEvent(GdkWindow* window, GdkEventType type, guint keyValue, guint st
 // canvas reports motions.
 GXDevicePoint PagePointToCanvasPixel(GPage* page, const GRealPoint& pagePoint);
 
+class LXMenuManager;
+// Opens the menu as a person does and chooses the item, which must be
+// there and enabled; then delivers the messages it posted.
+void ChooseMenuItem(LXMenuManager& menus, const std::string& menu, const std::string& item);
+
 // The toolkit and one main window for the whole run of a suite:
 //   testing::Environment* const gEnvironment =
 //       testing::AddGlobalTestEnvironment(new GtkTestEnvironment);

@@ -2,10 +2,12 @@
 // Every platform operation runs the pending window-system events, so the
 // window is drawn while the caller works.  The work cannot be cancelled
 // through it: no caller could stop half-way without losing data.  While a
-// monitor lives no command starts (see GWorkUnderWay.h).
+// monitor lives no command starts (see GWorkUnderWay.h), unless its owner
+// lets them.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "core/app/GWorkUnderWay.h"
 #include "core/foundation/cppstring.h"
@@ -24,6 +26,10 @@ public:
     void SetValue(uint32_t value);
     void Show();
     void Hide();
+    // For a monitor that only counts down while the program runs on, with no
+    // work of the main thread behind it: commands start again (Stop among
+    // them).
+    void LetCommandsRun() { fWorkUnderWay.reset(); }
 
     // Always empty on this platform.
     cppstring GetTimeRemainingText() const;
@@ -66,7 +72,7 @@ public:
 private:
     friend void OSUpdateMaxValue(GProgressMonitor* monitor);
     friend void OSUpdateMonitor(GProgressMonitor* monitor);
-    StWorkUnderWay fWorkUnderWay;
+    std::unique_ptr<StWorkUnderWay> fWorkUnderWay = std::make_unique<StWorkUnderWay>();
     LXProgressDlg* fWindow = nullptr;
     ShownState fShown;
 };

@@ -236,6 +236,8 @@ void GMBLBrain::UserKeepValue()
     fAveragingSecondsLeft = std::isfinite(seconds) && seconds >= 1.0 ? int32_t(std::min(seconds, 86400.0)) : 1;
 
     fAveragingProgress.reset(new GProgressMonitor(false));
+    // The countdown runs on its timer: Stop may end it early.
+    fAveragingProgress->LetCommandsRun();
     const cppstring text = GetStringByKey(L"IDSX_AVERAGE_DATA_PROGRESS");
     fAveragingProgress->Title = text;
     fAveragingProgress->Message = text;

@@ -19,8 +19,10 @@
 #include "core/menus/GCommandDispatch.h"
 #include "core/objects/GMessages.h"
 #include "gui/dialogs/LXDialog.h"
+#include "gui/menus/LXMenuManager.h"
 #include "tests/coordinator/CoordinatorTestSupport.h"
 #include "tests/gui_collectprompts/PromptGuiSupport.h"
+#include "tests/support/GtkTestSupport.h"
 #include "tests/support/KelmoraTestSupport.h"
 #include "tests/support/PluggedDeviceSupport.h"
 #include "tests/usb/PluggedInterfaceTest.h"
@@ -155,5 +157,46 @@ TEST_F(SimulatedInterfaceKeep, AReopenedRunOfNinetySecondsIsAskedAboutAndStored)
     EXPECT_TRUE(asked);
     EXPECT_EQ(fBrain.Get()->GetDataWorld()->GetChildCount(), setsBefore + 1u)
         << "Store keeps the run as a stored data set";
+}
+// Selected events that average: Experiment › Keep starts the countdown under
+// its progress window, and Experiment › Stop, chosen from the menu while the
+// window counts, ends the run and the countdown without keeping a point.
+TEST_F(SimulatedInterfaceKeep, StopChosenDuringTheAveragingCountdownEndsItWithoutKeeping)
+{
+    MessageToAppBrain(kMsgFileNew, nullptr);
+    DeliverAllPendingMessages();
+    ASSERT_FALSE(fCoordinator->GetConnectedMBLSourceIDs(0).empty());
+    SetDataCollectionDialogEditor([](GCollectionRecord* record) {
+        record->UserCollectMode = kCollectModeSelectedEvents;
+        record->SelectedEventTime = false;
+        record->SEAverageData = true;
+    });
+    {
+        ScriptedDialogs dialogs({-5});
+        EXPECT_TRUE(DispatchMenuCommand(L"xCfg", false));
+    }
+    SetDataCollectionDialogEditor(nullptr);
+    ASSERT_TRUE(fCoordinator->GetCollectionRecord().SEAverageData);
+
+    LXMenuManager menus;
+    ChooseMenuItem(menus, "EXPR", "Coll");
+    ASSERT_TRUE(fCoordinator->GetCollectingFlag());
+    GColumn* temperature = nullptr;
+    for (int i = 0; i < 500 && !(temperature != nullptr && std::isfinite(temperature->GetCachedValue())); ++i)
+    {
+        fCoordinator->Message(kMsgCollectionUITick, nullptr);
+        DeliverAllPendingMessages();
+        temperature = Named(L"Temperature");
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_NE(temperature, nullptr);
+
+    ChooseMenuItem(menus, "EXPR", "Keep");
+    ASSERT_NE(fCoordinator->GetAveragingProgress(), nullptr) << "the countdown runs";
+    ChooseMenuItem(menus, "EXPR", "Coll");
+    EXPECT_FALSE(fCoordinator->GetCollectingFlag()) << "Stop ran during the countdown";
+    EXPECT_EQ(fCoordinator->GetAveragingProgress(), nullptr) << "its window is gone";
+    fCoordinator->Message(kMsgKeepValueCountdownTick, nullptr);
+    EXPECT_EQ(temperature->GetCellCount(), 0u) << "no point was kept";
 }
 }   // namespace simulated_interface_keep

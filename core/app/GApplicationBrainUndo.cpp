@@ -12,7 +12,6 @@
 #include "core/objects/GMessages.h"
 #include "core/objects/GMessenger.h"
 #include "core/pages/GPage.h"
-#include "core/pageobjects/GUIObject.h"
 #include "core/resources/GPreferences.h"
 #include "core/dialogs/GReplayWindow.h"
 #include "core/foundation/GStringTable.h"
@@ -131,7 +130,7 @@ void GApplicationBrain::RecordComboUndo(const cppstring& label, bool includeData
     OSAssert(document != nullptr, "GApplicationBrain", "RecordComboUndo", __LINE__);
     // A late commit while a step is restored would write into the slot being
     // restored and empty the redo ring.
-    if (fRestoringStep || (document != nullptr && document->RestoringUndo))
+    if (fRestoringStep)
     {
         Trace(L"Undo: nothing recorded while a step is restored: " + label, "GApplicationBrain", "RecordComboUndo",
               __LINE__);
@@ -314,14 +313,10 @@ void GApplicationBrain::CommitOpenEdits()
     // What was typed becomes its own step, so an undo takes back the typing
     // and a redo is not handed stale text.
     Message(kMsgLocalEditDone, nullptr);
-    GDocument* document = GetDocument();
-    GPage* page = document != nullptr ? document->GetCurrentPage() : nullptr;
-    if (page == nullptr)
-        return;
     // An editor the message did not reach ends here, before the snapshot.
-    for (uint32_t id : page->GetIDsOfObjectsBeingEdited())
-        if (auto* object = dynamic_cast<GUIObject*>(document->FindDescendantByID(id)))
-            object->StopLocalEdit(true);
+    GDocument* document = GetDocument();
+    if (GPage* page = document != nullptr ? document->GetCurrentPage() : nullptr)
+        page->StopLocalEdits(true);
 }
 
 int GApplicationBrain::OnUndoRedo(int message, void*)

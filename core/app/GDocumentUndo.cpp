@@ -273,9 +273,7 @@ void GDocument::RestoreUndo(std::wistream* snapshot, const std::vector<std::vect
     // document that is being replaced.
     for (GStdObject* child : GetChildren())
         if (auto* page = dynamic_cast<GPage*>(child))
-            for (uint32_t id : page->GetIDsOfObjectsBeingEdited())
-                if (auto* object = dynamic_cast<GUIObject*>(page->FindDescendantByID(id)))
-                    object->StopLocalEdit(false);
+            page->StopLocalEdits(false);
     DeleteAllChildren();
     if (includeData)
     {

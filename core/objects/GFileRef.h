@@ -124,14 +124,15 @@ bool OSSyncFileToDisk(const cppstring& path);
 // Puts the file at fromPath in the place of toPath in one step; false, and
 // nothing changed, when that is not possible.
 bool OSReplaceFile(const cppstring& fromPath, const cppstring& toPath);
-// The partial file of a write: a new file from the g_mkstemp pattern (ending
-// in "XXXXXX", UTF-8), open with the flags and mode; its descriptor, or -1.
-// With removeStale, the files that cut-short writes of the same pattern left
-// go first: regular files of the user's own whose names are the pattern with
-// six letters or digits for its "X"s, except those of writes still running
-// (in this process or another of the program's).  The new file counts as
-// running until OSEndPartialFile, OSReplaceFile or OSDelete.
-int OSMakePartialFile(std::string& pattern, int flags, int mode, bool removeStale);
+// The partial file of a write to the target: a new hidden file beside it,
+// "." + the target's name (the fallback for an empty or very long one) + "."
+// + six letters or digits, open with the flags and mode; its descriptor, or
+// -1, and its path in *partial.  For the target's own name, the files that
+// cut-short writes of the same target left go first: regular files of the
+// user's own of that pattern, except those of writes still running (in this
+// process or another of the program's).  The new file counts as running
+// until OSEndPartialFile, OSReplaceFile or OSDelete.
+int OSMakePartialFile(const std::string& target, const char* fallbackLeaf, int flags, int mode, std::string* partial);
 void OSEndPartialFile(const std::string& path);
 
 // Files of the program's own folders (platform half).  None of these follows

@@ -196,6 +196,8 @@ public:
     // The selected graphs; all graphs when none is selected and fallback is set.
     std::vector<uint32_t> GetSelectedGraphIDs(bool fallback) const;
     std::vector<uint32_t> GetIDsOfObjectsBeingEdited() const;
+    // Ends every in-place edit on the page, keeping or dropping what was typed.
+    void StopLocalEdits(bool keep);
     std::vector<uint32_t> GetLockedIDs() const;
     std::vector<uint32_t> GetUnlockedIDs() const;
     std::vector<uint32_t> GetSelectedLockedIDs() const;

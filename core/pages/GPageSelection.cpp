@@ -208,6 +208,13 @@ std::vector<uint32_t> GPage::GetIDsOfObjectsBeingEdited() const
     return ids;
 }
 
+void GPage::StopLocalEdits(bool keep)
+{
+    for (uint32_t id : GetIDsOfObjectsBeingEdited())
+        if (auto* object = dynamic_cast<GUIObject*>(FindDescendantByID(id)))
+            object->StopLocalEdit(keep);
+}
+
 std::vector<uint32_t> GPage::GetLockedIDs() const
 {
     std::vector<uint32_t> ids;

@@ -339,10 +339,9 @@ void GXPageElement::ConstrainToPage()
 {
     GPage* page = ActivePage();
     OSAssert(page != nullptr, "GXPageElement", "ConstrainToPage", __LINE__);
-    GRealRect b = fBounds;
-    MoveInside(b, page->GetXBounds());
+    const GRealRect b = ConstrainedToPage(fBounds, page->GetXBounds());
     if (b != fBounds)
-        SetXBoundsAtLeastMinimum(b, true);
+        SetXBounds(b);
 }
 
 void GXPageElement::SetXBoundsForSubordinate(GXDrawingContext* context)

@@ -213,12 +213,10 @@ bool WriteIniFile(const IniData& data, const std::string& path)
     if (text.size() > kIniMaxFileSize)
         return false;
     // A hidden partial file beside the target; those of writes cut short go.
-    const size_t slash = path.rfind('/');
-    const size_t leafStart = slash == std::string::npos ? 0 : slash + 1;
-    if (leafStart == path.size())
+    if (path.empty() || path.back() == '/')
         return false;
-    std::string tempPath = path.substr(0, leafStart) + "." + path.substr(leafStart) + ".XXXXXX";
-    int fd = OSMakePartialFile(tempPath, O_RDWR, 0600, true);
+    std::string tempPath;
+    int fd = OSMakePartialFile(path, "file", O_RDWR, 0600, &tempPath);
     if (fd < 0)
         return false;
     TempFileGuard guard(tempPath);

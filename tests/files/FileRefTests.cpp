@@ -443,14 +443,14 @@ TEST(PartialFiles, ARunningWritesFileStaysWhileItsStaleNeighboursGo)
 {
     TempFolder folder;
     const std::string stale = folder.WriteFile(".doc.cmbl.Stale1", "<Document>");
-    std::string running = folder.Path() + ".doc.cmbl.XXXXXX";
-    const int fd = OSMakePartialFile(running, O_WRONLY, 0600, true);
+    std::string running;
+    const int fd = OSMakePartialFile(folder.Path() + "doc.cmbl", "file", O_WRONLY, 0600, &running);
     ASSERT_GE(fd, 0);
     close(fd);
     EXPECT_FALSE(Exists(stale));
 
-    std::string later = folder.Path() + ".doc.cmbl.XXXXXX";
-    const int laterFD = OSMakePartialFile(later, O_WRONLY, 0600, true);
+    std::string later;
+    const int laterFD = OSMakePartialFile(folder.Path() + "doc.cmbl", "file", O_WRONLY, 0600, &later);
     ASSERT_GE(laterFD, 0);
     close(laterFD);
     EXPECT_TRUE(Exists(running)) << "a write of this process";
@@ -462,8 +462,8 @@ TEST(PartialFiles, ARunningWritesFileStaysWhileItsStaleNeighboursGo)
         // Another process knows nothing of this one's writes but their locks.
         OSEndPartialFile(running);
         OSEndPartialFile(later);
-        std::string other = folder.Path() + ".doc.cmbl.XXXXXX";
-        const int otherFD = OSMakePartialFile(other, O_WRONLY, 0600, true);
+        std::string other;
+        const int otherFD = OSMakePartialFile(folder.Path() + "doc.cmbl", "file", O_WRONLY, 0600, &other);
         _exit(otherFD >= 0 ? 0 : 1);
     }
     int status = -1;
@@ -474,8 +474,8 @@ TEST(PartialFiles, ARunningWritesFileStaysWhileItsStaleNeighboursGo)
 
     // Once the write has ended, its file left behind is stale.
     OSEndPartialFile(running);
-    std::string next = folder.Path() + ".doc.cmbl.XXXXXX";
-    const int nextFD = OSMakePartialFile(next, O_WRONLY, 0600, true);
+    std::string next;
+    const int nextFD = OSMakePartialFile(folder.Path() + "doc.cmbl", "file", O_WRONLY, 0600, &next);
     ASSERT_GE(nextFD, 0);
     close(nextFD);
     EXPECT_FALSE(Exists(running));

@@ -240,7 +240,7 @@ cppstring RealPath(const std::string& utf8Path)
 // The g_mkstemp pattern of a hidden file beside the target: "." and the
 // target's name (the fallback for an empty one), then ".XXXXXX".  ownLeaf
 // tells whether the target's own name is in it.
-std::string PatternBeside(const std::string& target, const char* fallbackLeaf, bool* ownLeaf = nullptr)
+std::string PatternBeside(const std::string& target, const char* fallbackLeaf, bool* ownLeaf)
 {
     const size_t slash = target.rfind('/');
     const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
@@ -249,8 +249,7 @@ std::string PatternBeside(const std::string& target, const char* fallbackLeaf, b
     // The name stays well inside the file system's limit.
     if (!own)
         leaf = fallbackLeaf;
-    if (ownLeaf != nullptr)
-        *ownLeaf = own;
+    *ownLeaf = own;
     return folder + "." + leaf + ".XXXXXX";
 }
 
@@ -303,10 +302,13 @@ void RemoveStalePartialFiles(const std::string& pattern)
 }
 }
 
-int OSMakePartialFile(std::string& pattern, int flags, int mode, bool removeStale)
+int OSMakePartialFile(const std::string& target, const char* fallbackLeaf, int flags, int mode, std::string* partial)
 {
+    bool ownLeaf = false;
+    std::string pattern = PatternBeside(target, fallbackLeaf, &ownLeaf);
     std::lock_guard<std::mutex> lock(gPartialFilesMutex);
-    if (removeStale)
+    // A fallback name is shared by other targets' writes: nothing of it goes.
+    if (ownLeaf)
         RemoveStalePartialFiles(pattern);
     const int fd = g_mkstemp_full(&pattern[0], flags | O_CLOEXEC, mode);
     if (fd < 0)
@@ -319,6 +321,7 @@ int OSMakePartialFile(std::string& pattern, int flags, int mode, bool removeStal
     }
     else
         gPartialFiles[pattern] = held;
+    *partial = std::move(pattern);
     return fd;
 }
 
@@ -352,10 +355,9 @@ cppstring OSResolveReplacedPath(const cppstring& path)
 cppstring OSCreateFileBeside(const cppstring& path)
 {
     const std::string utf8 = ToSystemPath(path);
-    bool ownLeaf = false;
-    std::string pattern = PatternBeside(utf8, "document", &ownLeaf);
+    std::string pattern;
     // Created exclusively: an existing file or link of that name is never used.
-    const int fd = OSMakePartialFile(pattern, O_WRONLY, 0666, ownLeaf);
+    const int fd = OSMakePartialFile(utf8, "document", O_WRONLY, 0666, &pattern);
     if (fd < 0)
         return cppstring();
     struct stat info;
@@ -542,10 +544,9 @@ bool OSWriteOwnFileReplacing(const cppstring& path, const std::function<bool(std
     const std::string target = ToSystemPath(path);
     if (target.empty() || target.back() == '/')
         return false;
-    bool ownLeaf = false;
-    std::string newPath = PatternBeside(target, "file", &ownLeaf);
+    std::string newPath;
     // O_CREAT | O_EXCL come with it: never an existing file, never through a link.
-    const int fd = OSMakePartialFile(newPath, O_WRONLY | O_NOFOLLOW, 0600, ownLeaf);
+    const int fd = OSMakePartialFile(target, "file", O_WRONLY | O_NOFOLLOW, 0600, &newPath);
     if (fd < 0)
         return false;
     struct PartialEnd

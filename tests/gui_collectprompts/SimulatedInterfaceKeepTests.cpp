@@ -46,6 +46,20 @@ protected:
         GDataSet* latest = GMBLBrain::GetLatestDataSetPtr();
         return latest != nullptr ? latest->FindColumnByName(name) : nullptr;
     }
+    // The collection's updates until the temperature column holds a
+    // reading; the column (null when it never came).
+    GColumn* WaitForTemperature()
+    {
+        GColumn* temperature = nullptr;
+        for (int i = 0; i < 500 && !(temperature != nullptr && std::isfinite(temperature->GetCachedValue())); ++i)
+        {
+            fCoordinator->Message(kMsgCollectionUITick, nullptr);
+            DeliverAllPendingMessages();
+            temperature = Named(L"Temperature");
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return temperature;
+    }
     // Experiment › Keep with the prompt worked by the script.
     void KeepWorking(const std::function<void(LXDialog&)>& work)
     {
@@ -82,14 +96,7 @@ TEST_F(SimulatedInterfaceKeep, TheTypedValueIsKeptBesideTheTemperatureAndCancelA
     ASSERT_EQ(fCoordinator->GetCollectionRecord().UserCollectMode, kCollectModeEventsWithEntry);
 
     ASSERT_EQ(MessageToID(kStdTypeMBLBrain, kMsgStartCollection, nullptr), 0);
-    GColumn* temperature = nullptr;
-    for (int i = 0; i < 500 && !(temperature != nullptr && std::isfinite(temperature->GetCachedValue())); ++i)
-    {
-        fCoordinator->Message(kMsgCollectionUITick, nullptr);
-        DeliverAllPendingMessages();
-        temperature = Named(L"Temperature");
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    GColumn* temperature = WaitForTemperature();
     ASSERT_NE(temperature, nullptr);
     ASSERT_TRUE(std::isfinite(temperature->GetCachedValue()));
     const double reading = temperature->GetCachedValue();
@@ -181,14 +188,7 @@ TEST_F(SimulatedInterfaceKeep, StopChosenDuringTheAveragingCountdownEndsItWithou
     LXMenuManager menus;
     ChooseMenuItem(menus, "EXPR", "Coll");
     ASSERT_TRUE(fCoordinator->GetCollectingFlag());
-    GColumn* temperature = nullptr;
-    for (int i = 0; i < 500 && !(temperature != nullptr && std::isfinite(temperature->GetCachedValue())); ++i)
-    {
-        fCoordinator->Message(kMsgCollectionUITick, nullptr);
-        DeliverAllPendingMessages();
-        temperature = Named(L"Temperature");
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    GColumn* temperature = WaitForTemperature();
     ASSERT_NE(temperature, nullptr);
 
     ChooseMenuItem(menus, "EXPR", "Keep");

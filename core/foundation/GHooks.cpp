@@ -20,6 +20,10 @@ GCanUpdateUIHook gCanUpdateUIHook;
 GFileWriteHook gFileWriteHook;
 GPrintJobHook gPrintJobHook;
 GRunCommandHook gRunCommandHook;
+GSleepHook gYieldHook;
+GUnansweredDialogHook gUnansweredDialogHook;
+bool gKeepDialogLog = false;
+std::vector<GShownDialog> gDialogLog;
 // Writes ask the hook only while one is set.
 std::atomic<bool> gHaveFileWriteHook{false};
 
@@ -37,11 +41,53 @@ template <class Hook> void StoreHook(Hook& slot, Hook hook)
 
 void SetDialogAnswerHook(GDialogAnswerHook hook) { StoreHook(gDialogHook, std::move(hook)); }
 
+void KeepShownDialogLog(bool keep)
+{
+    std::lock_guard<std::mutex> lock(gHookMutex);
+    gKeepDialogLog = keep;
+    if (!keep)
+        gDialogLog.clear();
+}
+
+void LogShownDialog(const GShownDialog& shown)
+{
+    std::lock_guard<std::mutex> lock(gHookMutex);
+    if (gKeepDialogLog)
+        gDialogLog.push_back(shown);
+}
+
+std::vector<GShownDialog> GetShownDialogLog()
+{
+    std::lock_guard<std::mutex> lock(gHookMutex);
+    return gDialogLog;
+}
+
+void ClearShownDialogLog()
+{
+    std::lock_guard<std::mutex> lock(gHookMutex);
+    gDialogLog.clear();
+}
+
+void SetUnansweredDialogHook(GUnansweredDialogHook hook) { StoreHook(gUnansweredDialogHook, std::move(hook)); }
+
+bool AnswerUnansweredDialogByHook(const GShownDialog& shown, int* response)
+{
+    GUnansweredDialogHook hook = CopyHook(gUnansweredDialogHook);
+    if (!hook)
+        return false;
+    LogShownDialog(shown);
+    const int answer = hook(shown);
+    if (response)
+        *response = answer;
+    return true;
+}
+
 bool AnswerDialogByHook(const GShownDialog& shown, int* response)
 {
     GDialogAnswerHook hook = CopyHook(gDialogHook);
     if (!hook)
         return false;
+    LogShownDialog(shown);
     int answer = hook(shown);
     if (response)
         *response = answer;
@@ -81,6 +127,28 @@ bool SleepByHook(int milliseconds)
     hook(milliseconds);
     return true;
 }
+
+void SetYieldHook(GSleepHook hook) { StoreHook(gYieldHook, std::move(hook)); }
+
+bool YieldByHook(int milliseconds)
+{
+    GSleepHook hook = CopyHook(gYieldHook);
+    if (!hook)
+        return false;
+    hook(milliseconds);
+    return true;
+}
+
+namespace
+{
+std::atomic<int> gThreadWaits{0};
+}
+
+StThreadWait::StThreadWait() { ++gThreadWaits; }
+
+StThreadWait::~StThreadWait() { --gThreadWaits; }
+
+bool IsThreadWaitUnderWay() { return gThreadWaits.load() > 0; }
 
 void SetBeepHook(GBeepHook hook) { StoreHook(gBeepHook, std::move(hook)); }
 

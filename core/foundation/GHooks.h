@@ -31,6 +31,24 @@ void SetDialogAnswerHook(GDialogAnswerHook hook);
 // When a hook is set: asks it and returns true with its response.
 bool AnswerDialogByHook(const GShownDialog& shown, int* response);
 
+// The dialogs that reached a seam (answered by a hook or a script, or
+// refused as below), while a log is kept: tests keep one to see every
+// dialog they met.  The answering functions below log what they answer.
+void KeepShownDialogLog(bool keep);
+void LogShownDialog(const GShownDialog& shown);
+std::vector<GShownDialog> GetShownDialogLog();
+void ClearShownDialogLog();
+
+// A dialog about to wait for a person (its real run) with no answer
+// scripted.  The running program sets no hook: the person answers.  A test
+// process sets one that fails the test and answers at once in the person's
+// place, so no test ever waits for a person.
+typedef std::function<int(const GShownDialog&)> GUnansweredDialogHook;
+void SetUnansweredDialogHook(GUnansweredDialogHook hook);
+// When a hook is set: logs the dialog, asks the hook and returns true with
+// its response; the caller then does not run the dialog.
+bool AnswerUnansweredDialogByHook(const GShownDialog& shown, int* response);
+
 // Ends the process (exit handlers run).  Tests may replace it, e.g. by one
 // that throws, to see where the program would have ended.
 typedef std::function<void(int)> GProcessExitHook;
@@ -47,6 +65,29 @@ typedef std::function<void(int)> GSleepHook;
 void SetSleepHook(GSleepHook hook);
 // When a hook is set: hands it the milliseconds and returns true.
 bool SleepByHook(int milliseconds);
+
+// The pauses of a thread that waits for another (OSYieldMilliseconds: for a
+// lock, for a thread's end); a hook receives the milliseconds instead.
+// They never go through the sleep hook: a test clock does not move with
+// them.
+void SetYieldHook(GSleepHook hook);
+// When a hook is set: hands it the milliseconds and returns true.
+bool YieldByHook(int milliseconds);
+
+// A thread that waits for another to end or to decide something holds one
+// of these while it waits: such a wait measures no time.  While one is
+// held, a test clock on which threads sleep lets their sleeps return at
+// once (without moving), so the awaited thread gets on and a wait for it
+// never waits for the clock.
+class StThreadWait
+{
+public:
+    StThreadWait();
+    ~StThreadWait();
+    StThreadWait(const StThreadWait&) = delete;
+    StThreadWait& operator=(const StThreadWait&) = delete;
+};
+bool IsThreadWaitUnderWay();
 
 // The display bell; a hook hears each ring instead.
 typedef std::function<void()> GBeepHook;

@@ -15,6 +15,22 @@ GDialogViewScript& NextViewScript()
     static GDialogViewScript script;
     return script;
 }
+
+// True while a button of the widget's tree shows its press of an Enter or a
+// keyboard activation: its click follows on a timer of the toolkit's.
+bool ButtonActivationPending(GtkWidget* widget)
+{
+    if (GTK_IS_BUTTON(widget) && GTK_BUTTON(widget)->activate_timeout != 0)
+        return true;
+    if (!GTK_IS_CONTAINER(widget))
+        return false;
+    GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
+    bool pending = false;
+    for (GList* child = children; child != nullptr && !pending; child = child->next)
+        pending = ButtonActivationPending(GTK_WIDGET(child->data));
+    g_list_free(children);
+    return pending;
+}
 }
 
 void SetNextDialogViewScript(GDialogViewScript script) { NextViewScript() = std::move(script); }
@@ -23,7 +39,11 @@ bool HasNextDialogViewScript() { return bool(NextViewScript()); }
 
 bool AnswerViewlessDialog(const GShownDialog& shown, int* response)
 {
-    return AnswerDialogByHook(shown, response) || LXMainWindow::AnswerFromTestScript(shown, response);
+    if (AnswerDialogByHook(shown, response) || LXMainWindow::AnswerFromTestScript(shown, response))
+        return true;
+    // Met, and taken as cancelled: such a dialog has no view to wait in.
+    LogShownDialog(shown);
+    return false;
 }
 
 LXDialog::LXDialog(bool modal) : Gtk::Dialog(), fModal(modal)
@@ -284,13 +304,41 @@ bool LXDialog::RunModal(const GShownDialog& shown)
     std::swap(script, NextViewScript());
     if (script)
     {
-        // The script works the live view from inside the run.
-        Glib::signal_idle().connect_once([this, script] { script(*this); });
+        // The script works the live view from inside the run.  A view the
+        // script leaves open would wait for a person: it is refused once
+        // everything the script set going has been handled.
+        LogShownDialog(shown);
+        bool ended = false;
+        sigc::connection ending = signal_response().connect([&ended](int) { ended = true; });
+        sigc::connection check;
+        std::function<bool()> refuseIfOpen = [this, shown, &ended, &check, &refuseIfOpen] {
+            if (ended)
+                return false;
+            if (ButtonActivationPending(GTK_WIDGET(gobj())))
+            {
+                check = Glib::signal_timeout().connect(refuseIfOpen, 300);
+                return false;
+            }
+            GShownDialog left = shown;
+            left.text = L"(left open by its test's script) " + left.text;
+            int refused = Gtk::RESPONSE_DELETE_EVENT;
+            if (AnswerUnansweredDialogByHook(left, &refused))
+                response(refused);
+            return false;
+        };
+        sigc::connection start = Glib::signal_idle().connect([this, script, &check, &refuseIfOpen] {
+            script(*this);
+            check = Glib::signal_idle().connect(refuseIfOpen, Glib::PRIORITY_LOW);
+            return false;
+        });
         result = run();
+        start.disconnect();
+        check.disconnect();
+        ending.disconnect();
     }
     else if (LXMainWindow* main = GetMainWindow())
         result = main->RunDialog(*this, shown, !fModal);
-    else if (!AnswerDialogByHook(shown, &result))
+    else if (!AnswerDialogByHook(shown, &result) && !AnswerUnansweredDialogByHook(shown, &result))
         result = run();
     hide();
     return result == Gtk::RESPONSE_OK;

@@ -43,7 +43,11 @@ bool RunScriptedPrintDialog(GtkPrintOperation* operation, GtkWindow* parent, Gtk
     shown.buttons = {L"Cancel", L"Print"};
     int response = GTK_RESPONSE_CANCEL;
     if (!AnswerDialogByHook(shown, &response))
-        return false;
+    {
+        if (!AnswerUnansweredDialogByHook(shown, &response))
+            return false;
+        response = GTK_RESPONSE_CANCEL;
+    }
     *result = GTK_PRINT_OPERATION_RESULT_CANCEL;
     if (response != GTK_RESPONSE_OK)
         return true;

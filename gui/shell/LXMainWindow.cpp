@@ -160,7 +160,8 @@ int LXMainWindow::RunDialog(Gtk::Dialog& dialog, const GShownDialog& shown, bool
     if (count)
         ++fOpenDialogCount;
     int response = 0;
-    if (!AnswerDialogByHook(shown, &response) && !Script().Answer(shown, &response))
+    if (!AnswerDialogByHook(shown, &response) && !Script().Answer(shown, &response) &&
+        !AnswerUnansweredDialogByHook(shown, &response))
         response = dialog.run();
     if (count)
         --fOpenDialogCount;
@@ -213,7 +214,7 @@ void LXMainWindow::RunPageSetup()
     GShownDialog shown;
     shown.kind = L"PageSetup";
     int response = 0;
-    if (AnswerDialogByHook(shown, &response))
+    if (AnswerDialogByHook(shown, &response) || AnswerUnansweredDialogByHook(shown, &response))
         return;
     ++fOpenDialogCount;
     Glib::RefPtr<Gtk::PageSetup> chosen = Gtk::run_page_setup_dialog(*this, fPageSetup, settings);

@@ -360,6 +360,7 @@ void RespondToChooser(int response, std::function<void(Gtk::FileChooserDialog&)>
 
 TEST_F(ChooserTest, RealSaveChooserReturnsTheOfferedName)
 {
+    ScopedRealDialogRuns real;
     GFileRef ref(fFolder.WidePath(), 0);
     bool wasModal = false;
     Gtk::Window* parent = nullptr;
@@ -375,6 +376,7 @@ TEST_F(ChooserTest, RealSaveChooserReturnsTheOfferedName)
 
 TEST_F(ChooserTest, RealOpenChooserCarriesTheKindsFilters)
 {
+    ScopedRealDialogRuns real;
     std::vector<std::string> names;
     RespondToChooser(Gtk::RESPONSE_CANCEL, [&](Gtk::FileChooserDialog& dialog) {
         GSList* filters = gtk_file_chooser_list_filters(GTK_FILE_CHOOSER(dialog.gobj()));

@@ -18,6 +18,7 @@
 #include "core/foundation/GStringTable.h"
 #include "core/foundation/GTextUtils.h"
 #include "core/pages/GOptionDialogs.h"
+#include "core/resources/GXColor.h"
 #include "gui/dialogs/LXCustomCurveFitDlg.h"
 #include "gui/dialogs/LXManualCurveFitOptsDlg.h"
 #include "gui/dialogs/LXSetDeltaDlg.h"

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/KelmoraTestSupport.h"
+
 // The newest toplevel window that is a dialog, or null.
 GtkDialog* FindDialog();
 
@@ -51,5 +53,6 @@ public:
 
 private:
     DialogDriver(DialogAction action, int response, const std::string& label);
+    ScopedRealDialogRuns fRealRuns;
     sigc::connection fTimer;
 };

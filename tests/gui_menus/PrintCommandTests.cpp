@@ -676,6 +676,7 @@ TEST_F(PrintCommands, TheOrientationChosenInPageSetupAppliesToThePrint)
     Page()->SetXBounds(GRealRect(0.0, 0.0, 8.0, 4.0));
     FilledRect(Page(), GRealRect(0.0, 0.0, 8.0, 4.0), GColor(0, 0, 0xFFFF));
     bool done = false;
+    ScopedRealDialogRuns real;
     const guint source = g_timeout_add(100, ChooseLandscape, &done);
     fMenus.GetAction("PgSe")->activate();
     RunToolkitFor(20);
@@ -923,6 +924,7 @@ TEST_F(PrintCommands, TwoCopiesConfirmedInThePrintDialogOpenItNextWithTwoCopies)
     // working folder.
     const std::string file = "kelmora-two-copies.pdf";
     std::filesystem::remove(file);
+    ScopedRealDialogRuns real;
     PrintDialogWork first;
     first.file = file;
     guint source = g_timeout_add(100, WorkPrintDialog, &first);
@@ -982,6 +984,7 @@ TEST_F(PrintCommands, EveryCopyOfATablePrintHoldsAllItsCellsInWhateverOrderTheSh
         std::filesystem::remove(Output());
         PrintDialogWork work;
         work.file = Output();
+        ScopedRealDialogRuns real;
         guint source = g_timeout_add(100, WorkPrintDialog, &work);
         fMenus.GetAction("PrDt")->activate();
         RunToolkitFor(200);

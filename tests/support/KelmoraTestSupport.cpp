@@ -1,5 +1,7 @@
 #include "tests/support/KelmoraTestSupport.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -206,6 +208,59 @@ ScriptedDialogs::ScriptedDialogs(std::vector<int> answers, int defaultAnswer)
 }
 
 ScriptedDialogs::~ScriptedDialogs() { SetDialogAnswerHook(nullptr); }
+
+namespace
+{
+std::string DescribeDialog(const GShownDialog& shown)
+{
+    std::string line = ConvertWideToUTF8(shown.kind) + " \"" + ConvertWideToUTF8(shown.title) + "\": " +
+                       ConvertWideToUTF8(shown.text);
+    if (!shown.buttons.empty())
+    {
+        line += " [";
+        for (size_t i = 0; i < shown.buttons.size(); ++i)
+            line += (i > 0 ? ", " : "") + ConvertWideToUTF8(shown.buttons[i]);
+        line += "]";
+    }
+    return line;
+}
+
+class DialogLogPerTest : public testing::EmptyTestEventListener
+{
+    void OnTestStart(const testing::TestInfo&) override { ClearShownDialogLog(); }
+};
+
+void RefuseUnansweredDialogs()
+{
+    SetUnansweredDialogHook([](const GShownDialog& shown) {
+        ADD_FAILURE() << "A dialog would wait for a person; no seam answers it: " << DescribeDialog(shown);
+        return -4;
+    });
+}
+}
+
+void InstallTestProcessSeams()
+{
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
+    KeepShownDialogLog(true);
+    RefuseUnansweredDialogs();
+    testing::UnitTest::GetInstance()->listeners().Append(new DialogLogPerTest);
+}
+
+ScopedRealDialogRuns::ScopedRealDialogRuns() { SetUnansweredDialogHook(nullptr); }
+
+ScopedRealDialogRuns::~ScopedRealDialogRuns() { RefuseUnansweredDialogs(); }
+
+std::string DescribeDialogsMet()
+{
+    std::string lines;
+    for (const GShownDialog& shown : GetShownDialogLog())
+        lines += DescribeDialog(shown) + "\n";
+    return lines;
+}
 
 ThrowingProcessExit::ThrowingProcessExit()
 {

@@ -195,6 +195,26 @@ private:
     std::string fSaved;
 };
 
+// Sets the seams of a test process, once, before its first test: a dialog
+// that would wait for a person with no answer scripted fails the test at
+// once with its kind, title and text, and is answered as closed by the
+// window manager; the log of the dialogs met is kept and emptied as each
+// test starts (GetShownDialogLog).
+void InstallTestProcessSeams();
+// The dialogs met in the test so far, one line each: kind, title and text.
+std::string DescribeDialogsMet();
+// For a test that works a toolkit dialog itself from inside its run (a
+// timer of its own finds the dialog and presses its keys or buttons): while
+// the object lives, dialogs that no hook answers run for real.
+class ScopedRealDialogRuns
+{
+public:
+    ScopedRealDialogRuns();
+    ~ScopedRealDialogRuns();
+    ScopedRealDialogRuns(const ScopedRealDialogRuns&) = delete;
+    ScopedRealDialogRuns& operator=(const ScopedRealDialogRuns&) = delete;
+};
+
 // Turns the process exit into a thrown ProcessExit, so a test sees where the
 // program would have ended.
 struct ProcessExit

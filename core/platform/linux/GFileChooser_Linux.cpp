@@ -79,6 +79,11 @@ int Run(Gtk::FileChooserDialog& dialog, const GShownDialog& shown, cppstring& ch
             chosen.clear();
         return response;
     }
+    if (AnswerUnansweredDialogByHook(shown, &response))
+    {
+        chosen.clear();
+        return response;
+    }
     response = dialog.run();
     dialog.hide();
     chosen = ConvertUTF8ToWide(dialog.get_filename());

@@ -3,6 +3,7 @@
 #include "core/platform/linux/GGLib.h"
 #include <gtkmm.h>
 
+#include "core/foundation/GHooks.h"
 #include "core/foundation/GStringTable.h"
 #include "core/foundation/GTextUtils.h"
 #include "gui/shell/LXMainWindow.h"
@@ -14,7 +15,13 @@ bool OSChooseColor(GColor* color)
     bool chosen = false;
     if (ChooseColorByHook(color, &chosen))
         return chosen;
-    Gtk::ColorSelectionDialog dialog(ConvertWideToUTF8(GetStringByKey(L"IDSX_CHOOSE_COLOR")));
+    GShownDialog shown;
+    shown.kind = L"ColorChooser";
+    shown.title = GetStringByKey(L"IDSX_CHOOSE_COLOR");
+    int refused = 0;
+    if (AnswerUnansweredDialogByHook(shown, &refused))
+        return false;
+    Gtk::ColorSelectionDialog dialog(ConvertWideToUTF8(shown.title));
     if (LXMainWindow* window = GetMainWindow())
         dialog.set_transient_for(*window);
     Gdk::Color start;

@@ -10,6 +10,7 @@
 #include "core/dialogs/GMessageBox.h"
 #include "core/foundation/GAssert.h"
 #include "core/foundation/GStringTable.h"
+#include "core/foundation/GHooks.h"
 #include "core/foundation/GUtils.h"
 #include "core/graphs/GUIGraphCartesian.h"
 #include "core/objects/GMessages.h"
@@ -131,10 +132,11 @@ void GMBLBrain::HandleSleepDemand()
         if (source->IsUpdatingFirmware())
         {
             source->SetUpdatingFirmware(false);
+            StThreadWait waiting;
             for (int i = 0; i < kSleepFirmwareWaits && source != nullptr && source->GetFirmwareThread() != nullptr; ++i)
             {
                 DeliverAllPendingMessages();
-                OSSleepMilliseconds(kSleepFirmwareWaitMilliseconds);
+                OSYieldMilliseconds(kSleepFirmwareWaitMilliseconds);
                 // A delivered message may have removed the source.
                 source = GetSourceByID(id, false);
             }

@@ -1,6 +1,7 @@
 #include "core/devices/GWorkerDeviceLock.h"
 
 #include "core/devices/GDeviceIO.h"
+#include "core/foundation/GHooks.h"
 #include "core/foundation/GUtils.h"
 #include "core/objects/GTLXThread.h"
 
@@ -29,7 +30,8 @@ bool GWorkerDeviceLock::ReleaseOnWorker(GDeviceIO* device)
 
 GWorkerDeviceLock::Decision GWorkerDeviceLock::WaitForDecision(const GTLXThread& thread) const
 {
+    StThreadWait waiting;
     while (fDecision.load() == kUndecided && thread.IsAlive())
-        OSSleepMilliseconds(1);
+        OSYieldMilliseconds(1);
     return GetDecision();
 }

@@ -46,6 +46,10 @@ double OSGetSeconds();
 time_t OSGetTime();
 struct tm* OSLocalTime(const time_t* seconds);
 void OSSleepMilliseconds(int milliseconds);
+// A pause of real time while another thread finishes something (a lock, its
+// end): no measure of time, so it goes through the yield seam, never the
+// sleep seam.
+void OSYieldMilliseconds(int milliseconds);
 void OSGetTimeZoneInfo(bool* daylight, int* offsetSeconds, cppstring* standardName, cppstring* daylightName);
 cppstring OSGetTimeOfDayText();
 cppstring OSGetDateTimeText();

@@ -47,7 +47,7 @@ protected:
         fDocument = new GDocument(fBrain.Get(), false);
         fBrain.Get()->SetOwnedObjectForTesting(kStdTypeDocument, fDocument);
         const std::thread::id main = std::this_thread::get_id();
-        SetSleepHook([this, main](int milliseconds) {
+        const GSleepHook pause = [this, main](int milliseconds) {
             std::function<void(int)> hook;
             {
                 std::lock_guard<std::mutex> guard(fSleepMutex);
@@ -58,7 +58,9 @@ protected:
             }
             if (hook)
                 hook(milliseconds);
-        });
+        };
+        SetSleepHook(pause);
+        SetYieldHook(pause);
         GSourceServer* server = fBrain.Get()->GetSourceServer();
         fSource = dynamic_cast<ScriptedSource*>(FindObjectByID(server->NewMBLSource(kStdTypeSourceMBLTessora, nullptr)));
         EXPECT_NE(fSource, nullptr);
@@ -72,6 +74,7 @@ protected:
     ~CollectHandlerCoreTest() override
     {
         SetSleepHook(nullptr);
+        SetYieldHook(nullptr);
         ClearPendingMessages();
         DeleteAllPendingMessages();
         fBrain.Get()->GetSourceServer()->DeleteAllSources();

@@ -101,12 +101,14 @@ protected:
         fWindow = new CollectionWindowRecorder();
         fBrain.Get()->SetOwnedObjectForTesting(kStdTypeMainWindow, fWindow);
         const std::thread::id main = std::this_thread::get_id();
-        SetSleepHook([this, main](int milliseconds) {
+        const GSleepHook pause = [this, main](int milliseconds) {
             if (std::this_thread::get_id() != main)
                 return;
             std::lock_guard<std::mutex> guard(fSleepMutex);
             fSleeps.push_back(milliseconds);
-        });
+        };
+        SetSleepHook(pause);
+        SetYieldHook(pause);
         fRun = LatestRun();
         fTime = fRun->FindColumnByName(L"Time");
         fSource = MakeSource(kStdTypeSourceMBLTessora);
@@ -117,6 +119,7 @@ protected:
     ~LiveReadoutTest() override
     {
         SetSleepHook(nullptr);
+        SetYieldHook(nullptr);
         for (auto& recorder : fRecorders)
             recorder.reset();
         World()->DeleteAllChildren();
@@ -444,14 +447,16 @@ protected:
         fBrain.Get()->SetOwnedObjectForTesting(kStdTypeMainWindow, fWindow);
         // The main thread's pauses are noted; the lock tries' 1 ms steps are
         // taken, longer pauses are cut short.
-        SetSleepHook([this](int milliseconds) {
+        const GSleepHook pause = [this](int milliseconds) {
             if (std::this_thread::get_id() == fMainThread)
             {
                 std::lock_guard<std::mutex> guard(fSleepMutex);
                 fMainSleeps.push_back(milliseconds);
             }
             std::this_thread::sleep_for(std::chrono::microseconds(milliseconds <= 1 ? 1000 : 200));
-        });
+        };
+        SetSleepHook(pause);
+        SetYieldHook(pause);
         fRun = LatestRun();
         GSourceServer* server = fBrain.Get()->GetSourceServer();
         fSource = new ScriptedSource(kStdTypeSourceMBLTessora, server);
@@ -479,6 +484,7 @@ protected:
             fSource->MBLStopLiveReadouts();
         fBrain.Get()->GetSourceServer()->DeleteAllSources();
         SetSleepHook(nullptr);
+        SetYieldHook(nullptr);
         fListener.reset();
         World()->DeleteAllChildren();
     }

@@ -140,7 +140,9 @@ protected:
     {
         fDocument = new GDocument(fBrain.Get(), false);
         fBrain.Get()->SetOwnedObjectForTesting(kStdTypeDocument, fDocument);
-        SetSleepHook([this](int milliseconds) { Slept(milliseconds); });
+        const GSleepHook pause = [this](int milliseconds) { Slept(milliseconds); };
+        SetSleepHook(pause);
+        SetYieldHook(pause);
         fSource = Connect(kStdTypeSourceMBLTessora, &fDevice, &fHandler);
         fRun = LatestRun();
         fColumn = SensorColumn(fRun, L"Temperature", {});
@@ -159,6 +161,7 @@ protected:
         fWatched = nullptr;
         fBrain.Get()->GetSourceServer()->DeleteAllSources();
         SetSleepHook(nullptr);
+        SetYieldHook(nullptr);
         World()->DeleteAllChildren();
     }
 

@@ -409,14 +409,16 @@ TEST_F(LiveReadoutControl, SleepWaitsForARunningFirmwareUpdateAtMostTenTimes)
     std::mutex mutex;
     std::vector<int> waits;
     const std::thread::id main = std::this_thread::get_id();
-    SetSleepHook([&](int milliseconds) {
+    const GSleepHook pause = [&](int milliseconds) {
         if (std::this_thread::get_id() == main && milliseconds == GMBLBrain::kSleepFirmwareWaitMilliseconds)
         {
             std::lock_guard<std::mutex> lock(mutex);
             waits.push_back(milliseconds);
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    });
+    };
+    SetSleepHook(pause);
+    SetYieldHook(pause);
     for (bool hangs : {false, true})
     {
         SCOPED_TRACE(hangs ? "the update does not end" : "the update ends");
@@ -449,5 +451,6 @@ TEST_F(LiveReadoutControl, SleepWaitsForARunningFirmwareUpdateAtMostTenTimes)
         DeleteAllPendingMessages();
     }
     SetSleepHook(nullptr);
+    SetYieldHook(nullptr);
 }
 }

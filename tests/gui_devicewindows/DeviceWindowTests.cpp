@@ -109,11 +109,11 @@ protected:
     // Experiment › Collect: the coordinator sends 307 as the run starts.
     void StartCollecting()
     {
+        // The run's clock stands still from its start until the test stops it.
         ShortRun();
+        fClock->HoldWorkers();
         Choose("EXPR", "Coll");
         ASSERT_TRUE(Coordinator()->GetCollectingFlag());
-        // The run's clock stands still until the test stops it.
-        fClock->HoldWorkers();
     }
     // Experiment › Stop: the coordinator sends 308.
     void StopCollecting()

@@ -177,13 +177,13 @@ TEST_F(WendleInterfaceWindow, WhileCollectingTheSiteIdentifyAndCatalogueAreOffAn
     EXPECT_TRUE(Sensitive(Dlg::kIdentifyID));
     EXPECT_TRUE(Sensitive(Dlg::kAnalogCatalogueID));
 
-    // Experiment › Collect, as the toolbar's Collect starts it.
+    // Experiment › Collect, as the toolbar's Collect starts it.  The run's
+    // clock stands still from its start until the test stops it, so that
+    // no machine ends it first.
     ShortRun();
+    fClock->HoldWorkers();
     Choose("EXPR", "Coll");
     ASSERT_TRUE(Coordinator()->GetCollectingFlag());
-    // The run's clock stands still until the test stops it, so that a quick
-    // machine does not end it first.
-    fClock->HoldWorkers();
     // The window follows at its next refresh: showing it again.
     Toggle();
     Toggle();

@@ -62,8 +62,9 @@ private:
     std::atomic<int>* fDestroyed;
 };
 
-// Replaces every sleep of the program by a record (thread, milliseconds);
-// an optional action runs at each sleep.
+// Replaces every sleep of the program, and every pause for another thread
+// (the yields), by a record (thread, milliseconds); an optional action runs
+// at each.
 class SleepRecorder
 {
 public:
@@ -77,7 +78,7 @@ public:
     {
         fState->action = std::move(action);
         auto state = fState;
-        SetSleepHook([state](int milliseconds) {
+        auto record = [state](int milliseconds) {
             {
                 std::lock_guard<std::mutex> lock(state->mutex);
                 state->sleeps.push_back(Sleep{std::this_thread::get_id(), milliseconds});
@@ -85,9 +86,15 @@ public:
             if (state->action)
                 state->action(milliseconds);
             std::this_thread::yield();
-        });
+        };
+        SetSleepHook(record);
+        SetYieldHook(record);
     }
-    ~SleepRecorder() { SetSleepHook(nullptr); }
+    ~SleepRecorder()
+    {
+        SetSleepHook(nullptr);
+        SetYieldHook(nullptr);
+    }
 
     // The milliseconds of the sleeps of one thread, in order.
     std::vector<int> Of(std::thread::id thread) const

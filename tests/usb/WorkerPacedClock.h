@@ -22,6 +22,8 @@
 // pause time the test gave; so the threads meet the clock in one order
 // however the machine schedules them.  Actions run when the clock passes
 // their time; a worker's sleep may be stretched, as on a busy machine.
+// While a thread waits for another to end or decide, held sleeps return
+// at once and the clock stands, so a stop never waits for the clock.
 class WorkerPacedClock
 {
 public:
@@ -117,7 +119,8 @@ private:
         const auto sleeper = fSleepers.insert(wake);
         for (;;)
         {
-            if (fFinished)
+            // A thread waited for (its end, a decision) gets on without the clock.
+            if (fFinished || IsThreadWaitUnderWay())
                 break;
             if (fReleased && fSleepers.size() >= fWorkers && *fSleepers.begin() == wake && wake <= fPauseAtMs)
             {

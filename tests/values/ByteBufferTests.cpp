@@ -39,16 +39,22 @@ void Write(GCircularBuffer& ring, std::initializer_list<int> values)
     ASSERT_TRUE(ring.Write(bytes.data(), int32_t(bytes.size())));
 }
 
-// Sleeps hand their milliseconds to a counter instead of the clock.
+// Sleeps and yields hand their milliseconds to a counter instead of the clock.
 class CountedSleeps
 {
 public:
     CountedSleeps()
     {
         auto total = fTotal;
-        SetSleepHook([total](int ms) { *total += ms; });
+        const GSleepHook pause = [total](int ms) { *total += ms; };
+        SetSleepHook(pause);
+        SetYieldHook(pause);
     }
-    ~CountedSleeps() { SetSleepHook(nullptr); }
+    ~CountedSleeps()
+    {
+        SetSleepHook(nullptr);
+        SetYieldHook(nullptr);
+    }
     int Total() const { return *fTotal; }
 
 private:

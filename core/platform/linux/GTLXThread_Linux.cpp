@@ -2,6 +2,7 @@
 
 #include "core/platform/linux/GGLib.h"
 
+#include "core/foundation/GHooks.h"
 #include "core/foundation/GTextUtils.h"
 #include "core/foundation/GTrace.h"
 #include "core/foundation/GUtils.h"
@@ -40,7 +41,7 @@ bool OSTryLockRecursiveMutex(GTLXMutex mutex, int count)
     {
         if (g_rec_mutex_trylock(m))
             return true;
-        OSSleepMilliseconds(1);
+        OSYieldMilliseconds(1);
         ++failures;
         if (failures > count)
             return false;
@@ -84,8 +85,11 @@ void GTLXThread::OSStopThread()
     // A thread never started has no body to wait for.
     if (fThread == nullptr)
         fAlive = false;
-    while (fAlive)
-        OSSleepMilliseconds(1);
+    {
+        StThreadWait waiting;
+        while (fAlive)
+            OSYieldMilliseconds(1);
+    }
     if (fThread != nullptr)
     {
         g_thread_join(static_cast<GThread*>(fThread));

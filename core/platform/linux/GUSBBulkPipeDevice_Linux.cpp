@@ -16,6 +16,7 @@
 #include "core/foundation/GPriorityLock.h"
 #include "core/foundation/GTextUtils.h"
 #include "core/foundation/GTrace.h"
+#include "core/foundation/GHooks.h"
 #include "core/foundation/GUtils.h"
 #include "core/platform/linux/GBulkPipeDriver_Linux.h"
 
@@ -314,11 +315,12 @@ int32_t BulkPipeHandle::Close(bool untilEnded)
     if (hasThread)
     {
         stop = true;
+        StThreadWait waiting;
         for (int waits = 0; !ended && (untilEnded || waits < kCloseWaits); ++waits)
         {
             if (waits % kWaitsPerSignal == 0)
                 driver->SignalThread(thread, InterruptSignal());
-            OSSleepMilliseconds(kCloseWaitMs);
+            OSYieldMilliseconds(kCloseWaitMs);
         }
         if (!ended)
         {

@@ -344,6 +344,14 @@ void OSSleepMilliseconds(int milliseconds)
         std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
+void OSYieldMilliseconds(int milliseconds)
+{
+    if (YieldByHook(milliseconds))
+        return;
+    if (milliseconds > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
 void OSGetTimeZoneInfo(bool* daylight, int* offsetSeconds, cppstring* standardName, cppstring* daylightName)
 {
     // The C library's rules of the local zone (TZ), not the clock's zone record,

@@ -1,5 +1,7 @@
 #include "gui/shell/LXMouseHandler.h"
 
+#include <cmath>
+
 #include "core/pages/GXMouseEvent.h"
 #include "gui/shell/LXPage.h"
 #include "gui/widgets/LXWidgetGraph.h"
@@ -41,6 +43,10 @@ bool LXMouseHandler::OnButtonPress(GdkEventButton* event)
         return true;
     if (fPageCanvas != nullptr)
         fPageCanvas->grab_focus();
+    // A press too late or too far for a double click: the pending click
+    // goes first, then this press waits on its own.
+    if (fPressPending && !IsSecondPressOfDoubleClick(*event))
+        DeliverPendingPress();
     if (fPressPending)
     {
         fClickTimer.disconnect();
@@ -60,6 +66,18 @@ bool LXMouseHandler::OnButtonPress(GdkEventButton* event)
     fClickTimer = Glib::signal_timeout().connect(sigc::mem_fun(*this, &LXMouseHandler::OnClickTimeout),
                                                  kDoubleClickMilliseconds);
     return true;
+}
+
+bool LXMouseHandler::IsSecondPressOfDoubleClick(const GdkEventButton& press) const
+{
+    // Events made without a time (0) keep to the window alone.
+    if (press.time != GDK_CURRENT_TIME && fSavedPress.time != GDK_CURRENT_TIME &&
+        guint32(press.time - fSavedPress.time) > kDoubleClickMilliseconds)
+        return false;
+    int distance = 5;
+    if (Glib::RefPtr<Gtk::Settings> settings = Gtk::Settings::get_default())
+        g_object_get(settings->gobj(), "gtk-double-click-distance", &distance, nullptr);
+    return std::abs(press.x - fSavedPress.x) <= distance && std::abs(press.y - fSavedPress.y) <= distance;
 }
 
 bool LXMouseHandler::OnClickTimeout()

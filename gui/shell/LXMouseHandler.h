@@ -2,7 +2,9 @@
 // records and hands them to the widget's owner.  Double clicks are made here,
 // with a fixed window of 250 ms: a press is held back until a second press
 // comes within the window (a double click) or the window ends (a single
-// click, followed by the motion and release held back meanwhile).
+// click, followed by the motion and release held back meanwhile).  Whether
+// a second press came within the window, and near enough, is told by the
+// presses' own times and places, not by when a busy program gets to them.
 #pragma once
 
 #include "core/platform/linux/GGLib.h"
@@ -51,6 +53,8 @@ public:
 private:
     // A page canvas without its page leaves the events to others.
     bool Consumes() const;
+    // The press makes a double click with the pending one.
+    bool IsSecondPressOfDoubleClick(const GdkEventButton& press) const;
 
     LXPage* fPageCanvas = nullptr;
     Gtk::Widget* fGraphWidget = nullptr;

@@ -52,6 +52,12 @@ void CanvasTest::Release(double x, double y, guint button, guint state)
     SendButton(*Canvas(), GDK_BUTTON_RELEASE, x, y, button, state);
 }
 
+void CanvasTest::ClickStamped(double x, double y, guint32 time)
+{
+    SendButton(*Canvas(), GDK_BUTTON_PRESS, x, y, 1, 0, time);
+    SendButton(*Canvas(), GDK_BUTTON_RELEASE, x, y, 1, 0, time + 50);
+}
+
 void CanvasTest::Move(double x, double y, guint state) { SendMotion(*Canvas(), x, y, state); }
 
 GXDevicePoint CanvasTest::ToDevice(const GRealPoint& point) const

@@ -75,6 +75,9 @@ public:
     static void Run(int milliseconds);
     void Press(double x, double y, guint button = 1, guint state = 0, GdkEventType type = GDK_BUTTON_PRESS);
     void Release(double x, double y, guint button = 1, guint state = 0);
+    // A click whose press and release carry the event time (ms), as the X
+    // server stamps them.
+    void ClickStamped(double x, double y, guint32 time);
     void Move(double x, double y, guint state = 0);
     // The key press as the canvas gets it; what the canvas answered.
     bool Key(guint keyValue, guint state = 0);

@@ -109,6 +109,28 @@ TEST_F(MouseHandler, ClicksDragsAndOtherButtonsComeAsTheClickWindowSays)
          },
          {{true, 1, 1, 40, 30}, {false, 1, 1, 40, 30}},
          {{true, 1, 1, 40, 30}, {false, 1, 1, 40, 30}, {true, 1, 1, 40, 30}, {false, 1, 1, 40, 30}}},
+        {"a click stamped later than the window after a click still held back is a single click of its own",
+         [](MouseHandler& t) {
+             // A busy program reads both clicks before its window's timer.
+             t.ClickStamped(40, 30, 10000);
+             t.ClickStamped(40, 30, 10600);
+         },
+         {{true, 1, 1, 40, 30}, {false, 1, 1, 40, 30}},
+         {{true, 1, 1, 40, 30}, {false, 1, 1, 40, 30}, {true, 1, 1, 40, 30}, {false, 1, 1, 40, 30}}},
+        {"a second press within the window but far from the first is a click of its own",
+         [](MouseHandler& t) {
+             t.ClickStamped(40, 30, 20000);
+             t.ClickStamped(140, 90, 20100);
+         },
+         {{true, 1, 1, 40, 30}, {false, 1, 1, 40, 30}},
+         {{true, 1, 1, 40, 30}, {false, 1, 1, 40, 30}, {true, 1, 1, 140, 90}, {false, 1, 1, 140, 90}}},
+        {"a stamped double click within the window and near the first press",
+         [](MouseHandler& t) {
+             t.ClickStamped(40, 30, 30000);
+             t.ClickStamped(42, 31, 30150);
+         },
+         {{true, 2, 1, 42, 31}, {false, 1, 1, 42, 31}, {false, 1, 1, 42, 31}},
+         {{true, 2, 1, 42, 31}, {false, 1, 1, 42, 31}, {false, 1, 1, 42, 31}}},
         {"a button above 3 comes as button 0, still pressed",
          [](MouseHandler& t) {
              t.Press(40, 30, 8);

@@ -128,15 +128,16 @@ TEST_F(IdleAnalysisBoxes, AnOpenedGraphWithEveryKindOfBoxComesToRest)
     Run(500);
     RunUntilIdle(200);
     const uint64_t settled = Renders();
-    int busyTurns = 0;
+    // The main window's timers and a late event of the X server give a turn
+    // now and then, the more the slower the machine; a layout that starts
+    // itself again keeps the loop busy to the end of every round.
+    int busyRounds = 0;
     for (int i = 0; i < 20; ++i)
     {
         Run(20);
-        busyTurns += RunUntilIdle(50);
+        busyRounds += RunUntilIdle(50) == 50 ? 1 : 0;
     }
     EXPECT_EQ(Renders(), settled) << "an idle page is drawn again";
-    // A late event of the X server may still come on a loaded machine; a
-    // layout that starts itself again keeps every turn busy.
-    EXPECT_LE(busyTurns, 2) << "the idle main loop keeps finding work";
+    EXPECT_EQ(busyRounds, 0) << "the idle main loop keeps finding work";
 }
 }   // namespace

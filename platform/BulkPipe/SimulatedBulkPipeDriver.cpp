@@ -308,7 +308,13 @@ ssize_t SimulatedBulkPipeDriver::Read(int descriptor, void* buffer, size_t count
     if (stall != 0 && taken == node->unread)
     {
         node->stalling = true;
-        StallFor(stall);
+        if (stall < 0)
+        {
+            while (node->stall < 0)
+                StallFor(1);
+        }
+        else
+            StallFor(stall);
         node->stalling = false;
     }
     std::memcpy(buffer, node->transfer.data() + node->unreadStart, taken);

@@ -70,7 +70,7 @@ public:
     void FailNextThreadCreation(int error);
     // Every read that takes the last bytes of a transfer holds them this long
     // before it returns, deaf to the interrupt signal (a driver slow to
-    // deliver).
+    // deliver); -1 holds them until the stall is set otherwise.
     void SetReadStall(const std::string& path, int milliseconds);
     // In place of a read time-out that is not 0 (tests that open often); 0
     // answers at once, -1 restores the configured one.

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <memory>
+#include <chrono>
 #include <thread>
 
 #include "core/devices/GUSBBulkPipeDevice.h"
@@ -278,12 +279,13 @@ TEST_F(BulkPipeTest, ClosingEndsABlockedListenerWithOneSignal)
 
 // A listener that does not end within the close's wait may still write into
 // the FIFO: nothing is freed under it, and the device is released once the
-// listener has ended (run under the address sanitizer).
+// listener has ended (run under the address sanitizer).  The listener stays
+// stuck until the close has given up, however long that takes.
 TEST_F(BulkPipeTest, AListenerStuckInADeliveryIsNeverFreedUnder)
 {
     auto device = MakeDevice();
     ASSERT_EQ(device->Open(nullptr), 0);
-    fDriver.SetReadStall(kNode, 4500);
+    fDriver.SetReadStall(kNode, -1);
     ASSERT_TRUE(fDriver.SendPacket(kNode, Bytes(16)));
     ASSERT_TRUE(fDriver.WaitForStall(kNode, 5000));
     {
@@ -294,8 +296,16 @@ TEST_F(BulkPipeTest, AListenerStuckInADeliveryIsNeverFreedUnder)
     EXPECT_TRUE(device->IsOpen());
     EXPECT_EQ(fDriver.OpenNodeDescriptors(), 1);
     // The destructor closes again and, should that fail too, waits for the
-    // listener before anything goes.
+    // listener before anything goes: the listener is let go only once the
+    // destructor's close has signalled it.
+    const int signals = fDriver.SignalCount();
+    std::thread release([&] {
+        while (fDriver.SignalCount() == signals)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        fDriver.SetReadStall(kNode, 0);
+    });
     device.reset();
+    release.join();
     EXPECT_EQ(fDriver.OpenNodeDescriptors(), 0);
 }
 

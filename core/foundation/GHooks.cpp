@@ -106,6 +106,8 @@ void OSExitProcess(int status)
 
 void SetClockHook(GClockHook hook) { StoreHook(gClockHook, std::move(hook)); }
 
+bool HasClockHook() { return bool(CopyHook(gClockHook)); }
+
 int64_t GetClockMicroseconds()
 {
     GClockHook hook = CopyHook(gClockHook);

@@ -59,6 +59,8 @@ void SetProcessExitHook(GProcessExitHook hook);
 typedef std::function<int64_t()> GClockHook;
 void SetClockHook(GClockHook hook);
 int64_t GetClockMicroseconds();
+// True while a clock hook is set: timers then follow that clock.
+bool HasClockHook();
 
 // Sleeping; a hook receives the milliseconds instead.
 typedef std::function<void(int)> GSleepHook;

@@ -1,6 +1,7 @@
 // Message timers: one fixed message with fixed data to one target object at
 // every interval, from the main loop.  Ticks call the target's Message
-// directly, not through the message queue.  Main thread only.
+// directly, not through the message queue.  Main thread only.  While a
+// clock hook is set (tests), a timer started then ticks by that clock.
 #pragma once
 
 #include <cstddef>
@@ -48,6 +49,8 @@ public:
 
     State GetState() const { return fState; }
     bool IsRunning() const { return fHandle != nullptr; }
+    // The platform's record of this run; null when not running.
+    GMessageTimerHandle* GetHandle() const { return fHandle; }
     // The ID of this run; 0 when not running.
     int32_t GetTimerID() const;
     int32_t GetInterval() const { return fInterval; }

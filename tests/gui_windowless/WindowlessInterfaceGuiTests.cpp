@@ -184,8 +184,11 @@ TEST_F(WindowlessPaths, ADocumentWithAnOfflineBalanceAndDAQBoxOpensCollectsFromT
     const std::string written = ShowToggleAndHideAll({balance, box});
     EXPECT_EQ(written.find("Orphaned readouts window found"), std::string::npos) << written;
 
-    // Experiment › Collect starts and stops a run from the interface.
+    // Experiment › Collect starts and stops a run from the interface; the
+    // run's clock stands still from its start, so it is still under way at
+    // the Stop however the machine is loaded.
     SetShortTimedRun(Coordinator()->GetCollectionRecord());
+    fClock->HoldWorkers();
     Choose("EXPR", "Coll");
     ASSERT_TRUE(Coordinator()->GetCollectingFlag());
     for (int i = 0; i < 20; ++i)
@@ -195,6 +198,7 @@ TEST_F(WindowlessPaths, ADocumentWithAnOfflineBalanceAndDAQBoxOpensCollectsFromT
     }
     Choose("EXPR", "Coll");
     EXPECT_FALSE(Coordinator()->GetCollectingFlag());
+    fClock->Restart();
     EXPECT_FALSE(InterfaceOf(balance)->OSIsWindowVisible());
     EXPECT_FALSE(InterfaceOf(box)->HasPlatformWindow());
 

@@ -1,14 +1,19 @@
 #include "core/objects/GMessageTimer.h"
 
 #include "core/platform/linux/GGLib.h"
+#include <algorithm>
 #include <map>
 
 #include "core/foundation/GAssert.h"
+#include "core/foundation/GHooks.h"
 
 struct GMessageTimerHandle
 {
     int32_t timerID;
     guint sourceID;   // the timeout of the default main context
+    // Under a test's clock (a clock hook): the clock's time of the next tick.
+    bool onHookedClock;
+    int64_t dueMicroseconds;
 };
 
 namespace
@@ -21,7 +26,26 @@ std::map<int32_t, GMessageTimer*>& RunningTimers()
 
 int32_t gNextTimerID = kFirstTimerID;
 
+// How often a timer on a test's clock looks whether its time has come.
+constexpr guint kHookedClockPollMilliseconds = 5;
+
 gboolean TimeoutFired(gpointer timerID) { return GMessageTimer::OSTimerFired(GPOINTER_TO_INT(timerID)); }
+
+// A timer on a test's clock ticks once that clock has passed its time, so
+// it keeps the time the test gives, however fast the machine runs.
+gboolean HookedClockPoll(gpointer timerID)
+{
+    std::map<int32_t, GMessageTimer*>& timers = RunningTimers();
+    auto found = timers.find(GPOINTER_TO_INT(timerID));
+    if (found == timers.end())
+        return TRUE;
+    GMessageTimerHandle* handle = found->second->GetHandle();
+    const int64_t now = GetClockMicroseconds();
+    if (now < handle->dueMicroseconds)
+        return TRUE;
+    handle->dueMicroseconds = now + int64_t(std::max(found->second->GetInterval(), 1)) * 1000;
+    return GMessageTimer::OSTimerFired(GPOINTER_TO_INT(timerID));
+}
 }
 
 void GMessageTimer::OSStartTimer()
@@ -31,8 +55,19 @@ void GMessageTimer::OSStartTimer()
     fState = kRunning;
     int32_t timerID = gNextTimerID;
     guint interval = fInterval > 0 ? guint(fInterval) : 0u;
-    guint sourceID = g_timeout_add_full(G_PRIORITY_DEFAULT, interval, &TimeoutFired, GINT_TO_POINTER(timerID), nullptr);
-    fHandle = new GMessageTimerHandle{timerID, sourceID};
+    if (HasClockHook())
+    {
+        const int64_t due = GetClockMicroseconds() + int64_t(interval) * 1000;
+        guint sourceID = g_timeout_add_full(G_PRIORITY_DEFAULT, kHookedClockPollMilliseconds, &HookedClockPoll,
+                                            GINT_TO_POINTER(timerID), nullptr);
+        fHandle = new GMessageTimerHandle{timerID, sourceID, true, due};
+    }
+    else
+    {
+        guint sourceID =
+            g_timeout_add_full(G_PRIORITY_DEFAULT, interval, &TimeoutFired, GINT_TO_POINTER(timerID), nullptr);
+        fHandle = new GMessageTimerHandle{timerID, sourceID, false, 0};
+    }
     RunningTimers()[timerID] = this;
     ++gNextTimerID;
 }

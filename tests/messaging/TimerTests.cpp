@@ -192,3 +192,32 @@ TEST_F(TimerTest, ATargetMayStopOrDestroyItsTimerDuringATick)
     EXPECT_FALSE(DrainMainLoop());
     EXPECT_EQ(target.received.size(), 2u);
 }
+
+// Under a test's clock a timer keeps that clock's time: however long the
+// machine takes, it ticks only once the clock has passed its interval.
+TEST_F(TimerTest, ATimerStartedUnderATestsClockTicksByThatClock)
+{
+    ScopedClock clock(100);
+    RecordingTarget target;
+    GMessageTimer timer;
+    timer.SetTimer(10, &target);
+    timer.OSStartTimer();
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    DrainMainLoop();
+    EXPECT_TRUE(target.received.empty()) << "the clock stood still";
+
+    clock.SetMicroseconds(100 * 1000000LL + 9000);
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    DrainMainLoop();
+    EXPECT_TRUE(target.received.empty()) << "9 ms of the clock";
+
+    clock.SetMicroseconds(100 * 1000000LL + 10000);
+    ASSERT_TRUE(RunMainLoopUntil([&] { return !target.received.empty(); }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    DrainMainLoop();
+    EXPECT_EQ(target.received.size(), 1u) << "one tick for the interval the clock passed";
+
+    clock.SetMicroseconds(100 * 1000000LL + 20000);
+    ASSERT_TRUE(RunMainLoopUntil([&] { return target.received.size() == 2; }));
+    timer.OSStopTimer();
+}

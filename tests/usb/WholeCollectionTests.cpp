@@ -316,4 +316,28 @@ TEST_F(WholeCollection, AKeptEventHoldsTheLiveTemperatureAndAnEmptyEntry)
     EXPECT_FALSE(entry->GetValue(0, &value, true)) << "the entry cell stays empty";
     EXPECT_EQ(entry->GetCellDisplayText(0), L"");
 }
+
+// Experiment › Stop while the run's clock holds the collection thread: the
+// stop waits for the thread to end, and that wait lets the thread's sleeps
+// return without moving the clock, so the stop never waits for the clock
+// and the clock never passes the time the test let it run to.
+TEST_F(WholeCollection, AStopWhileTheRunsClockHoldsItsThreadEndsTheRunWithoutMovingTheClock)
+{
+    ASSERT_NE(StartUp(), nullptr);
+    TimeBased(0.05, 10.0);
+    fCoordinator->StopAllLiveReadouts();
+    fClock->HoldWorkers();
+    Collect();
+    const int64_t pause = WorkerPacedClock::NowMs() + 300;
+    ASSERT_TRUE(fClock->RunWorkersUntil(pause));
+    fCoordinator->Message(kMsgCollectionUITick, nullptr);
+    DeliverAllPendingMessages();
+    const size_t rows = Values(TimeColumn()).size();
+    ASSERT_GT(rows, 0u);
+    ASSERT_TRUE(DispatchMenuCommand(L"Coll", false)) << "Experiment › Stop";
+    DeliverAllPendingMessages();
+    EXPECT_FALSE(fCoordinator->GetCollectingFlag());
+    EXPECT_LE(WorkerPacedClock::NowMs(), pause) << "the stop moved the clock past its pause";
+    EXPECT_GE(Values(TimeColumn()).size(), rows) << "the rows measured before the stop stay";
+}
 }   // namespace whole_collection

@@ -7,6 +7,7 @@
 #include "core/objects/GTLXStream.h"
 #include "core/foundation/GTrace.h"
 #include "gui/shell/LXUSBPolling.h"
+#include "tests/usb/SimulatedInterfaceRun.h"
 
 namespace
 {
@@ -89,16 +90,19 @@ TEST_F(PollingTest, TheSamePathIsTrackedSeparatelyPerKind)
     EXPECT_EQ(Poll(), (std::vector<PostedChange>{{kGone, 2295, 4, "/dev/usb/shared"}}));
 }
 
+// A real run from the simulated interface, started by Collect.
 TEST_F(PollingTest, NothingIsPostedWhileCollectingAndTheChangeComesAfter)
 {
     Plug(4, "/dev/usb/motion");
-    Poll();
-    Coordinator()->SetCollectingFlag(true);
+    SimulatedInterfaceRun run("/dev/usb/interface", false);
+    ASSERT_TRUE(run.ConnectAndCollect());
+    DeleteAllPendingMessages();
     Unplug(4, "/dev/usb/motion");
     EXPECT_TRUE(Poll().empty());
     EXPECT_TRUE(Poll().empty());
     EXPECT_EQ(GPellquinDevice::sKnownDevicePaths, (std::vector<cppstring>{L"/dev/usb/motion"}));
-    Coordinator()->SetCollectingFlag(false);
+    run.Stop();
+    DeleteAllPendingMessages();
     EXPECT_EQ(Poll(), (std::vector<PostedChange>{{kGone, 2295, 4, "/dev/usb/motion"}}));
 }
 

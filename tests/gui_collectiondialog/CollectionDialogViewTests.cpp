@@ -19,6 +19,7 @@
 #include "core/objects/GMessenger.h"
 #include "gui/dialogs/LXDataCollectionLiteDlg.h"
 #include "gui/menus/LXMenuManager.h"
+#include "tests/gui_collectiondialog/CollectionViewSupport.h"
 #include "tests/support/KelmoraTestSupport.h"
 
 namespace
@@ -118,35 +119,6 @@ Gtk::Widget* CollectionViewShownPage(LXDataCollectionLiteDlg& view)
     if (view.GetNotebook().get_n_pages() != 1)
         return nullptr;
     return view.GetNotebook().get_nth_page(0);
-}
-
-// The person picks the row of a combo.
-void ChooseCollectionViewRow(LXDialog& view, int id, int row)
-{
-    auto* combo = dynamic_cast<Gtk::ComboBox*>(FindControl(view, id));
-    ASSERT_NE(nullptr, combo) << id;
-    combo->set_active(row);
-    DrainEvents();
-}
-
-// The person selects the entry's text and types over it, key by key.
-void TypeCollectionViewKeys(LXDialog& view, int id, const std::string& text)
-{
-    Gtk::Widget* entry = FindControl(view, id);
-    ASSERT_NE(nullptr, entry) << id;
-    entry->grab_focus();
-    GdkWindow* window = view.get_window()->gobj();
-    SendKeyEvent(window, GDK_KEY_PRESS, GDK_End);
-    SendKeyEvent(window, GDK_KEY_RELEASE, GDK_End);
-    SendKeyEvent(window, GDK_KEY_PRESS, GDK_Home, GDK_SHIFT_MASK);
-    SendKeyEvent(window, GDK_KEY_RELEASE, GDK_Home, GDK_SHIFT_MASK);
-    for (char c : text)
-    {
-        const guint key = gdk_unicode_to_keyval(guint32(c));
-        SendKeyEvent(window, GDK_KEY_PRESS, key, 0, std::string(1, c));
-        SendKeyEvent(window, GDK_KEY_RELEASE, key, 0, std::string(1, c));
-    }
-    DrainEvents();
 }
 
 // A record of events with entry whose three columns pass validation.

@@ -28,6 +28,20 @@ inline void TypeInto(LXDialog& view, int id, const std::string& text)
         entry->set_text(text);
 }
 
+// The person picks the row of a combo.
+inline void ChooseRowOf(LXDialog& view, int id, int row)
+{
+    if (auto* combo = dynamic_cast<Gtk::ComboBox*>(Control(view, id)))
+        combo->set_active(row);
+    DrainEvents();
+}
+
+inline bool IsTicked(LXDialog& view, int id)
+{
+    auto* toggle = dynamic_cast<Gtk::ToggleButton*>(Control(view, id));
+    return toggle != nullptr && toggle->get_active();
+}
+
 inline std::string TextOf(LXDialog& view, int id)
 {
     cppstring text;

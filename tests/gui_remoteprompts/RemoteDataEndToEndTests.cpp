@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/app/GApplicationBrain.h"
+#include "core/app/GDocument.h"
 #include "core/collection/GCollectionRecord.h"
 #include "core/devices/DeviceSourceClasses.h"
 #include "core/devices/GMBLPellquinSource.h"
@@ -24,6 +25,7 @@
 #include "tests/coordinator/CoordinatorTestSupport.h"
 #include "tests/support/LoggedDataSources.h"
 #include "tests/support/PluggedDeviceSupport.h"
+#include "tests/support/SavedDocumentSupport.h"
 #include "tests/usb/DravioTestClock.h"
 #include "tests/usb/PellquinSourceTestSupport.h"
 #include "tests/usb/USBTestSupport.h"
@@ -214,6 +216,59 @@ TEST_F(RemotePromptsEndToEnd, NoErasesTheStoreAndEveryCancelKeepsItUntilTheDetec
         World()->DeleteDataSetsNamed(RemoteEndToEndText(L"IDSX_TESSORA_REMOTE"), false);
         DravioSim_ClearLog(kVendor, kDetector, kDetectorPath);
     }
+}
+
+// The retrieval dialog's second radio: the person picks a saved document
+// in the file chooser that OK brings, and the logged run joins its data.
+TEST_F(RemotePromptsEndToEnd, TheChosenFileRadioOpensTheChosenDocumentAndAddsTheLoggedRunToIt)
+{
+    TempFolder files;
+    const std::string path = files.Path() + "Class.cmbl";
+    GDataSet* kept = World()->NewDataSet(L"Class run");
+    AddNamedColumn(kept, L"Height", {1.0, 2.0, 3.0});
+    ASSERT_FALSE(SavedDocumentBytes(path).empty());
+
+    PlugDetectorWithRun();
+    ASSERT_EQ(nullptr, World()->GetDataSet(L"Class run")) << "File › New left the saved document";
+    bool chosenActive = false;
+    AnswerPrompts([](LXDialog& view) { Click(view, Detected::kYesButtonID); },
+                  [&](LXDialog& view) {
+                      Click(view, Retrieve::kChosenFileRadioID);
+                      chosenActive = IsActive(view, Retrieve::kChosenFileRadioID) &&
+                                     !IsActive(view, Retrieve::kCurrentFileRadioID);
+                      EndWithOK(view);
+                  });
+    std::vector<GShownDialog> asked;
+    SetChosenPathHook([path](const GShownDialog&) { return ConvertUTF8ToWide(path); });
+    // The chooser answered with the file; the sensorless file, opened with
+    // the detector connected, used as it is.
+    SetDialogAnswerHook([&asked](const GShownDialog& shown) {
+        asked.push_back(shown);
+        return shown.kind == L"FileChooser" ? -5 : 0;
+    });
+    ScanAndRunTheSetUp();
+    DeliverAllPendingMessages();
+    SetDialogAnswerHook(nullptr);
+    SetChosenPathHook(nullptr);
+
+    EXPECT_EQ(1, fSeen.retrieve);
+    EXPECT_TRUE(chosenActive);
+    std::string askedText;
+    for (const GShownDialog& shown : asked)
+        askedText += ConvertWideToUTF8(shown.kind + L" \"" + shown.title + L"\": " + shown.text) + "\n";
+    ASSERT_EQ(2u, asked.size()) << askedText;
+    EXPECT_EQ(L"FileChooser", asked[0].kind);
+    EXPECT_EQ(RemoteEndToEndText(L"IDSX_EMPTY_FILE_CONFLICT"), asked[1].text);
+    EXPECT_EQ(ConvertUTF8ToWide(path), fBrain.Get()->GetDocument()->FileRef.GetPath());
+    GDataSet* reopened = World()->GetDataSet(L"Class run");
+    ASSERT_NE(nullptr, reopened) << "the chosen document is open";
+    ASSERT_NE(nullptr, reopened->FindColumnByName(L"Height"));
+    EXPECT_EQ((std::vector<double>{1.0, 2.0, 3.0}), CellValues(reopened->FindColumnByName(L"Height")));
+    GDataSet* run = LoggedRun();
+    ASSERT_NE(nullptr, run) << "the logged run joins it";
+    ASSERT_NE(nullptr, run->FindColumnByName(L"Position"));
+    EXPECT_EQ(kLoggedPoints, run->FindColumnByName(L"Position")->GetCellCount());
+    EXPECT_TRUE(StoreErased());
 }
 
 TEST_F(RemotePromptsEndToEnd, TheDetectorIsOfferedOnlyOnceWhileItsSourceLives)

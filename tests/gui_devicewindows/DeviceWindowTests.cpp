@@ -107,13 +107,17 @@ protected:
             << ConvertWideToUTF8(opened[0]);
     }
     // Experiment › Collect: the coordinator sends 307 as the run starts.
+    // The run's clock stands still from before the start until the test
+    // stops it: a quick machine would otherwise end the run first, and the
+    // coordinator's tick would then wait for a thread asleep on the held
+    // clock.  No live readout may run on the held clock.
     void StartCollecting()
     {
         ShortRun();
+        Coordinator()->StopAllLiveReadouts();
+        fClock->HoldWorkers();
         Choose("EXPR", "Coll");
         ASSERT_TRUE(Coordinator()->GetCollectingFlag());
-        // The run's clock stands still until the test stops it.
-        fClock->HoldWorkers();
     }
     // Experiment › Stop: the coordinator sends 308.
     void StopCollecting()

@@ -177,13 +177,16 @@ TEST_F(WendleInterfaceWindow, WhileCollectingTheSiteIdentifyAndCatalogueAreOffAn
     EXPECT_TRUE(Sensitive(Dlg::kIdentifyID));
     EXPECT_TRUE(Sensitive(Dlg::kAnalogCatalogueID));
 
-    // Experiment › Collect, as the toolbar's Collect starts it.
+    // Experiment › Collect, as the toolbar's Collect starts it.  The run's
+    // clock stands still from before the start until the test stops it: a
+    // quick machine would otherwise end the run first, and the coordinator's
+    // tick would then wait for a thread asleep on the held clock.  No live
+    // readout may run on the held clock.
     ShortRun();
+    Coordinator()->StopAllLiveReadouts();
+    fClock->HoldWorkers();
     Choose("EXPR", "Coll");
     ASSERT_TRUE(Coordinator()->GetCollectingFlag());
-    // The run's clock stands still until the test stops it, so that a quick
-    // machine does not end it first.
-    fClock->HoldWorkers();
     // The window follows at its next refresh: showing it again.
     Toggle();
     Toggle();

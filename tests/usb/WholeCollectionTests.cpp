@@ -224,6 +224,10 @@ TEST_F(WholeCollection, AnInterfacePulledOutDuringASecondRunIsRemovedAndItsRowsS
     TimeBased(0.05, 10.0);
     fCoordinator->StopAllLiveReadouts();
     fClock->HoldWorkers();
+    // The first run and the live readouts may have moved the free clock so
+    // far that the ramp left the sensor's range: its rows would be no data,
+    // and the removal would take their columns with the sensor.
+    RampFromNow();
     Collect();
     ASSERT_TRUE(Values(TimeColumn()).empty()) << "the first run's rows made way";
     int64_t t = WorkerPacedClock::NowMs();

@@ -1,8 +1,9 @@
 #!/bin/sh
 # Installs what is missing, builds Kelmora with AddressSanitizer and
 # UndefinedBehaviorSanitizer, and runs every test twice: against that build
-# and against an optimized copy of the library.  Display tests start X
-# servers of their own (Xvfb).
+# and against an optimized copy of the library compiled as a Release build
+# compiles it (-O3, without the sanitizers).  Display tests start X servers
+# of their own (Xvfb).
 set -e
 cd "$(dirname "$0")/.."
 start=$(date +%s)

@@ -406,11 +406,14 @@ TEST_F(CompiledExpressionTest, SquaresArePowsValuesAlsoWhereTheProductRoundsOthe
     std::mt19937_64 random(11);
     size_t products = 0;
     std::vector<double> xs;
+    // Read at run time: with a constant 2 the optimizer turns pow into the
+    // product, and no case would part them.
+    volatile double two = 2.0;
     for (int i = 0; i < 200000; ++i)
     {
         const double mantissa = double((random() >> 37) | (uint64_t(1) << 26));
         const double x = std::ldexp(i % 2 == 0 ? mantissa : -mantissa, int(random() % 240) - 120);
-        products += std::pow(x, 2.0) != x * x ? 1 : 0;
+        products += std::pow(x, two) != x * x ? 1 : 0;
         ASSERT_TRUE(SameAsTrees(list, roots, x, {0.75}));
         xs.push_back(x);
     }

@@ -118,14 +118,17 @@ TEST_F(SensorRange, TheSensorsSettingReplacesTheSensorAndRescalesItsColumn)
     ASSERT_NE(latest->GetColumn(columnID), nullptr);
     RangeListener listener;
     latest->GetColumn(columnID)->AddBroadcastTo(listener.GetID());
-    GMBLSensor* before = On(1);
+    // By its ID: the new sensor may take the freed one's address.
+    ASSERT_NE(On(1), nullptr);
+    const uint32_t before = On(1)->GetID();
     fSource->Device()->channels[1].autoID = 31;
     ScriptedDialogs dialogs({1});
     Connect(L"RNG", 1, 31);
     ASSERT_EQ(dialogs.Shown().size(), 1u);
     GMBLSensor* after = On(1);
     ASSERT_NE(after, nullptr);
-    EXPECT_NE(after, before);
+    EXPECT_NE(after->GetID(), before);
+    EXPECT_EQ(FindObjectByID(before), nullptr) << "the replaced sensor is gone";
     EXPECT_EQ(after->GetCalibrationIDValue(), 31);
     EXPECT_EQ(after->autoIDValue, 31);
     ASSERT_EQ(listener.changes.size(), 1u);

@@ -107,10 +107,13 @@ protected:
             << ConvertWideToUTF8(opened[0]);
     }
     // Experiment › Collect: the coordinator sends 307 as the run starts.
+    // The run's clock stands still from before the start until the test
+    // stops it: a quick machine would otherwise end the run first.  No live
+    // readout may run on the held clock.
     void StartCollecting()
     {
-        // The run's clock stands still from its start until the test stops it.
         ShortRun();
+        Coordinator()->StopAllLiveReadouts();
         fClock->HoldWorkers();
         Choose("EXPR", "Coll");
         ASSERT_TRUE(Coordinator()->GetCollectingFlag());
@@ -315,18 +318,34 @@ TEST_P(DeviceWindow, IdentifyMakesTheDeviceBlink)
     StartUp();
     ASSERT_NE(Window(), nullptr);
     ShowAll();
+    // Live readouts stopped first: on the test clock their thread sends
+    // commands as fast as the machine runs, and the device's log, which
+    // keeps only its latest entries, would lose the LED's.
+    Coordinator()->StopAllLiveReadouts();
+    uint8_t ledBefore[2] = {};
+    ASSERT_EQ(DravioSim_GetLED(kDeviceWindowVendor, GetParam().product, GetParam().path, ledBefore), 0);
     ASSERT_EQ(DravioSim_ClearLog(kDeviceWindowVendor, GetParam().product, GetParam().path), 0);
     Click(Dlg::kIdentifyID);
     DeliverAllPendingMessages();
-    std::vector<DravioSimLogEntry> log(4096);
-    const int32_t count =
-        DravioSim_GetLog(kDeviceWindowVendor, GetParam().product, GetParam().path, log.data(), uint32_t(log.size()));
+    const int32_t count = DravioSim_GetLog(kDeviceWindowVendor, GetParam().product, GetParam().path, nullptr, 0);
     ASSERT_GE(count, 0);
-    int ledCommands = 0;
-    for (int32_t i = 0; i < count && i < int32_t(log.size()); ++i)
+    std::vector<DravioSimLogEntry> log(size_t(count) + 1);
+    ASSERT_EQ(DravioSim_GetLog(kDeviceWindowVendor, GetParam().product, GetParam().path, log.data(),
+                               uint32_t(log.size())),
+              count);
+    // Twenty times on and off, then as it was.
+    std::vector<uint8_t> settings;
+    for (int32_t i = 0; i < count; ++i)
         if (log[size_t(i)].call == DRAVIO_SIM_CALL_COMMAND && log[size_t(i)].command == 29)
-            ++ledCommands;
-    EXPECT_GT(ledCommands, 0) << "the LED was set";
+            settings.push_back(log[size_t(i)].parameters[0]);
+    ASSERT_EQ(settings.size(), 41u) << "the LED was set";
+    for (size_t i = 2; i + 1 < settings.size(); ++i)
+        EXPECT_EQ(settings[i], settings[i % 2]) << i;
+    EXPECT_NE(settings[0], settings[1]) << "it blinks";
+    uint8_t ledAfter[2] = {};
+    ASSERT_EQ(DravioSim_GetLED(kDeviceWindowVendor, GetParam().product, GetParam().path, ledAfter), 0);
+    EXPECT_EQ(ledAfter[0], ledBefore[0]);
+    EXPECT_EQ(ledAfter[1], ledBefore[1]);
 }
 
 TEST_P(DeviceWindow, AClickOnTheSiteOpensTheSensorMenu)

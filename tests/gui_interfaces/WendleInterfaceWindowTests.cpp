@@ -178,9 +178,11 @@ TEST_F(WendleInterfaceWindow, WhileCollectingTheSiteIdentifyAndCatalogueAreOffAn
     EXPECT_TRUE(Sensitive(Dlg::kAnalogCatalogueID));
 
     // Experiment › Collect, as the toolbar's Collect starts it.  The run's
-    // clock stands still from its start until the test stops it, so that
-    // no machine ends it first.
+    // clock stands still from before the start until the test stops it: a
+    // quick machine would otherwise end the run first.  No live readout may
+    // run on the held clock.
     ShortRun();
+    Coordinator()->StopAllLiveReadouts();
     fClock->HoldWorkers();
     Choose("EXPR", "Coll");
     ASSERT_TRUE(Coordinator()->GetCollectingFlag());

@@ -5,6 +5,7 @@
 #include "tests/quistrel/QuistrelTestSupport.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "core/app/GDocument.h"
 #include "core/collection/GCollectionRecord.h"
@@ -392,6 +393,15 @@ TEST_F(QuistrelSource, ASavedDocumentKeepsTheWirelessSource)
     ASSERT_NE(source, nullptr);
     ASSERT_TRUE(source->IsConnected());
     ASSERT_FALSE(SensorChannels(source->GetID()).empty());
+    // The sources of the kind made from here on: the new one may take the
+    // old one's address and ID, so the count tells it was read.
+    const auto made = std::make_shared<int>(0);
+    GSourceClass counting = *FindSourceClassByType(kStdTypeSourceMBLQuistrel);
+    counting.create = [made, create = counting.create](GStdObject* parent) {
+        ++*made;
+        return create(parent);
+    };
+    RegisterSourceClass(counting);
     TempFolder folder;
     const std::string path = folder.Path() + "Wireless.cmbl";
     // The save Save As ends in (its chooser needs the toolkit), then File › Open.
@@ -404,7 +414,7 @@ TEST_F(QuistrelSource, ASavedDocumentKeepsTheWirelessSource)
         if (auto* found = dynamic_cast<GMBLQuistrelSource*>(fCoordinator->GetSourceByID(id, false)))
             read.push_back(found);
     ASSERT_EQ(read.size(), 1u);
-    EXPECT_NE(read[0], source);
+    EXPECT_EQ(*made, 1) << "the source was read from the file";
     EXPECT_EQ(read[0]->GetPortRef().location, fUnit.GetPort().location);
     EXPECT_EQ(read[0]->GetPortRef().displayName, fUnit.GetPort().displayName);
     EXPECT_EQ(EnabledChannels(read[0]), (std::vector<int32_t>{4, 5, 6, 7}));

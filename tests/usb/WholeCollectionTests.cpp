@@ -116,15 +116,27 @@ protected:
         }
         return !fCoordinator->GetCollectingFlag();
     }
+    // The ramp from the clock time now on, at its start voltage now (the
+    // clock held: live readouts on a free clock may have moved it far past
+    // the sensor's range).
+    void RampFromNow()
+    {
+        const int64_t now = WorkerPacedClock::NowMs();
+        fRampVolts = kStartVolts - kVoltsPerSecond * double(now - kPlugMs) / 1000.0;
+        const double ramp[] = {fRampVolts, kVoltsPerSecond};
+        ASSERT_EQ(DravioSim_SetSignal(kVendor, kInterface, kPath, DRAVIO_SIM_SIGNAL_RAMP, ramp, 2), 0);
+    }
     // The sensor's reading of the ramp at that clock time, as the interface
     // measures it on its 0 V to 5 V input.
     double ReadingAt(int64_t ms) const
     {
-        const double volts = kStartVolts + kVoltsPerSecond * double(ms - kPlugMs) / 1000.0;
+        const double volts = fRampVolts + kVoltsPerSecond * double(ms - kPlugMs) / 1000.0;
         const double raw = std::trunc((volts - 2.5) * 65536.0 / 5.0);
         return Sensor()->CalibrateValue(2.5 + raw * 5.0 / 65536.0);
     }
 
+    // The ramp's voltage at the time it was plugged in.
+    double fRampVolts = kStartVolts;
 };
 
 TEST_F(WholeCollection, ATemperatureRunFillsTheColumnsFollowingTheSignalAndSurvivesSaveAndOpen)
@@ -212,6 +224,10 @@ TEST_F(WholeCollection, AnInterfacePulledOutDuringASecondRunIsRemovedAndItsRowsS
     TimeBased(0.05, 10.0);
     fCoordinator->StopAllLiveReadouts();
     fClock->HoldWorkers();
+    // The first run and the live readouts may have moved the free clock so
+    // far that the ramp left the sensor's range: its rows would be no data,
+    // and the removal would take their columns with the sensor.
+    RampFromNow();
     Collect();
     ASSERT_TRUE(Values(TimeColumn()).empty()) << "the first run's rows made way";
     int64_t t = WorkerPacedClock::NowMs();
@@ -279,15 +295,22 @@ TEST_F(WholeCollection, AKeptEventHoldsTheLiveTemperatureAndAnEmptyEntry)
     ASSERT_EQ(fCoordinator->GetCollectionRecord().UserCollectMode, kCollectModeEventsWithEntry);
     ASSERT_NE(Source(), nullptr) << "the interface is found again for the opened document";
 
+    // The run on the clock the collection thread moves in 30 ms steps, held
+    // before the start, with the ramp in the sensor's range from then on.
+    DeliverAllPendingMessages();
+    fCoordinator->StopAllLiveReadouts();
+    fClock->HoldWorkers();
+    RampFromNow();
     const int64_t collected = Collect();
     // The live reading reaches the column while the events collection runs.
     GColumn* column = nullptr;
-    for (int i = 0; i < 500 && !(column != nullptr && std::isfinite(column->GetCachedValue())); ++i)
+    for (int64_t t = collected + 30;
+         t <= collected + 3000 && !(column != nullptr && std::isfinite(column->GetCachedValue())); t += 30)
     {
+        ASSERT_TRUE(fClock->RunWorkersUntil(t));
         fCoordinator->Message(kMsgCollectionUITick, nullptr);
         DeliverAllPendingMessages();
         column = SensorColumn();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     ASSERT_NE(column, nullptr);
     ASSERT_TRUE(std::isfinite(column->GetCachedValue()));
@@ -300,6 +323,8 @@ TEST_F(WholeCollection, AKeptEventHoldsTheLiveTemperatureAndAnEmptyEntry)
             entries += shown.kind == L"GEventsWithEntryDlg" ? 1 : 0;
         EXPECT_EQ(entries, 1u);
     }
+    // The stop joins the collection thread at once.
+    fClock->Finish();
     MessageToID(kStdTypeMBLBrain, kMsgStopCollection, nullptr);
     const std::vector<double> kept = Values(SensorColumn());
     ASSERT_EQ(kept.size(), 1u);

@@ -410,7 +410,7 @@ TEST_P(DeviceWindow, ASensorDraggedFromACatalogueOntoTheSiteIsRefused)
         int fromX = 0, fromY = 0, toX = 0, toY = 0;
         XServerInput::RowPoint(list->GetTreeView(), row, 1, &fromX, &fromY);
         XServerInput::Centre(target, &toX, &toY);
-        input.Drag(fromX, fromY, toX, toY, 300);
+        input.Drag(list->GetTreeView(), fromX, fromY, toX, toY);
         DeliverAllPendingMessages();
         DrainEvents();
     };

@@ -308,7 +308,7 @@ protected:
         int fromX = 0, fromY = 0, toX = 0, toY = 0;
         XServerInput::RowPoint(fList->GetTreeView(), row, 1, &fromX, &fromY);
         XServerInput::Centre(*fSite, &toX, &toY);
-        fInput.Drag(fromX, fromY, toX, toY, 300);
+        fInput.Drag(fList->GetTreeView(), fromX, fromY, toX, toY);
         SetDialogAnswerHook(nullptr);
         DeliverAllPendingMessages();
         DrainEvents();

@@ -92,8 +92,14 @@ void XServerInput::Click(Gtk::Widget& widget)
     Click(x, y);
 }
 
-void XServerInput::Drag(int fromX, int fromY, int toX, int toY, int runMilliseconds)
+void XServerInput::Drag(Gtk::Widget& source, int fromX, int fromY, int toX, int toY)
 {
+    bool began = false, ended = false;
+    sigc::connection begin = source.signal_drag_begin().connect([&](const Glib::RefPtr<Gdk::DragContext>&) {
+        began = true;
+    });
+    sigc::connection end =
+        source.signal_drag_end().connect([&](const Glib::RefPtr<Gdk::DragContext>&) { ended = true; });
     fMotion(Server(), -1, fromX, fromY, 0);
     Flush();
     RunToolkitFor(20);
@@ -109,7 +115,15 @@ void XServerInput::Drag(int fromX, int fromY, int toX, int toY, int runMilliseco
     }
     fButton(Server(), 1, 0, 0);
     Flush();
-    RunToolkitFor(runMilliseconds);
+    // A bound for a drag that never ends, not a pace.
+    const gint64 limit = g_get_monotonic_time() + 30 * G_USEC_PER_SEC;
+    while (!ended && g_get_monotonic_time() < limit)
+        RunToolkitFor(10);
+    begin.disconnect();
+    end.disconnect();
+    EXPECT_TRUE(began) << "the press and the motion started no drag";
+    EXPECT_TRUE(ended) << "the drag did not end";
+    DrainEvents();
 }
 
 void XServerInput::Type(const std::string& text, int millisecondsPerKey)

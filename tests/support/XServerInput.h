@@ -23,10 +23,12 @@ public:
     void Click(int x, int y, int runMilliseconds = 10);
     // A click in the middle of the widget.
     void Click(Gtk::Widget& widget);
-    // Button 1 pressed at the first screen point, the pointer moved to the
-    // second in steps with the toolkit running between them, and released
-    // there; then the toolkit runs that long.
-    void Drag(int fromX, int fromY, int toX, int toY, int runMilliseconds = 200);
+    // Button 1 pressed at the first screen point, over the drag's source
+    // widget, the pointer moved to the second in steps with the toolkit
+    // running between them, and released there; then the toolkit runs until
+    // the source's drag has ended (its drop taken or refused), however long
+    // the toolkit's exchanges take.
+    void Drag(Gtk::Widget& source, int fromX, int fromY, int toX, int toY);
     // The screen point in the middle of a widget, and at the left of a tree
     // view's row in its column.
     static void Centre(Gtk::Widget& widget, int* x, int* y);

@@ -15,6 +15,7 @@
 #include "core/foundation/GStringTable.h"
 #include "core/graphs/GUIGraphFFT.h"
 #include "core/objects/GMessenger.h"
+#include "gui/widgets/LXWidgets.h"
 
 namespace
 {
@@ -46,10 +47,24 @@ protected:
         fBrain.Get()->ClearUndoHistory();
         ClearShownDialogLog();
     }
+    std::vector<GUIGraphFFT*> Graphs() const
+    {
+        std::vector<GUIGraphFFT*> graphs;
+        for (uint32_t id : fBrain.Get()->GetActivePage()->GetDescendantIDsOfType(kStdTypePageGraphFFT))
+            graphs.push_back(dynamic_cast<GUIGraphFFT*>(FindObjectByID(id)));
+        return graphs;
+    }
     GUIGraphFFT* Graph() const
     {
-        const std::vector<uint32_t> ids = fBrain.Get()->GetActivePage()->GetDescendantIDsOfType(kStdTypePageGraphFFT);
-        return ids.size() == 1 ? dynamic_cast<GUIGraphFFT*>(FindObjectByID(ids[0])) : nullptr;
+        const std::vector<GUIGraphFFT*> graphs = Graphs();
+        return graphs.size() == 1 ? graphs[0] : nullptr;
+    }
+    // A click on the graph's title area (with Shift: added to the selection).
+    void ClickTitleOf(GUIObject* graph, guint state = 0)
+    {
+        const GRealRect b = graph->GetXBounds();
+        ClickAt(GRealPoint(b.left + 0.5 * b.GetWidth(), b.top + 0.1 * b.GetHeight()), state);
+        Run(700);
     }
     uint32_t Undos() const { return fBrain.Get()->GetUndoCount(); }
 
@@ -92,9 +107,7 @@ TEST_F(GraphDialogViews, TheFFTOptionsMenuItemCancelledLeavesTheSavedFileAsItWas
 {
     GUIGraphFFT* fft = Graph();
     ASSERT_NE(nullptr, fft);
-    const GRealRect b = fft->GetXBounds();
-    ClickAt(GRealPoint(b.left + 0.5 * b.GetWidth(), b.top + 0.1 * b.GetHeight()));
-    Run(700);
+    ClickTitleOf(fft);
     ASSERT_TRUE(fft->IsSelected());
     const std::string before = SavedDocumentBytes(fFiles.Path() + "before.cmbl");
     bool ran = false;
@@ -111,5 +124,41 @@ TEST_F(GraphDialogViews, TheFFTOptionsMenuItemCancelledLeavesTheSavedFileAsItWas
     EXPECT_TRUE(ran) << "the menu item opened the view";
     EXPECT_EQ(0u, Undos());
     EXPECT_EQ(before, SavedDocumentBytes(fFiles.Path() + "after.cmbl"));
+}
+
+// Over two graphs that differ, a check opens undecided and only the one the
+// person clicks is decided for both: each check's click reaches its own flag.
+TEST_F(GraphDialogViews, OverTwoGraphsThatDifferTheClickedCheckAloneIsSetOnBoth)
+{
+    GUIGraphFFT* first = Graph();
+    ASSERT_NE(nullptr, first);
+    auto* second = dynamic_cast<GUIGraphFFT*>(CreateUIObjectByType(kStdTypePageGraphFFT, Page()));
+    Page()->AppendChild(second);
+    second->SetXBounds(GRealRect(0.5, 5.2, 7.0, 8.5));
+    second->Message(kMsgSetUpNewObject, nullptr);
+    DeliverAllPendingMessages();
+    second->highPassFilter = !first->highPassFilter;
+    second->window = !first->window;
+    Page()->XInvalidateAllObjects();
+    Run(100);
+    ASSERT_TRUE(ReopenFromFile(fFiles.Path() + "two spectra.cmbl"));
+    std::vector<GUIGraphFFT*> graphs = Graphs();
+    ASSERT_EQ(2u, graphs.size());
+    const std::vector<bool> windows = {graphs[0]->window, graphs[1]->window};
+    ClickTitleOf(graphs[0]);
+    ClickTitleOf(graphs[1], GDK_SHIFT_MASK);
+    ASSERT_TRUE(graphs[0]->IsSelected() && graphs[1]->IsSelected());
+    bool mixed = false;
+    SetNextDialogViewScript([&](LXDialog& view) {
+        auto* trend = ControlOf<LXWidgetTriStateCheck>(view, FFT::kRemoveTrendID);
+        mixed = trend != nullptr && !trend->IsDeterminate();
+        // Undecided, then on.
+        Click(view, FFT::kRemoveTrendID);
+        Click(view, kDialogOKControl);
+    });
+    ChooseFromMenu("OPTS", "FFOp");
+    EXPECT_TRUE(mixed) << "the trends differ";
+    EXPECT_EQ(graphs[0]->highPassFilter, graphs[1]->highPassFilter) << "the clicked check decides both";
+    EXPECT_EQ(windows, (std::vector<bool>{graphs[0]->window, graphs[1]->window})) << "each keeps its own window";
 }
 }   // namespace

@@ -97,7 +97,7 @@ TEST_F(TextDialogViews, TextOptionsFromTheOptionsMenuCentreTheBoxAndMakeItTransp
     EXPECT_EQ(saved, SavedDocumentBytes(fFiles.Path() + "after.cmbl"));
 }
 
-TEST_F(TextDialogViews, ADoubleClickOnTheAnnotationSetsItsJustificationEdgeAndArrowheads)
+TEST_F(TextDialogViews, ADoubleClickOnTheAnnotationSetsItsJustificationAndEdge)
 {
     auto* note = Only<GUITextAnnotation>(kStdTypePageTextAnnotation);
     ASSERT_NE(nullptr, note);

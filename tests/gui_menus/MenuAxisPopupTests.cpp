@@ -3,6 +3,10 @@
 // plots, and a graph shown in a dialog offers none.
 #include "tests/gui_menus/MenuTestSupport.h"
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "core/app/GApplicationBrain.h"
 #include "core/data/GColumn.h"
 #include "core/data/GDataSet.h"
@@ -17,6 +21,7 @@
 #include "core/dialogs/GDoubleYOptionsDlg.h"
 #include "core/dialogs/GXOptionsDlg.h"
 #include "core/dialogs/GXPlatformDlg.h"
+#include "core/dialogs/GYOptionsDlg.h"
 #include "core/menus/GCommandDispatch.h"
 #include "core/objects/GMessenger.h"
 #include "gui/widgets/LXWidgetTree.h"
@@ -283,5 +288,161 @@ TEST_F(AxisMenuTest, MoreInTheRightTitlesMenuShowsTheRightAxisAndRefusesAColumnO
     ASSERT_EQ(told.size(), 1u);
     EXPECT_EQ(told[0].text, GetStringByKey(L"IDSX_SAME_TRACES"));
     EXPECT_EQ(fGraph->GetRightYColumnIDs(), (std::vector<uint32_t>{ID(L"Position")}));
+}
+}   // namespace
+
+namespace
+{
+// The axis's options through its title's "More...", on the graph as it
+// comes from its file: the column's row pressed in the view's tree, the
+// scaling chosen, the limits and label typed, then the view's own button.
+class AxisOptionsFromTheTitle : public AxisMenuTest
+{
+protected:
+    void Reopen()
+    {
+        {
+            ScriptedDialogs dialogs;
+            ASSERT_TRUE(SaveAndReopen(fFiles.Path() + "stored run.cmbl"));
+        }
+        const std::vector<uint32_t> graphs =
+            Brain()->GetActivePage()->GetDescendantIDsOfType(kStdTypePageGraphCartesian);
+        ASSERT_EQ(graphs.size(), 1u);
+        fGraph = dynamic_cast<GUIGraphCartesian*>(FindObjectByID(graphs[0]));
+        fRun = World()->GetDataSet(L"Run 1");
+        ASSERT_NE(fRun, nullptr);
+        Brain()->ClearUndoHistory();
+        ClearShownDialogLog();
+    }
+    // "More..." of the title's menu; the script works the view it opens.
+    void ChooseMore(const wchar_t* area, std::function<void(LXDialog&)> script)
+    {
+        SetNextDialogViewScript(std::move(script));
+        PressTitle(area);
+        const std::vector<std::string> shown = ShownItems();
+        ASSERT_FALSE(shown.empty());
+        ASSERT_EQ(shown.back(), ConvertWideToUTF8(GetStringByKey(L"IDSX_MORE")));
+        Choose(shown.size() - 1);
+        ReleaseTitle();
+        SetNextDialogViewScript(nullptr);
+    }
+    // The person's press on the column's row of the view's column tree.
+    static void PressColumnRow(LXDialog& view, int treeID, uint32_t columnID)
+    {
+        auto* tree = dynamic_cast<LXWidgetTree*>(view.GetControl(treeID));
+        ASSERT_NE(tree, nullptr) << treeID;
+        Gtk::TreeModel::iterator row;
+        ASSERT_TRUE(tree->FindRow(columnID, &row)) << columnID;
+        const Gtk::TreeModel::Path path = tree->GetStore()->get_path(row);
+        Gtk::TreeModel::Path parent = path;
+        ASSERT_TRUE(parent.up());
+        EXPECT_TRUE(tree->GetTreeView().row_expanded(parent)) << "the data set opens expanded";
+        tree->GetTreeView().expand_to_path(path);
+        PressTreeViewRow(tree->GetTreeView(), path);
+    }
+    static void Set(LXDialog& view, int id, const char* text)
+    {
+        auto* entry = dynamic_cast<Gtk::Entry*>(view.GetControl(id));
+        ASSERT_NE(entry, nullptr) << id;
+        entry->set_text(text);
+    }
+    static void Press(LXDialog& view, int id)
+    {
+        auto* button = dynamic_cast<Gtk::Button*>(view.GetControl(id));
+        ASSERT_NE(button, nullptr) << id;
+        button->clicked();
+    }
+    static void ChooseScaling(LXDialog& view, int id, int row)
+    {
+        auto* combo = dynamic_cast<Gtk::ComboBox*>(view.GetControl(id));
+        ASSERT_NE(combo, nullptr) << id;
+        combo->set_active(row);
+    }
+    std::vector<std::string> KindsMet() const
+    {
+        std::vector<std::string> kinds;
+        for (const GShownDialog& shown : GetShownDialogLog())
+            kinds.push_back(ConvertWideToUTF8(shown.kind));
+        return kinds;
+    }
+
+    TempFolder fFiles;
+};
+
+TEST_F(AxisOptionsFromTheTitle, MoreInTheYTitlesMenuPlotsAColumnWithAFixedRangeInOneUndoStep)
+{
+    ASSERT_NO_FATAL_FAILURE(Reopen());
+    const uint32_t position = ID(L"Position"), velocity = ID(L"Velocity");
+    ASSERT_FALSE(fGraph->IsYPlotted(position));
+    std::string title;
+    ChooseMore(kAreaGraph2DYAxisTitle, [&](LXDialog& view) {
+        title = view.get_title();
+        PressColumnRow(view, GYOptionsDlg::kTreeID, position);
+        ChooseScaling(view, GYOptionsDlg::kScalingID, 2);   // Manual
+        Set(view, GYOptionsDlg::kTopID, "8");
+        Set(view, GYOptionsDlg::kBottomID, "-2");
+        Set(view, GYOptionsDlg::kLabelID, "Motion");
+        Press(view, kDialogOKControl);
+    });
+    EXPECT_EQ(title, "Y-Axis Options");
+    EXPECT_TRUE(fGraph->IsYPlotted(position)) << "the pressed row's column is plotted";
+    EXPECT_TRUE(fGraph->IsYPlotted(velocity)) << "and the one before stays";
+    EXPECT_EQ(fGraph->yAutoscaleMode, 2);
+    EXPECT_EQ(fGraph->yAxis.max, 8.0);
+    EXPECT_EQ(fGraph->yAxis.min, -2.0);
+    EXPECT_EQ(fGraph->yLabel, L"Motion");
+    EXPECT_EQ(Brain()->GetUndoCount(), 1u);
+    EXPECT_EQ(KindsMet(), std::vector<std::string>{"GYAxisOptionsDlg"}) << DescribeDialogsMet();
+
+    // Cancel after the same changes leaves the saved file as it was.
+    const std::string before = SavedDocumentBytes(fFiles.Path() + "before.cmbl");
+    ChooseMore(kAreaGraph2DYAxisTitle, [&](LXDialog& view) {
+        PressColumnRow(view, GYOptionsDlg::kTreeID, ID(L"Kinetic_energy"));
+        Set(view, GYOptionsDlg::kTopID, "100");
+        Set(view, GYOptionsDlg::kLabelID, "never");
+        Press(view, kDialogCancelControl);
+    });
+    EXPECT_EQ(Brain()->GetUndoCount(), 1u);
+    EXPECT_EQ(SavedDocumentBytes(fFiles.Path() + "after.cmbl"), before);
+}
+
+TEST_F(AxisOptionsFromTheTitle, MoreInTheRightTitlesMenuMovesAColumnToTheRightAxisWithItsRange)
+{
+    fGraph->SetRightYAxis(true);
+    ASSERT_NO_FATAL_FAILURE(Reopen());
+    const uint32_t position = ID(L"Position");
+    ASSERT_TRUE(fGraph->hasRightYAxis);
+    ASSERT_FALSE(fGraph->IsYPlotted(position));
+    std::string title;
+    ChooseMore(kAreaGraph2DDoubleYAxisTitle, [&](LXDialog& view) {
+        title = view.get_title();
+        PressColumnRow(view, GDoubleYOptionsDlg::kTreeID, position);
+        ChooseScaling(view, GDoubleYOptionsDlg::kScalingID, 2);
+        Set(view, GDoubleYOptionsDlg::kTopID, "4");
+        Set(view, GDoubleYOptionsDlg::kBottomID, "1");
+        Set(view, GDoubleYOptionsDlg::kLabelID, "Where");
+        Press(view, kDialogOKControl);
+    });
+    EXPECT_EQ(title, "Right Y-Axis Options");
+    EXPECT_TRUE(fGraph->hasRightYAxis);
+    EXPECT_EQ(fGraph->GetRightYColumnIDs(), std::vector<uint32_t>{position});
+    EXPECT_EQ(fGraph->GetLeftYIDs(), std::vector<uint32_t>{ID(L"Velocity")});
+    EXPECT_EQ(fGraph->rightYAutoscaleMode, 2);
+    EXPECT_EQ(fGraph->rightYAxis.max, 4.0);
+    EXPECT_EQ(fGraph->rightYAxis.min, 1.0);
+    EXPECT_EQ(fGraph->rightYLabel, L"Where");
+    EXPECT_EQ(Brain()->GetUndoCount(), 1u);
+    EXPECT_EQ(KindsMet(), std::vector<std::string>{"GDoubleYAxisOptionsDlg"}) << DescribeDialogsMet();
+
+    // Turning the axis off and cancelling changes nothing.
+    const std::string before = SavedDocumentBytes(fFiles.Path() + "before.cmbl");
+    ChooseMore(kAreaGraph2DDoubleYAxisTitle, [&](LXDialog& view) {
+        Press(view, GDoubleYOptionsDlg::kAxisShownID);
+        Set(view, GDoubleYOptionsDlg::kTopID, "40");
+        Press(view, kDialogCancelControl);
+    });
+    EXPECT_TRUE(fGraph->hasRightYAxis);
+    EXPECT_EQ(Brain()->GetUndoCount(), 1u);
+    EXPECT_EQ(SavedDocumentBytes(fFiles.Path() + "after.cmbl"), before);
 }
 }   // namespace

@@ -2,6 +2,7 @@
 
 #include "core/objects/GMessenger.h"
 #include "gui/dialogs/LXDialog.h"
+#include "gui/menus/LXMenuManager.h"
 #include "gui/shell/LXMainWindow.h"
 
 namespace
@@ -27,6 +28,7 @@ CanvasTest::CanvasTest()
 
 CanvasTest::~CanvasTest()
 {
+    SetNextDialogViewScript(nullptr);
     // Nothing of this test stays in the click window.
     Run(300);
     DeleteAllPendingMessages();
@@ -129,4 +131,26 @@ bool CanvasTest::Key(guint keyValue, guint state)
     const bool answer = Canvas()->OnKeyPress(&event->key);
     gdk_event_free(event);
     return answer;
+}
+
+void CanvasTest::ChooseRow(LXDialog& view, int id, int row)
+{
+    auto* combo = dynamic_cast<Gtk::ComboBox*>(view.GetControl(id));
+    ASSERT_NE(nullptr, combo) << id;
+    combo->set_active(row);
+}
+
+void CanvasTest::UseMenuManager()
+{
+    if (GetMenuManager() != nullptr)
+        return;
+    fMenuManager = std::make_unique<LXMenuManager>();
+    Run(100);
+}
+
+void CanvasTest::ChooseFromMenu(const std::string& menu, const std::string& item)
+{
+    UseMenuManager();
+    ChooseMenuItem(*GetMenuManager(), menu, item);
+    Run(200);
 }

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,9 +22,10 @@
 #include "core/pages/GXMouseEvent.h"
 #include "tests/support/GtkTestSupport.h"
 #include "tests/support/KelmoraTestSupport.h"
+#include "gui/dialogs/LXDialog.h"
 #include "gui/shell/LXPage.h"
 
-class LXDialog;
+class LXMenuManager;
 
 // What a page object was handed.
 struct SeenRecord
@@ -99,8 +101,27 @@ public:
     // its entry; a control of the ID that is none fails the test.
     static void Click(LXDialog& view, int id);
     static void Type(LXDialog& view, int id, const char* text);
+    // The control of that ID as the widget it is; none fails the test.
+    template <class W> static W* ControlOf(LXDialog& view, int id);
+    // The row of a combo box or list chosen as the person chooses it.
+    static void ChooseRow(LXDialog& view, int id, int row);
+    // The main window with its menu bar and tool bar, as the program shows
+    // it: a menu manager is made when there is none.  Making one shrinks
+    // the page: a fixture that compares saved files makes it first.
+    void UseMenuManager();
+    // The menu opened and its item chosen as the person does it, through
+    // the menu manager, then the main loop for a while.
+    void ChooseFromMenu(const std::string& menu, const std::string& item);
 
 protected:
     ScopedAppBrain fBrain;
     GPage* fPage = nullptr;
+    std::unique_ptr<LXMenuManager> fMenuManager;
 };
+
+template <class W> W* CanvasTest::ControlOf(LXDialog& view, int id)
+{
+    auto* widget = dynamic_cast<W*>(view.GetControl(id));
+    EXPECT_NE(nullptr, widget) << id;
+    return widget;
+}

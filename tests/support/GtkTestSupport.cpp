@@ -93,6 +93,32 @@ void SendButton(Gtk::Widget& widget, GdkEventType type, double x, double y, guin
     gdk_event_free(event);
 }
 
+void PressTreeViewRow(Gtk::TreeView& view, const Gtk::TreeModel::Path& path, int column)
+{
+    Gtk::TreeViewColumn* shown = view.get_column(column);
+    ASSERT_NE(nullptr, shown) << column;
+    view.scroll_to_row(path);
+    DrainEvents();
+    Gdk::Rectangle cell;
+    view.get_cell_area(path, *shown, cell);
+    ASSERT_GT(cell.get_height(), 0) << "the row shows";
+    for (GdkEventType type : {GDK_BUTTON_PRESS, GDK_BUTTON_RELEASE})
+    {
+        GdkEvent* event = gdk_event_new(type);
+        event->button.window = GDK_WINDOW(g_object_ref(view.get_bin_window()->gobj()));
+        event->button.send_event = TRUE;
+        event->button.time = GDK_CURRENT_TIME;
+        event->button.x = cell.get_x() + cell.get_width() / 2.0;
+        event->button.y = cell.get_y() + cell.get_height() / 2.0;
+        event->button.button = 1;
+        event->button.state = type == GDK_BUTTON_RELEASE ? GDK_BUTTON1_MASK : 0;
+        event->button.device = gdk_display_get_core_pointer(gdk_display_get_default());
+        gtk_main_do_event(event);
+        gdk_event_free(event);
+    }
+    DrainEvents();
+}
+
 void SendKeyEvent(GdkWindow* window, GdkEventType type, guint keyValue, guint state, const std::string& typed)
 {
     GdkEvent* event = gdk_event_new(type);

@@ -33,6 +33,11 @@ void SendButton(Gtk::Widget& widget, GdkEventType type, double x, double y, guin
 void SendMotion(Gtk::Widget& widget, double x, double y, guint state = GDK_BUTTON1_MASK,
                 guint32 time = GDK_CURRENT_TIME);
 
+// A press and release of button 1 on the middle of the row's cell in that
+// column of the tree view, as the toolkit delivers them to its rows' window
+// (the row is scrolled into sight first; its parents must be expanded).
+void PressTreeViewRow(Gtk::TreeView& view, const Gtk::TreeModel::Path& path, int column = 0);
+
 // A key press or release put to a window as the toolkit delivers it, with
 // the hardware code and group of the key value (key bindings look keys up
 // by them) and the text the key types.

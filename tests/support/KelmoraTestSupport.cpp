@@ -195,6 +195,23 @@ bool SaveAndReopen(const std::string& path)
     return OpenAsFileMenuDoes(path);
 }
 
+std::string SavedDocumentBytes(const std::string& path)
+{
+    GFileRef target(ConvertUTF8ToWide(path), 0);
+    cppstring name;
+    {
+        ScriptedDialogs dialogs;
+        EXPECT_TRUE(GetAppBrain()->GetDocument()->DoSaveCurrentFile(0, false, &target, name, true, true)) << path;
+    }
+    std::string bytes = ReadFileBytes(path);
+    const std::string tag = "<ModifiedDateTime>";
+    const size_t start = bytes.find(tag);
+    const size_t end = start == std::string::npos ? start : bytes.find("</ModifiedDateTime>", start);
+    if (end != std::string::npos)
+        bytes.erase(start + tag.size(), end - start - tag.size());
+    return bytes;
+}
+
 ScriptedDialogs::ScriptedDialogs(std::vector<int> answers, int defaultAnswer)
     : fShown(std::make_shared<std::vector<GShownDialog>>())
 {

@@ -156,6 +156,10 @@ private:
 bool SaveAndReopen(const std::string& path);
 // The open alone, as above.
 bool OpenAsFileMenuDoes(const std::string& path);
+// The document written to the path as Save writes it (the messages the save
+// shows answered with OK), read back without its save time: equal texts are
+// equal documents.  A failed save fails the test.
+std::string SavedDocumentBytes(const std::string& path);
 
 // Records every dialog shown and answers each with the next scripted response
 // (or the default answer once the script is used up).

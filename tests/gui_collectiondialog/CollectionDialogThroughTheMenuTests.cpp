@@ -20,7 +20,6 @@
 #include "gui/dialogs/LXDataCollectionLiteDlg.h"
 #include "gui/menus/LXMenuManager.h"
 #include "tests/support/KelmoraTestSupport.h"
-#include "tests/support/SavedDocumentSupport.h"
 
 namespace collection_dialog_menu
 {

@@ -30,7 +30,6 @@
 #include "tests/gui_collectprompts/PromptGuiSupport.h"
 #include "tests/support/GtkTestSupport.h"
 #include "tests/support/KelmoraTestSupport.h"
-#include "tests/support/SavedDocumentSupport.h"
 #include "tests/usb/PluggedInterfaceTest.h"
 #include "tests/usb/WorkerPacedClock.h"
 

@@ -19,7 +19,7 @@
 #include "gui/widgets/LXWidgetSensorSiteButton.h"
 #include "gui/windows/LXMBLPellquinInterfaceWindowDlg.h"
 #include "gui/windows/LXSingleChannelInterfaceWindow.h"
-#include "tests/support/SavedDocumentSupport.h"
+#include "tests/support/KelmoraTestSupport.h"
 #include "tests/support/XServerInput.h"
 
 namespace motion_detector_offset

@@ -25,7 +25,6 @@
 #include "gui/menus/LXMenuManager.h"
 #include "gui/shell/LXMainWindow.h"
 #include "tests/support/KelmoraTestSupport.h"
-#include "tests/support/SavedDocumentSupport.h"
 
 namespace error_and_progress_windows
 {

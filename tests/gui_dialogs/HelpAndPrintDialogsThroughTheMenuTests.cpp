@@ -24,7 +24,6 @@
 #include "gui/menus/LXMenuManager.h"
 #include "gui/shell/LXMainWindow.h"
 #include "tests/support/KelmoraTestSupport.h"
-#include "tests/support/SavedDocumentSupport.h"
 
 namespace help_and_print_dialogs
 {

@@ -25,7 +25,7 @@
 #include "tests/coordinator/CoordinatorTestSupport.h"
 #include "tests/support/LoggedDataSources.h"
 #include "tests/support/PluggedDeviceSupport.h"
-#include "tests/support/SavedDocumentSupport.h"
+#include "tests/support/KelmoraTestSupport.h"
 #include "tests/usb/DravioTestClock.h"
 #include "tests/usb/PellquinSourceTestSupport.h"
 #include "tests/usb/USBTestSupport.h"

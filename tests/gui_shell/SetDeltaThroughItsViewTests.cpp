@@ -15,6 +15,7 @@
 #include "core/data/GDataSet.h"
 #include "core/data/GDataWorld.h"
 #include "core/dialogs/GCurveFitDlg.h"
+#include "core/dialogs/GDialogs.h"
 #include "core/dialogs/GSetDeltaDlg.h"
 #include "core/graphs/GUIGraphCartesian.h"
 #include "core/sources/GFunctionModel.h"

@@ -197,18 +197,26 @@ bool SaveAndReopen(const std::string& path)
 
 std::string SavedDocumentBytes(const std::string& path)
 {
+    GDocument* document = GetAppBrain() != nullptr ? GetAppBrain()->GetDocument() : nullptr;
+    if (document == nullptr)
+    {
+        ADD_FAILURE() << "no document to save";
+        return std::string();
+    }
     GFileRef target(ConvertUTF8ToWide(path), 0);
     cppstring name;
+    if (!document->DoSaveCurrentFile(0, false, &target, name, true, true))
     {
-        ScriptedDialogs dialogs;
-        EXPECT_TRUE(GetAppBrain()->GetDocument()->DoSaveCurrentFile(0, false, &target, name, true, true)) << path;
+        ADD_FAILURE() << "the document was not saved to " << path;
+        return std::string();
     }
     std::string bytes = ReadFileBytes(path);
-    const std::string tag = "<ModifiedDateTime>";
-    const size_t start = bytes.find(tag);
-    const size_t end = start == std::string::npos ? start : bytes.find("</ModifiedDateTime>", start);
+    // The minute of the save is no change of the document's.
+    const std::string open = "<ModifiedDateTime>", close = "</ModifiedDateTime>";
+    const size_t start = bytes.find(open);
+    const size_t end = start == std::string::npos ? start : bytes.find(close, start);
     if (end != std::string::npos)
-        bytes.erase(start + tag.size(), end - start - tag.size());
+        bytes.erase(start + open.size(), end - start - open.size());
     return bytes;
 }
 

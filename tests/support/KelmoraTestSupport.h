@@ -156,9 +156,11 @@ private:
 bool SaveAndReopen(const std::string& path);
 // The open alone, as above.
 bool OpenAsFileMenuDoes(const std::string& path);
-// The document written to the path as Save writes it (the messages the save
-// shows answered with OK), read back without its save time: equal texts are
-// equal documents.  A failed save fails the test.
+// The current document written to the path as File › Save writes it (which
+// leaves it unmodified), read back without the save's own time stamp: equal
+// texts are equal documents, so a test compares what a dialog left byte for
+// byte.  A message box the save raises is answered as the test's own hooks
+// answer it; a failed save fails the test and gives an empty text.
 std::string SavedDocumentBytes(const std::string& path);
 
 // Records every dialog shown and answers each with the next scripted response

@@ -18,13 +18,7 @@ namespace
 template <typename Condition>
 bool WaitUntil(Condition condition)
 {
-    for (int i = 0; i < 500; ++i)
-    {
-        if (condition())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return condition();
+    return WaitForWork([&] { return bool(condition()); });
 }
 
 // A scripted source that a document stores in the element of the USB

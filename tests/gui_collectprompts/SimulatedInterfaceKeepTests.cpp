@@ -51,13 +51,12 @@ protected:
     GColumn* WaitForTemperature()
     {
         GColumn* temperature = nullptr;
-        for (int i = 0; i < 500 && !(temperature != nullptr && std::isfinite(temperature->GetCachedValue())); ++i)
-        {
+        WaitForWork([&] {
             fCoordinator->Message(kMsgCollectionUITick, nullptr);
             DeliverAllPendingMessages();
             temperature = Named(L"Temperature");
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
+            return temperature != nullptr && std::isfinite(temperature->GetCachedValue());
+        });
         return temperature;
     }
     // Experiment › Keep with the prompt worked by the script.

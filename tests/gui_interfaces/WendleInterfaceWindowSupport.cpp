@@ -116,16 +116,13 @@ bool WendleWindowTest::WaitForLiveValue()
     GMBLSensor* sensor = Sensor();
     if (sensor == nullptr || sensor->columns.empty())
         return false;
-    for (int i = 0; i < 500; ++i)
-    {
+    const uint32_t columnID = sensor->columns.front().columnID;
+    return WaitForWork([&] {
         Coordinator()->Message(kMsgLiveDataTick, nullptr);
         DeliverAllPendingMessages();
-        auto* column = dynamic_cast<GColumn*>(FindObjectByID(sensor->columns.front().columnID));
-        if (column != nullptr && std::isfinite(column->GetCachedValue()))
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return false;
+        auto* column = dynamic_cast<GColumn*>(FindObjectByID(columnID));
+        return column != nullptr && std::isfinite(column->GetCachedValue());
+    });
 }
 
 void WendleWindowTest::CloseByWindowManager()

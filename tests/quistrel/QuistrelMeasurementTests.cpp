@@ -345,14 +345,10 @@ TEST_F(QuistrelMeasurement, LiveReadoutsRestartTheUnitAtFiveMillisecondsAndShowI
     fUnit.ClearCommands();
     source->MBLStartLiveReadouts();
     ASSERT_TRUE(source->AreLiveReadoutsRunning());
-    bool arrived = false;
-    for (int i = 0; i < 500 && !arrived; ++i)
-    {
+    const bool arrived = WaitForWork([&] {
         fCoordinator->Message(kMsgLiveDataTick, nullptr);
-        arrived = std::isfinite(QuistrelLiveRaw(source, 5)) && std::isfinite(QuistrelLiveRaw(source, 7));
-        if (!arrived)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+        return std::isfinite(QuistrelLiveRaw(source, 5)) && std::isfinite(QuistrelLiveRaw(source, 7));
+    });
     const std::vector<uint8_t> ids = QuistrelCommandIDs(fUnit);
     ASSERT_GE(ids.size(), 4u);
     EXPECT_EQ(std::vector<uint8_t>(ids.begin(), ids.begin() + 4), (std::vector<uint8_t>{25, 27, 44, 24}));

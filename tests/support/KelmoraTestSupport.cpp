@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include <limits>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 #include "core/app/GApplicationBrain.h"
 #include "core/app/GDocument.h"
@@ -285,6 +287,18 @@ std::string DescribeDialogsMet()
     for (const GShownDialog& shown : GetShownDialogLog())
         lines += DescribeDialog(shown) + "\n";
     return lines;
+}
+
+bool WaitForWork(const std::function<bool()>& look)
+{
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (!look())
+    {
+        if (std::chrono::steady_clock::now() > limit)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
 }
 
 ThrowingProcessExit::ThrowingProcessExit()

@@ -1,6 +1,7 @@
 // Fixtures shared by the test suites.
 #pragma once
 
+#include <functional>
 #include <locale>
 #include <memory>
 #include <ostream>
@@ -220,6 +221,13 @@ public:
     ScopedRealDialogRuns(const ScopedRealDialogRuns&) = delete;
     ScopedRealDialogRuns& operator=(const ScopedRealDialogRuns&) = delete;
 };
+
+// Waits for work of another thread: `look` (which may tick the coordinator
+// or deliver messages first) is asked again and again, a moment of real
+// time apart, until it answers true.  False only when that did not come
+// within a minute, a bound far beyond any machine's slowness: how long the
+// work takes never decides a test.
+bool WaitForWork(const std::function<bool()>& look);
 
 // Turns the process exit into a thrown ProcessExit, so a test sees where the
 // program would have ended.

@@ -38,9 +38,7 @@ protected:
     void WaitForListener() { ASSERT_TRUE(fDriver.WaitForReaderWaiting(kNode, 5000)); }
     static bool WaitForListenerEnd(const GUSBBulkPipeDevice& device)
     {
-        for (int i = 0; i < 5000 && device.IsListenerRunning(); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        return !device.IsListenerRunning();
+        return WaitForWork([&] { return !device.IsListenerRunning(); });
     }
     static std::vector<uint8_t> ReadBytes(GUSBBulkPipeDevice& device, int32_t wanted)
     {

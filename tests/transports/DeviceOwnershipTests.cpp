@@ -91,8 +91,7 @@ TEST_F(OwnershipTest, AWorkerOwnsTheDeviceUntilItEndsAndHandsItBack)
     GTLXThread thread(&Worker::Work, nullptr, nullptr, &Worker::Begin, &Worker::End, &worker, false);
     ASSERT_TRUE(device.UnlockIO());
     ASSERT_TRUE(thread.OSStartThread());
-    for (int i = 0; i < 5000 && worker.reads == 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_TRUE(WaitForWork([&] { return worker.reads != 0; }));
     EXPECT_EQ(worker.result, 3);
 
     // While the worker runs, neither the opener nor a third thread may use it.

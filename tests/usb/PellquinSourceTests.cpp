@@ -716,14 +716,10 @@ TEST_F(PellquinSources, LiveReadoutsBringTheDetectorsDistanceOnceThePreferenceIs
     SetPrefsDialogEditor(nullptr);
     ASSERT_TRUE(prefs->EnableMDLiveReadouts);
     DeliverAllPendingMessages();
-    bool arrived = false;
-    for (int i = 0; i < 500 && !arrived; ++i)
-    {
+    const bool arrived = WaitForWork([&] {
         fCoordinator->Message(kMsgLiveDataTick, nullptr);
-        arrived = !source->latestLiveValues.empty() && std::isfinite(source->latestLiveValues.front().rawValue);
-        if (!arrived)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+        return !source->latestLiveValues.empty() && std::isfinite(source->latestLiveValues.front().rawValue);
+    });
     fCoordinator->StopAllLiveReadouts();
     prefs->EnableMDLiveReadouts = false;
     ASSERT_TRUE(arrived);

@@ -693,14 +693,10 @@ TEST_F(WendleSources, LiveReadoutsBringTheInterfacesReadingToTheSource)
     GMBLWendleSource* source = Only<GMBLWendleSource>();
     ASSERT_NE(source, nullptr);
     ASSERT_TRUE(fCoordinator->AreLiveReadoutsRunning());
-    bool arrived = false;
-    for (int i = 0; i < 500 && !arrived; ++i)
-    {
+    const bool arrived = WaitForWork([&] {
         fCoordinator->Message(kMsgLiveDataTick, nullptr);
-        arrived = !source->latestLiveValues.empty() && std::isfinite(source->latestLiveValues.front().rawValue);
-        if (!arrived)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+        return !source->latestLiveValues.empty() && std::isfinite(source->latestLiveValues.front().rawValue);
+    });
     fCoordinator->StopAllLiveReadouts();
     ASSERT_TRUE(arrived);
     const LiveValueRecord reading = source->latestLiveValues.front();
@@ -1084,15 +1080,10 @@ TEST_F(WendleSources, AnInterfaceUnpluggedDuringLiveReadoutsIsRemoved)
     ASSERT_TRUE(fCoordinator->AreLiveReadoutsRunning());
     ScriptedDialogs dialogs;
     ASSERT_EQ(DravioSim_UnplugDevice(kVendor, kInterface, kInterfacePath), 0);
-    bool removed = false;
-    for (int i = 0; i < 500 && !removed; ++i)
-    {
+    EXPECT_TRUE(WaitForWork([&] {
         DeliverAllPendingMessages();
-        removed = fCoordinator->GetConnectedMBLSourceIDs(0).empty();
-        if (!removed)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    EXPECT_TRUE(removed);
+        return fCoordinator->GetConnectedMBLSourceIDs(0).empty();
+    }));
     fCoordinator->StopAllLiveReadouts();
 }
 

@@ -151,15 +151,10 @@ TEST_F(WholeCollection, ATemperatureRunFillsTheColumnsFollowingTheSignalAndSurvi
 
     // The live reading arrives in the column.
     ASSERT_TRUE(fCoordinator->AreLiveReadoutsRunning());
-    bool live = false;
-    for (int i = 0; i < 500 && !live; ++i)
-    {
+    ASSERT_TRUE(WaitForWork([&] {
         fCoordinator->Message(kMsgLiveDataTick, nullptr);
-        live = std::isfinite(column->GetCachedValue());
-        if (!live)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    ASSERT_TRUE(live);
+        return std::isfinite(column->GetCachedValue());
+    }));
     // A reading of the ramp since it was plugged in.
     EXPECT_GE(column->GetCachedValue(), ReadingAt(kPlugMs) - 0.05);
     EXPECT_LE(column->GetCachedValue(), ReadingAt(WorkerPacedClock::NowMs()) + 0.05);

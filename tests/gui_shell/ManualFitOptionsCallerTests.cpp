@@ -268,15 +268,15 @@ TEST_F(ManualFitCallers, OKOfTheDoubleClickedBoxTakesItsValuePrecisionKindAndErr
     check("opened from the saved file");
 }
 
-// Cancel after every control was changed leaves the file as an untouched
-// Cancel leaves it (the double click brings the box to the front).
+// Cancel after every control was changed leaves the file as it was once
+// the box was clicked (a click brings it to the front).
 TEST_F(ManualFitCallers, CancelAfterChangingEveryControlLeavesTheSavedFileAsItWas)
 {
     std::vector<GUIHelperDataCurveFit*> boxes = Boxes();
     ASSERT_EQ(boxes.size(), 2u);
-    SetNextDialogViewScript([&](LXDialog& view) { Click(view, kDialogCancelControl); });
     Select({});
-    DoubleClick(boxes[0]);
+    ClickAt(Middle(boxes[0]));
+    Run(300);
     const std::string before = SavedDocumentBytes(fFiles.Path() + "before.cmbl");
     bool ran = false;
     SetNextDialogViewScript([&](LXDialog& view) {

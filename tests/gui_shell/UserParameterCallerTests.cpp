@@ -179,8 +179,7 @@ TEST_F(UserParameterCallers, TheMenuBarAndTheCalculatedColumnMenuOpenTheSameDial
     };
     // Data › User Parameters…
     SetNextDialogViewScript(cancelParameters);
-    ASSERT_TRUE(DispatchMenuCommand(L"EMaC", false));
-    DeliverAllPendingMessages();
+    ChooseMenuItem(*menus, "DATA", "EMaC");
     // The calculated-column dialog's parameter menu, its first item.
     SetNextDialogViewScript([&](LXDialog& view) {
         auto* calc = dynamic_cast<LXCalcColumnOptsLiteDlg*>(&view);
@@ -199,8 +198,7 @@ TEST_F(UserParameterCallers, TheMenuBarAndTheCalculatedColumnMenuOpenTheSameDial
         DeliverAllPendingMessages();
         Click(view, kDialogCancelControl);
     });
-    ASSERT_TRUE(DispatchMenuCommand(L"CCol", false));
-    DeliverAllPendingMessages();
+    ChooseMenuItem(*menus, "DATA", "CCol");
     EXPECT_EQ(2, opened);
     EXPECT_EQ(0u, fBrain.Get()->GetUndoCount());
     EXPECT_FALSE(Document()->Modified);
@@ -213,8 +211,7 @@ TEST_F(UserParameterCallers, TheMenuBarAndTheCalculatedColumnMenuOpenTheSameDial
         TypeAsPerson(view, ParamRows::RowIDs(0).value, "5");
         Click(view, kDialogOKControl);
     });
-    ASSERT_TRUE(DispatchMenuCommand(L"EMaC", false));
-    DeliverAllPendingMessages();
+    ChooseMenuItem(*menus, "DATA", "EMaC");
     EXPECT_EQ(1u, fBrain.Get()->GetUndoCount());
     EXPECT_EQ(1u, fWatcher->Count(kMsgUserParametersChanged));
     EXPECT_EQ((std::vector<double>{5, 10, 15}), Values(fScaled));

@@ -1,8 +1,9 @@
 // Analyze › Curve Fit… chosen in the menu bar as a person chooses it, the
 // dialog worked through its live view: the equation chosen in the list is
 // the fit OK puts on the graph and in the saved file, a function defined
-// from the dialog is fitted, and with two plotted columns the column chosen
-// in the names dialog is the one fitted.
+// from the dialog is fitted, with two plotted columns the column chosen in
+// the names dialog is the one fitted, and Create Column makes a plotted
+// column of the fit.
 #include "tests/gui_shell/CurveFitViewSupport.h"
 
 #include <cmath>
@@ -174,5 +175,41 @@ TEST_F(CurveFitThroughTheMenus, TheColumnChosenInTheNamesDialogIsTheOneFitted)
     EXPECT_EQ(model->GetModelType(), kModelTypeLinear);
     ASSERT_EQ(model->coefficients.size(), 2u);
     EXPECT_NEAR(model->coefficients[0], 4.0, 1e-6) << "the slope of Speed, not of Position";
+}
+
+// Create Column and Plot Column ticked: OK makes a column of the fitted
+// values in the run, plotted on the graph beside the box, in one step.
+TEST_F(CurveFitThroughTheMenus, CreateColumnTickedMakesAPlottedColumnOfTheFit)
+{
+    const size_t columns = run->GetColumnIDs(true).size();
+    bool plotShown = false;
+    NextCurveFitView([&](LXCurveFitView& view) {
+        ChooseEquation(view, kModelTypeLinear);
+        Click(view, L::kTryFitID);
+        Click(view, L::kCreateColumnID);
+        plotShown = Control(view, L::kPlotColumnID)->get_visible();
+        auto* plot = dynamic_cast<Gtk::ToggleButton*>(Control(view, L::kPlotColumnID));
+        ASSERT_NE(plot, nullptr);
+        if (!plot->get_active())
+            Click(view, L::kPlotColumnID);
+        Click(view, L::kOKID);
+    });
+    ChooseCurveFit();
+    EXPECT_TRUE(plotShown) << "the tick shows the plot choice";
+    GUIHelperDataCurveFit* box = OnlyFit(graph);
+    ASSERT_NE(box, nullptr);
+    GFunctionModel* model = box->GetFunctionModel();
+    ASSERT_NE(model, nullptr);
+    ASSERT_EQ(model->coefficients.size(), 2u);
+    const std::vector<uint32_t> ids = run->GetColumnIDs(true);
+    ASSERT_EQ(ids.size(), columns + 1) << "one new column";
+    GColumn* made = run->GetColumn(ids.back());
+    ASSERT_NE(made, nullptr);
+    const std::vector<double> values = CellValues(made);
+    ASSERT_EQ(values.size(), 11u);
+    for (size_t i = 0; i < values.size(); ++i)
+        EXPECT_NEAR(values[i], model->coefficients[0] * double(i) + model->coefficients[1], 1e-6) << i;
+    EXPECT_TRUE(graph->IsYPlotted(made->GetID())) << "Plot Column puts it on the graph";
+    EXPECT_EQ(Brain()->GetUndoCount(), 1u);
 }
 }   // namespace

@@ -286,4 +286,37 @@ TEST_F(UserParameterCallers, CancelOfTheControlOptionsLeavesTheSavedFileAsItWas)
     EXPECT_EQ(0u, fWatcher->Count(kMsgUserParametersChanged));
     EXPECT_EQ(FirstDifference(before, SavedDocumentBytes(files.Path() + "after.cmbl")), "");
 }
+
+// Data › User Parameters…: a parameter added in a new row and another
+// removed by its row's button, with OK: the document and its saved file
+// hold the new list, as one undo step.
+TEST_F(UserParameterCallers, AParameterAddedAndAnotherRemovedInTheListReachTheSavedFile)
+{
+    std::unique_ptr<LXMenuManager> own;
+    if (GetMenuManager() == nullptr)
+        own.reset(new LXMenuManager);
+    SetNextDialogViewScript([&](LXDialog& view) {
+        Click(view, ParamRows::kAddButtonID);
+        TypeAsPerson(view, ParamRows::RowIDs(2).name, "g");
+        TypeAsPerson(view, ParamRows::RowIDs(2).value, "9.8");
+        Click(view, ParamRows::RowIDs(1).remove);
+        Click(view, kDialogOKControl);
+    });
+    ChooseMenuItem(*GetMenuManager(), "DATA", "EMaC");
+    EXPECT_EQ(1u, fBrain.Get()->GetUndoCount());
+    EXPECT_EQ(1u, fWatcher->Count(kMsgUserParametersChanged));
+    const auto check = [&](const char* when) {
+        SCOPED_TRACE(when);
+        GUserParameter g, k, third;
+        ASSERT_TRUE(Document()->GetUserParameter(L"g", &g));
+        EXPECT_EQ(9.8, g.Value);
+        ASSERT_TRUE(Document()->GetUserParameter(L"k", &k));
+        EXPECT_EQ(2.0, k.Value);
+        EXPECT_FALSE(Document()->GetUserParameter(L"third", &third)) << "the removed row's parameter is gone";
+    };
+    check("after OK");
+    TempFolder files;
+    ASSERT_TRUE(ReopenFromFile(files.Path() + "parameters.cmbl"));
+    check("opened from the saved file");
+}
 }   // namespace

@@ -1,9 +1,16 @@
 // File > File Settings... through the menu action and the real view: graph
-// match switched on there puts its button on the toolbar.
+// match switched on there puts its button on the toolbar; degrees chosen
+// there recalculate a sine column.
 #include "tests/gui_menus/MenuTestSupport.h"
+
+#include <cmath>
+#include <vector>
 
 #include "core/app/GApplicationBrain.h"
 #include "core/app/GDocument.h"
+#include "core/data/GColumn.h"
+#include "core/data/GDataSet.h"
+#include "core/data/GDataWorld.h"
 #include "core/dialogs/GDialogs.h"
 #include "core/dialogs/GFileSettingsDlg.h"
 #include "gui/dialogs/LXDialog.h"
@@ -91,5 +98,38 @@ TEST_F(FileSettingsCommand, CountsNoEntryOffersSurviveAPlainOKOnAnOpenedFile)
     EXPECT_EQ(4, Document()->NumDerivativePoints);
     EXPECT_EQ(7, Document()->GraphMatchNumSections);
     EXPECT_FALSE(Document()->IsModified());
+}
+
+// Degrees chosen in the dialog: the file's angle unit, and a calculated
+// column of a sine takes it at once; Cancel after the same click keeps it.
+TEST_F(FileSettingsCommand, DegreesChosenThereRecalculateASineColumn)
+{
+    GDataSet* run = World()->NewDataSet(L"Run 1");
+    AddNamedColumn(run, L"x", {0, 90});
+    GColumn* sine = run->AddNewCalculatedColumn(L"Sine", L"S", cppstring(), L"sin(\"x\")");
+    ASSERT_TRUE(Document()->Radians);
+    ASSERT_NEAR(CellValues(sine)[1], std::sin(90.0), 1e-12);
+    Document()->SetModified(false);
+
+    ChooseFileSettings([](LXDialog& view) {
+        ClickControl(view, GFileSettingsDlg::kDegreesRadioID);
+        ClickControl(view, kDialogCancelControl);
+    });
+    EXPECT_TRUE(fOpened);
+    EXPECT_TRUE(Document()->Radians);
+    EXPECT_FALSE(Document()->IsModified());
+    EXPECT_NEAR(CellValues(sine)[1], std::sin(90.0), 1e-12);
+
+    ChooseFileSettings([](LXDialog& view) {
+        ClickControl(view, GFileSettingsDlg::kDegreesRadioID);
+        ClickControl(view, kDialogOKControl);
+    });
+    EXPECT_FALSE(Document()->Radians);
+    EXPECT_TRUE(Document()->IsModified());
+    DeliverAllPendingMessages();
+    const std::vector<double> values = CellValues(sine);
+    ASSERT_EQ(values.size(), 2u);
+    EXPECT_NEAR(values[0], 0.0, 1e-12);
+    EXPECT_NEAR(values[1], 1.0, 1e-12) << "sin 90 degrees";
 }
 }

@@ -26,6 +26,7 @@
 #include "gui/shell/LXClipboard.h"
 #include "gui/shell/LXPage.h"
 #include "gui/widgets/LXWidgets.h"
+#include "tests/gui_replay/ReplayWindowSupport.h"
 #include "tests/support/GtkTestSupport.h"
 #include "tests/support/KelmoraTestSupport.h"
 
@@ -390,32 +391,10 @@ protected:
     GColumn* RunColumn(GDataSet* run, int index) const { return dynamic_cast<GColumn*>(run->GetChildren()[index]); }
 
     // The window's pixels over the graph.
-    std::vector<guchar> GraphPixels() const
-    {
-        std::vector<guchar> pixels;
-        const GRealRect bounds = fGraph->GetXBounds();
-        const GXDevicePoint a = PagePointToCanvasPixel(fPage, GRealPoint(bounds.left, bounds.top));
-        const GXDevicePoint b = PagePointToCanvasPixel(fPage, GRealPoint(bounds.right, bounds.bottom));
-        const int left = int(std::ceil(a.x)), top = int(std::ceil(a.y));
-        GdkPixbuf* pixbuf = gdk_pixbuf_get_from_drawable(nullptr, fPage->GetCanvas()->get_window()->gobj(), nullptr,
-                                                         left, top, 0, 0, int(b.x) - left, int(b.y) - top);
-        if (pixbuf == nullptr)
-            return pixels;
-        const int stride = gdk_pixbuf_get_rowstride(pixbuf), channels = gdk_pixbuf_get_n_channels(pixbuf);
-        const guchar* data = gdk_pixbuf_get_pixels(pixbuf);
-        for (int y = 0; y < gdk_pixbuf_get_height(pixbuf); ++y)
-            for (int x = 0; x < gdk_pixbuf_get_width(pixbuf); ++x)
-                for (int c = 0; c < 3; ++c)
-                    pixels.push_back(data[y * stride + x * channels + c]);
-        g_object_unref(pixbuf);
-        return pixels;
-    }
+    std::vector<guchar> GraphPixels() const { return ::GraphPixels(fPage, fGraph); }
     static size_t Differing(const std::vector<guchar>& a, const std::vector<guchar>& b)
     {
-        size_t different = a.size() == b.size() ? 0 : std::max(a.size(), b.size());
-        for (size_t i = 0; i + 2 < a.size() && i + 2 < b.size(); i += 3)
-            different += a[i] != b[i] || a[i + 1] != b[i + 1] || a[i + 2] != b[i + 2] ? 1 : 0;
-        return different;
+        return DifferingPixels(a, b);
     }
 
     std::string fPath;

@@ -310,4 +310,49 @@ TEST_F(CalcColumnDialogCallers, ADoubleClickOnAPlottedPointOpensItsColumnsOption
     EXPECT_TRUE(ColorsEqual(GetStandardColor(9), Column(L"Run 2", L"Twice")->GetColor()));
     EXPECT_EQ(undo + 1, Undos());
 }
+
+// The Options page of Data › New Calculated Column…: point style, interval
+// and decimal places chosen in its lists reach both new columns and the
+// saved file.
+TEST_F(CalcColumnDialogCallers, TheOptionsPageListsSetTheNewColumnsStyleIntervalAndPlaces)
+{
+    LXMenuManager menus;
+    const auto pickText = [](LXDialog& view, int id, const std::string& text) {
+        auto* combo = dynamic_cast<Gtk::ComboBoxText*>(view.GetControl(id));
+        ASSERT_NE(nullptr, combo) << id;
+        ASSERT_TRUE(combo->is_sensitive()) << id;
+        combo->set_active_text(text);
+        ASSERT_EQ(text, std::string(combo->get_active_text())) << id << " offers no " << text;
+    };
+    SetNextDialogViewScript([&](LXDialog& view) {
+        Entry(view, CalcDefIDs::kNameID)->set_text("Half");
+        Entry(view, CalcDefIDs::kEquationID)->set_text("\"x\"/2");
+        static_cast<LXTabbedDialog&>(view).SetCurrentPage(1);
+        auto* style = dynamic_cast<Gtk::ComboBox*>(view.GetControl(CalcOptIDs::kStyleID));
+        ASSERT_NE(nullptr, style);
+        style->set_active(3);
+        pickText(view, CalcOptIDs::kIntervalID, "5");
+        pickText(view, CalcOptIDs::kPrecisionID, "3");
+        ClickOK(view);
+    });
+    ChooseNewCalculatedColumn(menus);
+    const auto check = [&](const char* when) {
+        SCOPED_TRACE(when);
+        for (const wchar_t* run : {L"Run 1", L"Run 2"})
+        {
+            GColumn* half = Column(run, L"Half");
+            ASSERT_NE(nullptr, half) << ConvertWideToUTF8(run);
+            const GColumnDisplayOptions& display = half->GetDisplayOptions();
+            EXPECT_EQ(3, display.ppStyle);
+            EXPECT_FALSE(display.ppIntervalAuto);
+            EXPECT_EQ(5, display.ppInterval);
+            EXPECT_FALSE(display.automaticDecimal);
+            EXPECT_EQ(3, display.precision);
+        }
+        EXPECT_EQ((std::vector<double>{0.5, 1, 1.5}), CellValues(Column(L"Run 1", L"Half")));
+    };
+    check("after OK");
+    ASSERT_TRUE(ReopenFromFile(fFiles.Path() + "half.cmbl"));
+    check("opened from the saved file");
+}
 }   // namespace

@@ -1,5 +1,9 @@
 #include "tests/gui_shell/CanvasTestSupport.h"
 
+#include <sstream>
+
+#include "core/app/GDocument.h"
+#include "core/objects/GFileRef.h"
 #include "core/objects/GMessenger.h"
 #include "gui/dialogs/LXDialog.h"
 #include "gui/menus/LXMenuManager.h"
@@ -88,6 +92,38 @@ bool CanvasTest::ReopenFromFile(const std::string& path)
     fPage->Show();
     Run(300);
     return reopened;
+}
+
+std::string CanvasTest::SavedDocumentBytes(const std::string& path)
+{
+    GFileRef target(ConvertUTF8ToWide(path), 0);
+    cppstring displayName;
+    ScriptedDialogs dialogs;
+    EXPECT_TRUE(fBrain.Get()->GetDocument()->DoSaveCurrentFile(0, false, &target, displayName, true, true)) << path;
+    std::string bytes = ReadFileBytes(path);
+    const std::string tag = "<ModifiedDateTime>";
+    const size_t start = bytes.find(tag);
+    const size_t end = start == std::string::npos ? start : bytes.find("</ModifiedDateTime>", start);
+    if (end != std::string::npos)
+        bytes.erase(start + tag.size(), end - start - tag.size());
+    return bytes;
+}
+
+std::string CanvasTest::FirstDifference(const std::string& before, const std::string& after)
+{
+    if (before == after)
+        return std::string();
+    std::istringstream a(before), b(after);
+    std::string lineA, lineB;
+    for (int line = 1;; ++line)
+    {
+        const bool moreA = bool(std::getline(a, lineA)), moreB = bool(std::getline(b, lineB));
+        if (!moreA && !moreB)
+            return "they differ in their line ends";
+        if (!moreA || !moreB || lineA != lineB)
+            return "line " + std::to_string(line) + ": \"" + (moreA ? lineA : "<end>") + "\" became \"" +
+                   (moreB ? lineB : "<end>") + "\"";
+    }
 }
 
 GRealPoint CanvasTest::Middle(const GUIObject* object)

@@ -91,6 +91,13 @@ public:
     // the path and opened again (with no questions answered), its current
     // page shown.  True when it was saved and read.
     bool ReopenFromFile(const std::string& path);
+    // The bytes of the document as File › Save writes it to the path (no
+    // question answered), without the minute of the save: two saves of an
+    // unchanged document give the same bytes.
+    std::string SavedDocumentBytes(const std::string& path);
+    // The first line where two saved files differ, both ways; empty when
+    // they are the same.
+    static std::string FirstDifference(const std::string& before, const std::string& after);
     // The middle of the object's bounds.
     static GRealPoint Middle(const GUIObject* object);
     // A double click at the page point as the toolkit reports one (press,

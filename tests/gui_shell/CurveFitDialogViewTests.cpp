@@ -2,7 +2,7 @@
 // the two layouts, Enter as OK, the window manager's close, the preview
 // graph that never touches the page, and the curve-fit and model commands
 // worked through the live view from the menu commands.
-#include "tests/gui_shell/CanvasTestSupport.h"
+#include "tests/gui_shell/CurveFitViewSupport.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,67 +30,15 @@
 
 namespace
 {
+using namespace curve_fit_views;
 typedef GCurveFitDlg L;
 
 guint32 Now() { return guint32(g_get_monotonic_time() / 1000); }
-
-Gtk::Widget* Control(LXDialog& view, int id) { return view.GetControl(id); }
-
-void Click(LXDialog& view, int id)
-{
-    auto* button = dynamic_cast<Gtk::Button*>(Control(view, id));
-    ASSERT_NE(button, nullptr) << id;
-    button->clicked();
-    RunToolkitFor(30);
-}
-
-// Typed into the entry as the person does: focus, then the text.
-void TypeInto(LXDialog& view, int id, const std::string& text)
-{
-    auto* entry = dynamic_cast<Gtk::Entry*>(Control(view, id));
-    ASSERT_NE(entry, nullptr) << id;
-    entry->grab_focus();
-    entry->set_text(text);
-    RunToolkitFor(30);
-}
-
-std::string TextOf(LXDialog& view, int id)
-{
-    if (auto* entry = dynamic_cast<Gtk::Entry*>(Control(view, id)))
-        return entry->get_text();
-    if (auto* label = dynamic_cast<Gtk::Label*>(Control(view, id)))
-        return label->get_text();
-    if (auto* button = dynamic_cast<Gtk::Button*>(Control(view, id)))
-        return button->get_label();
-    return std::string();
-}
 
 bool Active(LXDialog& view, int id)
 {
     auto* toggle = dynamic_cast<Gtk::ToggleButton*>(Control(view, id));
     return toggle != nullptr && toggle->get_active();
-}
-
-// A change of the scroll bar as the toolkit signals it (a click on its
-// arrow or trough, or a drag of its slider).
-void Scroll(LXDialog& view, GtkScrollType type, double value)
-{
-    auto* bar = dynamic_cast<Gtk::VScrollbar*>(Control(view, GCurveFitDlg::kEquationScrollID));
-    ASSERT_NE(bar, nullptr);
-    gboolean handled = FALSE;
-    g_signal_emit_by_name(bar->gobj(), "change-value", type, value, &handled);
-    RunToolkitFor(20);
-}
-
-// Scrolls the equation into the list's rows and clicks its radio.
-void ChooseEquation(LXCurveFitView& view, uint32_t index)
-{
-    GCurveFitDlg& logic = view.GetLogic();
-    if (index < logic.GetFirstRow() || index >= logic.GetFirstRow() + L::kRows)
-    {
-        Scroll(view, GTK_SCROLL_JUMP, double(index >= L::kRows ? index - L::kRows + 1 : 0));
-    }
-    Click(view, L::kEquation0ID + int(index - logic.GetFirstRow()));
 }
 
 void PressReturnIn(Gtk::Widget& widget)
@@ -159,90 +107,9 @@ void ExpectTextButtonPlaced(LXDialog& view, const Placed& p)
     EXPECT_GE(width, NaturalWidth(*widget)) << p.id << ": its text is cut";
 }
 
-// Ends the view with Cancel unless the script ended it.
-void CancelUnlessEnded(LXDialog& view, const std::function<void()>& script)
-{
-    bool ended = false;
-    sigc::connection watch = view.signal_response().connect([&ended](int) { ended = true; });
-    script();
-    watch.disconnect();
-    if (!ended)
-        view.CancelDialog();
-}
-
-// Runs the live view of the next curve-fit dialog with the script.  Another
-// view that comes first (the choice of the column) is cancelled, its title
-// kept in *other.
-void NextCurveFitView(std::function<void(LXCurveFitView&)> script, int* opened = nullptr,
-                      std::string* other = nullptr)
-{
-    SetNextDialogViewScript([script, opened, other](LXDialog& view) {
-        auto* fit = dynamic_cast<LXCurveFitView*>(&view);
-        if (fit == nullptr)
-        {
-            if (other != nullptr)
-                *other = view.get_title();
-            view.CancelDialog();
-            return;
-        }
-        if (opened != nullptr)
-            ++*opened;
-        CancelUnlessEnded(*fit, [&] { script(*fit); });
-    });
-}
-
-class CurveFitViews : public CanvasTest
+class CurveFitViews : public CurveFitGraphTest
 {
 protected:
-    CurveFitViews()
-    {
-        GCurveFitDlg::selectedEquation = 0;
-        GCurveFitDlg::lastPower = 2.0;
-        run = Brain()->GetDataWorld()->NewDataSet(L"Run 1");
-        time = AddNamedColumn(run, L"Time", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
-        position = AddNamedColumn(run, L"Position", {1.2, 2.9, 9.1, 19.2, 33.0, 51.1, 72.8, 99.0, 129.1, 163.0, 201.2});
-        graph = AddGraph(GRealRect(0.5, 0.5, 6.0, 5.0), position);
-        Brain()->ClearUndoHistory();
-        Document()->SetModified(false);
-    }
-    ~CurveFitViews() override { SetNextDialogViewScript(GDialogViewScript()); }
-    GApplicationBrain* Brain() const { return fBrain.Get(); }
-    GDocument* Document() const { return Brain()->GetDocument(); }
-    GUIGraphCartesian* AddGraph(const GRealRect& bounds, GColumn* y, GColumn* x = nullptr)
-    {
-        auto* made = dynamic_cast<GUIGraphCartesian*>(CreateUIObjectByType(kStdTypePageGraphCartesian, Page()));
-        Page()->AppendChild(made);
-        made->SetXBounds(bounds);
-        made->AddTrace(y->GetID(), (x != nullptr ? x : time)->GetID());
-        made->xAxis.min = 0.0;
-        made->xAxis.max = 10.0;
-        made->yAxis.min = 0.0;
-        made->yAxis.max = 210.0;
-        Page()->XInvalidateAllObjects();
-        return made;
-    }
-    std::vector<GUIHelperDataCurveFit*> Fits(GUIGraph2D* on) const
-    {
-        std::vector<GUIHelperDataCurveFit*> fits;
-        for (GUIObject* object : on->GetSubordinateObjects(kStdTypePageHelperDataCurveFit))
-            fits.push_back(dynamic_cast<GUIHelperDataCurveFit*>(object));
-        return fits;
-    }
-    std::vector<uint32_t> FitModels() const
-    {
-        GDataSet* fits = Brain()->GetDataWorld()->GetDataSet(GetCurveFitDataSetName());
-        return fits != nullptr ? Brain()->GetDataWorld()->GetDataSetFunctionModelIDs(fits->GetID())
-                               : std::vector<uint32_t>();
-    }
-    std::string SavedBytes(const std::string& name)
-    {
-        const std::string path = fFiles.Path() + name;
-        GFileRef target(ConvertUTF8ToWide(path), 0);
-        cppstring displayName;
-        ScriptedDialogs dialogs;
-        EXPECT_TRUE(Document()->DoSaveCurrentFile(0, false, &target, displayName, true, true));
-        return ReadFileBytes(path);
-    }
     // The view built on the graph as the factory builds it, run by the script.
     template <class View> bool RunView(std::function<void(LXCurveFitView&)> script, bool curveFitMode = true)
     {
@@ -260,12 +127,6 @@ protected:
             delete info.curveFit;
         return ok;
     }
-
-    TempFolder fFiles;
-    GDataSet* run = nullptr;
-    GColumn* time = nullptr;
-    GColumn* position = nullptr;
-    GUIGraphCartesian* graph = nullptr;
 };
 
 TEST_F(CurveFitViews, TheFullLayoutPlacesEveryControlAsItsTableSays)

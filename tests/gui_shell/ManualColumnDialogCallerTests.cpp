@@ -345,4 +345,52 @@ TEST_F(ManualColumnCallers, ColumnOptionsOfFFTAndHistogramColumnsOpenTheirOwnDia
         EXPECT_EQ(undo + 1, fBrain.Get()->GetUndoCount());
     }
 }
+
+// The FFT column's options: significant figures, a count and scientific
+// notation chosen in the view reach every column of that name and the
+// saved file.
+TEST_F(ManualColumnCallers, TheFFTColumnOptionsTakeThePrecisionKindCountAndNotation)
+{
+    OpenTwoRuns();
+    LXMenuManager menus;
+    const std::vector<cppstring> before = GetDataMenuEntries(*World(), EDataMenuGroup::ColumnOptions);
+    Activate(menus, "FFTG");
+    cppstring added;
+    for (const cppstring& name : GetDataMenuEntries(*World(), EDataMenuGroup::ColumnOptions))
+        if (std::find(before.begin(), before.end(), name) == before.end())
+            added = name;
+    ASSERT_FALSE(added.empty()) << "the FFT graph made columns of its own";
+    const uint32_t undo = fBrain.Get()->GetUndoCount();
+    bool significant = false;
+    SetNextDialogViewScript([&](LXDialog& view) {
+        Click(view, GFFTHistColumnOptsDlg::kSignificantFiguresID);
+        auto* radio = dynamic_cast<Gtk::ToggleButton*>(view.GetControl(GFFTHistColumnOptsDlg::kSignificantFiguresID));
+        significant = radio != nullptr && radio->get_active();
+        auto* count = dynamic_cast<Gtk::ComboBoxText*>(view.GetControl(GFFTHistColumnOptsDlg::kPrecisionID));
+        ASSERT_NE(nullptr, count);
+        count->set_active_text("3");
+        ASSERT_EQ("3", std::string(count->get_active_text()));
+        Click(view, GFFTHistColumnOptsDlg::kScientificID);
+        Click(view, kDialogOKControl);
+    });
+    ChooseColumnOptions(menus, added);
+    EXPECT_TRUE(significant);
+    EXPECT_EQ(undo + 1, fBrain.Get()->GetUndoCount());
+    const auto check = [&](const char* when) {
+        SCOPED_TRACE(when);
+        const std::vector<uint32_t> ids = World()->FindColumnsByName(added);
+        ASSERT_FALSE(ids.empty());
+        for (uint32_t id : ids)
+        {
+            const GColumnDisplayOptions& display = World()->GetColumn(id)->GetDisplayOptions();
+            EXPECT_FALSE(display.precisionDecimal);
+            EXPECT_FALSE(display.automaticDecimal);
+            EXPECT_EQ(3, display.precision);
+            EXPECT_TRUE(display.forceScientific);
+        }
+    };
+    check("after OK");
+    ASSERT_TRUE(ReopenFromFile(fFiles.Path() + "fft.cmbl"));
+    check("opened from the saved file");
+}
 }

@@ -63,6 +63,9 @@ protected:
         box->SetFitType(0);
         box->SetTraceAndRange(0.0, 4.0, y->GetID());
         box->SetXBounds(bounds);
+        // The graph keeps the box where its offset says.
+        const GRealRect g = graph->GetXBounds();
+        box->SetSubordinateOffsetPoint(GRealPoint(bounds.left - g.left, bounds.top - g.top));
     }
     GApplicationBrain* Brain() const { return fBrain.Get(); }
     std::vector<GUIHelperDataCurveFit*> Boxes() const
@@ -199,5 +202,99 @@ TEST_F(ManualFitCallers, TheOptionsCommandOnBothBoxesKeepsEachPrecisionKind)
     boxes = Boxes();
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_TRUE(sameRGB(boxes[0]->GetHelperColor(), before)) << "undo takes the colour back";
+}
+}  // namespace
+
+namespace
+{
+// The double-clicked box's options with OK: its value, its precision and
+// kind and the error line, each through its control; the other box keeps
+// its own, and the saved file holds them.
+TEST_F(ManualFitCallers, OKOfTheDoubleClickedBoxTakesItsValuePrecisionKindAndErrorLine)
+{
+    std::vector<GUIHelperDataCurveFit*> boxes = Boxes();
+    ASSERT_EQ(boxes.size(), 2u);
+    GUIHelperDataCurveFit* box = boxes[0]->IsPrecisionDecimal() ? boxes[0] : boxes[1];
+    GUIHelperDataCurveFit* other = box == boxes[0] ? boxes[1] : boxes[0];
+    const uint32_t boxID = box->GetID(), otherID = other->GetID();
+    const bool errorShown = box->GetSGUIHelperDataCurveFitDlgOptions().showRMSE;
+    bool significantAfterClick = false;
+    std::string precisionShown;
+    SetNextDialogViewScript([&](LXDialog& view) {
+        Type(view, M::kFirstValueID, "0.5");
+        Click(view, M::kSignificantFiguresID);
+        significantAfterClick = Checked(view, M::kSignificantFiguresID) && !Checked(view, M::kDecimalPlacesID);
+        auto* precision = dynamic_cast<Gtk::ComboBoxText*>(view.GetControl(M::kPrecisionID));
+        ASSERT_NE(precision, nullptr);
+        // The row of 4 significant figures.
+        Glib::RefPtr<Gtk::TreeModel> rows = precision->get_model();
+        int four = -1, row = 0;
+        for (Gtk::TreeModel::iterator it = rows->children().begin(); it != rows->children().end(); ++it, ++row)
+        {
+            Glib::ustring text;
+            it->get_value(0, text);
+            if (text == "4")
+                four = row;
+        }
+        ASSERT_GE(four, 0);
+        precision->set_active(four);
+        precisionShown = precision->get_active_text();
+        Click(view, M::kShowErrorID);
+        Click(view, kDialogOKControl);
+    });
+    ASSERT_FALSE(GRealRect::Intersects(box->GetXBounds(), other->GetXBounds())) << "the boxes lie apart";
+    Select({});
+    DoubleClick(box);
+    SetNextDialogViewScript(nullptr);
+    EXPECT_TRUE(significantAfterClick) << "a click on Significant Figures chooses it";
+    EXPECT_EQ(precisionShown, "4");
+    EXPECT_EQ(Brain()->GetUndoCount(), 1u);
+    const auto check = [&](const char* when) {
+        SCOPED_TRACE(when);
+        auto* edited = dynamic_cast<GUIHelperDataCurveFit*>(FindObjectByID(boxID));
+        auto* kept = dynamic_cast<GUIHelperDataCurveFit*>(FindObjectByID(otherID));
+        ASSERT_NE(edited, nullptr);
+        ASSERT_NE(kept, nullptr);
+        EXPECT_EQ(edited->GetFunctionModel()->coefficients, (std::vector<double>{0.5, 2.0, 1.0}));
+        EXPECT_EQ(edited->GetPrecision(), 4);
+        EXPECT_FALSE(edited->IsPrecisionDecimal());
+        EXPECT_EQ(edited->GetSGUIHelperDataCurveFitDlgOptions().showRMSE, !errorShown);
+        EXPECT_EQ(kept->GetFunctionModel()->coefficients[0], 1.0 / 3.0);
+        EXPECT_EQ(kept->GetPrecision(), 2);
+        EXPECT_EQ(kept->GetSGUIHelperDataCurveFitDlgOptions().showRMSE, errorShown);
+    };
+    check("after OK");
+    ASSERT_TRUE(ReopenFromFile(fFiles.Path() + "edited.cmbl"));
+    check("opened from the saved file");
+}
+
+// Cancel after every control was changed leaves the file as it was once
+// the box was clicked (a click brings it to the front).
+TEST_F(ManualFitCallers, CancelAfterChangingEveryControlLeavesTheSavedFileAsItWas)
+{
+    std::vector<GUIHelperDataCurveFit*> boxes = Boxes();
+    ASSERT_EQ(boxes.size(), 2u);
+    Select({});
+    ClickAt(Middle(boxes[0]));
+    Run(300);
+    const std::string before = SavedDocumentBytes(fFiles.Path() + "before.cmbl");
+    bool ran = false;
+    SetNextDialogViewScript([&](LXDialog& view) {
+        ran = true;
+        Type(view, M::kFirstValueID, "7");
+        Type(view, M::kFirstIncrementID + 1, "0.125");
+        Click(view, M::kDecimalPlacesID);
+        Click(view, M::kSignificantFiguresID);
+        dynamic_cast<Gtk::ComboBox*>(view.GetControl(M::kPrecisionID))->set_active(0);
+        for (int id : {int(M::kShowErrorID), int(M::kShowOnGraphID), int(M::kUseEntireRangeID)})
+            Click(view, id);
+        Click(view, kDialogCancelControl);
+    });
+    Select({});
+    DoubleClick(boxes[0]);
+    SetNextDialogViewScript(nullptr);
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(Brain()->GetUndoCount(), 0u);
+    EXPECT_EQ(FirstDifference(before, SavedDocumentBytes(fFiles.Path() + "after.cmbl")), "");
 }
 }  // namespace

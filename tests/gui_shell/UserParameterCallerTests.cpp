@@ -20,6 +20,7 @@
 #include "core/objects/GMessenger.h"
 #include "core/pageobjects/GUIConstant.h"
 #include "core/pages/GPage.h"
+#include "core/resources/GXColor.h"
 #include "gui/dialogs/LXCalcColumnOptsLiteDlg.h"
 #include "gui/dialogs/LXConstantOptsDlg.h"
 #include "gui/dialogs/LXDialog.h"
@@ -70,6 +71,25 @@ protected:
         DoubleClickAt(GRealPoint(r.left + 0.3, (r.top + r.bottom) / 2));
     }
     static std::vector<double> Values(GColumn* column) { return CellValues(column); }
+    // The row of the control's parameter list that names the parameter.
+    static void ChooseParameter(LXDialog& view, const std::string& name)
+    {
+        auto* combo = dynamic_cast<Gtk::ComboBoxText*>(view.GetControl(ControlIDs::kParameterComboID));
+        ASSERT_NE(nullptr, combo);
+        int row = 0;
+        for (const Gtk::TreeRow& item : combo->get_model()->children())
+        {
+            Glib::ustring text;
+            item.get_value(0, text);
+            if (text.raw().compare(0, name.size() + 1, name + " ") == 0)
+            {
+                combo->set_active(row);
+                return;
+            }
+            ++row;
+        }
+        ADD_FAILURE() << "no row names " << name;
+    }
     static void TypeAsPerson(LXDialog& view, int id, const char* text)
     {
         auto* entry = dynamic_cast<Gtk::Entry*>(view.GetControl(id));
@@ -159,8 +179,7 @@ TEST_F(UserParameterCallers, TheMenuBarAndTheCalculatedColumnMenuOpenTheSameDial
     };
     // Data › User Parameters…
     SetNextDialogViewScript(cancelParameters);
-    ASSERT_TRUE(DispatchMenuCommand(L"EMaC", false));
-    DeliverAllPendingMessages();
+    ChooseMenuItem(*menus, "DATA", "EMaC");
     // The calculated-column dialog's parameter menu, its first item.
     SetNextDialogViewScript([&](LXDialog& view) {
         auto* calc = dynamic_cast<LXCalcColumnOptsLiteDlg*>(&view);
@@ -179,8 +198,7 @@ TEST_F(UserParameterCallers, TheMenuBarAndTheCalculatedColumnMenuOpenTheSameDial
         DeliverAllPendingMessages();
         Click(view, kDialogCancelControl);
     });
-    ASSERT_TRUE(DispatchMenuCommand(L"CCol", false));
-    DeliverAllPendingMessages();
+    ChooseMenuItem(*menus, "DATA", "CCol");
     EXPECT_EQ(2, opened);
     EXPECT_EQ(0u, fBrain.Get()->GetUndoCount());
     EXPECT_FALSE(Document()->Modified);
@@ -193,10 +211,112 @@ TEST_F(UserParameterCallers, TheMenuBarAndTheCalculatedColumnMenuOpenTheSameDial
         TypeAsPerson(view, ParamRows::RowIDs(0).value, "5");
         Click(view, kDialogOKControl);
     });
-    ASSERT_TRUE(DispatchMenuCommand(L"EMaC", false));
-    DeliverAllPendingMessages();
+    ChooseMenuItem(*menus, "DATA", "EMaC");
     EXPECT_EQ(1u, fBrain.Get()->GetUndoCount());
     EXPECT_EQ(1u, fWatcher->Count(kMsgUserParametersChanged));
     EXPECT_EQ((std::vector<double>{5, 10, 15}), Values(fScaled));
+}
+
+// The control's options with OK after another parameter, value, places and
+// text colour were chosen in its own controls: the control shows the other
+// parameter, the document holds its numbers, and so does the saved file.
+TEST_F(UserParameterCallers, TheControlOptionsBindAnotherParameterWithItsNewNumbersAndColour)
+{
+    std::string shownValue;
+    GColor chosenText;
+    SetNextDialogViewScript([&](LXDialog& view) {
+        ChooseParameter(view, "third");
+        auto* value = dynamic_cast<Gtk::Entry*>(view.GetControl(ControlIDs::kValueEntryID));
+        ASSERT_NE(nullptr, value);
+        shownValue = value->get_text();
+        TypeAsPerson(view, ControlIDs::kValueEntryID, "0.25");
+        dynamic_cast<Gtk::ComboBox*>(view.GetControl(ControlIDs::kPlacesComboID))->set_active(3);
+        TypeAsPerson(view, ControlIDs::kIncrementEntryID, "0.05");
+        dynamic_cast<Gtk::ComboBox*>(view.GetControl(ControlIDs::kTextColorComboID))->set_active(1 + kStandardColorRed);
+        Click(view, kDialogOKControl);
+    });
+    DoubleClickControl();
+    DeliverAllPendingMessages();
+    EXPECT_EQ("0.333333333333", shownValue) << "the other parameter's value is shown";
+    const auto check = [&](const char* when) {
+        SCOPED_TRACE(when);
+        const std::vector<uint32_t> ids = Page()->GetObjectIDsOfType(kStdTypePageConstant);
+        ASSERT_EQ(1u, ids.size());
+        auto* control = dynamic_cast<GUIConstant*>(FindObjectByID(ids[0]));
+        ASSERT_NE(nullptr, control);
+        EXPECT_EQ(L"third", control->m_constantName);
+        EXPECT_TRUE(ColorsEqual(GetStandardColor(kStandardColorRed), control->GetSGUIConstantDlgOptions().textColor));
+        GUserParameter third, k;
+        ASSERT_TRUE(Document()->GetUserParameter(L"third", &third));
+        ASSERT_TRUE(Document()->GetUserParameter(L"k", &k));
+        EXPECT_EQ(0.25, third.Value);
+        EXPECT_EQ(3, third.NumPlaces);
+        EXPECT_EQ(0.05, third.Increment);
+        EXPECT_EQ(2.0, k.Value) << "k stays";
+    };
+    check("after OK");
+    EXPECT_EQ((std::vector<double>{2, 4, 6}), Values(fScaled));
+    TempFolder files;
+    ASSERT_TRUE(ReopenFromFile(files.Path() + "third.cmbl"));
+    check("opened from the saved file");
+}
+
+// Cancel after every control was changed leaves the file as it was.
+TEST_F(UserParameterCallers, CancelOfTheControlOptionsLeavesTheSavedFileAsItWas)
+{
+    TempFolder files;
+    ClickAt(GRealPoint(fControl->GetXBounds().left + 0.3, Middle(fControl).y));
+    Run(300);
+    const std::string before = SavedDocumentBytes(files.Path() + "before.cmbl");
+    bool ran = false;
+    SetNextDialogViewScript([&](LXDialog& view) {
+        ran = true;
+        ChooseParameter(view, "third");
+        TypeAsPerson(view, ControlIDs::kValueEntryID, "9");
+        dynamic_cast<Gtk::ComboBox*>(view.GetControl(ControlIDs::kPlacesComboID))->set_active(4);
+        TypeAsPerson(view, ControlIDs::kIncrementEntryID, "2");
+        dynamic_cast<Gtk::ComboBox*>(view.GetControl(ControlIDs::kTextColorComboID))->set_active(1 + kStandardColorRed);
+        dynamic_cast<Gtk::ComboBox*>(view.GetControl(ControlIDs::kBackgroundComboID))->set_active(2);
+        Click(view, kDialogCancelControl);
+    });
+    DoubleClickControl();
+    DeliverAllPendingMessages();
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(0u, fBrain.Get()->GetUndoCount());
+    EXPECT_EQ(0u, fWatcher->Count(kMsgUserParametersChanged));
+    EXPECT_EQ(FirstDifference(before, SavedDocumentBytes(files.Path() + "after.cmbl")), "");
+}
+
+// Data › User Parameters…: a parameter added in a new row and another
+// removed by its row's button, with OK: the document and its saved file
+// hold the new list, as one undo step.
+TEST_F(UserParameterCallers, AParameterAddedAndAnotherRemovedInTheListReachTheSavedFile)
+{
+    std::unique_ptr<LXMenuManager> own;
+    if (GetMenuManager() == nullptr)
+        own.reset(new LXMenuManager);
+    SetNextDialogViewScript([&](LXDialog& view) {
+        Click(view, ParamRows::kAddButtonID);
+        TypeAsPerson(view, ParamRows::RowIDs(2).name, "g");
+        TypeAsPerson(view, ParamRows::RowIDs(2).value, "9.8");
+        Click(view, ParamRows::RowIDs(1).remove);
+        Click(view, kDialogOKControl);
+    });
+    ChooseMenuItem(*GetMenuManager(), "DATA", "EMaC");
+    EXPECT_EQ(1u, fBrain.Get()->GetUndoCount());
+    EXPECT_EQ(1u, fWatcher->Count(kMsgUserParametersChanged));
+    const auto check = [&](const char* when) {
+        SCOPED_TRACE(when);
+        GUserParameter g, k, third;
+        ASSERT_TRUE(Document()->GetUserParameter(L"g", &g));
+        EXPECT_EQ(9.8, g.Value);
+        ASSERT_TRUE(Document()->GetUserParameter(L"k", &k));
+        EXPECT_EQ(2.0, k.Value);
+        EXPECT_FALSE(Document()->GetUserParameter(L"third", &third)) << "the removed row's parameter is gone";
+    };
+    check("after OK");
+    TempFolder files;
+    ASSERT_TRUE(ReopenFromFile(files.Path() + "parameters.cmbl"));
+    check("opened from the saved file");
 }
 }   // namespace

@@ -94,21 +94,6 @@ bool CanvasTest::ReopenFromFile(const std::string& path)
     return reopened;
 }
 
-std::string CanvasTest::SavedDocumentBytes(const std::string& path)
-{
-    GFileRef target(ConvertUTF8ToWide(path), 0);
-    cppstring displayName;
-    ScriptedDialogs dialogs;
-    EXPECT_TRUE(fBrain.Get()->GetDocument()->DoSaveCurrentFile(0, false, &target, displayName, true, true)) << path;
-    std::string bytes = ReadFileBytes(path);
-    const std::string tag = "<ModifiedDateTime>";
-    const size_t start = bytes.find(tag);
-    const size_t end = start == std::string::npos ? start : bytes.find("</ModifiedDateTime>", start);
-    if (end != std::string::npos)
-        bytes.erase(start + tag.size(), end - start - tag.size());
-    return bytes;
-}
-
 std::string CanvasTest::FirstDifference(const std::string& before, const std::string& after)
 {
     if (before == after)

@@ -91,10 +91,6 @@ public:
     // the path and opened again (with no questions answered), its current
     // page shown.  True when it was saved and read.
     bool ReopenFromFile(const std::string& path);
-    // The bytes of the document as File › Save writes it to the path (no
-    // question answered), without the minute of the save: two saves of an
-    // unchanged document give the same bytes.
-    std::string SavedDocumentBytes(const std::string& path);
     // The first line where two saved files differ, both ways; empty when
     // they are the same.
     static std::string FirstDifference(const std::string& before, const std::string& after);

@@ -43,7 +43,7 @@ labels="^($(echo $suites | tr ' ' '|'))\$"
 
 build-test/cpu-load "${LOAD:-$((jobs * 2))}" &
 load=$!
-trap 'kill "$load" 2>/dev/null' EXIT INT TERM
+trap 'kill "$load" 2>/dev/null || true' EXIT INT TERM
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"

@@ -10,6 +10,7 @@
 #include "core/data/GColumn.h"
 #include "core/data/GDataSet.h"
 #include "core/data/GDataWorld.h"
+#include "core/dialogs/GDialogs.h"
 #include "core/graphs/GUIGraphCartesian.h"
 #include "core/menus/GCommandDispatch.h"
 #include "core/objects/GMessenger.h"

@@ -80,14 +80,7 @@ protected:
     // A time-based run of the length with that sample period.
     void TimeBased(double deltaT, double seconds, bool sampleAtZero = true)
     {
-        GCollectionRecord& record = Record();
-        record.UserCollectMode = kCollectModeTimeBased;
-        record.TimeUnit = 1;
-        record.Continuous = false;
-        record.TriggerEnabled = false;
-        record.SetSampleAtZero(sampleAtZero);
-        record.SetDeltaT(deltaT);
-        record.SetMaxDuration(seconds);
+        SetTimedRun(Record(), deltaT, seconds, sampleAtZero);
     }
 
     // The latest run, with its "Time" column.

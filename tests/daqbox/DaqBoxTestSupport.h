@@ -113,17 +113,7 @@ protected:
     }
 
     // A time-based run of that period and length, no trigger.
-    void TimeBased(double deltaT, double seconds)
-    {
-        GCollectionRecord& record = fCoordinator->GetCollectionRecord();
-        record.UserCollectMode = kCollectModeTimeBased;
-        record.TimeUnit = 1;
-        record.Continuous = false;
-        record.TriggerEnabled = false;
-        record.SetSampleAtZero(true);
-        record.SetDeltaT(deltaT);
-        record.SetMaxDuration(seconds);
-    }
+    void TimeBased(double deltaT, double seconds) { SetTimedRun(fCoordinator->GetCollectionRecord(), deltaT, seconds); }
     // The sensor's column in the latest run.
     GColumn* SensorColumn(GMBLSensor* sensor) const
     {

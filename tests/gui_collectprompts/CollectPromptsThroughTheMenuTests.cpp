@@ -93,17 +93,7 @@ protected:
         ASSERT_EQ(kCollectModeEventsWithEntry, fCoordinator->GetCollectionRecord().UserCollectMode);
     }
     // A time-based run of 100 s at one sample a second.
-    void TimeBasedRun()
-    {
-        GCollectionRecord& record = fCoordinator->GetCollectionRecord();
-        record.UserCollectMode = kCollectModeTimeBased;
-        record.TimeUnit = 1;
-        record.Continuous = false;
-        record.TriggerEnabled = false;
-        record.SetSampleAtZero(true);
-        record.SetDeltaT(1.0);
-        record.SetMaxDuration(100.0);
-    }
+    void TimeBasedRun() { SetTimedRun(fCoordinator->GetCollectionRecord(), 1.0, 100.0); }
     // Experiment › Collect on the held clock: the run's clock moves only as
     // the test lets it.
     void Collect()

@@ -59,14 +59,7 @@ inline void PressKeyIn(Gtk::Widget& widget, guint key)
 }
 
 // The window manager's close button.
-inline void CloseByWindowManagerOf(LXDialog& view)
-{
-    GdkEvent* event = gdk_event_new(GDK_DELETE);
-    event->any.window = GDK_WINDOW(g_object_ref(view.get_window()->gobj()));
-    event->any.send_event = TRUE;
-    gtk_main_do_event(event);
-    gdk_event_free(event);
-}
+inline void CloseByWindowManagerOf(LXDialog& view) { CloseAsTheWindowManagerDoes(view); }
 
 struct Placed
 {

@@ -126,14 +126,7 @@ TEST_F(SimulatedInterfaceKeep, AReopenedRunOfNinetySecondsIsAskedAboutAndStored)
     MessageToAppBrain(kMsgFileNew, nullptr);
     DeliverAllPendingMessages();
     ASSERT_FALSE(fCoordinator->GetConnectedMBLSourceIDs(0).empty());
-    GCollectionRecord& record = fCoordinator->GetCollectionRecord();
-    record.UserCollectMode = kCollectModeTimeBased;
-    record.TimeUnit = 1;
-    record.Continuous = false;
-    record.TriggerEnabled = false;
-    record.SetSampleAtZero(true);
-    record.SetDeltaT(1.0);
-    record.SetMaxDuration(90.0);
+    SetTimedRun(fCoordinator->GetCollectionRecord(), 1.0, 90.0);
     ASSERT_EQ(MessageToID(kStdTypeMBLBrain, kMsgStartCollection, nullptr), 0);
     const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (fCoordinator->GetCollectingFlag() && std::chrono::steady_clock::now() < limit)

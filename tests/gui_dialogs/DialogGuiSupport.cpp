@@ -111,14 +111,7 @@ void EndWithOK(LXDialog& view) { Click(view, kDialogOKControl); }
 
 void EndWithCancel(LXDialog& view) { Click(view, kDialogCancelControl); }
 
-void CloseByWindowManager(LXDialog& view)
-{
-    GdkEvent* event = gdk_event_new(GDK_DELETE);
-    event->any.window = GDK_WINDOW(g_object_ref(view.get_window()->gobj()));
-    event->any.send_event = TRUE;
-    gtk_main_do_event(event);
-    gdk_event_free(event);
-}
+void CloseByWindowManager(LXDialog& view) { CloseAsTheWindowManagerDoes(view); }
 
 void ExpectPlaced(LXDialog& view, const PlacedControl& p)
 {

@@ -130,10 +130,6 @@ void WendleWindowTest::CloseByWindowManager()
     Gtk::Window* toolkit = Toolkit();
     ASSERT_NE(toolkit, nullptr);
     ASSERT_TRUE(bool(toolkit->get_window()));
-    GdkEvent* event = gdk_event_new(GDK_DELETE);
-    event->any.window = GDK_WINDOW(g_object_ref(toolkit->get_window()->gobj()));
-    event->any.send_event = TRUE;
-    gtk_main_do_event(event);
-    gdk_event_free(event);
+    CloseAsTheWindowManagerDoes(*toolkit);
     DrainEvents();
 }

@@ -46,14 +46,7 @@ ScopedPageCanvas::~ScopedPageCanvas()
     DrainEvents();
 }
 
-void SendCloseRequest(Gtk::Window& window)
-{
-    GdkEvent* event = gdk_event_new(GDK_DELETE);
-    event->any.window = GDK_WINDOW(g_object_ref(window.get_window()->gobj()));
-    event->any.send_event = TRUE;
-    gtk_main_do_event(event);
-    gdk_event_free(event);
-}
+void SendCloseRequest(Gtk::Window& window) { CloseAsTheWindowManagerDoes(window); }
 
 QueuedIdle::QueuedIdle(std::function<void()> whenRun) : fWhenRun(std::move(whenRun))
 {

@@ -208,52 +208,6 @@ TEST_F(AxisMenuTest, TheRightButtonMenuIsTheGraphsWithItsColumnItems)
         items += dynamic_cast<Gtk::MenuItem*>(child) != nullptr && child->get_visible() ? 1 : 0;
     EXPECT_GE(items, 4u) << "one item per column name";
 }
-// "More..." at the end of an axis title's column menu opens the axis's
-// options dialog over a graph of a stored run.
-TEST_F(AxisMenuTest, MoreInTheXTitlesMenuSetsAFixedRangeInOneUndoStep)
-{
-    TempFolder files;
-    {
-        ScriptedDialogs dialogs;
-        ASSERT_TRUE(SaveAndReopen(files.Path() + "stored run.cmbl"));
-    }
-    const std::vector<uint32_t> graphs =
-        Brain()->GetActivePage()->GetDescendantIDsOfType(kStdTypePageGraphCartesian);
-    ASSERT_EQ(graphs.size(), 1u);
-    fGraph = dynamic_cast<GUIGraphCartesian*>(FindObjectByID(graphs[0]));
-    fRun = World()->GetDataSet(L"Run 1");
-    ASSERT_NE(fRun, nullptr);
-    const double min = fGraph->GetXMin(), max = fGraph->GetXMax();
-    const uint32_t undo = Brain()->GetUndoCount();
-    std::string title;
-    SetNextDialogViewScript([&](LXDialog& view) {
-        title = view.get_title();
-        dynamic_cast<Gtk::ComboBoxText*>(view.GetControl(GXOptionsDlg::kScalingID))->set_active(2);
-        dynamic_cast<Gtk::Entry*>(view.GetControl(GXOptionsDlg::kLeftID))->set_text("0");
-        dynamic_cast<Gtk::Entry*>(view.GetControl(GXOptionsDlg::kRightID))->set_text("5");
-        dynamic_cast<Gtk::Button*>(view.GetControl(kDialogOKControl))->clicked();
-    });
-    PressTitle(kAreaGraph2DXAxisTitle);
-    const std::vector<std::string> shown = ShownItems();
-    ASSERT_FALSE(shown.empty());
-    EXPECT_EQ(shown.back(), ConvertWideToUTF8(GetStringByKey(L"IDSX_MORE")));
-    Choose(shown.size() - 1);
-    ReleaseTitle();
-    SetNextDialogViewScript(nullptr);
-    EXPECT_EQ(title, "X Axis Options");
-    EXPECT_EQ(fGraph->GetXMin(), 0.0);
-    EXPECT_EQ(fGraph->GetXMax(), 5.0);
-    EXPECT_EQ(fGraph->xAutoscaleMode, 2);
-    EXPECT_EQ(Brain()->GetUndoCount(), undo + 1) << "one undo step";
-    const uint32_t id = fGraph->GetID();
-    ASSERT_TRUE(DispatchMenuCommand(L"Undo", false));
-    DeliverAllPendingMessages();
-    fGraph = dynamic_cast<GUIGraphCartesian*>(FindObjectByID(id));
-    ASSERT_NE(fGraph, nullptr) << "undo brings the graph back as it was";
-    EXPECT_EQ(fGraph->GetXMin(), min);
-    EXPECT_EQ(fGraph->GetXMax(), max);
-}
-
 TEST_F(AxisMenuTest, MoreInTheRightTitlesMenuShowsTheRightAxisAndRefusesAColumnOnBothAxes)
 {
     fGraph->SetRightYAxis(true);
@@ -444,5 +398,33 @@ TEST_F(AxisOptionsFromTheTitle, MoreInTheRightTitlesMenuMovesAColumnToTheRightAx
     EXPECT_TRUE(fGraph->hasRightYAxis);
     EXPECT_EQ(Brain()->GetUndoCount(), 1u);
     EXPECT_EQ(SavedDocumentBytes(fFiles.Path() + "after.cmbl"), before);
+}
+// "More..." at the end of the X title's column menu opens the axis's options
+// over a graph of a stored run; Undo brings the former range back.
+TEST_F(AxisOptionsFromTheTitle, MoreInTheXTitlesMenuSetsAFixedRangeInOneUndoStep)
+{
+    Reopen();
+    const double min = fGraph->GetXMin(), max = fGraph->GetXMax();
+    const uint32_t undo = Brain()->GetUndoCount();
+    std::string title;
+    ChooseMore(kAreaGraph2DXAxisTitle, [&](LXDialog& view) {
+        title = view.get_title();
+        dynamic_cast<Gtk::ComboBoxText*>(view.GetControl(GXOptionsDlg::kScalingID))->set_active(2);
+        dynamic_cast<Gtk::Entry*>(view.GetControl(GXOptionsDlg::kLeftID))->set_text("0");
+        dynamic_cast<Gtk::Entry*>(view.GetControl(GXOptionsDlg::kRightID))->set_text("5");
+        dynamic_cast<Gtk::Button*>(view.GetControl(kDialogOKControl))->clicked();
+    });
+    EXPECT_EQ(title, "X Axis Options");
+    EXPECT_EQ(fGraph->GetXMin(), 0.0);
+    EXPECT_EQ(fGraph->GetXMax(), 5.0);
+    EXPECT_EQ(fGraph->xAutoscaleMode, 2);
+    EXPECT_EQ(Brain()->GetUndoCount(), undo + 1) << "one undo step";
+    const uint32_t id = fGraph->GetID();
+    ASSERT_TRUE(DispatchMenuCommand(L"Undo", false));
+    DeliverAllPendingMessages();
+    fGraph = dynamic_cast<GUIGraphCartesian*>(FindObjectByID(id));
+    ASSERT_NE(fGraph, nullptr) << "undo brings the graph back as it was";
+    EXPECT_EQ(fGraph->GetXMin(), min);
+    EXPECT_EQ(fGraph->GetXMax(), max);
 }
 }   // namespace

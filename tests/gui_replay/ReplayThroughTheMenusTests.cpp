@@ -34,14 +34,6 @@ namespace replay_through_the_menus
 {
 using W = GReplayWindow;
 
-void SendCloseRequest(Gtk::Window& window)
-{
-    GdkEvent* event = gdk_event_new(GDK_DELETE);
-    event->any.window = GDK_WINDOW(g_object_ref(window.get_window()->gobj()));
-    event->any.send_event = TRUE;
-    gtk_main_do_event(event);
-    gdk_event_free(event);
-}
 
 class ReplayThroughTheMenus : public ::testing::Test
 {
@@ -151,7 +143,7 @@ TEST_F(ReplayThroughTheMenus, StartReplaysTheStoredRunOnTheGraphAsTheMainLoopTic
     ASSERT_TRUE(Window()->IsReplaying()) << "Start began no replay";
     EXPECT_EQ(start->get_label(), "Stop");
     // The window is closed; the run goes on behind it.
-    SendCloseRequest(*View());
+    CloseAsTheWindowManagerDoes(*View());
     Advance(50);
     const size_t first = Column(1)->GetCellCount();
     EXPECT_EQ(first, 1u) << "the run starts from its beginning";
@@ -211,7 +203,7 @@ TEST_F(ReplayThroughTheMenus, TheDataBrowserMenuItemShowsAndHidesItsWindowAndCha
     EXPECT_TRUE(window->get_mapped());
     // The window manager's close hides it; the menu item shows it again and
     // a second choice hides it.
-    SendCloseRequest(*window);
+    CloseAsTheWindowManagerDoes(*window);
     RunToolkitFor(40);
     EXPECT_FALSE(window->get_mapped());
     Choose("DATA", "DBrw");

@@ -38,14 +38,6 @@ testing::Environment* const gReplayEnvironment = testing::AddGlobalTestEnvironme
 
 using W = GReplayWindow;
 
-void SendCloseRequest(Gtk::Window& window)
-{
-    GdkEvent* event = gdk_event_new(GDK_DELETE);
-    event->any.window = GDK_WINDOW(g_object_ref(window.get_window()->gobj()));
-    event->any.send_event = TRUE;
-    gtk_main_do_event(event);
-    gdk_event_free(event);
-}
 
 // The input window of a widget that takes its pointer events in one of its
 // own (a scroll bar's), among the children of its parent's window.
@@ -261,7 +253,7 @@ TEST_F(ReplayWindowView, ClosingTheWindowOnlyHidesItAndTheMenuShowsItAgain)
     Click(Control<Gtk::Button>(W::kGoStopID));
     ASSERT_TRUE(Window()->IsReplaying());
 
-    SendCloseRequest(*View());
+    CloseAsTheWindowManagerDoes(*View());
     RunToolkitFor(40);
     EXPECT_FALSE(Window()->OSIsWindowVisible());
     EXPECT_FALSE(View()->get_mapped());
@@ -416,7 +408,7 @@ TEST_F(StoredRunReplay, TheGraphDrawsTheRunAgainAtTwiceItsSpeed)
     EXPECT_EQ(Label(W::kGoStopID), "Stop");
     GColumn* y = RunColumn(fRun, 1);
     // Closed, it covers none of the graph; the run goes on.
-    SendCloseRequest(*View());
+    CloseAsTheWindowManagerDoes(*View());
     RunToolkitFor(50);
 
     TickReplay(1);

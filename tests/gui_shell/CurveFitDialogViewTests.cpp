@@ -49,14 +49,7 @@ void PressReturnIn(Gtk::Widget& widget)
     SendKeyEvent(window, GDK_KEY_RELEASE, GDK_Return);
 }
 
-void CloseByWindowManager(LXDialog& view)
-{
-    GdkEvent* event = gdk_event_new(GDK_DELETE);
-    event->any.window = GDK_WINDOW(g_object_ref(view.get_window()->gobj()));
-    event->any.send_event = TRUE;
-    gtk_main_do_event(event);
-    gdk_event_free(event);
-}
+void CloseByWindowManager(LXDialog& view) { CloseAsTheWindowManagerDoes(view); }
 
 struct Placed
 {

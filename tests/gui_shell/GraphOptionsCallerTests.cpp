@@ -203,13 +203,7 @@ TEST_F(GraphOptionsCallers, CancelAndTheWindowManagersCloseReportCancelAndRecord
             Click(view, kDialogOKControl);
             EXPECT_TRUE(view.get_visible()) << "equal limits are refused";
             if (byWindowManager)
-            {
-                GdkEvent* event = gdk_event_new(GDK_DELETE);
-                event->any.window = GDK_WINDOW(g_object_ref(view.get_window()->gobj()));
-                event->any.send_event = TRUE;
-                gtk_main_do_event(event);
-                gdk_event_free(event);
-            }
+                CloseAsTheWindowManagerDoes(view);
             else
                 Click(view, kDialogCancelControl);
         });

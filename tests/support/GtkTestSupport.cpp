@@ -197,6 +197,15 @@ GXDevicePoint PagePointToCanvasPixel(GPage* page, const GRealPoint& pagePoint)
     return GXDevicePoint(std::round(device.x), std::round(device.y));
 }
 
+void CloseAsTheWindowManagerDoes(Gtk::Widget& window)
+{
+    GdkEvent* event = gdk_event_new(GDK_DELETE);
+    event->any.window = GDK_WINDOW(g_object_ref(window.get_window()->gobj()));
+    event->any.send_event = TRUE;
+    gtk_main_do_event(event);
+    gdk_event_free(event);
+}
+
 void ChooseMenuItem(LXMenuManager& menus, const std::string& menu, const std::string& item)
 {
     menus.OnMenuActivate(menu);

@@ -48,6 +48,10 @@ void SendKeyEvent(GdkWindow* window, GdkEventType type, guint keyValue, guint st
 // canvas reports motions.
 GXDevicePoint PagePointToCanvasPixel(GPage* page, const GRealPoint& pagePoint);
 
+// The window manager's close of a shown window (its close button), as the
+// toolkit delivers it.
+void CloseAsTheWindowManagerDoes(Gtk::Widget& window);
+
 class LXMenuManager;
 // Opens the menu as a person does and chooses the item, which must be
 // there and enabled; then delivers the messages it posted.

@@ -14,6 +14,7 @@
 
 #include "core/app/GApplicationBrain.h"
 #include "core/app/GDocument.h"
+#include "core/collection/GCollectionRecord.h"
 #include "core/objects/GMessages.h"
 #include "core/objects/GFileRef.h"
 #include "core/objects/GMessenger.h"
@@ -287,6 +288,17 @@ std::string DescribeDialogsMet()
     for (const GShownDialog& shown : GetShownDialogLog())
         lines += DescribeDialog(shown) + "\n";
     return lines;
+}
+
+void SetTimedRun(GCollectionRecord& record, double deltaT, double seconds, bool sampleAtZero)
+{
+    record.UserCollectMode = kCollectModeTimeBased;
+    record.TimeUnit = 1;
+    record.Continuous = false;
+    record.TriggerEnabled = false;
+    record.SetSampleAtZero(sampleAtZero);
+    record.SetDeltaT(deltaT);
+    record.SetMaxDuration(seconds);
 }
 
 bool WaitForWork(const std::function<bool()>& look)

@@ -19,6 +19,7 @@ constexpr int kOK = -5;
 constexpr int kCancel = -6;
 
 class GApplicationBrain;
+class GCollectionRecord;
 class GColumn;
 class GDataSet;
 
@@ -221,6 +222,11 @@ public:
     ScopedRealDialogRuns(const ScopedRealDialogRuns&) = delete;
     ScopedRealDialogRuns& operator=(const ScopedRealDialogRuns&) = delete;
 };
+
+// Sets the record up for a time-based run without a trigger: a sample
+// every deltaT seconds for that many seconds, the first at zero unless told
+// otherwise.
+void SetTimedRun(GCollectionRecord& record, double deltaT, double seconds, bool sampleAtZero = true);
 
 // Waits for work of another thread: `look` (which may tick the coordinator
 // or deliver messages first) is asked again and again, a moment of real

@@ -8,6 +8,7 @@
 
 #include "core/collection/GCollectionRecord.h"
 #include "gui/dialogs/LXUtilityWindow.h"
+#include "tests/support/KelmoraTestSupport.h"
 
 // The control of the window's view registered under the ID, or null.
 inline Gtk::Widget* ToolWindowControl(const LXUtilityWindow* window, int controlID)
@@ -29,13 +30,4 @@ inline bool ToolWindowSensitive(const LXUtilityWindow* window, int controlID)
 }
 
 // Time-based, 20 points a second from zero, long enough to be stopped.
-inline void SetShortTimedRun(GCollectionRecord& record)
-{
-    record.UserCollectMode = kCollectModeTimeBased;
-    record.TimeUnit = 1;
-    record.Continuous = false;
-    record.TriggerEnabled = false;
-    record.SetSampleAtZero(true);
-    record.SetDeltaT(0.05);
-    record.SetMaxDuration(600.0);
-}
+inline void SetShortTimedRun(GCollectionRecord& record) { SetTimedRun(record, 0.05, 600.0); }

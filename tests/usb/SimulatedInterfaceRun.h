@@ -23,6 +23,7 @@
 #include "core/objects/GMessenger.h"
 #include "core/sources/GSourceServer.h"
 #include "platform/Dravio/DravioSimulation.h"
+#include "tests/support/KelmoraTestSupport.h"
 #include "tests/usb/WendleTestSupport.h"
 #include "tests/usb/WorkerPacedClock.h"
 
@@ -82,14 +83,7 @@ public:
     // clock held from the start; true when the run is under way.
     bool Collect()
     {
-        GCollectionRecord& record = Coordinator()->GetCollectionRecord();
-        record.UserCollectMode = kCollectModeTimeBased;
-        record.TimeUnit = 1;
-        record.Continuous = false;
-        record.TriggerEnabled = false;
-        record.SetSampleAtZero(true);
-        record.SetDeltaT(0.1);
-        record.SetMaxDuration(1000.0);
+        SetTimedRun(Coordinator()->GetCollectionRecord(), 0.1, 1000.0);
         Coordinator()->StopAllLiveReadouts();
         fClock->HoldWorkers();
         DispatchMenuCommand(L"Coll", false);

@@ -82,17 +82,7 @@ protected:
         GDataSet* latest = GMBLBrain::GetLatestDataSetPtr();
         return latest != nullptr ? latest->FindColumnByName(L"Time") : nullptr;
     }
-    void TimeBased(double deltaT, double seconds)
-    {
-        GCollectionRecord& record = fCoordinator->GetCollectionRecord();
-        record.UserCollectMode = kCollectModeTimeBased;
-        record.TimeUnit = 1;
-        record.Continuous = false;
-        record.TriggerEnabled = false;
-        record.SetSampleAtZero(true);
-        record.SetDeltaT(deltaT);
-        record.SetMaxDuration(seconds);
-    }
+    void TimeBased(double deltaT, double seconds) { SetTimedRun(fCoordinator->GetCollectionRecord(), deltaT, seconds); }
     // Experiment › Collect; the clock (ms) when it was chosen.
     int64_t Collect()
     {

@@ -3,7 +3,9 @@
 // answers the coordinator's prompt Yes and marks runs in the retrieve dialog.
 #pragma once
 
+#include <chrono>
 #include <sstream>
+#include <thread>
 
 #include "core/data/GColumn.h"
 #include "core/data/GDataSet.h"
@@ -205,7 +207,15 @@ protected:
         fUnit.StallTransferAfter(2500, silentRequests);
         fUnit.SetStallPartialBlob(partialMask);
         MarkRuns({true, false}, {false, true});
-        SetSleepHook([this](int ms) {
+        // Only the transfer's own pauses, on the test's thread, move the
+        // clock: another thread's sleep takes a moment of real time.
+        const std::thread::id transfer = std::this_thread::get_id();
+        SetSleepHook([this, transfer](int ms) {
+            if (std::this_thread::get_id() != transfer)
+            {
+                std::this_thread::sleep_for(std::chrono::microseconds(50));
+                return;
+            }
             fUnit.Settle();
             fClock.AdvanceMs(ms == 10 ? 1000 : ms);
         });

@@ -1,16 +1,21 @@
-// A real collection for tests that need one under way: the simulated USB
-// sensor interface with a temperature sensor is plugged in, File › New's
-// scan connects it, and Experiment › Collect starts a long timed run through
-// the command dispatch.  The run's clock is held from the start, so the run
-// stays under way however the machine is loaded, until Stop (or the
-// object's end, which stops it and removes the sources).  Needs the
-// application object; the main-window object and menus are the suite's.
-// A fixture that runs the simulated library itself (other devices plugged
-// in) passes freshSimulation false: the interface joins them.
+// A real collection for tests that need one under way: a simulated USB
+// device with a temperature sensor is plugged in (the sensor interface with
+// a temperature probe on its first channel, or the USB temperature probe),
+// File › New's scan connects it, and Experiment › Collect starts a long
+// timed run through the command dispatch (or the menus a display suite
+// passes in).  The run's clock is held from the start, so the run stays
+// under way however the machine is loaded, until Stop (or the object's
+// end, which stops it and removes its source).  Needs the application
+// object; the main-window object and menus are the suite's.  The real
+// device source kinds are registered while it lives; a fixture with kinds
+// of its own for other types keeps them with kItsKindOnly.  A fixture that
+// runs the simulated library itself (other devices plugged in) passes
+// freshSimulation false: the device joins them.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -18,6 +23,8 @@
 #include "core/collection/GCollectionRecord.h"
 #include "core/collection/GMBLBrain.h"
 #include "core/collection/GMBLCollectHandlerWendle.h"
+#include "core/collection/GMBLSource.h"
+#include "core/foundation/GTextUtils.h"
 #include "core/menus/GCommandDispatch.h"
 #include "core/objects/GMessages.h"
 #include "core/objects/GMessenger.h"
@@ -29,22 +36,40 @@
 class SimulatedInterfaceRun
 {
 public:
+    enum Device
+    {
+        kSensorInterface,   // the interface, source type 33
+        kTemperatureProbe   // the USB temperature probe, source type 34
+    };
     static constexpr uint32_t kVendor = 2295;
     static constexpr uint32_t kInterface = 3;
+    static constexpr uint32_t kProbe = 2;
     static constexpr int32_t kTemperatureAutoID = 10;
     static constexpr int64_t kPluggedAtMs = 1000000;
 
-    explicit SimulatedInterfaceRun(const std::string& path = "/dev/usb/run-interface", bool freshSimulation = true)
-        : fPath(path)
+    // The real source kinds registered while it lives.
+    enum Kinds
+    {
+        kEveryRealKind,   // every USB and wireless device kind
+        kItsKindOnly      // its device's: a fixture's own kinds for the others stay
+    };
+
+    explicit SimulatedInterfaceRun(const std::string& path = "/dev/usb/run-interface", bool freshSimulation = true,
+                                   Device device = kSensorInterface, Kinds kinds = kEveryRealKind)
+        : fPath(path), fProduct(device == kTemperatureProbe ? kProbe : kInterface),
+          fClasses(kinds == kEveryRealKind ? 0
+                   : device == kTemperatureProbe ? kStdTypeSourceMBLUSBDirectTemp
+                                                 : kStdTypeSourceMBLWendle)
     {
         if (freshSimulation)
             fDravio = std::make_unique<FreshDravio>();
         GMBLCollectHandlerWendle::ForgetSettingsForTesting();
         fClock = std::make_unique<WorkerPacedClock>(kPluggedAtMs * 1000);
         const double signal[] = {2.1};
-        EXPECT_EQ(DravioSim_PlugDevice(kVendor, kInterface, fPath.c_str()), 0);
-        EXPECT_EQ(DravioSim_SetSensor(kVendor, kInterface, fPath.c_str(), kTemperatureAutoID), 0);
-        EXPECT_EQ(DravioSim_SetSignal(kVendor, kInterface, fPath.c_str(), DRAVIO_SIM_SIGNAL_CONSTANT, signal, 1), 0);
+        EXPECT_EQ(DravioSim_PlugDevice(kVendor, fProduct, fPath.c_str()), 0);
+        if (fProduct == kInterface)
+            EXPECT_EQ(DravioSim_SetSensor(kVendor, fProduct, fPath.c_str(), kTemperatureAutoID), 0);
+        EXPECT_EQ(DravioSim_SetSignal(kVendor, fProduct, fPath.c_str(), DRAVIO_SIM_SIGNAL_CONSTANT, signal, 1), 0);
     }
     ~SimulatedInterfaceRun()
     {
@@ -54,33 +79,48 @@ public:
             if (coordinator->GetCollectingFlag())
                 Stop();
             coordinator->StopAllLiveReadouts();
-            coordinator->DeleteAllSensors();
+            if (GMBLSource* source = Source())
+                coordinator->DestroyMBLSource(source->GetID(), false);
         }
-        if (GApplicationBrain* brain = GetAppBrain())
-            brain->GetSourceServer()->DeleteAllSources();
         DeleteAllPendingMessages();
         fClock->Finish();
         fClock.reset();
         GMBLCollectHandlerWendle::ForgetSettingsForTesting();
         if (!fDravio)
-            DravioSim_UnplugDevice(kVendor, kInterface, fPath.c_str());
+            DravioSim_UnplugDevice(kVendor, fProduct, fPath.c_str());
     }
     SimulatedInterfaceRun(const SimulatedInterfaceRun&) = delete;
     SimulatedInterfaceRun& operator=(const SimulatedInterfaceRun&) = delete;
 
     static GMBLBrain* Coordinator() { return GetAppBrain() != nullptr ? GetAppBrain()->GetMBLBrain() : nullptr; }
 
-    // File › New: the scan finds the interface and connects its sensor;
-    // true when its source is connected.
+    // A command as the person gives it: chosen from a menu by the suite's
+    // function, or else through the command dispatch.
+    typedef std::function<void()> Choice;
+
+    // File › New: the scan finds the device and connects its sensor; true
+    // when its source is connected.
     bool Connect()
     {
         MessageToAppBrain(kMsgFileNew, nullptr);
         DeliverAllPendingMessages();
-        return !Coordinator()->GetConnectedMBLSourceIDs(0).empty();
+        GMBLSource* source = Source();
+        return source != nullptr && source->IsConnected();
     }
-    // Experiment › Collect: a timed run of 0.1 s steps for 1000 s, its
-    // clock held from the start; true when the run is under way.
-    bool Collect()
+    // The device's source, or null.
+    GMBLSource* Source() const
+    {
+        GMBLBrain* coordinator = Coordinator();
+        if (coordinator == nullptr)
+            return nullptr;
+        for (uint32_t id : coordinator->GetMBLSourceIDs(0))
+            if (GMBLSource* source = coordinator->GetSourceByID(id, false))
+                if (source->GetPortRef().location == ConvertUTF8ToWide(fPath))
+                    return source;
+        return nullptr;
+    }
+    // A timed run of 0.1 s steps for 1000 s in the coordinator's record.
+    static void SetTimedRecord()
     {
         GCollectionRecord& record = Coordinator()->GetCollectionRecord();
         record.UserCollectMode = kCollectModeTimeBased;
@@ -90,26 +130,49 @@ public:
         record.SetSampleAtZero(true);
         record.SetDeltaT(0.1);
         record.SetMaxDuration(1000.0);
+    }
+    // Experiment › Collect: the timed run above, its clock held from the
+    // start; true when the run is under way.
+    bool Collect(const Choice& choose = Choice())
+    {
+        SetTimedRecord();
+        return CollectAsSetUp(choose);
+    }
+    // Collect with the record as the test set it up.
+    bool CollectAsSetUp(const Choice& choose = Choice())
+    {
+        // What was posted before comes first, as before a person's click.
+        DeliverAllPendingMessages();
         Coordinator()->StopAllLiveReadouts();
         fClock->HoldWorkers();
-        DispatchMenuCommand(L"Coll", false);
-        DeliverAllPendingMessages();
+        Give(choose);
         return Coordinator()->GetCollectingFlag();
     }
     // Connect and Collect, each of which must succeed.
     bool ConnectAndCollect() { return Connect() && Collect(); }
-    // Experiment › Stop; the clock goes on with its sleeps again.
-    void Stop()
+    // Experiment › Stop, while the run is under way; the clock goes on with
+    // its sleeps again.
+    void Stop(const Choice& choose = Choice())
     {
-        DispatchMenuCommand(L"Coll", false);
-        DeliverAllPendingMessages();
+        if (Coordinator()->GetCollectingFlag())
+            Give(choose);
         fClock->Restart();
     }
     WorkerPacedClock& Clock() { return *fClock; }
     const std::string& Path() const { return fPath; }
 
 private:
+    static void Give(const Choice& choose)
+    {
+        if (choose)
+            choose();
+        else
+            DispatchMenuCommand(L"Coll", false);
+        DeliverAllPendingMessages();
+    }
+
     std::string fPath;
+    uint32_t fProduct;
     std::unique_ptr<FreshDravio> fDravio;
     ScopedDeviceSourceClasses fClasses;
     std::unique_ptr<WorkerPacedClock> fClock;

@@ -35,24 +35,6 @@ protected:
         MakeGraph();
         ASSERT_TRUE(fCollection->Collect());
     }
-    // The worker measures and the collection's display tick hands the rows
-    // to the latest run, until its time column has at least that many rows
-    // (at most 10 s of the run's clock).
-    void Measure(size_t rows)
-    {
-        GDataSet* latest = GetMBLBrain(false)->GetLatestDataSetPtr();
-        ASSERT_NE(latest, nullptr);
-        GColumn* time = latest->FindColumnByName(L"Time");
-        ASSERT_NE(time, nullptr);
-        const int64_t limit = WorkerPacedClock::NowMs() + 10000;
-        while (time->GetCellCount() < rows && WorkerPacedClock::NowMs() < limit)
-        {
-            ASSERT_TRUE(fCollection->Clock().RunWorkersUntil(WorkerPacedClock::NowMs() + 50));
-            GetMBLBrain(false)->Message(kMsgCollectionUITick, nullptr);
-        }
-        ASSERT_GE(time->GetCellCount(), rows);
-    }
-
     void Paint()
     {
         GraphImage image(432, 288);
@@ -252,7 +234,7 @@ TEST_F(CachePaint, ATraceLeavingTheGraphLosesItsEntry)
 TEST_F(CachePaint, ACalculatedColumnHoldsBackItsUnfinishedPointsDuringACollection)
 {
     Collecting();
-    Measure(40);
+    ASSERT_TRUE(fCollection->MeasureRows(40));
     GDataSet* latest = GetMBLBrain(false)->GetLatestDataSetPtr();
     ASSERT_NE(latest, nullptr);
     GColumn* time = latest->FindColumnByName(L"Time");
@@ -307,7 +289,7 @@ TEST_F(CachePaint, ACalculatedColumnHoldsBackItsUnfinishedPointsDuringACollectio
 TEST_F(CachePaint, TheWaitingTextGoesWhenPointsArrive)
 {
     Collecting();
-    Measure(3);
+    ASSERT_TRUE(fCollection->MeasureRows(3));
     GDataSet* latest = GetMBLBrain(false)->GetLatestDataSetPtr();
     ASSERT_NE(latest, nullptr);
     const std::pair<GColumn*, GColumn*> trace{latest->FindColumnByName(L"Time"),
@@ -326,7 +308,7 @@ TEST_F(CachePaint, TheWaitingTextGoesWhenPointsArrive)
     EXPECT_EQ(graph->drawnPointCounts[trace.second->GetID()], drawn);
     Paint();
     EXPECT_TRUE(graph->showWaitingText);
-    Measure(drawn + 1);
+    ASSERT_TRUE(fCollection->MeasureRows(drawn + 1));
     Paint();
     EXPECT_FALSE(graph->showWaitingText);
 

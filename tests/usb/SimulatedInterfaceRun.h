@@ -24,6 +24,8 @@
 #include "core/collection/GMBLBrain.h"
 #include "core/collection/GMBLCollectHandlerWendle.h"
 #include "core/collection/GMBLSource.h"
+#include "core/data/GColumn.h"
+#include "core/data/GDataSet.h"
 #include "core/foundation/GTextUtils.h"
 #include "core/menus/GCommandDispatch.h"
 #include "core/objects/GMessages.h"
@@ -157,6 +159,25 @@ public:
         if (Coordinator()->GetCollectingFlag())
             Give(choose);
         fClock->Restart();
+    }
+    // While the run is under way: its worker measures and the collection's
+    // display tick (the coordinator's timer message) hands the rows to the
+    // latest run, until its time column has at least that many rows; false
+    // when 10 s of the run's clock did not bring them.
+    bool MeasureRows(size_t rows)
+    {
+        GDataSet* latest = GMBLBrain::GetLatestDataSetPtr();
+        GColumn* time = latest != nullptr ? latest->FindColumnByName(L"Time") : nullptr;
+        if (time == nullptr)
+            return false;
+        const int64_t limit = WorkerPacedClock::NowMs() + 10000;
+        while (time->GetCellCount() < rows && WorkerPacedClock::NowMs() < limit)
+        {
+            if (!fClock->RunWorkersUntil(WorkerPacedClock::NowMs() + 50))
+                return false;
+            Coordinator()->Message(kMsgCollectionUITick, nullptr);
+        }
+        return time->GetCellCount() >= rows;
     }
     WorkerPacedClock& Clock() { return *fClock; }
     const std::string& Path() const { return fPath; }

@@ -58,20 +58,29 @@ public:
 
     explicit SimulatedInterfaceRun(const std::string& path = "/dev/usb/run-interface", bool freshSimulation = true,
                                    Device device = kSensorInterface, Kinds kinds = kEveryRealKind)
-        : fPath(path), fProduct(device == kTemperatureProbe ? kProbe : kInterface),
-          fClasses(kinds == kEveryRealKind ? 0
-                   : device == kTemperatureProbe ? kStdTypeSourceMBLUSBDirectTemp
-                                                 : kStdTypeSourceMBLWendle)
+        : fPath(path), fProduct(device == kTemperatureProbe ? kProbe : kInterface), fOwnsDevice(true)
     {
+        fClasses = std::make_unique<ScopedDeviceSourceClasses>(
+            kinds == kEveryRealKind ? 0
+            : device == kTemperatureProbe ? kStdTypeSourceMBLUSBDirectTemp
+                                          : kStdTypeSourceMBLWendle);
         if (freshSimulation)
             fDravio = std::make_unique<FreshDravio>();
         GMBLCollectHandlerWendle::ForgetSettingsForTesting();
-        fClock = std::make_unique<WorkerPacedClock>(kPluggedAtMs * 1000);
+        fOwnClock = std::make_unique<WorkerPacedClock>(kPluggedAtMs * 1000);
+        fClock = fOwnClock.get();
         const double signal[] = {2.1};
         EXPECT_EQ(DravioSim_PlugDevice(kVendor, fProduct, fPath.c_str()), 0);
         if (fProduct == kInterface)
             EXPECT_EQ(DravioSim_SetSensor(kVendor, fProduct, fPath.c_str(), kTemperatureAutoID), 0);
         EXPECT_EQ(DravioSim_SetSignal(kVendor, fProduct, fPath.c_str(), DRAVIO_SIM_SIGNAL_CONSTANT, signal, 1), 0);
+    }
+    // The sensor interface a fixture plugged in at the path itself, with its
+    // kinds and on its clock: the run only connects, collects and stops;
+    // the device, its source and the clock stay the fixture's.
+    SimulatedInterfaceRun(WorkerPacedClock& fixtureClock, const std::string& path)
+        : fPath(path), fProduct(kInterface), fOwnsDevice(false), fClock(&fixtureClock)
+    {
     }
     ~SimulatedInterfaceRun()
     {
@@ -81,12 +90,14 @@ public:
             if (coordinator->GetCollectingFlag())
                 Stop();
             coordinator->StopAllLiveReadouts();
-            if (GMBLSource* source = Source())
+            if (GMBLSource* source = fOwnsDevice ? Source() : nullptr)
                 coordinator->DestroyMBLSource(source->GetID(), false);
         }
+        if (!fOwnsDevice)
+            return;
         DeleteAllPendingMessages();
-        fClock->Finish();
-        fClock.reset();
+        fOwnClock->Finish();
+        fOwnClock.reset();
         GMBLCollectHandlerWendle::ForgetSettingsForTesting();
         if (!fDravio)
             DravioSim_UnplugDevice(kVendor, fProduct, fPath.c_str());
@@ -194,7 +205,9 @@ private:
 
     std::string fPath;
     uint32_t fProduct;
+    bool fOwnsDevice;
+    std::unique_ptr<ScopedDeviceSourceClasses> fClasses;
     std::unique_ptr<FreshDravio> fDravio;
-    ScopedDeviceSourceClasses fClasses;
-    std::unique_ptr<WorkerPacedClock> fClock;
+    std::unique_ptr<WorkerPacedClock> fOwnClock;
+    WorkerPacedClock* fClock = nullptr;
 };

@@ -27,11 +27,7 @@ public:
             fFormer.push_back(Former(type));
         RegisterDeviceSourceClasses();
         if (onlyType == 0)
-        {
-            // The first four come back at the end.
-            fFormer.resize(4);
             return;
-        }
         std::vector<GSourceClass> kept;
         for (const GSourceClass& former : fFormer)
             if (former.type == onlyType)

@@ -10,7 +10,9 @@
 // device source kinds are registered while it lives; a fixture with kinds
 // of its own for other types keeps them with kItsKindOnly.  A fixture that
 // runs the simulated library itself (other devices plugged in) passes
-// freshSimulation false: the device joins them.
+// freshSimulation false: the device joins them.  While it lives the
+// program's temporary folder (the auto-save of a stopped run) is one of its
+// own.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -31,7 +33,9 @@
 #include "core/objects/GMessages.h"
 #include "core/objects/GMessenger.h"
 #include "core/sources/GSourceServer.h"
+#include "gui/shell/LXUSBPolling.h"
 #include "platform/Dravio/DravioSimulation.h"
+#include "tests/support/KelmoraTestSupport.h"
 #include "tests/usb/WendleTestSupport.h"
 #include "tests/usb/WorkerPacedClock.h"
 
@@ -112,13 +116,24 @@ public:
     typedef std::function<void()> Choice;
 
     // File › New: the scan finds the device and connects its sensor; true
-    // when its source is connected.
+    // when its source is connected.  The live readouts the connection
+    // started are stopped: no worker runs until Collect.
     bool Connect()
     {
         MessageToAppBrain(kMsgFileNew, nullptr);
         DeliverAllPendingMessages();
-        GMBLSource* source = Source();
-        return source != nullptr && source->IsConnected();
+        return Connected();
+    }
+    // Plugged in while the program runs (after the start-up's File › New):
+    // the USB poll of the main window's timer finds the device and the
+    // coordinator makes its source, the document kept; true when its
+    // source is connected.  Its live readouts are stopped as above.
+    bool PlugIn()
+    {
+        DeliverAllPendingMessages();
+        PollForUSBDevices();
+        DeliverAllPendingMessages();
+        return Connected();
     }
     // The device's source, or null.
     GMBLSource* Source() const
@@ -172,9 +187,9 @@ public:
         fClock->Restart();
     }
     // While the run is under way: its worker measures and the collection's
-    // display tick (the coordinator's timer message) hands the rows to the
-    // latest run, until its time column has at least that many rows; false
-    // when 10 s of the run's clock did not bring them.
+    // display tick (the coordinator's timer message) hands what it measured
+    // on, until the latest run's time column has at least that many rows;
+    // false when 10 s of the run's clock did not bring them.
     bool MeasureRows(size_t rows)
     {
         GDataSet* latest = GMBLBrain::GetLatestDataSetPtr();
@@ -183,17 +198,29 @@ public:
             return false;
         const int64_t limit = WorkerPacedClock::NowMs() + 10000;
         while (time->GetCellCount() < rows && WorkerPacedClock::NowMs() < limit)
-        {
-            if (!fClock->RunWorkersUntil(WorkerPacedClock::NowMs() + 50))
+            if (!Measure(50))
                 return false;
-            Coordinator()->Message(kMsgCollectionUITick, nullptr);
-        }
         return time->GetCellCount() >= rows;
+    }
+    // The same for that many milliseconds of the run's clock, then one
+    // display tick; false when the worker did not get there.
+    bool Measure(int64_t milliseconds)
+    {
+        if (!fClock->RunWorkersUntil(WorkerPacedClock::NowMs() + milliseconds))
+            return false;
+        Coordinator()->Message(kMsgCollectionUITick, nullptr);
+        return true;
     }
     WorkerPacedClock& Clock() { return *fClock; }
     const std::string& Path() const { return fPath; }
 
 private:
+    bool Connected()
+    {
+        Coordinator()->StopAllLiveReadouts();
+        GMBLSource* source = Source();
+        return source != nullptr && source->IsConnected();
+    }
     static void Give(const Choice& choose)
     {
         if (choose)
@@ -203,6 +230,10 @@ private:
         DeliverAllPendingMessages();
     }
 
+    // The auto-save of a stopped run goes to a cache folder of its own,
+    // never the user's.
+    TempFolder fCache;
+    ScopedCacheHome fCacheHome{fCache.Path()};
     std::string fPath;
     uint32_t fProduct;
     bool fOwnsDevice;

@@ -12,11 +12,12 @@
 // runs the simulated library itself (other devices plugged in) passes
 // freshSimulation false: the device joins them.  While it lives the
 // program's temporary folder (the auto-save of a stopped run) is one of its
-// own.
+// own, unless the test pointed the cache at a folder of its own.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -230,10 +231,18 @@ private:
         DeliverAllPendingMessages();
     }
 
+    // Unless the test's cache is a folder of its own already.
+    static std::unique_ptr<ScopedCacheHome> OwnCacheHome(const TempFolder& folder)
+    {
+        if (std::getenv("XDG_CACHE_HOME") != nullptr)
+            return nullptr;
+        return std::make_unique<ScopedCacheHome>(folder.Path());
+    }
+
     // The auto-save of a stopped run goes to a cache folder of its own,
     // never the user's.
     TempFolder fCache;
-    ScopedCacheHome fCacheHome{fCache.Path()};
+    std::unique_ptr<ScopedCacheHome> fCacheHome = OwnCacheHome(fCache);
     std::string fPath;
     uint32_t fProduct;
     bool fOwnsDevice;

@@ -225,7 +225,9 @@ TEST_F(DefinitionPage, IdentifyIsEnabledOnlyWhenAllFiveConditionsHold)
             source->SetPortRef(GPortRef());
         source->SetUpdatingFirmware(c.updating);
         if (c.collecting)
+        {
             ASSERT_TRUE(collection.Collect()) << c.what;
+        }
         SensorColumn(c.sourceExists ? source->GetID() : 0x7FFFFFF0u);
         fHost.Get(P::kIdentifyID).enabled = true;
         Open();

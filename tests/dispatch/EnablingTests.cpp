@@ -580,7 +580,7 @@ TEST_F(EnablingCases, DeviceSourceRulesReadTheSourcesState)
          false},
         {"collecting, ordinary period", L"ExCo", With(Plain({L"Force"})), true, true},
         {"collecting, fast period", L"ExCo",
-         [fixed](EnablingTest* t) {
+         [fixed](EnablingTest*) {
              SourceSetUp withSensor = fixed;
              withSensor.sensors = {L"Temperature"};
              AddSource(withSensor);
@@ -619,7 +619,7 @@ TEST_F(EnablingCases, DeviceSourceRulesReadTheSourcesState)
          },
          false, true},
         {"timed collection", L"Keep",
-         [](EnablingTest* t) {
+         [](EnablingTest*) {
              SourceSetUp ready = Plain({L"Force"});
              ready.keepReady = true;
              AddSource(ready);

@@ -161,7 +161,9 @@ TEST_F(MenuWindowTest, TheCollectButtonTurnsIntoStopWhileCollecting)
     {
         SCOPED_TRACE(c.collecting);
         if (c.collecting)
+        {
             ASSERT_TRUE(collection.Collect(choose));
+        }
         else
             collection.Stop(choose);
         ASSERT_EQ(coordinator->GetCollectingFlag(), c.collecting);

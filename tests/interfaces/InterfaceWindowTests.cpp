@@ -204,7 +204,9 @@ TEST_F(InterfaceWindow, TheUpdateButtonIsOfferedForANewerFirmwareOnAnIdleConnect
         source->versionNumber = c.device;
         source->SetUpdatingFirmware(c.updating);
         if (c.collecting)
+        {
             ASSERT_TRUE(collection.Collect()) << c.name;
+        }
         RecordingInterface window(fMainWindow, source->GetID());
         HeadlessDialog::Control& button = window.controls.Get(GMBLInterface::kUpdateOSButtonID);
         button.enabled = c.enabledBefore;

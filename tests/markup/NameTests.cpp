@@ -189,7 +189,9 @@ TEST_F(DataSetNameLists, EachListTakesTheDataSetsItsMenuOffers)
     for (const Case& c : cases)
     {
         if (c.running)
+        {
             ASSERT_TRUE(collection.Collect());
+        }
         EXPECT_EQ(c.exposed, fWorld->GetExposedDataSetNames()) << c.running;
         EXPECT_EQ(c.showable, fWorld->GetShowableDataSetNames()) << c.running;
         EXPECT_EQ(c.hideable, fWorld->GetHideableDataSetNames()) << c.running;

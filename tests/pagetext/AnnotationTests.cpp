@@ -555,7 +555,9 @@ TEST_F(AnnotationTest, DuringATimedCollectionANewArrowheadPointsAtTheNewestReadi
             coordinator->GetCollectionRecord().UserCollectMode = c.mode;
             ASSERT_TRUE(collection.CollectAsSetUp()) << c.what;
             if (c.mode == kCollectModeTimeBased)
+            {
                 ASSERT_TRUE(collection.MeasureRows(3)) << c.what;
+            }
         }
         graph->SetRightYAxis(c.onRight);
         if (c.onRight)

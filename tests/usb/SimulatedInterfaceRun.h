@@ -77,7 +77,9 @@ public:
         const double signal[] = {2.1};
         EXPECT_EQ(DravioSim_PlugDevice(kVendor, fProduct, fPath.c_str()), 0);
         if (fProduct == kInterface)
+        {
             EXPECT_EQ(DravioSim_SetSensor(kVendor, fProduct, fPath.c_str(), kTemperatureAutoID), 0);
+        }
         EXPECT_EQ(DravioSim_SetSignal(kVendor, fProduct, fPath.c_str(), DRAVIO_SIM_SIGNAL_CONSTANT, signal, 1), 0);
     }
     // The sensor interface a fixture plugged in at the path itself, with its

@@ -300,7 +300,9 @@ public:
     // Set while a collection is in progress.
     bool GetCollectingFlag() const { return fCollecting; }
     void SetCollectingFlag(bool collecting) { fCollecting = collecting; }
-    // Set while a collection waits for its start (data, a trigger or a key).
+    // Set from a run's start to its stop: the run may wait for its start
+    // (data, a trigger or a key), so the page offers it the keys that end a
+    // wait first.
     bool GetWaitingFlag() const { return fWaiting.load(); }
     void SetWaitingFlag(bool waiting) { fWaiting.store(waiting); }
     // Set while the collection waits for its trigger.

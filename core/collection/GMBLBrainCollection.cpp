@@ -268,6 +268,7 @@ bool GMBLBrain::PrepareToStartCollection()
     ValidateTriggerSourceAndChannel();
     ResetGraphCaches();
     fWaitingForTrigger = record.TriggerEnabled;
+    fWaiting = true;
 
     for (GMBLSource* source : sources)
     {
@@ -433,6 +434,7 @@ void GMBLBrain::DoCollectionUIUpdate()
     }
     ResetGraphCaches();
     fWaitingForTrigger = fCollectionRecord.TriggerEnabled;
+    fWaiting = true;
     for (GMBLSource* source : sources)
         if (GMBLCollectHandler* handler = source->GetCollectHandler())
             handler->RepeatStop();
@@ -488,6 +490,7 @@ void GMBLBrain::StopCollection()
         for (GMBLSource* source : sources)
             source->MBLStopCollection();
         fCollecting = false;
+        fWaiting = false;
         MessageToID(kStdTypeMainWindow, kMsgRefreshMenus, nullptr);
         MessageToAppBrain(kMsgUpdateAllWindows, nullptr);
         if (GDataSet* latest = GetLatestDataSetPtr())

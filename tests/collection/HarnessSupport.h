@@ -25,6 +25,7 @@
 #include "core/data/GDataWorld.h"
 #include "core/foundation/GHooks.h"
 #include "core/foundation/GUtils.h"
+#include "core/menus/GCommandDispatch.h"
 #include "core/objects/GFileIO.h"
 #include "core/objects/GMessages.h"
 #include "core/objects/GMessenger.h"
@@ -59,6 +60,8 @@ protected:
     }
     ~CollectionHarness() override
     {
+        if (Coordinator()->GetCollectingFlag())
+            DispatchMenuCommand(L"Coll", false);
         for (ScriptedSource* source : fSources)
         {
             source->MBLStopCollection();
@@ -157,46 +160,22 @@ protected:
         return channel;
     }
 
-    // --- A run, as the coordinator drives it --------------------------------
-    // Every source prepared (the trigger source first), the synchronised
-    // start and its clean-up on every handler, then every source started;
-    // returns once each worker has made its first pass.
+    // --- A run, started and stopped by Experiment › Collect --------------
+    // The coordinator prepares every source, starts them together and
+    // starts each one's worker; returns once each worker has made its
+    // first pass.
     bool StartRun()
     {
-        GMBLBrain* coordinator = Coordinator();
-        const GCollectionRecord& record = Record();
-        // The run ends its length after the start; a triggered run's length
-        // counts its pre-trigger points.
-        const double pre = record.TriggerEnabled ? double(record.Trigger.PreTriggerPoints) * record.DeltaT : 0.0;
-        coordinator->SetRunEndTime(ConvertSecondsToTimeUnits(record.MaxDuration - pre, record.TimeUnit));
-        coordinator->SetCollectingFlag(true);
-        coordinator->SetWaitingForTriggerFlag(record.TriggerEnabled);
-        uint32_t triggerSource = 0;
-        coordinator->GetTriggerSensorSourceAndChannel(&triggerSource, nullptr);
-        std::vector<ScriptedSource*> order = fSources;
-        std::stable_partition(order.begin(), order.end(),
-                              [&](const ScriptedSource* s) { return Record().TriggerEnabled && s->GetID() == triggerSource; });
-        for (ScriptedSource* source : order)
-        {
-            source->GetCollectHandler()->SetStartTime(0.0);
-            if (source->MBLPrepareForStart() == -1)
-                return false;
-        }
-        for (ScriptedSource* source : order)
-            source->GetCollectHandler()->SynchronizedStart();
-        for (ScriptedSource* source : order)
-            source->GetCollectHandler()->SynchronizedStartCleanup();
-        for (ScriptedSource* source : order)
-            if (source->MBLStartCollection() == -1)
-                return false;
+        Deliver();
+        if (!DispatchMenuCommand(L"Coll", false) || !Coordinator()->GetCollectingFlag())
+            return false;
         fRunEnded = false;
         return WaitForWorkers();
     }
     void StopRun()
     {
-        for (ScriptedSource* source : fSources)
-            source->MBLStopCollection();
-        Coordinator()->SetCollectingFlag(false);
+        if (Coordinator()->GetCollectingFlag())
+            DispatchMenuCommand(L"Coll", false);
         Deliver();
     }
 

@@ -484,6 +484,7 @@ TEST_F(PointProcessingTest, WithAFastStartTheKeyFiresTheTriggerAndNotTheSensor)
     Record().FastStart = true;
     RowHandler* handler = AddSource();
     AddSensor(handler, 1)->isTriggerSensor = true;
+    // Collecting with no worker: the test hands over the rows a worker's pass would.
     fCoordinator->SetCollectingFlag(true);
     StartRun({handler});
 

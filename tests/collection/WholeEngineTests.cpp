@@ -1,7 +1,7 @@
 // The whole collection engine headless: scripted sources whose handlers'
 // worker threads sample scripted devices on the test clock, the points
 // handed to the latest run on the 30 ms tick and live values on the 500 ms
-// tick, runs started and stopped as the coordinator drives them.
+// tick, runs started and stopped by Experiment › Collect.
 #include "tests/collection/HarnessSupport.h"
 
 #include <cmath>
@@ -81,6 +81,8 @@ TEST_F(WholeEngine, ATriggeredRunKeepsItsPreTriggerPointsBeforeTimeZero)
     GMBLSensor* volts = AddSensor(source, L"V10", 1, Ramp(0.0, 1.0));
     GMBLSensor* force = AddSensor(source, L"DFS", 2, Constant(3.0));
     volts->isTriggerSensor = true;
+    // Identified on its channel: a trigger sensor must be connected.
+    volts->autoIDValue = volts->sensorRecord.BaseID;
     TimeBased(0.01, 1.0);
     GCollectionRecord& record = Record();
     record.TriggerEnabled = true;
@@ -152,6 +154,9 @@ TEST_F(WholeEngine, ADeviceThatStopsAnsweringEndsTheWorkerWithOneTroubleReport)
     ScriptedDevice* device = source->Device();
     device->silentAtSeconds = device->RunSeconds() + 1.0;
     ScriptedCollectHandler* handler = HandlerOf(source);
+    // Read switches live readouts off: no live worker follows a stop.
+    ASSERT_TRUE(DispatchMenuCommand(L"Read", false));
+    ASSERT_FALSE(Coordinator()->GetLiveReadoutsEnabled());
 
     ASSERT_TRUE(StartRun());
     ASSERT_TRUE(PumpUntil([&] { return !handler->GetThread()->IsAlive(); }, 2.0)) << "the worker went on";

@@ -213,10 +213,10 @@ TEST_F(EWEPanelTest, TheAveragingLabelNamesTheSettingInWholeSeconds)
 
 TEST_F(EWEPanelTest, WhileCollectingOKIsDisabledAndOtherwiseLeftAlone)
 {
-    Coordinator()->SetCollectingFlag(true);
+    Collecting(AddSource());
     Open();
     EXPECT_FALSE(fHost.Get(kDialogOKControl).enabled);
-    Coordinator()->SetCollectingFlag(false);
+    StopRun();
     // The page never enables OK.
     Open();
     EXPECT_FALSE(fHost.Get(kDialogOKControl).enabled);

@@ -122,7 +122,7 @@ TEST_F(SEPanelTest, ObjectionsAveragingAndOKFollowTheCoordinator)
     ScriptedSource* source = AddSource();
     PlugPhotogate(source, 3);
     ObjectingCollectHandler* handler = ObjectingSource(L"Not in this mode.");
-    Coordinator()->SetCollectingFlag(true);
+    Collecting(source);
     fRecord.SEAverageData = true;
     Open();
     EXPECT_EQ(std::vector<int32_t>{kCollectModeSelectedEvents}, handler->modesAsked);
@@ -132,7 +132,7 @@ TEST_F(SEPanelTest, ObjectionsAveragingAndOKFollowTheCoordinator)
     EXPECT_EQ(ReplaceAll(S(L"IDSX_DATA_COLLECT_AVERAGE_DATA"), S(L"IDSX_DATA_COLLECT_AVERAGE_DATA_SUB"), L"10"),
               fHost.Get(P::kAverageCheckID).text);
     EXPECT_FALSE(fHost.Get(kDialogOKControl).enabled);
-    Coordinator()->SetCollectingFlag(false);
+    StopRun();
 }
 
 class DigitalPanelTest : public CollectionPanelTest
@@ -213,7 +213,7 @@ TEST_F(DigitalPanelTest, SourcesWithoutDigitalEventsObjectInTurnAndOKIsDisabledW
 {
     ScriptedSource* first = AddSource();
     ScriptedSource* second = AddSource();
-    Coordinator()->SetCollectingFlag(true);
+    Collecting(first);
     Open();
     const auto named = [](GMBLSource* source) {
         return ReplaceAll(S(L"IDSX_DIGRT_ERROR_NO_DIGIN_PROBE"), S(L"IDSX_CHECK_CONFIG_COLLECT_SOURCE_SUB"),
@@ -223,7 +223,7 @@ TEST_F(DigitalPanelTest, SourcesWithoutDigitalEventsObjectInTurnAndOKIsDisabledW
     // The mode is not among those offered: no row.
     EXPECT_EQ(-1, fHost.Get(P::kModeComboID).activeRow);
     EXPECT_FALSE(fHost.Get(kDialogOKControl).enabled);
-    Coordinator()->SetCollectingFlag(false);
+    StopRun();
 }
 
 class FullSpectrumPanelTest : public CollectionPanelTest
@@ -274,7 +274,7 @@ TEST_F(FullSpectrumPanelTest, EverySourceObjectsAndOKIsLeftAloneWhileCollecting)
     ScriptedSource* first = AddSource();
     ObjectingCollectHandler* second = ObjectingSource(L"");
     ScriptedSource* third = AddSource();
-    Coordinator()->SetCollectingFlag(true);
+    Collecting(first);
     Open();
     const auto named = [](GMBLSource* source) {
         return ReplaceAll(S(L"IDSX_FULLSPECTRUM_ERROR"), S(L"IDSX_CHECK_CONFIG_COLLECT_SOURCE_SUB"),
@@ -283,5 +283,5 @@ TEST_F(FullSpectrumPanelTest, EverySourceObjectsAndOKIsLeftAloneWhileCollecting)
     EXPECT_EQ(named(first) + named(third), fHost.Get(P::kObjectionsLabelID).text);
     EXPECT_EQ(std::vector<int32_t>{kCollectModeFullSpectrum}, second->modesAsked);
     EXPECT_TRUE(fHost.Get(kDialogOKControl).enabled);
-    Coordinator()->SetCollectingFlag(false);
+    StopRun();
 }

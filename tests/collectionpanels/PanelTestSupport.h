@@ -42,12 +42,19 @@ protected:
         source->SetCollectHandler(handler);
         return handler;
     }
-    // A sensor on a digital channel (a photogate) of the source.
-    void PlugPhotogate(ScriptedSource* source, int32_t channel)
-    {
-        AttachSensor(Coordinator(), L"KRT", source->GetID(), channel);
-    }
+    // A sensor on a digital channel (a photogate) of the source, with its
+    // column of the latest run.
+    void PlugPhotogate(ScriptedSource* source, int32_t channel) { AddSensor(source, L"KRT", channel, Constant(0.0)); }
     static cppstring S(const wchar_t* key) { return GetStringByKey(key); }
+    // A real run: a temperature sensor on the source, then a long timed
+    // run started by Collect on its worker thread.
+    void Collecting(ScriptedSource* source)
+    {
+        AddSensor(source, L"TMP", 1, Constant(2.0));
+        TimeBased(0.1, 1000.0);
+        ASSERT_TRUE(StartRun());
+        ASSERT_TRUE(source->IsCollecting());
+    }
 
     HeadlessDialog fHost;
     GCollectionRecord fRecord;

@@ -1,6 +1,7 @@
 // The coordinator object: sample periods from texts, the keyboard trigger,
 // the start of a triggered run, its timers, the latest run and its dump.
 #include "tests/coordinator/CoordinatorTestSupport.h"
+#include "tests/usb/SimulatedInterfaceRun.h"
 
 #include <cmath>
 #include <thread>
@@ -36,23 +37,26 @@ TEST_F(Coordinator, TheSamplePeriodComesFromTheRateOrThePeriod)
             << c.rate << " / " << c.period << " unit " << c.unit;
 }
 
+// A real triggered run with a fast start: the simulated interface connected
+// by File › New, then Collect with the keyboard trigger and 5 s of
+// pre-trigger time; its clock moves only as the test lets its worker run.
 class KeyboardTrigger : public CoordinatorTest
 {
 protected:
     KeyboardTrigger()
     {
+        EXPECT_TRUE(fRun.Connect());
+        SimulatedInterfaceRun::SetTimedRecord();
         GCollectionRecord& record = fCoordinator->GetCollectionRecord();
         record.TriggerEnabled = true;
         record.FastStart = true;
-        record.DeltaT = 0.5;
+        record.SetDeltaT(0.5);
         record.Trigger.PreTriggerPoints = 10;   // 5 s before the trigger
-        fCoordinator->SetCollectingFlag(true);
-        fCoordinator->SetWaitingFlag(true);
-        fCoordinator->SetWaitingForTriggerFlag(true);
+        EXPECT_TRUE(fRun.CollectAsSetUp());
     }
     ~KeyboardTrigger() override
     {
-        fCoordinator->SetCollectingFlag(false);
+        fRun.Stop();
         ClearPendingMessagesByMatchingID(kMsgTriggeredRunStarted);
     }
     // The key as the page canvas hands it on, to the active page; 1 when it
@@ -62,55 +66,68 @@ protected:
         GPage* page = fBrain.Get()->GetActivePage();
         return page != nullptr ? page->Message(kMsgPageKey, &key) : -1;
     }
-    // The collect handler's first data: on its worker thread.
-    void FirstData()
+    // The worker runs until its first data has started the run (at most
+    // 5 s of the run's clock); the clock's time then.
+    int64_t FirstData()
     {
-        fCoordinator->SetRunStartPending(true);
-        std::thread worker([this] { fCoordinator->MarkTriggeredRunStart(); });
-        worker.join();
+        const int64_t limit = WorkerPacedClock::NowMs() + 5000;
+        while (fCoordinator->IsRunStartPending() && WorkerPacedClock::NowMs() < limit)
+            EXPECT_TRUE(fRun.Clock().RunWorkersUntil(WorkerPacedClock::NowMs() + 50));
+        EXPECT_FALSE(fCoordinator->IsRunStartPending());
+        return WorkerPacedClock::NowMs();
     }
-    ScopedClock fClock{1000000};
+    // The worker runs until the clock is as far after the run's start as it
+    // can get without passing the seconds; the seconds it got to.
+    double RunUntilSecondsAfterTheStart(double seconds)
+    {
+        const int64_t start = fCoordinator->GetRunStartTime();
+        EXPECT_TRUE(fRun.Clock().RunWorkersUntil(start + int64_t(seconds * 1000.0)));
+        return double(WorkerPacedClock::NowMs() - start) / 1000.0;
+    }
+    SimulatedInterfaceRun fRun;
 };
 
 TEST_F(KeyboardTrigger, AKeyBeforeThePreTriggerTimeIsConsumedAndTheRunKeepsWaiting)
 {
     FirstData();
-    fClock.SetMicroseconds(1000000 * int64_t(1000000) + 4900000);
+    ASSERT_LT(RunUntilSecondsAfterTheStart(4.9), 5.0);
     EXPECT_EQ(1, PressKey());
     EXPECT_TRUE(fCoordinator->GetWaitingForTriggerFlag());
 
-    fClock.SetMicroseconds(1000000 * int64_t(1000000) + 6250000);
+    const double elapsed = RunUntilSecondsAfterTheStart(6.25);
+    ASSERT_GE(elapsed, 5.0);
     EXPECT_EQ(1, PressKey(kPageKeyReturn));
     EXPECT_FALSE(fCoordinator->GetWaitingForTriggerFlag());
-    EXPECT_DOUBLE_EQ(6.25, fCoordinator->GetTriggerTime());
+    EXPECT_DOUBLE_EQ(elapsed, fCoordinator->GetTriggerTime());
 }
 
 TEST_F(KeyboardTrigger, NothingHappensUntilTheRunHasStartedOrWithoutFastStart)
 {
-    fCoordinator->SetRunStartPending(true);
-    fClock.SetMicroseconds(1000000 * int64_t(1000000) + 60000000);
+    ASSERT_TRUE(fCoordinator->IsRunStartPending()) << "no data yet: the clock is held";
     EXPECT_EQ(1, PressKey()) << "taken while the start is pending";
     EXPECT_TRUE(fCoordinator->GetWaitingForTriggerFlag());
 
     fCoordinator->GetCollectionRecord().FastStart = false;
     EXPECT_EQ(0, fCoordinator->Message(kMsgEndCollectionWait, nullptr));
     fCoordinator->GetCollectionRecord().FastStart = true;
-    fCoordinator->SetCollectingFlag(false);
+    fRun.Stop();
     EXPECT_EQ(0, fCoordinator->Message(kMsgEndCollectionWait, nullptr));
 }
 
 TEST_F(KeyboardTrigger, TheRunStartIsPostedToTheApplicationObjectOnce)
 {
     ClearPendingMessagesByMatchingID(kMsgTriggeredRunStarted);
-    FirstData();
-    EXPECT_FALSE(fCoordinator->IsRunStartPending());
-    EXPECT_EQ(uint32_t(1000000ull * 1000u), fCoordinator->GetRunStartTime());
-    fCoordinator->MarkTriggeredRunStart();
+    const int64_t collected = WorkerPacedClock::NowMs();
+    const int64_t started = FirstData();
+    EXPECT_GE(int64_t(fCoordinator->GetRunStartTime()), collected);
+    EXPECT_LE(int64_t(fCoordinator->GetRunStartTime()), started);
+    // The worker's later data starts nothing again.
+    ASSERT_TRUE(fRun.Clock().RunWorkersUntil(started + 2000));
     std::vector<GMessenger> posted;
     for (const GMessenger& record : CopyPendingMessages())
         if (record.Message == kMsgTriggeredRunStarted)
             posted.push_back(record);
-    ASSERT_EQ(1u, posted.size()) << "a second call without a pending start posts nothing";
+    ASSERT_EQ(1u, posted.size()) << "the passes after the first post nothing";
     EXPECT_EQ(uint32_t(kStdTypeAppBrain), posted[0].TargetID);
     ASSERT_NE(nullptr, posted[0].Data);
     EXPECT_EQ(fCoordinator->GetRunStartTime(), static_cast<const std::atomic<uint32_t>*>(posted[0].Data)->load());
@@ -121,7 +138,10 @@ TEST_F(KeyboardTrigger, TheWaitingTextFollowsTheTriggerAndFastStart)
     EXPECT_EQ(S(L"IDSX_WAITING_FOR_KEYBOARD_TRIGGER"), fCoordinator->GetWaitingForDataText());
     fCoordinator->GetCollectionRecord().FastStart = false;
     EXPECT_EQ(S(L"IDSX_WAITING_FOR_TRIGGER_OR_DATA"), fCoordinator->GetWaitingForDataText());
-    fCoordinator->SetWaitingForTriggerFlag(false);
+    fCoordinator->GetCollectionRecord().FastStart = true;
+    FirstData();
+    ASSERT_GE(RunUntilSecondsAfterTheStart(5.5), 5.0);
+    EXPECT_EQ(1, PressKey());
     EXPECT_EQ(S(L"IDSX_WAITING_FOR_DATA"), fCoordinator->GetWaitingForDataText());
 }
 
@@ -210,36 +230,42 @@ TEST_F(Coordinator, ClearingKeepsWhatTheUserTypedIntoTheLatestRun)
     EXPECT_EQ((std::vector<double>{7, 8}), CellValues(typed));
 }
 
+// A real run from the simulated interface, started by Collect: its
+// temperature column is one the collection fills; the person adds the
+// others meanwhile.
 TEST_F(Coordinator, WhatBelongsToTheRunningCollection)
 {
+    SimulatedInterfaceRun collection;
+    ASSERT_TRUE(collection.ConnectAndCollect());
     GDataSet* run = LatestRun();
-    GColumn* force = SensorColumn(run, L"Force", {1});
+    GColumn* temperature = run->FindColumnByName(L"Temperature");
+    ASSERT_NE(nullptr, temperature);
     GColumn* typed = AddNamedColumn(run, L"Typed", {1});
-    GColumn* twice = run->AddNewCalculatedColumn(L"Twice", L"T", cppstring(), L"\"Force\"*2");
+    GColumn* twice = run->AddNewCalculatedColumn(L"Twice", L"T", cppstring(), L"\"Temperature\"*2");
     GDataSet* other = World()->NewDataSet(L"Other");
     GColumn* fromRun = other->AddNewCalculatedColumn(L"Thrice", L"T", cppstring(),
-                                                     L"\"" + run->GetName() + L"|Force\"*3");
+                                                     L"\"" + run->GetName() + L"|Temperature\"*3");
     GColumn* elsewhere = AddNamedColumn(other, L"X", {1});
     GColumn* fromTyped = other->AddNewCalculatedColumn(L"Y", L"Y", cppstring(), L"\"X\"+1");
     ASSERT_NE(nullptr, twice);
     ASSERT_NE(nullptr, fromRun);
     ASSERT_NE(nullptr, fromTyped);
-    ASSERT_TRUE(fromRun->DependsOn(force->GetID()));
+    ASSERT_TRUE(fromRun->DependsOn(temperature->GetID()));
     // The request to change the column is refused by clearing its ID.
     auto inRun = [&](uint32_t id) {
         EXPECT_EQ(0, MessageToID(kStdTypeMBLBrain, kMsgIsObjectInLatestRun, &id));
         return id == 0 ? 1 : 0;
     };
 
-    EXPECT_EQ(0, inRun(force->GetID())) << "no collection runs";
-    fCoordinator->SetCollectingFlag(true);
-    EXPECT_EQ(1, inRun(force->GetID())) << "a sensor column";
+    EXPECT_EQ(1, inRun(temperature->GetID())) << "a sensor column";
     EXPECT_EQ(0, inRun(typed->GetID())) << "a user-created column";
     EXPECT_EQ(0, inRun(twice->GetID())) << "a calculated column the user made in the run";
     EXPECT_EQ(1, inRun(fromRun->GetID())) << "elsewhere, calculated from a sensor column";
     EXPECT_EQ(0, inRun(elsewhere->GetID()));
     EXPECT_EQ(0, inRun(fromTyped->GetID()));
-    fCoordinator->SetCollectingFlag(false);
+    collection.Stop();
+    EXPECT_EQ(0, inRun(temperature->GetID())) << "no collection runs";
+    EXPECT_EQ(0, inRun(fromRun->GetID()));
 }
 
 TEST_F(Coordinator, ALatestRunWithOnlyATimeColumnIsDeleted)

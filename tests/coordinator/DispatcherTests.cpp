@@ -24,6 +24,7 @@
 #include "tests/support/CatalogueSensorSupport.h"
 #include "tests/support/LogFileSupport.h"
 #include "tests/support/PluggedDeviceSupport.h"
+#include "tests/usb/SimulatedInterfaceRun.h"
 
 namespace dispatcher
 {
@@ -102,12 +103,29 @@ protected:
             fCoordinator->RemoveChildByID(fChild->GetID());
             delete fChild;
         }
-        fCoordinator->SetCollectingFlag(false);
+        fRun.reset();
         fCoordinator->hotPlugAccepted = false;
         fCoordinator->GetPlugInRetryTimer().OSStopTimer();
         fBrain.Get()->SetBlocked(false);
     }
     int Send(int message, void* data = nullptr) { return fCoordinator->Message(message, data); }
+    // A real run: the simulated USB temperature probe, connected by
+    // File › New (the fixture's own kinds of the interfaces stay), then a
+    // long timed run started by Collect.
+    void ConnectProbe()
+    {
+        fRun = std::make_unique<SimulatedInterfaceRun>("/dev/usb/run-probe", true,
+                                                       SimulatedInterfaceRun::kTemperatureProbe,
+                                                       SimulatedInterfaceRun::kItsKindOnly);
+        ASSERT_TRUE(fRun->Connect());
+        DeleteAllPendingMessages();
+    }
+    void CollectFromProbe() { ASSERT_TRUE(fRun->Collect()); }
+    void Collecting()
+    {
+        ConnectProbe();
+        CollectFromProbe();
+    }
     // A device plugged in at the path and its source made, as the USB scan makes it.
     uint32_t PluggedSource(int type, const cppstring& path, const PluggedDevice& device = PluggedDevice())
     {
@@ -155,6 +173,7 @@ protected:
     }
 
     HeadlessSourceWindow* fWindow;
+    std::unique_ptr<SimulatedInterfaceRun> fRun;
     ScopedPluggedKind fBox{kStdTypeSourceMBLTessora};
     ScopedPluggedKind fInterface{kStdTypeSourceMBLWendle};
     ScopedPluggedKind fHandheld{kStdTypeSourceMBLBrevanta};
@@ -195,6 +214,9 @@ public:
     // Access for the row functions.
     GMBLBrain* C() const { return fCoordinator; }
     using Dispatcher::AddProbe;
+    using Dispatcher::Collecting;
+    using Dispatcher::CollectFromProbe;
+    using Dispatcher::ConnectProbe;
     using Dispatcher::PluggedSource;
     using Dispatcher::Source;
     using Dispatcher::Sources;
@@ -343,13 +365,13 @@ const DispatchRow kRows[] = {
      }},
     {kMsgStartCollection, "StartWithoutSourcesAnswersItsRefusal", nullptr, nullptr, -1,
      [](D& d) { EXPECT_FALSE(d.C()->GetCollectingFlag()); }},
-    {kMsgStopCollection, "StopEndsTheCollection", [](D& d) { d.C()->SetCollectingFlag(true); }, nullptr, 0,
+    {kMsgStopCollection, "StopEndsTheCollection", [](D& d) { d.Collecting(); }, nullptr, 0,
      [](D& d) { EXPECT_FALSE(d.C()->GetCollectingFlag()); }},
-    {kMsgCollectionToggle, "CollectWhileCollectingStops", [](D& d) { d.C()->SetCollectingFlag(true); }, nullptr,
+    {kMsgCollectionToggle, "CollectWhileCollectingStops", [](D& d) { d.Collecting(); }, nullptr,
      0, [](D& d) { EXPECT_FALSE(d.C()->GetCollectingFlag()); }},
     {kMsgCollectionToggle, "CollectWhileIdleAnswersTheStart", nullptr, nullptr, -1, nullptr},
     {kMsgEndCollectionWait, "AKeyOutsideAFastStartIsNotTaken", nullptr, nullptr, 0, nullptr},
-    {kMsgIsCollecting, "CollectingIsAnswered", [](D& d) { d.C()->SetCollectingFlag(true); },
+    {kMsgIsCollecting, "CollectingIsAnswered", [](D& d) { d.Collecting(); },
      [](D& d) { return Flag(d, false); }, 0, [](D& d) { EXPECT_TRUE(d.flag); }},
     {kMsgMayCloseDocument, "AFirmwareUpdateIsAnswered",
      [](D& d) { d.id = d.PluggedSource(33, L"/dev/usb/a"), d.Source(d.id)->SetUpdatingFirmware(true); },
@@ -410,15 +432,16 @@ const DispatchRow kRows[] = {
     // (The question about a bad battery needs a window: seen in the shell's suites.)
     {kMsgBatteryCheck, "NoBatteryIsAskedAboutDuringACollection",
      [](D& d) {
+         d.ConnectProbe();
          PluggedDevice weak;
          weak.batteryOK = false;
-         d.PluggedSource(33, L"/dev/usb/a", weak);
-         d.C()->SetCollectingFlag(true);
+         d.id = d.PluggedSource(33, L"/dev/usb/a", weak);
+         d.CollectFromProbe();
      },
      nullptr, 0,
      [](D& d) {
          EXPECT_TRUE(d.Dialogs().Shown().empty());
-         EXPECT_EQ(1u, d.Sources().size());
+         EXPECT_NE(nullptr, d.Source(d.id));
      }},
     {kMsgGetLatestDataSet, "TheLatestDataSetIsAnswered", [](D& d) { d.Latest(); },
      [](D& d) -> void* { return &d.dataSet; }, 0, [](D& d) { EXPECT_EQ(d.Latest(), d.dataSet); }},
@@ -534,8 +557,10 @@ const DispatchRow kRows[] = {
      [](D& d) { return Flag(d, false); }, 0, [](D& d) { EXPECT_TRUE(d.flag); }},
     {kMsgIsObjectInLatestRun, "AColumnTheCollectionFillsIsRefused",
      [](D& d) {
-         d.id = d.Filled(d.Latest(), L"Force", {1})->GetID();
-         d.C()->SetCollectingFlag(true);
+         d.Collecting();
+         GColumn* filled = d.Latest()->FindColumnByName(L"Temperature");
+         ASSERT_NE(nullptr, filled);
+         d.id = filled->GetID();
      },
      [](D& d) -> void* { return &d.id; }, 0, [](D& d) { EXPECT_EQ(0u, d.id); }},
     {kMsgIsObjectInLatestRun, "AColumnIsFreeWithoutACollection",
@@ -826,11 +851,12 @@ TEST_F(PlugIn, PlugInsAreDroppedUntilAcceptedAndWhileTheApplicationIsBlocked)
 
 TEST_F(PlugIn, APlugInStopsARunningCollectionFirst)
 {
+    Collecting();
     PluggedDevices()[L"/dev/usb/a"] = PluggedDevice();
-    fCoordinator->SetCollectingFlag(true);
     Plugged(L"/dev/usb/a");
     EXPECT_FALSE(fCoordinator->GetCollectingFlag());
-    EXPECT_EQ(1u, Sources().size());
+    ASSERT_EQ(2u, Sources().size()) << "the probe's and the plugged device's";
+    EXPECT_NE(nullptr, fCoordinator->FindSourceByPortRef(USBPort(L"/dev/usb/a")));
 }
 
 // A device whose version is unknown loses its source and is made again from

@@ -14,6 +14,7 @@
 
 #include "core/app/GApplicationBrain.h"
 #include "core/app/GDocument.h"
+#include "core/collection/GCollectionRecord.h"
 #include "core/collection/GMBLBrain.h"
 #include "core/collection/GMBLSource.h"
 #include "core/data/GDataSet.h"
@@ -108,12 +109,13 @@ protected:
     }
     ~LiveReadoutControl() override
     {
+        if (Coordinator()->GetCollectingFlag())
+            DispatchMenuCommand(L"Coll", false);
         for (NotingSource* source : fSources)
         {
             source->MBLStopCollection();
             source->MBLStopLiveReadouts();
         }
-        Coordinator()->SetCollectingFlag(false);
         Coordinator()->StopDisplayTimers();
         Coordinator()->DeleteAllSensors();
         Server()->DeleteAllSources();
@@ -149,11 +151,22 @@ protected:
     // The person's Read command switches live readouts on or off.
     void Read() { EXPECT_TRUE(DispatchMenuCommand(L"Read", false)); }
     bool LiveTimerRuns() { return Coordinator()->GetLiveDataTimer().IsRunning(); }
-    // A collection of the source runs, with the coordinator's flag set.
+    // Experiment › Collect with a temperature sensor on the source's first
+    // channel: a long timed run of that source on its worker thread (the
+    // sources without sensors stay out of it).
     void StartCollection(NotingSource* source)
     {
-        ASSERT_TRUE(StartScriptedRun(source));
-        Coordinator()->SetCollectingFlag(true);
+        Coordinator()->ConnectSensorToChannel(source->GetID(), 1, L"TMP", 10, false);
+        GCollectionRecord& record = Coordinator()->GetCollectionRecord();
+        record.UserCollectMode = kCollectModeTimeBased;
+        record.TriggerEnabled = false;
+        record.SetDeltaT(0.1);
+        record.SetMaxDuration(1000.0);
+        DeliverAllPendingMessages();
+        ASSERT_TRUE(DispatchMenuCommand(L"Coll", false));
+        DeliverAllPendingMessages();
+        ASSERT_TRUE(Coordinator()->GetCollectingFlag());
+        ASSERT_TRUE(source->IsCollecting());
     }
 
     ScopedTopLevelFolder fTop{TestTopLevelFolder()};
@@ -296,8 +309,9 @@ TEST_F(LiveReadoutControl, DisconnectingAnotherSourceLeavesADropCounterCalibrati
     // The drop counter's source collects while it is calibrated.
     NotingSource* dropCounter = AddConnected(L"drops");
     NotingSource* other = AddConnected(L"other", GPortRef(2, L"/dev/other", L"Other", 2295, 1));
-    other->MBLStartLiveReadouts();
     StartCollection(dropCounter);
+    // Its interface window starts the other's live readouts meanwhile.
+    other->MBLStartLiveReadouts();
     fLog.clear();
 
     Coordinator()->DisconnectMBLSource(other->GetID());
@@ -312,8 +326,8 @@ TEST_F(LiveReadoutControl, ShuttingDownStopsTheCollectionThenLiveReadoutsThenOut
     NotingSource* collecting = AddConnected(L"collecting");
     NotingSource* live = AddConnected(L"live", GPortRef(2, L"/dev/live", L"Live", 2295, 1));
     NotingSource* updating = AddConnected(L"updating", GPortRef(2, L"/dev/updating", L"Updating", 2295, 1));
-    live->MBLStartLiveReadouts();
     StartCollection(collecting);
+    live->MBLStartLiveReadouts();
     updating->SetUpdatingFirmware(true);
     Coordinator()->StartPostOpenTimer();
     if (Coordinator()->GetAutoIDFileTimer() == nullptr)

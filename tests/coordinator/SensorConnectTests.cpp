@@ -3,6 +3,7 @@
 // needs, the document's modified flag, a running collection and a document
 // being read.
 #include "tests/coordinator/SensorConnectTestSupport.h"
+#include "tests/usb/SimulatedInterfaceRun.h"
 
 namespace sensor_connect
 {
@@ -109,10 +110,18 @@ TEST_F(SensorConnect, ConnectingLeavesTheDocumentsModifiedFlagAsItWas)
 
 TEST_F(SensorConnect, NothingIsConnectedWhileACollectionRuns)
 {
-    fCoordinator->SetCollectingFlag(true);
+    // A real run from the simulated interface; File › New's document gets
+    // the box again.
+    SimulatedInterfaceRun run;
+    ASSERT_TRUE(run.Connect());
+    fSource = AddOutput("box", {{1, 0}, {2, 0}, {3, 0}, {4, 0}});
+    fID = fSource->GetID();
+    ASSERT_TRUE(run.Collect());
     Connect(L"TMP", 1, 10);
-    fCoordinator->SetCollectingFlag(false);
+    run.Stop();
     EXPECT_EQ(NameOn(1), L"-");
+    Connect(L"TMP", 1, 10);
+    EXPECT_EQ(NameOn(1), L"TMP") << "once the run is over";
 }
 
 TEST_F(SensorConnect, WhileADocumentIsReadASensorGetsNoNewColumns)

@@ -13,6 +13,7 @@
 #include "core/objects/GMessages.h"
 #include "core/pageobjects/GUIMeter.h"
 #include "core/pages/GPage.h"
+#include "tests/usb/SimulatedInterfaceRun.h"
 
 namespace sensor_zero_tests
 {
@@ -39,7 +40,6 @@ protected:
     ~SensorZero() override
     {
         SetSelectNamesDialogEditor(GSelectNamesDialogEditor());
-        fCoordinator->SetCollectingFlag(false);
     }
     // A source in the source server; connected ones have a scripted device
     // on a port of their own.
@@ -181,11 +181,14 @@ TEST_F(SensorZero, TheChannelMenuZeroesThatSensorOnly)
 
 TEST_F(SensorZero, NothingIsZeroedWhileACollectionRuns)
 {
+    // A real run from the simulated interface, started by Collect.
+    SimulatedInterfaceRun run;
+    ASSERT_TRUE(run.Connect());
     ZeroNotingSource* box = Source(true);
     Force(box, 1);
     Force(box, 2);
     ScriptedDialogs dialogs;
-    fCoordinator->SetCollectingFlag(true);
+    ASSERT_TRUE(run.Collect());
 
     EXPECT_FALSE(fCoordinator->UserZeroSensor(nullptr));
     const GMBLBrain::ChannelPair pair{box->GetID(), 1};
@@ -194,7 +197,7 @@ TEST_F(SensorZero, NothingIsZeroedWhileACollectionRuns)
     EXPECT_TRUE(dialogs.Shown().empty());
     EXPECT_TRUE(box->commands.empty());
 
-    fCoordinator->SetCollectingFlag(false);
+    run.Stop();
     EXPECT_TRUE(fCoordinator->UserZeroSensor(&pair));
     EXPECT_EQ(box->commands, (Commands{{1}}));
 }

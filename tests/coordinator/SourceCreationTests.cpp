@@ -13,6 +13,7 @@
 #include "tests/coordinator/CoordinatorTestSupport.h"
 #include "tests/support/LogFileSupport.h"
 #include "tests/support/PluggedDeviceSupport.h"
+#include "tests/usb/SimulatedInterfaceRun.h"
 
 namespace source_creation
 {
@@ -350,16 +351,20 @@ TEST_F(SourceCreation, InitAndConnectDestroysARememberedInterfaceThatDoesNotAnsw
 // without it.
 TEST_F(SourceCreation, TheUsersDisconnectRemembersTheLocationAndSavesThePreferences)
 {
+    // A real run from the simulated USB temperature probe, started by Collect.
+    SimulatedInterfaceRun run("/dev/usb/run-probe", true, SimulatedInterfaceRun::kTemperatureProbe,
+                              SimulatedInterfaceRun::kItsKindOnly);
+    ASSERT_TRUE(run.Connect());
     Plug(L"/dev/null");
     const uint32_t box = fCoordinator->CreateMBLSource(32, SerialPort(L"/dev/null", L"/dev/null"));
     const cppstring remembered = GetStdTypeName(kStdTypeSourceMBLTessora) + L";/dev/null;";
     ASSERT_EQ(Preferences()->LastGoodAutoOpenPortNames, remembered);
 
-    fCoordinator->SetCollectingFlag(true);
+    ASSERT_TRUE(run.Collect());
     fCoordinator->UserDisconnectSources({box});
     EXPECT_NE(Source(box), nullptr);
     EXPECT_TRUE(fCoordinator->removedInterfacePorts.empty());
-    fCoordinator->SetCollectingFlag(false);
+    run.Stop();
 
     fCoordinator->UserDisconnectSource(box);
     EXPECT_EQ(Source(box), nullptr);

@@ -24,6 +24,7 @@
 #include "tests/dialogs/ColumnPageHosts.h"
 #include "tests/support/DialogTestSupport.h"
 #include "tests/support/KelmoraTestSupport.h"
+#include "tests/usb/SimulatedInterfaceRun.h"
 
 namespace manual_column_definition_tests
 {
@@ -164,15 +165,20 @@ TEST_F(DefinitionPage, UnitChoicesSetTheUnitsOnlyWhenARowIsChosen)
     }
 }
 
+// A real run from the simulated interface: File › New, then Collect.
 TEST_F(DefinitionPage, UnitChoicesAreDisabledWhileCollectingOrForTheWavelengthSensor)
 {
+    SimulatedInterfaceRun collection;
+    ASSERT_TRUE(collection.Connect());
     GMBLSource* source = AddSource(new CountingSource(GetAppBrain()->GetSourceServer()));
     GMBLBrain* coordinator = GetAppBrain()->GetMBLBrain();
     SensorColumn(source->GetID(), {L"°C", L"°F"});
-    coordinator->SetCollectingFlag(true);
+    ASSERT_TRUE(collection.Collect());
     Open();
     EXPECT_FALSE(Enabled(P::kUnitChoiceID));
-    coordinator->SetCollectingFlag(false);
+    collection.Stop();
+    Open();
+    EXPECT_TRUE(Enabled(P::kUnitChoiceID)) << "once the run is over";
 
     auto* sensor = new GMBLSensor();
     sensor->sensorRecord.IDName = L"OO_WAVE";
@@ -208,6 +214,9 @@ TEST_F(DefinitionPage, IdentifyIsEnabledOnlyWhenAllFiveConditionsHold)
         {"cannot identify", false, true, true, false, false, false},
         {"updating firmware", false, true, true, true, true, false},
     };
+    // A real run from the simulated interface for the collecting case.
+    SimulatedInterfaceRun collection;
+    ASSERT_TRUE(collection.Connect());
     for (const Case& c : cases)
     {
         auto* source = new CountingSource(GetAppBrain()->GetSourceServer(), c.canIdentify);
@@ -215,7 +224,10 @@ TEST_F(DefinitionPage, IdentifyIsEnabledOnlyWhenAllFiveConditionsHold)
         if (!c.hasPort)
             source->SetPortRef(GPortRef());
         source->SetUpdatingFirmware(c.updating);
-        GetAppBrain()->GetMBLBrain()->SetCollectingFlag(c.collecting);
+        if (c.collecting)
+        {
+            ASSERT_TRUE(collection.Collect()) << c.what;
+        }
         SensorColumn(c.sourceExists ? source->GetID() : 0x7FFFFFF0u);
         fHost.Get(P::kIdentifyID).enabled = true;
         Open();
@@ -223,7 +235,7 @@ TEST_F(DefinitionPage, IdentifyIsEnabledOnlyWhenAllFiveConditionsHold)
         EXPECT_EQ(c.enabled, Enabled(P::kIdentifyID)) << c.what;
         fHost.UserClick(P::kIdentifyID);
         EXPECT_EQ(c.enabled ? 1 : 0, source->identified) << c.what;
-        GetAppBrain()->GetMBLBrain()->SetCollectingFlag(false);
+        collection.Stop();
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "core/sources/GSourceServer.h"
 #include "tests/support/KelmoraTestSupport.h"
 #include "tests/support/ScriptedDeviceSupport.h"
+#include "tests/usb/SimulatedInterfaceRun.h"
 
 namespace digital_out
 {
@@ -46,8 +48,9 @@ protected:
     DigitalOut() : fCoordinator(fBrain.Get()->GetMBLBrain()) {}
     ~DigitalOut() override
     {
+        fRun.reset();
         SetDigitalOutDialogEditor(nullptr);
-        fCoordinator->SetCollectingFlag(false);
+        SetCollectWarningDialogEditor(nullptr);
         fCoordinator->DeleteAllSensors();
         Server()->DeleteAllSources();
         DeleteAllPendingMessages();
@@ -105,9 +108,31 @@ protected:
         LiveValueRecord record{value, value, 0, 1, int32_t(column->GetID())};
         column->Message(kMsgLiveValue, &record);
     }
-    // The coordinator stops a running collection.
+    // A real run from the simulated interface: File › New connects it
+    // (the test's sources and columns come after), Collect starts it; the
+    // person erases the latest run's data when asked.
+    void Connect()
+    {
+        fRun = std::make_unique<SimulatedInterfaceRun>();
+        ASSERT_TRUE(fRun->Connect());
+    }
+    void StartCollection()
+    {
+        SetCollectWarningDialogEditor([](SCollectWarning* warning) { warning->choice = 1; });
+        ScriptedDialogs dialogs;
+        ASSERT_TRUE(fRun->Collect());
+    }
+    // Experiment › Stop.
     void StopCollection()
     {
+        fRun->Stop();
+        DeliverAllPendingMessages();
+    }
+    // The coordinator stops a collection that no device source of the
+    // test's takes part in.
+    void StopCollectionWithoutADeviceSource()
+    {
+        // A collecting source would itself be the unit's first device; the test's sources cannot collect.
         fCoordinator->SetCollectingFlag(true);
         fCoordinator->StopCollection();
         DeliverAllPendingMessages();
@@ -116,5 +141,6 @@ protected:
     ScopedTopLevelFolder fTop{TestTopLevelFolder()};
     ScopedAppBrain fBrain;
     GMBLBrain* fCoordinator;
+    std::unique_ptr<SimulatedInterfaceRun> fRun;
 };
 }   // namespace digital_out

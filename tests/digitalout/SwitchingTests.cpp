@@ -80,10 +80,12 @@ TEST_F(DigitalOut, LiveReadingsSwitchTheLinesAndOtherColumnsDoNot)
 
 TEST_F(DigitalOut, ACollectionStopTurnsTheLinesOffAndTheNextStartSendsAgain)
 {
+    Connect();
     LineRecordingSource* source = AddDeviceSource();
     GColumn* column = AddColumn(L"Temperature");
     GMBLPRXSource* unit = SwitchOn(source->GetID(), 5, column, true, 10.0);
     ASSERT_NE(unit, nullptr);
+    StartCollection();
     Collect(column, 11.0);
     ASSERT_TRUE(unit->LinesOn);
 
@@ -92,10 +94,10 @@ TEST_F(DigitalOut, ACollectionStopTurnsTheLinesOffAndTheNextStartSendsAgain)
     EXPECT_FALSE(unit->LinesOn);
     EXPECT_FALSE(unit->ForceSend) << "a stop leaves ForceSend as it was";
 
-    // The next collection starts: the coordinator's message 307.
+    // The next collection starts.
     Collect(column, 9.0);
     EXPECT_EQ(source->sent, (std::vector<LineCommand>{{5, 3}})) << "off already: nothing to send";
-    MessageToAppBrain(kMsgStoreCollectionMode, nullptr);
+    StartCollection();
     EXPECT_TRUE(unit->ForceSend);
     Collect(column, 9.0);
     EXPECT_EQ(source->sent, (std::vector<LineCommand>{{5, 3}, {5, 0}})) << "the first value of a run sends";
@@ -111,7 +113,7 @@ TEST_F(DigitalOut, TheUnitDrivesTheFirstDeviceSourceWhenItsOwnIsGoneAndNothingWi
 
     // No device source at all: nothing is sent and nothing changes.
     Collect(column, 11.0);
-    StopCollection();
+    StopCollectionWithoutADeviceSource();
     EXPECT_TRUE(unit->ForceSend);
     EXPECT_FALSE(unit->LinesOn);
 
@@ -119,7 +121,7 @@ TEST_F(DigitalOut, TheUnitDrivesTheFirstDeviceSourceWhenItsOwnIsGoneAndNothingWi
     AddDeviceSource();
     Collect(column, 11.0);
     EXPECT_EQ(first->sent, (std::vector<LineCommand>{{5, 3}}));
-    StopCollection();
+    StopCollectionWithoutADeviceSource();
     EXPECT_EQ(first->cleared, (std::vector<int32_t>{5}));
 }
 

@@ -5,6 +5,7 @@
 #include <regex>
 
 #include "core/app/GApplicationBrain.h"
+#include "core/foundation/GHooks.h"
 #include "core/data/GDataSet.h"
 #include "core/data/GDataWorld.h"
 #include "core/app/GDocument.h"
@@ -27,6 +28,7 @@
 #include "core/foundation/GStringTable.h"
 #include "core/pageobjects/GUIObject.h"
 #include "tests/support/KelmoraTestSupport.h"
+#include "tests/usb/SimulatedInterfaceRun.h"
 
 GStdObject* CreateUIObjectByType(int type, GStdObject* owner);
 
@@ -38,9 +40,42 @@ protected:
     EnablingTest() { DeliverAllPendingMessages(); }
     ~EnablingTest() override
     {
-        Coordinator()->SetCollectingFlag(false);
+        fRun.reset();
+        SetCanUpdateUIHook(nullptr);
         World()->DeleteAllChildren();
     }
+    // The program started as its start-up makes it: File › New, so that a
+    // device plugged in later gets its source; the document then emptied.
+    void StartUp()
+    {
+        MessageToAppBrain(kMsgFileNew, nullptr);
+        DeliverAllPendingMessages();
+        World()->DeleteAllChildren();
+        Page()->DeleteAllChildren();
+        Document()->Modified = false;
+    }
+    // A real run: the simulated interface plugged in, the document kept,
+    // then Collect with the record as it is.  No canvas here: the page can
+    // always draw.
+    void StartCollecting()
+    {
+        PlugIn();
+        Collect();
+    }
+    void PlugIn()
+    {
+        SetCanUpdateUIHook([] { return true; });
+        fRun = std::make_unique<SimulatedInterfaceRun>();
+        ASSERT_TRUE(fRun->PlugIn());
+    }
+    // Collect, and the run under way for half a second.
+    void Collect()
+    {
+        ASSERT_TRUE(fRun->CollectAsSetUp());
+        ASSERT_TRUE(fRun->Measure(500));
+    }
+    // The run stopped and its source gone.
+    void EndCollecting() { fRun.reset(); }
     GApplicationBrain* Brain() const { return fBrain.Get(); }
     GDocument* Document() const { return Brain()->GetDocument(); }
     GPage* Page() const { return Brain()->GetActivePage(); }
@@ -74,6 +109,7 @@ protected:
 
     ScopedTopLevelFolder fTop{TestTopLevelFolder()};
     ScopedAppBrain fBrain;
+    std::unique_ptr<SimulatedInterfaceRun> fRun;
 };
 
 struct EnablingCase
@@ -96,6 +132,7 @@ public:
     using EnablingTest::DeselectAll;
     using EnablingTest::Document;
     using EnablingTest::Page;
+    using EnablingTest::StartCollecting;
     using EnablingTest::World;
 };
 
@@ -103,7 +140,7 @@ namespace
 {
 EnablingCases* C(EnablingTest* t) { return static_cast<EnablingCases*>(t); }
 void Nothing(EnablingTest*) {}
-void Collecting(EnablingTest* t) { C(t)->Coordinator()->SetCollectingFlag(true); }
+void Collecting(EnablingTest* t) { C(t)->StartCollecting(); }
 void OneShapeSelected(EnablingTest* t)
 {
     C(t)->AddShape();
@@ -114,6 +151,7 @@ void OneShapeSelected(EnablingTest* t)
 
 TEST_F(EnablingCases, RulesFollowTheDocumentSelectionDataAndCollecting)
 {
+    StartUp();
     const EnablingCase cases[] = {
         {"always", L"FulS", Nothing, true},
         {"always while collecting", L"xCfg", Collecting, true},
@@ -252,7 +290,7 @@ TEST_F(EnablingCases, RulesFollowTheDocumentSelectionDataAndCollecting)
         c.setUp(this);
         EXPECT_EQ(IsMenuItemEnabled(c.id), c.expected) << c.what << " (" << ConvertWideToUTF8(c.id) << ")";
         // Back to a plain document for the next case.
-        Coordinator()->SetCollectingFlag(false);
+        EndCollecting();
         World()->DeleteAllChildren();
         for (uint32_t id : GetChildIDVector(Page()))
             if (auto* object = dynamic_cast<GUIObject*>(FindObjectByID(id)))
@@ -463,6 +501,9 @@ struct SourceCase
     const wchar_t* id;
     std::function<void(EnablingTest*)> setUp;
     bool expected;
+    // A real run under way: the interface is plugged in before the set-up
+    // and Collect follows it.
+    bool collecting = false;
 };
 
 SourceSetUp Plain(std::vector<const wchar_t*> sensors = {})
@@ -505,6 +546,7 @@ void TemperatureColumn(EnablingTest* t, const wchar_t* key)
 
 TEST_F(EnablingCases, DeviceSourceRulesReadTheSourcesState)
 {
+    StartUp();
     SourceSetUp fixed = Plain();
     fixed.fixedSensor = true;
     SourceSetUp updating = Plain();
@@ -526,7 +568,7 @@ TEST_F(EnablingCases, DeviceSourceRulesReadTheSourcesState)
         {"a port, no open device still counts as a port", L"EADS", With(noDevice), true},
         {"only a built-in sensor", L"EADS", With(fixed), false},
         {"offline source", L"EADS", With(Offline()), false},
-        {"while collecting", L"EADS", With(Plain(), Collecting), false},
+        {"while collecting", L"EADS", With(Plain()), false, true},
         // Extending a collection: time based, not continuous, and while
         // collecting only when no connected source calls the period fast.
         {"continuous", L"ExCo",
@@ -536,15 +578,14 @@ TEST_F(EnablingCases, DeviceSourceRulesReadTheSourcesState)
              C(t)->Coordinator()->GetCollectionRecord().UserCollectMode = kCollectModeEventsWithEntry;
          },
          false},
-        {"collecting, ordinary period", L"ExCo", With(Plain({L"Force"}), Collecting), true},
+        {"collecting, ordinary period", L"ExCo", With(Plain({L"Force"})), true, true},
         {"collecting, fast period", L"ExCo",
-         [fixed](EnablingTest* t) {
+         [fixed](EnablingTest*) {
              SourceSetUp withSensor = fixed;
              withSensor.sensors = {L"Temperature"};
              AddSource(withSensor);
-             Collecting(t);
          },
-         false},
+         false, true},
         {"fast period, not collecting", L"ExCo", With(fixed), true},
         // Live readouts and the heat pulser ask the coordinator.
         {"a source with a port: live readouts", L"Read", With(Offline(), [](EnablingTest*) { AddSource(Plain()); }),
@@ -553,12 +594,12 @@ TEST_F(EnablingCases, DeviceSourceRulesReadTheSourcesState)
         {"heat pulser on a port", L"Heat", With(Plain({L"HP"})), true},
         {"heat pulser offline", L"Heat", With(Offline({L"HP"})), false},
         {"spectrometer idle", L"OOTb", With(Plain({L"OO_FULL"})), true},
-        {"spectrometer while collecting", L"OOTb", With(Plain({L"OO_WAVE"}), Collecting), false},
+        {"spectrometer while collecting", L"OOTb", With(Plain({L"OO_WAVE"})), false, true},
         // Zeroing needs a zeroable sensor on a source with a port, and no collection.
         {"zeroable sensor on a port", L"ZERO", With(Plain({L"zero"})), true},
         {"zeroable sensor offline", L"ZERO", With(Offline({L"zero"})), false},
         {"sensor that cannot be zeroed", L"ZERO", With(Plain({L"Force"})), false},
-        {"zeroable while collecting", L"ZERO", With(Plain({L"zero"}), Collecting), false},
+        {"zeroable while collecting", L"ZERO", With(Plain({L"zero"})), false, true},
         // Keeping a value: an events collection whose sources are ready.
         {"events collection, source ready", L"Keep",
          [](EnablingTest* t) {
@@ -566,9 +607,8 @@ TEST_F(EnablingCases, DeviceSourceRulesReadTheSourcesState)
              ready.keepReady = true;
              AddSource(ready);
              C(t)->Coordinator()->GetCollectionRecord().UserCollectMode = kCollectModeEventsWithEntry;
-             Collecting(t);
          },
-         true},
+         true, true},
         {"events collection, one source averaging", L"Keep",
          [](EnablingTest* t) {
              SourceSetUp ready = Plain({L"Force"});
@@ -576,17 +616,15 @@ TEST_F(EnablingCases, DeviceSourceRulesReadTheSourcesState)
              AddSource(ready);
              AddSource(Plain({L"Light"}));
              C(t)->Coordinator()->GetCollectionRecord().UserCollectMode = kCollectModeSelectedEvents;
-             Collecting(t);
          },
-         false},
+         false, true},
         {"timed collection", L"Keep",
-         [](EnablingTest* t) {
+         [](EnablingTest*) {
              SourceSetUp ready = Plain({L"Force"});
              ready.keepReady = true;
              AddSource(ready);
-             Collecting(t);
          },
-         false},
+         false, true},
         {"events mode, not collecting", L"Keep",
          [](EnablingTest* t) {
              SourceSetUp ready = Plain({L"Force"});
@@ -610,9 +648,8 @@ TEST_F(EnablingCases, DeviceSourceRulesReadTheSourcesState)
         {"a Kelvin column while collecting", L"ESwi",
          [](EnablingTest* t) {
              TemperatureColumn(t, L"IDSX_SENSORMAP_UNITS_KELVIN");
-             Collecting(t);
          },
-         false},
+         false, true},
         // A firmware update anywhere disables everything, Quit included.
         {"firmware update: quit", L"Quit", With(updating), false},
         {"firmware update: always-enabled", L"FulS", With(updating), false},
@@ -620,9 +657,13 @@ TEST_F(EnablingCases, DeviceSourceRulesReadTheSourcesState)
     };
     for (const SourceCase& c : cases)
     {
+        if (c.collecting)
+            PlugIn();
         c.setUp(this);
+        if (c.collecting)
+            Collect();
         EXPECT_EQ(IsMenuItemEnabled(c.id), c.expected) << c.what << " (" << ConvertWideToUTF8(c.id) << ")";
-        Coordinator()->SetCollectingFlag(false);
+        EndCollecting();
         Coordinator()->GetCollectionRecord() = GCollectionRecord();
         RemoveSourcesAndSensors();
         World()->DeleteAllChildren();

@@ -111,6 +111,7 @@ public:
 
     // The sources were shut down so often: both outputs went off.
     int ShutDowns() const { return std::min(fSource->analogOff, fSource->digitalOff); }
+    GMBLSource* Source() const { return fSource; }
     bool LiveReadoutsRunning() const { return fSource->AreLiveReadoutsRunning(); }
     // No shut-down so far, and the live readouts run.
     void Reset()

@@ -12,6 +12,8 @@
 #include "core/analysis/GUIHelperLegend.h"
 #include "core/collection/GMBLBrain.h"
 #include "core/app/GApplicationBrain.h"
+#include "core/foundation/GHooks.h"
+#include "tests/usb/SimulatedInterfaceRun.h"
 
 namespace
 {
@@ -168,23 +170,30 @@ TEST_F(HelperBoxTest, WithoutDataTheBoxShowsAndCopiesTheWaitingText)
 }
 
 // The coordinator refuses the columns a running collection fills: a box on
-// them waits until the run ends.
+// them waits until the run ends.  A real run from the simulated interface:
+// File › New, then Collect, and rows measured.
 TEST_F(HelperBoxTest, WhileACollectionFillsItsColumnsTheBoxWaits)
 {
-    GMBLBrain* coordinator = GetMBLBrain(true);
-    GDataSet* latest = coordinator->FindOrCreateLatestDataSet();
-    GColumn* time = Column(latest, L"Time", {0.0, 1.0, 2.0}, L"s");
-    GColumn* force = Column(latest, L"Force", {1.0, 2.0, 3.0}, L"N");
-    time->userCreated = false;
-    force->userCreated = false;
-    auto* box = Attach<GUIHelperDataStatistics>(GraphOf(time, force), kStdTypePageHelperDataStatistics, force, 0.0,
-                                                2.0);
-    EXPECT_TRUE(box->IsDataAvailable());
-    coordinator->SetCollectingFlag(true);
+    // No canvas here: the page can always draw.
+    struct PageDraws
+    {
+        PageDraws() { SetCanUpdateUIHook([] { return true; }); }
+        ~PageDraws() { SetCanUpdateUIHook(nullptr); }
+    } draws;
+    SimulatedInterfaceRun collection;
+    ASSERT_TRUE(collection.ConnectAndCollect());
+    ASSERT_TRUE(collection.MeasureRows(3));
+    GDataSet* latest = GetMBLBrain(true)->GetLatestDataSetPtr();
+    GColumn* time = latest->FindColumnByName(L"Time");
+    GColumn* temperature = latest->FindColumnByName(L"Temperature");
+    ASSERT_NE(temperature, nullptr);
+    auto* box = Attach<GUIHelperDataStatistics>(GraphOf(time, temperature), kStdTypePageHelperDataStatistics,
+                                                temperature, 0.0, 0.2);
     EXPECT_FALSE(box->IsDataAvailable());
     EXPECT_EQ(box->GetDisplayLines(), std::vector<cppstring>{K(L"IDSX_WAITING")});
-    coordinator->SetCollectingFlag(false);
+    collection.Stop();
     EXPECT_TRUE(box->IsDataAvailable());
+    EXPECT_NE(box->GetDisplayLines(), std::vector<cppstring>{K(L"IDSX_WAITING")});
 }
 
 TEST_F(HelperBoxTest, AloneABoxCopiesAsTextWithOthersAsAPicture)

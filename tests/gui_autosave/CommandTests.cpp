@@ -16,6 +16,8 @@
 #include "gui/shell/LXMainWindow.h"
 #include "core/dialogs/GPrefsDialog.h"
 #include "gui/dialogs/LXDialog.h"
+#include "gui/menus/LXMenuManager.h"
+#include "tests/usb/SimulatedInterfaceRun.h"
 
 namespace
 {
@@ -24,7 +26,27 @@ class Commands : public AutoSaveTest
 {
 protected:
     Commands() { Start(); }
-    ~Commands() override { SetChosenPathHook(nullptr); }
+    ~Commands() override
+    {
+        fRun.reset();
+        SetChosenPathHook(nullptr);
+    }
+
+    // A real run from the simulated interface: File › New connects it (the
+    // test's data come after), then Experiment › Collect from the menu.
+    void Connect()
+    {
+        fRun = std::make_unique<SimulatedInterfaceRun>();
+        ASSERT_TRUE(fRun->Connect());
+    }
+    void Collect()
+    {
+        ASSERT_TRUE(fRun->Collect([this] { ChooseMenuItem(fMenus, "EXPR", "Coll"); }));
+    }
+    void StopCollecting()
+    {
+        fRun->Stop([this] { ChooseMenuItem(fMenus, "EXPR", "Coll"); });
+    }
 
     void FileNew() { fBrain->Message(kMsgFileNew, nullptr); }
     // A recovery file of the user's, as an auto-save leaves it.
@@ -69,6 +91,10 @@ protected:
         prefs->StartupFileReadOnly = readOnly;
         prefs->StartupFileRef = GFileRef(ConvertUTF8ToWide(path), 0);
     }
+
+    // Made before the application object, as the program makes it.
+    LXMenuManager fMenus;
+    std::unique_ptr<SimulatedInterfaceRun> fRun;
 };
 
 TEST_F(Commands, FileNewOnAnUnmodifiedDocumentAsksNothingAndKeepsTheRecoveryFile)
@@ -111,9 +137,12 @@ TEST_F(Commands, FileNewEndsWithNothingChangedWhenTheUserHoldsBack)
     };
     for (const auto& c : cases)
     {
+        if (c.collecting)
+            Connect();
         AddTwoRuns();
         PutRecoveryFile();
-        fBrain->GetMBLBrain()->SetCollectingFlag(c.collecting);
+        if (c.collecting)
+            Collect();
         ScriptedDialogs dialogs(c.answers);
         FileNew();
         EXPECT_EQ(Count(dialogs, L"YesNo"), c.collecting ? 1u : 0u) << c.label;
@@ -121,7 +150,8 @@ TEST_F(Commands, FileNewEndsWithNothingChangedWhenTheUserHoldsBack)
         EXPECT_TRUE(Document()->Modified) << c.label;
         EXPECT_TRUE(PathExists(RecoveryPath())) << c.label;
         EXPECT_EQ(fBrain->GetMBLBrain()->GetCollectingFlag(), c.collecting) << c.label;
-        fBrain->GetMBLBrain()->SetCollectingFlag(false);
+        if (c.collecting)
+            StopCollecting();
         Document()->SetModified(false);
         FileNew();
     }
@@ -164,7 +194,8 @@ TEST_F(Commands, FileNewAnsweredYesSavesUnderTheChosenNameFirst)
 
 TEST_F(Commands, FileNewStopsARunningCollectionWhenTheUserAgrees)
 {
-    fBrain->GetMBLBrain()->SetCollectingFlag(true);
+    Connect();
+    Collect();
     // The stopped run is unsaved data: File New asks about it next.
     ScriptedDialogs dialogs({kAnswerYesResponse, kAnswerNoResponse});
     FileNew();
@@ -172,6 +203,7 @@ TEST_F(Commands, FileNewStopsARunningCollectionWhenTheUserAgrees)
     EXPECT_EQ(dialogs.Shown()[0].text, S(L"IDSX_STOP_COLLECTION_FILENEW"));
     EXPECT_EQ(Count(dialogs, L"AskSaveChanges"), 1u);
     ExpectNewDocument("stopped");
+    EXPECT_FALSE(fBrain->GetMBLBrain()->GetCollectingFlag());
 }
 
 TEST_F(Commands, FileNewWithAReadOnlyStartupFileOpensAnUntitledCopy)

@@ -14,9 +14,11 @@
 #include "core/objects/GMessenger.h"
 #include "core/objects/GStdTypes.h"
 #include "core/sensors/GMBLSensor.h"
+#include "gui/menus/LXMenuManager.h"
 #include "tests/support/GtkTestSupport.h"
 #include "tests/support/KelmoraTestSupport.h"
 #include "tests/support/PluggedDeviceSupport.h"
+#include "tests/usb/SimulatedInterfaceRun.h"
 
 namespace
 {
@@ -29,7 +31,6 @@ protected:
     ~SourceQuestions() override
     {
         SetDialogAnswerHook(nullptr);
-        Coordinator()->SetCollectingFlag(false);
         Coordinator()->DeleteAllSensors();
         GetAppBrain()->GetSourceServer()->DeleteAllSources();
         DeleteAllPendingMessages();
@@ -140,15 +141,22 @@ TEST_F(SourceQuestions, ABadBatteryIsAskedAboutOnceAndNoDisconnects)
 // tick looks again.
 TEST_F(SourceQuestions, TheBatteryCheckWaitsForCollectionsAndFirmwareUpdates)
 {
+    // A real run from the simulated USB temperature probe (the interface
+    // kind stays the test's): File › New, then Collect from the menu.
+    SimulatedInterfaceRun collection("/dev/usb/run-probe", true, SimulatedInterfaceRun::kTemperatureProbe,
+                                     SimulatedInterfaceRun::kItsKindOnly);
+    ASSERT_TRUE(collection.Connect());
+    LXMenuManager menus;
+    const auto choose = [&menus] { ChooseMenuItem(menus, "EXPR", "Coll"); };
     const uint32_t weak = Connect(L"/dev/usb/weak", false);
     int asked = 0;
     SetDialogAnswerHook([&asked](const GShownDialog&) {
         ++asked;
         return kYes;
     });
-    Coordinator()->SetCollectingFlag(true);
+    ASSERT_TRUE(collection.Collect(choose));
     Coordinator()->Message(kMsgBatteryCheck, nullptr);
-    Coordinator()->SetCollectingFlag(false);
+    collection.Stop(choose);
     Source(weak)->SetUpdatingFirmware(true);
     Coordinator()->Message(kMsgBatteryCheck, nullptr);
     Source(weak)->SetUpdatingFirmware(false);

@@ -14,8 +14,11 @@
 #include "core/data/GDataSet.h"
 #include "core/data/GDataWorld.h"
 #include "core/dialogs/GDataCollectTrigPanel.h"
+#include "gui/menus/LXMenuManager.h"
 #include "tests/gui_collectiondialog/CollectionDialogHost.h"
+#include "tests/support/GtkTestSupport.h"
 #include "tests/support/KelmoraTestSupport.h"
+#include "tests/usb/SimulatedInterfaceRun.h"
 
 namespace
 {
@@ -114,11 +117,7 @@ std::vector<std::string> DifferingFields(const GCollectionRecord& a, const GColl
 class CollectionDialogShell : public ::testing::Test
 {
 protected:
-    ~CollectionDialogShell() override
-    {
-        GetAppBrain()->GetDataWorld()->DeleteAllChildren();
-        Coordinator()->SetCollectingFlag(false);
-    }
+    ~CollectionDialogShell() override { GetAppBrain()->GetDataWorld()->DeleteAllChildren(); }
     GMBLBrain* Coordinator() const { return GetAppBrain()->GetMBLBrain(); }
     ScopedAppBrain fBrain;
 };
@@ -140,16 +139,23 @@ TEST_F(CollectionDialogShell, TheWorkingRecordCopiesEveryFieldBothWays)
     EXPECT_TRUE(dialogs.Shown().empty());
 }
 
+// A real run from the simulated interface: File › New, then Collect from
+// the menu.
 TEST_F(CollectionDialogShell, DuringACollectionOKIsInsensitiveAndCancelKeepsTheCallersRecord)
 {
-    Coordinator()->SetCollectingFlag(true);
+    SimulatedInterfaceRun collection;
+    ASSERT_TRUE(collection.Connect());
+    LXMenuManager menus;
+    const auto choose = [&menus] { ChooseMenuItem(menus, "EXPR", "Coll"); };
+    ASSERT_TRUE(collection.Collect(choose));
     GCollectionRecord caller;
     const GCollectionRecord before(caller);
     {
         CollectionDialogHost dialog(&caller);
         EXPECT_FALSE(dialog.host.Get(kDialogOKControl).enabled);
         // The collection ends meanwhile: OK stays insensitive.
-        Coordinator()->SetCollectingFlag(false);
+        collection.Stop(choose);
+        ASSERT_FALSE(Coordinator()->GetCollectingFlag());
         dialog.host.UserType(P::kLengthEditID, L"30");
         dialog.host.UserType(P::kRateEditID, L"5");
         EXPECT_EQ(30.0, dialog.Work().MaxDuration) << "the values can still be edited";

@@ -21,6 +21,7 @@
 #include "gui/menus/LXMenuManager.h"
 #include "tests/gui_collectiondialog/CollectionViewSupport.h"
 #include "tests/support/KelmoraTestSupport.h"
+#include "tests/usb/SimulatedInterfaceRun.h"
 
 namespace
 {
@@ -140,7 +141,6 @@ protected:
     ~CollectionDialogView() override
     {
         SetNextDialogViewScript(nullptr);
-        Coordinator()->SetCollectingFlag(false);
         GetAppBrain()->GetDataWorld()->DeleteAllChildren();
         DeleteAllPendingMessages();
     }
@@ -492,10 +492,16 @@ TEST_F(CollectionDialogView, EachSymbolButtonFillsItsOwnEntry)
 // page and stays so after a change of mode; Cancel keeps the record.
 TEST_F(CollectionDialogView, DuringACollectionOKStaysInsensitive)
 {
+    // A real run from the simulated interface: File › New, then Collect from
+    // the menu.
+    SimulatedInterfaceRun collection;
+    ASSERT_TRUE(collection.Connect());
+    LXMenuManager menus;
+    const auto choose = [&menus] { ChooseMenuItem(menus, "EXPR", "Coll"); };
     for (int32_t mode : {kCollectModeTimeBased, kCollectModeEventsWithEntry})
     {
         SCOPED_TRACE(mode);
-        Coordinator()->SetCollectingFlag(true);
+        ASSERT_TRUE(collection.Collect(choose));
         GCollectionRecord record = CollectionViewEntryRecord();
         record.UserCollectMode = mode;
         std::vector<bool> sensitive;
@@ -507,7 +513,7 @@ TEST_F(CollectionDialogView, DuringACollectionOKStaysInsensitive)
             EndWithCancel(view);
         });
         EXPECT_FALSE(OSDataCollectionDialog(&record));
-        Coordinator()->SetCollectingFlag(false);
+        collection.Stop(choose);
         EXPECT_EQ((std::vector<bool>{false, false}), sensitive);
         EXPECT_EQ(mode, record.UserCollectMode);
     }

@@ -9,6 +9,8 @@
 #include "core/collection/GMBLBrain.h"
 #include "core/sources/GSourceServer.h"
 #include "core/resources/GXColor.h"
+#include "gui/menus/LXMenuManager.h"
+#include "tests/usb/SimulatedInterfaceRun.h"
 
 namespace
 {
@@ -295,19 +297,26 @@ TEST_F(ImportFile, ADamagedDataSetIsToldAndWhatCameBeforeStays)
               boxes[0].text);
 }
 
+// A real run from the simulated interface: File › New, then Collect from
+// the menu.
 TEST_F(ImportFile, ARunningCollectionIsStoppedOnlyWhenTheUserAgrees)
 {
     const std::string path = WriteText("theirs.cmbl", FullEditionFile(FileIDs()));
-    GetMBLBrain(true)->SetCollectingFlag(true);
+    SimulatedInterfaceRun collection;
+    ASSERT_TRUE(collection.Connect());
+    LXMenuManager menus;
+    ASSERT_TRUE(collection.Collect([&menus] { ChooseMenuItem(menus, "EXPR", "Coll"); }));
+    const std::vector<cppstring> before = DataSetNames();
     {
         ScriptedDialogs dialogs({kNo});
         EXPECT_TRUE(Import(path).dataSetIDs.empty());
         ASSERT_EQ(1u, dialogs.Shown().size());
         EXPECT_EQ(S(L"IDSX_STOP_COLLECTION_FILENEW"), dialogs.Shown()[0].text);
-        EXPECT_EQ(0u, World()->GetChildCount());
+        EXPECT_EQ(before, DataSetNames());
+        EXPECT_TRUE(GetMBLBrain(true)->GetCollectingFlag());
     }
     ScriptedDialogs dialogs({kYes});
     EXPECT_EQ(2u, Import(path).dataSetIDs.size());
-    GetMBLBrain(true)->SetCollectingFlag(false);
+    EXPECT_FALSE(GetMBLBrain(true)->GetCollectingFlag());
 }
 }

@@ -10,6 +10,7 @@
 #include "core/foundation/GStringTable.h"
 #include "core/foundation/GTextUtils.h"
 #include "tests/support/GtkTestSupport.h"
+#include "gui/menus/LXMenuManager.h"
 #include "gui/shell/LXMainWindow.h"
 #include "gui/shell/LXPage.h"
 
@@ -256,19 +257,40 @@ TEST_F(CloseTest, TheCoordinatorMayRefuse)
     EXPECT_TRUE(fSources.LiveReadoutsRunning());
 }
 
+// A real run of the watched source with a temperature sensor on it, started
+// from the Experiment menu.  The test's coordinator reads the sensor map as
+// the program's does at its start; the stopped run's auto-save goes to a
+// cache folder of the test's.
 TEST_F(CloseTest, ARunningCollectionIsStoppedOnlyWhenTheUserAgrees)
 {
-    fCoordinator->SetCollectingFlag(true);
+    ScopedCacheHome cache(fFolder.Path() + "cache");
+    fCoordinator->Initialize();
+    // The fixture's start-up messages stay undelivered, as in the other tests.
+    DeleteAllPendingMessages();
+    LXMenuManager menus;
+    auto* source = dynamic_cast<ScriptedSource*>(fSources.Source());
+    ASSERT_NE(nullptr, source);
+    source->Device()->SetAutoID(1, 10);
+    fCoordinator->ConnectSensorToChannel(source->GetID(), 1, L"TMP", 10, false);
+    fCoordinator->GetCollectionRecord().SetMaxDuration(1000.0);
+    ChooseMenuItem(menus, "EXPR", "Coll");
+    ASSERT_TRUE(fCoordinator->GetCollectingFlag());
+    ASSERT_TRUE(source->IsCollecting());
     {
         ScriptedDialogs dialogs({kNo});
         EXPECT_FALSE(fDocument->CanCloseDocument());
         ASSERT_EQ(1u, dialogs.Shown().size());
         EXPECT_EQ(GetStringByKey(L"IDSX_QUIT_WHILE_COLLECTING"), dialogs.Shown()[0].text);
         EXPECT_TRUE(fCoordinator->GetCollectingFlag());
+        EXPECT_TRUE(source->IsCollecting());
     }
-    ScriptedDialogs dialogs({kYes});
+    // The stopped run is unsaved data: the save question follows.
+    ScriptedDialogs dialogs({kYes, kNo});
     EXPECT_TRUE(fDocument->CanCloseDocument());
+    ASSERT_EQ(2u, dialogs.Shown().size());
+    EXPECT_EQ(L"AskSaveChanges", dialogs.Shown()[1].kind);
     EXPECT_FALSE(fCoordinator->GetCollectingFlag());
+    EXPECT_FALSE(source->IsCollecting());
     EXPECT_EQ(1, fSources.ShutDowns());
     EXPECT_FALSE(fSources.LiveReadoutsRunning());
 }

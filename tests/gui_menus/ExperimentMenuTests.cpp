@@ -152,7 +152,8 @@ protected:
     }
     ~ExperimentMenu() override
     {
-        Coordinator()->SetCollectingFlag(false);
+        if (Coordinator()->GetCollectingFlag())
+            ChooseMenuItem(fMenus, "EXPR", "Coll");
         Coordinator()->DeleteAllSensors();
         Brain()->GetSourceServer()->DeleteAllSources();
         DeleteAllPendingMessages();
@@ -432,8 +433,13 @@ TEST_F(ExperimentMenu, WhileCollectingOrUpdatingFirmwareTheItemsAreInsensitive)
     for (const char* busy : {"collecting", "updating firmware"})
     {
         SCOPED_TRACE(busy);
+        // A real run: Collect runs the connected interface's worker.
         if (std::string(busy) == "collecting")
-            Coordinator()->SetCollectingFlag(true);
+        {
+            ChooseMenuItem(fMenus, "EXPR", "Coll");
+            ASSERT_TRUE(Coordinator()->GetCollectingFlag());
+            ASSERT_TRUE(source->IsCollecting());
+        }
         else
             source->SetUpdatingFirmware(true);
         Open();
@@ -454,7 +460,8 @@ TEST_F(ExperimentMenu, WhileCollectingOrUpdatingFirmwareTheItemsAreInsensitive)
         // A greyed item cannot be chosen.
         Choose("DisC0");
         EXPECT_EQ(Coordinator()->GetMBLSourceIDs(0), ids);
-        Coordinator()->SetCollectingFlag(false);
+        if (Coordinator()->GetCollectingFlag())
+            ChooseMenuItem(fMenus, "EXPR", "Coll");
         source->SetUpdatingFirmware(false);
     }
     Open();

@@ -18,6 +18,7 @@
 #include "core/drawing/GXEdit.h"
 #include "tests/support/GtkTestSupport.h"
 #include "gui/shell/LXMainWindow.h"
+#include "tests/usb/SimulatedInterfaceRun.h"
 
 namespace
 {
@@ -151,17 +152,26 @@ TEST_F(MenuWindowTest, TheCollectButtonTurnsIntoStopWhileCollecting)
         const wchar_t* tip;
         const char* stock;
     };
+    // A real run from the simulated interface, started and stopped from the menu.
+    SimulatedInterfaceRun collection;
+    ASSERT_TRUE(collection.Connect());
+    const auto choose = [this] { ChooseMenuItem(fMenus, "EXPR", "Coll"); };
     for (const Case& c : {Case{true, L"IDSX_STOP", L"IDSX_STOP_COLLECT_TOOLTIP", "C2ll"},
                           Case{false, L"IDSX_COLLECT", L"IDSX_START_COLLECT_TOOLTIP", "Coll"}})
     {
         SCOPED_TRACE(c.collecting);
-        coordinator->SetCollectingFlag(c.collecting);
+        if (c.collecting)
+        {
+            ASSERT_TRUE(collection.Collect(choose));
+        }
+        else
+            collection.Stop(choose);
+        ASSERT_EQ(coordinator->GetCollectingFlag(), c.collecting);
         fMenus.UpdateToolBarState();
         EXPECT_EQ(collect->property_label().get_value(), ConvertWideToUTF8(GetStringByKey(c.label)));
         EXPECT_EQ(collect->property_tooltip().get_value(), ConvertWideToUTF8(GetStringByKey(c.tip)));
         EXPECT_EQ(collect->property_stock_id().get_value().get_string(), c.stock);
     }
-    coordinator->SetCollectingFlag(false);
 }
 
 TEST_F(MenuWindowTest, CollectStaysOffWhileAnInPlaceEditIsOpen)

@@ -12,6 +12,7 @@
 #include "core/foundation/GHooks.h"
 #include "core/objects/GTemporaryObjects.h"
 #include "core/sources/GCalcColumnSource.h"
+#include "tests/usb/SimulatedInterfaceRun.h"
 
 namespace
 {
@@ -47,7 +48,6 @@ protected:
         fEmpty = Column(L"Pressure", {});
         fEmpty->sensorColumn = true;
     }
-    ~RunCommands() override { fCoordinator->SetCollectingFlag(false); }
     GColumn* Column(const cppstring& name, const std::vector<double>& values)
     {
         GColumn* column = fLatest->NewColumn(name);
@@ -187,9 +187,14 @@ TEST_F(RunCommands, ALatestRunTheUserNamedGivesTheStoredRunItsName)
     EXPECT_EQ(nullptr, Stored(L"Run 1"));
 }
 
+// A real run from the simulated interface: File › New (its latest run in
+// place of the fixture's), then Collect from the menu and rows measured.
 TEST_F(RunCommands, NothingIsStoredWhileACollectionRuns)
 {
-    fCoordinator->SetCollectingFlag(true);
+    SimulatedInterfaceRun collection;
+    ASSERT_TRUE(collection.Connect());
+    ASSERT_TRUE(collection.Collect([this] { ChooseMenuItem(fMenus, "EXPR", "Coll"); }));
+    ASSERT_TRUE(collection.MeasureRows(3));
     EXPECT_FALSE(Store()) << "the item is greyed";
     const uint32_t undo = Brain()->GetUndoCount();
     EXPECT_EQ(0u, fCoordinator->StoreLatestRun(false));

@@ -16,6 +16,7 @@
 #include "tests/interfaces/InterfaceWindowTestSupport.h"
 #include "tests/mainwindow/MainWindowTestSupport.h"
 #include "tests/usb/PluggedInterfaceTest.h"
+#include "tests/usb/SimulatedInterfaceRun.h"
 
 namespace interface_window
 {
@@ -182,8 +183,12 @@ TEST_F(InterfaceWindow, TheUpdateButtonIsOfferedForANewerFirmwareOnAnIdleConnect
         {"file version NaN", true, 1.5, nan, false, false, true, true, true, false},
         {"device version NaN", true, nan, 1.6, false, false, true, true, true, false},
     };
+    // A real run from the simulated interface for the collecting case;
+    // File › New's document gets the fixture's source again.
+    SimulatedInterfaceRun collection;
+    ASSERT_TRUE(collection.Connect());
+    fSource = AddDeviceSource(kStdTypeSourceMBLWendle);
     GSourceServer* server = fBrain->GetSourceServer();
-    GMBLBrain* coordinator = fBrain->GetMBLBrain();
     for (const Case& c : cases)
     {
         GMBLSource* source = fSource;
@@ -198,7 +203,10 @@ TEST_F(InterfaceWindow, TheUpdateButtonIsOfferedForANewerFirmwareOnAnIdleConnect
             source->SetPortRef(GPortRef(2, L"/dev/box", L"USB /dev/box", 2295, 3));
         source->versionNumber = c.device;
         source->SetUpdatingFirmware(c.updating);
-        coordinator->SetCollectingFlag(c.collecting);
+        if (c.collecting)
+        {
+            ASSERT_TRUE(collection.Collect()) << c.name;
+        }
         RecordingInterface window(fMainWindow, source->GetID());
         HeadlessDialog::Control& button = window.controls.Get(GMBLInterface::kUpdateOSButtonID);
         button.enabled = c.enabledBefore;
@@ -208,7 +216,7 @@ TEST_F(InterfaceWindow, TheUpdateButtonIsOfferedForANewerFirmwareOnAnIdleConnect
         EXPECT_EQ(button.visible, c.shown) << c.name;
         EXPECT_EQ(button.enabled, c.enabled) << c.name;
 
-        coordinator->SetCollectingFlag(false);
+        collection.Stop();
         source->SetUpdatingFirmware(false);
     }
 }

@@ -23,6 +23,7 @@
 #include "core/sensors/GMBLSensorMap.h"
 #include "core/sensors/GMBLSensor.h"
 #include "tests/usb/PluggedInterfaceTest.h"
+#include "tests/usb/SimulatedInterfaceRun.h"
 
 namespace sensor_menu
 {
@@ -280,6 +281,9 @@ TEST_F(SensorMenuTest, TheAnalogOutputChannelOffersTheOutputWithoutASensor)
 
 TEST_F(SensorMenuTest, WhileCollectingTheSettingsAndChoicesAreDisabled)
 {
+    // A real run from the fixture's interface, started by Collect.
+    ASSERT_NE(StartUp(), nullptr);
+    SimulatedInterfaceRun collection(*fClock, kSensorMenuPath);
     SensorMenuSource* source = AddMenuSource();
     ASSERT_NE(Connect(source->GetID(), 1, L"RMS"), nullptr);
     ASSERT_NE(Connect(source->GetID(), 2, L"DFS"), nullptr);
@@ -289,11 +293,11 @@ TEST_F(SensorMenuTest, WhileCollectingTheSettingsAndChoicesAreDisabled)
     EXPECT_TRUE(idle.Enabled(L"IDSX_SENSOR_MENU_RMS_SET_X4"));
     EXPECT_TRUE(Menu(prxSource->GetID(), 1).Enabled(L"IDSX_SENSOR_MENU_DIGITAL_OUT"));
 
-    fCoordinator->SetCollectingFlag(true);
+    ASSERT_TRUE(collection.Collect());
     const SensorMenu rotary = Menu(source->GetID(), 1);
     const SensorMenu force = Menu(source->GetID(), 2);
     const SensorMenu prx = Menu(prxSource->GetID(), 1);
-    fCoordinator->SetCollectingFlag(false);
+    collection.Stop();
     for (const wchar_t* key : {L"IDSX_SENSOR_MENU_CALIBRATE", L"IDSX_SENSOR_MENU_ZERO", L"IDSX_SENSOR_MENU_REVERSE",
                                L"IDSX_SENSOR_MENU_RMS_SET_X4"})
     {

@@ -3,6 +3,7 @@
 #include "tests/markup/MarkupTestSupport.h"
 
 #include "core/collection/GMBLBrain.h"
+#include "tests/usb/SimulatedInterfaceRun.h"
 
 namespace
 {
@@ -136,25 +137,35 @@ TEST_F(Names, AColumnMayShareANameWithAColumnOfAnotherDataSet)
 class DataSetNameLists : public MarkupTest
 {
 protected:
-    DataSetNameLists()
+    DataSetNameLists() { MakeSets(); }
+    // The data sets of the lists; with a latest run of the collection's
+    // own, none is made.
+    void MakeSets(bool withLatest = true)
     {
+        fSets.clear();
         for (const wchar_t* name : {L"Shown", L"Hidden", L"Unlisted", L"Latest", L"Spectrum", L"Empty"})
-            fSets.push_back(AddDataSet(name));
+            if (withLatest || cppstring(name) != L"Latest")
+                fSets.push_back(AddDataSet(name));
         for (GDataSet* dataSet : fSets)
             if (dataSet->GetName() != L"Empty")
                 AddColumn(dataSet, L"Time", {1});
         fSets[1]->SetVisible(false);
         fSets[2]->ShowInDataBrowser = false;
-        fSets[3]->Latest = true;
-        fSets[4]->FFT = true;
+        if (withLatest)
+            fSets[3]->Latest = true;
+        fSets[withLatest ? 4 : 3]->FFT = true;
     }
-    void SetRunning(bool running) { GetMBLBrain(true)->SetCollectingFlag(running); }
-    ~DataSetNameLists() override { SetRunning(false); }
     std::vector<GDataSet*> fSets;
 };
 
+// A real run from the simulated interface: File › New's document has the
+// collection's latest run, the others are made after it; then Collect.
 TEST_F(DataSetNameLists, EachListTakesTheDataSetsItsMenuOffers)
 {
+    SimulatedInterfaceRun collection;
+    ASSERT_TRUE(collection.Connect());
+    MakeSets(false);
+    ASSERT_EQ(L"Latest", GetMBLBrain(true)->GetLatestDataSetPtr()->GetName());
     typedef std::vector<cppstring> NameList;
     struct Case
     {
@@ -163,21 +174,24 @@ TEST_F(DataSetNameLists, EachListTakesTheDataSetsItsMenuOffers)
     };
     const Case cases[] = {
         {false,
-         {L"Shown", L"Hidden", L"Latest", L"Spectrum", L"Empty"},
+         {L"Latest", L"Shown", L"Hidden", L"Spectrum", L"Empty"},
          {L"Hidden"},
-         {L"Shown", L"Latest", L"Spectrum", L"Empty"},
-         {L"Shown", L"Hidden", L"Latest"}},
+         {L"Latest", L"Shown", L"Spectrum", L"Empty"},
+         {L"Latest", L"Shown", L"Hidden"}},
         // While a collection runs the latest data set is still listed, but
         // it cannot be hidden or chosen.
         {true,
-         {L"Shown", L"Hidden", L"Latest", L"Spectrum", L"Empty"},
+         {L"Latest", L"Shown", L"Hidden", L"Spectrum", L"Empty"},
          {L"Hidden"},
          {L"Shown", L"Spectrum", L"Empty"},
          {L"Shown", L"Hidden"}},
     };
     for (const Case& c : cases)
     {
-        SetRunning(c.running);
+        if (c.running)
+        {
+            ASSERT_TRUE(collection.Collect());
+        }
         EXPECT_EQ(c.exposed, fWorld->GetExposedDataSetNames()) << c.running;
         EXPECT_EQ(c.showable, fWorld->GetShowableDataSetNames()) << c.running;
         EXPECT_EQ(c.hideable, fWorld->GetHideableDataSetNames()) << c.running;

@@ -10,6 +10,8 @@
 #include "core/sensors/GMBLSensor.h"
 #include "core/math/GTreeNode.h"
 #include "core/resources/GUnitConversions.h"
+#include "core/foundation/GHooks.h"
+#include "tests/usb/SimulatedInterfaceRun.h"
 
 namespace
 {
@@ -504,33 +506,32 @@ TEST_F(AnnotationTest, OnLiveDataTheArrowheadFollowsItsPointAsRowsArriveAndCells
     EXPECT_NE(Centre(head).y, rescaled.y);
 }
 
+// A real run from the simulated interface: File › New, then Collect and
+// rows measured; the person put a column of their own first in the run.
 TEST_F(AnnotationTest, DuringATimedCollectionANewArrowheadPointsAtTheNewestReadingOfTheFirstSensor)
 {
-    GDataSet* run = NewDataSet(L"Latest");
-    run->Latest = true;
-    GColumn* time = NewColumn(run, L"Time", {0.0, 1.0, 2.0});
-    GColumn* notSensor = NewColumn(run, L"Velocity", {5.0, 6.0, 7.0});
-    GColumn* force = NewColumn(run, L"Force", {0.1, 0.2, 0.4});
-    GColumn* temperature = NewColumn(run, L"Temperature", {20.0, 21.0, 23.0});
-    GMBLBrain* coordinator = Brain()->GetMBLBrain();
-    for (GColumn* column : {force, temperature})
+    // No canvas here: the page can always draw.
+    struct PageDraws
     {
-        auto* sensor = new GMBLSensor();
-        sensor->AddColumnEntry({column->GetID(), cppstring()});
-        coordinator->InsertSensor(sensor);
-    }
+        PageDraws() { SetCanUpdateUIHook([] { return true; }); }
+        ~PageDraws() { SetCanUpdateUIHook(nullptr); }
+    } draws;
+    SimulatedInterfaceRun collection;
+    ASSERT_TRUE(collection.Connect());
+    GMBLBrain* coordinator = Brain()->GetMBLBrain();
+    GDataSet* run = coordinator->GetLatestDataSetPtr();
+    ASSERT_NE(run, nullptr);
+    GColumn* time = run->FindColumnByName(L"Time");
+    GColumn* temperature = run->FindColumnByName(L"Temperature");
+    ASSERT_NE(time, nullptr);
+    ASSERT_NE(temperature, nullptr);
+    GColumn* notSensor = NewColumn(run, L"Velocity", {5.0, 6.0, 7.0});
+    run->MoveChildToFront(notSensor->GetID());
     GUIGraph2D* graph = NewGraph();
     graph->AddTrace(notSensor->GetID(), time->GetID());
-    graph->AddTrace(force->GetID(), time->GetID());
     graph->AddTrace(temperature->GetID(), time->GetID());
     GraphImage image(720, 576);
     graph->ResizeElementAreas(&image.context);
-    // Axes along the laid-out data area, with ranges that hold the newest readings.
-    const GRealRect data = graph->GetDataAreaRect();
-    ASSERT_FALSE(data.IsEmpty());
-    SetAxis(graph->xAxis, 0.0, 10.0, GRealRect(data.left, data.bottom, data.right, data.bottom + 0.5));
-    SetAxis(graph->yAxis, 0.0, 1.0, GRealRect(data.left - 0.5, data.top, data.left, data.bottom));
-    SetAxis(graph->rightYAxis, 0.0, 0.5, GRealRect(data.right, data.top, data.right + 0.5, data.bottom));
     ASSERT_EQ(graph->GetBaseColumnID(), time->GetID());
 
     struct Case
@@ -538,7 +539,7 @@ TEST_F(AnnotationTest, DuringATimedCollectionANewArrowheadPointsAtTheNewestReadi
         const char* what;
         bool collecting;
         int32_t mode;
-        bool forceOnRight;
+        bool onRight;
         bool live;
     } const cases[] = {
         {"time based, collecting", true, kCollectModeTimeBased, false, true},
@@ -548,28 +549,46 @@ TEST_F(AnnotationTest, DuringATimedCollectionANewArrowheadPointsAtTheNewestReadi
     };
     for (const Case& c : cases)
     {
-        graph->SetRightYAxis(c.forceOnRight);
-        if (c.forceOnRight)
-            graph->AddRightYColumn(force->GetID());
-        coordinator->SetCollectingFlag(c.collecting);
-        coordinator->GetCollectionRecord().UserCollectMode = c.mode;
+        if (c.collecting)
+        {
+            SimulatedInterfaceRun::SetTimedRecord();
+            coordinator->GetCollectionRecord().UserCollectMode = c.mode;
+            ASSERT_TRUE(collection.CollectAsSetUp()) << c.what;
+            if (c.mode == kCollectModeTimeBased)
+            {
+                ASSERT_TRUE(collection.MeasureRows(3)) << c.what;
+            }
+        }
+        graph->SetRightYAxis(c.onRight);
+        if (c.onRight)
+            graph->AddRightYColumn(temperature->GetID());
+        // Axes along the laid-out data area, with ranges that hold the newest readings.
+        double newestTime = 0.0, newestTemperature = 0.0;
+        time->GetLastValidValue(&newestTime);
+        temperature->GetLastValidValue(&newestTemperature);
+        const GRealRect data = graph->GetDataAreaRect();
+        ASSERT_FALSE(data.IsEmpty());
+        SetAxis(graph->xAxis, 0.0, 10.0, GRealRect(data.left, data.bottom, data.right, data.bottom + 0.5));
+        SetAxis(graph->yAxis, newestTemperature - 10.0, newestTemperature + 10.0,
+                GRealRect(data.left - 0.5, data.top, data.left, data.bottom));
+        SetAxis(graph->rightYAxis, newestTemperature - 5.0, newestTemperature + 5.0,
+                GRealRect(data.right, data.top, data.right + 0.5, data.bottom));
         GUITextAnnotation* annotation = Annotate(graph, GRealRect(1.5, 1.5, 3.0, 2.0));
         auto* head = dynamic_cast<GUIArrowhead*>(FindObjectByID(annotation->CreateNewArrowhead(0)));
         ASSERT_NE(head, nullptr) << c.what;
         if (c.live)
         {
-            // Force is the first sensor column; Velocity has no sensor.
-            const GRealPoint relative = graph->DataPointToPixel(GRealPoint(2.0, 0.4), c.forceOnRight);
+            // Temperature is the first sensor column; Velocity has no sensor.
+            const GRealPoint relative =
+                graph->DataPointToPixel(GRealPoint(newestTime, newestTemperature), c.onRight);
             ExpectAt({relative.x + 1.0, relative.y + 1.0}, Centre(head), c.what);
             ASSERT_TRUE(GRealRect::Contains(graph->GetBounds(), Centre(head))) << c.what;
-            EXPECT_EQ(head->rightYAxis, c.forceOnRight) << c.what;
-            ExpectAt({2.0, 0.4}, head->anchorPoint, c.what);
+            EXPECT_EQ(head->rightYAxis, c.onRight) << c.what;
+            ExpectAt({newestTime, newestTemperature}, head->anchorPoint, c.what);
         }
         else
             ExpectAt({3.0 + 0.5, 2.0}, Centre(head), c.what);
         Page()->DeleteGUIObjects({annotation->GetID()});
+        collection.Stop();
     }
-    coordinator->SetCollectingFlag(false);
-    coordinator->GetCollectionRecord() = GCollectionRecord();
-    coordinator->DeleteAllSensors();
 }

@@ -20,7 +20,10 @@
 class PlotTest : public GraphTest
 {
 protected:
-    PlotTest()
+    PlotTest() { MakeGraph(); }
+
+    // The graph and the run on the current page.
+    void MakeGraph()
     {
         graph = NewGraph();
         SetLimits(0.0, 10.0, 0.0, 100.0);
@@ -32,11 +35,6 @@ protected:
         graph->yAxis.axisRect = GRealRect(0.5, 0.5, 1.0, 3.5);
         graph->showPointProtectors = false;
         run = NewDataSet(L"Run 1");
-    }
-    ~PlotTest() override
-    {
-        if (GMBLBrain* coordinator = GetMBLBrain(false))
-            coordinator->SetCollectingFlag(false);
     }
 
     void SetLimits(double xMin, double xMax, double yMin, double yMax)

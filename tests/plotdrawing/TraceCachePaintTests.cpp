@@ -5,7 +5,10 @@
 #include "tests/plotdrawing/PlotDrawingTestSupport.h"
 
 #include "core/sources/GCalcColumnSource.h"
+#include "core/foundation/GHooks.h"
 #include "core/graphs/GUIGraphWithBins.h"
+#include "core/objects/GMessages.h"
+#include "tests/usb/SimulatedInterfaceRun.h"
 
 namespace
 {
@@ -16,6 +19,22 @@ const GRealPoint kUntouched(-777.0, -777.0);
 class CachePaint : public PlotTest
 {
 protected:
+    ~CachePaint() override
+    {
+        fCollection.reset();
+        SetCanUpdateUIHook(nullptr);
+    }
+    // A real run from the simulated interface: File › New's document gets
+    // the graph and the run again, then Collect starts a long timed run.
+    void Collecting()
+    {
+        // No canvas here: the page can always draw.
+        SetCanUpdateUIHook([] { return true; });
+        fCollection = std::make_unique<SimulatedInterfaceRun>();
+        ASSERT_TRUE(fCollection->Connect());
+        MakeGraph();
+        ASSERT_TRUE(fCollection->Collect());
+    }
     void Paint()
     {
         GraphImage image(432, 288);
@@ -41,6 +60,8 @@ protected:
             values.push_back(from + step * double(i));
         return values;
     }
+
+    std::unique_ptr<SimulatedInterfaceRun> fCollection;
 };
 
 TEST_F(CachePaint, AppendedRowsConvertOnlyTheNewPoints)
@@ -212,38 +233,48 @@ TEST_F(CachePaint, ATraceLeavingTheGraphLosesItsEntry)
 // them at the first paint after the collection.
 TEST_F(CachePaint, ACalculatedColumnHoldsBackItsUnfinishedPointsDuringACollection)
 {
-    GColumn* time = NewColumn(run, L"Time", Ramp(40, 0.0, 0.1));
-    GColumn* position = NewColumn(run, L"Position", Ramp(40, 1.0, 0.5));
-    GColumn* velocity =
-        run->AddNewCalculatedColumn(L"Velocity", L"V", cppstring(), L"derivative(\"Position\", \"Time\")");
-    ASSERT_NE(velocity, nullptr);
-    auto* source = dynamic_cast<GCalcColumnSource*>(velocity->GetDataSource());
+    Collecting();
+    ASSERT_TRUE(fCollection->MeasureRows(40));
+    GDataSet* latest = GetMBLBrain(false)->GetLatestDataSetPtr();
+    ASSERT_NE(latest, nullptr);
+    GColumn* time = latest->FindColumnByName(L"Time");
+    GColumn* temperature = latest->FindColumnByName(L"Temperature");
+    ASSERT_NE(time, nullptr);
+    ASSERT_NE(temperature, nullptr);
+    GColumn* change =
+        latest->AddNewCalculatedColumn(L"Change", L"C", cppstring(), L"derivative(\"Temperature\", \"Time\")");
+    ASSERT_NE(change, nullptr);
+    auto* source = dynamic_cast<GCalcColumnSource*>(change->GetDataSource());
     ASSERT_NE(source, nullptr);
     const int32_t window = int32_t(source->GetIncrementalWindow());
     ASSERT_GT(window, 1);
     const size_t held = size_t(window - 1);
-    graph->SetTraceIDPairs({{time->GetID(), velocity->GetID()}}, true);
+    graph->SetTraceIDPairs({{time->GetID(), change->GetID()}}, true);
+    // Axes the person set to no autoscale: the end of the run keeps them.
+    graph->SetXAutoscaleMode(GUIGraph2D::kAutoscaleNone);
+    graph->yAutoscaleMode = GUIGraph2D::kAutoscaleNone;
 
-    GMBLBrain* coordinator = GetMBLBrain(false);
-    ASSERT_NE(coordinator, nullptr);
-    run->Latest = true;
-    coordinator->SetCollectingFlag(true);
-    EXPECT_EQ(GUIGraph2D::GetHeldBackPointCount(velocity), window - 1);
+    EXPECT_EQ(GUIGraph2D::GetHeldBackPointCount(change), window - 1);
     Paint();
-    GXTraceCache* entry = Cache(time, velocity);
+    GXTraceCache* entry = Cache(time, change);
     ASSERT_NE(entry, nullptr);
-    const size_t rows = World()->GetPlotPoints(time->GetID(), velocity->GetID(), nullptr, graph->GetID()).size();
+    const size_t rows = World()->GetPlotPoints(time->GetID(), change->GetID(), nullptr, graph->GetID()).size();
     ASSERT_GT(rows, held);
     EXPECT_EQ(entry->fPositions.size(), rows - held);
     EXPECT_EQ(entry->fHeldBackRows, int32_t(held));
 
-    // Another data set's collection holds nothing back.
-    run->Latest = false;
+    // Another data set's calculated column holds nothing back, nor does a
+    // column that is not calculated.
+    NewColumn(run, L"Time", Ramp(40, 0.0, 0.1));
+    NewColumn(run, L"Position", Ramp(40, 1.0, 0.5));
+    GColumn* velocity =
+        run->AddNewCalculatedColumn(L"Velocity", L"V", cppstring(), L"derivative(\"Position\", \"Time\")");
+    ASSERT_NE(velocity, nullptr);
     EXPECT_EQ(GUIGraph2D::GetHeldBackPointCount(velocity), 0);
-    run->Latest = true;
+    EXPECT_EQ(GUIGraph2D::GetHeldBackPointCount(temperature), 0);
 
     // The collection ends: the held-back points come, nothing else is converted.
-    coordinator->SetCollectingFlag(false);
+    fCollection->Stop();
     Mark(entry);
     Paint();
     EXPECT_EQ(entry->fPositions.size(), rows);
@@ -251,36 +282,38 @@ TEST_F(CachePaint, ACalculatedColumnHoldsBackItsUnfinishedPointsDuringACollectio
     EXPECT_EQ(entry->fHeldBackRows, 0);
     for (size_t i = 0; i < rows; ++i)
         EXPECT_EQ(entry->fRows[i], i);
-
-    // A column that is not calculated holds nothing back.
-    coordinator->SetCollectingFlag(true);
-    EXPECT_EQ(GUIGraph2D::GetHeldBackPointCount(position), 0);
 }
 
 // The waiting text stays up until a paint during the collection draws a
 // different number of points than the paint that recorded them.
 TEST_F(CachePaint, TheWaitingTextGoesWhenPointsArrive)
 {
-    const auto trace = AddTrace(Ramp(3), Ramp(3, 50.0));
-    GMBLBrain* coordinator = GetMBLBrain(false);
-    ASSERT_NE(coordinator, nullptr);
-    coordinator->SetCollectingFlag(true);
+    Collecting();
+    ASSERT_TRUE(fCollection->MeasureRows(3));
+    GDataSet* latest = GetMBLBrain(false)->GetLatestDataSetPtr();
+    ASSERT_NE(latest, nullptr);
+    const std::pair<GColumn*, GColumn*> trace{latest->FindColumnByName(L"Time"),
+                                              latest->FindColumnByName(L"Temperature")};
+    ASSERT_NE(trace.first, nullptr);
+    ASSERT_NE(trace.second, nullptr);
+    const size_t drawn = trace.second->GetCellCount();
+    graph->SetTraceIDPairs({{trace.first->GetID(), trace.second->GetID()}}, true);
+    SetLimits(0.0, 10.0, -1000.0, 1000.0);
     graph->drawnPointCounts.clear();
     graph->recordPointCounts = true;
     graph->showWaitingText = true;
     Paint();
     EXPECT_TRUE(graph->showWaitingText);
     EXPECT_FALSE(graph->recordPointCounts);
-    EXPECT_EQ(graph->drawnPointCounts[trace.second->GetID()], 3u);
+    EXPECT_EQ(graph->drawnPointCounts[trace.second->GetID()], drawn);
     Paint();
     EXPECT_TRUE(graph->showWaitingText);
-    AppendRows(trace.first, {0.5});
-    AppendRows(trace.second, {60.0});
+    ASSERT_TRUE(fCollection->MeasureRows(drawn + 1));
     Paint();
     EXPECT_FALSE(graph->showWaitingText);
 
     // Without a collection the text goes at once.
-    coordinator->SetCollectingFlag(false);
+    fCollection->Stop();
     graph->showWaitingText = true;
     Paint();
     EXPECT_FALSE(graph->showWaitingText);

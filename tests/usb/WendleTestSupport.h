@@ -15,22 +15,26 @@
 #include "platform/Dravio/DravioSimulation.h"
 
 // The real device source kinds registered while it lives; what was
-// registered before comes back.
+// registered before comes back.  Given a type, only that kind is made real:
+// a fixture's own kinds for the others stay.
 class ScopedDeviceSourceClasses
 {
 public:
-    ScopedDeviceSourceClasses()
+    explicit ScopedDeviceSourceClasses(int onlyType = 0)
     {
         for (int type : {kStdTypeSourceMBLWendle, kStdTypeSourceMBLUSBDirectTemp, kStdTypeSourceMBLPellquin,
-                         kStdTypeSourceMBLQuistrel})
-        {
-            GSourceClass former;
-            if (const GSourceClass* found = FindSourceClassByType(type))
-                former = *found;
-            former.type = type;
-            fFormer.push_back(former);
-        }
+                         kStdTypeSourceMBLQuistrel, kStdTypeSourceMBLTrivox, kStdTypeSourceMBLOhausScoutPro})
+            fFormer.push_back(Former(type));
         RegisterDeviceSourceClasses();
+        if (onlyType == 0)
+            return;
+        std::vector<GSourceClass> kept;
+        for (const GSourceClass& former : fFormer)
+            if (former.type == onlyType)
+                kept.push_back(former);
+            else
+                RegisterSourceClass(former);
+        fFormer = kept;
     }
     ~ScopedDeviceSourceClasses()
     {
@@ -39,6 +43,14 @@ public:
     }
 
 private:
+    static GSourceClass Former(int type)
+    {
+        GSourceClass former;
+        if (const GSourceClass* found = FindSourceClassByType(type))
+            former = *found;
+        former.type = type;
+        return former;
+    }
     std::vector<GSourceClass> fFormer;
 };
 

@@ -12,6 +12,7 @@
 #include "core/foundation/GStringTable.h"
 #include "core/foundation/GTextUtils.h"
 #include "core/foundation/GUtils.h"
+#include "core/menus/GCommandDispatch.h"
 #include "core/collection/GMBLSource.h"
 #include "core/devices/GDeviceIO.h"
 #include "core/foundation/GHooks.h"
@@ -102,8 +103,26 @@ protected:
     }
     void TearDown() override
     {
+        if (fCoordinator->GetCollectingFlag())
+            DispatchMenuCommand(L"Coll", false);
         fLive.reset();
         ResetLiveReadoutSettingForTesting();
+    }
+    // A temperature sensor on the live source's first channel, so that a
+    // collection takes it.
+    void AddSensor() { fCoordinator->ConnectSensorToChannel(fLive->source->GetID(), 1, L"TMP", 10, false); }
+    // Experiment › Collect: a long timed run of the live source on its
+    // worker thread.
+    void Collect()
+    {
+        GCollectionRecord& record = fCoordinator->GetCollectionRecord();
+        record.UserCollectMode = kCollectModeTimeBased;
+        record.TriggerEnabled = false;
+        record.SetDeltaT(0.1);
+        record.SetMaxDuration(1000.0);
+        ASSERT_TRUE(DispatchMenuCommand(L"Coll", false));
+        ASSERT_TRUE(fCoordinator->GetCollectingFlag());
+        ASSERT_TRUE(fLive->source->IsCollecting());
     }
     // The live readouts running, as the coordinator starts them.
     void StartReadouts()
@@ -152,10 +171,12 @@ TEST_F(CoordinatorTest, StoppingWaitsFiftyMilliseconds)
 
 TEST_F(CoordinatorTest, StartingNeedsNoCollectionAndTheSwitchOn)
 {
-    fCoordinator->SetCollectingFlag(true);
+    AddSensor();
+    Collect();
     fCoordinator->AreLiveReadoutsEnabled();
     EXPECT_FALSE(fLive->Running());
-    fCoordinator->SetCollectingFlag(false);
+    ASSERT_TRUE(DispatchMenuCommand(L"Coll", false));
+    ASSERT_FALSE(fCoordinator->GetCollectingFlag());
     fCoordinator->SetLiveReadoutsEnabled(false);
     fCoordinator->AreLiveReadoutsEnabled();
     EXPECT_FALSE(fLive->Running());
@@ -185,15 +206,16 @@ TEST_F(CoordinatorTest, SwitchingLiveReadoutsOffStopsThemAndTellsTheWindows)
 
 TEST_F(CoordinatorTest, StoppingOneSourcesActivityStopsItsLiveReadouts)
 {
+    AddSensor();
     StartReadouts();
     fCoordinator->StopMBLActivity(fLive->source->GetID() + 1000);
     EXPECT_TRUE(fLive->Running()) << "another source's ID";
     fCoordinator->StopMBLActivity(fLive->source->GetID());
     EXPECT_FALSE(fLive->Running());
-    StartReadouts();
-    fCoordinator->SetCollectingFlag(true);
+    Collect();
     fCoordinator->StopMBLActivity(0);
     EXPECT_FALSE(fLive->Running());
+    EXPECT_FALSE(fLive->source->IsCollecting());
     EXPECT_FALSE(fCoordinator->GetCollectingFlag());
 }
 
@@ -222,13 +244,14 @@ TEST_F(CoordinatorTest, GuardThatFoundNothingRunningRestartsNothing)
 
 TEST_F(CoordinatorTest, GuardLeavesACollectionStartedMeanwhileAlone)
 {
+    AddSensor();
     StartReadouts();
     {
         StStopMBLActivity guard;
-        fCoordinator->SetCollectingFlag(true);
+        Collect();
     }
     EXPECT_FALSE(fLive->Running());
-    fCoordinator->SetCollectingFlag(false);
+    EXPECT_TRUE(fLive->source->IsCollecting());
 }
 
 TEST_F(CoordinatorTest, GuardRestartsNothingThatRunsAgain)

@@ -39,6 +39,9 @@ protected:
         record.SetSampleAtZero(true);
         record.SetMaxDuration(10.0);
         record.SetDeltaT(0.5);
+        // The menu bar the menu manager adds resizes the page: settled
+        // before anything is saved.
+        DrainEvents();
     }
     ~CollectionDialogThroughTheMenu() override
     {

@@ -38,6 +38,10 @@ void GMBLSource::MBLStartLiveReadouts()
         return;
     bool textMode = true;
     device->Message(kMsgDeviceSetTextMode, &textMode);
+    // A thread of the handler that still runs uses the shared lists (the
+    // start below would leave it alone): they are rebuilt only without one.
+    if (handler->IsLiveThreadRunning() || handler->IsCollectThreadRunning())
+        return;
     handler->MakeSharedData();
     handler->StartLiveReadouts();
 }

@@ -25,6 +25,7 @@
 #include "core/sensors/GMBLDataCalibration.h"
 #include "core/sensors/GMBLSensorMap.h"
 #include "tests/coordinator/CoordinatorTestSupport.h"
+#include "tests/support/AssertionSupport.h"
 #include "tests/support/LockHolder.h"
 #include "tests/support/RecorderTestSupport.h"
 #include "tests/support/ScriptedDeviceSupport.h"
@@ -553,6 +554,25 @@ TEST_F(LiveReadoutRunTest, TheDevicesReadingReachesItsColumnAndStoppingEndsTheTh
     const std::vector<int> sleeps = MainSleeps();
     ASSERT_FALSE(sleeps.empty());
     EXPECT_EQ(sleeps.back(), kLiveReadoutStopPauseMilliseconds);
+}
+
+// Live readouts asked for again while their thread runs: the thread keeps
+// its lists, and a lock it holds a while fails no check of the start.
+TEST_F(LiveReadoutRunTest, AStartWhileTheLiveThreadRunsLeavesItsListsAlone)
+{
+    fSource->MBLStartLiveReadouts();
+    ASSERT_TRUE(fHandler->IsLiveThreadRunning());
+    ASSERT_TRUE(TickUntilValues());
+    const size_t elements = fHandler->SharedData().size();
+    {
+        LockHolder held([this] { return fHandler->LockSharedData(1000); }, [this] { fHandler->UnlockSharedData(); });
+        ASSERT_TRUE(held.Locked());
+        EXPECT_FALSE(EndsInAssertion([this] { fSource->MBLStartLiveReadouts(); }));
+    }
+    EXPECT_TRUE(fHandler->IsLiveThreadRunning());
+    EXPECT_EQ(fHandler->SharedData().size(), elements);
+    fSource->latestLiveValues.clear();
+    EXPECT_TRUE(TickUntilValues()) << "the thread goes on with its lists";
 }
 
 TEST_F(LiveReadoutRunTest, AReplacedSensorIsReportedOnceToAFlagThatIsStillFalse)

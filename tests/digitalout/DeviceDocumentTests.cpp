@@ -147,7 +147,9 @@ TEST_F(DeviceDocument, ABalanceADaqBoxAndAnOutputUnitOpenAgainUnchanged)
         if (cells > seen)
             idle = 0;
         seen = cells;
-        return cells >= 6;
+        // The balance's thread weighs at its own pace beside the box's.
+        GColumn* weighed = SensorColumn(SensorOf(balanceID, L"OHAUS"));
+        return cells >= 6 && weighed != nullptr && weighed->GetCellCount() > 0;
     }));
     MessageToID(kStdTypeMBLBrain, kMsgStopCollection, nullptr);
     DeliverAllPendingMessages();

@@ -12,7 +12,6 @@ struct GMessageTimerHandle
     int32_t timerID;
     guint sourceID;   // the timeout of the default main context
     // Under a test's clock (a clock hook): the clock's time of the next tick.
-    bool onHookedClock;
     int64_t dueMicroseconds;
 };
 
@@ -60,13 +59,13 @@ void GMessageTimer::OSStartTimer()
         const int64_t due = GetClockMicroseconds() + int64_t(interval) * 1000;
         guint sourceID = g_timeout_add_full(G_PRIORITY_DEFAULT, kHookedClockPollMilliseconds, &HookedClockPoll,
                                             GINT_TO_POINTER(timerID), nullptr);
-        fHandle = new GMessageTimerHandle{timerID, sourceID, true, due};
+        fHandle = new GMessageTimerHandle{timerID, sourceID, due};
     }
     else
     {
         guint sourceID =
             g_timeout_add_full(G_PRIORITY_DEFAULT, interval, &TimeoutFired, GINT_TO_POINTER(timerID), nullptr);
-        fHandle = new GMessageTimerHandle{timerID, sourceID, false, 0};
+        fHandle = new GMessageTimerHandle{timerID, sourceID, 0};
     }
     RunningTimers()[timerID] = this;
     ++gNextTimerID;

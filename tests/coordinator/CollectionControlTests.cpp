@@ -312,8 +312,8 @@ TEST_F(CollectionControl, ASourceWhoseWorkerCannotStartStopsTheStart)
 {
     ScriptedSource* source = OneSensorRun(0.05, 1.0);
     ScriptedDevice* device = source->Device();
-    // The device stays taken longer than the worker waits for it.
-    device->HoldLockOnAnotherThread(3000);
+    // The device stays taken until the start has given up waiting for it.
+    device->HoldLockOnAnotherThread(-1);
     ClearPendingMessages();
     DeleteAllPendingMessages();
 

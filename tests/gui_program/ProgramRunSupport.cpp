@@ -596,6 +596,27 @@ bool ProgramInput::Key(unsigned long topLevel, int x, int y, unsigned long symbo
     return true;
 }
 
+bool ProgramInput::WaitForWindowOver(unsigned long topLevel, int x, int y, int seconds)
+{
+    Display* display = fParts->display;
+    if (display == nullptr)
+        return false;
+    const Window root = DefaultRootWindow(display);
+    for (int i = 0;; ++i)
+    {
+        int rx = 0, ry = 0, ax = 0, ay = 0;
+        Window child = 0;
+        Window above = 0;
+        XTranslateCoordinates(display, Window(topLevel), root, x, y, &rx, &ry, &child);
+        XTranslateCoordinates(display, root, root, rx, ry, &ax, &ay, &above);
+        if (above != 0 && above != Window(topLevel))
+            return true;
+        if (i >= seconds * 20)
+            return false;
+        PauseMilliseconds(50);
+    }
+}
+
 Screenshot TakeScreenshot(const ProgramWindow& window)
 {
     Screenshot shot;

@@ -165,6 +165,10 @@ public:
     // The focus to the top-level window under the point of the window,
     // then the key; false without the test extension.
     bool Key(unsigned long topLevel, int x, int y, unsigned long symbol);
+    // Waits until another top-level window shows at the point of the
+    // window (a cell editor over its cell); false after the seconds (0:
+    // looks once).
+    bool WaitForWindowOver(unsigned long topLevel, int x, int y, int seconds = 60);
 
 private:
     struct Parts;

@@ -121,8 +121,8 @@ TEST_F(TableGraphProgram, TheWindowShowsTheTableAndTheTraceAndATypedValueMovesTh
     ASSERT_TRUE(input.Ready());
     const int y = (lines.back().first + lines.back().second) / 2;
     input.SendClick(window.id, table.right - 3, y);
-    PauseMilliseconds(500);
     const int x = table.right - 3;
+    ASSERT_TRUE(input.WaitForWindowOver(window.id, x, y)) << "the editor over the cell" << fRun.Report();
     ASSERT_TRUE(input.Key(window.id, x, y, XK_9)) << "the X server's test extension";
     ASSERT_TRUE(input.Key(window.id, x, y, XK_Return));
     PixelBox moved;
@@ -177,14 +177,23 @@ TEST_F(TableGraphProgram, AColumnOfZerosShowsItsZerosAtOpenAndAfterAnEdit)
     const int y = (atOpen.back().first + atOpen.back().second) / 2;
     const int x = table.right - 3;
     input.SendClick(window.id, x, y);
-    PauseMilliseconds(500);
+    ASSERT_TRUE(input.WaitForWindowOver(window.id, x, y)) << "the editor over the cell" << fRun.Report();
     ASSERT_TRUE(input.Key(window.id, x, y, XK_0)) << "the X server's test extension";
     ASSERT_TRUE(input.Key(window.id, x, y, XK_Return));
     ASSERT_TRUE(input.Key(window.id, x, y, XK_Escape));
-    PauseMilliseconds(500);
-    shot = TakeScreenshot(window);
-    const PixelBox after = FindPixels(shot, kValueRGB, page.left, (page.left + page.right) / 2, page.top,
-                                      page.bottom + 1, kTableTextTolerance);
+    // Escape closes the editor: the table is drawn again under it.
+    for (int i = 0; i < 1200 && input.WaitForWindowOver(window.id, x, y, 0); ++i)
+        PauseMilliseconds(50);
+    PixelBox after;
+    for (int i = 0; i < 50; ++i)
+    {
+        PauseMilliseconds(100);
+        shot = TakeScreenshot(window);
+        after = FindPixels(shot, kValueRGB, page.left, (page.left + page.right) / 2, page.top, page.bottom + 1,
+                           kTableTextTolerance);
+        if (TableLines(shot, after).size() == atOpen.size() && zerosInk(shot) == openInk)
+            break;
+    }
     EXPECT_EQ(TableLines(shot, after).size(), atOpen.size());
     EXPECT_EQ(zerosInk(shot), openInk) << "the same zeros drawn";
 

@@ -96,10 +96,14 @@ TEST_F(TableUndoProgram, UndoWithACellBeingTypedTakesBackTheTypingAndTheProgramL
 
     ProgramInput keys;
     ASSERT_TRUE(keys.Ready()) << "the X server's test extension";
+    // Each click's editor shows over its cell before the typing, as a
+    // person waits to see it.
     keys.Click(window, x, rowY(8));
+    ASSERT_TRUE(keys.WaitForWindowOver(window.id, x, rowY(8))) << "the editor over row 9" << fRun.Report();
     keys.Type("11");
     keys.Press(XK_Return);
     keys.Click(window, x, rowY(3));
+    ASSERT_TRUE(keys.WaitForWindowOver(window.id, x, rowY(3))) << "the editor over row 4" << fRun.Report();
     keys.Type("22");
     // The editor stays open on 22; Ctrl+Z, Ctrl+Z, then Shift+Ctrl+Z.
     keys.Press(XK_z, true);

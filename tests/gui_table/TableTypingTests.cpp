@@ -267,6 +267,25 @@ TEST_P(TableTyping, TheEditorStandsOverTheCellTheTypedValuesGoInto)
     EXPECT_EQ(ValueAt(x, last - 1), double(last - 1)) << "the row above is untouched";
 }
 
+TEST_P(TableTyping, KeysThatReachTheMainWindowWhileTheEditorIsOpenGoIntoIt)
+{
+    ASSERT_TRUE(fInput.Ready());
+    PlacedMainWindow placed(GetParam());
+
+    // A busy program shows the editor's window after the person has begun
+    // typing: the first keys reach the main window, yet go into the cell.
+    ClickCell(1, y);
+    ASSERT_NO_FATAL_FAILURE(ExpectEditorOver(1, y));
+    XSetInputFocus(Server(), GDK_WINDOW_XID(GetMainWindow()->get_window()->gobj()), RevertToPointerRoot,
+                   CurrentTime);
+    XSync(Server(), False);
+    fInput.Type("55", 30);
+    fInput.Press(GDK_Return, 0, 300);
+    XSetInputFocus(Server(), PointerRoot, RevertToPointerRoot, CurrentTime);
+    EXPECT_EQ(ValueAt(y, 1), 55.0);
+    EXPECT_EQ(ValueAt(y, 2), 20.0) << "the row below is untouched";
+}
+
 INSTANTIATE_TEST_SUITE_P(Placements, TableTyping,
                          ::testing::Values(Placement{"AwayFromTheCorner", 150, 120, 0, 0},
                                            Placement{"InAFrameWithATitleBar", 70, 60, 4, 24}),

@@ -156,7 +156,11 @@ void ScriptedDevice::HoldLockOnAnotherThread(int32_t milliseconds)
     fLockHolder = std::thread([this, milliseconds, &taken] {
         const bool locked = LockIO(1000);
         taken = true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+        if (milliseconds >= 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+        else
+            while (!fReleaseHeldLock.load())
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
         if (locked)
             UnlockIO();
     });
@@ -168,7 +172,9 @@ void ScriptedDevice::JoinLockHolder()
 {
     if (!fLockHolder.joinable())
         return;
+    fReleaseHeldLock = true;
     fLockHolder.join();
+    fReleaseHeldLock = false;
     LockIO(1000);
 }
 

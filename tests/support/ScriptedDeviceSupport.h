@@ -169,8 +169,9 @@ public:
     double RunSeconds() const;
 
     // Another thread takes the device lock (the owner hands it over) and
-    // keeps it for the milliseconds of real time; JoinLockHolder waits for
-    // it and hands the lock back to the calling thread.
+    // keeps it for the milliseconds of real time, or, given a negative
+    // number, until JoinLockHolder; JoinLockHolder waits for it and hands the
+    // lock back to the calling thread.
     void HoldLockOnAnotherThread(int32_t milliseconds);
     void JoinLockHolder();
 
@@ -188,6 +189,7 @@ private:
     std::recursive_mutex fChannelsMutex;
     std::atomic<int64_t> fOpenedAt{0};
     std::thread fLockHolder;
+    std::atomic<bool> fReleaseHeldLock{false};
     std::atomic<double> fSamplePeriod{0.0};
     std::atomic<int64_t> fSamplingStart{0};
     std::atomic<int64_t> fRowsTaken{0};

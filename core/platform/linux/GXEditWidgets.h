@@ -24,7 +24,7 @@ bool OnEditKeyPress(GdkEventKey* event, GXPageElement* owner);
 // Key presses of a multi-line field: Escape reaches the owner after the
 // key's handling, and goes no further.
 bool OnTextViewKeyPress(GdkEventKey* event, GXPageElement* owner);
-// A key the page window got while a multi-line field is open goes to the
+// A key the page window got while a text field is open goes to the
 // field's window as if typed there: the window manager gives that window
 // the keyboard some time after it appears.  False with no such field.
 bool ForwardKeyToOpenTextField(GdkEventKey* event);

@@ -30,7 +30,8 @@ constexpr int kWeightBold = 700;
 // Annotations measure their text unwrapped up to this many pixels.
 constexpr double kAnnotationLayoutWidth = 10000.0;
 
-// The multi-line field open now, if any.
+// The field open now, if any: keys the canvas gets meanwhile (typed before
+// its window showed, or with the focus left on the main window) go into it.
 GXEdit* gOpenTextField = nullptr;
 
 LXPage* GetActiveCanvas()
@@ -340,8 +341,7 @@ void GXEdit::OSCreate(GXPageElement* owner, int32_t, const GFontSpec&, int32_t, 
 
     gLocalEditOpen = true;
     fOwner = owner;
-    if (fMode != kEditModeSingleLine)
-        gOpenTextField = this;
+    gOpenTextField = this;
     if (LXMenuManager* menus = GetMenuManager())
         menus->DisableCollectCommand();
 }

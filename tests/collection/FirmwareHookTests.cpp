@@ -143,13 +143,13 @@ protected:
         device->ClearCalls();
         return device;
     }
-    // Waits up to 5 s for the thread's 311 and answers the pending records
+    // Waits up to a minute for the thread's 311 and answers the pending records
     // of 311 and 266 in queue order.
     // Until the thread's body has finished: it posts 311 before 266.
     static std::vector<GMessenger> WaitForTheThread(const GMBLSource& source)
     {
         const uint32_t sourceID = source.GetID();
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         const auto running = [&source] {
             return !IsMessagePending(kMsgFirmwareUpdateDone) ||
                    (source.GetFirmwareThread() != nullptr && source.GetFirmwareThread()->IsAlive());

@@ -463,8 +463,9 @@ TEST_F(TableKeysTest, TheArrowsStopOrWrapAtEveryEdge)
     };
     for (const Case& c : cases)
     {
+        SCOPED_TRACE(std::to_string(c.row) + (c.inY ? " Y " : " X ") + std::to_string(c.key));
         Click(AtCell(c.row, c.inY ? y : x));
-        ASSERT_TRUE(table->GetCellEditor().IsOpen());
+        ASSERT_TRUE(table->GetCellEditor().IsOpen()) << "selected: " << Cell();
         // Left and Right move the caret inside the editor; on the canvas they move the cell.
         if (c.key == GDK_Left || c.key == GDK_Right)
             Type(GDK_Escape);

@@ -127,6 +127,18 @@ TEST_F(CalcColumnView, BothPagesPlaceTheirControlsAsTheLayoutSays)
     view.hide();
 }
 
+// Each symbol button shows a symbol and says in its tooltip where it inserts.
+TEST_F(CalcColumnView, TheSymbolButtonsShowASymbolAndTellWhatTheyDo)
+{
+    GCalcColumnOptions options = NewColumn(L"Calc", L"2");
+    CalcView view(L"t", &options);
+    view.show();
+    DrainEvents();
+    ExpectSymbolButtonFace(view, CalcView::kNameSymbolsID, L"IDSX_SYMBOL_BUTTON_NAME_TIP");
+    ExpectSymbolButtonFace(view, CalcView::kShortNameSymbolsID, L"IDSX_SYMBOL_BUTTON_SHORT_NAME_TIP");
+    ExpectSymbolButtonFace(view, CalcView::kUnitsSymbolsID, L"IDSX_SYMBOL_BUTTON_UNITS_TIP");
+}
+
 TEST_F(CalcColumnView, TheSymbolButtonsInsertIntoTheirOwnEntry)
 {
     std::unique_ptr<LXMenuManager> own;

@@ -19,6 +19,7 @@
 #include "core/objects/GMessenger.h"
 #include "gui/dialogs/LXDataCollectionLiteDlg.h"
 #include "gui/menus/LXMenuManager.h"
+#include "gui/widgets/LXWidgetSymbolButton.h"
 #include "tests/gui_collectiondialog/CollectionViewSupport.h"
 #include "tests/support/KelmoraTestSupport.h"
 #include "tests/usb/SimulatedInterfaceRun.h"
@@ -109,7 +110,7 @@ bool CollectionViewIsKind(Gtk::Widget* widget, ViewKind kind)
     case ViewKind::kTextView:
         return dynamic_cast<Gtk::TextView*>(widget) != nullptr;
     case ViewKind::kButton:
-        return dynamic_cast<Gtk::Button*>(widget) != nullptr && dynamic_cast<Gtk::Button*>(widget)->get_label().empty();
+        return dynamic_cast<LXWidgetSymbolButton*>(widget) != nullptr;
     }
     return false;
 }

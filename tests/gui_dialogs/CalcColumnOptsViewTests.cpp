@@ -203,7 +203,8 @@ TEST_F(CalcColumnView, ARefusedDefinitionKeepsTheDialogOpenOnTheEntryAtFault)
         {"short name longer, No", "Ab", "Abcdef", "2*\"Time\"", {-9}, CalcDef::kShortNameID,
          L"IDSX_SHORT_NAME_TOO_LONG"},
         {"unknown column", "Calc", "C", "2*\"Nothing\"", {-5}, CalcDef::kEquationID, nullptr},
-        {"does not parse", "Calc", "C", "2*(", {-5, -5}, CalcDef::kEquationID, nullptr},
+        {"unclosed parenthesis", "Calc", "C", "2*(", {-5}, CalcDef::kEquationID, nullptr},
+        {"nothing to compute", "Calc", "C", "   ", {-5, -5}, CalcDef::kEquationID, L"IDSX_NOTHING_TO_PARSE"},
     };
     for (const Case& c : cases)
     {

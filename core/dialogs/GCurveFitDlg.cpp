@@ -47,6 +47,14 @@ uint32_t IndexOf(const wchar_t* key)
 
 bool TakesPower(int32_t type) { return type == kModelTypeFixedPower || type == kModelTypeInverseFixedPower; }
 
+// A user-defined equation is stored in the generic variable; the model shows
+// it in the fit's own variable, as the list does.
+void ApplyUserEquation(GFunctionModel* model, const cppstring& generic, const cppstring& variable)
+{
+    model->SetCustomEquation(generic, DialogKey(L"IDSX_DEFAULT_EQ_VAR_SUB"));
+    model->SetVariableName(variable);
+}
+
 }   // namespace
 
 cppstring SpaceOutPlusSigns(const cppstring& text) { return ReplaceAll(text, L"+", L" + "); }
@@ -257,7 +265,7 @@ uint32_t GCurveFitDlg::CreateFunctionModel(int32_t type, double power)
     if (info != nullptr && info->curveFit != nullptr)
         variable = info->curveFit->GetShortVariableName();
     if (type == kUserFunctionType)
-        model->SetCustomEquation(info->userEquations[selectedEquation - builtInCount], variable);
+        ApplyUserEquation(model, info->userEquations[selectedEquation - builtInCount], variable);
     else
         model->SetModelByType(type, power, variable);
     return model->GetID();
@@ -308,6 +316,8 @@ void GCurveFitDlg::EquationChanged(bool keepEnabled)
 {
     const bool automatic = IsAutomaticFit();
     fitDone = false;
+    // The figure of the previous fit does not belong to the new equation.
+    OSSetControlText(window, kQualityValueID, cppstring());
     OSEnableControl(window, kOKID, !curveFitMode);
     if (!automatic)
         OnTryFit();
@@ -771,7 +781,7 @@ void GCurveFitDlg::OnGeneralEquations()
         if (k >= info->userEquations.size())
             return;
         if (model != nullptr)
-            info->curveFit->SetCustomEquation(info->userEquations[k], DialogKey(L"IDSX_DEFAULT_EQ_VAR_SUB"));
+            ApplyUserEquation(model, info->userEquations[k], variable);
         // Named by its description, or its equation without one.
         name = k < info->userDescriptions.size() ? info->userDescriptions[k] : cppstring();
         if (name.empty())

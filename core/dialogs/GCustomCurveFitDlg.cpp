@@ -41,11 +41,18 @@ bool GCustomCurveFitDlg::OnOK()
 {
     if (fInfo == nullptr)
         return false;
-    OSGetControlText(fPlatformWindow, kEquationID, &fInfo->equation);
-    OSGetControlText(fPlatformWindow, kDescriptionID, &fInfo->description);
-    const cppstring message = CheckEquation(fInfo->equation, fInfo->variableName);
+    cppstring equation = fInfo->equation;
+    cppstring description = fInfo->description;
+    OSGetControlText(fPlatformWindow, kEquationID, &equation);
+    OSGetControlText(fPlatformWindow, kDescriptionID, &description);
+    // The caller's record changes only when the text is accepted.
+    const cppstring message = CheckEquation(equation, fInfo->variableName);
     if (message.empty())
+    {
+        fInfo->equation = equation;
+        fInfo->description = description;
         return true;
+    }
     MessageBox(message);
     OSSetFocus(fPlatformWindow, kEquationID);
     return false;

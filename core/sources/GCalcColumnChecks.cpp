@@ -210,6 +210,14 @@ int32_t CheckEquationPerDataSet(const GCalcColumnOptions& options, const std::ve
             return kCalcColumnEquationError;
         if (tree == nullptr)
         {
+            // A parenthesis without its partner leaves the parser with
+            // nothing, and tells the user why.
+            const cppstring unmatched = CheckParentheses(options.equation);
+            if (!unmatched.empty())
+            {
+                MessageBox(unmatched);
+                return kCalcColumnEquationError;
+            }
             MessageBox(GetStringByKey(L"IDSX_NOTHING_TO_PARSE"));
             result = kCalcColumnEquationError;
             continue;

@@ -11,6 +11,7 @@
 #include "core/foundation/cppstring.h"
 #include "gui/dialogs/LXColumnOptionsPage.h"
 #include "gui/dialogs/LXDialog.h"
+#include "gui/widgets/LXWidgetSymbolButton.h"
 #include "gui/widgets/LXWidgets.h"
 
 struct GCalcColumnOptions;
@@ -50,13 +51,13 @@ private:
     Gtk::Frame fLabelsFrame;
     Gtk::Label fNameLabel;
     Gtk::Entry fName;
-    Gtk::Button fNameSymbols;
+    LXWidgetSymbolButton fNameSymbols{L"IDSX_SYMBOL_BUTTON_NAME_TIP"};
     Gtk::Label fShortNameLabel;
     Gtk::Entry fShortName;
-    Gtk::Button fShortNameSymbols;
+    LXWidgetSymbolButton fShortNameSymbols{L"IDSX_SYMBOL_BUTTON_SHORT_NAME_TIP"};
     Gtk::Label fUnitsLabel;
     Gtk::Entry fUnits;
-    Gtk::Button fUnitsSymbols;
+    LXWidgetSymbolButton fUnitsSymbols{L"IDSX_SYMBOL_BUTTON_UNITS_TIP"};
     Gtk::Frame fEquationFrame;
     Gtk::Entry fEquation;
 

@@ -12,6 +12,7 @@
 #include "core/dialogs/GDataCollectionEWEPanel.h"
 #include "core/dialogs/GDataCollectionTimePanel.h"
 #include "gui/dialogs/LXDialog.h"
+#include "gui/widgets/LXWidgetSymbolButton.h"
 #include "gui/widgets/LXWidgets.h"
 
 class GCollectionRecord;
@@ -47,13 +48,13 @@ private:
     {
         Gtk::Label nameLabel;
         Gtk::Entry name;
-        Gtk::Button nameSymbols;
+        LXWidgetSymbolButton nameSymbols{L"IDSX_SYMBOL_BUTTON_NAME_TIP"};
         Gtk::Label shortNameLabel;
         Gtk::Entry shortName;
-        Gtk::Button shortNameSymbols;
+        LXWidgetSymbolButton shortNameSymbols{L"IDSX_SYMBOL_BUTTON_SHORT_NAME_TIP"};
         Gtk::Label unitsLabel;
         Gtk::Entry units;
-        Gtk::Button unitsSymbols;
+        LXWidgetSymbolButton unitsSymbols{L"IDSX_SYMBOL_BUTTON_UNITS_TIP"};
     };
 
     void BuildTimePage();

@@ -10,6 +10,7 @@
 #include "core/app/GDocument.h"
 #include "core/dialogs/GEditMathConstantsDlg.h"
 #include "gui/dialogs/LXDialog.h"
+#include "gui/widgets/LXWidgetSymbolButton.h"
 #include "gui/widgets/LXWidgets.h"
 
 class LXEditMathConstantsDlg : public LXDialog
@@ -26,7 +27,7 @@ private:
     struct Row
     {
         Gtk::Entry name, value, units;
-        Gtk::Button symbol;
+        LXWidgetSymbolButton symbol{L"IDSX_SYMBOL_BUTTON_UNITS_TIP"};
         Gtk::ComboBoxText places;
         Gtk::Entry increment;
         LXWidgetTriStateCheck editable;

@@ -14,6 +14,7 @@
 #include "gui/dialogs/LXColumnOptionsPage.h"
 #include "gui/dialogs/LXDialog.h"
 #include "gui/widgets/LXWidgetTree.h"
+#include "gui/widgets/LXWidgetSymbolButton.h"
 #include "gui/widgets/LXWidgets.h"
 
 struct GColumnOptions;
@@ -52,14 +53,14 @@ private:
     Gtk::Frame fLabelsFrame;
     Gtk::Label fNameLabel;
     Gtk::Entry fName;
-    Gtk::Button fNameSymbols;
+    LXWidgetSymbolButton fNameSymbols{L"IDSX_SYMBOL_BUTTON_NAME_TIP"};
     Gtk::Label fShortNameLabel;
     Gtk::Entry fShortName;
-    Gtk::Button fShortNameSymbols;
+    LXWidgetSymbolButton fShortNameSymbols{L"IDSX_SYMBOL_BUTTON_SHORT_NAME_TIP"};
     Gtk::Label fUnitsLabel;
     Gtk::Entry fUnits;
     Gtk::ComboBoxText fUnitChoice;
-    Gtk::Button fUnitsSymbols;
+    LXWidgetSymbolButton fUnitsSymbols{L"IDSX_SYMBOL_BUTTON_UNITS_TIP"};
     Gtk::Label fDataTypeLabel;
     Gtk::ComboBoxText fDataType;
     Gtk::Label fFormatLabel;

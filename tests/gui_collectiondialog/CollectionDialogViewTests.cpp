@@ -19,6 +19,7 @@
 #include "core/objects/GMessenger.h"
 #include "gui/dialogs/LXDataCollectionLiteDlg.h"
 #include "gui/menus/LXMenuManager.h"
+#include "gui/widgets/LXWidgetSymbolButton.h"
 #include "tests/gui_collectiondialog/CollectionViewSupport.h"
 #include "tests/support/KelmoraTestSupport.h"
 #include "tests/usb/SimulatedInterfaceRun.h"
@@ -109,7 +110,7 @@ bool CollectionViewIsKind(Gtk::Widget* widget, ViewKind kind)
     case ViewKind::kTextView:
         return dynamic_cast<Gtk::TextView*>(widget) != nullptr;
     case ViewKind::kButton:
-        return dynamic_cast<Gtk::Button*>(widget) != nullptr && dynamic_cast<Gtk::Button*>(widget)->get_label().empty();
+        return dynamic_cast<LXWidgetSymbolButton*>(widget) != nullptr;
     }
     return false;
 }
@@ -451,6 +452,22 @@ TEST_F(CollectionDialogView, TheMenuCommandOpensTheViewAndOKKeepsWhatWasTyped)
 }
 // Each symbol button of the events-with-entry page puts the chosen symbol
 // into its own entry.
+// The nine symbol buttons of the entry page each show a symbol and say in
+// their tooltips which entry they fill.
+TEST_F(CollectionDialogView, EachSymbolButtonShowsASymbolAndTellsWhatItDoes)
+{
+    GCollectionRecord record = CollectionViewEntryRecord();
+    LXDataCollectionLiteDlg view(&record);
+    view.show();
+    DrainEvents();
+    const wchar_t* const tips[3] = {L"IDSX_SYMBOL_BUTTON_NAME_TIP", L"IDSX_SYMBOL_BUTTON_SHORT_NAME_TIP",
+                                    L"IDSX_SYMBOL_BUTTON_UNITS_TIP"};
+    const int buttons[3][3] = {{2082, 2086, 2087}, {2088, 2089, 2090}, {2091, 2092, 2093}};
+    for (int column = 0; column < 3; ++column)
+        for (int k = 0; k < 3; ++k)
+            ExpectSymbolButtonFace(view, buttons[column][k], tips[k]);
+}
+
 TEST_F(CollectionDialogView, EachSymbolButtonFillsItsOwnEntry)
 {
     std::unique_ptr<LXMenuManager> own;

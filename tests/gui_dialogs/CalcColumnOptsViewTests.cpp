@@ -127,6 +127,18 @@ TEST_F(CalcColumnView, BothPagesPlaceTheirControlsAsTheLayoutSays)
     view.hide();
 }
 
+// Each symbol button shows a symbol and says in its tooltip where it inserts.
+TEST_F(CalcColumnView, TheSymbolButtonsShowASymbolAndTellWhatTheyDo)
+{
+    GCalcColumnOptions options = NewColumn(L"Calc", L"2");
+    CalcView view(L"t", &options);
+    view.show();
+    DrainEvents();
+    ExpectSymbolButtonFace(view, CalcView::kNameSymbolsID, L"IDSX_SYMBOL_BUTTON_NAME_TIP");
+    ExpectSymbolButtonFace(view, CalcView::kShortNameSymbolsID, L"IDSX_SYMBOL_BUTTON_SHORT_NAME_TIP");
+    ExpectSymbolButtonFace(view, CalcView::kUnitsSymbolsID, L"IDSX_SYMBOL_BUTTON_UNITS_TIP");
+}
+
 TEST_F(CalcColumnView, TheSymbolButtonsInsertIntoTheirOwnEntry)
 {
     std::unique_ptr<LXMenuManager> own;
@@ -191,7 +203,8 @@ TEST_F(CalcColumnView, ARefusedDefinitionKeepsTheDialogOpenOnTheEntryAtFault)
         {"short name longer, No", "Ab", "Abcdef", "2*\"Time\"", {-9}, CalcDef::kShortNameID,
          L"IDSX_SHORT_NAME_TOO_LONG"},
         {"unknown column", "Calc", "C", "2*\"Nothing\"", {-5}, CalcDef::kEquationID, nullptr},
-        {"does not parse", "Calc", "C", "2*(", {-5, -5}, CalcDef::kEquationID, nullptr},
+        {"unclosed parenthesis", "Calc", "C", "2*(", {-5}, CalcDef::kEquationID, nullptr},
+        {"nothing to compute", "Calc", "C", "   ", {-5, -5}, CalcDef::kEquationID, L"IDSX_NOTHING_TO_PARSE"},
     };
     for (const Case& c : cases)
     {

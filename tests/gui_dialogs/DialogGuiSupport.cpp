@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/dialogs/GDialogs.h"
+#include "core/foundation/GStringTable.h"
 #include "core/foundation/GTextUtils.h"
 
 testing::Environment* const gDialogEnvironment = testing::AddGlobalTestEnvironment(new GtkSuiteEnvironment);
@@ -188,6 +189,20 @@ std::vector<size_t> DarkPixelColumns(LXDialog& view, Gtk::Widget& widget)
             dark[size_t(column)] += pixel[0] + pixel[1] + pixel[2] < 3 * 90 ? 1 : 0;
     }
     return dark;
+}
+
+void ExpectSymbolButtonFace(LXDialog& view, int id, const wchar_t* tipKey)
+{
+    Gtk::Widget* button = FindControl(view, id);
+    ASSERT_NE(nullptr, button) << id;
+    ASSERT_TRUE(button->is_visible()) << id;
+    EXPECT_EQ(ConvertWideToUTF8(GetStringByKey(tipKey)), std::string(button->get_tooltip_text())) << id;
+    // The frame darkens every pixel column alike; a face darkens some more.
+    const std::vector<size_t> dark = DarkPixelColumns(view, *button);
+    const size_t inset = 5;
+    ASSERT_GT(dark.size(), 2 * inset + 2) << id;
+    const auto inner = std::minmax_element(dark.begin() + inset, dark.end() - inset);
+    EXPECT_GE(*inner.second - *inner.first, 3u) << id << ": the button shows no face";
 }
 
 namespace

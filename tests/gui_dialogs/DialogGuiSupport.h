@@ -93,6 +93,10 @@ void PressReturnIn(Gtk::Widget& widget);
 // Of the shown view as the screen shows it, over the widget: the number of
 // dark pixels in each pixel column, left to right.
 std::vector<size_t> DarkPixelColumns(LXDialog& view, Gtk::Widget& widget);
+// The insert-symbol button of the shown view, as the screen shows it: a face
+// drawn inside its frame (not the blank of a button without text), and the
+// tooltip of the key.
+void ExpectSymbolButtonFace(LXDialog& view, int id, const wchar_t* tipKey);
 // Of the shown view: the texts of the captions (labels, the captions of
 // checks and frames) that the toolkit draws cut, because their text needs
 // more room than their place gives them.

@@ -257,13 +257,17 @@ TEST_F(FitSideDialogs, TheUserFunctionChecksTheEquationOnOK)
         Type(view, 1751, "typed");
         ScriptedDialogs answers;
         EXPECT_EQ(view.GetLogic().OnOK(), c.message.empty());
-        // Both texts are in the record whatever the outcome.
-        EXPECT_EQ(U(info.equation), c.typed);
-        EXPECT_EQ(info.description, L"typed");
         if (c.message.empty())
+        {
+            EXPECT_EQ(U(info.equation), c.typed);
+            EXPECT_EQ(info.description, L"typed");
             EXPECT_TRUE(Messages(answers).empty());
+        }
         else
         {
+            // A refused OK leaves the caller's record as it was.
+            EXPECT_EQ(info.equation, L"y=");
+            EXPECT_EQ(info.description, L"old");
             EXPECT_EQ(Messages(answers), std::vector<cppstring>{c.message});
             EXPECT_EQ(Focused(view), FindControl(view, 1750));
         }
@@ -280,6 +284,7 @@ TEST_F(FitSideDialogs, TheUserFunctionRunEndsAsThePersonEndsIt)
         bool ended = false;
         view.signal_response().connect([&ended](int) { ended = true; });
         Type(view, 1750, "");
+        Type(view, 1751, "Typed before the refusal");
         PressReturnIn(*FindControl(view, 1751));
         DrainEvents();
         stayed = !ended && Focused(view) == FindControl(view, 1750);
@@ -291,6 +296,8 @@ TEST_F(FitSideDialogs, TheUserFunctionRunEndsAsThePersonEndsIt)
         EXPECT_EQ(Messages(answers), std::vector<cppstring>{S(L"IDSX_EXPRESSION_IS_EMPTY")});
     }
     EXPECT_TRUE(stayed);
+    EXPECT_EQ(info.equation, L"y=A*x+B") << "a refused OK writes nothing";
+    EXPECT_EQ(info.description, L"");
 
     // OK unchanged: the right-hand side alone, and an empty description is fine.
     info = {L"y=A*x+B", L"x", L""};

@@ -139,6 +139,18 @@ TEST_F(ManualColumnView, ANewColumnHasThreePagesPlacedAsTheirTablesSay)
     view.hide();
 }
 
+// Each symbol button shows a symbol and says in its tooltip where it inserts.
+TEST_F(ManualColumnView, TheSymbolButtonsShowASymbolAndTellWhatTheyDo)
+{
+    GColumnOptions options = NewColumn();
+    LXManualColumnOptsLiteDlg view(GetStringByKey(L"IDSX_NEW_MANUAL_COLUMN"), &options);
+    view.show();
+    DrainEvents();
+    ExpectSymbolButtonFace(view, Def::kNameSymbolID, L"IDSX_SYMBOL_BUTTON_NAME_TIP");
+    ExpectSymbolButtonFace(view, Def::kShortNameSymbolID, L"IDSX_SYMBOL_BUTTON_SHORT_NAME_TIP");
+    ExpectSymbolButtonFace(view, Def::kUnitsSymbolID, L"IDSX_SYMBOL_BUTTON_UNITS_TIP");
+}
+
 TEST_F(ManualColumnView, AnEditHasTwoPagesAndReturnsToThePageItLastEndedOn)
 {
     std::vector<std::string> tabs, titles;

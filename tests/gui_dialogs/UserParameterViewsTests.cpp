@@ -97,6 +97,17 @@ TEST_F(UserParameterViews, TheParametersViewPlacesItsControls)
     EXPECT_TRUE(FindControl(view, kDialogOKControl)->has_default());
 }
 
+// The symbol button of every row shows a symbol and says it fills the units.
+TEST_F(UserParameterViews, TheSymbolButtonOfEachRowShowsASymbolAndTellsWhatItDoes)
+{
+    std::vector<GUserParameter> list = NumberedParameters(5);
+    LXEditMathConstantsDlg view(list);
+    view.show();
+    DrainEvents();
+    for (int r = 0; r < ParamView::kRowCount; ++r)
+        ExpectSymbolButtonFace(view, ParamView::RowIDs(r).symbol, L"IDSX_SYMBOL_BUTTON_UNITS_TIP");
+}
+
 TEST_F(UserParameterViews, TheSymbolButtonOfEachRowFillsThatRowsUnits)
 {
     std::unique_ptr<LXMenuManager> own;

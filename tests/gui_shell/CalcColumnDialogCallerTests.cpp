@@ -214,6 +214,45 @@ TEST_F(CalcColumnDialogCallers, ACancelledNewCalculatedColumnMakesNothing)
     EXPECT_EQ(undo, Undos());
 }
 
+// An equation whose parenthesis has no partner is refused once, by a
+// message that says so and shows where, and the dialog waits on the equation.
+TEST_F(CalcColumnDialogCallers, AParenthesisWithoutItsPartnerIsToldAsSuch)
+{
+    LXMenuManager menus;
+    const struct
+    {
+        const char* equation;
+        const wchar_t* shownUpTo;
+    } cases[] = {
+        {"2*(", L"2*("},
+        {"(", L"("},
+        {"2*(\"x\"+(1)", L"2*("},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.equation);
+        const size_t before = fBoxes->Shown().size();
+        bool ended = false, onEquation = false;
+        SetNextDialogViewScript([&](LXDialog& view) {
+            sigc::connection watch = view.signal_response().connect([&ended](int) { ended = true; });
+            Entry(view, CalcDefIDs::kNameID)->set_text("Double");
+            Entry(view, CalcDefIDs::kEquationID)->set_text(c.equation);
+            Click(view, kDialogOKControl);
+            watch.disconnect();
+            onEquation = view.get_focus() == Entry(view, CalcDefIDs::kEquationID);
+            Click(view, kDialogCancelControl);
+        });
+        ChooseNewCalculatedColumn(menus);
+        std::vector<cppstring> told;
+        for (size_t i = before; i < fBoxes->Shown().size(); ++i)
+            told.push_back(fBoxes->Shown()[i].text);
+        EXPECT_EQ(told, std::vector<cppstring>{S(L"IDSX_MISMATCHED_PAREN") + c.shownUpTo});
+        EXPECT_FALSE(ended) << "OK was refused";
+        EXPECT_TRUE(onEquation);
+        EXPECT_EQ(nullptr, Column(L"Run 1", L"Double"));
+    }
+}
+
 // Data › Column Options of "Twice" edits both data sets' columns: red for
 // both, each keeping its own decimal places.
 TEST_F(CalcColumnDialogCallers, ColumnOptionsColoursTwoColumnsRedAndKeepsTheirPlaces)

@@ -135,6 +135,58 @@ TEST_F(CurveFitThroughTheMenus, AFunctionDefinedFromTheDialogIsTheFitOnTheGraph)
     ASSERT_EQ(Document()->CustomCurveFit.size(), 1u);
 }
 
+// The figures of a fit belong to its equation: another choice shows the
+// new equation's starting coefficients and no quality figure.
+TEST_F(CurveFitThroughTheMenus, ChoosingAnotherEquationClearsTheFiguresOfTheFitBefore)
+{
+    std::string qualityAfterFit, qualityAfterChoice, coefficientAfterFit;
+    std::vector<std::string> coefficientsAfterChoice;
+    NextCurveFitView([&](LXCurveFitView& view) {
+        ChooseEquation(view, kModelTypeLinear);
+        Click(view, L::kTryFitID);
+        qualityAfterFit = TextOf(view, L::kQualityValueID);
+        coefficientAfterFit = TextOf(view, L::kCoefValue0ID);
+        ChooseEquation(view, kModelTypeQuadratic);
+        qualityAfterChoice = TextOf(view, L::kQualityValueID);
+        for (int row = 0; row < 3; ++row)
+            coefficientsAfterChoice.push_back(TextOf(view, L::kCoefValue0ID + row));
+    });
+    ChooseCurveFit();
+    ASSERT_FALSE(qualityAfterFit.empty()) << "the line's fit shows its figure";
+    EXPECT_NE(coefficientAfterFit, "1");
+    EXPECT_EQ(qualityAfterChoice, "") << "the line's figure stayed beside the quadratic";
+    EXPECT_EQ(coefficientsAfterChoice, (std::vector<std::string>{"1", "1", "1"}));
+}
+
+// A user function on a graph of Time: the list, the equation under the
+// coefficients and the box on the graph all write it in Time's short name.
+TEST_F(CurveFitThroughTheMenus, AUserFunctionIsWrittenInTheBaseColumnsVariableEverywhere)
+{
+    time->SetShortName(L"T");
+    position->SetShortName(L"P");
+    Document()->CustomCurveFit = {L"A*" + S(L"IDSX_DEFAULT_EQ_VAR_SUB") + L"^3+B"};
+    Document()->CustomCurveFitDescription = {L"Cube and offset"};
+    std::string row, shown;
+    NextCurveFitView([&](LXCurveFitView& view) {
+        const uint32_t user = view.GetLogic().GetBuiltInCount();
+        ChooseEquation(view, user);
+        row = TextOf(view, L::kEquation0ID + int(user - view.GetLogic().GetFirstRow()));
+        shown = TextOf(view, L::kEquationTextID);
+        Click(view, L::kTryFitID);
+        Click(view, L::kOKID);
+    });
+    ChooseCurveFit();
+    EXPECT_EQ(row, "AT^3+B");
+    EXPECT_EQ(shown, "AT^3 + B");
+    GUIHelperDataCurveFit* box = OnlyFit(graph);
+    ASSERT_NE(box, nullptr);
+    ASSERT_NE(box->GetFunctionModel(), nullptr);
+    EXPECT_EQ(box->GetFunctionModel()->GetModelType(), kModelTypeUserDefined);
+    const std::vector<cppstring> lines = box->GetEquationLines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(ConvertWideToUTF8(lines[0]), "P" + ConvertWideToUTF8(S(L"IDSX_SPACE_EQUALS_SPACE")) + "AT^3+B");
+}
+
 TEST_F(CurveFitThroughTheMenus, TheColumnChosenInTheNamesDialogIsTheOneFitted)
 {
     GColumn* speed = AddNamedColumn(run, L"Speed", {0, 4, 8, 12, 16, 20, 24, 28, 32, 36, 40});

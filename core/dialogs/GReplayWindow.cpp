@@ -126,6 +126,7 @@ void GReplayWindow::StartReplay(const ReplayRequest& request)
         fReplaySource = nullptr;
         delete source;
         UpdateButtons();
+        MessageBox(ReplaceAll(GetStringByKey(L"IDSX_CANT_REPLAY_DATASET"), sub, dataSet->GetName()));
         return;
     }
     source->GenerateData(nullptr);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "core/app/GApplicationBrain.h"
 #include "core/foundation/GAssert.h"
@@ -172,14 +173,18 @@ bool GReplaySource::Configure(void* data)
     fBaseColumnID = int32_t(base->GetID());
     fNextRow = 0;
     fFirstUnannouncedRow = 0;
+    fRowsByTime.clear();
+    fUnannouncedOutOfOrder = false;
     fRate = IsUsableRate(request->rate) ? request->rate : gReplayRateTable[kReplayRealTimeIndex] / 1000.0;
     fReplayClock = 0.0;
 
     // A run whose time starts late (or well before 0) is not waited for.
+    // The run starts at its earliest time, wherever a sort has put it.
     const std::vector<double> times = base->GetValidValues();
     if (!times.empty())
     {
-        const double start = ConvertTimeUnitsToSeconds(times.front(), GetTimeUnitFromAbbreviation(base->GetUnits()));
+        const double earliest = *std::min_element(times.begin(), times.end());
+        const double start = ConvertTimeUnitsToSeconds(earliest, GetTimeUnitFromAbbreviation(base->GetUnits()));
         if (start > 1.0 || start < -0.4)
             fReplayClock = start;
     }
@@ -203,6 +208,8 @@ bool GReplaySource::Configure(void* data)
         column->DeleteCells(0, kColumnEnd);
     }
 
+    if (const GColumn* baseCopy = GetClonedColumnPtrFromID(uint32_t(fBaseColumnID)))
+        OrderRowsByTime(baseCopy);
     fReferenceTick = request->startTick;
     fReplaying = true;
     fStopped = false;
@@ -301,6 +308,74 @@ void GReplaySource::DebugTrace()
     Trace(L"Replay source\n   Data set ID: " + ConvertLongToString(fDataSetID));
 }
 
+void GReplaySource::OrderRowsByTime(const GColumn* baseCopy)
+{
+    const uint32_t count = baseCopy->GetCellCount();
+    bool rising = true;
+    bool anyTime = false;
+    double previous = 0.0;
+    for (uint32_t row = 0; row < count && rising; ++row)
+        if (baseCopy->IsValidFiniteNumber(row))
+        {
+            const double value = baseCopy->GetCell(row).value;
+            rising = !anyTime || value >= previous;
+            previous = value;
+            anyTime = true;
+        }
+    if (rising)
+        return;
+    // A row without a time comes back with the row before it; before the
+    // first time, with the first tick.
+    fRowsByTime.reserve(count);
+    double time = -std::numeric_limits<double>::infinity();
+    for (uint32_t row = 0; row < count; ++row)
+    {
+        if (baseCopy->IsValidFiniteNumber(row))
+            time = baseCopy->GetCell(row).value;
+        fRowsByTime.emplace_back(time, row);
+    }
+    std::stable_sort(fRowsByTime.begin(), fRowsByTime.end(),
+                     [](const std::pair<double, uint32_t>& a, const std::pair<double, uint32_t>& b) {
+                         return a.first < b.first;
+                     });
+}
+
+bool GReplaySource::PutBackRowsInTimeOrder(GDataSet* dataSet, double t, bool allRows, bool* copiedAny)
+{
+    *copiedAny = false;
+    const uint32_t count = uint32_t(fRowsByTime.size());
+    uint32_t due = count;
+    if (!allRows)
+        due = uint32_t(std::lower_bound(fRowsByTime.begin(), fRowsByTime.end(), t,
+                                        [](const std::pair<double, uint32_t>& entry, double time) {
+                                            return entry.first < time;
+                                        }) -
+                       fRowsByTime.begin());
+    // The earliest row comes back on the first tick whatever its time.
+    const uint32_t last = due == 0 ? 0 : due - 1;
+    if (last < fNextRow || fNextRow >= count)
+        return false;
+    for (uint32_t id : dataSet->GetColumnIDs(true))
+    {
+        GColumn* column = dataSet->GetColumn(id);
+        const GColumn* copy = GetClonedColumnPtrFromID(id);
+        if (column == nullptr || copy == nullptr)
+            continue;
+        for (uint32_t i = fNextRow; i <= last; ++i)
+        {
+            const uint32_t row = fRowsByTime[i].second;
+            if (row < copy->GetCellCount())
+            {
+                column->SetCellAt(row, copy->GetCell(row));
+                *copiedAny = true;
+            }
+        }
+    }
+    fNextRow = last + 1;
+    fUnannouncedOutOfOrder = fUnannouncedOutOfOrder || *copiedAny;
+    return true;
+}
+
 uint32_t GReplaySource::FindFirstRowNotDue(const GColumn* baseCopy, double t) const
 {
     const uint32_t count = baseCopy->GetCellCount();
@@ -333,6 +408,19 @@ void GReplaySource::DoReplay(bool allRows)
     }
 
     const uint32_t baseCount = baseCopy->GetCellCount();
+    if (!fRowsByTime.empty())
+    {
+        bool copiedAny = false;
+        const bool ran = PutBackRowsInTimeOrder(
+            dataSet, ConvertSecondsToTimeUnits(replayTime, baseCopy->GetTimeUnit()), allRows, &copiedAny);
+        if (!OSCanUpdateUI())
+            return;
+        AnnounceRows(dataSet);
+        MessageToAppBrain(kMsgReplayTime, &replayTime);
+        if ((ran && !copiedAny) || fNextRow >= uint32_t(fRowsByTime.size()))
+            EndReplay(window, now, true);
+        return;
+    }
     uint32_t due = baseCount;
     if (!allRows)
         due = FindFirstRowNotDue(baseCopy, ConvertSecondsToTimeUnits(replayTime, baseCopy->GetTimeUnit()));
@@ -371,6 +459,17 @@ void GReplaySource::DoReplay(bool allRows)
 
 void GReplaySource::AnnounceRows(GDataSet* dataSet)
 {
+    if (!fRowsByTime.empty())
+    {
+        if (!fUnannouncedOutOfOrder)
+            return;
+        fUnannouncedOutOfOrder = false;
+        for (uint32_t id : dataSet->GetColumnIDs(true))
+            if (GetClonedColumnPtrFromID(id) != nullptr)
+                if (GColumn* column = dynamic_cast<GColumn*>(FindObjectByID(id)))
+                    column->Broadcast(kMsgCellsChanged, column);
+        return;
+    }
     const uint32_t first = fFirstUnannouncedRow;
     fFirstUnannouncedRow = fNextRow;
     for (uint32_t id : dataSet->GetColumnIDs(true))

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "core/sources/GDataSource.h"
@@ -102,7 +103,15 @@ private:
     // The first row whose time is not yet due at replay time t (seconds),
     // searched from the next row on; the cell count when every row is due.
     uint32_t FindFirstRowNotDue(const GColumn* baseCopy, double t) const;
-    // 95 for the rows put back since the last announcement.
+    // Puts back the rows of the time-ordered list from the next one on up
+    // to the first not due at replay time t (seconds); all rows with
+    // allRows.  True when rows were due, and copiedAny when one arrived.
+    bool PutBackRowsInTimeOrder(GDataSet* dataSet, double t, bool allRows, bool* copiedAny);
+    // Rows in the order of their times, for a base column whose times do
+    // not rise row by row: each row with the time it comes back at.
+    void OrderRowsByTime(const GColumn* baseCopy);
+    // 95 for the rows put back since the last announcement; 94 for every
+    // column when the rows came back out of row order.
     void AnnounceRows(GDataSet* dataSet);
     // 177 to the application object, which deletes this source; with
     // repeat a new start is posted.  Nothing of this object is touched
@@ -125,6 +134,12 @@ private:
     std::vector<uint32_t> fSuspendedIDs;
     // Rows below this have been announced with 95.
     uint32_t fFirstUnannouncedRow = 0;
+    // Empty while the base column's times rise row by row: the rows then
+    // come back in row order.  Otherwise (sorted on another column, or
+    // descending) the rows with their times, in time order; the next row
+    // is then a position in this list.
+    std::vector<std::pair<double, uint32_t>> fRowsByTime;
+    bool fUnannouncedOutOfOrder = false;
     bool fReplaying = false;
     // StopGeneratingData has run since the last Configure.
     bool fStopped = false;

@@ -30,6 +30,7 @@
 #include "core/table/GUITable.h"
 #include "tests/support/GtkTestSupport.h"
 #include "tests/support/KelmoraTestSupport.h"
+#include "tests/support/XServerInput.h"
 #include "gui/shell/LXMainWindow.h"
 #include "gui/shell/LXPage.h"
 #include "core/platform/linux/GApplicationBrainCursors_Linux.h"
@@ -142,31 +143,38 @@ protected:
         GdkWindow* window = GetMainWindow()->get_window()->gobj();
         return gdk_window_get_cursor(window);
     }
-    // Pixels of the canvas inside the graph's area that are not white.
-    int InkIn(const cppstring& area)
+    // The canvas's pixels inside the graph's area, three bytes each.
+    std::vector<guchar> PixelsOf(const cppstring& area)
     {
+        std::vector<guchar> bytes;
         const GRealRect rect = graph->Area(area).rect;
         const GXDevicePoint a = ToDevice(GRealPoint(rect.left, rect.top));
         const GXDevicePoint b = ToDevice(GRealPoint(rect.right, rect.bottom));
         const int left = int(std::ceil(a.x)), top = int(std::ceil(a.y));
         const int width = int(b.x) - left, height = int(b.y) - top;
         if (width <= 0 || height <= 0)
-            return 0;
+            return bytes;
         GdkPixbuf* pixbuf = gdk_pixbuf_get_from_drawable(nullptr, Canvas()->get_window()->gobj(), nullptr, left, top,
                                                          0, 0, width, height);
         if (pixbuf == nullptr)
-            return -1;
+            return bytes;
         const int stride = gdk_pixbuf_get_rowstride(pixbuf);
         const int channels = gdk_pixbuf_get_n_channels(pixbuf);
         const guchar* pixels = gdk_pixbuf_get_pixels(pixbuf);
-        int ink = 0;
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x)
-            {
-                const guchar* p = pixels + y * stride + x * channels;
-                ink += p[0] < 200 || p[1] < 200 || p[2] < 200 ? 1 : 0;
-            }
+                for (int c = 0; c < 3; ++c)
+                    bytes.push_back(pixels[y * stride + x * channels + c]);
         g_object_unref(pixbuf);
+        return bytes;
+    }
+    // Pixels of the canvas inside the graph's area that are not white.
+    int InkIn(const cppstring& area)
+    {
+        const std::vector<guchar> bytes = PixelsOf(area);
+        int ink = 0;
+        for (size_t i = 0; i + 2 < bytes.size(); i += 3)
+            ink += bytes[i] < 200 || bytes[i + 1] < 200 || bytes[i + 2] < 200 ? 1 : 0;
         return ink;
     }
 
@@ -600,6 +608,58 @@ TEST_F(GraphWindowTest, HoverMovesExamineAndRedrawsTheReadout)
     Hover(AtArea(kAreaGraph2DTitle));
     RunToolkitFor(250);
     EXPECT_EQ(InkIn(kAreaGraph2DMousePosition), withoutReadout) << "gone again outside the data area";
+}
+
+TEST_F(GraphWindowTest, AQuickMoveAcrossTheGraphLeavesTheExamineLineAndReadoutUnderThePointer)
+{
+    XServerInput input;
+    ASSERT_TRUE(input.Ready());
+    LXMenuManager menus;
+    graph->showCursorStatus = true;
+    page->SelectObjectsByID({graph->GetID()});
+    ChooseMenuItem(menus, "ANLZ", "ExTg");
+    ASSERT_TRUE(graph->showPoints);
+    Redraw();
+    ScopedClock clock;
+    int64_t now = int64_t(1798000000) * 1000000;
+    clock.SetMicroseconds(now);
+    int originX = 0, originY = 0;
+    Canvas()->get_window()->get_origin(originX, originY);
+    const GXDevicePoint from = AtData(1.0, 50.0), to = AtData(9.0, 50.0);
+    // Ten steps 50 ms apart, then the pointer is held still.
+    for (int step = 0; step <= 10; ++step)
+    {
+        const float x = from.x + (to.x - from.x) * float(step) / 10.0f;
+        input.MoveTo(originX + int(x), originY + int(from.y), step % 3 == 0 ? 50 : 0);
+        now += 50000;
+        clock.SetMicroseconds(now);
+    }
+    DrainEvents();
+    now += 500000;
+    clock.SetMicroseconds(now);
+    RunToolkitFor(100);
+    DrainEvents();
+
+    int pointerX = 0, pointerY = 0;
+    Canvas()->get_pointer(pointerX, pointerY);
+    ASSERT_EQ(pointerX, int(to.x));
+    // The data X under the pointer: its pixel and the next one bracket it.
+    const double under = 1.0 + 8.0 * (double(pointerX) - from.x) / (to.x - from.x);
+    const double pixel = 8.0 / (to.x - from.x);
+    EXPECT_NEAR(graph->examinePoint.x, under, 2.0 * pixel) << "the examine line stays behind the pointer";
+    const std::string readout = ConvertWideToUTF8(graph->BuildMousePositionText(page->GetDrawingContext()));
+    ASSERT_GT(readout.size(), 2u);
+    EXPECT_NEAR(std::stod(readout.substr(1)), under, 2.0 * pixel) << readout;
+    // What the window shows is what a whole redraw shows.
+    const std::vector<guchar> shown = PixelsOf(kAreaGraph2DDataArea);
+    const std::vector<guchar> readoutShown = PixelsOf(kAreaGraph2DMousePosition);
+    graph->XInvalidate();
+    now += 500000;
+    clock.SetMicroseconds(now);
+    RunToolkitFor(100);
+    DrainEvents();
+    EXPECT_TRUE(shown == PixelsOf(kAreaGraph2DDataArea)) << "the examine line is drawn where it was";
+    EXPECT_TRUE(readoutShown == PixelsOf(kAreaGraph2DMousePosition)) << "the readout shows an old place";
 }
 
 TEST_F(GraphWindowTest, ADoubleClickOnADrawnPointOpensItsColumn)

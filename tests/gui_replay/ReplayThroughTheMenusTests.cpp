@@ -6,22 +6,29 @@
 // and changes nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "core/app/GApplicationBrain.h"
 #include "core/app/GDocument.h"
+#include "core/data/GCell.h"
 #include "core/data/GColumn.h"
 #include "core/data/GDataSet.h"
 #include "core/data/GDataWorld.h"
 #include "core/dialogs/GDataBrowser.h"
+#include "core/dialogs/GDialogs.h"
 #include "core/dialogs/GReplayWindow.h"
+#include "core/dialogs/GSortDataSetDlg.h"
+#include "core/foundation/GTextUtils.h"
 #include "core/graphs/GUIGraph2D.h"
+#include "core/menus/GMenuRefresh.h"
 #include "core/objects/GMessenger.h"
 #include "core/objects/GStdTypes.h"
 #include "core/pages/GPage.h"
 #include "core/sources/GReplaySource.h"
+#include "gui/dialogs/LXDialog.h"
 #include "gui/dialogs/LXUtilityWindow.h"
 #include "gui/menus/LXMenuManager.h"
 #include "tests/gui_replay/ReplayWindowSupport.h"
@@ -213,5 +220,94 @@ TEST_F(ReplayThroughTheMenus, TheDataBrowserMenuItemShowsAndHidesItsWindowAndCha
     EXPECT_EQ(CellValues(Column(1)), stored);
     EXPECT_EQ(fBrain.Get()->GetUndoCount(), undo);
     EXPECT_FALSE(fBrain.Get()->GetDocument()->IsModified());
+}
+
+// Data › Sort Data Set with its dialog worked as a person works it: the key
+// column's row and the direction clicked, then OK.
+void SortRunBy(LXMenuManager& menus, int keyRow, bool descending)
+{
+    SetNextDialogViewScript([=](LXDialog& view) {
+        for (int id : {GSortDataSetDlg::kFirstRowID + keyRow,
+                       descending ? int(GSortDataSetDlg::kDescendingID) : int(GSortDataSetDlg::kAscendingID),
+                       int(kDialogOKControl)})
+        {
+            auto* button = dynamic_cast<Gtk::Button*>(view.GetControl(id));
+            ASSERT_NE(button, nullptr) << id;
+            button->clicked();
+        }
+    });
+    ChooseMenuItem(menus, "DATA", ConvertWideToUTF8(GetDataMenuItemName(EDataMenuGroup::SortDataSet, 0)));
+    RunToolkitFor(60);
+    EXPECT_FALSE(HasNextDialogViewScript()) << "no sort dialog came";
+}
+
+// The times of the column's rows that hold one, in row order.
+std::vector<double> TimesPutBack(const GColumn* column)
+{
+    std::vector<double> times;
+    for (const GCell& cell : column->GetCells())
+        if (cell.state == kCellStateValid && cell.kind == kCellKindNumber && std::isfinite(cell.value))
+            times.push_back(cell.value);
+    return times;
+}
+
+TEST_F(ReplayThroughTheMenus, ARunSortedAgainstItsTimeReplaysInTheOrderOfItsTime)
+{
+    ASSERT_NE(fGraph, nullptr);
+    struct Case
+    {
+        const char* what;
+        int keyRow;
+        bool descending;
+    } cases[] = {
+        {"time descending", 0, true},
+        {"position ascending (times out of order)", 1, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        SortRunBy(fMenus, c.keyRow, c.descending);
+        const std::vector<double> sortedTimes = CellValues(Column(0));
+        const std::vector<double> sortedY = CellValues(Column(1));
+        ASSERT_EQ(sortedTimes.size(), size_t(kRows));
+        ASSERT_FALSE(std::is_sorted(sortedTimes.begin(), sortedTimes.end()));
+        if (!Window()->OSIsWindowVisible())
+            Choose("ANLZ", "RpDs");
+        auto* start = Control<Gtk::Button>(W::kGoStopID);
+        auto* pause = Control<Gtk::Button>(W::kPauseResumeID);
+        ASSERT_NE(start, nullptr);
+        ASSERT_NE(pause, nullptr);
+        ASSERT_EQ(start->get_label(), "Start");
+        std::vector<guchar> before = GraphPixels(Page(), fGraph);
+
+        ScriptedDialogs dialogs;
+        start->clicked();
+        Advance(50);
+        ASSERT_TRUE(Window()->IsReplaying()) << "Start began no replay";
+        EXPECT_EQ(start->get_label(), "Stop");
+        EXPECT_TRUE(pause->is_sensitive());
+        EXPECT_TRUE(dialogs.Shown().empty());
+
+        // Each second puts back the rows of that second of the run, wherever
+        // the sort has put them, and the graph draws them.
+        for (int second = 1; second <= 3; ++second)
+        {
+            for (int step = 0; step < 10; ++step)
+                Advance(100);
+            std::vector<double> times = TimesPutBack(Column(0));
+            std::sort(times.begin(), times.end());
+            ASSERT_EQ(times.size(), size_t(10 * second + 1)) << "after " << second << " s";
+            EXPECT_NEAR(times.back(), 0.1 * 10 * second, 1e-9);
+            const std::vector<guchar> drawn = GraphPixels(Page(), fGraph);
+            EXPECT_GT(DifferingPixels(before, drawn), 0u) << "the graph drew nothing new in second " << second;
+            before = drawn;
+        }
+        for (int step = 0; step < 40 && Window()->IsReplaying(); ++step)
+            Advance(500);
+        EXPECT_FALSE(Window()->IsReplaying());
+        EXPECT_EQ(start->get_label(), "Start");
+        EXPECT_EQ(CellValues(Column(0)), sortedTimes) << "the sorted run is given back as it was";
+        EXPECT_EQ(CellValues(Column(1)), sortedY);
+    }
 }
 }   // namespace replay_through_the_menus

@@ -41,11 +41,12 @@ XServerInput::XServerInput()
     fKey = reinterpret_cast<Key>(dlsym(library, "XTestFakeKeyEvent"));
 }
 
-void XServerInput::MoveTo(int x, int y)
+void XServerInput::MoveTo(int x, int y, int runMilliseconds)
 {
     fMotion(Server(), -1, x, y, 0);
     Flush();
-    RunToolkitFor(10);
+    if (runMilliseconds > 0)
+        RunToolkitFor(runMilliseconds);
 }
 
 void XServerInput::Click(int x, int y, int runMilliseconds)

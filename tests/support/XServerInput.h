@@ -16,8 +16,9 @@ public:
     // False when the server's test extension cannot be loaded.
     bool Ready() const { return fMotion != nullptr && fButton != nullptr && fKey != nullptr; }
 
-    // The pointer moved to the screen point.
-    void MoveTo(int x, int y);
+    // The pointer moved to the screen point; then the toolkit runs that
+    // long (0: not at all, the motion still on its way).
+    void MoveTo(int x, int y, int runMilliseconds = 10);
     // Button 1 pressed and released at the screen point; then the toolkit
     // runs that long (0: not at all, the events still on their way).
     void Click(int x, int y, int runMilliseconds = 10);

@@ -22,6 +22,7 @@
 #include "core/foundation/GTrace.h"
 #include "core/foundation/GUtils.h"
 #include "gui/shell/LXClipboard.h"
+#include "gui/shell/LXInstanceLock.h"
 #include "gui/shell/LXKernelDriver.h"
 #include "gui/windows/LXLiveReadoutManager.h"
 #include "gui/shell/LXMainWindow.h"
@@ -30,9 +31,6 @@
 
 namespace
 {
-// This edition, the full edition and the sibling application.
-const char* const kInstanceNames[] = {"kelmora", "vantelo", "Dostrane"};
-
 bool HasSupportFolder(const cppstring& folder)
 {
     return GFileRef::GFileRefFromPath(folder + L"/Support").OSIsDirectory();
@@ -69,20 +67,6 @@ void LocateTopLevelFolder()
     OSSetTopLevelFolder(FindTopLevelFolder(ConvertUTF8ToWide(buffer)));
     std::printf("Top Level Folder: '%s'\n", ConvertWideToUTF8(OSGetTopLevelFolder()).c_str());
     std::fflush(stdout);
-}
-
-// True when one more process of this program, its full edition or its
-// sibling runs besides this one.
-bool IsAnotherInstanceRunning()
-{
-    int total = 0;
-    for (const char* name : kInstanceNames)
-    {
-        const GCommandResult listing = RunCommandSync({"ps", "-C", name});
-        if (listing.started)
-            total += CountSubstring(listing.out, name);
-    }
-    return total > 1;
 }
 
 // The command line's document, else the start-up document or a new one, as a
@@ -132,7 +116,9 @@ int main(int argc, char* argv[])
     {
         // Places the window and gives it the document's title.
         GApplicationBrain brain(&window);
-        if (IsAnotherInstanceRunning() && YesNo(GetStringByKey(L"IDSX_ANOTHER_INSTANCE")))
+        // Held until the program ends.
+        LXInstanceLock instance;
+        if (!instance.Take() && YesNo(GetStringByKey(L"IDSX_ANOTHER_INSTANCE")))
             OSExitProcess(0);
         ProcessCommandLine(argc, argv);
         // The program's one clipboard, alive until the process ends.

@@ -26,6 +26,7 @@
 #include "gui/shell/LXKernelDriver.h"
 #include "gui/windows/LXLiveReadoutManager.h"
 #include "gui/shell/LXMainWindow.h"
+#include "gui/shell/LXTerminationSignals.h"
 #include "gui/menus/LXMenuManager.h"
 #include "gui/shell/LXToolkitUtils.h"
 
@@ -102,6 +103,7 @@ int main(int argc, char* argv[])
 {
     // GLib's thread system is always on (GLib 2.32 and later): nothing to start.
     Gtk::Main kit(argc, argv, true);
+    LXTerminationSignals endingSignals;
     Dravio_Init();
     RegisterDeviceSourceClasses();
     Trace(OSGetOSDescription(), "main", "main", __LINE__);

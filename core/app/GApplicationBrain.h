@@ -163,7 +163,8 @@ public:
     // The process is about to end without its shutdown (on a signal):
     // unsaved work is auto-saved for the next start to recover, else the
     // files this process made go as at a normal end.  False, with nothing
-    // done, while a save or an auto-save is under way: ask again later.
+    // done, while a save, an auto-save or other work behind a progress
+    // window is under way: ask again later.
     bool AutoSaveBeforeEnding();
 
     // Message 126 (GApplicationBrainFile.cpp): a new document, or the

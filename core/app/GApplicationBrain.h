@@ -160,6 +160,12 @@ public:
     // Deletes the files this process made in the temporary folder that are
     // still the ones it made (at the end of the application object).
     void DeleteOwnTemporaryFiles();
+    // The process is about to end without its shutdown (on a signal):
+    // unsaved work is auto-saved for the next start to recover, else the
+    // files this process made go as at a normal end.  False, with nothing
+    // done, while a save, an auto-save or other work behind a progress
+    // window is under way: ask again later.
+    bool AutoSaveBeforeEnding();
 
     // Message 126 (GApplicationBrainFile.cpp): a new document, or the
     // start-up file, once a running collection and unsaved changes are

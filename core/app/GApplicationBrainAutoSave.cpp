@@ -20,6 +20,7 @@
 #include "core/data/GColumn.h"
 #include "core/data/GDataWorld.h"
 #include "core/app/GDocument.h"
+#include "core/app/GWorkUnderWay.h"
 #include "core/objects/GFileRef.h"
 #include "core/foundation/GHooks.h"
 #include "core/dialogs/GMessageBox.h"
@@ -562,6 +563,19 @@ void GApplicationBrain::DeleteOwnTemporaryFiles()
     for (const cppstring& extra : fExtraTemporaryFiles)
         DeleteExtraTemporaryFile(extra);
     fExtraTemporaryFiles.clear();
+}
+
+bool GApplicationBrain::AutoSaveBeforeEnding()
+{
+    GDocument* document = GetDocument();
+    if (gAutoSaveRunning || IsWorkUnderWay() || fAutoSaveFileRef.IsStreamOpen() ||
+        (document != nullptr && document->FileRef.IsStreamOpen()))
+        return false;
+    if (document != nullptr && document->Modified)
+        DoAutoSaveToFile();
+    else
+        DeleteOwnTemporaryFiles();
+    return true;
 }
 
 // Messages 133 (auto-save now), 368 (the timer ticked) and 369 (the

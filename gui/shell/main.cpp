@@ -22,17 +22,16 @@
 #include "core/foundation/GTrace.h"
 #include "core/foundation/GUtils.h"
 #include "gui/shell/LXClipboard.h"
+#include "gui/shell/LXInstanceLock.h"
 #include "gui/shell/LXKernelDriver.h"
 #include "gui/windows/LXLiveReadoutManager.h"
 #include "gui/shell/LXMainWindow.h"
+#include "gui/shell/LXTerminationSignals.h"
 #include "gui/menus/LXMenuManager.h"
 #include "gui/shell/LXToolkitUtils.h"
 
 namespace
 {
-// This edition, the full edition and the sibling application.
-const char* const kInstanceNames[] = {"kelmora", "vantelo", "Dostrane"};
-
 bool HasSupportFolder(const cppstring& folder)
 {
     return GFileRef::GFileRefFromPath(folder + L"/Support").OSIsDirectory();
@@ -71,20 +70,6 @@ void LocateTopLevelFolder()
     std::fflush(stdout);
 }
 
-// True when one more process of this program, its full edition or its
-// sibling runs besides this one.
-bool IsAnotherInstanceRunning()
-{
-    int total = 0;
-    for (const char* name : kInstanceNames)
-    {
-        const GCommandResult listing = RunCommandSync({"ps", "-C", name});
-        if (listing.started)
-            total += CountSubstring(listing.out, name);
-    }
-    return total > 1;
-}
-
 // The command line's document, else the start-up document or a new one, as a
 // message the main window's delivery timer hands to the application object.
 void ProcessCommandLine(int argc, char* argv[])
@@ -118,6 +103,7 @@ int main(int argc, char* argv[])
 {
     // GLib's thread system is always on (GLib 2.32 and later): nothing to start.
     Gtk::Main kit(argc, argv, true);
+    LXTerminationSignals endingSignals;
     Dravio_Init();
     RegisterDeviceSourceClasses();
     Trace(OSGetOSDescription(), "main", "main", __LINE__);
@@ -132,7 +118,9 @@ int main(int argc, char* argv[])
     {
         // Places the window and gives it the document's title.
         GApplicationBrain brain(&window);
-        if (IsAnotherInstanceRunning() && YesNo(GetStringByKey(L"IDSX_ANOTHER_INSTANCE")))
+        // Held until the program ends.
+        LXInstanceLock instance;
+        if (!instance.Take() && YesNo(GetStringByKey(L"IDSX_ANOTHER_INSTANCE")))
             OSExitProcess(0);
         ProcessCommandLine(argc, argv);
         // The program's one clipboard, alive until the process ends.

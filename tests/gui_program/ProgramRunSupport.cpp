@@ -177,16 +177,14 @@ ProgramRun::ProgramRun()
     WriteText(fWork.Path() + "Linux/Support/tlxusb/" + kRelease + "/tlxusb.ko", "module");
     const std::string tools = fTools.Path();
     WriteText(tools + "uname", std::string("#!/bin/sh\necho ") + kRelease + "\n", true);
-    WriteText(tools + "processes", "");
     WriteText(tools + "ps",
               "#!/bin/sh\n"
               "for a in \"$@\"; do printf '%s|' \"$a\"; done >> '" + tools + "ps.calls'\n"
               "echo >> '" + tools + "ps.calls'\n"
               "echo '    PID TTY          TIME CMD'\n"
-              "[ \"$2\" = kelmora ] && echo '  100 ?        00:00:01 kelmora'\n"
-              "grep -x -F -e \"$2\" '" + tools + "processes' | while read -r n; do echo \"  200 ?        00:00:00 $n\"; done\n"
               "exit 0\n",
               true);
+    fRuntimePath = fRuntime.Path();
     WriteText(tools + "lsan.supp", "leak:libfontconfig.so\nleak:libgtkmm-2.4.so\nleak:libgtk-x11-2.0.so\n"
                                    "leak:libgdk-x11-2.0.so\nleak:libpango-1.0.so\nleak:libpangoft2-1.0.so\n"
                                    "leak:libcairo.so\nleak:libglib-2.0.so\nleak:libgobject-2.0.so\n"
@@ -257,9 +255,11 @@ void ProgramRun::UseFolderWithoutSupport()
     fTopOutside = KELMORA_TEST_TOP;
 }
 
-void ProgramRun::ListProcess(const std::string& name)
+void ProgramRun::ShareSessionOf(const ProgramRun& other)
 {
-    std::ofstream(fTools.Path() + "processes", std::ios::app) << name << "\n";
+    fRuntimePath = other.fRuntimePath;
+    fSession = other.fSession;
+    fHomeShared = other.HomeFolder();
 }
 
 std::vector<std::string> ProgramRun::PsCalls() const { return ReadLines(fTools.Path() + "ps.calls"); }
@@ -282,14 +282,18 @@ void ProgramRun::Start(const std::vector<std::string>& arguments)
     {
         const std::string v = *e;
         if (v.rfind("PATH=", 0) == 0 || v.rfind("HOME=", 0) == 0 || v.rfind("XDG_CACHE_HOME=", 0) == 0 ||
-            v.rfind("KELMORA_TEST_", 0) == 0 ||
+            v.rfind("KELMORA_TEST_", 0) == 0 || v.rfind("XDG_RUNTIME_DIR=", 0) == 0 ||
+            v.rfind("XDG_SESSION_ID=", 0) == 0 ||
             v.rfind("GTEST_", 0) == 0 || v.rfind("LSAN_OPTIONS=", 0) == 0 || v.rfind("ASAN_OPTIONS=", 0) == 0)
             continue;
         variables.push_back(v);
     }
     const char* path = std::getenv("PATH");
     variables.push_back("PATH=" + fTools.Path() + ":" + (path != nullptr ? path : "/usr/bin:/bin"));
-    variables.push_back("HOME=" + fHome.Path());
+    variables.push_back("HOME=" + HomeFolder());
+    if (!fRuntimePath.empty())
+        variables.push_back("XDG_RUNTIME_DIR=" + fRuntimePath);
+    variables.push_back("XDG_SESSION_ID=" + fSession);
     variables.push_back("KELMORA_TEST_DIALOG_ANSWERS=" + fTools.Path() + "answers");
     variables.push_back("KELMORA_TEST_DIALOG_LOG=" + fTools.Path() + "dialogs");
     variables.push_back("LSAN_OPTIONS=suppressions=" + fTools.Path() + "lsan.supp");
@@ -339,23 +343,30 @@ bool ProgramRun::IsRunning()
 
 int ProgramRun::WaitForExit(int seconds)
 {
-    if (fPid <= 0)
-        return -1;
     int status = 0;
+    if (!WaitForEnd(seconds, &status))
+        return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+bool ProgramRun::WaitForEnd(int seconds, int* status)
+{
+    if (fPid <= 0)
+        return false;
     pid_t done = 0;
     WaitUntil(seconds, [&] {
-        done = waitpid(fPid, &status, WNOHANG);
+        done = waitpid(fPid, status, WNOHANG);
         return done != 0;
     });
     if (done == 0)
     {
         kill(fPid, SIGKILL);
-        waitpid(fPid, &status, 0);
+        waitpid(fPid, status, 0);
         fPid = -1;
-        return -1;
+        return false;
     }
     fPid = -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return done > 0;
 }
 
 std::string ProgramRun::Output() const { return ReadFileBytes(fTools.Path() + "stdout"); }

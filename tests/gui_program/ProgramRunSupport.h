@@ -44,7 +44,9 @@ class ProgramRun
 public:
     // A working folder holding the shipped Support folder, a
     // stand-in "uname" (kernel release "6.1.0-test", with a pre-built driver
-    // module present) and a stand-in "ps" that lists what ListProcess adds.
+    // module present) and a stand-in "ps" that records its calls.  The
+    // program runs in a login session of its own: a runtime folder
+    // (XDG_RUNTIME_DIR) of the run's and the session "program-test".
     ProgramRun();
     // Kills a program still running and removes the folders.
     ~ProgramRun();
@@ -72,11 +74,19 @@ public:
     void UseFolderWithoutSupport();
     // The folder the program starts in, ending in "/".
     std::string StartFolder() const { return fWork.Path() + fStartInWork; }
-    const std::string& HomeFolder() const { return fHome.Path(); }
+    const std::string& HomeFolder() const { return fHomeShared.empty() ? fHome.Path() : fHomeShared; }
 
-    // The stand-in "ps -C name" lists one process of that name (more calls,
-    // more processes).  The running program lists itself as "kelmora".
-    void ListProcess(const std::string& name);
+    // The user's runtime folder the program is given (ends in "/"); empty:
+    // none.
+    const std::string& RuntimeFolder() const { return fRuntimePath; }
+    // The program is given no runtime folder.
+    void UseNoRuntimeFolder() { fRuntimePath.clear(); }
+    // The login session the program runs in (XDG_SESSION_ID).
+    void SetSession(const std::string& session) { fSession = session; }
+    // The same user's same session as the other run: its runtime folder,
+    // session and home folder.
+    void ShareSessionOf(const ProgramRun& other);
+
     // The argument vectors "ps" was run with, one "a|b|c|" line each.
     std::vector<std::string> PsCalls() const;
     // Responses the program's dialogs get, in order.
@@ -92,6 +102,9 @@ public:
     // Waits up to the seconds for the program's end; its exit status, or
     // -1 when it was still running (then it is killed) or ended by a signal.
     int WaitForExit(int seconds);
+    // Waits up to the seconds for the program's end and gives its wait
+    // status; false when it was still running (then it is killed).
+    bool WaitForEnd(int seconds, int* status);
     bool IsRunning();
 
     std::string Output() const;
@@ -116,6 +129,10 @@ private:
     ::TempFolder fWork;
     ::TempFolder fHome;
     ::TempFolder fTools;
+    ::TempFolder fRuntime;
+    std::string fRuntimePath;
+    std::string fSession = "program-test";
+    std::string fHomeShared;
     pid_t fPid = -1;
     bool fReadOnly = false;
     std::string fTopInWork;

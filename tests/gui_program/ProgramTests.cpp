@@ -1,7 +1,6 @@
 // The built program, started as users start it: its start-up lines, the
-// driver check and the another-instance question, a document from the
-// command line drawn in its window, closing the window, and the recovery
-// question after a session was killed.
+// driver check, a document from the command line drawn in its window,
+// closing the window, and the recovery question after a session was killed.
 #include "tests/gui_program/ProgramRunSupport.h"
 
 #include <gtest/gtest.h>
@@ -30,7 +29,6 @@
 namespace
 {
 // Dialog responses of the toolkit.
-constexpr int kYes = -8;
 constexpr int kNo = -9;
 constexpr int kCancel = -6;
 constexpr int kRecoveryOpen = 0;   // the first button
@@ -85,8 +83,8 @@ TEST_F(Program, StartUpPrintsItsFoldersChecksTheDriverAndShowsAWindowTitledByThe
     EXPECT_EQ(dialogs[0].kind, "YesNo");
     EXPECT_EQ(dialogs[0].text, Logged(L"IDSX_LINUX_MISSING_TLXUSB_PREINSTALLED"));
 
-    // The instance check asked for each name with its own arguments.
-    EXPECT_EQ(fRun.PsCalls(), (std::vector<std::string>{"-C|kelmora|", "-C|vantelo|", "-C|Dostrane|"}));
+    // The another-copy check starts no process.
+    EXPECT_TRUE(fRun.PsCalls().empty());
     // A new document, made by the delivered start-up message.
     EXPECT_EQ(window.title, "Kelmora - " + Key(L"IDSX_FILE_DEFAULT_NAME"));
     fRun.Close(window);
@@ -139,31 +137,6 @@ TEST_F(Program, StartedInAFolderWithoutSupportFilesItsOwnFolderIsTheTopLevelFold
         << fRun.Report();
     EXPECT_NE(fRun.Output().find("Top Level Folder: '" + fRun.TopFolder() + "'\n"), std::string::npos)
         << fRun.Report();
-    fRun.Close(window);
-    EXPECT_EQ(fRun.WaitForExit(60), 0) << fRun.Report();
-}
-
-TEST_F(Program, AnotherInstanceAnsweredYesEndsAtOnceWithStatusZero)
-{
-    fRun.ListProcess("vantelo");
-    fRun.AnswerDialogs({kNo, kYes});
-    fRun.Start();
-    EXPECT_EQ(fRun.WaitForExit(60), 0) << fRun.Report();
-    const std::vector<ShownInProgram> dialogs = fRun.Dialogs();
-    ASSERT_EQ(dialogs.size(), 2u);
-    EXPECT_EQ(dialogs[1].kind, "YesNo");
-    EXPECT_EQ(dialogs[1].text, Logged(L"IDSX_ANOTHER_INSTANCE"));
-}
-
-TEST_F(Program, AnotherInstanceAnsweredNoStartsNormally)
-{
-    fRun.ListProcess("kelmora");
-    fRun.AnswerDialogs({kNo, kNo});
-    fRun.Start();
-    ProgramWindow window;
-    ASSERT_TRUE(fRun.WaitForWindow("Kelmora - ", 60, &window));
-    ASSERT_EQ(fRun.Dialogs().size(), 2u);
-    EXPECT_EQ(fRun.Dialogs()[1].text, Logged(L"IDSX_ANOTHER_INSTANCE"));
     fRun.Close(window);
     EXPECT_EQ(fRun.WaitForExit(60), 0) << fRun.Report();
 }

@@ -1,0 +1,133 @@
+// Two starts of the real program: a copy of the same user in the same
+// session asks whether to quit; a copy of another session, or what a killed
+// copy left behind, asks nothing.  No process is started for the check.
+#include "tests/gui_program/ProgramRunSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/foundation/GStringTable.h"
+#include "core/foundation/GTextUtils.h"
+
+// Named: the suite's files are compiled together.
+namespace another_copy_program
+{
+constexpr int kNo = -9;
+constexpr int kYes = -8;
+
+std::string AnotherCopyText()
+{
+    std::string text = ConvertWideToUTF8(GetStringByKey(L"IDSX_ANOTHER_INSTANCE"));
+    for (char& c : text)
+        if (c == '\n' || c == '\r' || c == '\t')
+            c = ' ';
+    return text;
+}
+
+// The lock files in the folder and the folders below it.
+size_t LockFilesIn(const std::string& folder)
+{
+    size_t count = 0;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, error))
+        if (entry.path().extension() == ".lock")
+            ++count;
+    return count;
+}
+
+enum class First
+{
+    Running,          // the first copy runs on
+    Killed,           // the first copy was killed
+};
+
+struct CopyCase
+{
+    const char* name;
+    bool runtimeFolder;     // both are given the runtime folder
+    bool sameSession;       // the second runs in the first's session
+    First first;
+    bool asked;             // the second asks whether to quit
+    int answer;             // and is answered so
+};
+
+class AnotherCopyProgram : public ProgramTest, public ::testing::WithParamInterface<CopyCase>
+{
+};
+
+TEST_P(AnotherCopyProgram, OnlyARunningCopyOfTheSameUserAndSessionIsCounted)
+{
+    const CopyCase& c = GetParam();
+    if (!c.runtimeFolder)
+        fRun.UseNoRuntimeFolder();
+    fRun.AnswerDialogs({kNo});
+    fRun.Start();
+    ProgramWindow firstWindow;
+    ASSERT_TRUE(fRun.WaitForWindow("Kelmora - ", 60, &firstWindow)) << fRun.Report();
+    const std::string lockFolder = c.runtimeFolder ? fRun.RuntimeFolder() : fRun.TempFolder();
+    ASSERT_EQ(LockFilesIn(lockFolder), 1u) << "the first copy holds a lock there";
+    if (c.first == First::Killed)
+    {
+        ASSERT_EQ(kill(fRun.Pid(), SIGKILL), 0);
+        int status = 0;
+        ASSERT_TRUE(fRun.WaitForEnd(60, &status));
+        ASSERT_TRUE(WIFSIGNALED(status));
+        ASSERT_EQ(LockFilesIn(lockFolder), 1u) << "the killed copy left its lock file";
+    }
+
+    ProgramRun second;
+    second.ShareSessionOf(fRun);
+    if (!c.sameSession)
+        second.SetSession("another-session");
+    if (c.asked)
+        second.AnswerDialogs({kNo, c.answer});
+    else
+        second.AnswerDialogs({kNo});
+    second.Start();
+    ProgramWindow secondWindow;
+    if (c.asked && c.answer == kYes)
+        EXPECT_EQ(second.WaitForExit(60), 0) << second.Report();
+    else
+        ASSERT_TRUE(second.WaitForWindow("Kelmora - ", 60, &secondWindow)) << second.Report();
+
+    const std::vector<ShownInProgram> dialogs = second.Dialogs();
+    ASSERT_EQ(dialogs.size(), c.asked ? 2u : 1u) << second.Report();
+    if (c.asked)
+    {
+        EXPECT_EQ(dialogs[1].kind, "YesNo");
+        EXPECT_EQ(dialogs[1].text, AnotherCopyText());
+    }
+    EXPECT_TRUE(fRun.PsCalls().empty());
+    EXPECT_TRUE(second.PsCalls().empty());
+
+    if (second.IsRunning())
+    {
+        second.Close(secondWindow);
+        EXPECT_EQ(second.WaitForExit(60), 0) << second.Report();
+    }
+    if (c.first == First::Running)
+    {
+        ASSERT_TRUE(fRun.IsRunning()) << fRun.Report();
+        fRun.Close(firstWindow);
+        EXPECT_EQ(fRun.WaitForExit(60), 0) << fRun.Report();
+        EXPECT_EQ(fRun.Dialogs().size(), 1u) << fRun.Report();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Starts, AnotherCopyProgram,
+    ::testing::Values(CopyCase{"SameSessionAnsweredYesEnds", true, true, First::Running, true, kYes},
+                      CopyCase{"SameSessionWithoutRuntimeFolderAnsweredNoStarts", false, true, First::Running, true,
+                               kNo},
+                      CopyCase{"AnotherSessionIsNotCounted", true, false, First::Running, false, 0},
+                      CopyCase{"AnotherSessionWithoutRuntimeFolderIsNotCounted", false, false, First::Running,
+                               false, 0},
+                      CopyCase{"AKilledCopysLockIsNotCounted", true, true, First::Killed, false, 0}),
+    [](const ::testing::TestParamInfo<CopyCase>& info) { return std::string(info.param.name); });
+}   // namespace another_copy_program

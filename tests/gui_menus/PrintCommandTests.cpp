@@ -306,6 +306,16 @@ TEST_F(PrintCommands, AGraphPrintsWithItsVisibleBoxesScaledTogether)
     DeliverAllPendingMessages();
     const std::vector<GUIObject*> fits = graph->GetSubordinateObjects(kStdTypePageHelperDataCurveFit);
     ASSERT_EQ(1u, fits.size());
+    // The page as the screen shows it, the boxes sized to their text.
+    GetMainWindow()->queue_draw();
+    RunToolkitFor(100);
+    // The height of the graph's axis title on the sheet.
+    const auto titleHeight = [this]() {
+        for (const WordBox& word : PrintedWords(Output(), 1))
+            if (word.word == "X")
+                return word.bottom - word.top;
+        return 0.0;
+    };
 
     Choose("PrGr");
     ASSERT_EQ(1, Pages());
@@ -313,6 +323,8 @@ TEST_F(PrintCommands, AGraphPrintsWithItsVisibleBoxesScaledTogether)
     EXPECT_NE(std::string::npos, text.find("Y")) << text;
     const InkBox both = Render(1).Box(IsInk);
     ASSERT_FALSE(both.Empty());
+    const double titleWithBoxes = titleHeight();
+    ASSERT_GT(titleWithBoxes, 0.0);
     const auto aspect = [](const InkBox& box) {
         return double(box.right - box.left + 1) / double(box.bottom - box.top + 1);
     };
@@ -331,7 +343,7 @@ TEST_F(PrintCommands, AGraphPrintsWithItsVisibleBoxesScaledTogether)
     EXPECT_NEAR(graphBounds.GetWidth() / graphBounds.GetHeight(), aspect(alone), 0.08 * aspect(alone));
     // With the boxes beside it, the three share the sheet: the graph is
     // drawn smaller.
-    EXPECT_GT(alone.bottom - alone.top, both.bottom - both.top);
+    EXPECT_GT(titleHeight(), 1.2 * titleWithBoxes);
 }
 
 TEST_F(PrintCommands, ATableOverSeveralSheetsPrintsEveryRowOnceWithNumberedFooters)

@@ -380,8 +380,6 @@ void GUIText::XDrawSelf(GXDrawingContext* context)
     if (m_makeAllTextVisible)
         FitToDisplay(&drawn, context, display);
     GXStTextPen pen(context, fFontSpec);
-    if (OSIsPrinting())
-        OSScaleTextForPrinting(&drawn);
     pen.OSDrawStyledTextInRect(drawn, display, content);
 }
 

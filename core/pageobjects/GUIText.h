@@ -87,10 +87,6 @@ public:
 
     SGUITextDlgOptions GetSGUITextDlgOptions() const;
     void SetSGUITextDlgOptions(const SGUITextDlgOptions& options);
-    // Run sizes times printed / screen page height while printing (platform).
-    void OSScaleTextForPrinting(GStyledText* text) const;
-    // Whether a print is drawing (platform); false without a main window.
-    static bool OSIsPrinting();
 
     // Cut, copy, paste, clear and select all on the open editor; paste
     // without one opens it with the clipboard's text.

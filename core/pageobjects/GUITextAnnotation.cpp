@@ -352,13 +352,10 @@ void GUITextAnnotation::ResizeElementAreas(GXDrawingContext* context)
         const double m = OSScaleLayoutLength(kAnnotationMargin);
         GRealRect b = GetXBounds();
         const double w = pageRect.right - b.left - 2.0 * m;
-        GStyledText measured = styledText;
-        if (OSIsPrinting())
-            OSScaleTextForPrinting(&measured);
         GRealPoint extent;
         {
             GXStTextPen pen(context, GFontSpec());
-            extent = pen.OSGetStyledTextExtent(measured, GRealRect(0.0, 0.0, w, 0.0));
+            extent = pen.OSGetStyledTextExtent(styledText, GRealRect(0.0, 0.0, w, 0.0));
         }
         const GRealPoint minimum = GetMinimumSize();
         b.right = std::max(b.left + minimum.x, b.left + 2.0 * m + extent.x);

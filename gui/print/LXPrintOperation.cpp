@@ -2,9 +2,11 @@
 
 #include <gtkmm.h>
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 
+#include "core/app/GApplicationBrain.h"
 #include "core/foundation/GAssert.h"
 #include "core/resources/GFontSpec.h"
 #include "core/foundation/GHooks.h"
@@ -12,6 +14,7 @@
 #include "core/foundation/GTextUtils.h"
 #include "core/foundation/GTrace.h"
 #include "core/pageobjects/GUIObject.h"
+#include "core/pages/GPage.h"
 #include "core/foundation/GUtils.h"
 #include "core/drawing/GXDrawingContext.h"
 #include "core/drawing/GXStTextPen.h"
@@ -184,13 +187,29 @@ StDrawingSheet::~StDrawingSheet()
 
 namespace
 {
+// Device units per page unit of the page as the screen last drew it; 0 when
+// it has not been drawn.
+double ScreenScale()
+{
+    LXMainWindow* window = GetMainWindow();
+    GApplicationBrain* brain = GetAppBrain();
+    GPage* shown = brain != nullptr ? brain->GetActivePage() : nullptr;
+    if (window == nullptr || shown == nullptr)
+        return 0.0;
+    const double height = shown->GetXBounds().GetHeight();
+    const double scale = height > 0.0 ? window->GetScreenPageHeight() / height : 0.0;
+    return std::isfinite(scale) && scale > 0.0 ? scale : 0.0;
+}
+
 // One object straight onto the sheet: its areas laid out for the sheet, its
 // picture and what is drawn over it, clipped to its bounds as on screen.
 void PrintObject(GUIObject* object, GXDrawingContext* drawing)
 {
+    drawing->LogicalOffset = GRealPoint(object->GetXBounds().left, object->GetXBounds().top);
+    object->ResizeElementAreas(drawing);
+    // A box sizes itself to its text as it lays out.
     const GRealRect bounds = object->GetXBounds();
     drawing->LogicalOffset = GRealPoint(bounds.left, bounds.top);
-    object->ResizeElementAreas(drawing);
     {
         GXStClip clip(drawing, GRealRect(0.0, 0.0, bounds.GetWidth(), bounds.GetHeight()));
         object->XDrawSelf(drawing);
@@ -217,8 +236,22 @@ void PrintGUIObjects(GtkPrintContext* context, GXDrawingContext* drawing, const 
     if (fitted.IsEmpty())
         return;
     StDrawingSheet sheet(fitted.GetHeight());
-    drawing->SetTransformation(source, fitted);
+    // The objects draw in the screen's device units, so text and boxes keep
+    // the sizes they have there, and the sheet takes the picture scaled as
+    // one piece.
+    const double screen = ScreenScale();
+    GRealRect device = fitted;
+    cairo_t* cairo = drawing->GetCairo();
+    cairo_save(cairo);
+    if (screen > 0.0)
+    {
+        device = GRealRect(0.0, 0.0, source.GetWidth() * screen, source.GetHeight() * screen);
+        cairo_translate(cairo, fitted.left, fitted.top);
+        cairo_scale(cairo, fitted.GetWidth() / device.GetWidth(), fitted.GetHeight() / device.GetHeight());
+    }
+    drawing->SetTransformation(source, device);
     for (GUIObject* object : objects)
         if (object != nullptr && object->IsVisible())
             PrintObject(object, drawing);
+    cairo_restore(cairo);
 }

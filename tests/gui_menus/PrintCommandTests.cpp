@@ -38,23 +38,10 @@
 #include "gui/dialogs/LXDialog.h"
 #include "gui/shell/LXMainWindow.h"
 #include "tests/support/GtkTestSupport.h"
+#include "tests/support/PrintingTestSupport.h"
 
 namespace
 {
-std::string RunCommand(const std::string& command)
-{
-    std::string out;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return out;
-    char buffer[4096];
-    size_t n = 0;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        out.append(buffer, n);
-    pclose(pipe);
-    return out;
-}
-
 size_t CountOf(const std::string& text, const std::string& part)
 {
     size_t count = 0;
@@ -195,7 +182,7 @@ protected:
     std::string Output() const { return fFolder.Path() + "run.pdf"; }
     int Pages() const
     {
-        const std::string info = RunCommand("pdfinfo '" + Output() + "' 2>/dev/null");
+        const std::string info = ToolOutput("pdfinfo '" + Output() + "' 2>/dev/null");
         const size_t at = info.find("Pages:");
         return at == std::string::npos ? 0 : std::atoi(info.c_str() + at + 6);
     }
@@ -204,7 +191,7 @@ protected:
         const std::string n = std::to_string(page);
         // Runs of blanks as one: the tool lays words out by their places.
         const std::string text =
-            RunCommand("pdftotext -layout -f " + n + " -l " + n + " '" + Output() + "' - 2>/dev/null");
+            ToolOutput("pdftotext -layout -f " + n + " -l " + n + " '" + Output() + "' - 2>/dev/null");
         std::string collapsed;
         for (char c : text)
             if (c != ' ' || collapsed.empty() || collapsed.back() != ' ')
@@ -215,7 +202,7 @@ protected:
     {
         const std::string n = std::to_string(page);
         const std::string base = fFolder.Path() + "sheet" + n;
-        RunCommand("pdftoppm -png -r " + std::to_string(dpi) + " -f " + n + " -l " + n + " -singlefile '" + Output() +
+        ToolOutput("pdftoppm -png -r " + std::to_string(dpi) + " -f " + n + " -l " + n + " -singlefile '" + Output() +
                    "' '" + base + "'");
         if (const char* keep = std::getenv("KELMORA_KEEP_SHEETS"))
             std::filesystem::copy_file(base + ".png", std::string(keep) + "/sheet" + n + ".png",
@@ -319,6 +306,16 @@ TEST_F(PrintCommands, AGraphPrintsWithItsVisibleBoxesScaledTogether)
     DeliverAllPendingMessages();
     const std::vector<GUIObject*> fits = graph->GetSubordinateObjects(kStdTypePageHelperDataCurveFit);
     ASSERT_EQ(1u, fits.size());
+    // The page as the screen shows it, the boxes sized to their text.
+    GetMainWindow()->queue_draw();
+    RunToolkitFor(100);
+    // The height of the graph's axis title on the sheet.
+    const auto titleHeight = [this]() {
+        for (const WordBox& word : PrintedWords(Output(), 1))
+            if (word.word == "X")
+                return word.bottom - word.top;
+        return 0.0;
+    };
 
     Choose("PrGr");
     ASSERT_EQ(1, Pages());
@@ -326,6 +323,8 @@ TEST_F(PrintCommands, AGraphPrintsWithItsVisibleBoxesScaledTogether)
     EXPECT_NE(std::string::npos, text.find("Y")) << text;
     const InkBox both = Render(1).Box(IsInk);
     ASSERT_FALSE(both.Empty());
+    const double titleWithBoxes = titleHeight();
+    ASSERT_GT(titleWithBoxes, 0.0);
     const auto aspect = [](const InkBox& box) {
         return double(box.right - box.left + 1) / double(box.bottom - box.top + 1);
     };
@@ -344,7 +343,7 @@ TEST_F(PrintCommands, AGraphPrintsWithItsVisibleBoxesScaledTogether)
     EXPECT_NEAR(graphBounds.GetWidth() / graphBounds.GetHeight(), aspect(alone), 0.08 * aspect(alone));
     // With the boxes beside it, the three share the sheet: the graph is
     // drawn smaller.
-    EXPECT_GT(alone.bottom - alone.top, both.bottom - both.top);
+    EXPECT_GT(titleHeight(), 1.2 * titleWithBoxes);
 }
 
 TEST_F(PrintCommands, ATableOverSeveralSheetsPrintsEveryRowOnceWithNumberedFooters)
@@ -1011,38 +1010,6 @@ TEST_F(PrintCommands, EveryCopyOfATablePrintHoldsAllItsCellsInWhateverOrderTheSh
 
 namespace
 {
-struct WordBox
-{
-    std::string word;
-    double left = 0.0, top = 0.0, right = 0.0, bottom = 0.0;
-};
-
-// The words of a sheet with their boxes in points, as pdftotext lays them.
-std::vector<WordBox> Words(const std::string& pdf, int page)
-{
-    const std::string n = std::to_string(page);
-    const std::string html = RunCommand("pdftotext -bbox -f " + n + " -l " + n + " '" + pdf + "' - 2>/dev/null");
-    std::vector<WordBox> words;
-    for (size_t at = html.find("<word "); at != std::string::npos; at = html.find("<word ", at + 1))
-    {
-        WordBox box;
-        const auto number = [&](const char* name) {
-            const size_t found = html.find(std::string(name) + "=\"", at);
-            return found == std::string::npos ? 0.0 : std::atof(html.c_str() + found + std::strlen(name) + 2);
-        };
-        box.left = number("xMin");
-        box.top = number("yMin");
-        box.right = number("xMax");
-        box.bottom = number("yMax");
-        const size_t open = html.find('>', at);
-        const size_t close = html.find("</word>", at);
-        if (open != std::string::npos && close != std::string::npos && open < close)
-            box.word = html.substr(open + 1, close - open - 1);
-        words.push_back(box);
-    }
-    return words;
-}
-
 TEST_F(PrintCommands, APrintedTablesColumnsAreWideEnoughForTheirBoldNamesAndCells)
 {
     Prefs()->ShowFooter = false;
@@ -1059,7 +1026,7 @@ TEST_F(PrintCommands, APrintedTablesColumnsAreWideEnoughForTheirBoldNamesAndCell
     table->SetShownColumns({time->GetID(), letters->GetID(), wide->GetID()}, false);
     Choose("PrDt");
     ASSERT_EQ(1, Pages());
-    const std::vector<WordBox> words = Words(Output(), 1);
+    const std::vector<WordBox> words = PrintedWords(Output(), 1);
     const auto find = [&](const std::string& word) {
         for (const WordBox& box : words)
             if (box.word == word)

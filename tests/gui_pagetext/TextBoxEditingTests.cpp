@@ -23,7 +23,6 @@
 #include "core/platform/linux/GXEditWidgets.h"
 #include "tests/support/GtkTestSupport.h"
 #include "tests/support/KelmoraTestSupport.h"
-#include "gui/shell/LXMainWindow.h"
 #include "gui/shell/LXPage.h"
 #include "gui/menus/LXMenuManager.h"
 
@@ -258,28 +257,6 @@ TEST_F(TextBoxEditing, ALockedBoxDoesNotOpenAndAnotherObjectsEditClosesThisOne)
     text->Message(kMsgLocalEditDone, &other);
     EXPECT_FALSE(text->IsLocalEditActive());
     EXPECT_NE(text->styledText.m_text.find(L"!"), cppstring::npos);
-}
-
-TEST_F(TextBoxEditing, PrintingScalesTheRunsByThePrintedOverTheScreenPageHeight)
-{
-    LXMainWindow* window = GetMainWindow();
-    ASSERT_NE(window, nullptr);
-    const double screen = window->GetScreenPageHeight();
-    const double printed = window->GetPrintPageHeight();
-    GStyledText styled;
-    styled.m_text = L"abcd";
-    styled.m_runs = {GStyleRun(0, 2, TextFontOf(text, 12)), GStyleRun(2, 4, TextFontOf(text, 7))};
-    window->SetScreenPageHeight(500.0);
-    window->SetPrintPageHeight(2000.0);
-    text->OSScaleTextForPrinting(&styled);
-    EXPECT_EQ(styled.m_runs[0].m_font.Size, 48);
-    EXPECT_EQ(styled.m_runs[1].m_font.Size, 28);
-    // A height of 0 leaves the sizes.
-    window->SetPrintPageHeight(0.0);
-    text->OSScaleTextForPrinting(&styled);
-    EXPECT_EQ(styled.m_runs[0].m_font.Size, 48);
-    window->SetScreenPageHeight(screen);
-    window->SetPrintPageHeight(printed);
 }
 
 TEST_F(TextBoxEditing, PasteOnTheSelectedBoxOpensTheFieldWithOnlyTheClipboardText)

@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "core/app/GApplicationBrain.h"
@@ -103,4 +107,53 @@ inline void ShowSomeTableData(GUITable* table)
     for (int i = 0; i < 3; ++i)
         column->AppendValue(i);
     table->SetShownColumns({column->GetID()}, false);
+}
+
+// What a shell command (the poppler tools that read a printed file back)
+// writes to its standard output; empty when it cannot be run.
+inline std::string ToolOutput(const std::string& command)
+{
+    std::string out;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr)
+        return out;
+    char buffer[4096];
+    size_t n = 0;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        out.append(buffer, n);
+    pclose(pipe);
+    return out;
+}
+
+// A word of a printed sheet with its box in points, as pdftotext lays it.
+struct WordBox
+{
+    std::string word;
+    double left = 0.0, top = 0.0, right = 0.0, bottom = 0.0;
+};
+
+// The words of one sheet (counted from 1) of a PDF file.
+inline std::vector<WordBox> PrintedWords(const std::string& pdf, int page)
+{
+    const std::string n = std::to_string(page);
+    const std::string html = ToolOutput("pdftotext -bbox -f " + n + " -l " + n + " '" + pdf + "' - 2>/dev/null");
+    std::vector<WordBox> words;
+    for (size_t at = html.find("<word "); at != std::string::npos; at = html.find("<word ", at + 1))
+    {
+        WordBox box;
+        const auto number = [&](const char* name) {
+            const size_t found = html.find(std::string(name) + "=\"", at);
+            return found == std::string::npos ? 0.0 : std::atof(html.c_str() + found + std::strlen(name) + 2);
+        };
+        box.left = number("xMin");
+        box.top = number("yMin");
+        box.right = number("xMax");
+        box.bottom = number("yMax");
+        const size_t open = html.find('>', at);
+        const size_t close = html.find("</word>", at);
+        if (open != std::string::npos && close != std::string::npos && open < close)
+            box.word = html.substr(open + 1, close - open - 1);
+        words.push_back(box);
+    }
+    return words;
 }

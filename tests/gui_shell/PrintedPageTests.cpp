@@ -1,0 +1,249 @@
+// File › Print of a page that holds a graph with its linear-fit, curve-fit
+// and statistics boxes and a text box, the document opened from its file,
+// the print dialog answered through its seam and the sheet written to a PDF
+// file: the sheet is the page as the canvas shows it, scaled as one piece.
+#include "tests/gui_shell/CurveFitViewSupport.h"
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/analysis/GUIHelperDataStatistics.h"
+#include "core/foundation/GHooks.h"
+#include "core/foundation/GTextUtils.h"
+#include "core/pageobjects/GUITextEdit.h"
+#include "core/resources/GPreferences.h"
+#include "core/sources/GFunctionModel.h"
+#include "gui/shell/LXMainWindow.h"
+#include "tests/support/PrintingTestSupport.h"
+
+namespace
+{
+using namespace curve_fit_views;
+
+// The box around the dark pixels of a picture, over the given columns and rows.
+struct InkBox
+{
+    int top = -1;
+    int bottom = -1;
+    bool Empty() const { return top < 0; }
+    int Height() const { return bottom - top + 1; }
+};
+
+InkBox InkIn(GdkPixbuf* picture, int left, int top, int right, int bottom)
+{
+    InkBox box;
+    if (picture == nullptr)
+        return box;
+    const int channels = gdk_pixbuf_get_n_channels(picture);
+    const int stride = gdk_pixbuf_get_rowstride(picture);
+    const guchar* pixels = gdk_pixbuf_get_pixels(picture);
+    right = std::min(right, gdk_pixbuf_get_width(picture));
+    bottom = std::min(bottom, gdk_pixbuf_get_height(picture));
+    for (int y = std::max(top, 0); y < bottom; ++y)
+        for (int x = std::max(left, 0); x < right; ++x)
+        {
+            const guchar* p = pixels + y * stride + x * channels;
+            if (int(p[0]) + p[1] + p[2] >= 300)
+                continue;
+            if (box.Empty())
+                box.top = y;
+            box.bottom = y;
+        }
+    return box;
+}
+
+class PrintedPage : public CurveFitGraphTest
+{
+protected:
+    PrintedPage()
+    {
+        UseMenuManager();
+        // A window as large as the screen: the page stands taller on it
+        // than on the paper.
+        GetMainWindow()->get_size(fWidth, fHeight);
+        GetMainWindow()->resize(1240, 960);
+        Run(500);
+        GPreferences* prefs = GetAppPrefs();
+        fAlwaysShowDialog = prefs->AlwaysShowDialog;
+        fShowFooter = prefs->ShowFooter;
+        prefs->AlwaysShowDialog = false;
+        prefs->ShowFooter = false;
+        SetChosenPathHook([this](const GShownDialog&) { return fFiles.WidePath() + L"page.pdf"; });
+    }
+    ~PrintedPage() override
+    {
+        SetChosenPathHook(nullptr);
+        GetAppPrefs()->AlwaysShowDialog = fAlwaysShowDialog;
+        GetAppPrefs()->ShowFooter = fShowFooter;
+        GetMainWindow()->resize(fWidth, fHeight);
+        Run(300);
+    }
+    std::string Output() const { return fFiles.Path() + "page.pdf"; }
+
+    // The graph with the three boxes the Analyze menu puts on it, and a
+    // caption beside it, saved and opened again.
+    void OpenPageWithBoxes()
+    {
+        graph->SetSelected(true);
+        ChooseFromMenu("ANLZ", "LnFt");
+        ChooseFromMenu("ANLZ", "Stat");
+        NextCurveFitView([](LXCurveFitView& view) {
+            ChooseEquation(view, kModelTypeQuadratic);
+            Click(view, GCurveFitDlg::kTryFitID);
+            Click(view, GCurveFitDlg::kOKID);
+        });
+        ChooseFromMenu("ANLZ", "CvFt");
+        // Side by side above the graph, none over another.
+        const GRealRect page = Page()->GetXBounds();
+        graph->SetXBounds(GRealRect(0.2, 0.55 * page.bottom, 0.45 * page.right, page.bottom - 0.2));
+        const std::vector<GUIHelper*> boxes = Boxes();
+        ASSERT_EQ(boxes.size(), 3u);
+        double left = 0.1;
+        for (GUIHelper* box : boxes)
+        {
+            const GRealRect g = graph->GetXBounds();
+            box->SetSubordinateOffsetPoint(GRealPoint(left - g.left, 0.2 - g.top));
+            left += box->GetXBounds().GetWidth() + 0.1;
+        }
+        auto* caption = dynamic_cast<GUITextEdit*>(CreateUIObjectByType(kStdTypePageText, Page()));
+        ASSERT_NE(caption, nullptr);
+        Page()->AppendChild(caption);
+        // Room on screen for its line and a little more: on a sheet drawn at
+        // a scale of its own the line wraps, and the box would shrink it.
+        const double pixel = page.GetHeight() / Canvas()->get_allocation().get_height();
+        const GRealPoint at(0.5 * page.right, 0.6 * page.bottom);
+        caption->SetXBounds(GRealRect(at.x, at.y, at.x + 480 * pixel, at.y + 70 * pixel));
+        GFontSpec font = caption->GetFontSpec();
+        font.Size = 24;
+        caption->styledText.SetTextAndFont(L"Ball dropped from the bench", font);
+        ASSERT_TRUE(ReopenFromFile(fFiles.Path() + "boxes.cmbl"));
+        Page()->SelectAll(false);
+        DeliverAllPendingMessages();
+        Run(300);
+    }
+    std::vector<GUIHelper*> Boxes() const
+    {
+        std::vector<GUIHelper*> boxes;
+        for (int type : {kStdTypePageHelperDataCurveFit, kStdTypePageHelperDataStatistics})
+            for (uint32_t id : Page()->GetDescendantIDsOfType(type))
+                if (auto* box = dynamic_cast<GUIHelper*>(FindObjectByID(id)))
+                    boxes.push_back(box);
+        return boxes;
+    }
+    GUITextEdit* Caption() const
+    {
+        const std::vector<uint32_t> ids = Page()->GetObjectIDsOfType(kStdTypePageText);
+        return ids.size() == 1 ? dynamic_cast<GUITextEdit*>(FindObjectByID(ids[0])) : nullptr;
+    }
+    // File › Print, the print dialog answered with Print.
+    void PrintByMenu()
+    {
+        ScriptedDialogs dialogs;
+        ChooseFromMenu("FILE", "Prin");
+        ASSERT_EQ(dialogs.Shown().size(), 1u) << DescribeDialogsMet();
+        ASSERT_EQ(dialogs.Shown()[0].kind, L"GtkPrintUnixDialog");
+    }
+    // The page rectangle on the sheet, in points: the page fitted into the
+    // printable area and centred.
+    GRealRect PrintedPageRect() const
+    {
+        Glib::RefPtr<Gtk::PageSetup> setup = GetMainWindow()->GetPageSetup();
+        const double left = setup->get_left_margin(Gtk::UNIT_POINTS);
+        const double top = setup->get_top_margin(Gtk::UNIT_POINTS);
+        const double right = setup->get_paper_width(Gtk::UNIT_POINTS) - setup->get_right_margin(Gtk::UNIT_POINTS);
+        const double bottom = setup->get_paper_height(Gtk::UNIT_POINTS) - setup->get_bottom_margin(Gtk::UNIT_POINTS);
+        return FitRectIntoRect(GRealRect(left, top, right, bottom), Page()->GetXBounds(), GRealRect());
+    }
+
+    bool fAlwaysShowDialog = true;
+    bool fShowFooter = true;
+    int fWidth = 0;
+    int fHeight = 0;
+};
+
+TEST_F(PrintedPage, EveryBoxPrintsEveryLineItShowsAndTextKeepsItsSizeAgainstThePage)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenPageWithBoxes());
+    const std::vector<GUIHelper*> boxes = Boxes();
+    ASSERT_EQ(boxes.size(), 3u);
+    GUITextEdit* caption = Caption();
+    ASSERT_NE(caption, nullptr);
+
+    // The caption's letters on screen, against the page's height there.
+    Canvas()->queue_draw();
+    Run(300);
+    const GRealRect page = Page()->GetXBounds();
+    const Gtk::Allocation allocation = Canvas()->get_allocation();
+    const double screenScale = allocation.get_height() / page.GetHeight();
+    const GRealRect shown = caption->GetXBounds();
+    GdkPixbuf* canvas = gdk_pixbuf_get_from_drawable(nullptr, Canvas()->get_window()->gobj(), nullptr, 0, 0, 0, 0,
+                                                     allocation.get_width(), allocation.get_height());
+    const InkBox onScreen = InkIn(canvas, int(shown.left * screenScale) + 3, int(shown.top * screenScale) + 3,
+                                  int(shown.right * screenScale) - 3, int(shown.bottom * screenScale) - 3);
+    if (canvas != nullptr)
+        g_object_unref(canvas);
+    ASSERT_FALSE(onScreen.Empty());
+    // What each box shows, and where, on screen.
+    struct Shown
+    {
+        GRealRect bounds;
+        std::vector<cppstring> lines;
+    };
+    std::vector<Shown> shownBoxes;
+    for (GUIHelper* box : boxes)
+        shownBoxes.push_back({box->GetXBounds(), box->GetDisplayLines()});
+    shownBoxes.push_back({caption->GetXBounds(), {caption->styledText.m_text}});
+
+    ASSERT_NO_FATAL_FAILURE(PrintByMenu());
+    const GRealRect printed = PrintedPageRect();
+    const double sheetScale = printed.GetHeight() / page.GetHeight();
+    // Every word of every line stands whole inside its box's place on the
+    // sheet: nothing the screen shows is cut or runs over the frame.
+    std::vector<WordBox> words = PrintedWords(Output(), 1);
+    for (const Shown& box : shownBoxes)
+    {
+        ASSERT_FALSE(box.lines.empty());
+        const GRealRect place(printed.left + box.bounds.left * sheetScale, printed.top + box.bounds.top * sheetScale,
+                              printed.left + box.bounds.right * sheetScale,
+                              printed.top + box.bounds.bottom * sheetScale);
+        for (const cppstring& line : box.lines)
+        {
+            std::string outside;
+            std::istringstream split(ConvertWideToUTF8(line));
+            for (std::string word; split >> word;)
+            {
+                const auto found = std::find_if(words.begin(), words.end(), [&](const WordBox& w) {
+                    const double x = (w.left + w.right) / 2.0, y = (w.top + w.bottom) / 2.0;
+                    return w.word == word && x > place.left && x < place.right && y > place.top && y < place.bottom;
+                });
+                if (found == words.end() || found->right > place.right + 0.5 || found->bottom > place.bottom + 0.5)
+                    outside += " \"" + word + "\"";
+                if (found != words.end())
+                    words.erase(found);
+            }
+            EXPECT_EQ(outside, "") << "of \"" << ConvertWideToUTF8(line) << "\": not whole inside its box";
+        }
+    }
+
+    // The caption's letters on the sheet (four pixels a point), against the
+    // page's height there.
+    const double dpp = 4.0;
+    ToolOutput("pdftoppm -png -r 288 -f 1 -l 1 -singlefile '" + Output() + "' '" + fFiles.Path() + "sheet'");
+    GdkPixbuf* sheet = gdk_pixbuf_new_from_file((fFiles.Path() + "sheet.png").c_str(), nullptr);
+    ASSERT_NE(sheet, nullptr);
+    const InkBox onSheet = InkIn(sheet, int(dpp * (printed.left + shown.left * sheetScale)) + 8,
+                                 int(dpp * (printed.top + shown.top * sheetScale)) + 8,
+                                 int(dpp * (printed.left + shown.right * sheetScale)) - 8,
+                                 int(dpp * (printed.top + shown.bottom * sheetScale)) - 8);
+    g_object_unref(sheet);
+    ASSERT_FALSE(onSheet.Empty());
+    const double screenShare = onScreen.Height() / double(allocation.get_height());
+    const double sheetShare = onSheet.Height() / (dpp * printed.GetHeight());
+    EXPECT_NEAR(sheetShare, screenShare, 0.1 * screenShare)
+        << onSheet.Height() / dpp << " of " << printed.GetHeight() << " points against " << onScreen.Height() << " of "
+        << allocation.get_height() << " pixels";
+}
+}   // namespace

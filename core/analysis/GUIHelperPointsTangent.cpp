@@ -94,7 +94,16 @@ int GUIHelperPointsTangent::Message(int message, void* data)
         // Posted by the read: a box left out for what it lacks computes nothing.
         if (!HasRequiredObjects())
             return 0;
-        RebuildPointTangentStrings(kNaN);
+        // The graph examines its point again, which rebuilds the lines.
+        if (auto* graph = dynamic_cast<GUIGraph2D*>(FindObjectByID(fSubordinateToID));
+            graph != nullptr && (graph->showPoints || graph->showTangent))
+        {
+            const GRealPoint point = graph->examinePoint;
+            graph->SetExaminePoint(point);
+            RebuildPointTangentStrings(point.x);
+        }
+        else
+            RebuildPointTangentStrings(kNaN);
         XInvalidate();
         return 0;
     case kMsgGraphExamineFromLinked:

@@ -213,12 +213,17 @@ void GUIText::WriteToXMBLStream(std::wostream* stream)
 {
     if (stream == nullptr)
         return;
-    GUIObject::WriteToXMBLStream(stream);
     GStyledText written = styledText;
     if (m_writtenInstead != nullptr)
         written = *m_writtenInstead;
     else if (IsLocalEditActive())
         m_edit.OSGetStyledText(&written);
+    // Text the person typed is no longer the program's to replace.
+    const bool autoCreated = fAutoCreated;
+    if (written.m_text != styledText.m_text)
+        fAutoCreated = false;
+    GUIObject::WriteToXMBLStream(stream);
+    fAutoCreated = autoCreated;
     if (written.m_runs.size() == 1)
     {
         GFontSpec font = written.m_runs.front().m_font;
@@ -476,6 +481,8 @@ void GUIText::DeactivateLocalEdit(bool accept)
         {
             if (typed)
                 RecordTypingStep(edited);
+            if (edited.m_text != styledText.m_text)
+                fAutoCreated = false;
             styledText.m_text = edited.m_text;
             styledText.m_runs = edited.m_runs;
         }

@@ -87,6 +87,7 @@ bool GBulkSource::ProcessTag(GFileIO* reader, int tag)
 void GBulkSource::ReadFromFile(GFileIO* reader)
 {
     GDataFilterSource::ReadFromFile(reader);
+    fJustRead = true;
     if (!ListsFitTogether())
     {
         Trace(L"The column lists of source " + ConvertUnsignedLongToString(GetID()) + L" do not fit together",
@@ -112,6 +113,17 @@ int GBulkSource::Message(int message, void* data)
     case kMsgRecompute:
     case kMsgDocumentSettingsApplied:
         FilterData(nullptr);
+        return 0;
+    case kMsgRecomputeAfterRead:
+    case kMsgGenerateData:
+        // The recompute of what was read leaves the graph the stored range.
+        if (message == kMsgGenerateData && !fJustRead)
+            return GDataFilterSource::Message(message, data);
+        if (message == kMsgGenerateData)
+            fJustRead = false;
+        fKeepGraphRange = true;
+        FilterData(nullptr);
+        fKeepGraphRange = false;
         return 0;
     case kMsgDebugDump:
         DebugTrace();
@@ -339,7 +351,8 @@ void GBulkSource::RefreshGraph()
     auto* graph = dynamic_cast<GUIGraphWithBins*>(FindObjectByID(GetBinGraphID()));
     if (graph == nullptr)
         return;
-    graph->Autoscale(5, nullptr);
+    if (!fKeepGraphRange)
+        graph->Autoscale(5, nullptr);
     graph->XInvalidate();
 }
 

@@ -98,7 +98,8 @@ protected:
     // After inputs were dropped: a source left with no input and no graph
     // to serve deletes itself.
     void DeleteSelfWhenUnused(bool graphStays);
-    // Autoscales the graph by its own settings and redraws it.
+    // Autoscales the graph by its own settings and redraws it; after a read
+    // the graph keeps the range it was stored with.
     void RefreshGraph();
     // Empties the column, fills it with the values from row 0 and announces it.
     static void RewriteColumn(GColumn* column, const std::vector<double>& values);
@@ -110,4 +111,7 @@ protected:
 
     // The size of a group of inputs.
     const size_t fGroupInputs;
+    // Read and not yet recomputed; set while the recompute after a read runs.
+    bool fJustRead = false;
+    bool fKeepGraphRange = false;
 };

@@ -311,4 +311,102 @@ TEST_F(TextBoxTyping, LineEndsOfTheStoredTextStayAsStoredSoTheRunsKeepTheirChara
     for (uint32_t offset = 0; offset < text.size(); ++offset)
         EXPECT_EQ(runs.m_runs[runs.GetRunIndexAtOffset(offset)].m_font.IsBold(), offset >= 5 && offset < 8) << offset;
 }
+// The page of a new document, by File > New, with its starting box: made
+// by the program.
+class StartingTextBox : public TextBoxTyping
+{
+protected:
+    void NewDocument()
+    {
+        {
+            ScriptedDialogs dialogs;
+            fMenus.ActivateHandler("FNew");
+        }
+        DeliverAllPendingMessages();
+        fBrain.Get()->GetActivePage()->Show();
+        RunToolkitFor(200);
+        ASSERT_NE(Box(), nullptr);
+        ASSERT_TRUE(Box()->IsAutoCreated());
+    }
+    // Two clicks open the box's editor, and the keys type "Hello class".
+    void TypeIntoTheBox()
+    {
+        ClickInBox();
+        RunToolkitFor(400);
+        ClickInBox();
+        RunToolkitFor(400);
+        ASSERT_TRUE(Box()->IsLocalEditActive());
+        fInput.Press(GDK_h, GDK_SHIFT_MASK, 30);
+        fInput.Type("ello class", 30);
+        RunToolkitFor(200);
+    }
+    // File > Save asks for the name; File > Open reads the file back.
+    void SaveAndOpen(const std::string& path)
+    {
+        SetChosenPathHook([path](const GShownDialog&) { return ConvertUTF8ToWide(path); });
+        {
+            ScriptedDialogs dialogs;
+            fMenus.ActivateHandler("FSav");
+            DeliverAllPendingMessages();
+        }
+        ASSERT_FALSE(fBrain.Get()->GetDocument()->IsModified());
+        {
+            ScriptedDialogs dialogs;
+            fMenus.ActivateHandler("FOpN");
+            DeliverAllPendingMessages();
+        }
+        SetChosenPathHook(nullptr);
+        fBrain.Get()->GetActivePage()->Show();
+        RunToolkitFor(200);
+        DeliverAllPendingMessages();
+        ASSERT_NE(Box(), nullptr);
+    }
+};
+
+TEST_F(StartingTextBox, TextTypedIntoItComesBackFromItsFile)
+{
+    ASSERT_TRUE(fInput.Ready());
+    ASSERT_NO_FATAL_FAILURE(NewDocument());
+    const cppstring prompt = Box()->styledText.m_text;
+    ASSERT_NO_FATAL_FAILURE(TypeIntoTheBox());
+    ClickOnEmptyPage();
+    ASSERT_FALSE(Box()->IsLocalEditActive());
+    const cppstring typed = Box()->styledText.m_text;
+    ASSERT_NE(typed.find(L"Hello class"), cppstring::npos) << typed;
+    ASSERT_TRUE(fBrain.Get()->GetDocument()->IsModified());
+
+    const std::string path = fFiles.Path() + "greeting.cmbl";
+    ASSERT_NO_FATAL_FAILURE(SaveAndOpen(path));
+    EXPECT_NE(ReadFileBytes(path).find("<TextText>" + ConvertWideToUTF8(typed) + "</TextText>"), std::string::npos);
+    EXPECT_EQ(Box()->styledText.m_text, typed);
+    EXPECT_FALSE(Box()->IsAutoCreated()) << "the text is the person's own";
+
+    // An untouched starting box still takes the program's text.
+    ASSERT_NO_FATAL_FAILURE(NewDocument());
+    EXPECT_EQ(Box()->styledText.m_text, prompt);
+}
+
+TEST_F(StartingTextBox, AStepTakenWhileTypingKeepsTheTypedTextThePersonsOwn)
+{
+    ASSERT_TRUE(fInput.Ready());
+    ASSERT_NO_FATAL_FAILURE(NewDocument());
+    ASSERT_NO_FATAL_FAILURE(TypeIntoTheBox());
+    const cppstring typed = Box()->GetEdit().OSGetText();
+    // The last letter selected and cut by Edit > Cut, then Edit > Undo: the
+    // cut's step holds the editor's text as it was.
+    fInput.Press(GDK_Left, GDK_SHIFT_MASK, 100);
+    fMenus.ActivateHandler("ECut");
+    DeliverAllPendingMessages();
+    RunToolkitFor(200);
+    ASSERT_EQ(Box()->GetEdit().OSGetText(), typed.substr(0, typed.size() - 1));
+    fMenus.ActivateHandler("Undo");
+    DeliverAllPendingMessages();
+    RunToolkitFor(200);
+    ASSERT_NE(Box(), nullptr);
+    ASSERT_EQ(Box()->styledText.m_text, typed);
+    EXPECT_FALSE(Box()->IsAutoCreated());
+
+    ASSERT_NO_FATAL_FAILURE(SaveAndOpen(fFiles.Path() + "cut.cmbl"));
+    EXPECT_EQ(Box()->styledText.m_text, typed);
+}
 }   // namespace text_box_typing

@@ -239,4 +239,72 @@ TEST_F(BinGraphOptionsCallers, ADoubleClickOnTheFFTGraphOpensItsOptionsAndCancel
     EXPECT_NE(L"never", fft->graphTitle);
     EXPECT_EQ(undo, Undos());
 }
+// A histogram of the values 1, 2 and 3, drawn on the page.
+class HistogramOfThreeValues : public CanvasTest
+{
+protected:
+    HistogramOfThreeValues()
+    {
+        UseMenuManager();
+        GDataSet* run = fBrain.Get()->GetDataWorld()->NewDataSet(L"Run 1");
+        AddNamedColumn(run, L"Count", {1.0, 2.0, 3.0, 2.0});
+        auto* graph = dynamic_cast<GUIObject*>(CreateUIObjectByType(kStdTypePageGraphHistogram, Page()));
+        Page()->AppendChild(graph);
+        graph->SetXBounds(GRealRect(0.5, 0.5, 6.0, 4.5));
+        graph->Message(kMsgSetUpNewObject, nullptr);
+        DeliverAllPendingMessages();
+        Page()->XInvalidateAllObjects();
+        Run(100);
+    }
+    GUIGraphHistogram* Histogram() const
+    {
+        const std::vector<uint32_t> ids =
+            fBrain.Get()->GetActivePage()->GetDescendantIDsOfType(kStdTypePageGraphHistogram);
+        return ids.size() == 1 ? dynamic_cast<GUIGraphHistogram*>(FindObjectByID(ids[0])) : nullptr;
+    }
+    TempFolder fFiles;
+};
+
+TEST_F(HistogramOfThreeValues, AReopenedHistogramShowsTheRangeItWasSavedWith)
+{
+    ASSERT_NE(nullptr, Histogram());
+    // File > Save As writes the document; its bin axis is stored as a range
+    // of the person's own, wider than an autoscale gives.
+    const std::string path = fFiles.Path() + "counts.cmbl";
+    SetChosenPathHook([path](const GShownDialog&) { return ConvertUTF8ToWide(path); });
+    {
+        ScriptedDialogs dialogs;
+        ChooseFromMenu("FILE", "FSas");
+        DeliverAllPendingMessages();
+    }
+    std::string bytes = ReadFileBytes(path);
+    for (auto [tag, value] : {std::pair<std::string, std::string>{"GraphPlotXMin", "-1.5"}, {"GraphPlotXMax", "5.5"}})
+    {
+        const size_t start = bytes.find("<" + tag + ">");
+        ASSERT_NE(std::string::npos, start) << tag;
+        const size_t end = bytes.find("</" + tag + ">", start);
+        bytes.replace(start, end - start, "<" + tag + ">" + value);
+    }
+    ASSERT_EQ(path, fFiles.WriteFile("counts.cmbl", bytes));
+
+    // File > Open: the graph shows what the file holds.
+    {
+        ScriptedDialogs dialogs;
+        ChooseFromMenu("FILE", "FOpN");
+        DeliverAllPendingMessages();
+    }
+    SetChosenPathHook(nullptr);
+    fPage = fBrain.Get()->GetActivePage();
+    fPage->Show();
+    Run(300);
+    DeliverAllPendingMessages();
+    GUIGraphHistogram* histogram = Histogram();
+    ASSERT_NE(nullptr, histogram);
+    EXPECT_EQ(-1.5, histogram->GetXMin());
+    EXPECT_EQ(5.5, histogram->GetXMax());
+    EXPECT_EQ(0.0, histogram->GetAxisMin());
+    EXPECT_EQ(2.0, histogram->GetAxisMax());
+    // The bars are those of the stored values.
+    EXPECT_EQ(histogram->GetBinInputColumnIDs().size(), 1u);
+}
 }   // namespace

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/analysis/GUIHelper.h"
 #include "core/app/GApplicationBrain.h"
 #include "core/data/GColumn.h"
 #include "core/data/GDataSet.h"
@@ -140,5 +141,39 @@ TEST_F(IdleAnalysisBoxes, AnOpenedGraphWithEveryKindOfBoxComesToRest)
     }
     EXPECT_EQ(Renders(), settled) << "an idle page is drawn again";
     EXPECT_EQ(busyRounds, 0) << "the idle main loop keeps finding work";
+}
+TEST_F(IdleAnalysisBoxes, ATangentBoxShowsItsValuesAfterAnUndoThatBringsTheColumnsBack)
+{
+    ASSERT_NO_FATAL_FAILURE(ShowGraphOfOneColumn());
+    Analyze(L"TgTg");
+    ASSERT_NE(Graph(), nullptr);
+    auto boxLines = [this]() {
+        const std::vector<GUIObject*> boxes = Graph()->GetSubordinateObjects(kStdTypePageHelperPointsTangent);
+        auto* box = boxes.size() == 1 ? dynamic_cast<GUIHelper*>(boxes[0]) : nullptr;
+        return box != nullptr ? box->GetDisplayLines() : std::vector<cppstring>();
+    };
+    const std::vector<cppstring> shown = boxLines();
+    ASSERT_FALSE(shown.empty());
+    const cppstring noValue = GetStringByKey(L"IDSX_NO_VALUE");
+    for (const cppstring& line : shown)
+        ASSERT_EQ(line.find(noValue), cppstring::npos) << line;
+
+    ASSERT_TRUE(ReopenFromFile(fFiles.Path() + "first.cmbl"));
+    EXPECT_EQ(shown, boxLines()) << "the box reads as before the open";
+    // A step that keeps the data (Data > New Data Set), then Edit > Undo.
+    ASSERT_TRUE(DispatchMenuCommand(L"DSet", false));
+    DeliverAllPendingMessages();
+    ASSERT_TRUE(DispatchMenuCommand(L"Undo", false));
+    DeliverAllPendingMessages();
+    fPage = Brain()->GetActivePage();
+    fPage->Show();
+    Run(300);
+    ASSERT_NE(Graph(), nullptr);
+    EXPECT_EQ(shown, boxLines()) << "the box reads as before the step";
+
+    // It is saved so.
+    ASSERT_TRUE(ReopenFromFile(fFiles.Path() + "undone.cmbl"));
+    ASSERT_NE(Graph(), nullptr);
+    EXPECT_EQ(shown, boxLines());
 }
 }   // namespace

@@ -1,5 +1,8 @@
 #include "core/analysis/GUIHelper.h"
 
+#include <algorithm>
+
+#include "core/app/GApplicationBrain.h"
 #include "core/foundation/GAssert.h"
 #include "core/drawing/GDrawing.h"
 #include "core/objects/GMessages.h"
@@ -8,6 +11,7 @@
 #include "core/foundation/GStringTable.h"
 #include "core/foundation/GTrace.h"
 #include "core/graphs/GUIGraph2D.h"
+#include "core/pages/GPage.h"
 #include "core/resources/GXColor.h"
 #include "core/drawing/GXDrawing.h"
 #include "core/drawing/GXStClip.h"
@@ -144,7 +148,131 @@ GRealPoint GUIHelper::GetSubordinateOffset() const
                       OSScaleLayoutLength(kHelperButtonSide + kHelperTextGap + kHelperTextGap));
 }
 
-void GUIHelper::SetInitialBounds() { SetXBounds(GRealRect(0.0, 0.0, 0.0, 0.0)); }
+void GUIHelper::SetInitialBounds()
+{
+    SetXBounds(GRealRect(0.0, 0.0, 0.0, 0.0));
+    fPlacement = Placement::kNew;
+}
+
+void GUIHelper::OwnerBoundsChanged()
+{
+    fPlacement = Placement::kOwnerChanged;
+    XInvalidate();
+}
+
+namespace
+{
+bool Overlaps(const GRealRect& a, const GRealRect& b)
+{
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+GRealRect AtPoint(const GRealPoint& p, double w, double h) { return GRealRect(p.x, p.y, p.x + w, p.y + h); }
+
+// The boxes in rows from the region's top-left corner, in their order;
+// false when they do not all fit.
+bool PackInRows(const std::vector<GRealRect>& boxes, const GRealRect& region, double gap,
+                std::vector<GRealPoint>* corners)
+{
+    double x = region.left + gap;
+    double y = region.top + gap;
+    double rowBottom = y;
+    for (const GRealRect& box : boxes)
+    {
+        if (x + box.GetWidth() > region.right && x > region.left + gap)
+        {
+            x = region.left + gap;
+            y = rowBottom + gap;
+        }
+        if (x + box.GetWidth() > region.right || y + box.GetHeight() > region.bottom)
+            return false;
+        corners->push_back(GRealPoint(x, y));
+        rowBottom = std::max(rowBottom, y + box.GetHeight());
+        x += box.GetWidth() + gap;
+    }
+    return true;
+}
+}   // namespace
+
+void GUIHelper::PlaceInsideOwner(GUIObject* owner, bool ownerChanged)
+{
+    const GRealRect o = owner->GetXBounds();
+    // The part of the owner on the page: the page keeps every box on it.
+    GRealRect g = o;
+    if (GApplicationBrain* brain = GetAppBrain())
+        if (GPage* page = brain->GetActivePage())
+        {
+            const GRealRect shown = GRealRect::Intersect(o, page->GetXBounds());
+            if (!shown.IsEmpty())
+                g = shown;
+        }
+    const GRealRect now = GetXBounds();
+    const double w = now.GetWidth();
+    const double h = now.GetHeight();
+    const double gap = OSScaleLayoutLength(kHelperTextGap);
+    std::vector<GUIHelper*> settled;
+    std::vector<GRealRect> others;
+    for (GUIObject* object : owner->GetSubordinateObjects(0))
+    {
+        auto* box = dynamic_cast<GUIHelper*>(object);
+        if (box != nullptr && box != this && box->fPlacement == Placement::kSettled && box->IsVisible() &&
+            !box->GetXBounds().IsEmpty())
+        {
+            settled.push_back(box);
+            others.push_back(box->GetXBounds());
+        }
+    }
+    const auto inside = [&](double x, double y) {
+        return GRealPoint(std::max(g.left, std::min(x, g.right - w)), std::max(g.top, std::min(y, g.bottom - h)));
+    };
+    const auto clear = [&](const GRealPoint& p) {
+        return std::none_of(others.begin(), others.end(),
+                            [&](const GRealRect& r) { return Overlaps(AtPoint(p, w, h), r); });
+    };
+    const GRealPoint wanted = inside(now.left, now.top);
+    GRealPoint chosen = wanted;
+    bool found = clear(wanted);
+    if (!found)
+    {
+        // Beside, above or below another box, or at the owner's edges.
+        std::vector<double> xs{wanted.x, g.left + gap};
+        std::vector<double> ys{wanted.y, g.top + gap};
+        for (const GRealRect& r : others)
+        {
+            xs.insert(xs.end(), {r.left, r.right + gap, r.left - gap - w});
+            ys.insert(ys.end(), {r.top, r.bottom + gap, r.top - gap - h});
+        }
+        double best = -1.0;
+        for (double x : xs)
+            for (double y : ys)
+            {
+                const GRealPoint p = inside(x, y);
+                const double d = (p.x - wanted.x) * (p.x - wanted.x) + (p.y - wanted.y) * (p.y - wanted.y);
+                if (clear(p) && (best < 0.0 || d < best))
+                {
+                    best = d;
+                    chosen = p;
+                    found = true;
+                }
+            }
+    }
+    // The owner was laid out anew: the boxes go in rows when that is what gives this one room.
+    std::vector<GRealRect> all = others;
+    all.push_back(now);
+    std::vector<GRealPoint> corners;
+    if (!found && ownerChanged && PackInRows(all, g, gap, &corners))
+    {
+        for (size_t i = 0; i < settled.size(); ++i)
+        {
+            settled[i]->SetXBounds(AtPoint(corners[i], others[i].GetWidth(), others[i].GetHeight()));
+            settled[i]->SetSubordinateOffsetPoint(GRealPoint(corners[i].x - o.left, corners[i].y - o.top));
+        }
+        chosen = corners.back();
+    }
+    if (chosen.x != now.left || chosen.y != now.top)
+        SetXBounds(AtPoint(chosen, w, h));
+    SetSubordinateOffsetPoint(GRealPoint(chosen.x - o.left, chosen.y - o.top));
+}
 
 cppstring GUIHelper::GetRMBMenuName() const { return GetStringByKey(L"IDR_RMB_HELPER"); }
 
@@ -171,6 +299,12 @@ void GUIHelper::ResizeElementAreas(GXDrawingContext* context)
 
     auto* owner = dynamic_cast<GUIObject*>(FindObjectByID(fSubordinateToID));
     OSAssert(owner != nullptr, "GUIHelper", "ResizeElementAreas", __LINE__);
+    if (fPlacement != Placement::kSettled && context != nullptr && owner != nullptr && MovesWithOwner())
+    {
+        const bool ownerChanged = fPlacement == Placement::kOwnerChanged;
+        fPlacement = Placement::kSettled;
+        PlaceInsideOwner(owner, ownerChanged);
+    }
     // A layout that places and shows the same leaves the owner alone, so
     // owner and box do not lay each other out in turn.
     std::vector<cppstring> shown = GetDisplayLines();

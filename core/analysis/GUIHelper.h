@@ -75,8 +75,12 @@ public:
     virtual void RebuildContent(const double* x);
     // What the page adds to the content size of the box.
     GRealPoint GetSubordinateOffset() const override;
-    // The graph attaching the box empties its bounds.
+    // The graph attaching the box empties its bounds; its first layout
+    // places it clear of the graph's other boxes.
     virtual void SetInitialBounds();
+    // The next layout keeps the box inside its graph and clear of the boxes
+    // placed before it.
+    void OwnerBoundsChanged() override;
     cppstring GetRMBMenuName() const override;
     // The page's layout, then the two squares; the owner is redrawn when the
     // box was placed anew or shows other lines than at its last layout.
@@ -97,6 +101,20 @@ public:
     std::vector<cppstring> lines;
 
 private:
+    // Inside the owner's bounds, where it covers none of the owner's settled
+    // boxes if there is room, nearest the place it has; after the owner
+    // changed, the settled boxes and this one go in rows when only that
+    // leaves room.
+    void PlaceInsideOwner(GUIObject* owner, bool ownerChanged);
+
+    // Placed by the next layout that has a drawing context.
+    enum class Placement
+    {
+        kSettled,
+        kNew,
+        kOwnerChanged
+    };
+    Placement fPlacement = Placement::kSettled;
     // What the last layout placed and showed; nothing yet when not set.
     GRealRect fLaidOutBounds;
     std::vector<cppstring> fLaidOutLines;

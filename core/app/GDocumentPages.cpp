@@ -132,10 +132,11 @@ void GDocument::AddNewPage()
     }
     else if (options.startingContents == 2)
     {
-        current->SelectAll(true);
+        // Every object is copied; neither page is left with a selection the person did not make.
         cppstring markup;
-        current->WritePageObjectsForClipboard(current->GetListOfSelected(), &markup);
-        page->PastePageObjectsMarkup(markup, false);
+        current->WritePageObjectsForClipboard(current->GetDisplayList(), &markup);
+        if (page->PastePageObjectsMarkup(markup, false))
+            page->SelectAll(false);
     }
     MessageToAppBrain(kMsgRefreshMenus, nullptr);
 }

@@ -355,8 +355,9 @@ std::vector<GXDisplayString> XGenerateMultiColumnDisplayStrings(GXDrawingContext
             pieces[i].text = LevelText(objects[i], level);
             if (i + 1 < pieces.size())
                 pieces[i].text += separator;
+            // The advance counts the separator's blanks, which have no ink.
             const GRealPoint extent = pen.OSGetStringExtent(pieces[i].text);
-            pieces[i].width = extent.x;
+            pieces[i].width = std::max(extent.x, pen.OSGetStringDrawnWidth(pieces[i].text));
             pieces[i].height = extent.y;
         }
         if (availableWidth >= SumStringExtents(pieces).x)

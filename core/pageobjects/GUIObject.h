@@ -48,6 +48,8 @@ public:
     virtual GRealRect GetBounds() const { return GetXBounds(); }
     // The owner changed size: the offsets of the direct subordinates scale.
     virtual void ResizeInternalObjects(const GRealRect& oldBounds, const GRealRect& newBounds);
+    // As a subordinate: the owner has new bounds.
+    virtual void OwnerBoundsChanged() {}
     virtual void OffsetBounds(double dx, double dy);
     virtual void SetBoundsAtLeast(double width, double height);
     // Whether the page counts the object in the union of a list's bounds.

@@ -202,6 +202,7 @@ void GUIObject::ResizeInternalObjects(const GRealRect& oldBounds, const GRealRec
             offset.y *= newBounds.GetHeight() / oldHeight;
         if (std::isfinite(offset.x) && std::isfinite(offset.y))
             subordinate->SetSubordinateOffsetPoint(offset);
+        subordinate->OwnerBoundsChanged();
     }
 }
 

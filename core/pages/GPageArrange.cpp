@@ -46,6 +46,17 @@ GRealRect Inset(GRealRect r, double length)
 
 double Width(const GRealRect& r) { return std::fabs(r.right - r.left); }
 double Height(const GRealRect& r) { return std::fabs(r.bottom - r.top); }
+
+// The object takes the cell; its subordinates keep their offsets and hear of
+// the new bounds.
+void PlaceInCell(GUIObject* object, const GRealRect& cell)
+{
+    const GRealRect old = object->GetXBounds();
+    object->SetXBoundsAtLeastMinimum(cell, true);
+    if (object->GetXBounds() != old)
+        for (GUIObject* subordinate : object->GetSubordinateObjects(0))
+            subordinate->OwnerBoundsChanged();
+}
 }   // namespace
 
 void GPage::OnAutoArrange()
@@ -319,12 +330,12 @@ void GPage::DoAutoArrange()
     const int32_t graphCount = int32_t(graphs.size());
     for (int32_t i = 0; i < graphCount; ++i)
         if (!graphs[i]->IsLocked())
-            graphs[i]->SetXBoundsAtLeastMinimum(HRegionPackStackOnly(graphCount, i, Rg), true);
+            PlaceInCell(graphs[i], HRegionPackStackOnly(graphCount, i, Rg));
 
     const int32_t tableCount = int32_t(tables.size());
     for (int32_t i = 0; i < tableCount; ++i)
         if (!tables[i]->IsLocked())
-            tables[i]->SetXBoundsAtLeastMinimum(VRegionPack(tableCount, i, Rt), true);
+            PlaceInCell(tables[i], VRegionPack(tableCount, i, Rt));
 
     const int32_t otherCount = int32_t(others.size());
     if (otherCount > 0)
@@ -345,7 +356,7 @@ void GPage::DoAutoArrange()
             cell = Inset(cell, kOtherCellInset);
             if (others[i]->GetStdType() == kStdTypePageDigitalMeter && Height(cell) > Width(cell) / 2.0)
                 cell.bottom = cell.top + Width(cell) / 2.0;
-            others[i]->SetXBoundsAtLeastMinimum(cell, true);
+            PlaceInCell(others[i], cell);
         }
     }
 
@@ -363,7 +374,7 @@ void GPage::DoAutoArrange()
         // Rows counted within the column, top to bottom.
         cell.top = Rth.top + (i - column * perColumn) * rowHeight;
         cell.bottom = cell.top + rowHeight;
-        freeThermometers[i]->SetXBoundsAtLeastMinimum(cell, true);
+        PlaceInCell(freeThermometers[i], cell);
     }
 
     PlaceThermometers(linkedThermometers);

@@ -8,7 +8,7 @@ const Gtk::StateType kColoredStates[] = {Gtk::STATE_NORMAL, Gtk::STATE_ACTIVE, G
                                          Gtk::STATE_SELECTED};
 }
 
-LXWidgetColorButton::LXWidgetColorButton() = default;
+LXWidgetColorButton::LXWidgetColorButton() : fGreyedBackground(get_style()->get_bg(Gtk::STATE_INSENSITIVE)) {}
 
 LXWidgetColorButton::~LXWidgetColorButton() = default;
 
@@ -19,6 +19,12 @@ void LXWidgetColorButton::SetColor(const GColor& color)
     const Gdk::Color background(&toolkit, true);
     for (Gtk::StateType state : kColoredStates)
         modify_bg(state, background);
+    // Greyed, the swatch still shows its colour, halfway to the theme's greyed background.
+    const Gdk::Color& theme = fGreyedBackground;
+    Gdk::Color dimmed;
+    dimmed.set_rgb((toolkit.red + theme.get_red()) / 2, (toolkit.green + theme.get_green()) / 2,
+                   (toolkit.blue + theme.get_blue()) / 2);
+    modify_bg(Gtk::STATE_INSENSITIVE, dimmed);
 }
 
 LXWidgetColorCombo::LXWidgetColorCombo() = default;

@@ -14,12 +14,15 @@ public:
     LXWidgetColorButton();
     ~LXWidgetColorButton() override;
     // Keeps the whole record and paints the button's background with its
-    // red, green and blue (not while insensitive).
+    // red, green and blue; while insensitive halfway to the theme's greyed
+    // background.
     void SetColor(const GColor& color);
     const GColor& GetColor() const { return fColor; }
 
 private:
     GColor fColor{0, 0, 0, 0xFFFF, 0};
+    // The theme's, taken before any colour is set.
+    Gdk::Color fGreyedBackground;
 };
 
 // Marks a combo of colour names.

@@ -144,7 +144,7 @@ protected:
         GXStTextPen pen(fCanvas.DC(), fFont);
         double sum = 0;
         for (const cppstring& text : texts)
-            sum += pen.OSGetStringExtent(text).x;
+            sum += std::max(pen.OSGetStringExtent(text).x, pen.OSGetStringDrawnWidth(text));
         return sum;
     }
 
@@ -188,16 +188,15 @@ TEST_F(MultiColumnLabels, AbbreviatesLevelByLevelUntilTheLineFits)
         {L"t ", L"p ", L"F"},
         {L"t", L"p", L"F"},
     };
-    // Widths are ink widths: a separator of blanks at a piece's end adds
-    // nothing, so level 5 measures like level 4 and is reached only when
-    // level 4 does not fit either.
+    // The blanks of a separator count: level 5, which has none, is narrower
+    // than level 4.
     std::vector<double> widths;
     for (const std::vector<cppstring>& texts : levels)
         widths.push_back(Width(texts));
     for (size_t level = 1; level < levels.size(); ++level)
         ASSERT_LE(widths[level], widths[level - 1]);
     EXPECT_LT(widths[4], widths[3]);
-    EXPECT_EQ(widths[5], widths[4]);
+    EXPECT_LT(widths[5], widths[4]);
     for (size_t level = 0; level < levels.size(); ++level)
     {
         size_t expected = 0;
@@ -222,7 +221,9 @@ TEST_F(MultiColumnLabels, CutsWithAnEllipsisFromTheEndThenGivesUp)
     GColumn* position = AddColumn(fFirst, L"Position", L"p", L"m", kBlue);
     GColumn* wide = AddColumn(fFirst, L"Wide", L"WWW", L"", kGreen);
     const std::vector<uint32_t> ids = {time->GetID(), position->GetID(), wide->GetID()};
-    const double e = Width({L"..."});
+    // The ellipsis, which has no blanks, is measured by its ink.
+    GXStTextPen pen(fCanvas.DC(), fFont);
+    const double e = pen.OSGetStringExtent(L"...").x;
     ASSERT_LT(e, Width({L"W"}));   // the ellipsis is narrower than the last piece
     struct Case
     {

@@ -200,6 +200,49 @@ TEST_F(AddPageDialog, TheViewPlacesItsControlsAndNeverShowsTheHiddenRadios)
     view.hide();
 }
 
+// 0xRRGGBB of the middle of the control as the screen shows it.
+uint32_t MiddlePixel(Gtk::Widget& widget)
+{
+    RunToolkitFor(200);
+    const Gtk::Allocation a = widget.get_allocation();
+    GdkPixbuf* shot = gdk_pixbuf_get_from_drawable(nullptr, widget.get_window()->gobj(), nullptr,
+                                                   a.get_x() + a.get_width() / 2, a.get_y() + a.get_height() / 2, 0,
+                                                   0, 1, 1);
+    if (shot == nullptr)
+        return 0xFFFFFFFF;
+    const guint8* p = gdk_pixbuf_get_pixels(shot);
+    const uint32_t rgb = (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | uint32_t(p[2]);
+    g_object_unref(shot);
+    return rgb;
+}
+
+// Greyed for a copy, the swatch still shows the current page's blue, paler.
+TEST_F(AddPageDialog, TheGreyedSwatchOfACopyShowsTheCurrentPagesColour)
+{
+    uint32_t shown = 0;
+    uint32_t greyed = 0;
+    bool sensitive = true;
+    SetNextDialogViewScript([&](LXDialog& view) {
+        Gtk::Widget* swatch = FindControl(view, AddPageIds::kColorButtonID);
+        ASSERT_NE(swatch, nullptr);
+        Click(view, AddPageIds::kBlankID);
+        shown = MiddlePixel(*swatch);
+        Click(view, AddPageIds::kCopyID);
+        sensitive = swatch->is_sensitive();
+        greyed = MiddlePixel(*swatch);
+        EndWithCancel(view);
+    });
+    ScriptedDialogs dialogs;
+    EXPECT_FALSE(OSAddNewPageDialog(&fOptions));
+    EXPECT_FALSE(sensitive);
+    const auto channel = [](uint32_t rgb, int shift) { return int((rgb >> shift) & 0xFF); };
+    // Blank shows the new page's colour; the copy the current page's (0x20, 0x40, 0x60).
+    EXPECT_NE(shown, greyed);
+    EXPECT_GE(channel(greyed, 0) - channel(greyed, 16), 24) << "the greyed swatch shows " << std::hex << greyed;
+    EXPECT_LT(channel(greyed, 0), 0xF0) << std::hex << greyed;
+    EXPECT_NE(0x204060u, greyed) << "paler than when it can be changed";
+}
+
 TEST_F(AddPageDialog, TheRealViewCopiesBeforeTheCurrentPage)
 {
     SetNextDialogViewScript([](LXDialog& view) {

@@ -103,14 +103,19 @@ TEST_F(DialogWidgets, TheTriStateCheckLooksGreyWhileMixed)
     (void)themed;
 }
 
-TEST_F(DialogWidgets, TheColourButtonPaintsItsColourButNotWhileInsensitive)
+TEST_F(DialogWidgets, TheColourButtonPaintsItsColourAndPalerWhileInsensitive)
 {
     KindsView view;
     OSSetColorButtonColor(view.GetPlatformWindow(), kColorButtonID, GColor(0xFFFF, 0, 0, 0xFFFF, 3));
     Glib::RefPtr<Gtk::RcStyle> style = view.colorButton.get_modifier_style();
     EXPECT_EQ(0xFFFF, style->get_bg(Gtk::STATE_NORMAL).get_red());
+    EXPECT_EQ(0, style->get_bg(Gtk::STATE_NORMAL).get_green());
     EXPECT_EQ(0xFFFF, style->get_bg(Gtk::STATE_PRELIGHT).get_red());
-    EXPECT_EQ(0, int(style->get_color_flags(Gtk::STATE_INSENSITIVE) & Gtk::RC_BG));
+    ASSERT_NE(0, int(style->get_color_flags(Gtk::STATE_INSENSITIVE) & Gtk::RC_BG));
+    // Still red, but paler: halfway to the theme's greyed background.
+    const Gdk::Color greyed = style->get_bg(Gtk::STATE_INSENSITIVE);
+    EXPECT_GT(greyed.get_red(), greyed.get_green() + 0x4000);
+    EXPECT_GT(greyed.get_green(), 0x2000);
 }
 
 TEST_F(DialogWidgets, AFontPickedByThePersonMakesEveryPartKnown)

@@ -225,6 +225,34 @@ TEST_F(PageAndMeterCallers, NewPageAsACopyAfterTheFirstAndCancelAddsNone)
     EXPECT_EQ(undo + 1, fBrain.Get()->GetUndoCount());
 }
 
+// The copy brings the objects, not a selection: the new page has none and
+// the first keeps the person's.
+TEST_F(PageAndMeterCallers, ACopiedPageComesWithNothingSelectedAndTheFirstKeepsItsSelection)
+{
+    UseMenuManager();
+    GUIDigitalMeter* clicked = All<GUIDigitalMeter>(kStdTypePageDigitalMeter)[0];
+    ClickOn(clicked);
+    ASSERT_EQ(1u, Page()->GetListOfSelected().size());
+    ASSERT_TRUE(clicked->IsSelected());
+    SetNextDialogViewScript([&](LXDialog& view) {
+        Click(view, GAddNewPageDlg::kCopyID);
+        Click(view, kDialogOKControl);
+    });
+    ChooseFromMenu("PAGE", "NwPg");
+    SetNextDialogViewScript(nullptr);
+    ASSERT_EQ(2u, Document()->GetPageCount());
+    GPage* copy = Document()->GetPageAt(1);
+    ASSERT_EQ(copy, fBrain.Get()->GetActivePage());
+    ASSERT_EQ(Page()->GetChildCount(), copy->GetChildCount());
+    EXPECT_TRUE(copy->GetListOfSelected().empty()) << copy->GetListOfSelected().size() << " selected on the copy";
+
+    ChooseFromMenu("PAGE", "PrPg");
+    ASSERT_EQ(Page(), fBrain.Get()->GetActivePage());
+    const std::vector<GUIObject*> selected = Page()->GetListOfSelected();
+    ASSERT_EQ(1u, selected.size());
+    EXPECT_EQ(clicked, selected[0]);
+}
+
 // A table shows the document's columns; it owns none of them.
 TEST_F(PageAndMeterCallers, ACopiedPageShowsTheSameColumnsAndDeletingItsTableKeepsThem)
 {
@@ -253,8 +281,14 @@ TEST_F(PageAndMeterCallers, ACopiedPageShowsTheSameColumnsAndDeletingItsTableKee
     ASSERT_NE(nullptr, copiedTable);
     EXPECT_EQ(columns, copiedTable->GetColumnIDs());
 
-    // Edit > Delete of the copied table: the columns stay, and so do the meters' readings.
-    ClickOn(copiedTable);
+    // Edit > Delete of the copied table, clicked on the page now shown: the
+    // columns stay, and so do the meters' readings.
+    fPage = copy;
+    EXPECT_FALSE(copiedTable->IsSelected()) << "the copy selects nothing";
+    // On its frame, where a press takes the table and no cell.
+    const GRealRect edge = copiedTable->GetXBounds();
+    ClickAt(GRealPoint(edge.left + copiedTable->GetFrameWidth() / 4.0, edge.top + edge.GetHeight() / 4.0));
+    Run(700);
     ASSERT_TRUE(copiedTable->IsSelected());
     Choose(L"Dele");
     EXPECT_TRUE(copy->GetDescendantIDsOfType(kStdTypePageTable).empty());

@@ -281,10 +281,10 @@ TEST_F(AddPageTest, ACopyOfTheObjectsIsOneUndoStep)
     EXPECT_EQ(ReplaceAll(GetStringByKey(L"IDSX_UNDO"), GetStringByKey(L"IDSX_UNDO_REDO_SUB"),
                          GetStringByKey(L"IDSX_NEWPAGE")),
               fBrain.Get()->GetUndoMenuText());
-    // The old page's objects were selected and written for the copy, after
-    // the one undo snapshot had written them too.
-    EXPECT_TRUE(a->IsSelected());
-    EXPECT_TRUE(b->IsSelected());
+    // The old page's objects were written for the copy, after the one undo
+    // snapshot had written them too; their selection stays as it was.
+    EXPECT_FALSE(a->IsSelected());
+    EXPECT_FALSE(b->IsSelected());
     EXPECT_EQ(2u, std::count(a->messages.begin(), a->messages.end(), kMsgWriteYourself));
     EXPECT_EQ(2u, std::count(b->messages.begin(), b->messages.end(), kMsgWriteYourself));
 }

@@ -309,6 +309,13 @@ TEST_F(PrintCommands, AGraphPrintsWithItsVisibleBoxesScaledTogether)
     // The page as the screen shows it, the boxes sized to their text.
     GetMainWindow()->queue_draw();
     RunToolkitFor(100);
+    // The fit's box put beside the graph, as a person drags it there.
+    const GRealRect g = graph->GetXBounds();
+    const GRealRect b = fits[0]->GetXBounds();
+    fits[0]->SetXBounds(GRealRect(g.right + 0.1, g.top, g.right + 0.1 + b.GetWidth(), g.top + b.GetHeight()));
+    fits[0]->SetSubordinateOffsetPoint(GRealPoint(g.GetWidth() + 0.1, 0.0));
+    GetMainWindow()->queue_draw();
+    RunToolkitFor(100);
     // The height of the graph's axis title on the sheet.
     const auto titleHeight = [this]() {
         for (const WordBox& word : PrintedWords(Output(), 1))

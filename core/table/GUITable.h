@@ -211,6 +211,9 @@ public:
     void ResizeElementAreas(GXDrawingContext* context) override;
     void XDrawSelf(GXDrawingContext* context) override;
     void XDrawCellValues(GXDrawingContext* context);
+    // Widens every column that shows a cell text too wide for it, so that
+    // each value painted is shown whole.
+    void FitColumnWidthsToShownValues(GXDrawingContext* context);
     void XDrawDataSetNames(GXDrawingContext* context);
     void XDrawColumnNamesAndUnits(GXDrawingContext* context);
     void XDrawRowNumbers(GXDrawingContext* context);

@@ -229,6 +229,7 @@ void GUITable::XDrawSelf(GXDrawingContext* context)
     const GRealRect content = GetContentAreaRect();
     GXStClip clip(context, content);
     XDrawBevelRect(context, content, true, GetStandardColor(context->OnScreen ? 42 : 41), false);
+    FitColumnWidthsToShownValues(context);
     XDrawDataSetNames(context);
     XDrawColumnNamesAndUnits(context);
     XDrawRowNumbers(context);
@@ -379,6 +380,34 @@ void GUITable::XDrawRowNumbers(GXDrawingContext* context)
             light.Pen().OSMoveTo(GRealPoint(R.left + 2.0 * p, y));
             light.Pen().OSLineTo(GRealPoint(R.right - p, y));
         }
+    }
+}
+
+void GUITable::FitColumnWidthsToShownValues(GXDrawingContext* context)
+{
+    const GRealRect cells = AreaRect(kAreaTableCells);
+    if (rowHeight <= 0.0)
+        return;
+    const uint32_t rows = uint32_t((cells.bottom - cells.top) / rowHeight);
+    // The right margin of a right-justified text and the pixel of the grid line.
+    const double margin = context->DeviceToLogicalWidth(6.0);
+    GXStTextPen pen(context, DrawingFont(context));
+    const std::vector<uint32_t> visible = GetVisibleShownColumns();
+    double x = cells.left;
+    for (size_t i = firstVisibleColumn; i < visible.size() && x < cells.right; ++i)
+    {
+        GColumn* column = FindColumnByID(visible[i]);
+        double width = GetColumnWidth(visible[i]);
+        const uint64_t end = std::min<uint64_t>(column->GetCellCount(), uint64_t(startIndex) + rows);
+        double widest = 0.0;
+        for (uint32_t r = startIndex; r < end; ++r)
+            widest = std::max(widest, pen.OSGetStringDrawnWidth(column->GetCellDisplayText(r)) + margin);
+        if (widest > width)
+        {
+            width = widest;
+            SetColumnWidth(visible[i], width);
+        }
+        x += width;
     }
 }
 

@@ -211,6 +211,9 @@ public:
     void ResizeElementAreas(GXDrawingContext* context) override;
     void XDrawSelf(GXDrawingContext* context) override;
     void XDrawCellValues(GXDrawingContext* context);
+    // Widens every column that shows a number too wide for it, so that each
+    // value painted is shown whole; a text keeps its column and shows its start.
+    void FitColumnWidthsToShownValues(GXDrawingContext* context);
     void XDrawDataSetNames(GXDrawingContext* context);
     void XDrawColumnNamesAndUnits(GXDrawingContext* context);
     void XDrawRowNumbers(GXDrawingContext* context);

@@ -68,14 +68,20 @@ void FrameRect(GXDrawingContext* context, const GRealRect& rect, const GColor& c
     pen.OSRectangle(rect);
 }
 
+// A cell holding a text rather than a number.
+bool IsTextCell(GColumn* column, uint32_t row)
+{
+    cppstring text;
+    return column->GetTextAt(row, &text) || column->GetDataType() == kColumnDataText;
+}
+
 // A cell text wider than its column.  Clipped from the right as usual it
-// would lose a number's sign and leading digits: a number is shown with as
-// many decimals as fit, else as "#" signs; a text shows its start.
+// would lose a number's sign and leading digits: a text shows its start, a
+// number (its column not yet fitted to it) "#" signs.
 void DrawTooWideCell(GXDrawingContext* context, GXStTextPen& pen, GColumn* column, uint32_t row,
                      const cppstring& shownText, const GRealRect& cell, const GRealRect& shown)
 {
-    cppstring cellText;
-    if (column->GetTextAt(row, &cellText) || column->GetDataType() == kColumnDataText)
+    if (IsTextCell(column, row))
     {
         GFontSpec left = pen.GetFont();
         left.Justification = kJustifyLeft;
@@ -84,16 +90,6 @@ void DrawTooWideCell(GXDrawingContext* context, GXStTextPen& pen, GColumn* colum
         leftPen.OSDrawStringAtPoint(shownText, GRealRect(cell.left + 2.0 * p, cell.top, cell.right, cell.bottom),
                                     shown);
         return;
-    }
-    double value = 0.0;
-    const int mode = column->GetNumberFormatMode();
-    if (column->GetDataType() == kColumnDataNumeric && column->GetValue(row, &value, false) && std::isfinite(value) &&
-        (mode == kRealFormatFixed || mode == kRealFormatSigFigs))
-    {
-        const int least = mode == kRealFormatFixed ? 0 : 1;
-        for (int digits = column->GetPrecision() - 1; digits >= least; --digits)
-            if (pen.OSDrawStringIfItFits(ConvertRealToString(value, digits, mode), cell, shown))
-                return;
     }
     const double ten = pen.OSGetStringDrawnWidth(L"##########");
     const double room = cell.right - cell.left - 4.0 * context->DeviceToLogicalWidth(1.0);
@@ -229,6 +225,7 @@ void GUITable::XDrawSelf(GXDrawingContext* context)
     const GRealRect content = GetContentAreaRect();
     GXStClip clip(context, content);
     XDrawBevelRect(context, content, true, GetStandardColor(context->OnScreen ? 42 : 41), false);
+    FitColumnWidthsToShownValues(context);
     XDrawDataSetNames(context);
     XDrawColumnNamesAndUnits(context);
     XDrawRowNumbers(context);
@@ -379,6 +376,35 @@ void GUITable::XDrawRowNumbers(GXDrawingContext* context)
             light.Pen().OSMoveTo(GRealPoint(R.left + 2.0 * p, y));
             light.Pen().OSLineTo(GRealPoint(R.right - p, y));
         }
+    }
+}
+
+void GUITable::FitColumnWidthsToShownValues(GXDrawingContext* context)
+{
+    const GRealRect cells = AreaRect(kAreaTableCells);
+    if (rowHeight <= 0.0)
+        return;
+    const uint32_t rows = uint32_t((cells.bottom - cells.top) / rowHeight);
+    // The right margin of a right-justified text and the pixel of the grid line.
+    const double margin = context->DeviceToLogicalWidth(6.0);
+    GXStTextPen pen(context, DrawingFont(context));
+    const std::vector<uint32_t> visible = GetVisibleShownColumns();
+    double x = cells.left;
+    for (size_t i = firstVisibleColumn; i < visible.size() && x < cells.right; ++i)
+    {
+        GColumn* column = FindColumnByID(visible[i]);
+        double width = GetColumnWidth(visible[i]);
+        const uint64_t end = std::min<uint64_t>(column->GetCellCount(), uint64_t(startIndex) + rows);
+        double widest = 0.0;
+        for (uint32_t r = startIndex; r < end; ++r)
+            if (!IsTextCell(column, r))
+                widest = std::max(widest, pen.OSGetStringDrawnWidth(column->GetCellDisplayText(r)) + margin);
+        if (widest > width)
+        {
+            width = widest;
+            SetColumnWidth(visible[i], width);
+        }
+        x += width;
     }
 }
 

@@ -1,7 +1,8 @@
 // Numbers typed into the table as a person types them, saved and opened
 // again through the File menu: a tiny negative number is stored as the
-// smallest positive one, and a column of zeros draws the same text at open
-// and after another cell is edited.
+// smallest positive one, a column of zeros draws the same text at open
+// and after another cell is edited, and a column stored narrower than its
+// values widens to show them whole, at open and after an undo.
 #include <gtest/gtest.h>
 
 #include "core/platform/linux/GGLib.h"
@@ -186,6 +187,46 @@ protected:
         return ink;
     }
 
+    // X and Z take the values; X is stored at the width, Z at its default.
+    // After File > Open, and again after an edit taken back with Edit >
+    // Undo, every X cell draws the ink of its Z twin.
+    void ExpectNarrowColumnShowsItsValuesWhole(const std::vector<double>& values, double width,
+                                               const std::vector<cppstring>& texts)
+    {
+        GColumn* x = Column(L"X");
+        GColumn* z = Column(L"Z");
+        for (uint32_t row = 0; row < values.size(); ++row)
+            for (GColumn* column : {x, z})
+            {
+                column->SetValueAt(row, values[row]);
+                column->AdjustPrecisionForValue(values[row]);
+            }
+        Table()->SetColumnWidth(x->GetID(), width);
+        ASSERT_NO_FATAL_FAILURE(SaveAsAndOpen(fFiles.Path() + "narrow.cmbl"));
+        auto expectWhole = [&](const char* when) {
+            GColumn* narrow = Column(L"X");
+            GColumn* wide = Column(L"Z");
+            ASSERT_NE(narrow, nullptr);
+            ASSERT_NE(wide, nullptr);
+            for (uint32_t row = 0; row < texts.size(); ++row)
+            {
+                ASSERT_EQ(narrow->GetCellDisplayText(row), texts[row]);
+                const std::vector<std::string> whole = Ink(row, wide);
+                ASSERT_FALSE(whole.empty()) << "a drawn value has pixels";
+                EXPECT_EQ(Ink(row, narrow), whole) << ConvertWideToUTF8(texts[row]) << " " << when;
+            }
+        };
+        expectWhole("at open");
+        fBrain.Get()->ClearUndoHistory();
+        ASSERT_NO_FATAL_FAILURE(TypeIntoCell(uint32_t(values.size()), Column(L"Z"), "3"));
+        ASSERT_EQ(fBrain.Get()->GetUndoCount(), 1u);
+        Choose("EDIT", "Undo");
+        ASSERT_EQ(fBrain.Get()->GetUndoCount(), 0u);
+        Table()->XInvalidate();
+        RunToolkitFor(300);
+        expectWhole("after the undo");
+    }
+
     ScopedAppBrain fBrain;
     LXMenuManager fMenus;
     XServerInput fInput;
@@ -248,5 +289,22 @@ TEST_F(TableNumberText, AColumnOfZerosDrawsTheSameTextAtOpenAndAfterAnEdit)
         EXPECT_EQ(z->GetCellDisplayText(row), L"0") << "row " << row + 1 << " after the edit";
         EXPECT_EQ(Ink(row, z), zero) << "row " << row + 1 << " after the edit";
     }
+}
+}  // namespace table_number_text
+
+namespace table_number_text
+{
+// The least width a drag on a column border leaves.
+TEST_F(TableNumberText, ZerosInAColumnNarrowedToTheLeastWidthAreDrawn)
+{
+    ASSERT_TRUE(fInput.Ready());
+    ExpectNarrowColumnShowsItsValuesWhole({0, 0, 0, 0, 0}, 0.1, {L"0", L"0", L"0", L"0", L"0"});
+}
+
+TEST_F(TableNumberText, DecimalsAndSignsInANarrowColumnAreDrawnWhole)
+{
+    ASSERT_TRUE(fInput.Ready());
+    ExpectNarrowColumnShowsItsValuesWhole({-0.0523, 0.4235, -0.2615, 0.4, -10.5},
+                                          0.35, {L"-0.0523", L"0.4235", L"-0.2615", L"0.4000", L"-10.5000"});
 }
 }  // namespace table_number_text

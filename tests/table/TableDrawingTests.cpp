@@ -219,36 +219,26 @@ std::pair<int, int> InkSpan(GraphImage& image, const GIntRect& r)
     return {first, last};
 }
 
-TEST_F(TableDrawingTest, ATextTooWideForItsColumnNeverLosesItsStart)
+TEST_F(TableDrawingTest, ANumberTooWideForItsColumnWidensItAndATextShowsItsStart)
 {
     // Numbers wider than a narrow column: clipped from the right they would
-    // lose their sign and leading digits.  Each must show exactly as a text
-    // that fits: the number with fewer decimals, or "#" signs when not even
-    // its whole part fits.  A text too wide shows its start.
-    struct Case
+    // lose their sign and leading digits, rounded they would show another
+    // value.  The column widens and each shows whole, as the same cell
+    // holding the number's full text draws it.
+    const std::pair<double, int> cases[] = {{-0.368124553, 9}, {-123456789.5, 2}, {-0.0523, 4}};
+    for (const auto& c : cases)
     {
-        double value;
-        int places;
-        std::vector<cppstring> candidates;
-    };
-    std::vector<cppstring> rounded, hashes;
-    for (int d = 8; d >= 0; --d)
-        rounded.push_back(ConvertRealToString(-0.368124553, d, kRealFormatFixed));
-    for (int n = 1; n <= 20; ++n)
-        hashes.push_back(cppstring(size_t(n), L'#'));
-    const Case cases[] = {{-0.368124553, 9, rounded}, {-123456789.5, 2, hashes}};
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(c.value);
-        GColumn* number = NewColumn(run, L"N", {c.value});
+        SCOPED_TRACE(c.first);
+        GColumn* number = NewColumn(run, L"N", {c.first});
         number->SetColor(GColor(0xFFFF, 0, 0));
         GColumnDisplayOptions places = number->GetDisplayOptions();
         places.precisionDecimal = true;
-        places.precision = c.places;
+        places.precision = c.second;
         number->SetDisplayOptions(places);
         table = NewTable({number}, GRealRect(0.0, 0.0, 5.0, 6.0));
-        table->SetColumnWidth(number->GetID(), 0.6);
+        table->SetColumnWidth(number->GetID(), 0.4);
         Draw();
+        EXPECT_GT(table->GetColumnWidth(number->GetID()), 0.4) << "widened";
         const GIntRect cell = CellPixels(0, number);
         auto block = [this](const GIntRect& r) {
             std::vector<uint32_t> pixels;
@@ -258,19 +248,11 @@ TEST_F(TableDrawingTest, ATextTooWideForItsColumnNeverLosesItsStart)
             return pixels;
         };
         const std::vector<uint32_t> shown = block(cell);
-        bool matched = false;
-        // The same cell holding each candidate as its text, drawn in place.
-        for (const cppstring& candidate : c.candidates)
-        {
-            number->SetTextAt(0, candidate);
-            Draw();
-            if (block(cell) == shown)
-            {
-                matched = true;
-                break;
-            }
-        }
-        EXPECT_TRUE(matched) << "the number shows as a text that fits";
+        const cppstring whole = number->GetCellDisplayText(0);
+        number->SetTextAt(0, whole);
+        Draw();
+        EXPECT_EQ(CellPixels(0, number).right, cell.right) << "a text leaves the width as it is";
+        EXPECT_TRUE(block(cell) == shown) << "the number shows whole";
     }
     GColumn* words = NewColumn(run, L"T");
     words->SetDataType(kColumnDataText);

@@ -53,6 +53,7 @@ bool LXMouseHandler::OnButtonPress(GdkEventButton* event)
         fPressPending = false;
         fReleaseHeld = false;
         fMotionHeld = false;
+        fMotionAfterReleaseHeld = false;
         fButtonHeld = true;
         DeliverEvent(event->x, event->y, event->button, event->state, true, true);
         fButtonHeld = false;
@@ -96,6 +97,12 @@ bool LXMouseHandler::OnClickTimeout()
         fReleaseHeld = false;
         DeliverEvent(fSavedRelease.x, fSavedRelease.y, fSavedRelease.button, fSavedRelease.state, false, false);
     }
+    // Motion after the release comes after it, with the button up.
+    if (fMotionAfterReleaseHeld)
+    {
+        fMotionAfterReleaseHeld = false;
+        DeliverEvent(fAfterReleaseX, fAfterReleaseY, 0, fAfterReleaseState, fButtonHeld, false);
+    }
     if (fPageCanvas != nullptr)
         fPageCanvas->DeliverHeldKeys();
     return false;
@@ -124,6 +131,11 @@ bool LXMouseHandler::OnButtonRelease(GdkEventButton* event)
     return true;
 }
 
+Gtk::Widget* LXMouseHandler::Source() const
+{
+    return fPageCanvas != nullptr ? static_cast<Gtk::Widget*>(fPageCanvas) : fGraphWidget;
+}
+
 bool LXMouseHandler::OnMotion(GdkEventMotion* event)
 {
     if (!Consumes())
@@ -134,8 +146,7 @@ bool LXMouseHandler::OnMotion(GdkEventMotion* event)
     {
         int px = 0;
         int py = 0;
-        Gtk::Widget* source = fPageCanvas != nullptr ? static_cast<Gtk::Widget*>(fPageCanvas) : fGraphWidget;
-        source->get_pointer(px, py);
+        Source()->get_pointer(px, py);
         x = px;
         y = py;
     }
@@ -147,6 +158,14 @@ bool LXMouseHandler::OnMotion(GdkEventMotion* event)
     // Motion keeps Shift and Control, so that holding Control in the middle
     // of a resize keeps the shape.
     const guint state = event->state & (GDK_SHIFT_MASK | GDK_CONTROL_MASK);
+    if (fPressPending && fReleaseHeld)
+    {
+        fAfterReleaseX = x;
+        fAfterReleaseY = y;
+        fAfterReleaseState = state;
+        fMotionAfterReleaseHeld = true;
+        return true;
+    }
     if (fPressPending)
     {
         fHeldX = x;

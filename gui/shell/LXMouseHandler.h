@@ -56,6 +56,11 @@ private:
     bool Consumes() const;
     // The widget whose events are taken.
     Gtk::Widget* Source() const;
+    // When a motion hint found the pointer ahead of the queued presses and
+    // releases, whose motion the toolkit dropped, the pointer's present
+    // position, inside the widget and away from the last point delivered
+    // (x, y), is delivered as motion: nothing else may ever tell it.
+    void CatchUpWithPointer(double x, double y);
     // The press makes a double click with the pending one.
     bool IsSecondPressOfDoubleClick(const GdkEventButton& press) const;
 
@@ -76,4 +81,6 @@ private:
     double fAfterReleaseX = 0.0;
     double fAfterReleaseY = 0.0;
     guint fAfterReleaseState = 0;
+    // A motion hint's answer was ahead of the queued events.
+    bool fPointerAhead = false;
 };

@@ -53,10 +53,12 @@ bool LXMouseHandler::OnButtonPress(GdkEventButton* event)
         fPressPending = false;
         fReleaseHeld = false;
         fMotionHeld = false;
+        fMotionAfterReleaseHeld = false;
         fButtonHeld = true;
         DeliverEvent(event->x, event->y, event->button, event->state, true, true);
         fButtonHeld = false;
         DeliverEvent(event->x, event->y, event->button, event->state, false, false);
+        CatchUpWithPointer(event->x, event->y);
         if (fPageCanvas != nullptr)
             fPageCanvas->DeliverHeldKeys();
         return true;
@@ -85,17 +87,32 @@ bool LXMouseHandler::OnClickTimeout()
     fPressPending = false;
     fButtonHeld = true;
     DeliverEvent(fSavedPress.x, fSavedPress.y, fSavedPress.button, fSavedPress.state, true, false);
+    double lastX = fSavedPress.x;
+    double lastY = fSavedPress.y;
     if (fMotionHeld)
     {
         fMotionHeld = false;
+        lastX = fHeldX;
+        lastY = fHeldY;
         DeliverEvent(fHeldX, fHeldY, 0, fHeldState, fButtonHeld, false);
     }
     if (fReleaseHeld)
     {
         fButtonHeld = false;
         fReleaseHeld = false;
+        lastX = fSavedRelease.x;
+        lastY = fSavedRelease.y;
         DeliverEvent(fSavedRelease.x, fSavedRelease.y, fSavedRelease.button, fSavedRelease.state, false, false);
     }
+    // Motion after the release comes after it, with the button up.
+    if (fMotionAfterReleaseHeld)
+    {
+        fMotionAfterReleaseHeld = false;
+        lastX = fAfterReleaseX;
+        lastY = fAfterReleaseY;
+        DeliverEvent(fAfterReleaseX, fAfterReleaseY, 0, fAfterReleaseState, fButtonHeld, false);
+    }
+    CatchUpWithPointer(lastX, lastY);
     if (fPageCanvas != nullptr)
         fPageCanvas->DeliverHeldKeys();
     return false;
@@ -121,7 +138,36 @@ bool LXMouseHandler::OnButtonRelease(GdkEventButton* event)
     }
     fButtonHeld = false;
     DeliverEvent(event->x, event->y, event->button, event->state, false, false);
+    CatchUpWithPointer(event->x, event->y);
     return true;
+}
+
+Gtk::Widget* LXMouseHandler::Source() const
+{
+    return fPageCanvas != nullptr ? static_cast<Gtk::Widget*>(fPageCanvas) : fGraphWidget;
+}
+
+void LXMouseHandler::CatchUpWithPointer(double x, double y)
+{
+    if (!fPointerAhead)
+        return;
+    fPointerAhead = false;
+    Gtk::Widget* source = Source();
+    Glib::RefPtr<Gdk::Window> window = source != nullptr ? source->get_window() : Glib::RefPtr<Gdk::Window>();
+    if (!window)
+        return;
+    int px = 0, py = 0;
+    Gdk::ModifierType mask;
+    window->get_pointer(px, py, mask);
+    if (!source->get_has_window())
+    {
+        px -= source->get_allocation().get_x();
+        py -= source->get_allocation().get_y();
+    }
+    const Gtk::Allocation shown = source->get_allocation();
+    if (px < 0 || py < 0 || px >= shown.get_width() || py >= shown.get_height() || (px == int(x) && py == int(y)))
+        return;
+    DeliverEvent(px, py, 0, guint(mask) & (GDK_SHIFT_MASK | GDK_CONTROL_MASK), fButtonHeld, false);
 }
 
 bool LXMouseHandler::OnMotion(GdkEventMotion* event)
@@ -134,10 +180,13 @@ bool LXMouseHandler::OnMotion(GdkEventMotion* event)
     {
         int px = 0;
         int py = 0;
-        Gtk::Widget* source = fPageCanvas != nullptr ? static_cast<Gtk::Widget*>(fPageCanvas) : fGraphWidget;
-        source->get_pointer(px, py);
+        Source()->get_pointer(px, py);
         x = px;
         y = py;
+        // The pointer has moved on: presses and releases still queued are
+        // older than this point, and the motion between them is dropped.
+        if (px != int(event->x) || py != int(event->y))
+            fPointerAhead = true;
     }
     else
     {
@@ -147,6 +196,14 @@ bool LXMouseHandler::OnMotion(GdkEventMotion* event)
     // Motion keeps Shift and Control, so that holding Control in the middle
     // of a resize keeps the shape.
     const guint state = event->state & (GDK_SHIFT_MASK | GDK_CONTROL_MASK);
+    if (fPressPending && fReleaseHeld)
+    {
+        fAfterReleaseX = x;
+        fAfterReleaseY = y;
+        fAfterReleaseState = state;
+        fMotionAfterReleaseHeld = true;
+        return true;
+    }
     if (fPressPending)
     {
         fHeldX = x;

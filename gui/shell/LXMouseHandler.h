@@ -2,9 +2,10 @@
 // records and hands them to the widget's owner.  Double clicks are made here,
 // with a fixed window of 250 ms: a press is held back until a second press
 // comes within the window (a double click) or the window ends (a single
-// click, followed by the motion and release held back meanwhile).  Whether
-// a second press came within the window, and near enough, is told by the
-// presses' own times and places, not by when a busy program gets to them.
+// click, followed by the motion and release held back meanwhile, in the
+// order they came).  Whether a second press came within the window, and near
+// enough, is told by the presses' own times and places, not by when a busy
+// program gets to them.
 #pragma once
 
 #include "core/platform/linux/GGLib.h"
@@ -53,6 +54,13 @@ public:
 private:
     // A page canvas without its page leaves the events to others.
     bool Consumes() const;
+    // The widget whose events are taken.
+    Gtk::Widget* Source() const;
+    // When a motion hint found the pointer ahead of the queued presses and
+    // releases, whose motion the toolkit dropped, the pointer's present
+    // position, inside the widget and away from the last point delivered
+    // (x, y), is delivered as motion: nothing else may ever tell it.
+    void CatchUpWithPointer(double x, double y);
     // The press makes a double click with the pending one.
     bool IsSecondPressOfDoubleClick(const GdkEventButton& press) const;
 
@@ -68,4 +76,11 @@ private:
     double fHeldX = 0.0;
     double fHeldY = 0.0;
     guint fHeldState = 0;
+    // The last motion after the held release, delivered after it.
+    bool fMotionAfterReleaseHeld = false;
+    double fAfterReleaseX = 0.0;
+    double fAfterReleaseY = 0.0;
+    guint fAfterReleaseState = 0;
+    // A motion hint's answer was ahead of the queued events.
+    bool fPointerAhead = false;
 };

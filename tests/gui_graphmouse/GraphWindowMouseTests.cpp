@@ -662,6 +662,49 @@ TEST_F(GraphWindowTest, AQuickMoveAcrossTheGraphLeavesTheExamineLineAndReadoutUn
     EXPECT_TRUE(readoutShown == PixelsOf(kAreaGraph2DMousePosition)) << "the readout shows an old place";
 }
 
+TEST_F(GraphWindowTest, AQuickMoveRightAfterAClickLeavesTheExamineLineAndReadoutUnderThePointer)
+{
+    XServerInput input;
+    ASSERT_TRUE(input.Ready());
+    LXMenuManager menus;
+    graph->showCursorStatus = true;
+    page->SelectObjectsByID({graph->GetID()});
+    ChooseMenuItem(menus, "ANLZ", "ExTg");
+    ASSERT_TRUE(graph->showPoints);
+    Redraw();
+    int originX = 0, originY = 0;
+    Canvas()->get_window()->get_origin(originX, originY);
+    const GXDevicePoint from = AtData(1.0, 50.0), to = AtData(9.0, 50.0);
+    // A busy program gets to the click and the steps only once they are all
+    // made; one that keeps up takes each step inside the click window.
+    for (const bool busy : {true, false})
+    {
+        input.MoveTo(originX + int(from.x), originY + int(from.y), 50);
+        input.Click(originX + int(from.x), originY + int(from.y), 0);
+        for (int step = 1; step <= 10; ++step)
+        {
+            input.MoveTo(originX + int(from.x + (to.x - from.x) * float(step) / 10.0f), originY + int(from.y), 0);
+            if (!busy)
+                DrainEvents();
+        }
+        // Past the click window; the pointer stays where it is.
+        RunToolkitFor(400);
+        DrainEvents();
+
+        int pointerX = 0, pointerY = 0;
+        Canvas()->get_pointer(pointerX, pointerY);
+        ASSERT_EQ(pointerX, int(to.x));
+        const double under = 1.0 + 8.0 * (double(pointerX) - from.x) / (to.x - from.x);
+        const double pixel = 8.0 / (to.x - from.x);
+        EXPECT_NEAR(graph->examinePoint.x, under, 2.0 * pixel) << (busy ? "busy: " : "") << "the line stays behind";
+        const std::string readout = ConvertWideToUTF8(graph->BuildMousePositionText(page->GetDrawingContext()));
+        ASSERT_GT(readout.size(), 2u);
+        EXPECT_NEAR(std::stod(readout.substr(1)), under, 2.0 * pixel) << (busy ? "busy: " : "") << readout;
+        // The button was up before the pointer moved: the click selects nothing.
+        EXPECT_FALSE(graph->hasSelection) << graph->selectionRect.left << " to " << graph->selectionRect.right;
+    }
+}
+
 TEST_F(GraphWindowTest, ADoubleClickOnADrawnPointOpensItsColumn)
 {
     ScriptedDialogs dialogs;

@@ -92,6 +92,15 @@ TEST_F(MouseHandler, ClicksDragsAndOtherButtonsComeAsTheClickWindowSays)
          },
          {{true, 1, 1, 40, 30}, {true, 1, 0, 60, 40}, {true, 1, 0, 70, 45}, {false, 1, 1, 70, 45}},
          {{true, 1, 1, 40, 30}, {true, 1, 0, 60, 40}, {true, 1, 0, 70, 45}, {false, 1, 1, 70, 45}}},
+        {"a click and a move before the window ends: the move comes after the release, the button up",
+         [](MouseHandler& t) {
+             t.Press(40, 30);
+             t.Release(40, 30);
+             t.Move(50, 35);
+             t.Move(60, 40);
+         },
+         {},
+         {{true, 1, 1, 40, 30}, {false, 1, 1, 40, 30}, {false, 1, 0, 60, 40}}},
         {"a press held past the window, its release later on its own",
          [](MouseHandler& t) {
              t.Press(40, 30, 3);

@@ -273,6 +273,9 @@ void InstallTestProcessSeams()
     if (installed)
         return;
     installed = true;
+    // The installation the build made, whatever the working folder holds.
+    if (OSGetTopLevelFolder().empty())
+        OSSetTopLevelFolder(TestTopLevelFolder());
     KeepShownDialogLog(true);
     RefuseUnansweredDialogs();
     testing::UnitTest::GetInstance()->listeners().Append(new DialogLogPerTest);

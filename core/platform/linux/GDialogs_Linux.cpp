@@ -12,6 +12,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <sys/prctl.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <thread>
@@ -300,7 +301,9 @@ int OSOpenURL(const cppstring& url, const wchar_t* failureKey)
     {
         // The launcher runs the browsers in turn until one takes the
         // address, and tells the program; it never returns into the
-        // program and runs nothing but these calls.
+        // program and runs nothing but these calls.  Its own name keeps it
+        // from counting as a running copy of the program while it waits.
+        prctl(PR_SET_NAME, "kelmora-url", 0, 0, 0);
         close(verdict[0]);
         int status = 127;
         for (std::vector<char*>& command : commands)

@@ -25,38 +25,6 @@
 
 namespace
 {
-// Sets or clears an environment variable while it lives.
-class ScopedVariable
-{
-public:
-    ScopedVariable(const char* name, const char* value) : fName(name)
-    {
-        if (const char* saved = std::getenv(name))
-        {
-            fHad = true;
-            fSaved = saved;
-        }
-        if (value != nullptr)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-    }
-    ~ScopedVariable()
-    {
-        if (fHad)
-            setenv(fName.c_str(), fSaved.c_str(), 1);
-        else
-            unsetenv(fName.c_str());
-    }
-    ScopedVariable(const ScopedVariable&) = delete;
-    ScopedVariable& operator=(const ScopedVariable&) = delete;
-
-private:
-    std::string fName;
-    bool fHad = false;
-    std::string fSaved;
-};
-
 // The labels of the menu bar as a person reads them.
 std::vector<std::string> MenuBarLabels(const LXMenuManager& menus)
 {

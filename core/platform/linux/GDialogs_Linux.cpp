@@ -231,7 +231,17 @@ std::string FindBrowserProgram(const std::string& name)
     return std::string();
 }
 
-void TellPageNotShown(const cppstring& text) { MessageBox(text); }
+// Without a main window (no display) the text goes to standard error.
+void TellPageNotShown(const cppstring& text)
+{
+    if (GetMainWindow() != nullptr)
+        MessageBox(text);
+    else
+    {
+        std::fprintf(stderr, "%s\n", ConvertWideToUTF8(text).c_str());
+        std::fflush(stderr);
+    }
+}
 
 // The launcher's verdict: "0" when a browser took the address; anything
 // else, or nothing, when none did.

@@ -203,10 +203,19 @@ bool DebugMenuOpens(ProgramRun& run, const ProgramWindow& window)
     EXPECT_TRUE(keys.Ready()) << "the X server's test extension";
     keys.Focus(window.id);
     PauseMilliseconds(300);
-    const std::vector<ProgramWindow> before = run.Windows();
+    std::vector<ProgramWindow> before = run.Windows();
     keys.PressWithAlt(XK_b);
+    // A menu drops from the menu bar: a window of some size over the main
+    // window (the program's small hidden helper windows lie elsewhere).
     ProgramWindow menu;
-    const bool opened = run.WaitForNewWindow(before, 5, &menu);
+    bool opened = false;
+    for (int i = 0; i < 10 && !opened; ++i)
+        if (run.WaitForNewWindow(before, 1, &menu))
+        {
+            opened = menu.width > 20 && menu.height > 20 && menu.x >= window.x && menu.y >= window.y &&
+                     menu.x < window.x + window.width && menu.y < window.y + window.height;
+            before.push_back(menu);
+        }
     keys.Press(XK_Escape);
     return opened;
 }

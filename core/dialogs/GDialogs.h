@@ -20,10 +20,12 @@ struct SAppErrorDlgOptions;
 bool OSAppErrorDialog(const SAppErrorDlgOptions& options);
 
 // Opens an http, https or file URL, or an absolute path (as a file URL), in
-// the first browser of IDSX_LINUX_BROWSERS that starts, in a separate
+// the first browser of IDSX_LINUX_BROWSERS that takes it, in a separate
 // process; returns its process ID, or 0 when no process could be created or
 // the address is refused (any other scheme, a relative path, a leading "-").
-int OSOpenURL(const cppstring& url);
+// When no browser can be started, or none takes the address, a message box
+// tells the text of the failure key with the address in it.
+int OSOpenURL(const cppstring& url, const wchar_t* failureKey = L"IDSX_LINUX_PAGE_NOT_SHOWN");
 
 // Runs the sort dialog's view on the record; true when it was closed with
 // OK, the record then holding the chosen column and direction.  The view is

@@ -72,6 +72,10 @@ private:
 // UseWindows), the edition attribute Kelmora and UseReleaseVersion, each
 // deciding only when present and true only when its number is 1.
 bool IsMenuElementIncluded(const GXMLElement& element);
+// Whether the menu bar shows the Debug menu ("DEBG"): only when the user
+// setting IDSX_SHOW_DEBUG_MENU or the environment variable
+// KELMORA_DEBUG_MENU is "1".
+bool IsDebugMenuWanted();
 // A number attribute: decimal, hexadecimal after "0x", octal after a leading
 // 0; the longest leading number counts; anything else is 0.
 long ReadMenuNumberAttribute(const cppstring& value);

@@ -2,7 +2,9 @@
 // menus by name.
 #include "core/menus/GDynamicMenus.h"
 
+#include <cstdlib>
 #include <cwctype>
+#include <string>
 
 #include "core/foundation/GCharEscapes.h"
 #include "core/objects/GFileRef.h"
@@ -103,6 +105,14 @@ bool IsMenuElementIncluded(const GXMLElement& element)
     return platform && edition && release;
 }
 
+bool IsDebugMenuWanted()
+{
+    const char* variable = std::getenv("KELMORA_DEBUG_MENU");
+    if (variable != nullptr && std::string(variable) == "1")
+        return true;
+    return GetStringByKey(L"IDSX_SHOW_DEBUG_MENU") == L"1";
+}
+
 GDynamicMenus::GDynamicMenus() { OSMenuObjectCreatedHook(); }
 
 void GDynamicMenus::OSMenuObjectCreatedHook() {}
@@ -168,8 +178,12 @@ void GDynamicMenus::ReadMenuBar(const GXMLElement& group)
     for (const GXMLElement* child : group.GetChildren())
     {
         MenuItemRecord record;
-        if (ReadMenuElement(*child, &record))
-            menuBar.push_back(std::move(record));
+        if (!ReadMenuElement(*child, &record))
+            continue;
+        // The debugging commands are for developers, not for a class.
+        if (record.commandID == L"DEBG" && !IsDebugMenuWanted())
+            continue;
+        menuBar.push_back(std::move(record));
     }
 }
 

@@ -29,7 +29,15 @@ bool OSUserSelectDirectory(GFileRef* ref);
 // The filters of a file kind; kind 0 has its own set for saving.
 GFileFilterList OSGetFileFilters(int32_t kind, bool forOpen);
 
-// The folder the open chooser starts in when its reference names nothing.
+// The folder a chooser starts in when its reference names no folder: the
+// current document's, else the last one chosen, else the user's documents
+// folder; never one of the installation.  A bare name chosen there names a
+// file of that folder.
+cppstring GetChooserStartFolder();
+// The user's documents folder, ending in "/": XDG_DOCUMENTS_DIR, the
+// desktop's documents folder, else the home folder.
+cppstring GetUserDocumentsFolder();
+// The folder last chosen in the open chooser; empty before the first.
 cppstring GetLastChooserFolder();
 // Back to the state of a fresh process (tests).
 void ResetLastChooserFolderForTesting();

@@ -7,7 +7,9 @@
 #include <string>
 
 #include "core/app/GApplicationBrain.h"
+#include "core/app/GDocument.h"
 #include "core/foundation/GAssert.h"
+#include "core/objects/GFileChooser.h"
 #include "core/resources/GFontSpec.h"
 #include "core/foundation/GHooks.h"
 #include "core/pageobjects/GStyledText.h"
@@ -36,6 +38,38 @@ private:
     LXMainWindow* fWindow;
 };
 
+// The file Print to File offers: the document's name as a PDF file in the
+// folder a file chooser starts in, never the working folder.
+cppstring PrintToFilePath()
+{
+    cppstring name;
+    if (GApplicationBrain* brain = GetAppBrain())
+        if (GDocument* document = brain->GetDocument())
+            name = document->GetFileNameForDisplay();
+    const size_t dot = name.rfind(L'.');
+    if (dot != cppstring::npos && dot > 0)
+        name.erase(dot);
+    if (name.empty())
+        name = L"output";
+    return GetChooserStartFolder() + name + L".pdf";
+}
+
+// Settings that name no output file yet get the offered one.
+void OfferOutputFile(GtkPrintOperation* operation, GtkPrintSettings* kept)
+{
+    if (kept != nullptr && gtk_print_settings_get(kept, GTK_PRINT_SETTINGS_OUTPUT_URI) != nullptr)
+        return;
+    GtkPrintSettings* settings = kept != nullptr ? gtk_print_settings_copy(kept) : gtk_print_settings_new();
+    const std::string path = ConvertWideToUTF8(PrintToFilePath());
+    if (gchar* uri = g_filename_to_uri(path.c_str(), nullptr, nullptr))
+    {
+        gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_URI, uri);
+        g_free(uri);
+    }
+    gtk_print_operation_set_print_settings(operation, settings);
+    g_object_unref(settings);
+}
+
 // The print dialog answered by the dialog-answer hook: OK writes the job
 // to a PDF file instead of a printer.
 bool RunScriptedPrintDialog(GtkPrintOperation* operation, GtkWindow* parent, GtkPrintOperationResult* result)
@@ -44,6 +78,14 @@ bool RunScriptedPrintDialog(GtkPrintOperation* operation, GtkWindow* parent, Gtk
     shown.kind = L"GtkPrintUnixDialog";
     shown.title = L"Print";
     shown.buttons = {L"Cancel", L"Print"};
+    GtkPrintSettings* settings = gtk_print_operation_get_print_settings(operation);
+    const char* uri = settings != nullptr ? gtk_print_settings_get(settings, GTK_PRINT_SETTINGS_OUTPUT_URI) : nullptr;
+    if (uri != nullptr)
+        if (gchar* file = g_filename_from_uri(uri, nullptr, nullptr))
+        {
+            shown.detail = ConvertUTF8ToWide(file);
+            g_free(file);
+        }
     int response = GTK_RESPONSE_CANCEL;
     if (!AnswerDialogByHook(shown, &response))
     {
@@ -56,6 +98,9 @@ bool RunScriptedPrintDialog(GtkPrintOperation* operation, GtkWindow* parent, Gtk
         return true;
     cppstring path;
     const bool keep = ChosenPathByHook(shown, &path) && !path.empty();
+    // A bare name is a file of the offered file's folder.
+    if (keep && path[0] != L'/')
+        path = GetFolderFromPath(shown.detail.empty() ? PrintToFilePath() : shown.detail) + path;
     if (!keep)
     {
         const cppstring folder = OSGetTempFolder();
@@ -87,6 +132,7 @@ void Print(GtkPrintSettings** holder, LXBeginPrintHandler beginPrint, LXDrawPage
     GtkPrintOperation* operation = gtk_print_operation_new();
     if (*holder != nullptr)
         gtk_print_operation_set_print_settings(operation, *holder);
+    OfferOutputFile(operation, *holder);
     // Paper and orientation chosen in Page Setup.
     if (Glib::RefPtr<Gtk::PageSetup> setup = window->GetPageSetup())
         gtk_print_operation_set_default_page_setup(operation, setup->gobj());

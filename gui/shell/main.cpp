@@ -37,23 +37,18 @@ bool HasSupportFolder(const cppstring& folder)
     return GFileRef::GFileRefFromPath(folder + L"/Support").OSIsDirectory();
 }
 
-// The installation's top-level folder, always ending in "/".
-cppstring FindTopLevelFolder(const cppstring& working)
+// The installation's top-level folder, always ending in "/": the folder of
+// the program's own file (its real path) when the support files lie beside
+// it, else the installation folder.  The working folder never chooses it.
+cppstring FindTopLevelFolder()
 {
-    const cppstring developmentTail = L"/Source/Linux/project";
-    if (working.size() >= developmentTail.size() &&
-        working.compare(working.size() - developmentTail.size(), developmentTail.size(), developmentTail) == 0)
-        return working.substr(0, working.size() - 13);
-    if (!working.empty() && HasSupportFolder(working))
-        return working + L"/";
-    // The folder of the executable, as the build and an unpacked copy lay it out.
     char exe[4096];
     const ssize_t n = readlink("/proc/self/exe", exe, sizeof(exe) - 1);
     if (n > 0)
     {
         const cppstring folder = ConvertUTF8ToWide(Glib::path_get_dirname(std::string(exe, size_t(n))));
         if (HasSupportFolder(folder))
-            return folder + L"/";
+            return folder == L"/" ? folder : cppstring(folder + L"/");
     }
     return L"/usr/local/share/Kelmora/";
 }
@@ -65,7 +60,7 @@ void LocateTopLevelFolder()
     if (working == nullptr)
         buffer[0] = 0;
     std::printf("Working dir %s\n", buffer);
-    OSSetTopLevelFolder(FindTopLevelFolder(ConvertUTF8ToWide(buffer)));
+    OSSetTopLevelFolder(FindTopLevelFolder());
     std::printf("Top Level Folder: '%s'\n", ConvertWideToUTF8(OSGetTopLevelFolder()).c_str());
     std::fflush(stdout);
 }

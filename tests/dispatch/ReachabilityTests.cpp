@@ -28,6 +28,8 @@ TEST(DispatchReachability, EveryDispatchedCommandIsInTheShippedMenus)
 {
     ScopedTopLevelFolder top{TestTopLevelFolder()};
     GDynamicMenus menus;
+    // The Debug menu's commands are reached there once it is asked for.
+    ScopedVariable debugMenu("KELMORA_DEBUG_MENU", "1");
     ASSERT_TRUE(menus.LoadMenusFileAt(Wide(TestSourceFolder()) + L"Support/Menus.xml"));
     std::set<cppstring> reachable;
     CollectMenuIDs(menus.GetMenuBar(), &reachable);

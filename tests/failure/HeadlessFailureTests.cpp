@@ -132,14 +132,18 @@ TEST_F(OpenURLTest, FirstBrowserThatStartsGetsTheAddressAsItsOnlyArgument)
     EXPECT_FALSE(std::filesystem::exists(other + ".ran"));
 }
 
-TEST_F(OpenURLTest, NoBrowserThatStartsEndsTheChildOnly)
+TEST_F(OpenURLTest, NoBrowserToStartStartsNothingAndSaysSoWithoutADisplay)
 {
-    for (const std::string& list : {std::string(), std::string(";;"), fBrowsers.Path() + "not-installed"})
+    const std::string relative = "not-a-path/mybrowser";
+    for (const std::string& list :
+         {std::string(), std::string(";;"), fBrowsers.Path() + "not-installed", relative, std::string("mybrowser")})
     {
         UseBrowsers(list);
-        int pid = OSOpenURL(L"/page.html");
-        ASSERT_GT(pid, 0) << list;
-        EXPECT_EQ(WaitForChild(pid), 127) << list;
+        testing::internal::CaptureStderr();
+        const int pid = OSOpenURL(L"/page.html");
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(pid, 0) << list;
+        EXPECT_NE(said.find("/page.html"), std::string::npos) << list << ": " << said;
     }
 }
 

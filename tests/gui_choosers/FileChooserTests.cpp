@@ -74,7 +74,6 @@ protected:
         ++gChooserTestsDone;
     }
 
-    cppstring Experiments() const { return TestTopLevelFolder() + L"Experiments"; }
 
     ScopedTopLevelFolder fTop{TestTopLevelFolder()};
     LXMainWindow fWindow;
@@ -144,12 +143,13 @@ TEST_F(ChooserTest, FiltersPerFileKind)
 
 // --- The open chooser --------------------------------------------------------------------
 
-TEST_F(ChooserTest, OpenStartsInExperimentsThenInTheLastChosenFolder)
+TEST_F(ChooserTest, OpenStartsInTheDocumentsFolderThenInTheLastChosenFolder)
 {
     ScriptedChooser chooser({{Gtk::RESPONSE_OK, L"/x/y/file.cmbl"}, {Gtk::RESPONSE_CANCEL, L""}});
     GFileRef ref;
     ASSERT_TRUE(OSUserSelectFile(&ref, 0));
-    EXPECT_EQ(Experiments(), chooser.Last().detail);
+    EXPECT_EQ(GetUserDocumentsFolder(), chooser.Last().detail);
+    EXPECT_NE(GetUserDocumentsFolder().find(L'/'), cppstring::npos);
     EXPECT_EQ(L"/x/y/file.cmbl", ref.GetPath());
     EXPECT_EQ(L"/x/y/", GetLastChooserFolder());
 
@@ -243,7 +243,7 @@ TEST_F(ChooserTest, SaveOffersTheFilesFolderAndName)
     GFileRef stationery(ConvertUTF8ToWide(file), 0);
     stationery.SetStationery(true);
     EXPECT_FALSE(OSUserPutNewFile(0, &stationery, L"Save template"));
-    EXPECT_EQ(L"", chooser.Last().detail);
+    EXPECT_EQ(GetUserDocumentsFolder(), chooser.Last().detail);
     EXPECT_EQ(untitled + L".cmbl", chooser.Last().text);
     EXPECT_EQ(L"Save template", chooser.Last().title);
 

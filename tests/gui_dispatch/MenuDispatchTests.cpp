@@ -74,6 +74,8 @@ protected:
         return text;
     }
 
+    // The Debug menu shown, so that its commands are dispatched too.
+    ScopedVariable fDebugMenu{"KELMORA_DEBUG_MENU", "1"};
     ScopedAppBrain fBrain;
     LXMenuManager fMenus;
     std::vector<std::string> fSent;

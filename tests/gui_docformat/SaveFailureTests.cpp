@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "core/foundation/GException.h"
+#include "core/objects/GFileChooser.h"
 
 namespace
 {
@@ -339,7 +340,7 @@ TEST_F(SaveFailure, SaveAsTakesTheChosenFile)
     EXPECT_TRUE(fDocument->DoSaveFileAs(0, 0, nullptr, name, true));
     ASSERT_EQ(dialogs.Shown().size(), 1u);
     // A stationery file proposes neither its folder nor its name.
-    EXPECT_EQ(dialogs.Shown()[0].detail, cppstring());
+    EXPECT_EQ(dialogs.Shown()[0].detail, GetUserDocumentsFolder());
     EXPECT_EQ(dialogs.Shown()[0].text, GetDefaultFileNameForType(0));
     EXPECT_EQ(fDocument->FileRef.GetPath(), ConvertUTF8ToWide(chosen));
     EXPECT_FALSE(fDocument->FileRef.IsStationery());

@@ -927,12 +927,15 @@ TEST_F(PrintCommands, TwoCopiesConfirmedInThePrintDialogOpenItNextWithTwoCopies)
         *holder = nullptr;
     }
     // The file backend writes into the folder the dialog offers: the
-    // working folder.
-    const std::string file = "kelmora-two-copies.pdf";
-    std::filesystem::remove(file);
+    // documents folder, never the working folder.
+    TempFolder documents;
+    ScopedVariable documentsFolder("XDG_DOCUMENTS_DIR", documents.Path().c_str());
+    const std::string name = "kelmora-two-copies.pdf";
+    const std::string file = documents.Path() + name;
+    std::filesystem::remove(name);
     ScopedRealDialogRuns real;
     PrintDialogWork first;
-    first.file = file;
+    first.file = name;
     guint source = g_timeout_add(100, WorkPrintDialog, &first);
     fMenus.GetAction("Prin")->activate();
     RunToolkitFor(200);
@@ -943,6 +946,7 @@ TEST_F(PrintCommands, TwoCopiesConfirmedInThePrintDialogOpenItNextWithTwoCopies)
     ASSERT_NE(nullptr, *holder);
     EXPECT_EQ(2, gtk_print_settings_get_n_copies(*holder));
     EXPECT_TRUE(std::filesystem::exists(file));
+    EXPECT_FALSE(std::filesystem::exists(name));
     std::filesystem::remove(file);
 
     PrintDialogWork second;

@@ -172,7 +172,10 @@ ProgramRun::ProgramRun()
 {
     namespace fs = std::filesystem;
     const std::string top = KELMORA_TEST_TOP;
+    // An installation of its own: the program's file with its support files.
+    fs::copy_file(top + "kelmora", fWork.Path() + "kelmora");
     fs::copy(top + "Support", fWork.Path() + "Support", fs::copy_options::recursive);
+    fs::copy(top + "Linux", fWork.Path() + "Linux", fs::copy_options::recursive);
     fs::create_directories(fWork.Path() + "Linux/Support/tlxusb/" + kRelease);
     WriteText(fWork.Path() + "Linux/Support/tlxusb/" + kRelease + "/tlxusb.ko", "module");
     const std::string tools = fTools.Path();
@@ -238,22 +241,7 @@ std::string ProgramRun::InstallationListing() const
     return listing;
 }
 
-void ProgramRun::UseDevelopmentTree()
-{
-    namespace fs = std::filesystem;
-    fs::create_directories(fWork.Path() + "Source/Linux/project/Support");
-    fs::rename(fWork.Path() + "Support", fWork.Path() + "Source/Support");
-    fs::rename(fWork.Path() + "Linux/Support", fWork.Path() + "Source/Linux/Support");
-    fTopInWork = "Source/";
-    fStartInWork = "Source/Linux/project/";
-}
-
-void ProgramRun::UseFolderWithoutSupport()
-{
-    std::filesystem::create_directories(fWork.Path() + "Documents");
-    fStartInWork = "Documents/";
-    fTopOutside = KELMORA_TEST_TOP;
-}
+void ProgramRun::AddVariable(const std::string& assignment) { fVariables.push_back(assignment); }
 
 void ProgramRun::ShareSessionOf(const ProgramRun& other)
 {
@@ -274,7 +262,7 @@ void ProgramRun::AnswerDialogs(const std::vector<int>& responses)
 
 void ProgramRun::Start(const std::vector<std::string>& arguments)
 {
-    const std::string program = std::string(KELMORA_TEST_TOP) + "kelmora";
+    const std::string program = TopFolder() + "kelmora";
     std::vector<std::string> args = {program};
     args.insert(args.end(), arguments.begin(), arguments.end());
     std::vector<std::string> variables;
@@ -297,6 +285,7 @@ void ProgramRun::Start(const std::vector<std::string>& arguments)
     variables.push_back("KELMORA_TEST_DIALOG_ANSWERS=" + fTools.Path() + "answers");
     variables.push_back("KELMORA_TEST_DIALOG_LOG=" + fTools.Path() + "dialogs");
     variables.push_back("LSAN_OPTIONS=suppressions=" + fTools.Path() + "lsan.supp");
+    variables.insert(variables.end(), fVariables.begin(), fVariables.end());
 
     std::vector<char*> argv;
     for (std::string& a : args)
@@ -412,6 +401,22 @@ bool ProgramRun::WaitForWindow(const std::string& titlePrefix, int seconds, Prog
             if (w.title.rfind(titlePrefix, 0) == 0)
             {
                 *window = w;
+                return true;
+            }
+        return false;
+    });
+}
+
+std::vector<ProgramWindow> ProgramRun::Windows() const { return WindowsOf(fPid); }
+
+bool ProgramRun::WaitForNewWindow(const std::vector<ProgramWindow>& before, int seconds, ProgramWindow* found) const
+{
+    const pid_t pid = fPid;
+    return WaitUntil(seconds, [&] {
+        for (const ProgramWindow& w : WindowsOf(pid))
+            if (std::none_of(before.begin(), before.end(), [&](const ProgramWindow& b) { return b.id == w.id; }))
+            {
+                *found = w;
                 return true;
             }
         return false;
@@ -572,6 +577,18 @@ void ProgramInput::Press(unsigned long symbol, bool control, bool shift, int pau
     XSync(display, False);
     if (pauseMilliseconds > 0)
         PauseMilliseconds(pauseMilliseconds);
+}
+
+void ProgramInput::PressWithAlt(unsigned long symbol)
+{
+    Display* display = fParts->display;
+    const unsigned int altCode = XKeysymToKeycode(display, XK_Alt_L);
+    const unsigned int code = XKeysymToKeycode(display, KeySym(symbol));
+    fParts->key(display, altCode, 1, 0);
+    fParts->key(display, code, 1, 0);
+    fParts->key(display, code, 0, 0);
+    fParts->key(display, altCode, 0, 0);
+    XSync(display, False);
 }
 
 void ProgramInput::Type(const std::string& digits)

@@ -42,10 +42,11 @@ struct ProgramWindow
 class ProgramRun
 {
 public:
-    // A working folder holding the shipped Support folder, a
-    // stand-in "uname" (kernel release "6.1.0-test", with a pre-built driver
-    // module present) and a stand-in "ps" that records its calls.  The
-    // program runs in a login session of its own: a runtime folder
+    // An installation of its own (a copy of the built program beside the
+    // shipped support files, with a pre-built driver module for the
+    // kernel release "6.1.0-test"), an empty working folder to start it
+    // in, a stand-in "uname" and a stand-in "ps" that records its calls.
+    // The program runs in a login session of its own: a runtime folder
     // (XDG_RUNTIME_DIR) of the run's and the session "program-test".
     ProgramRun();
     // Kills a program still running and removes the folders.
@@ -53,28 +54,25 @@ public:
     ProgramRun(const ProgramRun&) = delete;
     ProgramRun& operator=(const ProgramRun&) = delete;
 
-    const std::string& WorkingFolder() const { return fWork.Path(); }   // ends in "/"
-    // The top-level folder the program is to find.
-    std::string TopFolder() const { return fTopOutside.empty() ? fWork.Path() + fTopInWork : fTopOutside; }
+    // The folder the program starts in, ending in "/".
+    const std::string& WorkingFolder() const { return fStart.Path(); }
+    const std::string& StartFolder() const { return fStart.Path(); }
+    // The installation: the top-level folder the program is to find.
+    const std::string& TopFolder() const { return fWork.Path(); }
+    // Stand-in programs found first on the program's search path.
+    const std::string& ToolsFolder() const { return fTools.Path(); }
     // The program's temporary folder: in the cache folder of its home (the
     // program runs without XDG_CACHE_HOME).
     std::string CacheFolder() const { return fHome.Path() + ".cache"; }
     std::string TempFolder() const { return CacheFolder() + "/kelmora/"; }
-    // Takes the write permission from everything in the working folder (it
+    // Takes the write permission from everything in the installation (it
     // comes back at the end), as in an installation the user cannot write.
     void MakeInstallationReadOnly();
-    // Every path below the working folder with its kind and size, one a line.
+    // Every path below the installation with its kind and size, one a line.
     std::string InstallationListing() const;
-    // Lays the folder out as a development tree: the support files in
-    // "Source/", the program started in "Source/Linux/project", which holds
-    // a "Support" folder of its own that is not to be taken.
-    void UseDevelopmentTree();
-    // Starts the program in a folder of the working folder that holds no
-    // "Support" folder: the program's own folder is to be taken.
-    void UseFolderWithoutSupport();
-    // The folder the program starts in, ending in "/".
-    std::string StartFolder() const { return fWork.Path() + fStartInWork; }
     const std::string& HomeFolder() const { return fHomeShared.empty() ? fHome.Path() : fHomeShared; }
+    // A "NAME=value" the program's environment gets besides its own.
+    void AddVariable(const std::string& assignment);
 
     // The user's runtime folder the program is given (ends in "/"); empty:
     // none.
@@ -119,6 +117,11 @@ public:
     // The program's top-level window whose title begins with the prefix,
     // once it is mapped and drawn.
     bool WaitForWindow(const std::string& titlePrefix, int seconds, ProgramWindow* window) const;
+    // The program's mapped top-level windows now.
+    std::vector<ProgramWindow> Windows() const;
+    // A mapped top-level window of the program that is none of those given
+    // (a menu that opened, a dialog), once it is there.
+    bool WaitForNewWindow(const std::vector<ProgramWindow>& before, int seconds, ProgramWindow* found) const;
     // Pixels of the window (packed 0xRRGGBB, row by row) exactly equal to
     // the colour.
     size_t CountPixels(const ProgramWindow& window, unsigned long rgb) const;
@@ -127,6 +130,7 @@ public:
 
 private:
     ::TempFolder fWork;
+    ::TempFolder fStart;
     ::TempFolder fHome;
     ::TempFolder fTools;
     ::TempFolder fRuntime;
@@ -135,9 +139,7 @@ private:
     std::string fHomeShared;
     pid_t fPid = -1;
     bool fReadOnly = false;
-    std::string fTopInWork;
-    std::string fStartInWork;
-    std::string fTopOutside;
+    std::vector<std::string> fVariables;
 };
 
 // Runs the main loop's share of the test process and sleeps a little.
@@ -178,6 +180,8 @@ public:
     // The key pressed and released with the modifiers held; the events
     // reach the server before the pause.
     void Press(unsigned long symbol, bool control = false, bool shift = false, int pauseMilliseconds = 200);
+    // The key pressed and released with Alt held (a menu's mnemonic).
+    void PressWithAlt(unsigned long symbol);
     void Type(const std::string& digits);
     // The focus to the top-level window under the point of the window,
     // then the key; false without the test extension.

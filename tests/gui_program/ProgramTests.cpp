@@ -14,6 +14,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <X11/keysym.h>
+
 #include "core/app/GApplicationBrain.h"
 #include "core/data/GDataSet.h"
 #include "core/data/GDataWorld.h"
@@ -31,6 +33,7 @@ namespace
 // Dialog responses of the toolkit.
 constexpr int kNo = -9;
 constexpr int kCancel = -6;
+constexpr int kOK = -5;
 constexpr int kRecoveryOpen = 0;   // the first button
 
 // A page colour nothing else on the screen has: 0x2080C0.
@@ -70,7 +73,7 @@ TEST_F(Program, StartUpPrintsItsFoldersChecksTheDriverAndShowsAWindowTitledByThe
     std::string working = fRun.StartFolder();
     working.pop_back();
     EXPECT_NE(out.find("Working dir " + working + "\n"), std::string::npos) << out;
-    EXPECT_NE(out.find("Top Level Folder: '" + fRun.WorkingFolder() + "'\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("Top Level Folder: '" + fRun.TopFolder() + "'\n"), std::string::npos) << out;
     EXPECT_NE(out.find("Checking tlxusb: sKernel 6.1.0-test sKernelPath "
                        "/lib/modules/6.1.0-test/kernel/drivers/usb/misc/\n"),
               std::string::npos)
@@ -111,34 +114,125 @@ TEST_F(Program, ADocumentGivenOnTheCommandLineOpensAndItsPageDrawsInTheWindow)
     EXPECT_EQ(fRun.WaitForExit(60), 0) << fRun.Report();
 }
 
-TEST_F(Program, StartedInADevelopmentTreeItsSourceFolderIsTheTopLevelFolder)
+// A working folder whose Support folder would have the program take a title
+// of its own and run its own script as the browser.
+void PlantSupportFolder(const std::string& working, const std::string& script)
 {
-    fRun.UseDevelopmentTree();
+    namespace fs = std::filesystem;
+    fs::create_directories(working + "Support");
+    std::ofstream(working + "Support/LocalizableStrings.txt") << "IDSX_FILE_DEFAULT_NAME \"Planted\"\n";
+    std::ofstream(working + "Support/UserSettings.txt") << "IDSX_LINUX_BROWSERS \"" << script << "\"\n";
+    std::ofstream(script) << "#!/bin/sh\necho ran > \"$0.ran\"\n";
+    fs::permissions(script, fs::perms::owner_all);
+}
+
+// A stand-in browser on the search path that records its argument and
+// succeeds, or fails as a browser launcher that finds no browser does.
+void WriteBrowser(const std::string& path, bool finds)
+{
+    std::ofstream(path) << (finds ? "#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"$0.log\"\n"
+                                  : "#!/bin/sh\necho \"Couldn't find a suitable web browser!\" >&2\nexit 3\n");
+    std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+}
+
+// F1 to the program's window, as a person presses it.
+void PressF1(const ProgramWindow& window)
+{
+    ProgramInput keys;
+    ASSERT_TRUE(keys.Ready()) << "the X server's test extension";
+    keys.Focus(window.id);
+    PauseMilliseconds(300);
+    keys.Press(XK_F1);
+}
+
+TEST_F(Program, StartedFromAFolderHoldingSupportFilesItTakesItsOwnInstallationAndItsBrowser)
+{
+    const std::string planted = fRun.WorkingFolder() + "planted-browser";
+    PlantSupportFolder(fRun.WorkingFolder(), planted);
+    WriteBrowser(fRun.ToolsFolder() + "xdg-open", true);
     fRun.AnswerDialogs({kNo});
     fRun.Start();
     ProgramWindow window;
-    // The strings were found there: the title is the shipped text.
+    // The installation's strings: the shipped title, not the planted one.
     ASSERT_TRUE(fRun.WaitForWindow("Kelmora - " + Key(L"IDSX_FILE_DEFAULT_NAME"), 60, &window)) << fRun.Report();
-    EXPECT_NE(fRun.Output().find("Top Level Folder: '" + fRun.WorkingFolder() + "Source/'\n"), std::string::npos)
+    EXPECT_NE(fRun.Output().find("Top Level Folder: '" + fRun.TopFolder() + "'\n"), std::string::npos)
         << fRun.Report();
+
+    // F1 opens the installation's help page in the installation's browser.
+    PressF1(window);
+    const std::string page = "file://" + fRun.TopFolder() + "Linux/Support/help/HelpIntro.html";
+    const std::string log = fRun.ToolsFolder() + "xdg-open.log";
+    for (int i = 0; i < 200 && ReadFileBytes(log).empty(); ++i)
+        PauseMilliseconds(100);
+    EXPECT_EQ(ReadFileBytes(log), page + "\n") << fRun.Report();
+    EXPECT_FALSE(std::filesystem::exists(planted + ".ran")) << "the working folder's script ran";
+    EXPECT_EQ(fRun.Dialogs().size(), 1u) << fRun.Report();
     fRun.Close(window);
     EXPECT_EQ(fRun.WaitForExit(60), 0) << fRun.Report();
 }
 
-TEST_F(Program, StartedInAFolderWithoutSupportFilesItsOwnFolderIsTheTopLevelFolder)
+TEST_F(Program, F1WithoutABrowserTellsThatTheHelpPageCouldNotBeShownAndNamesItsFile)
 {
-    fRun.UseFolderWithoutSupport();
-    fRun.AnswerDialogs({kNo, kNo, kNo});
+    // Every shipped browser name stands for one that cannot show the page.
+    for (const char* name : {"xdg-open", "sensible-browser", "firefox", "chromium"})
+        WriteBrowser(fRun.ToolsFolder() + name, false);
+    fRun.AnswerDialogs({kNo, kOK});
     fRun.Start();
     ProgramWindow window;
-    // The strings were found there: the title is the shipped text.
-    ASSERT_TRUE(fRun.WaitForWindow("Kelmora - " + Key(L"IDSX_FILE_DEFAULT_NAME"), 60, &window)) << fRun.Report();
-    EXPECT_NE(fRun.Output().find("Working dir " + fRun.WorkingFolder() + "Documents\n"), std::string::npos)
-        << fRun.Report();
-    EXPECT_NE(fRun.Output().find("Top Level Folder: '" + fRun.TopFolder() + "'\n"), std::string::npos)
-        << fRun.Report();
+    ASSERT_TRUE(fRun.WaitForWindow("Kelmora - ", 60, &window)) << fRun.Report();
+    PressF1(window);
+    ASSERT_TRUE(fRun.WaitForDialogs(2, 60)) << fRun.Report();
+    const ShownInProgram told = fRun.Dialogs()[1];
+    EXPECT_EQ(told.kind, "MessageBox");
+    const std::string page = fRun.TopFolder() + "Linux/Support/help/HelpIntro.html";
+    std::string expected = Logged(L"IDSX_LINUX_HELP_NOT_SHOWN");
+    const std::string placeholder = Key(L"IDSX_LINUX_PAGE_NOT_SHOWN_SUB");
+    ASSERT_NE(expected.find(placeholder), std::string::npos);
+    expected.replace(expected.find(placeholder), placeholder.size(), page);
+    EXPECT_EQ(told.text, expected) << fRun.Report();
     fRun.Close(window);
     EXPECT_EQ(fRun.WaitForExit(60), 0) << fRun.Report();
+}
+
+// Alt+B opens the Debug menu where there is one: its menu window appears.
+bool DebugMenuOpens(ProgramRun& run, const ProgramWindow& window)
+{
+    ProgramInput keys;
+    EXPECT_TRUE(keys.Ready()) << "the X server's test extension";
+    keys.Focus(window.id);
+    PauseMilliseconds(300);
+    std::vector<ProgramWindow> before = run.Windows();
+    keys.PressWithAlt(XK_b);
+    // A menu drops from the menu bar: a window of some size over the main
+    // window (the program's small hidden helper windows lie elsewhere).
+    ProgramWindow menu;
+    bool opened = false;
+    for (int i = 0; i < 10 && !opened; ++i)
+        if (run.WaitForNewWindow(before, 1, &menu))
+        {
+            opened = menu.width > 20 && menu.height > 20 && menu.x >= window.x && menu.y >= window.y &&
+                     menu.x < window.x + window.width && menu.y < window.y + window.height;
+            before.push_back(menu);
+        }
+    keys.Press(XK_Escape);
+    return opened;
+}
+
+TEST_F(Program, TheDebugMenuShowsOnlyWhenTheEnvironmentAsksForIt)
+{
+    for (const bool wanted : {false, true})
+    {
+        ProgramRun run;
+        if (wanted)
+            run.AddVariable("KELMORA_DEBUG_MENU=1");
+        run.AnswerDialogs({kNo});
+        run.Start();
+        ProgramWindow window;
+        ASSERT_TRUE(run.WaitForWindow("Kelmora - ", 60, &window)) << run.Report();
+        EXPECT_EQ(DebugMenuOpens(run, window), wanted) << (wanted ? "asked for" : "not asked for");
+        run.Close(window);
+        EXPECT_EQ(run.WaitForExit(60), 0) << run.Report();
+    }
 }
 
 // --- Recovery after a killed session ------------------------------------------------
@@ -189,7 +283,7 @@ TEST_F(Program, AfterASessionWasKilledTheRecoveryQuestionIsAskedAndOpenBringsThe
     ASSERT_GE(child, 0);
     if (child == 0)
     {
-        setenv(kSessionTop, fRun.WorkingFolder().c_str(), 1);
+        setenv(kSessionTop, fRun.TopFolder().c_str(), 1);
         setenv(kSessionHome, fRun.HomeFolder().c_str(), 1);
         setenv(kSessionCache, fRun.CacheFolder().c_str(), 1);
         if (freopen(report.c_str(), "w", stdout) == nullptr)

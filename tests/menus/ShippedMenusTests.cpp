@@ -19,9 +19,11 @@ namespace
 class ShippedMenus : public ::testing::Test
 {
 protected:
+    // With the Debug menu asked for: the whole file is read.
     void SetUp() override
     {
         ScopedTopLevelFolder top(TestTopLevelFolder());
+        ScopedVariable debugMenu("KELMORA_DEBUG_MENU", "1");
         ASSERT_TRUE(fMenus.LoadMenusFile());
         ASSERT_TRUE(fDialogs.Shown().empty());
     }
@@ -63,6 +65,19 @@ TEST_F(ShippedMenus, TopLevelMenusAreTheTenMenusInOrder)
     }
     EXPECT_EQ(ids, (std::vector<cppstring>{L"FILE", L"EDIT", L"EXPR", L"DATA", L"ANLZ", L"INST", L"OPTS", L"PAGE",
                                            L"HELP", L"DEBG"}));
+}
+
+TEST_F(ShippedMenus, UnaskedForTheDebugMenuIsLeftOut)
+{
+    ScopedTopLevelFolder top(TestTopLevelFolder());
+    ScopedVariable debugMenu("KELMORA_DEBUG_MENU", nullptr);
+    GDynamicMenus menus;
+    ASSERT_TRUE(menus.LoadMenusFile());
+    std::vector<cppstring> ids;
+    for (const MenuItemRecord& menu : menus.GetMenuBar())
+        ids.push_back(menu.commandID);
+    EXPECT_EQ(ids, (std::vector<cppstring>{L"FILE", L"EDIT", L"EXPR", L"DATA", L"ANLZ", L"INST", L"OPTS", L"PAGE",
+                                           L"HELP"}));
 }
 
 TEST_F(ShippedMenus, EveryCommandItNamesExistsAndEveryCommandIsPlaced)

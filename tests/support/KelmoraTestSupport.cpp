@@ -113,6 +113,27 @@ ScopedTopLevelFolder::ScopedTopLevelFolder(const cppstring& folder) : fSaved(OSG
 
 ScopedTopLevelFolder::~ScopedTopLevelFolder() { OSSetTopLevelFolder(fSaved); }
 
+ScopedVariable::ScopedVariable(const char* name, const char* value) : fName(name)
+{
+    if (const char* saved = std::getenv(name))
+    {
+        fHad = true;
+        fSaved = saved;
+    }
+    if (value != nullptr)
+        setenv(name, value, 1);
+    else
+        unsetenv(name);
+}
+
+ScopedVariable::~ScopedVariable()
+{
+    if (fHad)
+        setenv(fName.c_str(), fSaved.c_str(), 1);
+    else
+        unsetenv(fName.c_str());
+}
+
 ScopedCacheHome::ScopedCacheHome(const std::string& folder) : fFolder(folder)
 {
     while (fFolder.size() > 1 && fFolder.back() == '/')
@@ -273,6 +294,9 @@ void InstallTestProcessSeams()
     if (installed)
         return;
     installed = true;
+    // The installation the build made, whatever the working folder holds.
+    if (OSGetTopLevelFolder().empty())
+        OSSetTopLevelFolder(TestTopLevelFolder());
     KeepShownDialogLog(true);
     RefuseUnansweredDialogs();
     testing::UnitTest::GetInstance()->listeners().Append(new DialogLogPerTest);

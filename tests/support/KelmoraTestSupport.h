@@ -121,6 +121,22 @@ private:
     std::string fSaved;
 };
 
+// Sets an environment variable (or clears it, for a null value) while it
+// lives, and puts the former state back.
+class ScopedVariable
+{
+public:
+    ScopedVariable(const char* name, const char* value);
+    ~ScopedVariable();
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+private:
+    std::string fName;
+    bool fHad = false;
+    std::string fSaved;
+};
+
 // A copy of the shipped Support folder, with one line of UserSettings.txt
 // giving the key the text (added when the file has no such line), made the
 // top-level folder while it lives; the strings are read anew on both ends.

@@ -6,9 +6,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
+#include <memory>
 #include <mutex>
 #include <string>
+#include <sys/prctl.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <thread>
@@ -18,6 +22,7 @@
 #include "core/collection/AutoIDValue.h"
 #include "core/collection/SensorConflict.h"
 #include "core/dialogs/GAppErrorDlg.h"
+#include "core/dialogs/GMessageBox.h"
 #include "core/foundation/GAssert.h"
 #include "core/resources/GColor.h"
 #include "core/resources/GXColor.h"
@@ -197,7 +202,67 @@ bool OSAppErrorDialog(const SAppErrorDlgOptions& options)
     return dialog.RunModal(shown);
 }
 
-int OSOpenURL(const cppstring& url)
+namespace
+{
+// The program file of a browser name: an absolute path as it is, a bare
+// name searched in the absolute folders of the search path only, so that
+// the working folder never chooses the program; empty when none is there.
+std::string FindBrowserProgram(const std::string& name)
+{
+    if (name.find('/') != std::string::npos)
+        return name[0] == '/' && access(name.c_str(), X_OK) == 0 ? name : std::string();
+    const char* variable = std::getenv("PATH");
+    const std::string path = variable != nullptr ? variable : "/usr/local/bin:/usr/bin:/bin";
+    size_t start = 0;
+    while (start <= path.size())
+    {
+        size_t end = path.find(':', start);
+        if (end == std::string::npos)
+            end = path.size();
+        const std::string folder = path.substr(start, end - start);
+        if (!folder.empty() && folder[0] == '/')
+        {
+            const std::string candidate = folder + "/" + name;
+            if (access(candidate.c_str(), X_OK) == 0 && g_file_test(candidate.c_str(), G_FILE_TEST_IS_REGULAR))
+                return candidate;
+        }
+        start = end + 1;
+    }
+    return std::string();
+}
+
+// Without a main window (no display) the text goes to standard error.
+void TellPageNotShown(const cppstring& text)
+{
+    if (GetMainWindow() != nullptr)
+        MessageBox(text);
+    else
+    {
+        std::fprintf(stderr, "%s\n", ConvertWideToUTF8(text).c_str());
+        std::fflush(stderr);
+    }
+}
+
+// The launcher's verdict: "0" when a browser took the address; anything
+// else, or nothing, when none did.
+struct BrowserWatch
+{
+    cppstring message;
+};
+
+gboolean OnBrowserVerdict(GIOChannel* channel, GIOCondition, gpointer data)
+{
+    std::unique_ptr<BrowserWatch> watch(static_cast<BrowserWatch*>(data));
+    char verdict = 0;
+    gsize count = 0;
+    g_io_channel_read_chars(channel, &verdict, 1, &count, nullptr);
+    if (count != 1 || verdict != '0')
+        TellPageNotShown(watch->message);
+    return FALSE;
+}
+}
+
+int OSOpenURL(const cppstring& url, const wchar_t* failureKey)
 {
     int hookPid = 0;
     if (OpenURLByHook(url, &hookPid))
@@ -210,26 +275,79 @@ int OSOpenURL(const cppstring& url)
         Trace(L"Refused to open the address \"" + url + L"\".", "GDialogs_Linux", "OSOpenURL", __LINE__);
         return 0;
     }
-    std::vector<std::string> names = BrowserNames();
+    const cppstring message = ReplaceAll(GetStringByKey(failureKey), GetStringByKey(L"IDSX_LINUX_PAGE_NOT_SHOWN_SUB"), url);
+    std::vector<std::string> programs;
+    for (const std::string& name : BrowserNames())
+    {
+        const std::string program = FindBrowserProgram(name);
+        if (!program.empty())
+            programs.push_back(program);
+    }
+    if (programs.empty())
+    {
+        TellPageNotShown(message);
+        return 0;
+    }
     std::vector<std::vector<char*>> commands;
-    for (std::string& name : names)
-        commands.push_back({&name[0], &address[0], nullptr});
+    for (std::string& program : programs)
+        commands.push_back({&program[0], &address[0], nullptr});
 
+    int verdict[2];
+    if (pipe2(verdict, O_CLOEXEC) != 0)
+    {
+        Trace(L"Failed to fork.", "GDialogs_Linux", "OSOpenURL", __LINE__);
+        return 0;
+    }
     CollectFinishedBrowsers();
     pid_t pid = fork();
     if (pid < 0)
     {
+        close(verdict[0]);
+        close(verdict[1]);
         Trace(L"Failed to fork.", "GDialogs_Linux", "OSOpenURL", __LINE__);
         return 0;
     }
     if (pid == 0)
     {
-        // The first browser that starts replaces the child; the child never
-        // returns into the program.
+        // The launcher runs the browsers in turn until one takes the
+        // address, and tells the program; it never returns into the
+        // program and runs nothing but these calls.  Its own name keeps it
+        // from counting as a running copy of the program while it waits.
+        prctl(PR_SET_NAME, "kelmora-url", 0, 0, 0);
+        close(verdict[0]);
+        int status = 127;
         for (std::vector<char*>& command : commands)
-            execvp(command[0], command.data());
-        _exit(127);
+        {
+            const pid_t browser = fork();
+            if (browser == 0)
+            {
+                execv(command[0], command.data());
+                _exit(127);
+            }
+            if (browser < 0)
+                continue;
+            int result = 0;
+            if (waitpid(browser, &result, 0) != browser)
+                continue;
+            if (WIFEXITED(result) && WEXITSTATUS(result) == 0)
+            {
+                status = 0;
+                break;
+            }
+            status = WIFEXITED(result) ? WEXITSTATUS(result) : 127;
+        }
+        const char said = status == 0 ? '0' : '1';
+        ssize_t written = write(verdict[1], &said, 1);
+        (void)written;
+        _exit(status);
     }
+    close(verdict[1]);
+    GIOChannel* channel = g_io_channel_unix_new(verdict[0]);
+    g_io_channel_set_close_on_unref(channel, TRUE);
+    g_io_channel_set_encoding(channel, nullptr, nullptr);
+    g_io_add_watch(channel, GIOCondition(G_IO_IN | G_IO_HUP | G_IO_ERR), OnBrowserVerdict,
+                   new BrowserWatch{message});
+    g_io_channel_unref(channel);
     std::lock_guard<std::mutex> lock(gBrowsersLock);
     gBrowsers.push_back(pid);
     return int(pid);

@@ -4,8 +4,11 @@
 #include <gtkmm.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <mutex>
 
+#include "core/app/GApplicationBrain.h"
+#include "core/app/GDocument.h"
 #include "core/foundation/GAssert.h"
 #include "core/objects/GFileRef.h"
 #include "core/foundation/GHooks.h"
@@ -23,9 +26,45 @@ cppstring gLastChooserFolder;
 cppstring LastFolder()
 {
     std::lock_guard<std::mutex> lock(gLastFolderMutex);
-    if (gLastChooserFolder.empty())
-        gLastChooserFolder = OSGetTopLevelFolder() + L"Experiments";
     return gLastChooserFolder;
+}
+
+bool IsFolder(const std::string& path) { return !path.empty() && g_file_test(path.c_str(), G_FILE_TEST_IS_DIR); }
+
+cppstring WithEndSlash(cppstring folder)
+{
+    if (!folder.empty() && folder.back() != L'/')
+        folder += L'/';
+    return folder;
+}
+
+// A folder of the installation (or of no absolute path) is never offered:
+// a person's files do not go there.
+bool IsOfferableFolder(const cppstring& folder)
+{
+    if (folder.empty() || folder[0] != L'/')
+        return false;
+    const cppstring top = WithEndSlash(OSGetTopLevelFolder());
+    const cppstring inside = WithEndSlash(folder);
+    return top.empty() || inside.compare(0, top.size(), top) != 0;
+}
+
+// The folder of the current document's file, when it has one of its own.
+cppstring DocumentFolder()
+{
+    GApplicationBrain* brain = GetAppBrain();
+    GDocument* document = brain != nullptr ? brain->GetDocument() : nullptr;
+    if (document == nullptr || document->Stationery || document->FileRef.GetPath().empty())
+        return cppstring();
+    return document->FileRef.GetFolder();
+}
+
+// A bare name typed in a chooser names a file of the folder it started in.
+cppstring InStartFolder(const cppstring& chosen, const cppstring& folder)
+{
+    if (chosen.empty() || chosen[0] == L'/' || folder.empty())
+        return chosen;
+    return WithEndSlash(folder) + chosen;
 }
 
 void SetLastFolder(const cppstring& folder)
@@ -104,6 +143,28 @@ void ReportUnexpectedButton()
 }
 }
 
+cppstring GetUserDocumentsFolder()
+{
+    const char* variable = std::getenv("XDG_DOCUMENTS_DIR");
+    if (variable != nullptr && variable[0] == '/' && IsFolder(variable))
+        return WithEndSlash(ConvertUTF8ToWide(variable));
+    const char* documents = g_get_user_special_dir(G_USER_DIRECTORY_DOCUMENTS);
+    if (documents != nullptr && documents[0] == '/' && IsFolder(documents))
+        return WithEndSlash(ConvertUTF8ToWide(documents));
+    const char* home = std::getenv("HOME");
+    if (home == nullptr || home[0] != '/' || !IsFolder(home))
+        home = g_get_home_dir();
+    return home != nullptr && home[0] == '/' ? WithEndSlash(ConvertUTF8ToWide(home)) : cppstring();
+}
+
+cppstring GetChooserStartFolder()
+{
+    for (const cppstring& folder : {DocumentFolder(), LastFolder()})
+        if (IsOfferableFolder(folder))
+            return folder;
+    return GetUserDocumentsFolder();
+}
+
 cppstring GetLastChooserFolder()
 {
     std::lock_guard<std::mutex> lock(gLastFolderMutex);
@@ -134,8 +195,8 @@ bool OSUserSelectFile(GFileRef* ref, int32_t kind, const wchar_t* prompt)
         folder = ref->GetPath();
     else if (!ref->GetPath().empty())
         folder = ref->GetFolder();
-    else
-        folder = LastFolder();
+    if (!IsOfferableFolder(folder))
+        folder = GetChooserStartFolder();
     SetFolder(dialog, folder);
 
     cppstring filterNames;
@@ -155,7 +216,7 @@ bool OSUserSelectFile(GFileRef* ref, int32_t kind, const wchar_t* prompt)
     int response = Run(dialog, Shown(title, folder, filterNames, {L"Cancel", L"Open"}), chosen);
     if (response != Gtk::RESPONSE_OK)
         return false;
-    ref->SetPath(chosen);
+    ref->SetPath(InStartFolder(chosen, folder));
     SetLastFolder(ref->GetFolder());
     return true;
 }
@@ -181,6 +242,8 @@ bool OSUserPutNewFile(int32_t kind, GFileRef* ref, const wchar_t* prompt)
         folder = ref->GetFolder();
         name = ref->GetFileName();
     }
+    if (!IsOfferableFolder(folder))
+        folder = GetChooserStartFolder();
     if (name.empty())
         name = GetDefaultFileNameForType(kind);
     dialog.set_current_name(ConvertWideToUTF8(name));
@@ -195,7 +258,7 @@ bool OSUserPutNewFile(int32_t kind, GFileRef* ref, const wchar_t* prompt)
         ReportUnexpectedButton();
         return false;
     }
-    ref->SetPathAndKind(chosen, 0);
+    ref->SetPathAndKind(InStartFolder(chosen, folder), 0);
     return true;
 }
 

@@ -13,6 +13,6 @@ void OSDisplayHTMLHelpPage(uint32_t index)
     cppstring path = GetHelpPagePath(index);
     std::printf("sHelpFilePath: '%s'\n", ConvertWideToUTF8(path).c_str());
     std::fflush(stdout);
-    // A missing page is the browser's to report.
-    OSOpenURL(path);
+    // A missing page is the browser's to report; no browser, the program's.
+    OSOpenURL(path, L"IDSX_LINUX_HELP_NOT_SHOWN");
 }

@@ -204,14 +204,16 @@ bool DebugMenuOpens(ProgramRun& run, const ProgramWindow& window)
     std::vector<ProgramWindow> before = run.Windows();
     keys.PressWithAlt(XK_b);
     // A menu drops from the menu bar: a window of some size over the main
-    // window (the program's small hidden helper windows lie elsewhere).
+    // window whose top is just under the bar (the program's small hidden
+    // helper windows lie elsewhere, and a pop-up shown meanwhile over the
+    // page is no menu of the bar).
     ProgramWindow menu;
     bool opened = false;
     for (int i = 0; i < 10 && !opened; ++i)
         if (run.WaitForNewWindow(before, 1, &menu))
         {
             opened = menu.width > 20 && menu.height > 20 && menu.x >= window.x && menu.y >= window.y &&
-                     menu.x < window.x + window.width && menu.y < window.y + window.height;
+                     menu.x < window.x + window.width && menu.y < window.y + 60;
             before.push_back(menu);
         }
     keys.Press(XK_Escape);

@@ -32,18 +32,6 @@ constexpr int kTypedRow = 8;
 
 std::string Key(const wchar_t* key) { return ConvertWideToUTF8(GetStringByKey(key)); }
 
-// A page whose left half is a table of ten values of 5 against 0 to 9.
-void SaveTableDocument(const std::string& path)
-{
-    SaveBuiltDocument(path, [](GDataWorld* world, GPage* page) {
-        SetPageColour(page, kPageColor);
-        const TimeValueRun run = NewTimeValueRun(world);
-        run.value->SetColor(kValueColor);
-        run.Fill(kRows, [](int i) { return i; }, [](int) { return 5.0; });
-        AddTable(page, PageFraction(page, 0.03, 0.03, 0.45, 0.95), {run.time->GetID(), run.value->GetID()});
-    });
-}
-
 // The boxes of the value column's rows of text, top to bottom, once all the
 // rows are drawn; empty when they are not.
 std::vector<PixelBox> ValueRows(const ProgramWindow& window)
@@ -88,7 +76,7 @@ TEST_P(EndingSignalProgram, UnsavedTypingIsAutoSavedAndOfferedAtTheNextStart)
 {
     const int signal = GetParam();
     const std::string path = fRun.WorkingFolder() + "Table.cmbl";
-    SaveTableDocument(path);
+    SaveTableDocument(path, kPageColor, kValueColor, kRows);
     ProgramWindow window;
     ASSERT_TRUE(fRun.StartOnDocument(path, {kNo}, "Kelmora - Table", 60, &window)) << fRun.Report();
     const std::vector<PixelBox> rows = ValueRows(window);
@@ -135,7 +123,7 @@ TEST_P(EndingSignalProgram, AnUnchangedDocumentLeavesNothingToRecover)
 {
     const int signal = GetParam();
     const std::string path = fRun.WorkingFolder() + "Table.cmbl";
-    SaveTableDocument(path);
+    SaveTableDocument(path, kPageColor, kValueColor, kRows);
     ProgramWindow window;
     ASSERT_TRUE(fRun.StartOnDocument(path, {kNo}, "Kelmora - Table", 60, &window)) << fRun.Report();
     ASSERT_EQ(ValueRows(window).size(), size_t(kRows)) << fRun.Report();

@@ -760,6 +760,17 @@ GRealRect PageFraction(GPage* page, double left, double top, double right, doubl
 
 GStdObject* CreateUIObjectByType(int type, GStdObject* owner);
 
+void SaveTableDocument(const std::string& path, const GColor& pageColour, const GColor& valueColour, int rows)
+{
+    SaveBuiltDocument(path, [&](GDataWorld* world, GPage* page) {
+        SetPageColour(page, pageColour);
+        const TimeValueRun run = NewTimeValueRun(world);
+        run.value->SetColor(valueColour);
+        run.Fill(rows, [](int i) { return i; }, [](int) { return 5.0; });
+        AddTable(page, PageFraction(page, 0.03, 0.03, 0.45, 0.95), {run.time->GetID(), run.value->GetID()});
+    });
+}
+
 GUITable* AddTable(GPage* page, const GRealRect& bounds, const std::vector<uint32_t>& columnIDs)
 {
     auto* table = dynamic_cast<GUITable*>(CreateUIObjectByType(kStdTypePageTable, page));

@@ -241,6 +241,10 @@ TimeValueRun NewTimeValueRun(GDataWorld* world);
 GRealRect PageFraction(GPage* page, double left, double top, double right, double bottom);
 // A table on the page at the bounds, showing the columns.
 GUITable* AddTable(GPage* page, const GRealRect& bounds, const std::vector<uint32_t>& columnIDs);
+// A document whose page, in its colour, holds in its left half a table of
+// the rows' values of 5 against the times 0, 1, 2 …, the values in their
+// colour.
+void SaveTableDocument(const std::string& path, const GColor& pageColour, const GColor& valueColour, int rows);
 // Opens the document in a new application as File > Open does and gives
 // the reader the open document, its data world and the dialogs shown;
 // false when it does not open.

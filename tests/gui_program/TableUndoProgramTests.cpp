@@ -25,17 +25,6 @@ constexpr unsigned long kValueRGB = 0xC02010;
 const GColor kValueColor(0xC0C0, 0x2020, 0x1010);
 constexpr int kRows = 10;
 
-// A page whose left half is a table of ten values of 5 against 0 to 9.
-void SaveTableDocument(const std::string& path)
-{
-    SaveBuiltDocument(path, [](GDataWorld* world, GPage* page) {
-        SetPageColour(page, kPageColor);
-        const TimeValueRun run = NewTimeValueRun(world);
-        run.value->SetColor(kValueColor);
-        run.Fill(kRows, [](int i) { return i; }, [](int) { return 5.0; });
-        AddTable(page, PageFraction(page, 0.03, 0.03, 0.45, 0.95), {run.time->GetID(), run.value->GetID()});
-    });
-}
 
 // The values of the document's "Value" column, opened as File > Open does.
 std::vector<double> SavedValues(const std::string& path)
@@ -74,7 +63,7 @@ class TableUndoProgram : public ProgramTest
 TEST_F(TableUndoProgram, UndoWithACellBeingTypedTakesBackTheTypingAndTheProgramLivesOn)
 {
     const std::string path = fRun.WorkingFolder() + "Table.cmbl";
-    SaveTableDocument(path);
+    SaveTableDocument(path, kPageColor, kValueColor, kRows);
     // The driver question, then at the close: save the changes.
     ProgramWindow window;
     ASSERT_TRUE(fRun.StartOnDocument(path, {kNo, kYes}, "Kelmora - Table", 60, &window)) << fRun.Report();

@@ -70,9 +70,10 @@ TEST_F(BalanceHandler, OneReadingEachSecond)
     fBalance->weight = 250.5;
     Collect();
     ASSERT_TRUE(fPaced->RunWorkersUntil(fStartMs + 3500));
+    // The prints of the run's clock; a stop may cut a reading short.
+    const std::vector<int64_t> times = PrintTimes();
     Stop();
     // Passes come every few tens of ms: the early ones read nothing.
-    const std::vector<int64_t> times = PrintTimes();
     ASSERT_EQ(times.size(), 4u);
     for (size_t i = 0; i < times.size(); ++i)
     {
@@ -90,10 +91,12 @@ TEST_F(BalanceHandler, SlowBalanceMakesTheNextReadingDueAtOnce)
     fBalance->slowReadMs = 1500;
     Collect();
     ASSERT_TRUE(fPaced->RunWorkersUntil(fStartMs + 4700));
+    // The prints of the run's clock: the stop cuts the last reading short,
+    // and the balance may be asked once more meanwhile.
+    const std::vector<int64_t> times = PrintTimes();
     Stop();
     // Each reading takes 10 ms and 1.5 s: the next one follows it at once,
     // none is dropped.
-    const std::vector<int64_t> times = PrintTimes();
     ASSERT_EQ(times.size(), 4u);
     for (size_t i = 1; i < times.size(); ++i)
     {

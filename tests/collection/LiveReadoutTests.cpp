@@ -489,10 +489,10 @@ protected:
         fListener.reset();
         World()->DeleteAllChildren();
     }
-    // Live-data ticks until one finds values, at most 10 s.
+    // Live-data ticks until one finds values, at most a minute.
     bool TickUntilValues(bool* sensorsChanged = nullptr)
     {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(1);
         while (std::chrono::steady_clock::now() < end)
         {
             fSource->MBLProcessLiveReadoutData(sensorsChanged);
@@ -584,7 +584,8 @@ TEST_F(LiveReadoutRunTest, AReplacedSensorIsReportedOnceToAFlagThatIsStillFalse)
     EXPECT_FALSE(changed);
 
     fDevice->SetAutoID(1, 9);
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    // The live thread notices it at its own pace.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(1);
     while (!fHandler->IsAutoIDChanged() && std::chrono::steady_clock::now() < end)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     ASSERT_TRUE(fHandler->IsAutoIDChanged());

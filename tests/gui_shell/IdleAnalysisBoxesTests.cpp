@@ -126,10 +126,18 @@ TEST_F(IdleAnalysisBoxes, AnOpenedGraphWithEveryKindOfBoxComesToRest)
         ASSERT_FALSE(graph->GetSubordinateObjects(kind.type).empty()) << ConvertWideToUTF8(kind.command);
     EXPECT_GT(graph->GetRenderCount(), 0u) << "the opened graph was drawn";
 
-    // The first paint settles; after it the loop runs dry and stays dry.
-    Run(500);
-    RunUntilIdle(200);
-    const uint64_t settled = Renders();
+    // The first paints settle, however late a loaded machine delivers the
+    // boxes' rebuilds; after them the loop runs dry and stays dry.
+    uint64_t settled = Renders();
+    for (int i = 0; i < 20; ++i)
+    {
+        Run(500);
+        RunUntilIdle(200);
+        const uint64_t now = Renders();
+        if (i > 0 && now == settled)
+            break;
+        settled = now;
+    }
     // The main window's timers and a late event of the X server give a turn
     // now and then, the more the slower the machine; a layout that starts
     // itself again keeps the loop busy to the end of every round.

@@ -95,6 +95,15 @@ protected:
         RunToolkitFor(250);
         ClearPendingMessages();
     }
+    // Analyze > Examine on the selected graph, its readout strip shown.
+    void ExamineThroughTheMenu(LXMenuManager& menus)
+    {
+        graph->showCursorStatus = true;
+        page->SelectObjectsByID({graph->GetID()});
+        ChooseMenuItem(menus, "ANLZ", "ExTg");
+        ASSERT_TRUE(graph->showPoints);
+        Redraw();
+    }
 
     // The canvas pixel of a point of the graph (its own coordinates).
     GXDevicePoint ToDevice(const GRealPoint& point) const
@@ -615,11 +624,7 @@ TEST_F(GraphWindowTest, AQuickMoveAcrossTheGraphLeavesTheExamineLineAndReadoutUn
     XServerInput input;
     ASSERT_TRUE(input.Ready());
     LXMenuManager menus;
-    graph->showCursorStatus = true;
-    page->SelectObjectsByID({graph->GetID()});
-    ChooseMenuItem(menus, "ANLZ", "ExTg");
-    ASSERT_TRUE(graph->showPoints);
-    Redraw();
+    ASSERT_NO_FATAL_FAILURE(ExamineThroughTheMenu(menus));
     ScopedClock clock;
     int64_t now = int64_t(1798000000) * 1000000;
     clock.SetMicroseconds(now);
@@ -667,11 +672,7 @@ TEST_F(GraphWindowTest, AQuickMoveRightAfterAClickLeavesTheExamineLineAndReadout
     XServerInput input;
     ASSERT_TRUE(input.Ready());
     LXMenuManager menus;
-    graph->showCursorStatus = true;
-    page->SelectObjectsByID({graph->GetID()});
-    ChooseMenuItem(menus, "ANLZ", "ExTg");
-    ASSERT_TRUE(graph->showPoints);
-    Redraw();
+    ASSERT_NO_FATAL_FAILURE(ExamineThroughTheMenu(menus));
     int originX = 0, originY = 0;
     Canvas()->get_window()->get_origin(originX, originY);
     const GXDevicePoint from = AtData(1.0, 50.0), to = AtData(9.0, 50.0);

@@ -12,7 +12,9 @@
 #include "core/data/GDataSet.h"
 #include "core/data/GDataWorld.h"
 #include "core/devices/GMBLPRXSource.h"
+#include "core/dialogs/GMessageBox.h"
 #include "core/foundation/GAssert.h"
+#include "core/foundation/GStringTable.h"
 #include "core/foundation/GUtils.h"
 #include "core/graphs/GUIGraph2D.h"
 #include "core/objects/GMessages.h"
@@ -204,10 +206,14 @@ bool GMBLBrain::UserRemoveSensor(uint32_t sourceID, int32_t channel)
     bool removed = false;
     if (GMBLSensor* sensor = GetSensorForChannelIndex(sourceID, channel))
     {
+        // The run the sensor took part in is kept before its columns change,
+        // once the person agrees; No changes nothing.
+        const bool collected = !world->GetColumnsWithData(sensor->GetColumnIDs()).empty();
+        if (collected && !YesNo(GetStringByKey(L"IDSX_SENSOR_CHANGE_STORES_LATEST_RUN")))
+            return false;
         if (const int32_t autoID = sensor->GetSensorAutoID(); autoID != 0)
             RememberRemovedSensor(sourceID, channel, autoID);
-        // The run the sensor took part in is kept before its columns change.
-        if (!world->GetColumnsWithData(sensor->GetColumnIDs()).empty())
+        if (collected)
             StoreLatestRun(false);
         RemoveSensorFromChannel(sourceID, channel, false, false);
         removed = true;

@@ -119,8 +119,15 @@ void GMBLQuistrelInterface::OnSensorCheck(int32_t channel, int checkControlID, i
     source->SetChannelSetting(channel, checked);
     if (checked)
         DragSensorToChannel(source->GetID(), channel, source->GetChannelSensorName(channel));
-    else
-        coordinator->UserRemoveSensor(source->GetID(), channel);
+    else if (!coordinator->UserRemoveSensor(source->GetID(), channel) &&
+             coordinator->GetSensorForChannelIndex(source->GetID(), channel) != nullptr)
+    {
+        // Refused: the channel keeps its sensor, and the check says so.
+        OSSetCheck(window, checkControlID, true);
+        OSEnableControl(window, configureControlID, true);
+        source->SetChannelSetting(channel, true);
+        return;
+    }
     GetAppBrain()->ClearUndoHistory();
     OSUpdateSensorSites();
 }

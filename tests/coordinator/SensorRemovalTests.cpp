@@ -446,22 +446,19 @@ TEST_F(SensorRemoval, WhileADocumentIsReadTheColumnsAreLeftAloneUnlessAsked)
 
 // --- The user's removal ---------------------------------------------------------------------------------
 
-TEST_F(SensorRemoval, TheUserRemovalStoresTheRunFirstAndRebuildsTheHandler)
+// A sensor whose columns hold a run asks first (gui_collection's suite).
+TEST_F(SensorRemoval, TheUserRemovalOfASensorWithoutDataStoresNothingAndRebuildsTheHandler)
 {
     GMBLSensor* temperature = Attach(L"TMP", 1);
-    const uint32_t columnID = ColumnOf(temperature, L"Temperature", {20.5, 21.5})->GetID();
+    ColumnOf(temperature, L"Temperature");
     ColumnOf(Attach(L"DFS", 2), L"Force", {1.0, 2.0});
+    const size_t sets = World()->GetChildCount();
     const int handlersBefore = fSource->handlersMade;
 
     EXPECT_TRUE(fCoordinator->UserRemoveSensor(fSource->GetID(), 1));
 
     EXPECT_EQ(nullptr, fCoordinator->GetSensorForChannelIndex(fSource->GetID(), 1));
-    GDataSet* stored = World()->GetDataSet(L"Run 1");
-    ASSERT_NE(nullptr, stored) << "the run was stored";
-    GColumn* storedColumn = stored->FindColumnByName(L"Temperature");
-    ASSERT_NE(nullptr, storedColumn);
-    EXPECT_EQ((std::vector<double>{20.5, 21.5}), storedColumn->GetValuesWithGaps());
-    EXPECT_FALSE(Exists(columnID)) << "emptied by the store, the latest run's column went";
+    EXPECT_EQ(sets, World()->GetChildCount()) << "no run was stored";
     EXPECT_EQ(handlersBefore + 1, fSource->handlersMade);
     EXPECT_NE(nullptr, fSource->GetCollectHandler());
 }

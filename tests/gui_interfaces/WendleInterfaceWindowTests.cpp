@@ -4,11 +4,15 @@
 // before it is shown, and only hidden by the window manager's close.
 #include "tests/gui_interfaces/WendleInterfaceWindowSupport.h"
 
+#include <map>
 #include <typeinfo>
 #include <vector>
 
 #include "core/collection/GCollectionRecord.h"
 #include "core/data/GColumn.h"
+#include "core/data/GDataSet.h"
+#include "core/data/GDataWorld.h"
+#include "core/foundation/GStringTable.h"
 #include "core/foundation/GHooks.h"
 #include "core/foundation/GTextUtils.h"
 #include "core/objects/GMessenger.h"
@@ -290,28 +294,36 @@ protected:
         ASSERT_TRUE(fInput.Ready());
     }
     // Drags the first row of another sensor than the one on the channel
-    // onto the site, answering Yes to the question before a sensor is
-    // replaced; the row's sensor-map name.
-    std::string DragAnotherSensorToTheSite()
+    // (or the row of the sensor-map name given) onto the site, answering
+    // every question before a sensor is replaced as given (Yes unless
+    // told); the row's sensor-map name.  The questions asked go to the
+    // list given.
+    std::string DragAnotherSensorToTheSite(const char* wanted = nullptr, int answer = -8,
+                                           std::vector<GShownDialog>* asked = nullptr)
     {
         int row = 0;
         Glib::ustring name;
         for (const Gtk::TreeRow& r : fList->GetListStore()->children())
         {
             name = r[fList->GetColumns().sensorMapName];
-            if (name != "TMP")
+            if (wanted != nullptr ? name == wanted : name != "TMP")
                 break;
             ++row;
         }
         EXPECT_NE(name, "TMP");
-        SetDialogAnswerHook([](const GShownDialog&) { return -8; });
+        if (wanted != nullptr)
+        {
+            EXPECT_EQ(name, wanted);
+        }
+        ScriptedDialogs dialogs({}, answer);
         int fromX = 0, fromY = 0, toX = 0, toY = 0;
         XServerInput::RowPoint(fList->GetTreeView(), row, 1, &fromX, &fromY);
         XServerInput::Centre(*fSite, &toX, &toY);
         fInput.Drag(fList->GetTreeView(), fromX, fromY, toX, toY);
-        SetDialogAnswerHook(nullptr);
         DeliverAllPendingMessages();
         DrainEvents();
+        if (asked != nullptr)
+            *asked = dialogs.Shown();
         return name;
     }
     bool SensorMenuShown() const
@@ -334,6 +346,106 @@ TEST_F(WendleWindowPointer, ACatalogueRowDraggedOntoTheSiteConnectsItsSensor)
     EXPECT_EQ(ConvertWideToUTF8(sensor->sensorRecord.IDName), name);
     EXPECT_EQ(ConvertWideToUTF8(fSite->sensorMapName), name);
     EXPECT_EQ(LabelText(Dlg::kSensorNameID), ConvertWideToUTF8(sensor->GetSensorNameWithRange()));
+}
+
+// The interface with its temperature sensor and the temperature probe
+// beside it, after a run of both that Collect started and that ended by
+// itself; the latest run's cell count of each column.
+class WendleWindowAfterARun : public WendleWindowPointer
+{
+protected:
+    static constexpr uint32_t kProbeProduct = 2;
+    static constexpr const char* kProbePath = "/dev/usb/drag-probe";
+
+    void CollectARunOfBoth()
+    {
+        // Readings that stay in the sensors' range however far the clock
+        // moved before the run.
+        const double signal[] = {1.6};
+        EXPECT_EQ(DravioSim_SetSignal(kWendleWindowVendor, kWendleWindowProduct, "/dev/usb/window-interface",
+                                      DRAVIO_SIM_SIGNAL_CONSTANT, signal, 1),
+                  0);
+        ShowWindow();
+        // The probe plugged in then: the main window's poll connects it, and
+        // its own window stays hidden.
+        EXPECT_EQ(DravioSim_PlugDevice(kWendleWindowVendor, kProbeProduct, kProbePath), 0);
+        EXPECT_EQ(DravioSim_SetSignal(kWendleWindowVendor, kProbeProduct, kProbePath, DRAVIO_SIM_SIGNAL_CONSTANT,
+                                      signal, 1),
+                  0);
+        EXPECT_TRUE(PollForUSBDevices());
+        DeliverAllPendingMessages();
+        DrainEvents();
+        ASSERT_EQ(Coordinator()->GetConnectedMBLSourceIDs(0).size(), 2u) << "the interface and the probe";
+        SetTimedRun(Coordinator()->GetCollectionRecord(), 0.1, 1.0);
+        // Experiment › Collect; the run's clock moves only with its workers.
+        Coordinator()->StopAllLiveReadouts();
+        fClock->HoldWorkers();
+        Choose("EXPR", "Coll");
+        ASSERT_TRUE(Coordinator()->GetCollectingFlag());
+        const int64_t limit = WorkerPacedClock::NowMs() + 5000;
+        while (Coordinator()->GetCollectingFlag() && WorkerPacedClock::NowMs() < limit)
+        {
+            ASSERT_TRUE(fClock->RunWorkersUntil(WorkerPacedClock::NowMs() + 100, 2));
+            Coordinator()->Message(kMsgCollectionUITick, nullptr);
+            DeliverAllPendingMessages();
+        }
+        ASSERT_FALSE(Coordinator()->GetCollectingFlag()) << "the run ended by itself";
+        fClock->Restart();
+        DrainEvents();
+    }
+    GMBLSensor* OnTheSite() const { return Coordinator()->GetSensorForChannelIndex(Source()->GetID(), 1); }
+    std::map<uint32_t, uint32_t> LatestCells() const
+    {
+        std::map<uint32_t, uint32_t> cells;
+        if (GDataSet* latest = GMBLBrain::GetLatestDataSetPtr())
+            for (uint32_t id : latest->GetColumnIDs(true))
+                cells[id] = latest->GetColumn(id)->GetCellCount();
+        return cells;
+    }
+    size_t DataSets() const { return Brain()->GetDataWorld()->GetChildCount(); }
+};
+
+TEST_F(WendleWindowAfterARun, AVoltageProbeDroppedOnTheTemperatureSiteAsksFirstAndNoChangesNothing)
+{
+    CollectARunOfBoth();
+    const std::map<uint32_t, uint32_t> before = LatestCells();
+    ASSERT_GE(before.size(), 3u) << "time and both temperatures";
+    for (const auto& [id, cells] : before)
+        ASSERT_GT(cells, 0u) << id;
+    GColumn* latestTime = GMBLBrain::GetLatestDataSetPtr()->FindColumnByName(L"Time");
+    ASSERT_NE(latestTime, nullptr);
+    const uint32_t rows = latestTime->GetCellCount();
+    const size_t sets = DataSets();
+    const uint32_t steps = Brain()->GetUndoCount();
+    ASSERT_GT(steps, 0u) << "the run's start is an undo step";
+
+    std::vector<GShownDialog> asked;
+    DragAnotherSensorToTheSite("V10", -9, &asked);
+    EXPECT_EQ(asked.size(), 1u) << "the drop asks before the run is moved";
+    if (asked.size() == 1)
+    {
+        EXPECT_EQ(asked[0].kind, L"YesNo");
+        EXPECT_EQ(asked[0].text, GetStringByKey(L"IDSX_SENSOR_CHANGE_STORES_LATEST_RUN"));
+    }
+    ASSERT_NE(OnTheSite(), nullptr);
+    EXPECT_EQ(OnTheSite()->sensorRecord.IDName, L"TMP");
+    EXPECT_EQ(fSite->sensorMapName, L"TMP");
+    EXPECT_EQ(LatestCells(), before) << "every column keeps its rows";
+    EXPECT_EQ(DataSets(), sets) << "no run was stored";
+    EXPECT_EQ(Brain()->GetUndoCount(), steps);
+
+    // Yes: the run is kept as a stored run, and the probe takes the site.
+    DragAnotherSensorToTheSite("V10", -8, &asked);
+    ASSERT_EQ(asked.size(), 1u);
+    ASSERT_NE(OnTheSite(), nullptr);
+    EXPECT_EQ(OnTheSite()->sensorRecord.IDName, L"V10");
+    EXPECT_EQ(fSite->sensorMapName, L"V10");
+    ASSERT_EQ(DataSets(), sets + 1);
+    GDataSet* stored = Brain()->GetDataWorld()->GetDataSet(L"Run 1");
+    ASSERT_NE(stored, nullptr);
+    GColumn* time = stored->FindColumnByName(L"Time");
+    ASSERT_NE(time, nullptr);
+    EXPECT_EQ(time->GetCellCount(), rows);
 }
 
 TEST_F(WendleWindowPointer, WhileTheHandlersAreSuppressedAClickOpensNoMenuAndADropIsIgnored)

@@ -376,6 +376,47 @@ TEST_F(WirelessWindow, TheCheckBoxesSetTheUnitsChannelsAndTheSensors)
     EXPECT_EQ(SensorChannels(), channels);
 }
 
+// After a run, unchecking a sensor that took part in it asks first, and No
+// leaves the box, the sensor, the unit's channels and the undo history.
+TEST_F(WirelessWindow, UncheckingASensorOfTheLatestRunAsksAndNoKeepsItAll)
+{
+    ASSERT_NE(Connect(kWirelessWindowForceAndY), nullptr);
+    Choose("EXPR", "ESIA");
+    ASSERT_TRUE(Checked(Face::kAccelYCheckID));
+    GMBLSensor* y = SensorOn(4);
+    ASSERT_NE(y, nullptr);
+    ASSERT_FALSE(y->GetColumnIDs().empty());
+    auto* column = dynamic_cast<GColumn*>(FindObjectByID(y->GetColumnIDs().front()));
+    ASSERT_NE(column, nullptr);
+
+    // Experiment › Collect, until the run holds a reading, then Stop.
+    ShortRun();
+    Choose("EXPR", "Coll");
+    ASSERT_TRUE(Coordinator()->GetCollectingFlag());
+    EXPECT_TRUE(WaitForWork([&] {
+        Coordinator()->Message(kMsgCollectionUITick, nullptr);
+        DeliverAllPendingMessages();
+        return column->GetCellCount() > 0 && column->IsValidFiniteNumber(0);
+    }));
+    Choose("EXPR", "Coll");
+    DeliverAllPendingMessages();
+    ASSERT_FALSE(Coordinator()->GetCollectingFlag());
+    const uint32_t rows = column->GetCellCount();
+    ASSERT_GT(rows, 0u);
+    const uint32_t steps = fBrain.Get()->GetUndoCount();
+
+    ScriptedDialogs dialogs({-9});
+    Click(Face::kAccelYCheckID);
+    ASSERT_EQ(dialogs.Shown().size(), 1u);
+    EXPECT_EQ(dialogs.Shown()[0].kind, L"YesNo");
+    EXPECT_TRUE(Checked(Face::kAccelYCheckID));
+    EXPECT_TRUE(Sensitive(Face::kAccelYConfigureID));
+    EXPECT_EQ(SensorOn(4), y);
+    EXPECT_EQ(column->GetCellCount(), rows);
+    EXPECT_EQ(UnitChannelByte(), kWirelessWindowForceAndY);
+    EXPECT_EQ(fBrain.Get()->GetUndoCount(), steps);
+}
+
 TEST_F(WirelessWindow, TheRefreshSetsTheBoxesWithoutTheirAction)
 {
     ASSERT_NE(Connect(kWirelessWindowForceAndY), nullptr);

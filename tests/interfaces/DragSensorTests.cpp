@@ -52,13 +52,7 @@ TEST_F(DragSensor, TheSameNameIsConnectedAgainWithoutARemovalAndTheUndoHistoryGo
     EXPECT_EQ(NameOn(1), L"TMP");
     EXPECT_EQ(World()->GetDataSet(L"Run 1"), nullptr) << "no removal stored the run";
     EXPECT_EQ(fBrain.Get()->GetUndoCount(), 0u);
-
-    // Another name: the removal keeps the run first.
-    OneUndoStep();
-    Drop(1, L"DFS");
-    EXPECT_EQ(NameOn(1), L"DFS");
-    EXPECT_NE(World()->GetDataSet(L"Run 1"), nullptr);
-    EXPECT_EQ(fBrain.Get()->GetUndoCount(), 0u);
+    // Another name over a run: the question of gui_collection's suite.
 }
 
 TEST_F(DragSensor, OnlyTheOneInputSensorTakesTheSingleSensorDefaults)

@@ -310,7 +310,10 @@ void GDataCollectionTimePanel::UpdateSamplesAndWarnings()
     void* const view = fPlatformWindow;
     GCollectionRecord& record = *fRecord;
     record.RecalculateNumSamples();
-    const uint32_t count = record.NumSamples;
+    // The count shown is the run's: at the period the sources will use.
+    GCollectionRecord run = record;
+    run.SetDeltaT(GetRunPeriod());
+    const uint32_t count = run.NumSamples;
 
     if (record.Continuous)
         OSSetControlText(view, kSamplesLabelID,
@@ -319,7 +322,7 @@ void GDataCollectionTimePanel::UpdateSamplesAndWarnings()
                                     GetStringByKey(L"IDSX_CONTINUOUS_NUM_POINT_THRESHOLD")));
     else if (count == kDataCollectionTimeSampleCap)
         OSSetControlText(view, kSamplesLabelID,
-                         ConvertRealToString(record.MaxDuration / record.DeltaT, 3, kRealFormatSigFigs));
+                         ConvertRealToString(run.MaxDuration / run.DeltaT, 3, kRealFormatSigFigs));
     else
         OSSetControlText(view, kSamplesLabelID, ConvertUnsignedLongToString(count));
 
@@ -342,6 +345,28 @@ void GDataCollectionTimePanel::UpdateSamplesAndWarnings()
                      count > kDataCollectionTimeManySamples && !record.Continuous
                          ? GetStringByKey(L"IDSX_TOO_MANY_SAMPLES")
                          : cppstring());
+}
+
+double GDataCollectionTimePanel::GetRunPeriod() const
+{
+    const double asked = fRecord->DeltaT;
+    const GMBLBrain* brain = GetMBLBrain(false);
+    if (brain == nullptr || !std::isfinite(asked))
+        return asked;
+    // The run's rows are the times of all its sources: the fastest one's.
+    GCollectionRecord copy = *fRecord;
+    copy.UserCollectMode = kCollectModeTimeBased;
+    double shortest = 0.0;
+    for (uint32_t id : brain->GetConnectedMBLSourceIDs(0))
+    {
+        GMBLSource* source = brain->GetSourceByID(id, false);
+        if (source == nullptr || brain->GetSensorPtrVector(GMBLBrain::kSensorsInput, id).empty())
+            continue;
+        const double period = source->GetCollectionDeltaT(copy);
+        if (std::isfinite(period) && period > 0.0 && (shortest == 0.0 || period < shortest))
+            shortest = period;
+    }
+    return shortest > 0.0 ? shortest : asked;
 }
 
 double GDataCollectionTimePanel::PerShownUnit(double rate) const

@@ -66,6 +66,10 @@ public:
     int32_t GetShownTimeUnit() const;
 
 private:
+    // The period the run will use: the shortest that the connected sources
+    // with input sensors collect at for the record; the record's without
+    // one.
+    double GetRunPeriod() const;
     // A rate in samples per second as samples per shown unit.
     double PerShownUnit(double rate) const;
     // The handlers' objections, then the sensor, source and interface-box

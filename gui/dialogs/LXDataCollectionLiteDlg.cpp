@@ -22,6 +22,18 @@ const DataCollectionViewColumnPlace kDataCollectionViewColumns[3] = {
 const int kDataCollectionViewCaptionIDs[3][3] = {{1845, 1847, 1849}, {1851, 1853, 1855}, {1857, 1859, 1861}};
 const int kDataCollectionViewSymbolIDs[3][3] = {{2082, 2086, 2087}, {2088, 2089, 2090}, {2091, 2092, 2093}};
 
+// The pages' size and the margin their texts keep from the edges.
+const int kDataCollectionViewPageWidth = 496;
+const int kDataCollectionViewPageHeight = 300;
+const int kDataCollectionViewMargin = 18;
+// The samples row: the caption ends where the count begins, less a gap.
+const int kDataCollectionViewSamplesX = 368;
+const int kDataCollectionViewSamplesY = 184;
+const int kDataCollectionViewSamplesWidth = 92;
+const int kDataCollectionViewSamplesHeight = 16;
+const int kDataCollectionViewSamplesCaptionX = 168;
+const int kDataCollectionViewSamplesCaptionWidth = 192;
+
 // A one-line, left-justified caption at its place, vertically centred,
 // growing to the right and down where its text needs more room, so that no
 // text is cut; its font is known once the label has its style.
@@ -65,7 +77,7 @@ LXDataCollectionLiteDlg::~LXDataCollectionLiteDlg() = default;
 void LXDataCollectionLiteDlg::BuildTimePage()
 {
     using P = GDataCollectionTimePanel;
-    fTimePage.set_size_request(496, 300);
+    fTimePage.set_size_request(kDataCollectionViewPageWidth, kDataCollectionViewPageHeight);
     PlaceDataCollectionCaption(fTimePage, fTimeModeLabel, 38, 24, 42, 16);
     Place(fTimePage, fTimeMode, 86, 20, 204, 28);
     RegisterControl(P::kModeComboID, fTimeMode);
@@ -93,15 +105,27 @@ void LXDataCollectionLiteDlg::BuildTimePage()
     RegisterControl(P::kPeriodEditID, fPeriod);
     PlaceDataCollectionCaption(fTimePage, fUnitsPerSample, 330, 144, 128, 16);
     RegisterControl(P::kUnitsPerSampleLabelID, fUnitsPerSample);
-    PlaceCaption(fTimePage, fSamplesCaption, 168, 184, 192, 16, true);
+    PlaceCaption(fTimePage, fSamplesCaption, kDataCollectionViewSamplesCaptionX, kDataCollectionViewSamplesY,
+                 kDataCollectionViewSamplesCaptionWidth, kDataCollectionViewSamplesHeight, true);
     RegisterControl(P::kSamplesCaptionLabelID, fSamplesCaption);
-    PlaceDataCollectionCaption(fTimePage, fSamples, 368, 184, 92, 16);
+    fSamples.set_line_wrap(false);
+    fSamples.set_justify(Gtk::JUSTIFY_LEFT);
+    fSamples.set_alignment(0.0, 0.5);
+    Place(fTimePage, fSamples, kDataCollectionViewSamplesX, kDataCollectionViewSamplesY,
+          kDataCollectionViewSamplesWidth, kDataCollectionViewSamplesHeight);
     RegisterControl(P::kSamplesLabelID, fSamples);
-    // The information text is the panel's to write, not the person's.
+    // After the caption's own fitting, and whenever the panel sets the count.
+    fSamplesCaption.signal_style_changed().connect([this](const Glib::RefPtr<Gtk::Style>&) { FitSamplesRow(); });
+    fSamples.signal_style_changed().connect([this](const Glib::RefPtr<Gtk::Style>&) { FitSamplesRow(); });
+    fSamples.property_label().signal_changed().connect([this] { FitSamplesRow(); });
+    // The information text is the panel's to write, not the person's; a
+    // text longer than its place scrolls.
     fWarnings.set_editable(false);
     fWarnings.set_cursor_visible(false);
     fWarnings.set_wrap_mode(Gtk::WRAP_WORD);
-    Place(fTimePage, fWarnings, 18, 208, 438, 70);
+    fWarningsScroll.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+    fWarningsScroll.add(fWarnings);
+    Place(fTimePage, fWarningsScroll, 18, 208, 438, 70);
     RegisterControl(P::kWarningsTextID, fWarnings);
     PlaceWrappedLabel(fTimePage, fTooManySamples, 22, 282, 442, 18);
     RegisterControl(P::kTooManySamplesLabelID, fTooManySamples);
@@ -113,6 +137,40 @@ void LXDataCollectionLiteDlg::BuildTimePage()
     fPeriod.signal_changed().connect(Forward(fTimePanel, &GDataCollectionTimePanel::OnPeriodChanged));
     fSampleAtZero.signal_clicked().connect(Forward(fTimePanel, &GDataCollectionTimePanel::OnSampleAtZeroClicked));
     fContinuous.signal_clicked().connect(Forward(fTimePanel, &GDataCollectionTimePanel::OnContinuousClicked));
+}
+
+// The count shows whole: a text too long for its place moves it and its
+// caption to the left, as far as the caption can go, and the page widens
+// for what is still missing.
+void LXDataCollectionLiteDlg::FitSamplesRow()
+{
+    int textWidth = 0, textHeight = 0;
+    fSamples.get_layout()->get_pixel_size(textWidth, textHeight);
+    int padX = 0, padY = 0;
+    fSamples.get_padding(padX, padY);
+    const int width = std::max(kDataCollectionViewSamplesWidth, textWidth + 2 * padX);
+    const int height = std::max(kDataCollectionViewSamplesHeight, textHeight + 2 * padY);
+    int captionWidth = 0, captionHeight = 0;
+    fSamplesCaption.get_size_request(captionWidth, captionHeight);
+    int captionText = 0, captionTextHeight = 0;
+    fSamplesCaption.get_layout()->get_pixel_size(captionText, captionTextHeight);
+    fSamplesCaption.get_padding(padX, padY);
+    captionText += 2 * padX;
+    const int captionRight = kDataCollectionViewSamplesCaptionX + kDataCollectionViewSamplesCaptionWidth;
+    const int rightLimit = kDataCollectionViewPageWidth - kDataCollectionViewMargin;
+    const int room = std::max(0, captionRight - captionText - kDataCollectionViewMargin);
+    const int shift = std::min(room, std::max(0, kDataCollectionViewSamplesX + width - rightLimit));
+    const int x = kDataCollectionViewSamplesX - shift;
+    fSamples.set_size_request(width, height);
+    fTimePage.move(fSamples, x, kDataCollectionViewSamplesY);
+    // A caption moved left keeps no more than its text's width; in its
+    // place, its own width.
+    captionWidth = shift > 0 ? captionText
+                             : std::min(std::max(kDataCollectionViewSamplesCaptionWidth, captionText), captionRight);
+    fSamplesCaption.set_size_request(captionWidth, captionHeight);
+    fTimePage.move(fSamplesCaption, captionRight - shift - captionWidth, kDataCollectionViewSamplesY);
+    fTimePage.set_size_request(std::max(kDataCollectionViewPageWidth, x + width + kDataCollectionViewMargin),
+                               kDataCollectionViewPageHeight);
 }
 
 // A caption, its entry (Enter presses OK) and the entry's symbol button to
@@ -135,7 +193,7 @@ void LXDataCollectionLiteDlg::PlaceEWEField(Gtk::Label& caption, const char* tex
 void LXDataCollectionLiteDlg::BuildEWEPage()
 {
     using P = GDataCollectionEWEPanel;
-    fEWEPage.set_size_request(496, 300);
+    fEWEPage.set_size_request(kDataCollectionViewPageWidth, kDataCollectionViewPageHeight);
     PlaceDataCollectionCaption(fEWEPage, fEWEModeLabel, 38, 24, 42, 16);
     Place(fEWEPage, fEWEMode, 86, 20, 204, 28);
     RegisterControl(P::kModeComboID, fEWEMode);

@@ -59,6 +59,7 @@ private:
 
     void BuildTimePage();
     void BuildEWEPage();
+    void FitSamplesRow();
     void PlaceEWEField(Gtk::Label& caption, const char* text, int captionX, int captionY, int captionWidth,
                        int captionID, Gtk::Entry& entry, int entryX, int entryY, int entryWidth, int entryHeight,
                        int entryID, Gtk::Button& symbols, int symbolsID);
@@ -84,6 +85,7 @@ private:
     Gtk::Label fSamplesCaption;
     Gtk::Label fSamples;
     Gtk::TextView fWarnings;
+    Gtk::ScrolledWindow fWarningsScroll;
     Gtk::Label fTooManySamples;
 
     Gtk::Fixed fEWEPage;

@@ -4,6 +4,7 @@
 #include "tests/gui_dialogs/DialogGuiSupport.h"
 
 #include <algorithm>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -12,6 +13,8 @@
 #include "core/app/GApplicationBrain.h"
 #include "core/collection/GCollectionRecord.h"
 #include "core/collection/GMBLBrain.h"
+#include "core/data/GColumn.h"
+#include "core/data/GDataSet.h"
 #include "core/data/GDataWorld.h"
 #include "core/dialogs/GDialogs.h"
 #include "core/foundation/GStringTable.h"
@@ -503,6 +506,141 @@ TEST_F(CollectionDialogView, EachSymbolButtonFillsItsOwnEntry)
         EndWithCancel(view);
     });
     EXPECT_FALSE(OSDataCollectionDialog(&record));
+}
+
+// Experiment › Data Collection Setup with the simulated interface (200
+// samples/s at most) connected, and the person's typing of 10 s at 1000
+// samples/s: what the view shows before OK.
+class CollectionDialogAtAFastRate : public CollectionDialogView
+{
+protected:
+    CollectionDialogAtAFastRate()
+    {
+        if (GetMenuManager() == nullptr)
+            fOwnMenus.reset(new LXMenuManager);
+    }
+    // The view worked by the script after the fast rate is typed; OK or
+    // Cancel as the script ends it.  False when the view did not open.
+    bool OpenAtTheFastRate(const std::function<void(LXDialog&)>& script)
+    {
+        bool opened = false;
+        SetNextDialogViewScript([&](LXDialog& view) {
+            opened = true;
+            ChooseCollectionViewRow(view, TP::kTimeUnitComboID, 1);
+            TypeCollectionViewKeys(view, TP::kLengthEditID, "10");
+            TypeCollectionViewKeys(view, TP::kRateEditID, "1000");
+            script(view);
+        });
+        Glib::RefPtr<Gtk::Action> action = GetMenuManager()->GetAction("xCfg");
+        EXPECT_TRUE(action);
+        if (action)
+            action->activate();
+        DeliverAllPendingMessages();
+        DrainEvents();
+        SetNextDialogViewScript(nullptr);
+        return opened;
+    }
+    std::unique_ptr<LXMenuManager> fOwnMenus;
+};
+
+// The count shown is that of the rate the run will use, and the run that
+// Collect starts then collects that many rows.
+TEST_F(CollectionDialogAtAFastRate, TheCountIsThatOfTheRateTheRunUsesAndTheRunCollectsIt)
+{
+    SimulatedInterfaceRun collection;
+    ASSERT_TRUE(collection.Connect());
+    ScriptedDialogs messages;
+    std::string count;
+    ASSERT_TRUE(OpenAtTheFastRate([&](LXDialog& view) {
+        count = ReadText(view, TP::kSamplesLabelID);
+        EndWithOK(view);
+    }));
+    for (const GShownDialog& shown : messages.Shown())
+        ADD_FAILURE() << ConvertWideToUTF8(shown.kind + L": " + shown.title + L": " + shown.text);
+    EXPECT_EQ("2001", count) << "10 s at the interface's 200 samples/s, and the sample at zero";
+    ASSERT_DOUBLE_EQ(0.001, Coordinator()->GetCollectionRecord().DeltaT) << "the rate typed is kept";
+
+    ASSERT_TRUE(collection.CollectAsSetUp());
+    const int64_t limit = WorkerPacedClock::NowMs() + 20000;
+    while (Coordinator()->GetCollectingFlag() && WorkerPacedClock::NowMs() < limit)
+        ASSERT_TRUE(collection.Measure(500));
+    ASSERT_FALSE(Coordinator()->GetCollectingFlag()) << "the run ended by itself";
+    GColumn* time = GMBLBrain::GetLatestDataSetPtr()->FindColumnByName(L"Time");
+    ASSERT_NE(nullptr, time);
+    EXPECT_EQ(count, std::to_string(time->GetCellCount()));
+}
+
+// With the temperature probe beside the interface the warnings outgrow
+// their box, which scrolls to the last one; the continuous count, longer
+// than its place, shows whole on the page.
+TEST_F(CollectionDialogAtAFastRate, TheContinuousCountShowsWholeAndTheWarningsScroll)
+{
+    SimulatedInterfaceRun collection;
+    ASSERT_EQ(0, DravioSim_PlugDevice(SimulatedInterfaceRun::kVendor, SimulatedInterfaceRun::kProbe,
+                                      "/dev/usb/dialog-probe"));
+    // The probe's source goes with the test, before the interface's.
+    struct ProbeSource
+    {
+        ~ProbeSource()
+        {
+            GMBLBrain* coordinator = SimulatedInterfaceRun::Coordinator();
+            for (uint32_t id : coordinator->GetMBLSourceIDs(0))
+                if (GMBLSource* source = coordinator->GetSourceByID(id, false))
+                    if (source->GetPortRef().location == L"/dev/usb/dialog-probe")
+                        coordinator->DestroyMBLSource(id, false);
+        }
+    } probeSource;
+    ASSERT_TRUE(collection.Connect());
+    ASSERT_EQ(2u, Coordinator()->GetConnectedMBLSourceIDs(0).size()) << "the interface and the probe";
+    std::string continuous;
+    std::vector<std::string> cut;
+    int countRight = 0, pageWidth = 0;
+    bool scrolls = false, lastLineShown = false;
+    ASSERT_TRUE(OpenAtTheFastRate([&](LXDialog& view) {
+        Click(view, TP::kContinuousCheckID);
+        RunToolkitFor(100);
+        continuous = ReadText(view, TP::kSamplesLabelID);
+        cut = CutCaptions(view);
+        // The count's text against the page that holds it.
+        auto* label = dynamic_cast<Gtk::Label*>(FindControl(view, TP::kSamplesLabelID));
+        auto& dialog = dynamic_cast<LXDataCollectionLiteDlg&>(view);
+        if (label != nullptr)
+        {
+            int textWidth = 0, textHeight = 0, padX = 0, padY = 0;
+            label->get_layout()->get_pixel_size(textWidth, textHeight);
+            label->get_padding(padX, padY);
+            int x = 0, y = 0;
+            label->translate_coordinates(dialog.GetTimePage(), padX, 0, x, y);
+            countRight = x + textWidth;
+        }
+        pageWidth = dialog.GetTimePage().get_allocation().get_width();
+        // The person scrolls the warnings to their end.
+        auto* text = dynamic_cast<Gtk::TextView*>(FindControl(view, TP::kWarningsTextID));
+        auto* scroll = text != nullptr ? dynamic_cast<Gtk::ScrolledWindow*>(text->get_parent()) : nullptr;
+        if (scroll != nullptr)
+        {
+            Gtk::Adjustment* bar = scroll->get_vadjustment();
+            scrolls = scroll->get_vscrollbar()->is_visible() && bar->get_upper() > bar->get_page_size();
+            bar->set_value(bar->get_upper() - bar->get_page_size());
+            RunToolkitFor(100);
+            Gdk::Rectangle shown, last;
+            text->get_visible_rect(shown);
+            text->get_iter_location(text->get_buffer()->end(), last);
+            lastLineShown = last.get_y() >= shown.get_y() &&
+                            last.get_y() + last.get_height() <= shown.get_y() + shown.get_height();
+        }
+        EndWithCancel(view);
+    }));
+
+    EXPECT_EQ(ConvertWideToUTF8(GetStringByKeyReplacing(L"IDSX_CONTINUOUS_NUM_SAMPLES_TEXT",
+                                                        L"IDSX_CONTINUOUS_NUM_SAMPLES_TEXT_SUB",
+                                                        GetStringByKey(L"IDSX_CONTINUOUS_NUM_POINT_THRESHOLD"))),
+              continuous);
+    EXPECT_EQ(std::vector<std::string>{}, cut);
+    EXPECT_GT(countRight, 0);
+    EXPECT_LE(countRight, pageWidth) << "the count ends on its page";
+    EXPECT_TRUE(scrolls) << "the warnings are longer than their box and it has a scroll bar";
+    EXPECT_TRUE(lastLineShown) << "scrolled to its end, the box shows the last warning";
 }
 
 // While the coordinator collects, OK is insensitive from the start on either

@@ -128,6 +128,9 @@ void ExpectPlaced(LXDialog& view, const PlacedControl& p)
                             nullptr);
     int width = 0, height = 0;
     widget->get_size_request(width, height);
+    // A control sized by its holder, as a scrolled text, takes its size.
+    if (width == -1 && height == -1)
+        placed->get_size_request(width, height);
     EXPECT_EQ(p.x, x) << p.id;
     EXPECT_EQ(p.y, y) << p.id;
     EXPECT_EQ(p.width, width) << p.id;

@@ -77,7 +77,7 @@ void EndWithCancel(LXDialog& view);
 void CloseByWindowManager(LXDialog& view);
 
 // A control of a view's fixed area: its place (or its holder's, when it
-// sits in one) and its size request.
+// sits in one) and its size request (its holder's, when it has none).
 struct PlacedControl
 {
     int id, x, y, width, height;

@@ -78,6 +78,7 @@ TEST_F(SensorChangeQuestion, NoLeavesTheChannelTheRunAndTheUndoHistoryAndYesStor
             EXPECT_EQ(dialogs.Shown().size(), 1u);
         }
         EXPECT_EQ(NameOn(1), change.after);
+        EXPECT_EQ(fBrain.Get()->GetUndoCount(), 0u) << "as the question says, the steps before are gone";
         GDataSet* stored = World()->GetDataSet(L"Run 1");
         ASSERT_NE(stored, nullptr) << "the run was stored";
         GColumn* storedColumn = stored->FindColumnByName(L"Temperature");

@@ -959,6 +959,13 @@ public:
     // messages are not accepted but 314 is queued, the message is posted
     // again under its own number with a copy of the port.
     void HandleDeviceUnplugged(int message, const GPortRef* port);
+    // Message 266: a source whose device stopped answering.  All activity
+    // stops (the running collection too, for every source) and the source is
+    // destroyed; when that ended a collection, the person is told in one
+    // message naming the device (IDSX_DEVICE_LOST_DURING_COLLECTION), and the
+    // rows collected stay.  An ID whose source is already gone changes
+    // nothing more.
+    void HandleTroubleCommunicating(uint32_t sourceID);
     // One tick of the plug-in retry timer: each waiting port is tried once
     // more.
     void RetryPluggedInDevices();

@@ -191,7 +191,7 @@ void GMBLBrain::HandleDeviceUnplugged(int message, const GPortRef* port)
         {
             const uint32_t sourceID = source->GetID();
             StopMBLActivity(0);
-            DestroyMBLSource(sourceID, true);
+            DestroyLostSource(sourceID);
         }
     }
     PostDefaultPageTextRefresh();
@@ -210,7 +210,7 @@ void GMBLBrain::HandleTroubleCommunicating(uint32_t sourceID)
     const bool endsCollection = fCollecting;
     const cppstring device = lost->GetSourceDescription(false);
     StopMBLActivity(0);
-    DestroyMBLSource(sourceID, true);
+    DestroyLostSource(sourceID);
     if (endsCollection)
         MessageBoxOrStandardError(ReplaceAll(GetStringByKey(L"IDSX_DEVICE_LOST_DURING_COLLECTION"),
                                              GetStringByKey(L"IDSX_DEVICE_LOST_DURING_COLLECTION_SUB"), device));

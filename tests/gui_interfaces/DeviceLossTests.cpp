@@ -5,6 +5,7 @@
 // the device list for what is plugged in and out between runs.
 #include "tests/gui_interfaces/WendleInterfaceWindowSupport.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <string>
@@ -20,6 +21,10 @@
 #include "core/foundation/GTextUtils.h"
 #include "core/objects/GMessenger.h"
 #include "core/objects/GStdTypes.h"
+#include "core/app/GDocument.h"
+#include "core/graphs/GUIGraph2D.h"
+#include "core/pageobjects/GUIMeter.h"
+#include "core/pages/GPage.h"
 #include "core/dialogs/GSensorDrop.h"
 #include "core/sensors/SensorRecord.h"
 #include "gui/shell/LXUSBPolling.h"
@@ -82,6 +87,102 @@ protected:
     {
         GDataSet* latest = GMBLBrain::GetLatestDataSetPtr();
         return latest != nullptr ? latest->GetColumn(latest->GetTimeColumnID()) : nullptr;
+    }
+    static std::string NameOf(uint32_t columnID)
+    {
+        auto* column = dynamic_cast<GColumn*>(FindObjectByID(columnID));
+        return column != nullptr ? std::to_string(columnID) + ":" + ConvertWideToUTF8(column->GetName())
+                                 : std::to_string(columnID) + ":<none>";
+    }
+    // What the person sees of the document: every page object with what it
+    // shows and where it stands, then the latest run's columns in table
+    // order with their names, units and colours, and the sensors' columns.
+    std::string PageState() const
+    {
+        std::string text;
+        GDocument* document = GetAppDocument();
+        for (uint32_t index = 0; document != nullptr && index < document->GetPageCount(); ++index)
+        {
+            GPage* page = document->GetPageAt(index);
+            text += "page " + std::to_string(index) + "\n";
+            for (GStdObject* child : page != nullptr ? page->GetChildren() : std::vector<GStdObject*>())
+            {
+                text += "  " + std::to_string(child->GetStdType());
+                if (auto* object = dynamic_cast<GUIObject*>(child))
+                {
+                    const GRealRect bounds = object->GetBounds();
+                    text += " at " + std::to_string(int(bounds.left)) + "," + std::to_string(int(bounds.top)) + " " +
+                            std::to_string(int(bounds.right - bounds.left)) + "x" +
+                            std::to_string(int(bounds.bottom - bounds.top));
+                }
+                if (auto* graph = dynamic_cast<GUIGraph2D*>(child))
+                {
+                    text += " graph \"" + ConvertWideToUTF8(graph->graphTitle) + "\" x=" +
+                            NameOf(graph->GetBaseColumnID()) + " y=";
+                    for (uint32_t id : graph->GetPlottedColumnIDs(false))
+                        text += NameOf(id) + ";";
+                    text += " right=";
+                    for (uint32_t id : graph->GetRightYColumnIDs())
+                        text += NameOf(id) + ";";
+                    text += " labels \"" + ConvertWideToUTF8(graph->xLabel) + "\" \"" +
+                            ConvertWideToUTF8(graph->yLabel) + "\"";
+                }
+                if (auto* meter = dynamic_cast<GUIMeter*>(child))
+                    text += " meter " + NameOf(meter->GetColumnID());
+                text += "\n";
+            }
+        }
+        if (GDataSet* latest = GMBLBrain::GetLatestDataSetPtr())
+            for (uint32_t id : latest->GetColumnIDs(true))
+                if (GColumn* column = latest->GetColumn(id))
+                {
+                    const GColor& color = column->GetColor();
+                    text += "column " + NameOf(id) + " (" + ConvertWideToUTF8(column->GetUnits()) + ") colour " +
+                            std::to_string(color.red) + "," + std::to_string(color.green) + "," +
+                            std::to_string(color.blue) + " cells " + std::to_string(column->GetCellCount()) + "\n";
+                }
+        // The sensors by kind of source (their order follows the sources'
+        // IDs, which a device plugged in again changes).
+        std::vector<std::string> sensors;
+        for (GMBLSensor* sensor : Coordinator()->GetSensorPtrVector(GMBLBrain::kSensorsAll, 0))
+        {
+            std::string line = "sensor " + ConvertWideToUTF8(sensor->sensorRecord.IDName) + " on " +
+                               std::to_string(GetStdTypeOfID(sensor->sourceID)) + "/" +
+                               std::to_string(sensor->channelIndex) + " in " +
+                               ConvertWideToUTF8(sensor->GetCalibrationPrettyUnits()) + ":";
+            for (const ColumnEntry& entry : sensor->columns)
+                line += " " + NameOf(entry.columnID);
+            sensors.push_back(line + "\n");
+        }
+        std::sort(sensors.begin(), sensors.end());
+        for (const std::string& line : sensors)
+            text += line;
+        return text;
+    }
+    // The main window's poll of the device list, then what it posts.
+    void Poll()
+    {
+        EXPECT_TRUE(PollForUSBDevices());
+        DeliverAllPendingMessages();
+        DrainEvents();
+        DeliverAllPendingMessages();
+        DrainEvents();
+    }
+    // A short run, ended by itself on the free clock.
+    void ShortRun()
+    {
+        SetUpRun(2.0, 0.1);
+        Choose("EXPR", "Coll");
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (Coordinator()->GetCollectingFlag() && std::chrono::steady_clock::now() < limit)
+        {
+            Coordinator()->Message(kMsgCollectionUITick, nullptr);
+            DeliverAllPendingMessages();
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
+        }
+        ASSERT_FALSE(Coordinator()->GetCollectingFlag());
+        DeliverAllPendingMessages();
+        DrainEvents();
     }
     // Experiment › Data Collection Setup: a time-based run of that length
     // at that period, as a person fills the dialog in and presses OK.
@@ -190,6 +291,51 @@ TEST_F(DeviceLoss, AProbePulledOutDuringARunEndsItWithAMessageNamingItAndLeavesI
         if (times[row] > lastReal)
             EXPECT_TRUE(std::isnan(temperatures[row])) << "row " << row << " at " << times[row] << " s holds "
                                                        << temperatures[row];
+}
+
+// The probe and the motion detector pulled out and plugged in again, in
+// either order, before any run and after one: the sensors that come back
+// find their columns, graphs and meters as they left them.
+TEST_F(DeviceLoss, SensorsThatComeBackFindThePageAsTheyLeftIt)
+{
+    // Three devices collect on the real clock, as in the program (on the
+    // test clock each worker's sleep would move the one clock).
+    UseRealClock();
+    StartUp();
+    ASSERT_NE(SourceOfType(kStdTypeSourceMBLUSBDirectTemp), nullptr);
+    ASSERT_NE(SourceOfType(kStdTypeSourceMBLPellquin), nullptr);
+    for (bool afterARun : {false, true})
+        for (bool probeFirst : {true, false})
+        {
+            SCOPED_TRACE(std::string(afterARun ? "after a run" : "before any run") +
+                         (probeFirst ? ", the probe back first" : ", the detector back first"));
+            // One run, before the first case after a run.
+            if (afterARun && probeFirst)
+                ShortRun();
+            const std::string before = PageState();
+            ASSERT_EQ(DravioSim_UnplugDevice(kWendleWindowVendor, kProbe, kProbePath), 0);
+            ASSERT_EQ(DravioSim_UnplugDevice(kWendleWindowVendor, kDetector, kDetectorPath), 0);
+            Poll();
+            ASSERT_EQ(SourceOfType(kStdTypeSourceMBLUSBDirectTemp), nullptr);
+            ASSERT_EQ(SourceOfType(kStdTypeSourceMBLPellquin), nullptr);
+            if (probeFirst)
+            {
+                PlugProbe();
+                Poll();
+                PlugDetector();
+                Poll();
+            }
+            else
+            {
+                PlugDetector();
+                Poll();
+                PlugProbe();
+                Poll();
+            }
+            ASSERT_NE(SourceOfType(kStdTypeSourceMBLUSBDirectTemp), nullptr);
+            ASSERT_NE(SourceOfType(kStdTypeSourceMBLPellquin), nullptr);
+            EXPECT_EQ(PageState(), before);
+        }
 }
 
 // The interface alone at first: a device plugged in while a run goes on.

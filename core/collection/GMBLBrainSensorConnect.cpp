@@ -347,7 +347,10 @@ void GMBLBrain::ConnectSensorToChannel(uint32_t sourceID, int32_t channel, const
         fCollectionRecord.EWEAverageData = false;
         fCollectionRecord.SEAverageData = false;
     }
-    if (GDataSet* latest = GetLatestDataSetPtr(); latest != nullptr && !latest->IsEmpty())
+    // The sensor kept on its channel, or come back to its own columns, adds
+    // nothing to the run.
+    if (GDataSet* latest = GetLatestDataSetPtr();
+        latest != nullptr && !latest->IsEmpty() && !keepExisting && !cameBack)
         sensorAddedToFilledLatestSet = true;
     if (document != nullptr)
         document->SetModified(wasModified);

@@ -336,6 +336,12 @@ TEST_F(DeviceLoss, SensorsThatComeBackFindThePageAsTheyLeftIt)
             ASSERT_NE(SourceOfType(kStdTypeSourceMBLPellquin), nullptr);
             EXPECT_EQ(PageState(), before);
         }
+    // The sensors came back to their own columns: the next run asks nothing
+    // about the latest one (a dialog no seam answers fails the test), as it
+    // would not have before the devices went.
+    ShortRun();
+    EXPECT_TRUE(GetShownDialogLog().empty() || GetShownDialogLog().back().kind == L"GDataCollectionDialog")
+        << DescribeDialogsMet();
 }
 
 // The interface alone at first: a device plugged in while a run goes on.

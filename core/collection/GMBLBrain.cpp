@@ -180,8 +180,7 @@ int GMBLBrain::Message(int message, void* data)
         OSAssert(data != nullptr, "GMBLBrain", "Message", __LINE__);
         if (data == nullptr)
             return 0;
-        StopMBLActivity(0);
-        DestroyMBLSource(*static_cast<uint32_t*>(data), true);
+        HandleTroubleCommunicating(*static_cast<uint32_t*>(data));
         return 0;
     case kMsgBatteryCheck:
         CheckBatteryStatus();

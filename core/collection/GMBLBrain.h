@@ -293,6 +293,34 @@ public:
     // Drops every triple of the source.
     void ForgetRemovedSensors(uint32_t sourceID);
     const std::vector<RemovedSensor>& GetRemovedSensors() const { return fRemovedSensors; }
+    // A sensor whose device went away by itself, with what it showed: when
+    // the same device (its identification, else its port) comes back with
+    // the same sensor on the channel, the sensor takes its columns back as
+    // it left them, and the graphs, meters and tables that showed them stay
+    // as they are; only a sensor new to the document is arranged anew.
+    struct DepartedSensor
+    {
+        int sourceType = 0;
+        cppstring device;
+        int32_t channel = 0;
+        cppstring sensorIDName;
+        // The sensor's columns in its own order: ID and match tag.
+        std::vector<std::pair<uint32_t, cppstring>> columns;
+        cppstring units;
+        cppstring prettyUnits;
+        int32_t unitConversion = -1;
+        bool reverse = false;
+    };
+    // The sensors of the source, remembered before it is destroyed; an
+    // older memory of the same device's channel is replaced.
+    void RememberDepartedSensors(uint32_t sourceID);
+    // The departed sensor of the source's device on that channel with that
+    // sensor, taken out of the memory, when its columns are all still in
+    // the latest run and no sensor holds them; false otherwise (a memory of
+    // that channel that no longer fits is dropped).
+    bool TakeDepartedSensor(GMBLSource* source, int32_t channel, const cppstring& sensorIDName,
+                            DepartedSensor* departed);
+    const std::vector<DepartedSensor>& GetDepartedSensors() const { return fDepartedSensors; }
     // Message 147: every sensor follows the pending source-ID changes, which
     // are then forgotten.
     void HandleSensorSourceIDChanges();
@@ -626,8 +654,14 @@ public:
     // otherwise a log line.
     void OpenRememberedInterface(const cppstring& typeName, const cppstring& location);
     // Disconnects the source, removes its sensors (with notify the set-up
-    // change is reported once) and deletes it.
-    void DestroyMBLSource(uint32_t sourceID, bool notify);
+    // change is reported once) and deletes it.  With keepColumns the
+    // sensors' columns stay even when they are empty (a device that was
+    // unplugged or lost, not one the person removed).
+    void DestroyMBLSource(uint32_t sourceID, bool notify, bool keepColumns = false);
+    // A source whose device went away by itself (unplugged, or silent):
+    // its sensors are remembered as departed and the source is destroyed
+    // with their columns kept, so that the page stays as it is.
+    void DestroyLostSource(uint32_t sourceID);
     // The user's disconnect; nothing while collecting.  The locations are
     // remembered as removed and the preferences saved.
     void UserDisconnectSources(const std::vector<uint32_t>& sourceIDs);
@@ -959,6 +993,13 @@ public:
     // messages are not accepted but 314 is queued, the message is posted
     // again under its own number with a copy of the port.
     void HandleDeviceUnplugged(int message, const GPortRef* port);
+    // Message 266: a source whose device stopped answering.  All activity
+    // stops (the running collection too, for every source) and the source is
+    // destroyed; when that ended a collection, the person is told in one
+    // message naming the device (IDSX_DEVICE_LOST_DURING_COLLECTION), and the
+    // rows collected stay.  An ID whose source is already gone changes
+    // nothing more.
+    void HandleTroubleCommunicating(uint32_t sourceID);
     // One tick of the plug-in retry timer: each waiting port is tried once
     // more.
     void RetryPluggedInDevices();
@@ -1027,6 +1068,7 @@ private:
     bool fCollectionRecordIsNew = true;
     std::vector<GMBLSensor*> fSensors;
     std::vector<RemovedSensor> fRemovedSensors;
+    std::vector<DepartedSensor> fDepartedSensors;
     GCollectionRecord fCollectionRecord;
     GMessageTimer fOneSecondTimer;
     GMessageTimer fLiveDataTimer;

@@ -118,6 +118,18 @@ void GMBLBrain::ResolveAllConflicts(std::vector<SensorConflict>* conflicts)
                     conflicts->erase(conflicts->begin() + std::ptrdiff_t(index));
                     continue;
                 }
+                // The detected sensor is one the person took off this channel
+                // to put the document's sensor there (a catalogue drag): the
+                // channel keeps the person's choice while it reports that
+                // sensor, and the detected one stays off.
+                if (partner->OfflineChannel == -1 &&
+                    IsSensorRemovedByUser(partner->OnlineSourceID, partner->OnlineChannel, partner->OnlineAutoID))
+                {
+                    entry.OnlineSourceID = entry.OfflineSourceID;
+                    entry.OnlineChannel = entry.OfflineChannel;
+                    entry.OnlineSensorIDName = entry.OfflineSensorIDName;
+                    entry.OnlineAutoID = partner->OnlineAutoID;
+                }
             }
             else
             {

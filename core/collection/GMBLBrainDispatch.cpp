@@ -9,8 +9,10 @@
 #include "core/collection/GMBLSource.h"
 #include "core/data/GColumn.h"
 #include "core/dialogs/GDialogs.h"
+#include "core/dialogs/GMessageBox.h"
 #include "core/foundation/GAssert.h"
 #include "core/foundation/GStringTable.h"
+#include "core/foundation/GTextUtils.h"
 #include "core/foundation/GTrace.h"
 #include "core/foundation/GUtils.h"
 #include "core/objects/GMessages.h"
@@ -189,10 +191,29 @@ void GMBLBrain::HandleDeviceUnplugged(int message, const GPortRef* port)
         {
             const uint32_t sourceID = source->GetID();
             StopMBLActivity(0);
-            DestroyMBLSource(sourceID, true);
+            DestroyLostSource(sourceID);
         }
     }
     PostDefaultPageTextRefresh();
+}
+
+void GMBLBrain::HandleTroubleCommunicating(uint32_t sourceID)
+{
+    GMBLSource* lost = GetSourceByID(sourceID, false);
+    // Every pass of a silent device's thread reports it: only the first
+    // report finds the source; the later ones stop nothing again.
+    if (lost == nullptr)
+    {
+        DisconnectMBLSource(sourceID);
+        return;
+    }
+    const bool endsCollection = fCollecting;
+    const cppstring device = lost->GetSourceDescription(false);
+    StopMBLActivity(0);
+    DestroyLostSource(sourceID);
+    if (endsCollection)
+        MessageBoxOrStandardError(ReplaceAll(GetStringByKey(L"IDSX_DEVICE_LOST_DURING_COLLECTION"),
+                                             GetStringByKey(L"IDSX_DEVICE_LOST_DURING_COLLECTION_SUB"), device));
 }
 
 // --- Units, page text, undo and the trigger value ------------------------------------------

@@ -179,6 +179,12 @@ void GMBLBrain::ConnectSensorToChannel(uint32_t sourceID, int32_t channel, const
         }
     }
 
+    // The same device come back with the same sensor: its columns as it
+    // left them, shown where they were.
+    DepartedSensor departed;
+    const bool cameBack = old == nullptr && !keepColumns && !documentLoading &&
+                          TakeDepartedSensor(source, channel, sensorIDName, &departed);
+
     bool memoryToRead = false;
     if (!keepExisting)
     {
@@ -243,9 +249,29 @@ void GMBLBrain::ConnectSensorToChannel(uint32_t sourceID, int32_t channel, const
             sensor->useSmartUnits = ReadsSmartMemory(record);
             sensor->applySmartCalibration = ReadsSmartMemory(record);
         }
+        if (cameBack)
+        {
+            // The units it showed its columns in.
+            CalibrationRecord request;
+            request.Units = departed.units;
+            request.PrettyUnits = departed.prettyUnits;
+            request.IDValue = calibration.IDValue;
+            request.DDSIndex = -1;
+            request.StorageLocation = calibration.StorageLocation;
+            sensor->SetBestMatchingCalibration(request, false);
+            sensor->sensorRecord.UnitConversionIndex = departed.unitConversion;
+            sensor->reverse = departed.reverse;
+        }
         InsertSensor(sensor);
         if (keepColumns)
             sensor->SetColumnEntries(columnList);
+        else if (cameBack)
+        {
+            std::vector<ColumnEntry> entries;
+            for (const auto& [columnID, matchTag] : departed.columns)
+                entries.push_back(ColumnEntry{columnID, matchTag});
+            sensor->SetColumnEntries(entries);
+        }
         memoryToRead = true;
 
         if (!documentLoading)
@@ -268,7 +294,9 @@ void GMBLBrain::ConnectSensorToChannel(uint32_t sourceID, int32_t channel, const
                 familyChanged = GetSensorRecordByName(oldIDName, &oldRecord) &&
                                 oldRecord.SensorFamily != record.SensorFamily;
             }
-            AddColumnsForSensor(sensor, familyChanged, keepColumns, newSensor);
+            // A sensor come back keeps the place of its columns, and the
+            // primary columns it left are there still: nothing moves.
+            AddColumnsForSensor(sensor, familyChanged && !cameBack, keepColumns, newSensor && !cameBack);
             if (record.ShowZeroButton)
                 MessageToID(kStdTypeDocument, kMsgZeroButtonOn, nullptr);
             if (!record.SampleAtTimeZeroSupported)
@@ -319,7 +347,10 @@ void GMBLBrain::ConnectSensorToChannel(uint32_t sourceID, int32_t channel, const
         fCollectionRecord.EWEAverageData = false;
         fCollectionRecord.SEAverageData = false;
     }
-    if (GDataSet* latest = GetLatestDataSetPtr(); latest != nullptr && !latest->IsEmpty())
+    // The sensor kept on its channel, or come back to its own columns, adds
+    // nothing to the run.
+    if (GDataSet* latest = GetLatestDataSetPtr();
+        latest != nullptr && !latest->IsEmpty() && !keepExisting && !cameBack)
         sensorAddedToFilledLatestSet = true;
     if (document != nullptr)
         document->SetModified(wasModified);

@@ -239,6 +239,90 @@ void GMBLBrain::RemoveAllSensors(uint32_t sourceID)
             RemoveSensorFromChannel(source, channel, false, false);
 }
 
+// --- Devices that went away by themselves ------------------------------------------
+
+namespace
+{
+// What names a device across its sources: its identification, else its port.
+cppstring DeviceKey(GMBLSource* source)
+{
+    const cppstring stored = source->GetStoredDeviceID();
+    return stored.empty() ? source->GetPortRef().location : stored;
+}
+}   // namespace
+
+void GMBLBrain::DestroyLostSource(uint32_t sourceID)
+{
+    RememberDepartedSensors(sourceID);
+    DestroyMBLSource(sourceID, true, true);
+}
+
+void GMBLBrain::RememberDepartedSensors(uint32_t sourceID)
+{
+    GMBLSource* source = GetSourceByID(sourceID, false);
+    if (source == nullptr)
+        return;
+    const cppstring device = DeviceKey(source);
+    for (GMBLSensor* sensor : GetSensorPtrVector(kSensorsAll, sourceID))
+    {
+        DepartedSensor departed;
+        departed.sourceType = source->GetStdType();
+        departed.device = device;
+        departed.channel = sensor->channelIndex;
+        departed.sensorIDName = sensor->sensorRecord.IDName;
+        for (const ColumnEntry& entry : sensor->columns)
+            departed.columns.emplace_back(entry.columnID, entry.matchTag);
+        departed.units = sensor->GetCalibrationUnits();
+        departed.prettyUnits = sensor->GetCalibrationPrettyUnits();
+        departed.unitConversion = sensor->sensorRecord.UnitConversionIndex;
+        departed.reverse = sensor->reverse;
+        fDepartedSensors.erase(std::remove_if(fDepartedSensors.begin(), fDepartedSensors.end(),
+                                              [&departed](const DepartedSensor& other) {
+                                                  return other.sourceType == departed.sourceType &&
+                                                         other.device == departed.device &&
+                                                         other.channel == departed.channel;
+                                              }),
+                               fDepartedSensors.end());
+        if (!departed.columns.empty())
+            fDepartedSensors.push_back(departed);
+    }
+}
+
+bool GMBLBrain::TakeDepartedSensor(GMBLSource* source, int32_t channel, const cppstring& sensorIDName,
+                                   DepartedSensor* departed)
+{
+    if (source == nullptr || departed == nullptr)
+        return false;
+    const cppstring device = DeviceKey(source);
+    auto found = std::find_if(fDepartedSensors.begin(), fDepartedSensors.end(), [&](const DepartedSensor& other) {
+        return other.sourceType == source->GetStdType() && other.device == device && other.channel == channel;
+    });
+    if (found == fDepartedSensors.end())
+        return false;
+    const DepartedSensor memory = *found;
+    // Taken or not, the memory of the channel is used up.
+    fDepartedSensors.erase(found);
+    if (memory.sensorIDName != sensorIDName)
+        return false;
+    GDataSet* latest = GetLatestDataSetPtr();
+    if (latest == nullptr)
+        return false;
+    for (const auto& [columnID, matchTag] : memory.columns)
+    {
+        // Still the column the sensor left: in the latest run, held by no
+        // sensor, marked as that sensor's.
+        GColumn* column = latest->GetColumn(columnID);
+        if (column == nullptr || column->sensorColumn || !column->wasSensorColumn ||
+            column->oldSensorIDName != sensorIDName)
+            return false;
+        for (const GMBLSensor* other : fSensors)
+            if (other->UsesColumn(columnID))
+                return false;
+    }
+    *departed = memory;
+    return true;
+}
+
 void GMBLBrain::SetupGPSGraph()
 {
     const std::vector<uint32_t> sources = GetMBLSourceIDs(0);

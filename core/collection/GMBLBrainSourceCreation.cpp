@@ -395,6 +395,7 @@ void GMBLBrain::InitAndConnect()
 {
     removedInterfacePorts.clear();
     fRemovedSensors.clear();
+    fDepartedSensors.clear();
 
     cppstring remembered;
     if (GApplicationBrain* brain = GetAppBrain())
@@ -420,7 +421,7 @@ void GMBLBrain::InitAndConnect()
 
 // --- Destroying ----------------------------------------------------------------------
 
-void GMBLBrain::DestroyMBLSource(uint32_t sourceID, bool notify)
+void GMBLBrain::DestroyMBLSource(uint32_t sourceID, bool notify, bool keepColumns)
 {
     DisconnectMBLSource(sourceID);
 
@@ -443,7 +444,7 @@ void GMBLBrain::DestroyMBLSource(uint32_t sourceID, bool notify)
         const bool react = reactToSensorSetupChanges;
         reactToSensorSetupChanges = false;
         for (int32_t channel : channels)
-            RemoveSensorFromChannel(sourceID, channel, false, false);
+            RemoveSensorFromChannel(sourceID, channel, false, keepColumns);
         reactToSensorSetupChanges = react;
         if (notify)
             SensorSetupHasChanged(true);

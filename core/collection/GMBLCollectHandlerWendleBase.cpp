@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <mutex>
+#include <vector>
 
 #include "core/collection/GMBLSource.h"
 #include "core/devices/GWendleBaseDevice.h"
@@ -19,6 +20,8 @@ const char* const kWendleBaseHandlerFile = "GMBLCollectHandlerWendleBase";
 constexpr int32_t kWendleBaseCommandTimeoutMs = 1000;
 constexpr int32_t kWendleBaseWaitStepMs = 10;
 constexpr double kWendleBaseDefaultDisconnectMs = 3000.0;
+// A due point waits this many sample periods of silence for its reading.
+constexpr double kWendleBaseLateReadingPeriods = 1.5;
 
 std::mutex gWendleDisconnectMutex;
 bool gWendleDisconnectRead = false;
@@ -144,7 +147,15 @@ int32_t GMBLCollectHandlerWendleBase::DoRetrieveData()
              waited += kWendleBaseWaitStepMs)
             OSSleepMilliseconds(kWendleBaseWaitStepMs);
     }
-    const int32_t raw = device->GetLatestRawMeasurement();
+    if (firstPass)
+        fReadingUnused = false;
+    // Every waiting measurement is read; only the newest is used.
+    const std::vector<int32_t> read = device->ReadRawMeasurements(-1);
+    if (!read.empty())
+    {
+        fReadingUnused = true;
+        fUnusedRaw = read.back();
+    }
     if (DisconnectTimedOut(device))
     {
         fSource->HandleTroubleCommunicating();
@@ -155,7 +166,22 @@ int32_t GMBLCollectHandlerWendleBase::DoRetrieveData()
     GMBLSensor* sensor = nullptr;
     if (!GetSingleSensor(&sensor))
         return 0;
-    ProcessOnePoint(CalibratedReading(device, sensor, raw));
+    double value = std::numeric_limits<double>::quiet_NaN();
+    if (fReadingUnused)
+        value = CalibratedReading(device, sensor, fUnusedRaw);
+    else
+    {
+        // No measurement came since the last point: the due point waits
+        // for one while the device has been silent less than one and a half
+        // periods (a reading a little late), and past that it is empty, so
+        // that a device that stopped delivering repeats no value.  The run
+        // begins with a measurement.
+        const uint32_t silentMs = OSGetMilliseconds() - device->GetLatestMeasurementTime();
+        if (firstPass || double(silentMs) < kWendleBaseLateReadingPeriods * fDeltaT * 1000.0)
+            return 0;
+    }
+    ProcessOnePoint(value);
+    fReadingUnused = false;
     ++fNumPointsTaken;
     fRetrievalStarted = true;
     return 0;

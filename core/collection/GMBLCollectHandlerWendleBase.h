@@ -47,4 +47,7 @@ protected:
     uint32_t fNumPointsTaken = 0;
     uint32_t fStartMs = 0;
     bool fSensorCountReported = false;
+    // The host-paced reader read a measurement that no point has taken yet.
+    bool fReadingUnused = false;
+    int32_t fUnusedRaw = 0;
 };

@@ -8,6 +8,11 @@
 
 // Information box with an OK button.
 void MessageBox(const cppstring& message);
+// The information box where the program has its main window; without one
+// (a program or a test process with no display) the text goes to standard
+// error, and a test's answering hook still sees it as a "MessageBox".  For
+// news that may come while no window is there to carry it.
+void MessageBoxOrStandardError(const cppstring& message);
 // True only when the answer is Yes.
 bool YesNo(const cppstring& message);
 // True only when the answer is OK.

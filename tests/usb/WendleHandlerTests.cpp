@@ -418,7 +418,7 @@ TEST_F(WendleHandlers, ADisconnectTimeOutOfZeroReportsEveryPass)
     Stop();
 }
 
-TEST_F(WendleHandlers, EachDuePointTakesTheNewestReadingOrRepeatsTheLastOne)
+TEST_F(WendleHandlers, EachDuePointTakesTheNewestReadingWaitsForALateOneAndIsEmptyOnceTheDeviceFallsSilent)
 {
     StartClock();
     Probe();
@@ -428,7 +428,7 @@ TEST_F(WendleHandlers, EachDuePointTakesTheNewestReadingOrRepeatsTheLastOne)
     // Readings well clear of the whole seconds since the first pass.
     const int64_t first = WorkerPacedClock::NowMs();
     const std::vector<std::pair<int64_t, std::vector<int32_t>>> arrivals = {
-        {100, {10}}, {500, {11}}, {700, {12}}, {1300, {13}}, {1600, {14}}, {2200, {15}}};
+        {100, {10}}, {500, {11}}, {700, {12}}, {1900, {13}}, {3200, {14}}};
     for (const auto& arrival : arrivals)
     {
         const std::vector<int32_t> raws = arrival.second;
@@ -437,15 +437,40 @@ TEST_F(WendleHandlers, EachDuePointTakesTheNewestReadingOrRepeatsTheLastOne)
 
     ASSERT_TRUE(Clock().RunWorkersUntil(first + 5100));
     TakePoints();
-    // 11 and 13 were newer than nothing when their point was due: dropped;
-    // at 4 and 5 s nothing new came (and the device is 2.9 s silent).
-    EXPECT_EQ(RawsOf(Readings()), (std::vector<int32_t>{10, 12, 14, 15, 15, 15}));
+    // 11 was newer than nothing when its point was due: dropped.  At 3 s
+    // nothing new had come, but the device was silent only 1.1 s (less than
+    // one and a half periods): the point waited for 14.  At 4 and 5 s
+    // nothing came for 1.5 s and more: those points are empty, no repeats
+    // of 14 (the device is 1.9 s silent, within the time-out).
+    const std::vector<double> readings = Readings();
+    ASSERT_EQ(readings.size(), 6u);
+    EXPECT_EQ(RawsOf({readings.begin(), readings.begin() + 4}), (std::vector<int32_t>{10, 12, 13, 14}));
+    EXPECT_TRUE(std::isnan(readings[4])) << readings[4];
+    EXPECT_TRUE(std::isnan(readings[5])) << readings[5];
     const std::vector<double> times = Times();
     ASSERT_EQ(times.size(), 6u);
     for (size_t k = 0; k < times.size(); ++k)
         EXPECT_NEAR(times[k], double(k), 1e-9);
     EXPECT_EQ(TroubleReports(), 0u);
     (void)start;
+    Stop();
+}
+
+TEST_F(WendleHandlers, TheProbesSecondPointIsItsSecondMeasurementNotARepeatOfTheFirst)
+{
+    StartClock();
+    Probe();
+    MeasuresCounting(1000);
+    TimeBased(1.0, 100.0);
+    Collect();
+    const int64_t first = WorkerPacedClock::NowMs();
+    ASSERT_TRUE(Clock().RunWorkersUntil(first + 4500));
+    TakePoints();
+    const std::vector<int32_t> raws = RawsOf(Readings());
+    ASSERT_GE(raws.size(), 3u);
+    for (size_t k = 1; k < raws.size(); ++k)
+        EXPECT_EQ(raws[k], raws[k - 1] + 1) << "point " << k << " is the next measurement";
+    EXPECT_EQ(TroubleReports(), 0u);
     Stop();
 }
 
@@ -714,7 +739,8 @@ TEST_F(WendleHandlers, RunsGoOnAcrossTheWrapOfTheMillisecondClock)
         size_t atLeast;
     };
     const Case cases[] = {
-        {"probe", true, 1.0, 4},
+        // The probe's first measurement comes a period after the start.
+        {"probe", true, 1.0, 3},
         {"interface, direct", false, 0.1, 35},
         {"interface, oversampled", false, 0.5, 7},
     };

@@ -54,6 +54,19 @@ void MessageBox(const cppstring& message)
     RunMessageDialog(dialog, ShownMessage(L"MessageBox", cppstring(), message, {L"OK"}));
 }
 
+void MessageBoxOrStandardError(const cppstring& message)
+{
+    if (GetMainWindow() != nullptr)
+    {
+        MessageBox(message);
+        return;
+    }
+    std::fprintf(stderr, "%s\n", ConvertWideToUTF8(message).c_str());
+    std::fflush(stderr);
+    int response = 0;
+    AnswerDialogByHook(ShownMessage(L"MessageBox", cppstring(), message, {L"OK"}), &response);
+}
+
 bool YesNo(const cppstring& message)
 {
     if (!HaveMainWindow("YesNo", message))

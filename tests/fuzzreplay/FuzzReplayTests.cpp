@@ -1,8 +1,8 @@
-// Every stored input of the document, page, page-markup, collection-record
-// and device-source-tag fuzz targets, run through the target's own code in a
-// child process: the child must end normally, with no crash, failed check,
-// sanitizer report or leak.  The inputs are the seed corpus and the
-// regression inputs of each target.
+// Every stored input of the document, page, page-markup, collection-record,
+// device-source-tag and user-fit fuzz targets, run through the target's own
+// code in a child process: the child must end normally, with no crash,
+// failed check, sanitizer report or leak.  The inputs are the seed corpus
+// and the regression inputs of each target.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,6 +22,7 @@ extern "C" int ReplayFuzzPageRead(const uint8_t* data, size_t size);
 extern "C" int ReplayFuzzPageMarkup(const uint8_t* data, size_t size);
 extern "C" int ReplayFuzzCollectionRecord(const uint8_t* data, size_t size);
 extern "C" int ReplayFuzzDeviceSourceTags(const uint8_t* data, size_t size);
+extern "C" int ReplayFuzzUserFitFunction(const uint8_t* data, size_t size);
 
 namespace
 {
@@ -39,6 +40,7 @@ const Target kTargets[] = {
     {"FuzzPageMarkup", ReplayFuzzPageMarkup},
     {"FuzzCollectionRecord", ReplayFuzzCollectionRecord},
     {"FuzzDeviceSourceTags", ReplayFuzzDeviceSourceTags},
+    {"FuzzUserFitFunction", ReplayFuzzUserFitFunction},
 };
 
 struct Input

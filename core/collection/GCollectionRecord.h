@@ -81,6 +81,9 @@ public:
     // 0 when the settings of the mode may be used, else the code of the
     // first entry at fault; each fault has been shown in a message box.
     int32_t Validate();
+    // The run length and sample period checks of the time-based mode alone,
+    // shown the same way.
+    int32_t ValidateTimeBased();
 
     // The record's tags, flat, inside the coordinator's element.
     void WriteToXMBLStream(std::wostream* stream);
@@ -129,7 +132,6 @@ public:
     bool SEAverageData = false;
 
 private:
-    int32_t ValidateTimeBased();
     int32_t ValidateTrigger();
     int32_t ValidateEventsWithEntry();
     int32_t ValidateSelectedEvents();

@@ -170,6 +170,9 @@ bool GMBLBrain::PrepareToStartCollection()
             return false;
         }
     }
+    // A timed run without a length or period would end at its first row.
+    if (record.UserCollectMode == kCollectModeTimeBased && record.ValidateTimeBased() != kCollectValidOK)
+        return false;
     // Two digital real-time handlers of the interface box cannot run together.
     if (sources.size() >= 2)
     {

@@ -3,6 +3,7 @@
 #include "core/collection/GMBLBrain.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "core/app/GApplicationBrain.h"
@@ -17,11 +18,29 @@
 #include "core/objects/GMessages.h"
 #include "core/objects/GMessenger.h"
 #include "core/sensors/GMBLSensor.h"
+#include "core/sensors/GMBLSensorMap.h"
 
 namespace
 {
 const char kMBLBrainDefaultsFile[] = "GMBLBrain.cpp";
 constexpr int32_t kTriggerLockMs = 1000;
+
+bool IsPositiveDefaultFigure(double x) { return std::isfinite(x) && x > 0.0; }
+
+double SensorRunLengthOf(const SensorRecord& record) { return double(record.NumSamples) * record.Delta; }
+
+// The sensor's run length; one that is not a positive number is the sensor
+// map's for its entry, or the map's defaults.
+double DefaultRunLengthOf(const SensorRecord& record)
+{
+    const double length = SensorRunLengthOf(record);
+    if (IsPositiveDefaultFigure(length))
+        return length;
+    SensorRecord map;
+    if (GetSensorRecordByName(record.IDName, &map) && IsPositiveDefaultFigure(SensorRunLengthOf(map)))
+        return SensorRunLengthOf(map);
+    return SensorRunLengthOf(SensorRecord());
+}
 }
 
 void GMBLBrain::SetDefaultCollectionParameters()
@@ -46,10 +65,13 @@ void GMBLBrain::SetDefaultCollectionParameters()
         const SensorRecord& record = sensor->sensorRecord;
         smallestDelta = std::min(smallestDelta, record.Delta);
         largestMaxDelta = std::max(largestMaxDelta, record.MaxDelta);
-        runLength = std::max(runLength, double(record.NumSamples) * record.Delta);
+        runLength = std::max(runLength, DefaultRunLengthOf(record));
     }
+    double interval = std::max(smallestDelta, largestMaxDelta);
+    if (!IsPositiveDefaultFigure(interval))
+        interval = SensorRecord().Delta;
     fCollectionRecord.SetMaxDuration(runLength);
-    fCollectionRecord.SetDeltaT(std::max(smallestDelta, largestMaxDelta));
+    fCollectionRecord.SetDeltaT(interval);
     for (uint32_t id : GetMBLSourceIDs(0))
         if (GMBLSource* source = GetSourceByID(id, false))
             source->ValidateSettings();

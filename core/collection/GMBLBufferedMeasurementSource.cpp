@@ -15,6 +15,8 @@ GMBLBufferedMeasurementSource::~GMBLBufferedMeasurementSource() = default;
 
 double GMBLBufferedMeasurementSource::GetMinimumSamplePeriod() { return GetMinimumMeasurementPeriod(1); }
 
+double GMBLBufferedMeasurementSource::GetMaximumSamplePeriod() { return GetMaximumMeasurementPeriod(1); }
+
 double GMBLBufferedMeasurementSource::CalculateNearestLegalMeasurementPeriod(double period, int32_t argument)
 {
     OSAssert(!(period < 0.0), "GMBLBufferedMeasurementSource", "CalculateNearestLegalMeasurementPeriod", __LINE__,

@@ -25,8 +25,9 @@ public:
     // request asks for.
     int32_t MeasurementBlockSize = 2000;
 
-    // The device's minimum measurement period for argument 1.
+    // The device's minimum and maximum measurement periods for argument 1.
     double GetMinimumSamplePeriod() override;
+    double GetMaximumSamplePeriod() override;
 
     // Command and response; the descendants add their own arguments.
     virtual int32_t SendCmd(uint8_t commandID, const void* parameters, uint32_t parameterLength) = 0;

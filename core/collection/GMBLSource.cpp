@@ -404,6 +404,8 @@ cppstring GMBLSource::GetSourceDescription(bool forFileName)
     return text;
 }
 
+double GMBLSource::GetMaximumSamplePeriod() { return GetNumberByKey(L"IDSX_LONGEST_SAMPLE_PERIOD", 3600.0); }
+
 double GMBLSource::GetLegalSamplePeriod(const GCollectionRecord& record)
 {
     return std::max(record.DeltaT, GetMinimumSamplePeriod());

@@ -165,6 +165,8 @@ public:
     virtual int32_t GetCommandDelay();
     // The fastest sample period in seconds.
     virtual double GetMinimumSamplePeriod() = 0;
+    // The slowest one the device measures at; by default a shipped number.
+    virtual double GetMaximumSamplePeriod();
     virtual int32_t GetMaxNumPoints();
     // The start latency in milliseconds.
     virtual int32_t GetSynchronizationDelay() = 0;

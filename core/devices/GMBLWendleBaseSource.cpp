@@ -300,6 +300,12 @@ int32_t GMBLWendleBaseSource::MBLWriteSensorDDSMemoryBlock(int32_t, const uint8_
                                    timeoutMs < 0 ? kWendleBaseWriteBlockTimeoutMs : timeoutMs, 0);
 }
 
+double GMBLWendleBaseSource::GetMaximumSamplePeriod()
+{
+    GWendleBaseDevice* device = GetWendleDevice();
+    return device != nullptr ? device->GetMaximumMeasurementPeriod(0) : GMBLSource::GetMaximumSamplePeriod();
+}
+
 GMBLSensor* GMBLWendleBaseSource::GetLiveReadingSensor(const char* file)
 {
     GMBLBrain* coordinator = GetMBLBrain(false);

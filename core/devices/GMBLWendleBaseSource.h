@@ -38,6 +38,8 @@ public:
     // No text command channel: a trace and 0.
     int32_t MBLCommandToInterface(const std::string& command, int32_t pauseMs) override;
     int32_t MBLReadSensorDDSMemoryBlock(int32_t channel, uint8_t* record128, int32_t timeoutMs) override;
+    // The device's longest measurement period; without a device the base's.
+    double GetMaximumSamplePeriod() override;
     int32_t MBLWriteSensorDDSMemoryBlock(int32_t channel, const uint8_t* record128, GProgressMonitor* monitor,
                                          int32_t timeoutMs) override;
     void Identify() override;

@@ -5,6 +5,7 @@
 #include "core/foundation/GStringTable.h"
 #include "core/math/GMathEngine.h"
 #include "core/resources/GHelpPages.h"
+#include "core/sources/GFunctionModel.h"
 
 GCustomCurveFitDlg::~GCustomCurveFitDlg() = default;
 
@@ -34,7 +35,14 @@ cppstring GCustomCurveFitDlg::CheckEquation(const cppstring& equation, const cpp
     FixupEquationString(&fixed, 1, L"x");
     if (fixed.empty())
         return GetStringByKey(L"IDSX_EXPRESSION_IS_EMPTY");
-    return ValidateModelEquation(equation, variableName);
+    const cppstring message = ValidateModelEquation(equation, variableName);
+    if (!message.empty())
+        return message;
+    // The list keeps the generic form: it must read back as a model.
+    const cppstring generic = MakeGenericEquation(equation, variableName);
+    if (!ValidateModelEquation(generic, GetStringByKey(L"IDSX_DEFAULT_EQ_VAR_SUB")).empty())
+        return GetStringByKey(L"IDSX_GENERAL_PARSER_ERROR");
+    return cppstring();
 }
 
 bool GCustomCurveFitDlg::OnOK()

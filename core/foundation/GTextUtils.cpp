@@ -802,11 +802,13 @@ bool ParseReal(const wchar_t* text, size_t length, double* out)
             *out = std::numeric_limits<double>::quiet_NaN();
         return false;
     }
+    // What follows the number fails the text, but the number read stays
+    // within the stored limits as well.
     for (size_t i = end; i < length; ++i)
         if (!IsClassicSpace(text[i]))
         {
             if (out)
-                *out = value;
+                *out = LimitValueMagnitude(value);
             return false;
         }
     if (out)

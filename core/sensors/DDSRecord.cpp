@@ -156,6 +156,27 @@ uint8_t CalculateDDSDataChecksum(const DDSRecord* record)
     return sum;
 }
 
+bool DDSChecksumMatches(const DDSRecord* record)
+{
+    const uint8_t sum = CalculateDDSDataChecksum(record);
+    if (record == nullptr)
+        return false;
+    const uint8_t* bytes = record->Bytes();
+    const uint8_t stored = bytes[DDSRecord::kSize - 1];
+    return !AllBytesEqual(bytes) && (stored == sum || stored == uint8_t(sum ^ 0xFF) || stored == ReverseBits(sum));
+}
+
+void TraceDDSChecksumFailure(const DDSRecord* record, const char* function, int line)
+{
+    const uint8_t sum = CalculateDDSDataChecksum(record);
+    if (record == nullptr)
+        return;
+    const uint8_t stored = record->Bytes()[DDSRecord::kSize - 1];
+    Trace(L"DDS CHECKSUM FAILED\nmy checksum value : 0x" + ConvertNumberToLowerHexString(sum) +
+              L"\nSensors's checksum value : 0x" + ConvertNumberToLowerHexString(stored),
+          "GMBLSensor", function, line);
+}
+
 bool VerifyDDSChecksum(const DDSRecord* record, bool strict)
 {
     const uint8_t sum = CalculateDDSDataChecksum(record);
@@ -163,17 +184,13 @@ bool VerifyDDSChecksum(const DDSRecord* record, bool strict)
         return false;
     const uint8_t* bytes = record->Bytes();
     const uint8_t stored = bytes[DDSRecord::kSize - 1];
-    const bool allEqual = AllBytesEqual(bytes);
     bool passes = false;
     if (strict)
-        passes = !allEqual && stored == sum;
+        passes = !AllBytesEqual(bytes) && stored == sum;
     else
-        passes = (!allEqual && (stored == sum || stored == uint8_t(sum ^ 0xFF) || stored == ReverseBits(sum))) ||
-                 IsBCDLotCode(bytes);
+        passes = DDSChecksumMatches(record) || IsBCDLotCode(bytes);
     if (!passes)
-        Trace(L"DDS CHECKSUM FAILED\nmy checksum value : 0x" + ConvertNumberToLowerHexString(sum) + L"\nSensors's checksum value : 0x" +
-                  ConvertNumberToLowerHexString(stored),
-              "GMBLSensor", "VerifyDDSChecksum", __LINE__);
+        TraceDDSChecksumFailure(record, "VerifyDDSChecksum", __LINE__);
     return passes;
 }
 

@@ -72,6 +72,11 @@ uint8_t CalculateDDSDataChecksum(const DDSRecord* record);
 // The lenient test also takes its complement or its bit reversal, and
 // failing those a batch code that reads as BCD.  A failure is traced.
 bool VerifyDDSChecksum(const DDSRecord* record, bool strict);
+// Whether byte 127 is the lenient test's checksum (the checksum, its
+// complement or its bit reversal) of a record whose bytes are not all equal.
+bool DDSChecksumMatches(const DDSRecord* record);
+// The trace line of a record whose checksum does not match.
+void TraceDDSChecksumFailure(const DDSRecord* record, const char* function, int line);
 // Copies the record and decodes its multi-byte fields.  A page index above 2
 // becomes 2 in the host copy.
 void ConvertDDSRecordFromDevice(DDSRecord* host, const DDSRecord* device);

@@ -26,6 +26,20 @@ GMBLSource* RequiredSource(uint32_t id)
 }
 
 bool IsUsablePeriod(double seconds) { return std::isfinite(seconds) && seconds > 0.0; }
+
+// A period the memory asks for, held to what the source's device measures at.
+double MemoryPeriodForSource(double seconds, GMBLSource* source)
+{
+    if (source == nullptr)
+        return seconds;
+    const double shortest = source->GetMinimumSamplePeriod();
+    const double longest = source->GetMaximumSamplePeriod();
+    if (IsUsablePeriod(longest))
+        seconds = std::min(seconds, longest);
+    if (IsUsablePeriod(shortest) && (!IsUsablePeriod(longest) || shortest <= longest))
+        seconds = std::max(seconds, shortest);
+    return seconds;
+}
 }
 
 int32_t GMBLSensor::ReadDDSMemory(bool apply)
@@ -39,6 +53,9 @@ int32_t GMBLSensor::ReadDDSMemory(bool apply)
         return status;
     if (!VerifyDDSChecksum(&buffer, sensorRecord.StrictChecksumRequired))
         return -1;
+    // Taken through the batch code alone: its figures are not trusted.
+    if (!DDSChecksumMatches(&buffer))
+        TraceDDSChecksumFailure(&buffer, "ReadDDSMemory", __LINE__);
     smartRecordValid = true;
     rawSmartRecord = buffer;
     ConvertDDSRecordFromDevice(&smartRecord, &rawSmartRecord);
@@ -69,11 +86,27 @@ void GMBLSensor::ApplyDDSRecord(bool storeOldRun)
         sensorRecord.Uncertainty = double(smart.Uncertainty);
         sensorRecord.AvgCurrent = double(smart.CurrentRequirement);
         sensorRecord.WarmUpTime = double(smart.WarmUpTime);
-        if (IsUsablePeriod(double(smart.TypSamplePeriod)))
-            sensorRecord.Delta = double(smart.TypSamplePeriod);
-        if (IsUsablePeriod(double(smart.MinSamplePeriod)))
-            sensorRecord.MaxDelta = double(smart.MinSamplePeriod);
-        sensorRecord.NumSamples = int32_t(smart.TypNumberofSamples);
+        // The sampling figures decide the run: those of a memory whose
+        // checksum does not match are the sensor map's.
+        SensorRecord map;
+        if (!DDSChecksumMatches(&rawSmartRecord))
+        {
+            if (GetSensorRecordByName(sensorRecord.IDName, &map))
+            {
+                sensorRecord.Delta = map.Delta;
+                sensorRecord.MaxDelta = map.MaxDelta;
+                sensorRecord.NumSamples = map.NumSamples;
+            }
+        }
+        else
+        {
+            GMBLSource* source = RequiredSource(sourceID);
+            if (IsUsablePeriod(double(smart.TypSamplePeriod)))
+                sensorRecord.Delta = MemoryPeriodForSource(double(smart.TypSamplePeriod), source);
+            if (IsUsablePeriod(double(smart.MinSamplePeriod)))
+                sensorRecord.MaxDelta = MemoryPeriodForSource(double(smart.MinSamplePeriod), source);
+            sensorRecord.NumSamples = int32_t(smart.TypNumberofSamples);
+        }
         sensorRecord.Calibrations.clear();
     }
     if (autoIDValue < sensorRecord.BaseID ||

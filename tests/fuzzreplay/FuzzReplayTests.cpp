@@ -1,7 +1,8 @@
-// Every stored input of the document, page and page-markup fuzz targets,
-// run through the target's own code in a child process: the child must end
-// normally, with no crash, failed check, sanitizer report or leak.  The
-// inputs are the seed corpus and the regression inputs of each target.
+// Every stored input of the document, page, page-markup, collection-record,
+// device-source-tag and user-fit fuzz targets, run through the target's own
+// code in a child process: the child must end normally, with no crash,
+// failed check, sanitizer report or leak.  The inputs are the seed corpus
+// and the regression inputs of each target.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,6 +20,9 @@
 extern "C" int ReplayFuzzDocumentRead(const uint8_t* data, size_t size);
 extern "C" int ReplayFuzzPageRead(const uint8_t* data, size_t size);
 extern "C" int ReplayFuzzPageMarkup(const uint8_t* data, size_t size);
+extern "C" int ReplayFuzzCollectionRecord(const uint8_t* data, size_t size);
+extern "C" int ReplayFuzzDeviceSourceTags(const uint8_t* data, size_t size);
+extern "C" int ReplayFuzzUserFitFunction(const uint8_t* data, size_t size);
 
 namespace
 {
@@ -34,6 +38,9 @@ const Target kTargets[] = {
     {"FuzzDocumentRead", ReplayFuzzDocumentRead},
     {"FuzzPageRead", ReplayFuzzPageRead},
     {"FuzzPageMarkup", ReplayFuzzPageMarkup},
+    {"FuzzCollectionRecord", ReplayFuzzCollectionRecord},
+    {"FuzzDeviceSourceTags", ReplayFuzzDeviceSourceTags},
+    {"FuzzUserFitFunction", ReplayFuzzUserFitFunction},
 };
 
 struct Input

@@ -246,6 +246,8 @@ TEST_F(FitSideDialogs, TheUserFunctionChecksTheEquationOnOK)
         {"x^2+1", L"x", S(L"IDSX_NO_COEFFICIENTS")},   // nothing to fit
         {"A*x^3+B", L"x", L""},
         {"A*t+B", L"t", L""},
+        // A column token: a model in t, but its stored form is none.
+        {"!0n(Bt)", L"t", S(L"IDSX_GENERAL_PARSER_ERROR")},
     };
     for (const auto& c : cases)
     {
@@ -256,7 +258,10 @@ TEST_F(FitSideDialogs, TheUserFunctionChecksTheEquationOnOK)
         Type(view, 1750, c.typed);
         Type(view, 1751, "typed");
         ScriptedDialogs answers;
-        EXPECT_EQ(view.GetLogic().OnOK(), c.message.empty());
+        bool ended = false;
+        view.signal_response().connect([&ended](int response) { ended = response == -5; });
+        EndWithOK(view);
+        EXPECT_EQ(ended, c.message.empty());
         if (c.message.empty())
         {
             EXPECT_EQ(U(info.equation), c.typed);

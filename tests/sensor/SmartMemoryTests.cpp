@@ -28,7 +28,7 @@ TEST_F(SmartMemory, AnUnknownSensorTakesItsIdentityFromTheMemory)
     memory.CurrentRequirement = 12;
     memory.WarmUpTime = 30;
     memory.TypSamplePeriod = 0.25f;
-    memory.MinSamplePeriod = 0.01f;
+    memory.MinSamplePeriod = 0.08f;   // one the source measures at
     memory.TypNumberofSamples = 150;
     memory.HighestValidCalPage = 0;
     SetDDSPage(&memory, 0, 1.0f, 2.0f, 0.0f, "(%)");
@@ -46,7 +46,7 @@ TEST_F(SmartMemory, AnUnknownSensorTakesItsIdentityFromTheMemory)
     EXPECT_EQ(entry.AvgCurrent, 12.0);
     EXPECT_EQ(entry.WarmUpTime, 30.0);
     EXPECT_EQ(entry.Delta, double(0.25f));
-    EXPECT_EQ(entry.MaxDelta, double(0.01f));
+    EXPECT_EQ(entry.MaxDelta, double(0.08f));
     EXPECT_EQ(entry.NumSamples, 150);
     // The map's calibrations are gone; the page's record is all there is.
     ASSERT_EQ(entry.Calibrations.size(), 1u);
@@ -76,7 +76,7 @@ TEST_F(SmartMemory, AnUnknownSensorKeepsTheCataloguesPeriodsAndNamesWhereTheMemo
         {"blank memory", 0.0f, 0.0f, "", "", false, false},
         {"not a number, infinite", kNaNf, kInfinityf, "", "", false, false},
         {"negative", -0.5f, -1.0f, "Flow", "", false, false},
-        {"usable", 0.2f, 0.01f, "Flow Rate", "Q", true, true},
+        {"usable", 0.2f, 0.08f, "Flow Rate", "Q", true, true},
     };
     const SensorRecord catalogue = Catalogue(L"UNKNOWN_ANALOG");
     for (const Case& c : cases)

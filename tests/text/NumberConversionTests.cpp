@@ -359,6 +359,9 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ParseTable,
     ::testing::Values(ParseCase{L" 3.5 ", true, 3.5}, ParseCase{L"\n2.5\t", true, 2.5},
                       ParseCase{L"3.5x", false, 3.5}, ParseCase{L"", false, kNaN},
+                      // Trailing characters do not lift the magnitude limits.
+                      ParseCase{L"2.2e99x", false, 1e99}, ParseCase{L"-2.2e99 x", false, -1e99},
+                      ParseCase{L"1e-120x", false, 1.1e-99}, ParseCase{L"1e300,5", false, 1e99},
                       ParseCase{L"   ", false, kNaN}, ParseCase{L"1e300", true, 1e99},
                       ParseCase{L"-1e300", true, -1e99}, ParseCase{L"1e-120", true, 1.1e-99},
                       ParseCase{L"-1e-120", true, 1.1e-99}, ParseCase{L"1e-400", true, 0.0},
@@ -438,8 +441,8 @@ TEST(ConvertStringToReal, NumberFromTheStartOrNaN)
     EXPECT_TRUE(std::isnan(ConvertStringToReal(L"")));
     EXPECT_EQ(12.0, ConvertStringToReal(L"12abc"));
     EXPECT_EQ(1e99, ConvertStringToReal(L"1e300"));
-    // The number read before other text is delivered as it was read.
-    EXPECT_EQ(1e300, ConvertStringToReal(L"1e300x"));
+    // The number read before other text is delivered within the limits too.
+    EXPECT_EQ(1e99, ConvertStringToReal(L"1e300x"));
     EXPECT_EQ(2.5, ConvertNarrowStringToReal("2.5abc"));
     EXPECT_EQ(-3e5, ConvertNarrowStringToReal("  -3e5"));
     EXPECT_TRUE(std::isnan(ConvertNarrowStringToReal("volts")));

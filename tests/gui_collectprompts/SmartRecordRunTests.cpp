@@ -1,0 +1,224 @@
+// A smart sensor on the simulated USB sensor interface, given by the device
+// file with the record its memory holds: File › New's scan connects it, the
+// record's figures set the run up, and Experiment › Collect, chosen in the
+// menus, runs it.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <regex>
+#include <string>
+
+#include "core/collection/GCollectionRecord.h"
+#include "core/collection/GMBLCollectHandlerWendle.h"
+#include "core/foundation/GStringTable.h"
+#include "core/foundation/GUtils.h"
+#include "core/objects/GMessages.h"
+#include "core/sensors/DDSRecord.h"
+#include "core/sensors/GMBLSensor.h"
+#include "gui/menus/LXMenuManager.h"
+#include "tests/coordinator/CoordinatorTestSupport.h"
+#include "tests/support/GtkTestSupport.h"
+#include "tests/support/KelmoraTestSupport.h"
+#include "tests/support/PluggedDeviceSupport.h"
+#include "tests/usb/WendleTestSupport.h"
+#include "tests/usb/WorkerPacedClock.h"
+
+namespace smart_record_run
+{
+const char kPath[] = "/dev/usb/smart-interface";
+// An auto-ID that no entry of the sensor map claims: a smart sensor of its own.
+const int32_t kSmartAutoID = 87;
+
+// The memory of a smart sensor with these sampling figures, in device form
+// with its checksum.
+DDSRecord SmartMemory(float typical, float minimum, uint16_t samples)
+{
+    DDSRecord host;
+    host.SensorNumber = uint8_t(kSmartAutoID);
+    host.LotCode[0] = 0x21;
+    host.LotCode[1] = 0x14;
+    std::snprintf(host.SensorLongName, sizeof host.SensorLongName, "%s", "Light Probe");
+    std::snprintf(host.SensorShortName, sizeof host.SensorShortName, "%s", "Light");
+    host.TypSamplePeriod = typical;
+    host.MinSamplePeriod = minimum;
+    host.TypNumberofSamples = samples;
+    host.HighestValidCalPage = 0;
+    host.CalibrationPages[0].CalibrationCoefficientB = 1.0f;
+    std::snprintf(host.CalibrationPages[0].Units, sizeof host.CalibrationPages[0].Units, "%s", "(V)");
+    DDSRecord device;
+    ConvertDDSRecordToDevice(&device, &host, false);
+    return device;
+}
+
+std::string Hex(const DDSRecord& record)
+{
+    std::string text;
+    char pair[4];
+    for (size_t i = 0; i < sizeof(DDSRecord); ++i)
+    {
+        std::snprintf(pair, sizeof pair, "%02x", unsigned(record.Bytes()[i]));
+        text += pair;
+    }
+    return text;
+}
+
+class SmartRecordRun : public CoordinatorTest
+{
+protected:
+    SmartRecordRun()
+    {
+        fWindow = new HeadlessSourceWindow(fBrain.Get());
+        fBrain.Get()->SetOwnedObjectForTesting(kStdTypeMainWindow, fWindow);
+        SetCanUpdateUIHook([] { return true; });
+        GMBLCollectHandlerWendle::ForgetSettingsForTesting();
+        fClock = std::make_unique<WorkerPacedClock>(int64_t(1000000) * 1000);
+        setenv("DRAVIO_SIMULATION_DEVICES", (fFolder.Path() + "devices").c_str(), 1);
+    }
+    ~SmartRecordRun() override
+    {
+        fClock->Finish();
+        if (fCoordinator->GetCollectingFlag())
+            MessageToID(kStdTypeMBLBrain, kMsgStopCollection, nullptr);
+        fCoordinator->StopAllLiveReadouts();
+        fCoordinator->DeleteAllSensors();
+        fBrain.Get()->GetSourceServer()->DeleteAllSources();
+        DeleteAllPendingMessages();
+        unsetenv("DRAVIO_SIMULATION_DEVICES");
+        fClock.reset();
+        GMBLCollectHandlerWendle::ForgetSettingsForTesting();
+        SetCanUpdateUIHook(nullptr);
+    }
+
+    // The device file names the interface with the smart sensor holding
+    // that memory (renamed over the old file, as the simulation asks).
+    void PlugWithMemory(const DDSRecord& memory)
+    {
+        const std::string text = std::string("2295 3 ") + kPath + "\nsensor " + std::to_string(kSmartAutoID) +
+                                 "\nrecord " + Hex(memory) + "\nsignal constant 2.1\n";
+        const std::string written = fFolder.WriteFile("devices.new", text);
+        ASSERT_EQ(std::rename(written.c_str(), (fFolder.Path() + "devices").c_str()), 0);
+    }
+    // File › New: the scan finds the interface and connects its sensor.
+    GMBLSensor* StartUp()
+    {
+        MessageToAppBrain(kMsgFileNew, nullptr);
+        DeliverAllPendingMessages();
+        const std::vector<GMBLSensor*> sensors = fCoordinator->GetSensorPtrVector(GMBLBrain::kSensorsAll, 0);
+        return sensors.size() == 1 ? sensors.front() : nullptr;
+    }
+    size_t TimeRows() const
+    {
+        GDataSet* latest = GMBLBrain::GetLatestDataSetPtr();
+        GColumn* time = latest != nullptr ? latest->FindColumnByName(L"Time") : nullptr;
+        return time != nullptr ? time->GetCellCount() : 0;
+    }
+
+    TempFolder fFolder;
+    HeadlessSourceWindow* fWindow = nullptr;
+    FreshDravio fDravio;
+    ScopedDeviceSourceClasses fClasses;
+    std::unique_ptr<WorkerPacedClock> fClock;
+    LXMenuManager fMenus;
+};
+
+struct RecordCase
+{
+    const char* name;
+    DDSRecord memory;
+    double deltaT, seconds;
+    bool checksumTraced;
+};
+
+void PrintTo(const RecordCase& c, std::ostream* out) { *out << c.name; }
+
+// A memory whose checksum byte is wrong; with a batch code that does not
+// read either, the lenient test refuses it.
+DDSRecord DamagedMemory(bool batchCodeReads)
+{
+    DDSRecord damaged = SmartMemory(0.1f, 0.01f, 300);
+    if (!batchCodeReads)
+        damaged.LotCode[1] = 0x60;
+    damaged.Checksum ^= 0x5A;
+    return damaged;
+}
+
+class SmartRecordCases : public SmartRecordRun, public ::testing::WithParamInterface<RecordCase>
+{
+};
+
+// The memory's figures are outside input: periods are held to what the
+// interface can measure, and a run length of nothing or a memory that fails
+// its checksum gives the sensor map's defaults of the smart sensor (a sample
+// every 0.05 s for 10 s).  Collect then runs past its first row.
+TEST_P(SmartRecordCases, TheMemorysFiguresGiveARunTheInterfaceCanCollect)
+{
+    const RecordCase& c = GetParam();
+    PlugWithMemory(c.memory);
+    TraceCapture traces;
+    GMBLSensor* sensor = StartUp();
+    ASSERT_NE(sensor, nullptr);
+    const cppstring traced = traces.Text();
+    size_t checksumLines = 0;
+    for (size_t at = traced.find(L"DDS CHECKSUM FAILED"); at != cppstring::npos;
+         at = traced.find(L"DDS CHECKSUM FAILED", at + 1))
+        ++checksumLines;
+    EXPECT_EQ(checksumLines, c.checksumTraced ? 1u : 0u) << traced;
+    const GCollectionRecord& record = fCoordinator->GetCollectionRecord();
+    EXPECT_NEAR(record.DeltaT, c.deltaT, 1e-6);
+    EXPECT_NEAR(record.MaxDuration, c.seconds, 1e-6);
+
+    ScriptedDialogs dialogs;
+    ChooseMenuItem(fMenus, "EXPR", "Coll");
+    EXPECT_TRUE(fCoordinator->GetCollectingFlag()) << "Collect started the run";
+    EXPECT_TRUE(WaitForWork([&] {
+        fCoordinator->Message(kMsgCollectionUITick, nullptr);
+        DeliverAllPendingMessages();
+        return TimeRows() >= 2 || !fCoordinator->GetCollectingFlag();
+    }));
+    EXPECT_GE(TimeRows(), 2u) << "the run went past its first row";
+    if (fCoordinator->GetCollectingFlag())
+    {
+        ChooseMenuItem(fMenus, "EXPR", "Coll");
+    }
+    EXPECT_FALSE(fCoordinator->GetCollectingFlag());
+    EXPECT_TRUE(dialogs.Shown().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Memories, SmartRecordCases,
+    ::testing::Values(RecordCase{"TinyPeriods", SmartMemory(2.35e-38f, 2.35e-38f, 600), 0.005, 3.0, false},
+                      RecordCase{"HugePeriods", SmartMemory(3.4e38f, 3.4e38f, 2), 65.535, 131.07, false},
+                      RecordCase{"Blank", DDSRecord(), 0.05, 10.0, true},
+                      RecordCase{"NoSamples", SmartMemory(0.1f, 0.01f, 0), 0.1, 10.0, false},
+                      RecordCase{"FailedChecksum", DamagedMemory(false), 0.05, 10.0, true},
+                      RecordCase{"WrongChecksumButBatchCodeReads", DamagedMemory(true), 0.05, 10.0, true}),
+    [](const ::testing::TestParamInfo<RecordCase>& info) { return std::string(info.param.name); });
+
+// A saved run whose stored length is gone (0 s), opened with File › Open
+// while the smart sensor is plugged in: Collect says why it does not start.
+TEST_F(SmartRecordRun, CollectRefusesARunOfNoLengthWithItsReason)
+{
+    PlugWithMemory(SmartMemory(0.1f, 0.01f, 300));
+    ASSERT_NE(StartUp(), nullptr);
+    const std::string path = fFolder.Path() + "run.cmbl";
+    const std::string saved = SavedDocumentBytes(path);
+    const std::regex length("<MBLCollectionMaxDuration>[^<]*</MBLCollectionMaxDuration>");
+    ASSERT_TRUE(std::regex_search(saved, length));
+    fFolder.WriteFile("run.cmbl", std::regex_replace(saved, length, "<MBLCollectionMaxDuration>0</MBLCollectionMaxDuration>"));
+    ScriptedDialogs dialogs;
+    ASSERT_TRUE(OpenAsFileMenuDoes(path));
+    EXPECT_EQ(fCoordinator->GetCollectionRecord().MaxDuration, 0.0);
+
+    ChooseMenuItem(fMenus, "EXPR", "Coll");
+    EXPECT_FALSE(fCoordinator->GetCollectingFlag());
+    // The checks of the collection dialog's OK, in their order.
+    ASSERT_EQ(dialogs.Shown().size(), 2u);
+    EXPECT_EQ(dialogs.Shown()[0].text, GetStringByKey(L"IDSX_NON_POSITIVE_EXP_LENGTH"));
+    EXPECT_EQ(dialogs.Shown()[1].text,
+              GetStringByKeyReplacing(L"IDSX_DELTAT_EXCEEDS_LENGTH", L"IDSX_DELTAT_EXCEEDS_LENGTH_TIME_UNIT_SUB",
+                                      GetTimeUnitName(fCoordinator->GetCollectionRecord().TimeUnit, false, true)));
+    EXPECT_EQ(TimeRows(), 0u);
+}
+}   // namespace smart_record_run

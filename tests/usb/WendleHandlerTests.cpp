@@ -449,6 +449,31 @@ TEST_F(WendleHandlers, EachDuePointTakesTheNewestReadingOrRepeatsTheLastOne)
     Stop();
 }
 
+// The probe measures once a period, its first measurement one period after
+// the start: each row holds a measurement of its own, the first two too.
+TEST_F(WendleHandlers, EachRowOfTheProbeHoldsAMeasurementOfItsOwn)
+{
+    StartClock();
+    Probe();
+    MeasuresCounting(100);
+    TimeBased(0.5, 100.0);
+    HoldWorkers();
+    DravioSim_ClearLog(2295, fProduct, fPath);
+    ASSERT_TRUE(DispatchMenuCommand(L"Coll", false)) << "Experiment › Collect";
+    ASSERT_TRUE(Collecting());
+    const int64_t start = StartCommandMs();
+    ASSERT_GE(start, 0);
+
+    ASSERT_TRUE(Clock().RunWorkersUntil(start + 3200));
+    TakePoints();
+    const std::vector<int32_t> raws = RawsOf(Readings());
+    ASSERT_GE(raws.size(), 5u);
+    for (size_t k = 0; k < raws.size(); ++k)
+        EXPECT_EQ(raws[k], int32_t(k + 1)) << "row " << k;
+    EXPECT_EQ(TroubleReports(), 0u);
+    Stop();
+}
+
 // --- The sensor interface's direct and oversampled collection ----------------------------
 
 TEST_F(WendleHandlers, BelowTheCutOffEveryMeasurementIsAPoint)
@@ -714,7 +739,8 @@ TEST_F(WendleHandlers, RunsGoOnAcrossTheWrapOfTheMillisecondClock)
         size_t atLeast;
     };
     const Case cases[] = {
-        {"probe", true, 1.0, 4},
+        // A point a second from the first measurement, one second in.
+        {"probe", true, 1.0, 3},
         {"interface, direct", false, 0.1, 35},
         {"interface, oversampled", false, 0.5, 7},
     };

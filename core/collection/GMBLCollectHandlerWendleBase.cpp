@@ -139,13 +139,16 @@ int32_t GMBLCollectHandlerWendleBase::DoRetrieveData()
     const bool firstPass = !fRetrievalStarted;
     if (firstPass)
     {
-        fStartMs = now;
         fNumPointsTaken = 0;
         // A stop request ends the wait early.
         for (double waited = 0.0; timeoutMs > 0.0 && waited < timeoutMs && device->MeasurementsAvailable() == 0 &&
                                   !QuitRequested();
              waited += kWendleBaseWaitStepMs)
             OSSleepMilliseconds(kWendleBaseWaitStepMs);
+        // The points are due from the first measurement on: timed from the
+        // start of the wait, the second would come before the device's
+        // second measurement and repeat the first.
+        fStartMs = OSGetMilliseconds();
     }
     if (firstPass)
         fReadingUnused = false;

@@ -15,6 +15,7 @@
 #include "core/foundation/GTrace.h"
 #include "core/foundation/GUtils.h"
 #include "core/interfacebox/GFirmwareUpdater.h"
+#include "core/interfacebox/GTessoraCommon.h"
 #include "core/objects/GFileRef.h"
 #include "core/sensors/GMBLSensorMap.h"
 #include "core/sources/GCalcColumnSource.h"
@@ -431,6 +432,9 @@ void GMBLSource::UpdateEWEHeader(GStdObject* object)
 
 namespace
 {
+// The wait after each analog-output command a collection thread sends (ms).
+constexpr int32_t kAnalogOutCommandWaitMs = 10;
+
 // The value of the document constant named by the key's text, when there is
 // one and it is a finite number.
 bool FindConstant(const wchar_t* key, double* value)
@@ -466,10 +470,22 @@ void GMBLSource::FollowAnalogOutConstants()
     if (!changed)
         return;
     fAnalogOut = settings;
-    // A collecting source's handler sends the commands with the collection
-    // engine; an idle one sends them now.
-    if (fAnalogOut.waveForm != 0 && !(IsCollecting() && fCollectHandler != nullptr))
+    if (fAnalogOut.waveForm == 0)
+        return;
+    if (!IsCollecting() || fCollectHandler == nullptr)
+    {
         SendAnalogOutSettings();
+        return;
+    }
+    // The collection thread sends them between its reads; a real-time run
+    // is stopped around them and started again at its own period.
+    const bool restart = fCollectHandler->NeedsRestartAroundCommands();
+    if (restart)
+        fCollectHandler->AddDeferredCommand(kTessoraStopSamplingCommand, kAnalogOutCommandWaitMs);
+    fCollectHandler->AddDeferredCommand(MakeAnalogOutCommand(fAnalogOut), kAnalogOutCommandWaitMs);
+    if (restart)
+        fCollectHandler->AddDeferredCommand(MakeRealTimeCollectCommand(fCollectHandler->GetRealDeltaT()),
+                                            kAnalogOutCommandWaitMs);
 }
 
 // --- Stream tags --------------------------------------------------------------------

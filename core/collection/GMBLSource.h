@@ -147,6 +147,9 @@ public:
     // Appends the name and short-name live-readout texts of the latest run's
     // columns that show a readout and depend on a sensor of this source.
     void GetLiveReadoutStrings(std::vector<cppstring>& nameTexts, std::vector<cppstring>& shortNameTexts);
+    // The names of this source's sensors of the latest run none of whose
+    // columns has a live-readout text among those above.
+    std::vector<cppstring> GetSensorNamesWithoutLiveReadout();
     // The channel value a live pass leaves out (the independent column's).
     virtual int32_t GetLiveReadoutOmitChannel();
     // 0 analog, 1 digital, 2 other.

@@ -138,4 +138,31 @@ void GMBLSource::GetLiveReadoutStrings(std::vector<cppstring>& nameTexts, std::v
     }
 }
 
+std::vector<cppstring> GMBLSource::GetSensorNamesWithoutLiveReadout()
+{
+    std::vector<cppstring> names;
+    GMBLBrain* coordinator = GetMBLBrain(false);
+    GDataSet* latest = GMBLBrain::GetLatestDataSetPtr();
+    if (coordinator == nullptr || latest == nullptr)
+        return names;
+    const bool liveReadouts = coordinator->GetLiveReadoutsEnabled();
+    for (const GMBLSensor* sensor : coordinator->GetSensorPtrVector(GMBLBrain::kSensorsAll, GetID()))
+    {
+        if (sensor->columns.empty() || latest->GetColumn(sensor->columns.front().columnID) == nullptr)
+            continue;
+        const std::vector<uint32_t> primary(1, sensor->columns.front().columnID);
+        bool shown = false;
+        for (uint32_t id : liveReadouts ? latest->GetColumnIDs(true) : std::vector<uint32_t>())
+        {
+            GColumn* column = latest->GetColumn(id);
+            shown = column != nullptr && column->DependsOnAny(primary) && column->LoadSensorPreferenceFlag();
+            if (shown)
+                break;
+        }
+        if (!shown)
+            names.push_back(sensor->sensorRecord.LocalName);
+    }
+    return names;
+}
+
 int32_t GMBLSource::GetLiveReadoutOmitChannel() { return 0; }

@@ -23,10 +23,7 @@ constexpr int kMaxUnitsPropagationDepth = 100;
 // character, so that no units text and no other placeholder can contain it.
 cppstring UnitPlaceholder(size_t k) { return cppstring(1, wchar_t(0xF0000 + (k % 0xFFFE))); }
 
-bool IsMotionDetectorSensor(const GMBLSensor* sensor)
-{
-    return sensor != nullptr && (sensor->sensorRecord.IDName == L"MD" || sensor->sensorRecord.IDName == L"USB_MD");
-}
+bool IsMotionDetectorSensor(const GMBLSensor* sensor) { return sensor != nullptr && sensor->IsMotionDetectorFamily(); }
 }
 
 cppstring AppendUnitsInParens(const cppstring& name, const cppstring& units)

@@ -36,6 +36,8 @@ int GMBLInterface::Message(int message, void* data)
     switch (message)
     {
     case kMsgLiveValuesChanged:
+    // The motion detector's readings follow a preference.
+    case kMsgPreferencesChanged:
         OSUpdateLiveReadings();
         return 0;
     case kMsgStoreCollectionMode:

@@ -97,7 +97,10 @@ int GUIGraph::Message(int message, void* data)
         RefreshLegend();
         return 0;
     case kMsgGraphRelay92:
-        Broadcast(kMsgGraphRelay92, this);
+        // Graphs sharing an axis listen to each other: one graph's relay is
+        // not relayed again, or it would come back to that graph.
+        if (dynamic_cast<GUIGraph*>(static_cast<GStdObject*>(data)) == nullptr)
+            Broadcast(kMsgGraphRelay92, this);
         RefreshLegend();
         return 0;
     case kMsgRowsAppended:

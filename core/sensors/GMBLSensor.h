@@ -181,6 +181,9 @@ public:
                                                       std::vector<CalibrationRecord>* outRecords) const;
     // The sensor shows a live readout unless the user turns it off.
     bool IsLiveReadoutEnabled() const;
+    // A motion detector ("MD" or "USB_MD"): its first column's live readout
+    // follows the EnableMDLiveReadouts preference.
+    bool IsMotionDetectorFamily() const;
     void SetEquationParameterFromCalibration(const CalibrationRecord& record);
     void InitEquationParameters();
     // Replaces the calibration (owned) without the bookkeeping of

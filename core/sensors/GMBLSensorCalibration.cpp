@@ -456,8 +456,12 @@ bool GMBLSensor::IsLiveReadoutEnabled() const
     if (calibration->GetRecord().LiveReadouts)
         return true;
     const GPreferences* prefs = GetAppPrefs();
-    const cppstring& name = sensorRecord.IDName;
-    return prefs != nullptr && prefs->EnableMDLiveReadouts && (name == L"MD" || name == L"USB_MD");
+    return prefs != nullptr && prefs->EnableMDLiveReadouts && IsMotionDetectorFamily();
+}
+
+bool GMBLSensor::IsMotionDetectorFamily() const
+{
+    return sensorRecord.IDName == L"MD" || sensorRecord.IDName == L"USB_MD";
 }
 
 void GMBLSensor::SetEquationParameterFromCalibration(const CalibrationRecord& record)

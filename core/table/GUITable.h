@@ -150,8 +150,9 @@ public:
     uint32_t GetNextColumnID(uint32_t id) const;
     uint32_t GetPreviousColumnID(uint32_t id) const;
     bool InsertColumnBefore(uint32_t id, uint32_t before, bool listen);
-    // Columns or data sets (expanded to their columns); true when any.
-    bool AddColumns(const std::vector<uint32_t>& ids, uint32_t before = 0);
+    // Columns or data sets (expanded to their columns); true when any.  The
+    // first is scrolled into view unless scrollIntoView is false.
+    bool AddColumns(const std::vector<uint32_t>& ids, uint32_t before = 0, bool scrollIntoView = true);
     bool AddColumn(const cppstring& fullName, uint32_t before, bool listen);
     bool AddDescendantColumns(uint32_t objectID, uint32_t before);
     bool AddDescendantColumnsByName(const cppstring& fullName, uint32_t before);

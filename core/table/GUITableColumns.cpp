@@ -68,7 +68,7 @@ bool GUITable::InsertColumnBefore(uint32_t id, uint32_t before, bool listen)
     return true;
 }
 
-bool GUITable::AddColumns(const std::vector<uint32_t>& ids, uint32_t before)
+bool GUITable::AddColumns(const std::vector<uint32_t>& ids, uint32_t before, bool scrollIntoView)
 {
     const std::vector<uint32_t> expanded = ExpandDataSetIDsToColumnIDs(ids);
     if (expanded.empty())
@@ -91,7 +91,8 @@ bool GUITable::AddColumns(const std::vector<uint32_t>& ids, uint32_t before)
         }
         InsertColumnBefore(id, place, true);
     }
-    ScrollColumnIntoView(expanded.front());
+    if (scrollIntoView)
+        ScrollColumnIntoView(expanded.front());
     XInvalidate();
     return true;
 }
@@ -154,7 +155,14 @@ void GUITable::AddNewDataColumns(const std::vector<uint32_t>& ids)
     }
     if (collected.empty())
         return;
-    AddColumns(collected, 0);
+    // New columns of a data set the table shows leave the view where it is:
+    // scrolled to them, the table would hide that data set's first columns,
+    // its time among them.  A new data set is still scrolled to.
+    const std::vector<uint32_t> expanded = ExpandDataSetIDsToColumnIDs(collected);
+    GColumn* first = expanded.empty() ? nullptr : FindColumnByID(expanded.front());
+    GStdObject* owner = first != nullptr ? first->GetParent() : nullptr;
+    const bool joinsShownDataSet = owner != nullptr && ShowsDataSet(owner->GetID());
+    AddColumns(collected, 0, !joinsShownDataSet);
     XInvalidate();
 }
 

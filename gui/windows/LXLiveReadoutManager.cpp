@@ -199,6 +199,10 @@ void LXLiveReadoutManager::UpdateButtonLabels()
         std::vector<cppstring> names;
         std::vector<cppstring> shortNames;
         source->GetLiveReadoutStrings(names, shortNames);
+        // A sensor whose readings are not shown is named, so that no button
+        // stands without a word for what is plugged in.
+        for (const cppstring& name : source->GetSensorNamesWithoutLiveReadout())
+            names.push_back(name);
         label->set_text(ConvertWideToUTF8(JoinReadings(names)));
     }
 }

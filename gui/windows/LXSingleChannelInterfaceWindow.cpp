@@ -1,5 +1,7 @@
 #include "gui/windows/LXSingleChannelInterfaceWindow.h"
 
+#include <algorithm>
+
 #include "core/app/GApplicationBrain.h"
 #include "core/collection/GMBLBrain.h"
 #include "core/collection/GMBLSource.h"
@@ -7,6 +9,7 @@
 #include "core/dialogs/GDialogs.h"
 #include "core/dialogs/GMBLInterface.h"
 #include "core/foundation/GAssert.h"
+#include "core/foundation/GStringTable.h"
 #include "core/objects/GStdObject.h"
 #include "core/sensors/GMBLSensor.h"
 #include "gui/widgets/LXWidgetSensorSiteButton.h"
@@ -23,6 +26,8 @@ struct LXSingleChannelInterfaceWindow::BuiltInSensorControls
     Gtk::Label version;
     Gtk::Button identify;
     Gtk::Button help;
+    BuiltInSensorBox readingBox;
+    BuiltInSensorBox frameBox;
 };
 
 LXSingleChannelInterfaceWindow::~LXSingleChannelInterfaceWindow()
@@ -65,6 +70,8 @@ void LXSingleChannelInterfaceWindow::BuildBuiltInSensorControls(const BuiltInSen
     placeLabel(c.name, layout.name);
     view->RegisterControl(kSensorNameID, c.name);
     c.reading.set_text("Static");
+    c.readingBox = layout.reading;
+    c.frameBox = layout.frame;
     placeLabel(c.reading, layout.reading);
     view->RegisterControl(kLiveReadingID, c.reading);
     c.version.set_text("runtime firmware version");
@@ -108,6 +115,26 @@ void LXSingleChannelInterfaceWindow::EnableBuiltInSensorControls(bool enabled)
     fBuiltIn->identify.set_sensitive(enabled);
 }
 
+void LXSingleChannelInterfaceWindow::ShowReadingsOffLine(bool shown)
+{
+    if (fBuiltIn == nullptr)
+        return;
+    Gtk::Label& label = fBuiltIn->reading;
+    const BuiltInSensorBox& box = fBuiltIn->readingBox;
+    // The line goes in a smaller type over the room left under the reading
+    // inside the frame; a reading takes its own place again.
+    Pango::AttrList attributes;
+    if (shown)
+    {
+        Pango::AttrFloat scale = Pango::Attribute::create_attr_scale(PANGO_SCALE_SMALL);
+        attributes.insert(scale);
+    }
+    label.set_attributes(attributes);
+    const BuiltInSensorBox& frame = fBuiltIn->frameBox;
+    const int room = frame.y + frame.height - box.y - 2;
+    label.set_size_request(box.width, shown ? std::max(box.height, room) : box.height);
+}
+
 void LXSingleChannelInterfaceWindow::OnBuiltInHelpClicked()
 {
     if (GMBLInterface* owner = GetOwner())
@@ -135,6 +162,7 @@ void LXSingleChannelInterfaceWindow::UpdateControls()
 
     cppstring name;
     cppstring reading;
+    bool readingsOff = false;
     if (GMBLSensor* sensor = coordinator->GetSensorForChannelIndex(sourceID, 1))
     {
         name = sensor->GetSensorNameWithRange();
@@ -147,10 +175,17 @@ void LXSingleChannelInterfaceWindow::UpdateControls()
             // No reading yet: the units alone would stand in the label.
             if (!reading.empty() && !units.empty())
                 reading += L" " + units;
+            // Between runs a motion detector reads only once the preference
+            // allows it: the line says so and where.
+            readingsOff = idle && sensor->IsMotionDetectorFamily() && !column->LoadSensorPreferenceFlag();
         }
     }
+    const bool liveReadouts = coordinator->GetLiveReadoutsEnabled();
+    if (readingsOff)
+        reading = GetStringByKey(L"IDSX_MD_LIVE_READOUTS_OFF");
     OSSetControlText(window, kSensorNameID, name);
-    OSSetControlText(window, kLiveReadingID, coordinator->GetLiveReadoutsEnabled() ? reading : cppstring());
+    OSSetControlText(window, kLiveReadingID, liveReadouts ? reading : cppstring());
+    ShowReadingsOffLine(liveReadouts && readingsOff);
     OSEnableControl(window, kSensorSiteID, idle);
 
     GMBLSource* source = coordinator->GetSourceByID(sourceID, false);

@@ -51,6 +51,9 @@ protected:
 
 private:
     struct BuiltInSensorControls;
+    // The reading label of a built-in layout, sized and set for the line
+    // that says the readings are off, or for a reading.
+    void ShowReadingsOffLine(bool shown);
     void OnBuiltInHelpClicked();
     void OnBuiltInIdentifyClicked();
     void OnBuiltInSiteClicked();

@@ -15,6 +15,7 @@
 #include "core/dialogs/GMBLPellquinInterface.h"
 #include "core/dialogs/GMBLUSBDirectTempInterface.h"
 #include "core/foundation/GHooks.h"
+#include "core/foundation/GStringTable.h"
 #include "core/foundation/GTextUtils.h"
 #include "core/objects/GMessenger.h"
 #include "core/objects/GStdTypes.h"
@@ -237,7 +238,8 @@ TEST_P(DeviceWindow, WithoutAReadingTheLabelHoldsNoUnitsAlone)
 {
     if (!IsMotionDetector())
         GTEST_SKIP() << "only the motion detector's readings wait for a preference";
-    // The preference's default: the detector's sensor shows no live value.
+    // The preference's default: the detector's sensor shows no live value,
+    // and the line says where to turn the readings on.
     GetAppPrefs()->EnableMDLiveReadouts = false;
     StartUp();
     ASSERT_NE(Window(), nullptr);
@@ -245,6 +247,10 @@ TEST_P(DeviceWindow, WithoutAReadingTheLabelHoldsNoUnitsAlone)
     ASSERT_FALSE(Sensor()->GetUnits().empty());
     ShowAll();
     ASSERT_TRUE(Coordinator()->GetLiveReadoutsEnabled());
+    EXPECT_EQ(LabelText(Dlg::kLiveReadingID), ConvertWideToUTF8(GetStringByKey(L"IDSX_MD_LIVE_READOUTS_OFF")));
+    // Experiment › Read turns all live readouts off: the line goes too.
+    Choose("EXPR", "Read");
+    ASSERT_FALSE(Coordinator()->GetLiveReadoutsEnabled());
     EXPECT_EQ(LabelText(Dlg::kLiveReadingID), "");
 }
 

@@ -14,12 +14,14 @@
 #include "core/foundation/GTextUtils.h"
 #include "core/foundation/GUtils.h"
 #include "core/objects/GStdObject.h"
+#include "core/resources/GPreferences.h"
 #include "core/sources/GSourceServer.h"
 #include "gui/dialogs/LXDialog.h"
 #include "gui/shell/LXMainWindow.h"
 #include "gui/shell/LXPage.h"
 #include "gui/shell/LXUSBPolling.h"
 #include "gui/windows/LXLiveReadoutManager.h"
+#include "gui/windows/LXSingleChannelInterfaceWindow.h"
 #include "tests/support/ScriptedDeviceSupport.h"
 
 namespace readout_bar_tests
@@ -440,5 +442,80 @@ TEST_F(ReadoutBarTest, AClickShowsOrHidesTheDevicesWindow)
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "ToggleSourceWindow for sourceID: " + std::to_string(id) + "\n");
     EXPECT_NE(trace.Text().find(L"Orphaned readouts window found"), cppstring::npos);
     EXPECT_NE(fBar.GetButton(id), nullptr);
+}
+
+// The detector's readings wait for the preference, which is off at first:
+// its button names the sensor, during a run too, and its window says where
+// the readings are turned on.  Turned on there, the reading comes.
+TEST_F(ReadoutBarTest, TheDetectorsButtonAndWindowSayItsReadingsAreOffUntilThePreferenceTurnsThemOn)
+{
+    ASSERT_FALSE(GetAppPrefs()->EnableMDLiveReadouts);
+    Plug(kReadoutBarDetector, kReadoutBarDetectorPath, 0.0);
+    const double distance = 0.857;
+    ASSERT_EQ(DravioSim_SetSignal(kWendleWindowVendor, kReadoutBarDetector, kReadoutBarDetectorPath,
+                                  DRAVIO_SIM_SIGNAL_CONSTANT, &distance, 1),
+              0);
+    StartUp();
+    GMBLSource* detector = SourceOfType(kStdTypeSourceMBLPellquin);
+    ASSERT_NE(detector, nullptr);
+    const int32_t id = int32_t(detector->GetID());
+    GMBLSensor* sensor = Coordinator()->GetSensorForChannelIndex(uint32_t(id), 1);
+    ASSERT_NE(sensor, nullptr);
+    const std::string name = Utf8(sensor->sensorRecord.LocalName);
+    ASSERT_FALSE(name.empty());
+    // The interface's reading shows that the live readouts run.
+    const int32_t interfaceID = int32_t(Source()->GetID());
+    bool reading = false;
+    for (int i = 0; i < kReadoutBarWaitSteps && !reading; ++i)
+    {
+        Coordinator()->Message(kMsgLiveDataTick, nullptr);
+        DeliverAllPendingMessages();
+        reading = Text(interfaceID).find_first_of("0123456789") != std::string::npos;
+        std::this_thread::sleep_for(std::chrono::milliseconds(kReadoutBarStepMs));
+    }
+    ASSERT_TRUE(reading);
+    EXPECT_EQ(Text(id), name);
+
+    fBar.GetButton(id)->clicked();
+    DrainEvents();
+    GMBLInterface* face = Brain()->GetMainWindowObject()->GetMBLInterface(uint32_t(id));
+    ASSERT_NE(face, nullptr);
+    ASSERT_TRUE(face->OSIsWindowVisible());
+    LXDialog* view = face->GetPlatformWindow()->GetView();
+    auto* line = dynamic_cast<Gtk::Label*>(view->GetControl(LXSingleChannelInterfaceWindow::kLiveReadingID));
+    ASSERT_NE(line, nullptr);
+    const std::string off = Utf8(GetStringByKey(L"IDSX_MD_LIVE_READOUTS_OFF"));
+    EXPECT_EQ(line->get_text().raw(), off);
+    // The whole line stands inside the channel's frame.
+    RunToolkitFor(50);
+    const Gtk::Allocation frame = view->GetControl(LXSingleChannelInterfaceWindow::kChannelFrameID)->get_allocation();
+    const Gtk::Allocation label = line->get_allocation();
+    EXPECT_LE(line->size_request().height, label.get_height());
+    EXPECT_LE(label.get_y() + label.get_height(), frame.get_y() + frame.get_height());
+
+    // Experiment › Collect: the button still names the sensor.
+    Choose("EXPR", "Coll");
+    ASSERT_TRUE(Coordinator()->GetCollectingFlag());
+    EXPECT_EQ(Text(id), name);
+    Choose("EXPR", "Coll");
+    DeliverAllPendingMessages();
+    ASSERT_FALSE(Coordinator()->GetCollectingFlag());
+    EXPECT_EQ(line->get_text().raw(), off);
+
+    EnableMotionDetectorReadouts();
+    DrainEvents();
+    EXPECT_NE(line->get_text().raw(), off) << "the window follows the preference at once";
+    const std::string expected = "Position =0.857 m ";
+    for (int i = 0; i < kReadoutBarWaitSteps && Text(id) != expected; ++i)
+    {
+        Coordinator()->Message(kMsgLiveDataTick, nullptr);
+        DeliverAllPendingMessages();
+        std::this_thread::sleep_for(std::chrono::milliseconds(kReadoutBarStepMs));
+    }
+    EXPECT_EQ(Text(id), expected);
+    EXPECT_EQ(line->get_text().raw(), "0.857 m");
+    EXPECT_EQ(line->size_request().height, 16) << "a reading takes its own place again";
+    Coordinator()->StopAllLiveReadouts();
+    GetAppPrefs()->EnableMDLiveReadouts = false;
 }
 }   // namespace readout_bar_tests

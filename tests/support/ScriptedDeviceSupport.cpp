@@ -429,6 +429,7 @@ int32_t ScriptedCollectHandler::DoRetrieveData()
         device->StartSampling(fDeltaT);
         fRetrievalStarted = true;
     }
+    SendDeferredCommands();
     fChannels.clear();
     for (const GMBLSensor* sensor : fCollectSensors)
         fChannels.push_back(sensor->channelIndex);

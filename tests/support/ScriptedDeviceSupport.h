@@ -294,7 +294,14 @@ public:
 
     // The base's, then the collection thread; -1 when it could not start.
     int32_t PrepareForStart() override;
+    // Sends the deferred commands first, between reads as the interface
+    // box's handlers do.
     int32_t DoRetrieveData() override;
+    // Set: a real-time handler, whose run is stopped around deferred output
+    // commands and started again at the run's period.
+    bool NeedsRestartAroundCommands() override { return restartsAroundCommands; }
+    double GetRealDeltaT() override { return GetDeltaT(); }
+    bool restartsAroundCommands = false;
 
     // The scripted clock (microseconds) at which the last pass took its
     // rows, -1 before the first pass of the run; any thread.

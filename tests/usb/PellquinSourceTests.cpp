@@ -15,12 +15,16 @@
 #include "core/app/GApplicationBrain.h"
 #include "core/collection/GCollectionRecord.h"
 #include "core/collection/RemoteColumnInfo.h"
+#include "core/data/GColumn.h"
+#include "core/data/GDataSet.h"
 #include "core/devices/DeviceSourceClasses.h"
 #include "core/devices/GMBLPellquinSource.h"
 #include "core/devices/GPellquinDevice.h"
 #include "core/devices/GPortRef.h"
 #include "core/dialogs/GDialogs.h"
+#include "core/foundation/GTextUtils.h"
 #include "core/foundation/GTrace.h"
+#include "core/menus/GCommandDispatch.h"
 #include "core/objects/GMessages.h"
 #include "core/resources/GPreferences.h"
 #include "gui/shell/LXUSBPolling.h"
@@ -740,5 +744,42 @@ TEST_F(PellquinSources, ADetectorOnANewDocumentTakesItsSensorsCollectionSettings
     EXPECT_EQ(record.UserCollectMode, kCollectModeTimeBased);
     EXPECT_NEAR(record.DeltaT, 0.05, 1e-12);
     EXPECT_NEAR(record.MaxDuration, 5.0, 1e-9);
+}
+
+// The detector's graphs follow one time axis, so each listens to the
+// others: storing the run tells each graph once, and no broadcast comes
+// back to the graph that sent it.
+TEST_F(PellquinSources, StoringTheDetectorsRunSendsNoBroadcastBackToTheGraphThatSentIt)
+{
+    SetCanUpdateUIHook([] { return true; });
+    struct Unhook
+    {
+        ~Unhook() { SetCanUpdateUIHook(nullptr); }
+    } unhook;
+    GMBLPellquinSource* source = Connected();
+    ASSERT_NE(source, nullptr);
+    const double distance = 0.9;
+    ASSERT_EQ(DravioSim_SetSignal(kVendor, kDetector, kDetectorPath, DRAVIO_SIM_SIGNAL_CONSTANT, &distance, 1), 0);
+    SetTimedRun(Record(), 0.05, 0.5);
+    ASSERT_TRUE(DispatchMenuCommand(L"Coll", false)) << "Experiment › Collect";
+    ASSERT_TRUE(source->IsCollecting());
+    for (int i = 0; i < 200 && fCoordinator->GetCollectingFlag(); ++i)
+    {
+        fClock.Advance(50);
+        fCoordinator->Message(kMsgCollectionUITick, nullptr);
+        DeliverAllPendingMessages();
+    }
+    ASSERT_FALSE(fCoordinator->GetCollectingFlag()) << "the run ended by its length";
+    GDataSet* latest = GMBLBrain::GetLatestDataSetPtr();
+    ASSERT_NE(latest, nullptr);
+    GColumn* position = latest->FindColumnByName(L"Position");
+    ASSERT_NE(position, nullptr);
+    ASSERT_GT(position->GetCellCount(), 0u);
+
+    TraceCapture trace;
+    ASSERT_TRUE(DispatchMenuCommand(L"SvRn", false)) << "Experiment › Store Latest Run";
+    DeliverAllPendingMessages();
+    EXPECT_EQ(trace.Text().find(L"Circular broadcasting"), cppstring::npos) << ConvertWideToUTF8(trace.Text());
+    EXPECT_EQ(position->GetCellCount(), 0u) << "the run was stored";
 }
 }

@@ -456,20 +456,27 @@ TEST_F(WendleHandlers, EachDuePointTakesTheNewestReadingWaitsForALateOneAndIsEmp
     Stop();
 }
 
-TEST_F(WendleHandlers, TheProbesSecondPointIsItsSecondMeasurementNotARepeatOfTheFirst)
+// The probe measures once a period, its first measurement one period after
+// the start: each row holds a measurement of its own, the first two too.
+TEST_F(WendleHandlers, EachRowOfTheProbeHoldsAMeasurementOfItsOwn)
 {
     StartClock();
     Probe();
-    MeasuresCounting(1000);
-    TimeBased(1.0, 100.0);
-    Collect();
-    const int64_t first = WorkerPacedClock::NowMs();
-    ASSERT_TRUE(Clock().RunWorkersUntil(first + 4500));
+    MeasuresCounting(100);
+    TimeBased(0.5, 100.0);
+    HoldWorkers();
+    DravioSim_ClearLog(2295, fProduct, fPath);
+    ASSERT_TRUE(DispatchMenuCommand(L"Coll", false)) << "Experiment › Collect";
+    ASSERT_TRUE(Collecting());
+    const int64_t start = StartCommandMs();
+    ASSERT_GE(start, 0);
+
+    ASSERT_TRUE(Clock().RunWorkersUntil(start + 3200));
     TakePoints();
     const std::vector<int32_t> raws = RawsOf(Readings());
-    ASSERT_GE(raws.size(), 3u);
-    for (size_t k = 1; k < raws.size(); ++k)
-        EXPECT_EQ(raws[k], raws[k - 1] + 1) << "point " << k << " is the next measurement";
+    ASSERT_GE(raws.size(), 5u);
+    for (size_t k = 0; k < raws.size(); ++k)
+        EXPECT_EQ(raws[k], int32_t(k + 1)) << "row " << k;
     EXPECT_EQ(TroubleReports(), 0u);
     Stop();
 }

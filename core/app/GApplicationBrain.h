@@ -99,16 +99,32 @@ public:
     // includeData the data sets and every column's cells too; handleEdits
     // closes and reopens the current page's in-place edits around the
     // snapshot.  Always: the redo ring is emptied, the document marked
-    // modified and 568 sent.
-    void RecordComboUndo(const cppstring& label, bool includeData, bool handleEdits);
+    // modified and 568 sent.  A step that changes sensors carries the
+    // channels' sensors as they are now (with includeData).
+    void RecordComboUndo(const cppstring& label, bool includeData, bool handleEdits,
+                         std::shared_ptr<const GUndoSensorState> sensors = nullptr);
     // Messages 564 and 566: the newest undo (redo) step is restored, the
     // current state going into the other ring; nothing without one.
     void DoAppUndo();
     void DoAppRedo();
     // Empties the redo ring, releasing its snapshots.
     void ClearRedo();
-    // Empties both rings.
+    // Empties both rings, unless a KeepUndoHistory lives.
     void ClearUndoHistory();
+    // While one lives the rings stay as they are: ClearUndoHistory and
+    // RecordComboUndo do nothing.  A sensor change that is itself one undo
+    // step, and its undo and redo.
+    class KeepUndoHistory
+    {
+    public:
+        explicit KeepUndoHistory(GApplicationBrain* brain) : fBrain(brain) { ++fBrain->fUndoHistoryHolds; }
+        ~KeepUndoHistory() { --fBrain->fUndoHistoryHolds; }
+        KeepUndoHistory(const KeepUndoHistory&) = delete;
+        KeepUndoHistory& operator=(const KeepUndoHistory&) = delete;
+
+    private:
+        GApplicationBrain* fBrain;
+    };
     // Forgets the newest undo step without restoring it.  Straight after the
     // step was recorded, the redo steps and the oldest step it pushed out of
     // a full ring come back.
@@ -301,6 +317,7 @@ private:
     // Set while an undo or redo takes its snapshot and restores: nothing is
     // recorded then.
     bool fRestoringStep = false;
+    int32_t fUndoHistoryHolds = 0;
     // Ends the in-place edits of the current page, keeping what was typed,
     // before an undo or redo takes its snapshot.
     void CommitOpenEdits();

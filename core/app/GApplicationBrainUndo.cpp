@@ -5,10 +5,13 @@
 #include "core/app/GApplicationBrain.h"
 
 #include <algorithm>
+#include <optional>
 #include <sstream>
 
 #include "core/foundation/GAssert.h"
 #include "core/app/GDocument.h"
+#include "core/collection/GMBLBrain.h"
+#include "core/collection/GUndoSensorState.h"
 #include "core/objects/GMessages.h"
 #include "core/objects/GMessenger.h"
 #include "core/pages/GPage.h"
@@ -17,6 +20,7 @@
 #include "core/foundation/GStringTable.h"
 #include "core/foundation/GTextUtils.h"
 #include "core/foundation/GTrace.h"
+#include "core/foundation/GUtils.h"
 
 namespace
 {
@@ -26,6 +30,7 @@ void BlankRecord(GUndoRecord& record)
 {
     cppstring(GetStringByKey(L"IDSX_BLANK")).swap(record.snapshot);
     std::vector<std::vector<GCell>>().swap(record.cellCopies);
+    record.sensors.reset();
 }
 
 // The document as it is now, into the record's snapshot (and cell copies).
@@ -38,9 +43,29 @@ void TakeSnapshot(GDocument* document, GUndoRecord& record, bool includeData, bo
     record.snapshot = stream.str();
 }
 
-// Puts the document back into the record's state.
-void RestoreFromRecord(GDocument* document, GUndoRecord& record)
+// The present sensors of the channels a step changes, for the other ring.
+std::shared_ptr<const GUndoSensorState> PresentSensors(GMBLBrain* coordinator, const GUndoRecord& step)
 {
+    if (step.sensors == nullptr || coordinator == nullptr)
+        return nullptr;
+    std::vector<std::pair<uint32_t, int32_t>> channels;
+    for (const GUndoChannelSensor& sensor : step.sensors->channels)
+        channels.emplace_back(sensor.sourceID, sensor.channel);
+    return coordinator->TakeSensorStateForUndo(channels);
+}
+
+// Puts the document back into the record's state: first the sensors its
+// columns belong to.
+void RestoreFromRecord(GApplicationBrain* brain, GDocument* document, GUndoRecord& record)
+{
+    GApplicationBrain::KeepUndoHistory keep(brain);
+    // Live readouts wait for the snapshot's columns the sensors now name.
+    std::optional<StStopMBLActivity> pause;
+    if (GMBLBrain* coordinator = brain->GetMBLBrain(); coordinator != nullptr && record.sensors != nullptr)
+    {
+        pause.emplace();
+        coordinator->PutBackSensorStateForUndo(*record.sensors);
+    }
     std::wistringstream stream(record.snapshot);
     document->RestoreUndo(&stream, &record.cellCopies, record.includeData, true);
     // The step stays in its slot for a redo: a modified flag cleared here
@@ -124,16 +149,17 @@ uint32_t GApplicationBrain::UndoRingLength()
     return levels;
 }
 
-void GApplicationBrain::RecordComboUndo(const cppstring& label, bool includeData, bool handleEdits)
+void GApplicationBrain::RecordComboUndo(const cppstring& label, bool includeData, bool handleEdits,
+                                        std::shared_ptr<const GUndoSensorState> sensors)
 {
     GDocument* document = GetDocument();
     OSAssert(document != nullptr, "GApplicationBrain", "RecordComboUndo", __LINE__);
     // A late commit while a step is restored would write into the slot being
     // restored and empty the redo ring.
-    if (fRestoringStep)
+    if (fRestoringStep || fUndoHistoryHolds > 0)
     {
-        Trace(L"Undo: nothing recorded while a step is restored: " + label, "GApplicationBrain", "RecordComboUndo",
-              __LINE__);
+        Trace(L"Undo: nothing recorded while a step is restored or a sensor change runs: " + label,
+              "GApplicationBrain", "RecordComboUndo", __LINE__);
         return;
     }
     if (IsLogFileOpen())
@@ -155,6 +181,7 @@ void GApplicationBrain::RecordComboUndo(const cppstring& label, bool includeData
         record.includeData = includeData;
         record.pageIndex = document->GetCurrentPageIndex();
         record.modified = document->IsModified();
+        record.sensors = std::move(sensors);
         TakeSnapshot(document, record, includeData, handleEdits);
         fUndoHead = (fUndoHead + 1) % levels;
         fUndoCount = std::min(levels, fUndoCount + 1);
@@ -189,12 +216,13 @@ void GApplicationBrain::DoAppUndo()
         redo.pageIndex = document->GetCurrentPageIndex();
         redo.includeData = undo.includeData;
         redo.modified = document->IsModified();
+        redo.sensors = PresentSensors(GetMBLBrain(), undo);
         fRedoHead = (r + 1) % levels;
         fRedoCount = std::min(levels, fRedoCount + 1);
 
         // The step stays in its slot: a redo makes it live again.
         fUndoHead = i;
-        RestoreFromRecord(document, undo);
+        RestoreFromRecord(this, document, undo);
         --fUndoCount;
         PostRefreshMessages("DoAppUndo");
     }
@@ -218,7 +246,7 @@ void GApplicationBrain::DoAppRedo()
         fUndoHead = (fUndoHead + 1) % levels;
         fUndoCount = std::min(levels, fUndoCount + 1);
         fRedoHead = (fRedoHead + levels - 1) % levels;
-        RestoreFromRecord(document, fRedoRecords[fRedoHead]);
+        RestoreFromRecord(this, document, fRedoRecords[fRedoHead]);
         --fRedoCount;
         PostRefreshMessages("DoAppRedo");
     }
@@ -234,6 +262,8 @@ void GApplicationBrain::ClearRedo()
 
 void GApplicationBrain::ClearUndoHistory()
 {
+    if (fUndoHistoryHolds > 0)
+        return;
     ForgetRecordingLeftovers();
     fUndoCount = 0;
     fUndoHead = 0;

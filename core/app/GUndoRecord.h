@@ -3,10 +3,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "core/foundation/cppstring.h"
 #include "core/data/GCell.h"
+
+struct GUndoSensorState;
 
 struct GUndoRecord
 {
@@ -23,4 +26,7 @@ struct GUndoRecord
     bool includeData = false;
     // The document's modified flag when the snapshot was taken.
     bool modified = false;
+    // The channels' sensors the snapshot's columns belong to, put back before
+    // it; null for a step that changes no sensor.
+    std::shared_ptr<const GUndoSensorState> sensors;
 };

@@ -24,6 +24,7 @@ class GUIGraphCartesian;
 class GMBLSource;
 class GProgressMonitor;
 struct GUnitsChangeRecord;
+struct GUndoSensorState;
 
 // The record of message 323: the valid range of the latest run's base
 // column and its ID; left as it is when there is no latest run.
@@ -613,8 +614,18 @@ public:
     // modified flag is left as it was.
     void RemoveSensorFromChannel(uint32_t sourceID, int32_t channel, bool handleWhileOpening, bool keepEmptyColumns);
     // The user's command: remembers an auto-ID sensor, stores a run with data
-    // first; true when a sensor was removed.
-    bool UserRemoveSensor(uint32_t sourceID, int32_t channel);
+    // first; true when a sensor was removed.  A sensor whose columns hold
+    // data leaves only when the person agrees, and its removal is an undo
+    // step labelled with the text of undoLabelKey; madeUndoStep tells so.
+    bool UserRemoveSensor(uint32_t sourceID, int32_t channel,
+                          const cppstring& undoLabelKey = L"IDSX_UNDO_REMOVE_SENSOR", bool* madeUndoStep = nullptr);
+    // The sensors on the channels now, and the collection settings.
+    std::shared_ptr<const GUndoSensorState>
+    TakeSensorStateForUndo(const std::vector<std::pair<uint32_t, int32_t>>& channels);
+    // Puts the state's sensors on their channels without a question, naming
+    // the columns of the snapshot about to be restored, and its collection
+    // settings back.
+    void PutBackSensorStateForUndo(const GUndoSensorState& state);
     // Every sensor of the source (0: of all sources).
     void RemoveAllSensors(uint32_t sourceID);
     // With a GPS receiver as the only source and one Cartesian graph: the

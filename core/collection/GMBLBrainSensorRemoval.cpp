@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 #include "core/app/GApplicationBrain.h"
 #include "core/app/GDocument.h"
 #include "core/collection/GMBLSource.h"
+#include "core/collection/GUndoSensorState.h"
 #include "core/data/GColumn.h"
 #include "core/data/GDataSet.h"
 #include "core/data/GDataWorld.h"
@@ -195,8 +197,11 @@ void GMBLBrain::RemoveSensorFromChannel(uint32_t sourceID, int32_t channel, bool
     PostAsyncMessageToID(GetID(), kMsgPurgeUserParameters, "GMBLBrain.cpp", "RemoveSensorFromChannel", __LINE__);
 }
 
-bool GMBLBrain::UserRemoveSensor(uint32_t sourceID, int32_t channel)
+bool GMBLBrain::UserRemoveSensor(uint32_t sourceID, int32_t channel, const cppstring& undoLabelKey,
+                                 bool* madeUndoStep)
 {
+    if (madeUndoStep != nullptr)
+        *madeUndoStep = false;
     GApplicationBrain* brain = GetAppBrain();
     GDataWorld* world = brain != nullptr ? brain->GetDataWorld() : nullptr;
     if (!OSAssert(world != nullptr, "GMBLBrain.cpp", "UserRemoveSensor", __LINE__))
@@ -211,6 +216,16 @@ bool GMBLBrain::UserRemoveSensor(uint32_t sourceID, int32_t channel)
         const bool collected = !world->GetColumnsWithData(sensor->GetColumnIDs()).empty();
         if (collected && !YesNo(GetStringByKey(L"IDSX_SENSOR_CHANGE_STORES_LATEST_RUN")))
             return false;
+        // Agreed: the change is one undo step, and the steps before it stay.
+        std::optional<GApplicationBrain::KeepUndoHistory> keep;
+        if (collected)
+        {
+            brain->RecordComboUndo(GetStringByKey(undoLabelKey), true, true,
+                                   TakeSensorStateForUndo({{sourceID, channel}}));
+            keep.emplace(brain);
+            if (madeUndoStep != nullptr)
+                *madeUndoStep = true;
+        }
         if (const int32_t autoID = sensor->GetSensorAutoID(); autoID != 0)
             RememberRemovedSensor(sourceID, channel, autoID);
         if (collected)
@@ -225,6 +240,61 @@ bool GMBLBrain::UserRemoveSensor(uint32_t sourceID, int32_t channel)
     if (!fSensors.empty())
         source->MBLCreateCollectHandler();
     return removed;
+}
+
+std::shared_ptr<const GUndoSensorState>
+GMBLBrain::TakeSensorStateForUndo(const std::vector<std::pair<uint32_t, int32_t>>& channels)
+{
+    auto state = std::make_shared<GUndoSensorState>();
+    state->collection = fCollectionRecord;
+    for (const auto& [sourceID, channel] : channels)
+    {
+        GUndoChannelSensor entry;
+        entry.sourceID = sourceID;
+        entry.channel = channel;
+        if (const GMBLSensor* sensor = GetSensorForChannelIndex(sourceID, channel))
+        {
+            entry.sensorIDName = sensor->sensorRecord.IDName;
+            entry.autoID = sensor->autoIDValue;
+            entry.columns = sensor->columns;
+            entry.unitConversion = sensor->sensorRecord.UnitConversionIndex;
+            entry.reverse = sensor->reverse;
+        }
+        state->channels.push_back(entry);
+    }
+    return state;
+}
+
+void GMBLBrain::PutBackSensorStateForUndo(const GUndoSensorState& state)
+{
+    // The caller pauses the live readouts until the snapshot is back.
+    for (const GUndoChannelSensor& entry : state.channels)
+    {
+        GMBLSensor* sensor = GetSensorForChannelIndex(entry.sourceID, entry.channel);
+        if (sensor != nullptr && sensor->sensorRecord.IDName != entry.sensorIDName)
+        {
+            // Empty columns stay: the snapshot replaces them all.
+            RemoveSensorFromChannel(entry.sourceID, entry.channel, false, true);
+            sensor = nullptr;
+        }
+        if (sensor == nullptr && !entry.sensorIDName.empty())
+        {
+            ConnectSensorToChannel(entry.sourceID, entry.channel, entry.sensorIDName, entry.autoID, false);
+            sensor = GetSensorForChannelIndex(entry.sourceID, entry.channel);
+        }
+        if (sensor != nullptr)
+        {
+            // Found once the snapshot's data sets are back.
+            sensor->columns = entry.columns;
+            sensor->sensorRecord.UnitConversionIndex = entry.unitConversion;
+            sensor->reverse = entry.reverse;
+        }
+    }
+    fCollectionRecord = state.collection;
+    if (!fSensors.empty())
+        for (const GUndoChannelSensor& entry : state.channels)
+            if (GMBLSource* source = GetSourceByID(entry.sourceID, true))
+                source->MBLCreateCollectHandler();
 }
 
 void GMBLBrain::RemoveAllSensors(uint32_t sourceID)

@@ -1,6 +1,7 @@
 #include "core/dialogs/GMBLInterface.h"
 
 #include <cmath>
+#include <optional>
 
 #include "core/app/GApplicationBrain.h"
 #include "core/app/GDocument.h"
@@ -200,9 +201,16 @@ void GMBLInterface::DragSensorToChannel(uint32_t sourceID, int32_t channel, cons
     if (!OSAssert(coordinator != nullptr, kGMBLInterfaceFile, "DragSensorToChannel", __LINE__))
         return;
 
+    // A change that moves the latest run is one undo step: the steps before
+    // it stay.
+    bool undoStep = false;
     if (GMBLSensor* present = coordinator->GetSensorForChannelIndex(sourceID, channel))
-        if (present->sensorRecord.IDName != sensorIDName && !coordinator->UserRemoveSensor(sourceID, channel))
+        if (present->sensorRecord.IDName != sensorIDName &&
+            !coordinator->UserRemoveSensor(sourceID, channel, L"IDSX_UNDO_CHANGE_SENSOR", &undoStep))
             return;
+    std::optional<GApplicationBrain::KeepUndoHistory> keep;
+    if (undoStep)
+        keep.emplace(brain);
     // Auto-ID 0: chosen by hand.
     coordinator->ConnectSensorToChannel(sourceID, channel, sensorIDName, 0, false);
 
@@ -216,6 +224,6 @@ void GMBLInterface::DragSensorToChannel(uint32_t sourceID, int32_t channel, cons
              document != nullptr && document->IsCollectionOptionActive() &&
              coordinator->GetCollectionRecord().UserCollectMode == kCollectModeFullSpectrum)
         coordinator->SetDefaultCollectionParameters();
-    // A sensor change cannot be undone.
+    // Any other sensor change cannot be undone.
     brain->ClearUndoHistory();
 }

@@ -12,6 +12,7 @@
 #include "core/data/GDataWorld.h"
 #include "core/dialogs/GMBLInterface.h"
 #include "core/foundation/GStringTable.h"
+#include "core/foundation/GTextUtils.h"
 
 namespace sensor_connect
 {
@@ -40,10 +41,11 @@ TEST_F(SensorChangeQuestion, NoLeavesTheChannelTheRunAndTheUndoHistoryAndYesStor
         const char* name;
         std::function<void(uint32_t)> act;
         const wchar_t* after;
+        const wchar_t* undoLabel;
     };
     const Change changes[] = {
         {"a sensor of the catalogue", [](uint32_t id) { GMBLInterface::DragSensorToChannel(id, 1, L"DFS"); },
-         L"DFS"},
+         L"DFS", L"IDSX_UNDO_CHANGE_SENSOR"},
         {"Remove Sensor",
          [](uint32_t id) {
              std::vector<cppstring> items;
@@ -52,7 +54,7 @@ TEST_F(SensorChangeQuestion, NoLeavesTheChannelTheRunAndTheUndoHistoryAndYesStor
              GMBLInterface::DoActionFromCalibrationMenu(id, 1, items,
                                                         GetStringByKey(L"IDSX_SENSOR_MENU_REMOVE_SENSOR"));
          },
-         L"-"},
+         L"-", L"IDSX_UNDO_REMOVE_SENSOR"},
     };
     for (const Change& change : changes)
     {
@@ -78,7 +80,10 @@ TEST_F(SensorChangeQuestion, NoLeavesTheChannelTheRunAndTheUndoHistoryAndYesStor
             EXPECT_EQ(dialogs.Shown().size(), 1u);
         }
         EXPECT_EQ(NameOn(1), change.after);
-        EXPECT_EQ(fBrain.Get()->GetUndoCount(), 0u) << "as the question says, the steps before are gone";
+        EXPECT_EQ(fBrain.Get()->GetUndoCount(), 2u) << "the step before stays, and the change is one more";
+        EXPECT_EQ(fBrain.Get()->GetUndoMenuText(),
+                  ReplaceAll(GetStringByKey(L"IDSX_UNDO"), GetStringByKey(L"IDSX_UNDO_REDO_SUB"),
+                             GetStringByKey(change.undoLabel)));
         GDataSet* stored = World()->GetDataSet(L"Run 1");
         ASSERT_NE(stored, nullptr) << "the run was stored";
         GColumn* storedColumn = stored->FindColumnByName(L"Temperature");

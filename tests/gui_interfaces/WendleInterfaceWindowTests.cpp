@@ -17,7 +17,10 @@
 #include "core/foundation/GTextUtils.h"
 #include "core/objects/GMessenger.h"
 #include "core/objects/GStdTypes.h"
+#include "core/app/GDocument.h"
 #include "core/app/GMainWindow.h"
+#include "core/graphs/GUIGraph2D.h"
+#include "core/table/GUITable.h"
 #include "core/sensors/SensorRecord.h"
 #include "gui/shell/LXUSBPolling.h"
 #include "gui/widgets/LXWidgetSensorList.h"
@@ -403,6 +406,19 @@ protected:
         return cells;
     }
     size_t DataSets() const { return Brain()->GetDataWorld()->GetChildCount(); }
+    // The columns the graphs plot and the tables show, object by object.
+    std::map<uint32_t, std::vector<uint32_t>> Shown() const
+    {
+        std::map<uint32_t, std::vector<uint32_t>> shown;
+        GDocument* document = Brain()->GetDocument();
+        for (uint32_t id : document->GetObjectIDsOfTypeOnAllPages(kStdTypePageGraphCartesian))
+            if (auto* graph = dynamic_cast<GUIGraph2D*>(FindObjectByID(id)))
+                shown[id] = graph->GetPlottedColumnIDs(false);
+        for (uint32_t id : document->GetObjectIDsOfTypeOnAllPages(kStdTypePageTable))
+            if (auto* table = dynamic_cast<GUITable*>(FindObjectByID(id)))
+                shown[id] = table->GetVisibleShownColumns();
+        return shown;
+    }
 };
 
 TEST_F(WendleWindowAfterARun, AVoltageProbeDroppedOnTheTemperatureSiteAsksFirstAndNoChangesNothing)
@@ -446,6 +462,79 @@ TEST_F(WendleWindowAfterARun, AVoltageProbeDroppedOnTheTemperatureSiteAsksFirstA
     GColumn* time = stored->FindColumnByName(L"Time");
     ASSERT_NE(time, nullptr);
     EXPECT_EQ(time->GetCellCount(), rows);
+}
+
+TEST_F(WendleWindowAfterARun, UndoAfterTheProbeReplacedTheTemperatureSensorPutsTheRunAndTheSensorBack)
+{
+    CollectARunOfBoth();
+    ASSERT_NE(OnTheSite(), nullptr);
+    const std::vector<uint32_t> temperatureColumns = OnTheSite()->GetColumnIDs();
+    const std::map<uint32_t, uint32_t> before = LatestCells();
+    const std::map<uint32_t, std::vector<uint32_t>> shown = Shown();
+    ASSERT_FALSE(shown.empty());
+    const size_t sets = DataSets();
+    const uint32_t steps = Brain()->GetUndoCount();
+    ASSERT_GT(steps, 0u) << "the run's start is an undo step";
+
+    std::vector<GShownDialog> asked;
+    DragAnotherSensorToTheSite("V10", -8, &asked);
+    ASSERT_EQ(asked.size(), 1u);
+    ASSERT_EQ(OnTheSite()->sensorRecord.IDName, L"V10");
+    EXPECT_EQ(Brain()->GetUndoCount(), steps + 1) << "the steps before stay, and the change is one more";
+    EXPECT_EQ(Brain()->GetUndoMenuText(),
+              ReplaceAll(GetStringByKey(L"IDSX_UNDO"), GetStringByKey(L"IDSX_UNDO_REDO_SUB"),
+                         GetStringByKey(L"IDSX_UNDO_CHANGE_SENSOR")));
+    const std::vector<uint32_t> probeColumns = OnTheSite()->GetColumnIDs();
+
+    // Edit › Undo, Redo and Undo again: each puts its state back whole.
+    for (const char* command : {"Undo", "Redo", "Undo"})
+    {
+        SCOPED_TRACE(command);
+        {
+            ScriptedDialogs none;
+            Choose("EDIT", command);
+            DeliverAllPendingMessages();
+            DrainEvents();
+            EXPECT_TRUE(none.Shown().empty());
+        }
+        ASSERT_NE(OnTheSite(), nullptr);
+        if (std::string(command) == "Undo")
+        {
+            EXPECT_EQ(OnTheSite()->sensorRecord.IDName, L"TMP");
+            EXPECT_EQ(fSite->sensorMapName, L"TMP");
+            EXPECT_EQ(OnTheSite()->GetColumnIDs(), temperatureColumns);
+            EXPECT_EQ(LatestCells(), before) << "the run is back in the latest data set";
+            EXPECT_EQ(Shown(), shown) << "graphs and tables show the columns they showed";
+            EXPECT_EQ(DataSets(), sets) << "no stored run";
+            EXPECT_EQ(Brain()->GetUndoCount(), steps);
+            EXPECT_EQ(Brain()->GetRedoCount(), 1u);
+        }
+        else
+        {
+            EXPECT_EQ(OnTheSite()->sensorRecord.IDName, L"V10");
+            EXPECT_EQ(fSite->sensorMapName, L"V10");
+            EXPECT_EQ(OnTheSite()->GetColumnIDs(), probeColumns);
+            EXPECT_EQ(DataSets(), sets + 1);
+            EXPECT_NE(Brain()->GetDataWorld()->GetDataSet(L"Run 1"), nullptr) << "the run is stored again";
+            EXPECT_FALSE(Coordinator()->LatestDataSetHasData(false));
+            EXPECT_EQ(Brain()->GetUndoCount(), steps + 1);
+        }
+    }
+
+    // The run's start, recorded before the change, is still undone as ever.
+    {
+        ScriptedDialogs none;
+        Choose("EDIT", "Undo");
+        DeliverAllPendingMessages();
+        DrainEvents();
+        EXPECT_TRUE(none.Shown().empty());
+    }
+    EXPECT_EQ(Brain()->GetUndoCount(), steps - 1);
+    EXPECT_FALSE(Coordinator()->LatestDataSetHasData(false)) << "before the run";
+    ASSERT_NE(OnTheSite(), nullptr);
+    EXPECT_EQ(OnTheSite()->sensorRecord.IDName, L"TMP");
+    for (uint32_t id : OnTheSite()->GetColumnIDs())
+        EXPECT_NE(GMBLBrain::GetLatestDataSetPtr()->GetColumn(id), nullptr) << id;
 }
 
 TEST_F(WendleWindowPointer, WhileTheHandlersAreSuppressedAClickOpensNoMenuAndADropIsIgnored)

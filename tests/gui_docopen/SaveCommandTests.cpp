@@ -261,7 +261,9 @@ TEST_F(SaveCommands, FileSaveRemovesThePartialFilesOfKilledSavesOfThatDocumentOn
     {
         const std::string name = entry.path().filename().string();
         if (name.rfind(".lab.cmbl.", 0) == 0 && name.size() == 16)
+        {
             EXPECT_TRUE(std::find(kept.begin(), kept.end(), name) != kept.end()) << name << " is left";
+        }
     }
 
     // The document reopens whole.

@@ -289,8 +289,10 @@ TEST_F(DeviceLoss, AProbePulledOutDuringARunEndsItWithAMessageNamingItAndLeavesI
     EXPECT_LE(times.back(), 20.0);
     for (size_t row = 0; row < temperatures.size(); ++row)
         if (times[row] > lastReal)
+        {
             EXPECT_TRUE(std::isnan(temperatures[row])) << "row " << row << " at " << times[row] << " s holds "
                                                        << temperatures[row];
+        }
 }
 
 // The probe and the motion detector pulled out and plugged in again, in

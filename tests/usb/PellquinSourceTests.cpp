@@ -763,13 +763,14 @@ TEST_F(PellquinSources, StoringTheDetectorsRunSendsNoBroadcastBackToTheGraphThat
     SetTimedRun(Record(), 0.05, 0.5);
     ASSERT_TRUE(DispatchMenuCommand(L"Coll", false)) << "Experiment › Collect";
     ASSERT_TRUE(source->IsCollecting());
-    for (int i = 0; i < 200 && fCoordinator->GetCollectingFlag(); ++i)
-    {
+    // The collection thread's sleeps move the clock; the run ends by its
+    // length however late the machine schedules the thread.
+    ASSERT_TRUE(WaitForWork([&] {
         fClock.Advance(50);
         fCoordinator->Message(kMsgCollectionUITick, nullptr);
         DeliverAllPendingMessages();
-    }
-    ASSERT_FALSE(fCoordinator->GetCollectingFlag()) << "the run ended by its length";
+        return !fCoordinator->GetCollectingFlag();
+    })) << "the run ended by its length";
     GDataSet* latest = GMBLBrain::GetLatestDataSetPtr();
     ASSERT_NE(latest, nullptr);
     GColumn* position = latest->FindColumnByName(L"Position");

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <functional>
+#include <map>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -180,8 +181,10 @@ public:
 
     // True when a source connected to a port runs a collection or live readouts.
     bool IsCollecting() const;
-    // Stops the display timers and every source's live readouts, waits 50 ms
-    // and asks for a refresh of menus and toolbar.
+    // Stops the display timers and every source's live readouts (their
+    // threads asked to end together, the pause after a stop taken once for
+    // all), waits 50 ms when some ran and asks for a refresh of menus and
+    // toolbar.
     void StopAllLiveReadouts();
     // (Re)starts the live readouts of the connected sources and the live-data
     // timer, unless a collection is in progress, logged data is on offer, the
@@ -272,6 +275,15 @@ public:
     // Every source's collect handler's SynchronizedStart in order, then every
     // SynchronizedStartCleanup in the same order.
     void SynchronizedStartSources(const std::vector<GMBLSource*>& sources);
+    // The source makes its collect handler anew; the set-up it is made for
+    // (the source's device and sensors with their columns, the latest run's
+    // time and wavelength columns, the collection record) is noted.
+    void RenewCollectHandler(GMBLSource* source);
+    // The same only for a source without a handler or whose set-up is not
+    // the one noted; true when the handler was made anew.
+    bool RenewCollectHandlerIfChanged(GMBLSource* source);
+    // RenewCollectHandlerIfChanged over every source.
+    void RenewChangedCollectHandlers();
 
     // Port locations of interfaces the user disconnected.
     std::vector<cppstring> removedInterfacePorts;
@@ -1003,6 +1015,22 @@ public:
 
 
 private:
+    // What a source's collect handler was last made for.
+    struct CollectSetup
+    {
+        GCollectionRecord record;
+        uint32_t latestID = 0;
+        uint32_t timeColumnID = 0;
+        uint32_t wavelengthColumnID = 0;
+        const void* device = nullptr;
+        bool connected = false;
+        // Per sensor: its object ID, channel, catalogue name and columns.
+        std::vector<std::pair<std::vector<uint32_t>, cppstring>> sensors;
+        bool IsSameAs(const CollectSetup& other) const;
+    };
+    CollectSetup GetCollectSetup(GMBLSource* source) const;
+    std::map<uint32_t, CollectSetup> fCollectSetups;
+
     std::vector<RemoteRunData> fTemporaryRemoteData;
     std::vector<PlugInRetry> fPlugInRetries;
     GMessageTimer fPlugInRetryTimer;

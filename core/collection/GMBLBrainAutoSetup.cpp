@@ -99,8 +99,7 @@ int GMBLBrain::AutoSetupAllLiveInterfaces()
         DeleteUnusedLatestDataSet();
         const std::vector<uint32_t> ids = GetMBLSourceIDs(0);
         for (uint32_t id : ids)
-            if (GMBLSource* source = GetSourceByID(id, false))
-                source->MBLCreateCollectHandler();
+            RenewCollectHandlerIfChanged(GetSourceByID(id, false));
         for (uint32_t id : ids)
             if (GMBLSource* source = GetSourceByID(id, false))
                 source->RefreshAfterSetup();

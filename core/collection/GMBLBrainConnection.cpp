@@ -8,6 +8,7 @@
 
 #include "core/app/GApplicationBrain.h"
 #include "core/collection/GMBLCollectHandler.h"
+#include "core/data/GDataSet.h"
 #include "core/collection/GMBLSource.h"
 #include "core/devices/GMBLQuistrelSource.h"
 #include "core/dialogs/GDialogs.h"
@@ -376,10 +377,27 @@ void GMBLBrain::TurnOffDigitalOutputs()
 void GMBLBrain::StopAllLiveReadouts()
 {
     StopDisplayTimers();
-    for (uint32_t id : GetMBLSourceIDs(0))
+    const std::vector<uint32_t> ids = GetMBLSourceIDs(0);
+    // Every live thread is asked to end first, so that they wind down
+    // together and each stop below finds its thread ending.
+    bool anyRan = false;
+    for (uint32_t id : ids)
         if (GMBLSource* source = GetSourceByID(id, false))
-            source->MBLStopLiveReadouts();
-    OSSleepMilliseconds(kStopSettleMilliseconds);
+            if (GMBLCollectHandler* handler = source->GetCollectHandler(); handler != nullptr && handler->AreLiveReadoutsOn())
+            {
+                handler->RequestLiveStop();
+                anyRan = true;
+            }
+    {
+        // One pause after all the stops, not one for each source.
+        StLiveStopPause pause;
+        for (uint32_t id : ids)
+            if (GMBLSource* source = GetSourceByID(id, false))
+                source->MBLStopLiveReadouts();
+    }
+    // Nothing stopped: nothing to settle.
+    if (anyRan)
+        OSSleepMilliseconds(kStopSettleMilliseconds);
     MessageToAppBrain(kMsgRefreshMenus, nullptr);
 }
 
@@ -404,6 +422,64 @@ void GMBLBrain::SynchronizedStartSources(const std::vector<GMBLSource*>& sources
     for (GMBLSource* source : sources)
         if (GMBLCollectHandler* handler = source != nullptr ? source->GetCollectHandler() : nullptr)
             handler->SynchronizedStartCleanup();
+}
+
+// --- Collect handlers and their set-up ------------------------------------------------------
+
+bool GMBLBrain::CollectSetup::IsSameAs(const CollectSetup& other) const
+{
+    return record.IsSameAs(other.record) && latestID == other.latestID && timeColumnID == other.timeColumnID &&
+           wavelengthColumnID == other.wavelengthColumnID && device == other.device && connected == other.connected &&
+           sensors == other.sensors;
+}
+
+GMBLBrain::CollectSetup GMBLBrain::GetCollectSetup(GMBLSource* source) const
+{
+    CollectSetup setup;
+    setup.record = fCollectionRecord;
+    if (const GDataSet* latest = GetLatestDataSetPtr())
+    {
+        setup.latestID = latest->GetID();
+        setup.timeColumnID = latest->GetTimeColumnID();
+        setup.wavelengthColumnID = latest->GetWavelengthColumnID();
+    }
+    setup.device = source->GetDevice();
+    setup.connected = source->IsConnected();
+    for (GMBLSensor* sensor : fSensors)
+        if (sensor != nullptr && sensor->sourceID == source->GetID())
+        {
+            std::vector<uint32_t> numbers{sensor->GetID(), uint32_t(sensor->channelIndex)};
+            for (uint32_t id : sensor->GetColumnIDs())
+                numbers.push_back(id);
+            setup.sensors.emplace_back(std::move(numbers), sensor->sensorRecord.IDName);
+        }
+    return setup;
+}
+
+void GMBLBrain::RenewCollectHandler(GMBLSource* source)
+{
+    if (source == nullptr)
+        return;
+    source->MBLCreateCollectHandler();
+    fCollectSetups[source->GetID()] = GetCollectSetup(source);
+}
+
+bool GMBLBrain::RenewCollectHandlerIfChanged(GMBLSource* source)
+{
+    if (source == nullptr)
+        return false;
+    const auto noted = fCollectSetups.find(source->GetID());
+    if (source->GetCollectHandler() != nullptr && noted != fCollectSetups.end() &&
+        noted->second.IsSameAs(GetCollectSetup(source)))
+        return false;
+    RenewCollectHandler(source);
+    return true;
+}
+
+void GMBLBrain::RenewChangedCollectHandlers()
+{
+    for (uint32_t id : GetMBLSourceIDs(0))
+        RenewCollectHandlerIfChanged(GetSourceByID(id, false));
 }
 
 // --- Removed interfaces and sensors ------------------------------------------------------

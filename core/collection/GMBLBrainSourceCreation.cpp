@@ -169,7 +169,7 @@ uint32_t GMBLBrain::CreateMBLSource(int type, const GPortRef& port)
 
     if (!offline)
         ConnectMBLSource(id);
-    source->MBLCreateCollectHandler();
+    RenewCollectHandler(source);
     if (!offline)
         source->OnCollectHandlerCreated();
 
@@ -451,6 +451,7 @@ void GMBLBrain::DestroyMBLSource(uint32_t sourceID, bool notify)
 
     if (GSourceServer* server = GetAppSourceServer())
         server->DeleteChildByID(sourceID);
+    fCollectSetups.erase(sourceID);
 
     int32_t id = int32_t(sourceID);
     MessageToAppBrain(kMsgDeleteInterfaceWindow, &id);

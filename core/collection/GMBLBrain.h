@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -284,6 +285,9 @@ public:
     bool RenewCollectHandlerIfChanged(GMBLSource* source);
     // RenewCollectHandlerIfChanged over every source.
     void RenewChangedCollectHandlers();
+    // Over the sources: RenewCollectHandler for those asked, else
+    // RenewCollectHandlerIfChanged.
+    void RenewCollectHandlers(const std::vector<uint32_t>& sourceIDs, const std::set<uint32_t>& asked);
 
     // Port locations of interfaces the user disconnected.
     std::vector<cppstring> removedInterfacePorts;
@@ -382,6 +386,11 @@ public:
     // The position of the column's sensor (a calculated column: of the first
     // of its inputs that has one) among all sensors; kNoSensorIndex without.
     uint32_t GetSensorIndex(uint32_t columnID) const;
+    // The positions GetSensorIndex gives, by primary column (of several
+    // sensors on one column, the first's), taken once for a walk over many
+    // columns; and GetSensorIndex with them.
+    std::map<uint32_t, uint32_t> GetSensorIndexesByPrimaryColumn() const;
+    uint32_t GetSensorIndex(uint32_t columnID, const std::map<uint32_t, uint32_t>& indexes) const;
     // Each sensor's name with its source and channel.
     std::vector<cppstring> GetSensorNames(const std::vector<GMBLSensor*>& sensors) const;
     std::vector<cppstring> GetSensorNamesOfKind(int kind, uint32_t sourceID) const;
@@ -1019,17 +1028,27 @@ private:
     struct CollectSetup
     {
         GCollectionRecord record;
-        uint32_t latestID = 0;
-        uint32_t timeColumnID = 0;
-        uint32_t wavelengthColumnID = 0;
+        // The latest run and its time and wavelength columns.
+        uint32_t latestIDs[3] = {0, 0, 0};
         const void* device = nullptr;
         bool connected = false;
-        // Per sensor: its object ID, channel, catalogue name and columns.
-        std::vector<std::pair<std::vector<uint32_t>, cppstring>> sensors;
-        bool IsSameAs(const CollectSetup& other) const;
+        // Per sensor: its object ID, channel, number of columns and their IDs.
+        std::vector<uint32_t> sensorNumbers;
+        std::vector<cppstring> sensorNames;
     };
-    CollectSetup GetCollectSetup(GMBLSource* source) const;
+    CollectSetup GetCollectSetup(GMBLSource* source, const std::vector<GMBLSensor*>& sensors) const;
+    // The noted set-up is the source's now, with these sensors of it and the
+    // latest run's IDs as CollectSetup holds them.
+    bool IsCollectSetupCurrent(const CollectSetup& noted, GMBLSource* source, const std::vector<GMBLSensor*>& sensors,
+                               const uint32_t (&latestIDs)[3]) const;
+    std::vector<GMBLSensor*> GetSensorsOfSource(uint32_t sourceID) const;
+    bool RenewCollectHandlerIfChanged(GMBLSource* source, const std::vector<GMBLSensor*>& sensors,
+                                      const uint32_t (&latestIDs)[3]);
     std::map<uint32_t, CollectSetup> fCollectSetups;
+    // While the automatic set-up connects sensors, handlers are made anew
+    // once at its end: the sources whose handler was asked for meanwhile.
+    bool fHandlerRenewalsDeferred = false;
+    std::set<uint32_t> fDeferredRenewals;
 
     std::vector<RemoteRunData> fTemporaryRemoteData;
     std::vector<PlugInRetry> fPlugInRetries;

@@ -4,7 +4,6 @@
 #include "tests/gui_interfaces/WendleInterfaceWindowSupport.h"
 
 #include <chrono>
-#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
@@ -16,7 +15,7 @@
 
 namespace many_interfaces_tests
 {
-const int kManyInterfaces = getenv("MANY") ? atoi(getenv("MANY")) : 60;
+constexpr int kManyInterfaces = 60;
 constexpr int64_t kManyAnswerLimitMs = 2000;
 
 // The simulation's test clock behind the clock and sleep seams, moved only
@@ -34,10 +33,7 @@ public:
             if (milliseconds <= 0)
                 return;
             if (std::this_thread::get_id() == fMain)
-            {
                 DravioSim_AdvanceClock(uint32_t(milliseconds));
-                if (getenv("MANYLOG")) std::fprintf(stderr, "SLEEP %d\n", milliseconds);
-            }
             else
                 std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
         });
@@ -108,7 +104,6 @@ TEST_F(ManyInterfaces, SixtyPluggedAtOnceLeaveTheMenusAnsweringWithinTwoSeconds)
     PlugAll(kManyInterfaces);
     const int64_t pluggedMs = MainThreadClock::NowMs();
     PollAndSettle();
-    const int64_t settledMs = MainThreadClock::NowMs();
     ASSERT_EQ(Coordinator()->GetConnectedMBLSourceIDs(0).size(), size_t(kManyInterfaces));
     EXPECT_EQ(Coordinator()->GetSensorPtrVector(GMBLBrain::kSensorsAll, 0).size(), size_t(kManyInterfaces));
 
@@ -128,7 +123,6 @@ TEST_F(ManyInterfaces, SixtyPluggedAtOnceLeaveTheMenusAnsweringWithinTwoSeconds)
     const int64_t answeredMs = MainThreadClock::NowMs();
     ASSERT_TRUE(shown);
     EXPECT_TRUE(Coordinator()->AreLiveReadoutsRunning());
-    std::printf("plug to settled %lld ms, to the answer %lld ms\n", (long long)(settledMs - pluggedMs), (long long)(answeredMs - pluggedMs));
     EXPECT_LE(answeredMs - pluggedMs, kManyAnswerLimitMs);
 }
 }   // namespace many_interfaces_tests

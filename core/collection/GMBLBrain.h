@@ -4,7 +4,9 @@
 
 #include <atomic>
 #include <functional>
+#include <map>
 #include <memory>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -181,8 +183,10 @@ public:
 
     // True when a source connected to a port runs a collection or live readouts.
     bool IsCollecting() const;
-    // Stops the display timers and every source's live readouts, waits 50 ms
-    // and asks for a refresh of menus and toolbar.
+    // Stops the display timers and every source's live readouts (their
+    // threads asked to end together, the pause after a stop taken once for
+    // all), waits 50 ms when some ran and asks for a refresh of menus and
+    // toolbar.
     void StopAllLiveReadouts();
     // (Re)starts the live readouts of the connected sources and the live-data
     // timer, unless a collection is in progress, logged data is on offer, the
@@ -273,6 +277,18 @@ public:
     // Every source's collect handler's SynchronizedStart in order, then every
     // SynchronizedStartCleanup in the same order.
     void SynchronizedStartSources(const std::vector<GMBLSource*>& sources);
+    // The source makes its collect handler anew; the set-up it is made for
+    // (the source's device and sensors with their columns, the latest run's
+    // time and wavelength columns, the collection record) is noted.
+    void RenewCollectHandler(GMBLSource* source);
+    // The same only for a source without a handler or whose set-up is not
+    // the one noted; true when the handler was made anew.
+    bool RenewCollectHandlerIfChanged(GMBLSource* source);
+    // RenewCollectHandlerIfChanged over every source.
+    void RenewChangedCollectHandlers();
+    // Over the sources: RenewCollectHandler for those asked, else
+    // RenewCollectHandlerIfChanged.
+    void RenewCollectHandlers(const std::vector<uint32_t>& sourceIDs, const std::set<uint32_t>& asked);
 
     // Port locations of interfaces the user disconnected.
     std::vector<cppstring> removedInterfacePorts;
@@ -399,6 +415,11 @@ public:
     // The position of the column's sensor (a calculated column: of the first
     // of its inputs that has one) among all sensors; kNoSensorIndex without.
     uint32_t GetSensorIndex(uint32_t columnID) const;
+    // The positions GetSensorIndex gives, by primary column (of several
+    // sensors on one column, the first's), taken once for a walk over many
+    // columns; and GetSensorIndex with them.
+    std::map<uint32_t, uint32_t> GetSensorIndexesByPrimaryColumn() const;
+    uint32_t GetSensorIndex(uint32_t columnID, const std::map<uint32_t, uint32_t>& indexes) const;
     // Each sensor's name with its source and channel.
     std::vector<cppstring> GetSensorNames(const std::vector<GMBLSensor*>& sensors) const;
     std::vector<cppstring> GetSensorNamesOfKind(int kind, uint32_t sourceID) const;
@@ -1055,6 +1076,32 @@ public:
 
 
 private:
+    // What a source's collect handler was last made for.
+    struct CollectSetup
+    {
+        GCollectionRecord record;
+        // The latest run and its time and wavelength columns.
+        uint32_t latestIDs[3] = {0, 0, 0};
+        const void* device = nullptr;
+        bool connected = false;
+        // Per sensor: its object ID, channel, number of columns and their IDs.
+        std::vector<uint32_t> sensorNumbers;
+        std::vector<cppstring> sensorNames;
+    };
+    CollectSetup GetCollectSetup(GMBLSource* source, const std::vector<GMBLSensor*>& sensors) const;
+    // The noted set-up is the source's now, with these sensors of it and the
+    // latest run's IDs as CollectSetup holds them.
+    bool IsCollectSetupCurrent(const CollectSetup& noted, GMBLSource* source, const std::vector<GMBLSensor*>& sensors,
+                               const uint32_t (&latestIDs)[3]) const;
+    std::vector<GMBLSensor*> GetSensorsOfSource(uint32_t sourceID) const;
+    bool RenewCollectHandlerIfChanged(GMBLSource* source, const std::vector<GMBLSensor*>& sensors,
+                                      const uint32_t (&latestIDs)[3]);
+    std::map<uint32_t, CollectSetup> fCollectSetups;
+    // While the automatic set-up connects sensors, handlers are made anew
+    // once at its end: the sources whose handler was asked for meanwhile.
+    bool fHandlerRenewalsDeferred = false;
+    std::set<uint32_t> fDeferredRenewals;
+
     std::vector<RemoteRunData> fTemporaryRemoteData;
     std::vector<PlugInRetry> fPlugInRetries;
     GMessageTimer fPlugInRetryTimer;

@@ -76,8 +76,7 @@ void GMBLBrain::UpdateForSingleSensor(uint32_t sourceID)
     length.oldLength = RunLengthInTimeUnits(fCollectionRecord);
     SetDefaultCollectionParameters();
     HandlePrimaryColumns(true, false);
-    if (GMBLSource* source = GetSourceByID(sourceID, true))
-        source->MBLCreateCollectHandler();
+    RenewCollectHandler(GetSourceByID(sourceID, true));
     SetNumPlacesForTime();
     length.newLength = RunLengthInTimeUnits(fCollectionRecord);
     MessageToAppBrain(kMsgCollectionLength, &length);

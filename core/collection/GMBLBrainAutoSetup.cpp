@@ -65,6 +65,10 @@ int GMBLBrain::AutoSetupAllLiveInterfaces()
     int result = -1;
     {
         StStopMBLActivity pause;
+        // Each sensor connected below asks for its source's handler: they are
+        // made once at the end, by the outermost set-up.
+        const bool outermost = !fHandlerRenewalsDeferred;
+        fHandlerRenewalsDeferred = true;
         const bool firmwareOK = FirmwareAllowsSetup();
         bool removeAllowed = true;
         bool retrieved = false;
@@ -98,9 +102,13 @@ int GMBLBrain::AutoSetupAllLiveInterfaces()
 
         DeleteUnusedLatestDataSet();
         const std::vector<uint32_t> ids = GetMBLSourceIDs(0);
-        for (uint32_t id : ids)
-            if (GMBLSource* source = GetSourceByID(id, false))
-                source->MBLCreateCollectHandler();
+        if (outermost)
+        {
+            fHandlerRenewalsDeferred = false;
+            std::set<uint32_t> asked;
+            asked.swap(fDeferredRenewals);
+            RenewCollectHandlers(ids, asked);
+        }
         for (uint32_t id : ids)
             if (GMBLSource* source = GetSourceByID(id, false))
                 source->RefreshAfterSetup();

@@ -4,10 +4,13 @@
 #include "core/collection/GMBLBrain.h"
 
 #include <algorithm>
+#include <iterator>
+#include <set>
 #include <cmath>
 
 #include "core/app/GApplicationBrain.h"
 #include "core/collection/GMBLCollectHandler.h"
+#include "core/data/GDataSet.h"
 #include "core/collection/GMBLSource.h"
 #include "core/devices/GMBLQuistrelSource.h"
 #include "core/dialogs/GDialogs.h"
@@ -376,10 +379,27 @@ void GMBLBrain::TurnOffDigitalOutputs()
 void GMBLBrain::StopAllLiveReadouts()
 {
     StopDisplayTimers();
-    for (uint32_t id : GetMBLSourceIDs(0))
+    const std::vector<uint32_t> ids = GetMBLSourceIDs(0);
+    // Every live thread is asked to end first, so that they wind down
+    // together and each stop below finds its thread ending.
+    bool anyRan = false;
+    for (uint32_t id : ids)
         if (GMBLSource* source = GetSourceByID(id, false))
-            source->MBLStopLiveReadouts();
-    OSSleepMilliseconds(kStopSettleMilliseconds);
+            if (GMBLCollectHandler* handler = source->GetCollectHandler(); handler != nullptr && handler->AreLiveReadoutsOn())
+            {
+                handler->RequestLiveStop();
+                anyRan = true;
+            }
+    {
+        // One pause after all the stops, not one for each source.
+        StLiveStopPause pause;
+        for (uint32_t id : ids)
+            if (GMBLSource* source = GetSourceByID(id, false))
+                source->MBLStopLiveReadouts();
+    }
+    // Nothing stopped: nothing to settle.
+    if (anyRan)
+        OSSleepMilliseconds(kStopSettleMilliseconds);
     MessageToAppBrain(kMsgRefreshMenus, nullptr);
 }
 
@@ -404,6 +424,143 @@ void GMBLBrain::SynchronizedStartSources(const std::vector<GMBLSource*>& sources
     for (GMBLSource* source : sources)
         if (GMBLCollectHandler* handler = source != nullptr ? source->GetCollectHandler() : nullptr)
             handler->SynchronizedStartCleanup();
+}
+
+// --- Collect handlers and their set-up ------------------------------------------------------
+
+namespace
+{
+// The latest run and its time and wavelength columns, as CollectSetup keeps them.
+void GetLatestIDs(uint32_t (&ids)[3])
+{
+    ids[0] = ids[1] = ids[2] = 0;
+    if (const GDataSet* latest = GMBLBrain::GetLatestDataSetPtr())
+    {
+        ids[0] = latest->GetID();
+        ids[1] = latest->GetTimeColumnID();
+        ids[2] = latest->GetWavelengthColumnID();
+    }
+}
+}
+
+GMBLBrain::CollectSetup GMBLBrain::GetCollectSetup(GMBLSource* source, const std::vector<GMBLSensor*>& sensors) const
+{
+    CollectSetup setup;
+    setup.record = fCollectionRecord;
+    GetLatestIDs(setup.latestIDs);
+    setup.device = source->GetDevice();
+    setup.connected = source->IsConnected();
+    for (const GMBLSensor* sensor : sensors)
+    {
+        setup.sensorNumbers.push_back(sensor->GetID());
+        setup.sensorNumbers.push_back(uint32_t(sensor->channelIndex));
+        setup.sensorNumbers.push_back(uint32_t(sensor->columns.size()));
+        for (const ColumnEntry& column : sensor->columns)
+            setup.sensorNumbers.push_back(column.columnID);
+        setup.sensorNames.push_back(sensor->sensorRecord.IDName);
+    }
+    return setup;
+}
+
+bool GMBLBrain::IsCollectSetupCurrent(const CollectSetup& noted, GMBLSource* source,
+                                      const std::vector<GMBLSensor*>& sensors, const uint32_t (&latestIDs)[3]) const
+{
+    if (!std::equal(std::begin(latestIDs), std::end(latestIDs), std::begin(noted.latestIDs)) ||
+        noted.device != source->GetDevice() || noted.connected != source->IsConnected() ||
+        noted.sensorNames.size() != sensors.size() || !noted.record.IsSameAs(fCollectionRecord))
+        return false;
+    // The sensors compared in place, as GetCollectSetup lists them.
+    size_t at = 0;
+    const std::vector<uint32_t>& numbers = noted.sensorNumbers;
+    for (size_t i = 0; i < sensors.size(); ++i)
+    {
+        const GMBLSensor* sensor = sensors[i];
+        if (at + 3 > numbers.size() || numbers[at] != sensor->GetID() ||
+            numbers[at + 1] != uint32_t(sensor->channelIndex) || numbers[at + 2] != sensor->columns.size() ||
+            noted.sensorNames[i] != sensor->sensorRecord.IDName)
+            return false;
+        at += 3;
+        for (const ColumnEntry& column : sensor->columns)
+            if (at >= numbers.size() || numbers[at++] != column.columnID)
+                return false;
+    }
+    return at == numbers.size();
+}
+
+std::vector<GMBLSensor*> GMBLBrain::GetSensorsOfSource(uint32_t sourceID) const
+{
+    std::vector<GMBLSensor*> sensors;
+    for (GMBLSensor* sensor : fSensors)
+        if (sensor != nullptr && sensor->sourceID == sourceID)
+            sensors.push_back(sensor);
+    return sensors;
+}
+
+void GMBLBrain::RenewCollectHandler(GMBLSource* source)
+{
+    if (source == nullptr)
+        return;
+    if (fHandlerRenewalsDeferred)
+    {
+        fDeferredRenewals.insert(source->GetID());
+        return;
+    }
+    source->MBLCreateCollectHandler();
+    fCollectSetups[source->GetID()] = GetCollectSetup(source, GetSensorsOfSource(source->GetID()));
+}
+
+bool GMBLBrain::RenewCollectHandlerIfChanged(GMBLSource* source, const std::vector<GMBLSensor*>& sensors,
+                                             const uint32_t (&latestIDs)[3])
+{
+    if (source == nullptr || fHandlerRenewalsDeferred)
+        return false;
+    const auto noted = fCollectSetups.find(source->GetID());
+    if (source->GetCollectHandler() != nullptr && noted != fCollectSetups.end() &&
+        IsCollectSetupCurrent(noted->second, source, sensors, latestIDs))
+        return false;
+    RenewCollectHandler(source);
+    return true;
+}
+
+bool GMBLBrain::RenewCollectHandlerIfChanged(GMBLSource* source)
+{
+    if (source == nullptr)
+        return false;
+    uint32_t latestIDs[3];
+    GetLatestIDs(latestIDs);
+    return RenewCollectHandlerIfChanged(source, GetSensorsOfSource(source->GetID()), latestIDs);
+}
+
+void GMBLBrain::RenewChangedCollectHandlers() { RenewCollectHandlers(GetMBLSourceIDs(0), {}); }
+
+void GMBLBrain::RenewCollectHandlers(const std::vector<uint32_t>& sourceIDs, const std::set<uint32_t>& wanted)
+{
+    if (fHandlerRenewalsDeferred)
+        return;
+    // Every source's sensors in one pass, the latest run's columns once: the
+    // walk stays linear in the sources.
+    std::map<uint32_t, std::vector<GMBLSensor*>> bySource;
+    for (GMBLSensor* sensor : fSensors)
+        if (sensor != nullptr)
+            bySource[sensor->sourceID].push_back(sensor);
+    uint32_t latestIDs[3];
+    GetLatestIDs(latestIDs);
+    const std::vector<GMBLSensor*> none;
+    for (uint32_t id : sourceIDs)
+    {
+        GMBLSource* source = GetSourceByID(id, false);
+        if (source == nullptr)
+            continue;
+        if (wanted.count(id) != 0)
+            RenewCollectHandler(source);
+        else
+        {
+            const auto found = bySource.find(id);
+            if (!RenewCollectHandlerIfChanged(source, found != bySource.end() ? found->second : none, latestIDs))
+                continue;
+        }
+        GetLatestIDs(latestIDs);
+    }
 }
 
 // --- Removed interfaces and sensors ------------------------------------------------------

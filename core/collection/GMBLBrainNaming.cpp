@@ -47,12 +47,14 @@ void GMBLBrain::AdjustColumnNames(const cppstring& baseName, const cppstring& ba
         return;
 
     std::vector<std::pair<uint32_t, GColumn*>> candidates;
+    // The sensors' places, taken once for every column.
+    const std::map<uint32_t, uint32_t> sensors = GetSensorIndexesByPrimaryColumn();
     for (uint32_t id : latest->GetColumnIDs(true))
     {
         GColumn* column = latest->GetColumn(id);
         OSAssert(column != nullptr, "GMBLBrain.cpp", "AdjustColumnNames", __LINE__);
         if (column != nullptr && IsNumberedVariant(column->GetName(), baseName))
-            candidates.emplace_back(GetSensorIndex(id), column);
+            candidates.emplace_back(GetSensorIndex(id, sensors), column);
     }
     // A single column keeps its name, whatever number it carries.
     if (candidates.size() < 2)
@@ -63,10 +65,19 @@ void GMBLBrain::AdjustColumnNames(const cppstring& baseName, const cppstring& ba
                          return a.first < b.first;
                      });
 
-    // Names no column has first, so that no two columns share a name on the way.
-    const cppstring unique = latest->MakeUniqueChildName(L"UniqueName", cppstring());
+    // The columns whose name changes take names no column has first, so that
+    // no two columns share a name on the way; the others keep theirs.
+    std::vector<bool> renamed(candidates.size(), false);
+    bool anyRenamed = false;
     for (size_t k = 0; k < candidates.size(); ++k)
-        candidates[k].second->SetName(unique + ConvertUnsignedLongToString(uint32_t(k)), true);
+    {
+        renamed[k] = candidates[k].second->GetName() != baseName + L" " + ConvertUnsignedLongToString(uint32_t(k + 1));
+        anyRenamed = anyRenamed || renamed[k];
+    }
+    const cppstring unique = anyRenamed ? latest->MakeUniqueChildName(L"UniqueName", cppstring()) : cppstring();
+    for (size_t k = 0; k < candidates.size(); ++k)
+        if (renamed[k])
+            candidates[k].second->SetName(unique + ConvertUnsignedLongToString(uint32_t(k)), true);
     for (size_t k = 0; k < candidates.size(); ++k)
     {
         const cppstring number = ConvertUnsignedLongToString(uint32_t(k + 1));

@@ -251,9 +251,8 @@ void GMBLBrain::HandlePrimaryColumns(bool tidyPages, bool keepNames)
                 latest->DeleteChildByID(column->GetID());
 
         SetupGraphsForDropCounter(&pageIDs);
-        for (uint32_t sourceID : GetMBLSourceIDs(0))
-            if (GMBLSource* source = GetSourceByID(sourceID, false))
-                source->MBLCreateCollectHandler();
+        // Only the handlers whose source's set-up the columns changed.
+        RenewChangedCollectHandlers();
         MessageToAppBrain(kMsgNewDataObjects, &created);
         MessageToAppBrain(kMsgReusedPrimaryColumns, &reused);
         if (!created.empty() || !reused.empty())

@@ -169,8 +169,7 @@ void GMBLBrain::AddColumnsForSensor(GMBLSensor* sensor, bool arrange, bool keepN
     OSAssert(sensor != nullptr, kMBLBrainSensorColumnsFile, kFunction, __LINE__, cppstring());
     if (sensor == nullptr || GetNumCalibrationsForSensor(sensor->sensorRecord.IDName) == 0)
         return;
-    if (GMBLSource* source = GetSourceByID(sensor->sourceID, true))
-        source->MBLCreateCollectHandler();
+    RenewCollectHandler(GetSourceByID(sensor->sourceID, true));
 
     std::vector<ColumnEntry> old = sensor->columns;
     sensor->columns.clear();

@@ -238,7 +238,7 @@ bool GMBLBrain::UserRemoveSensor(uint32_t sourceID, int32_t channel, const cppst
     if (!OSAssert(source != nullptr, "GMBLBrain.cpp", "UserRemoveSensor", __LINE__))
         return removed;
     if (!fSensors.empty())
-        source->MBLCreateCollectHandler();
+        RenewCollectHandler(source);
     return removed;
 }
 

@@ -71,19 +71,33 @@ void GMBLBrain::SortSensorPtrs(std::vector<GMBLSensor*>* sensors) const
     if (sensors == nullptr || sensors->size() < 2)
         return;
     std::vector<GMBLSensor*>& list = *sensors;
+    // Each sensor's source and order, looked up once: they go with it.
+    struct Key
+    {
+        bool sourceExists;
+        uint32_t sourceID;
+        uint32_t order;
+    };
+    std::vector<Key> keys;
+    keys.reserve(list.size());
+    for (GMBLSensor* sensor : list)
+    {
+        GMBLSource* source = GetSourceByID(sensor->sourceID, false);
+        keys.push_back(Key{source != nullptr, sensor->sourceID,
+                           source != nullptr ? uint32_t(source->GetSensorOrder(sensor)) : 0});
+    }
     // An exchange sort: a pair of which one source is gone is never swapped.
     for (size_t i = 0; i + 1 < list.size(); ++i)
         for (size_t j = i + 1; j < list.size(); ++j)
         {
-            GMBLSource* first = GetSourceByID(list[i]->sourceID, false);
-            GMBLSource* second = GetSourceByID(list[j]->sourceID, false);
-            if (first == nullptr || second == nullptr)
+            if (!keys[i].sourceExists || !keys[j].sourceExists)
                 continue;
-            const uint32_t idI = list[i]->sourceID;
-            const uint32_t idJ = list[j]->sourceID;
-            if (idJ < idI ||
-                (idJ == idI && uint32_t(second->GetSensorOrder(list[j])) < uint32_t(first->GetSensorOrder(list[i]))))
+            if (keys[j].sourceID < keys[i].sourceID ||
+                (keys[j].sourceID == keys[i].sourceID && keys[j].order < keys[i].order))
+            {
                 std::swap(list[i], list[j]);
+                std::swap(keys[i], keys[j]);
+            }
         }
 }
 
@@ -285,26 +299,36 @@ GMBLSensor* GMBLBrain::GetSensorForColumnID(uint32_t columnID) const
 
 uint32_t GMBLBrain::GetSensorIndex(uint32_t columnID) const
 {
+    return GetSensorIndex(columnID, GetSensorIndexesByPrimaryColumn());
+}
+
+std::map<uint32_t, uint32_t> GMBLBrain::GetSensorIndexesByPrimaryColumn() const
+{
+    std::map<uint32_t, uint32_t> indexes;
+    const std::vector<GMBLSensor*> all = GetSensorPtrVector(cppstring(), 0);
+    for (size_t i = 0; i < all.size(); ++i)
+        if (!all[i]->columns.empty())
+            indexes.emplace(all[i]->columns.front().columnID, uint32_t(i));
+    return indexes;
+}
+
+uint32_t GMBLBrain::GetSensorIndex(uint32_t columnID, const std::map<uint32_t, uint32_t>& indexes) const
+{
     auto* column = dynamic_cast<GColumn*>(FindObjectByID(columnID));
     OSAssert(column != nullptr, "GMBLBrain.cpp", "GetSensorIndex", __LINE__);
     if (column == nullptr)
         return kNoSensorIndex;
-    GMBLSensor* sensor = nullptr;
+    std::vector<uint32_t> ids{columnID};
+    // A calculated column: the first of its inputs that has a sensor.
     if (auto* source = dynamic_cast<GCalcColumnSource*>(column->GetDataSource()))
-    {
-        std::vector<uint32_t> ids{columnID};
         source->CollectUpstreamColumnIDs(ids);
-        for (uint32_t id : ids)
-            if ((sensor = GetSensorForPrimaryColumn(id)) != nullptr)
-                break;
+    for (uint32_t id : ids)
+    {
+        const auto found = indexes.find(id);
+        if (found != indexes.end())
+            return found->second;
     }
-    else
-        sensor = GetSensorForPrimaryColumn(columnID);
-    if (sensor == nullptr)
-        return kNoSensorIndex;
-    const std::vector<GMBLSensor*> all = GetSensorPtrVector(cppstring(), 0);
-    auto it = std::find(all.begin(), all.end(), sensor);
-    return it == all.end() ? kNoSensorIndex : uint32_t(it - all.begin());
+    return kNoSensorIndex;
 }
 
 std::vector<cppstring> GMBLBrain::GetSensorNames(const std::vector<GMBLSensor*>& sensors) const

@@ -191,7 +191,7 @@ int GMBLBrain::UserSetUpCollection()
     {
         GMBLSource* source = GetSourceByID(id, true);
         if (source != nullptr)
-            source->MBLCreateCollectHandler();
+            RenewCollectHandler(source);
     }
 
     if (newMode == kCollectModeTimeBased)

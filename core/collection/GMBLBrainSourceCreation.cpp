@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <set>
 
 #include "core/app/GApplicationBrain.h"
 #include "core/collection/GMBLSource.h"
@@ -169,7 +170,7 @@ uint32_t GMBLBrain::CreateMBLSource(int type, const GPortRef& port)
 
     if (!offline)
         ConnectMBLSource(id);
-    source->MBLCreateCollectHandler();
+    RenewCollectHandler(source);
     if (!offline)
         source->OnCollectHandlerCreated();
 
@@ -180,25 +181,19 @@ uint32_t GMBLBrain::CreateMBLSource(int type, const GPortRef& port)
         source->SetSourceName(source->GetPortRef().displayName);
     else
     {
+        // The smallest number from 1 on that no other source of the kind on
+        // that port type has.
         const int32_t portType = source->GetPortType();
-        long number = 1;
-        bool taken = true;
-        while (taken)
+        std::set<long> taken;
+        for (uint32_t otherID : GetMBLSourceIDs(type))
         {
-            taken = false;
-            for (uint32_t otherID : GetMBLSourceIDs(type))
-            {
-                GMBLSource* other = GetSourceByID(otherID, false);
-                if (other == nullptr || other == source || other->GetPortType() != portType)
-                    continue;
-                if (NameNumber(other->GetSourceName()) == number)
-                {
-                    ++number;
-                    taken = true;
-                    break;
-                }
-            }
+            GMBLSource* other = GetSourceByID(otherID, false);
+            if (other != nullptr && other != source && other->GetPortType() == portType)
+                taken.insert(NameNumber(other->GetSourceName()));
         }
+        long number = 1;
+        while (taken.count(number) != 0)
+            ++number;
         source->SetSourceName(NumberedName(portType, number));
     }
 
@@ -452,6 +447,7 @@ void GMBLBrain::DestroyMBLSource(uint32_t sourceID, bool notify, bool keepColumn
 
     if (GSourceServer* server = GetAppSourceServer())
         server->DeleteChildByID(sourceID);
+    fCollectSetups.erase(sourceID);
 
     int32_t id = int32_t(sourceID);
     MessageToAppBrain(kMsgDeleteInterfaceWindow, &id);

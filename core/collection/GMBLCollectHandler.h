@@ -204,6 +204,13 @@ public:
     bool IsAutoIDChanged() const { return fAutoIDChanged.load(); }
     bool IsStartRequested() const { return fStartRequested.load(); }
     bool IsStopLiveRequested() const { return fStopLiveRequested.load(); }
+    // Asks a running live-readout thread to end its pass early, so that the
+    // threads of several sources wind down together before each is stopped.
+    void RequestLiveStop()
+    {
+        if (fLiveThreadRunning.load())
+            fStopLiveRequested = true;
+    }
     GTLXThread* GetThread() const { return fThread; }
     // Set at the end of a run the main thread detected.
     void SetStartedFlag(bool started) { fStartedFlag = started; }

@@ -118,7 +118,8 @@ public:
     // and starts its live readouts.
     virtual void MBLStartLiveReadouts();
     // Clears liveReadoutsWanted; while live readouts run, stops them, pauses
-    // 150 ms (not the spectrometer) and clears the device input.
+    // 150 ms (not the spectrometer) and clears the device input; while an
+    // StLiveStopPause lives, the pause and the clearing wait for its end.
     virtual void MBLStopLiveReadouts();
     // The newest live values to their columns (104), the main window (279)
     // and latestLiveValues; sensorsChanged (may be null) takes the handler's
@@ -475,6 +476,24 @@ constexpr int32_t kFirmwareLockWaitMilliseconds = 1000;
 // after live readouts stopped (ms).
 constexpr int32_t kLiveReadoutLockMilliseconds = 20;
 constexpr int32_t kLiveReadoutStopPauseMilliseconds = 150;
+
+// While it lives (main thread), the sources whose live readouts stop are
+// noted instead of pausing each: its end pauses once, 150 ms when one of
+// them is not a spectrometer, then clears the input of each one's device.
+// One made inside another leaves the work to the outer one.
+class StLiveStopPause
+{
+public:
+    StLiveStopPause();
+    ~StLiveStopPause();
+    StLiveStopPause(const StLiveStopPause&) = delete;
+    StLiveStopPause& operator=(const StLiveStopPause&) = delete;
+    // True while one lives: the source is noted for its end.
+    static bool Defer(GMBLSource* source);
+
+private:
+    bool fOuter;
+};
 
 // The length of the identify pause.
 constexpr int32_t kIdentifyPauseMilliseconds = 2000;

@@ -3,6 +3,8 @@
 #include "core/collection/GMBLSource.h"
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 #include "core/app/GApplicationBrain.h"
 #include "core/collection/GMBLBrain.h"
@@ -53,10 +55,58 @@ void GMBLSource::MBLStopLiveReadouts()
     if (handler == nullptr || !handler->AreLiveReadoutsOn())
         return;
     handler->StopLiveReadouts();
+    if (StLiveStopPause::Defer(this))
+        return;
     if (GetStdType() != kStdTypeSourceMBLSpectrometer)
         OSSleepMilliseconds(kLiveReadoutStopPauseMilliseconds);
     if (GDeviceIO* device = GetDevice())
         device->ClearIOIfFree();
+}
+
+namespace
+{
+// The sources noted by the outermost pause that lives, by ID: a stop may
+// lose its source before the pause ends.
+std::vector<uint32_t>* gDeferredLiveStops = nullptr;
+}
+
+StLiveStopPause::StLiveStopPause() : fOuter(gDeferredLiveStops == nullptr)
+{
+    if (fOuter)
+        gDeferredLiveStops = new std::vector<uint32_t>;
+}
+
+StLiveStopPause::~StLiveStopPause()
+{
+    if (!fOuter)
+        return;
+    std::unique_ptr<std::vector<uint32_t>> stopped(gDeferredLiveStops);
+    gDeferredLiveStops = nullptr;
+    GMBLBrain* coordinator = GetMBLBrain(false);
+    if (coordinator == nullptr || stopped->empty())
+        return;
+    std::vector<GMBLSource*> sources;
+    bool pause = false;
+    for (uint32_t id : *stopped)
+        if (GMBLSource* source = coordinator->GetSourceByID(id, false))
+        {
+            sources.push_back(source);
+            pause = pause || source->GetStdType() != kStdTypeSourceMBLSpectrometer;
+        }
+    if (pause)
+        OSSleepMilliseconds(kLiveReadoutStopPauseMilliseconds);
+    for (GMBLSource* source : sources)
+        if (GDeviceIO* device = source->GetDevice())
+            device->ClearIOIfFree();
+}
+
+bool StLiveStopPause::Defer(GMBLSource* source)
+{
+    if (gDeferredLiveStops == nullptr || source == nullptr)
+        return false;
+    if (std::find(gDeferredLiveStops->begin(), gDeferredLiveStops->end(), source->GetID()) == gDeferredLiveStops->end())
+        gDeferredLiveStops->push_back(source->GetID());
+    return true;
 }
 
 bool GMBLSource::AreLiveReadoutsRunning()

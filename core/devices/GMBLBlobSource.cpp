@@ -51,18 +51,23 @@ GMBLBlobSource::GMBLBlobSource(int type, GStdObject* parent) : GMBLBufferedMeasu
 
 GMBLBlobSource::~GMBLBlobSource()
 {
-    if (GetDevice() != nullptr)
-    {
-        if (GetDevice()->IsOpen())
-            GetDevice()->Close();
-        // The receiver must never reach a freed source.
-        GetDevice()->SetReadCallback(nullptr, nullptr);
-    }
+    StopReceiving();
     delete fSyncRing;
     for (GCircularBuffer* ring : fChannelRings)
         delete ring;
     delete fResponseQueue;
     delete fLock;
+}
+
+void GMBLBlobSource::StopReceiving()
+{
+    GDeviceIO* device = GetDevice();
+    if (device == nullptr)
+        return;
+    if (device->IsOpen())
+        device->Close();
+    // The receiver must never reach a freed source.
+    device->SetReadCallback(nullptr, nullptr);
 }
 
 int32_t GMBLBlobSource::InitDevice(const GPortRef&)

@@ -155,6 +155,11 @@ protected:
     // Counts one measurement blob.
     void CountMeasurementBlob() { fBlobCount.fetch_add(1); }
     GPriorityLock* GetSourceLock() const { return fLock; }
+    // Closes an open device, which waits for a delivery under way, and takes
+    // the receiver off it: from then on no delivery reaches the source.  A
+    // descendant's destructor calls it first, before any part of the source
+    // goes, since the receiver calls the descendant's own operations.
+    void StopReceiving();
     // The wireless system's handler reads all channels of a pass under it.
     friend class GMBLCollectHandlerQuistrel;
 

@@ -91,7 +91,9 @@ GMBLQuistrelSource::GMBLQuistrelSource(GStdObject* parent) : GMBLBlobSource(kStd
     SetDefaultSensors();
 }
 
-GMBLQuistrelSource::~GMBLQuistrelSource() = default;
+// The unit's link delivers on a thread of its own into this source's
+// operations: it ends before this part of the source goes.
+GMBLQuistrelSource::~GMBLQuistrelSource() { StopReceiving(); }
 
 // --- Document element -----------------------------------------------------------
 

@@ -180,6 +180,35 @@ TEST_F(UsbScan, APolledPlugInMakesASourceAndAPolledUnplugRemovesIt)
     EXPECT_EQ(Sources(), (std::vector<std::string>{"33 2 /dev/usb/b"}));
 }
 
+// Another device plugged in changes nothing of a connected one: the set-up
+// it asks for makes a collect handler for the new source, while the one
+// connected before keeps its own.
+TEST_F(UsbScan, APolledPlugInMakesAHandlerOnlyForTheNewSource)
+{
+    fBrain.Get()->GetDocument()->CreatorApp = 2;
+    PlugInterface("/dev/usb/a");
+    fCoordinator->InitAndConnect();
+    DeliverAllPendingMessages();
+    const std::vector<uint32_t> ids = fCoordinator->GetMBLSourceIDs(kStdTypeSourceMBLWendle);
+    ASSERT_EQ(ids.size(), 1u);
+    PluggedSource* first = Source(ids[0]);
+    const int firstHandlers = first->handlersMade;
+    ASSERT_NE(first->GetCollectHandler(), nullptr);
+
+    for (const char* path : {"/dev/usb/b", "/dev/usb/c"})
+    {
+        SCOPED_TRACE(path);
+        PlugInterface(path);
+        EXPECT_TRUE(PollForUSBDevices());
+        DeliverAllPendingMessages();
+        GMBLSource* added = fCoordinator->FindSourceByPortRef(GPortRef(2, ConvertUTF8ToWide(path), L"", 0, 0));
+        ASSERT_NE(added, nullptr);
+        EXPECT_EQ(Source(added->GetID())->handlersMade, 1) << "the new source's one handler";
+        EXPECT_EQ(first->handlersMade, firstHandlers) << "the connected source keeps its handler";
+        EXPECT_NE(first->GetCollectHandler(), nullptr);
+    }
+}
+
 // After a wake-up: a device found again by its identification text goes
 // back to its source, which keeps its name and sensors; a path the user
 // disconnected is left alone; a new device gets a source; a source

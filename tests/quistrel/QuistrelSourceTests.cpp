@@ -387,6 +387,38 @@ TEST_F(QuistrelSource, SmartSensorRecordsAreReadAndWrittenWhole)
     EXPECT_TRUE(std::all_of(room.begin(), room.end(), [](uint8_t b) { return b == 0xEE; }));
 }
 
+// Quit while the unit streams its live readings: the end of the application
+// object deletes the sources with their devices open (the source server's
+// end deletes them all), and the unit's link is closed while the source is
+// still whole, so the link's thread never delivers into a source being
+// destroyed.
+TEST_F(QuistrelSource, QuittingClosesTheUnitsLinkBeforeTheSourceGoes)
+{
+    GMBLQuistrelSource* source = Connect();
+    ASSERT_NE(source, nullptr);
+    const uint32_t id = source->GetID();
+    fCoordinator->TurnOnLiveReadouts();
+    ASSERT_TRUE(source->AreLiveReadoutsRunning());
+    // The live thread's first pass starts the unit.
+    ASSERT_TRUE(WaitForWork([&] { return fUnit.IsMeasuring(); }));
+    int closes = 0;
+    int wholeAtClose = 0;
+    fUnit.SetLinkClosingHook([&](GBluetoothDevice* device) {
+        ++closes;
+        auto* receiver = static_cast<GMBLBlobSource*>(device->GetReadCallbackContext());
+        if (receiver != nullptr && dynamic_cast<GMBLQuistrelSource*>(receiver) != nullptr)
+            ++wholeAtClose;
+    });
+    MessageToAppBrain(kMsgQuit, nullptr);
+    EXPECT_FALSE(source->AreLiveReadoutsRunning());
+    EXPECT_EQ(closes, 0) << "quitting leaves the unit connected";
+    fBrain.Get()->GetSourceServer()->DeleteAllSources();
+    fUnit.SetLinkClosingHook(nullptr);
+    EXPECT_EQ(fCoordinator->GetSourceByID(id, false), nullptr);
+    EXPECT_EQ(closes, 1);
+    EXPECT_EQ(wholeAtClose, 1) << "the link was closed from the destruction of the source's wireless part";
+}
+
 TEST_F(QuistrelSource, ASavedDocumentKeepsTheWirelessSource)
 {
     GMBLQuistrelSource* source = Connect();

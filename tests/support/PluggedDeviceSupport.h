@@ -108,10 +108,16 @@ public:
         ++copies;
     }
     void OnSensorSetupChanged() override { ++setupChanges; }
+    void MBLCreateCollectHandler() override
+    {
+        ++handlersMade;
+        ScriptedSource::MBLCreateCollectHandler();
+    }
 
     uint32_t copiedFrom = 0;
     int copies = 0;
     int setupChanges = 0;
+    int handlersMade = 0;
 
     // Sources made and deleted in the process, temporary ones included.
     static int& Made()

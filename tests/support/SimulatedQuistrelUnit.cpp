@@ -462,8 +462,23 @@ void SimulatedQuistrelUnit::StartDelivery(GBluetoothDevice* device)
     fWake.notify_all();
 }
 
+void SimulatedQuistrelUnit::SetLinkClosingHook(std::function<void(GBluetoothDevice* device)> hook)
+{
+    std::lock_guard<std::mutex> lock(fMutex);
+    fLinkClosingHook = std::move(hook);
+}
+
 void SimulatedQuistrelUnit::StopDelivery(GBluetoothDevice* device)
 {
+    std::function<void(GBluetoothDevice*)> hook;
+    {
+        std::lock_guard<std::mutex> lock(fMutex);
+        if (fDelivering != device)
+            return;
+        hook = fLinkClosingHook;
+    }
+    if (hook)
+        hook(device);
     std::unique_lock<std::mutex> lock(fMutex);
     if (fDelivering != device)
         return;

@@ -253,6 +253,9 @@ public:
     // Waits until all due on the clock now has been delivered to an open
     // link's callback; false after 10 s of real time.
     bool Settle();
+    // Called with the device whose link closes, on the closing thread, as
+    // the close begins (null: none).
+    void SetLinkClosingHook(std::function<void(GBluetoothDevice* device)> hook);
 
     // The link half's side.
     void Receive(const uint8_t* bytes, uint32_t count);
@@ -357,6 +360,7 @@ private:
     GBluetoothDevice* fAttached = nullptr;
     GBluetoothDevice* fDelivering = nullptr;
     std::thread fThread;
+    std::function<void(GBluetoothDevice*)> fLinkClosingHook;
     bool fStopThread = false;
     bool fDelivered = true;
     int64_t fPassClockUs = 0;

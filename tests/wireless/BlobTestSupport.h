@@ -266,6 +266,8 @@ class TestBlobSource : public GMBLBlobSource
 {
 public:
     TestBlobSource() : GMBLBlobSource(kStdTypeSourceMBLQuistrel, nullptr) {}
+    // Its receiver counts with this part: no delivery outlasts it.
+    ~TestBlobSource() override { StopReceiving(); }
 
     int32_t InitDevice(const GPortRef& port) override
     {

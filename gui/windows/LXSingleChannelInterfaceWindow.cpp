@@ -130,8 +130,12 @@ void LXSingleChannelInterfaceWindow::ShowReadingsOffLine(bool shown)
         attributes.insert(scale);
     }
     label.set_attributes(attributes);
+    // Its two lines start a little higher so that the second clears the
+    // frame's lower edge.
+    const int lift = shown ? 6 : 0;
     const BuiltInSensorBox& frame = fBuiltIn->frameBox;
-    const int room = frame.y + frame.height - box.y - 2;
+    const int room = frame.y + frame.height - box.y - 4 + lift;
+    fBuiltIn->fixed.move(label, box.x, box.y - lift);
     label.set_size_request(box.width, shown ? std::max(box.height, room) : box.height);
 }
 

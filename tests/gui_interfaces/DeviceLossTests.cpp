@@ -292,6 +292,8 @@ TEST_F(DeviceLoss, AProbePulledOutDuringARunEndsItWithAMessageNamingItAndLeavesI
         {
             EXPECT_TRUE(std::isnan(temperatures[row])) << "row " << row << " at " << times[row] << " s holds "
                                                        << temperatures[row];
+            // The table shows such a cell blank, not "NaN".
+            EXPECT_EQ(LatestColumn(probeColumnID)->GetCellDisplayText(uint32_t(row)), cppstring()) << "row " << row;
         }
 }
 

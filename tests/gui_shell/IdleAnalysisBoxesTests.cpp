@@ -128,14 +128,15 @@ TEST_F(IdleAnalysisBoxes, AnOpenedGraphWithEveryKindOfBoxComesToRest)
 
     // The first paints settle, however late a loaded machine delivers the
     // boxes' rebuilds; after them the loop runs dry and stays dry.
+    // Settled: two rounds in a row without a paint.
     uint64_t settled = Renders();
-    for (int i = 0; i < 20; ++i)
+    int quietRounds = 0;
+    for (int i = 0; i < 30 && quietRounds < 2; ++i)
     {
         Run(500);
         RunUntilIdle(200);
         const uint64_t now = Renders();
-        if (i > 0 && now == settled)
-            break;
+        quietRounds = now == settled ? quietRounds + 1 : 0;
         settled = now;
     }
     // The main window's timers and a late event of the X server give a turn

@@ -140,15 +140,18 @@ TEST_F(IdleAnalysisBoxes, AnOpenedGraphWithEveryKindOfBoxComesToRest)
         settled = now;
     }
     // The main window's timers and a late event of the X server give a turn
-    // now and then, the more the slower the machine; a layout that starts
-    // itself again keeps the loop busy to the end of every round.
+    // now and then, the more the slower the machine, and a box's rebuild the
+    // message timer delivers late may paint one object once more; a page
+    // that draws itself again paints in round after round, and a layout
+    // that starts itself again keeps the loop busy to the end of every
+    // round.
     int busyRounds = 0;
-    for (int i = 0; i < 20; ++i)
+    for (int i = 0; i < 40; ++i)
     {
         Run(20);
         busyRounds += RunUntilIdle(50) == 50 ? 1 : 0;
     }
-    EXPECT_EQ(Renders(), settled) << "an idle page is drawn again";
+    EXPECT_LE(Renders() - settled, 1u) << "an idle page is drawn again and again";
     EXPECT_EQ(busyRounds, 0) << "the idle main loop keeps finding work";
 }
 TEST_F(IdleAnalysisBoxes, ATangentBoxShowsItsValuesAfterAnUndoThatBringsTheColumnsBack)

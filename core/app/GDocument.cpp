@@ -91,12 +91,20 @@ uint32_t GDocument::GetPageCount() const { return uint32_t(GetChildrenOfType(kSt
 
 GPage* GDocument::GetPageAt(uint32_t index) const
 {
-    std::vector<GStdObject*> pages = GetChildrenOfType(kStdTypePage);
-    if (pages.empty())
-        return nullptr;
-    if (index >= pages.size())
-        index = 0;
-    return static_cast<GPage*>(pages[index]);
+    // Walked in place: an index past the last page gives the first.
+    GStdObject* first = nullptr;
+    uint32_t seen = 0;
+    for (GStdObject* child : GetChildren())
+    {
+        if (child == nullptr || child->GetStdType() != kStdTypePage)
+            continue;
+        if (seen == index)
+            return static_cast<GPage*>(child);
+        if (first == nullptr)
+            first = child;
+        ++seen;
+    }
+    return static_cast<GPage*>(first);
 }
 
 GPage* GDocument::GetCurrentPage() const

@@ -795,10 +795,22 @@ void GStdObject::Broadcast(int message, void* data)
             return;
         }
     const uint32_t sender = fID;
-    const std::vector<uint32_t> listeners = fBroadcastTo;
-    for (uint32_t id : listeners)
+    // A snapshot of the listeners, kept on the stack when it is short.
+    constexpr size_t kInline = 16;
+    uint32_t inlineIDs[kInline];
+    std::vector<uint32_t> heapIDs;
+    const uint32_t* listeners = inlineIDs;
+    const size_t count = fBroadcastTo.size();
+    if (count <= kInline)
+        std::copy(fBroadcastTo.begin(), fBroadcastTo.end(), inlineIDs);
+    else
     {
-        GStdObject* listener = FindObjectByID(id);
+        heapIDs = fBroadcastTo;
+        listeners = heapIDs.data();
+    }
+    for (size_t i = 0; i < count; ++i)
+    {
+        GStdObject* listener = FindObjectByID(listeners[i]);
         if (listener == nullptr || !listener->GetReceivesBroadcasts())
             continue;
         BroadcastFrame frame(BroadcastRecord{sender, message, data});

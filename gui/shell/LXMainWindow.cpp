@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <deque>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include "core/app/GApplicationBrain.h"
@@ -85,6 +86,26 @@ private:
     std::string fLogPath;
 };
 
+// A timeout of the main window: by the main loop's clock, or, while a clock
+// hook is set, polled until that clock has passed its time.
+sigc::connection ConnectTimeout(const sigc::slot<bool>& handler, unsigned milliseconds)
+{
+    if (!HasClockHook())
+        return Glib::signal_timeout().connect(handler, milliseconds);
+    constexpr unsigned kHookedClockPollMilliseconds = 5;
+    const int64_t interval = int64_t(std::max(milliseconds, 1u)) * 1000;
+    auto due = std::make_shared<int64_t>(GetClockMicroseconds() + interval);
+    return Glib::signal_timeout().connect(
+        [handler, due, interval]() {
+            const int64_t now = GetClockMicroseconds();
+            if (now < *due)
+                return true;
+            *due = now + interval;
+            return handler();
+        },
+        kHookedClockPollMilliseconds);
+}
+
 ScriptedAnswers& Script()
 {
     static ScriptedAnswers script;
@@ -121,11 +142,10 @@ void LXMainWindow::StartTimers()
 {
     if (AreTimersRunning())
         return;
-    fPollTimer = Glib::signal_timeout().connect(sigc::mem_fun(*this, &LXMainWindow::OnPollTimer), kPollMilliseconds);
-    fDeliverTimer = Glib::signal_timeout().connect(sigc::mem_fun(*this, &LXMainWindow::OnDeliverMessagesTimer),
-                                                   kDeliverMilliseconds);
-    fRefreshTimer = Glib::signal_timeout().connect(sigc::mem_fun(*this, &LXMainWindow::OnRefreshMenusTimer),
-                                                   kRefreshMilliseconds);
+    fPollTimer = ConnectTimeout(sigc::mem_fun(*this, &LXMainWindow::OnPollTimer), kPollMilliseconds);
+    fDeliverTimer = ConnectTimeout(sigc::mem_fun(*this, &LXMainWindow::OnDeliverMessagesTimer), kDeliverMilliseconds);
+    fRefreshTimer = ConnectTimeout(sigc::mem_fun(*this, &LXMainWindow::OnRefreshMenusTimer), kRefreshMilliseconds);
+    DeliverPostedMessagesAtIdle();
 }
 
 void LXMainWindow::StopTimers()
@@ -133,6 +153,21 @@ void LXMainWindow::StopTimers()
     fPollTimer.disconnect();
     fDeliverTimer.disconnect();
     fRefreshTimer.disconnect();
+    fIdleDelivery.disconnect();
+}
+
+void LXMainWindow::DeliverPostedMessagesAtIdle()
+{
+    if (!AreTimersRunning() || fIdleDelivery.connected())
+        return;
+    // Before the toolkit's resizing and redrawing, so that a document the
+    // messages open is laid out and drawn in the same pass.
+    fIdleDelivery = Glib::signal_idle().connect(
+        []() {
+            DeliverAllPendingMessages();
+            return false;
+        },
+        Glib::PRIORITY_HIGH_IDLE);
 }
 
 bool LXMainWindow::OnPollTimer()

@@ -34,11 +34,17 @@ public:
 
     // The three periodic timers, started by the constructor: USB polling
     // (250 ms), delivery of posted messages (500 ms) and the tool-bar refresh
-    // (500 ms, not while a modal dialog runs).  Test suites that deliver
-    // messages themselves stop them.
+    // (500 ms, not while a modal dialog runs).  Messages already posted are
+    // also delivered at the main loop's first idle moment.  While a clock
+    // hook is set (tests) the timers tick by that clock.  Test suites that
+    // deliver messages themselves stop them.
     void StartTimers();
     void StopTimers();
     bool AreTimersRunning() const { return fPollTimer.connected(); }
+    // Delivers the posted messages once, at the main loop's next idle
+    // moment, without waiting for the delivery timer; nothing while the
+    // timers are stopped.
+    void DeliverPostedMessagesAtIdle();
     // The handlers, each answering true so that its timer goes on.
     bool OnPollTimer();
     bool OnDeliverMessagesTimer();
@@ -122,6 +128,7 @@ private:
     sigc::connection fPollTimer;
     sigc::connection fDeliverTimer;
     sigc::connection fRefreshTimer;
+    sigc::connection fIdleDelivery;
 };
 
 // The main window, or null before it is built.

@@ -26,6 +26,7 @@
 #include "gui/shell/LXKernelDriver.h"
 #include "gui/windows/LXLiveReadoutManager.h"
 #include "gui/shell/LXMainWindow.h"
+#include "gui/shell/LXStartup.h"
 #include "gui/shell/LXTerminationSignals.h"
 #include "gui/menus/LXMenuManager.h"
 #include "gui/shell/LXToolkitUtils.h"
@@ -65,33 +66,6 @@ void LocateTopLevelFolder()
     std::fflush(stdout);
 }
 
-// The command line's document, else the start-up document or a new one, as a
-// message the main window's delivery timer hands to the application object.
-void ProcessCommandLine(int argc, char* argv[])
-{
-    GFileRef file;
-    if (argc > 1)
-        file = GFileRef::GFileRefFromPath(ConvertUTF8ToWide(argv[1]));
-    if (file.GetPath().empty() || !file.OSExists())
-    {
-        GPreferences* preferences = GetAppPrefs();
-        if (!preferences->StartupFile)
-        {
-            PostAsyncMessageToID(kStdTypeAppBrain, kMsgNewDefaultDataSet, "main", "ProcessCommandLine", __LINE__);
-            return;
-        }
-        file = preferences->StartupFileRef;
-        // A read-only start-up document opens as a template: saving asks
-        // for a new name.
-        file.SetStationery(preferences->StartupFileReadOnly);
-    }
-    GMessenger message;
-    message.TargetID = kStdTypeAppBrain;
-    message.Message = kMsgOpenFile;
-    message.Data = new GFileRef(file);
-    message.OwnsData = true;
-    message.PostAsyncMessage("main", "ProcessCommandLine", __LINE__);
-}
 }   // namespace
 
 int main(int argc, char* argv[])
@@ -117,7 +91,7 @@ int main(int argc, char* argv[])
         LXInstanceLock instance;
         if (!instance.Take() && YesNo(GetStringByKey(L"IDSX_ANOTHER_INSTANCE")))
             OSExitProcess(0);
-        ProcessCommandLine(argc, argv);
+        PostStartupDocument(argc, argv);
         // The program's one clipboard, alive until the process ends.
         LXClipboard* clipboard = new LXClipboard();
         OSAssert(clipboard != nullptr, "main", "main", __LINE__);

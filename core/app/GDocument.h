@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/foundation/cppstring.h"
-#include "core/data/GCell.h"
+#include "core/data/GCellArray.h"
 #include "core/objects/GFileRef.h"
 #include "core/pages/GPage.h"
 #include "core/foundation/GRect.h"
@@ -219,13 +219,13 @@ public:
     // page's selection, the user parameters, the sensors' unit conversions
     // and the trigger and output-unit settings.  handleEdits closes the
     // current page's in-place edits around the snapshot and opens them again.
-    void CreateUndo(std::wostream* stream, std::vector<std::vector<GCell>>* cellCopies, bool includeData,
+    void CreateUndo(std::wostream* stream, std::vector<GCellArray>* cellCopies, bool includeData,
                     bool handleEdits);
     // Rebuilds the document from such a snapshot: the pages (and with
     // includeData the data sets, whose cells come from cellCopies) and the
     // non-device sources are replaced; notifyCollection tells the
     // coordinator that the data are back.  Nothing for a null snapshot.
-    void RestoreUndo(std::wistream* snapshot, const std::vector<std::vector<GCell>>* cellCopies, bool includeData,
+    void RestoreUndo(std::wistream* snapshot, const std::vector<GCellArray>* cellCopies, bool includeData,
                      bool notifyCollection);
 
     // --- Saving (GDocumentSave.cpp) --------------------------------------------

@@ -183,7 +183,7 @@ private:
 
 // --- Taking a snapshot ---------------------------------------------------------------------------
 
-void GDocument::CreateUndo(std::wostream* stream, std::vector<std::vector<GCell>>* cellCopies, bool includeData,
+void GDocument::CreateUndo(std::wostream* stream, std::vector<GCellArray>* cellCopies, bool includeData,
                            bool handleEdits)
 {
     OSAssert(stream != nullptr, "GDocument", "CreateUndo", __LINE__);
@@ -254,7 +254,7 @@ void GDocument::CreateUndo(std::wostream* stream, std::vector<std::vector<GCell>
 
 // --- Restoring one ---------------------------------------------------------------------------
 
-void GDocument::RestoreUndo(std::wistream* snapshot, const std::vector<std::vector<GCell>>* cellCopies,
+void GDocument::RestoreUndo(std::wistream* snapshot, const std::vector<GCellArray>* cellCopies,
                             bool includeData, bool notifyCollection)
 {
     if (snapshot == nullptr)

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/foundation/cppstring.h"
-#include "core/data/GCell.h"
+#include "core/data/GCellArray.h"
 
 struct GUndoSensorState;
 
@@ -19,7 +19,7 @@ struct GUndoRecord
     cppstring snapshot;
     // One copy of every column's cells, in the data world's column order;
     // only with includeData.
-    std::vector<std::vector<GCell>> cellCopies;
+    std::vector<GCellArray> cellCopies;
     // The document's current page index when the snapshot was taken.
     int32_t pageIndex = 0;
     // The snapshot holds the data sets and the cell copies.

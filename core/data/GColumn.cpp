@@ -17,7 +17,6 @@
 #include "core/data/GDataSet.h"
 #include "core/app/GDocument.h"
 #include "core/collection/GMBLBrain.h"
-#include "core/foundation/GMemoryAdvice.h"
 #include "core/objects/GMessages.h"
 #include "core/data/GNewColumnBatch.h"
 #include "core/foundation/GStringTable.h"
@@ -79,23 +78,6 @@ bool NeedsMoreDecimals(double v, int decimals)
     return CountNineDecimals(v) > decimals;
 }
 
-// Below this a column's cells grow as the vector grows them.
-constexpr size_t kLargeCellBlock = size_t(4) * 1024 * 1024;
-
-// Doubles the room of a full column of many cells in a block that is advised
-// for filling before the cells move into it.
-void GrowFullCells(std::vector<GCell>& cells)
-{
-    const size_t count = cells.size();
-    if (count != cells.capacity() || count * sizeof(GCell) < kLargeCellBlock)
-        return;
-    std::vector<GCell> grown;
-    grown.reserve(2 * count);
-    OSAdviseLargeFill(grown.data(), grown.capacity() * sizeof(GCell));
-    for (GCell& cell : cells)
-        grown.push_back(std::move(cell));
-    cells.swap(grown);
-}
 }   // namespace
 
 // --- Construction ------------------------------------------------------------------
@@ -133,7 +115,7 @@ GColumn::GColumn(GStdObject* parent)
         }
 
     // Whatever the options gave, a new column starts from these.
-    cells.clear();
+    cells.Clear();
     isProtected = false;
     userEditable = true;
     userCreated = true;
@@ -162,7 +144,7 @@ std::string GColumn::GetClassName() const { return "GColumn"; }
 
 // --- Cells ---------------------------------------------------------------------------
 
-const GCell& GColumn::GetCell(uint32_t index) const
+GCell GColumn::GetCell(uint32_t index) const
 {
     OSAssert(index < cells.size(), "GColumn", "GetCell", __LINE__);
     return cells[index];
@@ -172,17 +154,22 @@ const double* GColumn::GetFiniteNumberValues() const
 {
     const size_t count = cells.size();
     size_t row = std::min(finiteValues.size(), count);
+    if (finiteValues.capacity() < count)
+        finiteValues.reserve(std::max(count, cells.capacity()));
     finiteValues.resize(count);
-    const GCell* from = cells.data();
+    const double* from = cells.Values();
     double* to = finiteValues.data();
     for (; row < count; ++row)
     {
-        const GCell& cell = from[row];
-        to[row] = cell.state == kCellStateValid && cell.kind == kCellKindNumber && std::isfinite(cell.value)
-                      ? cell.value
-                      : kNaN;
+        const double v = from[row];
+        to[row] = cells.IsValidNumber(row) && std::isfinite(v) ? v : kNaN;
     }
     return to;
+}
+
+size_t GColumn::GetCellMemoryBytes() const
+{
+    return cells.MemoryBytes() + finiteValues.capacity() * sizeof(double);
 }
 
 void GColumn::ForgetFiniteValuesFrom(size_t row)
@@ -191,11 +178,12 @@ void GColumn::ForgetFiniteValuesFrom(size_t row)
         finiteValues.resize(row);
 }
 
-void GColumn::SetCells(const std::vector<GCell>& newCells)
+void GColumn::SetCells(const GCellArray& newCells)
 {
     cells = newCells;
     InvalidateStatistics();
 }
+
 
 void GColumn::AdjustPrecisionForValue(double v)
 {
@@ -218,11 +206,7 @@ void GColumn::AppendValue(double x)
 {
     const double v = LimitValueMagnitude(x);
     AdjustPrecisionForValue(v);
-    // Built in place: appending is the collection's hot path.
-    GrowFullCells(cells);
-    GCell& cell = cells.emplace_back();
-    cell.value = v;
-    cell.state = kCellStateValid;
+    cells.PushNumber(v, kCellStateValid);
     if (std::isfinite(v))
         SetCachedValue(v);
     UpdateStatisticsForNewValue(v);
@@ -230,7 +214,7 @@ void GColumn::AppendValue(double x)
 
 void GColumn::AppendEmptyCells(uint32_t n)
 {
-    cells.resize(cells.size() + n);
+    cells.Resize(cells.size() + n, GCell());
 }
 
 void GColumn::InsertValueAt(uint32_t index, double x)
@@ -238,16 +222,12 @@ void GColumn::InsertValueAt(uint32_t index, double x)
     AdjustPrecisionForValue(x);
     ForgetFiniteValuesFrom(index);
     if (index < cells.size())
-        cells.insert(cells.begin() + index, NumberCell(x));
+        cells.Insert(index, NumberCell(x));
     else
     {
         if (index > cells.size())
-            cells.resize(index, NumberCell(kNaN));
-        // Built in place, as an append: the collection inserts at the end.
-        GrowFullCells(cells);
-        GCell& cell = cells.emplace_back();
-        cell.value = x;
-        cell.state = kCellStateValid;
+            cells.Resize(index, NumberCell(kNaN));
+        cells.PushNumber(x, kCellStateValid);
     }
     if (std::isfinite(x))
         SetCachedValue(x);
@@ -258,16 +238,15 @@ void GColumn::SetValueAt(uint32_t index, double x)
 {
     ForgetFiniteValuesFrom(index);
     if (index == cells.size())
-        cells.push_back(NumberCell(kNaN));
+        cells.PushNumber(kNaN, kCellStateValid);
     else if (index > cells.size())
-        cells.resize(size_t(index) + 1, NumberCell(kNaN));
-    GCell& cell = cells[index];
-    const int32_t oldState = cell.state;
+        cells.Resize(size_t(index) + 1, NumberCell(kNaN));
+    const int32_t oldState = cells.State(index);
     // The value that leaves may have been an extreme of the cache.
-    if (cell.state == kCellStateValid && cell.kind == kCellKindNumber && std::isfinite(cell.value))
+    const double old = cells.Value(index);
+    if (cells.IsValidNumber(index) && std::isfinite(old))
     {
-        if (cell.value == cachedMin || cell.value == cachedMax || cell.value == cachedMinPositive ||
-            cell.value == cachedMaxPositive)
+        if (old == cachedMin || old == cachedMax || old == cachedMinPositive || old == cachedMaxPositive)
             MarkStatisticsStale();
         else if (!statisticsStale)
             --cachedFiniteCount;
@@ -277,15 +256,15 @@ void GColumn::SetValueAt(uint32_t index, double x)
     if (std::isfinite(x))
     {
         entered = LimitValueMagnitude(x);
-        cell = NumberCell(entered);
         AdjustPrecisionForValue(entered);
+        cells.Set(index, NumberCell(entered));
         SetCachedValue(entered);
     }
     else
-        cell = NumberCell(kNaN);
+        cells.Set(index, NumberCell(kNaN));
     if (oldState == kCellStateStruckOut)
     {
-        cells[index].state = kCellStateStruckOut;
+        cells.SetState(index, kCellStateStruckOut);
         checkSorted = true;
         return;
     }
@@ -323,18 +302,16 @@ void GColumn::SetValuesFrom(uint32_t start, const std::vector<double>& values)
             continue;
         }
         // The next cell at the end, made and filled as SetValueAt does it.
-        GCell& cell = cells.emplace_back();
-        cell.state = kCellStateValid;
-        cell.kind = kCellKindNumber;
-        cell.value = kNaN;
         double entered = x;
         if (std::isfinite(x))
         {
             entered = LimitValueMagnitude(x);
-            cell.value = entered;
             AdjustPrecisionForValue(entered);
+            cells.PushNumber(entered, kCellStateValid);
             SetCachedValue(entered);
         }
+        else
+            cells.PushNumber(kNaN, kCellStateValid);
         UpdateStatisticsForNewValue(entered);
     }
 }
@@ -348,11 +325,11 @@ void GColumn::InsertTextAt(uint32_t index, const cppstring& text)
     cell.value = kNaN;
     ForgetFiniteValuesFrom(index);
     if (index < cells.size())
-        cells.insert(cells.begin() + index, cell);
+        cells.Insert(index, cell);
     else
     {
-        cells.resize(index, NumberCell(kNaN));
-        cells.push_back(cell);
+        cells.Resize(index, NumberCell(kNaN));
+        cells.PushBack(cell);
     }
     SetCachedValue(double(index));
     checkSorted = true;
@@ -380,7 +357,7 @@ void GColumn::StrikeThroughCells(uint32_t first, uint32_t last, bool strike, boo
         return;
     const int32_t state = strike ? kCellStateStruckOut : kCellStateValid;
     for (uint32_t i = first; i <= last; ++i)
-        cells[i].state = state;
+        cells.SetState(i, state);
     InvalidateStatistics();
     if (broadcast)
         Broadcast(kMsgCellsChanged, this);
@@ -395,7 +372,7 @@ void GColumn::ClearCellsToBlank(uint32_t first, uint32_t last)
     for (uint32_t i = first; i <= last; ++i)
     {
         SetCellFromText(i, blank);
-        cells[i].state = kCellStateEmpty;
+        cells.SetState(i, kCellStateEmpty);
     }
     InvalidateStatistics();
     Broadcast(kMsgCellsChanged, this);
@@ -405,7 +382,7 @@ void GColumn::DeleteCells(uint32_t first, uint32_t last)
 {
     if (!NormalizeCellRange(&first, &last))
         return;
-    cells.erase(cells.begin() + first, cells.begin() + size_t(last) + 1);
+    cells.Erase(first, size_t(last) + 1);
     InvalidateStatistics();
     Broadcast(kMsgCellsChanged, this);
 }
@@ -417,7 +394,7 @@ void GColumn::ClearCells(bool broadcast)
         DeleteCells(0, kColumnEnd);
         return;
     }
-    cells.clear();
+    cells.Clear();
     InvalidateStatistics();
 }
 
@@ -425,49 +402,20 @@ void GColumn::SetCellState(uint32_t index, int32_t state)
 {
     OSAssert(index < cells.size(), "GColumn", "SetCellState", __LINE__);
     ForgetFiniteValuesFrom(index);
-    if (cells[index].state != state)
+    if (cells.State(index) != state)
     {
-        cells[index].state = state;
+        cells.SetState(index, state);
         InvalidateStatistics();
     }
 }
 
 void GColumn::ReorderCells(const std::vector<uint32_t>& order)
 {
-    std::vector<GCell> reordered;
-    reordered.reserve(std::max(order.size(), cells.size()));
-    // A cell is moved the first time the order names it; a repeat copies it
-    // from where it went.
-    constexpr size_t kNotTaken = size_t(-1);
-    std::vector<size_t> movedTo(cells.size(), kNotTaken);
-    for (uint32_t old : order)
-    {
-        if (old >= cells.size())
-            reordered.emplace_back();
-        else if (movedTo[old] != kNotTaken)
-            reordered.push_back(GCell(reordered[movedTo[old]]));
-        else
-        {
-            movedTo[old] = reordered.size();
-            reordered.push_back(std::move(cells[old]));
-        }
-    }
-    for (size_t k = order.size(); k < cells.size(); ++k)
-    {
-        if (movedTo[k] != kNotTaken)
-            reordered.push_back(GCell(reordered[movedTo[k]]));
-        else
-            reordered.push_back(std::move(cells[k]));
-    }
-    cells.swap(reordered);
+    cells.Reorder(order);
     InvalidateStatistics();
 }
 
-void GColumn::ClearTextCaches()
-{
-    for (GCell& cell : cells)
-        cell.ClearTextCache();
-}
+void GColumn::ClearTextCaches() { cells.ClearTextCaches(); }
 
 bool GColumn::WriteCellsAsBinary(std::ostream& file) const
 {
@@ -475,8 +423,8 @@ bool GColumn::WriteCellsAsBinary(std::ostream& file) const
     file.write(reinterpret_cast<const char*>(&count), 4);
     if (!file)
         return false;
-    for (const GCell& cell : cells)
-        if (!cell.WriteBinary(file))
+    for (size_t i = 0; i < cells.size(); ++i)
+        if (!cells[i].WriteBinary(file))
             return false;
     return true;
 }
@@ -492,7 +440,7 @@ bool GColumn::ReadCellsFromBinary(std::istream& file)
     }
     // Grown cell by cell: a damaged count cannot claim more memory than the
     // file holds cells for.
-    std::vector<GCell> read;
+    GCellArray read;
     for (uint32_t i = 0; i < count; ++i)
     {
         GCell cell;
@@ -501,9 +449,9 @@ bool GColumn::ReadCellsFromBinary(std::istream& file)
             ClearCells(false);
             return false;
         }
-        read.push_back(std::move(cell));
+        read.PushBack(cell);
     }
-    cells.swap(read);
+    cells.Swap(read);
     InvalidateStatistics();
     return true;
 }
@@ -597,12 +545,13 @@ void GColumn::RecomputeStatistics()
         statisticsStale = false;
         return;
     }
-    for (const GCell& cell : cells)
+    const double* values = cells.Values();
+    for (size_t i = 0; i < cells.size(); ++i)
     {
-        if (cell.state != kCellStateValid || cell.kind != kCellKindNumber || !std::isfinite(cell.value))
+        const double v = values[i];
+        if (!cells.IsValidNumber(i) || !std::isfinite(v))
             continue;
         ++cachedFiniteCount;
-        const double v = cell.value;
         if (std::isnan(cachedMin) || v < cachedMin)
             cachedMin = v;
         if (std::isnan(cachedMax) || v > cachedMax)
@@ -659,16 +608,18 @@ bool GColumn::IsSorted()
         sorted = true;
         bool havePrevious = false;
         double previous = 0.0;
-        for (const GCell& cell : cells)
+        const double* values = cells.Values();
+        for (size_t i = 0; i < cells.size(); ++i)
         {
-            if (cell.state != kCellStateValid || cell.kind != kCellKindNumber || !std::isfinite(cell.value))
+            const double v = values[i];
+            if (!cells.IsValidNumber(i) || !std::isfinite(v))
                 continue;
-            if (havePrevious && cell.value < previous)
+            if (havePrevious && v < previous)
             {
                 sorted = false;
                 break;
             }
-            previous = cell.value;
+            previous = v;
             havePrevious = true;
         }
         checkSorted = false;
@@ -728,7 +679,7 @@ void GColumn::ApplyFunctionModel(const GUnitConversion& conversion, const GUnits
     for (uint32_t i = 0; i < count; ++i)
     {
         if (IsValidFiniteNumber(i))
-            SetValueAt(i, EvaluateModelAtX(conversion, cells[i].value));
+            SetValueAt(i, EvaluateModelAtX(conversion, cells.Value(i)));
     }
     if (count == 0)
         return;

@@ -11,6 +11,7 @@
 
 #include "core/foundation/cppstring.h"
 #include "core/data/GCell.h"
+#include "core/data/GCellArray.h"
 #include "core/objects/GTLXData.h"
 #include "core/data/GColumnIndex.h"
 
@@ -108,12 +109,14 @@ public:
     bool SetPrecision(int precision) override;
 
     // --- Cells -----------------------------------------------------------------
-    const std::vector<GCell>& GetCells() const { return cells; }
+    const GCellArray& GetCells() const { return cells; }
     uint32_t GetCellCount() const { return uint32_t(cells.size()); }
-    // The index must be inside the column.
-    const GCell& GetCell(uint32_t index) const;
+    // A copy of the cell; the index must be inside the column.
+    GCell GetCell(uint32_t index) const;
     // Replaces every cell by a copy of the given ones; no broadcast.
-    void SetCells(const std::vector<GCell>& newCells);
+    void SetCells(const GCellArray& newCells);
+    // The bytes the cells and their compact copy of values take.
+    size_t GetCellMemoryBytes() const;
     // Puts a copy of the cell at the index, state, kind, value and text as
     // they are, growing the column with empty cells; no broadcast.
     void SetCellAt(uint32_t index, const GCell& cell);
@@ -383,7 +386,7 @@ private:
     bool SetColumnLink(uint32_t& link, uint32_t id);
 
     cppstring units;
-    std::vector<GCell> cells;
+    GCellArray cells;
     uint32_t errorColumnID = 0;
     uint32_t ppColumnID = 0;
     bool showLiveReadout = false;

@@ -14,12 +14,11 @@ void GColumn::SetCellAt(uint32_t index, const GCell& cell)
 {
     ForgetFiniteValuesFrom(index);
     if (index >= cells.size())
-        cells.resize(size_t(index) + 1);
-    GCell& target = cells[index];
+        cells.Resize(size_t(index) + 1, GCell());
     // The value that leaves may have been an extreme of the cache.
-    if (CountsInStatistics(target))
+    if (cells.IsValidNumber(index) && std::isfinite(cells.Value(index)))
         InvalidateStatistics();
-    target = cell;
+    cells.Set(index, cell);
     if (CountsInStatistics(cell))
     {
         SetCachedValue(cell.value);

@@ -20,7 +20,6 @@
 #include "core/app/GDocument.h"
 #include "core/objects/GFileIO.h"
 #include "core/objects/GMessages.h"
-#include "core/foundation/GMemoryAdvice.h"
 #include "core/objects/GMessenger.h"
 #include "core/app/GProgressMonitor.h"
 #include "core/foundation/GTextUtils.h"
@@ -265,23 +264,26 @@ void GColumn::WriteCellLines(std::wostream* stream)
         std::wstring block;
         block.reserve(kBlockLength + 256);
         RealWriter writer(stream);
-        for (const GCell& cell : cells)
+        const double* values = cells.Values();
+        for (size_t i = 0; i < cells.size(); ++i)
         {
-            if (cell.state == kCellStateValid && cell.kind == kCellKindNumber)
+            const double value = values[i];
+            if (cells.IsValidNumber(i))
             {
-                if (std::isfinite(cell.value))
-                    writer.Append(cell.value, block);
+                if (std::isfinite(value))
+                    writer.Append(value, block);
                 else
                     block += L"Z1 1:#";
             }
             else
             {
+                const int32_t kind = cells.Kind(i);
                 block.push_back(L'Z');
-                block += ConvertLongToString(cell.state);
+                block += ConvertLongToString(cells.State(i));
                 block.push_back(L' ');
-                block += ConvertLongToString(cell.kind);
+                block += ConvertLongToString(kind);
                 block.push_back(L':');
-                block += cell.kind == kCellKindNumber ? NumberPayload(cell.value) : TextPayload(cell.text);
+                block += kind == kCellKindNumber ? NumberPayload(value) : TextPayload(cells.Text(i));
             }
             block.push_back(L'\n');
             if (block.size() >= kBlockLength)
@@ -566,8 +568,8 @@ bool ParseCellLine(const cppstring& line, int32_t defaultKind, ReadCell* cell, c
 void GColumn::ReadCellLines(GFileIO* reader)
 {
     const int32_t defaultKind = dataType == kColumnDataText ? kCellKindText : kCellKindNumber;
-    std::vector<ReadCell> read;
-    std::vector<cppstring> texts;
+    // Gathered apart: a damaged list adds nothing to the column.
+    GCellArray read;
     // Empty cells count only when a cell that is not empty follows them.
     uint32_t pendingEmpty = 0;
     while (const cppstring* line = reader->GetNextContentLine())
@@ -588,17 +590,30 @@ void GColumn::ReadCellLines(GFileIO* reader)
         // As AppendValue gives them.
         for (; pendingEmpty > 0; --pendingEmpty)
         {
-            read.push_back(ReadCell{kNaN, kCellStateValid, kCellKindNumber});
+            read.PushNumber(kNaN, kCellStateValid);
             checkSorted = true;
         }
         if (cell.kind == kCellKindText)
         {
-            read.push_back(ReadCell{0.0, cell.state, kCellKindText});
-            texts.push_back(TextFromPayload(payload, payloadLength));
+            GCell text;
+            text.value = 0.0;
+            text.state = cell.state;
+            text.kind = kCellKindText;
+            text.text = TextFromPayload(payload, payloadLength);
+            read.PushBack(text);
             checkSorted = true;
             continue;
         }
-        read.push_back(cell);
+        if (cell.kind == kCellKindNumber)
+            read.PushNumber(cell.value, cell.state);
+        else
+        {
+            GCell odd;
+            odd.value = cell.value;
+            odd.state = cell.state;
+            odd.kind = cell.kind;
+            read.PushBack(odd);
+        }
         if (cell.state == kCellStateValid && std::isfinite(cell.value))
         {
             SetCachedValue(cell.value);
@@ -617,17 +632,13 @@ void GColumn::ReadCellLines(GFileIO* reader)
             InvalidateStatistics();
         return;
     }
-    cells.reserve(cells.size() + read.size());
-    OSAdviseLargeFill(cells.data() + cells.size(), read.size() * sizeof(GCell));
-    size_t nextText = 0;
-    for (const ReadCell& r : read)
+    if (cells.empty())
+        cells.Swap(read);
+    else
     {
-        GCell& cell = cells.emplace_back();
-        cell.value = r.value;
-        cell.state = r.state;
-        cell.kind = r.kind;
-        if (r.kind == kCellKindText)
-            cell.text = std::move(texts[nextText++]);
+        cells.reserve(cells.size() + read.size());
+        for (size_t i = 0; i < read.size(); ++i)
+            cells.PushBack(read[i]);
     }
     if (GetDataSourceID() != 0)
         PostAsyncMessageToID(GetDataSourceID(), kMsgRecomputeAfterRead, "GColumn", "ReadCellLines", __LINE__);

@@ -19,14 +19,11 @@
 namespace
 {
 
-bool IsValidFinite(const GCell& cell)
-{
-    return cell.state == kCellStateValid && cell.kind == kCellKindNumber && std::isfinite(cell.value);
-}
+bool IsValidFinite(const GCellArray& cells, size_t i) { return cells.IsValidNumber(i) && std::isfinite(cells.Value(i)); }
 
-bool IsNonEmptyValidText(const GCell& cell)
+bool IsNonEmptyValidText(const GCellArray& cells, size_t i)
 {
-    return cell.state == kCellStateValid && cell.kind == kCellKindText && !cell.text.empty();
+    return cells.State(i) == kCellStateValid && cells.Kind(i) == kCellKindText && !cells.Text(i).empty();
 }
 }   // namespace
 
@@ -34,43 +31,50 @@ bool IsNonEmptyValidText(const GCell& cell)
 
 bool GColumn::IsValidCellIndex(uint32_t index) const
 {
-    return index < cells.size() && cells[index].state == kCellStateValid;
+    return index < cells.size() && cells.State(index) == kCellStateValid;
 }
 
 bool GColumn::IsValidTextCell(uint32_t index) const
 {
-    return IsValidCellIndex(index) && cells[index].kind == kCellKindText;
+    return IsValidCellIndex(index) && cells.Kind(index) == kCellKindText;
 }
 
-bool GColumn::IsValidFiniteNumber(uint32_t index) const { return index < cells.size() && IsValidFinite(cells[index]); }
+bool GColumn::IsValidFiniteNumber(uint32_t index) const { return index < cells.size() && IsValidFinite(cells, index); }
 
 int32_t GColumn::GetCellState(uint32_t index) const
 {
-    return index < cells.size() ? cells[index].state : kCellStateValid;
+    return index < cells.size() ? cells.State(index) : kCellStateValid;
 }
 
 uint32_t GColumn::CountValidCells() const
 {
-    return uint32_t(std::count_if(cells.begin(), cells.end(),
-                                  [](const GCell& cell) { return cell.state == kCellStateValid; }));
+    uint32_t count = 0;
+    for (size_t i = 0; i < cells.size(); ++i)
+        count += cells.State(i) == kCellStateValid ? 1 : 0;
+    return count;
 }
 
 uint32_t GColumn::CountValidFiniteNumbers() const
 {
-    return uint32_t(std::count_if(cells.begin(), cells.end(), IsValidFinite));
+    uint32_t count = 0;
+    for (size_t i = 0; i < cells.size(); ++i)
+        count += IsValidFinite(cells, i) ? 1 : 0;
+    return count;
 }
 
 uint32_t GColumn::CountNonEmptyValidCells() const
 {
-    return uint32_t(std::count_if(cells.begin(), cells.end(), [](const GCell& cell) {
-        return cell.state == kCellStateValid && (cell.kind == kCellKindNumber || !cell.text.empty());
-    }));
+    uint32_t count = 0;
+    for (size_t i = 0; i < cells.size(); ++i)
+        if (cells.State(i) == kCellStateValid && (cells.Kind(i) == kCellKindNumber || !cells.Text(i).empty()))
+            ++count;
+    return count;
 }
 
 uint32_t GColumn::CountCellsToLastNonEmpty() const
 {
     size_t n = cells.size();
-    while (n > 0 && cells[n - 1].state == kCellStateEmpty)
+    while (n > 0 && cells.State(n - 1) == kCellStateEmpty)
         --n;
     return uint32_t(n);
 }
@@ -78,7 +82,7 @@ uint32_t GColumn::CountCellsToLastNonEmpty() const
 uint32_t GColumn::CountCellsToLastFiniteValue() const
 {
     for (size_t n = cells.size(); n > 0; --n)
-        if (cells[n - 1].state != kCellStateEmpty && std::isfinite(cells[n - 1].value))
+        if (cells.State(n - 1) != kCellStateEmpty && std::isfinite(cells.Value(n - 1)))
             return uint32_t(n);
     return 0;
 }
@@ -87,9 +91,10 @@ bool GColumn::HasValidNumber() const
 {
     if (dataType == kColumnDataText)
         return false;
-    return std::any_of(cells.begin(), cells.end(), [](const GCell& cell) {
-        return cell.state == kCellStateValid && cell.kind == kCellKindNumber;
-    });
+    for (size_t i = 0; i < cells.size(); ++i)
+        if (cells.IsValidNumber(i))
+            return true;
+    return false;
 }
 
 bool GColumn::ContainsOnlyText() const
@@ -99,13 +104,13 @@ bool GColumn::ContainsOnlyText() const
     if (cells.empty())
         return false;
     bool someText = false;
-    for (const GCell& cell : cells)
+    for (size_t i = 0; i < cells.size(); ++i)
     {
-        if (cell.state != kCellStateValid)
+        if (cells.State(i) != kCellStateValid)
             continue;
-        if (cell.kind != kCellKindText)
+        if (cells.Kind(i) != kCellKindText)
             return false;
-        if (!cell.text.empty())
+        if (!cells.Text(i).empty())
             someText = true;
     }
     return someText;
@@ -113,7 +118,7 @@ bool GColumn::ContainsOnlyText() const
 
 bool GColumn::IsPlottable(uint32_t index) const
 {
-    return index < cells.size() && (IsValidFinite(cells[index]) || IsNonEmptyValidText(cells[index]));
+    return index < cells.size() && (IsValidFinite(cells, index) || IsNonEmptyValidText(cells, index));
 }
 
 bool GColumn::IsTimeOfDay() const
@@ -142,11 +147,10 @@ bool GColumn::GetValue(uint32_t index, double* out, bool validOnly) const
 {
     if (index >= cells.size())
         return false;
-    const GCell& cell = cells[index];
-    if (validOnly ? !IsValidFinite(cell) : cell.kind != kCellKindNumber)
+    if (validOnly ? !IsValidFinite(cells, index) : cells.Kind(index) != kCellKindNumber)
         return false;
     if (out != nullptr)
-        *out = cell.value;
+        *out = cells.Value(index);
     return true;
 }
 
@@ -154,14 +158,13 @@ bool GColumn::GetPlotValue(uint32_t index, double* out) const
 {
     if (index >= cells.size())
         return false;
-    const GCell& cell = cells[index];
-    if (IsValidFinite(cell))
+    if (IsValidFinite(cells, index))
     {
         if (out != nullptr)
-            *out = cell.value;
+            *out = cells.Value(index);
         return true;
     }
-    if (IsNonEmptyValidText(cell))
+    if (IsNonEmptyValidText(cells, index))
     {
         if (out != nullptr)
             *out = double(index) + 1.0;
@@ -180,7 +183,7 @@ std::vector<double> GColumn::GetValuesWithGapsInRange(uint32_t first, uint32_t e
         return values;
     values.reserve(end - first);
     for (uint32_t row = first; row < end; ++row)
-        values.push_back(IsValidFinite(cells[row]) ? cells[row].value : kNaN);
+        values.push_back(IsValidFinite(cells, row) ? cells.Value(row) : kNaN);
     return values;
 }
 
@@ -188,9 +191,9 @@ std::vector<double> GColumn::GetValidValues() const
 {
     std::vector<double> values;
     values.reserve(cells.size());
-    for (const GCell& cell : cells)
-        if (IsValidFinite(cell))
-            values.push_back(cell.value);
+    for (size_t i = 0; i < cells.size(); ++i)
+        if (IsValidFinite(cells, i))
+            values.push_back(cells.Value(i));
     return values;
 }
 
@@ -201,20 +204,20 @@ std::vector<double> GColumn::GetValidValuesInRange(uint32_t first, uint32_t last
         return values;
     last = std::min<uint32_t>(last, uint32_t(cells.size() - 1));
     for (uint32_t i = first; i <= last; ++i)
-        if (IsValidFinite(cells[i]))
-            values.push_back(cells[i].value);
+        if (IsValidFinite(cells, i))
+            values.push_back(cells.Value(i));
     return values;
 }
 
 int32_t GColumn::GetIndexOfNthValidCell(int32_t n) const
 {
     if (n == -1)
-        return (cells.empty() || cells[0].state != kCellStateValid) ? 0 : -1;
+        return (cells.empty() || cells.State(0) != kCellStateValid) ? 0 : -1;
     if (n < 0)
         return -1;
     int32_t seen = 0;
     for (size_t i = 0; i < cells.size(); ++i)
-        if (cells[i].state == kCellStateValid)
+        if (cells.State(i) == kCellStateValid)
         {
             if (seen == n)
                 return int32_t(i);
@@ -232,10 +235,10 @@ bool GColumn::GetNthValidValue(int32_t n, double* out) const
 bool GColumn::GetLastValidValue(double* out) const
 {
     for (size_t i = cells.size(); i > 0; --i)
-        if (IsValidFinite(cells[i - 1]))
+        if (IsValidFinite(cells, i - 1))
         {
             if (out != nullptr)
-                *out = cells[i - 1].value;
+                *out = cells.Value(i - 1);
             return true;
         }
     return false;
@@ -245,13 +248,13 @@ double GColumn::GetFirstValidDelta() const
 {
     bool haveFirst = false;
     double first = 0.0;
-    for (const GCell& cell : cells)
+    for (size_t i = 0; i < cells.size(); ++i)
     {
-        if (!IsValidFinite(cell))
+        if (!IsValidFinite(cells, i))
             continue;
         if (haveFirst)
-            return std::fabs(cell.value - first);
-        first = cell.value;
+            return std::fabs(cells.Value(i) - first);
+        first = cells.Value(i);
         haveFirst = true;
     }
     return 0.0;
@@ -260,7 +263,7 @@ double GColumn::GetFirstValidDelta() const
 cppstring GColumn::GetCellTextRaw(uint32_t index) const
 {
     OSAssert(index < cells.size(), "GColumn", "GetCellTextRaw", __LINE__);
-    return cells[index].text;
+    return cells.Text(index);
 }
 
 cppstring GColumn::GetRowLabelAt(double x) const
@@ -270,8 +273,8 @@ cppstring GColumn::GetRowLabelAt(double x) const
     const double row = std::floor(x);
     if (row < 1.0 || row > double(cells.size()))
         return cppstring();
-    const GCell& cell = cells[size_t(row) - 1];
-    return cell.state == kCellStateValid ? cell.text : cppstring();
+    const size_t index = size_t(row) - 1;
+    return cells.State(index) == kCellStateValid ? cells.Text(index) : cppstring();
 }
 
 int32_t GColumn::ParseRowName(const cppstring& text) const
@@ -286,7 +289,7 @@ int32_t GColumn::ParseRowName(const cppstring& text) const
     else
     {
         for (size_t i = 0; i < cells.size(); ++i)
-            if (cells[i].text == text)
+            if (cells.Text(i) == text)
                 return int32_t(i + 1);
     }
     const int32_t value = ConvertStringToInt(text);
@@ -312,16 +315,16 @@ int32_t GColumn::FindSortedIndex(double x, bool clamp)
     // Every cell a number, in rising order: the first at or above x by halves.
     if (IsSorted() && GetFullColumnExtent(nullptr))
     {
-        const auto found = std::lower_bound(cells.begin(), cells.end(), x,
-                                            [](const GCell& cell, double v) { return cell.value < v; });
-        if (found != cells.end())
-            return int32_t(found - cells.begin());
+        const double* values = cells.Values();
+        const double* found = std::lower_bound(values, values + cells.size(), x);
+        if (found != values + cells.size())
+            return int32_t(found - values);
         return clamp ? int32_t(cells.size() - 1) : -1;
     }
     for (size_t i = 0; i < cells.size(); ++i)
-        if (x <= cells[i].value)
+        if (x <= cells.Value(i))
             return int32_t(i);
-    if (clamp && x > cells.back().value)
+    if (clamp && x > cells.Value(cells.size() - 1))
         return int32_t(cells.size() - 1);
     return -1;
 }
@@ -343,14 +346,14 @@ int32_t GColumn::FindNearestValidRow(double x, int32_t direction) const
         }
         int64_t below = -1;
         for (int64_t i = lower; i >= 0; --i)
-            if (cells[size_t(i)].state == kCellStateValid)
+            if (cells.State(size_t(i)) == kCellStateValid)
             {
                 below = i;
                 break;
             }
         int64_t above = -1;
         for (int64_t i = upper; i <= lastIndex; ++i)
-            if (cells[size_t(i)].state == kCellStateValid)
+            if (cells.State(size_t(i)) == kCellStateValid)
             {
                 above = i;
                 break;
@@ -364,9 +367,9 @@ int32_t GColumn::FindNearestValidRow(double x, int32_t direction) const
     double bestDistance = 0.0;
     for (size_t i = 0; i < cells.size(); ++i)
     {
-        if (!IsValidFinite(cells[i]))
+        if (!IsValidFinite(cells, i))
             continue;
-        const double v = cells[i].value;
+        const double v = cells.Value(i);
         if ((direction == kNearestBelow && !(v < x)) || (direction == kNearestAbove && !(v > x)))
             continue;
         const double distance = std::fabs(x - v);
@@ -396,9 +399,9 @@ bool GColumn::GetValidMinMax(GValueRange* range, bool errorBars)
     bool found = false;
     for (uint32_t i = 0; i < cells.size(); ++i)
     {
-        if (!IsValidFinite(cells[i]))
+        if (!IsValidFinite(cells, i))
             continue;
-        const double v = cells[i].value;
+        const double v = cells.Value(i);
         const double e = GetCalculatedErrorValue(i, errorColumn);
         if (!found)
         {

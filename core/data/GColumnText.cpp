@@ -64,16 +64,14 @@ bool GColumn::SetDataType(int32_t newType)
     ForgetFiniteValuesFrom(0);
     for (uint32_t i = 0; i < cells.size(); ++i)
     {
-        GCell& cell = cells[i];
+        // The cell as it was; the stored one takes the new kind.
+        GCell cell = cells[i];
         const bool wasNumber = cell.kind == kCellKindNumber;
         cell.kind = newType == kColumnDataText ? kCellKindText : kCellKindNumber;
+        cells.SetKind(i, cell.kind);
         // An empty cell stays empty whatever the type.
         if (cell.state == kCellStateEmpty)
-        {
-            if (cell.kind == kCellKindNumber)
-                cell.text.clear();
             continue;
-        }
         if (newType == kColumnDataNumeric && oldType == kColumnDataText)
             SetValueAt(i, wasNumber ? cell.value : ConvertStringToReal(cell.text));
         else if (oldType == kColumnDataNumeric && newType == kColumnDataText && wasNumber)
@@ -107,21 +105,21 @@ void GColumn::ReplaceWithText(uint32_t row, const cppstring& text, bool keepStru
 {
     ForgetFiniteValuesFrom(row);
     if (row >= cells.size())
-        cells.resize(size_t(row) + 1, ValidNaNCell());
-    GCell& cell = cells[row];
-    if (cell.state == kCellStateValid && cell.kind == kCellKindNumber && std::isfinite(cell.value))
+        cells.Resize(size_t(row) + 1, ValidNaNCell());
+    if (cells.IsValidNumber(row) && std::isfinite(cells.Value(row)))
         InvalidateStatistics();
-    const bool struckOut = keepStruckOut && cell.state == kCellStateStruckOut;
-    cell = ValidTextCell(text);
+    const bool struckOut = keepStruckOut && cells.State(row) == kCellStateStruckOut;
+    GCell cell = ValidTextCell(text);
     if (struckOut)
         cell.state = kCellStateStruckOut;
+    cells.Set(row, cell);
     checkSorted = true;
 }
 
 void GColumn::SetCellFromText(uint32_t row, const cppstring& text)
 {
     if (row >= cells.size())
-        cells.resize(size_t(row) + 1, ValidNaNCell());
+        cells.Resize(size_t(row) + 1, ValidNaNCell());
     if (text.empty())
     {
         ReplaceWithText(row, GetStringByKey(L"IDSX_BLANK"), false);
@@ -142,14 +140,14 @@ bool GColumn::GetTextAt(uint32_t row, cppstring* out) const
     if (!IsValidTextCell(row))
         return false;
     if (out != nullptr)
-        *out = cells[row].text;
+        *out = cells.Text(row);
     return true;
 }
 
 void GColumn::AppendText(const cppstring& text)
 {
     SetCachedValue(double(cells.size()));
-    cells.push_back(ValidTextCell(text));
+    cells.PushBack(ValidTextCell(text));
     checkSorted = true;
 }
 
@@ -284,8 +282,8 @@ cppstring GColumn::GetCellText(uint32_t index, bool raw) const
 {
     if (index >= cells.size())
         return cppstring();
-    if (dataType == kColumnDataText || cells[index].kind != kCellKindNumber)
-        return cells[index].text;
+    if (dataType == kColumnDataText || cells.Kind(index) != kCellKindNumber)
+        return cells.Text(index);
     return FormatCellValue(index, raw);
 }
 
@@ -293,14 +291,14 @@ cppstring GColumn::GetCellDisplayText(uint32_t index)
 {
     if (index >= cells.size())
         return cppstring();
-    GCell& cell = cells[index];
-    if (cell.kind != kCellKindNumber)
-        return cell.text;
+    if (cells.Kind(index) != kCellKindNumber)
+        return cells.Text(index);
     if (dataType == kColumnDataNumeric)
-        return cell.GetText(GetPrecision(), GetNumberFormatMode());
-    if (IsTimeOfDay() && std::isfinite(cell.value))
+        return cells.GetText(index, GetPrecision(), GetNumberFormatMode());
+    const double value = cells.Value(index);
+    if (IsTimeOfDay() && std::isfinite(value))
     {
-        const double seconds = std::floor(ConvertTimeUnitsToSeconds(cell.value, GetTimeUnit()));
+        const double seconds = std::floor(ConvertTimeUnitsToSeconds(value, GetTimeUnit()));
         return ConvertToTimeOfDayFormat(ClampTickSeconds(seconds, std::max<int32_t>(startTime, 0)), timeOfDayFormat,
                                         startTime, true);
     }

@@ -24,23 +24,24 @@ void GDataSet::Sort(uint32_t keyColumnID, const std::vector<uint32_t>& columnIDs
 
     // The key cells are read, not moved, while the permutation is sorted; the
     // columns are reordered only afterwards.
-    const std::vector<GCell>& cells = key->GetCells();
-    std::vector<uint32_t> order(cells.size());
+    const GCellArray& keyCells = key->GetCells();
+    std::vector<uint32_t> order(keyCells.size());
     std::iota(order.begin(), order.end(), 0u);
     // When every key cell is a present number the cell order is the order of
     // the values (NaN last): the same answers from a compact copy of them,
     // so the same permutation.
     bool allNumbers = true;
     std::vector<double> keys;
-    keys.reserve(cells.size());
-    for (const GCell& cell : cells)
+    keys.reserve(keyCells.size());
+    for (size_t i = 0; i < keyCells.size(); ++i)
     {
-        if (cell.kind != kCellKindNumber || !cell.IsPresent())
+        const int32_t state = keyCells.State(i);
+        if (keyCells.Kind(i) != kCellKindNumber || (state != kCellStateValid && state != kCellStateStruckOut))
         {
             allNumbers = false;
             break;
         }
-        keys.push_back(cell.value);
+        keys.push_back(keyCells.Value(i));
     }
     if (allNumbers)
     {
@@ -54,12 +55,17 @@ void GDataSet::Sort(uint32_t keyColumnID, const std::vector<uint32_t>& columnIDs
                 return !std::isnan(k[a]) && (std::isnan(k[b]) || k[a] > k[b]);
             });
     }
-    else if (ascending)
-        std::sort(order.begin(), order.end(),
-                  [&cells](uint32_t a, uint32_t b) { return cells[a].IsLess(cells[b]); });
     else
-        std::sort(order.begin(), order.end(),
-                  [&cells](uint32_t a, uint32_t b) { return cells[a].IsGreater(cells[b]); });
+    {
+        // Texts compared in place of copies made at every comparison.
+        const std::vector<GCell> cells = keyCells.ToVector();
+        if (ascending)
+            std::sort(order.begin(), order.end(),
+                      [&cells](uint32_t a, uint32_t b) { return cells[a].IsLess(cells[b]); });
+        else
+            std::sort(order.begin(), order.end(),
+                      [&cells](uint32_t a, uint32_t b) { return cells[a].IsGreater(cells[b]); });
+    }
 
     for (GColumn* column : columns)
         column->ReorderCells(order);

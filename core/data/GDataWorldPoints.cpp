@@ -101,10 +101,6 @@ bool PassesLogFilter(const GraphView& graph, const ColumnView& x, const ColumnVi
 
 constexpr uint32_t kNoRow = 0xFFFFFFFFu;
 
-bool IsFiniteNumberCell(const GCell& cell)
-{
-    return cell.state == kCellStateValid && cell.kind == kCellKindNumber && std::isfinite(cell.value);
-}
 }
 
 std::vector<GRealPoint> GDataWorld::GetPlotPoints(uint32_t xID, uint32_t yID, std::vector<uint32_t>* rows,
@@ -195,24 +191,22 @@ void GDataWorld::GetValidPointsInRange(std::vector<GRealPoint>* points, uint32_t
     {
         // Two number columns: one pass over the cells, the range's ends
         // ordered once (either end not finite takes every point).
-        const std::vector<GCell>& xs = x.Column()->GetCells();
-        const std::vector<GCell>& ys = y.Column()->GetCells();
+        const GCellArray& xs = x.Column()->GetCells();
+        const GCellArray& ys = y.Column()->GetCells();
         const bool bounded = std::isfinite(a) && std::isfinite(b);
         const double low = std::min(a, b);
         const double high = std::max(a, b);
-        auto finite = [](const GCell& cell) {
-            return cell.state == kCellStateValid && cell.kind == kCellKindNumber && std::isfinite(cell.value);
-        };
+        const double* xv = xs.Values();
+        const double* yv = ys.Values();
         points->reserve(points->size() + count);
         for (uint32_t row = 0; row < count; ++row)
         {
-            const GCell& cx = xs[row];
-            const GCell& cy = ys[row];
-            if (!finite(cx) || !finite(cy))
+            if (!xs.IsValidNumber(row) || !ys.IsValidNumber(row) || !std::isfinite(xv[row]) ||
+                !std::isfinite(yv[row]))
                 continue;
-            const double px = cx.value + shift;
+            const double px = xv[row] + shift;
             if (!bounded || (low <= px && px <= high) || !std::isfinite(px))
-                points->emplace_back(px, cy.value);
+                points->emplace_back(px, yv[row]);
         }
         return;
     }
@@ -410,25 +404,25 @@ bool GDataWorld::FindNearestPointAtX(uint32_t xID, uint32_t yID, double targetX,
     if (!x.Column()->IsSorted())
     {
         // One pass over the cells themselves; only a nearer row is looked at again.
-        const std::vector<GCell>& xs = x.Column()->GetCells();
-        const std::vector<GCell>& ys = y.Column()->GetCells();
-        auto cellValue = [](const GCell& cell, uint32_t r, double* v) {
-            if (cell.state != kCellStateValid)
-                return false;
-            if (cell.kind == kCellKindNumber)
+        const GCellArray& xs = x.Column()->GetCells();
+        const GCellArray& ys = y.Column()->GetCells();
+        auto cellValue = [](const GCellArray& cells, uint32_t r, double* v) {
+            if (cells.IsValidNumber(r))
             {
-                *v = cell.value;
-                return std::isfinite(cell.value);
+                *v = cells.Value(r);
+                return std::isfinite(*v);
             }
+            if (cells.State(r) != kCellStateValid)
+                return false;
             *v = double(r) + 1.0;
-            return cell.kind == kCellKindText && !cell.text.empty();
+            return cells.Kind(r) == kCellKindText && !cells.Text(r).empty();
         };
         bool visited = false;
         double nearest = 1e99;
         for (uint32_t r = 0; r < count; ++r)
         {
             double vx = 0.0, vy = 0.0;
-            if (!cellValue(xs[r], r, &vx) || !cellValue(ys[r], r, &vy))
+            if (!cellValue(xs, r, &vx) || !cellValue(ys, r, &vy))
                 continue;
             visited = true;
             if (!(std::fabs(vx + shift - targetX) < nearest))
@@ -508,38 +502,39 @@ struct Extent
 // straight from the cells: the same rows as GetPlotPoints keeps.
 void AddNumberPairExtent(const GColumn* x, const GColumn* y, const GraphView& graph, double shift, Extent& extent)
 {
-    const std::vector<GCell>& xs = x->GetCells();
-    const std::vector<GCell>& ys = y->GetCells();
+    const GCellArray& xs = x->GetCells();
+    const GCellArray& ys = y->GetCells();
+    const double* xv = xs.Values();
+    const double* yv = ys.Values();
     const size_t count = std::min(xs.size(), ys.size());
     const bool logX = graph.found && graph.logX;
     const bool logY = graph.found && graph.logY;
+    auto usable = [&](size_t row) {
+        return xs.IsValidNumber(row) && ys.IsValidNumber(row) && std::isfinite(xv[row]) && std::isfinite(yv[row]) &&
+               (!logX || xv[row] > 0.0) && (!logY || yv[row] > 0.0);
+    };
     size_t row = 0;
     // The first point decides the start of the extent.
     for (; row < count && !extent.seen; ++row)
     {
-        const GCell& cx = xs[row];
-        const GCell& cy = ys[row];
-        if (!IsFiniteNumberCell(cx) || !IsFiniteNumberCell(cy) || (logX && !(cx.value > 0.0)) ||
-            (logY && !(cy.value > 0.0)))
+        if (!usable(row))
             continue;
-        extent.Add(cx.value + shift, cy.value, 0.0, 0.0, graph);
+        extent.Add(xv[row] + shift, yv[row], 0.0, 0.0, graph);
     }
     if (!extent.seen)
         return;
     double xmin = *extent.xmin, xmax = *extent.xmax, ymin = *extent.ymin, ymax = *extent.ymax;
     for (; row < count; ++row)
     {
-        const GCell& cx = xs[row];
-        const GCell& cy = ys[row];
-        if (!IsFiniteNumberCell(cx) || !IsFiniteNumberCell(cy) || (logX && !(cx.value > 0.0)) ||
-            (logY && !(cy.value > 0.0)))
+        if (!usable(row))
             continue;
-        const double px = cx.value + shift;
+        const double px = xv[row] + shift;
+        const double py = yv[row];
         xmin = px < xmin ? px : xmin;
         xmax = px > xmax ? px : xmax;
-        ymin = cy.value < ymin ? cy.value : ymin;
+        ymin = py < ymin ? py : ymin;
         // As y + 0: a zero maximum is a positive zero.
-        ymax = cy.value > ymax ? cy.value + 0.0 : ymax;
+        ymax = py > ymax ? py + 0.0 : ymax;
     }
     *extent.xmin = xmin;
     *extent.xmax = xmax;

@@ -282,15 +282,15 @@ public:
 
     bool Usable(uint32_t row) const
     {
-        const GCell& x = fX[row];
-        const GCell& y = fY[row];
-        if (!HoldsValue(x, fXText) || !HoldsValue(y, fYText))
+        if (!HoldsValue(fX, row, fXText) || !HoldsValue(fY, row, fYText))
             return false;
-        if (fLogX && !(x.value > 0.0) && !std::isnan(x.value))
+        const double x = fX.Value(row);
+        const double y = fY.Value(row);
+        if (fLogX && !(x > 0.0) && !std::isnan(x))
             return false;
-        return !(fLogY && !(y.value > 0.0) && !std::isnan(y.value));
+        return !(fLogY && !(y > 0.0) && !std::isnan(y));
     }
-    double X(uint32_t row) const { return (fXText ? double(row) + 1.0 : fX[row].value) + fShift; }
+    double X(uint32_t row) const { return (fXText ? double(row) + 1.0 : fX.Value(row)) + fShift; }
     uint32_t Count() const { return fCount; }
 
     // The first plotted row at or after the row; the count when none.
@@ -366,17 +366,17 @@ public:
     }
 
 private:
-    static bool HoldsValue(const GCell& cell, bool textColumn)
+    static bool HoldsValue(const GCellArray& cells, uint32_t row, bool textColumn)
     {
-        if (cell.state != kCellStateValid)
+        if (cells.IsValidNumber(row))
+            return std::isfinite(cells.Value(row));
+        if (cells.State(row) != kCellStateValid)
             return false;
-        if (cell.kind == kCellKindNumber)
-            return std::isfinite(cell.value);
-        return textColumn && cell.kind == kCellKindText;
+        return textColumn && cells.Kind(row) == kCellKindText;
     }
 
-    const std::vector<GCell>& fX;
-    const std::vector<GCell>& fY;
+    const GCellArray& fX;
+    const GCellArray& fY;
     double fShift;
     bool fLogX, fLogY, fXText, fYText;
     uint32_t fCount;

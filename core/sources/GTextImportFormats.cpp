@@ -10,7 +10,6 @@
 #include "core/app/GApplicationBrain.h"
 #include "core/foundation/GAssert.h"
 #include "core/data/GColumn.h"
-#include "core/foundation/GMemoryAdvice.h"
 #include "core/objects/GMessages.h"
 #include "core/resources/GPreferences.h"
 #include "core/foundation/GStringTable.h"
@@ -223,11 +222,7 @@ void GTextImportSource::ReadSectionData(const TextImportSection& section, const 
         const size_t lines = size_t(std::count(first, Text().begin() + std::ptrdiff_t(end), L'\n')) + 1;
         if (lines * columns.size() * 2 <= end - position && lines < size_t(UINT32_MAX))
             for (GColumn* column : columns)
-            {
-                column->ReserveCells(uint32_t(lines));
-                const std::vector<GCell>& cells = column->GetCells();
-                OSAdviseLargeFill(cells.data() + cells.size(), (cells.capacity() - cells.size()) * sizeof(GCell));
-            }
+                column->ReserveCells(uint32_t(column->GetCellCount() + lines));
     }
     for (;;)
     {

@@ -70,13 +70,13 @@ protected:
     {
         return dynamic_cast<GCalcColumnSource*>(column->GetDataSource());
     }
-    cppstring Snapshot(bool includeData, std::vector<std::vector<GCell>>* copies, bool handleEdits = false)
+    cppstring Snapshot(bool includeData, std::vector<GCellArray>* copies, bool handleEdits = false)
     {
         std::wstringstream stream(std::ios_base::in | std::ios_base::out);
         fDocument->CreateUndo(&stream, copies, includeData, handleEdits);
         return stream.str();
     }
-    void Restore(const cppstring& text, const std::vector<std::vector<GCell>>* copies, bool includeData,
+    void Restore(const cppstring& text, const std::vector<GCellArray>* copies, bool includeData,
                  bool notifyCollection = true)
     {
         std::wistringstream stream(text);
@@ -142,7 +142,7 @@ TEST_F(UndoSnapshot, TheTextHoldsNoCellsNoDocumentElementAndItsOwnTagsInOrder)
 {
     MakeDocument();
     fTime->AppendValue(98765.4321);
-    std::vector<std::vector<GCell>> copies;
+    std::vector<GCellArray> copies;
     const cppstring text = Snapshot(true, &copies);
     EXPECT_EQ(fDocument->SaveMode, 3);
     EXPECT_EQ(text.find(L"98765.4321"), cppstring::npos) << "cells stay out of the text";
@@ -365,7 +365,7 @@ TEST_F(UndoSnapshot, ARestoreClearsPageInformationAndTellsTheCoordinatorAboutDat
                           Case{true, false, {kMsgUndoDataRestoreBegins}}, Case{false, true, {}}})
     {
         SCOPED_TRACE(std::to_string(c.includeData) + std::to_string(c.notify));
-        std::vector<std::vector<GCell>> copies;
+        std::vector<GCellArray> copies;
         const cppstring text = Snapshot(c.includeData, &copies);
         fCoordinator->messages.clear();
         Restore(text, &copies, c.includeData, c.notify);
@@ -387,9 +387,9 @@ TEST_F(UndoSnapshot, ANullSnapshotChangesNothing)
 TEST_F(UndoSnapshot, StructuralFaultsEndTheProgram)
 {
     MakeDocument();
-    std::vector<std::vector<GCell>> copies;
+    std::vector<GCellArray> copies;
     const cppstring text = Snapshot(true, &copies);
-    std::vector<std::vector<GCell>> short_ = copies;
+    std::vector<GCellArray> short_ = copies;
     short_.pop_back();
     EXPECT_TRUE(EndsTheProgram([&] { Restore(text, &short_, true); })) << "a cell copy per column";
     EXPECT_TRUE(EndsTheProgram([&] { Restore(L"", nullptr, false); })) << "a snapshot without pages";

@@ -1,0 +1,304 @@
+#include "core/data/GCellArray.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <stdexcept>
+
+#include "core/foundation/GMemoryAdvice.h"
+#include "core/foundation/GTextUtils.h"
+
+namespace
+{
+const cppstring kNoText;
+
+// Below this many bytes of values the arrays grow as vectors grow them.
+constexpr size_t kLargeValueBlock = size_t(4) * 1024 * 1024;
+
+// The display texts kept at most: more than any view shows at once.
+constexpr size_t kMaxDisplayTexts = 16384;
+
+// A vector's bytes with its room, for MemoryBytes.
+template <typename T>
+size_t VectorBytes(const std::vector<T>& v)
+{
+    return v.capacity() * sizeof(T);
+}
+
+// A rough figure for a tree or hash node holding a text.
+size_t TextNodeBytes(const cppstring& text)
+{
+    const size_t heap = text.capacity() > 3 ? (text.capacity() + 1) * sizeof(wchar_t) : 0;
+    return 64 + heap;
+}
+}   // namespace
+
+GCellArray::GCellArray(const std::vector<GCell>& cells)
+{
+    reserve(cells.size());
+    for (const GCell& cell : cells)
+        PushBack(cell);
+}
+
+std::vector<GCell> GCellArray::ToVector() const
+{
+    std::vector<GCell> cells;
+    cells.reserve(size());
+    for (size_t i = 0; i < size(); ++i)
+        cells.push_back((*this)[i]);
+    return cells;
+}
+
+void GCellArray::reserve(size_t count)
+{
+    if (count <= values.capacity())
+        return;
+    values.reserve(count);
+    flags.reserve(count);
+    if (count * sizeof(double) >= kLargeValueBlock)
+    {
+        OSAdviseLargeFill(values.data() + values.size(), (values.capacity() - values.size()) * sizeof(double));
+        OSAdviseLargeFill(flags.data() + flags.size(), flags.capacity() - flags.size());
+    }
+}
+
+void GCellArray::Grow(size_t needed)
+{
+    reserve(std::max(needed, values.capacity() < 8 ? size_t(8) : 2 * values.capacity()));
+}
+
+int32_t GCellArray::State(size_t i) const
+{
+    const uint8_t f = flags[i];
+    if (f == kOddFlags)
+        return odd.at(uint32_t(i)).state;
+    return int32_t(f & 0x0F);
+}
+
+int32_t GCellArray::Kind(size_t i) const
+{
+    const uint8_t f = flags[i];
+    if (f == kOddFlags)
+        return odd.at(uint32_t(i)).kind;
+    return int32_t(f >> 4);
+}
+
+const cppstring& GCellArray::Text(size_t i) const
+{
+    if (texts.empty())
+        return kNoText;
+    const auto found = texts.find(uint32_t(i));
+    return found == texts.end() ? kNoText : found->second;
+}
+
+GCell GCellArray::operator[](size_t i) const
+{
+    GCell cell;
+    cell.value = values[i];
+    cell.state = State(i);
+    cell.kind = Kind(i);
+    if (cell.kind == kCellKindText)
+        cell.text = Text(i);
+    return cell;
+}
+
+GCell GCellArray::at(size_t i) const
+{
+    if (i >= size())
+        throw std::out_of_range("GCellArray::at");
+    return (*this)[i];
+}
+
+bool GCellArray::IsSameAs(const GCellArray& other) const
+{
+    if (size() != other.size() || texts != other.texts)
+        return false;
+    if (!values.empty() && std::memcmp(values.data(), other.values.data(), values.size() * sizeof(double)) != 0)
+        return false;
+    for (size_t i = 0; i < size(); ++i)
+        if (State(i) != other.State(i) || Kind(i) != other.Kind(i))
+            return false;
+    return true;
+}
+
+void GCellArray::SetFlags(size_t i, int32_t state, int32_t kind)
+{
+    const uint8_t f = PackFlags(state, kind);
+    if (flags[i] == kOddFlags)
+        odd.erase(uint32_t(i));
+    flags[i] = f;
+    if (f == kOddFlags)
+        odd[uint32_t(i)] = OddCell{state, kind};
+    if (kind != kCellKindText && !texts.empty())
+        texts.erase(uint32_t(i));
+}
+
+void GCellArray::Set(size_t i, const GCell& cell)
+{
+    values[i] = cell.value;
+    SetFlags(i, cell.state, cell.kind);
+    if (cell.kind == kCellKindText)
+    {
+        if (cell.text.empty())
+            texts.erase(uint32_t(i));
+        else
+            texts[uint32_t(i)] = cell.text;
+    }
+    ForgetDisplayText(i);
+}
+
+void GCellArray::SetValue(size_t i, double value)
+{
+    values[i] = value;
+    ForgetDisplayText(i);
+}
+
+void GCellArray::SetState(size_t i, int32_t state)
+{
+    SetFlags(i, state, Kind(i));
+    ForgetDisplayText(i);
+}
+
+void GCellArray::SetKind(size_t i, int32_t kind)
+{
+    SetFlags(i, State(i), kind);
+    ForgetDisplayText(i);
+}
+
+void GCellArray::PushBack(const GCell& cell)
+{
+    if (values.size() == values.capacity())
+        Grow(values.size() + 1);
+    values.push_back(cell.value);
+    flags.push_back(0);
+    Set(values.size() - 1, cell);
+}
+
+void GCellArray::Resize(size_t count, const GCell& fill)
+{
+    if (count < size())
+    {
+        Erase(count, size());
+        return;
+    }
+    reserve(count);
+    const uint8_t f = PackFlags(fill.state, fill.kind);
+    if (f != kOddFlags && (fill.kind != kCellKindText || fill.text.empty()))
+    {
+        values.resize(count, fill.value);
+        flags.resize(count, f);
+        return;
+    }
+    while (size() < count)
+        PushBack(fill);
+}
+
+void GCellArray::ShiftSideKeys(size_t from, std::ptrdiff_t delta)
+{
+    auto shift = [from, delta](auto& table) {
+        if (table.empty())
+            return;
+        auto first = table.lower_bound(uint32_t(from));
+        if (first == table.end())
+            return;
+        std::vector<std::pair<uint32_t, typename std::decay_t<decltype(table)>::mapped_type>> moved;
+        for (auto it = first; it != table.end(); ++it)
+            moved.emplace_back(uint32_t(std::ptrdiff_t(it->first) + delta), std::move(it->second));
+        table.erase(first, table.end());
+        for (auto& entry : moved)
+            table.emplace(entry.first, std::move(entry.second));
+    };
+    shift(texts);
+    shift(odd);
+    displayTexts.clear();
+}
+
+void GCellArray::Insert(size_t i, const GCell& cell)
+{
+    if (i >= size())
+    {
+        Resize(i, GCell());
+        PushBack(cell);
+        return;
+    }
+    if (values.size() == values.capacity())
+        Grow(values.size() + 1);
+    ShiftSideKeys(i, 1);
+    values.insert(values.begin() + std::ptrdiff_t(i), cell.value);
+    flags.insert(flags.begin() + std::ptrdiff_t(i), uint8_t(0));
+    Set(i, cell);
+}
+
+void GCellArray::Erase(size_t first, size_t end)
+{
+    end = std::min(end, size());
+    if (first >= end)
+        return;
+    auto drop = [first, end](auto& table) {
+        if (!table.empty())
+            table.erase(table.lower_bound(uint32_t(first)), table.lower_bound(uint32_t(std::min<size_t>(end, UINT32_MAX))));
+    };
+    drop(texts);
+    drop(odd);
+    ShiftSideKeys(end, -std::ptrdiff_t(end - first));
+    values.erase(values.begin() + std::ptrdiff_t(first), values.begin() + std::ptrdiff_t(end));
+    flags.erase(flags.begin() + std::ptrdiff_t(first), flags.begin() + std::ptrdiff_t(end));
+}
+
+void GCellArray::Clear()
+{
+    values.clear();
+    flags.clear();
+    texts.clear();
+    odd.clear();
+    displayTexts.clear();
+}
+
+void GCellArray::Swap(GCellArray& other) noexcept
+{
+    values.swap(other.values);
+    flags.swap(other.flags);
+    texts.swap(other.texts);
+    odd.swap(other.odd);
+    displayTexts.swap(other.displayTexts);
+}
+
+void GCellArray::Reorder(const std::vector<uint32_t>& order)
+{
+    GCellArray reordered;
+    reordered.reserve(std::max(order.size(), size()));
+    for (uint32_t old : order)
+        reordered.PushBack(old < size() ? (*this)[old] : GCell());
+    for (size_t k = order.size(); k < size(); ++k)
+        reordered.PushBack((*this)[k]);
+    Swap(reordered);
+}
+
+cppstring GCellArray::GetText(size_t i, int precision, int mode)
+{
+    const int32_t kind = Kind(i);
+    if (kind != kCellKindNumber)
+        return Text(i);
+    // A number cell without a measurement (a slower device's row, a lost
+    // device's rows) shows blank, as an empty cell does.
+    const double value = values[i];
+    if (State(i) == kCellStateEmpty || std::isnan(value))
+        return cppstring();
+    const auto found = displayTexts.find(uint32_t(i));
+    if (found != displayTexts.end())
+        return found->second;
+    if (displayTexts.size() >= kMaxDisplayTexts)
+        displayTexts.clear();
+    return displayTexts.emplace(uint32_t(i), ConvertRealToString(value, precision, mode, false)).first->second;
+}
+
+size_t GCellArray::MemoryBytes() const
+{
+    size_t bytes = VectorBytes(values) + VectorBytes(flags);
+    for (const auto& entry : texts)
+        bytes += TextNodeBytes(entry.second);
+    bytes += odd.size() * 48;
+    for (const auto& entry : displayTexts)
+        bytes += TextNodeBytes(entry.second);
+    return bytes;
+}

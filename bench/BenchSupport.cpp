@@ -128,7 +128,7 @@ GDocument* GetBenchDocument()
     return document;
 }
 
-bool OpenBenchDocument(GDocument* document, GDataWorld* world, const std::string& path)
+bool ReadBenchDocumentFile(GDocument* document, const std::string& path)
 {
     // As an open does: the pages and the data of the last read go first.
     document->ClearCurrentFile();
@@ -145,7 +145,13 @@ bool OpenBenchDocument(GDocument* document, GDataWorld* world, const std::string
     ref.OSCloseFStream();
     ApplyObjectIDRemap();
     DeliverAllPendingMessages();
-    return document->ParseOK && world->GetTotalColumnPoints() == uint64_t(kBenchDocumentRows) * kBenchDocumentColumns;
+    return document->ParseOK;
+}
+
+bool OpenBenchDocument(GDocument* document, GDataWorld* world, const std::string& path)
+{
+    return ReadBenchDocumentFile(document, path) &&
+           world->GetTotalColumnPoints() == uint64_t(kBenchDocumentRows) * kBenchDocumentColumns;
 }
 
 std::string UseBenchFileCompression(const std::string& folder, bool compressed)

@@ -39,6 +39,9 @@ GDocument* GetBenchDocument();
 // Empties the document's data and reads the file back as an open does; true
 // when it read cleanly and every cell came back.
 bool OpenBenchDocument(GDocument* document, GDataWorld* world, const std::string& path);
+// The file read into the document as an open reads it (its pages and data
+// emptied first); true when it read cleanly.
+bool ReadBenchDocumentFile(GDocument* document, const std::string& path);
 
 // Reads a strings file written into the folder over the shipped ones that
 // switches document compression on or off; gives its path (EndBenchDocument

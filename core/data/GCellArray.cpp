@@ -135,6 +135,7 @@ void GCellArray::SetFlags(size_t i, int32_t state, int32_t kind)
 
 void GCellArray::Set(size_t i, const GCell& cell)
 {
+    const bool was = NotFiniteAt(i);
     values[i] = cell.value;
     SetFlags(i, cell.state, cell.kind);
     if (cell.kind == kCellKindText)
@@ -145,24 +146,31 @@ void GCellArray::Set(size_t i, const GCell& cell)
             texts[uint32_t(i)] = cell.text;
     }
     ForgetDisplayText(i);
+    Recount(i, was);
 }
 
 void GCellArray::SetValue(size_t i, double value)
 {
+    const bool was = NotFiniteAt(i);
     values[i] = value;
     ForgetDisplayText(i);
+    Recount(i, was);
 }
 
 void GCellArray::SetState(size_t i, int32_t state)
 {
+    const bool was = NotFiniteAt(i);
     SetFlags(i, state, Kind(i));
     ForgetDisplayText(i);
+    Recount(i, was);
 }
 
 void GCellArray::SetKind(size_t i, int32_t kind)
 {
+    const bool was = NotFiniteAt(i);
     SetFlags(i, State(i), kind);
     ForgetDisplayText(i);
+    Recount(i, was);
 }
 
 void GCellArray::PushBack(const GCell& cell)
@@ -171,6 +179,7 @@ void GCellArray::PushBack(const GCell& cell)
         Grow(values.size() + 1);
     values.push_back(cell.value);
     flags.push_back(0);
+    ++notFinite;
     Set(values.size() - 1, cell);
 }
 
@@ -185,6 +194,7 @@ void GCellArray::Resize(size_t count, const GCell& fill)
     const uint8_t f = PackFlags(fill.state, fill.kind);
     if (f != kOddFlags && (fill.kind != kCellKindText || fill.text.empty()))
     {
+        notFinite += NotFinite(f, fill.value) ? count - size() : 0;
         values.resize(count, fill.value);
         flags.resize(count, f);
         return;
@@ -226,6 +236,7 @@ void GCellArray::Insert(size_t i, const GCell& cell)
     ShiftSideKeys(i, 1);
     values.insert(values.begin() + std::ptrdiff_t(i), cell.value);
     flags.insert(flags.begin() + std::ptrdiff_t(i), uint8_t(0));
+    ++notFinite;
     Set(i, cell);
 }
 
@@ -240,6 +251,8 @@ void GCellArray::Erase(size_t first, size_t end)
     };
     drop(texts);
     drop(odd);
+    for (size_t i = first; i < end; ++i)
+        notFinite -= NotFiniteAt(i) ? 1 : 0;
     ShiftSideKeys(end, -std::ptrdiff_t(end - first));
     values.erase(values.begin() + std::ptrdiff_t(first), values.begin() + std::ptrdiff_t(end));
     flags.erase(flags.begin() + std::ptrdiff_t(first), flags.begin() + std::ptrdiff_t(end));
@@ -252,6 +265,7 @@ void GCellArray::Clear()
     texts.clear();
     odd.clear();
     displayTexts.clear();
+    notFinite = 0;
 }
 
 void GCellArray::Swap(GCellArray& other) noexcept
@@ -261,6 +275,7 @@ void GCellArray::Swap(GCellArray& other) noexcept
     texts.swap(other.texts);
     odd.swap(other.odd);
     displayTexts.swap(other.displayTexts);
+    std::swap(notFinite, other.notFinite);
 }
 
 void GCellArray::Reorder(const std::vector<uint32_t>& order)

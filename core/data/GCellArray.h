@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cmath>
 #include <cstdint>
 #include <initializer_list>
 #include <iterator>
@@ -76,6 +77,8 @@ public:
     // The text of a text cell; empty for every other cell.
     const cppstring& Text(size_t i) const;
     bool IsValidNumber(size_t i) const { return flags[i] == kValidNumber; }
+    // Every cell a valid number of finite value (so Values() holds them all).
+    bool AllValidFinite() const { return notFinite == 0; }
     // Every cell's value, as many as size().
     const double* Values() const { return values.data(); }
     // Whether the cells hold the same states, kinds, texts and values (NaN
@@ -96,6 +99,7 @@ public:
             Grow(values.size() + 1);
         values.push_back(value);
         flags.push_back(PackFlags(state, kCellKindNumber));
+        notFinite += NotFinite(flags.back(), value) ? 1 : 0;
     }
     // Grows with copies of the fill cell or cuts to count cells.
     void Resize(size_t count, const GCell& fill = GCell());
@@ -128,6 +132,13 @@ private:
             return kOddFlags;
         return uint8_t(state | (kind << 4));
     }
+    static bool NotFinite(uint8_t f, double value) { return f != kValidNumber || !std::isfinite(value); }
+    bool NotFiniteAt(size_t i) const { return NotFinite(flags[i], values[i]); }
+    // Counts cell i again after a change; wasNotFinite is what it counted.
+    void Recount(size_t i, bool wasNotFinite)
+    {
+        notFinite = notFinite - (wasNotFinite ? 1 : 0) + (NotFiniteAt(i) ? 1 : 0);
+    }
     struct OddCell
     {
         int32_t state;
@@ -149,4 +160,6 @@ private:
     std::map<uint32_t, cppstring> texts;
     std::map<uint32_t, OddCell> odd;
     std::unordered_map<uint32_t, cppstring> displayTexts;
+    // The cells that are not valid numbers of finite value.
+    size_t notFinite = 0;
 };

@@ -152,6 +152,13 @@ GCell GColumn::GetCell(uint32_t index) const
 
 const double* GColumn::GetFiniteNumberValues() const
 {
+    // Every cell a valid finite number: the cells' own values serve.
+    if (cells.AllValidFinite())
+    {
+        if (finiteValues.capacity() != 0)
+            std::vector<double>().swap(finiteValues);
+        return cells.Values();
+    }
     const size_t count = cells.size();
     size_t row = std::min(finiteValues.size(), count);
     if (finiteValues.capacity() < count)

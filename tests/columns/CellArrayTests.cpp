@@ -1,6 +1,7 @@
 // The compact cell store: every edit keeps each cell's state, kind, value
 // and text where a plain vector of cells keeps them; display texts follow
 // their cells; the auto-save cells file keeps its bytes.
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <sstream>
@@ -13,7 +14,7 @@ namespace
 GCell MakeCell(std::mt19937& random)
 {
     GCell cell;
-    switch (random() % 6)
+    switch (random() % 8)
     {
     case 0: cell.text = L"t" + std::to_wstring(random() % 100); cell.kind = kCellKindText; break;
     case 1: cell.kind = kCellKindText; break;   // a text cell without text
@@ -39,6 +40,10 @@ void ExpectSameCells(const GCellArray& array, const std::vector<GCell>& model, i
         const cppstring text = model[i].kind == kCellKindText ? model[i].text : cppstring();
         ASSERT_EQ(cell.text, text) << step << " row " << i;
     }
+    const bool allValidFinite = std::all_of(model.begin(), model.end(), [](const GCell& cell) {
+        return cell.state == kCellStateValid && cell.kind == kCellKindNumber && std::isfinite(cell.value);
+    });
+    ASSERT_EQ(array.AllValidFinite(), allValidFinite) << step;
 }
 }   // namespace
 

@@ -66,8 +66,12 @@ void StartManyBenchDocument()
     DravioSim_Reset();
     Dravio_Init();
     GWendleDevice::sKnownDevicePaths.clear();
+    // A document an earlier benchmark left changed is not saved: the
+    // question is answered No, as a person starting anew would.
+    SetDialogAnswerHook([](const GShownDialog& shown) { return shown.kind == L"AskSaveChanges" ? -9 : -6; });
     MessageToAppBrain(kMsgFileNew, nullptr);
     DeliverAllPendingMessages();
+    SetDialogAnswerHook(nullptr);
 }
 
 void EndManyBenchDocument(GMBLBrain* coordinator)

@@ -1,10 +1,11 @@
-// An FFT graph of 2^16 points: one appended batch of 30 points announced as
-// a collection does, the source's new spectrum and the graph drawn again on
-// an image surface, beside the amplitude spectrum of the same points and its
+// An FFT graph of 2^16 points: one appended batch of 30 points past the last
+// announced as a collection does (the run growing batch by batch), the
+// source's new spectrum and the graph drawn again on an image surface, beside the amplitude spectrum of the same points and its
 // bars drawn with plain cairo calls (one bar a frequency, bars sharing a
 // pixel column as one rectangle, one fill) in the same run.  The graph's
 // amplitudes and frequencies must equal the spectrum's, and its bars the
-// plain ones pixel column by pixel column.  Goal: ratio <= 3.
+// plain ones pixel column by pixel column, after the first batch and the
+// last.  Goal: ratio <= 3.
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchSupport.h"
@@ -197,9 +198,10 @@ void BM_FFTGraphAfterAnAppendedBatchBesideSpectrumAndPlainBars(benchmark::State&
     graph->ResizeElementAreas(&image.context);
     graph->XDrawSelf(&image.context);
 
+    // The reference's points: the same as the columns', batch by batch.
     std::vector<double> times;
     std::vector<double> values;
-    for (size_t i = 0; i < kSpectrumPoints; ++i)
+    for (size_t i = 0; i < held; ++i)
     {
         times.push_back(kStep * double(i));
         values.push_back(Signal(kStep * double(i)));
@@ -233,9 +235,27 @@ void BM_FFTGraphAfterAnAppendedBatchBesideSpectrumAndPlainBars(benchmark::State&
     double plainSeconds = 0.0;
     double computeSeconds = 0.0;
     double drawSeconds = 0.0;
-    bool checked = false;
+    // Each batch lands past the last point, as a collection's do: the run
+    // grows by 30 points each time.
+    auto nextBatch = [&](std::vector<double>* batchTimes, std::vector<double>* batchValues) {
+        batchTimes->clear();
+        batchValues->clear();
+        for (size_t i = 0; i < kBatch; ++i)
+        {
+            const double t = kStep * double(times.size() + i);
+            batchTimes->push_back(t);
+            batchValues->push_back(Signal(t));
+        }
+    };
+    std::vector<double> batchTimes, batchValues;
+    int64_t batches = 0;
     for (auto _ : state)
     {
+        state.PauseTiming();
+        nextBatch(&batchTimes, &batchValues);
+        times.insert(times.end(), batchTimes.begin(), batchTimes.end());
+        values.insert(values.end(), batchValues.begin(), batchValues.end());
+        state.ResumeTiming();
         const GColor color = amplitudes->GetColor();
         plain.Clear();
         auto start = std::chrono::steady_clock::now();
@@ -254,10 +274,10 @@ void BM_FFTGraphAfterAnAppendedBatchBesideSpectrumAndPlainBars(benchmark::State&
         xs.columnID = int32_t(time->GetID());
         ys.columnID = int32_t(value->GetID());
         xs.firstRow = ys.firstRow = int32_t(time->GetCellCount());
-        for (size_t i = held; i < kSpectrumPoints; ++i)
+        for (size_t i = 0; i < kBatch; ++i)
         {
-            time->AppendValue(kStep * double(i));
-            value->AppendValue(Signal(kStep * double(i)));
+            time->AppendValue(batchTimes[i]);
+            value->AppendValue(batchValues[i]);
         }
         xs.lastRow = ys.lastRow = int32_t(time->GetCellCount()) - 1;
         xs.appendedOnly = ys.appendedOnly = 1;
@@ -274,10 +294,13 @@ void BM_FFTGraphAfterAnAppendedBatchBesideSpectrumAndPlainBars(benchmark::State&
 
         state.PauseTiming();
         const char* error = nullptr;
-        if (!checked)
+        ++batches;
+        if (time->GetCellCount() != times.size())
+            error = "the batch did not join the run";
+        else if (batches == 1 || batches == int64_t(state.max_iterations))
         {
-            // Both sides once, untimed: the same spectrum, the same bars.
-            checked = true;
+            // Both sides after the first batch and the last, untimed: the
+            // same spectrum, the same bars.
             if (!SameValues(frequencies, f) || !SameValues(amplitudes, a))
                 error = "the graph's spectrum differs from the amplitude spectrum";
             const GXDeviceRect area = image.context.LogicalToDeviceRect(graph->GetDataAreaRect());
@@ -292,10 +315,6 @@ void BM_FFTGraphAfterAnAppendedBatchBesideSpectrumAndPlainBars(benchmark::State&
                 error = "the graph's bars differ from the plain bars";
             }
         }
-        // Back to 2^16 - 30 points for the next batch, untimed.
-        time->DeleteCells(uint32_t(held), uint32_t(kSpectrumPoints - 1));
-        value->DeleteCells(uint32_t(held), uint32_t(kSpectrumPoints - 1));
-        DeliverAllPendingMessages();
         if (error != nullptr)
         {
             state.SkipWithError(error);

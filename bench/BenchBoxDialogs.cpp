@@ -7,6 +7,9 @@
 
 #include "bench/BenchSupport.h"
 
+#include "core/platform/linux/GGLib.h"
+#include <gtkmm.h>
+
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -21,6 +24,8 @@
 #include "core/data/GColumn.h"
 #include "core/data/GDataSet.h"
 #include "core/data/GDataWorld.h"
+#include "core/dialogs/GDialogs.h"
+#include "core/dialogs/GHelperIntegralOptionsDlg.h"
 #include "core/foundation/GHooks.h"
 #include "core/foundation/GStringTable.h"
 #include "core/foundation/GTextUtils.h"
@@ -30,6 +35,8 @@
 #include "core/pages/GOptionEditing.h"
 #include "core/pages/GPage.h"
 #include "core/sources/GFunctionModel.h"
+#include "gui/dialogs/LXDialog.h"
+#include "gui/dialogs/LXHelperIntegralOptionsDlg.h"
 #include "gui/dialogs/LXHelperInterpCalcOptionsDlg.h"
 #include "gui/shell/LXMainWindow.h"
 
@@ -75,12 +82,19 @@ void EndScene()
     brain->ClearUndoHistory();
 }
 
+void Drain()
+{
+    while (gtk_events_pending())
+        gtk_main_iteration();
+}
+
 void BM_IntegralOptionsOK(benchmark::State& state)
 {
-    // The dialog answers through its seam only without a main window.
-    if (GetMainWindow() != nullptr)
+    // The real view is worked as a person would: the same with or without
+    // benchmarks before that made the main window.
+    if (!StartBenchToolkitWithMainWindow())
     {
-        state.SkipWithError("run before the benchmarks that show views");
+        state.SkipWithError("no display: run under tests/support/run-with-display.sh");
         return;
     }
     constexpr int kBoxes = 200;
@@ -91,29 +105,43 @@ void BM_IntegralOptionsOK(benchmark::State& state)
         auto* box = dynamic_cast<GUIHelperDataIntegral*>(CreateUIObjectByType(kStdTypePageHelperDataIntegral, scene.page));
         scene.graph->AddSubordinateObject(box);
         box->SetTraceAndRange(0.01 * i, 0.01 * i + 10.0, scene.y->GetID());
+        box->SetPrecision(4);
         box->UpdateCalculation();
         boxes.push_back(box);
     }
-    // The dialog answers OK with the precision the person chose.
+    // The view's precision list and decimal-places radio, then its OK.
+    const GHelperIntegralOptionsDlg::Layout& ids = GHelperIntegralOptionsDlg::kIntegralLayout;
     int32_t chosen = 2;
-    SetOptionsDialogEditor<SGUIHelperDataIntegralDlgOptions>([&](SGUIHelperDataIntegralDlgOptions* options) {
-        options->applyPrecision = true;
-        options->precision = chosen;
-        options->applyPrecisionKind = true;
-        options->precisionDecimal = true;
-    });
-    SetDialogAnswerHook([](const GShownDialog&) { return -5; });
+    bool worked = true;
+    auto workView = [&](LXDialog& view) {
+        auto* combo = dynamic_cast<Gtk::ComboBoxText*>(view.GetControl(ids.combo));
+        auto* decimal = dynamic_cast<Gtk::RadioButton*>(view.GetControl(ids.decimal));
+        auto* ok = dynamic_cast<Gtk::Button*>(view.GetControl(kDialogOKControl));
+        if (combo == nullptr || decimal == nullptr || ok == nullptr)
+        {
+            worked = false;
+            view.CancelDialog();
+            return;
+        }
+        combo->set_active_text(std::to_string(chosen));
+        decimal->clicked();
+        ok->clicked();
+    };
     GApplicationBrain* brain = GetAppBrain();
-    double dialogSeconds = 0.0, directSeconds = 0.0, undoSeconds = 0.0;
+    double dialogSeconds = 0.0, directSeconds = 0.0, undoSeconds = 0.0, viewSeconds = 0.0;
     int64_t runs = 0;
     bool agree = true;
+    // Leftovers of earlier benchmarks handled before the first run.
+    Drain();
     for (auto _ : state)
     {
         chosen = 2 + int32_t(runs % 2);
         brain->ClearUndoHistory();
+        SetNextDialogViewScript(workView);
         auto begin = std::chrono::steady_clock::now();
         EditHelperDataIntegralOptions(scene.page, boxes);
         dialogSeconds += BenchSecondsSince(begin);
+        agree = agree && worked && !HasNextDialogViewScript() && brain->GetUndoCount() == 1;
         for (GUIObject* object : boxes)
             agree = agree && static_cast<GUIHelperDataIntegral*>(object)->GetPrecision() == chosen;
 
@@ -137,23 +165,41 @@ void BM_IntegralOptionsOK(benchmark::State& state)
         directSeconds += BenchSecondsSince(begin);
         for (GUIObject* object : boxes)
             agree = agree && static_cast<GUIHelperDataIntegral*>(object)->GetPrecision() == 5 - chosen;
+
+        // The view alone over a copy of the record, worked the same way:
+        // the toolkit's share, shown apart.
+        SGUIHelperDataIntegralDlgOptions copy = record;
+        SetNextDialogViewScript(workView);
+        begin = std::chrono::steady_clock::now();
+        {
+            LXHelperIntegralOptionsDlg view(&copy);
+            agree = agree && view.RunModal(GShownDialog());
+        }
+        viewSeconds += BenchSecondsSince(begin);
         ++runs;
     }
-    SetDialogAnswerHook(nullptr);
-    SetOptionsDialogEditor<SGUIHelperDataIntegralDlgOptions>(nullptr);
+    SetNextDialogViewScript(nullptr);
+    EndScene();
+    Drain();
     if (!agree)
-        state.SkipWithError("the dialog and the setters disagree");
+    {
+        state.SkipWithError("the view's OK did not set the chosen precision as one step, or the setters disagree");
+        return;
+    }
     const double withoutUndo = dialogSeconds - undoSeconds;
     const double ratio = directSeconds > 0.0 ? withoutUndo / directSeconds : 0.0;
     state.counters["dialog_ms"] = 1e3 * dialogSeconds / double(runs);
     state.counters["undo_ms"] = 1e3 * undoSeconds / double(runs);
     state.counters["direct_ms"] = 1e3 * directSeconds / double(runs);
     state.counters["ratio"] = ratio;
-    std::printf("Integral options OK over %d boxes: %.2f ms (undo step %.2f ms), setters directly %.2f ms, "
-                "ratio without the undo step %.2f (goal at most 1.5)\n",
+    const double ownRatio = directSeconds > 0.0 ? (withoutUndo - viewSeconds) / directSeconds : 0.0;
+    state.counters["view_ms"] = 1e3 * viewSeconds / double(runs);
+    state.counters["ratio_without_view"] = ownRatio;
+    std::printf("Integral options OK over %d boxes, its view worked: %.2f ms (undo step %.2f ms, the view alone "
+                "%.2f ms), setters directly %.2f ms, ratio without the undo step %.2f (goal at most 1.5), "
+                "without the view too %.2f\n",
                 kBoxes, 1e3 * dialogSeconds / double(runs), 1e3 * undoSeconds / double(runs),
-                1e3 * directSeconds / double(runs), ratio);
-    EndScene();
+                1e3 * viewSeconds / double(runs), 1e3 * directSeconds / double(runs), ratio, ownRatio);
 }
 
 void BM_InterpCalcKeystroke(benchmark::State& state)

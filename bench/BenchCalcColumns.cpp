@@ -124,6 +124,9 @@ void BM_CalcColumnAppendedBatchBesideFullRecompute(benchmark::State& state)
     Bench b = Build(world, rows);
 
     double batchSeconds = 0.0;
+    // Untimed, so that no N (the smallest least of all) pays the first
+    // batch's one-time costs.
+    AppendBatch(b, timeFirst);
     for (auto _ : state)
     {
         const auto start = std::chrono::steady_clock::now();

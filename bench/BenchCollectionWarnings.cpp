@@ -137,6 +137,10 @@ void BM_RateKeystrokeWarnings(benchmark::State& state)
     double plainSeconds = 0.0;
     int64_t keys = 0;
     size_t next = 0;
+    // Untimed, so that no N (N = 1000, the base of the comparison, least of
+    // all) pays the first keystroke's one-time costs.
+    for (const cppstring& rate : rates)
+        scene.host.UserType(WarningsPanel::kRateEditID, rate);
     for (auto _ : state)
     {
         const auto start = std::chrono::steady_clock::now();

@@ -70,16 +70,19 @@ void BM_FFTRestrictedRangeCheckBesideOnePass(benchmark::State& state)
     // Both sides in every iteration: the iteration count follows both.
     bool checkAccepts = true;
     bool plainAccepts = true;
-    double checkSeconds = 0.0, plainSeconds = 0.0, firstCheckSeconds = -1.0;
+    double checkSeconds = 0.0, plainSeconds = 0.0;
+    // The first check after the column was filled learns its order: timed
+    // apart, before the runs, as is one untimed plain pass, so that no N
+    // (the smallest least of all) counts a one-time cost in its mean.
+    auto start = std::chrono::steady_clock::now();
+    checkAccepts = logic.CheckRestrictedRange().key == nullptr;
+    const double firstCheckSeconds = BenchSecondsSince(start);
+    plainAccepts = PlainRangeHoldsRows(values, options.selectedRegionFrom, options.selectedRegionTo);
     for (auto _ : state)
     {
-        auto start = std::chrono::steady_clock::now();
+        start = std::chrono::steady_clock::now();
         const GGraphFFTOptionsDlg::RangeCheck result = logic.CheckRestrictedRange();
-        const double seconds = BenchSecondsSince(start);
-        checkSeconds += seconds;
-        // The first check after the column was filled learns its order.
-        if (firstCheckSeconds < 0.0)
-            firstCheckSeconds = seconds;
+        checkSeconds += BenchSecondsSince(start);
         checkAccepts = checkAccepts && result.key == nullptr;
 
         start = std::chrono::steady_clock::now();

@@ -3,17 +3,20 @@
 // took fresh ones, each listened to by the next read column under the ID it
 // was stored with, so N pairs over about 2N objects.  Each count runs twice
 // in one process: each object sent only the pairs that touch its IDs, and
-// every pair sent to every object as before; both must leave the same
-// listeners.  The time per pair is printed beside the time per pair of the
-// smallest count.
+// every pair sent to every object as before.  Each must leave every read
+// column listened to by the next read column under its new ID and by nothing
+// else, the old columns unlistened.  The time per pair is printed beside the
+// time per pair of the smallest count, measured in the same benchmark after
+// the same untimed warm-up.
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchSupport.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <map>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "core/app/GApplicationBrain.h"
@@ -24,12 +27,7 @@
 
 namespace
 {
-// Microseconds per pair of the smallest count, by way of remapping.
-std::map<bool, double>& SmallestPerPair()
-{
-    static std::map<bool, double> perPair;
-    return perPair;
-}
+constexpr uint32_t kSmallestCount = 250;
 
 // Each object of the world by its place in the walk, then its listeners by
 // their places (-1 for an ID that names nothing).
@@ -53,8 +51,42 @@ std::vector<std::vector<int64_t>> Listeners(GDataWorld* world)
     return listeners;
 }
 
-// Sets up the collided read and applies its remap; the seconds of the remap.
-double RemapOnce(GDataWorld* world, uint32_t count, bool pairByPair, std::vector<std::vector<int64_t>>* listeners)
+// Every read column took an ID of its own, none of the old ones, and is
+// listened to by exactly the read column after it (under that one's new
+// ID); the old columns have no listeners.
+bool RightListeners(GDataSet* old, GDataSet* read, const std::vector<uint32_t>& oldIDs)
+{
+    const std::vector<GStdObject*>& oldColumns = old->GetChildren();
+    const std::vector<GStdObject*>& readColumns = read->GetChildren();
+    const size_t count = oldIDs.size();
+    if (oldColumns.size() != count || readColumns.size() != count)
+        return false;
+    std::unordered_set<uint32_t> seen(oldIDs.begin(), oldIDs.end());
+    for (size_t i = 0; i < count; ++i)
+    {
+        if (oldColumns[i]->GetID() != oldIDs[i] || !oldColumns[i]->GetBroadcastToList().empty())
+            return false;
+        if (!seen.insert(readColumns[i]->GetID()).second)
+            return false;
+    }
+    for (size_t i = 0; i < count; ++i)
+    {
+        const std::vector<uint32_t>& listeners = readColumns[i]->GetBroadcastToList();
+        if (listeners.size() != 1 || listeners.front() != readColumns[(i + 1) % count]->GetID())
+            return false;
+    }
+    return true;
+}
+
+struct RemapRun
+{
+    double seconds = 0.0;
+    bool right = false;
+    std::vector<std::vector<int64_t>> listeners;
+};
+
+// Sets up the collided read and applies its remap.
+RemapRun RemapOnce(GDataWorld* world, uint32_t count, bool pairByPair)
 {
     world->DeleteAllChildren();
     GDataSet* old = world->NewDataSet(L"Old");
@@ -71,12 +103,14 @@ double RemapOnce(GDataWorld* world, uint32_t count, bool pairByPair, std::vector
         read->AppendChild(column);
     }
     SetObjectIDRemapPairByPair(pairByPair);
+    RemapRun run;
     const auto start = std::chrono::steady_clock::now();
     ApplyObjectIDRemap();
-    const double seconds = BenchSecondsSince(start);
+    run.seconds = BenchSecondsSince(start);
     SetObjectIDRemapPairByPair(false);
-    *listeners = Listeners(world);
-    return seconds;
+    run.right = RightListeners(old, read, ids);
+    run.listeners = Listeners(world);
+    return run;
 }
 
 void BM_ApplyObjectIDRemap(benchmark::State& state)
@@ -84,33 +118,62 @@ void BM_ApplyObjectIDRemap(benchmark::State& state)
     EnsureBenchAppBrain();
     GDataWorld* world = GetAppBrain()->GetDataWorld();
     const uint32_t count = uint32_t(state.range(0));
-    double mapSeconds = 0.0, pairSeconds = 0.0;
+    constexpr int kRounds = 5;
+    // Untimed: the first runs of both counts (the pools and caches they fill).
+    RemapOnce(world, kSmallestCount, false);
+    RemapOnce(world, count, false);
+    RemapOnce(world, kSmallestCount, true);
+    double mapSeconds = 0.0, pairSeconds = 0.0, baseMapSeconds = 0.0, basePairSeconds = 0.0;
+    bool right = true, agree = true;
     for (auto _ : state)
     {
-        std::vector<std::vector<int64_t>> byMap, byPair;
-        mapSeconds += RemapOnce(world, count, false, &byMap);
-        pairSeconds += RemapOnce(world, count, true, &byPair);
-        if (byMap != byPair)
-            state.SkipWithError("the two remaps left different listeners");
+        // The smallest count and this one alternately, the best of each.
+        double best = 1e300, bestBase = 1e300;
+        RemapRun byMap;
+        for (int round = 0; round < kRounds; ++round)
+        {
+            const RemapRun base = RemapOnce(world, kSmallestCount, false);
+            bestBase = std::min(bestBase, base.seconds);
+            byMap = RemapOnce(world, count, false);
+            best = std::min(best, byMap.seconds);
+            right = right && base.right && byMap.right;
+        }
+        mapSeconds += best;
+        baseMapSeconds += bestBase;
+        // Every pair to every object: once each, as slow as it is.
+        const RemapRun basePair = RemapOnce(world, kSmallestCount, true);
+        const RemapRun byPair = RemapOnce(world, count, true);
+        basePairSeconds += basePair.seconds;
+        pairSeconds += byPair.seconds;
+        right = right && basePair.right && byPair.right;
+        agree = agree && byMap.listeners == byPair.listeners;
     }
     world->DeleteAllChildren();
+    if (!right)
+    {
+        state.SkipWithError("a read column is not listened to by the read column after it alone");
+        return;
+    }
+    if (!agree)
+    {
+        state.SkipWithError("the two remaps left different listeners");
+        return;
+    }
     const double runs = double(state.iterations());
     const double mapPerPair = 1e6 * mapSeconds / runs / double(count);
     const double pairPerPair = 1e6 * pairSeconds / runs / double(count);
-    if (SmallestPerPair().count(false) == 0)
-    {
-        SmallestPerPair()[false] = mapPerPair;
-        SmallestPerPair()[true] = pairPerPair;
-    }
-    const double growth = mapPerPair / SmallestPerPair()[false];
-    const double oldGrowth = pairPerPair / SmallestPerPair()[true];
+    const double baseMapPerPair = 1e6 * baseMapSeconds / runs / double(kSmallestCount);
+    const double basePairPerPair = 1e6 * basePairSeconds / runs / double(kSmallestCount);
+    const double growth = mapPerPair / baseMapPerPair;
+    const double oldGrowth = pairPerPair / basePairPerPair;
     state.counters["us_per_pair"] = mapPerPair;
     state.counters["per_pair/smallest"] = growth;
     state.counters["pair_by_pair_us_per_pair"] = pairPerPair;
     state.counters["pair_by_pair_growth"] = oldGrowth;
-    std::printf("ID remap of %u pairs: %.2f ms, %.2f us a pair, ratio %.2f to the smallest count's (goal: flat, 1); "
+    std::printf("ID remap of %u pairs: %.2f ms, %.2f us a pair, ratio %.2f to %u pairs' %.2f us (goal: flat, 1); "
                 "every pair to every object %.2f ms, %.2f us a pair, ratio %.2f\n",
-                count, 1e3 * mapSeconds / runs, mapPerPair, growth, 1e3 * pairSeconds / runs, pairPerPair, oldGrowth);
+                count, 1e3 * mapSeconds / runs, mapPerPair, growth, kSmallestCount, baseMapPerPair,
+                1e3 * pairSeconds / runs, pairPerPair, oldGrowth);
 }
 BENCHMARK(BM_ApplyObjectIDRemap)->Arg(250)->Arg(1000)->Arg(4000)->Iterations(1)->Unit(benchmark::kMillisecond);
 }   // namespace

@@ -153,6 +153,9 @@ static void BM_InterfaceWindowRefreshBesidePixbufAndLabels(benchmark::State& sta
         return;
     }
     double refreshSeconds = 0.0;
+    // Untimed, so that no N (the smallest least of all) pays the first
+    // refresh's one-time costs.
+    setUp.face->OSUpdateControls();
     for (auto _ : state)
     {
         const auto start = std::chrono::steady_clock::now();
@@ -172,6 +175,9 @@ static void BM_InterfaceWindowRefreshBesidePixbufAndLabels(benchmark::State& sta
     Gtk::Label labels[3];
     double referenceSeconds = 0.0;
     int scaled = 0;
+    // The same for the reference: one untimed load.
+    Gdk::Pixbuf::create_from_file(setUp.picture)->scale_simple(kInterfaceWindowBenchPicture,
+                                                                kInterfaceWindowBenchPicture, Gdk::INTERP_BILINEAR);
     for (int64_t k = 0; k < int64_t(state.iterations()); ++k)
     {
         const auto start = std::chrono::steady_clock::now();

@@ -80,7 +80,7 @@ public:
             sourceIDs.push_back(int32_t(source->GetID()));
             bar->CreateButtonForSource(int32_t(source->GetID()));
         }
-        for (int32_t id : sourceIDs)
+        for (size_t i = 0; i < sourceIDs.size(); ++i)
             references.push_back(std::make_unique<Gtk::Button>());
     }
     ~LiveReadoutBarBenchSetUp()
@@ -127,22 +127,10 @@ static void BM_LiveReadoutBarLabelsBesidePlainJoin(benchmark::State& state)
     }
     double barSeconds = 0.0;
     int64_t tick = 0;
-    for (auto _ : state)
-    {
-        setUp.NewValues(++tick);
-        const auto start = std::chrono::steady_clock::now();
-        setUp.bar->UpdateButtonLabels();
-        barSeconds += BenchSecondsSince(start);
-    }
-
     // The reference: the same latest values formatted, joined and set.
     const cppstring space = GetStringByKey(L"IDSX_SPACE");
     const cppstring equals = GetStringByKey(L"IDSX_EQUALS");
-    double referenceSeconds = 0.0;
-    for (int64_t k = 0; k < int64_t(state.iterations()); ++k)
-    {
-        setUp.NewValues(++tick);
-        const auto start = std::chrono::steady_clock::now();
+    auto reference = [&] {
         for (int s = 0; s < sources; ++s)
         {
             cppstring text;
@@ -158,6 +146,26 @@ static void BM_LiveReadoutBarLabelsBesidePlainJoin(benchmark::State& state)
             }
             setUp.references[size_t(s)]->set_label(ConvertWideToUTF8(text));
         }
+    };
+    // Untimed, so that no N (the smallest least of all) pays the first
+    // labels' one-time costs: both sides once.
+    setUp.NewValues(++tick);
+    setUp.bar->UpdateButtonLabels();
+    reference();
+    for (auto _ : state)
+    {
+        setUp.NewValues(++tick);
+        const auto start = std::chrono::steady_clock::now();
+        setUp.bar->UpdateButtonLabels();
+        barSeconds += BenchSecondsSince(start);
+    }
+
+    double referenceSeconds = 0.0;
+    for (int64_t k = 0; k < int64_t(state.iterations()); ++k)
+    {
+        setUp.NewValues(++tick);
+        const auto start = std::chrono::steady_clock::now();
+        reference();
         referenceSeconds += BenchSecondsSince(start);
     }
     // Both show the last values the same way.

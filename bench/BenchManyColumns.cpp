@@ -3,7 +3,8 @@
 // and with names of their own: 100, 1,000 and 10,000 columns in one run,
 // one call after another and in a batch of new columns (as the text import
 // makes them).  Making N columns should cost about N times making one: the
-// time per column is printed beside the time per column of the smallest count.
+// time per column is printed beside the time per column of the smallest count,
+// each count measured after an untimed run of its own.
 // Each run is checked against the same columns made with the walks over
 // every column that the column index replaced: the same names, colours and
 // point styles.
@@ -83,6 +84,15 @@ void BM_ManyColumnsInOneDataSet(benchmark::State& state)
     const bool named = state.range(1) != 0;
     const bool batched = state.range(2) != 0;
     double seconds = 0.0, walkSeconds = 0.0;
+    // Untimed, so that no count (the smallest, the base of the ratios, least
+    // of all) pays the first allocations: the same columns made both ways.
+    {
+        double untimed = 0.0;
+        GColumnIndex::SetUnused(true);
+        MakeColumns(world, count, named, batched, &untimed);
+        GColumnIndex::SetUnused(false);
+        MakeColumns(world, count, named, batched, &untimed);
+    }
     for (auto _ : state)
     {
         // The walks first, so that both sides start from a world emptied of

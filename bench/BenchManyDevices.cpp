@@ -5,7 +5,8 @@
 // thread, where the person waits: its processor time, and the sleeps it
 // would take (counted by the sleep seam, not slept; the devices' threads
 // sleep as they do).  The time per device is printed beside the time per
-// device of the smallest count (goal: flat, 1).  Each count must leave every
+// device of the smallest count (goal: flat, 1), each count measured after an
+// untimed connection of its own.  Each count must leave every
 // interface connected with its sensor and the sensor's column.
 #include <benchmark/benchmark.h>
 
@@ -65,8 +66,12 @@ void StartManyBenchDocument()
     DravioSim_Reset();
     Dravio_Init();
     GWendleDevice::sKnownDevicePaths.clear();
+    // A document an earlier benchmark left changed is not saved: the
+    // question is answered No, as a person starting anew would.
+    SetDialogAnswerHook([](const GShownDialog& shown) { return shown.kind == L"AskSaveChanges" ? -9 : -6; });
     MessageToAppBrain(kMsgFileNew, nullptr);
     DeliverAllPendingMessages();
+    SetDialogAnswerHook(nullptr);
 }
 
 void EndManyBenchDocument(GMBLBrain* coordinator)
@@ -117,11 +122,8 @@ void BM_ConnectManyDevices(benchmark::State& state)
             std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
     });
 
-    double workSeconds = 0.0, wallSeconds = 0.0;
-    int64_t sleptMs = 0;
-    for (auto _ : state)
-    {
-        state.PauseTiming();
+    // One connection of every interface: false when one is missing.
+    auto connectAll = [&](double* work, double* wall, int64_t* sleeps) {
         StartManyBenchDocument();
         for (int i = 0; i < count; ++i)
         {
@@ -130,22 +132,31 @@ void BM_ConnectManyDevices(benchmark::State& state)
             DravioSim_SetSensor(kManyBenchVendor, kManyBenchInterface, path.c_str(), kManyBenchTemperatureAutoID);
         }
         slept = 0;
-        state.ResumeTiming();
-
         const auto wallStart = std::chrono::steady_clock::now();
         const double workStart = ThreadSeconds();
         PollForUSBDevices();
         for (int round = 0; round < 10000 && GetPendingMessageCount() > 0; ++round)
             DeliverAllPendingMessages();
-        workSeconds += ThreadSeconds() - workStart;
-        wallSeconds += BenchSecondsSince(wallStart);
-        sleptMs += slept.load();
-
-        state.PauseTiming();
+        *work += ThreadSeconds() - workStart;
+        *wall += BenchSecondsSince(wallStart);
+        *sleeps += slept.load();
         const bool connected = EveryInterfaceConnected(coordinator, count);
         EndManyBenchDocument(coordinator);
-        state.ResumeTiming();
-        if (!connected)
+        return connected;
+    };
+
+    // Untimed, so that no count (the smallest, the base of the ratios, least
+    // of all) pays the first connection's one-time costs.
+    {
+        double work = 0.0, wall = 0.0;
+        int64_t sleeps = 0;
+        connectAll(&work, &wall, &sleeps);
+    }
+    double workSeconds = 0.0, wallSeconds = 0.0;
+    int64_t sleptMs = 0;
+    for (auto _ : state)
+    {
+        if (!connectAll(&workSeconds, &wallSeconds, &sleptMs))
         {
             state.SkipWithError("not every interface was connected with its sensor and column");
             break;

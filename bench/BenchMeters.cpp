@@ -47,24 +47,44 @@ void BM_MeterUpdateFromAppendedBatch(benchmark::State& state)
     meter->SetColumnID(column->GetID());
     auto* digital = dynamic_cast<GUIDigitalMeter*>(meter);
 
-    std::vector<double> values;
-    for (int i = 0; i < 1024; ++i)
-        values.push_back(1.0 + double(i) * 0.0137);
-    AppendedRowsRecord record;
-    record.columnID = int32_t(column->GetID());
-    record.firstRow = 0;
-    record.lastRow = 9;
+    // Each run's batches land past the rows before them, as a collection's
+    // do: appended untimed, then announced one batch after the other, the
+    // column's latest value the batch's last (as its append leaves it).
+    constexpr uint32_t kRowsPerBatch = 2;
+    constexpr size_t kBatches = 1024;
+    std::vector<double> values(kBatches);
+    std::vector<AppendedRowsRecord> records(kBatches);
+    auto appendRun = [&] {
+        for (size_t b = 0; b < kBatches; ++b)
+        {
+            records[b].columnID = int32_t(column->GetID());
+            records[b].firstRow = int32_t(column->GetCellCount());
+            records[b].appendedOnly = 1;
+            for (uint32_t r = 0; r < kRowsPerBatch; ++r)
+            {
+                const uint32_t row = column->GetCellCount();
+                // Three decimals, as the column shows them.
+                values[b] = 1.0 + double(row % 4096) * 0.001;
+                column->AppendValue(values[b]);
+            }
+            records[b].lastRow = int32_t(column->GetCellCount()) - 1;
+        }
+    };
     using Clock = std::chrono::steady_clock;
     Clock::duration update{}, format{};
     cppstring plainText;
     size_t differing = 0;
+    const uint32_t rowsBefore = column->GetCellCount();
     for (auto _ : state)
     {
+        state.PauseTiming();
+        appendRun();
+        state.ResumeTiming();
         const Clock::time_point start = Clock::now();
-        for (double v : values)
+        for (size_t b = 0; b < kBatches; ++b)
         {
-            column->SetCachedValue(v);
-            column->Broadcast(kMsgRowsAppended, &record);
+            column->SetCachedValue(values[b]);
+            column->Broadcast(kMsgRowsAppended, &records[b]);
         }
         const Clock::time_point middle = Clock::now();
         for (double v : values)
@@ -94,7 +114,11 @@ void BM_MeterUpdateFromAppendedBatch(benchmark::State& state)
     std::printf("Meter of type %d updated from an appended batch: %.0f ns, plain format %.0f ns; ratio %.2f "
                 "(goal <= %.0f)\n",
                 type, calls > 0 ? updateNs / calls : 0.0, calls > 0 ? formatNs / calls : 0.0, ratio, kGoal);
-    if (meter->GetValue() != values.back())
+    const uint32_t appended = column->GetCellCount() - rowsBefore;
+    if (appended != uint32_t(state.iterations() * kBatches * kRowsPerBatch) ||
+        records.back().lastRow != int32_t(column->GetCellCount()) - 1)
+        state.SkipWithError("the batches did not land past the rows before them");
+    else if (meter->GetValue() != values.back())
         state.SkipWithError("the meter did not follow the column");
     else if (differing > 0)
         state.SkipWithError("the meter's text differs from the plain format");
@@ -106,5 +130,6 @@ BENCHMARK(BM_MeterUpdateFromAppendedBatch)
     ->ArgName("type")
     ->Arg(kStdTypePageDigitalMeter)
     ->Arg(kStdTypePageThermometer)
-    ->Arg(kStdTypePageGauge);
+    ->Arg(kStdTypePageGauge)
+    ->Iterations(500);
 }  // namespace

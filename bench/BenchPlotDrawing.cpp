@@ -67,13 +67,15 @@ struct BenchImage
     GXDrawingContext context;
 };
 
-// The same curve over X 0..10 whatever the number of points.
-double WaveX(size_t i, size_t n) { return 10.0 * double(i) / double(n); }
+// The same curve over X 0..span (10, the whole axis, unless given) whatever
+// the number of points.
+double WaveX(size_t i, size_t n, double span = 10.0) { return span * double(i) / double(n); }
 double WaveY(double x) { return 50.0 + 40.0 * std::sin(0.7 * x) + 3.0 * std::sin(40.0 * x); }
 
 struct BenchPlot
 {
-    explicit BenchPlot(size_t n)
+    // The N points fill X from 0 to the span; the axis shows 0 to 10.
+    explicit BenchPlot(size_t n, double span = 10.0)
     {
         page = EmptyBenchPage(&world);
         GDataSet* run = world->NewDataSet(L"Run 1");
@@ -83,9 +85,10 @@ struct BenchPlot
         y->ReserveCells(uint32_t(n + 100000));
         for (size_t i = 0; i < n; ++i)
         {
-            x->AppendValue(WaveX(i, n));
-            y->AppendValue(WaveY(WaveX(i, n)));
+            x->AppendValue(WaveX(i, n, span));
+            y->AppendValue(WaveY(WaveX(i, n, span)));
         }
+        lastX = n > 0 ? WaveX(n - 1, n, span) : 0.0;
         y->SetColor(GColor(0xFFFF, 0, 0, 0xFFFF, -1));
         graph = dynamic_cast<GUIGraph2D*>(CreateUIObjectByType(kStdTypePageGraphCartesian, page));
         graph->SetXBounds(GRealRect(0.0, 0.0, 12.0, 8.0));
@@ -107,8 +110,9 @@ struct BenchPlot
         page->DeleteGUIObjects(page->GetObjectIDsOfType(0));
         world->DeleteAllChildren();
     }
-    // Rows appended to both columns, announced as a collection does.
-    void Append(size_t rows)
+    // Rows appended to both columns, announced as a collection does: each
+    // X the step past the last, so that the trace grows at the right.
+    void Append(size_t rows, double step)
     {
         AppendedRowsRecord xs, ys;
         xs.columnID = int32_t(x->GetID());
@@ -116,9 +120,9 @@ struct BenchPlot
         xs.firstRow = ys.firstRow = int32_t(x->GetCellCount());
         for (size_t i = 0; i < rows; ++i, ++count)
         {
-            const double next = 10.0 * double(count) / double(count + 1);
-            x->AppendValue(next);
-            y->AppendValue(WaveY(next));
+            lastX += step;
+            x->AppendValue(lastX);
+            y->AppendValue(WaveY(lastX));
         }
         xs.lastRow = ys.lastRow = int32_t(x->GetCellCount()) - 1;
         xs.appendedOnly = ys.appendedOnly = 1;
@@ -132,7 +136,33 @@ struct BenchPlot
     GColumn* y = nullptr;
     GUIGraph2D* graph = nullptr;
     size_t count = 0;
+    double lastX = 0.0;
 };
+
+// The appended benchmarks: the N points fill the left half of the axis, and
+// the batches (the timed ones and one untimed before them) share the right
+// half, each landing past the last.
+constexpr double kAppendSpan = 5.0;
+constexpr size_t kAppendBatch = 30;
+double AppendStep(const benchmark::State& state)
+{
+    return (10.0 - kAppendSpan) / double((state.max_iterations + 2) * kAppendBatch);
+}
+// Every batch joined the columns, the last X past the N points and still on
+// the axis, rising row by row; the last X, or -1.
+double GrownAtTheRight(const BenchPlot& plot, size_t n, size_t batches)
+{
+    if (plot.x->GetCellCount() != uint32_t(n + kAppendBatch * batches))
+        return -1.0;
+    double previous = -1.0, value = 0.0;
+    for (uint32_t row = uint32_t(n > 0 ? n - 1 : 0); row < plot.x->GetCellCount(); ++row)
+    {
+        if (!plot.x->GetValue(row, &value, true) || value <= previous)
+            return -1.0;
+        previous = value;
+    }
+    return previous > kAppendSpan && previous <= 10.0 ? previous : -1.0;
+}
 
 // The same polyline with plain cairo calls: the device points as the graph
 // maps them, clipped to the data area, one pixel wide.
@@ -372,14 +402,20 @@ void BM_WholeTraceBesideItsReductionInPlainCairo(benchmark::State& state)
 void BM_PaintAfterAnAppendedBatchOf30(benchmark::State& state)
 {
     const size_t n = size_t(state.range(0));
-    BenchPlot plot(n);
+    BenchPlot plot(n, kAppendSpan);
     BenchImage image;
+    const double step = AppendStep(state);
     plot.graph->XDrawPlotData(&image.context);   // the cache holds the N points
+    // Untimed, so that no N (the smallest least of all) pays the first
+    // appended batch's one-time costs.
+    plot.Append(kAppendBatch, step);
+    image.Clear();
+    plot.graph->XDrawPlotData(&image.context);
     double seconds = 0.0;
     for (auto _ : state)
     {
         state.PauseTiming();
-        plot.Append(30);
+        plot.Append(kAppendBatch, step);
         image.Clear();
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
@@ -389,7 +425,11 @@ void BM_PaintAfterAnAppendedBatchOf30(benchmark::State& state)
     }
     const double runs = double(state.iterations());
     state.counters["paint_us"] = 1e6 * seconds / runs;
-    std::printf("Paint after 30 appended points into N = %zu: %.1f us\n", n, 1e6 * seconds / runs);
+    const double last = GrownAtTheRight(plot, n, size_t(runs) + 1);
+    if (last < 0.0)
+        state.SkipWithError("the batches did not extend the trace at the right");
+    std::printf("Paint after 30 appended points into N = %zu (the trace grown from X = %.1f to %.2f): %.1f us\n", n,
+                kAppendSpan, last, 1e6 * seconds / runs);
 }
 
 // The graph's cached picture after a batch of 30 appended points: redrawn
@@ -398,8 +438,9 @@ void BM_PaintAfterAnAppendedBatchOf30(benchmark::State& state)
 void BM_AppendedBatchRepaintBesideTheWholeGraph(benchmark::State& state)
 {
     const size_t n = size_t(state.range(0));
-    BenchPlot plot(n);
+    BenchPlot plot(n, kAppendSpan);
     BenchImage image;
+    const double step = AppendStep(state);
     image.context.OnScreen = true;
     // The page measures a pixel as the window does, and holds the graph.
     const GRealRect pageBounds = plot.page->GetXBounds();
@@ -412,6 +453,10 @@ void BM_AppendedBatchRepaintBesideTheWholeGraph(benchmark::State& state)
         state.SkipWithError("the graph keeps no picture");
         return;
     }
+    // Untimed, so that no N (the smallest least of all) pays the first
+    // appended batch's one-time costs.
+    plot.Append(kAppendBatch, step);
+    plot.graph->XDraw(&image.context);
     const size_t bytes = size_t(kImageHeight) * size_t(cairo_image_surface_get_stride(image.surface));
     std::vector<unsigned char> areaPicture(bytes);
     double areaSeconds = 0.0, wholeSeconds = 0.0;
@@ -420,7 +465,7 @@ void BM_AppendedBatchRepaintBesideTheWholeGraph(benchmark::State& state)
     const uint32_t wholeDrawsBefore = plot.graph->GetRenderCount();
     for (auto _ : state)
     {
-        plot.Append(30);
+        plot.Append(kAppendBatch, step);
         auto start = std::chrono::steady_clock::now();
         plot.graph->XDraw(&image.context);
         areaSeconds += BenchSecondsSince(start);
@@ -444,18 +489,21 @@ void BM_AppendedBatchRepaintBesideTheWholeGraph(benchmark::State& state)
     }
     plot.page->ChangePageBounds(pageBounds);
     const double runs = double(state.iterations());
+    const double last = GrownAtTheRight(plot, n, size_t(runs) + 1);
     const uint32_t areaDraws = plot.graph->GetAreaRenderCount() - areaDrawsBefore;
     const uint32_t wholeDraws = plot.graph->GetRenderCount() - wholeDrawsBefore;
     state.counters["area_ms"] = 1000.0 * areaSeconds / runs;
     state.counters["whole_ms"] = 1000.0 * wholeSeconds / runs;
     state.counters["area/whole"] = areaSeconds / wholeSeconds;
-    if (different != 0)
+    if (last < 0.0)
+        state.SkipWithError("the batches did not extend the trace at the right");
+    else if (different != 0)
         state.SkipWithError("the picture redrawn where the points land differs from the whole graph's");
     else if (areaDraws != uint32_t(state.iterations()) || wholeDraws != uint32_t(state.iterations()))
         state.SkipWithError("the batch did not redraw only where its points land");
-    std::printf("Repaint after 30 appended points into N = %zu: where they land %.2f ms, whole graph %.2f ms, "
-                "ratio %.2f (goal: only what changes, flat in N); %zu pixels differ\n",
-                n, 1000.0 * areaSeconds / runs, 1000.0 * wholeSeconds / runs, areaSeconds / wholeSeconds, different);
+    std::printf("Repaint after 30 appended points into N = %zu (the trace grown from X = %.1f to %.2f): where they "
+                "land %.2f ms, whole graph %.2f ms, ratio %.2f (goal: only what changes, flat in N); %zu pixels differ\n",
+                n, kAppendSpan, last, 1000.0 * areaSeconds / runs, 1000.0 * wholeSeconds / runs, areaSeconds / wholeSeconds, different);
 }
 }   // namespace
 

@@ -23,6 +23,7 @@
 #include "core/data/GColumn.h"
 #include "core/data/GDataSet.h"
 #include "core/data/GDataWorld.h"
+#include "core/drawing/GDrawing.h"
 #include "core/drawing/GXDrawingContext.h"
 #include "core/foundation/GHooks.h"
 #include "core/foundation/GTextUtils.h"
@@ -57,6 +58,23 @@ int PdfPages(const std::string& path)
     return at == std::string::npos ? 0 : std::atoi(out.c_str() + at + 6);
 }
 
+// A document of one empty page, the first, current, of a new page's bounds:
+// a print of the document then gives the sheets of that page alone at its
+// size, whatever earlier benchmarks left.
+GPage* OneEmptyPage(GDataWorld** world)
+{
+    EnsureBenchAppBrain();
+    GDocument* document = GetBenchDocument();
+    while (document->GetPageCount() > 1)
+        document->DeleteChildByID(document->GetPageAt(document->GetPageCount() - 1)->GetID());
+    if (document->GetPageCount() == 1)
+        document->SetCurrentPageIndex(0, false);
+    GPage* page = EmptyBenchPage(world);
+    if (page != nullptr)
+        page->ChangePageBounds(PixelRectToRealRect(GIntRect(0, 0, 640, 440)));
+    return page;
+}
+
 // The print dialog answers Print, and every question Yes; the job goes to
 // the file.
 struct ScriptedPrint
@@ -86,7 +104,7 @@ void BM_TablePrintToPdfBesidePlainCairoText(benchmark::State& state)
         return;
     }
     GDataWorld* world = nullptr;
-    GPage* page = EmptyBenchPage(&world);
+    GPage* page = OneEmptyPage(&world);
     const int rows = 100000;
     GDataSet* run = world->NewDataSet(L"Run 1");
     GColumn* x = run->NewColumn(L"Time");
@@ -175,7 +193,12 @@ void BM_GraphPagePrintBesideScreenDraw(benchmark::State& state)
         return;
     }
     GDataWorld* world = nullptr;
-    GPage* page = EmptyBenchPage(&world);
+    GPage* page = OneEmptyPage(&world);
+    if (page == nullptr || GetBenchDocument()->GetPageCount() != 1)
+    {
+        state.SkipWithError("the document was not brought to one page");
+        return;
+    }
     const size_t n = 1000000;
     GDataSet* run = world->NewDataSet(L"Run 1");
     GColumn* x = run->NewColumn(L"Time");

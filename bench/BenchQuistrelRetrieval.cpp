@@ -143,6 +143,16 @@ void BM_QuistrelRetrievalBesideColumnCopy(benchmark::State& state)
 
         double oursSeconds = 0.0, plainSeconds = 0.0, callerSeconds = 0.0;
         bool same = true;
+        // Untimed, so that no count (the smallest least of all) pays the
+        // first retrieval's one-time costs: both sides once.
+        {
+            std::vector<RemoteRunData> runs;
+            cppstring error;
+            source->DoRetrieve(true, &runs, &error);
+            if (runs.size() == 1 && runs[0].values.size() == 2)
+                ours->SetValues(runs[0].values[1], 0, kValuesEnd);
+            plain->SetValues(volts, 0, kValuesEnd);
+        }
         for (auto _ : state)
         {
             double start = QuistrelRetrievalBenchCpuSeconds();

@@ -49,6 +49,14 @@ void BM_SelectNamesOpen(benchmark::State& state)
     LXSelectNamesDialog view(names, 32, false, L"Statistics", L"Choose the columns:", &chosen, nullptr);
     Drain();
     double openSeconds = 0.0;
+    // Untimed, so that no N (the smallest least of all) pays the first
+    // opening's one-time costs; the same for the copy.
+    view.GetLogic().Initialize(view.GetPlatformWindow(), &names, 32, false, L"Statistics", L"Choose the columns:",
+                               &chosen, nullptr);
+    {
+        std::vector<cppstring> copy = source;
+        benchmark::DoNotOptimize(copy.data());
+    }
     for (auto _ : state)
     {
         const auto start = std::chrono::steady_clock::now();
@@ -86,6 +94,10 @@ void BM_SelectNamesScrollStep(benchmark::State& state)
     Drain();
     GtkWidget* bar = GTK_WIDGET(view.GetControl(GSelectNamesDlg::kScrollBarID)->gobj());
     gboolean handled = FALSE;
+    // Untimed, so that no N (the smallest least of all) pays the first
+    // step's one-time costs.
+    g_signal_emit_by_name(bar, "change-value", GTK_SCROLL_STEP_FORWARD, 0.0, &handled);
+    g_signal_emit_by_name(bar, "change-value", GTK_SCROLL_STEP_BACKWARD, 0.0, &handled);
     for (auto _ : state)
     {
         g_signal_emit_by_name(bar, "change-value", GTK_SCROLL_STEP_FORWARD, 0.0, &handled);

@@ -297,6 +297,15 @@ void BM_TablePastePastTheLastColumn(benchmark::State& state)
     double seconds = 0.0, walkSeconds = 0.0;
     size_t shown = 0;
     bool lost = false, differ = false;
+    // Untimed, so that no count (the smallest, the base of the ratios, least
+    // of all) pays the first paste's one-time costs: both ways once.
+    {
+        std::vector<std::wstring> untimed;
+        PastePastTheLastColumn(world, text, &untimed);
+        GColumnIndex::SetUnused(true);
+        PastePastTheLastColumn(world, text, &untimed);
+        GColumnIndex::SetUnused(false);
+    }
     for (auto _ : state)
     {
         std::vector<std::wstring> made, walked;

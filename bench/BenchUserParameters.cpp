@@ -54,6 +54,10 @@ void BM_UserParametersScrollStepBesidePlainEntries(benchmark::State& state)
     GtkWidget* bar = GTK_WIDGET(view.GetControl(GEditMathConstantsDlg::kScrollBarID)->gobj());
     gboolean handled = FALSE;
     double dialogSeconds = 0.0;
+    // Untimed, so that no N (the smallest least of all) pays the first
+    // step's one-time costs.
+    g_signal_emit_by_name(bar, "change-value", GTK_SCROLL_STEP_FORWARD, 0.0, &handled);
+    g_signal_emit_by_name(bar, "change-value", GTK_SCROLL_STEP_BACKWARD, 0.0, &handled);
     for (auto _ : state)
     {
         const auto start = std::chrono::steady_clock::now();
@@ -73,9 +77,8 @@ void BM_UserParametersScrollStepBesidePlainEntries(benchmark::State& state)
     }
     window.show_all();
     Drain();
-    const auto start = std::chrono::steady_clock::now();
     int top = 0;
-    for (int64_t k = 0; k < int64_t(state.iterations()); ++k)
+    auto floorSteps = [&] {
         for (int step = 0; step < 2; ++step)
         {
             top = 1 - top;
@@ -88,6 +91,11 @@ void BM_UserParametersScrollStepBesidePlainEntries(benchmark::State& state)
                 entries[size_t(4 * row + 3)]->set_text(ConvertWideToUTF8(ConvertRealToDisplayString(p.Increment, -1, false)));
             }
         }
+    };
+    floorSteps();   // untimed, as the dialog's first steps
+    const auto start = std::chrono::steady_clock::now();
+    for (int64_t k = 0; k < int64_t(state.iterations()); ++k)
+        floorSteps();
     const double floorSeconds = BenchSecondsSince(start);
     // Both end on the top rows: the dialog's rows show what the entries show.
     for (int row = 0; row < 5; ++row)

@@ -53,6 +53,9 @@ void BM_AutoSaveCellsBesideOneBlock(benchmark::State& state)
             state.SkipWithError("the file was not written");
         writeSeconds += SecondsSince(start);
         const std::string bytes = out.str();
+        // The read must fill the columns itself.
+        for (GColumn* column : columns)
+            column->ClearCells(false);
 
         start = std::chrono::steady_clock::now();
         std::istringstream in(bytes);

@@ -62,7 +62,7 @@ void BM_AutoSaveCellsBesideOneBlock(benchmark::State& state)
         if (!world->ReadColumnsFromBinaryData(in))
             state.SkipWithError("the file was not read");
         readSeconds += SecondsSince(start);
-        benchmark::DoNotOptimize(columns[3]->GetCell(kRows / 2).value);
+        benchmark::DoNotOptimize(columns[3]->GetCellCount());
 
         // The yardstick: the same bytes written and read as one block.
         start = std::chrono::steady_clock::now();

@@ -53,13 +53,16 @@ void BM_AutoSaveCellsBesideOneBlock(benchmark::State& state)
             state.SkipWithError("the file was not written");
         writeSeconds += SecondsSince(start);
         const std::string bytes = out.str();
+        // The read must fill the columns itself.
+        for (GColumn* column : columns)
+            column->ClearCells(false);
 
         start = std::chrono::steady_clock::now();
         std::istringstream in(bytes);
         if (!world->ReadColumnsFromBinaryData(in))
             state.SkipWithError("the file was not read");
         readSeconds += SecondsSince(start);
-        benchmark::DoNotOptimize(columns[3]->GetCell(kRows / 2).value);
+        benchmark::DoNotOptimize(columns[3]->GetCellCount());
 
         // The yardstick: the same bytes written and read as one block.
         start = std::chrono::steady_clock::now();

@@ -88,11 +88,25 @@ void BM_ColumnAppendInCollectionBatches(benchmark::State& state)
         columnSeconds += AppendToColumn(column, &listener);
         double max = 0.0;
         benchmark::DoNotOptimize(column->GetMax(&max, false));
+        // Every value in its row, the last batch announced.
+        bool same = column->GetCellCount() == kValueCount && listener.lastRow == int32_t(kValueCount - 1);
+        for (uint32_t i = 0; same && i < kValueCount; ++i)
+        {
+            double v = 0.0;
+            same = column->GetValue(i, &v, true) && v == Sample(i);
+        }
         dataSet->DeleteChildByID(column->GetID());
 
         std::vector<double> values;
         vectorSeconds += AppendToVector(&values, &listener);
         benchmark::DoNotOptimize(values.data());
+        for (uint32_t i = 0; same && i < kValueCount; ++i)
+            same = values.size() == kValueCount && values[i] == Sample(i);
+        if (!same)
+        {
+            state.SkipWithError("the column or the vector does not hold the appended values");
+            break;
+        }
     }
     world->DeleteChildByID(dataSet->GetID());
 

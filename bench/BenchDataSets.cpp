@@ -78,7 +78,11 @@ void BM_SortDataSetBesideVectors(benchmark::State& state)
     }
     std::vector<std::vector<GCell>> cells;
     for (GColumn* column : columns)
-        cells.push_back(column->GetCells());
+    {
+        cells.emplace_back();
+        for (const GCell& cell : column->GetCells())
+            cells.back().push_back(cell);
+    }
 
     double dataSetSeconds = 0.0;
     double vectorSeconds = 0.0;
@@ -94,8 +98,22 @@ void BM_SortDataSetBesideVectors(benchmark::State& state)
         std::vector<std::vector<double>> vectors = unsorted;
         vectorSeconds += SortVectors(&vectors);
         benchmark::DoNotOptimize(vectors[3][kRows / 2]);
-        if (vectors[3][kRows / 2] != columns[3]->GetCell(kRows / 2).value)
+        // Every row of every column as the vectors' sort leaves it, the key rising.
+        bool same = true;
+        for (uint32_t c = 0; same && c < kColumns; ++c)
+        {
+            same = columns[c]->GetCellCount() == kRows;
+            for (uint32_t i = 0; same && i < kRows; ++i)
+            {
+                double v = 0.0;
+                same = columns[c]->GetValue(i, &v, true) && v == vectors[c][i] && (c > 0 || i == 0 || v > vectors[0][i - 1]);
+            }
+        }
+        if (!same)
+        {
             state.SkipWithError("the two sorts disagree");
+            break;
+        }
     }
     world->DeleteChildByID(dataSet->GetID());
 

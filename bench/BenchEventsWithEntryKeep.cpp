@@ -143,9 +143,16 @@ static void BM_EventsWithEntryKeepBesideAppendValue(benchmark::State& state)
         for (int i = 0; i < kKeepsPerSize; ++i)
             run.Keep();
         keepSeconds += BenchSecondsSince(start);
-        if (run.entryColumn->GetCellCount() != rows + kKeepsPerSize ||
-            run.sensorColumn->GetCellCount() != rows + kKeepsPerSize ||
-            run.entryColumn->GetCell(rows).value != 12.5)
+        // Each keep's row: the entered value and the sensor's reading.
+        bool kept = run.entryColumn->GetCellCount() == rows + kKeepsPerSize &&
+                    run.sensorColumn->GetCellCount() == rows + kKeepsPerSize;
+        for (uint32_t row = rows; kept && row < rows + kKeepsPerSize; ++row)
+        {
+            double entered = 0.0, reading = 0.0;
+            kept = run.entryColumn->GetValue(row, &entered, true) && entered == 12.5 &&
+                   run.sensorColumn->GetValue(row, &reading, true) && reading == 2.5;
+        }
+        if (!kept)
         {
             state.SkipWithError("a keep did not add its row");
             break;

@@ -105,9 +105,40 @@ GTreeNode* ParseOnce(const Formula& formula)
     return ParseExpression(formula.kelmora);
 }
 
-double Checksum(const std::vector<double>& v)
+// Every row of the result equals the formula's hand-written loop, to rounding.
+bool AgreesWithLoop(const Formula& formula, const std::vector<double>& out)
 {
-    return v.empty() ? 0.0 : v.front() + v[v.size() / 2] + v.back();
+    static std::vector<double> expected[sizeof kFormulas / sizeof kFormulas[0]];
+    std::vector<double>& loop = expected[&formula - kFormulas];
+    if (loop.empty())
+    {
+        loop.resize(kRows);
+        formula.loop(Data(), loop);
+    }
+    if (out.size() != kRows)
+        return false;
+    for (size_t i = 0; i < kRows; ++i)
+        if (!(std::fabs(out[i] - loop[i]) <= 1e-12 * std::fabs(loop[i]) + 1e-12))
+            return false;
+    return true;
+}
+
+// Every row of the other way's result equals the program's evaluation of the
+// parsed formula: the loop's check, as the loop is what the program meets.
+bool AgreesWithEvaluation(const Formula& formula, const std::vector<double>& out)
+{
+    GTreeNode* tree = ParseOnce(formula);
+    if (tree == nullptr)
+        return false;
+    GTreeValue value;
+    EvaluateTree(tree, Inputs(), &value);
+    DeleteTree(tree);
+    if (value.values.size() != kRows || out.size() != kRows)
+        return false;
+    for (size_t i = 0; i < kRows; ++i)
+        if (!(std::fabs(out[i] - value.values[i]) <= 1e-12 * std::fabs(value.values[i]) + 1e-12))
+            return false;
+    return true;
 }
 
 // --- The three ways --------------------------------------------------------------------
@@ -216,6 +247,8 @@ void BM_ExpressionKelmora(benchmark::State& state)
     }
     SetRowCounters(state);
     DeleteTree(tree);
+    if (!AgreesWithLoop(formula, out))
+        state.SkipWithError("the evaluation and the loop disagree");
 }
 BENCHMARK(BM_ExpressionKelmora)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 
@@ -231,6 +264,8 @@ void BM_ExpressionLoop(benchmark::State& state)
         benchmark::DoNotOptimize(out.data());
     }
     SetRowCounters(state);
+    if (!AgreesWithEvaluation(formula, out))
+        state.SkipWithError("the loop and the evaluation disagree");
 }
 BENCHMARK(BM_ExpressionLoop)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 
@@ -248,6 +283,8 @@ void BM_ExpressionMuparserRows(benchmark::State& state)
         benchmark::DoNotOptimize(out.data());
     }
     SetRowCounters(state);
+    if (!AgreesWithLoop(formula, out))
+        state.SkipWithError("muparser and the loop disagree");
 }
 BENCHMARK(BM_ExpressionMuparserRows)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 
@@ -263,6 +300,8 @@ void BM_ExpressionMuparserBulk(benchmark::State& state)
         benchmark::DoNotOptimize(out.data());
     }
     SetRowCounters(state);
+    if (!AgreesWithLoop(formula, out))
+        state.SkipWithError("muparser and the loop disagree");
 }
 BENCHMARK(BM_ExpressionMuparserBulk)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 #endif
@@ -323,15 +362,46 @@ void BM_ExpressionRatios(benchmark::State& state)
     state.counters["kelmora_per_muparser_bulk"] = tKelmora / tBulk;
     std::printf("  muparser rows %8.2f ms (%.2f)  bulk %8.2f ms (%.2f)", tRows, tKelmora / tRows, tBulk,
                 tKelmora / tBulk);
-    if (std::fabs(Checksum(muRows) - Checksum(kelmora)) > 1e-9 * std::fabs(Checksum(kelmora)))
-        state.SkipWithError("muparser and the evaluation disagree");
+    if (!AgreesWithLoop(formula, muRows) || !AgreesWithLoop(formula, muBulk))
+        state.SkipWithError("muparser and the loop disagree");
 #endif
     std::printf("\n");
-    if (kelmora.size() != kRows || std::fabs(Checksum(loop) - Checksum(kelmora)) > 1e-9 * std::fabs(Checksum(loop)))
+    if (!AgreesWithLoop(formula, kelmora) || !AgreesWithLoop(formula, loop))
         state.SkipWithError("the evaluation and the loop disagree");
     DeleteTree(tree);
 }
 BENCHMARK(BM_ExpressionRatios)->DenseRange(0, 1)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The derivative of y by x at every row as its definition gives it: the
+// weighted mean of the difference quotients over 1 ... h rows each side
+// (weights h ... 1), the rows clipped to the data.  Compared to rounding of
+// the quotients' sizes, since the program may combine their divisions.
+bool AgreesWithWeightedSlopes(const std::vector<double>& x, const std::vector<double>& y, uint32_t points,
+                              const std::vector<double>& out)
+{
+    const size_t n = x.size();
+    const uint32_t h = (points - 1) / 2;
+    if (out.size() != n || h == 0)
+        return false;
+    for (size_t i = 0; i < n; ++i)
+    {
+        double weighted = 0.0, size = 0.0, weights = 0.0;
+        for (uint32_t d = 1; d <= h; ++d)
+        {
+            const size_t lo = i >= d ? i - d : 0;
+            const size_t hi = std::min(i + d, n - 1);
+            const double w = double(h + 1 - d);
+            const double q = (y[hi] - y[lo]) / (x[hi] - x[lo]);
+            weighted += w * q;
+            size += w * std::fabs(q);
+            weights += w;
+        }
+        const double expected = weighted / weights;
+        if (!(std::fabs(out[i] - expected) <= 1e-9 * size / weights + 1e-300))
+            return false;
+    }
+    return true;
+}
 
 // Waits for the derivative built-in: until it is registered it skips itself.
 void BM_ExpressionDerivative(benchmark::State& state)
@@ -356,6 +426,8 @@ void BM_ExpressionDerivative(benchmark::State& state)
     }
     SetRowCounters(state);
     DeleteTree(tree);
+    if (!AgreesWithWeightedSlopes(Data().a, Data().b, GetDocumentDerivativePoints(), out))
+        state.SkipWithError("the derivative differs from the weighted slopes");
 }
 BENCHMARK(BM_ExpressionDerivative)->Unit(benchmark::kMillisecond);
 

@@ -98,8 +98,18 @@ void BM_FFTRestrictedRangeCheckBesideOnePass(benchmark::State& state)
                 "ratio %.2f (goal <= %.0f)\n",
                 static_cast<long long>(rows), 1000.0 * checkSeconds / double(state.iterations()),
                 1000.0 * firstCheckSeconds, 1000.0 * plainSeconds / double(state.iterations()), ratio, kGoal);
+    // A range between two rows holds none: both refuse it.
+    SGUIGraphFFTOptions empty = options;
+    empty.selectedRegionFrom = 0.001 * double(rows / 2) + 0.0002;
+    empty.selectedRegionTo = empty.selectedRegionFrom + 0.0005;
+    GGraphFFTOptionsDlg emptyLogic;
+    emptyLogic.Initialize(nullptr, &empty);
+    const bool emptyRefused = emptyLogic.CheckRestrictedRange().key != nullptr &&
+                              !PlainRangeHoldsRows(values, empty.selectedRegionFrom, empty.selectedRegionTo);
     if (!checkAccepts || !plainAccepts)
         state.SkipWithError("the check and the plain pass do not agree that the range holds rows");
+    else if (!emptyRefused)
+        state.SkipWithError("the check or the plain pass took a range between two rows");
     world->DeleteAllChildren();
 }
 BENCHMARK(BM_FFTRestrictedRangeCheckBesideOnePass)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMicrosecond);

@@ -85,20 +85,48 @@ double LookupX(int i) { return 0.001 * kPoints * (double(i) + 0.37) / double(kLo
 // both columns (rows where both hold a number).
 int64_t ScanNearest(const GColumn* xColumn, const GColumn* yColumn, double target)
 {
-    const std::vector<GCell>& xs = xColumn->GetCells();
-    const std::vector<GCell>& ys = yColumn->GetCells();
+    const auto& xs = xColumn->GetCells();
+    const auto& ys = yColumn->GetCells();
     const size_t count = std::min(xs.size(), ys.size());
     int64_t best = -1;
     double distance = 0.0;
     for (size_t i = 0; i < count; ++i)
     {
-        if (xs[i].state != kCellStateValid || ys[i].state != kCellStateValid)
+        const GCell x = xs[i];
+        if (x.state != kCellStateValid || GCell(ys[i]).state != kCellStateValid)
             continue;
-        const double d = std::fabs(xs[i].value - target);
+        const double d = std::fabs(x.value - target);
         if (best < 0 || d < distance)
             best = int64_t(i), distance = d;
     }
     return best;
+}
+
+// The examine update's point on the trace at x: the nearest row's point,
+// or (interpolated) the point at x on the line between the rows whose X
+// values bracket it, X spaced by 0.001.  Null when it is there.
+const char* CheckExamined(const ExamineScene& scene, const GTracePair& trace, double x, bool interpolated)
+{
+    const GExamineEntry* entry = nullptr;
+    for (const GExamineEntry& e : scene.graph->examinePoints)
+        if (e.trace == trace)
+            entry = &e;
+    if (entry == nullptr)
+        return "nothing was examined";
+    if (interpolated)
+    {
+        const double x0 = 0.001 * std::floor(x / 0.001), x1 = x0 + 0.001;
+        const double y = std::sin(x0) + (std::sin(x1) - std::sin(x0)) * (x - x0) / (x1 - x0);
+        if (entry->row != -1 || entry->point.x != x || !(std::fabs(entry->point.y - y) <= 1e-9))
+            return "the interpolated point is not on the line between the bracketing rows";
+        return nullptr;
+    }
+    const int64_t best = ScanNearest(scene.x, scene.y, x);
+    if (entry->row < 0 || best < 0 ||
+        std::fabs(scene.xs[size_t(entry->row)] - x) != std::fabs(scene.xs[size_t(best)] - x) ||
+        entry->point.x != scene.xs[size_t(entry->row)] || entry->point.y != scene.ys[size_t(entry->row)])
+        return "the examined point is not the nearest row's";
+    return nullptr;
 }
 
 // Seconds per lookup of the graph's operation and of the scan.
@@ -109,7 +137,17 @@ void Run(benchmark::State& state, bool sorted, int mode, const char* what)
     if (scene.x->IsSorted() != sorted)
         state.SkipWithError("the X column is not as meant");
     const GTracePair trace(scene.x->GetID(), scene.y->GetID());
-    // Both sides find a row equally near each examined X, untimed.
+    // Both sides find a row equally near each examined X, untimed; the
+    // examine update shows the point meant.
+    for (int i = 0; i < kLookups && mode != 0; ++i)
+    {
+        scene.graph->SetExaminePoint(GRealPoint(LookupX(i), 0.0));
+        if (const char* error = CheckExamined(scene, trace, LookupX(i), mode == 2))
+        {
+            state.SkipWithError(error);
+            break;
+        }
+    }
     for (int i = 0; i < kLookups; ++i)
     {
         GRealPoint point;
@@ -152,8 +190,9 @@ void Run(benchmark::State& state, bool sorted, int mode, const char* what)
         scanSeconds += BenchSecondsSince(start);
         lookups += kLookups;
     }
-    if (scene.graph->examinePoints.empty() && mode != 0)
-        state.SkipWithError("nothing was examined");
+    if (mode != 0)
+        if (const char* error = CheckExamined(scene, trace, LookupX(kLookups - 1), mode == 2))
+            state.SkipWithError(error);
 
     const double perGraph = 1e6 * graphSeconds / double(lookups);
     const double perScan = 1e6 * scanSeconds / double(lookups);

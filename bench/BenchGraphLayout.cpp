@@ -7,6 +7,7 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -99,20 +100,29 @@ void BM_LayoutOfFourXLinkedGraphsBesideUnlinked(benchmark::State& state)
         SetLinks(graphs, false);
         unlinkedSeconds += LayOut(graphs, &context);
     }
-    // What both layouts are for: linked, the four data areas start at one X
-    // (the widest labels decide); unlinked, each graph's own labels do.
-    auto sameLefts = [&graphs] {
+    // What both layouts are for: linked, the four data areas start at one X,
+    // where the widest labels put the furthest of them unlinked; unlinked,
+    // each graph's own labels do.
+    auto lefts = [&graphs] {
+        std::vector<double> v;
         for (GUIGraph2D* graph : graphs)
-            if (std::fabs(graph->GetDataAreaRect().left - graphs[0]->GetDataAreaRect().left) > 1e-9)
-                return false;
-        return true;
+            v.push_back(graph->GetDataAreaRect().left);
+        return v;
     };
     SetLinks(graphs, true);
     LayOut(graphs, &context);
-    const bool linkedAligned = sameLefts();
+    const std::vector<double> linkedLefts = lefts();
     SetLinks(graphs, false);
     LayOut(graphs, &context);
-    if (!linkedAligned || sameLefts())
+    const std::vector<double> unlinkedLefts = lefts();
+    const double furthest = *std::max_element(unlinkedLefts.begin(), unlinkedLefts.end());
+    bool linkedAligned = true, unlinkedApart = false;
+    for (int g = 0; g < kGraphs; ++g)
+    {
+        linkedAligned = linkedAligned && std::fabs(linkedLefts[size_t(g)] - furthest) <= 1e-9;
+        unlinkedApart = unlinkedApart || std::fabs(unlinkedLefts[size_t(g)] - furthest) > 1e-9;
+    }
+    if (!linkedAligned || !unlinkedApart)
         state.SkipWithError("the linked layout did not align the data areas the unlinked one leaves apart");
 
     context.SetCairo(nullptr);

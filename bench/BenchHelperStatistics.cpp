@@ -139,8 +139,11 @@ void BM_StatisticsBox(benchmark::State& state)
         ++runs;
     }
     const GHelperStatistics& got = scene.box->statistics;
-    if (got.count != plain.count || got.median != plain.median || got.minimum != plain.minimum ||
-        std::fabs(got.mean - plain.mean) > 1e-9 * std::fabs(plain.mean) + 1e-12)
+    auto near = [](double a, double b) { return std::fabs(a - b) <= 1e-9 * std::fabs(b) + 1e-12; };
+    if (got.count != plain.count || got.count != kPoints || got.median != plain.median ||
+        got.minimum != plain.minimum || got.maximum != plain.maximum || got.minimumX != plain.minimumX ||
+        got.maximumX != plain.maximumX || !near(got.mean, plain.mean) ||
+        !near(got.standardDeviation, plain.standardDeviation))
         state.SkipWithError("the box and the plain loop disagree");
 
     const double perBox = 1e3 * boxSeconds / double(runs);

@@ -56,6 +56,13 @@ Best& Results()
     return best;
 }
 
+// The sum of the message numbers the target counts over the runs, each
+// record once and without data.
+long ExpectedSum(benchmark::IterationCount runs)
+{
+    return long(runs) * (long(kRecords) * kFirstMessage + long(kRecords) * (kRecords - 1) / 2);
+}
+
 using Clock = std::chrono::steady_clock;
 double SecondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
@@ -73,8 +80,8 @@ void BM_MessengerPostThenDeliver(benchmark::State& state)
         DeliverAllPendingMessages();
         Results().Keep(Results().ours, SecondsSince(start));
     }
-    if (target.received != long(state.iterations()) * kRecords)
-        state.SkipWithError("records were lost");
+    if (target.received != long(state.iterations()) * kRecords || target.sum != ExpectedSum(state.iterations()))
+        state.SkipWithError("records were lost or changed");
     state.SetItemsProcessed(int64_t(state.iterations()) * kRecords);
 }
 BENCHMARK(BM_MessengerPostThenDeliver)->Unit(benchmark::kMillisecond);
@@ -111,8 +118,8 @@ void BM_DequePushThenPop(benchmark::State& state)
     }
     benchmark::DoNotOptimize(target.sum);
     // The same records as the queue's side, each delivered once.
-    if (target.received != long(state.iterations()) * kRecords)
-        state.SkipWithError("records were lost");
+    if (target.received != long(state.iterations()) * kRecords || target.sum != ExpectedSum(state.iterations()))
+        state.SkipWithError("records were lost or changed");
     state.SetItemsProcessed(int64_t(state.iterations()) * kRecords);
 }
 BENCHMARK(BM_DequePushThenPop)->Unit(benchmark::kMillisecond);

@@ -38,6 +38,34 @@ const std::vector<double>& Values()
     return values;
 }
 
+// The program's text of the value reads back as snprintf's "%.12g" of it,
+// to the program's three digits.
+bool SameNumber(const cppstring& text, const char* buffer)
+{
+    const double a = std::wcstod(text.c_str(), nullptr), b = std::strtod(buffer, nullptr);
+    return std::fabs(a - b) <= std::max(5e-3 * std::fabs(b), 5e-4);
+}
+
+// Every value's text and snprintf's name the same number, and snprintf's
+// reads back as the value to its twelve digits.
+const char* CheckTexts(int mode)
+{
+    char buffer[64];
+    for (double v : Values())
+    {
+        const cppstring text = ConvertRealToString(v, 3, mode, false);
+        std::snprintf(buffer, sizeof buffer, "%.12g", v);
+        if (!(std::fabs(std::strtod(buffer, nullptr) - v) <= 1e-11 * std::fabs(v)))
+            return "snprintf's text does not read back as the value";
+        if (!SameNumber(text, buffer))
+        {
+            std::printf("%.12g: ours \"%ls\", snprintf \"%s\"\n", v, text.c_str(), buffer);
+            return "the two texts name different numbers";
+        }
+    }
+    return nullptr;
+}
+
 void BM_ConvertRealToString(benchmark::State& state)
 {
     EnsureBenchAppBrain();
@@ -50,6 +78,8 @@ void BM_ConvertRealToString(benchmark::State& state)
         benchmark::DoNotOptimize(text.data());
     }
     state.SetItemsProcessed(int64_t(state.iterations()));
+    if (const char* error = CheckTexts(mode))
+        state.SkipWithError(error);
 }
 BENCHMARK(BM_ConvertRealToString)->ArgName("mode")->Arg(0)->Arg(1);
 
@@ -65,6 +95,9 @@ void BM_SnprintfG12(benchmark::State& state)
         benchmark::DoNotOptimize(buffer);
     }
     state.SetItemsProcessed(int64_t(state.iterations()));
+    const double last = values[(i - 1) & 1023];
+    if (!(std::fabs(std::strtod(buffer, nullptr) - last) <= 1e-11 * std::fabs(last)))
+        state.SkipWithError("snprintf's text does not read back as the value");
 }
 BENCHMARK(BM_SnprintfG12);
 
@@ -79,17 +112,10 @@ void BM_RatioToSnprintf(benchmark::State& state)
     Clock::duration ours{}, theirs{};
     char buffer[64];
     // Both texts must read back as the same number, to our three digits.
-    for (double v : values)
+    if (const char* error = CheckTexts(mode))
     {
-        const cppstring text = ConvertRealToString(v, 3, mode, false);
-        std::snprintf(buffer, sizeof buffer, "%.12g", v);
-        const double a = std::wcstod(text.c_str(), nullptr), b = std::strtod(buffer, nullptr);
-        if (!(std::fabs(a - b) <= std::max(5e-3 * std::fabs(b), 5e-4)))
-        {
-            std::printf("%.12g: ours \"%ls\", snprintf \"%s\"\n", v, text.c_str(), buffer);
-            state.SkipWithError("the two texts name different numbers");
-            return;
-        }
+        state.SkipWithError(error);
+        return;
     }
     for (auto _ : state)
     {

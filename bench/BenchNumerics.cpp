@@ -66,6 +66,43 @@ const Samples& SamplesOf(size_t n)
     return s;
 }
 
+// The amplitudes at a few bins, the peaks of the two tones among them, by
+// the discrete Fourier sum of the zero-padded samples computed directly;
+// the padded length follows from the frequency spacing.  Also checks the
+// frequencies are k / (length * spacing).
+bool SpectrumIsTheDirectSum(const Samples& s, const std::vector<double>& f, const std::vector<double>& a)
+{
+    const double spacing = s.times[1] - s.times[0];
+    if (f.size() < 2 || f.size() != a.size() || !(f[1] > 0.0))
+        return false;
+    const size_t length = size_t(std::llround(1.0 / (f[1] * spacing)));
+    if (length < s.values.size() || f.size() > length / 2 + 1)
+        return false;
+    double largest = 0.0;
+    for (double v : a)
+        largest = std::max(largest, v);
+    const size_t peak50 = size_t(std::llround(50.0 * double(length) * spacing));
+    const size_t peak120 = size_t(std::llround(120.0 * double(length) * spacing));
+    for (size_t k : {size_t(0), size_t(1), peak50, peak120, f.size() / 3, f.size() - 1})
+    {
+        if (k >= f.size() || std::fabs(f[k] - double(k) / (double(length) * spacing)) > 1e-9 * f[1])
+            return false;
+        double re = 0.0, im = 0.0;
+        for (size_t n = 0; n < s.values.size(); ++n)
+        {
+            // The angle from k n mod length, exact in integers.
+            const double angle = 2.0 * 3.141592653589793 * double((uint64_t(k) * n) % length) / double(length);
+            re += s.values[n] * std::cos(angle);
+            im -= s.values[n] * std::sin(angle);
+        }
+        const double expected = 2.0 * std::sqrt(re * re + im * im) / double(length);
+        if (!(std::fabs(a[k] - expected) <= 1e-9 * std::max(1.0, largest)))
+            return false;
+    }
+    // The tones stand out where they are.
+    return a[peak50] > 0.5 * largest && a[peak120] > 0.2 * largest;
+}
+
 void BM_FFTAmplitudeSpectrum(benchmark::State& state)
 {
     const Samples& s = SamplesOf(size_t(state.range(0)));
@@ -78,6 +115,8 @@ void BM_FFTAmplitudeSpectrum(benchmark::State& state)
         benchmark::DoNotOptimize(a.data());
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * state.range(0));
+    if (!SpectrumIsTheDirectSum(s, f, a))
+        state.SkipWithError("the spectrum differs from the direct Fourier sum");
 }
 BENCHMARK(BM_FFTAmplitudeSpectrum)
     ->ArgName("n")
@@ -145,6 +184,8 @@ void BM_FFTW(benchmark::State& state)
         benchmark::DoNotOptimize(a.data());
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * state.range(0));
+    if (!SpectrumIsTheDirectSum(s, f, a))
+        state.SkipWithError("FFTW's spectrum differs from the direct Fourier sum");
 }
 BENCHMARK(BM_FFTW)->ArgName("n")->Arg(1 << 10)->Arg(1 << 16)->Arg(1 << 20)->Unit(benchmark::kMicrosecond);
 
@@ -199,15 +240,30 @@ std::vector<double> Convolve7(const std::vector<double>& y, const double* c)
     return out;
 }
 
+// The weights of each column over 7 evenly spaced rows, 0.001 s apart: the
+// quadratic smoothing; the quartic derivative; the weighted mean of the
+// difference quotients over 1, 2 and 3 rows (weights 3, 2, 1).
+constexpr double kStep = 0.001;
 const double kWeights7[7] = {-2.0 / 21, 3.0 / 21, 6.0 / 21, 7.0 / 21, 6.0 / 21, 3.0 / 21, -2.0 / 21};
+const double kDerivativeSGWeights7[7] = {22.0 / 252 / kStep,  -67.0 / 252 / kStep, -58.0 / 252 / kStep, 0.0,
+                                          58.0 / 252 / kStep, 67.0 / 252 / kStep,  -22.0 / 252 / kStep};
+const double kDerivativeWeights7[7] = {-1.0 / 36 / kStep, -1.0 / 12 / kStep, -1.0 / 4 / kStep, 0.0,
+                                        1.0 / 4 / kStep,   1.0 / 12 / kStep,  1.0 / 36 / kStep};
 
-// `same`: the column must equal the convolution over the inner rows (the
-// smoothing, whose weights those are, on evenly spaced times).
-template <typename Ours>
-void RatioToConvolution(benchmark::State& state, Ours ours, bool same = false)
+// The column must equal the convolution with the weights over the inner rows.
+bool SameAsConvolution(const std::vector<double>& column, const double* weights)
 {
     const Samples& s = SamplesOf(kRows);
-    if (same && !Agree(ours(s), Convolve7(s.values, kWeights7), 1e-9, 3, 3))
+    return Agree(column, Convolve7(s.values, weights), 1e-9, 3, 3);
+}
+
+// The column beside the convolution with the weights that give the same
+// values on these evenly spaced times.
+template <typename Ours>
+void RatioToConvolution(benchmark::State& state, Ours ours, const double* weights)
+{
+    const Samples& s = SamplesOf(kRows);
+    if (!SameAsConvolution(ours(s), weights))
     {
         state.SkipWithError("the column differs from the convolution");
         return;
@@ -223,7 +279,7 @@ void RatioToConvolution(benchmark::State& state, Ours ours, bool same = false)
         }
         const Clock::time_point middle = Clock::now();
         {
-            std::vector<double> b = Convolve7(s.values, kWeights7);
+            std::vector<double> b = Convolve7(s.values, weights);
             benchmark::DoNotOptimize(b.data());
         }
         const Clock::time_point end = Clock::now();
@@ -240,55 +296,66 @@ void RatioToConvolution(benchmark::State& state, Ours ours, bool same = false)
 void BM_Convolution7(benchmark::State& state)
 {
     const Samples& s = SamplesOf(kRows);
+    std::vector<double> out;
     for (auto _ : state)
     {
-        std::vector<double> out = Convolve7(s.values, kWeights7);
+        out = Convolve7(s.values, kWeights7);
         benchmark::DoNotOptimize(out.data());
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(kRows));
+    if (!Agree(out, SavitzkyGolayColumn(s.times, s.values, 7, 2, 0), 1e-9, 3, 3))
+        state.SkipWithError("the convolution differs from the smoothing");
 }
 BENCHMARK(BM_Convolution7)->Unit(benchmark::kMillisecond);
 
 void BM_SmoothSG(benchmark::State& state)
 {
     const Samples& s = SamplesOf(kRows);
+    std::vector<double> out;
     for (auto _ : state)
     {
-        std::vector<double> out = SavitzkyGolayColumn(s.times, s.values, 7, 2, 0);
+        out = SavitzkyGolayColumn(s.times, s.values, 7, 2, 0);
         benchmark::DoNotOptimize(out.data());
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(kRows));
+    if (!SameAsConvolution(out, kWeights7))
+        state.SkipWithError("the smoothing differs from the convolution");
 }
 BENCHMARK(BM_SmoothSG)->Unit(benchmark::kMillisecond);
 
 void BM_Derivative(benchmark::State& state)
 {
     const Samples& s = SamplesOf(kRows);
+    std::vector<double> out;
     for (auto _ : state)
     {
-        std::vector<double> out = DerivativeColumn(s.values, s.times, 7);
+        out = DerivativeColumn(s.values, s.times, 7);
         benchmark::DoNotOptimize(out.data());
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(kRows));
+    if (!SameAsConvolution(out, kDerivativeWeights7))
+        state.SkipWithError("the derivative differs from the convolution");
 }
 BENCHMARK(BM_Derivative)->Unit(benchmark::kMillisecond);
 
 void BM_SmoothSGRatio(benchmark::State& state)
 {
     RatioToConvolution(
-        state, [](const Samples& s) { return SavitzkyGolayColumn(s.times, s.values, 7, 2, 0); }, true);
+        state, [](const Samples& s) { return SavitzkyGolayColumn(s.times, s.values, 7, 2, 0); }, kWeights7);
 }
 BENCHMARK(BM_SmoothSGRatio)->Unit(benchmark::kMillisecond);
 
 void BM_DerivativeSGRatio(benchmark::State& state)
 {
-    RatioToConvolution(state, [](const Samples& s) { return SavitzkyGolayColumn(s.times, s.values, 7, 4, 1); });
+    RatioToConvolution(
+        state, [](const Samples& s) { return SavitzkyGolayColumn(s.times, s.values, 7, 4, 1); }, kDerivativeSGWeights7);
 }
 BENCHMARK(BM_DerivativeSGRatio)->Unit(benchmark::kMillisecond);
 
 void BM_DerivativeRatio(benchmark::State& state)
 {
-    RatioToConvolution(state, [](const Samples& s) { return DerivativeColumn(s.values, s.times, 7); });
+    RatioToConvolution(
+        state, [](const Samples& s) { return DerivativeColumn(s.values, s.times, 7); }, kDerivativeWeights7);
 }
 BENCHMARK(BM_DerivativeRatio)->Unit(benchmark::kMillisecond);
 }

@@ -107,8 +107,19 @@ void BM_PageRedrawOneChangedObjectBesideFullRedraw(benchmark::State& state)
                 differing += std::abs(int(data[i]) - int(cachedPixels[i])) > 2 ? 1 : 0;
         }
     }
+    // The objects are there: their frames' fill and their traces' blue.
+    size_t fill = 0, trace = 0;
+    for (size_t i = 0; i + 3 < cachedPixels.size(); i += 4)
+    {
+        // ARGB32 in memory on this little-endian machine: blue, green, red, alpha.
+        const unsigned char b = cachedPixels[i], g = cachedPixels[i + 1], r = cachedPixels[i + 2];
+        fill += r == 255 && g == 255 && b >= 0xD0 && b <= 0xE8 ? 1 : 0;
+        trace += b >= 0xA0 && r < 0x40 && g < 0x40 ? 1 : 0;
+    }
     if (differing > 0)
         state.SkipWithError("the redraw through the caches differs from the full redraw");
+    else if (fill < 50 * 1000 || trace < 50 * 50)
+        state.SkipWithError("the page does not show its objects");
     context.SetCairo(nullptr);
     cairo_destroy(cairo);
     cairo_surface_destroy(surface);

@@ -103,41 +103,6 @@ void DrawWithCairo(Canvas& canvas, const std::vector<GRealPoint>& points)
     cairo_restore(cr);
 }
 
-template <void (*Draw)(Canvas&, const std::vector<GRealPoint>&)>
-void BM_Trace(benchmark::State& state)
-{
-    const std::vector<GRealPoint>& points = Trace(size_t(state.range(0)));
-    Canvas canvas;
-    for (auto _ : state)
-    {
-        state.PauseTiming();
-        canvas.Clear();
-        state.ResumeTiming();
-        Draw(canvas, points);
-        canvas.Finish();
-    }
-    state.SetItemsProcessed(int64_t(state.iterations()) * state.range(0));
-}
-
-void BM_PenTrace(benchmark::State& state) { BM_Trace<DrawWithPen>(state); }
-void BM_CairoTrace(benchmark::State& state) { BM_Trace<DrawWithCairo>(state); }
-
-double BestSeconds(void (*draw)(Canvas&, const std::vector<GRealPoint>&), Canvas& canvas,
-                   const std::vector<GRealPoint>& points, int runs)
-{
-    double best = 1e300;
-    for (int run = 0; run < runs; ++run)
-    {
-        canvas.Clear();
-        canvas.Finish();
-        const auto start = std::chrono::steady_clock::now();
-        draw(canvas, points);
-        canvas.Finish();
-        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
-    return best;
-}
-
 // Pixels painted by either canvas (not white), and those of them whose
 // channels differ by more than 16 between the two.
 void ComparePixels(Canvas& a, Canvas& b, size_t* painted, size_t* differing)
@@ -164,6 +129,61 @@ void ComparePixels(Canvas& a, Canvas& b, size_t* painted, size_t* differing)
         }
 }
 
+// The canvas holds the trace as the other way draws it: all but a few edge
+// pixels the same (the pen rounds device positions to single precision).
+bool SameTraceAsOtherWay(Canvas& canvas, void (*other)(Canvas&, const std::vector<GRealPoint>&),
+                         const std::vector<GRealPoint>& points, size_t* painted, size_t* differing)
+{
+    Canvas reference;
+    reference.Clear();
+    other(reference, points);
+    ComparePixels(canvas, reference, painted, differing);
+    return *painted > 0 && double(*differing) <= 0.005 * double(*painted);
+}
+
+template <void (*Draw)(Canvas&, const std::vector<GRealPoint>&),
+          void (*Other)(Canvas&, const std::vector<GRealPoint>&)>
+void BM_Trace(benchmark::State& state)
+{
+    const std::vector<GRealPoint>& points = Trace(size_t(state.range(0)));
+    Canvas canvas;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        canvas.Clear();
+        state.ResumeTiming();
+        Draw(canvas, points);
+        canvas.Finish();
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * state.range(0));
+    size_t painted = 0, differing = 0;
+    if (!SameTraceAsOtherWay(canvas, Other, points, &painted, &differing))
+    {
+        std::printf("Trace of %ld points: %zu of %zu painted pixels differ\n", long(state.range(0)), differing,
+                    painted);
+        state.SkipWithError("the pen and plain cairo drew different pixels");
+    }
+}
+
+void BM_PenTrace(benchmark::State& state) { BM_Trace<DrawWithPen, DrawWithCairo>(state); }
+void BM_CairoTrace(benchmark::State& state) { BM_Trace<DrawWithCairo, DrawWithPen>(state); }
+
+double BestSeconds(void (*draw)(Canvas&, const std::vector<GRealPoint>&), Canvas& canvas,
+                   const std::vector<GRealPoint>& points, int runs)
+{
+    double best = 1e300;
+    for (int run = 0; run < runs; ++run)
+    {
+        canvas.Clear();
+        canvas.Finish();
+        const auto start = std::chrono::steady_clock::now();
+        draw(canvas, points);
+        canvas.Finish();
+        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    return best;
+}
+
 // Both ways in the same run, alternating, best of each; both must paint the
 // same pixels (all but a few edge pixels: the pen rounds device positions
 // to single precision).
@@ -173,14 +193,10 @@ void BM_PenTraceRatio(benchmark::State& state)
     const int runs = state.range(0) >= 1000000 ? 2 : 5;
     Canvas canvas;
     {
-        Canvas other;
         canvas.Clear();
-        other.Clear();
         DrawWithPen(canvas, points);
-        DrawWithCairo(other, points);
         size_t painted = 0, differing = 0;
-        ComparePixels(canvas, other, &painted, &differing);
-        if (painted == 0 || double(differing) > 0.005 * double(painted))
+        if (!SameTraceAsOtherWay(canvas, DrawWithCairo, points, &painted, &differing))
         {
             std::printf("Trace of %ld points: %zu of %zu painted pixels differ\n", long(state.range(0)), differing,
                         painted);

@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 
@@ -103,12 +104,34 @@ void BM_ReplayTickDeepIntoADataSet(benchmark::State& state)
         benchmark::DoNotOptimize(y->GetCellCount());
     }
     const uint32_t replayedRows = source->GetNextRow();
+    // The columns hold the rows put back, each the stored one: the measured
+    // ticks' 30 rows each after the fifth of the rows the offset skipped.
+    const uint32_t expectedRows = uint32_t(std::llround(0.8 * rows)) + uint32_t(state.iterations()) * (kTickMs / 10);
+    auto holdsRows = [&](uint32_t count) {
+        if (time->GetCellCount() != count || y->GetCellCount() != count)
+            return false;
+        for (uint32_t i = count > 100 ? count - 100 : 0; i < count; ++i)
+        {
+            double t = 0.0, v = 0.0;
+            if (!time->GetValue(i, &t, true) || !y->GetValue(i, &v, true) || t != double(i) * kSamplePeriod ||
+                v != std::sin(double(i) * 0.01))
+                return false;
+        }
+        return true;
+    };
+    const bool replayedWell =
+        replayedRows + 2 >= expectedRows && replayedRows <= expectedRows + 2 && holdsRows(replayedRows);
 
     auto stopStart = std::chrono::steady_clock::now();
     source->StopGeneratingData();
     source.reset();
     const double stopSeconds = SecondsSince(stopStart);
+    const bool restored = holdsRows(rows);
     world->DeleteChildByID(dataSet->GetID());
+    if (!replayedWell)
+        state.SkipWithError("the ticks did not put back the rows due");
+    else if (!restored)
+        state.SkipWithError("the stop did not give every row back");
 
     state.counters["setup_ms"] = 1e3 * configureSeconds;
     state.counters["stop_ms"] = 1e3 * stopSeconds;

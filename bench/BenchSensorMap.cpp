@@ -123,13 +123,17 @@ void BM_InitMapBesideReadDocument(benchmark::State& state)
                 "(goal <= %.1f); %zu entries\n",
                 coldMs, mapMs, parseMs, ratio, kGoal, entries);
 
+    // The extension's new entry and its change of a shipped one are there.
+    SensorRecord site, probe;
+    const bool extended = GetSensorRecordByName(L"SITE", &site) && site.LocalName == L"Site Sensor" &&
+                          GetSensorRecordByName(L"TMP", &probe) && probe.LocalName == L"Temperature Probe (site)";
     // The program goes on with the shipped map it read at start-up.
     OSSetTopLevelFolder(saved);
     InitMap();
     if (!read || nodes != 4)
         state.SkipWithError("the map files were not read whole");
-    else if (SensorCatalogue::Get().Size() + 1 != entries)
-        state.SkipWithError("the extension file's new entry is missing");
+    else if (SensorCatalogue::Get().Size() + 1 != entries || !extended)
+        state.SkipWithError("the extension file's entries are missing");
 }
 BENCHMARK(BM_InitMapBesideReadDocument)->Unit(benchmark::kMillisecond);
 }  // namespace

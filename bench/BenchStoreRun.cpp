@@ -49,7 +49,9 @@ void BM_StoreLatestRunBesideAppendCopy(benchmark::State& state)
         for (uint32_t i = 0; i < kRows; ++i)
             column->AppendValue(c == 0 ? i * 0.01 : double((uint64_t(i) * (c + 7)) % 1000) * 0.5);
         columns.push_back(column);
-        cells.push_back(column->GetCells());
+        cells.emplace_back();
+        for (const GCell& cell : column->GetCells())
+            cells.back().push_back(cell);
     }
 
     double storeSeconds = 0.0;
@@ -81,10 +83,11 @@ void BM_StoreLatestRunBesideAppendCopy(benchmark::State& state)
         }
         appendSeconds += BenchSecondsSince(start);
 
+        // The stored run holds the cells, the latest run none.
         const std::vector<uint32_t> storedIDs = run->GetColumnIDs(true);
         bool same = storedIDs.size() == kColumns;
         for (uint32_t c = 0; same && c < kColumns; ++c)
-            same = SameCells(run->GetColumn(storedIDs[c]), copied[c]);
+            same = SameCells(run->GetColumn(storedIDs[c]), copied[c]) && columns[c]->GetCellCount() == 0;
         if (!same)
             state.SkipWithError("the stored run and the copy differ");
         world->DeleteChildByID(copy->GetID());

@@ -86,6 +86,29 @@ void BM_TableDrawVisibleRows(benchmark::State& state)
         table->XDrawSelf(&context);
     }
     state.counters["rows"] = rows;
+    // What was drawn: cells painted on the cleared image, and other pixels
+    // when the table starts a row further (its rows' numbers, not a picture
+    // kept from before), the same ones again at the first start.
+    auto draw = [&](uint32_t start) {
+        cairo_save(cairo);
+        cairo_set_operator(cairo, CAIRO_OPERATOR_CLEAR);
+        cairo_paint(cairo);
+        cairo_restore(cairo);
+        table->SetStartIndex(start);
+        table->ResizeElementAreas(&context);
+        table->XDrawSelf(&context);
+        cairo_surface_flush(surface);
+        const unsigned char* data = cairo_image_surface_get_data(surface);
+        return std::vector<unsigned char>(data, data + size_t(cairo_image_surface_get_stride(surface)) * 576u);
+    };
+    const std::vector<unsigned char> drawn = draw(rows / 2);
+    const std::vector<unsigned char> next = draw(rows / 2 + 1);
+    const std::vector<unsigned char> again = draw(rows / 2);
+    size_t painted = 0;
+    for (size_t i = 3; i < drawn.size(); i += 4)
+        painted += drawn[i] != 0 ? 1 : 0;
+    if (painted < 1000 || drawn == next || drawn != again)
+        state.SkipWithError("the table did not draw the rows at its start");
     context.SetCairo(nullptr);
     cairo_destroy(cairo);
     cairo_surface_destroy(surface);
@@ -236,7 +259,7 @@ void BM_TableCopyBesideNumberFormatting(benchmark::State& state)
                 plain += L'\n';
         }
         formatSeconds += Seconds(start);
-        if (plain.size() != length)
+        if (plain.size() != length || plain != text)
             state.SkipWithError("the copy text differs from the formatted numbers");
         benchmark::DoNotOptimize(plain.data());
     }

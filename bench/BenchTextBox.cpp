@@ -10,6 +10,11 @@
 
 #include <cairo.h>
 
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <vector>
+
 #include "core/app/GApplicationBrain.h"
 #include "core/drawing/GDrawing.h"
 #include "core/pages/GPage.h"
@@ -22,14 +27,104 @@ GStdObject* CreateUIObjectByType(int type, GStdObject* owner);
 namespace
 {
 constexpr int kTextImageSide = 432;   // 6 x 6 units at 72 pixels a unit
+constexpr double kPixelsPerUnit = 72.0;
 
-void DrawTextBox(benchmark::State& state, bool fitted)
+// An image with a drawing context over 6 x 6 units.
+struct TextCanvas
 {
-    EnsureBenchAppBrain();
+    TextCanvas()
+    {
+        surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kTextImageSide, kTextImageSide);
+        cairo = cairo_create(surface);
+        context.SetTransformation(GRealRect(0.0, 0.0, 6.0, 6.0),
+                                  GRealRect(0.0, 0.0, kTextImageSide, kTextImageSide));
+        context.SetCairo(cairo);
+    }
+    ~TextCanvas()
+    {
+        context.SetCairo(nullptr);
+        cairo_destroy(cairo);
+        cairo_surface_destroy(surface);
+    }
+    // Fully transparent again.
+    void Clear()
+    {
+        cairo_save(cairo);
+        cairo_set_operator(cairo, CAIRO_OPERATOR_CLEAR);
+        cairo_paint(cairo);
+        cairo_restore(cairo);
+        cairo_surface_flush(surface);
+    }
+    std::vector<unsigned char> Pixels()
+    {
+        cairo_surface_flush(surface);
+        const unsigned char* data = cairo_image_surface_get_data(surface);
+        return std::vector<unsigned char>(data, data + size_t(cairo_image_surface_get_stride(surface)) * kTextImageSide);
+    }
+
+    cairo_surface_t* surface;
+    cairo_t* cairo;
+    GXDrawingContext context;
+};
+
+// The box drawn again unchanged paints what a new box of the same text
+// paints on a cleared image; it paints inside its bounds (within a pixel)
+// and nothing outside.  Null when it does, else what is wrong.
+const char* CheckDrawnBox(GUITextEdit* text, GUITextEdit* fresh, const GRealRect& bounds)
+{
+    TextCanvas canvas;
+    canvas.Clear();
+    text->XInvalidate();
+    text->XDraw(&canvas.context);
+    const std::vector<unsigned char> again = canvas.Pixels();
+    canvas.Clear();
+    fresh->XInvalidate();
+    fresh->XDraw(&canvas.context);
+    const std::vector<unsigned char> first = canvas.Pixels();
+    if (again != first)
+        return "the box drawn again differs from a new box of the same text";
+    const int stride = cairo_image_surface_get_stride(canvas.surface);
+    size_t outside = 0;
+    std::map<uint32_t, size_t> colours;
+    for (int y = 0; y < kTextImageSide; ++y)
+        for (int x = 0; x < kTextImageSide; ++x)
+        {
+            uint32_t pixel = 0;
+            std::memcpy(&pixel, first.data() + size_t(y) * size_t(stride) + size_t(x) * 4, sizeof pixel);
+            if (pixel == 0)
+                continue;
+            const bool in = x >= bounds.left * kPixelsPerUnit - 1 && x <= bounds.right * kPixelsPerUnit + 1 &&
+                            y >= bounds.top * kPixelsPerUnit - 1 && y <= bounds.bottom * kPixelsPerUnit + 1;
+            if (in)
+                ++colours[pixel];
+            else
+                ++outside;
+        }
+    if (outside > 0)
+        return "the box painted outside its bounds";
+    // Text on the box's background, the commonest colour: ink neither
+    // missing nor everywhere.
+    size_t inside = 0, background = 0;
+    for (const auto& colour : colours)
+    {
+        inside += colour.second;
+        background = std::max(background, colour.second);
+    }
+    const double ink = double(inside - background);
+    const double area = bounds.GetWidth() * bounds.GetHeight() * kPixelsPerUnit * kPixelsPerUnit;
+    if (ink < 0.02 * area || ink > 0.9 * area)
+        return "the box did not paint its text";
+    return nullptr;
+}
+
+const GRealRect kStyledBounds(0.5, 0.5, 3.5, 2.5);
+
+GUITextEdit* NewStyledBox(bool fitted)
+{
     GPage* page = GetAppBrain()->GetActivePage();
     auto* text = dynamic_cast<GUITextEdit*>(CreateUIObjectByType(kStdTypePageText, page));
     page->AppendChild(text);
-    text->SetXBounds(GRealRect(0.5, 0.5, 3.5, 2.5));
+    text->SetXBounds(kStyledBounds);
     cppstring words;
     for (int i = 0; i < 40; ++i)
         words += L"velocity rises ";
@@ -42,21 +137,26 @@ void DrawTextBox(benchmark::State& state, bool fitted)
     text->styledText.m_runs = {GStyleRun(0, n / 3, font), GStyleRun(n / 3, 2 * n / 3, bold),
                                GStyleRun(2 * n / 3, n, font)};
     text->SetMakeAllTextVisible(fitted);
+    return text;
+}
 
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kTextImageSide, kTextImageSide);
-    cairo_t* cairo = cairo_create(surface);
-    GXDrawingContext context;
-    context.SetTransformation(GRealRect(0.0, 0.0, 6.0, 6.0), GRealRect(0.0, 0.0, kTextImageSide, kTextImageSide));
-    context.SetCairo(cairo);
+void DrawTextBox(benchmark::State& state, bool fitted)
+{
+    EnsureBenchAppBrain();
+    GPage* page = GetAppBrain()->GetActivePage();
+    GUITextEdit* text = NewStyledBox(fitted);
+    TextCanvas canvas;
     for (auto _ : state)
     {
         text->XInvalidate();
-        text->XDraw(&context);
+        text->XDraw(&canvas.context);
     }
-    context.SetCairo(nullptr);
-    cairo_destroy(cairo);
-    cairo_surface_destroy(surface);
+    GUITextEdit* fresh = NewStyledBox(fitted);
+    const char* error = CheckDrawnBox(text, fresh, kStyledBounds);
+    page->DeleteChildByID(fresh->GetID());
     page->DeleteChildByID(text->GetID());
+    if (error != nullptr)
+        state.SkipWithError(error);
 }
 
 void BM_TextBoxFitted(benchmark::State& state) { DrawTextBox(state, true); }
@@ -64,25 +164,29 @@ void BM_TextBoxAtStoredSizes(benchmark::State& state) { DrawTextBox(state, false
 
 // state.range(0) characters without a break at 24 points, fitted; with
 // range(1) set every pass draws a text it has not drawn before.
+const GRealRect kRunBounds(0.5, 0.5, 4.5, 3.5);
+
+GUITextEdit* NewRunBox(const cppstring& run)
+{
+    GPage* page = GetAppBrain()->GetActivePage();
+    auto* text = dynamic_cast<GUITextEdit*>(CreateUIObjectByType(kStdTypePageText, page));
+    page->AppendChild(text);
+    text->SetXBounds(kRunBounds);
+    GFontSpec font = GetDefaultFontSpec(false);
+    font.Size = 24;
+    text->styledText.SetTextAndFont(run, font);
+    text->SetMakeAllTextVisible(true);
+    return text;
+}
+
 void BM_TextBoxUnbrokenRun(benchmark::State& state)
 {
     EnsureBenchAppBrain();
     GPage* page = GetAppBrain()->GetActivePage();
-    auto* text = dynamic_cast<GUITextEdit*>(CreateUIObjectByType(kStdTypePageText, page));
-    page->AppendChild(text);
-    text->SetXBounds(GRealRect(0.5, 0.5, 4.5, 3.5));
-    GFontSpec font = GetDefaultFontSpec(false);
-    font.Size = 24;
     const bool fresh = state.range(1) != 0;
-    cppstring run(size_t(state.range(0)), L'x');
-    text->styledText.SetTextAndFont(run, font);
-    text->SetMakeAllTextVisible(true);
-
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kTextImageSide, kTextImageSide);
-    cairo_t* cairo = cairo_create(surface);
-    GXDrawingContext context;
-    context.SetTransformation(GRealRect(0.0, 0.0, 6.0, 6.0), GRealRect(0.0, 0.0, kTextImageSide, kTextImageSide));
-    context.SetCairo(cairo);
+    GUITextEdit* text = NewRunBox(cppstring(size_t(state.range(0)), L'x'));
+    TextCanvas canvas;
+    GXDrawingContext& context = canvas.context;
     wchar_t last = L'a';
     for (auto _ : state)
     {
@@ -94,10 +198,12 @@ void BM_TextBoxUnbrokenRun(benchmark::State& state)
         text->XInvalidate();
         text->XDraw(&context);
     }
-    context.SetCairo(nullptr);
-    cairo_destroy(cairo);
-    cairo_surface_destroy(surface);
+    GUITextEdit* other = NewRunBox(text->styledText.m_text);
+    const char* error = CheckDrawnBox(text, other, kRunBounds);
+    page->DeleteChildByID(other->GetID());
     page->DeleteChildByID(text->GetID());
+    if (error != nullptr)
+        state.SkipWithError(error);
 }
 }   // namespace
 

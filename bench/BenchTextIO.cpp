@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 #include "core/app/GApplicationBrain.h"
@@ -95,6 +96,51 @@ double ReadWithStrtod(const std::string& path)
     return sum;
 }
 
+// The file's numbers, column by column (lines after the names, fields
+// split at commas), read with strtod.
+std::vector<std::vector<double>> ColumnsOfFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::string line;
+    std::vector<std::vector<double>> columns;
+    std::getline(in, line);
+    while (std::getline(in, line))
+    {
+        const char* p = line.c_str();
+        for (size_t c = 0;; ++c)
+        {
+            char* end = nullptr;
+            const double v = std::strtod(p, &end);
+            if (end == p)
+                break;
+            if (columns.size() <= c)
+                columns.emplace_back();
+            columns[c].push_back(v);
+            if (*end != ',')
+                break;
+            p = end + 1;
+        }
+    }
+    return columns;
+}
+
+// Each column as the other holds it, to the relative tolerance.
+bool SameColumns(const std::vector<std::vector<double>>& a, const std::vector<std::vector<double>>& b,
+                 double tolerance)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t c = 0; c < a.size(); ++c)
+    {
+        if (a[c].size() != b[c].size())
+            return false;
+        for (size_t i = 0; i < a[c].size(); ++i)
+            if (!(std::fabs(a[c][i] - b[c][i]) <= tolerance * std::fabs(b[c][i])))
+                return false;
+    }
+    return true;
+}
+
 // The import as the source server runs it, then the CSV export into a file;
 // the seconds of each step (loading, layout, data, export) are added to
 // stepSeconds.
@@ -149,14 +195,17 @@ void BM_CSVImportExportBesideStrtod(benchmark::State& state)
         oursSeconds += Seconds(start);
 
         state.PauseTiming();
-        // The imported numbers are the ones strtod read.
-        double importedSum = 0.0;
+        // The imported numbers are the ones strtod reads, row by row, and
+        // the export writes them again.
+        static const std::vector<std::vector<double>> expected = ColumnsOfFile(path);
+        std::vector<std::vector<double>> imported;
         for (uint32_t id : world->GetAllColumnObjectIDs())
             if (const GColumn* column = world->GetColumn(id))
-                for (double v : column->GetValidValues())
-                    importedSum += v;
-        if (error == nullptr && !(std::fabs(importedSum - strtodSum) <= 1e-9 * std::max(1.0, std::fabs(strtodSum))))
+                imported.push_back(column->GetValidValues());
+        if (error == nullptr && (expected.size() != 4 || expected[0].size() != kRows || !SameColumns(imported, expected, 0.0)))
             error = "the import read other numbers than strtod";
+        if (error == nullptr && !SameColumns(ColumnsOfFile(exportPath), expected, 1e-12))
+            error = "the export wrote other numbers than the file holds";
         world->DeleteAllChildren();
         if (error != nullptr)
         {

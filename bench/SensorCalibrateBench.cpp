@@ -95,10 +95,15 @@ void BM_SensorCalibrateValueBesideInlineConversion(benchmark::State& state)
         sensorTime += middle - start;
         plainTime += end - middle;
     }
+    // Both give the calibration's line in degrees Fahrenheit.
     size_t differing = 0;
     for (size_t i = 0; i < kPoints; ++i)
-        if (!(std::fabs(viaSensor[i] - plain[i]) <= 1e-12 * std::fabs(plain[i]) + 1e-12))
+    {
+        const double fahrenheit = (-40.0 + 35.0 * raw[i]) * 9.0 / 5.0 + 32.0;
+        if (!(std::fabs(viaSensor[i] - plain[i]) <= 1e-12 * std::fabs(plain[i]) + 1e-12) ||
+            !(std::fabs(plain[i] - fahrenheit) <= 1e-12 * std::fabs(fahrenheit) + 1e-12))
             ++differing;
+    }
     const double calls = double(state.iterations()) * double(kPoints);
     const double sensorNs = double(std::chrono::duration_cast<std::chrono::nanoseconds>(sensorTime).count());
     const double plainNs = double(std::chrono::duration_cast<std::chrono::nanoseconds>(plainTime).count());

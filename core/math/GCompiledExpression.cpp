@@ -42,7 +42,8 @@ inline bool Power(double base, double exponent, double* v)
         return false;
     if (base < 0.0 && std::floor(exponent) < exponent)
         return false;
-    *v = LimitValueMagnitude(std::pow(base, exponent));
+    // A square is the product, rounded once, as the tree gives it.
+    *v = LimitValueMagnitude(exponent == 2.0 ? base * base : std::pow(base, exponent));
     return true;
 }
 
@@ -78,109 +79,20 @@ inline double InverseTangent(double a)
     return GetUseRadians() ? std::atan(a) : ConvertRadiansToDegrees(std::atan(a));
 }
 
-// The product when it is pow's value: pow is within 0.54 units in the last
-// place of b^2, so it rounds to the product unless b^2 lies near the middle
-// between two doubles (the product's exact error tells), or outside the
-// range where that error is exact.  Without a fused multiply-add the
-// compiler fuses nothing, and the halves of b are exact.
-// The exact error of the product b * b.
-inline double SquareError(double b)
+// b^2 as Power gives it: the product, limited where it leaves the range.
+inline double LimitedSquare(double b)
 {
     const double p = b * b;
-#ifdef __FP_FAST_FMA
-    return std::fma(b, b, -p);
-#else
-    const double split = 134217729.0 * b;   // 2^27 + 1
-    const double high = split - (split - b);
-    const double low = b - high;
-    return ((high * high - p) + 2.0 * high * low) + low * low;
-#endif
-}
-
-// 2^(e - 52) for p of the exponent e, where that is a normal number.
-inline double UnitInLastPlace(double p)
-{
-    uint64_t bits = 0;
-    std::memcpy(&bits, &p, sizeof bits);
-    const uint64_t ulpBits = (bits & 0x7FF0000000000000ull) - (uint64_t(52) << 52);
-    double ulp = 0.0;
-    std::memcpy(&ulp, &ulpBits, sizeof ulp);
-    return ulp;
-}
-
-inline bool ExactSquare(double b, double* v)
-{
-    const double p = b * b;
-    const double magnitude = std::fabs(p);
-    const double error = SquareError(b);
-    const double ulp = UnitInLastPlace(p);
-    *v = p;
-    return magnitude > 0x1p-900 && magnitude < 0x1p900 && std::fabs(error) <= 0.45 * ulp;
-}
-
-// How Square finds b^2, told from b's bits alone: b = m 2^(e - 52) with
-// 2^-164 <= |b| < 2^163 puts b^2 well inside the limits and the range of
-// ExactSquare, and m^2 keeps its top 53 bits (no square of such an m rounds
-// up to the next power of two), the dropped k = 52 or 53 (from m^2 >=
-// 2^105 on) bits L giving the product's exact error min(L, 2^k - L), which
-// ExactSquare holds against 0.45 (the double) of 2^k.
-enum SquareWay
-{
-    kProductSquare,   // the product
-    kPowSquare,       // pow(b, 2), inside the limits
-    kOtherSquare      // outside that range: Square decides
-};
-inline SquareWay SquareWayOf(double b)
-{
-    uint64_t bits = 0;
-    std::memcpy(&bits, &b, sizeof bits);
-    const uint64_t biased = (bits >> 52) & 0x7FF;
-    if (biased - 859 > 1185 - 859)
-        return kOtherSquare;
-    const uint64_t m = (bits & 0xFFFFFFFFFFFFFull) | (uint64_t(1) << 52);
-    // L at the top of a word: u = L 2^(64 - k).
-    const uint64_t dropped = (m * m) << (m >= 6369051672525773ull ? 11 : 12);   // m^2 >= 2^105: k = 53
-    // min(L, 2^k - L) above 0.45 of 2^k, that is floor(0.45 2^53) = 2 floor(0.45
-    // 2^52) = 4053239664633446 < L 2^(53 - k) < 2^53 - 4053239664633446, is
-    // low <= u <= 2^64 - low for both k (u is a multiple of 2^(64 - k)).
-    constexpr uint64_t kLow = (4053239664633446ull + 1) << 11;
-    return dropped - kLow <= uint64_t(0) - 2 * kLow ? kPowSquare : kProductSquare;
+    return p <= kMaxRealMagnitude && (p >= kMinRealMagnitude || p == 0.0) ? p : LimitValueMagnitude(p);
 }
 
 inline bool Square(double base, double* v)
 {
-    // The checks of Power pass for the exponent 2.
-    double p = 0.0;
-    if (ExactSquare(base, &p))
-    {
-        // Inside the limits the limit changes nothing.
-        *v = p >= kMinRealMagnitude && p <= kMaxRealMagnitude ? p : LimitValueMagnitude(p);
-        return true;
-    }
-    // Read at run time: a constant 2 lets the optimizer turn pow into the
-    // product, which is what this path must not give.
-    volatile double two = 2.0;
-    return Power(base, two, v);
+    *v = LimitedSquare(base);
+    return true;
 }
 
-// Square at one point: the product where the bits of the base tell it is
-// pow's value, else pow.
-inline double SquareAtPoint(double a)
-{
-    const SquareWay way = SquareWayOf(a);
-    if (way == kProductSquare)
-        return a * a;
-    double v = 0.0;
-    if (way == kPowSquare)
-    {
-        // As Power gives it: the checks pass and the limits change nothing.
-        volatile double two = 2.0;
-        v = std::pow(a, two);
-    }
-    else
-        Square(a, &v);
-    return v;
-}
+inline double SquareAtPoint(double a) { return LimitedSquare(a); }
 
 // Blocks two values at a time where the processor has SSE2: each lane
 // computes what the scalar code computes, in the same order.
@@ -250,54 +162,20 @@ inline void KeepQuotients(const double* values, const double* divisor, double* r
         row[j] = divisor[j] != 0.0 ? values[j] : row[j];
 }
 
-// o[j] = a[j]^2 as Square gives it: the products where ExactSquare takes
-// them inside the limits, Square itself elsewhere.
+// o[j] = a[j]^2 as Square gives it: the products, those outside the limits
+// limited.
 inline void SquareBlock(const double* a, double* o, size_t m)
 {
-    size_t j = 0;
-#ifdef __SSE2__
-    const __m128d split = _mm_set1_pd(134217729.0);
-    const __m128d two = _mm_set1_pd(2.0);
-    const __m128d signless = _mm_castsi128_pd(_mm_set1_epi64x(0x7FFFFFFFFFFFFFFFll));
-    const __m128i exponent = _mm_set1_epi64x(0x7FF0000000000000ll);
-    const __m128i places = _mm_set1_epi64x(int64_t(uint64_t(52) << 52));
-    const __m128d share = _mm_set1_pd(0.45);
-    const __m128d tiny = _mm_set1_pd(0x1p-900);
-    const __m128d huge = _mm_set1_pd(0x1p900);
-    const __m128d least = _mm_set1_pd(kMinRealMagnitude);
-    const __m128d most = _mm_set1_pd(kMaxRealMagnitude);
-    for (; j + 2 <= m; j += 2)
+    bool inside = true;
+    for (size_t j = 0; j < m; ++j)
     {
-        const __m128d b = _mm_loadu_pd(a + j);
-        const __m128d p = _mm_mul_pd(b, b);
-        // SquareError without a fused multiply-add.
-        const __m128d s = _mm_mul_pd(split, b);
-        const __m128d high = _mm_sub_pd(s, _mm_sub_pd(s, b));
-        const __m128d low = _mm_sub_pd(b, high);
-        const __m128d error = _mm_add_pd(
-            _mm_add_pd(_mm_sub_pd(_mm_mul_pd(high, high), p), _mm_mul_pd(_mm_mul_pd(two, high), low)),
-            _mm_mul_pd(low, low));
-        const __m128d ulp =
-            _mm_castsi128_pd(_mm_sub_epi64(_mm_and_si128(_mm_castpd_si128(p), exponent), places));
-        const __m128d magnitude = _mm_and_pd(p, signless);
-        __m128d exact = _mm_and_pd(_mm_cmpgt_pd(magnitude, tiny), _mm_cmplt_pd(magnitude, huge));
-        exact = _mm_and_pd(exact, _mm_cmple_pd(_mm_and_pd(error, signless), _mm_mul_pd(share, ulp)));
-        exact = _mm_and_pd(exact, _mm_and_pd(_mm_cmpge_pd(p, least), _mm_cmple_pd(p, most)));
-        _mm_storeu_pd(o + j, p);
-        const int lanes = _mm_movemask_pd(exact);
-        if (lanes != 3)
-            for (size_t k = 0; k < 2; ++k)
-                if ((lanes & (1 << k)) == 0)
-                    Square(a[j + k], &o[j + k]);
+        const double p = a[j] * a[j];
+        o[j] = p;
+        inside = inside & (p <= kMaxRealMagnitude) & ((p >= kMinRealMagnitude) | (p == 0.0));
     }
-#endif
-    for (; j < m; ++j)
-    {
-        double v = 0.0;
-        if (!ExactSquare(a[j], &v) || !(v >= kMinRealMagnitude && v <= kMaxRealMagnitude))
-            Square(a[j], &v);
-        o[j] = v;
-    }
+    if (!inside)
+        for (size_t j = 0; j < m; ++j)
+            o[j] = LimitedSquare(a[j]);
 }
 
 uint64_t BitsOf(double v)

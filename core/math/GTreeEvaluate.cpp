@@ -741,7 +741,8 @@ void RecursiveEvaluateTreeAtX(const GTreeNode* node, double x, const std::vector
             throw GCurveFitException(kCurveFitDivisionByZero);
         if (base < 0.0 && std::floor(exponent) < exponent)
             throw GCurveFitException(kCurveFitNegativeBase);
-        *result = LimitValueMagnitude(std::pow(base, exponent));
+        // A square is the product, rounded once (pow may round it otherwise).
+        *result = LimitValueMagnitude(exponent == 2.0 ? base * base : std::pow(base, exponent));
         return;
     }
     case kNodeSin:

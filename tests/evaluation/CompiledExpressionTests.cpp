@@ -10,6 +10,7 @@
 #include <functional>
 #include <random>
 
+#include "core/foundation/GTextUtils.h"
 #include "core/math/GCompiledExpression.h"
 
 namespace
@@ -395,10 +396,11 @@ TEST_F(CompiledExpressionTest, AFailingRootLeavesItsResultAndParenthesesMakeItNa
     EXPECT_EQ(0.25, results[3]);
 }
 
-TEST_F(CompiledExpressionTest, SquaresArePowsValuesAlsoWhereTheProductRoundsOtherwise)
+TEST_F(CompiledExpressionTest, SquaresAreTheRoundedProductAlsoWherePowRoundsOtherwise)
 {
     // Squares of 27-bit numbers lie on or near the middle between two
-    // doubles, where pow and the plain product part.
+    // doubles, where pow and the plain product part: the list and the tree
+    // give the product, rounded once.
     TreePtr square = ParseModel(L"t^2");
     TreePtr scaled = ParseModel(L"A*(t-1)^2");
     const std::vector<const GTreeNode*> roots = {square.get(), scaled.get()};
@@ -415,6 +417,8 @@ TEST_F(CompiledExpressionTest, SquaresArePowsValuesAlsoWhereTheProductRoundsOthe
         const double x = std::ldexp(i % 2 == 0 ? mantissa : -mantissa, int(random() % 240) - 120);
         products += std::pow(x, two) != x * x ? 1 : 0;
         ASSERT_TRUE(SameAsTrees(list, roots, x, {0.75}));
+        const double c = 0.75;
+        ASSERT_EQ(LimitValueMagnitude(x * x), list.ValueAtX(x, &c, 1)) << x;
         xs.push_back(x);
     }
     ASSERT_TRUE(SameAsTreesAtEach(list, roots, xs, {0.75}));
@@ -497,8 +501,8 @@ TEST_F(CompiledExpressionTest, ProductsInsideSumsAndDifferencesGiveTheTreesValue
 }
 
 // The block loops take two points at a time and the rest one by one:
-// quotients by zero among others, squares that need pow in the first, the
-// second or both places of a pair, and failing roots keeping their preset,
+// quotients by zero among others, squares on the middle between two doubles
+// in the first, the second or both places of a pair, and failing roots keeping their preset,
 // at every count of points over one block and a bit.
 TEST_F(CompiledExpressionTest, PairsOfPointsAndTheLastOneGiveTheTreesValues)
 {
@@ -571,11 +575,10 @@ TEST_F(CompiledExpressionTest, PartsOfTheVariableAloneFollowThePointsTheListAndT
     }
 }
 
-// The square at one point tells most exact products from the bits of its
-// base: bases at the edges of the range where it may (2^-164 and 2^163),
-// mantissas on both sides of the one whose square reaches 2^105 and at
-// the ends of their binade, and random ones, give pow's values as the tree does.
-TEST_F(CompiledExpressionTest, SquaresAtTheEdgesOfTheirQuickTestGiveTheTreesValues)
+// Squares of bases near the edges of the limits (2^-164 and 2^163), of
+// mantissas on both sides of the one whose square reaches 2^105 and at the
+// ends of their binade, and of random ones, give the tree's values.
+TEST_F(CompiledExpressionTest, SquaresNearTheLimitsGiveTheTreesValues)
 {
     TreePtr square = ParseModel(L"t^2");
     TreePtr sum = ParseModel(L"A+B*t+C*t^2+D*t^2");

@@ -1,9 +1,10 @@
 // The collection engine's hand-over: rows processed by a scripted handler
 // (DoProcessMultiplePoints into the shared lists) and taken into the latest
-// run's columns by MBLProcessCollectedData, beside appending the same values
-// to the same columns with GColumn::AppendValue; and the main thread's cost
-// of one 30 ms tick with many rows already collected, for one source and
-// for two sources sharing the time column.
+// run's columns by MBLProcessCollectedData, as points per second and as the
+// processor share of one core the run takes at the device's top rate (goal:
+// under 1 %), every stored value checked against plain appends; and the main
+// thread's cost of one 30 ms tick with many rows already collected, for one
+// source and for two sources sharing the time column.
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchSupport.h"
@@ -33,6 +34,9 @@ constexpr double kPeriod = 0.001;
 constexpr int kSensors = 3;
 // One 30 ms tick at 1 kHz.
 constexpr int kTickRows = 30;
+// The scripted device's fastest period (10 kHz), and the goal at that rate.
+constexpr double kTopPeriod = 0.0001;
+constexpr double kGoalCpuShare = 0.01;
 
 inline double SensorValue(int sensor, int64_t row) { return double(row % 4000) * 0.025 - 20.0 + double(sensor); }
 
@@ -85,7 +89,7 @@ public:
             auto* source = new ScriptedSource(kStdTypeSourceMBLTessora, server);
             server->AddSource(source);
             auto* device = new ScriptedDevice(GPortRef(2, L"/dev/bench", L"Bench", 2295, 1));
-            device->fastestPeriod = 0.0001;
+            device->fastestPeriod = kTopPeriod;
             source->AttachDevice(device);
             for (int c = 1; c <= kSensors; ++c)
             {
@@ -165,6 +169,8 @@ void BM_CollectedRowsIntoTheLatestRunBesideAppendValue(benchmark::State& state)
     double engineSeconds = 0.0;
     // The worker's share of it: the rows through DoProcessMultiplePoints.
     double handSeconds = 0.0;
+    // Processor time of the handler's passes and the main thread's takes.
+    double cpuSeconds = 0.0;
     double appendSeconds = 0.0;
     for (auto _ : state)
     {
@@ -181,6 +187,7 @@ void BM_CollectedRowsIntoTheLatestRunBesideAppendValue(benchmark::State& state)
         }
 
         auto start = std::chrono::steady_clock::now();
+        const double cpuStart = BenchThreadCpuSeconds();
         for (int64_t first = 0; first < kRunRows; first += kTickRows)
         {
             const auto handStart = std::chrono::steady_clock::now();
@@ -189,6 +196,7 @@ void BM_CollectedRowsIntoTheLatestRunBesideAppendValue(benchmark::State& state)
             engine.TakeRows();
         }
         engineSeconds += BenchSecondsSince(start);
+        cpuSeconds += BenchThreadCpuSeconds() - cpuStart;
         // What the engine stored, to check the plain appends against.
         std::vector<std::vector<double>> stored;
         for (GColumn* column : all)
@@ -214,16 +222,26 @@ void BM_CollectedRowsIntoTheLatestRunBesideAppendValue(benchmark::State& state)
             }
     }
     const double runs = double(state.iterations());
-    const double ratio = appendSeconds > 0.0 ? engineSeconds / appendSeconds : 0.0;
-    state.counters["rows/s engine"] = double(kRunRows) * runs / engineSeconds;
-    state.counters["rows/s append"] = double(kRunRows) * runs / appendSeconds;
-    state.counters["ratio"] = ratio;
+    // The run's length had the device sent its rows at its top rate.
+    const double simulated = double(kRunRows) * kTopPeriod * runs;
+    const double points = double(kRunRows) * (1 + kSensors) * runs;
+    const double share = cpuSeconds / simulated;
+    state.counters["points/s"] = points / engineSeconds;
+    state.counters["top-rate points/s"] = double(1 + kSensors) / kTopPeriod;
+    state.counters["cpu share"] = share;
+    state.counters["goal cpu share"] = kGoalCpuShare;
     state.counters["worker share"] = engineSeconds > 0.0 ? handSeconds / engineSeconds : 0.0;
-    std::printf("Collected rows (time and %d sensors, %lld rows): engine %.1f ms (worker side %.1f ms, main thread "
-                "%.1f ms), AppendValue %.1f ms, ratio %.2f (goal <= 3)\n",
-                kSensors, static_cast<long long>(kRunRows), 1000.0 * engineSeconds / runs,
-                1000.0 * handSeconds / runs, 1000.0 * (engineSeconds - handSeconds) / runs,
-                1000.0 * appendSeconds / runs, ratio);
+    // For information: the engine beside bare appends of the same values.
+    state.counters["engine/append"] = appendSeconds > 0.0 ? engineSeconds / appendSeconds : 0.0;
+    if (share >= kGoalCpuShare)
+        std::printf("the run takes %.1f %% of a core at the top rate, over the goal\n", 100.0 * share);
+    std::printf("Collected rows (time and %d sensors, %lld rows, %.0f s at the top rate of %.0f Hz): %.2f M points/s "
+                "(the device sends %.0f k points/s); processor %.1f ms (worker side %.1f ms of %.1f ms), %.2f %% of "
+                "one core (goal < %.0f %%); AppendValue %.1f ms\n",
+                kSensors, static_cast<long long>(kRunRows), simulated / runs, 1.0 / kTopPeriod,
+                1e-6 * points / engineSeconds, 1e-3 * double(1 + kSensors) / kTopPeriod, 1000.0 * cpuSeconds / runs,
+                1000.0 * handSeconds / runs, 1000.0 * engineSeconds / runs, 100.0 * share, 100.0 * kGoalCpuShare,
+                1000.0 * appendSeconds / runs);
 }
 BENCHMARK(BM_CollectedRowsIntoTheLatestRunBesideAppendValue)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 

@@ -1,16 +1,20 @@
 // The collection engine's hand-over: rows processed by a scripted handler
 // (DoProcessMultiplePoints into the shared lists) and taken into the latest
-// run's columns by MBLProcessCollectedData, beside appending the same values
-// to the same columns with GColumn::AppendValue; and the main thread's cost
-// of one 30 ms tick with many rows already collected, for one source and
-// for two sources sharing the time column.
+// run's columns by MBLProcessCollectedData, as points per second and as the
+// processor share of one core the run takes at the device's top rate (goal:
+// under 1 %), every stored value checked against plain appends; and the main
+// thread's cost of one 30 ms tick with many rows already collected, for one
+// source and for two sources sharing the time column, as its processor share
+// of the tick's interval (goal: under 0.1 %), flat in N.
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchSupport.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <vector>
 
 #include "core/app/GApplicationBrain.h"
@@ -33,6 +37,15 @@ constexpr double kPeriod = 0.001;
 constexpr int kSensors = 3;
 // One 30 ms tick at 1 kHz.
 constexpr int kTickRows = 30;
+// The scripted device's fastest period (10 kHz), and the goal at that rate.
+constexpr double kTopPeriod = 0.0001;
+constexpr double kGoalCpuShare = 0.01;
+// The coordinator's tick: its interval, its goal as a share of it, the
+// untimed ticks before the timed ones, and the base case of the flat check.
+constexpr int kTickMs = 30;
+constexpr double kGoalTickShare = 0.001;
+constexpr int kWarmTicks = 1000;
+constexpr int64_t kBaseRows = 1000;
 
 inline double SensorValue(int sensor, int64_t row) { return double(row % 4000) * 0.025 - 20.0 + double(sensor); }
 
@@ -85,7 +98,7 @@ public:
             auto* source = new ScriptedSource(kStdTypeSourceMBLTessora, server);
             server->AddSource(source);
             auto* device = new ScriptedDevice(GPortRef(2, L"/dev/bench", L"Bench", 2295, 1));
-            device->fastestPeriod = 0.0001;
+            device->fastestPeriod = kTopPeriod;
             source->AttachDevice(device);
             for (int c = 1; c <= kSensors; ++c)
             {
@@ -165,6 +178,8 @@ void BM_CollectedRowsIntoTheLatestRunBesideAppendValue(benchmark::State& state)
     double engineSeconds = 0.0;
     // The worker's share of it: the rows through DoProcessMultiplePoints.
     double handSeconds = 0.0;
+    // Processor time of the handler's passes and the main thread's takes.
+    double cpuSeconds = 0.0;
     double appendSeconds = 0.0;
     for (auto _ : state)
     {
@@ -181,6 +196,7 @@ void BM_CollectedRowsIntoTheLatestRunBesideAppendValue(benchmark::State& state)
         }
 
         auto start = std::chrono::steady_clock::now();
+        const double cpuStart = BenchThreadCpuSeconds();
         for (int64_t first = 0; first < kRunRows; first += kTickRows)
         {
             const auto handStart = std::chrono::steady_clock::now();
@@ -189,6 +205,7 @@ void BM_CollectedRowsIntoTheLatestRunBesideAppendValue(benchmark::State& state)
             engine.TakeRows();
         }
         engineSeconds += BenchSecondsSince(start);
+        cpuSeconds += BenchThreadCpuSeconds() - cpuStart;
         // What the engine stored, to check the plain appends against.
         std::vector<std::vector<double>> stored;
         for (GColumn* column : all)
@@ -214,22 +231,52 @@ void BM_CollectedRowsIntoTheLatestRunBesideAppendValue(benchmark::State& state)
             }
     }
     const double runs = double(state.iterations());
-    const double ratio = appendSeconds > 0.0 ? engineSeconds / appendSeconds : 0.0;
-    state.counters["rows/s engine"] = double(kRunRows) * runs / engineSeconds;
-    state.counters["rows/s append"] = double(kRunRows) * runs / appendSeconds;
-    state.counters["ratio"] = ratio;
+    // The run's length had the device sent its rows at its top rate.
+    const double simulated = double(kRunRows) * kTopPeriod * runs;
+    const double points = double(kRunRows) * (1 + kSensors) * runs;
+    const double share = cpuSeconds / simulated;
+    state.counters["points/s"] = points / engineSeconds;
+    state.counters["top-rate points/s"] = double(1 + kSensors) / kTopPeriod;
+    state.counters["cpu share"] = share;
+    state.counters["goal cpu share"] = kGoalCpuShare;
     state.counters["worker share"] = engineSeconds > 0.0 ? handSeconds / engineSeconds : 0.0;
-    std::printf("Collected rows (time and %d sensors, %lld rows): engine %.1f ms (worker side %.1f ms, main thread "
-                "%.1f ms), AppendValue %.1f ms, ratio %.2f (goal <= 3)\n",
-                kSensors, static_cast<long long>(kRunRows), 1000.0 * engineSeconds / runs,
-                1000.0 * handSeconds / runs, 1000.0 * (engineSeconds - handSeconds) / runs,
-                1000.0 * appendSeconds / runs, ratio);
+    // For information: the engine beside bare appends of the same values.
+    state.counters["engine/append"] = appendSeconds > 0.0 ? engineSeconds / appendSeconds : 0.0;
+    if (share >= kGoalCpuShare)
+        std::printf("the run takes %.1f %% of a core at the top rate, over the goal\n", 100.0 * share);
+    std::printf("Collected rows (time and %d sensors, %lld rows, %.0f s at the top rate of %.0f Hz): %.2f M points/s "
+                "(the device sends %.0f k points/s); processor %.1f ms (worker side %.1f ms of %.1f ms), %.2f %% of "
+                "one core (goal < %.0f %%); AppendValue %.1f ms\n",
+                kSensors, static_cast<long long>(kRunRows), simulated / runs, 1.0 / kTopPeriod,
+                1e-6 * points / engineSeconds, 1e-3 * double(1 + kSensors) / kTopPeriod, 1000.0 * cpuSeconds / runs,
+                1000.0 * handSeconds / runs, 1000.0 * engineSeconds / runs, 100.0 * share, 100.0 * kGoalCpuShare,
+                1000.0 * appendSeconds / runs);
 }
 BENCHMARK(BM_CollectedRowsIntoTheLatestRunBesideAppendValue)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
+// The middle of the ticks' times (reordered).
+double BenchTickMedian(std::vector<double>* ticks)
+{
+    if (ticks->empty())
+        return 0.0;
+    const auto middle = ticks->begin() + std::ptrdiff_t(ticks->size() / 2);
+    std::nth_element(ticks->begin(), middle, ticks->end());
+    return *middle;
+}
+
+// The base case's median tick of each source count, in seconds of
+// processor time.
+std::map<int, double>& CollectionTickBase()
+{
+    static std::map<int, double> base;
+    return base;
+}
+
 // One tick's main-thread work with N rows already in the run: the rows the
 // tick adds are taken out again afterwards (outside the timing), so every
-// tick meets N rows.
+// tick meets N rows.  The ticks of an untimed run come first, so the first
+// case measured is as warm as the others.  The time of a tick is its
+// processor time, also shown as its share of the tick's 30 ms interval.
 void BM_CollectionTickWithRowsCollected(benchmark::State& state)
 {
     const int64_t n = state.range(0);
@@ -247,24 +294,66 @@ void BM_CollectionTickWithRowsCollected(benchmark::State& state)
     std::vector<GColumn*> all{engine.time};
     all.insert(all.end(), engine.columns.begin(), engine.columns.end());
     int64_t next = n;
-    for (auto _ : state)
-    {
+    // One tick: its processor time, or a negative time when it did not add
+    // its rows.
+    const auto tick = [&]() {
         engine.HandRows(next, kTickRows);
         next += kTickRows;
-        const auto start = std::chrono::steady_clock::now();
+        const double start = BenchThreadCpuSeconds();
         engine.TakeRows();
-        state.SetIterationTime(BenchSecondsSince(start));
+        const double cpu = BenchThreadCpuSeconds() - start;
         for (GColumn* column : all)
         {
             if (column->GetCellCount() != uint32_t(n + kTickRows))
-            {
-                state.SkipWithError("a tick did not add its rows");
-                return;
-            }
+                return -1.0;
             column->DeleteCells(uint32_t(n), uint32_t(n + kTickRows - 1));
         }
+        return cpu;
+    };
+    for (int warm = 0; warm < kWarmTicks; ++warm)
+        if (tick() < 0.0)
+        {
+            state.SkipWithError("a tick did not add its rows");
+            return;
+        }
+    double seconds = 0.0;
+    std::vector<double> ticks;
+    ticks.reserve(size_t(state.max_iterations));
+    for (auto _ : state)
+    {
+        const double cpu = tick();
+        if (cpu < 0.0)
+        {
+            state.SkipWithError("a tick did not add its rows");
+            return;
+        }
+        state.SetIterationTime(cpu);
+        seconds += cpu;
+        ticks.push_back(cpu);
     }
+    const double mean = state.iterations() > 0 ? seconds / double(state.iterations()) : 0.0;
+    // The flat check compares median ticks, which a few disturbed ones
+    // leave alone.
+    const double median = BenchTickMedian(&ticks);
+    const double share = mean / (1e-3 * kTickMs);
     state.counters["rows"] = double(n);
+    state.counters["cpu_share"] = share;
+    state.counters["goal_cpu_share"] = kGoalTickShare;
+    char flat[64] = "";
+    state.counters["median_tick_us"] = 1e6 * median;
+    if (n == kBaseRows)
+        CollectionTickBase()[sources] = median;
+    else if (CollectionTickBase().count(sources) != 0 && CollectionTickBase().at(sources) > 0.0)
+    {
+        state.counters["ratio to 10^3"] = median / CollectionTickBase().at(sources);
+        std::snprintf(flat, sizeof(flat), ", median %.2f x that at 1000 rows (goal: flat)",
+                      median / CollectionTickBase().at(sources));
+    }
+    if (share >= kGoalTickShare)
+        std::printf("the tick takes %.3f %% of its interval, over the goal\n", 100.0 * share);
+    std::printf("Collection tick, %d source(s): %.2f us of processor time at %lld rows, %.3f %% of its interval "
+                "(goal < %.2f %%)%s\n",
+                sources, 1e6 * mean, static_cast<long long>(n), 100.0 * share, 100.0 * kGoalTickShare, flat);
     state.SetItemsProcessed(int64_t(state.iterations()) * kTickRows * (1 + kSensors * sources));
 }
 BENCHMARK(BM_CollectionTickWithRowsCollected)
@@ -275,6 +364,7 @@ BENCHMARK(BM_CollectionTickWithRowsCollected)
     ->Args({1000, 2})
     ->Args({100000, 2})
     ->Args({1000000, 2})
+    ->Iterations(20000)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 }

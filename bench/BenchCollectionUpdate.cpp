@@ -1,12 +1,23 @@
-// The coordinator's whole 30 ms collection update (message 294): one scripted
-// source of three sensors hands a tick's rows to the latest run, whose
-// columns a graph plots, a table shows and two meters read, with N rows
-// already collected.  Goal: flat in N.
+// The coordinator's whole 30 ms collection tick: one scripted source of
+// three sensors hands a tick's rows to the latest run, whose columns a graph
+// plots, a table shows and two meters read, with N rows already collected;
+// the update (message 294), the messages it posts delivered, and the areas it
+// invalidated drawn onto an image surface of the canvas's size through the
+// canvas's own expose drawing.  Beside it, the tick's new segments stroked
+// with plain cairo.  Goals: flat in N, and within 3x the plain-cairo
+// segments.  Needs a display.
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchSupport.h"
 
+#include "core/platform/linux/GGLib.h"
+#include <gtkmm.h>
+
+#include <cairo.h>
+
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <vector>
@@ -19,16 +30,19 @@
 #include "core/data/GDataSet.h"
 #include "core/data/GDataWorld.h"
 #include "core/foundation/GHooks.h"
+#include "core/foundation/GTextUtils.h"
 #include "core/graphs/GUIGraph2D.h"
 #include "core/objects/GMessages.h"
 #include "core/objects/GMessenger.h"
 #include "core/objects/GStdTypes.h"
+#include "core/pageobjects/GUIDigitalMeter.h"
 #include "core/pageobjects/GUIMeter.h"
 #include "core/pages/GPage.h"
 #include "core/sensors/GMBLSensor.h"
 #include "core/sensors/GMBLSensorMap.h"
 #include "core/sources/GSourceServer.h"
 #include "core/table/GUITable.h"
+#include "gui/shell/LXPage.h"
 #include "tests/support/ScriptedDeviceSupport.h"
 
 namespace
@@ -36,8 +50,17 @@ namespace
 constexpr double kPeriod = 0.001;
 constexpr int kSensors = 3;
 constexpr int kTickRows = 30;
+constexpr int kTicks = 200;
+constexpr int kCanvasWidth = 960;
+constexpr int kCanvasHeight = 640;
+constexpr double kGoalOverSegment = 3.0;
+const GColor kTraceColors[kSensors] = {GColor(0xFFFF, 0, 0), GColor(0, 0x9000, 0), GColor(0, 0, 0xFFFF)};
 
-double SensorValue(int sensor, int64_t row) { return double(row % 4000) * 0.025 - 20.0 + double(sensor); }
+// Three traces apart from each other: a slow wave each, 30 units apart.
+double SensorValue(int sensor, int64_t row)
+{
+    return 30.0 * double(sensor) + 10.0 * std::sin(double(row % 20000) * (6.283185307179586 / 20000.0));
+}
 
 // The handler without its thread: the benchmark hands it the rows as its
 // worker would.
@@ -56,15 +79,66 @@ GColumn* RunColumn(GDataSet* latest, const cppstring& name)
     return column;
 }
 
+// The bench's clock, moved on by a tick's period before each tick.
+int64_t& BenchClock()
+{
+    static int64_t micros = 0;
+    return micros;
+}
+
+// An image surface of the canvas's size with a cairo context over it.
+struct TickImage
+{
+    TickImage(int width, int height)
+    {
+        surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+        cairo = cairo_create(surface);
+        Clear();
+    }
+    ~TickImage()
+    {
+        cairo_destroy(cairo);
+        cairo_surface_destroy(surface);
+    }
+    void Clear()
+    {
+        cairo_save(cairo);
+        cairo_set_source_rgb(cairo, 1.0, 1.0, 1.0);
+        cairo_paint(cairo);
+        cairo_restore(cairo);
+        cairo_surface_flush(surface);
+    }
+    // Red, green, blue of a pixel, 0..255; black outside.
+    void Pixel(int x, int y, int* rgb) const
+    {
+        rgb[0] = rgb[1] = rgb[2] = 0;
+        if (x < 0 || y < 0 || x >= cairo_image_surface_get_width(surface) ||
+            y >= cairo_image_surface_get_height(surface))
+            return;
+        const unsigned char* row = cairo_image_surface_get_data(surface) + y * cairo_image_surface_get_stride(surface);
+        const uint32_t argb = reinterpret_cast<const uint32_t*>(row)[x];
+        rgb[0] = int((argb >> 16) & 0xFF);
+        rgb[1] = int((argb >> 8) & 0xFF);
+        rgb[2] = int(argb & 0xFF);
+    }
+    cairo_surface_t* surface = nullptr;
+    cairo_t* cairo = nullptr;
+};
+
 // A running collection of one source with three sensors, N rows in, and the
-// page objects that listen to its columns.
+// page objects that listen to its columns, on a shown canvas.
 class UpdateScene
 {
 public:
     explicit UpdateScene(int64_t rows)
     {
         GDataWorld* world = nullptr;
-        GPage* page = EmptyBenchPage(&world);
+        page = EmptyBenchPage(&world);
+        canvas = ShowBenchPageCanvas(page, kCanvasWidth, kCanvasHeight);
+        if (canvas == nullptr)
+            return;
+        BenchClock() = 1000000;
+        SetClockHook([] { return BenchClock(); });
         fCoordinator = GetAppBrain()->GetMBLBrain();
         SetLongTimeBasedRun(fCoordinator, kPeriod);
 
@@ -87,6 +161,7 @@ public:
             column->sensorColumn = true;
             column->sensorInputColumn = true;
             column->SetDataSourceID(source->GetID());
+            column->SetColor(kTraceColors[c - 1]);
             sensor->SetSensorColumnIDs({column->GetID()});
             columns.push_back(column);
         }
@@ -94,19 +169,26 @@ public:
         all.insert(all.end(), columns.begin(), columns.end());
         for (size_t c = 0; c < all.size(); ++c)
         {
-            all[c]->ReserveCells(uint32_t(rows + kTickRows));
+            all[c]->ReserveCells(uint32_t(rows + int64_t(kTicks + 2) * kTickRows));
             for (int64_t row = 0; row < rows; ++row)
                 all[c]->AppendValue(c == 0 ? double(row) * kPeriod : SensorValue(int(c - 1), row));
         }
 
-        auto* graph = dynamic_cast<GUIGraph2D*>(CreateUIObjectByType(kStdTypePageGraphCartesian, page));
-        graph->SetXBounds(GRealRect(0.5, 0.5, 6.5, 4.5));
+        // The graph at the top left, the table at the right, the meters
+        // under the graph, all inside the page.
+        const GRealRect p = page->GetXBounds();
+        const double w = p.GetWidth(), h = p.GetHeight();
+        auto at = [&](double l, double t, double r, double b) {
+            return GRealRect(p.left + l * w, p.top + t * h, p.left + r * w, p.top + b * h);
+        };
+        graph = dynamic_cast<GUIGraph2D*>(CreateUIObjectByType(kStdTypePageGraphCartesian, page));
+        graph->SetXBounds(at(0.02, 0.02, 0.64, 0.64));
         page->AppendChild(graph);
         graph->SetBaseColumnID(time->GetID(), true);
         for (GColumn* column : columns)
             graph->AddTrace(column->GetID(), time->GetID());
-        auto* table = dynamic_cast<GUITable*>(CreateUIObjectByType(kStdTypePageTable, page));
-        table->SetXBounds(GRealRect(6.5, 0.5, 9.5, 6.5));
+        table = dynamic_cast<GUITable*>(CreateUIObjectByType(kStdTypePageTable, page));
+        table->SetXBounds(at(0.66, 0.02, 0.98, 0.98));
         page->AppendChild(table);
         std::vector<uint32_t> ids;
         for (GColumn* column : all)
@@ -116,8 +198,10 @@ public:
         for (int m = 0; m < 2; ++m)
         {
             auto* meter = dynamic_cast<GUIMeter*>(CreateUIObjectByType(meterTypes[m], page));
+            meter->SetXBounds(at(0.02 + 0.32 * m, 0.67, 0.32 + 0.32 * m, 0.98));
             page->AppendChild(meter);
             meter->SetColumnID(columns[size_t(m)]->GetID());
+            meters.push_back(meter);
         }
 
         handler = new UpdateBenchHandler(source);
@@ -131,6 +215,8 @@ public:
     }
     ~UpdateScene()
     {
+        if (canvas == nullptr)
+            return;
         SetCanUpdateUIHook(nullptr);
         source->MBLStopCollection();
         fCoordinator->SetCollectingFlag(false);
@@ -139,6 +225,8 @@ public:
         GDataWorld* world = nullptr;
         EmptyBenchPage(&world);
         DeleteAllPendingMessages();
+        ClearPendingInvalidations();
+        SetClockHook(nullptr);
     }
     // The worker's share of a tick.
     void HandRows(int64_t first)
@@ -149,70 +237,282 @@ public:
                 fRows.push_back(SensorValue(s, row));
         handler->DoProcessMultiplePoints(fRows, false, false);
     }
-    // The timer's message.
-    void Update() { fCoordinator->Message(kMsgCollectionUITick, nullptr); }
+    // The timer's message, the messages it posted, and the expose of what it
+    // invalidated: the toolkit's region of the pending rectangles, whose
+    // bounding box the canvas draws, clipped to the region.
+    void Tick(cairo_t* cairo)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        fCoordinator->Message(kMsgCollectionUITick, nullptr);
+        DeliverAllPendingMessages();
+        updateSeconds += BenchSecondsSince(start);
+        Expose(cairo);
+    }
+    void Expose(cairo_t* cairo)
+    {
+        GdkRegion* region = gdk_region_new();
+        for (const GIntRect& r : GetPendingInvalidationRects())
+        {
+            GdkRectangle area = {r.left, r.top, r.right - r.left, r.bottom - r.top};
+            gdk_region_union_with_rect(region, &area);
+        }
+        ClearPendingInvalidations();
+        const GdkRectangle whole = {0, 0, kCanvasWidth, kCanvasHeight};
+        GdkRegion* window = gdk_region_rectangle(&whole);
+        gdk_region_intersect(region, window);
+        gdk_region_destroy(window);
+        if (!gdk_region_empty(region))
+        {
+            GdkRectangle box;
+            gdk_region_get_clipbox(region, &box);
+            exposed = box;
+            cairo_save(cairo);
+            gdk_cairo_region(cairo, region);
+            cairo_clip(cairo);
+            canvas->DrawArea(cairo, box);
+            cairo_restore(cairo);
+        }
+        else
+            exposed = GdkRectangle{0, 0, 0, 0};
+        gdk_region_destroy(region);
+    }
+    // Everything drawn once, untimed.
+    void DrawWhole(cairo_t* cairo)
+    {
+        page->XInvalidateAllObjects();
+        DeliverAllPendingMessages();
+        Expose(cairo);
+    }
 
+    GPage* page = nullptr;
+    LXPage* canvas = nullptr;
     ScriptedSource* source = nullptr;
     UpdateBenchHandler* handler = nullptr;
     GColumn* time = nullptr;
     std::vector<GColumn*> columns;
     std::vector<GColumn*> all;
+    GUIGraph2D* graph = nullptr;
+    GUITable* table = nullptr;
+    std::vector<GUIMeter*> meters;
+    GdkRectangle exposed = {0, 0, 0, 0};
+    double updateSeconds = 0.0;
 
 private:
     GMBLBrain* fCoordinator = nullptr;
     std::vector<double> fRows;
 };
 
-std::map<int64_t, double>& MeanTickMicros()
+// The device pixel of a data point of the graph, mapped as the graph maps it
+// (its axes over its data area, inside the graph's bounds), through the
+// page's transformation to the canvas.
+GRealPoint GraphPixel(GPage* page, GUIGraph2D* graph, double x, double y)
 {
-    static std::map<int64_t, double> means;
+    const GAxis& xa = graph->xAxis;
+    const GAxis& ya = graph->yAxis;
+    const GRealRect bounds = graph->GetXBounds();
+    const GRealRect data = graph->Area(kAreaGraph2DDataArea).rect;
+    const double lx = bounds.left + data.left + (x - xa.min) * data.GetWidth() / (xa.max - xa.min);
+    const double ly = bounds.top + data.bottom - (y - ya.min) * data.GetHeight() / (ya.max - ya.min);
+    const GRealRect p = page->GetXBounds();
+    GXDrawingContext context;
+    context.SetTransformation(p, GRealRect(0.0, 0.0, kCanvasWidth, kCanvasHeight));
+    const GXDevicePoint d = context.LogicalToDevice(GRealPoint(lx - p.left, ly - p.top));
+    return GRealPoint(d.x, d.y);
+}
+
+// The reference: the tick's new points of each trace, joined to the point
+// before them, stroked with plain cairo in the trace's colour and width,
+// clipped to the data area.
+double DrawSegmentsInPlainCairo(TickImage& image, const std::vector<std::vector<GRealPoint>>& lines,
+                                const GRealRect& clip, double width)
+{
+    const auto start = std::chrono::steady_clock::now();
+    cairo_t* cr = image.cairo;
+    cairo_save(cr);
+    cairo_rectangle(cr, clip.left, clip.top, clip.GetWidth(), clip.GetHeight());
+    cairo_clip(cr);
+    cairo_set_line_width(cr, width);
+    for (size_t t = 0; t < lines.size(); ++t)
+    {
+        const GColor& color = kTraceColors[t];
+        cairo_set_source_rgb(cr, color.red / 65535.0, color.green / 65535.0, color.blue / 65535.0);
+        cairo_move_to(cr, lines[t][0].x, lines[t][0].y);
+        for (size_t i = 1; i < lines[t].size(); ++i)
+            cairo_line_to(cr, lines[t][i].x, lines[t][i].y);
+        cairo_stroke(cr);
+    }
+    cairo_restore(cr);
+    cairo_surface_flush(image.surface);
+    return BenchSecondsSince(start);
+}
+
+// True when a pixel near the point shows the trace's colour: its own channel
+// strong, the others weaker.
+bool ShowsTrace(const TickImage& image, const GRealPoint& p, int trace)
+{
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+        {
+            int rgb[3];
+            image.Pixel(int(std::floor(p.x)) + dx, int(std::floor(p.y)) + dy, rgb);
+            const int own = rgb[trace == 0 ? 0 : trace == 1 ? 1 : 2];
+            const int other = std::max(rgb[trace == 0 ? 1 : 0], rgb[trace == 2 ? 1 : 2]);
+            if (own >= 100 && own - other >= 60)
+                return true;
+        }
+    return false;
+}
+
+struct TickMeans
+{
+    double tickMicros = 0.0;
+    double segmentMicros = 0.0;
+};
+
+std::map<int64_t, TickMeans>& MeanTicks()
+{
+    static std::map<int64_t, TickMeans> means;
     return means;
 }
+
+// The number text the table and the meters show of a value of the column.
+cppstring ShownText(GColumn* column, uint32_t row) { return column->FormatCellValue(row, false); }
 
 void BM_CollectionUpdateWithListeners(benchmark::State& state)
 {
     const int64_t n = state.range(0);
     UpdateScene scene(n);
+    if (scene.canvas == nullptr)
+    {
+        state.SkipWithError("no display: run under tests/support/run-with-display.sh");
+        return;
+    }
+    TickImage drawn(kCanvasWidth, kCanvasHeight);
+    TickImage reference(kCanvasWidth, kCanvasHeight);
+    scene.DrawWhole(drawn.cairo);
+    const double traceWidth = std::max(1.0, GUIGraph2D::GetBaseTraceWidth() * 72.0 * kCanvasWidth /
+                                                 (72.0 * scene.page->GetXBounds().GetWidth()));
     int64_t next = n;
-    double seconds = 0.0;
+    double tickSeconds = 0.0;
+    double segmentSeconds = 0.0;
+    size_t unpainted = 0;
+    size_t checkedPoints = 0;
+    std::vector<std::vector<GRealPoint>> lines(kSensors);
+    GRealRect clip;
     for (auto _ : state)
     {
         scene.HandRows(next);
-        next += kTickRows;
+        BenchClock() += 30000;
         const auto start = std::chrono::steady_clock::now();
-        scene.Update();
+        scene.Tick(drawn.cairo);
+        cairo_surface_flush(drawn.surface);
         const double tick = BenchSecondsSince(start);
         state.SetIterationTime(tick);
-        seconds += tick;
-        // Every tick meets N rows: the rows it added go again, untimed.
+        tickSeconds += tick;
+
         for (GColumn* column : scene.all)
-        {
-            if (column->GetCellCount() != uint32_t(n + kTickRows))
+            if (column->GetCellCount() != uint32_t(next + kTickRows))
             {
                 state.SkipWithError("the update did not add the tick's rows");
                 return;
             }
-            column->DeleteCells(uint32_t(n), uint32_t(n + kTickRows - 1));
+        // The reference strokes the same new segments, mapped as the graph
+        // maps them after the tick.
+        const GRealPoint a = GraphPixel(scene.page, scene.graph, scene.graph->xAxis.min, scene.graph->yAxis.max);
+        const GRealPoint b = GraphPixel(scene.page, scene.graph, scene.graph->xAxis.max, scene.graph->yAxis.min);
+        clip = GRealRect(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y));
+        for (int t = 0; t < kSensors; ++t)
+        {
+            lines[size_t(t)].clear();
+            for (int64_t row = std::max<int64_t>(0, next - 1); row < next + kTickRows; ++row)
+                lines[size_t(t)].push_back(GraphPixel(scene.page, scene.graph, double(row) * kPeriod,
+                                                      SensorValue(t, row)));
         }
-        DeleteAllPendingMessages();
+        segmentSeconds += DrawSegmentsInPlainCairo(reference, lines, clip, traceWidth);
+        // The new points inside the data area show their trace.
+        for (int t = 0; t < kSensors; ++t)
+            for (size_t i = 1; i < lines[size_t(t)].size(); ++i)
+            {
+                const GRealPoint& p = lines[size_t(t)][i];
+                if (!GRealRect::Contains(clip, p))
+                    continue;
+                ++checkedPoints;
+                if (!ShowsTrace(drawn, p, t))
+                    ++unpainted;
+            }
+        next += kTickRows;
     }
-    const double mean = state.iterations() > 0 ? 1e6 * seconds / double(state.iterations()) : 0.0;
-    MeanTickMicros()[n] = mean;
-    state.counters["rows"] = double(n);
-    const auto& means = MeanTickMicros();
-    if (n != 1000 && means.count(1000) != 0 && means.at(1000) > 0.0)
+    // The reference's segments, drawn over each other, show the traces at
+    // the last tick's points too (one tick's may be thinner than a pixel).
+    size_t referenceUnpainted = 0;
+    for (int t = 0; t < kSensors; ++t)
+        for (size_t i = 1; i < lines[size_t(t)].size(); ++i)
+            referenceUnpainted += GRealRect::Contains(clip, lines[size_t(t)][i]) && !ShowsTrace(reference, lines[size_t(t)][i], t) ? 1 : 0;
+    const double iterations = double(state.iterations());
+    const double tickMicros = 1e6 * tickSeconds / iterations;
+    const double segmentMicros = 1e6 * segmentSeconds / iterations;
+
+    // What was shown: the table holds every collected row and its last
+    // visible row shows the values collected there (the table stays where
+    // it was scrolled while rows arrive), and the meters read the last
+    // collected values.
+    uint32_t firstRow = 0, lastRow = 0;
+    scene.table->GetVisibleIndexRange(&firstRow, &lastRow);
+    bool tableShowsRun = lastRow > firstRow;
+    for (int t = 0; t < kSensors && tableShowsRun; ++t)
     {
-        state.counters["ratio to 10^3"] = mean / means.at(1000);
-        std::printf("Collection update with a graph, a table and two meters: %.1f us at %lld rows, %.2f x the "
-                    "time at 1000 rows (goal: flat)\n",
-                    mean, static_cast<long long>(n), mean / means.at(1000));
+        double value = 0.0;
+        tableShowsRun = scene.columns[size_t(t)]->GetValue(lastRow, &value, true) &&
+                        value == SensorValue(t, int64_t(lastRow)) &&
+                        !ShownText(scene.columns[size_t(t)], lastRow).empty();
     }
+    const uint32_t last = uint32_t(next - 1);
+    const double lastValue = SensorValue(0, next - 1);
+    const double gaugeValue = SensorValue(1, next - 1);
+    auto* digital = dynamic_cast<GUIDigitalMeter*>(scene.meters[0]);
+    const std::vector<cppstring> lines0 = digital != nullptr ? digital->GetDisplayLines() : std::vector<cppstring>();
+    const cppstring shown = ShownText(scene.columns[0], last);
+    const bool digitalShows =
+        std::any_of(lines0.begin(), lines0.end(), [&](const cppstring& line) { return line.find(shown) != cppstring::npos; });
+    if (checkedPoints == 0 || unpainted > 0)
+        state.SkipWithError("the new points of the traces are not painted where they land");
+    else if (referenceUnpainted > 0)
+        state.SkipWithError("the plain-cairo segments do not show the traces");
+    else if (scene.table->GetRowCount() != last + 1 || !tableShowsRun)
+        state.SkipWithError("the table does not show the collected rows");
+    else if (scene.meters[0]->GetValue() != lastValue || !digitalShows)
+        state.SkipWithError("the digital meter does not show the last collected value");
+    else if (scene.meters[1]->GetValue() != gaugeValue)
+        state.SkipWithError("the gauge does not show the last collected value");
+
+    MeanTicks()[n] = TickMeans{tickMicros, segmentMicros};
+    state.counters["rows"] = double(n);
+    state.counters["tick_us"] = tickMicros;
+    state.counters["update_us"] = 1e6 * scene.updateSeconds / iterations;
+    state.counters["segment_us"] = segmentMicros;
+    state.counters["tick/segment"] = segmentMicros > 0.0 ? tickMicros / segmentMicros : 0.0;
+    state.counters["goal tick/segment"] = kGoalOverSegment;
+    const auto& means = MeanTicks();
+    double flat = 1.0;
+    if (n != 1000 && means.count(1000) != 0 && means.at(1000).tickMicros > 0.0)
+    {
+        flat = tickMicros / means.at(1000).tickMicros;
+        state.counters["ratio to 10^3"] = flat;
+    }
+    std::printf("Collection tick with a graph, a table and two meters drawn, N = %lld: %.1f us; the new segments in "
+                "plain cairo %.1f us; ratio %.2f (goal <= %.0f); %.2f x the tick at 1000 rows (goal: flat); last "
+                "expose %dx%d\n",
+                static_cast<long long>(n), tickMicros, segmentMicros, tickMicros / segmentMicros, kGoalOverSegment,
+                flat, scene.exposed.width, scene.exposed.height);
+    if (const char* picture = std::getenv("KELMORA_BENCH_TICK_PNG"))
+        cairo_surface_write_to_png(drawn.surface, picture);
 }
 BENCHMARK(BM_CollectionUpdateWithListeners)
     ->ArgNames({"rows"})
     ->Arg(1000)
     ->Arg(100000)
     ->Arg(1000000)
+    ->Iterations(kTicks)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 }

@@ -1,19 +1,24 @@
 // A device-timed run of the USB motion detector over the simulated library,
-// on the simulation's clock: the detector measures every 0.05 s, the
-// detector's collect handler reads the raw distances, converts and
-// calibrates them and hands them to the point processing, and every 30 ms
-// the coordinator's update takes them into the latest run's time and
-// position columns and its calculated velocity and acceleration.  The
+// on the simulation's clock: the detector measures every 0.04 s (its
+// fastest period), the detector's collect handler reads the raw distances,
+// converts and calibrates them and hands them to the point processing, and
+// every 30 ms the coordinator's update takes them into the latest run's time
+// and position columns and its calculated velocity and acceleration.  The
 // passes run on the benchmark's thread, in the order the worker and the
-// main thread take turns.  Beside it, the same distances appended to the
-// time and position columns with GColumn::AppendValue; the same run in
-// batches (a pass a second, a tick every 3 s) shows the cost per value
-// apart from the cost per pass and tick.  And the
-// coordinator's 30 ms tick with 10^3 and 10^5 rows already collected.
+// main thread take turns.  Reported as points per second of processor time
+// and as the share of one core the run takes at the detector's top rate
+// (goal: under 0.1 %), every row checked against what the detector measured;
+// the same distances appended to the time and position columns with
+// GColumn::AppendValue are kept for information, and the same run in
+// batches (a pass a second, a tick every 3 s) shows the cost per value apart
+// from the cost per pass and tick.  And the coordinator's 30 ms tick with
+// 10^3 and 10^5 rows already collected, as its processor share of the
+// tick's interval.
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchSupport.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -46,7 +51,7 @@
 namespace
 {
 const char kPellquinBenchPath[] = "/dev/usb/bench-detector";
-constexpr double kPellquinBenchPeriod = 0.05;
+constexpr double kPellquinBenchPeriod = 0.04;
 constexpr int64_t kPellquinBenchRows = 100000;
 constexpr int kPellquinBenchSignalLength = 1000;
 // The coordinator's display timer, and the thread's pause after a pass.
@@ -55,6 +60,12 @@ constexpr int kPellquinBenchThreadPauseMs = 30;
 // The same run in batches: a pass a second, a tick every 3 s.
 constexpr int kPellquinBenchBatchTickMs = 3000;
 constexpr int kPellquinBenchBatchThreadPauseMs = 1000;
+// The run's processor share of one core at the detector's top rate, and the
+// tick's share of its interval.
+constexpr double kPellquinBenchGoalCpuShare = 0.001;
+constexpr double kPellquinBenchGoalTickShare = 0.001;
+// Untimed ticks before the timed ones.
+constexpr int kPellquinBenchWarmTicks = 200;
 
 // Whole micrometres from 0.5 m on, swinging, so every distance is exact.
 double PellquinBenchMetres(int index) { return 0.5 + double((index * 37) % 1000) * 0.001; }
@@ -234,7 +245,14 @@ void BM_PellquinDeviceTimedRunBesideAppendValue(benchmark::State& state)
     const PellquinBenchUIAllowed allowed;
     double engineSeconds = 0.0;
     double workerSeconds = 0.0;
+    // Processor time of the handler's passes and the coordinator's ticks.
+    double cpuSeconds = 0.0;
     double appendSeconds = 0.0;
+    // The cells stored in the four columns, the rows, and the detector's
+    // fastest period.
+    double cellsStored = 0.0;
+    double rowsStored = 0.0;
+    double topPeriod = 0.0;
     for (auto _ : state)
     {
         PellquinBenchRun run;
@@ -245,6 +263,13 @@ void BM_PellquinDeviceTimedRunBesideAppendValue(benchmark::State& state)
                                     .c_str());
             return;
         }
+        topPeriod = run.source->GetMinimumSamplePeriod();
+        if (!(std::fabs(topPeriod - kPellquinBenchPeriod) <= 1e-12) ||
+            !(std::fabs(run.handler->GetDeltaT() - topPeriod) <= 1e-12))
+        {
+            state.SkipWithError("the run is not at the detector's fastest period");
+            return;
+        }
         // Row 0 is the run's empty first row; row k + 1 holds measurement k.
         std::vector<double> expected(static_cast<size_t>(kPellquinBenchRows));
         for (int64_t k = 0; k < kPellquinBenchRows; ++k)
@@ -252,6 +277,7 @@ void BM_PellquinDeviceTimedRunBesideAppendValue(benchmark::State& state)
                 run.sensor->CalibrateValue(PellquinBenchMetres(int(k % kPellquinBenchSignalLength)));
 
         auto start = std::chrono::steady_clock::now();
+        const double cpuStart = BenchThreadCpuSeconds();
         // The empty row and 100,000 measurements of 0.05 s.
         const int ticks = int(double(kPellquinBenchRows) * kPellquinBenchPeriod * 1000.0 / tickMs) + 10;
         for (int t = 0; t < ticks; ++t)
@@ -261,6 +287,7 @@ void BM_PellquinDeviceTimedRunBesideAppendValue(benchmark::State& state)
             workerSeconds += BenchSecondsSince(passes);
             run.CoordinatorTick();
         }
+        cpuSeconds += BenchThreadCpuSeconds() - cpuStart;
         engineSeconds += BenchSecondsSince(start);
         run.FindColumns();
         if (run.position == nullptr || run.time == nullptr || run.velocity == nullptr || run.acceleration == nullptr)
@@ -295,6 +322,9 @@ void BM_PellquinDeviceTimedRunBesideAppendValue(benchmark::State& state)
             state.SkipWithError("the velocity column was not calculated");
             return;
         }
+        rowsStored += double(values.size());
+        cellsStored += double(values.size() + times.size() + run.velocity->GetCellCount() +
+                              run.acceleration->GetCellCount());
         run.time->ClearData();
         run.position->ClearData();
 
@@ -308,17 +338,32 @@ void BM_PellquinDeviceTimedRunBesideAppendValue(benchmark::State& state)
         }
         appendSeconds += BenchSecondsSince(start);
     }
-    const double runs = double(state.iterations());
-    const double ratio = appendSeconds > 0.0 ? engineSeconds / appendSeconds : 0.0;
-    state.counters["ratio"] = ratio;
+    // The run's length at the top rate.
+    const double simulated = rowsStored * topPeriod;
+    const double share = simulated > 0.0 ? cpuSeconds / simulated : 0.0;
+    const bool cadence = tickMs == kPellquinBenchTickMs;
+    state.counters["points_per_s"] = cpuSeconds > 0.0 ? cellsStored / cpuSeconds : 0.0;
+    state.counters["top_rate_points_per_s"] = topPeriod > 0.0 ? 4.0 / topPeriod : 0.0;
+    state.counters["cpu_share"] = share;
+    if (cadence)
+        state.counters["goal_cpu_share"] = kPellquinBenchGoalCpuShare;
     state.counters["worker share"] = engineSeconds > 0.0 ? workerSeconds / engineSeconds : 0.0;
-    std::printf("USB motion detector, %lld measurements at %.2f s device-timed through its handler into position, "
-                "velocity and acceleration, a pass every %d ms, a tick every %d ms: %.1f ms (worker passes %.1f ms, "
-                "main thread %.1f ms), AppendValue %.2f ms, ratio %.1f%s\n",
-                static_cast<long long>(kPellquinBenchRows), kPellquinBenchPeriod, pauseMs, tickMs,
-                1000.0 * engineSeconds / runs,
-                1000.0 * workerSeconds / runs, 1000.0 * (engineSeconds - workerSeconds) / runs,
-                1000.0 * appendSeconds / runs, ratio, tickMs == kPellquinBenchTickMs ? " (goal <= 3)" : "");
+    // For information: the run beside bare appends of time and position.
+    state.counters["engine/append"] = appendSeconds > 0.0 ? engineSeconds / appendSeconds : 0.0;
+    const double runs = double(state.iterations());
+    char goal[48] = "";
+    if (cadence)
+        std::snprintf(goal, sizeof(goal), " (goal < %.2f %%)", 100.0 * kPellquinBenchGoalCpuShare);
+    if (cadence && share >= kPellquinBenchGoalCpuShare)
+        std::printf("the detector's run takes %.3f %% of a core at the top rate, over the goal\n", 100.0 * share);
+    std::printf("USB motion detector, %lld measurements at %.2f s (the top rate, %.0f s) device-timed through its "
+                "handler into time, position, velocity and acceleration, a pass every %d ms, a tick every %d ms: "
+                "%.2f M points/s of processor time (the detector sends %.0f points/s); processor %.1f ms (wall "
+                "%.1f ms, worker passes %.1f ms), %.4f %% of one core%s; AppendValue %.2f ms\n",
+                static_cast<long long>(kPellquinBenchRows), kPellquinBenchPeriod, simulated / runs, pauseMs, tickMs,
+                cpuSeconds > 0.0 ? 1e-6 * cellsStored / cpuSeconds : 0.0, topPeriod > 0.0 ? 4.0 / topPeriod : 0.0,
+                1000.0 * cpuSeconds / runs, 1000.0 * engineSeconds / runs, 1000.0 * workerSeconds / runs,
+                100.0 * share, goal, 1000.0 * appendSeconds / runs);
 }
 BENCHMARK(BM_PellquinDeviceTimedRunBesideAppendValue)
     ->ArgNames({"tick_ms", "pause_ms"})
@@ -330,13 +375,15 @@ BENCHMARK(BM_PellquinDeviceTimedRunBesideAppendValue)
 
 std::map<int64_t, double>& PellquinBenchTickMicros()
 {
-    static std::map<int64_t, double> means;
-    return means;
+    static std::map<int64_t, double> medians;
+    return medians;
 }
 
 // The coordinator's tick with N rows collected through the same path; the
-// rows of the ticks stay (a few hundred beside N), as in a run: removing
-// them would make the calculated columns start over.
+// rows of the ticks stay (a few thousand beside N), as in a run: removing
+// them would make the calculated columns start over.  The ticks of an
+// untimed run come first, so the first case measured is as warm as the
+// others.  The time of a tick is its processor time.
 void BM_PellquinCoordinatorTickWithRowsCollected(benchmark::State& state)
 {
     const int64_t n = state.range(0);
@@ -349,40 +396,77 @@ void BM_PellquinCoordinatorTickWithRowsCollected(benchmark::State& state)
     }
     run.FindColumns();
     run.CoordinatorTick();
-    double seconds = 0.0;
     int64_t taken = 0;
-    for (auto _ : state)
-    {
-        // Two ticks of passes: at 0.05 s at least one measurement waits.
+    // One tick: false when it did not add its rows.
+    const auto tick = [&](double* cpu) {
+        // Two ticks of passes: at 0.04 s at least one measurement waits.
         run.WorkerPasses();
         run.WorkerPasses();
         const uint32_t before = run.position->GetCellCount();
-        const auto start = std::chrono::steady_clock::now();
+        const double start = BenchThreadCpuSeconds();
         run.CoordinatorTick();
-        const double tick = BenchSecondsSince(start);
-        state.SetIterationTime(tick);
-        seconds += tick;
+        *cpu = BenchThreadCpuSeconds() - start;
         const uint32_t count = run.position->GetCellCount();
         if (count <= before || run.time->GetCellCount() != count || run.velocity->GetCellCount() != count)
+            return false;
+        taken += int64_t(count) - int64_t(before);
+        DeleteAllPendingMessages();
+        return true;
+    };
+    double cpu = 0.0;
+    for (int warm = 0; warm < kPellquinBenchWarmTicks; ++warm)
+        if (!tick(&cpu))
         {
             state.SkipWithError("a tick did not add its rows");
             return;
         }
-        taken += int64_t(count) - int64_t(before);
-        DeleteAllPendingMessages();
+    taken = 0;
+    double seconds = 0.0;
+    std::vector<double> ticks;
+    ticks.reserve(size_t(state.max_iterations));
+    for (auto _ : state)
+    {
+        if (!tick(&cpu))
+        {
+            state.SkipWithError("a tick did not add its rows");
+            return;
+        }
+        state.SetIterationTime(cpu);
+        seconds += cpu;
+        ticks.push_back(cpu);
     }
-    const double mean = state.iterations() > 0 ? 1e6 * seconds / double(state.iterations()) : 0.0;
-    PellquinBenchTickMicros()[n] = mean;
+    const double mean = state.iterations() > 0 ? seconds / double(state.iterations()) : 0.0;
+    // The flat check compares median ticks, which a few disturbed ones
+    // leave alone.
+    double median = 0.0;
+    if (!ticks.empty())
+    {
+        const auto middle = ticks.begin() + std::ptrdiff_t(ticks.size() / 2);
+        std::nth_element(ticks.begin(), middle, ticks.end());
+        median = *middle;
+    }
+    const double share = mean / (1e-3 * kPellquinBenchTickMs);
+    PellquinBenchTickMicros()[n] = 1e6 * median;
+    state.counters["median_tick_us"] = 1e6 * median;
     state.counters["rows"] = double(n);
     state.counters["rows a tick"] = state.iterations() > 0 ? double(taken) / double(state.iterations()) : 0.0;
-    const auto& means = PellquinBenchTickMicros();
-    if (n != 1000 && means.count(1000) != 0 && means.at(1000) > 0.0)
-        std::printf("USB motion detector run, the coordinator's 30 ms tick: %.2f us at %lld rows, %.2f x the time "
-                    "at 1000 rows (goal: flat)\n",
-                    mean, static_cast<long long>(n), mean / means.at(1000));
+    state.counters["cpu_share"] = share;
+    state.counters["goal_cpu_share"] = kPellquinBenchGoalTickShare;
+    if (share >= kPellquinBenchGoalTickShare)
+        std::printf("the detector's tick takes %.3f %% of its interval, over the goal\n", 100.0 * share);
+    const auto& medians = PellquinBenchTickMicros();
+    if (n != 1000 && medians.count(1000) != 0 && medians.at(1000) > 0.0)
+    {
+        state.counters["ratio to 10^3"] = 1e6 * median / medians.at(1000);
+        std::printf("USB motion detector run, the coordinator's 30 ms tick: %.2f us of processor time at %lld rows, "
+                    "%.3f %% of its interval (goal < %.2f %%), median %.2f x that at 1000 rows (goal: flat)\n",
+                    1e6 * mean, static_cast<long long>(n), 100.0 * share, 100.0 * kPellquinBenchGoalTickShare,
+                    1e6 * median / medians.at(1000));
+    }
     else
-        std::printf("USB motion detector run, the coordinator's 30 ms tick: %.2f us at %lld rows\n", mean,
-                    static_cast<long long>(n));
+        std::printf("USB motion detector run, the coordinator's 30 ms tick: %.2f us of processor time at %lld rows, "
+                    "%.3f %% of its interval (goal < %.2f %%)\n",
+                    1e6 * mean, static_cast<long long>(n), 100.0 * share, 100.0 * kPellquinBenchGoalTickShare);
 }
 BENCHMARK(BM_PellquinCoordinatorTickWithRowsCollected)
     ->ArgNames({"rows"})

@@ -1,13 +1,17 @@
 // A run of the wireless sensor system over the simulated unit: 10 s at
-// 0.002 s with its force sensor and three accelerations.  The unit streams
-// on a test clock; between the passes it delivers what is due, and the
-// receive path unpacks it into the channel rings (not timed here).  Timed:
-// the collect handler's passes, which take every channel's new readings
-// from the rings, convert and calibrate them and hand them on as rows, and
-// the coordinator's 30 ms update that takes them into the latest run's
-// columns.  The passes run on the benchmark's thread, in the order the
-// worker and the main thread take turns.  Beside it, the same values
-// appended to the same columns with GColumn::AppendValue.
+// 0.002 s (the fastest the source collects four channels at) with its force
+// sensor and three accelerations.  The unit streams on a test clock; between
+// the passes it delivers what is due, and the receive path unpacks it into
+// the channel rings (not timed here).  Timed: the collect handler's passes,
+// which take every channel's new readings from the rings, convert and
+// calibrate them and hand them on as rows, and the coordinator's 30 ms
+// update that takes them into the latest run's columns.  The passes run on
+// the benchmark's thread, in the order the worker and the main thread take
+// turns.  Reported as points per second of processor time and as the share
+// of one core, over the run's rows had they come at the unit's top rate of
+// 0.001 s (goal: under 1 %), every column checked to hold its rows of
+// readings; the same values appended with GColumn::AppendValue are kept for
+// information.
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchSupport.h"
@@ -41,7 +45,12 @@
 
 namespace
 {
+// The fastest period the source collects four channels at.
 constexpr double kQuistrelBenchPeriod = 0.002;
+// The unit's fastest period (fewer than four channels), the run's share of
+// one core taken over the run's rows at that period, and its goal.
+constexpr double kQuistrelBenchTopPeriod = 0.001;
+constexpr double kQuistrelBenchGoalCpuShare = 0.01;
 constexpr double kQuistrelBenchSeconds = 10.0;
 constexpr size_t kQuistrelBenchRows = 5001;
 // The channels of the force sensor and the three accelerations, enabled
@@ -192,8 +201,9 @@ public:
     }
     // The run's passes and ticks until the columns hold the rows; the
     // seconds of the passes and of the ticks alone are added to *passes
-    // and *ticks.  False when the rows stop growing.
-    bool Collect(size_t rows, double* passes, double* ticks)
+    // and *ticks, their processor time to *cpu.  False when the rows stop
+    // growing.
+    bool Collect(size_t rows, double* passes, double* ticks, double* cpu)
     {
         int idle = 0;
         while (columns.front()->GetCellCount() < rows)
@@ -201,12 +211,14 @@ public:
             const uint32_t before = columns.front()->GetCellCount();
             // The unit's stream of the thread's pause, delivered untimed.
             fClock.Advance(kQuistrelBenchTickMs);
+            const double cpuStart = BenchThreadCpuSeconds();
             auto start = std::chrono::steady_clock::now();
             handler->DoRetrieveData();
             *passes += BenchSecondsSince(start);
             start = std::chrono::steady_clock::now();
             fCoordinator->Message(kMsgCollectionUITick, nullptr);
             *ticks += BenchSecondsSince(start);
+            *cpu += BenchThreadCpuSeconds() - cpuStart;
             idle = columns.front()->GetCellCount() == before ? idle + 1 : 0;
             if (idle > 1000)
                 return false;
@@ -244,7 +256,11 @@ void BM_QuistrelCollectionBesideAppendValue(benchmark::State& state)
     const QuistrelBenchUIAllowed allowed;
     double passSeconds = 0.0;
     double tickSeconds = 0.0;
+    // Processor time of the handler's passes and the coordinator's ticks.
+    double cpuSeconds = 0.0;
     double appendSeconds = 0.0;
+    double rowsStored = 0.0;
+    double runPeriod = 0.0;
     for (auto _ : state)
     {
         QuistrelBenchRun run;
@@ -254,7 +270,14 @@ void BM_QuistrelCollectionBesideAppendValue(benchmark::State& state)
                 (std::string("the wireless system's source did not start a run over the unit: ") + run.step).c_str());
             return;
         }
-        if (!run.Collect(kQuistrelBenchRows, &passSeconds, &tickSeconds))
+        runPeriod = run.handler->GetDeltaT();
+        if (!(std::fabs(runPeriod - kQuistrelBenchPeriod) <= 1e-12) ||
+            !(std::fabs(run.source->GetMinimumSamplePeriod() - runPeriod) <= 1e-12))
+        {
+            state.SkipWithError("the run is not at the fastest period of its channels");
+            return;
+        }
+        if (!run.Collect(kQuistrelBenchRows, &passSeconds, &tickSeconds, &cpuSeconds))
         {
             state.SkipWithError("the run stopped growing");
             return;
@@ -266,6 +289,7 @@ void BM_QuistrelCollectionBesideAppendValue(benchmark::State& state)
             state.SkipWithError("the run lost its columns or a row");
             return;
         }
+        rowsStored += double(run.time->GetCellCount());
         // The collected values, checked to be readings, then appended anew.
         std::vector<std::vector<double>> values;
         for (const GColumn* column : run.columns)
@@ -298,14 +322,33 @@ void BM_QuistrelCollectionBesideAppendValue(benchmark::State& state)
     }
     const double runs = double(state.iterations());
     const double engineSeconds = passSeconds + tickSeconds;
-    const double ratio = appendSeconds > 0.0 ? engineSeconds / appendSeconds : 0.0;
-    state.counters["ratio"] = ratio;
+    // The time and sensor cells stored; the run's length had its rows come
+    // at the unit's top rate (half its length at the run's period).
+    const double points = rowsStored * double(1 + kQuistrelBenchSensors);
+    const double simulated = rowsStored * kQuistrelBenchTopPeriod;
+    const double share = simulated > 0.0 ? cpuSeconds / simulated : 0.0;
+    state.counters["points_per_s"] = cpuSeconds > 0.0 ? points / cpuSeconds : 0.0;
+    state.counters["top_rate_points_per_s"] = double(1 + kQuistrelBenchSensors) / kQuistrelBenchTopPeriod;
+    state.counters["cpu_share"] = share;
+    state.counters["goal_cpu_share"] = kQuistrelBenchGoalCpuShare;
+    // The share over the run's own length.
+    state.counters["cpu_share_at_run_period"] = rowsStored > 0.0 ? cpuSeconds / (rowsStored * runPeriod) : 0.0;
     state.counters["pass share"] = engineSeconds > 0.0 ? passSeconds / engineSeconds : 0.0;
-    std::printf("Wireless sensor system, %.0f s at %.3f s with %zu sensors from the channel rings through its handler "
-                "into the columns: %.2f ms (handler passes %.2f ms, coordinator ticks %.2f ms), AppendValue %.2f ms, "
-                "ratio %.1f (goal <= 3)\n",
-                kQuistrelBenchSeconds, kQuistrelBenchPeriod, kQuistrelBenchSensors, 1000.0 * engineSeconds / runs,
-                1000.0 * passSeconds / runs, 1000.0 * tickSeconds / runs, 1000.0 * appendSeconds / runs, ratio);
+    // For information: the run beside bare appends of the same values.
+    state.counters["engine/append"] = appendSeconds > 0.0 ? engineSeconds / appendSeconds : 0.0;
+    if (share >= kQuistrelBenchGoalCpuShare)
+        std::printf("the wireless system's run takes %.3f %% of a core at the top rate, over the goal\n",
+                    100.0 * share);
+    std::printf("Wireless sensor system, %.0f s at %.3f s with %zu sensors (%.0f s had its rows come at the top rate of "
+                "%.3f s) from "
+                "the channel rings through its handler into the columns: %.2f M points/s of processor time (the "
+                "unit sends %.0f points/s); processor %.2f ms (wall %.2f ms: handler passes %.2f ms, coordinator "
+                "ticks %.2f ms), %.3f %% of one core (goal < %.1f %%); AppendValue %.2f ms\n",
+                kQuistrelBenchSeconds, runPeriod, kQuistrelBenchSensors, simulated / runs, kQuistrelBenchTopPeriod,
+                cpuSeconds > 0.0 ? 1e-6 * points / cpuSeconds : 0.0,
+                double(1 + kQuistrelBenchSensors) / kQuistrelBenchTopPeriod, 1000.0 * cpuSeconds / runs,
+                1000.0 * engineSeconds / runs, 1000.0 * passSeconds / runs, 1000.0 * tickSeconds / runs,
+                100.0 * share, 100.0 * kQuistrelBenchGoalCpuShare, 1000.0 * appendSeconds / runs);
 }
 BENCHMARK(BM_QuistrelCollectionBesideAppendValue)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 }   // namespace

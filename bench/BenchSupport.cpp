@@ -13,12 +13,14 @@
 
 #include <zlib.h>
 
+#include <time.h>
 #include <unistd.h>
 
 #include "core/app/GApplicationBrain.h"
 #include "core/collection/GCollectionRecord.h"
 #include "core/collection/GMBLBrain.h"
 #include "gui/shell/LXMainWindow.h"
+#include "gui/shell/LXPage.h"
 #include "core/data/GColumn.h"
 #include "core/data/GDataSet.h"
 #include "core/data/GDataWorld.h"
@@ -75,6 +77,38 @@ bool StartBenchToolkitWithMainWindow()
     return main != nullptr;
 }
 
+LXPage* ShowBenchPageCanvas(GPage* page, int width, int height)
+{
+    if (page == nullptr || !StartBenchToolkitWithMainWindow())
+        return nullptr;
+    LXMainWindow* main = GetMainWindow();
+    // A page made before the main window has no canvas yet.
+    if (page->GetCanvas() == nullptr)
+        page->OS_XInitOSUIObject();
+    LXPage* canvas = page->GetCanvas();
+    if (canvas == nullptr)
+        return nullptr;
+    main->move(0, 0);
+    main->resize(width, height);
+    main->show();
+    page->Show();
+    // The window system's answers (map, configure) are bounded in count.
+    for (int pass = 0; pass < 2000; ++pass)
+    {
+        while (Gtk::Main::events_pending())
+            Gtk::Main::iteration(false);
+        Gdk::Display::get_default()->sync();
+        const GRealRect& placement = canvas->GetPlacement();
+        if (canvas->get_realized() && !placement.IsEmpty() &&
+            ((int(placement.GetWidth()) == width && int(placement.GetHeight()) == height) || pass > 200))
+            break;
+        g_usleep(1000);
+    }
+    while (Gtk::Main::events_pending())
+        Gtk::Main::iteration(false);
+    return canvas->GetPlacement().IsEmpty() ? nullptr : canvas;
+}
+
 GPage* EmptyBenchPage(GDataWorld** world)
 {
     EnsureBenchAppBrain();
@@ -96,6 +130,13 @@ GPage* EmptyBenchPage(GDataWorld** world)
 double BenchSecondsSince(std::chrono::steady_clock::time_point start)
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double BenchThreadCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + 1e-9 * double(now.tv_nsec);
 }
 
 std::string MakeBenchFolder(const char* stem)

@@ -10,6 +10,7 @@ class GDataWorld;
 class GMBLBrain;
 class GDocument;
 class GPage;
+class LXPage;
 
 // The application object (number texts and the tag table need it), made once,
 // over the build's runnable folder and with preferences in a folder of its own.
@@ -20,12 +21,19 @@ bool StartBenchToolkit();
 // The same with the main window that modal views need, kept to the end.
 bool StartBenchToolkitWithMainWindow();
 
+// The page shown in the shown main window on a canvas of about that many
+// pixels (it gets one when it has none), the toolkit's events handled until
+// the canvas has its size; the canvas, or nullptr without a display.
+LXPage* ShowBenchPageCanvas(GPage* page, int width, int height);
+
 // The application object made, its active page and its data world emptied;
 // the page, and the data world through `world`.
 GPage* EmptyBenchPage(GDataWorld** world);
 
 // Seconds of the steady clock since the start.
 double BenchSecondsSince(std::chrono::steady_clock::time_point start);
+// Processor seconds the calling thread has used.
+double BenchThreadCpuSeconds();
 // A new folder under /tmp whose name starts with the stem; ends in "/".
 std::string MakeBenchFolder(const char* stem);
 

@@ -1,16 +1,22 @@
 // The DAQ box's collect handler moving 65,536 interleaved samples of four
-// channels from the simulated box into the latest run's rows: the handler's
-// passes read, calibrate and hand the rows to the point processing (its
-// 10 ms sleeps take no time here), and after each pass the main thread takes
-// the rows into the four sensor columns and the time column.  The passes run
-// on the benchmark's thread, so the figures hold the program's work and no
-// thread cadence.  Beside it, a plain loop that de-interleaves the same
-// values into four vectors.
+// channels from the simulated box into the latest run's rows at the box's
+// top rate for four channels (12 kHz): the handler's passes read, calibrate
+// and hand the rows to the point processing, one every 50 ms as the worker
+// makes them (its 10 ms sleep, the thread's 10 ms sleep and 30 ms pause,
+// none taking time here), each finding the frames of those 50 ms, and every
+// 30 ms the main thread takes the rows into the four sensor columns and the
+// time column.  The passes run on the benchmark's thread, so the figures
+// hold the program's work and no thread switches.  Reported as points per
+// second of processor time and as the share of one core the run takes at
+// the top rate (goal: under 2 %), every row of each column checked against
+// the calibrated value the box sent; a plain loop that de-interleaves the
+// same values into four vectors is kept for information.
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchSupport.h"
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <thread>
@@ -37,7 +43,11 @@ namespace
 {
 constexpr uint32_t kTrivoxBenchFrames = 65536;
 constexpr int32_t kTrivoxBenchChannels = 4;
-constexpr double kTrivoxBenchPeriod = 0.001;
+// The worker's pass and the coordinator's take, in ms.
+constexpr int kTrivoxBenchPassMs = 50;
+constexpr int kTrivoxBenchTakeMs = 30;
+// The run's processor share of one core at the top rate.
+constexpr double kTrivoxBenchGoalCpuShare = 0.02;
 // The 0 V to 5 V sensor.
 constexpr int32_t kTrivoxBenchAutoID = 1;
 
@@ -63,7 +73,7 @@ public:
         SetSleepHook([](int) { std::this_thread::yield(); });
         fCoordinator = GetAppBrain()->GetMBLBrain();
         GetAppBrain()->GetDataWorld()->DeleteAllChildren();
-        SetLongTimeBasedRun(fCoordinator, kTrivoxBenchPeriod);
+        SetLongTimeBasedRun(fCoordinator, 1.0);
         GDataSet* latest = fCoordinator->FindOrCreateLatestDataSet();
         time = TrivoxBenchColumn(latest, L"Time");
         time->matchTag = L"Time";
@@ -90,6 +100,12 @@ public:
             values.push_back(value);
             fBox.SetSignal(channel - 1, [channel](uint64_t sample) { return TrivoxBenchValue(channel - 1, sample); });
         }
+        // The run at the fastest period of the four channels.
+        topPeriod = GTrivoxCommon::GetAllowableDeltaT(source->GetMinimumSamplePeriod());
+        fCoordinator->GetCollectionRecord().SetDeltaT(topPeriod);
+        // A pass finds the frames its interval made.
+        const double framesPerPass = std::floor(1e-3 * kTrivoxBenchPassMs / topPeriod + 0.5);
+        fBox.SetReadLimit(int32_t(framesPerPass) * kTrivoxBenchChannels);
         for (GColumn* column : values)
             column->ReserveCells(kTrivoxBenchFrames + 16);
         time->ReserveCells(kTrivoxBenchFrames + 16);
@@ -119,9 +135,10 @@ public:
     bool Ready() const { return fReady; }
 
     // The run prepared and started as the handler does it, without its
-    // collection thread: the passes come from this thread, each followed by
-    // the main thread's take, until the box has handed out every frame and
-    // the rows stop coming; false when the frames are not read.
+    // collection thread: the passes and the main thread's takes come from
+    // this thread in the order of their intervals, until the box has handed
+    // out every frame and the rows stop coming; false when the frames are
+    // not read.
     bool Collect()
     {
         auto* box = dynamic_cast<GTrivoxDevice*>(source->GetDevice());
@@ -132,11 +149,21 @@ public:
         OSDAQStartTask(box);
         handler->GMBLCollectHandler::StartCollection();
         uint32_t rows = 0;
-        for (int pass = 0; pass < 100000; ++pass)
+        bool allRead = false;
+        int64_t nextPass = 0;
+        int64_t nextTake = kTrivoxBenchTakeMs;
+        for (int step = 0; step < 100000; ++step)
         {
-            const bool allRead = fBox.GetFramesRead() == kTrivoxBenchFrames;
-            handler->DoRetrieveData();
+            if (nextPass <= nextTake)
+            {
+                allRead = fBox.GetFramesRead() == kTrivoxBenchFrames;
+                handler->DoRetrieveData();
+                ++passes;
+                nextPass += kTrivoxBenchPassMs;
+                continue;
+            }
             source->MBLProcessCollectedData();
+            nextTake += kTrivoxBenchTakeMs;
             const uint32_t now = values.back()->GetCellCount();
             if (allRead && now == rows && !source->HasNewCollectedPoints())
                 return true;
@@ -150,6 +177,8 @@ public:
     std::vector<GMBLSensor*> sensors;
     std::vector<GColumn*> values;
     GColumn* time = nullptr;
+    double topPeriod = 0.0;
+    int passes = 0;
 
 private:
     SimulatedTrivoxBox fBox;
@@ -160,7 +189,12 @@ private:
 void BM_TrivoxHandlerBesideDeinterleaving(benchmark::State& state)
 {
     double handlerSeconds = 0.0;
+    // Processor time of the handler's passes and the main thread's takes.
+    double cpuSeconds = 0.0;
     double loopSeconds = 0.0;
+    double rowsStored = 0.0;
+    double topPeriod = 0.0;
+    int passes = 0;
     uint64_t droppedRows = 0;
     std::vector<double> interleaved;
     for (uint64_t frame = 0; frame < kTrivoxBenchFrames; ++frame)
@@ -174,9 +208,18 @@ void BM_TrivoxHandlerBesideDeinterleaving(benchmark::State& state)
             state.SkipWithError("the DAQ box source did not prepare a run over the simulated box");
             return;
         }
+        topPeriod = run.topPeriod;
+        if (!(std::fabs(topPeriod - 1.0 / 12000.0) <= 1e-12))
+        {
+            state.SkipWithError("the run is not at the box's top rate for four channels");
+            return;
+        }
         auto start = std::chrono::steady_clock::now();
+        const double cpuStart = BenchThreadCpuSeconds();
         const bool collected = run.Collect();
+        cpuSeconds += BenchThreadCpuSeconds() - cpuStart;
         handlerSeconds += BenchSecondsSince(start);
+        passes = run.passes;
         if (!collected)
         {
             state.SkipWithError("the run did not take every frame");
@@ -191,6 +234,7 @@ void BM_TrivoxHandlerBesideDeinterleaving(benchmark::State& state)
             return;
         }
         droppedRows = dropped;
+        rowsStored += double(rows);
         for (int32_t channel = 0; channel < kTrivoxBenchChannels; ++channel)
         {
             const std::vector<GCell>& cells = run.values[size_t(channel)]->GetCells();
@@ -221,13 +265,28 @@ void BM_TrivoxHandlerBesideDeinterleaving(benchmark::State& state)
         loopSeconds += BenchSecondsSince(start);
     }
     const double runs = double(state.iterations());
-    const double ratio = loopSeconds > 0.0 ? handlerSeconds / loopSeconds : 0.0;
-    state.counters["ratio"] = ratio;
-    std::printf("DAQ box, %u interleaved samples of %d channels through the handler into rows: %.2f ms; "
-                "plain de-interleaving into four vectors %.3f ms; ratio %.1f (goal <= 3); "
-                "%llu rows of the start's delay dropped\n",
-                kTrivoxBenchFrames, kTrivoxBenchChannels, 1000.0 * handlerSeconds / runs,
-                1000.0 * loopSeconds / runs, ratio, static_cast<unsigned long long>(droppedRows));
+    // The time and sensor cells stored; the frames' length at the top rate.
+    const double points = rowsStored * double(1 + kTrivoxBenchChannels);
+    const double simulated = double(kTrivoxBenchFrames) * topPeriod * runs;
+    const double share = simulated > 0.0 ? cpuSeconds / simulated : 0.0;
+    state.counters["points_per_s"] = cpuSeconds > 0.0 ? points / cpuSeconds : 0.0;
+    state.counters["top_rate_points_per_s"] = topPeriod > 0.0 ? double(1 + kTrivoxBenchChannels) / topPeriod : 0.0;
+    state.counters["cpu_share"] = share;
+    state.counters["goal_cpu_share"] = kTrivoxBenchGoalCpuShare;
+    // For information: the run beside a plain de-interleaving loop.
+    state.counters["handler/deinterleave"] = loopSeconds > 0.0 ? handlerSeconds / loopSeconds : 0.0;
+    if (share >= kTrivoxBenchGoalCpuShare)
+        std::printf("the DAQ box's run takes %.2f %% of a core at the top rate, over the goal\n", 100.0 * share);
+    std::printf("DAQ box, %u interleaved samples of %d channels at %.0f Hz (%.2f s) through the handler into rows, "
+                "%d passes: %.2f M points/s of processor time (the box sends %.0f k points/s); processor %.2f ms "
+                "(wall %.2f ms), %.3f %% of one core (goal < %.0f %%); plain de-interleaving into four vectors "
+                "%.3f ms; %llu rows of the start's delay dropped\n",
+                kTrivoxBenchFrames, kTrivoxBenchChannels, topPeriod > 0.0 ? 1.0 / topPeriod : 0.0,
+                simulated / runs, passes, cpuSeconds > 0.0 ? 1e-6 * points / cpuSeconds : 0.0,
+                topPeriod > 0.0 ? 1e-3 * double(1 + kTrivoxBenchChannels) / topPeriod : 0.0,
+                1000.0 * cpuSeconds / runs, 1000.0 * handlerSeconds / runs, 100.0 * share,
+                100.0 * kTrivoxBenchGoalCpuShare, 1000.0 * loopSeconds / runs,
+                static_cast<unsigned long long>(droppedRows));
 }
 BENCHMARK(BM_TrivoxHandlerBesideDeinterleaving)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 }

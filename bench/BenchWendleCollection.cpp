@@ -1,20 +1,24 @@
 // A run of the one-channel USB sensor interface over the simulated library,
-// on the simulation's clock: the device measures every 0.005 s, the direct
-// collect handler's passes (each ending in its 10 ms sleep, then the thread's
-// 10 ms pause) read the raw values with ReadRawMeasurements, convert and
-// calibrate them and hand them to the point processing, and every 30 ms the
-// main thread takes them into the latest run's time and sensor columns.
-// The passes run on the benchmark's thread, in the order the worker and the
-// main thread take turns, so the figures hold the program's work and no
-// thread switches.  Beside it, the same values appended to the same columns
-// with GColumn::AppendValue; the same run in batches (a pass a second, a
+// on the simulation's clock: the device measures every 0.005 s (its fastest
+// period), the direct collect handler's passes (each ending in its 10 ms
+// sleep, then the thread's 10 ms pause) read the raw values with
+// ReadRawMeasurements, convert and calibrate them and hand them to the point
+// processing, and every 30 ms the main thread takes them into the latest
+// run's time and sensor columns.  The passes run on the benchmark's thread,
+// in the order the worker and the main thread take turns, so the figures
+// hold the program's work and no thread switches.  Reported as points per
+// second of processor time and as the share of one core the run takes at
+// the device's top rate (goal: under 0.1 %), every row checked against what
+// the device measured; the same values appended with GColumn::AppendValue
+// are kept for information, and the same run in batches (a pass a second, a
 // tick every 3 s) shows the cost per value apart from the cost per pass and
 // tick.  And the coordinator's 30 ms tick with 10^3, 10^4 and 10^5 rows
-// already collected.
+// already collected, as its processor share of the tick's interval.
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchSupport.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -58,6 +62,12 @@ constexpr int kWendleBenchThreadPauseMs = 10;
 // The same run in batches: a pass a second, a tick every 3 s.
 constexpr int kWendleBenchBatchTickMs = 3000;
 constexpr int kWendleBenchBatchThreadPauseMs = 990;
+// The run's processor share of one core at the device's top rate, and the
+// tick's share of its interval.
+constexpr double kWendleBenchGoalCpuShare = 0.001;
+constexpr double kWendleBenchGoalTickShare = 0.001;
+// Untimed ticks before the timed ones.
+constexpr int kWendleBenchWarmTicks = 2000;
 
 // Volts that the ±10 V range turns into these raw counts exactly.
 double WendleBenchVolts(int index) { return double((index * 37) % 60000 - 30000) * 20.0 / 65536.0; }
@@ -204,13 +214,24 @@ void BM_WendleDirectRunBesideAppendValue(benchmark::State& state)
     const int pauseMs = int(state.range(1));
     double engineSeconds = 0.0;
     double workerSeconds = 0.0;
+    // Processor time of the handler's passes and the main thread's takes.
+    double cpuSeconds = 0.0;
     double appendSeconds = 0.0;
+    // The rows stored and the device's fastest period.
+    double rowsStored = 0.0;
+    double topPeriod = 0.0;
     for (auto _ : state)
     {
         WendleBenchRun run;
         if (!run.Ready())
         {
             state.SkipWithError("the interface's source did not start a run over the simulation");
+            return;
+        }
+        topPeriod = run.source->GetMinimumSamplePeriod();
+        if (!(std::fabs(topPeriod - kWendleBenchPeriod) <= 1e-12))
+        {
+            state.SkipWithError("the run is not at the device's fastest period");
             return;
         }
         // What the run should store: measurement k is list value k, raw
@@ -227,6 +248,7 @@ void BM_WendleDirectRunBesideAppendValue(benchmark::State& state)
         }
 
         auto start = std::chrono::steady_clock::now();
+        const double cpuStart = BenchThreadCpuSeconds();
         // 100,000 measurements of 0.005 s are 500 s of the run.
         const int ticks = int(double(kWendleBenchRows) * kWendleBenchPeriod * 1000.0 / tickMs) + 1;
         for (int t = 0; t < ticks; ++t)
@@ -236,6 +258,7 @@ void BM_WendleDirectRunBesideAppendValue(benchmark::State& state)
             workerSeconds += BenchSecondsSince(passes);
             run.TakeRows();
         }
+        cpuSeconds += BenchThreadCpuSeconds() - cpuStart;
         engineSeconds += BenchSecondsSince(start);
         const std::vector<double> times = WendleBenchCells(run.time);
         const std::vector<double> values = WendleBenchCells(run.value);
@@ -254,6 +277,7 @@ void BM_WendleDirectRunBesideAppendValue(benchmark::State& state)
                                         .c_str());
                 return;
             }
+        rowsStored += double(values.size());
         run.time->ClearData();
         run.value->ClearData();
 
@@ -267,17 +291,33 @@ void BM_WendleDirectRunBesideAppendValue(benchmark::State& state)
         }
         appendSeconds += BenchSecondsSince(start);
     }
-    const double runs = double(state.iterations());
-    const double ratio = appendSeconds > 0.0 ? engineSeconds / appendSeconds : 0.0;
-    state.counters["ratio"] = ratio;
+    // The time and sensor cells stored; the run's length at the top rate.
+    const double points = 2.0 * rowsStored;
+    const double simulated = rowsStored * topPeriod;
+    const double share = simulated > 0.0 ? cpuSeconds / simulated : 0.0;
+    const bool cadence = tickMs == kWendleBenchTickMs;
+    state.counters["points_per_s"] = cpuSeconds > 0.0 ? points / cpuSeconds : 0.0;
+    state.counters["top_rate_points_per_s"] = topPeriod > 0.0 ? 2.0 / topPeriod : 0.0;
+    state.counters["cpu_share"] = share;
+    if (cadence)
+        state.counters["goal_cpu_share"] = kWendleBenchGoalCpuShare;
     state.counters["worker share"] = engineSeconds > 0.0 ? workerSeconds / engineSeconds : 0.0;
-    std::printf("USB sensor interface, %lld raw measurements at %.3f s through the direct handler into the run, "
-                "a pass every %d ms, a tick every %d ms: %.1f ms (worker passes %.1f ms, main thread %.1f ms), "
-                "AppendValue %.2f ms, ratio %.1f%s\n",
-                static_cast<long long>(kWendleBenchRows), kWendleBenchPeriod, pauseMs + 10, tickMs,
-                1000.0 * engineSeconds / runs, 1000.0 * workerSeconds / runs,
-                1000.0 * (engineSeconds - workerSeconds) / runs, 1000.0 * appendSeconds / runs, ratio,
-                tickMs == kWendleBenchTickMs ? " (goal <= 3)" : "");
+    // For information: the run beside bare appends of the same values.
+    state.counters["engine/append"] = appendSeconds > 0.0 ? engineSeconds / appendSeconds : 0.0;
+    const double runs = double(state.iterations());
+    char goal[48] = "";
+    if (cadence)
+        std::snprintf(goal, sizeof(goal), " (goal < %.2f %%)", 100.0 * kWendleBenchGoalCpuShare);
+    if (cadence && share >= kWendleBenchGoalCpuShare)
+        std::printf("the interface's run takes %.3f %% of a core at the top rate, over the goal\n", 100.0 * share);
+    std::printf("USB sensor interface, %lld raw measurements at %.3f s (the top rate, %.0f s) through the direct "
+                "handler into the run, a pass every %d ms, a tick every %d ms: %.2f M points/s of processor time "
+                "(the device sends %.0f points/s); processor %.1f ms (wall %.1f ms, worker passes %.1f ms), "
+                "%.4f %% of one core%s; AppendValue %.2f ms\n",
+                static_cast<long long>(kWendleBenchRows), kWendleBenchPeriod, simulated / runs, pauseMs + 10,
+                tickMs, cpuSeconds > 0.0 ? 1e-6 * points / cpuSeconds : 0.0, topPeriod > 0.0 ? 2.0 / topPeriod : 0.0,
+                1000.0 * cpuSeconds / runs, 1000.0 * engineSeconds / runs, 1000.0 * workerSeconds / runs,
+                100.0 * share, goal, 1000.0 * appendSeconds / runs);
 }
 BENCHMARK(BM_WendleDirectRunBesideAppendValue)
     ->ArgNames({"tick_ms", "pause_ms"})
@@ -295,12 +335,14 @@ struct WendleBenchUIAllowed
 
 std::map<int64_t, double>& WendleBenchTickMicros()
 {
-    static std::map<int64_t, double> means;
-    return means;
+    static std::map<int64_t, double> medians;
+    return medians;
 }
 
 // The coordinator's tick with N rows collected through the same path; the
 // rows each tick adds go again afterwards (untimed), so every tick meets N.
+// The ticks of an untimed run come first, so the first case measured is as
+// warm as the others.  The time of a tick is its processor time.
 void BM_WendleCoordinatorTickWithRowsCollected(benchmark::State& state)
 {
     const int64_t n = state.range(0);
@@ -315,42 +357,76 @@ void BM_WendleCoordinatorTickWithRowsCollected(benchmark::State& state)
     for (GColumn* column : {run.time, run.value})
         if (int64_t(column->GetCellCount()) > n)
             column->DeleteCells(uint32_t(n), column->GetCellCount() - 1);
-    double seconds = 0.0;
     int64_t taken = 0;
-    for (auto _ : state)
-    {
+    // One tick: false when it did not add its rows.
+    const auto tick = [&](double* cpu) {
         run.WorkerPasses();
-        const auto start = std::chrono::steady_clock::now();
+        const double start = BenchThreadCpuSeconds();
         run.CoordinatorTick();
-        const double tick = BenchSecondsSince(start);
-        state.SetIterationTime(tick);
-        seconds += tick;
+        *cpu = BenchThreadCpuSeconds() - start;
         const uint32_t count = run.value->GetCellCount();
         if (count <= uint32_t(n) || run.time->GetCellCount() != count)
-        {
-            state.SkipWithError("a tick did not add its rows");
-            return;
-        }
+            return false;
         taken += int64_t(count) - n;
         for (GColumn* column : {run.time, run.value})
             column->DeleteCells(uint32_t(n), count - 1);
         DeleteAllPendingMessages();
+        return true;
+    };
+    double cpu = 0.0;
+    for (int warm = 0; warm < kWendleBenchWarmTicks; ++warm)
+        if (!tick(&cpu))
+        {
+            state.SkipWithError("a tick did not add its rows");
+            return;
+        }
+    taken = 0;
+    double seconds = 0.0;
+    std::vector<double> ticks;
+    ticks.reserve(size_t(state.max_iterations));
+    for (auto _ : state)
+    {
+        if (!tick(&cpu))
+        {
+            state.SkipWithError("a tick did not add its rows");
+            return;
+        }
+        state.SetIterationTime(cpu);
+        seconds += cpu;
+        ticks.push_back(cpu);
     }
-    const double mean = state.iterations() > 0 ? 1e6 * seconds / double(state.iterations()) : 0.0;
-    WendleBenchTickMicros()[n] = mean;
+    const double mean = state.iterations() > 0 ? seconds / double(state.iterations()) : 0.0;
+    // The flat check compares median ticks, which a few disturbed ones
+    // leave alone.
+    double median = 0.0;
+    if (!ticks.empty())
+    {
+        const auto middle = ticks.begin() + std::ptrdiff_t(ticks.size() / 2);
+        std::nth_element(ticks.begin(), middle, ticks.end());
+        median = *middle;
+    }
+    const double share = mean / (1e-3 * kWendleBenchTickMs);
+    WendleBenchTickMicros()[n] = 1e6 * median;
+    state.counters["median_tick_us"] = 1e6 * median;
     state.counters["rows"] = double(n);
     state.counters["rows a tick"] = state.iterations() > 0 ? double(taken) / double(state.iterations()) : 0.0;
-    const auto& means = WendleBenchTickMicros();
-    if (n != 1000 && means.count(1000) != 0 && means.at(1000) > 0.0)
+    state.counters["cpu_share"] = share;
+    state.counters["goal_cpu_share"] = kWendleBenchGoalTickShare;
+    if (share >= kWendleBenchGoalTickShare)
+        std::printf("the interface's tick takes %.3f %% of its interval, over the goal\n", 100.0 * share);
+    const auto& medians = WendleBenchTickMicros();
+    if (n != 1000 && medians.count(1000) != 0 && medians.at(1000) > 0.0)
     {
-        state.counters["ratio to 10^3"] = mean / means.at(1000);
-        std::printf("USB sensor interface run, the coordinator's 30 ms tick: %.2f us at %lld rows, %.2f x the time "
-                    "at 1000 rows (goal: flat)\n",
-                    mean, static_cast<long long>(n), mean / means.at(1000));
+        state.counters["ratio to 10^3"] = 1e6 * median / medians.at(1000);
+        std::printf("USB sensor interface run, the coordinator's 30 ms tick: %.2f us of processor time at %lld rows, "
+                    "%.3f %% of its interval (goal < %.2f %%), median %.2f x that at 1000 rows (goal: flat)\n",
+                    1e6 * mean, static_cast<long long>(n), 100.0 * share, 100.0 * kWendleBenchGoalTickShare,
+                    1e6 * median / medians.at(1000));
     }
     else
-        std::printf("USB sensor interface run, the coordinator's 30 ms tick: %.2f us at %lld rows\n", mean,
-                    static_cast<long long>(n));
+        std::printf("USB sensor interface run, the coordinator's 30 ms tick: %.2f us of processor time at %lld rows, "
+                    "%.3f %% of its interval (goal < %.2f %%)\n",
+                    1e6 * mean, static_cast<long long>(n), 100.0 * share, 100.0 * kWendleBenchGoalTickShare);
 }
 BENCHMARK(BM_WendleCoordinatorTickWithRowsCollected)
     ->ArgNames({"rows"})

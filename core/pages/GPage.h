@@ -55,6 +55,8 @@ struct GColumnGraphsRecord
 // The pixel rectangles of every page waiting for the next flush.
 size_t GetPendingInvalidationCount();
 void ClearPendingInvalidations();
+// The pending rectangles, in pixels of the page's canvas.
+std::vector<GIntRect> GetPendingInvalidationRects();
 
 // The standard type of a page-object element's tag; 0 for other tags.
 int GetObjectTypeOfTag(int tag);

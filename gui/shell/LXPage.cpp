@@ -45,14 +45,30 @@ bool LXPage::on_expose_event(GdkEventExpose* event)
     if (page == nullptr)
         return Gtk::DrawingArea::on_expose_event(event);
     fExposedAreas.push_back(event->area);
-    const GRealRect world = page->GetXBounds();
-    GRealRect device = fPlacement;
-    device.Offset(-device.left, -device.top);
     Glib::RefPtr<Gdk::Window> window = get_window();
-    if (world.IsEmpty() || device.IsEmpty() || !window)
+    if (!window)
     {
         page->OSNoteDrawn();
         return true;
+    }
+    cairo_t* cairo = gdk_cairo_create(window->gobj());
+    DrawArea(cairo, event->area);
+    cairo_destroy(cairo);
+    return true;
+}
+
+bool LXPage::DrawArea(cairo_t* cairo, const GdkRectangle& area)
+{
+    GPage* page = GetShownPage();
+    if (page == nullptr)
+        return false;
+    const GRealRect world = page->GetXBounds();
+    GRealRect device = fPlacement;
+    device.Offset(-device.left, -device.top);
+    if (world.IsEmpty() || device.IsEmpty())
+    {
+        page->OSNoteDrawn();
+        return false;
     }
     LXMainWindow* main = GetMainWindow();
     OSAssert(main != nullptr, "LXPage.cc", "on_expose_event", 105);
@@ -60,23 +76,22 @@ bool LXPage::on_expose_event(GdkEventExpose* event)
 
     GXDrawingContext* context = page->GetDrawingContext();
     context->SetTransformation(world, device);
-    cairo_t* cairo = gdk_cairo_create(window->gobj());
+    cairo_save(cairo);
     // Only the exposed area is painted again; objects draw from their cached
     // pictures.
-    cairo_rectangle(cairo, event->area.x, event->area.y, event->area.width, event->area.height);
+    cairo_rectangle(cairo, area.x, area.y, area.width, area.height);
     cairo_clip(cairo);
     context->SetCairo(cairo);
     context->Background = true;
     context->Resolution = 72;
     context->OnScreen = true;
     context->LogicalOffset = GRealPoint();
-    context->UpdateRect = context->DeviceToLogicalRect(double(event->area.x), double(event->area.y),
-                                                       double(event->area.x) + event->area.width,
-                                                       double(event->area.y) + event->area.height);
+    context->UpdateRect = context->DeviceToLogicalRect(double(area.x), double(area.y), double(area.x) + area.width,
+                                                       double(area.y) + area.height);
     context->UpdateRect.Offset(-world.left, -world.top);
     page->DrawPageAndObjects(context);
     context->SetCairo(nullptr);
-    cairo_destroy(cairo);
+    cairo_restore(cairo);
     page->OSNoteDrawn();
     return true;
 }

@@ -32,6 +32,10 @@ public:
     // (tests and measurement).
     const std::vector<GdkRectangle>& GetExposedAreas() const { return fExposedAreas; }
     void ResetExposedAreas() { fExposedAreas.clear(); }
+    // The page drawn where an expose of that area draws it, onto any cairo
+    // context over a target of the canvas's size; false when the canvas has
+    // no page or no size yet.
+    bool DrawArea(cairo_t* cairo, const GdkRectangle& area);
 
     // The page's key code of a key: the code of a named key, else the
     // Unicode character of a printable key (typed without Control or Alt),

@@ -63,6 +63,15 @@ size_t GetPendingInvalidationCount() { return PendingInvalidations().size(); }
 
 void ClearPendingInvalidations() { PendingInvalidations().clear(); }
 
+std::vector<GIntRect> GetPendingInvalidationRects()
+{
+    std::vector<GIntRect> rects;
+    rects.reserve(PendingInvalidations().size());
+    for (const GdkRectangle& area : PendingInvalidations())
+        rects.emplace_back(area.x, area.y, area.x + area.width, area.y + area.height);
+    return rects;
+}
+
 void GPage::OS_XInitOSUIObject()
 {
     LXMainWindow* main = GetMainWindow();

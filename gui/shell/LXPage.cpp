@@ -1,7 +1,18 @@
 #include "gui/shell/LXPage.h"
 
+#include <time.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+
+
 #include "core/app/GApplicationBrain.h"
 #include "core/foundation/GAssert.h"
+#include "core/foundation/GTextUtils.h"
+#include "core/foundation/GTrace.h"
 #include "core/app/GDocument.h"
 #include "core/app/GWorkUnderWay.h"
 #include "core/objects/GMessages.h"
@@ -39,11 +50,46 @@ bool LXPage::on_configure_event(GdkEventConfigure* event)
     return result;
 }
 
+namespace
+{
+// Seconds since the process started (10 ms steps); negative when unknown.
+double SecondsSinceProcessStart()
+{
+    std::ifstream stat("/proc/self/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    // The fields after the command's closing parenthesis; the start time is field 22.
+    const size_t close = text.rfind(')');
+    if (close == std::string::npos)
+        return -1.0;
+    std::istringstream fields(text.substr(close + 2));
+    std::string field;
+    for (int i = 3; i <= 22 && (fields >> field); ++i)
+        ;
+    timespec now{};
+    const long ticks = sysconf(_SC_CLK_TCK);
+    if (field.empty() || ticks <= 0 || clock_gettime(CLOCK_BOOTTIME, &now) != 0)
+        return -1.0;
+    return double(now.tv_sec) + 1e-9 * double(now.tv_nsec) - std::stod(field) / double(ticks);
+}
+}   // namespace
+
 bool LXPage::on_expose_event(GdkEventExpose* event)
 {
     GPage* page = GetShownPage();
     if (page == nullptr)
         return Gtk::DrawingArea::on_expose_event(event);
+    // The start-up's length, once, in the trace.
+    static bool firstDrawn = false;
+    if (!firstDrawn)
+    {
+        firstDrawn = true;
+        const double seconds = SecondsSinceProcessStart();
+        if (seconds >= 0.0)
+            Trace(L"First page drawn " + ConvertRealToString(seconds, 2, kRealFormatFixed) +
+                      L" s after the start, with " + ConvertLongToString(int32_t(page->GetChildCount())) +
+                      L" objects",
+                  "LXPage", "on_expose_event", __LINE__);
+    }
     fExposedAreas.push_back(event->area);
     Glib::RefPtr<Gdk::Window> window = get_window();
     if (!window)

@@ -229,12 +229,13 @@ void BM_MemoryOfAnImportedMillionRowTextFile(benchmark::State& state)
     {
         MemoryFigures figures;
         figures.Start();
-        TextImportRequest request;
-        request.path = ConvertUTF8ToWide(path);
-        request.kind = kTextImportKindCSV;
-        request.recordUndo = false;
         bool imported = false;
         {
+            // The request holds the file's text for the call, as File > Open's does.
+            TextImportRequest request;
+            request.path = ConvertUTF8ToWide(path);
+            request.kind = kTextImportKindCSV;
+            request.recordUndo = false;
             GTextImportSource source(nullptr);
             imported = source.UserConfigure(&request) && source.ImportFromStream(&request) &&
                        source.UserGenerateData(&request);

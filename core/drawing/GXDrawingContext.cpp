@@ -80,6 +80,20 @@ GRealRect GXDrawingContext::DeviceToLogicalRect(const GXDeviceRect& d) const
                                double(d.y) + double(d.height));
 }
 
+bool GXDrawingContext::GetClipRect(GRealRect* rect) const
+{
+    cairo_t* cairo = GetCairo();
+    if (cairo == nullptr || rect == nullptr)
+        return false;
+    double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;
+    cairo_clip_extents(cairo, &x1, &y1, &x2, &y2);
+    GRealRect r = DeviceToLogicalRect(x1, y1, x2, y2);
+    r.Normalize();
+    r.Offset(-LogicalOffset.x, -LogicalOffset.y);
+    *rect = r;
+    return true;
+}
+
 double GXDrawingContext::DeviceToLogicalWidth(double length) const
 {
     const float rounded = float(length);

@@ -154,6 +154,9 @@ public:
     GRealRect DeviceToLogicalRect(const GXDeviceRect& d) const;
     // Never negative; of 1.0 it is the size of one device pixel.
     double DeviceToLogicalWidth(double length) const;
+    // What the output's clip lets through, in the coordinates pens take
+    // (before the logical offset); false without an output.
+    bool GetClipRect(GRealRect* rect) const;
     // Same single-precision device width and height (positions may differ).
     bool HaveSameDeviceSize(const GRealRect& a, const GRealRect& b) const;
 

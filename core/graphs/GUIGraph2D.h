@@ -408,6 +408,9 @@ public:
         size_t runStart = 0;           // first cached point of the open last run
         size_t stableSize = 0;         // points before that run's
         size_t reduced = 0;            // cached points reduced so far
+        size_t runLow = 0;             // the open run's lowest and highest
+        size_t runHigh = 0;            // cached points so far
+        bool runOpen = false;          // runLow and runHigh hold
         GRealRect device;              // the mapping it was reduced for
         double scale = 0.0;
     };

@@ -5,6 +5,7 @@
 #include "core/graphs/GUIGraph2D.h"
 
 #include <algorithm>
+#include <utility>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -101,6 +102,37 @@ void DrawPlotTurnedTitle(GXDrawingContext* context, const std::vector<GXDisplayS
 // one device column keeps its first, lowest, highest and last point, which
 // covers the same pixels as all of them.  The open last run is reduced
 // again when points are added to it.
+// The part of a polyline whose stroke, reaching that far from its
+// segments, can touch the clip: a start and a count of points, the segment
+// on either side of that part with them so that its joins stay as they
+// are.  A count of 0 when none can.
+std::pair<size_t, size_t> PolylinePartInClip(const GRealPoint* line, size_t count, const GRealRect& clip,
+                                             double reach)
+{
+    if (count < 3)
+        return {0, count};
+    const double left = clip.left - reach, right = clip.right + reach;
+    const double top = clip.top - reach, bottom = clip.bottom + reach;
+    size_t first = count, last = 0;
+    for (size_t k = 0; k + 1 < count; ++k)
+    {
+        const GRealPoint& a = line[k];
+        const GRealPoint& b = line[k + 1];
+        // A segment with a coordinate that is not a number is kept.
+        if (std::max(a.x, b.x) < left || std::min(a.x, b.x) > right || std::max(a.y, b.y) < top ||
+            std::min(a.y, b.y) > bottom)
+            continue;
+        if (first == count)
+            first = k;
+        last = k;
+    }
+    if (first == count)
+        return {0, 0};
+    const size_t start = first > 0 ? first - 1 : 0;
+    const size_t end = std::min(count - 1, last + 2);
+    return {start, end - start + 1};
+}
+
 void ExtendPlotStroke(GUIGraph2D::PlotStroke& stroke, const std::vector<GRealPoint>& positions, size_t count,
                       const GXDrawingContext& context)
 {
@@ -120,6 +152,8 @@ void ExtendPlotStroke(GUIGraph2D::PlotStroke& stroke, const std::vector<GRealPoi
     std::vector<GRealPoint>& out = stroke.points;
     out.resize(stroke.stableSize);
     size_t i = stroke.runStart;
+    // The open run goes on from where its scan stopped.
+    bool resume = stroke.runOpen && stroke.reduced > i;
     while (i < count)
     {
         const GRealPoint* p = positions.data();
@@ -128,7 +162,14 @@ void ExtendPlotStroke(GUIGraph2D::PlotStroke& stroke, const std::vector<GRealPoi
         const double next = here + 1.0;
         size_t j = i + 1;
         size_t low = i, high = i;
-        double lowY = p[i].y, highY = p[i].y;
+        if (resume)
+        {
+            j = stroke.reduced;
+            low = stroke.runLow;
+            high = stroke.runHigh;
+            resume = false;
+        }
+        double lowY = p[low].y, highY = p[high].y;
         while (j < count)
         {
             const double d = (p[j].x + shift) * scale + left;
@@ -154,6 +195,9 @@ void ExtendPlotStroke(GUIGraph2D::PlotStroke& stroke, const std::vector<GRealPoi
         {
             stroke.runStart = i;
             stroke.stableSize = before;
+            stroke.runLow = low;
+            stroke.runHigh = high;
+            stroke.runOpen = true;
         }
         i = j;
     }
@@ -452,9 +496,13 @@ void GUIGraph2D::RebuildTraceInBlocks(GXTraceCache& entry, const GTracePair& tra
         connectLines && double(rows) > kPlotReduceAbovePointsPerPixel * GetDataAreaRect().GetWidth() / onePixel;
     const GAxisMapping mapX = xAxis.GetMapping();
     const GAxisMapping mapY = (right ? rightYAxis : yAxis).GetMapping();
-    entry.fDataPoints.reserve(rows);
-    entry.fRows.reserve(rows);
-    entry.fPositions.reserve(rows);
+    // While a run comes in, room for the rows to come: the first ticks
+    // after a rebuild do not move the whole cache.
+    GMBLBrain* coordinator = GetMBLBrain(false);
+    const size_t room = coordinator != nullptr && coordinator->GetCollectingFlag() ? rows / 4 + kPlotConvertBlock : 0;
+    entry.fDataPoints.reserve(rows + room);
+    entry.fRows.reserve(rows + room);
+    entry.fPositions.reserve(rows + room);
     std::vector<uint32_t> blockRows;
     for (size_t first = 0; first < rows; first += kPlotConvertBlock)
     {
@@ -667,6 +715,15 @@ void GUIGraph2D::XDrawPlotData(GXDrawingContext* context)
                 GXStPen dot(context, kPlotNoLine, 0.0, kPlotSolidLine, color, 0);
                 dot.OSSetPixel(positions[0]);
             }
+            // Only what can reach the clip is stroked (an area's redraw
+            // clips to the area).
+            GRealRect clip;
+            if (context->GetClipRect(&clip))
+            {
+                const auto part = PolylinePartInClip(line, lineCount, clip, width + 2.0 * onePixel);
+                line += part.first;
+                lineCount = part.second;
+            }
             GXStPen pen(context, color, width, kPlotSolidLine, color, 1);
             pen.OSSetSpecialFeature(specialFeature, 0);
             pen.OSPolyline(line, lineCount);
@@ -837,12 +894,33 @@ bool GUIGraph2D::GetAppendedRowsArea(const AppendedRowsRecord& record, GRealRect
         }
         // The open last device column of a reduced line is reduced again:
         // the run of points before it in that column may change their line.
-        if (reducedAfter)
+        if (reducedAfter && !entry->fPositions.empty())
         {
             const std::vector<GRealPoint>& cached = entry->fPositions;
-            const double x = cached.empty() ? 0.0 : cached.back().x;
-            for (size_t i = cached.size(); i > 0 && std::fabs(cached[i - 1].x - x) <= 1.5 * onePixel; --i)
-                add(cached[i - 1], margin);
+            const auto stroke = plotStrokes.find(trace);
+            if (stroke != plotStrokes.end() && stroke->second.runOpen && stroke->second.reduced == cached.size() &&
+                stroke->second.runStart < cached.size())
+            {
+                // The run's line goes through its first, lowest, highest
+                // and last points.
+                const PlotStroke& s = stroke->second;
+                for (size_t k : {s.runStart, s.runLow, s.runHigh, cached.size() - 1})
+                    add(cached[k], margin);
+            }
+            else
+            {
+                const double x = cached.back().x;
+                GRealRect run(x, cached.back().y, x, cached.back().y);
+                for (size_t i = cached.size(); i > 0 && std::fabs(cached[i - 1].x - x) <= 1.5 * onePixel; --i)
+                {
+                    run.left = std::min(run.left, cached[i - 1].x);
+                    run.right = std::max(run.right, cached[i - 1].x);
+                    run.top = std::min(run.top, cached[i - 1].y);
+                    run.bottom = std::max(run.bottom, cached[i - 1].y);
+                }
+                add(GRealPoint(run.left, run.top), margin);
+                add(GRealPoint(run.right, run.bottom), margin);
+            }
         }
     }
     if (!any)

@@ -108,8 +108,27 @@ void GUIDigitalMeter::SetColumnValue(double value, GColumn* column)
     if (text == m_valueText)
         return;
     m_valueText = std::move(text);
+    const bool alarm = m_alarmOn;
     CheckAlarm();
-    XInvalidate();
+    // Only the value's line changes while the alarm and the layout stay; a
+    // drawing that finds the text size changed draws the whole meter.
+    const GRealRect box = GetValueTextBox();
+    if (alarm != m_alarmOn || box.IsEmpty() || NeedsRedraw() || !HasOffscreenBitmap())
+        XInvalidate();
+    else
+        XInvalidateArea(box);
+}
+
+GRealRect GUIDigitalMeter::GetValueTextBox() const
+{
+    if (m_textLayout != 0 || fDrawnFontSize <= 0 || fDrawnOneLine)
+        return GRealRect();
+    const GRealRect r = GetContentAreaRect();
+    if (r.IsEmpty())
+        return GRealRect();
+    const GRealRect bounds = GetXBounds();
+    return GRealRect(bounds.left + r.left, bounds.top + r.top + r.GetHeight() / 2.0, bounds.left + r.right,
+                     bounds.top + r.bottom);
 }
 
 void GUIDigitalMeter::CheckAlarm()
@@ -172,7 +191,10 @@ void GUIDigitalMeter::XDrawSelf(GXDrawingContext* context)
     }
     const std::vector<cppstring> lines = GetDisplayLines();
     if (lines.size() != 2)
+    {
+        fDrawnFontSize = 0;
         return;
+    }
     GFontSpec font = GetScaledFontSpec(context);
     const GColor text = GetTextColor();
     font.Color.red = text.red;
@@ -181,6 +203,11 @@ void GUIDigitalMeter::XDrawSelf(GXDrawingContext* context)
     const bool oneLine = XDrawTwoStringsScaledToFit(context, r, lines[0], lines[1], font, m_textLayout);
     if (!m_valueText.empty())
         m_textLayout = oneLine ? 1 : 0;
+    const bool changed = font.Size != fDrawnFontSize || oneLine != fDrawnOneLine;
+    fDrawnFontSize = font.Size;
+    fDrawnOneLine = oneLine;
+    if (changed && IsRedrawingArea())
+        XInvalidate();
 }
 
 void GUIDigitalMeter::XBoundsChanged(const GRealRect& oldBounds, const GRealRect& newBounds)

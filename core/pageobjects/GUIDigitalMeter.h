@@ -89,6 +89,15 @@ public:
     bool m_useShortName = false;
     // 2 choose at the next drawing, 1 one line, 0 two lines.
     int32_t m_textLayout = 2;
+
+    // The box the value text is drawn in (page coordinates); empty while the
+    // value shares a line with the name or nothing was drawn.
+    GRealRect GetValueTextBox() const;
+
+private:
+    // The text size and layout of the last drawing.
+    int32_t fDrawnFontSize = 0;
+    bool fDrawnOneLine = false;
 };
 
 // The value as a meter of the column shows it: a time of day, the text of

@@ -195,10 +195,46 @@ void GUIGauge::SetValue(double value)
 {
     if (!ValueDiffers(value))
         return;
+    const double before = GetNeedleAngle();
     m_value = value;
     if (m_autoscale)
         Autoscale(value);
-    XInvalidate();
+    GPage* page = GetOwningPage();
+    if (NeedsRedraw() || !HasOffscreenBitmap() || page == nullptr)
+    {
+        XInvalidate();
+        return;
+    }
+    // The needle is drawn over the cached picture: the picture stays, and
+    // only where the needle was and now is is painted again.
+    const double after = GetNeedleAngle();
+    if (after == before || (std::isnan(after) && std::isnan(before)))
+        return;
+    const double onePixel = page->GetDrawingContext()->DeviceToLogicalWidth(1.0);
+    const GRealRect was = GetNeedleBox(before, onePixel);
+    const GRealRect now = GetNeedleBox(after, onePixel);
+    if (!was.IsEmpty() && !now.IsEmpty())
+        XInvalidateOverPicture(GRealRect::Union(was, now));
+    else if (!was.IsEmpty() || !now.IsEmpty())
+        XInvalidateOverPicture(was.IsEmpty() ? now : was);
+}
+
+GRealRect GUIGauge::GetNeedleBox(double a, double onePixel) const
+{
+    const GRealRect& d = m_axis.arcRect;
+    if (!std::isfinite(a) || !(d.GetWidth() > 0.0) || !(d.GetHeight() > 0.0) || !std::isfinite(onePixel))
+        return GRealRect();
+    const GRealPoint centre((d.left + d.right) / 2.0, d.bottom);
+    const double hub = 0.025 * d.GetWidth() / 2.0;
+    GRealRect box(centre.x - hub, centre.y - hub, centre.x + hub, centre.y + hub);
+    for (const GRealPoint& p : {DialPoint(a - 0.2, 0.2), DialPoint(a, 1.0), DialPoint(a + 0.2, 0.2)})
+        box = GRealRect(std::min(box.left, p.x), std::min(box.top, p.y), std::max(box.right, p.x),
+                        std::max(box.bottom, p.y));
+    // Anti-aliased edges reach into the next pixel.
+    box.InsetBy(-2.0 * onePixel);
+    const GRealRect bounds = GetXBounds();
+    box.Offset(bounds.left, bounds.top);
+    return box;
 }
 
 void GUIGauge::Autoscale(double v)

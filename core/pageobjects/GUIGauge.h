@@ -98,6 +98,9 @@ public:
     double GetNeedleAngle() const;
     // The point of the dial at the angle and fraction of the radius.
     GRealPoint DialPoint(double angle, double fraction) const;
+    // What the needle at the angle covers, page coordinates, a margin of
+    // the pixel given around; empty for a NaN angle or without a dial.
+    GRealRect GetNeedleBox(double angle, double onePixel) const;
 
     GAxis m_axis;
     int32_t m_axisHit = 0;

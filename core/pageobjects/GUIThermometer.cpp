@@ -12,6 +12,7 @@
 #include "core/collection/GMBLBrain.h"
 #include "core/sensors/GMBLSensor.h"
 #include "core/objects/GStdTypes.h"
+#include "core/pages/GPage.h"
 #include "core/objects/GStreamText.h"
 #include "core/foundation/GStringTable.h"
 #include "core/foundation/GTextUtils.h"
@@ -262,9 +263,69 @@ void GUIThermometer::SetValue(double value)
 {
     if (!ValueDiffers(value))
         return;
+    const double before = m_value;
     m_value = value;
-    // The mercury is drawn over the cached picture, which stays valid.
-    OS_XInvalidate();
+    // The mercury is part of the picture: only the rows where it moved are
+    // drawn again.
+    GPage* page = GetOwningPage();
+    if (NeedsRedraw() || !HasOffscreenBitmap() || page == nullptr)
+    {
+        XInvalidate();
+        return;
+    }
+    const GRealRect box = GetMercuryChangeBox(before, value, page->GetDrawingContext()->DeviceToLogicalWidth(1.0));
+    if (!box.IsEmpty())
+        XInvalidateArea(box);
+}
+
+bool GUIThermometer::MercuryReach(double value, double* top, int* capPoints) const
+{
+    *top = 0.0;
+    *capPoints = 0;
+    if (!std::isfinite(value) || m_glassPolygon.size() < 10)
+        return false;
+    const GRealRect stem = AreaRect(kAreaThermometerStem);
+    const double y = m_axis.ValueToCoordinate(value);
+    if (!std::isfinite(y))
+        return false;
+    *top = std::min(std::max(y, m_glassPolygon[0].y), stem.bottom);
+    while (*capPoints < 5 && m_glassPolygon[size_t(*capPoints)].y >= y)
+        ++*capPoints;
+    return true;
+}
+
+GRealRect GUIThermometer::GetMercuryChangeBox(double from, double to, double onePixel) const
+{
+    double tops[2] = {0.0, 0.0};
+    int caps[2] = {0, 0};
+    const bool shown[2] = {MercuryReach(from, &tops[0], &caps[0]), MercuryReach(to, &tops[1], &caps[1])};
+    if (shown[0] == shown[1] && (!shown[0] || (tops[0] == tops[1] && caps[0] == caps[1])))
+        return GRealRect();
+    const GRealRect stem = AreaRect(kAreaThermometerStem);
+    if (!std::isfinite(onePixel) || stem.IsEmpty())
+        return GetXBounds();
+    // The glass's rounded top is as wide as the stem.
+    double high = stem.bottom;
+    double low = stem.top;
+    for (int k = 0; k < 2; ++k)
+        if (shown[k])
+        {
+            // A filled rounded top and the glass's outline over it reach its
+            // highest point.
+            high = std::min(high, caps[k] > 0 ? std::min(tops[k], m_glassPolygon[4].y) : tops[k]);
+            low = std::max(low, tops[k]);
+        }
+    if (!shown[0] || !shown[1])
+        low = stem.bottom;
+    GRealRect box(stem.left, high, stem.right, std::max(low, high));
+    box.InsetBy(-2.0 * onePixel);
+    // Across the whole picture: a row's antialiased pixels come out as a
+    // whole redraw makes them only when every edge in the row is drawn.
+    const GRealRect bounds = GetXBounds();
+    box.Offset(bounds.left, bounds.top);
+    box.left = bounds.left;
+    box.right = bounds.right;
+    return box;
 }
 
 bool GUIThermometer::AcceptsColumn(uint32_t columnID) const
@@ -737,6 +798,7 @@ void GUIThermometer::XDrawSelf(GXDrawingContext* context)
     m_axis.XDraw(context);
     if (m_secondAxis != 0)
         m_secondScale.XDraw(context);
+    XDrawMercury(context);
 }
 
 double GUIThermometer::GetMercuryTop() const
@@ -751,7 +813,7 @@ double GUIThermometer::GetMercuryTop() const
     return std::min(y, stem.bottom);
 }
 
-void GUIThermometer::XDrawAfterCachedBitmap(GXDrawingContext* context)
+void GUIThermometer::XDrawMercury(GXDrawingContext* context)
 {
     const double top = GetMercuryTop();
     if (std::isfinite(top))
@@ -787,5 +849,4 @@ void GUIThermometer::XDrawAfterCachedBitmap(GXDrawingContext* context)
             outline.OSPolygon(std::vector<GRealPoint>(m_glassPolygon.begin(), m_glassPolygon.begin() + 10));
         }
     }
-    GUIMeter::XDrawAfterCachedBitmap(context);
 }

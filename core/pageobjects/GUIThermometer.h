@@ -94,9 +94,9 @@ public:
     bool ActivateLocalEdit(const cppstring& area) override;
     void DeactivateLocalEdit(bool commit) override;
     void ResizeElementAreas(GXDrawingContext* context) override;
+    // The glass, the scales, then the mercury.
     void XDrawSelf(GXDrawingContext* context) override;
-    // The mercury.
-    void XDrawAfterCachedBitmap(GXDrawingContext* context) override;
+    void XDrawMercury(GXDrawingContext* context);
 
     void SetAxisMin(double value, bool broadcast);
     void SetAxisMax(double value, bool broadcast);
@@ -109,6 +109,10 @@ public:
     GUIGraph2D* GetLinkedGraph();
     // The top of the mercury for the shown value (NaN without one).
     double GetMercuryTop() const;
+    // The rows where the mercury of two values differs, across the
+    // thermometer, a margin of the pixel given around, page coordinates;
+    // empty when the two draw the same mercury.
+    GRealRect GetMercuryChangeBox(double from, double to, double onePixel) const;
 
     SGUIThermometerDlgOptions GetSGUIThermometerDlgOptions();
     void SetSGUIThermometerDlgOptions(const SGUIThermometerDlgOptions& options);
@@ -124,6 +128,9 @@ public:
     int32_t m_axisHit = 0;
 
 private:
+    // The top of the mercury of a value and the points of the glass's
+    // rounded top it fills; false without mercury.
+    bool MercuryReach(double value, double* top, int* capPoints) const;
     void HandleUserChangedUnits(const GUnitsChangeRecord* record);
     void GiveSpaceBack();
     GRealRect AreaRect(const wchar_t* name) const;

@@ -476,10 +476,13 @@ void GXPageElement::XDraw(GXDrawingContext* context)
     bool render = fNeedsRedraw || (cached && fOffscreen == nullptr);
     if (!render && fHasDirtyArea && cached)
     {
-        if (OSRedrawOffscreenArea(context, fDirtyArea))
+        fRedrawingArea = true;
+        const bool redrawn = OSRedrawOffscreenArea(context, fDirtyArea);
+        fRedrawingArea = false;
+        if (redrawn)
             ++fAreaRenderCount;
-        else
-            render = true;
+        // The area's drawing found that more of the picture changes.
+        render = !redrawn || fNeedsRedraw;
     }
     if (render)
     {
@@ -597,6 +600,20 @@ void GXPageElement::XInvalidateArea(const GRealRect& area)
         fHasDirtyArea = true;
     }
     page->OS_XInvalidateRect(r);
+}
+
+void GXPageElement::XInvalidateOverPicture(const GRealRect& area)
+{
+    GPage* page = ActivePage();
+    if (!IsFiniteRect(area) || page == nullptr || fHostDialog != nullptr)
+    {
+        OS_XInvalidate();
+        return;
+    }
+    const GRealRect r(std::max(area.left, fBounds.left), std::max(area.top, fBounds.top),
+                      std::min(area.right, fBounds.right), std::min(area.bottom, fBounds.bottom));
+    if (r.right > r.left && r.bottom > r.top)
+        page->OS_XInvalidateRect(r);
 }
 
 void GXPageElement::XDelayedInvalidate()

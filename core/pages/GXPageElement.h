@@ -200,6 +200,15 @@ public:
     // the cached picture is redrawn inside that area only, unless a whole
     // redraw is due anyway.
     void XInvalidateArea(const GRealRect& area);
+    // Asks for a repaint of one area of the element, in page coordinates,
+    // from the cached picture as it is: for what the element draws over its
+    // picture (a needle, a level).
+    void XInvalidateOverPicture(const GRealRect& area);
+    // True while the cached picture is redrawn inside an area only.  An
+    // element whose drawing finds then that more of its picture changes
+    // calls XInvalidate: the whole picture is drawn again at once, and the
+    // rest of it shows at the page's next repaint.
+    bool IsRedrawingArea() const { return fRedrawingArea; }
     // Times the cached picture was redrawn inside an area only.
     uint32_t GetAreaRenderCount() const { return fAreaRenderCount; }
     // The cached picture (platform half).
@@ -260,6 +269,7 @@ protected:
     GRealRect fDirtyArea;
     bool fHasDirtyArea = false;
     uint32_t fAreaRenderCount = 0;
+    bool fRedrawingArea = false;
 };
 
 // The largest side in device pixels of a cached picture; a larger element

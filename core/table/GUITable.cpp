@@ -589,7 +589,6 @@ int GUITable::Message(int message, void* data)
     case kMsgTableNameChanged:
     case kMsgTableRunStored:
     case kMsgTableCellsChanged:
-    case kMsgTableRowsAppended:
     case kMsgTableAnnounced:
     case kMsgTableBroadcastingEnabled:
     {
@@ -599,6 +598,17 @@ int GUITable::Message(int message, void* data)
         XInvalidate();
         return 0;
     }
+    case kMsgTableRowsAppended:
+        if (IsLocalEditActive())
+        {
+            const bool focused = IsFocused();
+            StopLocalEdit(true);
+            SetFocused(focused);
+            XInvalidate();
+        }
+        else
+            InvalidateAppendedRows(static_cast<const AppendedRowsRecord*>(data));
+        return 0;
     case kMsgDebugDump:
         DebugTrace();
         return 0;

@@ -15,6 +15,7 @@
 #include "core/table/GXPrintClient.h"
 #include "core/drawing/GXScrollBar.h"
 
+struct AppendedRowsRecord;
 class GDragInfo;
 class GXDataTablePrinter;
 class GXDrawingContext;
@@ -184,6 +185,10 @@ public:
     void XScrollBarMoved(int32_t identifier) override;
     void XMouseWheel(int32_t dx, int32_t dy) override;
     uint32_t GetVisibleRowCount() const;
+    // Rows appended to (or inserted into) a column: the new rows' cells
+    // that are in view and the vertical scroll bar when the row count
+    // changed its range are drawn again, nothing else.
+    void InvalidateAppendedRows(const AppendedRowsRecord* record);
     void ScrollRowIntoView(uint32_t n);
     void GetVisibleIndexRange(uint32_t* first, uint32_t* last) const;
     void ScrollColumnIntoView(uint32_t id);
@@ -214,7 +219,8 @@ public:
     void XDrawCellValues(GXDrawingContext* context);
     // Widens every column that shows a number too wide for it, so that each
     // value painted is shown whole; a text keeps its column and shows its start.
-    void FitColumnWidthsToShownValues(GXDrawingContext* context);
+    // True when it widened any.
+    bool FitColumnWidthsToShownValues(GXDrawingContext* context);
     void XDrawDataSetNames(GXDrawingContext* context);
     void XDrawColumnNamesAndUnits(GXDrawingContext* context);
     void XDrawRowNumbers(GXDrawingContext* context);

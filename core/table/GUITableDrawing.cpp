@@ -102,6 +102,20 @@ GRealRect InsetRect(GRealRect rect, double d)
     rect.InsetBy(d);
     return rect;
 }
+
+// What the output's clip lets through, a pixel wider; everything without
+// an output.
+GRealRect DrawnPart(GXDrawingContext* context)
+{
+    GRealRect clip;
+    if (!context->GetClipRect(&clip))
+        return GRealRect(-1e300, -1e300, 1e300, 1e300);
+    clip.InsetBy(-context->DeviceToLogicalWidth(1.0));
+    return clip;
+}
+
+// The rows' band from top to bottom meets the clip.
+bool BandInClip(const GRealRect& clip, double top, double bottom) { return bottom >= clip.top && top <= clip.bottom; }
 }  // namespace
 
 GFontSpec GUITable::DrawingFont(GXDrawingContext* context) const
@@ -225,7 +239,12 @@ void GUITable::XDrawSelf(GXDrawingContext* context)
     const GRealRect content = GetContentAreaRect();
     GXStClip clip(context, content);
     XDrawBevelRect(context, content, true, GetStandardColor(context->OnScreen ? 42 : 41), false);
-    FitColumnWidthsToShownValues(context);
+    // A widened column moves the ones after it: the whole table is drawn.
+    if (FitColumnWidthsToShownValues(context) && IsRedrawingArea())
+    {
+        XInvalidate();
+        return;
+    }
     XDrawDataSetNames(context);
     XDrawColumnNamesAndUnits(context);
     XDrawRowNumbers(context);
@@ -241,6 +260,9 @@ void GUITable::XDrawSelf(GXDrawingContext* context)
 void GUITable::XDrawDataSetNames(GXDrawingContext* context)
 {
     const GRealRect D = AreaRect(kAreaTableDataSetNames);
+    // All of it lies on the strip.
+    if (!BandInClip(DrawnPart(context), D.top, D.bottom))
+        return;
     GFontSpec font = DrawingFont(context);
     font.Justification = kJustifyCenter;
     font.VerticalJustification = 1;
@@ -297,10 +319,18 @@ void GUITable::XDrawColumnNamesAndUnits(GXDrawingContext* context)
     const double middle = (C.top + C.bottom) / 2.0;
     const std::vector<uint32_t> visible = GetVisibleShownColumns();
     double x = C.left;
+    const GRealRect drawn = DrawnPart(context);
+    const bool strip = BandInClip(drawn, C.top, C.bottom);
     for (size_t i = firstVisibleColumn; i < visible.size() && x < C.right; ++i)
     {
-        GColumn* column = FindColumnByID(visible[i]);
         const double w = GetColumnWidth(visible[i]);
+        // The names are drawn inside their boxes, the line at the right.
+        if (!strip || x + w < drawn.left || x > drawn.right)
+        {
+            x += w;
+            continue;
+        }
+        GColumn* column = FindColumnByID(visible[i]);
         GFontSpec font = DrawingFont(context);
         font.Justification = kJustifyCenter;
         font.VerticalJustification = 1;
@@ -348,11 +378,15 @@ void GUITable::XDrawRowNumbers(GXDrawingContext* context)
     font.Color = GetStandardColor(46);
     {
         GXStTextPen text(context, font);
-        for (uint32_t k = 0;; ++k)
+        const GRealRect drawn = DrawnPart(context);
+        const bool across = R.right >= drawn.left && R.left <= drawn.right;
+        for (uint32_t k = 0; across; ++k)
         {
             const double top = R.top + k * rowHeight;
             if (top + rowHeight > R.bottom)
                 break;
+            if (!BandInClip(drawn, top, top + rowHeight))
+                continue;
             const GRealRect box(R.left, top, R.right, top + rowHeight);
             text.OSDrawStringAtPoint(ConvertUnsignedLongToString(startIndex + k + 1), box, box);
         }
@@ -379,15 +413,19 @@ void GUITable::XDrawRowNumbers(GXDrawingContext* context)
     }
 }
 
-void GUITable::FitColumnWidthsToShownValues(GXDrawingContext* context)
+bool GUITable::FitColumnWidthsToShownValues(GXDrawingContext* context)
 {
     const GRealRect cells = AreaRect(kAreaTableCells);
     if (rowHeight <= 0.0)
-        return;
+        return false;
+    bool widened = false;
     const uint32_t rows = uint32_t((cells.bottom - cells.top) / rowHeight);
     // The right margin of a right-justified text and the pixel of the grid line.
     const double margin = context->DeviceToLogicalWidth(6.0);
     GXStTextPen pen(context, DrawingFont(context));
+    // An area's redraw measures the rows it draws: the others were measured
+    // when they were drawn, and widths only grow.
+    const GRealRect drawn = IsRedrawingArea() ? DrawnPart(context) : GRealRect(-1e300, -1e300, 1e300, 1e300);
     const std::vector<uint32_t> visible = GetVisibleShownColumns();
     double x = cells.left;
     for (size_t i = firstVisibleColumn; i < visible.size() && x < cells.right; ++i)
@@ -397,15 +435,19 @@ void GUITable::FitColumnWidthsToShownValues(GXDrawingContext* context)
         const uint64_t end = std::min<uint64_t>(column->GetCellCount(), uint64_t(startIndex) + rows);
         double widest = 0.0;
         for (uint32_t r = startIndex; r < end; ++r)
-            if (!IsTextCell(column, r))
+            if (BandInClip(drawn, cells.top + rowHeight * double(r - startIndex),
+                           cells.top + rowHeight * double(r - startIndex + 1)) &&
+                !IsTextCell(column, r))
                 widest = std::max(widest, pen.OSGetStringDrawnWidth(column->GetCellDisplayText(r)) + margin);
         if (widest > width)
         {
             width = widest;
             SetColumnWidth(visible[i], width);
+            widened = true;
         }
         x += width;
     }
+    return widened;
 }
 
 void GUITable::XDrawCellValues(GXDrawingContext* context)
@@ -422,13 +464,20 @@ void GUITable::XDrawCellValues(GXDrawingContext* context)
     if (rowHeight <= 0.0)
         return;
     const std::vector<uint32_t> visible = GetVisibleShownColumns();
+    // Cells outside the clip are left out: each is drawn inside itself.
+    const GRealRect drawn = DrawnPart(context);
     double x = cells.left;
     for (size_t i = firstVisibleColumn; i < visible.size(); ++i)
     {
         if (x >= cells.right)
             break;
-        GColumn* column = FindColumnByID(visible[i]);
         const double w = GetColumnWidth(visible[i]);
+        if (x + w < drawn.left || x > drawn.right)
+        {
+            x += w;
+            continue;
+        }
+        GColumn* column = FindColumnByID(visible[i]);
         GFontSpec font = DrawingFont(context);
         font.Justification = kJustifyRight;
         font.VerticalJustification = 1;
@@ -438,6 +487,8 @@ void GUITable::XDrawCellValues(GXDrawingContext* context)
         double top = cells.top;
         for (uint32_t r = startIndex; r < count && top + rowHeight <= cells.bottom; ++r, top += rowHeight)
         {
+            if (!BandInClip(drawn, top, top + rowHeight))
+                continue;
             const GRealRect cell(x, top, x + w, top + rowHeight);
             const GRealRect shown = GRealRect::Intersect(cell, cells);
             if (onScreen && IsCellSelected(r, visible[i]))

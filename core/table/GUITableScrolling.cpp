@@ -81,6 +81,70 @@ uint32_t GUITable::GetVisibleRowCount() const
     return height <= 0.0 ? 0 : uint32_t(height / rowHeight);
 }
 
+void GUITable::InvalidateAppendedRows(const AppendedRowsRecord* record)
+{
+    GPage* page = GetOwningPage();
+    if (record == nullptr || record->appendedOnly == 0 || record->firstRow < 0 || NeedsRedraw() ||
+        !HasOffscreenBitmap() || rowHeight <= 0.0 || page == nullptr ||
+        verticalScrollBar.GetPlatformBar() == nullptr)
+    {
+        XInvalidate();
+        return;
+    }
+    const GRealRect bounds = GetXBounds();
+    const double onePixel = page->GetDrawingContext()->DeviceToLogicalWidth(1.0);
+    if (!(onePixel > 0.0) || !std::isfinite(onePixel))
+    {
+        XInvalidate();
+        return;
+    }
+
+    // The row count sets the vertical bar's range, as a whole layout does.
+    const uint32_t rows = GetRowCount();
+    const uint32_t shown = GetVisibleRowCount();
+    if (rows <= shown && startIndex != 0)
+    {
+        SetStartIndex(0);
+        return;
+    }
+    if (verticalScrollBar.GetMaximum() != rows - 1)
+    {
+        verticalScrollBar.OSSetEnabled(verticalScrollBar.OSGetPosition() != 0 || (rows > shown && shown != 0));
+        verticalScrollBar.OSSetRange(0, rows - 1, shown);
+        verticalScrollBar.OSSetPosition(startIndex);
+        // Its frame reaches a pixel past its area.
+        GRealRect bar = AreaRect(kAreaTableVerticalScrollbar);
+        bar.InsetBy(-2.0 * onePixel);
+        bar.Offset(bounds.left, bounds.top);
+        XInvalidateArea(bar);
+    }
+
+    // The new rows' cells in view, from the first changed row to the
+    // column's end (an insertion moves the rows after it down).
+    const uint32_t id = uint32_t(record->columnID);
+    GColumn* column = FindColumnByID(id);
+    if (column == nullptr || !column->IsVisible() || !IsColumnShown(id))
+        return;
+    const uint32_t count = column->GetCellCount();
+    const uint32_t first = std::max(uint32_t(record->firstRow), startIndex);
+    const GRealRect cells = AreaRect(kAreaTableCells);
+    const uint32_t slots = uint32_t((cells.bottom - cells.top) / rowHeight);
+    if (first >= count || slots == 0 || first >= uint64_t(startIndex) + slots)
+        return;
+    const GRealRect top = GetCellRect(first, id);
+    if (top.IsEmpty())
+        return;
+    uint32_t last = uint32_t(std::min<uint64_t>(count - 1, uint64_t(startIndex) + slots - 1));
+    GRealRect bottom = GetCellRect(last, id);
+    while (bottom.IsEmpty() && last > first)
+        bottom = GetCellRect(--last, id);
+    GRealRect area = bottom.IsEmpty() ? top : GRealRect::Union(top, bottom);
+    area.InsetBy(-onePixel);
+    area = GRealRect::Intersect(area, cells);
+    area.Offset(bounds.left, bounds.top);
+    XInvalidateArea(area);
+}
+
 void GUITable::ScrollRowIntoView(uint32_t n)
 {
     const uint32_t r = n - 1;

@@ -102,7 +102,8 @@ TEST_F(PageWindowTest, FiftyLiveReadingsASecondReachSixMetersForTenSecondsWithNo
             counting->values = 0;
     digital1->values = digital2->values = thermometer->values = 0;
     RunFor(100);
-    const uint32_t drawnBefore = digital1->GetRenderCount();
+    // A new value draws the meter's value again, or all of it.
+    const uint32_t drawnBefore = digital1->GetRenderCount() + digital1->GetAreaRenderCount();
 
     stream.start = g_get_monotonic_time();
     g_timeout_add(1000 / LiveStream::kPerSecond, &LiveStream::Tick, &stream);
@@ -125,7 +126,8 @@ TEST_F(PageWindowTest, FiftyLiveReadingsASecondReachSixMetersForTenSecondsWithNo
     EXPECT_EQ(digital1->m_valueText, ConvertRealToString(stream.Value(stream.sent, 0), 1, kRealFormatFixed));
     // At least one drawing a second while the readings came, however busy
     // the machine: the page kept drawing the new values.
-    EXPECT_GT(digital1->GetRenderCount(), drawnBefore + 10) << "the page kept drawing the new values";
+    EXPECT_GT(digital1->GetRenderCount() + digital1->GetAreaRenderCount(), drawnBefore + 10)
+        << "the page kept drawing the new values";
 }
 
 TEST_F(PageWindowTest, HoldingTheUpButtonStepsEveryTwoHundredMillisecondsWithOneUndoStep)

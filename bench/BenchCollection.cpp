@@ -254,16 +254,6 @@ void BM_CollectedRowsIntoTheLatestRunBesideAppendValue(benchmark::State& state)
 }
 BENCHMARK(BM_CollectedRowsIntoTheLatestRunBesideAppendValue)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
-// The middle of the ticks' times (reordered).
-double BenchTickMedian(std::vector<double>* ticks)
-{
-    if (ticks->empty())
-        return 0.0;
-    const auto middle = ticks->begin() + std::ptrdiff_t(ticks->size() / 2);
-    std::nth_element(ticks->begin(), middle, ticks->end());
-    return *middle;
-}
-
 // The base case's median tick of each source count, in seconds of
 // processor time.
 std::map<int, double>& CollectionTickBase()
@@ -310,31 +300,10 @@ void BM_CollectionTickWithRowsCollected(benchmark::State& state)
         }
         return cpu;
     };
-    for (int warm = 0; warm < kWarmTicks; ++warm)
-        if (tick() < 0.0)
-        {
-            state.SkipWithError("a tick did not add its rows");
-            return;
-        }
-    double seconds = 0.0;
-    std::vector<double> ticks;
-    ticks.reserve(size_t(state.max_iterations));
-    for (auto _ : state)
-    {
-        const double cpu = tick();
-        if (cpu < 0.0)
-        {
-            state.SkipWithError("a tick did not add its rows");
-            return;
-        }
-        state.SetIterationTime(cpu);
-        seconds += cpu;
-        ticks.push_back(cpu);
-    }
-    const double mean = state.iterations() > 0 ? seconds / double(state.iterations()) : 0.0;
-    // The flat check compares median ticks, which a few disturbed ones
-    // leave alone.
-    const double median = BenchTickMedian(&ticks);
+    double mean = 0.0, median = 0.0;
+    // The flat check compares median ticks.
+    if (!TimeBenchTicks(state, kWarmTicks, tick, &mean, &median))
+        return;
     const double share = mean / (1e-3 * kTickMs);
     state.counters["rows"] = double(n);
     state.counters["cpu_share"] = share;

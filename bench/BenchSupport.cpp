@@ -139,6 +139,41 @@ double BenchThreadCpuSeconds()
     return double(now.tv_sec) + 1e-9 * double(now.tv_nsec);
 }
 
+bool TimeBenchTicks(benchmark::State& state, int warm, const std::function<double()>& tick, double* mean,
+                    double* median)
+{
+    for (int k = 0; k < warm; ++k)
+        if (tick() < 0.0)
+        {
+            state.SkipWithError("a tick did not add its rows");
+            return false;
+        }
+    double seconds = 0.0;
+    std::vector<double> ticks;
+    ticks.reserve(size_t(state.max_iterations));
+    for (auto _ : state)
+    {
+        const double cpu = tick();
+        if (cpu < 0.0)
+        {
+            state.SkipWithError("a tick did not add its rows");
+            return false;
+        }
+        state.SetIterationTime(cpu);
+        seconds += cpu;
+        ticks.push_back(cpu);
+    }
+    *mean = state.iterations() > 0 ? seconds / double(state.iterations()) : 0.0;
+    *median = 0.0;
+    if (!ticks.empty())
+    {
+        const auto middle = ticks.begin() + std::ptrdiff_t(ticks.size() / 2);
+        std::nth_element(ticks.begin(), middle, ticks.end());
+        *median = *middle;
+    }
+    return true;
+}
+
 std::string MakeBenchFolder(const char* stem)
 {
     std::string pattern = std::string("/tmp/") + stem + "-XXXXXX";

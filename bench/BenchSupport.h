@@ -1,7 +1,10 @@
 // Shared set-up of the benchmarks.
 #pragma once
 
+#include <benchmark/benchmark.h>
+
 #include <chrono>
+#include <functional>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -34,6 +37,14 @@ GPage* EmptyBenchPage(GDataWorld** world);
 double BenchSecondsSince(std::chrono::steady_clock::time_point start);
 // Processor seconds the calling thread has used.
 double BenchThreadCpuSeconds();
+
+// The processor time of a tick benchmark: `warm` untimed ticks, then one
+// tick a state iteration, its processor seconds as the iteration's time.  A
+// tick gives its seconds, or a negative number when it did not add its rows
+// (the benchmark then ends with that error and this answers false).  Gives
+// the mean and the median tick (a few disturbed ticks leave the median alone).
+bool TimeBenchTicks(benchmark::State& state, int warm, const std::function<double()>& tick, double* mean,
+                    double* median);
 // A new folder under /tmp whose name starts with the stem; ends in "/".
 std::string MakeBenchFolder(const char* stem);
 

@@ -373,38 +373,20 @@ void BM_WendleCoordinatorTickWithRowsCollected(benchmark::State& state)
         DeleteAllPendingMessages();
         return true;
     };
-    double cpu = 0.0;
-    for (int warm = 0; warm < kWendleBenchWarmTicks; ++warm)
+    // The warm ticks' rows do not count.
+    int warmLeft = kWendleBenchWarmTicks;
+    const auto timed = [&]() {
+        double cpu = 0.0;
         if (!tick(&cpu))
-        {
-            state.SkipWithError("a tick did not add its rows");
-            return;
-        }
-    taken = 0;
-    double seconds = 0.0;
-    std::vector<double> ticks;
-    ticks.reserve(size_t(state.max_iterations));
-    for (auto _ : state)
-    {
-        if (!tick(&cpu))
-        {
-            state.SkipWithError("a tick did not add its rows");
-            return;
-        }
-        state.SetIterationTime(cpu);
-        seconds += cpu;
-        ticks.push_back(cpu);
-    }
-    const double mean = state.iterations() > 0 ? seconds / double(state.iterations()) : 0.0;
-    // The flat check compares median ticks, which a few disturbed ones
-    // leave alone.
-    double median = 0.0;
-    if (!ticks.empty())
-    {
-        const auto middle = ticks.begin() + std::ptrdiff_t(ticks.size() / 2);
-        std::nth_element(ticks.begin(), middle, ticks.end());
-        median = *middle;
-    }
+            return -1.0;
+        if (warmLeft > 0 && --warmLeft == 0)
+            taken = 0;
+        return cpu;
+    };
+    double mean = 0.0, median = 0.0;
+    // The flat check compares median ticks.
+    if (!TimeBenchTicks(state, kWendleBenchWarmTicks, timed, &mean, &median))
+        return;
     const double share = mean / (1e-3 * kWendleBenchTickMs);
     WendleBenchTickMicros()[n] = 1e6 * median;
     state.counters["median_tick_us"] = 1e6 * median;

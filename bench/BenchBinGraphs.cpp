@@ -45,33 +45,6 @@ double Signal(double t) { return std::sin(2.0 * M_PI * 50.0 * t) + 0.5 * std::si
 
 constexpr double kGoal = 3.0;
 
-struct BinBenchImage
-{
-    BinBenchImage()
-    {
-        surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 864, 576);
-        cairo = cairo_create(surface);
-        context.SetTransformation(GRealRect(0.0, 0.0, 12.0, 8.0), GRealRect(0.0, 0.0, 864.0, 576.0));
-        context.SetCairo(cairo);
-        context.Resolution = 72;
-    }
-    ~BinBenchImage()
-    {
-        context.SetCairo(nullptr);
-        cairo_destroy(cairo);
-        cairo_surface_destroy(surface);
-    }
-    void Clear()
-    {
-        cairo_save(cairo);
-        cairo_set_source_rgb(cairo, 1.0, 1.0, 1.0);
-        cairo_paint(cairo);
-        cairo_restore(cairo);
-    }
-    cairo_surface_t* surface = nullptr;
-    cairo_t* cairo = nullptr;
-    GXDrawingContext context;
-};
 
 // The device pixel of a point of the graph's own coordinates.
 GXDevicePoint ToDevice(const GXDrawingContext& context, double x, double y)
@@ -194,7 +167,7 @@ void BM_FFTGraphAfterAnAppendedBatchBesideSpectrumAndPlainBars(benchmark::State&
     graph->SetXBounds(GRealRect(0.0, 0.0, 12.0, 8.0));
     graph->Message(kMsgSetUpNewObject, nullptr);
     DeliverAllPendingMessages();
-    BinBenchImage image;
+    BenchImage image(864, 576);
     graph->ResizeElementAreas(&image.context);
     graph->XDrawSelf(&image.context);
 
@@ -227,7 +200,7 @@ void BM_FFTGraphAfterAnAppendedBatchBesideSpectrumAndPlainBars(benchmark::State&
         state.SkipWithError("the FFT graph made no spectrum columns");
         return;
     }
-    BinBenchImage plain;
+    BenchImage plain(864, 576);
     std::vector<double> columnTops(size_t(cairo_image_surface_get_width(plain.surface)));
 
     double graphSeconds = 0.0;

@@ -34,7 +34,7 @@
 namespace
 {
 constexpr double kPeriod = 0.001;
-constexpr int kSensors = 3;
+constexpr int kSensors = BenchCollectionEngine::kSensors;
 // One 30 ms tick at 1 kHz.
 constexpr int kTickRows = 30;
 // The scripted device's fastest period (10 kHz), and the goal at that rate.
@@ -47,15 +47,6 @@ constexpr double kGoalTickShare = 0.001;
 constexpr int kWarmTicks = 1000;
 constexpr int64_t kBaseRows = 1000;
 
-inline double SensorValue(int sensor, int64_t row) { return double(row % 4000) * 0.025 - 20.0 + double(sensor); }
-
-GColumn* AddNamedColumn(GDataSet* dataSet, const cppstring& name)
-{
-    GColumn* column = dataSet->NewColumn(name);
-    column->SetName(name, false);
-    return column;
-}
-
 std::vector<double> CellValues(const GColumn* column)
 {
     std::vector<double> values;
@@ -65,99 +56,13 @@ std::vector<double> CellValues(const GColumn* column)
     return values;
 }
 
-// The scripted handler prepared without its thread: the benchmark hands it
-// the rows on the main thread, as its worker would.
-class BenchHandler : public ScriptedCollectHandler
-{
-public:
-    using ScriptedCollectHandler::ScriptedCollectHandler;
-    int32_t PrepareForStart() override { return GMBLCollectHandler::PrepareForStart(); }
-};
-
 // A latest run with a time column, one or two scripted sources of three
-// sensor columns each, prepared and started.
-class Engine
+// sensor columns each, prepared and started, at the bench's period and the
+// scripted device's top rate.
+class Engine : public BenchCollectionEngine
 {
 public:
-    Engine(int sources, double startTime)
-    {
-        EnsureBenchAppBrain();
-        GetBenchDocument();
-        fCoordinator = GetAppBrain()->GetMBLBrain();
-        GetAppBrain()->GetDataWorld()->DeleteAllChildren();
-        SetLongTimeBasedRun(fCoordinator, kPeriod);
-        latest = fCoordinator->FindOrCreateLatestDataSet();
-        time = AddNamedColumn(latest, L"Time");
-        time->userCreated = false;
-        time->matchTag = L"Time";
-        GSourceServer* server = GetAppBrain()->GetSourceServer();
-        SensorRecord entry;
-        GetSensorRecordByName(L"V10", &entry);
-        for (int s = 0; s < sources; ++s)
-        {
-            auto* source = new ScriptedSource(kStdTypeSourceMBLTessora, server);
-            server->AddSource(source);
-            auto* device = new ScriptedDevice(GPortRef(2, L"/dev/bench", L"Bench", 2295, 1));
-            device->fastestPeriod = kTopPeriod;
-            source->AttachDevice(device);
-            for (int c = 1; c <= kSensors; ++c)
-            {
-                auto* sensor = new GMBLSensor(entry, source->GetID(), c, entry.GetDefaultCalibration(entry.BaseID));
-                fCoordinator->InsertSensor(sensor);
-                GColumn* column = AddNamedColumn(latest, L"V" + std::to_wstring(s) + L"." + std::to_wstring(c));
-                column->userCreated = false;
-                column->sensorColumn = true;
-                column->sensorInputColumn = true;
-                column->SetDataSourceID(source->GetID());
-                sensor->SetSensorColumnIDs({column->GetID()});
-                columns.push_back(column);
-            }
-            auto* handler = new BenchHandler(source);
-            source->SetCollectHandler(handler);
-            handler->SetStartTime(startTime);
-            source->MBLPrepareForStart();
-            source->MBLStartCollection();
-            this->sources.push_back(source);
-            handlers.push_back(handler);
-        }
-        DeliverAllPendingMessages();
-    }
-    ~Engine()
-    {
-        for (ScriptedSource* source : sources)
-            source->MBLStopCollection();
-        fCoordinator->DeleteAllSensors();
-        GetAppBrain()->GetSourceServer()->DeleteAllSources();
-        GetAppBrain()->GetDataWorld()->DeleteAllChildren();
-        DeleteAllPendingMessages();
-    }
-    // The worker's side of a tick: rows [first, first + count) of every
-    // sensor, each handler in turn.
-    void HandRows(int64_t first, int count)
-    {
-        fRows.clear();
-        for (int64_t row = first; row < first + count; ++row)
-            for (int s = 0; s < kSensors; ++s)
-                fRows.push_back(SensorValue(s, row));
-        for (GMBLCollectHandler* handler : handlers)
-            handler->DoProcessMultiplePoints(fRows, false, false);
-    }
-    // The main thread's side of a tick.
-    void TakeRows()
-    {
-        for (ScriptedSource* source : sources)
-            source->MBLProcessCollectedData();
-    }
-
-    GDataSet* latest = nullptr;
-    GColumn* time = nullptr;
-    std::vector<GColumn*> columns;
-    std::vector<ScriptedSource*> sources;
-    std::vector<GMBLCollectHandler*> handlers;
-
-private:
-    GMBLBrain* fCoordinator = nullptr;
-    std::vector<double> fRows;
+    Engine(int sources, double startTime) : BenchCollectionEngine(sources, startTime, kPeriod, kTopPeriod) {}
 };
 
 bool SameCells(const GColumn* a, const std::vector<double>& b)
@@ -220,7 +125,7 @@ void BM_CollectedRowsIntoTheLatestRunBesideAppendValue(benchmark::State& state)
             t += kPeriod;
             engine.time->AppendValue(t);
             for (int s = 0; s < kSensors; ++s)
-                engine.columns[size_t(s)]->AppendValue(SensorValue(s, row));
+                engine.columns[size_t(s)]->AppendValue(BenchSensorValue(s, row));
         }
         appendSeconds += BenchSecondsSince(start);
         for (size_t i = 0; i < all.size(); ++i)
@@ -279,7 +184,7 @@ void BM_CollectionTickWithRowsCollected(benchmark::State& state)
     {
         engine.columns[c]->ReserveCells(uint32_t(n + kTickRows));
         for (int64_t row = 0; row < n; ++row)
-            engine.columns[c]->AppendValue(SensorValue(int(c % kSensors), row));
+            engine.columns[c]->AppendValue(BenchSensorValue(int(c % kSensors), row));
     }
     std::vector<GColumn*> all{engine.time};
     all.insert(all.end(), engine.columns.begin(), engine.columns.end());

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -48,7 +49,7 @@
 namespace
 {
 constexpr double kPeriod = 0.001;
-constexpr int kSensors = 3;
+constexpr int kSensors = BenchCollectionEngine::kSensors;
 constexpr int kTickRows = 30;
 constexpr int kTicks = 200;
 constexpr int kCanvasWidth = 960;
@@ -62,23 +63,6 @@ double SensorValue(int sensor, int64_t row)
     return 30.0 * double(sensor) + 10.0 * std::sin(double(row % 20000) * (6.283185307179586 / 20000.0));
 }
 
-// The handler without its thread: the benchmark hands it the rows as its
-// worker would.
-class UpdateBenchHandler : public ScriptedCollectHandler
-{
-public:
-    using ScriptedCollectHandler::ScriptedCollectHandler;
-    int32_t PrepareForStart() override { return GMBLCollectHandler::PrepareForStart(); }
-};
-
-GColumn* RunColumn(GDataSet* latest, const cppstring& name)
-{
-    GColumn* column = latest->NewColumn(name);
-    column->SetName(name, false);
-    column->userCreated = false;
-    return column;
-}
-
 // The bench's clock, moved on by a tick's period before each tick.
 int64_t& BenchClock()
 {
@@ -86,44 +70,6 @@ int64_t& BenchClock()
     return micros;
 }
 
-// An image surface of the canvas's size with a cairo context over it.
-struct TickImage
-{
-    TickImage(int width, int height)
-    {
-        surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-        cairo = cairo_create(surface);
-        Clear();
-    }
-    ~TickImage()
-    {
-        cairo_destroy(cairo);
-        cairo_surface_destroy(surface);
-    }
-    void Clear()
-    {
-        cairo_save(cairo);
-        cairo_set_source_rgb(cairo, 1.0, 1.0, 1.0);
-        cairo_paint(cairo);
-        cairo_restore(cairo);
-        cairo_surface_flush(surface);
-    }
-    // Red, green, blue of a pixel, 0..255; black outside.
-    void Pixel(int x, int y, int* rgb) const
-    {
-        rgb[0] = rgb[1] = rgb[2] = 0;
-        if (x < 0 || y < 0 || x >= cairo_image_surface_get_width(surface) ||
-            y >= cairo_image_surface_get_height(surface))
-            return;
-        const unsigned char* row = cairo_image_surface_get_data(surface) + y * cairo_image_surface_get_stride(surface);
-        const uint32_t argb = reinterpret_cast<const uint32_t*>(row)[x];
-        rgb[0] = int((argb >> 16) & 0xFF);
-        rgb[1] = int((argb >> 8) & 0xFF);
-        rgb[2] = int(argb & 0xFF);
-    }
-    cairo_surface_t* surface = nullptr;
-    cairo_t* cairo = nullptr;
-};
 
 // A running collection of one source with three sensors, N rows in, and the
 // page objects that listen to its columns, on a shown canvas.
@@ -140,31 +86,11 @@ public:
         BenchClock() = 1000000;
         SetClockHook([] { return BenchClock(); });
         fCoordinator = GetAppBrain()->GetMBLBrain();
-        SetLongTimeBasedRun(fCoordinator, kPeriod);
-
-        GDataSet* latest = fCoordinator->FindOrCreateLatestDataSet();
-        time = RunColumn(latest, L"Time");
-        time->matchTag = L"Time";
-        GSourceServer* server = GetAppBrain()->GetSourceServer();
-        source = new ScriptedSource(kStdTypeSourceMBLTessora, server);
-        server->AddSource(source);
-        auto* device = new ScriptedDevice(GPortRef(2, L"/dev/bench", L"Bench", 2295, 1));
-        device->fastestPeriod = 0.0001;
-        source->AttachDevice(device);
-        SensorRecord entry;
-        GetSensorRecordByName(L"V10", &entry);
-        for (int c = 1; c <= kSensors; ++c)
-        {
-            auto* sensor = new GMBLSensor(entry, source->GetID(), c, entry.GetDefaultCalibration(entry.BaseID));
-            fCoordinator->InsertSensor(sensor);
-            GColumn* column = RunColumn(latest, L"V" + std::to_wstring(c));
-            column->sensorColumn = true;
-            column->sensorInputColumn = true;
-            column->SetDataSourceID(source->GetID());
-            column->SetColor(kTraceColors[c - 1]);
-            sensor->SetSensorColumnIDs({column->GetID()});
-            columns.push_back(column);
-        }
+        engine = std::make_unique<BenchCollectionEngine>(1, double(rows) * kPeriod, kPeriod, 0.0001, SensorValue);
+        time = engine->time;
+        columns = engine->columns;
+        for (size_t c = 0; c < columns.size(); ++c)
+            columns[c]->SetColor(kTraceColors[c]);
         all.push_back(time);
         all.insert(all.end(), columns.begin(), columns.end());
         for (size_t c = 0; c < all.size(); ++c)
@@ -204,11 +130,6 @@ public:
             meters.push_back(meter);
         }
 
-        handler = new UpdateBenchHandler(source);
-        source->SetCollectHandler(handler);
-        handler->SetStartTime(double(rows) * kPeriod);
-        source->MBLPrepareForStart();
-        source->MBLStartCollection();
         fCoordinator->SetCollectingFlag(true);
         SetCanUpdateUIHook([] { return true; });
         DeliverAllPendingMessages();
@@ -218,10 +139,8 @@ public:
         if (canvas == nullptr)
             return;
         SetCanUpdateUIHook(nullptr);
-        source->MBLStopCollection();
         fCoordinator->SetCollectingFlag(false);
-        fCoordinator->DeleteAllSensors();
-        GetAppBrain()->GetSourceServer()->DeleteAllSources();
+        engine.reset();
         GDataWorld* world = nullptr;
         EmptyBenchPage(&world);
         DeleteAllPendingMessages();
@@ -229,14 +148,7 @@ public:
         SetClockHook(nullptr);
     }
     // The worker's share of a tick.
-    void HandRows(int64_t first)
-    {
-        fRows.clear();
-        for (int64_t row = first; row < first + kTickRows; ++row)
-            for (int s = 0; s < kSensors; ++s)
-                fRows.push_back(SensorValue(s, row));
-        handler->DoProcessMultiplePoints(fRows, false, false);
-    }
+    void HandRows(int64_t first) { engine->HandRows(first, kTickRows); }
     // The timer's message, the messages it posted, and the expose of what it
     // invalidated: the toolkit's region of the pending rectangles, whose
     // bounding box the canvas draws, clipped to the region.
@@ -286,8 +198,7 @@ public:
 
     GPage* page = nullptr;
     LXPage* canvas = nullptr;
-    ScriptedSource* source = nullptr;
-    UpdateBenchHandler* handler = nullptr;
+    std::unique_ptr<BenchCollectionEngine> engine;
     GColumn* time = nullptr;
     std::vector<GColumn*> columns;
     std::vector<GColumn*> all;
@@ -299,7 +210,6 @@ public:
 
 private:
     GMBLBrain* fCoordinator = nullptr;
-    std::vector<double> fRows;
 };
 
 // The device pixel of a data point of the graph, mapped as the graph maps it
@@ -323,7 +233,7 @@ GRealPoint GraphPixel(GPage* page, GUIGraph2D* graph, double x, double y)
 // The reference: the tick's new points of each trace, joined to the point
 // before them, stroked with plain cairo in the trace's colour and width,
 // clipped to the data area.
-double DrawSegmentsInPlainCairo(TickImage& image, const std::vector<std::vector<GRealPoint>>& lines,
+double DrawSegmentsInPlainCairo(BenchImage& image, const std::vector<std::vector<GRealPoint>>& lines,
                                 const GRealRect& clip, double width)
 {
     const auto start = std::chrono::steady_clock::now();
@@ -348,7 +258,7 @@ double DrawSegmentsInPlainCairo(TickImage& image, const std::vector<std::vector<
 
 // True when a pixel near the point shows the trace's colour: its own channel
 // strong, the others weaker.
-bool ShowsTrace(const TickImage& image, const GRealPoint& p, int trace)
+bool ShowsTrace(const BenchImage& image, const GRealPoint& p, int trace)
 {
     for (int dy = -1; dy <= 1; ++dy)
         for (int dx = -1; dx <= 1; ++dx)
@@ -387,8 +297,10 @@ void BM_CollectionUpdateWithListeners(benchmark::State& state)
         state.SkipWithError("no display: run under tests/support/run-with-display.sh");
         return;
     }
-    TickImage drawn(kCanvasWidth, kCanvasHeight);
-    TickImage reference(kCanvasWidth, kCanvasHeight);
+    BenchImage drawn(kCanvasWidth, kCanvasHeight);
+    drawn.Clear();
+    BenchImage reference(kCanvasWidth, kCanvasHeight);
+    reference.Clear();
     scene.DrawWhole(drawn.cairo);
     const double traceWidth = std::max(1.0, GUIGraph2D::GetBaseTraceWidth() * 72.0 * kCanvasWidth /
                                                  (72.0 * scene.page->GetXBounds().GetWidth()));

@@ -9,9 +9,9 @@
 
 #include "bench/BenchSupport.h"
 
-#include <cairo.h>
 #include <malloc.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -23,24 +23,17 @@
 
 #include "core/app/GApplicationBrain.h"
 #include "core/app/GDocument.h"
-#include "core/collection/GMBLBrain.h"
-#include "core/collection/GMBLCollectHandler.h"
 #include "core/data/GColumn.h"
 #include "core/data/GDataSet.h"
 #include "core/data/GDataWorld.h"
-#include "core/drawing/GXDrawingContext.h"
 #include "core/foundation/GTextUtils.h"
 #include "core/graphs/GUIGraph2D.h"
 #include "core/objects/GFileRef.h"
 #include "core/objects/GMessenger.h"
 #include "core/objects/GStdTypes.h"
 #include "core/pages/GPage.h"
-#include "core/sensors/GMBLSensor.h"
-#include "core/sensors/GMBLSensorMap.h"
-#include "core/sources/GSourceServer.h"
 #include "core/sources/GTextImportSource.h"
 #include "core/table/GUITable.h"
-#include "tests/support/ScriptedDeviceSupport.h"
 
 GStdObject* CreateUIObjectByType(int type, GStdObject* owner);
 
@@ -257,115 +250,58 @@ BENCHMARK(BM_MemoryOfAnImportedMillionRowTextFile)->Unit(benchmark::kMillisecond
 // --- A collected run -------------------------------------------------------------------------
 
 constexpr double kPeriod = 0.001;
-constexpr int kSensors = 3;
 constexpr int kTickRows = 30;
-
-double SensorValue(uint32_t sensor, uint32_t row) { return double(row % 4000) * 0.025 - 20.0 + double(sensor); }
 
 // Column 0 is time; 1..3 the sensors.
 double RunValue(uint32_t column, uint32_t row)
 {
-    return column == 0 ? double(row) * kPeriod : SensorValue(column - 1, row);
+    return column == 0 ? double(row) * kPeriod : BenchSensorValue(int(column) - 1, row);
 }
-
-// The scripted handler prepared without its thread: the benchmark hands it
-// the rows on the main thread, as its worker would.
-class BenchHandler : public ScriptedCollectHandler
-{
-public:
-    using ScriptedCollectHandler::ScriptedCollectHandler;
-    int32_t PrepareForStart() override { return GMBLCollectHandler::PrepareForStart(); }
-};
 
 void BM_MemoryOfACollectedMillionRowRun(benchmark::State& state)
 {
     EnsureBenchAppBrain();
-    GetBenchDocument();
-    GMBLBrain* coordinator = GetAppBrain()->GetMBLBrain();
     GDataWorld* world = nullptr;
     GPage* page = EmptyBenchPage(&world);
     for (auto _ : state)
     {
-        SetLongTimeBasedRun(coordinator, kPeriod);
         MemoryFigures figures;
         figures.Start();
-        GDataSet* latest = coordinator->FindOrCreateLatestDataSet();
-        GColumn* time = latest->NewColumn(L"Time");
-        time->SetName(L"Time", false);
-        time->userCreated = false;
-        time->matchTag = L"Time";
-        GSourceServer* server = GetAppBrain()->GetSourceServer();
-        SensorRecord entry;
-        GetSensorRecordByName(L"V10", &entry);
-        auto* source = new ScriptedSource(kStdTypeSourceMBLTessora, server);
-        server->AddSource(source);
-        auto* device = new ScriptedDevice(GPortRef(2, L"/dev/bench", L"Bench", 2295, 1));
-        device->fastestPeriod = 0.0001;
-        source->AttachDevice(device);
-        std::vector<GColumn*> columns{time};
-        for (int c = 1; c <= kSensors; ++c)
-        {
-            auto* sensor = new GMBLSensor(entry, source->GetID(), c, entry.GetDefaultCalibration(entry.BaseID));
-            coordinator->InsertSensor(sensor);
-            const cppstring name = L"V" + std::to_wstring(c);
-            GColumn* column = latest->NewColumn(name);
-            column->SetName(name, false);
-            column->userCreated = false;
-            column->sensorColumn = true;
-            column->sensorInputColumn = true;
-            column->SetDataSourceID(source->GetID());
-            sensor->SetSensorColumnIDs({column->GetID()});
-            columns.push_back(column);
-        }
+        BenchCollectionEngine engine(1, 0.0, kPeriod, 0.0001);
+        std::vector<GColumn*> columns{engine.time};
+        columns.insert(columns.end(), engine.columns.begin(), engine.columns.end());
         // The page's graph plots the sensors against time; its table shows them.
         auto* graph = dynamic_cast<GUIGraph2D*>(CreateUIObjectByType(kStdTypePageGraphCartesian, page));
         graph->SetXBounds(GRealRect(0.0, 0.0, 12.0, 8.0));
         page->AppendChild(graph);
-        graph->SetTraceIDPairs({{time->GetID(), columns[1]->GetID()},
-                                {time->GetID(), columns[2]->GetID()},
-                                {time->GetID(), columns[3]->GetID()}},
+        graph->SetTraceIDPairs({{engine.time->GetID(), columns[1]->GetID()},
+                                {engine.time->GetID(), columns[2]->GetID()},
+                                {engine.time->GetID(), columns[3]->GetID()}},
                                true);
-        graph->baseColumnID = time->GetID();
+        graph->baseColumnID = engine.time->GetID();
         auto* table = dynamic_cast<GUITable*>(CreateUIObjectByType(kStdTypePageTable, page));
         page->AppendChild(table);
         table->SetXBounds(GRealRect(0.0, 8.0, 6.0, 12.0));
-        table->SetShownColumns({time->GetID(), columns[1]->GetID(), columns[2]->GetID(), columns[3]->GetID()},
+        table->SetShownColumns({columns[0]->GetID(), columns[1]->GetID(), columns[2]->GetID(), columns[3]->GetID()},
                                true);
-
-        auto* handler = new BenchHandler(source);
-        source->SetCollectHandler(handler);
-        handler->SetStartTime(0.0);
-        source->MBLPrepareForStart();
-        source->MBLStartCollection();
         DeliverAllPendingMessages();
 
         // Ticks of 30 rows; the page drawn every 1000 ticks, as its caches fill.
-        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 864, 864);
-        cairo_t* cairo = cairo_create(surface);
-        GXDrawingContext context;
-        context.SetTransformation(GRealRect(0.0, 0.0, 12.0, 12.0), GRealRect(0.0, 0.0, 864.0, 864.0));
-        context.SetCairo(cairo);
-        context.Resolution = 72;
-        std::vector<double> rows;
-        uint32_t tick = 0;
-        for (uint32_t first = 0; first < kRows; first += kTickRows, ++tick)
         {
-            rows.clear();
-            for (uint32_t row = first; row < first + kTickRows && row < kRows; ++row)
-                for (int s = 0; s < kSensors; ++s)
-                    rows.push_back(SensorValue(uint32_t(s), row));
-            handler->DoProcessMultiplePoints(rows, false, false);
-            source->MBLProcessCollectedData();
-            DeliverAllPendingMessages();
-            if (tick % 1000 == 999 || first + kTickRows >= kRows)
+            BenchImage image(864, 864);
+            uint32_t tick = 0;
+            for (uint32_t first = 0; first < kRows; first += kTickRows, ++tick)
             {
-                graph->XDrawPlotData(&context);
-                table->XDrawSelf(&context);
+                engine.HandRows(first, int(std::min<uint32_t>(kTickRows, kRows - first)));
+                engine.TakeRows();
+                DeliverAllPendingMessages();
+                if (tick % 1000 == 999 || first + kTickRows >= kRows)
+                {
+                    graph->XDrawPlotData(&image.context);
+                    table->XDrawSelf(&image.context);
+                }
             }
         }
-        context.SetCairo(nullptr);
-        cairo_destroy(cairo);
-        cairo_surface_destroy(surface);
         figures.Stop();
 
         if (!HoldsTheValues(world, 4, RunValue))
@@ -375,13 +311,8 @@ void BM_MemoryOfACollectedMillionRowRun(benchmark::State& state)
             columnBytes += double(column->GetCellMemoryBytes());
         Report(state, "Collected run of 10^6 rows x (time + 3 sensors), with a graph and a table", columnBytes,
                figures.Kept(), kCells, figures, kRunGoal);
-
-        source->MBLStopCollection();
-        coordinator->DeleteAllSensors();
-        server->DeleteAllSources();
+        // The page's objects go before the columns they show.
         page->DeleteGUIObjects(page->GetObjectIDsOfType(0));
-        world->DeleteAllChildren();
-        DeleteAllPendingMessages();
     }
 }
 BENCHMARK(BM_MemoryOfACollectedMillionRowRun)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -37,35 +37,6 @@ constexpr int kImageWidth = 864;    // 12 x 8 units at 72 pixels a unit
 constexpr int kImageHeight = 576;
 const GRealRect kDataArea(1.0, 0.5, 11.0, 7.5);
 
-// An image surface with a drawing context over it.
-struct BenchImage
-{
-    BenchImage()
-    {
-        surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kImageWidth, kImageHeight);
-        cairo = cairo_create(surface);
-        context.SetTransformation(GRealRect(0.0, 0.0, kImageWidth / 72.0, kImageHeight / 72.0),
-                                  GRealRect(0.0, 0.0, double(kImageWidth), double(kImageHeight)));
-        context.SetCairo(cairo);
-        context.Resolution = 72;
-    }
-    ~BenchImage()
-    {
-        context.SetCairo(nullptr);
-        cairo_destroy(cairo);
-        cairo_surface_destroy(surface);
-    }
-    void Clear()
-    {
-        cairo_save(cairo);
-        cairo_set_source_rgb(cairo, 1.0, 1.0, 1.0);
-        cairo_paint(cairo);
-        cairo_restore(cairo);
-    }
-    cairo_surface_t* surface = nullptr;
-    cairo_t* cairo = nullptr;
-    GXDrawingContext context;
-};
 
 // The same curve over X 0..span (10, the whole axis, unless given) whatever
 // the number of points.
@@ -189,7 +160,7 @@ void BM_MillionPointTraceBesidePlainCairo(benchmark::State& state)
 {
     constexpr size_t kPoints = 1000000;
     BenchPlot plot(kPoints);
-    BenchImage image;
+    BenchImage image(kImageWidth, kImageHeight);
     std::vector<double> xs(kPoints), ys(kPoints);
     for (size_t i = 0; i < kPoints; ++i)
     {
@@ -354,7 +325,7 @@ void BM_WholeTraceBesideItsReductionInPlainCairo(benchmark::State& state)
 {
     const size_t n = size_t(state.range(0));
     BenchPlot plot(n);
-    BenchImage reference, drawn;
+    BenchImage reference(kImageWidth, kImageHeight), drawn(kImageWidth, kImageHeight);
     std::vector<double> xs(n), ys(n);
     for (size_t i = 0; i < n; ++i)
     {
@@ -403,7 +374,7 @@ void BM_PaintAfterAnAppendedBatchOf30(benchmark::State& state)
 {
     const size_t n = size_t(state.range(0));
     BenchPlot plot(n, kAppendSpan);
-    BenchImage image;
+    BenchImage image(kImageWidth, kImageHeight);
     const double step = AppendStep(state);
     plot.graph->XDrawPlotData(&image.context);   // the cache holds the N points
     // Untimed, so that no N (the smallest least of all) pays the first
@@ -439,7 +410,7 @@ void BM_AppendedBatchRepaintBesideTheWholeGraph(benchmark::State& state)
 {
     const size_t n = size_t(state.range(0));
     BenchPlot plot(n, kAppendSpan);
-    BenchImage image;
+    BenchImage image(kImageWidth, kImageHeight);
     const double step = AppendStep(state);
     image.context.OnScreen = true;
     // The page measures a pixel as the window does, and holds the graph.

@@ -24,6 +24,12 @@
 #include "core/data/GColumn.h"
 #include "core/data/GDataSet.h"
 #include "core/data/GDataWorld.h"
+#include "core/collection/GMBLCollectHandler.h"
+#include "core/objects/GStdTypes.h"
+#include "core/sensors/GMBLSensor.h"
+#include "core/sensors/GMBLSensorMap.h"
+#include "core/sources/GSourceServer.h"
+#include "tests/support/ScriptedDeviceSupport.h"
 #include "core/pages/GPage.h"
 #include "core/app/GDocument.h"
 #include "core/objects/GFileIO.h"
@@ -434,4 +440,136 @@ void SetLongTimeBasedRun(GMBLBrain* coordinator, double period)
     record.SetDeltaT(period);
     record.SetMaxDuration(1e7);
     coordinator->SetRunEndTime(record.MaxDuration);
+}
+
+// --- Images -------------------------------------------------------------------------------------
+
+BenchImage::BenchImage(int width, int height)
+{
+    surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    cairo = cairo_create(surface);
+    context.SetTransformation(GRealRect(0.0, 0.0, width / 72.0, height / 72.0),
+                              GRealRect(0.0, 0.0, double(width), double(height)));
+    context.SetCairo(cairo);
+    context.Resolution = 72;
+}
+
+BenchImage::~BenchImage()
+{
+    context.SetCairo(nullptr);
+    cairo_destroy(cairo);
+    cairo_surface_destroy(surface);
+}
+
+void BenchImage::Clear()
+{
+    cairo_save(cairo);
+    cairo_set_source_rgb(cairo, 1.0, 1.0, 1.0);
+    cairo_paint(cairo);
+    cairo_restore(cairo);
+    cairo_surface_flush(surface);
+}
+
+void BenchImage::Pixel(int x, int y, int* rgb) const
+{
+    rgb[0] = rgb[1] = rgb[2] = 0;
+    if (x < 0 || y < 0 || x >= cairo_image_surface_get_width(surface) || y >= cairo_image_surface_get_height(surface))
+        return;
+    const unsigned char* row = cairo_image_surface_get_data(surface) + y * cairo_image_surface_get_stride(surface);
+    const uint32_t argb = reinterpret_cast<const uint32_t*>(row)[x];
+    rgb[0] = int((argb >> 16) & 0xFF);
+    rgb[1] = int((argb >> 8) & 0xFF);
+    rgb[2] = int(argb & 0xFF);
+}
+
+// --- A collection through scripted handlers ---------------------------------------------------------
+
+namespace
+{
+// The scripted handler prepared without its thread.
+class ThreadlessHandler : public ScriptedCollectHandler
+{
+public:
+    using ScriptedCollectHandler::ScriptedCollectHandler;
+    int32_t PrepareForStart() override { return GMBLCollectHandler::PrepareForStart(); }
+};
+
+GColumn* AddNamedColumn(GDataSet* dataSet, const cppstring& name)
+{
+    GColumn* column = dataSet->NewColumn(name);
+    column->SetName(name, false);
+    return column;
+}
+}   // namespace
+
+BenchCollectionEngine::BenchCollectionEngine(int sourceCount, double startTime, double period, double fastestPeriod,
+                                             double (*value)(int, int64_t))
+    : fValue(value)
+{
+    EnsureBenchAppBrain();
+    GetBenchDocument();
+    fCoordinator = GetAppBrain()->GetMBLBrain();
+    GetAppBrain()->GetDataWorld()->DeleteAllChildren();
+    SetLongTimeBasedRun(fCoordinator, period);
+    latest = fCoordinator->FindOrCreateLatestDataSet();
+    time = AddNamedColumn(latest, L"Time");
+    time->userCreated = false;
+    time->matchTag = L"Time";
+    GSourceServer* server = GetAppBrain()->GetSourceServer();
+    SensorRecord entry;
+    GetSensorRecordByName(L"V10", &entry);
+    for (int s = 0; s < sourceCount; ++s)
+    {
+        auto* source = new ScriptedSource(kStdTypeSourceMBLTessora, server);
+        server->AddSource(source);
+        auto* device = new ScriptedDevice(GPortRef(2, L"/dev/bench", L"Bench", 2295, 1));
+        device->fastestPeriod = fastestPeriod;
+        source->AttachDevice(device);
+        for (int c = 1; c <= kSensors; ++c)
+        {
+            auto* sensor = new GMBLSensor(entry, source->GetID(), c, entry.GetDefaultCalibration(entry.BaseID));
+            fCoordinator->InsertSensor(sensor);
+            GColumn* column = AddNamedColumn(latest, L"V" + std::to_wstring(s) + L"." + std::to_wstring(c));
+            column->userCreated = false;
+            column->sensorColumn = true;
+            column->sensorInputColumn = true;
+            column->SetDataSourceID(source->GetID());
+            sensor->SetSensorColumnIDs({column->GetID()});
+            columns.push_back(column);
+        }
+        auto* handler = new ThreadlessHandler(source);
+        source->SetCollectHandler(handler);
+        handler->SetStartTime(startTime);
+        source->MBLPrepareForStart();
+        source->MBLStartCollection();
+        sources.push_back(source);
+        handlers.push_back(handler);
+    }
+    DeliverAllPendingMessages();
+}
+
+BenchCollectionEngine::~BenchCollectionEngine()
+{
+    for (ScriptedSource* source : sources)
+        source->MBLStopCollection();
+    fCoordinator->DeleteAllSensors();
+    GetAppBrain()->GetSourceServer()->DeleteAllSources();
+    GetAppBrain()->GetDataWorld()->DeleteAllChildren();
+    DeleteAllPendingMessages();
+}
+
+void BenchCollectionEngine::HandRows(int64_t first, int count)
+{
+    fRows.clear();
+    for (int64_t row = first; row < first + count; ++row)
+        for (int s = 0; s < kSensors; ++s)
+            fRows.push_back(fValue(s, row));
+    for (GMBLCollectHandler* handler : handlers)
+        handler->DoProcessMultiplePoints(fRows, false, false);
+}
+
+void BenchCollectionEngine::TakeRows()
+{
+    for (ScriptedSource* source : sources)
+        source->MBLProcessCollectedData();
 }

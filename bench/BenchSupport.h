@@ -2,6 +2,7 @@
 #pragma once
 
 #include <benchmark/benchmark.h>
+#include <cairo.h>
 
 #include <chrono>
 #include <functional>
@@ -9,11 +10,17 @@
 #include <string>
 #include <vector>
 
+#include "core/drawing/GXDrawingContext.h"
+
+class GColumn;
+class GDataSet;
 class GDataWorld;
 class GMBLBrain;
+class GMBLCollectHandler;
 class GDocument;
 class GPage;
 class LXPage;
+class ScriptedSource;
 
 // The application object (number texts and the tag table need it), made once,
 // over the build's runnable folder and with preferences in a folder of its own.
@@ -97,3 +104,58 @@ double BenchExponentialModel(double x, const double* b, double* d);
 // trigger or repeat, sampled at zero every period, that lasts 10^7 s; no
 // sensors left.
 void SetLongTimeBasedRun(GMBLBrain* coordinator, double period);
+
+// An image surface of that many pixels, 72 a unit, with a cairo context and
+// the program's drawing context over it (its world from 0, 0).
+struct BenchImage
+{
+    BenchImage(int width, int height);
+    ~BenchImage();
+    BenchImage(const BenchImage&) = delete;
+    BenchImage& operator=(const BenchImage&) = delete;
+    // Paints it white.
+    void Clear();
+    // Red, green, blue of a pixel, 0..255; black outside.
+    void Pixel(int x, int y, int* rgb) const;
+
+    cairo_surface_t* surface = nullptr;
+    cairo_t* cairo = nullptr;
+    GXDrawingContext context;
+};
+
+// The value of a bench sensor at a row.
+inline double BenchSensorValue(int sensor, int64_t row) { return double(row % 4000) * 0.025 - 20.0 + double(sensor); }
+
+// A latest run with a time column (sampled every period from startTime) and
+// one or more scripted sources of kSensors sensor columns each ("V<source>.<n>"),
+// prepared and started; the handlers run without their threads, the
+// benchmark handing them the rows as their workers would.  Ending it stops
+// the run and empties the sensors, the sources and the data world.
+class BenchCollectionEngine
+{
+public:
+    static constexpr int kSensors = 3;
+
+    // value gives the sensors' rows to HandRows.
+    BenchCollectionEngine(int sources, double startTime, double period, double fastestPeriod,
+                          double (*value)(int sensor, int64_t row) = BenchSensorValue);
+    ~BenchCollectionEngine();
+    BenchCollectionEngine(const BenchCollectionEngine&) = delete;
+    BenchCollectionEngine& operator=(const BenchCollectionEngine&) = delete;
+    // The worker's side of a tick: rows [first, first + count) of every
+    // sensor, each handler in turn.
+    void HandRows(int64_t first, int count);
+    // The main thread's side of a tick.
+    void TakeRows();
+
+    GDataSet* latest = nullptr;
+    GColumn* time = nullptr;
+    std::vector<GColumn*> columns;
+    std::vector<ScriptedSource*> sources;
+    std::vector<GMBLCollectHandler*> handlers;
+
+private:
+    GMBLBrain* fCoordinator = nullptr;
+    double (*fValue)(int, int64_t) = nullptr;
+    std::vector<double> fRows;
+};

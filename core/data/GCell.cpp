@@ -65,9 +65,7 @@ bool GCell::IsEqual(const GCell& other) const
 
 cppstring GCell::GetText(int precision, int mode)
 {
-    // A number cell without a measurement (a slower device's row, a lost
-    // device's rows) shows blank, as an empty cell does.
-    if (kind == kCellKindNumber && text.empty() && state != kCellStateEmpty && !std::isnan(value))
+    if (kind == kCellKindNumber && text.empty() && ShowsNumber(state, value))
         text = ConvertRealToString(value, precision, mode, false);
     return text;
 }

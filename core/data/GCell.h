@@ -2,6 +2,7 @@
 // or struck out (kept, but left out of every analysis).
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <istream>
 #include <ostream>
@@ -42,6 +43,10 @@ public:
     // The display text; a number cell that is not empty formats its value
     // once and keeps the text until the cache is cleared.
     cppstring GetText(int precision, int mode);
+    // Whether a number cell of that state and value shows its value: a cell
+    // without a measurement (a slower device's row, a lost device's rows)
+    // shows blank, as an empty cell does.
+    static bool ShowsNumber(int32_t state, double value) { return state != kCellStateEmpty && !std::isnan(value); }
     // Forgets the display text of a number cell; a text cell keeps its text.
     void ClearTextCache();
     // The value in the default stream format (six significant digits).

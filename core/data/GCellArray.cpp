@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <stdexcept>
 
 #include "core/foundation/GMemoryAdvice.h"
@@ -107,18 +106,6 @@ GCell GCellArray::at(size_t i) const
     if (i >= size())
         throw std::out_of_range("GCellArray::at");
     return (*this)[i];
-}
-
-bool GCellArray::IsSameAs(const GCellArray& other) const
-{
-    if (size() != other.size() || texts != other.texts)
-        return false;
-    if (!values.empty() && std::memcmp(values.data(), other.values.data(), values.size() * sizeof(double)) != 0)
-        return false;
-    for (size_t i = 0; i < size(); ++i)
-        if (State(i) != other.State(i) || Kind(i) != other.Kind(i))
-            return false;
-    return true;
 }
 
 void GCellArray::SetFlags(size_t i, int32_t state, int32_t kind)
@@ -294,10 +281,8 @@ cppstring GCellArray::GetText(size_t i, int precision, int mode)
     const int32_t kind = Kind(i);
     if (kind != kCellKindNumber)
         return Text(i);
-    // A number cell without a measurement (a slower device's row, a lost
-    // device's rows) shows blank, as an empty cell does.
     const double value = values[i];
-    if (State(i) == kCellStateEmpty || std::isnan(value))
+    if (!GCell::ShowsNumber(State(i), value))
         return cppstring();
     const auto found = displayTexts.find(uint32_t(i));
     if (found != displayTexts.end())

@@ -81,9 +81,6 @@ public:
     bool AllValidFinite() const { return notFinite == 0; }
     // Every cell's value, as many as size().
     const double* Values() const { return values.data(); }
-    // Whether the cells hold the same states, kinds, texts and values (NaN
-    // equal to NaN of the same bits).
-    bool IsSameAs(const GCellArray& other) const;
 
     // Cell i becomes a copy of the cell; a number cell keeps no text.
     void Set(size_t i, const GCell& cell);

@@ -26,6 +26,10 @@ const int kDataCollectionViewSymbolIDs[3][3] = {{2082, 2086, 2087}, {2088, 2089,
 const int kDataCollectionViewPageWidth = 496;
 const int kDataCollectionViewPageHeight = 300;
 const int kDataCollectionViewMargin = 18;
+const int kTooManySamplesX = 22;
+const int kTooManySamplesY = 282;
+const int kTooManySamplesWidth = 442;
+const int kTooManySamplesHeight = 18;
 // The samples row: the caption ends where the count begins, less a gap.
 const int kDataCollectionViewSamplesX = 368;
 const int kDataCollectionViewSamplesY = 184;
@@ -127,8 +131,11 @@ void LXDataCollectionLiteDlg::BuildTimePage()
     fWarningsScroll.add(fWarnings);
     Place(fTimePage, fWarningsScroll, 18, 208, 438, 70);
     RegisterControl(P::kWarningsTextID, fWarnings);
-    PlaceWrappedLabel(fTimePage, fTooManySamples, 22, 282, 442, 18);
+    PlaceWrappedLabel(fTimePage, fTooManySamples, kTooManySamplesX, kTooManySamplesY, kTooManySamplesWidth,
+                      kTooManySamplesHeight);
     RegisterControl(P::kTooManySamplesLabelID, fTooManySamples);
+    fTooManySamples.signal_style_changed().connect(
+        [this](const Glib::RefPtr<Gtk::Style>&) { FitTooManySamplesLabel(); });
 
     fTimeMode.signal_changed().connect(Forward(*this, &LXDataCollectionLiteDlg::OnModeChanged));
     fTimeUnit.signal_changed().connect(Forward(fTimePanel, &GDataCollectionTimePanel::OnTimeUnitChanged));
@@ -169,8 +176,30 @@ void LXDataCollectionLiteDlg::FitSamplesRow()
                              : std::min(std::max(kDataCollectionViewSamplesCaptionWidth, captionText), captionRight);
     fSamplesCaption.set_size_request(captionWidth, captionHeight);
     fTimePage.move(fSamplesCaption, captionRight - shift - captionWidth, kDataCollectionViewSamplesY);
+    int pageWidth = 0, pageHeight = 0;
+    fTimePage.get_size_request(pageWidth, pageHeight);
     fTimePage.set_size_request(std::max(kDataCollectionViewPageWidth, x + width + kDataCollectionViewMargin),
-                               kDataCollectionViewPageHeight);
+                               std::max(kDataCollectionViewPageHeight, pageHeight));
+}
+
+void LXDataCollectionLiteDlg::FitTooManySamplesLabel()
+{
+    // Measured on the warning's own text whether it shows or not, so the
+    // page does not change size as the count crosses the limit.
+    Glib::RefPtr<Pango::Layout> layout =
+        fTooManySamples.create_pango_layout(ConvertWideToUTF8(GetStringByKey(L"IDSX_TOO_MANY_SAMPLES")));
+    int padX = 0, padY = 0;
+    fTooManySamples.get_padding(padX, padY);
+    layout->set_width((kTooManySamplesWidth - 2 * padX) * Pango::SCALE);
+    layout->set_wrap(Pango::WRAP_WORD);
+    int textWidth = 0, textHeight = 0;
+    layout->get_pixel_size(textWidth, textHeight);
+    const int height = std::max(kTooManySamplesHeight, textHeight + 2 * padY);
+    fTooManySamples.set_size_request(kTooManySamplesWidth, height);
+    int pageWidth = 0, pageHeight = 0;
+    fTimePage.get_size_request(pageWidth, pageHeight);
+    fTimePage.set_size_request(std::max(pageWidth, kDataCollectionViewPageWidth),
+                               std::max(kDataCollectionViewPageHeight, kTooManySamplesY + height + 2));
 }
 
 // A caption, its entry (Enter presses OK) and the entry's symbol button to

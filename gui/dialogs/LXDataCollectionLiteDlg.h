@@ -60,6 +60,9 @@ private:
     void BuildTimePage();
     void BuildEWEPage();
     void FitSamplesRow();
+    // The warning under the information text gets the lines its text
+    // needs, and the page the room for them.
+    void FitTooManySamplesLabel();
     void PlaceEWEField(Gtk::Label& caption, const char* text, int captionX, int captionY, int captionWidth,
                        int captionID, Gtk::Entry& entry, int entryX, int entryY, int entryWidth, int entryHeight,
                        int entryID, Gtk::Button& symbols, int symbolsID);

@@ -643,6 +643,35 @@ TEST_F(CollectionDialogAtAFastRate, TheContinuousCountShowsWholeAndTheWarningsSc
     EXPECT_TRUE(lastLineShown) << "scrolled to its end, the box shows the last warning";
 }
 
+// A run of a great many samples shows its warning whole, on its page.
+TEST_F(CollectionDialogAtAFastRate, TheWarningOfAGreatManySamplesShowsWhole)
+{
+    SimulatedInterfaceRun collection;
+    ASSERT_TRUE(collection.Connect());
+    std::string warning;
+    std::vector<std::string> cut;
+    int warningBottom = 0, pageHeight = 0;
+    ASSERT_TRUE(OpenAtTheFastRate([&](LXDialog& view) {
+        TypeCollectionViewKeys(view, TP::kLengthEditID, "1000000");
+        RunToolkitFor(100);
+        warning = ReadText(view, TP::kTooManySamplesLabelID);
+        cut = CutCaptions(view);
+        auto& dialog = dynamic_cast<LXDataCollectionLiteDlg&>(view);
+        if (Gtk::Widget* label = FindControl(view, TP::kTooManySamplesLabelID))
+        {
+            int x = 0, y = 0;
+            label->translate_coordinates(dialog.GetTimePage(), 0, label->get_allocation().get_height(), x, y);
+            warningBottom = y;
+        }
+        pageHeight = dialog.GetTimePage().get_allocation().get_height();
+        EndWithCancel(view);
+    }));
+    EXPECT_EQ(ConvertWideToUTF8(GetStringByKey(L"IDSX_TOO_MANY_SAMPLES")), warning);
+    EXPECT_EQ(std::vector<std::string>{}, cut);
+    EXPECT_GT(warningBottom, 0);
+    EXPECT_LE(warningBottom, pageHeight) << "the warning ends on its page";
+}
+
 // While the coordinator collects, OK is insensitive from the start on either
 // page and stays so after a change of mode; Cancel keeps the record.
 TEST_F(CollectionDialogView, DuringACollectionOKStaysInsensitive)

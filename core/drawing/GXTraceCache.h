@@ -1,7 +1,9 @@
-// The cached points of one graph trace: values fetched from the base and Y
-// columns, their row numbers and their page positions.
+// The cached points of one graph trace: their page positions and the rows
+// they come from.  The values are read back from the columns by row where
+// they are needed.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -22,10 +24,28 @@ public:
     GXTraceCache(int32_t baseColumnID, int32_t yColumnID);
     virtual ~GXTraceCache();
 
+    // From its point on, the rows go on one by one from its row.
+    struct RowJump
+    {
+        uint32_t point = 0;
+        uint32_t row = 0;
+    };
+
+    // The row of a cached point.
+    uint32_t GetRow(size_t point) const;
+    // The row after the last cached point's; 0 without points.
+    uint32_t GetEndRow() const;
+    // The rows of the points from firstPoint on, in increasing order.
+    void AppendRows(const uint32_t* rows, size_t count, size_t firstPoint);
+    // Keeps the first count points.
+    void TruncatePoints(size_t count);
+    // No points.
+    void ClearPoints();
+
     int32_t fLastIndex = 0;                 // point count - 1; -1 without points
-    std::vector<GRealPoint> fDataPoints;    // (x, y) values
-    std::vector<uint32_t> fRows;            // row of each cached point
     std::vector<GRealPoint> fPositions;     // page position of each point
+    // Only where rows are skipped: point i is row i before the first jump.
+    std::vector<RowJump> fRowJumps;
     int32_t fState = kTraceCacheRebuild;
     int32_t fBaseColumnID = 0;
     int32_t fYColumnID = 0;

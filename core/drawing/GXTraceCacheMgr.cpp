@@ -17,9 +17,7 @@ void GXTraceCacheMgr::InvalidateAll()
     {
         entry->fState = kTraceCacheRebuild;
         entry->fLastIndex = 0;
-        entry->fDataPoints.clear();
-        entry->fRows.clear();
-        entry->fPositions.clear();
+        entry->ClearPoints();
         entry->fHeldBackRows = 0;
     }
 }

@@ -415,10 +415,10 @@ public:
         double scale = 0.0;
     };
     std::map<GTracePair, PlotStroke> plotStrokes;
-    // Gathers, converts and (for a long connected line) reduces a trace's
-    // points from row 0 into its empty cache entry, block by block.
+    // Gathers, converts and (for a long connected line, when reduce) reduces
+    // a trace's points from row 0 into its empty cache entry, block by block.
     void RebuildTraceInBlocks(GXTraceCache& entry, const GTracePair& trace, bool right,
-                              const GXDrawingContext& context);
+                              const GXDrawingContext& context, bool reduce);
     // The Y objects drawn against the right axis at the last paint.
     std::vector<uint32_t> plotRightYIDs;
     // --- End of plot drawing ------------------------------------------------------------------

@@ -484,7 +484,7 @@ void GUIGraph2D::XDrawGrid(GXDrawingContext* context)
 // --- Column traces ---------------------------------------------------------------------------
 
 void GUIGraph2D::RebuildTraceInBlocks(GXTraceCache& entry, const GTracePair& trace, bool right,
-                                      const GXDrawingContext& context)
+                                      const GXDrawingContext& context, bool reduce)
 {
     GDataWorld* world = GetRequiredAccessToDataWorld();
     auto* base = dynamic_cast<GColumn*>(FindObjectByID(trace.first));
@@ -492,32 +492,32 @@ void GUIGraph2D::RebuildTraceInBlocks(GXTraceCache& entry, const GTracePair& tra
     const size_t rows = base != nullptr && y != nullptr ? std::min(base->GetCellCount(), y->GetCellCount()) : 0;
     // A line that may have to be reduced is reduced as its blocks come.
     const double onePixel = context.DeviceToLogicalWidth(1.0);
-    const bool reduce =
-        connectLines && double(rows) > kPlotReduceAbovePointsPerPixel * GetDataAreaRect().GetWidth() / onePixel;
+    reduce = reduce && connectLines &&
+             double(rows) > kPlotReduceAbovePointsPerPixel * GetDataAreaRect().GetWidth() / onePixel;
     const GAxisMapping mapX = xAxis.GetMapping();
     const GAxisMapping mapY = (right ? rightYAxis : yAxis).GetMapping();
     // While a run comes in, room for the rows to come: the first ticks
     // after a rebuild do not move the whole cache.
     GMBLBrain* coordinator = GetMBLBrain(false);
     const size_t room = coordinator != nullptr && coordinator->GetCollectingFlag() ? rows / 4 + kPlotConvertBlock : 0;
-    entry.fDataPoints.reserve(rows + room);
-    entry.fRows.reserve(rows + room);
     entry.fPositions.reserve(rows + room);
+    // The values of one block at a time.
+    std::vector<GRealPoint> points;
     std::vector<uint32_t> blockRows;
+    points.reserve(std::min(rows, kPlotConvertBlock));
     for (size_t first = 0; first < rows; first += kPlotConvertBlock)
     {
-        const size_t done = entry.fDataPoints.size();
-        world->AppendPlotPoints(trace.first, trace.second, uint32_t(first), entry.fDataPoints, &blockRows, GetID(),
+        points.clear();
+        world->AppendPlotPoints(trace.first, trace.second, uint32_t(first), points, &blockRows, GetID(),
                                 uint32_t(std::min(rows, first + kPlotConvertBlock)));
-        entry.fRows.insert(entry.fRows.end(), blockRows.begin(), blockRows.end());
-        const GRealPoint* points = entry.fDataPoints.data();
-        const size_t end = entry.fDataPoints.size();
+        entry.AppendRows(blockRows.data(), blockRows.size(), entry.fPositions.size());
+        const size_t end = points.size();
         // Without a logarithm no call interrupts the loop.
         if (!mapX.isLog && !mapY.isLog)
-            for (size_t i = done; i < end; ++i)
+            for (size_t i = 0; i < end; ++i)
                 entry.fPositions.emplace_back(mapX.Map(points[i].x), mapY.Map(points[i].y));
         else
-            for (size_t i = done; i < end; ++i)
+            for (size_t i = 0; i < end; ++i)
                 entry.fPositions.emplace_back(mapX.Map(points[i].x, SafeLog10), mapY.Map(points[i].y, SafeLog10));
         if (reduce)
             ExtendPlotStroke(plotStrokes[trace], entry.fPositions, entry.fPositions.size(), context);
@@ -603,24 +603,21 @@ void GUIGraph2D::XDrawPlotData(GXDrawingContext* context)
         size_t count = 0;
         if (entry->fState == kTraceCacheAppend)
         {
-            const uint32_t first = entry->fRows.empty() ? 0u : entry->fRows.back() + 1u;
-            world->AppendPlotPoints(trace.first, trace.second, first, gathered, &gatheredRows, GetID());
+            world->AppendPlotPoints(trace.first, trace.second, entry->GetEndRow(), gathered, &gatheredRows, GetID());
             const size_t n = cached + gathered.size();
             count = std::max(cached, n > size_t(heldBack) ? n - size_t(heldBack) : 0);
         }
         else if (entry->fState == kTraceCacheRebuild)
         {
-            // Straight into the entry, whose memory is used again.
-            entry->fDataPoints.clear();
-            entry->fRows.clear();
-            entry->fPositions.clear();
+            // Straight into the entry, whose memory is used again; the
+            // held-back points are cut off after, and the line is reduced
+            // below without them.
+            entry->ClearPoints();
             plotStrokes.erase(trace);
-            if (heldBack == 0)
-                RebuildTraceInBlocks(*entry, trace, right, *context);
-            else
-                world->AppendPlotPoints(trace.first, trace.second, 0, entry->fDataPoints, &entry->fRows, GetID());
-            const size_t n = entry->fDataPoints.size();
+            RebuildTraceInBlocks(*entry, trace, right, *context, heldBack == 0);
+            const size_t n = entry->fPositions.size();
             count = n > size_t(heldBack) ? n - size_t(heldBack) : 0;
+            entry->TruncatePoints(count);
         }
         else if (entry->fState == kTraceCacheCurrent)
             count = cached;
@@ -665,16 +662,7 @@ void GUIGraph2D::XDrawPlotData(GXDrawingContext* context)
             const size_t added = count - cached;
             entry->fPositions.resize(count);
             convert(gathered.data(), added, entry->fPositions.data() + cached);
-            entry->fDataPoints.insert(entry->fDataPoints.end(), gathered.begin(),
-                                      gathered.begin() + std::ptrdiff_t(added));
-            entry->fRows.insert(entry->fRows.end(), gatheredRows.begin(), gatheredRows.begin() + std::ptrdiff_t(added));
-        }
-        else if (entry->fState == kTraceCacheRebuild && entry->fPositions.size() != count)
-        {
-            entry->fDataPoints.resize(count);
-            entry->fRows.resize(count);
-            entry->fPositions.resize(count);
-            convert(entry->fDataPoints.data(), count, entry->fPositions.data());
+            entry->AppendRows(gatheredRows.data(), added, cached);
         }
         entry->fState = kTraceCacheCurrent;
         entry->fLastIndex = int32_t(count) - 1;
@@ -747,7 +735,7 @@ void GUIGraph2D::XDrawPlotData(GXDrawingContext* context)
                     bool mark = false;
                     if (y->ppFromColumn)
                     {
-                        const uint32_t row = entry->fRows[i];
+                        const uint32_t row = entry->GetRow(i);
                         mark = ppColumn != nullptr && row < ppColumn->GetCellCount() &&
                                ppColumn->GetCellState(row) != kCellStateStruckOut &&
                                !ppColumn->GetCellText(row, true).empty();
@@ -784,8 +772,17 @@ void GUIGraph2D::XDrawPlotData(GXDrawingContext* context)
             }
         }
 
-        // Bars and error bars.
-        XDrawTraceDecorations(context, trace, entry->fDataPoints, entry->fRows, index, right, stacked);
+        // Bars and error bars, from the values of the cached points' rows.
+        if (barGraph || (showTraceErrorBars && y->useErrorCalculations) ||
+            (showBaseErrorBars && base->useErrorCalculations))
+        {
+            std::vector<GRealPoint> values;
+            std::vector<uint32_t> rows;
+            world->AppendPlotPoints(trace.first, trace.second, 0, values, &rows, GetID(), entry->GetEndRow());
+            values.resize(std::min(values.size(), count));
+            rows.resize(values.size());
+            XDrawTraceDecorations(context, trace, values, rows, index, right, stacked);
+        }
     }
     plotBarPass.active = false;
     for (auto stroke = plotStrokes.begin(); stroke != plotStrokes.end();)
@@ -857,11 +854,10 @@ bool GUIGraph2D::GetAppendedRowsArea(const AppendedRowsRecord& record, GRealRect
             return false;
         const GXTraceCache* entry = traceCache.FindCache(int32_t(trace.first), int32_t(trace.second));
         if (entry == nullptr || entry->fState == kTraceCacheRebuild || entry->fHeldBackRows != 0 ||
-            GetHeldBackPointCount(y) != 0 || entry->fRows.size() != entry->fPositions.size())
+            GetHeldBackPointCount(y) != 0)
             return false;
-        const uint32_t first = entry->fRows.empty() ? 0u : entry->fRows.back() + 1u;
         gathered.clear();
-        world->AppendPlotPoints(trace.first, trace.second, first, gathered, &rows, GetID());
+        world->AppendPlotPoints(trace.first, trace.second, entry->GetEndRow(), gathered, &rows, GetID());
         if (gathered.empty())
             continue;
         // The line is reduced per device column above a number of points:

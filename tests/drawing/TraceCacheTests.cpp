@@ -19,15 +19,14 @@ std::vector<GXTracePair> Keys(const GXTraceCacheMgr& manager)
 // Fills an entry as a graph does after drawing it.
 void Fill(GXTraceCache* entry, int points)
 {
-    entry->fDataPoints.clear();
-    entry->fRows.clear();
-    entry->fPositions.clear();
+    entry->ClearPoints();
+    std::vector<uint32_t> rows;
     for (int i = 0; i < points; ++i)
     {
-        entry->fDataPoints.emplace_back(i, 2 * i);
-        entry->fRows.push_back(uint32_t(i));
+        rows.push_back(uint32_t(2 * i));
         entry->fPositions.emplace_back(0.1 * i, 0.2 * i);
     }
+    entry->AppendRows(rows.data(), rows.size(), 0);
     entry->fLastIndex = points - 1;
     entry->fState = kTraceCacheCurrent;
 }
@@ -55,7 +54,7 @@ TEST(TraceCache, NewEntriesWaitForARebuild)
     EXPECT_EQ(entry->fLastIndex, 0);
     EXPECT_EQ(entry->fHeldBackRows, 0);
     EXPECT_FALSE(entry->fStale);
-    EXPECT_TRUE(entry->fDataPoints.empty());
+    EXPECT_TRUE(entry->fPositions.empty());
     EXPECT_EQ(manager.FindCache(2, 1), nullptr);
     EXPECT_EQ(manager.FindCache(1, 4), nullptr);
 }
@@ -74,7 +73,8 @@ TEST(TraceCache, SyncKeepsSurvivorsInOrderAndAppendsNewcomers)
     EXPECT_EQ(Keys(manager), (std::vector<GXTracePair>{{1, 2}, {1, 4}, {5, 6}}));
     EXPECT_EQ(manager.FindCache(1, 2), kept2);   // the same entries, contents untouched
     EXPECT_EQ(manager.FindCache(1, 4), kept4);
-    EXPECT_EQ(kept2->fDataPoints.size(), 5u);
+    EXPECT_EQ(kept2->fPositions.size(), 5u);
+    EXPECT_EQ(kept2->GetRow(4), 8u);
     EXPECT_EQ(kept4->fState, kTraceCacheCurrent);
     EXPECT_EQ(manager.FindCache(5, 6)->fState, kTraceCacheRebuild);
 
@@ -174,5 +174,58 @@ TEST(TraceCache, ClearDropsTheEntriesButKeepsTheBounds)
     // The next draw starts again from a rebuild.
     manager.SyncWithTraces({{1, 2}});
     EXPECT_EQ(manager.FindCache(1, 2)->fState, kTraceCacheRebuild);
-    EXPECT_TRUE(manager.FindCache(1, 2)->fDataPoints.empty());
+    EXPECT_TRUE(manager.FindCache(1, 2)->fPositions.empty());
+}
+
+// The rows of the points, given in the blocks a rebuild or a collection
+// gathers them in, come back point by point; a cut keeps those before it.
+TEST(TraceCache, RowsOfThePointsComeBackAcrossBlocksAndCuts)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<std::vector<uint32_t>> blocks;
+        size_t cut;   // points kept, then one more block
+        std::vector<uint32_t> more;
+    };
+    const Case cases[] = {
+        {"no skips", {{0, 1, 2}, {3, 4}}, 5, {5, 6}},
+        {"first rows skipped", {{2, 3, 4}}, 3, {5}},
+        {"a skip at a block's start", {{0, 1}, {4, 5, 6}}, 4, {8, 9}},
+        {"skips inside and at the end", {{0, 2, 3, 7}, {8, 12}}, 6, {13}},
+        {"a cut before the last skip", {{0, 1, 5, 6, 9}}, 3, {6, 7, 11}},
+        {"a cut to nothing", {{3, 4}}, 0, {0, 1, 2}},
+    };
+    for (const Case& c : cases)
+    {
+        GXTraceCache entry(1, 2);
+        std::vector<uint32_t> expected;
+        for (const std::vector<uint32_t>& block : c.blocks)
+        {
+            entry.AppendRows(block.data(), block.size(), expected.size());
+            expected.insert(expected.end(), block.begin(), block.end());
+            entry.fPositions.resize(expected.size());
+        }
+        for (size_t i = 0; i < expected.size(); ++i)
+            EXPECT_EQ(entry.GetRow(i), expected[i]) << c.what << " point " << i;
+        EXPECT_EQ(entry.GetEndRow(), expected.back() + 1u) << c.what;
+
+        entry.TruncatePoints(c.cut);
+        expected.resize(c.cut);
+        EXPECT_EQ(entry.GetEndRow(), c.cut == 0 ? 0u : expected.back() + 1u) << c.what;
+        entry.AppendRows(c.more.data(), c.more.size(), expected.size());
+        expected.insert(expected.end(), c.more.begin(), c.more.end());
+        entry.fPositions.resize(expected.size());
+        for (size_t i = 0; i < expected.size(); ++i)
+            EXPECT_EQ(entry.GetRow(i), expected[i]) << c.what << " after the cut, point " << i;
+        EXPECT_EQ(entry.GetEndRow(), expected.back() + 1u) << c.what;
+    }
+    // A trace of consecutive rows keeps no jumps.
+    GXTraceCache plain(1, 2);
+    std::vector<uint32_t> rows(1000);
+    for (uint32_t i = 0; i < rows.size(); ++i)
+        rows[i] = i;
+    plain.AppendRows(rows.data(), 600, 0);
+    plain.AppendRows(rows.data() + 600, 400, 600);
+    EXPECT_TRUE(plain.fRowJumps.empty());
 }

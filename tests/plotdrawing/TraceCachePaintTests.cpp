@@ -90,10 +90,9 @@ TEST_F(CachePaint, AppendedRowsConvertOnlyTheNewPoints)
         for (size_t i = before; i < before + 10; ++i)
         {
             EXPECT_NEAR(entry->fPositions[i].x, 1.0 + 0.4 * xs[i - before], 1e-9);
-            EXPECT_EQ(entry->fRows[i], i);
+            EXPECT_EQ(entry->GetRow(i), i);
         }
-        EXPECT_EQ(entry->fRows.size(), entry->fPositions.size());
-        EXPECT_EQ(entry->fDataPoints.size(), entry->fPositions.size());
+        EXPECT_EQ(entry->GetEndRow(), entry->fPositions.size());
         EXPECT_EQ(entry->fLastIndex, int32_t(before + 9));
     }
 
@@ -140,7 +139,8 @@ TEST_F(CachePaint, GeometryRangesAndCellChangesRebuild)
         EXPECT_EQ(entry->fState, kTraceCacheCurrent) << c.what;
     }
     // The changed cell is drawn where it now is.
-    EXPECT_NEAR(Cache(trace.first, trace.second)->fDataPoints[3].y, 99.0, 1e-12);
+    EXPECT_NEAR(Cache(trace.first, trace.second)->fPositions[3].y,
+                graph->DataPointToPixel(GRealPoint(0.03, 99.0), false).y, 1e-9);
 }
 
 TEST_F(CachePaint, AChangeRecordThatIsNoAppendRebuilds)
@@ -281,7 +281,7 @@ TEST_F(CachePaint, ACalculatedColumnHoldsBackItsUnfinishedPointsDuringACollectio
     EXPECT_EQ(Converted(entry), held);
     EXPECT_EQ(entry->fHeldBackRows, 0);
     for (size_t i = 0; i < rows; ++i)
-        EXPECT_EQ(entry->fRows[i], i);
+        EXPECT_EQ(entry->GetRow(i), i);
 }
 
 // The waiting text stays up until a paint during the collection draws a

@@ -3,6 +3,8 @@
 // shadow, thick and hosted line widths.
 #include "tests/plotdrawing/PlotDrawingTestSupport.h"
 
+#include <algorithm>
+
 #include "core/data/GCell.h"
 #include "core/drawing/GXDrawing.h"
 #include "core/drawing/GXStClip.h"
@@ -195,6 +197,115 @@ TEST_F(TracePixels, ProtectorsFromAnotherColumnMarkItsNonEmptyCellsThatStand)
     GraphImage image(432, 288);
     Paint(image);
     EXPECT_EQ(Marked(image, 5, 1.0, 1.5), (std::vector<size_t>{1, 4}));
+}
+
+// Rows left out by a struck-out cell, a text cell, a value of no finite
+// number or (on a log axis) of no logarithm: the error bars and the
+// protectors of another column take the rows of the points, before and
+// after a collection appends more, as the same trace without those rows
+// draws them.
+TEST_F(TracePixels, SkippedRowsDrawAsTheTraceWithoutThem)
+{
+    graph->showPointProtectors = true;
+    graph->showTraceErrorBars = true;
+    struct Case
+    {
+        const char* what;
+        bool logY;
+        bool bars;
+    };
+    const Case cases[] = {{"linear", false, false}, {"log", true, false}, {"bars", false, true}};
+    int made = 0;
+    // X, Y, its errors and its marks; skipped rows hold text in Y.
+    struct Trace
+    {
+        GColumn* x;
+        GColumn* y;
+        GColumn* errors;
+        GColumn* marks;
+    };
+    auto make = [&](const std::vector<int>& rows, const std::vector<int>& struck, const std::vector<int>& text) {
+        const std::wstring n = std::to_wstring(made++);
+        Trace t{NewColumn(run, L"X" + n), NewColumn(run, L"Y" + n), NewColumn(run, L"E" + n),
+                NewColumn(run, L"M" + n)};
+        for (int row : rows)
+        {
+            t.x->AppendValue(0.3 + 0.6 * row);
+            t.y->AppendValue(row == 7 ? -3.0 : 20.0 + 5.0 * row);
+            t.errors->AppendValue(1.0 + row);
+            t.marks->AppendText(row % 3 == 0 ? L"m" : L"");
+        }
+        for (int row : text)
+            t.y->SetTextAt(uint32_t(row), L"n/a");
+        for (int row : struck)
+            t.y->StrikeThroughCells(uint32_t(row), uint32_t(row), true, false);
+        t.y->SetColor(GColor(0xFFFF, 0, 0, 0xFFFF, kStandardColorRed));
+        t.y->ppStyle = kSymbolSquare;
+        t.y->ppSize = 2;
+        t.y->ppFromColumn = true;
+        EXPECT_TRUE(t.y->SetPPColumnID(t.marks->GetID()));
+        t.y->useErrorCalculations = true;
+        t.y->errorConstant = false;
+        EXPECT_TRUE(t.y->SetErrorColumnID(t.errors->GetID()));
+        return t;
+    };
+    auto show = [&](const Trace& t) {
+        graph->SetTraceIDPairs({{t.x->GetID(), t.y->GetID()}}, true);
+        graph->baseColumnID = t.x->GetID();
+    };
+    auto differing = [](GraphImage& a, GraphImage& b) {
+        int n = 0;
+        for (int y = 0; y < 288; ++y)
+            for (int x = 0; x < 432; ++x)
+                n += a.RGB(x, y) != b.RGB(x, y) ? 1 : 0;
+        return n;
+    };
+    for (const Case& c : cases)
+    {
+        graph->barGraph = c.bars;
+        graph->yAxis.isLog = c.logY;
+        graph->yAxis.min = c.logY ? 1.0 : 0.0;
+        std::vector<int> kept = {0, 1, 3, 4, 6, 7, 8, 9, 10, 11};
+        if (c.logY)
+            kept.erase(std::find(kept.begin(), kept.end(), 7));
+        const Trace full = make({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, {2}, {5});
+        const Trace alone = make(kept, {}, {});
+
+        show(alone);
+        GraphImage before(432, 288);
+        Paint(before);
+        EXPECT_GT(before.Ink(0, 0, 432, 288), 0) << c.what;
+
+        // The full trace drawn, then a tick appends a non-finite row and two more.
+        show(full);
+        GraphImage first(432, 288);
+        Paint(first);
+        ASSERT_EQ(Cache(full.x, full.y)->fPositions.size(), kept.size()) << c.what;
+        EXPECT_EQ(differing(first, before), 0) << c.what;
+        for (double e : {50.0, 2.0, 3.0})
+            full.errors->AppendValue(e);
+        for (const wchar_t* m : {L"m", L"", L"m"})
+            full.marks->AppendText(m);
+        AppendRows(full.x, {0.3 + 0.6 * 12, 0.3 + 0.6 * 13, 0.3 + 0.6 * 14});
+        AppendRows(full.y, {kNaN, 90.0, 95.0});
+        ASSERT_EQ(Cache(full.x, full.y)->fState, kTraceCacheAppend) << c.what;
+        GraphImage appended(432, 288);
+        graph->XDrawPlotData(&appended.context);
+
+        // The trace without the skipped rows, the appended ones included.
+        alone.x->AppendValue(0.3 + 0.6 * 13);
+        alone.x->AppendValue(0.3 + 0.6 * 14);
+        alone.y->AppendValue(90.0);
+        alone.y->AppendValue(95.0);
+        alone.errors->AppendValue(2.0);
+        alone.errors->AppendValue(3.0);
+        alone.marks->AppendText(L"");
+        alone.marks->AppendText(L"m");
+        show(alone);
+        GraphImage reference(432, 288);
+        Paint(reference);
+        EXPECT_EQ(differing(appended, reference), 0) << c.what;
+    }
 }
 
 TEST_F(TracePixels, BarsOfTwoTracesStandSideBySideOnTheBaseline)

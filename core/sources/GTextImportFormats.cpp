@@ -146,7 +146,7 @@ cppstring FieldAtIndex(const std::vector<cppstring>& fields, size_t index)
 // line breaks, and "" stands for one double quote.  The record ends before a
 // line break outside quotes or at the end of the text.
 template <class Take>
-void ReadRecord(GTextImportReader& in, bool commas, bool quotes, cppstring& scratch, Take take)
+void ReadRecord(GTextImportReader& in, bool commas, bool quotes, std::vector<wchar_t>& scratch, Take take)
 {
     size_t field = 0;
     for (;;)
@@ -166,7 +166,7 @@ void ReadRecord(GTextImportReader& in, bool commas, bool quotes, cppstring& scra
                         in.Advance();
                         if (!in.AtEnd() && in.Peek() == L'"')
                         {
-                            scratch += L'"';
+                            scratch.push_back(L'"');
                             in.Advance();
                         }
                         else
@@ -176,19 +176,12 @@ void ReadRecord(GTextImportReader& in, bool commas, bool quotes, cppstring& scra
                 }
                 else if (c == L'\t' || (commas && c == L',') || IsLineBreak(c))
                     break;
-                scratch += c;
+                scratch.push_back(c);
                 in.Advance();
             }
         }
         else
-            while (!in.AtEnd())
-            {
-                const wchar_t c = in.Peek();
-                if (c == L'\t' || (commas && c == L',') || IsLineBreak(c))
-                    break;
-                scratch += c;
-                in.Advance();
-            }
+            in.AppendField(scratch, commas);
         take(field, scratch.data(), scratch.size());
         ++field;
         if (in.AtEnd() || IsLineBreak(in.Peek()))
@@ -230,7 +223,7 @@ void GTextImportSource::ReadSectionData(const TextImportSection& section, const 
         numberDecimal = brain->GetPreferences()->DecimalSeparator;
     const bool translate = convert || numberDecimal != L'.';
 
-    cppstring scratch;
+    std::vector<wchar_t> scratch;
     cppstring number;
     const uint64_t start = in->Position();
     // Room for a cell per line in every column, counted before they are
@@ -478,7 +471,7 @@ bool GTextImportSource::ReadCommaSeparated()
     }
 
     std::vector<cppstring> names;
-    cppstring scratch;
+    std::vector<wchar_t> scratch;
     std::unique_ptr<GTextImportReader> in = NewReader(fStart);
     ReadRecord(*in, section.commaSeparates, true, scratch, [&](size_t, const wchar_t* text, size_t length) {
         if (names.size() <= size_t(kMaxColumns))

@@ -111,6 +111,64 @@ wchar_t GTextImportReader::PeekWide(unsigned char lead)
     return length == 1 ? L'\xFFFD' : wchar_t(value);
 }
 
+namespace
+{
+bool EndsImportField(wchar_t c, bool commas)
+{
+    return c == L'\t' || c == L'\n' || c == L'\r' || (commas && c == L',');
+}
+
+// By byte, with and without commas separating: 1 for a byte that ends a
+// field, 2 for one that starts a character past ASCII, else 0.
+struct FieldByteClasses
+{
+    FieldByteClasses()
+    {
+        for (int commas = 0; commas < 2; ++commas)
+            for (int byte = 0; byte < 256; ++byte)
+                kind[commas][byte] = byte >= 0x80 ? 2 : EndsImportField(wchar_t(byte), commas != 0) ? 1 : 0;
+    }
+    unsigned char kind[2][256];
+};
+const FieldByteClasses kFieldBytes;
+}   // namespace
+
+void GTextImportReader::AppendField(std::vector<wchar_t>& field, bool commas)
+{
+    if (fText != nullptr)
+    {
+        const size_t size = fText->size();
+        const wchar_t* text = fText->data();
+        size_t stop = fNext;
+        while (stop < size && !EndsImportField(text[stop], commas))
+            ++stop;
+        field.insert(field.end(), text + fNext, text + stop);
+        fNext = stop;
+        return;
+    }
+    const unsigned char* kinds = kFieldBytes.kind[commas ? 1 : 0];
+    for (;;)
+    {
+        if (fNext >= fLimit && !Fill())
+            return;
+        // A run of plain ASCII bytes is widened at once.
+        const auto* bytes = reinterpret_cast<const unsigned char*>(fBlock.data());
+        size_t stop = fNext;
+        while (stop < fLimit && kinds[bytes[stop]] == 0)
+            ++stop;
+        field.insert(field.end(), bytes + fNext, bytes + stop);
+        fNext = stop;
+        if (fNext >= fLimit)
+            continue;
+        const unsigned char byte = bytes[fNext];
+        if (kinds[byte] == 1)
+            return;
+        // No character past ASCII ends a field.
+        field.push_back(PeekWide(byte));
+        Advance();
+    }
+}
+
 uint64_t GTextImportReader::CountLineFeedsBefore(uint64_t end)
 {
     uint64_t count = 0;

@@ -45,6 +45,10 @@ public:
             fNext += SequenceLength(static_cast<unsigned char>(fBlock[fNext]));
     }
 
+    // Appends the characters up to a tab, a comma when commas separate, a
+    // line break or the end; that character stays unread.
+    void AppendField(std::vector<wchar_t>& field, bool commas);
+
     uint64_t Position() const { return fBlockStart + fNext; }
     // Where the text ends: the position after its final line break.
     uint64_t End() const { return fEnd; }

@@ -224,7 +224,8 @@ void BM_MemoryOfAnImportedMillionRowTextFile(benchmark::State& state)
         figures.Start();
         bool imported = false;
         {
-            // The request holds the file's text for the call, as File > Open's does.
+            // The request and the source live for the call, as File > Open's do; the
+            // file is read in blocks.
             TextImportRequest request;
             request.path = ConvertUTF8ToWide(path);
             request.kind = kTextImportKindCSV;

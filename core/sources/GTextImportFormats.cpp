@@ -13,6 +13,7 @@
 #include "core/objects/GMessages.h"
 #include "core/resources/GPreferences.h"
 #include "core/foundation/GStringTable.h"
+#include "core/sources/GTextImportReader.h"
 #include "core/sources/GTextImportSource.h"
 #include "core/foundation/GTextUtils.h"
 
@@ -20,25 +21,37 @@ namespace
 {
 bool IsLineBreak(wchar_t c) { return c == L'\n' || c == L'\r'; }
 
-// The separator a position after a record's end: one line break, CR LF counting as one.
-size_t PassOneLineBreak(const cppstring& text, size_t position)
+// Past one line break after a record's end, CR LF counting as one.
+void PassOneLineBreak(GTextImportReader& in)
 {
-    if (position < text.size() && text[position] == L'\r')
-        ++position;
-    if (position < text.size() && text[position] == L'\n')
-        ++position;
-    return position;
+    if (!in.AtEnd() && in.Peek() == L'\r')
+        in.Advance();
+    if (!in.AtEnd() && in.Peek() == L'\n')
+        in.Advance();
+}
+
+// Appends the characters up to a line break or the end.
+void ReadUpToLineBreak(GTextImportReader& in, cppstring& line)
+{
+    while (!in.AtEnd())
+    {
+        const wchar_t c = in.Peek();
+        if (IsLineBreak(c))
+            break;
+        line += c;
+        in.Advance();
+    }
 }
 
 // The lines of a text, each running up to a CR or an LF.
 class LineReader
 {
 public:
-    LineReader(const cppstring& text, size_t position) : fText(text), fPosition(std::min(position, text.size())) {}
+    explicit LineReader(GTextImportReader& in) : fIn(in) {}
 
     // Where the next line starts.
-    size_t Position() const { return fPosition; }
-    void SetPosition(size_t position) { fPosition = std::min(position, fText.size()); }
+    uint64_t Position() const { return fIn.Position(); }
+    void SetPosition(uint64_t position) { fIn.Seek(position); }
 
     // The next line that is not empty; empty once the text is exhausted.  A
     // text that begins with a line break begins with an empty line.
@@ -46,14 +59,12 @@ public:
     {
         const bool first = fFirst;
         fFirst = false;
-        if (first && fPosition < fText.size() && IsLineBreak(fText[fPosition]))
+        if (first && !fIn.AtEnd() && IsLineBreak(fIn.Peek()))
         {
-            while (fPosition < fText.size() && IsLineBreak(fText[fPosition]))
-                ++fPosition;
+            SkipLineBreaks();
             return cppstring();
         }
-        while (fPosition < fText.size() && IsLineBreak(fText[fPosition]))
-            ++fPosition;
+        SkipLineBreaks();
         return NextExact();
     }
 
@@ -61,19 +72,40 @@ public:
     cppstring NextExact()
     {
         fFirst = false;
-        const size_t begin = fPosition;
-        while (fPosition < fText.size() && !IsLineBreak(fText[fPosition]))
-            ++fPosition;
-        cppstring line = fText.substr(begin, fPosition - begin);
-        fPosition = PassOneLineBreak(fText, fPosition);
+        cppstring line;
+        ReadUpToLineBreak(fIn, line);
+        PassOneLineBreak(fIn);
         return line;
     }
 
 private:
-    const cppstring& fText;
-    size_t fPosition;
+    void SkipLineBreaks()
+    {
+        while (!fIn.AtEnd() && IsLineBreak(fIn.Peek()))
+            fIn.Advance();
+    }
+
+    GTextImportReader& fIn;
     bool fFirst = true;
 };
+
+// The start of the first line from the reader's position that holds the
+// text, or the end of the text.
+uint64_t FindLineHolding(GTextImportReader& in, const cppstring& text)
+{
+    cppstring line;
+    while (!in.AtEnd())
+    {
+        const uint64_t start = in.Position();
+        line.clear();
+        ReadUpToLineBreak(in, line);
+        if (line.find(text) != cppstring::npos)
+            return start;
+        if (!in.AtEnd())
+            in.Advance();
+    }
+    return in.End();
+}
 
 // Names and units longer than this are cut.
 constexpr size_t kMaxHeaderField = 1024;
@@ -108,73 +140,53 @@ cppstring FieldAtIndex(const std::vector<cppstring>& fields, size_t index)
     return index < fields.size() ? fields[index] : cppstring();
 }
 
-// The start of the line holding position.
-size_t LineStartAt(const cppstring& text, size_t position)
-{
-    while (position > 0 && !IsLineBreak(text[position - 1]))
-        --position;
-    return position;
-}
-
-// Reads one record of a delimited text from position: its fields go to take
-// (a field's start and length in the text, or its unquoted text in scratch).
-// A field that begins with a double quote is quoted when quotes is set: up to
-// the closing quote it keeps separators and line breaks, and "" stands for one
-// double quote.  The record ends at a line break outside quotes or at the end
-// of the text; answers the position of that line break.
+// Reads one record of a delimited text: its fields go to take (a field's
+// text, unquoted, and its length).  A field that begins with a double quote is
+// quoted when quotes is set: up to the closing quote it keeps separators and
+// line breaks, and "" stands for one double quote.  The record ends before a
+// line break outside quotes or at the end of the text.
 template <class Take>
-size_t ReadRecord(const cppstring& text, size_t position, bool commas, bool quotes, cppstring& scratch, Take take)
+void ReadRecord(GTextImportReader& in, bool commas, bool quotes, std::vector<wchar_t>& scratch, Take take)
 {
-    const size_t size = text.size();
     size_t field = 0;
     for (;;)
     {
-        if (quotes && position < size && text[position] == L'"')
+        scratch.clear();
+        if (quotes && !in.AtEnd() && in.Peek() == L'"')
         {
-            scratch.clear();
-            ++position;
+            in.Advance();
             bool inQuotes = true;
-            while (position < size)
+            while (!in.AtEnd())
             {
-                const wchar_t c = text[position];
+                const wchar_t c = in.Peek();
                 if (inQuotes)
                 {
                     if (c == L'"')
                     {
-                        if (position + 1 < size && text[position + 1] == L'"')
+                        in.Advance();
+                        if (!in.AtEnd() && in.Peek() == L'"')
                         {
-                            scratch += L'"';
-                            position += 2;
-                            continue;
+                            scratch.push_back(L'"');
+                            in.Advance();
                         }
-                        inQuotes = false;
-                        ++position;
+                        else
+                            inQuotes = false;
                         continue;
                     }
                 }
                 else if (c == L'\t' || (commas && c == L',') || IsLineBreak(c))
                     break;
-                scratch += c;
-                ++position;
+                scratch.push_back(c);
+                in.Advance();
             }
-            take(field, scratch.data(), scratch.size());
         }
         else
-        {
-            const size_t begin = position;
-            while (position < size)
-            {
-                const wchar_t c = text[position];
-                if (c == L'\t' || (commas && c == L',') || IsLineBreak(c))
-                    break;
-                ++position;
-            }
-            take(field, text.data() + begin, position - begin);
-        }
+            in.AppendField(scratch, commas);
+        take(field, scratch.data(), scratch.size());
         ++field;
-        if (position >= size || IsLineBreak(text[position]))
-            return position;
-        ++position;   // the separator
+        if (in.AtEnd() || IsLineBreak(in.Peek()))
+            return;
+        in.Advance();   // the separator
     }
 }
 
@@ -196,10 +208,10 @@ TextImportSection GTextImportSource::NewSection() const
     return section;
 }
 
-void GTextImportSource::ReadSectionData(const TextImportSection& section, const std::vector<GColumn*>& columns) const
+void GTextImportSource::ReadSectionData(const TextImportSection& section, const std::vector<GColumn*>& columns)
 {
-    const size_t size = Text().size();
-    const size_t end = std::min(size_t(std::max(section.dataEnd, 0)), size);
+    std::unique_ptr<GTextImportReader> in = NewReader(section.dataStart);
+    const uint64_t end = std::min(section.dataEnd, in->End());
     const size_t leading = size_t(std::max(section.leadingFields, 0));
     const wchar_t fileDecimal = section.fileDecimal.empty() ? L'.' : section.fileDecimal[0];
     const wchar_t appDecimal = section.appDecimal.empty() ? L'.' : section.appDecimal[0];
@@ -211,48 +223,47 @@ void GTextImportSource::ReadSectionData(const TextImportSection& section, const 
         numberDecimal = brain->GetPreferences()->DecimalSeparator;
     const bool translate = convert || numberDecimal != L'.';
 
-    cppstring scratch;
+    std::vector<wchar_t> scratch;
     cppstring number;
-    size_t position = size_t(std::max(section.dataStart, 0));
-    // Room for a cell per line in every column, when the lines are full
-    // enough for that to be near what they hold.
-    if (position < end && !columns.empty())
+    const uint64_t start = in->Position();
+    // Room for a cell per line in every column, counted before they are
+    // read, when the lines are full enough for that to be near what they hold.
+    if (start < end && !columns.empty())
     {
-        const auto first = Text().begin() + std::ptrdiff_t(position);
-        const size_t lines = size_t(std::count(first, Text().begin() + std::ptrdiff_t(end), L'\n')) + 1;
-        if (lines * columns.size() * 2 <= end - position && lines < size_t(UINT32_MAX))
+        const uint64_t lines = NewReader(start)->CountLineFeedsBefore(end) + 1;
+        if (lines * columns.size() * 2 <= end - start && lines < uint64_t(UINT32_MAX))
             for (GColumn* column : columns)
                 column->ReserveCells(uint32_t(column->GetCellCount() + lines));
     }
     for (;;)
     {
-        while (position < size && IsLineBreak(Text()[position]))
-            ++position;
-        if (position >= size || position >= end)
+        while (!in->AtEnd() && IsLineBreak(in->Peek()))
+            in->Advance();
+        if (in->AtEnd() || in->Position() >= end)
             break;
         size_t taken = 0;
-        position = ReadRecord(Text(), position, section.commaSeparates, section.quotedFields, scratch,
-                              [&](size_t field, const wchar_t* text, size_t length) {
-                                  if (field < leading || field - leading >= columns.size())
-                                      return;
-                                  GColumn* column = columns[field - leading];
-                                  ++taken;
-                                  const wchar_t* digits = text;
-                                  if (translate)
-                                  {
-                                      number.assign(text, length);
-                                      if (convert)
-                                          std::replace(number.begin(), number.end(), fileDecimal, appDecimal);
-                                      if (numberDecimal != L'.')
-                                          std::replace(number.begin(), number.end(), numberDecimal, L'.');
-                                      digits = number.data();
-                                  }
-                                  double value = 0.0;
-                                  if (ParseReal(digits, length, &value))
-                                      column->AppendValue(value);
-                                  else
-                                      column->AppendText(cppstring(text, length));
-                              });
+        ReadRecord(*in, section.commaSeparates, section.quotedFields, scratch,
+                   [&](size_t field, const wchar_t* text, size_t length) {
+                       if (field < leading || field - leading >= columns.size())
+                           return;
+                       GColumn* column = columns[field - leading];
+                       ++taken;
+                       const wchar_t* digits = text;
+                       if (translate)
+                       {
+                           number.assign(text, length);
+                           if (convert)
+                               std::replace(number.begin(), number.end(), fileDecimal, appDecimal);
+                           if (numberDecimal != L'.')
+                               std::replace(number.begin(), number.end(), numberDecimal, L'.');
+                           digits = number.data();
+                       }
+                       double value = 0.0;
+                       if (ParseReal(digits, length, &value))
+                           column->AppendValue(value);
+                       else
+                           column->AppendText(cppstring(text, length));
+                   });
         // A line that ran out gives empty cells to the columns left.
         for (; taken < columns.size(); ++taken)
             columns[taken]->AppendText(cppstring());
@@ -264,7 +275,8 @@ bool GTextImportSource::ReadOwnFormat()
     const cppstring marker = GetStringByKey(L"IDSX_TALBRIX_FORMAT2");
     wchar_t appDecimal = L'.';
     MessageToAppBrain(kMsgGetDecimalSeparator, &appDecimal);
-    LineReader lines(Text(), fStart);
+    std::unique_ptr<GTextImportReader> in = NewReader(fStart);
+    LineReader lines(*in);
     // One section past the limit is enough for the file to be refused.
     while (fSections.size() <= kMaxSections)
     {
@@ -298,10 +310,9 @@ bool GTextImportSource::ReadOwnFormat()
             section.shortNames.push_back(FieldAtIndex(shortNames, j));
             section.units.push_back(FieldAtIndex(units, j));
         }
-        section.dataStart = int32_t(lines.Position());
-        const size_t next = Text().find(marker, lines.Position());
-        const size_t dataEnd = next == cppstring::npos ? Text().size() : LineStartAt(Text(), next);
-        section.dataEnd = int32_t(dataEnd);
+        section.dataStart = lines.Position();
+        const uint64_t dataEnd = FindLineHolding(*in, marker);
+        section.dataEnd = dataEnd;
         fSections.push_back(section);
         lines.SetPosition(dataEnd);
     }
@@ -310,7 +321,8 @@ bool GTextImportSource::ReadOwnFormat()
 
 bool GTextImportSource::ReadCountedSections()
 {
-    LineReader lines(Text(), fStart);
+    std::unique_ptr<GTextImportReader> in = NewReader(fStart);
+    LineReader lines(*in);
     const std::vector<cppstring> counts = NonEmptyFields(lines.Next(), true);
     const int32_t sectionCount = ConvertStringToInt(FieldAtIndex(counts, 1));
     const std::vector<cppstring> names = SplitFields(lines.NextExact(), false);
@@ -341,11 +353,11 @@ bool GTextImportSource::ReadCountedSections()
         const size_t unitsUsed = std::min(units.size(), size_t(columnCount));
         section.units.assign(units.begin(), units.begin() + std::ptrdiff_t(unitsUsed));
         section.commaSeparates = false;
-        section.dataStart = int32_t(lines.Position());
+        section.dataStart = lines.Position();
         for (int32_t row = 0; row < rowCount; ++row)
             if (lines.Next().empty())
                 break;
-        section.dataEnd = int32_t(lines.Position());
+        section.dataEnd = lines.Position();
         fSections.push_back(section);
     }
     return true;
@@ -353,7 +365,8 @@ bool GTextImportSource::ReadCountedSections()
 
 bool GTextImportSource::ReadTableDisplay()
 {
-    LineReader lines(Text(), fStart);
+    std::unique_ptr<GTextImportReader> in = NewReader(fStart);
+    LineReader lines(*in);
     for (cppstring line = lines.Next();; line = lines.Next())
     {
         if (line.empty())
@@ -382,9 +395,8 @@ bool GTextImportSource::ReadTableDisplay()
         return false;
     }
 
-    const size_t dataStart = lines.Position();
-    const size_t endTable = Text().find(L"EndTable", dataStart);
-    const size_t dataEnd = endTable == cppstring::npos ? Text().size() : LineStartAt(Text(), endTable);
+    const uint64_t dataStart = lines.Position();
+    const uint64_t dataEnd = FindLineHolding(*in, L"EndTable");
     const size_t total = names.size() == 1 && names[0].empty() ? 0 : names.size();
     const size_t perDataSet = total / dataSetNames.size();
     for (size_t i = 0; i < dataSetNames.size(); ++i)
@@ -401,8 +413,8 @@ bool GTextImportSource::ReadTableDisplay()
             section.shortNames.push_back(name.substr(0, 1));
             section.units.push_back(FieldAtIndex(units, i * perDataSet + j));
         }
-        section.dataStart = int32_t(dataStart);
-        section.dataEnd = int32_t(dataEnd);
+        section.dataStart = dataStart;
+        section.dataEnd = dataEnd;
         fSections.push_back(section);
     }
     return true;
@@ -411,7 +423,8 @@ bool GTextImportSource::ReadTableDisplay()
 bool GTextImportSource::ReadPlainColumns()
 {
     TextImportSection section = NewSection();
-    LineReader lines(Text(), fStart);
+    std::unique_ptr<GTextImportReader> in = NewReader(fStart);
+    LineReader lines(*in);
     const cppstring first = lines.Next();
     if (first.empty())
         return false;
@@ -424,8 +437,8 @@ bool GTextImportSource::ReadPlainColumns()
     }
     section.name = GetFileNameWithoutExtension(fPath);
     section.columnCount = int32_t(count);
-    section.dataStart = int32_t(fStart);
-    section.dataEnd = int32_t(Text().size() - 1);
+    section.dataStart = fStart;
+    section.dataEnd = in->End() - 1;
     fSections.push_back(section);
     return true;
 }
@@ -442,9 +455,9 @@ bool GTextImportSource::ReadCommaSeparated()
     {
         bool tab = false, comma = false;
         bool inQuotes = false;
-        for (size_t i = fStart; i < Text().size(); ++i)
+        for (std::unique_ptr<GTextImportReader> in = NewReader(fStart); !in->AtEnd(); in->Advance())
         {
-            const wchar_t c = Text()[i];
+            const wchar_t c = in->Peek();
             if (c == L'"')
                 inQuotes = !inQuotes;
             else if (!inQuotes && IsLineBreak(c))
@@ -458,14 +471,12 @@ bool GTextImportSource::ReadCommaSeparated()
     }
 
     std::vector<cppstring> names;
-    cppstring scratch;
-    size_t headerEnd = fStart;
-    if (fStart < Text().size())
-        headerEnd = ReadRecord(Text(), fStart, section.commaSeparates, true, scratch,
-                               [&](size_t, const wchar_t* text, size_t length) {
-                                   if (names.size() <= size_t(kMaxColumns))
-                                       names.emplace_back(text, std::min(length, kMaxHeaderField));
-                               });
+    std::vector<wchar_t> scratch;
+    std::unique_ptr<GTextImportReader> in = NewReader(fStart);
+    ReadRecord(*in, section.commaSeparates, true, scratch, [&](size_t, const wchar_t* text, size_t length) {
+        if (names.size() <= size_t(kMaxColumns))
+            names.emplace_back(text, std::min(length, kMaxHeaderField));
+    });
     if (names.size() > size_t(kMaxColumns))
     {
         ReportFileProblem(L"IDSX_TEXT_IMPORT_TOO_MANY_COLUMNS");
@@ -480,8 +491,9 @@ bool GTextImportSource::ReadCommaSeparated()
     section.columnNames = names;
     section.shortNames = names;
     section.units.assign(names.size(), GetStringByKey(L"IDSX_DEFAULT_UNITS"));
-    section.dataStart = int32_t(PassOneLineBreak(Text(), headerEnd));
-    section.dataEnd = int32_t(Text().size());
+    PassOneLineBreak(*in);
+    section.dataStart = in->Position();
+    section.dataEnd = in->End();
     fSections.push_back(section);
     return true;
 }

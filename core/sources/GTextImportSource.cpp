@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <cwchar>
 #include <new>
 #include <string>
@@ -22,6 +23,7 @@
 #include "core/objects/GStdTypes.h"
 #include "core/foundation/GStringTable.h"
 #include "core/foundation/GTextUtils.h"
+#include "core/sources/GTextImportReader.h"
 #include "core/resources/GXColor.h"
 
 namespace
@@ -33,89 +35,109 @@ enum class ReadResult
     tooLarge
 };
 
-// Every byte of the file, at most limit of them.
-ReadResult ReadFileBytes(const cppstring& path, uint64_t limit, std::string* bytes)
+// The size of the open file, and whether its bytes after a byte-order mark
+// are all valid UTF-8 (else they are Windows-1252), the file read once in
+// blocks; at most limit bytes.
+ReadResult ExamineFile(FILE* file, uint64_t limit, uint64_t* size, uint64_t* begin, bool* utf8)
 {
-    FILE* file = OSOpenCFile(path, false);
-    if (file == nullptr)
+    // A file that says it is too large is not read at all.
+    if (fseeko(file, 0, SEEK_END) != 0)
         return ReadResult::cannotRead;
-    ReadResult result = ReadResult::read;
-    // A file that says it is too large is not read at all; the count below
-    // guards against files that grow.
-    if (std::fseek(file, 0, SEEK_END) == 0)
-    {
-        const long size = std::ftell(file);
-        if (size > 0 && uint64_t(size) > limit)
-        {
-            std::fclose(file);
-            return ReadResult::tooLarge;
-        }
-        if (size > 0)
-            bytes->reserve(size_t(size));
-    }
+    const off_t end = ftello(file);
+    if (end < 0)
+        return ReadResult::cannotRead;
+    if (uint64_t(end) > limit)
+        return ReadResult::tooLarge;
+    *size = uint64_t(end);
     std::rewind(file);
-    char buffer[65536];
+
+    GCodecvtUTF8 decoder(kFileEncodingUTF8);
+    const size_t blockBytes = GTextImportReader::BlockBytes();
+    // Room for a cut character or the first bytes kept from the block before.
+    std::vector<char> block(blockBytes + 4);
+    std::vector<wchar_t> wide(block.size());
+    uint64_t read = 0;
+    size_t kept = 0;
+    bool valid = true;
+    bool started = false;
+    *begin = 0;
     for (;;)
     {
-        const size_t got = std::fread(buffer, 1, sizeof buffer, file);
-        if (got > 0)
+        const size_t got = std::fread(block.data() + kept, 1, blockBytes, file);
+        if (std::ferror(file))
+            return ReadResult::cannotRead;
+        read += got;
+        if (read > *size)
+            return ReadResult::cannotRead;
+        const bool last = got == 0 || read == *size;
+        const size_t bytes = kept + got;
+        size_t from = 0;
+        if (!started)
         {
-            if (bytes->size() + got > limit)
+            // Three bytes tell a byte-order mark.
+            if (bytes < 3 && !last)
             {
-                result = ReadResult::tooLarge;
-                break;
+                kept = bytes;
+                continue;
             }
-            bytes->append(buffer, got);
+            started = true;
+            if (bytes >= 3 && static_cast<unsigned char>(block[0]) == 0xEF &&
+                static_cast<unsigned char>(block[1]) == 0xBB && static_cast<unsigned char>(block[2]) == 0xBF)
+                from = *begin = 3;
         }
-        if (got < sizeof buffer)
+        kept = 0;
+        if (valid && from < bytes)
         {
-            if (std::ferror(file))
-                result = ReadResult::cannotRead;
+            std::mbstate_t state{};
+            const char* fromNext = nullptr;
+            wchar_t* toNext = nullptr;
+            if (decoder.in(state, block.data() + from, block.data() + bytes, fromNext, wide.data(),
+                           wide.data() + wide.size(), toNext) == std::codecvt_base::error)
+                valid = false;
+            else
+            {
+                // A character the block's end cuts in two waits for the next block.
+                kept = size_t(block.data() + bytes - fromNext);
+                std::memmove(block.data(), fromNext, kept);
+            }
+        }
+        if (last)
+        {
+            if (read < *size)
+                return ReadResult::cannotRead;
+            // A character cut by the end of the file.
+            if (kept > 0)
+                valid = false;
             break;
         }
     }
-    std::fclose(file);
-    return result;
+    *utf8 = valid;
+    return ReadResult::read;
 }
 
-// UTF-8 when every byte sequence is valid UTF-8, else Windows-1252; a
-// byte-order mark is dropped.
-cppstring DecodeFileBytes(const std::string& bytes)
+// The characters of a reader as a stream, for the layout's recognition.
+class TextImportReaderBuffer : public std::basic_streambuf<wchar_t>
 {
-    size_t start = 0;
-    if (bytes.size() >= 3 && static_cast<unsigned char>(bytes[0]) == 0xEF &&
-        static_cast<unsigned char>(bytes[1]) == 0xBB && static_cast<unsigned char>(bytes[2]) == 0xBF)
-        start = 3;
-    const char* from = bytes.data() + start;
-    const char* fromEnd = bytes.data() + bytes.size();
-    // Room for the line break the caller adds.
-    cppstring text;
-    text.reserve(size_t(fromEnd - from) + 1);
-    text.resize(size_t(fromEnd - from));
-    if (from == fromEnd)
-        return text;
+public:
+    explicit TextImportReaderBuffer(GTextImportReader& in) : fIn(in) {}
 
-    GCodecvtUTF8 utf8(kFileEncodingUTF8);
-    std::mbstate_t state{};
-    const char* fromNext = from;
-    wchar_t* toNext = &text[0];
-    const std::codecvt_base::result result =
-        utf8.in(state, from, fromEnd, fromNext, &text[0], &text[0] + text.size(), toNext);
-    if (result == std::codecvt_base::ok && fromNext == fromEnd)
+protected:
+    int_type underflow() override
     {
-        text.resize(size_t(toNext - &text[0]));
-        return text;
+        if (gptr() < egptr())
+            return traits_type::to_int_type(*gptr());
+        if (fIn.AtEnd())
+            return traits_type::eof();
+        fChar = fIn.Peek();
+        fIn.Advance();
+        setg(&fChar, &fChar, &fChar + 1);
+        return traits_type::to_int_type(fChar);
     }
 
-    for (size_t i = 0; i < text.size(); ++i)
-    {
-        const unsigned char byte = static_cast<unsigned char>(from[i]);
-        const wchar_t c = Windows1252ToUnicode(byte);
-        // The code page leaves five bytes unassigned; they keep their own value.
-        text[i] = c != 0 || byte == 0 ? c : wchar_t(byte);
-    }
-    return text;
-}
+private:
+    GTextImportReader& fIn;
+    wchar_t fChar = 0;
+};
 
 GTextImportSource::ProblemHook gProblemHook;
 
@@ -203,15 +225,7 @@ TextImportStream::Buffer::pos_type TextImportStream::Buffer::seekpos(pos_type po
 
 TextImportSection::TextImportSection() = default;
 
-namespace
-{
-const cppstring kNoText;
-}
-
-GTextImportSource::GTextImportSource(GStdObject* parent)
-    : GDataSource(kStdTypeSourceTextImport, parent), fText(&kNoText)
-{
-}
+GTextImportSource::GTextImportSource(GStdObject* parent) : GDataSource(kStdTypeSourceTextImport, parent) {}
 
 GTextImportSource::~GTextImportSource() = default;
 
@@ -235,10 +249,45 @@ void GTextImportSource::ReportFileProblem(const wchar_t* key) const
     TellProblem(ReplaceAll(GetStringByKey(key), GetStringByKey(L"IDSX_TEXT_IMPORT_FILE_SUB"), name));
 }
 
+std::unique_ptr<GTextImportReader> GTextImportSource::NewReader(uint64_t position)
+{
+    static const cppstring kNoText;
+    std::unique_ptr<GTextImportReader> reader =
+        fFile ? std::make_unique<GTextImportReader>(fFile.get(), fUTF8, fSize, position)
+              : std::make_unique<GTextImportReader>(fText != nullptr ? *fText : kNoText, position);
+    reader->SetFailureFlag(&fReadFailed);
+    return reader;
+}
+
+bool GTextImportSource::FileUnchanged() const
+{
+    if (!fFile)
+        return true;
+    GFileIdentity identity;
+    if (!OSGetFileIdentity(fPath, &identity) || identity != fIdentity)
+        return false;
+    if (fseeko(fFile.get(), 0, SEEK_END) != 0)
+        return false;
+    const off_t size = ftello(fFile.get());
+    return size >= 0 && uint64_t(size) == fSize;
+}
+
 bool GTextImportSource::UserConfigure(void* data)
 {
     auto* request = static_cast<TextImportRequest*>(data);
     OSAssert(request != nullptr, "GTextImportSource", "UserConfigure", __LINE__);
+    fFile.reset();
+    fText = nullptr;
+    fReadFailed = false;
+
+    // A text handed in memory is read in place.
+    if (request->path.empty() && !request->text.GetText().empty())
+    {
+        fPath.clear();
+        fText = &request->text.GetText();
+        fBegin = 0;
+        return true;
+    }
 
     GFileRef ref;
     ref.SetEncoding(kFileEncodingWindows1252);
@@ -256,25 +305,18 @@ bool GTextImportSource::UserConfigure(void* data)
         ReportFileProblem(L"IDSX_TEXT_IMPORT_NOT_FOUND");
         return false;
     }
-    try
+    ReadResult read = ReadResult::cannotRead;
+    if (!ref.OSIsDirectory() && OSGetFileIdentity(path, &fIdentity))
     {
-        std::string bytes;
-        const ReadResult read = ref.OSIsDirectory() ? ReadResult::cannotRead
-                                                    : ReadFileBytes(path, kMaxFileBytes, &bytes);
-        if (read != ReadResult::read)
-        {
-            ReportFileProblem(read == ReadResult::tooLarge ? L"IDSX_TEXT_IMPORT_TOO_LARGE"
-                                                           : L"IDSX_TEXT_IMPORT_CANNOT_READ");
-            return false;
-        }
-        cppstring text = DecodeFileBytes(bytes);
-        bytes = std::string();
-        text += L'\n';
-        request->text.SetText(std::move(text));
+        fFile.reset(OSOpenCFile(path, false));
+        if (fFile)
+            read = ExamineFile(fFile.get(), kMaxFileBytes, &fSize, &fBegin, &fUTF8);
     }
-    catch (const std::bad_alloc&)
+    if (read != ReadResult::read)
     {
-        ReportFileProblem(L"IDSX_TEXT_IMPORT_TOO_LARGE");
+        fFile.reset();
+        ReportFileProblem(read == ReadResult::tooLarge ? L"IDSX_TEXT_IMPORT_TOO_LARGE"
+                                                       : L"IDSX_TEXT_IMPORT_CANNOT_READ");
         return false;
     }
     return true;
@@ -284,13 +326,24 @@ bool GTextImportSource::ImportFromStream(void* data)
 {
     auto* request = static_cast<TextImportRequest*>(data);
     OSAssert(request != nullptr, "GTextImportSource", "ImportFromStream", __LINE__);
-    fText = &request->text.GetText();
+    if (!fFile && fText == nullptr)
+        fText = &request->text.GetText();
     fSections.clear();
     fReported = false;
+    fReadFailed = false;
+    if (!FileUnchanged())
+    {
+        ReportFileProblem(L"IDSX_TEXT_IMPORT_CANNOT_READ");
+        return false;
+    }
 
     // A byte-order mark is no part of any layout.
-    const size_t start = !Text().empty() && Text()[0] == 0xFEFF ? 1 : 0;
-    fStart = start;
+    {
+        std::unique_ptr<GTextImportReader> in = NewReader(fBegin);
+        if (!in->AtEnd() && in->Peek() == 0xFEFF)
+            in->Advance();
+        fStart = in->Position();
+    }
 
     bool read = false;
     if (request->kind == kTextImportKindCSV)
@@ -305,9 +358,12 @@ bool GTextImportSource::ImportFromStream(void* data)
     }
     else
     {
-        request->text.clear();
-        request->text.seekg(std::streamoff(start));
-        fFormat = DetectTextImportFormat(request->text);
+        {
+            std::unique_ptr<GTextImportReader> in = NewReader(fStart);
+            TextImportReaderBuffer buffer(*in);
+            std::basic_istream<wchar_t> stream(&buffer);
+            fFormat = DetectTextImportFormat(stream);
+        }
         switch (fFormat)
         {
         case kTextLayoutNone:
@@ -331,6 +387,12 @@ bool GTextImportSource::ImportFromStream(void* data)
         }
     }
 
+    if (fReadFailed || !FileUnchanged())
+    {
+        fSections.clear();
+        ReportFileProblem(L"IDSX_TEXT_IMPORT_CANNOT_READ");
+        return false;
+    }
     // Counted sections may count none: the import then makes no data set.
     if (read && fSections.empty() && fFormat != kTextLayoutCountedSections)
         read = false;
@@ -363,8 +425,15 @@ bool GTextImportSource::UserGenerateData(void* data)
 {
     auto* request = static_cast<TextImportRequest*>(data);
     OSAssert(request != nullptr, "GTextImportSource", "UserGenerateData", __LINE__);
-
-    fText = &request->text.GetText();
+    if (!fFile && fText == nullptr)
+        fText = &request->text.GetText();
+    fReadFailed = false;
+    // Nothing changes when the file is no longer the one read.
+    if (!FileUnchanged())
+    {
+        ReportFileProblem(L"IDSX_TEXT_IMPORT_CANNOT_READ");
+        return false;
+    }
 
     GDataBrowserSelection browser;
     MessageToAppBrain(kMsgStoreBrowserSelection, &browser);
@@ -379,6 +448,7 @@ bool GTextImportSource::UserGenerateData(void* data)
     world->DeleteEmptyAutoCreatedDataSet();
 
     bool done = true;
+    const size_t selected = browser.second.size();
     try
     {
         GenerateSections(world, &browser);
@@ -387,6 +457,16 @@ bool GTextImportSource::UserGenerateData(void* data)
     {
         // What was read so far stays; the undo step takes it away.
         TellProblem(GetStringByKey(L"IDSX_NOT_ENOUGH_MEMORY"));
+        done = false;
+    }
+    if (done && (fReadFailed || !FileUnchanged()))
+    {
+        // Half a file is never imported: the data sets made go again.
+        for (size_t i = selected; i < browser.second.size(); ++i)
+            if (GDataSet* made = world->GetDataSetByID(browser.second[i]))
+                world->DeleteDataSetsNamed(made->GetName(), false);
+        browser.second.resize(selected);
+        ReportFileProblem(L"IDSX_TEXT_IMPORT_CANNOT_READ");
         done = false;
     }
 
@@ -446,6 +526,8 @@ void GTextImportSource::GenerateSections(GDataWorld* world, GDataBrowserSelectio
             }
 
         ReadSectionData(section, columns);
+        if (fReadFailed)
+            break;
 
         std::vector<uint32_t> added{dataSet->GetID()};
         MessageToAppBrain(kMsgNewDataObjects, &added);

@@ -6,15 +6,19 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <cstdio>
 #include <istream>
+#include <memory>
 #include <streambuf>
 #include <vector>
 
 #include "core/foundation/cppstring.h"
+#include "core/objects/GFileRef.h"
 #include "core/sources/GDataSource.h"
 
 class GColumn;
 class GDataWorld;
+class GTextImportReader;
 struct GDataBrowserSelection;
 
 // Kinds of import request.
@@ -79,9 +83,10 @@ private:
 // The data of messages 494 and 495; owned by the sender for the call.
 struct TextImportRequest
 {
-    // The whole file text, followed by a line break, once UserConfigure ran.
+    // A text imported in place of a file when no path is named (the import
+    // reads it in place).  A file is read from disk in blocks and never held here.
     TextImportStream text;
-    // Empty: the user is asked for the file.
+    // Empty, with an empty text: the user is asked for the file.
     cppstring path;
     int32_t kind = kTextImportKindText;
     // Records an undo step before the data world changes.
@@ -101,10 +106,10 @@ struct TextImportSection
     std::vector<cppstring> columnNames;
     std::vector<cppstring> shortNames;
     std::vector<cppstring> units;
-    // Character offsets in the text: the first data line, and where the
-    // section's data end.
-    int32_t dataStart = 0;
-    int32_t dataEnd = 0;
+    // Where the first data line starts and where the section's data end:
+    // byte offsets in the file (character offsets in a text in memory).
+    uint64_t dataStart = 0;
+    uint64_t dataEnd = 0;
     // One character each.
     cppstring fileDecimal;
     cppstring appDecimal;
@@ -127,15 +132,18 @@ public:
     // An import cannot be stopped: false.
     bool StopGeneratingData() override;
     // data: TextImportRequest*.  Chooses the file when the request names
-    // none and loads its text into the request; false when cancelled, for a
-    // refused or unreadable file (reported).
+    // none and holds no text, opens it and reads it once to find its
+    // encoding; false when cancelled, for a refused or unreadable file
+    // (reported).
     bool UserConfigure(void* data) override;
     // data: TextImportRequest*.  Recognises the layout and describes its
-    // sections; false (reported) when the text holds nothing to import.
-    // Counted sections may count none: true, with no section.
+    // sections; false (reported) when the text holds nothing to import or
+    // the file changed or could not be read since UserConfigure.  Counted
+    // sections may count none: true, with no section.
     bool ImportFromStream(void* data) override;
     // data: TextImportRequest*.  Creates and fills a data set per section;
-    // false only when memory ran out (told; what was read stays).
+    // false when memory ran out (told; what was read stays), or when the
+    // file changed or could not be read (told; nothing stays).
     bool UserGenerateData(void* data) override;
 
     // True, after telling the user, for a path with the extension ".mbl".
@@ -173,7 +181,11 @@ private:
     // second list.
     void GenerateSections(GDataWorld* world, GDataBrowserSelection* browser);
     // Reads the section's data lines into the columns.
-    void ReadSectionData(const TextImportSection& section, const std::vector<GColumn*>& columns) const;
+    void ReadSectionData(const TextImportSection& section, const std::vector<GColumn*>& columns);
+    // Reads the text from position; a read that fails sets fReadFailed.
+    std::unique_ptr<GTextImportReader> NewReader(uint64_t position);
+    // The file at the path is still the one opened, of the same size.
+    bool FileUnchanged() const;
     // A new section with the preferences' separator settings.
     TextImportSection NewSection() const;
     // Shows the text of the key with the file's name in place of its placeholder.
@@ -182,11 +194,22 @@ private:
     cppstring fPath;
     int32_t fFormat = kTextLayoutNone;
     std::vector<TextImportSection> fSections;
-    // The request's text, read in place, and where its first line starts
-    // (after a byte-order mark).
-    const cppstring& Text() const { return *fText; }
-    const cppstring* fText;
-    size_t fStart = 0;
+    // The request's text, read in place, or else the open file, its
+    // encoding, size, identity and where its text starts (after a byte-order
+    // mark); fStart is where its first line starts.
+    const cppstring* fText = nullptr;
+    struct FileCloser
+    {
+        void operator()(FILE* file) const { std::fclose(file); }
+    };
+    std::unique_ptr<FILE, FileCloser> fFile;
+    bool fUTF8 = true;
+    uint64_t fSize = 0;
+    uint64_t fBegin = 0;
+    GFileIdentity fIdentity;
+    uint64_t fStart = 0;
+    // Set when a read of the file failed.
+    bool fReadFailed = false;
     // Set by a reader that refused the file with its own message.
     bool fReported = false;
 };

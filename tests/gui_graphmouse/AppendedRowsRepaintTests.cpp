@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "core/app/GApplicationBrain.h"
@@ -34,7 +35,10 @@ constexpr int kRows = 400;
 class AppendedRowsRepaint : public ::testing::Test
 {
 protected:
-    explicit AppendedRowsRepaint(int rows = kRows) : fRows(rows)
+    using Values = std::function<double(double, int)>;
+    explicit AppendedRowsRepaint(
+        int rows = kRows, Values values = [](double t, int) { return std::sin(t) + 0.3 * std::sin(34.0 * t); })
+        : fRows(rows)
     {
         fClock.SetMicroseconds(1000000);
         page = fBrain.Get()->GetActivePage();
@@ -60,7 +64,7 @@ protected:
         for (int i = 0; i < rows; ++i)
         {
             time->AppendValue(step * i);
-            position->AppendValue(std::sin(step * i) + 0.3 * std::sin(34.0 * step * i));
+            position->AppendValue(values(step * i, i));
         }
         graph = MakeGraph(GRealRect(0.3, 0.3, 6.3, 4.3), time, position, 0.0, 20.0, -1.5, 1.5);
         otherGraph = MakeGraph(GRealRect(6.5, 0.3, 9.5, 3.3), otherX, otherY, 0.0, 20.0, 0.0, 3.0);
@@ -234,6 +238,22 @@ protected:
 TEST_F(DenseAppendedRowsRepaint, AReplayOfAReducedLineRedrawsOnlyWhereItsPointsLandAndShowsWhatAWholeRedrawShows)
 {
     // Once, when the line turns into its reduced form.
+    ReplayAndCompare(1);
+}
+
+// A line that zigzags across many rows within each device column, so
+// that its edges cross every row of the data area near it.
+class ZigzagAppendedRowsRepaint : public AppendedRowsRepaint
+{
+protected:
+    ZigzagAppendedRowsRepaint()
+        : AppendedRowsRepaint(20000, [](double t, int i) { return 0.5 * std::sin(t) + ((i * 7) % 11 - 5) * 0.15; })
+    {
+    }
+};
+
+TEST_F(ZigzagAppendedRowsRepaint, AReplayOfAZigzagLineRedrawsOnlyWhereItsPointsLandAndShowsWhatAWholeRedrawShows)
+{
     ReplayAndCompare(1);
 }
 

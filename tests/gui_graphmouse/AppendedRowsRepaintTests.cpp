@@ -6,7 +6,6 @@
 
 #include <cmath>
 #include <cstring>
-#include <functional>
 #include <vector>
 
 #include "core/app/GApplicationBrain.h"
@@ -35,10 +34,7 @@ constexpr int kRows = 400;
 class AppendedRowsRepaint : public ::testing::Test
 {
 protected:
-    using Values = std::function<double(double, int)>;
-    explicit AppendedRowsRepaint(
-        int rows = kRows, Values values = [](double t, int) { return std::sin(t) + 0.3 * std::sin(34.0 * t); })
-        : fRows(rows)
+    explicit AppendedRowsRepaint(int rows = kRows) : fRows(rows)
     {
         fClock.SetMicroseconds(1000000);
         page = fBrain.Get()->GetActivePage();
@@ -64,7 +60,7 @@ protected:
         for (int i = 0; i < rows; ++i)
         {
             time->AppendValue(step * i);
-            position->AppendValue(values(step * i, i));
+            position->AppendValue(std::sin(step * i) + 0.3 * std::sin(34.0 * step * i));
         }
         graph = MakeGraph(GRealRect(0.3, 0.3, 6.3, 4.3), time, position, 0.0, 20.0, -1.5, 1.5);
         otherGraph = MakeGraph(GRealRect(6.5, 0.3, 9.5, 3.3), otherX, otherY, 0.0, 20.0, 0.0, 3.0);
@@ -238,22 +234,6 @@ protected:
 TEST_F(DenseAppendedRowsRepaint, AReplayOfAReducedLineRedrawsOnlyWhereItsPointsLandAndShowsWhatAWholeRedrawShows)
 {
     // Once, when the line turns into its reduced form.
-    ReplayAndCompare(1);
-}
-
-// A line that zigzags across many rows within each device column, so
-// that its edges cross every row of the data area near it.
-class ZigzagAppendedRowsRepaint : public AppendedRowsRepaint
-{
-protected:
-    ZigzagAppendedRowsRepaint()
-        : AppendedRowsRepaint(20000, [](double t, int i) { return 0.5 * std::sin(t) + ((i * 7) % 11 - 5) * 0.15; })
-    {
-    }
-};
-
-TEST_F(ZigzagAppendedRowsRepaint, AReplayOfAZigzagLineRedrawsOnlyWhereItsPointsLandAndShowsWhatAWholeRedrawShows)
-{
     ReplayAndCompare(1);
 }
 

@@ -44,6 +44,10 @@ const GColor kPlotNoLine(0, 0, 0, 0, kColorIndexCustom);
 // Traces with more points than this for each pixel across are stroked
 // through their reduced line.
 constexpr double kPlotReduceAbovePointsPerPixel = 4.0;
+// The width in picture pixels of the tiles a cached trace is stroked in.
+constexpr int kPlotTileWidth = 32;
+// Beyond any picture: the tiles' clip spans the whole height.
+constexpr double kPlotTileFar = 1 << 20;
 // Points converted at a time when a trace is rebuilt.
 constexpr size_t kPlotConvertBlock = 4096;
 constexpr int32_t kDefaultProtectorBuckets = 8;
@@ -131,6 +135,64 @@ std::pair<size_t, size_t> PolylinePartInClip(const GRealPoint* line, size_t coun
     const size_t start = first > 0 ? first - 1 : 0;
     const size_t end = std::min(count - 1, last + 2);
     return {start, end - start + 1};
+}
+
+// The parts of a polyline stroked one column of tiles at a time: a tile
+// holds kPlotTileWidth columns of the picture, counted from its left edge.
+// Each tile strokes, clipped to it, the part of the line whose stroke,
+// reaching that far from its segments, can touch it, with the segment on
+// either side so that its joins stay as they are.  A tile's pixels then
+// depend on the tile alone, and a redraw of some whole tiles makes the
+// pixels a whole redraw makes.
+struct PlotTilePart
+{
+    int tile = 0;
+    size_t start = 0;
+    size_t count = 0;
+};
+
+std::vector<PlotTilePart> PolylinePartsInTiles(const std::vector<float>& xs, double clipLeft, double clipRight,
+                                               double reach)
+{
+    std::vector<PlotTilePart> parts;
+    const size_t count = xs.size();
+    if (count == 0 || !(clipRight > clipLeft))
+        return parts;
+    const int lowTile = int(std::floor(clipLeft / kPlotTileWidth));
+    const int highTile = int(std::floor(clipRight / kPlotTileWidth));
+    const size_t tiles = size_t(highTile - lowTile + 1);
+    const size_t none = count;
+    std::vector<size_t> first(tiles, none), last(tiles, 0);
+    for (size_t k = 0; k + 1 < count; ++k)
+    {
+        const double a = xs[k], b = xs[k + 1];
+        const double left = std::min(a, b) - reach, right = std::max(a, b) + reach;
+        // A segment with a coordinate that is not a number reaches every tile.
+        int from = lowTile, to = highTile;
+        if (std::isfinite(left) && std::isfinite(right))
+        {
+            if (right < double(lowTile) * kPlotTileWidth || left >= double(highTile + 1) * kPlotTileWidth)
+                continue;
+            from = std::max(lowTile, int(std::floor(left / kPlotTileWidth)));
+            to = std::min(highTile, int(std::floor(right / kPlotTileWidth)));
+        }
+        for (int t = from; t <= to; ++t)
+        {
+            const size_t i = size_t(t - lowTile);
+            if (first[i] == none)
+                first[i] = k;
+            last[i] = k;
+        }
+    }
+    for (size_t i = 0; i < tiles; ++i)
+    {
+        if (first[i] == none)
+            continue;
+        const size_t start = first[i] > 0 ? first[i] - 1 : 0;
+        const size_t end = std::min(count - 1, last[i] + 2);
+        parts.push_back(PlotTilePart{lowTile + int(i), start, end - start + 1});
+    }
+    return parts;
 }
 
 void ExtendPlotStroke(GUIGraph2D::PlotStroke& stroke, const std::vector<GRealPoint>& positions, size_t count,
@@ -562,6 +624,9 @@ void GUIGraph2D::XDrawPlotData(GXDrawingContext* context)
     const int32_t specialFeature =
         std::isfinite(specialValue) && std::fabs(specialValue) < 1e9 ? int32_t(specialValue) : 0;
     const GColor black = GetStandardColor(kStandardColorBlack);
+    // Lines of the cached picture on screen are stroked in tiles.
+    const bool tiled = context->OnScreen && HasOffscreenBitmap();
+    std::vector<float> tileXs;
 
     // Bars: widths and baseline once for the whole pass.
     plotBarPass.active = true;
@@ -703,18 +768,44 @@ void GUIGraph2D::XDrawPlotData(GXDrawingContext* context)
                 GXStPen dot(context, kPlotNoLine, 0.0, kPlotSolidLine, color, 0);
                 dot.OSSetPixel(positions[0]);
             }
-            // Only what can reach the clip is stroked (an area's redraw
-            // clips to the area).
-            GRealRect clip;
-            if (context->GetClipRect(&clip))
+            auto stroke = [&](const GRealPoint* part, size_t n) {
+                GXStPen pen(context, color, width, kPlotSolidLine, color, 1);
+                pen.OSSetSpecialFeature(specialFeature, 0);
+                pen.OSPolyline(part, n);
+            };
+            cairo_t* cairo = context->GetCairo();
+            if (tiled && cairo != nullptr && lineCount > 1)
             {
-                const auto part = PolylinePartInClip(line, lineCount, clip, width + 2.0 * onePixel);
-                line += part.first;
-                lineCount = part.second;
+                // The cached picture strokes tile by tile, so that the
+                // redraw of appended rows' tiles equals a whole redraw.
+                double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;
+                cairo_clip_extents(cairo, &x1, &y1, &x2, &y2);
+                tileXs.resize(lineCount);
+                for (size_t i = 0; i < lineCount; ++i)
+                    tileXs[i] = context->LogicalToDevice(line[i].x + context->LogicalOffset.x, 0.0).x;
+                const double reach = width / onePixel + 2.0;
+                for (const PlotTilePart& part : PolylinePartsInTiles(tileXs, x1, x2, reach))
+                {
+                    cairo_save(cairo);
+                    cairo_rectangle(cairo, double(part.tile) * kPlotTileWidth, -kPlotTileFar, kPlotTileWidth,
+                                    2.0 * kPlotTileFar);
+                    cairo_clip(cairo);
+                    stroke(line + part.start, part.count);
+                    cairo_restore(cairo);
+                }
             }
-            GXStPen pen(context, color, width, kPlotSolidLine, color, 1);
-            pen.OSSetSpecialFeature(specialFeature, 0);
-            pen.OSPolyline(line, lineCount);
+            else
+            {
+                // Only what can reach the clip is stroked.
+                GRealRect clip;
+                if (context->GetClipRect(&clip))
+                {
+                    const auto part = PolylinePartInClip(line, lineCount, clip, width + 2.0 * onePixel);
+                    line += part.first;
+                    lineCount = part.second;
+                }
+                stroke(line, lineCount);
+            }
         }
 
         // Symbols, and the plus of points without a filled symbol.
@@ -879,8 +970,11 @@ bool GUIGraph2D::GetAppendedRowsArea(const AppendedRowsRecord& record, GRealRect
         // Line, its shadow, symbols and antialiasing all stay inside this.
         const bool symbols = showPointProtectors && y->ppStyle != 0;
         const double margin = 2.0 * width + (symbols ? symbolSize : 0.0) + 3.0 * onePixel;
-        if (!entry->fPositions.empty())
-            add(entry->fPositions.back(), margin);
+        // A tile reached by the last segment takes the next one into its
+        // part of the line.
+        const size_t cachedCount = entry->fPositions.size();
+        for (size_t k = cachedCount > 2 ? cachedCount - 2 : 0; k < cachedCount; ++k)
+            add(entry->fPositions[k], margin);
         for (const GRealPoint& value : gathered)
         {
             const GRealPoint p(mapX.Map(value.x, SafeLog10), mapY.Map(value.y, SafeLog10));
@@ -902,6 +996,10 @@ bool GUIGraph2D::GetAppendedRowsArea(const AppendedRowsRecord& record, GRealRect
                 const PlotStroke& s = stroke->second;
                 for (size_t k : {s.runStart, s.runLow, s.runHigh, cached.size() - 1})
                     add(cached[k], margin);
+                // The tiles whose part of the line reaches the points the
+                // open run changes.
+                for (size_t k = s.stableSize > 2 ? s.stableSize - 2 : 0; k < s.points.size(); ++k)
+                    add(s.points[k], margin);
             }
             else
             {
@@ -921,17 +1019,19 @@ bool GUIGraph2D::GetAppendedRowsArea(const AppendedRowsRecord& record, GRealRect
     }
     if (!any)
         return true;
-    // The traces are drawn inside the data area only.  Antialiased lines
-    // come out of the rasterizer row by row, and a row's pixels depend on
-    // every edge in that row: the rows the new points reach are redrawn
-    // across the whole data area, so that each pixel is what a whole
-    // redraw makes it.
-    changed.left = data.left - onePixel;
-    changed.right = data.right + onePixel;
-    changed.left = std::max(changed.left, data.left - onePixel);
-    changed.top = std::max(changed.top, data.top - onePixel);
-    changed.right = std::min(changed.right, data.right + onePixel);
-    changed.bottom = std::min(changed.bottom, data.bottom + onePixel);
+    // The traces are stroked in tiles of whole picture columns, each over
+    // the data area's height (the rasterizer's handling of a pixel row
+    // depends on every edge in the row inside the drawn area): the whole
+    // tiles the new points reach are redrawn.  The area's sides lie a
+    // quarter pixel inside the tiles' edges, so that the whole pixels that
+    // hold it are those tiles.
+    const double tile = kPlotTileWidth * onePixel;
+    const double firstTile = std::floor(changed.left / tile);
+    const double lastTile = std::floor(changed.right / tile);
+    changed.left = std::max(firstTile * tile + 0.25 * onePixel, data.left - onePixel);
+    changed.right = std::min((lastTile + 1.0) * tile - 0.25 * onePixel, data.right + onePixel);
+    changed.top = data.top - onePixel;
+    changed.bottom = data.bottom + onePixel;
     if (changed.right > changed.left && changed.bottom > changed.top)
         *area = changed;
     return true;

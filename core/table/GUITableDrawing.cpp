@@ -432,7 +432,9 @@ bool GUITable::FitColumnWidthsToShownValues(GXDrawingContext* context)
     {
         GColumn* column = FindColumnByID(visible[i]);
         double width = GetColumnWidth(visible[i]);
-        const uint64_t end = std::min<uint64_t>(column->GetCellCount(), uint64_t(startIndex) + rows);
+        // A column the area leaves out draws none of its cells.
+        const bool across = x + width >= drawn.left && x <= drawn.right;
+        const uint64_t end = across ? std::min<uint64_t>(column->GetCellCount(), uint64_t(startIndex) + rows) : 0;
         double widest = 0.0;
         for (uint32_t r = startIndex; r < end; ++r)
             if (BandInClip(drawn, cells.top + rowHeight * double(r - startIndex),

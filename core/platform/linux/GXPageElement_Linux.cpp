@@ -132,9 +132,16 @@ void GXPageElement::OS_XDrawFromOffscreenBitmap(GXDrawingContext* context)
     if (cairo == nullptr)
         return;
     const GXDeviceRect device = context->LogicalToDeviceRect(fBounds);
+    // An offset a float's rounding away from a whole pixel is that pixel, so
+    // that the copy takes the unfiltered path.
+    auto whole = [](double v) {
+        const double r = std::round(v);
+        return std::fabs(v - r) < 1e-3 ? r : v;
+    };
+    const double x = whole(device.x), y = whole(device.y);
     cairo_save(cairo);
-    cairo_set_source_surface(cairo, fOffscreen->surface, device.x, device.y);
-    cairo_rectangle(cairo, device.x, device.y, device.width, device.height);
+    cairo_set_source_surface(cairo, fOffscreen->surface, x, y);
+    cairo_rectangle(cairo, x, y, device.width, device.height);
     cairo_fill(cairo);
     cairo_restore(cairo);
 }

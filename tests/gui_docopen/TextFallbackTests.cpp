@@ -2,6 +2,7 @@
 #include "tests/gui_docopen/DocOpenGuiTestSupport.h"
 
 #include "core/data/GColumn.h"
+#include "core/sources/GTextImportReader.h"
 
 namespace
 {
@@ -70,4 +71,39 @@ TEST_F(TextFallback, AFailedImportGivesANewEmptyDocument)
     EXPECT_GE(dialogs.Shown().size(), 2u) << "the question, then the import's own report";
     ExpectFreshDocument("failed import");
 }
+}
+
+// Opened as text and read a few bytes at a time, a file whose characters and
+// line ends the blocks cut gives the columns that one block gives.
+TEST_F(TextFallback, ATextReadInTinyBlocksGivesTheColumnsOfOneBlock)
+{
+    const std::string path = fFiles.WriteFile(
+        "tiny.csv", "\xC3\xA9t\xC3\xA9,\"a\r\nb\",\xE2\x82\xAC\r\n1,2,3\r\n4,\"5\",6\r\n\xF0\x9F\x8C\x8D,7,8\n");
+    auto columns = [&](size_t bytes) {
+        // The import before is not a change to keep.
+        GetAppBrain()->GetDocument()->SetModified(false);
+        GTextImportReader::SetBlockBytes(bytes);
+        ScriptedDialogs dialogs({kYes});
+        const bool opened = Open(path);
+        GTextImportReader::SetBlockBytes(0);
+        std::string shown = opened ? "opened\n" : "refused\n";
+        for (const GShownDialog& shownDialog : dialogs.Shown())
+            shown += ConvertWideToUTF8(shownDialog.kind) + "\n";
+        for (GStdObject* set : World()->GetChildren())
+            for (GStdObject* child : set->GetChildren())
+                if (auto* column = dynamic_cast<GColumn*>(child))
+                {
+                    shown += ConvertWideToUTF8(column->GetName()) + ":";
+                    for (const GCell& cell : column->GetCells())
+                        shown += " " + (cell.kind == kCellKindText ? ConvertWideToUTF8(cell.text)
+                                                                    : std::to_string(cell.value));
+                    shown += "\n";
+                }
+        return shown;
+    };
+    const std::string whole = columns(0);
+    EXPECT_EQ(0u, whole.find("opened\nYesNo\nColumn: \xC3\xA9t\xC3\xA9 ")) << whole;
+    EXPECT_NE(std::string::npos, whole.find(" 4.000000 \xF0\x9F\x8C\x8D\n")) << whole;
+    for (size_t bytes : {1u, 2u, 3u, 5u})
+        EXPECT_EQ(whole, columns(bytes)) << bytes << " bytes a block";
 }

@@ -3,7 +3,7 @@
 set -e
 PACKAGES="build-essential cmake ninja-build pkg-config ccache libgtkmm-2.4-dev libx11-dev zlib1g-dev \
 libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth gzip \
-libmuparser-dev libfftw3-dev libgsl-dev poppler-utils libxtst6"
+libmuparser-dev libfftw3-dev libgsl-dev poppler-utils libxtst6 locales"
 missing=""
 for p in $PACKAGES; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

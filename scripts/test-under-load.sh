@@ -34,7 +34,7 @@ cc -O2 -pthread -o build-test/cpu-load scripts/cpu-load.c
 if [ "$#" -eq 0 ]; then
   suites=$(cd tests && for d in gui_*; do [ -d "$d" ] && echo "$d"; done)
   # The suites that run devices, their stand-ins and collections.
-  suites="$suites balance collection coordinator daqbox devicesources digitalout interfaces platform quistrel
+  suites="$suites balance collection coordinator daqbox devicesources digitalout interfacebox interfaces platform quistrel
 quistrelcollect quistreldiscovery transports usb wireless wirelessunit"
 else
   suites="$*"

@@ -133,6 +133,31 @@ void BM_IntegralOptionsOK(benchmark::State& state)
     bool agree = true;
     // Leftovers of earlier benchmarks handled before the first run.
     Drain();
+    // Untimed, both sides once: the first view, undo step and setters pay
+    // one-time costs that a benchmark before this one may already have paid.
+    {
+        chosen = 3;
+        SetNextDialogViewScript(workView);
+        EditHelperDataIntegralOptions(scene.page, boxes);
+        brain->ClearUndoHistory();
+        brain->RecordComboUndo(GetStringByKey(L"IDSX_ONHELPERINTEGRALOPTIONS"), false, false);
+        brain->ClearUndoHistory();
+        SGUIHelperDataIntegralDlgOptions record =
+            static_cast<GUIHelperDataIntegral*>(boxes[0])->GetSGUIHelperDataIntegralDlgOptions();
+        record.precision = 4;
+        for (GUIObject* object : boxes)
+        {
+            auto* box = static_cast<GUIHelperDataIntegral*>(object);
+            box->SetSGUIHelperDataIntegralDlgOptions(record);
+            box->ApplyOptionChanges();
+            box->UpdateCalculation();
+        }
+        SGUIHelperDataIntegralDlgOptions copy = record;
+        SetNextDialogViewScript(workView);
+        LXHelperIntegralOptionsDlg view(&copy);
+        agree = view.RunModal(GShownDialog()) && worked && !HasNextDialogViewScript();
+        Drain();
+    }
     for (auto _ : state)
     {
         chosen = 2 + int32_t(runs % 2);

@@ -174,10 +174,12 @@ void GMBLSource::GetLiveReadoutStrings(std::vector<cppstring>& nameTexts, std::v
     for (const GMBLSensor* sensor : coordinator->GetSensorPtrVector(GMBLBrain::kSensorsAll, GetID()))
         if (!sensor->columns.empty() && latest->GetColumn(sensor->columns.front().columnID) != nullptr)
             sensorColumnIDs.push_back(sensor->columns.front().columnID);
-    for (uint32_t id : latest->GetColumnIDs(true))
+    // The run's columns in their order, each met once (a look-up by ID
+    // would walk the run again for every column).
+    for (GStdObject* child : latest->GetChildren())
     {
-        GColumn* column = latest->GetColumn(id);
-        if (!OSAssert(column != nullptr, "GMBLSource", "GetLiveReadoutStrings", __LINE__))
+        auto* column = dynamic_cast<GColumn*>(child);
+        if (column == nullptr)
             continue;
         // Whether the column belongs to this source first: the readout flag
         // looks the column's sensor up among all the sensors.
@@ -198,16 +200,17 @@ std::vector<cppstring> GMBLSource::GetSensorNamesWithoutLiveReadout()
     const bool liveReadouts = coordinator->GetLiveReadoutsEnabled();
     for (const GMBLSensor* sensor : coordinator->GetSensorPtrVector(GMBLBrain::kSensorsAll, GetID()))
     {
-        if (sensor->columns.empty() || latest->GetColumn(sensor->columns.front().columnID) == nullptr)
+        GColumn* own = sensor->columns.empty() ? nullptr : latest->GetColumn(sensor->columns.front().columnID);
+        if (own == nullptr)
             continue;
-        const std::vector<uint32_t> primary(1, sensor->columns.front().columnID);
-        bool shown = false;
-        for (uint32_t id : liveReadouts ? latest->GetColumnIDs(true) : std::vector<uint32_t>())
+        const std::vector<uint32_t> primary(1, own->GetID());
+        // The sensor's own column first: it shows the reading in most cases,
+        // and then the run's other columns need no walk.
+        bool shown = liveReadouts && own->LoadSensorPreferenceFlag();
+        for (size_t i = 0; liveReadouts && !shown && i < latest->GetChildren().size(); ++i)
         {
-            GColumn* column = latest->GetColumn(id);
+            auto* column = dynamic_cast<GColumn*>(latest->GetChildren()[i]);
             shown = column != nullptr && column->DependsOnAny(primary) && column->LoadSensorPreferenceFlag();
-            if (shown)
-                break;
         }
         if (!shown)
             names.push_back(sensor->sensorRecord.LocalName);

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 #include <functional>
-#include <map>
+#include <unordered_map>
 #include <queue>
 #include <sstream>
 #include <unordered_set>
@@ -21,9 +21,9 @@ namespace
 {
 // The registry and the ID counter (main thread only).  The map is never
 // destroyed, so objects that outlive static destruction can still leave it.
-std::map<uint32_t, GStdObject*>& Registry()
+std::unordered_map<uint32_t, GStdObject*>& Registry()
 {
-    static auto* registry = new std::map<uint32_t, GStdObject*>();
+    static auto* registry = new std::unordered_map<uint32_t, GStdObject*>();
     return *registry;
 }
 

@@ -436,6 +436,42 @@ TEST_F(LiveReadoutTest, ReadoutTextsFollowTheColumnOrderOfTheLatestRun)
     EXPECT_TRUE(noneShort.empty());
 }
 
+// A sensor is named on the button when neither its own column nor a column
+// calculated from it shows a reading.
+TEST_F(LiveReadoutTest, ASensorIsNamedOnlyWhenNoColumnOfItShowsItsReading)
+{
+    GColumn* doubled = fRun->AddNewCalculatedColumn(L"Doubled", L"D", L"N", L"\"Pressure\"*2");
+    ASSERT_NE(doubled, nullptr);
+    const cppstring force = L"Force sensor", pressure = L"Pressure sensor";
+    fCoordinator->GetSensorForPrimaryColumn(fForce->GetID())->sensorRecord.LocalName = force;
+    fCoordinator->GetSensorForPrimaryColumn(fPressure->GetID())->sensorRecord.LocalName = pressure;
+    struct Case
+    {
+        bool forceShown, pressureShown, doubledShown;
+        std::vector<cppstring> named;
+    };
+    const Case cases[] = {
+        {true, true, false, {}},
+        {false, true, false, {force}},
+        {true, false, true, {}},               // shown through the column calculated from it
+        {true, false, false, {pressure}},
+        {false, false, false, {force, pressure}},
+    };
+    for (const Case& c : cases)
+    {
+        fForce->SetSensorPreferenceFlag(c.forceShown);
+        fPressure->SetSensorPreferenceFlag(c.pressureShown);
+        doubled->SetSensorPreferenceFlag(c.doubledShown);
+        EXPECT_EQ(fSource->GetSensorNamesWithoutLiveReadout(), c.named)
+            << c.forceShown << c.pressureShown << c.doubledShown;
+    }
+    // With the coordinator's live readouts off every sensor is named.
+    fForce->SetSensorPreferenceFlag(true);
+    fPressure->SetSensorPreferenceFlag(true);
+    fCoordinator->SetLiveReadoutsEnabled(false);
+    EXPECT_EQ(fSource->GetSensorNamesWithoutLiveReadout(), (std::vector<cppstring>{force, pressure}));
+}
+
 // The handler's own live thread over the scripted device.
 class LiveReadoutRunTest : public CoordinatorTest
 {

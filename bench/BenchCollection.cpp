@@ -209,25 +209,9 @@ void BM_CollectionTickWithRowsCollected(benchmark::State& state)
     // The flat check compares median ticks.
     if (!TimeBenchTicks(state, kWarmTicks, tick, &mean, &median))
         return;
-    const double share = mean / (1e-3 * kTickMs);
-    state.counters["rows"] = double(n);
-    state.counters["cpu_share"] = share;
-    state.counters["goal_cpu_share"] = kGoalTickShare;
-    char flat[64] = "";
-    state.counters["median_tick_us"] = 1e6 * median;
-    if (n == kBaseRows)
-        CollectionTickBase()[sources] = median;
-    else if (CollectionTickBase().count(sources) != 0 && CollectionTickBase().at(sources) > 0.0)
-    {
-        state.counters["ratio to 10^3"] = median / CollectionTickBase().at(sources);
-        std::snprintf(flat, sizeof(flat), ", median %.2f x that at 1000 rows (goal: flat)",
-                      median / CollectionTickBase().at(sources));
-    }
-    if (share >= kGoalTickShare)
-        std::printf("the tick takes %.3f %% of its interval, over the goal\n", 100.0 * share);
-    std::printf("Collection tick, %d source(s): %.2f us of processor time at %lld rows, %.3f %% of its interval "
-                "(goal < %.2f %%)%s\n",
-                sources, 1e6 * mean, static_cast<long long>(n), 100.0 * share, 100.0 * kGoalTickShare, flat);
+    const std::string run = "Collection tick, " + std::to_string(sources) + " source(s)";
+    ReportBenchTicks(state, run.c_str(), n, mean, median, kTickMs, kGoalTickShare, n == kBaseRows,
+                     &CollectionTickBase()[sources]);
     state.SetItemsProcessed(int64_t(state.iterations()) * kTickRows * (1 + kSensors * sources));
 }
 BENCHMARK(BM_CollectionTickWithRowsCollected)

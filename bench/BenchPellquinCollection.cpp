@@ -373,10 +373,11 @@ BENCHMARK(BM_PellquinDeviceTimedRunBesideAppendValue)
     ->Iterations(3)
     ->UseRealTime();
 
-std::map<int64_t, double>& PellquinBenchTickMicros()
+// The median tick at 1000 rows, in seconds of processor time.
+double& PellquinBenchTickBase()
 {
-    static std::map<int64_t, double> medians;
-    return medians;
+    static double base = 0.0;
+    return base;
 }
 
 // The coordinator's tick with N rows collected through the same path; the
@@ -427,28 +428,9 @@ void BM_PellquinCoordinatorTickWithRowsCollected(benchmark::State& state)
     // The flat check compares median ticks.
     if (!TimeBenchTicks(state, kPellquinBenchWarmTicks, timed, &mean, &median))
         return;
-    const double share = mean / (1e-3 * kPellquinBenchTickMs);
-    PellquinBenchTickMicros()[n] = 1e6 * median;
-    state.counters["median_tick_us"] = 1e6 * median;
-    state.counters["rows"] = double(n);
     state.counters["rows a tick"] = state.iterations() > 0 ? double(taken) / double(state.iterations()) : 0.0;
-    state.counters["cpu_share"] = share;
-    state.counters["goal_cpu_share"] = kPellquinBenchGoalTickShare;
-    if (share >= kPellquinBenchGoalTickShare)
-        std::printf("the detector's tick takes %.3f %% of its interval, over the goal\n", 100.0 * share);
-    const auto& medians = PellquinBenchTickMicros();
-    if (n != 1000 && medians.count(1000) != 0 && medians.at(1000) > 0.0)
-    {
-        state.counters["ratio to 10^3"] = 1e6 * median / medians.at(1000);
-        std::printf("USB motion detector run, the coordinator's 30 ms tick: %.2f us of processor time at %lld rows, "
-                    "%.3f %% of its interval (goal < %.2f %%), median %.2f x that at 1000 rows (goal: flat)\n",
-                    1e6 * mean, static_cast<long long>(n), 100.0 * share, 100.0 * kPellquinBenchGoalTickShare,
-                    1e6 * median / medians.at(1000));
-    }
-    else
-        std::printf("USB motion detector run, the coordinator's 30 ms tick: %.2f us of processor time at %lld rows, "
-                    "%.3f %% of its interval (goal < %.2f %%)\n",
-                    1e6 * mean, static_cast<long long>(n), 100.0 * share, 100.0 * kPellquinBenchGoalTickShare);
+    ReportBenchTicks(state, "USB motion detector run", n, mean, median, kPellquinBenchTickMs,
+                     kPellquinBenchGoalTickShare, n == 1000, &PellquinBenchTickBase());
 }
 BENCHMARK(BM_PellquinCoordinatorTickWithRowsCollected)
     ->ArgNames({"rows"})

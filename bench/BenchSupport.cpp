@@ -180,6 +180,29 @@ bool TimeBenchTicks(benchmark::State& state, int warm, const std::function<doubl
     return true;
 }
 
+void ReportBenchTicks(benchmark::State& state, const char* run, int64_t rows, double mean, double median,
+                      double tickMs, double goalShare, bool isBase, double* base)
+{
+    const double share = mean / (1e-3 * tickMs);
+    state.counters["rows"] = double(rows);
+    state.counters["cpu_share"] = share;
+    state.counters["goal_cpu_share"] = goalShare;
+    state.counters["median_tick_us"] = 1e6 * median;
+    char flat[64] = "";
+    if (isBase)
+        *base = median;
+    else if (*base > 0.0)
+    {
+        state.counters["ratio to 10^3"] = median / *base;
+        std::snprintf(flat, sizeof(flat), ", median %.2f x that at 1000 rows (goal: flat)", median / *base);
+    }
+    if (share >= goalShare)
+        std::printf("%s: the tick takes %.3f %% of its interval, over the goal\n", run, 100.0 * share);
+    std::printf("%s, the coordinator's %g ms tick: %.2f us of processor time at %lld rows, %.3f %% of its interval "
+                "(goal < %.2f %%)%s\n",
+                run, tickMs, 1e6 * mean, static_cast<long long>(rows), 100.0 * share, 100.0 * goalShare, flat);
+}
+
 std::string MakeBenchFolder(const char* stem)
 {
     std::string pattern = std::string("/tmp/") + stem + "-XXXXXX";

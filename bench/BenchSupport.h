@@ -52,6 +52,12 @@ double BenchThreadCpuSeconds();
 // the mean and the median tick (a few disturbed ticks leave the median alone).
 bool TimeBenchTicks(benchmark::State& state, int warm, const std::function<double()>& tick, double* mean,
                     double* median);
+// The figures of a tick benchmark at `rows` rows: its counters (rows,
+// cpu_share of its interval, goal_cpu_share, median_tick_us and, beside the
+// base case's median kept in `base`, "ratio to 10^3") and one line naming
+// the run.  The base case stores its median in `base`.
+void ReportBenchTicks(benchmark::State& state, const char* run, int64_t rows, double mean, double median,
+                      double tickMs, double goalShare, bool isBase, double* base);
 // A new folder under /tmp whose name starts with the stem; ends in "/".
 std::string MakeBenchFolder(const char* stem);
 

@@ -333,10 +333,11 @@ struct WendleBenchUIAllowed
     ~WendleBenchUIAllowed() { SetCanUpdateUIHook(nullptr); }
 };
 
-std::map<int64_t, double>& WendleBenchTickMicros()
+// The median tick at 1000 rows, in seconds of processor time.
+double& WendleBenchTickBase()
 {
-    static std::map<int64_t, double> medians;
-    return medians;
+    static double base = 0.0;
+    return base;
 }
 
 // The coordinator's tick with N rows collected through the same path; the
@@ -387,28 +388,9 @@ void BM_WendleCoordinatorTickWithRowsCollected(benchmark::State& state)
     // The flat check compares median ticks.
     if (!TimeBenchTicks(state, kWendleBenchWarmTicks, timed, &mean, &median))
         return;
-    const double share = mean / (1e-3 * kWendleBenchTickMs);
-    WendleBenchTickMicros()[n] = 1e6 * median;
-    state.counters["median_tick_us"] = 1e6 * median;
-    state.counters["rows"] = double(n);
     state.counters["rows a tick"] = state.iterations() > 0 ? double(taken) / double(state.iterations()) : 0.0;
-    state.counters["cpu_share"] = share;
-    state.counters["goal_cpu_share"] = kWendleBenchGoalTickShare;
-    if (share >= kWendleBenchGoalTickShare)
-        std::printf("the interface's tick takes %.3f %% of its interval, over the goal\n", 100.0 * share);
-    const auto& medians = WendleBenchTickMicros();
-    if (n != 1000 && medians.count(1000) != 0 && medians.at(1000) > 0.0)
-    {
-        state.counters["ratio to 10^3"] = 1e6 * median / medians.at(1000);
-        std::printf("USB sensor interface run, the coordinator's 30 ms tick: %.2f us of processor time at %lld rows, "
-                    "%.3f %% of its interval (goal < %.2f %%), median %.2f x that at 1000 rows (goal: flat)\n",
-                    1e6 * mean, static_cast<long long>(n), 100.0 * share, 100.0 * kWendleBenchGoalTickShare,
-                    1e6 * median / medians.at(1000));
-    }
-    else
-        std::printf("USB sensor interface run, the coordinator's 30 ms tick: %.2f us of processor time at %lld rows, "
-                    "%.3f %% of its interval (goal < %.2f %%)\n",
-                    1e6 * mean, static_cast<long long>(n), 100.0 * share, 100.0 * kWendleBenchGoalTickShare);
+    ReportBenchTicks(state, "USB sensor interface run", n, mean, median, kWendleBenchTickMs,
+                     kWendleBenchGoalTickShare, n == 1000, &WendleBenchTickBase());
 }
 BENCHMARK(BM_WendleCoordinatorTickWithRowsCollected)
     ->ArgNames({"rows"})

@@ -129,28 +129,7 @@ protected:
     }
 
     // The window's pixels over the graph.
-    std::vector<guchar> GraphPixels() const
-    {
-        const GRealRect bounds = graph->GetXBounds();
-        const GXDevicePoint a = PagePointToCanvasPixel(page, GRealPoint(bounds.left, bounds.top));
-        const GXDevicePoint b = PagePointToCanvasPixel(page, GRealPoint(bounds.right, bounds.bottom));
-        const int left = int(std::ceil(a.x)), top = int(std::ceil(a.y));
-        const int width = int(b.x) - left, height = int(b.y) - top;
-        std::vector<guchar> pixels;
-        GdkPixbuf* pixbuf = gdk_pixbuf_get_from_drawable(nullptr, page->GetCanvas()->get_window()->gobj(), nullptr,
-                                                         left, top, 0, 0, width, height);
-        if (pixbuf == nullptr)
-            return pixels;
-        const int stride = gdk_pixbuf_get_rowstride(pixbuf);
-        const int channels = gdk_pixbuf_get_n_channels(pixbuf);
-        const guchar* data = gdk_pixbuf_get_pixels(pixbuf);
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x)
-                for (int c = 0; c < 3; ++c)
-                    pixels.push_back(data[y * stride + x * channels + c]);
-        g_object_unref(pixbuf);
-        return pixels;
-    }
+    std::vector<guchar> GraphPixels() const { return CanvasPixelsOver(page, graph->GetXBounds()); }
     static size_t Ink(const std::vector<guchar>& pixels)
     {
         size_t ink = 0;
@@ -158,14 +137,6 @@ protected:
             ink += pixels[i] < 200 || pixels[i + 1] < 200 || pixels[i + 2] < 200 ? 1 : 0;
         return ink;
     }
-    static size_t Differing(const std::vector<guchar>& a, const std::vector<guchar>& b)
-    {
-        size_t different = 0;
-        for (size_t i = 0; i + 2 < a.size() && i + 2 < b.size(); i += 3)
-            different += std::memcmp(&a[i], &b[i], 3) != 0 ? 1 : 0;
-        return different + (a.size() > b.size() ? a.size() - b.size() : b.size() - a.size()) / 3;
-    }
-
     // Replays the run through the menu command: the graph is redrawn only
     // where the new points land, never whole, the other graph not at all,
     // and the window ends showing what a whole redraw shows.
@@ -204,7 +175,7 @@ protected:
         RunToolkitFor(100);
         const std::vector<guchar> whole = GraphPixels();
         ASSERT_FALSE(whole.empty());
-        EXPECT_EQ(Differing(shown, whole), 0u);
+        EXPECT_EQ(DifferingPixels(shown, whole), 0u);
         EXPECT_EQ(time->GetCellCount(), putBack);
     }
 
@@ -284,7 +255,7 @@ TEST_F(AppendedRowsRepaint, PlotsWhoseNewPointsChangeMoreAreRedrawnWholeAndStayR
         const std::vector<guchar> shown = GraphPixels();
         graph->XInvalidate();
         RunToolkitFor(100);
-        EXPECT_EQ(Differing(shown, GraphPixels()), 0u);
+        EXPECT_EQ(DifferingPixels(shown, GraphPixels()), 0u);
         // Stopping puts every row back before the next case.
         ASSERT_TRUE(DispatchMenuCommand(L"RpLt", false));
         RunToolkitFor(60);

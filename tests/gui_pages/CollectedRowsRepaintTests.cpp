@@ -188,30 +188,8 @@ protected:
 
     std::vector<guchar> CanvasPixels() const
     {
-        LXPage* canvas = page->GetCanvas();
-        const int width = canvas->get_allocation().get_width();
-        const int height = canvas->get_allocation().get_height();
-        std::vector<guchar> pixels;
-        GdkPixbuf* pixbuf =
-            gdk_pixbuf_get_from_drawable(nullptr, canvas->get_window()->gobj(), nullptr, 0, 0, 0, 0, width, height);
-        if (pixbuf == nullptr)
-            return pixels;
-        const int stride = gdk_pixbuf_get_rowstride(pixbuf);
-        const int channels = gdk_pixbuf_get_n_channels(pixbuf);
-        const guchar* data = gdk_pixbuf_get_pixels(pixbuf);
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x)
-                for (int c = 0; c < 3; ++c)
-                    pixels.push_back(data[y * stride + x * channels + c]);
-        g_object_unref(pixbuf);
-        return pixels;
-    }
-    static size_t Differing(const std::vector<guchar>& a, const std::vector<guchar>& b)
-    {
-        size_t different = 0;
-        for (size_t i = 0; i + 2 < a.size() && i + 2 < b.size(); i += 3)
-            different += std::memcmp(&a[i], &b[i], 3) != 0 ? 1 : 0;
-        return different + (a.size() > b.size() ? a.size() - b.size() : b.size() - a.size()) / 3;
+        const Gtk::Allocation shown = page->GetCanvas()->get_allocation();
+        return ::CanvasPixels(page, 0, 0, shown.get_width(), shown.get_height());
     }
     // What the window shows now against a whole redraw of every object.
     size_t DifferingFromWholeRedraw()
@@ -222,7 +200,7 @@ protected:
         PaintHoldingTheReplay();
         const std::vector<guchar> whole = CanvasPixels();
         EXPECT_FALSE(whole.empty());
-        return Differing(shown, whole);
+        return DifferingPixels(shown, whole);
     }
 
     GIntRect Bounds(GUIObject* object) const { return CanvasRect(page, object->GetXBounds()); }

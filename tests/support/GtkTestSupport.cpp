@@ -197,6 +197,40 @@ GXDevicePoint PagePointToCanvasPixel(GPage* page, const GRealPoint& pagePoint)
     return GXDevicePoint(std::round(device.x), std::round(device.y));
 }
 
+std::vector<guchar> CanvasPixels(GPage* page, int left, int top, int width, int height)
+{
+    std::vector<guchar> pixels;
+    GdkPixbuf* pixbuf = gdk_pixbuf_get_from_drawable(nullptr, page->GetCanvas()->get_window()->gobj(), nullptr, left,
+                                                     top, 0, 0, width, height);
+    if (pixbuf == nullptr)
+        return pixels;
+    const int stride = gdk_pixbuf_get_rowstride(pixbuf), channels = gdk_pixbuf_get_n_channels(pixbuf);
+    const guchar* data = gdk_pixbuf_get_pixels(pixbuf);
+    pixels.reserve(size_t(width) * size_t(height) * 3);
+    for (int y = 0; y < gdk_pixbuf_get_height(pixbuf); ++y)
+        for (int x = 0; x < gdk_pixbuf_get_width(pixbuf); ++x)
+            for (int c = 0; c < 3; ++c)
+                pixels.push_back(data[y * stride + x * channels + c]);
+    g_object_unref(pixbuf);
+    return pixels;
+}
+
+std::vector<guchar> CanvasPixelsOver(GPage* page, const GRealRect& bounds)
+{
+    const GXDevicePoint a = PagePointToCanvasPixel(page, GRealPoint(bounds.left, bounds.top));
+    const GXDevicePoint b = PagePointToCanvasPixel(page, GRealPoint(bounds.right, bounds.bottom));
+    const int left = int(std::ceil(a.x)), top = int(std::ceil(a.y));
+    return CanvasPixels(page, left, top, int(b.x) - left, int(b.y) - top);
+}
+
+size_t DifferingPixels(const std::vector<guchar>& a, const std::vector<guchar>& b)
+{
+    size_t different = a.size() == b.size() ? 0 : std::max(a.size(), b.size());
+    for (size_t i = 0; i + 2 < a.size() && i + 2 < b.size(); i += 3)
+        different += a[i] != b[i] || a[i + 1] != b[i + 1] || a[i + 2] != b[i + 2] ? 1 : 0;
+    return different;
+}
+
 void CloseAsTheWindowManagerDoes(Gtk::Widget& window)
 {
     GdkEvent* event = gdk_event_new(GDK_DELETE);

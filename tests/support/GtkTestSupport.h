@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -47,6 +48,14 @@ void SendKeyEvent(GdkWindow* window, GdkEventType type, guint keyValue, guint st
 // The pixel of the page's canvas at a page point, in whole pixels as the
 // canvas reports motions.
 GXDevicePoint PagePointToCanvasPixel(GPage* page, const GRealPoint& pagePoint);
+// The canvas's pixels in that rectangle of whole pixels, three bytes each
+// (none when the window cannot give them).
+std::vector<guchar> CanvasPixels(GPage* page, int left, int top, int width, int height);
+// The canvas's pixels over the page rectangle: from the first whole pixel
+// inside it.
+std::vector<guchar> CanvasPixelsOver(GPage* page, const GRealRect& bounds);
+// The number of pixels that differ (all of them when the sizes differ).
+size_t DifferingPixels(const std::vector<guchar>& a, const std::vector<guchar>& b);
 
 // The window manager's close of a shown window (its close button), as the
 // toolkit delivers it.

@@ -1019,19 +1019,20 @@ bool GUIGraph2D::GetAppendedRowsArea(const AppendedRowsRecord& record, GRealRect
     }
     if (!any)
         return true;
-    // The traces are stroked in tiles of whole picture columns, each over
-    // the data area's height (the rasterizer's handling of a pixel row
-    // depends on every edge in the row inside the drawn area): the whole
-    // tiles the new points reach are redrawn.  The area's sides lie a
-    // quarter pixel inside the tiles' edges, so that the whole pixels that
-    // hold it are those tiles.
+    // The traces are stroked in tiles of whole picture columns (the
+    // rasterizer's handling of a pixel row depends on every edge in the row
+    // inside the drawn area): the whole tiles the new points reach are
+    // redrawn.  The area's sides lie a quarter pixel inside the tiles'
+    // edges, so that the whole pixels that hold it are those tiles.
     const double tile = kPlotTileWidth * onePixel;
     const double firstTile = std::floor(changed.left / tile);
     const double lastTile = std::floor(changed.right / tile);
     changed.left = std::max(firstTile * tile + 0.25 * onePixel, data.left - onePixel);
     changed.right = std::min((lastTile + 1.0) * tile - 0.25 * onePixel, data.right + onePixel);
-    changed.top = data.top - onePixel;
-    changed.bottom = data.bottom + onePixel;
+    // Rows the new points reach: a row's pixels inside a tile do not depend
+    // on the rows drawn, and the axes' ticks below the data area stay out.
+    changed.top = std::max(changed.top, data.top - onePixel);
+    changed.bottom = std::min(changed.bottom, data.bottom + onePixel);
     if (changed.right > changed.left && changed.bottom > changed.top)
         *area = changed;
     return true;

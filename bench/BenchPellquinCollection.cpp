@@ -398,35 +398,25 @@ void BM_PellquinCoordinatorTickWithRowsCollected(benchmark::State& state)
     run.FindColumns();
     run.CoordinatorTick();
     int64_t taken = 0;
-    // One tick: false when it did not add its rows.
-    const auto tick = [&](double* cpu) {
+    // One tick's processor seconds, or -1 when it did not add its rows.
+    const auto tick = [&]() -> double {
         // Two ticks of passes: at 0.04 s at least one measurement waits.
         run.WorkerPasses();
         run.WorkerPasses();
         const uint32_t before = run.position->GetCellCount();
         const double start = BenchThreadCpuSeconds();
         run.CoordinatorTick();
-        *cpu = BenchThreadCpuSeconds() - start;
+        const double cpu = BenchThreadCpuSeconds() - start;
         const uint32_t count = run.position->GetCellCount();
         if (count <= before || run.time->GetCellCount() != count || run.velocity->GetCellCount() != count)
-            return false;
+            return -1.0;
         taken += int64_t(count) - int64_t(before);
         DeleteAllPendingMessages();
-        return true;
-    };
-    // The warm ticks' rows do not count.
-    int warmLeft = kPellquinBenchWarmTicks;
-    const auto timed = [&]() {
-        double cpu = 0.0;
-        if (!tick(&cpu))
-            return -1.0;
-        if (warmLeft > 0 && --warmLeft == 0)
-            taken = 0;
         return cpu;
     };
     double mean = 0.0, median = 0.0;
-    // The flat check compares median ticks.
-    if (!TimeBenchTicks(state, kPellquinBenchWarmTicks, timed, &mean, &median))
+    // The flat check compares median ticks; the warm ticks' rows do not count.
+    if (!TimeBenchTicks(state, kPellquinBenchWarmTicks, tick, &mean, &median, [&] { taken = 0; }))
         return;
     state.counters["rows a tick"] = state.iterations() > 0 ? double(taken) / double(state.iterations()) : 0.0;
     ReportBenchTicks(state, "USB motion detector run", n, mean, median, kPellquinBenchTickMs,

@@ -146,7 +146,7 @@ double BenchThreadCpuSeconds()
 }
 
 bool TimeBenchTicks(benchmark::State& state, int warm, const std::function<double()>& tick, double* mean,
-                    double* median)
+                    double* median, const std::function<void()>& afterWarm)
 {
     for (int k = 0; k < warm; ++k)
         if (tick() < 0.0)
@@ -154,6 +154,8 @@ bool TimeBenchTicks(benchmark::State& state, int warm, const std::function<doubl
             state.SkipWithError("a tick did not add its rows");
             return false;
         }
+    if (afterWarm)
+        afterWarm();
     double seconds = 0.0;
     std::vector<double> ticks;
     ticks.reserve(size_t(state.max_iterations));

@@ -50,8 +50,9 @@ double BenchThreadCpuSeconds();
 // tick gives its seconds, or a negative number when it did not add its rows
 // (the benchmark then ends with that error and this answers false).  Gives
 // the mean and the median tick (a few disturbed ticks leave the median alone).
+// afterWarm, when given, runs once the warm ticks are done.
 bool TimeBenchTicks(benchmark::State& state, int warm, const std::function<double()>& tick, double* mean,
-                    double* median);
+                    double* median, const std::function<void()>& afterWarm = nullptr);
 // The figures of a tick benchmark at `rows` rows: its counters (rows,
 // cpu_share of its interval, goal_cpu_share, median_tick_us and, beside the
 // base case's median kept in `base`, "ratio to 10^3") and one line naming

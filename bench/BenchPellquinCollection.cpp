@@ -340,13 +340,9 @@ void BM_PellquinDeviceTimedRunBesideAppendValue(benchmark::State& state)
     }
     // The run's length at the top rate.
     const double simulated = rowsStored * topPeriod;
-    const double share = simulated > 0.0 ? cpuSeconds / simulated : 0.0;
     const bool cadence = tickMs == kPellquinBenchTickMs;
-    state.counters["points_per_s"] = cpuSeconds > 0.0 ? cellsStored / cpuSeconds : 0.0;
-    state.counters["top_rate_points_per_s"] = topPeriod > 0.0 ? 4.0 / topPeriod : 0.0;
-    state.counters["cpu_share"] = share;
-    if (cadence)
-        state.counters["goal_cpu_share"] = kPellquinBenchGoalCpuShare;
+    const double share = ReportBenchRunShare(state, "the detector's run", cellsStored, cpuSeconds, 4.0, topPeriod,
+                                             simulated, cadence ? kPellquinBenchGoalCpuShare : 0.0);
     state.counters["worker share"] = engineSeconds > 0.0 ? workerSeconds / engineSeconds : 0.0;
     // For information: the run beside bare appends of time and position.
     state.counters["engine/append"] = appendSeconds > 0.0 ? engineSeconds / appendSeconds : 0.0;
@@ -354,8 +350,6 @@ void BM_PellquinDeviceTimedRunBesideAppendValue(benchmark::State& state)
     char goal[48] = "";
     if (cadence)
         std::snprintf(goal, sizeof(goal), " (goal < %.2f %%)", 100.0 * kPellquinBenchGoalCpuShare);
-    if (cadence && share >= kPellquinBenchGoalCpuShare)
-        std::printf("the detector's run takes %.3f %% of a core at the top rate, over the goal\n", 100.0 * share);
     std::printf("USB motion detector, %lld measurements at %.2f s (the top rate, %.0f s) device-timed through its "
                 "handler into time, position, velocity and acceleration, a pass every %d ms, a tick every %d ms: "
                 "%.2f M points/s of processor time (the detector sends %.0f points/s); processor %.1f ms (wall "

@@ -326,19 +326,14 @@ void BM_QuistrelCollectionBesideAppendValue(benchmark::State& state)
     // at the unit's top rate (half its length at the run's period).
     const double points = rowsStored * double(1 + kQuistrelBenchSensors);
     const double simulated = rowsStored * kQuistrelBenchTopPeriod;
-    const double share = simulated > 0.0 ? cpuSeconds / simulated : 0.0;
-    state.counters["points_per_s"] = cpuSeconds > 0.0 ? points / cpuSeconds : 0.0;
-    state.counters["top_rate_points_per_s"] = double(1 + kQuistrelBenchSensors) / kQuistrelBenchTopPeriod;
-    state.counters["cpu_share"] = share;
-    state.counters["goal_cpu_share"] = kQuistrelBenchGoalCpuShare;
+    const double share =
+        ReportBenchRunShare(state, "the wireless system's run", points, cpuSeconds, double(1 + kQuistrelBenchSensors),
+                            kQuistrelBenchTopPeriod, simulated, kQuistrelBenchGoalCpuShare);
     // The share over the run's own length.
     state.counters["cpu_share_at_run_period"] = rowsStored > 0.0 ? cpuSeconds / (rowsStored * runPeriod) : 0.0;
     state.counters["pass share"] = engineSeconds > 0.0 ? passSeconds / engineSeconds : 0.0;
     // For information: the run beside bare appends of the same values.
     state.counters["engine/append"] = appendSeconds > 0.0 ? engineSeconds / appendSeconds : 0.0;
-    if (share >= kQuistrelBenchGoalCpuShare)
-        std::printf("the wireless system's run takes %.3f %% of a core at the top rate, over the goal\n",
-                    100.0 * share);
     std::printf("Wireless sensor system, %.0f s at %.3f s with %zu sensors (%.0f s had its rows come at the top rate of "
                 "%.3f s) from "
                 "the channel rings through its handler into the columns: %.2f M points/s of processor time (the "

@@ -182,6 +182,22 @@ bool TimeBenchTicks(benchmark::State& state, int warm, const std::function<doubl
     return true;
 }
 
+double ReportBenchRunShare(benchmark::State& state, const char* run, double points, double cpuSeconds,
+                           double pointsPerRow, double topPeriod, double simulatedSeconds, double goalShare)
+{
+    const double share = simulatedSeconds > 0.0 ? cpuSeconds / simulatedSeconds : 0.0;
+    state.counters["points_per_s"] = cpuSeconds > 0.0 ? points / cpuSeconds : 0.0;
+    state.counters["top_rate_points_per_s"] = topPeriod > 0.0 ? pointsPerRow / topPeriod : 0.0;
+    state.counters["cpu_share"] = share;
+    if (goalShare > 0.0)
+    {
+        state.counters["goal_cpu_share"] = goalShare;
+        if (share >= goalShare)
+            std::printf("%s takes %.3f %% of a core at the top rate, over the goal\n", run, 100.0 * share);
+    }
+    return share;
+}
+
 void ReportBenchTicks(benchmark::State& state, const char* run, int64_t rows, double mean, double median,
                       double tickMs, double goalShare, bool isBase, double* base)
 {

@@ -53,6 +53,14 @@ double BenchThreadCpuSeconds();
 // afterWarm, when given, runs once the warm ticks are done.
 bool TimeBenchTicks(benchmark::State& state, int warm, const std::function<double()>& tick, double* mean,
                     double* median, const std::function<void()>& afterWarm = nullptr);
+// The counters of a collect handler's run at its device's top rate:
+// points_per_s (cells stored per second of processor time),
+// top_rate_points_per_s (the cells a row times the rows a second of the top
+// period), cpu_share (the processor seconds over the run's length at the
+// top rate) and, with a goal above 0, goal_cpu_share and a line naming the
+// run when the share is over it.  Gives the share.
+double ReportBenchRunShare(benchmark::State& state, const char* run, double points, double cpuSeconds,
+                           double pointsPerRow, double topPeriod, double simulatedSeconds, double goalShare);
 // The figures of a tick benchmark at `rows` rows: its counters (rows,
 // cpu_share of its interval, goal_cpu_share, median_tick_us and, beside the
 // base case's median kept in `base`, "ratio to 10^3") and one line naming

@@ -268,15 +268,11 @@ void BM_TrivoxHandlerBesideDeinterleaving(benchmark::State& state)
     // The time and sensor cells stored; the frames' length at the top rate.
     const double points = rowsStored * double(1 + kTrivoxBenchChannels);
     const double simulated = double(kTrivoxBenchFrames) * topPeriod * runs;
-    const double share = simulated > 0.0 ? cpuSeconds / simulated : 0.0;
-    state.counters["points_per_s"] = cpuSeconds > 0.0 ? points / cpuSeconds : 0.0;
-    state.counters["top_rate_points_per_s"] = topPeriod > 0.0 ? double(1 + kTrivoxBenchChannels) / topPeriod : 0.0;
-    state.counters["cpu_share"] = share;
-    state.counters["goal_cpu_share"] = kTrivoxBenchGoalCpuShare;
+    const double share = ReportBenchRunShare(state, "the DAQ box's run", points, cpuSeconds,
+                                             double(1 + kTrivoxBenchChannels), topPeriod, simulated,
+                                             kTrivoxBenchGoalCpuShare);
     // For information: the run beside a plain de-interleaving loop.
     state.counters["handler/deinterleave"] = loopSeconds > 0.0 ? handlerSeconds / loopSeconds : 0.0;
-    if (share >= kTrivoxBenchGoalCpuShare)
-        std::printf("the DAQ box's run takes %.2f %% of a core at the top rate, over the goal\n", 100.0 * share);
     std::printf("DAQ box, %u interleaved samples of %d channels at %.0f Hz (%.2f s) through the handler into rows, "
                 "%d passes: %.2f M points/s of processor time (the box sends %.0f k points/s); processor %.2f ms "
                 "(wall %.2f ms), %.3f %% of one core (goal < %.0f %%); plain de-interleaving into four vectors "

@@ -294,13 +294,9 @@ void BM_WendleDirectRunBesideAppendValue(benchmark::State& state)
     // The time and sensor cells stored; the run's length at the top rate.
     const double points = 2.0 * rowsStored;
     const double simulated = rowsStored * topPeriod;
-    const double share = simulated > 0.0 ? cpuSeconds / simulated : 0.0;
     const bool cadence = tickMs == kWendleBenchTickMs;
-    state.counters["points_per_s"] = cpuSeconds > 0.0 ? points / cpuSeconds : 0.0;
-    state.counters["top_rate_points_per_s"] = topPeriod > 0.0 ? 2.0 / topPeriod : 0.0;
-    state.counters["cpu_share"] = share;
-    if (cadence)
-        state.counters["goal_cpu_share"] = kWendleBenchGoalCpuShare;
+    const double share = ReportBenchRunShare(state, "the interface's run", points, cpuSeconds, 2.0, topPeriod,
+                                             simulated, cadence ? kWendleBenchGoalCpuShare : 0.0);
     state.counters["worker share"] = engineSeconds > 0.0 ? workerSeconds / engineSeconds : 0.0;
     // For information: the run beside bare appends of the same values.
     state.counters["engine/append"] = appendSeconds > 0.0 ? engineSeconds / appendSeconds : 0.0;
@@ -308,8 +304,6 @@ void BM_WendleDirectRunBesideAppendValue(benchmark::State& state)
     char goal[48] = "";
     if (cadence)
         std::snprintf(goal, sizeof(goal), " (goal < %.2f %%)", 100.0 * kWendleBenchGoalCpuShare);
-    if (cadence && share >= kWendleBenchGoalCpuShare)
-        std::printf("the interface's run takes %.3f %% of a core at the top rate, over the goal\n", 100.0 * share);
     std::printf("USB sensor interface, %lld raw measurements at %.3f s (the top rate, %.0f s) through the direct "
                 "handler into the run, a pass every %d ms, a tick every %d ms: %.2f M points/s of processor time "
                 "(the device sends %.0f points/s); processor %.1f ms (wall %.1f ms, worker passes %.1f ms), "

@@ -22,6 +22,7 @@
 #include "gui/shell/LXPage.h"
 #include "tests/support/GtkTestSupport.h"
 #include "tests/support/KelmoraTestSupport.h"
+#include "tests/support/ReplayedRunSupport.h"
 
 GStdObject* CreateUIObjectByType(int type, GStdObject* owner);
 
@@ -31,15 +32,11 @@ constexpr int kRows = 400;
 
 // A run of position against time (0 to 20 s) drawn by a graph with fixed
 // axes, and a second graph of another run beside it, both in the window.
-class AppendedRowsRepaint : public ::testing::Test
+class AppendedRowsRepaint : public ReplayedRunTest
 {
 protected:
     explicit AppendedRowsRepaint(int rows = kRows) : fRows(rows)
     {
-        fClock.SetMicroseconds(1000000);
-        page = fBrain.Get()->GetActivePage();
-        page->Show();
-        DrainEvents();
         GDataWorld* world = fBrain.Get()->GetDataWorld();
         GDataSet* other = world->NewDataSet(L"Other");
         GColumn* otherX = other->NewColumn(L"Time");
@@ -66,18 +63,7 @@ protected:
         otherGraph = MakeGraph(GRealRect(6.5, 0.3, 9.5, 3.3), otherX, otherY, 0.0, 20.0, 0.0, 3.0);
         graph->XInvalidate();
         otherGraph->XInvalidate();
-        // The page draws when its clock says a redraw is due.
-        fNow += 1000000;
-        fClock.SetMicroseconds(fNow);
-        RunToolkitFor(250);
-        fBrain.Get()->ClearUndoHistory();
-    }
-    ~AppendedRowsRepaint() override
-    {
-        if (GReplayWindow* replay = fBrain.Get()->GetReplayWindow())
-            if (replay->IsReplaying())
-                replay->ToggleReplay();
-        RunToolkitFor(50);
+        DrawTheMadePage();
     }
 
     GUIGraph2D* MakeGraph(const GRealRect& bounds, GColumn* x, GColumn* y, double xMin, double xMax, double yMin,
@@ -100,25 +86,13 @@ protected:
     // One tick of the replay timer at a clock that moved on.
     void TickReplay(int64_t milliseconds)
     {
-        fNow += milliseconds * 1000;
-        fClock.SetMicroseconds(fNow);
-        GMessageTimer* timer = fBrain.Get()->GetReplayWindow()->GetReplayTimer();
-        if (timer->IsRunning())
-            GMessageTimer::OSTimerFired(timer->GetTimerID());
-        // Every message the tick posted is handled before the page paints,
-        // however slowly a loaded machine runs the message timer.
-        DeliverAllPendingMessages();
+        FireReplayTick(milliseconds);
         RunToolkitFor(40);
     }
 
     // The clock moves on without a tick of the replay: the page draws what
     // it has.
-    void Settle()
-    {
-        fNow += 300000;
-        fClock.SetMicroseconds(fNow);
-        RunToolkitFor(100);
-    }
+    void Settle() { Advance(300000, 100); }
 
     // With the clock held: every posted message handled and the page
     // painted, so the window shows all that has come in.
@@ -142,9 +116,7 @@ protected:
     // and the window ends showing what a whole redraw shows.
     void ReplayAndCompare(uint32_t allowedWholeDraws)
     {
-        ASSERT_TRUE(DispatchMenuCommand(L"RpLt", false));
-        RunToolkitFor(60);
-        ASSERT_TRUE(fBrain.Get()->GetReplayWindow()->IsReplaying());
+        ASSERT_TRUE(StartReplayFromTheMenu());
         // The run was taken away to be put back: one whole redraw.
         TickReplay(1);
         Settle();
@@ -180,10 +152,6 @@ protected:
     }
 
     int fRows = kRows;
-    ScopedClock fClock;
-    int64_t fNow = 1000000;
-    ScopedAppBrain fBrain;
-    GPage* page = nullptr;
     GColumn* time = nullptr;
     GColumn* position = nullptr;
     GUIGraph2D* graph = nullptr;

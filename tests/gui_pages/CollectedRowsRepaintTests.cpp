@@ -28,6 +28,7 @@
 #include "gui/shell/LXPage.h"
 #include "tests/support/GtkTestSupport.h"
 #include "tests/support/KelmoraTestSupport.h"
+#include "tests/support/ReplayedRunSupport.h"
 
 GStdObject* CreateUIObjectByType(int type, GStdObject* owner);
 
@@ -74,16 +75,12 @@ public:
 
 // The latest run of position against time, shown by a table of both
 // columns, a digital meter, a gauge and a thermometer of the position.
-class CollectedRowsRepaint : public ::testing::Test
+class CollectedRowsRepaint : public ReplayedRunTest
 {
 protected:
     using Values = std::function<double(int)>;
     explicit CollectedRowsRepaint(Values values = [](int i) { return std::sin(0.05 * i); })
     {
-        fClock.SetMicroseconds(1000000);
-        page = fBrain.Get()->GetActivePage();
-        page->Show();
-        DrainEvents();
         GDataWorld* world = fBrain.Get()->GetDataWorld();
         GDataSet* run = world->NewDataSet(L"Run 1");
         // The latest run, as collection marks the run it made.
@@ -122,30 +119,15 @@ protected:
         page->AppendChild(announced);
         position->AddBroadcastTo(announced->GetID());
         page->XInvalidateAllObjects();
-        // The page draws when its clock says a redraw is due.
-        fNow += 1000000;
-        fClock.SetMicroseconds(fNow);
-        RunToolkitFor(250);
-        fBrain.Get()->ClearUndoHistory();
-    }
-    ~CollectedRowsRepaint() override
-    {
-        if (GReplayWindow* replay = fBrain.Get()->GetReplayWindow())
-            if (replay->IsReplaying())
-                replay->ToggleReplay();
-        RunToolkitFor(50);
+        DrawTheMadePage();
     }
 
     // Starts the replay and lets it take the run away to put it back.
     void StartReplay()
     {
-        ASSERT_TRUE(DispatchMenuCommand(L"RpLt", false));
-        RunToolkitFor(60);
-        ASSERT_TRUE(fBrain.Get()->GetReplayWindow()->IsReplaying());
+        ASSERT_TRUE(StartReplayFromTheMenu());
         Tick(1);
-        fNow += 300000;
-        fClock.SetMicroseconds(fNow);
-        RunToolkitFor(100);
+        Advance(300000, 100);
     }
     // One tick of the replay timer at a clock that moved on, every message
     // it posted handled; nothing painted yet.  The canvas rectangles the
@@ -153,12 +135,7 @@ protected:
     std::vector<GIntRect> Tick(int64_t milliseconds)
     {
         const size_t before = GetPendingInvalidationCount();
-        fNow += milliseconds * 1000;
-        fClock.SetMicroseconds(fNow);
-        GMessageTimer* timer = fBrain.Get()->GetReplayWindow()->GetReplayTimer();
-        if (timer->IsRunning())
-            GMessageTimer::OSTimerFired(timer->GetTimerID());
-        DeliverAllPendingMessages();
+        FireReplayTick(milliseconds);
         const std::vector<GIntRect> all = GetPendingInvalidationRects();
         return std::vector<GIntRect>(all.begin() + std::ptrdiff_t(std::min(before, all.size())), all.end());
     }
@@ -178,9 +155,7 @@ protected:
     {
         GMessageTimer* timer = fBrain.Get()->GetReplayWindow()->GetReplayTimer();
         timer->OSStopTimer();
-        fNow += 300000;
-        fClock.SetMicroseconds(fNow);
-        RunToolkitFor(100);
+        Advance(300000, 100);
         for (int round = 0; round < 20 && GetPendingInvalidationCount() != 0; ++round)
             RunToolkitFor(50);
         timer->OSStartTimer();
@@ -228,10 +203,6 @@ protected:
         return CanvasRect(page, r);
     }
 
-    ScopedClock fClock;
-    int64_t fNow = 1000000;
-    ScopedAppBrain fBrain;
-    GPage* page = nullptr;
     GColumn* time = nullptr;
     GColumn* position = nullptr;
     GUITable* table = nullptr;

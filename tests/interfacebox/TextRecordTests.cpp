@@ -316,4 +316,45 @@ TEST_F(TextStream, AFullBufferReadsOnlyItsFreeSpaceAfterCompaction)
     const std::string unread = fStream->GetUnreadText();
     EXPECT_EQ(unread, many.substr(5));
 }
+TEST_F(TextStream, ReadAllRecordsTakesEveryCompleteBlockAndLeavesTheRest)
+{
+    std::vector<Values> records = {{9}};
+    EXPECT_EQ(fStream->ReadAllRecords(&records), 0);
+    EXPECT_TRUE(records.empty()) << "no block: an empty list";
+
+    Arrive("{1,2}\r\n{1,x}\r\n{3}\r\n{4");
+    EXPECT_EQ(fStream->ReadAllRecords(&records), 3);
+    EXPECT_EQ(records, (std::vector<Values>{{1, 2}, {}, {3}})) << "the record without values stays in the list";
+    EXPECT_EQ(fStream->GetBlockCount(), 0);
+    EXPECT_STREQ(fStream->GetUnreadText(), "{4");
+}
+
+TEST_F(TextStream, CommandsGoToTheSourceOnlyWhenThereIsOne)
+{
+    fStream->SendCommandToInterface("g\r");
+    EXPECT_EQ(fDevice->WrittenText(), "g\r");
+    GMBLTessoraTextInputStream withoutSource;
+    withoutSource.SendCommandToInterface("g\r");
+    EXPECT_EQ(fDevice->WrittenText(), "g\r");
+}
+
+TEST_F(TextStream, DebugLogShowsTextAsTextAndOtherBytesAsNumbers)
+{
+    Arrive("{1}\r\n");
+    {
+        TraceCapture trace;
+        fStream->DebugLogData("Unread");
+        EXPECT_NE(trace.Text().find(L"Unread Bytes:5 [ Total In Buffer:5]"), cppstring::npos) << trace.Text();
+        EXPECT_NE(trace.Text().find(L"As Text: {1}"), cppstring::npos) << trace.Text();
+    }
+    std::vector<uint8_t> bytes(18);
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = uint8_t(i * 15);
+    TraceCapture trace;
+    fStream->DebugLogData("Packet", bytes.data(), int32_t(bytes.size()));
+    const cppstring text = trace.Text();
+    EXPECT_EQ(text.find(L"As Text"), cppstring::npos);
+    EXPECT_NE(text.find(L"[0][0]0 15 30 "), cppstring::npos) << text;
+    EXPECT_NE(text.find(L"[16][16]240 255  [18]"), cppstring::npos) << text;
+}
 }

@@ -15,6 +15,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -57,6 +58,14 @@ public:
     bool SendPacket(const std::string& path, const std::vector<uint8_t>& payload);
     // Everything the device wrote and the far end has not taken yet.
     std::vector<uint8_t> TakeWritten(const std::string& path);
+    // Called on the writer's thread after each write the node took, so a far
+    // end answers before the write returns; null stops the calls (and waits
+    // for one under way).
+    void SetFarEndPump(const std::string& path, std::function<void()> pump);
+    // The node is gone as on an unplug: its far end closes, reads and writes
+    // of its open descriptors fail with ENODEV (a waiting read at once),
+    // opening it fails with ENOENT, and the path may take a new node.
+    bool Unplug(const std::string& path);
     // The node's configuration requests so far, oldest first.
     std::vector<Configuration> Configurations(const std::string& path) const;
 
@@ -110,6 +119,7 @@ private:
     mutable std::mutex fMutex;   // the maps and the scripts
     std::map<std::string, std::unique_ptr<Node>> fNodes;
     std::map<int, Node*> fDescriptors;
+    std::vector<std::unique_ptr<Node>> fUnplugged;   // still known to their descriptors
     int fThreadCreationError = 0;
     std::vector<std::string> fOpenedPaths;
     std::atomic<int> fSignals{0};

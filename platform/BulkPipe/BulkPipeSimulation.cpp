@@ -152,6 +152,7 @@ std::vector<BoxSetup> ParseBoxFile(const std::string& name, const std::string& c
     std::istringstream lines(content);
     std::string line;
     int number = 0;
+    bool skipping = false;   // the set-up lines of a box line skipped
     while (std::getline(lines, line))
     {
         ++number;
@@ -171,6 +172,7 @@ std::vector<BoxSetup> ParseBoxFile(const std::string& name, const std::string& c
                 (fields >> more))
             {
                 Complain(name, number, "a box is \"box /dev/tlxusbN\"");
+                skipping = true;
                 continue;
             }
             bool listed = false;
@@ -179,10 +181,17 @@ std::vector<BoxSetup> ParseBoxFile(const std::string& name, const std::string& c
             if (listed)
             {
                 Complain(name, number, "the box is listed already");
+                skipping = true;
                 continue;
             }
             setups.emplace_back();
             setups.back().path = path;
+            skipping = false;
+            continue;
+        }
+        if (skipping)
+        {
+            Complain(name, number, "the box above was skipped");
             continue;
         }
         if (setups.empty())

@@ -1,5 +1,6 @@
 // A simulated kernel driver for the bulk-pipe transport, for tests, fuzz
-// targets and benchmarks (never the program).  While it lives it stands in
+// targets and benchmarks, and for the program's simulated interface boxes
+// (only under BULKPIPE_SIMULATION_DEVICES).  While it lives it stands in
 // the driver seam; calls for anything but its nodes go to the system.
 //
 // A node is a device path ("/dev/tlxusb0") whose far end the test drives: a

@@ -43,7 +43,8 @@
 //   fault count N             every reply with N values (zeros added or
 //                             values left out)
 // Blank lines and lines beginning with '#' are ignored; a line that cannot
-// be read is skipped with a line on standard error.  Removing a box line
+// be read is skipped with a line on standard error (a box line with its
+// set-up lines).  Removing a box line
 // unplugs that box; a box whose set-up lines change takes the new set-up
 // (what its lines leave out back at the defaults) and stays plugged in.
 #pragma once

@@ -17,7 +17,7 @@
 #include "platform/BulkPipe/SimulatedBulkPipeDriver.h"
 #include "platform/BulkPipe/SimulatedInterfaceBox.h"
 #include "tests/interfacebox/InterfaceBoxTestSupport.h"
-#include "tests/transports/TransportTestSupport.h"
+#include "tests/support/InputRecorder.h"
 
 namespace simulated_box
 {
@@ -305,7 +305,7 @@ TEST_F(SimulatedBoxTest, UnpluggingEndsTheListenerAndFailsTheDevicesCalls)
     TraceCapture traces;
     fBox->Unplug();
     EXPECT_TRUE(WaitForWork([&] { return !fDevice->IsListenerRunning(); }));
-    EXPECT_TRUE(Contains(traces.Text(), L"USB Bulk read failed with errno = 13h.")) << traces.Text();
+    EXPECT_NE(traces.Text().find(L"USB Bulk read failed with errno = 13h."), cppstring::npos) << traces.Text();
     EXPECT_FALSE(Write(*fDevice, "s{7}\r"));
     EXPECT_EQ(fDevice->Close(), 0);
     EXPECT_EQ(fDevice->Open(nullptr), -1);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/devices/GUSBBulkPipeDevice.h"
+#include "platform/shared/SimulatedSignal.h"
 
 namespace
 {

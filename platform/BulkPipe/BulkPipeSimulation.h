@@ -16,7 +16,7 @@
 
 #include "platform/BulkPipe/SimulatedBulkPipeDriver.h"
 #include "platform/BulkPipe/SimulatedInterfaceBox.h"
-#include "platform/shared/SimulatedSignal.h"
+#include "platform/shared/SimulationFile.h"
 
 class BulkPipeSimulation : public SimulatedBulkPipeDriver
 {

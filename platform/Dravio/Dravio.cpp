@@ -3,6 +3,7 @@
 #include "platform/Dravio/Dravio.h"
 #include "platform/Dravio/DravioSimulation.h"
 #include "platform/shared/SimulatedSignal.h"
+#include "platform/shared/SimulationFile.h"
 
 #include <algorithm>
 #include <array>

@@ -212,8 +212,10 @@ std::vector<BoxSetup> ParseBoxFile(const std::string& name, const std::string& c
 
 BulkPipeSimulation::BulkPipeSimulation(const std::string& deviceFile) : fDeviceFile(deviceFile)
 {
-    const char* folder = std::getenv("TMPDIR");
-    std::string pattern = std::string(folder != nullptr && *folder != '\0' ? folder : "/tmp") + "/kelmora-bulkpipe-XXXXXX";
+    // The user's temporary folder: TMPDIR, else the system's.
+    std::error_code noFolder;
+    const std::filesystem::path folder = std::filesystem::temp_directory_path(noFolder);
+    const std::string pattern = (folder / "kelmora-bulkpipe-XXXXXX").string();
     std::vector<char> buffer(pattern.begin(), pattern.end());
     buffer.push_back('\0');
     if (mkdtemp(buffer.data()) != nullptr)

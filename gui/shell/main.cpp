@@ -3,10 +3,12 @@
 #include <gtkmm.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
+#include "platform/BulkPipe/BulkPipeSimulation.h"
 #include "platform/Dravio/Dravio.h"
 #include "core/app/GApplicationBrain.h"
 #include "core/devices/DeviceSourceClasses.h"
@@ -73,6 +75,9 @@ int main(int argc, char* argv[])
     // GLib's thread system is always on (GLib 2.32 and later): nothing to start.
     Gtk::Main kit(argc, argv, true);
     LXTerminationSignals endingSignals;
+    // Simulated interface boxes, only under BULKPIPE_SIMULATION_DEVICES;
+    // before the first USB poll, and kept until the program ends.
+    const std::unique_ptr<BulkPipeSimulation> bulkPipeSimulation = StartBulkPipeSimulation();
     Dravio_Init();
     RegisterDeviceSourceClasses();
     Trace(OSGetOSDescription(), "main", "main", __LINE__);

@@ -54,6 +54,9 @@ struct SimulatedBulkPipeDriver::Node
     std::atomic<size_t> unread{0};
     std::atomic<bool> waiting{false};
     std::atomic<bool> stalling{false};
+    std::atomic<bool> unplugged{false};
+    std::mutex pumping;
+    std::function<void()> pump;   // under pumping
 
     ~Node()
     {
@@ -144,6 +147,30 @@ std::vector<uint8_t> SimulatedBulkPipeDriver::TakeWritten(const std::string& pat
         written.insert(written.end(), chunk.begin(), chunk.begin() + n);
     }
     return written;
+}
+
+void SimulatedBulkPipeDriver::SetFarEndPump(const std::string& path, std::function<void()> pump)
+{
+    if (Node* node = FindNode(path))
+    {
+        std::lock_guard<std::mutex> lock(node->pumping);
+        node->pump = std::move(pump);
+    }
+}
+
+bool SimulatedBulkPipeDriver::Unplug(const std::string& path)
+{
+    std::lock_guard<std::mutex> lock(fMutex);
+    auto found = fNodes.find(path);
+    if (found == fNodes.end())
+        return false;
+    Node* node = found->second.get();
+    node->unplugged = true;
+    // A waiting read sees the hang-up.
+    shutdown(node->farEnd, SHUT_RDWR);
+    fUnplugged.push_back(std::move(found->second));
+    fNodes.erase(found);
+    return true;
 }
 
 std::vector<SimulatedBulkPipeDriver::Configuration>
@@ -274,6 +301,11 @@ ssize_t SimulatedBulkPipeDriver::Read(int descriptor, void* buffer, size_t count
         return GBulkPipeDriver::Read(descriptor, buffer, count);
 
     std::lock_guard<std::mutex> reading(node->reading);
+    if (node->unplugged)
+    {
+        errno = ENODEV;
+        return -1;
+    }
     if (node->unread == 0)
     {
         // A transfer waiting is taken at once; else the read waits for one,
@@ -296,6 +328,11 @@ ssize_t SimulatedBulkPipeDriver::Read(int descriptor, void* buffer, size_t count
             }
             if (ready == 0)
                 return 0;   // the read time-out passed
+            if (node->unplugged)
+            {
+                errno = ENODEV;
+                return -1;
+            }
             n = recv(descriptor, node->transfer.data(), node->transfer.size(), MSG_DONTWAIT);
         }
         if (n <= 0)
@@ -328,6 +365,11 @@ ssize_t SimulatedBulkPipeDriver::Write(int descriptor, const void* bytes, size_t
     Node* node = NodeOfDescriptor(descriptor);
     if (node == nullptr)
         return GBulkPipeDriver::Write(descriptor, bytes, count);
+    if (node->unplugged)
+    {
+        errno = ENODEV;
+        return -1;
+    }
     size_t allowed = count;
     {
         std::lock_guard<std::mutex> lock(fMutex);
@@ -337,7 +379,14 @@ ssize_t SimulatedBulkPipeDriver::Write(int descriptor, const void* bytes, size_t
             node->writeLimit = 0;
         }
     }
-    return send(descriptor, bytes, allowed, MSG_NOSIGNAL);
+    const ssize_t sent = send(descriptor, bytes, allowed, MSG_NOSIGNAL);
+    if (sent > 0)
+    {
+        std::lock_guard<std::mutex> lock(node->pumping);
+        if (node->pump)
+            node->pump();
+    }
+    return sent;
 }
 
 int SimulatedBulkPipeDriver::Close(int descriptor)

@@ -1,5 +1,6 @@
 // A simulated kernel driver for the bulk-pipe transport, for tests, fuzz
-// targets and benchmarks (never the program).  While it lives it stands in
+// targets and benchmarks, and for the program's simulated interface boxes
+// (only under BULKPIPE_SIMULATION_DEVICES).  While it lives it stands in
 // the driver seam; calls for anything but its nodes go to the system.
 //
 // A node is a device path ("/dev/tlxusb0") whose far end the test drives: a
@@ -15,6 +16,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -57,6 +59,14 @@ public:
     bool SendPacket(const std::string& path, const std::vector<uint8_t>& payload);
     // Everything the device wrote and the far end has not taken yet.
     std::vector<uint8_t> TakeWritten(const std::string& path);
+    // Called on the writer's thread after each write the node took, so a far
+    // end answers before the write returns; null stops the calls (and waits
+    // for one under way).
+    void SetFarEndPump(const std::string& path, std::function<void()> pump);
+    // The node is gone as on an unplug: its far end closes, reads and writes
+    // of its open descriptors fail with ENODEV (a waiting read at once),
+    // opening it fails with ENOENT, and the path may take a new node.
+    bool Unplug(const std::string& path);
     // The node's configuration requests so far, oldest first.
     std::vector<Configuration> Configurations(const std::string& path) const;
 
@@ -110,6 +120,7 @@ private:
     mutable std::mutex fMutex;   // the maps and the scripts
     std::map<std::string, std::unique_ptr<Node>> fNodes;
     std::map<int, Node*> fDescriptors;
+    std::vector<std::unique_ptr<Node>> fUnplugged;   // still known to their descriptors
     int fThreadCreationError = 0;
     std::vector<std::string> fOpenedPaths;
     std::atomic<int> fSignals{0};

@@ -2,6 +2,8 @@
 // and fail as the tests or the device file set them up.
 #include "platform/Dravio/Dravio.h"
 #include "platform/Dravio/DravioSimulation.h"
+#include "platform/shared/SimulatedSignal.h"
+#include "platform/shared/SimulationFile.h"
 
 #include <algorithm>
 #include <array>
@@ -70,33 +72,15 @@ const PeriodRules* RulesOf(const Kind& kind)
     }
 }
 
-struct Signal
-{
-    int32_t kind = DRAVIO_SIM_SIGNAL_CONSTANT;
-    std::vector<double> values;
-};
+using Signal = SimulatedSignal;
+static_assert(int32_t(DRAVIO_SIM_SIGNAL_CONSTANT) == SimulatedSignal::kConstant &&
+                  int32_t(DRAVIO_SIM_SIGNAL_RAMP) == SimulatedSignal::kRamp &&
+                  int32_t(DRAVIO_SIM_SIGNAL_SINE) == SimulatedSignal::kSine &&
+                  int32_t(DRAVIO_SIM_SIGNAL_STEPS) == SimulatedSignal::kSteps &&
+                  int32_t(DRAVIO_SIM_SIGNAL_LIST) == SimulatedSignal::kList,
+              "the library's signal kinds are the shared ones");
 
-bool SignalFits(int32_t kind, const std::vector<double>& values)
-{
-    for (double value : values)
-        if (!std::isfinite(value))
-            return false;
-    switch (kind)
-    {
-    case DRAVIO_SIM_SIGNAL_CONSTANT:
-        return values.size() == 1;
-    case DRAVIO_SIM_SIGNAL_RAMP:
-        return values.size() == 2;
-    case DRAVIO_SIM_SIGNAL_SINE:
-        return values.size() == 3 && values[2] > 0.0;
-    case DRAVIO_SIM_SIGNAL_STEPS:
-        return values.size() >= 2 && values[0] > 0.0;
-    case DRAVIO_SIM_SIGNAL_LIST:
-        return !values.empty();
-    default:
-        return false;
-    }
-}
+bool SignalFits(int32_t kind, const std::vector<double>& values) { return SimulatedSignalFits(kind, values); }
 
 // The set-up lines of a device of the file.
 struct FileSetup
@@ -194,10 +178,7 @@ struct FileDevice
 // What was last read of the device file.
 struct DeviceFile
 {
-    std::string name;
-    bool seen = false;
-    struct stat status{};
-    std::string content;
+    SimulationFile text;
     std::vector<FileDevice> devices;
 };
 
@@ -296,24 +277,7 @@ int32_t ToRaw(const DeviceState& device, double value)
 
 double SignalAt(DeviceState& device, int64_t time)
 {
-    const std::vector<double>& v = device.signal.values;
-    const double seconds = static_cast<double>(time - device.pluggedAt) / 1e6;
-    switch (device.signal.kind)
-    {
-    case DRAVIO_SIM_SIGNAL_RAMP:
-        return v[0] + v[1] * seconds;
-    case DRAVIO_SIM_SIGNAL_SINE:
-        return v[0] + v[1] * std::sin(2.0 * M_PI * seconds / v[2]);
-    case DRAVIO_SIM_SIGNAL_STEPS:
-    {
-        const double step = std::floor(std::max(0.0, seconds) / v[0]);
-        return v[1 + static_cast<size_t>(std::fmod(step, static_cast<double>(v.size() - 1)))];
-    }
-    case DRAVIO_SIM_SIGNAL_LIST:
-        return v[device.listIndex++ % v.size()];
-    default:
-        return v[0];
-    }
+    return SimulatedSignalValue(device.signal, static_cast<double>(time - device.pluggedAt) / 1e6, &device.listIndex);
 }
 
 // Sets the period, brought to whole ticks of the kind and held to its
@@ -497,16 +461,7 @@ bool ReadHex(const std::string& text, std::vector<uint8_t>& bytes)
 
 bool ReadNumbers(std::istringstream& fields, std::vector<double>& numbers)
 {
-    std::string word;
-    while (fields >> word)
-    {
-        char* end = nullptr;
-        const double value = std::strtod(word.c_str(), &end);
-        if (end == word.c_str() || *end != '\0')
-            return false;
-        numbers.push_back(value);
-    }
-    return true;
+    return ReadSimulationNumbers(fields, numbers);
 }
 
 // One set-up line into the setup; an empty answer when it was read.
@@ -541,20 +496,9 @@ std::string ReadSetupLine(const std::string& keyword, std::istringstream& fields
     }
     if (keyword == "signal")
     {
-        static const std::map<std::string, int32_t> kinds = {{"constant", DRAVIO_SIM_SIGNAL_CONSTANT},
-                                                             {"ramp", DRAVIO_SIM_SIGNAL_RAMP},
-                                                             {"sine", DRAVIO_SIM_SIGNAL_SINE},
-                                                             {"steps", DRAVIO_SIM_SIGNAL_STEPS},
-                                                             {"list", DRAVIO_SIM_SIGNAL_LIST}};
-        std::string name;
-        values >> name;
-        auto found = kinds.find(name);
-        std::vector<double> numbers;
-        if (found == kinds.end() || !ReadNumbers(values, numbers) || !SignalFits(found->second, numbers))
+        if (!ReadSimulatedSignal(values, &setup.signal))
             return "not a signal";
         setup.hasSignal = true;
-        setup.signal.kind = found->second;
-        setup.signal.values = numbers;
         return std::string();
     }
     if (keyword == "firmware")
@@ -668,12 +612,6 @@ std::vector<FileDevice> ParseDeviceFile(const std::string& name, const std::stri
     return devices;
 }
 
-bool SameFile(const struct stat& a, const struct stat& b)
-{
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
-           a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
-}
-
 // Brings the devices of the file up to its present text: a full read, or,
 // unless forced, only when the file looks changed.  Called with the lock
 // held.
@@ -683,25 +621,10 @@ void SyncDeviceFile(bool force)
     DeviceFile& file = simulation.file;
     const char* variable = std::getenv("DRAVIO_SIMULATION_DEVICES");
     const std::string name = variable != nullptr ? variable : "";
-    struct stat status{};
-    const bool exists = !name.empty() && ::stat(name.c_str(), &status) == 0;
-    if (!force && file.seen && name == file.name && exists && SameFile(status, file.status))
+    if (!file.text.Refresh(name, force))
         return;
-    std::string content;
-    if (exists)
-    {
-        std::ifstream in(name, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        content = text.str();
-    }
-    const bool changed = !file.seen || name != file.name || content != file.content;
-    file.name = name;
-    file.seen = true;
-    file.status = status;
-    if (!changed)
-        return;
-    file.content = content;
+    const bool exists = file.text.exists;
+    const std::string& content = file.text.content;
     file.devices = exists ? ParseDeviceFile(name, content) : std::vector<FileDevice>();
     // Devices gone from the file are unplugged; the others take their set-up.
     std::map<std::pair<Kind, std::string>, std::shared_ptr<DeviceState>> kept;
@@ -965,7 +888,7 @@ void Answer(const uint8_t* bytes, uint32_t count, void* reply, uint32_t* replyLe
     if (reply == nullptr || replyLength == nullptr)
         return;
     const uint32_t copied = std::min(*replyLength, count);
-    if (copied > 0)
+    if (copied > 0 && bytes != nullptr)
         std::memcpy(reply, bytes, copied);
     *replyLength = copied;
 }

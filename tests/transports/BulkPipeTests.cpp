@@ -336,3 +336,50 @@ TEST_F(BulkPipeTest, AHundredOpenAndCloseCyclesLeaveNoThreadAndNoDescriptor)
     EXPECT_EQ(CountProcEntries("/proc/self/fd"), descriptors);
     EXPECT_EQ(fDriver.OpenNodeDescriptors(), 0);
 }
+
+// An unplugged node: the waiting listener ends on a failed read, writes and
+// opens fail, and the path can take a new node.
+TEST_F(BulkPipeTest, AnUnpluggedNodeFailsItsDescriptorsAsARealUnplug)
+{
+    auto device = MakeDevice();
+    ASSERT_EQ(device->Open(nullptr), 0);
+    WaitForListener();
+    TraceCapture traces;
+    ASSERT_TRUE(fDriver.Unplug(kNode));
+    EXPECT_FALSE(fDriver.Unplug(kNode));
+    ASSERT_TRUE(WaitForListenerEnd(*device));
+    EXPECT_TRUE(Contains(traces.Text(), L"USB Bulk read failed with errno = 13h.")) << traces.Text();
+    uint8_t byte = 's';
+    uint32_t count = 1;
+    EXPECT_EQ(device->OSWrite(&byte, &count), -1);
+    EXPECT_EQ(device->Close(), 0);
+    EXPECT_EQ(device->Open(nullptr), -1);
+    EXPECT_EQ(fDriver.OpenNodeDescriptors(), 0);
+
+    ASSERT_TRUE(fDriver.AddNode(kNode));
+    ASSERT_EQ(device->Open(nullptr), 0);
+    ASSERT_TRUE(fDriver.SendPacket(kNode, Bytes(3, 1)));
+    EXPECT_EQ(ReadBytes(*device, 3), Bytes(3, 1));
+}
+
+// The far end's pump runs on the writer's thread before the write returns,
+// once per write the node took.
+TEST_F(BulkPipeTest, TheFarEndPumpAnswersBeforeTheWriteReturns)
+{
+    std::vector<std::vector<uint8_t>> seen;
+    fDriver.SetFarEndPump(kNode, [&] {
+        seen.push_back(fDriver.TakeWritten(kNode));
+        fDriver.SendPacket(kNode, Bytes(2, seen.back().front()));
+    });
+    auto device = MakeDevice();
+    ASSERT_EQ(device->Open(nullptr), 0);
+    const std::vector<uint8_t> command = {9, 8, 7};
+    uint32_t count = 3;
+    ASSERT_EQ(device->OSWrite(command.data(), &count), 0);
+    EXPECT_EQ(seen, std::vector<std::vector<uint8_t>>{command});
+    EXPECT_EQ(ReadBytes(*device, 2), Bytes(2, 9));
+    fDriver.SetFarEndPump(kNode, nullptr);
+    count = 3;
+    ASSERT_EQ(device->OSWrite(command.data(), &count), 0);
+    EXPECT_EQ(seen.size(), 1u);
+}

@@ -17,6 +17,7 @@
 #include "core/devices/GDeviceIO.h"
 #include "core/foundation/GAssert.h"
 #include "core/objects/GStdTypes.h"
+#include "tests/support/InputRecorder.h"
 #include "tests/support/KelmoraTestSupport.h"
 
 // A device whose platform half records each call; its answers are scripted.
@@ -96,36 +97,6 @@ public:
     int32_t readResult = 0;
     std::deque<int32_t> closeResults;
     std::deque<std::pair<uint32_t, int32_t>> writeAnswers;
-};
-
-// The input a listener delivered to a read callback, chunk by chunk.
-class InputRecorder
-{
-public:
-    static int32_t Callback(uint8_t* bytes, int32_t count, void* context)
-    {
-        InputRecorder* recorder = static_cast<InputRecorder*>(context);
-        std::lock_guard<std::mutex> lock(recorder->fMutex);
-        recorder->fChunks.emplace_back(bytes, bytes + count);
-        recorder->fChanged.notify_all();
-        return 0;
-    }
-    // Waits up to 5 s for the number of chunks.
-    bool WaitForChunks(size_t count)
-    {
-        std::unique_lock<std::mutex> lock(fMutex);
-        return fChanged.wait_for(lock, std::chrono::seconds(5), [&] { return fChunks.size() >= count; });
-    }
-    std::vector<std::vector<uint8_t>> Chunks()
-    {
-        std::lock_guard<std::mutex> lock(fMutex);
-        return fChunks;
-    }
-
-private:
-    std::mutex fMutex;
-    std::condition_variable fChanged;
-    std::vector<std::vector<uint8_t>> fChunks;
 };
 
 // Entries of a /proc/self folder: the process's threads or descriptors.

@@ -1,0 +1,334 @@
+#include "platform/BulkPipe/BulkPipeSimulation.h"
+
+#include <stdlib.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+#include <vector>
+
+#include "core/devices/GUSBBulkPipeDevice.h"
+#include "platform/shared/SimulatedSignal.h"
+
+namespace
+{
+const char kVariable[] = "BULKPIPE_SIMULATION_DEVICES";
+const char kNodePrefix[] = "/dev/tlxusb";
+
+void Complain(const std::string& file, int line, const std::string& reason)
+{
+    std::fprintf(stderr, "Bulk-pipe simulation: %s line %d skipped: %s\n", file.c_str(), line, reason.c_str());
+}
+
+// The folders of live simulations, removed also when the process ends by
+// exit() with the simulation still alive (it is never destroyed then: open
+// devices may still use its driver).
+std::mutex gFoldersMutex;
+std::vector<std::string>& FoldersToRemove()
+{
+    static std::vector<std::string>* folders = new std::vector<std::string>;
+    return *folders;
+}
+
+void RemoveFolder(const std::string& folder)
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+}
+
+void RemoveFoldersAtExit()
+{
+    std::lock_guard<std::mutex> lock(gFoldersMutex);
+    for (const std::string& folder : FoldersToRemove())
+        RemoveFolder(folder);
+    FoldersToRemove().clear();
+}
+
+bool IsWhole(double value, double low, double high)
+{
+    return value == std::floor(value) && value >= low && value <= high;
+}
+
+// The set-up lines of one box of the file.
+struct BoxSetup
+{
+    std::string path;
+    std::string text;   // the lines as read, to notice a change
+    std::vector<std::pair<size_t, double>> status;
+    struct ChannelLine
+    {
+        int index;
+        int32_t autoID;
+        SimulatedSignal signal;
+    };
+    std::vector<ChannelLine> channels;
+    bool silent = false;
+    size_t shortBy = 0;
+    int count = -1;
+
+    // An empty answer when the line was read.
+    std::string Read(const std::string& keyword, std::istringstream& fields)
+    {
+        std::vector<double> numbers;
+        if (keyword == "firmware" || keyword == "error" || keyword == "battery" || keyword == "deviceid")
+        {
+            if (!ReadSimulationNumbers(fields, numbers) || numbers.size() != 1)
+                return keyword + " takes one number";
+            const size_t index = keyword == "firmware" ? 0 : keyword == "error" ? 1 : keyword == "battery" ? 2 : 16;
+            status.push_back({index, numbers[0]});
+            return std::string();
+        }
+        if (keyword == "status")
+        {
+            if (!ReadSimulationNumbers(fields, numbers) || numbers.size() != 2 || !IsWhole(numbers[0], 0, 16))
+                return "a status line is an index from 0 to 16 and a value";
+            status.push_back({size_t(numbers[0]), numbers[1]});
+            return std::string();
+        }
+        if (keyword == "channel")
+        {
+            double index = 0;
+            double autoID = 0;
+            ChannelLine line{};
+            if (!(fields >> index >> autoID) || !IsWhole(index, 1, 6) || !IsWhole(autoID, 0, 2147483647.0) ||
+                !ReadSimulatedSignal(fields, &line.signal))
+                return "a channel line is an index from 1 to 6, an auto-ID and a signal";
+            line.index = int(index);
+            line.autoID = int32_t(autoID);
+            channels.push_back(line);
+            return std::string();
+        }
+        if (keyword == "fault")
+        {
+            std::string kind;
+            fields >> kind;
+            if (kind == "silent" && !(fields >> kind))
+            {
+                silent = true;
+                return std::string();
+            }
+            if ((kind == "short" || kind == "count") && ReadSimulationNumbers(fields, numbers) &&
+                numbers.size() == 1 && IsWhole(numbers[0], 0, 100000))
+            {
+                if (kind == "short")
+                    shortBy = size_t(numbers[0]);
+                else
+                    count = int(numbers[0]);
+                return std::string();
+            }
+            return "a fault is \"silent\", \"short K\" or \"count N\"";
+        }
+        return "unknown set-up word \"" + keyword + "\"";
+    }
+
+    void ApplyTo(SimulatedInterfaceBox& box) const
+    {
+        box.SetStatusValue(0, 1.0);
+        box.SetStatusValue(2, 6.0);
+        box.SetStatusValue(3, SimulatedInterfaceBox::kStatusMarker);
+        for (size_t index : {size_t(1), size_t(16)})
+            box.SetStatusValue(index, 0.0);
+        for (size_t index = 4; index < 16; ++index)
+            box.SetStatusValue(index, 0.0);
+        for (const auto& value : status)
+            box.SetStatusValue(value.first, value.second);
+        for (int index = 1; index <= SimulatedInterfaceBox::kChannelCount; ++index)
+            box.SetChannel(index, 0, SimulatedSignal());
+        for (const ChannelLine& line : channels)
+            box.SetChannel(line.index, line.autoID, line.signal);
+        box.SetSilent(silent);
+        box.SetShortBy(shortBy);
+        box.SetValueCount(count);
+    }
+};
+
+std::vector<BoxSetup> ParseBoxFile(const std::string& name, const std::string& content)
+{
+    std::vector<BoxSetup> setups;
+    std::istringstream lines(content);
+    std::string line;
+    int number = 0;
+    bool skipping = false;   // the set-up lines of a box line skipped
+    while (std::getline(lines, line))
+    {
+        ++number;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        std::istringstream fields(line);
+        std::string first;
+        if (!(fields >> first) || first[0] == '#')
+            continue;
+        if (first == "box")
+        {
+            std::string path;
+            std::string more;
+            fields >> path;
+            const std::string nodeName = path.size() > 5 ? path.substr(5) : std::string();
+            if (path.compare(0, sizeof kNodePrefix - 1, kNodePrefix) != 0 || nodeName.find('/') != std::string::npos ||
+                (fields >> more))
+            {
+                Complain(name, number, "a box is \"box /dev/tlxusbN\"");
+                skipping = true;
+                continue;
+            }
+            bool listed = false;
+            for (const auto& setup : setups)
+                listed = listed || setup.path == path;
+            if (listed)
+            {
+                Complain(name, number, "the box is listed already");
+                skipping = true;
+                continue;
+            }
+            setups.emplace_back();
+            setups.back().path = path;
+            skipping = false;
+            continue;
+        }
+        if (skipping)
+        {
+            Complain(name, number, "the box above was skipped");
+            continue;
+        }
+        if (setups.empty())
+        {
+            Complain(name, number, "a set-up line needs a box line above it");
+            continue;
+        }
+        const std::string problem = setups.back().Read(first, fields);
+        if (!problem.empty())
+            Complain(name, number, problem);
+        else
+            setups.back().text += line + "\n";
+    }
+    return setups;
+}
+}
+
+BulkPipeSimulation::BulkPipeSimulation(const std::string& deviceFile) : fDeviceFile(deviceFile)
+{
+    // The user's temporary folder: TMPDIR, else the system's.
+    std::error_code noFolder;
+    const std::filesystem::path folder = std::filesystem::temp_directory_path(noFolder);
+    const std::string pattern = (folder / "kelmora-bulkpipe-XXXXXX").string();
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    if (mkdtemp(buffer.data()) != nullptr)
+    {
+        fRoot = buffer.data();
+        std::lock_guard<std::mutex> lock(gFoldersMutex);
+        static const bool registered = std::atexit(RemoveFoldersAtExit) == 0;
+        (void)registered;
+        FoldersToRemove().push_back(fRoot);
+    }
+    else
+        std::fprintf(stderr, "Bulk-pipe simulation: no folder made from %s\n", pattern.c_str());
+    GUSBBulkPipeDevice::SetSysfsClassFolder(fRoot.empty() ? std::string("/nonexistent") : ClassFolder());
+    Sync();
+}
+
+BulkPipeSimulation::~BulkPipeSimulation()
+{
+    {
+        std::lock_guard<std::mutex> lock(fSyncMutex);
+        fBoxes.clear();
+    }
+    GUSBBulkPipeDevice::SetSysfsClassFolder(std::string());
+    if (!fRoot.empty())
+    {
+        RemoveFolder(fRoot);
+        std::lock_guard<std::mutex> lock(gFoldersMutex);
+        auto& folders = FoldersToRemove();
+        folders.erase(std::remove(folders.begin(), folders.end(), fRoot), folders.end());
+    }
+}
+
+std::string BulkPipeSimulation::ClassFolder() const { return fRoot.empty() ? fRoot : fRoot + "/class/usb"; }
+
+SimulatedInterfaceBox* BulkPipeSimulation::Box(const std::string& nodePath)
+{
+    std::lock_guard<std::mutex> lock(fSyncMutex);
+    auto found = fBoxes.find(nodePath);
+    return found != fBoxes.end() ? found->second.get() : nullptr;
+}
+
+DIR* BulkPipeSimulation::OpenDirectory(const char* path)
+{
+    if (path != nullptr && !fRoot.empty() && ClassFolder() == path)
+        Sync();
+    return SimulatedBulkPipeDriver::OpenDirectory(path);
+}
+
+void BulkPipeSimulation::Sync()
+{
+    std::lock_guard<std::mutex> lock(fSyncMutex);
+    if (!fFile.Refresh(fDeviceFile, false))
+        return;
+    const std::vector<BoxSetup> setups =
+        fFile.exists ? ParseBoxFile(fDeviceFile, fFile.content) : std::vector<BoxSetup>();
+    std::map<std::string, std::unique_ptr<SimulatedInterfaceBox>> kept;
+    std::map<std::string, std::string> texts;
+    for (const BoxSetup& setup : setups)
+    {
+        auto found = fBoxes.find(setup.path);
+        std::unique_ptr<SimulatedInterfaceBox> box;
+        if (found != fBoxes.end())
+            box = std::move(found->second);
+        else if (AddNode(setup.path))
+        {
+            box = std::make_unique<SimulatedInterfaceBox>(*this, setup.path);
+            std::fprintf(stderr, "Bulk-pipe simulation: box %s plugged in\n", setup.path.c_str());
+        }
+        else
+            continue;
+        if (found == fBoxes.end() || fSetupTexts[setup.path] != setup.text)
+            setup.ApplyTo(*box);
+        texts[setup.path] = setup.text;
+        kept[setup.path] = std::move(box);
+    }
+    for (auto& gone : fBoxes)
+        if (gone.second != nullptr)
+        {
+            gone.second->Unplug();
+            std::fprintf(stderr, "Bulk-pipe simulation: box %s unplugged\n", gone.first.c_str());
+        }
+    fBoxes.swap(kept);
+    fSetupTexts.swap(texts);
+    RebuildFolder();
+}
+
+// class/usb/<node>/device links to devices/<node>-usb/interface; the id
+// files lie in devices/<node>-usb, where "device/../" finds them.
+void BulkPipeSimulation::RebuildFolder()
+{
+    if (fRoot.empty())
+        return;
+    namespace fs = std::filesystem;
+    std::error_code error;
+    fs::remove_all(fRoot + "/class", error);
+    fs::remove_all(fRoot + "/devices", error);
+    fs::create_directories(ClassFolder(), error);
+    for (const auto& box : fBoxes)
+    {
+        const std::string name = box.first.substr(std::string("/dev/").size());
+        const std::string device = fRoot + "/devices/" + name + "-usb";
+        fs::create_directories(device + "/interface", error);
+        fs::create_directories(ClassFolder() + "/" + name, error);
+        std::ofstream(device + "/idVendor") << "08f7\n";
+        std::ofstream(device + "/idProduct") << "0001\n";
+        fs::create_directory_symlink(device + "/interface", ClassFolder() + "/" + name + "/device", error);
+    }
+}
+
+std::unique_ptr<BulkPipeSimulation> StartBulkPipeSimulation()
+{
+    const char* file = std::getenv(kVariable);
+    if (file == nullptr || *file == '\0')
+        return nullptr;
+    return std::make_unique<BulkPipeSimulation>(file);
+}

@@ -1,0 +1,152 @@
+// A simulated interface box: the far end of a node of the simulated bulk-pipe
+// driver.  What the device writes is split into commands at each CR; each
+// command is logged with the box's time and answered, before the device's
+// write returns, as a box answers it:
+//   s\r           wake, no reply
+//   s{0}\r        reset, no reply
+//   s{6,5,n}\r    the device ID becomes n (status value 16), no reply
+//   s{7}\r        status: 17 values; 0 the firmware version, 1 the error
+//                 value, 2 the battery, 3 8888, 16 the device ID, the others
+//                 as set (0 at first)
+//   s{80,0}\r     the six channels' auto-IDs, channel index 1 to 6
+//   s{8,ID,0}\r   the channel's auto-ID, 0, 0 (ID 1 to 4, 11, 12)
+//   s{9,ID}\r     one reading: the channel's signal at the box's time
+// Every other command (also of an unknown channel) is logged, not answered.
+// A reply is a brace record of 14 x n + 5 bytes for n values ("{", per value
+// a blank or "," and the value as "%13.5E" in the C locale, " }", CR, LF),
+// sent in transfers of 64 bytes, the last one short.
+//
+// The box's time is the program's clock (the clock seam of GHooks), counted
+// from the box's making; a ramp, sine or steps signal runs from then.
+//
+// A program started with the environment variable
+// BULKPIPE_SIMULATION_DEVICES naming a device file gets these boxes from
+// the file (see StartBulkPipeSimulation).  Its form, one box a "box" line
+// and set-up lines after it:
+//   box /dev/tlxusbN          the box's node (the name begins with tlxusb)
+//   firmware V                status value 0 (1.0 without the line)
+//   error V                   status value 1 (0)
+//   battery V                 status value 2 (volts; 6.0)
+//   deviceid N                status value 16 (0)
+//   status I V                status value I (0 to 16) is V; "status 3 V"
+//                             puts another value in place of 8888
+//   channel N AUTOID SIGNAL   channel index N (1 to 4 analog CH1 to CH4, 5
+//                             and 6 DIG1 and DIG2): its sensor's auto-ID
+//                             (0: none) and its signal in volts, one of
+//                               constant V
+//                               ramp START SLOPE     per second
+//                               sine OFFSET AMPLITUDE PERIOD
+//                               steps SECONDS V1 V2 ...
+//                               list V1 V2 ...       one value a reading
+//   fault silent              no replies at all (reads time out)
+//   fault short K             every reply K bytes short
+//   fault count N             every reply with N values (zeros added or
+//                             values left out)
+// Blank lines and lines beginning with '#' are ignored; a line that cannot
+// be read is skipped with a line on standard error (a box line with its
+// set-up lines).  Removing a box line
+// unplugs that box; a box whose set-up lines change takes the new set-up
+// (what its lines leave out back at the defaults) and stays plugged in.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/shared/SimulatedSignal.h"
+
+class SimulatedBulkPipeDriver;
+
+class SimulatedInterfaceBox
+{
+public:
+    static constexpr size_t kStatusCount = 17;
+    static constexpr int kChannelCount = 6;
+    static constexpr size_t kTransferSize = 64;
+    static constexpr double kStatusMarker = 8888.0;
+
+    struct Channel
+    {
+        int32_t autoID = 0;
+        SimulatedSignal signal;
+        uint64_t listIndex = 0;
+    };
+    struct LoggedCommand
+    {
+        int64_t milliseconds;   // the box's time
+        std::string text;       // as written, with its CR
+    };
+
+    // Answers on the node from now on (the node must exist); the destructor
+    // stops answering.
+    SimulatedInterfaceBox(SimulatedBulkPipeDriver& driver, const std::string& nodePath);
+    ~SimulatedInterfaceBox();
+    SimulatedInterfaceBox(const SimulatedInterfaceBox&) = delete;
+    SimulatedInterfaceBox& operator=(const SimulatedInterfaceBox&) = delete;
+
+    const std::string& NodePath() const { return fPath; }
+
+    // --- Set-up ------------------------------------------------------------
+    // Index 0 to 16; 3 is the marker 8888 unless set otherwise.
+    void SetStatusValue(size_t index, double value);
+    double GetStatusValue(size_t index) const;
+    // Channel index 1 to 6; false for another.
+    bool SetChannel(int index, int32_t autoID, const SimulatedSignal& signal);
+
+    // --- Faults and the shape of the replies ---------------------------------
+    void SetSilent(bool silent);
+    // Every reply this many bytes short (0: whole).
+    void SetShortBy(size_t bytes);
+    // Every reply with this many values (-1: the command's own count).
+    void SetValueCount(int count);
+    // The far end closes as on an unplug; the box answers no more.
+    void Unplug();
+    // Every reply is cut also at this byte (0: only into 64-byte transfers),
+    // its two parts each sent in 64-byte transfers.
+    void SetSplitAt(size_t byte);
+    // Every transfer padded with zero bytes to 64.
+    void SetZeroPadding(bool pad);
+    // A byte 0x01 put into every reply before this byte (-1: none).
+    void SetInsertedOneAt(int byte);
+
+    // --- What happened ---------------------------------------------------
+    std::vector<LoggedCommand> Log() const;
+    void ClearLog();
+    // The box's time in milliseconds.
+    int64_t Milliseconds() const;
+
+    // The reply record of the values, as the box writes it.
+    static std::string FormatReply(const std::vector<double>& values);
+
+private:
+    typedef std::function<bool(const std::vector<double>& arguments, std::vector<double>* reply)> Handler;
+
+    void Pump();
+    void Answer(const std::string& command);
+    void Send(std::string reply);
+    double Seconds() const;
+    Channel* ChannelOfID(double id);
+
+    SimulatedBulkPipeDriver& fDriver;
+    const std::string fPath;
+    const int64_t fStart;   // microseconds of the clock seam
+
+    mutable std::mutex fMutex;   // everything below
+    std::map<int, Handler> fHandlers;   // by the command's first number
+    std::string fPending;               // written, no CR yet
+    std::vector<LoggedCommand> fLog;
+    std::array<double, kStatusCount> fStatus{};
+    std::array<Channel, kChannelCount> fChannels;
+    bool fSilent = false;
+    bool fUnplugged = false;
+    size_t fShortBy = 0;
+    int fValueCount = -1;
+    size_t fSplitAt = 0;
+    bool fZeroPadding = false;
+    int fInsertedOneAt = -1;
+};

@@ -21,12 +21,11 @@ constexpr uint32_t kHookedWaitStepMs = 5;
 
 bool IsTextByte(uint8_t byte) { return std::isprint(byte) != 0 || byte == '\r' || byte == '\n'; }
 
-bool IsAllZero(const uint8_t* bytes, int32_t count)
+bool IsZeroSubPacket(const uint8_t* bytes)
 {
-    for (int32_t i = 0; i < count; ++i)
-        if (bytes[i] != 0)
-            return false;
-    return true;
+    uint64_t halves[2];
+    std::memcpy(halves, bytes, sizeof halves);
+    return (halves[0] | halves[1]) == 0;
 }
 }
 
@@ -53,13 +52,26 @@ void GUSBTessoraDevice::Append(const uint8_t* bytes, int32_t count)
     fFifoCount += count;
 }
 
+void GUSBTessoraDevice::AppendRecord(const uint8_t* bytes, int32_t count)
+{
+    // With a whole sub-packet of room, one fixed copy; the bytes past the
+    // record lie beyond the count.
+    if (fFifoSize - fFifoCount >= kSubPacketSize)
+    {
+        std::memcpy(fFifo + fFifoCount, bytes, size_t(kSubPacketSize));
+        fFifoCount += count;
+    }
+    else
+        Append(bytes, count);
+}
+
 void GUSBTessoraDevice::KeepPacket(const uint8_t* bytes, int32_t count)
 {
     if (count == kPacketSize && !IsTextMode() && IsSubPacketMode())
     {
         int32_t used = kPacketSize;
         for (int32_t at = kSubPacketSize; at < kPacketSize; at += kSubPacketSize)
-            if (IsAllZero(bytes + at, kSubPacketSize))
+            if (IsZeroSubPacket(bytes + at))
             {
                 used = at;
                 break;
@@ -75,7 +87,7 @@ void GUSBTessoraDevice::KeepPacket(const uint8_t* bytes, int32_t count)
         for (int32_t at = 0; at < used; at += kSubPacketSize)
         {
             if (fFifoSize - fFifoCount >= record)
-                Append(bytes + at, record);
+                AppendRecord(bytes + at, record);
             else
                 Trace(L"!!!!!Attempted buffer overwrite in CPCUSBPort!!!!!\n", kTessoraUSBUnit, "XReadCallback",
                       __LINE__);
@@ -114,20 +126,19 @@ int32_t GUSBTessoraDevice::XReadCallback(uint8_t* bytes, int32_t count, void* de
     }
     const int32_t before = self->fFifoCount;
     self->KeepPacket(bytes, count);
-    const bool arrived = self->fFifoCount != before;
+    const bool wake = self->fReaderWaits && self->fFifoCount != before;
+    if (wake)
+        self->fArrivals.fetch_add(1);
     OSUnlockRecursiveMutex(self->fFifoLock);
-    if (arrived)
-        self->AnnounceArrival();
-    return 0;
-}
-
-void GUSBTessoraDevice::AnnounceArrival()
-{
+    if (wake)
     {
-        std::lock_guard<std::mutex> lock(fArrivalMutex);
-        ++fArrivals;
+        // The reader looks at the arrivals under this mutex before it waits.
+        {
+            std::lock_guard<std::mutex> lock(self->fArrivalMutex);
+        }
+        self->fArrival.notify_all();
     }
-    fArrival.notify_all();
+    return 0;
 }
 
 void GUSBTessoraDevice::WaitForArrival(uint64_t seen, uint32_t milliseconds)
@@ -138,7 +149,7 @@ void GUSBTessoraDevice::WaitForArrival(uint64_t seen, uint32_t milliseconds)
     // A clock hook without one: look at that clock every millisecond.
     const uint32_t wait = HasClockHook() ? 1 : milliseconds;
     std::unique_lock<std::mutex> lock(fArrivalMutex);
-    fArrival.wait_for(lock, std::chrono::milliseconds(wait), [&] { return fArrivals != seen; });
+    fArrival.wait_for(lock, std::chrono::milliseconds(wait), [&] { return fArrivals.load() != seen; });
 }
 
 int32_t GUSBTessoraDevice::XRead(uint8_t* buffer, int32_t* count, int32_t maximum)
@@ -149,13 +160,10 @@ int32_t GUSBTessoraDevice::XRead(uint8_t* buffer, int32_t* count, int32_t maximu
     int32_t delivered = 0;
     const uint32_t start = OSGetMilliseconds();
     const uint32_t timeOut = GetTimeOut();
+    bool waits = false;
     while (fFifoLock != nullptr)
     {
         uint64_t seen = 0;
-        {
-            std::lock_guard<std::mutex> lock(fArrivalMutex);
-            seen = fArrivals;
-        }
         if (OSTryLockRecursiveMutex(fFifoLock, kReadLockTries))
         {
             const int32_t moved = std::min(fFifoCount, wanted);
@@ -169,14 +177,24 @@ int32_t GUSBTessoraDevice::XRead(uint8_t* buffer, int32_t* count, int32_t maximu
             }
             if (fFifoCount < fFifoSize)
                 fFifo[fFifoCount] = 0;
+            waits = wanted > 0;
+            fReaderWaits = waits;
+            seen = fArrivals.load();
             OSUnlockRecursiveMutex(fFifoLock);
         }
+        else
+            seen = fArrivals.load() - 1;   // look again at once
         if (wanted == 0)
             break;
         const uint32_t elapsed = OSGetMilliseconds() - start;
         if (elapsed >= timeOut)
             break;
         WaitForArrival(seen, timeOut - elapsed);
+    }
+    if (waits && OSTryLockRecursiveMutex(fFifoLock, kReadLockTries))
+    {
+        fReaderWaits = false;
+        OSUnlockRecursiveMutex(fFifoLock);
     }
     *count = delivered;
     return 0;

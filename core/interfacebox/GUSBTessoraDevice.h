@@ -5,6 +5,7 @@
 // lock exist only while the device is open.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -76,19 +77,21 @@ public:
 private:
     // Under the FIFO lock.
     void Append(const uint8_t* bytes, int32_t count);
+    // A record of at most one sub-packet.
+    void AppendRecord(const uint8_t* bytes, int32_t count);
     void KeepPacket(const uint8_t* bytes, int32_t count);
     void FreeFifo();
-    // Wakes a reader that waits for input.
-    void AnnounceArrival();
-    // Waits up to the milliseconds for input after the arrival count seen.
+    // Waits up to the milliseconds for a packet after the arrival count seen.
     void WaitForArrival(uint64_t seen, uint32_t milliseconds);
 
     GTLXMutex fFifoLock = nullptr;
     uint8_t* fFifo = nullptr;
     int32_t fFifoSize = 0;
     int32_t fFifoCount = 0;
-
+    // Set under the FIFO lock by a reader that will wait: the listener then
+    // counts the packets that add bytes and wakes it.
+    bool fReaderWaits = false;
+    std::atomic<uint64_t> fArrivals{0};
     std::mutex fArrivalMutex;
     std::condition_variable fArrival;
-    uint64_t fArrivals = 0;   // under the arrival mutex
 };

@@ -67,7 +67,9 @@ void GUSBTessoraDevice::AppendRecord(const uint8_t* bytes, int32_t count)
 
 void GUSBTessoraDevice::KeepPacket(const uint8_t* bytes, int32_t count)
 {
-    if (count == kPacketSize && !IsTextMode() && IsSubPacketMode())
+    // The reading thread may switch the modes meanwhile: one look each.
+    const bool text = IsTextMode();
+    if (count == kPacketSize && !text && IsSubPacketMode())
     {
         int32_t used = kPacketSize;
         for (int32_t at = kSubPacketSize; at < kPacketSize; at += kSubPacketSize)
@@ -100,7 +102,7 @@ void GUSBTessoraDevice::KeepPacket(const uint8_t* bytes, int32_t count)
         Trace(L"Receive FIFO full: " + std::to_wstring(count - kept) + L" of " + std::to_wstring(count) +
                   L" packet bytes dropped.",
               kTessoraUSBUnit, "XReadCallback", __LINE__);
-    if (IsTextMode())
+    if (text)
     {
         while (kept > 1 && !IsTextByte(bytes[kept - 1]))
             --kept;

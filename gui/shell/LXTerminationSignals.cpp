@@ -1,5 +1,6 @@
 #include "gui/shell/LXTerminationSignals.h"
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -20,6 +21,7 @@ constexpr unsigned kRetryMilliseconds = 100;
 // The pipe from the handler to the main loop: read end, write end.
 int gPipe[2] = {-1, -1};
 volatile sig_atomic_t gCaught = 0;
+std::atomic<void (*)()> gEndingAction{nullptr};
 }   // namespace
 
 LXTerminationSignals::LXTerminationSignals()
@@ -99,9 +101,13 @@ bool LXTerminationSignals::TryToEnd()
     return true;
 }
 
+void LXTerminationSignals::SetEndingAction(void (*action)()) { gEndingAction = action; }
+
 void LXTerminationSignals::EndBySignal()
 {
     Trace(L"Ended by signal " + std::to_wstring(fSignal) + L".", "LXTerminationSignals", "EndBySignal", __LINE__);
+    if (void (*action)() = gEndingAction.load())
+        action();
     std::fflush(nullptr);
     std::signal(fSignal, SIG_DFL);
     std::raise(fSignal);

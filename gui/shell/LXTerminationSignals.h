@@ -18,6 +18,10 @@ public:
     LXTerminationSignals(const LXTerminationSignals&) = delete;
     LXTerminationSignals& operator=(const LXTerminationSignals&) = delete;
 
+    // Run just before the process ends by a signal (exit handlers do not
+    // run then); one action, a later one replaces it.
+    static void SetEndingAction(void (*action)());
+
 private:
     static void OnSignal(int signal);
     bool OnPipeReadable(Glib::IOCondition condition);

@@ -78,6 +78,8 @@ int main(int argc, char* argv[])
     // Simulated interface boxes, only under BULKPIPE_SIMULATION_DEVICES;
     // before the first USB poll, and kept until the program ends.
     const std::unique_ptr<BulkPipeSimulation> bulkPipeSimulation = StartBulkPipeSimulation();
+    if (bulkPipeSimulation != nullptr)
+        LXTerminationSignals::SetEndingAction(&RemoveBulkPipeSimulationFolders);
     Dravio_Init();
     RegisterDeviceSourceClasses();
     Trace(OSGetOSDescription(), "main", "main", __LINE__);

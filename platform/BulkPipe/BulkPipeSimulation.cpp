@@ -332,3 +332,5 @@ std::unique_ptr<BulkPipeSimulation> StartBulkPipeSimulation()
         return nullptr;
     return std::make_unique<BulkPipeSimulation>(file);
 }
+
+void RemoveBulkPipeSimulationFolders() { RemoveFoldersAtExit(); }

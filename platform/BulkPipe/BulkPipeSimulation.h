@@ -49,3 +49,6 @@ private:
 // (and every bulk-pipe call stays the system's).  Kept until the program
 // ends.
 std::unique_ptr<BulkPipeSimulation> StartBulkPipeSimulation();
+// Removes the folders of the simulations alive now, for a process that ends
+// without running its exit handlers (ended by a signal).
+void RemoveBulkPipeSimulationFolders();

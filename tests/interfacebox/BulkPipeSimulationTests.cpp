@@ -150,6 +150,22 @@ TEST_F(BulkPipeSimulationTest, TheFilesBoxesAreListedSetUpAndUnpluggedWhenTheirL
     EXPECT_TRUE(std::filesystem::is_empty(fTemporary.Path()));
 }
 
+// A process ended by a signal runs no exit handler: the ending removes the
+// folder of the live simulation itself.
+TEST_F(BulkPipeSimulationTest, TheFolderCanBeRemovedWhileTheSimulationLives)
+{
+    Rewrite("box /dev/tlxusb0\n");
+    ScopedVariable variable(kVariable, fFile.c_str());
+    std::unique_ptr<BulkPipeSimulation> simulation = StartBulkPipeSimulation();
+    ASSERT_NE(simulation, nullptr);
+    EXPECT_EQ(Listed(), std::vector<std::string>{"/dev/tlxusb0"});
+    ASSERT_FALSE(std::filesystem::is_empty(fTemporary.Path()));
+    RemoveBulkPipeSimulationFolders();
+    EXPECT_TRUE(std::filesystem::is_empty(fTemporary.Path()));
+    simulation.reset();
+    EXPECT_TRUE(std::filesystem::is_empty(fTemporary.Path()));
+}
+
 TEST_F(BulkPipeSimulationTest, TheShippedFileHasABoxWithItsThreeSensors)
 {
     ScopedVariable variable(kVariable, (TestSourceFolder() + "tests/support/devices/interface-box.txt").c_str());

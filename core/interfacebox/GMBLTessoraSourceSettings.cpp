@@ -181,7 +181,7 @@ double GMBLTessoraSource::GetMinimumSamplePeriod(double length, bool sampleAtZer
         for (const GMBLSensor* sensor : inputs)
         {
             const SensorRecord& record = sensor->sensorRecord;
-            if (record.ChannelType == 1 && record.IDName != kMotionDetectorIDName && record.IDName != kHeatPulserName &&
+            if (sensor->GetDirection() == 1 && record.IDName != kMotionDetectorIDName && record.IDName != kHeatPulserName &&
                 record.MaxDelta > kDigitalMaxDeltaLimit)
                 period = std::max(period, record.MaxDelta);
         }

@@ -16,6 +16,7 @@
 #include "core/collection/GMBLCollectHandlerSlowRT.h"
 #include "core/foundation/GTextUtils.h"
 #include "core/interfacebox/GMBLTessoraSource.h"
+#include "core/objects/GFileIO.h"
 #include "core/objects/GStdTypes.h"
 #include "tests/coordinator/CoordinatorTestSupport.h"
 #include "tests/support/AssertionSupport.h"
@@ -209,6 +210,32 @@ TEST_F(TessoraSourceSettings, TheFastestPeriodFollowsTheSensorsAndTheMemoryOfThe
         // The coordinator's settings give the same.
         Settings(kCollectModeTimeBased, 1.0, c.length);
         EXPECT_NEAR(box->GetMinimumSamplePeriod(), c.period, 1e-12);
+        fCoordinator->DeleteAllSensors();
+        fBrain.Get()->GetSourceServer()->DeleteAllSources();
+    }
+}
+
+TEST_F(TessoraSourceSettings, ASlowDigitalSensorSlowsTheBoxButAMotionDetectorDoesNot)
+{
+    ScopedCatalogueChange counter(L"VDC", [](SensorRecord* record) { record->MaxDelta = 0.05; });
+    ScopedCatalogueChange motion(L"MD", [](SensorRecord* record) { record->MaxDelta = 0.05; });
+    struct Case
+    {
+        const char* name;
+        std::vector<BoxSensor> sensors;
+        double period;
+    };
+    const Case cases[] = {
+        {"a counter beside a probe", {{L"V10", 1}, {L"VDC", 5}}, 0.05},
+        {"a counter alone", {{L"VDC", 5}}, 0.00002},
+        {"a motion detector beside a probe", {{L"V10", 1}, {L"MD", 5}}, 0.0002},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        GMBLTessoraSource* box = BoxWith(c.sensors);
+        ASSERT_NE(box, nullptr);
+        EXPECT_NEAR(box->GetMinimumSamplePeriod(1.0, true, false), c.period, 1e-12);
         fCoordinator->DeleteAllSensors();
         fBrain.Get()->GetSourceServer()->DeleteAllSources();
     }

@@ -15,7 +15,8 @@ cppstring GMBLCollectHandlerTessora::CheckConfigForCollect(const GCollectionReco
     GMBLSource* source = GetSource();
     if (source == nullptr)
         return text;
-    return ReplaceAll(text, GetStringByKey(L"IDSX_CHECK_CONFIG_COLLECT_SOURCE_SUB"), source->GetSourceDescription(false));
+    return ReplaceAll(text, GetStringByKey(L"IDSX_CHECK_CONFIG_COLLECT_SOURCE_SUB"),
+                      source->GetSourceDescription(false));
 }
 
 int32_t GMBLCollectHandlerTessora::PrepareForStart()

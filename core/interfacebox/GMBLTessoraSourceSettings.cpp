@@ -181,8 +181,8 @@ double GMBLTessoraSource::GetMinimumSamplePeriod(double length, bool sampleAtZer
         for (const GMBLSensor* sensor : inputs)
         {
             const SensorRecord& record = sensor->sensorRecord;
-            if (sensor->GetDirection() == 1 && record.IDName != kMotionDetectorIDName && record.IDName != kHeatPulserName &&
-                record.MaxDelta > kDigitalMaxDeltaLimit)
+            if (sensor->GetDirection() == 1 && record.IDName != kMotionDetectorIDName &&
+                record.IDName != kHeatPulserName && record.MaxDelta > kDigitalMaxDeltaLimit)
                 period = std::max(period, record.MaxDelta);
         }
     }

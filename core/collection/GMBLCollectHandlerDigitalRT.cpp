@@ -1,8 +1,5 @@
 #include "core/collection/GMBLCollectHandlerDigitalRT.h"
 
-GMBLCollectHandlerDigitalRT::GMBLCollectHandlerDigitalRT(GMBLSource* source)
-    : GMBLCollectHandler(source)
-{
-}
+GMBLCollectHandlerDigitalRT::GMBLCollectHandlerDigitalRT(GMBLSource* source) : GMBLCollectHandlerTessora(source) {}
 
 GMBLCollectHandlerDigitalRT::~GMBLCollectHandlerDigitalRT() = default;

@@ -1,10 +1,10 @@
-// The interface box's digital real-time collect handler. For now only what
-// the coordinator's start check needs: that such a handler exists.
+// The interface box's digital real-time collect handler: photogates,
+// rotary sensors and counters, and the digital-events mode.
 #pragma once
 
-#include "core/collection/GMBLCollectHandler.h"
+#include "core/collection/GMBLCollectHandlerTessora.h"
 
-class GMBLCollectHandlerDigitalRT : public GMBLCollectHandler
+class GMBLCollectHandlerDigitalRT : public GMBLCollectHandlerTessora
 {
 public:
     explicit GMBLCollectHandlerDigitalRT(GMBLSource* source);

@@ -6,6 +6,7 @@
 #include "core/devices/GMBLTrivoxSource.h"
 #include "core/devices/GMBLUSBDirectTempSource.h"
 #include "core/devices/GMBLWendleSource.h"
+#include "core/interfacebox/GMBLTessoraSource.h"
 #include "core/objects/GFileIO.h"
 #include "core/objects/GStdTypes.h"
 #include "core/sources/GSourceServer.h"
@@ -58,6 +59,18 @@ void RegisterDeviceSourceClasses()
         GMBLQuistrelSource::GetRemoteRetrievalNames(flag, names, kinds, remoteNames, remoteIDs);
     };
     RegisterSourceClass(quistrel);
+
+    // The interface box; its devices are made when its device class can
+    // open one.
+    GSourceClass box;
+    box.type = kStdTypeSourceMBLTessora;
+    box.elementTag = kTagMBLTessoraSource;
+    box.device = true;
+    box.create = [](GStdObject* parent) -> GDataSource* { return new GMBLTessoraSource(parent); };
+    box.getUnusedPorts = [](bool menuForm, std::vector<cppstring>* names, std::vector<int32_t>* kinds) {
+        GMBLTessoraSource::GetUnusedPorts(menuForm, names, kinds);
+    };
+    RegisterSourceClass(box);
 
     // The balance.
     RegisterSourceClass(

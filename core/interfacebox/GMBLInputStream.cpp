@@ -10,7 +10,7 @@
 
 namespace
 {
-const char kFile[] = "GMBLInputStream";
+const char kInputStreamFile[] = "GMBLInputStream";
 }
 
 GMBLInputStream::GMBLInputStream(GMBLSource* source) : fSource(source) { Reset(); }
@@ -27,7 +27,7 @@ void GMBLInputStream::ResetFilter() {}
 
 int32_t GMBLInputStream::ReadAllRecords(std::vector<std::vector<double>>* records)
 {
-    if (!OSAssert(records != nullptr, kFile, "ReadAllRecords", __LINE__))
+    if (!OSAssert(records != nullptr, kInputStreamFile, "ReadAllRecords", __LINE__))
         return 0;
     records->clear();
     while (GetBlockCount() > 0)
@@ -59,7 +59,7 @@ void GMBLInputStream::DebugLogData(const char* label, const uint8_t* bytes, int3
     const char* function = "DebugLogData";
     std::string head = std::string(label != nullptr ? label : "") + " Bytes:" + std::to_string(count) +
                        " [ Total In Buffer:" + std::to_string(fLength) + "]";
-    Trace(ConvertUTF8ToWide(head), kFile, function, __LINE__);
+    Trace(ConvertUTF8ToWide(head), kInputStreamFile, function, __LINE__);
     if (bytes == nullptr || count <= 0)
         return;
     bool text = true;
@@ -68,7 +68,7 @@ void GMBLInputStream::DebugLogData(const char* label, const uint8_t* bytes, int3
     if (text)
     {
         Trace(ConvertUTF8ToWide("As Text: " + std::string(reinterpret_cast<const char*>(bytes), size_t(count))),
-              kFile, function, __LINE__);
+              kInputStreamFile, function, __LINE__);
         return;
     }
     // Offsets in the buffer when the bytes lie in it, else from the bytes.
@@ -81,13 +81,13 @@ void GMBLInputStream::DebugLogData(const char* label, const uint8_t* bytes, int3
         if (i % 16 == 0)
         {
             if (!line.empty())
-                Trace(ConvertUTF8ToWide(line), kFile, function, __LINE__);
+                Trace(ConvertUTF8ToWide(line), kInputStreamFile, function, __LINE__);
             line = "[" + std::to_string(offset(i)) + "][" + std::to_string(i) + "]";
         }
         line += std::to_string(bytes[i]) + " ";
     }
     line += " [" + std::to_string(offset(count)) + "]";
-    Trace(ConvertUTF8ToWide(line), kFile, function, __LINE__);
+    Trace(ConvertUTF8ToWide(line), kInputStreamFile, function, __LINE__);
 }
 
 int32_t GMBLInputStream::AppendAvailableBytes()
@@ -122,7 +122,7 @@ int32_t GMBLInputStream::GetBlockCount() { return fBlockCount; }
 
 int32_t GMBLInputStream::ProcessNextRecord(std::vector<double>*)
 {
-    OSAssert(false, kFile, "ProcessNextRecord", __LINE__);
+    OSAssert(false, kInputStreamFile, "ProcessNextRecord", __LINE__);
     return 0;
 }
 
@@ -136,7 +136,7 @@ void GMBLInputStream::Reset()
 
 int32_t GMBLInputStream::CountBlocks()
 {
-    OSAssert(false, kFile, "CountBlocks", __LINE__);
+    OSAssert(false, kInputStreamFile, "CountBlocks", __LINE__);
     return 0;
 }
 
@@ -145,7 +145,7 @@ int32_t GMBLInputStream::FilterIncomingBytes(uint8_t*, int32_t count) { return c
 void GMBLInputStream::SetStartOfDataPointer(const char* newStart, int32_t blocksConsumed)
 {
     const char* unread = GetUnreadText();
-    if (!OSAssert(newStart >= unread && newStart <= unread + fLength, kFile, "SetStartOfDataPointer", __LINE__))
+    if (!OSAssert(newStart >= unread && newStart <= unread + fLength, kInputStreamFile, "SetStartOfDataPointer", __LINE__))
         return;
     const int32_t passed = int32_t(newStart - unread);
     fBlockCount = std::max(0, fBlockCount - blocksConsumed);

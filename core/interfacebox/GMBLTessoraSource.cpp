@@ -2,14 +2,32 @@
 
 #include <cmath>
 #include <limits>
+#include <sstream>
 
+#include "core/app/GApplicationBrain.h"
+#include "core/collection/GMBLBrain.h"
+#include "core/collection/GMBLCollectHandlerTessora.h"
+#include "core/devices/GSerialDevice.h"
 #include "core/foundation/GAssert.h"
+#include "core/foundation/GStringTable.h"
+#include "core/foundation/GTextUtils.h"
 #include "core/foundation/GTrace.h"
+#include "core/interfacebox/GTessoraCommon.h"
+#include "core/interfacebox/GUSBTessoraDevice.h"
+#include "core/objects/GFileIO.h"
 #include "core/objects/GStdTypes.h"
+#include "core/sensors/GMBLSensor.h"
 
 namespace
 {
 const char kTessoraSourceFile[] = "GMBLTessoraSource";
+const wchar_t kTessoraFirmwarePattern[] = L"base-qv*.hex";
+constexpr double kDefaultRequiredFirmwareVersion = 6.0626;
+constexpr int32_t kSerialPortKind = 0;
+constexpr int32_t kUSBPortKind = 2;
+
+// The firmware file found for the box, kept for the process.
+GMBLSource::KeptFirmwareFile gTessoraFirmwareFile;
 
 // Holds the status lock for a scope when it could be had.
 class TessoraStatusLock
@@ -34,16 +52,63 @@ private:
     GTLXMutex fMutex;
     bool fHeld;
 };
+
+// Through a wide stream with its default precision (6 significant digits).
+double AtDefaultPrecision(double value)
+{
+    std::wostringstream out;
+    out << value;
+    std::wistringstream in(out.str());
+    double read = value;
+    in >> read;
+    return read;
+}
 }
 
-GMBLTessoraSource::GMBLTessoraSource(GStdObject* parent)
-    : GMBLSource(kStdTypeSourceMBLTessora, parent), fStatusMutex(OSNewRecursiveMutex(L"TessoraStatus"))
+GMBLTessoraSource::GMBLTessoraSource(GStdObject* parent) : GMBLSource(kStdTypeSourceMBLTessora, parent)
 {
+    fStatusMutex = OSNewRecursiveMutex(L"LastStatusMutex" + std::to_wstring(GetID()));
+    fSerialCommandWait = SerialCommandWaitFromText(GetStringByKey(L"IDSX_TESSORA_SERIAL_MS_TIMEOUT"));
 }
 
 GMBLTessoraSource::~GMBLTessoraSource() { OSDeleteRecursiveMutex(&fStatusMutex); }
 
-bool GMBLTessoraSource::SupportsFirmwareUpdate() { return true; }
+// --- Document tags -------------------------------------------------------------
+
+void GMBLTessoraSource::WriteToXMBLStream(std::wostream* stream)
+{
+    if (!OSAssert(stream != nullptr, kTessoraSourceFile, "WriteToXMBLStream", __LINE__))
+        return;
+    WriteStartTag(stream, kTagMBLTessoraSource, true);
+    GMBLSource::WriteToXMBLStream(stream);
+    WriteFlagTag(stream, kTagMBLTessora_EnhancedTiming, fEnhancedTiming);
+    WriteEndTag(stream, kTagMBLTessoraSource, true);
+}
+
+bool GMBLTessoraSource::ProcessTag(GFileIO* reader, int tag)
+{
+    if (!OSAssert(reader != nullptr, kTessoraSourceFile, "ProcessTag", __LINE__))
+        return false;
+    if (tag == kTagMBLTessora_EnhancedTiming)
+    {
+        fEnhancedTiming = ConvertStringToInt(reader->GetTagContent(tag)) == 1;
+        return true;
+    }
+    return GMBLSource::ProcessTag(reader, tag);
+}
+
+void GMBLTessoraSource::CopySettingsFromSource(uint32_t sourceID)
+{
+    if (sourceID == 0 || sourceID == GetID())
+        return;
+    GMBLBrain* coordinator = GetMBLBrain(false);
+    if (coordinator == nullptr)
+        return;
+    if (auto* other = dynamic_cast<GMBLTessoraSource*>(coordinator->GetSourceByID(sourceID, false)))
+        fEnhancedTiming = other->GetEnhancedTiming();
+}
+
+// --- Status --------------------------------------------------------------------
 
 void GMBLTessoraSource::SetLastStatusValues(const std::vector<double>& values)
 {
@@ -78,4 +143,149 @@ const wchar_t* GMBLTessoraSource::GetBatteryKey(double statusValue)
     if (level == 1.0)
         return L"IDSX_BATTERY_LOW";
     return L"IDSX_BATTERY_REALLY_LOW";
+}
+
+bool GMBLTessoraSource::IsBatteryStatusOK()
+{
+    if (GetLastStatusValueCount() != kStatusValueCount)
+        return true;
+    return std::trunc(GetLastStatusValue(2)) == 0.0;
+}
+
+bool GMBLTessoraSource::IsOldRemoteFirmware()
+{
+    // Without a status the version is unknown, not old.
+    const double version = GetLastStatusValue(0);
+    return std::isfinite(version) && AtDefaultPrecision(kNewRemoteFirmwareVersion) > AtDefaultPrecision(version);
+}
+
+// --- Command waits -------------------------------------------------------------
+
+int32_t GMBLTessoraSource::SerialCommandWaitFromText(const cppstring& text)
+{
+    const int32_t wait = ConvertStringToInt(text);
+    if (wait < 0)
+        return 0;
+    return wait > kMaxSerialCommandWaitMilliseconds ? kMaxSerialCommandWaitMilliseconds : wait;
+}
+
+bool GMBLTessoraSource::UsesUSBWaits() const { return dynamic_cast<GSerialDevice*>(GetDevice()) == nullptr; }
+
+int32_t GMBLTessoraSource::GetCommandDelay()
+{
+    return UsesUSBWaits() ? kUSBCommandWaitMilliseconds : fSerialCommandWait;
+}
+
+int32_t GMBLTessoraSource::GetLongCommandWait()
+{
+    return UsesUSBWaits() ? kUSBCommandWaitMilliseconds : kSerialLongCommandWaitMilliseconds;
+}
+
+// --- Channels ------------------------------------------------------------------
+
+int32_t GMBLTessoraSource::MBLGetChannelType(int32_t channel)
+{
+    if (channel >= 1 && channel <= 4)
+        return 0;
+    if (channel == 5 || channel == 6)
+        return 1;
+    OSAssert(false, kTessoraSourceFile, "MBLGetChannelType", __LINE__);
+    return 0;
+}
+
+bool GMBLTessoraSource::SupportsAnalogOutput() { return true; }
+
+int32_t GMBLTessoraSource::GetAnalogOutputChannel() { return 4; }
+
+bool GMBLTessoraSource::IsAnalogOutputChannel(int32_t channel) { return channel == 4; }
+
+bool GMBLTessoraSource::IsAnalogChannel(int32_t channel) { return channel >= 1 && channel <= 4; }
+
+bool GMBLTessoraSource::IsDigitalChannel(int32_t channel) { return channel == 5 || channel == 6; }
+
+int32_t GMBLTessoraSource::GetFirstChannel() { return 1; }
+
+int32_t GMBLTessoraSource::GetLastChannel() { return 6; }
+
+cppstring GMBLTessoraSource::GetChannelFullName(int32_t channel)
+{
+    return IsDigitalOrAnalogProbe(channel) ? GetTessoraChannelName(channel) : cppstring();
+}
+
+cppstring GMBLTessoraSource::GetChannelShortName(int32_t channel)
+{
+    return IsDigitalOrAnalogProbe(channel) ? GetTessoraChannelShortName(channel) : cppstring();
+}
+
+int32_t GMBLTessoraSource::GetDigitalIndexFromChannelIndex(int32_t channel)
+{
+    if (channel == 5 || channel == 6)
+        return channel - 5;
+    OSAssert(false, kTessoraSourceFile, "GetDigitalIndexFromChannelIndex", __LINE__);
+    return 0;
+}
+
+int32_t GMBLTessoraSource::GetSensorOrder(const GMBLSensor* sensor)
+{
+    if (!OSAssert(sensor != nullptr, kTessoraSourceFile, "GetSensorOrder", __LINE__))
+        return 0;
+    const int32_t channel = sensor->channelIndex;
+    if (!IsDigitalOrAnalogProbe(channel))
+        return channel;
+    if (IsDigitalChannel(channel) && sensor->sensorRecord.IDName != L"MD")
+        return ConvertChannelIndexToDigitalChannelID(channel);
+    return ConvertChannelIndexToID(channel);
+}
+
+// --- Firmware ------------------------------------------------------------------
+
+bool GMBLTessoraSource::SupportsFirmwareUpdate() { return true; }
+
+double GMBLTessoraSource::GetRequiredFirmwareVersion()
+{
+    return GetNumberByKey(L"IDSX_TESSORA_REQUIRED_FW_VERSION", kDefaultRequiredFirmwareVersion);
+}
+
+GFirmwareUpdater* GMBLTessoraSource::CreateFirmwareUpdater() { return nullptr; }
+
+cppstring GMBLTessoraSource::GetFirmwareFilePattern() { return kTessoraFirmwarePattern; }
+
+cppstring GMBLTessoraSource::GetFirmwareFileName() { return GetKeptFirmwareFileName(&gTessoraFirmwareFile); }
+
+double GMBLTessoraSource::GetAvailableFirmwareVersion() { return GetKeptFirmwareVersion(&gTessoraFirmwareFile); }
+
+bool GMBLTessoraSource::IsFirmwareUpdateAvailable() { return GetAvailableFirmwareVersion() > versionNumber; }
+
+bool GMBLTessoraSource::IsFirmwareUpToDate() { return GetRequiredFirmwareVersion() <= versionNumber; }
+
+void GMBLTessoraSource::ForgetFirmwareFileForTesting() { gTessoraFirmwareFile = KeptFirmwareFile(); }
+
+// --- Ports ---------------------------------------------------------------------
+
+void GMBLTessoraSource::GetUnusedPorts(bool menuForm, std::vector<cppstring>* names, std::vector<int32_t>* kinds)
+{
+    if (!OSAssert(names != nullptr, kTessoraSourceFile, "GetUnusedPorts", __LINE__))
+        return;
+    names->clear();
+    GMBLBrain* coordinator = GetMBLBrain(false);
+    auto inUse = [coordinator](const cppstring& port) {
+        return coordinator != nullptr && coordinator->IsPortInUse(port);
+    };
+    const cppstring balance = GetStringByKey(L"IDSX_TYPE_NAME_SOURCE_MBL_OHAUSSCOUTPRO");
+    for (const cppstring& port : GSerialDevice::OSGetAvailablePorts())
+    {
+        if (inUse(port) || (!balance.empty() && port.find(balance) != cppstring::npos))
+            continue;
+        names->push_back(port);
+        if (kinds != nullptr)
+            kinds->push_back(kSerialPortKind);
+    }
+    for (const cppstring& path : GUSBTessoraDevice::GetListOfAvailableDevices())
+    {
+        if (inUse(path))
+            continue;
+        names->push_back(menuForm ? GetStringByKey(L"IDSX_CONNECT_TESSORA") : path);
+        if (kinds != nullptr)
+            kinds->push_back(kUSBPortKind);
+    }
 }

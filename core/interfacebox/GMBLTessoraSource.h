@@ -1,12 +1,19 @@
-// The device source of the interface box (type 32).  For now its
-// enhanced-timing setting, its last status reply and the battery key of a
-// status value; the interface box's own work completes the class.
+// The device source of the interface box (type 32): its last status reply,
+// the choice of its collect handler, the limits of its memory and speed,
+// its channels, firmware answers and document tags.
+//
+// Its implementation is in two files: the source itself
+// (GMBLTessoraSource.cpp) and its collection settings and handler choice
+// (GMBLTessoraSourceSettings.cpp).
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "core/collection/GMBLSource.h"
 #include "core/objects/GTLXThread.h"
+
+class GCollectionRecord;
 
 class GMBLTessoraSource : public GMBLSource
 {
@@ -15,16 +22,34 @@ public:
     static constexpr size_t kStatusValueCount = 17;
     // How long a reader waits for the status lock (ms).
     static constexpr int kStatusLockWaitMilliseconds = 10000;
+    // The points the box's memory holds, all channels together.
+    static constexpr int32_t kMaxDevicePoints = 12287;
+    // Periods below it are run from the box's memory (seconds).
+    static constexpr double kNonRealTimePeriod = 0.004;
+    // The command wait on USB or without a device (ms).
+    static constexpr int32_t kUSBCommandWaitMilliseconds = 5;
+    // The long command wait on a serial port (ms).
+    static constexpr int32_t kSerialLongCommandWaitMilliseconds = 500;
+    // The longest serial command wait (ms).
+    static constexpr int32_t kMaxSerialCommandWaitMilliseconds = 1000;
+    // Firmware older than this keeps the older stored-data layout.
+    static constexpr double kNewRemoteFirmwareVersion = 6.0627;
 
     explicit GMBLTessoraSource(GStdObject* parent);
     ~GMBLTessoraSource() override;
 
+    // --- The source (GMBLTessoraSource.cpp) ----------------------------------
+
+    // The start tag, the base's tags, the enhanced-timing flag, the end tag.
+    void WriteToXMBLStream(std::wostream* stream) override;
+    // The enhanced-timing tag is on only for the integer text 1.
+    bool ProcessTag(GFileIO* reader, int tag) override;
+
     // Whether the box keeps its timing accurate (on AC power); on when made.
     bool GetEnhancedTiming() const { return fEnhancedTiming; }
     void SetEnhancedTiming(bool enhanced) { fEnhancedTiming = enhanced; }
-
-    // The box's operating system can be updated.
-    bool SupportsFirmwareUpdate() override;
+    // The enhanced-timing flag of the interface box with that ID, if any.
+    void CopySettingsFromSource(uint32_t sourceID) override;
 
     // Stores the values of the box's latest status reply; any thread.
     void SetLastStatusValues(const std::vector<double>& values);
@@ -38,9 +63,97 @@ public:
     // The battery key of status value 2: 0 OK, 1 low, anything else (NaN
     // included) really low.
     static const wchar_t* GetBatteryKey(double statusValue);
+    // True unless a held status reply says the battery is not good.
+    bool IsBatteryStatusOK() override;
+    // The firmware version is below 6.0627, both taken to 6 digits.
+    bool IsOldRemoteFirmware();
+
+    // The box's command wait: 5 ms on USB or without a device, else the
+    // serial wait of IDSX_TESSORA_SERIAL_MS_TIMEOUT (at most 1000 ms).
+    int32_t GetCommandDelay() override;
+    // 5 ms on USB or without a device, else 500 ms.
+    int32_t GetLongCommandWait();
+    // The serial wait read when the source was made.
+    int32_t GetSerialCommandWait() const { return fSerialCommandWait; }
+    // The wait of the integer text: 0 for a text that is no integer or is
+    // negative, at most 1000.
+    static int32_t SerialCommandWaitFromText(const cppstring& text);
+
+    // --- Channels ---
+    // 1 to 4 analog (0), 5 and 6 digital (1); others fail an assertion (0).
+    int32_t MBLGetChannelType(int32_t channel) override;
+    bool SupportsAnalogOutput() override;
+    int32_t GetAnalogOutputChannel() override;
+    bool IsAnalogOutputChannel(int32_t channel) override;
+    bool IsAnalogChannel(int32_t channel) override;
+    bool IsDigitalChannel(int32_t channel) override;
+    int32_t GetFirstChannel() override;
+    int32_t GetLastChannel() override;
+    // The texts of the channel tables; empty outside 1 to 6.
+    cppstring GetChannelFullName(int32_t channel) override;
+    cppstring GetChannelShortName(int32_t channel) override;
+    // 5 gives 0, 6 gives 1; others fail an assertion (0).
+    int32_t GetDigitalIndexFromChannelIndex(int32_t channel) override;
+    // The box's channel ID; for a digital sensor other than a motion
+    // detector, its digital channel ID.
+    int32_t GetSensorOrder(const GMBLSensor* sensor) override;
+
+    // --- Firmware ---
+    bool SupportsFirmwareUpdate() override;
+    double GetRequiredFirmwareVersion() override;
+    // None until the box's updater is built.
+    GFirmwareUpdater* CreateFirmwareUpdater() override;
+    cppstring GetFirmwareFilePattern() override;
+    cppstring GetFirmwareFileName() override;
+    double GetAvailableFirmwareVersion() override;
+    bool IsFirmwareUpdateAvailable();
+    bool IsFirmwareUpToDate();
+    // Forgets the firmware file found (tests).
+    static void ForgetFirmwareFileForTesting();
+
+    // The ports no source uses: serial ports (kind 0), then the boxes on
+    // USB (kind 2; the text of IDSX_CONNECT_TESSORA in menu form).  kinds
+    // may be null.
+    static void GetUnusedPorts(bool menuForm, std::vector<cppstring>* names, std::vector<int32_t>* kinds);
+
+    // --- Collection settings (GMBLTessoraSourceSettings.cpp) -----------------
+
+    // Stops collection and live readouts, then makes the handler the
+    // settings and sensors call for: slow real time, real time, digital
+    // real time or non-real time.
+    void MBLCreateCollectHandler() override;
+    // The base answer, unless the firmware is older than the polling
+    // setting's and a sensor on the box is on the list of bad ones.
+    bool IsSensorPollingAllowed() override;
+    // The fastest period for the coordinator's collection settings.
+    double GetMinimumSamplePeriod() override;
+    // The fastest period the box runs for a run of that length, from its
+    // sensors and the points its memory holds.
+    double GetMinimumSamplePeriod(double length, bool sampleAtZero, bool triggered);
+    // Below 0.004 s the run comes from the box's memory.
+    bool IsSamplePeriodFast(double period) override;
+    int32_t GetMaxNumPoints() override;
+    // IDSX_SYNCHRONIZATION_TESSORA, or its _NRT setting with a non-real-time
+    // handler (ms).
+    int32_t GetSynchronizationDelay() override;
+    double GetCollectionDeltaT(const GCollectionRecord& record) override;
+    // Raises the coordinator's period to the minimum (a period that is no
+    // finite positive number becomes the minimum), shortens a run the
+    // memory cannot hold, then makes the handler anew.
+    void ValidateSettings() override;
+    // The collect handler's flag query; false without a handler.
+    bool QueryCollectHandlerFlag();
 
 private:
+    // The input sensors on the box; those that are memory sensors (analog
+    // inputs and motion detectors).
+    std::vector<GMBLSensor*> InputSensors() const;
+    std::vector<GMBLSensor*> MemorySensors() const;
+    // The device is absent or on USB.
+    bool UsesUSBWaits() const;
+
     bool fEnhancedTiming = true;
     GTLXMutex fStatusMutex = nullptr;
     std::vector<double> fLastStatus;
+    int32_t fSerialCommandWait = 0;
 };

@@ -32,13 +32,6 @@ public:
     double GetMinimumSamplePeriod() override { return 0.001; }
     int32_t GetSynchronizationDelay() override { return 0; }
     double GetCollectionDeltaT(const GCollectionRecord& record) override { return record.DeltaT; }
-    // Stored as the box's element, so that a document brings it back.
-    void WriteToXMBLStream(std::wostream* stream) override
-    {
-        WriteStartTag(stream, kTagMBLTessoraSource, true);
-        GMBLTessoraSource::WriteToXMBLStream(stream);
-        WriteEndTag(stream, kTagMBLTessoraSource, true);
-    }
 };
 
 // Documents read interface boxes as TestBox while it lives.

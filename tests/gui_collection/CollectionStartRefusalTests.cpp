@@ -73,12 +73,21 @@ TEST_F(CollectionStartRefusal, AHandlerThatRefusesTheRecordStopsTheStartWithItsR
 
 namespace
 {
+// The interface box's digital real-time handler, as it will pass the
+// configuration check.
+class AcceptingDigitalHandler : public GMBLCollectHandlerDigitalRT
+{
+public:
+    using GMBLCollectHandlerDigitalRT::GMBLCollectHandlerDigitalRT;
+    cppstring CheckConfigForCollect(const GCollectionRecord&) override { return cppstring(); }
+};
+
 // A source collecting through the interface box's digital real-time handler.
 class DigitalSource : public ScriptedSource
 {
 public:
     explicit DigitalSource(GStdObject* parent) : ScriptedSource(kStdTypeSourceMBLTessora, parent) {}
-    void MBLCreateCollectHandler() override { SetCollectHandler(new GMBLCollectHandlerDigitalRT(this)); }
+    void MBLCreateCollectHandler() override { SetCollectHandler(new AcceptingDigitalHandler(this)); }
 };
 } // namespace
 

@@ -23,7 +23,8 @@ public:
     explicit ScopedDeviceSourceClasses(int onlyType = 0)
     {
         for (int type : {kStdTypeSourceMBLWendle, kStdTypeSourceMBLUSBDirectTemp, kStdTypeSourceMBLPellquin,
-                         kStdTypeSourceMBLQuistrel, kStdTypeSourceMBLTrivox, kStdTypeSourceMBLOhausScoutPro})
+                         kStdTypeSourceMBLQuistrel, kStdTypeSourceMBLTrivox, kStdTypeSourceMBLOhausScoutPro,
+                         kStdTypeSourceMBLTessora})
             fFormer.push_back(Former(type));
         RegisterDeviceSourceClasses();
         if (onlyType == 0)

@@ -1,0 +1,5 @@
+#include "core/collection/GMBLCollectHandlerNRT.h"
+
+GMBLCollectHandlerNRT::GMBLCollectHandlerNRT(GMBLSource* source) : GMBLCollectHandlerTessora(source) {}
+
+GMBLCollectHandlerNRT::~GMBLCollectHandlerNRT() = default;

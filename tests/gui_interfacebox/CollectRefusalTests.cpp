@@ -1,0 +1,112 @@
+// Experiment › Collect with an interface box whose collect handlers cannot
+// collect yet: the coordinator refuses the run with a message naming the
+// box before it touches the latest run, and Collect can be pressed again.
+#include "tests/coordinator/CollectionControlSupport.h"
+
+#include <string>
+
+#include "core/foundation/GTextUtils.h"
+#include "core/interfacebox/GMBLTessoraSource.h"
+#include "tests/usb/WendleTestSupport.h"
+
+namespace tessora_collect_refusal
+{
+class TessoraCollectRefusal : public CollectionControl
+{
+protected:
+    // The box made by the source server, on a scripted USB device, with a
+    // voltage probe on CH1 and its column in the latest run.
+    GMBLTessoraSource* ConnectedBoxWithProbe()
+    {
+        const uint32_t id = Server()->NewMBLSource(kStdTypeSourceMBLTessora, nullptr);
+        auto* box = dynamic_cast<GMBLTessoraSource*>(FindObjectByID(id));
+        EXPECT_NE(box, nullptr);
+        if (box == nullptr)
+            return nullptr;
+        auto* device = new ScriptedDevice(GPortRef(2, L"/dev/box", L"Box", 2295, 1), &fClock);
+        box->SetDevice(device);
+        box->SetPortRef(device->GetPortRef());
+        EXPECT_EQ(box->OpenDevice(device->GetPortRef()), 0);
+        GMBLSensor* sensor = AttachSensor(Coordinator(), L"V10", id, 1);
+        GColumn* column = AddNamedColumn(Latest(), L"Potential");
+        column->userCreated = false;
+        column->sensorColumn = true;
+        column->sensorInputColumn = true;
+        column->SetDataSourceID(id);
+        sensor->SetSensorColumnIDs({column->GetID()});
+        return box;
+    }
+
+    ScopedDeviceSourceClasses fClasses;
+};
+
+TEST_F(TessoraCollectRefusal, EachHandlerRefusesTheRunNamingTheBoxAndKeepsThePreviousRun)
+{
+    GMBLTessoraSource* box = ConnectedBoxWithProbe();
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(box->IsConnected());
+    GColumn* time = TimeColumn();
+    time->SetValueAt(0, 0.0);
+    time->SetValueAt(1, 0.5);
+    const cppstring expected = ReplaceAll(GetStringByKey(L"IDSX_TESSORA_CANNOT_COLLECT_YET"), L"%SOURCE%",
+                                          box->GetSourceDescription(false));
+    struct Case
+    {
+        int32_t mode;
+        double deltaT;
+        const char* handler;
+    };
+    const Case cases[] = {{kCollectModeTimeBased, 0.05, "real time"},
+                          {kCollectModeTimeBased, 0.5, "slow real time"},
+                          {kCollectModeTimeBased, 0.001, "non-real time"},
+                          {kCollectModeDigitalEvents, 0.05, "digital real time"}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.handler);
+        TimeBased(c.deltaT, 1.0);
+        Record().UserCollectMode = c.mode;
+        box->MBLCreateCollectHandler();
+        ASSERT_NE(box->GetCollectHandler(), nullptr);
+        // Pressed twice: the same answer, nothing left running.
+        for (int press = 0; press < 2; ++press)
+        {
+            ScriptedDialogs dialogs;
+            EXPECT_FALSE(StartRun());
+            EXPECT_FALSE(Collecting());
+            EXPECT_FALSE(box->IsCollecting());
+            ASSERT_EQ(dialogs.Shown().size(), 1u);
+            EXPECT_EQ(dialogs.Shown().front().text, expected);
+            EXPECT_EQ(Values(TimeColumn()), (std::vector<double>{0.0, 0.5}));
+            Deliver();
+        }
+    }
+
+    // A run the coordinator prepares all the same is refused with a trace
+    // line.
+    TraceCapture trace;
+    EXPECT_EQ(box->MBLPrepareForStart(), -1);
+    EXPECT_NE(trace.Text().find(L"cannot collect yet"), cppstring::npos) << trace.Text();
+}
+
+TEST_F(TessoraCollectRefusal, ASourceBesideTheBoxCollectsOnceTheBoxHasNoSensor)
+{
+    GMBLTessoraSource* box = ConnectedBoxWithProbe();
+    ASSERT_NE(box, nullptr);
+    ScriptedSource* other = AddOwnSource<FastSource>();
+    GMBLSensor* volts = AddSensor(other, L"V10", 1, Ramp(0.0, 1.0));
+    TimeBased(0.05, 0.3);
+    box->MBLCreateCollectHandler();
+    {
+        ScriptedDialogs dialogs;
+        EXPECT_FALSE(StartRun());
+        EXPECT_FALSE(other->IsCollecting());
+        EXPECT_EQ(dialogs.Shown().size(), 1u);
+    }
+    Coordinator()->DeleteSensorInChannel(box->GetID(), 1);
+    ASSERT_TRUE(StartRun());
+    EXPECT_FALSE(box->IsCollecting());
+    EXPECT_TRUE(RunToEnd(2.0));
+    EXPECT_FALSE(Collecting());
+    EXPECT_EQ(Values(ColumnOf(volts)).size(), 7u) << "0.3 s at 0.05 s from time zero";
+}
+}   // namespace tessora_collect_refusal

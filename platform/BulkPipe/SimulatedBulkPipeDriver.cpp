@@ -231,8 +231,10 @@ bool SimulatedBulkPipeDriver::IsDrained(const std::string& path) const
 
 bool SimulatedBulkPipeDriver::IsReaderWaiting(const std::string& path) const
 {
+    // In this order: a reader that took the last transfer cleared its flag
+    // before it took it, and sets it again only after delivering it.
     Node* node = FindNode(path);
-    return node != nullptr && node->waiting && node->unread == 0 && !HasQueuedInput(node->nearEnd);
+    return node != nullptr && !HasQueuedInput(node->nearEnd) && node->unread == 0 && node->waiting;
 }
 
 bool SimulatedBulkPipeDriver::WaitForReaderWaiting(const std::string& path, int milliseconds) const

@@ -60,17 +60,8 @@ void RegisterDeviceSourceClasses()
     };
     RegisterSourceClass(quistrel);
 
-    // The interface box; its devices are made when its device class can
-    // open one.
-    GSourceClass box;
-    box.type = kStdTypeSourceMBLTessora;
-    box.elementTag = kTagMBLTessoraSource;
-    box.device = true;
-    box.create = [](GStdObject* parent) -> GDataSource* { return new GMBLTessoraSource(parent); };
-    box.getUnusedPorts = [](bool menuForm, std::vector<cppstring>* names, std::vector<int32_t>* kinds) {
-        GMBLTessoraSource::GetUnusedPorts(menuForm, names, kinds);
-    };
-    RegisterSourceClass(box);
+    // The interface box.
+    RegisterSourceClass(DeviceSourceClassOf<GMBLTessoraSource>(kStdTypeSourceMBLTessora, kTagMBLTessoraSource));
 
     // The balance.
     RegisterSourceClass(

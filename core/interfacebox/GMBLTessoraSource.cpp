@@ -73,6 +73,22 @@ GMBLTessoraSource::GMBLTessoraSource(GStdObject* parent) : GMBLSource(kStdTypeSo
 
 GMBLTessoraSource::~GMBLTessoraSource() { OSDeleteRecursiveMutex(&fStatusMutex); }
 
+int32_t GMBLTessoraSource::InitDevice(const GPortRef& port)
+{
+    SetPortRef(port);
+    GDeviceIOSource::DeleteDevice();
+    if (port.portType == -1 || port.location.empty())
+        return 0;
+    GDeviceIO* device = nullptr;
+    if (port.portType == 0)
+        device = new GSerialDevice(kStdTypeDeviceIOSerial, this, port);
+    else if (port.portType == 2)
+        device = new GUSBTessoraDevice(kStdTypeDeviceIOUSBTessora, this, port);
+    if (device != nullptr)
+        SetDevice(device);
+    return 0;
+}
+
 // --- Document tags -------------------------------------------------------------
 
 void GMBLTessoraSource::WriteToXMBLStream(std::wostream* stream)

@@ -40,6 +40,11 @@ public:
 
     // --- The source (GMBLTessoraSource.cpp) ----------------------------------
 
+    // Takes the port and replaces the device: a serial device for a serial
+    // port, the box's USB device for a USB one, none for another kind or an
+    // empty location.  Always 0.
+    int32_t InitDevice(const GPortRef& port) override;
+
     // The start tag, the base's tags, the enhanced-timing flag, the end tag.
     void WriteToXMBLStream(std::wostream* stream) override;
     // The enhanced-timing tag is on only for the integer text 1.

@@ -7,14 +7,19 @@
 #include "core/app/GApplicationBrain.h"
 #include "core/collection/GMBLBrain.h"
 #include "core/collection/GMBLCollectHandlerTessora.h"
+#include "core/data/GColumn.h"
+#include "core/data/GDataSet.h"
 #include "core/devices/GSerialDevice.h"
+#include "core/dialogs/GMessageBox.h"
 #include "core/foundation/GAssert.h"
 #include "core/foundation/GStringTable.h"
 #include "core/foundation/GTextUtils.h"
 #include "core/foundation/GTrace.h"
+#include "core/foundation/GUtils.h"
 #include "core/interfacebox/GTessoraCommon.h"
 #include "core/interfacebox/GUSBTessoraDevice.h"
 #include "core/objects/GFileIO.h"
+#include "core/objects/GMessages.h"
 #include "core/objects/GStdTypes.h"
 #include "core/sensors/GMBLSensor.h"
 
@@ -25,6 +30,12 @@ const wchar_t kTessoraFirmwarePattern[] = L"base-qv*.hex";
 constexpr double kDefaultRequiredFirmwareVersion = 6.0626;
 constexpr int32_t kSerialPortKind = 0;
 constexpr int32_t kUSBPortKind = 2;
+// The status reply's length and the read time-out it is read with.
+constexpr int32_t kStatusReplyBytes = 243;
+constexpr uint32_t kStatusReadTimeOutMilliseconds = 3000;
+// The serial line settings of the box.
+constexpr int32_t kSerialBufferBytes = 65536;
+constexpr int32_t kSerialBaudRate = 38400;
 
 // The firmware file found for the box, kept for the process.
 GMBLSource::KeptFirmwareFile gTessoraFirmwareFile;
@@ -71,7 +82,11 @@ GMBLTessoraSource::GMBLTessoraSource(GStdObject* parent) : GMBLSource(kStdTypeSo
     fSerialCommandWait = SerialCommandWaitFromText(GetStringByKey(L"IDSX_TESSORA_SERIAL_MS_TIMEOUT"));
 }
 
-GMBLTessoraSource::~GMBLTessoraSource() { OSDeleteRecursiveMutex(&fStatusMutex); }
+GMBLTessoraSource::~GMBLTessoraSource()
+{
+    DeleteDevice();
+    OSDeleteRecursiveMutex(&fStatusMutex);
+}
 
 int32_t GMBLTessoraSource::InitDevice(const GPortRef& port)
 {
@@ -163,7 +178,7 @@ const wchar_t* GMBLTessoraSource::GetBatteryKey(double statusValue)
 
 bool GMBLTessoraSource::IsBatteryStatusOK()
 {
-    if (GetLastStatusValueCount() != kStatusValueCount)
+    if (!GetStatus())
         return true;
     return std::trunc(GetLastStatusValue(2)) == 0.0;
 }
@@ -304,4 +319,196 @@ void GMBLTessoraSource::GetUnusedPorts(bool menuForm, std::vector<cppstring>* na
         if (kinds != nullptr)
             kinds->push_back(kUSBPortKind);
     }
+}
+
+// --- Connection and status -----------------------------------------------------
+
+bool GMBLTessoraSource::GetStatus()
+{
+    SetLastStatusValues({});
+    GDeviceIO* device = GetDevice();
+    if (device == nullptr)
+        return false;
+    if (!device->IsOpen())
+    {
+        GPortRef port(GetPortRef());
+        device->Open(&port);
+        if (!device->IsOpen())
+            return false;
+    }
+    device->ClearIO();
+    WakeInterface();
+    bool text = true;
+    device->Message(kMsgDeviceSetTextMode, &text);
+    MBLCommandToInterface(kTessoraStatusCommand, GetCommandDelay());
+    device->SetTimeOut(kStatusReadTimeOutMilliseconds);
+
+    std::vector<uint8_t> reply(kStatusReplyBytes + 1, 0);
+    int32_t count = kStatusReplyBytes;
+    int32_t result = MBLRawBytesFromInterface(reply.data(), &count, kStatusReplyBytes, kStatusReadTimeOutMilliseconds);
+    if (count < kStatusReplyBytes)
+    {
+        Trace(L"Num bytes returned in GetStatus() was 0! Sending another GetStatus.", kTessoraSourceFile, "GetStatus",
+              __LINE__);
+        MBLCommandToInterface(kTessoraStatusCommand, GetCommandDelay());
+        count = kStatusReplyBytes;
+        result = MBLRawBytesFromInterface(reply.data(), &count, kStatusReplyBytes, kStatusReadTimeOutMilliseconds);
+    }
+    if (result != 0 || count != kStatusReplyBytes)
+    {
+        Trace(L"nError bad or nBytes != kNum... in GetStatus", kTessoraSourceFile, "GetStatus", __LINE__);
+        return false;
+    }
+    if (!OSTryLockRecursiveMutex(fStatusMutex, kStatusLockWaitMilliseconds))
+    {
+        Trace(L"Error trying to lock status", kTessoraSourceFile, "GetStatus", __LINE__);
+        return false;
+    }
+    reply[kStatusReplyBytes] = 0;
+    std::vector<double> values;
+    ParseFullBlock(reinterpret_cast<const char*>(reply.data()), &values);
+    if (values.size() != kStatusValueCount || std::fabs(values[3] - 8888.0) > 1.1e-99)
+    {
+        Trace(L"Bad Status", kTessoraSourceFile, "GetStatus", __LINE__);
+        values.clear();
+    }
+    fLastStatus = values;
+    const bool held = fLastStatus.size() == kStatusValueCount;
+    OSUnlockRecursiveMutex(fStatusMutex);
+    return held;
+}
+
+int GMBLTessoraSource::Message(int message, void* data)
+{
+    if (message == kMsgShowStatusError)
+    {
+        ShowStatusError();
+        return 0;
+    }
+    return GMBLSource::Message(message, data);
+}
+
+void GMBLTessoraSource::ShowStatusError()
+{
+    StStopMBLActivity pause;
+    GetStatus();
+    MessageBox(GetSourceDescription(false) + L" Error value from status (appendix B in Tessora tech Ref): " +
+               ConvertRealToString(GetLastStatusValue(1), 3, 0, false));
+}
+
+void GMBLTessoraSource::DeleteDevice()
+{
+    // A device that is not open has no box to power down.
+    GDeviceIO* device = GetDevice();
+    if (device != nullptr && device->IsOpen() &&
+        MBLCommandToInterface(kTessoraSavePowerCommand, GetCommandDelay()) != 0)
+        Trace(L"Failure Powering down Tessora", kTessoraSourceFile, "DeleteDevice", __LINE__);
+    GDeviceIOSource::DeleteDevice();
+}
+
+int32_t GMBLTessoraSource::MBLTestConnection()
+{
+    if (!GetStatus())
+        return -1;
+    SetVersionNumber(GetLastStatusValue(0));
+    return 0;
+}
+
+void GMBLTessoraSource::MBLInitAfterConnect()
+{
+    WakeInterface();
+    PowerAlwaysOn();
+}
+
+void GMBLTessoraSource::OnDeviceOpened(GDeviceIO* device)
+{
+    auto* serial = dynamic_cast<GSerialDevice*>(device);
+    if (serial == nullptr)
+        return;
+    serial->SetTimeOut(0);
+    serial->OSSetUpPort(0, 3, 0);
+    serial->OSSetBufferSize(kSerialBufferBytes);
+    serial->OSSetBaudRate(kSerialBaudRate);
+}
+
+cppstring GMBLTessoraSource::GetDeviceID()
+{
+    if (GetLastStatusValueCount() != kStatusValueCount && IsConnected())
+        GetStatus();
+    const double id = GetLastStatusValue(16);
+    if (!std::isfinite(id))
+        return cppstring();
+    if (id == std::trunc(id) && std::fabs(id) < 1e15)
+        return std::to_wstring(static_cast<long long>(id));
+    return ConvertRealToString(id, 6, 0, false);
+}
+
+void GMBLTessoraSource::WakeInterface() { MBLCommandToInterface(kTessoraWakeCommand, GetCommandDelay()); }
+
+void GMBLTessoraSource::PowerAlwaysOn()
+{
+    if (GetPortType() == -1 || GetDevice() == nullptr || !GetDevice()->IsOpen())
+        return;
+    WakeInterface();
+    MBLCommandToInterface(kTessoraPowerAlwaysOnCommand, GetCommandDelay());
+    fPowerKeptOn = true;
+}
+
+bool GMBLTessoraSource::AnalogOutputRuns() const { return GetAnalogOutSettings().waveForm != 0; }
+
+void GMBLTessoraSource::SavePowerMode()
+{
+    GMBLBrain* coordinator = GetMBLBrain(false);
+    if (coordinator != nullptr && coordinator->GetCollectingFlag())
+        return;
+    StStopMBLActivity pause;
+    bool keepPowered = fEnhancedTiming || AnalogOutputRuns();
+    if (!keepPowered && coordinator != nullptr)
+        for (GMBLSensor* sensor : coordinator->GetSensorPtrVector(GMBLBrain::kSensorsAll, GetID()))
+            if (sensor->sensorRecord.WarmUpTime > 0.0 || (sensor->IsOutput() && sensor->GetChannelKind() == 1))
+                keepPowered = true;
+    fPowerKeptOn = keepPowered;
+    MBLCommandToInterface(keepPowered ? kTessoraPowerAlwaysOnCommand : kTessoraSavePowerCommand, GetCommandDelay());
+}
+
+void GMBLTessoraSource::MarkHeaterColumns(bool atStart)
+{
+    GMBLBrain* coordinator = GetMBLBrain(false);
+    if (coordinator == nullptr || !coordinator->GetCollectingFlag())
+        return;
+    GDataSet* latest = GMBLBrain::GetLatestDataSetPtr();
+    if (!OSAssert(latest != nullptr, kTessoraSourceFile, atStart ? "MBLStartCollection" : "MBLStopCollection",
+                  __LINE__))
+        return;
+    GColumn* time = FindColumnByID(latest->GetBaseColumnID());
+    if (time == nullptr || (!atStart && time->GetCellCount() == 0))
+        return;
+    const uint32_t row = atStart ? 0 : time->GetCellCount() - 1;
+    for (GMBLSensor* sensor : coordinator->GetSensorPtrVector(cppstring(L"HP"), GetID()))
+    {
+        GColumn* heater = FindColumnByID(coordinator->GetColumnIDForChannel(GetID(), sensor->channelIndex));
+        if (!OSAssert(heater != nullptr, kTessoraSourceFile, "MarkHeaterColumns", __LINE__))
+            continue;
+        double value = 0.0;
+        if (heater->GetValue(row, &value, true))
+            continue;
+        heater->SetValueAt(row, std::numeric_limits<double>::quiet_NaN());
+        AppendedRowsRecord rows;
+        rows.columnID = int32_t(heater->GetID());
+        rows.firstRow = int32_t(row);
+        rows.lastRow = int32_t(row);
+        heater->Broadcast(kMsgRowsAppended, &rows);
+    }
+}
+
+int32_t GMBLTessoraSource::MBLStartCollection()
+{
+    MarkHeaterColumns(true);
+    return GMBLSource::MBLStartCollection();
+}
+
+void GMBLTessoraSource::MBLStopCollection()
+{
+    MarkHeaterColumns(false);
+    GMBLSource::MBLStopCollection();
 }

@@ -73,6 +73,43 @@ public:
     // The firmware version is below 6.0627, both taken to 6 digits.
     bool IsOldRemoteFirmware();
 
+    // Reads the box's status: wakes it, sends the status command and reads
+    // the 243-byte reply (asking once more after a short one).  True when a
+    // reply of 17 values whose value 3 is 8888 is held; else no values are.
+    bool GetStatus();
+    // Message 19 shows the status error; 353 and 354 go to the heat pulser.
+    int Message(int message, void* data) override;
+    // Pauses activity, reads the status and shows the source and its error
+    // value (status value 1) in a message box.
+    void ShowStatusError();
+    // Sends the power-down, then deletes the device; a failed send is traced.
+    void DeleteDevice() override;
+    // Reads the status; the firmware version (status value 0) becomes the
+    // source's version.  0, or -1 without a valid status.
+    int32_t MBLTestConnection() override;
+    // Wakes the box, then keeps it powered.
+    void MBLInitAfterConnect() override;
+    // A serial device's line settings; nothing for a USB one.
+    void OnDeviceOpened(GDeviceIO* device) override;
+    // Status value 16 as text (a status is read when none is held); empty
+    // without one.
+    cppstring GetDeviceID() override;
+    // The empty command "s\r" with the command wait.
+    void WakeInterface();
+    // With a port and an open device: wakes the box and sends the
+    // keep-powered command; the power is then kept on.
+    void PowerAlwaysOn() override;
+    // Unless the coordinator collects: keep-powered with enhanced timing, a
+    // running analog output, a sensor with a warm-up time or a digital
+    // output; else power save.
+    void SavePowerMode() override;
+    // Whether the last power command kept the box powered.
+    bool IsPowerKeptOn() const { return fPowerKeptOn; }
+    // A heat pulser's column gets an empty first row at the start of a
+    // collection and an empty last row at its end, then the base runs.
+    int32_t MBLStartCollection() override;
+    void MBLStopCollection() override;
+
     // The box's command wait: 5 ms on USB or without a device, else the
     // serial wait of IDSX_TESSORA_SERIAL_MS_TIMEOUT (at most 1000 ms).
     int32_t GetCommandDelay() override;
@@ -161,4 +198,12 @@ private:
     GTLXMutex fStatusMutex = nullptr;
     std::vector<double> fLastStatus;
     int32_t fSerialCommandWait = 0;
+
+    // --- The source (GMBLTessoraSource.cpp) ---
+    // Puts NaN in the heat pulsers' columns at the row (the time column's
+    // last row, or row 0 at the start) when it holds no number.
+    void MarkHeaterColumns(bool atStart);
+    // The analog output runs a waveform.
+    bool AnalogOutputRuns() const;
+    bool fPowerKeptOn = false;
 };

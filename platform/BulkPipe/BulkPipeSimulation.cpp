@@ -128,8 +128,8 @@ struct BoxSetup
 
     void ApplyTo(SimulatedInterfaceBox& box) const
     {
-        box.SetStatusValue(0, 1.0);
-        box.SetStatusValue(2, 6.0);
+        box.SetStatusValue(0, SimulatedInterfaceBox::kDefaultFirmware);
+        box.SetStatusValue(2, SimulatedInterfaceBox::kDefaultBattery);
         box.SetStatusValue(3, SimulatedInterfaceBox::kStatusMarker);
         for (size_t index : {size_t(1), size_t(16)})
             box.SetStatusValue(index, 0.0);

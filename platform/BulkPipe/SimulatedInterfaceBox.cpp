@@ -20,8 +20,6 @@ locale_t CNumbers()
     return numbers;
 }
 
-constexpr double kDefaultFirmware = 1.0;
-constexpr double kDefaultBattery = 6.0;
 }
 
 SimulatedInterfaceBox::SimulatedInterfaceBox(SimulatedBulkPipeDriver& driver, const std::string& nodePath)
@@ -66,6 +64,13 @@ SimulatedInterfaceBox::SimulatedInterfaceBox(SimulatedBulkPipeDriver& driver, co
         return true;
     };
 
+    // Power: -1 keeps the box powered, 0 lets it save power.
+    fHandlers[102] = [this](const std::vector<double>& arguments, std::vector<double>*) {
+        if (arguments.size() == 2 && (arguments[1] == -1 || arguments[1] == 0))
+            fPower = arguments[1] == -1 ? Power::kKeptOn : Power::kSaving;
+        return false;
+    };
+
     fDriver.SetFarEndPump(fPath, [this] { Pump(); });
 }
 
@@ -108,6 +113,25 @@ void SimulatedInterfaceBox::SetShortBy(size_t bytes)
 {
     std::lock_guard<std::mutex> lock(fMutex);
     fShortBy = bytes;
+}
+
+void SimulatedInterfaceBox::SetShortReplies(size_t bytes, int replies)
+{
+    std::lock_guard<std::mutex> lock(fMutex);
+    fShortOnceBy = bytes;
+    fShortRepliesLeft = replies;
+}
+
+void SimulatedInterfaceBox::ScriptReplies(const std::vector<std::string>& replies)
+{
+    std::lock_guard<std::mutex> lock(fMutex);
+    fScriptedReplies.assign(replies.rbegin(), replies.rend());
+}
+
+SimulatedInterfaceBox::Power SimulatedInterfaceBox::GetPower() const
+{
+    std::lock_guard<std::mutex> lock(fMutex);
+    return fPower;
 }
 
 void SimulatedInterfaceBox::SetValueCount(int count)
@@ -216,10 +240,22 @@ void SimulatedInterfaceBox::Answer(const std::string& command)
     std::vector<double> reply;
     if (!handler->second(arguments, &reply) || fSilent || fUnplugged)
         return;
+    if (!fScriptedReplies.empty())
+    {
+        std::string scripted = fScriptedReplies.back();
+        fScriptedReplies.pop_back();
+        Send(scripted);
+        return;
+    }
     if (fValueCount >= 0)
         reply.resize(size_t(fValueCount), 0.0);
     std::string text = FormatReply(reply);
     text.resize(text.size() - std::min(fShortBy, text.size()));
+    if (fShortRepliesLeft > 0)
+    {
+        --fShortRepliesLeft;
+        text.resize(text.size() - std::min(fShortOnceBy, text.size()));
+    }
     if (fInsertedOneAt >= 0 && size_t(fInsertedOneAt) <= text.size())
         text.insert(size_t(fInsertedOneAt), 1, '\x01');
     Send(text);

@@ -11,6 +11,8 @@
 //   s{80,0}\r     the six channels' auto-IDs, channel index 1 to 6
 //   s{8,ID,0}\r   the channel's auto-ID, 0, 0 (ID 1 to 4, 11, 12)
 //   s{9,ID}\r     one reading: the channel's signal at the box's time
+//   s{102,-1}\r   the box stays powered, no reply
+//   s{102,0}\r    the box saves power, no reply
 // Every other command (also of an unknown channel) is logged, not answered.
 // A reply is a brace record of 14 x n + 5 bytes for n values ("{", per value
 // a blank or "," and the value as "%13.5E" in the C locale, " }", CR, LF),
@@ -24,9 +26,10 @@
 // the file (see StartBulkPipeSimulation).  Its form, one box a "box" line
 // and set-up lines after it:
 //   box /dev/tlxusbN          the box's node (the name begins with tlxusb)
-//   firmware V                status value 0 (1.0 without the line)
+//   firmware V                status value 0 (6.0627 without the line)
 //   error V                   status value 1 (0)
-//   battery V                 status value 2 (volts; 6.0)
+//   battery V                 status value 2 (0 good, 1 low, 2 really
+//                             low; 0)
 //   deviceid N                status value 16 (0)
 //   status I V                status value I (0 to 16) is V; "status 3 V"
 //                             puts another value in place of 8888
@@ -69,6 +72,9 @@ public:
     static constexpr int kChannelCount = 6;
     static constexpr size_t kTransferSize = 64;
     static constexpr double kStatusMarker = 8888.0;
+    // Status values 0 and 2 of a box made or set up without them.
+    static constexpr double kDefaultFirmware = 6.0627;
+    static constexpr double kDefaultBattery = 0.0;
 
     struct Channel
     {
@@ -102,6 +108,12 @@ public:
     void SetSilent(bool silent);
     // Every reply this many bytes short (0: whole).
     void SetShortBy(size_t bytes);
+    // The next replies (that many) each this many bytes short, on top of
+    // SetShortBy.
+    void SetShortReplies(size_t bytes, int replies);
+    // The next replies are these texts as they stand, in place of what the
+    // box would send (and of the faults above).
+    void ScriptReplies(const std::vector<std::string>& replies);
     // Every reply with this many values (-1: the command's own count).
     void SetValueCount(int count);
     // The far end closes as on an unplug; the box answers no more.
@@ -115,6 +127,14 @@ public:
     void SetInsertedOneAt(int byte);
 
     // --- What happened ---------------------------------------------------
+    // The power the last {102,...} command chose (kUnknown before one).
+    enum class Power
+    {
+        kUnknown,
+        kKeptOn,
+        kSaving
+    };
+    Power GetPower() const;
     std::vector<LoggedCommand> Log() const;
     void ClearLog();
     // The box's time in milliseconds.
@@ -149,4 +169,8 @@ private:
     size_t fSplitAt = 0;
     bool fZeroPadding = false;
     int fInsertedOneAt = -1;
+    size_t fShortOnceBy = 0;
+    int fShortRepliesLeft = 0;
+    Power fPower = Power::kUnknown;
+    std::vector<std::string> fScriptedReplies;   // the next first
 };

@@ -62,6 +62,16 @@ protected:
     // Lets the device's listener take every reply the box has sent.
     void SettleReplies() { EXPECT_TRUE(fDriver.WaitForReaderWaiting(kNode, 5000)); }
     void Advance(int milliseconds) { *fNow += int64_t(milliseconds) * 1000; }
+    // Each sleep first lets the device's listener take every reply the box
+    // has sent, so that a read's time-out never runs out before a reply that
+    // was sent is in the device.
+    void SettleBeforeEachSleep()
+    {
+        SetSleepHook([now = fNow, driver = &fDriver](int milliseconds) {
+            driver->WaitForReaderWaiting(kNode, 5000);
+            *now += int64_t(milliseconds) * 1000;
+        });
+    }
 
     ScopedAppBrain fBrain;
     std::shared_ptr<std::atomic<int64_t>> fNow = std::make_shared<std::atomic<int64_t>>(1700000000000000);

@@ -141,7 +141,7 @@ TEST_F(BulkPipeSimulationTest, TheFilesBoxesAreListedSetUpAndUnpluggedWhenTheirL
         Rewrite("box /dev/tlxusb0\n");
         EXPECT_EQ(Listed(), (std::vector<std::string>{"/dev/tlxusb0"}));
         ASSERT_EQ(device->Open(nullptr), 0);
-        EXPECT_EQ(Ask(*simulation, "/dev/tlxusb0", *device, recorder, "s{7}\r")[0], 1.0);
+        EXPECT_EQ(Ask(*simulation, "/dev/tlxusb0", *device, recorder, "s{7}\r")[0], 6.0627) << "the default firmware";
         device.reset();
     }
     EXPECT_EQ(GetBulkPipeDriver(), system);

@@ -130,7 +130,7 @@ TEST_F(SimulatedBoxTest, TheStatusComesIn64ByteTransfersWithTheMarkerAndTheDevic
     const std::vector<double> values = Values(reply);
     ASSERT_EQ(values.size(), 17u) << reply;
     EXPECT_DOUBLE_EQ(values[0], 2.15);
-    EXPECT_EQ(values[2], 6.0);
+    EXPECT_EQ(values[2], 0.0) << "the battery is good";
     EXPECT_EQ(values[3], 8888.0);
     EXPECT_EQ(values[16], 42.0);
 

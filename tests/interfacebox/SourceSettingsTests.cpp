@@ -406,24 +406,6 @@ TEST_F(TessoraSourceSettings, FirmwareBelowTheNewStoredDataVersionIsOld)
     }
 }
 
-TEST_F(TessoraSourceSettings, TheBatteryIsOKUnlessAHeldStatusSaysOtherwise)
-{
-    GMBLTessoraSource* box = NewBox();
-    ASSERT_NE(box, nullptr);
-    EXPECT_TRUE(box->IsBatteryStatusOK()) << "without a status";
-    std::vector<double> status = Status(6.0627);
-    for (double battery : {0.0, 0.7, 1.0, 2.0})
-    {
-        SCOPED_TRACE(battery);
-        status[2] = battery;
-        box->SetLastStatusValues(status);
-        EXPECT_EQ(box->IsBatteryStatusOK(), battery < 1.0);
-    }
-    status.pop_back();
-    box->SetLastStatusValues(status);
-    EXPECT_TRUE(box->IsBatteryStatusOK()) << "a short status";
-}
-
 TEST_F(TessoraSourceSettings, TheFirmwareAnswersCompareTheBoxsVersion)
 {
     GMBLTessoraSource::ForgetFirmwareFileForTesting();

@@ -68,7 +68,8 @@ protected:
     void SettleBeforeEachSleep()
     {
         SetSleepHook([now = fNow, driver = &fDriver](int milliseconds) {
-            driver->WaitForReaderWaiting(kNode, 5000);
+            if (driver->OpenNodeDescriptors() > 0)
+                driver->WaitForReaderWaiting(kNode, 5000);
             *now += int64_t(milliseconds) * 1000;
         });
     }

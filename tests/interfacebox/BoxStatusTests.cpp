@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "core/collection/GMBLBrain.h"
+#include "core/data/GColumn.h"
+#include "core/data/GDataSet.h"
 #include "core/foundation/GTextUtils.h"
 #include "core/objects/GMessages.h"
 #include "tests/interfacebox/BoxSourceSupport.h"
@@ -236,5 +238,58 @@ TEST_F(BoxStatus, ASourceGoingAwayPowersItsBoxDown)
     fBrain.Get()->GetSourceServer()->DeleteAllSources();
     fSource = nullptr;
     EXPECT_EQ(TakeCommands(), std::vector<std::string>{"s{102,0}\r"});
+}
+// A heat pulser's column gets an empty first row when the coordinator's
+// collection starts and an empty last row when it stops; rows that hold a
+// count keep it, and outside a collection nothing is touched.
+TEST_F(BoxStatus, AHeatPulsersColumnGetsEmptyFirstAndLastRows)
+{
+    GMBLBrain* coordinator = fBrain.Get()->GetMBLBrain();
+    GDataSet* latest = coordinator->FindOrCreateLatestDataSet();
+    ASSERT_NE(latest, nullptr);
+    GColumn* time = AddNamedColumn(latest, L"Time");
+    time->userCreated = false;
+    time->matchTag = L"Time";
+    ASSERT_EQ(latest->GetBaseColumnID(), time->GetID());
+    GColumn* heater = AddNamedColumn(latest, L"Heat pulse");
+    heater->userCreated = false;
+    heater->sensorColumn = true;
+    GMBLSensor* pulser = AttachSensor(coordinator, L"HP", fSource->GetID(), 6);
+    ASSERT_NE(pulser, nullptr);
+    pulser->SetSensorColumnIDs({heater->GetID()});
+    ASSERT_EQ(coordinator->GetColumnIDForChannel(fSource->GetID(), 6), heater->GetID());
+    fSource->MBLCreateCollectHandler();
+    ASSERT_NE(fSource->GetCollectHandler(), nullptr);
+    auto rows = [heater] {
+        std::vector<std::string> texts;
+        for (uint32_t row = 0; row < heater->GetCellCount(); ++row)
+        {
+            double value = 0.0;
+            texts.push_back(heater->GetValue(row, &value, true) ? std::to_string(int(value)) : "empty");
+        }
+        return texts;
+    };
+
+    fSource->MBLStartCollection();
+    EXPECT_TRUE(rows().empty()) << "no collection in progress";
+
+    coordinator->SetCollectingFlag(true);
+    fSource->MBLStartCollection();
+    EXPECT_EQ(rows(), std::vector<std::string>{"empty"});
+    double first = 0.0;
+    EXPECT_TRUE(heater->GetValue(0, &first, false) && std::isnan(first)) << "the row holds NaN";
+    for (double t : {0.0, 0.5, 1.0})
+        time->SetValueAt(time->GetCellCount(), t);
+    heater->SetValueAt(1, 1.0);
+    fSource->MBLStopCollection();
+    EXPECT_EQ(rows(), (std::vector<std::string>{"empty", "1", "empty"}));
+
+    // A count in the last row stays.
+    heater->SetValueAt(2, 2.0);
+    fSource->MBLStopCollection();
+    EXPECT_EQ(rows(), (std::vector<std::string>{"empty", "1", "2"}));
+    coordinator->SetCollectingFlag(false);
+    fSource->SetCollectHandler(nullptr);
+    coordinator->DeleteAllSensors();
 }
 }   // namespace box_status

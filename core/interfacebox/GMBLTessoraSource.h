@@ -68,7 +68,8 @@ public:
     // The battery key of status value 2: 0 OK, 1 low, anything else (NaN
     // included) really low.
     static const wchar_t* GetBatteryKey(double statusValue);
-    // True unless a held status reply says the battery is not good.
+    // Reads the status: true unless it says the battery is not good (status
+    // value 2 truncated is not 0); true when no valid status comes.
     bool IsBatteryStatusOK() override;
     // The firmware version is below 6.0627, both taken to 6 digits.
     bool IsOldRemoteFirmware();

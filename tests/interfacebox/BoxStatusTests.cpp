@@ -117,11 +117,14 @@ TEST_F(BoxStatus, ACheckValueOf8888Point0001IsRejected)
     EXPECT_FALSE(fSource->IsBatteryStatusOK());
 }
 
-// A failed read after a held status leaves no stale values behind, and a
-// source without a device reads no status.
+// A closed device is opened for the status; a failed read after a held
+// status leaves no stale values behind; a source without a device reads no
+// status.
 TEST_F(BoxStatus, AFailedReadForgetsTheFormerStatus)
 {
+    fSource->CloseDevice();
     ASSERT_TRUE(fSource->GetStatus());
+    EXPECT_TRUE(fSource->GetDevice()->IsOpen());
     fBox->SetShortReplies(1, 2);
     EXPECT_FALSE(fSource->GetStatus());
     ExpectNoStatus();

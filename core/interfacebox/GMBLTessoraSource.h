@@ -78,7 +78,7 @@ public:
     // the 243-byte reply (asking once more after a short one).  True when a
     // reply of 17 values whose value 3 is 8888 is held; else no values are.
     bool GetStatus();
-    // Message 19 shows the status error; 353 and 354 go to the heat pulser.
+    // Message 19 shows the status error; the others go to the base.
     int Message(int message, void* data) override;
     // Pauses activity, reads the status and shows the source and its error
     // value (status value 1) in a message box.

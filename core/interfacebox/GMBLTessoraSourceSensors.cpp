@@ -214,12 +214,15 @@ void GMBLTessoraSource::ReadChannelInputValue(int32_t channel, double* value, in
         if (MBLRawBytesFromInterface(reply.data(), &got, kReadingReplyBytes, kReadingTimeoutMs) < 0)
             continue;
         const std::vector<double> values = ParseReply(reply, got);
-        if (values.size() == 1)
+        // A number no double holds counts as a failed reading.
+        if (values.size() == 1 && std::isfinite(values[0]))
             sum += values[0];
     }
     *value = sum / double(count);
     if (motion)
         *value += MotionDetectorAdjust();
+    if (!std::isfinite(*value))
+        *value = std::nan("");
 }
 
 int32_t GMBLTessoraSource::QueryForLiveData(int32_t channel, double* value)
@@ -251,9 +254,13 @@ void GMBLTessoraSource::MBLZeroSensors(const std::vector<int32_t>& channels)
         GMBLSensor* sensor = coordinator != nullptr ? coordinator->GetSensorForChannelIndex(GetID(), channels[i]) : nullptr;
         if (!OSAssert(sensor != nullptr, kSensorsFile, "MBLZeroSensors", __LINE__))
             continue;
-        const double average = sums[i] / double(n);
         // A motion detector's equation runs in CalibrateValue too.
-        sensor->ZeroCalibration(sensor->CalibrateValue(average));
+        const double zero = sensor->CalibrateValue(sums[i] / double(n));
+        if (std::isfinite(zero))
+            sensor->ZeroCalibration(zero);
+        else
+            Trace(L"The zero reading is not a number; the sensor is not zeroed.", kSensorsFile, "MBLZeroSensors",
+                  __LINE__);
     }
 }
 

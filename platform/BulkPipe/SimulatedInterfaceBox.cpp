@@ -176,6 +176,12 @@ void SimulatedInterfaceBox::ScriptReply(const std::string& bytes)
     fScripted.push_back(bytes);
 }
 
+void SimulatedInterfaceBox::ClearScriptedReplies()
+{
+    std::lock_guard<std::mutex> lock(fMutex);
+    fScripted.clear();
+}
+
 // Under the lock: the next write is cut to one byte, so it fails.
 void SimulatedInterfaceBox::ArmWriteFailure()
 {

@@ -131,6 +131,7 @@ public:
     // The bytes of the next reply, in place of the box's own; queued in
     // order.  An empty text sends nothing for that reply.
     void ScriptReply(const std::string& bytes);
+    void ClearScriptedReplies();
     // Every reply this many bytes short (0: whole).
     void SetShortBy(size_t bytes);
     // Every reply with this many values (-1: the command's own count).

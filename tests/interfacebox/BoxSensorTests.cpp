@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -14,6 +15,8 @@
 #include "core/app/GDocument.h"
 #include "core/app/GProgressMonitor.h"
 #include "core/collection/GMBLBrain.h"
+#include "core/collection/GMBLCollectHandler.h"
+#include "core/dialogs/GDialogs.h"
 #include "core/interfacebox/GTessoraCommon.h"
 #include "core/menus/GCommandDispatch.h"
 #include "core/resources/GPreferences.h"
@@ -24,6 +27,14 @@
 namespace
 {
 using Texts = std::vector<std::string>;
+
+// A handler whose run's worker counts as running.
+class CollectingHandler : public GMBLCollectHandler
+{
+public:
+    explicit CollectingHandler(GMBLSource* source) : GMBLCollectHandler(source) { fCollectThreadRunning = true; }
+    ~CollectingHandler() override { fCollectThreadRunning = false; }
+};
 
 class BoxSensors : public BoxSourceTest
 {
@@ -175,15 +186,25 @@ TEST_F(BoxSensors, AMotionDetectorReadingIsRaisedAfterTheTemperatureIsSent)
     EXPECT_EQ(sent[1], "s{9,11}\r");
 }
 
-// Experiment > Zero with the voltage probe: ten readings, their mean the zero.
-TEST_F(BoxSensors, ZeroThroughTheMenuTakesTenReadingsOfTheProbe)
+// Experiment > Zero with the shipped file's sensors, the voltage probe chosen
+// in the dialog: ten readings of it, their mean its zero.
+TEST_F(BoxSensors, ZeroThroughTheMenuTakesTenReadingsOfTheChosenProbe)
 {
+    UseShippedDeviceFile();
     fBox->SetChannel(2, 2, {SimulatedSignal::kList, {1.0, 1.1, 1.2, 1.3, 1.4, 1.5, 1.6, 1.7, 1.8, 1.9}});
     SetUpSensors();
     GMBLSensor* probe = SensorOn(2);
     ASSERT_NE(probe, nullptr);
+    const std::vector<GMBLSensor*> offered = Coordinator()->GetSensorPtrVector(GMBLBrain::kSensorsZeroable, 0);
+    const auto at = std::find(offered.begin(), offered.end(), probe);
+    ASSERT_NE(at, offered.end());
+    SetSelectNamesDialogEditor([index = int32_t(at - offered.begin())](std::vector<int32_t>* chosen) {
+        *chosen = {index};
+    });
+    ScriptedDialogs dialogs;
     TakeCommands();
-    ASSERT_TRUE(DispatchMenuCommand(L"ZERO", false));
+    EXPECT_TRUE(DispatchMenuCommand(L"ZERO", false));
+    SetSelectNamesDialogEditor(nullptr);
     EXPECT_EQ(CommandsOf({9}), Texts(10, "s{9,2}\r"));
     EXPECT_NEAR(probe->CalibrateValue(1.45), 0.0, 1e-9);
     EXPECT_NEAR(probe->CalibrateValue(2.45), 1.0, 1e-9);
@@ -286,5 +307,80 @@ TEST_F(BoxSensors, TheLoggedDataPollStopsAtTheFirstChannelWithoutAReply)
     fBox->SetChannelLogged(2, true);
     EXPECT_EQ(fSource->PollChannelsForStoredData(), (std::vector<int32_t>{1, 2}));
     EXPECT_EQ(CommandsOf({8}), (Texts{"s{8,1,1}\r", "s{8,2,1}\r", "s{8,3,1}\r", "s{8,4,1}\r"}));
+}
+
+// --- Channel set-ups and stops ---------------------------------------------------------------
+
+TEST_F(BoxSensors, TheResetStopAndChannelCommandsWithTheirWaits)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void()> call;
+        Texts sent;
+        int64_t atLeastMs;
+    };
+    const std::vector<Case> cases{
+        {"reset", [this] { fSource->MBLResetInterface(); }, {"s{0}\r"}, 100},
+        {"stop sampling", [this] { fSource->StopDeviceSampling(); }, {"s{6,0}\r"}, 100},
+        {"stop measurements", [this] { EXPECT_TRUE(fSource->StopMeasurements()); }, {"s{6,0}\r"}, 100},
+        {"the analog-output channel kept", [this] { fSource->MBLSetupChannel(4, false); }, {}, 0},
+        {"the analog-output channel forced", [this] { fSource->MBLSetupChannel(4, true); }, {"s{1,4,0}\r"}, 5},
+        {"a digital channel", [this] { fSource->MBLSetupChannel(6, false); }, {"s{1,12,0}\r"}, 5},
+    };
+    for (const Case& c : cases)
+    {
+        TakeCommands();
+        const int64_t start = fBox->Milliseconds();
+        c.call();
+        EXPECT_EQ(TakeCommands(), c.sent) << c.what;
+        EXPECT_GE(fBox->Milliseconds() - start, c.atLeastMs) << c.what;
+    }
+}
+
+// The restore after a record read sets every sensor of the box up again.
+TEST_F(BoxSensors, TheSetUpRestoreResetsAndSetsUpEverySensor)
+{
+    UseShippedDeviceFile();
+    SetUpSensors();
+    TakeCommands();
+    fSource->RestoreChannelSetup();
+    const Texts sent = CommandsOf({0, 1, 7});
+    ASSERT_EQ(sent.size(), 5u);
+    EXPECT_EQ(sent[0], "s{0}\r");
+    EXPECT_EQ(sent[4], "s{7}\r");
+    for (const char* channel : {"s{1,1,", "s{1,2,", "s{1,11,"})
+        EXPECT_EQ(std::count_if(sent.begin(), sent.end(), [channel](const std::string& text) {
+                      return text.rfind(channel, 0) == 0;
+                  }),
+                  1)
+            << channel;
+}
+
+// A box that never answers a reading: every reading failed, the mean is 0.
+TEST_F(BoxSensors, ReadingsOfASilentBoxAverageToZero)
+{
+    fBox->SetSilentCommand(9);
+    double value = -1;
+    fSource->ReadChannelInputValue(1, &value, 2);
+    EXPECT_EQ(value, 0.0);
+    EXPECT_EQ(CommandsOf({9}), Texts(2, "s{9,1}\r"));
+}
+
+// While the box collects, the queries that would disturb the run send nothing.
+TEST_F(BoxSensors, WhileCollectingTheChannelQueryIdentifyAndThePollSendNothing)
+{
+    fBox->SetChannel(1, 10, SimulatedSignal());
+    fBox->SetChannelLogged(1, true);
+    fSource->SetCollectHandler(new CollectingHandler(fSource));
+    ASSERT_TRUE(fSource->IsCollecting());
+    TakeCommands();
+    int32_t id = -7;
+    EXPECT_EQ(fSource->QueryChannelForID(1, &id), 0);
+    EXPECT_EQ(id, -7);
+    fSource->Identify();
+    EXPECT_TRUE(fSource->PollChannelsForStoredData().empty());
+    EXPECT_TRUE(TakeCommands().empty());
+    fSource->SetCollectHandler(nullptr);
 }
 }

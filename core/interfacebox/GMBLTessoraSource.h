@@ -2,9 +2,10 @@
 // the choice of its collect handler, the limits of its memory and speed,
 // its channels, firmware answers and document tags.
 //
-// Its implementation is in two files: the source itself
-// (GMBLTessoraSource.cpp) and its collection settings and handler choice
-// (GMBLTessoraSourceSettings.cpp).
+// Its implementation is in several files: the source itself
+// (GMBLTessoraSource.cpp), its collection settings and handler choice
+// (GMBLTessoraSourceSettings.cpp) and its sensors
+// (GMBLTessoraSourceSensors.cpp).
 #pragma once
 
 #include <cstdint>
@@ -187,6 +188,50 @@ public:
     // The collect handler's flag query; false without a handler.
     bool QueryCollectHandlerFlag();
 
+    // --- Sensors (GMBLTessoraSourceSensors.cpp) ------------------------------
+
+    // "s{0}\r" with a 100 ms wait.
+    void MBLResetInterface() override;
+    // "s{6,0}\r" with a 100 ms wait.
+    void StopDeviceSampling() override;
+    // Stops the box's sampling and empties the input; true without an open
+    // device, else whether the stop was sent.
+    bool StopMeasurements() override;
+    // The sensor's channel set-up with the command wait.
+    void SetupSensor(GMBLSensor* sensor) override;
+    // The channel off, unless it is the analog-output channel and force is
+    // not set.
+    void MBLSetupChannel(int32_t channel, bool force) override;
+    // Reset, every sensor's set-up, power on, the analog output, the status.
+    void RestoreChannelSetup();
+    // 1 with the channel's auto-ID; 0 without a port or an open device,
+    // while collecting, or without a reply holding a number.
+    int32_t QueryChannelForID(int32_t channel, int32_t* sensorID) override;
+    // The mean of count readings of the channel; a failed reading counts as
+    // 0.  A motion detector's reading is taken at the temperature
+    // preference and raised by IDSX_TESSORA_MD_ADJUST.  Any thread.
+    void ReadChannelInputValue(int32_t channel, double* value, int32_t count);
+    // 1 when the averaged reading is a finite number.
+    int32_t QueryForLiveData(int32_t channel, double* value) override;
+    // Zeroes the sensors of the channels from IDSX_AVERAGE_9_COMMANDS_ZERO
+    // readings each.
+    void MBLZeroSensors(const std::vector<int32_t>& channels) override;
+    // Six entries, named through the sensor map; none when the reply does
+    // not hold six numbers.  prepare wakes, resets and powers the box first.
+    void AutoIDAllChannels(std::vector<AutoIDValue>* values, bool prepare) override;
+    // A smart sensor's 128 bytes; 0, -1 for no smart sensor or no whole
+    // record (the buffer then unchanged), or the failing send's error.
+    // timeoutMs below 0: 1000 ms.
+    int32_t MBLReadSensorDDSMemoryBlock(int32_t channel, uint8_t* record128, int32_t timeoutMs) override;
+    // The 128 bytes in sixteen blocks; 0 or the first failing send's error.
+    int32_t MBLWriteSensorDDSMemoryBlock(int32_t channel, const uint8_t* record128, GProgressMonitor* monitor,
+                                         int32_t timeoutMs) override;
+    // Ten passes of the box's lights and sound; nothing while collecting.
+    void Identify() override;
+    // The channel numbers whose sensors hold logged data; empty while a
+    // collection or live readouts run.
+    std::vector<int32_t> PollChannelsForStoredData();
+
 private:
     // The input sensors on the box; those that are memory sensors (analog
     // inputs and motion detectors).
@@ -207,4 +252,7 @@ private:
     // The analog output runs a waveform.
     bool AnalogOutputRuns() const;
     bool fPowerKeptOn = false;
+
+    // --- Sensors (GMBLTessoraSourceSensors.cpp) ---
+    void ClearDeviceInput();
 };

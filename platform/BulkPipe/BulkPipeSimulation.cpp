@@ -67,6 +67,9 @@ struct BoxSetup
         SimulatedSignal signal;
     };
     std::vector<ChannelLine> channels;
+    std::vector<std::pair<int, std::array<uint8_t, 128>>> records;
+    std::vector<int> logged;
+    int silentCommand = -1;
     bool silent = false;
     size_t shortBy = 0;
     int count = -1;
@@ -103,10 +106,39 @@ struct BoxSetup
             channels.push_back(line);
             return std::string();
         }
+        if (keyword == "record")
+        {
+            double index = 0;
+            std::string hex;
+            std::string more;
+            std::array<uint8_t, 128> bytes{};
+            const bool read = bool(fields >> index >> hex) && !(fields >> more) && IsWhole(index, 1, 6) &&
+                              hex.size() % 2 == 0 && hex.size() <= 256 &&
+                              hex.find_first_not_of("0123456789abcdefABCDEF") == std::string::npos;
+            if (!read)
+                return "a record line is an index from 1 to 6 and up to 256 hex digits";
+            for (size_t i = 0; i < hex.size() / 2; ++i)
+                bytes[i] = uint8_t(std::stoul(hex.substr(2 * i, 2), nullptr, 16));
+            records.push_back({int(index), bytes});
+            return std::string();
+        }
+        if (keyword == "logged")
+        {
+            if (!ReadSimulationNumbers(fields, numbers) || numbers.size() != 1 || !IsWhole(numbers[0], 1, 6))
+                return "a logged line is an index from 1 to 6";
+            logged.push_back(int(numbers[0]));
+            return std::string();
+        }
         if (keyword == "fault")
         {
             std::string kind;
             fields >> kind;
+            if (kind == "silent-command" && ReadSimulationNumbers(fields, numbers) && numbers.size() == 1 &&
+                IsWhole(numbers[0], 0, 100000))
+            {
+                silentCommand = int(numbers[0]);
+                return std::string();
+            }
             if (kind == "silent" && !(fields >> kind))
             {
                 silent = true;
@@ -121,7 +153,7 @@ struct BoxSetup
                     count = int(numbers[0]);
                 return std::string();
             }
-            return "a fault is \"silent\", \"short K\" or \"count N\"";
+            return "a fault is \"silent\", \"silent-command C\", \"short K\" or \"count N\"";
         }
         return "unknown set-up word \"" + keyword + "\"";
     }
@@ -141,7 +173,17 @@ struct BoxSetup
             box.SetChannel(index, 0, SimulatedSignal());
         for (const ChannelLine& line : channels)
             box.SetChannel(line.index, line.autoID, line.signal);
+        for (int index = 1; index <= SimulatedInterfaceBox::kChannelCount; ++index)
+        {
+            box.SetChannelRecord(index, {});
+            box.SetChannelLogged(index, false);
+        }
+        for (const auto& record : records)
+            box.SetChannelRecord(record.first, record.second);
+        for (int index : logged)
+            box.SetChannelLogged(index, true);
         box.SetSilent(silent);
+        box.SetSilentCommand(silentCommand);
         box.SetShortBy(shortBy);
         box.SetValueCount(count);
     }

@@ -56,6 +56,17 @@ SimulatedInterfaceBox::SimulatedInterfaceBox(SimulatedBulkPipeDriver& driver, co
         *reply = {double(channel->autoID), 0.0, 0.0};
         return true;
     };
+    fHandlers[8] = [this, autoID = fHandlers[8]](const std::vector<double>& arguments, std::vector<double>* reply) {
+        if (arguments.size() == 3 && arguments[2] == 1)
+        {
+            Channel* channel = ChannelOfID(arguments[1]);
+            if (channel == nullptr || channel->autoID == 0)
+                return false;
+            *reply = {channel->logged ? 1.0 : 0.0, 0.0, 0.0};
+            return true;
+        }
+        return autoID(arguments, reply);
+    };
     fHandlers[9] = [this](const std::vector<double>& arguments, std::vector<double>* reply) {
         Channel* channel = arguments.size() == 2 ? ChannelOfID(arguments[1]) : nullptr;
         if (channel == nullptr)
@@ -68,6 +79,32 @@ SimulatedInterfaceBox::SimulatedInterfaceBox(SimulatedBulkPipeDriver& driver, co
     fHandlers[102] = [this](const std::vector<double>& arguments, std::vector<double>*) {
         if (arguments.size() == 2 && (arguments[1] == -1 || arguments[1] == 0))
             fPower = arguments[1] == -1 ? Power::kKeptOn : Power::kSaving;
+        return false;
+    };
+
+    fHandlers[110] = [this](const std::vector<double>& arguments, std::vector<double>* reply) {
+        if (arguments.size() != 3 || arguments[2] != -1 || arguments[1] < 1 || arguments[1] > kChannelCount ||
+            arguments[1] != std::trunc(arguments[1]))
+            return false;
+        const Channel& channel = fChannels[size_t(arguments[1]) - 1];
+        reply->assign(channel.record.begin(), channel.record.end());
+        return true;
+    };
+    fHandlers[111] = [this](const std::vector<double>& arguments, std::vector<double>*) {
+        Channel* channel = arguments.size() == 11 ? ChannelOfID(arguments[1]) : nullptr;
+        const double block = arguments.size() == 11 ? arguments[2] : -1;
+        if (channel == nullptr || block < 0 || block > 15 || block != std::trunc(block))
+            return false;
+        for (size_t i = 0; i < 8; ++i)
+            channel->record[size_t(block) * 8 + i] = uint8_t(int(arguments[3 + i]));
+        if (fFailingBlock >= 0 && int(block) + 1 == fFailingBlock)
+            ArmWriteFailure();
+        return false;
+    };
+    fHandlers[1] = [this](const std::vector<double>& arguments, std::vector<double>*) {
+        // The write mode set before block 0.
+        if (fFailingBlock == 0 && arguments.size() == 3 && arguments[2] == 1)
+            ArmWriteFailure();
         return false;
     };
 
@@ -99,8 +136,62 @@ bool SimulatedInterfaceBox::SetChannel(int index, int32_t autoID, const Simulate
     if (index < 1 || index > kChannelCount || !SimulatedSignalFits(signal.kind, signal.values))
         return false;
     std::lock_guard<std::mutex> lock(fMutex);
-    fChannels[size_t(index - 1)] = {autoID, signal, 0};
+    Channel& channel = fChannels[size_t(index - 1)];
+    channel.autoID = autoID;
+    channel.signal = signal;
+    channel.listIndex = 0;
     return true;
+}
+
+void SimulatedInterfaceBox::SetChannelRecord(int index, const std::array<uint8_t, 128>& record)
+{
+    std::lock_guard<std::mutex> lock(fMutex);
+    if (index >= 1 && index <= kChannelCount)
+        fChannels[size_t(index - 1)].record = record;
+}
+
+std::array<uint8_t, 128> SimulatedInterfaceBox::GetChannelRecord(int index) const
+{
+    std::lock_guard<std::mutex> lock(fMutex);
+    return index >= 1 && index <= kChannelCount ? fChannels[size_t(index - 1)].record : std::array<uint8_t, 128>{};
+}
+
+void SimulatedInterfaceBox::SetChannelLogged(int index, bool logged)
+{
+    std::lock_guard<std::mutex> lock(fMutex);
+    if (index >= 1 && index <= kChannelCount)
+        fChannels[size_t(index - 1)].logged = logged;
+}
+
+void SimulatedInterfaceBox::SetSilentCommand(int command)
+{
+    std::lock_guard<std::mutex> lock(fMutex);
+    fSilentCommand = command;
+}
+
+void SimulatedInterfaceBox::SetFailingRecordBlock(int block)
+{
+    std::lock_guard<std::mutex> lock(fMutex);
+    fFailingBlock = block;
+}
+
+void SimulatedInterfaceBox::ScriptReply(const std::string& bytes)
+{
+    std::lock_guard<std::mutex> lock(fMutex);
+    fScripted.push_back(bytes);
+}
+
+void SimulatedInterfaceBox::ClearScriptedReplies()
+{
+    std::lock_guard<std::mutex> lock(fMutex);
+    fScripted.clear();
+}
+
+// Under the lock: the next write is cut to one byte, so it fails.
+void SimulatedInterfaceBox::ArmWriteFailure()
+{
+    fDriver.LimitNextWrite(fPath, 1);
+    fDropNextWrite = true;
 }
 
 void SimulatedInterfaceBox::SetSilent(bool silent)
@@ -120,12 +211,6 @@ void SimulatedInterfaceBox::SetShortReplies(size_t bytes, int replies)
     std::lock_guard<std::mutex> lock(fMutex);
     fShortOnceBy = bytes;
     fShortRepliesLeft = replies;
-}
-
-void SimulatedInterfaceBox::ScriptReplies(const std::vector<std::string>& replies)
-{
-    std::lock_guard<std::mutex> lock(fMutex);
-    fScriptedReplies.assign(replies.rbegin(), replies.rend());
 }
 
 SimulatedInterfaceBox::Power SimulatedInterfaceBox::GetPower() const
@@ -214,6 +299,11 @@ void SimulatedInterfaceBox::Pump()
 {
     const std::vector<uint8_t> written = fDriver.TakeWritten(fPath);
     std::lock_guard<std::mutex> lock(fMutex);
+    if (fDropNextWrite)
+    {
+        fDropNextWrite = false;
+        return;
+    }
     fPending.append(written.begin(), written.end());
     for (size_t end = fPending.find('\r'); end != std::string::npos; end = fPending.find('\r'))
     {
@@ -238,13 +328,14 @@ void SimulatedInterfaceBox::Answer(const std::string& command)
     if (handler == fHandlers.end() || double(handler->first) != arguments[0])
         return;
     std::vector<double> reply;
-    if (!handler->second(arguments, &reply) || fSilent || fUnplugged)
+    if (!handler->second(arguments, &reply) || fSilent || fUnplugged || handler->first == fSilentCommand)
         return;
-    if (!fScriptedReplies.empty())
+    if (!fScripted.empty())
     {
-        std::string scripted = fScriptedReplies.back();
-        fScriptedReplies.pop_back();
-        Send(scripted);
+        const std::string scripted = fScripted.front();
+        fScripted.erase(fScripted.begin());
+        if (!scripted.empty())
+            Send(scripted);
         return;
     }
     if (fValueCount >= 0)

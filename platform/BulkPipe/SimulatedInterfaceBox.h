@@ -13,6 +13,19 @@
 //   s{9,ID}\r     one reading: the channel's signal at the box's time
 //   s{102,-1}\r   the box stays powered, no reply
 //   s{102,0}\r    the box saves power, no reply
+//   s{8,ID,1}\r   logged data: 1 when the channel holds logged data, else
+//                 0, then 0, 0; only for a channel with a sensor (auto-ID
+//                 not 0)
+//   s{110,N,-1}\r the smart-sensor record of channel index N (1 to 6) as
+//                 128 numbers (1797 bytes)
+//   s{111,ID,B,b0,...,b7}\r  bytes 8B to 8B+7 of the channel's record, no
+//                 reply; with a failing block set, the write of that block
+//                 fails (the device's write is cut to its first byte, which
+//                 the box drops)
+//   s{1,...}\r, s{4,...}\r, s{1998,...}\r, s{1999,...}\r  channel set-ups,
+//                 the motion detector's temperature, the lights: logged only
+// A scripted reply (ScriptReply) takes the place of the next reply the box
+// would send; an empty one leaves that reply out.
 // Every other command (also of an unknown channel) is logged, not answered.
 // A reply is a brace record of 14 x n + 5 bytes for n values ("{", per value
 // a blank or "," and the value as "%13.5E" in the C locale, " }", CR, LF),
@@ -41,7 +54,11 @@
 //                               sine OFFSET AMPLITUDE PERIOD
 //                               steps SECONDS V1 V2 ...
 //                               list V1 V2 ...       one value a reading
+//   record N HEX              channel index N's smart-sensor record: up to
+//                             256 hex digits (bytes left out are 0)
+//   logged N                  channel index N holds logged data
 //   fault silent              no replies at all (reads time out)
+//   fault silent-command C    no replies to commands of first number C
 //   fault short K             every reply K bytes short
 //   fault count N             every reply with N values (zeros added or
 //                             values left out)
@@ -81,6 +98,8 @@ public:
         int32_t autoID = 0;
         SimulatedSignal signal;
         uint64_t listIndex = 0;
+        std::array<uint8_t, 128> record{};
+        bool logged = false;
     };
     struct LoggedCommand
     {
@@ -104,16 +123,26 @@ public:
     // Channel index 1 to 6; false for another.
     bool SetChannel(int index, int32_t autoID, const SimulatedSignal& signal);
 
+    // Channel index 1 to 6: its smart-sensor record and logged-data flag.
+    void SetChannelRecord(int index, const std::array<uint8_t, 128>& record);
+    std::array<uint8_t, 128> GetChannelRecord(int index) const;
+    void SetChannelLogged(int index, bool logged);
+
     // --- Faults and the shape of the replies ---------------------------------
     void SetSilent(bool silent);
+    // No replies to commands of that first number (-1: none).
+    void SetSilentCommand(int command);
+    // The record write of that block (0 to 15) fails (-1: none).
+    void SetFailingRecordBlock(int block);
+    // The bytes of the next reply, in place of the box's own; queued in
+    // order.  An empty text sends nothing for that reply.
+    void ScriptReply(const std::string& bytes);
+    void ClearScriptedReplies();
     // Every reply this many bytes short (0: whole).
     void SetShortBy(size_t bytes);
     // The next replies (that many) each this many bytes short, on top of
     // SetShortBy.
     void SetShortReplies(size_t bytes, int replies);
-    // The next replies are these texts as they stand, in place of what the
-    // box would send (and of the faults above).
-    void ScriptReplies(const std::vector<std::string>& replies);
     // Every reply with this many values (-1: the command's own count).
     void SetValueCount(int count);
     // The far end closes as on an unplug; the box answers no more.
@@ -151,6 +180,7 @@ private:
     void Send(std::string reply);
     double Seconds() const;
     Channel* ChannelOfID(double id);
+    void ArmWriteFailure();
 
     SimulatedBulkPipeDriver& fDriver;
     const std::string fPath;
@@ -172,5 +202,8 @@ private:
     size_t fShortOnceBy = 0;
     int fShortRepliesLeft = 0;
     Power fPower = Power::kUnknown;
-    std::vector<std::string> fScriptedReplies;   // the next first
+    int fSilentCommand = -1;
+    int fFailingBlock = -1;
+    bool fDropNextWrite = false;
+    std::vector<std::string> fScripted;
 };

@@ -104,7 +104,7 @@ TEST_F(BoxStatus, ACheckValueOf8888Point0001IsRejected)
     ASSERT_EQ(reply.substr(field, 13), "  8.88800E+03");
     reply.replace(field, 13, "8.8880001E+03");
     ASSERT_EQ(reply.size(), 243u);
-    fBox->ScriptReplies({reply});
+    fBox->ScriptReply(reply);
     fBox->SetStatusValue(2, 2.0);
     TraceCapture trace;
     EXPECT_EQ(fSource->MBLTestConnection(), -1);
@@ -112,7 +112,7 @@ TEST_F(BoxStatus, ACheckValueOf8888Point0001IsRejected)
     ExpectNoStatus();
     EXPECT_EQ(fSource->versionNumber, -1.0);
     // The battery then counts as good; the next whole reply says it is not.
-    fBox->ScriptReplies({reply});
+    fBox->ScriptReply(reply);
     EXPECT_TRUE(fSource->IsBatteryStatusOK());
     EXPECT_FALSE(fSource->IsBatteryStatusOK());
 }

@@ -210,4 +210,28 @@ TEST_F(BulkPipeSimulationTest, ThePollPostsTheBoxsArrivalAndRemoval)
     EXPECT_EQ(boxChanges(), (std::vector<PostedChange>{{316, 2295, 1, "/dev/tlxusb2"}}));
     GUSBTessoraDevice::sKnownDevicePaths.clear();
 }
+// A channel's smart-sensor record and logged-data flag, and one silent
+// command, from the file's lines.
+TEST_F(BulkPipeSimulationTest, RecordLoggedAndSilentCommandLinesSetUpTheBox)
+{
+    Rewrite("box /dev/tlxusb0\n"
+            "channel 3 24 constant 2.5\n"
+            "record 3 0aff10\n"
+            "logged 3\n"
+            "fault silent-command 9\n");
+    ScopedVariable variable(kVariable, fFile.c_str());
+    std::unique_ptr<BulkPipeSimulation> simulation = StartBulkPipeSimulation();
+    ASSERT_NE(simulation, nullptr);
+    simulation->SetReadTimeOutOverride(0);
+    InputRecorder recorder;
+    auto device = OpenDevice("/dev/tlxusb0", &recorder);
+    std::vector<double> record(128, 0.0);
+    record[0] = 10;
+    record[1] = 255;
+    record[2] = 16;
+    EXPECT_EQ(Ask(*simulation, "/dev/tlxusb0", *device, recorder, "s{110,3,-1}\r"), record);
+    EXPECT_EQ(Ask(*simulation, "/dev/tlxusb0", *device, recorder, "s{8,3,1}\r"), (std::vector<double>{1, 0, 0}));
+    EXPECT_EQ(Ask(*simulation, "/dev/tlxusb0", *device, recorder, "s{8,3,0}\r"), (std::vector<double>{24, 0, 0}));
+    EXPECT_TRUE(Ask(*simulation, "/dev/tlxusb0", *device, recorder, "s{9,3}\r").empty()) << "readings are silent";
+}
 }   // namespace bulkpipe_simulation

@@ -7,10 +7,14 @@
 // (GMBLTessoraSourceSettings.cpp).
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "core/collection/GMBLSource.h"
+#include "core/objects/GMessageTimer.h"
 #include "core/objects/GTLXThread.h"
 
 class GCollectionRecord;
@@ -149,6 +153,68 @@ public:
     // The collect handler's flag query; false without a handler.
     bool QueryCollectHandlerFlag();
 
+    // --- Outputs, power and heat (GMBLTessoraSourceOutputs.cpp) ---------------
+
+    // The timer messages that end a heat pulse on channel 5 and on 6.
+    static constexpr int32_t kHeatTickMessage5 = 353;
+    static constexpr int32_t kHeatTickMessage6 = 354;
+    // The wait of an output command queued during a collection (ms).
+    static constexpr int32_t kDeferredOutputWait = 10;
+    // The pulse length without a usable coefficient, and its limits (ms).
+    static constexpr int32_t kDefaultHeatPulseMilliseconds = 1000;
+    static constexpr int32_t kMaxHeatPulseMilliseconds = 3600000;
+
+    // The heat-pulse timer messages; the base's otherwise.
+    int Message(int message, void* data) override;
+
+    // Sends the stored analog-output settings after waking the box.
+    void SetAnalogOutput() override;
+    // Sends the switched-off analog output (waveform 0, 1.0, 2.0).
+    void TurnOffAnalogOutput() override;
+    // Whether the last analog output sent has a waveform.
+    bool IsAnalogOutputActive() const { return fAnalogOutputActive; }
+    // Every "PRX" control unit of the source: its lines to 0.
+    void TurnOffDigitalOutputs() override;
+
+    // Digital channel 5 or 6: every line of the channel off, no wait.
+    void ZeroAllDigitalOutLines(int32_t channel);
+    // The lines of the channel's control unit; queued with the collect
+    // handler during a collection, else sent at once.
+    void SetDigitalOutLines(int32_t channel, int32_t lines);
+    // The digital output unit's slots: its lines set, or all of them off.
+    void SetPRXLineConfiguration(int32_t channel, int32_t lines) override;
+    void ClearPRXLineConfiguration(int32_t channel) override;
+
+    // For a motion detector on the channel: marked undersampled when the
+    // factor is above 1, and the factor sent.
+    void SetMotionDetectorUndersample(int32_t channel, int32_t factor) override;
+
+    // The box keeps a number given to it (status value 16).
+    bool CanStoreDeviceID() override;
+    // Sends the number of the text as the box's device ID, and keeps the
+    // text.
+    void StoreDeviceID(const cppstring& id) override;
+
+    // The heat command: a pulse on every heat pulser's channel, or one more
+    // queued behind the running pulse.
+    void OnHeat() override;
+    // Ends the running pulses (heater off) and forgets the queued ones.
+    void StopHeat() override;
+    // The heater on or off on channel 5 or 6; sent, or queued during a
+    // collection.  A pulse during the coordinator's collection counts 1 in
+    // the heater column's latest row.
+    void DoHeatPulse(int32_t channel);
+    void DoHeatOff(int32_t channel);
+    // The end of a pulse: the next queued one starts, or the timer ends.
+    void HeatPulseTick(int32_t channel);
+    // The pulse length of a heater's calibration coefficients: the first in
+    // seconds, held to 1 ms ... 3,600,000 ms, its fraction dropped; 1000 ms
+    // without one, for NaN and for one not above 0.
+    static int32_t HeatPulseMilliseconds(const std::vector<double>& coefficients);
+    // The running timer of digital index 0 (channel 5) or 1, else null.
+    const GMessageTimer* GetHeatTimer(int32_t digitalIndex) const;
+    int32_t GetPendingHeatPulses(int32_t digitalIndex) const;
+
 private:
     // The input sensors on the box; those that are memory sensors (analog
     // inputs and motion detectors).
@@ -161,4 +227,18 @@ private:
     GTLXMutex fStatusMutex = nullptr;
     std::vector<double> fLastStatus;
     int32_t fSerialCommandWait = 0;
+
+    // --- Outputs, power and heat ---
+    // The empty command that wakes the box, with the command wait.
+    void WakeBoxForOutput();
+    // With a collect handler that collects, queued with its wait; else the
+    // activity paused and the command sent with the wait.
+    void SendOrDeferOutputCommand(const std::string& command, int32_t waitMs);
+    // The heater's column on the channel, or null (asserted).
+    GColumn* HeaterColumn(int32_t channel);
+
+    bool fAnalogOutputActive = false;
+    // By digital index; a timer is stopped and deleted with the source.
+    std::array<std::unique_ptr<GMessageTimer>, 2> fHeatTimers;
+    std::array<int32_t, 2> fPendingHeatPulses{};
 };

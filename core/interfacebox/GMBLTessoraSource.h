@@ -169,6 +169,8 @@ public:
 
     // Sends the stored analog-output settings after waking the box.
     void SetAnalogOutput() override;
+    // The settings following the document's constants, outside a run.
+    void SendAnalogOutSettings() override;
     // Sends the switched-off analog output (waveform 0, 1.0, 2.0).
     void TurnOffAnalogOutput() override;
     // Whether the last analog output sent has a waveform.

@@ -68,6 +68,8 @@ void GMBLTessoraSource::SetAnalogOutput()
     fAnalogOutputActive = settings.waveForm != 0;
 }
 
+void GMBLTessoraSource::SendAnalogOutSettings() { SetAnalogOutput(); }
+
 void GMBLTessoraSource::TurnOffAnalogOutput()
 {
     StStopMBLActivity pause;

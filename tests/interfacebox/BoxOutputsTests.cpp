@@ -16,6 +16,7 @@
 #include "core/collection/GMBLBrain.h"
 #include "core/collection/GMBLCollectHandler.h"
 #include "core/data/GColumn.h"
+#include "core/dialogs/GDialogs.h"
 #include "core/interfacebox/GTessoraCommon.h"
 #include "core/menus/GCommandDispatch.h"
 #include "core/objects/GMessageTimer.h"
@@ -273,22 +274,27 @@ TEST_F(BoxOutputs, TheStoredDeviceIDIsTheBoxsStatusValueSixteen)
     EXPECT_EQ(values[16], 12.0);
 }
 
+// The analog-output dialog's OK, then the coordinator's switch-off of every
+// output.
 TEST_F(BoxOutputs, TheAnalogOutputWakesTheBoxAndSendsItsSettingsOrTheOffSettings)
 {
     AnalogOutSettings wave;
     wave.waveForm = 2;
     wave.frequency = 4.0;
     wave.amplitude = 1.5;
-    fSource->SetAnalogOutSettings(wave);
-    fSource->SetAnalogOutput();
+    SetAnalogOutDialogEditor([wave](AnalogOutSettings* settings) { *settings = wave; });
+    {
+        ScriptedDialogs dialogs({kOK});
+        fCoordinator->UserAnalogOut(fSource->GetID());
+    }
+    SetAnalogOutDialogEditor(nullptr);
     EXPECT_EQ(TakeCommands(), (std::vector<std::string>{kTessoraWakeCommand, MakeAnalogOutCommand(wave)}));
     EXPECT_TRUE(fSource->IsAnalogOutputActive());
-    EXPECT_FALSE(fBox->AnalogOutput().empty());
+    EXPECT_EQ(fBox->AnalogOutput().at(1), 2.0) << "the waveform";
 
-    fSource->TurnOffAnalogOutput();
+    fCoordinator->TurnOffAnalogOutputs();
     EXPECT_EQ(TakeCommands(), (std::vector<std::string>{kTessoraWakeCommand, MakeAnalogOutCommand(AnalogOutSettings())}));
     EXPECT_FALSE(fSource->IsAnalogOutputActive());
-    ASSERT_FALSE(fBox->AnalogOutput().empty());
-    EXPECT_EQ(fBox->AnalogOutput()[1], 0.0) << "waveform off";
+    EXPECT_EQ(fBox->AnalogOutput().at(1), 0.0) << "waveform off";
 }
 }

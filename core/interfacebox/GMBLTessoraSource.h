@@ -193,8 +193,8 @@ public:
 
     // The box keeps a number given to it (status value 16).
     bool CanStoreDeviceID() override;
-    // Sends the number of the text as the box's device ID, and keeps the
-    // text.
+    // Keeps the text and sends its number as the box's device ID; a text
+    // that is no finite number sends nothing.
     void StoreDeviceID(const cppstring& id) override;
 
     // The heat command: a pulse on every heat pulser's channel, or one more
@@ -233,8 +233,8 @@ private:
     // --- Outputs, power and heat ---
     // The empty command that wakes the box, with the command wait.
     void WakeBoxForOutput();
-    // With a collect handler that collects, queued with its wait; else the
-    // activity paused and the command sent with the wait.
+    // With a collect handler that collects, queued with a wait of 10 ms;
+    // else the activity paused and the command sent with waitMs.
     void SendOrDeferOutputCommand(const std::string& command, int32_t waitMs);
     // The heater's column on the channel, or null (asserted).
     GColumn* HeaterColumn(int32_t channel);

@@ -11,6 +11,7 @@
 #include "core/data/GDataSet.h"
 #include "core/foundation/GAssert.h"
 #include "core/foundation/GTextUtils.h"
+#include "core/foundation/GTrace.h"
 #include "core/foundation/GUtils.h"
 #include "core/interfacebox/GTessoraCommon.h"
 #include "core/objects/GMessages.h"
@@ -128,7 +129,14 @@ bool GMBLTessoraSource::CanStoreDeviceID() { return true; }
 void GMBLTessoraSource::StoreDeviceID(const cppstring& id)
 {
     GMBLSource::StoreDeviceID(id);
-    MBLCommandToInterface(MakeSetDeviceIDCommand(ConvertStringToReal(id)), GetCommandDelay());
+    // A text that is no number would put no number into the box's command.
+    const double number = ConvertStringToReal(id);
+    if (!std::isfinite(number))
+    {
+        Trace(L"The device ID is no number; the box keeps its own", kOutputsFile, "StoreDeviceID", __LINE__);
+        return;
+    }
+    MBLCommandToInterface(MakeSetDeviceIDCommand(number), GetCommandDelay());
 }
 
 // --- Heat pulser ----------------------------------------------------------------

@@ -17,6 +17,7 @@
 #include "core/collection/GMBLCollectHandler.h"
 #include "core/data/GColumn.h"
 #include "core/dialogs/GDialogs.h"
+#include "core/foundation/GTextUtils.h"
 #include "core/interfacebox/GTessoraCommon.h"
 #include "core/menus/GCommandDispatch.h"
 #include "core/objects/GMessageTimer.h"
@@ -272,6 +273,16 @@ TEST_F(BoxOutputs, TheStoredDeviceIDIsTheBoxsStatusValueSixteen)
     ParseFullBlock(std::string(bytes.begin(), bytes.begin() + count).c_str(), &values);
     ASSERT_EQ(values.size(), 17u);
     EXPECT_EQ(values[16], 12.0);
+    TakeCommands();
+
+    // A text that is no number leaves the box's ID as it is.
+    for (const cppstring text : {L"", L"abc", L"nan"})
+    {
+        fSource->StoreDeviceID(text);
+        EXPECT_TRUE(TakeCommands().empty()) << ConvertWideToUTF8(text);
+        EXPECT_EQ(fSource->GetStoredDeviceID(), text);
+    }
+    EXPECT_EQ(fBox->GetStatusValue(16), 12.0);
 }
 
 // The analog-output dialog's OK, then the coordinator's switch-off of every

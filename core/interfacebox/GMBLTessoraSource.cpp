@@ -385,6 +385,8 @@ int GMBLTessoraSource::Message(int message, void* data)
         ShowStatusError();
         return 0;
     }
+    if (HandleHeatMessage(message))
+        return 0;
     return GMBLSource::Message(message, data);
 }
 
@@ -454,15 +456,13 @@ void GMBLTessoraSource::PowerAlwaysOn()
     fPowerKeptOn = true;
 }
 
-bool GMBLTessoraSource::AnalogOutputRuns() const { return GetAnalogOutSettings().waveForm != 0; }
-
 void GMBLTessoraSource::SavePowerMode()
 {
     GMBLBrain* coordinator = GetMBLBrain(false);
     if (coordinator != nullptr && coordinator->GetCollectingFlag())
         return;
     StStopMBLActivity pause;
-    bool keepPowered = fEnhancedTiming || AnalogOutputRuns();
+    bool keepPowered = fEnhancedTiming || IsAnalogOutputActive();
     if (!keepPowered && coordinator != nullptr)
         for (GMBLSensor* sensor : coordinator->GetSensorPtrVector(GMBLBrain::kSensorsAll, GetID()))
             if (sensor->sensorRecord.WarmUpTime > 0.0 || (sensor->IsOutput() && sensor->GetChannelKind() == 1))

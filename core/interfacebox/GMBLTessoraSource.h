@@ -8,10 +8,14 @@
 // (GMBLTessoraSourceSensors.cpp).
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "core/collection/GMBLSource.h"
+#include "core/objects/GMessageTimer.h"
 #include "core/objects/GTLXThread.h"
 
 class GCollectionRecord;
@@ -79,7 +83,8 @@ public:
     // the 243-byte reply (asking once more after a short one).  True when a
     // reply of 17 values whose value 3 is 8888 is held; else no values are.
     bool GetStatus();
-    // Message 19 shows the status error; the others go to the base.
+    // Message 19 shows the status error, the heat-pulse timers tick; the
+    // others go to the base.
     int Message(int message, void* data) override;
     // Pauses activity, reads the status and shows the source and its error
     // value (status value 1) in a message box.
@@ -232,6 +237,68 @@ public:
     // collection or live readouts run.
     std::vector<int32_t> PollChannelsForStoredData();
 
+    // --- Outputs, power and heat (GMBLTessoraSourceOutputs.cpp) ---------------
+
+    // The timer messages that end a heat pulse on channel 5 and on 6.
+    static constexpr int32_t kHeatTickMessage5 = 353;
+    static constexpr int32_t kHeatTickMessage6 = 354;
+    // The wait of an output command queued during a collection (ms).
+    static constexpr int32_t kDeferredOutputWait = 10;
+    // The pulse length without a usable coefficient, and its limits (ms).
+    static constexpr int32_t kDefaultHeatPulseMilliseconds = 1000;
+    static constexpr int32_t kMaxHeatPulseMilliseconds = 3600000;
+
+
+    // Sends the stored analog-output settings after waking the box.
+    void SetAnalogOutput() override;
+    // The settings following the document's constants, outside a run.
+    void SendAnalogOutSettings() override;
+    // Sends the switched-off analog output (waveform 0, 1.0, 2.0).
+    void TurnOffAnalogOutput() override;
+    // Whether the last analog output sent has a waveform.
+    bool IsAnalogOutputActive() const { return fAnalogOutputActive; }
+    // Every "PRX" control unit of the source: its lines to 0.
+    void TurnOffDigitalOutputs() override;
+
+    // Digital channel 5 or 6: every line of the channel off, no wait.
+    void ZeroAllDigitalOutLines(int32_t channel);
+    // The lines of the channel's control unit; queued with the collect
+    // handler during a collection, else sent at once.
+    void SetDigitalOutLines(int32_t channel, int32_t lines);
+    // The digital output unit's slots: its lines set, or all of them off.
+    void SetPRXLineConfiguration(int32_t channel, int32_t lines) override;
+    void ClearPRXLineConfiguration(int32_t channel) override;
+
+    // For a motion detector on the channel: marked undersampled when the
+    // factor is above 1, and the factor sent.
+    void SetMotionDetectorUndersample(int32_t channel, int32_t factor) override;
+
+    // The box keeps a number given to it (status value 16).
+    bool CanStoreDeviceID() override;
+    // Keeps the text and sends its number as the box's device ID; a text
+    // that is no finite number sends nothing.
+    void StoreDeviceID(const cppstring& id) override;
+
+    // The heat command: a pulse on every heat pulser's channel, or one more
+    // queued behind the running pulse.
+    void OnHeat() override;
+    // Ends the running pulses (heater off) and forgets the queued ones.
+    void StopHeat() override;
+    // The heater on or off on channel 5 or 6; sent, or queued during a
+    // collection.  A pulse during the coordinator's collection counts 1 in
+    // the heater column's latest row.
+    void DoHeatPulse(int32_t channel);
+    void DoHeatOff(int32_t channel);
+    // The end of a pulse: the next queued one starts, or the timer ends.
+    void HeatPulseTick(int32_t channel);
+    // The pulse length of a heater's calibration coefficients: the first in
+    // seconds, held to 1 ms ... 3,600,000 ms, its fraction dropped; 1000 ms
+    // without one, for NaN and for one not above 0.
+    static int32_t HeatPulseMilliseconds(const std::vector<double>& coefficients);
+    // The running timer of digital index 0 (channel 5) or 1, else null.
+    const GMessageTimer* GetHeatTimer(int32_t digitalIndex) const;
+    int32_t GetPendingHeatPulses(int32_t digitalIndex) const;
+
 private:
     // The input sensors on the box; those that are memory sensors (analog
     // inputs and motion detectors).
@@ -249,10 +316,22 @@ private:
     // Puts NaN in the heat pulsers' columns at the row (the time column's
     // last row, or row 0 at the start) when it holds no number.
     void MarkHeaterColumns(bool atStart);
-    // The analog output runs a waveform.
-    bool AnalogOutputRuns() const;
     bool fPowerKeptOn = false;
 
     // --- Sensors (GMBLTessoraSourceSensors.cpp) ---
     void ClearDeviceInput();
+
+    // --- Outputs, power and heat ---
+    // With a collect handler that collects, queued with a wait of 10 ms;
+    // else the activity paused and the command sent with waitMs.
+    void SendOrDeferOutputCommand(const std::string& command, int32_t waitMs);
+    // The heat-pulse timers' messages; false for another message.
+    bool HandleHeatMessage(int message);
+    // The heater's column on the channel, or null (asserted).
+    GColumn* HeaterColumn(int32_t channel);
+
+    bool fAnalogOutputActive = false;
+    // By digital index; a timer is stopped and deleted with the source.
+    std::array<std::unique_ptr<GMessageTimer>, 2> fHeatTimers;
+    std::array<int32_t, 2> fPendingHeatPulses{};
 };

@@ -74,6 +74,26 @@ SimulatedInterfaceBox::SimulatedInterfaceBox(SimulatedBulkPipeDriver& driver, co
         *reply = {SimulatedSignalValue(channel->signal, Seconds(), &channel->listIndex)};
         return true;
     };
+    fHandlers[401] = [this](const std::vector<double>& arguments, std::vector<double>*) {
+        fAnalogOutput = arguments;
+        return false;
+    };
+    fHandlers[2011] = [this](const std::vector<double>& arguments, std::vector<double>*) {
+        if (arguments.size() == 2)
+            fDigitalLines[0] = arguments[1];
+        return false;
+    };
+    fHandlers[2012] = [this](const std::vector<double>& arguments, std::vector<double>*) {
+        if (arguments.size() == 2)
+            fDigitalLines[1] = arguments[1];
+        return false;
+    };
+    fHandlers[106] = [this](const std::vector<double>& arguments, std::vector<double>*) {
+        for (int index = 1; arguments.size() == 3 && index <= kChannelCount; ++index)
+            if (double(ConvertChannelIndexToID(index)) == arguments[1])
+                fUndersample[size_t(index - 1)] = arguments[2];
+        return false;
+    };
 
     // Power: -1 keeps the box powered, 0 lets it save power.
     fHandlers[102] = [this](const std::vector<double>& arguments, std::vector<double>*) {
@@ -265,6 +285,24 @@ void SimulatedInterfaceBox::ClearLog()
 {
     std::lock_guard<std::mutex> lock(fMutex);
     fLog.clear();
+}
+
+std::vector<double> SimulatedInterfaceBox::AnalogOutput() const
+{
+    std::lock_guard<std::mutex> lock(fMutex);
+    return fAnalogOutput;
+}
+
+double SimulatedInterfaceBox::DigitalLines(int index) const
+{
+    std::lock_guard<std::mutex> lock(fMutex);
+    return index == 5 || index == 6 ? fDigitalLines[size_t(index - 5)] : 0.0;
+}
+
+double SimulatedInterfaceBox::UndersampleFactor(int index) const
+{
+    std::lock_guard<std::mutex> lock(fMutex);
+    return index >= 1 && index <= kChannelCount ? fUndersample[size_t(index - 1)] : 1.0;
 }
 
 int64_t SimulatedInterfaceBox::Milliseconds() const { return (GetClockMicroseconds() - fStart) / 1000; }

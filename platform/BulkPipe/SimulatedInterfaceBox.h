@@ -26,6 +26,10 @@
 //                 the motion detector's temperature, the lights: logged only
 // A scripted reply (ScriptReply) takes the place of the next reply the box
 // would send; an empty one leaves that reply out.
+//   s{401,...}\r  the analog output: its numbers kept, no reply
+//   s{2011,x}\r   DIG1's output lines become x, no reply
+//   s{2012,x}\r   DIG2's output lines become x (16 x the nibble), no reply
+//   s{106,ID,f}\r the channel's undersample factor becomes f, no reply
 // Every other command (also of an unknown channel) is logged, not answered.
 // A reply is a brace record of 14 x n + 5 bytes for n values ("{", per value
 // a blank or "," and the value as "%13.5E" in the C locale, " }", CR, LF),
@@ -168,6 +172,12 @@ public:
     void ClearLog();
     // The box's time in milliseconds.
     int64_t Milliseconds() const;
+    // The numbers of the last analog-output command (empty before one).
+    std::vector<double> AnalogOutput() const;
+    // The output lines of channel index 5 or 6 as last set (0 at first).
+    double DigitalLines(int index) const;
+    // The undersample factor of channel index 1 to 6 as last set (1 at first).
+    double UndersampleFactor(int index) const;
 
     // The reply record of the values, as the box writes it.
     static std::string FormatReply(const std::vector<double>& values);
@@ -206,4 +216,7 @@ private:
     int fFailingBlock = -1;
     bool fDropNextWrite = false;
     std::vector<std::string> fScripted;
+    std::vector<double> fAnalogOutput;
+    std::array<double, 2> fDigitalLines{};
+    std::array<double, kChannelCount> fUndersample{1, 1, 1, 1, 1, 1};
 };

@@ -173,7 +173,8 @@ void GMBLTessoraSource::DoHeatPulse(int32_t channel)
     SendOrDeferOutputCommand(MakeDigitalOutControlNibble(heaterChannel, kHeaterOnLines), GetCommandDelay());
 
     GMBLBrain* coordinator = GetMBLBrain(false);
-    if (coordinator == nullptr || !coordinator->IsCollecting())
+    // The coordinator's run, not a source's live readouts.
+    if (coordinator == nullptr || !coordinator->GetCollectingFlag())
         return;
     GDataSet* latest = GMBLBrain::GetLatestDataSetPtr();
     if (!OSAssert(latest != nullptr, kOutputsFile, "DoHeatPulse", __LINE__))

@@ -1,11 +1,12 @@
-// The device source of the interface box (type 32): its last status reply,
-// the choice of its collect handler, the limits of its memory and speed,
-// its channels, firmware answers and document tags.
+// The device source of the interface box (type 32): its connection and
+// status, the choice of its collect handler, the limits of its memory and
+// speed, its channels, firmware answers and document tags, its sensors, and
+// its outputs, power and heat pulser.
 //
 // Its implementation is in several files: the source itself
 // (GMBLTessoraSource.cpp), its collection settings and handler choice
-// (GMBLTessoraSourceSettings.cpp) and its sensors
-// (GMBLTessoraSourceSensors.cpp).
+// (GMBLTessoraSourceSettings.cpp), its sensors (GMBLTessoraSourceSensors.cpp)
+// and its outputs (GMBLTessoraSourceOutputs.cpp).
 #pragma once
 
 #include <array>

@@ -183,7 +183,8 @@ TEST_F(BoxStatus, AfterConnectingTheBoxIsWokenAndKeptPowered)
 }
 
 // Power save: a box with only a temperature sensor (no warm-up, no output)
-// saves power, unless enhanced timing is on or the analog output runs.
+// saves power, unless enhanced timing is on or the analog output sent last
+// runs a waveform.
 TEST_F(BoxStatus, PowerSaveOnlyWhenNothingNeedsThePower)
 {
     GMBLBrain* coordinator = fBrain.Get()->GetMBLBrain();
@@ -208,6 +209,7 @@ TEST_F(BoxStatus, PowerSaveOnlyWhenNothingNeedsThePower)
         AnalogOutSettings output;
         output.waveForm = c.waveForm;
         fSource->SetAnalogOutSettings(output);
+        fSource->SetAnalogOutput();
         TakeCommands();
         fSource->SavePowerMode();
         EXPECT_EQ(TakeCommands(), std::vector<std::string>{c.command});

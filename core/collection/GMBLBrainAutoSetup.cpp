@@ -226,8 +226,12 @@ int GMBLBrain::ReconcileConnectedSensors(bool removeAllowed, bool retrieved)
         else if (!IsSensorRemovedByUser(sourceID, channel, autoID))
             ConnectSensorFromConflict({sourceID, channel, name, autoID}, keepColumns);
     }
-    // Every sensor must have been dealt with; one that was not stays.
-    OSAssert(pending.empty(), "GMBLBrain", "AutoSetupAllLiveInterfaces", __LINE__);
+    // A document sensor that no entry dealt with (one the hardware does not
+    // show, when nobody was asked) stays where it is.
+    for (const GMBLSensor* sensor : pending)
+        Trace(L"Keeping the document's sensor " + sensor->sensorRecord.IDName + L" on channel " +
+                  std::to_wstring(sensor->channelIndex) + L" of source " + std::to_wstring(sensor->sourceID),
+              "GMBLBrain", "AutoSetupAllLiveInterfaces", __LINE__);
     fSensors.insert(fSensors.end(), pending.begin(), pending.end());
     reactToSensorSetupChanges = true;
 

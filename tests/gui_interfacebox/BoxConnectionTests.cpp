@@ -213,9 +213,9 @@ TEST_F(BoxConnection, ASavedDocumentKeepsTheBoxAndItsEnhancedTimingFlag)
     ASSERT_EQ(Boxes().size(), 1u);
     Poll();   // the poll knows the box from now on
     Boxes().front()->SetEnhancedTiming(false);
-    // The box's sensors come with their auto-ID; a document keeps an offline
-    // source only with its sensors, so the temperature sensor is put on CH1.
-    AttachSensor(Coordinator(), L"TMP", Boxes().front()->GetID(), 1);
+    // The box's temperature sensor on CH1 comes with its auto-ID; the
+    // document keeps the offline source with it.
+    ASSERT_NE(Coordinator()->GetSensorForChannelIndex(Boxes().front()->GetID(), 1), nullptr);
     TempFolder folder;
     const std::string path = folder.Path() + "Box.cmbl";
     const std::string saved = SavedDocumentBytes(path);
@@ -236,6 +236,49 @@ TEST_F(BoxConnection, ASavedDocumentKeepsTheBoxAndItsEnhancedTimingFlag)
     EXPECT_EQ(boxes.front()->GetPortType(), -1) << "offline";
     EXPECT_EQ(boxes.front()->GetDevice(), nullptr);
     EXPECT_FALSE(boxes.front()->GetEnhancedTiming());
+
+    // Plugged in again, the box takes the document's source and its sensor.
+    Rewrite(kBoxLines);
+    Poll();
+    boxes = Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes.front()->IsConnected());
+    EXPECT_FALSE(boxes.front()->GetEnhancedTiming());
+    GMBLSensor* sensor = Coordinator()->GetSensorForChannelIndex(boxes.front()->GetID(), 1);
+    ASSERT_NE(sensor, nullptr);
+    EXPECT_EQ(sensor->sensorRecord.IDName, L"TMP");
+}
+
+// A box that gives no auto-ID reply when a document holds its offline
+// sensor keeps the sensor; the program goes on.
+TEST_F(BoxConnection, ABoxWithoutAnAutoIDReplyKeepsTheDocumentsSensor)
+{
+    ASSERT_NE(fSimulation, nullptr);
+    Choose("FILE", "FNew");
+    ASSERT_EQ(Boxes().size(), 1u);
+    Poll();
+    ASSERT_NE(Coordinator()->GetSensorForChannelIndex(Boxes().front()->GetID(), 1), nullptr);
+    TempFolder folder;
+    const std::string path = folder.Path() + "Box.cmbl";
+    ASSERT_FALSE(SavedDocumentBytes(path).empty());
+    Rewrite("# unplugged\n");
+    Poll();
+    ASSERT_TRUE(WaitForWork([&] {
+        DeliverAllPendingMessages();
+        return Boxes().empty();
+    }));
+    ScriptedDialogs dialogs;
+    ASSERT_TRUE(OpenAsFileMenuDoes(path));
+    DrainEvents();
+    Coordinator()->StopAllLiveReadouts();
+
+    Rewrite(std::string(kBoxLines) + "fault silent-command 80\n");
+    Poll();
+    std::vector<GMBLTessoraSource*> boxes = Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    GMBLSensor* sensor = Coordinator()->GetSensorForChannelIndex(boxes.front()->GetID(), 1);
+    ASSERT_NE(sensor, nullptr);
+    EXPECT_EQ(sensor->sensorRecord.IDName, L"TMP");
 }
 
 // A box whose status record is bad is not connected: File › New passes it

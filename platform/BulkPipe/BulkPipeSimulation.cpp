@@ -71,6 +71,7 @@ struct BoxSetup
     std::vector<int> logged;
     int silentCommand = -1;
     bool silent = false;
+    bool echo = false;
     size_t shortBy = 0;
     int count = -1;
 
@@ -129,6 +130,14 @@ struct BoxSetup
             logged.push_back(int(numbers[0]));
             return std::string();
         }
+        if (keyword == "log")
+        {
+            std::string more;
+            if (fields >> more)
+                return "a log line takes nothing after it";
+            echo = true;
+            return std::string();
+        }
         if (keyword == "fault")
         {
             std::string kind;
@@ -183,6 +192,7 @@ struct BoxSetup
         for (int index : logged)
             box.SetChannelLogged(index, true);
         box.SetSilent(silent);
+        box.SetEchoCommands(echo);
         box.SetSilentCommand(silentCommand);
         box.SetShortBy(shortBy);
         box.SetValueCount(count);

@@ -214,6 +214,12 @@ void SimulatedInterfaceBox::ArmWriteFailure()
     fDropNextWrite = true;
 }
 
+void SimulatedInterfaceBox::SetEchoCommands(bool echo)
+{
+    std::lock_guard<std::mutex> lock(fMutex);
+    fEcho = echo;
+}
+
 void SimulatedInterfaceBox::SetSilent(bool silent)
 {
     std::lock_guard<std::mutex> lock(fMutex);
@@ -348,6 +354,10 @@ void SimulatedInterfaceBox::Pump()
         const std::string command = fPending.substr(0, end + 1);
         fPending.erase(0, end + 1);
         fLog.push_back({Milliseconds(), command});
+        if (fEcho)
+            std::fprintf(stderr, "Bulk-pipe simulation: %s at %lld ms: %s\n", fPath.c_str(),
+                         static_cast<long long>(fLog.back().milliseconds),
+                         command.substr(0, command.size() - 1).c_str());
         Answer(command);
     }
 }

@@ -61,6 +61,8 @@
 //   record N HEX              channel index N's smart-sensor record: up to
 //                             256 hex digits (bytes left out are 0)
 //   logged N                  channel index N holds logged data
+//   log                       every command the box receives written to
+//                             standard error with the box's time
 //   fault silent              no replies at all (reads time out)
 //   fault silent-command C    no replies to commands of first number C
 //   fault short K             every reply K bytes short
@@ -133,6 +135,8 @@ public:
     void SetChannelLogged(int index, bool logged);
 
     // --- Faults and the shape of the replies ---------------------------------
+    // Every command also written to standard error with the box's time.
+    void SetEchoCommands(bool echo);
     void SetSilent(bool silent);
     // No replies to commands of that first number (-1: none).
     void SetSilentCommand(int command);
@@ -203,6 +207,7 @@ private:
     std::array<double, kStatusCount> fStatus{};
     std::array<Channel, kChannelCount> fChannels;
     bool fSilent = false;
+    bool fEcho = false;
     bool fUnplugged = false;
     size_t fShortBy = 0;
     int fValueCount = -1;

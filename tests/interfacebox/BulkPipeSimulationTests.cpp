@@ -150,6 +150,26 @@ TEST_F(BulkPipeSimulationTest, TheFilesBoxesAreListedSetUpAndUnpluggedWhenTheirL
     EXPECT_TRUE(std::filesystem::is_empty(fTemporary.Path()));
 }
 
+// A box with a "log" line writes every command it receives to standard
+// error with its time.
+TEST_F(BulkPipeSimulationTest, ALogLineEchoesTheBoxsCommands)
+{
+    Rewrite("box /dev/tlxusb0\nlog\n");
+    ScopedVariable variable(kVariable, fFile.c_str());
+    std::unique_ptr<BulkPipeSimulation> simulation = StartBulkPipeSimulation();
+    ASSERT_NE(simulation, nullptr);
+    simulation->SetReadTimeOutOverride(0);
+    ASSERT_EQ(Listed(), std::vector<std::string>{"/dev/tlxusb0"});
+    InputRecorder recorder;
+    auto device = OpenDevice("/dev/tlxusb0", &recorder);
+    testing::internal::CaptureStderr();
+    Ask(*simulation, "/dev/tlxusb0", *device, recorder, "s{9,2}\r");
+    const std::string echoed = testing::internal::GetCapturedStderr();
+    EXPECT_NE(echoed.find("Bulk-pipe simulation: /dev/tlxusb0 at "), std::string::npos) << echoed;
+    EXPECT_NE(echoed.find(" ms: s{9,2}\n"), std::string::npos) << echoed;
+    device.reset();
+}
+
 // A process ended by a signal runs no exit handler: the ending removes the
 // folder of the live simulation itself.
 TEST_F(BulkPipeSimulationTest, TheFolderCanBeRemovedWhileTheSimulationLives)

@@ -15,6 +15,7 @@
 #include "core/data/GDataSet.h"
 #include "core/devices/GDeviceIO.h"
 #include "core/foundation/GAssert.h"
+#include "core/foundation/GTrace.h"
 #include "core/foundation/GUtils.h"
 #include "core/objects/GMessages.h"
 #include "core/objects/GMessenger.h"

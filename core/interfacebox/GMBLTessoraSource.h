@@ -10,6 +10,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -335,4 +336,7 @@ private:
     // By digital index; a timer is stopped and deleted with the source.
     std::array<std::unique_ptr<GMessageTimer>, 2> fHeatTimers;
     std::array<int32_t, 2> fPendingHeatPulses{};
+    // The heater's lines are on, by digital index; read by the set-up of
+    // the sensors on any thread.
+    std::array<std::atomic<bool>, 2> fHeaterOn{};
 };

@@ -170,6 +170,7 @@ void GMBLTessoraSource::DoHeatPulse(int32_t channel)
     GColumn* heat = HeaterColumn(heaterChannel);
     if (heat != nullptr)
         heat->SetCachedValue(1.0);
+    fHeaterOn[size_t(heaterChannel - 5)] = true;
     SendOrDeferOutputCommand(MakeDigitalOutControlNibble(heaterChannel, kHeaterOnLines), GetCommandDelay());
 
     GMBLBrain* coordinator = GetMBLBrain(false);
@@ -198,6 +199,7 @@ void GMBLTessoraSource::DoHeatOff(int32_t channel)
 {
     OSAssert(IsHeaterChannel(channel), kOutputsFile, "DoHeatOff", __LINE__);
     const int32_t heaterChannel = channel == 6 ? 6 : 5;
+    fHeaterOn[size_t(heaterChannel - 5)] = false;
     SendOrDeferOutputCommand(MakeDigitalOutControlNibble(heaterChannel, 0), GetCommandDelay());
     if (GColumn* heat = HeaterColumn(heaterChannel))
         heat->SetCachedValue(0.0);

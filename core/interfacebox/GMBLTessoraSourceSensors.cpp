@@ -99,6 +99,12 @@ void GMBLTessoraSource::SetupSensor(GMBLSensor* sensor)
 {
     if (!OSAssert(sensor != nullptr, kSensorsFile, "SetupSensor", __LINE__))
         return;
+    // A heater's set-up switches its lines off: not in the middle of a pulse
+    // (the sensor poll of the live readouts sets every sensor up).
+    const int32_t channel = sensor->channelIndex;
+    if (sensor->sensorRecord.SensorType == kSensorTypeHeatPulser && (channel == 5 || channel == 6) &&
+        fHeaterOn[size_t(channel - 5)])
+        return;
     const std::string command = MakeSetupCommandForSensor(sensor, false);
     if (!command.empty())
         MBLCommandToInterface(command, GetCommandDelay());

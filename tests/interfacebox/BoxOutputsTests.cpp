@@ -141,6 +141,30 @@ TEST_F(BoxOutputs, HeatPressedThreeTimesDuringAPulseGivesFourPulsesBackToBackThe
     EXPECT_EQ(fSource->GetPendingHeatPulses(0), 0);
 }
 
+// The live readouts' sensor poll sets every sensor up; a heater in the
+// middle of its pulse keeps its lines on until the pulse ends.
+TEST_F(BoxOutputs, TheSensorPollLeavesAPulsingHeaterOn)
+{
+    fBox->SetChannel(6, 11, SimulatedSignal{});
+    ASSERT_NE(Attach(L"HP", 6), nullptr);
+    PressHeat();
+    EXPECT_EQ(TakeCommands(), std::vector<std::string>{"s{2012,32}\r"});
+    std::vector<AutoIDValue> values;
+    fSource->AutoIDAllChannels(&values, false);
+    ASSERT_EQ(values.size(), 6u);
+    EXPECT_EQ(values[5].sensorName, L"HP");
+    const std::vector<std::string> poll = TakeCommands();
+    EXPECT_EQ(std::count(poll.begin(), poll.end(), "s{2012,0}\r"), 0) << "the pulse goes on";
+    EXPECT_EQ(fBox->DigitalLines(6), 32.0);
+
+    AdvanceTo(fBox->Milliseconds() + 1000);
+    ASSERT_TRUE(RunUntilLogged(1));
+    EXPECT_EQ(TakeCommands(), std::vector<std::string>{"s{2012,0}\r"});
+    fSource->AutoIDAllChannels(&values, false);
+    const std::vector<std::string> idle = TakeCommands();
+    EXPECT_EQ(std::count(idle.begin(), idle.end(), "s{2012,0}\r"), 1) << "set up again once idle";
+}
+
 TEST_F(BoxOutputs, ThePulseLengthComesFromTheHeatersCoefficientHeldWithinItsLimits)
 {
     GMBLSensor* heater = Attach(L"HP", 6);

@@ -2,6 +2,8 @@
 // time the menu opens, and what choosing one of them does.
 #include "gui/menus/LXMenuManager.h"
 
+#include "core/menus/GDynamicMenus.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -73,6 +75,13 @@ void LXMenuManager::AddExperimentItems(const std::string& placeholderID, const c
         if (placeholderID == "ETsa")
             std::printf(" sensor %d '%s'\n", int(position), label.c_str());
     }
+    // The submenu's own items ("No Devices Found" and the like) show only
+    // while it lists nothing.
+    if (const MenuItemRecord* popup = fMenus->FindMenuItemByID(ConvertUTF8ToWide(placeholderID)))
+        for (const MenuItemRecord& child : popup->children)
+            if (!child.isSeparator && !child.isPopup)
+                if (Glib::RefPtr<Gtk::Action> action = GetAction(ConvertWideToUTF8(child.commandID)))
+                    action->set_visible(entries.empty());
 }
 
 void LXMenuManager::SetupExperimentMenus()

@@ -115,6 +115,13 @@ protected:
                 boxes.push_back(box);
         return boxes;
     }
+    // Whether the Experiment menu, as it opens, shows the item.
+    bool ItemShown(const std::string& name)
+    {
+        fMenus.OnMenuActivate("EXPR");
+        Glib::RefPtr<Gtk::Action> action = fMenus.GetAction(name);
+        return action && action->is_visible();
+    }
     // The labels of the Connect Interface submenu's box items.
     std::vector<cppstring> ConnectItems()
     {
@@ -171,10 +178,15 @@ TEST_F(BoxConnection, TheScanConnectsTheBoxAndTheMenuDisconnectsAndConnectsItAga
     ASSERT_EQ(Boxes().size(), 1u);
     ExpectConnected(Boxes().front(), "File > New");
     EXPECT_TRUE(ConnectItems().empty()) << "the box's port is in use";
+    // Each submenu says it has nothing only when it has nothing.
+    EXPECT_TRUE(ItemShown("ETs0")) << "No Devices Found";
+    EXPECT_FALSE(ItemShown("ENIC")) << "No Interfaces Connected beside the box";
 
     Choose("EXPR", "DisC0");
     EXPECT_TRUE(Coordinator()->GetConnectedMBLSourceIDs(0).empty());
     EXPECT_EQ(ConnectItems(), std::vector<cppstring>{S(L"IDSX_CONNECT_TESSORA")});
+    EXPECT_FALSE(ItemShown("ETs0")) << "No Devices Found beside the box";
+    EXPECT_TRUE(ItemShown("ENIC")) << "No Interfaces Connected";
 
     Choose("EXPR", "ETsa0");
     std::vector<GMBLTessoraSource*> boxes = Boxes();

@@ -30,7 +30,7 @@ protected:
     BoxSourceTest()
     {
         SetClockHook([now = fNow] { return now->load(); });
-        SetSleepHook([now = fNow](int milliseconds) { *now += int64_t(milliseconds) * 1000; });
+        SettleBeforeEachSleep();
         fDriver.AddNode(kNode);
         fDriver.SetReadTimeOutOverride(0);
         fBox = std::make_unique<SimulatedInterfaceBox>(fDriver, kNode);

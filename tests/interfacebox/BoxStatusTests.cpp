@@ -26,7 +26,6 @@ bool Has(const cppstring& text, const wchar_t* part) { return text.find(part) !=
 class BoxStatus : public BoxSourceTest
 {
 protected:
-    BoxStatus() { SettleBeforeEachSleep(); }
     void ExpectNoStatus()
     {
         EXPECT_EQ(fSource->GetLastStatusValueCount(), 0u);

@@ -145,6 +145,7 @@ TEST_F(BoxOutputs, HeatPressedThreeTimesDuringAPulseGivesFourPulsesBackToBackThe
 // middle of its pulse keeps its lines on until the pulse ends.
 TEST_F(BoxOutputs, TheSensorPollLeavesAPulsingHeaterOn)
 {
+    SettleBeforeEachSleep();   // the auto-ID replies are read after sleeps
     fBox->SetChannel(6, 11, SimulatedSignal{});
     ASSERT_NE(Attach(L"HP", 6), nullptr);
     PressHeat();

@@ -1,12 +1,12 @@
 // Feeds any bytes as the interface box's replies to the commands of the
 // box's source that read its sensors: the simulated box sends scripted
 // replies of any bytes and lengths in place of its own, and the source asks
-// for the auto-IDs, a channel's auto-ID, averaged readings (a motion
+// for its status, the auto-IDs, a channel's auto-ID, averaged readings (a motion
 // detector's too), a zero of its two sensors, a smart-sensor record and the
 // logged-data poll.  Nothing may crash or hang (every wait is on the test
-// clock), a record read that fails leaves the buffer alone, every reading
-// and zero value is finite or NaN, and an auto-ID list holds six entries
-// or none.
+// clock), a record read that fails leaves the buffer alone, every status
+// value, reading and zero value is finite or NaN, a status is held whole or
+// not at all, and an auto-ID list holds six entries or none.
 //
 // Input: byte 0 picks the operations (one bit each); then replies, each two
 // bytes of length (little-endian, modulo 2100) and that many bytes (cut
@@ -156,6 +156,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (int32_t channel : channels)
             if (channel < 1 || channel > 6)
                 std::abort();
+    }
+    if ((choice & 64) != 0)
+    {
+        // A status is held whole (17 values, value 3 the check) or not at all.
+        const bool held = source.GetStatus();
+        const size_t count = source.GetLastStatusValueCount();
+        if (held ? count != 17 || source.GetLastStatusValue(3) != 8888.0 : count != 0)
+            std::abort();
+        for (size_t index = 0; index < 17; ++index)
+        {
+            const double value = source.GetLastStatusValue(index);
+            CheckValue(value);
+            if (!held && !std::isnan(value))
+                std::abort();
+        }
+        source.IsBatteryStatusOK();
     }
     DeleteAllPendingMessages();
     return 0;

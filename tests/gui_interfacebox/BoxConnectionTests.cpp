@@ -3,171 +3,10 @@
 // message, disconnected and connected again through the Experiment menu,
 // kept by a saved document, removed with their line; a box whose status is
 // bad is refused with the coordinator's question.
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <atomic>
-#include <cmath>
-#include <cstdio>
-#include <memory>
-#include <string>
-#include <vector>
-
-#include "core/collection/GMBLBrain.h"
-#include "core/foundation/GTextUtils.h"
-#include "core/interfacebox/GMBLTessoraSource.h"
-#include "core/interfacebox/GUSBTessoraDevice.h"
-#include "core/objects/GMessages.h"
-#include "core/objects/GMessenger.h"
-#include "core/objects/GStdTypes.h"
-#include "gui/menus/LXMenuManager.h"
-#include "gui/shell/LXUSBPolling.h"
-#include "platform/BulkPipe/BulkPipeSimulation.h"
-#include "tests/support/CatalogueSensorSupport.h"
-#include "tests/support/GtkTestSupport.h"
-#include "tests/support/KelmoraTestSupport.h"
-#include "tests/usb/USBTestSupport.h"
-#include "tests/usb/WendleTestSupport.h"
+#include "tests/gui_interfacebox/BoxConnectionSupport.h"
 
 namespace box_connection
 {
-const char kNode[] = "/dev/tlxusb0";
-const char kBoxLines[] = "box /dev/tlxusb0\n"
-                         "firmware 6.13\n"
-                         "deviceid 41\n"
-                         "channel 1 10 constant 1.6\n";
-
-class BoxConnection : public ::testing::Test
-{
-protected:
-    BoxConnection()
-    {
-        DrainEvents();
-        GUSBTessoraDevice::sKnownDevicePaths.clear();
-        SetClockHook([now = fNow] { return now->load(); });
-        Rewrite(kBoxLines);
-        fSimulation = StartBulkPipeSimulation();
-        EXPECT_NE(fSimulation, nullptr);
-        if (fSimulation == nullptr)
-            return;
-        fSimulation->SetReadTimeOutOverride(0);
-        // A sleep first lets the device take what the box sent, so a read's
-        // time-out never runs out before a reply that was sent arrives.
-        SetSleepHook([now = fNow, simulation = fSimulation.get()](int milliseconds) {
-            if (simulation->OpenNodeDescriptors() > 0)
-                simulation->WaitForReaderWaiting(kNode, 5000);
-            *now += int64_t(milliseconds) * 1000;
-        });
-    }
-    ~BoxConnection() override
-    {
-        Coordinator()->hotPlugAccepted = false;
-        Coordinator()->StopAllLiveReadouts();
-        Coordinator()->DeleteAllSensors();
-        fBrain.Get()->GetSourceServer()->DeleteAllSources();
-        DeleteAllPendingMessages();
-        DrainEvents();
-        SetSleepHook(nullptr);
-        fSimulation.reset();
-        SetClockHook(nullptr);
-        GUSBTessoraDevice::sKnownDevicePaths.clear();
-    }
-
-    GMBLBrain* Coordinator() const { return fBrain.Get()->GetMBLBrain(); }
-    // The device file replaced whole, as an editor saves it.
-    void Rewrite(const std::string& text)
-    {
-        const std::string fresh = fFiles.WriteFile("boxes.new", text);
-        std::rename(fresh.c_str(), fFile.c_str());
-    }
-    SimulatedInterfaceBox* Box() const { return fSimulation->Box(kNode); }
-    // The box's commands since the last call.
-    std::vector<std::string> TakeCommands()
-    {
-        std::vector<std::string> texts;
-        if (SimulatedInterfaceBox* box = Box())
-        {
-            for (const SimulatedInterfaceBox::LoggedCommand& command : box->Log())
-                texts.push_back(command.text);
-            box->ClearLog();
-        }
-        return texts;
-    }
-    void Choose(const std::string& menu, const std::string& item)
-    {
-        ChooseMenuItem(fMenus, menu, item);
-        DrainEvents();
-        Coordinator()->StopAllLiveReadouts();
-    }
-    // The USB poll as the main window runs it; its messages are delivered.
-    void Poll()
-    {
-        EXPECT_TRUE(PollForUSBDevices());
-        DeliverAllPendingMessages();
-        DrainEvents();
-        Coordinator()->StopAllLiveReadouts();
-    }
-    std::vector<GMBLTessoraSource*> Boxes() const
-    {
-        std::vector<GMBLTessoraSource*> boxes;
-        for (uint32_t id : Coordinator()->GetMBLSourceIDs(kStdTypeSourceMBLTessora))
-            if (auto* box = dynamic_cast<GMBLTessoraSource*>(Coordinator()->GetSourceByID(id, false)))
-                boxes.push_back(box);
-        return boxes;
-    }
-    // Whether the Experiment menu, as it opens, shows the item.
-    bool ItemShown(const std::string& name)
-    {
-        fMenus.OnMenuActivate("EXPR");
-        Glib::RefPtr<Gtk::Action> action = fMenus.GetAction(name);
-        return action && action->is_visible();
-    }
-    // The labels of the Connect Interface submenu's box items.
-    std::vector<cppstring> ConnectItems()
-    {
-        std::vector<cppstring> labels;
-        fMenus.OnMenuActivate("EXPR");
-        for (int position = 0; position < 4; ++position)
-        {
-            Glib::RefPtr<Gtk::Action> action = fMenus.GetAction("ETsa" + std::to_string(position));
-            if (action && action->is_visible() && position < int(GMBLBrain::GetUnusedPortMenuTexts(32).size()))
-                labels.push_back(ConvertUTF8ToWide(action->property_label().get_value()));
-        }
-        return labels;
-    }
-    // A connected box as the connection leaves it: its status read, its
-    // version stored, its device ID as its serial text, woken and kept on.
-    void ExpectConnected(GMBLTessoraSource* box, const char* how)
-    {
-        SCOPED_TRACE(how);
-        ASSERT_NE(box, nullptr);
-        EXPECT_TRUE(box->IsConnected());
-        EXPECT_EQ(box->GetPortRef().location, L"/dev/tlxusb0");
-        EXPECT_DOUBLE_EQ(box->versionNumber, 6.13);
-        EXPECT_DOUBLE_EQ(box->GetLastStatusValue(0), 6.13);
-        EXPECT_EQ(box->GetSerialNumber(), L"41");
-        EXPECT_EQ(box->GetStoredDeviceID(), L"41");
-        const std::vector<std::string> commands = TakeCommands();
-        const auto status = std::find(commands.begin(), commands.end(), "s{7}\r");
-        ASSERT_NE(status, commands.end()) << "the status was read";
-        const std::vector<std::string> after = {"s\r", "s\r", "s{102,-1}\r"};
-        EXPECT_NE(std::search(status, commands.end(), after.begin(), after.end()), commands.end())
-            << "woken, then kept powered";
-        EXPECT_EQ(Box()->GetPower(), SimulatedInterfaceBox::Power::kKeptOn);
-    }
-
-    ScopedAppBrain fBrain;
-    LXMenuManager fMenus;
-    ScopedDeviceSourceClasses fClasses;
-    std::shared_ptr<std::atomic<int64_t>> fNow = std::make_shared<std::atomic<int64_t>>(1700000000000000);
-    TempFolder fTemporary;
-    TempFolder fFiles;
-    ScopedVariable fTemporaryFolder{"TMPDIR", fTemporary.Path().c_str()};
-    std::string fFile = fFiles.Path() + "boxes.txt";
-    ScopedVariable fDevices{"BULKPIPE_SIMULATION_DEVICES", fFile.c_str()};
-    std::unique_ptr<BulkPipeSimulation> fSimulation;
-};
-
 // File › New's scan connects the box; Experiment › Disconnect Interface
 // lets it go, the Connect Interface submenu then offers it by the box's
 // name and connects it again.
@@ -214,6 +53,34 @@ TEST_F(BoxConnection, APluggedBoxConnectsAndGoesWithItsLine)
         DeliverAllPendingMessages();
         return Boxes().empty();
     }));
+}
+
+// A box plugged in with the shipped device file's sensors: the connection's
+// set-up asks for the six auto-IDs, and the sensors appear with their
+// columns.
+TEST_F(BoxConnection, APluggedBoxsSetUpNamesTheShippedFilesSensorsWithTheirColumns)
+{
+    ASSERT_NE(fSimulation, nullptr);
+    Rewrite("# nothing plugged in\n");
+    Choose("FILE", "FNew");
+    ASSERT_TRUE(Boxes().empty());
+
+    Rewrite(ShippedDeviceFile());
+    Poll();
+    ASSERT_EQ(Boxes().size(), 1u);
+    GMBLTessoraSource* box = Boxes().front();
+    const std::vector<std::string> sent = TakeCommands();
+    EXPECT_NE(std::find(sent.begin(), sent.end(), "s{80,0}\r"), sent.end());
+
+    const std::vector<std::pair<int32_t, const wchar_t*>> expected{{1, L"TMP"}, {2, L"V10"}, {5, L"MD"}};
+    EXPECT_EQ(Coordinator()->GetSensorPtrVector(GMBLBrain::kSensorsAll, box->GetID()).size(), expected.size());
+    for (const auto& [channel, name] : expected)
+    {
+        GMBLSensor* sensor = SensorOn(box, channel);
+        ASSERT_NE(sensor, nullptr) << channel;
+        EXPECT_EQ(sensor->sensorRecord.IDName, name);
+        EXPECT_FALSE(sensor->columns.empty()) << channel;
+    }
 }
 
 // A saved document keeps the box and its enhanced-timing flag: opened

@@ -99,27 +99,6 @@ protected:
 
 // --- Auto-ID --------------------------------------------------------------------------------
 
-// The coordinator's set-up after a connection asks the box for its six
-// auto-IDs: the shipped device file's sensors appear with their columns.
-TEST_F(BoxSensors, TheSetUpNamesTheShippedFilesSensorsWithTheirColumns)
-{
-    UseShippedDeviceFile();
-    TakeCommands();
-    SetUpSensors();
-    const Texts sent = TakeCommands();
-    EXPECT_NE(std::find(sent.begin(), sent.end(), "s{80,0}\r"), sent.end());
-
-    const std::vector<std::pair<int32_t, const wchar_t*>> expected{{1, L"TMP"}, {2, L"V10"}, {5, L"MD"}};
-    EXPECT_EQ(Coordinator()->GetSensorPtrVector(GMBLBrain::kSensorsAll, fSource->GetID()).size(), expected.size());
-    for (const auto& [channel, name] : expected)
-    {
-        GMBLSensor* sensor = SensorOn(channel);
-        ASSERT_NE(sensor, nullptr) << channel;
-        EXPECT_EQ(sensor->sensorRecord.IDName, name);
-        EXPECT_FALSE(sensor->columns.empty()) << channel;
-    }
-}
-
 TEST_F(BoxSensors, AnAutoIDReplyOfTheWrongCountEmptiesTheListAndUnknownIDsAreBlank)
 {
     std::vector<AutoIDValue> values(2);

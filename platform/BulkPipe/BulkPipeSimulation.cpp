@@ -202,19 +202,9 @@ struct BoxSetup
 std::vector<BoxSetup> ParseBoxFile(const std::string& name, const std::string& content)
 {
     std::vector<BoxSetup> setups;
-    std::istringstream lines(content);
-    std::string line;
-    int number = 0;
     bool skipping = false;   // the set-up lines of a box line skipped
-    while (std::getline(lines, line))
-    {
-        ++number;
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        std::istringstream fields(line);
-        std::string first;
-        if (!(fields >> first) || first[0] == '#')
-            continue;
+    ForEachSimulationLine(content, [&](int number, const std::string& line, const std::string& first,
+                                       std::istringstream& fields) {
         if (first == "box")
         {
             std::string path;
@@ -226,7 +216,7 @@ std::vector<BoxSetup> ParseBoxFile(const std::string& name, const std::string& c
             {
                 Complain(name, number, "a box is \"box /dev/tlxusbN\"");
                 skipping = true;
-                continue;
+                return;
             }
             bool listed = false;
             for (const auto& setup : setups)
@@ -235,29 +225,29 @@ std::vector<BoxSetup> ParseBoxFile(const std::string& name, const std::string& c
             {
                 Complain(name, number, "the box is listed already");
                 skipping = true;
-                continue;
+                return;
             }
             setups.emplace_back();
             setups.back().path = path;
             skipping = false;
-            continue;
+            return;
         }
         if (skipping)
         {
             Complain(name, number, "the box above was skipped");
-            continue;
+            return;
         }
         if (setups.empty())
         {
             Complain(name, number, "a set-up line needs a box line above it");
-            continue;
+            return;
         }
         const std::string problem = setups.back().Read(first, fields);
         if (!problem.empty())
             Complain(name, number, problem);
         else
             setups.back().text += line + "\n";
-    }
+    });
     return setups;
 }
 }

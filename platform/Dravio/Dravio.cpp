@@ -560,18 +560,8 @@ std::string ReadSetupLine(const std::string& keyword, std::istringstream& fields
 std::vector<FileDevice> ParseDeviceFile(const std::string& name, const std::string& content)
 {
     std::vector<FileDevice> devices;
-    std::istringstream lines(content);
-    std::string line;
-    int number = 0;
-    while (std::getline(lines, line))
-    {
-        ++number;
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        std::istringstream fields(line);
-        std::string first;
-        if (!(fields >> first) || first[0] == '#')
-            continue;
+    ForEachSimulationLine(content, [&](int number, const std::string& line, const std::string& first,
+                                       std::istringstream& fields) {
         if (std::isdigit(static_cast<unsigned char>(first[0])))
         {
             std::istringstream device(line);
@@ -583,7 +573,7 @@ std::vector<FileDevice> ParseDeviceFile(const std::string& name, const std::stri
             if (path.empty())
             {
                 Trace(name, number, "a device is \"vendor product path\"");
-                continue;
+                return;
             }
             const Kind kind(vendor, product);
             auto same = std::find_if(devices.begin(), devices.end(), [&](const FileDevice& listed) {
@@ -592,15 +582,15 @@ std::vector<FileDevice> ParseDeviceFile(const std::string& name, const std::stri
             if (same != devices.end())
             {
                 Trace(name, number, "the device is listed already");
-                continue;
+                return;
             }
             devices.push_back({kind, path, FileSetup()});
-            continue;
+            return;
         }
         if (devices.empty())
         {
             Trace(name, number, "a set-up line needs a device line above it");
-            continue;
+            return;
         }
         FileSetup& setup = devices.back().setup;
         const std::string problem = ReadSetupLine(first, fields, devices.back().kind, setup);
@@ -608,7 +598,7 @@ std::vector<FileDevice> ParseDeviceFile(const std::string& name, const std::stri
             Trace(name, number, problem);
         else
             setup.text += line + "\n";
-    }
+    });
     return devices;
 }
 

@@ -51,3 +51,24 @@ private:
                a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
     }
 };
+
+// Calls visit(number, line, first word, fields after it) for each line of a
+// device file that holds a word and is not a comment ("#"); a CR before the
+// line end is dropped.
+template <class Visit> void ForEachSimulationLine(const std::string& content, Visit visit)
+{
+    std::istringstream lines(content);
+    std::string line;
+    int number = 0;
+    while (std::getline(lines, line))
+    {
+        ++number;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        std::istringstream fields(line);
+        std::string first;
+        if (!(fields >> first) || first[0] == '#')
+            continue;
+        visit(number, line, first, fields);
+    }
+}

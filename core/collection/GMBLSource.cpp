@@ -885,9 +885,6 @@ std::vector<RemoteColumnInfo> GMBLSource::GetRemoteColumnInformation()
 
 // --- Firmware updates ---
 
-namespace
-{
-// Through a wide stream with default formatting: 6 significant digits.
 double RoundToSixDigits(double value)
 {
     std::wostringstream out;
@@ -897,7 +894,6 @@ double RoundToSixDigits(double value)
     in >> rounded;
     return rounded;
 }
-}  // namespace
 
 void GMBLSource::SetVersionNumber(double version)
 {

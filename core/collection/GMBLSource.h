@@ -25,6 +25,10 @@ class GFirmwareUpdater;
 class GProgressMonitor;
 class GMBLSensor;
 
+// The value through a wide stream with default formatting: 6 significant
+// digits, as firmware versions are compared.
+double RoundToSixDigits(double value);
+
 class GMBLSource : public GDeviceIOSource
 {
 public:

@@ -63,17 +63,6 @@ private:
     GTLXMutex fMutex;
     bool fHeld;
 };
-
-// Through a wide stream with its default precision (6 significant digits).
-double AtDefaultPrecision(double value)
-{
-    std::wostringstream out;
-    out << value;
-    std::wistringstream in(out.str());
-    double read = value;
-    in >> read;
-    return read;
-}
 }
 
 GMBLTessoraSource::GMBLTessoraSource(GStdObject* parent) : GMBLSource(kStdTypeSourceMBLTessora, parent)
@@ -187,7 +176,7 @@ bool GMBLTessoraSource::IsOldRemoteFirmware()
 {
     // Without a status the version is unknown, not old.
     const double version = GetLastStatusValue(0);
-    return std::isfinite(version) && AtDefaultPrecision(kNewRemoteFirmwareVersion) > AtDefaultPrecision(version);
+    return std::isfinite(version) && RoundToSixDigits(kNewRemoteFirmwareVersion) > RoundToSixDigits(version);
 }
 
 // --- Command waits -------------------------------------------------------------

@@ -278,6 +278,16 @@ void GColumn::SetValueAt(uint32_t index, double x)
     UpdateStatisticsForNewValue(entered);
 }
 
+void GColumn::SetValueAtAndAnnounce(uint32_t row, double x)
+{
+    SetValueAt(row, x);
+    AppendedRowsRecord rows;
+    rows.columnID = int32_t(GetID());
+    rows.firstRow = int32_t(row);
+    rows.lastRow = int32_t(row);
+    Broadcast(kMsgRowsAppended, &rows);
+}
+
 void GColumn::SetValues(const std::vector<double>& values, uint32_t first, uint32_t last)
 {
     if (values.empty())

@@ -137,6 +137,8 @@ public:
     void InsertValueAt(uint32_t index, double x);
     // Grows the column with NaN cells; a struck-out cell stays struck out.
     void SetValueAt(uint32_t index, double x);
+    // The value at the row, then the rows-appended message for that row.
+    void SetValueAtAndAnnounce(uint32_t row, double x);
     // Clears the column (broadcasting 94), then appends values first..last
     // (kValuesEnd: to the end); an empty vector changes nothing.
     void SetValues(const std::vector<double>& values, uint32_t first, uint32_t last);

@@ -302,13 +302,7 @@ void GMBLTrivoxSource::DoHeatPulse()
     double count = 0.0;
     if (!heat->GetValue(row, &count, true))
         count = 0.0;
-    heat->SetValueAt(row, count + 1.0);
-    // The changed row, as every other sender of message 95 describes it.
-    AppendedRowsRecord rows;
-    rows.columnID = int32_t(heat->GetID());
-    rows.firstRow = int32_t(row);
-    rows.lastRow = int32_t(row);
-    heat->Broadcast(kMsgRowsAppended, &rows);
+    heat->SetValueAtAndAnnounce(row, count + 1.0);
 }
 
 void GMBLTrivoxSource::DoHeatOff()

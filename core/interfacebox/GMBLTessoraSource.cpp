@@ -481,12 +481,7 @@ void GMBLTessoraSource::MarkHeaterColumns(bool atStart)
         double value = 0.0;
         if (heater->GetValue(row, &value, true))
             continue;
-        heater->SetValueAt(row, std::numeric_limits<double>::quiet_NaN());
-        AppendedRowsRecord rows;
-        rows.columnID = int32_t(heater->GetID());
-        rows.firstRow = int32_t(row);
-        rows.lastRow = int32_t(row);
-        heater->Broadcast(kMsgRowsAppended, &rows);
+        heater->SetValueAtAndAnnounce(row, std::numeric_limits<double>::quiet_NaN());
     }
 }
 

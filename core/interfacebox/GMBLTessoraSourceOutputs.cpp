@@ -187,12 +187,7 @@ void GMBLTessoraSource::DoHeatPulse(int32_t channel)
     double count = 0.0;
     if (!heat->GetValue(row, &count, true) || std::isnan(count))
         count = 0.0;
-    heat->SetValueAt(row, count + 1.0);
-    AppendedRowsRecord rows;
-    rows.columnID = int32_t(heat->GetID());
-    rows.firstRow = int32_t(row);
-    rows.lastRow = int32_t(row);
-    heat->Broadcast(kMsgRowsAppended, &rows);
+    heat->SetValueAtAndAnnounce(row, count + 1.0);
 }
 
 void GMBLTessoraSource::DoHeatOff(int32_t channel)

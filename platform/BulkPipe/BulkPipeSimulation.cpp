@@ -74,6 +74,9 @@ struct BoxSetup
     bool echo = false;
     size_t shortBy = 0;
     int count = -1;
+    int64_t zeroStep = -1;
+    int64_t dropFirst = 0;
+    int64_t dropCount = 0;
 
     // An empty answer when the line was read.
     std::string Read(const std::string& keyword, std::istringstream& fields)
@@ -162,7 +165,21 @@ struct BoxSetup
                     count = int(numbers[0]);
                 return std::string();
             }
-            return "a fault is \"silent\", \"silent-command C\", \"short K\" or \"count N\"";
+            if (kind == "zero-step" && ReadSimulationNumbers(fields, numbers) && numbers.size() == 1 &&
+                IsWhole(numbers[0], 0, 1e12))
+            {
+                zeroStep = int64_t(numbers[0]);
+                return std::string();
+            }
+            if (kind == "drop" && ReadSimulationNumbers(fields, numbers) && numbers.size() == 2 &&
+                IsWhole(numbers[0], 0, 1e12) && IsWhole(numbers[1], 0, 1e12))
+            {
+                dropFirst = int64_t(numbers[0]);
+                dropCount = int64_t(numbers[1]);
+                return std::string();
+            }
+            return "a fault is \"silent\", \"silent-command C\", \"short K\", \"count N\", \"zero-step K\" or "
+                   "\"drop FIRST COUNT\"";
         }
         return "unknown set-up word \"" + keyword + "\"";
     }
@@ -196,6 +213,8 @@ struct BoxSetup
         box.SetSilentCommand(silentCommand);
         box.SetShortBy(shortBy);
         box.SetValueCount(count);
+        box.SetZeroStepRecord(zeroStep);
+        box.SetDroppedRecords(dropFirst, dropCount);
     }
 };
 

@@ -3,6 +3,7 @@
 #include <locale.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 
@@ -12,6 +13,13 @@
 
 namespace
 {
+// The periods a run takes, in seconds.
+constexpr double kShortestPeriod = 1e-5;
+constexpr double kLongestPeriod = 1e6;
+// At most this many records a pass, so that a clock's long jump does not
+// hold the box; the rest go in the next passes.
+constexpr int kRecordsAPass = 65536;
+
 // The C locale's numbers, made once, for the replies whatever the process
 // locale is.
 locale_t CNumbers()
@@ -30,10 +38,33 @@ SimulatedInterfaceBox::SimulatedInterfaceBox(SimulatedBulkPipeDriver& driver, co
     fStatus[3] = kStatusMarker;
 
     // By the command's first number; a handler answers false for no reply.
-    fHandlers[0] = [](const std::vector<double>&, std::vector<double>*) { return false; };
+    fHandlers[0] = [this](const std::vector<double>&, std::vector<double>*) {
+        EndRun();
+        return false;
+    };
     fHandlers[6] = [this](const std::vector<double>& arguments, std::vector<double>*) {
         if (arguments.size() == 3 && arguments[1] == 5)
             fStatus[16] = arguments[2];
+        if (arguments.size() == 2 && arguments[1] == 0)
+            EndRun();
+        return false;
+    };
+    fHandlers[3] = [this](const std::vector<double>& arguments, std::vector<double>*) {
+        if (arguments.size() == 4 && arguments[2] == -1 && arguments[3] == 0 && arguments[1] >= kShortestPeriod &&
+            arguments[1] <= kLongestPeriod)
+            StartRun(arguments[1]);
+        return false;
+    };
+    fHandlers[4] = [this](const std::vector<double>& arguments, std::vector<double>*) {
+        if (arguments.size() < 3 || arguments[1] != 0)
+            return false;
+        if (arguments[2] == -1 && arguments.size() <= 4)
+        {
+            fBinary = true;
+            fPacking = arguments.size() == 4 ? arguments[3] : 0.0;
+        }
+        else if (arguments[2] == 0 && arguments.size() == 3)
+            fBinary = false;
         return false;
     };
     fHandlers[7] = [this](const std::vector<double>& arguments, std::vector<double>* reply) {
@@ -122,6 +153,9 @@ SimulatedInterfaceBox::SimulatedInterfaceBox(SimulatedBulkPipeDriver& driver, co
         return false;
     };
     fHandlers[1] = [this](const std::vector<double>& arguments, std::vector<double>*) {
+        const int index = arguments.size() >= 3 ? IndexOfID(arguments[1]) : 0;
+        if (index != 0 && arguments[2] == std::trunc(arguments[2]) && std::fabs(arguments[2]) < 1e6)
+            fOperations[size_t(index - 1)] = int(arguments[2]);
         // The write mode set before block 0.
         if (fFailingBlock == 0 && arguments.size() == 3 && arguments[2] == 1)
             ArmWriteFailure();
@@ -134,8 +168,14 @@ SimulatedInterfaceBox::SimulatedInterfaceBox(SimulatedBulkPipeDriver& driver, co
 // An unplugged box's path may have a new node already.
 SimulatedInterfaceBox::~SimulatedInterfaceBox()
 {
+    std::unique_lock<std::mutex> lock(fMutex);
     if (!fUnplugged)
+    {
+        lock.unlock();
         fDriver.SetFarEndPump(fPath, nullptr);
+        lock.lock();
+    }
+    StopSampler(lock);
 }
 
 void SimulatedInterfaceBox::SetStatusValue(size_t index, double value)
@@ -253,14 +293,28 @@ void SimulatedInterfaceBox::SetValueCount(int count)
 
 void SimulatedInterfaceBox::Unplug()
 {
-    {
-        std::lock_guard<std::mutex> lock(fMutex);
-        if (fUnplugged)
-            return;
-        fUnplugged = true;
-    }
+    std::unique_lock<std::mutex> lock(fMutex);
+    if (fUnplugged)
+        return;
+    fUnplugged = true;   // the sampling thread sends no more
+    lock.unlock();
     fDriver.SetFarEndPump(fPath, nullptr);
     fDriver.Unplug(fPath);
+    lock.lock();
+    StopSampler(lock);
+}
+
+void SimulatedInterfaceBox::SetZeroStepRecord(int64_t record)
+{
+    std::lock_guard<std::mutex> lock(fMutex);
+    fZeroStepRecord = record;
+}
+
+void SimulatedInterfaceBox::SetDroppedRecords(int64_t first, int64_t count)
+{
+    std::lock_guard<std::mutex> lock(fMutex);
+    fDropFirst = first;
+    fDropCount = count;
 }
 
 void SimulatedInterfaceBox::SetSplitAt(size_t byte)
@@ -311,6 +365,61 @@ double SimulatedInterfaceBox::UndersampleFactor(int index) const
     return index >= 1 && index <= kChannelCount ? fUndersample[size_t(index - 1)] : 1.0;
 }
 
+int SimulatedInterfaceBox::ChannelOperation(int index) const
+{
+    std::lock_guard<std::mutex> lock(fMutex);
+    return index >= 1 && index <= kChannelCount ? fOperations[size_t(index - 1)] : 0;
+}
+
+bool SimulatedInterfaceBox::IsBinary() const
+{
+    std::lock_guard<std::mutex> lock(fMutex);
+    return fBinary;
+}
+
+double SimulatedInterfaceBox::Packing() const
+{
+    std::lock_guard<std::mutex> lock(fMutex);
+    return fPacking;
+}
+
+bool SimulatedInterfaceBox::IsSampling() const
+{
+    std::lock_guard<std::mutex> lock(fMutex);
+    return fSampling;
+}
+
+double SimulatedInterfaceBox::SamplingPeriod() const
+{
+    std::lock_guard<std::mutex> lock(fMutex);
+    return fPeriod;
+}
+
+int64_t SimulatedInterfaceBox::RecordsSent() const
+{
+    std::lock_guard<std::mutex> lock(fMutex);
+    return fRecordsSent;
+}
+
+bool SimulatedInterfaceBox::IsSamplerRunning() const
+{
+    std::lock_guard<std::mutex> lock(fMutex);
+    return fSampler.joinable() && !fStopSampler;
+}
+
+bool SimulatedInterfaceBox::WaitForSamplerPass(int milliseconds) const
+{
+    std::unique_lock<std::mutex> lock(fMutex);
+    if (!fSampler.joinable() || fStopSampler)
+        return false;
+    // A pass runs under the lock: the next one starts after this call.
+    const uint64_t target = fPasses + 1;
+    fWake.notify_all();
+    fPassed.wait_for(lock, std::chrono::milliseconds(milliseconds),
+                     [&] { return fPasses >= target || fStopSampler; });
+    return fPasses >= target;
+}
+
 int64_t SimulatedInterfaceBox::Milliseconds() const { return (GetClockMicroseconds() - fStart) / 1000; }
 
 double SimulatedInterfaceBox::Seconds() const { return double(GetClockMicroseconds() - fStart) / 1e6; }
@@ -332,10 +441,182 @@ std::string SimulatedInterfaceBox::FormatReply(const std::vector<double>& values
 
 SimulatedInterfaceBox::Channel* SimulatedInterfaceBox::ChannelOfID(double id)
 {
+    const int index = IndexOfID(id);
+    return index != 0 ? &fChannels[size_t(index - 1)] : nullptr;
+}
+
+// The channel index 1 to 6 of the ID, 0 for none.
+int SimulatedInterfaceBox::IndexOfID(double id) const
+{
     for (int index = 1; index <= kChannelCount; ++index)
         if (double(ConvertChannelIndexToID(index)) == id)
-            return &fChannels[size_t(index - 1)];
-    return nullptr;
+            return index;
+    return 0;
+}
+
+// Under the lock: a new run from now; the thread starts with the first.
+void SimulatedInterfaceBox::StartRun(double period)
+{
+    if (fUnplugged || fStopSampler)
+        return;
+    fSampling = true;
+    fPeriod = period;
+    fRunStart = GetClockMicroseconds();
+    fNextRecord = 0;
+    fRecordsSent = 0;
+    fOversizeTold = false;
+    if (fEcho)
+        std::fprintf(stderr, "Bulk-pipe simulation: %s at %lld ms: sampling starts, every %g s\n", fPath.c_str(),
+                     static_cast<long long>(Milliseconds()), period);
+    if (!fSampler.joinable())
+        fSampler = std::thread([this] { Sample(); });
+    fWake.notify_all();
+}
+
+// Under the lock.
+void SimulatedInterfaceBox::EndRun()
+{
+    if (!fSampling)
+        return;
+    fSampling = false;
+    if (fEcho)
+        std::fprintf(stderr, "Bulk-pipe simulation: %s at %lld ms: sampling stops\n", fPath.c_str(),
+                     static_cast<long long>(Milliseconds()));
+}
+
+// Called with the lock held; returns with it released and the thread ended.
+void SimulatedInterfaceBox::StopSampler(std::unique_lock<std::mutex>& lock)
+{
+    EndRun();
+    fStopSampler = true;
+    fWake.notify_all();
+    fPassed.notify_all();
+    std::thread sampler = std::move(fSampler);
+    lock.unlock();
+    if (sampler.joinable())
+        sampler.join();
+}
+
+// The sampling thread: each pass sends what is due by the box's time, then
+// waits in real time, about 1 ms while sampling, else until woken.
+void SimulatedInterfaceBox::Sample()
+{
+    std::unique_lock<std::mutex> lock(fMutex);
+    while (!fStopSampler)
+    {
+        SendDueRecords();
+        ++fPasses;
+        fPassed.notify_all();
+        if (fStopSampler)
+            break;
+        if (fSampling)
+            fWake.wait_for(lock, std::chrono::milliseconds(1));
+        else
+            fWake.wait(lock);
+    }
+}
+
+// Under the lock: every record due by now, in order.
+void SimulatedInterfaceBox::SendDueRecords()
+{
+    if (!fSampling)
+        return;
+    const int64_t now = GetClockMicroseconds();
+    std::vector<uint8_t> transfer;
+    auto flush = [&] {
+        if (transfer.empty())
+            return;
+        transfer.resize(kTransferSize, 0);
+        fDriver.SendTransfer(fPath, transfer);
+        transfer.clear();
+    };
+    for (int taken = 0; taken < kRecordsAPass; ++taken)
+    {
+        const int64_t record = fNextRecord;
+        const int64_t due = fRunStart + std::llround(double(record) * fPeriod * 1e6);
+        if (due > now)
+            break;
+        ++fNextRecord;
+        std::vector<double> values;
+        const std::vector<uint8_t> bytes = MakeRecord(record, double(due - fStart) / 1e6, &values);
+        if (fSilent || fUnplugged || (record >= fDropFirst && record - fDropFirst < fDropCount))
+            continue;
+        if (!fBinary)
+        {
+            flush();
+            Send(FormatReply(values));
+        }
+        else if (bytes.size() > kSubPacketSize)
+        {
+            if (!fOversizeTold)
+                std::fprintf(stderr, "Bulk-pipe simulation: %s: a record of %zu bytes does not fit a sub-packet, not sent\n",
+                             fPath.c_str(), bytes.size());
+            fOversizeTold = true;
+            continue;
+        }
+        else
+        {
+            transfer.insert(transfer.end(), bytes.begin(), bytes.end());
+            transfer.resize(transfer.size() + kSubPacketSize - bytes.size(), 0);
+            if (transfer.size() == kTransferSize)
+                flush();
+        }
+        ++fRecordsSent;
+    }
+    flush();
+}
+
+// Under the lock: record k's bytes, its field values (the 12-bit readings
+// unshifted) and its step in seconds into the values.
+std::vector<uint8_t> SimulatedInterfaceBox::MakeRecord(int64_t record, double seconds, std::vector<double>* values)
+{
+    std::vector<uint8_t> bytes;
+    auto put = [&](uint32_t value, int size) {
+        for (int shift = 8 * (size - 1); shift >= 0; shift -= 8)
+            bytes.push_back(uint8_t(value >> shift));
+    };
+    auto held = [](double value, double high) { return uint32_t(value > 0.0 ? std::min(value, high) : 0.0); };
+    for (size_t i = 0; i < size_t(kChannelCount); ++i)
+    {
+        const int operation = fOperations[i];
+        if (operation == 0)
+            continue;
+        Channel& channel = fChannels[i];
+        const double signal = SimulatedSignalValue(channel.signal, seconds, &channel.listIndex);
+        uint32_t reading = 0;
+        switch (operation)
+        {
+        case 1:
+        {
+            const double f = fUndersample[i];
+            const int64_t factor = f >= 1 ? int64_t(std::min(f, 1e9)) : 1;
+            if (record % factor == 0)
+                reading = held(std::round(2.0 * signal / 343.0 / 1.6e-6), 65535.0);
+            put(reading, 2);
+            break;
+        }
+        case 2:
+            reading = held(std::round((signal + 10.0) / 20.0 * 4095.0), 4095.0);
+            put(reading << 4, 2);
+            break;
+        case 15:
+        case 16:
+        case 20:
+            reading = held(std::trunc(signal), 4294967295.0);
+            put(reading, 4);
+            break;
+        default:
+            reading = held(std::round(signal / 5.0 * 4095.0), 4095.0);
+            put(reading << 4, 2);
+            break;
+        }
+        values->push_back(double(reading));
+    }
+    const uint32_t step =
+        record == 0 || record == fZeroStepRecord ? 0 : held(std::round(fPeriod * 10000.0), 4294967295.0);
+    put(step, 4);
+    values->push_back(double(step) / 10000.0);
+    return bytes;
 }
 
 // On the writer's thread, after each write the node took.

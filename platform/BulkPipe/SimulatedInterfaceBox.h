@@ -3,7 +3,7 @@
 // command is logged with the box's time and answered, before the device's
 // write returns, as a box answers it:
 //   s\r           wake, no reply
-//   s{0}\r        reset, no reply
+//   s{0}\r        reset (sampling stops), no reply
 //   s{6,5,n}\r    the device ID becomes n (status value 16), no reply
 //   s{7}\r        status: 17 values; 0 the firmware version, 1 the error
 //                 value, 2 the battery, 3 8888, 16 the device ID, the others
@@ -22,8 +22,15 @@
 //                 reply; with a failing block set, the write of that block
 //                 fails (the device's write is cut to its first byte, which
 //                 the box drops)
-//   s{1,...}\r, s{4,...}\r, s{1998,...}\r, s{1999,...}\r  channel set-ups,
-//                 the motion detector's temperature, the lights: logged only
+//   s{1,ID,op,...}\r  the channel's operation becomes op (0 off), no reply
+//   s{4,0,-1}\r   binary output, no reply; s{4,0,-1,p}\r the same with
+//                 packing p (kept; the records stay as they are)
+//   s{4,0,0}\r    text output (the box starts in text), no reply
+//   s{4,ID,...}\r with another ID (the motion detector's temperature),
+//                 s{1998,...}\r, s{1999,...}\r (the lights): logged only
+//   s{3,P,-1,0}\r real-time sampling every P seconds (1e-5 to 1e6; see
+//                 below), no reply
+//   s{6,0}\r      sampling stops, no reply
 // A scripted reply (ScriptReply) takes the place of the next reply the box
 // would send; an empty one leaves that reply out.
 //   s{401,...}\r  the analog output: its numbers kept, no reply
@@ -37,6 +44,35 @@
 //
 // The box's time is the program's clock (the clock seam of GHooks), counted
 // from the box's making; a ramp, sine or steps signal runs from then.
+//
+// Real-time sampling: record k (k = 0, 1, ...) of a run is due at the box's
+// time of the s{3,...} command + k x P.  A record holds one big-endian field
+// per channel whose operation is not 0, in channel index order 1 to 6, its
+// value the channel's signal at the record's due time (a list signal gives
+// one value a record):
+//   operation 1 (motion detector)  2 bytes: the echo time
+//                 round(2 x metres / 343 / 1.6e-6), held to 0..65535; with an
+//                 undersample factor f only records k % f == 0 hold it, the
+//                 others 0
+//   operation 2 (+-10 V)  2 bytes: round((v + 10) / 20 x 4095), held to
+//                 0..4095, in the top 12 bits
+//   operations 15, 16, 20 (counts, rotary, photogate)  4 bytes: the signal
+//                 truncated, held to 0..2^32-1
+//   any other (0-5 V, thermistors)  2 bytes: round(v / 5 x 4095), held to
+//                 0..4095, in the top 12 bits
+// then a 4-byte time step in 0.1 ms: 0 for record 0, else round(P x 10000).
+// A sampling thread of the box sends every record once it is due by the
+// box's time, in order, looking about every millisecond of real time (never
+// through the sleep seam; after a long jump of the clock at most 65536
+// records a look).  In binary output each record starts a 16-byte
+// sub-packet (the rest zero), up to four to a 64-byte transfer, the unused
+// sub-packets zero; a record over 16 bytes is not sent (one line on standard
+// error a run).  In text output a record is a reply of its field values
+// (the 12-bit readings unshifted) and its step in seconds.  Silence lets the
+// records due meanwhile go unsent (the run goes on); unplugging and the
+// box's end stop the run and the thread.  Faults of every run: a record
+// with step 0 (SetZeroStepRecord, "fault zero-step K"), records left out
+// (SetDroppedRecords, "fault drop FIRST COUNT").
 //
 // A program started with the environment variable
 // BULKPIPE_SIMULATION_DEVICES naming a device file gets these boxes from
@@ -62,12 +98,16 @@
 //                             256 hex digits (bytes left out are 0)
 //   logged N                  channel index N holds logged data
 //   log                       every command the box receives written to
-//                             standard error with the box's time
+//                             standard error with the box's time, and a
+//                             line when sampling starts and stops
 //   fault silent              no replies at all (reads time out)
 //   fault silent-command C    no replies to commands of first number C
 //   fault short K             every reply K bytes short
 //   fault count N             every reply with N values (zeros added or
 //                             values left out)
+//   fault zero-step K         record K of each run has time step 0
+//   fault drop FIRST COUNT    records FIRST to FIRST+COUNT-1 of each run
+//                             are not sent
 // Blank lines and lines beginning with '#' are ignored; a line that cannot
 // be read is skipped with a line on standard error (a box line with its
 // set-up lines).  Removing a box line
@@ -76,12 +116,14 @@
 #pragma once
 
 #include <array>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/shared/SimulatedSignal.h"
@@ -94,6 +136,7 @@ public:
     static constexpr size_t kStatusCount = 17;
     static constexpr int kChannelCount = 6;
     static constexpr size_t kTransferSize = 64;
+    static constexpr size_t kSubPacketSize = 16;
     static constexpr double kStatusMarker = 8888.0;
     // Status values 0 and 2 of a box made or set up without them.
     static constexpr double kDefaultFirmware = 6.0627;
@@ -153,6 +196,10 @@ public:
     void SetShortReplies(size_t bytes, int replies);
     // Every reply with this many values (-1: the command's own count).
     void SetValueCount(int count);
+    // Record K of each sampling run has time step 0 (-1: none).
+    void SetZeroStepRecord(int64_t record);
+    // Records first to first + count - 1 of each run are not sent.
+    void SetDroppedRecords(int64_t first, int64_t count);
     // The far end closes as on an unplug; the box answers no more.
     void Unplug();
     // Every reply is cut also at this byte (0: only into 64-byte transfers),
@@ -182,6 +229,22 @@ public:
     double DigitalLines(int index) const;
     // The undersample factor of channel index 1 to 6 as last set (1 at first).
     double UndersampleFactor(int index) const;
+    // The operation of channel index 1 to 6 as last set up (0 at first).
+    int ChannelOperation(int index) const;
+    // Binary output (false: text) and the packing of the last s{4,0,-1,p}.
+    bool IsBinary() const;
+    double Packing() const;
+    // Sampling: on or off, the period of the last run (0 before one), the
+    // records sent in the current run.
+    bool IsSampling() const;
+    double SamplingPeriod() const;
+    int64_t RecordsSent() const;
+    // Whether the sampling thread runs (from the first run to the unplug or
+    // the box's end).
+    bool IsSamplerRunning() const;
+    // Waits, up to the real time, until the sampling thread has looked at
+    // the clock afresh and sent what was due; false without the thread.
+    bool WaitForSamplerPass(int milliseconds) const;
 
     // The reply record of the values, as the box writes it.
     static std::string FormatReply(const std::vector<double>& values);
@@ -194,7 +257,14 @@ private:
     void Send(std::string reply);
     double Seconds() const;
     Channel* ChannelOfID(double id);
+    int IndexOfID(double id) const;
     void ArmWriteFailure();
+    void StartRun(double period);
+    void EndRun();
+    void StopSampler(std::unique_lock<std::mutex>& lock);
+    void Sample();
+    void SendDueRecords();
+    std::vector<uint8_t> MakeRecord(int64_t record, double seconds, std::vector<double>* values);
 
     SimulatedBulkPipeDriver& fDriver;
     const std::string fPath;
@@ -224,4 +294,23 @@ private:
     std::vector<double> fAnalogOutput;
     std::array<double, 2> fDigitalLines{};
     std::array<double, kChannelCount> fUndersample{1, 1, 1, 1, 1, 1};
+    std::array<int, kChannelCount> fOperations{};
+    bool fBinary = false;
+    double fPacking = 0.0;
+    // Sampling: the current run and its faults.
+    bool fSampling = false;
+    double fPeriod = 0.0;
+    int64_t fRunStart = 0;      // microseconds of the clock seam
+    int64_t fNextRecord = 0;    // the first record not yet due
+    int64_t fRecordsSent = 0;
+    bool fOversizeTold = false;
+    int64_t fZeroStepRecord = -1;
+    int64_t fDropFirst = 0;
+    int64_t fDropCount = 0;
+    // The sampling thread: woken by fWake, its passes counted for waiters.
+    std::thread fSampler;
+    bool fStopSampler = false;
+    uint64_t fPasses = 0;
+    mutable std::condition_variable fWake;
+    mutable std::condition_variable fPassed;
 };

@@ -1,0 +1,6 @@
+#include "core/interfacebox/GMBLTessoraNRTBinaryInputStream.h"
+
+GMBLTessoraNRTBinaryInputStream::GMBLTessoraNRTBinaryInputStream(GMBLSource* source)
+    : GMBLTessoraBinaryInputStream(source)
+{
+}

@@ -1,5 +1,155 @@
 #include "core/collection/GMBLCollectHandlerRT.h"
 
+#include <array>
+#include <cmath>
+#include <limits>
+#include <memory>
+
+#include "core/app/GApplicationBrain.h"
+#include "core/collection/GCollectionRecord.h"
+#include "core/collection/GMBLBrain.h"
+#include "core/collection/GMBLSource.h"
+#include "core/devices/GDeviceIO.h"
+#include "core/foundation/GAssert.h"
+#include "core/foundation/GTextUtils.h"
+#include "core/foundation/GTrace.h"
+#include "core/interfacebox/GMBLInputStreamBinaryConverter.h"
+#include "core/interfacebox/GMBLTessoraRTBinaryInputStream.h"
+#include "core/interfacebox/GMBLTessoraSource.h"
+#include "core/interfacebox/GTessoraCommon.h"
+#include "core/objects/GMessages.h"
+#include "core/sensors/GMBLSensor.h"
+
+namespace
+{
+const char kRTHandlerFile[] = "GMBLCollectHandlerRT";
+}
+
 GMBLCollectHandlerRT::GMBLCollectHandlerRT(GMBLSource* source) : GMBLCollectHandlerTessora(source) {}
 
 GMBLCollectHandlerRT::~GMBLCollectHandlerRT() = default;
+
+int32_t GMBLCollectHandlerRT::PrepareForStart()
+{
+    GDeviceIO* device = fSource != nullptr ? fSource->GetDevice() : nullptr;
+    if (!OSAssert(device != nullptr, kRTHandlerFile, "PrepareForStart", __LINE__))
+        return -1;
+    if (fSource->GetPortType() == -1 || !device->IsOpen())
+        return -1;
+    auto* box = dynamic_cast<GMBLTessoraSource*>(fSource);
+    GMBLBrain* coordinator = GetMBLBrain(false);
+    if (!OSAssert(box != nullptr && coordinator != nullptr, kRTHandlerFile, "PrepareForStart", __LINE__))
+        return -1;
+    GMBLCollectHandler::PrepareForStart();
+
+    ResetInputStream(true, false);
+    auto* stream = static_cast<GMBLTessoraRTBinaryInputStream*>(GetBinaryInputStream());
+    stream->SetupForSensors(coordinator->GetSensorPtrVector(GMBLBrain::kSensorsAll, fSource->GetID()));
+    // The collected sensors (inputs, by channel, as the stream's fields)
+    // that have a field.
+    fFieldSensors.clear();
+    const std::vector<GMBLSensor*>& collected = GetCollectSensors();
+    for (size_t i = 0; i < collected.size(); ++i)
+        if (std::unique_ptr<GMBLInputStreamBinaryConverter> converter{
+                MakeInputStreamBinaryConverter(collected[i]->GetSensorType())})
+            fFieldSensors.push_back(i);
+    // The device takes one record from each 16-byte sub-packet.
+    if (!stream->HasExtraByte() && stream->GetRecordSize() > kMaxSubPacketRecord)
+    {
+        Trace(L"The box's records of " + ConvertLongToString(stream->GetRecordSize()) +
+                  L" bytes do not fit its 16-byte sub-packets; the run is refused",
+              kRTHandlerFile, "PrepareForStart", __LINE__);
+        return -1;
+    }
+    box->WakeInterface();
+    EnterRealTimeBinaryMode();
+    stream->SetTimeFirst(true);
+    device->Message(kMsgDeviceSetSubPacketMode, nullptr);
+    bool text = false;
+    device->Message(kMsgDeviceSetTextMode, &text);
+    ClearSharedData();
+
+    fUndersampleFactor = 0;
+    fOversampleCount = 0;
+    const GCollectionRecord& record = coordinator->GetCollectionRecord();
+    double period = fSource->GetCollectionDeltaT(record);
+    int32_t oversamples = fSource->GetNumOversamples();
+    std::array<int32_t, kProbeTypeCount> counts{};
+    CountProbeTypes(&counts);
+    const int32_t motionDetectors = counts[size_t(kOperationMotion)];
+    int32_t factor = 0;
+    if (ComputeMotionDetectorUndersample(period, &factor))
+    {
+        ApplyMotionDetectorUndersample(factor);
+        fUndersampleFactor = factor;
+    }
+    else if (oversamples > 1)
+    {
+        double point = period / oversamples;
+        if (point < kMotionOversamplePeriod && motionDetectors > 0)
+        {
+            const int32_t fitting = int32_t(std::trunc(period / kMotionOversamplePeriod));
+            oversamples = fitting <= 0 ? 1 : fitting;
+            point = period / oversamples;
+        }
+        fOversampleCount = oversamples;
+        period = point;
+    }
+    if (fOversampleCount != 0)
+        stream->SetPacking(fOversampleCount, record.SampleAtZero);
+    if (fUndersampleFactor > 1)
+        ConfigureStreamForCrashMode(stream, fUndersampleFactor);
+    stream->PrepareForCollect();
+    MessageToAppBrain(kMsgCollectionPointsCleared, nullptr);
+    fRealDeltaT = period;
+    return 0;
+}
+
+void GMBLCollectHandlerRT::StartCollection()
+{
+    GMBLCollectHandler::StartCollection();
+    fFirstRecordPending = true;
+}
+
+void GMBLCollectHandlerRT::SynchronizedStart()
+{
+    if (fSource != nullptr)
+        fSource->MBLCommandToInterface(MakeRealTimeCollectCommand(GetRealDeltaT()), 0);
+}
+
+void GMBLCollectHandlerRT::SynchronizedStartCleanup() { StartRetrievalThread(false); }
+
+int32_t GMBLCollectHandlerRT::IsDataReady()
+{
+    if (fInputStream == nullptr || fInputStream->ReadAllRecords(&fRecords) == 0 || fRecords.empty())
+        return 0;
+    const size_t width = fRecords.front().size();
+    const std::vector<GMBLSensor*>& sensors = GetCollectSensors();
+    fPoints.clear();
+    for (std::vector<double>& row : fRecords)
+    {
+        if (row.size() != width || width == 0 || width != 1 + fFieldSensors.size())
+            continue;
+        if (row[0] == 0.0)
+        {
+            row[0] = GetDeltaT();
+            if (!fFirstRecordPending)
+                for (size_t j = 1; j < width; ++j)
+                    row[j] = std::numeric_limits<double>::quiet_NaN();
+        }
+        fFirstRecordPending = false;
+        // One value per collected sensor; a sensor without a field is empty.
+        fPoints.push_back(row[0]);
+        size_t field = 1;
+        for (size_t i = 0; i < sensors.size(); ++i)
+        {
+            if (field < width && fFieldSensors[field - 1] == i)
+                fPoints.push_back(sensors[i]->CalibrateValue(row[field++]));
+            else
+                fPoints.push_back(std::numeric_limits<double>::quiet_NaN());
+        }
+    }
+    if (fPoints.empty())
+        return 0;
+    return DoProcessMultiplePoints(fPoints, true, true);
+}

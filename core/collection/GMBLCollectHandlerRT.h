@@ -1,11 +1,45 @@
-// The interface box's real-time collect handler: the box sends its readings as it takes them.
+// The interface box's real-time collect handler: the box streams binary
+// records while it samples (a motion detector beside analog probes
+// undersampled, oversampled runs packed into blocks of averaged points),
+// and the worker calibrates them into the shared lists as they arrive.
 #pragma once
+
+#include <vector>
 
 #include "core/collection/GMBLCollectHandlerTessora.h"
 
 class GMBLCollectHandlerRT : public GMBLCollectHandlerTessora
 {
 public:
+    // Oversampled points faster than this beside a motion detector are too
+    // fast for it (s).
+    static constexpr double kMotionOversamplePeriod = 1.0 / 30.0;
+    // The largest record a 16-byte sub-packet carries (bytes).
+    static constexpr int32_t kMaxSubPacketRecord = 16;
+
     explicit GMBLCollectHandlerRT(GMBLSource* source);
     ~GMBLCollectHandlerRT() override;
+
+    // The box stopped and put into binary real-time transfer, the stream
+    // set up for the source's sensors, undersampling or oversampling chosen
+    // and the real period fixed; -1 without a valid port or an open device,
+    // or for records no sub-packet carries (nothing sent then).
+    int32_t PrepareForStart() override;
+    void StartCollection() override;
+    // The box starts sampling at the real period.
+    void SynchronizedStart() override;
+    void SynchronizedStartCleanup() override;
+    // The stream's records: a zero time step becomes the period (and, after
+    // the run's first record, a row of gaps); the values calibrated; the
+    // rows to point processing.
+    int32_t IsDataReady() override;
+
+    bool IsFirstRecordPending() const { return fFirstRecordPending; }
+
+private:
+    bool fFirstRecordPending = false;
+    std::vector<std::vector<double>> fRecords;
+    std::vector<double> fPoints;
+    // Positions in the collected sensors of those the records carry.
+    std::vector<size_t> fFieldSensors;
 };

@@ -8,4 +8,9 @@ class GMBLCollectHandlerSlowRT : public GMBLCollectHandlerTessora
 public:
     explicit GMBLCollectHandlerSlowRT(GMBLSource* source);
     ~GMBLCollectHandlerSlowRT() override;
+
+    // Its runs are not built yet: the configuration check names the box
+    // and a run prepared all the same is refused with a trace line.
+    cppstring CheckConfigForCollect(const GCollectionRecord& record) override;
+    int32_t PrepareForStart() override;
 };

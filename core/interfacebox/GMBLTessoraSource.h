@@ -188,6 +188,9 @@ public:
     // handler (ms).
     int32_t GetSynchronizationDelay() override;
     double GetCollectionDeltaT(const GCollectionRecord& record) override;
+    // A hundred points a second averaged into each: trunc(period x 100),
+    // held to 1 ... 1000.
+    int32_t GetNumOversamplesForPeriod(double period) override;
     // Raises the coordinator's period to the minimum (a period that is no
     // finite positive number becomes the minimum), shortens a run the
     // memory cannot hold, then makes the handler anew.

@@ -220,6 +220,16 @@ int32_t GMBLTessoraSource::GetSynchronizationDelay()
     return int32_t(std::trunc(GetNumberByKey(L"IDSX_SYNCHRONIZATION_TESSORA", 510.0)));
 }
 
+int32_t GMBLTessoraSource::GetNumOversamplesForPeriod(double period)
+{
+    constexpr double kOversamplesPerSecond = 100.0;
+    constexpr double kMaxOversamples = 1000.0;
+    const double count = std::trunc(period * kOversamplesPerSecond);
+    if (!(count >= 1.0))
+        return 1;
+    return int32_t(std::min(count, kMaxOversamples));
+}
+
 double GMBLTessoraSource::GetCollectionDeltaT(const GCollectionRecord& record)
 {
     if (record.UserCollectMode == kCollectModeEventsWithEntry || record.UserCollectMode == kCollectModeSelectedEvents)

@@ -1,5 +1,5 @@
-// Experiment › Collect with an interface box whose collect handlers cannot
-// collect yet: the coordinator refuses the run with a message naming the
+// Experiment › Collect with an interface box in a mode whose collect
+// handler cannot collect yet: the coordinator refuses the run with a message naming the
 // box before it touches the latest run, and Collect can be pressed again.
 #include "tests/coordinator/CollectionControlSupport.h"
 
@@ -56,8 +56,7 @@ TEST_F(TessoraCollectRefusal, EachHandlerRefusesTheRunNamingTheBoxAndKeepsThePre
         double deltaT;
         const char* handler;
     };
-    const Case cases[] = {{kCollectModeTimeBased, 0.05, "real time"},
-                          {kCollectModeTimeBased, 0.5, "slow real time"},
+    const Case cases[] = {{kCollectModeTimeBased, 0.5, "slow real time"},
                           {kCollectModeTimeBased, 0.001, "non-real time"},
                           {kCollectModeDigitalEvents, 0.05, "digital real time"}};
     for (const Case& c : cases)

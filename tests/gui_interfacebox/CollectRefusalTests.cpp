@@ -84,7 +84,7 @@ TEST_F(TessoraCollectRefusal, EachHandlerRefusesTheRunNamingTheBoxAndKeepsThePre
     // line.
     TraceCapture trace;
     EXPECT_EQ(box->MBLPrepareForStart(), -1);
-    EXPECT_NE(trace.Text().find(L"cannot collect yet"), cppstring::npos) << trace.Text();
+    EXPECT_NE(trace.Text().find(L"cannot collect in this mode yet"), cppstring::npos) << trace.Text();
 }
 
 TEST_F(TessoraCollectRefusal, ASourceBesideTheBoxCollectsOnceTheBoxHasNoSensor)
@@ -93,7 +93,8 @@ TEST_F(TessoraCollectRefusal, ASourceBesideTheBoxCollectsOnceTheBoxHasNoSensor)
     ASSERT_NE(box, nullptr);
     ScriptedSource* other = AddOwnSource<FastSource>();
     GMBLSensor* volts = AddSensor(other, L"V10", 1, Ramp(0.0, 1.0));
-    TimeBased(0.05, 0.3);
+    // A slow run, which the box cannot collect yet.
+    TimeBased(0.5, 3.0);
     box->MBLCreateCollectHandler();
     {
         ScriptedDialogs dialogs;
@@ -104,8 +105,8 @@ TEST_F(TessoraCollectRefusal, ASourceBesideTheBoxCollectsOnceTheBoxHasNoSensor)
     Coordinator()->DeleteSensorInChannel(box->GetID(), 1);
     ASSERT_TRUE(StartRun());
     EXPECT_FALSE(box->IsCollecting());
-    EXPECT_TRUE(RunToEnd(2.0));
+    EXPECT_TRUE(RunToEnd(20.0));
     EXPECT_FALSE(Collecting());
-    EXPECT_EQ(Values(ColumnOf(volts)).size(), 7u) << "0.3 s at 0.05 s from time zero";
+    EXPECT_EQ(Values(ColumnOf(volts)).size(), 7u) << "3 s at 0.5 s from time zero";
 }
 }   // namespace tessora_collect_refusal

@@ -12,7 +12,9 @@
 #include "core/devices/GDeviceIO.h"
 #include "core/foundation/GAssert.h"
 #include "core/foundation/GTextUtils.h"
+#include "core/foundation/GStringTable.h"
 #include "core/foundation/GTrace.h"
+#include "core/foundation/GUtils.h"
 #include "core/interfacebox/GMBLInputStreamBinaryConverter.h"
 #include "core/interfacebox/GMBLTessoraRTBinaryInputStream.h"
 #include "core/interfacebox/GMBLTessoraSource.h"
@@ -107,8 +109,30 @@ int32_t GMBLCollectHandlerRT::PrepareForStart()
 
 void GMBLCollectHandlerRT::StartCollection()
 {
+    fLossReported = false;
+    fLastBytesMs = OSGetMilliseconds();
     GMBLCollectHandler::StartCollection();
     fFirstRecordPending = true;
+}
+
+double GMBLCollectHandlerRT::GetSilenceTimeoutMs()
+{
+    static const double timeout = GetNumberByKey(L"IDSX_TESSORA_DISCONNECT_DURING_COLLECT_TIMEOUT_MS", 3000.0);
+    return timeout;
+}
+
+int32_t GMBLCollectHandlerRT::DoRetrieveData()
+{
+    GDeviceIO* device = fSource != nullptr ? fSource->GetDevice() : nullptr;
+    const bool arrived = device == nullptr || !device->IsOpen() || fSource->MBLBytesAvailable() > 0;
+    const int32_t result = GMBLCollectHandlerTessora::DoRetrieveData();
+    const uint32_t now = OSGetMilliseconds();
+    if (arrived)
+        fLastBytesMs = now;
+    // The unsigned difference survives the clock's wrap.
+    else if (double(uint32_t(now - fLastBytesMs)) >= GetSilenceTimeoutMs())
+        ReportLostDevice();
+    return result;
 }
 
 void GMBLCollectHandlerRT::SynchronizedStart()

@@ -33,11 +33,20 @@ public:
     // the run's first record, a row of gaps); the values calibrated; the
     // rows to point processing.
     int32_t IsDataReady() override;
+    // The base's retrieval; a box silent for the disconnect time-out during
+    // the run is reported as trouble.
+    int32_t DoRetrieveData() override;
+
+    // The silence (ms) after which a running box counts as lost, read once
+    // in the process.
+    static double GetSilenceTimeoutMs();
 
     bool IsFirstRecordPending() const { return fFirstRecordPending; }
 
 private:
     bool fFirstRecordPending = false;
+    // The clock when the run started or bytes last came (ms).
+    uint32_t fLastBytesMs = 0;
     std::vector<std::vector<double>> fRecords;
     std::vector<double> fPoints;
     // Positions in the collected sensors of those the records carry.

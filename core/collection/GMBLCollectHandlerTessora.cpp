@@ -7,6 +7,7 @@
 #include "core/collection/GMBLBrain.h"
 #include "core/collection/GMBLSource.h"
 #include "core/devices/GDeviceIO.h"
+#include "core/devices/GUSBBulkPipeDevice.h"
 #include "core/foundation/GAssert.h"
 #include "core/foundation/GStringTable.h"
 #include "core/foundation/GTextUtils.h"
@@ -309,6 +310,12 @@ int32_t GMBLCollectHandlerTessora::DoRetrieveData()
     GDeviceIO* device = fSource != nullptr ? fSource->GetDevice() : nullptr;
     if (fSource == nullptr || fSource->GetPortType() == -1 || device == nullptr || !device->IsOpen())
         return 0;
+    // Nothing more can come through a pipe whose listener has ended.
+    if (auto* pipe = dynamic_cast<GUSBBulkPipeDevice*>(device); pipe != nullptr && !pipe->IsListenerRunning())
+    {
+        ReportLostDevice();
+        return 0;
+    }
     fInputStream->AppendAvailableBytes();
     int32_t result = 0;
     if (fInputStream->GetBlockCount() > 0)
@@ -321,6 +328,15 @@ int32_t GMBLCollectHandlerTessora::DoRetrieveData()
     }
     SendDeferredCommands();
     return result;
+}
+
+void GMBLCollectHandlerTessora::ReportLostDevice()
+{
+    if (fLossReported || fSource == nullptr)
+        return;
+    fLossReported = true;
+    Trace(L"The interface box stopped answering during the run", kTessoraHandlerFile, "ReportLostDevice", __LINE__);
+    fSource->HandleTroubleCommunicating();
 }
 
 double GMBLCollectHandlerTessora::GetRealDeltaT()

@@ -45,7 +45,8 @@ public:
     void StartLiveReadouts() override;
     // Reads what the device holds; complete records go to IsDataReady, then
     // the base's retrieval and delayed queries; the deferred commands are
-    // sent.  0 without a source, port, stream or open device.
+    // sent.  0 without a source, port, stream or open device; a USB device
+    // whose pipe has gone (unplugged) is reported as trouble once.
     int32_t DoRetrieveData() override;
     // The period the box really samples at (asserted > 0).
     double GetRealDeltaT() override;
@@ -97,6 +98,9 @@ protected:
     static int32_t RefuseRunNotBuilt(const char* file);
     // The command to the box with no wait; nothing without a source.
     void SendToBox(const std::string& command);
+    // The source reports trouble once a run (the coordinator then removes
+    // it); true when that was done now or before.
+    void ReportLostDevice();
 
     bool fBinaryMode = false;
     bool fStoredDataMode = false;
@@ -105,4 +109,6 @@ protected:
     int32_t fUndersampleFactor = 0;
     int32_t fOversampleCount = 0;
     double fRealDeltaT = 0.0;
+    // Trouble was reported during this run.
+    bool fLossReported = false;
 };

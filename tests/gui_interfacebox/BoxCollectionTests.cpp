@@ -1,0 +1,406 @@
+// Whole real-time collections from the simulated interface box, as a person
+// runs them: the box plugged in through its device file, its sensors read
+// live into their columns, Experiment › Collect filling the latest run from
+// the box's streamed records until the run ends by itself, the rows kept
+// through File › Save and File › Open, an oversampled run, a motion detector
+// undersampled beside a voltage probe, the heat pulser counted during a
+// run, and the box unplugged in the middle of one.
+#include "tests/gui_interfacebox/BoxConnectionSupport.h"
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/collection/GCollectionRecord.h"
+#include "core/collection/GMBLCollectHandlerRT.h"
+#include "core/data/GColumn.h"
+#include "core/data/GDataSet.h"
+#include "core/menus/GCommandDispatch.h"
+#include "core/resources/GPreferences.h"
+#include "core/app/GApplicationBrain.h"
+
+namespace box_collection
+{
+using box_connection::BoxConnection;
+using box_connection::kNode;
+
+// The list the voltage probe on CH2 reads, one value a record.
+const std::vector<double> kVoltages = {-8.0, -6.5, -4.0, -2.5, 0.0, 1.5, 3.0, 4.5, 6.0, 9.0};
+const char kVoltageList[] = "list -8 -6.5 -4 -2.5 0 1.5 3 4.5 6 9";
+// The motion detector's target (m).
+constexpr double kDistance = 1.2;
+
+std::string Lines(bool motionDetector, bool heatPulser)
+{
+    std::string lines = "box /dev/tlxusb0\nfirmware 6.13\ndeviceid 41\n"
+                        // A thermistor whose voltage falls: the temperature rises.
+                        "channel 1 10 ramp 1.6 -0.01\n"
+                        "channel 2 2 ";
+    lines += kVoltageList;
+    lines += "\n";
+    if (motionDetector)
+        lines += "channel 5 2 constant 1.2\n";
+    if (heatPulser)
+        lines += "channel 6 11 constant 0\n";
+    return lines;
+}
+
+class BoxCollection : public BoxConnection
+{
+protected:
+    BoxCollection()
+    {
+        // Each sleep first lets the box send what is due and the device take
+        // it, so the records of a moment reach the program before it goes on.
+        SetSleepHook([this](int milliseconds) {
+            ++fInHook;
+            if (fSimulation != nullptr && fSimulation->OpenNodeDescriptors() > 0)
+            {
+                if (SimulatedInterfaceBox* box = fSampling.load())
+                    box->WaitForSamplerPass(5000);
+                fSimulation->WaitForReaderWaiting(kNode, 5000);
+            }
+            *fNow += int64_t(milliseconds) * 1000;
+            --fInHook;
+        });
+    }
+    ~BoxCollection() override
+    {
+        if (Coordinator()->GetCollectingFlag())
+            DispatchMenuCommand(L"Coll", false);
+        ForgetBox();
+        SetSleepHook([now = fNow, simulation = fSimulation.get()](int milliseconds) {
+            if (simulation != nullptr && simulation->OpenNodeDescriptors() > 0)
+                simulation->WaitForReaderWaiting(kNode, 5000);
+            *now += int64_t(milliseconds) * 1000;
+        });
+    }
+
+    // The box of the lines, plugged in and connected; its sensors identified.
+    GMBLTessoraSource* PlugIn(const std::string& lines)
+    {
+        Rewrite("# nothing plugged in\n");
+        Choose("FILE", "FNew");
+        // The start-up's look for a recovery file is over before any run.
+        DeliverAllPendingMessages();
+        Rewrite(lines);
+        Poll();
+        const std::vector<GMBLTessoraSource*> boxes = Boxes();
+        if (boxes.size() != 1)
+            return nullptr;
+        fSampling = Box();
+        return boxes.front();
+    }
+    // The sleeps look at the box no more (before its line goes).
+    void ForgetBox()
+    {
+        fSampling = nullptr;
+        while (fInHook.load() > 0)
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+    GColumn* ColumnOn(GMBLTessoraSource* box, int32_t channel) const
+    {
+        GMBLSensor* sensor = SensorOn(box, channel);
+        GDataSet* latest = GMBLBrain::GetLatestDataSetPtr();
+        return sensor != nullptr && latest != nullptr && !sensor->columns.empty()
+                   ? latest->GetColumn(sensor->columns.front().columnID)
+                   : nullptr;
+    }
+    static GColumn* TimeColumn()
+    {
+        GDataSet* latest = GMBLBrain::GetLatestDataSetPtr();
+        return latest != nullptr ? latest->FindColumnByName(L"Time") : nullptr;
+    }
+    static std::vector<double> Values(const GColumn* column)
+    {
+        return column != nullptr ? CellValues(column) : std::vector<double>();
+    }
+    // Experiment › Collect for a timed run (the settings as the collection
+    // dialog leaves them).
+    void Collect(double deltaT, double seconds, bool oversampling = false)
+    {
+        SetTimedRun(Coordinator()->GetCollectionRecord(), deltaT, seconds);
+        Coordinator()->GetCollectionRecord().Oversampling = oversampling;
+        for (GMBLTessoraSource* box : Boxes())
+            box->ValidateSettings();
+        ChooseMenuItem(fMenus, "EXPR", "Coll");
+        DrainEvents();
+        EXPECT_TRUE(Coordinator()->GetCollectingFlag());
+    }
+    // The coordinator's ticks until the run ends (true) or the look says
+    // stop; a minute of real time at most.
+    bool TickUntil(const std::function<bool()>& done)
+    {
+        return WaitForWork([&] {
+            Coordinator()->Message(kMsgCollectionUITick, nullptr);
+            DeliverAllPendingMessages();
+            return done();
+        });
+    }
+    bool TickUntilTheEnd()
+    {
+        return TickUntil([&] { return !Coordinator()->GetCollectingFlag(); });
+    }
+    // The live readouts until every column holds a reading.
+    bool LiveValuesIn(const std::vector<GColumn*>& columns)
+    {
+        Coordinator()->AreLiveReadoutsEnabled();
+        const bool read = WaitForWork([&] {
+            Coordinator()->Message(kMsgLiveDataTick, nullptr);
+            DeliverAllPendingMessages();
+            for (GColumn* column : columns)
+                if (column == nullptr || !std::isfinite(column->GetCachedValue()))
+                    return false;
+            return true;
+        });
+        for (GColumn* column : columns)
+            if (column != nullptr && !std::isfinite(column->GetCachedValue()))
+                ADD_FAILURE() << ConvertWideToUTF8(column->GetName()) << " has no live reading";
+        return read;
+    }
+    // The probe's calibrated reading of a voltage, as the box's 12-bit
+    // reading of +-10 V gives it.
+    static double TenVoltReading(GMBLSensor* sensor, double volts)
+    {
+        const double code = std::round((volts + 10.0) / 20.0 * 4095.0);
+        return sensor->CalibrateValue(code * 20.0 / 4095.0 - 10.0);
+    }
+    // The position in the list of the first row's voltage (-1: none).
+    static int ListPosition(GMBLSensor* sensor, double first)
+    {
+        for (size_t i = 0; i < kVoltages.size(); ++i)
+            if (std::fabs(TenVoltReading(sensor, kVoltages[i]) - first) < 1e-9)
+                return int(i);
+        return -1;
+    }
+    // The rows follow the list from the first one on, none lost or doubled.
+    static void ExpectListRows(GMBLSensor* sensor, const std::vector<double>& rows)
+    {
+        ASSERT_FALSE(rows.empty());
+        const int first = ListPosition(sensor, rows.front());
+        ASSERT_GE(first, 0) << rows.front();
+        for (size_t i = 0; i < rows.size(); ++i)
+            ASSERT_NEAR(rows[i], TenVoltReading(sensor, kVoltages[(size_t(first) + i) % kVoltages.size()]), 1e-9)
+                << "row " << i;
+    }
+
+    std::atomic<SimulatedInterfaceBox*> fSampling{nullptr};
+    std::atomic<int> fInHook{0};
+};
+
+TEST_F(BoxCollection, LiveReadingsThenARunAtTwentyASecondFillsTheColumnsAndSurvivesSaveAndOpen)
+{
+    GMBLTessoraSource* box = PlugIn(Lines(true, false));
+    ASSERT_NE(box, nullptr);
+    GMBLSensor* temperature = SensorOn(box, 1);
+    GMBLSensor* volts = SensorOn(box, 2);
+    GMBLSensor* motion = SensorOn(box, 5);
+    ASSERT_NE(temperature, nullptr);
+    ASSERT_NE(volts, nullptr);
+    ASSERT_NE(motion, nullptr);
+    ASSERT_EQ(motion->sensorRecord.IDName, L"MD");
+    GColumn* distance = ColumnOn(box, 5);
+
+    // The distance shows live as the preferences allow.
+    GetAppPrefs()->EnableMDLiveReadouts = true;
+    // Live: the temperature, a voltage of the list, and the distance read as
+    // a reading of the box and its calibration give it.
+    ASSERT_TRUE(LiveValuesIn({ColumnOn(box, 1), ColumnOn(box, 2), distance}));
+    // A live reading averages ten readings: the whole list.
+    double sum = 0.0;
+    for (double v : kVoltages)
+        sum += v;
+    EXPECT_NEAR(ColumnOn(box, 2)->GetCachedValue(), volts->CalibrateValue(sum / double(kVoltages.size())), 1e-6);
+    const double liveReading = kDistance + GetNumberByKey(L"IDSX_TESSORA_MD_ADJUST", 0.049);
+    EXPECT_NEAR(distance->GetCachedValue(), motion->CalibrateValue(motion->UnCalibrateValue(liveReading)), 1e-6);
+
+    // A 10 s run at 0.05 s: 201 rows, the run ends by itself.
+    Collect(0.05, 10.0);
+    auto* handler = dynamic_cast<GMBLCollectHandlerRT*>(box->GetCollectHandler());
+    ASSERT_NE(handler, nullptr) << "the real-time handler collects";
+    ASSERT_TRUE(TickUntilTheEnd());
+    const std::vector<double> times = Values(TimeColumn());
+    ASSERT_EQ(times.size(), 201u);
+    for (size_t i = 0; i < times.size(); ++i)
+        ASSERT_NEAR(times[i], 0.05 * double(i), 1e-9) << i;
+    const std::vector<double> voltages = Values(ColumnOn(box, 2));
+    ASSERT_EQ(voltages.size(), times.size());
+    ExpectListRows(volts, voltages);
+    const std::vector<double> temperatures = Values(ColumnOn(box, 1));
+    ASSERT_EQ(temperatures.size(), times.size());
+    EXPECT_GT(temperatures.back(), temperatures.front() + 1.0) << "the thermistor warms";
+    const std::vector<double> distances = Values(distance);
+    ASSERT_EQ(distances.size(), times.size());
+    const double echo = std::round(2.0 * kDistance / 343.0 / 1.6e-6);
+    for (double d : distances)
+        ASSERT_NEAR(d, motion->CalibrateValue(echo), 1e-9);
+    EXPECT_EQ(Box()->SamplingPeriod(), 0.05);
+    EXPECT_FALSE(Box()->IsSampling()) << "the end of the run stopped the box";
+
+    // File › Save, File › Open: the same rows.
+    const cppstring voltsName = ColumnOn(box, 2)->GetName();
+    const std::string file = fFiles.Path() + "box-run.cmbl";
+    ForgetBox();
+    ASSERT_TRUE(SaveAndReopen(file));
+    GDataSet* reopened = GMBLBrain::GetLatestDataSetPtr();
+    ASSERT_NE(reopened, nullptr);
+    const std::vector<double> storedTimes = Values(reopened->FindColumnByName(L"Time"));
+    ASSERT_EQ(storedTimes.size(), times.size());
+    for (size_t i = 0; i < times.size(); ++i)
+        EXPECT_NEAR(storedTimes[i], times[i], 1e-9) << i;
+    GColumn* storedVolts = reopened->FindColumnByName(voltsName);
+    ASSERT_NE(storedVolts, nullptr);
+    const std::vector<double> stored = Values(storedVolts);
+    ASSERT_EQ(stored.size(), voltages.size());
+    for (size_t i = 0; i < stored.size(); ++i)
+        EXPECT_NEAR(stored[i], voltages[i], 1e-6) << i;
+}
+
+TEST_F(BoxCollection, AHundredASecondKeepsEveryRecordAndAnOversampledRunAveragesFourOfThem)
+{
+    GMBLTessoraSource* box = PlugIn(Lines(false, false));
+    ASSERT_NE(box, nullptr);
+    GMBLSensor* volts = SensorOn(box, 2);
+    ASSERT_NE(volts, nullptr);
+
+    Collect(0.01, 2.0);
+    ASSERT_TRUE(TickUntilTheEnd());
+    EXPECT_EQ(Values(TimeColumn()).size(), 201u);
+    const std::vector<double> fast = Values(ColumnOn(box, 2));
+    ASSERT_EQ(fast.size(), 201u);
+    ExpectListRows(volts, fast);
+
+    // Oversampled at 0.04 s: the box samples at 0.01 s, the first point
+    // alone, then four points averaged a row.
+    Collect(0.04, 2.0, true);
+    auto* handler = dynamic_cast<GMBLCollectHandlerRT*>(box->GetCollectHandler());
+    ASSERT_NE(handler, nullptr);
+    EXPECT_EQ(handler->GetOversampleCount(), 4);
+    EXPECT_DOUBLE_EQ(Box()->SamplingPeriod(), 0.01);
+    ASSERT_TRUE(TickUntilTheEnd());
+    const std::vector<double> times = Values(TimeColumn());
+    ASSERT_EQ(times.size(), 51u);
+    for (size_t i = 0; i < times.size(); ++i)
+        ASSERT_NEAR(times[i], 0.04 * double(i), 1e-9) << i;
+    const std::vector<double> averaged = Values(ColumnOn(box, 2));
+    ASSERT_EQ(averaged.size(), times.size());
+    const int first = ListPosition(volts, averaged.front());
+    ASSERT_GE(first, 0) << "the first row is one record";
+    for (size_t row = 1; row < averaged.size(); ++row)
+    {
+        double sum = 0.0;
+        for (size_t k = 4 * row - 3; k <= 4 * row; ++k)
+        {
+            const double code = std::round((kVoltages[(size_t(first) + k) % kVoltages.size()] + 10.0) / 20.0 * 4095.0);
+            sum += code * 20.0 / 4095.0 - 10.0;
+        }
+        ASSERT_NEAR(averaged[row], volts->CalibrateValue(sum / 4.0), 1e-9) << "row " << row;
+    }
+}
+
+TEST_F(BoxCollection, AMotionDetectorBesideAVoltageProbeAtFiftyASecondReadsEveryOtherRecord)
+{
+    GMBLTessoraSource* box = PlugIn(Lines(true, false));
+    ASSERT_NE(box, nullptr);
+    GMBLSensor* volts = SensorOn(box, 2);
+    GMBLSensor* motion = SensorOn(box, 5);
+    ASSERT_NE(motion, nullptr);
+    Collect(0.02, 1.0);
+    auto* handler = dynamic_cast<GMBLCollectHandlerRT*>(box->GetCollectHandler());
+    ASSERT_NE(handler, nullptr);
+    EXPECT_EQ(handler->GetUndersampleFactor(), 2);
+    EXPECT_DOUBLE_EQ(Box()->UndersampleFactor(5), 2.0);
+    ASSERT_TRUE(TickUntilTheEnd());
+    const std::vector<double> distances = Values(ColumnOn(box, 5));
+    ASSERT_EQ(distances.size(), 51u);
+    const double echo = std::round(2.0 * kDistance / 343.0 / 1.6e-6);
+    for (size_t i = 0; i < distances.size(); ++i)
+    {
+        if (i % 2 == 0)
+            EXPECT_NEAR(distances[i], motion->CalibrateValue(echo), 1e-9) << i;
+        else
+            EXPECT_TRUE(std::isnan(distances[i])) << "a gap: " << i;
+    }
+    ExpectListRows(volts, Values(ColumnOn(box, 2)));
+    EXPECT_DOUBLE_EQ(Box()->UndersampleFactor(5), 1.0) << "the end of the run put it back";
+}
+
+TEST_F(BoxCollection, EachHeatPulseDuringARunCountsInTheHeatersLatestRow)
+{
+    GMBLTessoraSource* box = PlugIn(Lines(false, true));
+    ASSERT_NE(box, nullptr);
+    GMBLSensor* heater = SensorOn(box, 6);
+    ASSERT_NE(heater, nullptr);
+    ASSERT_EQ(heater->sensorRecord.IDName, L"HP");
+    GColumn* heat = ColumnOn(box, 6);
+    ASSERT_NE(heat, nullptr);
+    Collect(0.05, 2.0);
+    ASSERT_TRUE(TickUntil([&] { return Values(TimeColumn()).size() >= 10; }));
+    // A pulse counts 1 in the latest row.
+    const size_t row = Values(TimeColumn()).size() - 1;
+    DispatchMenuCommand(L"Heat", false);
+    DeliverAllPendingMessages();
+    double count = 0.0;
+    ASSERT_TRUE(heat->GetValue(uint32_t(row), &count, true));
+    EXPECT_EQ(count, 1.0);
+    ASSERT_TRUE(TickUntilTheEnd());
+    const std::vector<double> counts = Values(heat);
+    ASSERT_GT(counts.size(), row);
+    EXPECT_EQ(counts[row], 1.0) << "the pulse is kept";
+    EXPECT_TRUE(std::isnan(counts.back())) << "the run's last row had no pulse";
+    EXPECT_EQ(Values(TimeColumn()).size(), 41u);
+}
+
+TEST_F(BoxCollection, UnpluggingTheBoxDuringARunEndsItAndKeepsItsRows)
+{
+    GMBLTessoraSource* box = PlugIn(Lines(false, false));
+    ASSERT_NE(box, nullptr);
+    const uint32_t columnID = ColumnOn(box, 2)->GetID();
+    Collect(0.05, 30.0);
+    ASSERT_TRUE(TickUntil([&] { return Values(TimeColumn()).size() >= 20; }));
+    ForgetBox();
+    Rewrite("# unplugged\n");
+    ScriptedDialogs dialogs;
+    Poll();
+    ASSERT_TRUE(TickUntil([&] { return Boxes().empty() && !Coordinator()->GetCollectingFlag(); }))
+        << "the box is reported lost and the run ends";
+    ASSERT_EQ(dialogs.Shown().size(), 1u);
+    EXPECT_NE(dialogs.Shown().front().text.find(L"was disconnected"), cppstring::npos);
+    GDataSet* latest = GMBLBrain::GetLatestDataSetPtr();
+    ASSERT_NE(latest, nullptr);
+    const std::vector<double> kept = Values(latest->GetColumn(columnID));
+    EXPECT_GE(kept.size(), 20u);
+    EXPECT_EQ(Values(TimeColumn()).size(), kept.size());
+}
+}   // namespace box_collection
+
+namespace box_collection
+{
+TEST_F(BoxCollection, AZeroTimeStepInTheMiddleOfARunIsAGapRowTakingThePeriod)
+{
+    // Record 0's step is 0 too: it keeps its values.
+    GMBLTessoraSource* box = PlugIn(Lines(false, false) + "fault zero-step 5\n");
+    ASSERT_NE(box, nullptr);
+    GMBLSensor* volts = SensorOn(box, 2);
+    Collect(0.05, 1.0);
+    ASSERT_TRUE(TickUntilTheEnd());
+    const std::vector<double> times = Values(TimeColumn());
+    const std::vector<double> rows = Values(ColumnOn(box, 2));
+    ASSERT_EQ(times.size(), 21u);
+    ASSERT_EQ(rows.size(), times.size());
+    for (size_t i = 0; i < times.size(); ++i)
+        EXPECT_NEAR(times[i], 0.05 * double(i), 1e-9) << "the gap takes the period: " << i;
+    EXPECT_TRUE(std::isnan(rows[5]));
+    const int first = ListPosition(volts, rows.front());
+    ASSERT_GE(first, 0);
+    for (size_t i = 0; i < rows.size(); ++i)
+    {
+        if (i != 5)
+            EXPECT_NEAR(rows[i], TenVoltReading(volts, kVoltages[(size_t(first) + i) % kVoltages.size()]), 1e-9) << i;
+    }
+}
+}   // namespace box_collection

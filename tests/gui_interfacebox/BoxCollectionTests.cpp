@@ -399,8 +399,9 @@ TEST_F(BoxCollection, AZeroTimeStepInTheMiddleOfARunIsAGapRowTakingThePeriod)
     ASSERT_GE(first, 0);
     for (size_t i = 0; i < rows.size(); ++i)
     {
-        if (i != 5)
-            EXPECT_NEAR(rows[i], TenVoltReading(volts, kVoltages[(size_t(first) + i) % kVoltages.size()]), 1e-9) << i;
+        if (i == 5)
+            continue;
+        EXPECT_NEAR(rows[i], TenVoltReading(volts, kVoltages[(size_t(first) + i) % kVoltages.size()]), 1e-9) << i;
     }
 }
 }   // namespace box_collection

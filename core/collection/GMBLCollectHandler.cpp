@@ -195,13 +195,16 @@ void GMBLCollectHandler::SendDeferredCommands()
 {
     if (fSource == nullptr || !LockDeferredCommands(kDeferredCommandsLockMs))
         return;
+    // Every pass asks: the queues are made only when there is a command.
+    if (fDeferredCommands.empty() || fDeferredCommandWaits.empty())
+    {
+        UnlockDeferredCommands();
+        return;
+    }
     std::deque<std::string> commands;
     std::deque<int32_t> waits;
-    if (!fDeferredCommands.empty() && !fDeferredCommandWaits.empty())
-    {
-        commands.swap(fDeferredCommands);
-        waits.swap(fDeferredCommandWaits);
-    }
+    commands.swap(fDeferredCommands);
+    waits.swap(fDeferredCommandWaits);
     UnlockDeferredCommands();
     // Sent outside the lock, so that a command queued meanwhile is kept for
     // the next call instead of timing out.

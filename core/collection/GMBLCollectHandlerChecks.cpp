@@ -120,6 +120,9 @@ cppstring GMBLCollectHandler::CheckDigitalConfigForCollect(const GCollectionReco
     default:
         break;
     }
+    // The coordinator asks every tick: no text is made for a good set-up.
+    if (result.empty())
+        return result;
     return ReplaceAll(result, GetStringByKey(L"IDSX_DIGITALRT_SOURCE_SUB"), fSource->GetSourceDescription(false));
 }
 

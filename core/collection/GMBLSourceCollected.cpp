@@ -184,15 +184,16 @@ void GMBLSource::MBLProcessCollectedData()
 
     bool timeMode = false;
     std::vector<OtherSourceColumn> others;
-    for (uint32_t id : latest->GetColumnIDs(true))
+    // The run's columns straight from its children: a tick looks up none by ID.
+    for (GStdObject* child : latest->GetChildren())
     {
-        GColumn* column = latest->GetColumn(id);
-        if (!OSAssert(column != nullptr, kMBLSourceCollectedFile, "MBLProcessCollectedData", __LINE__))
-            return;
+        auto* column = dynamic_cast<GColumn*>(child);
+        if (column == nullptr)
+            continue;
         if (column->matchTag == L"Time")
             timeMode = true;
         if (IsOtherSourceColumn(column, GetID()))
-            others.push_back({column, column->GetCellCount(), {int32_t(id), -1, 0, redraw}, false});
+            others.push_back({column, column->GetCellCount(), {int32_t(column->GetID()), -1, 0, redraw}, false});
     }
     if (timeMode && !OSAssert(columns[0]->matchTag == L"Time", kMBLSourceCollectedFile, "MBLProcessCollectedData", __LINE__))
         return;

@@ -1,0 +1,480 @@
+// A real-time run of the interface box at its fastest period (0.004 s) with
+// four 0-5 V sensors on CH1-CH4: 64-byte transfers of four 16-byte
+// sub-packets (one record each: four 12-bit readings, then the time step)
+// handed to the USB device's read callback as its listener hands them, the
+// real-time handler's passes (DoRetrieveData: the stream, IsDataReady's
+// calibration, the point processing) and the coordinator's 30 ms tick into
+// the latest run's columns, at the program's cadence: a pass and a tick
+// every 30 ms of data.  The stream packs four points a block with the first
+// point alone, as a fast run packs them.  Everything runs on the benchmark's
+// thread in the order the worker and the main thread take turns.  Beside it
+// the same times and calibrated values appended with GColumn::AppendValue;
+// the ratio run / append is the counter "ratio" (goal <= 3), both sides
+// checked row by row.  And the coordinator's tick with 10^3, 10^4 and 10^5
+// rows already collected (goal: flat in N).
+#include <benchmark/benchmark.h>
+
+#include "bench/BenchSupport.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/app/GApplicationBrain.h"
+#include "core/collection/GCollectionRecord.h"
+#include "core/collection/GMBLBrain.h"
+#include "core/collection/GMBLCollectHandlerRT.h"
+#include "core/data/GColumn.h"
+#include "core/data/GDataSet.h"
+#include "core/data/GDataWorld.h"
+#include "core/devices/GPortRef.h"
+#include "core/foundation/GHooks.h"
+#include "core/foundation/GTextUtils.h"
+#include "core/foundation/GTrace.h"
+#include "core/interfacebox/GMBLInputStreamBinaryConverter.h"
+#include "core/interfacebox/GMBLTessoraRTBinaryInputStream.h"
+#include "core/interfacebox/GMBLTessoraSource.h"
+#include "core/interfacebox/GUSBTessoraDevice.h"
+#include "core/objects/GMessages.h"
+#include "core/objects/GMessenger.h"
+#include "core/sensors/GMBLSensor.h"
+#include "core/sensors/GMBLSensorMap.h"
+#include "core/sources/GSourceServer.h"
+#include "platform/BulkPipe/SimulatedBulkPipeDriver.h"
+#include "platform/BulkPipe/SimulatedInterfaceBox.h"
+
+namespace
+{
+const char kBoxRunNode[] = "/dev/tlxusbboxrun";
+constexpr double kBoxRunPeriod = 0.004;
+constexpr int kBoxRunSensors = 4;
+// 100 s of data at the period.
+constexpr int kBoxRunRecords = 25000;
+constexpr size_t kBoxRunPacketBytes = 64;
+constexpr size_t kBoxRunSubPacketBytes = 16;
+constexpr int kBoxRunRecordsPerPacket = 4;
+// The stream's packing: four points a block, the first point alone.
+constexpr int kBoxRunPacking = 4;
+// The coordinator's display timer; a pass of the worker per tick.
+constexpr int kBoxRunTickMs = 30;
+constexpr double kBoxRunGoalRatio = 3.0;
+constexpr double kBoxRunGoalTickShare = 0.001;
+constexpr int kBoxRunWarmTicks = 2000;
+
+GPortRef BoxRunPort()
+{
+    const cppstring node = ConvertUTF8ToWide(kBoxRunNode);
+    return GPortRef(2, node, L"Box", 2295, 1);
+}
+
+// The 12-bit reading of a channel in a record.
+uint16_t BoxRunReading(int channel, int64_t record) { return uint16_t((record * 37 + channel * 911) % 4096); }
+
+// The transfer of records [4p, 4p + 4): each sub-packet four readings in
+// the top 12 bits of two big-endian bytes, then the time step in 0.1 ms
+// units (0 for the run's first record, 40 after), big-endian.
+void BoxRunPacket(int64_t packet, uint8_t* bytes)
+{
+    for (int s = 0; s < kBoxRunRecordsPerPacket; ++s)
+    {
+        const int64_t record = packet * kBoxRunRecordsPerPacket + s;
+        uint8_t* at = bytes + size_t(s) * kBoxRunSubPacketBytes;
+        for (int c = 0; c < kBoxRunSensors; ++c)
+        {
+            const uint16_t field = uint16_t(BoxRunReading(c, record) << 4);
+            *at++ = uint8_t(field >> 8);
+            *at++ = uint8_t(field & 0xff);
+        }
+        const uint32_t step = record == 0 ? 0u : 40u;
+        *at++ = uint8_t(step >> 24);
+        *at++ = uint8_t(step >> 16);
+        *at++ = uint8_t(step >> 8);
+        *at++ = uint8_t(step);
+        for (; at < bytes + size_t(s + 1) * kBoxRunSubPacketBytes; ++at)
+            *at = 0;
+    }
+}
+
+GColumn* BoxRunColumn(GDataSet* latest, const cppstring& name)
+{
+    GColumn* column = latest->NewColumn(name);
+    column->SetName(name, false);
+    column->userCreated = false;
+    return column;
+}
+
+struct BoxRunUIAllowed
+{
+    BoxRunUIAllowed() { SetCanUpdateUIHook([] { return true; }); }
+    ~BoxRunUIAllowed() { SetCanUpdateUIHook(nullptr); }
+};
+
+// The box's source over the simulated bulk-pipe driver and box, four 0-5 V
+// sensors into the latest run's columns, the real-time handler's run
+// prepared and started without its thread.
+class BoxRun
+{
+public:
+    BoxRun()
+    {
+        EnsureBenchAppBrain();
+        GetBenchDocument();
+        SetTraceDumpStream(&fTraces);
+        fDriver.AddNode(kBoxRunNode);
+        fDriver.SetReadTimeOutOverride(0);
+        fBox = std::make_unique<SimulatedInterfaceBox>(fDriver, kBoxRunNode);
+
+        fCoordinator = GetAppBrain()->GetMBLBrain();
+        GetAppBrain()->GetDataWorld()->DeleteAllChildren();
+        SetLongTimeBasedRun(fCoordinator, kBoxRunPeriod);
+        GCollectionRecord& record = fCoordinator->GetCollectionRecord();
+        record.Oversampling = false;
+        GDataSet* latest = fCoordinator->FindOrCreateLatestDataSet();
+        time = BoxRunColumn(latest, L"Time");
+        time->matchTag = L"Time";
+
+        GSourceServer* server = GetAppBrain()->GetSourceServer();
+        source = new GMBLTessoraSource(server);
+        server->AddSource(source);
+        source->InitDevice(BoxRunPort());
+        fReady = source->OpenDevice(BoxRunPort()) == 0;
+        device = dynamic_cast<GUSBTessoraDevice*>(source->GetDevice());
+        SensorRecord entry;
+        fReady = fReady && device != nullptr && GetSensorRecordByName(L"V5", &entry);
+        if (!fReady)
+            return;
+        for (int c = 0; c < kBoxRunSensors; ++c)
+        {
+            auto* sensor = new GMBLSensor(entry, source->GetID(), c + 1, entry.GetDefaultCalibration(entry.BaseID));
+            fCoordinator->InsertSensor(sensor);
+            source->SetupSensor(sensor);
+            GColumn* column = BoxRunColumn(latest, L"Potential " + ConvertLongToString(c + 1));
+            column->sensorColumn = true;
+            column->sensorInputColumn = true;
+            column->SetDataSourceID(source->GetID());
+            sensor->SetSensorColumnIDs({column->GetID()});
+            sensors.push_back(sensor);
+            values.push_back(column);
+        }
+
+        source->MBLCreateCollectHandler();
+        handler = dynamic_cast<GMBLCollectHandlerRT*>(source->GetCollectHandler());
+        fReady = handler != nullptr;
+        if (!fReady)
+            return;
+        handler->SetStartTime(0.0);
+        handler->SetStartedFlag(false);
+        // The coordinator's start without the thread: the device lock the
+        // worker's begin check takes stays with this thread, which makes the
+        // passes.  The box is never told to sample; its records come from
+        // the benchmark through the read callback.
+        fReady = source->MBLPrepareForStart() == 0;
+        if (!fReady)
+            return;
+        stream = static_cast<GMBLTessoraRTBinaryInputStream*>(handler->GetBinaryInputStream());
+        stream->SetPacking(kBoxRunPacking, true);
+        // As the preparation does after its packing: the lone first point.
+        stream->PrepareForCollect();
+        fReady = source->MBLStartCollection() == 0 && stream->GetRecordSize() == 12;
+        fCoordinator->SetCollectingFlag(true);
+        DeliverAllPendingMessages();
+        // Whatever the box answered during the preparation goes.
+        device->ClearIO();
+    }
+    ~BoxRun()
+    {
+        fCoordinator->SetCollectingFlag(false);
+        if (source != nullptr)
+            source->MBLStopCollection();
+        fCoordinator->DeleteAllSensors();
+        GetAppBrain()->GetSourceServer()->DeleteAllSources();
+        GetAppBrain()->GetDataWorld()->DeleteAllChildren();
+        DeleteAllPendingMessages();
+        fBox.reset();
+        SetTraceDumpStream(nullptr);
+    }
+    bool Ready() const { return fReady; }
+
+    // The transfers whose records have all come by the end of the next
+    // 30 ms of data, then the worker's pass.
+    void WorkerPass()
+    {
+        ++fPasses;
+        const int64_t due = int64_t(double(fPasses) * kBoxRunTickMs * 1e-3 / kBoxRunPeriod + 1e-9);
+        while ((fPackets + 1) * kBoxRunRecordsPerPacket <= due && (fLimit < 0 || fPackets < fLimit))
+        {
+            BoxRunPacket(fPackets % fPacketCycle, fPacket);
+            // The packet's time step: 0 for the run's first record only.
+            if (fPackets != 0 && fPackets % fPacketCycle == 0)
+                fPacket[kBoxRunSensors * 2 + 3] = 40;
+            GUSBTessoraDevice::XReadCallback(fPacket, int32_t(kBoxRunPacketBytes), device);
+            ++fPackets;
+        }
+        handler->DoRetrieveData();
+    }
+    void CoordinatorTick() { fCoordinator->Message(kMsgCollectionUITick, nullptr); }
+    int64_t PacketsHanded() const { return fPackets; }
+    // No transfers past that many (-1: no end).
+    void LimitPackets(int64_t packets) { fLimit = packets; }
+    // Passes and ticks until the run holds the rows; false when it stops.
+    bool CollectRows(int64_t rows)
+    {
+        int idle = 0;
+        while (int64_t(values[0]->GetCellCount()) < rows)
+        {
+            const uint32_t before = values[0]->GetCellCount();
+            WorkerPass();
+            CoordinatorTick();
+            idle = values[0]->GetCellCount() == before ? idle + 1 : 0;
+            if (idle > 100)
+                return false;
+        }
+        return true;
+    }
+
+    GMBLTessoraSource* source = nullptr;
+    GUSBTessoraDevice* device = nullptr;
+    GMBLCollectHandlerRT* handler = nullptr;
+    GMBLTessoraRTBinaryInputStream* stream = nullptr;
+    std::vector<GMBLSensor*> sensors;
+    GColumn* time = nullptr;
+    std::vector<GColumn*> values;
+
+private:
+    std::wostringstream fTraces;
+    SimulatedBulkPipeDriver fDriver;
+    std::unique_ptr<SimulatedInterfaceBox> fBox;
+    GMBLBrain* fCoordinator = nullptr;
+    uint8_t fPacket[kBoxRunPacketBytes] = {};
+    int64_t fPasses = 0;
+    int64_t fPackets = 0;
+    int64_t fLimit = -1;
+    // The readings repeat every 4096 records: 1024 packets.
+    const int64_t fPacketCycle = 1024;
+    bool fReady = false;
+};
+
+std::vector<double> BoxRunCells(const GColumn* column)
+{
+    std::vector<double> cells;
+    cells.reserve(column->GetCellCount());
+    for (const GCell& cell : column->GetCells())
+        cells.push_back(cell.value);
+    return cells;
+}
+
+// What the run stores: the first record alone, then blocks of four records,
+// each channel the mean of its converted readings calibrated; the time the
+// sum of the time steps (the first record's zero step taken as the period).
+struct BoxRunExpected
+{
+    std::vector<double> times;
+    std::vector<std::vector<double>> values;
+};
+
+BoxRunExpected BoxRunExpectedRows(const BoxRun& run)
+{
+    BoxRunExpected expected;
+    expected.values.resize(kBoxRunSensors);
+    std::vector<std::unique_ptr<GMBLInputStreamBinaryConverter>> converters;
+    for (GMBLSensor* sensor : run.sensors)
+        converters.emplace_back(MakeInputStreamBinaryConverter(sensor->GetSensorType()));
+    double t = 0.0;
+    int64_t record = 0;
+    bool first = true;
+    while (true)
+    {
+        const int points = first ? 1 : kBoxRunPacking;
+        if (record + points > kBoxRunRecords)
+            break;
+        for (int c = 0; c < kBoxRunSensors; ++c)
+        {
+            double sum = 0.0;
+            for (int p = 0; p < points; ++p)
+            {
+                const uint16_t field = uint16_t(BoxRunReading(c, (record + p) % 4096) << 4);
+                const uint8_t bytes[2] = {uint8_t(field >> 8), uint8_t(field & 0xff)};
+                sum += converters[size_t(c)]->Convert(bytes);
+            }
+            expected.values[size_t(c)].push_back(run.sensors[size_t(c)]->CalibrateValue(sum / double(points)));
+        }
+        expected.times.push_back(t);
+        t += kBoxRunPeriod * kBoxRunPacking;
+        record += points;
+        first = false;
+    }
+    return expected;
+}
+
+void BM_TessoraRealTimeRunBesideAppendValue(benchmark::State& state)
+{
+    const BoxRunUIAllowed allowed;
+    double runSeconds = 0.0, runCpuSeconds = 0.0, appendSeconds = 0.0;
+    size_t rows = 0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        BoxRun run;
+        if (!run.Ready())
+        {
+            state.SkipWithError("the box's source did not prepare a real-time run over the simulated driver");
+            return;
+        }
+        const BoxRunExpected expected = BoxRunExpectedRows(run);
+        rows = expected.times.size();
+        std::vector<GColumn*> columns = run.values;
+        columns.push_back(run.time);
+        for (GColumn* column : columns)
+        {
+            column->ReserveCells(uint32_t(rows + 1000));
+            for (size_t row = 0; row < rows; ++row)
+                column->AppendValue(0.0);
+            column->ClearData();
+        }
+        state.ResumeTiming();
+
+        auto start = std::chrono::steady_clock::now();
+        const double cpuStart = BenchThreadCpuSeconds();
+        // 100 s of data in 30 ms passes: the last pass brings the last transfer.
+        const int passes = int(std::ceil(double(kBoxRunRecords) * kBoxRunPeriod * 1000.0 / kBoxRunTickMs - 1e-9));
+        run.LimitPackets(kBoxRunRecords / kBoxRunRecordsPerPacket);
+        for (int p = 0; p < passes; ++p)
+        {
+            run.WorkerPass();
+            run.CoordinatorTick();
+        }
+        runCpuSeconds += BenchThreadCpuSeconds() - cpuStart;
+        runSeconds += BenchSecondsSince(start);
+
+        state.PauseTiming();
+        const std::vector<double> times = BoxRunCells(run.time);
+        if (run.PacketsHanded() * kBoxRunRecordsPerPacket != kBoxRunRecords || times.size() != rows)
+        {
+            state.SkipWithError(("the run stored " + std::to_string(times.size()) + " rows from " +
+                                 std::to_string(run.PacketsHanded()) + " transfers, not " + std::to_string(rows))
+                                    .c_str());
+            return;
+        }
+        std::vector<std::vector<double>> values;
+        for (GColumn* column : run.values)
+            values.push_back(BoxRunCells(column));
+        for (size_t k = 0; k < rows; ++k)
+        {
+            bool same = std::fabs(times[k] - expected.times[k]) <= 1e-9;
+            for (int c = 0; c < kBoxRunSensors; ++c)
+                same = same && values[size_t(c)].size() == rows &&
+                       std::fabs(values[size_t(c)][k] - expected.values[size_t(c)][k]) <= 1e-9;
+            if (!same)
+            {
+                state.SkipWithError(("row " + std::to_string(k) + " (time " + std::to_string(times[k]) +
+                                     ", expected " + std::to_string(expected.times[k]) +
+                                     ") holds other values than the box sent")
+                                        .c_str());
+                return;
+            }
+        }
+        for (GColumn* column : columns)
+            column->ClearData();
+        state.ResumeTiming();
+
+        // The reference: the same rows appended to the same columns.
+        start = std::chrono::steady_clock::now();
+        for (size_t k = 0; k < rows; ++k)
+        {
+            run.time->AppendValue(expected.times[k]);
+            for (int c = 0; c < kBoxRunSensors; ++c)
+                run.values[size_t(c)]->AppendValue(expected.values[size_t(c)][k]);
+        }
+        appendSeconds += BenchSecondsSince(start);
+
+        state.PauseTiming();
+        bool same = run.time->GetCellCount() == rows && BoxRunCells(run.time) == expected.times;
+        for (int c = 0; c < kBoxRunSensors; ++c)
+            same = same && BoxRunCells(run.values[size_t(c)]) == expected.values[size_t(c)];
+        if (!same)
+        {
+            state.SkipWithError("the appended columns hold other rows than the run");
+            return;
+        }
+        state.ResumeTiming();
+    }
+    const double runs = double(state.iterations());
+    const double ratio = appendSeconds > 0.0 ? runSeconds / appendSeconds : 0.0;
+    state.counters["rows"] = double(rows);
+    state.counters["run_ms"] = 1000.0 * runSeconds / runs;
+    state.counters["run_cpu_ms"] = 1000.0 * runCpuSeconds / runs;
+    state.counters["append_ms"] = 1000.0 * appendSeconds / runs;
+    state.counters["ratio"] = ratio;
+    state.counters["goal_ratio"] = kBoxRunGoalRatio;
+    std::printf("Interface box, %d records of %d 0-5 V readings at %.3f s (%.0f s) from 64-byte transfers through "
+                "the read callback, the real-time stream packing %d points (first alone), IsDataReady, the point "
+                "processing and the coordinator's tick every %d ms: %zu rows in %.2f ms (processor %.2f ms); "
+                "AppendValue %.3f ms; ratio %.2f (goal <= %.0f)\n",
+                kBoxRunRecords, kBoxRunSensors, kBoxRunPeriod, kBoxRunRecords * kBoxRunPeriod, kBoxRunPacking,
+                kBoxRunTickMs, rows, 1000.0 * runSeconds / runs, 1000.0 * runCpuSeconds / runs,
+                1000.0 * appendSeconds / runs, ratio, kBoxRunGoalRatio);
+}
+BENCHMARK(BM_TessoraRealTimeRunBesideAppendValue)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+double& BoxRunTickBase()
+{
+    static double base = 0.0;
+    return base;
+}
+
+// The coordinator's tick with N rows collected through the same path; the
+// rows each tick adds go again afterwards (untimed), so every tick meets N.
+void BM_TessoraCoordinatorTickWithRowsCollected(benchmark::State& state)
+{
+    const int64_t n = state.range(0);
+    const BoxRunUIAllowed allowed;
+    BoxRun run;
+    if (!run.Ready() || !run.CollectRows(n))
+    {
+        state.SkipWithError("the box's run did not collect its rows");
+        return;
+    }
+    std::vector<GColumn*> columns = run.values;
+    columns.push_back(run.time);
+    for (GColumn* column : columns)
+        if (int64_t(column->GetCellCount()) > n)
+            column->DeleteCells(uint32_t(n), column->GetCellCount() - 1);
+    int64_t taken = 0;
+    const auto tick = [&]() -> double {
+        // A pass brings one or two transfers: at least one block of four.
+        run.WorkerPass();
+        const double start = BenchThreadCpuSeconds();
+        run.CoordinatorTick();
+        const double cpu = BenchThreadCpuSeconds() - start;
+        const uint32_t count = run.time->GetCellCount();
+        for (GColumn* column : run.values)
+            if (column->GetCellCount() != count)
+                return -1.0;
+        if (count <= uint32_t(n))
+            return -1.0;
+        taken += int64_t(count) - n;
+        for (GColumn* column : columns)
+            column->DeleteCells(uint32_t(n), count - 1);
+        DeleteAllPendingMessages();
+        return cpu;
+    };
+    double mean = 0.0, median = 0.0;
+    if (!TimeBenchTicks(state, kBoxRunWarmTicks, tick, &mean, &median, [&] { taken = 0; }))
+        return;
+    state.counters["rows a tick"] = state.iterations() > 0 ? double(taken) / double(state.iterations()) : 0.0;
+    ReportBenchTicks(state, "interface box real-time run", n, mean, median, kBoxRunTickMs, kBoxRunGoalTickShare,
+                     n == 1000, &BoxRunTickBase());
+}
+BENCHMARK(BM_TessoraCoordinatorTickWithRowsCollected)
+    ->ArgNames({"rows"})
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Iterations(20000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+}

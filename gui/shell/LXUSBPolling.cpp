@@ -59,12 +59,25 @@ bool MayPoll()
     GMBLBrain* coordinator = GetMBLBrain(false);
     return coordinator != nullptr && !coordinator->GetCollectingFlag();
 }
+
+bool IsCollecting()
+{
+    GMBLBrain* coordinator = GetMBLBrain(false);
+    return coordinator != nullptr && coordinator->GetCollectingFlag();
+}
 }
 
 bool PollForUSBDevices()
 {
     if (!MayPoll())
+    {
+        // During a run nothing is posted, but the boxes' list is still read:
+        // a list that follows a simulated device file then takes its
+        // unplugs, which the run's handler reports.
+        if (IsCollecting())
+            GUSBTessoraDevice::GetListOfAvailableDevices();
         return true;
+    }
 
     // Every current list first, in table order; then the comparisons.
     std::vector<USBDeviceKind> kinds;

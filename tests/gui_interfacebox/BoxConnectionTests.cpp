@@ -72,7 +72,7 @@ TEST_F(BoxConnection, APluggedBoxsSetUpNamesTheShippedFilesSensorsWithTheirColum
     const std::vector<std::string> sent = TakeCommands();
     EXPECT_NE(std::find(sent.begin(), sent.end(), "s{80,0}\r"), sent.end());
 
-    const std::vector<std::pair<int32_t, const wchar_t*>> expected{{1, L"TMP"}, {2, L"V10"}, {5, L"MD"}};
+    const std::vector<std::pair<int32_t, const wchar_t*>> expected{{1, L"TMP"}, {2, L"V10"}, {5, L"MD"}, {6, L"HP"}};
     EXPECT_EQ(Coordinator()->GetSensorPtrVector(GMBLBrain::kSensorsAll, box->GetID()).size(), expected.size());
     for (const auto& [channel, name] : expected)
     {

@@ -14,7 +14,7 @@ namespace box_whole_action
 using box_connection::BoxConnection;
 using Texts = std::vector<std::string>;
 
-const std::vector<std::pair<int32_t, const wchar_t*>> kShippedSensors{{1, L"TMP"}, {2, L"V10"}, {5, L"MD"}};
+const std::vector<std::pair<int32_t, const wchar_t*>> kShippedSensors{{1, L"TMP"}, {2, L"V10"}, {5, L"MD"}, {6, L"HP"}};
 
 class BoxWholeAction : public BoxConnection
 {

@@ -186,7 +186,7 @@ TEST_F(BulkPipeSimulationTest, TheFolderCanBeRemovedWhileTheSimulationLives)
     EXPECT_TRUE(std::filesystem::is_empty(fTemporary.Path()));
 }
 
-TEST_F(BulkPipeSimulationTest, TheShippedFileHasABoxWithItsThreeSensors)
+TEST_F(BulkPipeSimulationTest, TheShippedFileHasABoxWithItsFourSensors)
 {
     ScopedVariable variable(kVariable, (TestSourceFolder() + "tests/support/devices/interface-box.txt").c_str());
     std::unique_ptr<BulkPipeSimulation> simulation = StartBulkPipeSimulation();
@@ -196,10 +196,10 @@ TEST_F(BulkPipeSimulationTest, TheShippedFileHasABoxWithItsThreeSensors)
     InputRecorder recorder;
     auto device = OpenDevice("/dev/tlxusb0", &recorder);
     EXPECT_EQ(Ask(*simulation, "/dev/tlxusb0", *device, recorder, "s{80,0}\r"),
-              (std::vector<double>{10, 2, 0, 0, 2, 0}));
+              (std::vector<double>{10, 2, 0, 0, 2, 11}));
     EXPECT_EQ(Ask(*simulation, "/dev/tlxusb0", *device, recorder, "s{9,1}\r"), std::vector<double>{1.6});
     fClock.SetSeconds(1700000000 + 100);
-    EXPECT_EQ(Ask(*simulation, "/dev/tlxusb0", *device, recorder, "s{9,1}\r"), std::vector<double>{1.65});
+    EXPECT_EQ(Ask(*simulation, "/dev/tlxusb0", *device, recorder, "s{9,1}\r"), std::vector<double>{1.4});
     EXPECT_EQ(Ask(*simulation, "/dev/tlxusb0", *device, recorder, "s{9,11}\r"), std::vector<double>{1.2});
     EXPECT_EQ(Ask(*simulation, "/dev/tlxusb0", *device, recorder, "s{7}\r")[3], 8888.0);
 }

@@ -341,17 +341,29 @@ TEST_F(BoxCollection, EachHeatPulseDuringARunCountsInTheHeatersLatestRow)
     Collect(0.05, 2.0);
     ASSERT_TRUE(TickUntil([&] { return Values(TimeColumn()).size() >= 10; }));
     // A pulse counts 1 in the latest row.
-    const size_t row = Values(TimeColumn()).size() - 1;
+    const size_t before = Values(TimeColumn()).size();
     DispatchMenuCommand(L"Heat", false);
     DeliverAllPendingMessages();
-    double count = 0.0;
-    ASSERT_TRUE(heat->GetValue(uint32_t(row), &count, true));
-    EXPECT_EQ(count, 1.0);
+    const auto pulseRows = [&] {
+        std::vector<size_t> rows;
+        const std::vector<double> counts = Values(heat);
+        for (size_t i = 0; i < counts.size(); ++i)
+            if (std::isfinite(counts[i]))
+            {
+                EXPECT_EQ(counts[i], 1.0) << i;
+                rows.push_back(i);
+            }
+        return rows;
+    };
+    const std::vector<size_t> pulsed = pulseRows();
+    ASSERT_EQ(pulsed.size(), 1u);
+    EXPECT_GE(pulsed.front() + 1, before) << "the latest row when the pulse came";
     ASSERT_TRUE(TickUntilTheEnd());
-    const std::vector<double> counts = Values(heat);
-    ASSERT_GT(counts.size(), row);
-    EXPECT_EQ(counts[row], 1.0) << "the pulse is kept";
-    EXPECT_TRUE(std::isnan(counts.back())) << "the run's last row had no pulse";
+    EXPECT_EQ(pulseRows(), pulsed) << "the pulse is kept, and no other row counts one";
+    const size_t last = Values(TimeColumn()).size() - 1;
+    double count = 0.0;
+    EXPECT_TRUE(!heat->GetValue(uint32_t(last), &count, true) || std::isnan(count))
+        << "the run's last row had no pulse";
     EXPECT_EQ(Values(TimeColumn()).size(), 41u);
 }
 

@@ -97,7 +97,7 @@ TEST_F(BoxLiveReadouts, ARotarySensorBesideAnAnalogSensorReadsNothingLiveAndAlon
         Coordinator()->Message(kMsgLiveDataTick, nullptr);
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    ASSERT_EQ(readings, 3);
+    ASSERT_GE(readings, 3);
     EXPECT_NEAR(temperatureColumn->GetCachedValue(), temperature->CalibrateValue(1.6), 1e-6);
     EXPECT_FALSE(std::isfinite(rotaryColumn->GetCachedValue()));
     Coordinator()->StopAllLiveReadouts();

@@ -145,6 +145,45 @@ double BenchThreadCpuSeconds()
     return double(now.tv_sec) + 1e-9 * double(now.tv_nsec);
 }
 
+void TimeTicksAtRows(benchmark::State& state, int64_t n, const std::vector<GColumn*>& columns, int warm,
+                     const std::function<void()>& pass, const std::function<void()>& tick, const char* run,
+                     double tickMs, double goalShare, double* base)
+{
+    if (columns.empty())
+    {
+        state.SkipWithError("no columns to tick");
+        return;
+    }
+    for (GColumn* column : columns)
+        if (int64_t(column->GetCellCount()) > n)
+            column->DeleteCells(uint32_t(n), column->GetCellCount() - 1);
+    int64_t taken = 0;
+    // One tick's processor seconds, or -1 when it did not add its rows.
+    const auto timed = [&]() -> double {
+        pass();
+        const double start = BenchThreadCpuSeconds();
+        tick();
+        const double cpu = BenchThreadCpuSeconds() - start;
+        const uint32_t count = columns.front()->GetCellCount();
+        if (count <= uint32_t(n))
+            return -1.0;
+        for (GColumn* column : columns)
+            if (column->GetCellCount() != count)
+                return -1.0;
+        taken += int64_t(count) - n;
+        for (GColumn* column : columns)
+            column->DeleteCells(uint32_t(n), count - 1);
+        DeleteAllPendingMessages();
+        return cpu;
+    };
+    double mean = 0.0, median = 0.0;
+    // The flat check compares median ticks; the warm ticks' rows do not count.
+    if (!TimeBenchTicks(state, warm, timed, &mean, &median, [&] { taken = 0; }))
+        return;
+    state.counters["rows a tick"] = state.iterations() > 0 ? double(taken) / double(state.iterations()) : 0.0;
+    ReportBenchTicks(state, run, n, mean, median, tickMs, goalShare, n == 1000, base);
+}
+
 bool TimeBenchTicks(benchmark::State& state, int warm, const std::function<double()>& tick, double* mean,
                     double* median, const std::function<void()>& afterWarm)
 {

@@ -67,6 +67,16 @@ double ReportBenchRunShare(benchmark::State& state, const char* run, double poin
 // the run.  The base case stores its median in `base`.
 void ReportBenchTicks(benchmark::State& state, const char* run, int64_t rows, double mean, double median,
                       double tickMs, double goalShare, bool isBase, double* base);
+// The coordinator's ticks of a run with N rows in its columns (the time
+// column first; every column must reach N): before each tick the source's
+// pass; each tick's processor time; the rows it adds go again, untimed, so
+// every tick meets N.  A tick that adds no row to every column fails the
+// benchmark.  Reported as ReportBenchTicks reports, with the counter
+// "rows a tick".
+class GColumn;
+void TimeTicksAtRows(benchmark::State& state, int64_t n, const std::vector<GColumn*>& columns, int warm,
+                     const std::function<void()>& pass, const std::function<void()>& tick, const char* run,
+                     double tickMs, double goalShare, double* base);
 // A new folder under /tmp whose name starts with the stem; ends in "/".
 std::string MakeBenchFolder(const char* stem);
 

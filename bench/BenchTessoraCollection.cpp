@@ -438,36 +438,11 @@ void BM_TessoraCoordinatorTickWithRowsCollected(benchmark::State& state)
         state.SkipWithError("the box's run did not collect its rows");
         return;
     }
-    std::vector<GColumn*> columns = run.values;
-    columns.push_back(run.time);
-    for (GColumn* column : columns)
-        if (int64_t(column->GetCellCount()) > n)
-            column->DeleteCells(uint32_t(n), column->GetCellCount() - 1);
-    int64_t taken = 0;
-    const auto tick = [&]() -> double {
-        // A pass brings one or two transfers: at least one block of four.
-        run.WorkerPass();
-        const double start = BenchThreadCpuSeconds();
-        run.CoordinatorTick();
-        const double cpu = BenchThreadCpuSeconds() - start;
-        const uint32_t count = run.time->GetCellCount();
-        for (GColumn* column : run.values)
-            if (column->GetCellCount() != count)
-                return -1.0;
-        if (count <= uint32_t(n))
-            return -1.0;
-        taken += int64_t(count) - n;
-        for (GColumn* column : columns)
-            column->DeleteCells(uint32_t(n), count - 1);
-        DeleteAllPendingMessages();
-        return cpu;
-    };
-    double mean = 0.0, median = 0.0;
-    if (!TimeBenchTicks(state, kBoxRunWarmTicks, tick, &mean, &median, [&] { taken = 0; }))
-        return;
-    state.counters["rows a tick"] = state.iterations() > 0 ? double(taken) / double(state.iterations()) : 0.0;
-    ReportBenchTicks(state, "interface box real-time run", n, mean, median, kBoxRunTickMs, kBoxRunGoalTickShare,
-                     n == 1000, &BoxRunTickBase());
+    std::vector<GColumn*> columns{run.time};
+    columns.insert(columns.end(), run.values.begin(), run.values.end());
+    // A pass brings one or two transfers: at least one block of four.
+    TimeTicksAtRows(state, n, columns, kBoxRunWarmTicks, [&] { run.WorkerPass(); }, [&] { run.CoordinatorTick(); },
+                    "interface box real-time run", kBoxRunTickMs, kBoxRunGoalTickShare, &BoxRunTickBase());
 }
 BENCHMARK(BM_TessoraCoordinatorTickWithRowsCollected)
     ->ArgNames({"rows"})

@@ -349,32 +349,9 @@ void BM_WendleCoordinatorTickWithRowsCollected(benchmark::State& state)
         state.SkipWithError("the interface's run did not collect its rows");
         return;
     }
-    for (GColumn* column : {run.time, run.value})
-        if (int64_t(column->GetCellCount()) > n)
-            column->DeleteCells(uint32_t(n), column->GetCellCount() - 1);
-    int64_t taken = 0;
-    // One tick's processor seconds, or -1 when it did not add its rows.
-    const auto tick = [&]() -> double {
-        run.WorkerPasses();
-        const double start = BenchThreadCpuSeconds();
-        run.CoordinatorTick();
-        const double cpu = BenchThreadCpuSeconds() - start;
-        const uint32_t count = run.value->GetCellCount();
-        if (count <= uint32_t(n) || run.time->GetCellCount() != count)
-            return -1.0;
-        taken += int64_t(count) - n;
-        for (GColumn* column : {run.time, run.value})
-            column->DeleteCells(uint32_t(n), count - 1);
-        DeleteAllPendingMessages();
-        return cpu;
-    };
-    double mean = 0.0, median = 0.0;
-    // The flat check compares median ticks; the warm ticks' rows do not count.
-    if (!TimeBenchTicks(state, kWendleBenchWarmTicks, tick, &mean, &median, [&] { taken = 0; }))
-        return;
-    state.counters["rows a tick"] = state.iterations() > 0 ? double(taken) / double(state.iterations()) : 0.0;
-    ReportBenchTicks(state, "USB sensor interface run", n, mean, median, kWendleBenchTickMs,
-                     kWendleBenchGoalTickShare, n == 1000, &WendleBenchTickBase());
+    TimeTicksAtRows(state, n, {run.time, run.value}, kWendleBenchWarmTicks, [&] { run.WorkerPasses(); },
+                    [&] { run.CoordinatorTick(); }, "USB sensor interface run", kWendleBenchTickMs,
+                    kWendleBenchGoalTickShare, &WendleBenchTickBase());
 }
 BENCHMARK(BM_WendleCoordinatorTickWithRowsCollected)
     ->ArgNames({"rows"})

@@ -72,8 +72,6 @@ void LXMenuManager::AddExperimentItems(const std::string& placeholderID, const c
         SetActionSensitive(name, sensitive);
         if (!path.empty())
             fUIManager->add_ui(fExperimentMergeID, path, name, name, Gtk::UI_MANAGER_AUTO, false);
-        if (placeholderID == "ETsa")
-            std::printf(" sensor %d '%s'\n", int(position), label.c_str());
     }
     // The submenu's own items ("No Devices Found" and the like) show only
     // while it lists nothing.
@@ -170,7 +168,6 @@ void LXMenuManager::SetupExperimentMenus()
 
 void LXMenuManager::ConnectDeviceHandler(int position, int type, const char* handler)
 {
-    std::printf("%s %d\n", handler, position);
     if (GMBLBrain* coordinator = RequiredCoordinator(handler))
         coordinator->AddOnlineSourceOrCheckForRemoteData(position, type);
 }
@@ -217,7 +214,6 @@ void LXMenuManager::RemoteBrevantaHandler(int position)
 
 void LXMenuManager::DisconnectSensorHandler(int position)
 {
-    std::printf("DisconnectSensorHandler %d\n", position);
     GMBLBrain* coordinator = RequiredCoordinator("DisconnectSensorHandler");
     if (coordinator == nullptr ||
         !OSAssert(!coordinator->GetCollectingFlag(), kLXMenuManagerExperimentFile, "DisconnectSensorHandler", __LINE__))
@@ -229,7 +225,6 @@ void LXMenuManager::DisconnectSensorHandler(int position)
 
 void LXMenuManager::SetupSensorHandler(int position)
 {
-    std::printf("SetupSensorHandler %d\n", position);
     GMBLBrain* coordinator = RequiredCoordinator("SetupSensorHandler");
     if (coordinator == nullptr)
         return;
@@ -248,7 +243,6 @@ void LXMenuManager::SetupSensorHandler(int position)
 
 void LXMenuManager::RemoteSetupHandler(int position)
 {
-    std::printf("RemoteSetupHandler %d\n", position);
     GMBLBrain* coordinator = RequiredCoordinator("RemoteSetupHandler");
     if (coordinator == nullptr)
         return;
@@ -261,7 +255,6 @@ void LXMenuManager::RemoteSetupHandler(int position)
 
 void LXMenuManager::CalibrateSensorHandler(int position)
 {
-    std::printf("CalibrateSensorHandler %d\n", position);
     GMBLBrain* coordinator = RequiredCoordinator("CalibrateSensorHandler");
     if (coordinator == nullptr)
         return;
@@ -275,7 +268,6 @@ void LXMenuManager::CalibrateSensorHandler(int position)
 
 void LXMenuManager::ChangeSensorUnitsHandler(GMBLSensor* sensor, int position)
 {
-    std::printf("ChangeSensorUnitsHandler %d\n", position);
     GMBLBrain* coordinator = RequiredCoordinator("ChangeSensorUnitsHandler");
     if (coordinator == nullptr)
         return;

@@ -1,16 +1,66 @@
-// The interface box's non-real-time collect handler: the box stores a fast run and sends it afterwards.
+// The interface box's non-real-time collect handler: the box samples a fast
+// run into its own memory; once the run is complete the worker fetches it
+// column by column and hands every column to the shared lists at once.
 #pragma once
 
+#include <cstdint>
+#include <memory>
+#include <vector>
+
 #include "core/collection/GMBLCollectHandlerTessora.h"
+
+class GMBLTessoraNRTMultiQuery;
 
 class GMBLCollectHandlerNRT : public GMBLCollectHandlerTessora
 {
 public:
+    // How long the repeat requests wait for the worker, in steps (ms).
+    static constexpr int32_t kRepeatWaitMs = 3000;
+    static constexpr int32_t kRepeatStepMs = 10;
+    // The lock FinishRetrieval waits for (ms).
+    static constexpr int32_t kFinishLockMs = 100;
+
     explicit GMBLCollectHandlerNRT(GMBLSource* source);
     ~GMBLCollectHandlerNRT() override;
 
-    // Its runs are not built yet: the configuration check names the box
-    // and a run prepared all the same is refused with a trace line.
+    // A keyboard-triggered time-based run is refused; nothing else here.
     cppstring CheckConfigForCollect(const GCollectionRecord& record) override;
+    // Builds the start command (not sent), the query and the stored-data
+    // mode, then the worker; -1 without an open device or when the run's
+    // columns cannot fit the stream buffer, before anything is sent.
     int32_t PrepareForStart() override;
+    void StopCollection() override;
+    // Sends the pending start command, then takes in stored columns; the
+    // whole run goes to the shared lists once every column has come.
+    int32_t DoRetrieveData() override;
+    // A repeat run: a new query and "s{3,-1}\r" armed for the next pass.
+    void DoThreadRestart() override;
+    void RepeatStop() override;
+    int32_t RepeatStart1() override;
+    void RepeatStart2() override;
+    int32_t IsDataReady() override;
+    // 0 while columns are missing; -1 when the lock was missed (the
+    // columns are kept); else the run stored, 0.
+    int32_t FinishRetrieval() override;
+
+    const std::vector<std::vector<double>>& GetRetrievedColumns() const { return fRetrievedColumns; }
+    GMBLTessoraNRTMultiQuery* GetStoredDataQuery() const { return fStoredDataQuery.get(); }
+    int32_t GetNumColumns() const { return fNumColumns; }
+    uint32_t GetNumPoints() const { return fNumPoints; }
+    uint32_t GetPointsBeforeTrigger() const { return fPointsBeforeTrigger; }
+    const std::string& GetStartCommand() const { return fStartCommand; }
+
+private:
+    // The new query in binary mode, the motion detectors' undersampling
+    // and the device in stored-data mode.
+    void MakeQuery(bool undersample, int32_t factor);
+    // Waits in steps until the worker took the start (or stop) request;
+    // false after the time-out.
+    bool WaitForWorker(bool start);
+
+    std::vector<std::vector<double>> fRetrievedColumns;
+    std::unique_ptr<GMBLTessoraNRTMultiQuery> fStoredDataQuery;
+    int32_t fNumColumns = 0;
+    uint32_t fNumPoints = 0;
+    uint32_t fPointsBeforeTrigger = 0;
 };

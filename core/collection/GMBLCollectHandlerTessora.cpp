@@ -310,12 +310,8 @@ int32_t GMBLCollectHandlerTessora::DoRetrieveData()
     GDeviceIO* device = fSource != nullptr ? fSource->GetDevice() : nullptr;
     if (fSource == nullptr || fSource->GetPortType() == -1 || device == nullptr || !device->IsOpen())
         return 0;
-    // Nothing more can come through a pipe whose listener has ended.
-    if (auto* pipe = dynamic_cast<GUSBBulkPipeDevice*>(device); pipe != nullptr && !pipe->IsListenerRunning())
-    {
-        ReportLostDevice();
+    if (ReportLostPipe())
         return 0;
-    }
     fInputStream->AppendAvailableBytes();
     int32_t result = 0;
     if (fInputStream->GetBlockCount() > 0)
@@ -328,6 +324,17 @@ int32_t GMBLCollectHandlerTessora::DoRetrieveData()
     }
     SendDeferredCommands();
     return result;
+}
+
+bool GMBLCollectHandlerTessora::ReportLostPipe()
+{
+    GDeviceIO* device = fSource != nullptr ? fSource->GetDevice() : nullptr;
+    // Nothing more can come through a pipe whose listener has ended.
+    auto* pipe = dynamic_cast<GUSBBulkPipeDevice*>(device);
+    if (pipe == nullptr || pipe->IsListenerRunning())
+        return false;
+    ReportLostDevice();
+    return true;
 }
 
 void GMBLCollectHandlerTessora::ReportLostDevice()

@@ -101,6 +101,8 @@ protected:
     // The source reports trouble once a run (the coordinator then removes
     // it); true when that was done now or before.
     void ReportLostDevice();
+    // A USB device whose pipe listener has ended is reported lost; true then.
+    bool ReportLostPipe();
 
     bool fBinaryMode = false;
     bool fStoredDataMode = false;

@@ -2,6 +2,7 @@
 
 #include "core/app/GApplicationBrain.h"
 #include "core/collection/GMBLBrain.h"
+#include "core/collection/GMBLSource.h"
 #include "core/foundation/GAssert.h"
 #include "core/foundation/GTrace.h"
 #include "core/foundation/GUtils.h"
@@ -25,7 +26,7 @@ GMBLTessoraNRTMultiQuery::GMBLTessoraNRTMultiQuery(GMBLSource* source, bool bina
         auto* stream = new GMBLTessoraNRTBinaryInputStream(source);
         std::vector<GMBLSensor*> sensors;
         if (GMBLBrain* coordinator = GetMBLBrain(false))
-            sensors = coordinator->GetSensorPtrVector(cppstring(), 0);
+            sensors = coordinator->GetSensorPtrVector(cppstring(), source != nullptr ? source->GetID() : 0);
         stream->SetupForSensors(sensors);
         fStream = stream;
     }
@@ -40,7 +41,7 @@ GMBLTessoraNRTMultiQuery::~GMBLTessoraNRTMultiQuery()
     delete fStream;
 }
 
-bool GMBLTessoraNRTMultiQuery::FitsBuffer(uint32_t count, int32_t points) const
+bool GMBLTessoraNRTMultiQuery::CanHoldColumns(uint32_t count, int32_t points) const
 {
     const char* function = "SetupColumns";
     if (!fBinary)
@@ -82,7 +83,7 @@ bool GMBLTessoraNRTMultiQuery::SetupColumns(bool lastColumnFirst, uint32_t count
 {
     if (!OSAssert(columns != nullptr && count >= 1 && points >= 0, kMultiQueryFile, "SetupColumns", __LINE__))
         return false;
-    if (!FitsBuffer(count, points))
+    if (!CanHoldColumns(count, points))
         return false;
     fLastColumnFirst = lastColumnFirst;
     fColumnCount = count;

@@ -37,14 +37,16 @@ public:
     // One DataReady; whether any column has arrived.
     bool HasReceivedAnyColumn();
 
+    // Whether count columns of that many points fit the stream's buffer
+    // (a trace line when not).
+    bool CanHoldColumns(uint32_t count, int32_t points) const;
+
     uint32_t GetColumnCount() const { return fColumnCount; }
     int32_t GetColumnsDone() const { return fColumnsDone; }
     bool IsBinary() const { return fBinary; }
     GMBLInputStream* GetStream() const { return fStream; }
 
 private:
-    bool FitsBuffer(uint32_t count, int32_t points) const;
-
     bool fLastColumnFirst = false;
     uint32_t fColumnCount = 0;
     int32_t fPointsPerColumn = 0;

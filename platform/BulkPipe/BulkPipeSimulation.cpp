@@ -77,6 +77,8 @@ struct BoxSetup
     int64_t zeroStep = -1;
     int64_t dropFirst = 0;
     int64_t dropCount = 0;
+    SimulatedInterfaceBox::ColumnFault columnFault = SimulatedInterfaceBox::ColumnFault::kNone;
+    size_t columnShortBy = 0;
 
     // An empty answer when the line was read.
     std::string Read(const std::string& keyword, std::istringstream& fields)
@@ -178,8 +180,21 @@ struct BoxSetup
                 dropCount = int64_t(numbers[1]);
                 return std::string();
             }
-            return "a fault is \"silent\", \"silent-command C\", \"short K\", \"count N\", \"zero-step K\" or "
-                   "\"drop FIRST COUNT\"";
+            if (kind == "column-short" && ReadSimulationNumbers(fields, numbers) && numbers.size() == 1 &&
+                IsWhole(numbers[0], 0, 1e9))
+            {
+                columnFault = SimulatedInterfaceBox::ColumnFault::kShort;
+                columnShortBy = size_t(numbers[0]);
+                return std::string();
+            }
+            if ((kind == "column-empty" || kind == "column-absent") && !(fields >> kind))
+            {
+                columnFault = kind == "column-empty" ? SimulatedInterfaceBox::ColumnFault::kEmpty
+                                                     : SimulatedInterfaceBox::ColumnFault::kAbsent;
+                return std::string();
+            }
+            return "a fault is \"silent\", \"silent-command C\", \"short K\", \"count N\", \"zero-step K\", "
+                   "\"drop FIRST COUNT\", \"column-short K\", \"column-empty\" or \"column-absent\"";
         }
         return "unknown set-up word \"" + keyword + "\"";
     }
@@ -215,6 +230,7 @@ struct BoxSetup
         box.SetValueCount(count);
         box.SetZeroStepRecord(zeroStep);
         box.SetDroppedRecords(dropFirst, dropCount);
+        box.SetColumnFault(columnFault, columnShortBy);
     }
 };
 

@@ -40,19 +40,32 @@ SimulatedInterfaceBox::SimulatedInterfaceBox(SimulatedBulkPipeDriver& driver, co
     // By the command's first number; a handler answers false for no reply.
     fHandlers[0] = [this](const std::vector<double>&, std::vector<double>*) {
         EndRun();
+        EndStoredRun(true);
         return false;
     };
     fHandlers[6] = [this](const std::vector<double>& arguments, std::vector<double>*) {
         if (arguments.size() == 3 && arguments[1] == 5)
             fStatus[16] = arguments[2];
         if (arguments.size() == 2 && arguments[1] == 0)
+        {
             EndRun();
+            EndStoredRun(false);
+        }
         return false;
     };
     fHandlers[3] = [this](const std::vector<double>& arguments, std::vector<double>*) {
         if (arguments.size() == 4 && arguments[2] == -1 && arguments[3] == 0 && arguments[1] >= kShortestPeriod &&
             arguments[1] <= kLongestPeriod)
             StartRun(arguments[1]);
+        else if (arguments.size() == 2 && arguments[1] == -1)
+        {
+            if (fHasStoredSetup)
+                StartStoredRun(fStoredSetup);
+            else
+                Refuse("no stored run to repeat");
+        }
+        else if (arguments.size() >= 3 && arguments[2] > 0)
+            SetUpStoredRun(arguments);
         return false;
     };
     fHandlers[4] = [this](const std::vector<double>& arguments, std::vector<double>*) {
@@ -401,6 +414,33 @@ int64_t SimulatedInterfaceBox::RecordsSent() const
     return fRecordsSent;
 }
 
+void SimulatedInterfaceBox::SetColumnFault(ColumnFault fault, size_t points)
+{
+    std::lock_guard<std::mutex> lock(fMutex);
+    fColumnFault = fault;
+    fColumnShortBy = fault == ColumnFault::kShort ? points : 0;
+}
+
+SimulatedInterfaceBox::StoredRun SimulatedInterfaceBox::GetStoredRun() const
+{
+    std::lock_guard<std::mutex> lock(fMutex);
+    return fStoredRun;
+}
+
+int64_t SimulatedInterfaceBox::StoredPointsTaken() const
+{
+    std::lock_guard<std::mutex> lock(fMutex);
+    if (fStoredRun == StoredRun::kIdle)
+        return 0;
+    return fStoredRun == StoredRun::kWaitingForTrigger ? std::min(fKept, fStoredSetup.before) : fKept;
+}
+
+int SimulatedInterfaceBox::ColumnsSent() const
+{
+    std::lock_guard<std::mutex> lock(fMutex);
+    return fColumnsSent;
+}
+
 bool SimulatedInterfaceBox::IsSamplerRunning() const
 {
     std::lock_guard<std::mutex> lock(fMutex);
@@ -459,6 +499,7 @@ void SimulatedInterfaceBox::StartRun(double period)
 {
     if (fUnplugged || fStopSampler)
         return;
+    EndStoredRun(true);
     fSampling = true;
     fPeriod = period;
     fRunStart = GetClockMicroseconds();
@@ -505,11 +546,12 @@ void SimulatedInterfaceBox::Sample()
     while (!fStopSampler)
     {
         SendDueRecords();
+        TakeDueSamples();
         ++fPasses;
         fPassed.notify_all();
         if (fStopSampler)
             break;
-        if (fSampling)
+        if (fSampling || StoredRunGoing())
             fWake.wait_for(lock, std::chrono::milliseconds(1));
         else
             fWake.wait(lock);
@@ -566,57 +608,298 @@ void SimulatedInterfaceBox::SendDueRecords()
     flush();
 }
 
+namespace
+{
+// The field widths and forms of the channel operations.
+int FieldWidth(int operation) { return operation == 15 || operation == 16 || operation == 20 ? 4 : 2; }
+bool IsTwelveBit(int operation) { return operation != 1 && FieldWidth(operation) == 2; }
+uint32_t Held(double value, double high) { return uint32_t(value > 0.0 ? std::min(value, high) : 0.0); }
+void PutBigEndian(std::vector<uint8_t>* bytes, uint32_t value, int size)
+{
+    for (int shift = 8 * (size - 1); shift >= 0; shift -= 8)
+        bytes->push_back(uint8_t(value >> shift));
+}
+}
+
+// Under the lock: the reading of the channel at position 0 to 5 under the
+// operation for record or sample k at the box's time in seconds (the 12-bit
+// ones unshifted).
+uint32_t SimulatedInterfaceBox::Reading(size_t i, int operation, int64_t record, double seconds)
+{
+    Channel& channel = fChannels[i];
+    const double signal = SimulatedSignalValue(channel.signal, seconds, &channel.listIndex);
+    switch (operation)
+    {
+    case 1:
+    {
+        const double f = fUndersample[i];
+        const int64_t factor = f >= 1 ? int64_t(std::min(f, 1e9)) : 1;
+        return record % factor == 0 ? Held(std::round(2.0 * signal / 343.0 / 1.6e-6), 65535.0) : 0;
+    }
+    case 2:
+        return Held(std::round((signal + 10.0) / 20.0 * 4095.0), 4095.0);
+    case 15:
+    case 16:
+    case 20:
+        return Held(std::trunc(signal), 4294967295.0);
+    default:
+        return Held(std::round(signal / 5.0 * 4095.0), 4095.0);
+    }
+}
+
 // Under the lock: record k's bytes, its field values (the 12-bit readings
 // unshifted) and its step in seconds into the values.
 std::vector<uint8_t> SimulatedInterfaceBox::MakeRecord(int64_t record, double seconds, std::vector<double>* values)
 {
     std::vector<uint8_t> bytes;
-    auto put = [&](uint32_t value, int size) {
-        for (int shift = 8 * (size - 1); shift >= 0; shift -= 8)
-            bytes.push_back(uint8_t(value >> shift));
-    };
-    auto held = [](double value, double high) { return uint32_t(value > 0.0 ? std::min(value, high) : 0.0); };
     for (size_t i = 0; i < size_t(kChannelCount); ++i)
     {
         const int operation = fOperations[i];
         if (operation == 0)
             continue;
-        Channel& channel = fChannels[i];
-        const double signal = SimulatedSignalValue(channel.signal, seconds, &channel.listIndex);
-        uint32_t reading = 0;
-        switch (operation)
-        {
-        case 1:
-        {
-            const double f = fUndersample[i];
-            const int64_t factor = f >= 1 ? int64_t(std::min(f, 1e9)) : 1;
-            if (record % factor == 0)
-                reading = held(std::round(2.0 * signal / 343.0 / 1.6e-6), 65535.0);
-            put(reading, 2);
-            break;
-        }
-        case 2:
-            reading = held(std::round((signal + 10.0) / 20.0 * 4095.0), 4095.0);
-            put(reading << 4, 2);
-            break;
-        case 15:
-        case 16:
-        case 20:
-            reading = held(std::trunc(signal), 4294967295.0);
-            put(reading, 4);
-            break;
-        default:
-            reading = held(std::round(signal / 5.0 * 4095.0), 4095.0);
-            put(reading << 4, 2);
-            break;
-        }
+        const uint32_t reading = Reading(i, operation, record, seconds);
+        PutBigEndian(&bytes, IsTwelveBit(operation) ? reading << 4 : reading, FieldWidth(operation));
         values->push_back(double(reading));
     }
     const uint32_t step =
-        record == 0 || record == fZeroStepRecord ? 0 : held(std::round(fPeriod * 10000.0), 4294967295.0);
-    put(step, 4);
+        record == 0 || record == fZeroStepRecord ? 0 : Held(std::round(fPeriod * 10000.0), 4294967295.0);
+    PutBigEndian(&bytes, step, 4);
     values->push_back(double(step) / 10000.0);
     return bytes;
+}
+
+// Under the lock, in the handler of the command: the command's log entry
+// and standard error tell why it started no run.
+void SimulatedInterfaceBox::Refuse(const std::string& why)
+{
+    if (!fLog.empty())
+        fLog.back().note = why;
+    std::fprintf(stderr, "Bulk-pipe simulation: %s at %lld ms: collect command refused: %s\n", fPath.c_str(),
+                 static_cast<long long>(Milliseconds()), why.c_str());
+}
+
+// Under the lock: s{3,P,N,...} with N > 0.
+void SimulatedInterfaceBox::SetUpStoredRun(const std::vector<double>& arguments)
+{
+    const double period = arguments[1];
+    const double points = arguments[2];
+    if (!(period >= kShortestPeriod && period <= kLongestPeriod))
+        return Refuse("the period is outside 1e-05 to 1e+06 s");
+    if (points != std::trunc(points) || points > 1e9)
+        return Refuse("the points are not a whole number up to 1e9");
+    StoredSetup setup;
+    setup.period = period;
+    setup.points = int64_t(points);
+    const size_t count = arguments.size();
+    const int code = count >= 4 && arguments[3] == std::trunc(arguments[3]) && std::fabs(arguments[3]) < 1e6
+                         ? int(arguments[3])
+                         : -1;
+    if (code == 0 && (count == 4 || count == 10 || count == 11))
+    {
+        setup.trigger = 0;
+    }
+    else if ((code == 2 || code == 3) && (count == 10 || count == 11))
+    {
+        const int index = IndexOfID(arguments[4]);
+        if (index == 0)
+            return Refuse("the trigger channel is not a channel of the box");
+        const double percent = arguments[6];
+        if (!(percent >= 0.0 && percent <= 100.0))
+            return Refuse("the percent before the trigger is outside 0 to 100");
+        setup.trigger = code;
+        setup.triggerChannel = size_t(index - 1);
+        setup.threshold = arguments[5];
+        setup.before =
+            std::min(int64_t(std::trunc(double(setup.points) * percent / 100.0)), std::max<int64_t>(setup.points - 1, 0));
+    }
+    else
+        return Refuse("not a collect command the box knows (the trigger code 0, 2 or 3 and its numbers)");
+    // A refused set-up leaves the last one taken for s{3,-1}.
+    if (StartStoredRun(setup))
+    {
+        fStoredSetup = setup;
+        fHasStoredSetup = true;
+    }
+}
+
+// Under the lock: a new run of the set-up from now, unless the memory
+// cannot hold it (then nothing changes).
+bool SimulatedInterfaceBox::StartStoredRun(const StoredSetup& setup)
+{
+    if (fUnplugged || fStopSampler)
+        return false;
+    std::vector<size_t> channels;
+    std::vector<int> operations;
+    for (size_t i = 0; i < size_t(kChannelCount); ++i)
+        if (fOperations[i] != 0)
+        {
+            channels.push_back(i);
+            operations.push_back(fOperations[i]);
+        }
+    const int64_t memory = setup.points * int64_t(std::max<size_t>(channels.size(), 1));
+    if (memory > kMemoryPoints)
+    {
+        Refuse(std::to_string(setup.points) + " points on " + std::to_string(channels.size()) +
+               " channels exceed the memory's " + std::to_string(kMemoryPoints));
+        return false;
+    }
+    EndRun();
+    fStoredSetup = setup;
+    fStoredChannels = std::move(channels);
+    fStoredOperations = std::move(operations);
+    fMemory.assign(fStoredChannels.size(), std::vector<uint32_t>());
+    for (std::vector<uint32_t>& column : fMemory)
+        column.reserve(size_t(fStoredSetup.points));
+    fStoredRun = fStoredSetup.trigger == 0 ? StoredRun::kSampling : StoredRun::kWaitingForTrigger;
+    fStoredStart = GetClockMicroseconds();
+    fNextSample = 0;
+    fKept = 0;
+    fTriggerLast = 0.0;
+    fColumnsSent = 0;
+    if (fEcho)
+        std::fprintf(stderr, "Bulk-pipe simulation: %s at %lld ms: stored run starts, %lld points every %g s%s\n",
+                     fPath.c_str(), static_cast<long long>(Milliseconds()),
+                     static_cast<long long>(fStoredSetup.points), fStoredSetup.period,
+                     fStoredSetup.trigger == 0 ? "" : ", waiting for the trigger");
+    if (!fSampler.joinable())
+        fSampler = std::thread([this] { Sample(); });
+    fWake.notify_all();
+    return true;
+}
+
+// Under the lock: a run not yet complete ends, its memory dropped; a
+// complete one keeps its memory unless asked.
+void SimulatedInterfaceBox::EndStoredRun(bool dropMemory)
+{
+    if (fStoredRun == StoredRun::kIdle || (fStoredRun == StoredRun::kComplete && !dropMemory))
+        return;
+    if (fEcho && StoredRunGoing())
+        std::fprintf(stderr, "Bulk-pipe simulation: %s at %lld ms: stored run stops\n", fPath.c_str(),
+                     static_cast<long long>(Milliseconds()));
+    fStoredRun = StoredRun::kIdle;
+    fMemory.clear();
+    fKept = 0;
+    fColumnsSent = 0;
+}
+
+// Under the lock.
+bool SimulatedInterfaceBox::StoredRunGoing() const
+{
+    return fStoredRun == StoredRun::kSampling || fStoredRun == StoredRun::kWaitingForTrigger;
+}
+
+// Under the lock: every sample of the stored run due by now, in order.
+void SimulatedInterfaceBox::TakeDueSamples()
+{
+    if (!StoredRunGoing())
+        return;
+    const StoredSetup& setup = fStoredSetup;
+    const int64_t now = GetClockMicroseconds();
+    const size_t before = size_t(setup.before);
+    std::vector<uint32_t> readings(fStoredChannels.size());
+    for (int taken = 0; taken < kRecordsAPass && StoredRunGoing(); ++taken)
+    {
+        const int64_t sample = fNextSample;
+        const int64_t due = fStoredStart + std::llround(double(sample) * setup.period * 1e6);
+        if (due > now)
+            break;
+        ++fNextSample;
+        const double seconds = double(due - fStart) / 1e6;
+        double trigger = 0.0;
+        bool triggerRead = false;
+        for (size_t c = 0; c < fStoredChannels.size(); ++c)
+        {
+            readings[c] = Reading(fStoredChannels[c], fStoredOperations[c], sample, seconds);
+            if (fStoredChannels[c] == setup.triggerChannel)
+            {
+                trigger = double(readings[c]);
+                triggerRead = true;
+            }
+        }
+        if (fStoredRun == StoredRun::kWaitingForTrigger)
+        {
+            if (!triggerRead)
+            {
+                const int operation = fOperations[setup.triggerChannel];
+                trigger = double(Reading(setup.triggerChannel, operation, sample, seconds));
+            }
+            const double last = fTriggerLast;
+            fTriggerLast = trigger;
+            const bool crossed = setup.trigger == 2 ? last < setup.threshold && setup.threshold <= trigger
+                                                    : last > setup.threshold && setup.threshold >= trigger;
+            if (sample >= std::max<int64_t>(setup.before, 1) && crossed)
+            {
+                for (std::vector<uint32_t>& column : fMemory)
+                    column.erase(column.begin(), column.end() - long(std::min(before, column.size())));
+                fKept = std::min(fKept, setup.before);
+                fStoredRun = StoredRun::kSampling;
+                if (fEcho)
+                    std::fprintf(stderr, "Bulk-pipe simulation: %s at %lld ms: triggered at sample %lld\n",
+                                 fPath.c_str(), static_cast<long long>(Milliseconds()),
+                                 static_cast<long long>(sample));
+            }
+            else if (fKept >= 2 * setup.before + 1024)
+            {
+                // Only the last points before the trigger stay.
+                for (std::vector<uint32_t>& column : fMemory)
+                    column.erase(column.begin(), column.end() - long(before));
+                fKept = setup.before;
+            }
+        }
+        for (size_t c = 0; c < fMemory.size(); ++c)
+            fMemory[c].push_back(readings[c]);
+        ++fKept;
+        if (fStoredRun == StoredRun::kSampling && fKept >= setup.points)
+        {
+            fStoredRun = StoredRun::kComplete;
+            if (fEcho)
+                std::fprintf(stderr, "Bulk-pipe simulation: %s at %lld ms: stored run complete\n", fPath.c_str(),
+                             static_cast<long long>(Milliseconds()));
+        }
+    }
+}
+
+// Under the lock: g\r.
+void SimulatedInterfaceBox::SendColumn()
+{
+    if (fStoredRun != StoredRun::kComplete || fColumnsSent > int(fStoredChannels.size()))
+        return;
+    const size_t column = size_t(fColumnsSent++);
+    const ColumnFault fault = fColumnFault;
+    const size_t shortBy = fColumnShortBy;
+    fColumnFault = ColumnFault::kNone;
+    fColumnShortBy = 0;
+    if (fSilent || fUnplugged || fault == ColumnFault::kAbsent)
+        return;
+    size_t points = size_t(fStoredSetup.points);
+    if (fault == ColumnFault::kEmpty)
+        points = 0;
+    else if (fault == ColumnFault::kShort)
+        points -= std::min(shortBy, points);
+    const bool time = column == fStoredChannels.size();
+    const int operation = time ? 0 : fStoredOperations[column];
+    auto timeOf = [&](size_t k) { return Held(std::round(double(k) * fStoredSetup.period * 10000.0), 4294967295.0); };
+    if (!fBinary)
+    {
+        std::vector<double> values(points);
+        for (size_t k = 0; k < points; ++k)
+            values[k] = time ? double(timeOf(k)) / 10000.0 : double(fMemory[column][k]);
+        Send(FormatReply(values));
+        return;
+    }
+    const int width = time ? 4 : FieldWidth(operation);
+    std::vector<uint8_t> bytes;
+    bytes.reserve(points * size_t(width));
+    for (size_t k = 0; k < points; ++k)
+    {
+        const uint32_t value = time ? timeOf(k) : fMemory[column][k];
+        PutBigEndian(&bytes, !time && IsTwelveBit(operation) ? value << 4 : value, width);
+    }
+    for (size_t at = 0; at < bytes.size(); at += kTransferSize)
+    {
+        const size_t length = std::min(kTransferSize, bytes.size() - at);
+        fDriver.SendTransfer(fPath, std::vector<uint8_t>(bytes.begin() + long(at), bytes.begin() + long(at + length)));
+    }
 }
 
 // On the writer's thread, after each write the node took.
@@ -634,7 +917,7 @@ void SimulatedInterfaceBox::Pump()
     {
         const std::string command = fPending.substr(0, end + 1);
         fPending.erase(0, end + 1);
-        fLog.push_back({Milliseconds(), command});
+        fLog.push_back({Milliseconds(), command, std::string()});
         if (fEcho)
             std::fprintf(stderr, "Bulk-pipe simulation: %s at %lld ms: %s\n", fPath.c_str(),
                          static_cast<long long>(fLog.back().milliseconds),
@@ -645,8 +928,13 @@ void SimulatedInterfaceBox::Pump()
 
 void SimulatedInterfaceBox::Answer(const std::string& command)
 {
+    if (command == "g\r")
+    {
+        SendColumn();
+        return;
+    }
     if (command.empty() || command[0] != 's')
-        return;   // "g\r", "g{x}\r" and others: not answered yet
+        return;   // "g{x}\r" and others: not answered yet
     const char* record = FindStartOfBlock(command.c_str());
     std::vector<double> arguments;
     if (record != nullptr)

@@ -30,7 +30,16 @@
 //                 s{1998,...}\r, s{1999,...}\r (the lights): logged only
 //   s{3,P,-1,0}\r real-time sampling every P seconds (1e-5 to 1e6; see
 //                 below), no reply
-//   s{6,0}\r      sampling stops, no reply
+//   s{3,P,N,0}\r  a stored run of N points (N > 0) every P seconds into the
+//                 box's memory (see below), no reply; also with six more
+//                 numbers 0, 0, 0, 0, 0, 0, 1 (the fast form)
+//   s{3,P,N,T,ID,R,Q,0,0,0}\r  the same run triggered (T 2 rising, 3
+//                 falling) on the channel's reading R, Q percent of the
+//                 points before the trigger; also with an eleventh number 1
+//   s{3,-1}\r     a new stored run with the settings of the last one taken
+//   g\r           the next column of a complete stored run (see below)
+//   s{6,0}\r      sampling stops, also a stored run not yet complete, no
+//                 reply
 // A scripted reply (ScriptReply) takes the place of the next reply the box
 // would send; an empty one leaves that reply out.
 //   s{401,...}\r  the analog output: its numbers kept, no reply
@@ -74,6 +83,37 @@
 // with step 0 (SetZeroStepRecord, "fault zero-step K"), records left out
 // (SetDroppedRecords, "fault drop FIRST COUNT").
 //
+// Stored runs: sample k (k = 0, 1, ...) of a run is due at the box's time of
+// its s{3,...} command + k x P, and the sampling thread takes each once it
+// is due, as it sends the real-time records; a sample holds a reading per
+// channel whose operation is not 0 when the run is set up (the record's
+// fields without the step, the values those of the sample's own due time).
+// An untriggered run keeps samples 0 to N-1.  A triggered run keeps
+// B = trunc(N x Q / 100) points before the trigger (at most N-1): it waits
+// until sample k >= max(B, 1) is the first whose reading of the trigger
+// channel (the record's field value, the 12-bit readings unshifted; the
+// channel need not be in use) crosses R, rising: the reading before < R <=
+// this one, falling: the reading before > R >= this one; it keeps the B
+// samples before sample k and the N - B from k on.  The memory holds at most
+// kMemoryPoints points, N x the channels in use (a run without a channel
+// counting as one channel): a set-up beyond it, one of another form or with
+// a period outside 1e-5 to 1e6 s or Q outside 0 to 100 is refused, noted in
+// its log entry (and on standard error), and starts no run.  A stored run
+// ends the real-time sampling and a real-time run ends a stored run; s{0}
+// drops what the memory holds, s{6,0} only a run not yet complete.
+// Once the run is complete each g\r sends the next column: one per channel
+// in use in channel order, then the time column; a g\r before or after them
+// gets nothing.  A column holds a field per point, in binary output
+// big-endian without padding in transfers of at most 64 bytes (2 bytes for
+// the 12-bit readings, in the top bits, and the echo times, 4 for counts
+// and times), in text output one reply of its values (the 12-bit readings
+// unshifted, the times in seconds).  The time column holds each point's
+// time from the first point kept, round(k x P x 10000) in 0.1 ms for point
+// k, not steps.  A column fault (SetColumnFault, "fault column-short K",
+// "fault column-empty", "fault column-absent") shapes the next column sent:
+// its last K points left out, no points (in binary no bytes), or nothing
+// sent for it (the next g\r sends the column after it).
+//
 // A program started with the environment variable
 // BULKPIPE_SIMULATION_DEVICES naming a device file gets these boxes from
 // the file (see StartBulkPipeSimulation).  Its form, one box a "box" line
@@ -108,6 +148,9 @@
 //   fault zero-step K         record K of each run has time step 0
 //   fault drop FIRST COUNT    records FIRST to FIRST+COUNT-1 of each run
 //                             are not sent
+//   fault column-short K      the box's first stored column K points short
+//   fault column-empty        the box's first stored column without points
+//   fault column-absent       the box's first stored column not sent
 // Blank lines and lines beginning with '#' are ignored; a line that cannot
 // be read is skipped with a line on standard error (a box line with its
 // set-up lines).  Removing a box line
@@ -141,6 +184,8 @@ public:
     // Status values 0 and 2 of a box made or set up without them.
     static constexpr double kDefaultFirmware = 6.0627;
     static constexpr double kDefaultBattery = 0.0;
+    // The points of the memory, over all the channels of a stored run.
+    static constexpr int64_t kMemoryPoints = 12287;
 
     struct Channel
     {
@@ -154,6 +199,7 @@ public:
     {
         int64_t milliseconds;   // the box's time
         std::string text;       // as written, with its CR
+        std::string note;       // why the box refused it (empty otherwise)
     };
 
     // Answers on the node from now on (the node must exist); the destructor
@@ -200,6 +246,16 @@ public:
     void SetZeroStepRecord(int64_t record);
     // Records first to first + count - 1 of each run are not sent.
     void SetDroppedRecords(int64_t first, int64_t count);
+    // The next stored column sent with this fault (kShort: its last points
+    // left out); once.
+    enum class ColumnFault
+    {
+        kNone,
+        kShort,
+        kEmpty,
+        kAbsent
+    };
+    void SetColumnFault(ColumnFault fault, size_t points = 0);
     // The far end closes as on an unplug; the box answers no more.
     void Unplug();
     // Every reply is cut also at this byte (0: only into 64-byte transfers),
@@ -239,6 +295,19 @@ public:
     bool IsSampling() const;
     double SamplingPeriod() const;
     int64_t RecordsSent() const;
+    // The stored run: its state, the points its memory holds (while waiting
+    // for the trigger at most those kept before it), the columns g\r has
+    // taken (an absent one included).
+    enum class StoredRun
+    {
+        kIdle,
+        kSampling,
+        kWaitingForTrigger,
+        kComplete
+    };
+    StoredRun GetStoredRun() const;
+    int64_t StoredPointsTaken() const;
+    int ColumnsSent() const;
     // Whether the sampling thread runs (from the first run to the unplug or
     // the box's end).
     bool IsSamplerRunning() const;
@@ -250,6 +319,16 @@ public:
     static std::string FormatReply(const std::vector<double>& values);
 
 private:
+    // A stored run's set-up (the trigger channel a position 0 to 5).
+    struct StoredSetup
+    {
+        double period = 0.0;
+        int64_t points = 0;
+        int trigger = 0;        // 0 none, 2 rising, 3 falling
+        size_t triggerChannel = 0;
+        double threshold = 0.0;
+        int64_t before = 0;     // points kept before the trigger
+    };
     typedef std::function<bool(const std::vector<double>& arguments, std::vector<double>* reply)> Handler;
 
     void Pump();
@@ -265,6 +344,14 @@ private:
     void Sample();
     void SendDueRecords();
     std::vector<uint8_t> MakeRecord(int64_t record, double seconds, std::vector<double>* values);
+    uint32_t Reading(size_t channel, int operation, int64_t record, double seconds);
+    void SetUpStoredRun(const std::vector<double>& arguments);
+    bool StartStoredRun(const StoredSetup& setup);
+    void EndStoredRun(bool dropMemory);
+    bool StoredRunGoing() const;
+    void Refuse(const std::string& why);
+    void TakeDueSamples();
+    void SendColumn();
 
     SimulatedBulkPipeDriver& fDriver;
     const std::string fPath;
@@ -307,6 +394,22 @@ private:
     int64_t fZeroStepRecord = -1;
     int64_t fDropFirst = 0;
     int64_t fDropCount = 0;
+    // The stored run: its set-up (kept for s{3,-1}), the channels in use
+    // (positions 0 to 5) and their operations, the memory a column per
+    // channel, the trigger's last reading.
+    bool fHasStoredSetup = false;
+    StoredSetup fStoredSetup;
+    StoredRun fStoredRun = StoredRun::kIdle;
+    int64_t fStoredStart = 0;   // microseconds of the clock seam
+    int64_t fNextSample = 0;    // the first sample not yet due
+    int64_t fKept = 0;          // the points the memory holds
+    std::vector<size_t> fStoredChannels;
+    std::vector<int> fStoredOperations;
+    std::vector<std::vector<uint32_t>> fMemory;
+    double fTriggerLast = 0.0;
+    int fColumnsSent = 0;
+    ColumnFault fColumnFault = ColumnFault::kNone;
+    size_t fColumnShortBy = 0;
     // The sampling thread: woken by fWake, its passes counted for waiters.
     std::thread fSampler;
     bool fStopSampler = false;

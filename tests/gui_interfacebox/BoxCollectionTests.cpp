@@ -17,6 +17,7 @@
 
 #include "core/collection/GCollectionRecord.h"
 #include "core/collection/GMBLCollectHandlerRT.h"
+#include "core/collection/GMBLCollectHandlerSlowRT.h"
 #include "core/data/GColumn.h"
 #include "core/data/GDataSet.h"
 #include "core/menus/GCommandDispatch.h"
@@ -415,5 +416,36 @@ TEST_F(BoxCollection, AZeroTimeStepInTheMiddleOfARunIsAGapRowTakingThePeriod)
             continue;
         EXPECT_NEAR(rows[i], TenVoltReading(volts, kVoltages[(size_t(first) + i) % kVoltages.size()]), 1e-9) << i;
     }
+}
+}   // namespace box_collection
+
+namespace box_collection
+{
+TEST_F(BoxCollection, ASlowRunWithoutOversamplingReadsEachChannelOnceEveryTwoSeconds)
+{
+    GMBLTessoraSource* box = PlugIn(Lines(false, false));
+    ASSERT_NE(box, nullptr);
+    GMBLSensor* volts = SensorOn(box, 2);
+    ASSERT_NE(volts, nullptr);
+    Collect(2.0, 10.0);
+    ASSERT_NE(dynamic_cast<GMBLCollectHandlerSlowRT*>(box->GetCollectHandler()), nullptr) << "the slow handler";
+    ASSERT_TRUE(TickUntilTheEnd());
+    const std::vector<double> times = Values(TimeColumn());
+    ASSERT_EQ(times.size(), 6u);
+    for (size_t i = 0; i < times.size(); ++i)
+        EXPECT_NEAR(times[i], 2.0 * double(i), 1e-9) << i;
+    // One text reading of the list a point: the next value each time.
+    const std::vector<double> rows = Values(ColumnOn(box, 2));
+    ASSERT_EQ(rows.size(), times.size());
+    int first = -1;
+    for (size_t i = 0; i < kVoltages.size(); ++i)
+        if (std::fabs(volts->CalibrateValue(kVoltages[i]) - rows.front()) < 1e-6)
+            first = int(i);
+    ASSERT_GE(first, 0) << rows.front();
+    for (size_t i = 0; i < rows.size(); ++i)
+        EXPECT_NEAR(rows[i], volts->CalibrateValue(kVoltages[(size_t(first) + i) % kVoltages.size()]), 1e-6) << i;
+    const std::vector<std::string> commands = TakeCommands();
+    EXPECT_EQ(std::count(commands.begin(), commands.end(), std::string("s{3,0.001,100,0}\r")), 0)
+        << "no burst without oversampling";
 }
 }   // namespace box_collection

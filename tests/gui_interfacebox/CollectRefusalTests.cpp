@@ -56,9 +56,7 @@ TEST_F(TessoraCollectRefusal, EachHandlerRefusesTheRunNamingTheBoxAndKeepsThePre
         double deltaT;
         const char* handler;
     };
-    const Case cases[] = {{kCollectModeTimeBased, 0.5, "slow real time"},
-                          {kCollectModeTimeBased, 0.001, "non-real time"},
-                          {kCollectModeDigitalEvents, 0.05, "digital real time"}};
+    const Case cases[] = {{kCollectModeDigitalEvents, 0.05, "digital real time"}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.handler);
@@ -93,7 +91,9 @@ TEST_F(TessoraCollectRefusal, ASourceBesideTheBoxCollectsOnceTheBoxHasNoSensor)
     ASSERT_NE(box, nullptr);
     ScriptedSource* other = AddOwnSource<FastSource>();
     GMBLSensor* volts = AddSensor(other, L"V10", 1, Ramp(0.0, 1.0));
-    // A slow run, which the box cannot collect yet.
+    // A rotary motion sensor makes the box's run digital, which it cannot
+    // collect yet.
+    AttachSensor(Coordinator(), L"RMS", box->GetID(), 5);
     TimeBased(0.5, 3.0);
     box->MBLCreateCollectHandler();
     {
@@ -103,6 +103,7 @@ TEST_F(TessoraCollectRefusal, ASourceBesideTheBoxCollectsOnceTheBoxHasNoSensor)
         EXPECT_EQ(dialogs.Shown().size(), 1u);
     }
     Coordinator()->DeleteSensorInChannel(box->GetID(), 1);
+    Coordinator()->DeleteSensorInChannel(box->GetID(), 5);
     ASSERT_TRUE(StartRun());
     EXPECT_FALSE(box->IsCollecting());
     EXPECT_TRUE(RunToEnd(20.0));

@@ -1,0 +1,311 @@
+// Feeds bytes in chunks of any size to the interface box's stored-data
+// reading: a multi-query (text or binary) set up for any column count and
+// points over a source that hands out the chunks and counts the "g\r"
+// commands, and a stored-data binary stream driven directly with any column
+// index and points to read.  Nothing may crash, hang or read past the unread
+// bytes and their zero byte (the rest of the buffer is poisoned for the
+// address sanitizer while decoding); every value is finite or not a number;
+// the multi-query never counts more columns than asked for, keeps the list
+// at the count and asks for exactly one column more than it has (none after
+// the last); a decoded column has the points to read.
+//
+// Input: byte 0 binary (bit 0), extra byte (bit 1), last column first
+// (bit 2), large points (bit 3), the direct stream (bit 4), sensor count
+// (bits 5-7); byte 1 the column count (low 3 bits, may be 0); bytes 2-3 the
+// points (big-endian, modulo 40 or, with large points, 30000); then one byte
+// per sensor (operation type, low 4 bits modulo 14); then chunks, each a
+// header byte and its bytes: header bit 7 set, a reply the harness shapes
+// (length the column's, or in text that many numbers, off by bits 0-1 minus
+// 1 when bit 2 is set) filled from the input; else (header x 3 + 1) raw
+// bytes (cut short at the end).
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/collection/GCollectionRecord.h"
+#include "core/collection/GMBLSource.h"
+#include "core/devices/GDeviceIO.h"
+#include "core/devices/GPortRef.h"
+#include "core/foundation/GTrace.h"
+#include "core/foundation/GUtils.h"
+#include "core/interfacebox/GMBLTessoraNRTBinaryInputStream.h"
+#include "core/interfacebox/GMBLTessoraNRTMultiQuery.h"
+#include "core/objects/GStdTypes.h"
+#include "core/sensors/GMBLSensor.h"
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#include <sanitizer/asan_interface.h>
+#define KELMORA_FUZZ_POISON 1
+#endif
+#endif
+
+namespace
+{
+void Check(bool condition)
+{
+    if (!condition)
+        std::abort();
+}
+
+void CheckValues(const std::vector<double>& values)
+{
+    for (double value : values)
+        Check(!std::isinf(value));
+}
+
+// The unread bytes and the zero byte after them stay readable; the rest of
+// the stream's buffer is poisoned.
+void Poison(const GMBLInputStream& stream, bool on)
+{
+#ifdef KELMORA_FUZZ_POISON
+    char* buffer = const_cast<char*>(stream.GetUnreadText()) - stream.GetStartOffset();
+    if (!on)
+    {
+        ASAN_UNPOISON_MEMORY_REGION(buffer, size_t(GMBLInputStream::kCapacity));
+        return;
+    }
+    char* end = const_cast<char*>(stream.GetUnreadText()) + stream.GetLength() + 1;
+    const size_t rest = size_t(buffer + GMBLInputStream::kCapacity - end);
+    ASAN_POISON_MEMORY_REGION(end, rest);
+#else
+    (void)stream;
+    (void)on;
+#endif
+}
+
+// A source whose device is only a type (for the extra byte), handing out
+// one chunk per append and counting the commands it is sent.
+class FedSource : public GMBLSource
+{
+public:
+    explicit FedSource(bool extraByte) : GMBLSource(kStdTypeSourceMBLTessora, nullptr)
+    {
+        SetDevice(new GDeviceIO(extraByte ? kStdTypeDeviceIOSerial : kStdTypeDeviceIOUSBTessora, GPortRef()));
+    }
+    double GetMinimumSamplePeriod() override { return 0.1; }
+    int32_t GetSynchronizationDelay() override { return 0; }
+    double GetCollectionDeltaT(const GCollectionRecord& record) override { return record.DeltaT; }
+
+    int32_t MBLCommandToInterface(const std::string& command, int32_t) override
+    {
+        Check(command == "g\r");
+        ++commands;
+        return 0;
+    }
+    // The chunk once; then nothing, and the stream's spare bytes poisoned
+    // for the decoding that follows.
+    int32_t MBLBytesAvailable() override
+    {
+        if (stream != nullptr)
+            Poison(*stream, false);
+        if (at < chunk.size())
+            return int32_t(chunk.size() - at);
+        if (stream != nullptr)
+            Poison(*stream, true);
+        return 0;
+    }
+    int32_t MBLRawBytesFromInterface(uint8_t* buffer, int32_t* count, int32_t maxBytes, int32_t) override
+    {
+        Check(buffer != nullptr && count != nullptr && *count <= maxBytes);
+        const size_t moved = std::min(size_t(std::max(0, *count)), chunk.size() - at);
+        std::memcpy(buffer, chunk.data() + at, moved);
+        at += moved;
+        *count = int32_t(moved);
+        return 0;
+    }
+    void Give(std::string bytes)
+    {
+        chunk = std::move(bytes);
+        at = 0;
+    }
+
+    const GMBLInputStream* stream = nullptr;
+    int commands = 0;
+    std::string chunk;
+    size_t at = 0;
+};
+
+// The stored-data stream with bytes put straight into its buffer, as the
+// device path appends them.
+class FedStream : public GMBLTessoraNRTBinaryInputStream
+{
+public:
+    explicit FedStream(GMBLSource* source) : GMBLTessoraNRTBinaryInputStream(source) {}
+    void Feed(const uint8_t* bytes, int32_t count)
+    {
+        if (count > GetFreeSpace() && fStart != 0)
+        {
+            std::memmove(fBuffer, fBuffer + fStart, size_t(fLength));
+            fStart = 0;
+        }
+        count = std::min(count, GetFreeSpace());
+        std::memcpy(fBuffer + fStart + fLength, bytes, size_t(count));
+        fLength += count;
+        fBuffer[fStart + fLength] = '\0';
+        fBlockCount = CountBlocks();
+    }
+};
+
+struct Input
+{
+    const uint8_t* data;
+    size_t size;
+    size_t at;
+    bool More() const { return at < size; }
+    uint8_t Byte() { return at < size ? data[at++] : 0; }
+    std::string Take(size_t count)
+    {
+        count = std::min(count, size - at);
+        std::string bytes(reinterpret_cast<const char*>(data + at), count);
+        at += count;
+        return bytes;
+    }
+};
+
+// A text reply of that many numbers made from the input.
+std::string TextReply(Input& in, int64_t numbers)
+{
+    std::string text = "{";
+    for (int64_t i = 0; i < numbers; ++i)
+    {
+        if (i > 0)
+            text += ",";
+        const uint8_t b = in.Byte();
+        text += (b & 1) ? std::to_string(int(b) - 128) : std::to_string(b) + "." + std::to_string(b % 7) + "E" +
+                                                           std::to_string(int(b % 9) - 4);
+    }
+    return text + "}\r\n";
+}
+
+void RunMultiQuery(Input& in, bool binary, bool extraByte, bool lastFirst, uint32_t count, int32_t points,
+                   const std::vector<GMBLSensor*>& sensors)
+{
+    FedSource source(extraByte);
+    GMBLTessoraNRTMultiQuery query(&source, binary);
+    source.stream = query.GetStream();
+    if (binary)
+        static_cast<GMBLTessoraNRTBinaryInputStream*>(query.GetStream())->SetupForSensors(sensors);
+    std::vector<std::vector<double>> columns(size_t(in.Byte() % 6), std::vector<double>{1.0});
+    const std::vector<std::vector<double>> before = columns;
+    if (count == 0)
+        return;   // a programming error the query asserts
+    const bool accepted = query.SetupColumns(lastFirst, count, points, &columns);
+    if (!accepted)
+    {
+        Check(source.commands == 0 && columns == before && !query.DataReady());
+        return;
+    }
+    Check(source.commands == 1 && columns.size() == count);
+    const auto* stream = dynamic_cast<const GMBLTessoraNRTBinaryInputStream*>(query.GetStream());
+    while (in.More())
+    {
+        const uint8_t header = in.Byte();
+        if ((header & 0x80) != 0)
+        {
+            const int64_t delta = (header & 4) != 0 ? int64_t(header & 3) - 1 : 0;
+            if (binary)
+                source.Give(in.Take(size_t(std::max<int64_t>(0, stream->GetRecordSize() + delta))));
+            else
+                source.Give(TextReply(in, std::max<int64_t>(0, points + delta)));
+        }
+        else
+            source.Give(in.Take(size_t(header) * 3 + 1));
+        const int32_t doneBefore = query.GetColumnsDone();
+        const bool ready = query.DataReady();
+        Poison(*query.GetStream(), false);
+        const int32_t done = query.GetColumnsDone();
+        Check(done >= doneBefore && done <= int32_t(count) && ready == (done == int32_t(count)));
+        Check(source.commands == std::min(done + 1, int32_t(count)));
+        Check(columns.size() == count);
+        for (const std::vector<double>& column : columns)
+            CheckValues(column);
+        if (binary && done < int32_t(count))
+            Check(stream->GetColumnIndex() == done);
+    }
+    if (query.GetColumnsDone() == int32_t(count))
+        for (const std::vector<double>& column : columns)
+            Check(column.size() == size_t(points));
+}
+
+void RunDirectStream(Input& in, bool extraByte, const std::vector<GMBLSensor*>& sensors)
+{
+    FedSource source(extraByte);
+    FedStream stream(&source);
+    stream.SetupForSensors(sensors);
+    std::vector<double> values;
+    while (in.More())
+    {
+        const uint8_t header = in.Byte();
+        if ((header & 0x80) != 0)
+        {
+            // A new column: index (possibly past the fields) and points.
+            stream.SetColumnIndex(int32_t(header & 7) - 1);
+            stream.SetPointsToRead(uint32_t(in.Byte()) * ((header & 8) != 0 ? 97u : 1u));
+            continue;
+        }
+        const std::string chunk = in.Take(size_t(header) * 3 + 1);
+        stream.Feed(reinterpret_cast<const uint8_t*>(chunk.data()), int32_t(chunk.size()));
+        Poison(stream, true);
+        while (stream.GetBlockCount() > 0)
+        {
+            const int32_t length = stream.GetLength();
+            const int32_t got = stream.ProcessNextRecord(&values);
+            Check(got == int32_t(values.size()) && values.size() == stream.GetPointsToRead());
+            CheckValues(values);
+            Check(stream.GetLength() < length);
+        }
+        Check(!stream.ReadOneBinaryBlock(&values) || stream.GetLength() >= stream.GetRecordSize());
+        Poison(stream, false);
+    }
+}
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    // The sensors read their catalogue texts from the support folder.
+    static const bool ready = [] {
+        OSSetTopLevelFolder(cppstring(L"" KELMORA_FUZZ_TOP));
+        return true;
+    }();
+    (void)ready;
+    if (size < 4)
+        return 0;
+    std::wostringstream traces;
+    SetTraceDumpStream(&traces);
+    Input in{data, size, 0};
+    const uint8_t flags = in.Byte();
+    const bool binary = (flags & 1) != 0;
+    const bool extraByte = (flags & 2) != 0;
+    const bool lastFirst = (flags & 4) != 0;
+    const bool large = (flags & 8) != 0;
+    const bool direct = (flags & 16) != 0;
+    const size_t sensorCount = flags >> 5;
+    const uint32_t count = in.Byte() & 7;
+    const uint32_t rawPoints = uint32_t(in.Byte()) << 8;
+    const int32_t points = int32_t((rawPoints | in.Byte()) % (large ? 30000u : 40u));
+
+    std::vector<std::unique_ptr<GMBLSensor>> owned;
+    std::vector<GMBLSensor*> sensors;
+    for (size_t i = 0; i < sensorCount && in.More(); ++i)
+    {
+        auto sensor = std::make_unique<GMBLSensor>();
+        sensor->sensorRecord.SensorType = (in.Byte() & 15) % 14;
+        sensor->channelIndex = int32_t(i) + 1;
+        sensors.push_back(sensor.get());
+        owned.push_back(std::move(sensor));
+    }
+    if (direct)
+        RunDirectStream(in, extraByte, sensors);
+    else
+        RunMultiQuery(in, binary, extraByte, lastFirst, count, points, sensors);
+    SetTraceDumpStream(nullptr);
+    return 0;
+}

@@ -101,6 +101,7 @@ void GMBLTessoraNRTMultiQuery::RequestNextColumn()
     if (!OSAssert(fColumns != nullptr && uint32_t(fColumnsDone) < fColumnCount, kMultiQueryFile, "RequestNextColumn",
                   __LINE__))
         return;
+    fLastRequestMs = OSGetMilliseconds();
     fQuery->RequestColumn(fColumnsDone, fPointsPerColumn);
 }
 
@@ -111,7 +112,13 @@ bool GMBLTessoraNRTMultiQuery::DataReady()
     if (uint32_t(fColumnsDone) >= fColumnCount)
         return true;
     if (!fQuery->IsColumnReady())
+    {
+        // Asked while the run was still going: nothing came; ask again.
+        if (fColumnsDone == 0 && fStream->GetLength() == 0 &&
+            uint32_t(OSGetMilliseconds() - fLastRequestMs) >= kRepeatRequestMs)
+            RequestNextColumn();
         return false;
+    }
     uint32_t target = uint32_t(fColumnsDone);
     if (fLastColumnFirst)
         target = target + 1 < fColumnCount ? target + 1 : 0;

@@ -14,6 +14,8 @@ class GMBLTessoraNRTQuery;
 class GMBLTessoraNRTMultiQuery
 {
 public:
+    static constexpr uint32_t kRepeatRequestMs = 100;
+
     // Binary: a stored-data binary stream with one converter per sensor the
     // coordinator holds, then the time converter.  Text: a text stream.
     GMBLTessoraNRTMultiQuery(GMBLSource* source, bool binary);
@@ -30,7 +32,9 @@ public:
     // Asks for the column at columns done.
     void RequestNextColumn();
     // Takes in a complete reply, if any; whether every column has arrived.
-    // False while no run is set up.
+    // False while no run is set up.  The box answers "g\r" only once its
+    // run is complete: while no byte of the first column has come, the
+    // request is repeated every kRepeatRequestMs.
     bool DataReady();
     // Polls DataReady until it is true or the seconds have passed.
     bool WaitForData(double seconds);
@@ -55,4 +59,5 @@ private:
     bool fBinary;
     GMBLInputStream* fStream = nullptr;
     GMBLTessoraNRTQuery* fQuery = nullptr;
+    uint32_t fLastRequestMs = 0;
 };

@@ -17,6 +17,7 @@
 
 #include "core/collection/GCollectionRecord.h"
 #include "core/collection/GMBLCollectHandlerRT.h"
+#include "core/collection/GMBLCollectHandlerNRT.h"
 #include "core/collection/GMBLCollectHandlerSlowRT.h"
 #include "core/data/GColumn.h"
 #include "core/data/GDataSet.h"
@@ -447,5 +448,90 @@ TEST_F(BoxCollection, ASlowRunWithoutOversamplingReadsEachChannelOnceEveryTwoSec
     const std::vector<std::string> commands = TakeCommands();
     EXPECT_EQ(std::count(commands.begin(), commands.end(), std::string("s{3,0.001,100,0}\r")), 0)
         << "no burst without oversampling";
+}
+}   // namespace box_collection
+
+namespace box_collection
+{
+// A thermistor on CH1 and a +-10 V probe on CH2 whose voltage rises 1 V a
+// second from -9 V (through 2 V at 11 s of the box's time).
+std::string RampLines(const std::string& faults = std::string())
+{
+    return "box /dev/tlxusb0\nfirmware 6.13\ndeviceid 41\n"
+           "channel 1 10 ramp 1.6 -0.01\n"
+           "channel 2 2 ramp -9 1\n" +
+           faults;
+}
+
+// The raw voltage of a row of the probe, as the box's 12-bit reading gives it.
+double RawVolts(GMBLSensor* sensor, double row) { return sensor->UnCalibrateValue(row); }
+constexpr double kTenVoltStep = 20.0 / 4095.0;
+
+TEST_F(BoxCollection, ASlowOversampledRunStoresTheMeanOfEachBurstEveryTwoSeconds)
+{
+    GMBLTessoraSource* box = PlugIn(Lines(false, false));
+    ASSERT_NE(box, nullptr);
+    GMBLSensor* volts = SensorOn(box, 2);
+    ASSERT_NE(volts, nullptr);
+    Collect(2.0, 10.0, true);
+    ASSERT_NE(dynamic_cast<GMBLCollectHandlerSlowRT*>(box->GetCollectHandler()), nullptr);
+    ASSERT_TRUE(TickUntilTheEnd());
+    const std::vector<double> times = Values(TimeColumn());
+    ASSERT_EQ(times.size(), 6u);
+    for (size_t i = 0; i < times.size(); ++i)
+        EXPECT_NEAR(times[i], 2.0 * double(i), 1e-9) << i;
+    // A burst of 100 stored samples takes the list ten times over.
+    double sum = 0.0;
+    for (double v : kVoltages)
+        sum += std::round((v + 10.0) / 20.0 * 4095.0) * kTenVoltStep - 10.0;
+    const std::vector<double> rows = Values(ColumnOn(box, 2));
+    ASSERT_EQ(rows.size(), times.size());
+    for (size_t i = 0; i < rows.size(); ++i)
+        EXPECT_NEAR(rows[i], volts->CalibrateValue(sum / double(kVoltages.size())), 1e-9) << i;
+    const std::vector<std::string> commands = TakeCommands();
+    // The worker may take the next burst before the run's end is seen.
+    EXPECT_GE(std::count(commands.begin(), commands.end(), std::string("s{3,0.001,100,0}\r")), 6);
+}
+
+TEST_F(BoxCollection, ARunFasterThanTheBoxStreamsFillsTheTableAtOnceWhenTheBoxHasSampledIt)
+{
+    GMBLTessoraSource* box = PlugIn(RampLines());
+    ASSERT_NE(box, nullptr);
+    GMBLSensor* temperature = SensorOn(box, 1);
+    GMBLSensor* volts = SensorOn(box, 2);
+    ASSERT_NE(temperature, nullptr);
+    ASSERT_NE(volts, nullptr);
+    const int64_t started = *fNow / 1000;
+    Collect(0.0005, 1.0);
+    ASSERT_NE(dynamic_cast<GMBLCollectHandlerNRT*>(box->GetCollectHandler()), nullptr);
+    // Nothing while the box samples; then the whole run in one tick.
+    size_t firstRows = 0;
+    int64_t firstAt = 0;
+    ASSERT_TRUE(TickUntil([&] {
+        const size_t rows = Values(TimeColumn()).size();
+        if (rows > 0 && firstRows == 0)
+        {
+            firstRows = rows;
+            firstAt = *fNow / 1000;
+        }
+        return !Coordinator()->GetCollectingFlag();
+    }));
+    EXPECT_GE(firstAt - started, 1000) << "no row before the box's run was over";
+    EXPECT_EQ(firstRows, 2001u);
+    const std::vector<double> times = Values(TimeColumn());
+    ASSERT_EQ(times.size(), 2001u);
+    for (size_t i = 0; i < times.size(); ++i)
+        ASSERT_NEAR(times[i], 0.0005 * double(i), 1e-9) << i;
+    const std::vector<double> rows = Values(ColumnOn(box, 2));
+    ASSERT_EQ(rows.size(), times.size());
+    // The ramp at each row's time, within a step of the 12-bit reading.
+    const double start = RawVolts(volts, rows.front());
+    for (size_t i = 0; i < rows.size(); ++i)
+        ASSERT_NEAR(RawVolts(volts, rows[i]), start + times[i], 1.5 * kTenVoltStep) << i;
+    const std::vector<double> temperatures = Values(ColumnOn(box, 1));
+    ASSERT_EQ(temperatures.size(), times.size());
+    for (double t : temperatures)
+        ASSERT_TRUE(std::isfinite(t));
+    EXPECT_FALSE(Box()->IsSampling());
 }
 }   // namespace box_collection

@@ -647,6 +647,22 @@ uint32_t SimulatedInterfaceBox::Reading(size_t i, int operation, int64_t record,
     }
 }
 
+double SimulatedInterfaceBox::InputValue(int operation, uint32_t reading)
+{
+    switch (operation)
+    {
+    case 1:
+    case 15:
+    case 16:
+    case 20:
+        return double(reading);
+    case 2:
+        return double(reading) * 20.0 / 4095.0 - 10.0;
+    default:
+        return double(reading) * 5.0 / 4095.0;
+    }
+}
+
 // Under the lock: record k's bytes, its field values (the 12-bit readings
 // unshifted) and its step in seconds into the values.
 std::vector<uint8_t> SimulatedInterfaceBox::MakeRecord(int64_t record, double seconds, std::vector<double>* values)
@@ -812,7 +828,7 @@ void SimulatedInterfaceBox::TakeDueSamples()
             readings[c] = Reading(fStoredChannels[c], fStoredOperations[c], sample, seconds);
             if (fStoredChannels[c] == setup.triggerChannel)
             {
-                trigger = double(readings[c]);
+                trigger = InputValue(fStoredOperations[c], readings[c]);
                 triggerRead = true;
             }
         }
@@ -821,7 +837,7 @@ void SimulatedInterfaceBox::TakeDueSamples()
             if (!triggerRead)
             {
                 const int operation = fOperations[setup.triggerChannel];
-                trigger = double(Reading(setup.triggerChannel, operation, sample, seconds));
+                trigger = InputValue(operation, Reading(setup.triggerChannel, operation, sample, seconds));
             }
             const double last = fTriggerLast;
             fTriggerLast = trigger;

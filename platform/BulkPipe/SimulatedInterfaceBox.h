@@ -91,8 +91,8 @@
 // An untriggered run keeps samples 0 to N-1.  A triggered run keeps
 // B = trunc(N x Q / 100) points before the trigger (at most N-1): it waits
 // until sample k >= max(B, 1) is the first whose reading of the trigger
-// channel (the record's field value, the 12-bit readings unshifted; the
-// channel need not be in use) crosses R, rising: the reading before < R <=
+// channel as the box's input (the 12-bit readings as volts, the others as
+// they are; the channel need not be in use) crosses R, rising: the reading before < R <=
 // this one, falling: the reading before > R >= this one; it keeps the B
 // samples before sample k and the N - B from k on.  The memory holds at most
 // kMemoryPoints points, N x the channels in use (a run without a channel
@@ -345,6 +345,8 @@ private:
     void SendDueRecords();
     std::vector<uint8_t> MakeRecord(int64_t record, double seconds, std::vector<double>* values);
     uint32_t Reading(size_t channel, int operation, int64_t record, double seconds);
+    // A reading as the box compares it with a trigger level.
+    static double InputValue(int operation, uint32_t reading);
     void SetUpStoredRun(const std::vector<double>& arguments);
     bool StartStoredRun(const StoredSetup& setup);
     void EndStoredRun(bool dropMemory);

@@ -534,4 +534,60 @@ TEST_F(BoxCollection, ARunFasterThanTheBoxStreamsFillsTheTableAtOnceWhenTheBoxHa
         ASSERT_TRUE(std::isfinite(t));
     EXPECT_FALSE(Box()->IsSampling());
 }
+
+TEST_F(BoxCollection, ATriggeredFastRunStartsItsRowsAtTheirTimesBeforeTheTrigger)
+{
+    GMBLTessoraSource* box = PlugIn(RampLines());
+    ASSERT_NE(box, nullptr);
+    GMBLSensor* volts = SensorOn(box, 2);
+    ASSERT_NE(volts, nullptr);
+    // CH2 rising through 2 V, a tenth of the run before the trigger.
+    GCollectionRecord& record = Coordinator()->GetCollectionRecord();
+    SetTimedRun(record, 0.0005, 1.0);
+    record.TriggerEnabled = true;
+    record.FastStart = false;
+    record.Trigger.TriggerType = 0;
+    record.Trigger.TriggerValue = 2.0;
+    record.Trigger.PreTriggerPoints = record.NumSamples / 10;
+    volts->isTriggerSensor = true;
+    box->ValidateSettings();
+    ChooseMenuItem(fMenus, "EXPR", "Coll");
+    DrainEvents();
+    ASSERT_TRUE(Coordinator()->GetCollectingFlag());
+    auto* handler = dynamic_cast<GMBLCollectHandlerNRT*>(box->GetCollectHandler());
+    ASSERT_NE(handler, nullptr);
+    const uint32_t before = handler->GetPointsBeforeTrigger();
+    EXPECT_EQ(before, uint32_t(2001.0 * (double(record.NumSamples / 10) * 100.0 / double(record.NumSamples)) / 100.0));
+    ASSERT_TRUE(TickUntilTheEnd());
+    const std::vector<double> times = Values(TimeColumn());
+    ASSERT_GE(times.size(), 2000u);
+    for (size_t i = 0; i < times.size(); ++i)
+        ASSERT_NEAR(times[i], 0.0005 * (double(i) - double(before)), 1e-9) << i;
+    const std::vector<double> rows = Values(ColumnOn(box, 2));
+    ASSERT_EQ(rows.size(), times.size());
+    // The row at time 0 is the first at or above 2 V.
+    EXPECT_LT(RawVolts(volts, rows[before - 1]), 2.0);
+    EXPECT_GE(RawVolts(volts, rows[before]), 2.0);
+    for (size_t i = 1; i < rows.size(); ++i)
+        ASSERT_NEAR(RawVolts(volts, rows[i]) - RawVolts(volts, rows[0]), times[i] - times[0], 1.5 * kTenVoltStep) << i;
+}
+
+TEST_F(BoxCollection, UnpluggingTheBoxWhileItsFastRunIsFetchedReportsItLostAndStoresNothing)
+{
+    // The box's first stored column comes short: the fetch waits for the rest.
+    GMBLTessoraSource* box = PlugIn(RampLines("fault column-short 10\n"));
+    ASSERT_NE(box, nullptr);
+    Collect(0.0005, 1.0);
+    ASSERT_NE(dynamic_cast<GMBLCollectHandlerNRT*>(box->GetCollectHandler()), nullptr);
+    ASSERT_TRUE(TickUntil([&] { return Box()->GetStoredRun() == SimulatedInterfaceBox::StoredRun::kComplete; }));
+    ForgetBox();
+    Rewrite("# unplugged\n");
+    ScriptedDialogs dialogs;
+    Poll();
+    ASSERT_TRUE(TickUntil([&] { return Boxes().empty() && !Coordinator()->GetCollectingFlag(); }))
+        << "the box is reported lost and the run ends";
+    ASSERT_EQ(dialogs.Shown().size(), 1u);
+    EXPECT_NE(dialogs.Shown().front().text.find(L"was disconnected"), cppstring::npos);
+    EXPECT_TRUE(Values(TimeColumn()).empty()) << "nothing half-stored";
+}
 }   // namespace box_collection

@@ -259,7 +259,8 @@ TEST_F(BoxMemoryTest, ATriggeredRunKeepsThePointsBeforeTheTrigger)
         fBox->SetChannel(1, 0, Ramp5(c.start, c.slope, 0.01));
         Write(MakeChannelSetupCommand(1, 14));
         Write(kTessoraBinaryModeCommand);
-        Write(MakeTriggeredCollectCommand(0.01, 10, c.code, 1, 1990, 30, false));
+        // Between the readings 1990 and 1991, in volts.
+        Write(MakeTriggeredCollectCommand(0.01, 10, c.code, 1, 1990.5 * 5.0 / 4095.0, 30, false));
         EXPECT_EQ(fBox->GetStoredRun(), Run::kWaitingForTrigger) << c.code;
         Advance(int(c.trigger) * 10 - 10);
         EXPECT_TRUE(Get().empty()) << c.code;

@@ -51,6 +51,7 @@ cppstring GMBLCollectHandlerNRT::CheckConfigForCollect(const GCollectionRecord& 
 void GMBLCollectHandlerNRT::MakeQuery(bool undersample, int32_t factor)
 {
     fStoredDataQuery = std::make_unique<GMBLTessoraNRTMultiQuery>(fSource, true);
+    fUndersampleFactor = undersample ? factor : 0;
     if (undersample)
         ConfigureStreamForCrashMode(static_cast<GMBLTessoraNRTBinaryInputStream*>(fStoredDataQuery->GetStream()),
                                     factor);

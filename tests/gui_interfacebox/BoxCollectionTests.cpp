@@ -60,7 +60,8 @@ protected:
         // it, so the records of a moment reach the program before it goes on.
         SetSleepHook([this](int milliseconds) {
             ++fInHook;
-            if (fSimulation != nullptr && fSimulation->OpenNodeDescriptors() > 0)
+            // An unplugged box has no reader to wait for.
+            if (fSimulation != nullptr && fSimulation->OpenNodeDescriptors() > 0 && fSimulation->Box(kNode) != nullptr)
             {
                 if (SimulatedInterfaceBox* box = fSampling.load())
                     box->WaitForSamplerPass(5000);
@@ -454,12 +455,13 @@ TEST_F(BoxCollection, ASlowRunWithoutOversamplingReadsEachChannelOnceEveryTwoSec
 namespace box_collection
 {
 // A thermistor on CH1 and a +-10 V probe on CH2 whose voltage rises 1 V a
-// second from -9 V (through 2 V at 11 s of the box's time).
-std::string RampLines(const std::string& faults = std::string())
+// second from -9 V.
+std::string RampLines(const std::string& faults = std::string(), const std::string& probe = "ramp -9 1")
 {
     return "box /dev/tlxusb0\nfirmware 6.13\ndeviceid 41\n"
            "channel 1 10 ramp 1.6 -0.01\n"
-           "channel 2 2 ramp -9 1\n" +
+           "channel 2 2 " + probe + "\n"
+           "channel 5 2 constant 1.2\n" +
            faults;
 }
 
@@ -533,11 +535,30 @@ TEST_F(BoxCollection, ARunFasterThanTheBoxStreamsFillsTheTableAtOnceWhenTheBoxHa
     for (double t : temperatures)
         ASSERT_TRUE(std::isfinite(t));
     EXPECT_FALSE(Box()->IsSampling());
+    // The motion detector beside them is read every f-th sample, at its
+    // distance; the rows between are gaps.
+    auto* handler = dynamic_cast<GMBLCollectHandlerNRT*>(box->GetCollectHandler());
+    ASSERT_NE(handler, nullptr);
+    const int32_t factor = handler->GetUndersampleFactor();
+    ASSERT_GT(factor, 1);
+    GMBLSensor* motion = SensorOn(box, 5);
+    ASSERT_NE(motion, nullptr);
+    const std::vector<double> positions = Values(ColumnOn(box, 5));
+    ASSERT_EQ(positions.size(), times.size());
+    const double echo = std::round(2.0 * kDistance / 343.0 / 1.6e-6);
+    for (size_t i = 0; i < positions.size(); ++i)
+    {
+        if (i % size_t(factor) == 0)
+            ASSERT_NEAR(positions[i], motion->CalibrateValue(echo), 1e-9) << i;
+        else
+            ASSERT_TRUE(std::isnan(positions[i])) << i;
+    }
 }
 
 TEST_F(BoxCollection, ATriggeredFastRunStartsItsRowsAtTheirTimesBeforeTheTrigger)
 {
-    GMBLTessoraSource* box = PlugIn(RampLines());
+    // 4 V about 0 V, a period of 2 s: through 2 V rising once a period.
+    GMBLTessoraSource* box = PlugIn(RampLines(std::string(), "sine 0 4 2"));
     ASSERT_NE(box, nullptr);
     GMBLSensor* volts = SensorOn(box, 2);
     ASSERT_NE(volts, nullptr);
@@ -568,8 +589,10 @@ TEST_F(BoxCollection, ATriggeredFastRunStartsItsRowsAtTheirTimesBeforeTheTrigger
     // The row at time 0 is the first at or above 2 V.
     EXPECT_LT(RawVolts(volts, rows[before - 1]), 2.0);
     EXPECT_GE(RawVolts(volts, rows[before]), 2.0);
+    // Each row a sample of the sine: a step at most its steepest rise.
+    const double steepest = 4.0 * 2.0 * M_PI / 2.0 * 0.0005;
     for (size_t i = 1; i < rows.size(); ++i)
-        ASSERT_NEAR(RawVolts(volts, rows[i]) - RawVolts(volts, rows[0]), times[i] - times[0], 1.5 * kTenVoltStep) << i;
+        ASSERT_LE(std::fabs(RawVolts(volts, rows[i]) - RawVolts(volts, rows[i - 1])), steepest + 1.5 * kTenVoltStep) << i;
 }
 
 TEST_F(BoxCollection, UnpluggingTheBoxWhileItsFastRunIsFetchedReportsItLostAndStoresNothing)

@@ -348,7 +348,7 @@ TEST_F(NRTHandlerTest, TheShareBeforeTheTriggerIsAPercentOfTheSamples)
     EXPECT_EQ(handler->GetPointsBeforeTrigger(), 0u);
     EXPECT_EQ(handler->GetStartCommand(),
               MakeTriggeredCollectCommand(kPeriod, 1001, 2, 2, sensor->UnCalibrateValue(2.0), 0.0, false));
-    EXPECT_NE(traces.Text().find(L"GMBLCollectHandlerNRT"), cppstring::npos) << traces.Text();
+    EXPECT_NE(traces.Text().find(L"GMBLCollectHandlerNRT PrepareForStart"), cppstring::npos) << traces.Text();
     handler->StopCollection();
 }
 
@@ -442,8 +442,9 @@ TEST_F(NRTHandlerTest, WhileTheBoxSamplesTheRunNothingArrives)
 // get every calibrated value and a NaN, the times one closing entry.
 TEST_F(NRTHandlerTest, AFinishedRunReachesTheListsAtOnce)
 {
-    GMBLSensor* thermistor = Connect(L"TMP", 1, Signal(SimulatedSignal::kRamp, {1.6, -0.1}));
+    // Connected in the other order than the box sends their columns.
     GMBLSensor* volts = Connect(L"V10", 2, Signal(SimulatedSignal::kRamp, {-5.0, 1.0}));
+    GMBLSensor* thermistor = Connect(L"TMP", 1, Signal(SimulatedSignal::kRamp, {1.6, -0.1}));
     GMBLCollectHandlerNRT* handler = TimedRun(1.0, false);
     ASSERT_NE(handler, nullptr);
     Collect();
@@ -487,6 +488,8 @@ TEST_F(NRTHandlerTest, AFinishedRunReachesTheListsAtOnce)
     const std::vector<double> readings = Values(ColumnOf(2));
     ASSERT_GE(readings.size(), 1000u);
     EXPECT_EQ(readings[500], lists[2][500]);
+    ASSERT_GE(Values(ColumnOf(1)).size(), 1000u);
+    EXPECT_EQ(Values(ColumnOf(1))[500], lists[1][500]);
 
     // The worker keeps polling harmlessly once the run has been handed over;
     // the next update ends the run.
@@ -605,14 +608,14 @@ TEST_F(NRTHandlerTest, ColumnsTooLargeForTheStreamBufferAreRefusedBeforeAnything
 TEST_F(NRTHandlerTest, ARepeatStartTakenByTheWorkerRunsTheSetUpAgain)
 {
     Connect(L"V10", 2, Signal(SimulatedSignal::kRamp, {-5.0, 1.0}));
-    GMBLCollectHandlerNRT* handler = TimedRun(0.2, false);
+    GMBLCollectHandlerNRT* handler = TimedRun(0.2);
     ASSERT_NE(handler, nullptr);
     Record().Repeat = true;
     Collect();
     ASSERT_TRUE(RunWorkerUntil(NowMs() + 1000));
     ASSERT_EQ(fBox->ColumnsSent(), 1);
     Tick();
-    ASSERT_EQ(Values(ColumnOf(2)).size(), 200u);
+    ASSERT_EQ(Values(ColumnOf(2)).size(), 201u);
     const double firstRun = Values(ColumnOf(2)).front();
     const GMBLTessoraNRTMultiQuery* first = handler->GetStoredDataQuery();
 
@@ -629,9 +632,13 @@ TEST_F(NRTHandlerTest, ARepeatStartTakenByTheWorkerRunsTheSetUpAgain)
     EXPECT_EQ(fBox->ColumnsSent(), 1) << "the repeated run fetched";
     const std::vector<std::vector<double>> lists = SharedValues();
     ASSERT_EQ(lists.size(), 2u);
-    ASSERT_EQ(lists[1].size(), 201u);
+    ASSERT_EQ(lists[1].size(), 202u);
     EXPECT_GT(lists[1].front(), firstRun + 0.5) << "sampled later on the ramp";
-    EXPECT_NEAR(lists[0].front(), kPeriod, 1e-12);
+    // With the sample at zero the times start at 0.
+    ASSERT_EQ(lists[0].size(), 202u);
+    EXPECT_EQ(lists[0].front(), 0.0);
+    EXPECT_NEAR(lists[0][200], 0.2, 1e-12);
+    EXPECT_NEAR(lists[0].back(), 202.0 * kPeriod, 1e-12);
 }
 
 // A worker that never takes the requests: each wait ends after 3000 ms of

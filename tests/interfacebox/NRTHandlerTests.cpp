@@ -532,6 +532,16 @@ TEST_F(NRTHandlerTest, ATriggeredRunStartsAtItsNegativeTimes)
     EXPECT_NEAR(lists[1].front(), -10.0, 1e-9) << "before the trigger";
     EXPECT_NEAR(lists[1][1000], 10.0, 1e-9) << "after it";
 
+    // The table's rows start at their negative times.
+    Tick();
+    const std::vector<double> rows = Values(TimeColumn());
+    ASSERT_GE(rows.size(), 1001u);
+    EXPECT_NEAR(rows.front(), -99.0 * kPeriod, 1e-12);
+    EXPECT_NEAR(rows[1000], 901.0 * kPeriod, 1e-12);
+    const std::vector<double> readings = Values(ColumnOf(2));
+    ASSERT_GE(readings.size(), 1001u);
+    EXPECT_EQ(readings[1000], lists[1][1000]);
+
 }
 
 // A lock missed for 100 ms ends the worker; the columns stay retrieved.

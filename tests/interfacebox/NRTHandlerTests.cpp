@@ -544,6 +544,24 @@ TEST_F(NRTHandlerTest, ATriggeredRunStartsAtItsNegativeTimes)
 
 }
 
+// The times are in the run's time unit.
+TEST_F(NRTHandlerTest, TheTimesAreInTheRunsTimeUnit)
+{
+    Connect(L"V10", 2, Signal(SimulatedSignal::kRamp, {-5.0, 1.0}));
+    GMBLCollectHandlerNRT* handler = TimedRun(0.2);
+    ASSERT_NE(handler, nullptr);
+    Record().TimeUnit = 0;   // milliseconds
+    Collect();
+    ASSERT_TRUE(RunWorkerUntil(NowMs() + 1000));
+    const std::vector<std::vector<double>> lists = SharedValues();
+    ASSERT_EQ(lists.size(), 2u);
+    ASSERT_EQ(lists[0].size(), 202u);
+    EXPECT_EQ(lists[0][0], 0.0);
+    EXPECT_NEAR(lists[0][1], 1.0, 1e-9);
+    EXPECT_NEAR(lists[0][200], 200.0, 1e-9);
+    EXPECT_NEAR(lists[0][201], 202.0, 1e-9);
+}
+
 // A lock missed for 100 ms ends the worker; the columns stay retrieved.
 TEST_F(NRTHandlerTest, AMissedLockEndsTheWorkerAndKeepsTheColumns)
 {

@@ -1,0 +1,696 @@
+// The interface box's non-real-time handler over the simulated box: runs
+// started by Experiment › Collect, the box sampling into its memory on the
+// test clock, the handler's worker fetching the stored columns and handing
+// the whole run to the shared lists; its refusals, the lock it may miss and
+// the repeat requests.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <limits>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/app/GDocument.h"
+#include "core/collection/GCollectionRecord.h"
+#include "core/collection/GMBLBrain.h"
+#include "core/collection/GMBLCollectHandlerNRT.h"
+#include "core/data/GColumn.h"
+#include "core/data/GDataSet.h"
+#include "core/data/GDataWorld.h"
+#include "core/devices/GDeviceIO.h"
+#include "core/foundation/GStringTable.h"
+#include "core/interfacebox/GMBLTessoraNRTMultiQuery.h"
+#include "core/interfacebox/GTessoraCommon.h"
+#include "core/menus/GCommandDispatch.h"
+#include "core/objects/GMessages.h"
+#include "core/objects/GMessenger.h"
+#include "core/objects/GTLXThread.h"
+#include "core/sensors/GMBLSensor.h"
+#include "tests/interfacebox/BoxSourceSupport.h"
+
+namespace nrt_handler
+{
+using Texts = std::vector<std::string>;
+using Run = SimulatedInterfaceBox::StoredRun;
+
+SimulatedSignal Signal(int32_t kind, std::vector<double> values)
+{
+    SimulatedSignal signal;
+    signal.kind = kind;
+    signal.values = std::move(values);
+    return signal;
+}
+
+// The box's 12-bit reading of a voltage and the voltage it stands for.
+double ZeroToFive(double volts)
+{
+    const double reading = std::clamp(double(std::lround(volts / 5.0 * 4095.0)), 0.0, 4095.0);
+    return reading * 5.0 / 4095.0;
+}
+double PlusMinusTen(double volts)
+{
+    const double reading = std::clamp(double(std::lround((volts + 10.0) / 20.0 * 4095.0)), 0.0, 4095.0);
+    return -10.0 + reading * 20.0 / 4095.0;
+}
+
+// A box source with a document, a latest run and the coordinator's record;
+// the program's clock moves only by sleeps.  Once a run is collected, the
+// worker's sleeps wait on the clock: each ends at its wake time when that is
+// not past the pause the test gave, and after each step of the clock the
+// box has taken the samples then due and the device every reply the box
+// sent, so the worker sees the box as it is at that time.
+// A cache folder of the test's own, set before the application objects
+// are made: a run's recovery file stays in it.
+struct OwnCacheFolder
+{
+    TempFolder cache;
+    ScopedCacheHome home{cache.Path()};
+};
+
+class NRTHandlerTest : private OwnCacheFolder, public BoxSourceTest
+{
+protected:
+    static constexpr double kPeriod = 0.001;
+    // The auto-ID of the +-10 V probe.
+    static constexpr int32_t kVoltageProbeID = 2;
+
+    NRTHandlerTest() : fCoordinator(fBrain.Get()->GetMBLBrain()), fTestThread(std::this_thread::get_id())
+    {
+        fBrain.Get()->SetOwnedObjectForTesting(kStdTypeDocument, new GDocument(fBrain.Get(), false));
+        fCoordinator->CreateDefaultCollectionRecord();
+        GDataSet* latest = fCoordinator->FindOrCreateLatestDataSet();
+        GColumn* time = AddNamedColumn(latest, L"Time");
+        time->userCreated = false;
+        time->matchTag = L"Time";
+        SetCanUpdateUIHook([] { return true; });
+        SetSleepHook([this](int milliseconds) { Sleep(milliseconds); });
+    }
+    ~NRTHandlerTest() override
+    {
+        FinishPacing();
+        if (fCoordinator->GetCollectingFlag())
+            DispatchMenuCommand(L"Coll", false);
+        fSource->MBLStopCollection();
+        fSource->MBLStopLiveReadouts();
+        fCoordinator->DeleteAllSensors();
+        SettleBeforeEachSleep();
+        SetCanUpdateUIHook(nullptr);
+        DeleteAllPendingMessages();
+        fBrain.Get()->GetDataWorld()->DeleteAllChildren();
+    }
+
+    GCollectionRecord& Record() { return fCoordinator->GetCollectionRecord(); }
+    int64_t NowMs() const { return fNow->load() / 1000; }
+
+    // The sensor of the map put on the channel as the sensor set-up puts it.
+    GMBLSensor* Connect(const cppstring& name, int32_t channel, const SimulatedSignal& signal, int32_t autoID = 0)
+    {
+        fBox->SetChannel(channel, autoID, signal);
+        fCoordinator->ConnectSensorToChannel(fSource->GetID(), channel, name, autoID, false);
+        fSource->MBLStopLiveReadouts();
+        DeliverAllPendingMessages();
+        fSource->MBLStopLiveReadouts();
+        return fCoordinator->GetSensorForChannelIndex(fSource->GetID(), channel);
+    }
+    GColumn* ColumnOf(int32_t channel) const
+    {
+        return FindColumnByID(fCoordinator->GetColumnIDForChannel(fSource->GetID(), channel));
+    }
+    static GColumn* TimeColumn()
+    {
+        GDataSet* latest = GMBLBrain::GetLatestDataSetPtr();
+        return latest != nullptr ? latest->FindColumnByName(L"Time") : nullptr;
+    }
+    static std::vector<double> Values(const GColumn* column)
+    {
+        return column != nullptr ? CellValues(column) : std::vector<double>();
+    }
+
+    // A time-based run as the collection dialog leaves it; the box source's
+    // handler, the non-real-time one for these periods.
+    GMBLCollectHandlerNRT* TimedRun(double seconds, bool sampleAtZero = true, double deltaT = kPeriod)
+    {
+        SetTimedRun(Record(), deltaT, seconds, sampleAtZero);
+        fSource->ValidateSettings();
+        return Handler();
+    }
+    GMBLCollectHandlerNRT* Handler() const
+    {
+        return dynamic_cast<GMBLCollectHandlerNRT*>(fSource->GetCollectHandler());
+    }
+    // The trigger on the channel's sensor: type 0 rising, 1 falling.
+    void Trigger(int32_t channel, int32_t type, double level, uint32_t before)
+    {
+        Record().TriggerEnabled = true;
+        Record().FastStart = false;
+        Record().Trigger.TriggerType = type;
+        Record().Trigger.TriggerValue = level;
+        Record().Trigger.PreTriggerPoints = before;
+        fCoordinator->SetTriggerSensor(fSource->GetID(), channel);
+    }
+
+    // Experiment › Collect; the worker held at its first sleep.  The box's
+    // log emptied first.
+    void Collect()
+    {
+        fSource->MBLStopLiveReadouts();
+        {
+            std::lock_guard<std::mutex> lock(fMutex);
+            fHeld = true;
+            fPauseMs = NowMs();
+        }
+        fBox->ClearLog();
+        ASSERT_TRUE(DispatchMenuCommand(L"Coll", false));
+        EXPECT_TRUE(fCoordinator->GetCollectingFlag());
+    }
+    // Lets the worker run until it sleeps past the time (ms of the clock) or
+    // its thread has ended.
+    bool RunWorkerUntil(int64_t ms)
+    {
+        {
+            std::lock_guard<std::mutex> lock(fMutex);
+            fPauseMs = ms;
+        }
+        fWake.notify_all();
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (std::chrono::steady_clock::now() < limit)
+        {
+            {
+                std::lock_guard<std::mutex> lock(fMutex);
+                if (fSleeping && fSleeperWakeMs > ms)
+                    return true;
+            }
+            GMBLCollectHandler* handler = fSource->GetCollectHandler();
+            if (handler == nullptr || handler->GetThread() == nullptr || !handler->GetThread()->IsAlive())
+                return true;
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        }
+        return false;
+    }
+    // Lets the worker run until that time without waiting for it.
+    void Release(int64_t ms)
+    {
+        {
+            std::lock_guard<std::mutex> lock(fMutex);
+            fPauseMs = ms;
+        }
+        fWake.notify_all();
+    }
+    // From now on the worker's sleeps take no clock time.
+    void FinishPacing()
+    {
+        {
+            std::lock_guard<std::mutex> lock(fMutex);
+            fFinished = true;
+        }
+        fWake.notify_all();
+    }
+    // The coordinator's 30 ms update takes what the lists hold.
+    void Tick()
+    {
+        fCoordinator->Message(kMsgCollectionUITick, nullptr);
+        DeliverAllPendingMessages();
+    }
+    // The box's log entries of that text.
+    size_t Sent(const std::string& text) const
+    {
+        size_t count = 0;
+        for (const SimulatedInterfaceBox::LoggedCommand& command : fBox->Log())
+            count += command.text == text ? 1 : 0;
+        return count;
+    }
+    // The box's time of the first stored-run set-up in its log (ms).
+    int64_t RunStartMs() const
+    {
+        for (const SimulatedInterfaceBox::LoggedCommand& command : fBox->Log())
+            if (command.text.rfind("s{3,", 0) == 0)
+                return command.milliseconds;
+        return -1;
+    }
+    // The lists' values, read under their lock while the worker sleeps.
+    std::vector<std::vector<double>> SharedValues()
+    {
+        std::vector<std::vector<double>> values;
+        GMBLCollectHandler* handler = fSource->GetCollectHandler();
+        StLockSharedData lock(handler, 100);
+        EXPECT_TRUE(lock.locked);
+        if (lock.locked)
+            for (const SharedDataElement& element : handler->SharedData())
+                values.push_back(element.Values);
+        return values;
+    }
+
+    GMBLBrain* fCoordinator;
+
+private:
+    void Sleep(int milliseconds)
+    {
+        if (milliseconds <= 0)
+            return;
+        const bool worker = std::this_thread::get_id() != fTestThread;
+        std::unique_lock<std::mutex> lock(fMutex);
+        if (worker && fHeld)
+        {
+            const int64_t wake = NowMs() + milliseconds;
+            fSleeping = true;
+            fSleeperWakeMs = wake;
+            // A thread waited for (its end, a decision) goes on at once.
+            while (!fFinished && !IsThreadWaitUnderWay() && wake > fPauseMs)
+                fWake.wait_for(lock, std::chrono::microseconds(200));
+            fSleeping = false;
+            if (fFinished || IsThreadWaitUnderWay())
+                return;
+            if (wake > NowMs())
+                *fNow = wake * 1000;
+        }
+        else
+            *fNow += int64_t(milliseconds) * 1000;
+        lock.unlock();
+        Settle();
+    }
+    void Settle()
+    {
+        fBox->WaitForSamplerPass(5000);
+        if (fDriver.OpenNodeDescriptors() > 0)
+            fDriver.WaitForReaderWaiting(kNode, 5000);
+    }
+
+    const std::thread::id fTestThread;
+    std::mutex fMutex;   // the members below
+    std::condition_variable fWake;
+    bool fHeld = false;
+    bool fFinished = false;
+    int64_t fPauseMs = 0;
+    bool fSleeping = false;
+    int64_t fSleeperWakeMs = 0;
+};
+
+// --- The run's points and its start command ------------------------------------------------
+
+TEST_F(NRTHandlerTest, ARunOfOneSecondAtAMillisecondStoresOnePointMoreWithSampleAtZeroOrATrigger)
+{
+    Connect(L"V10", 2, Signal(SimulatedSignal::kConstant, {1.0}));
+    struct Case
+    {
+        bool sampleAtZero;
+        bool triggered;
+        uint32_t points;
+    };
+    for (const Case& c : {Case{true, false, 1001}, Case{false, false, 1000}, Case{false, true, 1001}})
+    {
+        SCOPED_TRACE(testing::Message() << c.sampleAtZero << " " << c.triggered);
+        GMBLCollectHandlerNRT* handler = TimedRun(1.0, c.sampleAtZero);
+        ASSERT_NE(handler, nullptr) << "the non-real-time handler";
+        if (c.triggered)
+            Trigger(2, 0, 0.0, 0);
+        ASSERT_EQ(handler->PrepareForStart(), 1);
+        EXPECT_EQ(handler->GetNumPoints(), c.points);
+        EXPECT_EQ(handler->GetNumColumns(), 1);
+        EXPECT_DOUBLE_EQ(handler->GetRealDeltaT(), kPeriod);
+        EXPECT_EQ(handler->GetStartCommand().rfind("s{3,0.001," + std::to_string(c.points) + ",", 0), 0u)
+            << handler->GetStartCommand();
+        handler->StopCollection();
+        Record().TriggerEnabled = false;
+    }
+}
+
+// The percent before the trigger is PreTriggerPoints of NumSamples; the
+// points before it are that share of the run's points.
+TEST_F(NRTHandlerTest, TheShareBeforeTheTriggerIsAPercentOfTheSamples)
+{
+    Connect(L"V10", 2, Signal(SimulatedSignal::kConstant, {1.0}));
+    GMBLCollectHandlerNRT* handler = TimedRun(1.0);
+    ASSERT_NE(handler, nullptr);
+    Trigger(2, 0, 2.0, 10);
+    Record().NumSamples = 101;
+    TakeCommands();
+    ASSERT_EQ(handler->PrepareForStart(), 1);
+    EXPECT_EQ(handler->GetNumPoints(), 1001u);
+    EXPECT_EQ(handler->GetPointsBeforeTrigger(), 99u) << "trunc(1001 x 9.90099 / 100)";
+    GMBLSensor* sensor = fCoordinator->GetSensorForChannelIndex(fSource->GetID(), 2);
+    EXPECT_EQ(handler->GetStartCommand(),
+              MakeTriggeredCollectCommand(kPeriod, 1001, 2, 2, sensor->UnCalibrateValue(2.0), 1000.0 / 101.0, false));
+    const Texts sent = TakeCommands();
+    EXPECT_EQ(std::count_if(sent.begin(), sent.end(), [](const std::string& text) { return text.rfind("s{3,", 0) == 0; }),
+              0)
+        << "the start command waits for the worker";
+    handler->StopCollection();
+
+    // No samples to divide by: nothing before the trigger, and a trace line.
+    Record().NumSamples = 0;
+    TraceCapture traces;
+    ASSERT_EQ(handler->PrepareForStart(), 1);
+    EXPECT_EQ(handler->GetPointsBeforeTrigger(), 0u);
+    EXPECT_EQ(handler->GetStartCommand(),
+              MakeTriggeredCollectCommand(kPeriod, 1001, 2, 2, sensor->UnCalibrateValue(2.0), 0.0, false));
+    EXPECT_NE(traces.Text().find(L"GMBLCollectHandlerNRT PrepareForStart"), cppstring::npos) << traces.Text();
+    handler->StopCollection();
+}
+
+// The box compares raw readings: a calibration that falls turns the
+// crossing round.
+TEST_F(NRTHandlerTest, ARisingTriggerOnAFallingCalibrationAsksTheBoxForAFallingOne)
+{
+    GMBLSensor* acidity = Connect(L"PH", 1, Signal(SimulatedSignal::kConstant, {1.6}));
+    GMBLSensor* volts = Connect(L"V10", 2, Signal(SimulatedSignal::kConstant, {1.0}));
+    ASSERT_NE(acidity, nullptr);
+    ASSERT_NE(volts, nullptr);
+    ASSERT_FALSE(acidity->IsCalibrationIncreasing());
+    ASSERT_TRUE(volts->IsCalibrationIncreasing());
+    struct Case
+    {
+        int32_t channel;
+        int32_t type;
+        int32_t code;
+    };
+    for (const Case& c : {Case{1, 0, 3}, Case{2, 0, 2}, Case{1, 1, 2}, Case{2, 1, 3}})
+    {
+        SCOPED_TRACE(testing::Message() << "channel " << c.channel << " type " << c.type);
+        GMBLCollectHandlerNRT* handler = TimedRun(0.5);
+        ASSERT_NE(handler, nullptr);
+        Trigger(c.channel, c.type, 7.0, 0);
+        ASSERT_EQ(handler->PrepareForStart(), 1);
+        GMBLSensor* sensor = c.channel == 1 ? acidity : volts;
+        EXPECT_EQ(handler->GetStartCommand(), MakeTriggeredCollectCommand(kPeriod, 501, c.code, c.channel,
+                                                                          sensor->UnCalibrateValue(7.0), 0.0, false));
+        handler->StopCollection();
+    }
+}
+
+TEST_F(NRTHandlerTest, OnlyAKeyboardTriggerOfATimedRunIsRefused)
+{
+    Connect(L"V10", 2, Signal(SimulatedSignal::kConstant, {1.0}));
+    GMBLCollectHandlerNRT* handler = TimedRun(1.0);
+    ASSERT_NE(handler, nullptr);
+    struct Case
+    {
+        int32_t mode;
+        bool triggered;
+        bool fastStart;
+        bool refused;
+    };
+    const Case cases[] = {{kCollectModeTimeBased, true, true, true},
+                          {kCollectModeTimeBased, true, false, false},
+                          {kCollectModeTimeBased, false, true, false},
+                          {kCollectModeDigitalEvents, true, true, false}};
+    for (const Case& c : cases)
+    {
+        GCollectionRecord record = Record();
+        record.UserCollectMode = c.mode;
+        record.TriggerEnabled = c.triggered;
+        record.FastStart = c.fastStart;
+        EXPECT_EQ(handler->CheckConfigForCollect(record),
+                  c.refused ? GetStringByKey(L"IDSX_CANT_NRT_WITH_KEYBOARD_TRIGGER") : cppstring())
+            << c.mode << c.triggered << c.fastStart;
+    }
+    EXPECT_FALSE(GetStringByKey(L"IDSX_CANT_NRT_WITH_KEYBOARD_TRIGGER").empty());
+}
+
+// --- A collection ----------------------------------------------------------------------------
+
+// The first pass sends the start command once and asks for the first
+// column; while the box samples, nothing comes and nothing is stored.
+TEST_F(NRTHandlerTest, WhileTheBoxSamplesTheRunNothingArrives)
+{
+    Connect(L"V10", 2, Signal(SimulatedSignal::kRamp, {-5.0, 1.0}));
+    GMBLCollectHandlerNRT* handler = TimedRun(1.0, false);
+    ASSERT_NE(handler, nullptr);
+    Collect();
+    ASSERT_TRUE(RunWorkerUntil(NowMs() + 500));
+    EXPECT_EQ(Sent("s{3,0.001,1000,0}\r"), 1u);
+    EXPECT_TRUE(handler->GetStartCommand().empty());
+    ASSERT_NE(handler->GetStoredDataQuery(), nullptr);
+    EXPECT_EQ(handler->GetStoredDataQuery()->GetColumnCount(), 1u);
+    EXPECT_EQ(handler->GetStoredDataQuery()->GetColumnsDone(), 0);
+    EXPECT_GE(Sent("g\r"), 1u);
+    EXPECT_EQ(fBox->GetStoredRun(), Run::kSampling);
+    EXPECT_EQ(fBox->ColumnsSent(), 0) << "no g answered";
+    for (const std::vector<double>& values : SharedValues())
+        EXPECT_TRUE(values.empty());
+    Tick();
+    EXPECT_TRUE(Values(TimeColumn()).empty());
+    EXPECT_TRUE(Values(ColumnOf(2)).empty());
+    EXPECT_TRUE(fCoordinator->GetCollectingFlag());
+}
+
+// Once the run is complete the columns come one after the other; the lists
+// get every calibrated value and a NaN, the times one closing entry.
+TEST_F(NRTHandlerTest, AFinishedRunReachesTheListsAtOnce)
+{
+    // Connected in the other order than the box sends their columns.
+    GMBLSensor* volts = Connect(L"V10", 2, Signal(SimulatedSignal::kRamp, {-5.0, 1.0}));
+    GMBLSensor* thermistor = Connect(L"TMP", 1, Signal(SimulatedSignal::kRamp, {1.6, -0.1}));
+    GMBLCollectHandlerNRT* handler = TimedRun(1.0, false);
+    ASSERT_NE(handler, nullptr);
+    Collect();
+    ASSERT_TRUE(RunWorkerUntil(NowMs() + 2000));
+    const int64_t start = RunStartMs();
+    ASSERT_GE(start, 0);
+    EXPECT_EQ(fBox->GetStoredRun(), Run::kComplete);
+    EXPECT_EQ(fBox->ColumnsSent(), 2) << "the sensors' columns, not the times";
+    EXPECT_TRUE(handler->GetRetrievedColumns().empty()) << "handed over";
+
+    const std::vector<std::vector<double>> lists = SharedValues();
+    ASSERT_EQ(lists.size(), 3u);
+    const std::vector<double>& times = lists[0];
+    ASSERT_EQ(times.size(), 1001u);
+    for (size_t i = 0; i < 1000; ++i)
+        ASSERT_NEAR(times[i], double(i + 1) * kPeriod, 1e-12) << i;
+    EXPECT_NEAR(times[1000], 1001.0 * kPeriod + kPeriod, 1e-12) << "(NumPoints + 1) x dt + t0";
+    for (size_t k = 1; k < 3; ++k)
+    {
+        ASSERT_EQ(lists[k].size(), 1001u) << k;
+        EXPECT_TRUE(std::isnan(lists[k].back())) << k;
+    }
+    // Sample i was taken at the run's start + i x dt.
+    for (size_t i = 0; i < 1000; ++i)
+    {
+        const double seconds = double(start) / 1000.0 + double(i) * kPeriod;
+        const double lsb = 20.0 / 4095.0;
+        ASSERT_NEAR(lists[2][i], volts->CalibrateValue(PlusMinusTen(-5.0 + seconds)), 1.5 * lsb) << i;
+        const double one = thermistor->CalibrateValue(ZeroToFive(1.6 - 0.1 * seconds) + 1.5 * 5.0 / 4095.0);
+        const double other = thermistor->CalibrateValue(ZeroToFive(1.6 - 0.1 * seconds) - 1.5 * 5.0 / 4095.0);
+        ASSERT_GE(lists[1][i], std::min(one, other)) << i;
+        ASSERT_LE(lists[1][i], std::max(one, other)) << i;
+    }
+
+    // The coordinator's update moves the run into the table and ends it.
+    Tick();
+    const std::vector<double> rows = Values(TimeColumn());
+    ASSERT_GE(rows.size(), 1000u);
+    EXPECT_NEAR(rows.front(), kPeriod, 1e-12);
+    EXPECT_NEAR(rows[999], 1.0, 1e-12);
+    const std::vector<double> readings = Values(ColumnOf(2));
+    ASSERT_GE(readings.size(), 1000u);
+    EXPECT_EQ(readings[500], lists[2][500]);
+    ASSERT_GE(Values(ColumnOf(1)).size(), 1000u);
+    EXPECT_EQ(Values(ColumnOf(1))[500], lists[1][500]);
+
+    // The worker keeps polling harmlessly once the run has been handed over;
+    // the next update ends the run.
+    ASSERT_TRUE(RunWorkerUntil(NowMs() + 500));
+    for (const std::vector<double>& values : SharedValues())
+        EXPECT_TRUE(values.empty());
+    EXPECT_EQ(fBox->ColumnsSent(), 2);
+    Tick();
+    EXPECT_FALSE(fCoordinator->GetCollectingFlag()) << "the run ended by itself";
+    EXPECT_EQ(Values(TimeColumn()).size(), rows.size());
+}
+
+// A triggered run's times count from the points before the trigger; the
+// trigger's own time is exactly 0.
+TEST_F(NRTHandlerTest, ATriggeredRunStartsAtItsNegativeTimes)
+{
+    Connect(L"V10", 2, Signal(SimulatedSignal::kConstant, {-10.0}), kVoltageProbeID);
+    GMBLCollectHandlerNRT* handler = TimedRun(1.0);
+    ASSERT_NE(handler, nullptr);
+    Trigger(2, 0, 2.0, 10);
+    Record().NumSamples = 101;
+    Collect();
+    // From -10 V to +10 V half a second from now, for two seconds.
+    const double stepSeconds = double(fBox->Milliseconds()) / 1000.0 + 0.5;
+    fBox->SetChannel(2, kVoltageProbeID, Signal(SimulatedSignal::kSteps, {stepSeconds, -10.0, 10.0, 10.0, 10.0, 10.0}));
+    ASSERT_TRUE(RunWorkerUntil(NowMs() + 3000));
+    EXPECT_EQ(fBox->GetStoredRun(), Run::kComplete);
+    EXPECT_EQ(handler->GetPointsBeforeTrigger(), 99u);
+    const std::vector<std::vector<double>> lists = SharedValues();
+    ASSERT_EQ(lists.size(), 2u);
+    const std::vector<double>& times = lists[0];
+    ASSERT_EQ(times.size(), 1002u);
+    EXPECT_NEAR(times.front(), -99.0 * kPeriod, 1e-12);
+    EXPECT_EQ(times[99], 0.0);
+    EXPECT_FALSE(std::signbit(times[99]));
+    EXPECT_NEAR(times[1000], 901.0 * kPeriod, 1e-12);
+    EXPECT_NEAR(times[1001], (1001.0 + 1.0) * kPeriod - 99.0 * kPeriod, 1e-12);
+    ASSERT_EQ(lists[1].size(), 1002u);
+    EXPECT_TRUE(std::isnan(lists[1].back()));
+    EXPECT_NEAR(lists[1].front(), -10.0, 1e-9) << "before the trigger";
+    EXPECT_NEAR(lists[1][1000], 10.0, 1e-9) << "after it";
+
+    // The table's rows start at their negative times.
+    Tick();
+    const std::vector<double> rows = Values(TimeColumn());
+    ASSERT_GE(rows.size(), 1001u);
+    EXPECT_NEAR(rows.front(), -99.0 * kPeriod, 1e-12);
+    EXPECT_NEAR(rows[1000], 901.0 * kPeriod, 1e-12);
+    const std::vector<double> readings = Values(ColumnOf(2));
+    ASSERT_GE(readings.size(), 1001u);
+    EXPECT_EQ(readings[1000], lists[1][1000]);
+
+}
+
+// The times are in the run's time unit.
+TEST_F(NRTHandlerTest, TheTimesAreInTheRunsTimeUnit)
+{
+    Connect(L"V10", 2, Signal(SimulatedSignal::kRamp, {-5.0, 1.0}));
+    GMBLCollectHandlerNRT* handler = TimedRun(0.2);
+    ASSERT_NE(handler, nullptr);
+    Record().TimeUnit = 0;   // milliseconds
+    Collect();
+    ASSERT_TRUE(RunWorkerUntil(NowMs() + 1000));
+    const std::vector<std::vector<double>> lists = SharedValues();
+    ASSERT_EQ(lists.size(), 2u);
+    ASSERT_EQ(lists[0].size(), 202u);
+    EXPECT_EQ(lists[0][0], 0.0);
+    EXPECT_NEAR(lists[0][1], 1.0, 1e-9);
+    EXPECT_NEAR(lists[0][200], 200.0, 1e-9);
+    EXPECT_NEAR(lists[0][201], 202.0, 1e-9);
+}
+
+// A lock missed for 100 ms ends the worker; the columns stay retrieved.
+TEST_F(NRTHandlerTest, AMissedLockEndsTheWorkerAndKeepsTheColumns)
+{
+    Connect(L"V10", 2, Signal(SimulatedSignal::kRamp, {-5.0, 1.0}));
+    GMBLCollectHandlerNRT* handler = TimedRun(0.2, false);
+    ASSERT_NE(handler, nullptr);
+    Collect();
+    ASSERT_TRUE(handler->LockSharedData(0));
+    const int64_t began = NowMs();
+    ASSERT_TRUE(RunWorkerUntil(began + 2000));
+    ASSERT_NE(handler->GetThread(), nullptr);
+    EXPECT_FALSE(handler->GetThread()->IsAlive()) << "-1 ended the worker";
+    ASSERT_EQ(handler->GetRetrievedColumns().size(), 1u);
+    EXPECT_EQ(handler->GetRetrievedColumns()[0].size(), 200u);
+    for (const SharedDataElement& element : handler->SharedData())
+        EXPECT_TRUE(element.Values.empty()) << "nothing stored";
+    handler->UnlockSharedData();
+    Tick();
+    EXPECT_TRUE(Values(TimeColumn()).empty());
+}
+
+// --- Refusals --------------------------------------------------------------------------------
+
+TEST_F(NRTHandlerTest, AClosedDeviceOrAMissingQueryDoNothing)
+{
+    Connect(L"V10", 2, Signal(SimulatedSignal::kConstant, {1.0}));
+    GMBLCollectHandlerNRT* handler = TimedRun(1.0);
+    ASSERT_NE(handler, nullptr);
+    fSource->GetDevice()->Close();
+    TakeCommands();
+    EXPECT_EQ(handler->PrepareForStart(), -1);
+    EXPECT_TRUE(TakeCommands().empty());
+    EXPECT_EQ(handler->GetStoredDataQuery(), nullptr);
+
+    EXPECT_EQ(fSource->OpenDevice(Port()), 0);
+    ASSERT_EQ(handler->PrepareForStart(), 1);
+    handler->StopCollection();
+    EXPECT_EQ(handler->GetStoredDataQuery(), nullptr) << "the stop deletes the query";
+    TakeCommands();
+    EXPECT_EQ(handler->DoRetrieveData(), 0);
+    EXPECT_TRUE(TakeCommands().empty());
+}
+
+// A counter alone is held by no memory limit of the period, but 4 bytes a
+// point of 20001 points do not fit the stream buffer: the run is refused
+// before the box hears of it.
+TEST_F(NRTHandlerTest, ColumnsTooLargeForTheStreamBufferAreRefusedBeforeAnythingIsSent)
+{
+    Connect(L"QSB", 6, Signal(SimulatedSignal::kConstant, {0.0}));
+    GMBLCollectHandlerNRT* handler = TimedRun(2.0, true, 0.0001);
+    ASSERT_NE(handler, nullptr);
+    TakeCommands();
+    TraceCapture traces;
+    EXPECT_EQ(handler->PrepareForStart(), -1);
+    EXPECT_TRUE(TakeCommands().empty());
+    EXPECT_EQ(handler->GetNumPoints(), 20001u);
+    EXPECT_NE(traces.Text().find(L"stream buffer"), cppstring::npos) << traces.Text();
+    EXPECT_EQ(handler->GetThread(), nullptr) << "no worker";
+
+    // A run that fits is taken.
+    handler = TimedRun(1.0, true, 0.0001);
+    ASSERT_NE(handler, nullptr);
+    EXPECT_EQ(handler->PrepareForStart(), 1);
+    handler->StopCollection();
+}
+
+// --- Repeat runs -------------------------------------------------------------------------------
+
+// A repeated run: at the end of each run the coordinator asks the worker to
+// stop and to start again; the worker arms the box's repeat of the set-up
+// with a new query, and the next run is fetched like the first.
+TEST_F(NRTHandlerTest, ARepeatStartTakenByTheWorkerRunsTheSetUpAgain)
+{
+    Connect(L"V10", 2, Signal(SimulatedSignal::kRamp, {-5.0, 1.0}));
+    GMBLCollectHandlerNRT* handler = TimedRun(0.2);
+    ASSERT_NE(handler, nullptr);
+    Record().Repeat = true;
+    Collect();
+    ASSERT_TRUE(RunWorkerUntil(NowMs() + 1000));
+    ASSERT_EQ(fBox->ColumnsSent(), 1);
+    Tick();
+    ASSERT_EQ(Values(ColumnOf(2)).size(), 201u);
+    const double firstRun = Values(ColumnOf(2)).front();
+    const GMBLTessoraNRTMultiQuery* first = handler->GetStoredDataQuery();
+
+    const int64_t until = NowMs() + 3000;
+    Release(until);
+    TraceCapture traces;
+    Tick();
+    EXPECT_TRUE(fCoordinator->GetCollectingFlag()) << "the run goes on";
+    EXPECT_EQ(traces.Text().find(L"Hung in"), cppstring::npos) << traces.Text();
+    ASSERT_TRUE(RunWorkerUntil(until));
+    EXPECT_EQ(Sent("s{3,-1}\r"), 1u);
+    EXPECT_NE(handler->GetStoredDataQuery(), first) << "a new query";
+    EXPECT_EQ(fBox->GetStoredRun(), Run::kComplete);
+    EXPECT_EQ(fBox->ColumnsSent(), 1) << "the repeated run fetched";
+    const std::vector<std::vector<double>> lists = SharedValues();
+    ASSERT_EQ(lists.size(), 2u);
+    ASSERT_EQ(lists[1].size(), 202u);
+    EXPECT_GT(lists[1].front(), firstRun + 0.5) << "sampled later on the ramp";
+    // With the sample at zero the times start at 0.
+    ASSERT_EQ(lists[0].size(), 202u);
+    EXPECT_EQ(lists[0].front(), 0.0);
+    EXPECT_NEAR(lists[0][200], 0.2, 1e-12);
+    EXPECT_NEAR(lists[0].back(), 202.0 * kPeriod, 1e-12);
+}
+
+// A worker that never takes the requests: each wait ends after 3000 ms of
+// the clock with its trace line, and the source leaves the run.
+TEST_F(NRTHandlerTest, ARepeatTheWorkerNeverTakesFailsAfterThreeSeconds)
+{
+    Connect(L"V10", 2, Signal(SimulatedSignal::kRamp, {-5.0, 1.0}));
+    GMBLCollectHandlerNRT* handler = TimedRun(0.2, false);
+    ASSERT_NE(handler, nullptr);
+    Record().Repeat = true;
+    Collect();
+    ASSERT_TRUE(RunWorkerUntil(NowMs() + 1000));
+    Tick();
+    ASSERT_EQ(Values(ColumnOf(2)).size(), 200u);
+
+    const int64_t asked = NowMs();
+    TraceCapture traces;
+    Tick();
+    const int64_t waited = NowMs() - asked;
+    EXPECT_GE(waited, 6000) << "two waits of 3000 ms";
+    EXPECT_LT(waited, 6500) << "and the stop's pauses";
+    EXPECT_NE(traces.Text().find(L"Hung in RepeatStop!"), cppstring::npos) << traces.Text();
+    EXPECT_NE(traces.Text().find(L"Hung in RepeatStart!"), cppstring::npos) << traces.Text();
+    EXPECT_FALSE(fCoordinator->GetCollectingFlag()) << "no source is left in the run";
+    EXPECT_EQ(Sent("s{3,-1}\r"), 0u);
+}
+}   // namespace nrt_handler

@@ -120,7 +120,8 @@ int32_t GMBLCollectHandlerNRT::PrepareForStart()
                   "PrepareForStart", __LINE__);
             percent = 0.0;
         }
-        fPointsBeforeTrigger = uint32_t(std::trunc(double(fNumPoints) * percent / 100.0));
+        // The box keeps the share of the whole percent the command sends.
+        fPointsBeforeTrigger = uint32_t(std::trunc(double(fNumPoints) * std::floor(percent + 0.5) / 100.0));
         fStartCommand = MakeTriggeredCollectCommand(dt, fNumPoints, code, trigger->channelIndex, threshold, percent,
                                                     false);
     }
@@ -191,7 +192,10 @@ int32_t GMBLCollectHandlerNRT::FinishRetrieval()
             seconds = 0.0;
         times[i] = ConvertSecondsToTimeUnits(seconds, record.TimeUnit);
     }
-    times[rows] = ConvertSecondsToTimeUnits((double(fNumPoints) + 1.0) * dt + t0, record.TimeUnit);
+    // The closing entry lies past the run's end, so that the run ends with
+    // its last row.
+    times[rows] = std::max(ConvertSecondsToTimeUnits((double(fNumPoints) + 1.0) * dt + t0, record.TimeUnit),
+                           coordinator->GetRunEndTime() + ConvertSecondsToTimeUnits(dt, record.TimeUnit));
 
     StLockSharedData lock(this, kFinishLockMs);
     if (!lock.locked)

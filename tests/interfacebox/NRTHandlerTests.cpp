@@ -331,7 +331,8 @@ TEST_F(NRTHandlerTest, TheShareBeforeTheTriggerIsAPercentOfTheSamples)
     TakeCommands();
     ASSERT_EQ(handler->PrepareForStart(), 1);
     EXPECT_EQ(handler->GetNumPoints(), 1001u);
-    EXPECT_EQ(handler->GetPointsBeforeTrigger(), 99u) << "trunc(1001 x 9.90099 / 100)";
+    // The command sends the whole percent, 10: the box keeps trunc(1001 x 10 / 100).
+    EXPECT_EQ(handler->GetPointsBeforeTrigger(), 100u);
     GMBLSensor* sensor = fCoordinator->GetSensorForChannelIndex(fSource->GetID(), 2);
     EXPECT_EQ(handler->GetStartCommand(),
               MakeTriggeredCollectCommand(kPeriod, 1001, 2, 2, sensor->UnCalibrateValue(2.0), 1000.0 / 101.0, false));
@@ -517,16 +518,19 @@ TEST_F(NRTHandlerTest, ATriggeredRunStartsAtItsNegativeTimes)
     fBox->SetChannel(2, kVoltageProbeID, Signal(SimulatedSignal::kSteps, {stepSeconds, -10.0, 10.0, 10.0, 10.0, 10.0}));
     ASSERT_TRUE(RunWorkerUntil(NowMs() + 3000));
     EXPECT_EQ(fBox->GetStoredRun(), Run::kComplete);
-    EXPECT_EQ(handler->GetPointsBeforeTrigger(), 99u);
+    EXPECT_EQ(handler->GetPointsBeforeTrigger(), 100u);
     const std::vector<std::vector<double>> lists = SharedValues();
     ASSERT_EQ(lists.size(), 2u);
     const std::vector<double>& times = lists[0];
     ASSERT_EQ(times.size(), 1002u);
-    EXPECT_NEAR(times.front(), -99.0 * kPeriod, 1e-12);
-    EXPECT_EQ(times[99], 0.0);
-    EXPECT_FALSE(std::signbit(times[99]));
-    EXPECT_NEAR(times[1000], 901.0 * kPeriod, 1e-12);
-    EXPECT_NEAR(times[1001], (1001.0 + 1.0) * kPeriod - 99.0 * kPeriod, 1e-12);
+    EXPECT_NEAR(times.front(), -100.0 * kPeriod, 1e-12);
+    EXPECT_EQ(times[100], 0.0);
+    EXPECT_FALSE(std::signbit(times[100]));
+    EXPECT_NEAR(times[1000], 900.0 * kPeriod, 1e-12);
+    // Past the run's end (1 s less the 10 points of 0.001 s before the
+    // trigger): the run ends with its last row.
+    EXPECT_NEAR(times[1001], std::max(902.0 * kPeriod, fCoordinator->GetRunEndTime() + kPeriod), 1e-12);
+    EXPECT_GT(times[1001], fCoordinator->GetRunEndTime());
     ASSERT_EQ(lists[1].size(), 1002u);
     EXPECT_TRUE(std::isnan(lists[1].back()));
     EXPECT_NEAR(lists[1].front(), -10.0, 1e-9) << "before the trigger";
@@ -535,9 +539,11 @@ TEST_F(NRTHandlerTest, ATriggeredRunStartsAtItsNegativeTimes)
     // The table's rows start at their negative times.
     Tick();
     const std::vector<double> rows = Values(TimeColumn());
-    ASSERT_GE(rows.size(), 1001u);
-    EXPECT_NEAR(rows.front(), -99.0 * kPeriod, 1e-12);
-    EXPECT_NEAR(rows[1000], 901.0 * kPeriod, 1e-12);
+    ASSERT_EQ(rows.size(), 1001u) << "no row for the closing entry";
+    Tick();
+    EXPECT_FALSE(fCoordinator->GetCollectingFlag()) << "the next update ends the run";
+    EXPECT_NEAR(rows.front(), -100.0 * kPeriod, 1e-12);
+    EXPECT_NEAR(rows[1000], 900.0 * kPeriod, 1e-12);
     const std::vector<double> readings = Values(ColumnOf(2));
     ASSERT_GE(readings.size(), 1001u);
     EXPECT_EQ(readings[1000], lists[1][1000]);

@@ -12,6 +12,7 @@
 #include "core/foundation/GStringTable.h"
 #include "core/foundation/GTrace.h"
 #include "core/foundation/GUtils.h"
+#include "core/interfacebox/GMBLInputStream.h"
 #include "core/interfacebox/GMBLTessoraNRTBinaryInputStream.h"
 #include "core/interfacebox/GMBLTessoraNRTMultiQuery.h"
 #include "core/interfacebox/GTessoraCommon.h"
@@ -98,6 +99,7 @@ int32_t GMBLCollectHandlerNRT::PrepareForStart()
     if (undersample)
         ApplyMotionDetectorUndersample(factor);
 
+    fTriggered = false;
     uint32_t triggerSource = 0;
     int32_t triggerChannel = -1;
     coordinator->GetTriggerSensorSourceAndChannel(&triggerSource, &triggerChannel);
@@ -122,6 +124,7 @@ int32_t GMBLCollectHandlerNRT::PrepareForStart()
         }
         // The box keeps the share of the whole percent the command sends.
         fPointsBeforeTrigger = uint32_t(std::trunc(double(fNumPoints) * std::floor(percent + 0.5) / 100.0));
+        fTriggered = true;
         fStartCommand = MakeTriggeredCollectCommand(dt, fNumPoints, code, trigger->channelIndex, threshold, percent,
                                                     false);
     }
@@ -148,6 +151,7 @@ int32_t GMBLCollectHandlerNRT::DoRetrieveData()
     {
         fSource->MBLCommandToInterface(fStartCommand, 0);
         fStartCommand.clear();
+        fProgress = -1;
         if (fNumColumns > 0 &&
             !fStoredDataQuery->SetupColumns(false, uint32_t(fNumColumns),
                                             int32_t(std::min<uint32_t>(fNumPoints, INT32_MAX)), &fRetrievedColumns))
@@ -157,7 +161,38 @@ int32_t GMBLCollectHandlerNRT::DoRetrieveData()
         }
     }
     IsDataReady();
+    WatchForSilence();
     return FinishRetrieval();
+}
+
+void GMBLCollectHandlerNRT::WatchForSilence()
+{
+    const uint32_t count = fStoredDataQuery->GetColumnCount();
+    if (count == 0 || uint32_t(fStoredDataQuery->GetColumnsDone()) >= count)
+        return;
+    const int64_t progress = int64_t(fStoredDataQuery->GetColumnsDone()) * GMBLInputStream::kCapacity +
+                             fStoredDataQuery->GetStream()->GetLength();
+    const uint32_t now = OSGetMilliseconds();
+    if (fProgress == -1)
+    {
+        // Nothing comes while the box samples: the silence counts from the
+        // end of the run's own length.
+        fProgress = fTriggered ? -2 : progress;
+        fLastProgressMs = now + uint32_t(std::min(double(fNumPoints) * GetRealDeltaT() * 1000.0, 4.0e9));
+        return;
+    }
+    if (progress != fProgress && !(fProgress == -2 && progress == 0))
+    {
+        fProgress = progress;
+        fLastProgressMs = now;
+        return;
+    }
+    // A triggered run waits for its trigger as long as it takes.
+    if (fProgress == -2 || int32_t(now - fLastProgressMs) < 0)
+        return;
+    static const double timeout = GetNumberByKey(L"IDSX_TESSORA_DISCONNECT_DURING_COLLECT_TIMEOUT_MS", 3000.0);
+    if (double(uint32_t(now - fLastProgressMs)) >= timeout)
+        ReportLostDevice();
 }
 
 int32_t GMBLCollectHandlerNRT::IsDataReady()

@@ -54,6 +54,10 @@ private:
     // The new query in binary mode, the motion detectors' undersampling
     // and the device in stored-data mode.
     void MakeQuery(bool undersample, int32_t factor);
+    // A fetch that stops (nothing more after the run's length, or in the
+    // middle of a column) for the silence time-out reports the box lost;
+    // a triggered run waits for its first byte as long as it takes.
+    void WatchForSilence();
     // Waits in steps until the worker took the start (or stop) request;
     // false after the time-out.
     bool WaitForWorker(bool start);
@@ -63,4 +67,9 @@ private:
     int32_t fNumColumns = 0;
     uint32_t fNumPoints = 0;
     uint32_t fPointsBeforeTrigger = 0;
+    bool fTriggered = false;
+    // The fetch's columns and bytes when it last moved (-1: not yet looked
+    // at, -2: a triggered run before its first byte), and when.
+    int64_t fProgress = -1;
+    uint32_t fLastProgressMs = 0;
 };

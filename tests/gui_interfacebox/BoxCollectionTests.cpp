@@ -613,4 +613,18 @@ TEST_F(BoxCollection, UnpluggingTheBoxWhileItsFastRunIsFetchedReportsItLostAndSt
     EXPECT_NE(dialogs.Shown().front().text.find(L"was disconnected"), cppstring::npos);
     EXPECT_TRUE(Values(TimeColumn()).empty()) << "nothing half-stored";
 }
+
+TEST_F(BoxCollection, AFetchThatStopsInTheMiddleOfAColumnReportsTheBoxLostAndStoresNothing)
+{
+    GMBLTessoraSource* box = PlugIn(RampLines("fault column-short 10\n"));
+    ASSERT_NE(box, nullptr);
+    ScriptedDialogs dialogs;
+    Collect(0.0005, 1.0);
+    ASSERT_NE(dynamic_cast<GMBLCollectHandlerNRT*>(box->GetCollectHandler()), nullptr);
+    ASSERT_TRUE(TickUntil([&] { return !Coordinator()->GetCollectingFlag(); }))
+        << "the silence ends the run";
+    ASSERT_EQ(dialogs.Shown().size(), 1u);
+    EXPECT_NE(dialogs.Shown().front().text.find(L"was disconnected"), cppstring::npos);
+    EXPECT_TRUE(Values(TimeColumn()).empty()) << "nothing half-stored";
+}
 }   // namespace box_collection

@@ -574,13 +574,14 @@ public:
     int32_t PrepareForStart() override { return GMBLCollectHandler::PrepareForStart(); }
 };
 
-GColumn* AddNamedColumn(GDataSet* dataSet, const cppstring& name)
+}   // namespace
+
+GColumn* AddBenchColumn(GDataSet* dataSet, const cppstring& name)
 {
     GColumn* column = dataSet->NewColumn(name);
     column->SetName(name, false);
     return column;
 }
-}   // namespace
 
 BenchCollectionEngine::BenchCollectionEngine(int sourceCount, double startTime, double period, double fastestPeriod,
                                              double (*value)(int, int64_t))
@@ -592,7 +593,7 @@ BenchCollectionEngine::BenchCollectionEngine(int sourceCount, double startTime, 
     GetAppBrain()->GetDataWorld()->DeleteAllChildren();
     SetLongTimeBasedRun(fCoordinator, period);
     latest = fCoordinator->FindOrCreateLatestDataSet();
-    time = AddNamedColumn(latest, L"Time");
+    time = AddBenchColumn(latest, L"Time");
     time->userCreated = false;
     time->matchTag = L"Time";
     GSourceServer* server = GetAppBrain()->GetSourceServer();
@@ -609,7 +610,7 @@ BenchCollectionEngine::BenchCollectionEngine(int sourceCount, double startTime, 
         {
             auto* sensor = new GMBLSensor(entry, source->GetID(), c, entry.GetDefaultCalibration(entry.BaseID));
             fCoordinator->InsertSensor(sensor);
-            GColumn* column = AddNamedColumn(latest, L"V" + std::to_wstring(s) + L"." + std::to_wstring(c));
+            GColumn* column = AddBenchColumn(latest, L"V" + std::to_wstring(s) + L"." + std::to_wstring(c));
             column->userCreated = false;
             column->sensorColumn = true;
             column->sensorInputColumn = true;

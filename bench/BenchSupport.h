@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/drawing/GXDrawingContext.h"
+#include "core/foundation/cppstring.h"
 
 class GColumn;
 class GDataSet;
@@ -150,6 +151,9 @@ struct BenchImage
 
 // The value of a bench sensor at a row.
 inline double BenchSensorValue(int sensor, int64_t row) { return double(row % 4000) * 0.025 - 20.0 + double(sensor); }
+
+// A new column of the data set under that name.
+GColumn* AddBenchColumn(GDataSet* dataSet, const cppstring& name);
 
 // A latest run with a time column (sampled every period from startTime) and
 // one or more scripted sources of kSensors sensor columns each ("V<source>.<n>"),

@@ -20,7 +20,8 @@
 // (bits 5-7); byte 1 the column count (low 3 bits, may be 0), the handler's
 // run (bit 7, unless the direct stream); bytes 2-3 the points (big-endian,
 // modulo 40 or, with large points, 30000); then one byte per sensor
-// (operation type, low 4 bits modulo 14); then chunks, each a header byte
+// (operation type, low 4 bits modulo 14); for the multi-query the length of
+// the list it is given (modulo 6); then chunks, each a header byte
 // and its bytes: header bit 7 set, a reply the harness shapes (length the
 // column's, or in text that many numbers, off by bits 0-1 minus 1 when bit 2
 // is set) filled from the input; else (header x 3 + 1) raw bytes (cut short
@@ -426,6 +427,18 @@ void RunMultiQuery(Input& in, bool binary, bool extraByte, bool lastFirst, uint3
         if (binary && done < int32_t(count))
             Check(stream->GetColumnIndex() == done);
     }
+    // Nothing more comes: the wait ends on the test clock (asking again for
+    // the first column while none of it came), with what the buffer held.
+    const int32_t doneBefore = query.GetColumnsDone();
+    const bool waited = query.WaitForData(0.25);
+    Poison(*query.GetStream(), false);
+    const int32_t done = query.GetColumnsDone();
+    Check(done >= doneBefore && done <= int32_t(count) && waited == (done == int32_t(count)));
+    Check(query.HasReceivedAnyColumn() == (query.GetColumnsDone() != 0));
+    Poison(*query.GetStream(), false);
+    Check(columns.size() == count);
+    for (const std::vector<double>& column : columns)
+        CheckValues(column);
     if (query.GetColumnsDone() == int32_t(count))
         for (const std::vector<double>& column : columns)
             Check(column.size() == size_t(points));

@@ -364,9 +364,10 @@ void RunHandler(Input& in, uint8_t flags, uint8_t unit, uint32_t rawPoints)
             const int32_t done = query->GetColumnsDone();
             Check(done >= doneBefore && uint32_t(done) <= query->GetColumnCount());
             doneBefore = done;
-            if (!stored && query->GetColumnCount() > 0 && uint32_t(done) == query->GetColumnCount())
+            // Stored at the pass that completed the run; later passes store
+            // nothing more.
+            if (stored || (query->GetColumnCount() > 0 && uint32_t(done) == query->GetColumnCount()))
             {
-                // Stored at the pass that completed the run.
                 Check(handler->GetRetrievedColumns().empty());
                 CheckStoredRun(*handler);
                 stored = true;

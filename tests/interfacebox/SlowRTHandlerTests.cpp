@@ -93,6 +93,19 @@ public:
         }
     }
 
+    // Lets the worker end the sleep it is in (if it has begun one); false as
+    // above.
+    bool Step()
+    {
+        int64_t wake = NowMs();
+        {
+            std::lock_guard<std::mutex> lock(fMutex);
+            if (!fSleepers.empty())
+                wake = *fSleepers.begin();
+        }
+        return RunUntil(wake);
+    }
+
 private:
     void Settle()
     {
@@ -255,13 +268,13 @@ protected:
             return !Coordinator()->GetCollectingFlag();
         });
     }
-    // The worker runs in 10 ms steps until the look says so, at most until
-    // that far after Collect.
+    // The worker runs a sleep at a time until the look says so, at most
+    // until that far after Collect.
     bool RunUntil(const std::function<bool()>& look, int64_t ms)
     {
         while (!look())
         {
-            if (fClock.NowMs() >= fStartMs + ms || !fClock.RunUntil(fClock.NowMs() + 10))
+            if (fClock.NowMs() >= fStartMs + ms || !fClock.Step())
                 return false;
         }
         return true;
@@ -421,6 +434,8 @@ struct ReadCase
     bool burst;
 };
 
+void PrintTo(const ReadCase& c, std::ostream* out) { *out << c.name; }
+
 class SlowRunReads : public SlowRuns, public testing::WithParamInterface<ReadCase>
 {
 };
@@ -468,5 +483,141 @@ INSTANTIATE_TEST_SUITE_P(
                     ReadCase{"ACounterOnADigitalChannel", nullptr, 2.0, true, L"QSB", false},
                     ReadCase{"AMotionDetectorOnADigitalChannel", nullptr, 2.0, true, L"MD", true}),
     [](const testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.name); });
+
+// --- Points dropped ---------------------------------------------------------------------
+
+// One sensor's reading of a point fails: nothing of that point is stored,
+// the other sensor's reading neither; the next point comes on schedule and
+// takes the dropped point's place in the table.
+TEST_F(SlowRuns, AChannelReadingThatFailsDropsThePointForEverySensor)
+{
+    GMBLSensor* first = Connect(L"V10", 1, Constant(2.5));
+    GMBLSensor* second = Connect(L"V10", 2, Constant(-4.0));
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    GMBLCollectHandlerSlowRT* handler = Collect(2.0, 6.0, false);
+    ASSERT_NE(handler, nullptr);
+    RunTo(1000);
+    ASSERT_EQ(handler->GetSamplesTaken(), 1u);
+    // Point 1: CH1 answers 1 V, CH2 not at all.
+    fBox->ScriptReply(SimulatedInterfaceBox::FormatReply({1.0}));
+    fBox->ScriptReply(std::string());
+    RunTo(3000);
+    EXPECT_EQ(handler->GetSamplesTaken(), 2u);
+    EXPECT_EQ(Rows(first).size(), 1u) << "nothing of point 1";
+    EXPECT_EQ(Rows(second).size(), 1u);
+    ASSERT_TRUE(RunToTheEnd(9000));
+
+    const std::vector<int64_t> offsets = Offsets(TimesOf(MakeChannelReadCommand(1)));
+    ASSERT_GE(offsets.size(), 5u);
+    for (size_t k = 1; k < 5; ++k)
+    {
+        EXPECT_GE(offsets[k], int64_t(2000 * k) - 50) << k;
+        EXPECT_LT(offsets[k], int64_t(2000 * k) - 50 + 40) << k;
+    }
+    EXPECT_EQ(Times(), (std::vector<double>{0.0, 2.0, 4.0, 6.0}));
+    EXPECT_EQ(Rows(first), std::vector<double>(4, first->CalibrateValue(2.5)));
+    EXPECT_EQ(Rows(second), std::vector<double>(4, second->CalibrateValue(-4.0)));
+}
+
+// A burst whose columns do not all come: the wait gives up after 4000 ms
+// of the clock, the trouble is reported, the point is dropped and counted,
+// and the sample times passed meanwhile get their points back to back.
+struct BurstFault
+{
+    const char* name;
+    std::function<void(SimulatedInterfaceBox*)> apply;
+    int columnsBefore;   // the columns of point 1 sent before the fault
+};
+
+void PrintTo(const BurstFault& fault, std::ostream* out) { *out << fault.name; }
+
+class SlowRunBurstFaults : public SlowRuns, public testing::WithParamInterface<BurstFault>
+{
+};
+
+TEST_P(SlowRunBurstFaults, TheBurstIsGivenUpAfterFourSecondsAndThePointDropped)
+{
+    GMBLSensor* first = Connect(L"V10", 1, List(kListOne));
+    GMBLSensor* second = Connect(L"V10", 2, List(kListTwo));
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    GMBLCollectHandlerSlowRT* handler = Collect(2.0, 6.0, true);
+    ASSERT_NE(handler, nullptr);
+    const std::string burst = MakeCollectCommand(0.001, 100);
+    ASSERT_TRUE(RunUntil([&] { return Count(burst) == 2 && fBox->ColumnsSent() == GetParam().columnsBefore; }, 3000));
+    TraceCapture trace;
+    GetParam().apply(fBox.get());
+    ASSERT_TRUE(RunUntil([&] { return Count(burst) == 3; }, 8000));
+    fBox->SetSilent(false);
+
+    const std::vector<int64_t> bursts = TimesOf(burst);
+    EXPECT_GE(bursts[2] - bursts[1], 10 + 4000) << "the wait of point 1";
+    EXPECT_LT(bursts[2] - bursts[1], 10 + 4000 + 500);
+    EXPECT_TRUE(fSource->IsTroubleReported());
+    EXPECT_NE(trace.Text().find(L"Bad matrix in GMBLCollectHandlerSlowRT -- unplug?"), cppstring::npos);
+    EXPECT_EQ(handler->GetSamplesTaken(), 2u);
+    Coordinator()->Message(kMsgCollectionUITick, nullptr);
+    EXPECT_EQ(Rows(first).size(), 1u) << "nothing of point 1";
+    EXPECT_EQ(Rows(second).size(), 1u);
+
+    // Points 2 and 3, due at 3.95 s and 5.95 s, follow at once; then 4 on time.
+    ASSERT_TRUE(RunToTheEnd(9000));
+    const std::vector<int64_t> offsets = Offsets(TimesOf(burst));
+    ASSERT_GE(offsets.size(), 5u);
+    EXPECT_LT(offsets[3] - offsets[2], 1000) << "back to back";
+    EXPECT_GE(offsets[4], 4 * 2000 - 50);
+    EXPECT_LT(offsets[4], 4 * 2000 - 50 + 40);
+    EXPECT_EQ(Times(), (std::vector<double>{0.0, 2.0, 4.0, 6.0}));
+    for (double row : Rows(first))
+        EXPECT_NEAR(row, first->CalibrateValue(Mean(kListOne, TenVolts)), 1e-9);
+    for (double row : Rows(second))
+        EXPECT_NEAR(row, second->CalibrateValue(Mean(kListTwo, TenVolts)), 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SlowRunBurstFaults,
+    testing::Values(BurstFault{"TheBoxSilent", [](SimulatedInterfaceBox* box) { box->SetSilent(true); }, 0},
+                    BurstFault{"TheSecondColumnEmpty",
+                               [](SimulatedInterfaceBox* box) { box->SetColumnFault(Fault::kEmpty); }, 1}),
+    [](const testing::TestParamInfo<BurstFault>& info) { return std::string(info.param.name); });
+
+// A source without input sensors (a heat pulser only) cannot collect
+// through Collect; its handler, started as the coordinator starts it,
+// stores nothing and still counts its points on schedule.
+class SlowRunWithoutInputs : public SlowRuns, public testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(SlowRunWithoutInputs, NothingIsStoredAndThePointsAreCounted)
+{
+    ASSERT_NE(Connect(L"HP", 5, Constant(0.0)), nullptr);
+    SetTimedRun(Record(), 2.0, 6.0);
+    Record().Oversampling = GetParam();
+    fSource->ValidateSettings();
+    DeliverAllPendingMessages();
+    auto* handler = dynamic_cast<GMBLCollectHandlerSlowRT*>(fSource->GetCollectHandler());
+    ASSERT_NE(handler, nullptr);
+    fBox->ClearLog();
+    fClock.HoldWorker();
+    fStartMs = fClock.NowMs();
+    ASSERT_EQ(handler->PrepareForStart(), 0);
+    handler->StartCollection();
+    RunTo(5000);
+
+    EXPECT_EQ(handler->GetSamplesTaken(), 3u);
+    EXPECT_EQ(Count("s\r"), 3u) << "the box woken at each point";
+    EXPECT_EQ(Count(kTessoraGetDataCommand), 0u);
+    EXPECT_EQ(Count(MakeChannelReadCommand(5)), 0u);
+    StLockSharedData lock(handler, 1000);
+    ASSERT_TRUE(lock.locked);
+    for (const SharedDataElement& element : handler->SharedData())
+        EXPECT_TRUE(element.Values.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SlowRunWithoutInputs, testing::Values(true, false),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "Oversampling" : "WithoutOversampling");
+                         });
 
 }   // namespace slow_runs

@@ -124,7 +124,8 @@ bool GMBLCollectHandlerSlowRT::TakeBurst(std::vector<double>* values)
         }
     }
     query.reset();
-    if (!complete || count == 0 || columns.size() != size_t(count))
+    // A column that never came is empty like one that came empty.
+    if (count == 0 || columns.size() != size_t(count))
         return false;
     values->clear();
     for (size_t i = 0; i < sensors.size(); ++i)
@@ -137,7 +138,7 @@ bool GMBLCollectHandlerSlowRT::TakeBurst(std::vector<double>* values)
         }
         values->push_back(sensors[i]->CalibrateValue(GetMeanOfFiniteValues(columns[i])));
     }
-    return true;
+    return complete;
 }
 
 bool GMBLCollectHandlerSlowRT::ReadChannels(std::vector<double>* values)

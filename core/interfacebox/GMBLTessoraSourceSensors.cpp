@@ -167,7 +167,7 @@ void GMBLTessoraSource::ReadChannelInputValue(int32_t channel, double* value, in
 {
     if (!OSAssert(value != nullptr && count > 0, kSensorsFile, "ReadChannelInputValue", __LINE__))
         return;
-    *value = 0.0;
+    *value = std::nan("");
     if (GetPortType() == -1 || GetDevice() == nullptr || !GetDevice()->IsOpen() || !IsDigitalOrAnalogProbe(channel))
         return;
     GMBLBrain* coordinator = GetMBLBrain(false);
@@ -183,6 +183,7 @@ void GMBLTessoraSource::ReadChannelInputValue(int32_t channel, double* value, in
                               GetCommandDelay());
     }
     double sum = 0.0;
+    int32_t answered = 0;
     for (int32_t i = 0; i < count; ++i)
     {
         ClearDeviceInput();
@@ -204,9 +205,18 @@ void GMBLTessoraSource::ReadChannelInputValue(int32_t channel, double* value, in
         const std::vector<double> values = ParseReply(reply, got);
         // A number no double holds counts as a failed reading.
         if (values.size() == 1 && std::isfinite(values[0]))
+        {
             sum += values[0];
+            ++answered;
+        }
     }
-    *value = sum / double(count);
+    // Readings that got no reply are left out of the mean; none is no number.
+    if (answered == 0)
+    {
+        *value = std::nan("");
+        return;
+    }
+    *value = sum / double(answered);
     if (motion)
         *value += MotionDetectorAdjust();
     if (!std::isfinite(*value))
@@ -228,13 +238,17 @@ void GMBLTessoraSource::MBLZeroSensors(const std::vector<int32_t>& channels)
     WakeInterface();
     const int32_t n = CountSetting(L"IDSX_AVERAGE_9_COMMANDS_ZERO");
     std::vector<double> sums(channels.size(), 0.0);
+    std::vector<int32_t> answered(channels.size(), 0);
     for (int32_t pass = 0; pass < n; ++pass)
         for (size_t i = 0; i < channels.size(); ++i)
         {
             double reading = 0.0;
             ReadChannelInputValue(channels[i], &reading, 1);
             if (std::isfinite(reading))
+            {
                 sums[i] += reading;
+                ++answered[i];
+            }
         }
     GMBLBrain* coordinator = GetMBLBrain(false);
     for (size_t i = 0; i < channels.size(); ++i)
@@ -243,7 +257,8 @@ void GMBLTessoraSource::MBLZeroSensors(const std::vector<int32_t>& channels)
         if (!OSAssert(sensor != nullptr, kSensorsFile, "MBLZeroSensors", __LINE__))
             continue;
         // A motion detector's equation runs in CalibrateValue too.
-        const double zero = sensor->CalibrateValue(sums[i] / double(n));
+        const double zero =
+            answered[i] > 0 ? sensor->CalibrateValue(sums[i] / double(answered[i])) : std::nan("");
         if (std::isfinite(zero))
             sensor->ZeroCalibration(zero);
         else

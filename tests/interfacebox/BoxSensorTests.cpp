@@ -138,15 +138,27 @@ TEST_F(BoxSensors, AChannelQueryWithoutAPortSendsNothing)
 
 // --- Readings -------------------------------------------------------------------------------
 
-TEST_F(BoxSensors, AFailedReadingCountsAsZeroInTheAverage)
+// A reading that gets no reply is left out of the mean: were it counted as
+// 0 V, a dropped reply would pull every averaged value towards zero.
+TEST_F(BoxSensors, AFailedReadingIsLeftOutOfTheAverage)
 {
     fBox->ScriptReply(Reply({1.5}));
     fBox->ScriptReply("");
     fBox->ScriptReply(Reply({3.0}));
     double value = -1;
     fSource->ReadChannelInputValue(2, &value, 3);
-    EXPECT_DOUBLE_EQ(value, (1.5 + 3.0) / 3.0);
+    EXPECT_DOUBLE_EQ(value, (1.5 + 3.0) / 2.0);
     EXPECT_EQ(CommandsOf({9}), Texts(3, "s{9,2}\r"));
+}
+
+TEST_F(BoxSensors, WithoutAPortAReadingIsNoNumberAndNoLiveValue)
+{
+    GPortRef none = fSource->GetPortRef();
+    none.portType = -1;
+    fSource->SetPortRef(none);
+    double value = -1;
+    EXPECT_EQ(fSource->QueryForLiveData(2, &value), 0);
+    EXPECT_TRUE(std::isnan(value));
 }
 
 TEST_F(BoxSensors, AMotionDetectorReadingIsRaisedAfterTheTemperatureIsSent)
@@ -337,12 +349,12 @@ TEST_F(BoxSensors, TheSetUpRestoreResetsAndSetsUpEverySensor)
 }
 
 // A box that never answers a reading: every reading failed, the mean is 0.
-TEST_F(BoxSensors, ReadingsOfASilentBoxAverageToZero)
+TEST_F(BoxSensors, ReadingsOfASilentBoxAreNoNumber)
 {
     fBox->SetSilentCommand(9);
     double value = -1;
     fSource->ReadChannelInputValue(1, &value, 2);
-    EXPECT_EQ(value, 0.0);
+    EXPECT_TRUE(std::isnan(value));
     EXPECT_EQ(CommandsOf({9}), Texts(2, "s{9,1}\r"));
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/interfacebox/GMBLTessoraNRTBinaryInputStream.h"
+#include "core/objects/GMessenger.h"
 #include "tests/interfacebox/InterfaceBoxTestSupport.h"
 #include "tests/support/ScriptedDeviceSupport.h"
 

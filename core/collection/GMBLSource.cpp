@@ -407,9 +407,11 @@ cppstring GMBLSource::GetSourceDescription(bool forFileName)
 
 double GMBLSource::GetMaximumSamplePeriod() { return GetNumberByKey(L"IDSX_LONGEST_SAMPLE_PERIOD", 3600.0); }
 
+double GMBLSource::GetMinimumSamplePeriodFor(const GCollectionRecord&) { return GetMinimumSamplePeriod(); }
+
 double GMBLSource::GetLegalSamplePeriod(const GCollectionRecord& record)
 {
-    return std::max(record.DeltaT, GetMinimumSamplePeriod());
+    return std::max(record.DeltaT, GetMinimumSamplePeriodFor(record));
 }
 
 void GMBLSource::SendAnalogOutSettings() {}

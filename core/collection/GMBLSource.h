@@ -173,6 +173,9 @@ public:
     virtual int32_t GetCommandDelay();
     // The fastest sample period in seconds.
     virtual double GetMinimumSamplePeriod() = 0;
+    // The fastest for a run of that record's settings; by default the
+    // fastest for the coordinator's.
+    virtual double GetMinimumSamplePeriodFor(const GCollectionRecord& record);
     // The slowest one the device measures at; by default a shipped number.
     virtual double GetMaximumSamplePeriod();
     virtual int32_t GetMaxNumPoints();

@@ -451,7 +451,9 @@ cppstring GDataCollectionTimePanel::GetHardwareWarnings() const
         GMBLSource* source = brain->GetSourceByID(id, false);
         if (source == nullptr)
             continue;
-        const double minimum = source->GetMinimumSamplePeriod();
+        // The settings being edited, not the coordinator's: the box's
+        // fastest rate depends on the run's length.
+        const double minimum = source->GetMinimumSamplePeriodFor(record);
         if (minimum > period)
         {
             tooFast += GetStringByKeyReplacing(L"IDSX_SOURCE_TOO_FAST", L"IDSX_SOURCE_TOO_FAST_SOURCE",

@@ -181,6 +181,7 @@ public:
     // The fastest period the box runs for a run of that length, from its
     // sensors and the points its memory holds.
     double GetMinimumSamplePeriod(double length, bool sampleAtZero, bool triggered);
+    double GetMinimumSamplePeriodFor(const GCollectionRecord& record) override;
     // Below 0.004 s the run comes from the box's memory.
     bool IsSamplePeriodFast(double period) override;
     int32_t GetMaxNumPoints() override;

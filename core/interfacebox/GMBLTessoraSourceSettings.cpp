@@ -171,6 +171,11 @@ double GMBLTessoraSource::GetMinimumSamplePeriod()
     return GetMinimumSamplePeriod(record.MaxDuration, record.SampleAtZero, record.TriggerEnabled);
 }
 
+double GMBLTessoraSource::GetMinimumSamplePeriodFor(const GCollectionRecord& record)
+{
+    return GetMinimumSamplePeriod(record.MaxDuration, record.SampleAtZero, record.TriggerEnabled);
+}
+
 double GMBLTessoraSource::GetMinimumSamplePeriod(double length, bool sampleAtZero, bool triggered)
 {
     const std::vector<GMBLSensor*> inputs = InputSensors();

@@ -3,6 +3,7 @@
 // what OK keeps is in the saved and reopened document, and Cancel or the
 // window manager's close leaves the saved document byte for byte.
 #include "tests/gui_collectiondialog/CollectionViewSupport.h"
+#include "tests/gui_dialogs/DialogGuiSupport.h"
 
 #include <string>
 #include <vector>

@@ -4,7 +4,8 @@
 
 #include <string>
 
-#include "tests/gui_dialogs/DialogGuiSupport.h"
+#include "tests/support/DialogViewActions.h"
+#include "tests/support/GtkTestSupport.h"
 
 // The person picks the row of a combo.
 inline void ChooseCollectionViewRow(LXDialog& view, int id, int row)

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/support/DialogTestSupport.h"
+#include "tests/support/DialogViewActions.h"
 #include "gui/dialogs/LXDialog.h"
 #include "gui/widgets/LXWidgetTree.h"
 #include "gui/widgets/LXWidgets.h"
@@ -65,16 +66,6 @@ public:
     std::map<int, int> calls;
 };
 
-// The person's actions on a live view.
-Gtk::Widget* FindControl(LXDialog& view, int id);
-void Click(LXDialog& view, int id);
-void Type(LXDialog& view, int id, const std::string& text);
-std::string ReadText(LXDialog& view, int id);
-// Ends the view as its OK or Cancel button does.
-void EndWithOK(LXDialog& view);
-void EndWithCancel(LXDialog& view);
-// The window manager's close of the view.
-void CloseByWindowManager(LXDialog& view);
 
 // A control of a view's fixed area: its place (or its holder's, when it
 // sits in one) and its size request (its holder's, when it has none).

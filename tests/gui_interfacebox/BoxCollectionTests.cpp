@@ -24,6 +24,8 @@
 #include "core/menus/GCommandDispatch.h"
 #include "core/resources/GPreferences.h"
 #include "core/app/GApplicationBrain.h"
+#include "core/dialogs/GDataCollectionTimePanel.h"
+#include "tests/gui_collectiondialog/CollectionViewSupport.h"
 
 namespace box_collection
 {
@@ -626,5 +628,36 @@ TEST_F(BoxCollection, AFetchThatStopsInTheMiddleOfAColumnReportsTheBoxLostAndSto
     ASSERT_EQ(dialogs.Shown().size(), 1u);
     EXPECT_NE(dialogs.Shown().front().text.find(L"was disconnected"), cppstring::npos);
     EXPECT_TRUE(Values(TimeColumn()).empty()) << "nothing half-stored";
+}
+// Experiment › Data Collection Setup in its real view: the box's "at most"
+// warning follows the length typed in the dialog, not the run set before:
+// 2000 a second fits the box's memory for 1 s but not for 180 s.
+TEST_F(BoxCollection, TheDialogsBoxRateWarningFollowsTheTypedLength)
+{
+    GMBLTessoraSource* box = PlugIn(Lines(false, false));
+    ASSERT_NE(box, nullptr);
+    SetTimedRun(Coordinator()->GetCollectionRecord(), 0.05, 180.0);
+    const cppstring name = box->GetSourceDescription(false);
+    auto boxWarned = [&](LXDialog& view) {
+        auto* text = dynamic_cast<Gtk::TextView*>(FindControl(view, GDataCollectionTimePanel::kWarningsTextID));
+        EXPECT_NE(text, nullptr);
+        return text != nullptr && ConvertUTF8ToWide(text->get_buffer()->get_text()).find(name) != cppstring::npos;
+    };
+    bool opened = false, warnedAtOneSecond = true, warnedAt180 = false;
+    SetNextDialogViewScript([&](LXDialog& view) {
+        opened = true;
+        TypeCollectionViewKeys(view, GDataCollectionTimePanel::kLengthEditID, "1");
+        TypeCollectionViewKeys(view, GDataCollectionTimePanel::kRateEditID, "2000");
+        warnedAtOneSecond = boxWarned(view);
+        TypeCollectionViewKeys(view, GDataCollectionTimePanel::kLengthEditID, "180");
+        warnedAt180 = boxWarned(view);
+        EndWithCancel(view);
+    });
+    ChooseMenuItem(fMenus, "EXPR", "xCfg");
+    SetNextDialogViewScript(nullptr);
+    DrainEvents();
+    ASSERT_TRUE(opened);
+    EXPECT_FALSE(warnedAtOneSecond);
+    EXPECT_TRUE(warnedAt180);
 }
 }   // namespace box_collection

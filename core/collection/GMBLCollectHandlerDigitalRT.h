@@ -1,17 +1,175 @@
 // The interface box's digital real-time collect handler: photogates,
-// rotary sensors and counters, and the digital-events mode.
+// counters and rotary sensors on the box's digital ports, alone or beside
+// analog sensors, and the digital-events mode.  The worker reads one live
+// record a sample period and, between them, asks the box for the events each
+// digital channel stored (how many, then their values and times), telling
+// replies from live records by their size.  Set-up and control in
+// GMBLCollectHandlerDigitalRT.cpp, the worker's data path in
+// GMBLCollectHandlerDigitalRTData.cpp.
 #pragma once
 
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
 #include "core/collection/GMBLCollectHandlerTessora.h"
+#include "core/interfacebox/GMBLTessoraChannelCollector.h"
+
+class GMBLRunningTime;
+class GMBLMultiChannelQuery;
 
 class GMBLCollectHandlerDigitalRT : public GMBLCollectHandlerTessora
 {
 public:
+    static constexpr size_t kCollectorCount = 7;
+    // Operation types of the photogate and of the digital counter.
+    static constexpr int32_t kOperationPhotogate = 7;
+    static constexpr int32_t kOperationDigitalCount = 10;
+    // Analog beside digital probes: at most that many samples a second.
+    static constexpr double kAnalogDigitalMinPeriod = 0.004;
+    // The period of a run of digital probes only: the box sends a live
+    // record at its start and the queries bring the rest (s).
+    static constexpr double kOnlyDigitalPeriod = 15000.0;
+    // The period of the digital-events mode's live records (s).
+    static constexpr double kDigitalEventsPeriod = 0.5;
+    // Live records a second above which the box streams binary records.
+    static constexpr double kTextRateLimit = 25.0;
+    static constexpr double kTextRateLimitWithEvents = 10.0;
+    // A run of digital probes only ends that long after its length (s).
+    static constexpr double kFinishGraceSeconds = 2.0;
+    // Seconds the gate of older box firmware trails the second gate.
+    static constexpr double kGatePairOffset = -0.0058;
+    static constexpr double kGatePairFirmware = 6.063;
+    // The time value of a digital-events live row.
+    static constexpr double kEventsModeLiveTime = -9999.9999;
+    // Passes of the draining after a stop.
+    static constexpr int32_t kMaxDrainPasses = 2000;
+    // The number of values of a status record of the box.
+    static constexpr size_t kStatusRecordValues = 17;
+
     explicit GMBLCollectHandlerDigitalRT(GMBLSource* source);
     ~GMBLCollectHandlerDigitalRT() override;
 
-    // Its runs are not built yet: the configuration check names the box
-    // and a run prepared all the same is refused with a trace line.
+    // The first request of a run only notes it; the second finishes the run.
+    void SetRunFinished(bool finished) override;
+    // 20000 with a photogate, else the record's NumSamples.
+    uint32_t GetNumSamplesToCollect() override;
+    bool HasCountingSensor() override;
+    bool IsCountingInEventMode() override;
     cppstring CheckConfigForCollect(const GCollectionRecord& record) override;
+    // Analog beside digital probes at most 250 samples a second.
+    cppstring CheckDigitalTimeBasedConfig(const GCollectionRecord& record) override;
+    // The collectors, the queries, the stream and the box readied; the start
+    // command built.  -1 without a valid port or an open device, while a
+    // collection thread runs, for a counting run without a usable interval,
+    // or for live records no stream can carry (nothing sent then).
     int32_t PrepareForStart() override;
+    // The start command is sent on the worker's first pass.
+    void StartCollection() override;
+    // The queries told to stop, the base's stop, then the gate's blocked
+    // rows erased for a gate timed from one edge.
+    void StopCollection() override;
+    void StartLiveReadouts() override;
+    // After the worker: the events the queries still hold fetched and
+    // handed to the columns.
+    void FinishAfterStop() override;
+    int32_t GetNumRecordValues() override;
+    // The worker's pass: queries serviced, the stream read, a finish
+    // requested by the deadline carried out.
+    int32_t IsDataReady() override;
+    // The current query's next request, with the stream switched between
+    // its live mode and the stored-data transfer.
+    int32_t ServiceDelayedQueries() override;
+    // Every pass reads what came and services the queries, whatever the
+    // stream holds.
+    int32_t DoRetrieveData() override;
+
+    GMBLTessoraChannelCollector& GetChannelCollector(size_t index);
+    GMBLMultiChannelQuery* GetDelayedQueries() const { return fDelayedQueries.get(); }
+    GMBLRunningTime* GetRunningTime() const { return fRunningTime.get(); }
+    bool IsFinishArmed() const { return fFinishArmed; }
+    double GetFinishDeadline() const { return fFinishDeadline; }
+    int32_t GetLiveRecordValues() const { return fLiveRecordValues; }
+    bool IsDropFirstLiveRecord() const { return fDropFirstLiveRecord; }
+    bool IsEventsMode() const { return fEventsMode; }
+    bool HasTimedProbe() const { return fHasTimedProbe; }
+    bool HasDigitalEventSensor() const { return fHasDigitalEventSensor; }
+    bool HasPhotogate() const { return fHasPhotogate; }
+    bool AreQueriesHeldUntilEnd() const { return fQueriesHeldUntilEnd; }
+    bool HasOnlyDigitalProbes() const { return fOnlyDigitalProbes; }
+    bool DoQueriesUseStoredDataMode() const { return fQueriesUseStoredDataMode; }
+    bool IsLiveRecordSeen() const { return fLiveRecordSeen; }
+    bool HasNoAnalogProbes() const { return fNoAnalogProbes; }
+    bool IsFinishRequested() const { return fFinishRequested; }
+    int32_t GetEventChannel() const { return fEventChannel; }
+    const std::string& GetStartCommand() const { return fStartCommand; }
+
+private:
+    // --- Set-up (GMBLCollectHandlerDigitalRT.cpp) -----------------------------
+    // The run's flags; the collectors reset for the run.
+    void PrepareChannelFlags();
+    void SetupForDigitalEventMode();
+    // The last sensor of the source on a digital event channel.
+    bool FindDigitalEventChannelIndex(int32_t* channel);
+    void ChannelPrepareToCollect(int32_t channel);
+    // A query for the channel when its operation is fetched by queries.
+    void AddDigitalQuery(int32_t channel);
+    // Values of one live record, its time step last.
+    int32_t CountLiveValues();
+    void EraseGateTimes();
+    // The channel is a digital input whose operation is fetched by queries.
+    bool IsDigitalEventChannel(const GMBLSensor* sensor) const;
+    // The source's sensors (all, or inputs only).
+    std::vector<GMBLSensor*> SourceSensors(bool inputsOnly) const;
+    // The coordinator waits for the keyboard to start a fast-start run.
+    bool IsFastStartWaiting() const;
+    // The position of the channel's sensor among the collected sensors; -1.
+    int32_t CollectedPositionOfChannel(int32_t channel) const;
+
+    // --- Data path (GMBLCollectHandlerDigitalRTData.cpp) ----------------------
+    int32_t ProcessStreamPass();
+    int32_t DoProcessDataInStream();
+    int32_t ProcessLiveData(std::vector<double>* row, std::vector<double>* out);
+    int32_t ProcessStatusRecord(const std::vector<double>& row);
+    int32_t CollectNRTQueryData();
+    int32_t StoreQueryReply(const std::vector<double>& row);
+    void DoDigitalEventKeep();
+    bool EnterQueryTransferMode();
+    void LeaveQueryTransferMode();
+    void SetupNRTConverters();
+    void FinishQueries();
+    void DrainQueries();
+    // The stream readied for the current query's reply.
+    void PrepareTransfer();
+
+    bool fFinishArmed = false;
+    double fFinishDeadline = -1.0;
+    std::unique_ptr<GMBLRunningTime> fRunningTime;
+    std::unique_ptr<GMBLMultiChannelQuery> fDelayedQueries;
+    std::array<GMBLTessoraChannelCollector, kCollectorCount> fCollectors;
+    int32_t fLiveRecordValues = 0;
+    int32_t fLiveRecordShift = 0;
+    bool fDropFirstLiveRecord = false;
+    bool fEventsMode = false;
+    bool fHasTimedProbe = false;
+    bool fHasDigitalEventSensor = false;
+    bool fHasPhotogate = false;
+    bool fQueriesHeldUntilEnd = false;
+    bool fErasePhotogateTimesAtStop = false;
+    bool fOnlyDigitalProbes = false;
+    bool fQueriesUseStoredDataMode = false;
+    bool fLiveRecordSeen = false;
+    std::vector<double> fEventTimes;
+    std::vector<double> fEventValues;
+    int32_t fEventChannel = 0;
+    bool fNoAnalogProbes = false;
+    std::array<int32_t, kCollectorCount> fChannelOrder{{0, 1, 2, 3, 4, 5, 6}};
+    bool fFinishRequested = false;
+    // The run's collection mode.
+    int32_t fCollectMode = 0;
+    // The channel of each collected sensor, in their order.
+    std::vector<int32_t> fCollectedChannels;
+    // Reused buffers of the worker.
+    std::vector<std::vector<double>> fRecords;
 };

@@ -1,0 +1,397 @@
+// The digital real-time handler's worker: the box's stream read, live
+// records, status records and query replies told apart, the queries
+// serviced between live records, the digital-events rows, and the finish.
+#include "core/collection/GMBLCollectHandlerDigitalRT.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "core/collection/GCollectionRecord.h"
+#include "core/collection/GMBLBrain.h"
+#include "core/collection/GMBLRunningTime.h"
+#include "core/collection/GMBLSource.h"
+#include "core/devices/GDeviceIO.h"
+#include "core/devices/GUSBBulkPipeDevice.h"
+#include "core/foundation/GAssert.h"
+#include "core/foundation/GTextUtils.h"
+#include "core/foundation/GTrace.h"
+#include "core/foundation/GUtils.h"
+#include "core/interfacebox/GMBLMultiChannelQuery.h"
+#include "core/interfacebox/GMBLTessoraDigitalQuery.h"
+#include "core/interfacebox/GMBLTessoraNRTBinaryInputStream.h"
+#include "core/interfacebox/GMBLTessoraSource.h"
+#include "core/interfacebox/GTessoraCommon.h"
+#include "core/objects/GTLXThread.h"
+#include "core/sensors/GMBLSensor.h"
+
+namespace
+{
+const char kDigitalRTDataFile[] = "GMBLCollectHandlerDigitalRTData";
+const char kBinaryOutputCommand[] = "s{4,0,-1}\r";
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+// The lock waits of the stream pass and of a query reply (ms).
+constexpr int32_t kStreamLockMs = 1;
+constexpr int32_t kReplyLockMs = 10;
+}
+
+int32_t GMBLCollectHandlerDigitalRT::DoRetrieveData()
+{
+    if (!OSAssert(fInputStream != nullptr, kDigitalRTDataFile, "DoRetrieveData", __LINE__))
+        return -1;
+    GDeviceIO* device = fSource != nullptr ? fSource->GetDevice() : nullptr;
+    if (fSource == nullptr || fSource->GetPortType() == -1 || device == nullptr || !device->IsOpen())
+        return 0;
+    if (ReportLostPipe())
+        return 0;
+    const int32_t result = IsDataReady();
+    SendDeferredCommands();
+    return result;
+}
+
+int32_t GMBLCollectHandlerDigitalRT::IsDataReady()
+{
+    int32_t result = ProcessStreamPass();
+    if (!fFinishRequested)
+        return result;
+    // The box stops; the reply it still owes is read, then the run ends.
+    if (auto* box = dynamic_cast<GMBLTessoraSource*>(fSource))
+        box->WakeInterface();
+    if (fSource != nullptr)
+        fSource->StopDeviceSampling();
+    for (int32_t pass = 0; result == 0 && fDelayedQueries->IsAwaitingResponse() && pass < kMaxDrainPasses; ++pass)
+    {
+        if (fThread != nullptr && fThread->ShouldQuit())
+            break;
+        result = ProcessStreamPass();
+        if (pass % 4 == 3)
+            OSSleepMilliseconds(1);
+    }
+    fQueriesHeldUntilEnd = false;
+    SetRunFinished(true);
+    return result;
+}
+
+int32_t GMBLCollectHandlerDigitalRT::ProcessStreamPass()
+{
+    ServiceDelayedQueries();
+    if (fInputStream == nullptr)
+        return -1;
+    fInputStream->AppendAvailableBytes();
+    const int32_t result = fInputStream->GetBlockCount() > 0 ? DoProcessDataInStream() : 0;
+    GMBLBrain* coordinator = GetMBLBrain(false);
+    const bool continuous = coordinator != nullptr && coordinator->GetCollectionRecord().Continuous;
+    if (fFinishArmed && OSGetSeconds() > fFinishDeadline && !continuous)
+        SetRunFinished(true);
+    return result;
+}
+
+int32_t GMBLCollectHandlerDigitalRT::DoProcessDataInStream()
+{
+    if (!OSAssert(fInputStream != nullptr, kDigitalRTDataFile, "DoProcessDataInStream", __LINE__))
+        return -1;
+    std::vector<double> out;
+    if (LockSharedData(kStreamLockMs))
+    {
+        if (fLiveRecordSeen && fOnlyDigitalProbes)
+        {
+            CollectNRTQueryData();
+            if (fCollectMode == kCollectModeDigitalEvents && !fEventTimes.empty())
+                DoDigitalEventKeep();
+        }
+        else
+        {
+            fInputStream->ReadAllRecords(&fRecords);
+            // Records of the stored-data transfer are replies only.
+            const bool liveBinary = fBinaryMode && !fStoredDataMode;
+            for (std::vector<double>& row : fRecords)
+            {
+                if (!fFinishRequested && !fStoredDataMode &&
+                    (liveBinary || row.size() == size_t(fLiveRecordValues)))
+                    ProcessLiveData(&row, &out);
+                else if (row.size() == kStatusRecordValues)
+                    ProcessStatusRecord(row);
+                else if (int64_t(row.size()) != int64_t(fDelayedQueries->GetExpectedValueCount()))
+                    Trace(L"DigitalRT::DoProcessDataInStream: Odd size " + ConvertLongToString(int32_t(row.size())),
+                          kDigitalRTDataFile, "DoProcessDataInStream", __LINE__);
+                else
+                    StoreQueryReply(row);
+                if (fCollectMode == kCollectModeDigitalEvents && !fEventTimes.empty())
+                    DoDigitalEventKeep();
+            }
+        }
+        UnlockSharedData();
+        if (!out.empty())
+            DoProcessMultiplePoints(out, true, false);
+    }
+    OSSleepMilliseconds(10);
+    OSSleepMilliseconds(1);
+    return 0;
+}
+
+int32_t GMBLCollectHandlerDigitalRT::ProcessLiveData(std::vector<double>* row, std::vector<double>* out)
+{
+    std::vector<double>& values = *row;
+    // A live record holds at least its time step.
+    if (values.empty() || (!fBinaryMode && values.size() != size_t(fLiveRecordValues)))
+        return 0;
+    if ((fDropFirstLiveRecord && !fLiveRecordSeen) || fFinishRequested)
+    {
+        fLiveRecordSeen = true;
+        return 0;
+    }
+    fLiveRecordSeen = true;
+    const double elapsed = fRunningTime->AddDeltaT(values.back());
+
+    // The time to the front, in the time step's place.
+    if (fNoAnalogProbes)
+        values.pop_back();
+    else
+        for (int32_t k = std::min<int32_t>(fLiveRecordShift, int32_t(values.size())) - 2; k >= 0; --k)
+            values[size_t(k) + 1] = values[size_t(k)];
+    if (values.empty())
+        return 0;
+    const bool digitalEvents = fCollectMode == kCollectModeDigitalEvents;
+    values[0] = digitalEvents ? kEventsModeLiveTime : elapsed;
+    if (IsFastStartWaiting())
+        return 0;
+
+    // Each value-taking channel's value, calibrated by its collector.
+    std::array<double, kCollectorCount> channelValues;
+    channelValues.fill(kNaN);
+    size_t i = fHasTimedProbe ? 0 : 1;
+    bool taken = false;
+    for (int32_t channel : fChannelOrder)
+    {
+        GMBLTessoraChannelCollector& collector = fCollectors[size_t(channel)];
+        const int32_t type = collector.GetOperationType();
+        if (type == 0 || (GetProbeOperationFlag0(type) == 0 && !collector.TakesLiveValue()))
+            continue;
+        if (i >= values.size())
+            break;
+        collector.SavePoint(&values[i]);
+        channelValues[size_t(channel)] = values[i];
+        taken = true;
+        ++i;
+    }
+    fDelayedQueries->SetMaxCount(!fHasTimedProbe || fEventsMode ? fRunningTime->deltaCount
+                                                                  : fCollectors[0].GetValuesSaved());
+    if (!taken || digitalEvents)
+        return 0;
+    // One value per collected sensor, in their order: a sensor without a
+    // live value (a photogate) has a gap.
+    out->push_back(values[0]);
+    for (int32_t channel : fCollectedChannels)
+        out->push_back(channel > 0 && size_t(channel) < kCollectorCount ? channelValues[size_t(channel)] : kNaN);
+    return 0;
+}
+
+int32_t GMBLCollectHandlerDigitalRT::ProcessStatusRecord(const std::vector<double>&) { return 0; }
+
+int32_t GMBLCollectHandlerDigitalRT::CollectNRTQueryData()
+{
+    if (fInputStream == nullptr)
+        return 0;
+    fInputStream->AppendAvailableBytes();
+    std::vector<double> row;
+    while (fInputStream->GetBlockCount() > 0)
+    {
+        const int32_t before = fInputStream->GetStartOffset();
+        const int32_t length = fInputStream->GetLength();
+        fInputStream->ProcessNextRecord(&row);
+        if (!row.empty() && int64_t(row.size()) == int64_t(fDelayedQueries->GetExpectedValueCount()))
+        {
+            while (!LockSharedData(kReplyLockMs))
+            {
+                Trace(L"Lock Failed in GMBLCollectHandlerDigitalRT::CollectDelayedData", kDigitalRTDataFile,
+                      "CollectNRTQueryData", __LINE__);
+                if (fThread != nullptr && fThread->ShouldQuit())
+                    return 0;
+                OSSleepMilliseconds(10);
+                OSSleepMilliseconds(2);
+            }
+            StoreQueryReply(row);
+            UnlockSharedData();
+        }
+        // A record that consumed nothing would be read for ever.
+        if (row.empty() && fInputStream->GetStartOffset() == before && fInputStream->GetLength() == length)
+            break;
+    }
+    return 0;
+}
+
+int32_t GMBLCollectHandlerDigitalRT::StoreQueryReply(const std::vector<double>& row)
+{
+    if (!fDelayedQueries->IsAwaitingResponse() || !fDelayedQueries->ResponseReceived(row))
+        return 0;
+    int32_t ready = -1;
+    if (!fDelayedQueries->HasDataReady(&ready))
+        return 0;
+    int32_t channel = -1;
+    std::vector<double> values;
+    std::vector<double> times;
+    if (!fDelayedQueries->GetData(&channel, &values, &times) ||
+        !OSAssert(channel >= 0 && size_t(channel) < kCollectorCount, kDigitalRTDataFile, "StoreQueryReply", __LINE__))
+        return 0;
+    GMBLTessoraChannelCollector& collector = fCollectors[size_t(channel)];
+    const bool withTimes = GetProbeOperationFlag3(collector.GetOperationType()) != 0;
+    const int32_t count = collector.SavePoints(AreLiveReadoutsOn(), &values, withTimes ? &times : nullptr);
+    if (fCollectMode == kCollectModeDigitalEvents && channel == fEventChannel)
+    {
+        fEventValues.insert(fEventValues.end(), values.begin(), values.end());
+        fEventTimes.insert(fEventTimes.end(), times.begin(), times.end());
+        return 0;
+    }
+    fRunningTime->AddPoints(uint32_t(std::max(0, count)));
+    const size_t rows = std::min({size_t(std::max(0, count)), values.size(), times.size()});
+    if (rows == 0)
+        return 0;
+    std::vector<double> points;
+    points.reserve(rows * (1 + fCollectedChannels.size()));
+    for (size_t k = 0; k < rows; ++k)
+    {
+        points.push_back(times[k]);
+        for (int32_t collected : fCollectedChannels)
+            points.push_back(collected == channel ? values[k] : kNaN);
+    }
+    DoProcessMultiplePoints(points, true, false);
+    return 0;
+}
+
+void GMBLCollectHandlerDigitalRT::DoDigitalEventKeep()
+{
+    std::vector<double> points;
+    const size_t events = std::min(fEventTimes.size(), fEventValues.size());
+    for (size_t e = 0; e < events; ++e)
+    {
+        if (fCollectedChannels.empty())
+            break;
+        points.push_back(fEventTimes[e]);
+        for (int32_t channel : fCollectedChannels)
+        {
+            double value = kNaN;
+            if (channel == fEventChannel)
+                value = fEventValues[e];
+            else if (channel > 0 && size_t(channel) < kCollectorCount &&
+                     fCollectors[size_t(channel)].GetOperationType() != 0)
+                value = fCollectors[size_t(channel)].GetLastSavedValue();
+            points.push_back(value);
+        }
+        fRunningTime->AddPoints(1);
+    }
+    fEventTimes.clear();
+    fEventValues.clear();
+    if (!points.empty())
+        DoProcessMultiplePoints(points, true, false);
+}
+
+// --- Delayed queries -------------------------------------------------------------------------
+
+int32_t GMBLCollectHandlerDigitalRT::ServiceDelayedQueries()
+{
+    if (fDelayedQueries == nullptr || fQueriesHeldUntilEnd || !fLiveRecordSeen || !fDelayedQueries->IsReadyToSend())
+        return 0;
+    if (fDelayedQueries->IsIdle() || (!fOnlyDigitalProbes && !fQueriesUseStoredDataMode))
+        LeaveQueryTransferMode();
+    else
+        EnterQueryTransferMode();
+    if (fInputStream != nullptr)
+        fInputStream->ResetFilter();
+    fDelayedQueries->SendCommand(fSource);
+    if (fStoredDataMode)
+        PrepareTransfer();
+    return 0;
+}
+
+void GMBLCollectHandlerDigitalRT::PrepareTransfer()
+{
+    const int32_t values = std::max(0, fDelayedQueries->GetExpectedValueCount());
+    if (GDeviceIO* device = fSource != nullptr ? fSource->GetDevice() : nullptr)
+    {
+        int16_t bytes = int16_t(std::min(4 * values, int32_t(std::numeric_limits<int16_t>::max())));
+        device->Message(kMsgDeviceExpectSubPackets, &bytes);
+    }
+    if (GMBLTessoraNRTBinaryInputStream* stream = GetNRTBinaryInputStream())
+        stream->SetPointsToRead(uint32_t(values));
+}
+
+bool GMBLCollectHandlerDigitalRT::EnterQueryTransferMode()
+{
+    GMBLTessoraDigitalQuery* current = fDelayedQueries->GetCurrentQuery();
+    const bool times = current != nullptr && current->IsWaitingForTimes();
+    if (fStoredDataMode)
+    {
+        if (GMBLTessoraNRTBinaryInputStream* stream = GetNRTBinaryInputStream())
+            stream->SetConverterMode(0, times);
+        return false;
+    }
+    fDelayedQueries->SetAvoidedReplyLength(-1);
+    ResetInputStream(true, true);
+    EnterStoredDataBinaryMode(0);
+    SetupNRTConverters();
+    if (GMBLTessoraNRTBinaryInputStream* stream = GetNRTBinaryInputStream())
+        stream->SetConverterMode(0, times);
+    SendToBox(kBinaryOutputCommand);
+    if (GDeviceIO* device = fSource != nullptr ? fSource->GetDevice() : nullptr)
+        device->ClearIO();
+    return true;
+}
+
+void GMBLCollectHandlerDigitalRT::LeaveQueryTransferMode()
+{
+    if (!fBinaryMode)
+        return;
+    fDelayedQueries->SetAvoidedReplyLength(fLiveRecordValues);
+    ResetInputStream(false, false);
+    EnterTextMode();
+    if (GDeviceIO* device = fSource != nullptr ? fSource->GetDevice() : nullptr)
+        device->ClearIO();
+}
+
+void GMBLCollectHandlerDigitalRT::SetupNRTConverters()
+{
+    for (const GMBLSensor* sensor : SourceSensors(false))
+    {
+        const int32_t channel = sensor->channelIndex;
+        if (channel < 0 || size_t(channel) >= kCollectorCount ||
+            GetProbeOperationFlag1(fCollectors[size_t(channel)].GetOperationType()) == 0)
+            continue;
+        if (GMBLTessoraNRTBinaryInputStream* stream = GetNRTBinaryInputStream())
+            stream->AddProbeConverterForSensor(sensor);
+        return;
+    }
+}
+
+// --- Finishing -------------------------------------------------------------------------------
+
+void GMBLCollectHandlerDigitalRT::FinishQueries()
+{
+    // Also after a Stop: the events the box recorded are still fetched.
+    if (auto* box = dynamic_cast<GMBLTessoraSource*>(fSource))
+        box->WakeInterface();
+    if (fSource != nullptr)
+        fSource->StopDeviceSampling();
+    fDelayedQueries->RequestStop();
+    fQueriesHeldUntilEnd = false;
+    DrainQueries();
+}
+
+void GMBLCollectHandlerDigitalRT::DrainQueries()
+{
+    for (int32_t pass = 0; pass < kMaxDrainPasses && fLiveRecordSeen; ++pass)
+    {
+        if (fDelayedQueries->IsFinished())
+            break;
+        GDeviceIO* device = fSource != nullptr ? fSource->GetDevice() : nullptr;
+        auto* pipe = dynamic_cast<GUSBBulkPipeDevice*>(device);
+        // Nothing more comes from a box that is gone.
+        if (device == nullptr || !device->IsOpen() || (pipe != nullptr && !pipe->IsListenerRunning()))
+            break;
+        ServiceDelayedQueries();
+        if (pass % 4 == 3)
+        {
+            OSSleepMilliseconds(10);
+            OSSleepMilliseconds(1);
+        }
+        CollectNRTQueryData();
+    }
+}

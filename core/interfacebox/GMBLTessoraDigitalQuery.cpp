@@ -197,7 +197,8 @@ bool GMBLTessoraDigitalQuery::ResponseReceived(const std::vector<double>& number
     }
     else if (fState == kWaitingForValues)
     {
-        if (!numbers.empty())
+        // Only the range asked for: its times must match it.
+        if (numbers.size() == size_t(fExpected))
         {
             fValues.insert(fValues.end(), numbers.begin(), numbers.end());
             fValuesPresent = true;

@@ -50,7 +50,9 @@ public:
     virtual bool IsWaitingForTimes() const;
     // A command went out and its reply is awaited (state 1, 3 or 5).
     virtual bool IsAwaitingResponse() const;
-    // The numbers of one reply; whether they were taken.
+    // The numbers of one reply; whether they were taken.  A count is one
+    // number, a range's values as many as it asked for, its times as many as
+    // its values.
     virtual bool ResponseReceived(const std::vector<double>& numbers);
     virtual bool IsReadyToQuery() const;
     // Back at the start of a cycle (state 0).

@@ -103,6 +103,8 @@ TEST_F(DigitalQuery, ACountOfFortyIsFetchedInOneRangeThenTheCountIsAskedAgain)
     EXPECT_EQ(SendOne(query), Range(-1, 1, 40));
     EXPECT_EQ(query.GetExpectedValueCount(), 40);
     EXPECT_FALSE(query.ResponseReceived({})) << "no value";
+    EXPECT_FALSE(query.ResponseReceived(Ramp(39))) << "not the range asked for";
+    EXPECT_FALSE(query.ResponseReceived(Ramp(41))) << "not the range asked for";
     EXPECT_TRUE(query.ResponseReceived(Ramp(40)));
     int32_t channel = 0;
     EXPECT_TRUE(query.HasDataReady(&channel));

@@ -26,15 +26,15 @@
 namespace
 {
 const char kDigitalRTFile[] = "GMBLCollectHandlerDigitalRT";
-const wchar_t kPhotogateIDName[] = L"KRT";
-const wchar_t kDropCounterIDName[] = L"QSB";
+const wchar_t kDigitalRTPhotogateName[] = L"KRT";
+const wchar_t kDigitalRTDropCounterName[] = L"QSB";
 // The gate calibration timed from one edge: its blocked rows go at the stop.
 constexpr int32_t kGateOneEdgeOperation = 1005;
 // The operation of channel 1 that gives a live record a value when no
 // analog probe is connected.
 constexpr int32_t kPlaceholderOperation = 14;
 
-bool IsEventsMode(int32_t mode)
+bool IsEventsCollectMode(int32_t mode)
 {
     return mode == kCollectModeEventsWithEntry || mode == kCollectModeSelectedEvents ||
            mode == kCollectModeDigitalEvents;
@@ -195,7 +195,7 @@ int32_t GMBLCollectHandlerDigitalRT::PrepareForStart()
     const bool counting = counts[size_t(kOperationDigitalCount)] > 0;
     // An interval read from a document divides the run: refused before the
     // box hears of the run.
-    if (IsEventsMode(fCollectMode) && counting &&
+    if (IsEventsCollectMode(fCollectMode) && counting &&
         !(std::isfinite(record.RadiationInterval) && record.RadiationInterval > 0.0))
     {
         Trace(L"The counting interval of the run is no number above 0; the run is refused", kDigitalRTFile,
@@ -230,7 +230,7 @@ int32_t GMBLCollectHandlerDigitalRT::PrepareForStart()
         collector.Initialize();
 
     // The collectors of the sensors and their lists.
-    const int32_t runTimeUnit = IsEventsMode(fCollectMode) && fCollectMode != kCollectModeSelectedEvents
+    const int32_t runTimeUnit = IsEventsCollectMode(fCollectMode) && fCollectMode != kCollectModeSelectedEvents
                                     ? 1
                                     : record.TimeUnit;
     const size_t offset = HasTimeElement() ? 1 : 0;
@@ -249,7 +249,7 @@ int32_t GMBLCollectHandlerDigitalRT::PrepareForStart()
             continue;
         collector.SetValueList(&elements[p + offset]);
         const cppstring& name = sensor->sensorRecord.IDName;
-        if ((name == kPhotogateIDName || name == kDropCounterIDName) && !elements.empty())
+        if ((name == kDigitalRTPhotogateName || name == kDigitalRTDropCounterName) && !elements.empty())
             collector.SetTimeList(&elements[0]);
     }
     if (HasTimeElement() && !elements.empty())
@@ -384,7 +384,7 @@ int32_t GMBLCollectHandlerDigitalRT::PrepareForStart()
 
 void GMBLCollectHandlerDigitalRT::PrepareChannelFlags()
 {
-    fEventsMode = IsEventsMode(fCollectMode);
+    fEventsMode = IsEventsCollectMode(fCollectMode);
     std::array<int32_t, kProbeTypeCount> counts{};
     CountProbeTypes(&counts);
     fHasPhotogate = counts[size_t(kOperationPhotogate)] > 0;
@@ -466,11 +466,10 @@ void GMBLCollectHandlerDigitalRT::ChannelPrepareToCollect(int32_t channel)
     else if (GMBLSensor* sensor = collector.GetSensor())
         fSource->SetupSensor(sensor);
     GMBLSensor* sensor = collector.GetSensor();
-    if (sensor != nullptr && sensor->sensorRecord.IDName == kDropCounterIDName)
+    if (sensor != nullptr && sensor->sensorRecord.IDName == kDigitalRTDropCounterName)
     {
         const std::vector<uint32_t> ids = sensor->GetColumnIDs();
-        GDataSet* latest = GMBLBrain::GetLatestDataSetPtr();
-        GColumn* column = latest != nullptr && !ids.empty() ? latest->GetColumnByID(ids.front()) : nullptr;
+        GColumn* column = !ids.empty() ? FindColumnByID(ids.front()) : nullptr;
         if (OSAssert(column != nullptr, kDigitalRTFile, "ChannelPrepareToCollect", __LINE__))
             collector.SetPointCount(int32_t(column->CountValidCells()));
     }

@@ -27,7 +27,7 @@
 namespace
 {
 const char kDigitalRTDataFile[] = "GMBLCollectHandlerDigitalRTData";
-const char kBinaryOutputCommand[] = "s{4,0,-1}\r";
+const char kDigitalRTBinaryOutputCommand[] = "s{4,0,-1}\r";
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 // The lock waits of the stream pass and of a query reply (ms).
 constexpr int32_t kStreamLockMs = 1;
@@ -330,7 +330,7 @@ bool GMBLCollectHandlerDigitalRT::EnterQueryTransferMode()
     SetupNRTConverters();
     if (GMBLTessoraNRTBinaryInputStream* stream = GetNRTBinaryInputStream())
         stream->SetConverterMode(0, times);
-    SendToBox(kBinaryOutputCommand);
+    SendToBox(kDigitalRTBinaryOutputCommand);
     if (GDeviceIO* device = fSource != nullptr ? fSource->GetDevice() : nullptr)
         device->ClearIO();
     return true;

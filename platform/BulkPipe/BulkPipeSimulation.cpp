@@ -79,6 +79,70 @@ struct BoxSetup
     int64_t dropCount = 0;
     SimulatedInterfaceBox::ColumnFault columnFault = SimulatedInterfaceBox::ColumnFault::kNone;
     size_t columnShortBy = 0;
+    std::array<SimulatedInterfaceBox::DigitalEvents, 2> events;   // DIG1, DIG2
+    int64_t statusEvery = 0;
+    SimulatedInterfaceBox::DigitalFault digitalFault = SimulatedInterfaceBox::DigitalFault::kNone;
+    int64_t digitalFaultAmount = 0;
+    int digitalFaultForm = SimulatedInterfaceBox::kAnyDigitalForm;
+
+    // "events N KIND ..." after its keyword.
+    std::string ReadEvents(std::istringstream& fields)
+    {
+        using Events = SimulatedInterfaceBox::DigitalEvents;
+        double index = 0;
+        std::string kind;
+        std::vector<double> n;
+        const char* form = "an events line is an index 5 or 6 and \"gate PERIOD WIDTH [FIRST]\", \"states T1 S1 ...\", "
+                           "\"counter PERIOD [FIRST]\", \"counts T1 ...\" or \"positions T1 P1 ...\"";
+        if (!(fields >> index >> kind) || (index != 5 && index != 6) || !ReadSimulationNumbers(fields, n))
+            return form;
+        Events made;
+        made.kind = Events::kWrong;
+        if (kind == "gate" && (n.size() == 2 || n.size() == 3))
+            made = Events::Gate(n[0], n[1], n.size() == 3 ? n[2] : -1.0);
+        else if (kind == "counter" && (n.size() == 1 || n.size() == 2))
+            made = Events::Counter(n[0], n.size() == 2 ? n[1] : -1.0);
+        else if (kind == "counts")
+            made = Events::Counts(n);
+        else if ((kind == "states" || kind == "positions") && n.size() % 2 == 0)
+        {
+            std::vector<double> times;
+            std::vector<double> values;
+            for (size_t i = 0; i < n.size(); i += 2)
+            {
+                times.push_back(n[i]);
+                values.push_back(n[i + 1]);
+            }
+            made = kind == "states" ? Events::States(times, values) : Events::Positions(times, values);
+        }
+        if (!made.Fits())
+            return form;
+        events[size_t(index) - 5] = made;
+        return std::string();
+    }
+    // "fault digital-length K [FORM]" and the like after the fault's kind.
+    std::string ReadDigitalFault(const std::string& kind, std::istringstream& fields)
+    {
+        using Fault = SimulatedInterfaceBox::DigitalFault;
+        double amount = 0;
+        std::string word;
+        std::string more;
+        if (!(fields >> amount) || !IsWhole(amount, kind == "digital-length" ? -100000 : 0, 100000))
+            return "a digital fault takes a whole number";
+        const bool hasForm = bool(fields >> word);
+        if ((hasForm && kind == "count-down") || (fields >> more))
+            return "a digital fault takes a number and, but for count-down, a form";
+        static const std::map<std::string, int> forms = {{"count", 0}, {"values", -1}, {"times", -2}, {"events", -3}};
+        auto found = forms.find(word);
+        if (hasForm && found == forms.end())
+            return "a digital fault's form is \"count\", \"values\", \"times\" or \"events\"";
+        digitalFault = kind == "digital-length" ? Fault::kLength
+                       : kind == "digital-status" ? Fault::kStatusInside
+                                                  : Fault::kCountDown;
+        digitalFaultAmount = int64_t(amount);
+        digitalFaultForm = hasForm ? found->second : SimulatedInterfaceBox::kAnyDigitalForm;
+        return std::string();
+    }
 
     // An empty answer when the line was read.
     std::string Read(const std::string& keyword, std::istringstream& fields)
@@ -133,6 +197,15 @@ struct BoxSetup
             if (!ReadSimulationNumbers(fields, numbers) || numbers.size() != 1 || !IsWhole(numbers[0], 1, 6))
                 return "a logged line is an index from 1 to 6";
             logged.push_back(int(numbers[0]));
+            return std::string();
+        }
+        if (keyword == "events")
+            return ReadEvents(fields);
+        if (keyword == "status-every")
+        {
+            if (!ReadSimulationNumbers(fields, numbers) || numbers.size() != 1 || !IsWhole(numbers[0], 0, 1e12))
+                return "a status-every line takes a whole number of records";
+            statusEvery = int64_t(numbers[0]);
             return std::string();
         }
         if (keyword == "log")
@@ -193,8 +266,11 @@ struct BoxSetup
                                                      : SimulatedInterfaceBox::ColumnFault::kAbsent;
                 return std::string();
             }
+            if (kind == "digital-length" || kind == "digital-status" || kind == "count-down")
+                return ReadDigitalFault(kind, fields);
             return "a fault is \"silent\", \"silent-command C\", \"short K\", \"count N\", \"zero-step K\", "
-                   "\"drop FIRST COUNT\", \"column-short K\", \"column-empty\" or \"column-absent\"";
+                   "\"drop FIRST COUNT\", \"column-short K\", \"column-empty\", \"column-absent\", "
+                   "\"digital-length K [FORM]\", \"digital-status K [FORM]\" or \"count-down D\"";
         }
         return "unknown set-up word \"" + keyword + "\"";
     }
@@ -231,6 +307,10 @@ struct BoxSetup
         box.SetZeroStepRecord(zeroStep);
         box.SetDroppedRecords(dropFirst, dropCount);
         box.SetColumnFault(columnFault, columnShortBy);
+        for (int index : {5, 6})
+            box.SetChannelEvents(index, events[size_t(index) - 5]);
+        box.SetStatusEvery(statusEvery);
+        box.SetDigitalFault(digitalFault, digitalFaultAmount, digitalFaultForm);
     }
 };
 

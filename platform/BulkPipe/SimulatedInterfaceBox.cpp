@@ -9,6 +9,7 @@
 
 #include "core/foundation/GHooks.h"
 #include "core/interfacebox/GTessoraCommon.h"
+#include "core/sensors/SensorRecord.h"
 #include "platform/BulkPipe/SimulatedBulkPipeDriver.h"
 
 namespace
@@ -28,6 +29,189 @@ locale_t CNumbers()
     return numbers;
 }
 
+// Event times: seconds from a run's start up to this.
+constexpr double kLatestEvent = 1e6;
+// Seconds a time tick of the digital queries.
+constexpr double kTickSeconds = 4e-7;
+
+// The operation of the channel set-up command.
+int OperationOf(const std::string& command)
+{
+    std::vector<double> numbers;
+    if (const char* record = FindStartOfBlock(command.c_str()))
+        ParseFullBlock(record, &numbers);
+    return numbers.size() >= 3 ? int(numbers[2]) : 0;
+}
+
+// The probe type whose set-up on a digital channel gives the operation (0:
+// none of the digital probes), from the program's own set-up commands.
+int32_t DigitalProbeType(int operation)
+{
+    static const std::vector<std::pair<int, int32_t>> probes = {
+        {OperationOf(MakeSetupDigitalPhotogateCollectCommand(5, 1001, false)), kSensorTypePhotogate},
+        {OperationOf(MakeDigitalCountSetupCommand(5)), kSensorTypeDigitalCount},
+        {OperationOf(MakeDefaultRotarySetupCommand(5)), kSensorTypeRotary}};
+    for (const auto& probe : probes)
+        if (probe.first == operation)
+            return probe.second;
+    return 0;
+}
+
+// A digital probe whose events the program queries: no live field.
+bool IsQueriedOperation(int operation) { return GetProbeOperationFlag1(DigitalProbeType(operation)) != 0; }
+// A digital probe that takes a live value: its events' value in the field.
+bool IsLiveEventOperation(int operation)
+{
+    const int32_t type = DigitalProbeType(operation);
+    return type != 0 && GetProbeOperationFlag0(type) != 0;
+}
+
+// Seconds of an event time into microseconds; false outside 0 to 1e6 s.
+bool EventMicroseconds(double seconds, int64_t* microseconds)
+{
+    if (!(seconds >= 0.0 && seconds <= kLatestEvent))
+        return false;
+    *microseconds = std::llround(seconds * 1e6);
+    return true;
+}
+
+bool IsWholeIn(double value, double low, double high)
+{
+    return value >= low && value <= high && value == std::trunc(value);
+}
+
+SimulatedInterfaceBox::DigitalEvents ListOf(const std::vector<double>& times, const std::vector<double>& values,
+                                            double low, double high)
+{
+    SimulatedInterfaceBox::DigitalEvents events;
+    events.kind = SimulatedInterfaceBox::DigitalEvents::kList;
+    for (size_t i = 0; i < times.size(); ++i)
+    {
+        int64_t microseconds = 0;
+        if (times.size() != values.size() || !EventMicroseconds(times[i], &microseconds) ||
+            !IsWholeIn(values[i], low, high))
+        {
+            events.kind = SimulatedInterfaceBox::DigitalEvents::kWrong;
+            return events;
+        }
+        events.times.push_back(microseconds);
+        events.values.push_back(int64_t(values[i]));
+    }
+    return events;
+}
+
+SimulatedInterfaceBox::DigitalEvents Periodic(int32_t kind, double period, double width, double first)
+{
+    SimulatedInterfaceBox::DigitalEvents events;
+    events.kind = kind;
+    if (first < 0.0)
+        first = period;
+    if (!EventMicroseconds(period, &events.period) || !EventMicroseconds(width, &events.width) ||
+        !EventMicroseconds(first, &events.first))
+        events.kind = SimulatedInterfaceBox::DigitalEvents::kWrong;
+    return events;
+}
+}
+
+SimulatedInterfaceBox::DigitalEvents SimulatedInterfaceBox::DigitalEvents::Gate(double period, double width,
+                                                                                double first)
+{
+    return Periodic(kGate, period, width, first);
+}
+
+SimulatedInterfaceBox::DigitalEvents SimulatedInterfaceBox::DigitalEvents::Counter(double period, double first)
+{
+    return Periodic(kCounter, period, 0.0, first);
+}
+
+SimulatedInterfaceBox::DigitalEvents SimulatedInterfaceBox::DigitalEvents::States(const std::vector<double>& times,
+                                                                                  const std::vector<double>& states)
+{
+    return ListOf(times, states, 0.0, 4294967295.0);
+}
+
+SimulatedInterfaceBox::DigitalEvents SimulatedInterfaceBox::DigitalEvents::Counts(const std::vector<double>& times)
+{
+    std::vector<double> counts(times.size());
+    for (size_t i = 0; i < counts.size(); ++i)
+        counts[i] = double(i + 1);
+    return ListOf(times, counts, 0.0, 4294967295.0);
+}
+
+SimulatedInterfaceBox::DigitalEvents SimulatedInterfaceBox::DigitalEvents::Positions(
+    const std::vector<double>& times, const std::vector<double>& positions)
+{
+    return ListOf(times, positions, -2147483648.0, 2147483647.0);
+}
+
+bool SimulatedInterfaceBox::DigitalEvents::Fits() const
+{
+    const int64_t latest = int64_t(kLatestEvent * 1e6);
+    switch (kind)
+    {
+    case kNone:
+        return true;
+    case kList:
+        if (times.size() != values.size())
+            return false;
+        for (size_t i = 0; i < times.size(); ++i)
+            if (times[i] < (i == 0 ? 0 : times[i - 1]) || times[i] > latest || values[i] < -2147483648LL ||
+                values[i] > 4294967295LL)
+                return false;
+        return true;
+    case kGate:
+        return first >= 0 && first <= latest && width >= 1 && period > width && period <= latest;
+    case kCounter:
+        return first >= 0 && first <= latest && period >= 1 && period <= latest;
+    default:
+        return false;
+    }
+}
+
+int64_t SimulatedInterfaceBox::DigitalEvents::CountBy(int64_t microseconds) const
+{
+    switch (kind)
+    {
+    case kList:
+        return std::upper_bound(times.begin(), times.end(), microseconds) - times.begin();
+    case kGate:
+    {
+        if (microseconds < first)
+            return 0;
+        const int64_t blocks = (microseconds - first) / period + 1;
+        return blocks + (microseconds < first + width ? 0 : (microseconds - first - width) / period + 1);
+    }
+    case kCounter:
+        return microseconds < first ? 0 : (microseconds - first) / period + 1;
+    default:
+        return 0;
+    }
+}
+
+int64_t SimulatedInterfaceBox::DigitalEvents::TimeOf(int64_t i) const
+{
+    switch (kind)
+    {
+    case kList:
+        return times[size_t(i)];
+    case kGate:
+        return first + i / 2 * period + (i % 2 == 0 ? 0 : width);
+    default:
+        return first + i * period;
+    }
+}
+
+int64_t SimulatedInterfaceBox::DigitalEvents::ValueOf(int64_t i) const
+{
+    switch (kind)
+    {
+    case kList:
+        return values[size_t(i)];
+    case kGate:
+        return i % 2;
+    default:
+        return i + 1;
+    }
 }
 
 SimulatedInterfaceBox::SimulatedInterfaceBox(SimulatedBulkPipeDriver& driver, const std::string& nodePath)
@@ -41,6 +225,7 @@ SimulatedInterfaceBox::SimulatedInterfaceBox(SimulatedBulkPipeDriver& driver, co
     fHandlers[0] = [this](const std::vector<double>&, std::vector<double>*) {
         EndRun();
         EndStoredRun(true);
+        fRecords = {};
         return false;
     };
     fHandlers[6] = [this](const std::vector<double>& arguments, std::vector<double>*) {
@@ -131,6 +316,9 @@ SimulatedInterfaceBox::SimulatedInterfaceBox(SimulatedBulkPipeDriver& driver, co
         if (arguments.size() == 2)
             fDigitalLines[1] = arguments[1];
         return false;
+    };
+    fHandlers[12] = [this](const std::vector<double>& arguments, std::vector<double>* reply) {
+        return AnswerDigitalQuery(arguments, reply);
     };
     fHandlers[106] = [this](const std::vector<double>& arguments, std::vector<double>*) {
         for (int index = 1; arguments.size() == 3 && index <= kChannelCount; ++index)
@@ -234,6 +422,15 @@ void SimulatedInterfaceBox::SetChannelLogged(int index, bool logged)
     std::lock_guard<std::mutex> lock(fMutex);
     if (index >= 1 && index <= kChannelCount)
         fChannels[size_t(index - 1)].logged = logged;
+}
+
+bool SimulatedInterfaceBox::SetChannelEvents(int index, const DigitalEvents& events)
+{
+    if ((index != 5 && index != 6) || !events.Fits())
+        return false;
+    std::lock_guard<std::mutex> lock(fMutex);
+    fChannels[size_t(index - 1)].events = events;
+    return true;
 }
 
 void SimulatedInterfaceBox::SetSilentCommand(int command)
@@ -421,6 +618,26 @@ void SimulatedInterfaceBox::SetColumnFault(ColumnFault fault, size_t points)
     fColumnShortBy = fault == ColumnFault::kShort ? points : 0;
 }
 
+void SimulatedInterfaceBox::SetStatusEvery(int64_t records)
+{
+    std::lock_guard<std::mutex> lock(fMutex);
+    fStatusEvery = std::max<int64_t>(records, 0);
+}
+
+void SimulatedInterfaceBox::SetDigitalFault(DigitalFault fault, int64_t amount, int form)
+{
+    std::lock_guard<std::mutex> lock(fMutex);
+    fDigitalFault = fault;
+    fDigitalFaultAmount = amount;
+    fDigitalFaultForm = form;
+}
+
+int64_t SimulatedInterfaceBox::RecordedEvents(int index) const
+{
+    std::lock_guard<std::mutex> lock(fMutex);
+    return index == 5 || index == 6 ? RecordedCount(size_t(index - 5)) : 0;
+}
+
 SimulatedInterfaceBox::StoredRun SimulatedInterfaceBox::GetStoredRun() const
 {
     std::lock_guard<std::mutex> lock(fMutex);
@@ -506,6 +723,15 @@ void SimulatedInterfaceBox::StartRun(double period)
     fNextRecord = 0;
     fRecordsSent = 0;
     fOversizeTold = false;
+    for (size_t d = 0; d < fRecords.size(); ++d)
+    {
+        const size_t i = d + 4;
+        fRecords[d] = {};
+        fRecords[d].taken = fOperations[i] != 0;
+        if (fRecords[d].taken)
+            fRecords[d].events = fChannels[i].events;
+    }
+    fRecordEnd = -1;
     if (fEcho)
         std::fprintf(stderr, "Bulk-pipe simulation: %s at %lld ms: sampling starts, every %g s\n", fPath.c_str(),
                      static_cast<long long>(Milliseconds()), period);
@@ -520,6 +746,7 @@ void SimulatedInterfaceBox::EndRun()
     if (!fSampling)
         return;
     fSampling = false;
+    fRecordEnd = GetClockMicroseconds();
     if (fEcho)
         std::fprintf(stderr, "Bulk-pipe simulation: %s at %lld ms: sampling stops\n", fPath.c_str(),
                      static_cast<long long>(Milliseconds()));
@@ -604,6 +831,8 @@ void SimulatedInterfaceBox::SendDueRecords()
                 flush();
         }
         ++fRecordsSent;
+        if (!fBinary && fStatusEvery > 0 && fRecordsSent % fStatusEvery == 0)
+            Send(FormatReply(std::vector<double>(fStatus.begin(), fStatus.end())));
     }
     flush();
 }
@@ -668,11 +897,21 @@ double SimulatedInterfaceBox::InputValue(int operation, uint32_t reading)
 std::vector<uint8_t> SimulatedInterfaceBox::MakeRecord(int64_t record, double seconds, std::vector<double>* values)
 {
     std::vector<uint8_t> bytes;
+    const int64_t since = std::llround(double(record) * fPeriod * 1e6);
     for (size_t i = 0; i < size_t(kChannelCount); ++i)
     {
         const int operation = fOperations[i];
-        if (operation == 0)
+        if (operation == 0 || (i >= 4 && IsQueriedOperation(operation)))
             continue;
+        if (TakesEventValue(i))
+        {
+            const DigitalEvents& events = fRecords[i - 4].events;
+            const int64_t count = events.CountBy(since);
+            const int64_t value = count == 0 ? 0 : events.ValueOf(count - 1);
+            PutBigEndian(&bytes, uint32_t(value), 4);
+            values->push_back(double(value));
+            continue;
+        }
         const uint32_t reading = Reading(i, operation, record, seconds);
         PutBigEndian(&bytes, IsTwelveBit(operation) ? reading << 4 : reading, FieldWidth(operation));
         values->push_back(double(reading));
@@ -760,6 +999,7 @@ bool SimulatedInterfaceBox::StartStoredRun(const StoredSetup& setup)
         return false;
     }
     EndRun();
+    fRecords = {};
     fStoredSetup = setup;
     fStoredChannels = std::move(channels);
     fStoredOperations = std::move(operations);
@@ -918,6 +1158,133 @@ void SimulatedInterfaceBox::SendColumn()
     }
 }
 
+// Under the lock: whether channel position 0 to 5 takes the record's event
+// values in its live field.
+bool SimulatedInterfaceBox::TakesEventValue(size_t channel) const
+{
+    if (channel < 4 || channel >= size_t(kChannelCount))
+        return false;
+    const DigitalRecord& record = fRecords[channel - 4];
+    return record.taken && record.events.kind != DigitalEvents::kNone && IsLiveEventOperation(fOperations[channel]);
+}
+
+// Under the lock: the events of DIG1 (0) or DIG2 (1) in the record by the
+// box's time, or by the end of the run.
+int64_t SimulatedInterfaceBox::RecordedCount(size_t digital) const
+{
+    const DigitalRecord& record = fRecords[digital];
+    if (!record.taken)
+        return 0;
+    const int64_t end = fRecordEnd >= 0 ? fRecordEnd : GetClockMicroseconds();
+    return record.events.CountBy(end - fRunStart);
+}
+
+// Under the lock: s{12,DID,...}; the reply waits in fDigitalReply for its
+// faults and its form.
+bool SimulatedInterfaceBox::AnswerDigitalQuery(const std::vector<double>& arguments, std::vector<double>* reply)
+{
+    if (arguments.size() < 3)
+        return false;
+    size_t digital = 0;
+    if (arguments[1] == double(ConvertChannelIndexToDigitalChannelID(6)))
+        digital = 1;
+    else if (arguments[1] != double(ConvertChannelIndexToDigitalChannelID(5)))
+        return false;
+    const double form = arguments[2];
+    const int64_t count = RecordedCount(digital);
+    DigitalReply made;
+    made.digital = digital;
+    if (form == 0 && arguments.size() == 3)
+    {
+        made.values = {double(count)};
+        made.fields = {Held(double(count), 4294967295.0)};
+    }
+    else if ((form == -1 || form == -2 || form == -3) && arguments.size() == 5)
+    {
+        const double first = arguments[3];
+        const double last = arguments[4];
+        if (!IsWholeIn(first, 1, 1e15) || !IsWholeIn(last, 0, 1e15) || last - first >= double(kMostRangeValues))
+        {
+            if (!fLog.empty())
+                fLog.back().note = "not a range of up to " + std::to_string(kMostRangeValues) + " values from 1 on";
+            return false;
+        }
+        made.form = int(form);
+        const DigitalEvents& events = fRecords[digital].events;
+        for (int64_t i = int64_t(first) - 1; i < std::min(int64_t(last), count); ++i)
+        {
+            if (form == -2)
+            {
+                const uint32_t ticks = Held(std::round(double(events.TimeOf(i)) * 2.5), 4294967295.0);
+                made.fields.push_back(ticks);
+                made.values.push_back(double(ticks) * kTickSeconds);
+            }
+            else
+            {
+                const int64_t value = events.ValueOf(i);
+                made.fields.push_back(uint32_t(value));
+                made.values.push_back(double(value));
+            }
+        }
+    }
+    else
+        return false;
+    made.pending = true;
+    *reply = made.values;
+    fDigitalReply = std::move(made);
+    return true;
+}
+
+// Under the lock: the bytes of the query reply made last, its faults
+// applied; the count answered kept.
+std::string SimulatedInterfaceBox::DigitalReplyBytes()
+{
+    DigitalReply& made = fDigitalReply;
+    made.pending = false;
+    DigitalRecord& record = fRecords[made.digital];
+    DigitalFault fault = DigitalFault::kNone;
+    const bool counted = made.form == 0;
+    if (fDigitalFault != DigitalFault::kNone &&
+        (fDigitalFaultForm == kAnyDigitalForm || fDigitalFaultForm == made.form) &&
+        (fDigitalFault != DigitalFault::kCountDown || (counted && record.lastCount > 0)))
+    {
+        fault = fDigitalFault;
+        fDigitalFault = DigitalFault::kNone;
+    }
+    const int64_t amount = fDigitalFaultAmount;
+    if (fault == DigitalFault::kCountDown)
+    {
+        const int64_t down = std::max<int64_t>(record.lastCount - std::max<int64_t>(amount, 0), 0);
+        made.values = {double(down)};
+        made.fields = {uint32_t(down)};
+    }
+    int64_t size = int64_t(made.values.size());
+    if (fault == DigitalFault::kLength)
+        size = std::max<int64_t>(size - amount, 0);
+    if (fValueCount >= 0)
+        size = fValueCount;
+    made.values.resize(size_t(size), 0.0);
+    made.fields.resize(size_t(size), 0);
+    if (counted && !made.values.empty())
+        record.lastCount = int64_t(made.values[0]);
+    std::string bytes;
+    if (fBinary)
+    {
+        for (uint32_t field : made.fields)
+            for (int shift = 24; shift >= 0; shift -= 8)
+                bytes.push_back(char(uint8_t(field >> shift)));
+    }
+    else
+        bytes = FormatReply(made.values);
+    if (fault == DigitalFault::kStatusInside)
+    {
+        const size_t after = size_t(std::min(std::max<int64_t>(amount, 0), size));
+        const size_t at = fBinary ? 4 * after : after == 0 ? 0 : 1 + 14 * after;
+        bytes.insert(at, FormatReply(std::vector<double>(fStatus.begin(), fStatus.end())));
+    }
+    return bytes;
+}
+
 // On the writer's thread, after each write the node took.
 void SimulatedInterfaceBox::Pump()
 {
@@ -961,6 +1328,7 @@ void SimulatedInterfaceBox::Answer(const std::string& command)
     if (handler == fHandlers.end() || double(handler->first) != arguments[0])
         return;
     std::vector<double> reply;
+    fDigitalReply.pending = false;
     if (!handler->second(arguments, &reply) || fSilent || fUnplugged || handler->first == fSilentCommand)
         return;
     if (!fScripted.empty())
@@ -971,9 +1339,15 @@ void SimulatedInterfaceBox::Answer(const std::string& command)
             Send(scripted);
         return;
     }
-    if (fValueCount >= 0)
-        reply.resize(size_t(fValueCount), 0.0);
-    std::string text = FormatReply(reply);
+    std::string text;
+    if (fDigitalReply.pending)
+        text = DigitalReplyBytes();
+    else
+    {
+        if (fValueCount >= 0)
+            reply.resize(size_t(fValueCount), 0.0);
+        text = FormatReply(reply);
+    }
     text.resize(text.size() - std::min(fShortBy, text.size()));
     if (fShortRepliesLeft > 0)
     {

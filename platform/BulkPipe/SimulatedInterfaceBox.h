@@ -46,6 +46,11 @@
 //   s{2011,x}\r   DIG1's output lines become x, no reply
 //   s{2012,x}\r   DIG2's output lines become x (16 x the nibble), no reply
 //   s{106,ID,f}\r the channel's undersample factor becomes f, no reply
+//   s{12,DID,0}\r the count of the record of DIG1 (DID 41) or DIG2 (DID
+//                 42): one value (see Digital channels below)
+//   s{12,DID,-1,f,l}\r  the values of the record's events f to l (from 1;
+//                 those past the count left out); -3 in place of -1 the
+//                 same values, -2 their times
 // Every other command (also of an unknown channel) is logged, not answered.
 // A reply is a brace record of 14 x n + 5 bytes for n values ("{", per value
 // a blank or "," and the value as "%13.5E" in the C locale, " }", CR, LF),
@@ -58,7 +63,8 @@
 // time of the s{3,...} command + k x P.  A record holds one big-endian field
 // per channel whose operation is not 0, in channel index order 1 to 6, its
 // value the channel's signal at the record's due time (a list signal gives
-// one value a record):
+// one value a record; a digital channel's events change this, see Digital
+// channels):
 //   operation 1 (motion detector)  2 bytes: the echo time
 //                 round(2 x metres / 343 / 1.6e-6), held to 0..65535; with an
 //                 undersample factor f only records k % f == 0 hold it, the
@@ -81,7 +87,42 @@
 // records due meanwhile go unsent (the run goes on); unplugging and the
 // box's end stop the run and the thread.  Faults of every run: a record
 // with step 0 (SetZeroStepRecord, "fault zero-step K"), records left out
-// (SetDroppedRecords, "fault drop FIRST COUNT").
+// (SetDroppedRecords, "fault drop FIRST COUNT").  In text output a status
+// record (the reply to s{7}) follows every K-th record sent
+// (SetStatusEvery, "status-every K"; 0: none).
+//
+// Digital channels: DIG1 and DIG2 (channel index 5 and 6) may each have
+// events (SetChannelEvents, "events" lines), times from the start of a
+// real-time run in microseconds, each with a value: a photogate's raw state
+// (bit 0 clear: blocked), a counter's running count or a rotary's signed
+// position.  The s{3,P,-1,0} of a run starts the box's record: the events
+// of each digital channel whose operation is not 0 then, counted as their
+// times come by the box's time; s{6,0} ends the run, and the record stays
+// as it is, for the queries, until the next run, a stored run or s{0}.  The
+// operations of the digital channels follow the program's probe table for
+// the probe whose set-up command gives them (photogate 20, counter 15,
+// rotary 16).  A queried probe's operation (the photogate's) has no field in
+// the live records: its events are fetched by the queries.  The field of a
+// probe that takes a live value (counter, rotary) holds, on a channel with
+// events, the value of the record's last event by the record's due time (0
+// before one): two's complement for a negative position, the signed value
+// in text.  Every other field keeps its signal, and stored runs and
+// s{9,...} read the signal.  Query replies: in text output a reply of the
+// values (times in seconds, ticks x 4e-7); in binary output (the program's
+// stored-data mode) a 4-byte big-endian field per value without padding,
+// exactly 4 x n bytes in 64-byte transfers (none for no value): times in
+// ticks of 0.4 us, round(microseconds x 2.5), the values unsigned,
+// positions two's complement, all held to 32 bits.  A range whose numbers
+// are not whole, with f < 1 or of more than kMostRangeValues values gets no
+// reply (noted in its log entry).  The faults of every reply above
+// (silence, no replies to command 12, short, count, split, padding, the
+// byte 0x01, scripted replies) shape the query replies too.  A digital
+// fault (SetDigitalFault) shapes the next query reply of its form (0 count,
+// -1, -2, -3, or any), once: kLength K its values K fewer (negative: zeros
+// added), kStatusInside K the status record put after its first K values
+// (0: before the reply; text: after the "{" and K values; binary: after
+// 4 K bytes), kCountDown D the first count reply after one above 0 in the
+// run answering the count answered last less D (at least 0).
 //
 // Stored runs: sample k (k = 0, 1, ...) of a run is due at the box's time of
 // its s{3,...} command + k x P, and the sampling thread takes each once it
@@ -151,6 +192,30 @@
 //   fault column-short K      the box's first stored column K points short
 //   fault column-empty        the box's first stored column without points
 //   fault column-absent       the box's first stored column not sent
+//   events N gate PERIOD WIDTH [FIRST]   channel index N (5 or 6): a
+//                             photogate blocked (raw state 0) at FIRST + k x
+//                             PERIOD, k = 0, 1, ... (FIRST = PERIOD without
+//                             it), unblocked (raw state 1) WIDTH later
+//   events N states T1 S1 T2 S2 ...      raw states (0 to 2^32-1) at the
+//                             times
+//   events N counter PERIOD [FIRST]      a count at FIRST + k x PERIOD
+//                             (FIRST = PERIOD without it), value k + 1
+//   events N counts T1 T2 ...            a count at each time, value 1, 2,
+//                             ...
+//   events N positions T1 P1 T2 P2 ...   a rotary's signed positions
+//                             (-2^31 to 2^31-1) at the times
+//                             Times are seconds from the run's start (0 to
+//                             1e6, not decreasing, to the microsecond);
+//                             0 < WIDTH < PERIOD; a later line for the
+//                             channel takes the place of an earlier one
+//   status-every K            a status record after every K-th text record
+//   fault digital-length K [FORM]   the box's first query reply of the form
+//                             (count, values, times or events: 0, -1, -2,
+//                             -3; any without it) K values fewer
+//   fault digital-status K [FORM]   the same with the status record after
+//                             its first K values
+//   fault count-down D        the box's first count reply after one above 0
+//                             the count answered last less D
 // Blank lines and lines beginning with '#' are ignored; a line that cannot
 // be read is skipped with a line on standard error (a box line with its
 // set-up lines).  Removing a box line
@@ -187,6 +252,44 @@ public:
     // The points of the memory, over all the channels of a stored run.
     static constexpr int64_t kMemoryPoints = 12287;
 
+    // The values of a range reply at most.
+    static constexpr int64_t kMostRangeValues = 1000000;
+    // The form of SetDigitalFault that any query reply has.
+    static constexpr int kAnyDigitalForm = 1;
+
+    // A digital channel's events, times in microseconds from a run's start.
+    struct DigitalEvents
+    {
+        enum Kind : int32_t
+        {
+            kNone = 0,
+            kList = 1,      // the times and values
+            kGate = 2,      // blocked (0) at first + k x period, unblocked (1) width later
+            kCounter = 3,   // a count at first + k x period, value k + 1
+            kWrong = -1     // a maker was given numbers that make no events
+        };
+        int32_t kind = kNone;
+        std::vector<int64_t> times;    // not decreasing
+        std::vector<int64_t> values;   // one a time
+        int64_t first = 0;
+        int64_t period = 0;
+        int64_t width = 0;
+
+        // Seconds, as the device file's "events" lines give them (first < 0:
+        // one period).
+        static DigitalEvents Gate(double period, double width, double first = -1.0);
+        static DigitalEvents Counter(double period, double first = -1.0);
+        static DigitalEvents States(const std::vector<double>& times, const std::vector<double>& states);
+        static DigitalEvents Counts(const std::vector<double>& times);
+        static DigitalEvents Positions(const std::vector<double>& times, const std::vector<double>& positions);
+        bool Fits() const;
+        // The events by that many microseconds from the run's start, and
+        // event i (from 0) of them: its time and value.
+        int64_t CountBy(int64_t microseconds) const;
+        int64_t TimeOf(int64_t i) const;
+        int64_t ValueOf(int64_t i) const;
+    };
+
     struct Channel
     {
         int32_t autoID = 0;
@@ -194,6 +297,7 @@ public:
         uint64_t listIndex = 0;
         std::array<uint8_t, 128> record{};
         bool logged = false;
+        DigitalEvents events;
     };
     struct LoggedCommand
     {
@@ -222,6 +326,9 @@ public:
     void SetChannelRecord(int index, const std::array<uint8_t, 128>& record);
     std::array<uint8_t, 128> GetChannelRecord(int index) const;
     void SetChannelLogged(int index, bool logged);
+    // Channel index 5 or 6: its events (kNone: none) for the runs from now;
+    // false for another index or events that do not fit.
+    bool SetChannelEvents(int index, const DigitalEvents& events);
 
     // --- Faults and the shape of the replies ---------------------------------
     // Every command also written to standard error with the box's time.
@@ -256,6 +363,18 @@ public:
         kAbsent
     };
     void SetColumnFault(ColumnFault fault, size_t points = 0);
+    // A status record after every that many text records of a run (0: none).
+    void SetStatusEvery(int64_t records);
+    // The next query reply of the form (0, -1, -2, -3 or kAnyDigitalForm)
+    // with this fault; once.
+    enum class DigitalFault
+    {
+        kNone,
+        kLength,
+        kStatusInside,
+        kCountDown
+    };
+    void SetDigitalFault(DigitalFault fault, int64_t amount, int form = kAnyDigitalForm);
     // The far end closes as on an unplug; the box answers no more.
     void Unplug();
     // Every reply is cut also at this byte (0: only into 64-byte transfers),
@@ -308,6 +427,9 @@ public:
     StoredRun GetStoredRun() const;
     int64_t StoredPointsTaken() const;
     int ColumnsSent() const;
+    // The events channel index 5 or 6 has in the record by the box's time
+    // (0 without a record).
+    int64_t RecordedEvents(int index) const;
     // Whether the sampling thread runs (from the first run to the unplug or
     // the box's end).
     bool IsSamplerRunning() const;
@@ -354,6 +476,10 @@ private:
     void Refuse(const std::string& why);
     void TakeDueSamples();
     void SendColumn();
+    bool AnswerDigitalQuery(const std::vector<double>& arguments, std::vector<double>* reply);
+    std::string DigitalReplyBytes();
+    int64_t RecordedCount(size_t digital) const;
+    bool TakesEventValue(size_t channel) const;
 
     SimulatedBulkPipeDriver& fDriver;
     const std::string fPath;
@@ -412,6 +538,32 @@ private:
     int fColumnsSent = 0;
     ColumnFault fColumnFault = ColumnFault::kNone;
     size_t fColumnShortBy = 0;
+    int64_t fStatusEvery = 0;
+    // The record of the digital channels (DIG1, DIG2): whether a run took
+    // each, its events and the count answered last; the end of the run
+    // (microseconds of the clock seam, -1 while it goes).
+    struct DigitalRecord
+    {
+        bool taken = false;
+        DigitalEvents events;
+        int64_t lastCount = 0;
+    };
+    std::array<DigitalRecord, 2> fRecords;
+    int64_t fRecordEnd = -1;
+    DigitalFault fDigitalFault = DigitalFault::kNone;
+    int64_t fDigitalFaultAmount = 0;
+    int fDigitalFaultForm = kAnyDigitalForm;
+    // The query reply the handler of command 12 made: its channel (0, 1),
+    // form, values as text and as fields.
+    struct DigitalReply
+    {
+        bool pending = false;
+        size_t digital = 0;
+        int form = 0;
+        std::vector<double> values;
+        std::vector<uint32_t> fields;
+    };
+    DigitalReply fDigitalReply;
     // The sampling thread: woken by fWake, its passes counted for waiters.
     std::thread fSampler;
     bool fStopSampler = false;

@@ -379,7 +379,7 @@ int32_t GMBLCollectHandlerDigitalRT::PrepareForStart()
         if (record.EndDigitalAfterNum)
             fRunningTime->pointLimit = int(record.NumDigitalEvents);
     }
-    return StartRetrievalThread(false) ? 0 : -1;
+    return StartRetrievalThread(false) ? 1 : 0;
 }
 
 void GMBLCollectHandlerDigitalRT::PrepareChannelFlags()

@@ -204,12 +204,14 @@ void GMBLSource::MBLProcessCollectedData()
     const int64_t lastEventIndex = int64_t(settings.NumDigitalEvents) - 1;
     const double runEnd = coordinator->GetRunEndTime();
 
-    std::vector<GColumn*> updated;
-    std::vector<AppendedRowsRecord> updatedRecords;
-    updated.reserve(records.size());
-    updatedRecords.reserve(records.size());
+    // The rows each column was given in this batch: the first and the last.
+    std::vector<int32_t> firstRows(records.size(), -1);
+    std::vector<int32_t> lastRows(records.size(), -1);
     bool runEnded = false;
-    for (size_t m = 0; m < pointCount && !runEnded; ++m)
+    // A run whose rows come out of time order (events fetched after the
+    // live rows beside them) stores every row within its length: a row past
+    // the end is passed over, not the rows after it.
+    for (size_t m = 0; m < pointCount && !(runEnded && countsEvents); ++m)
     {
         uint32_t timeRow = 0;
         for (size_t r = 0; r < records.size(); ++r)
@@ -297,14 +299,21 @@ void GMBLSource::MBLProcessCollectedData()
             }
             if (stored)
                 column->SetCachedValue(value);
-            if (m == 0)
-            {
-                updated.push_back(column);
-                updatedRecords.push_back({records[r].ColumnID, int32_t(row), 0, redraw});
-            }
-            if (r < updatedRecords.size())
-                updatedRecords[r].lastRow = int32_t(row);
+            if (firstRows[r] == -1 || int32_t(row) < firstRows[r])
+                firstRows[r] = int32_t(row);
+            lastRows[r] = std::max(lastRows[r], int32_t(row));
         }
+    }
+    std::vector<GColumn*> updated;
+    std::vector<AppendedRowsRecord> updatedRecords;
+    for (size_t r = 0; r < records.size(); ++r)
+    {
+        if (firstRows[r] == -1)
+            continue;
+        // A row put before others moved every row after it.
+        const int32_t last = columns[r]->GetCellCount() > 0 ? int32_t(columns[r]->GetCellCount()) - 1 : 0;
+        updated.push_back(columns[r]);
+        updatedRecords.push_back({records[r].ColumnID, firstRows[r], std::max(lastRows[r], last), redraw});
     }
 
     if (runEnded)

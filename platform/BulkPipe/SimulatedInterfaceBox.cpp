@@ -892,8 +892,8 @@ double SimulatedInterfaceBox::InputValue(int operation, uint32_t reading)
     }
 }
 
-// Under the lock: record k's bytes, its field values (the 12-bit readings
-// unshifted) and its step in seconds into the values.
+// Under the lock: record k's bytes, its field values as the box's input
+// (the 12-bit readings as volts) and its step in seconds into the values.
 std::vector<uint8_t> SimulatedInterfaceBox::MakeRecord(int64_t record, double seconds, std::vector<double>* values)
 {
     std::vector<uint8_t> bytes;
@@ -914,7 +914,7 @@ std::vector<uint8_t> SimulatedInterfaceBox::MakeRecord(int64_t record, double se
         }
         const uint32_t reading = Reading(i, operation, record, seconds);
         PutBigEndian(&bytes, IsTwelveBit(operation) ? reading << 4 : reading, FieldWidth(operation));
-        values->push_back(double(reading));
+        values->push_back(InputValue(operation, reading));
     }
     const uint32_t step =
         record == 0 || record == fZeroStepRecord ? 0 : Held(std::round(fPeriod * 10000.0), 4294967295.0);

@@ -83,7 +83,7 @@
 // sub-packet (the rest zero), up to four to a 64-byte transfer, the unused
 // sub-packets zero; a record over 16 bytes is not sent (one line on standard
 // error a run).  In text output a record is a reply of its field values
-// (the 12-bit readings unshifted) and its step in seconds.  Silence lets the
+// (the 12-bit readings as volts) and its step in seconds.  Silence lets the
 // records due meanwhile go unsent (the run goes on); unplugging and the
 // box's end stop the run and the thread.  Faults of every run: a record
 // with step 0 (SetZeroStepRecord, "fault zero-step K"), records left out

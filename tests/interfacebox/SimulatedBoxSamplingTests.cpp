@@ -262,8 +262,8 @@ TEST_F(BoxSamplingTest, TheProgramsDeviceTakesARecordFromEachSubPacket)
     EXPECT_EQ(kept, expected);
 }
 
-// In text output each record is a reply of its readings and its step in
-// seconds.
+// In text output each record is a reply of its readings in volts and its
+// step in seconds.
 TEST_F(BoxSamplingTest, InTextEachRecordIsAReply)
 {
     fBox->SetChannel(1, 0, Constant(1.0));
@@ -278,9 +278,12 @@ TEST_F(BoxSamplingTest, InTextEachRecordIsAReply)
     std::string text;
     for (const Bytes& chunk : Arrived())
         text.append(chunk.begin(), chunk.end());
-    EXPECT_EQ(text, SimulatedInterfaceBox::FormatReply({819, 1536, 0}) +
-                        SimulatedInterfaceBox::FormatReply({819, 1536, 0.02}) +
-                        SimulatedInterfaceBox::FormatReply({819, 1536, 0.02}));
+    // The 12-bit readings 819 and 1536 as the volts they stand for.
+    const double first = 819 * 5.0 / 4095.0;
+    const double second = 1536 * 20.0 / 4095.0 - 10.0;
+    EXPECT_EQ(text, SimulatedInterfaceBox::FormatReply({first, second, 0}) +
+                        SimulatedInterfaceBox::FormatReply({first, second, 0.02}) +
+                        SimulatedInterfaceBox::FormatReply({first, second, 0.02}));
 }
 
 // f = 3: the motion detector's field holds its reading in records 0, 3, 6.

@@ -214,6 +214,7 @@ void GMBLSource::MBLProcessCollectedData()
     for (size_t m = 0; m < pointCount && !(runEnded && countsEvents); ++m)
     {
         uint32_t timeRow = 0;
+        bool timeMatched = false;
         for (size_t r = 0; r < records.size(); ++r)
         {
             GColumn* column = columns[r];
@@ -277,6 +278,7 @@ void GMBLSource::MBLProcessCollectedData()
                 }
                 stored = !matched;
                 timeRow = row;
+                timeMatched = matched;
                 // An insertion before the last row: the other sources'
                 // columns get a gap there to stay aligned.
                 if (!matched && row < count)
@@ -291,6 +293,15 @@ void GMBLSource::MBLProcessCollectedData()
                                 other.record.firstRow = int32_t(row);
                             other.record.lastRow = int32_t(other.rows) - 1;
                         }
+            }
+            else if (timeMatched && timeRow < column->GetCellCount())
+            {
+                // A row of that time is there: its gap takes the value, a
+                // value already there stays when the new one is none.
+                row = timeRow;
+                stored = std::isfinite(value);
+                if (stored)
+                    column->SetValueAt(row, value);
             }
             else
             {

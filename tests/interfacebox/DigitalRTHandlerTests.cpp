@@ -12,6 +12,7 @@
 
 #include "core/collection/GMBLCollectHandlerDigitalRT.h"
 #include "core/collection/GMBLRunningTime.h"
+#include "core/foundation/GUtils.h"
 #include "core/interfacebox/GMBLMultiChannelQuery.h"
 #include "tests/interfacebox/BoxRunSupport.h"
 
@@ -55,7 +56,7 @@ protected:
         return !fCoordinator->GetCollectingFlag();
     }
     // The rows whose value in the column is a number: (time, value).
-    std::vector<std::pair<double, double>> Rows(const GColumn* column) const
+    std::vector<std::pair<double, double>> Rows_(const GColumn* column) const
     {
         std::vector<std::pair<double, double>> rows;
         const std::vector<double> times = Values(TimeColumn());
@@ -67,29 +68,168 @@ protected:
     }
 };
 
+// The box's log: the times (ms) of the commands that begin with the text.
+std::vector<int64_t> TimesOf(const std::vector<SimulatedInterfaceBox::LoggedCommand>& log, const std::string& text)
+{
+    std::vector<int64_t> times;
+    for (const SimulatedInterfaceBox::LoggedCommand& command : log)
+        if (command.text.rfind(text, 0) == 0)
+            times.push_back(command.milliseconds);
+    return times;
+}
+
+using Rows = std::vector<std::pair<double, double>>;
+
+void ExpectRows(const Rows& rows, const Rows& expected)
+{
+    ASSERT_EQ(rows.size(), expected.size());
+    for (size_t i = 0; i < rows.size(); ++i)
+    {
+        EXPECT_NEAR(rows[i].first, expected[i].first, 1e-9) << "row " << i;
+        // Text records hold six digits.
+        EXPECT_NEAR(rows[i].second, expected[i].second, 1e-3) << "row " << i;
+    }
+}
+
+// The gate's edges of a gate blocked every 0.5 s for 0.1 s, up to the time.
+Rows GateEdges(double until, double shift = 0.0)
+{
+    Rows rows;
+    for (int k = 1; 0.5 * k + shift <= until + 1e-9; ++k)
+    {
+        rows.emplace_back(0.5 * k + shift, 1.0);
+        if (0.5 * k + 0.1 + shift <= until + 1e-9)
+            rows.emplace_back(0.5 * k + 0.1 + shift, 0.0);
+    }
+    return rows;
+}
+
 // A photogate beside a temperature sensor at 5 samples a second: live
-// records in text, the gate's events fetched between them.
+// records in text, the gate's events fetched between them, each at its box
+// time, with the temperature rows at the run clock's times.
 TEST_F(DigitalRTHandlerTest, AGateBesideATemperatureGivesTheTemperatureRowsAndTheGatesEdgesAtTheirBoxTimes)
 {
-    Temperature();
+    GMBLSensor* temperature = Temperature();
     Photogate(Events::Gate(0.5, 0.1));
+    Record().Oversampling = false;
     GMBLCollectHandlerDigitalRT* handler = TimedRun(3.0, 0.2);
     ASSERT_NE(handler, nullptr) << "the digital handler for a photogate";
     Collect();
+    EXPECT_FALSE(handler->AreQueriesHeldUntilEnd()) << "5 a second streams text";
+    EXPECT_FALSE(handler->IsBinaryMode());
     ASSERT_TRUE(RunWorkerUntil(NowMs() + 4000));
     EXPECT_TRUE(TickUntilStopped());
-    for (const SimulatedInterfaceBox::LoggedCommand& command : fBox->Log())
-        std::printf("%lld %s\n", (long long)command.milliseconds, command.text.c_str());
-    const auto temperatures = Rows(ColumnOf(1));
-    const auto gate = Rows(ColumnOf(kDIG1));
-    for (double v : Values(TimeColumn())) std::printf("%g ", v);
-    std::printf("\n");
-    for (double v : Values(ColumnOf(1))) std::printf("%g ", v);
-    std::printf("\n");
-    for (auto& r : temperatures)
-        std::printf("T %g %g\n", r.first, r.second);
-    for (auto& r : gate)
-        std::printf("G %g %g\n", r.first, r.second);
+
+    Rows temperatures;
+    for (int k = 0; k <= 15; ++k)
+        temperatures.emplace_back(0.2 * k, temperature->CalibrateValue(ZeroToFive(1.6)));
+    ExpectRows(Rows_(ColumnOf(1)), temperatures);
+    ExpectRows(Rows_(ColumnOf(kDIG1)), GateEdges(3.0));
+    // The edges were fetched while the box sampled, not only at the stop.
+    const auto log = fBox->Log();
+    const std::vector<int64_t> stops = TimesOf(log, "s{6,0}");
+    const std::vector<int64_t> ranges = TimesOf(log, "s{12,41,-3,");
+    ASSERT_FALSE(stops.empty());
+    ASSERT_FALSE(ranges.empty());
+    EXPECT_LT(ranges.front(), stops.front());
+}
+
+// At 20 a second beside a photogate the box streams binary records and the
+// queries wait for the end of the run: at the stop they fetch every edge.
+TEST_F(DigitalRTHandlerTest, BinaryLiveRecordsHoldTheQueriesUntilTheStopWhichDrainsThem)
+{
+    Temperature();
+    Photogate(Events::Gate(0.5, 0.1));
+    GMBLCollectHandlerDigitalRT* handler = TimedRun(2.0, 0.05);
+    ASSERT_NE(handler, nullptr);
+    Collect();
+    EXPECT_TRUE(handler->AreQueriesHeldUntilEnd());
+    EXPECT_TRUE(handler->IsBinaryMode());
+    ASSERT_TRUE(RunWorkerUntil(NowMs() + 3000));
+    EXPECT_TRUE(TickUntilStopped());
+
+    const std::vector<double> temperatures = Values(ColumnOf(1));
+    size_t numbers = 0;
+    for (double value : temperatures)
+        numbers += std::isfinite(value) ? 1 : 0;
+    EXPECT_EQ(numbers, 40u) << "0.05 to 2.0 s, the first record dropped for oversampling";
+    ExpectRows(Rows_(ColumnOf(kDIG1)), GateEdges(2.0));
+    const auto log = fBox->Log();
+    const std::vector<int64_t> stops = TimesOf(log, "s{6,0}");
+    const std::vector<int64_t> queries = TimesOf(log, "s{12,");
+    ASSERT_FALSE(stops.empty());
+    ASSERT_FALSE(queries.empty());
+    EXPECT_GT(queries.front(), stops.front()) << "no query during the run";
+}
+
+// Photogates only: the box sends a live record at the start and the queries
+// bring the events in its stored-data transfer; the run ends by itself two
+// seconds after its length.
+TEST_F(DigitalRTHandlerTest, APhotogateAloneIsFetchedInStoredDataTransfersAndFinishesAfterItsLength)
+{
+    Photogate(Events::Gate(0.5, 0.1));
+    GMBLCollectHandlerDigitalRT* handler = TimedRun(2.0, 0.05);
+    ASSERT_NE(handler, nullptr);
+    Collect();
+    const double prepared = OSGetSeconds();
+    EXPECT_TRUE(handler->HasOnlyDigitalProbes());
+    EXPECT_TRUE(handler->DoQueriesUseStoredDataMode());
     EXPECT_FALSE(handler->AreQueriesHeldUntilEnd());
+    EXPECT_TRUE(handler->IsFinishArmed());
+    EXPECT_NEAR(handler->GetFinishDeadline(), prepared + 2.0 + 2.0, 0.05);
+    EXPECT_EQ(handler->GetStartCommand(), "s{3,15000,-1,0}\r");
+    ASSERT_TRUE(RunWorkerUntil(NowMs() + 3000));
+    EXPECT_TRUE(fCoordinator->GetCollectingFlag()) << "not before its deadline";
+    ASSERT_TRUE(RunWorkerUntil(NowMs() + 2000));
+    EXPECT_TRUE(TickUntilStopped()) << "finished by its deadline";
+
+    ExpectRows(Rows_(ColumnOf(kDIG1)), GateEdges(2.0));
+    const auto log = fBox->Log();
+    EXPECT_FALSE(TimesOf(log, "s{4,0,-1}").empty()) << "ranges in the stored-data transfer";
+    const std::vector<int64_t> stops = TimesOf(log, "s{6,0}");
+    ASSERT_FALSE(stops.empty());
+    EXPECT_GE(stops.front() - log.front().milliseconds, 4000) << "the box stopped at the deadline";
+}
+
+// Digital-events mode: each event of the gate is a row of its own.
+TEST_F(DigitalRTHandlerTest, InDigitalEventsModeEachEventOfTheGateIsARow)
+{
+    Photogate(Events::States({1.0, 1.25, 2.0}, {0.0, 1.0, 0.0}));
+    Record().UserCollectMode = kCollectModeDigitalEvents;
+    Record().EndDigitalAfterNum = false;
+    fSource->ValidateSettings();
+    GMBLCollectHandlerDigitalRT* handler = Handler();
+    ASSERT_NE(handler, nullptr);
+    Collect();
+    EXPECT_EQ(handler->GetEventChannel(), kDIG1);
+    EXPECT_TRUE(handler->GetRunningTime()->digitalEvents) << "the point limit armed";
+    EXPECT_EQ(handler->GetRunningTime()->pointLimit, -999) << "and not set";
+    ASSERT_TRUE(RunWorkerUntil(NowMs() + 3000));
+    Tick();
+    ASSERT_TRUE(DispatchMenuCommand(L"Coll", false)) << "Stop";
+    EXPECT_FALSE(fCoordinator->GetCollectingFlag());
+    ExpectRows(Rows_(ColumnOf(kDIG1)), Rows{{1.0, 1.0}, {1.25, 0.0}, {2.0, 1.0}});
+    EXPECT_EQ(Values(TimeColumn()).size(), 3u) << "live records make no rows";
+}
+
+// A rotary sensor alone (a digital real-time sensor by its name): the box's
+// first channel gives the live records a value, and the rows its position.
+TEST_F(DigitalRTHandlerTest, ARotarySensorReportsItsPositionInTheLiveRecords)
+{
+    GMBLSensor* rotary = Connect(L"RMS", kDIG1, Signal(SimulatedSignal::kConstant, {0.0}), kRotaryID);
+    ASSERT_TRUE(fBox->SetChannelEvents(kDIG1, Events::Positions({0.3, 0.65}, {12.0, -8.0})));
+    Record().Oversampling = false;
+    GMBLCollectHandlerDigitalRT* handler = TimedRun(1.0, 0.1);
+    ASSERT_NE(handler, nullptr);
+    Collect();
+    EXPECT_TRUE(handler->HasNoAnalogProbes());
+    EXPECT_EQ(handler->GetLiveRecordValues(), 3) << "the placeholder, the position and the step";
+    EXPECT_EQ(TimesOf(fBox->Log(), "s{1,1,14}").size(), 1u);
+    ASSERT_TRUE(RunWorkerUntil(NowMs() + 2000));
+    EXPECT_TRUE(TickUntilStopped());
+    Rows expected;
+    for (int k = 0; k <= 10; ++k)
+        expected.emplace_back(0.1 * k, rotary->CalibrateValue(k < 3 ? 0.0 : k < 7 ? 12.0 : -8.0));
+    ExpectRows(Rows_(ColumnOf(kDIG1)), expected);
 }
 }   // namespace digital_rt

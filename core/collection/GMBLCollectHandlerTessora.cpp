@@ -52,20 +52,6 @@ cppstring GMBLCollectHandlerTessora::CheckConfigForCollect(const GCollectionReco
     return CheckDigitalConfigForCollect(record);
 }
 
-cppstring GMBLCollectHandlerTessora::CannotCollectYetText() const
-{
-    const cppstring text = GetStringByKey(L"IDSX_TESSORA_CANNOT_COLLECT_YET");
-    if (fSource == nullptr)
-        return text;
-    return ReplaceAll(text, GetStringByKey(L"IDSX_CHECK_CONFIG_COLLECT_SOURCE_SUB"), fSource->GetSourceDescription(false));
-}
-
-int32_t GMBLCollectHandlerTessora::RefuseRunNotBuilt(const char* file)
-{
-    Trace(L"The interface box cannot collect in this mode yet; the run is refused", file, "PrepareForStart", __LINE__);
-    return -1;
-}
-
 bool GMBLCollectHandlerTessora::QueryFlag() const { return false; }
 
 void GMBLCollectHandlerTessora::SendToBox(const std::string& command)

@@ -92,10 +92,6 @@ public:
     int32_t GetOversampleCount() const { return fOversampleCount; }
 
 protected:
-    // The text naming the source of a handler that cannot collect yet.
-    cppstring CannotCollectYetText() const;
-    // -1 with a trace line from the handler's file.
-    static int32_t RefuseRunNotBuilt(const char* file);
     // The command to the box with no wait; nothing without a source.
     void SendToBox(const std::string& command);
     // The source reports trouble once a run (the coordinator then removes

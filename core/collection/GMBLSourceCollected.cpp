@@ -321,10 +321,8 @@ void GMBLSource::MBLProcessCollectedData()
     {
         if (firstRows[r] == -1)
             continue;
-        // A row put before others moved every row after it.
-        const int32_t last = columns[r]->GetCellCount() > 0 ? int32_t(columns[r]->GetCellCount()) - 1 : 0;
         updated.push_back(columns[r]);
-        updatedRecords.push_back({records[r].ColumnID, firstRows[r], std::max(lastRows[r], last), redraw});
+        updatedRecords.push_back({records[r].ColumnID, firstRows[r], lastRows[r], redraw});
     }
 
     if (runEnded)

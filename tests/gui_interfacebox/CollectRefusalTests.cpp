@@ -1,6 +1,7 @@
-// Experiment › Collect with an interface box in a mode whose collect
-// handler cannot collect yet: the coordinator refuses the run with a message naming the
-// box before it touches the latest run, and Collect can be pressed again.
+// Experiment › Collect with an interface box in a mode its sensors cannot
+// collect in (digital events without a digital sensor): the coordinator
+// refuses the run with a message naming the box before it touches the
+// latest run, and Collect can be pressed again.
 #include "tests/coordinator/CollectionControlSupport.h"
 
 #include <string>
@@ -40,7 +41,7 @@ protected:
     ScopedDeviceSourceClasses fClasses;
 };
 
-TEST_F(TessoraCollectRefusal, EachHandlerRefusesTheRunNamingTheBoxAndKeepsThePreviousRun)
+TEST_F(TessoraCollectRefusal, DigitalEventsWithoutADigitalSensorAreRefusedNamingTheBoxAndKeepThePreviousRun)
 {
     GMBLTessoraSource* box = ConnectedBoxWithProbe();
     ASSERT_NE(box, nullptr);
@@ -48,7 +49,7 @@ TEST_F(TessoraCollectRefusal, EachHandlerRefusesTheRunNamingTheBoxAndKeepsThePre
     GColumn* time = TimeColumn();
     time->SetValueAt(0, 0.0);
     time->SetValueAt(1, 0.5);
-    const cppstring expected = ReplaceAll(GetStringByKey(L"IDSX_TESSORA_CANNOT_COLLECT_YET"), L"%SOURCE%",
+    const cppstring expected = ReplaceAll(GetStringByKey(L"IDSX_DIGRT_ERROR_NO_DIGIN_PROBE"), L"%SOURCE%",
                                           box->GetSourceDescription(false));
     struct Case
     {
@@ -78,11 +79,6 @@ TEST_F(TessoraCollectRefusal, EachHandlerRefusesTheRunNamingTheBoxAndKeepsThePre
         }
     }
 
-    // A run the coordinator prepares all the same is refused with a trace
-    // line.
-    TraceCapture trace;
-    EXPECT_EQ(box->MBLPrepareForStart(), -1);
-    EXPECT_NE(trace.Text().find(L"cannot collect in this mode yet"), cppstring::npos) << trace.Text();
 }
 
 TEST_F(TessoraCollectRefusal, ASourceBesideTheBoxCollectsOnceTheBoxHasNoSensor)
@@ -91,10 +87,10 @@ TEST_F(TessoraCollectRefusal, ASourceBesideTheBoxCollectsOnceTheBoxHasNoSensor)
     ASSERT_NE(box, nullptr);
     ScriptedSource* other = AddOwnSource<FastSource>();
     GMBLSensor* volts = AddSensor(other, L"V10", 1, Ramp(0.0, 1.0));
-    // A rotary motion sensor makes the box's run digital, which it cannot
-    // collect yet.
-    AttachSensor(Coordinator(), L"RMS", box->GetID(), 5);
+    // A photogate makes the box's run digital, which cannot run on and on.
+    AttachSensor(Coordinator(), L"KRT", box->GetID(), 5);
     TimeBased(0.5, 3.0);
+    Record().Continuous = true;
     box->MBLCreateCollectHandler();
     {
         ScriptedDialogs dialogs;
@@ -104,6 +100,7 @@ TEST_F(TessoraCollectRefusal, ASourceBesideTheBoxCollectsOnceTheBoxHasNoSensor)
     }
     Coordinator()->DeleteSensorInChannel(box->GetID(), 1);
     Coordinator()->DeleteSensorInChannel(box->GetID(), 5);
+    Record().Continuous = false;
     ASSERT_TRUE(StartRun());
     EXPECT_FALSE(box->IsCollecting());
     EXPECT_TRUE(RunToEnd(20.0));

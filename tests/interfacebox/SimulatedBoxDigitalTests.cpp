@@ -28,6 +28,8 @@
 
 namespace box_digital
 {
+// CH1's reading of 1 V (819 of 4095) as the volts a text record holds.
+const double kOneVolt = 819 * 5.0 / 4095.0;
 const std::string kNode = "/dev/tlxusb0";
 constexpr int kWait = 5000;   // real milliseconds, a bound only
 constexpr int64_t kStart = 1700000000000000;
@@ -190,7 +192,7 @@ TEST_F(BoxDigitalTest, InTextTheCountAndTheRangesAreRepliesOfTheRecord)
 {
     const std::string count = MakeDigitalCountQueryCommand(5);
     EXPECT_EQ(Ask(count), Reply({0})) << "no record before a run";
-    EXPECT_EQ(StartGateRun(), Reply({819, 0})) << "the photogate has no place in the record";
+    EXPECT_EQ(StartGateRun(), Reply({kOneVolt, 0})) << "the photogate has no place in the record";
     EXPECT_EQ(Ask(count), Reply({0}));
     Advance(499);
     EXPECT_EQ(Ask(count), Reply({0}));
@@ -231,7 +233,7 @@ TEST_F(BoxDigitalTest, InTextTheCountAndTheRangesAreRepliesOfTheRecord)
     EXPECT_EQ(Ask(MakeDigitalTimeRangeQueryCommand(5, 4, 4)), Reply({1.1}));
     // A new run starts a new record; s{0} drops it.
     Write(MakeRealTimeCollectCommand(15000));
-    EXPECT_EQ(Arrived(), Reply({819, 0}));
+    EXPECT_EQ(Arrived(), Reply({kOneVolt, 0}));
     Advance(600);
     EXPECT_EQ(Ask(count), Reply({2}));
     Write(kTessoraResetCommand);
@@ -242,7 +244,7 @@ TEST_F(BoxDigitalTest, InTextTheCountAndTheRangesAreRepliesOfTheRecord)
 // count one field, times in ticks of 0.4 us, in 64-byte transfers.
 TEST_F(BoxDigitalTest, InBinaryARangeOfNValuesIsExactly4NBytes)
 {
-    EXPECT_EQ(StartGateRun(), Reply({819, 0}));
+    EXPECT_EQ(StartGateRun(), Reply({kOneVolt, 0}));
     Write(kTessoraBinaryModeCommand);
     Advance(1249);
     struct Case
@@ -298,11 +300,11 @@ TEST_F(BoxDigitalTest, LiveRecordsHoldTheCounterOrRotaryValueAndNoPhotogate)
     };
     const std::vector<Case> cases = {
         {MakeDigitalCountSetupCommand(6), Events::Counts({0.15, 0.25, 0.3}), false,
-         {{819, 0, 0}, {819, 0, 0.1}, {819, 1, 0.1}, {819, 3, 0.1}}},
+         {{kOneVolt, 0, 0}, {kOneVolt, 0, 0.1}, {kOneVolt, 1, 0.1}, {kOneVolt, 3, 0.1}}},
         {MakeDefaultRotarySetupCommand(6), Events::Positions({0.1, 0.3}, {-1, 3}), false,
-         {{819, 0, 0}, {819, -1, 0.1}, {819, -1, 0.1}, {819, 3, 0.1}}},
+         {{kOneVolt, 0, 0}, {kOneVolt, -1, 0.1}, {kOneVolt, -1, 0.1}, {kOneVolt, 3, 0.1}}},
         {MakeRotarySetupCommand(6, 1, 1), Events::Positions({0.1, 0.3}, {-1, 3}), true,
-         {{819, 0, 0}, {819, -1, 0.1}, {819, -1, 0.1}, {819, 3, 0.1}}},
+         {{kOneVolt, 0, 0}, {kOneVolt, -1, 0.1}, {kOneVolt, -1, 0.1}, {kOneVolt, 3, 0.1}}},
     };
     for (const Case& c : cases)
     {
@@ -315,7 +317,7 @@ TEST_F(BoxDigitalTest, LiveRecordsHoldTheCounterOrRotaryValueAndNoPhotogate)
         for (const std::vector<double>& r : c.records)
         {
             texts.push_back(Reply(r));
-            fields.push_back(Be({uint32_t(r[0]) << 4}, 2) +
+            fields.push_back(Be({uint32_t(819) << 4}, 2) +
                              Be({uint32_t(int32_t(r[1])), uint32_t(std::lround(r[2] * 10000))}));
         }
         EXPECT_EQ(StartGateRun(0.1), c.binary ? Packet({fields[0]}) : texts[0]) << c.setup;
@@ -331,10 +333,10 @@ TEST_F(BoxDigitalTest, AStatusRecordFollowsEveryKthTextRecord)
 {
     fBox->SetStatusValue(16, 5);
     fBox->SetStatusEvery(2);
-    EXPECT_EQ(StartGateRun(0.1), Reply({819, 0}));
+    EXPECT_EQ(StartGateRun(0.1), Reply({kOneVolt, 0}));
     Advance(300);
     const std::string status = Status(*fBox);
-    EXPECT_EQ(Arrived(), Reply({819, 0.1}) + status + Reply({819, 0.1}) + Reply({819, 0.1}) + status);
+    EXPECT_EQ(Arrived(), Reply({kOneVolt, 0.1}) + status + Reply({kOneVolt, 0.1}) + Reply({kOneVolt, 0.1}) + status);
     Write(kTessoraStopSamplingCommand);
     Write(kTessoraBinaryModeCommand);
     Write(MakeRealTimeCollectCommand(0.1));
@@ -348,7 +350,7 @@ TEST_F(BoxDigitalTest, AStatusRecordFollowsEveryKthTextRecord)
 // binary.
 TEST_F(BoxDigitalTest, TheDigitalFaultsShapeTheNextReplyOfTheirForm)
 {
-    EXPECT_EQ(StartGateRun(), Reply({819, 0}));
+    EXPECT_EQ(StartGateRun(), Reply({kOneVolt, 0}));
     Advance(1249);
     const std::string values = MakeDigitalValueRangeQueryCommand(5, 1, 4);
     const std::string times = MakeDigitalTimeRangeQueryCommand(5, 1, 2);
@@ -396,7 +398,7 @@ TEST_F(BoxDigitalTest, ACountThatGoesDownWaitsForACountAboveZero)
 {
     const std::string count = MakeDigitalCountQueryCommand(5);
     fBox->SetDigitalFault(Fault::kCountDown, 3);
-    EXPECT_EQ(StartGateRun(), Reply({819, 0}));
+    EXPECT_EQ(StartGateRun(), Reply({kOneVolt, 0}));
     EXPECT_EQ(Ask(count), Reply({0}));
     Advance(500);
     EXPECT_EQ(Ask(MakeDigitalValueRangeQueryCommand(5, 1, 1)), Reply({0})) << "not a count";
@@ -413,7 +415,7 @@ TEST_F(BoxDigitalTest, ACountThatGoesDownWaitsForACountAboveZero)
 // Silence covers the queries: the box's, and that of command 12 alone.
 TEST_F(BoxDigitalTest, SilenceLeavesTheQueriesUnanswered)
 {
-    EXPECT_EQ(StartGateRun(), Reply({819, 0}));
+    EXPECT_EQ(StartGateRun(), Reply({kOneVolt, 0}));
     Advance(700);
     const std::string count = MakeDigitalCountQueryCommand(5);
     fBox->SetSilent(true);
@@ -528,10 +530,10 @@ TEST(BoxDigitalFileTest, TheFilesEventStatusAndFaultLinesSetUpTheBoxes)
              {MakeChannelSetupCommand(1, 14), MakeSetupDigitalPhotogateCollectCommand(5, 1001, false),
               MakeDigitalCountSetupCommand(6), MakeRealTimeCollectCommand(0.5)})
             one.Write(command);
-        EXPECT_EQ(Joined(one.Arrived()), Reply({819, 0, 0}));
+        EXPECT_EQ(Joined(one.Arrived()), Reply({kOneVolt, 0, 0}));
         *now += 1800000;
-        EXPECT_EQ(Joined(one.Arrived()), Reply({819, 1, 0.5}) + Reply({819, 2, 0.5}) + Status(*first) +
-                                             Reply({819, 3, 0.5}));
+        EXPECT_EQ(Joined(one.Arrived()), Reply({kOneVolt, 1, 0.5}) + Reply({kOneVolt, 2, 0.5}) + Status(*first) +
+                                             Reply({kOneVolt, 3, 0.5}));
         const std::string times = MakeDigitalTimeRangeQueryCommand(5, 1, 4);
         EXPECT_EQ(one.Ask(MakeDigitalCountQueryCommand(5)), Reply({4}));
         EXPECT_EQ(one.Ask(times), Reply({0.5, 0.7, 1.5}));

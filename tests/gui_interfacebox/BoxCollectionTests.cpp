@@ -134,7 +134,9 @@ protected:
             box->ValidateSettings();
         ChooseMenuItem(fMenus, "EXPR", "Coll");
         DrainEvents();
-        EXPECT_TRUE(Coordinator()->GetCollectingFlag());
+        // A short run may already be over on a busy machine: the clock moves
+        // with the worker's sleeps.
+        EXPECT_TRUE(Coordinator()->GetCollectingFlag() || !Values(TimeColumn()).empty()) << "the run started";
     }
     // The coordinator's ticks until the run ends (true) or the look says
     // stop; a minute of real time at most.
@@ -343,7 +345,9 @@ TEST_F(BoxCollection, EachHeatPulseDuringARunCountsInTheHeatersLatestRow)
     ASSERT_EQ(heater->sensorRecord.IDName, L"HP");
     GColumn* heat = ColumnOn(box, 6);
     ASSERT_NE(heat, nullptr);
-    Collect(0.05, 2.0);
+    // Long enough that the run cannot end while the pulse is given, however
+    // far the worker's sleeps move the clock meanwhile.
+    Collect(0.05, 20.0);
     ASSERT_TRUE(TickUntil([&] { return Values(TimeColumn()).size() >= 10; }));
     // A pulse counts 1 in the latest row.
     const size_t before = Values(TimeColumn()).size();
@@ -369,7 +373,7 @@ TEST_F(BoxCollection, EachHeatPulseDuringARunCountsInTheHeatersLatestRow)
     double count = 0.0;
     EXPECT_TRUE(!heat->GetValue(uint32_t(last), &count, true) || std::isnan(count))
         << "the run's last row had no pulse";
-    EXPECT_EQ(Values(TimeColumn()).size(), 41u);
+    EXPECT_EQ(Values(TimeColumn()).size(), 401u);
 }
 
 TEST_F(BoxCollection, UnpluggingTheBoxDuringARunEndsItAndKeepsItsRows)

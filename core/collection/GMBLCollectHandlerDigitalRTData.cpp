@@ -288,7 +288,19 @@ void GMBLCollectHandlerDigitalRT::DoDigitalEventKeep()
 
 int32_t GMBLCollectHandlerDigitalRT::ServiceDelayedQueries()
 {
-    if (fDelayedQueries == nullptr || fQueriesHeldUntilEnd || !fLiveRecordSeen || !fDelayedQueries->IsReadyToSend())
+    if (fDelayedQueries == nullptr || fQueriesHeldUntilEnd || !fLiveRecordSeen)
+        return 0;
+    // A reply that never came (or came of a wrong length and was dropped)
+    // is asked for again; what is left of it in a transfer is dropped.
+    if (fDelayedQueries->NeedsResend())
+    {
+        Trace(L"A digital query's reply did not come; it is asked for again", kDigitalRTDataFile,
+              "ServiceDelayedQueries", __LINE__);
+        fDelayedQueries->PrepareResend();
+        if (fStoredDataMode && fInputStream != nullptr)
+            fInputStream->Reset();
+    }
+    if (!fDelayedQueries->IsReadyToSend())
         return 0;
     if (fDelayedQueries->IsIdle() || (!fOnlyDigitalProbes && !fQueriesUseStoredDataMode))
         LeaveQueryTransferMode();
@@ -372,6 +384,13 @@ void GMBLCollectHandlerDigitalRT::FinishQueries()
         fSource->StopDeviceSampling();
     fDelayedQueries->RequestStop();
     fQueriesHeldUntilEnd = false;
+    // The stop emptied the device: a reply still awaited is asked again.
+    if (fDelayedQueries->IsAwaitingResponse())
+    {
+        fDelayedQueries->PrepareResend();
+        if (fInputStream != nullptr)
+            fInputStream->Reset();
+    }
     DrainQueries();
 }
 

@@ -85,6 +85,12 @@ bool GMBLMultiChannelQuery::IsIdle() const { return !fInactive && GetCurrentQuer
 
 bool GMBLMultiChannelQuery::NeedsResend() const { return !fInactive && GetCurrentQuery()->NeedsResend(); }
 
+void GMBLMultiChannelQuery::PrepareResend()
+{
+    if (!fInactive)
+        GetCurrentQuery()->PrepareResend();
+}
+
 bool GMBLMultiChannelQuery::IsAwaitingResponse() const
 {
     return !fInactive && GetCurrentQuery()->IsAwaitingResponse();

@@ -37,6 +37,8 @@ public:
     virtual bool SendCommand(GMBLSource* source);
     virtual bool IsIdle() const;
     virtual bool NeedsResend() const;
+    // The current query's request awaiting a lost reply goes again.
+    virtual void PrepareResend();
     virtual bool IsAwaitingResponse() const;
     virtual bool ResponseReceived(const std::vector<double>& reply);
     // Resets every query and goes back to the first; the number of queries.

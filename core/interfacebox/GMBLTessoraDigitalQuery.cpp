@@ -7,6 +7,7 @@
 
 #include "core/collection/GMBLSource.h"
 #include "core/foundation/GAssert.h"
+#include "core/foundation/GUtils.h"
 #include "core/interfacebox/GTessoraCommon.h"
 
 namespace
@@ -126,6 +127,7 @@ bool GMBLTessoraDigitalQuery::SendCommand(GMBLSource* source)
     else
         fState = kWaitingForTimes;
     fExpected = expected;
+    fSentAtMs = OSGetMilliseconds();
     return true;
 }
 
@@ -133,7 +135,7 @@ bool GMBLTessoraDigitalQuery::SendRange(GMBLSource* source)
 {
     const int64_t first = int64_t(fReceived) + 1;
     const int64_t last = fEventData ? fAvailable : std::min(fMaximum, fAvailable);
-    int64_t length = last - first + 1;
+    int64_t length = std::min(last - first + 1, kMostRangeValues);
     // A reply of the avoided length could be a live record; once the box
     // has stopped there is none, so the last values are asked for as they are.
     const bool avoid = fAvoidedCount >= 0 && !IsFinishing();
@@ -156,6 +158,7 @@ bool GMBLTessoraDigitalQuery::SendRange(GMBLSource* source)
     fRangeLast = rangeLast;
     fExpected = int32_t(length);
     fState = kWaitingForValues;
+    fSentAtMs = OSGetMilliseconds();
     return true;
 }
 
@@ -226,7 +229,21 @@ bool GMBLTessoraDigitalQuery::IsReadyToQuery() const { return fState == kReadyFo
 
 bool GMBLTessoraDigitalQuery::IsCycleOver() const { return fState == kReadyForCount; }
 
-bool GMBLTessoraDigitalQuery::NeedsResend() const { return false; }
+bool GMBLTessoraDigitalQuery::NeedsResend() const
+{
+    // The unsigned difference survives the clock's wrap.
+    return IsAwaitingResponse() && uint32_t(OSGetMilliseconds() - fSentAtMs) >= kReplyTimeoutMs;
+}
+
+void GMBLTessoraDigitalQuery::PrepareResend()
+{
+    if (fState == kWaitingForCount)
+        fState = kReadyForCount;
+    else if (fState == kWaitingForValues)
+        fState = kReadyForValues;
+    else if (fState == kWaitingForTimes)
+        fState = kReadyForTimes;
+}
 
 bool GMBLTessoraDigitalQuery::IsFinished() const
 {

@@ -22,6 +22,11 @@ public:
     static constexpr int32_t kDefaultMaximum = 32000;
     // No range of this many values is ever asked for.
     static constexpr int32_t kRefusedRangeLength = 17;
+    // The values one range asks for at most: a reply of more would not fit
+    // the stream's buffer, so a larger count is fetched in several ranges.
+    static constexpr int64_t kMostRangeValues = 1000;
+    // How long a reply is awaited before the request goes again (ms).
+    static constexpr uint32_t kReplyTimeoutMs = 1000;
 
     GMBLTessoraDigitalQuery(int32_t channel, bool eventData);
     virtual ~GMBLTessoraDigitalQuery();
@@ -57,8 +62,11 @@ public:
     virtual bool IsReadyToQuery() const;
     // Back at the start of a cycle (state 0).
     virtual bool IsCycleOver() const;
-    // Never: a request is not repeated.
+    // A reply awaited for kReplyTimeoutMs of the clock is taken as lost (a
+    // reply of a wrong length, or one the stop cleared away).
     virtual bool NeedsResend() const;
+    // The request awaiting a lost reply is made ready to go again.
+    virtual void PrepareResend();
     // No batch waits, and either a requested stop is complete or, without
     // event data, the maximum has been received.
     virtual bool IsFinished() const;
@@ -93,6 +101,8 @@ private:
     bool fEventData;
     int32_t fAvoidedCount = 0;
     int32_t fState = 0;
+    // The clock when the awaited request went (ms).
+    uint32_t fSentAtMs = 0;
     int32_t fAvailable = 0;
     int32_t fMaximum = kDefaultMaximum;
     int32_t fExpected = -1;

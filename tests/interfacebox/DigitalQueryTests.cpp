@@ -122,6 +122,29 @@ TEST_F(DigitalQuery, ACountOfFortyIsFetchedInOneRangeThenTheCountIsAskedAgain)
     EXPECT_EQ(SendOne(query), "s{12,41,0}\r");
 }
 
+// A count larger than one reply carries is fetched in ranges of at most a
+// thousand values, none lost.
+TEST_F(DigitalQuery, ALargeCountIsFetchedInRangesThatFitTheStream)
+{
+    GMBLTessoraDigitalQuery query(5, true);
+    Count(query, 2500);
+    Values all;
+    const std::pair<int32_t, int32_t> ranges[] = {{1, 1000}, {1001, 2000}, {2001, 2500}};
+    for (const auto& range : ranges)
+    {
+        EXPECT_EQ(SendOne(query), Range(-3, range.first, range.second));
+        const int32_t length = query.GetExpectedValueCount();
+        EXPECT_TRUE(query.ResponseReceived(Ramp(length, query.GetReceived() + 1)));
+        EXPECT_NE(SendOne(query), "") << "its times";
+        EXPECT_TRUE(query.ResponseReceived(Ramp(length, 0.5)));
+        Values values, times;
+        EXPECT_TRUE(query.GetData(&values, &times));
+        all.insert(all.end(), values.begin(), values.end());
+    }
+    EXPECT_EQ(all, Ramp(2500, 1));
+    EXPECT_TRUE(query.IsIdle()) << "then the count again";
+}
+
 TEST_F(DigitalQuery, CommandsCarryTheChannelsIDAndTheRangesKind)
 {
     GMBLTessoraDigitalQuery values(5, false);
@@ -213,9 +236,10 @@ TEST_F(DigitalQuery, CountsThatAreNoNumberOrNegativeAreNoneAndLargeOnesAreClampe
         {true, 42.9, 42, Range(-3, 41, 42)},
         {true, 1e12, kLargest, ""},
         {true, kInf, kLargest, ""},
-        {false, 2147483647.5, kLargest, Range(-1, 41, 32000)},
+        // At most a thousand values a range.
+        {false, 2147483647.5, kLargest, Range(-1, 41, 1040)},
         {false, kNaN, 0, ""},
-        {false, 32001, 32001, Range(-1, 41, 32000)},
+        {false, 32001, 32001, Range(-1, 41, 1040)},
     };
     for (const Case& c : cases)
     {
@@ -243,12 +267,10 @@ TEST_F(DigitalQuery, EventDataIsFetchedPastTheMaximum)
 {
     GMBLTessoraDigitalQuery query(6, true);
     Count(query, 32005);
-    EXPECT_EQ(SendOne(query), Range(-3, 1, 32005, 42));
-    ASSERT_TRUE(query.ResponseReceived(Ramp(32005)));
-    EXPECT_EQ(SendOne(query), Range(-2, 1, 32005, 42));
-    ASSERT_TRUE(query.ResponseReceived(Ramp(32005)));
-    Values values, times;
-    ASSERT_TRUE(query.GetData(&values, &times));
+    size_t fetched = 0;
+    for (int range = 0; range < 40 && query.GetReceived() < 32005; ++range)
+        fetched += FetchRange(query).size();
+    EXPECT_EQ(fetched, 32005u);
     query.RequestStop();
     Count(query, 32005);
     EXPECT_TRUE(query.IsFinished());

@@ -12,7 +12,9 @@
 
 #include "core/collection/GMBLCollectHandlerDigitalRT.h"
 #include "core/collection/GMBLRunningTime.h"
+#include "core/foundation/GTextUtils.h"
 #include "core/foundation/GUtils.h"
+#include "core/foundation/GTrace.h"
 #include "core/interfacebox/GMBLMultiChannelQuery.h"
 #include "tests/interfacebox/BoxRunSupport.h"
 
@@ -232,4 +234,165 @@ TEST_F(DigitalRTHandlerTest, ARotarySensorReportsItsPositionInTheLiveRecords)
         expected.emplace_back(0.1 * k, rotary->CalibrateValue(k < 3 ? 0.0 : k < 7 ? 12.0 : -8.0));
     ExpectRows(Rows_(ColumnOf(kDIG1)), expected);
 }
+
+// --- Configuration answers and refusals -------------------------------------------------------
+
+// Analog and digital probes together collect at most 250 samples a second.
+TEST_F(DigitalRTHandlerTest, AnalogBesideDigitalProbesIsRefusedFasterThanTwoHundredFiftyASecond)
+{
+    Connect(L"V10", 2, Signal(SimulatedSignal::kConstant, {1.0}), 2);
+    Photogate(Events::Gate(0.5, 0.1));
+    for (const auto& c : {std::pair<double, bool>{0.004, true}, {0.0039, false}})
+    {
+        SCOPED_TRACE(c.first);
+        GMBLCollectHandlerDigitalRT* handler = TimedRun(1.0, c.first);
+        ASSERT_NE(handler, nullptr);
+        const cppstring text = handler->CheckConfigForCollect(Record());
+        if (c.second)
+            EXPECT_TRUE(text.empty()) << ConvertWideToUTF8(text);
+        else
+        {
+            EXPECT_NE(text.find(L"250"), cppstring::npos) << ConvertWideToUTF8(text);
+            EXPECT_NE(text.find(fSource->GetSourceDescription(false)), cppstring::npos) << "names the box";
+        }
+    }
+}
+
+// The live records go as text up to 25 a second, or 10 beside a sensor on a
+// digital event channel; faster, as binary records with the queries held
+// until the end.
+TEST_F(DigitalRTHandlerTest, TheLiveStreamIsTextUpToItsRateAndBinaryAboveWithTheQueriesHeld)
+{
+    struct Case
+    {
+        const wchar_t* digital;
+        int32_t autoID;
+        double rate;
+        bool binary;
+    };
+    const Case cases[] = {{L"RMS", kRotaryID, 25, false}, {L"RMS", kRotaryID, 26, true},
+                          {L"KRT", kPhotogateID, 10, false}, {L"KRT", kPhotogateID, 11, true}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << ConvertWideToUTF8(c.digital) << " " << c.rate);
+        fCoordinator->DeleteAllSensors();
+        Temperature();
+        Connect(c.digital, kDIG1, Signal(SimulatedSignal::kConstant, {1.0}), c.autoID);
+        GMBLCollectHandlerDigitalRT* handler = TimedRun(2.0, 1.0 / c.rate);
+        ASSERT_NE(handler, nullptr);
+        ASSERT_EQ(handler->PrepareForStart(), 1);
+        EXPECT_EQ(handler->IsBinaryMode(), c.binary);
+        EXPECT_EQ(handler->AreQueriesHeldUntilEnd(), c.binary);
+        EXPECT_EQ(handler->GetNumSamplesToCollect(), c.autoID == kPhotogateID ? 20000u : Record().NumSamples);
+        handler->StopCollection();
+    }
+}
+
+TEST_F(DigitalRTHandlerTest, AFinishIsRequestedOnceAndTakenTheSecondTime)
+{
+    Photogate(Events::Gate(0.5, 0.1));
+    GMBLCollectHandlerDigitalRT* handler = TimedRun(2.0, 0.05);
+    ASSERT_NE(handler, nullptr);
+    handler->SetRunFinished(false);
+    EXPECT_FALSE(handler->IsRunFinished());
+    handler->SetRunFinished(true);
+    EXPECT_TRUE(handler->IsFinishRequested());
+    EXPECT_FALSE(handler->IsRunFinished()) << "the first request only notes it";
+    handler->SetRunFinished(true);
+    EXPECT_TRUE(handler->IsRunFinished());
+    handler->SetRunFinished(false);
+    EXPECT_FALSE(handler->IsFinishRequested());
+    EXPECT_FALSE(handler->IsRunFinished());
+}
+
+// A closed device, or a counting interval from a document that is no number
+// above 0, refuses the run before the box hears of it.
+TEST_F(DigitalRTHandlerTest, AClosedDeviceOrACountingIntervalOfZeroRefusesTheRun)
+{
+    Connect(L"VDC", kDIG1, Signal(SimulatedSignal::kConstant, {0.0}), 9);
+    Record().UserCollectMode = kCollectModeEventsWithEntry;
+    Record().RadiationInterval = 0.0;
+    fSource->ValidateSettings();
+    GMBLCollectHandlerDigitalRT* handler = Handler();
+    ASSERT_NE(handler, nullptr);
+    fBox->ClearLog();
+    TraceCapture traces;
+    EXPECT_EQ(handler->PrepareForStart(), -1);
+    EXPECT_NE(traces.Text().find(L"counting interval"), cppstring::npos) << traces.Text();
+    EXPECT_TRUE(fBox->Log().empty()) << "nothing sent";
+
+    Record().RadiationInterval = 5.0;
+    fSource->CloseDevice();
+    EXPECT_EQ(handler->PrepareForStart(), -1);
+}
+
+// --- Faults of the box ------------------------------------------------------------------------
+
+// A status record in the stream is passed over; a reply of a wrong length
+// is traced and dropped, and its request goes again, so no edge is lost.
+TEST_F(DigitalRTHandlerTest, AStatusRecordIsPassedOverAndAReplyOfAWrongLengthIsAskedAgain)
+{
+    GMBLSensor* temperature = Temperature();
+    Photogate(Events::Gate(0.5, 0.1));
+    fBox->SetStatusEvery(4);
+    fBox->SetDigitalFault(SimulatedInterfaceBox::DigitalFault::kLength, -2, -3);
+    Record().Oversampling = false;
+    GMBLCollectHandlerDigitalRT* handler = TimedRun(3.0, 0.2);
+    ASSERT_NE(handler, nullptr);
+    TraceCapture traces;
+    Collect();
+    ASSERT_TRUE(RunWorkerUntil(NowMs() + 4000));
+    EXPECT_TRUE(TickUntilStopped());
+    EXPECT_NE(traces.Text().find(L"DigitalRT::DoProcessDataInStream: Odd size "), cppstring::npos) << traces.Text();
+    EXPECT_NE(traces.Text().find(L"asked for again"), cppstring::npos) << traces.Text();
+    ExpectRows(Rows_(ColumnOf(kDIG1)), GateEdges(3.0));
+    EXPECT_EQ(Rows_(ColumnOf(1)).size(), 16u) << "every temperature row, no status values among them";
+    for (const auto& row : Rows_(ColumnOf(1)))
+        EXPECT_NEAR(row.second, temperature->CalibrateValue(ZeroToFive(1.6)), 1e-3);
+}
+
+// A box that answers no query: the drain at the stop gives up after its
+// passes instead of holding the program.
+TEST_F(DigitalRTHandlerTest, TheDrainAtTheStopGivesUpOnABoxThatNeverAnswers)
+{
+    Temperature();
+    Photogate(Events::Gate(0.5, 0.1));
+    GMBLCollectHandlerDigitalRT* handler = TimedRun(1.0, 0.05);
+    ASSERT_NE(handler, nullptr);
+    fBox->SetSilentCommand(12);
+    Collect();
+    ASSERT_TRUE(RunWorkerUntil(NowMs() + 2000));
+    FinishPacing();
+    const int64_t before = NowMs();
+    EXPECT_TRUE(TickUntilStopped());
+    const int64_t drained = NowMs() - before;
+    EXPECT_GE(drained, 5000) << "2000 passes, a pause every fourth";
+    EXPECT_LT(drained, 8000);
+    EXPECT_TRUE(Rows_(ColumnOf(kDIG1)).empty());
+    EXPECT_EQ(Rows_(ColumnOf(1)).size(), 20u) << "the temperature rows are kept";
+}
+
+// Two photogates on box firmware before 6.063: the gate on DIG1 trails the
+// other by 5.8 ms, so its times are moved back; on later firmware they stay.
+class GatePairTest : public DigitalRTHandlerTest, public testing::WithParamInterface<std::pair<double, double>>
+{
+};
+
+TEST_P(GatePairTest, TwoGatesOnOlderFirmwareMoveTheFirstGatesTimesBack)
+{
+    fBox->SetStatusValue(0, GetParam().first);
+    ASSERT_TRUE(fSource->GetStatus());
+    Photogate(Events::Gate(0.5, 0.1), kDIG1);
+    Photogate(Events::Gate(0.5, 0.1), kDIG1 + 1);
+    GMBLCollectHandlerDigitalRT* handler = TimedRun(1.0, 0.05);
+    ASSERT_NE(handler, nullptr);
+    Collect();
+    ASSERT_TRUE(RunWorkerUntil(NowMs() + 4000));
+    EXPECT_TRUE(TickUntilStopped());
+    ExpectRows(Rows_(ColumnOf(kDIG1)), GateEdges(1.0, GetParam().second));
+    ExpectRows(Rows_(ColumnOf(kDIG1 + 1)), GateEdges(1.0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Firmware, GatePairTest,
+                         testing::Values(std::pair<double, double>{6.05, -0.0058}, std::pair<double, double>{6.063, 0.0}));
 }   // namespace digital_rt

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/collection/GCollectionRecord.h"
+#include "core/collection/GMBLCollectHandlerDigitalRT.h"
 #include "core/collection/GMBLCollectHandlerRT.h"
 #include "core/collection/GMBLCollectHandlerNRT.h"
 #include "core/collection/GMBLCollectHandlerSlowRT.h"
@@ -663,5 +664,75 @@ TEST_F(BoxCollection, TheDialogsBoxRateWarningFollowsTheTypedLength)
     ASSERT_TRUE(opened);
     EXPECT_FALSE(warnedAtOneSecond);
     EXPECT_TRUE(warnedAt180);
+}
+
+// The shipped photogate box: a time-based run fills the temperature rows
+// and the gate's edges at their box times; a digital-events run of six
+// events gives a row for each; both kept through File › Save and Open.
+TEST_F(BoxCollection, ThePhotogateBoxCollectsTimedAndDigitalEventsRunsThatSurviveSaveAndOpen)
+{
+    GMBLTessoraSource* box = PlugIn(ShippedDeviceFile("interface-box-photogate.txt"));
+    ASSERT_NE(box, nullptr);
+    GMBLSensor* gate = SensorOn(box, 5);
+    ASSERT_NE(gate, nullptr);
+    ASSERT_EQ(gate->sensorRecord.IDName, L"KRT");
+    const auto rowsOf = [&](const GColumn* column) {
+        std::vector<std::pair<double, double>> rows;
+        const std::vector<double> times = Values(TimeColumn());
+        const std::vector<double> values = Values(column);
+        for (size_t i = 0; i < values.size() && i < times.size(); ++i)
+            if (std::isfinite(values[i]))
+                rows.emplace_back(times[i], values[i]);
+        return rows;
+    };
+    const auto edges = [](int count) {
+        std::vector<std::pair<double, double>> rows;
+        for (int i = 0; i < count; ++i)
+            rows.emplace_back(0.5 * (i / 2 + 1) + (i % 2 == 1 ? 0.1 : 0.0), i % 2 == 0 ? 1.0 : 0.0);
+        return rows;
+    };
+    const auto expectRows = [](const std::vector<std::pair<double, double>>& rows,
+                               const std::vector<std::pair<double, double>>& expected) {
+        ASSERT_EQ(rows.size(), expected.size());
+        for (size_t i = 0; i < rows.size(); ++i)
+        {
+            EXPECT_NEAR(rows[i].first, expected[i].first, 1e-9) << i;
+            EXPECT_EQ(rows[i].second, expected[i].second) << i;
+        }
+    };
+
+    Collect(0.1, 3.0);
+    ASSERT_NE(dynamic_cast<GMBLCollectHandlerDigitalRT*>(box->GetCollectHandler()), nullptr);
+    ASSERT_TRUE(TickUntilTheEnd());
+    EXPECT_EQ(rowsOf(ColumnOn(box, 1)).size(), 31u) << "the temperature every 0.1 s from 0 to 3 s";
+    expectRows(rowsOf(ColumnOn(box, 5)), edges(11));
+
+    // Digital events, ending after six.
+    GCollectionRecord& record = Coordinator()->GetCollectionRecord();
+    record.UserCollectMode = kCollectModeDigitalEvents;
+    record.EndDigitalAfterNum = true;
+    record.NumDigitalEvents = 6;
+    box->ValidateSettings();
+    ChooseMenuItem(fMenus, "EXPR", "Coll");
+    DrainEvents();
+    ASSERT_TRUE(TickUntilTheEnd());
+    const std::vector<std::pair<double, double>> events = rowsOf(ColumnOn(box, 5));
+    expectRows(events, edges(6));
+    EXPECT_EQ(Values(TimeColumn()).size(), 6u) << "a row for each event, none for the live records";
+
+    const cppstring gateName = ColumnOn(box, 5)->GetName();
+    ForgetBox();
+    ASSERT_TRUE(SaveAndReopen(fFiles.Path() + "photogate-events.cmbl"));
+    GDataSet* reopened = GMBLBrain::GetLatestDataSetPtr();
+    ASSERT_NE(reopened, nullptr);
+    const std::vector<double> times = Values(reopened->FindColumnByName(L"Time"));
+    const std::vector<double> states = Values(reopened->FindColumnByName(gateName));
+    ASSERT_EQ(times.size(), events.size());
+    ASSERT_EQ(states.size(), events.size());
+    for (size_t i = 0; i < events.size(); ++i)
+    {
+        EXPECT_NEAR(times[i], events[i].first, 1e-9) << i;
+        EXPECT_EQ(states[i], events[i].second) << i;
+    }
 }
 }   // namespace box_collection

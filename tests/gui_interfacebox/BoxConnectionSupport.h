@@ -110,10 +110,10 @@ protected:
         DrainEvents();
         Coordinator()->StopAllLiveReadouts();
     }
-    // The shipped device file's text.
-    static std::string ShippedDeviceFile()
+    // A shipped device file's text.
+    static std::string ShippedDeviceFile(const std::string& name = "interface-box.txt")
     {
-        std::ifstream file(TestSourceFolder() + "tests/support/devices/interface-box.txt");
+        std::ifstream file(TestSourceFolder() + "tests/support/devices/" + name);
         std::ostringstream text;
         text << file.rdbuf();
         return text.str();

@@ -235,6 +235,24 @@ TEST_F(DigitalRTHandlerTest, ARotarySensorReportsItsPositionInTheLiveRecords)
     ExpectRows(Rows_(ColumnOf(kDIG1)), expected);
 }
 
+// A counter (a digital real-time sensor by its name) counts in the live
+// records; its first record, the count at the start, is dropped.
+TEST_F(DigitalRTHandlerTest, ACounterCountsInTheLiveRecordsFromItsSecondRecord)
+{
+    GMBLSensor* counter = Connect(L"VDC", kDIG1, Signal(SimulatedSignal::kConstant, {0.0}), 9);
+    ASSERT_TRUE(fBox->SetChannelEvents(kDIG1, Events::Counter(0.2)));
+    GMBLCollectHandlerDigitalRT* handler = TimedRun(3.0, 0.5);
+    ASSERT_NE(handler, nullptr);
+    Collect();
+    EXPECT_TRUE(handler->IsDropFirstLiveRecord()) << "a counting run";
+    ASSERT_TRUE(RunWorkerUntil(NowMs() + 4000));
+    EXPECT_TRUE(TickUntilStopped());
+    Rows expected;
+    for (int k = 1; k <= 6; ++k)
+        expected.emplace_back(0.5 * k, counter->CalibrateValue(std::floor(0.5 * k / 0.2 + 1e-9)));
+    ExpectRows(Rows_(ColumnOf(kDIG1)), expected);
+}
+
 // --- Configuration answers and refusals -------------------------------------------------------
 
 // Analog and digital probes together collect at most 250 samples a second.

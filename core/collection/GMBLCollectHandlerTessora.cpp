@@ -13,6 +13,7 @@
 #include "core/foundation/GTextUtils.h"
 #include "core/foundation/GTrace.h"
 #include "core/foundation/GUtils.h"
+#include "core/interfacebox/GMBLTessoraChannelCollector.h"
 #include "core/interfacebox/GMBLTessoraNRTBinaryInputStream.h"
 #include "core/interfacebox/GMBLTessoraRTBinaryInputStream.h"
 #include "core/interfacebox/GMBLTessoraSource.h"
@@ -27,6 +28,8 @@ const char kBinaryOutputCommand[] = "s{4,0,-1}\r";
 const char kTextOutputCommand[] = "s{4,0,0}\r";
 const wchar_t kMotionIDName[] = L"MD";
 const wchar_t kRotaryIDName[] = L"RMS";
+// The photogate's operation type.
+constexpr int32_t kOperationPhotogateLive = 7;
 
 // Sleeps that long on the seam in short steps; false when a stop came.
 template <typename StopWanted>
@@ -262,6 +265,10 @@ int32_t GMBLCollectHandlerTessora::DoLiveReadout()
             // A rotary sensor beside an analog one reads nothing live.
             if (name == kRotaryIDName && analog)
                 value = std::numeric_limits<double>::quiet_NaN();
+            // A photogate reads the box's raw state: its level is what a run
+            // collects (1 blocked).
+            if (sensor->GetSensorType() == kOperationPhotogateLive && std::isfinite(value))
+                value = GMBLTessoraChannelCollector::GateLevelOfState(value);
             if (!std::isfinite(value) || !LockSharedData(kLiveLockMs))
                 continue;
             SharedDataElement* element = nullptr;

@@ -251,15 +251,23 @@ void GMBLTessoraChannelCollector::ProcessPoints(std::vector<double>* values, std
         FilterEdges(values, times);
 }
 
-double GMBLTessoraChannelCollector::LevelOfState(double state, bool* unusable) const
+double GMBLTessoraChannelCollector::GateLevelOfState(double state, int32_t mask)
 {
     const double whole = std::trunc(state);
     if (!(whole >= double(std::numeric_limits<int32_t>::min()) && whole <= double(std::numeric_limits<int32_t>::max())))
+        return std::numeric_limits<double>::quiet_NaN();
+    return (int32_t(whole) & mask) == 0 ? 1.0 : 0.0;
+}
+
+double GMBLTessoraChannelCollector::LevelOfState(double state, bool* unusable) const
+{
+    const double level = GateLevelOfState(state, fLevelMask);
+    if (std::isnan(level))
     {
         *unusable = true;
         return 0.0;
     }
-    return (int32_t(whole) & fLevelMask) == 0 ? 1.0 : 0.0;
+    return level;
 }
 
 void GMBLTessoraChannelCollector::FilterEdges(std::vector<double>* states, std::vector<double>* times)

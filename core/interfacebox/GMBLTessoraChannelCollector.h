@@ -58,6 +58,11 @@ public:
     // The edges, then one calibrated event number per block at its time.
     void ProcessDigitalEventDriverData(std::vector<double>* states, std::vector<double>* times);
 
+    // A photogate's level of a raw state of the box: 1.0 (blocked) when no
+    // bit of the mask is set, else 0.0; NaN for a state that is no number in
+    // the integer range.
+    static double GateLevelOfState(double state, int32_t mask = 1);
+
     // The photogate mode of the sensor's calibration (1001 to 1008), else
     // the calibration's ID value; 0 without a calibration.
     int32_t GetCalibrationCode() const;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <thread>
 #include <vector>
@@ -110,6 +111,26 @@ TEST_F(BoxLiveReadouts, ARotarySensorBesideAnAnalogSensorReadsNothingLiveAndAlon
     ASSERT_EQ(SensorOn(1), nullptr);
     ASSERT_TRUE(LiveValueIn(ColumnOf(rotary)));
     EXPECT_NEAR(ColumnOf(rotary)->GetCachedValue(), rotary->CalibrateValue(12.0), 1e-6);
+}
+
+// A photogate's live reading is its level, as a run collects it: the box's
+// raw state 1 is unblocked (0), 0 blocked (1).
+TEST_F(BoxLiveReadouts, APhotogateReadsItsLevelLive)
+{
+    for (const auto& c : {std::pair<double, double>{1.0, 0.0}, {0.0, 1.0}})
+    {
+        SCOPED_TRACE(c.first);
+        fBox->SetChannel(5, 4, SimulatedSignal{SimulatedSignal::kConstant, {c.first}});
+        SetUpSensors();
+        GMBLSensor* gate = SensorOn(5);
+        ASSERT_NE(gate, nullptr);
+        ASSERT_EQ(gate->sensorRecord.IDName, L"KRT");
+        ColumnOf(gate)->SetCachedValue(std::numeric_limits<double>::quiet_NaN());
+        ASSERT_TRUE(LiveValueIn(ColumnOf(gate)));
+        EXPECT_EQ(ColumnOf(gate)->GetCachedValue(), gate->CalibrateValue(c.second));
+        Coordinator()->StopAllLiveReadouts();
+        Coordinator()->DeleteAllSensors();
+    }
 }
 
 TEST_F(BoxLiveReadouts, APassWithoutSensorsChecksTheAutoIDsAndSetsNothingUp)

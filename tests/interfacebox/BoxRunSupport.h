@@ -60,15 +60,8 @@ double PlusMinusTen(double volts)
 // not past the pause the test gave, and after each step of the clock the
 // box has taken the samples then due and the device every reply the box
 // sent, so the worker sees the box as it is at that time.
-// A cache folder of the test's own, set before the application objects
-// are made: a run's recovery file stays in it.
-struct OwnCacheFolder
-{
-    TempFolder cache;
-    ScopedCacheHome home{cache.Path()};
-};
 
-class BoxRunTest : private OwnCacheFolder, public BoxSourceTest
+class BoxRunTest : public BoxSourceTest
 {
 protected:
     BoxRunTest() : fCoordinator(fBrain.Get()->GetMBLBrain()), fTestThread(std::this_thread::get_id())

@@ -22,6 +22,13 @@
 #include "platform/BulkPipe/SimulatedInterfaceBox.h"
 #include "tests/support/KelmoraTestSupport.h"
 
+// A cache folder of the test's own.
+struct OwnCacheFolder
+{
+    TempFolder cache;
+    ScopedCacheHome home{cache.Path()};
+};
+
 class BoxSourceTest : public testing::Test
 {
 protected:
@@ -74,6 +81,9 @@ protected:
         });
     }
 
+    // Before the application objects: no recovery file of a program run by
+    // hand is found, and a run's stays in the test's own folder.
+    OwnCacheFolder fCacheFolder;
     ScopedAppBrain fBrain;
     std::shared_ptr<std::atomic<int64_t>> fNow = std::make_shared<std::atomic<int64_t>>(1700000000000000);
     SimulatedBulkPipeDriver fDriver;

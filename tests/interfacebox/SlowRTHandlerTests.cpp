@@ -318,10 +318,6 @@ protected:
     PacedBoxClock fClock{fNow, &fDriver, fBox.get(), kNode};
     int64_t fStartMs = 0;
     int64_t fStartBoxMs = 0;
-    // The auto-save of a stopped run goes to a cache folder of the test's.
-    TempFolder fCache;
-    std::unique_ptr<ScopedCacheHome> fCacheHome =
-        std::getenv("XDG_CACHE_HOME") == nullptr ? std::make_unique<ScopedCacheHome>(fCache.Path()) : nullptr;
 };
 
 const std::vector<double> kListOne = {-8.0, -2.5, 1.5, 6.0};

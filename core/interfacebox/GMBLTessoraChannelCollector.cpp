@@ -47,6 +47,7 @@ void GMBLTessoraChannelCollector::Initialize()
     fPendulum = false;
     fMotionStart = false;
     fTimeOrigin = 0.0;
+    fOriginPending = false;
     fPointsToDrop = 0;
     fTakesLiveValue = false;
 }
@@ -113,6 +114,7 @@ void GMBLTessoraChannelCollector::ResetForCollect(bool countSaved, bool eventMod
     fPendulum = false;
     fMotionStart = false;
     fTimeOrigin = 0.0;
+    fOriginPending = false;
     HasList(fValueList, L"value", "ResetForCollect");
 
     if (GetCalibrationCode() == kCountCalibration)
@@ -290,13 +292,18 @@ void GMBLTessoraChannelCollector::FilterEdges(std::vector<double>* states, std::
         fLastLevel = blocked;
         if (!change || (fPendulum && fFirstEventPending && !blocked))
             continue;
-        if (fFirstEventPending && fMotionStart)
+        if (fMotionStart && (fFirstEventPending || fOriginPending))
         {
-            fTimeOrigin = time;
-            time = 0.0;
+            // Times count from the first event that has a time.
+            fOriginPending = !std::isfinite(time);
+            fTimeOrigin = fOriginPending ? 0.0 : time;
+            time = fOriginPending ? std::numeric_limits<double>::quiet_NaN() : 0.0;
         }
         else
             time -= fTimeOrigin;
+        // An infinite time, given or made by the offset or origin, is no time.
+        if (!std::isfinite(time))
+            time = std::numeric_limits<double>::quiet_NaN();
         levels.push_back(level);
         eventTimes.push_back(time);
         fFirstEventPending = false;

@@ -93,7 +93,8 @@ private:
     bool HasCalibration() const;
     // Calibrates when no second value is given; true when the point is dropped.
     bool CalibrateOne(double* value, bool hasSecond);
-    // Keeps the accepted edges of states and times (the shorter length).
+    // Keeps the accepted edges of states and times (the shorter length); a
+    // time that is not finite, or becomes so, comes out as NaN.
     void FilterEdges(std::vector<double>* states, std::vector<double>* times);
     // 1.0 when the state has no bit of the level mask (blocked), else 0.0;
     // a state that is no number in the integer range counts as 0.0.
@@ -122,6 +123,8 @@ private:
     bool fPendulum = false;
     bool fMotionStart = false;
     double fTimeOrigin = 0.0;
+    // Motion start: the events so far had no finite time to take as origin.
+    bool fOriginPending = false;
     int32_t fPointsToDrop = 0;
     bool fTakesLiveValue = false;
 };

@@ -26,7 +26,10 @@ void ExpectCollected(const std::vector<double>& actual, const std::vector<double
 {
     ASSERT_EQ(actual.size(), expected.size()) << what;
     for (size_t i = 0; i < actual.size(); ++i)
-        EXPECT_NEAR(actual[i], expected[i], 1e-12) << what << " [" << i << "]";
+        if (std::isnan(expected[i]))
+            EXPECT_TRUE(std::isnan(actual[i])) << what << " [" << i << "] is " << actual[i];
+        else
+            EXPECT_NEAR(actual[i], expected[i], 1e-12) << what << " [" << i << "]";
 }
 
 class ChannelCollectorTest : public ::testing::Test
@@ -117,6 +120,64 @@ TEST_F(ChannelCollectorTest, APhotogateBatchBecomesItsEdgesWithTheirTimes)
         EXPECT_EQ(fCollector.GetSecondValuesSaved(), int32_t(c.eventTimes.size())) << c.name;
         EXPECT_TRUE(fValues.Values.empty()) << c.name << ": the handler appends";
     }
+}
+
+TEST_F(ChannelCollectorTest, AnEventTimeThatIsNotFiniteComesOutAsNoNumber)
+{
+    constexpr double kInfinity = std::numeric_limits<double>::infinity();
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+    struct Case
+    {
+        const char* name;
+        const wchar_t* calibration;
+        bool eventMode;
+        double offset;
+        std::vector<double> states, times, eventTimes;
+    };
+    const Case cases[] = {
+        {"an infinite time", L"PHOTO_GATE", false, kNoOffset, {0, 1, 0}, {1, kInfinity, 3}, {1, kNaN, 3}},
+        {"a time the offset makes infinite", L"PHOTO_GATE", false, 1e308, {0, 1}, {1e308, 0}, {kNaN, 1e308}},
+        {"a time the origin makes infinite", L"PHOTO_MOTION", true, kNoOffset, {0, 1, 0}, {-1e308, 0, 1e308},
+         {0, 1e308, kNaN}},
+        // The first event without a time takes no origin: the next one does.
+        {"motion start, first time no number", L"PHOTO_MOTION", true, kNoOffset, {0, 1, 0}, {kNaN, 5, 5.5},
+         {kNaN, 0, 0.5}},
+        {"motion start, first times infinite", L"PHOTO_MOTION", true, kNoOffset, {0, 1, 0}, {-kInfinity, kInfinity, 7},
+         {kNaN, kNaN, 0}},
+        {"counted events", L"PHOTO_COUNT", false, kNoOffset, {0, 1, 0}, {-kInfinity, 2, 3}, {kNaN, 3}},
+    };
+    for (const Case& c : cases)
+    {
+        auto sensor = Sensor(L"KRT", c.calibration);
+        fCollector.Initialize();
+        fCollector.SetTimeOffset(c.offset);
+        Attach(sensor.get(), true, c.eventMode, true);
+        std::vector<double> states = c.states;
+        std::vector<double> times = c.times;
+        EXPECT_EQ(fCollector.SavePoints(false, &states, &times), int32_t(c.eventTimes.size())) << c.name;
+        ExpectCollected(times, c.eventTimes, c.name);
+    }
+
+    // The origin taken late holds for the next batch, and a new run looks
+    // for one again.
+    auto sensor = Sensor(L"KRT", L"PHOTO_MOTION");
+    Attach(sensor.get(), true, true);
+    std::vector<double> states{0, 1};
+    std::vector<double> times{kNaN, 4.0};
+    fCollector.SavePoints(false, &states, &times);
+    states = {0};
+    times = {6.0};
+    fCollector.SavePoints(false, &states, &times);
+    ExpectCollected(times, {2.0}, "next batch");
+    fCollector.ResetForCollect(true, true, false);
+    states = {0};
+    times = {kInfinity};
+    fCollector.SavePoints(false, &states, &times);
+    ExpectCollected(times, {kNaN}, "new run");
+    states = {1};
+    times = {10.0};
+    fCollector.SavePoints(false, &states, &times);
+    ExpectCollected(times, {0.0}, "new run's origin");
 }
 
 TEST_F(ChannelCollectorTest, TheLevelAndTheMotionOriginCarryOverToTheNextBatch)

@@ -25,6 +25,10 @@
 #include "core/data/GDataSet.h"
 #include "core/data/GDataWorld.h"
 #include "core/collection/GMBLCollectHandler.h"
+#include "core/devices/GPortRef.h"
+#include "core/devices/GUSBBulkPipeDevice.h"
+#include "core/foundation/GHooks.h"
+#include "core/interfacebox/GUSBTessoraDevice.h"
 #include "core/objects/GStdTypes.h"
 #include "core/sensors/GMBLSensor.h"
 #include "core/sensors/GMBLSensorMap.h"
@@ -581,6 +585,59 @@ GColumn* AddBenchColumn(GDataSet* dataSet, const cppstring& name)
     GColumn* column = dataSet->NewColumn(name);
     column->SetName(name, false);
     return column;
+}
+
+std::vector<double> BenchColumnCells(const GColumn* column)
+{
+    std::vector<double> cells;
+    cells.reserve(column->GetCellCount());
+    for (const GCell& cell : column->GetCells())
+        cells.push_back(cell.value);
+    return cells;
+}
+
+BenchUIAllowed::BenchUIAllowed() { SetCanUpdateUIHook([] { return true; }); }
+
+BenchUIAllowed::~BenchUIAllowed() { SetCanUpdateUIHook(nullptr); }
+
+// --- A raw link to a simulated box ----------------------------------------------------------------
+
+BenchBoxLink::BenchBoxLink(const GPortRef& port)
+    : fDevice(std::make_unique<GUSBBulkPipeDevice>(kStdTypeDeviceIOUSBTessora, nullptr, port))
+{
+    fDevice->SetEndpoints(GUSBTessoraDevice::kInEndpoint, GUSBTessoraDevice::kOutEndpoint);
+    fDevice->SetPacketMode(false);
+    fDevice->SetReadCallback(&BenchBoxLink::Callback, this);
+    fOpen = fDevice->Open(nullptr) == 0;
+}
+
+BenchBoxLink::~BenchBoxLink()
+{
+    if (fOpen)
+        fDevice->Close();
+}
+
+bool BenchBoxLink::Write(const std::string& command)
+{
+    uint32_t count = uint32_t(command.size());
+    return fOpen && fDevice->Write(reinterpret_cast<const uint8_t*>(command.data()), &count) == 0 &&
+           count == command.size();
+}
+
+std::vector<BenchBoxLink::Bytes> BenchBoxLink::Take()
+{
+    std::lock_guard<std::mutex> lock(fMutex);
+    std::vector<Bytes> taken;
+    taken.swap(fChunks);
+    return taken;
+}
+
+int32_t BenchBoxLink::Callback(uint8_t* bytes, int32_t count, void* context)
+{
+    auto* link = static_cast<BenchBoxLink*>(context);
+    std::lock_guard<std::mutex> lock(link->fMutex);
+    link->fChunks.emplace_back(bytes, bytes + count);
+    return 0;
 }
 
 BenchCollectionEngine::BenchCollectionEngine(int sourceCount, double startTime, double period, double fastestPeriod,

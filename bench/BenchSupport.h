@@ -7,6 +7,8 @@
 #include <chrono>
 #include <functional>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,8 @@ class GMBLBrain;
 class GMBLCollectHandler;
 class GDocument;
 class GPage;
+class GPortRef;
+class GUSBBulkPipeDevice;
 class LXPage;
 class ScriptedSource;
 
@@ -154,6 +158,44 @@ inline double BenchSensorValue(int sensor, int64_t row) { return double(row % 40
 
 // A new column of the data set under that name.
 GColumn* AddBenchColumn(GDataSet* dataSet, const cppstring& name);
+// The values of the column's cells.
+std::vector<double> BenchColumnCells(const GColumn* column);
+
+// While it lives, the program may update its views from a collection.
+struct BenchUIAllowed
+{
+    BenchUIAllowed();
+    ~BenchUIAllowed();
+    BenchUIAllowed(const BenchUIAllowed&) = delete;
+    BenchUIAllowed& operator=(const BenchUIAllowed&) = delete;
+};
+
+// A raw bulk-pipe device on a node of the simulated driver, opened as the
+// interface box's USB device opens its pipe (its endpoints, no packet
+// framing); it keeps every transfer its listener hands the read callback.
+class BenchBoxLink
+{
+public:
+    using Bytes = std::vector<uint8_t>;
+
+    explicit BenchBoxLink(const GPortRef& port);
+    ~BenchBoxLink();
+    BenchBoxLink(const BenchBoxLink&) = delete;
+    BenchBoxLink& operator=(const BenchBoxLink&) = delete;
+    bool IsOpen() const { return fOpen; }
+    // True when the whole command was written.
+    bool Write(const std::string& command);
+    // The transfers handed over since the last call, in order.
+    std::vector<Bytes> Take();
+
+private:
+    static int32_t Callback(uint8_t* bytes, int32_t count, void* context);
+
+    std::unique_ptr<GUSBBulkPipeDevice> fDevice;
+    bool fOpen = false;
+    std::mutex fMutex;   // fChunks
+    std::vector<Bytes> fChunks;
+};
 
 // A latest run with a time column (sampled every period from startTime) and
 // one or more scripted sources of kSensors sensor columns each ("V<source>.<n>"),

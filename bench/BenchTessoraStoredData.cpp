@@ -23,7 +23,6 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
-#include <mutex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -36,7 +35,6 @@
 #include "core/data/GDataSet.h"
 #include "core/data/GDataWorld.h"
 #include "core/devices/GPortRef.h"
-#include "core/devices/GUSBBulkPipeDevice.h"
 #include "core/foundation/GHooks.h"
 #include "core/foundation/GTextUtils.h"
 #include "core/foundation/GTrace.h"
@@ -67,7 +65,7 @@ constexpr double kStoredGoalRatio = 3.0;
 constexpr int kStoredRuns = 200;
 constexpr int kStoredWaitMs = 5000;   // real milliseconds, a bound only
 
-using Bytes = std::vector<uint8_t>;
+using Bytes = BenchBoxLink::Bytes;
 
 GPortRef StoredPort(const char* node) { return GPortRef(2, ConvertUTF8ToWide(node), L"Box", 2295, 1); }
 
@@ -80,48 +78,12 @@ SimulatedSignal StoredSignal(int channel)
     return signal;
 }
 
-// What a raw device's listener hands its read callback, chunk by chunk.
-struct StoredRecorder
-{
-    static int32_t Callback(uint8_t* bytes, int32_t count, void* context)
-    {
-        auto* recorder = static_cast<StoredRecorder*>(context);
-        std::lock_guard<std::mutex> lock(recorder->mutex);
-        recorder->chunks.emplace_back(bytes, bytes + count);
-        return 0;
-    }
-    std::vector<Bytes> Take()
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        std::vector<Bytes> taken;
-        taken.swap(chunks);
-        return taken;
-    }
-    std::mutex mutex;
-    std::vector<Bytes> chunks;
-};
-
 GColumn* StoredColumn(GDataSet* latest, const cppstring& name)
 {
     GColumn* column = AddBenchColumn(latest, name);
     column->userCreated = false;
     return column;
 }
-
-std::vector<double> StoredCells(const GColumn* column)
-{
-    std::vector<double> cells;
-    cells.reserve(column->GetCellCount());
-    for (const GCell& cell : column->GetCells())
-        cells.push_back(cell.value);
-    return cells;
-}
-
-struct StoredUIAllowed
-{
-    StoredUIAllowed() { SetCanUpdateUIHook([] { return true; }); }
-    ~StoredUIAllowed() { SetCanUpdateUIHook(nullptr); }
-};
 
 // The box's source over the simulated driver and box, four 0-5 V sensors
 // into the latest run's columns, a fast time-based run over the whole
@@ -337,21 +299,13 @@ private:
     // "g\r" for each channel: the transfers its listener hands over.
     void FetchBoxMemory()
     {
-        GUSBBulkPipeDevice raw(kStdTypeDeviceIOUSBTessora, nullptr, StoredPort(kStoredNode));
-        raw.SetEndpoints(GUSBTessoraDevice::kInEndpoint, GUSBTessoraDevice::kOutEndpoint);
-        raw.SetPacketMode(false);
-        StoredRecorder recorder;
-        raw.SetReadCallback(&StoredRecorder::Callback, &recorder);
-        if (!Fail(raw.Open(nullptr) == 0, "the memory box's node did not open"))
+        BenchBoxLink link(StoredPort(kStoredNode));
+        if (!Fail(link.IsOpen(), "the memory box's node did not open"))
             return;
-        const auto write = [&](const std::string& command) {
-            uint32_t count = uint32_t(command.size());
-            return raw.Write(reinterpret_cast<const uint8_t*>(command.data()), &count) == 0 && count == command.size();
-        };
         bool written = true;
         for (int c = 1; c <= kStoredSensors; ++c)
-            written = written && write(MakeChannelSetupCommand(c, fBox->ChannelOperation(c)));
-        written = written && write(kTessoraBinaryModeCommand) && write(handler->GetStartCommand());
+            written = written && link.Write(MakeChannelSetupCommand(c, fBox->ChannelOperation(c)));
+        written = written && link.Write(kTessoraBinaryModeCommand) && link.Write(handler->GetStartCommand());
         *fNow += int64_t(std::ceil(kStoredSeconds * 1000.0) + 10.0) * 1000;
         if (!Fail(written && fMemoryBox->WaitForSamplerPass(kStoredWaitMs) &&
                       fMemoryBox->GetStoredRun() == SimulatedInterfaceBox::StoredRun::kComplete &&
@@ -359,13 +313,13 @@ private:
                   "the memory box did not store the run"))
             return;
         fDriver.WaitForReaderWaiting(kStoredNode, kStoredWaitMs);
-        recorder.Take();
+        link.Take();
         for (int c = 0; c < kStoredSensors; ++c)
         {
-            if (!Fail(write(kTessoraGetDataCommand) && fDriver.WaitForReaderWaiting(kStoredNode, kStoredWaitMs),
+            if (!Fail(link.Write(kTessoraGetDataCommand) && fDriver.WaitForReaderWaiting(kStoredNode, kStoredWaitMs),
                       "the memory box's column did not come"))
                 return;
-            fTransfers.push_back(recorder.Take());
+            fTransfers.push_back(link.Take());
             Bytes joined;
             for (const Bytes& transfer : fTransfers.back())
                 joined.insert(joined.end(), transfer.begin(), transfer.end());
@@ -373,7 +327,6 @@ private:
                 return;
             fColumnBytes.push_back(std::move(joined));
         }
-        raw.Close();
     }
 
     std::wostringstream fTraces;
@@ -392,7 +345,7 @@ private:
 
 void BM_TessoraStoredRunBesideDecodeAndAppend(benchmark::State& state)
 {
-    const StoredUIAllowed allowed;
+    const BenchUIAllowed allowed;
     StoredRun run;
     if (!run.Ready())
     {
@@ -434,7 +387,7 @@ void BM_TessoraStoredRunBesideDecodeAndAppend(benchmark::State& state)
             std::vector<std::vector<double>> program;
             for (GColumn* column : run.columns)
             {
-                program.push_back(StoredCells(column));
+                program.push_back(BenchColumnCells(column));
                 column->ClearData();
             }
             state.ResumeTiming();
@@ -446,7 +399,7 @@ void BM_TessoraStoredRunBesideDecodeAndAppend(benchmark::State& state)
             state.PauseTiming();
             for (size_t c = 0; c < run.columns.size(); ++c)
             {
-                const std::vector<double> reference = StoredCells(run.columns[c]);
+                const std::vector<double> reference = BenchColumnCells(run.columns[c]);
                 if (program[c].size() != size_t(kStoredPoints) || reference.size() != size_t(kStoredPoints))
                 {
                     state.SkipWithError(("a column of the run holds " + std::to_string(program[c].size()) +

@@ -134,7 +134,8 @@ std::vector<uint8_t> SimulatedBulkPipeDriver::TakeWritten(const std::string& pat
     Node* node = FindNode(path);
     if (node == nullptr)
         return written;
-    std::vector<uint8_t> chunk(kTransferBufferSize);
+    // One buffer a thread: a write's take clears no 256 KiB each time.
+    thread_local std::vector<uint8_t> chunk(kTransferBufferSize);
     for (;;)
     {
         const ssize_t n = recv(node->farEnd, chunk.data(), chunk.size(), MSG_DONTWAIT);

@@ -182,9 +182,15 @@ int32_t GMBLCollectHandlerDigitalRT::PrepareForStart()
     GMBLBrain* coordinator = GetMBLBrain(false);
     auto* box = dynamic_cast<GMBLTessoraSource*>(fSource);
     GDeviceIO* device = fSource != nullptr ? fSource->GetDevice() : nullptr;
-    if (!OSAssert(coordinator != nullptr && box != nullptr && device != nullptr && fInputStream != nullptr,
+    if (!OSAssert(coordinator != nullptr && fSource != nullptr && device != nullptr && fInputStream != nullptr,
                   kDigitalRTFile, "PrepareForStart", __LINE__))
         return -1;
+    if (box == nullptr)
+    {
+        Trace(L"The digital real-time handler collects from an interface box only; the run is refused", kDigitalRTFile,
+              "PrepareForStart", __LINE__);
+        return -1;
+    }
     if (fSource->GetPortType() == -1 || !device->IsOpen() || (IsCollectThreadRunning() && !AreLiveReadoutsOn()))
         return -1;
     const GCollectionRecord& record = coordinator->GetCollectionRecord();

@@ -73,8 +73,8 @@ TEST_F(CollectionStartRefusal, AHandlerThatRefusesTheRecordStopsTheStartWithItsR
 
 namespace
 {
-// The interface box's digital real-time handler, as it will pass the
-// configuration check.
+// The interface box's digital real-time handler passing the configuration
+// check whatever its source's sensors.
 class AcceptingDigitalHandler : public GMBLCollectHandlerDigitalRT
 {
 public:

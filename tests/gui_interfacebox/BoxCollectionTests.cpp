@@ -504,7 +504,10 @@ TEST_F(BoxCollection, ASlowOversampledRunStoresTheMeanOfEachBurstEveryTwoSeconds
 
 TEST_F(BoxCollection, ARunFasterThanTheBoxStreamsFillsTheTableAtOnceWhenTheBoxHasSampledIt)
 {
-    GMBLTessoraSource* box = PlugIn(RampLines());
+    // A slow ramp: however long the set-up takes on a busy machine, it is
+    // far from the top of the probe's range when the run comes.
+    constexpr double kSlope = 0.1;
+    GMBLTessoraSource* box = PlugIn(RampLines(std::string(), "ramp -9.9 0.1"));
     ASSERT_NE(box, nullptr);
     GMBLSensor* temperature = SensorOn(box, 1);
     GMBLSensor* volts = SensorOn(box, 2);
@@ -536,7 +539,7 @@ TEST_F(BoxCollection, ARunFasterThanTheBoxStreamsFillsTheTableAtOnceWhenTheBoxHa
     // The ramp at each row's time, within a step of the 12-bit reading.
     const double start = RawVolts(volts, rows.front());
     for (size_t i = 0; i < rows.size(); ++i)
-        ASSERT_NEAR(RawVolts(volts, rows[i]), start + times[i], 1.5 * kTenVoltStep) << i;
+        ASSERT_NEAR(RawVolts(volts, rows[i]), start + kSlope * times[i], 1.5 * kTenVoltStep) << i;
     const std::vector<double> temperatures = Values(ColumnOn(box, 1));
     ASSERT_EQ(temperatures.size(), times.size());
     for (double t : temperatures)

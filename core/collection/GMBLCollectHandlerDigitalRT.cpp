@@ -537,8 +537,14 @@ void GMBLCollectHandlerDigitalRT::EraseGateTimes()
             sensor->GetCalibrationInterfaceOp() != kGateOneEdgeOperation)
             continue;
         const std::vector<uint32_t> ids = sensor->GetColumnIDs();
-        if (!ids.empty())
+        GColumn* gate = ids.empty() ? nullptr : latest->GetColumn(ids.front());
+        GColumn* time = latest->GetColumn(latest->GetTimeColumnID());
+        // Only a gate column row for row beside the time column.
+        if (gate != nullptr && time != nullptr && gate->GetCellCount() == time->GetCellCount())
             latest->EraseTimeForColAndValue(ids.front(), 1.0);
+        else
+            Trace(L"The gate's column does not stand row for row beside the time column; its times are kept",
+                  kDigitalRTFile, "EraseGateTimes", __LINE__);
     }
 }
 

@@ -253,6 +253,37 @@ TEST_F(DigitalRTHandlerTest, ACounterCountsInTheLiveRecordsFromItsSecondRecord)
     ExpectRows(Rows_(ColumnOf(kDIG1)), expected);
 }
 
+// A gate timed from one edge (interface operation 1005): at the stop the
+// times of its blocked rows are erased, the unblocked ones kept.
+TEST_F(DigitalRTHandlerTest, AGateTimedFromOneEdgeLosesTheTimesOfItsBlockedRowsAtTheStop)
+{
+    GMBLSensor* gate = Photogate(Events::Gate(0.5, 0.1));
+    CalibrationRecord oneEdge;
+    ASSERT_TRUE(gate->GetCalibrationRecord(&oneEdge));
+    oneEdge.InterfaceOp = 1005;
+    gate->ChangeCalibration(oneEdge, false, false);
+    ASSERT_EQ(gate->GetCalibrationInterfaceOp(), 1005);
+    GMBLCollectHandlerDigitalRT* handler = TimedRun(1.0, 0.05);
+    ASSERT_NE(handler, nullptr);
+    Collect();
+    ASSERT_TRUE(RunWorkerUntil(NowMs() + 4000));
+    EXPECT_TRUE(TickUntilStopped());
+    const std::vector<double> times = Values(TimeColumn());
+    const std::vector<double> states = Values(ColumnOf(kDIG1));
+    ASSERT_EQ(states.size(), times.size());
+    Rows kept;
+    size_t erased = 0;
+    for (size_t i = 0; i < states.size(); ++i)
+    {
+        if (states[i] == 1.0)
+            erased += std::isnan(times[i]) ? 1 : 0;
+        else if (std::isfinite(states[i]))
+            kept.emplace_back(times[i], states[i]);
+    }
+    EXPECT_EQ(erased, 2u) << "the blocks at 0.5 and 1.0 s";
+    ExpectRows(kept, Rows{{0.6, 0.0}});
+}
+
 // --- Configuration answers and refusals -------------------------------------------------------
 
 // Analog and digital probes together collect at most 250 samples a second.

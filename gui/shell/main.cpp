@@ -3,6 +3,7 @@
 #include <gtkmm.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 
 #include "platform/BulkPipe/BulkPipeSimulation.h"
 #include "platform/Dravio/Dravio.h"
+#include "platform/MERNIO/MERNIOSimulation.h"
 #include "core/app/GApplicationBrain.h"
 #include "core/devices/DeviceSourceClasses.h"
 #include "core/foundation/GAssert.h"
@@ -68,6 +70,31 @@ void LocateTopLevelFolder()
     std::fflush(stdout);
 }
 
+// The simulated handhelds, only under MERNIO_SIMULATION_DEVICES: on the
+// program's clock and sleep, their device file watched until main ends.
+class HandheldSimulation
+{
+public:
+    HandheldSimulation()
+    {
+        const char* file = std::getenv("MERNIO_SIMULATION_DEVICES");
+        if (file == nullptr || *file == '\0')
+            return;
+        MERNIOSim_SetTimeHooks([] { return GetClockMicroseconds(); }, [](int32_t ms) { OSSleepMilliseconds(ms); });
+        fStarted = MERNIOSim_StartDeviceFileFromEnvironment() != 0;
+    }
+    ~HandheldSimulation()
+    {
+        if (fStarted)
+            MERNIOSim_StopDeviceFile();
+    }
+    HandheldSimulation(const HandheldSimulation&) = delete;
+    HandheldSimulation& operator=(const HandheldSimulation&) = delete;
+
+private:
+    bool fStarted = false;
+};
+
 }   // namespace
 
 int main(int argc, char* argv[])
@@ -80,6 +107,8 @@ int main(int argc, char* argv[])
     const std::unique_ptr<BulkPipeSimulation> bulkPipeSimulation = StartBulkPipeSimulation();
     if (bulkPipeSimulation != nullptr)
         LXTerminationSignals::SetEndingAction(&RemoveBulkPipeSimulationFolders);
+    // Before the library starts, so its first search finds them.
+    const HandheldSimulation handheldSimulation;
     Dravio_Init();
     RegisterDeviceSourceClasses();
     Trace(OSGetOSDescription(), "main", "main", __LINE__);

@@ -17,7 +17,11 @@ enum
 {
     MERNIO_SUCCESS = 0,
     MERNIO_ERROR_BAD_HANDLE = -1,
-    MERNIO_ERROR_BAD_ARGUMENT = -2
+    MERNIO_ERROR_BAD_ARGUMENT = -2,
+    MERNIO_ERROR_TIMEOUT = -3,       /* no answer within the time-out */
+    MERNIO_ERROR_DEVICE_GONE = -4,   /* the device was unplugged */
+    MERNIO_ERROR_REFUSED = -5,       /* the device refused the command or request */
+    MERNIO_ERROR_TOO_SMALL = -6      /* the reply does not fit the capacity */
 };
 
 /* Starts the library for the process; null when it cannot start. */
@@ -75,6 +79,79 @@ int32_t MERNIO_DeviceListSnapshot_GetNthEntry(MERNIO_DEVICE_LIST_HANDLE snapshot
                                               uint32_t bufferSize, uint32_t* statusMask);
 /* Frees the snapshot. */
 int32_t MERNIO_CloseDeviceListSnapshot(MERNIO_DEVICE_LIST_HANDLE snapshot);
+
+/* Device handles.  A handle of an unplugged device fails every call from
+   then on with MERNIO_ERROR_DEVICE_GONE. */
+typedef struct MERNIODevice* MERNIO_DEVICE_HANDLE;
+enum
+{
+    MERNIO_OPEN_HANDHELD = 0,
+    MERNIO_OPEN_FTL = 1
+};
+/* The open handheld handle of a listed FTL device; non-zero when there is
+   no such child or its handheld is not open. */
+int32_t MERNIO_GetParentDeviceHandleFromChildName(const char* childName, MERNIO_DEVICE_HANDLE* parent);
+/* Opens the named device of the kind (MERNIO_OPEN_HANDHELD or
+   MERNIO_OPEN_FTL); null when it is not plugged in. */
+MERNIO_DEVICE_HANDLE MERNIO_Device_Open(MERNIO_LIBRARY_HANDLE library, const char* name, int32_t openKind);
+/* Closes the handle; it is gone afterwards, also when the result is not 0. */
+int32_t MERNIO_Device_Close(MERNIO_DEVICE_HANDLE device);
+/* The flag out is 1 while the handheld runs a collection of its own, else 0. */
+int32_t MERNIO_Device_IsRemoteCollectionActive(MERNIO_DEVICE_HANDLE device, uint8_t* flag, uint32_t timeoutMs);
+/* Takes the device for this process, waiting up to the time-out while
+   another holds it. */
+int32_t MERNIO_Device_AcquireExclusiveOwnership(MERNIO_DEVICE_HANDLE device, uint32_t timeoutMs);
+/* The handle's lock, re-entrant for the thread that holds it: each Lock
+   needs its Unlock.  MERNIO_ERROR_TIMEOUT when another thread held it for
+   the time-out; Unlock by a thread that does not hold it is refused. */
+int32_t MERNIO_Device_Lock(MERNIO_DEVICE_HANDLE device, uint32_t timeoutMs);
+int32_t MERNIO_Device_Unlock(MERNIO_DEVICE_HANDLE device);
+
+/* Sends the command with its parameter bytes.  The capacity word holds the
+   reply buffer's size on the way in and the reply's length on the way out
+   (0 for a command without a reply); a reply longer than the capacity is
+   not written and answers MERNIO_ERROR_TOO_SMALL with its length in the
+   word.  A null buffer or word drops the reply. */
+int32_t MERNIO_Device_SendCmdAndGetResponse(MERNIO_DEVICE_HANDLE device, uint8_t command, const void* parameter,
+                                            uint32_t length, void* reply, uint32_t* capacity, uint32_t timeoutMs);
+/* Sends the command; a reply is dropped. */
+int32_t MERNIO_Device_SendCmd(MERNIO_DEVICE_HANDLE device, uint8_t command, const void* parameter, uint32_t length,
+                              uint32_t timeoutMs);
+/* A reply not yet taken; this library keeps none, so it waits the time-out
+   and answers MERNIO_ERROR_TIMEOUT. */
+int32_t MERNIO_Device_GetNextResponse(MERNIO_DEVICE_HANDLE device, void* reply, uint32_t* capacity, uint8_t* command,
+                                      int32_t* status, uint32_t timeoutMs);
+/* Empties the measurement buffer of the channel, of all for -1. */
+int32_t MERNIO_Device_ClearIO(MERNIO_DEVICE_HANDLE device, int32_t channel);
+
+/* Measurements of a channel (1 to 7) since the start command: values in
+   raw counts with time stamps in ticks from the start.  A motion detector
+   gives pairs: 0 at the ping, then 1 at the echo or 2 (at the ping's
+   stamp) when no echo came.  A counter gives its cumulative count; a
+   photogate one value (1 blocked, 0 unblocked) per change of state. */
+int32_t MERNIO_Device_GetNumMeasurementsAvailable(MERNIO_DEVICE_HANDLE device, int32_t channel);
+/* Takes up to count measurements, oldest first; the stamps may be null.
+   The number taken, negative on failure. */
+int32_t MERNIO_Device_ReadRawMeasurements(MERNIO_DEVICE_HANDLE device, int32_t channel, int32_t* values,
+                                          int64_t* timeStamps, uint32_t count);
+/* The channel's last measured raw value (0 before any). */
+int32_t MERNIO_Device_GetLatestRawMeasurement(MERNIO_DEVICE_HANDLE device, int32_t channel);
+/* Volts of raw counts: operation type 3 over -10..10 V, 2 over 0..5 V, both
+   over 16-bit counts; other types answer the counts. */
+double MERNIO_Device_ConvertToVoltage(MERNIO_DEVICE_HANDLE device, int32_t channel, int32_t rawValue,
+                                      int32_t operationType);
+
+/* The channel's measurement period in seconds; left unchanged on failure. */
+int32_t MERNIO_Device_GetMeasurementPeriod(MERNIO_DEVICE_HANDLE device, int32_t channel, double* seconds,
+                                           uint32_t timeoutMs);
+/* Sets it for the channel or, for -1, all channels: whole ticks (cut), at
+   least the minimum period and at most the maximum. */
+int32_t MERNIO_Device_SetMeasurementPeriod(MERNIO_DEVICE_HANDLE device, int32_t channel, double seconds,
+                                           uint32_t timeoutMs);
+/* Seconds; 0 for a handle that fails. */
+double MERNIO_Device_GetMinimumMeasurementPeriod(MERNIO_DEVICE_HANDLE device, int32_t channel);
+double MERNIO_Device_GetMaximumMeasurementPeriod(MERNIO_DEVICE_HANDLE device, int32_t channel);
+double MERNIO_Device_GetMeasurementTick(MERNIO_DEVICE_HANDLE device, int32_t channel);
 
 #ifdef __cplusplus
 }

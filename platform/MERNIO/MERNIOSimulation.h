@@ -10,7 +10,9 @@ extern "C" {
 #endif
 
 /* Back to the defaults: version 1.0, every call succeeding, MERNIO_Init working,
-   the trace threshold 50, no callback registered and no device plugged in. */
+   the trace threshold 50, no callback registered, no device plugged in (the
+   device handles still open fail from then on) and an empty call log.  The
+   time hooks stay. */
 void MERNIOSim_Reset(void);
 /* What MERNIO_GetDLLVersion answers for a valid handle: the result and, when
    the result is MERNIO_SUCCESS, the two numbers. */
@@ -44,6 +46,119 @@ int32_t MERNIOSim_UnplugDevice(uint32_t deviceKind, const char* name);
 void MERNIOSim_SetSearchFails(int fails);
 /* Snapshots opened and not yet closed. */
 int32_t MERNIOSim_GetOpenSnapshotCount(void);
+
+/* The simulation's clock in microseconds and its sleep: by default the
+   steady clock and a real sleep; a process with clock and sleep seams of
+   its own points these at them (null puts the default back).  Every timed
+   wait of the library (locks, ownership, a silent device) sleeps 1 ms
+   steps or its time-out through the sleep hook and measures on the clock. */
+typedef int64_t (*MERNIOSIM_CLOCK_HOOK)(void);
+typedef void (*MERNIOSIM_SLEEP_HOOK)(int32_t milliseconds);
+void MERNIOSim_SetTimeHooks(MERNIOSIM_CLOCK_HOOK clock, MERNIOSIM_SLEEP_HOOK sleep);
+int64_t MERNIOSim_GetClockMicroseconds(void);
+
+/* A simulated handheld: plugged in as the kind 5 device of the name and
+   the kind 8 FTL device named NAME + " FTL".  Its defaults: firmware bytes
+   0x01 0x23 (1.23), no remote collection, the built-in temperature sensor
+   of channel 7 (auto-ID 110) on, channels 1 to 6 empty (auto-ID 0) and
+   analog, every period 0.1 s, tick 0.000001 s, minimum period 0.00001 s,
+   maximum 10000 s, 100000 values buffered per channel.  Answers 0, or -1
+   for a null name or one already plugged in.  Channels 5 and 6 are DIG1
+   and DIG2. */
+int32_t MERNIOSim_PlugHandheld(const char* name);
+/* Unplugs both devices; the handles opened on them fail from then on.  0,
+   or -1 when no such handheld is plugged in. */
+int32_t MERNIOSim_UnplugHandheld(const char* name);
+
+/* Settings of a plugged handheld; each answers 0, or -1 for no such
+   handheld or a value out of range. */
+int32_t MERNIOSim_SetFirmware(const char* name, uint8_t byte1, uint8_t byte2);
+int32_t MERNIOSim_SetRemoteCollectionActive(const char* name, int active);
+int32_t MERNIOSim_SetBuiltInSensor(const char* name, int on);
+enum
+{
+    MERNIOSIM_ANALOG = 0,    /* signal in volts */
+    MERNIOSIM_MOTION = 1,    /* signal the distance in metres; none beyond 6 m or at 0 and below */
+    MERNIOSIM_COUNTER = 2,   /* signal the cumulative count (never going down) */
+    MERNIOSIM_GATE = 3       /* signal 0.5 and above blocked, else unblocked; also a drop counter */
+};
+/* The sensor of a channel (1 to 6; 7 takes only the kind and signal): its
+   auto-ID and kind. */
+int32_t MERNIOSim_SetChannel(const char* name, int32_t channel, int32_t autoID, int32_t kind);
+/* The channel's signal: a shape of platform/shared/SimulatedSignal.h
+   (0 constant, 1 ramp, 2 sine, 3 steps, 4 list) with its numbers, in
+   seconds from the start. */
+int32_t MERNIOSim_SetChannelSignal(const char* name, int32_t channel, int32_t shape, const double* values,
+                                   int32_t count);
+int32_t MERNIOSim_SetTick(const char* name, double seconds);
+int32_t MERNIOSim_SetMinimumPeriod(const char* name, double seconds);
+int32_t MERNIOSim_SetBufferCapacity(const char* name, uint32_t values);
+
+/* What the handheld was told: the range byte (command 33) and sampling
+   mode (41) of a channel, the channel mask (44), whether it measures (24
+   started, 25 stopped) and the values its bounded buffer dropped.  -1 for
+   no such handheld or channel. */
+int32_t MERNIOSim_GetChannelRange(const char* name, int32_t channel);
+int32_t MERNIOSim_GetSamplingMode(const char* name, int32_t channel);
+int32_t MERNIOSim_GetChannelMask(const char* name);
+int32_t MERNIOSim_IsMeasuring(const char* name);
+int64_t MERNIOSim_GetDroppedCount(const char* name, int32_t channel);
+
+/* Faults, each until changed.  A command (-1: every command) answers the
+   result at once without effect; result 0 clears them all. */
+int32_t MERNIOSim_SetCommandFault(const char* name, int32_t command, int32_t result);
+/* Reads of measurements take that many fewer than they could. */
+int32_t MERNIOSim_SetShortRead(const char* name, uint32_t by);
+/* A negative count is answered by MERNIO_Device_GetNumMeasurementsAvailable
+   (0: off). */
+int32_t MERNIOSim_SetCountFault(const char* name, int32_t count);
+/* A silent handheld measures nothing and lets every command and question
+   wait its time-out to answer MERNIO_ERROR_TIMEOUT. */
+int32_t MERNIOSim_SetSilent(const char* name, int silent);
+/* Exclusive ownership: 0 free; n > 0 held by another program for n ms from
+   now; -1 always refused (MERNIO_ERROR_REFUSED at once). */
+int32_t MERNIOSim_SetOwnership(const char* name, int32_t heldMs);
+/* MERNIO_Device_Close answers MERNIO_ERROR_REFUSED (the handle is still
+   gone afterwards). */
+int32_t MERNIOSim_SetCloseFails(const char* name, int fails);
+
+/* The log of every library call since the last MERNIOSim_Reset or
+   MERNIOSim_ClearCallLog, one line a call: the clock's microseconds, the
+   call with its arguments and " = " its result.  GetCallLogLine copies a
+   line, NUL-terminated (cut to the buffer), and answers its full length or
+   -1 for no such line. */
+int32_t MERNIOSim_GetCallLogCount(void);
+int32_t MERNIOSim_GetCallLogLine(int32_t index, char* buffer, uint32_t size);
+void MERNIOSim_ClearCallLog(void);
+
+/* The device file of a separately started program.  Lines (words apart,
+   "#" starts a comment line):
+     handheld NAME                 a handheld (NAME one word); the lines
+                                   below it, up to the next handheld line,
+                                   are its own
+     firmware B1 B2                the version bytes of command 16 (0-255)
+     remote on|off                 a collection of its own is running
+     builtin on|off [SIGNAL]       the built-in sensor of channel 7
+     channel CH AUTOID KIND SIGNAL CH 1-6 or CH1-CH4, DIG1, DIG2; KIND
+                                   analog, motion, counter or gate
+   SIGNAL is "constant V", "ramp START SLOPE", "sine OFFSET AMPLITUDE
+   PERIOD", "steps SECONDS V1 V2 ..." or "list V1 V2 ...".  A line that is
+   not understood is skipped with a complaint on the standard error.
+   MERNIOSim_LoadDeviceFile reads the file when it changed: handhelds new
+   in it are plugged in and those gone from it unplugged (a handheld whose
+   lines changed is unplugged and plugged in again), and the device-list
+   callbacks are called for each arrival and departure of the handheld
+   devices.  Answers the number of handhelds in the file, or -1 when it
+   cannot be read (every handheld of the file is then unplugged). */
+int32_t MERNIOSim_LoadDeviceFile(const char* path);
+/* Lines skipped by the last reading of the device file. */
+int32_t MERNIOSim_GetDeviceFileSkippedLines(void);
+/* When the environment variable MERNIO_SIMULATION_DEVICES names a file:
+   loads it and reads it again every second on a thread of its own (its
+   waits go through the sleep hook), and answers 1; else 0 and nothing
+   runs.  MERNIOSim_StopDeviceFile ends the thread. */
+int32_t MERNIOSim_StartDeviceFileFromEnvironment(void);
+void MERNIOSim_StopDeviceFile(void);
 
 #ifdef __cplusplus
 }

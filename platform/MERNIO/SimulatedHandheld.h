@@ -1,0 +1,85 @@
+// The simulated handheld behind the stand-in device library: its commands,
+// channels and measurement buffers.  Not thread-safe: the library's lock
+// guards it.  Times are the simulation clock's microseconds.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/shared/SimulatedSignal.h"
+
+class SimulatedHandheld
+{
+public:
+    static constexpr int kChannels = 7;   // 1..6 sensor channels (5, 6: DIG1, DIG2), 7 built in
+    static constexpr int kBuiltInChannel = 7;
+
+    enum Kind : int32_t
+    {
+        kAnalog = 0,
+        kMotion = 1,
+        kCounter = 2,
+        kGate = 3
+    };
+
+    struct Channel
+    {
+        int32_t autoID = 0;
+        int32_t kind = kAnalog;
+        SimulatedSignal signal;
+        std::array<uint8_t, 128> record{};
+        uint8_t range = 0;          // command 33: 4 for ±10 V, else 0–5 V
+        uint8_t samplingMode = 0;   // command 41
+        uint32_t periodTicks = 100000;
+        // Measurements since the start.
+        std::deque<std::pair<int32_t, int64_t>> buffer;   // value, time stamp in ticks
+        uint64_t nextSample = 0;
+        uint64_t listIndex = 0;
+        int32_t latest = 0;
+        int32_t lastCount = 0;
+        int32_t lastState = -1;
+        uint64_t dropped = 0;
+    };
+
+    SimulatedHandheld();
+
+    // The raw counts of volts for an operation type (3: ±10 V, else 0–5 V).
+    static int32_t CountsOfVolts(double volts, int32_t operationType);
+    static double VoltsOfCounts(int32_t counts, int32_t operationType);
+
+    // A command with its parameter; the reply it has (none for commands
+    // without one).  False for a command or parameter it does not take.
+    bool Command(uint8_t command, const uint8_t* parameter, uint32_t length, std::vector<uint8_t>* reply,
+                 int64_t now);
+
+    // Produces the measurements due up to the time.
+    void Advance(int64_t now);
+    void Clear(int32_t channel);
+    bool ValidChannel(int32_t channel) const { return channel >= 1 && channel <= kChannels; }
+    Channel& At(int32_t channel) { return fChannels[size_t(channel - 1)]; }
+
+    // Settings.
+    uint8_t firmware[2] = {0x01, 0x23};   // packed decimal digits: 1.23
+    bool remoteCollection = false;
+    bool builtInOn = true;
+    double tickSeconds = 0.000001;
+    double minimumPeriod = 0.00001;
+    double maximumPeriod = 10000.0;
+    size_t capacity = 100000;   // values a channel buffers
+
+    // State.
+    bool started = false;
+    int64_t startMicros = 0;
+    uint8_t mask = 0;
+    std::vector<uint8_t> lastStart;   // the 20 bytes of the last command 24
+
+private:
+    void Produce(Channel& channel, int32_t number, uint64_t k);
+    void Push(Channel& channel, int32_t value, int64_t stamp);
+
+    std::array<Channel, kChannels> fChannels;
+};

@@ -1,0 +1,178 @@
+// The device file of a separately started program: its lines plug in
+// simulated handhelds with their settings, and rewriting it plugs and
+// unplugs them and calls the device-list callbacks.
+#include "tests/handheld/HandheldTestSupport.h"
+
+#include "tests/support/KelmoraTestSupport.h"
+
+namespace
+{
+std::vector<std::string>* gNotices = nullptr;
+
+int32_t RecordNotice(int32_t notification, const char* deviceName, void*)
+{
+    gNotices->push_back((notification == MERNIO_DEVICE_ARRIVED ? "+" : "-") + std::string(deviceName));
+    return 0;
+}
+
+class HandheldDeviceFile : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        MERNIOSim_Reset();
+        fLibrary = MERNIO_Init();
+        gNotices = &fNotices;
+        ASSERT_EQ(MERNIO_RegisterCallbackForDeviceListNotifications(fLibrary, RecordNotice, nullptr), MERNIO_SUCCESS);
+    }
+    void TearDown() override
+    {
+        MERNIO_Uninit(fLibrary);
+        MERNIOSim_Reset();
+        gNotices = nullptr;
+    }
+    MERNIO_DEVICE_HANDLE Open(const char* name)
+    {
+        return MERNIO_Device_Open(fLibrary, name, MERNIO_OPEN_HANDHELD);
+    }
+    static std::vector<uint8_t> Reply(MERNIO_DEVICE_HANDLE device, uint8_t command, std::vector<uint8_t> parameter)
+    {
+        std::vector<uint8_t> reply(16);
+        uint32_t capacity = uint32_t(reply.size());
+        if (MERNIO_Device_SendCmdAndGetResponse(device, command, parameter.empty() ? nullptr : parameter.data(),
+                                                uint32_t(parameter.size()), reply.data(), &capacity,
+                                                2000) != MERNIO_SUCCESS)
+            return {};
+        reply.resize(capacity);
+        return reply;
+    }
+    static std::vector<int32_t> Measure(MERNIO_DEVICE_HANDLE device, uint8_t mask, HandheldTestClock& clock,
+                                        int32_t channel, int64_t ms)
+    {
+        const uint8_t maskParameter[4] = {mask, 0, 0, 0};
+        const uint8_t start[20] = {};
+        EXPECT_EQ(MERNIO_Device_SendCmd(device, 44, maskParameter, 4, 2000), MERNIO_SUCCESS);
+        EXPECT_EQ(MERNIO_Device_SetMeasurementPeriod(device, -1, 0.1, 1000), MERNIO_SUCCESS);
+        EXPECT_EQ(MERNIO_Device_SendCmd(device, 24, start, 20, 2000), MERNIO_SUCCESS);
+        clock.AdvanceMs(ms);
+        std::vector<int32_t> values(64);
+        const int32_t n = MERNIO_Device_ReadRawMeasurements(device, channel, values.data(), nullptr, 64);
+        values.resize(size_t(std::max(n, 0)));
+        return values;
+    }
+
+    HandheldTestClock fClock;
+    TempFolder fFolder;
+    MERNIO_LIBRARY_HANDLE fLibrary = nullptr;
+    std::vector<std::string> fNotices;
+};
+}
+
+TEST_F(HandheldDeviceFile, ItsLinesSetEachHandheld)
+{
+    const std::string file = fFolder.WriteFile("devices.txt", "# two handhelds\n"
+                                                              "handheld A\n"
+                                                              "firmware 2 71\n"
+                                                              "remote on\n"
+                                                              "channel CH2 26 analog constant 2.5\n"
+                                                              "channel DIG2 0 gate list 0 1 1 0\n"
+                                                              "builtin off\n"
+                                                              "handheld B\r\n"
+                                                              "channel 3 10 counter ramp 0 10\n");
+    ASSERT_EQ(MERNIOSim_LoadDeviceFile(file.c_str()), 2);
+    EXPECT_EQ(MERNIOSim_GetDeviceFileSkippedLines(), 0);
+    EXPECT_EQ(fNotices, (std::vector<std::string>{"+A", "+A FTL", "+B", "+B FTL"}));
+
+    MERNIO_DEVICE_HANDLE a = Open("A");
+    MERNIO_DEVICE_HANDLE b = Open("B");
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(Reply(a, 16, {}), (std::vector<uint8_t>{16, 2, 71, 0, 0}));
+    EXPECT_EQ(Reply(a, 40, {2}), (std::vector<uint8_t>{26, 0, 0, 0}));
+    EXPECT_EQ(Reply(b, 40, {3}), (std::vector<uint8_t>{10, 0, 0, 0}));
+    uint8_t flag = 0;
+    ASSERT_EQ(MERNIO_Device_IsRemoteCollectionActive(a, &flag, 2000), MERNIO_SUCCESS);
+    EXPECT_EQ(flag, 1);
+    EXPECT_EQ(Measure(a, 0xC4, fClock, 2, 100), (std::vector<int32_t>{32768, 32768}));
+    EXPECT_EQ(MERNIO_Device_GetNumMeasurementsAvailable(a, 7), 0) << "built-in sensor off";
+    std::vector<int32_t> gate(8);
+    EXPECT_EQ(MERNIO_Device_ReadRawMeasurements(a, 6, gate.data(), nullptr, 8), 1) << "one change in two samples";
+    EXPECT_EQ(Measure(b, 0x08, fClock, 3, 300), (std::vector<int32_t>{0, 1, 2, 3}));
+    MERNIO_Device_Close(a);
+    MERNIO_Device_Close(b);
+}
+
+TEST_F(HandheldDeviceFile, RewritingItPlugsAndUnplugsAndCallsTheCallbacks)
+{
+    const std::string file = fFolder.WriteFile("devices.txt", "handheld A\nhandheld B\n");
+    ASSERT_EQ(MERNIOSim_LoadDeviceFile(file.c_str()), 2);
+    MERNIO_DEVICE_HANDLE a = Open("A");
+    MERNIO_DEVICE_HANDLE b = Open("B");
+    fNotices.clear();
+    EXPECT_EQ(MERNIOSim_LoadDeviceFile(file.c_str()), 2) << "unchanged";
+    EXPECT_TRUE(fNotices.empty());
+
+    fFolder.WriteFile("devices.txt", "handheld B\nfirmware 3 0\nhandheld C\n");
+    ASSERT_EQ(MERNIOSim_LoadDeviceFile(file.c_str()), 2);
+    EXPECT_EQ(fNotices, (std::vector<std::string>{"-A FTL", "-A", "-B FTL", "-B", "+B", "+B FTL", "+C", "+C FTL"}));
+    EXPECT_EQ(MERNIO_Device_Lock(a, 1), MERNIO_ERROR_DEVICE_GONE);
+    EXPECT_EQ(MERNIO_Device_Lock(b, 1), MERNIO_ERROR_DEVICE_GONE) << "its lines changed";
+    MERNIO_DEVICE_HANDLE newB = Open("B");
+    EXPECT_EQ(Reply(newB, 16, {}), (std::vector<uint8_t>{16, 3, 0, 0, 0}));
+    EXPECT_EQ(Open("A"), nullptr);
+
+    fNotices.clear();
+    std::remove(file.c_str());
+    EXPECT_EQ(MERNIOSim_LoadDeviceFile(file.c_str()), -1);
+    EXPECT_EQ(fNotices, (std::vector<std::string>{"-B FTL", "-B", "-C FTL", "-C"}));
+    for (MERNIO_DEVICE_HANDLE device : {a, b, newB})
+        MERNIO_Device_Close(device);
+}
+
+TEST_F(HandheldDeviceFile, LinesThatAreNotUnderstoodAreSkipped)
+{
+    const std::string file = fFolder.WriteFile("devices.txt", "firmware 1 2\n"              // before a handheld
+                                                              "handheld A extra\n"
+                                                              "handheld A\n"
+                                                              "handheld A\n"                // twice
+                                                              "firmware 1 256\n"
+                                                              "remote maybe\n"
+                                                              "builtin on wobble 3\n"
+                                                              "channel CH7 10 analog constant 1\n"
+                                                              "channel CH1 10 laser constant 1\n"
+                                                              "channel CH1 -1 analog constant 1\n"
+                                                              "channel CH1 10 analog sine 1 1 0\n"
+                                                              "colour blue\n"
+                                                              "channel CH1 10 analog constant 1\n");
+    ASSERT_EQ(MERNIOSim_LoadDeviceFile(file.c_str()), 1);
+    EXPECT_EQ(MERNIOSim_GetDeviceFileSkippedLines(), 11);
+    MERNIO_DEVICE_HANDLE a = Open("A");
+    EXPECT_EQ(Reply(a, 40, {1}), (std::vector<uint8_t>{10, 0, 0, 0}));
+    EXPECT_EQ(Reply(a, 16, {}), (std::vector<uint8_t>{16, 0x01, 0x23, 0, 0})) << "the default firmware";
+    MERNIO_Device_Close(a);
+}
+
+TEST_F(HandheldDeviceFile, TheShippedFileHasATemperatureSensorAMotionDetectorAndTheBuiltInSensor)
+{
+    const std::string file = TestSourceFolder() + "tests/support/devices/handheld.txt";
+    ASSERT_EQ(MERNIOSim_LoadDeviceFile(file.c_str()), 1);
+    EXPECT_EQ(MERNIOSim_GetDeviceFileSkippedLines(), 0);
+    MERNIO_DEVICE_HANDLE h = Open("Handheld-1");
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(Reply(h, 40, {1}), (std::vector<uint8_t>{10, 0, 0, 0})) << "TMP";
+    EXPECT_EQ(Reply(h, 40, {5}), (std::vector<uint8_t>{2, 0, 0, 0})) << "MD";
+    const std::vector<int32_t> motion = Measure(h, 0xA2, fClock, 5, 100);
+    EXPECT_EQ(motion, (std::vector<int32_t>{0, 1, 0, 1}));
+    EXPECT_GT(MERNIO_Device_GetNumMeasurementsAvailable(h, 7), 0);
+    std::vector<int32_t> temperature(4);
+    ASSERT_EQ(MERNIO_Device_ReadRawMeasurements(h, 1, temperature.data(), nullptr, 4), 2);
+    const double volts = MERNIO_Device_ConvertToVoltage(h, 1, temperature[0], 2);
+    EXPECT_NEAR(volts, 1.9, 0.001);
+    MERNIO_Device_Close(h);
+}
+
+TEST_F(HandheldDeviceFile, WithoutTheVariableNothingStarts)
+{
+    ScopedVariable unset("MERNIO_SIMULATION_DEVICES", "");
+    EXPECT_EQ(MERNIOSim_StartDeviceFileFromEnvironment(), 0);
+}

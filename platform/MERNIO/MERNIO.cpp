@@ -49,6 +49,7 @@ constexpr uint32_t kLibraryMagic = 0x4D45524Eu;
 constexpr int32_t kDefaultTraceThreshold = 50;
 constexpr uint32_t kDeviceMagic = 0x4D455244u;
 const char kChildSuffix[] = " FTL";
+constexpr size_t kLogLimit = 200000;   // lines; the older half goes when full
 
 // A plugged handheld with its faults.
 struct HandheldEntry
@@ -98,87 +99,152 @@ bool IsOpenHandle(MERNIO_LIBRARY_HANDLE library)
 {
     return library != nullptr && Simulation().handles.count(library) != 0 && library->magic == kLibraryMagic;
 }
+
+std::atomic<MERNIOSIM_CLOCK_HOOK> gClockHook{nullptr};
+std::atomic<MERNIOSIM_SLEEP_HOOK> gSleepHook{nullptr};
+
+int64_t Now()
+{
+    if (MERNIOSIM_CLOCK_HOOK hook = gClockHook.load())
+        return hook();
+    return std::chrono::duration_cast<std::chrono::microseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+void Sleep(int32_t milliseconds)
+{
+    if (milliseconds <= 0)
+        return;
+    if (MERNIOSIM_SLEEP_HOOK hook = gSleepHook.load())
+        hook(milliseconds);
+    else
+        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+// One line of the call log; the lock is held.
+__attribute__((format(printf, 1, 2))) void Log(const char* format, ...)
+{
+    char text[512];
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(text, sizeof text, format, arguments);
+    va_end(arguments);
+    std::vector<std::string>& log = Simulation().log;
+    if (log.size() >= kLogLimit)
+        log.erase(log.begin(), log.begin() + kLogLimit / 2);
+    log.push_back(std::to_string(Now()) + " " + text);
+}
+
+int32_t Logged(int32_t result, const char* call, const std::string& arguments)
+{
+    Log("%s(%s) = %d", call, arguments.c_str(), int(result));
+    return result;
+}
+
+template <class Handle> Handle* LoggedHandle(Handle* handle, const char* call, const std::string& arguments)
+{
+    Log("%s(%s) = %s", call, arguments.c_str(), handle != nullptr ? "handle" : "null");
+    return handle;
+}
+
+std::string Arguments(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string Arguments(const char* format, ...)
+{
+    char text[400];
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(text, sizeof text, format, arguments);
+    va_end(arguments);
+    return text;
+}
 }
 
 MERNIO_EXPORT MERNIO_LIBRARY_HANDLE MERNIO_Init(void)
 {
     std::lock_guard<std::mutex> lock(gMutex);
+    const std::string arguments = "";
     if (Simulation().initFails)
-        return nullptr;
+        return LoggedHandle<MERNIOLibrary>(nullptr, __func__, arguments);
     MERNIOLibrary* library = new MERNIOLibrary{kLibraryMagic};
     Simulation().handles.insert(library);
-    return library;
+    return LoggedHandle(library, __func__, arguments);
 }
 
 MERNIO_EXPORT int32_t MERNIO_Uninit(MERNIO_LIBRARY_HANDLE library)
 {
     std::lock_guard<std::mutex> lock(gMutex);
+    const std::string arguments = Arguments("%p", static_cast<void*>(library));
     if (!IsOpenHandle(library))
-        return MERNIO_ERROR_BAD_HANDLE;
+        return Logged(MERNIO_ERROR_BAD_HANDLE, __func__, arguments);
     Simulation().handles.erase(library);
     library->magic = 0;
     delete library;
-    return MERNIO_SUCCESS;
+    return Logged(MERNIO_SUCCESS, __func__, arguments);
 }
 
 MERNIO_EXPORT int32_t MERNIO_GetDLLVersion(MERNIO_LIBRARY_HANDLE library, uint16_t* major, uint16_t* minor)
 {
     std::lock_guard<std::mutex> lock(gMutex);
+    const std::string arguments = Arguments("%p", static_cast<void*>(library));
     if (!IsOpenHandle(library))
-        return MERNIO_ERROR_BAD_HANDLE;
+        return Logged(MERNIO_ERROR_BAD_HANDLE, __func__, arguments);
     if (major == nullptr || minor == nullptr)
-        return MERNIO_ERROR_BAD_ARGUMENT;
+        return Logged(MERNIO_ERROR_BAD_ARGUMENT, __func__, arguments);
     const SimulatedLibrary& simulation = Simulation();
     if (simulation.versionResult != MERNIO_SUCCESS)
-        return simulation.versionResult;
+        return Logged(simulation.versionResult, __func__, arguments);
     *major = simulation.major;
     *minor = simulation.minor;
-    return MERNIO_SUCCESS;
+    return Logged(MERNIO_SUCCESS, __func__, arguments);
 }
 
 MERNIO_EXPORT int32_t MERNIO_Diags_SetDebugTraceThreshold(MERNIO_LIBRARY_HANDLE library, int32_t threshold)
 {
     std::lock_guard<std::mutex> lock(gMutex);
+    const std::string arguments = Arguments("%p, %d", static_cast<void*>(library), int(threshold));
     if (!IsOpenHandle(library))
-        return MERNIO_ERROR_BAD_HANDLE;
+        return Logged(MERNIO_ERROR_BAD_HANDLE, __func__, arguments);
     Simulation().traceThreshold = threshold;
     ++Simulation().thresholdCalls;
-    return MERNIO_SUCCESS;
+    return Logged(MERNIO_SUCCESS, __func__, arguments);
 }
 
 MERNIO_EXPORT int32_t MERNIO_RegisterCallbackForDeviceListNotifications(
     MERNIO_LIBRARY_HANDLE library, MERNIO_DEVICE_LIST_NOTIFICATION_CALLBACK callback, void* userData)
 {
     std::lock_guard<std::mutex> lock(gMutex);
+    const std::string arguments = Arguments("%p, callback", static_cast<void*>(library));
     if (!IsOpenHandle(library))
-        return MERNIO_ERROR_BAD_HANDLE;
+        return Logged(MERNIO_ERROR_BAD_HANDLE, __func__, arguments);
     SimulatedLibrary& simulation = Simulation();
     if (callback == nullptr || simulation.registerFails)
-        return MERNIO_ERROR_BAD_ARGUMENT;
+        return Logged(MERNIO_ERROR_BAD_ARGUMENT, __func__, arguments);
     for (auto& entry : simulation.callbacks)
         if (entry.first == callback)
         {
             entry.second = userData;
-            return MERNIO_SUCCESS;
+            return Logged(MERNIO_SUCCESS, __func__, arguments);
         }
     simulation.callbacks.emplace_back(callback, userData);
-    return MERNIO_SUCCESS;
+    return Logged(MERNIO_SUCCESS, __func__, arguments);
 }
 
 MERNIO_EXPORT int32_t MERNIO_DeregisterCallbackForDeviceListNotifications(
     MERNIO_LIBRARY_HANDLE library, MERNIO_DEVICE_LIST_NOTIFICATION_CALLBACK callback)
 {
     std::lock_guard<std::mutex> lock(gMutex);
+    const std::string arguments = Arguments("%p, callback", static_cast<void*>(library));
     if (!IsOpenHandle(library))
-        return MERNIO_ERROR_BAD_HANDLE;
+        return Logged(MERNIO_ERROR_BAD_HANDLE, __func__, arguments);
     auto& callbacks = Simulation().callbacks;
     for (auto it = callbacks.begin(); it != callbacks.end(); ++it)
         if (it->first == callback)
         {
             callbacks.erase(it);
-            return MERNIO_SUCCESS;
+            return Logged(MERNIO_SUCCESS, __func__, arguments);
         }
-    return MERNIO_ERROR_BAD_ARGUMENT;
+    return Logged(MERNIO_ERROR_BAD_ARGUMENT, __func__, arguments);
 }
 
 void ResetDeviceFile();
@@ -265,23 +331,24 @@ MERNIO_EXPORT int32_t MERNIOSim_NotifyDeviceListChange(int32_t notification, con
 MERNIO_EXPORT int32_t MERNIO_SearchForDevices(MERNIO_LIBRARY_HANDLE library, uint32_t deviceKind, int32_t bus,
                                               void* parameters, uint32_t* signature)
 {
+    const std::string arguments = Arguments("%p, %u, %d", static_cast<void*>(library), unsigned(deviceKind), int(bus));
     (void)bus;
     (void)parameters;
     std::lock_guard<std::mutex> lock(gMutex);
     if (!IsOpenHandle(library))
-        return MERNIO_ERROR_BAD_HANDLE;
+        return Logged(MERNIO_ERROR_BAD_HANDLE, __func__, arguments);
     SimulatedLibrary& simulation = Simulation();
     std::vector<std::string>& found = simulation.searched[deviceKind];
     found.clear();
     if (simulation.searchFails)
-        return MERNIO_ERROR_BAD_ARGUMENT;
+        return Logged(MERNIO_ERROR_BAD_ARGUMENT, __func__, arguments);
     for (const auto& device : simulation.plugged)
         if (device.first == deviceKind)
             found.push_back(device.second);
     ++simulation.lastSignature;
     if (signature != nullptr)
         *signature = simulation.lastSignature;
-    return MERNIO_SUCCESS;
+    return Logged(MERNIO_SUCCESS, __func__, arguments);
 }
 
 MERNIO_EXPORT MERNIO_DEVICE_LIST_HANDLE MERNIO_OpenDeviceListSnapshot(MERNIO_LIBRARY_HANDLE library,
@@ -289,44 +356,47 @@ MERNIO_EXPORT MERNIO_DEVICE_LIST_HANDLE MERNIO_OpenDeviceListSnapshot(MERNIO_LIB
                                                                       uint32_t* signature)
 {
     std::lock_guard<std::mutex> lock(gMutex);
+    const std::string arguments = Arguments("%p, %u", static_cast<void*>(library), unsigned(deviceKind));
     if (!IsOpenHandle(library) || count == nullptr)
-        return nullptr;
+        return LoggedHandle<MERNIODeviceListSnapshot>(nullptr, __func__, arguments);
     SimulatedLibrary& simulation = Simulation();
     auto found = simulation.searched.find(deviceKind);
     if (found == simulation.searched.end())
-        return nullptr;
+        return LoggedHandle<MERNIODeviceListSnapshot>(nullptr, __func__, arguments);
     MERNIODeviceListSnapshot* snapshot = new MERNIODeviceListSnapshot{found->second};
     simulation.snapshots.insert(snapshot);
     *count = int32_t(snapshot->names.size());
     if (signature != nullptr)
         *signature = simulation.lastSignature;
-    return snapshot;
+    return LoggedHandle(snapshot, __func__, arguments);
 }
 
 MERNIO_EXPORT int32_t MERNIO_DeviceListSnapshot_GetNthEntry(MERNIO_DEVICE_LIST_HANDLE snapshot, int32_t index,
                                                             char* buffer, uint32_t bufferSize, uint32_t* statusMask)
 {
     std::lock_guard<std::mutex> lock(gMutex);
+    const std::string arguments = Arguments("%p, %d, %u", static_cast<void*>(snapshot), int(index), unsigned(bufferSize));
     if (snapshot == nullptr || Simulation().snapshots.count(snapshot) == 0)
-        return MERNIO_ERROR_BAD_HANDLE;
+        return Logged(MERNIO_ERROR_BAD_HANDLE, __func__, arguments);
     if (buffer == nullptr || index < 0 || size_t(index) >= snapshot->names.size())
-        return MERNIO_ERROR_BAD_ARGUMENT;
+        return Logged(MERNIO_ERROR_BAD_ARGUMENT, __func__, arguments);
     const std::string& name = snapshot->names[size_t(index)];
     if (name.size() + 1 > bufferSize)
-        return MERNIO_ERROR_BAD_ARGUMENT;
+        return Logged(MERNIO_ERROR_BAD_ARGUMENT, __func__, arguments);
     std::memcpy(buffer, name.c_str(), name.size() + 1);
     if (statusMask != nullptr)
         *statusMask = 0;
-    return MERNIO_SUCCESS;
+    return Logged(MERNIO_SUCCESS, __func__, arguments);
 }
 
 MERNIO_EXPORT int32_t MERNIO_CloseDeviceListSnapshot(MERNIO_DEVICE_LIST_HANDLE snapshot)
 {
     std::lock_guard<std::mutex> lock(gMutex);
+    const std::string arguments = Arguments("%p", static_cast<void*>(snapshot));
     if (snapshot == nullptr || Simulation().snapshots.erase(snapshot) == 0)
-        return MERNIO_ERROR_BAD_HANDLE;
+        return Logged(MERNIO_ERROR_BAD_HANDLE, __func__, arguments);
     delete snapshot;
-    return MERNIO_SUCCESS;
+    return Logged(MERNIO_SUCCESS, __func__, arguments);
 }
 
 MERNIO_EXPORT int32_t MERNIOSim_PlugDevice(uint32_t deviceKind, const char* name)
@@ -370,55 +440,6 @@ MERNIO_EXPORT int32_t MERNIOSim_GetOpenSnapshotCount(void)
 
 namespace
 {
-std::atomic<MERNIOSIM_CLOCK_HOOK> gClockHook{nullptr};
-std::atomic<MERNIOSIM_SLEEP_HOOK> gSleepHook{nullptr};
-
-int64_t Now()
-{
-    if (MERNIOSIM_CLOCK_HOOK hook = gClockHook.load())
-        return hook();
-    return std::chrono::duration_cast<std::chrono::microseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
-void Sleep(int32_t milliseconds)
-{
-    if (milliseconds <= 0)
-        return;
-    if (MERNIOSIM_SLEEP_HOOK hook = gSleepHook.load())
-        hook(milliseconds);
-    else
-        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-}
-
-// One line of the call log; the lock is held.
-__attribute__((format(printf, 1, 2))) void Log(const char* format, ...)
-{
-    char text[512];
-    va_list arguments;
-    va_start(arguments, format);
-    std::vsnprintf(text, sizeof text, format, arguments);
-    va_end(arguments);
-    Simulation().log.push_back(std::to_string(Now()) + " " + text);
-}
-
-int32_t Logged(int32_t result, const char* call, const std::string& arguments)
-{
-    Log("%s(%s) = %d", call, arguments.c_str(), int(result));
-    return result;
-}
-
-std::string Arguments(const char* format, ...) __attribute__((format(printf, 1, 2)));
-std::string Arguments(const char* format, ...)
-{
-    char text[400];
-    va_list arguments;
-    va_start(arguments, format);
-    std::vsnprintf(text, sizeof text, format, arguments);
-    va_end(arguments);
-    return text;
-}
 
 HandheldEntry* FindHandheld(const char* name)
 {

@@ -302,4 +302,9 @@ TEST_F(HandheldTest, TheLogHoldsEachCallWithItsArgumentsAndTheSimulatedTime)
     MERNIO_Device_Unlock(fDevice);
     EXPECT_EQ(MERNIOSim_GetCallLogCount(), 3);
     EXPECT_EQ(MERNIOSim_GetCallLogLine(3, nullptr, 0), -1);
+    uint32_t signature = 0;
+    MERNIO_SearchForDevices(fLibrary, MERNIO_DEVICE_KIND_FTL, 1, nullptr, &signature);
+    const std::string search = LastLogLine();
+    EXPECT_EQ(search.rfind(std::to_string(fClock.Micros()) + " MERNIO_SearchForDevices(", 0), 0u) << search;
+    EXPECT_NE(search.find(", 8, 1) = 0"), std::string::npos) << search;
 }

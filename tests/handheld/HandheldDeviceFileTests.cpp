@@ -171,6 +171,24 @@ TEST_F(HandheldDeviceFile, TheShippedFileHasATemperatureSensorAMotionDetectorAnd
     MERNIO_Device_Close(h);
 }
 
+TEST_F(HandheldDeviceFile, TheVariablesFileIsReadAtTheStartAndAgainEverySecond)
+{
+    const std::string file = fFolder.WriteFile("devices.txt", "handheld A\n");
+    ScopedVariable devices("MERNIO_SIMULATION_DEVICES", file.c_str());
+    fClock.CloseGate();
+    ASSERT_EQ(MERNIOSim_StartDeviceFileFromEnvironment(), 1);
+    EXPECT_EQ(fNotices, (std::vector<std::string>{"+A", "+A FTL"})) << "read at once";
+    fClock.AwaitSleeperAtGate();
+    fFolder.WriteFile("devices.txt", "handheld A\nhandheld Bee\n");
+    const int64_t before = fClock.Micros();
+    for (int i = 0; i < 10; ++i)
+        fClock.Step();
+    EXPECT_EQ(fClock.Micros() - before, 1000000);
+    EXPECT_EQ(fNotices, (std::vector<std::string>{"+A", "+A FTL", "+Bee", "+Bee FTL"}));
+    fClock.OpenGate();
+    MERNIOSim_StopDeviceFile();
+}
+
 TEST_F(HandheldDeviceFile, WithoutTheVariableNothingStarts)
 {
     ScopedVariable unset("MERNIO_SIMULATION_DEVICES", "");

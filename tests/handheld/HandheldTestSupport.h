@@ -64,6 +64,17 @@ public:
         std::unique_lock<std::mutex> lock(fMutex);
         fWake.wait(lock, [this] { return fWaiting > 0; });
     }
+    // Lets the sleeper at the closed gate pass once and waits until it
+    // sleeps at the gate again.
+    void Step()
+    {
+        std::unique_lock<std::mutex> lock(fMutex);
+        fWake.wait(lock, [this] { return fWaiting > 0; });
+        const int64_t arrivals = fArrivals;
+        ++fPasses;
+        fWake.notify_all();
+        fWake.wait(lock, [&] { return fArrivals > arrivals; });
+    }
 
 private:
     static HandheldTestClock*& Instance()
@@ -79,8 +90,11 @@ private:
             if (fGateClosed)
             {
                 ++fWaiting;
+                ++fArrivals;
                 fWake.notify_all();
-                fWake.wait(lock, [this] { return !fGateClosed; });
+                fWake.wait(lock, [this] { return !fGateClosed || fPasses > 0; });
+                if (fGateClosed)
+                    --fPasses;
                 --fWaiting;
             }
         }
@@ -94,6 +108,8 @@ private:
     std::condition_variable fWake;
     bool fGateClosed = false;
     int fWaiting = 0;
+    int64_t fArrivals = 0;
+    int fPasses = 0;
 };
 
 // A plugged handheld "HH" opened with its library on the test clock.

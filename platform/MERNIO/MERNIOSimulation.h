@@ -38,7 +38,9 @@ int32_t MERNIOSim_NotifyDeviceListChange(int32_t notification, const char* devic
 
 /* Plugs in a device of the library kind (5 handheld, 8 its FTL device)
    under the name, listed after those plugged in before; a name already
-   plugged in for the kind is not added twice.  0, or -1 for a null name. */
+   plugged in for the kind is not added twice.  0, or -1 for a null name.
+   Only a list entry: MERNIO_Device_Open opens the devices of
+   MERNIOSim_PlugHandheld alone. */
 int32_t MERNIOSim_PlugDevice(uint32_t deviceKind, const char* name);
 /* Unplugs it; 0, or -1 when it is not plugged in. */
 int32_t MERNIOSim_UnplugDevice(uint32_t deviceKind, const char* name);

@@ -21,7 +21,18 @@ DISPLAY=":$(head -n 1 "$work/display")"
 export DISPLAY
 "$@"
 status=$?
+# A server that has not taken its signal (one seen still starting up) is
+# asked again, then killed: the run never waits for it for ever.
 kill "$server" 2>/dev/null
+tries=0
+while kill -0 "$server" 2>/dev/null && [ "$tries" -lt 100 ]; do
+  tries=$((tries + 1))
+  sleep 0.05
+  if [ $((tries % 20)) -eq 0 ]; then
+    kill "$server" 2>/dev/null
+  fi
+done
+kill -9 "$server" 2>/dev/null
 wait "$server" 2>/dev/null
 rm -rf "$work"
 exit "$status"

@@ -22,35 +22,8 @@ bool IsEdgeFilterCode(int32_t code) { return code == 0 || (code >= 1001 && code 
 bool IsPhotogateCode(int32_t code) { return code >= 1001 && code <= 1008; }
 }   // namespace
 
-GMBLTessoraChannelCollector::GMBLTessoraChannelCollector() { Initialize(); }
-
-void GMBLTessoraChannelCollector::Initialize()
-{
-    fValuesSaved = 0;
-    fSecondValuesSaved = 0;
-    fValueList = nullptr;
-    fTimeList = nullptr;
-    fSensor = nullptr;
-    fColumnSlot = 1;
-    fSavingOff = false;
-    fFirstEventPending = false;
-    fTimeOffsetValid = false;
-    fTimeOffset = std::numeric_limits<double>::quiet_NaN();
-    fCountSaved = false;
-    fKeepTimes = false;
-    fEventMode = false;
-    fEventCount = 0;
-    fLastSavedValue = std::numeric_limits<double>::quiet_NaN();
-    fOperationType = 0;
-    fLevelMask = 1;
-    fLastLevel = false;
-    fPendulum = false;
-    fMotionStart = false;
-    fTimeOrigin = 0.0;
-    fOriginPending = false;
-    fPointsToDrop = 0;
-    fTakesLiveValue = false;
-}
+// The members' initializers are the start values.
+void GMBLTessoraChannelCollector::Initialize() { *this = GMBLTessoraChannelCollector(); }
 
 void GMBLTessoraChannelCollector::SetSensor(GMBLSensor* sensor)
 {

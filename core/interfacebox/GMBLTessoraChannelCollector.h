@@ -21,7 +21,7 @@ public:
     // The photogate calibration that numbers the blocking events.
     static constexpr int32_t kCountCalibration = 1008;
 
-    GMBLTessoraChannelCollector();
+    GMBLTessoraChannelCollector() = default;
 
     // Every field to its start value: no sensor, no lists, operation type
     // 0, no time offset, column slot 1.

@@ -188,6 +188,68 @@ void TimeTicksAtRows(benchmark::State& state, int64_t n, const std::vector<GColu
     ReportBenchTicks(state, run, n, mean, median, tickMs, goalShare, n == 1000, base);
 }
 
+void BenchRunTotals::SetCounters(benchmark::State& state) const
+{
+    state.counters["run_us"] = PerRunMicroseconds(runSeconds);
+    state.counters["run_cpu_us"] = PerRunMicroseconds(runCpuSeconds);
+    state.counters["passes_us"] = PerRunMicroseconds(passSeconds);
+    state.counters["tick_us"] = PerRunMicroseconds(runSeconds - passSeconds);
+    state.counters["append_us"] = PerRunMicroseconds(referenceSeconds);
+    state.counters["ratio"] = Ratio();
+}
+
+bool TimeRunsBesideReference(benchmark::State& state, int runs, const BenchRunBesideReference& steps,
+                             BenchRunTotals* totals)
+{
+    const auto failed = [&state](const std::string& error) {
+        if (error.empty())
+            return false;
+        state.SkipWithError(error.c_str());
+        return true;
+    };
+    for (auto _ : state)
+    {
+        for (int r = 0; r <= runs; ++r)
+        {
+            state.PauseTiming();
+            if (failed(steps.prepare()))
+                return false;
+            state.ResumeTiming();
+
+            auto start = std::chrono::steady_clock::now();
+            const double cpuStart = BenchThreadCpuSeconds();
+            double passes = 0.0;
+            const bool completed = steps.run(&passes);
+            const double cpu = BenchThreadCpuSeconds() - cpuStart;
+            const double seconds = BenchSecondsSince(start);
+
+            state.PauseTiming();
+            if (failed(steps.keep(completed)))
+                return false;
+            state.ResumeTiming();
+
+            start = std::chrono::steady_clock::now();
+            steps.reference();
+            const double reference = BenchSecondsSince(start);
+
+            state.PauseTiming();
+            if (failed(steps.compare()))
+                return false;
+            // The first run of each side is untimed.
+            if (r > 0)
+            {
+                totals->runSeconds += seconds;
+                totals->passSeconds += passes;
+                totals->runCpuSeconds += cpu;
+                totals->referenceSeconds += reference;
+                ++totals->runs;
+            }
+            state.ResumeTiming();
+        }
+    }
+    return true;
+}
+
 bool TimeBenchTicks(benchmark::State& state, int warm, const std::function<double()>& tick, double* mean,
                     double* median, const std::function<void()>& afterWarm)
 {

@@ -50,6 +50,45 @@ double BenchSecondsSince(std::chrono::steady_clock::time_point start);
 // Processor seconds the calling thread has used.
 double BenchThreadCpuSeconds();
 
+// The summed times of the timed runs of a benchmark of a program's run
+// beside a reference doing the same.
+struct BenchRunTotals
+{
+    double runSeconds = 0.0;
+    double runCpuSeconds = 0.0;
+    // The part of the runs that their passes took (the rest is the tick).
+    double passSeconds = 0.0;
+    double referenceSeconds = 0.0;
+    int64_t runs = 0;
+
+    double Ratio() const { return referenceSeconds > 0.0 ? runSeconds / referenceSeconds : 0.0; }
+    double PerRunMicroseconds(double seconds) const { return runs > 0 ? seconds * 1e6 / double(runs) : 0.0; }
+    // run_us, run_cpu_us, passes_us, tick_us, append_us and ratio.
+    void SetCounters(benchmark::State& state) const;
+};
+
+// The steps of one run of each side; an error text (empty: none) ends the
+// benchmark.
+struct BenchRunBesideReference
+{
+    // Untimed.
+    std::function<std::string()> prepare;
+    // Timed: the program's run, whether it completed; the seconds its passes
+    // took.
+    std::function<bool(double* passSeconds)> run;
+    // Untimed: the run's result checked and kept, the columns emptied.
+    std::function<std::string(bool completed)> keep;
+    // Timed: the reference.
+    std::function<void()> reference;
+    // Untimed: the reference's result against the kept one.
+    std::function<std::string()> compare;
+};
+
+// Each state iteration: one untimed run of each side, then `runs` timed ones
+// added to the totals.  False after an error (the benchmark skipped with it).
+bool TimeRunsBesideReference(benchmark::State& state, int runs, const BenchRunBesideReference& steps,
+                             BenchRunTotals* totals);
+
 // The processor time of a tick benchmark: `warm` untimed ticks, then one
 // tick a state iteration, its processor seconds as the iteration's time.  A
 // tick gives its seconds, or a negative number when it did not add its rows

@@ -455,97 +455,60 @@ void BM_TessoraPhotogateEventsBesideDecodeAndAppend(benchmark::State& state)
         state.SkipWithError(run.Error().c_str());
         return;
     }
-    double runSeconds = 0.0, runCpuSeconds = 0.0, passSeconds = 0.0, appendSeconds = 0.0;
-    int64_t runs = 0;
     size_t rows = 0;
-    for (auto _ : state)
-    {
-        // The first run of each side untimed.
-        for (int r = 0; r <= kEventsRuns; ++r)
+    std::vector<std::vector<double>> program;
+    BenchRunBesideReference steps;
+    steps.prepare = [&] {
+        run.Prepare();
+        return run.Ready() ? std::string() : run.Error();
+    };
+    steps.run = [&](double* passes) { return run.Fetch(passes); };
+    steps.keep = [&](bool fetched) {
+        if (!fetched)
+            return std::string("the passes did not fetch every event");
+        if (!run.SameCommands())
+            return std::string("the passes sent other commands than the recorded fetch");
+        if (run.ProgramBoxRecords() != 0)
+            return std::string("the program's own box sent a record");
+        program.clear();
+        for (GColumn* column : run.columns)
         {
-            state.PauseTiming();
-            run.Prepare();
-            if (!run.Ready())
-            {
-                state.SkipWithError(run.Error().c_str());
-                return;
-            }
-            state.ResumeTiming();
-
-            auto start = std::chrono::steady_clock::now();
-            const double cpuStart = BenchThreadCpuSeconds();
-            double passes = 0.0;
-            const bool fetched = run.Fetch(&passes);
-            const double cpu = BenchThreadCpuSeconds() - cpuStart;
-            const double seconds = BenchSecondsSince(start);
-
-            state.PauseTiming();
-            if (!fetched || !run.SameCommands() || run.ProgramBoxRecords() != 0)
-            {
-                state.SkipWithError(!fetched              ? "the passes did not fetch every event"
-                                    : !run.SameCommands() ? "the passes sent other commands than the recorded fetch"
-                                                          : "the program's own box sent a record");
-                return;
-            }
-            std::vector<std::vector<double>> program;
-            for (GColumn* column : run.columns)
-            {
-                program.push_back(BenchColumnCells(column));
-                column->ClearData();
-            }
-            state.ResumeTiming();
-
-            start = std::chrono::steady_clock::now();
-            run.DecodeAndAppend();
-            const double append = BenchSecondsSince(start);
-
-            state.PauseTiming();
-            std::vector<std::vector<double>> reference;
-            for (GColumn* column : run.columns)
-                reference.push_back(BenchColumnCells(column));
-            std::string difference = FirstDifference(program, reference);
-            // Blocked and unblocked rows both, across the whole run.
-            const std::vector<double>& levels = reference[1];
-            const int64_t blocked = std::count(levels.begin(), levels.end(), 1.0);
-            if (difference.empty() &&
-                !(blocked > 0 && size_t(blocked) < levels.size() && reference[0].back() > 9.0))
-                difference = "the reference's rows do not span the gate's run";
-            if (!difference.empty())
-            {
-                state.SkipWithError(difference.c_str());
-                return;
-            }
-            rows = levels.size();
-            if (r > 0)
-            {
-                runSeconds += seconds;
-                passSeconds += passes;
-                runCpuSeconds += cpu;
-                appendSeconds += append;
-                ++runs;
-            }
-            state.ResumeTiming();
+            program.push_back(BenchColumnCells(column));
+            column->ClearData();
         }
-    }
-    const double ratio = appendSeconds > 0.0 ? runSeconds / appendSeconds : 0.0;
-    const double perRun = runs > 0 ? 1e6 / double(runs) : 0.0;
+        return std::string();
+    };
+    steps.reference = [&] { run.DecodeAndAppend(); };
+    steps.compare = [&] {
+        std::vector<std::vector<double>> reference;
+        for (GColumn* column : run.columns)
+            reference.push_back(BenchColumnCells(column));
+        std::string difference = FirstDifference(program, reference);
+        // Blocked and unblocked rows both, across the whole run.
+        const std::vector<double>& levels = reference[1];
+        const int64_t blocked = std::count(levels.begin(), levels.end(), 1.0);
+        if (difference.empty() && !(blocked > 0 && size_t(blocked) < levels.size() && reference[0].back() > 9.0))
+            difference = "the reference's rows do not span the gate's run";
+        rows = levels.size();
+        return difference;
+    };
+    BenchRunTotals totals;
+    if (!TimeRunsBesideReference(state, kEventsRuns, steps, &totals))
+        return;
     state.counters["events"] = double(kEventsCount);
     state.counters["rows"] = double(rows);
     state.counters["passes"] = double(run.Passes());
-    state.counters["run_us"] = runSeconds * perRun;
-    state.counters["run_cpu_us"] = runCpuSeconds * perRun;
-    state.counters["passes_us"] = passSeconds * perRun;
-    state.counters["tick_us"] = (runSeconds - passSeconds) * perRun;
-    state.counters["append_us"] = appendSeconds * perRun;
-    state.counters["ratio"] = ratio;
+    totals.SetCounters(state);
     state.counters["goal_ratio"] = kEventsGoalRatio;
     std::printf("Photogate on DIG1 alone, %lld events (%zu edges) in %zu ranges of states and times (%zu bytes in %zu "
                 "transfers through the read callback), the digital handler's %d passes (%d pacing sleeps, no time) "
                 "and the coordinator's tick: %.1f us a run (processor %.1f us; passes %.1f us, tick %.1f us); "
                 "decoded from a buffer and appended %.1f us; ratio %.2f (goal <= %.0f)\n",
                 (long long)kEventsCount, rows, run.Ranges(), run.RangeBytes(), run.Transfers(), run.Passes(),
-                run.Sleeps(), runSeconds * perRun, runCpuSeconds * perRun, passSeconds * perRun,
-                (runSeconds - passSeconds) * perRun, appendSeconds * perRun, ratio, kEventsGoalRatio);
+                run.Sleeps(), totals.PerRunMicroseconds(totals.runSeconds),
+                totals.PerRunMicroseconds(totals.runCpuSeconds), totals.PerRunMicroseconds(totals.passSeconds),
+                totals.PerRunMicroseconds(totals.runSeconds - totals.passSeconds),
+                totals.PerRunMicroseconds(totals.referenceSeconds), totals.Ratio(), kEventsGoalRatio);
 }
 BENCHMARK(BM_TessoraPhotogateEventsBesideDecodeAndAppend)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 }   // namespace

@@ -352,109 +352,65 @@ void BM_TessoraStoredRunBesideDecodeAndAppend(benchmark::State& state)
         state.SkipWithError(run.Error().c_str());
         return;
     }
-    double runSeconds = 0.0, runCpuSeconds = 0.0, passSeconds = 0.0, appendSeconds = 0.0;
-    int64_t runs = 0;
-    for (auto _ : state)
-    {
-        // The first run of each side untimed.
-        for (int r = 0; r <= kStoredRuns; ++r)
+    int sleeps = 0;
+    std::vector<std::vector<double>> program;
+    BenchRunBesideReference steps;
+    steps.prepare = [&] {
+        run.Prepare();
+        sleeps = run.Sleeps();
+        return run.Ready() ? std::string() : run.Error();
+    };
+    steps.run = [&](double* passes) { return run.Fetch(passes); };
+    steps.keep = [&](bool stored) {
+        if (!stored)
+            return std::string("the passes did not store the run");
+        if (run.Sleeps() != sleeps)
+            return std::string("the fetch slept");
+        if (run.ProgramBoxColumns() != 0)
+            return std::string("the program's own box sent a column");
+        program.clear();
+        for (GColumn* column : run.columns)
         {
-            state.PauseTiming();
-            run.Prepare();
-            if (!run.Ready())
-            {
-                state.SkipWithError(run.Error().c_str());
-                return;
-            }
-            const int sleeps = run.Sleeps();
-            state.ResumeTiming();
-
-            auto start = std::chrono::steady_clock::now();
-            const double cpuStart = BenchThreadCpuSeconds();
-            double passes = 0.0;
-            const bool stored = run.Fetch(&passes);
-            const double cpu = BenchThreadCpuSeconds() - cpuStart;
-            const double seconds = BenchSecondsSince(start);
-
-            state.PauseTiming();
-            if (!stored || run.Sleeps() != sleeps || run.ProgramBoxColumns() != 0)
-            {
-                state.SkipWithError(!stored ? "the passes did not store the run"
-                                    : run.Sleeps() != sleeps ? "the fetch slept"
-                                                             : "the program's own box sent a column");
-                return;
-            }
-            std::vector<std::vector<double>> program;
-            for (GColumn* column : run.columns)
-            {
-                program.push_back(BenchColumnCells(column));
-                column->ClearData();
-            }
-            state.ResumeTiming();
-
-            start = std::chrono::steady_clock::now();
-            run.DecodeAndAppend();
-            const double append = BenchSecondsSince(start);
-
-            state.PauseTiming();
-            for (size_t c = 0; c < run.columns.size(); ++c)
-            {
-                const std::vector<double> reference = BenchColumnCells(run.columns[c]);
-                if (program[c].size() != size_t(kStoredPoints) || reference.size() != size_t(kStoredPoints))
-                {
-                    state.SkipWithError(("a column of the run holds " + std::to_string(program[c].size()) +
-                                         " rows, the reference " + std::to_string(reference.size()) + ", not " +
-                                         std::to_string(kStoredPoints))
-                                            .c_str());
-                    return;
-                }
-                // The box's sines span most of 0-5 V: the rows differ.
-                const auto range = std::minmax_element(reference.begin(), reference.end());
-                if (!(*range.second - *range.first > 1.0))
-                {
-                    state.SkipWithError(("column " + std::to_string(c) + " spans " +
-                                         std::to_string(*range.second - *range.first) + " only")
-                                            .c_str());
-                    return;
-                }
-                for (size_t k = 0; k < reference.size(); ++k)
-                    if (!(std::fabs(program[c][k] - reference[k]) <= 1e-9))
-                    {
-                        state.SkipWithError(("row " + std::to_string(k) + " of column " + std::to_string(c) +
-                                             " holds " + std::to_string(program[c][k]) + ", the box's bytes give " +
-                                             std::to_string(reference[k]))
-                                                .c_str());
-                        return;
-                    }
-            }
-            if (r > 0)
-            {
-                runSeconds += seconds;
-                passSeconds += passes;
-                runCpuSeconds += cpu;
-                appendSeconds += append;
-                ++runs;
-            }
-            state.ResumeTiming();
+            program.push_back(BenchColumnCells(column));
+            column->ClearData();
         }
-    }
-    const double ratio = appendSeconds > 0.0 ? runSeconds / appendSeconds : 0.0;
-    const double perRun = runs > 0 ? 1e6 / double(runs) : 0.0;
+        return std::string();
+    };
+    steps.reference = [&] { run.DecodeAndAppend(); };
+    steps.compare = [&] {
+        for (size_t c = 0; c < run.columns.size(); ++c)
+        {
+            const std::vector<double> reference = BenchColumnCells(run.columns[c]);
+            if (program[c].size() != size_t(kStoredPoints) || reference.size() != size_t(kStoredPoints))
+                return "a column of the run holds " + std::to_string(program[c].size()) + " rows, the reference " +
+                       std::to_string(reference.size()) + ", not " + std::to_string(kStoredPoints);
+            // The box's sines span most of 0-5 V: the rows differ.
+            const auto range = std::minmax_element(reference.begin(), reference.end());
+            if (!(*range.second - *range.first > 1.0))
+                return "column " + std::to_string(c) + " spans " + std::to_string(*range.second - *range.first) +
+                       " only";
+            for (size_t k = 0; k < reference.size(); ++k)
+                if (!(std::fabs(program[c][k] - reference[k]) <= 1e-9))
+                    return "row " + std::to_string(k) + " of column " + std::to_string(c) + " holds " +
+                           std::to_string(program[c][k]) + ", the box's bytes give " + std::to_string(reference[k]);
+        }
+        return std::string();
+    };
+    BenchRunTotals totals;
+    if (!TimeRunsBesideReference(state, kStoredRuns, steps, &totals))
+        return;
     state.counters["rows"] = double(kStoredPoints);
-    state.counters["run_us"] = runSeconds * perRun;
-    state.counters["run_cpu_us"] = runCpuSeconds * perRun;
-    state.counters["passes_us"] = passSeconds * perRun;
-    state.counters["tick_us"] = (runSeconds - passSeconds) * perRun;
-    state.counters["append_us"] = appendSeconds * perRun;
-    state.counters["ratio"] = ratio;
+    totals.SetCounters(state);
     state.counters["goal_ratio"] = kStoredGoalRatio;
     std::printf("Interface box memory, %d channels of %lld 0-5 V points at %.3f s (%zu column bytes in %zu transfers "
                 "through the read callback), the fast handler's passes, FinishRetrieval and the coordinator's "
                 "tick: %.1f us a run (processor %.1f us; passes %.1f us, tick %.1f us); decoded from a buffer and appended %.1f us; ratio %.2f "
                 "(goal <= %.0f)\n",
                 kStoredSensors, (long long)kStoredPoints, kStoredPeriod, run.ColumnBytes(), run.Transfers(),
-                runSeconds * perRun, runCpuSeconds * perRun, passSeconds * perRun,
-                (runSeconds - passSeconds) * perRun, appendSeconds * perRun, ratio, kStoredGoalRatio);
+                totals.PerRunMicroseconds(totals.runSeconds), totals.PerRunMicroseconds(totals.runCpuSeconds),
+                totals.PerRunMicroseconds(totals.passSeconds),
+                totals.PerRunMicroseconds(totals.runSeconds - totals.passSeconds),
+                totals.PerRunMicroseconds(totals.referenceSeconds), totals.Ratio(), kStoredGoalRatio);
 }
 BENCHMARK(BM_TessoraStoredRunBesideDecodeAndAppend)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 }

@@ -649,6 +649,17 @@ GColumn* AddBenchColumn(GDataSet* dataSet, const cppstring& name)
     return column;
 }
 
+GColumn* AddBenchSensorColumn(GDataSet* dataSet, GMBLSensor* sensor, const cppstring& name)
+{
+    GColumn* column = AddBenchColumn(dataSet, name);
+    column->userCreated = false;
+    column->sensorColumn = true;
+    column->sensorInputColumn = true;
+    column->SetDataSourceID(sensor->sourceID);
+    sensor->SetSensorColumnIDs({column->GetID()});
+    return column;
+}
+
 std::vector<double> BenchColumnCells(const GColumn* column)
 {
     std::vector<double> cells;
@@ -729,13 +740,8 @@ BenchCollectionEngine::BenchCollectionEngine(int sourceCount, double startTime, 
         {
             auto* sensor = new GMBLSensor(entry, source->GetID(), c, entry.GetDefaultCalibration(entry.BaseID));
             fCoordinator->InsertSensor(sensor);
-            GColumn* column = AddBenchColumn(latest, L"V" + std::to_wstring(s) + L"." + std::to_wstring(c));
-            column->userCreated = false;
-            column->sensorColumn = true;
-            column->sensorInputColumn = true;
-            column->SetDataSourceID(source->GetID());
-            sensor->SetSensorColumnIDs({column->GetID()});
-            columns.push_back(column);
+            columns.push_back(
+                AddBenchSensorColumn(latest, sensor, L"V" + std::to_wstring(s) + L"." + std::to_wstring(c)));
         }
         auto* handler = new ThreadlessHandler(source);
         source->SetCollectHandler(handler);

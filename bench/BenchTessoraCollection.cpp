@@ -99,20 +99,6 @@ void BoxRunPacket(int64_t packet, uint8_t* bytes)
     }
 }
 
-GColumn* BoxRunColumn(GDataSet* latest, const cppstring& name)
-{
-    GColumn* column = latest->NewColumn(name);
-    column->SetName(name, false);
-    column->userCreated = false;
-    return column;
-}
-
-struct BoxRunUIAllowed
-{
-    BoxRunUIAllowed() { SetCanUpdateUIHook([] { return true; }); }
-    ~BoxRunUIAllowed() { SetCanUpdateUIHook(nullptr); }
-};
-
 // The box's source over the simulated bulk-pipe driver and box, four 0-5 V
 // sensors into the latest run's columns, the real-time handler's run
 // prepared and started without its thread.
@@ -134,7 +120,8 @@ public:
         GCollectionRecord& record = fCoordinator->GetCollectionRecord();
         record.Oversampling = false;
         GDataSet* latest = fCoordinator->FindOrCreateLatestDataSet();
-        time = BoxRunColumn(latest, L"Time");
+        time = AddBenchColumn(latest, L"Time");
+        time->userCreated = false;
         time->matchTag = L"Time";
 
         GSourceServer* server = GetAppBrain()->GetSourceServer();
@@ -152,13 +139,8 @@ public:
             auto* sensor = new GMBLSensor(entry, source->GetID(), c + 1, entry.GetDefaultCalibration(entry.BaseID));
             fCoordinator->InsertSensor(sensor);
             source->SetupSensor(sensor);
-            GColumn* column = BoxRunColumn(latest, L"Potential " + ConvertLongToString(c + 1));
-            column->sensorColumn = true;
-            column->sensorInputColumn = true;
-            column->SetDataSourceID(source->GetID());
-            sensor->SetSensorColumnIDs({column->GetID()});
             sensors.push_back(sensor);
-            values.push_back(column);
+            values.push_back(AddBenchSensorColumn(latest, sensor, L"Potential " + ConvertLongToString(c + 1)));
         }
 
         source->MBLCreateCollectHandler();
@@ -312,7 +294,7 @@ BoxRunExpected BoxRunExpectedRows(const BoxRun& run)
 
 void BM_TessoraRealTimeRunBesideAppendValue(benchmark::State& state)
 {
-    const BoxRunUIAllowed allowed;
+    const BenchUIAllowed allowed;
     double runSeconds = 0.0, runCpuSeconds = 0.0, appendSeconds = 0.0;
     size_t rows = 0;
     for (auto _ : state)
@@ -431,7 +413,7 @@ double& BoxRunTickBase()
 void BM_TessoraCoordinatorTickWithRowsCollected(benchmark::State& state)
 {
     const int64_t n = state.range(0);
-    const BoxRunUIAllowed allowed;
+    const BenchUIAllowed allowed;
     BoxRun run;
     if (!run.Ready() || !run.CollectRows(n))
     {

@@ -78,13 +78,6 @@ SimulatedSignal StoredSignal(int channel)
     return signal;
 }
 
-GColumn* StoredColumn(GDataSet* latest, const cppstring& name)
-{
-    GColumn* column = AddBenchColumn(latest, name);
-    column->userCreated = false;
-    return column;
-}
-
 // The box's source over the simulated driver and box, four 0-5 V sensors
 // into the latest run's columns, a fast time-based run over the whole
 // memory, the box's columns fetched once from a box of the same set-up.
@@ -126,7 +119,8 @@ public:
         record.Oversampling = false;
         record.SetMaxDuration(kStoredSeconds);
         GDataSet* latest = fCoordinator->FindOrCreateLatestDataSet();
-        time = StoredColumn(latest, L"Time");
+        time = AddBenchColumn(latest, L"Time");
+        time->userCreated = false;
         time->matchTag = L"Time";
 
         GSourceServer* server = GetAppBrain()->GetSourceServer();
@@ -144,13 +138,8 @@ public:
             auto* sensor = new GMBLSensor(entry, source->GetID(), c + 1, entry.GetDefaultCalibration(entry.BaseID));
             fCoordinator->InsertSensor(sensor);
             source->SetupSensor(sensor);
-            GColumn* column = StoredColumn(latest, L"Potential " + ConvertLongToString(c + 1));
-            column->sensorColumn = true;
-            column->sensorInputColumn = true;
-            column->SetDataSourceID(source->GetID());
-            sensor->SetSensorColumnIDs({column->GetID()});
             sensors.push_back(sensor);
-            values.push_back(column);
+            values.push_back(AddBenchSensorColumn(latest, sensor, L"Potential " + ConvertLongToString(c + 1)));
         }
         // The period checked against the memory; the fast handler.
         source->ValidateSettings();

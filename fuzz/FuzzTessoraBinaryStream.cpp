@@ -30,6 +30,7 @@
 #include "core/foundation/GUtils.h"
 #include "core/interfacebox/GMBLTessoraRTBinaryInputStream.h"
 #include "core/sensors/GMBLSensor.h"
+#include "fuzz/FuzzFedStream.h"
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -40,7 +41,7 @@
 
 namespace
 {
-class FedStream : public GMBLTessoraRTBinaryInputStream
+class FedStream : public fuzz::FedInputStream<GMBLTessoraRTBinaryInputStream>
 {
 public:
     explicit FedStream(bool extraByte) : fForceExtra(extraByte) { Reset(); }
@@ -53,20 +54,6 @@ public:
             fExtraByte = true;
             ++fRecordSize;
         }
-    }
-    // As AppendAvailableBytes takes bytes from the device.
-    void Feed(const uint8_t* bytes, int32_t count)
-    {
-        if (count > GetFreeSpace() && fStart != 0)
-        {
-            std::memmove(fBuffer, fBuffer + fStart, size_t(fLength));
-            fStart = 0;
-        }
-        count = std::min(count, GetFreeSpace());
-        std::memcpy(fBuffer + fStart + fLength, bytes, size_t(count));
-        fLength += count;
-        fBuffer[fStart + fLength] = '\0';
-        fBlockCount = CountBlocks();
     }
     void Poison(bool on)
     {

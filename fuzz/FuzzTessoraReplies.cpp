@@ -26,6 +26,7 @@
 #include "core/objects/GMessenger.h"
 #include "core/sensors/GMBLSensor.h"
 #include "core/sources/GSourceServer.h"
+#include "fuzz/FuzzBoxRig.h"
 #include "fuzz/FuzzDriver.h"
 #include "platform/BulkPipe/SimulatedBulkPipeDriver.h"
 #include "platform/BulkPipe/SimulatedInterfaceBox.h"
@@ -38,7 +39,7 @@ constexpr size_t kLongestReply = 2100;
 
 struct RepliesRig
 {
-    SimulatedBulkPipeDriver driver;
+    fuzz::BoxRig* link = nullptr;
     SimulatedInterfaceBox* box = nullptr;
     GMBLTessoraSource* source = nullptr;
     GMBLSensor* probe = nullptr;
@@ -52,35 +53,16 @@ std::atomic<int64_t> gRepliesNow{1700000000000000};
 RepliesRig& Rig()
 {
     static RepliesRig* rig = [] {
-        GApplicationBrain* brain = fuzz::Application("FuzzTessoraReplies");
         auto* made = new RepliesRig;
-        SetClockHook([] { return gRepliesNow.load(); });
-        SetSleepHook([made](int milliseconds) {
-            gRepliesNow += int64_t(milliseconds) * 1000;
-            made->driver.WaitForReaderWaiting(kRepliesNode, 5000);
-        });
-        made->driver.AddNode(kRepliesNode);
-        made->driver.SetReadTimeOutOverride(0);
-        made->box = new SimulatedInterfaceBox(made->driver, kRepliesNode);
-        made->box->SetChannel(2, 2, SimulatedSignal{SimulatedSignal::kConstant, {1.0}});
-        made->box->SetChannel(5, 2, SimulatedSignal{SimulatedSignal::kConstant, {1.2}});
-        made->box->SetChannel(3, 24, SimulatedSignal{SimulatedSignal::kConstant, {2.0}});
-        GSourceServer* server = brain->GetSourceServer();
-        made->source = new GMBLTessoraSource(server);
-        server->AddSource(made->source);
-        const GPortRef port(2, L"/dev/tlxusbreplyfuzz", L"fuzz", 2295, 1);
-        made->source->InitDevice(port);
-        if (made->source->OpenDevice(port) != 0)
-            std::abort();
-        GMBLBrain* coordinator = brain->GetMBLBrain();
-        coordinator->autoSetupRunCount = 1;
-        coordinator->AutoSetupAllLiveInterfaces();
-        coordinator->StopAllLiveReadouts();
+        made->link = fuzz::MakeBoxRig("FuzzTessoraReplies", kRepliesNode, &gRepliesNow,
+                                      {{2, 2, 1.0}, {5, 2, 1.2}, {3, 24, 2.0}}, false);
+        made->box = made->link->box;
+        made->source = made->link->source;
+        GMBLBrain* coordinator = GetAppBrain()->GetMBLBrain();
         made->probe = coordinator->GetSensorForChannelIndex(made->source->GetID(), 2);
         made->motion = coordinator->GetSensorForChannelIndex(made->source->GetID(), 5);
         if (made->probe == nullptr || made->motion == nullptr)
             std::abort();
-        DeleteAllPendingMessages();
         return made;
     }();
     return *rig;

@@ -62,6 +62,8 @@
 #include "core/objects/GStdTypes.h"
 #include "core/sensors/GMBLSensor.h"
 #include "core/sources/GSourceServer.h"
+#include "fuzz/FuzzBoxRig.h"
+#include "fuzz/FuzzFedStream.h"
 #include "fuzz/FuzzDriver.h"
 #include "platform/BulkPipe/SimulatedBulkPipeDriver.h"
 #include "platform/BulkPipe/SimulatedInterfaceBox.h"
@@ -162,24 +164,7 @@ public:
 
 // The stored-data stream with bytes put straight into its buffer, as the
 // device path appends them.
-class FedStream : public GMBLTessoraNRTBinaryInputStream
-{
-public:
-    explicit FedStream(GMBLSource* source) : GMBLTessoraNRTBinaryInputStream(source) {}
-    void Feed(const uint8_t* bytes, int32_t count)
-    {
-        if (count > GetFreeSpace() && fStart != 0)
-        {
-            std::memmove(fBuffer, fBuffer + fStart, size_t(fLength));
-            fStart = 0;
-        }
-        count = std::min(count, GetFreeSpace());
-        std::memcpy(fBuffer + fStart + fLength, bytes, size_t(count));
-        fLength += count;
-        fBuffer[fStart + fLength] = '\0';
-        fBlockCount = CountBlocks();
-    }
-};
+using FedStream = fuzz::FedInputStream<GMBLTessoraNRTBinaryInputStream>;
 
 struct Input
 {
@@ -219,47 +204,14 @@ constexpr size_t kTransferBytes = 64;
 // The box's source over the simulated box, with a temperature probe on CH1,
 // a voltage probe on CH2 and a motion detector on DIG1 set up by the
 // coordinator; the clock moves only by the sleeps.
-struct StoredRig
-{
-    SimulatedBulkPipeDriver driver;
-    SimulatedInterfaceBox* box = nullptr;
-    GMBLTessoraSource* source = nullptr;
-};
+using StoredRig = fuzz::BoxRig;
 
 std::atomic<int64_t> gStoredNow{1700000000000000};
 
 StoredRig& Rig()
 {
-    static StoredRig* rig = [] {
-        GApplicationBrain* brain = fuzz::Application("FuzzTessoraStoredData");
-        auto* made = new StoredRig;
-        SetClockHook([] { return gStoredNow.load(); });
-        SetSleepHook([made](int milliseconds) {
-            gStoredNow += int64_t(milliseconds) * 1000;
-            made->driver.WaitForReaderWaiting(kStoredNode, 5000);
-        });
-        made->driver.AddNode(kStoredNode);
-        made->driver.SetReadTimeOutOverride(0);
-        made->box = new SimulatedInterfaceBox(made->driver, kStoredNode);
-        made->box->SetChannel(1, 10, SimulatedSignal{SimulatedSignal::kConstant, {1.6}});
-        made->box->SetChannel(2, 2, SimulatedSignal{SimulatedSignal::kConstant, {1.0}});
-        made->box->SetChannel(5, 2, SimulatedSignal{SimulatedSignal::kConstant, {1.2}});
-        GSourceServer* server = brain->GetSourceServer();
-        made->source = new GMBLTessoraSource(server);
-        server->AddSource(made->source);
-        const GPortRef port(2, L"/dev/tlxusbstoredfuzz", L"fuzz", 2295, 1);
-        made->source->InitDevice(port);
-        if (made->source->OpenDevice(port) != 0)
-            std::abort();
-        GMBLBrain* coordinator = brain->GetMBLBrain();
-        coordinator->autoSetupRunCount = 1;
-        coordinator->AutoSetupAllLiveInterfaces();
-        coordinator->StopAllLiveReadouts();
-        if (coordinator->GetSensorPtrVector(GMBLBrain::kSensorsInput, made->source->GetID()).size() != 3)
-            std::abort();
-        DeleteAllPendingMessages();
-        return made;
-    }();
+    static StoredRig* rig =
+        fuzz::MakeBoxRig("FuzzTessoraStoredData", kStoredNode, &gStoredNow, {{1, 10, 1.6}, {2, 2, 1.0}, {5, 2, 1.2}}, true);
     return *rig;
 }
 

@@ -243,6 +243,9 @@ void GMBLBrain::AddOnlineSourceOrCheckForRemoteData(int32_t index, int type)
         if (sourceClass != nullptr && sourceClass->getRemoteRetrievalNames)
             sourceClass->getRemoteRetrievalNames(type != kStdTypeSourceMBLBrevanta, &names, &kinds, &remoteNames,
                                                  &remoteIDs);
+        // A kind that offers no logged data yet connects its free ports.
+        else if (sourceClass != nullptr && sourceClass->getUnusedPorts)
+            sourceClass->getUnusedPorts(false, &names, &kinds);
         break;
     default:
         OSAssert(false, "GMBLBrain", "AddOnlineSourceOrCheckForRemoteData", __LINE__);

@@ -6,6 +6,7 @@
 #include "core/devices/GMBLTrivoxSource.h"
 #include "core/devices/GMBLUSBDirectTempSource.h"
 #include "core/devices/GMBLWendleSource.h"
+#include "core/handheld/GMBLBrevantaSource.h"
 #include "core/interfacebox/GMBLTessoraSource.h"
 #include "core/objects/GFileIO.h"
 #include "core/objects/GStdTypes.h"
@@ -62,6 +63,9 @@ void RegisterDeviceSourceClasses()
 
     // The interface box.
     RegisterSourceClass(DeviceSourceClassOf<GMBLTessoraSource>(kStdTypeSourceMBLTessora, kTagMBLTessoraSource));
+
+    // The handheld logger.
+    RegisterSourceClass(DeviceSourceClassOf<GMBLBrevantaSource>(kStdTypeSourceMBLBrevanta, kTagMBLBrevantaSource));
 
     // The balance.
     RegisterSourceClass(

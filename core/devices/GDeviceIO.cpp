@@ -127,7 +127,7 @@ int32_t GDeviceIO::Close()
 {
     // An earlier OSClose failed and took the mutex with it: try again as
     // the one who closes it now.
-    if (fOpen && fMutex.load() == nullptr)
+    if (fOpen && !fMutexValid)
         CreateIOMutex();
     if (!LockIO(1) || !fMutexValid)
     {

@@ -118,6 +118,8 @@ protected:
     GPortRef fPort;
     std::atomic<bool> fOpen{false};
     std::atomic<int32_t> fSubPacketValueCount{1};
+    // For a device whose lock is not the base's mutex.
+    void SetMutexValid(bool valid) { fMutexValid = valid; }
 
 private:
     std::atomic<uint32_t> fTimeOut{2000};

@@ -1,19 +1,246 @@
-// The device source of the handheld logger (type 42).  For now only the two
-// texts of its version information; the handheld logger's own work
-// completes the class.
+// The device source of the handheld logger (type 42): one handheld through
+// the second device library, its measurement control, its sensors and live
+// readings.
+//
+// Its implementation is in several files: the source itself
+// (GMBLBrevantaSource.cpp), its measurement control
+// (GMBLBrevantaSourceMeasurement.cpp) and its sensors and live values
+// (GMBLBrevantaSourceSensors.cpp).
 #pragma once
 
-#include "core/collection/GMBLSource.h"
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <vector>
 
-class GMBLBrevantaSource : public GMBLSource
+#include "core/collection/GMBLBufferedMeasurementSource.h"
+#include "platform/MERNIO/MERNIO.h"
+
+class GCollectionRecord;
+
+// The texts the handheld's folder paths are made of, read once for the
+// process (each carries its own separators).
+struct BrevantaFolderTexts
+{
+    cppstring rootFolder;
+    cppstring dataFolder;
+    cppstring browserRootName;
+    cppstring externalDrivesName;
+    cppstring externalDrivesFolder;
+    cppstring browserExternalDriveName;
+    cppstring remoteFolder;
+    cppstring remoteRetrievalName;
+    cppstring remoteSetupName;
+    cppstring systemFolder;
+    cppstring builtInSensorsFolder;
+    cppstring deviceIDFolder;
+};
+
+class GMBLBrevantaSource : public GMBLBufferedMeasurementSource
 {
 public:
-    explicit GMBLBrevantaSource(GStdObject* parent);
+    // Channels: 1 to 4 analog, 5 and 6 digital, 7 the built-in sensor.
+    static constexpr int32_t kFirstChannel = 1;
+    static constexpr int32_t kLastChannel = 7;
+    static constexpr int32_t kBuiltInChannel = 7;
+    // The auto-ID the built-in sensor always reports.
+    static constexpr int32_t kBuiltInAutoID = 110;
+    // The handheld's commands.
+    static constexpr uint8_t kCmdGetVersion = 16;
+    static constexpr uint8_t kCmdStartMeasurements = 24;
+    static constexpr uint8_t kCmdStopMeasurements = 25;
+    static constexpr uint8_t kCmdSetAnalogRange = 33;
+    static constexpr uint8_t kCmdWriteSensorMemory = 38;
+    static constexpr uint8_t kCmdReadSensorMemory = 39;
+    static constexpr uint8_t kCmdGetAutoID = 40;
+    static constexpr uint8_t kCmdSetSamplingMode = 41;
+    static constexpr uint8_t kCmdSetChannelMask = 44;
+    static constexpr uint32_t kVersionReplySize = 5;
 
+    explicit GMBLBrevantaSource(GStdObject* parent);
+    ~GMBLBrevantaSource() override;
+
+    // --- The source (GMBLBrevantaSource.cpp) ------------------------------
+
+    // The process's folder texts; empty until the first source is made.
+    static const BrevantaFolderTexts& GetFolderTexts();
+
+    // Takes the port; replaces the device with a new handheld device unless
+    // the port type is -1 or the display name empty.  -1 for a null
+    // reference, else 0.
+    int32_t InitDevice(const GPortRef* port);
+    int32_t InitDevice(const GPortRef& port) override;
+
+    // The start tag, the base's tags, the end tag.
+    void WriteToXMBLStream(std::wostream* stream) override;
+    // The base's tags, without broadcasts meanwhile.
+    bool ProcessTag(GFileIO* reader, int tag) override;
+    int Message(int message, void* data) override;
+
+    // Command 16: the firmware version from its reply's packed digits.  0,
+    // or -1 when the command fails.
+    int32_t MBLTestConnection() override;
+    // Stops what runs, then the digital-events, slow or real-time handler.
+    void MBLCreateCollectHandler() override;
+
+    // The handles of the owned handheld device; null without one.
+    MERNIO_DEVICE_HANDLE GetDeviceHandle() const;
+    MERNIO_DEVICE_HANDLE GetFTLDeviceHandle() const;
+    cppstring GetMERNIOLibVersionString();
     // The battery text: unknown without a device, else OK or low by the
     // source's battery check.
     cppstring GetBatteryStatusText();
-    // The device library's version, "major.minor"; empty when it reports an
-    // error.
-    cppstring GetMERNIOLibVersionString();
+    // The last reply of command 16.
+    const uint8_t* GetVersionReply() const { return fVersionReply; }
+    // The owned device's usable flag; true without a device.
+    bool IsDeviceUsable() const;
+
+    // The firmware version of command 16's bytes 1 and 2 (two decimal
+    // digits each, one per nibble).
+    static double VersionFromReply(const uint8_t* reply);
+
+    // Answers to the source queries.
+    int32_t MBLGetChannelType(int32_t channel) override;
+    int32_t GetSynchronizationDelay() override;
+    bool SupportsFirmwareUpdate() override;
+    double GetRequiredFirmwareVersion() override;
+    // None until the handheld's updater is built.
+    GFirmwareUpdater* CreateFirmwareUpdater() override;
+    cppstring GetFirmwareFilePattern() override;
+    cppstring GetFirmwareFileName() override;
+    double GetAvailableFirmwareVersion() override;
+    bool IsAnalogChannel(int32_t channel) override;
+    bool IsDigitalChannel(int32_t channel) override;
+    int32_t GetFirstChannel() override;
+    int32_t GetLastChannel() override;
+    cppstring GetChannelFullName(int32_t channel) override;
+    cppstring GetChannelShortName(int32_t channel) override;
+    bool IsBuiltInSensorChannel(int32_t channel) override;
+    bool SupportsRemoteCollection() override;
+    bool IsRemoteSetupOK() override;
+    bool RunRemoteSetupDialog() override;
+    bool ClearsRemoteDataAfterRetrieval() override;
+    bool CanMakeRemoteDataAvailable() override;
+    bool DisablesSensorsOnRemoteRetrieval() override;
+    bool CanIdentify() override;
+    bool CanStoreDeviceID() override;
+    // The period in milliseconds, held to 1 ... 1000.
+    int32_t GetNumOversamplesForPeriod(double period) override;
+    // The legal collection period of the record.
+    double GetCollectionDeltaT(const GCollectionRecord& record) override;
+    // Forgets the firmware file found (tests).
+    static void ForgetFirmwareFileForTesting();
+
+    // The handhelds no source uses (see GBrevantaDevice).
+    static void GetUnusedPorts(bool menuForm, std::vector<cppstring>* names, std::vector<int32_t>* kinds);
+
+    // --- Measurement control (GMBLBrevantaSourceMeasurement.cpp) ----------
+
+    // Library wrappers on the handheld's handle: a failure reports trouble
+    // and answers -1, else 0.
+    int32_t SendCmd(uint8_t commandID, const void* parameters, uint32_t parameterLength, uint32_t timeoutMs);
+    int32_t SendCmd(uint8_t commandID, const void* parameters, uint32_t parameterLength) override;
+    int32_t GetNextResponse(void* response, uint32_t* capacity, uint8_t* command, int32_t* status,
+                            uint32_t timeoutMs);
+    int32_t GetNextResponse(void* response, uint32_t* length, uint32_t timeoutMs) override;
+    int32_t SendCmdAndGetResponse(uint8_t commandID, const void* parameters, uint32_t parameterLength,
+                                  void* response, uint32_t* responseLength, uint32_t timeoutMs,
+                                  bool flag) override;
+    // Seconds per tick, of all channels or of one.
+    double GetMeasurementTick() override;
+    double GetMeasurementTick(int32_t channel);
+    // NaN when the library left it unset.
+    double GetMeasurementPeriod(int32_t channel, uint32_t timeoutMs);
+    double GetMeasurementPeriod() override;
+    double GetMinimumMeasurementPeriod(int32_t channel) override;
+    double GetMaximumMeasurementPeriod(int32_t channel) override;
+    // Echoes of a motion detector count their multiplier of base periods.
+    int32_t GetNumMeasurementsAvailable(int32_t channel) override;
+    // Always empty.
+    std::vector<int32_t> GetLatestMeasurements(int32_t channel, int32_t count);
+    // Raw measurements with their tick stamps (may be null; never for a
+    // motion detector); echoes and counts converted.  0, or -1.
+    int32_t ReadMeasurements(int32_t channel, int32_t* values, int64_t* timeStamps, uint32_t count,
+                             uint32_t* readCount);
+    std::vector<int32_t> ReadRawMeasurements(int32_t channel, int32_t maxCount) override;
+    int32_t ReadMeasurements(int32_t channel, double* destination, int32_t count) override;
+    int32_t GetLatestRawMeasurement(int32_t channel) override;
+    int32_t ClearIO() override;
+    // Nothing to clear: 0.
+    int32_t ClearMeasurementBuffer(int32_t channel) override;
+    int32_t ClearResponseBuffer() override;
+    double ConvertToVoltage(int32_t raw, int32_t channel, int32_t operationType, bool flag);
+    // With the operation type of the channel's sensor.
+    double ConvertToVoltage(int32_t raw, int32_t channel) override;
+
+    // Command 25, the library's input and the buffers; false at once while
+    // in trouble.
+    bool StopMeasurements() override;
+    // Command 44 with the channels of every input sensor (allSensors) or of
+    // those in the latest run.
+    bool SetChannelEnableMask(bool allSensors);
+    // The mask, then command 24; the counts start again.
+    bool StartMeasurements(bool allSensors);
+    // The base period for all channels, a longer one for motion detectors.
+    // 0 or the library's error.
+    int32_t SetMeasurementPeriod(double period, uint32_t divider, double mdThreshold, double mdPeriod);
+    // The four-argument form with divider 1 and the collection's motion
+    // limits (0.02 s, 0.04 s).
+    int32_t SetMeasurementPeriod(double period) override;
+    void CalculateLegalPeriodAndMultiplier(double period, uint32_t divider, double* basePeriod,
+                                           uint32_t* multiplier, double mdThreshold, double mdPeriod);
+    double GetLegalCollectionPeriod(const GCollectionRecord& record);
+    bool IsMotionDetectorChannel(int32_t channel);
+    bool IsCounterChannel(int32_t channel);
+    // Reads what waits and answers the channel's last raw value; NaN when
+    // there is none or while in trouble.
+    double GetLatestChannelValue(int32_t channel);
+
+    double GetBasePeriod() const { return fBasePeriod; }
+    uint32_t GetMotionDetectorMultiplier() const { return fMotionDetectorMultiplier; }
+
+    // --- Sensors and live values (GMBLBrevantaSourceSensors.cpp) ----------
+
+    // Channel 7 in use as IDSX_BREVANTA_DEFAULT_BUILTIN_TEMP says.
+    void ResetInternalSensorMap();
+    // Attaches the sensors found on the map's enabled channels.
+    void ConnectInternalSensors();
+    // Channels 1 to 7; channel 7 only when the map enables it or honourMap
+    // is clear.
+    void AutoIDAll(std::vector<AutoIDValue>* values, bool honourMap);
+    void AutoIDAllChannels(std::vector<AutoIDValue>* values, bool flag) override;
+    void AutoIDEveryChannel(std::vector<AutoIDValue>* values);
+    // 1 with a non-zero auto-ID, else 0.
+    int32_t QueryChannelForID(int32_t channel, int32_t* sensorID) override;
+    int32_t MBLReadSensorDDSMemoryBlock(int32_t channel, uint8_t* record128, int32_t timeoutMs) override;
+    int32_t MBLWriteSensorDDSMemoryBlock(int32_t channel, const uint8_t* record128, GProgressMonitor* monitor,
+                                         int32_t timeoutMs) override;
+    void SetupSensor(GMBLSensor* sensor) override;
+    void MBLStartLiveReadouts() override;
+    void MBLStopLiveReadouts() override;
+    // 1 with a reading in volts (a photogate's: its last count), else 0.
+    int32_t QueryForLiveData(int32_t channel, double* value) override;
+    void MBLZeroSensors(const std::vector<int32_t>& channels) override;
+
+    // Whether the built-in sensor of the channel is in use.
+    bool IsInternalSensorEnabled(uint32_t channel);
+    void SetInternalSensorEnabled(uint32_t channel, bool enabled);
+    bool IsLiveRestartPending() const { return fRestartLive; }
+
+private:
+    // The channels of the sensors of this source that the predicate takes.
+    std::vector<uint32_t> fMotionDetectorChannels;
+    std::vector<uint32_t> fCounterChannels;
+
+    // Guards the two tables, which the collection and the main thread share.
+    std::mutex fTablesMutex;
+    std::atomic<bool> fRestartLive{true};
+    std::map<int32_t, double> fLatestValues;
+    std::map<int32_t, double> fPreviousCounts;
+    uint32_t fMotionDetectorMultiplier = 1;
+    cppstring fBrowserFolder;
+    double fBasePeriod = 0.0;
+    std::map<uint32_t, bool> fInternalSensorMap;
+    uint8_t fVersionReply[kVersionReplySize] = {};
 };

@@ -7,6 +7,7 @@
 #include "core/foundation/GStringTable.h"
 #include "core/foundation/GTextUtils.h"
 #include "core/foundation/GTrace.h"
+#include "core/handheld/GMBLBrevantaSource.h"
 #include "core/objects/GStdObject.h"
 #include "core/sensors/GMBLDataCalibDropCounter.h"
 #include "core/sensors/GMBLDataCalibExp.h"
@@ -19,6 +20,7 @@
 #include "core/sensors/GMBLDataCalibModLog.h"
 #include "core/sensors/GMBLDataCalibModPower.h"
 #include "core/sensors/GMBLDataCalibMotion.h"
+#include "core/sensors/GMBLDataCalibMotionBrevanta.h"
 #include "core/sensors/GMBLDataCalibMotionTessora.h"
 #include "core/sensors/GMBLDataCalibPower.h"
 #include "core/sensors/GMBLDataCalibQuad.h"
@@ -87,6 +89,8 @@ GMBLDataCalibration* GMBLDataCalibration::CreateCalibration(const CalibrationRec
             auto* source = dynamic_cast<GMBLSource*>(object);
             if (source != nullptr && source->GetStdType() == kSensorSourceTessora)
                 return new GMBLDataCalibMotionTessora(record);
+            if (auto* handheld = dynamic_cast<GMBLBrevantaSource*>(source))
+                return new GMBLDataCalibMotionBrevanta(record, handheld->GetMeasurementTick(sensor->channelIndex));
         }
         return new GMBLDataCalibMotion(record);
     }

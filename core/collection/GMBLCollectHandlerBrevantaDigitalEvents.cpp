@@ -1,0 +1,5 @@
+#include "core/collection/GMBLCollectHandlerBrevantaDigitalEvents.h"
+
+GMBLCollectHandlerBrevantaDigitalEvents::GMBLCollectHandlerBrevantaDigitalEvents(GMBLSource* source) : GMBLCollectHandlerBrevanta(source) {}
+
+GMBLCollectHandlerBrevantaDigitalEvents::~GMBLCollectHandlerBrevantaDigitalEvents() = default;

@@ -1,0 +1,11 @@
+// The handheld logger's real-time handler: every measurement the logger buffered, averaged by the oversample count.
+#pragma once
+
+#include "core/collection/GMBLCollectHandlerBrevanta.h"
+
+class GMBLCollectHandlerBrevantaRT : public GMBLCollectHandlerBrevanta
+{
+public:
+    explicit GMBLCollectHandlerBrevantaRT(GMBLSource* source);
+    ~GMBLCollectHandlerBrevantaRT() override;
+};

@@ -1,0 +1,5 @@
+#include "core/collection/GMBLCollectHandlerBrevantaSlow.h"
+
+GMBLCollectHandlerBrevantaSlow::GMBLCollectHandlerBrevantaSlow(GMBLSource* source) : GMBLCollectHandlerBrevanta(source) {}
+
+GMBLCollectHandlerBrevantaSlow::~GMBLCollectHandlerBrevantaSlow() = default;

@@ -52,6 +52,18 @@ bool GBrevantaDevice::LockIO(int32_t timeoutMs)
 
 bool GBrevantaDevice::UnlockIO() { return fDevice != nullptr && MERNIO_Device_Unlock(fDevice) == MERNIO_SUCCESS; }
 
+int32_t GBrevantaDevice::Close()
+{
+    if (fDevice == nullptr && !fOpen)
+        return 0;
+    // Unplugged, the handle refuses its lock; its holds end with it.
+    LockIO(1);
+    const int32_t result = OSClose();
+    fOpen = false;
+    UnlockAndDestroyMutex();
+    return result;
+}
+
 int32_t GBrevantaDevice::OSOpen(void*) { return 0; }
 
 int32_t GBrevantaDevice::OSClose() { return 0; }

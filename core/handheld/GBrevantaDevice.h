@@ -25,6 +25,9 @@ public:
     // The handles are closed by Close, not here.
     ~GBrevantaDevice() override;
 
+    // The base's close, except that a handheld that is gone (its lock then
+    // fails) is closed all the same.
+    int32_t Close() override;
     // The library lock of the handheld's handle; true when it answers 0.
     bool LockIO(int32_t timeoutMs) override;
     bool UnlockIO() override;

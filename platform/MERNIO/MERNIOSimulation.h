@@ -61,8 +61,9 @@ int64_t MERNIOSim_GetClockMicroseconds(void);
 
 /* A simulated handheld: plugged in as the kind 5 device of the name and
    the kind 8 FTL device named NAME + " FTL".  Its defaults: firmware bytes
-   0x01 0x23 (1.23), no remote collection, the built-in temperature sensor
-   of channel 7 (auto-ID 110) on, channels 1 to 6 empty (auto-ID 0) and
+   0x23 0x01 (1.23: byte 2 the whole part, byte 1 the hundredths), no
+   remote collection, the built-in temperature sensor of channel 7
+   (auto-ID 110) on, channels 1 to 6 empty (auto-ID 0) and
    analog, every period 0.1 s, tick 0.000001 s, minimum period 0.00001 s,
    maximum 10000 s, 100000 values buffered per channel.  Answers 0, or -1
    for a null name or one already plugged in.  Channels 5 and 6 are DIG1
@@ -138,7 +139,8 @@ void MERNIOSim_ClearCallLog(void);
      handheld NAME                 a handheld (NAME one word); the lines
                                    below it, up to the next handheld line,
                                    are its own
-     firmware B1 B2                the version bytes of command 16 (0-255)
+     firmware B1 B2                the version bytes of command 16 (0-255;
+                                   "53 1" is 0x35 0x01, version 1.35)
      remote on|off                 a collection of its own is running
      builtin on|off [SIGNAL]       the built-in sensor of channel 7
      channel CH AUTOID KIND SIGNAL CH 1-6 or CH1-CH4, DIG1, DIG2; KIND

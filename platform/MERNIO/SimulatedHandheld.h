@@ -63,7 +63,7 @@ public:
     Channel& At(int32_t channel) { return fChannels[size_t(channel - 1)]; }
 
     // Settings.
-    uint8_t firmware[2] = {0x01, 0x23};   // packed decimal digits: 1.23
+    uint8_t firmware[2] = {0x23, 0x01};   // packed decimal digits, hundredths first: 1.23
     bool remoteCollection = false;
     bool builtInOn = true;
     double tickSeconds = 0.000001;

@@ -148,7 +148,7 @@ TEST_F(HandheldDeviceFile, LinesThatAreNotUnderstoodAreSkipped)
     EXPECT_EQ(MERNIOSim_GetDeviceFileSkippedLines(), 11);
     MERNIO_DEVICE_HANDLE a = Open("A");
     EXPECT_EQ(Reply(a, 40, {1}), (std::vector<uint8_t>{10, 0, 0, 0}));
-    EXPECT_EQ(Reply(a, 16, {}), (std::vector<uint8_t>{16, 0x01, 0x23, 0, 0})) << "the default firmware";
+    EXPECT_EQ(Reply(a, 16, {}), (std::vector<uint8_t>{16, 0x23, 0x01, 0, 0})) << "the default firmware";
     MERNIO_Device_Close(a);
 }
 

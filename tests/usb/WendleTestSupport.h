@@ -24,7 +24,7 @@ public:
     {
         for (int type : {kStdTypeSourceMBLWendle, kStdTypeSourceMBLUSBDirectTemp, kStdTypeSourceMBLPellquin,
                          kStdTypeSourceMBLQuistrel, kStdTypeSourceMBLTrivox, kStdTypeSourceMBLOhausScoutPro,
-                         kStdTypeSourceMBLTessora})
+                         kStdTypeSourceMBLTessora, kStdTypeSourceMBLBrevanta})
             fFormer.push_back(Former(type));
         RegisterDeviceSourceClasses();
         if (onlyType == 0)

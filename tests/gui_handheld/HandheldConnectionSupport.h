@@ -1,0 +1,148 @@
+// The handheld logger connected as a person connects it: simulated
+// handhelds from a device file the test rewrites, the USB poll that finds
+// them, a menu manager and the test clock, which also drives the
+// simulation's clock.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/collection/GMBLBrain.h"
+#include "core/foundation/GHooks.h"
+#include "core/foundation/GTextUtils.h"
+#include "core/foundation/GUtils.h"
+#include "core/handheld/GBrevantaDevice.h"
+#include "core/handheld/GMBLBrevantaSource.h"
+#include "core/objects/GMessenger.h"
+#include "core/objects/GStdTypes.h"
+#include "core/sensors/GMBLSensor.h"
+#include "gui/menus/LXMenuManager.h"
+#include "gui/shell/LXUSBPolling.h"
+#include "platform/MERNIO/MERNIO.h"
+#include "platform/MERNIO/MERNIOSimulation.h"
+#include "tests/support/GtkTestSupport.h"
+#include "tests/support/KelmoraTestSupport.h"
+#include "tests/usb/USBTestSupport.h"
+#include "tests/usb/WendleTestSupport.h"
+
+namespace handheld_connection
+{
+constexpr int kYes = -8;
+constexpr int kNo = -9;
+const char kName[] = "Handheld-1";
+const char kHandheldLines[] = "handheld Handheld-1\n"
+                              "firmware 53 1\n"
+                              "channel CH1 10 analog constant 1.9\n"
+                              "builtin on constant 1.85\n";
+
+class HandheldConnection : public ::testing::Test
+{
+protected:
+    HandheldConnection()
+    {
+        DrainEvents();
+        MERNIOSim_Reset();
+        GBrevantaDevice::sKnownDevicePaths.clear();
+        SetClockHook([now = fNow] { return now->load(); });
+        SetSleepHook([now = fNow](int milliseconds) { *now += int64_t(milliseconds) * 1000; });
+        MERNIOSim_SetTimeHooks([] { return GetClockMicroseconds(); }, [](int32_t ms) { OSSleepMilliseconds(ms); });
+        // A new document, as the program starts with: its scan finds no
+        // handheld yet and hot plugging starts.
+        Choose("FILE", "FNew");
+    }
+    ~HandheldConnection() override
+    {
+        Coordinator()->hotPlugAccepted = false;
+        Coordinator()->StopAllLiveReadouts();
+        Coordinator()->DeleteAllSensors();
+        fBrain.Get()->GetSourceServer()->DeleteAllSources();
+        DeleteAllPendingMessages();
+        DrainEvents();
+        MERNIOSim_Reset();
+        MERNIOSim_SetTimeHooks(nullptr, nullptr);
+        SetSleepHook(nullptr);
+        SetClockHook(nullptr);
+        GBrevantaDevice::sKnownDevicePaths.clear();
+    }
+
+    GMBLBrain* Coordinator() const { return fBrain.Get()->GetMBLBrain(); }
+    // The device file rewritten and read, as the simulation's reader does.
+    void Rewrite(const std::string& text)
+    {
+        std::ofstream(fFile, std::ios::trunc) << text;
+        EXPECT_GE(MERNIOSim_LoadDeviceFile(fFile.c_str()), 0);
+    }
+    // The USB poll as the main window runs it; its messages are delivered.
+    void Poll()
+    {
+        EXPECT_TRUE(PollForUSBDevices());
+        DeliverAllPendingMessages();
+        DrainEvents();
+        Coordinator()->StopAllLiveReadouts();
+    }
+    void Choose(const std::string& menu, const std::string& item)
+    {
+        ChooseMenuItem(fMenus, menu, item);
+        DrainEvents();
+        Coordinator()->StopAllLiveReadouts();
+    }
+    static std::string ShippedDeviceFile()
+    {
+        std::ifstream file(TestSourceFolder() + "tests/support/devices/handheld.txt");
+        std::ostringstream text;
+        text << file.rdbuf();
+        return text.str();
+    }
+    std::vector<GMBLBrevantaSource*> Handhelds() const
+    {
+        std::vector<GMBLBrevantaSource*> handhelds;
+        for (uint32_t id : Coordinator()->GetMBLSourceIDs(kStdTypeSourceMBLBrevanta))
+            if (auto* handheld = dynamic_cast<GMBLBrevantaSource*>(Coordinator()->GetSourceByID(id, false)))
+                handhelds.push_back(handheld);
+        return handhelds;
+    }
+    GMBLBrevantaSource* OnlyHandheld() const
+    {
+        const std::vector<GMBLBrevantaSource*> handhelds = Handhelds();
+        EXPECT_EQ(handhelds.size(), 1u);
+        return handhelds.size() == 1 ? handhelds.front() : nullptr;
+    }
+    GMBLSensor* SensorOn(GMBLSource* source, int32_t channel) const
+    {
+        return Coordinator()->GetSensorForChannelIndex(source->GetID(), channel);
+    }
+    // The stand-in's calls since the last call, one text each.
+    static std::vector<std::string> TakeCalls()
+    {
+        std::vector<std::string> calls;
+        for (int32_t i = 0; i < MERNIOSim_GetCallLogCount(); ++i)
+        {
+            char line[512] = {};
+            MERNIOSim_GetCallLogLine(i, line, sizeof line);
+            calls.push_back(line);
+        }
+        MERNIOSim_ClearCallLog();
+        return calls;
+    }
+    static bool Called(const std::vector<std::string>& calls, const std::string& part)
+    {
+        for (const std::string& call : calls)
+            if (call.find(part) != std::string::npos)
+                return true;
+        return false;
+    }
+
+    ScopedAppBrain fBrain;
+    LXMenuManager fMenus;
+    ScopedDeviceSourceClasses fClasses;
+    std::shared_ptr<std::atomic<int64_t>> fNow = std::make_shared<std::atomic<int64_t>>(1700000000000000);
+    TempFolder fFiles;
+    std::string fFile = fFiles.Path() + "handhelds.txt";
+};
+}   // namespace handheld_connection

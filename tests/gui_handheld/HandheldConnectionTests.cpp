@@ -1,0 +1,305 @@
+// The handheld logger's connection as a person meets it: plugged in and
+// found by the USB poll, asked about first while it logs on its own,
+// refused by the library, without its file-transfer child, two at once,
+// offered in Experiment › Connect Interface, closed with failures, and the
+// source's answers and handler choice.
+#include <algorithm>
+#include <cmath>
+
+#include "core/collection/GCollectionRecord.h"
+#include "core/collection/GMBLCollectHandlerBrevantaDigitalEvents.h"
+#include "core/collection/GMBLCollectHandlerBrevantaRT.h"
+#include "core/collection/GMBLCollectHandlerBrevantaSlow.h"
+#include "tests/gui_handheld/HandheldConnectionSupport.h"
+
+testing::Environment* const gEnvironment = testing::AddGlobalTestEnvironment(new GtkSuiteEnvironment());
+
+namespace handheld_connection
+{
+TEST_F(HandheldConnection, APluggedHandheldIsTakenForTheProgramAndItsVersionRead)
+{
+    Rewrite(kHandheldLines);
+    TraceCapture trace;
+    Poll();
+    GMBLBrevantaSource* handheld = OnlyHandheld();
+    ASSERT_NE(handheld, nullptr);
+    EXPECT_TRUE(handheld->IsConnected());
+    EXPECT_TRUE(handheld->IsDeviceUsable());
+    EXPECT_NE(handheld->GetDeviceHandle(), nullptr);
+    EXPECT_NE(handheld->GetFTLDeviceHandle(), nullptr);
+    EXPECT_DOUBLE_EQ(handheld->versionNumber, 1.35);
+    EXPECT_NE(trace.Text().find(L"Version from device: 1.35"), cppstring::npos);
+    const std::vector<std::string> calls = TakeCalls();
+    EXPECT_TRUE(Called(calls, "MERNIO_Device_AcquireExclusiveOwnership(Handheld-1, 12000) = 0"));
+    EXPECT_TRUE(Called(calls, "MERNIO_Device_Open(\"Handheld-1 FTL\", 1) = handle"));
+}
+
+TEST_F(HandheldConnection, AHandheldLoggingOnItsOwnIsOpenedOnlyWhenThePersonSaysYes)
+{
+    struct Case
+    {
+        const char* name;
+        int answer;
+        bool connected;
+    };
+    for (const Case& c : {Case{"No", kNo, false}, Case{"Yes", kYes, true}})
+    {
+        SCOPED_TRACE(c.name);
+        Rewrite(std::string(kHandheldLines) + "remote on\n");
+        TakeCalls();
+        {
+            ScriptedDialogs dialogs({c.answer, -5, -5});
+            Poll();
+            ASSERT_FALSE(dialogs.Shown().empty());
+            EXPECT_EQ(dialogs.Shown().front().kind, L"YesNo");
+            EXPECT_EQ(dialogs.Shown().front().text, GetStringByKey(L"IDSX_BREVANTA_COLLECTING"));
+        }
+        const std::vector<std::string> calls = TakeCalls();
+        EXPECT_EQ(Called(calls, "MERNIO_Device_AcquireExclusiveOwnership"), c.connected);
+        const std::vector<GMBLBrevantaSource*> handhelds = Handhelds();
+        const bool connected = std::any_of(handhelds.begin(), handhelds.end(),
+                                           [](GMBLBrevantaSource* h) { return h->IsConnected(); });
+        EXPECT_EQ(connected, c.connected);
+        for (GMBLBrevantaSource* handheld : handhelds)
+            if (!handheld->IsConnected() && handheld->GetDevice() != nullptr)
+            {
+                EXPECT_FALSE(handheld->IsDeviceUsable());
+                EXPECT_EQ(handheld->GetDeviceHandle(), nullptr);
+            }
+        Rewrite("");
+        Poll();
+        DeliverAllPendingMessages();
+        Coordinator()->DeleteAllSensors();
+        fBrain.Get()->GetSourceServer()->DeleteAllSources();
+        GBrevantaDevice::sKnownDevicePaths.clear();
+    }
+}
+
+TEST_F(HandheldConnection, RefusedOwnershipClosesTheHandheldAgainAndLeavesItUnusable)
+{
+    Rewrite(kHandheldLines);
+    ASSERT_EQ(MERNIOSim_SetOwnership(kName, -1), 0);
+    GMBLBrevantaSource handheld(fBrain.Get()->GetSourceServer());
+    handheld.InitDevice(GPortRef(2, L"Handheld-1", L"Handheld-1", 2295, 5));
+    EXPECT_NE(handheld.OpenDevice(handheld.GetPortRef()), 0);
+    EXPECT_FALSE(handheld.IsConnected());
+    EXPECT_FALSE(handheld.IsDeviceUsable());
+    EXPECT_EQ(handheld.GetDeviceHandle(), nullptr);
+    const std::vector<std::string> calls = TakeCalls();
+    EXPECT_TRUE(Called(calls, "MERNIO_Device_Close(Handheld-1)"));
+}
+
+TEST_F(HandheldConnection, AHandheldWithoutItsChildOpensWithoutFileTransfer)
+{
+    Rewrite(kHandheldLines);
+    ASSERT_EQ(MERNIOSim_UnplugDevice(MERNIO_DEVICE_KIND_FTL, "Handheld-1 FTL"), 0);
+    GMBLBrevantaSource handheld(fBrain.Get()->GetSourceServer());
+    handheld.InitDevice(GPortRef(2, L"Handheld-1", L"Handheld-1", 2295, 5));
+    EXPECT_EQ(handheld.OpenDevice(handheld.GetPortRef()), 0);
+    EXPECT_TRUE(handheld.IsConnected());
+    EXPECT_NE(handheld.GetDeviceHandle(), nullptr);
+    EXPECT_EQ(handheld.GetFTLDeviceHandle(), nullptr);
+    auto* device = dynamic_cast<GBrevantaDevice*>(handheld.GetDevice());
+    ASSERT_NE(device, nullptr);
+    EXPECT_FALSE(device->LockFTLDevice(1)) << "file operations fail at their lock";
+}
+
+TEST_F(HandheldConnection, TwoHandheldsEachTakeTheChildOfTheirOwnHandle)
+{
+    Rewrite(std::string(kHandheldLines) + "handheld Handheld-2\nfirmware 1 2\n");
+    Poll();
+    const std::vector<GMBLBrevantaSource*> handhelds = Handhelds();
+    ASSERT_EQ(handhelds.size(), 2u);
+    for (GMBLBrevantaSource* handheld : handhelds)
+    {
+        SCOPED_TRACE(ConvertWideToUTF8(handheld->GetPortRef().location));
+        ASSERT_TRUE(handheld->IsConnected());
+        const std::string child = ConvertWideToUTF8(handheld->GetPortRef().location) + " FTL";
+        MERNIO_DEVICE_HANDLE parent = nullptr;
+        ASSERT_EQ(MERNIO_GetParentDeviceHandleFromChildName(child.c_str(), &parent), 0);
+        EXPECT_EQ(parent, handheld->GetDeviceHandle());
+        EXPECT_NE(handheld->GetFTLDeviceHandle(), nullptr);
+    }
+    EXPECT_NE(handhelds[0]->GetFTLDeviceHandle(), handhelds[1]->GetFTLDeviceHandle());
+    EXPECT_DOUBLE_EQ(handhelds[1]->versionNumber, 2.01);
+}
+
+TEST_F(HandheldConnection, ConnectInterfaceOffersOneTextPerFreeHandheldAndConnectsIt)
+{
+    Rewrite(std::string(kHandheldLines) + "handheld Handheld-2\n");
+    std::vector<cppstring> names;
+    std::vector<int32_t> kinds;
+    GBrevantaDevice::GetUnusedPorts(true, &names, &kinds);
+    EXPECT_EQ(names, std::vector<cppstring>(2, GetStringByKey(L"IDSX_CONNECT_BREVANTA")));
+    EXPECT_EQ(kinds, (std::vector<int32_t>{12, 12}));
+    GBrevantaDevice::GetUnusedPorts(false, &names, nullptr);
+    EXPECT_EQ(names, (std::vector<cppstring>{L"Handheld-1", L"Handheld-2"}));
+
+    // Plugged in, then Experiment › Disconnect Interface and Connect
+    // Interface's first handheld item.
+    Rewrite(kHandheldLines);
+    Poll();
+    GMBLBrevantaSource* handheld = OnlyHandheld();
+    ASSERT_NE(handheld, nullptr);
+    ASSERT_TRUE(handheld->IsConnected());
+    GBrevantaDevice::GetUnusedPorts(true, &names, nullptr);
+    EXPECT_TRUE(names.empty()) << "the connected handheld is in use";
+    Coordinator()->DisconnectMBLSource(handheld->GetID());
+    EXPECT_FALSE(handheld->IsConnected());
+    EXPECT_EQ(handheld->GetDeviceHandle(), nullptr);
+    Choose("EXPR", "EZQU0");
+    const std::vector<GMBLBrevantaSource*> after = Handhelds();
+    EXPECT_TRUE(std::any_of(after.begin(), after.end(), [](GMBLBrevantaSource* h) { return h->IsConnected(); }));
+}
+
+TEST_F(HandheldConnection, CloseFailuresAreTracedAndBothHandlesGoAnyway)
+{
+    Rewrite(kHandheldLines);
+    GMBLBrevantaSource handheld(fBrain.Get()->GetSourceServer());
+    handheld.InitDevice(GPortRef(2, L"Handheld-1", L"Handheld-1", 2295, 5));
+    ASSERT_EQ(handheld.OpenDevice(handheld.GetPortRef()), 0);
+    ASSERT_EQ(MERNIOSim_SetCloseFails(kName, 1), 0);
+    TraceCapture trace;
+    handheld.CloseDevice();
+    EXPECT_NE(trace.Text().find(L"Trouble closing MERNIO FTL device"), cppstring::npos);
+    EXPECT_NE(trace.Text().find(L"Trouble closing MERNIO device"), cppstring::npos);
+    EXPECT_EQ(handheld.GetDeviceHandle(), nullptr);
+    EXPECT_EQ(handheld.GetFTLDeviceHandle(), nullptr);
+    EXPECT_FALSE(handheld.IsConnected());
+}
+
+TEST_F(HandheldConnection, InitDeviceMakesADeviceOnlyForAPortWithANameAndAType)
+{
+    struct Case
+    {
+        const char* name;
+        GPortRef port;
+        bool device;
+    };
+    const Case cases[] = {{"no port type", GPortRef(-1, L"Handheld-1", L"Handheld-1", 0, 0), false},
+                          {"no name", GPortRef(2, L"Handheld-1", L"", 2295, 5), false},
+                          {"a handheld", GPortRef(2, L"Handheld-1", L"Handheld-1", 2295, 5), true}};
+    GMBLBrevantaSource handheld(fBrain.Get()->GetSourceServer());
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(handheld.InitDevice(c.port), 0);
+        EXPECT_EQ(handheld.GetDevice() != nullptr, c.device);
+        EXPECT_EQ(handheld.GetPortRef(), c.port);
+    }
+    EXPECT_EQ(handheld.InitDevice(nullptr), -1);
+}
+
+TEST_F(HandheldConnection, TheVersionComesFromTheReplysPackedDigits)
+{
+    const uint8_t reply[5] = {16, 0x25, 0x01, 0x99, 0x99};
+    EXPECT_DOUBLE_EQ(GMBLBrevantaSource::VersionFromReply(reply), 1.25);
+    Rewrite(kHandheldLines);
+    ASSERT_EQ(MERNIOSim_SetFirmware(kName, 0x25, 0x01), 0);
+    GMBLBrevantaSource handheld(fBrain.Get()->GetSourceServer());
+    handheld.InitDevice(GPortRef(2, L"Handheld-1", L"Handheld-1", 2295, 5));
+    ASSERT_EQ(handheld.OpenDevice(handheld.GetPortRef()), 0);
+    TraceCapture trace;
+    EXPECT_EQ(handheld.MBLTestConnection(), 0);
+    EXPECT_DOUBLE_EQ(handheld.versionNumber, 1.25);
+    EXPECT_NE(trace.Text().find(L"Version from device: 1.25"), cppstring::npos);
+    ASSERT_EQ(MERNIOSim_SetCommandFault(kName, 16, MERNIO_ERROR_REFUSED), 0);
+    EXPECT_EQ(handheld.MBLTestConnection(), -1);
+    EXPECT_FALSE(handheld.IsTroubleReported()) << "a failed test is no trouble report";
+}
+
+TEST_F(HandheldConnection, TheHandlerFollowsTheModeThePeriodAndTheSensors)
+{
+    enum Kind
+    {
+        kSlow,
+        kRT,
+        kDigitalEvents
+    };
+    struct Case
+    {
+        const char* name;
+        int mode;
+        double period;
+        const wchar_t* sensor;
+        int32_t channel;
+        Kind kind;
+    };
+    const Case cases[] = {
+        {"1 s, analog only", kCollectModeTimeBased, 1.0, L"TMP", 1, kSlow},
+        {"0.1 s", kCollectModeTimeBased, 0.1, L"TMP", 1, kRT},
+        {"CO2 at 1 s", kCollectModeTimeBased, 1.0, L"CO2", 1, kRT},
+        {"CO2 at 4 s", kCollectModeTimeBased, 4.0, L"CO2", 1, kSlow},
+        {"a photogate at 1 s", kCollectModeTimeBased, 1.0, L"KRT", 5, kRT},
+        {"a motion detector at 1 s", kCollectModeTimeBased, 1.0, L"MD", 5, kSlow},
+        {"events with entry", kCollectModeEventsWithEntry, 1.0, L"TMP", 1, kRT},
+        {"selected events", kCollectModeSelectedEvents, 1.0, L"TMP", 1, kRT},
+        {"digital events", kCollectModeDigitalEvents, 1.0, L"KRT", 5, kDigitalEvents},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const uint32_t id = Coordinator()->AddOfflineSource(kStdTypeSourceMBLBrevanta);
+        auto* handheld = dynamic_cast<GMBLBrevantaSource*>(Coordinator()->GetSourceByID(id, false));
+        ASSERT_NE(handheld, nullptr);
+        Coordinator()->ConnectSensorToChannel(id, c.channel, c.sensor, 0, false);
+        GCollectionRecord& record = Coordinator()->GetCollectionRecord();
+        record.UserCollectMode = c.mode;
+        record.DeltaT = c.period;
+        handheld->MBLCreateCollectHandler();
+        GMBLCollectHandler* handler = handheld->GetCollectHandler();
+        ASSERT_NE(handler, nullptr);
+        switch (c.kind)
+        {
+        case kSlow:
+            EXPECT_NE(dynamic_cast<GMBLCollectHandlerBrevantaSlow*>(handler), nullptr);
+            break;
+        case kRT:
+            ASSERT_NE(dynamic_cast<GMBLCollectHandlerBrevantaRT*>(handler), nullptr);
+            EXPECT_EQ(static_cast<GMBLCollectHandlerBrevantaRT*>(handler)->GetOversampleCount(), 1u);
+            break;
+        case kDigitalEvents:
+            EXPECT_NE(dynamic_cast<GMBLCollectHandlerBrevantaDigitalEvents*>(handler), nullptr);
+            break;
+        }
+        EXPECT_EQ(handler->PrepareForStart(), -1) << "no collection yet";
+        Coordinator()->DeleteAllSensors();
+        fBrain.Get()->GetSourceServer()->DeleteAllSources();
+    }
+}
+
+TEST_F(HandheldConnection, TheSourceAnswersForItsSevenChannels)
+{
+    GMBLBrevantaSource handheld(fBrain.Get()->GetSourceServer());
+    EXPECT_EQ(handheld.GetFirstChannel(), 1);
+    EXPECT_EQ(handheld.GetLastChannel(), 7);
+    for (int32_t channel = 1; channel <= 7; ++channel)
+    {
+        SCOPED_TRACE(channel);
+        const bool analog = channel <= 4 || channel == 7;
+        EXPECT_EQ(handheld.IsAnalogChannel(channel), analog);
+        EXPECT_EQ(handheld.IsDigitalChannel(channel), !analog);
+        EXPECT_EQ(handheld.MBLGetChannelType(channel), analog ? 0 : 1);
+        EXPECT_EQ(handheld.IsBuiltInSensorChannel(channel), channel == 7);
+        EXPECT_FALSE(handheld.GetChannelShortName(channel).empty());
+    }
+    EXPECT_EQ(handheld.GetChannelShortName(5), L"DIG1");
+    EXPECT_EQ(handheld.GetChannelFullName(7), GetStringByKey(L"IDSX_BREVANTA_FULL_NAMES_BUILTIN"));
+    EXPECT_FALSE(handheld.CanIdentify());
+    EXPECT_FALSE(handheld.SupportsFirmwareUpdate());
+    EXPECT_EQ(handheld.CreateFirmwareUpdater(), nullptr);
+    EXPECT_EQ(handheld.GetFirmwareFilePattern(), L"BrevantaFirmware*.hex");
+    EXPECT_TRUE(handheld.SupportsRemoteCollection());
+    EXPECT_TRUE(handheld.CanStoreDeviceID());
+    EXPECT_TRUE(handheld.IsDeviceUsable()) << "no device";
+    EXPECT_EQ(handheld.GetDeviceHandle(), nullptr);
+    struct Oversample
+    {
+        double period;
+        int32_t count;
+    };
+    for (const Oversample& o : {Oversample{0.0005, 1}, Oversample{0.02, 20}, Oversample{2.0, 1000},
+                                Oversample{0.9995, 999}, Oversample{NAN, 1}})
+        EXPECT_EQ(handheld.GetNumOversamplesForPeriod(o.period), o.count) << o.period;
+}
+}   // namespace handheld_connection

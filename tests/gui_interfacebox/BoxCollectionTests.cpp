@@ -27,6 +27,7 @@
 #include "core/app/GApplicationBrain.h"
 #include "core/dialogs/GDataCollectionTimePanel.h"
 #include "tests/gui_collectiondialog/CollectionViewSupport.h"
+#include "tests/support/LiveReadingSupport.h"
 
 namespace box_collection
 {
@@ -154,22 +155,7 @@ protected:
         return TickUntil([&] { return !Coordinator()->GetCollectingFlag(); });
     }
     // The live readouts until every column holds a reading.
-    bool LiveValuesIn(const std::vector<GColumn*>& columns)
-    {
-        Coordinator()->AreLiveReadoutsEnabled();
-        const bool read = WaitForWork([&] {
-            Coordinator()->Message(kMsgLiveDataTick, nullptr);
-            DeliverAllPendingMessages();
-            for (GColumn* column : columns)
-                if (column == nullptr || !std::isfinite(column->GetCachedValue()))
-                    return false;
-            return true;
-        });
-        for (GColumn* column : columns)
-            if (column != nullptr && !std::isfinite(column->GetCachedValue()))
-                ADD_FAILURE() << ConvertWideToUTF8(column->GetName()) << " has no live reading";
-        return read;
-    }
+    bool LiveValuesIn(const std::vector<GColumn*>& columns) { return ::LiveValuesIn(Coordinator(), columns); }
     // The probe's calibrated reading of a voltage, as the box's 12-bit
     // reading of +-10 V gives it.
     static double TenVoltReading(GMBLSensor* sensor, double volts)

@@ -103,6 +103,8 @@ bool GMBLBrevantaSource::IsDeviceUsable() const
     return device == nullptr || device->IsUsable();
 }
 
+bool GMBLBrevantaSource::ShouldRetryUnknownVersion() { return IsDeviceUsable(); }
+
 cppstring GMBLBrevantaSource::GetMERNIOLibVersionString() { return GetMERNIOLibraryVersionText(); }
 
 cppstring GMBLBrevantaSource::GetBatteryStatusText()

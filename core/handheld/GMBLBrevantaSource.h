@@ -95,6 +95,9 @@ public:
     const uint8_t* GetVersionReply() const { return fVersionReply; }
     // The owned device's usable flag; true without a device.
     bool IsDeviceUsable() const;
+    // A handheld the person declined or the library refused is not tried
+    // again.
+    bool ShouldRetryUnknownVersion() override;
 
     // The firmware version of command 16's bytes 1 and 2 (two decimal
     // digits each, one per nibble).

@@ -54,6 +54,13 @@ TEST_F(HandheldConnection, AHandheldLoggingOnItsOwnIsOpenedOnlyWhenThePersonSays
             EXPECT_EQ(dialogs.Shown().front().kind, L"YesNo");
             EXPECT_EQ(dialogs.Shown().front().text, GetStringByKey(L"IDSX_BREVANTA_COLLECTING"));
         }
+        // The plug-in retry does not ask again.
+        {
+            ScriptedDialogs dialogs({kYes});
+            Coordinator()->Message(kMsgPlugInRetryTick, nullptr);
+            DeliverAllPendingMessages();
+            EXPECT_TRUE(dialogs.Shown().empty());
+        }
         const std::vector<std::string> calls = TakeCalls();
         EXPECT_EQ(Called(calls, "MERNIO_Device_AcquireExclusiveOwnership"), c.connected);
         const std::vector<GMBLBrevantaSource*> handhelds = Handhelds();

@@ -199,6 +199,23 @@ public:
 
     double GetBasePeriod() const { return fBasePeriod; }
     uint32_t GetMotionDetectorMultiplier() const { return fMotionDetectorMultiplier; }
+    // The sensor ID names the handheld treats apart.
+    static constexpr const wchar_t* kMotionDetectorIDName = L"MD";
+    static constexpr const wchar_t* kPhotogateIDName = L"KRT";
+
+private:
+    // What the channel lists say of a channel, read together under the lock.
+    struct ChannelKinds
+    {
+        bool motion = false;
+        bool counter = false;
+        uint32_t multiplier = 1;
+    };
+    ChannelKinds GetChannelKinds(int32_t channel);
+    // The trace line "Problem in " + the operation, then the trouble report; -1.
+    int32_t ReportLibraryFailure(const char* operation);
+
+public:
 
     // --- Sensors and live values (GMBLBrevantaSourceSensors.cpp) ----------
 

@@ -244,6 +244,15 @@ public:
     bool IsInternalSensorEnabled(uint32_t channel);
     void SetInternalSensorEnabled(uint32_t channel, bool enabled);
     bool IsLiveRestartPending() const { return fRestartLive; }
+    // The base's activation, then the built-in sensors.
+    void ActivateSource() override;
+
+private:
+    // Reads what the channel holds (at most one read's worth; a motion
+    // detector's in whole multiples of its multiplier) and averages it: the
+    // 64-bit sum over the count, cut; a motion detector's missing echoes
+    // (zeros) left out.  False when the read fails or comes short.
+    bool ReadAverage(int32_t channel, bool motion, int32_t available, int32_t* average);
 
 private:
     // The channels of the sensors of this source that the predicate takes.

@@ -59,10 +59,14 @@ protected:
     static GPortRef Port() { return GPortRef(12, L"HH", L"HH", 0, 0); }
     GMBLBrain* Coordinator() { return fBrain.Get()->GetMBLBrain(); }
     GMBLSensor* SensorOn(int32_t channel) { return Coordinator()->GetSensorForChannelIndex(fSource->GetID(), channel); }
-    // The sensor-map sensor on the channel, as a person attaches it.
+    // The sensor-map sensor on the channel, as a person attaches it; the
+    // live readouts the coordinator starts then are stopped and the collect
+    // handler deleted, so that no worker reads beside the test.
     GMBLSensor* Attach(int32_t channel, const cppstring& idName)
     {
         Coordinator()->ConnectSensorToChannel(fSource->GetID(), channel, idName, 0, false);
+        Coordinator()->StopAllLiveReadouts();
+        fSource->SetCollectHandler(nullptr);
         GMBLSensor* sensor = SensorOn(channel);
         EXPECT_NE(sensor, nullptr) << channel;
         return sensor;

@@ -202,6 +202,23 @@ public:
 
     double GetBasePeriod() const { return fBasePeriod; }
     uint32_t GetMotionDetectorMultiplier() const { return fMotionDetectorMultiplier; }
+    // The sensor ID names the handheld treats apart.
+    static constexpr const wchar_t* kMotionDetectorIDName = L"MD";
+    static constexpr const wchar_t* kPhotogateIDName = L"KRT";
+
+private:
+    // What the channel lists say of a channel, read together under the lock.
+    struct ChannelKinds
+    {
+        bool motion = false;
+        bool counter = false;
+        uint32_t multiplier = 1;
+    };
+    ChannelKinds GetChannelKinds(int32_t channel);
+    // The trace line "Problem in " + the operation, then the trouble report; -1.
+    int32_t ReportLibraryFailure(const char* operation);
+
+public:
 
     // --- Sensors and live values (GMBLBrevantaSourceSensors.cpp) ----------
 
@@ -230,6 +247,15 @@ public:
     bool IsInternalSensorEnabled(uint32_t channel);
     void SetInternalSensorEnabled(uint32_t channel, bool enabled);
     bool IsLiveRestartPending() const { return fRestartLive; }
+    // The base's activation, then the built-in sensors.
+    void ActivateSource() override;
+
+private:
+    // Reads what the channel holds (at most one read's worth; a motion
+    // detector's in whole multiples of its multiplier) and averages it: the
+    // 64-bit sum over the count, cut; a motion detector's missing echoes
+    // (zeros) left out.  False when the read fails or comes short.
+    bool ReadAverage(int32_t channel, bool motion, int32_t available, int32_t* average);
 
 private:
     // The channels of the sensors of this source that the predicate takes.

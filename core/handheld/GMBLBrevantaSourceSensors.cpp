@@ -1,40 +1,417 @@
 // The handheld's sensors and live values.
 #include "core/handheld/GMBLBrevantaSource.h"
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
+#include <string>
 
+#include "core/collection/GMBLBrain.h"
+#include "core/collection/GMBLCollectHandler.h"
+#include "core/devices/GDeviceIO.h"
+#include "core/foundation/GAssert.h"
 #include "core/foundation/GStringTable.h"
+#include "core/foundation/GTrace.h"
+#include "core/foundation/GUtils.h"
+#include "core/sensors/GMBLSensor.h"
+
+namespace
+{
+const char kSensorsFile[] = "GMBLBrevantaSourceSensors";
+constexpr uint32_t kCommandTimeoutMs = 2000;
+constexpr uint32_t kAutoIDReplyBytes = 4;
+constexpr uint32_t kRecordBytes = 128;
+constexpr uint32_t kReadRecordParameterBytes = 7;
+constexpr uint32_t kWriteRecordParameterBytes = 6 + kRecordBytes;
+constexpr int32_t kPollMs = 10;
+// The most values one average reads.
+constexpr int32_t kMaxAveragedValues = 65536;
+constexpr double kZeroMDThreshold = 0.02;
+constexpr double kZeroMDPeriod = 0.04;
+constexpr int32_t kTypeAnalog5V = 2;
+constexpr int32_t kTypeAnalog10V = 3;
+constexpr int32_t kTypeCounter = 10;
+constexpr int32_t kTypeRotary = 11;
+constexpr uint8_t kRange10V = 4;
+constexpr uint8_t kRange5V = 0;
+constexpr uint8_t kSamplingModeCounter = 2;
+constexpr uint8_t kSamplingModeMotion = 3;
+constexpr uint8_t kSamplingModeRotary = 4;
+constexpr uint8_t kSamplingModeRotaryX4 = 5;
+
+// A count setting, cut to an unsigned number of at least 1.
+uint32_t PointsSetting(const wchar_t* key)
+{
+    const double value = GetNumberByKey(key, 10.0);
+    return std::isfinite(value) && value >= 1.0 ? uint32_t(std::min(value, double(kMaxAveragedValues))) : 10;
+}
+
+struct LiveSettings
+{
+    uint32_t livePoints;
+    double livePeriod;
+    double motionDelta;
+    uint32_t zeroPoints;
+    double zeroPeriod;
+    int64_t liveWaitMs;
+    int64_t zeroWaitMs;
+};
+
+int64_t WaitLimit(uint32_t points, double period, int64_t extraMs)
+{
+    const double ms = std::trunc(double(points) * period * 2000.0);
+    return (std::isfinite(ms) && ms > 0.0 ? int64_t(std::min(ms, 3.6e6)) : 0) + extraMs;
+}
+
+const LiveSettings& LiveReadingSettings()
+{
+    static const LiveSettings settings = [] {
+        LiveSettings s{};
+        s.livePoints = PointsSetting(L"IDSX_BREVANTA_LIVEREADOUTS_NUM_POINTS");
+        s.livePeriod = GetNumberByKey(L"IDSX_BREVANTA_LIVEREADOUTS_PERIOD", 0.02);
+        s.motionDelta = GetNumberByKey(L"IDSX_FASTEST_LIVEREADOUT_MD_DELTA", 0.25);
+        s.zeroPoints = PointsSetting(L"IDSX_BREVANTA_ZERO_NUM_POINTS");
+        s.zeroPeriod = GetNumberByKey(L"IDSX_BREVANTA_ZERO_PERIOD", 0.02);
+        s.liveWaitMs = WaitLimit(s.livePoints, s.livePeriod, 1000);
+        s.zeroWaitMs = WaitLimit(s.zeroPoints, s.zeroPeriod, 0);
+        return s;
+    }();
+    return settings;
+}
+
+bool IsMotionDetector(const GMBLSensor* sensor)
+{
+    return sensor != nullptr && sensor->sensorRecord.IDName == GMBLBrevantaSource::kMotionDetectorIDName;
+}
+
+// Polls the channel every 10 ms until it holds the points or the limit has
+// passed on the program's clock; the count last seen.
+int32_t WaitForPoints(GMBLBrevantaSource* source, int32_t channel, uint32_t points, int64_t limitMs)
+{
+    const uint32_t start = OSGetMilliseconds();
+    int32_t available = source->GetNumMeasurementsAvailable(channel);
+    while (available >= 0 && uint32_t(available) < points && int64_t(uint32_t(OSGetMilliseconds() - start)) < limitMs &&
+           !source->IsTroubleReported())
+    {
+        OSSleepMilliseconds(kPollMs);
+        available = source->GetNumMeasurementsAvailable(channel);
+    }
+    return available;
+}
+}
+
+// --- Built-in sensors -------------------------------------------------------------------
 
 void GMBLBrevantaSource::ResetInternalSensorMap()
 {
     fInternalSensorMap.clear();
     fInternalSensorMap[kBuiltInChannel] = GetStringByKey(L"IDSX_BREVANTA_DEFAULT_BUILTIN_TEMP") == L"on";
 }
-void GMBLBrevantaSource::ConnectInternalSensors() {}
-void GMBLBrevantaSource::AutoIDAll(std::vector<AutoIDValue>* values, bool)
+
+void GMBLBrevantaSource::ConnectInternalSensors()
 {
-    if (values != nullptr)
-        values->clear();
+    ResetInternalSensorMap();
+    GMBLBrain* coordinator = GetMBLBrain(false);
+    if (coordinator == nullptr)
+        return;
+    const std::map<uint32_t, bool> channels = fInternalSensorMap;
+    for (const auto& [channel, enabled] : channels)
+    {
+        if (!enabled)
+            continue;
+        const cppstring name = GetChannelSensorName(int32_t(channel));
+        if (!name.empty())
+            coordinator->ConnectSensorToChannel(GetID(), int32_t(channel), name, 0, false);
+    }
 }
-void GMBLBrevantaSource::AutoIDAllChannels(std::vector<AutoIDValue>* values, bool) { AutoIDAll(values, true); }
-void GMBLBrevantaSource::AutoIDEveryChannel(std::vector<AutoIDValue>* values) { AutoIDAll(values, false); }
-int32_t GMBLBrevantaSource::QueryChannelForID(int32_t, int32_t*) { return 0; }
-int32_t GMBLBrevantaSource::MBLReadSensorDDSMemoryBlock(int32_t, uint8_t*, int32_t) { return -1; }
-int32_t GMBLBrevantaSource::MBLWriteSensorDDSMemoryBlock(int32_t, const uint8_t*, GProgressMonitor*, int32_t)
+
+void GMBLBrevantaSource::ActivateSource()
 {
-    return -1;
+    GMBLSource::ActivateSource();
+    ConnectInternalSensors();
 }
-void GMBLBrevantaSource::SetupSensor(GMBLSensor*) {}
-void GMBLBrevantaSource::MBLStartLiveReadouts() { GMBLSource::MBLStartLiveReadouts(); }
-void GMBLBrevantaSource::MBLStopLiveReadouts() { GMBLSource::MBLStopLiveReadouts(); }
-int32_t GMBLBrevantaSource::QueryForLiveData(int32_t, double* value)
-{
-    *value = std::numeric_limits<double>::quiet_NaN();
-    return 0;
-}
-void GMBLBrevantaSource::MBLZeroSensors(const std::vector<int32_t>&) {}
+
 bool GMBLBrevantaSource::IsInternalSensorEnabled(uint32_t channel) { return fInternalSensorMap[channel]; }
+
 void GMBLBrevantaSource::SetInternalSensorEnabled(uint32_t channel, bool enabled)
 {
     fInternalSensorMap[channel] = enabled;
+}
+
+// --- Identification -----------------------------------------------------------------------
+
+void GMBLBrevantaSource::AutoIDAll(std::vector<AutoIDValue>* values, bool honourMap)
+{
+    if (!OSAssert(values != nullptr, kSensorsFile, "AutoIDAll", __LINE__))
+        return;
+    values->clear();
+    if (IsTroubleReported())
+        return;
+    for (int32_t channel = kFirstChannel; channel <= kLastChannel; ++channel)
+    {
+        AutoIDValue entry;
+        entry.channel = channel;
+        if (channel == kBuiltInChannel)
+        {
+            if (IsInternalSensorEnabled(uint32_t(channel)) || !honourMap)
+            {
+                QueryChannelForID(channel, &entry.autoID);
+                entry.sensorName = GetChannelSensorName(channel);
+                values->push_back(entry);
+            }
+            continue;
+        }
+        AutoIDOneChannel(&entry);
+        values->push_back(entry);
+    }
+}
+
+void GMBLBrevantaSource::AutoIDAllChannels(std::vector<AutoIDValue>* values, bool) { AutoIDAll(values, true); }
+
+void GMBLBrevantaSource::AutoIDEveryChannel(std::vector<AutoIDValue>* values) { AutoIDAll(values, false); }
+
+int32_t GMBLBrevantaSource::QueryChannelForID(int32_t channel, int32_t* sensorID)
+{
+    if (!OSAssert(sensorID != nullptr, kSensorsFile, "QueryChannelForID", __LINE__))
+        return 0;
+    if (IsTroubleReported())
+        return 0;
+    if (channel == kBuiltInChannel)
+    {
+        *sensorID = kBuiltInAutoID;
+        return 1;
+    }
+    *sensorID = 0;
+    const uint8_t parameter = uint8_t(channel);
+    uint8_t reply[kAutoIDReplyBytes] = {};
+    uint32_t length = kAutoIDReplyBytes;
+    if (SendCmdAndGetResponse(kCmdGetAutoID, &parameter, 1, reply, &length, kCommandTimeoutMs, false) != 0)
+        return 0;
+    if (length != kAutoIDReplyBytes)
+    {
+        Trace(L"Problem in QueryChannelForID: a reply of " + std::to_wstring(length) + L" bytes on " +
+                  GetSourceDescription(false),
+              kSensorsFile, "QueryChannelForID", __LINE__);
+        HandleTroubleCommunicating();
+        return 0;
+    }
+    OSConvertBytesToInt(reply[0], reply[1], reply[2], reply[3], sensorID);
+    return *sensorID != 0 ? 1 : 0;
+}
+
+// --- Sensor memory ----------------------------------------------------------------------
+
+int32_t GMBLBrevantaSource::MBLReadSensorDDSMemoryBlock(int32_t channel, uint8_t* record128, int32_t)
+{
+    if (!OSAssert(record128 != nullptr, kSensorsFile, "MBLReadSensorDDSMemoryBlock", __LINE__))
+        return -1;
+    const uint8_t parameter[kReadRecordParameterBytes] = {uint8_t(channel), 0, 0, 0, 0, uint8_t(kRecordBytes), 0};
+    uint8_t reply[kRecordBytes] = {};
+    uint32_t length = kRecordBytes;
+    if (SendCmdAndGetResponse(kCmdReadSensorMemory, parameter, kReadRecordParameterBytes, reply, &length,
+                              kCommandTimeoutMs, false) != 0)
+        return -1;
+    // A short record is not handed on half filled.
+    if (length != kRecordBytes)
+        return -1;
+    std::copy(reply, reply + kRecordBytes, record128);
+    return 0;
+}
+
+int32_t GMBLBrevantaSource::MBLWriteSensorDDSMemoryBlock(int32_t channel, const uint8_t* record128, GProgressMonitor*,
+                                                         int32_t)
+{
+    if (!OSAssert(record128 != nullptr, kSensorsFile, "MBLWriteSensorDDSMemoryBlock", __LINE__))
+        return -1;
+    uint8_t parameter[kWriteRecordParameterBytes] = {uint8_t(channel), 0, 0, 0, 0, uint8_t(kRecordBytes)};
+    std::copy(record128, record128 + kRecordBytes, parameter + 6);
+    uint8_t scratch[kWriteRecordParameterBytes] = {};
+    uint32_t length = kWriteRecordParameterBytes;
+    return SendCmdAndGetResponse(kCmdWriteSensorMemory, parameter, kWriteRecordParameterBytes, scratch, &length,
+                                 kCommandTimeoutMs, false) == 0
+               ? 0
+               : -1;
+}
+
+// --- Channel set-up -----------------------------------------------------------------------
+
+void GMBLBrevantaSource::SetupSensor(GMBLSensor* sensor)
+{
+    if (sensor == nullptr || GetDevice() == nullptr || !GetDevice()->IsOpen() || IsTroubleReported())
+        return;
+    const int32_t channel = sensor->channelIndex;
+    const int32_t type = sensor->GetSensorType();
+    const auto samplingMode = [&](uint8_t mode) {
+        const uint8_t parameter[2] = {uint8_t(channel), mode};
+        if (SendCmdAndGetResponse(kCmdSetSamplingMode, parameter, 2, nullptr, nullptr, kCommandTimeoutMs, false) != 0)
+            Trace(L"Error sending MERNIO_CMD_ID_SET_SAMPLING_MODE on: " + GetSourceDescription(false), kSensorsFile,
+                  "SetupSensor", __LINE__);
+    };
+    if (IsMotionDetector(sensor))
+    {
+        samplingMode(kSamplingModeMotion);
+        return;
+    }
+    if (channel == kBuiltInChannel)
+        return;
+    if (type == kTypeAnalog5V || type == kTypeAnalog10V)
+    {
+        const uint8_t parameter[2] = {uint8_t(channel), type == kTypeAnalog10V ? kRange10V : kRange5V};
+        uint8_t reply[1] = {};
+        uint32_t length = 1;
+        if (SendCmdAndGetResponse(kCmdSetAnalogRange, parameter, 2, reply, &length, kCommandTimeoutMs, false) != 0)
+            Trace(L"Can't set analog sensor input on" + GetSourceDescription(false), kSensorsFile, "SetupSensor",
+                  __LINE__);
+    }
+    else if (type == kTypeRotary)
+        samplingMode(sensor->x4Mode ? kSamplingModeRotaryX4 : kSamplingModeRotary);
+    else if (type == kTypeCounter)
+        samplingMode(kSamplingModeCounter);
+}
+
+// --- Live readings and zeroing ------------------------------------------------------------
+
+void GMBLBrevantaSource::MBLStartLiveReadouts()
+{
+    fRestartLive = true;
+    GMBLSource::MBLStartLiveReadouts();
+}
+
+void GMBLBrevantaSource::MBLStopLiveReadouts()
+{
+    GMBLCollectHandler* handler = GetCollectHandler();
+    const bool running = handler != nullptr && handler->AreLiveReadoutsOn();
+    GMBLSource::MBLStopLiveReadouts();
+    if (running && GetPortType() != -1 && !StopMeasurements())
+        Trace(L"Can't stop and clear on " + GetSourceDescription(false), kSensorsFile, "MBLStopLiveReadouts",
+              __LINE__);
+    fRestartLive = false;
+}
+
+bool GMBLBrevantaSource::ReadAverage(int32_t channel, bool motion, int32_t available, int32_t* average)
+{
+    *average = 0;
+    int32_t ask = std::min(available, kMaxAveragedValues);
+    if (motion)
+    {
+        const int32_t multiplier = int32_t(GetChannelKinds(channel).multiplier);
+        ask -= ask % multiplier;
+    }
+    if (ask <= 0)
+        return false;
+    std::vector<int32_t> values(static_cast<size_t>(ask));
+    uint32_t read = 0;
+    if (ReadMeasurements(channel, values.data(), nullptr, uint32_t(ask), &read) != 0 || read != uint32_t(ask))
+        return false;
+    int64_t sum = 0;
+    int64_t counted = 0;
+    for (int32_t value : values)
+        if (!motion || value != 0)
+        {
+            sum += value;
+            ++counted;
+        }
+    *average = counted > 0 ? int32_t(sum / counted) : 0;
+    return true;
+}
+
+int32_t GMBLBrevantaSource::QueryForLiveData(int32_t channel, double* value)
+{
+    if (!OSAssert(value != nullptr, kSensorsFile, "QueryForLiveData", __LINE__))
+        return 0;
+    *value = std::numeric_limits<double>::quiet_NaN();
+    if (IsTroubleReported())
+        return 0;
+    const LiveSettings& settings = LiveReadingSettings();
+    if (fRestartLive.exchange(false))
+    {
+        if (!StopMeasurements() ||
+            SetMeasurementPeriod(settings.livePeriod, 1, settings.motionDelta, settings.motionDelta) != 0 ||
+            !StartMeasurements(false))
+            Trace(L"Can't start live readout measurements on: " + GetSourceDescription(false), kSensorsFile,
+                  "QueryForLiveData", __LINE__);
+    }
+    GMBLBrain* coordinator = GetMBLBrain(false);
+    GMBLSensor* sensor = coordinator != nullptr ? coordinator->GetSensorForChannelIndex(GetID(), channel) : nullptr;
+    if (!OSAssert(sensor != nullptr, kSensorsFile, "QueryForLiveData", __LINE__))
+        return 0;
+
+    // A gate not blocked yet has no count: no value, and no trouble either
+    // (a failing library call has reported its own).
+    if (sensor->sensorRecord.IDName == kPhotogateIDName)
+    {
+        *value = GetLatestChannelValue(channel);
+        return std::isfinite(*value) ? 1 : 0;
+    }
+
+    const int32_t available = WaitForPoints(this, channel, settings.livePoints, settings.liveWaitMs);
+    if (IsTroubleReported())
+        return 0;
+    if (available < int32_t(settings.livePoints))
+    {
+        Trace(L"Couldn't get livereadouts on: " + GetSourceDescription(false), kSensorsFile, "QueryForLiveData",
+              __LINE__);
+        Trace(L"Expected: " + std::to_wstring(settings.livePoints) + L" Got: " + std::to_wstring(available),
+              kSensorsFile, "QueryForLiveData", __LINE__);
+        HandleTroubleCommunicating();
+        return 0;
+    }
+    int32_t average = 0;
+    if (!ReadAverage(channel, IsMotionDetector(sensor), available, &average))
+    {
+        Trace(L"Bad result or nMeasurementsAvailable != nMeasurementsRead in livereadouts on: " +
+                  GetSourceDescription(false),
+              kSensorsFile, "QueryForLiveData", __LINE__);
+        HandleTroubleCommunicating();
+        return 0;
+    }
+    *value = ConvertToVoltage(average, channel, sensor->GetSensorType(), false);
+    return 1;
+}
+
+void GMBLBrevantaSource::MBLZeroSensors(const std::vector<int32_t>& channels)
+{
+    StStopMBLActivity pause;
+    if (IsTroubleReported())
+        return;
+    const LiveSettings& settings = LiveReadingSettings();
+    if (channels.empty() || !StopMeasurements() ||
+        SetMeasurementPeriod(settings.zeroPeriod, 1, kZeroMDThreshold, kZeroMDPeriod) != 0 ||
+        !StartMeasurements(true))
+    {
+        Trace(L"Can't start zero measurements on: " + GetSourceDescription(false), kSensorsFile, "MBLZeroSensors",
+              __LINE__);
+        return;
+    }
+    WaitForPoints(this, channels.front(), settings.zeroPoints, settings.zeroWaitMs);
+
+    GMBLBrain* coordinator = GetMBLBrain(false);
+    for (int32_t channel : channels)
+    {
+        const int32_t available = GetNumMeasurementsAvailable(channel);
+        if (available < int32_t(settings.zeroPoints))
+        {
+            Trace(L"Couldn't get zero on: " + GetSourceDescription(false), kSensorsFile, "MBLZeroSensors", __LINE__);
+            continue;
+        }
+        GMBLSensor* sensor = coordinator != nullptr ? coordinator->GetSensorForChannelIndex(GetID(), channel) : nullptr;
+        if (!OSAssert(sensor != nullptr, kSensorsFile, "MBLZeroSensors", __LINE__))
+            continue;
+        const bool motion = IsMotionDetector(sensor);
+        int32_t average = 0;
+        if (!ReadAverage(channel, motion, available, &average))
+        {
+            Trace(L"Bad result or nMeasurementsAvailable != nMeasurementsRead in livereadouts on: " +
+                      GetSourceDescription(false),
+                  kSensorsFile, "MBLZeroSensors", __LINE__);
+            continue;
+        }
+        // The calibrated reading already holds a motion detector's offset and
+        // direction, as the sensor's zero expects: taking them off again
+        // would leave it off zero.
+        sensor->ZeroCalibration(
+            sensor->CalibrateValue(ConvertToVoltage(average, channel, sensor->GetSensorType(), false)));
+    }
+    if (!StopMeasurements())
+        Trace(L"Can't stop " + GetSourceDescription(false), kSensorsFile, "MBLZeroSensors", __LINE__);
 }

@@ -56,6 +56,8 @@ struct HandheldEntry
 {
     SimulatedHandheld handheld;
     std::map<int32_t, int32_t> commandFaults;   // command (-1 all) to result
+    std::map<int32_t, int32_t> replyLengths;    // command to the length its reply is given
+    std::map<int32_t, std::vector<uint8_t>> lastParameters;   // command to the bytes it was last sent with
     uint32_t shortRead = 0;
     int32_t countFault = 0;
     bool silent = false;
@@ -688,6 +690,44 @@ MERNIO_EXPORT int32_t MERNIOSim_SetCommandFault(const char* name, int32_t comman
     });
 }
 
+MERNIO_EXPORT int32_t MERNIOSim_GetLastCommandParameters(const char* name, int32_t command, uint8_t* buffer,
+                                                         uint32_t size)
+{
+    return WithHandheld(name, [&](HandheldEntry& e) {
+        auto found = e.lastParameters.find(command);
+        if (found == e.lastParameters.end())
+            return -1;
+        if (buffer != nullptr)
+            std::memcpy(buffer, found->second.data(), std::min<size_t>(size, found->second.size()));
+        return int32_t(found->second.size());
+    });
+}
+
+MERNIO_EXPORT int32_t MERNIOSim_SetReplyLength(const char* name, int32_t command, int32_t length)
+{
+    return WithHandheld(name, [&](HandheldEntry& e) {
+        if (command < 0 || command > 255 || length < -1 || length > 65536)
+            return -1;
+        if (length == -1)
+            e.replyLengths.erase(command);
+        else
+            e.replyLengths[command] = length;
+        return 0;
+    });
+}
+
+MERNIO_EXPORT int32_t MERNIOSim_SetMotionPairValues(const char* name, int32_t channel, int32_t first, int32_t second)
+{
+    return WithHandheld(name, [&](HandheldEntry& e) {
+        if (!e.handheld.ValidChannel(channel) || channel == SimulatedHandheld::kBuiltInChannel ||
+            (first == -1) != (second == -1))
+            return -1;
+        e.handheld.At(channel).pairValues[0] = first;
+        e.handheld.At(channel).pairValues[1] = second;
+        return 0;
+    });
+}
+
 MERNIO_EXPORT int32_t MERNIOSim_SetShortRead(const char* name, uint32_t by)
 {
     return WithHandheld(name, [&](HandheldEntry& e) {
@@ -912,6 +952,10 @@ int32_t RunCommand(std::unique_lock<std::mutex>& lock, MERNIO_DEVICE_HANDLE devi
     HandheldEntry* entry = FindHandheld(device->name.c_str());
     if (entry->silent)
         return WaitSilently(lock, timeoutMs);
+    const uint8_t* bytes = static_cast<const uint8_t*>(parameter);
+    if (device->kind == MERNIO_OPEN_HANDHELD)
+        entry->lastParameters[int32_t(command)] =
+            bytes != nullptr ? std::vector<uint8_t>(bytes, bytes + length) : std::vector<uint8_t>();
     for (int32_t key : {int32_t(command), -1})
     {
         auto fault = entry->commandFaults.find(key);
@@ -922,6 +966,9 @@ int32_t RunCommand(std::unique_lock<std::mutex>& lock, MERNIO_DEVICE_HANDLE devi
         return MERNIO_ERROR_REFUSED;
     if (!entry->handheld.Command(command, static_cast<const uint8_t*>(parameter), length, reply, Now()))
         return MERNIO_ERROR_REFUSED;
+    auto cut = entry->replyLengths.find(int32_t(command));
+    if (cut != entry->replyLengths.end())
+        reply->resize(size_t(cut->second), 0);
     return MERNIO_SUCCESS;
 }
 }

@@ -107,9 +107,23 @@ int32_t MERNIOSim_GetChannelMask(const char* name);
 int32_t MERNIOSim_IsMeasuring(const char* name);
 int64_t MERNIOSim_GetDroppedCount(const char* name, int32_t channel);
 
+/* The parameter bytes of the last command of that number sent to the
+   handheld's own handle (faults and refusals too, a silent handheld's not): as many as fit
+   are copied, and the answer is their number, or -1 when no such command
+   came since the handheld was plugged in. */
+int32_t MERNIOSim_GetLastCommandParameters(const char* name, int32_t command, uint8_t* buffer, uint32_t size);
+
 /* Faults, each until changed.  A command (-1: every command) answers the
    result at once without effect; result 0 clears them all. */
 int32_t MERNIOSim_SetCommandFault(const char* name, int32_t command, int32_t result);
+/* The command's reply is cut to, or filled with zero bytes up to, that
+   many bytes; -1 gives the reply as it is again.  Not cleared by result 0
+   of MERNIOSim_SetCommandFault. */
+int32_t MERNIOSim_SetReplyLength(const char* name, int32_t command, int32_t length);
+/* The pairs a motion channel (1 to 6) measures from now on carry these two
+   values in place of the ping's 0 and the echo's 1 or 2, their stamps
+   unchanged; -1 and -1 give the real values again. */
+int32_t MERNIOSim_SetMotionPairValues(const char* name, int32_t channel, int32_t first, int32_t second);
 /* Reads of measurements take that many fewer than they could. */
 int32_t MERNIOSim_SetShortRead(const char* name, uint32_t by);
 /* A negative count is answered by MERNIO_Device_GetNumMeasurementsAvailable

@@ -152,12 +152,16 @@ void SimulatedHandheld::Produce(Channel& ch, int32_t number, uint64_t k)
     switch (ch.kind)
     {
     case kMotion:
-        Push(ch, 0, stamp);
+    {
+        const bool replaced = ch.pairValues[0] != -1;
+        Push(ch, replaced ? ch.pairValues[0] : 0, stamp);
         if (value > 0.0 && value <= kFarthestEcho)
-            Push(ch, 1, stamp + std::max<int64_t>(1, std::llround(2.0 * value / kSoundSpeed / tickSeconds)));
+            Push(ch, replaced ? ch.pairValues[1] : 1,
+                 stamp + std::max<int64_t>(1, std::llround(2.0 * value / kSoundSpeed / tickSeconds)));
         else
-            Push(ch, 2, stamp);
+            Push(ch, replaced ? ch.pairValues[1] : 2, stamp);
         break;
+    }
     case kCounter:
         ch.lastCount = std::max(ch.lastCount, int32_t(std::clamp(std::floor(value), 0.0, 2147483647.0)));
         Push(ch, ch.lastCount, stamp);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "core/app/GApplicationBrain.h"
 #include "core/foundation/GTextUtils.h"
@@ -73,4 +74,35 @@ inline bool ElementBody(const std::wstring& text, const std::wstring& start, con
     *body = text.substr(from + start.size(), to - from - start.size());
     return true;
 }
+
+// The input read byte by byte; past its end every read gives 0.
+class ByteReader
+{
+public:
+    ByteReader(const uint8_t* data, size_t size) : fData(data), fSize(size) {}
+    bool Done() const { return fAt >= fSize; }
+    uint8_t Byte() { return fAt < fSize ? fData[fAt++] : 0; }
+    // Little-endian.
+    uint16_t Word() { return uint16_t(Byte() | (uint16_t(Byte()) << 8)); }
+    int32_t Int32()
+    {
+        uint32_t value = 0;
+        for (int i = 0; i < 4; ++i)
+            value |= uint32_t(Byte()) << (8 * i);
+        return int32_t(value);
+    }
+    // Up to count bytes, fewer at the end.
+    std::vector<uint8_t> Bytes(size_t count)
+    {
+        std::vector<uint8_t> bytes;
+        while (bytes.size() < count && !Done())
+            bytes.push_back(Byte());
+        return bytes;
+    }
+
+private:
+    const uint8_t* fData;
+    size_t fSize;
+    size_t fAt = 0;
+};
 }   // namespace fuzz

@@ -45,26 +45,7 @@ const uint32_t kPellquinFuzzProduct = 4;
 const uint8_t kPellquinFuzzCommands[] = {16, 24, 25, 26, 29, 48, 49};
 const double kPellquinFuzzPeriods[] = {0.0199, 0.02, 0.04, 0.05, 0.1, 0.5, 1.0};
 
-class PellquinFuzzInput
-{
-public:
-    PellquinFuzzInput(const uint8_t* data, size_t size) : fData(data), fSize(size) {}
-    bool Done() const { return fAt >= fSize; }
-    uint8_t Byte() { return fAt < fSize ? fData[fAt++] : 0; }
-    uint16_t Word() { return uint16_t(Byte() | (uint16_t(Byte()) << 8)); }
-    std::vector<uint8_t> Bytes(size_t count)
-    {
-        std::vector<uint8_t> bytes;
-        while (bytes.size() < count && !Done())
-            bytes.push_back(Byte());
-        return bytes;
-    }
-
-private:
-    const uint8_t* fData;
-    size_t fSize;
-    size_t fAt = 0;
-};
+using PellquinFuzzInput = fuzz::ByteReader;
 
 void RequirePellquinReading(double value)
 {

@@ -50,32 +50,7 @@ const char kWendleFuzzPath[] = "/dev/usb/fuzz";
 const uint8_t kWendleFuzzCommands[] = {16, 24, 25, 26, 29, 30, 32, 40, 41};
 const double kWendleFuzzPeriods[] = {0.005, 0.006, 0.0123, 0.05, 0.1, 0.3, 0.5, 1.0, 2.0};
 
-class WendleFuzzInput
-{
-public:
-    WendleFuzzInput(const uint8_t* data, size_t size) : fData(data), fSize(size) {}
-    bool Done() const { return fAt >= fSize; }
-    uint8_t Byte() { return fAt < fSize ? fData[fAt++] : 0; }
-    int32_t Int32()
-    {
-        uint32_t value = 0;
-        for (int i = 0; i < 4; ++i)
-            value |= uint32_t(Byte()) << (8 * i);
-        return int32_t(value);
-    }
-    std::vector<uint8_t> Bytes(size_t count)
-    {
-        std::vector<uint8_t> bytes;
-        while (bytes.size() < count && !Done())
-            bytes.push_back(Byte());
-        return bytes;
-    }
-
-private:
-    const uint8_t* fData;
-    size_t fSize;
-    size_t fAt = 0;
-};
+using WendleFuzzInput = fuzz::ByteReader;
 
 void RequireReading(double value)
 {

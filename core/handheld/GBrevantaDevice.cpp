@@ -50,7 +50,15 @@ bool GBrevantaDevice::LockIO(int32_t timeoutMs)
     return fDevice != nullptr && MERNIO_Device_Lock(fDevice, uint32_t(timeoutMs < 0 ? 0 : timeoutMs)) == MERNIO_SUCCESS;
 }
 
-bool GBrevantaDevice::UnlockIO() { return fDevice != nullptr && MERNIO_Device_Unlock(fDevice) == MERNIO_SUCCESS; }
+bool GBrevantaDevice::UnlockIO()
+{
+    if (fDevice == nullptr)
+        return false;
+    // An unplugged handheld's holds ended with it: its worker lets go all
+    // the same.
+    const int32_t result = MERNIO_Device_Unlock(fDevice);
+    return result == MERNIO_SUCCESS || result == MERNIO_ERROR_DEVICE_GONE;
+}
 
 int32_t GBrevantaDevice::Close()
 {
@@ -115,7 +123,8 @@ bool GBrevantaDevice::CreateIOMutex()
 void GBrevantaDevice::UnlockAndDestroyMutex()
 {
     // Every hold of this thread ends with the handles.
-    for (int holds = 0; holds < kMaxHolds && UnlockIO(); ++holds)
+    for (int holds = 0; holds < kMaxHolds && fDevice != nullptr && MERNIO_Device_Unlock(fDevice) == MERNIO_SUCCESS;
+         ++holds)
     {
     }
     if (fFTLDevice != nullptr && MERNIO_Device_Close(fFTLDevice) != MERNIO_SUCCESS)

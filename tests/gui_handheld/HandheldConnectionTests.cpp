@@ -11,6 +11,7 @@
 #include "core/collection/GMBLCollectHandlerBrevantaRT.h"
 #include "core/collection/GMBLCollectHandlerBrevantaSlow.h"
 #include "tests/gui_handheld/HandheldConnectionSupport.h"
+#include "tests/support/LiveReadingSupport.h"
 
 testing::Environment* const gEnvironment = testing::AddGlobalTestEnvironment(new GtkSuiteEnvironment());
 
@@ -308,5 +309,31 @@ TEST_F(HandheldConnection, TheSourceAnswersForItsSevenChannels)
     for (const Oversample& o : {Oversample{0.0005, 1}, Oversample{0.02, 20}, Oversample{2.0, 1000},
                                 Oversample{0.9995, 999}, Oversample{NAN, 1}})
         EXPECT_EQ(handheld.GetNumOversamplesForPeriod(o.period), o.count) << o.period;
+}
+}   // namespace handheld_connection
+
+namespace handheld_connection
+{
+TEST_F(HandheldConnection, AHandheldUnpluggedWhileItReadsLiveGoesWithoutAFault)
+{
+    Rewrite(kHandheldLines);
+    Poll();
+    GMBLBrevantaSource* handheld = OnlyHandheld();
+    ASSERT_NE(handheld, nullptr);
+    GMBLSensor* probe = SensorOn(handheld, 1);
+    ASSERT_TRUE(probe != nullptr && !probe->columns.empty());
+    auto* column = dynamic_cast<GColumn*>(FindObjectByID(probe->columns.front().columnID));
+    ASSERT_TRUE(LiveValuesIn(Coordinator(), {column}));
+    ASSERT_TRUE(handheld->AreLiveReadoutsRunning());
+
+    // Unplugged while its worker holds the handheld and reads it.
+    Rewrite("");
+    EXPECT_TRUE(WaitForWork([&] {
+        Coordinator()->Message(kMsgLiveDataTick, nullptr);
+        DeliverAllPendingMessages();
+        return Handhelds().empty();
+    }));
+    Poll();
+    EXPECT_TRUE(Handhelds().empty());
 }
 }   // namespace handheld_connection

@@ -52,7 +52,7 @@ TEST_F(BrevantaSensors, TheBuiltInChannelIsIdentifiedWhenTheMapEnablesItOrEveryC
     fSource->SetInternalSensorEnabled(7, true);
     fSource->AutoIDAllChannels(&values, false);
     EXPECT_EQ(values.size(), 7u);
-    EXPECT_EQ(LastParameters(40), std::vector<uint8_t>{4}) << "neither channel 7 nor the digital channels";
+    EXPECT_EQ(LastParameters(40), std::vector<uint8_t>{6}) << "the digital channels too, never channel 7";
 
     fSource->HandleTroubleCommunicating();
     fSource->AutoIDEveryChannel(&values);

@@ -1,10 +1,15 @@
-// The base of the handheld logger's collect handlers.  For now its runs are
-// refused: the handlers' collection work comes later.
+// The base of the handheld logger's collect handlers: the split of the
+// source's sensors into those read from the logger's measurement stream and
+// those whose data come as time-stamped events, the preparation the runs
+// share, the event rows and the stream rows' time.
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "core/collection/GMBLCollectHandler.h"
+
+class GMBLBrevantaSource;
 
 class GMBLCollectHandlerBrevanta : public GMBLCollectHandler
 {
@@ -12,13 +17,33 @@ public:
     explicit GMBLCollectHandlerBrevanta(GMBLSource* source);
     ~GMBLCollectHandlerBrevanta() override;
 
-    // -1, with a trace line: this handler does not collect yet.
+    // The digital configuration check alone.
+    cppstring CheckConfigForCollect(const GCollectionRecord& record) override;
+    // Digital sensors are taken in time-based runs: empty.
+    cppstring CheckDigitalTimeBasedConfig(const GCollectionRecord& record) override;
+    // The base's preparation, then the stream rows' time from 0.
     int32_t PrepareForStart() override;
+    // The analog-read sensors (kind 4), the event sensors (kind 7) and every
+    // input (kind 1) of the source.
+    void UpdateSensorLists() override;
+
+    // Collection thread: the event sensors' events as rows of their own.
+    // 0, or -1 after a failed read (nothing of the call stored).
+    int32_t DoRetrieveDigitalData();
+    // With event sensors, puts a time column in front of the stream's
+    // columns and an empty column behind them per event sensor; true then.
+    bool AddTimeIfNeededToAnalogMatrix(std::vector<std::vector<double>>* columns);
+
+    double GetAnalogTime() const { return fAnalogTime; }
 
     // Readings averaged into one stored point.
     uint32_t GetOversampleCount() const { return fOversampleCount; }
     void SetOversampleCount(uint32_t count) { fOversampleCount = count; }
 
-private:
+protected:
+    // The handheld source of the handler, or null.
+    GMBLBrevantaSource* Handheld() const;
+
+    double fAnalogTime = 0.0;
     uint32_t fOversampleCount = 1;
 };

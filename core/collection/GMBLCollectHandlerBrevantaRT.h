@@ -1,4 +1,5 @@
-// The handheld logger's real-time handler: every measurement the logger buffered, averaged by the oversample count.
+// The handheld logger's real-time handler: every measurement the logger
+// buffered, averaged by the oversample count.
 #pragma once
 
 #include "core/collection/GMBLCollectHandlerBrevanta.h"
@@ -8,4 +9,9 @@ class GMBLCollectHandlerBrevantaRT : public GMBLCollectHandlerBrevanta
 public:
     explicit GMBLCollectHandlerBrevantaRT(GMBLSource* source);
     ~GMBLCollectHandlerBrevantaRT() override;
+
+    int32_t PrepareForStart() override;
+    int32_t DoRetrieveData() override;
+    void SynchronizedStart() override;
+    void SynchronizedStartCleanup() override;
 };

@@ -207,7 +207,9 @@ int32_t GMBLBrevantaSource::ReadMeasurements(int32_t channel, int32_t* values, i
     const int32_t r = MERNIO_Device_ReadRawMeasurements(GetDeviceHandle(), LibraryChannel(channel),
                                                         kinds.motion ? rawValues.data() : values,
                                                         kinds.motion ? rawStamps.data() : timeStamps, c);
-    *read = r > 0 ? uint32_t(r) : 0;
+    // A motion detector's raw values stay in the scratch buffers: none of
+    // them reached the caller's.
+    *read = r > 0 && !kinds.motion ? uint32_t(r) : 0;
     if (r < 0 || uint32_t(r) != c)
     {
         Trace(L"ReadMeasurements got: " + std::to_wstring(r) + L" But expected: " + std::to_wstring(c),

@@ -181,6 +181,21 @@ TEST_F(BrevantaMeasurement, ReadsOfNothingAndShortReadsFail)
     EXPECT_TRUE(SourceRemovedAfterMessages());
 }
 
+TEST_F(BrevantaMeasurement, AShortReadOfAMotionDetectorDeliversNoEchoes)
+{
+    MotionDetectorOnDig1(1.5);
+    ASSERT_EQ(fSource->SetMeasurementPeriod(0.04, 1, 0.02, 0.04), 0);
+    ASSERT_EQ(fSource->GetMotionDetectorMultiplier(), 1u);
+    ASSERT_TRUE(fSource->StartMeasurements(true));
+    fClock.AdvanceMs(200);
+    ASSERT_EQ(MERNIOSim_SetShortRead(kName, 2), 0);
+    std::vector<int32_t> values(3, -5);
+    uint32_t read = 99;
+    EXPECT_EQ(fSource->ReadMeasurements(5, values.data(), nullptr, 3, &read), -1);
+    EXPECT_EQ(read, 0u) << "four raw values of six asked are no echoes delivered";
+    EXPECT_EQ(values, std::vector<int32_t>(3, -5));
+}
+
 TEST_F(BrevantaMeasurement, AnEchoPairWithoutItsPingFailsTheWholeBlockAndAMissingEchoIsZero)
 {
     MotionDetectorOnDig1(1.5);

@@ -10,150 +10,55 @@
 // Input: byte 0 picks DIG2's sensor (a photogate, a counter or a rotary
 // sensor).  Then steps, each an opcode byte and its operands (cut short at
 // the end of the input): see Step below.
-#include <cmath>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
-#include <atomic>
-#include <cstdlib>
-#include <utility>
 #include <vector>
 
-#include "core/collection/GCollectionRecord.h"
-#include "core/collection/GMBLBrain.h"
-#include "core/devices/GPortRef.h"
-#include "core/foundation/GHooks.h"
-#include "core/handheld/GMBLBrevantaSource.h"
-#include "core/objects/GMessenger.h"
-#include "core/sensors/GMBLSensor.h"
-#include "core/sensors/GMBLSensorMap.h"
-#include "core/sources/GSourceServer.h"
-#include "fuzz/FuzzDriver.h"
-#include "platform/MERNIO/MERNIO.h"
-#include "platform/MERNIO/MERNIOSimulation.h"
-#include "platform/shared/SimulatedSignal.h"
+#include "fuzz/FuzzHandheldRig.h"
 
 namespace
 {
-const char kHandheld[] = "FZ";
-const uint8_t kCommands[] = {16, 24, 25, 33, 38, 39, 40, 41, 44};
-const int32_t kResults[] = {MERNIO_SUCCESS, MERNIO_ERROR_TIMEOUT, MERNIO_ERROR_DEVICE_GONE, MERNIO_ERROR_REFUSED,
-                            MERNIO_ERROR_TOO_SMALL, MERNIO_ERROR_BAD_HANDLE};
+using fuzz::HandheldChannel;
+using fuzz::kHandheld;
+using fuzz::Pick;
+using fuzz::RequireReading;
+
 const double kPeriods[] = {0.0, 0.000005, 0.00001, 0.00005, 0.0105, 0.02, 0.025, 0.04, 0.1, 0.5, 1.0, 2.0};
-const wchar_t* const kDigitalSensors[] = {L"KRT", L"VDC", L"RMS"};
-const int32_t kDigitalKinds[] = {MERNIOSIM_GATE, MERNIOSIM_COUNTER, MERNIOSIM_COUNTER};
-const int32_t kDigitalIDs[] = {4, 9, 5};
+// DIG2's sensor: a photogate, a counter or a rotary sensor.
+const HandheldChannel kDigital[] = {{6, 4, MERNIOSIM_GATE, L"KRT"},
+                                    {6, 9, MERNIOSIM_COUNTER, L"VDC"},
+                                    {6, 5, MERNIOSIM_COUNTER, L"RMS"}};
 // The channels that hold a sensor.
 const int32_t kSensorChannels[] = {1, 5, 6, 7};
-
-std::atomic<int64_t> gNow{1700000000000000};
-
-void RequireReading(double value)
-{
-    if (std::isinf(value))
-        std::abort();
-}
-
-template <size_t N, class T> T Pick(const T (&table)[N], uint8_t byte) { return table[byte % N]; }
 
 class HandheldFuzzScene
 {
 public:
     explicit HandheldFuzzScene(uint8_t digital)
+        : fRig({{1, 10, MERNIOSIM_ANALOG, L"TMP"}, {5, 2, MERNIOSIM_MOTION, L"MD"}, Pick(kDigital, digital),
+                {7, 110, MERNIOSIM_ANALOG, L"BREVANTA_TMP"}}),
+          fSource(fRig.source)
     {
-        MERNIOSim_Reset();
-        MERNIOSim_PlugHandheld(kHandheld);
-        // Small buffers: a long wait fills them, and the oldest go.
-        MERNIOSim_SetBufferCapacity(kHandheld, 4096);
-        MERNIOSim_SetChannel(kHandheld, 1, 10, MERNIOSIM_ANALOG);
-        MERNIOSim_SetChannel(kHandheld, 5, 2, MERNIOSIM_MOTION);
-        MERNIOSim_SetChannel(kHandheld, 6, Pick(kDigitalIDs, digital), Pick(kDigitalKinds, digital));
-        fCoordinator = GetAppBrain()->GetMBLBrain();
-        fCoordinator->DeleteAllSensors();
-        GCollectionRecord& record = fCoordinator->GetCollectionRecord();
-        record.UserCollectMode = kCollectModeTimeBased;
-        record.TriggerEnabled = false;
-        GSourceServer* server = GetAppBrain()->GetSourceServer();
-        fSource = new GMBLBrevantaSource(server);
-        server->AddSource(fSource);
-        const GPortRef port(2, L"FZ", L"FZ", 2295, 5);
-        fSource->InitDevice(port);
-        if (fSource->OpenDevice(port) != 0)
-            std::abort();
-        // The sensors alone, without columns: quicker than the coordinator's
-        // attaching, and the source asks only for them.
-        const std::pair<int32_t, const wchar_t*> sensors[] = {
-            {1, L"TMP"}, {5, L"MD"}, {6, Pick(kDigitalSensors, digital)}, {7, L"BREVANTA_TMP"}};
-        for (const auto& [channel, name] : sensors)
-        {
-            SensorRecord entry;
-            if (!GetSensorRecordByName(name, &entry))
-                std::abort();
-            fCoordinator->InsertSensor(
-                new GMBLSensor(entry, fSource->GetID(), channel, entry.GetDefaultCalibration(entry.BaseID)));
-        }
-    }
-    ~HandheldFuzzScene()
-    {
-        fCoordinator->DeleteAllSensors();
-        GetAppBrain()->GetSourceServer()->DeleteAllSources();
-        DeleteAllPendingMessages();
-        MERNIOSim_Reset();
     }
 
-    void Step(fuzz::ByteReader& in)
+    void Step(fuzz::ByteReader& in, std::atomic<int64_t>& now)
     {
-        const uint8_t op = in.Byte();
-        switch (op % 20)
+        const uint8_t op = in.Byte() % 20;
+        if (fuzz::HandheldStandInStep(op, in, now))
+            return;
+        switch (op)
         {
-        case 0:   // a reply cut or padded
-        {
-            const uint8_t command = Pick(kCommands, in.Byte());
-            const uint8_t length = in.Byte();
-            MERNIOSim_SetReplyLength(kHandheld, command, length == 255 ? -1 : int32_t(length % 140));
-            break;
-        }
-        case 1:   // a command failing, or all working again
-        {
-            const uint8_t which = in.Byte();
-            MERNIOSim_SetCommandFault(kHandheld, which == 255 ? -1 : int32_t(Pick(kCommands, which)),
-                                      Pick(kResults, in.Byte()));
-            break;
-        }
-        case 2:   // any raw values on a channel, as a list of volts or counts
-        {
-            const int32_t channel = 1 + in.Byte() % 7;
-            std::vector<double> values(1 + in.Byte() % 16);
-            for (double& value : values)
-                value = double(int16_t(in.Word())) / 1024.0;
-            MERNIOSim_SetChannelSignal(kHandheld, channel, SimulatedSignal::kList, values.data(),
-                                       int32_t(values.size()));
-            break;
-        }
-        case 3:   // echo pairs of any values
-            MERNIOSim_SetMotionPairValues(kHandheld, 5, in.Int32(), in.Int32());
-            break;
-        case 4:
-            MERNIOSim_SetShortRead(kHandheld, in.Byte() % 8);
-            break;
-        case 5:
-            MERNIOSim_SetCountFault(kHandheld, -int32_t(in.Byte() % 4));
-            break;
-        case 6:
-            MERNIOSim_SetSilent(kHandheld, in.Byte() & 1);
-            break;
-        case 7:   // time passes
-            gNow += int64_t(in.Word()) * 20;
-            break;
-        case 8:
+        case 9:
             fSource->StartMeasurements(in.Byte() & 1);
             break;
-        case 9:
+        case 10:
             fSource->SetMeasurementPeriod(Pick(kPeriods, in.Byte()), in.Byte() % 4, 0.02, 0.04);
             break;
-        case 10:
+        case 11:
             fSource->StopMeasurements();
             break;
-        case 11:   // a read of any count
+        case 12:   // a read of any count
         {
             const int32_t channel = 1 + in.Byte() % 7;
             const uint32_t count = in.Word() % 5000;
@@ -166,10 +71,10 @@ public:
                 std::abort();
             break;
         }
-        case 12:
+        case 13:
             RequireReading(fSource->GetLatestChannelValue(1 + in.Byte() % 7));
             break;
-        case 13:   // a live reading of a sensor's channel
+        case 14:   // a live reading of a sensor's channel
         {
             const int32_t channel = Pick(kSensorChannels, in.Byte());
             // Without a collect handler this only asks for the restart.
@@ -180,13 +85,13 @@ public:
             RequireReading(value);
             break;
         }
-        case 14:
+        case 15:
         {
             int32_t id = 0;
             fSource->QueryChannelForID(1 + in.Byte() % 7, &id);
             break;
         }
-        case 15:
+        case 16:
         {
             std::vector<AutoIDValue> values;
             if (in.Byte() & 1)
@@ -195,7 +100,7 @@ public:
                 fSource->AutoIDAllChannels(&values, false);
             break;
         }
-        case 16:
+        case 17:
         {
             uint8_t record[128] = {};
             const int32_t channel = 1 + in.Byte() % 7;
@@ -205,43 +110,34 @@ public:
                 fSource->MBLWriteSensorDDSMemoryBlock(channel, record, nullptr, -1);
             break;
         }
-        case 17:
+        case 18:
             fSource->MBLTestConnection();
             RequireReading(fSource->versionNumber);
             break;
-        case 18:
+        case 19:
             fSource->MBLZeroSensors({Pick(kSensorChannels, in.Byte())});
             break;
-        default:   // unplugged: every call fails from then on
-            if (in.Byte() % 8 == 0)
-                MERNIOSim_UnplugHandheld(kHandheld);
+        default:
             break;
         }
     }
 
 private:
-    GMBLBrain* fCoordinator = nullptr;
-    GMBLBrevantaSource* fSource = nullptr;
+    fuzz::HandheldRig fRig;
+    GMBLBrevantaSource* fSource;
 };
 }   // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const bool started = [] {
-        fuzz::Application("handheld");
-        SetClockHook([] { return gNow.load(); });
-        SetSleepHook([](int milliseconds) { gNow += int64_t(milliseconds) * 1000; });
-        MERNIOSim_SetTimeHooks([] { return GetClockMicroseconds(); }, [](int32_t ms) { OSSleepMilliseconds(ms); });
-        return true;
-    }();
-    (void)started;
+    std::atomic<int64_t>& now = fuzz::HandheldClock("handheld");
     fuzz::TraceCapture traces;
     fuzz::ByteReader in(data, size);
     const uint8_t digital = in.Byte();
     {
         HandheldFuzzScene scene(digital);
         while (!in.Done())
-            scene.Step(in);
+            scene.Step(in, now);
     }
     return 0;
 }

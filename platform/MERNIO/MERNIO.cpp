@@ -752,6 +752,16 @@ MERNIO_EXPORT int32_t MERNIOSim_SetZeroStampEvent(const char* name, int32_t chan
     });
 }
 
+MERNIO_EXPORT int32_t MERNIOSim_SetRawValues(const char* name, int32_t channel, const int32_t* values, int32_t count)
+{
+    return WithHandheld(name, [&](HandheldEntry& e) {
+        if (!e.handheld.ValidChannel(channel) || count < 0 || (count > 0 && values == nullptr))
+            return -1;
+        e.handheld.At(channel).rawValues.assign(values, values + count);
+        return 0;
+    });
+}
+
 MERNIO_EXPORT int32_t MERNIOSim_SetStartReplyWithheld(const char* name, int withheld)
 {
     return WithHandheld(name, [&](HandheldEntry& e) {

@@ -129,6 +129,9 @@ int32_t MERNIOSim_SetShortRead(const char* name, uint32_t by);
 /* A gate channel's event of that number (from 0, counted from each start)
    carries the time stamp 0; -1 gives every event its real stamp again. */
 int32_t MERNIOSim_SetZeroStampEvent(const char* name, int32_t channel, int64_t event);
+/* An analog channel measures these raw counts in turn (repeated, negative
+   ones too) in place of its signal; a count of 0 gives the signal again. */
+int32_t MERNIOSim_SetRawValues(const char* name, int32_t channel, const int32_t* values, int32_t count);
 /* Command 24 (start) sent with MERNIO_Device_SendCmd queues its reply for
    MERNIO_Device_GetNextResponse, which takes it at once; set, the reply is
    withheld (none queued), so that the wait for it times out.  Other

@@ -176,7 +176,9 @@ void SimulatedHandheld::Produce(Channel& ch, int32_t number, uint64_t k)
         break;
     }
     default:
-        Push(ch, CountsOfVolts(value, ch.range == 4 ? 3 : 2), stamp);
+        Push(ch, ch.rawValues.empty() ? CountsOfVolts(value, ch.range == 4 ? 3 : 2)
+                                      : ch.rawValues[size_t(k % ch.rawValues.size())],
+             stamp);
         break;
     }
     // Motion pairs stay whole: the bound is even for them.

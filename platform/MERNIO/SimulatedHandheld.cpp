@@ -59,6 +59,7 @@ bool SimulatedHandheld::Command(uint8_t command, const uint8_t* parameter, uint3
             ch.listIndex = 0;
             ch.lastCount = 0;
             ch.lastState = -1;
+            ch.events = 0;
         }
         started = true;
         startMicros = now;
@@ -170,12 +171,14 @@ void SimulatedHandheld::Produce(Channel& ch, int32_t number, uint64_t k)
     {
         const int32_t state = value >= 0.5 ? 1 : 0;
         if (ch.lastState != -1 && state != ch.lastState)
-            Push(ch, state, stamp);
+            Push(ch, state, ch.events++ == ch.zeroStampEvent ? 0 : stamp);
         ch.lastState = state;
         break;
     }
     default:
-        Push(ch, CountsOfVolts(value, ch.range == 4 ? 3 : 2), stamp);
+        Push(ch, ch.rawValues.empty() ? CountsOfVolts(value, ch.range == 4 ? 3 : 2)
+                                      : ch.rawValues[size_t(k % ch.rawValues.size())],
+             stamp);
         break;
     }
     // Motion pairs stay whole: the bound is even for them.

@@ -1,11 +1,206 @@
 #include "core/collection/GMBLCollectHandlerBrevantaSlow.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "core/app/GApplicationBrain.h"
+#include "core/collection/GMBLBrain.h"
+#include "core/foundation/GAssert.h"
+#include "core/foundation/GStringTable.h"
+#include "core/foundation/GTextUtils.h"
+#include "core/foundation/GTrace.h"
+#include "core/foundation/GUtils.h"
+#include "core/handheld/GMBLBrevantaSource.h"
+#include "core/sensors/GMBLSensor.h"
+
+namespace
+{
+const char kSlowHandlerFile[] = "GMBLCollectHandlerBrevantaSlow";
+
+// A burst's settings: the period key and its default, the points key and
+// its default.
+struct BurstSetting
+{
+    const wchar_t* periodKey;
+    double period;
+    const wchar_t* pointsKey;
+    double points;
+};
+constexpr BurstSetting kBurst{L"IDSX_BREVANTA_OVERSAMPLE_PERIOD", 0.001, L"IDSX_BREVANTA_OVERSAMPLE_NUM_POINTS", 50.0};
+constexpr BurstSetting kCO2Burst{L"IDSX_BREVANTA_OVERSAMPLE_PERIOD_CO2", 0.01, L"IDSX_BREVANTA_OVERSAMPLE_NUM_POINTS_CO2",
+                                 200.0};
+constexpr BurstSetting kMotionBurst{L"IDSX_BREVANTA_OVERSAMPLE_PERIOD_MD", 0.02, L"IDSX_BREVANTA_OVERSAMPLE_NUM_POINTS_MD",
+                                    10.0};
+
+// The collection's motion-detector limits of the period.
+constexpr double kMotionThreshold = 0.02;
+constexpr double kMotionPeriod = 0.04;
+// The burst wait: polled in steps, at least this long.
+constexpr int32_t kBurstPollMs = 10;
+constexpr double kShortestBurstWaitMs = 500.0;
+// The most values one read asks for.
+constexpr uint32_t kMaxReadCount = 65536;
+
+// The period of the setting; its default when the text is no positive number.
+double BurstPeriodOf(const BurstSetting& setting)
+{
+    const double period = GetNumberByKey(setting.periodKey, setting.period);
+    return std::isfinite(period) && period > 0.0 ? period : setting.period;
+}
+
+// The points of the setting, truncated; at least one, at most the 32-bit
+// count; the default when the text is no number.
+uint32_t BurstPointsOf(const BurstSetting& setting)
+{
+    double points = std::trunc(GetNumberByKey(setting.pointsKey, setting.points));
+    if (std::isnan(points))
+        points = setting.points;
+    return uint32_t(std::clamp(points, 1.0, double(std::numeric_limits<uint32_t>::max())));
+}
+
+bool IsMotionDetector(const GMBLSensor* sensor)
+{
+    return sensor->sensorRecord.IDName == GMBLBrevantaSource::kMotionDetectorIDName;
+}
+}  // namespace
+
 GMBLCollectHandlerBrevantaSlow::GMBLCollectHandlerBrevantaSlow(GMBLSource* source) : GMBLCollectHandlerBrevanta(source) {}
 
 GMBLCollectHandlerBrevantaSlow::~GMBLCollectHandlerBrevantaSlow() = default;
 
-int32_t GMBLCollectHandlerBrevantaSlow::PrepareForStart() { return GMBLCollectHandlerBrevanta::PrepareForStart(); }
-
-int32_t GMBLCollectHandlerBrevantaSlow::DoRetrieveData() { return -1; }
-
 bool GMBLCollectHandlerBrevantaSlow::IgnoresSynchronizationDelay() { return true; }
+
+int32_t GMBLCollectHandlerBrevantaSlow::PrepareForStart()
+{
+    GMBLCollectHandlerBrevanta::PrepareForStart();
+
+    const BurstSetting* setting = &kBurst;
+    GMBLBrain* coordinator = GetMBLBrain(false);
+    if (coordinator != nullptr && fSource != nullptr)
+    {
+        const uint32_t id = fSource->GetID();
+        if (!coordinator->GetSensorFamilyPtrVector(GetStringByKey(L"IDSX_SENSORMAP_FAMILY_CO2"), id).empty())
+            setting = &kCO2Burst;
+        else if (!coordinator->GetSensorPtrVector(cppstring(GMBLBrevantaSource::kMotionDetectorIDName), id).empty())
+            setting = &kMotionBurst;
+    }
+    fBurstPeriod = BurstPeriodOf(*setting);
+    fBurstPoints = BurstPointsOf(*setting);
+
+    int32_t result = -1;
+    GMBLBrevantaSource* handheld = Handheld();
+    if (OSAssert(handheld != nullptr, kSlowHandlerFile, "PrepareForStart", __LINE__) && handheld->StopMeasurements())
+        result = handheld->SetMeasurementPeriod(fBurstPeriod, 1, kMotionThreshold, kMotionPeriod);
+    StartRetrievalThread(false);
+    return result;
+}
+
+bool GMBLCollectHandlerBrevantaSlow::IsSampleDue(uint32_t nowMs) const
+{
+    // The unsigned difference survives the clock's wrap; the burst's middle
+    // falls on the sample time.
+    const double elapsed = double(uint32_t(nowMs - fRunStartMs)) / 1000.0;
+    return elapsed >= double(fSampleCount) * fDeltaT - double(fBurstPoints / 2) * fBurstPeriod;
+}
+
+int32_t GMBLCollectHandlerBrevantaSlow::DoRetrieveData()
+{
+    GMBLBrevantaSource* handheld = Handheld();
+    if (!OSAssert(handheld != nullptr, kSlowHandlerFile, "DoRetrieveData", __LINE__))
+        return -1;
+    const uint32_t now = OSGetMilliseconds();
+    bool due = true;
+    if (!fRetrievalStarted)
+    {
+        fRunStartMs = now;
+        fSampleCount = 0;
+    }
+    else
+        due = IsSampleDue(now);
+
+    // A logger that does not start leaves the sample for the next pass.
+    if (due && handheld->StartMeasurements(true))
+    {
+        std::vector<std::vector<double>> columns;
+        bool failed = !ReadBurst(handheld, &columns);
+        if (!handheld->StopMeasurements())
+            failed = true;
+        if (!failed && !columns.empty())
+        {
+            const bool hasTime = AddTimeIfNeededToAnalogMatrix(&columns);
+            ProcessChannelVectors(columns, hasTime, false);
+        }
+        ++fSampleCount;
+        fRetrievalStarted = true;
+        if (failed)
+            return -1;
+    }
+
+    if (!fDigitalSensors.empty())
+        return DoRetrieveDigitalData();
+    return 0;
+}
+
+bool GMBLCollectHandlerBrevantaSlow::ReadBurst(GMBLBrevantaSource* handheld, std::vector<std::vector<double>>* columns)
+{
+    columns->clear();
+    for (GMBLSensor* sensor : fAnalogSensors)
+    {
+        double value = std::numeric_limits<double>::quiet_NaN();
+        if (!ReadSensorBurst(handheld, sensor, &value))
+            return false;
+        columns->push_back({value});
+    }
+    return true;
+}
+
+bool GMBLCollectHandlerBrevantaSlow::ReadSensorBurst(GMBLBrevantaSource* handheld, GMBLSensor* sensor, double* value)
+{
+    *value = std::numeric_limits<double>::quiet_NaN();
+    const int32_t channel = sensor->channelIndex;
+    const double nominalWaitMs = double(fBurstPoints) * fBurstPeriod * 2000.0;
+    const uint32_t limitMs =
+        uint32_t(std::min(std::max(nominalWaitMs, kShortestBurstWaitMs), double(std::numeric_limits<uint32_t>::max())));
+    const uint32_t startMs = OSGetMilliseconds();
+    // The sleeps count too: a clock that stands (a stop joining the thread)
+    // still ends the wait.
+    uint32_t sleptMs = 0;
+    for (;;)
+    {
+        // A negative count (a failure) reads nothing.
+        const int32_t available = handheld->GetNumMeasurementsAvailable(channel);
+        if (available >= 0 && uint32_t(available) >= fBurstPoints)
+            break;
+        OSSleepMilliseconds(kBurstPollMs);
+        sleptMs += kBurstPollMs;
+        if (uint32_t(OSGetMilliseconds() - startMs) >= limitMs || sleptMs >= limitMs)
+        {
+            Trace(L"Couldn't get the requested number of points and we timed out.", kSlowHandlerFile, "DoRetrieveData",
+                  __LINE__);
+            return true;
+        }
+    }
+
+    const uint32_t count = std::min(fBurstPoints, kMaxReadCount);
+    std::vector<int32_t> raw(count);
+    uint32_t read = 0;
+    if (handheld->ReadMeasurements(channel, raw.data(), nullptr, count, &read) != 0)
+        return false;
+    read = std::min(read, count);
+
+    // A motion detector's missing echoes (zeros) are left out.
+    const bool motion = IsMotionDetector(sensor);
+    int64_t sum = 0;
+    int64_t taken = 0;
+    for (uint32_t i = 0; i < read; ++i)
+        if (!motion || raw[i] != 0)
+        {
+            sum += raw[i];
+            ++taken;
+        }
+    const int32_t average = taken > 0 ? int32_t(sum / taken) : 0;
+    *value = sensor->CalibrateValue(handheld->ConvertToVoltage(average, channel, sensor->sensorRecord.SensorType, false));
+    return true;
+}

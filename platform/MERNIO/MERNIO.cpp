@@ -728,6 +728,16 @@ MERNIO_EXPORT int32_t MERNIOSim_SetMotionPairValues(const char* name, int32_t ch
     });
 }
 
+MERNIO_EXPORT int32_t MERNIOSim_SetZeroStamp(const char* name, int32_t channel, int64_t event)
+{
+    return WithHandheld(name, [&](HandheldEntry& e) {
+        if (!e.handheld.ValidChannel(channel) || channel == SimulatedHandheld::kBuiltInChannel || event < -1)
+            return -1;
+        e.handheld.At(channel).zeroStampEvent = event;
+        return 0;
+    });
+}
+
 MERNIO_EXPORT int32_t MERNIOSim_SetShortRead(const char* name, uint32_t by)
 {
     return WithHandheld(name, [&](HandheldEntry& e) {

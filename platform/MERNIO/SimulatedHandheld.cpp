@@ -59,6 +59,7 @@ bool SimulatedHandheld::Command(uint8_t command, const uint8_t* parameter, uint3
             ch.listIndex = 0;
             ch.lastCount = 0;
             ch.lastState = -1;
+            ch.events = 0;
         }
         started = true;
         startMicros = now;
@@ -170,7 +171,7 @@ void SimulatedHandheld::Produce(Channel& ch, int32_t number, uint64_t k)
     {
         const int32_t state = value >= 0.5 ? 1 : 0;
         if (ch.lastState != -1 && state != ch.lastState)
-            Push(ch, state, stamp);
+            Push(ch, state, ch.events++ == ch.zeroStampEvent ? 0 : stamp);
         ch.lastState = state;
         break;
     }

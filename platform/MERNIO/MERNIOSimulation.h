@@ -132,6 +132,9 @@ int32_t MERNIOSim_SetMotionPairValues(const char* name, int32_t channel, int32_t
 int32_t MERNIOSim_SetZeroStamp(const char* name, int32_t channel, int64_t event);
 /* Reads of measurements take that many fewer than they could. */
 int32_t MERNIOSim_SetShortRead(const char* name, uint32_t by);
+/* The short reads hit only that channel's reads (1 to 7); -1, the default,
+   every channel's. */
+int32_t MERNIOSim_SetShortReadChannel(const char* name, int32_t channel);
 /* A negative count is answered by MERNIO_Device_GetNumMeasurementsAvailable
    (0: off). */
 int32_t MERNIOSim_SetCountFault(const char* name, int32_t count);

@@ -62,4 +62,22 @@ TEST_F(HandheldEventTest, AZeroStampIsRefusedForTheBuiltInChannelOrNoEvent)
     EXPECT_EQ(MERNIOSim_SetZeroStamp("nobody", 5, 0), -1);
 }
 
+TEST_F(HandheldEventTest, AShortReadCanHitOneChannelAlone)
+{
+    ASSERT_EQ(MERNIOSim_SetChannel(kName, 6, 0, MERNIOSIM_GATE), 0);
+    SetSignal(6, 3, {0.01, 0.0, 1.0});
+    StartGate({0.01, 0.0, 1.0});
+    ASSERT_EQ(MERNIO_Device_SetMeasurementPeriod(fDevice, 6, 0.001, 1000), MERNIO_SUCCESS);
+    Start(0x60);
+    fClock.AdvanceMs(35);
+    ASSERT_EQ(MERNIOSim_SetShortRead(kName, 1), 0);
+    ASSERT_EQ(MERNIOSim_SetShortReadChannel(kName, 6), 0);
+    EXPECT_EQ(ReadAll(5).values.size(), 3u);
+    EXPECT_EQ(ReadAll(6).values.size(), 2u);
+    EXPECT_EQ(MERNIOSim_SetShortReadChannel(kName, 8), -1);
+    ASSERT_EQ(MERNIOSim_SetShortReadChannel(kName, -1), 0);
+    fClock.AdvanceMs(20);
+    EXPECT_EQ(ReadAll(5).values.size(), 1u);
+}
+
 }  // namespace

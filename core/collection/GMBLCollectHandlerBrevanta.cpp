@@ -1,13 +1,35 @@
 #include "core/collection/GMBLCollectHandlerBrevanta.h"
 
+#include <algorithm>
+#include <limits>
+
+#include "core/collection/GMBLBrain.h"
+#include "core/foundation/GAssert.h"
 #include "core/foundation/GTrace.h"
 #include "core/handheld/GMBLBrevantaSource.h"
+#include "core/sensors/GMBLSensor.h"
+
+namespace
+{
+const double kNoEventValue = std::numeric_limits<double>::quiet_NaN();
+}
 
 GMBLCollectHandlerBrevanta::GMBLCollectHandlerBrevanta(GMBLSource* source) : GMBLCollectHandler(source) {}
 
 GMBLCollectHandlerBrevanta::~GMBLCollectHandlerBrevanta() = default;
 
 GMBLBrevantaSource* GMBLCollectHandlerBrevanta::Handheld() const { return dynamic_cast<GMBLBrevantaSource*>(fSource); }
+
+int32_t GMBLCollectHandlerBrevanta::CollectIndexOf(const GMBLSensor* sensor) const
+{
+    const auto found = std::find(fCollectSensors.begin(), fCollectSensors.end(), sensor);
+    return found == fCollectSensors.end() ? -1 : int32_t(found - fCollectSensors.begin());
+}
+
+int32_t GMBLCollectHandlerBrevanta::ReadableCount(int32_t available)
+{
+    return std::clamp(available, int32_t(0), kMaxReadCount);
+}
 
 cppstring GMBLCollectHandlerBrevanta::CheckConfigForCollect(const GCollectionRecord& record)
 {
@@ -18,12 +40,94 @@ cppstring GMBLCollectHandlerBrevanta::CheckDigitalTimeBasedConfig(const GCollect
 
 int32_t GMBLCollectHandlerBrevanta::PrepareForStart()
 {
-    Trace(L"The handheld logger does not collect yet", "GMBLCollectHandlerBrevanta", "PrepareForStart", __LINE__);
-    return -1;
+    GMBLCollectHandler::PrepareForStart();
+    fAnalogTime = 0.0;
+    return 0;
 }
 
-void GMBLCollectHandlerBrevanta::UpdateSensorLists() { GMBLCollectHandler::UpdateSensorLists(); }
+void GMBLCollectHandlerBrevanta::UpdateSensorLists()
+{
+    GMBLBrain* coordinator = GetMBLBrain(false);
+    if (coordinator == nullptr || fSource == nullptr)
+    {
+        fAnalogSensors.clear();
+        fDigitalSensors.clear();
+        fCollectSensors.clear();
+        return;
+    }
+    const uint32_t id = fSource->GetID();
+    fAnalogSensors = coordinator->GetSensorPtrVector(GMBLBrain::kSensorsAnalogRead, id);
+    fDigitalSensors = coordinator->GetSensorPtrVector(GMBLBrain::kSensorsDigitalEvents, id);
+    fCollectSensors = coordinator->GetSensorPtrVector(GMBLBrain::kSensorsInput, id);
+}
 
-int32_t GMBLCollectHandlerBrevanta::DoRetrieveDigitalData() { return 0; }
+int32_t GMBLCollectHandlerBrevanta::DoRetrieveDigitalData()
+{
+    GMBLBrevantaSource* source = Handheld();
+    if (!OSAssert(source != nullptr, "GMBLCollectHandlerBrevanta", "DoRetrieveDigitalData", __LINE__))
+        return -1;
+    // Time, then one column per collected sensor: an event's value goes
+    // into the column of its own sensor.
+    std::vector<std::vector<double>> columns(1 + fCollectSensors.size());
+    std::vector<int32_t> values;
+    std::vector<int64_t> stamps;
+    for (GMBLSensor* sensor : fDigitalSensors)
+    {
+        const int32_t channel = sensor->channelIndex;
+        const int32_t n = ReadableCount(source->GetNumMeasurementsAvailable(channel));
+        if (n <= 0)
+            continue;
+        const double tick = source->GetMeasurementTick(channel);
+        values.assign(size_t(n), 0);
+        stamps.assign(size_t(n), 0);
+        uint32_t read = 0;
+        if (source->ReadMeasurements(channel, values.data(), stamps.data(), uint32_t(n), &read) != 0 ||
+            read != uint32_t(n))
+        {
+            Trace(L"Can't get measurements: " + source->GetSourceDescription(false), "GMBLCollectHandlerBrevanta",
+                  "DoRetrieveDigitalData", __LINE__);
+            return -1;
+        }
+        const int32_t own = CollectIndexOf(sensor);
+        for (int32_t i = 0; i < n; ++i)
+        {
+            if (stamps[size_t(i)] <= 0)
+                continue;
+            columns[0].push_back(double(stamps[size_t(i)]) * tick);
+            for (size_t j = 0; j < fCollectSensors.size(); ++j)
+                columns[j + 1].push_back(int32_t(j) == own ? double(values[size_t(i)]) : kNoEventValue);
+        }
+    }
+    if (!columns[0].empty())
+        ProcessChannelVectors(columns, true, false);
+    return 0;
+}
 
-bool GMBLCollectHandlerBrevanta::AddTimeIfNeededToAnalogMatrix(std::vector<std::vector<double>>*) { return false; }
+bool GMBLCollectHandlerBrevanta::AddTimeIfNeededToAnalogMatrix(std::vector<std::vector<double>>* columns)
+{
+    if (columns == nullptr || fDigitalSensors.empty() || columns->empty())
+        return false;
+    const size_t n = columns->front().size();
+    std::vector<std::vector<double>> timed;
+    timed.reserve(1 + fCollectSensors.size());
+    std::vector<double> time(n);
+    for (size_t k = 0; k < n; ++k)
+    {
+        time[k] = fAnalogTime;
+        fAnalogTime += fDeltaT;
+    }
+    timed.push_back(std::move(time));
+    // Each stream column goes to its sensor's place among the collected
+    // sensors; the event sensors' places are NaN.
+    for (GMBLSensor* sensor : fCollectSensors)
+    {
+        const auto found = std::find(fAnalogSensors.begin(), fAnalogSensors.end(), sensor);
+        const size_t a = size_t(found - fAnalogSensors.begin());
+        if (found != fAnalogSensors.end() && a < columns->size())
+            timed.push_back(std::move((*columns)[a]));
+        else
+            timed.emplace_back(n, kNoEventValue);
+    }
+    columns->swap(timed);
+    return true;
+}

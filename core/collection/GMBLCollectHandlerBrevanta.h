@@ -30,8 +30,10 @@ public:
     // Collection thread: the event sensors' events as rows of their own.
     // 0, or -1 after a failed read (nothing of the call stored).
     int32_t DoRetrieveDigitalData();
-    // With event sensors, puts a time column in front of the stream's
-    // columns and an empty column behind them per event sensor; true then.
+    // With event sensors: the stream's columns (one per analog-read sensor,
+    // in that list's order) become a time column from the running stream
+    // time, then one column per collected sensor, all NaN for an event
+    // sensor; true then.  Else the columns stay as they are: false.
     bool AddTimeIfNeededToAnalogMatrix(std::vector<std::vector<double>>* columns);
 
     double GetAnalogTime() const { return fAnalogTime; }
@@ -40,9 +42,16 @@ public:
     uint32_t GetOversampleCount() const { return fOversampleCount; }
     void SetOversampleCount(uint32_t count) { fOversampleCount = count; }
 
+    // The most values one call reads from a channel.
+    static constexpr int32_t kMaxReadCount = 65536;
+
 protected:
     // The handheld source of the handler, or null.
     GMBLBrevantaSource* Handheld() const;
+    // The position of the sensor in the collected sensors, or -1.
+    int32_t CollectIndexOf(const GMBLSensor* sensor) const;
+    // What a channel holds, held to one call's read; 0 for a negative count.
+    static int32_t ReadableCount(int32_t available);
 
     double fAnalogTime = 0.0;
     uint32_t fOversampleCount = 1;

@@ -20,8 +20,6 @@ constexpr double kMotionThreshold = 0.02;
 constexpr double kMotionPeriod = 0.04;
 constexpr uint32_t kStartParameterBytes = 20;
 constexpr uint32_t kStartReplyWaitMs = 1000;
-// The most values one read takes; the rest waits for the next pass.
-constexpr int32_t kMaxReadCount = 65536;
 
 bool IsPhotogate(const GMBLSensor* sensor) { return sensor->sensorRecord.IDName == GMBLBrevantaSource::kPhotogateIDName; }
 bool IsDropCounter(const GMBLSensor* sensor) { return sensor->sensorRecord.IDName == kDropCounterIDName; }
@@ -92,13 +90,12 @@ void GMBLCollectHandlerBrevantaDigitalEvents::SynchronizedStartCleanup()
 int32_t GMBLCollectHandlerBrevantaDigitalEvents::ReadCount(GMBLBrevantaSource* handheld, int32_t channel) const
 {
     const int32_t available = handheld->GetNumMeasurementsAvailable(channel);
-    if (available <= 0)
-        return 0;
     if (!handheld->IsMotionDetectorChannel(channel))
-        return std::min(available, kMaxReadCount);
-    // A motion detector's readings in whole echoes, a read's worth of pairs.
+        return ReadableCount(available);
+    // A motion detector's readings in whole echoes, as many as one read's
+    // worth of ping and echo pairs holds.
     const int32_t multiplier = int32_t(std::max<uint32_t>(1, handheld->GetMotionDetectorMultiplier()));
-    const int32_t echoes = std::min(available / multiplier, kMaxReadCount / 2);
+    const int32_t echoes = std::min(std::max(available, 0) / multiplier, kMaxReadCount / 2);
     return echoes * multiplier;
 }
 

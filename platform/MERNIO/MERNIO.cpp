@@ -9,6 +9,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -49,6 +50,7 @@ constexpr uint32_t kLibraryMagic = 0x4D45524Eu;
 constexpr int32_t kDefaultTraceThreshold = 50;
 constexpr uint32_t kDeviceMagic = 0x4D455244u;
 const char kChildSuffix[] = " FTL";
+constexpr uint8_t kStartCommand = 24;
 constexpr size_t kLogLimit = 200000;   // lines; the older half goes when full
 
 // A plugged handheld with its faults.
@@ -66,6 +68,10 @@ struct HandheldEntry
     int64_t heldUntil = 0;
     MERNIODevice* owner = nullptr;  // the handle that holds ownership
     bool closeFails = false;
+    // Replies of commands sent without taking one, oldest first: the command
+    // and its reply bytes.  Only command 24 queues one, unless withheld.
+    std::deque<std::pair<uint8_t, std::vector<uint8_t>>> responses;
+    bool startReplyWithheld = false;
 };
 
 struct SimulatedLibrary
@@ -729,16 +735,6 @@ MERNIO_EXPORT int32_t MERNIOSim_SetMotionPairValues(const char* name, int32_t ch
     });
 }
 
-MERNIO_EXPORT int32_t MERNIOSim_SetZeroStamp(const char* name, int32_t channel, int64_t event)
-{
-    return WithHandheld(name, [&](HandheldEntry& e) {
-        if (!e.handheld.ValidChannel(channel) || channel == SimulatedHandheld::kBuiltInChannel || event < -1)
-            return -1;
-        e.handheld.At(channel).zeroStampEvent = event;
-        return 0;
-    });
-}
-
 MERNIO_EXPORT int32_t MERNIOSim_SetShortRead(const char* name, uint32_t by)
 {
     return WithHandheld(name, [&](HandheldEntry& e) {
@@ -753,6 +749,24 @@ MERNIO_EXPORT int32_t MERNIOSim_SetShortReadChannel(const char* name, int32_t ch
         if (channel != -1 && !e.handheld.ValidChannel(channel))
             return -1;
         e.shortReadChannel = channel;
+        return 0;
+    });
+}
+
+MERNIO_EXPORT int32_t MERNIOSim_SetZeroStampEvent(const char* name, int32_t channel, int64_t event)
+{
+    return WithHandheld(name, [&](HandheldEntry& e) {
+        if (!e.handheld.ValidChannel(channel) || event < -1)
+            return -1;
+        e.handheld.At(channel).zeroStampEvent = event;
+        return 0;
+    });
+}
+
+MERNIO_EXPORT int32_t MERNIOSim_SetStartReplyWithheld(const char* name, int withheld)
+{
+    return WithHandheld(name, [&](HandheldEntry& e) {
+        e.startReplyWithheld = withheld != 0;
         return 0;
     });
 }
@@ -1028,19 +1042,45 @@ MERNIO_EXPORT int32_t MERNIO_Device_SendCmd(MERNIO_DEVICE_HANDLE device, uint8_t
     std::vector<uint8_t> answer;
     if (result == MERNIO_SUCCESS)
         result = RunCommand(lock, device, command, parameter, length, &answer, timeoutMs);
+    if (result == MERNIO_SUCCESS && command == kStartCommand && device->kind == MERNIO_OPEN_HANDHELD)
+    {
+        HandheldEntry* entry = FindHandheld(device->name.c_str());
+        if (!entry->startReplyWithheld)
+            entry->responses.emplace_back(command, answer);
+    }
     return Logged(result, __func__, arguments);
 }
 
 MERNIO_EXPORT int32_t MERNIO_Device_GetNextResponse(MERNIO_DEVICE_HANDLE device, void* reply, uint32_t* capacity,
                                                     uint8_t* command, int32_t* status, uint32_t timeoutMs)
 {
-    (void)reply;
-    (void)command;
-    (void)status;
     std::unique_lock<std::mutex> lock(gMutex);
     const std::string arguments = Arguments("%s, %u", NameOf(device), unsigned(timeoutMs));
     int32_t result = Check(device, false);
-    if (result == MERNIO_SUCCESS)
+    HandheldEntry* entry = result == MERNIO_SUCCESS ? FindHandheld(device->name.c_str()) : nullptr;
+    if (entry != nullptr && !entry->silent && !entry->responses.empty())
+    {
+        const std::pair<uint8_t, std::vector<uint8_t>> next = entry->responses.front();
+        entry->responses.pop_front();
+        if (command != nullptr)
+            *command = next.first;
+        if (status != nullptr)
+            *status = 0;
+        if (capacity != nullptr)
+        {
+            if (reply == nullptr)
+                *capacity = 0;
+            else if (next.second.size() > *capacity)
+                result = MERNIO_ERROR_TOO_SMALL;
+            else
+            {
+                if (!next.second.empty())
+                    std::memcpy(reply, next.second.data(), next.second.size());
+                *capacity = uint32_t(next.second.size());
+            }
+        }
+    }
+    else if (result == MERNIO_SUCCESS)
     {
         if (capacity != nullptr)
             *capacity = 0;

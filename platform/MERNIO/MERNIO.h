@@ -117,8 +117,11 @@ int32_t MERNIO_Device_SendCmdAndGetResponse(MERNIO_DEVICE_HANDLE device, uint8_t
 /* Sends the command; a reply is dropped. */
 int32_t MERNIO_Device_SendCmd(MERNIO_DEVICE_HANDLE device, uint8_t command, const void* parameter, uint32_t length,
                               uint32_t timeoutMs);
-/* A reply not yet taken; this library keeps none, so it waits the time-out
-   and answers MERNIO_ERROR_TIMEOUT. */
+/* The oldest reply not yet taken of a command sent with
+   MERNIO_Device_SendCmd: its command byte, status 0 and, when a buffer and
+   word are given, its bytes as MERNIO_Device_SendCmdAndGetResponse gives
+   them.  With none waiting it waits the time-out and answers
+   MERNIO_ERROR_TIMEOUT. */
 int32_t MERNIO_Device_GetNextResponse(MERNIO_DEVICE_HANDLE device, void* reply, uint32_t* capacity, uint8_t* command,
                                       int32_t* status, uint32_t timeoutMs);
 /* Empties the measurement buffer of the channel, of all for -1. */

@@ -127,14 +127,19 @@ int32_t MERNIOSim_SetReplyLength(const char* name, int32_t command, int32_t leng
    values in place of the ping's 0 and the echo's 1 or 2, their stamps
    unchanged; -1 and -1 give the real values again. */
 int32_t MERNIOSim_SetMotionPairValues(const char* name, int32_t channel, int32_t first, int32_t second);
-/* The gate channel's (1 to 6) event of that number, counted from 0 since
-   each start (command 24), carries the time stamp 0; -1: none. */
-int32_t MERNIOSim_SetZeroStamp(const char* name, int32_t channel, int64_t event);
 /* Reads of measurements take that many fewer than they could. */
 int32_t MERNIOSim_SetShortRead(const char* name, uint32_t by);
 /* The short reads hit only that channel's reads (1 to 7); -1, the default,
    every channel's. */
 int32_t MERNIOSim_SetShortReadChannel(const char* name, int32_t channel);
+/* A gate channel's event of that number (from 0, counted from each start)
+   carries the time stamp 0; -1 gives every event its real stamp again. */
+int32_t MERNIOSim_SetZeroStampEvent(const char* name, int32_t channel, int64_t event);
+/* Command 24 (start) sent with MERNIO_Device_SendCmd queues its reply for
+   MERNIO_Device_GetNextResponse, which takes it at once; set, the reply is
+   withheld (none queued), so that the wait for it times out.  Other
+   commands queue none. */
+int32_t MERNIOSim_SetStartReplyWithheld(const char* name, int withheld);
 /* A negative count is answered by MERNIO_Device_GetNumMeasurementsAvailable
    (0: off). */
 int32_t MERNIOSim_SetCountFault(const char* name, int32_t count);

@@ -46,8 +46,8 @@ public:
         // A motion channel's pairs carry these values in place of the ping
         // and the echo while the first is not -1.
         int32_t pairValues[2] = {-1, -1};
-        // A gate channel's events since the start; the one numbered
-        // zeroStampEvent (from 0) carries the stamp 0 while it is not -1.
+        // A gate's events since the start; the one of that number (from 0)
+        // carries the stamp 0 while it is not -1.
         int64_t events = 0;
         int64_t zeroStampEvent = -1;
     };

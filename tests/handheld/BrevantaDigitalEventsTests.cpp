@@ -5,17 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <sstream>
 #include <string>
 #include <vector>
 
-#include "core/collection/GCollectionRecord.h"
 #include "core/collection/GMBLCollectHandlerBrevantaDigitalEvents.h"
-#include "core/data/GColumn.h"
-#include "core/foundation/GTextUtils.h"
-#include "platform/MERNIO/SimulatedHandheld.h"
-#include "tests/handheld/BrevantaSourceSupport.h"
+#include "tests/handheld/BrevantaHandlerSupport.h"
 
-namespace
+namespace brevanta_digital_events
 {
 constexpr int32_t kDIG1 = 5;
 constexpr int32_t kDIG2 = 6;
@@ -32,7 +29,7 @@ std::vector<double> Steps(const std::vector<double>& levels)
 // Three blockings: events at 20, 40 ... 120 ms.
 const std::vector<double> kThreeBlockings = Steps({0, 1, 0, 1, 0, 1, 0});
 
-class BrevantaDigitalEvents : public BrevantaSourceTest
+class BrevantaDigitalEvents : public BrevantaHandlerTest
 {
 protected:
     // A gate channel of the stand-in with its sensor; a sensor of another
@@ -40,7 +37,7 @@ protected:
     GMBLSensor* Gate(int32_t channel, const std::vector<double>& steps, const cppstring& idName = L"KRT")
     {
         Simulate(channel, MERNIOSIM_GATE, 3, steps);
-        GMBLSensor* sensor = Attach(channel, L"KRT");
+        GMBLSensor* sensor = Sensor(channel, L"KRT");
         sensor->sensorRecord.IDName = idName;
         return sensor;
     }
@@ -49,7 +46,7 @@ protected:
     GMBLSensor* DropCounter(int32_t channel, const std::vector<double>& steps, int32_t stored)
     {
         Simulate(channel, MERNIOSIM_GATE, 3, steps);
-        GMBLSensor* sensor = Attach(channel, L"QSB");
+        GMBLSensor* sensor = Sensor(channel, L"QSB");
         sensor->sensorRecord.SensorType = kSensorTypePhotogate;
         GColumn* column = FindColumnByID(sensor->GetColumnIDs().front());
         for (int32_t i = 0; i < stored; ++i)
@@ -60,10 +57,7 @@ protected:
     // its start command sent.
     GMBLCollectHandlerBrevantaDigitalEvents* Start()
     {
-        Coordinator()->GetCollectionRecord().UserCollectMode = kCollectModeDigitalEvents;
-        fSource->MBLCreateCollectHandler();
-        auto* handler = dynamic_cast<GMBLCollectHandlerBrevantaDigitalEvents*>(fSource->GetCollectHandler());
-        EXPECT_NE(handler, nullptr);
+        auto* handler = HandlerFor<GMBLCollectHandlerBrevantaDigitalEvents>(0.1, kCollectModeDigitalEvents);
         if (handler == nullptr)
             return nullptr;
         EXPECT_EQ(handler->PrepareForStart(), 0);
@@ -78,25 +72,12 @@ protected:
         handler->FlushWaitingRows();
         return result;
     }
-    // The values in the shared list of the sensor, or of the time (null).
-    static std::vector<double> Stored(GMBLCollectHandler* handler, const GMBLSensor* sensor)
-    {
-        StLockSharedData lock(handler, 1000);
-        EXPECT_TRUE(lock.locked);
-        if (sensor == nullptr)
-            return handler->SharedData().front().Values;
-        SharedDataElement* element = nullptr;
-        EXPECT_TRUE(handler->GetSharedDataForSensor(sensor, &element));
-        return element != nullptr ? element->Values : std::vector<double>();
-    }
     static void ExpectValues(const std::vector<double>& actual, const std::vector<double>& expected)
     {
-        ASSERT_EQ(actual.size(), expected.size());
-        for (size_t i = 0; i < actual.size(); ++i)
-            if (std::isnan(expected[i]))
-                EXPECT_TRUE(std::isnan(actual[i])) << i;
-            else
-                EXPECT_NEAR(actual[i], expected[i], 1e-9) << i;
+        std::ostringstream text;
+        for (double value : actual)
+            text << value << " ";
+        EXPECT_TRUE(SameValues(actual, expected)) << text.str();
     }
 };
 
@@ -132,21 +113,21 @@ TEST_F(BrevantaDigitalEvents, EachRowCarriesTheNewestTemperatureOfItsPassOrAnEar
 {
     // 1 V for the first 100 ms, 2 V after.
     Simulate(1, MERNIOSIM_ANALOG, 3, {0.1, 1.0, 2.0, 2.0, 2.0});
-    GMBLSensor* temperature = Attach(1, L"TMP");
+    GMBLSensor* temperature = Sensor(1, L"TMP");
     GMBLSensor* gate = Gate(kDIG1, Steps({0, 1, 0, 1, 0, 0, 1, 0, 1}));
     GMBLCollectHandlerBrevantaDigitalEvents* handler = Start();
     ASSERT_NE(handler, nullptr);
-    auto calibrated = [&](double volts) {
-        const int32_t type = temperature->GetSensorType();
-        return temperature->CalibrateValue(
-            fSource->ConvertToVoltage(SimulatedHandheld::CountsOfVolts(volts, type), 1, type, false));
-    };
     EXPECT_EQ(Pass(handler, 90), 0);    // events at 20, 40, 60, 80 ms
     EXPECT_EQ(Pass(handler, 20), 0);    // none
     EXPECT_EQ(Pass(handler, 80), 0);    // events at 120, 140, 160, 180 ms
-    const double first = calibrated(1.0);
-    const double second = calibrated(2.0);
-    EXPECT_GT(std::fabs(first - second), 1e-3);
+    const std::vector<double> stored = Stored(handler, temperature);
+    ASSERT_EQ(stored.size(), 8u);
+    const double first = stored.front();
+    const double second = stored.back();
+    // The readings are whole counts of 5 V / 65535.
+    EXPECT_NEAR(first, temperature->CalibrateValue(1.0), 0.05);
+    EXPECT_NEAR(second, temperature->CalibrateValue(2.0), 0.05);
+    EXPECT_GT(std::fabs(first - second), 1.0);
     ExpectValues(Stored(handler, temperature), {first, first, first, first, second, second, second, second});
     ExpectValues(Stored(handler, gate), {1, 0, 1, 0, 1, 0, 1, 0});
     EXPECT_NEAR(handler->GetLatestAnalogValues().at(1), second, 1e-9);
@@ -156,7 +137,7 @@ TEST_F(BrevantaDigitalEvents, EachValueGoesToItsOwnSensorsColumnBesideTheBuiltIn
 {
     // The built-in sensor sorts after the gate on DIG1 and gives nothing.
     ASSERT_EQ(MERNIOSim_SetBuiltInSensor(kName, 0), 0);
-    GMBLSensor* builtIn = Attach(7, L"BREVANTA_TMP");
+    GMBLSensor* builtIn = Sensor(7, L"BREVANTA_TMP");
     GMBLSensor* gate = Gate(kDIG1, kThreeBlockings);
     GMBLCollectHandlerBrevantaDigitalEvents* handler = Start();
     ASSERT_NE(handler, nullptr);
@@ -199,7 +180,7 @@ TEST_F(BrevantaDigitalEvents, PhotogateRowsAndDropRowsOfOnePassGoInBatchesOfThei
 
 TEST_F(BrevantaDigitalEvents, AnEventStampedZeroGivesNoRow)
 {
-    ASSERT_EQ(MERNIOSim_SetZeroStamp(kName, kDIG1, 1), 0);
+    ASSERT_EQ(MERNIOSim_SetZeroStampEvent(kName, kDIG1, 1), 0);
     GMBLSensor* gate = Gate(kDIG1, kThreeBlockings);
     GMBLCollectHandlerBrevantaDigitalEvents* handler = Start();
     ASSERT_NE(handler, nullptr);
@@ -260,9 +241,8 @@ TEST_F(BrevantaDigitalEvents, ThePeriodIsTheDropCounterDeltaSetting)
 TEST_F(BrevantaDigitalEvents, TheStartSendsCommand24WithTwentyZeroBytesAndNoWait)
 {
     Gate(kDIG1, kThreeBlockings);
-    Coordinator()->GetCollectionRecord().UserCollectMode = kCollectModeDigitalEvents;
-    fSource->MBLCreateCollectHandler();
-    GMBLCollectHandler* handler = fSource->GetCollectHandler();
+    auto* handler = HandlerFor<GMBLCollectHandlerBrevantaDigitalEvents>(0.1, kCollectModeDigitalEvents);
+    ASSERT_NE(handler, nullptr);
     ASSERT_EQ(handler->PrepareForStart(), 0);
     EXPECT_EQ(MERNIOSim_IsMeasuring(kName), 0);
     MERNIOSim_ClearCallLog();
@@ -272,13 +252,31 @@ TEST_F(BrevantaDigitalEvents, TheStartSendsCommand24WithTwentyZeroBytesAndNoWait
     EXPECT_EQ(MERNIOSim_IsMeasuring(kName), 1);
 }
 
+TEST_F(BrevantaDigitalEvents, TheCleanupAwaitsTheStartReplyAndStartsTheThreadWithoutOneToo)
+{
+    Gate(kDIG1, kThreeBlockings);
+    for (const bool withheld : {false, true})
+    {
+        ASSERT_EQ(MERNIOSim_SetStartReplyWithheld(kName, withheld ? 1 : 0), 0);
+        GMBLCollectHandlerBrevantaDigitalEvents* handler = Start();
+        ASSERT_NE(handler, nullptr);
+        TraceCapture trace;
+        handler->SynchronizedStartCleanup();
+        EXPECT_TRUE(handler->IsCollectThreadRunning()) << withheld;
+        const bool traced =
+            trace.Text().find(L"Can't Get Response on " + fSource->GetSourceDescription(false)) != cppstring::npos;
+        EXPECT_EQ(traced, withheld) << ConvertWideToUTF8(trace.Text());
+        fSource->MBLStopCollection();
+    }
+}
+
 TEST_F(BrevantaDigitalEvents, AChannelMaskTheHandheldRefusesFailsThePreparation)
 {
     Gate(kDIG1, kThreeBlockings);
-    Coordinator()->GetCollectionRecord().UserCollectMode = kCollectModeDigitalEvents;
-    fSource->MBLCreateCollectHandler();
+    auto* handler = HandlerFor<GMBLCollectHandlerBrevantaDigitalEvents>(0.1, kCollectModeDigitalEvents);
+    ASSERT_NE(handler, nullptr);
     ASSERT_EQ(MERNIOSim_SetCommandFault(kName, 44, MERNIO_ERROR_REFUSED), 0);
-    EXPECT_EQ(fSource->GetCollectHandler()->PrepareForStart(), -1);
+    EXPECT_EQ(handler->PrepareForStart(), -1);
 }
 
-}  // namespace
+}  // namespace brevanta_digital_events

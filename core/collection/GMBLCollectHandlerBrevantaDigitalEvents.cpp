@@ -1,13 +1,202 @@
 #include "core/collection/GMBLCollectHandlerBrevantaDigitalEvents.h"
 
-GMBLCollectHandlerBrevantaDigitalEvents::GMBLCollectHandlerBrevantaDigitalEvents(GMBLSource* source) : GMBLCollectHandlerBrevanta(source) {}
+#include <algorithm>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "core/data/GColumn.h"
+#include "core/foundation/GStringTable.h"
+#include "core/foundation/GTrace.h"
+#include "core/handheld/GMBLBrevantaSource.h"
+#include "core/sensors/GMBLSensor.h"
+#include "core/sensors/SensorRecord.h"
+
+namespace
+{
+const char kDigitalEventsFile[] = "GMBLCollectHandlerBrevantaDigitalEvents";
+constexpr double kDefaultDropCounterDelta = 0.02;
+constexpr double kMotionThreshold = 0.02;
+constexpr double kMotionPeriod = 0.04;
+constexpr uint32_t kStartParameterBytes = 20;
+constexpr uint32_t kStartReplyWaitMs = 1000;
+
+bool IsPhotogate(const GMBLSensor* sensor) { return sensor->sensorRecord.IDName == GMBLBrevantaSource::kPhotogateIDName; }
+bool IsDropCounter(const GMBLSensor* sensor) { return sensor->sensorRecord.IDName == kDropCounterIDName; }
+}
+
+GMBLCollectHandlerBrevantaDigitalEvents::GMBLCollectHandlerBrevantaDigitalEvents(GMBLSource* source)
+    : GMBLCollectHandlerBrevanta(source)
+{
+}
 
 GMBLCollectHandlerBrevantaDigitalEvents::~GMBLCollectHandlerBrevantaDigitalEvents() = default;
 
-int32_t GMBLCollectHandlerBrevantaDigitalEvents::PrepareForStart() { return GMBLCollectHandlerBrevanta::PrepareForStart(); }
+int32_t GMBLCollectHandlerBrevantaDigitalEvents::PrepareForStart()
+{
+    const int32_t prepared = GMBLCollectHandlerBrevanta::PrepareForStart();
+    if (prepared != 0)
+        return prepared;
+    GMBLBrevantaSource* handheld = Handheld();
+    if (handheld == nullptr)
+        return -1;
+    if (!handheld->StopMeasurements())
+        return -1;
+    fLatestAnalogValues.clear();
+    fEventTimeOrigin = -1.0;
+    fEventTimeOriginSet = false;
+    fDropCount.clear();
+    for (const GMBLSensor* sensor : fDigitalSensors)
+    {
+        if (!IsDropCounter(sensor))
+            continue;
+        const std::vector<uint32_t> ids = sensor->GetColumnIDs();
+        const GColumn* column = !ids.empty() ? FindColumnByID(ids.front()) : nullptr;
+        fDropCount[sensor->channelIndex] = column != nullptr ? int64_t(column->CountValidCells()) : 0;
+    }
+    fDeltaT = GetNumberByKey(L"IDSX_BREVANTA_DROP_COUNTER_DELTA", kDefaultDropCounterDelta);
+    const int32_t period = handheld->SetMeasurementPeriod(fDeltaT, 1, kMotionThreshold, kMotionPeriod);
+    if (period != 0)
+        return period;
+    if (!handheld->SetChannelEnableMask(true))
+        return -1;
+    return 0;
+}
 
-int32_t GMBLCollectHandlerBrevantaDigitalEvents::DoRetrieveData() { return -1; }
+void GMBLCollectHandlerBrevantaDigitalEvents::SynchronizedStart()
+{
+    GMBLBrevantaSource* handheld = Handheld();
+    if (handheld == nullptr)
+        return;
+    const uint8_t parameters[kStartParameterBytes] = {};
+    if (handheld->SendCmd(GMBLBrevantaSource::kCmdStartMeasurements, parameters, kStartParameterBytes, 0) != 0)
+        Trace(L"Can't send start command on " + handheld->GetSourceDescription(false), kDigitalEventsFile,
+              "SynchronizedStart", __LINE__);
+}
 
-void GMBLCollectHandlerBrevantaDigitalEvents::SynchronizedStart() {}
+void GMBLCollectHandlerBrevantaDigitalEvents::SynchronizedStartCleanup()
+{
+    GMBLBrevantaSource* handheld = Handheld();
+    if (handheld == nullptr)
+        return;
+    uint8_t command = 0;
+    int32_t status = 0;
+    if (handheld->GetNextResponse(nullptr, nullptr, &command, &status, kStartReplyWaitMs) != 0)
+        Trace(L"Can't Get Response on " + handheld->GetSourceDescription(false), kDigitalEventsFile,
+              "SynchronizedStartCleanup", __LINE__);
+    StartRetrievalThread(false);
+}
 
-void GMBLCollectHandlerBrevantaDigitalEvents::SynchronizedStartCleanup() {}
+int32_t GMBLCollectHandlerBrevantaDigitalEvents::ReadCount(GMBLBrevantaSource* handheld, int32_t channel) const
+{
+    const int32_t available = handheld->GetNumMeasurementsAvailable(channel);
+    if (!handheld->IsMotionDetectorChannel(channel))
+        return ReadableCount(available);
+    // A motion detector's readings in whole echoes, as many as one read's
+    // worth of ping and echo pairs holds.
+    const int32_t multiplier = int32_t(std::max<uint32_t>(1, handheld->GetMotionDetectorMultiplier()));
+    const int32_t echoes = std::min(std::max(available, 0) / multiplier, kMaxReadCount / 2);
+    return echoes * multiplier;
+}
+
+int32_t GMBLCollectHandlerBrevantaDigitalEvents::DoRetrieveData()
+{
+    GMBLBrevantaSource* handheld = Handheld();
+    if (handheld == nullptr)
+        return -1;
+    const cppstring readFailure = L"Can't get measurements: ";
+
+    std::vector<int32_t> values;
+    for (GMBLSensor* sensor : fAnalogSensors)
+    {
+        const int32_t channel = sensor->channelIndex;
+        const int32_t n = ReadCount(handheld, channel);
+        if (n <= 0)
+            continue;
+        values.assign(size_t(n), 0);
+        uint32_t read = 0;
+        if (handheld->ReadMeasurements(channel, values.data(), nullptr, uint32_t(n), &read) != 0 ||
+            read != uint32_t(n))
+        {
+            Trace(readFailure + handheld->GetSourceDescription(false), kDigitalEventsFile, "DoRetrieveData",
+                  __LINE__);
+            return -1;
+        }
+        const double volts = handheld->ConvertToVoltage(values.back(), channel, sensor->GetSensorType(), false);
+        fLatestAnalogValues[channel] = sensor->CalibrateValue(volts);
+    }
+
+    const size_t width = fCollectSensors.size();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    std::vector<double> gateRows;
+    std::vector<double> dropRows;
+    std::vector<int64_t> stamps;
+    std::map<int32_t, int64_t> dropCounts = fDropCount;
+    double origin = fEventTimeOrigin;
+    bool originSet = fEventTimeOriginSet;
+    for (GMBLSensor* event : fDigitalSensors)
+    {
+        const int32_t channel = event->channelIndex;
+        const int32_t n = ReadCount(handheld, channel);
+        if (n <= 0)
+            continue;
+        values.assign(size_t(n), 0);
+        stamps.assign(size_t(n), 0);
+        uint32_t read = 0;
+        if (handheld->ReadMeasurements(channel, values.data(), stamps.data(), uint32_t(n), &read) != 0 ||
+            read != uint32_t(n))
+        {
+            Trace(readFailure + handheld->GetSourceDescription(false), kDigitalEventsFile, "DoRetrieveData",
+                  __LINE__);
+            return -1;
+        }
+        const double tick = handheld->GetMeasurementTick(channel);
+        const bool gate = IsPhotogate(event);
+        const bool drops = IsDropCounter(event);
+        for (int32_t i = 0; i < n; ++i)
+        {
+            if (stamps[size_t(i)] <= 0)
+                continue;
+            if (!gate && !drops)
+            {
+                Trace(L"Dig Events with a dig sensor that's not a potogate or Drop Counter", kDigitalEventsFile,
+                      "DoRetrieveData", __LINE__);
+                continue;
+            }
+            if (drops && values[size_t(i)] != 1)
+                continue;
+            std::vector<double>& rows = gate ? gateRows : dropRows;
+            if (gate)
+            {
+                const double time = double(stamps[size_t(i)]) * tick;
+                if (!originSet)
+                {
+                    origin = time - fDeltaT;
+                    originSet = true;
+                }
+                rows.push_back(time - origin);
+            }
+            const double value = gate ? double(values[size_t(i)]) : event->CalibrateValue(double(++dropCounts[channel]));
+            for (size_t k = 0; k < width; ++k)
+            {
+                const GMBLSensor* sensor = fCollectSensors[k];
+                if (sensor == event)
+                    rows.push_back(value);
+                else if (std::find(fAnalogSensors.begin(), fAnalogSensors.end(), sensor) != fAnalogSensors.end())
+                    rows.push_back(fLatestAnalogValues[sensor->channelIndex]);
+                else
+                    rows.push_back(nan);
+            }
+        }
+    }
+
+    // Every read of the pass succeeded: the pass's events count.
+    fDropCount = std::move(dropCounts);
+    fEventTimeOrigin = origin;
+    fEventTimeOriginSet = originSet;
+    if (!gateRows.empty())
+        DoProcessMultiplePoints(gateRows, true, false);
+    if (!dropRows.empty())
+        DoProcessMultiplePoints(dropRows, false, false);
+    return 0;
+}

@@ -7,6 +7,8 @@
 
 #include "core/collection/GMBLCollectHandlerBrevanta.h"
 
+class GMBLBrevantaSource;
+
 class GMBLCollectHandlerBrevantaDigitalEvents : public GMBLCollectHandlerBrevanta
 {
 public:
@@ -18,12 +20,23 @@ public:
     void SynchronizedStart() override;
     void SynchronizedStartCleanup() override;
 
+    const std::map<int32_t, double>& GetLatestAnalogValues() const { return fLatestAnalogValues; }
+    double GetEventTimeOrigin() const { return fEventTimeOrigin; }
+
 private:
+    // The values the channel's next read takes: at most one read's worth, a
+    // motion detector's in whole echoes; 0 for none or a failed count.
+    int32_t ReadCount(GMBLBrevantaSource* handheld, int32_t channel) const;
+
     // The latest calibrated value of each analog-read sensor, by channel.
     std::map<int32_t, double> fLatestAnalogValues;
     // Device seconds the photogate's event times are measured from; -1
     // until the first event.
     double fEventTimeOrigin = -1.0;
-    // The drop counter's running count (seeded from its column).
-    int64_t fDropCount = 0;
+    // Whether the first photogate event of the run set fEventTimeOrigin (an
+    // origin of 0 or below is a time like any other).
+    bool fEventTimeOriginSet = false;
+    // Each drop counter's running count by channel, seeded from the valid
+    // cells of its first column.
+    std::map<int32_t, int64_t> fDropCount;
 };

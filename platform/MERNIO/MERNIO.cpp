@@ -61,6 +61,7 @@ struct HandheldEntry
     std::map<int32_t, int32_t> replyLengths;    // command to the length its reply is given
     std::map<int32_t, std::vector<uint8_t>> lastParameters;   // command to the bytes it was last sent with
     uint32_t shortRead = 0;
+    int32_t shortReadChannel = -1;  // the channel short reads hit; -1 every channel
     int32_t countFault = 0;
     bool silent = false;
     int32_t ownership = 0;          // 0 free, -1 refused, 1 held elsewhere until heldUntil
@@ -742,6 +743,16 @@ MERNIO_EXPORT int32_t MERNIOSim_SetShortRead(const char* name, uint32_t by)
     });
 }
 
+MERNIO_EXPORT int32_t MERNIOSim_SetShortReadChannel(const char* name, int32_t channel)
+{
+    return WithHandheld(name, [&](HandheldEntry& e) {
+        if (channel != -1 && !e.handheld.ValidChannel(channel))
+            return -1;
+        e.shortReadChannel = channel;
+        return 0;
+    });
+}
+
 MERNIO_EXPORT int32_t MERNIOSim_SetZeroStampEvent(const char* name, int32_t channel, int64_t event)
 {
     return WithHandheld(name, [&](HandheldEntry& e) {
@@ -1159,7 +1170,8 @@ MERNIO_EXPORT int32_t MERNIO_Device_ReadRawMeasurements(MERNIO_DEVICE_HANDLE dev
     {
         auto& buffer = entry->handheld.At(channel).buffer;
         size_t n = entry->silent ? 0 : std::min<size_t>(count, buffer.size());
-        n -= std::min<size_t>(n, entry->shortRead);
+        if (entry->shortReadChannel == -1 || entry->shortReadChannel == channel)
+            n -= std::min<size_t>(n, entry->shortRead);
         for (size_t i = 0; i < n; ++i)
         {
             values[i] = buffer.front().first;

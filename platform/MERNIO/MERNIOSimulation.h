@@ -83,7 +83,10 @@ enum
     MERNIOSIM_ANALOG = 0,    /* signal in volts */
     MERNIOSIM_MOTION = 1,    /* signal the distance in metres; none beyond 6 m or at 0 and below */
     MERNIOSIM_COUNTER = 2,   /* signal the cumulative count (never going down) */
-    MERNIOSIM_GATE = 3       /* signal 0.5 and above blocked, else unblocked; also a drop counter */
+    MERNIOSIM_GATE = 3       /* an event at each change of state, stamped: 1 when the signal
+                                rises to 0.5 or above, 0 when it falls below; a photogate's
+                                1 blocked and 0 unblocked, a drop counter's 1 per drop and
+                                0 between (a pulse of the signal per drop) */
 };
 /* The sensor of a channel (1 to 6; 7 takes only the kind and signal): its
    auto-ID and kind. */
@@ -126,6 +129,9 @@ int32_t MERNIOSim_SetReplyLength(const char* name, int32_t command, int32_t leng
 int32_t MERNIOSim_SetMotionPairValues(const char* name, int32_t channel, int32_t first, int32_t second);
 /* Reads of measurements take that many fewer than they could. */
 int32_t MERNIOSim_SetShortRead(const char* name, uint32_t by);
+/* The short reads hit only that channel's reads (1 to 7); -1, the default,
+   every channel's. */
+int32_t MERNIOSim_SetShortReadChannel(const char* name, int32_t channel);
 /* A gate channel's event of that number (from 0, counted from each start)
    carries the time stamp 0; -1 gives every event its real stamp again. */
 int32_t MERNIOSim_SetZeroStampEvent(const char* name, int32_t channel, int64_t event);

@@ -44,6 +44,13 @@ public:
 
     // The most values one call reads from a channel.
     static constexpr int32_t kMaxReadCount = 65536;
+    // A motion detector's limits in a collection: below this period it
+    // measures at the longer one.
+    static constexpr double kCollectionMDThreshold = 0.02;
+    static constexpr double kCollectionMDPeriod = 0.04;
+    // The start command's parameter bytes, and how long its reply is awaited.
+    static constexpr uint32_t kStartParameterBytes = 20;
+    static constexpr uint32_t kStartReplyWaitMs = 1000;
 
 protected:
     // The handheld source of the handler, or null.

@@ -16,10 +16,6 @@ namespace
 {
 const char kDigitalEventsFile[] = "GMBLCollectHandlerBrevantaDigitalEvents";
 constexpr double kDefaultDropCounterDelta = 0.02;
-constexpr double kMotionThreshold = 0.02;
-constexpr double kMotionPeriod = 0.04;
-constexpr uint32_t kStartParameterBytes = 20;
-constexpr uint32_t kStartReplyWaitMs = 1000;
 
 bool IsPhotogate(const GMBLSensor* sensor) { return sensor->sensorRecord.IDName == GMBLBrevantaSource::kPhotogateIDName; }
 bool IsDropCounter(const GMBLSensor* sensor) { return sensor->sensorRecord.IDName == kDropCounterIDName; }
@@ -55,7 +51,7 @@ int32_t GMBLCollectHandlerBrevantaDigitalEvents::PrepareForStart()
         fDropCount[sensor->channelIndex] = column != nullptr ? int64_t(column->CountValidCells()) : 0;
     }
     fDeltaT = GetNumberByKey(L"IDSX_BREVANTA_DROP_COUNTER_DELTA", kDefaultDropCounterDelta);
-    const int32_t period = handheld->SetMeasurementPeriod(fDeltaT, 1, kMotionThreshold, kMotionPeriod);
+    const int32_t period = handheld->SetMeasurementPeriod(fDeltaT, 1, kCollectionMDThreshold, kCollectionMDPeriod);
     if (period != 0)
         return period;
     if (!handheld->SetChannelEnableMask(true))

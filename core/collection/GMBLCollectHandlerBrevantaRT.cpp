@@ -1,6 +1,7 @@
 #include "core/collection/GMBLCollectHandlerBrevantaRT.h"
 
 #include <algorithm>
+#include <numeric>
 
 #include "core/collection/GCollectionRecord.h"
 #include "core/collection/GMBLBrain.h"
@@ -12,11 +13,6 @@
 namespace
 {
 const char kBrevantaRTFile[] = "GMBLCollectHandlerBrevantaRT";
-constexpr uint32_t kBrevantaStartBytes = 20;
-constexpr uint32_t kBrevantaStartReplyWaitMs = 1000;
-// The collection's motion-detector limits.
-constexpr double kBrevantaMDThreshold = 0.02;
-constexpr double kBrevantaMDPeriod = 0.04;
 }
 
 GMBLCollectHandlerBrevantaRT::GMBLCollectHandlerBrevantaRT(GMBLSource* source) : GMBLCollectHandlerBrevanta(source) {}
@@ -39,7 +35,7 @@ int32_t GMBLCollectHandlerBrevantaRT::PrepareForStart()
     else if (record.Oversampling)
         count = source->GetNumOversamplesForPeriod(source->GetCollectionDeltaT(record));
     fOversampleCount = uint32_t(std::max<int32_t>(count, 1));
-    const int32_t result = source->SetMeasurementPeriod(fDeltaT, fOversampleCount, kBrevantaMDThreshold, kBrevantaMDPeriod);
+    const int32_t result = source->SetMeasurementPeriod(fDeltaT, fOversampleCount, kCollectionMDThreshold, kCollectionMDPeriod);
     if (result != 0)
         return result;
     if (!source->SetChannelEnableMask(true))
@@ -52,8 +48,8 @@ void GMBLCollectHandlerBrevantaRT::SynchronizedStart()
     GMBLBrevantaSource* source = Handheld();
     if (!OSAssert(source != nullptr, kBrevantaRTFile, "SynchronizedStart", __LINE__))
         return;
-    const uint8_t parameters[kBrevantaStartBytes] = {};
-    if (source->SendCmd(GMBLBrevantaSource::kCmdStartMeasurements, parameters, kBrevantaStartBytes, 0) != 0)
+    const uint8_t parameters[kStartParameterBytes] = {};
+    if (source->SendCmd(GMBLBrevantaSource::kCmdStartMeasurements, parameters, kStartParameterBytes, 0) != 0)
         Trace(L"Can't send start command on " + source->GetSourceDescription(false), kBrevantaRTFile, "SynchronizedStart",
               __LINE__);
 }
@@ -65,7 +61,7 @@ void GMBLCollectHandlerBrevantaRT::SynchronizedStartCleanup()
         return;
     uint8_t command = 0;
     int32_t status = 0;
-    if (source->GetNextResponse(nullptr, nullptr, &command, &status, kBrevantaStartReplyWaitMs) != 0)
+    if (source->GetNextResponse(nullptr, nullptr, &command, &status, kStartReplyWaitMs) != 0)
         Trace(L"Can't Get Response on " + source->GetSourceDescription(false), kBrevantaRTFile, "SynchronizedStartCleanup",
               __LINE__);
     StartRetrievalThread(false);
@@ -97,15 +93,21 @@ int32_t GMBLCollectHandlerBrevantaRT::DoRetrieveData()
     GMBLBrevantaSource* source = Handheld();
     if (!OSAssert(source != nullptr, kBrevantaRTFile, "DoRetrieveData", __LINE__))
         return -1;
+    // A lost handheld is reported once; its thread ends.
+    if (source->IsTroubleReported())
+        return -1;
     int32_t n = fAnalogSensors.empty() ? 0 : WholeReadings(source);
     const uint32_t k = std::max<uint32_t>(1, fOversampleCount);
+    // Whole averages of whole echoes: a motion detector's reads come in
+    // multiples of its multiplier, the averages in multiples of K.
+    const uint64_t step = std::lcm(uint64_t(k), uint64_t(std::max<uint32_t>(1, source->GetMotionDetectorMultiplier())));
     std::vector<std::vector<double>> columns;
     if (n > 0)
     {
         std::vector<int32_t> raw;
         for (GMBLSensor* sensor : fAnalogSensors)
         {
-            n = int32_t(k * (uint32_t(n) / k));
+            n = int32_t(step * (uint64_t(n) / step));
             if (n <= 0)
                 continue;
             const int32_t channel = sensor->channelIndex;

@@ -34,14 +34,9 @@ constexpr BurstSetting kCO2Burst{L"IDSX_BREVANTA_OVERSAMPLE_PERIOD_CO2", 0.01, L
 constexpr BurstSetting kMotionBurst{L"IDSX_BREVANTA_OVERSAMPLE_PERIOD_MD", 0.02, L"IDSX_BREVANTA_OVERSAMPLE_NUM_POINTS_MD",
                                     10.0};
 
-// The collection's motion-detector limits of the period.
-constexpr double kMotionThreshold = 0.02;
-constexpr double kMotionPeriod = 0.04;
 // The burst wait: polled in steps, at least this long.
 constexpr int32_t kBurstPollMs = 10;
 constexpr double kShortestBurstWaitMs = 500.0;
-// The most values one read asks for.
-constexpr uint32_t kMaxReadCount = 65536;
 
 // The period of the setting; its default when the text is no positive number.
 double BurstPeriodOf(const BurstSetting& setting)
@@ -92,7 +87,7 @@ int32_t GMBLCollectHandlerBrevantaSlow::PrepareForStart()
     int32_t result = -1;
     GMBLBrevantaSource* handheld = Handheld();
     if (OSAssert(handheld != nullptr, kSlowHandlerFile, "PrepareForStart", __LINE__) && handheld->StopMeasurements())
-        result = handheld->SetMeasurementPeriod(fBurstPeriod, 1, kMotionThreshold, kMotionPeriod);
+        result = handheld->SetMeasurementPeriod(fBurstPeriod, 1, kCollectionMDThreshold, kCollectionMDPeriod);
     StartRetrievalThread(false);
     return result;
 }
@@ -183,7 +178,7 @@ bool GMBLCollectHandlerBrevantaSlow::ReadSensorBurst(GMBLBrevantaSource* handhel
         }
     }
 
-    const uint32_t count = std::min(fBurstPoints, kMaxReadCount);
+    const uint32_t count = std::min(fBurstPoints, uint32_t(kMaxReadCount));
     std::vector<int32_t> raw(count);
     uint32_t read = 0;
     if (handheld->ReadMeasurements(channel, raw.data(), nullptr, count, &read) != 0)

@@ -269,7 +269,9 @@ bool GMBLBrevantaSource::CanStoreDeviceID() { return true; }
 
 int32_t GMBLBrevantaSource::GetNumOversamplesForPeriod(double period)
 {
-    const double milliseconds = std::trunc(period * 1000.0);
+    // A little slack keeps a period of whole ticks, such as 0.05 s built
+    // of 50000 microsecond ticks, from losing its last millisecond.
+    const double milliseconds = std::trunc(period * 1000.0 * (1.0 + 1e-9));
     if (!(milliseconds > 1.0))
         return 1;
     if (milliseconds > 999.0)

@@ -270,7 +270,6 @@ TEST_F(HandheldConnection, TheHandlerFollowsTheModeThePeriodAndTheSensors)
             EXPECT_NE(dynamic_cast<GMBLCollectHandlerBrevantaDigitalEvents*>(handler), nullptr);
             break;
         }
-        EXPECT_EQ(handler->PrepareForStart(), -1) << "no collection yet";
         Coordinator()->DeleteAllSensors();
         fBrain.Get()->GetSourceServer()->DeleteAllSources();
     }

@@ -1,0 +1,204 @@
+// Whole collections from the handheld logger as a person starts them:
+// Experiment › Collect over the simulated handheld with a temperature sensor
+// on CH1, a motion detector on DIG1 and the built-in sensor; real-time runs
+// with the motion detector's own period, a slow run of burst means,
+// unplugging during a run, and File › Save and File › Open of the rows.
+#include <cmath>
+#include <vector>
+
+#include "core/collection/GCollectionRecord.h"
+#include "core/collection/GMBLCollectHandlerBrevantaRT.h"
+#include "core/collection/GMBLCollectHandlerBrevantaSlow.h"
+#include "core/data/GColumn.h"
+#include "core/data/GDataSet.h"
+#include "core/dialogs/GDialogs.h"
+#include "core/menus/GCommandDispatch.h"
+#include "core/objects/GMessages.h"
+#include "tests/gui_handheld/HandheldConnectionSupport.h"
+
+namespace handheld_collection
+{
+using handheld_connection::HandheldConnection;
+using handheld_connection::kName;
+
+// The motion detector's target (m).
+constexpr double kDistance = 1.2;
+const char kLines[] = "handheld Handheld-1\n"
+                      "firmware 53 1\n"
+                      // A thermistor whose voltage falls: the temperature rises.
+                      "channel CH1 10 analog ramp 1.9 -0.01\n"
+                      "channel DIG1 2 motion constant 1.2\n"
+                      "builtin on constant 1.05\n";
+
+class HandheldCollection : public HandheldConnection
+{
+protected:
+    ~HandheldCollection() override
+    {
+        if (Coordinator()->GetCollectingFlag())
+            DispatchMenuCommand(L"Coll", false);
+    }
+    GMBLBrevantaSource* PlugIn(const std::string& lines = kLines)
+    {
+        Rewrite(lines);
+        Poll();
+        return OnlyHandheld();
+    }
+    GColumn* ColumnOn(GMBLBrevantaSource* handheld, int32_t channel) const
+    {
+        GMBLSensor* sensor = SensorOn(handheld, channel);
+        GDataSet* latest = GMBLBrain::GetLatestDataSetPtr();
+        return sensor != nullptr && latest != nullptr && !sensor->columns.empty()
+                   ? latest->GetColumn(sensor->columns.front().columnID)
+                   : nullptr;
+    }
+    static GColumn* TimeColumn()
+    {
+        GDataSet* latest = GMBLBrain::GetLatestDataSetPtr();
+        return latest != nullptr ? latest->FindColumnByName(L"Time") : nullptr;
+    }
+    static std::vector<double> Values(const GColumn* column)
+    {
+        return column != nullptr ? CellValues(column) : std::vector<double>();
+    }
+    // Experiment › Data Collection Setup… with the run's settings, then
+    // Experiment › Collect.
+    void Collect(double deltaT, double seconds, bool oversampling = false)
+    {
+        SetDataCollectionDialogEditor([=](GCollectionRecord* record) {
+            SetTimedRun(*record, deltaT, seconds);
+            record->Oversampling = oversampling;
+        });
+        {
+            ScriptedDialogs dialogs;
+            Choose("EXPR", "xCfg");
+        }
+        SetDataCollectionDialogEditor(nullptr);
+        ChooseMenuItem(fMenus, "EXPR", "Coll");
+        DrainEvents();
+        EXPECT_TRUE(Coordinator()->GetCollectingFlag() || !Values(TimeColumn()).empty()) << "the run started";
+    }
+    // The coordinator's ticks until the run ends (true) or the look says stop.
+    bool TickUntil(const std::function<bool()>& done)
+    {
+        return WaitForWork([&] {
+            Coordinator()->Message(kMsgCollectionUITick, nullptr);
+            DeliverAllPendingMessages();
+            return done();
+        });
+    }
+    bool TickUntilTheEnd()
+    {
+        return TickUntil([&] { return !Coordinator()->GetCollectingFlag(); });
+    }
+    static double EchoTicks(double metres) { return std::round(2.0 * metres / 343.0 / 0.000001); }
+};
+
+TEST_F(HandheldCollection, ARealTimeRunFillsEveryColumnAndSurvivesSaveAndOpen)
+{
+    GMBLBrevantaSource* handheld = PlugIn();
+    ASSERT_NE(handheld, nullptr);
+    GMBLSensor* motion = SensorOn(handheld, 5);
+    ASSERT_NE(motion, nullptr);
+    ASSERT_NE(SensorOn(handheld, 1), nullptr);
+    ASSERT_NE(SensorOn(handheld, 7), nullptr);
+
+    // 10 s at 0.05 s: 201 rows, and the run ends by itself.
+    Collect(0.05, 10.0);
+    ASSERT_NE(dynamic_cast<GMBLCollectHandlerBrevantaRT*>(handheld->GetCollectHandler()), nullptr);
+    EXPECT_EQ(handheld->GetMotionDetectorMultiplier(), 1u);
+    ASSERT_TRUE(TickUntilTheEnd());
+    const std::vector<double> times = Values(TimeColumn());
+    ASSERT_EQ(times.size(), 201u);
+    for (size_t i = 0; i < times.size(); ++i)
+        ASSERT_NEAR(times[i], 0.05 * double(i), 1e-9) << i;
+    const std::vector<double> temperatures = Values(ColumnOn(handheld, 1));
+    ASSERT_EQ(temperatures.size(), times.size());
+    EXPECT_GT(temperatures.back(), temperatures.front() + 1.0) << "the thermistor warms";
+    const std::vector<double> builtIn = Values(ColumnOn(handheld, 7));
+    ASSERT_EQ(builtIn.size(), times.size());
+    for (double value : builtIn)
+        ASSERT_NEAR(value, 21.5, 0.05);
+    const std::vector<double> distances = Values(ColumnOn(handheld, 5));
+    ASSERT_EQ(distances.size(), times.size());
+    for (double d : distances)
+        ASSERT_NEAR(d, motion->CalibrateValue(EchoTicks(kDistance)), 1e-9);
+
+    // File › Save, File › Open: the same rows.
+    const cppstring temperatureName = ColumnOn(handheld, 1)->GetName();
+    ASSERT_TRUE(SaveAndReopen(fFiles.Path() + "handheld-run.cmbl"));
+    GDataSet* reopened = GMBLBrain::GetLatestDataSetPtr();
+    ASSERT_NE(reopened, nullptr);
+    const std::vector<double> storedTimes = Values(reopened->FindColumnByName(L"Time"));
+    ASSERT_EQ(storedTimes.size(), times.size());
+    const std::vector<double> stored = Values(reopened->FindColumnByName(temperatureName));
+    ASSERT_EQ(stored.size(), temperatures.size());
+    for (size_t i = 0; i < stored.size(); ++i)
+        EXPECT_NEAR(stored[i], temperatures[i], 1e-6) << i;
+}
+
+TEST_F(HandheldCollection, AtAHundredASecondTheMotionDetectorMeasuresEveryFourthRow)
+{
+    GMBLBrevantaSource* handheld = PlugIn();
+    ASSERT_NE(handheld, nullptr);
+    GMBLSensor* motion = SensorOn(handheld, 5);
+    ASSERT_NE(motion, nullptr);
+    Collect(0.01, 2.0);
+    EXPECT_EQ(handheld->GetMotionDetectorMultiplier(), 4u);
+    ASSERT_TRUE(TickUntilTheEnd());
+    const std::vector<double> times = Values(TimeColumn());
+    ASSERT_EQ(times.size(), 201u);
+    const std::vector<double> distances = Values(ColumnOn(handheld, 5));
+    ASSERT_EQ(distances.size(), times.size());
+    size_t echoes = 0;
+    for (double d : distances)
+        if (std::isfinite(d) && std::fabs(d - motion->CalibrateValue(EchoTicks(kDistance))) < 1e-9)
+            ++echoes;
+    EXPECT_NEAR(double(echoes), double(distances.size()) / 4.0, 1.0) << "an echo every fourth reading";
+    EXPECT_EQ(Values(ColumnOn(handheld, 1)).size(), times.size()) << "the temperature every row";
+}
+
+TEST_F(HandheldCollection, ASlowRunStoresOneBurstMeanASecond)
+{
+    GMBLBrevantaSource* handheld = PlugIn();
+    ASSERT_NE(handheld, nullptr);
+    Collect(1.0, 10.0);
+    ASSERT_NE(dynamic_cast<GMBLCollectHandlerBrevantaSlow*>(handheld->GetCollectHandler()), nullptr);
+    ASSERT_TRUE(TickUntilTheEnd());
+    const std::vector<double> times = Values(TimeColumn());
+    ASSERT_EQ(times.size(), 11u);
+    for (size_t i = 0; i < times.size(); ++i)
+        EXPECT_NEAR(times[i], double(i), 1e-9) << i;
+    const std::vector<double> temperatures = Values(ColumnOn(handheld, 1));
+    ASSERT_EQ(temperatures.size(), times.size());
+    // The logger starts afresh for each burst, and so does the simulated
+    // ramp: every burst reads its start.
+    for (double value : temperatures)
+        EXPECT_NEAR(value, temperatures.front(), 1e-9);
+    EXPECT_GT(temperatures.front(), 15.0);
+    EXPECT_LT(temperatures.front(), 35.0);
+    const std::vector<double> builtIn = Values(ColumnOn(handheld, 7));
+    ASSERT_EQ(builtIn.size(), times.size());
+    for (double value : builtIn)
+        EXPECT_NEAR(value, 21.5, 0.05);
+}
+
+TEST_F(HandheldCollection, UnpluggingDuringARunLosesTheHandheldAndKeepsTheRows)
+{
+    GMBLBrevantaSource* handheld = PlugIn();
+    ASSERT_NE(handheld, nullptr);
+    Collect(0.05, 60.0);
+    ASSERT_TRUE(TickUntil([&] { return Values(TimeColumn()).size() >= 20; }));
+    ScriptedDialogs dialogs;
+    Rewrite("# unplugged\n");
+    ASSERT_TRUE(WaitForWork([&] {
+        Coordinator()->Message(kMsgCollectionUITick, nullptr);
+        DeliverAllPendingMessages();
+        return !Coordinator()->GetCollectingFlag() && Handhelds().empty();
+    }));
+    const std::vector<double> times = Values(TimeColumn());
+    EXPECT_GE(times.size(), 20u) << "the rows collected are kept";
+    for (size_t i = 0; i < times.size(); ++i)
+        ASSERT_NEAR(times[i], 0.05 * double(i), 1e-9) << i;
+}
+}   // namespace handheld_collection

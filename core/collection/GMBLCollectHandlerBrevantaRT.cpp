@@ -21,7 +21,8 @@ GMBLCollectHandlerBrevantaRT::~GMBLCollectHandlerBrevantaRT() = default;
 
 int32_t GMBLCollectHandlerBrevantaRT::PrepareForStart()
 {
-    GMBLCollectHandlerBrevanta::PrepareForStart();
+    if (GMBLCollectHandlerBrevanta::PrepareForStart() != 0)
+        return -1;
     GMBLBrevantaSource* source = Handheld();
     GMBLBrain* coordinator = GetMBLBrain(false);
     if (!OSAssert(source != nullptr && coordinator != nullptr, kBrevantaRTFile, "PrepareForStart", __LINE__))

@@ -164,6 +164,9 @@ int32_t MERNIOSim_SetCloseFails(const char* name, int fails);
 int32_t MERNIOSim_GetCallLogCount(void);
 int32_t MERNIOSim_GetCallLogLine(int32_t index, char* buffer, uint32_t size);
 void MERNIOSim_ClearCallLog(void);
+/* The call log is kept (on, the default) or not; off, no line is added and
+   the calls spend nothing on it.  MERNIOSim_Reset turns it on. */
+void MERNIOSim_SetCallLog(int on);
 
 /* The device file of a separately started program.  Lines (words apart,
    "#" starts a comment line):

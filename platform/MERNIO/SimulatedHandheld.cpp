@@ -146,6 +146,16 @@ void SimulatedHandheld::Produce(Channel& ch, int32_t number, uint64_t k)
 {
     (void)number;
     const int64_t stamp = int64_t(k * ch.periodTicks);
+    if (ch.kind == kAnalog && !ch.rawValues.empty())
+    {
+        Push(ch, ch.rawValues[size_t(k % ch.rawValues.size())], stamp);
+        while (ch.buffer.size() > std::max<size_t>(1, capacity))
+        {
+            ch.buffer.pop_front();
+            ++ch.dropped;
+        }
+        return;
+    }
     // A picosecond late, so that a step of a signal due at this stamp is
     // not missed by rounding.
     const double seconds = double(stamp) * tickSeconds + 1e-12;
@@ -176,9 +186,7 @@ void SimulatedHandheld::Produce(Channel& ch, int32_t number, uint64_t k)
         break;
     }
     default:
-        Push(ch, ch.rawValues.empty() ? CountsOfVolts(value, ch.range == 4 ? 3 : 2)
-                                      : ch.rawValues[size_t(k % ch.rawValues.size())],
-             stamp);
+        Push(ch, CountsOfVolts(value, ch.range == 4 ? 3 : 2), stamp);
         break;
     }
     // Motion pairs stay whole: the bound is even for them.

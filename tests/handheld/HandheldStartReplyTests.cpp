@@ -1,5 +1,6 @@
 // The stand-in handheld's reply to a start sent without taking one, the
-// switch that withholds it, and its raw counts in place of a signal.
+// switch that withholds it, its raw counts in place of a signal, and the
+// call log switched off.
 #include <vector>
 
 #include "tests/handheld/HandheldTestSupport.h"
@@ -65,5 +66,16 @@ TEST_F(HandheldStartReply, AnAnalogChannelMeasuresTheRawCountsSetInTurn)
     ASSERT_EQ(MERNIOSim_SetRawValues(kName, 1, nullptr, 0), 0);
     fClock.AdvanceMs(100);
     EXPECT_EQ(ReadAll(1).values, (std::vector<int32_t>{0}));
+}
+
+TEST_F(HandheldStartReply, TheCallLogSwitchedOffKeepsNoLineUntilItIsOnAgain)
+{
+    MERNIOSim_ClearCallLog();
+    MERNIOSim_SetCallLog(0);
+    EXPECT_EQ(MERNIO_Device_GetNumMeasurementsAvailable(fDevice, 1), 0);
+    EXPECT_EQ(MERNIOSim_GetCallLogCount(), 0);
+    MERNIOSim_SetCallLog(1);
+    EXPECT_EQ(MERNIO_Device_GetNumMeasurementsAvailable(fDevice, 1), 0);
+    EXPECT_EQ(MERNIOSim_GetCallLogCount(), 1);
 }
 }

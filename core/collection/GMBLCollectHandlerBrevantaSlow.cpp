@@ -40,8 +40,6 @@ constexpr double kMotionPeriod = 0.04;
 // The burst wait: polled in steps, at least this long.
 constexpr int32_t kBurstPollMs = 10;
 constexpr double kShortestBurstWaitMs = 500.0;
-// The most values one read asks for.
-constexpr uint32_t kMaxReadCount = 65536;
 
 // The period of the setting; its default when the text is no positive number.
 double BurstPeriodOf(const BurstSetting& setting)
@@ -183,7 +181,7 @@ bool GMBLCollectHandlerBrevantaSlow::ReadSensorBurst(GMBLBrevantaSource* handhel
         }
     }
 
-    const uint32_t count = std::min(fBurstPoints, kMaxReadCount);
+    const uint32_t count = std::min(fBurstPoints, uint32_t(kMaxReadCount));
     std::vector<int32_t> raw(count);
     uint32_t read = 0;
     if (handheld->ReadMeasurements(channel, raw.data(), nullptr, count, &read) != 0)

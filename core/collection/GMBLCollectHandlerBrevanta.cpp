@@ -40,6 +40,9 @@ cppstring GMBLCollectHandlerBrevanta::CheckDigitalTimeBasedConfig(const GCollect
 
 int32_t GMBLCollectHandlerBrevanta::PrepareForStart()
 {
+    // An offline handheld (no device) has nothing to collect from.
+    if (Handheld() == nullptr || fSource->GetDevice() == nullptr)
+        return -1;
     GMBLCollectHandler::PrepareForStart();
     fAnalogTime = 0.0;
     return 0;

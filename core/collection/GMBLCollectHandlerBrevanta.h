@@ -21,7 +21,8 @@ public:
     cppstring CheckConfigForCollect(const GCollectionRecord& record) override;
     // Digital sensors are taken in time-based runs: empty.
     cppstring CheckDigitalTimeBasedConfig(const GCollectionRecord& record) override;
-    // The base's preparation, then the stream rows' time from 0.
+    // The base's preparation, then the stream rows' time from 0; -1 at once
+    // for a source without its device.
     int32_t PrepareForStart() override;
     // The analog-read sensors (kind 4), the event sensors (kind 7) and every
     // input (kind 1) of the source.

@@ -1,13 +1,143 @@
 #include "core/collection/GMBLCollectHandlerBrevantaRT.h"
 
+#include <algorithm>
+
+#include "core/collection/GCollectionRecord.h"
+#include "core/collection/GMBLBrain.h"
+#include "core/foundation/GAssert.h"
+#include "core/foundation/GTrace.h"
+#include "core/handheld/GMBLBrevantaSource.h"
+#include "core/sensors/GMBLSensor.h"
+
+namespace
+{
+const char kBrevantaRTFile[] = "GMBLCollectHandlerBrevantaRT";
+constexpr uint32_t kBrevantaStartBytes = 20;
+constexpr uint32_t kBrevantaStartReplyWaitMs = 1000;
+// The collection's motion-detector limits.
+constexpr double kBrevantaMDThreshold = 0.02;
+constexpr double kBrevantaMDPeriod = 0.04;
+}
+
 GMBLCollectHandlerBrevantaRT::GMBLCollectHandlerBrevantaRT(GMBLSource* source) : GMBLCollectHandlerBrevanta(source) {}
 
 GMBLCollectHandlerBrevantaRT::~GMBLCollectHandlerBrevantaRT() = default;
 
-int32_t GMBLCollectHandlerBrevantaRT::PrepareForStart() { return GMBLCollectHandlerBrevanta::PrepareForStart(); }
+int32_t GMBLCollectHandlerBrevantaRT::PrepareForStart()
+{
+    if (GMBLCollectHandlerBrevanta::PrepareForStart() != 0)
+        return -1;
+    GMBLBrevantaSource* source = Handheld();
+    GMBLBrain* coordinator = GetMBLBrain(false);
+    if (!OSAssert(source != nullptr && coordinator != nullptr, kBrevantaRTFile, "PrepareForStart", __LINE__))
+        return -1;
+    if (!source->StopMeasurements())
+        return -1;
+    const GCollectionRecord& record = coordinator->GetCollectionRecord();
+    int32_t count = 1;
+    if (record.UserCollectMode == kCollectModeEventsWithEntry || record.UserCollectMode == kCollectModeSelectedEvents)
+        count = source->GetNumOversamples();
+    else if (record.Oversampling)
+        count = source->GetNumOversamplesForPeriod(source->GetCollectionDeltaT(record));
+    fOversampleCount = uint32_t(std::max<int32_t>(count, 1));
+    const int32_t result = source->SetMeasurementPeriod(fDeltaT, fOversampleCount, kBrevantaMDThreshold, kBrevantaMDPeriod);
+    if (result != 0)
+        return result;
+    if (!source->SetChannelEnableMask(true))
+        return -1;
+    return 0;
+}
 
-int32_t GMBLCollectHandlerBrevantaRT::DoRetrieveData() { return -1; }
+void GMBLCollectHandlerBrevantaRT::SynchronizedStart()
+{
+    GMBLBrevantaSource* source = Handheld();
+    if (!OSAssert(source != nullptr, kBrevantaRTFile, "SynchronizedStart", __LINE__))
+        return;
+    const uint8_t parameters[kBrevantaStartBytes] = {};
+    if (source->SendCmd(GMBLBrevantaSource::kCmdStartMeasurements, parameters, kBrevantaStartBytes, 0) != 0)
+        Trace(L"Can't send start command on " + source->GetSourceDescription(false), kBrevantaRTFile, "SynchronizedStart",
+              __LINE__);
+}
 
-void GMBLCollectHandlerBrevantaRT::SynchronizedStart() {}
+void GMBLCollectHandlerBrevantaRT::SynchronizedStartCleanup()
+{
+    GMBLBrevantaSource* source = Handheld();
+    if (!OSAssert(source != nullptr, kBrevantaRTFile, "SynchronizedStartCleanup", __LINE__))
+        return;
+    uint8_t command = 0;
+    int32_t status = 0;
+    if (source->GetNextResponse(nullptr, nullptr, &command, &status, kBrevantaStartReplyWaitMs) != 0)
+        Trace(L"Can't Get Response on " + source->GetSourceDescription(false), kBrevantaRTFile, "SynchronizedStartCleanup",
+              __LINE__);
+    StartRetrievalThread(false);
+}
 
-void GMBLCollectHandlerBrevantaRT::SynchronizedStartCleanup() {}
+int32_t GMBLCollectHandlerBrevantaRT::WholeReadings(GMBLBrevantaSource* source)
+{
+    int32_t n = -1;
+    bool motion = false;
+    for (GMBLSensor* sensor : fAnalogSensors)
+    {
+        const int32_t channel = sensor->channelIndex;
+        motion = motion || source->IsMotionDetectorChannel(channel);
+        const int32_t a = source->GetNumMeasurementsAvailable(channel);
+        n = n == -1 ? a : std::min(n, a);
+        if (n <= 0)
+            return 0;
+    }
+    const uint32_t factor = std::max<uint32_t>(1, source->GetMotionDetectorMultiplier());
+    // A motion detector's reading takes two values of the library: one
+    // call's read is half as many of its readings.
+    const int64_t limit = motion ? int64_t(kMaxReadCount / 2) * factor : int64_t(kMaxReadCount);
+    const uint32_t held = uint32_t(std::min<int64_t>(std::max(n, 0), limit));
+    return int32_t(factor * (held / factor));
+}
+
+int32_t GMBLCollectHandlerBrevantaRT::DoRetrieveData()
+{
+    GMBLBrevantaSource* source = Handheld();
+    if (!OSAssert(source != nullptr, kBrevantaRTFile, "DoRetrieveData", __LINE__))
+        return -1;
+    int32_t n = fAnalogSensors.empty() ? 0 : WholeReadings(source);
+    const uint32_t k = std::max<uint32_t>(1, fOversampleCount);
+    std::vector<std::vector<double>> columns;
+    if (n > 0)
+    {
+        std::vector<int32_t> raw;
+        for (GMBLSensor* sensor : fAnalogSensors)
+        {
+            n = int32_t(k * (uint32_t(n) / k));
+            if (n <= 0)
+                continue;
+            const int32_t channel = sensor->channelIndex;
+            raw.assign(size_t(n), 0);
+            uint32_t read = 0;
+            if (source->ReadMeasurements(channel, raw.data(), nullptr, uint32_t(n), &read) != 0 ||
+                read != uint32_t(n))
+            {
+                Trace(L"Can't get measurements: " + source->GetSourceDescription(false), kBrevantaRTFile, "DoRetrieveData",
+                      __LINE__);
+                return -1;
+            }
+            const int32_t type = sensor->sensorRecord.SensorType;
+            std::vector<double> column(size_t(uint32_t(n) / k));
+            for (size_t i = 0; i < column.size(); ++i)
+            {
+                int64_t sum = 0;
+                for (uint32_t j = 0; j < k; ++j)
+                    sum += raw[i * k + j];
+                const int32_t average = int32_t(sum / int64_t(k));
+                column[i] = sensor->CalibrateValue(source->ConvertToVoltage(average, channel, type, false));
+            }
+            columns.push_back(std::move(column));
+        }
+    }
+    if (!columns.empty())
+    {
+        const bool hasTime = AddTimeIfNeededToAnalogMatrix(&columns);
+        ProcessChannelVectors(columns, hasTime, false);
+    }
+    if (!fDigitalSensors.empty())
+        return DoRetrieveDigitalData();
+    return 0;
+}

@@ -14,4 +14,10 @@ public:
     int32_t DoRetrieveData() override;
     void SynchronizedStart() override;
     void SynchronizedStartCleanup() override;
+
+private:
+    // The readings every analog-read sensor has waiting, held to one call's
+    // read and cut to whole multiples of the motion detector's multiplier;
+    // 0 when a channel has none (or a negative count).
+    int32_t WholeReadings(GMBLBrevantaSource* source);
 };

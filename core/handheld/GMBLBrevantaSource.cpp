@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <mutex>
+#include <typeinfo>
 
 #include "core/collection/GCollectionRecord.h"
 #include "core/collection/GMBLBrain.h"
@@ -87,7 +88,13 @@ int32_t GMBLBrevantaSource::InitDevice(const GPortRef& port) { return InitDevice
 
 MERNIO_DEVICE_HANDLE GMBLBrevantaSource::GetDeviceHandle() const
 {
-    auto* device = dynamic_cast<GBrevantaDevice*>(GetDevice());
+    // Asked once a converted value during a run: the exact type is told
+    // without the search of a cast.
+    GDeviceIO* owned = GetDevice();
+    if (owned == nullptr)
+        return nullptr;
+    auto* device = typeid(*owned) == typeid(GBrevantaDevice) ? static_cast<GBrevantaDevice*>(owned)
+                                                              : dynamic_cast<GBrevantaDevice*>(owned);
     return device != nullptr ? device->GetDeviceHandle() : nullptr;
 }
 

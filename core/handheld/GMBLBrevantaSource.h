@@ -177,8 +177,9 @@ public:
     // With the operation type of the channel's sensor.
     double ConvertToVoltage(int32_t raw, int32_t channel) override;
 
-    // Command 25, the library's input and the buffers; false at once while
-    // in trouble.
+    // Command 25, the library's input and the buffers, and the counters'
+    // running totals (the counts start again); false at once while in
+    // trouble.
     bool StopMeasurements() override;
     // Command 44 with the channels of every input sensor (allSensors) or of
     // those in the latest run.

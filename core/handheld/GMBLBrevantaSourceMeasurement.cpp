@@ -329,6 +329,11 @@ bool GMBLBrevantaSource::StopMeasurements()
     if (SendCmdAndGetResponse(kCmdStopMeasurements, nullptr, 0, nullptr, nullptr, kStopTimeoutMs, false) != 0)
         return false;
     MeasurementsRunning = false;
+    {
+        // The counts start again at the next start, however it is sent.
+        std::lock_guard<std::mutex> hold(fTablesMutex);
+        fPreviousCounts.clear();
+    }
     if (ClearIO() != 0)
         return false;
     return ClearMeasurementBuffer(kAllChannels) == 0 && ClearResponseBuffer() == 0;

@@ -131,9 +131,14 @@ void Sleep(int32_t milliseconds)
         std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
+// Off, the call log keeps nothing and the calls format nothing for it.
+std::atomic<bool> gCallLogOn{true};
+
 // One line of the call log; the lock is held.
 __attribute__((format(printf, 1, 2))) void Log(const char* format, ...)
 {
+    if (!gCallLogOn.load(std::memory_order_relaxed))
+        return;
     char text[512];
     va_list arguments;
     va_start(arguments, format);
@@ -160,6 +165,8 @@ template <class Handle> Handle* LoggedHandle(Handle* handle, const char* call, c
 std::string Arguments(const char* format, ...) __attribute__((format(printf, 1, 2)));
 std::string Arguments(const char* format, ...)
 {
+    if (!gCallLogOn.load(std::memory_order_relaxed))
+        return std::string();
     char text[400];
     va_list arguments;
     va_start(arguments, format);
@@ -278,6 +285,7 @@ MERNIO_EXPORT void MERNIOSim_Reset(void)
     for (MERNIODevice* device : simulation.devices)
         device->gone = true;
     simulation.log.clear();
+    gCallLogOn = true;
 }
 
 MERNIO_EXPORT void MERNIOSim_SetDLLVersion(uint16_t major, uint16_t minor, int32_t result)
@@ -763,6 +771,16 @@ MERNIO_EXPORT int32_t MERNIOSim_SetZeroStampEvent(const char* name, int32_t chan
     });
 }
 
+MERNIO_EXPORT int32_t MERNIOSim_SetRawValues(const char* name, int32_t channel, const int32_t* values, int32_t count)
+{
+    return WithHandheld(name, [&](HandheldEntry& e) {
+        if (!e.handheld.ValidChannel(channel) || count < 0 || (count > 0 && values == nullptr))
+            return -1;
+        e.handheld.At(channel).rawValues.assign(values, values + count);
+        return 0;
+    });
+}
+
 MERNIO_EXPORT int32_t MERNIOSim_SetStartReplyWithheld(const char* name, int withheld)
 {
     return WithHandheld(name, [&](HandheldEntry& e) {
@@ -829,6 +847,8 @@ MERNIO_EXPORT int32_t MERNIOSim_GetCallLogLine(int32_t index, char* buffer, uint
     }
     return int32_t(line.size());
 }
+
+MERNIO_EXPORT void MERNIOSim_SetCallLog(int on) { gCallLogOn = on != 0; }
 
 MERNIO_EXPORT void MERNIOSim_ClearCallLog(void)
 {
@@ -1188,9 +1208,14 @@ MERNIO_EXPORT int32_t MERNIO_Device_GetLatestRawMeasurement(MERNIO_DEVICE_HANDLE
 MERNIO_EXPORT double MERNIO_Device_ConvertToVoltage(MERNIO_DEVICE_HANDLE device, int32_t channel, int32_t rawValue,
                                                     int32_t operationType)
 {
-    std::lock_guard<std::mutex> lock(gMutex);
+    // A pure conversion: only its log line needs the lock.
     const double volts = SimulatedHandheld::VoltsOfCounts(rawValue, operationType);
-    Log("%s(%s, %d, %d, %d) = %g", __func__, NameOf(device), int(channel), int(rawValue), int(operationType), volts);
+    if (gCallLogOn.load(std::memory_order_relaxed))
+    {
+        std::lock_guard<std::mutex> lock(gMutex);
+        Log("%s(%s, %d, %d, %d) = %g", __func__, NameOf(device), int(channel), int(rawValue), int(operationType),
+            volts);
+    }
     return volts;
 }
 

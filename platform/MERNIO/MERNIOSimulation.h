@@ -135,6 +135,9 @@ int32_t MERNIOSim_SetShortReadChannel(const char* name, int32_t channel);
 /* A gate channel's event of that number (from 0, counted from each start)
    carries the time stamp 0; -1 gives every event its real stamp again. */
 int32_t MERNIOSim_SetZeroStampEvent(const char* name, int32_t channel, int64_t event);
+/* An analog channel measures these raw counts in turn (repeated, negative
+   ones too) in place of its signal; a count of 0 gives the signal again. */
+int32_t MERNIOSim_SetRawValues(const char* name, int32_t channel, const int32_t* values, int32_t count);
 /* Command 24 (start) sent with MERNIO_Device_SendCmd queues its reply for
    MERNIO_Device_GetNextResponse, which takes it at once; set, the reply is
    withheld (none queued), so that the wait for it times out.  Other
@@ -161,6 +164,9 @@ int32_t MERNIOSim_SetCloseFails(const char* name, int fails);
 int32_t MERNIOSim_GetCallLogCount(void);
 int32_t MERNIOSim_GetCallLogLine(int32_t index, char* buffer, uint32_t size);
 void MERNIOSim_ClearCallLog(void);
+/* The call log is kept (on, the default) or not; off, no line is added and
+   the calls spend nothing on it.  MERNIOSim_Reset turns it on. */
+void MERNIOSim_SetCallLog(int on);
 
 /* The device file of a separately started program.  Lines (words apart,
    "#" starts a comment line):

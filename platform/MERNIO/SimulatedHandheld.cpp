@@ -146,6 +146,16 @@ void SimulatedHandheld::Produce(Channel& ch, int32_t number, uint64_t k)
 {
     (void)number;
     const int64_t stamp = int64_t(k * ch.periodTicks);
+    if (ch.kind == kAnalog && !ch.rawValues.empty())
+    {
+        Push(ch, ch.rawValues[size_t(k % ch.rawValues.size())], stamp);
+        while (ch.buffer.size() > std::max<size_t>(1, capacity))
+        {
+            ch.buffer.pop_front();
+            ++ch.dropped;
+        }
+        return;
+    }
     // A picosecond late, so that a step of a signal due at this stamp is
     // not missed by rounding.
     const double seconds = double(stamp) * tickSeconds + 1e-12;

@@ -50,6 +50,9 @@ public:
         // carries the stamp 0 while it is not -1.
         int64_t events = 0;
         int64_t zeroStampEvent = -1;
+        // An analog channel measures these raw counts in turn, repeated, in
+        // place of its signal while there are any.
+        std::vector<int32_t> rawValues;
     };
 
     SimulatedHandheld();

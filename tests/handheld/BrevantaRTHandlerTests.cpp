@@ -1,0 +1,314 @@
+// The handheld's real-time handler over the simulated handheld: the run's
+// preparation and its failures, the start command and its reply, and the
+// retrieval of whole rows averaged by the oversample count beside the
+// photogates' events.
+#include <cmath>
+#include <limits>
+#include <numeric>
+#include <string>
+#include <vector>
+
+#include "core/collection/GMBLCollectHandlerBrevantaRT.h"
+#include "tests/handheld/BrevantaHandlerSupport.h"
+
+namespace brevanta_rt_handler
+{
+const double NaN = std::numeric_limits<double>::quiet_NaN();
+
+class BrevantaRT : public BrevantaHandlerTest
+{
+protected:
+    GMBLCollectHandlerBrevantaRT* RealTime(double deltaT, bool oversampling = false)
+    {
+        Record().Oversampling = oversampling;
+        return HandlerFor<GMBLCollectHandlerBrevantaRT>(deltaT);
+    }
+    // Prepared and started as the coordinator does it, without the thread.
+    GMBLCollectHandlerBrevantaRT* Started(double deltaT, bool oversampling = false)
+    {
+        GMBLCollectHandlerBrevantaRT* handler = RealTime(deltaT, oversampling);
+        if (handler == nullptr)
+            return nullptr;
+        EXPECT_EQ(handler->PrepareForStart(), 0);
+        handler->SynchronizedStart();
+        EXPECT_EQ(MERNIOSim_IsMeasuring(kName), 1);
+        return handler;
+    }
+    // An analog sensor measuring these raw counts in turn.
+    GMBLSensor* Voltage(int32_t channel, const std::vector<int32_t>& raws)
+    {
+        EXPECT_EQ(MERNIOSim_SetRawValues(kName, channel, raws.data(), int32_t(raws.size())), 0);
+        return Sensor(channel, L"V5");
+    }
+    static std::vector<int32_t> Counting(int32_t n)
+    {
+        std::vector<int32_t> raws(static_cast<size_t>(n));
+        std::iota(raws.begin(), raws.end(), 0);
+        return raws;
+    }
+    // A photogate blocked (1) and unblocked (0) at the second and third
+    // reading of every four.
+    GMBLSensor* Gate(int32_t channel)
+    {
+        Simulate(channel, MERNIOSIM_GATE, 4, {0.0, 1.0, 0.0, 0.0});
+        return Sensor(channel, L"KRT");
+    }
+    // The stored value of a raw average.
+    double ValueOf(GMBLSensor* sensor, int32_t raw)
+    {
+        return sensor->CalibrateValue(
+            fSource->ConvertToVoltage(raw, sensor->channelIndex, sensor->sensorRecord.SensorType, false));
+    }
+    std::vector<double> ValuesOf(GMBLSensor* sensor, const std::vector<int32_t>& raws)
+    {
+        std::vector<double> values;
+        for (int32_t raw : raws)
+            values.push_back(ValueOf(sensor, raw));
+        return values;
+    }
+    // Takes that many readings of the channel past the handler.
+    void Take(int32_t channel, uint32_t count)
+    {
+        std::vector<int32_t> values(count);
+        uint32_t read = 0;
+        ASSERT_EQ(fSource->ReadMeasurements(channel, values.data(), nullptr, count, &read), 0);
+        ASSERT_EQ(read, count);
+    }
+};
+
+TEST_F(BrevantaRT, WithoutOversamplingEveryReadingIsAValueAndTheBaseTimesTheRows)
+{
+    GMBLSensor* voltage = Voltage(1, {100, 200, 300, 400, 500});
+    GMBLCollectHandlerBrevantaRT* handler = Started(0.1);
+    ASSERT_NE(handler, nullptr);
+    EXPECT_EQ(handler->GetOversampleCount(), 1u);
+    EXPECT_NEAR(LibraryPeriod(1), 0.1, 1e-12);
+    EXPECT_EQ(MERNIOSim_GetChannelMask(kName), 1 << 1);
+    fClock.AdvanceMs(350);
+    EXPECT_EQ(handler->DoRetrieveData(), 0);
+    fClock.AdvanceMs(100);
+    EXPECT_EQ(handler->DoRetrieveData(), 0);
+    EXPECT_TRUE(SameValues(Stored(handler, voltage), ValuesOf(voltage, {100, 200, 300, 400, 500})));
+    EXPECT_TRUE(SameValues(Stored(handler, nullptr), {0.0, 0.1, 0.2, 0.3, 0.4}));
+    EXPECT_EQ(fSource->GetNumMeasurementsAvailable(1), 0);
+}
+
+TEST_F(BrevantaRT, EveryChannelGivesTheSameWholeNumberOfAveragesAndTheRestWaits)
+{
+    std::vector<GMBLSensor*> sensors;
+    for (int32_t channel = 1; channel <= 3; ++channel)
+        sensors.push_back(Voltage(channel, Counting(100)));
+    // 10 ms with oversampling: 10 readings of 1 ms a value.
+    GMBLCollectHandlerBrevantaRT* handler = Started(0.01, true);
+    ASSERT_NE(handler, nullptr);
+    ASSERT_EQ(handler->GetOversampleCount(), 10u);
+    EXPECT_NEAR(LibraryPeriod(1), 0.001, 1e-12);
+    fClock.AdvanceMs(39);
+    ASSERT_EQ(fSource->GetNumMeasurementsAvailable(1), 40);
+    Take(1, 10);
+    Take(2, 15);
+    // 30, 25 and 40 wait: 20 of each are read.
+    EXPECT_EQ(handler->DoRetrieveData(), 0);
+    EXPECT_TRUE(SameValues(Stored(handler, sensors[0]), ValuesOf(sensors[0], {14, 24})));
+    EXPECT_TRUE(SameValues(Stored(handler, sensors[1]), ValuesOf(sensors[1], {19, 29})));
+    EXPECT_TRUE(SameValues(Stored(handler, sensors[2]), ValuesOf(sensors[2], {4, 14})));
+    EXPECT_EQ(fSource->GetNumMeasurementsAvailable(1), 10);
+    EXPECT_EQ(fSource->GetNumMeasurementsAvailable(2), 5);
+    EXPECT_EQ(fSource->GetNumMeasurementsAvailable(3), 20);
+}
+
+TEST_F(BrevantaRT, AnAverageIsCutTowardZeroBeforeItIsConverted)
+{
+    GMBLSensor* voltage = Voltage(1, {-3, -4});
+    // 2 ms with oversampling: pairs of readings.
+    GMBLCollectHandlerBrevantaRT* handler = Started(0.002, true);
+    ASSERT_NE(handler, nullptr);
+    ASSERT_EQ(handler->GetOversampleCount(), 2u);
+    fClock.AdvanceMs(3);
+    EXPECT_EQ(handler->DoRetrieveData(), 0);
+    EXPECT_TRUE(SameValues(Stored(handler, voltage), ValuesOf(voltage, {-3, -3})));
+    EXPECT_NE(ValueOf(voltage, -3), ValueOf(voltage, -4));
+}
+
+TEST_F(BrevantaRT, AChannelWithNoReadingHoldsBackEveryStreamColumnButNotTheEvents)
+{
+    GMBLSensor* first = Voltage(1, {100});
+    Voltage(2, {200});
+    GMBLSensor* gate = Gate(5);
+    GMBLCollectHandlerBrevantaRT* handler = Started(0.1);
+    ASSERT_NE(handler, nullptr);
+    fClock.AdvanceMs(350);
+    Take(2, 4);
+    EXPECT_EQ(handler->DoRetrieveData(), 0);
+    EXPECT_TRUE(SameValues(Stored(handler, nullptr), {0.1, 0.2}));
+    EXPECT_TRUE(SameValues(Stored(handler, first), {NaN, NaN}));
+    EXPECT_TRUE(SameValues(Stored(handler, gate), {1.0, 0.0}));
+    EXPECT_EQ(fSource->GetNumMeasurementsAvailable(1), 4);
+    // The next call gives the stream rows, timed from 0.
+    fClock.AdvanceMs(100);
+    EXPECT_EQ(handler->DoRetrieveData(), 0);
+    EXPECT_TRUE(SameValues(Stored(handler, nullptr), {0.1, 0.2, 0.0}));
+    EXPECT_TRUE(SameValues(Stored(handler, first), {NaN, NaN, ValueOf(first, 100)}));
+}
+
+TEST_F(BrevantaRT, StreamRowsBesideAPhotogateAreTimedAndEachValueKeepsItsColumn)
+{
+    GMBLSensor* voltage = Voltage(1, {100, 200, 300, 400});
+    GMBLSensor* gate = Gate(5);
+    GMBLCollectHandlerBrevantaRT* handler = Started(0.1);
+    ASSERT_NE(handler, nullptr);
+    fClock.AdvanceMs(350);
+    EXPECT_EQ(handler->DoRetrieveData(), 0);
+    EXPECT_TRUE(SameValues(Stored(handler, nullptr), {0.0, 0.1, 0.2, 0.3, 0.1, 0.2}));
+    EXPECT_TRUE(SameValues(Stored(handler, voltage),
+                           {ValueOf(voltage, 100), ValueOf(voltage, 200), ValueOf(voltage, 300),
+                            ValueOf(voltage, 400), NaN, NaN}));
+    EXPECT_TRUE(SameValues(Stored(handler, gate), {NaN, NaN, NaN, NaN, 1.0, 0.0}));
+}
+
+TEST_F(BrevantaRT, WithOnlyPhotogatesOnlyTheEventsAreRead)
+{
+    GMBLSensor* gate = Gate(5);
+    GMBLCollectHandlerBrevantaRT* handler = Started(0.1);
+    ASSERT_NE(handler, nullptr);
+    ASSERT_TRUE(handler->GetAnalogSensors().empty());
+    fClock.AdvanceMs(350);
+    MERNIOSim_ClearCallLog();
+    EXPECT_EQ(handler->DoRetrieveData(), 0);
+    EXPECT_TRUE(SameValues(Stored(handler, nullptr), {0.1, 0.2}));
+    EXPECT_TRUE(SameValues(Stored(handler, gate), {1.0, 0.0}));
+    for (const std::string& line : Calls("MERNIO_Device_GetNumMeasurementsAvailable"))
+        EXPECT_NE(line.find(", 5)"), std::string::npos) << line;
+}
+
+TEST_F(BrevantaRT, AShortStreamReadStoresNothingAndReadsNoEvents)
+{
+    Voltage(1, {100});
+    GMBLSensor* gate = Gate(5);
+    GMBLCollectHandlerBrevantaRT* handler = Started(0.1);
+    ASSERT_NE(handler, nullptr);
+    fClock.AdvanceMs(350);
+    ASSERT_EQ(MERNIOSim_SetShortRead(kName, 1), 0);
+    TraceCapture traces;
+    EXPECT_EQ(handler->DoRetrieveData(), -1);
+    EXPECT_NE(traces.Text().find(L"Can't get measurements: " + fSource->GetSourceDescription(false)), cppstring::npos);
+    EXPECT_TRUE(Stored(handler, nullptr).empty());
+    EXPECT_TRUE(Stored(handler, gate).empty());
+}
+
+TEST_F(BrevantaRT, ACountersRunStartsFromZeroAfterAnEarlierRunRead)
+{
+    Simulate(6, MERNIOSIM_COUNTER, 1, {0.0, 10.0});
+    GMBLSensor* counter = Sensor(6, L"QSB");
+    GMBLCollectHandlerBrevantaRT* handler = Started(0.1);
+    ASSERT_NE(handler, nullptr);
+    fClock.AdvanceMs(1000);
+    EXPECT_EQ(handler->DoRetrieveData(), 0);
+    // A second run: the handheld counts from 0 again.
+    handler = Started(0.1);
+    ASSERT_NE(handler, nullptr);
+    fClock.AdvanceMs(350);
+    EXPECT_EQ(handler->DoRetrieveData(), 0);
+    EXPECT_TRUE(SameValues(Stored(handler, counter), ValuesOf(counter, {0, 1, 1, 1})));
+}
+
+// Each failure reports trouble, which holds the source: one source a case.
+struct PreparationCase
+{
+    const char* name;
+    int32_t faultyCommand;
+    double tick;
+    int32_t result;
+};
+
+class BrevantaRTPreparation : public BrevantaRT, public testing::WithParamInterface<PreparationCase>
+{
+};
+
+TEST_P(BrevantaRTPreparation, APreparationThatCannotStopSetThePeriodOrMaskFails)
+{
+    const PreparationCase& c = GetParam();
+    Voltage(1, {100});
+    GMBLCollectHandlerBrevantaRT* handler = RealTime(0.1);
+    ASSERT_NE(handler, nullptr);
+    ASSERT_EQ(MERNIOSim_SetTick(kName, c.tick), 0);
+    if (c.faultyCommand > 0)
+    {
+        ASSERT_EQ(MERNIOSim_SetCommandFault(kName, c.faultyCommand, MERNIO_ERROR_REFUSED), 0);
+    }
+    EXPECT_EQ(handler->PrepareForStart(), c.result);
+    EXPECT_EQ(handler->GetThread(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Failures, BrevantaRTPreparation,
+                         testing::Values(PreparationCase{"StopRefused", 25, 0.000001, -1},
+                                         PreparationCase{"PeriodOfNoWholeTick", -1, 0.3, MERNIO_ERROR_BAD_ARGUMENT},
+                                         PreparationCase{"MaskRefused", 44, 0.000001, -1}),
+                         [](const testing::TestParamInfo<PreparationCase>& info) { return info.param.name; });
+
+TEST_F(BrevantaRT, TheStartCommandGoesOutWithTwentyZeroBytesAndItsReplyIsAwaitedBeforeTheThreadStarts)
+{
+    Voltage(1, {100, 200});
+    GMBLCollectHandlerBrevantaRT* handler = RealTime(0.1);
+    ASSERT_NE(handler, nullptr);
+    ASSERT_EQ(handler->PrepareForStart(), 0);
+    MERNIOSim_ClearCallLog();
+    TraceCapture traces;
+    handler->SynchronizedStart();
+    EXPECT_EQ(LastParameters(24), std::vector<uint8_t>(20, 0));
+    EXPECT_EQ(Calls("MERNIO_Device_SendCmd"), std::vector<std::string>{"MERNIO_Device_SendCmd(HH, 24, 20 bytes, 0) = 0"});
+    fClock.CloseGate();
+    const int64_t before = fClock.Micros();
+    handler->SynchronizedStartCleanup();
+    EXPECT_EQ(fClock.Micros(), before) << "the reply was there";
+    EXPECT_TRUE(handler->IsCollectThreadRunning());
+    EXPECT_EQ(traces.Text().find(L"Can't"), cppstring::npos);
+    // The thread collects once the start flag is up.
+    handler->StartCollection();
+    for (int pass = 0; pass < 20; ++pass)
+        fClock.Step();
+    const std::vector<double> times = Stored(handler, nullptr);
+    fClock.OpenGate();
+    fSource->MBLStopCollection();
+    ASSERT_FALSE(times.empty());
+    for (size_t i = 0; i < times.size(); ++i)
+        EXPECT_NEAR(times[i], 0.1 * double(i), 1e-9) << i;
+}
+
+struct StartCase
+{
+    const char* name;
+    bool startFails;
+    const wchar_t* trace;
+};
+
+class BrevantaRTStart : public BrevantaRT, public testing::WithParamInterface<StartCase>
+{
+};
+
+TEST_P(BrevantaRTStart, AFailedStartCommandOrAMissingReplyIsTracedAndTheThreadStartsAllTheSame)
+{
+    const StartCase& c = GetParam();
+    Voltage(1, {100});
+    GMBLCollectHandlerBrevantaRT* handler = RealTime(0.1);
+    ASSERT_NE(handler, nullptr);
+    ASSERT_EQ(handler->PrepareForStart(), 0);
+    ASSERT_EQ(MERNIOSim_SetCommandFault(kName, 24, c.startFails ? MERNIO_ERROR_REFUSED : 0), 0);
+    ASSERT_EQ(MERNIOSim_SetStartReplyWithheld(kName, c.startFails ? 0 : 1), 0);
+    TraceCapture traces;
+    handler->SynchronizedStart();
+    fClock.CloseGate();
+    const int64_t before = fClock.Micros();
+    handler->SynchronizedStartCleanup();
+    EXPECT_GE(fClock.Micros() - before, 1000 * 1000) << "the reply was awaited for 1000 ms";
+    EXPECT_NE(traces.Text().find(c.trace + fSource->GetSourceDescription(false)), cppstring::npos) << traces.Text();
+    EXPECT_TRUE(handler->IsCollectThreadRunning());
+    fClock.OpenGate();
+    fSource->MBLStopCollection();
+}
+
+INSTANTIATE_TEST_SUITE_P(Failures, BrevantaRTStart,
+                         testing::Values(StartCase{"StartRefused", true, L"Can't send start command on "},
+                                         StartCase{"ReplyWithheld", false, L"Can't Get Response on "}),
+                         [](const testing::TestParamInfo<StartCase>& info) { return info.param.name; });
+}

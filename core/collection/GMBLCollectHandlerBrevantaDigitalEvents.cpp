@@ -16,10 +16,6 @@ namespace
 {
 const char kDigitalEventsFile[] = "GMBLCollectHandlerBrevantaDigitalEvents";
 constexpr double kDefaultDropCounterDelta = 0.02;
-constexpr double kMotionThreshold = 0.02;
-constexpr double kMotionPeriod = 0.04;
-constexpr uint32_t kStartParameterBytes = 20;
-constexpr uint32_t kStartReplyWaitMs = 1000;
 
 bool IsPhotogate(const GMBLSensor* sensor) { return sensor->sensorRecord.IDName == GMBLBrevantaSource::kPhotogateIDName; }
 bool IsDropCounter(const GMBLSensor* sensor) { return sensor->sensorRecord.IDName == kDropCounterIDName; }
@@ -37,11 +33,6 @@ int32_t GMBLCollectHandlerBrevantaDigitalEvents::PrepareForStart()
     const int32_t prepared = GMBLCollectHandlerBrevanta::PrepareForStart();
     if (prepared != 0)
         return prepared;
-    GMBLBrevantaSource* handheld = Handheld();
-    if (handheld == nullptr)
-        return -1;
-    if (!handheld->StopMeasurements())
-        return -1;
     fLatestAnalogValues.clear();
     fEventTimeOrigin = -1.0;
     fEventTimeOriginSet = false;
@@ -55,36 +46,14 @@ int32_t GMBLCollectHandlerBrevantaDigitalEvents::PrepareForStart()
         fDropCount[sensor->channelIndex] = column != nullptr ? int64_t(column->CountValidCells()) : 0;
     }
     fDeltaT = GetNumberByKey(L"IDSX_BREVANTA_DROP_COUNTER_DELTA", kDefaultDropCounterDelta);
-    const int32_t period = handheld->SetMeasurementPeriod(fDeltaT, 1, kMotionThreshold, kMotionPeriod);
-    if (period != 0)
-        return period;
-    if (!handheld->SetChannelEnableMask(true))
-        return -1;
-    return 0;
+    return SetUpLoggerForRun(fDeltaT, 1);
 }
 
-void GMBLCollectHandlerBrevantaDigitalEvents::SynchronizedStart()
-{
-    GMBLBrevantaSource* handheld = Handheld();
-    if (handheld == nullptr)
-        return;
-    const uint8_t parameters[kStartParameterBytes] = {};
-    if (handheld->SendCmd(GMBLBrevantaSource::kCmdStartMeasurements, parameters, kStartParameterBytes, 0) != 0)
-        Trace(L"Can't send start command on " + handheld->GetSourceDescription(false), kDigitalEventsFile,
-              "SynchronizedStart", __LINE__);
-}
+void GMBLCollectHandlerBrevantaDigitalEvents::SynchronizedStart() { SendStartCommand(kDigitalEventsFile); }
 
 void GMBLCollectHandlerBrevantaDigitalEvents::SynchronizedStartCleanup()
 {
-    GMBLBrevantaSource* handheld = Handheld();
-    if (handheld == nullptr)
-        return;
-    uint8_t command = 0;
-    int32_t status = 0;
-    if (handheld->GetNextResponse(nullptr, nullptr, &command, &status, kStartReplyWaitMs) != 0)
-        Trace(L"Can't Get Response on " + handheld->GetSourceDescription(false), kDigitalEventsFile,
-              "SynchronizedStartCleanup", __LINE__);
-    StartRetrievalThread(false);
+    AwaitStartReplyAndStartThread(kDigitalEventsFile);
 }
 
 int32_t GMBLCollectHandlerBrevantaDigitalEvents::ReadCount(GMBLBrevantaSource* handheld, int32_t channel) const

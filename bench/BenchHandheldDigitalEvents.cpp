@@ -66,6 +66,8 @@ public:
         SetClockHook([] { return gNowMicros.load(); });
         SetSleepHook([](int milliseconds) { gNowMicros += int64_t(milliseconds) * 1000; });
         MERNIOSim_Reset();
+        // The stand-in's own log is no part of the program's work.
+        MERNIOSim_SetCallLog(0);
         MERNIOSim_SetTimeHooks([] { return GetClockMicroseconds(); }, [](int32_t ms) { OSSleepMilliseconds(ms); });
         const double steps[] = {kGatePeriod, 0.0, 1.0};
         if (!Fail(MERNIOSim_PlugHandheld(kHandheldName) == 0 &&
@@ -110,6 +112,7 @@ public:
         GetAppBrain()->GetDataWorld()->DeleteAllChildren();
         DeleteAllPendingMessages();
         MERNIOSim_Reset();
+        MERNIOSim_SetCallLog(1);
         MERNIOSim_SetTimeHooks(nullptr, nullptr);
         SetSleepHook(nullptr);
         SetClockHook(nullptr);

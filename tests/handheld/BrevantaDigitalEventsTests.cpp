@@ -149,6 +149,38 @@ TEST_F(BrevantaDigitalEvents, EachValueGoesToItsOwnSensorsColumnBesideTheBuiltIn
     EXPECT_EQ(handler->GetLatestAnalogValues().at(7), 0.0);
 }
 
+TEST_F(BrevantaDigitalEvents, AMotionDetectorsRowsCarryItsNewestDistance)
+{
+    Simulate(kDIG2, MERNIOSIM_MOTION, 0, {1.5});
+    GMBLSensor* motion = Sensor(kDIG2, L"MD");
+    GMBLSensor* gate = Gate(kDIG1, kThreeBlockings);
+    GMBLCollectHandlerBrevantaDigitalEvents* handler = Start();
+    ASSERT_NE(handler, nullptr);
+    ASSERT_EQ(handler->GetAnalogSensors(), std::vector<GMBLSensor*>{motion});
+    EXPECT_EQ(Pass(handler, 150), 0);
+    ExpectValues(Stored(handler, gate), {1, 0, 1, 0, 1, 0});
+    const std::vector<double> distances = Stored(handler, motion);
+    ASSERT_EQ(distances.size(), 6u);
+    for (double distance : distances)
+        EXPECT_NEAR(distance, 1.5, 0.01);
+}
+
+TEST_F(BrevantaDigitalEvents, OneReadTakesAtMost65536EventsAndANegativeCountNone)
+{
+    // An event at every reading for 1,400 s: 70,000 events.
+    Gate(kDIG1, {kStep, 0.0, 1.0});
+    GMBLCollectHandlerBrevantaDigitalEvents* handler = Start();
+    ASSERT_NE(handler, nullptr);
+    EXPECT_EQ(Pass(handler, 1400010), 0);
+    EXPECT_EQ(Stored(handler, nullptr).size(), 65536u);
+    EXPECT_EQ(Pass(handler, 0), 0);
+    EXPECT_EQ(Stored(handler, nullptr).size(), 70000u);
+
+    ASSERT_EQ(MERNIOSim_SetCountFault(kName, -1), 0);
+    EXPECT_EQ(Pass(handler, 100), 0);
+    EXPECT_EQ(Stored(handler, nullptr).size(), 70000u);
+}
+
 TEST_F(BrevantaDigitalEvents, ThreeDropsInOnePassCountOnFromTheStoredDrops)
 {
     // Drops at 20, 60 and 100 ms, and at 180 ms.

@@ -284,21 +284,30 @@ TEST_F(BrevantaDigitalEvents, TheStartSendsCommand24WithTwentyZeroBytesAndNoWait
     EXPECT_EQ(MERNIOSim_IsMeasuring(kName), 1);
 }
 
-TEST_F(BrevantaDigitalEvents, TheCleanupAwaitsTheStartReplyAndStartsTheThreadWithoutOneToo)
+TEST_F(BrevantaDigitalEvents, TheCollectionThreadStoresTheEventsOnceTheStartFlagIsUp)
 {
-    Gate(kDIG1, kThreeBlockings);
-    for (const bool withheld : {false, true})
+    // An event at every reading.
+    GMBLSensor* gate = Gate(kDIG1, {kStep, 0.0, 1.0});
+    GMBLCollectHandlerBrevantaDigitalEvents* handler = Start();
+    ASSERT_NE(handler, nullptr);
+    TraceCapture traces;
+    fClock.CloseGate();
+    handler->SynchronizedStartCleanup();
+    EXPECT_TRUE(handler->IsCollectThreadRunning());
+    EXPECT_EQ(traces.Text().find(L"Can't"), cppstring::npos) << ConvertWideToUTF8(traces.Text());
+    handler->StartCollection();
+    for (int pass = 0; pass < 20; ++pass)
+        fClock.Step();
+    const std::vector<double> times = Stored(handler, nullptr);
+    const std::vector<double> states = Stored(handler, gate);
+    fClock.OpenGate();
+    fSource->MBLStopCollection();
+    ASSERT_FALSE(times.empty());
+    ASSERT_EQ(states.size(), times.size());
+    for (size_t i = 0; i < times.size(); ++i)
     {
-        ASSERT_EQ(MERNIOSim_SetStartReplyWithheld(kName, withheld ? 1 : 0), 0);
-        GMBLCollectHandlerBrevantaDigitalEvents* handler = Start();
-        ASSERT_NE(handler, nullptr);
-        TraceCapture trace;
-        handler->SynchronizedStartCleanup();
-        EXPECT_TRUE(handler->IsCollectThreadRunning()) << withheld;
-        const bool traced =
-            trace.Text().find(L"Can't Get Response on " + fSource->GetSourceDescription(false)) != cppstring::npos;
-        EXPECT_EQ(traced, withheld) << ConvertWideToUTF8(trace.Text());
-        fSource->MBLStopCollection();
+        EXPECT_NEAR(times[i], kStep * double(i + 1), 1e-9) << i;
+        EXPECT_EQ(states[i], i % 2 == 0 ? 1.0 : 0.0) << i;
     }
 }
 

@@ -181,6 +181,46 @@ TEST_F(BrevantaRT, WithOnlyPhotogatesOnlyTheEventsAreRead)
         EXPECT_NE(line.find(", 5)"), std::string::npos) << line;
 }
 
+TEST_F(BrevantaRT, AMotionDetectorsReadingsAreTakenInWholeEchoes)
+{
+    GMBLSensor* voltage = Voltage(1, {100});
+    Simulate(5, MERNIOSIM_MOTION, 0, {1.0});
+    GMBLSensor* motion = Sensor(5, L"MD");
+    GMBLCollectHandlerBrevantaRT* handler = Started(0.01);
+    ASSERT_NE(handler, nullptr);
+    ASSERT_EQ(fSource->GetMotionDetectorMultiplier(), 4u);
+    // 7 readings of the voltage, 2 echoes (8 readings) of the detector: 4 of each.
+    fClock.AdvanceMs(65);
+    ASSERT_EQ(fSource->GetNumMeasurementsAvailable(1), 7);
+    ASSERT_EQ(fSource->GetNumMeasurementsAvailable(5), 8);
+    EXPECT_EQ(handler->DoRetrieveData(), 0);
+    EXPECT_EQ(Stored(handler, voltage).size(), 4u);
+    EXPECT_EQ(Stored(handler, motion).size(), 4u);
+    EXPECT_EQ(fSource->GetNumMeasurementsAvailable(1), 3);
+    EXPECT_EQ(fSource->GetNumMeasurementsAvailable(5), 4);
+}
+
+TEST_F(BrevantaRT, ACallReadsAtMost65536ValuesOfAChannelAndANegativeCountNone)
+{
+    Voltage(1, {100});
+    Simulate(5, MERNIOSIM_GATE, 4, {0.0, 1.0});
+    GMBLSensor* gate = Sensor(5, L"KRT");
+    GMBLCollectHandlerBrevantaRT* handler = Started(0.0001);
+    ASSERT_NE(handler, nullptr);
+    fClock.AdvanceMs(7000);
+    ASSERT_GT(fSource->GetNumMeasurementsAvailable(1), 65536);
+    const int32_t events = fSource->GetNumMeasurementsAvailable(5);
+    ASSERT_GT(events, 65536);
+    EXPECT_EQ(handler->DoRetrieveData(), 0);
+    EXPECT_EQ(Stored(handler, gate).size(), 65536u + 65536u);
+    EXPECT_EQ(fSource->GetNumMeasurementsAvailable(5), events - 65536);
+
+    ASSERT_EQ(MERNIOSim_SetCountFault(kName, -1), 0);
+    MERNIOSim_ClearCallLog();
+    EXPECT_EQ(handler->DoRetrieveData(), 0);
+    EXPECT_TRUE(Calls("MERNIO_Device_ReadRawMeasurements").empty());
+}
+
 TEST_F(BrevantaRT, AShortStreamReadStoresNothingAndReadsNoEvents)
 {
     Voltage(1, {100});

@@ -1,7 +1,7 @@
 // The handheld's digital-events handler over the simulated handheld: the
-// run prepared and started as the coordinator does it, each pass of the
-// collection thread taken on the test thread, and the rows read from the
-// shared lists.
+// run prepared and started as the coordinator does it, the collection
+// thread's passes taken on the test thread (and once on the thread itself),
+// and the rows read from the shared lists.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -41,8 +41,9 @@ protected:
         sensor->sensorRecord.IDName = idName;
         return sensor;
     }
-    // A drop counter taken as an event sensor, with that many drops stored
-    // in its first column.
+    // A drop counter with that many drops stored in its first column.  The
+    // map's drop counter is a counting sensor, read from the stream; here
+    // it is made an event sensor, as the events' branch for it needs.
     GMBLSensor* DropCounter(int32_t channel, const std::vector<double>& steps, int32_t stored)
     {
         Simulate(channel, MERNIOSIM_GATE, 3, steps);

@@ -12,6 +12,11 @@
 namespace
 {
 const double kNoEventValue = std::numeric_limits<double>::quiet_NaN();
+constexpr uint32_t kStartParameterBytes = 20;
+constexpr uint32_t kStartReplyWaitMs = 1000;
+// The collection's motion-detector limits.
+constexpr double kCollectionMDThreshold = 0.02;
+constexpr double kCollectionMDPeriod = 0.04;
 }
 
 GMBLCollectHandlerBrevanta::GMBLCollectHandlerBrevanta(GMBLSource* source) : GMBLCollectHandler(source) {}
@@ -133,4 +138,39 @@ bool GMBLCollectHandlerBrevanta::AddTimeIfNeededToAnalogMatrix(std::vector<std::
     }
     columns->swap(timed);
     return true;
+}
+
+int32_t GMBLCollectHandlerBrevanta::SetUpLoggerForRun(double period, uint32_t count)
+{
+    GMBLBrevantaSource* source = Handheld();
+    if (source == nullptr || !source->StopMeasurements())
+        return -1;
+    const int32_t result = source->SetMeasurementPeriod(period, count, kCollectionMDThreshold, kCollectionMDPeriod);
+    if (result != 0)
+        return result;
+    return source->SetChannelEnableMask(true) ? 0 : -1;
+}
+
+void GMBLCollectHandlerBrevanta::SendStartCommand(const char* file)
+{
+    GMBLBrevantaSource* source = Handheld();
+    if (!OSAssert(source != nullptr, file, "SynchronizedStart", __LINE__))
+        return;
+    const uint8_t parameters[kStartParameterBytes] = {};
+    if (source->SendCmd(GMBLBrevantaSource::kCmdStartMeasurements, parameters, kStartParameterBytes, 0) != 0)
+        Trace(L"Can't send start command on " + source->GetSourceDescription(false), file, "SynchronizedStart",
+              __LINE__);
+}
+
+void GMBLCollectHandlerBrevanta::AwaitStartReplyAndStartThread(const char* file)
+{
+    GMBLBrevantaSource* source = Handheld();
+    if (!OSAssert(source != nullptr, file, "SynchronizedStartCleanup", __LINE__))
+        return;
+    uint8_t command = 0;
+    int32_t status = 0;
+    if (source->GetNextResponse(nullptr, nullptr, &command, &status, kStartReplyWaitMs) != 0)
+        Trace(L"Can't Get Response on " + source->GetSourceDescription(false), file, "SynchronizedStartCleanup",
+              __LINE__);
+    StartRetrievalThread(false);
 }

@@ -60,6 +60,16 @@ protected:
     int32_t CollectIndexOf(const GMBLSensor* sensor) const;
     // What a channel holds, held to one call's read; 0 for a negative count.
     static int32_t ReadableCount(int32_t available);
+    // The logger stopped, its period and count set with the collection's
+    // motion-detector limits, and the channels of every input sensor
+    // enabled: 0, -1, or the library's error of the period.
+    int32_t SetUpLoggerForRun(double period, uint32_t count);
+    // Command 24 with twenty zero bytes and no wait; traced (under the
+    // handler's file name) when it cannot be sent.
+    void SendStartCommand(const char* file);
+    // Waits up to 1000 ms for the start's reply (traced without one), then
+    // starts the collection thread.
+    void AwaitStartReplyAndStartThread(const char* file);
 
     double fAnalogTime = 0.0;
     uint32_t fOversampleCount = 1;

@@ -33,11 +33,6 @@ int32_t GMBLCollectHandlerBrevantaDigitalEvents::PrepareForStart()
     const int32_t prepared = GMBLCollectHandlerBrevanta::PrepareForStart();
     if (prepared != 0)
         return prepared;
-    GMBLBrevantaSource* handheld = Handheld();
-    if (handheld == nullptr)
-        return -1;
-    if (!handheld->StopMeasurements())
-        return -1;
     fLatestAnalogValues.clear();
     fEventTimeOrigin = -1.0;
     fEventTimeOriginSet = false;
@@ -51,36 +46,14 @@ int32_t GMBLCollectHandlerBrevantaDigitalEvents::PrepareForStart()
         fDropCount[sensor->channelIndex] = column != nullptr ? int64_t(column->CountValidCells()) : 0;
     }
     fDeltaT = GetNumberByKey(L"IDSX_BREVANTA_DROP_COUNTER_DELTA", kDefaultDropCounterDelta);
-    const int32_t period = handheld->SetMeasurementPeriod(fDeltaT, 1, kCollectionMDThreshold, kCollectionMDPeriod);
-    if (period != 0)
-        return period;
-    if (!handheld->SetChannelEnableMask(true))
-        return -1;
-    return 0;
+    return SetUpLoggerForRun(fDeltaT, 1);
 }
 
-void GMBLCollectHandlerBrevantaDigitalEvents::SynchronizedStart()
-{
-    GMBLBrevantaSource* handheld = Handheld();
-    if (handheld == nullptr)
-        return;
-    const uint8_t parameters[kStartParameterBytes] = {};
-    if (handheld->SendCmd(GMBLBrevantaSource::kCmdStartMeasurements, parameters, kStartParameterBytes, 0) != 0)
-        Trace(L"Can't send start command on " + handheld->GetSourceDescription(false), kDigitalEventsFile,
-              "SynchronizedStart", __LINE__);
-}
+void GMBLCollectHandlerBrevantaDigitalEvents::SynchronizedStart() { SendStartCommand(kDigitalEventsFile); }
 
 void GMBLCollectHandlerBrevantaDigitalEvents::SynchronizedStartCleanup()
 {
-    GMBLBrevantaSource* handheld = Handheld();
-    if (handheld == nullptr)
-        return;
-    uint8_t command = 0;
-    int32_t status = 0;
-    if (handheld->GetNextResponse(nullptr, nullptr, &command, &status, kStartReplyWaitMs) != 0)
-        Trace(L"Can't Get Response on " + handheld->GetSourceDescription(false), kDigitalEventsFile,
-              "SynchronizedStartCleanup", __LINE__);
-    StartRetrievalThread(false);
+    AwaitStartReplyAndStartThread(kDigitalEventsFile);
 }
 
 int32_t GMBLCollectHandlerBrevantaDigitalEvents::ReadCount(GMBLBrevantaSource* handheld, int32_t channel) const
@@ -102,7 +75,7 @@ int32_t GMBLCollectHandlerBrevantaDigitalEvents::DoRetrieveData()
         return -1;
     const cppstring readFailure = L"Can't get measurements: ";
 
-    std::vector<int32_t> values;
+    std::vector<int32_t>& values = fReadValues;
     for (GMBLSensor* sensor : fAnalogSensors)
     {
         const int32_t channel = sensor->channelIndex;
@@ -122,11 +95,20 @@ int32_t GMBLCollectHandlerBrevantaDigitalEvents::DoRetrieveData()
         fLatestAnalogValues[channel] = sensor->CalibrateValue(volts);
     }
 
+    // What each collected sensor's column holds in an event's row: the
+    // latest value of an analog-read sensor's channel (its entry made now,
+    // 0 until a value comes), else the event's own value or NaN.
     const size_t width = fCollectSensors.size();
+    std::vector<double*> latest(width, nullptr);
+    for (size_t k = 0; k < width; ++k)
+        if (std::find(fAnalogSensors.begin(), fAnalogSensors.end(), fCollectSensors[k]) != fAnalogSensors.end())
+            latest[k] = &fLatestAnalogValues[fCollectSensors[k]->channelIndex];
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    std::vector<double> gateRows;
-    std::vector<double> dropRows;
-    std::vector<int64_t> stamps;
+    std::vector<double>& gateRows = fGateRows;
+    std::vector<double>& dropRows = fDropRows;
+    std::vector<int64_t>& stamps = fReadStamps;
+    gateRows.clear();
+    dropRows.clear();
     std::map<int32_t, int64_t> dropCounts = fDropCount;
     double origin = fEventTimeOrigin;
     bool originSet = fEventTimeOriginSet;
@@ -149,6 +131,9 @@ int32_t GMBLCollectHandlerBrevantaDigitalEvents::DoRetrieveData()
         const double tick = handheld->GetMeasurementTick(channel);
         const bool gate = IsPhotogate(event);
         const bool drops = IsDropCounter(event);
+        const int32_t own = CollectIndexOf(event);
+        std::vector<double>& rows = gate ? gateRows : dropRows;
+        rows.reserve(rows.size() + size_t(n) * (width + (gate ? 1 : 0)));
         for (int32_t i = 0; i < n; ++i)
         {
             if (stamps[size_t(i)] <= 0)
@@ -161,7 +146,6 @@ int32_t GMBLCollectHandlerBrevantaDigitalEvents::DoRetrieveData()
             }
             if (drops && values[size_t(i)] != 1)
                 continue;
-            std::vector<double>& rows = gate ? gateRows : dropRows;
             if (gate)
             {
                 const double time = double(stamps[size_t(i)]) * tick;
@@ -174,15 +158,7 @@ int32_t GMBLCollectHandlerBrevantaDigitalEvents::DoRetrieveData()
             }
             const double value = gate ? double(values[size_t(i)]) : event->CalibrateValue(double(++dropCounts[channel]));
             for (size_t k = 0; k < width; ++k)
-            {
-                const GMBLSensor* sensor = fCollectSensors[k];
-                if (sensor == event)
-                    rows.push_back(value);
-                else if (std::find(fAnalogSensors.begin(), fAnalogSensors.end(), sensor) != fAnalogSensors.end())
-                    rows.push_back(fLatestAnalogValues[sensor->channelIndex]);
-                else
-                    rows.push_back(nan);
-            }
+                rows.push_back(int32_t(k) == own ? value : latest[k] != nullptr ? *latest[k] : nan);
         }
     }
 

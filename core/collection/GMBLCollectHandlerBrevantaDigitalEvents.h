@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <map>
+#include <vector>
 
 #include "core/collection/GMBLCollectHandlerBrevanta.h"
 
@@ -39,4 +40,9 @@ private:
     // Each drop counter's running count by channel, seeded from the valid
     // cells of its first column.
     std::map<int32_t, int64_t> fDropCount;
+    // The collection thread's buffers of a pass, kept for the next.
+    std::vector<int32_t> fReadValues;
+    std::vector<int64_t> fReadStamps;
+    std::vector<double> fGateRows;
+    std::vector<double> fDropRows;
 };

@@ -27,8 +27,6 @@ int32_t GMBLCollectHandlerBrevantaRT::PrepareForStart()
     GMBLBrain* coordinator = GetMBLBrain(false);
     if (!OSAssert(source != nullptr && coordinator != nullptr, kBrevantaRTFile, "PrepareForStart", __LINE__))
         return -1;
-    if (!source->StopMeasurements())
-        return -1;
     const GCollectionRecord& record = coordinator->GetCollectionRecord();
     int32_t count = 1;
     if (record.UserCollectMode == kCollectModeEventsWithEntry || record.UserCollectMode == kCollectModeSelectedEvents)
@@ -36,37 +34,12 @@ int32_t GMBLCollectHandlerBrevantaRT::PrepareForStart()
     else if (record.Oversampling)
         count = source->GetNumOversamplesForPeriod(source->GetCollectionDeltaT(record));
     fOversampleCount = uint32_t(std::max<int32_t>(count, 1));
-    const int32_t result = source->SetMeasurementPeriod(fDeltaT, fOversampleCount, kCollectionMDThreshold, kCollectionMDPeriod);
-    if (result != 0)
-        return result;
-    if (!source->SetChannelEnableMask(true))
-        return -1;
-    return 0;
+    return SetUpLoggerForRun(fDeltaT, fOversampleCount);
 }
 
-void GMBLCollectHandlerBrevantaRT::SynchronizedStart()
-{
-    GMBLBrevantaSource* source = Handheld();
-    if (!OSAssert(source != nullptr, kBrevantaRTFile, "SynchronizedStart", __LINE__))
-        return;
-    const uint8_t parameters[kStartParameterBytes] = {};
-    if (source->SendCmd(GMBLBrevantaSource::kCmdStartMeasurements, parameters, kStartParameterBytes, 0) != 0)
-        Trace(L"Can't send start command on " + source->GetSourceDescription(false), kBrevantaRTFile, "SynchronizedStart",
-              __LINE__);
-}
+void GMBLCollectHandlerBrevantaRT::SynchronizedStart() { SendStartCommand(kBrevantaRTFile); }
 
-void GMBLCollectHandlerBrevantaRT::SynchronizedStartCleanup()
-{
-    GMBLBrevantaSource* source = Handheld();
-    if (!OSAssert(source != nullptr, kBrevantaRTFile, "SynchronizedStartCleanup", __LINE__))
-        return;
-    uint8_t command = 0;
-    int32_t status = 0;
-    if (source->GetNextResponse(nullptr, nullptr, &command, &status, kStartReplyWaitMs) != 0)
-        Trace(L"Can't Get Response on " + source->GetSourceDescription(false), kBrevantaRTFile, "SynchronizedStartCleanup",
-              __LINE__);
-    StartRetrievalThread(false);
-}
+void GMBLCollectHandlerBrevantaRT::SynchronizedStartCleanup() { AwaitStartReplyAndStartThread(kBrevantaRTFile); }
 
 int32_t GMBLCollectHandlerBrevantaRT::WholeReadings(GMBLBrevantaSource* source)
 {

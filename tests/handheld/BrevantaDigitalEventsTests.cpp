@@ -1,7 +1,7 @@
 // The handheld's digital-events handler over the simulated handheld: the
-// run prepared and started as the coordinator does it, each pass of the
-// collection thread taken on the test thread, and the rows read from the
-// shared lists.
+// run prepared and started as the coordinator does it, the collection
+// thread's passes taken on the test thread (and once on the thread itself),
+// and the rows read from the shared lists.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -41,8 +41,9 @@ protected:
         sensor->sensorRecord.IDName = idName;
         return sensor;
     }
-    // A drop counter taken as an event sensor, with that many drops stored
-    // in its first column.
+    // A drop counter with that many drops stored in its first column.  The
+    // map's drop counter is a counting sensor, read from the stream; here
+    // it is made an event sensor, as the events' branch for it needs.
     GMBLSensor* DropCounter(int32_t channel, const std::vector<double>& steps, int32_t stored)
     {
         Simulate(channel, MERNIOSIM_GATE, 3, steps);
@@ -149,6 +150,38 @@ TEST_F(BrevantaDigitalEvents, EachValueGoesToItsOwnSensorsColumnBesideTheBuiltIn
     EXPECT_EQ(handler->GetLatestAnalogValues().at(7), 0.0);
 }
 
+TEST_F(BrevantaDigitalEvents, AMotionDetectorsRowsCarryItsNewestDistance)
+{
+    Simulate(kDIG2, MERNIOSIM_MOTION, 0, {1.5});
+    GMBLSensor* motion = Sensor(kDIG2, L"MD");
+    GMBLSensor* gate = Gate(kDIG1, kThreeBlockings);
+    GMBLCollectHandlerBrevantaDigitalEvents* handler = Start();
+    ASSERT_NE(handler, nullptr);
+    ASSERT_EQ(handler->GetAnalogSensors(), std::vector<GMBLSensor*>{motion});
+    EXPECT_EQ(Pass(handler, 150), 0);
+    ExpectValues(Stored(handler, gate), {1, 0, 1, 0, 1, 0});
+    const std::vector<double> distances = Stored(handler, motion);
+    ASSERT_EQ(distances.size(), 6u);
+    for (double distance : distances)
+        EXPECT_NEAR(distance, 1.5, 0.01);
+}
+
+TEST_F(BrevantaDigitalEvents, OneReadTakesAtMost65536EventsAndANegativeCountNone)
+{
+    // An event at every reading for 1,400 s: 70,000 events.
+    Gate(kDIG1, {kStep, 0.0, 1.0});
+    GMBLCollectHandlerBrevantaDigitalEvents* handler = Start();
+    ASSERT_NE(handler, nullptr);
+    EXPECT_EQ(Pass(handler, 1400010), 0);
+    EXPECT_EQ(Stored(handler, nullptr).size(), 65536u);
+    EXPECT_EQ(Pass(handler, 0), 0);
+    EXPECT_EQ(Stored(handler, nullptr).size(), 70000u);
+
+    ASSERT_EQ(MERNIOSim_SetCountFault(kName, -1), 0);
+    EXPECT_EQ(Pass(handler, 100), 0);
+    EXPECT_EQ(Stored(handler, nullptr).size(), 70000u);
+}
+
 TEST_F(BrevantaDigitalEvents, ThreeDropsInOnePassCountOnFromTheStoredDrops)
 {
     // Drops at 20, 60 and 100 ms, and at 180 ms.
@@ -252,21 +285,30 @@ TEST_F(BrevantaDigitalEvents, TheStartSendsCommand24WithTwentyZeroBytesAndNoWait
     EXPECT_EQ(MERNIOSim_IsMeasuring(kName), 1);
 }
 
-TEST_F(BrevantaDigitalEvents, TheCleanupAwaitsTheStartReplyAndStartsTheThreadWithoutOneToo)
+TEST_F(BrevantaDigitalEvents, TheCollectionThreadStoresTheEventsOnceTheStartFlagIsUp)
 {
-    Gate(kDIG1, kThreeBlockings);
-    for (const bool withheld : {false, true})
+    // An event at every reading.
+    GMBLSensor* gate = Gate(kDIG1, {kStep, 0.0, 1.0});
+    GMBLCollectHandlerBrevantaDigitalEvents* handler = Start();
+    ASSERT_NE(handler, nullptr);
+    TraceCapture traces;
+    fClock.CloseGate();
+    handler->SynchronizedStartCleanup();
+    EXPECT_TRUE(handler->IsCollectThreadRunning());
+    EXPECT_EQ(traces.Text().find(L"Can't"), cppstring::npos) << ConvertWideToUTF8(traces.Text());
+    handler->StartCollection();
+    for (int pass = 0; pass < 20; ++pass)
+        fClock.Step();
+    const std::vector<double> times = Stored(handler, nullptr);
+    const std::vector<double> states = Stored(handler, gate);
+    fClock.OpenGate();
+    fSource->MBLStopCollection();
+    ASSERT_FALSE(times.empty());
+    ASSERT_EQ(states.size(), times.size());
+    for (size_t i = 0; i < times.size(); ++i)
     {
-        ASSERT_EQ(MERNIOSim_SetStartReplyWithheld(kName, withheld ? 1 : 0), 0);
-        GMBLCollectHandlerBrevantaDigitalEvents* handler = Start();
-        ASSERT_NE(handler, nullptr);
-        TraceCapture trace;
-        handler->SynchronizedStartCleanup();
-        EXPECT_TRUE(handler->IsCollectThreadRunning()) << withheld;
-        const bool traced =
-            trace.Text().find(L"Can't Get Response on " + fSource->GetSourceDescription(false)) != cppstring::npos;
-        EXPECT_EQ(traced, withheld) << ConvertWideToUTF8(trace.Text());
-        fSource->MBLStopCollection();
+        EXPECT_NEAR(times[i], kStep * double(i + 1), 1e-9) << i;
+        EXPECT_EQ(states[i], i % 2 == 0 ? 1.0 : 0.0) << i;
     }
 }
 

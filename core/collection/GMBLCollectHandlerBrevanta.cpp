@@ -12,11 +12,6 @@
 namespace
 {
 const double kNoEventValue = std::numeric_limits<double>::quiet_NaN();
-constexpr uint32_t kStartParameterBytes = 20;
-constexpr uint32_t kStartReplyWaitMs = 1000;
-// The collection's motion-detector limits.
-constexpr double kCollectionMDThreshold = 0.02;
-constexpr double kCollectionMDPeriod = 0.04;
 }
 
 GMBLCollectHandlerBrevanta::GMBLCollectHandlerBrevanta(GMBLSource* source) : GMBLCollectHandler(source) {}

@@ -65,11 +65,12 @@ struct HandheldChannel
 };
 
 // Made for one input: the handheld plugged in with small buffers, its
-// source open, the sensors inserted; all gone again at the end.
+// source open, the sensors inserted (with columns: attached as the
+// coordinator attaches them, slower); all gone again at the end.
 class HandheldRig
 {
 public:
-    explicit HandheldRig(const std::vector<HandheldChannel>& channels)
+    explicit HandheldRig(const std::vector<HandheldChannel>& channels, bool columns = false)
     {
         MERNIOSim_Reset();
         MERNIOSim_PlugHandheld(kHandheld);
@@ -91,12 +92,20 @@ public:
         {
             if (c.channel != GMBLBrevantaSource::kBuiltInChannel)
                 MERNIOSim_SetChannel(kHandheld, c.channel, c.autoID, c.kind);
+            if (columns)
+            {
+                coordinator->ConnectSensorToChannel(source->GetID(), c.channel, c.sensorName, 0, false);
+                continue;
+            }
             SensorRecord entry;
             if (!GetSensorRecordByName(c.sensorName, &entry))
                 std::abort();
             coordinator->InsertSensor(
                 new GMBLSensor(entry, source->GetID(), c.channel, entry.GetDefaultCalibration(entry.BaseID)));
         }
+        coordinator->StopAllLiveReadouts();
+        if (coordinator->GetSensorPtrVector(GMBLBrain::kSensorsAll, source->GetID()).size() != channels.size())
+            std::abort();
     }
     ~HandheldRig()
     {

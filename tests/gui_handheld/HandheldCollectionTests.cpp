@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/collection/GCollectionRecord.h"
+#include "core/collection/GMBLCollectHandlerBrevantaDigitalEvents.h"
 #include "core/collection/GMBLCollectHandlerBrevantaRT.h"
 #include "core/collection/GMBLCollectHandlerBrevantaSlow.h"
 #include "core/data/GColumn.h"
@@ -200,5 +201,45 @@ TEST_F(HandheldCollection, UnpluggingDuringARunLosesTheHandheldAndKeepsTheRows)
     EXPECT_GE(times.size(), 20u) << "the rows collected are kept";
     for (size_t i = 0; i < times.size(); ++i)
         ASSERT_NEAR(times[i], 0.05 * double(i), 1e-9) << i;
+}
+TEST_F(HandheldCollection, ADigitalEventsRunGivesARowPerGateEdgeWithTheTemperatureBeside)
+{
+    // A photogate on DIG2 blocked and unblocked every 0.5 s.
+    GMBLBrevantaSource* handheld = PlugIn(std::string(kLines) + "channel DIG2 4 gate steps 0.5 0 1\n");
+    ASSERT_NE(handheld, nullptr);
+    GMBLSensor* gate = SensorOn(handheld, 6);
+    ASSERT_NE(gate, nullptr);
+    ASSERT_EQ(gate->sensorRecord.IDName, L"KRT");
+
+    SetDataCollectionDialogEditor([](GCollectionRecord* record) {
+        record->UserCollectMode = kCollectModeDigitalEvents;
+        record->EndDigitalAfterNum = true;
+        record->NumDigitalEvents = 6;
+    });
+    {
+        ScriptedDialogs dialogs;
+        Choose("EXPR", "xCfg");
+    }
+    SetDataCollectionDialogEditor(nullptr);
+    ChooseMenuItem(fMenus, "EXPR", "Coll");
+    DrainEvents();
+    ASSERT_NE(dynamic_cast<GMBLCollectHandlerBrevantaDigitalEvents*>(handheld->GetCollectHandler()), nullptr);
+    ASSERT_TRUE(TickUntilTheEnd());
+
+    // The first edge at DeltaT (0.02 s), the others at their distance from
+    // it: blocked (1) and unblocked (0) in turn.
+    const std::vector<double> times = Values(TimeColumn());
+    const std::vector<double> states = Values(ColumnOn(handheld, 6));
+    const std::vector<double> temperatures = Values(ColumnOn(handheld, 1));
+    ASSERT_EQ(times.size(), 6u);
+    ASSERT_EQ(states.size(), times.size());
+    ASSERT_EQ(temperatures.size(), times.size());
+    for (size_t i = 0; i < times.size(); ++i)
+    {
+        EXPECT_NEAR(times[i], 0.02 + 0.5 * double(i), 1e-6) << i;
+        EXPECT_EQ(states[i], i % 2 == 0 ? 1.0 : 0.0) << i;
+        EXPECT_GT(temperatures[i], 15.0) << "the temperature beside: " << i;
+        EXPECT_LT(temperatures[i], 35.0) << i;
+    }
 }
 }   // namespace handheld_collection

@@ -1,6 +1,7 @@
 #include "core/collection/GMBLCollectHandlerBrevantaRT.h"
 
 #include <algorithm>
+#include <limits>
 #include <numeric>
 
 #include "core/collection/GCollectionRecord.h"
@@ -95,13 +96,29 @@ int32_t GMBLCollectHandlerBrevantaRT::DoRetrieveData()
                 return -1;
             }
             const int32_t type = sensor->sensorRecord.SensorType;
+            // A motion detector's 0 is a reading without an echo: its
+            // average is that of its echoes, none an empty cell.
+            const bool motion = source->IsMotionDetectorChannel(channel);
             std::vector<double> column(size_t(uint32_t(n) / k));
             for (size_t i = 0; i < column.size(); ++i)
             {
                 int64_t sum = 0;
+                int64_t counted = 0;
                 for (uint32_t j = 0; j < k; ++j)
-                    sum += raw[i * k + j];
-                const int32_t average = int32_t(sum / int64_t(k));
+                {
+                    const int32_t value = raw[i * k + j];
+                    if (motion && value == 0)
+                        continue;
+                    sum += value;
+                    ++counted;
+                }
+                if (counted == 0)
+                {
+                    column[i] = motion ? std::numeric_limits<double>::quiet_NaN() : 0.0;
+                    if (motion)
+                        continue;
+                }
+                const int32_t average = counted > 0 ? int32_t(sum / counted) : 0;
                 column[i] = sensor->CalibrateValue(source->ConvertToVoltage(average, channel, type, false));
             }
             columns.push_back(std::move(column));

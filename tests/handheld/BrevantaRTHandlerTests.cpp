@@ -200,6 +200,43 @@ TEST_F(BrevantaRT, AMotionDetectorsReadingsAreTakenInWholeEchoes)
     EXPECT_EQ(fSource->GetNumMeasurementsAvailable(5), 4);
 }
 
+TEST_F(BrevantaRT, AMotionDetectorsAveragesAreOfItsEchoesAndARowWithoutOneIsEmpty)
+{
+    Simulate(5, MERNIOSIM_MOTION, 0, {1.0});
+    GMBLSensor* motion = Sensor(5, L"MD");
+    // Without oversampling at 0.01 s: an echo every fourth row, the rows
+    // between empty.
+    GMBLCollectHandlerBrevantaRT* handler = Started(0.01);
+    ASSERT_NE(handler, nullptr);
+    ASSERT_EQ(fSource->GetMotionDetectorMultiplier(), 4u);
+    fClock.AdvanceMs(165);
+    EXPECT_EQ(handler->DoRetrieveData(), 0);
+    const std::vector<double> rows = Stored(handler, motion);
+    ASSERT_FALSE(rows.empty());
+    ASSERT_EQ(rows.size() % 4, 0u) << "whole echoes";
+    const double distance = motion->CalibrateValue(double(EchoTicks(1.0)));
+    for (size_t i = 0; i < rows.size(); ++i)
+    {
+        if (i % 4 == 3)
+            EXPECT_NEAR(rows[i], distance, 1e-9) << i;
+        else
+            EXPECT_TRUE(std::isnan(rows[i])) << i;
+    }
+
+    // Oversampled at 0.05 s: fifty readings a row hold an echo or two, and
+    // the row is their distance.
+    handler = Started(0.05, true);
+    ASSERT_NE(handler, nullptr);
+    ASSERT_GT(handler->GetOversampleCount(), 1u);
+    ASSERT_GT(fSource->GetMotionDetectorMultiplier(), 1u);
+    fClock.AdvanceMs(1000);
+    EXPECT_EQ(handler->DoRetrieveData(), 0);
+    const std::vector<double> averaged = Stored(handler, motion);
+    ASSERT_FALSE(averaged.empty());
+    for (size_t i = 0; i < averaged.size(); ++i)
+        EXPECT_NEAR(averaged[i], distance, 1e-9) << i;
+}
+
 TEST_F(BrevantaRT, ACallReadsAtMost65536ValuesOfAChannelAndANegativeCountNone)
 {
     Voltage(1, {100});

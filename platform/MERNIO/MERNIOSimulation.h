@@ -93,7 +93,9 @@ enum
 int32_t MERNIOSim_SetChannel(const char* name, int32_t channel, int32_t autoID, int32_t kind);
 /* The channel's signal: a shape of platform/shared/SimulatedSignal.h
    (0 constant, 1 ramp, 2 sine, 3 steps, 4 list) with its numbers, in
-   seconds from the start. */
+   seconds: an analog or motion signal from the handheld's first start
+   command, running on across stops and starts as a sensor's does; a
+   counter's or gate's from each start. */
 int32_t MERNIOSim_SetChannelSignal(const char* name, int32_t channel, int32_t shape, const double* values,
                                    int32_t count);
 int32_t MERNIOSim_SetTick(const char* name, double seconds);

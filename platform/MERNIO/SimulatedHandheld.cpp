@@ -63,6 +63,8 @@ bool SimulatedHandheld::Command(uint8_t command, const uint8_t* parameter, uint3
         }
         started = true;
         startMicros = now;
+        if (epochMicros < 0)
+            epochMicros = now;
         return true;
     case 25:
         if (length != 0)
@@ -158,7 +160,11 @@ void SimulatedHandheld::Produce(Channel& ch, int32_t number, uint64_t k)
     }
     // A picosecond late, so that a step of a signal due at this stamp is
     // not missed by rounding.
-    const double seconds = double(stamp) * tickSeconds + 1e-12;
+    // An analog or motion signal runs on across stops and starts; a gate's
+    // or counter's events and counts begin again with each start.
+    const bool continuous = ch.kind == kAnalog || ch.kind == kMotion;
+    const double since = continuous ? double(startMicros - epochMicros) / 1e6 : 0.0;
+    const double seconds = since + double(stamp) * tickSeconds + 1e-12;
     const double value = SimulatedSignalValue(ch.signal, seconds, &ch.listIndex);
     switch (ch.kind)
     {

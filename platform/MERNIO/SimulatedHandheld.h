@@ -84,6 +84,8 @@ public:
     // State.
     bool started = false;
     int64_t startMicros = 0;
+    // The first start: the signals run on from it across stops and starts.
+    int64_t epochMicros = -1;
     uint8_t mask = 0;
     std::vector<uint8_t> lastStart;   // the 20 bytes of the last command 24
 

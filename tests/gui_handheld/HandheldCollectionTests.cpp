@@ -172,12 +172,9 @@ TEST_F(HandheldCollection, ASlowRunStoresOneBurstMeanASecond)
         EXPECT_NEAR(times[i], double(i), 1e-9) << i;
     const std::vector<double> temperatures = Values(ColumnOn(handheld, 1));
     ASSERT_EQ(temperatures.size(), times.size());
-    // The logger starts afresh for each burst, and so does the simulated
-    // ramp: every burst reads its start.
-    for (double value : temperatures)
-        EXPECT_NEAR(value, temperatures.front(), 1e-9);
-    EXPECT_GT(temperatures.front(), 15.0);
-    EXPECT_LT(temperatures.front(), 35.0);
+    // The logger starts afresh for each burst; the thermistor warms on.
+    for (size_t i = 1; i < temperatures.size(); ++i)
+        EXPECT_GT(temperatures[i], temperatures[i - 1]) << "the thermistor warms: " << i;
     const std::vector<double> builtIn = Values(ColumnOn(handheld, 7));
     ASSERT_EQ(builtIn.size(), times.size());
     for (double value : builtIn)

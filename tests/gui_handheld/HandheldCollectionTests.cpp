@@ -201,8 +201,11 @@ TEST_F(HandheldCollection, UnpluggingDuringARunLosesTheHandheldAndKeepsTheRows)
 }
 TEST_F(HandheldCollection, ADigitalEventsRunGivesARowPerGateEdgeWithTheTemperatureBeside)
 {
-    // A photogate on DIG2 blocked and unblocked every 0.5 s.
-    GMBLBrevantaSource* handheld = PlugIn(std::string(kLines) + "channel DIG2 4 gate steps 0.5 0 1\n");
+    // A photogate on DIG2 blocked and unblocked every 0.5 s, beside a
+    // temperature standing at 1.9 V.
+    std::string lines = kLines;
+    lines.replace(lines.find("ramp 1.9 -0.01"), std::string("ramp 1.9 -0.01").size(), "constant 1.9");
+    GMBLBrevantaSource* handheld = PlugIn(lines + "channel DIG2 4 gate steps 0.5 0 1\n");
     ASSERT_NE(handheld, nullptr);
     GMBLSensor* gate = SensorOn(handheld, 6);
     ASSERT_NE(gate, nullptr);
@@ -231,12 +234,14 @@ TEST_F(HandheldCollection, ADigitalEventsRunGivesARowPerGateEdgeWithTheTemperatu
     ASSERT_EQ(times.size(), 6u);
     ASSERT_EQ(states.size(), times.size());
     ASSERT_EQ(temperatures.size(), times.size());
+    const double standing = temperatures.front();
+    EXPECT_GT(standing, 15.0);
+    EXPECT_LT(standing, 35.0);
     for (size_t i = 0; i < times.size(); ++i)
     {
         EXPECT_NEAR(times[i], 0.02 + 0.5 * double(i), 1e-6) << i;
         EXPECT_EQ(states[i], i % 2 == 0 ? 1.0 : 0.0) << i;
-        EXPECT_GT(temperatures[i], 15.0) << "the temperature beside: " << i;
-        EXPECT_LT(temperatures[i], 35.0) << i;
+        EXPECT_NEAR(temperatures[i], standing, 1e-9) << "the temperature beside: " << i;
     }
 }
 }   // namespace handheld_collection

@@ -109,6 +109,9 @@ public:
     }
     ~HandheldRig()
     {
+        // Their columns go with them, so the run's data set does not grow
+        // from input to input.
+        coordinator->RemoveAllSensors(source->GetID());
         coordinator->DeleteAllSensors();
         GetAppBrain()->GetSourceServer()->DeleteAllSources();
         DeleteAllPendingMessages();

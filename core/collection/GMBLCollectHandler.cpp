@@ -107,7 +107,9 @@ int32_t GMBLCollectHandler::ServiceDelayedQueries() { return 0; }
 
 bool GMBLCollectHandler::IgnoresSynchronizationDelay() { return false; }
 
-void GMBLCollectHandler::UpdateSensorLists()
+void GMBLCollectHandler::UpdateSensorLists() { FillSensorLists(GMBLBrain::kSensorsAnalogOrMD, GMBLBrain::kSensorsDigital); }
+
+void GMBLCollectHandler::FillSensorLists(int analogKind, int digitalKind)
 {
     GMBLBrain* coordinator = GetMBLBrain(false);
     if (coordinator == nullptr || fSource == nullptr)
@@ -118,8 +120,8 @@ void GMBLCollectHandler::UpdateSensorLists()
         return;
     }
     const uint32_t id = fSource->GetID();
-    fAnalogSensors = coordinator->GetSensorPtrVector(GMBLBrain::kSensorsAnalogOrMD, id);
-    fDigitalSensors = coordinator->GetSensorPtrVector(GMBLBrain::kSensorsDigital, id);
+    fAnalogSensors = coordinator->GetSensorPtrVector(analogKind, id);
+    fDigitalSensors = coordinator->GetSensorPtrVector(digitalKind, id);
     fCollectSensors = coordinator->GetSensorPtrVector(GMBLBrain::kSensorsInput, id);
 }
 

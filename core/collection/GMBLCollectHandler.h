@@ -79,6 +79,9 @@ public:
     virtual bool IgnoresSynchronizationDelay();
     // The source's analog-like, digital-input and collected sensors.
     virtual void UpdateSensorLists();
+    // The three lists: the source's sensors of the two kinds of the
+    // coordinator's lists, and every input.
+    void FillSensorLists(int analogKind, int digitalKind);
 
     // --- Shared lists ---------------------------------------------------------
     // ms >= 0: up to ms + 1 tries 1 ms apart; ms < 0: traces, then waits

@@ -50,18 +50,7 @@ int32_t GMBLCollectHandlerBrevanta::PrepareForStart()
 
 void GMBLCollectHandlerBrevanta::UpdateSensorLists()
 {
-    GMBLBrain* coordinator = GetMBLBrain(false);
-    if (coordinator == nullptr || fSource == nullptr)
-    {
-        fAnalogSensors.clear();
-        fDigitalSensors.clear();
-        fCollectSensors.clear();
-        return;
-    }
-    const uint32_t id = fSource->GetID();
-    fAnalogSensors = coordinator->GetSensorPtrVector(GMBLBrain::kSensorsAnalogRead, id);
-    fDigitalSensors = coordinator->GetSensorPtrVector(GMBLBrain::kSensorsDigitalEvents, id);
-    fCollectSensors = coordinator->GetSensorPtrVector(GMBLBrain::kSensorsInput, id);
+    FillSensorLists(GMBLBrain::kSensorsAnalogRead, GMBLBrain::kSensorsDigitalEvents);
 }
 
 int32_t GMBLCollectHandlerBrevanta::DoRetrieveDigitalData()

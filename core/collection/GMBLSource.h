@@ -142,6 +142,10 @@ public:
     // Points averaged into one stored point.
     int32_t GetNumOversamples();
     virtual int32_t GetNumOversamplesForPeriod(double period);
+    // The period from which a time-based run is slow: IDSX_SLOW_COLLECTION_PERIOD,
+    // or IDSX_SLOW_COLLECTION_PERIOD_CO2 with a carbon dioxide sensor on the
+    // source (seconds).
+    double GetSlowCollectionThreshold();
     // The period the source uses for the record; the legal period by default.
     virtual double GetSamplePeriodForRecord(const GCollectionRecord& record);
     // --- Live readouts (GMBLSourceLive.cpp) ---

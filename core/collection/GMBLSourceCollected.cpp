@@ -15,6 +15,7 @@
 #include "core/data/GDataSet.h"
 #include "core/data/GDataWorld.h"
 #include "core/foundation/GAssert.h"
+#include "core/foundation/GStringTable.h"
 #include "core/foundation/GTextUtils.h"
 #include "core/foundation/GUtils.h"
 #include "core/objects/GMessages.h"
@@ -557,5 +558,14 @@ int32_t GMBLSource::GetNumOversamples()
 }
 
 int32_t GMBLSource::GetNumOversamplesForPeriod(double) { return 1; }
+
+double GMBLSource::GetSlowCollectionThreshold()
+{
+    GMBLBrain* coordinator = GetMBLBrain(false);
+    if (coordinator != nullptr &&
+        !coordinator->GetSensorFamilyPtrVector(GetStringByKey(L"IDSX_SENSORMAP_FAMILY_CO2"), GetID()).empty())
+        return GetNumberByKey(L"IDSX_SLOW_COLLECTION_PERIOD_CO2", 4.0);
+    return GetNumberByKey(L"IDSX_SLOW_COLLECTION_PERIOD", 0.5);
+}
 
 double GMBLSource::GetSamplePeriodForRecord(const GCollectionRecord& record) { return GetLegalSamplePeriod(record); }

@@ -192,11 +192,7 @@ void GMBLBrevantaSource::MBLCreateCollectHandler()
              (coordinator == nullptr ||
               coordinator->GetSensorPtrVector(GMBLBrain::kSensorsDigitalNotMD, GetID()).empty()))
     {
-        double threshold = GetNumberByKey(L"IDSX_SLOW_COLLECTION_PERIOD", 0.5);
-        if (coordinator != nullptr &&
-            !coordinator->GetSensorFamilyPtrVector(GetStringByKey(L"IDSX_SENSORMAP_FAMILY_CO2"), GetID()).empty())
-            threshold = GetNumberByKey(L"IDSX_SLOW_COLLECTION_PERIOD_CO2", 4.0);
-        if (record.DeltaT >= threshold)
+        if (record.DeltaT >= GetSlowCollectionThreshold())
             handler = new GMBLCollectHandlerBrevantaSlow(this);
     }
     if (handler == nullptr)

@@ -89,16 +89,7 @@ void GMBLTessoraSource::MBLCreateCollectHandler()
     HandlerKind kind = HandlerKind::kRT;
     if (record.UserCollectMode == kCollectModeTimeBased)
     {
-        double threshold = GetNumberByKey(L"IDSX_SLOW_COLLECTION_PERIOD", 0.5);
-        const cppstring co2 = GetStringByKey(L"IDSX_SENSORMAP_FAMILY_CO2");
-        if (coordinator != nullptr)
-            for (const GMBLSensor* sensor : coordinator->GetSensorPtrVector(GMBLBrain::kSensorsAll, GetID()))
-                if (sensor->sensorRecord.SensorFamily == co2)
-                {
-                    threshold = GetNumberByKey(L"IDSX_SLOW_COLLECTION_PERIOD_CO2", 4.0);
-                    break;
-                }
-        if (record.DeltaT >= threshold)
+        if (record.DeltaT >= GetSlowCollectionThreshold())
             kind = HandlerKind::kSlowRT;
     }
     bool special = false;

@@ -16,6 +16,7 @@
 #include "core/menus/GCommandDispatch.h"
 #include "core/objects/GMessages.h"
 #include "tests/gui_handheld/HandheldConnectionSupport.h"
+#include "tests/support/CollectionRunSupport.h"
 
 namespace handheld_collection
 {
@@ -47,21 +48,10 @@ protected:
     }
     GColumn* ColumnOn(GMBLBrevantaSource* handheld, int32_t channel) const
     {
-        GMBLSensor* sensor = SensorOn(handheld, channel);
-        GDataSet* latest = GMBLBrain::GetLatestDataSetPtr();
-        return sensor != nullptr && latest != nullptr && !sensor->columns.empty()
-                   ? latest->GetColumn(sensor->columns.front().columnID)
-                   : nullptr;
+        return SensorColumnOf(Coordinator(), handheld, channel);
     }
-    static GColumn* TimeColumn()
-    {
-        GDataSet* latest = GMBLBrain::GetLatestDataSetPtr();
-        return latest != nullptr ? latest->FindColumnByName(L"Time") : nullptr;
-    }
-    static std::vector<double> Values(const GColumn* column)
-    {
-        return column != nullptr ? CellValues(column) : std::vector<double>();
-    }
+    static GColumn* TimeColumn() { return LatestTimeColumn(); }
+    static std::vector<double> Values(const GColumn* column) { return ColumnValues(column); }
     // Experiment › Data Collection Setup… with the run's settings, then
     // Experiment › Collect.
     void Collect(double deltaT, double seconds, bool oversampling = false)
@@ -80,14 +70,7 @@ protected:
         EXPECT_TRUE(Coordinator()->GetCollectingFlag() || !Values(TimeColumn()).empty()) << "the run started";
     }
     // The coordinator's ticks until the run ends (true) or the look says stop.
-    bool TickUntil(const std::function<bool()>& done)
-    {
-        return WaitForWork([&] {
-            Coordinator()->Message(kMsgCollectionUITick, nullptr);
-            DeliverAllPendingMessages();
-            return done();
-        });
-    }
+    bool TickUntil(const std::function<bool()>& done) { return TickCollectionUntil(Coordinator(), done); }
     bool TickUntilTheEnd()
     {
         return TickUntil([&] { return !Coordinator()->GetCollectingFlag(); });

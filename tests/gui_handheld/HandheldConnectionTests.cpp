@@ -11,7 +11,7 @@
 #include "core/collection/GMBLCollectHandlerBrevantaRT.h"
 #include "core/collection/GMBLCollectHandlerBrevantaSlow.h"
 #include "tests/gui_handheld/HandheldConnectionSupport.h"
-#include "tests/support/LiveReadingSupport.h"
+#include "tests/support/CollectionRunSupport.h"
 
 testing::Environment* const gEnvironment = testing::AddGlobalTestEnvironment(new GtkSuiteEnvironment());
 

@@ -10,7 +10,7 @@
 #include "core/data/GColumn.h"
 #include "platform/shared/SimulatedSignal.h"
 #include "tests/gui_handheld/HandheldConnectionSupport.h"
-#include "tests/support/LiveReadingSupport.h"
+#include "tests/support/CollectionRunSupport.h"
 
 namespace handheld_whole_action
 {

@@ -27,7 +27,7 @@
 #include "core/app/GApplicationBrain.h"
 #include "core/dialogs/GDataCollectionTimePanel.h"
 #include "tests/gui_collectiondialog/CollectionViewSupport.h"
-#include "tests/support/LiveReadingSupport.h"
+#include "tests/support/CollectionRunSupport.h"
 
 namespace box_collection
 {
@@ -111,21 +111,10 @@ protected:
     }
     GColumn* ColumnOn(GMBLTessoraSource* box, int32_t channel) const
     {
-        GMBLSensor* sensor = SensorOn(box, channel);
-        GDataSet* latest = GMBLBrain::GetLatestDataSetPtr();
-        return sensor != nullptr && latest != nullptr && !sensor->columns.empty()
-                   ? latest->GetColumn(sensor->columns.front().columnID)
-                   : nullptr;
+        return SensorColumnOf(Coordinator(), box, channel);
     }
-    static GColumn* TimeColumn()
-    {
-        GDataSet* latest = GMBLBrain::GetLatestDataSetPtr();
-        return latest != nullptr ? latest->FindColumnByName(L"Time") : nullptr;
-    }
-    static std::vector<double> Values(const GColumn* column)
-    {
-        return column != nullptr ? CellValues(column) : std::vector<double>();
-    }
+    static GColumn* TimeColumn() { return LatestTimeColumn(); }
+    static std::vector<double> Values(const GColumn* column) { return ColumnValues(column); }
     // Experiment › Collect for a timed run (the settings as the collection
     // dialog leaves them).
     void Collect(double deltaT, double seconds, bool oversampling = false)
@@ -142,14 +131,7 @@ protected:
     }
     // The coordinator's ticks until the run ends (true) or the look says
     // stop; a minute of real time at most.
-    bool TickUntil(const std::function<bool()>& done)
-    {
-        return WaitForWork([&] {
-            Coordinator()->Message(kMsgCollectionUITick, nullptr);
-            DeliverAllPendingMessages();
-            return done();
-        });
-    }
+    bool TickUntil(const std::function<bool()>& done) { return TickCollectionUntil(Coordinator(), done); }
     bool TickUntilTheEnd()
     {
         return TickUntil([&] { return !Coordinator()->GetCollectingFlag(); });

@@ -49,6 +49,8 @@ public:
     // Configuration checks; an empty text when the record suits the handler.
     virtual cppstring CheckConfigForCollect(const GCollectionRecord& record);
     virtual cppstring CheckDigitalConfigForCollect(const GCollectionRecord& record);
+    // Whether the sensor counts over time, which an events run refuses.
+    virtual bool CountsOverTime(const GMBLSensor* sensor) const;
     // Readies a run; 0 on success, -1 refused.
     virtual int32_t PrepareForStart();
     virtual void StartCollection();

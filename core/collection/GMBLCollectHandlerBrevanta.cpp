@@ -4,10 +4,12 @@
 #include <limits>
 
 #include "core/collection/GMBLBrain.h"
+#include "core/data/GColumn.h"
 #include "core/foundation/GAssert.h"
 #include "core/foundation/GTrace.h"
 #include "core/handheld/GMBLBrevantaSource.h"
 #include "core/sensors/GMBLSensor.h"
+#include "core/sensors/SensorRecord.h"
 
 namespace
 {
@@ -36,6 +38,11 @@ cppstring GMBLCollectHandlerBrevanta::CheckConfigForCollect(const GCollectionRec
     return CheckDigitalConfigForCollect(record);
 }
 
+bool GMBLCollectHandlerBrevanta::CountsOverTime(const GMBLSensor* sensor) const
+{
+    return !IsDropCounter(sensor) && GMBLCollectHandler::CountsOverTime(sensor);
+}
+
 cppstring GMBLCollectHandlerBrevanta::CheckDigitalTimeBasedConfig(const GCollectionRecord&) { return cppstring(); }
 
 int32_t GMBLCollectHandlerBrevanta::PrepareForStart()
@@ -45,12 +52,39 @@ int32_t GMBLCollectHandlerBrevanta::PrepareForStart()
         return -1;
     GMBLCollectHandler::PrepareForStart();
     fAnalogTime = 0.0;
+    fDropCount.clear();
+    for (const GMBLSensor* sensor : fDigitalSensors)
+    {
+        if (!IsDropCounter(sensor))
+            continue;
+        const std::vector<uint32_t> ids = sensor->GetColumnIDs();
+        const GColumn* column = !ids.empty() ? FindColumnByID(ids.front()) : nullptr;
+        fDropCount[sensor->channelIndex] = column != nullptr ? int64_t(column->CountValidCells()) : 0;
+    }
     return 0;
 }
 
 void GMBLCollectHandlerBrevanta::UpdateSensorLists()
 {
     FillSensorLists(GMBLBrain::kSensorsAnalogRead, GMBLBrain::kSensorsDigitalEvents);
+    const auto counters = std::stable_partition(fAnalogSensors.begin(), fAnalogSensors.end(),
+                                                [](const GMBLSensor* sensor) { return !IsDropCounter(sensor); });
+    if (counters == fAnalogSensors.end())
+        return;
+    fDigitalSensors.insert(fDigitalSensors.end(), counters, fAnalogSensors.end());
+    fAnalogSensors.erase(counters, fAnalogSensors.end());
+    std::stable_sort(fDigitalSensors.begin(), fDigitalSensors.end(),
+                     [](const GMBLSensor* a, const GMBLSensor* b) { return a->channelIndex < b->channelIndex; });
+}
+
+bool GMBLCollectHandlerBrevanta::IsDropCounter(const GMBLSensor* sensor)
+{
+    return sensor->sensorRecord.IDName == kDropCounterIDName;
+}
+
+double GMBLCollectHandlerBrevanta::NextDropValue(GMBLSensor* sensor, std::map<int32_t, int64_t>* counts)
+{
+    return sensor->CalibrateValue(double(++(*counts)[sensor->channelIndex]));
 }
 
 int32_t GMBLCollectHandlerBrevanta::DoRetrieveDigitalData()
@@ -63,6 +97,7 @@ int32_t GMBLCollectHandlerBrevanta::DoRetrieveDigitalData()
     std::vector<std::vector<double>> columns(1 + fCollectSensors.size());
     std::vector<int32_t> values;
     std::vector<int64_t> stamps;
+    std::map<int32_t, int64_t> dropCounts = fDropCount;
     for (GMBLSensor* sensor : fDigitalSensors)
     {
         const int32_t channel = sensor->channelIndex;
@@ -81,15 +116,18 @@ int32_t GMBLCollectHandlerBrevanta::DoRetrieveDigitalData()
             return -1;
         }
         const int32_t own = CollectIndexOf(sensor);
+        const bool drops = IsDropCounter(sensor);
         for (int32_t i = 0; i < n; ++i)
         {
-            if (stamps[size_t(i)] <= 0)
+            if (stamps[size_t(i)] <= 0 || (drops && values[size_t(i)] != 1))
                 continue;
+            const double value = drops ? NextDropValue(sensor, &dropCounts) : double(values[size_t(i)]);
             columns[0].push_back(double(stamps[size_t(i)]) * tick);
             for (size_t j = 0; j < fCollectSensors.size(); ++j)
-                columns[j + 1].push_back(int32_t(j) == own ? double(values[size_t(i)]) : kNoEventValue);
+                columns[j + 1].push_back(int32_t(j) == own ? value : kNoEventValue);
         }
     }
+    fDropCount = std::move(dropCounts);
     if (!columns[0].empty())
         ProcessChannelVectors(columns, true, false);
     return 0;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <vector>
 
 #include "core/collection/GMBLCollectHandler.h"
@@ -19,17 +20,22 @@ public:
 
     // The digital configuration check alone.
     cppstring CheckConfigForCollect(const GCollectionRecord& record) override;
+    // A drop counter's drops are events, not a count over time.
+    bool CountsOverTime(const GMBLSensor* sensor) const override;
     // Digital sensors are taken in time-based runs: empty.
     cppstring CheckDigitalTimeBasedConfig(const GCollectionRecord& record) override;
-    // The base's preparation, then the stream rows' time from 0; -1 at once
-    // for a source without its device.
+    // The base's preparation, then the stream rows' time from 0 and each
+    // drop counter's count from the drops its column holds; -1 at once for
+    // a source without its device.
     int32_t PrepareForStart() override;
     // The analog-read sensors (kind 4), the event sensors (kind 7) and every
-    // input (kind 1) of the source.
+    // input (kind 1) of the source.  The logger gives a drop counter's drops
+    // as events (1 a drop, 0 between): it is an event sensor.
     void UpdateSensorLists() override;
 
-    // Collection thread: the event sensors' events as rows of their own.
-    // 0, or -1 after a failed read (nothing of the call stored).
+    // Collection thread: the event sensors' events as rows of their own, a
+    // drop counter's with its running count.  0, or -1 after a failed read
+    // (nothing of the call stored).
     int32_t DoRetrieveDigitalData();
     // With event sensors: the stream's columns (one per analog-read sensor,
     // in that list's order) become a time column from the running stream
@@ -70,7 +76,12 @@ protected:
     // Waits up to 1000 ms for the start's reply (traced without one), then
     // starts the collection thread.
     void AwaitStartReplyAndStartThread(const char* file);
+    static bool IsDropCounter(const GMBLSensor* sensor);
+    // A drop counter's calibrated value for its next drop, counted in counts.
+    static double NextDropValue(GMBLSensor* sensor, std::map<int32_t, int64_t>* counts);
 
     double fAnalogTime = 0.0;
     uint32_t fOversampleCount = 1;
+    // Each drop counter's running count by channel.
+    std::map<int32_t, int64_t> fDropCount;
 };

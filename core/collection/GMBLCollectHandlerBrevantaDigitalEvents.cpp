@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "core/data/GColumn.h"
 #include "core/foundation/GStringTable.h"
 #include "core/foundation/GTrace.h"
 #include "core/handheld/GMBLBrevantaSource.h"
@@ -18,7 +17,6 @@ const char kDigitalEventsFile[] = "GMBLCollectHandlerBrevantaDigitalEvents";
 constexpr double kDefaultDropCounterDelta = 0.02;
 
 bool IsPhotogate(const GMBLSensor* sensor) { return sensor->sensorRecord.IDName == GMBLBrevantaSource::kPhotogateIDName; }
-bool IsDropCounter(const GMBLSensor* sensor) { return sensor->sensorRecord.IDName == kDropCounterIDName; }
 }
 
 GMBLCollectHandlerBrevantaDigitalEvents::GMBLCollectHandlerBrevantaDigitalEvents(GMBLSource* source)
@@ -36,15 +34,6 @@ int32_t GMBLCollectHandlerBrevantaDigitalEvents::PrepareForStart()
     fLatestAnalogValues.clear();
     fEventTimeOrigin = -1.0;
     fEventTimeOriginSet = false;
-    fDropCount.clear();
-    for (const GMBLSensor* sensor : fDigitalSensors)
-    {
-        if (!IsDropCounter(sensor))
-            continue;
-        const std::vector<uint32_t> ids = sensor->GetColumnIDs();
-        const GColumn* column = !ids.empty() ? FindColumnByID(ids.front()) : nullptr;
-        fDropCount[sensor->channelIndex] = column != nullptr ? int64_t(column->CountValidCells()) : 0;
-    }
     fDeltaT = GetNumberByKey(L"IDSX_BREVANTA_DROP_COUNTER_DELTA", kDefaultDropCounterDelta);
     return SetUpLoggerForRun(fDeltaT, 1);
 }
@@ -156,7 +145,7 @@ int32_t GMBLCollectHandlerBrevantaDigitalEvents::DoRetrieveData()
                 }
                 rows.push_back(time - origin);
             }
-            const double value = gate ? double(values[size_t(i)]) : event->CalibrateValue(double(++dropCounts[channel]));
+            const double value = gate ? double(values[size_t(i)]) : NextDropValue(event, &dropCounts);
             for (size_t k = 0; k < width; ++k)
                 rows.push_back(int32_t(k) == own ? value : latest[k] != nullptr ? *latest[k] : nan);
         }

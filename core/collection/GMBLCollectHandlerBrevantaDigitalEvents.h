@@ -37,9 +37,6 @@ private:
     // Whether the first photogate event of the run set fEventTimeOrigin (an
     // origin of 0 or below is a time like any other).
     bool fEventTimeOriginSet = false;
-    // Each drop counter's running count by channel, seeded from the valid
-    // cells of its first column.
-    std::map<int32_t, int64_t> fDropCount;
     // The collection thread's buffers of a pass, kept for the next.
     std::vector<int32_t> fReadValues;
     std::vector<int64_t> fReadStamps;

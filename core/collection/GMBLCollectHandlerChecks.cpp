@@ -52,8 +52,8 @@ cppstring GMBLCollectHandler::CheckDigitalConfigForCollect(const GCollectionReco
     const std::vector<GMBLSensor*> digital = coordinator->GetSensorPtrVector(GMBLBrain::kSensorsDigital, sourceID);
     const auto photogates = std::count_if(digital.begin(), digital.end(),
                                           [](const GMBLSensor* s) { return IsOfType(s, kSensorTypePhotogate); });
-    const bool counting = std::any_of(digital.begin(), digital.end(),
-                                      [](const GMBLSensor* s) { return IsOfType(s, kSensorTypeDigitalCount); });
+    const bool counting =
+        std::any_of(digital.begin(), digital.end(), [this](const GMBLSensor* s) { return CountsOverTime(s); });
 
     cppstring result;
     switch (record.UserCollectMode)
@@ -127,3 +127,8 @@ cppstring GMBLCollectHandler::CheckDigitalConfigForCollect(const GCollectionReco
 }
 
 cppstring GMBLCollectHandler::CheckDigitalTimeBasedConfig(const GCollectionRecord&) { return cppstring(); }
+
+bool GMBLCollectHandler::CountsOverTime(const GMBLSensor* sensor) const
+{
+    return IsOfType(sensor, kSensorTypeDigitalCount);
+}

@@ -103,10 +103,18 @@ int32_t GMBLBrevantaSource::SendCmd(uint8_t commandID, const void* parameters, u
 int32_t GMBLBrevantaSource::GetNextResponse(void* response, uint32_t* capacity, uint8_t* command, int32_t* status,
                                             uint32_t timeoutMs)
 {
-    if (MERNIO_Device_GetNextResponse(GetDeviceHandle(), response, capacity, command, status, timeoutMs) !=
-        MERNIO_SUCCESS)
-        return ReportLibraryFailure("GetNextResponse");
-    return 0;
+    const int32_t result =
+        MERNIO_Device_GetNextResponse(GetDeviceHandle(), response, capacity, command, status, timeoutMs);
+    if (result == MERNIO_SUCCESS)
+        return 0;
+    // A reply that is late leaves a device that is still there in use.
+    if (result == MERNIO_ERROR_TIMEOUT)
+    {
+        Trace(L"Problem in GetNextResponse on " + GetSourceDescription(false), kMeasurementFile, "GetNextResponse",
+              __LINE__);
+        return -1;
+    }
+    return ReportLibraryFailure("GetNextResponse");
 }
 
 int32_t GMBLBrevantaSource::GetNextResponse(void* response, uint32_t* length, uint32_t timeoutMs)

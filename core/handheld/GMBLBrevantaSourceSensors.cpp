@@ -343,6 +343,9 @@ int32_t GMBLBrevantaSource::QueryForLiveData(int32_t channel, double* value)
         *value = GetLatestChannelValue(channel);
         return std::isfinite(*value) ? 1 : 0;
     }
+    // A drop counter's drops come as events, counted only in a run.
+    if (sensor->sensorRecord.IDName == kDropCounterIDName)
+        return 0;
 
     const int32_t available = WaitForPoints(this, channel, settings.livePoints, settings.liveWaitMs);
     if (IsTroubleReported())

@@ -228,3 +228,56 @@ TEST_F(HandheldCollection, ADigitalEventsRunGivesARowPerGateEdgeWithTheTemperatu
     }
 }
 }   // namespace handheld_collection
+
+namespace handheld_collection
+{
+TEST_F(HandheldCollection, ADropCountersEventsRunNumbersItsDropsWithoutRepeats)
+{
+    // A drop every 0.5 s on DIG2, beside the temperature.
+    GMBLBrevantaSource* handheld = PlugIn(std::string(kLines) + "channel DIG2 8 gate steps 0.25 0 1\n");
+    ASSERT_NE(handheld, nullptr);
+    GMBLSensor* drops = SensorOn(handheld, 6);
+    ASSERT_NE(drops, nullptr);
+    ASSERT_EQ(drops->sensorRecord.IDName, L"QSB");
+
+    SetDataCollectionDialogEditor([](GCollectionRecord* record) {
+        record->UserCollectMode = kCollectModeDigitalEvents;
+        record->EndDigitalAfterNum = true;
+        record->NumDigitalEvents = 5;
+    });
+    {
+        ScriptedDialogs dialogs;
+        Choose("EXPR", "xCfg");
+    }
+    SetDataCollectionDialogEditor(nullptr);
+    ChooseMenuItem(fMenus, "EXPR", "Coll");
+    DrainEvents();
+    auto* handler = dynamic_cast<GMBLCollectHandlerBrevantaDigitalEvents*>(handheld->GetCollectHandler());
+    ASSERT_NE(handler, nullptr);
+    EXPECT_EQ(handler->GetDigitalSensors(), std::vector<GMBLSensor*>{drops}) << "each drop is an event";
+    ASSERT_TRUE(TickUntilTheEnd());
+
+    // Drops 1 to 5 in the counter's calibration, each beside a temperature.
+    const std::vector<double> volumes = Values(ColumnOn(handheld, 6));
+    ASSERT_EQ(volumes.size(), 5u);
+    for (size_t i = 0; i < volumes.size(); ++i)
+        EXPECT_NEAR(volumes[i], drops->CalibrateValue(double(i + 1)), 1e-12) << i;
+    const std::vector<double> temperatures = Values(ColumnOn(handheld, 1));
+    ASSERT_EQ(temperatures.size(), volumes.size());
+    for (double value : temperatures)
+        EXPECT_TRUE(value > 15.0 && value < 35.0) << value;
+    EXPECT_FALSE(handheld->IsTroubleReported()) << "a drop counter has no live value, and no fault";
+}
+
+TEST_F(HandheldCollection, AStartReplyThatNeverComesLeavesTheHandheldCollecting)
+{
+    GMBLBrevantaSource* handheld = PlugIn();
+    ASSERT_NE(handheld, nullptr);
+    ASSERT_EQ(MERNIOSim_SetStartReplyWithheld(kName, 1), 0);
+    Collect(0.05, 1.0);
+    ASSERT_TRUE(TickUntilTheEnd());
+    EXPECT_EQ(Values(TimeColumn()).size(), 21u);
+    EXPECT_EQ(Handhelds().size(), 1u) << "the handheld is still connected";
+    EXPECT_FALSE(handheld->IsTroubleReported());
+}
+}   // namespace handheld_collection

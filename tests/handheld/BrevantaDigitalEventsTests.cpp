@@ -41,14 +41,13 @@ protected:
         sensor->sensorRecord.IDName = idName;
         return sensor;
     }
-    // A drop counter with that many drops stored in its first column.  The
-    // map's drop counter is a counting sensor, read from the stream; here
-    // it is made an event sensor, as the events' branch for it needs.
+    // The map's drop counter, with that many drops stored in its first
+    // column; its channel gives a pulse per drop.
     GMBLSensor* DropCounter(int32_t channel, const std::vector<double>& steps, int32_t stored)
     {
         Simulate(channel, MERNIOSIM_GATE, 3, steps);
         GMBLSensor* sensor = Sensor(channel, L"QSB");
-        sensor->sensorRecord.SensorType = kSensorTypePhotogate;
+        EXPECT_EQ(sensor->sensorRecord.SensorType, kSensorTypeDigitalCount) << "the map's counting sensor";
         GColumn* column = FindColumnByID(sensor->GetColumnIDs().front());
         for (int32_t i = 0; i < stored; ++i)
             column->AppendValue(double(i + 1));

@@ -38,10 +38,10 @@ TEST_F(BrevantaHandlerBase, TheListsSplitAnalogReadSensorsFromEventSensorsAndThe
 {
     GMBLSensor* voltage = Sensor(1, L"V5");
     GMBLSensor* gate = Gate(5);
-    GMBLSensor* counter = Sensor(6, L"QSB");
+    GMBLSensor* counter = Sensor(6, L"VDC");
     GMBLCollectHandlerBrevanta* handler = Started(0.1);
     ASSERT_NE(handler, nullptr);
-    // The drop counter's sensor reads counts: it is read from the stream.
+    // A counter is read from the stream.
     EXPECT_EQ(handler->GetAnalogSensors(), (std::vector<GMBLSensor*>{voltage, counter}));
     EXPECT_EQ(handler->GetDigitalSensors(), std::vector<GMBLSensor*>{gate});
     EXPECT_EQ(handler->GetCollectSensors(), (std::vector<GMBLSensor*>{voltage, gate, counter}));
@@ -87,6 +87,25 @@ TEST_F(BrevantaHandlerBase, StreamRowsBesideAPhotogateAreTimedOnFromCallToCallAn
     EXPECT_TRUE(SameValues(Stored(handler, voltage), {1.0, 2.0, 3.0, 4.0, 5.0, NaN, NaN}));
     EXPECT_TRUE(SameValues(Stored(handler, gate), {NaN, NaN, NaN, NaN, NaN, 1.0, 0.0}));
     EXPECT_EQ(fSource->GetNumMeasurementsAvailable(5), 0);
+}
+
+TEST_F(BrevantaHandlerBase, ADropCountersDropsAreEventRowsOfItsRunningCountFromTheDropsStored)
+{
+    // Drops (1) at 0.1 s and 0.5 s, 0 between.
+    Simulate(5, MERNIOSIM_GATE, 4, {0.0, 1.0, 0.0, 0.0});
+    GMBLSensor* drops = Sensor(5, L"QSB");
+    ASSERT_EQ(drops->sensorRecord.SensorType, kSensorTypeDigitalCount);
+    FindColumnByID(drops->GetColumnIDs().front())->AppendValue(drops->CalibrateValue(1));
+    GMBLSensor* voltage = Sensor(1, L"V5");
+    GMBLCollectHandlerBrevanta* handler = Started(0.1);
+    ASSERT_NE(handler, nullptr);
+    EXPECT_EQ(handler->GetAnalogSensors(), std::vector<GMBLSensor*>{voltage});
+    EXPECT_EQ(handler->GetDigitalSensors(), std::vector<GMBLSensor*>{drops}) << "its drops come as events";
+    fClock.AdvanceMs(750);
+    EXPECT_EQ(handler->DoRetrieveDigitalData(), 0);
+    EXPECT_TRUE(SameValues(Stored(handler, nullptr), {0.1, 0.5}));
+    EXPECT_TRUE(SameValues(Stored(handler, drops), {drops->CalibrateValue(2), drops->CalibrateValue(3)}));
+    EXPECT_TRUE(SameValues(Stored(handler, voltage), {NaN, NaN}));
 }
 
 TEST_F(BrevantaHandlerBase, EachValueGoesIntoTheColumnOfItsOwnSensorWhenAPhotogateSortsBeforeTheBuiltInSensor)

@@ -276,7 +276,7 @@ TEST_F(BrevantaRT, AShortStreamReadStoresNothingAndReadsNoEvents)
 TEST_F(BrevantaRT, ACountersRunStartsFromZeroAfterAnEarlierRunRead)
 {
     Simulate(6, MERNIOSIM_COUNTER, 1, {0.0, 10.0});
-    GMBLSensor* counter = Sensor(6, L"QSB");
+    GMBLSensor* counter = Sensor(6, L"VDC");
     GMBLCollectHandlerBrevantaRT* handler = Started(0.1);
     ASSERT_NE(handler, nullptr);
     fClock.AdvanceMs(1000);

@@ -112,6 +112,9 @@ int GMBLBrain::AutoSetupAllLiveInterfaces()
         }
         for (uint32_t id : ids)
             if (GMBLSource* source = GetSourceByID(id, false))
+                source->SyncInternalSensorFolders();
+        for (uint32_t id : ids)
+            if (GMBLSource* source = GetSourceByID(id, false))
                 source->RefreshAfterSetup();
         for (uint32_t id : ids)
             if (GMBLSource* source = GetSourceByID(id, false); source != nullptr && source->IsConnected())

@@ -218,6 +218,8 @@ void GMBLSource::TurnOffDigitalOutputs() {}
 
 bool GMBLSource::IsBatteryStatusOK() { return true; }
 
+void GMBLSource::SyncInternalSensorFolders() {}
+
 bool GMBLSource::IsCountingInEventMode() { return false; }
 
 void GMBLSource::OnHeat() {}

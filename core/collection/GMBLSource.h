@@ -191,6 +191,10 @@ public:
     virtual void TurnOffAnalogOutput();
     virtual void TurnOffDigitalOutputs();
     virtual bool IsBatteryStatusOK();
+    // Brings the device's own record of its built-in sensors in step with
+    // the sensors connected; nothing by default.  Called for every source
+    // when the live interfaces are set up.
+    virtual void SyncInternalSensorFolders();
     virtual bool IsCountingInEventMode();
     virtual void OnHeat();
     // Ends a heat pulse; nothing by default.

@@ -4,8 +4,9 @@
 //
 // Its implementation is in several files: the source itself
 // (GMBLBrevantaSource.cpp), its measurement control
-// (GMBLBrevantaSourceMeasurement.cpp) and its sensors and live values
-// (GMBLBrevantaSourceSensors.cpp).
+// (GMBLBrevantaSourceMeasurement.cpp), its sensors and live values
+// (GMBLBrevantaSourceSensors.cpp) and its file system
+// (GMBLBrevantaSourceFiles.cpp).
 #pragma once
 
 #include <atomic>
@@ -15,9 +16,12 @@
 #include <vector>
 
 #include "core/collection/GMBLBufferedMeasurementSource.h"
+#include "core/handheld/ZQFolderEntry.h"
 #include "platform/MERNIO/MERNIO.h"
 
+class GBrevantaDevice;
 class GCollectionRecord;
+class GFileRef;
 
 // The texts the handheld's folder paths are made of, read once for the
 // process (each carries its own separators).
@@ -246,10 +250,74 @@ public:
 
     // Whether the built-in sensor of the channel is in use.
     bool IsInternalSensorEnabled(uint32_t channel);
-    void SetInternalSensorEnabled(uint32_t channel, bool enabled);
     bool IsLiveRestartPending() const { return fRestartLive; }
     // The base's activation, then the built-in sensors.
     void ActivateSource() override;
+
+    // --- File system (GMBLBrevantaSourceFiles.cpp) --------------------------
+
+    // The file-transfer commands of the FTL device.
+    static constexpr uint8_t kCmdListFolder = 164;
+    static constexpr uint8_t kCmdOpenFile = 165;
+    static constexpr uint8_t kCmdReadBlock = 166;
+    static constexpr uint8_t kCmdWriteBlock = 167;
+    static constexpr uint8_t kCmdCloseFile = 168;
+    static constexpr uint8_t kCmdDelete = 169;
+    static constexpr uint8_t kCmdCreateFolder = 170;
+    // Data bytes of a listing piece or a file block.
+    static constexpr uint32_t kFileBlockSize = 4096;
+    // Bytes of a path or name field; a text must be shorter to be sent.
+    static constexpr uint32_t kPathFieldSize = 256;
+    // Listing pieces of one folder at most.
+    static constexpr uint32_t kMaxListingPieces = 4096;
+    static constexpr uint32_t kFileCommandTimeoutMs = 1000;
+
+    // A browser path ("/" + the storage's or a drive's display name + the
+    // rest) as the handheld's path; any other text unchanged.
+    cppstring ConvertBrowserPathToDevicePath(const cppstring& browserPath);
+    // Appends the entries of the device folder that are files or folders,
+    // "." and ".." left out.  False when a command fails or a reply is not
+    // sound (a reply that is not sound, and a lock failure, report trouble).
+    bool ListSingleZQFolderContents(const cppstring& devicePath, std::vector<ZQFolderEntry>* entries);
+    // The entries of a browser folder; "/" gives the storage and the drives.
+    // A failure reports trouble.
+    bool ZQListFolderContents(const cppstring& browserPath, std::vector<ZQFolderEntry>* entries);
+    // The flags of the entry of a browser or device path; 0 when absent or
+    // its folder cannot be listed.
+    uint8_t ZQGetEntryFlags(const cppstring& path);
+    // The names of the files and/or folders of the list, in its order.
+    static std::vector<cppstring> GetZQEntryNames(const std::vector<ZQFolderEntry>& entries, bool files,
+                                                  bool folders);
+    bool ZQCopyFileFromBrevanta(const cppstring& handheldPath, const GFileRef& localFile);
+    // Then opens the file's permissions ("chmod 777").
+    bool ZQCopyFileToBrevanta(const GFileRef& localFile, const cppstring& handheldPath);
+    // Kind 0 a file, 1 a folder.  True also when there is nothing to delete.
+    bool ZQDeleteFolderOrFile(uint8_t kind, const cppstring& path);
+    // True also when the entry exists.
+    bool ZQCreateFolder(const cppstring& parentPath, const cppstring& name);
+    // The map's flags from the marker folders in the built-in sensors folder.
+    void ReadBuiltinSensorFolders();
+    // Deletes the marker folders of every channel of the map.
+    void DeleteBuiltinSensorFolders();
+    // Channel 7 only: records the flag and deletes the marker folders.
+    virtual void SetInternalSensorEnabled(uint32_t channel, bool enabled);
+    // The map from the coordinator's channel-7 sensors; the marker folders
+    // deleted.
+    void SyncInternalSensorFolders() override;
+
+private:
+    enum class ListResult
+    {
+        kListed,
+        kFailed,     // the lock or a command failed
+        kNotSound,   // a reply too short or a listing without end
+        kTooLong     // the path does not fit its field: nothing sent
+    };
+    ListResult ListFolder(const cppstring& devicePath, std::vector<ZQFolderEntry>* entries);
+    // The owned handheld device, asserted; null without a port.
+    GBrevantaDevice* FileTransferDevice(const char* operation);
+    // The marker folder of the channel's sensor.
+    cppstring BuiltinSensorFolder(uint32_t channel);
 
 private:
     // Reads what the channel holds (at most one read's worth; a motion

@@ -133,11 +133,6 @@ void GMBLBrevantaSource::ActivateSource()
 
 bool GMBLBrevantaSource::IsInternalSensorEnabled(uint32_t channel) { return fInternalSensorMap[channel]; }
 
-void GMBLBrevantaSource::SetInternalSensorEnabled(uint32_t channel, bool enabled)
-{
-    fInternalSensorMap[channel] = enabled;
-}
-
 // --- Identification -----------------------------------------------------------------------
 
 void GMBLBrevantaSource::AutoIDAll(std::vector<AutoIDValue>* values, bool honourMap)

@@ -7,9 +7,12 @@
 #include <chrono>
 #include <cmath>
 #include <cstdarg>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <deque>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -826,6 +829,99 @@ MERNIO_EXPORT int32_t MERNIOSim_SetCloseFails(const char* name, int fails)
     });
 }
 
+namespace
+{
+std::string PathText(const char* path) { return path != nullptr ? path : ""; }
+}
+
+MERNIO_EXPORT int32_t MERNIOSim_AddHandheldFolder(const char* name, const char* path)
+{
+    return WithHandheld(name, [&](HandheldEntry& e) { return path != nullptr && e.handheld.files.AddFolder(path) ? 0 : -1; });
+}
+
+MERNIO_EXPORT int32_t MERNIOSim_AddHandheldFile(const char* name, const char* path, const uint8_t* bytes,
+                                                uint32_t length)
+{
+    return WithHandheld(name, [&](HandheldEntry& e) {
+        if (path == nullptr || (length > 0 && bytes == nullptr))
+            return -1;
+        const std::vector<uint8_t> content = length > 0 ? std::vector<uint8_t>(bytes, bytes + length) : std::vector<uint8_t>();
+        return e.handheld.files.AddFile(path, content) ? 0 : -1;
+    });
+}
+
+MERNIO_EXPORT int32_t MERNIOSim_SetHandheldEntryFlags(const char* name, const char* path, uint8_t flags)
+{
+    return WithHandheld(name, [&](HandheldEntry& e) { return e.handheld.files.SetFlags(PathText(path), flags) ? 0 : -1; });
+}
+
+MERNIO_EXPORT int32_t MERNIOSim_GetHandheldEntryFlags(const char* name, const char* path)
+{
+    return WithHandheld(name, [&](HandheldEntry& e) { return e.handheld.files.Flags(PathText(path)); });
+}
+
+MERNIO_EXPORT int32_t MERNIOSim_GetHandheldFile(const char* name, const char* path, uint8_t* buffer, uint32_t size)
+{
+    return WithHandheld(name, [&](HandheldEntry& e) {
+        const std::vector<uint8_t>* content = e.handheld.files.Content(PathText(path));
+        if (content == nullptr)
+            return -1;
+        if (buffer != nullptr && !content->empty())
+            std::memcpy(buffer, content->data(), std::min<size_t>(size, content->size()));
+        return int32_t(content->size());
+    });
+}
+
+MERNIO_EXPORT int32_t MERNIOSim_RemoveHandheldEntry(const char* name, const char* path)
+{
+    return WithHandheld(name, [&](HandheldEntry& e) { return e.handheld.files.Remove(PathText(path)) ? 0 : -1; });
+}
+
+MERNIO_EXPORT int32_t MERNIOSim_IsHandheldFileOpen(const char* name)
+{
+    return WithHandheld(name, [&](HandheldEntry& e) { return e.handheld.files.IsFileOpen() ? 1 : 0; });
+}
+
+MERNIO_EXPORT int32_t MERNIOSim_SetFileFault(const char* name, int32_t fault)
+{
+    return WithHandheld(name, [&](HandheldEntry& e) {
+        if (fault < MERNIOSIM_FILE_FAULT_NONE || fault > MERNIOSIM_FILE_FAULT_ENDLESS_LISTING)
+            return -1;
+        e.handheld.files.fault = SimulatedHandheldFiles::Fault(fault);
+        return 0;
+    });
+}
+
+MERNIO_EXPORT int32_t MERNIOSim_GetFileLogCount(const char* name)
+{
+    return WithHandheld(name, [&](HandheldEntry& e) { return int32_t(e.handheld.files.log.size()); });
+}
+
+MERNIO_EXPORT int32_t MERNIOSim_GetFileLogLine(const char* name, int32_t index, char* buffer, uint32_t size)
+{
+    return WithHandheld(name, [&](HandheldEntry& e) {
+        const std::vector<std::string>& log = e.handheld.files.log;
+        if (index < 0 || size_t(index) >= log.size())
+            return -1;
+        const std::string& line = log[size_t(index)];
+        if (buffer != nullptr && size > 0)
+        {
+            const size_t n = std::min<size_t>(line.size(), size - 1);
+            std::memcpy(buffer, line.data(), n);
+            buffer[n] = '\0';
+        }
+        return int32_t(line.size());
+    });
+}
+
+MERNIO_EXPORT int32_t MERNIOSim_ClearFileLog(const char* name)
+{
+    return WithHandheld(name, [&](HandheldEntry& e) {
+        e.handheld.files.log.clear();
+        return 0;
+    });
+}
+
 MERNIO_EXPORT int32_t MERNIOSim_GetCallLogCount(void)
 {
     std::lock_guard<std::mutex> lock(gMutex);
@@ -1008,18 +1104,22 @@ int32_t RunCommand(std::unique_lock<std::mutex>& lock, MERNIO_DEVICE_HANDLE devi
     if (entry->silent)
         return WaitSilently(lock, timeoutMs);
     const uint8_t* bytes = static_cast<const uint8_t*>(parameter);
-    if (device->kind == MERNIO_OPEN_HANDHELD)
-        entry->lastParameters[int32_t(command)] =
-            bytes != nullptr ? std::vector<uint8_t>(bytes, bytes + length) : std::vector<uint8_t>();
+    entry->lastParameters[int32_t(command)] =
+        bytes != nullptr ? std::vector<uint8_t>(bytes, bytes + length) : std::vector<uint8_t>();
     for (int32_t key : {int32_t(command), -1})
     {
         auto fault = entry->commandFaults.find(key);
         if (fault != entry->commandFaults.end())
             return fault->second;
     }
-    if (device->kind != MERNIO_OPEN_HANDHELD)
+    if (device->kind == MERNIO_OPEN_FTL && SimulatedHandheldFiles::TakesCommand(command))
+    {
+        if (!entry->handheld.files.Command(command, bytes, length, reply))
+            return MERNIO_ERROR_REFUSED;
+    }
+    else if (device->kind != MERNIO_OPEN_HANDHELD)
         return MERNIO_ERROR_REFUSED;
-    if (!entry->handheld.Command(command, static_cast<const uint8_t*>(parameter), length, reply, Now()))
+    else if (!entry->handheld.Command(command, bytes, length, reply, Now()))
         return MERNIO_ERROR_REFUSED;
     auto cut = entry->replyLengths.find(int32_t(command));
     if (cut != entry->replyLengths.end())
@@ -1312,6 +1412,21 @@ struct FileHandheld
     bool builtInSignal = false;
     SimulatedSignal builtInShape;
     std::vector<FileChannel> channels;
+    // Folders (no content), files and flags of the file system, in order.
+    struct Entry
+    {
+        enum What
+        {
+            kFolder,
+            kFile,
+            kFlags
+        } what;
+        std::string path;
+        std::vector<uint8_t> content;
+        uint8_t flags = 0;
+    };
+    std::vector<Entry> entries;
+    int fileFault = -1;
 };
 
 struct DeviceFileState
@@ -1337,6 +1452,35 @@ int32_t ChannelOfWord(const std::string& word)
     if (found != names.end())
         return found->second;
     return word.size() == 1 && word[0] >= '1' && word[0] <= '6' ? word[0] - '0' : 0;
+}
+
+// The rest of the line, without the blanks around it.
+std::string RestOfLine(std::istringstream& fields)
+{
+    std::string rest;
+    std::getline(fields, rest);
+    const size_t first = rest.find_first_not_of(" \t");
+    if (first == std::string::npos)
+        return std::string();
+    return rest.substr(first, rest.find_last_not_of(" \t") - first + 1);
+}
+
+// The bytes of a content file: a name without "/" is taken beside the
+// device file; "-" is an empty file.  False when it cannot be read.
+bool ReadContentFile(const std::string& deviceFile, const std::string& name, std::vector<uint8_t>* bytes)
+{
+    bytes->clear();
+    if (name == "-")
+        return true;
+    std::string path = name;
+    const size_t slash = deviceFile.rfind('/');
+    if (name.empty() || name[0] != '/')
+        path = (slash == std::string::npos ? std::string() : deviceFile.substr(0, slash + 1)) + name;
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
 }
 
 std::vector<FileHandheld> ReadDeviceFile(const std::string& path, const std::string& content, int32_t* skipped)
@@ -1426,6 +1570,53 @@ std::vector<FileHandheld> ReadDeviceFile(const std::string& path, const std::str
                 h.channels.push_back(c);
             }
         }
+        else if (word == "folder" || word == "drive")
+        {
+            std::string where = RestOfLine(fields);
+            if (word == "drive")
+                where = where.find_first_of(" \t/") == std::string::npos && !where.empty()
+                            ? SimulatedHandheldFiles::DrivePath(where)
+                            : std::string();
+            fits = !where.empty() && where[0] == '/';
+            if (fits)
+                h.entries.push_back({FileHandheld::Entry::kFolder, where, {}, 0});
+        }
+        else if (word == "file" || word == "logged")
+        {
+            std::string source;
+            fields >> source;
+            std::string where = word == "logged" ? SimulatedHandheldFiles::kRemoteDataFile : RestOfLine(fields);
+            if (word == "logged" && !RestOfLine(fields).empty())
+                where.clear();
+            FileHandheld::Entry entry{FileHandheld::Entry::kFile, where, {}, 0};
+            fits = !source.empty() && !where.empty() && where[0] == '/';
+            if (fits && !ReadContentFile(path, source, &entry.content))
+                return complain(number, "the content file cannot be read");
+            if (fits)
+                h.entries.push_back(entry);
+        }
+        else if (word == "flags")
+        {
+            std::string number;
+            fields >> number;
+            char* end = nullptr;
+            const unsigned long flags = std::strtoul(number.c_str(), &end, 0);
+            const std::string where = RestOfLine(fields);
+            fits = !number.empty() && end != nullptr && *end == '\0' && flags <= 255 && !where.empty() && where[0] == '/';
+            if (fits)
+                h.entries.push_back({FileHandheld::Entry::kFlags, where, {}, uint8_t(flags)});
+        }
+        else if (word == "filefault")
+        {
+            static const std::map<std::string, int> faults = {{"none", MERNIOSIM_FILE_FAULT_NONE},
+                                                              {"readcount", MERNIOSIM_FILE_FAULT_READ_COUNT_OVER_4096},
+                                                              {"overreply", MERNIOSIM_FILE_FAULT_READ_COUNT_OVER_REPLY},
+                                                              {"endless", MERNIOSIM_FILE_FAULT_ENDLESS_LISTING}};
+            auto found = faults.find(RestOfLine(fields));
+            fits = found != faults.end();
+            if (fits)
+                h.fileFault = found->second;
+        }
         else
             return complain(number, "unknown word");
         if (!fits)
@@ -1455,6 +1646,21 @@ void Apply(const FileHandheld& file, HandheldEntry& entry)
         h.At(c.channel).kind = c.kind;
         h.At(c.channel).signal = c.signal;
     }
+    for (const FileHandheld::Entry& e : file.entries)
+    {
+        bool done = false;
+        if (e.what == FileHandheld::Entry::kFolder)
+            done = h.files.AddFolder(e.path);
+        else if (e.what == FileHandheld::Entry::kFile)
+            done = h.files.AddFile(e.path, e.content);
+        else
+            done = h.files.SetFlags(e.path, e.flags);
+        if (!done)
+            std::fprintf(stderr, "Handheld simulation: %s: the entry %s does not fit the handheld's files\n",
+                         file.name.c_str(), e.path.c_str());
+    }
+    if (file.fileFault >= 0)
+        h.files.fault = SimulatedHandheldFiles::Fault(file.fileFault);
 }
 }
 

@@ -113,7 +113,8 @@ int32_t MERNIOSim_IsMeasuring(const char* name);
 int64_t MERNIOSim_GetDroppedCount(const char* name, int32_t channel);
 
 /* The parameter bytes of the last command of that number sent to the
-   handheld's own handle (faults and refusals too, a silent handheld's not): as many as fit
+   handheld's own handle or its FTL handle (faults and refusals too, a
+   silent handheld's not): as many as fit
    are copied, and the answer is their number, or -1 when no such command
    came since the handheld was plugged in. */
 int32_t MERNIOSim_GetLastCommandParameters(const char* name, int32_t command, uint8_t* buffer, uint32_t size);
@@ -158,6 +159,50 @@ int32_t MERNIOSim_SetOwnership(const char* name, int32_t heldMs);
    gone afterwards). */
 int32_t MERNIOSim_SetCloseFails(const char* name, int fails);
 
+/* The handheld's file system behind its FTL device (commands 164 to 170).
+   A new handheld holds the folders /storage, /storage/data and /media.
+   Paths are absolute, "/" apart; flags 0x02 file, 0x04 folder, 0x10
+   readable, 0x20 writable, 0x40 browsable.  A folder gets 0x74, a file
+   0x72; the folders above a new entry are made as folders.  A listing
+   (164) gives "." and ".." first, then the entries in byte order of their
+   names, 4096 bytes of it a reply from the offset asked.  One file is open
+   at a time; reading (165 mode 1) needs 0x10, overwriting an existing
+   file (mode 2) 0x20; a new file gets 0x02 and the attribute byte's 0x70
+   bits, a new folder (170) 0x04 and those bits.  Deleting (169) a folder
+   takes everything in it.  Each answers 0, or -1 for no such handheld or
+   an entry that does not fit. */
+int32_t MERNIOSim_AddHandheldFolder(const char* name, const char* path);
+/* Makes or replaces the file with the bytes. */
+int32_t MERNIOSim_AddHandheldFile(const char* name, const char* path, const uint8_t* bytes, uint32_t length);
+int32_t MERNIOSim_SetHandheldEntryFlags(const char* name, const char* path, uint8_t flags);
+/* The entry's flags, or -1 when it is absent. */
+int32_t MERNIOSim_GetHandheldEntryFlags(const char* name, const char* path);
+/* Copies as much of the file as fits and answers its length, or -1 for no
+   such file. */
+int32_t MERNIOSim_GetHandheldFile(const char* name, const char* path, uint8_t* buffer, uint32_t size);
+/* Removes the entry with everything below it. */
+int32_t MERNIOSim_RemoveHandheldEntry(const char* name, const char* path);
+/* 1 while a file is open (between 165 and 168), else 0. */
+int32_t MERNIOSim_IsHandheldFileOpen(const char* name);
+enum
+{
+    MERNIOSIM_FILE_FAULT_NONE = 0,
+    MERNIOSIM_FILE_FAULT_READ_COUNT_OVER_4096 = 1,   /* each 166 reply claims 4097 data bytes */
+    MERNIOSIM_FILE_FAULT_READ_COUNT_OVER_REPLY = 2,  /* each 166 reply claims one byte more than it holds */
+    MERNIOSIM_FILE_FAULT_ENDLESS_LISTING = 3         /* each 164 reply says more is to come */
+};
+int32_t MERNIOSim_SetFileFault(const char* name, int32_t fault);
+/* One line a file-transfer command, refusals too (" refused" at the end):
+     "164 FOLDER offset N", "165 PATH mode M attribute 0xAA",
+     "166 count N" (the count the reply claims), "167 count N", "168",
+     "169 kind K PATH", "170 attribute 0xAA PARENT NAME".
+   GetFileLogLine copies a line, NUL-terminated (cut to the buffer), and
+   answers its full length or -1 for no such line or handheld.  The log
+   starts empty with the handheld. */
+int32_t MERNIOSim_GetFileLogCount(const char* name);
+int32_t MERNIOSim_GetFileLogLine(const char* name, int32_t index, char* buffer, uint32_t size);
+int32_t MERNIOSim_ClearFileLog(const char* name);
+
 /* The log of every library call since the last MERNIOSim_Reset or
    MERNIOSim_ClearCallLog, one line a call: the clock's microseconds, the
    call with its arguments and " = " its result.  GetCallLogLine copies a
@@ -181,6 +226,20 @@ void MERNIOSim_SetCallLog(int on);
      builtin on|off [SIGNAL]       the built-in sensor of channel 7
      channel CH AUTOID KIND SIGNAL CH 1-6 or CH1-CH4, DIG1, DIG2; KIND
                                    analog, motion, counter or gate
+     folder PATH                   a folder of its file system (PATH the
+                                   rest of the line, blanks included)
+     file CONTENT PATH             a file whose bytes are those of the file
+                                   CONTENT (one word; a name without "/"
+                                   lies beside the device file; "-" empty),
+                                   read once when the line is read
+     flags FLAGS PATH              the entry's flags (decimal or 0x hex)
+     drive SUFFIX                  an external drive: the folder
+                                   /media/usb + SUFFIX
+     logged CONTENT                a logged data file, the file
+                                   /storage/remote/remote_data.gmbl
+     filefault none|readcount|overreply|endless
+                                   a fault of the file-transfer device (see
+                                   MERNIOSIM_FILE_FAULT_...)
    SIGNAL is "constant V", "ramp START SLOPE", "sine OFFSET AMPLITUDE
    PERIOD", "steps SECONDS V1 V2 ..." or "list V1 V2 ...".  A line that is
    not understood is skipped with a complaint on the standard error.

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/MERNIO/SimulatedHandheldFiles.h"
 #include "platform/shared/SimulatedSignal.h"
 
 class SimulatedHandheld
@@ -88,6 +89,8 @@ public:
     int64_t epochMicros = -1;
     uint8_t mask = 0;
     std::vector<uint8_t> lastStart;   // the 20 bytes of the last command 24
+    // The file system behind the FTL device.
+    SimulatedHandheldFiles files;
 
 private:
     void Produce(Channel& channel, int32_t number, uint64_t k);

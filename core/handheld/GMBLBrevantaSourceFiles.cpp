@@ -483,8 +483,11 @@ void GMBLBrevantaSource::ReadBuiltinSensorFolders()
 
 void GMBLBrevantaSource::DeleteBuiltinSensorFolders()
 {
+    // A channel without a sensor name has no marker folder: its path would
+    // name the built-in sensors folder itself.
     for (const auto& channel : fInternalSensorMap)
-        ZQDeleteFolderOrFile(1, BuiltinSensorFolder(channel.first));
+        if (!GetChannelSensorName(int32_t(channel.first)).empty())
+            ZQDeleteFolderOrFile(1, BuiltinSensorFolder(channel.first));
 }
 
 void GMBLBrevantaSource::SetInternalSensorEnabled(uint32_t channel, bool enabled)

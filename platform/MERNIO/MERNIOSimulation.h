@@ -168,7 +168,8 @@ int32_t MERNIOSim_SetCloseFails(const char* name, int fails);
    names, 4096 bytes of it a reply from the offset asked.  One file is open
    at a time; reading (165 mode 1) needs 0x10, overwriting an existing
    file (mode 2) 0x20; a new file gets 0x02 and the attribute byte's 0x70
-   bits, a new folder (170) 0x04 and those bits.  Deleting (169) a folder
+   bits, a new folder (170) 0x04 and those bits (its name may carry "/"
+   before and after it, as the program's folder texts do).  Deleting (169) a folder
    takes everything in it.  Each answers 0, or -1 for no such handheld or
    an entry that does not fit. */
 int32_t MERNIOSim_AddHandheldFolder(const char* name, const char* path);
@@ -195,7 +196,8 @@ int32_t MERNIOSim_SetFileFault(const char* name, int32_t fault);
 /* One line a file-transfer command, refusals too (" refused" at the end):
      "164 FOLDER offset N", "165 PATH mode M attribute 0xAA",
      "166 count N" (the count the reply claims), "167 count N", "168",
-     "169 kind K PATH", "170 attribute 0xAA PARENT NAME".
+     "169 kind K PATH", "170 attribute 0xAA PARENT NAME", each text as
+     sent.
    GetFileLogLine copies a line, NUL-terminated (cut to the buffer), and
    answers its full length or -1 for no such line or handheld.  The log
    starts empty with the handheld. */

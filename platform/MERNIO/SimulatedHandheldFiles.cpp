@@ -222,10 +222,11 @@ bool SimulatedHandheldFiles::Run(uint8_t command, const uint8_t* p, uint32_t len
     {
         if (length != kOpenParameter)
             return false;
-        const std::string path = Normal(Field(p, kPathField));
+        const std::string sent = Field(p, kPathField);
+        const std::string path = Normal(sent);
         const uint8_t mode = p[kPathField];
         const uint8_t attributes = p[kPathField + 1];
-        *note += " " + path + " mode " + std::to_string(unsigned(mode)) + " attribute " + Hex(attributes);
+        *note += " " + sent + " mode " + std::to_string(unsigned(mode)) + " attribute " + Hex(attributes);
         if (IsFileOpen())
             return false;
         const int32_t flags = Flags(path);
@@ -292,8 +293,9 @@ bool SimulatedHandheldFiles::Run(uint8_t command, const uint8_t* p, uint32_t len
         if (length != kDeleteParameter)
             return false;
         const uint8_t kind = p[0];
-        const std::string path = Normal(Field(p + 1, kPathField));
-        *note += " kind " + std::to_string(unsigned(kind)) + " " + path;
+        const std::string sent = Field(p + 1, kPathField);
+        const std::string path = Normal(sent);
+        *note += " kind " + std::to_string(unsigned(kind)) + " " + sent;
         const int32_t flags = Flags(path);
         if (flags < 0 || path == "/" || kind > 1 || (IsFileOpen() && fOpen.path == path))
             return false;
@@ -306,9 +308,10 @@ bool SimulatedHandheldFiles::Run(uint8_t command, const uint8_t* p, uint32_t len
         if (length != kCreateParameter)
             return false;
         const uint8_t attributes = p[0];
-        const std::string parent = Normal(Field(p + 1, kPathField));
+        const std::string sent = Field(p + 1, kPathField);
+        const std::string parent = Normal(sent);
         const std::string field = Field(p + 1 + kPathField, kPathField);
-        *note += " attribute " + Hex(attributes) + " " + parent + " " + field;
+        *note += " attribute " + Hex(attributes) + " " + sent + " " + field;
         // The program's folder texts carry their separators: "/name/" is
         // the folder "name".
         const size_t first = field.find_first_not_of('/');

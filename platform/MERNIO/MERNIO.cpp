@@ -892,6 +892,16 @@ MERNIO_EXPORT int32_t MERNIOSim_SetFileFault(const char* name, int32_t fault)
     });
 }
 
+MERNIO_EXPORT int32_t MERNIOSim_QueueListingReply(const char* name, const uint8_t* bytes, uint32_t length)
+{
+    return WithHandheld(name, [&](HandheldEntry& e) {
+        if ((length > 0 && bytes == nullptr) || length > 65536)
+            return -1;
+        e.handheld.files.scriptedListings.emplace_back(bytes, bytes + length);
+        return 0;
+    });
+}
+
 MERNIO_EXPORT int32_t MERNIOSim_GetFileLogCount(const char* name)
 {
     return WithHandheld(name, [&](HandheldEntry& e) { return int32_t(e.handheld.files.log.size()); });

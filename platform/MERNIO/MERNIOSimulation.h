@@ -193,6 +193,12 @@ enum
     MERNIOSIM_FILE_FAULT_ENDLESS_LISTING = 3         /* each 164 reply says more is to come */
 };
 int32_t MERNIOSim_SetFileFault(const char* name, int32_t fault);
+/* A reply of any bytes (at most 65536; more than the capacity offered is
+   MERNIO_ERROR_TOO_SMALL) that the next listing request not yet answered
+   by an earlier queued reply takes in place of the folder's own, whatever
+   folder it names.  Queued replies are logged as "164 FOLDER offset N
+   scripted". */
+int32_t MERNIOSim_QueueListingReply(const char* name, const uint8_t* bytes, uint32_t length);
 /* One line a file-transfer command, refusals too (" refused" at the end):
      "164 FOLDER offset N", "165 PATH mode M attribute 0xAA",
      "166 count N" (the count the reply claims), "167 count N", "168",

@@ -207,6 +207,13 @@ bool SimulatedHandheldFiles::Run(uint8_t command, const uint8_t* p, uint32_t len
         const std::string folder = Field(p, kPathField);
         const int32_t offset = ReadInt(p + kPathField);
         *note += " " + folder + " offset " + std::to_string(offset);
+        if (!scriptedListings.empty())
+        {
+            *reply = scriptedListings.front();
+            scriptedListings.pop_front();
+            *note += " scripted";
+            return true;
+        }
         if (!IsFolder(folder) || offset < 0)
             return false;
         const std::vector<uint8_t> listing = Listing(folder);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <string>
 #include <vector>
@@ -70,6 +71,9 @@ public:
     bool IsFileOpen() const { return fOpen.mode != 0; }
 
     Fault fault = kNoFault;
+    // Replies that listings (164) take in turn, oldest first, in place of
+    // the folder's own, whatever the folder asked.
+    std::deque<std::vector<uint8_t>> scriptedListings;
     // One line a file-transfer command, refusals too (" refused" at the end).
     std::vector<std::string> log;
 

@@ -103,7 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::memcpy(header, &more, 4);
         for (size_t i = 0; i < reply.size(); ++i)
             reply[i] = i < 4 ? header[i] : in.Done() ? uint8_t('a' + i % 26) : in.Byte();
-        MERNIOSim_QueueListingReply(kHandheld, reply.data(), uint32_t(reply.size()));
+        MERNIOSim_QueueReply(kHandheld, 164, MERNIO_SUCCESS, reply.data(), uint32_t(reply.size()));
         replies.push_back(reply);
     }
 
@@ -138,6 +138,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         source->ZQDeleteFolderOrFile(0, L"/Handheld/run.gmbl");
         break;
     }
+    // Every loop ended: at most one listing piece more than the limit was
+    // asked of the device itself.
     if (MERNIOSim_GetFileLogCount(kHandheld) > int32_t(kMaxPieces) + 1)
         std::abort();
     return 0;

@@ -114,13 +114,6 @@ bool GMBLBrevantaSource::ShouldRetryUnknownVersion() { return IsDeviceUsable(); 
 
 cppstring GMBLBrevantaSource::GetMERNIOLibVersionString() { return GetMERNIOLibraryVersionText(); }
 
-cppstring GMBLBrevantaSource::GetBatteryStatusText()
-{
-    if (GetDevice() == nullptr)
-        return GetStringByKey(L"IDSX_BREVANTA_BATTERY_STATUS_UNKNOWN");
-    return GetStringByKey(IsBatteryStatusOK() ? L"IDSX_BREVANTA_BATTERY_STATUS_OK" : L"IDSX_BREVANTA_BATTERY_STATUS_LOW");
-}
-
 void GMBLBrevantaSource::GetUnusedPorts(bool menuForm, std::vector<cppstring>* names, std::vector<int32_t>* kinds)
 {
     GBrevantaDevice::GetUnusedPorts(menuForm, names, kinds);

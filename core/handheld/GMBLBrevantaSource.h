@@ -5,8 +5,9 @@
 // Its implementation is in several files: the source itself
 // (GMBLBrevantaSource.cpp), its measurement control
 // (GMBLBrevantaSourceMeasurement.cpp), its sensors and live values
-// (GMBLBrevantaSourceSensors.cpp) and its file system
-// (GMBLBrevantaSourceFiles.cpp).
+// (GMBLBrevantaSourceSensors.cpp), its file system
+// (GMBLBrevantaSourceFiles.cpp) and its remote commands, clock and battery
+// (GMBLBrevantaSourceShell.cpp).
 #pragma once
 
 #include <atomic>
@@ -22,6 +23,11 @@
 class GBrevantaDevice;
 class GCollectionRecord;
 class GFileRef;
+
+// The text as one word of the handheld's command line: single-quoted, each
+// embedded ' written as '\''.  Blanks, quotes and the shell's other signs
+// in a path then reach the program as part of one argument.
+cppstring QuoteForHandheldShell(const cppstring& text);
 
 // The texts the handheld's folder paths are made of, read once for the
 // process (each carries its own separators).
@@ -92,9 +98,6 @@ public:
     MERNIO_DEVICE_HANDLE GetDeviceHandle() const;
     MERNIO_DEVICE_HANDLE GetFTLDeviceHandle() const;
     cppstring GetMERNIOLibVersionString();
-    // The battery text: unknown without a device, else OK or low by the
-    // source's battery check.
-    cppstring GetBatteryStatusText();
     // The last reply of command 16.
     const uint8_t* GetVersionReply() const { return fVersionReply; }
     // The owned device's usable flag; true without a device.
@@ -318,6 +321,58 @@ private:
     GBrevantaDevice* FileTransferDevice(const char* operation);
     // The marker folder of the channel's sensor.
     cppstring BuiltinSensorFolder(uint32_t channel);
+
+public:
+    // --- Remote commands, clock and battery (GMBLBrevantaSourceShell.cpp) --
+
+    // The handheld's file-transfer commands: set the clock, run a command,
+    // fetch its output.
+    static constexpr uint8_t kCmdSetClock = 176;
+    static constexpr uint8_t kCmdExecute = 177;
+    static constexpr uint8_t kCmdGetOutput = 178;
+    static constexpr uint32_t kExecuteFieldSize = 256;
+    static constexpr uint32_t kClockParameterSize = 41;
+    static constexpr uint32_t kClockNameSize = 16;
+    static constexpr uint32_t kOutputHeaderSize = 6;
+    static constexpr uint32_t kMaxOutputPiece = 4096;
+    static constexpr uint32_t kOutputReplySize = kOutputHeaderSize + kMaxOutputPiece;
+    // The output requests of one command: 256 MiB in full pieces.
+    static constexpr uint32_t kMaxOutputRequests = 65536;
+    static constexpr uint32_t kShellTimeoutMs = 1000;
+
+    // Runs the command on the handheld with the argument text (one text;
+    // the handheld splits it) and reads its output to the end, appending
+    // each byte as one character (0 to 255) to the output when given.  With
+    // the search path set, a command the handheld cannot start is tried as
+    // each folder of its PATH + the command.  True when the command started
+    // and its output was read, whatever its exit status (stored when asked;
+    // 0 when no reply came).  False at once without a port; other failures
+    // trace and, when asked, report trouble.  The file-transfer lock is
+    // held throughout.
+    bool ZQExecute(const cppstring& command, const cppstring& arguments, uint8_t* exitStatus, cppstring* output,
+                   bool reportTrouble, bool searchPath, uint32_t timeoutMs);
+    // The folders of the handheld's PATH, each ending in "/"; empty when it
+    // cannot be read.
+    std::vector<cppstring> ZQGetPathFolders();
+    // The folders of an environment listing's first "PATH=" line.
+    static std::vector<cppstring> ParsePathFolders(const cppstring& environment);
+    // Sets the handheld's clock and zone to the computer's; a failure traces
+    // and reports trouble.
+    bool ZQSetBrevantaTime();
+    // The charge in percent from the battery command (NaN when its text is
+    // no number); false, with 0, when it cannot be read.
+    bool GetBatteryChargePercent(double* percent);
+    // OK unless the battery is known not to charge and below the cutoff.
+    bool IsBatteryStatusOK() override;
+    // The battery text: unknown without a device or a charge, else OK or
+    // low by the battery check.
+    cppstring GetBatteryStatusText();
+
+private:
+    GBrevantaDevice* GetBrevantaDevice() const;
+    // Commands 178 for the job until the last piece; false when a request
+    // fails or a reply does not hold what it states.
+    bool ReadCommandOutput(uint8_t job, uint8_t* reply, cppstring* output, uint32_t timeoutMs);
 
 private:
     // Reads what the channel holds (at most one read's worth; a motion

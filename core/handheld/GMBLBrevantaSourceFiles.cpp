@@ -19,9 +19,9 @@
 namespace
 {
 const char kFilesFile[] = "GMBLBrevantaSource";
-constexpr int32_t kLockTimeoutMs = 1;
-constexpr uint32_t kHeaderSize = 4;
-constexpr uint32_t kReplyCapacity = 4100;
+constexpr int32_t kFTLLockTimeoutMs = 1;
+constexpr uint32_t kListOrBlockHeaderSize = 4;
+constexpr uint32_t kFileReplyCapacity = 4100;
 constexpr uint8_t kModeRead = 1;
 constexpr uint8_t kModeWrite = 2;
 
@@ -29,7 +29,7 @@ constexpr uint8_t kModeWrite = 2;
 class FTLHold
 {
 public:
-    explicit FTLHold(GBrevantaDevice* device) : fDevice(device), fHeld(device->LockFTLDevice(kLockTimeoutMs)) {}
+    explicit FTLHold(GBrevantaDevice* device) : fDevice(device), fHeld(device->LockFTLDevice(kFTLLockTimeoutMs)) {}
     ~FTLHold() { Release(); }
     FTLHold(const FTLHold&) = delete;
     FTLHold& operator=(const FTLHold&) = delete;
@@ -47,9 +47,9 @@ private:
     bool fHeld;
 };
 
-void PutInt(int32_t value, uint8_t* bytes) { OSConvertIntToBytes(value, bytes, bytes + 1, bytes + 2, bytes + 3); }
+void PutFileInt(int32_t value, uint8_t* bytes) { OSConvertIntToBytes(value, bytes, bytes + 1, bytes + 2, bytes + 3); }
 
-int32_t GetInt(const uint8_t* bytes)
+int32_t GetFileInt(const uint8_t* bytes)
 {
     int32_t value = 0;
     OSConvertBytesToInt(bytes[0], bytes[1], bytes[2], bytes[3], &value);
@@ -151,22 +151,22 @@ GMBLBrevantaSource::ListResult GMBLBrevantaSource::ListFolder(const cppstring& d
     uint8_t parameter[kPathFieldSize + 4] = {};
     PutPath(path, parameter);
     std::vector<uint8_t> listing;
-    std::vector<uint8_t> reply(kReplyCapacity);
+    std::vector<uint8_t> reply(kFileReplyCapacity);
     int32_t offset = 0;
     for (uint32_t piece = 0;; ++piece)
     {
         if (piece == kMaxListingPieces)
             return ListResult::kNotSound;
-        PutInt(offset, parameter + kPathFieldSize);
-        uint32_t length = kReplyCapacity;
+        PutFileInt(offset, parameter + kPathFieldSize);
+        uint32_t length = kFileReplyCapacity;
         if (MERNIO_Device_SendCmdAndGetResponse(device->GetFTLDeviceHandle(), kCmdListFolder, parameter,
                                                 sizeof parameter, reply.data(), &length,
                                                 kFileCommandTimeoutMs) != MERNIO_SUCCESS)
             return ListResult::kFailed;
-        if (length < kHeaderSize || length > kReplyCapacity)
+        if (length < kListOrBlockHeaderSize || length > kFileReplyCapacity)
             return ListResult::kNotSound;
-        listing.insert(listing.end(), reply.begin() + kHeaderSize, reply.begin() + length);
-        if (GetInt(reply.data()) <= 0)
+        listing.insert(listing.end(), reply.begin() + kListOrBlockHeaderSize, reply.begin() + length);
+        if (GetFileInt(reply.data()) <= 0)
             break;
         offset += int32_t(kFileBlockSize);
     }
@@ -287,26 +287,26 @@ bool GMBLBrevantaSource::ZQCopyFileFromBrevanta(const cppstring& handheldPath, c
                 FILE* file = OSOpenCFile(localFile.GetPath(), true);
                 if (file != nullptr)
                 {
-                    std::vector<uint8_t> reply(kReplyCapacity);
+                    std::vector<uint8_t> reply(kFileReplyCapacity);
                     uint8_t zero[4] = {};
                     for (;;)
                     {
-                        uint32_t length = kReplyCapacity;
+                        uint32_t length = kFileReplyCapacity;
                         if (MERNIO_Device_SendCmdAndGetResponse(handle, kCmdReadBlock, zero, sizeof zero,
                                                                 reply.data(), &length,
                                                                 kFileCommandTimeoutMs) != MERNIO_SUCCESS ||
-                            length < kHeaderSize || length > kReplyCapacity)
+                            length < kListOrBlockHeaderSize || length > kFileReplyCapacity)
                             break;
                         // Nothing is taken past the reply's own bytes.
-                        const int32_t count = GetInt(reply.data());
-                        if (count < 0 || uint32_t(count) > kFileBlockSize || uint32_t(count) > length - kHeaderSize)
+                        const int32_t count = GetFileInt(reply.data());
+                        if (count < 0 || uint32_t(count) > kFileBlockSize || uint32_t(count) > length - kListOrBlockHeaderSize)
                             break;
                         if (count == 0)
                         {
                             ok = true;
                             break;
                         }
-                        if (std::fwrite(reply.data() + kHeaderSize, 1, size_t(count), file) != size_t(count))
+                        if (std::fwrite(reply.data() + kListOrBlockHeaderSize, 1, size_t(count), file) != size_t(count))
                             break;
                     }
                     if (std::fclose(file) != 0)
@@ -354,13 +354,13 @@ bool GMBLBrevantaSource::ZQCopyFileToBrevanta(const GFileRef& localFile, const c
                 FILE* file = OSOpenCFile(localFile.GetPath(), false);
                 if (file != nullptr)
                 {
-                    std::vector<uint8_t> block(kHeaderSize + kFileBlockSize, 0);
+                    std::vector<uint8_t> block(kListOrBlockHeaderSize + kFileBlockSize, 0);
                     for (;;)
                     {
-                        const size_t count = std::fread(block.data() + kHeaderSize, 1, kFileBlockSize, file);
+                        const size_t count = std::fread(block.data() + kListOrBlockHeaderSize, 1, kFileBlockSize, file);
                         if (count < kFileBlockSize && std::ferror(file) != 0)
                             break;
-                        PutInt(int32_t(count), block.data());
+                        PutFileInt(int32_t(count), block.data());
                         if (MERNIO_Device_SendCmdAndGetResponse(handle, kCmdWriteBlock, block.data(),
                                                                 uint32_t(block.size()), nullptr, nullptr,
                                                                 kFileCommandTimeoutMs) != MERNIO_SUCCESS)
@@ -377,7 +377,10 @@ bool GMBLBrevantaSource::ZQCopyFileToBrevanta(const GFileRef& localFile, const c
                                                         kFileCommandTimeoutMs) != MERNIO_SUCCESS)
                     ok = false;
                 // The path reaches the handheld's command runner as one word.
-                // CHMOD-PENDING: the remote "chmod" comes with the command runner.
+                // The path reaches the handheld's command runner as one word.
+                if (ok)
+                    ZQExecute(L"chmod", L" 777 " + QuoteForHandheldShell(devicePath), nullptr, nullptr, true, true,
+                              kFileCommandTimeoutMs);
             }
         }
     }

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "platform/MERNIO/SimulatedHandheld.h"
+#include "platform/MERNIO/SimulatedHandheldShell.h"
 #include "platform/shared/SimulationFile.h"
 
 #define MERNIO_EXPORT extern "C" __attribute__((visibility("default")))
@@ -75,6 +76,14 @@ struct HandheldEntry
     // and its reply bytes.  Only command 24 queues one, unless withheld.
     std::deque<std::pair<uint8_t, std::vector<uint8_t>>> responses;
     bool startReplyWithheld = false;
+    // The file-transfer device's command runner and clock.
+    SimulatedHandheldShell shell;
+    HandheldEntry() { shell.files = &handheld.files; }
+    HandheldEntry(const HandheldEntry&) = delete;
+    HandheldEntry& operator=(const HandheldEntry&) = delete;
+    // Replies given in place of the command's own, oldest first: the result
+    // and the bytes.
+    std::map<int32_t, std::deque<std::pair<int32_t, std::vector<uint8_t>>>> queuedReplies;
 };
 
 struct SimulatedLibrary
@@ -142,7 +151,7 @@ __attribute__((format(printf, 1, 2))) void Log(const char* format, ...)
 {
     if (!gCallLogOn.load(std::memory_order_relaxed))
         return;
-    char text[512];
+    char text[1536];
     va_list arguments;
     va_start(arguments, format);
     std::vsnprintf(text, sizeof text, format, arguments);
@@ -829,6 +838,137 @@ MERNIO_EXPORT int32_t MERNIOSim_SetCloseFails(const char* name, int fails)
     });
 }
 
+MERNIO_EXPORT int32_t MERNIOSim_SetHandheldPath(const char* name, const char* value)
+{
+    return WithHandheld(name, [&](HandheldEntry& e) {
+        if (value == nullptr)
+            return -1;
+        e.handheld.Advance(Now());
+        e.shell.SetPath(value);
+        return 0;
+    });
+}
+
+MERNIO_EXPORT int32_t MERNIOSim_SetHandheldEnvironment(const char* name, const char* lines)
+{
+    return WithHandheld(name, [&](HandheldEntry& e) {
+        if (lines == nullptr)
+            return -1;
+        std::vector<std::string> environment;
+        std::istringstream text(lines);
+        std::string line;
+        while (std::getline(text, line))
+            if (!line.empty())
+                environment.push_back(line);
+        e.shell.environment = environment;
+        return 0;
+    });
+}
+
+MERNIO_EXPORT int32_t MERNIOSim_SetBattery(const char* name, double percent, int charging)
+{
+    return WithHandheld(name, [&](HandheldEntry& e) {
+        if (!std::isfinite(percent))
+            return -1;
+        e.shell.batteryPercent = percent;
+        e.shell.batteryCharging = charging != 0;
+        return 0;
+    });
+}
+
+MERNIO_EXPORT int32_t MERNIOSim_SetBatteryOutput(const char* name, int32_t question, const char* text)
+{
+    return WithHandheld(name, [&](HandheldEntry& e) {
+        if (question != MERNIOSIM_BATTERY_PERCENT && question != MERNIOSIM_BATTERY_CHARGE)
+            return -1;
+        const bool scripted = text != nullptr;
+        const std::string output = scripted ? text : "";
+        if (question == MERNIOSIM_BATTERY_PERCENT)
+        {
+            e.shell.batteryPercentScripted = scripted;
+            e.shell.batteryPercentOutput = output;
+        }
+        else
+        {
+            e.shell.batteryChargeScripted = scripted;
+            e.shell.batteryChargeOutput = output;
+        }
+        return 0;
+    });
+}
+
+MERNIO_EXPORT int32_t MERNIOSim_SetProgram(const char* name, const char* path, const void* output, uint32_t length,
+                                           uint8_t exitStatus)
+{
+    return WithHandheld(name, [&](HandheldEntry& e) {
+        if (path == nullptr || path[0] != '/' || (output == nullptr && length > 0))
+            return -1;
+        const char* bytes = static_cast<const char*>(output);
+        e.shell.programs[path] = SimulatedHandheldShell::Scripted{std::string(bytes, bytes + length), exitStatus};
+        return 0;
+    });
+}
+
+MERNIO_EXPORT int32_t MERNIOSim_RemoveProgram(const char* name, const char* path)
+{
+    return WithHandheld(name, [&](HandheldEntry& e) {
+        return path != nullptr && e.shell.programs.erase(path) != 0 ? 0 : -1;
+    });
+}
+
+MERNIO_EXPORT int32_t MERNIOSim_SetOutputCountFault(const char* name, int64_t count)
+{
+    return WithHandheld(name, [&](HandheldEntry& e) {
+        if (count < -1 || count > int64_t(UINT32_MAX))
+            return -1;
+        e.shell.outputCountFault = count;
+        return 0;
+    });
+}
+
+MERNIO_EXPORT int32_t MERNIOSim_QueueReply(const char* name, int32_t command, int32_t result, const void* bytes,
+                                           uint32_t length)
+{
+    return WithHandheld(name, [&](HandheldEntry& e) {
+        if (command < 0 || command > 255 || (bytes == nullptr && length > 0) || length > 65536)
+            return -1;
+        const uint8_t* b = static_cast<const uint8_t*>(bytes);
+        e.queuedReplies[command].emplace_back(result, std::vector<uint8_t>(b, b + length));
+        return 0;
+    });
+}
+
+MERNIO_EXPORT int32_t MERNIOSim_ClearQueuedReplies(const char* name)
+{
+    return WithHandheld(name, [&](HandheldEntry& e) {
+        e.queuedReplies.clear();
+        return 0;
+    });
+}
+
+MERNIO_EXPORT int32_t MERNIOSim_GetShellRunCount(const char* name)
+{
+    return WithHandheld(name, [&](HandheldEntry& e) { return int32_t(e.shell.runs.size()); });
+}
+
+MERNIO_EXPORT int32_t MERNIOSim_GetShellRunWord(const char* name, int32_t run, int32_t word, char* buffer,
+                                                uint32_t size)
+{
+    return WithHandheld(name, [&](HandheldEntry& e) {
+        const auto& runs = e.shell.runs;
+        if (run < 0 || size_t(run) >= runs.size() || word < 0 || size_t(word) >= runs[size_t(run)].size())
+            return -1;
+        const std::string& text = runs[size_t(run)][size_t(word)];
+        if (buffer != nullptr && size > 0)
+        {
+            const size_t n = std::min<size_t>(text.size(), size - 1);
+            std::memcpy(buffer, text.data(), n);
+            buffer[n] = '\0';
+        }
+        return int32_t(text.size());
+    });
+}
+
 namespace
 {
 std::string PathText(const char* path) { return path != nullptr ? path : ""; }
@@ -888,16 +1028,6 @@ MERNIO_EXPORT int32_t MERNIOSim_SetFileFault(const char* name, int32_t fault)
         if (fault < MERNIOSIM_FILE_FAULT_NONE || fault > MERNIOSIM_FILE_FAULT_ENDLESS_LISTING)
             return -1;
         e.handheld.files.fault = SimulatedHandheldFiles::Fault(fault);
-        return 0;
-    });
-}
-
-MERNIO_EXPORT int32_t MERNIOSim_QueueListingReply(const char* name, const uint8_t* bytes, uint32_t length)
-{
-    return WithHandheld(name, [&](HandheldEntry& e) {
-        if ((length > 0 && bytes == nullptr) || length > 65536)
-            return -1;
-        e.handheld.files.scriptedListings.emplace_back(bytes, bytes + length);
         return 0;
     });
 }
@@ -1121,6 +1251,28 @@ int32_t RunCommand(std::unique_lock<std::mutex>& lock, MERNIO_DEVICE_HANDLE devi
         auto fault = entry->commandFaults.find(key);
         if (fault != entry->commandFaults.end())
             return fault->second;
+    }
+    auto queued = entry->queuedReplies.find(int32_t(command));
+    if (queued != entry->queuedReplies.end() && !queued->second.empty())
+    {
+        const std::pair<int32_t, std::vector<uint8_t>> next = queued->second.front();
+        queued->second.pop_front();
+        *reply = next.second;
+        Log("queued reply of %u: %zu bytes = %d", unsigned(command), next.second.size(), int(next.first));
+        return next.first;
+    }
+    if (device->kind == MERNIO_OPEN_FTL && SimulatedHandheldShell::IsShellCommand(command))
+    {
+        std::string line;
+        const bool done = entry->shell.Command(command, bytes, length, reply, &line);
+        if (!line.empty())
+            Log("shell %s", line.c_str());
+        if (!done)
+            return MERNIO_ERROR_REFUSED;
+        auto cut = entry->replyLengths.find(int32_t(command));
+        if (cut != entry->replyLengths.end())
+            reply->resize(size_t(cut->second), 0);
+        return MERNIO_SUCCESS;
     }
     if (device->kind == MERNIO_OPEN_FTL && SimulatedHandheldFiles::TakesCommand(command))
     {
@@ -1422,6 +1574,7 @@ struct FileHandheld
     bool builtInSignal = false;
     SimulatedSignal builtInShape;
     std::vector<FileChannel> channels;
+    // The command runner's lines, applied in order; the faults.
     // Folders (no content), files and flags of the file system, in order.
     struct Entry
     {
@@ -1437,6 +1590,10 @@ struct FileHandheld
     };
     std::vector<Entry> entries;
     int fileFault = -1;
+    std::vector<std::string> shellLines;
+    std::map<int32_t, int32_t> refused;
+    int64_t outputCount = -1;
+    bool silent = false;
 };
 
 struct DeviceFileState
@@ -1616,19 +1773,41 @@ std::vector<FileHandheld> ReadDeviceFile(const std::string& path, const std::str
             if (fits)
                 h.entries.push_back({FileHandheld::Entry::kFlags, where, {}, uint8_t(flags)});
         }
-        else if (word == "filefault")
+        else if (word == "fault")
         {
-            static const std::map<std::string, int> faults = {{"none", MERNIOSIM_FILE_FAULT_NONE},
-                                                              {"readcount", MERNIOSIM_FILE_FAULT_READ_COUNT_OVER_4096},
-                                                              {"overreply", MERNIOSIM_FILE_FAULT_READ_COUNT_OVER_REPLY},
-                                                              {"endless", MERNIOSIM_FILE_FAULT_ENDLESS_LISTING}};
-            auto found = faults.find(RestOfLine(fields));
-            fits = found != faults.end();
-            if (fits)
-                h.fileFault = found->second;
+            std::string kind;
+            std::string extra;
+            fields >> kind;
+            double n = -1;
+            if (kind == "refused" || kind == "output-count")
+                fields >> n;
+            fits = !fields.fail() && !(fields >> extra) && n == std::floor(n);
+            if (kind == "refused" && fits && n >= 0 && n <= 255)
+                h.refused[int32_t(n)] = MERNIO_ERROR_REFUSED;
+            else if (kind == "output-count" && fits && n >= 0 && n <= 4294967295.0)
+                h.outputCount = int64_t(n);
+            else if (kind == "silent" && fits)
+                h.silent = true;
+            else if (kind == "read-count" && fits)
+                h.fileFault = MERNIOSIM_FILE_FAULT_READ_COUNT_OVER_4096;
+            else if (kind == "read-over-reply" && fits)
+                h.fileFault = MERNIOSIM_FILE_FAULT_READ_COUNT_OVER_REPLY;
+            else if (kind == "endless-listing" && fits)
+                h.fileFault = MERNIOSIM_FILE_FAULT_ENDLESS_LISTING;
+            else
+                fits = false;
         }
         else
-            return complain(number, "unknown word");
+        {
+            SimulatedHandheldShell check;
+            std::istringstream copy(fields.str());
+            std::string skipWord;
+            copy >> skipWord;
+            if (!check.ReadSetting(word, copy, &fits))
+                return complain(number, "unknown word");
+            if (fits)
+                h.shellLines.push_back(line);
+        }
         if (!fits)
             return complain(number, "see the device file form");
         h.text += line + "\n";
@@ -1671,6 +1850,18 @@ void Apply(const FileHandheld& file, HandheldEntry& entry)
     }
     if (file.fileFault >= 0)
         h.files.fault = SimulatedHandheldFiles::Fault(file.fileFault);
+    for (const std::string& line : file.shellLines)
+    {
+        std::istringstream fields(line);
+        std::string word;
+        bool fits = false;
+        fields >> word;
+        entry.shell.ReadSetting(word, fields, &fits);
+    }
+    for (const auto& fault : file.refused)
+        entry.commandFaults[fault.first] = fault.second;
+    entry.shell.outputCountFault = file.outputCount;
+    entry.silent = entry.silent || file.silent;
 }
 }
 

@@ -193,12 +193,6 @@ enum
     MERNIOSIM_FILE_FAULT_ENDLESS_LISTING = 3         /* each 164 reply says more is to come */
 };
 int32_t MERNIOSim_SetFileFault(const char* name, int32_t fault);
-/* A reply of any bytes (at most 65536; more than the capacity offered is
-   MERNIO_ERROR_TOO_SMALL) that the next listing request not yet answered
-   by an earlier queued reply takes in place of the folder's own, whatever
-   folder it names.  Queued replies are logged as "164 FOLDER offset N
-   scripted". */
-int32_t MERNIOSim_QueueListingReply(const char* name, const uint8_t* bytes, uint32_t length);
 /* One line a file-transfer command, refusals too (" refused" at the end):
      "164 FOLDER offset N", "165 PATH mode M attribute 0xAA",
      "166 count N" (the count the reply claims), "167 count N", "168",
@@ -210,6 +204,63 @@ int32_t MERNIOSim_QueueListingReply(const char* name, const uint8_t* bytes, uint
 int32_t MERNIOSim_GetFileLogCount(const char* name);
 int32_t MERNIOSim_GetFileLogLine(const char* name, int32_t index, char* buffer, uint32_t size);
 int32_t MERNIOSim_ClearFileLog(const char* name);
+
+/* The command runner of the FTL device (opened as MERNIO_OPEN_FTL).
+   Command 177 takes 512 bytes: the program (256 bytes, UTF-8, zero-filled)
+   and its argument text (256 bytes); the program must be a full path of
+   the handheld (a bare name is never looked up), the argument text is
+   split as a shell splits words (blanks apart, single quotes literal, a
+   backslash outside quotes taking the next character).  The program runs
+   at once; the reply is its job byte.  Command 178 takes the job byte and
+   answers 6 bytes and a piece of the output: the exit status (0 until the
+   last piece), the more flag, the data count (32-bit little-endian, at
+   most 4096) and the bytes; after the last piece the job is gone.  A
+   program that does not exist, a parameter of another size or an unknown
+   job is refused.  Command 176 takes the 41-byte clock parameter and
+   answers nothing.  The call log shows each run ("shell run PROGRAM
+   [ARGUMENTS] job J exit S"), each piece and the decoded clock.
+   Programs: "/usr/bin/env" (one NAME=VALUE line each of the environment),
+   "/bin/rm", "/bin/chmod" (MODE PATH...), "/bin/ls", "/usr/bin/battstat"
+   ("-p": "Charge: PERCENT", "-c": "State: charging" or "State: not
+   charging") and those scripted below.  "rm", "chmod" and "ls" work on
+   the handheld's file system above ("chmod" sets the flags 0x10, 0x20 and
+   0x40 from the mode's read, write and execute bits). */
+/* The PATH line of the environment (default /bin:/usr/bin); added at the
+   end when there is none. */
+int32_t MERNIOSim_SetHandheldPath(const char* name, const char* value);
+/* The whole environment: NAME=VALUE lines apart by line feeds, in order
+   (default HOME, PATH, SHELL, MANPATH). */
+int32_t MERNIOSim_SetHandheldEnvironment(const char* name, const char* lines);
+/* The battery: its charge (default 87) and whether it charges (default
+   not). */
+int32_t MERNIOSim_SetBattery(const char* name, double percent, int charging);
+enum
+{
+    MERNIOSIM_BATTERY_PERCENT = 0,
+    MERNIOSIM_BATTERY_CHARGE = 1
+};
+/* The battery program answers this text to the question in place of the
+   battery's state; null gives the state's answer again. */
+int32_t MERNIOSim_SetBatteryOutput(const char* name, int32_t question, const char* text);
+/* A program at the full path answering these output bytes and exit status
+   whatever its arguments; it replaces an emulated program of the path. */
+int32_t MERNIOSim_SetProgram(const char* name, const char* path, const void* output, uint32_t length,
+                             uint8_t exitStatus);
+int32_t MERNIOSim_RemoveProgram(const char* name, const char* path);
+/* Every command-178 reply states this data count (its bytes stay at most
+   4096); -1 the true count again. */
+int32_t MERNIOSim_SetOutputCountFault(const char* name, int64_t count);
+/* The next request of the command (of either device) answers this result
+   and these reply bytes in place of its own, once; queued replies are
+   used oldest first. */
+int32_t MERNIOSim_QueueReply(const char* name, int32_t command, int32_t result, const void* bytes, uint32_t length);
+int32_t MERNIOSim_ClearQueuedReplies(const char* name);
+/* The programs run (started by command 177) since the handheld was
+   plugged in, and a word of one: 0 the program, 1 and on its split
+   arguments.  GetShellRunWord copies it NUL-terminated (cut to the buffer)
+   and answers its full length, or -1 for no such run or word. */
+int32_t MERNIOSim_GetShellRunCount(const char* name);
+int32_t MERNIOSim_GetShellRunWord(const char* name, int32_t run, int32_t word, char* buffer, uint32_t size);
 
 /* The log of every library call since the last MERNIOSim_Reset or
    MERNIOSim_ClearCallLog, one line a call: the clock's microseconds, the
@@ -245,9 +296,21 @@ void MERNIOSim_SetCallLog(int on);
                                    /media/usb + SUFFIX
      logged CONTENT                a logged data file, the file
                                    /storage/remote/remote_data.gmbl
-     filefault none|readcount|overreply|endless
-                                   a fault of the file-transfer device (see
-                                   MERNIOSIM_FILE_FAULT_...)
+     path VALUE                    the PATH value of the command runner
+     env NAME=VALUE                an environment line (replaces one of the
+                                   name; new names go after the others)
+     battery PERCENT charging|discharging   the battery's state
+     battery-output percent|charge TEXT     the battery program's answer
+                                   in place of the state's ("\n" a line end)
+     program PATH STATUS TEXT      a scripted program: its exit status and
+                                   output ("\n" a line end)
+     fault refused COMMAND         the command (0-255) is refused
+     fault output-count N          every command-178 reply states count N
+     fault silent                  the handheld is silent
+     fault read-count              every 166 reply claims 4097 data bytes
+     fault read-over-reply         every 166 reply claims a byte more than
+                                   it holds
+     fault endless-listing         every 164 reply says more is to come
    SIGNAL is "constant V", "ramp START SLOPE", "sine OFFSET AMPLITUDE
    PERIOD", "steps SECONDS V1 V2 ..." or "list V1 V2 ...".  A line that is
    not understood is skipped with a complaint on the standard error.

@@ -162,6 +162,64 @@ std::vector<std::string> SimulatedHandheldFiles::Names(const std::string& folder
     return names;
 }
 
+namespace
+{
+std::string FromRoot(const std::string& path)
+{
+    return SimulatedHandheldFiles::Normal(!path.empty() && path[0] == '/' ? path : "/" + path);
+}
+}
+
+bool SimulatedHandheldFiles::Remove(const std::string& path, std::string* reason)
+{
+    const std::string normal = FromRoot(path);
+    const int32_t flags = Flags(normal);
+    if (flags < 0)
+        return false;
+    if ((flags & kFolder) != 0)
+    {
+        *reason = "Is a directory";
+        return false;
+    }
+    if (IsFileOpen() && fOpen.path == normal)
+    {
+        *reason = "Device or resource busy";
+        return false;
+    }
+    return Remove(normal);
+}
+
+bool SimulatedHandheldFiles::ChangeMode(const std::string& path, uint32_t mode, std::string* reason)
+{
+    (void)reason;
+    const std::string normal = FromRoot(path);
+    const int32_t flags = Flags(normal);
+    if (flags < 0 || normal == "/")
+        return false;
+    uint8_t changed = uint8_t(flags & ~kOpenAttributes);
+    if ((mode & 0444) != 0)
+        changed |= kReadable;
+    if ((mode & 0222) != 0)
+        changed |= kWritable;
+    if ((mode & 0111) != 0)
+        changed |= kBrowsable;
+    return SetFlags(normal, changed);
+}
+
+bool SimulatedHandheldFiles::List(const std::string& path, std::vector<std::string>* names, std::string* reason)
+{
+    (void)reason;
+    const std::string normal = FromRoot(path);
+    const int32_t flags = Flags(normal);
+    if (flags < 0)
+        return false;
+    if ((flags & kFolder) == 0)
+        names->push_back(path);
+    else
+        *names = Names(normal);
+    return true;
+}
+
 std::vector<uint8_t> SimulatedHandheldFiles::Listing(const std::string& folder) const
 {
     // As the handheld's own file system lists: "." and ".." first.
@@ -207,13 +265,6 @@ bool SimulatedHandheldFiles::Run(uint8_t command, const uint8_t* p, uint32_t len
         const std::string folder = Field(p, kPathField);
         const int32_t offset = ReadInt(p + kPathField);
         *note += " " + folder + " offset " + std::to_string(offset);
-        if (!scriptedListings.empty())
-        {
-            *reply = scriptedListings.front();
-            scriptedListings.pop_front();
-            *note += " scripted";
-            return true;
-        }
         if (!IsFolder(folder) || offset < 0)
             return false;
         const std::vector<uint8_t> listing = Listing(folder);

@@ -4,12 +4,13 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <map>
 #include <string>
 #include <vector>
 
-class SimulatedHandheldFiles
+#include "platform/MERNIO/SimulatedHandheldShell.h"
+
+class SimulatedHandheldFiles : public SimulatedHandheldShellFiles
 {
 public:
     // Entry flags.
@@ -70,10 +71,14 @@ public:
 
     bool IsFileOpen() const { return fOpen.mode != 0; }
 
+    // The command runner's "rm" (files only), "chmod" (the mode's read,
+    // write and execute bits as the flags 0x10, 0x20 and 0x40) and "ls".
+    // A path without a leading "/" is taken from "/".
+    bool Remove(const std::string& path, std::string* reason) override;
+    bool ChangeMode(const std::string& path, uint32_t mode, std::string* reason) override;
+    bool List(const std::string& path, std::vector<std::string>* names, std::string* reason) override;
+
     Fault fault = kNoFault;
-    // Replies that listings (164) take in turn, oldest first, in place of
-    // the folder's own, whatever the folder asked.
-    std::deque<std::vector<uint8_t>> scriptedListings;
     // One line a file-transfer command, refusals too (" refused" at the end).
     std::vector<std::string> log;
 

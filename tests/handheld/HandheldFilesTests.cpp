@@ -76,6 +76,16 @@ protected:
             bytes[i] = char((i * 7 + i / 4096) & 0xFF);
         return bytes;
     }
+    // The program and split arguments of the last command the handheld ran.
+    static std::vector<std::string> LastRun()
+    {
+        std::vector<std::string> words;
+        const int32_t run = MERNIOSim_GetShellRunCount(kName) - 1;
+        char text[600];
+        for (int32_t w = 0; run >= 0 && MERNIOSim_GetShellRunWord(kName, run, w, text, sizeof text) >= 0; ++w)
+            words.push_back(text);
+        return words;
+    }
     std::vector<ZQFolderEntry> List(const std::string& browserPath, bool expected = true)
     {
         std::vector<ZQFolderEntry> entries{{L"stale", 0x04}};
@@ -219,9 +229,39 @@ TEST_F(HandheldFilesTest, CopiesToTheHandheldGoInBlocksEndingWithAShortOne)
         expected.push_back("168");
         EXPECT_EQ(FileLog(), expected);
         EXPECT_EQ(HandheldFile(kData + "/" + name), bytes);
-        EXPECT_EQ(Flags(kData + "/" + name), 0x72);
+        // Then its permissions opened.
+        EXPECT_EQ(LastRun(), (std::vector<std::string>{"/bin/chmod", "777", kData + "/" + name}));
     }
     EXPECT_EQ(MERNIOSim_IsHandheldFileOpen(kName), 0);
+}
+
+TEST_F(HandheldFilesTest, TheCopysPathReachesChmodAsOneArgument)
+{
+    const std::string name = "it's a run; rm -rf x.gmbl";
+    const GFileRef local(Wide(fLocal.WriteFile("a.gmbl", "abc")), 0);
+    ASSERT_TRUE(fSource->ZQCopyFileToBrevanta(local, Wide("/Handheld/" + name)));
+    EXPECT_EQ(LastRun(), (std::vector<std::string>{"/bin/chmod", "777", kData + "/" + name}));
+    EXPECT_EQ(HandheldFile(kData + "/" + name), "abc");
+}
+
+TEST_F(HandheldFilesTest, ChmodOpensTheFilesPermissions)
+{
+    AddFile(kData + "/locked.gmbl", "old");
+    ASSERT_EQ(MERNIOSim_SetHandheldEntryFlags(kName, (kData + "/locked.gmbl").c_str(), 0x32), 0);
+    const GFileRef local(Wide(fLocal.WriteFile("a.gmbl", "new")), 0);
+    ASSERT_TRUE(fSource->ZQCopyFileToBrevanta(local, L"/Handheld/locked.gmbl"));
+    EXPECT_EQ(Flags(kData + "/locked.gmbl"), 0x72);
+}
+
+TEST_F(HandheldFilesTest, AChmodThatFailsLeavesTheCopysResult)
+{
+    ASSERT_EQ(MERNIOSim_SetCommandFault(kName, 177, MERNIO_ERROR_REFUSED), 0);
+    const GFileRef local(Wide(fLocal.WriteFile("a.gmbl", "abc")), 0);
+    TraceCapture trace;
+    EXPECT_TRUE(fSource->ZQCopyFileToBrevanta(local, L"/Handheld/a.gmbl"));
+    EXPECT_NE(trace.Text().find(L"Problem in ZQExecute"), cppstring::npos);
+    EXPECT_EQ(trace.Text().find(L"Problem in ZQCopyFileToBrevanta"), cppstring::npos);
+    EXPECT_EQ(HandheldFile(kData + "/a.gmbl"), "abc");
 }
 
 TEST_F(HandheldFilesTest, ACopyBackGivesTheSameBytes)

@@ -143,7 +143,10 @@ void GMBLBrain::HandleSleepDemand()
                 continue;
         }
         if (source->CanStoreDeviceID())
+        {
+            source->SetDeviceID(std::to_wstring(id));
             source->StoreDeviceID(std::to_wstring(id));
+        }
         if (DisconnectsForSleep(source))
         {
             source->asleep = true;

@@ -342,6 +342,8 @@ bool GMBLSource::CanStoreDeviceID() { return false; }
 
 cppstring GMBLSource::GetDeviceID() { return fPortRef.location; }
 
+void GMBLSource::SetDeviceID(const cppstring&) {}
+
 void GMBLSource::StoreDeviceID(const cppstring& id) { fStoredDeviceID = id; }
 
 void GMBLSource::CollectionModeChanged(int32_t, int32_t) {}

@@ -279,6 +279,8 @@ public:
     // The port's location.
     virtual cppstring GetDeviceID();
     virtual void StoreDeviceID(const cppstring& id);
+    // Writes the identification text to the device; nothing by default.
+    virtual void SetDeviceID(const cppstring& id);
     // The sample period in seconds the source really uses for the record.
     virtual double GetCollectionDeltaT(const GCollectionRecord& record) = 0;
     virtual void CollectionModeChanged(int32_t newMode, int32_t oldMode);

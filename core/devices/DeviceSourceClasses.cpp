@@ -65,7 +65,9 @@ void RegisterDeviceSourceClasses()
     RegisterSourceClass(DeviceSourceClassOf<GMBLTessoraSource>(kStdTypeSourceMBLTessora, kTagMBLTessoraSource));
 
     // The handheld logger.
-    RegisterSourceClass(DeviceSourceClassOf<GMBLBrevantaSource>(kStdTypeSourceMBLBrevanta, kTagMBLBrevantaSource));
+    GSourceClass handheld = DeviceSourceClassOf<GMBLBrevantaSource>(kStdTypeSourceMBLBrevanta, kTagMBLBrevantaSource);
+    handheld.getRemoteRetrievalNames = &GMBLBrevantaSource::GetRemoteRetrievalNames;
+    RegisterSourceClass(handheld);
 
     // The balance.
     RegisterSourceClass(

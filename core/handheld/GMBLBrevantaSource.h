@@ -257,6 +257,32 @@ public:
     // The base's activation, then the built-in sensors.
     void ActivateSource() override;
 
+    // --- Connect steps and logged data (GMBLBrevantaSourceRemote.cpp) -------
+
+    // The base's open step; then, on an open handheld, its system, built-in
+    // sensors, device-ID and remote folders made in turn, and once all are
+    // there the built-in sensors read from it and its clock set.
+    int32_t OpenDevice(const GPortRef& port) override;
+    // Logged data: the remote folder holds the retrieval file.
+    void CheckRemoteDataAvailable() override;
+    // The document saved and copied to the handheld as its set-up file.
+    bool DoRemoteSetup() override;
+    // Removes the set-up file from the handheld.
+    void CancelRemoteSetup() override;
+    // The logged data file copied to a local file, named by one run.
+    void DoRetrieveRemoteData(std::vector<RemoteRunData>* runs, cppstring* errorText) override;
+    // Deletes the logged data file on the handheld.
+    void ClearRemoteData() override;
+    // The handhelds attached but not connected (port names and types), and
+    // the connected ones holding logged data (descriptions and IDs).
+    static void GetRemoteRetrievalNames(bool menuForm, std::vector<cppstring>* portNames,
+                                        std::vector<int32_t>* portTypes, std::vector<cppstring>* retrievalNames,
+                                        std::vector<uint32_t>* sourceIDs);
+    // The one folder name in the handheld's device-ID folder; empty without.
+    cppstring GetDeviceID() override;
+    // The device-ID folder emptied and the ID made its one folder.
+    void SetDeviceID(const cppstring& id) override;
+
     // --- File system (GMBLBrevantaSourceFiles.cpp) --------------------------
 
     // The file-transfer commands of the FTL device.
@@ -309,6 +335,10 @@ public:
     void SyncInternalSensorFolders() override;
 
 private:
+    // A new local file in the private temporary folder, its name made of
+    // the source's description, a unique part and the file name; empty when
+    // none could be made.
+    cppstring MakeLocalTransferFile(const cppstring& fileName);
     enum class ListResult
     {
         kListed,
@@ -321,6 +351,9 @@ private:
     GBrevantaDevice* FileTransferDevice(const char* operation);
     // The marker folder of the channel's sensor.
     cppstring BuiltinSensorFolder(uint32_t channel);
+    // The marker folders of the map's channels in use, made again after
+    // they were deleted, so that the next connection reads the same map.
+    void MakeBuiltinSensorFolders();
 
 public:
     // --- Remote commands, clock and battery (GMBLBrevantaSourceShell.cpp) --

@@ -493,6 +493,18 @@ void GMBLBrevantaSource::DeleteBuiltinSensorFolders()
             ZQDeleteFolderOrFile(1, BuiltinSensorFolder(channel.first));
 }
 
+void GMBLBrevantaSource::MakeBuiltinSensorFolders()
+{
+    const BrevantaFolderTexts& texts = GetFolderTexts();
+    const cppstring folder = texts.rootFolder + texts.systemFolder + texts.builtInSensorsFolder;
+    for (const auto& channel : fInternalSensorMap)
+    {
+        const cppstring name = GetChannelSensorName(int32_t(channel.first));
+        if (channel.second && !name.empty())
+            ZQCreateFolder(folder, name);
+    }
+}
+
 void GMBLBrevantaSource::SetInternalSensorEnabled(uint32_t channel, bool enabled)
 {
     if (channel != uint32_t(kBuiltInChannel))
@@ -500,6 +512,7 @@ void GMBLBrevantaSource::SetInternalSensorEnabled(uint32_t channel, bool enabled
     StStopMBLActivity pause;
     fInternalSensorMap[channel] = enabled;
     DeleteBuiltinSensorFolders();
+    MakeBuiltinSensorFolders();
 }
 
 void GMBLBrevantaSource::SyncInternalSensorFolders()
@@ -512,4 +525,5 @@ void GMBLBrevantaSource::SyncInternalSensorFolders()
             if (sensor->channelIndex == kBuiltInChannel)
                 fInternalSensorMap[uint32_t(kBuiltInChannel)] = true;
     DeleteBuiltinSensorFolders();
+    MakeBuiltinSensorFolders();
 }

@@ -167,6 +167,10 @@ void OSSetOwnUserIDForTesting(int64_t uid);
 // checks it: a folder, no link, the user's own; a folder of the user's that
 // others may reach is closed to them.  False when it is not so.
 bool OSMakePrivateFolder(const cppstring& path);
+// Creates a new empty file in the folder, for the user alone, named the
+// start, a unique part and the end; its path, or empty when it could not be
+// made.
+cppstring OSCreateUniqueFile(const cppstring& folder, const cppstring& start, const cppstring& end);
 // The absolute path with every link, "." and ".." resolved; empty when it
 // cannot be resolved (nothing is there).
 cppstring OSGetCanonicalPath(const cppstring& path);

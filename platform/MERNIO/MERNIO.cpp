@@ -610,7 +610,7 @@ MERNIO_EXPORT int32_t MERNIOSim_SetRemoteCollectionActive(const char* name, int 
 MERNIO_EXPORT int32_t MERNIOSim_SetBuiltInSensor(const char* name, int on)
 {
     return WithHandheld(name, [&](HandheldEntry& e) {
-        e.handheld.builtInOn = on != 0;
+        e.handheld.SetBuiltInOn(on != 0);
         return 0;
     });
 }
@@ -1826,7 +1826,7 @@ void Apply(const FileHandheld& file, HandheldEntry& entry)
     if (file.remote >= 0)
         h.remoteCollection = file.remote == 1;
     if (file.builtIn >= 0)
-        h.builtInOn = file.builtIn == 1;
+        h.SetBuiltInOn(file.builtIn == 1);
     if (file.builtInSignal)
         h.At(SimulatedHandheld::kBuiltInChannel).signal = file.builtInShape;
     for (const FileChannel& c : file.channels)

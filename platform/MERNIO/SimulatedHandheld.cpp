@@ -15,6 +15,16 @@ SimulatedHandheld::SimulatedHandheld()
 {
     At(kBuiltInChannel).autoID = 110;
     At(kBuiltInChannel).signal.values = {1.0};
+    SetBuiltInOn(true);
+}
+
+void SimulatedHandheld::SetBuiltInOn(bool on)
+{
+    builtInOn = on;
+    if (on)
+        files.AddFolder(kBuiltInMarker);
+    else
+        files.Remove(kBuiltInMarker);
 }
 
 int32_t SimulatedHandheld::CountsOfVolts(double volts, int32_t operationType)

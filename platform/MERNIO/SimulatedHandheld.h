@@ -77,6 +77,10 @@ public:
     uint8_t firmware[2] = {0x23, 0x01};   // packed decimal digits, hundredths first: 1.23
     bool remoteCollection = false;
     bool builtInOn = true;
+    // The built-in sensor on or off, with its marker folder, which a handheld
+    // keeps for a built-in sensor in use.
+    void SetBuiltInOn(bool on);
+    static constexpr const char* kBuiltInMarker = "/storage/system/builtin/BREVANTA_TMP";
     double tickSeconds = 0.000001;
     double minimumPeriod = 0.00001;
     double maximumPeriod = 10000.0;

@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
+#include <vector>
 
 #include "core/platform/linux/GGLib.h"
 #include <glib/gstdio.h>
@@ -531,6 +532,25 @@ bool OSMakePrivateFolder(const cppstring& path)
         own = fchmod(fd, 0700) == 0;
     close(fd);
     return own;
+}
+
+cppstring OSCreateUniqueFile(const cppstring& folder, const cppstring& start, const cppstring& end)
+{
+    std::string path = ToSystemPath(folder);
+    if (path.empty())
+        return cppstring();
+    if (path.back() != '/')
+        path += '/';
+    const std::string tail = ToSystemPath(end);
+    path += ToSystemPath(start) + "-XXXXXX" + tail;
+    std::vector<char> name(path.begin(), path.end());
+    name.push_back('\0');
+    // mkstemps creates the file exclusively, for the user alone.
+    const int fd = mkstemps(name.data(), int(tail.size()));
+    if (fd < 0)
+        return cppstring();
+    close(fd);
+    return ConvertUTF8ToWide(name.data());
 }
 
 cppstring OSGetCanonicalPath(const cppstring& path)

@@ -279,9 +279,9 @@ TEST_F(HandheldDeviceFile, TheRunnerSplitsArgumentsAsAShellDoes)
     int32_t run = 0;
     for (const Case& c : cases)
     {
+        // ls of entries that are not there fails: only its words count.
         int32_t status = 0;
         RunOnFTL(ftl, "/bin/ls", c.text, &status);
-        EXPECT_EQ(status, 0) << c.text;
         std::vector<std::string> words;
         char word[300];
         for (int32_t w = 1; MERNIOSim_GetShellRunWord("W", run, w, word, sizeof word) >= 0; ++w)

@@ -522,6 +522,7 @@ TEST_F(HandheldSensorFoldersTest, TheMarkerFolderSetsTheChannelsFlag)
     ASSERT_FALSE(fSource->GetChannelSensorName(7).empty());
     AddFolder("/storage/system/builtin/Other");
     fSource->SetInternalSensorEnabled(7, true);
+    ASSERT_EQ(MERNIOSim_RemoveHandheldEntry(kName, Marker().c_str()), 0);
     fSource->ReadBuiltinSensorFolders();
     EXPECT_FALSE(fSource->IsInternalSensorEnabled(7));
     AddFolder(Marker());
@@ -543,16 +544,24 @@ TEST_F(HandheldSensorFoldersTest, SettingAnotherChannelChangesAndSendsNothing)
     EXPECT_TRUE(FileLog().empty());
 }
 
-TEST_F(HandheldSensorFoldersTest, SettingTheInternalChannelRecordsTheFlagAndDeletesItsMarker)
+TEST_F(HandheldSensorFoldersTest, SettingTheInternalChannelRecordsTheFlagAndRemakesOnlyTheMarkerOfASensorInUse)
 {
     AddFolder(Marker());
     AddFolder("/storage/system/builtin/Other");
+    MERNIOSim_ClearFileLog(kName);
     fSource->SetInternalSensorEnabled(7, true);
     EXPECT_TRUE(fSource->IsInternalSensorEnabled(7));
-    EXPECT_EQ(Flags(Marker()), -1);
-    EXPECT_EQ(Flags("/storage/system/builtin/Other"), 0x74);
     EXPECT_EQ(FileLog(169), (std::vector<std::string>{"169 kind 1 " + Marker()}));
+    EXPECT_EQ(FileLog(170).size(), 1u) << "the marker is made again";
+    EXPECT_EQ(Flags(Marker()), 0x74);
+    EXPECT_EQ(Flags("/storage/system/builtin/Other"), 0x74);
+    // The next connection reads the same map.
+    fSource->ReadBuiltinSensorFolders();
+    EXPECT_TRUE(fSource->IsInternalSensorEnabled(7));
     fSource->SetInternalSensorEnabled(7, false);
+    EXPECT_FALSE(fSource->IsInternalSensorEnabled(7));
+    EXPECT_EQ(Flags(Marker()), -1);
+    fSource->ReadBuiltinSensorFolders();
     EXPECT_FALSE(fSource->IsInternalSensorEnabled(7));
 }
 
@@ -568,5 +577,6 @@ TEST_F(HandheldSensorFoldersTest, SyncingTakesTheFlagFromTheCoordinatorsSensors)
     Attach(7, fSource->GetChannelSensorName(7));
     fSource->SyncInternalSensorFolders();
     EXPECT_TRUE(fSource->IsInternalSensorEnabled(7));
+    EXPECT_EQ(Flags(Marker()), 0x74);
 }
 }

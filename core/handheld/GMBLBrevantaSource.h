@@ -361,7 +361,7 @@ public:
     bool ZQSetBrevantaTime();
     // The charge in percent from the battery command (NaN when its text is
     // no number); false, with 0, when it cannot be read.
-    bool GetBatteryChargePercent(double* percent);
+    virtual bool GetBatteryChargePercent(double* percent);
     // OK unless the battery is known not to charge and below the cutoff.
     bool IsBatteryStatusOK() override;
     // The battery text: unknown without a device or a charge, else OK or

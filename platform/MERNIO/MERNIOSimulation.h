@@ -113,8 +113,8 @@ int32_t MERNIOSim_IsMeasuring(const char* name);
 int64_t MERNIOSim_GetDroppedCount(const char* name, int32_t channel);
 
 /* The parameter bytes of the last command of that number sent to the
-   handheld's own handle or its FTL handle (faults and refusals too, a
-   silent handheld's not): as many as fit
+   handheld or its FTL device (faults and refusals too, a silent handheld's
+   not): as many as fit
    are copied, and the answer is their number, or -1 when no such command
    came since the handheld was plugged in. */
 int32_t MERNIOSim_GetLastCommandParameters(const char* name, int32_t command, uint8_t* buffer, uint32_t size);

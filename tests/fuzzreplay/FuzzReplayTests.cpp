@@ -1,6 +1,7 @@
 // Every stored input of the document, page, page-markup, collection-record,
-// device-source-tag and user-fit fuzz targets, run through the target's own
-// code in a child process: the child must end normally, with no crash,
+// device-source-tag, user-fit and handheld command-output fuzz targets, run
+// through the target's own code in a child process: the child must end
+// normally, with no crash,
 // failed check, sanitizer report or leak.  The inputs are the seed corpus
 // and the regression inputs of each target.
 #include <gtest/gtest.h>
@@ -23,6 +24,7 @@ extern "C" int ReplayFuzzPageMarkup(const uint8_t* data, size_t size);
 extern "C" int ReplayFuzzCollectionRecord(const uint8_t* data, size_t size);
 extern "C" int ReplayFuzzDeviceSourceTags(const uint8_t* data, size_t size);
 extern "C" int ReplayFuzzUserFitFunction(const uint8_t* data, size_t size);
+extern "C" int ReplayFuzzHandheldCommandOutput(const uint8_t* data, size_t size);
 
 namespace
 {
@@ -41,6 +43,7 @@ const Target kTargets[] = {
     {"FuzzCollectionRecord", ReplayFuzzCollectionRecord},
     {"FuzzDeviceSourceTags", ReplayFuzzDeviceSourceTags},
     {"FuzzUserFitFunction", ReplayFuzzUserFitFunction},
+    {"FuzzHandheldCommandOutput", ReplayFuzzHandheldCommandOutput},
 };
 
 struct Input

@@ -194,3 +194,104 @@ TEST_F(HandheldDeviceFile, WithoutTheVariableNothingStarts)
     ScopedVariable unset("MERNIO_SIMULATION_DEVICES", "");
     EXPECT_EQ(MERNIOSim_StartDeviceFileFromEnvironment(), 0);
 }
+
+namespace
+{
+// Runs the program on the FTL device and gathers its output; the exit
+// status out, -1 when it does not start.
+std::string RunOnFTL(MERNIO_DEVICE_HANDLE ftl, const std::string& program, const std::string& arguments,
+                     int32_t* status)
+{
+    std::vector<uint8_t> parameter(512, 0);
+    std::copy(program.begin(), program.end(), parameter.begin());
+    std::copy(arguments.begin(), arguments.end(), parameter.begin() + 256);
+    uint8_t job = 0;
+    uint32_t capacity = 1;
+    *status = -1;
+    if (MERNIO_Device_SendCmdAndGetResponse(ftl, 177, parameter.data(), 512, &job, &capacity, 1000) != 0)
+        return std::string();
+    std::string output;
+    std::vector<uint8_t> reply(4102);
+    do
+    {
+        capacity = uint32_t(reply.size());
+        if (MERNIO_Device_SendCmdAndGetResponse(ftl, 178, &job, 1, reply.data(), &capacity, 1000) != 0)
+            return output;
+        output.append(reply.begin() + 6, reply.begin() + capacity);
+    } while (reply[1] != 0);
+    *status = reply[0];
+    return output;
+}
+}
+
+TEST_F(HandheldDeviceFile, ItsLinesScriptTheCommandRunner)
+{
+    const std::string file = fFolder.WriteFile("devices.txt", "handheld A\n"
+                                                              "env MANPATH=/x\n"
+                                                              "path /opt:/bin\n"
+                                                              "battery 42 discharging\n"
+                                                              "battery-output charge Power: mains\\n\n"
+                                                              "program /opt/hello 3 hi there\\n\n"
+                                                              "battery lots charging\n"
+                                                              "handheld B\n"
+                                                              "fault refused 177\n"
+                                                              "fault output-count 5000\n");
+    ASSERT_EQ(MERNIOSim_LoadDeviceFile(file.c_str()), 2);
+    EXPECT_EQ(MERNIOSim_GetDeviceFileSkippedLines(), 1);
+    MERNIO_DEVICE_HANDLE a = MERNIO_Device_Open(fLibrary, "A FTL", MERNIO_OPEN_FTL);
+    MERNIO_DEVICE_HANDLE b = MERNIO_Device_Open(fLibrary, "B FTL", MERNIO_OPEN_FTL);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    int32_t status = 0;
+    EXPECT_EQ(RunOnFTL(a, "/usr/bin/env", "", &status),
+              "HOME=/storage\nPATH=/opt:/bin\nSHELL=/bin/sh\nMANPATH=/x\n");
+    EXPECT_EQ(RunOnFTL(a, "/usr/bin/battstat", "-p", &status), "Charge: 42\n");
+    EXPECT_EQ(RunOnFTL(a, "/usr/bin/battstat", "-c", &status), "Power: mains\n");
+    EXPECT_EQ(RunOnFTL(a, "/opt/hello", "", &status), "hi there\n");
+    EXPECT_EQ(status, 3);
+    // A bare name is not looked up by the handheld.
+    RunOnFTL(a, "hello", "", &status);
+    EXPECT_EQ(status, -1);
+    RunOnFTL(b, "/usr/bin/env", "", &status);
+    EXPECT_EQ(status, -1);
+    MERNIO_Device_Close(a);
+    MERNIO_Device_Close(b);
+}
+
+TEST_F(HandheldDeviceFile, TheRunnerSplitsArgumentsAsAShellDoes)
+{
+    ASSERT_EQ(MERNIOSim_PlugHandheld("W"), 0);
+    MERNIO_DEVICE_HANDLE ftl = MERNIO_Device_Open(fLibrary, "W FTL", MERNIO_OPEN_FTL);
+    ASSERT_NE(ftl, nullptr);
+    struct Case
+    {
+        const char* text;
+        std::vector<std::string> words;
+    };
+    const Case cases[] = {
+        {"", {}},
+        {"  a   b ", {"a", "b"}},
+        {" 777 '/s/it'\\''s a; b'", {"777", "/s/it's a; b"}},
+        {"''", {""}},
+        {"x'y z'w", {"xy zw"}},
+        {"a\\ b", {"a b"}},
+    };
+    int32_t run = 0;
+    for (const Case& c : cases)
+    {
+        int32_t status = 0;
+        RunOnFTL(ftl, "/bin/ls", c.text, &status);
+        EXPECT_EQ(status, 0) << c.text;
+        std::vector<std::string> words;
+        char word[300];
+        for (int32_t w = 1; MERNIOSim_GetShellRunWord("W", run, w, word, sizeof word) >= 0; ++w)
+            words.push_back(word);
+        EXPECT_EQ(words, c.words) << c.text;
+        ++run;
+    }
+    // An open quote: the shell's complaint and status 2.
+    int32_t status = 0;
+    EXPECT_EQ(RunOnFTL(ftl, "/bin/rm", "'open", &status), "sh: unterminated quoted string\n");
+    EXPECT_EQ(status, 2);
+    MERNIO_Device_Close(ftl);
+}

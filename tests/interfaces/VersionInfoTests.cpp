@@ -26,12 +26,18 @@ const double kInfinity = std::numeric_limits<double>::infinity();
 
 using Box = FixtureSource<GMBLTessoraSource>;
 
-// A handheld logger whose battery check the test answers.
+// A handheld logger whose battery charge and check the test answers.
 class Handheld : public FixtureSource<GMBLBrevantaSource>
 {
 public:
     explicit Handheld(GStdObject* parent) : FixtureSource<GMBLBrevantaSource>(parent) {}
+    bool GetBatteryChargePercent(double* percent) override
+    {
+        *percent = 50;
+        return batteryKnown;
+    }
     bool IsBatteryStatusOK() override { return batteryOK; }
+    bool batteryKnown = true;
     bool batteryOK = true;
 };
 
@@ -211,6 +217,9 @@ TEST_F(VersionInfo, TheHandheldsBatteryAndLibraryTexts)
     EXPECT_EQ(handheld->GetBatteryStatusText(), L"OK");
     handheld->batteryOK = false;
     EXPECT_EQ(LongForm(handheld), L"Handheld logger, version 1.23. Battery: low. Device library 3.7");
+    // Without a charge the check is not asked.
+    handheld->batteryKnown = false;
+    EXPECT_EQ(handheld->GetBatteryStatusText(), L"not known");
     MERNIOSim_SetDLLVersion(3, 7, -7);
     EXPECT_EQ(handheld->GetMERNIOLibVersionString(), L"");
 }

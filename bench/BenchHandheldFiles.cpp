@@ -162,12 +162,36 @@ void BM_HandheldFileCopiesBesideBufferCopies(benchmark::State& state)
         }};
     if (!TimeRunsBesideReference(state, 10, steps, &totals))
         return;
+    // The local files' share of the run: the same reads and writes of 4096
+    // bytes alone, untimed by the ratio.
+    const std::string outPath = ConvertWideToUTF8(files.outbound.GetPath());
+    const std::string inPath = ConvertWideToUTF8(files.inbound.GetPath());
+    double localSeconds = 0.0;
+    std::vector<char> block(kHandheldBlock);
+    for (int r = 0; r < 10; ++r)
+    {
+        // As before each run, the file copied back is made anew.
+        std::remove(inPath.c_str());
+        const auto start = std::chrono::steady_clock::now();
+        FILE* in = std::fopen(outPath.c_str(), "rb");
+        FILE* out = std::fopen(inPath.c_str(), "wb");
+        if (in == nullptr || out == nullptr)
+            break;
+        size_t n = 0;
+        while ((n = std::fread(block.data(), 1, block.size(), in)) > 0)
+            std::fwrite(block.data(), 1, n, out);
+        std::fclose(in);
+        std::fclose(out);
+        localSeconds += BenchSecondsSince(start);
+    }
+    state.counters["local_files_us"] = localSeconds * 1e6 / 10.0;
     totals.SetCounters(state);
     state.counters["goal_ratio"] = kHandheldFilesGoalRatio;
-    std::printf("Handheld files, 1 MiB to the simulated handheld and back in 4096-byte blocks: %.0f us; buffer "
-                "copies in the same steps %.0f us; ratio %.2f (goal <= %.0f)\n",
-                totals.PerRunMicroseconds(totals.runSeconds), totals.PerRunMicroseconds(totals.referenceSeconds),
-                totals.Ratio(), kHandheldFilesGoalRatio);
+    std::printf("Handheld files, 1 MiB to the simulated handheld and back in 4096-byte blocks: %.0f us (the local "
+                "file's reads and writes alone %.0f us); buffer copies in the same steps %.0f us; ratio %.2f (goal "
+                "<= %.0f)\n",
+                totals.PerRunMicroseconds(totals.runSeconds), localSeconds * 1e6 / 10.0,
+                totals.PerRunMicroseconds(totals.referenceSeconds), totals.Ratio(), kHandheldFilesGoalRatio);
 }
 BENCHMARK(BM_HandheldFileCopiesBesideBufferCopies)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 }

@@ -1244,8 +1244,12 @@ int32_t RunCommand(std::unique_lock<std::mutex>& lock, MERNIO_DEVICE_HANDLE devi
     if (entry->silent)
         return WaitSilently(lock, timeoutMs);
     const uint8_t* bytes = static_cast<const uint8_t*>(parameter);
-    entry->lastParameters[int32_t(command)] =
-        bytes != nullptr ? std::vector<uint8_t>(bytes, bytes + length) : std::vector<uint8_t>();
+    // Into the bytes kept before, so that a block a call allocates nothing.
+    std::vector<uint8_t>& last = entry->lastParameters[int32_t(command)];
+    if (bytes != nullptr)
+        last.assign(bytes, bytes + length);
+    else
+        last.clear();
     for (int32_t key : {int32_t(command), -1})
     {
         auto fault = entry->commandFaults.find(key);

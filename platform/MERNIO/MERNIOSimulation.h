@@ -200,7 +200,7 @@ int32_t MERNIOSim_SetFileFault(const char* name, int32_t fault);
      sent.
    GetFileLogLine copies a line, NUL-terminated (cut to the buffer), and
    answers its full length or -1 for no such line or handheld.  The log
-   starts empty with the handheld. */
+   starts empty with the handheld; the older half goes at 200000 lines. */
 int32_t MERNIOSim_GetFileLogCount(const char* name);
 int32_t MERNIOSim_GetFileLogLine(const char* name, int32_t index, char* buffer, uint32_t size);
 int32_t MERNIOSim_ClearFileLog(const char* name);

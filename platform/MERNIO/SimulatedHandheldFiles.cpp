@@ -12,6 +12,7 @@ constexpr uint32_t kBlockParameter = 4100;
 constexpr uint32_t kDeleteParameter = 257;
 constexpr uint32_t kCreateParameter = 513;
 constexpr size_t kPathField = 256;
+constexpr size_t kLogLimit = 200000;   // lines; the older half goes when full
 
 int32_t ReadInt(const uint8_t* bytes)
 {
@@ -249,6 +250,8 @@ bool SimulatedHandheldFiles::Command(uint8_t command, const uint8_t* parameter, 
         reply->clear();
         note += " refused";
     }
+    if (log.size() >= kLogLimit)
+        log.erase(log.begin(), log.begin() + kLogLimit / 2);
     log.push_back(note);
     return done;
 }

@@ -79,7 +79,8 @@ public:
     bool List(const std::string& path, std::vector<std::string>* names, std::string* reason) override;
 
     Fault fault = kNoFault;
-    // One line a file-transfer command, refusals too (" refused" at the end).
+    // One line a file-transfer command, refusals too (" refused" at the
+    // end); the older half goes at 200000 lines.
     std::vector<std::string> log;
 
 private:

@@ -238,8 +238,11 @@ namespace handheld_collection
 {
 TEST_F(HandheldCollection, ADropCountersEventsRunNumbersItsDropsWithoutRepeats)
 {
-    // A drop every 0.5 s on DIG2, beside the temperature.
-    GMBLBrevantaSource* handheld = PlugIn(std::string(kLines) + "channel DIG2 8 gate steps 0.25 0 1\n");
+    // A drop every 0.5 s on DIG2, beside a temperature standing at 1.9 V, so
+    // that the rows do not depend on how far the clock ran before.
+    std::string lines = kLines;
+    lines.replace(lines.find("ramp 1.9 -0.01"), std::string("ramp 1.9 -0.01").size(), "constant 1.9");
+    GMBLBrevantaSource* handheld = PlugIn(lines + "channel DIG2 8 gate steps 0.25 0 1\n");
     ASSERT_NE(handheld, nullptr);
     GMBLSensor* drops = SensorOn(handheld, 6);
     ASSERT_NE(drops, nullptr);

@@ -13,12 +13,9 @@
 
 #include "bench/BenchSupport.h"
 
-#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -27,13 +24,7 @@
 #include "core/collection/GMBLBrain.h"
 #include "core/collection/GMBLCollectHandlerBrevantaDigitalEvents.h"
 #include "core/data/GColumn.h"
-#include "core/data/GDataSet.h"
-#include "core/data/GDataWorld.h"
 #include "core/devices/GPortRef.h"
-#include "core/foundation/GHooks.h"
-#include "core/foundation/GTextUtils.h"
-#include "core/foundation/GTrace.h"
-#include "core/foundation/GUtils.h"
 #include "core/handheld/GMBLBrevantaSource.h"
 #include "core/objects/GMessages.h"
 #include "core/objects/GMessenger.h"
@@ -50,25 +41,15 @@ constexpr double kGatePeriod = 0.02;   // the digital-events period
 constexpr double kGateGoalRatio = 3.0;
 constexpr int kGateRuns = 50;
 
-// The clock and sleeps of the program and of the stand-in library.
-std::atomic<int64_t> gNowMicros{1700000000000000};
+constexpr int64_t kGateStartMicros = 1700000000000000;
 
 GPortRef HandheldPort() { return GPortRef(12, L"BH", L"BH", 0, 0); }
 
-class GateRun
+class GateRun : public BenchDeviceRun
 {
 public:
     GateRun()
     {
-        EnsureBenchAppBrain();
-        GetBenchDocument();
-        SetTraceDumpStream(&fTraces);
-        SetClockHook([] { return gNowMicros.load(); });
-        SetSleepHook([](int milliseconds) { gNowMicros += int64_t(milliseconds) * 1000; });
-        MERNIOSim_Reset();
-        // The stand-in's own log is no part of the program's work.
-        MERNIOSim_SetCallLog(0);
-        MERNIOSim_SetTimeHooks([] { return GetClockMicroseconds(); }, [](int32_t ms) { OSSleepMilliseconds(ms); });
         const double steps[] = {kGatePeriod, 0.0, 1.0};
         if (!Fail(MERNIOSim_PlugHandheld(kHandheldName) == 0 &&
                       MERNIOSim_SetChannel(kHandheldName, kGateChannel, 0, MERNIOSIM_GATE) == 0 &&
@@ -76,69 +57,32 @@ public:
                   "the simulated handheld did not take the gate"))
             return;
 
-        fCoordinator = GetAppBrain()->GetMBLBrain();
-        GetAppBrain()->GetDataWorld()->DeleteAllChildren();
-        SetLongTimeBasedRun(fCoordinator, kGatePeriod);
+        StartLatestRun(kGatePeriod);
         fCoordinator->GetCollectionRecord().UserCollectMode = kCollectModeDigitalEvents;
-        GDataSet* latest = fCoordinator->FindOrCreateLatestDataSet();
-        time = AddBenchColumn(latest, L"Time");
-        time->userCreated = false;
-        time->matchTag = L"Time";
-
-        GSourceServer* server = GetAppBrain()->GetSourceServer();
-        source = new GMBLBrevantaSource(server);
-        server->AddSource(source);
-        source->InitDevice(HandheldPort());
-        if (!Fail(source->OpenDevice(HandheldPort()) == 0, "the handheld's source did not open"))
+        source = new GMBLBrevantaSource(GetAppBrain()->GetSourceServer());
+        if (!AddSource(source, HandheldPort(), "the handheld's source did not open"))
             return;
-        fCoordinator->ConnectSensorToChannel(source->GetID(), kGateChannel, L"KRT", 0, false);
-        source->MBLStopLiveReadouts();
-        DeliverAllPendingMessages();
-        source->MBLStopLiveReadouts();
-        gate = FindColumnByID(fCoordinator->GetColumnIDForChannel(source->GetID(), kGateChannel));
-        Fail(gate != nullptr, "the photogate got no column");
+        gate = ConnectPhotogate(source, kGateChannel, 0);
         columns = {time, gate};
         source->MBLCreateCollectHandler();
         handler = dynamic_cast<GMBLCollectHandlerBrevantaDigitalEvents*>(source->GetCollectHandler());
         Fail(handler != nullptr, "the run did not get the digital-events handler");
     }
-    ~GateRun()
-    {
-        fCoordinator->SetCollectingFlag(false);
-        if (source != nullptr)
-            source->MBLStopCollection();
-        fCoordinator->DeleteAllSensors();
-        GetAppBrain()->GetSourceServer()->DeleteAllSources();
-        GetAppBrain()->GetDataWorld()->DeleteAllChildren();
-        DeleteAllPendingMessages();
-        MERNIOSim_Reset();
-        MERNIOSim_SetCallLog(1);
-        MERNIOSim_SetTimeHooks(nullptr, nullptr);
-        SetSleepHook(nullptr);
-        SetClockHook(nullptr);
-        SetTraceDumpStream(nullptr);
-    }
-    bool Ready() const { return fReady; }
-    const std::string& Error() const { return fError; }
+    ~GateRun() { EndRun(source); }
 
     // A new run: the previous one stopped, the columns emptied, the handler
     // the source made for the run prepared and started without its thread,
     // and the handheld's 10,000 events made.
     void Prepare()
     {
-        fCoordinator->SetCollectingFlag(false);
-        source->MBLStopCollection();
-        for (GColumn* column : columns)
-            column->ClearData();
-        handler->SetStartTime(0.0);
-        handler->SetStartedFlag(false);
+        StopRun(source, handler, columns);
         if (!Fail(source->MBLPrepareForStart() == 0, "the run was not prepared"))
             return;
         handler->SynchronizedStart();
         handler->StartCollection();
         fCoordinator->SetCollectingFlag(true);
         DeliverAllPendingMessages();
-        gNowMicros += int64_t(std::llround((double(kGateEvents) + 0.5) * kGatePeriod * 1e6));
+        fClock.Advance(int64_t(std::llround((double(kGateEvents) + 0.5) * kGatePeriod * 1e6)));
         Fail(source->GetNumMeasurementsAvailable(kGateChannel) == kGateEvents, "the handheld holds no 10,000 events");
     }
 
@@ -179,72 +123,33 @@ public:
 
     GMBLBrevantaSource* source = nullptr;
     GMBLCollectHandlerBrevantaDigitalEvents* handler = nullptr;
-    GColumn* time = nullptr;
     GColumn* gate = nullptr;
     std::vector<GColumn*> columns;
 
 private:
-    bool Fail(bool ok, const char* error)
-    {
-        if (!ok && fError.empty())
-            fError = error;
-        fReady = fReady && ok;
-        return ok;
-    }
-
-    std::wostringstream fTraces;
-    GMBLBrain* fCoordinator = nullptr;
+    BenchHandheldClock fClock{kGateStartMicros};
     std::vector<int32_t> fValues;
     std::vector<int64_t> fStamps;
     double fTick = 0.0;
-    bool fReady = true;
-    std::string fError;
 };
-
-// Where the program's rows and the reference's first differ; empty when
-// they hold the same rows.
-std::string FirstDifference(const std::vector<std::vector<double>>& program,
-                            const std::vector<std::vector<double>>& reference)
-{
-    static const char* const names[] = {"time", "gate"};
-    for (size_t c = 0; c < program.size(); ++c)
-    {
-        if (program[c].size() != reference[c].size())
-            return std::string("the ") + names[c] + " column holds " + std::to_string(program[c].size()) +
-                   " rows, the reference " + std::to_string(reference[c].size());
-        for (size_t k = 0; k < program[c].size(); ++k)
-            if (!(std::fabs(program[c][k] - reference[c][k]) <= 1e-9))
-                return "row " + std::to_string(k) + " of the " + names[c] + " column holds " +
-                       std::to_string(program[c][k]) + ", the reference " + std::to_string(reference[c][k]);
-    }
-    return std::string();
-}
 
 void BM_HandheldPhotogateEventsBesideAppendValue(benchmark::State& state)
 {
     const BenchUIAllowed allowed;
     GateRun run;
-    if (!run.Ready())
-    {
-        state.SkipWithError(run.Error().c_str());
+    if (run.Skips(state))
         return;
-    }
     std::vector<std::vector<double>> program;
     BenchRunBesideReference steps;
     steps.prepare = [&] {
         run.Prepare();
-        return run.Ready() ? std::string() : run.Error();
+        return run.Problem();
     };
     steps.run = [&](double* passes) { return run.Fetch(passes); };
     steps.keep = [&](bool fetched) {
         if (!fetched)
             return std::string("the pass did not take every event");
-        program.clear();
-        for (GColumn* column : run.columns)
-        {
-            program.push_back(BenchColumnCells(column));
-            column->ClearData();
-        }
+        program = TakeBenchColumnCells(run.columns);
         // The same events again for the reference.
         run.Prepare();
         if (!run.Ready())
@@ -253,10 +158,8 @@ void BM_HandheldPhotogateEventsBesideAppendValue(benchmark::State& state)
     };
     steps.reference = [&] { run.TimeAndAppend(); };
     steps.compare = [&] {
-        std::vector<std::vector<double>> reference;
-        for (GColumn* column : run.columns)
-            reference.push_back(BenchColumnCells(column));
-        std::string difference = FirstDifference(program, reference);
+        const std::vector<std::vector<double>> reference = TakeBenchColumnCells(run.columns);
+        std::string difference = FirstBenchDifference(program, reference, {"time", "gate"}, "the reference");
         if (difference.empty() && reference[0].size() != size_t(kGateEvents))
             difference = "the reference holds no 10,000 rows";
         return difference;
@@ -265,8 +168,7 @@ void BM_HandheldPhotogateEventsBesideAppendValue(benchmark::State& state)
     if (!TimeRunsBesideReference(state, kGateRuns, steps, &totals))
         return;
     state.counters["events"] = double(kGateEvents);
-    totals.SetCounters(state);
-    state.counters["goal_ratio"] = kGateGoalRatio;
+    totals.SetCounters(state, kGateGoalRatio);
     std::printf("Photogate on DIG1 alone, %lld events read from the simulated handheld by the digital-events "
                 "handler's pass and taken by the coordinator's tick: %.1f us a run (processor %.1f us; pass %.1f us, "
                 "tick %.1f us); timed from the stamps and appended %.1f us; ratio %.2f (goal <= %.0f)\n",

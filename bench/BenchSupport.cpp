@@ -33,6 +33,8 @@
 #include "core/sensors/GMBLSensor.h"
 #include "core/sensors/GMBLSensorMap.h"
 #include "core/sources/GSourceServer.h"
+#include "core/foundation/GTrace.h"
+#include "platform/MERNIO/MERNIOSimulation.h"
 #include "tests/support/ScriptedDeviceSupport.h"
 #include "core/pages/GPage.h"
 #include "core/app/GDocument.h"
@@ -188,7 +190,7 @@ void TimeTicksAtRows(benchmark::State& state, int64_t n, const std::vector<GColu
     ReportBenchTicks(state, run, n, mean, median, tickMs, goalShare, n == 1000, base);
 }
 
-void BenchRunTotals::SetCounters(benchmark::State& state) const
+void BenchRunTotals::SetCounters(benchmark::State& state, double goalRatio) const
 {
     state.counters["run_us"] = PerRunMicroseconds(runSeconds);
     state.counters["run_cpu_us"] = PerRunMicroseconds(runCpuSeconds);
@@ -196,6 +198,8 @@ void BenchRunTotals::SetCounters(benchmark::State& state) const
     state.counters["tick_us"] = PerRunMicroseconds(runSeconds - passSeconds);
     state.counters["append_us"] = PerRunMicroseconds(referenceSeconds);
     state.counters["ratio"] = Ratio();
+    if (goalRatio > 0.0)
+        state.counters["goal_ratio"] = goalRatio;
 }
 
 bool TimeRunsBesideReference(benchmark::State& state, int runs, const BenchRunBesideReference& steps,
@@ -673,6 +677,213 @@ BenchUIAllowed::BenchUIAllowed() { SetCanUpdateUIHook([] { return true; }); }
 
 BenchUIAllowed::~BenchUIAllowed() { SetCanUpdateUIHook(nullptr); }
 
+// --- The device runs ------------------------------------------------------------------------------
+
+GDataSet* StartBenchLatestRun(GMBLBrain* coordinator, double period, GColumn** time)
+{
+    GetAppBrain()->GetDataWorld()->DeleteAllChildren();
+    SetLongTimeBasedRun(coordinator, period);
+    GDataSet* latest = coordinator->FindOrCreateLatestDataSet();
+    *time = AddBenchColumn(latest, L"Time");
+    (*time)->userCreated = false;
+    (*time)->matchTag = L"Time";
+    return latest;
+}
+
+void EndBenchRun(GMBLBrain* coordinator, GMBLSource* source)
+{
+    coordinator->SetCollectingFlag(false);
+    if (source != nullptr)
+        source->MBLStopCollection();
+    coordinator->DeleteAllSensors();
+    GetAppBrain()->GetSourceServer()->DeleteAllSources();
+    GetAppBrain()->GetDataWorld()->DeleteAllChildren();
+    DeleteAllPendingMessages();
+}
+
+BenchDeviceRun::BenchDeviceRun()
+{
+    EnsureBenchAppBrain();
+    GetBenchDocument();
+    SetTraceDumpStream(&fTraces);
+    fCoordinator = GetAppBrain()->GetMBLBrain();
+}
+
+BenchDeviceRun::~BenchDeviceRun() { SetTraceDumpStream(nullptr); }
+
+bool BenchDeviceRun::Skips(benchmark::State& state) const
+{
+    if (!fReady)
+        state.SkipWithError(fError.c_str());
+    return !fReady;
+}
+
+bool BenchDeviceRun::Fail(bool ok, const char* error)
+{
+    if (!ok && fReady)
+        fError = error;
+    fReady = fReady && ok;
+    return ok;
+}
+
+void BenchDeviceRun::StartLatestRun(double period) { latest = StartBenchLatestRun(fCoordinator, period, &time); }
+
+bool BenchDeviceRun::AddSource(GMBLSource* source, const GPortRef& port, const char* error)
+{
+    GetAppBrain()->GetSourceServer()->AddSource(source);
+    source->InitDevice(port);
+    return Fail(source->OpenDevice(port) == 0, error);
+}
+
+bool BenchDeviceRun::AddVoltageSensors(GMBLSource* source, int count, std::vector<GMBLSensor*>* sensors,
+                                       std::vector<GColumn*>* columns)
+{
+    SensorRecord entry;
+    if (!Fail(GetSensorRecordByName(L"V5", &entry), "the sensor map has no 0-5 V sensor"))
+        return false;
+    for (int c = 1; c <= count; ++c)
+    {
+        auto* sensor = new GMBLSensor(entry, source->GetID(), c, entry.GetDefaultCalibration(entry.BaseID));
+        fCoordinator->InsertSensor(sensor);
+        source->SetupSensor(sensor);
+        sensors->push_back(sensor);
+        columns->push_back(AddBenchSensorColumn(latest, sensor, L"Potential " + ConvertLongToString(c)));
+    }
+    return true;
+}
+
+GColumn* BenchDeviceRun::ConnectPhotogate(GMBLSource* source, int32_t channel, int32_t sensorID)
+{
+    fCoordinator->ConnectSensorToChannel(source->GetID(), channel, L"KRT", sensorID, false);
+    source->MBLStopLiveReadouts();
+    DeliverAllPendingMessages();
+    source->MBLStopLiveReadouts();
+    GColumn* gate = FindColumnByID(fCoordinator->GetColumnIDForChannel(source->GetID(), channel));
+    Fail(gate != nullptr, "the photogate got no column");
+    return gate;
+}
+
+void BenchDeviceRun::StopRun(GMBLSource* source, GMBLCollectHandler* handler, const std::vector<GColumn*>& columns)
+{
+    fCoordinator->SetCollectingFlag(false);
+    source->MBLStopCollection();
+    for (GColumn* column : columns)
+        column->ClearData();
+    handler->SetStartTime(0.0);
+    handler->SetStartedFlag(false);
+}
+
+BenchHandheldClock::BenchHandheldClock(int64_t startMicros)
+    : fNow(std::make_shared<std::atomic<int64_t>>(startMicros))
+{
+    SetClockHook([now = fNow] { return now->load(); });
+    SetSleepHook([now = fNow](int milliseconds) { *now += int64_t(milliseconds > 0 ? milliseconds : 0) * 1000; });
+    MERNIOSim_Reset();
+    MERNIOSim_SetCallLog(0);
+    MERNIOSim_SetTimeHooks([] { return GetClockMicroseconds(); }, [](int32_t ms) { OSSleepMilliseconds(ms); });
+}
+
+BenchHandheldClock::~BenchHandheldClock()
+{
+    MERNIOSim_Reset();
+    MERNIOSim_SetTimeHooks(nullptr, nullptr);
+    SetSleepHook(nullptr);
+    SetClockHook(nullptr);
+}
+
+std::string BenchRows::FirstDifference(const GColumn* time, const std::vector<GColumn*>& columns, double tolerance,
+                                       const char* source) const
+{
+    const auto differs = [tolerance](double a, double b) { return !(std::fabs(a - b) <= tolerance); };
+    const std::vector<double> stored = BenchColumnCells(time);
+    if (stored.size() != times.size())
+        return "the time column holds " + std::to_string(stored.size()) + " rows, not " +
+               std::to_string(times.size());
+    for (size_t k = 0; k < stored.size(); ++k)
+        if (differs(stored[k], times[k]))
+            return "row " + std::to_string(k) + " holds the time " + std::to_string(stored[k]) + ", not " +
+                   std::to_string(times[k]) + " as " + source;
+    for (size_t c = 0; c < columns.size() && c < values.size(); ++c)
+    {
+        const std::vector<double> cells = BenchColumnCells(columns[c]);
+        if (cells.size() != values[c].size())
+            return "sensor column " + std::to_string(c + 1) + " holds " + std::to_string(cells.size()) +
+                   " rows, not " + std::to_string(values[c].size());
+        for (size_t k = 0; k < cells.size(); ++k)
+            if (differs(cells[k], values[c][k]))
+                return "row " + std::to_string(k) + " of sensor column " + std::to_string(c + 1) + " holds " +
+                       std::to_string(cells[k]) + ", not " + std::to_string(values[c][k]) + " as " + source;
+    }
+    return columns.size() == values.size() ? std::string() : std::string("the run has other sensor columns");
+}
+
+void BenchRows::AppendTo(GColumn* time, const std::vector<GColumn*>& columns) const
+{
+    for (size_t k = 0; k < times.size(); ++k)
+    {
+        time->AppendValue(times[k]);
+        for (size_t c = 0; c < columns.size(); ++c)
+            columns[c]->AppendValue(values[c][k]);
+    }
+}
+
+std::string BenchRows::CheckAndEmpty(GColumn* time, const std::vector<GColumn*>& columns, const char* source) const
+{
+    const std::string difference = FirstDifference(time, columns, 1e-9, source);
+    time->ClearData();
+    for (GColumn* column : columns)
+        column->ClearData();
+    return difference;
+}
+
+std::string BenchRows::CheckAppended(const GColumn* time, const std::vector<GColumn*>& columns) const
+{
+    const std::string difference = FirstDifference(time, columns, 0.0, "the run stored");
+    return difference.empty() ? difference : "the appended columns hold other rows than the run: " + difference;
+}
+
+void ReserveBenchCells(const std::vector<GColumn*>& columns, size_t rows)
+{
+    for (GColumn* column : columns)
+    {
+        column->ReserveCells(uint32_t(rows + 1000));
+        for (size_t row = 0; row < rows; ++row)
+            column->AppendValue(0.0);
+        column->ClearData();
+    }
+}
+
+std::vector<std::vector<double>> TakeBenchColumnCells(const std::vector<GColumn*>& columns)
+{
+    std::vector<std::vector<double>> cells;
+    for (GColumn* column : columns)
+    {
+        cells.push_back(BenchColumnCells(column));
+        column->ClearData();
+    }
+    return cells;
+}
+
+std::string FirstBenchDifference(const std::vector<std::vector<double>>& program,
+                                 const std::vector<std::vector<double>>& reference,
+                                 const std::vector<std::string>& names, const char* referenceGives)
+{
+    if (program.size() != reference.size() || program.size() != names.size())
+        return "the program has " + std::to_string(program.size()) + " columns, the reference " +
+               std::to_string(reference.size());
+    for (size_t c = 0; c < program.size(); ++c)
+    {
+        if (program[c].size() != reference[c].size())
+            return "the " + names[c] + " column holds " + std::to_string(program[c].size()) +
+                   " rows, the reference " + std::to_string(reference[c].size());
+        for (size_t k = 0; k < program[c].size(); ++k)
+            if (!(std::fabs(program[c][k] - reference[c][k]) <= 1e-9))
+                return "row " + std::to_string(k) + " of the " + names[c] + " column holds " +
+                       std::to_string(program[c][k]) + ", " + referenceGives + " " + std::to_string(reference[c][k]);
+    }
+    return std::string();
+}
+
 // --- A raw link to a simulated box ----------------------------------------------------------------
 
 BenchBoxLink::BenchBoxLink(const GPortRef& port)
@@ -720,12 +931,7 @@ BenchCollectionEngine::BenchCollectionEngine(int sourceCount, double startTime, 
     EnsureBenchAppBrain();
     GetBenchDocument();
     fCoordinator = GetAppBrain()->GetMBLBrain();
-    GetAppBrain()->GetDataWorld()->DeleteAllChildren();
-    SetLongTimeBasedRun(fCoordinator, period);
-    latest = fCoordinator->FindOrCreateLatestDataSet();
-    time = AddBenchColumn(latest, L"Time");
-    time->userCreated = false;
-    time->matchTag = L"Time";
+    latest = StartBenchLatestRun(fCoordinator, period, &time);
     GSourceServer* server = GetAppBrain()->GetSourceServer();
     SensorRecord entry;
     GetSensorRecordByName(L"V10", &entry);
@@ -758,10 +964,7 @@ BenchCollectionEngine::~BenchCollectionEngine()
 {
     for (ScriptedSource* source : sources)
         source->MBLStopCollection();
-    fCoordinator->DeleteAllSensors();
-    GetAppBrain()->GetSourceServer()->DeleteAllSources();
-    GetAppBrain()->GetDataWorld()->DeleteAllChildren();
-    DeleteAllPendingMessages();
+    EndBenchRun(fCoordinator, nullptr);
 }
 
 void BenchCollectionEngine::HandRows(int64_t first, int count)

@@ -4,11 +4,13 @@
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,8 @@ class GDataSet;
 class GDataWorld;
 class GMBLBrain;
 class GMBLCollectHandler;
+class GMBLSensor;
+class GMBLSource;
 class GDocument;
 class GPage;
 class GPortRef;
@@ -63,8 +67,10 @@ struct BenchRunTotals
 
     double Ratio() const { return referenceSeconds > 0.0 ? runSeconds / referenceSeconds : 0.0; }
     double PerRunMicroseconds(double seconds) const { return runs > 0 ? seconds * 1e6 / double(runs) : 0.0; }
-    // run_us, run_cpu_us, passes_us, tick_us, append_us and ratio.
-    void SetCounters(benchmark::State& state) const;
+    double PerRunMilliseconds(double seconds) const { return 1e-3 * PerRunMicroseconds(seconds); }
+    // run_us, run_cpu_us, passes_us, tick_us, append_us, ratio and, with a
+    // goal above 0, goal_ratio.
+    void SetCounters(benchmark::State& state, double goalRatio = 0.0) const;
 };
 
 // The steps of one run of each side; an error text (empty: none) ends the
@@ -117,7 +123,6 @@ void ReportBenchTicks(benchmark::State& state, const char* run, int64_t rows, do
 // every tick meets N.  A tick that adds no row to every column fails the
 // benchmark.  Reported as ReportBenchTicks reports, with the counter
 // "rows a tick".
-class GColumn;
 void TimeTicksAtRows(benchmark::State& state, int64_t n, const std::vector<GColumn*>& columns, int warm,
                      const std::function<void()>& pass, const std::function<void()>& tick, const char* run,
                      double tickMs, double goalShare, double* base);
@@ -211,6 +216,120 @@ struct BenchUIAllowed
     BenchUIAllowed(const BenchUIAllowed&) = delete;
     BenchUIAllowed& operator=(const BenchUIAllowed&) = delete;
 };
+
+// The latest run of a device run: the data world emptied, the coordinator's
+// record set as SetLongTimeBasedRun sets it at the period, the latest run
+// made with its time column (as the coordinator makes it) in *time.
+GDataSet* StartBenchLatestRun(GMBLBrain* coordinator, double period, GColumn** time);
+// The end of a device run: collection stopped (the source's, when given),
+// the sensors, the sources, the data world and the pending messages gone.
+void EndBenchRun(GMBLBrain* coordinator, GMBLSource* source);
+
+// A device source's run into the latest run, worked on the benchmark's
+// thread.  Made, it has the application object and its document and keeps
+// the program's traces; a derived run sets itself up with the operations
+// below, and its destructor calls EndRun before it takes down what the
+// source runs over.
+class BenchDeviceRun
+{
+public:
+    BenchDeviceRun();
+    ~BenchDeviceRun();
+    BenchDeviceRun(const BenchDeviceRun&) = delete;
+    BenchDeviceRun& operator=(const BenchDeviceRun&) = delete;
+    bool Ready() const { return fReady; }
+    const std::string& Error() const { return fError; }
+    // Empty when ready, else the error.
+    std::string Problem() const { return fReady ? std::string() : fError; }
+    // When not ready, the benchmark skipped with the error; true then.
+    bool Skips(benchmark::State& state) const;
+
+    GDataSet* latest = nullptr;
+    GColumn* time = nullptr;
+
+protected:
+    // Not ready from the first failed check on, with its error.
+    bool Fail(bool ok, const char* error);
+    // StartBenchLatestRun into `latest` and `time`.
+    void StartLatestRun(double period);
+    // The source added to the source server, its device made at the port and
+    // opened; false (with the error) when it did not open.
+    bool AddSource(GMBLSource* source, const GPortRef& port, const char* error);
+    // That many 0-5 V sensors ("V5") on channels 1 and up, set up by the
+    // source, each with its column "Potential <channel>"; false (with an
+    // error) when the sensor map has no such sensor.
+    bool AddVoltageSensors(GMBLSource* source, int count, std::vector<GMBLSensor*>* sensors,
+                           std::vector<GColumn*>* columns);
+    // A photogate ("KRT") put on the channel as the sensor set-up puts it,
+    // live readouts stopped; its column (nullptr, with an error, when it got
+    // none).
+    GColumn* ConnectPhotogate(GMBLSource* source, int32_t channel, int32_t sensorID);
+    // Before a new run: the previous one stopped, the columns emptied (their
+    // cells kept), the handler's start time 0 and not started.
+    void StopRun(GMBLSource* source, GMBLCollectHandler* handler, const std::vector<GColumn*>& columns);
+    void EndRun(GMBLSource* source) { EndBenchRun(fCoordinator, source); }
+
+    GMBLBrain* fCoordinator = nullptr;
+
+private:
+    std::wostringstream fTraces;
+    bool fReady = true;
+    std::string fError;
+};
+
+// While it lives, the program's clock reads a counter of its own and the
+// program's sleeps move it on; the simulated handheld library is reset, runs
+// on the program's clock and sleeps, and keeps no call log (the tests'
+// record, no work of the library).  Ending it resets the library again.
+class BenchHandheldClock
+{
+public:
+    explicit BenchHandheldClock(int64_t startMicros);
+    ~BenchHandheldClock();
+    BenchHandheldClock(const BenchHandheldClock&) = delete;
+    BenchHandheldClock& operator=(const BenchHandheldClock&) = delete;
+    int64_t Now() const { return fNow->load(); }
+    void Set(int64_t micros) { *fNow = micros; }
+    void Advance(int64_t micros) { *fNow += micros; }
+
+private:
+    std::shared_ptr<std::atomic<int64_t>> fNow;
+};
+
+// The rows a run should store: the times and each sensor's values.
+struct BenchRows
+{
+    std::vector<double> times;
+    std::vector<std::vector<double>> values;
+
+    size_t Count() const { return times.size(); }
+    // Where the columns first differ from these rows (a row count, or a cell
+    // further than the tolerance away), `source` naming where the rows come
+    // from; empty when they hold every row.
+    std::string FirstDifference(const GColumn* time, const std::vector<GColumn*>& columns, double tolerance,
+                                const char* source) const;
+    // The reference: the rows appended to the columns with
+    // GColumn::AppendValue, row by row.
+    void AppendTo(GColumn* time, const std::vector<GColumn*>& columns) const;
+    // A run's keep step: its columns against these rows within 1e-9 (the
+    // difference, as FirstDifference gives it), then emptied.
+    std::string CheckAndEmpty(GColumn* time, const std::vector<GColumn*>& columns, const char* source) const;
+    // A compare step: the appended columns hold these rows exactly.
+    std::string CheckAppended(const GColumn* time, const std::vector<GColumn*>& columns) const;
+};
+
+// Cells for that many rows made in each column and emptied, so that neither
+// side of a benchmark pays for the columns' growth.
+void ReserveBenchCells(const std::vector<GColumn*>& columns, size_t rows);
+// The columns' cells, each column emptied (its cells kept).
+std::vector<std::vector<double>> TakeBenchColumnCells(const std::vector<GColumn*>& columns);
+// Where the program's columns and the reference's first differ (a row
+// count, or a cell further than 1e-9 away), the columns named by `names`
+// and the reference's value by `referenceGives` ("the reference"); empty
+// when they hold the same rows.
+std::string FirstBenchDifference(const std::vector<std::vector<double>>& program,
+                                 const std::vector<std::vector<double>>& reference,
+                                 const std::vector<std::string>& names, const char* referenceGives);
 
 // A raw bulk-pipe device on a node of the simulated driver, opened as the
 // interface box's USB device opens its pipe (its endpoints, no packet

@@ -20,21 +20,15 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/app/GApplicationBrain.h"
-#include "core/collection/GCollectionRecord.h"
 #include "core/collection/GMBLBrain.h"
 #include "core/collection/GMBLCollectHandlerRT.h"
 #include "core/data/GColumn.h"
-#include "core/data/GDataSet.h"
-#include "core/data/GDataWorld.h"
 #include "core/devices/GPortRef.h"
-#include "core/foundation/GHooks.h"
 #include "core/foundation/GTextUtils.h"
-#include "core/foundation/GTrace.h"
 #include "core/interfacebox/GMBLInputStreamBinaryConverter.h"
 #include "core/interfacebox/GMBLTessoraRTBinaryInputStream.h"
 #include "core/interfacebox/GMBLTessoraSource.h"
@@ -42,7 +36,6 @@
 #include "core/objects/GMessages.h"
 #include "core/objects/GMessenger.h"
 #include "core/sensors/GMBLSensor.h"
-#include "core/sensors/GMBLSensorMap.h"
 #include "core/sources/GSourceServer.h"
 #include "platform/BulkPipe/SimulatedBulkPipeDriver.h"
 #include "platform/BulkPipe/SimulatedInterfaceBox.h"
@@ -64,6 +57,8 @@ constexpr int kBoxRunTickMs = 30;
 constexpr double kBoxRunGoalRatio = 3.0;
 constexpr double kBoxRunGoalTickShare = 0.001;
 constexpr int kBoxRunWarmTicks = 2000;
+// Timed runs of both sides after one untimed.
+constexpr int kBoxRuns = 5;
 
 GPortRef BoxRunPort()
 {
@@ -102,51 +97,30 @@ void BoxRunPacket(int64_t packet, uint8_t* bytes)
 // The box's source over the simulated bulk-pipe driver and box, four 0-5 V
 // sensors into the latest run's columns, the real-time handler's run
 // prepared and started without its thread.
-class BoxRun
+class BoxRun : public BenchDeviceRun
 {
 public:
     BoxRun()
     {
-        EnsureBenchAppBrain();
-        GetBenchDocument();
-        SetTraceDumpStream(&fTraces);
         fDriver.AddNode(kBoxRunNode);
         fDriver.SetReadTimeOutOverride(0);
         fBox = std::make_unique<SimulatedInterfaceBox>(fDriver, kBoxRunNode);
 
-        fCoordinator = GetAppBrain()->GetMBLBrain();
-        GetAppBrain()->GetDataWorld()->DeleteAllChildren();
-        SetLongTimeBasedRun(fCoordinator, kBoxRunPeriod);
-        GCollectionRecord& record = fCoordinator->GetCollectionRecord();
-        record.Oversampling = false;
-        GDataSet* latest = fCoordinator->FindOrCreateLatestDataSet();
-        time = AddBenchColumn(latest, L"Time");
-        time->userCreated = false;
-        time->matchTag = L"Time";
-
-        GSourceServer* server = GetAppBrain()->GetSourceServer();
-        source = new GMBLTessoraSource(server);
-        server->AddSource(source);
-        source->InitDevice(BoxRunPort());
-        fReady = source->OpenDevice(BoxRunPort()) == 0;
-        device = dynamic_cast<GUSBTessoraDevice*>(source->GetDevice());
-        SensorRecord entry;
-        fReady = fReady && device != nullptr && GetSensorRecordByName(L"V5", &entry);
-        if (!fReady)
+        StartLatestRun(kBoxRunPeriod);
+        fCoordinator->GetCollectionRecord().Oversampling = false;
+        source = new GMBLTessoraSource(GetAppBrain()->GetSourceServer());
+        if (!AddSource(source, BoxRunPort(), "the box's source did not open over the simulated driver"))
             return;
-        for (int c = 0; c < kBoxRunSensors; ++c)
-        {
-            auto* sensor = new GMBLSensor(entry, source->GetID(), c + 1, entry.GetDefaultCalibration(entry.BaseID));
-            fCoordinator->InsertSensor(sensor);
-            source->SetupSensor(sensor);
-            sensors.push_back(sensor);
-            values.push_back(AddBenchSensorColumn(latest, sensor, L"Potential " + ConvertLongToString(c + 1)));
-        }
+        device = dynamic_cast<GUSBTessoraDevice*>(source->GetDevice());
+        if (!Fail(device != nullptr, "the box's source has no USB device") ||
+            !AddVoltageSensors(source, kBoxRunSensors, &sensors, &values))
+            return;
+        columns = values;
+        columns.push_back(time);
 
         source->MBLCreateCollectHandler();
         handler = dynamic_cast<GMBLCollectHandlerRT*>(source->GetCollectHandler());
-        fReady = handler != nullptr;
-        if (!fReady)
+        if (!Fail(handler != nullptr, "the box's run did not get the real-time handler"))
             return;
         handler->SetStartTime(0.0);
         handler->SetStartedFlag(false);
@@ -154,14 +128,14 @@ public:
         // worker's begin check takes stays with this thread, which makes the
         // passes.  The box is never told to sample; its records come from
         // the benchmark through the read callback.
-        fReady = source->MBLPrepareForStart() == 0;
-        if (!fReady)
+        if (!Fail(source->MBLPrepareForStart() == 0, "the box's real-time run was not prepared"))
             return;
         stream = static_cast<GMBLTessoraRTBinaryInputStream*>(handler->GetBinaryInputStream());
         stream->SetPacking(kBoxRunPacking, true);
         // As the preparation does after its packing: the lone first point.
         stream->PrepareForCollect();
-        fReady = source->MBLStartCollection() == 0 && stream->GetRecordSize() == 12;
+        Fail(source->MBLStartCollection() == 0 && stream->GetRecordSize() == 12,
+             "the box's real-time run was not started");
         fCoordinator->SetCollectingFlag(true);
         DeliverAllPendingMessages();
         // Whatever the box answered during the preparation goes.
@@ -169,17 +143,9 @@ public:
     }
     ~BoxRun()
     {
-        fCoordinator->SetCollectingFlag(false);
-        if (source != nullptr)
-            source->MBLStopCollection();
-        fCoordinator->DeleteAllSensors();
-        GetAppBrain()->GetSourceServer()->DeleteAllSources();
-        GetAppBrain()->GetDataWorld()->DeleteAllChildren();
-        DeleteAllPendingMessages();
+        EndRun(source);
         fBox.reset();
-        SetTraceDumpStream(nullptr);
     }
-    bool Ready() const { return fReady; }
 
     // The transfers whose records have all come by the end of the next
     // 30 ms of data, then the worker's pass.
@@ -196,7 +162,9 @@ public:
             GUSBTessoraDevice::XReadCallback(fPacket, int32_t(kBoxRunPacketBytes), device);
             ++fPackets;
         }
+        const auto start = std::chrono::steady_clock::now();
         handler->DoRetrieveData();
+        passSeconds += BenchSecondsSince(start);
     }
     void CoordinatorTick() { fCoordinator->Message(kMsgCollectionUITick, nullptr); }
     int64_t PacketsHanded() const { return fPackets; }
@@ -223,44 +191,29 @@ public:
     GMBLCollectHandlerRT* handler = nullptr;
     GMBLTessoraRTBinaryInputStream* stream = nullptr;
     std::vector<GMBLSensor*> sensors;
-    GColumn* time = nullptr;
     std::vector<GColumn*> values;
+    // The sensor columns, then the time column.
+    std::vector<GColumn*> columns;
+    // The part of the run the worker's passes took.
+    double passSeconds = 0.0;
 
 private:
-    std::wostringstream fTraces;
     SimulatedBulkPipeDriver fDriver;
     std::unique_ptr<SimulatedInterfaceBox> fBox;
-    GMBLBrain* fCoordinator = nullptr;
     uint8_t fPacket[kBoxRunPacketBytes] = {};
     int64_t fPasses = 0;
     int64_t fPackets = 0;
     int64_t fLimit = -1;
     // The readings repeat every 4096 records: 1024 packets.
     const int64_t fPacketCycle = 1024;
-    bool fReady = false;
 };
-
-std::vector<double> BoxRunCells(const GColumn* column)
-{
-    std::vector<double> cells;
-    cells.reserve(column->GetCellCount());
-    for (const GCell& cell : column->GetCells())
-        cells.push_back(cell.value);
-    return cells;
-}
 
 // What the run stores: the first record alone, then blocks of four records,
 // each channel the mean of its converted readings calibrated; the time the
 // sum of the time steps (the first record's zero step taken as the period).
-struct BoxRunExpected
+BenchRows BoxRunExpectedRows(const BoxRun& run)
 {
-    std::vector<double> times;
-    std::vector<std::vector<double>> values;
-};
-
-BoxRunExpected BoxRunExpectedRows(const BoxRun& run)
-{
-    BoxRunExpected expected;
+    BenchRows expected;
     expected.values.resize(kBoxRunSensors);
     std::vector<std::unique_ptr<GMBLInputStreamBinaryConverter>> converters;
     for (GMBLSensor* sensor : run.sensors)
@@ -295,112 +248,54 @@ BoxRunExpected BoxRunExpectedRows(const BoxRun& run)
 void BM_TessoraRealTimeRunBesideAppendValue(benchmark::State& state)
 {
     const BenchUIAllowed allowed;
-    double runSeconds = 0.0, runCpuSeconds = 0.0, appendSeconds = 0.0;
-    size_t rows = 0;
-    for (auto _ : state)
-    {
-        state.PauseTiming();
-        BoxRun run;
-        if (!run.Ready())
-        {
-            state.SkipWithError("the box's source did not prepare a real-time run over the simulated driver");
-            return;
-        }
-        const BoxRunExpected expected = BoxRunExpectedRows(run);
-        rows = expected.times.size();
-        std::vector<GColumn*> columns = run.values;
-        columns.push_back(run.time);
-        for (GColumn* column : columns)
-        {
-            column->ReserveCells(uint32_t(rows + 1000));
-            for (size_t row = 0; row < rows; ++row)
-                column->AppendValue(0.0);
-            column->ClearData();
-        }
-        state.ResumeTiming();
-
-        auto start = std::chrono::steady_clock::now();
-        const double cpuStart = BenchThreadCpuSeconds();
+    std::unique_ptr<BoxRun> run;
+    BenchRows expected;
+    BenchRunBesideReference steps;
+    steps.prepare = [&] {
+        run.reset();
+        run = std::make_unique<BoxRun>();
+        if (!run->Ready())
+            return run->Error();
+        expected = BoxRunExpectedRows(*run);
+        ReserveBenchCells(run->columns, expected.Count());
+        return std::string();
+    };
+    steps.run = [&](double* passes) {
         // 100 s of data in 30 ms passes: the last pass brings the last transfer.
-        const int passes = int(std::ceil(double(kBoxRunRecords) * kBoxRunPeriod * 1000.0 / kBoxRunTickMs - 1e-9));
-        run.LimitPackets(kBoxRunRecords / kBoxRunRecordsPerPacket);
-        for (int p = 0; p < passes; ++p)
+        const int count = int(std::ceil(double(kBoxRunRecords) * kBoxRunPeriod * 1000.0 / kBoxRunTickMs - 1e-9));
+        run->LimitPackets(kBoxRunRecords / kBoxRunRecordsPerPacket);
+        for (int p = 0; p < count; ++p)
         {
-            run.WorkerPass();
-            run.CoordinatorTick();
+            run->WorkerPass();
+            run->CoordinatorTick();
         }
-        runCpuSeconds += BenchThreadCpuSeconds() - cpuStart;
-        runSeconds += BenchSecondsSince(start);
-
-        state.PauseTiming();
-        const std::vector<double> times = BoxRunCells(run.time);
-        if (run.PacketsHanded() * kBoxRunRecordsPerPacket != kBoxRunRecords || times.size() != rows)
-        {
-            state.SkipWithError(("the run stored " + std::to_string(times.size()) + " rows from " +
-                                 std::to_string(run.PacketsHanded()) + " transfers, not " + std::to_string(rows))
-                                    .c_str());
-            return;
-        }
-        std::vector<std::vector<double>> values;
-        for (GColumn* column : run.values)
-            values.push_back(BoxRunCells(column));
-        for (size_t k = 0; k < rows; ++k)
-        {
-            bool same = std::fabs(times[k] - expected.times[k]) <= 1e-9;
-            for (int c = 0; c < kBoxRunSensors; ++c)
-                same = same && values[size_t(c)].size() == rows &&
-                       std::fabs(values[size_t(c)][k] - expected.values[size_t(c)][k]) <= 1e-9;
-            if (!same)
-            {
-                state.SkipWithError(("row " + std::to_string(k) + " (time " + std::to_string(times[k]) +
-                                     ", expected " + std::to_string(expected.times[k]) +
-                                     ") holds other values than the box sent")
-                                        .c_str());
-                return;
-            }
-        }
-        for (GColumn* column : columns)
-            column->ClearData();
-        state.ResumeTiming();
-
-        // The reference: the same rows appended to the same columns.
-        start = std::chrono::steady_clock::now();
-        for (size_t k = 0; k < rows; ++k)
-        {
-            run.time->AppendValue(expected.times[k]);
-            for (int c = 0; c < kBoxRunSensors; ++c)
-                run.values[size_t(c)]->AppendValue(expected.values[size_t(c)][k]);
-        }
-        appendSeconds += BenchSecondsSince(start);
-
-        state.PauseTiming();
-        bool same = run.time->GetCellCount() == rows && BoxRunCells(run.time) == expected.times;
-        for (int c = 0; c < kBoxRunSensors; ++c)
-            same = same && BoxRunCells(run.values[size_t(c)]) == expected.values[size_t(c)];
-        if (!same)
-        {
-            state.SkipWithError("the appended columns hold other rows than the run");
-            return;
-        }
-        state.ResumeTiming();
-    }
-    const double runs = double(state.iterations());
-    const double ratio = appendSeconds > 0.0 ? runSeconds / appendSeconds : 0.0;
-    state.counters["rows"] = double(rows);
-    state.counters["run_ms"] = 1000.0 * runSeconds / runs;
-    state.counters["run_cpu_ms"] = 1000.0 * runCpuSeconds / runs;
-    state.counters["append_ms"] = 1000.0 * appendSeconds / runs;
-    state.counters["ratio"] = ratio;
-    state.counters["goal_ratio"] = kBoxRunGoalRatio;
+        *passes = run->passSeconds;
+        return run->PacketsHanded() * kBoxRunRecordsPerPacket == kBoxRunRecords;
+    };
+    steps.keep = [&](bool handed) {
+        if (!handed)
+            return "the run handed " + std::to_string(run->PacketsHanded()) + " transfers, not " +
+                   std::to_string(kBoxRunRecords / kBoxRunRecordsPerPacket);
+        return expected.CheckAndEmpty(run->time, run->values, "the box sent");
+    };
+    steps.reference = [&] { expected.AppendTo(run->time, run->values); };
+    steps.compare = [&] { return expected.CheckAppended(run->time, run->values); };
+    BenchRunTotals totals;
+    if (!TimeRunsBesideReference(state, kBoxRuns, steps, &totals))
+        return;
+    run.reset();
+    state.counters["rows"] = double(expected.Count());
+    totals.SetCounters(state, kBoxRunGoalRatio);
     std::printf("Interface box, %d records of %d 0-5 V readings at %.3f s (%.0f s) from 64-byte transfers through "
                 "the read callback, the real-time stream packing %d points (first alone), IsDataReady, the point "
-                "processing and the coordinator's tick every %d ms: %zu rows in %.2f ms (processor %.2f ms); "
-                "AppendValue %.3f ms; ratio %.2f (goal <= %.0f)\n",
+                "processing and the coordinator's tick every %d ms: %zu rows in %.2f ms (processor %.2f ms; the "
+                "passes %.2f ms, the ticks the rest); AppendValue %.3f ms; ratio %.2f (goal <= %.0f)\n",
                 kBoxRunRecords, kBoxRunSensors, kBoxRunPeriod, kBoxRunRecords * kBoxRunPeriod, kBoxRunPacking,
-                kBoxRunTickMs, rows, 1000.0 * runSeconds / runs, 1000.0 * runCpuSeconds / runs,
-                1000.0 * appendSeconds / runs, ratio, kBoxRunGoalRatio);
+                kBoxRunTickMs, expected.Count(), totals.PerRunMilliseconds(totals.runSeconds),
+                totals.PerRunMilliseconds(totals.runCpuSeconds), totals.PerRunMilliseconds(totals.passSeconds),
+                totals.PerRunMilliseconds(totals.referenceSeconds), totals.Ratio(), kBoxRunGoalRatio);
 }
-BENCHMARK(BM_TessoraRealTimeRunBesideAppendValue)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_TessoraRealTimeRunBesideAppendValue)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 double& BoxRunTickBase()
 {

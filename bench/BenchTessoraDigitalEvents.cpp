@@ -26,21 +26,16 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/app/GApplicationBrain.h"
-#include "core/collection/GCollectionRecord.h"
 #include "core/collection/GMBLBrain.h"
 #include "core/collection/GMBLCollectHandlerDigitalRT.h"
 #include "core/data/GColumn.h"
-#include "core/data/GDataSet.h"
-#include "core/data/GDataWorld.h"
 #include "core/devices/GPortRef.h"
 #include "core/foundation/GHooks.h"
 #include "core/foundation/GTextUtils.h"
-#include "core/foundation/GTrace.h"
 #include "core/interfacebox/GMBLMultiChannelQuery.h"
 #include "core/interfacebox/GMBLTessoraDigitalQuery.h"
 #include "core/interfacebox/GMBLTessoraSource.h"
@@ -111,14 +106,11 @@ Bytes Joined(const std::vector<Bytes>& transfers)
 // the time column in the latest run, a time-based run of photogates only.
 // The program's passes run on this thread without the worker; its box stays
 // silent, and what a box answers comes from the reply box.
-class EventsRun
+class EventsRun : public BenchDeviceRun
 {
 public:
     EventsRun()
     {
-        EnsureBenchAppBrain();
-        GetBenchDocument();
-        SetTraceDumpStream(&fTraces);
         SetClockHook([now = fNow] { return now->load(); });
         // The preparation's waits go by the clock, once the listener has
         // taken what the box sent; the handler's pacing between passes
@@ -146,28 +138,15 @@ public:
                       "the boxes did not take the gate's events"))
                 return;
 
-        fCoordinator = GetAppBrain()->GetMBLBrain();
-        GetAppBrain()->GetDataWorld()->DeleteAllChildren();
-        SetLongTimeBasedRun(fCoordinator, kEventsPeriod);
-        GDataSet* latest = fCoordinator->FindOrCreateLatestDataSet();
-        time = AddBenchColumn(latest, L"Time");
-        time->userCreated = false;
-        time->matchTag = L"Time";
-
-        GSourceServer* server = GetAppBrain()->GetSourceServer();
-        source = new GMBLTessoraSource(server);
-        server->AddSource(source);
-        source->InitDevice(EventsPort(kEventsNode));
-        fReady = source->OpenDevice(EventsPort(kEventsNode)) == 0;
-        device = dynamic_cast<GUSBTessoraDevice*>(source->GetDevice());
-        if (!Fail(fReady && device != nullptr, "the box's source did not open over the simulated driver"))
+        StartLatestRun(kEventsPeriod);
+        source = new GMBLTessoraSource(GetAppBrain()->GetSourceServer());
+        const char* const unopened = "the box's source did not open over the simulated driver";
+        if (!AddSource(source, EventsPort(kEventsNode), unopened))
             return;
-        // The photogate put on DIG1 as the sensor set-up puts it.
-        fCoordinator->ConnectSensorToChannel(source->GetID(), kEventsChannel, L"KRT", kEventsPhotogateID, false);
-        source->MBLStopLiveReadouts();
-        DeliverAllPendingMessages();
-        source->MBLStopLiveReadouts();
-        gate = FindColumnByID(fCoordinator->GetColumnIDForChannel(source->GetID(), kEventsChannel));
+        device = dynamic_cast<GUSBTessoraDevice*>(source->GetDevice());
+        if (!Fail(device != nullptr, unopened))
+            return;
+        gate = ConnectPhotogate(source, kEventsChannel, kEventsPhotogateID);
         source->ValidateSettings();
         handler = dynamic_cast<GMBLCollectHandlerDigitalRT*>(source->GetCollectHandler());
         if (!Fail(gate != nullptr && fCoordinator->GetSensorForChannelIndex(source->GetID(), kEventsChannel) != nullptr &&
@@ -178,7 +157,7 @@ public:
         fBox->SetSilent(true);
         fBox->ClearLog();
         Prepare();
-        if (!fReady)
+        if (!Ready())
             return;
         if (!Fail(handler->HasOnlyDigitalProbes() && handler->DoQueriesUseStoredDataMode() &&
                       handler->GetDelayedQueries()->GetQueryCount() == 1 && fBox->ChannelOperation(kEventsChannel) != 0,
@@ -188,42 +167,27 @@ public:
     }
     ~EventsRun()
     {
-        fCoordinator->SetCollectingFlag(false);
-        if (source != nullptr)
-            source->MBLStopCollection();
-        fCoordinator->DeleteAllSensors();
-        GetAppBrain()->GetSourceServer()->DeleteAllSources();
-        GetAppBrain()->GetDataWorld()->DeleteAllChildren();
-        DeleteAllPendingMessages();
+        EndRun(source);
         fLink.reset();
         fReplyBox.reset();
         fBox.reset();
         SetSleepHook(nullptr);
         SetClockHook(nullptr);
-        SetTraceDumpStream(nullptr);
     }
-    bool Ready() const { return fReady; }
-    const std::string& Error() const { return fError; }
 
     // A new run: the previous one stopped, the columns emptied (their cells
     // kept), the handler's run prepared and started without its thread.
     void Prepare()
     {
         fBox->ClearLog();
-        fCoordinator->SetCollectingFlag(false);
-        source->MBLStopCollection();
-        for (GColumn* column : columns)
-            column->ClearData();
-        handler->SetStartTime(0.0);
-        handler->SetStartedFlag(false);
-        fReady = Fail(source->MBLPrepareForStart() >= 0, "the photogate's run was not prepared");
-        if (!fReady)
+        StopRun(source, handler, columns);
+        if (!Fail(source->MBLPrepareForStart() >= 0, "the photogate's run was not prepared"))
             return;
         // The coordinator's start without the worker: its passes are the
         // benchmark's, on this thread, which takes the device lock back.
         handler->StopRetrievalThread();
-        fReady = Fail(source->MBLStartCollection() == 0 && handler->GetStartCommand() == "s{3,15000,-1,0}\r",
-                      "the photogate's run was not started");
+        Fail(source->MBLStartCollection() == 0 && handler->GetStartCommand() == "s{3,15000,-1,0}\r",
+             "the photogate's run was not started");
         fCoordinator->SetCollectingFlag(true);
         DeliverAllPendingMessages();
         fPrepareCommands = LoggedCommands();
@@ -307,7 +271,6 @@ public:
     GMBLTessoraSource* source = nullptr;
     GUSBTessoraDevice* device = nullptr;
     GMBLCollectHandlerDigitalRT* handler = nullptr;
-    GColumn* time = nullptr;
     GColumn* gate = nullptr;
     // The time column, then the gate's.
     std::vector<GColumn*> columns;
@@ -321,13 +284,6 @@ private:
         std::vector<Bytes> transfers;
     };
 
-    bool Fail(bool ok, const char* error)
-    {
-        if (!ok && fError.empty())
-            fError = error;
-        fReady = fReady && ok;
-        return ok;
-    }
     std::vector<std::string> LoggedCommands() const
     {
         std::vector<std::string> texts;
@@ -406,7 +362,6 @@ private:
              "the recorded fetch did not bring every event in whole ranges");
     }
 
-    std::wostringstream fTraces;
     std::shared_ptr<std::atomic<int64_t>> fNow = std::make_shared<std::atomic<int64_t>>(1700000000000000);
     std::atomic<int> fSleeps{0};
     std::atomic<bool> fFetching{false};
@@ -414,7 +369,6 @@ private:
     std::unique_ptr<SimulatedInterfaceBox> fBox;
     std::unique_ptr<SimulatedInterfaceBox> fReplyBox;
     std::unique_ptr<BenchBoxLink> fLink;
-    GMBLBrain* fCoordinator = nullptr;
     // The commands of the first preparation, and of a fetch.
     std::vector<std::string> fPrepareCommands;
     std::vector<std::string> fCommands;
@@ -423,44 +377,20 @@ private:
     std::vector<Bytes> fStates;
     std::vector<Bytes> fTimes;
     int fPasses = 0;
-    bool fReady = true;
-    std::string fError;
 };
-
-// Where the program's rows and the reference's first differ; empty when
-// they hold the same rows.
-std::string FirstDifference(const std::vector<std::vector<double>>& program,
-                            const std::vector<std::vector<double>>& reference)
-{
-    static const char* const names[] = {"time", "gate"};
-    for (size_t c = 0; c < program.size(); ++c)
-    {
-        if (program[c].size() != reference[c].size())
-            return std::string("the ") + names[c] + " column holds " + std::to_string(program[c].size()) +
-                   " rows, the reference " + std::to_string(reference[c].size());
-        for (size_t k = 0; k < program[c].size(); ++k)
-            if (!(std::fabs(program[c][k] - reference[c][k]) <= 1e-9))
-                return "row " + std::to_string(k) + " of the " + names[c] + " column holds " +
-                       std::to_string(program[c][k]) + ", the box's bytes give " + std::to_string(reference[c][k]);
-    }
-    return std::string();
-}
 
 void BM_TessoraPhotogateEventsBesideDecodeAndAppend(benchmark::State& state)
 {
     const BenchUIAllowed allowed;
     EventsRun run;
-    if (!run.Ready())
-    {
-        state.SkipWithError(run.Error().c_str());
+    if (run.Skips(state))
         return;
-    }
     size_t rows = 0;
     std::vector<std::vector<double>> program;
     BenchRunBesideReference steps;
     steps.prepare = [&] {
         run.Prepare();
-        return run.Ready() ? std::string() : run.Error();
+        return run.Problem();
     };
     steps.run = [&](double* passes) { return run.Fetch(passes); };
     steps.keep = [&](bool fetched) {
@@ -470,20 +400,13 @@ void BM_TessoraPhotogateEventsBesideDecodeAndAppend(benchmark::State& state)
             return std::string("the passes sent other commands than the recorded fetch");
         if (run.ProgramBoxRecords() != 0)
             return std::string("the program's own box sent a record");
-        program.clear();
-        for (GColumn* column : run.columns)
-        {
-            program.push_back(BenchColumnCells(column));
-            column->ClearData();
-        }
+        program = TakeBenchColumnCells(run.columns);
         return std::string();
     };
     steps.reference = [&] { run.DecodeAndAppend(); };
     steps.compare = [&] {
-        std::vector<std::vector<double>> reference;
-        for (GColumn* column : run.columns)
-            reference.push_back(BenchColumnCells(column));
-        std::string difference = FirstDifference(program, reference);
+        const std::vector<std::vector<double>> reference = TakeBenchColumnCells(run.columns);
+        std::string difference = FirstBenchDifference(program, reference, {"time", "gate"}, "the box's bytes give");
         // Blocked and unblocked rows both, across the whole run.
         const std::vector<double>& levels = reference[1];
         const int64_t blocked = std::count(levels.begin(), levels.end(), 1.0);
@@ -498,8 +421,7 @@ void BM_TessoraPhotogateEventsBesideDecodeAndAppend(benchmark::State& state)
     state.counters["events"] = double(kEventsCount);
     state.counters["rows"] = double(rows);
     state.counters["passes"] = double(run.Passes());
-    totals.SetCounters(state);
-    state.counters["goal_ratio"] = kEventsGoalRatio;
+    totals.SetCounters(state, kEventsGoalRatio);
     std::printf("Photogate on DIG1 alone, %lld events (%zu edges) in %zu ranges of states and times (%zu bytes in %zu "
                 "transfers through the read callback), the digital handler's %d passes (%d pacing sleeps, no time) "
                 "and the coordinator's tick: %.1f us a run (processor %.1f us; passes %.1f us, tick %.1f us); "

@@ -23,7 +23,6 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -32,12 +31,9 @@
 #include "core/collection/GMBLBrain.h"
 #include "core/collection/GMBLCollectHandlerNRT.h"
 #include "core/data/GColumn.h"
-#include "core/data/GDataSet.h"
-#include "core/data/GDataWorld.h"
 #include "core/devices/GPortRef.h"
-#include "core/foundation/GHooks.h"
 #include "core/foundation/GTextUtils.h"
-#include "core/foundation/GTrace.h"
+#include "core/foundation/GHooks.h"
 #include "core/interfacebox/GMBLTessoraNRTMultiQuery.h"
 #include "core/interfacebox/GMBLTessoraSource.h"
 #include "core/interfacebox/GTessoraCommon.h"
@@ -46,7 +42,6 @@
 #include "core/objects/GMessenger.h"
 #include "core/objects/GStdTypes.h"
 #include "core/sensors/GMBLSensor.h"
-#include "core/sensors/GMBLSensorMap.h"
 #include "core/sources/GSourceServer.h"
 #include "platform/BulkPipe/SimulatedBulkPipeDriver.h"
 #include "platform/BulkPipe/SimulatedInterfaceBox.h"
@@ -84,14 +79,11 @@ SimulatedSignal StoredSignal(int channel)
 // The program's own box is told to start its run by the first pass, but the
 // clock stands still while the program fetches: its run never completes and
 // it sends no column; the columns come through the read callback.
-class StoredRun
+class StoredRun : public BenchDeviceRun
 {
 public:
     StoredRun()
     {
-        EnsureBenchAppBrain();
-        GetBenchDocument();
-        SetTraceDumpStream(&fTraces);
         SetClockHook([now = fNow] { return now->load(); });
         // The waits of the preparation go by the test clock, once the
         // listener has taken what the box sent.
@@ -112,35 +104,17 @@ public:
             fMemoryBox->SetChannel(c, 0, StoredSignal(c));
         }
 
-        fCoordinator = GetAppBrain()->GetMBLBrain();
-        GetAppBrain()->GetDataWorld()->DeleteAllChildren();
-        SetLongTimeBasedRun(fCoordinator, kStoredPeriod);
+        StartLatestRun(kStoredPeriod);
         GCollectionRecord& record = fCoordinator->GetCollectionRecord();
         record.Oversampling = false;
         record.SetMaxDuration(kStoredSeconds);
-        GDataSet* latest = fCoordinator->FindOrCreateLatestDataSet();
-        time = AddBenchColumn(latest, L"Time");
-        time->userCreated = false;
-        time->matchTag = L"Time";
-
-        GSourceServer* server = GetAppBrain()->GetSourceServer();
-        source = new GMBLTessoraSource(server);
-        server->AddSource(source);
-        source->InitDevice(StoredPort(kStoredSourceNode));
-        fReady = source->OpenDevice(StoredPort(kStoredSourceNode)) == 0;
-        device = dynamic_cast<GUSBTessoraDevice*>(source->GetDevice());
-        SensorRecord entry;
-        fReady = fReady && device != nullptr && GetSensorRecordByName(L"V5", &entry);
-        if (!Fail(fReady, "the box's source did not open over the simulated driver"))
+        source = new GMBLTessoraSource(GetAppBrain()->GetSourceServer());
+        const char* const unopened = "the box's source did not open over the simulated driver";
+        if (!AddSource(source, StoredPort(kStoredSourceNode), unopened))
             return;
-        for (int c = 0; c < kStoredSensors; ++c)
-        {
-            auto* sensor = new GMBLSensor(entry, source->GetID(), c + 1, entry.GetDefaultCalibration(entry.BaseID));
-            fCoordinator->InsertSensor(sensor);
-            source->SetupSensor(sensor);
-            sensors.push_back(sensor);
-            values.push_back(AddBenchSensorColumn(latest, sensor, L"Potential " + ConvertLongToString(c + 1)));
-        }
+        device = dynamic_cast<GUSBTessoraDevice*>(source->GetDevice());
+        if (!Fail(device != nullptr, unopened) || !AddVoltageSensors(source, kStoredSensors, &sensors, &values))
+            return;
         // The period checked against the memory; the fast handler.
         source->ValidateSettings();
         fCoordinator->SetRunEndTime(record.MaxDuration);
@@ -151,7 +125,7 @@ public:
         columns = values;
         columns.push_back(time);
         Prepare();
-        if (!fReady)
+        if (!Ready())
             return;
         for (int c = 1; c <= kStoredSensors; ++c)
             if (!Fail(fBox->ChannelOperation(c) != 0 && fBox->IsBinary(),
@@ -161,40 +135,25 @@ public:
     }
     ~StoredRun()
     {
-        fCoordinator->SetCollectingFlag(false);
-        if (source != nullptr)
-            source->MBLStopCollection();
-        fCoordinator->DeleteAllSensors();
-        GetAppBrain()->GetSourceServer()->DeleteAllSources();
-        GetAppBrain()->GetDataWorld()->DeleteAllChildren();
-        DeleteAllPendingMessages();
+        EndRun(source);
         fMemoryBox.reset();
         fBox.reset();
         SetSleepHook(nullptr);
         SetClockHook(nullptr);
-        SetTraceDumpStream(nullptr);
     }
-    bool Ready() const { return fReady; }
-    const std::string& Error() const { return fError; }
     int Sleeps() const { return fSleeps.load(); }
 
     // A new run: the previous one stopped, the columns emptied (their cells
     // kept), the handler's run prepared and started without its thread.
     void Prepare()
     {
-        fCoordinator->SetCollectingFlag(false);
-        source->MBLStopCollection();
-        for (GColumn* column : columns)
-            column->ClearData();
-        handler->SetStartTime(0.0);
-        handler->SetStartedFlag(false);
-        fReady = Fail(source->MBLPrepareForStart() >= 0, "the fast run was not prepared");
-        if (!fReady)
+        StopRun(source, handler, columns);
+        if (!Fail(source->MBLPrepareForStart() >= 0, "the fast run was not prepared"))
             return;
         // The coordinator's start without the worker: its passes are the
         // benchmark's, on this thread, which takes the device lock back.
         handler->StopRetrievalThread();
-        fReady = Fail(source->MBLStartCollection() == 0 && handler->GetNumPoints() == uint32_t(kStoredPoints) &&
+        Fail(source->MBLStartCollection() == 0 && handler->GetNumPoints() == uint32_t(kStoredPoints) &&
                           handler->GetNumColumns() == kStoredSensors && !handler->GetStartCommand().empty() &&
                           handler->GetStoredDataQuery() != nullptr,
                       "the fast run was not started over the whole memory");
@@ -270,19 +229,11 @@ public:
     GUSBTessoraDevice* device = nullptr;
     GMBLCollectHandlerNRT* handler = nullptr;
     std::vector<GMBLSensor*> sensors;
-    GColumn* time = nullptr;
     std::vector<GColumn*> values;
     // The sensor columns, then the time column.
     std::vector<GColumn*> columns;
 
 private:
-    bool Fail(bool ok, const char* error)
-    {
-        if (!ok && fError.empty())
-            fError = error;
-        fReady = fReady && ok;
-        return ok;
-    }
     // The memory box set up as the preparation set the program's box up,
     // the handler's start command, the clock past the run's end, then a
     // "g\r" for each channel: the transfers its listener hands over.
@@ -318,36 +269,29 @@ private:
         }
     }
 
-    std::wostringstream fTraces;
     std::shared_ptr<std::atomic<int64_t>> fNow = std::make_shared<std::atomic<int64_t>>(1700000000000000);
     std::atomic<int> fSleeps{0};
     SimulatedBulkPipeDriver fDriver;
     std::unique_ptr<SimulatedInterfaceBox> fBox;
     std::unique_ptr<SimulatedInterfaceBox> fMemoryBox;
-    GMBLBrain* fCoordinator = nullptr;
     // Each column's transfers as the listener handed them, and joined.
     std::vector<std::vector<Bytes>> fTransfers;
     std::vector<Bytes> fColumnBytes;
-    bool fReady = true;
-    std::string fError;
 };
 
 void BM_TessoraStoredRunBesideDecodeAndAppend(benchmark::State& state)
 {
     const BenchUIAllowed allowed;
     StoredRun run;
-    if (!run.Ready())
-    {
-        state.SkipWithError(run.Error().c_str());
+    if (run.Skips(state))
         return;
-    }
     int sleeps = 0;
     std::vector<std::vector<double>> program;
     BenchRunBesideReference steps;
     steps.prepare = [&] {
         run.Prepare();
         sleeps = run.Sleeps();
-        return run.Ready() ? std::string() : run.Error();
+        return run.Problem();
     };
     steps.run = [&](double* passes) { return run.Fetch(passes); };
     steps.keep = [&](bool stored) {
@@ -357,12 +301,7 @@ void BM_TessoraStoredRunBesideDecodeAndAppend(benchmark::State& state)
             return std::string("the fetch slept");
         if (run.ProgramBoxColumns() != 0)
             return std::string("the program's own box sent a column");
-        program.clear();
-        for (GColumn* column : run.columns)
-        {
-            program.push_back(BenchColumnCells(column));
-            column->ClearData();
-        }
+        program = TakeBenchColumnCells(run.columns);
         return std::string();
     };
     steps.reference = [&] { run.DecodeAndAppend(); };
@@ -389,8 +328,7 @@ void BM_TessoraStoredRunBesideDecodeAndAppend(benchmark::State& state)
     if (!TimeRunsBesideReference(state, kStoredRuns, steps, &totals))
         return;
     state.counters["rows"] = double(kStoredPoints);
-    totals.SetCounters(state);
-    state.counters["goal_ratio"] = kStoredGoalRatio;
+    totals.SetCounters(state, kStoredGoalRatio);
     std::printf("Interface box memory, %d channels of %lld 0-5 V points at %.3f s (%zu column bytes in %zu transfers "
                 "through the read callback), the fast handler's passes, FinishRetrieval and the coordinator's "
                 "tick: %.1f us a run (processor %.1f us; passes %.1f us, tick %.1f us); decoded from a buffer and appended %.1f us; ratio %.2f "

@@ -28,21 +28,17 @@
 #include <vector>
 
 #include "core/app/GApplicationBrain.h"
-#include "core/collection/GCollectionRecord.h"
 #include "core/collection/GMBLBrain.h"
 #include "core/collection/GMBLCollectHandler.h"
 #include "core/data/GColumn.h"
-#include "core/data/GDataSet.h"
-#include "core/data/GDataWorld.h"
 #include "core/devices/GMBLWendleSource.h"
 #include "core/devices/GPortRef.h"
-#include "core/foundation/GHooks.h"
 #include "core/foundation/GTextUtils.h"
 #include "core/objects/GMessages.h"
 #include "core/objects/GMessenger.h"
 #include "core/sensors/GMBLSensor.h"
-#include "core/sensors/GMBLSensorMap.h"
 #include "core/sources/GSourceServer.h"
+#include "core/sensors/GMBLSensorMap.h"
 #include "platform/Dravio/Dravio.h"
 #include "platform/Dravio/DravioSimulation.h"
 #include "tests/usb/DravioTestClock.h"
@@ -72,23 +68,13 @@ constexpr int kWendleBenchWarmTicks = 2000;
 // Volts that the ±10 V range turns into these raw counts exactly.
 double WendleBenchVolts(int index) { return double((index * 37) % 60000 - 30000) * 20.0 / 65536.0; }
 
-GColumn* WendleBenchColumn(GDataSet* latest, const cppstring& name)
-{
-    GColumn* column = latest->NewColumn(name);
-    column->SetName(name, false);
-    column->userCreated = false;
-    return column;
-}
-
 // A running collection of the interface's source with its one ±10 V sensor
 // into the latest run's time and sensor columns.
-class WendleBenchRun
+class WendleBenchRun : public BenchDeviceRun
 {
 public:
     WendleBenchRun()
     {
-        EnsureBenchAppBrain();
-        GetBenchDocument();
         Dravio_Init();
         DravioSim_Reset();
         fClock = std::make_unique<DravioTestClock>(1000000);
@@ -99,61 +85,41 @@ public:
             signal.push_back(WendleBenchVolts(i));
         DravioSim_SetSignal(2295, 3, kWendleBenchPath, DRAVIO_SIM_SIGNAL_LIST, signal.data(), uint32_t(signal.size()));
 
-        fCoordinator = GetAppBrain()->GetMBLBrain();
-        GetAppBrain()->GetDataWorld()->DeleteAllChildren();
-        SetLongTimeBasedRun(fCoordinator, kWendleBenchPeriod);
-        GDataSet* latest = fCoordinator->FindOrCreateLatestDataSet();
-        time = WendleBenchColumn(latest, L"Time");
-        time->matchTag = L"Time";
-
-        GSourceServer* server = GetAppBrain()->GetSourceServer();
-        source = new GMBLWendleSource(server);
-        server->AddSource(source);
+        StartLatestRun(kWendleBenchPeriod);
+        source = new GMBLWendleSource(GetAppBrain()->GetSourceServer());
+        GetAppBrain()->GetSourceServer()->AddSource(source);
         const cppstring path = ConvertUTF8ToWide(kWendleBenchPath);
-        fReady = source->InitDevice(GPortRef(2, path, path, 2295, 3)) == 0;
         SensorRecord entry;
-        fReady = fReady && FindSensorRecordByAutoID(kWendleBenchSensorAutoID, false, &entry);
-        if (!fReady)
+        if (!Fail(source->InitDevice(GPortRef(2, path, path, 2295, 3)) == 0 &&
+                      FindSensorRecordByAutoID(kWendleBenchSensorAutoID, false, &entry),
+                  "the interface's source found no device with a ±10 V sensor"))
             return;
         sensor = new GMBLSensor(entry, source->GetID(), 1, entry.GetDefaultCalibration(entry.BaseID));
         fCoordinator->InsertSensor(sensor);
         source->SetupSensor(sensor);
-        value = WendleBenchColumn(latest, L"Potential");
-        value->sensorColumn = true;
-        value->sensorInputColumn = true;
-        value->SetDataSourceID(source->GetID());
-        sensor->SetSensorColumnIDs({value->GetID()});
+        value = AddBenchSensorColumn(latest, sensor, L"Potential");
 
         source->MBLCreateCollectHandler();
         handler = source->GetCollectHandler();
-        fReady = handler != nullptr;
-        if (!fReady)
+        if (!Fail(handler != nullptr, "the interface's source made no collect handler"))
             return;
         handler->SetStartTime(0.0);
         handler->SetStartedFlag(false);
         // The coordinator's start without the thread: the passes come from
         // this thread, which keeps the device.
-        fReady = source->MBLPrepareForStart() == 0;
-        if (!fReady)
+        if (!Fail(source->MBLPrepareForStart() == 0, "the interface's run was not prepared"))
             return;
         handler->SynchronizedStart();
-        fReady = source->MBLStartCollection() == 0;
+        Fail(source->MBLStartCollection() == 0, "the interface's run was not started");
         fCoordinator->SetCollectingFlag(true);
         DeliverAllPendingMessages();
     }
     ~WendleBenchRun()
     {
-        fCoordinator->SetCollectingFlag(false);
-        if (source != nullptr)
-            source->MBLStopCollection();
-        fCoordinator->DeleteAllSensors();
-        GetAppBrain()->GetSourceServer()->DeleteAllSources();
-        GetAppBrain()->GetDataWorld()->DeleteAllChildren();
-        DeleteAllPendingMessages();
+        EndRun(source);
         fClock.reset();
         DravioSim_Reset();
     }
-    bool Ready() const { return fReady; }
 
     // The worker's passes of one tick of the simulated clock.
     void WorkerPasses(int tickMs = kWendleBenchTickMs, int pauseMs = kWendleBenchThreadPauseMs)
@@ -188,24 +154,12 @@ public:
     GMBLWendleSource* source = nullptr;
     GMBLSensor* sensor = nullptr;
     GMBLCollectHandler* handler = nullptr;
-    GColumn* time = nullptr;
     GColumn* value = nullptr;
 
 private:
     std::unique_ptr<DravioTestClock> fClock;
-    GMBLBrain* fCoordinator = nullptr;
     int64_t fTickEnd = 1000000;
-    bool fReady = false;
 };
-
-std::vector<double> WendleBenchCells(const GColumn* column)
-{
-    std::vector<double> values;
-    values.reserve(column->GetCellCount());
-    for (const GCell& cell : column->GetCells())
-        values.push_back(cell.value);
-    return values;
-}
 
 // Arguments: the tick and the worker's pause in ms.
 void BM_WendleDirectRunBesideAppendValue(benchmark::State& state)
@@ -223,11 +177,8 @@ void BM_WendleDirectRunBesideAppendValue(benchmark::State& state)
     for (auto _ : state)
     {
         WendleBenchRun run;
-        if (!run.Ready())
-        {
-            state.SkipWithError("the interface's source did not start a run over the simulation");
+        if (run.Skips(state))
             return;
-        }
         topPeriod = run.source->GetMinimumSamplePeriod();
         if (!(std::fabs(topPeriod - kWendleBenchPeriod) <= 1e-12))
         {
@@ -239,13 +190,7 @@ void BM_WendleDirectRunBesideAppendValue(benchmark::State& state)
         std::vector<double> expected(static_cast<size_t>(kWendleBenchRows));
         for (int64_t k = 0; k < kWendleBenchRows; ++k)
             expected[size_t(k)] = run.sensor->CalibrateValue(WendleBenchVolts(int(k % kWendleBenchSignalLength)));
-        for (GColumn* column : {run.time, run.value})
-        {
-            column->ReserveCells(uint32_t(kWendleBenchRows + 1000));
-            for (int64_t row = 0; row < kWendleBenchRows; ++row)
-                column->AppendValue(0.0);
-            column->ClearData();
-        }
+        ReserveBenchCells({run.time, run.value}, size_t(kWendleBenchRows));
 
         auto start = std::chrono::steady_clock::now();
         const double cpuStart = BenchThreadCpuSeconds();
@@ -260,8 +205,8 @@ void BM_WendleDirectRunBesideAppendValue(benchmark::State& state)
         }
         cpuSeconds += BenchThreadCpuSeconds() - cpuStart;
         engineSeconds += BenchSecondsSince(start);
-        const std::vector<double> times = WendleBenchCells(run.time);
-        const std::vector<double> values = WendleBenchCells(run.value);
+        const std::vector<double> times = BenchColumnCells(run.time);
+        const std::vector<double> values = BenchColumnCells(run.value);
         if (values.size() < size_t(kWendleBenchRows) || times.size() != values.size())
         {
             state.SkipWithError(("the run stored " + std::to_string(values.size()) + " rows, not " +
@@ -321,12 +266,6 @@ BENCHMARK(BM_WendleDirectRunBesideAppendValue)
     ->Iterations(5)
     ->UseRealTime();
 
-struct WendleBenchUIAllowed
-{
-    WendleBenchUIAllowed() { SetCanUpdateUIHook([] { return true; }); }
-    ~WendleBenchUIAllowed() { SetCanUpdateUIHook(nullptr); }
-};
-
 // The median tick at 1000 rows, in seconds of processor time.
 double& WendleBenchTickBase()
 {
@@ -342,7 +281,7 @@ void BM_WendleCoordinatorTickWithRowsCollected(benchmark::State& state)
 {
     const int64_t n = state.range(0);
     // The tick asks whether the window may be updated.
-    const WendleBenchUIAllowed allowed;
+    const BenchUIAllowed allowed;
     WendleBenchRun run;
     if (!run.Ready() || !run.CollectRows(n))
     {

@@ -409,26 +409,47 @@ void GMBLBrain::AddColumnsForSensor(GMBLSensor* sensor, bool arrange, bool keepN
     GDocument* document = GetAppDocument();
     if (document == nullptr)
         return;
+    std::vector<uint32_t> touched;
+    // Each touched page redraws in full, with nothing selected.
+    auto redrawTouched = [&touched] {
+        for (uint32_t id : RemoveDuplicateIDs(touched))
+        {
+            auto* page = dynamic_cast<GPage*>(FindObjectByID(id));
+            OSAssert(page != nullptr, kMBLBrainSensorColumnsFile, kFunction, __LINE__, cppstring());
+            if (page == nullptr)
+                continue;
+            page->XForceRedraw();
+            page->SelectAll(false);
+        }
+    };
+    const bool active = CollectionOptionActive();
+    // The primary columns' drop-counter set-up ran before this sensor had
+    // columns, so a drop counter's own column was not there yet.  The
+    // automatic arrangement runs it again after placing the columns; without
+    // it, it runs here, before empty graphs take a column against the
+    // default base.
+    if (primaries && !(arrange && active))
+        SetupGraphsForDropCounter(&touched);
     if (!arrange)
     {
-        if (lists.graphed.empty())
-            return;
-        const uint32_t first = lists.graphed.front().id;
-        for (GUIGraphCartesian* graph : AllCartesianGraphs())
-            if (graph->IsEmpty())
-                graph->AddTrace(first, 0);
-        for (uint32_t id : document->GetObjectIDsOfTypeOnAllPages(kStdTypePageDigitalMeter))
+        if (!lists.graphed.empty())
         {
-            auto* meter = dynamic_cast<GUIMeter*>(FindObjectByID(id));
-            OSAssert(meter != nullptr, kMBLBrainSensorColumnsFile, kFunction, __LINE__, cppstring());
-            if (meter != nullptr && meter->GetColumnID() == 0)
-                meter->SetColumnID(first);
+            const uint32_t first = lists.graphed.front().id;
+            for (GUIGraphCartesian* graph : AllCartesianGraphs())
+                if (graph->IsEmpty())
+                    graph->AddTrace(first, 0);
+            for (uint32_t id : document->GetObjectIDsOfTypeOnAllPages(kStdTypePageDigitalMeter))
+            {
+                auto* meter = dynamic_cast<GUIMeter*>(FindObjectByID(id));
+                OSAssert(meter != nullptr, kMBLBrainSensorColumnsFile, kFunction, __LINE__, cppstring());
+                if (meter != nullptr && meter->GetColumnID() == 0)
+                    meter->SetColumnID(first);
+            }
         }
+        redrawTouched();
         return;
     }
 
-    std::vector<uint32_t> touched;
-    const bool active = CollectionOptionActive();
     if (active && document->GetObjectIDsOfTypeOnAllPages(kStdTypePageTable).empty())
     {
         GPage* page = GetCurrentPage(false);
@@ -578,14 +599,5 @@ void GMBLBrain::AddColumnsForSensor(GMBLSensor* sensor, bool arrange, bool keepN
         }
         ReorderColumnsInTables();
     }
-
-    for (uint32_t id : RemoveDuplicateIDs(touched))
-    {
-        auto* page = dynamic_cast<GPage*>(FindObjectByID(id));
-        OSAssert(page != nullptr, kMBLBrainSensorColumnsFile, kFunction, __LINE__, cppstring());
-        if (page == nullptr)
-            continue;
-        page->XForceRedraw();
-        page->SelectAll(false);
-    }
+    redrawTouched();
 }

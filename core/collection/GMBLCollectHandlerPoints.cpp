@@ -441,7 +441,9 @@ bool GMBLCollectHandler::AppendToPendingData(const std::vector<double>& points, 
     for (size_t i = dropValues; i < points.size(); ++i)
     {
         fPendingData[fPendingTail] = points[i];
-        fPendingTail = (fPendingTail + 1) % capacity;
+        // No division a value: the tail wraps by a compare.
+        if (++fPendingTail == capacity)
+            fPendingTail = 0;
         if (fPendingTail == fPendingHead)
             fPendingHead = (fPendingHead + rowLength) % capacity;   // the oldest row goes
     }
@@ -481,8 +483,13 @@ void GMBLCollectHandler::GetPointsFromPendingData(std::vector<double>* out, size
         n = size_t(count);
     const size_t capacity = fPendingData.size();
     out->reserve(n);
+    size_t at = (fPendingHead + from) % capacity;
     for (size_t k = 0; k < n; ++k)
-        out->push_back(fPendingData[(fPendingHead + from + k) % capacity]);
+    {
+        out->push_back(fPendingData[at]);
+        if (++at == capacity)
+            at = 0;
+    }
 }
 
 bool GMBLCollectHandler::IsTriggerCrossing(int32_t type, double previous, double current, double level)

@@ -738,6 +738,42 @@ TEST_F(SensorColumns, WithoutArrangingEmptyGraphsAndMetersTakeTheFirstGraphedCol
     EXPECT_EQ(graphsBefore, CountOnAllPages(kStdTypePageGraphCartesian)) << "no graph made";
 }
 
+// A drop counter connected in digital events with the automatic arrangement
+// off (an opened document): its time column goes, and the graph that plotted
+// the temperature against it plots it against the drops, arranged or not.
+class DropCounterWithoutAutomaticArranging : public SensorColumns, public testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(DropCounterWithoutAutomaticArranging, TakesTheGraphOfTheTemperature)
+{
+    const bool arrange = GetParam();
+    GetAppPrefs()->AutomaticNewFileEnabled = false;
+    GetAppPrefs()->AutomaticOpenedFileEnabled = false;
+    Record().UserCollectMode = kCollectModeDigitalEvents;
+    GMBLSensor* probe = Attach(L"TMP", 1);
+    Connect(probe);
+    const uint32_t time = Latest()->GetTimeColumnID();
+    ASSERT_NE(0u, time);
+    const uint32_t temperature = probe->GetColumnIDs().front();
+    GUIGraphCartesian* graph = NewGraph();
+    graph->SetBaseColumnID(time, true);
+    ASSERT_TRUE(graph->AddTrace(temperature, time));
+    const size_t graphsBefore = CountOnAllPages(kStdTypePageGraphCartesian);
+    GMBLSensor* counter = Attach(kDropCounterIDName, 2);
+
+    fCoordinator->AddColumnsForSensor(counter, arrange, false, true);
+
+    ASSERT_FALSE(counter->GetColumnIDs().empty());
+    const uint32_t drops = counter->GetColumnIDs().front();
+    EXPECT_EQ(nullptr, FindObjectByID(time)) << "drops without a photogate count no time";
+    EXPECT_EQ(drops, graph->GetBaseColumnID());
+    EXPECT_EQ((std::vector<GTracePair>{{drops, temperature}}), graph->GetTracePairs(false));
+    EXPECT_EQ(graphsBefore, CountOnAllPages(kStdTypePageGraphCartesian)) << "no graph made";
+}
+
+INSTANTIATE_TEST_SUITE_P(ArrangedOrNot, DropCounterWithoutAutomaticArranging, testing::Bool());
+
 TEST_F(SensorColumns, LeftWhereItIsAReusedColumnWidensItsGraphToTheDisplayRange)
 {
     GetAppPrefs()->AutomaticNewFileEnabled = false;

@@ -4,6 +4,7 @@
 // with the motion detector's own period, a slow run of burst means,
 // unplugging during a run, and File › Save and File › Open of the rows.
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "core/collection/GCollectionRecord.h"
@@ -52,14 +53,30 @@ protected:
     }
     static GColumn* TimeColumn() { return LatestTimeColumn(); }
     static std::vector<double> Values(const GColumn* column) { return ColumnValues(column); }
-    // Experiment › Data Collection Setup… with the run's settings, then
-    // Experiment › Collect.
+    // A timed run set up and collected.
     void Collect(double deltaT, double seconds, bool oversampling = false)
     {
-        SetDataCollectionDialogEditor([=](GCollectionRecord* record) {
+        SetUpAndCollect([=](GCollectionRecord* record) {
             SetTimedRun(*record, deltaT, seconds);
             record->Oversampling = oversampling;
         });
+        EXPECT_TRUE(Coordinator()->GetCollectingFlag() || !Values(TimeColumn()).empty()) << "the run started";
+    }
+    // Experiment › Data Collection Setup… in digital-events mode ending
+    // after that many events, then Experiment › Collect.
+    void CollectEvents(uint32_t events)
+    {
+        SetUpAndCollect([=](GCollectionRecord* record) {
+            record->UserCollectMode = kCollectModeDigitalEvents;
+            record->EndDigitalAfterNum = true;
+            record->NumDigitalEvents = events;
+        });
+    }
+    // The settings made in Experiment › Data Collection Setup…, then
+    // Experiment › Collect.
+    void SetUpAndCollect(const std::function<void(GCollectionRecord*)>& settings)
+    {
+        SetDataCollectionDialogEditor(settings);
         {
             ScriptedDialogs dialogs;
             Choose("EXPR", "xCfg");
@@ -67,7 +84,6 @@ protected:
         SetDataCollectionDialogEditor(nullptr);
         ChooseMenuItem(fMenus, "EXPR", "Coll");
         DrainEvents();
-        EXPECT_TRUE(Coordinator()->GetCollectingFlag() || !Values(TimeColumn()).empty()) << "the run started";
     }
     // The coordinator's ticks until the run ends (true) or the look says stop.
     bool TickUntil(const std::function<bool()>& done) { return TickCollectionUntil(Coordinator(), done); }
@@ -194,18 +210,7 @@ TEST_F(HandheldCollection, ADigitalEventsRunGivesARowPerGateEdgeWithTheTemperatu
     ASSERT_NE(gate, nullptr);
     ASSERT_EQ(gate->sensorRecord.IDName, L"KRT");
 
-    SetDataCollectionDialogEditor([](GCollectionRecord* record) {
-        record->UserCollectMode = kCollectModeDigitalEvents;
-        record->EndDigitalAfterNum = true;
-        record->NumDigitalEvents = 6;
-    });
-    {
-        ScriptedDialogs dialogs;
-        Choose("EXPR", "xCfg");
-    }
-    SetDataCollectionDialogEditor(nullptr);
-    ChooseMenuItem(fMenus, "EXPR", "Coll");
-    DrainEvents();
+    CollectEvents(6);
     ASSERT_NE(dynamic_cast<GMBLCollectHandlerBrevantaDigitalEvents*>(handheld->GetCollectHandler()), nullptr);
     ASSERT_TRUE(TickUntilTheEnd());
 
@@ -233,7 +238,8 @@ namespace handheld_collection
 {
 TEST_F(HandheldCollection, ADropCountersEventsRunNumbersItsDropsWithoutRepeats)
 {
-    // A drop every 0.5 s on DIG2, beside a temperature standing at 1.9 V.
+    // A drop every 0.5 s on DIG2, beside a temperature standing at 1.9 V, so
+    // that the rows do not depend on how far the clock ran before.
     std::string lines = kLines;
     lines.replace(lines.find("ramp 1.9 -0.01"), std::string("ramp 1.9 -0.01").size(), "constant 1.9");
     GMBLBrevantaSource* handheld = PlugIn(lines + "channel DIG2 8 gate steps 0.25 0 1\n");
@@ -242,18 +248,7 @@ TEST_F(HandheldCollection, ADropCountersEventsRunNumbersItsDropsWithoutRepeats)
     ASSERT_NE(drops, nullptr);
     ASSERT_EQ(drops->sensorRecord.IDName, L"QSB");
 
-    SetDataCollectionDialogEditor([](GCollectionRecord* record) {
-        record->UserCollectMode = kCollectModeDigitalEvents;
-        record->EndDigitalAfterNum = true;
-        record->NumDigitalEvents = 5;
-    });
-    {
-        ScriptedDialogs dialogs;
-        Choose("EXPR", "xCfg");
-    }
-    SetDataCollectionDialogEditor(nullptr);
-    ChooseMenuItem(fMenus, "EXPR", "Coll");
-    DrainEvents();
+    CollectEvents(5);
     auto* handler = dynamic_cast<GMBLCollectHandlerBrevantaDigitalEvents*>(handheld->GetCollectHandler());
     ASSERT_NE(handler, nullptr);
     EXPECT_EQ(handler->GetDigitalSensors(), std::vector<GMBLSensor*>{drops}) << "each drop is an event";

@@ -279,9 +279,11 @@ TEST_F(HandheldDeviceFile, TheRunnerSplitsArgumentsAsAShellDoes)
     int32_t run = 0;
     for (const Case& c : cases)
     {
+        // The words name no entries of the handheld's files: "ls" ends
+        // with status 1, its words recorded all the same.
         int32_t status = 0;
         RunOnFTL(ftl, "/bin/ls", c.text, &status);
-        EXPECT_EQ(status, 0) << c.text;
+        EXPECT_EQ(status, c.words.empty() ? 0 : 1) << c.text;
         std::vector<std::string> words;
         char word[300];
         for (int32_t w = 1; MERNIOSim_GetShellRunWord("W", run, w, word, sizeof word) >= 0; ++w)

@@ -165,9 +165,15 @@ std::vector<std::string> SimulatedHandheldFiles::Names(const std::string& folder
 
 namespace
 {
+// The runner's working folder is "/"; an empty word names nothing.
 std::string FromRoot(const std::string& path)
 {
-    return SimulatedHandheldFiles::Normal(!path.empty() && path[0] == '/' ? path : "/" + path);
+    if (path.empty())
+        return std::string();
+    std::string rest = path;
+    while (rest == "." || rest.compare(0, 2, "./") == 0)
+        rest.erase(0, rest.size() == 1 ? 1 : 2);
+    return SimulatedHandheldFiles::Normal(!rest.empty() && rest[0] == '/' ? rest : "/" + rest);
 }
 }
 
@@ -175,7 +181,7 @@ bool SimulatedHandheldFiles::Remove(const std::string& path, std::string* reason
 {
     const std::string normal = FromRoot(path);
     const int32_t flags = Flags(normal);
-    if (flags < 0)
+    if (normal.empty() || flags < 0)
         return false;
     if ((flags & kFolder) != 0)
     {
@@ -195,7 +201,7 @@ bool SimulatedHandheldFiles::ChangeMode(const std::string& path, uint32_t mode, 
     (void)reason;
     const std::string normal = FromRoot(path);
     const int32_t flags = Flags(normal);
-    if (flags < 0 || normal == "/")
+    if (normal.empty() || flags < 0 || normal == "/")
         return false;
     uint8_t changed = uint8_t(flags & ~kOpenAttributes);
     if ((mode & 0444) != 0)
@@ -212,7 +218,7 @@ bool SimulatedHandheldFiles::List(const std::string& path, std::vector<std::stri
     (void)reason;
     const std::string normal = FromRoot(path);
     const int32_t flags = Flags(normal);
-    if (flags < 0)
+    if (normal.empty() || flags < 0)
         return false;
     if ((flags & kFolder) == 0)
         names->push_back(path);

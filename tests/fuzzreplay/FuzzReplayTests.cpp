@@ -1,5 +1,6 @@
 // Every stored input of the document, page, page-markup, collection-record,
-// device-source-tag, user-fit and handheld command-output fuzz targets, run
+// device-source-tag, user-fit, handheld command-output and handheld listing
+// fuzz targets, run
 // through the target's own code in a child process: the child must end
 // normally, with no crash,
 // failed check, sanitizer report or leak.  The inputs are the seed corpus
@@ -25,6 +26,7 @@ extern "C" int ReplayFuzzCollectionRecord(const uint8_t* data, size_t size);
 extern "C" int ReplayFuzzDeviceSourceTags(const uint8_t* data, size_t size);
 extern "C" int ReplayFuzzUserFitFunction(const uint8_t* data, size_t size);
 extern "C" int ReplayFuzzHandheldCommandOutput(const uint8_t* data, size_t size);
+extern "C" int ReplayFuzzHandheldListing(const uint8_t* data, size_t size);
 
 namespace
 {
@@ -44,6 +46,7 @@ const Target kTargets[] = {
     {"FuzzDeviceSourceTags", ReplayFuzzDeviceSourceTags},
     {"FuzzUserFitFunction", ReplayFuzzUserFitFunction},
     {"FuzzHandheldCommandOutput", ReplayFuzzHandheldCommandOutput},
+    {"FuzzHandheldListing", ReplayFuzzHandheldListing},
 };
 
 struct Input

@@ -3,6 +3,8 @@
 // unplugs them and calls the device-list callbacks.
 #include "tests/handheld/HandheldTestSupport.h"
 
+#include <cstring>
+
 #include "tests/support/KelmoraTestSupport.h"
 
 namespace
@@ -279,9 +281,11 @@ TEST_F(HandheldDeviceFile, TheRunnerSplitsArgumentsAsAShellDoes)
     int32_t run = 0;
     for (const Case& c : cases)
     {
-        // ls of entries that are not there fails: only its words count.
+        // The words name no entries of the handheld's files: "ls" ends
+        // with status 1, its words recorded all the same.
         int32_t status = 0;
         RunOnFTL(ftl, "/bin/ls", c.text, &status);
+        EXPECT_EQ(status, c.words.empty() ? 0 : 1) << c.text;
         std::vector<std::string> words;
         char word[300];
         for (int32_t w = 1; MERNIOSim_GetShellRunWord("W", run, w, word, sizeof word) >= 0; ++w)
@@ -294,4 +298,54 @@ TEST_F(HandheldDeviceFile, TheRunnerSplitsArgumentsAsAShellDoes)
     EXPECT_EQ(RunOnFTL(ftl, "/bin/rm", "'open", &status), "sh: unterminated quoted string\n");
     EXPECT_EQ(status, 2);
     MERNIO_Device_Close(ftl);
+}
+
+namespace
+{
+TEST_F(HandheldDeviceFile, ItsLinesLayOutTheHandheldsFilesAndTheirFaults)
+{
+    fFolder.WriteFile("run.gmbl", "run bytes");
+    fFolder.WriteFile("logged.gmbl", std::string("logged\0bytes", 12));
+    const std::string file = fFolder.WriteFile("devices.txt", "handheld F\n"
+                                                              "folder /storage/data/My Runs\n"
+                                                              "file run.gmbl /storage/data/My Runs/a run.gmbl\n"
+                                                              "file - /storage/data/empty\n"
+                                                              "flags 0x12 /storage/data/empty\n"
+                                                              "drive 1\n"
+                                                              "logged logged.gmbl\n"
+                                                              "fault endless-listing\n"
+                                                              "file absent.gmbl /storage/data/x\n"
+                                                              "drive a/b\n");
+    ASSERT_EQ(MERNIOSim_LoadDeviceFile(file.c_str()), 1);
+    EXPECT_EQ(MERNIOSim_GetDeviceFileSkippedLines(), 2) << "the unreadable content file and the drive with a /";
+    EXPECT_EQ(MERNIOSim_GetHandheldEntryFlags("F", "/storage/data/My Runs"), 0x74);
+    EXPECT_EQ(MERNIOSim_GetHandheldEntryFlags("F", "/storage/data/empty"), 0x12);
+    EXPECT_EQ(MERNIOSim_GetHandheldEntryFlags("F", "/media/usb1"), 0x74);
+    EXPECT_EQ(MERNIOSim_GetHandheldEntryFlags("F", "/storage/data/x"), -1);
+    char bytes[32] = {};
+    ASSERT_EQ(MERNIOSim_GetHandheldFile("F", "/storage/data/My Runs/a run.gmbl", reinterpret_cast<uint8_t*>(bytes),
+                                        sizeof bytes),
+              9);
+    EXPECT_EQ(std::string(bytes, 9), "run bytes");
+    ASSERT_EQ(MERNIOSim_GetHandheldFile("F", "/storage/remote/remote_data.gmbl", reinterpret_cast<uint8_t*>(bytes),
+                                        sizeof bytes),
+              12);
+    EXPECT_EQ(std::string(bytes, 12), std::string("logged\0bytes", 12));
+
+    // The fault: a listing's more-to-come never ends.
+    MERNIO_DEVICE_HANDLE ftl = MERNIO_Device_Open(fLibrary, "F FTL", MERNIO_OPEN_FTL);
+    ASSERT_NE(ftl, nullptr);
+    std::vector<uint8_t> parameter(260, 0);
+    std::memcpy(parameter.data(), "/storage", 8);
+    for (int32_t offset : {0, 4096, 8192})
+    {
+        std::memcpy(parameter.data() + 256, &offset, 4);
+        std::vector<uint8_t> reply(4100);
+        uint32_t capacity = uint32_t(reply.size());
+        ASSERT_EQ(MERNIO_Device_SendCmdAndGetResponse(ftl, 164, parameter.data(), 260, reply.data(), &capacity, 1000),
+                  MERNIO_SUCCESS);
+        EXPECT_EQ(reply[0], 1) << offset;
+    }
+    MERNIO_Device_Close(ftl);
+}
 }

@@ -91,6 +91,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     fuzz::HandheldRig rig({});
     MERNIOSim_SetCallLog(0);
+    // The connection's own folder steps are not the input's.
+    MERNIOSim_ClearFileLog(kHandheld);
     if (endless)
         MERNIOSim_SetFileFault(kHandheld, MERNIOSIM_FILE_FAULT_ENDLESS_LISTING);
     std::vector<std::vector<uint8_t>> replies;

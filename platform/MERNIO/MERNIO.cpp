@@ -145,6 +145,8 @@ void Sleep(int32_t milliseconds)
 
 // Off, the call log keeps nothing and the calls format nothing for it.
 std::atomic<bool> gCallLogOn{true};
+// A separately started program's call log also goes to this file, when set.
+std::string gLogFilePath;
 
 // One line of the call log; the lock is held.
 __attribute__((format(printf, 1, 2))) void Log(const char* format, ...)
@@ -160,6 +162,12 @@ __attribute__((format(printf, 1, 2))) void Log(const char* format, ...)
     if (log.size() >= kLogLimit)
         log.erase(log.begin(), log.begin() + kLogLimit / 2);
     log.push_back(std::to_string(Now()) + " " + text);
+    if (!gLogFilePath.empty())
+        if (std::FILE* file = std::fopen(gLogFilePath.c_str(), "a"))
+        {
+            std::fprintf(file, "%s\n", log.back().c_str());
+            std::fclose(file);
+        }
 }
 
 int32_t Logged(int32_t result, const char* call, const std::string& arguments)
@@ -1942,6 +1950,11 @@ MERNIO_EXPORT int32_t MERNIOSim_StartDeviceFileFromEnvironment(void)
     const char* path = std::getenv("MERNIO_SIMULATION_DEVICES");
     if (path == nullptr || *path == '\0')
         return 0;
+    if (const char* log = std::getenv("MERNIO_SIMULATION_LOG"))
+    {
+        std::lock_guard<std::mutex> lock(gMutex);
+        gLogFilePath = log;
+    }
     const std::string file = path;
     MERNIOSim_LoadDeviceFile(file.c_str());
     std::lock_guard<std::mutex> lock(gWatchMutex);

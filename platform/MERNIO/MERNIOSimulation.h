@@ -326,7 +326,9 @@ int32_t MERNIOSim_GetDeviceFileSkippedLines(void);
 /* When the environment variable MERNIO_SIMULATION_DEVICES names a file:
    loads it and reads it again every second on a thread of its own (its
    waits go through the sleep hook), and answers 1; else 0 and nothing
-   runs.  MERNIOSim_StopDeviceFile ends the thread. */
+   runs.  MERNIOSim_StopDeviceFile ends the thread.  When
+   MERNIO_SIMULATION_LOG names a file as well, every line of the call log
+   is also appended to it. */
 int32_t MERNIOSim_StartDeviceFileFromEnvironment(void);
 void MERNIOSim_StopDeviceFile(void);
 

@@ -86,6 +86,9 @@ int32_t GMBLCollectHandlerBrevantaSlow::PrepareForStart()
 
     int32_t result = -1;
     GMBLBrevantaSource* handheld = Handheld();
+    // The collection thread starts each burst with the mask taken now.
+    if (handheld != nullptr)
+        handheld->RefreshChannelMasks();
     if (OSAssert(handheld != nullptr, kSlowHandlerFile, "PrepareForStart", __LINE__) && handheld->StopMeasurements())
         result = handheld->SetMeasurementPeriod(fBurstPeriod, 1, kCollectionMDThreshold, kCollectionMDPeriod);
     StartRetrievalThread(false);
@@ -116,7 +119,7 @@ int32_t GMBLCollectHandlerBrevantaSlow::DoRetrieveData()
         due = IsSampleDue(now);
 
     // A logger that does not start leaves the sample for the next pass.
-    if (due && handheld->StartMeasurements(true))
+    if (due && handheld->StartMeasurementsAgain(true))
     {
         std::vector<std::vector<double>> columns;
         bool failed = !ReadBurst(handheld, &columns);

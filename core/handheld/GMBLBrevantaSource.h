@@ -189,10 +189,16 @@ public:
     // trouble.
     bool StopMeasurements() override;
     // Command 44 with the channels of every input sensor (allSensors) or of
-    // those in the latest run.
+    // those in the latest run, both masks taken afresh from the coordinator
+    // (the main thread's).
     bool SetChannelEnableMask(bool allSensors);
-    // The mask, then command 24; the counts start again.
+    // Both masks taken from the coordinator's sensors; main thread.
+    void RefreshChannelMasks();
+    // The mask, then command 24; the counts start again.  Main thread.
     bool StartMeasurements(bool allSensors);
+    // The same with the mask last taken: worker threads call it, and it
+    // reads no coordinator list.
+    bool StartMeasurementsAgain(bool allSensors);
     // The base period for all channels, a longer one for motion detectors.
     // 0 or the library's error.
     int32_t SetMeasurementPeriod(double period, uint32_t divider, double mdThreshold, double mdPeriod);
@@ -422,6 +428,11 @@ private:
     // Guards the two tables, which the collection and the main thread share.
     std::mutex fTablesMutex;
     std::atomic<bool> fRestartLive{true};
+    // Command 44's mask of every input sensor and of the live ones.
+    std::atomic<uint8_t> fRunMask{0};
+    std::atomic<uint8_t> fLiveMask{0};
+    uint8_t ComputeChannelMask(bool allSensors);
+    bool SendChannelMask(uint8_t mask);
     std::map<int32_t, double> fLatestValues;
     std::map<int32_t, double> fPreviousCounts;
     uint32_t fMotionDetectorMultiplier = 1;

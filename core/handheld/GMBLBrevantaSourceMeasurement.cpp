@@ -349,19 +349,42 @@ bool GMBLBrevantaSource::StopMeasurements()
     return ClearMeasurementBuffer(kAllChannels) == 0 && ClearResponseBuffer() == 0;
 }
 
-bool GMBLBrevantaSource::SetChannelEnableMask(bool allSensors)
+uint8_t GMBLBrevantaSource::ComputeChannelMask(bool allSensors)
 {
     uint8_t mask = 0;
     if (GMBLBrain* coordinator = GetMBLBrain(false))
         for (const GMBLSensor* sensor : coordinator->GetSensorPtrVector(
                  allSensors ? GMBLBrain::kSensorsInput : GMBLBrain::kSensorsLiveReadout, GetID()))
             mask = uint8_t(mask | ((uint32_t(1) << (uint32_t(sensor->channelIndex) % 32)) & 0xFFu));
+    return mask;
+}
+
+void GMBLBrevantaSource::RefreshChannelMasks()
+{
+    fRunMask = ComputeChannelMask(true);
+    fLiveMask = ComputeChannelMask(false);
+}
+
+bool GMBLBrevantaSource::SendChannelMask(uint8_t mask)
+{
     const uint8_t parameter[kMaskParameterBytes] = {mask, 0, 0, 0};
     return SendCmdAndGetResponse(kCmdSetChannelMask, parameter, kMaskParameterBytes, nullptr, nullptr, kMaskTimeoutMs,
                                  false) == 0;
 }
 
+bool GMBLBrevantaSource::SetChannelEnableMask(bool allSensors)
+{
+    RefreshChannelMasks();
+    return SendChannelMask(allSensors ? fRunMask.load() : fLiveMask.load());
+}
+
 bool GMBLBrevantaSource::StartMeasurements(bool allSensors)
+{
+    RefreshChannelMasks();
+    return StartMeasurementsAgain(allSensors);
+}
+
+bool GMBLBrevantaSource::StartMeasurementsAgain(bool allSensors)
 {
     {
         std::lock_guard<std::mutex> hold(fTablesMutex);
@@ -369,7 +392,7 @@ bool GMBLBrevantaSource::StartMeasurements(bool allSensors)
     }
     if (IsTroubleReported())
         return false;
-    if (!SetChannelEnableMask(allSensors))
+    if (!SendChannelMask(allSensors ? fRunMask.load() : fLiveMask.load()))
         return false;
     const uint8_t parameter[kStartParameterBytes] = {};
     if (SendCmdAndGetResponse(kCmdStartMeasurements, parameter, kStartParameterBytes, nullptr, nullptr,

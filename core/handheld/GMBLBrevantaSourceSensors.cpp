@@ -268,6 +268,7 @@ void GMBLBrevantaSource::SetupSensor(GMBLSensor* sensor)
 
 void GMBLBrevantaSource::MBLStartLiveReadouts()
 {
+    RefreshChannelMasks();
     fRestartLive = true;
     GMBLSource::MBLStartLiveReadouts();
 }
@@ -322,7 +323,7 @@ int32_t GMBLBrevantaSource::QueryForLiveData(int32_t channel, double* value)
     {
         if (!StopMeasurements() ||
             SetMeasurementPeriod(settings.livePeriod, 1, settings.motionDelta, settings.motionDelta) != 0 ||
-            !StartMeasurements(false))
+            !StartMeasurementsAgain(false))
             Trace(L"Can't start live readout measurements on: " + GetSourceDescription(false), kSensorsFile,
                   "QueryForLiveData", __LINE__);
     }
@@ -372,6 +373,7 @@ void GMBLBrevantaSource::MBLZeroSensors(const std::vector<int32_t>& channels)
     StStopMBLActivity pause;
     if (IsTroubleReported())
         return;
+    RefreshChannelMasks();
     const LiveSettings& settings = LiveReadingSettings();
     if (channels.empty() || !StopMeasurements() ||
         SetMeasurementPeriod(settings.zeroPeriod, 1, kZeroMDThreshold, kZeroMDPeriod) != 0 ||

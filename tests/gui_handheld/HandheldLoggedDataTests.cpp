@@ -98,7 +98,9 @@ TEST_F(HandheldLoggedData, CancellingTheWaitForDisconnectionRemovesTheSetUpFromT
 
 TEST_F(HandheldLoggedData, ALoggedDataFileIsOfferedOnPlugInAndOpensAsTheDocument)
 {
-    // The logged file: a document with a data set of its own name.
+    // The logged file: a document of the handheld with a data set of its
+    // own name.
+    ASSERT_NE(PlugIn(), nullptr);
     GDataSet* latest = Coordinator()->FindOrCreateLatestDataSet();
     ASSERT_NE(latest, nullptr);
     latest->SetName(L"Logged on the handheld");
@@ -106,6 +108,9 @@ TEST_F(HandheldLoggedData, ALoggedDataFileIsOfferedOnPlugInAndOpensAsTheDocument
     ASSERT_FALSE(SavedDocumentBytes(logged).empty());
     Choose("FILE", "FNew");
     ASSERT_EQ(fBrain.Get()->GetDataWorld()->GetDataSet(L"Logged on the handheld"), nullptr);
+    Rewrite("# unplugged\n");
+    Poll();
+    ASSERT_TRUE(Handhelds().empty());
 
     int detected = 0;
     int retrieve = 0;
@@ -134,5 +139,9 @@ TEST_F(HandheldLoggedData, ALoggedDataFileIsOfferedOnPlugInAndOpensAsTheDocument
     EXPECT_TRUE(GFileRef::GFileRefFromPath(OSGetTempFolder()).OSGetFolderEntries().empty())
         << "the local copy is gone";
     EXPECT_EQ(HandheldFile(kDataFile), "<absent>") << "retrieved data is removed from the handheld";
+    Poll();
+    const std::vector<GMBLBrevantaSource*> now = Handhelds();
+    ASSERT_EQ(now.size(), 1u);
+    EXPECT_TRUE(now[0]->IsConnected()) << "the handheld stays in use with the opened document";
 }
 }   // namespace handheld_logged_data

@@ -355,6 +355,9 @@ private:
     ListResult ListFolder(const cppstring& devicePath, std::vector<ZQFolderEntry>* entries);
     // The owned handheld device, asserted; null without a port.
     GBrevantaDevice* FileTransferDevice(const char* operation);
+    // True for a file operation that went through; else its trace line and
+    // the trouble report, and false.
+    bool EndFileOperation(bool ok, const char* operation);
     // The marker folder of the channel's sensor.
     cppstring BuiltinSensorFolder(uint32_t channel);
     // The marker folders of the map's channels in use, made again after

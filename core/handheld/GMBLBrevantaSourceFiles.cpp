@@ -318,11 +318,7 @@ bool GMBLBrevantaSource::ZQCopyFileFromBrevanta(const cppstring& handheldPath, c
             }
         }
     }
-    if (ok)
-        return true;
-    TraceProblem(operation);
-    HandleTroubleCommunicating();
-    return false;
+    return EndFileOperation(ok, operation);
 }
 
 bool GMBLBrevantaSource::ZQCopyFileToBrevanta(const GFileRef& localFile, const cppstring& handheldPath)
@@ -384,11 +380,7 @@ bool GMBLBrevantaSource::ZQCopyFileToBrevanta(const GFileRef& localFile, const c
             }
         }
     }
-    if (ok)
-        return true;
-    TraceProblem(operation);
-    HandleTroubleCommunicating();
-    return false;
+    return EndFileOperation(ok, operation);
 }
 
 // --- Deletion and new folders -------------------------------------------------------
@@ -420,11 +412,7 @@ bool GMBLBrevantaSource::ZQDeleteFolderOrFile(uint8_t kind, const cppstring& pat
                                                      kFileCommandTimeoutMs) == MERNIO_SUCCESS;
         }
     }
-    if (ok)
-        return true;
-    TraceProblem(operation);
-    HandleTroubleCommunicating();
-    return false;
+    return EndFileOperation(ok, operation);
 }
 
 bool GMBLBrevantaSource::ZQCreateFolder(const cppstring& parentPath, const cppstring& name)
@@ -456,11 +444,7 @@ bool GMBLBrevantaSource::ZQCreateFolder(const cppstring& parentPath, const cppst
                                                      kFileCommandTimeoutMs) == MERNIO_SUCCESS;
         }
     }
-    if (ok)
-        return true;
-    TraceProblem(operation);
-    HandleTroubleCommunicating();
-    return false;
+    return EndFileOperation(ok, operation);
 }
 
 // --- Built-in sensor folders ------------------------------------------------------
@@ -526,4 +510,13 @@ void GMBLBrevantaSource::SyncInternalSensorFolders()
                 fInternalSensorMap[uint32_t(kBuiltInChannel)] = true;
     DeleteBuiltinSensorFolders();
     MakeBuiltinSensorFolders();
+}
+
+bool GMBLBrevantaSource::EndFileOperation(bool ok, const char* operation)
+{
+    if (ok)
+        return true;
+    TraceProblem(operation);
+    HandleTroubleCommunicating();
+    return false;
 }

@@ -18,6 +18,7 @@
 #include "core/objects/GFileRef.h"
 #include "gui/dialogs/LXDialog.h"
 #include "tests/gui_handheld/HandheldConnectionSupport.h"
+#include "tests/handheld/HandheldFilesSupport.h"
 #include "tests/support/DialogViewActions.h"
 
 namespace handheld_logged_data
@@ -40,24 +41,8 @@ protected:
         Poll();
         return OnlyHandheld();
     }
-    static std::string HandheldFile(const char* path)
-    {
-        const int32_t n = MERNIOSim_GetHandheldFile(kName, path, nullptr, 0);
-        if (n < 0)
-            return "<absent>";
-        std::string bytes(size_t(n), '\0');
-        MERNIOSim_GetHandheldFile(kName, path, reinterpret_cast<uint8_t*>(&bytes[0]), uint32_t(n));
-        return bytes;
-    }
-    static std::vector<std::string> LastRun()
-    {
-        std::vector<std::string> words;
-        const int32_t run = MERNIOSim_GetShellRunCount(kName) - 1;
-        char text[600];
-        for (int32_t w = 0; run >= 0 && MERNIOSim_GetShellRunWord(kName, run, w, text, sizeof text) >= 0; ++w)
-            words.push_back(text);
-        return words;
-    }
+    static std::string HandheldFile(const char* path) { return handheld_files::HandheldFileBytes(kName, path); }
+    static std::vector<std::string> LastRun() { return handheld_files::LastShellRun(kName); }
     // Experiment › Remote Devices › Remote Sensors for the handheld, with the
     // wait for disconnection answered; the kinds of the dialogs shown.
     std::vector<cppstring> RemoteSensors(int waitAnswer)

@@ -12,6 +12,7 @@
 #include "core/handheld/GMBLBrevantaSource.h"
 #include "core/objects/GFileRef.h"
 #include "tests/handheld/BrevantaSourceSupport.h"
+#include "tests/handheld/HandheldFilesSupport.h"
 
 // Failure messages show an entry as {name, flags}.
 void PrintTo(const ZQFolderEntry& entry, std::ostream* out)
@@ -30,45 +31,16 @@ protected:
     HandheldFilesTest() { MERNIOSim_ClearFileLog(kName); }
 
     // The file-transfer commands the handheld received since the fixture
-    // was made.
-    static std::vector<std::string> FileLog()
-    {
-        std::vector<std::string> lines;
-        for (int32_t i = 0; i < MERNIOSim_GetFileLogCount(kName); ++i)
-        {
-            char text[600] = "";
-            MERNIOSim_GetFileLogLine(kName, i, text, sizeof text);
-            lines.push_back(text);
-        }
-        return lines;
-    }
-    // The lines of the command number.
-    static std::vector<std::string> FileLog(int command)
-    {
-        std::vector<std::string> lines;
-        const std::string prefix = std::to_string(command);
-        for (const std::string& line : FileLog())
-            if (line.compare(0, prefix.size(), prefix) == 0 && (line.size() == 3 || line[3] == ' '))
-                lines.push_back(line);
-        return lines;
-    }
+    // was made; those of the command number.
+    static std::vector<std::string> FileLog() { return handheld_files::HandheldFileLog(kName); }
+    static std::vector<std::string> FileLog(int command) { return handheld_files::HandheldFileLog(kName, command); }
     static void AddFile(const std::string& path, const std::string& bytes)
     {
-        ASSERT_EQ(MERNIOSim_AddHandheldFile(kName, path.c_str(), reinterpret_cast<const uint8_t*>(bytes.data()),
-                                            uint32_t(bytes.size())),
-                  0);
+        handheld_files::AddHandheldFile(kName, path, bytes);
     }
     static void AddFolder(const std::string& path) { ASSERT_EQ(MERNIOSim_AddHandheldFolder(kName, path.c_str()), 0); }
     static int32_t Flags(const std::string& path) { return MERNIOSim_GetHandheldEntryFlags(kName, path.c_str()); }
-    static std::string HandheldFile(const std::string& path)
-    {
-        const int32_t n = MERNIOSim_GetHandheldFile(kName, path.c_str(), nullptr, 0);
-        if (n < 0)
-            return "<absent>";
-        std::string bytes(size_t(n), '\0');
-        MERNIOSim_GetHandheldFile(kName, path.c_str(), reinterpret_cast<uint8_t*>(&bytes[0]), uint32_t(n));
-        return bytes;
-    }
+    static std::string HandheldFile(const std::string& path) { return handheld_files::HandheldFileBytes(kName, path); }
     static std::string Pattern(size_t size)
     {
         std::string bytes(size, '\0');
@@ -76,16 +48,7 @@ protected:
             bytes[i] = char((i * 7 + i / 4096) & 0xFF);
         return bytes;
     }
-    // The program and split arguments of the last command the handheld ran.
-    static std::vector<std::string> LastRun()
-    {
-        std::vector<std::string> words;
-        const int32_t run = MERNIOSim_GetShellRunCount(kName) - 1;
-        char text[600];
-        for (int32_t w = 0; run >= 0 && MERNIOSim_GetShellRunWord(kName, run, w, text, sizeof text) >= 0; ++w)
-            words.push_back(text);
-        return words;
-    }
+    static std::vector<std::string> LastRun() { return handheld_files::LastShellRun(kName); }
     std::vector<ZQFolderEntry> List(const std::string& browserPath, bool expected = true)
     {
         std::vector<ZQFolderEntry> entries{{L"stale", 0x04}};

@@ -17,6 +17,7 @@
 #include "core/objects/GFileRef.h"
 #include "core/objects/GStdTypes.h"
 #include "tests/handheld/BrevantaSourceSupport.h"
+#include "tests/handheld/HandheldFilesSupport.h"
 
 namespace handheld_remote
 {
@@ -28,45 +29,14 @@ class HandheldRemoteTest : public BrevantaSourceTest
 protected:
     HandheldRemoteTest() { MERNIOSim_ClearFileLog(kName); }
 
-    static std::vector<std::string> FileLog(int command)
-    {
-        std::vector<std::string> lines;
-        const std::string prefix = std::to_string(command) + " ";
-        for (int32_t i = 0; i < MERNIOSim_GetFileLogCount(kName); ++i)
-        {
-            char text[600] = "";
-            MERNIOSim_GetFileLogLine(kName, i, text, sizeof text);
-            const std::string line = text;
-            if (line.compare(0, prefix.size(), prefix) == 0 || line == std::to_string(command))
-                lines.push_back(line);
-        }
-        return lines;
-    }
+    static std::vector<std::string> FileLog(int command) { return handheld_files::HandheldFileLog(kName, command); }
     static int32_t Flags(const std::string& path) { return MERNIOSim_GetHandheldEntryFlags(kName, path.c_str()); }
     static void AddFile(const std::string& path, const std::string& bytes)
     {
-        ASSERT_EQ(MERNIOSim_AddHandheldFile(kName, path.c_str(), reinterpret_cast<const uint8_t*>(bytes.data()),
-                                            uint32_t(bytes.size())),
-                  0);
+        handheld_files::AddHandheldFile(kName, path, bytes);
     }
-    static std::string HandheldFile(const std::string& path)
-    {
-        const int32_t n = MERNIOSim_GetHandheldFile(kName, path.c_str(), nullptr, 0);
-        if (n < 0)
-            return "<absent>";
-        std::string bytes(size_t(n), '\0');
-        MERNIOSim_GetHandheldFile(kName, path.c_str(), reinterpret_cast<uint8_t*>(&bytes[0]), uint32_t(n));
-        return bytes;
-    }
-    static std::vector<std::string> LastRun()
-    {
-        std::vector<std::string> words;
-        const int32_t run = MERNIOSim_GetShellRunCount(kName) - 1;
-        char text[600];
-        for (int32_t w = 0; run >= 0 && MERNIOSim_GetShellRunWord(kName, run, w, text, sizeof text) >= 0; ++w)
-            words.push_back(text);
-        return words;
-    }
+    static std::string HandheldFile(const std::string& path) { return handheld_files::HandheldFileBytes(kName, path); }
+    static std::vector<std::string> LastRun() { return handheld_files::LastShellRun(kName); }
     // The connect step again, on a handheld whose folders are as they are.
     void Reconnect()
     {

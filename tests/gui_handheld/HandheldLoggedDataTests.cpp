@@ -129,4 +129,38 @@ TEST_F(HandheldLoggedData, ALoggedDataFileIsOfferedOnPlugInAndOpensAsTheDocument
     ASSERT_EQ(now.size(), 1u);
     EXPECT_TRUE(now[0]->IsConnected()) << "the handheld stays in use with the opened document";
 }
+
+TEST_F(HandheldLoggedData, TheShippedHandheldStaysInUseAfterItsLoggedDocumentOpens)
+{
+    // The logged file: a document of the shipped handheld with a photogate
+    // on DIG2 as well, sensors and all.
+    Rewrite(ShippedDeviceFile() + "channel DIG2 4 gate steps 0.5 0 1\n");
+    Poll();
+    ASSERT_EQ(Handhelds().size(), 1u);
+    const std::string logged = fFiles.Path() + "logged.gmbl";
+    ASSERT_FALSE(SavedDocumentBytes(logged).empty());
+    Choose("FILE", "FNew");
+    Rewrite("# unplugged\n");
+    Poll();
+    ASSERT_TRUE(Handhelds().empty());
+
+    SetNextDialogViewScript([&](LXDialog& view) {
+        SetNextDialogViewScript([&](LXDialog& second) {
+            Click(second, GRemoteRetrieveDlg::kOpenFileRadioID);
+            EndWithOK(second);
+        });
+        Click(view, GRemoteDataDetectedDlg::kYesButtonID);
+    });
+    ScriptedDialogs dialogs;
+    Rewrite(ShippedDeviceFile() + "logged logged.gmbl\n");
+    Poll();
+    DeliverAllPendingMessages();
+    DrainEvents();
+    SetNextDialogViewScript(nullptr);
+    std::vector<GMBLBrevantaSource*> connected;
+    for (GMBLBrevantaSource* handheld : Handhelds())
+        if (handheld->IsConnected())
+            connected.push_back(handheld);
+    EXPECT_EQ(connected.size(), 1u) << "the plugged handheld is in use with the opened document";
+}
 }   // namespace handheld_logged_data

@@ -163,7 +163,9 @@ bool GMBLCollectHandlerBrevantaSlow::ReadSensorBurst(GMBLBrevantaSource* handhel
         uint32_t(std::min(std::max(nominalWaitMs, kShortestBurstWaitMs), double(std::numeric_limits<uint32_t>::max())));
     const uint32_t startMs = OSGetMilliseconds();
     // The sleeps count too: a clock that stands (a stop joining the thread)
-    // still ends the wait.
+    // still ends the wait.  The count is asked after every sleep, the last
+    // one too: a sleep that a busy machine stretches past the limit still
+    // finds the readings that came meanwhile.
     uint32_t sleptMs = 0;
     for (;;)
     {
@@ -171,14 +173,14 @@ bool GMBLCollectHandlerBrevantaSlow::ReadSensorBurst(GMBLBrevantaSource* handhel
         const int32_t available = handheld->GetNumMeasurementsAvailable(channel);
         if (available >= 0 && uint32_t(available) >= fBurstPoints)
             break;
-        OSSleepMilliseconds(kBurstPollMs);
-        sleptMs += kBurstPollMs;
         if (uint32_t(OSGetMilliseconds() - startMs) >= limitMs || sleptMs >= limitMs)
         {
             Trace(L"Couldn't get the requested number of points and we timed out.", kSlowHandlerFile, "DoRetrieveData",
                   __LINE__);
             return true;
         }
+        OSSleepMilliseconds(kBurstPollMs);
+        sleptMs += kBurstPollMs;
     }
 
     const uint32_t count = std::min(fBurstPoints, uint32_t(kMaxReadCount));

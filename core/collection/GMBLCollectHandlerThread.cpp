@@ -25,6 +25,8 @@ constexpr int32_t kLiveWaitMs = 100;
 constexpr int32_t kSpectrometerLiveWaitMs = 1000;
 constexpr int32_t kLiveLockMs = 10;
 constexpr int32_t kPollingChangeLockMs = 10;
+// The collection thread's steps while it waits for the start.
+constexpr int32_t kStartWaitStepMs = 10;
 
 GMBLCollectHandler* HandlerOf(void* data)
 {
@@ -51,11 +53,13 @@ int gCollectThreadFunction(void* data)
     if (!OSAssert(handler != nullptr, kMBLCollectHandlerThreadFile, "gCollectThreadFunction", __LINE__) || !handler->WorkerHasDevice())
         return -1;
     const GTLXThread* thread = handler->GetThread();
+    // A wait for the main thread's start, no measure of time: a test clock
+    // does not move while the worker waits for it.
     while (!handler->IsStartRequested())
     {
         if (thread == nullptr || thread->ShouldQuit())
             return 0;
-        OSThreadSleep();
+        OSYieldMilliseconds(kStartWaitStepMs);
     }
     if (thread != nullptr && thread->ShouldQuit())
         return 0;

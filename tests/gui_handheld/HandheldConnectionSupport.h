@@ -1,16 +1,18 @@
 // The handheld logger connected as a person connects it: simulated
 // handhelds from a device file the test rewrites, the USB poll that finds
 // them, a menu manager and the test clock, which also drives the
-// simulation's clock.
+// simulation's clock; other threads move it only while the test waits.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/collection/GMBLBrain.h"
@@ -50,7 +52,7 @@ protected:
         MERNIOSim_Reset();
         GBrevantaDevice::sKnownDevicePaths.clear();
         SetClockHook([now = fNow] { return now->load(); });
-        SetSleepHook([now = fNow](int milliseconds) { *now += int64_t(milliseconds) * 1000; });
+        SetSleepHook([now = fNow, test = std::this_thread::get_id()](int milliseconds) { Sleep(*now, test, milliseconds); });
         MERNIOSim_SetTimeHooks([] { return GetClockMicroseconds(); }, [](int32_t ms) { OSSleepMilliseconds(ms); });
         // A new document, as the program starts with: its scan finds no
         // handheld yet and hot plugging starts.
@@ -69,6 +71,21 @@ protected:
         SetSleepHook(nullptr);
         SetClockHook(nullptr);
         GBrevantaDevice::sKnownDevicePaths.clear();
+    }
+
+    // A sleep moves the test clock by its length.  Another thread's sleep
+    // (a live readout, a run) waits until the test waits for work or for
+    // that thread (its end, a decision), so the clock does not run on while
+    // the test thread does the person's steps, however long the machine
+    // takes for them.
+    static void Sleep(std::atomic<int64_t>& now, std::thread::id test, int milliseconds)
+    {
+        if (milliseconds <= 0)
+            return;
+        if (std::this_thread::get_id() != test)
+            while (!IsTestWaitingForWork() && !IsThreadWaitUnderWay())
+                std::this_thread::sleep_for(std::chrono::microseconds(100));
+        now += int64_t(milliseconds) * 1000;
     }
 
     GMBLBrain* Coordinator() const { return fBrain.Get()->GetMBLBrain(); }

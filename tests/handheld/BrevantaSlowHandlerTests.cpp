@@ -375,6 +375,25 @@ TEST_F(SlowHandler, ABurstThatNeverFillsTimesOutAfterTwiceItsLengthAndIsStoredAs
     }
 }
 
+// A busy machine holds the worker up in its first poll of the burst until
+// the time-out has passed: the readings came meanwhile, so the burst is
+// read and its mean stored, not NaN.
+TEST_F(SlowHandler, AWorkerHeldUpPastTheTimeOutStillReadsTheBurstThatCame)
+{
+    Simulate(1, MERNIOSIM_ANALOG, 0, {2.0});
+    GMBLSensor* sensor = Sensor(1, L"V5");
+    TraceCapture traces;
+    GMBLCollectHandlerBrevantaSlow* handler = Start(10.0);
+    ASSERT_NE(handler, nullptr);
+    // The worker waits for the start in a sleep begun before this time.
+    paced->StretchWorkerSleep(WorkerPacedClock::NowMs() + 1, 600);
+    RunTo(1000);
+    ASSERT_EQ(StartTimes().size(), 1u);
+    EXPECT_GE(StopTimes().back() - StartTimes().front(), 500) << "the poll ended past the time-out";
+    EXPECT_EQ(traces.Text().find(L"Couldn't get the requested number of points and we timed out."), cppstring::npos);
+    EXPECT_TRUE(SameValues(Stored(handler, sensor), {sensor->CalibrateValue(Volts(Counts(2.0)))}));
+}
+
 // The built-in sensor's channel measures nothing: its column is NaN while
 // the sensors before it are read.
 TEST_F(SlowHandler, ASensorWhoseBurstNeverComesIsNaNAndTheOthersAreRead)

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
@@ -325,8 +326,20 @@ void SetTimedRun(GCollectionRecord& record, double deltaT, double seconds, bool 
     record.SetMaxDuration(seconds);
 }
 
+namespace
+{
+std::atomic<int> gWaitsForWork{0};
+}
+
+bool IsTestWaitingForWork() { return gWaitsForWork.load() > 0; }
+
 bool WaitForWork(const std::function<bool()>& look)
 {
+    struct Waiting
+    {
+        Waiting() { ++gWaitsForWork; }
+        ~Waiting() { --gWaitsForWork; }
+    } waiting;
     const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(1);
     while (!look())
     {

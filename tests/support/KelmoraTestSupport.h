@@ -250,6 +250,9 @@ void SetTimedRun(GCollectionRecord& record, double deltaT, double seconds, bool 
 // within a minute, a bound far beyond any machine's slowness: how long the
 // work takes never decides a test.
 bool WaitForWork(const std::function<bool()>& look);
+// True while a test thread is inside WaitForWork: a test clock may let
+// other threads' sleeps move it only then.
+bool IsTestWaitingForWork();
 
 // Turns the process exit into a thrown ProcessExit, so a test sees where the
 // program would have ended.

@@ -79,6 +79,17 @@ void TraceTooLong(const char* operation, const cppstring& text)
           operation, __LINE__);
 }
 
+// The device path in its UTF-8 form; false, traced, when it does not fit
+// its field.
+bool FittingPath(const char* operation, const cppstring& given, const cppstring& devicePath, std::string* utf8)
+{
+    *utf8 = ConvertWideToUTF8(devicePath);
+    if (Fits(*utf8))
+        return true;
+    TraceTooLong(operation, given);
+    return false;
+}
+
 // Whether the text begins with the prefix, character by character.
 bool BeginsWith(const cppstring& text, size_t from, const cppstring& prefix)
 {
@@ -265,12 +276,9 @@ bool GMBLBrevantaSource::ZQCopyFileFromBrevanta(const cppstring& handheldPath, c
     GBrevantaDevice* device = FileTransferDevice(operation);
     if (device == nullptr)
         return false;
-    const std::string path = ConvertWideToUTF8(ConvertBrowserPathToDevicePath(handheldPath));
-    if (!Fits(path))
-    {
-        TraceTooLong(operation, handheldPath);
+    std::string path;
+    if (!FittingPath(operation, handheldPath, ConvertBrowserPathToDevicePath(handheldPath), &path))
         return false;
-    }
     MERNIO_DEVICE_HANDLE handle = device->GetFTLDeviceHandle();
     bool ok = false;
     {
@@ -328,12 +336,9 @@ bool GMBLBrevantaSource::ZQCopyFileToBrevanta(const GFileRef& localFile, const c
     if (device == nullptr)
         return false;
     const cppstring devicePath = ConvertBrowserPathToDevicePath(handheldPath);
-    const std::string path = ConvertWideToUTF8(devicePath);
-    if (!Fits(path))
-    {
-        TraceTooLong(operation, handheldPath);
+    std::string path;
+    if (!FittingPath(operation, handheldPath, devicePath, &path))
         return false;
-    }
     MERNIO_DEVICE_HANDLE handle = device->GetFTLDeviceHandle();
     bool ok = false;
     {
@@ -391,12 +396,9 @@ bool GMBLBrevantaSource::ZQDeleteFolderOrFile(uint8_t kind, const cppstring& pat
     GBrevantaDevice* device = FileTransferDevice(operation);
     if (device == nullptr)
         return false;
-    const std::string devicePath = ConvertWideToUTF8(ConvertBrowserPathToDevicePath(path));
-    if (!Fits(devicePath))
-    {
-        TraceTooLong(operation, path);
+    std::string devicePath;
+    if (!FittingPath(operation, path, ConvertBrowserPathToDevicePath(path), &devicePath))
         return false;
-    }
     bool ok = false;
     {
         FTLHold hold(device);

@@ -34,6 +34,13 @@ cppstring DeviceIDFolder()
     return texts.rootFolder + texts.systemFolder + texts.deviceIDFolder;
 }
 
+// A file-name text without the separators it carries before it.
+cppstring BareName(const cppstring& text)
+{
+    const size_t first = text.find_first_not_of(L'/');
+    return first == cppstring::npos ? cppstring() : text.substr(first);
+}
+
 // The path the entry has in its folder.
 cppstring EntryPath(const cppstring& folder, const cppstring& name)
 {
@@ -74,17 +81,12 @@ void GMBLBrevantaSource::CheckRemoteDataAvailable()
         entries.clear();
     const std::vector<cppstring> files = GetZQEntryNames(entries, true, false);
     // The retrieval text carries its separator; the entries are bare names.
-    cppstring wanted = texts.remoteRetrievalName;
-    while (!wanted.empty() && wanted.front() == L'/')
-        wanted.erase(0, 1);
-    remoteDataAvailable = std::find(files.begin(), files.end(), wanted) != files.end();
+    remoteDataAvailable = std::find(files.begin(), files.end(), BareName(texts.remoteRetrievalName)) != files.end();
 }
 
 cppstring GMBLBrevantaSource::MakeLocalTransferFile(const cppstring& fileName)
 {
-    cppstring end = fileName;
-    while (!end.empty() && end.front() == L'/')
-        end.erase(0, 1);
+    const cppstring end = BareName(fileName);
     const cppstring path = OSCreateUniqueFile(OSGetTempFolder(), GetSourceDescription(true), L"-" + end);
     if (path.empty())
         Trace(L"No local file could be made for " + end, kRemoteFile, "MakeLocalTransferFile", __LINE__);

@@ -143,6 +143,18 @@ void Sleep(int32_t milliseconds)
         std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
+// The text into the buffer, cut to fit with its zero; the text's length.
+int32_t CopyText(const std::string& text, char* buffer, uint32_t size)
+{
+    if (buffer != nullptr && size > 0)
+    {
+        const size_t n = std::min<size_t>(text.size(), size - 1);
+        std::memcpy(buffer, text.data(), n);
+        buffer[n] = '\0';
+    }
+    return int32_t(text.size());
+}
+
 // Off, the call log keeps nothing and the calls format nothing for it.
 std::atomic<bool> gCallLogOn{true};
 // A separately started program's call log also goes to this file, when set.
@@ -967,13 +979,7 @@ MERNIO_EXPORT int32_t MERNIOSim_GetShellRunWord(const char* name, int32_t run, i
         if (run < 0 || size_t(run) >= runs.size() || word < 0 || size_t(word) >= runs[size_t(run)].size())
             return -1;
         const std::string& text = runs[size_t(run)][size_t(word)];
-        if (buffer != nullptr && size > 0)
-        {
-            const size_t n = std::min<size_t>(text.size(), size - 1);
-            std::memcpy(buffer, text.data(), n);
-            buffer[n] = '\0';
-        }
-        return int32_t(text.size());
+        return CopyText(text, buffer, size);
     });
 }
 
@@ -1052,13 +1058,7 @@ MERNIO_EXPORT int32_t MERNIOSim_GetFileLogLine(const char* name, int32_t index, 
         if (index < 0 || size_t(index) >= log.size())
             return -1;
         const std::string& line = log[size_t(index)];
-        if (buffer != nullptr && size > 0)
-        {
-            const size_t n = std::min<size_t>(line.size(), size - 1);
-            std::memcpy(buffer, line.data(), n);
-            buffer[n] = '\0';
-        }
-        return int32_t(line.size());
+        return CopyText(line, buffer, size);
     });
 }
 
@@ -1083,13 +1083,7 @@ MERNIO_EXPORT int32_t MERNIOSim_GetCallLogLine(int32_t index, char* buffer, uint
     if (index < 0 || size_t(index) >= log.size())
         return -1;
     const std::string& line = log[size_t(index)];
-    if (buffer != nullptr && size > 0)
-    {
-        const size_t n = std::min<size_t>(line.size(), size - 1);
-        std::memcpy(buffer, line.data(), n);
-        buffer[n] = '\0';
-    }
-    return int32_t(line.size());
+    return CopyText(line, buffer, size);
 }
 
 MERNIO_EXPORT void MERNIOSim_SetCallLog(int on) { gCallLogOn = on != 0; }

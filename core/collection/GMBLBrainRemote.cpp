@@ -270,8 +270,14 @@ bool GMBLBrain::CheckAndRetrieveRemoteData(uint32_t sourceID, bool* disableSenso
         }
     }
 
+    // The disconnect prompt runs the main loop, where an unplugged device's
+    // source may go: each source is looked up again by its ID.
+    std::vector<uint32_t> candidateIDs;
     for (GMBLSource* source : candidates)
-        if (!source->KeepsRemoteDataAfterRetrieval())
+        candidateIDs.push_back(source->GetID());
+    for (uint32_t candidateID : candidateIDs)
+        if (GMBLSource* source = GetSourceByID(candidateID, false); source != nullptr &&
+                                                                     !source->KeepsRemoteDataAfterRetrieval())
         {
             // No erases the data; a retrieval clears only what came back.
             if (!onOffer && (choice == 1 || ContainsID(retrieved, source->GetID())))
@@ -523,7 +529,9 @@ void GMBLBrain::RunRemoteSetup(uint32_t sourceID)
     if (source->AsksBeforeDisconnectAfterRemoteSetup() &&
         !OSWaitForDisconnectDialog(sourceID, GetStringByKey(L"IDSX_DEVICE_IS_STILL_ONLINE_REMOTE_SETUP")))
     {
-        source->CancelRemoteSetup();
+        // The prompt ran the main loop: the source may be gone.
+        if (GMBLSource* kept = GetSourceByID(sourceID, false))
+            kept->CancelRemoteSetup();
         return;
     }
     MessageToAppBrain(kMsgUpdateUtilityControls, nullptr);

@@ -291,10 +291,11 @@ bool OSQuistrelRemoteSetupDialog(GMBLQuistrelSource* source);
 typedef std::function<void(SQuistrelRemoteSetupDlgOptions*)> GQuistrelRemoteSetupDialogEditor;
 void SetQuistrelRemoteSetupDialogEditor(GQuistrelRemoteSetupDialogEditor editor);
 
-// Asks the user to disconnect the source's device; true when the device was
-// disconnected (OK).  Shown through the dialog-answer hook as kind
-// "GWaitForDisconnectDlg" (title the source's description, text the text);
-// without a hook it answers false.
+// The "Please Disconnect" prompt: asks the user to disconnect the source's
+// device and ends by itself, true, once the device no longer answers (or
+// its source is gone); Cancel and closing the window answer false.  Shown
+// as kind "GWaitForDisconnectDlg" (title the source's description, text the
+// text); without a main window only the dialog-answer hook answers it.
 bool OSWaitForDisconnectDialog(uint32_t sourceID, const cppstring& text);
 
 // --- The wireless system's retrieve dialog ---------------------------------------
@@ -658,9 +659,9 @@ int GetMathConstantStrings(std::vector<cppstring>* texts, const GUserParameter& 
 void BrowseConstants(void* window, int comboID, int valueID, const cppstring& currentName);
 
 // --- The sensor menu's count-interval, temperature and distance dialogs -------
-// Until the dialogs have views each goes through the dialog-answer hook, its
-// editor filling a copy that an OK answer keeps; without a hook it answers
-// false.
+// Each runs its view; without a main window (tests) it goes through the
+// dialog-answer hook instead, its editor filling a copy that an OK answer
+// keeps, and without a hook it answers false.
 
 // The count interval in the unit timeUnit (0 ms, 1 s, 2 min, 3 h).
 struct SetRadiationIntervalRecord

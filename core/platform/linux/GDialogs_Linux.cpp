@@ -1772,21 +1772,6 @@ bool OSQuistrelLostSignalDialog(uint32_t sourceID)
     return AnswerDialogByHook(shown, &response) && response == Gtk::RESPONSE_OK;
 }
 
-// --- Logged data ---------------------------------------------------------------------------
-
-bool OSWaitForDisconnectDialog(uint32_t sourceID, const cppstring& text)
-{
-    GMBLBrain* coordinator = GetMBLBrain(false);
-    GMBLSource* source = coordinator != nullptr ? coordinator->GetSourceByID(sourceID, false) : nullptr;
-    GShownDialog shown;
-    shown.kind = L"GWaitForDisconnectDlg";
-    shown.title = source != nullptr ? source->GetSourceDescription(false) : cppstring();
-    shown.text = text;
-    shown.buttons = {L"Cancel", L"OK"};
-    int response = Gtk::RESPONSE_CANCEL;
-    return AnswerViewlessDialog(shown, &response) && response == Gtk::RESPONSE_OK;
-}
-
 // --- The wireless system's retrieve dialog ---------------------------------------
 
 namespace
@@ -1959,64 +1944,4 @@ bool OSCalibrateDialog(SCalibrateDlgOptions* options)
     shown.title = options->sensor != nullptr ? options->sensor->sensorRecord.LocalName : cppstring();
     shown.text = ConvertLongToString(options->mode);
     return EditCopyByHook(shown, options, gCalibrateEditor);
-}
-
-
-// --- The sensor menu's count-interval, temperature and distance dialogs ---------------------
-// The dialogs have no view yet: each goes through the dialog-answer hook.
-
-namespace
-{
-GSetRadiationIntervalDialogEditor gSetRadiationIntervalEditor;
-GSetTemperatureDialogEditor gSetTemperatureEditor;
-GSetDistanceLengthDialogEditor gSetDistanceLengthEditor;
-}
-
-void SetRadiationIntervalDialogEditor(GSetRadiationIntervalDialogEditor editor)
-{
-    gSetRadiationIntervalEditor = std::move(editor);
-}
-
-bool OSSetRadiationIntervalDialog(SetRadiationIntervalRecord* record)
-{
-    if (record == nullptr)
-        return false;
-    GShownDialog shown;
-    shown.kind = L"GSetRadiationIntervalDlg";
-    shown.title = L"Count Interval";
-    shown.text = ConvertRealToString(record->interval, 3, kRealFormatGeneral) + L"\t" +
-                 std::to_wstring(record->timeUnit);
-    return EditCopyByHook(shown, record, gSetRadiationIntervalEditor);
-}
-
-void SetTemperatureDialogEditor(GSetTemperatureDialogEditor editor) { gSetTemperatureEditor = std::move(editor); }
-
-bool OSSetTemperatureDialog(SetTemperatureRecord* record)
-{
-    if (record == nullptr)
-        return false;
-    GShownDialog shown;
-    shown.kind = L"GSetTemperatureDlg";
-    shown.title = L"Set Temperature";
-    shown.text = ConvertRealToString(record->temperature, 3, kRealFormatGeneral) + L"\t" +
-                 std::to_wstring(record->units);
-    return EditCopyByHook(shown, record, gSetTemperatureEditor);
-}
-
-void SetDistanceLengthDialogEditor(GSetDistanceLengthDialogEditor editor)
-{
-    gSetDistanceLengthEditor = std::move(editor);
-}
-
-bool OSSetDistanceLengthDialog(DistanceLengthRecord* record)
-{
-    if (record == nullptr)
-        return false;
-    GShownDialog shown;
-    shown.kind = L"GSetDistanceLengthDlg";
-    shown.title = L"Set Distance or Length";
-    shown.text = record->calibrationName + L"\n";
-    for (const cppstring& choice : record->choices)
-        shown.text += choice + L"\n";
-    return EditCopyByHook(shown, record, gSetDistanceLengthEditor);
 }

@@ -45,6 +45,12 @@ LXSetDistanceLengthDlg::LXSetDistanceLengthDlg(DistanceLengthRecord* record)
     });
     show_all_children();
     fLogic.Initialize(GetPlatformWindow(), record);
+    // The value entry takes the focus when it is in use, else OK: a focused
+    // list's button would take the default from OK.
+    if (fValueEdit.is_sensitive())
+        fValueEdit.grab_focus();
+    else if (Gtk::Widget* ok = GetControl(kDialogOKControl))
+        ok->grab_focus();
 }
 
 LXSetDistanceLengthDlg::~LXSetDistanceLengthDlg() = default;

@@ -1,6 +1,6 @@
 // Every stored input of the document, page, page-markup, collection-record,
-// device-source-tag, user-fit, handheld command-output and handheld listing
-// fuzz targets, run
+// device-source-tag, user-fit, handheld command-output, handheld listing and
+// sensor-menu dialog fuzz targets, run
 // through the target's own code in a child process: the child must end
 // normally, with no crash,
 // failed check, sanitizer report or leak.  The inputs are the seed corpus
@@ -27,6 +27,7 @@ extern "C" int ReplayFuzzDeviceSourceTags(const uint8_t* data, size_t size);
 extern "C" int ReplayFuzzUserFitFunction(const uint8_t* data, size_t size);
 extern "C" int ReplayFuzzHandheldCommandOutput(const uint8_t* data, size_t size);
 extern "C" int ReplayFuzzHandheldListing(const uint8_t* data, size_t size);
+extern "C" int ReplayFuzzSensorMenuDialogEntries(const uint8_t* data, size_t size);
 
 namespace
 {
@@ -47,6 +48,7 @@ const Target kTargets[] = {
     {"FuzzUserFitFunction", ReplayFuzzUserFitFunction},
     {"FuzzHandheldCommandOutput", ReplayFuzzHandheldCommandOutput},
     {"FuzzHandheldListing", ReplayFuzzHandheldListing},
+    {"FuzzSensorMenuDialogEntries", ReplayFuzzSensorMenuDialogEntries},
 };
 
 struct Input

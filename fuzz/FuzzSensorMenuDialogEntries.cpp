@@ -7,11 +7,11 @@
 // read past a list; every record that OK accepts holds a finite value above
 // its limit: a distance above 0 with units, an interval above 0 in a unit
 // of the list, a temperature above the whole-number absolute zero of its
-// unit.
+// unit, each in a unit of its list.
 //
 // Input: byte 0 picks the dialog (and, for the distance, its calibration
 // and choices); then the record's fields; then steps, each an opcode byte
-// and its operands (see the Step functions).
+// and its operands (see RunDistance, RunInterval and RunTemperature).
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -234,9 +234,8 @@ void RunTemperature(SensorMenuFuzzInput& in)
     logic.Initialize(host.GetPlatformWindow(), &record);
     const auto check = [&] {
         const double limits[] = {-273.0, -459.0, 0.0};
-        if (!std::isfinite(record.temperature))
-            std::abort();
-        if (record.units >= 0 && record.units <= 2 && !(record.temperature > limits[record.units]))
+        if (!std::isfinite(record.temperature) || record.units < 0 || record.units > 2 ||
+            !(record.temperature > limits[record.units]))
             std::abort();
     };
     for (int steps = 0; steps < 200 && !in.Done(); ++steps)

@@ -128,9 +128,12 @@ void GSetDistanceLengthDlg::OnUnitsChoice()
         return;
     int row = -1;
     OSGetListSelection(fPlatformWindow, kUnitsListID, &row);
-    if (row == 0 && fRecord->units == GetStringByKey(L"IDSX_SENSORMAP_UNITS_FEET"))
+    // The presets shown are in metres unless the units are feet, also when
+    // the record came with other units.
+    const bool inFeet = fRecord->units == GetStringByKey(L"IDSX_SENSORMAP_UNITS_FEET");
+    if (row == 0 && inFeet)
         ConvertToMeters();
-    else if (row == 1 && fRecord->units == GetStringByKey(L"IDSX_SENSORMAP_UNITS_METERS"))
+    else if (row == 1 && !inFeet)
         ConvertToFeet();
 }
 
@@ -184,6 +187,9 @@ bool GSetDistanceLengthDlg::OnOK()
         OSGetListSelection(fPlatformWindow, kUnitsListID, &row);
         if (row >= 0 && size_t(row) < unitChoices.size())
             fRecord->units = unitChoices[size_t(row)];
+        // Without a row the units stay; none at all are refused as typed.
+        if (fRecord->units.empty())
+            return false;
     }
     else
     {

@@ -37,7 +37,8 @@ public:
     // The choice list's row changed: a preset shows its value in the listed
     // units, the user-defined row lets the value and units be typed.
     void OnCalibrationChoice();
-    // The units list changed: the value and every row's value converted.
+    // The units list changed: the value and every row's value converted
+    // (from metres when the units were neither metres nor feet).
     void OnUnitsChoice();
     // The units entry changed: the record's units follow at once.
     void OnUnitsText();

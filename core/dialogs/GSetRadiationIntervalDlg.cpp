@@ -52,9 +52,12 @@ bool GSetRadiationIntervalDlg::OnOK()
     fRecord->interval = ConvertStringToReal(text);
     int row = -1;
     OSGetListSelection(fPlatformWindow, kTimeUnitComboID, &row);
-    // Only a row of the list is a unit.
+    // Only a row of the list is a unit; without one a unit outside the
+    // list becomes the seconds the dialog opened on.
     if (row >= 0 && row < kTimeUnitRows)
         fRecord->timeUnit = row;
+    else if (fRecord->timeUnit < 0 || fRecord->timeUnit >= kTimeUnitRows)
+        fRecord->timeUnit = kSecondsRow;
     return IsAcceptedInterval(fRecord->interval);
 }
 

@@ -45,8 +45,12 @@ bool GSetTemperatureDlg::OnOK()
     bool accepted = std::isfinite(fRecord->temperature);
     int row = -1;
     OSGetListSelection(fPlatformWindow, kUnitsComboID, &row);
+    // Only a row of the list is a unit; without one a unit outside the
+    // list becomes the Celsius the dialog opened on.
     if (row >= 0 && row <= 2)
         fRecord->units = row;
+    else if (fRecord->units < 0 || fRecord->units > 2)
+        fRecord->units = 0;
     // Absolute zero of each unit, in whole numbers.
     switch (fRecord->units)
     {
@@ -56,10 +60,8 @@ bool GSetTemperatureDlg::OnOK()
     case 1:
         accepted = accepted && fRecord->temperature > -459.0;
         break;
-    case 2:
+    default:   // 2, Kelvin
         accepted = accepted && fRecord->temperature > 0.0;
-        break;
-    default:
         break;
     }
     return accepted;

@@ -336,6 +336,34 @@ TEST_F(DistanceLengthLogic, APresetChosenAfterABadTypedValueEnablesOKAgain)
     EXPECT_EQ(d.fRecord.value, 0.01);
 }
 
+TEST_F(DistanceLengthLogic, PresetModeWithoutAUnitsRowKeepsTheUnitsAndRefusesNone)
+{
+    DistanceHost d(MotionRecord(0.5, L""));
+    d.fHost.UserSelectRow(DL::kChoiceListID, 0);
+    ASSERT_TRUE(d.ShowsPresetMode());
+    d.fHost.UserSelectRow(DL::kUnitsListID, -1);
+    EXPECT_FALSE(d.fLogic.OnOK()) << "no units at all";
+    EXPECT_DOUBLE_EQ(d.fRecord.value, 0.5);
+    d.fHost.UserSelectRow(DL::kUnitsListID, 1);
+    EXPECT_TRUE(d.fLogic.OnOK());
+    EXPECT_EQ(d.fRecord.units, Feet());
+    EXPECT_EQ(d.fRecord.value, 0.164) << "the preset's metres converted";
+}
+
+// A record in other units that picks a preset: the list shows metres, and
+// feet chosen there convert the metres shown.
+TEST_F(DistanceLengthLogic, APresetPickedFromOtherUnitsConvertsToFeetFromMetres)
+{
+    DistanceHost d(MotionRecord(0.5, L"cm"));
+    d.fHost.UserSelectRow(DL::kChoiceListID, 0);
+    ASSERT_EQ(d.Get(DL::kUnitsListID).ActiveItem(), Meters());
+    d.fHost.UserSelectRow(DL::kUnitsListID, 1);
+    EXPECT_EQ(d.Get(DL::kValueEditID).text, L"0.164");
+    EXPECT_TRUE(d.fLogic.OnOK());
+    EXPECT_EQ(d.fRecord.value, 0.164);
+    EXPECT_EQ(d.fRecord.units, Feet());
+}
+
 TEST_F(DistanceLengthLogic, EmptyTypedUnitsAreRefusedWithOKStillEnabled)
 {
     DistanceHost d(MotionRecord(0.5, L"cm"));
@@ -444,6 +472,11 @@ TEST_F(CountIntervalLogic, AUnitOutsideTheListOpensOnSeconds)
         EXPECT_EQ(d.fHost.Get(RI::kTimeUnitComboID).activeRow, 1) << unit;
         EXPECT_TRUE(d.fLogic.OnOK());
         EXPECT_EQ(d.fRecord.timeUnit, 1) << unit;
+        // Even a list that shows no row leaves no unit outside it.
+        IntervalHost none(SetRadiationIntervalRecord{5.0, unit});
+        none.fHost.UserSelectRow(RI::kTimeUnitComboID, -1);
+        EXPECT_TRUE(none.fLogic.OnOK());
+        EXPECT_EQ(none.fRecord.timeUnit, 1) << unit;
     }
 }
 
@@ -523,6 +556,11 @@ TEST_F(TemperatureLogic, AStoredUnitOutsideTheListOpensOnCelsius)
     EXPECT_TRUE(d.fLogic.OnOK());
     EXPECT_EQ(d.fRecord.units, 0);
     EXPECT_EQ(d.fRecord.temperature, 20.0);
+    // A list that shows no row: Celsius and its limit all the same.
+    TemperatureHost none(SetTemperatureRecord{-300.0, 5});
+    none.fHost.UserSelectRow(TD::kUnitsComboID, -1);
+    EXPECT_FALSE(none.fLogic.OnOK());
+    EXPECT_EQ(none.fRecord.units, 0);
 }
 
 TEST_F(TemperatureLogic, AnEmptyEntryOrLettersDisableOK)

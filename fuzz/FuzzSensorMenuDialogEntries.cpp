@@ -64,7 +64,8 @@ public:
     // A text of a length byte's size, read as UTF-8.
     cppstring Text()
     {
-        const size_t length = std::min<size_t>(Byte() & 0x3F, fSize - std::min(fAt, fSize));
+        const size_t wanted = Byte() & 0x3F;
+        const size_t length = std::min(wanted, fSize - std::min(fAt, fSize));
         const cppstring text = fuzz::BytesAsText(fData + fAt, length, false);
         fAt += length;
         return text;

@@ -13,9 +13,9 @@ built=$(date +%s)
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 status=0
-# Twice as many test programs as cores: the display suites spend most of
-# their time waiting for their X server, not computing.
-ctest --test-dir build-test --output-on-failure -j"$(($(nproc) * 2))" || status=$?
+# Four test programs a core: the display suites spend most of their time
+# waiting for their toolkit's timers and their X server, not computing.
+ctest --test-dir build-test --output-on-failure -j"$(($(nproc) * 4))" || status=$?
 end=$(date +%s)
 
 echo "Build: $((built - start)) s; tests: $((end - built)) s"

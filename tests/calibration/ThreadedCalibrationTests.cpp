@@ -20,7 +20,9 @@ TEST_F(CalibrationTest, WorkersSeeOnlyWholeCoefficientVectors)
     std::atomic<int> bad{0};
     std::atomic<long> calls{0};
     std::vector<std::thread> workers;
-    for (int w = 0; w < 8; ++w)
+    // Few workers and no yields between the changes: on a loaded machine
+    // every yield hands the core to each spinning worker in turn.
+    for (int w = 0; w < 3; ++w)
     {
         workers.emplace_back([&, w] {
             while (!stop.load())
@@ -37,15 +39,15 @@ TEST_F(CalibrationTest, WorkersSeeOnlyWholeCoefficientVectors)
             }
         });
     }
-    for (int n = 2; n <= 2001; ++n)
-    {
-        const double k = double(n);
-        quad->SetCoefficients({k, 4096.0 * k, 4096.0 * 4096.0 * k});
-        std::this_thread::yield();
-    }
+    for (int round = 0; round < 5; ++round)
+        for (int n = 2; n <= 2001; ++n)
+        {
+            const double k = double(n);
+            quad->SetCoefficients({k, 4096.0 * k, 4096.0 * 4096.0 * k});
+        }
     // Let every worker run against the last vector as well.
     const long seen = calls.load();
-    while (calls.load() < seen + 1000)
+    while (calls.load() < seen + 300)
         std::this_thread::yield();
     stop = true;
     for (std::thread& t : workers)

@@ -32,7 +32,7 @@
 
 namespace
 {
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
+const double kPointNaN = std::numeric_limits<double>::quiet_NaN();
 
 // The handler of a device family: its retrieval passes hand rows to
 // DoProcessMultiplePoints.
@@ -381,8 +381,8 @@ TEST_F(PointProcessingTest, TriggerCrossings)
         {1, 3.0, 2.0, 2.0, true},    // falling onto the level
         {1, 2.0, 1.0, 2.0, false},   // already at the level
         {1, 1.0, 3.0, 2.0, false},
-        {0, kNaN, 3.0, 2.0, false},
-        {0, 1.0, kNaN, 2.0, false},
+        {0, kPointNaN, 3.0, 2.0, false},
+        {0, 1.0, kPointNaN, 2.0, false},
         {0, -inf, 3.0, 2.0, false},
         {1, 3.0, -inf, 2.0, false},
         {2, 1.0, 3.0, 2.0, false},   // no such type
@@ -415,10 +415,10 @@ TEST_F(PointProcessingTest, TheTriggerSourceFiresAndStoresFromItsPreTriggerHisto
     for (int i = 0; i < 30; ++i)
         lateTimes.push_back(-0.29 + 0.01 * i);
     const Case cases[] = {
-        {"rising over a NaN in one batch", 0.5, 0, 2.0, 1, {{0.5, 1.0, kNaN, 2.5, 3.0}}, 0, 1.5,
-         {-0.5, 0.0, 0.5}, {kNaN, 2.5, 3.0}},
-        {"rising over a NaN row by row", 0.5, 0, 2.0, 1, {{0.5}, {1.0}, {kNaN}, {2.5}, {3.0}}, 3, 1.5,
-         {-0.5, 0.0, 0.5}, {kNaN, 2.5, 3.0}},
+        {"rising over a NaN in one batch", 0.5, 0, 2.0, 1, {{0.5, 1.0, kPointNaN, 2.5, 3.0}}, 0, 1.5,
+         {-0.5, 0.0, 0.5}, {kPointNaN, 2.5, 3.0}},
+        {"rising over a NaN row by row", 0.5, 0, 2.0, 1, {{0.5}, {1.0}, {kPointNaN}, {2.5}, {3.0}}, 3, 1.5,
+         {-0.5, 0.0, 0.5}, {kPointNaN, 2.5, 3.0}},
         {"falling, not from a value at the level", 0.5, 1, 2.0, 0, {{2.0, 1.5, 1.0}, {2.5, 2.0, 1.0}}, 1, 2.0,
          {0.0, 0.5}, {2.0, 1.0}},
         {"29 pre-trigger points at 0.01 s", 0.01, 0, 1.0, 29, {late}, 0, 0.30, lateTimes, lateValues},

@@ -16,6 +16,7 @@
 #include "core/sources/GDataFilterSource.h"
 #include "core/data/GDataSet.h"
 #include "core/data/GDataWorld.h"
+#include "core/sensors/SensorRecord.h"
 #include "core/objects/GFileIO.h"
 #include "core/objects/GMessages.h"
 #include "core/resources/GPreferences.h"
@@ -133,3 +134,12 @@ inline std::vector<double> Values(const GColumn* column)
     return values;
 }
 
+
+// A calibration that only names its units.
+inline CalibrationRecord UnitsCalibration(const wchar_t* units, const wchar_t* pretty)
+{
+    CalibrationRecord record;
+    record.Units = units;
+    record.PrettyUnits = pretty;
+    return record;
+}

@@ -7,13 +7,6 @@
 
 namespace
 {
-CalibrationRecord UnitsCalibration(const wchar_t* units, const wchar_t* pretty)
-{
-    CalibrationRecord record;
-    record.Units = units;
-    record.PrettyUnits = pretty;
-    return record;
-}
 class Matching : public DataSetsTest
 {
 protected:

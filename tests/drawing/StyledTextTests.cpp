@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/platform/linux/GGLib.h"
 #include <pango/pangocairo.h>
 
 #include <algorithm>

@@ -14,8 +14,6 @@ GMBLTessoraInterface::GMBLTessoraInterface(GStdObject* mainWindow, uint32_t sour
     OSInitialize();
 }
 
-GMBLTessoraInterface::~GMBLTessoraInterface() = default;
-
 int GMBLTessoraInterface::Message(int message, void* data)
 {
     if (message == kMsgMainWindowNotice)

@@ -14,6 +14,8 @@ GMBLTessoraInterface::GMBLTessoraInterface(GStdObject* mainWindow, uint32_t sour
     OSInitialize();
 }
 
+void GMBLTessoraInterface::UpdateTitle() {}
+
 int GMBLTessoraInterface::Message(int message, void* data)
 {
     if (message == kMsgMainWindowNotice)

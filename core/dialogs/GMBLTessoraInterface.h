@@ -22,6 +22,8 @@ public:
     // Deletes the toolkit window (GMBLTessoraInterface_Linux.cpp).
     ~GMBLTessoraInterface() override;
 
+    // The window keeps its own title, "Tessora".
+    void UpdateTitle() override;
     // 335 refreshes the sensor sites, then the other controls, and answers
     // 0; others go to the base.
     int Message(int message, void* data) override;

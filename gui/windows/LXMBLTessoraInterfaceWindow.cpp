@@ -76,8 +76,10 @@ void LXMBLTessoraInterfaceWindow::LoadPicture(Gtk::Image& image, const char* rel
     {
         Trace(L"Cannot read the picture " + ConvertUTF8ToWide(path), "LXMBLTessoraInterfaceWindow", "LoadPicture",
               __LINE__);
+        // The natural size of an empty picture: 0 x 0 (the toolkit takes
+        // a size request of 0 for 1).
         image.clear();
-        image.set_size_request(0, 0);
+        image.set_size_request(-1, -1);
         return;
     }
     if (blackTransparent)

@@ -1,5 +1,7 @@
 #include "gui/windows/LXMBLTessoraInterfaceWindow.h"
 
+#include <algorithm>
+
 #include "core/app/GApplicationBrain.h"
 #include "core/collection/GMBLBrain.h"
 #include "core/dialogs/GDialogs.h"
@@ -40,7 +42,38 @@ void LXMBLTessoraInterfaceWindow::UpdateControls()
     const bool idle = !coordinator->GetCollectingFlag() && !box->IsUpdatingFirmware();
     OSSetCheck(window, kEnhancedTimingID, box->GetEnhancedTiming());
     OSEnableControl(window, kEnhancedTimingID, idle);
+    if (LXDialog* view = GetView())
+        for (int n = 1; n <= kChannelCount; ++n)
+            if (auto* name = dynamic_cast<Gtk::Label*>(view->GetControl(kSensorNameBaseID + n)))
+                FitLabelText(*name);
     UpdateAllSensorSites();
+}
+
+void LXMBLTessoraInterfaceWindow::FitLabelText(Gtk::Label& label)
+{
+    int width = 0, height = 0;
+    label.get_size_request(width, height);
+    if (width <= 0 || height <= 0)
+        return;
+    Glib::RefPtr<Pango::Layout> layout = label.create_pango_layout(label.get_text());
+    layout->set_width(width * PANGO_SCALE);
+    layout->set_wrap(Pango::WRAP_WORD_CHAR);
+    Pango::AttrList attributes;
+    for (double scale : {1.0, PANGO_SCALE_SMALL, PANGO_SCALE_X_SMALL})
+    {
+        attributes = Pango::AttrList();
+        if (scale != 1.0)
+        {
+            Pango::AttrFloat smaller = Pango::Attribute::create_attr_scale(scale);
+            attributes.insert(smaller);
+        }
+        layout->set_attributes(attributes);
+        int textWidth = 0, textHeight = 0;
+        layout->get_pixel_size(textWidth, textHeight);
+        if (textHeight <= height)
+            break;
+    }
+    label.set_attributes(attributes);
 }
 
 void LXMBLTessoraInterfaceWindow::OnEnhancedTimingClicked()
@@ -197,8 +230,20 @@ void LXMBLTessoraInterfaceWindow::BuildControls(Controls& c, const Layout& layou
         sigc::mem_fun(*this, &LXMBLTessoraInterfaceWindow::OnEnhancedTimingClicked));
 }
 
-void LXMBLTessoraInterfaceWindow::FinishControls(Controls& c)
+void LXMBLTessoraInterfaceWindow::FinishControls(Controls& c, const Layout& layout)
 {
+    // The label of the check box is never cut: the toolkit's type may need
+    // more room than the layout gives it.
+    c.enhancedTiming.set_size_request(-1, -1);
+    const int natural = c.enhancedTiming.size_request().width;
+    if (natural > layout.check.width)
+    {
+        const int x = std::max(0, std::min(layout.check.x, layout.checkRight - natural));
+        c.enhancedTiming.set_size_request(natural, layout.check.height);
+        c.fixed.move(c.enhancedTiming, x, layout.check.y);
+    }
+    else
+        c.enhancedTiming.set_size_request(layout.check.width, layout.check.height);
     LXDialog* view = GetView();
     view->set_has_separator(false);
     view->get_action_area()->set_size_request(0, 0);

@@ -45,6 +45,9 @@ public:
         int waveformX, waveformY;
         const char* checkText;
         Box check, caption;
+        // The check box's right edge stays left of this x when its text
+        // needs more room than its width.
+        int checkRight;
         int helpX, helpY;
         // The picture of the box, placed last; none in the small layout.
         bool boxPicture;
@@ -100,9 +103,10 @@ protected:
     // "Tessora", and places, registers and connects every control of the
     // layout.  The controls are not shown yet.
     void BuildControls(Controls& c, const Layout& layout);
-    // No separator or button row, the controls shown (the window stays
-    // hidden) and the frame rectangle recorded.
-    void FinishControls(Controls& c);
+    // The check box as wide as its text needs (moved left where that
+    // passes its right limit), no separator or button row, the controls
+    // shown (the window stays hidden) and the frame rectangle recorded.
+    void FinishControls(Controls& c, const Layout& layout);
     // Takes the controls out of the view before they go.
     void RemoveControls(Controls& c);
     // The six sites, update-OS, Identify, both catalogues and the check box.
@@ -113,4 +117,8 @@ protected:
     // is missing or cannot be read leaves the image empty at 0 x 0 and
     // writes one trace line naming it.
     static void LoadPicture(Gtk::Image& image, const char* relativeName, bool blackTransparent);
+    // A smaller type for a wrapping label whose text needs more lines than
+    // its height holds, so that no line is cut; the label's own type when it
+    // fits.
+    static void FitLabelText(Gtk::Label& label);
 };

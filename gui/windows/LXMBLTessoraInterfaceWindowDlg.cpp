@@ -28,6 +28,7 @@ const LXMBLTessoraInterfaceWindow::Layout kNormalLayout = {
     "_Enhanced Timing Accuracy (Use With AC Power Only)",
     {284, 324, 392, 24},   // enhanced timing
     {216, 302, 154, 16},   // waveform caption
+    684,                   // the check box's right limit: the digital catalogue
     368, 354,              // Help
     true, 402, 26,         // the box
 };
@@ -41,7 +42,7 @@ LXMBLTessoraInterfaceWindowDlg::LXMBLTessoraInterfaceWindowDlg(GMBLTessoraInterf
         return;
     fControls.reset(new Controls());
     BuildControls(*fControls, kNormalLayout);
-    FinishControls(*fControls);
+    FinishControls(*fControls, kNormalLayout);
     // The caption stays hidden in this layout.
     OSShowControl(GetPlatformWindow(), kWaveformCaptionID, false);
     UpdateControls();

@@ -27,6 +27,7 @@ const LXMBLTessoraInterfaceWindow::Layout kSmallLayout = {
     "_Enhanced Timing Accuracy",
     {8, 364, 194, 24},     // enhanced timing
     {14, 328, 154, 16},    // waveform caption
+    208,                   // the check box's right limit: the digital channels
     416, 362,              // Help
     false, 0, 0,           // no picture of the box
 };
@@ -42,7 +43,7 @@ LXMBLTessoraInterfaceWindowSmallDlg::LXMBLTessoraInterfaceWindowSmallDlg(GMBLTes
     BuildControls(*fControls, kSmallLayout);
     ScaleFonts(GetSmallScreenFontFactor());
     // The caption stays visible in this layout.
-    FinishControls(*fControls);
+    FinishControls(*fControls, kSmallLayout);
     UpdateControls();
 }
 

@@ -45,8 +45,9 @@ TEST_F(TessoraWindow, EachChannelShowsItsSensorsNameAndReadingWithTheSeparator)
     EXPECT_NE(Text(ReadingID(6)), ConvertWideToUTF8(ColumnOf(6)->GetReadoutText()));
 }
 
-// The name stays and the reading goes for a sensor whose first column is
-// no column and when the live readouts are off.
+// The name stays and the reading goes for a sensor without a reading yet,
+// for one whose first column is no column, and when the live readouts are
+// off.
 TEST_F(TessoraWindow, WithoutAColumnOrLiveReadoutsOnlyTheNameShows)
 {
     GMBLTessoraSource* box = Connect();
@@ -56,6 +57,12 @@ TEST_F(TessoraWindow, WithoutAColumnOrLiveReadoutsOnlyTheNameShows)
     Coordinator()->SetLiveReadoutsEnabled(true);
     Show();
     ASSERT_EQ(Text(ReadingID(2)), ExpectedReading(2));
+
+    // The motion detector has no reading yet: its units do not stand alone.
+    ASSERT_TRUE(ColumnOf(5)->GetReadoutText().empty());
+    ASSERT_FALSE(SensorOn(box, 5)->GetUnits().empty());
+    EXPECT_EQ(Text(ReadingID(5)), "");
+    EXPECT_EQ(Text(NameID(5)), ConvertWideToUTF8(SensorOn(box, 5)->GetSensorNameWithRange()));
 
     GMBLSensor* temperature = SensorOn(box, 1);
     const uint32_t kept = temperature->columns.front().columnID;

@@ -4,6 +4,7 @@
 // caption, fonts, sites and enabling, and its font factor read once.
 #include "tests/gui_devicewindows/TessoraWindowSupport.h"
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 
@@ -89,7 +90,7 @@ protected:
     // Every control of the table at its place and size in the shown window,
     // registered under its ID.
     void ExpectPlaces(LXMBLTessoraInterfaceWindow* window, const std::vector<Place>& places, int width, int height,
-                      bool digitalSitesLeft)
+                      bool digitalSitesLeft, int checkRight)
     {
         Gtk::Widget* fixed = Control(2591, window)->get_parent();
         ASSERT_NE(fixed, nullptr);
@@ -111,6 +112,20 @@ protected:
                 gtk_container_child_get(GTK_CONTAINER(fixed->gobj()), control->gobj(), "x", &x, "y", &y, nullptr);
                 at = Gtk::Allocation(area.get_x() + x, area.get_y() + y, control->size_request().width,
                                      control->size_request().height);
+            }
+            if (p.id == Win::kEnhancedTimingID)
+            {
+                // As wide as its text needs, kept left of its limit.
+                control->set_size_request(-1, -1);
+                const int natural = control->size_request().width;
+                control->set_size_request(at.get_width(), at.get_height());
+                const int width = std::max(p.width, natural);
+                EXPECT_EQ(at.get_width(), width);
+                EXPECT_EQ(at.get_height(), p.height);
+                EXPECT_EQ(at.get_x() - area.get_x(), width > p.width ? std::min(p.x, checkRight - width) : p.x);
+                EXPECT_EQ(at.get_y() - area.get_y(), p.y);
+                EXPECT_LE(at.get_x() - area.get_x() + at.get_width(), std::max(checkRight, p.x + p.width));
+                continue;
             }
             EXPECT_EQ(at.get_x() - area.get_x(), p.x);
             EXPECT_EQ(at.get_y() - area.get_y(), p.y);
@@ -156,7 +171,16 @@ TEST_F(TessoraLayout, TheNormalLayoutHoldsEveryControlAtItsPlace)
     Show();
     RunToolkitFor(100);
     EXPECT_EQ(window->GetToolkitWindow()->get_title().raw(), "Tessora");
-    ExpectPlaces(window, kNormalPlaces, 890, 388, true);
+    ExpectPlaces(window, kNormalPlaces, 890, 388, true, 684);
+    // Every channel's name shows whole, in a smaller type where it is long.
+    for (int n = 1; n <= Win::kChannelCount; ++n)
+    {
+        auto* name = dynamic_cast<Gtk::Label*>(Control(NameID(n)));
+        ASSERT_NE(name, nullptr);
+        int width = 0, height = 0;
+        name->get_layout()->get_pixel_size(width, height);
+        EXPECT_LE(height, name->get_allocation().get_height()) << n << " " << name->get_text();
+    }
     const std::vector<std::pair<int, std::string>> texts = {
         {2591, "CH1"}, {2594, "CH4"}, {2595, "DIG/SONIC1"}, {2596, "DIG/SONIC2"}, {2736, "_Update Tessora OS"},
         {2182, "_Identify"}, {2200, "_Enhanced Timing Accuracy (Use With AC Power Only)"}, {2179, "gtk-help"}};
@@ -282,7 +306,7 @@ TEST_F(TessoraLayout, TheSmallLayoutHoldsEveryControlAtItsPlace)
     EXPECT_EQ(Control(Win::kBoxPictureID, small), nullptr);
     ShowSmall();
     EXPECT_EQ(small->GetToolkitWindow()->get_title().raw(), "Tessora");
-    ExpectPlaces(small, kSmallPlaces, 596, 396, false);
+    ExpectPlaces(small, kSmallPlaces, 596, 396, false, 208);
     auto* check = dynamic_cast<Gtk::CheckButton*>(Control(Win::kEnhancedTimingID, small));
     ASSERT_NE(check, nullptr);
     EXPECT_EQ(check->get_label().raw(), "_Enhanced Timing Accuracy");

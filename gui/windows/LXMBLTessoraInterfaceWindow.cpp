@@ -51,6 +51,10 @@ void LXMBLTessoraInterfaceWindow::UpdateControls()
 
 void LXMBLTessoraInterfaceWindow::FitLabelText(Gtk::Label& label)
 {
+    Glib::ustring& fitted = fFittedTexts[&label];
+    if (fitted == label.get_text() && !fitted.empty())
+        return;
+    fitted = label.get_text();
     int width = 0, height = 0;
     label.get_size_request(width, height);
     if (width <= 0 || height <= 0)

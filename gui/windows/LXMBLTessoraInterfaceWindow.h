@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <vector>
 
 #include "core/foundation/cppstring.h"
@@ -119,6 +120,10 @@ protected:
     static void LoadPicture(Gtk::Image& image, const char* relativeName, bool blackTransparent);
     // A smaller type for a wrapping label whose text needs more lines than
     // its height holds, so that no line is cut; the label's own type when it
-    // fits.
-    static void FitLabelText(Gtk::Label& label);
+    // fits.  Measured again only when the text changed.
+    void FitLabelText(Gtk::Label& label);
+
+private:
+    // The text each channel name was last fitted for.
+    std::map<const Gtk::Label*, Glib::ustring> fFittedTexts;
 };

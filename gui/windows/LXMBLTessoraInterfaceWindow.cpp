@@ -6,7 +6,6 @@
 #include "core/collection/GMBLBrain.h"
 #include "core/dialogs/GDialogs.h"
 #include "core/dialogs/GMBLTessoraInterface.h"
-#include "core/foundation/GAssert.h"
 #include "core/foundation/GTextUtils.h"
 #include "core/foundation/GTrace.h"
 #include "core/foundation/GUtils.h"
@@ -36,12 +35,16 @@ void LXMBLTessoraInterfaceWindow::UpdateControls()
     void* window = GetPlatformWindow();
     OSSetControlText(window, kVersionTextID, owner->GetVersionInfo(true));
 
-    auto* box = dynamic_cast<GMBLTessoraSource*>(coordinator->GetSourceByID(owner->GetSourceID(), true));
-    if (!OSAssert(box != nullptr, "LXMBLTessoraInterfaceWindow", "UpdateControls", __LINE__))
+    // The source must exist; one of the box's type that is no box (a
+    // stand-in) has no enhanced timing to show: its check box stays greyed.
+    GMBLSource* source = coordinator->GetSourceByID(owner->GetSourceID(), true);
+    if (source == nullptr)
         return;
-    const bool idle = !coordinator->GetCollectingFlag() && !box->IsUpdatingFirmware();
-    OSSetCheck(window, kEnhancedTimingID, box->GetEnhancedTiming());
-    OSEnableControl(window, kEnhancedTimingID, idle);
+    auto* box = dynamic_cast<GMBLTessoraSource*>(source);
+    const bool idle = !coordinator->GetCollectingFlag() && !source->IsUpdatingFirmware();
+    if (box != nullptr)
+        OSSetCheck(window, kEnhancedTimingID, box->GetEnhancedTiming());
+    OSEnableControl(window, kEnhancedTimingID, idle && box != nullptr);
     if (LXDialog* view = GetView())
         for (int n = 1; n <= kChannelCount; ++n)
             if (auto* name = dynamic_cast<Gtk::Label*>(view->GetControl(kSensorNameBaseID + n)))

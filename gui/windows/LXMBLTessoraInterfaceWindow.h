@@ -60,7 +60,7 @@ public:
 
     // The multi-channel refresh, then the version line and the enhanced-
     // timing check box from the box source, and the sites' pictures.  The
-    // source must be an interface box.
+    // source must exist; a source that is no box greys the check box.
     void UpdateControls() override;
     // Stores the check box's state as the box's enhanced-timing flag.
     void OnEnhancedTimingClicked();

@@ -1,11 +1,15 @@
 // Draws the sensor pictures of res/icons/ with cairo: "sensor_<ID name>.bmp"
 // (48 x 48, 24-bit) for every sensor of Support/sensormap.xml, the empty
-// socket "empty_sensor.png" (48 x 48) and the menu arrow "downarrow.png"
-// (12 x 12, with alpha).  Build and run from the checkout:
+// socket "empty_sensor.png" (48 x 48), the menu arrow "downarrow.png"
+// (12 x 12, with alpha), and the interface box's window pictures under
+// res/: the box "res/Tessora.bmp" (104 x 268, pure black where the window
+// shows through) and the six analog-output waveforms "res/analogOut*.bmp"
+// (40 x 20).  Build and run from the checkout:
 //   g++ -std=c++17 scripts/make_sensor_pictures.cpp $(pkg-config --cflags --libs cairo) -o /tmp/sensorpics
 //   /tmp/sensorpics Support/sensormap.xml res/icons/
 #include <cairo.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -18,6 +22,11 @@ namespace
 {
 const int kPictureSize = 48;
 const int kArrowSize = 12;
+const int kBoxWidth = 104;
+const int kBoxHeight = 268;
+const int kWaveWidth = 40;
+const int kWaveHeight = 20;
+const double kPi = 3.14159265358979;
 
 // Every ID_Name of a <Sensor> element, in file order.
 std::vector<std::string> SensorNames(const std::string& xml)
@@ -114,6 +123,107 @@ void DrawArrow(cairo_t* cr)
     cairo_fill(cr);
 }
 
+void Label(cairo_t* cr, const char* text, double x, double y, double size)
+{
+    cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+    cairo_set_font_size(cr, size);
+    cairo_text_extents_t ext;
+    cairo_text_extents(cr, text, &ext);
+    cairo_move_to(cr, x - ext.width / 2 - ext.x_bearing, y - ext.height / 2 - ext.y_bearing);
+    cairo_show_text(cr, text);
+}
+
+void Socket(cairo_t* cr, double x, double y, const char* name)
+{
+    cairo_set_source_rgb(cr, 0.82, 0.84, 0.86);
+    cairo_arc(cr, x, y, 7, 0, 2 * kPi);
+    cairo_fill(cr);
+    cairo_set_source_rgb(cr, 0.25, 0.25, 0.28);
+    cairo_arc(cr, x, y, 3, 0, 2 * kPi);
+    cairo_fill(cr);
+    cairo_set_source_rgb(cr, 0.95, 0.95, 0.95);
+    Label(cr, name, x, y + 13, 8);
+}
+
+// The box seen from above: pure black around it (drawn transparent by the
+// window), the analog sockets down its left side, the digital ones at its
+// upper right, a display and the name.
+void DrawBox(cairo_t* cr)
+{
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_paint(cr);
+    const double x = 6, y = 4, w = kBoxWidth - 12, h = kBoxHeight - 8, r = 10;
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, x + w - r, y + r, r, -kPi / 2, 0);
+    cairo_arc(cr, x + w - r, y + h - r, r, 0, kPi / 2);
+    cairo_arc(cr, x + r, y + h - r, r, kPi / 2, kPi);
+    cairo_arc(cr, x + r, y + r, r, kPi, 3 * kPi / 2);
+    cairo_close_path(cr);
+    cairo_set_source_rgb(cr, 0.16, 0.36, 0.58);
+    cairo_fill_preserve(cr);
+    cairo_set_source_rgb(cr, 0.75, 0.8, 0.88);
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+    // The display.
+    cairo_set_source_rgb(cr, 0.72, 0.82, 0.62);
+    cairo_rectangle(cr, 52, 112, 40, 30);
+    cairo_fill(cr);
+    cairo_set_source_rgb(cr, 0.2, 0.3, 0.2);
+    cairo_set_line_width(cr, 1);
+    cairo_move_to(cr, 56, 134);
+    cairo_curve_to(cr, 64, 116, 72, 140, 88, 120);
+    cairo_stroke(cr);
+    const char* analog[] = {"CH1", "CH2", "CH3", "CH4"};
+    for (int i = 0; i < 4; ++i)
+        Socket(cr, 24, 34 + i * 68, analog[i]);
+    Socket(cr, 78, 36, "DIG1");
+    Socket(cr, 78, 76, "DIG2");
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_save(cr);
+    cairo_translate(cr, 72, 210);
+    cairo_rotate(cr, -kPi / 2);
+    Label(cr, "Tessora", 0, 0, 15);
+    cairo_restore(cr);
+}
+
+// An analog-output waveform: 0 DC, 1 ramp up, 2 ramp down, 3 triangle,
+// 4 square, 5 sine.
+void DrawWaveform(cairo_t* cr, int kind)
+{
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    cairo_set_source_rgb(cr, 0.6, 0.6, 0.65);
+    cairo_set_line_width(cr, 1);
+    cairo_rectangle(cr, 0.5, 0.5, kWaveWidth - 1, kWaveHeight - 1);
+    cairo_stroke(cr);
+    const double left = 3, right = kWaveWidth - 3, top = 4, bottom = kWaveHeight - 4;
+    const double mid = (top + bottom) / 2;
+    const double period = (right - left) / 2;
+    cairo_set_source_rgb(cr, 0.1, 0.3, 0.8);
+    cairo_set_line_width(cr, 1.5);
+    for (int step = 0; step <= 72; ++step)
+    {
+        const double t = double(step) / 72 * 2;   // two periods
+        const double f = t - std::floor(t);
+        double v = 0;   // -1 at the bottom, 1 at the top
+        switch (kind)
+        {
+        case 0: v = 0.4; break;
+        case 1: v = 2 * f - 1; break;
+        case 2: v = 1 - 2 * f; break;
+        case 3: v = f < 0.5 ? 4 * f - 1 : 3 - 4 * f; break;
+        case 4: v = f < 0.5 ? 1 : -1; break;
+        default: v = std::sin(2 * kPi * t); break;
+        }
+        const double px = left + t * period, py = mid - v * (bottom - top) / 2;
+        if (step == 0)
+            cairo_move_to(cr, px, py);
+        else
+            cairo_line_to(cr, px, py);
+    }
+    cairo_stroke(cr);
+}
+
 void PutLE(std::vector<uint8_t>* out, uint32_t value, int bytes)
 {
     for (int i = 0; i < bytes; ++i)
@@ -164,10 +274,10 @@ bool WriteBMP(cairo_surface_t* surface, const std::string& path)
 }
 
 template <typename Draw>
-bool Make(const std::string& path, int size, bool bmp, Draw draw)
+bool Make(const std::string& path, int width, int height, bool bmp, Draw draw)
 {
     cairo_surface_t* surface =
-        cairo_image_surface_create(bmp ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32, size, size);
+        cairo_image_surface_create(bmp ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32, width, height);
     cairo_t* cr = cairo_create(surface);
     draw(cr);
     cairo_destroy(cr);
@@ -176,6 +286,12 @@ bool Make(const std::string& path, int size, bool bmp, Draw draw)
     if (!ok)
         std::fprintf(stderr, "cannot write %s\n", path.c_str());
     return ok;
+}
+
+template <typename Draw>
+bool Make(const std::string& path, int size, bool bmp, Draw draw)
+{
+    return Make(path, size, size, bmp, draw);
 }
 }  // namespace
 
@@ -200,5 +316,12 @@ int main(int argc, char** argv)
         return 1;
     if (!Make(folder + "downarrow.png", kArrowSize, false, DrawArrow))
         return 1;
+    if (!Make(folder + "res/Tessora.bmp", kBoxWidth, kBoxHeight, true, DrawBox))
+        return 1;
+    const char* waveforms[] = {"DC", "RampUp", "RampDown", "Triangle", "Square", "Sine"};
+    for (int kind = 0; kind < 6; ++kind)
+        if (!Make(folder + "res/analogOut" + waveforms[kind] + ".bmp", kWaveWidth, kWaveHeight, true,
+                  [kind](cairo_t* cr) { DrawWaveform(cr, kind); }))
+            return 1;
     return 0;
 }

@@ -15,7 +15,9 @@
 #include "core/sensors/GMBLSensor.h"
 #include "core/collection/GMBLSource.h"
 #include "tests/support/ScriptedDeviceSupport.h"
+#include "core/dialogs/GMBLInterface.h"
 #include "core/dialogs/GMBLTessoraInterface.h"
+#include "core/interfacebox/GMBLTessoraSource.h"
 #include "core/dialogs/GReplayWindow.h"
 #include "core/sources/GSourceServer.h"
 
@@ -34,26 +36,32 @@ public:
 typedef NotingToolWindow<GDataBrowser> NotingDataBrowser;
 typedef NotingToolWindow<GReplayWindow> NotingReplayWindow;
 
-// An interface window that notes the messages outside the utility-window
-// ones and answers `answer` for them.
-class NotingInterface : public GMBLTessoraInterface
+// An interface window with a plain tool window, of any source, that notes
+// the messages outside the utility-window ones and answers `answer` for
+// them.
+class NotingInterface : public GMBLInterface
 {
 public:
-    NotingInterface(GStdObject* mainWindow, uint32_t sourceID) : GMBLTessoraInterface(mainWindow, sourceID) {}
+    NotingInterface(GStdObject* mainWindow, uint32_t sourceID) : GMBLInterface(mainWindow, sourceID)
+    {
+        OSInitialize();
+    }
     int Message(int message, void* data) override
     {
         NoteDelivery(this, message);
-        const int base = GMBLTessoraInterface::Message(message, data);
+        const int base = GMBLInterface::Message(message, data);
         return answer != 0 ? answer : base;
     }
     int answer = 0;
 };
 
-// A device source of the type in the application's source server.
+// A device source of the type in the application's source server; the
+// interface box's is one without its device, as a document's.
 inline GMBLSource* AddDeviceSource(int type)
 {
     GSourceServer* server = GetAppBrain()->GetSourceServer();
-    auto* source = new PlainDeviceSource(type, server);
+    GMBLSource* source = type == kStdTypeSourceMBLTessora ? static_cast<GMBLSource*>(new GMBLTessoraSource(server))
+                                                          : new PlainDeviceSource(type, server);
     server->AddSource(source);
     return source;
 }

@@ -13,6 +13,7 @@
 #include "core/collection/GMBLSource.h"
 #include "core/dialogs/GMessageBox.h"
 #include "core/foundation/GAssert.h"
+#include "core/foundation/GTrace.h"
 #include "core/objects/GStdTypes.h"
 #include "core/pageobjects/GUIConstant.h"
 #include "core/pages/GPage.h"
@@ -159,6 +160,13 @@ int GMBLBrain::Message(int message, void* data)
         if (data != nullptr)
             if (GMBLSource* source = GetSourceByID(*static_cast<uint32_t*>(data), true))
                 source->StartIdentifyPause(kIdentifyPauseMilliseconds);
+        return 0;
+    case kMsgUpdateDeviceOS:
+        // The firmware update of a device is not built yet: the request is
+        // only noted.
+        if (data != nullptr)
+            Trace(L"Operating-system update asked for source " + std::to_wstring(*static_cast<uint32_t*>(data)),
+                  "GMBLBrain", "Message", __LINE__);
         return 0;
     case kMsgLatestRunRange:
         if (data != nullptr)

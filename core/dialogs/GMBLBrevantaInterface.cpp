@@ -27,6 +27,8 @@ int GMBLBrevantaInterface::Message(int message, void* data)
     return GMBLInterface::Message(message, data);
 }
 
+void GMBLBrevantaInterface::UpdateTitle() {}
+
 GMBLBrevantaSource* GMBLBrevantaInterface::FindHandheld() const
 {
     GMBLBrain* coordinator = GetMBLBrain(false);

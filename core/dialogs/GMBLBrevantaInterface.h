@@ -33,6 +33,9 @@ public:
     // 0; others go to the base.
     int Message(int message, void* data) override;
 
+    // The window keeps its own title.
+    void UpdateTitle() override;
+
     // The "Temperature" check box was clicked.
     void OnInternalTemperature();
     // Connects (box ticked) or removes the built-in sensor of the channel;

@@ -121,11 +121,14 @@ void LXMBLBrevantaInterfaceWindow::PlaceControls(const Layout& layout)
         place(id, widget, box);
     };
 
+    // Each site goes in before the frame around it: a drop goes to the
+    // first child of the area under the pointer, and the frame would take
+    // the site's drops.
     for (int n = 1; n <= kChannelCount; ++n)
     {
+        place(kSensorSiteBaseID + n, c.sites[n - 1], layout.sites[n - 1]);
         c.frames[n - 1].set_label(kChannelTitles[n - 1]);
         place(kChannelFrameBaseID + n, c.frames[n - 1], layout.frames[n - 1]);
-        place(kSensorSiteBaseID + n, c.sites[n - 1], layout.sites[n - 1]);
     }
     label(kVersionTextID, c.firmware, "runtime firmware version and battery info", layout.firmware);
     label(kLibraryVersionID, c.library, "runtime MERNIO Lib version", layout.library);

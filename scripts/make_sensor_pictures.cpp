@@ -1,9 +1,12 @@
 // Draws the sensor pictures of res/icons/ with cairo: "sensor_<ID name>.bmp"
 // (48 x 48, 24-bit) for every sensor of Support/sensormap.xml, the empty
-// socket "empty_sensor.png" (48 x 48) and the menu arrow "downarrow.png"
-// (12 x 12, with alpha), and the handheld logger's window picture
-// "res/Brevanta.bmp" (180 x 260, 24-bit, pure black where the window's
-// background shows through).  Build and run from the checkout:
+// socket "empty_sensor.png" (48 x 48), the menu arrow "downarrow.png"
+// (12 x 12, with alpha), the interface box's window pictures under res/:
+// the box "res/Tessora.bmp" (104 x 268, pure black where the window shows
+// through) and the six analog-output waveforms "res/analogOut*.bmp"
+// (40 x 20), and the handheld logger's window picture "res/Brevanta.bmp"
+// (180 x 260, pure black where the window shows through).  Build and run
+// from the checkout:
 //   g++ -std=c++17 scripts/make_sensor_pictures.cpp $(pkg-config --cflags --libs cairo) -o /tmp/sensorpics
 //   /tmp/sensorpics Support/sensormap.xml res/icons/
 #include <cairo.h>
@@ -21,6 +24,11 @@ namespace
 {
 const int kPictureSize = 48;
 const int kArrowSize = 12;
+const int kBoxWidth = 104;
+const int kBoxHeight = 268;
+const int kWaveWidth = 40;
+const int kWaveHeight = 20;
+const double kPi = 3.14159265358979;
 
 // Every ID_Name of a <Sensor> element, in file order.
 std::vector<std::string> SensorNames(const std::string& xml)
@@ -117,6 +125,107 @@ void DrawArrow(cairo_t* cr)
     cairo_fill(cr);
 }
 
+void Label(cairo_t* cr, const char* text, double x, double y, double size)
+{
+    cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+    cairo_set_font_size(cr, size);
+    cairo_text_extents_t ext;
+    cairo_text_extents(cr, text, &ext);
+    cairo_move_to(cr, x - ext.width / 2 - ext.x_bearing, y - ext.height / 2 - ext.y_bearing);
+    cairo_show_text(cr, text);
+}
+
+void Socket(cairo_t* cr, double x, double y, const char* name)
+{
+    cairo_set_source_rgb(cr, 0.82, 0.84, 0.86);
+    cairo_arc(cr, x, y, 7, 0, 2 * kPi);
+    cairo_fill(cr);
+    cairo_set_source_rgb(cr, 0.25, 0.25, 0.28);
+    cairo_arc(cr, x, y, 3, 0, 2 * kPi);
+    cairo_fill(cr);
+    cairo_set_source_rgb(cr, 0.95, 0.95, 0.95);
+    Label(cr, name, x, y + 13, 8);
+}
+
+// The box seen from above: pure black around it (drawn transparent by the
+// window), the analog sockets down its left side, the digital ones at its
+// upper right, a display and the name.
+void DrawBox(cairo_t* cr)
+{
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_paint(cr);
+    const double x = 6, y = 4, w = kBoxWidth - 12, h = kBoxHeight - 8, r = 10;
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, x + w - r, y + r, r, -kPi / 2, 0);
+    cairo_arc(cr, x + w - r, y + h - r, r, 0, kPi / 2);
+    cairo_arc(cr, x + r, y + h - r, r, kPi / 2, kPi);
+    cairo_arc(cr, x + r, y + r, r, kPi, 3 * kPi / 2);
+    cairo_close_path(cr);
+    cairo_set_source_rgb(cr, 0.16, 0.36, 0.58);
+    cairo_fill_preserve(cr);
+    cairo_set_source_rgb(cr, 0.75, 0.8, 0.88);
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+    // The display.
+    cairo_set_source_rgb(cr, 0.72, 0.82, 0.62);
+    cairo_rectangle(cr, 52, 112, 40, 30);
+    cairo_fill(cr);
+    cairo_set_source_rgb(cr, 0.2, 0.3, 0.2);
+    cairo_set_line_width(cr, 1);
+    cairo_move_to(cr, 56, 134);
+    cairo_curve_to(cr, 64, 116, 72, 140, 88, 120);
+    cairo_stroke(cr);
+    const char* analog[] = {"CH1", "CH2", "CH3", "CH4"};
+    for (int i = 0; i < 4; ++i)
+        Socket(cr, 24, 34 + i * 68, analog[i]);
+    Socket(cr, 78, 36, "DIG1");
+    Socket(cr, 78, 76, "DIG2");
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_save(cr);
+    cairo_translate(cr, 72, 210);
+    cairo_rotate(cr, -kPi / 2);
+    Label(cr, "Tessora", 0, 0, 15);
+    cairo_restore(cr);
+}
+
+// An analog-output waveform: 0 DC, 1 ramp up, 2 ramp down, 3 triangle,
+// 4 square, 5 sine.
+void DrawWaveform(cairo_t* cr, int kind)
+{
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    cairo_set_source_rgb(cr, 0.6, 0.6, 0.65);
+    cairo_set_line_width(cr, 1);
+    cairo_rectangle(cr, 0.5, 0.5, kWaveWidth - 1, kWaveHeight - 1);
+    cairo_stroke(cr);
+    const double left = 3, right = kWaveWidth - 3, top = 4, bottom = kWaveHeight - 4;
+    const double mid = (top + bottom) / 2;
+    const double period = (right - left) / 2;
+    cairo_set_source_rgb(cr, 0.1, 0.3, 0.8);
+    cairo_set_line_width(cr, 1.5);
+    for (int step = 0; step <= 72; ++step)
+    {
+        const double t = double(step) / 72 * 2;   // two periods
+        const double f = t - std::floor(t);
+        double v = 0;   // -1 at the bottom, 1 at the top
+        switch (kind)
+        {
+        case 0: v = 0.4; break;
+        case 1: v = 2 * f - 1; break;
+        case 2: v = 1 - 2 * f; break;
+        case 3: v = f < 0.5 ? 4 * f - 1 : 3 - 4 * f; break;
+        case 4: v = f < 0.5 ? 1 : -1; break;
+        default: v = std::sin(2 * kPi * t); break;
+        }
+        const double px = left + t * period, py = mid - v * (bottom - top) / 2;
+        if (step == 0)
+            cairo_move_to(cr, px, py);
+        else
+            cairo_line_to(cr, px, py);
+    }
+    cairo_stroke(cr);
+}
+
 // The handheld logger seen from the front on pure black, which the window
 // shows as its background: the case, the screen with a graph, the keys and
 // the sockets along the top edge.
@@ -126,10 +235,10 @@ void DrawHandheld(cairo_t* cr)
     cairo_paint(cr);
     auto rounded = [cr](double x, double y, double w, double h, double r) {
         cairo_new_sub_path(cr);
-        cairo_arc(cr, x + w - r, y + r, r, -1.5708, 0);
-        cairo_arc(cr, x + w - r, y + h - r, r, 0, 1.5708);
-        cairo_arc(cr, x + r, y + h - r, r, 1.5708, 3.1416);
-        cairo_arc(cr, x + r, y + r, r, 3.1416, 4.7124);
+        cairo_arc(cr, x + w - r, y + r, r, -kPi / 2, 0);
+        cairo_arc(cr, x + w - r, y + h - r, r, 0, kPi / 2);
+        cairo_arc(cr, x + r, y + h - r, r, kPi / 2, kPi);
+        cairo_arc(cr, x + r, y + r, r, kPi, 3 * kPi / 2);
         cairo_close_path(cr);
     };
     // The sockets: four analog on the left, two digital on the right.
@@ -177,10 +286,10 @@ void DrawHandheld(cairo_t* cr)
     cairo_stroke(cr);
     // The cursor keys.
     cairo_set_source_rgb(cr, 0.85, 0.87, 0.9);
-    cairo_arc(cr, 90, 180, 24, 0, 6.2832);
+    cairo_arc(cr, 90, 180, 24, 0, 2 * kPi);
     cairo_fill(cr);
     cairo_set_source_rgb(cr, 0.3, 0.5, 0.3);
-    cairo_arc(cr, 90, 180, 9, 0, 6.2832);
+    cairo_arc(cr, 90, 180, 9, 0, 2 * kPi);
     cairo_fill(cr);
     // The key rows.
     for (int row = 0; row < 2; ++row)
@@ -285,6 +394,13 @@ int main(int argc, char** argv)
         return 1;
     if (!Make(folder + "downarrow.png", kArrowSize, false, DrawArrow))
         return 1;
+    if (!Make(folder + "res/Tessora.bmp", kBoxWidth, kBoxHeight, true, DrawBox))
+        return 1;
+    const char* waveforms[] = {"DC", "RampUp", "RampDown", "Triangle", "Square", "Sine"};
+    for (int kind = 0; kind < 6; ++kind)
+        if (!Make(folder + "res/analogOut" + waveforms[kind] + ".bmp", kWaveWidth, kWaveHeight, true,
+                  [kind](cairo_t* cr) { DrawWaveform(cr, kind); }))
+            return 1;
     if (!Make(folder + "res/Brevanta.bmp", 180, 260, true, DrawHandheld))
         return 1;
     return 0;

@@ -14,7 +14,7 @@ GMBLTessoraInterface::GMBLTessoraInterface(GStdObject* mainWindow, uint32_t sour
     OSInitialize();
 }
 
-GMBLTessoraInterface::~GMBLTessoraInterface() = default;
+void GMBLTessoraInterface::UpdateTitle() {}
 
 int GMBLTessoraInterface::Message(int message, void* data)
 {

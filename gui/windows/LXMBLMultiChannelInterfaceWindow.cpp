@@ -58,9 +58,14 @@ void LXMBLMultiChannelInterfaceWindow::UpdateControls()
             name = sensor->GetSensorNameWithRange();
             const std::vector<uint32_t> columnIDs = sensor->GetColumnIDs();
             auto* column = columnIDs.empty() ? nullptr : dynamic_cast<GColumn*>(FindObjectByID(columnIDs.front()));
-            // The separator stands even when the units are empty.
+            // The separator stands even when the units are empty; without a
+            // reading yet the units would stand alone, so nothing shows.
             if (column != nullptr && liveReadouts)
-                reading = column->GetReadoutText() + separator + sensor->GetUnits();
+            {
+                const cppstring readout = column->GetReadoutText();
+                if (!readout.empty())
+                    reading = readout + separator + sensor->GetUnits();
+            }
         }
         const int id = int(n);
         OSSetControlText(window, kSensorNameBaseID + id, name);

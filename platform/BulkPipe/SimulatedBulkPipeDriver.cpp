@@ -224,6 +224,16 @@ int SimulatedBulkPipeDriver::OpenNodeDescriptors() const
     return int(fDescriptors.size());
 }
 
+int SimulatedBulkPipeDriver::OpenNodeDescriptors(const std::string& path) const
+{
+    Node* node = FindNode(path);
+    std::lock_guard<std::mutex> lock(fMutex);
+    int count = 0;
+    for (const auto& [descriptor, open] : fDescriptors)
+        count += node != nullptr && open == node ? 1 : 0;
+    return count;
+}
+
 bool SimulatedBulkPipeDriver::IsDrained(const std::string& path) const
 {
     Node* node = FindNode(path);

@@ -91,6 +91,8 @@ public:
     // unread (true also when the reader ended with nothing left).
     int SignalCount() const { return fSignals; }
     int OpenNodeDescriptors() const;
+    // Those of one node.
+    int OpenNodeDescriptors(const std::string& path) const;
     bool IsDrained(const std::string& path) const;
     bool IsReaderWaiting(const std::string& path) const;
     // Waits, up to the time, until a read of the node waits for input and

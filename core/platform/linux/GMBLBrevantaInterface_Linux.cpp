@@ -13,7 +13,8 @@ GMBLBrevantaInterface::~GMBLBrevantaInterface() { OSDestroyWindow(); }
 bool GMBLBrevantaInterface::OSInitialize()
 {
     OSDestroyWindow();
-    if (IsSmallScreen(kNormalLayoutWidth, kNormalLayoutHeight))
+    // Without a display there is no screen to measure and no control.
+    if (CanUseToolkit() && IsSmallScreen(kNormalLayoutWidth, kNormalLayoutHeight))
         SetPlatformWindow(new LXMBLBrevantaInterfaceWindowSmallDlg(this));
     else
         SetPlatformWindow(new LXMBLBrevantaInterfaceWindowDlg(this));

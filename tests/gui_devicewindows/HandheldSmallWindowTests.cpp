@@ -156,6 +156,13 @@ TEST_F(HandheldWindowChild, DISABLED_ReportsWhatTheSettingsGive)
         Report("map-after-tick", Handheld()->IsInternalSensorEnabled(7));
         Report("marker-after-tick", BuiltInMarkerExists());
     }
+    if (Visible(2736))
+    {
+        // The handheld offers no update: the coordinator finds nothing to do.
+        Click(2736);
+        Report("source-after-update", Handheld() != nullptr);
+        Report("updating-after-update", Handheld()->IsUpdatingFirmware());
+    }
     StartCollecting();
     Report("update-shown-collecting", Visible(2736));
     Report("update-enabled-collecting", Sensitive(2736));
@@ -217,6 +224,11 @@ TEST(HandheldWindowSettings, TheUpdateButtonShowsOnlyForExactlyYesAndStaysEnable
         EXPECT_EQ(got["update-shown-collecting"], c.shown);
         EXPECT_EQ(got["update-enabled-collecting"], 1) << "nothing in the window greys it";
         EXPECT_EQ(got["temperature-enabled-collecting"], 0);
+        if (c.shown)
+        {
+            EXPECT_EQ(got["source-after-update"], 1);
+            EXPECT_EQ(got["updating-after-update"], 0);
+        }
     }
 }
 

@@ -187,6 +187,24 @@ TEST_F(HandheldWindowTest, ATickedBoxWithoutABuiltInSensorConnectsNothing)
     EXPECT_FALSE(Sensitive(2547));
 }
 
+TEST_F(HandheldWindowTest, AHandheldWhoseBuiltInSensorIsOffShowsTheBoxAsItsChannelIs)
+{
+    ShowPluggedWindow("handheld Handheld-1\n"
+                      "firmware 53 1\n"
+                      "channel CH1 10 analog constant 1.9\n"
+                      "builtin off\n");
+    const bool connected = SensorOnChannel(7) != nullptr;
+    EXPECT_EQ(Checked(2549), connected);
+    EXPECT_EQ(Sensitive(2547), connected);
+    {
+        ScriptedDialogs dialogs({-8, -8});
+        Click(2549);
+    }
+    EXPECT_EQ(SensorOnChannel(7) != nullptr, !connected);
+    EXPECT_EQ(Checked(2549), !connected);
+    EXPECT_EQ(Handheld()->IsInternalSensorEnabled(7), !connected);
+}
+
 TEST_F(HandheldWindowTest, DuringACollectionTheBoxShowsTheSensorAndNeitherItNorConfigureActs)
 {
     ShowPluggedWindow();

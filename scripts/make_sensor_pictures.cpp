@@ -1,10 +1,12 @@
 // Draws the sensor pictures of res/icons/ with cairo: "sensor_<ID name>.bmp"
 // (48 x 48, 24-bit) for every sensor of Support/sensormap.xml, the empty
 // socket "empty_sensor.png" (48 x 48), the menu arrow "downarrow.png"
-// (12 x 12, with alpha), and the interface box's window pictures under
-// res/: the box "res/Tessora.bmp" (104 x 268, pure black where the window
-// shows through) and the six analog-output waveforms "res/analogOut*.bmp"
-// (40 x 20).  Build and run from the checkout:
+// (12 x 12, with alpha), the interface box's window pictures under res/:
+// the box "res/Tessora.bmp" (104 x 268, pure black where the window shows
+// through) and the six analog-output waveforms "res/analogOut*.bmp"
+// (40 x 20), and the handheld logger's window picture "res/Brevanta.bmp"
+// (180 x 260, pure black where the window shows through).  Build and run
+// from the checkout:
 //   g++ -std=c++17 scripts/make_sensor_pictures.cpp $(pkg-config --cflags --libs cairo) -o /tmp/sensorpics
 //   /tmp/sensorpics Support/sensormap.xml res/icons/
 #include <cairo.h>
@@ -224,6 +226,82 @@ void DrawWaveform(cairo_t* cr, int kind)
     cairo_stroke(cr);
 }
 
+// The handheld logger seen from the front on pure black, which the window
+// shows as its background: the case, the screen with a graph, the keys and
+// the sockets along the top edge.
+void DrawHandheld(cairo_t* cr)
+{
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_paint(cr);
+    auto rounded = [cr](double x, double y, double w, double h, double r) {
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, x + w - r, y + r, r, -kPi / 2, 0);
+        cairo_arc(cr, x + w - r, y + h - r, r, 0, kPi / 2);
+        cairo_arc(cr, x + r, y + h - r, r, kPi / 2, kPi);
+        cairo_arc(cr, x + r, y + r, r, kPi, 3 * kPi / 2);
+        cairo_close_path(cr);
+    };
+    // The sockets: four analog on the left, two digital on the right.
+    for (int i = 0; i < 6; ++i)
+    {
+        double x = 24 + i * 23 + (i >= 4 ? 6 : 0);
+        cairo_set_source_rgb(cr, 0.35, 0.35, 0.38);
+        cairo_rectangle(cr, x, 4, 14, 14);
+        cairo_fill(cr);
+        cairo_set_source_rgb(cr, i >= 4 ? 0.2 : 0.75, 0.55, i >= 4 ? 0.8 : 0.2);
+        cairo_rectangle(cr, x + 3, 7, 8, 6);
+        cairo_fill(cr);
+    }
+    // The case.
+    rounded(8, 16, 164, 238, 22);
+    cairo_set_source_rgb(cr, 0.22, 0.42, 0.62);
+    cairo_fill_preserve(cr);
+    cairo_set_source_rgb(cr, 0.12, 0.2, 0.3);
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+    // The screen with its frame.
+    rounded(22, 32, 136, 104, 6);
+    cairo_set_source_rgb(cr, 0.15, 0.16, 0.18);
+    cairo_fill(cr);
+    cairo_set_source_rgb(cr, 0.82, 0.9, 0.8);
+    cairo_rectangle(cr, 28, 38, 124, 92);
+    cairo_fill(cr);
+    // A graph on the screen.
+    cairo_set_source_rgb(cr, 0.3, 0.35, 0.3);
+    cairo_set_line_width(cr, 1);
+    cairo_move_to(cr, 36, 44);
+    cairo_line_to(cr, 36, 122);
+    cairo_line_to(cr, 146, 122);
+    cairo_stroke(cr);
+    cairo_set_source_rgb(cr, 0.7, 0.1, 0.1);
+    cairo_set_line_width(cr, 2);
+    for (int x = 0; x <= 108; x += 2)
+    {
+        double y = 84 - 28 * std::sin(x / 17.0) * (1.0 - x / 250.0);
+        if (x == 0)
+            cairo_move_to(cr, 38 + x, y);
+        else
+            cairo_line_to(cr, 38 + x, y);
+    }
+    cairo_stroke(cr);
+    // The cursor keys.
+    cairo_set_source_rgb(cr, 0.85, 0.87, 0.9);
+    cairo_arc(cr, 90, 180, 24, 0, 2 * kPi);
+    cairo_fill(cr);
+    cairo_set_source_rgb(cr, 0.3, 0.5, 0.3);
+    cairo_arc(cr, 90, 180, 9, 0, 2 * kPi);
+    cairo_fill(cr);
+    // The key rows.
+    for (int row = 0; row < 2; ++row)
+        for (int col = 0; col < 4; ++col)
+        {
+            rounded(28 + col * 33, 214 + row * 18, 25, 12, 4);
+            const bool power = row == 0 && col == 0;
+            cairo_set_source_rgb(cr, power ? 0.75 : 0.85, power ? 0.3 : 0.87, power ? 0.3 : 0.9);
+            cairo_fill(cr);
+        }
+}
+
 void PutLE(std::vector<uint8_t>* out, uint32_t value, int bytes)
 {
     for (int i = 0; i < bytes; ++i)
@@ -323,5 +401,7 @@ int main(int argc, char** argv)
         if (!Make(folder + "res/analogOut" + waveforms[kind] + ".bmp", kWaveWidth, kWaveHeight, true,
                   [kind](cairo_t* cr) { DrawWaveform(cr, kind); }))
             return 1;
+    if (!Make(folder + "res/Brevanta.bmp", 180, 260, true, DrawHandheld))
+        return 1;
     return 0;
 }

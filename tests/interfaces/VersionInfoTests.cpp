@@ -124,7 +124,7 @@ TEST_F(VersionInfo, EachKindHasItsTextAndNoPortGivesNone)
         // No driver on this platform: an empty driver version.
         {kStdTypeSourceMBLTrivox, L"DAQ box source version 1.23, box driver version "},
         // No device: the battery is not known.
-        {kStdTypeSourceMBLBrevanta, L"Handheld logger, version 1.23. Battery: not known. Device library 3.7"},
+        {kStdTypeSourceMBLBrevanta, L"Handheld logger, version 1.23. Battery: not known."},
     };
     for (const Case& c : cases)
     {
@@ -216,7 +216,7 @@ TEST_F(VersionInfo, TheHandheldsBatteryAndLibraryTexts)
     handheld->SetDevice(new ScriptedDevice(handheld->GetPortRef()));
     EXPECT_EQ(handheld->GetBatteryStatusText(), L"OK");
     handheld->batteryOK = false;
-    EXPECT_EQ(LongForm(handheld), L"Handheld logger, version 1.23. Battery: low. Device library 3.7");
+    EXPECT_EQ(LongForm(handheld), L"Handheld logger, version 1.23. Battery: low.");
     // Without a charge the check is not asked.
     handheld->batteryKnown = false;
     EXPECT_EQ(handheld->GetBatteryStatusText(), L"not known");

@@ -18,6 +18,7 @@
 #include "core/dialogs/GMBLInterface.h"
 #include "core/dialogs/GMBLTessoraInterface.h"
 #include "core/interfacebox/GMBLTessoraSource.h"
+#include "core/handheld/GMBLBrevantaSource.h"
 #include "core/dialogs/GReplayWindow.h"
 #include "core/sources/GSourceServer.h"
 
@@ -56,12 +57,18 @@ public:
 };
 
 // A device source of the type in the application's source server; the
-// interface box's is one without its device, as a document's.
+// interface box's and the handheld's are ones without their device, as a
+// document's: their own windows refresh only a source of their kind.
 inline GMBLSource* AddDeviceSource(int type)
 {
     GSourceServer* server = GetAppBrain()->GetSourceServer();
-    GMBLSource* source = type == kStdTypeSourceMBLTessora ? static_cast<GMBLSource*>(new GMBLTessoraSource(server))
-                                                          : new PlainDeviceSource(type, server);
+    GMBLSource* source = nullptr;
+    if (type == kStdTypeSourceMBLTessora)
+        source = new GMBLTessoraSource(server);
+    else if (type == kStdTypeSourceMBLBrevanta)
+        source = new GMBLBrevantaSource(server);
+    else
+        source = new PlainDeviceSource(type, server);
     server->AddSource(source);
     return source;
 }

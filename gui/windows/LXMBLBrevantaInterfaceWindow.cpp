@@ -168,25 +168,7 @@ void LXMBLBrevantaInterfaceWindow::PlaceControls(const Layout& layout)
 void LXMBLBrevantaInterfaceWindow::PlacePicture(const Layout& layout)
 {
     Controls& c = *fControls;
-    const cppstring path = OSGetIconsFolder() + L"/" + kPictureFile;
-    Glib::RefPtr<Gdk::Pixbuf> loaded;
-    try
-    {
-        loaded = Gdk::Pixbuf::create_from_file(ConvertWideToUTF8(path));
-    }
-    catch (const Glib::Error&)
-    {
-    }
-    // A missing or unreadable picture leaves its place empty.
-    if (loaded)
-    {
-        Glib::RefPtr<Gdk::Pixbuf> picture = loaded->add_alpha(true, 0, 0, 0);
-        c.picture.set(picture);
-        c.picture.set_size_request(picture->get_width(), picture->get_height());
-        c.hasPicture = true;
-    }
-    else
-        Trace(L"Cannot read the device picture " + path, kBrevantaWindowFile, "PlacePicture", __LINE__);
+    c.hasPicture = LoadPicture(c.picture, kPictureFile, true);
     c.fixed.put(c.picture, layout.pictureX, layout.pictureY);
     GetView()->RegisterControl(kPictureID, c.picture);
 }
@@ -254,6 +236,7 @@ void LXMBLBrevantaInterfaceWindow::UpdateControls()
                                 GetStringByKey(L"IDSX_ABOUT_BREVANTA_MERNIO_VERSION_SUB"),
                                 handheld->GetMERNIOLibVersionString()));
     owner->UpdateInternalSensorControls();
+    FitChannelNames();
     UpdateAllSensorSites();
 }
 

@@ -27,7 +27,7 @@ public:
     static constexpr int kDeviceInfoFrameID = 2598;
     static constexpr int kPictureID = 2210;
     // The device picture in the icons folder.
-    static constexpr const wchar_t* kPictureFile = L"res/Brevanta.bmp";
+    static constexpr const char* kPictureFile = "res/Brevanta.bmp";
 
     // Builds no control; the refresh-device-info flag is set.
     explicit LXMBLBrevantaInterfaceWindow(GMBLBrevantaInterface* owner);

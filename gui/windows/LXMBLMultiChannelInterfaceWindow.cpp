@@ -16,6 +16,9 @@
 #include "core/objects/GStdTypes.h"
 #include "core/sensors/GMBLSensor.h"
 #include "gui/widgets/LXWidgetSensorSiteButton.h"
+#include "gui/dialogs/LXDialog.h"
+#include "core/foundation/GUtils.h"
+#include "core/foundation/GTrace.h"
 
 LXMBLMultiChannelInterfaceWindow::LXMBLMultiChannelInterfaceWindow(GMBLInterface* owner) : LXInterfaceWindow(owner)
 {
@@ -153,4 +156,77 @@ double LXMBLMultiChannelInterfaceWindow::GetSmallScreenFontFactor()
     static const double factor =
         SmallScreenFontFactorFromText(GetStringByKey(L"IDSX_TESSORA_BREVANTA_SMALLSCREEN_FONT_SCALE"));
     return factor;
+}
+
+void LXMBLMultiChannelInterfaceWindow::FitChannelNames()
+{
+    LXDialog* view = GetView();
+    if (view == nullptr)
+        return;
+    for (size_t n = 1; n < fSensorSites.size(); ++n)
+        if (auto* name = dynamic_cast<Gtk::Label*>(view->GetControl(kSensorNameBaseID + int(n))))
+            FitLabelText(*name);
+}
+
+void LXMBLMultiChannelInterfaceWindow::FitLabelText(Gtk::Label& label)
+{
+    Glib::ustring& fitted = fFittedTexts[&label];
+    if (fitted == label.get_text() && !fitted.empty())
+        return;
+    fitted = label.get_text();
+    int width = 0, height = 0;
+    label.get_size_request(width, height);
+    if (width <= 0 || height <= 0)
+        return;
+    Glib::RefPtr<Pango::Layout> layout = label.create_pango_layout(label.get_text());
+    layout->set_width(width * PANGO_SCALE);
+    layout->set_wrap(Pango::WRAP_WORD_CHAR);
+    Pango::AttrList attributes;
+    for (double scale : {1.0, PANGO_SCALE_SMALL, PANGO_SCALE_X_SMALL})
+    {
+        attributes = Pango::AttrList();
+        if (scale != 1.0)
+        {
+            Pango::AttrFloat smaller = Pango::Attribute::create_attr_scale(scale);
+            attributes.insert(smaller);
+        }
+        layout->set_attributes(attributes);
+        int textWidth = 0, textHeight = 0;
+        layout->get_pixel_size(textWidth, textHeight);
+        if (textHeight <= height)
+            break;
+    }
+    label.set_attributes(attributes);
+}
+
+bool LXMBLMultiChannelInterfaceWindow::LoadPicture(Gtk::Image& image, const char* relativeName, bool blackTransparent)
+{
+    std::string path = ConvertWideToUTF8(OSGetIconsFolder());
+    if (path.empty() || path.back() != '/')
+        path += "/";
+    path += relativeName;
+    Glib::RefPtr<Gdk::Pixbuf> picture;
+    try
+    {
+        picture = Gdk::Pixbuf::create_from_file(path);
+    }
+    catch (const Glib::Error&)
+    {
+        picture.reset();
+    }
+    if (!picture)
+    {
+        Trace(L"Cannot read the picture " + ConvertUTF8ToWide(path), "LXMBLMultiChannelInterfaceWindow", "LoadPicture",
+              __LINE__);
+        // The natural size of an empty picture: 0 x 0 (the toolkit takes
+        // a size request of 0 for 1).
+        image.clear();
+        image.set_size_request(-1, -1);
+        return false;
+    }
+    if (blackTransparent)
+        picture = picture->add_alpha(true, 0, 0, 0);
+    image.set(picture);
+    image.set_size_request(picture->get_width(), picture->get_height());
+    return true;
 }

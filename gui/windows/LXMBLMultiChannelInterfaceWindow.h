@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <vector>
 
 #include "core/foundation/cppstring.h"
@@ -73,7 +74,21 @@ public:
 protected:
     // Appends the empty entry 0 when the list is empty, then the site.
     void AppendSensorSite(LXWidgetSensorSiteButton* site);
+    // Loads the picture of the icons folder into the image and gives the
+    // image its size; with black drawn transparent when asked.  A file that
+    // is missing or cannot be read leaves the image empty at 0 x 0, writes
+    // one trace line naming it, and answers false.
+    static bool LoadPicture(Gtk::Image& image, const char* relativeName, bool blackTransparent);
+    // Each channel's name label in a smaller type when its text needs more
+    // lines than the label's height holds, so that no line is cut; in the
+    // label's own type when it fits.  Measured again only when the text
+    // changed.
+    void FitChannelNames();
 
 private:
+    void FitLabelText(Gtk::Label& label);
+
     std::vector<LXWidgetSensorSiteButton*> fSensorSites;
+    // The text each channel name was last fitted for.
+    std::map<const Gtk::Label*, Glib::ustring> fFittedTexts;
 };

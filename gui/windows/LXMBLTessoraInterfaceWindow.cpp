@@ -45,42 +45,8 @@ void LXMBLTessoraInterfaceWindow::UpdateControls()
     if (box != nullptr)
         OSSetCheck(window, kEnhancedTimingID, box->GetEnhancedTiming());
     OSEnableControl(window, kEnhancedTimingID, idle && box != nullptr);
-    if (LXDialog* view = GetView())
-        for (int n = 1; n <= kChannelCount; ++n)
-            if (auto* name = dynamic_cast<Gtk::Label*>(view->GetControl(kSensorNameBaseID + n)))
-                FitLabelText(*name);
+    FitChannelNames();
     UpdateAllSensorSites();
-}
-
-void LXMBLTessoraInterfaceWindow::FitLabelText(Gtk::Label& label)
-{
-    Glib::ustring& fitted = fFittedTexts[&label];
-    if (fitted == label.get_text() && !fitted.empty())
-        return;
-    fitted = label.get_text();
-    int width = 0, height = 0;
-    label.get_size_request(width, height);
-    if (width <= 0 || height <= 0)
-        return;
-    Glib::RefPtr<Pango::Layout> layout = label.create_pango_layout(label.get_text());
-    layout->set_width(width * PANGO_SCALE);
-    layout->set_wrap(Pango::WRAP_WORD_CHAR);
-    Pango::AttrList attributes;
-    for (double scale : {1.0, PANGO_SCALE_SMALL, PANGO_SCALE_X_SMALL})
-    {
-        attributes = Pango::AttrList();
-        if (scale != 1.0)
-        {
-            Pango::AttrFloat smaller = Pango::Attribute::create_attr_scale(scale);
-            attributes.insert(smaller);
-        }
-        layout->set_attributes(attributes);
-        int textWidth = 0, textHeight = 0;
-        layout->get_pixel_size(textWidth, textHeight);
-        if (textHeight <= height)
-            break;
-    }
-    label.set_attributes(attributes);
 }
 
 void LXMBLTessoraInterfaceWindow::OnEnhancedTimingClicked()
@@ -96,37 +62,6 @@ void LXMBLTessoraInterfaceWindow::OnEnhancedTimingClicked()
 void LXMBLTessoraInterfaceWindow::InitAnalogSensorList(const std::vector<SensorRecord>&, const cppstring&) {}
 
 void LXMBLTessoraInterfaceWindow::InitDigitalSensorList(const std::vector<SensorRecord>&, const cppstring&) {}
-
-void LXMBLTessoraInterfaceWindow::LoadPicture(Gtk::Image& image, const char* relativeName, bool blackTransparent)
-{
-    std::string path = ConvertWideToUTF8(OSGetIconsFolder());
-    if (path.empty() || path.back() != '/')
-        path += "/";
-    path += relativeName;
-    Glib::RefPtr<Gdk::Pixbuf> picture;
-    try
-    {
-        picture = Gdk::Pixbuf::create_from_file(path);
-    }
-    catch (const Glib::Error&)
-    {
-        picture.reset();
-    }
-    if (!picture)
-    {
-        Trace(L"Cannot read the picture " + ConvertUTF8ToWide(path), "LXMBLTessoraInterfaceWindow", "LoadPicture",
-              __LINE__);
-        // The natural size of an empty picture: 0 x 0 (the toolkit takes
-        // a size request of 0 for 1).
-        image.clear();
-        image.set_size_request(-1, -1);
-        return;
-    }
-    if (blackTransparent)
-        picture = picture->add_alpha(true, 0, 0, 0);
-    image.set(picture);
-    image.set_size_request(picture->get_width(), picture->get_height());
-}
 
 void LXMBLTessoraInterfaceWindow::BuildControls(Controls& c, const Layout& layout)
 {

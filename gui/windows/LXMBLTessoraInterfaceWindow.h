@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <vector>
 
 #include "core/foundation/cppstring.h"
@@ -112,18 +111,4 @@ protected:
     void RemoveControls(Controls& c);
     // The six sites, update-OS, Identify, both catalogues and the check box.
     static void EnableBoxControls(Controls& c, bool enabled);
-
-    // Loads the picture of the icons folder into the image and gives the
-    // image its size; with black drawn transparent when asked.  A file that
-    // is missing or cannot be read leaves the image empty at 0 x 0 and
-    // writes one trace line naming it.
-    static void LoadPicture(Gtk::Image& image, const char* relativeName, bool blackTransparent);
-    // A smaller type for a wrapping label whose text needs more lines than
-    // its height holds, so that no line is cut; the label's own type when it
-    // fits.  Measured again only when the text changed.
-    void FitLabelText(Gtk::Label& label);
-
-private:
-    // The text each channel name was last fitted for.
-    std::map<const Gtk::Label*, Glib::ustring> fFittedTexts;
 };

@@ -66,6 +66,16 @@ TEST_F(HandheldWindowTest, TheControlsStandAtTheirPlacesAndIdentifyAndTheUpdateB
     EXPECT_FALSE(Visible(2736)) << "the shipped setting allows no update";
     EXPECT_TRUE(Visible(2549));
     EXPECT_TRUE(Visible(2210));
+    // Every channel's name shows whole, in a smaller type where it is long
+    // (the temperature probe's on CH1).
+    for (int n = 1; n <= 6; ++n)
+    {
+        auto* name = dynamic_cast<Gtk::Label*>(Control(2310 + n));
+        ASSERT_NE(name, nullptr);
+        int width = 0, height = 0;
+        name->get_layout()->get_pixel_size(width, height);
+        EXPECT_LE(height, name->get_allocation().get_height()) << n << " " << name->get_text();
+    }
     // Nothing but the one layout area in the window.
     EXPECT_EQ(View()->get_vbox()->get_children().size(), 2u) << "the area and the empty action area";
 }

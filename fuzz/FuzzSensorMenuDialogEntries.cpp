@@ -178,6 +178,34 @@ void RunDistance(SensorMenuFuzzInput& in, uint8_t head)
         RequireAcceptedDistance(record);
 }
 
+// Random typing into the entry, rows of the combo and OKs; every accepted
+// record passes the check.
+template <class Logic, class Check>
+void TypeChooseAndConfirm(SensorMenuFuzzInput& in, HeadlessDialog& host, int entryID, int comboID, Logic& logic,
+                          const Check& check)
+{
+    for (int steps = 0; steps < 200 && !in.Done(); ++steps)
+    {
+        switch (in.Byte() % 3)
+        {
+        case 0:
+            host.UserType(entryID, in.NumberText());
+            break;
+        case 1:
+            host.UserSelectRow(comboID, in.Row(host.Get(comboID).items.size()));
+            break;
+        default:
+            if (logic.OnOK())
+            {
+                check();
+                return;
+            }
+        }
+    }
+    if (logic.OnOK())
+        check();
+}
+
 using RI = GSetRadiationIntervalDlg;
 
 void RunInterval(SensorMenuFuzzInput& in)
@@ -197,26 +225,7 @@ void RunInterval(SensorMenuFuzzInput& in)
             record.timeUnit > 3)
             std::abort();
     };
-    for (int steps = 0; steps < 200 && !in.Done(); ++steps)
-    {
-        switch (in.Byte() % 3)
-        {
-        case 0:
-            host.UserType(RI::kIntervalEditID, in.NumberText());
-            break;
-        case 1:
-            host.UserSelectRow(RI::kTimeUnitComboID, in.Row(host.Get(RI::kTimeUnitComboID).items.size()));
-            break;
-        default:
-            if (logic.OnOK())
-            {
-                check();
-                return;
-            }
-        }
-    }
-    if (logic.OnOK())
-        check();
+    TypeChooseAndConfirm(in, host, RI::kIntervalEditID, RI::kTimeUnitComboID, logic, check);
 }
 
 using TD = GSetTemperatureDlg;
@@ -239,26 +248,7 @@ void RunTemperature(SensorMenuFuzzInput& in)
             !(record.temperature > limits[record.units]))
             std::abort();
     };
-    for (int steps = 0; steps < 200 && !in.Done(); ++steps)
-    {
-        switch (in.Byte() % 3)
-        {
-        case 0:
-            host.UserType(TD::kTemperatureEditID, in.NumberText());
-            break;
-        case 1:
-            host.UserSelectRow(TD::kUnitsComboID, in.Row(host.Get(TD::kUnitsComboID).items.size()));
-            break;
-        default:
-            if (logic.OnOK())
-            {
-                check();
-                return;
-            }
-        }
-    }
-    if (logic.OnOK())
-        check();
+    TypeChooseAndConfirm(in, host, TD::kTemperatureEditID, TD::kUnitsComboID, logic, check);
 }
 }   // namespace
 

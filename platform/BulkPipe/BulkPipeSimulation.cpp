@@ -439,6 +439,13 @@ void BulkPipeSimulation::Sync()
         else if (AddNode(setup.path))
         {
             box = std::make_unique<SimulatedInterfaceBox>(*this, setup.path);
+            // A box put back holds what it logged and its data lists.
+            auto memory = fMemories.find(setup.path);
+            if (memory != fMemories.end())
+            {
+                box->SetMemory(memory->second);
+                fMemories.erase(memory);
+            }
             std::fprintf(stderr, "Bulk-pipe simulation: box %s plugged in\n", setup.path.c_str());
         }
         else
@@ -451,6 +458,7 @@ void BulkPipeSimulation::Sync()
     for (auto& gone : fBoxes)
         if (gone.second != nullptr)
         {
+            fMemories[gone.first] = gone.second->GetMemory();
             gone.second->Unplug();
             std::fprintf(stderr, "Bulk-pipe simulation: box %s unplugged\n", gone.first.c_str());
         }

@@ -266,6 +266,16 @@ class GMBLPellquinSource;
 // buttons "Cancel", "OK"); without a hook it answers false.
 bool OSPellquinRemoteSetupDialog(GMBLPellquinSource* source);
 
+class GMBLTessoraSource;
+// The interface box's remote setup dialog: shows the box's setup
+// instructions, the description of the remote settings, its sensors, battery,
+// current and warm-up texts; true when closed with OK (the coordinator's
+// remote setup then sets the box up).  Until the dialog has a view it is
+// shown through the dialog-answer hook as kind "GTessoraRemoteSetupDlg"
+// (title "Tessora Remote Setup", text those texts, each ending in a line end,
+// buttons "Cancel", "OK"); without a hook it answers false.
+bool OSTessoraRemoteSetupDialog(GMBLTessoraSource* source);
+
 // --- The wireless sensor system's remote setup dialog ---------------------------
 
 class GMBLQuistrelSource;

@@ -10,6 +10,7 @@
 #include "core/collection/GCollectionRecord.h"
 #include "core/collection/GMBLBrain.h"
 #include "core/devices/GDeviceIO.h"
+#include "core/dialogs/GDialogs.h"
 #include "core/dialogs/GMessageBox.h"
 #include "core/foundation/GStringTable.h"
 #include "core/foundation/GTextUtils.h"
@@ -119,8 +120,7 @@ bool GMBLTessoraSource::IsRemoteSetupOK()
     return true;
 }
 
-// The dialog of the box's remote set-up is not built yet: the set-up goes on.
-bool GMBLTessoraSource::RunRemoteSetupDialog() { return true; }
+bool GMBLTessoraSource::RunRemoteSetupDialog() { return OSTessoraRemoteSetupDialog(this); }
 
 bool GMBLTessoraSource::DoRemoteSetup()
 {
@@ -165,10 +165,10 @@ bool GMBLTessoraSource::DoRemoteSetup()
     return MBLCommandToInterface(start, wait) == 0;
 }
 
+// The clear command is not sent first: it would drop the run to protect.
 void GMBLTessoraSource::ProtectRemoteData()
 {
     WakeInterface();
-    MBLCommandToInterface(kTessoraClearRemoteDataCommand, GetCommandDelay());
     MBLCommandToInterface(kTessoraProtectRemoteDataCommand, GetCommandDelay());
     if (!IsRemoteDataAvailable())
         Trace(L"Error writing command s{5,-2}!", kRemoteFile, "ProtectRemoteData", __LINE__);
@@ -183,6 +183,9 @@ void GMBLTessoraSource::ClearRemoteData()
         bool isArchive = false;
         if (GetNumberOfDataLists(&lists) == 0 && CheckForSpecialDataList(lists, &isArchive) == 0 && isArchive)
             DeleteDataList(lists);
+        // The box is asked afresh whether it still holds data.
+        GetStatus();
+        remoteDataChecked = false;
     }
     if (IsRemoteDataAvailable())
         RestoreChannelSetup();

@@ -267,13 +267,13 @@ class GMBLPellquinSource;
 bool OSPellquinRemoteSetupDialog(GMBLPellquinSource* source);
 
 class GMBLTessoraSource;
-// The interface box's remote setup dialog: shows the box's setup
-// instructions, the description of the remote settings, its sensors, battery,
+// The interface box's remote setup dialog ("GTessoraRemoteSetupDlg"): shows
+// the box's setup instructions, collection mode, settings, sensors, battery,
 // current and warm-up texts; true when closed with OK (the coordinator's
-// remote setup then sets the box up).  Until the dialog has a view it is
-// shown through the dialog-answer hook as kind "GTessoraRemoteSetupDlg"
-// (title "Tessora Remote Setup", text those texts, each ending in a line end,
-// buttons "Cancel", "OK"); without a hook it answers false.
+// remote setup then sets the box up).  Without a main window the hook
+// answers (text the source's texts, each ending in a line end, buttons
+// "Help", "Cancel", "OK"); else the view runs (a test's hook answers by the
+// same record).
 bool OSTessoraRemoteSetupDialog(GMBLTessoraSource* source);
 
 // --- The wireless sensor system's remote setup dialog ---------------------------

@@ -43,7 +43,6 @@
 #include "core/devices/GMBLPellquinSource.h"
 #include "core/devices/GMBLQuistrelSource.h"
 #include "core/devices/RemoteRetrieveDialogData.h"
-#include "core/interfacebox/GMBLTessoraSource.h"
 #include "core/sensors/GMBLSensor.h"
 #include "core/pages/GPage.h"
 #include "core/foundation/GHooks.h"
@@ -1840,25 +1839,6 @@ bool OSPellquinRemoteSetupDialog(GMBLPellquinSource* source)
     shown.buttons = {L"Cancel", L"OK"};
     // The coordinator's remote setup sets the detector up after an OK and
     // tells of a failure; doing it here too would program it twice.
-    int response = Gtk::RESPONSE_CANCEL;
-    return AnswerViewlessDialog(shown, &response) && response == Gtk::RESPONSE_OK;
-}
-
-bool OSTessoraRemoteSetupDialog(GMBLTessoraSource* source)
-{
-    if (source == nullptr)
-        return false;
-    GShownDialog shown;
-    shown.kind = L"GTessoraRemoteSetupDlg";
-    shown.title = L"Tessora Remote Setup";
-    auto line = [](const cppstring& text) -> cppstring {
-        return text.empty() || text.back() == L'\n' ? text : cppstring(text + L"\n");
-    };
-    shown.text = line(source->GetRemoteSetupInstructions()) + line(source->GetDescriptionForRemoteSettings()) +
-                 line(source->GetRemoteUnsupportedSensorsText()) + line(source->GetBatteryStatusText()) +
-                 line(source->GetSensorCurrentRequirementsText()) + line(source->GetWarmupTimeText());
-    shown.buttons = {L"Cancel", L"OK"};
-    // The coordinator's remote setup sets the box up after an OK.
     int response = Gtk::RESPONSE_CANCEL;
     return AnswerViewlessDialog(shown, &response) && response == Gtk::RESPONSE_OK;
 }

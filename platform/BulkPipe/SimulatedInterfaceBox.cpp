@@ -497,6 +497,7 @@ void SimulatedInterfaceBox::ClearScriptedReplies()
 {
     std::lock_guard<std::mutex> lock(fMutex);
     fScripted.clear();
+    fScriptedLogged.clear();
 }
 
 // Under the lock: the next write is cut to one byte, so it fails.
@@ -1537,6 +1538,14 @@ void SimulatedInterfaceBox::SendLoggedBlock()
 {
     const LoggedRequest request = fLoggedRequest;
     fLoggedRequest.pending = false;
+    if (!fScriptedLogged.empty())
+    {
+        const std::string scripted = fScriptedLogged.front();
+        fScriptedLogged.erase(fScriptedLogged.begin());
+        if (!scripted.empty() && !fSilent && !fUnplugged)
+            Send(scripted);
+        return;
+    }
     UpdateLogging();
     const LoggedRun& run = fBoxMemory.run;
     if (!request.pending || !fBoxMemory.hasRun || run.logging || fSilent || fUnplugged || fLoggedRepliesLeft == 0)
@@ -1715,4 +1724,38 @@ void SimulatedInterfaceBox::SetLoggedRepliesBeforeSilence(int replies)
 {
     std::lock_guard<std::mutex> lock(fMutex);
     fLoggedRepliesLeft = replies;
+}
+
+void SimulatedInterfaceBox::ScriptLoggedReply(const std::string& bytes)
+{
+    std::lock_guard<std::mutex> lock(fMutex);
+    fScriptedLogged.push_back(bytes);
+}
+
+bool SimulatedInterfaceBox::SetLoggedRunFromSignals(int64_t points, double period, int64_t first, double kind)
+{
+    std::lock_guard<std::mutex> lock(fMutex);
+    LoggedRun run;
+    for (int index = 1; index <= kChannelCount; ++index)
+        if (fChannels[size_t(index - 1)].autoID != 0)
+            run.channels.push_back(index);
+    if (points < 1 || points * int64_t(std::max<size_t>(run.channels.size(), 1)) > kMemoryPoints ||
+        !(period >= kShortestPeriod && period <= kLongestPeriod))
+        return false;
+    run.period = period;
+    run.points = points;
+    run.first = first;
+    run.kind = kind;
+    for (int index : run.channels)
+    {
+        Channel& channel = fChannels[size_t(index - 1)];
+        channel.listIndex = 0;
+        std::vector<double> samples;
+        for (int64_t k = 0; k < points; ++k)
+            samples.push_back(SimulatedSignalValue(channel.signal, double(k) * period, &channel.listIndex));
+        run.samples.push_back(samples);
+    }
+    fBoxMemory.hasRun = true;
+    fBoxMemory.run = run;
+    return true;
 }

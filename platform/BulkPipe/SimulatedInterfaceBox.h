@@ -178,6 +178,10 @@
 //   record N HEX              channel index N's smart-sensor record: up to
 //                             256 hex digits (bytes left out are 0)
 //   logged N                  channel index N holds logged data
+//   logged-run N P [F [K]]    a box plugged in without a logged run holds
+//                             one of N points every P seconds of its
+//                             channels with a sensor, first point F (0),
+//                             kind K (status value 5; 1)
 //   log                       every command the box receives written to
 //                             standard error with the box's time, and a
 //                             line when sampling starts and stops
@@ -248,7 +252,7 @@
 // the scripted busy count, counting down to 0.
 // Faults of logging: a refused command (RefuseCommands: its write fails), the
 // g{x} replies falling silent after a number of them, a channel outside the
-// run answering no record.
+// run answering no record, scripted g{x} replies (ScriptLoggedReply).
 // The logged run and the data lists are the box's memory (GetMemory,
 // SetMemory): the device-file simulation keeps a box's memory when its line is
 // taken out and gives it back when the line is put back.
@@ -500,6 +504,10 @@ public:
     // length), its first point's index, period and kind.
     void SetLoggedRun(const std::map<int, std::vector<double>>& samples, int64_t first, double period,
                       double kind = 1.0);
+    // The same with the samples of the channels with a sensor (auto-ID not
+    // 0), their signals at k x period; false for a run the memory cannot
+    // hold or a period outside 1e-5 to 1e6 s.
+    bool SetLoggedRunFromSignals(int64_t points, double period, int64_t first = 0, double kind = 1.0);
     bool HasLoggedRun();
     LoggedRun GetLoggedRun();
     void SetDataLists(const std::vector<DataList>& lists);
@@ -511,6 +519,10 @@ public:
     void RefuseCommands(const std::string& prefix, int times = -1);
     // Only that many g{x} replies more are sent (-1: all).
     void SetLoggedRepliesBeforeSilence(int replies);
+    // The bytes of the next g{x} reply in place of the box's own (after a
+    // request or not); queued in order, an empty text sends nothing.
+    // ClearScriptedReplies drops these too.
+    void ScriptLoggedReply(const std::string& bytes);
 
     // The reply record of the values, as the box writes it.
     static std::string FormatReply(const std::vector<double>& values);
@@ -664,6 +676,7 @@ private:
     };
     LoggedRequest fLoggedRequest;
     int fLoggedRepliesLeft = -1;
+    std::vector<std::string> fScriptedLogged;
     double fLastListGuard = 0.0;
     bool fReadyPollArmed = false;
     int fBusyPolls = 0;

@@ -107,4 +107,30 @@ TEST_F(BoxRemoteWholeAction, TheBoxIsSetUpLogsAwayAndItsRunIsRetrievedWithItsNam
     EXPECT_FALSE(Box()->HasLoggedRun());
     EXPECT_TRUE(Box()->DataLists().empty());
 }
+// A box whose device-file lines hold a logged run: plugged in, it offers
+// the run, which comes without an archive under the default names.
+TEST_F(BoxRemoteWholeAction, ABoxOfTheDeviceFileWithALoggedRunOffersIt)
+{
+    ASSERT_NE(fSimulation, nullptr);
+    ScriptedDialogs dialogs;
+    Rewrite(std::string(kLoggingBox) + "logged-run 30 0.5\n");
+    Choose("FILE", "FNew");
+    EXPECT_TRUE(WaitForWork([&] {
+        DeliverAllPendingMessages();
+        return !LoggedRuns().empty();
+    }));
+    const std::vector<GDataSet*> runs = LoggedRuns();
+    ASSERT_EQ(runs.size(), 1u);
+    std::vector<cppstring> names;
+    for (uint32_t id : runs[0]->GetColumnIDs(false))
+        if (auto* column = dynamic_cast<GColumn*>(FindObjectByID(id)))
+        {
+            names.push_back(column->GetName());
+            EXPECT_EQ(column->GetCellCount(), 30u);
+        }
+    const cppstring data = GetStringByKey(L"IDSX_REMOTE_DATA_COLUMN_NAME");
+    ASSERT_EQ(names.size(), 3u);
+    EXPECT_EQ(names[0], GetStringByKey(L"IDSX_TIME"));
+    EXPECT_EQ(names[1].compare(0, data.size(), data), 0) << ConvertWideToUTF8(names[1]);
+}
 }   // namespace box_remote_whole_action

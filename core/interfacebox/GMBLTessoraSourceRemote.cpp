@@ -290,8 +290,9 @@ cppstring GMBLTessoraSource::GetDescriptionForRemoteSettings()
         record->DeltaT, GetMinimumSamplePeriod(record->MaxDuration, record->SampleAtZero, record->TriggerEnabled));
     const int32_t unit = record->TimeUnit;
     const size_t sensors = RemoteSensors().size();
+    const double rateValue = 1.0 / ConvertSecondsToTimeUnits(period, unit);
     cppstring rate = Replaced(Key(L"IDSX_REMOTE_RATE"), L"IDSX_REMOTE_RATE_SUB1",
-                              ConvertRealToString(1.0 / ConvertSecondsToTimeUnits(period, unit), 3, kRealFormatGeneral));
+                              ConvertRealToString(rateValue, 3, kRealFormatGeneral));
     rate = Replaced(rate, L"IDSX_REMOTE_RATE_SUB2", GetTimeUnitName(unit, false, false));
     cppstring duration =
         Replaced(Key(L"IDSX_REMOTE_DURATION"), L"IDSX_REMOTE_DURATION_SUB1",

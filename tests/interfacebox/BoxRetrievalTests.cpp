@@ -181,7 +181,8 @@ TEST_F(BoxRetrieval, ABlockWithFewerRecordsThanChannelsEndsTheRetrieval)
     fBox->SetLoggedRun({{1, Ramp(150, 0)}, {2, Ramp(150, 0)}, {3, Ramp(150, 0)}}, 0, 1.0);
     fBox->RefuseCommands(MakeRemoteDataRequestCommand(3, 0, 99));
     Retrieve();
-    cppstring expected = ReplaceAll(Text(L"IDSX_BAD_NUM_REMOTE_BLOCKS"), Text(L"IDSX_BAD_NUM_REMOTE_BLOCKS_EXPECTED"), L"3");
+    cppstring expected =
+        ReplaceAll(Text(L"IDSX_BAD_NUM_REMOTE_BLOCKS"), Text(L"IDSX_BAD_NUM_REMOTE_BLOCKS_EXPECTED"), L"3");
     expected = ReplaceAll(expected, Text(L"IDSX_BAD_NUM_REMOTE_BLOCKS_FOUND"), L"2");
     expected = ReplaceAll(expected, Text(L"IDSX_REMOTE_SOURCE"), fSource->GetSourceDescription(false));
     EXPECT_EQ(fMessage, expected);

@@ -49,7 +49,7 @@ std::vector<double> ChannelValues(int channel)
 
 static void BM_TessoraRemoteRetrievalBesideParsingRecords(benchmark::State& state)
 {
-    GetAppBrain();
+    EnsureBenchAppBrain();
     auto now = std::make_shared<std::atomic<int64_t>>(1700000000000000);
     SimulatedBulkPipeDriver driver;
     SetClockHook([now] { return now->load(); });

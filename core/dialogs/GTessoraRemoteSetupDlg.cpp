@@ -7,6 +7,17 @@
 #include "core/interfacebox/GMBLTessoraSource.h"
 #include "core/resources/GHelpPages.h"
 
+namespace
+{
+// A label shows no empty line after the text's last line.
+cppstring WithoutLastLineEnd(cppstring text)
+{
+    if (!text.empty() && text.back() == L'\n')
+        text.pop_back();
+    return text;
+}
+}
+
 GTessoraRemoteSetupDlg::~GTessoraRemoteSetupDlg() = default;
 
 void GTessoraRemoteSetupDlg::Initialize(void* window, GMBLTessoraSource* source)
@@ -20,8 +31,8 @@ void GTessoraRemoteSetupDlg::Initialize(void* window, GMBLTessoraSource* source)
     if (OSAssert(coordinator != nullptr, "GTessoraRemoteSetupDlg", "Initialize", __LINE__, L"coordinator"))
         OSSetControlText(fPlatformWindow, kModeID,
                          GetCollectionModeName(coordinator->GetCollectionRecord().UserCollectMode));
-    OSSetControlText(fPlatformWindow, kSettingsID, fSource->GetDescriptionForRemoteSettings());
-    OSSetControlText(fPlatformWindow, kSensorsID, fSource->GetRemoteUnsupportedSensorsText());
+    OSSetControlText(fPlatformWindow, kSettingsID, WithoutLastLineEnd(fSource->GetDescriptionForRemoteSettings()));
+    OSSetControlText(fPlatformWindow, kSensorsID, WithoutLastLineEnd(fSource->GetRemoteUnsupportedSensorsText()));
     OSSetControlText(fPlatformWindow, kBatteryID, fSource->GetBatteryStatusText());
     OSSetControlText(fPlatformWindow, kCurrentID, fSource->GetSensorCurrentRequirementsText());
     OSSetControlText(fPlatformWindow, kWarmupID, fSource->GetWarmupTimeText());

@@ -237,14 +237,19 @@ cppstring GMBLTessoraSource::GetRemoteSetupInstructions()
 
 cppstring GMBLTessoraSource::GetSensorCurrentRequirementsText()
 {
-    const std::vector<GMBLSensor*> sensors = RemoteSensors();
-    if (sensors.empty())
-        return cppstring();
+    // The mean of the currents known: a sensor without one is left out.
     double sum = 0.0;
-    for (const GMBLSensor* sensor : sensors)
-        sum += sensor->sensorRecord.AvgCurrent;
+    size_t known = 0;
+    for (const GMBLSensor* sensor : RemoteSensors())
+        if (std::isfinite(sensor->sensorRecord.AvgCurrent))
+        {
+            sum += sensor->sensorRecord.AvgCurrent;
+            ++known;
+        }
+    if (known == 0)
+        return cppstring();
     return Replaced(Key(L"IDSX_SENSORCURRENTREQUIREMENTS"), L"IDSX_SENSORCURRENTREQUIREMENTS_SUB",
-                    ConvertRealToString(sum / double(sensors.size()), 1, kRealFormatFixed));
+                    ConvertRealToString(sum / double(known), 1, kRealFormatFixed));
 }
 
 cppstring GMBLTessoraSource::GetWarmupTimeText()

@@ -41,13 +41,19 @@ LXTessoraRemoteSetupDlg::LXTessoraRemoteSetupDlg(GMBLTessoraSource* source) : LX
     fFrame.set_size_request(342, 274);
     fFixed.put(fFrame, 338, 14);
 
-    PlaceLabel(fFixed, fModeCaption, "Collection Mode:", Gtk::JUSTIFY_RIGHT, 354, 36, 108, 16);
+    fModeCaption.set_text("Collection Mode:");
+    // A caption wider than its place grows to the left, whole on its line.
+    PlaceCaption(fFixed, fModeCaption, 354, 36, 108, 16, true);
     PlaceLabel(fFixed, fMode, "Mode (run time)", Gtk::JUSTIFY_LEFT, 468, 36, 184, 16);
     RegisterControl(GTessoraRemoteSetupDlg::kModeID, fMode);
-    PlaceLabel(fFixed, fSettingsCaption, "Settings:", Gtk::JUSTIFY_RIGHT, 350, 60, 70, 16);
+    fSettingsCaption.set_text("Settings:");
+    // A caption wider than its place grows to the left, whole on its line.
+    PlaceCaption(fFixed, fSettingsCaption, 350, 60, 70, 16, true);
     PlaceLabel(fFixed, fSettings, "Settings (run time)", Gtk::JUSTIFY_LEFT, 426, 60, 246, 66);
     RegisterControl(GTessoraRemoteSetupDlg::kSettingsID, fSettings);
-    PlaceLabel(fFixed, fSensorsCaption, "Sensors:", Gtk::JUSTIFY_RIGHT, 350, 128, 70, 16);
+    fSensorsCaption.set_text("Sensors:");
+    // A caption wider than its place grows to the left, whole on its line.
+    PlaceCaption(fFixed, fSensorsCaption, 350, 128, 70, 16, true);
     PlaceLabel(fFixed, fSensors, "Sensors (run time)", Gtk::JUSTIFY_LEFT, 426, 128, 246, 148);
     RegisterControl(GTessoraRemoteSetupDlg::kSensorsID, fSensors);
     PlaceLabel(fFixed, fBattery, "battery (run-time)", Gtk::JUSTIFY_CENTER, 338, 296, 326, 16);

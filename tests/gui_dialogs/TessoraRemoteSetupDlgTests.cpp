@@ -58,6 +58,8 @@ TEST_F(TessoraRemoteSetupDlg, TheControlsLieAtTheirPlacesUnderTheirIDs)
     const std::vector<std::string> captions = Captions(view);
     for (const char* caption : {"Collection Mode:", "Settings:", "Sensors:"})
         EXPECT_NE(std::find(captions.begin(), captions.end(), caption), captions.end()) << caption;
+    for (const std::string& cut : CutCaptions(view))
+        ADD_FAILURE() << "cut: " << cut;
 
     // Help, Cancel, OK packed in that order; OK the default.
     const std::vector<Gtk::Widget*> row = ButtonRow(view);
@@ -86,8 +88,14 @@ TEST_F(TessoraRemoteSetupDlg, InitializeFillsTheSourcesTextsWithoutACommand)
                                 Text(L"IDSX_TESSORA_REMOTE_SETUP_INSTRUCTIONS3")),
               instructions);
     EXPECT_EQ(ConvertWideToUTF8(GetCollectionModeName(kCollectModeTimeBased)), ReadText(view, Dlg::kModeID));
-    const std::pair<int, cppstring> texts[] = {{Dlg::kSettingsID, fSource->GetDescriptionForRemoteSettings()},
-                                               {Dlg::kSensorsID, fSource->GetRemoteUnsupportedSensorsText()},
+    // The lists without the line end after their last line.
+    auto shown = [](cppstring text) {
+        if (!text.empty() && text.back() == L'\n')
+            text.pop_back();
+        return text;
+    };
+    const std::pair<int, cppstring> texts[] = {{Dlg::kSettingsID, shown(fSource->GetDescriptionForRemoteSettings())},
+                                               {Dlg::kSensorsID, shown(fSource->GetRemoteUnsupportedSensorsText())},
                                                {Dlg::kBatteryID, fSource->GetBatteryStatusText()},
                                                {Dlg::kCurrentID, fSource->GetSensorCurrentRequirementsText()},
                                                {Dlg::kWarmupID, fSource->GetWarmupTimeText()}};

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -238,6 +239,13 @@ TEST_F(BoxRemoteSetup, TheDialogTextsFollowTheStatusAndTheSettings)
     EXPECT_TRUE(Has(lines[3], L"12287")) << ConvertWideToUTF8(lines[3]);
     EXPECT_TRUE(Has(lines[0], L"10")) << ConvertWideToUTF8(lines[0]);
 
+    // The mean current of the sensors whose current is known.
+    for (GMBLSensor* sensor : Coordinator()->GetSensorPtrVector(GMBLBrain::kSensorsRemote, fSource->GetID()))
+        sensor->sensorRecord.AvgCurrent = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_TRUE(fSource->GetSensorCurrentRequirementsText().empty()) << "no current known";
+    third->sensorRecord.AvgCurrent = 2.5;
+    EXPECT_TRUE(Has(fSource->GetSensorCurrentRequirementsText(), L"2.5"))
+        << ConvertWideToUTF8(fSource->GetSensorCurrentRequirementsText());
     third->sensorRecord.UserRemoteSupported = false;
     const cppstring sensors = fSource->GetRemoteUnsupportedSensorsText();
     EXPECT_EQ(std::count(sensors.begin(), sensors.end(), L'\n'), 3) << "a line a sensor";

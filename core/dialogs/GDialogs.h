@@ -266,6 +266,16 @@ class GMBLPellquinSource;
 // buttons "Cancel", "OK"); without a hook it answers false.
 bool OSPellquinRemoteSetupDialog(GMBLPellquinSource* source);
 
+class GMBLTessoraSource;
+// The interface box's remote setup dialog ("GTessoraRemoteSetupDlg"): shows
+// the box's setup instructions, collection mode, settings, sensors, battery,
+// current and warm-up texts; true when closed with OK (the coordinator's
+// remote setup then sets the box up).  Without a main window the hook
+// answers (text the source's texts, each ending in a line end, buttons
+// "Help", "Cancel", "OK"); else the view runs (a test's hook answers by the
+// same record).
+bool OSTessoraRemoteSetupDialog(GMBLTessoraSource* source);
+
 // --- The wireless sensor system's remote setup dialog ---------------------------
 
 class GMBLQuistrelSource;

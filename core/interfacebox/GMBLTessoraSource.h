@@ -6,7 +6,9 @@
 // Its implementation is in several files: the source itself
 // (GMBLTessoraSource.cpp), its collection settings and handler choice
 // (GMBLTessoraSourceSettings.cpp), its sensors (GMBLTessoraSourceSensors.cpp)
-// and its outputs (GMBLTessoraSourceOutputs.cpp).
+// its outputs (GMBLTessoraSourceOutputs.cpp), its data lists and the archive
+// of a logged run's columns (GMBLTessoraSourceDataLists.cpp), and its logging
+// on its own (GMBLTessoraSourceRemote.cpp).
 #pragma once
 
 #include <array>
@@ -305,6 +307,62 @@ public:
     const GMessageTimer* GetHeatTimer(int32_t digitalIndex) const;
     int32_t GetPendingHeatPulses(int32_t digitalIndex) const;
 
+    // --- Data lists and the archive (GMBLTessoraSourceDataLists.cpp) ---------
+
+    // Each answers 0 on success and a refused command's or a failed read's
+    // result on failure; the count and size queries -1 for a short reply.
+    int32_t GetNumberOfDataLists(int32_t* count);
+    // A size above 65536 is refused (-1).
+    int32_t GetDataListSize(int32_t list, int32_t* size);
+    // Whether the list's two head values are the archive markers.
+    int32_t CheckForSpecialDataList(int32_t list, bool* isArchive);
+    // A short reply leaves the values as they were.
+    int32_t GetDataListValues(int32_t list, int32_t count, std::vector<double>* values);
+    int32_t CreateDataList(uint32_t count, double markerA, double markerB);
+    // 40 values a command; -1 without values.
+    int32_t WriteDataListValues(int32_t list, const std::vector<double>& values);
+    int32_t DeleteDataList(int32_t list);
+    // Polls "g\r" until the box answers 0; a short reply is polled again,
+    // 10 ms apart, up to 180,000 ms of the clock (then -1).
+    int32_t WaitForDataListReady();
+    // The records as the last data list, in place of an archive there.
+    int32_t ArchiveRemoteColumnInformation(const std::vector<RemoteColumnInfo>& records);
+    // Appends the archived records; 0 without an archive; -1 for a version
+    // the coordinator refuses or a value that is no character.
+    int32_t GetArchivedRemoteColumnInformation(std::vector<RemoteColumnInfo>* records);
+    // The archive's values for the records (the version, then each record's
+    // text form as character codes, each ended by 0).
+    static std::vector<double> MakeArchiveValues(const std::vector<RemoteColumnInfo>& records);
+    // The records of archive values; -1 for a refused version or a value
+    // that is no character (the records then as far as they got).
+    static int32_t ReadArchiveValues(const std::vector<double>& values, std::vector<RemoteColumnInfo>* records);
+
+    // --- Logging on its own (GMBLTessoraSourceRemote.cpp) ---------------------
+
+    static constexpr int32_t kRemoteBlockPoints = 100;
+    static constexpr int32_t kRemoteStallPolls = 1000;
+    static constexpr int32_t kRemotePollMilliseconds = 10;
+
+    bool SupportsRemoteCollection() override;
+    bool IsRemoteSetupOK() override;
+    bool RunRemoteSetupDialog() override;
+    bool DoRemoteSetup() override;
+    void DoRetrieveRemoteData(std::vector<RemoteRunData>* runs, cppstring* message) override;
+    void ProtectRemoteData() override;
+    void ClearRemoteData() override;
+    bool KeepsRemoteDataAfterRetrieval() override;
+    int32_t GetRemoteDataMode() override;
+    void CheckRemoteDataAvailable() override;
+    // The texts of the remote set-up dialog.
+    cppstring GetRemoteSetupInstructions();
+    cppstring GetSensorCurrentRequirementsText();
+    cppstring GetWarmupTimeText();
+    cppstring GetRemoteUnsupportedSensorsText();
+    cppstring GetBatteryStatusText();
+    cppstring GetDescriptionForRemoteSettings();
+    // The inputs on the box that can log on their own.
+    std::vector<GMBLSensor*> RemoteSensors() const;
+
 private:
     // The input sensors on the box; those that are memory sensors (analog
     // inputs and motion detectors).
@@ -326,6 +384,13 @@ private:
 
     // --- Sensors (GMBLTessoraSourceSensors.cpp) ---
     void ClearDeviceInput();
+
+    // --- Data lists ---
+    // The command with the wait, then a reply of that many values' bytes:
+    // the command's or the read's result; whole when all bytes came (the
+    // reply then holds the values read).
+    int32_t QueryDataList(const std::string& command, int32_t waitMs, int32_t values, std::vector<double>* reply,
+                          bool* whole);
 
     // --- Outputs, power and heat ---
     // With a collect handler that collects, queued with a wait of 10 ms;

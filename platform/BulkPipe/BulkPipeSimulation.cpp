@@ -69,6 +69,7 @@ struct BoxSetup
     std::vector<ChannelLine> channels;
     std::vector<std::pair<int, std::array<uint8_t, 128>>> records;
     std::vector<int> logged;
+    std::vector<double> loggedRun;   // points, period, first, kind
     int silentCommand = -1;
     bool silent = false;
     bool echo = false;
@@ -199,6 +200,19 @@ struct BoxSetup
             logged.push_back(int(numbers[0]));
             return std::string();
         }
+        if (keyword == "logged-run")
+        {
+            if (!ReadSimulationNumbers(fields, numbers) || numbers.size() < 2 || numbers.size() > 4 ||
+                !IsWhole(numbers[0], 1, double(SimulatedInterfaceBox::kMemoryPoints)) || !(numbers[1] > 0) ||
+                (numbers.size() >= 3 && !IsWhole(numbers[2], 0, 1e9)))
+                return "a logged-run line is the points (1 to 12287), the period in seconds and, if given, the "
+                       "first point and the kind";
+            loggedRun = numbers;
+            loggedRun.resize(4, 0.0);
+            if (numbers.size() < 4)
+                loggedRun[3] = 1.0;
+            return std::string();
+        }
         if (keyword == "events")
             return ReadEvents(fields);
         if (keyword == "status-every")
@@ -311,6 +325,10 @@ struct BoxSetup
             box.SetChannelEvents(index, events[size_t(index) - 5]);
         box.SetStatusEvery(statusEvery);
         box.SetDigitalFault(digitalFault, digitalFaultAmount, digitalFaultForm);
+        if (!loggedRun.empty() && !box.HasLoggedRun() &&
+            !box.SetLoggedRunFromSignals(int64_t(loggedRun[0]), loggedRun[1], int64_t(loggedRun[2]), loggedRun[3]))
+            std::fprintf(stderr, "Bulk-pipe simulation: %s: the logged run does not fit the box's memory\n",
+                         path.c_str());
     }
 };
 
@@ -439,6 +457,13 @@ void BulkPipeSimulation::Sync()
         else if (AddNode(setup.path))
         {
             box = std::make_unique<SimulatedInterfaceBox>(*this, setup.path);
+            // A box put back holds what it logged and its data lists.
+            auto memory = fMemories.find(setup.path);
+            if (memory != fMemories.end())
+            {
+                box->SetMemory(memory->second);
+                fMemories.erase(memory);
+            }
             std::fprintf(stderr, "Bulk-pipe simulation: box %s plugged in\n", setup.path.c_str());
         }
         else
@@ -451,6 +476,7 @@ void BulkPipeSimulation::Sync()
     for (auto& gone : fBoxes)
         if (gone.second != nullptr)
         {
+            fMemories[gone.first] = gone.second->GetMemory();
             gone.second->Unplug();
             std::fprintf(stderr, "Bulk-pipe simulation: box %s unplugged\n", gone.first.c_str());
         }

@@ -43,6 +43,8 @@ private:
     SimulationFile fFile;
     std::map<std::string, std::string> fSetupTexts;   // by node path
     std::map<std::string, std::unique_ptr<SimulatedInterfaceBox>> fBoxes;
+    // The memory of each box taken out, by node path, until it is put back.
+    std::map<std::string, SimulatedInterfaceBox::Memory> fMemories;
 };
 
 // The simulation when BULKPIPE_SIMULATION_DEVICES names a file, else null

@@ -57,6 +57,7 @@ struct SimulatedBulkPipeDriver::Node
     std::atomic<bool> unplugged{false};
     std::mutex pumping;
     std::function<void()> pump;   // under pumping
+    std::function<size_t(const uint8_t*, size_t)> writeCheck;   // under pumping
 
     ~Node()
     {
@@ -196,6 +197,16 @@ void SimulatedBulkPipeDriver::ScriptConfigurations(const std::string& path, cons
     std::lock_guard<std::mutex> lock(fMutex);
     if (node != nullptr)
         node->configurationScript.assign(errors.begin(), errors.end());
+}
+
+void SimulatedBulkPipeDriver::SetWriteCheck(const std::string& path,
+                                            std::function<size_t(const uint8_t*, size_t)> check)
+{
+    if (Node* node = FindNode(path))
+    {
+        std::lock_guard<std::mutex> lock(node->pumping);
+        node->writeCheck = std::move(check);
+    }
 }
 
 void SimulatedBulkPipeDriver::LimitNextWrite(const std::string& path, size_t bytes)
@@ -384,6 +395,12 @@ ssize_t SimulatedBulkPipeDriver::Write(int descriptor, const void* bytes, size_t
         return -1;
     }
     size_t allowed = count;
+    {
+        std::lock_guard<std::mutex> lock(node->pumping);
+        if (node->writeCheck)
+            if (const size_t limit = node->writeCheck(static_cast<const uint8_t*>(bytes), count))
+                allowed = std::min(count, limit);
+    }
     {
         std::lock_guard<std::mutex> lock(fMutex);
         if (node->writeLimit != 0)

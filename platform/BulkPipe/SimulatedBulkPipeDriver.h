@@ -63,6 +63,10 @@ public:
     // end answers before the write returns; null stops the calls (and waits
     // for one under way).
     void SetFarEndPump(const std::string& path, std::function<void()> pump);
+    // Called on the writer's thread before each write to the node, with its
+    // bytes: a non-zero answer cuts the write to that many bytes (so it
+    // fails); null stops the calls.
+    void SetWriteCheck(const std::string& path, std::function<size_t(const uint8_t*, size_t)> check);
     // The node is gone as on an unplug: its far end closes, reads and writes
     // of its open descriptors fail with ENODEV (a waiting read at once),
     // opening it fails with ENOENT, and the path may take a new node.

@@ -235,11 +235,16 @@ SimulatedInterfaceBox::SimulatedInterfaceBox(SimulatedBulkPipeDriver& driver, co
         {
             EndRun();
             EndStoredRun(false);
+            EndLogging();
         }
         return false;
     };
     fHandlers[3] = [this](const std::vector<double>& arguments, std::vector<double>*) {
-        if (arguments.size() == 4 && arguments[2] == -1 && arguments[3] == 0 && arguments[1] >= kShortestPeriod &&
+        if (arguments.size() == 4 && arguments[3] == 1 && arguments[2] > 0)
+            StartLogging(arguments[1], arguments[2], 1.0);
+        else if (arguments.size() == 4 && arguments[1] == 1 && arguments[2] == 99 && arguments[3] == 6)
+            StartLogging(1.0, 99.0, 6.0);
+        else if (arguments.size() == 4 && arguments[2] == -1 && arguments[3] == 0 && arguments[1] >= kShortestPeriod &&
             arguments[1] <= kLongestPeriod)
             StartRun(arguments[1]);
         else if (arguments.size() == 2 && arguments[1] == -1)
@@ -269,7 +274,38 @@ SimulatedInterfaceBox::SimulatedInterfaceBox(SimulatedBulkPipeDriver& driver, co
         if (arguments.size() != 1)
             return false;
         reply->assign(fStatus.begin(), fStatus.end());
+        UpdateLogging();
+        if (fBoxMemory.hasRun)
+        {
+            const LoggedRun& run = fBoxMemory.run;
+            (*reply)[13] = run.logging ? 3.0 : 36.0;
+            (*reply)[4] = run.period;
+            (*reply)[5] = run.kind;
+            (*reply)[14] = double(run.first);
+            (*reply)[15] = run.logging ? 0.0 : double(run.points);
+        }
         return true;
+    };
+    fHandlers[5] = [this](const std::vector<double>& arguments, std::vector<double>*) {
+        if (arguments.size() == 2 && arguments[1] == -2)
+            fBoxMemory.run.isProtected = true;
+        else if (arguments.size() == 6 && arguments[1] == 0 && arguments[2] == 0 && arguments[3] == 0 &&
+                 arguments[4] == 0 && arguments[5] == 0)
+        {
+            fBoxMemory.hasRun = false;
+            fBoxMemory.run = LoggedRun();
+        }
+        else if (arguments.size() == 5 && arguments[2] == 0)
+        {
+            fLoggedRequest.pending = true;
+            fLoggedRequest.channel = IndexOfID(arguments[1]);
+            fLoggedRequest.first = int64_t(arguments[3]);
+            fLoggedRequest.last = std::min(int64_t(arguments[4]), fLoggedRequest.first + 99);
+        }
+        return false;
+    };
+    fHandlers[201] = [this](const std::vector<double>& arguments, std::vector<double>* reply) {
+        return AnswerDataList(arguments, reply);
     };
     fHandlers[80] = [this](const std::vector<double>& arguments, std::vector<double>* reply) {
         if (arguments.size() != 2 || arguments[1] != 0)
@@ -291,7 +327,11 @@ SimulatedInterfaceBox::SimulatedInterfaceBox(SimulatedBulkPipeDriver& driver, co
             Channel* channel = ChannelOfID(arguments[1]);
             if (channel == nullptr || channel->autoID == 0)
                 return false;
-            *reply = {channel->logged ? 1.0 : 0.0, 0.0, 0.0};
+            UpdateLogging();
+            const std::vector<int>& inRun = fBoxMemory.run.channels;
+            const bool inLoggedRun = fBoxMemory.hasRun && !fBoxMemory.run.logging &&
+                                     std::find(inRun.begin(), inRun.end(), IndexOfID(arguments[1])) != inRun.end();
+            *reply = {channel->logged || inLoggedRun ? 1.0 : 0.0, 0.0, 0.0};
             return true;
         }
         return autoID(arguments, reply);
@@ -364,6 +404,7 @@ SimulatedInterfaceBox::SimulatedInterfaceBox(SimulatedBulkPipeDriver& driver, co
     };
 
     fDriver.SetFarEndPump(fPath, [this] { Pump(); });
+    fDriver.SetWriteCheck(fPath, [this](const uint8_t* bytes, size_t count) { return CheckWrite(bytes, count); });
 }
 
 // An unplugged box's path may have a new node already.
@@ -374,6 +415,7 @@ SimulatedInterfaceBox::~SimulatedInterfaceBox()
     {
         lock.unlock();
         fDriver.SetFarEndPump(fPath, nullptr);
+        fDriver.SetWriteCheck(fPath, nullptr);
         lock.lock();
     }
     StopSampler(lock);
@@ -455,6 +497,7 @@ void SimulatedInterfaceBox::ClearScriptedReplies()
 {
     std::lock_guard<std::mutex> lock(fMutex);
     fScripted.clear();
+    fScriptedLogged.clear();
 }
 
 // Under the lock: the next write is cut to one byte, so it fails.
@@ -509,6 +552,7 @@ void SimulatedInterfaceBox::Unplug()
     fUnplugged = true;   // the sampling thread sends no more
     lock.unlock();
     fDriver.SetFarEndPump(fPath, nullptr);
+    fDriver.SetWriteCheck(fPath, nullptr);
     fDriver.Unplug(fPath);
     lock.lock();
     StopSampler(lock);
@@ -1313,7 +1357,32 @@ void SimulatedInterfaceBox::Answer(const std::string& command)
 {
     if (command == "g\r")
     {
+        if (fReadyPollArmed)
+        {
+            if (fSilent || fUnplugged)
+                return;
+            // A short answer does not count: the same one comes next.
+            std::string text = FormatReply({double(fBusyPolls)});
+            const size_t whole = text.size();
+            text.resize(text.size() - std::min(fShortBy, text.size()));
+            if (fShortRepliesLeft > 0)
+            {
+                --fShortRepliesLeft;
+                text.resize(text.size() - std::min(fShortOnceBy, text.size()));
+            }
+            if (text.size() == whole && fBusyPolls > 0)
+                --fBusyPolls;
+            else if (text.size() == whole)
+                fReadyPollArmed = false;
+            Send(text);
+            return;
+        }
         SendColumn();
+        return;
+    }
+    if (command == kTessoraGetLoggedDataCommand)
+    {
+        SendLoggedBlock();
         return;
     }
     if (command.empty() || command[0] != 's')
@@ -1375,4 +1444,318 @@ void SimulatedInterfaceBox::Send(std::string reply)
                 transfer.resize(kTransferSize, 0);
             fDriver.SendTransfer(fPath, transfer);
         }
+}
+
+// --- Logging on its own and data lists -----------------------------------------
+
+// Under the lock, from the writer's thread before the write.
+size_t SimulatedInterfaceBox::CheckWrite(const uint8_t* bytes, size_t count)
+{
+    std::lock_guard<std::mutex> lock(fMutex);
+    if (fRefusalsLeft == 0 || fRefusedPrefix.empty() || count < fRefusedPrefix.size() ||
+        std::string(reinterpret_cast<const char*>(bytes), fRefusedPrefix.size()) != fRefusedPrefix)
+        return 0;
+    if (fRefusalsLeft > 0)
+        --fRefusalsLeft;
+    fDropNextWrite = true;
+    return 1;
+}
+
+// Under the lock.
+void SimulatedInterfaceBox::StartLogging(double period, double points, double kind)
+{
+    if (!(period >= kShortestPeriod && period <= kLongestPeriod))
+        return Refuse("the period is outside 1e-05 to 1e+06 s");
+    if (points != std::trunc(points) || points > 1e9)
+        return Refuse("the points are not a whole number up to 1e9");
+    LoggedRun run;
+    for (int index = 1; index <= kChannelCount; ++index)
+        if (fOperations[size_t(index - 1)] != 0)
+            run.channels.push_back(index);
+    if (int64_t(points) * int64_t(std::max<size_t>(run.channels.size(), 1)) > kMemoryPoints)
+        return Refuse(std::to_string(int64_t(points)) + " points on " + std::to_string(run.channels.size()) +
+                      " channels exceed the memory's " + std::to_string(kMemoryPoints));
+    run.logging = true;
+    run.period = period;
+    run.points = int64_t(points);
+    run.kind = kind;
+    run.startMicroseconds = GetClockMicroseconds();
+    fBoxMemory.hasRun = true;
+    fBoxMemory.run = run;
+    if (fEcho)
+        std::fprintf(stderr, "Bulk-pipe simulation: %s at %lld ms: logging starts, %lld points every %g s\n",
+                     fPath.c_str(), static_cast<long long>(Milliseconds()), static_cast<long long>(run.points),
+                     period);
+}
+
+namespace
+{
+// The samples a logged run has taken by the clock.
+int64_t SamplesTaken(const SimulatedInterfaceBox::LoggedRun& run, int64_t now)
+{
+    if (now < run.startMicroseconds)
+        return 0;
+    const double taken = std::floor(double(now - run.startMicroseconds) / 1e6 / run.period + 1e-9) + 1.0;
+    return int64_t(std::min(taken, double(run.points)));
+}
+}
+
+void SimulatedInterfaceBox::UpdateLogging()
+{
+    LoggedRun& run = fBoxMemory.run;
+    if (fBoxMemory.hasRun && run.logging && SamplesTaken(run, GetClockMicroseconds()) >= run.points)
+        EndLogging();
+}
+
+// Under the lock: the samples taken so far are the run (none: no run).
+void SimulatedInterfaceBox::EndLogging()
+{
+    LoggedRun& run = fBoxMemory.run;
+    if (!fBoxMemory.hasRun || !run.logging)
+        return;
+    run.logging = false;
+    run.points = SamplesTaken(run, GetClockMicroseconds());
+    run.samples.assign(run.channels.size(), {});
+    for (size_t c = 0; c < run.channels.size(); ++c)
+    {
+        Channel& channel = fChannels[size_t(run.channels[c] - 1)];
+        channel.listIndex = 0;
+        for (int64_t k = 0; k < run.points; ++k)
+            run.samples[c].push_back(SimulatedSignalValue(channel.signal, double(k) * run.period, &channel.listIndex));
+    }
+    if (run.points == 0)
+    {
+        fBoxMemory.hasRun = false;
+        run = LoggedRun();
+    }
+    if (fEcho)
+        std::fprintf(stderr, "Bulk-pipe simulation: %s at %lld ms: logging ends with %lld points\n", fPath.c_str(),
+                     static_cast<long long>(Milliseconds()), static_cast<long long>(run.points));
+}
+
+// Under the lock: the reply to g{x} after s{5,ID,0,f,l}.
+void SimulatedInterfaceBox::SendLoggedBlock()
+{
+    const LoggedRequest request = fLoggedRequest;
+    fLoggedRequest.pending = false;
+    if (!fScriptedLogged.empty())
+    {
+        const std::string scripted = fScriptedLogged.front();
+        fScriptedLogged.erase(fScriptedLogged.begin());
+        if (!scripted.empty() && !fSilent && !fUnplugged)
+            Send(scripted);
+        return;
+    }
+    UpdateLogging();
+    const LoggedRun& run = fBoxMemory.run;
+    if (!request.pending || !fBoxMemory.hasRun || run.logging || fSilent || fUnplugged || fLoggedRepliesLeft == 0)
+        return;
+    const auto found = std::find(run.channels.begin(), run.channels.end(), request.channel);
+    if (found == run.channels.end())
+        return;
+    if (fLoggedRepliesLeft > 0)
+        --fLoggedRepliesLeft;
+    const std::vector<double>& samples = run.samples[size_t(found - run.channels.begin())];
+    std::vector<double> values;
+    for (int64_t point = std::max(request.first, run.first); point <= request.last; ++point)
+        if (point - run.first < int64_t(samples.size()))
+            values.push_back(samples[size_t(point - run.first)]);
+    Send(FormatReply(values));
+}
+
+// Under the lock: the data-list commands (201).
+bool SimulatedInterfaceBox::AnswerDataList(const std::vector<double>& arguments, std::vector<double>* reply)
+{
+    std::vector<DataList>& lists = fBoxMemory.lists;
+    const size_t n = arguments.size();
+    const double guard = fLastListGuard;
+    fLastListGuard = 0.0;
+    auto listAt = [&](double number) -> DataList* {
+        return number >= 1 && number <= double(lists.size()) && number == std::trunc(number)
+                   ? &lists[size_t(number) - 1]
+                   : nullptr;
+    };
+    if (n == 5 && arguments[1] == 0 && arguments[2] == 0 && arguments[3] == 0)
+    {
+        fLastListGuard = arguments[4];
+        return false;
+    }
+    if (n == 4 && arguments[1] == 1 && arguments[2] == 0 && arguments[3] == 0)
+    {
+        *reply = {0, 0, 0, 0, double(lists.size()), 0, 0, 0};
+        return true;
+    }
+    if (n == 3 && arguments[1] == 944)
+    {
+        const DataList* list = listAt(arguments[2]);
+        *reply = {list != nullptr ? double(list->values.size()) : 0.0};
+        return true;
+    }
+    if (n == 4 && arguments[1] == 2 && arguments[2] == 911)
+    {
+        const DataList* list = listAt(arguments[3]);
+        *reply = {list != nullptr ? list->headA : 0.0, list != nullptr ? list->headB : 0.0};
+        return true;
+    }
+    if (n == 5 && arguments[1] == 945)
+    {
+        if (const DataList* list = listAt(arguments[2]))
+            *reply = list->values;
+        return true;
+    }
+    if (n == 6 && arguments[1] == 941)
+    {
+        if (guard != kDataListCreateGuard)
+        {
+            Refuse("a data list is made only after the create guard");
+            return false;
+        }
+        DataList list;
+        list.headA = arguments[4];
+        list.headB = arguments[5];
+        list.values.assign(size_t(std::max(0.0, std::min(arguments[2], 1e6))), 0.0);
+        lists.push_back(list);
+        fReadyPollArmed = true;
+        return false;
+    }
+    if (n >= 4 && arguments[1] == 942)
+    {
+        DataList* list = listAt(arguments[2]);
+        if (list == nullptr || arguments[3] < 1 || arguments[3] > 1e6)
+            return false;
+        const size_t at = size_t(arguments[3]) - 1;
+        if (list->values.size() < at + (n - 4))
+            list->values.resize(at + (n - 4), 0.0);
+        std::copy(arguments.begin() + 4, arguments.end(), list->values.begin() + long(at));
+        return false;
+    }
+    if (n == 3 && arguments[1] == 943)
+    {
+        if (DataList* list = listAt(arguments[2]))
+            list->finished = true;
+        return false;
+    }
+    if (n == 4 && arguments[1] == 11 && arguments[2] == 911)
+    {
+        if (guard != kDataListDeleteGuard)
+        {
+            Refuse("a data list is deleted only after the delete guard");
+            return false;
+        }
+        if (listAt(arguments[3]) != nullptr)
+            lists.erase(lists.begin() + long(arguments[3]) - 1);
+        return false;
+    }
+    return false;
+}
+
+SimulatedInterfaceBox::Memory SimulatedInterfaceBox::GetMemory()
+{
+    std::lock_guard<std::mutex> lock(fMutex);
+    UpdateLogging();
+    return fBoxMemory;
+}
+
+void SimulatedInterfaceBox::SetMemory(const Memory& memory)
+{
+    std::lock_guard<std::mutex> lock(fMutex);
+    fBoxMemory = memory;
+}
+
+void SimulatedInterfaceBox::SetLoggedRun(const std::map<int, std::vector<double>>& samples, int64_t first,
+                                         double period, double kind)
+{
+    std::lock_guard<std::mutex> lock(fMutex);
+    LoggedRun run;
+    run.first = first;
+    run.period = period;
+    run.kind = kind;
+    for (const auto& channel : samples)
+    {
+        run.channels.push_back(channel.first);
+        run.samples.push_back(channel.second);
+        run.points = int64_t(channel.second.size());
+    }
+    fBoxMemory.hasRun = true;
+    fBoxMemory.run = run;
+}
+
+bool SimulatedInterfaceBox::HasLoggedRun()
+{
+    std::lock_guard<std::mutex> lock(fMutex);
+    UpdateLogging();
+    return fBoxMemory.hasRun;
+}
+
+SimulatedInterfaceBox::LoggedRun SimulatedInterfaceBox::GetLoggedRun()
+{
+    std::lock_guard<std::mutex> lock(fMutex);
+    UpdateLogging();
+    return fBoxMemory.run;
+}
+
+void SimulatedInterfaceBox::SetDataLists(const std::vector<DataList>& lists)
+{
+    std::lock_guard<std::mutex> lock(fMutex);
+    fBoxMemory.lists = lists;
+}
+
+std::vector<SimulatedInterfaceBox::DataList> SimulatedInterfaceBox::DataLists() const
+{
+    std::lock_guard<std::mutex> lock(fMutex);
+    return fBoxMemory.lists;
+}
+
+void SimulatedInterfaceBox::SetListBusyPolls(int busy)
+{
+    std::lock_guard<std::mutex> lock(fMutex);
+    fBusyPolls = std::max(busy, 0);
+    fReadyPollArmed = true;
+}
+
+void SimulatedInterfaceBox::RefuseCommands(const std::string& prefix, int times)
+{
+    std::lock_guard<std::mutex> lock(fMutex);
+    fRefusedPrefix = prefix;
+    fRefusalsLeft = times;
+}
+
+void SimulatedInterfaceBox::SetLoggedRepliesBeforeSilence(int replies)
+{
+    std::lock_guard<std::mutex> lock(fMutex);
+    fLoggedRepliesLeft = replies;
+}
+
+void SimulatedInterfaceBox::ScriptLoggedReply(const std::string& bytes)
+{
+    std::lock_guard<std::mutex> lock(fMutex);
+    fScriptedLogged.push_back(bytes);
+}
+
+bool SimulatedInterfaceBox::SetLoggedRunFromSignals(int64_t points, double period, int64_t first, double kind)
+{
+    std::lock_guard<std::mutex> lock(fMutex);
+    LoggedRun run;
+    for (int index = 1; index <= kChannelCount; ++index)
+        if (fChannels[size_t(index - 1)].autoID != 0)
+            run.channels.push_back(index);
+    if (points < 1 || points * int64_t(std::max<size_t>(run.channels.size(), 1)) > kMemoryPoints ||
+        !(period >= kShortestPeriod && period <= kLongestPeriod))
+        return false;
+    run.period = period;
+    run.points = points;
+    run.first = first;
+    run.kind = kind;
+    for (int index : run.channels)
+    {
+        Channel& channel = fChannels[size_t(index - 1)];
+        channel.listIndex = 0;
+        std::vector<double> samples;
+        for (int64_t k = 0; k < points; ++k)
+            samples.push_back(SimulatedSignalValue(channel.signal, double(k) * period, &channel.listIndex));
+        run.samples.push_back(samples);
+    }
+    fBoxMemory.hasRun = true;
+    fBoxMemory.run = run;
+    return true;
 }

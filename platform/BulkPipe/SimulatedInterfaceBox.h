@@ -178,6 +178,10 @@
 //   record N HEX              channel index N's smart-sensor record: up to
 //                             256 hex digits (bytes left out are 0)
 //   logged N                  channel index N holds logged data
+//   logged-run N P [F [K]]    a box plugged in without a logged run holds
+//                             one of N points every P seconds of its
+//                             channels with a sensor, first point F (0),
+//                             kind K (status value 5; 1)
 //   log                       every command the box receives written to
 //                             standard error with the box's time, and a
 //                             line when sampling starts and stops
@@ -221,6 +225,37 @@
 // set-up lines).  Removing a box line
 // unplugs that box; a box whose set-up lines change takes the new set-up
 // (what its lines leave out back at the defaults) and stays plugged in.
+//
+// Logging on its own: s{3,P,N,1}\r starts a logged run of N points (whole,
+// N x the channels in use at most kMemoryPoints) every P seconds from the
+// channels whose operation is not 0, and s{3,1,99,6}\r a run of events (one
+// a second of the box's time, at most 99); a new one replaces the run the
+// box held.  While it goes status value 13 is 3; once it holds its points
+// (or s{6,0}\r ends it early with at least one point) 13 is 36 (0x20|0x04), 4
+// the period, 5 the run's last number, 14 the first point's index (0 for a
+// run the box logged), 15 the points.  s{0}\r leaves the logged run alone.
+// The samples are the channels' signals at k x P from the run's start, taken
+// when the run is complete or ended.  s{8,ID,1}\r answers 1 for a channel of
+// the logged run.  s{5,ID,0,f,l}\r asks for points f to l of the channel
+// (at most 100, those outside the run left out), and the next g{x}\r
+// answers one text record of them; a channel outside the run gets none.
+// s{5, -2}\r protects the run, s{5, 0, 0, 0, 0, 0}\r drops it.
+// Data lists (numbered from 1; kept with the logged run): s{201,1,0,0}\r the
+// directory (8 values, the fifth the count), s{201,944,L}\r the list's size,
+// s{201,2,911,L}\r its two head values, s{201,945,L,1,0}\r its values;
+// s{201,941,n,0,A,B}\r right after the create guard s{201,0,0,0,3.14159}\r
+// makes a list of n zeros headed (A, B) at the end, s{201,942,L,p,v...}\r
+// writes the values from position p (from 1), s{201,943,L}\r finishes it,
+// s{201,11,911,L}\r right after the delete guard s{201,0,0,0,2.71828}\r
+// deletes it; a create or delete without its guard is refused (noted).  After
+// a create (or SetListBusyPolls) each g\r is a ready poll answering one value:
+// the scripted busy count, counting down to 0.
+// Faults of logging: a refused command (RefuseCommands: its write fails), the
+// g{x} replies falling silent after a number of them, a channel outside the
+// run answering no record, scripted g{x} replies (ScriptLoggedReply).
+// The logged run and the data lists are the box's memory (GetMemory,
+// SetMemory): the device-file simulation keeps a box's memory when its line is
+// taken out and gives it back when the line is put back.
 #pragma once
 
 #include <array>
@@ -437,6 +472,58 @@ public:
     // the clock afresh and sent what was due; false without the thread.
     bool WaitForSamplerPass(int milliseconds) const;
 
+    // --- Logging on its own and data lists ------------------------------------
+    struct LoggedRun
+    {
+        bool logging = false;        // status value 13 is 3
+        double period = 0.0;
+        int64_t points = 0;          // asked for; once taken, those held
+        int64_t first = 0;           // status value 14
+        double kind = 0.0;           // status value 5
+        int64_t startMicroseconds = 0;   // of the clock seam
+        bool isProtected = false;
+        std::vector<int> channels;   // channel index 1 to 6
+        std::vector<std::vector<double>> samples;   // one a channel
+    };
+    struct DataList
+    {
+        double headA = 0.0;
+        double headB = 0.0;
+        std::vector<double> values;
+        bool finished = false;
+    };
+    struct Memory
+    {
+        bool hasRun = false;
+        LoggedRun run;
+        std::vector<DataList> lists;
+    };
+    Memory GetMemory();
+    void SetMemory(const Memory& memory);
+    // A complete logged run of the samples by channel index (all of one
+    // length), its first point's index, period and kind.
+    void SetLoggedRun(const std::map<int, std::vector<double>>& samples, int64_t first, double period,
+                      double kind = 1.0);
+    // The same with the samples of the channels with a sensor (auto-ID not
+    // 0), their signals at k x period; false for a run the memory cannot
+    // hold or a period outside 1e-5 to 1e6 s.
+    bool SetLoggedRunFromSignals(int64_t points, double period, int64_t first = 0, double kind = 1.0);
+    bool HasLoggedRun();
+    LoggedRun GetLoggedRun();
+    void SetDataLists(const std::vector<DataList>& lists);
+    std::vector<DataList> DataLists() const;
+    // The next ready polls answer busy, busy - 1, ..., 1, then 0.
+    void SetListBusyPolls(int busy);
+    // The writes of commands beginning with the text fail, that many times
+    // (-1: always; 0: none).
+    void RefuseCommands(const std::string& prefix, int times = -1);
+    // Only that many g{x} replies more are sent (-1: all).
+    void SetLoggedRepliesBeforeSilence(int replies);
+    // The bytes of the next g{x} reply in place of the box's own (after a
+    // request or not); queued in order, an empty text sends nothing.
+    // ClearScriptedReplies drops these too.
+    void ScriptLoggedReply(const std::string& bytes);
+
     // The reply record of the values, as the box writes it.
     static std::string FormatReply(const std::vector<double>& values);
 
@@ -480,6 +567,14 @@ private:
     std::string DigitalReplyBytes();
     int64_t RecordedCount(size_t digital) const;
     bool TakesEventValue(size_t channel) const;
+
+    void StartLogging(double period, double points, double kind);
+    // Under the lock: a logged run whose time is up becomes complete.
+    void UpdateLogging();
+    void EndLogging();
+    bool AnswerDataList(const std::vector<double>& arguments, std::vector<double>* reply);
+    void SendLoggedBlock();
+    size_t CheckWrite(const uint8_t* bytes, size_t count);
 
     SimulatedBulkPipeDriver& fDriver;
     const std::string fPath;
@@ -570,4 +665,21 @@ private:
     uint64_t fPasses = 0;
     mutable std::condition_variable fWake;
     mutable std::condition_variable fPassed;
+    // Logging on its own.
+    Memory fBoxMemory;
+    struct LoggedRequest
+    {
+        bool pending = false;
+        int channel = 0;
+        int64_t first = 0;
+        int64_t last = 0;
+    };
+    LoggedRequest fLoggedRequest;
+    int fLoggedRepliesLeft = -1;
+    std::vector<std::string> fScriptedLogged;
+    double fLastListGuard = 0.0;
+    bool fReadyPollArmed = false;
+    int fBusyPolls = 0;
+    std::string fRefusedPrefix;
+    int fRefusalsLeft = 0;
 };

@@ -332,3 +332,25 @@ TEST(ShippedStrings, ExplicitRunCheckFindsHolesTwinsAndOutsiders)
     EXPECT_EQ(problems[1].compare(0, 10, "IDSX_c_EN "), 0) << problems[1];
     EXPECT_NE(problems[2].find("IDSX_c_EN stands inside"), std::string::npos) << problems[2];
 }
+
+// A key written twice in one shipped file: the later text silently wins over
+// the one its other users were written for.
+TEST(ShippedStrings, EachFileDefinesAKeyOnce)
+{
+    for (const char* name : {"LocalizableStrings.txt", "EnglishStrings.txt", "UserSettings.txt"})
+    {
+        std::istringstream text(ReadFileBytes(TestSourceFolder() + "Support/" + name));
+        std::map<std::string, int> seen;
+        std::vector<std::string> twice;
+        std::string line;
+        for (int number = 1; std::getline(text, line); ++number)
+        {
+            if (line.compare(0, 5, "IDSX_") != 0)
+                continue;
+            const std::string key = line.substr(0, line.find_first_of(" \t"));
+            if (!seen.emplace(key, number).second)
+                twice.push_back(key + " on lines " + std::to_string(seen[key]) + " and " + std::to_string(number));
+        }
+        EXPECT_TRUE(twice.empty()) << name << ":\n" << JoinLines(twice);
+    }
+}

@@ -10,6 +10,7 @@
 // times, 5 waiting for the times, 6 a batch waits for GetData.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -109,11 +110,13 @@ private:
     int32_t fReceived = 0;
     int32_t fRangeFirst = 0;
     int32_t fRangeLast = 0;
-    bool fForceStop = false;
+    // The stop flags: asked for on the main thread, handled on the
+    // collection thread.
+    std::atomic<bool> fForceStop{false};
     bool fValuesPresent = false;
-    bool fStopRequested = false;
-    bool fStopSent = false;
-    bool fStopDone = false;
+    std::atomic<bool> fStopRequested{false};
+    std::atomic<bool> fStopSent{false};
+    std::atomic<bool> fStopDone{false};
     std::vector<double> fValues;
     std::vector<double> fTimes;
 };

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -90,6 +91,16 @@ public:
         for (int i = 0; i < 4; ++i)
             value |= uint32_t(Byte()) << (8 * i);
         return int32_t(value);
+    }
+    // Eight little-endian bytes as a double's bits.
+    double Real()
+    {
+        uint64_t bits = 0;
+        for (int i = 0; i < 8; ++i)
+            bits |= uint64_t(Byte()) << (8 * i);
+        double value;
+        std::memcpy(&value, &bits, sizeof value);
+        return value;
     }
     // Up to count bytes, fewer at the end.
     std::vector<uint8_t> Bytes(size_t count)

@@ -16,7 +16,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -39,36 +38,15 @@ struct SensorMenuFuzzMessage
 {
 };
 
-class SensorMenuFuzzInput
+class SensorMenuFuzzInput : public fuzz::ByteReader
 {
 public:
-    SensorMenuFuzzInput(const uint8_t* data, size_t size) : fData(data), fSize(size) {}
-    bool Done() const { return fAt >= fSize; }
-    uint8_t Byte() { return fAt < fSize ? fData[fAt++] : 0; }
-    int32_t Word()
-    {
-        uint32_t value = 0;
-        for (int i = 0; i < 4; ++i)
-            value |= uint32_t(Byte()) << (8 * i);
-        return int32_t(value);
-    }
-    double Real()
-    {
-        uint64_t bits = 0;
-        for (int i = 0; i < 8; ++i)
-            bits |= uint64_t(Byte()) << (8 * i);
-        double value;
-        std::memcpy(&value, &bits, sizeof value);
-        return value;
-    }
+    using ByteReader::ByteReader;
     // A text of a length byte's size, read as UTF-8.
     cppstring Text()
     {
-        const size_t wanted = Byte() & 0x3F;
-        const size_t length = std::min(wanted, fSize - std::min(fAt, fSize));
-        const cppstring text = fuzz::BytesAsText(fData + fAt, length, false);
-        fAt += length;
-        return text;
+        const std::vector<uint8_t> bytes = Bytes(Byte() & 0x3F);
+        return fuzz::BytesAsText(bytes.data(), bytes.size(), false);
     }
     // A row: mostly inside a list of that size, sometimes past either end.
     int Row(size_t count)
@@ -86,11 +64,6 @@ public:
             return Text();
         return ConvertRealToString(kind % 3 == 1 ? Real() : double(int8_t(Byte())) / 4.0, 6, kRealFormatGeneral);
     }
-
-private:
-    const uint8_t* fData;
-    size_t fSize;
-    size_t fAt = 0;
 };
 
 using Kind = HeadlessDialog::Kind;
@@ -212,7 +185,7 @@ void RunInterval(SensorMenuFuzzInput& in)
 {
     SetRadiationIntervalRecord record;
     record.interval = in.Real();
-    record.timeUnit = in.Word();
+    record.timeUnit = in.Int32();
     HeadlessDialog host;
     host.Add(RI::kIntervalEditID, Kind::kEntry);
     host.Add(RI::kTimeUnitComboID, Kind::kCombo);
@@ -234,7 +207,7 @@ void RunTemperature(SensorMenuFuzzInput& in)
 {
     SetTemperatureRecord record;
     record.temperature = in.Real();
-    record.units = in.Word();
+    record.units = in.Int32();
     HeadlessDialog host;
     host.Add(TD::kTemperatureEditID, Kind::kEntry);
     host.Add(TD::kUnitsComboID, Kind::kCombo);

@@ -1,7 +1,7 @@
 #!/bin/sh
 # Installs the Debian packages that building and testing need, when missing.
 set -e
-PACKAGES="build-essential cmake ninja-build pkg-config ccache libgtkmm-2.4-dev libx11-dev zlib1g-dev \
+PACKAGES="build-essential cmake ninja-build pkg-config ccache lld libgtkmm-2.4-dev libx11-dev zlib1g-dev \
 libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth gzip \
 libmuparser-dev libfftw3-dev libgsl-dev poppler-utils libxtst6 locales"
 missing=""

@@ -148,6 +148,7 @@ protected:
         {
             std::lock_guard<std::mutex> lock(fMutex);
             fPauseMs = ms;
+            fLockstep = false;
         }
         fWake.notify_all();
         const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
@@ -165,12 +166,15 @@ protected:
         }
         return false;
     }
-    // Lets the worker run until that time without waiting for it.
-    void Release(int64_t ms)
+    // The worker keeps step with the test thread: it runs up to the clock,
+    // and each sleep of the test thread (a wait of the program's) moves the
+    // clock only once the worker has caught up, so a request the test
+    // thread makes reaches the worker before the wait's time runs out.
+    void KeepStep()
     {
         {
             std::lock_guard<std::mutex> lock(fMutex);
-            fPauseMs = ms;
+            fLockstep = true;
         }
         fWake.notify_all();
     }
@@ -233,7 +237,7 @@ private:
             fSleeping = true;
             fSleeperWakeMs = wake;
             // A thread waited for (its end, a decision) goes on at once.
-            while (!fFinished && !IsThreadWaitUnderWay() && wake > fPauseMs)
+            while (!fFinished && !IsThreadWaitUnderWay() && wake > (fLockstep ? NowMs() : fPauseMs))
                 fWake.wait_for(lock, std::chrono::microseconds(200));
             fSleeping = false;
             if (fFinished || IsThreadWaitUnderWay())
@@ -242,9 +246,27 @@ private:
                 *fNow = wake * 1000;
         }
         else
+        {
+            if (!worker && fLockstep)
+                WaitForWorkerToCatchUp(lock);
             *fNow += int64_t(milliseconds) * 1000;
+            fWake.notify_all();
+        }
         lock.unlock();
         Settle();
+    }
+    // Until the worker sleeps past the clock or its thread has ended (a
+    // few seconds of real time at most).
+    void WaitForWorkerToCatchUp(std::unique_lock<std::mutex>& lock)
+    {
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!(fSleeping && fSleeperWakeMs > NowMs()) && std::chrono::steady_clock::now() < limit)
+        {
+            GMBLCollectHandler* handler = fSource->GetCollectHandler();
+            if (handler == nullptr || handler->GetThread() == nullptr || !handler->GetThread()->IsAlive())
+                return;
+            fWake.wait_for(lock, std::chrono::microseconds(200));
+        }
     }
     void Settle()
     {
@@ -258,6 +280,7 @@ private:
     std::condition_variable fWake;
     bool fHeld = false;
     bool fFinished = false;
+    bool fLockstep = false;
     int64_t fPauseMs = 0;
     bool fSleeping = false;
     int64_t fSleeperWakeMs = 0;

@@ -422,7 +422,7 @@ TEST_F(NRTHandlerTest, ARepeatStartTakenByTheWorkerRunsTheSetUpAgain)
     const GMBLTessoraNRTMultiQuery* first = handler->GetStoredDataQuery();
 
     const int64_t until = NowMs() + 3000;
-    Release(until);
+    KeepStep();
     TraceCapture traces;
     Tick();
     EXPECT_TRUE(fCoordinator->GetCollectingFlag()) << "the run goes on";

@@ -324,8 +324,9 @@ SimulatedInterfaceBox::SimulatedInterfaceBox(SimulatedBulkPipeDriver& driver, co
     fHandlers[8] = [this, autoID = fHandlers[8]](const std::vector<double>& arguments, std::vector<double>* reply) {
         if (arguments.size() == 3 && arguments[2] == 1)
         {
+            // Every channel answers, one without a sensor or logged data 0.
             Channel* channel = ChannelOfID(arguments[1]);
-            if (channel == nullptr || channel->autoID == 0)
+            if (channel == nullptr)
                 return false;
             UpdateLogging();
             const std::vector<int>& inRun = fBoxMemory.run.channels;

@@ -14,8 +14,8 @@
 //   s{102,-1}\r   the box stays powered, no reply
 //   s{102,0}\r    the box saves power, no reply
 //   s{8,ID,1}\r   logged data: 1 when the channel holds logged data, else
-//                 0, then 0, 0; only for a channel with a sensor (auto-ID
-//                 not 0)
+//                 0, then 0, 0; every channel answers, also one without a
+//                 sensor
 //   s{110,N,-1}\r the smart-sensor record of channel index N (1 to 6) as
 //                 128 numbers (1797 bytes)
 //   s{111,ID,B,b0,...,b7}\r  bytes 8B to 8B+7 of the channel's record, no

@@ -3,6 +3,7 @@
 // column information, and the failures that still deliver what came.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <string>
 #include <vector>
@@ -266,5 +267,41 @@ TEST_F(BoxRetrieval, AMotionDetectorOnDig1BesideEmptyChannelsIsFetched)
     EXPECT_EQ(names, archived);
     for (double distance : run.values[3])
         EXPECT_NEAR(distance, 1.25, 1e-9);
+}
+
+// The box logs calibrated values, as the set-up's equations give them: each
+// retrieved value is what the live readout shows for the same constant
+// signal (a thermistor in Celsius and in Fahrenheit, a linear calibration).
+TEST_F(BoxRetrieval, TheRetrievedValuesAreThoseTheLiveReadoutShows)
+{
+    for (int32_t calibration : {0, 1})
+    {
+        SCOPED_TRACE(calibration);
+        Coordinator()->DeleteAllSensors();
+        fBox->SetMemory({});
+        GMBLSensor* temperature = Attach(L"TMP", 1, 1.6);
+        ASSERT_TRUE(temperature->ChangeCalibrationByIndex(calibration));
+        GMBLSensor* voltage = Attach(L"V10", 2, 3.5);
+        voltage->SetCalibrationCoefficients({0.5, 2.0});
+        TimeBased(5, 1);
+        ASSERT_TRUE(fSource->DoRemoteSetup());
+        Advance(10000);
+        Retrieve();
+        EXPECT_TRUE(fMessage.empty()) << ConvertWideToUTF8(fMessage);
+        ASSERT_EQ(fRuns.size(), 1u);
+        ASSERT_EQ(fRuns[0].values.size(), 3u);
+        GMBLSensor* sensors[] = {temperature, voltage};
+        for (int channel = 1; channel <= 2; ++channel)
+        {
+            double raw = 0.0;
+            ASSERT_NE(fSource->QueryForLiveData(channel, &raw), 0);
+            const double live = sensors[channel - 1]->CalibrateValue(raw);
+            ASSERT_GT(std::fabs(live - raw), 1.0) << "the calibration changes the value";
+            const std::vector<double>& logged = fRuns[0].values[size_t(channel)];
+            ASSERT_EQ(logged.size(), 6u);
+            for (double value : logged)
+                EXPECT_NEAR(value, live, 1e-3) << "channel " << channel;
+        }
+    }
 }
 }   // namespace box_retrieval

@@ -226,6 +226,7 @@ SimulatedInterfaceBox::SimulatedInterfaceBox(SimulatedBulkPipeDriver& driver, co
         EndRun();
         EndStoredRun(true);
         fRecords = {};
+        fEquations = {};
         return false;
     };
     fHandlers[6] = [this](const std::vector<double>& arguments, std::vector<double>*) {
@@ -259,7 +260,13 @@ SimulatedInterfaceBox::SimulatedInterfaceBox(SimulatedBulkPipeDriver& driver, co
         return false;
     };
     fHandlers[4] = [this](const std::vector<double>& arguments, std::vector<double>*) {
-        if (arguments.size() < 3 || arguments[1] != 0)
+        if (arguments.size() >= 3 && arguments[1] != 0)
+        {
+            if (const int index = IndexOfID(arguments[1]))
+                fEquations[size_t(index - 1)].assign(arguments.begin() + 2, arguments.end());
+            return false;
+        }
+        if (arguments.size() < 3)
             return false;
         if (arguments[2] == -1 && arguments.size() <= 4)
         {
@@ -324,8 +331,9 @@ SimulatedInterfaceBox::SimulatedInterfaceBox(SimulatedBulkPipeDriver& driver, co
     fHandlers[8] = [this, autoID = fHandlers[8]](const std::vector<double>& arguments, std::vector<double>* reply) {
         if (arguments.size() == 3 && arguments[2] == 1)
         {
+            // Every channel answers, one without a sensor or logged data 0.
             Channel* channel = ChannelOfID(arguments[1]);
-            if (channel == nullptr || channel->autoID == 0)
+            if (channel == nullptr)
                 return false;
             UpdateLogging();
             const std::vector<int>& inRun = fBoxMemory.run.channels;
@@ -1471,7 +1479,11 @@ void SimulatedInterfaceBox::StartLogging(double period, double points, double ki
     LoggedRun run;
     for (int index = 1; index <= kChannelCount; ++index)
         if (fOperations[size_t(index - 1)] != 0)
+        {
             run.channels.push_back(index);
+            run.operations.push_back(fOperations[size_t(index - 1)]);
+            run.equations.push_back(fEquations[size_t(index - 1)]);
+        }
     if (int64_t(points) * int64_t(std::max<size_t>(run.channels.size(), 1)) > kMemoryPoints)
         return Refuse(std::to_string(int64_t(points)) + " points on " + std::to_string(run.channels.size()) +
                       " channels exceed the memory's " + std::to_string(kMemoryPoints));
@@ -1490,6 +1502,44 @@ void SimulatedInterfaceBox::StartLogging(double period, double points, double ki
 
 namespace
 {
+// A reading of a logged run as the box stores it: the channel's equation of
+// the set-up ({4,ID,...} without its first two numbers) applied to the
+// signal.  Linear 1, the closed forms 3 to 10 and the thermistor 12 (a 15 kOhm
+// divider on 5 V; operation 11 Fahrenheit, else Celsius); without an
+// equation, with another (13 motion: the signal is a distance already) or a
+// reading the equation does not take, the signal as it is.
+double LoggedValue(int operation, const std::vector<double>& equation, double v)
+{
+    const size_t n = equation.size();
+    const int type = n > 0 ? int(equation[0]) : 0;
+    double value = v;
+    if (type == 1 && n >= 4)
+        value = equation[2] + equation[3] * v;
+    else if (type >= 3 && type <= 10 && n >= 3)
+    {
+        const double a = equation[1];
+        const double b = equation[2];
+        switch (type)
+        {
+        case 3: value = a * std::pow(v, b); break;
+        case 4: value = a * std::pow(b, v); break;
+        case 5: value = a + b * std::log(v); break;
+        case 6: value = a + b * std::log(1.0 / v); break;
+        case 7: value = a * std::exp(b * v); break;
+        case 8: value = a * std::exp(b / v); break;
+        case 9: value = a * std::pow(v, b * v); break;
+        default: value = a * std::pow(v, b / v); break;
+        }
+    }
+    else if (type == 12 && n >= 4 && v > 0.0 && v < 5.0)
+    {
+        const double l = std::log(v * 15000.0 / (5.0 - v));
+        const double celsius = 1.0 / (equation[1] + equation[2] * l + equation[3] * l * l * l) - 273.15;
+        value = operation == 11 ? celsius * 1.8 + 32.0 : celsius;
+    }
+    return std::isfinite(value) ? value : v;
+}
+
 // The samples a logged run has taken by the clock.
 int64_t SamplesTaken(const SimulatedInterfaceBox::LoggedRun& run, int64_t now)
 {
@@ -1519,9 +1569,13 @@ void SimulatedInterfaceBox::EndLogging()
     for (size_t c = 0; c < run.channels.size(); ++c)
     {
         Channel& channel = fChannels[size_t(run.channels[c] - 1)];
+        const int operation = c < run.operations.size() ? run.operations[c] : 0;
+        const std::vector<double> none;
+        const std::vector<double>& equation = c < run.equations.size() ? run.equations[c] : none;
         channel.listIndex = 0;
         for (int64_t k = 0; k < run.points; ++k)
-            run.samples[c].push_back(SimulatedSignalValue(channel.signal, double(k) * run.period, &channel.listIndex));
+            run.samples[c].push_back(LoggedValue(
+                operation, equation, SimulatedSignalValue(channel.signal, double(k) * run.period, &channel.listIndex)));
     }
     if (run.points == 0)
     {

@@ -14,8 +14,8 @@
 //   s{102,-1}\r   the box stays powered, no reply
 //   s{102,0}\r    the box saves power, no reply
 //   s{8,ID,1}\r   logged data: 1 when the channel holds logged data, else
-//                 0, then 0, 0; only for a channel with a sensor (auto-ID
-//                 not 0)
+//                 0, then 0, 0; every channel answers, also one without a
+//                 sensor
 //   s{110,N,-1}\r the smart-sensor record of channel index N (1 to 6) as
 //                 128 numbers (1797 bytes)
 //   s{111,ID,B,b0,...,b7}\r  bytes 8B to 8B+7 of the channel's record, no
@@ -26,8 +26,9 @@
 //   s{4,0,-1}\r   binary output, no reply; s{4,0,-1,p}\r the same with
 //                 packing p (kept; the records stay as they are)
 //   s{4,0,0}\r    text output (the box starts in text), no reply
-//   s{4,ID,...}\r with another ID (the motion detector's temperature),
-//                 s{1998,...}\r, s{1999,...}\r (the lights): logged only
+//   s{4,ID,...}\r with another ID: the channel's equation for logging on
+//                 its own (see there; s{0} drops it), no reply
+//   s{1998,...}\r, s{1999,...}\r (the lights): logged only
 //   s{3,P,-1,0}\r real-time sampling every P seconds (1e-5 to 1e6; see
 //                 below), no reply
 //   s{3,P,N,0}\r  a stored run of N points (N > 0) every P seconds into the
@@ -235,7 +236,15 @@
 // the period, 5 the run's last number, 14 the first point's index (0 for a
 // run the box logged), 15 the points.  s{0}\r leaves the logged run alone.
 // The samples are the channels' signals at k x P from the run's start, taken
-// when the run is complete or ended.  s{8,ID,1}\r answers 1 for a channel of
+// when the run is complete or ended, each through its channel's equation as
+// the set-up's {4,ID,type,...} gave it when the run started (the box logs
+// calibrated values): type 1 (1, K0, K1) K0 + K1 v; 3 to 10 (K0, K1) the
+// program's closed forms of those types; 12 (K0, K1, K2) a thermistor on a
+// 15 kOhm divider from 5 V, in Fahrenheit for operation 11, else Celsius.
+// Without an equation, with another (13, the motion detector's: its signal
+// is a distance already), or for a reading the equation does not take, the
+// signal as it is.  A run of SetLoggedRunFromSignals or a "logged-run" line
+// has no set-up: its samples are the signals.  s{8,ID,1}\r answers 1 for a channel of
 // the logged run.  s{5,ID,0,f,l}\r asks for points f to l of the channel
 // (at most 100, those outside the run left out), and the next g{x}\r
 // answers one text record of them; a channel outside the run gets none.
@@ -483,6 +492,10 @@ public:
         int64_t startMicroseconds = 0;   // of the clock seam
         bool isProtected = false;
         std::vector<int> channels;   // channel index 1 to 6
+        // One a channel: its operation and equation ({4,ID,...} without
+        // its first two numbers; empty: none) when the run started.
+        std::vector<int> operations;
+        std::vector<std::vector<double>> equations;
         std::vector<std::vector<double>> samples;   // one a channel
     };
     struct DataList
@@ -605,6 +618,9 @@ private:
     std::array<double, 2> fDigitalLines{};
     std::array<double, kChannelCount> fUndersample{1, 1, 1, 1, 1, 1};
     std::array<int, kChannelCount> fOperations{};
+    // The equation of each channel's last {4,ID,...} (its numbers after the
+    // ID); s{0} drops them.
+    std::array<std::vector<double>, kChannelCount> fEquations;
     bool fBinary = false;
     double fPacking = 0.0;
     // Sampling: the current run and its faults.

@@ -3,6 +3,7 @@
 // column information, and the failures that still deliver what came.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <string>
 #include <vector>
@@ -25,13 +26,6 @@ std::vector<double> Ramp(size_t count, double start)
 class BoxRetrieval : public BoxRemoteTest
 {
 protected:
-    BoxRetrieval()
-    {
-        // Every channel has a sensor, so the box answers each logged-data
-        // question.
-        for (int channel = 1; channel <= 6; ++channel)
-            fBox->SetChannel(channel, 1, SimulatedSignal());
-    }
     void Retrieve()
     {
         fRuns.clear();
@@ -239,5 +233,75 @@ TEST_F(BoxRetrieval, ABlockWithoutValuesEndsTheRetrieval)
     ASSERT_EQ(fRuns.size(), 1u);
     EXPECT_EQ(fRuns[0].values[1], Ramp(150, 0));
     EXPECT_EQ(fRuns[0].values[0].size(), 250u);
+}
+
+// A run set up through the program with a motion detector on DIG1 beside a
+// temperature probe and a voltage probe on CH1 and CH2, CH3 and CH4 empty:
+// every logged column comes back, under its archived name.
+TEST_F(BoxRetrieval, AMotionDetectorOnDig1BesideEmptyChannelsIsFetched)
+{
+    Attach(L"TMP", 1, 1.6);
+    Attach(L"V10", 2, 3.5);
+    Attach(L"MD", 5, 1.25);
+    TimeBased(10, 1);
+    ASSERT_TRUE(fSource->DoRemoteSetup());
+    std::vector<cppstring> archived;
+    for (const RemoteColumnInfo& info : fSource->GetRemoteColumnInformation())
+        archived.push_back(info.name);
+    ASSERT_EQ(archived.size(), 4u);
+    Advance(15000);
+    TakeCommands();
+    Retrieve();
+    EXPECT_TRUE(fMessage.empty()) << ConvertWideToUTF8(fMessage);
+    EXPECT_EQ(Requests(), (std::vector<std::string>{MakeRemoteDataRequestCommand(1, 0, 10),
+                                                    MakeRemoteDataRequestCommand(2, 0, 10),
+                                                    MakeRemoteDataRequestCommand(5, 0, 10)}));
+    ASSERT_EQ(fRuns.size(), 1u);
+    const RemoteRunData& run = fRuns[0];
+    ASSERT_EQ(run.values.size(), 4u);
+    for (const std::vector<double>& column : run.values)
+        EXPECT_EQ(column.size(), 11u);
+    std::vector<cppstring> names;
+    for (const RemoteColumnInfo& info : run.columns)
+        names.push_back(info.name);
+    EXPECT_EQ(names, archived);
+    for (double distance : run.values[3])
+        EXPECT_NEAR(distance, 1.25, 1e-9);
+}
+
+// The box logs calibrated values, as the set-up's equations give them: each
+// retrieved value is what the live readout shows for the same constant
+// signal (a thermistor in Celsius and in Fahrenheit, a linear calibration).
+TEST_F(BoxRetrieval, TheRetrievedValuesAreThoseTheLiveReadoutShows)
+{
+    for (int32_t calibration : {0, 1})
+    {
+        SCOPED_TRACE(calibration);
+        Coordinator()->DeleteAllSensors();
+        fBox->SetMemory({});
+        GMBLSensor* temperature = Attach(L"TMP", 1, 1.6);
+        ASSERT_TRUE(temperature->ChangeCalibrationByIndex(calibration));
+        GMBLSensor* voltage = Attach(L"V10", 2, 3.5);
+        voltage->SetCalibrationCoefficients({0.5, 2.0});
+        TimeBased(5, 1);
+        ASSERT_TRUE(fSource->DoRemoteSetup());
+        Advance(10000);
+        Retrieve();
+        EXPECT_TRUE(fMessage.empty()) << ConvertWideToUTF8(fMessage);
+        ASSERT_EQ(fRuns.size(), 1u);
+        ASSERT_EQ(fRuns[0].values.size(), 3u);
+        GMBLSensor* sensors[] = {temperature, voltage};
+        for (int channel = 1; channel <= 2; ++channel)
+        {
+            double raw = 0.0;
+            ASSERT_NE(fSource->QueryForLiveData(channel, &raw), 0);
+            const double live = sensors[channel - 1]->CalibrateValue(raw);
+            ASSERT_GT(std::fabs(live - raw), 1.0) << "the calibration changes the value";
+            const std::vector<double>& logged = fRuns[0].values[size_t(channel)];
+            ASSERT_EQ(logged.size(), 6u);
+            for (double value : logged)
+                EXPECT_NEAR(value, live, 1e-3) << "channel " << channel;
+        }
+    }
 }
 }   // namespace box_retrieval

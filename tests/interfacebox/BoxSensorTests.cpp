@@ -289,15 +289,31 @@ TEST_F(BoxSensors, IdentifyRunsTenPassesOfLightsOnTheTestClock)
         }
 }
 
-TEST_F(BoxSensors, TheLoggedDataPollStopsAtTheFirstChannelWithoutAReply)
+// Every channel answers the logged-data question, one without a sensor with
+// 0: a motion detector on DIG1 beside empty CH3 and CH4 is found.
+TEST_F(BoxSensors, TheLoggedDataPollAsksEveryChannelPastTheEmptyOnes)
 {
     fBox->SetChannel(1, 10, SimulatedSignal());
     fBox->SetChannel(2, 2, SimulatedSignal());
-    fBox->SetChannel(3, 12, SimulatedSignal());
+    fBox->SetChannel(5, 2, SimulatedSignal());
     fBox->SetChannelLogged(1, true);
     fBox->SetChannelLogged(2, true);
+    fBox->SetChannelLogged(5, true);
+    EXPECT_EQ(fSource->PollChannelsForStoredData(), (std::vector<int32_t>{1, 2, 5}));
+    EXPECT_EQ(CommandsOf({8}), (Texts{"s{8,1,1}\r", "s{8,2,1}\r", "s{8,3,1}\r", "s{8,4,1}\r", "s{8,11,1}\r",
+                                      "s{8,12,1}\r"}));
+}
+
+// A channel that answers nothing ends the poll there.
+TEST_F(BoxSensors, TheLoggedDataPollStopsAtTheFirstChannelWithoutAReply)
+{
+    fBox->ScriptReply(SimulatedInterfaceBox::FormatReply({1, 0, 0}));
+    fBox->ScriptReply(SimulatedInterfaceBox::FormatReply({1, 0, 0}));
+    fBox->ScriptReply("");
+    fBox->ScriptReply(SimulatedInterfaceBox::FormatReply({1, 0, 0}));
     EXPECT_EQ(fSource->PollChannelsForStoredData(), (std::vector<int32_t>{1, 2}));
-    EXPECT_EQ(CommandsOf({8}), (Texts{"s{8,1,1}\r", "s{8,2,1}\r", "s{8,3,1}\r", "s{8,4,1}\r"}));
+    EXPECT_EQ(CommandsOf({8}), (Texts{"s{8,1,1}\r", "s{8,2,1}\r", "s{8,3,1}\r"}));
+    fBox->ClearScriptedReplies();
 }
 
 // --- Channel set-ups and stops ---------------------------------------------------------------

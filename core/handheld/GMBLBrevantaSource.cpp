@@ -16,6 +16,7 @@
 #include "core/foundation/GTrace.h"
 #include "core/foundation/GUtils.h"
 #include "core/handheld/GBrevantaDevice.h"
+#include "core/interfacebox/GFirmwareUpdaterBrevanta.h"
 #include "core/objects/GFileIO.h"
 #include "core/objects/GStdTypes.h"
 
@@ -214,7 +215,7 @@ double GMBLBrevantaSource::GetRequiredFirmwareVersion()
     return GetNumberByKey(L"IDSX_BREVANTA_REQUIRED_FW_VERSION", 1.0);
 }
 
-GFirmwareUpdater* GMBLBrevantaSource::CreateFirmwareUpdater() { return nullptr; }
+GFirmwareUpdater* GMBLBrevantaSource::CreateFirmwareUpdater() { return new GFirmwareUpdaterBrevanta(this); }
 
 cppstring GMBLBrevantaSource::GetFirmwareFilePattern() { return kBrevantaFirmwarePattern; }
 

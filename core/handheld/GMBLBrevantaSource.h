@@ -115,7 +115,7 @@ public:
     int32_t GetSynchronizationDelay() override;
     bool SupportsFirmwareUpdate() override;
     double GetRequiredFirmwareVersion() override;
-    // None until the handheld's updater is built.
+    // A new updater, owned by the caller.
     GFirmwareUpdater* CreateFirmwareUpdater() override;
     cppstring GetFirmwareFilePattern() override;
     cppstring GetFirmwareFileName() override;

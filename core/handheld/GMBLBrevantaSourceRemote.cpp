@@ -19,7 +19,7 @@
 
 namespace
 {
-const char kRemoteFile[] = "GMBLBrevantaSourceRemote";
+const char kBrevantaRemoteFile[] = "GMBLBrevantaSourceRemote";
 constexpr uint32_t kRemoveTimeoutMs = 1000;
 
 cppstring RemotePath(const cppstring& fileName)
@@ -62,7 +62,7 @@ int32_t GMBLBrevantaSource::OpenDevice(const GPortRef& port)
                          ZQCreateFolder(texts.rootFolder, texts.remoteFolder);
     if (!folders)
     {
-        Trace(L"The handheld's folders could not be made on " + GetSourceDescription(false), kRemoteFile,
+        Trace(L"The handheld's folders could not be made on " + GetSourceDescription(false), kBrevantaRemoteFile,
               "OpenDevice", __LINE__);
         return result;
     }
@@ -89,14 +89,14 @@ cppstring GMBLBrevantaSource::MakeLocalTransferFile(const cppstring& fileName)
     const cppstring end = BareName(fileName);
     const cppstring path = OSCreateUniqueFile(OSGetTempFolder(), GetSourceDescription(true), L"-" + end);
     if (path.empty())
-        Trace(L"No local file could be made for " + end, kRemoteFile, "MakeLocalTransferFile", __LINE__);
+        Trace(L"No local file could be made for " + end, kBrevantaRemoteFile, "MakeLocalTransferFile", __LINE__);
     return path;
 }
 
 bool GMBLBrevantaSource::DoRemoteSetup()
 {
     GDocument* document = GetAppDocument();
-    if (!OSAssert(document != nullptr, kRemoteFile, "DoRemoteSetup", __LINE__))
+    if (!OSAssert(document != nullptr, kBrevantaRemoteFile, "DoRemoteSetup", __LINE__))
         return false;
     const BrevantaFolderTexts& texts = GetFolderTexts();
     const cppstring local = MakeLocalTransferFile(texts.remoteSetupName);
@@ -108,7 +108,7 @@ bool GMBLBrevantaSource::DoRemoteSetup()
     if (document->DoSaveCurrentFile(2, false, &file, displayName, true, false))
         copied = ZQCopyFileToBrevanta(file, RemotePath(texts.remoteSetupName));
     else
-        Trace(L"The set-up document could not be saved for " + GetSourceDescription(false), kRemoteFile,
+        Trace(L"The set-up document could not be saved for " + GetSourceDescription(false), kBrevantaRemoteFile,
               "DoRemoteSetup", __LINE__);
     file.OSDelete();
     return copied;
@@ -122,7 +122,7 @@ void GMBLBrevantaSource::CancelRemoteSetup()
 
 void GMBLBrevantaSource::DoRetrieveRemoteData(std::vector<RemoteRunData>* runs, cppstring*)
 {
-    if (!OSAssert(runs != nullptr, kRemoteFile, "DoRetrieveRemoteData", __LINE__))
+    if (!OSAssert(runs != nullptr, kBrevantaRemoteFile, "DoRetrieveRemoteData", __LINE__))
         return;
     const BrevantaFolderTexts& texts = GetFolderTexts();
     const cppstring local = MakeLocalTransferFile(texts.remoteRetrievalName);
@@ -149,7 +149,7 @@ void GMBLBrevantaSource::GetRemoteRetrievalNames(bool menuForm, std::vector<cpps
                                                  std::vector<cppstring>* retrievalNames,
                                                  std::vector<uint32_t>* sourceIDs)
 {
-    if (!OSAssert(retrievalNames != nullptr, kRemoteFile, "GetRemoteRetrievalNames", __LINE__))
+    if (!OSAssert(retrievalNames != nullptr, kBrevantaRemoteFile, "GetRemoteRetrievalNames", __LINE__))
         return;
     retrievalNames->clear();
     if (sourceIDs != nullptr)
@@ -161,7 +161,7 @@ void GMBLBrevantaSource::GetRemoteRetrievalNames(bool menuForm, std::vector<cpps
     for (uint32_t id : coordinator->GetMBLSourceIDs(kStdTypeSourceMBLBrevanta))
     {
         GMBLSource* source = coordinator->GetSourceByID(id, true);
-        if (!OSAssert(source != nullptr, kRemoteFile, "GetRemoteRetrievalNames", __LINE__))
+        if (!OSAssert(source != nullptr, kBrevantaRemoteFile, "GetRemoteRetrievalNames", __LINE__))
             continue;
         if (!source->IsRemoteDataAvailable())
             continue;

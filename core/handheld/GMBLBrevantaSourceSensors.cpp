@@ -17,9 +17,9 @@
 
 namespace
 {
-const char kSensorsFile[] = "GMBLBrevantaSourceSensors";
+const char kBrevantaSensorsFile[] = "GMBLBrevantaSourceSensors";
 constexpr uint32_t kCommandTimeoutMs = 2000;
-constexpr uint32_t kAutoIDReplyBytes = 4;
+constexpr uint32_t kBrevantaAutoIDReplyBytes = 4;
 constexpr uint32_t kRecordBytes = 128;
 constexpr uint32_t kReadRecordParameterBytes = 7;
 constexpr uint32_t kWriteRecordParameterBytes = 6 + kRecordBytes;
@@ -79,7 +79,7 @@ const LiveSettings& LiveReadingSettings()
     return settings;
 }
 
-bool IsMotionDetector(const GMBLSensor* sensor)
+bool IsBrevantaMotionDetector(const GMBLSensor* sensor)
 {
     return sensor != nullptr && sensor->sensorRecord.IDName == GMBLBrevantaSource::kMotionDetectorIDName;
 }
@@ -137,7 +137,7 @@ bool GMBLBrevantaSource::IsInternalSensorEnabled(uint32_t channel) { return fInt
 
 void GMBLBrevantaSource::AutoIDAll(std::vector<AutoIDValue>* values, bool honourMap)
 {
-    if (!OSAssert(values != nullptr, kSensorsFile, "AutoIDAll", __LINE__))
+    if (!OSAssert(values != nullptr, kBrevantaSensorsFile, "AutoIDAll", __LINE__))
         return;
     values->clear();
     if (IsTroubleReported())
@@ -167,7 +167,7 @@ void GMBLBrevantaSource::AutoIDEveryChannel(std::vector<AutoIDValue>* values) { 
 
 int32_t GMBLBrevantaSource::QueryChannelForID(int32_t channel, int32_t* sensorID)
 {
-    if (!OSAssert(sensorID != nullptr, kSensorsFile, "QueryChannelForID", __LINE__))
+    if (!OSAssert(sensorID != nullptr, kBrevantaSensorsFile, "QueryChannelForID", __LINE__))
         return 0;
     if (IsTroubleReported())
         return 0;
@@ -178,15 +178,15 @@ int32_t GMBLBrevantaSource::QueryChannelForID(int32_t channel, int32_t* sensorID
     }
     *sensorID = 0;
     const uint8_t parameter = uint8_t(channel);
-    uint8_t reply[kAutoIDReplyBytes] = {};
-    uint32_t length = kAutoIDReplyBytes;
+    uint8_t reply[kBrevantaAutoIDReplyBytes] = {};
+    uint32_t length = kBrevantaAutoIDReplyBytes;
     if (SendCmdAndGetResponse(kCmdGetAutoID, &parameter, 1, reply, &length, kCommandTimeoutMs, false) != 0)
         return 0;
-    if (length != kAutoIDReplyBytes)
+    if (length != kBrevantaAutoIDReplyBytes)
     {
         Trace(L"Problem in QueryChannelForID: a reply of " + std::to_wstring(length) + L" bytes on " +
                   GetSourceDescription(false),
-              kSensorsFile, "QueryChannelForID", __LINE__);
+              kBrevantaSensorsFile, "QueryChannelForID", __LINE__);
         HandleTroubleCommunicating();
         return 0;
     }
@@ -198,7 +198,7 @@ int32_t GMBLBrevantaSource::QueryChannelForID(int32_t channel, int32_t* sensorID
 
 int32_t GMBLBrevantaSource::MBLReadSensorDDSMemoryBlock(int32_t channel, uint8_t* record128, int32_t)
 {
-    if (!OSAssert(record128 != nullptr, kSensorsFile, "MBLReadSensorDDSMemoryBlock", __LINE__))
+    if (!OSAssert(record128 != nullptr, kBrevantaSensorsFile, "MBLReadSensorDDSMemoryBlock", __LINE__))
         return -1;
     const uint8_t parameter[kReadRecordParameterBytes] = {uint8_t(channel), 0, 0, 0, 0, uint8_t(kRecordBytes), 0};
     uint8_t reply[kRecordBytes] = {};
@@ -216,7 +216,7 @@ int32_t GMBLBrevantaSource::MBLReadSensorDDSMemoryBlock(int32_t channel, uint8_t
 int32_t GMBLBrevantaSource::MBLWriteSensorDDSMemoryBlock(int32_t channel, const uint8_t* record128, GProgressMonitor*,
                                                          int32_t)
 {
-    if (!OSAssert(record128 != nullptr, kSensorsFile, "MBLWriteSensorDDSMemoryBlock", __LINE__))
+    if (!OSAssert(record128 != nullptr, kBrevantaSensorsFile, "MBLWriteSensorDDSMemoryBlock", __LINE__))
         return -1;
     uint8_t parameter[kWriteRecordParameterBytes] = {uint8_t(channel), 0, 0, 0, 0, uint8_t(kRecordBytes)};
     std::copy(record128, record128 + kRecordBytes, parameter + 6);
@@ -239,10 +239,10 @@ void GMBLBrevantaSource::SetupSensor(GMBLSensor* sensor)
     const auto samplingMode = [&](uint8_t mode) {
         const uint8_t parameter[2] = {uint8_t(channel), mode};
         if (SendCmdAndGetResponse(kCmdSetSamplingMode, parameter, 2, nullptr, nullptr, kCommandTimeoutMs, false) != 0)
-            Trace(L"Error sending MERNIO_CMD_ID_SET_SAMPLING_MODE on: " + GetSourceDescription(false), kSensorsFile,
+            Trace(L"Error sending MERNIO_CMD_ID_SET_SAMPLING_MODE on: " + GetSourceDescription(false), kBrevantaSensorsFile,
                   "SetupSensor", __LINE__);
     };
-    if (IsMotionDetector(sensor))
+    if (IsBrevantaMotionDetector(sensor))
     {
         samplingMode(kSamplingModeMotion);
         return;
@@ -255,7 +255,7 @@ void GMBLBrevantaSource::SetupSensor(GMBLSensor* sensor)
         uint8_t reply[1] = {};
         uint32_t length = 1;
         if (SendCmdAndGetResponse(kCmdSetAnalogRange, parameter, 2, reply, &length, kCommandTimeoutMs, false) != 0)
-            Trace(L"Can't set analog sensor input on" + GetSourceDescription(false), kSensorsFile, "SetupSensor",
+            Trace(L"Can't set analog sensor input on" + GetSourceDescription(false), kBrevantaSensorsFile, "SetupSensor",
                   __LINE__);
     }
     else if (type == kTypeRotary)
@@ -279,7 +279,7 @@ void GMBLBrevantaSource::MBLStopLiveReadouts()
     const bool running = handler != nullptr && handler->AreLiveReadoutsOn();
     GMBLSource::MBLStopLiveReadouts();
     if (running && GetPortType() != -1 && !StopMeasurements())
-        Trace(L"Can't stop and clear on " + GetSourceDescription(false), kSensorsFile, "MBLStopLiveReadouts",
+        Trace(L"Can't stop and clear on " + GetSourceDescription(false), kBrevantaSensorsFile, "MBLStopLiveReadouts",
               __LINE__);
     fRestartLive = false;
 }
@@ -313,7 +313,7 @@ bool GMBLBrevantaSource::ReadAverage(int32_t channel, bool motion, int32_t avail
 
 int32_t GMBLBrevantaSource::QueryForLiveData(int32_t channel, double* value)
 {
-    if (!OSAssert(value != nullptr, kSensorsFile, "QueryForLiveData", __LINE__))
+    if (!OSAssert(value != nullptr, kBrevantaSensorsFile, "QueryForLiveData", __LINE__))
         return 0;
     *value = std::numeric_limits<double>::quiet_NaN();
     if (IsTroubleReported())
@@ -324,12 +324,12 @@ int32_t GMBLBrevantaSource::QueryForLiveData(int32_t channel, double* value)
         if (!StopMeasurements() ||
             SetMeasurementPeriod(settings.livePeriod, 1, settings.motionDelta, settings.motionDelta) != 0 ||
             !StartMeasurementsAgain(false))
-            Trace(L"Can't start live readout measurements on: " + GetSourceDescription(false), kSensorsFile,
+            Trace(L"Can't start live readout measurements on: " + GetSourceDescription(false), kBrevantaSensorsFile,
                   "QueryForLiveData", __LINE__);
     }
     GMBLBrain* coordinator = GetMBLBrain(false);
     GMBLSensor* sensor = coordinator != nullptr ? coordinator->GetSensorForChannelIndex(GetID(), channel) : nullptr;
-    if (!OSAssert(sensor != nullptr, kSensorsFile, "QueryForLiveData", __LINE__))
+    if (!OSAssert(sensor != nullptr, kBrevantaSensorsFile, "QueryForLiveData", __LINE__))
         return 0;
 
     // A gate not blocked yet has no count: no value, and no trouble either
@@ -348,19 +348,19 @@ int32_t GMBLBrevantaSource::QueryForLiveData(int32_t channel, double* value)
         return 0;
     if (available < int32_t(settings.livePoints))
     {
-        Trace(L"Couldn't get livereadouts on: " + GetSourceDescription(false), kSensorsFile, "QueryForLiveData",
+        Trace(L"Couldn't get livereadouts on: " + GetSourceDescription(false), kBrevantaSensorsFile, "QueryForLiveData",
               __LINE__);
         Trace(L"Expected: " + std::to_wstring(settings.livePoints) + L" Got: " + std::to_wstring(available),
-              kSensorsFile, "QueryForLiveData", __LINE__);
+              kBrevantaSensorsFile, "QueryForLiveData", __LINE__);
         HandleTroubleCommunicating();
         return 0;
     }
     int32_t average = 0;
-    if (!ReadAverage(channel, IsMotionDetector(sensor), available, &average))
+    if (!ReadAverage(channel, IsBrevantaMotionDetector(sensor), available, &average))
     {
         Trace(L"Bad result or nMeasurementsAvailable != nMeasurementsRead in livereadouts on: " +
                   GetSourceDescription(false),
-              kSensorsFile, "QueryForLiveData", __LINE__);
+              kBrevantaSensorsFile, "QueryForLiveData", __LINE__);
         HandleTroubleCommunicating();
         return 0;
     }
@@ -379,7 +379,7 @@ void GMBLBrevantaSource::MBLZeroSensors(const std::vector<int32_t>& channels)
         SetMeasurementPeriod(settings.zeroPeriod, 1, kZeroMDThreshold, kZeroMDPeriod) != 0 ||
         !StartMeasurements(true))
     {
-        Trace(L"Can't start zero measurements on: " + GetSourceDescription(false), kSensorsFile, "MBLZeroSensors",
+        Trace(L"Can't start zero measurements on: " + GetSourceDescription(false), kBrevantaSensorsFile, "MBLZeroSensors",
               __LINE__);
         return;
     }
@@ -391,19 +391,19 @@ void GMBLBrevantaSource::MBLZeroSensors(const std::vector<int32_t>& channels)
         const int32_t available = GetNumMeasurementsAvailable(channel);
         if (available < int32_t(settings.zeroPoints))
         {
-            Trace(L"Couldn't get zero on: " + GetSourceDescription(false), kSensorsFile, "MBLZeroSensors", __LINE__);
+            Trace(L"Couldn't get zero on: " + GetSourceDescription(false), kBrevantaSensorsFile, "MBLZeroSensors", __LINE__);
             continue;
         }
         GMBLSensor* sensor = coordinator != nullptr ? coordinator->GetSensorForChannelIndex(GetID(), channel) : nullptr;
-        if (!OSAssert(sensor != nullptr, kSensorsFile, "MBLZeroSensors", __LINE__))
+        if (!OSAssert(sensor != nullptr, kBrevantaSensorsFile, "MBLZeroSensors", __LINE__))
             continue;
-        const bool motion = IsMotionDetector(sensor);
+        const bool motion = IsBrevantaMotionDetector(sensor);
         int32_t average = 0;
         if (!ReadAverage(channel, motion, available, &average))
         {
             Trace(L"Bad result or nMeasurementsAvailable != nMeasurementsRead in livereadouts on: " +
                       GetSourceDescription(false),
-                  kSensorsFile, "MBLZeroSensors", __LINE__);
+                  kBrevantaSensorsFile, "MBLZeroSensors", __LINE__);
             continue;
         }
         // The calibrated reading already holds a motion detector's offset and
@@ -413,5 +413,5 @@ void GMBLBrevantaSource::MBLZeroSensors(const std::vector<int32_t>& channels)
             sensor->CalibrateValue(ConvertToVoltage(average, channel, sensor->GetSensorType(), false)));
     }
     if (!StopMeasurements())
-        Trace(L"Can't stop " + GetSourceDescription(false), kSensorsFile, "MBLZeroSensors", __LINE__);
+        Trace(L"Can't stop " + GetSourceDescription(false), kBrevantaSensorsFile, "MBLZeroSensors", __LINE__);
 }

@@ -16,6 +16,7 @@
 #include "core/foundation/GTextUtils.h"
 #include "core/foundation/GTrace.h"
 #include "core/foundation/GUtils.h"
+#include "core/interfacebox/GFirmwareUpdaterTessora.h"
 #include "core/interfacebox/GTessoraCommon.h"
 #include "core/interfacebox/GUSBTessoraDevice.h"
 #include "core/objects/GFileIO.h"
@@ -266,7 +267,7 @@ double GMBLTessoraSource::GetRequiredFirmwareVersion()
     return GetNumberByKey(L"IDSX_TESSORA_REQUIRED_FW_VERSION", kDefaultRequiredFirmwareVersion);
 }
 
-GFirmwareUpdater* GMBLTessoraSource::CreateFirmwareUpdater() { return nullptr; }
+GFirmwareUpdater* GMBLTessoraSource::CreateFirmwareUpdater() { return new GFirmwareUpdaterTessora(this); }
 
 cppstring GMBLTessoraSource::GetFirmwareFilePattern() { return kTessoraFirmwarePattern; }
 

@@ -154,7 +154,7 @@ public:
     // --- Firmware ---
     bool SupportsFirmwareUpdate() override;
     double GetRequiredFirmwareVersion() override;
-    // None until the box's updater is built.
+    // A new updater, owned by the caller.
     GFirmwareUpdater* CreateFirmwareUpdater() override;
     cppstring GetFirmwareFilePattern() override;
     cppstring GetFirmwareFileName() override;

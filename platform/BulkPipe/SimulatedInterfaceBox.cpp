@@ -1348,8 +1348,24 @@ void SimulatedInterfaceBox::Pump()
         return;
     }
     fPending.append(written.begin(), written.end());
-    for (size_t end = fPending.find('\r'); end != std::string::npos; end = fPending.find('\r'))
+    for (;;)
     {
+        // Line feeds before a command belong to no line.
+        const size_t text = fPending.find_first_not_of('\n');
+        if (text != 0 && text != std::string::npos && fPending[text] != ';' && fPending[text] != ':')
+            fPending.erase(0, text);
+        // A firmware line ends at the line feed after its first other byte.
+        const bool firmware = !fPending.empty() && (fPending[0] == ';' || fPending[0] == ':' || fPending[0] == '\n');
+        size_t end = std::string::npos;
+        if (firmware)
+        {
+            const size_t first = fPending.find_first_not_of('\n');
+            end = first == std::string::npos ? std::string::npos : fPending.find('\n', first);
+        }
+        else
+            end = fPending.find('\r');
+        if (end == std::string::npos)
+            break;
         const std::string command = fPending.substr(0, end + 1);
         fPending.erase(0, end + 1);
         fLog.push_back({Milliseconds(), command, std::string()});
@@ -1357,8 +1373,111 @@ void SimulatedInterfaceBox::Pump()
             std::fprintf(stderr, "Bulk-pipe simulation: %s at %lld ms: %s\n", fPath.c_str(),
                          static_cast<long long>(fLog.back().milliseconds),
                          command.substr(0, command.size() - 1).c_str());
-        Answer(command);
+        if (firmware)
+            AnswerFirmwareLine(command);
+        else
+            Answer(command);
     }
+}
+
+// Under the lock.
+void SimulatedInterfaceBox::AnswerFirmwareLine(const std::string& line)
+{
+    static const std::string kAcknowledgement = "; OK\r\n";
+    const bool mute = fSilent || fUnplugged || fFirmwareSilent;
+    if (line == ";\n")
+        return;   // the poke
+    if (line[0] != ':')
+    {
+        const size_t text = line.find_first_not_of('\n');
+        const std::string comment = line.substr(text);
+        const bool base = comment.compare(0, 11, "; Base code") == 0;
+        const bool user = comment.compare(0, 12, "; User image") == 0;
+        if (base || user)
+        {
+            fImage = base ? FirmwareImage::kBase : FirmwareImage::kUser;
+            fImageOpen = true;
+            (base ? fBaseLines : fUserLines).clear();
+            fAnnouncedVersion = 0.0;
+            const size_t at = comment.find("version ");
+            if (base && at != std::string::npos)
+                fAnnouncedVersion = strtod_l(comment.c_str() + at + 8, nullptr, CNumbers());
+            if (fFirmwareSilence == FirmwareSilence::kFromAnnouncement)
+                fFirmwareSilent = true;
+            else if (fFirmwareSilence == FirmwareSilence::kAfterAnnouncement && !mute)
+            {
+                Send(kAcknowledgement);
+                fFirmwareSilent = true;
+                return;
+            }
+        }
+        if (!mute && !fFirmwareSilent && comment.compare(0, 2, "; ") == 0)
+            Send(kAcknowledgement);
+        return;
+    }
+    if (!fImageOpen)
+        return;   // an image line without an announcement
+    std::vector<std::string>& lines = fImage == FirmwareImage::kBase ? fBaseLines : fUserLines;
+    lines.push_back(line);
+    const int64_t number = int64_t(lines.size());
+    if (line.compare(0, 11, ":00000001FF") == 0)
+    {
+        fImageOpen = false;
+        if (fImage == FirmwareImage::kBase)
+        {
+            ++fBaseImages;
+            if (fAnnouncedVersion > 0.0)
+                fStatus[0] = fAnnouncedVersion;
+        }
+        else
+            ++fUserImages;
+    }
+    LineFault fault = LineFault::kNone;
+    if (number == fFaultLine && (fFaultImage == FirmwareImage::kAny || fFaultImage == fImage))
+        fault = fLineFault;
+    if (mute || fault == LineFault::kSilent)
+        return;
+    Send(fault == LineFault::kNoLineFeed ? std::string("; OK  ") : kAcknowledgement);
+}
+
+void SimulatedInterfaceBox::SetFirmwareLineFault(int64_t line, LineFault fault, FirmwareImage image)
+{
+    std::lock_guard<std::mutex> lock(fMutex);
+    fFaultLine = line;
+    fLineFault = fault;
+    fFaultImage = image;
+}
+
+void SimulatedInterfaceBox::SetFirmwareSilence(FirmwareSilence silence)
+{
+    std::lock_guard<std::mutex> lock(fMutex);
+    fFirmwareSilence = silence;
+    fFirmwareSilent = false;
+}
+
+void SimulatedInterfaceBox::SetFreeMemory(double bytes)
+{
+    std::lock_guard<std::mutex> lock(fMutex);
+    fFreeMemory = bytes;
+}
+
+void SimulatedInterfaceBox::SetPennaroDate(const std::string& date)
+{
+    std::lock_guard<std::mutex> lock(fMutex);
+    fPennaroDate = date;
+}
+
+std::vector<std::string> SimulatedInterfaceBox::FirmwareLines(FirmwareImage image) const
+{
+    std::lock_guard<std::mutex> lock(fMutex);
+    return image == FirmwareImage::kBase ? fBaseLines : fUserLines;
+}
+
+int SimulatedInterfaceBox::CompletedImages(FirmwareImage image) const
+{
+    std::lock_guard<std::mutex> lock(fMutex);
+    return image == FirmwareImage::kBase ? fBaseImages : image == FirmwareImage::kUser ? fUserImages
+                                                                                       : fBaseImages + fUserImages;
 }
 
 void SimulatedInterfaceBox::Answer(const std::string& command)
@@ -1395,6 +1514,12 @@ void SimulatedInterfaceBox::Answer(const std::string& command)
     }
     if (command.empty() || command[0] != 's')
         return;   // "g{x}\r" and others: not answered yet
+    if (command == "s{201,955,3,2}\r")
+    {
+        if (!fSilent && !fUnplugged && fSilentCommand != 201)
+            Send("DATE:" + fPennaroDate);
+        return;
+    }
     const char* record = FindStartOfBlock(command.c_str());
     std::vector<double> arguments;
     if (record != nullptr)
@@ -1633,6 +1758,11 @@ bool SimulatedInterfaceBox::AnswerDataList(const std::vector<double>& arguments,
     {
         fLastListGuard = arguments[4];
         return false;
+    }
+    if (n == 5 && arguments[1] == 1 && arguments[2] == 0 && arguments[3] == 0 && arguments[4] == 83.1)
+    {
+        *reply = {0, 0, 0, 0, double(lists.size()), 0, 0, fFreeMemory};
+        return true;
     }
     if (n == 4 && arguments[1] == 1 && arguments[2] == 0 && arguments[3] == 0)
     {

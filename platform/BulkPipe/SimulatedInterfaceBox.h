@@ -156,6 +156,24 @@
 // its last K points left out, no points (in binary no bytes), or nothing
 // sent for it (the next g\r sends the column after it).
 //
+// The firmware dialogue: what the device writes beginning with ';', ':' or
+// a line feed is a line that ends at its line feed (leading line feeds
+// belong to it), logged whole and answered "; OK\r\n" when it is:
+//   "; " ... LF   a comment line (the reset-all text among them); one that
+//                 begins "; Base code" announces the operating system (its
+//                 "version V" kept), "; User image" the calculator program;
+//                 the lines after it are that image's
+//   ":" ... LF    an image line (counted from 1 within its image); the end
+//                 record ":00000001FF" ends the image, and after a whole
+//                 operating system status value 0 is the announced version
+//   ";\n"         the poke: logged, not answered
+// s{201,1,0,0,83.1}\r answers 8 values (117 bytes), the last the free
+// memory (SetFreeMemory); s{201,955,3,2}\r answers "DATE:" and the
+// calculator program's date (SetPennaroDate, "mm.dd.yy").  Faults: an image
+// line left unanswered or answered six bytes without a line feed
+// (SetFirmwareLineFault), silence from an announcement on, the announcement
+// answered but nothing after it (SetFirmwareSilence).
+//
 // A program started with the environment variable
 // BULKPIPE_SIMULATION_DEVICES naming a device file gets these boxes from
 // the file (see StartBulkPipeSimulation).  Its form, one box a "box" line
@@ -419,6 +437,36 @@ public:
         kCountDown
     };
     void SetDigitalFault(DigitalFault fault, int64_t amount, int form = kAnyDigitalForm);
+    // The firmware dialogue's faults.
+    enum class FirmwareImage
+    {
+        kAny,
+        kUser,
+        kBase
+    };
+    enum class LineFault
+    {
+        kNone,
+        kSilent,       // no answer
+        kNoLineFeed    // "; OK  ": six bytes, no line feed
+    };
+    // Line k (from 1) of every image of that kind gets the fault.
+    void SetFirmwareLineFault(int64_t line, LineFault fault, FirmwareImage image = FirmwareImage::kAny);
+    enum class FirmwareSilence
+    {
+        kNone,
+        kFromAnnouncement,    // the announcement and all after it unanswered
+        kAfterAnnouncement    // the announcement answered, nothing after it
+    };
+    void SetFirmwareSilence(FirmwareSilence silence);
+    void SetFreeMemory(double bytes);
+    void SetPennaroDate(const std::string& date);
+    // The image lines received since the announcement of the last image of
+    // that kind (its end record included once it came), and the images of
+    // each kind completed.
+    std::vector<std::string> FirmwareLines(FirmwareImage image) const;
+    int CompletedImages(FirmwareImage image) const;
+
     // The far end closes as on an unplug; the box answers no more.
     void Unplug();
     // Every reply is cut also at this byte (0: only into 64-byte transfers),
@@ -554,6 +602,7 @@ private:
     typedef std::function<bool(const std::vector<double>& arguments, std::vector<double>* reply)> Handler;
 
     void Pump();
+    void AnswerFirmwareLine(const std::string& line);
     void Answer(const std::string& command);
     void Send(std::string reply);
     double Seconds() const;
@@ -696,6 +745,21 @@ private:
     double fLastListGuard = 0.0;
     bool fReadyPollArmed = false;
     int fBusyPolls = 0;
+    // The firmware dialogue.
+    FirmwareImage fImage = FirmwareImage::kAny;   // kAny: no image under way
+    bool fImageOpen = false;
+    double fAnnouncedVersion = 0.0;
+    std::vector<std::string> fUserLines;
+    std::vector<std::string> fBaseLines;
+    int fUserImages = 0;
+    int fBaseImages = 0;
+    int64_t fFaultLine = 0;
+    LineFault fLineFault = LineFault::kNone;
+    FirmwareImage fFaultImage = FirmwareImage::kAny;
+    FirmwareSilence fFirmwareSilence = FirmwareSilence::kNone;
+    bool fFirmwareSilent = false;
+    double fFreeMemory = 1048576.0;
+    std::string fPennaroDate = "01.01.01";
     std::string fRefusedPrefix;
     int fRefusalsLeft = 0;
 };

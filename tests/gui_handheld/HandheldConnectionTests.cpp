@@ -5,11 +5,13 @@
 // source's answers and handler choice.
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "core/collection/GCollectionRecord.h"
 #include "core/collection/GMBLCollectHandlerBrevantaDigitalEvents.h"
 #include "core/collection/GMBLCollectHandlerBrevantaRT.h"
 #include "core/collection/GMBLCollectHandlerBrevantaSlow.h"
+#include "core/interfacebox/GFirmwareUpdaterBrevanta.h"
 #include "tests/gui_handheld/HandheldConnectionSupport.h"
 #include "tests/support/CollectionRunSupport.h"
 
@@ -294,7 +296,10 @@ TEST_F(HandheldConnection, TheSourceAnswersForItsSevenChannels)
     EXPECT_EQ(handheld.GetChannelFullName(7), GetStringByKey(L"IDSX_BREVANTA_FULL_NAMES_BUILTIN"));
     EXPECT_FALSE(handheld.CanIdentify());
     EXPECT_FALSE(handheld.SupportsFirmwareUpdate());
-    EXPECT_EQ(handheld.CreateFirmwareUpdater(), nullptr);
+    {
+        std::unique_ptr<GFirmwareUpdater> updater(handheld.CreateFirmwareUpdater());
+        EXPECT_NE(dynamic_cast<GFirmwareUpdaterBrevanta*>(updater.get()), nullptr);
+    }
     EXPECT_EQ(handheld.GetFirmwareFilePattern(), L"BrevantaFirmware*.hex");
     EXPECT_TRUE(handheld.SupportsRemoteCollection());
     EXPECT_TRUE(handheld.CanStoreDeviceID());

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "core/collection/GMBLCollectHandlerRT.h"
 #include "core/collection/GMBLCollectHandlerSlowRT.h"
 #include "core/foundation/GTextUtils.h"
+#include "core/interfacebox/GFirmwareUpdaterTessora.h"
 #include "core/interfacebox/GMBLTessoraSource.h"
 #include "core/objects/GFileIO.h"
 #include "core/objects/GStdTypes.h"
@@ -413,7 +415,11 @@ TEST_F(TessoraSourceSettings, TheFirmwareAnswersCompareTheBoxsVersion)
     ASSERT_NE(box, nullptr);
     EXPECT_TRUE(box->SupportsFirmwareUpdate());
     EXPECT_EQ(box->GetFirmwareFilePattern(), cppstring(L"base-qv*.hex"));
-    EXPECT_EQ(box->CreateFirmwareUpdater(), nullptr);
+    {
+        std::unique_ptr<GFirmwareUpdater> updater(box->CreateFirmwareUpdater());
+        EXPECT_NE(dynamic_cast<GFirmwareUpdaterTessora*>(updater.get()), nullptr);
+        EXPECT_EQ(updater->source, box);
+    }
     EXPECT_DOUBLE_EQ(box->GetRequiredFirmwareVersion(), 6.0626);
     // No firmware file ships: nothing is available.
     EXPECT_TRUE(box->GetFirmwareFileName().empty());

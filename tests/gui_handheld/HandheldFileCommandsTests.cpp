@@ -16,7 +16,9 @@
 #include "core/foundation/GUtils.h"
 #include "core/objects/GFileRef.h"
 #include "core/objects/GTLXStream.h"
+#include "core/menus/GCommandDispatch.h"
 #include "gui/dialogs/LXBrevantaFileTransportDlg.h"
+#include "gui/dialogs/LXZQTerminalDlg.h"
 #include "tests/gui_handheld/HandheldConnectionSupport.h"
 #include "tests/handheld/HandheldFilesSupport.h"
 #include "tests/support/DialogViewActions.h"
@@ -244,5 +246,26 @@ TEST_F(HandheldFileCommands, DeletingReportsTheProtectedFileAndKeepsTheStartingF
     Choose("FILE", "ZQBI");
     EXPECT_EQ(fSeen.folder, "old/");
     SetNextDialogViewScript(nullptr);
+}
+TEST_F(HandheldFileCommands, LoggerTestOpensTheTerminalOfTheConnectedHandheld)
+{
+    GMBLBrevantaSource* handheld = PlugIn();
+    ASSERT_NE(handheld, nullptr);
+    int terminals = 0;
+    GMBLBrevantaSource* shown = nullptr;
+    SetNextDialogViewScript([&](LXDialog& view) {
+        if (auto* terminal = dynamic_cast<LXZQTerminalDlg*>(&view))
+        {
+            ++terminals;
+            shown = terminal->GetLogic().GetSource();
+        }
+        CloseByWindowManager(view);
+    });
+    ASSERT_TRUE(DispatchMenuCommand(L"ZQTe", false));
+    DeliverAllPendingMessages();
+    DrainEvents();
+    SetNextDialogViewScript(nullptr);
+    EXPECT_EQ(terminals, 1);
+    EXPECT_EQ(shown, handheld);
 }
 }   // namespace handheld_file_commands

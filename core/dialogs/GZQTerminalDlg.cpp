@@ -114,7 +114,8 @@ void GZQTerminalDlg::OnCopyToComputer()
 {
     cppstring computer;
     cppstring handheld;
-    if (ComputerPathKind(&computer) != kComputerFolder || (BrevantaPathFlags(&handheld) & kKindMask) != ZQFolderEntry::kFile)
+    if (ComputerPathKind(&computer) != kComputerFolder ||
+        (BrevantaPathFlags(&handheld) & kKindMask) != ZQFolderEntry::kFile)
         return;
     const cppstring destination = WithSlash(computer) + GetFileNameFromPath(handheld);
     if (fSource->ZQCopyFileFromBrevanta(handheld, GFileRef::GFileRefFromPath(destination)))
@@ -127,7 +128,8 @@ void GZQTerminalDlg::OnCopyToBrevanta()
 {
     cppstring computer;
     cppstring handheld;
-    if (ComputerPathKind(&computer) != kComputerFile || (BrevantaPathFlags(&handheld) & kKindMask) != ZQFolderEntry::kFolder)
+    if (ComputerPathKind(&computer) != kComputerFile ||
+        (BrevantaPathFlags(&handheld) & kKindMask) != ZQFolderEntry::kFolder)
         return;
     const GFileRef file = GFileRef::GFileRefFromPath(computer);
     const cppstring destination = WithSlash(handheld) + file.GetFileName();

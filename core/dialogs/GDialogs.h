@@ -308,6 +308,21 @@ void SetQuistrelRemoteSetupDialogEditor(GQuistrelRemoteSetupDialogEditor editor)
 // text); without a main window only the dialog-answer hook answers it.
 bool OSWaitForDisconnectDialog(uint32_t sourceID, const cppstring& text);
 
+// --- The handheld logger's file browser and terminal ------------------------------
+
+struct SBrevantaFileTransportDlgOptions;
+class GMBLBrevantaSource;
+// Runs the handheld's file browser over the request (its source set); true
+// when the person confirmed it, the request then holding the result of its
+// mode.  Shown as kind "GBrevantaFileTransportDlg" (title the mode's title,
+// text the folder); a test's view script works the live view, else the
+// hook answers; without a main window it answers false.
+bool OSBrevantaFileTransportDialog(SBrevantaFileTransportDlgOptions* options);
+// Runs the handheld's terminal for the source; false whenever it closes
+// (it has no OK).  Shown as kind "GZQTerminalDlg" (text the source's
+// description); without a main window only the hook answers it.
+bool OSZQTerminalDialog(GMBLBrevantaSource* source);
+
 // --- The wireless system's retrieve dialog ---------------------------------------
 
 struct RemoteRetrieveDialogData;

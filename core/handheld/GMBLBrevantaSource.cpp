@@ -18,6 +18,7 @@
 #include "core/handheld/GBrevantaDevice.h"
 #include "core/interfacebox/GFirmwareUpdaterBrevanta.h"
 #include "core/objects/GFileIO.h"
+#include "core/objects/GMessages.h"
 #include "core/objects/GStdTypes.h"
 
 namespace
@@ -141,8 +142,17 @@ bool GMBLBrevantaSource::ProcessTag(GFileIO* reader, int tag)
     return result;
 }
 
-// Message 625 (the handheld's terminal) comes with the terminal dialog.
-int GMBLBrevantaSource::Message(int message, void* data) { return GMBLSource::Message(message, data); }
+int GMBLBrevantaSource::Message(int message, void* data)
+{
+    // The first connected handheld answers; the terminal lets the person
+    // pick among them.
+    if (message == kMsgOpenZQTerminal && GetPortType() != -1 && GetDevice() != nullptr && GetDevice()->IsOpen())
+    {
+        OpenZQTerminal();
+        return 1;
+    }
+    return GMBLSource::Message(message, data);
+}
 
 // --- Connection ------------------------------------------------------------------
 

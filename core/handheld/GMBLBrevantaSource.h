@@ -47,6 +47,11 @@ struct BrevantaFolderTexts
     cppstring deviceIDFolder;
 };
 
+class GMBLBrevantaSource;
+// The one connected handheld source; with several, the one the person picks
+// by its description (null when cancelled); null without one.
+GMBLBrevantaSource* GetSingleBrevantaSource(const cppstring& title, const cppstring& instructions);
+
 class GMBLBrevantaSource : public GMBLBufferedMeasurementSource
 {
 public:
@@ -340,11 +345,12 @@ public:
     // deleted.
     void SyncInternalSensorFolders() override;
 
-private:
-    // A new local file in the private temporary folder, its name made of
-    // the source's description, a unique part and the file name; empty when
-    // none could be made.
+    // A new local file in the private temporary folder (mode 0700), its
+    // name made of the source's description, a unique part and the file
+    // name; empty when none could be made.
     cppstring MakeLocalTransferFile(const cppstring& fileName);
+
+private:
     enum class ListResult
     {
         kListed,
@@ -365,6 +371,29 @@ private:
     void MakeBuiltinSensorFolders();
 
 public:
+    // --- The file commands of the menus (GMBLBrevantaSourceBrowser.cpp) ----
+
+    // File > Handheld Logger: a document on the handheld opened untitled
+    // ("ZQBO"), its data sets imported ("ZQBI"), the current document saved
+    // onto the handheld ("ZQBA"), files deleted there ("ZQBD").  Each picks
+    // the handheld, runs the file browser from the folder of the last
+    // successful action and moves documents through temporary local files
+    // that it always deletes; the movie files a document names come along.
+    static void OpenFileFromDevice();
+    static void ImportFileFromDevice();
+    static void SaveFileToDevice();
+    static void DeleteFileOnDevice();
+    // Message 625 ("ZQTe"): the terminal for the chosen handheld.
+    static void OpenZQTerminal();
+    // The file name of a movie path of a document (after its last "/" or
+    // "\"); false, with a trace line, for a name that could reach another
+    // file: empty, ".", "..", holding a control character, or of 256 UTF-8
+    // bytes or more.
+    static bool GetMovieFileName(const cppstring& moviePath, cppstring* name);
+    // The folder the file browser starts in.
+    const cppstring& GetBrowserFolder() const { return fBrowserFolder; }
+    void SetBrowserFolder(const cppstring& folder) { fBrowserFolder = folder; }
+
     // --- Remote commands, clock and battery (GMBLBrevantaSourceShell.cpp) --
 
     // The handheld's file-transfer commands: set the clock, run a command,

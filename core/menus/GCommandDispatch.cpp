@@ -7,6 +7,7 @@
 #include "core/resources/GHelpPages.h"
 #include "core/app/GMainWindow.h"
 #include "core/dialogs/GMessageBox.h"
+#include "core/handheld/GMBLBrevantaSource.h"
 #include "core/objects/GMessenger.h"
 #include "core/pages/GPage.h"
 #include "core/resources/GPreferences.h"
@@ -237,13 +238,25 @@ void RunSteps(const cppstring& id, bool refreshing)
     else if (id == L"EDiA")
         CallHandler(L"GMBLBrain::UserDisconnectSources", nullptr);
     else if (id == L"ZQBO")
-        CallHandler(L"GMBLBrevantaSource::OpenFileFromDevice", nullptr);
+        CallHandler(L"GMBLBrevantaSource::OpenFileFromDevice", [] {
+            GMBLBrevantaSource::OpenFileFromDevice();
+            return 1;
+        });
     else if (id == L"ZQBA")
-        CallHandler(L"GMBLBrevantaSource::SaveFileToDevice", nullptr);
+        CallHandler(L"GMBLBrevantaSource::SaveFileToDevice", [] {
+            GMBLBrevantaSource::SaveFileToDevice();
+            return 1;
+        });
     else if (id == L"ZQBD")
-        CallHandler(L"GMBLBrevantaSource::DeleteFileOnDevice", nullptr);
+        CallHandler(L"GMBLBrevantaSource::DeleteFileOnDevice", [] {
+            GMBLBrevantaSource::DeleteFileOnDevice();
+            return 1;
+        });
     else if (id == L"ZQBI")
-        CallHandler(L"GMBLBrevantaSource::ImportFileFromDevice", nullptr);
+        CallHandler(L"GMBLBrevantaSource::ImportFileFromDevice", [] {
+            GMBLBrevantaSource::ImportFileFromDevice();
+            return 1;
+        });
     // StOf, StOn, DTS1, DJAW: matched, nothing happens.
 }
 }   // namespace

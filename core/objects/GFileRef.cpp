@@ -245,16 +245,12 @@ std::vector<cppstring> GetMatchingFileNames(const GFileRef& folderRef, const cpp
     return names;
 }
 
-std::vector<cppstring> GetDocumentMoviePaths(const cppstring& documentPath)
+std::vector<cppstring> ReadQTAbsolutePaths(std::wistream& document)
 {
     std::vector<cppstring> paths;
-    GFileRef ref(documentPath, 0);
-    ref.SetEncoding(kFileEncodingUTF8);
-    if (!ref.OSOpenFStream(std::ios_base::in | std::ios_base::binary, false))
-        return paths;
     const cppstring startMarker = MakeStartTagText(kTagQTAbsolutePath);
     const cppstring endMarker = MakeEndTagText(kTagQTAbsolutePath);
-    GStreamTokenizer lines(*ref.GetStream(), L"\n\r");
+    GStreamTokenizer lines(document, L"\n\r");
     for (;;)
     {
         cppstring line = lines.NextToken(true);
@@ -270,4 +266,13 @@ std::vector<cppstring> GetDocumentMoviePaths(const cppstring& documentPath)
         paths.push_back(line.substr(begin, e - begin));
     }
     return paths;
+}
+
+std::vector<cppstring> GetDocumentMoviePaths(const cppstring& documentPath)
+{
+    GFileRef ref(documentPath, 0);
+    ref.SetEncoding(kFileEncodingUTF8);
+    if (!ref.OSOpenFStream(std::ios_base::in | std::ios_base::binary, false))
+        return std::vector<cppstring>();
+    return ReadQTAbsolutePaths(*ref.GetStream());
 }

@@ -106,6 +106,11 @@ GFileRef GetUniqueFileRef(const cppstring& path);
 cppstring GetDefaultFileNameForType(int32_t kind);
 void DeleteFolderContents(const cppstring& folderPath);
 std::vector<cppstring> GetMatchingFileNames(const GFileRef& folderRef, const cppstring& pattern, bool withFolder);
+// The text between the start tag and the end tag of "QTAbsolutePath" of
+// every line holding the start tag (the rest of the line without an end
+// tag after it), in order.
+std::vector<cppstring> ReadQTAbsolutePaths(std::wistream& document);
+// The same of the document file (plain or gzip); empty when it cannot be read.
 std::vector<cppstring> GetDocumentMoviePaths(const cppstring& documentPath);
 
 // Writing a file in place of another in one step (platform half).  The file

@@ -26,6 +26,7 @@ enum
     // Sources created, connected and destroyed; the USB scan.
     kMsgHotPlugAccepted = 314,        // to the coordinator (4): plug-in and unplug messages are handled again
     kMsgAfterWakeup = 623,            // to the coordinator (4), posted after a wake-up
+    kMsgOpenZQTerminal = 625,         // routed to the connected handheld source: its terminal; menu "ZQTe"
 
     // Sensors on channels and the automatic set-up.
     kMsgSensorRangeChanged = 282,     // broadcast by a column: data GMBLBrain::SensorRangeChangeRecord*

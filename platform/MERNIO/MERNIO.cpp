@@ -983,6 +983,16 @@ MERNIO_EXPORT int32_t MERNIOSim_GetShellRunWord(const char* name, int32_t run, i
     });
 }
 
+MERNIO_EXPORT int32_t MERNIOSim_GetShellRunArguments(const char* name, int32_t run, char* buffer, uint32_t size)
+{
+    return WithHandheld(name, [&](HandheldEntry& e) {
+        const auto& texts = e.shell.argumentTexts;
+        if (run < 0 || size_t(run) >= texts.size())
+            return -1;
+        return CopyText(texts[size_t(run)], buffer, size);
+    });
+}
+
 namespace
 {
 std::string PathText(const char* path) { return path != nullptr ? path : ""; }

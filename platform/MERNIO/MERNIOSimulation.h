@@ -210,7 +210,9 @@ int32_t MERNIOSim_ClearFileLog(const char* name);
    and its argument text (256 bytes); the program must be a full path of
    the handheld (a bare name is never looked up), the argument text is
    split as a shell splits words (blanks apart, single quotes literal, a
-   backslash outside quotes taking the next character).  The program runs
+   backslash outside quotes taking the next character).  "ls" takes the
+   options -l (each entry as its kind and permissions, "drwx", then its
+   name), -1 and -a before its paths.  The program runs
    at once; the reply is its job byte.  Command 178 takes the job byte and
    answers 6 bytes and a piece of the output: the exit status (0 until the
    last piece), the more flag, the data count (32-bit little-endian, at
@@ -218,7 +220,8 @@ int32_t MERNIOSim_ClearFileLog(const char* name);
    program that does not exist, a parameter of another size or an unknown
    job is refused.  Command 176 takes the 41-byte clock parameter and
    answers nothing.  The call log shows each run ("shell run PROGRAM
-   [ARGUMENTS] job J exit S"), each piece and the decoded clock.
+   [ARGUMENTS] text "ARGUMENT TEXT" job J exit S", the argument text as it
+   came), each piece and the decoded clock.
    Programs: "/usr/bin/env" (one NAME=VALUE line each of the environment),
    "/bin/rm", "/bin/chmod" (MODE PATH...), "/bin/ls", "/usr/bin/battstat"
    ("-p": "Charge: PERCENT", "-c": "State: charging" or "State: not
@@ -261,6 +264,10 @@ int32_t MERNIOSim_ClearQueuedReplies(const char* name);
    and answers its full length, or -1 for no such run or word. */
 int32_t MERNIOSim_GetShellRunCount(const char* name);
 int32_t MERNIOSim_GetShellRunWord(const char* name, int32_t run, int32_t word, char* buffer, uint32_t size);
+/* The argument text of a run exactly as command 177 carried it (a leading
+   blank kept), NUL-terminated (cut to the buffer); its full length, or -1
+   for no such run. */
+int32_t MERNIOSim_GetShellRunArguments(const char* name, int32_t run, char* buffer, uint32_t size);
 
 /* The log of every library call since the last MERNIOSim_Reset or
    MERNIOSim_ClearCallLog, one line a call: the clock's microseconds, the

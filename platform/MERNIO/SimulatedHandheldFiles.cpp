@@ -227,6 +227,12 @@ bool SimulatedHandheldFiles::List(const std::string& path, std::vector<std::stri
     return true;
 }
 
+int32_t SimulatedHandheldFiles::EntryFlags(const std::string& path) const
+{
+    const std::string normal = FromRoot(path);
+    return normal.empty() ? -1 : Flags(normal);
+}
+
 std::vector<uint8_t> SimulatedHandheldFiles::Listing(const std::string& folder) const
 {
     // As the handheld's own file system lists: "." and ".." first.

@@ -77,6 +77,7 @@ public:
     bool Remove(const std::string& path, std::string* reason) override;
     bool ChangeMode(const std::string& path, uint32_t mode, std::string* reason) override;
     bool List(const std::string& path, std::vector<std::string>* names, std::string* reason) override;
+    int32_t EntryFlags(const std::string& path) const override;
 
     Fault fault = kNoFault;
     // One line a file-transfer command, refusals too (" refused" at the

@@ -173,7 +173,7 @@ bool SimulatedHandheldShell::Command(uint8_t command, const uint8_t* parameter, 
         }
         else if (!Run(program, arguments, &job))
         {
-            *logLine = "run \"" + program + "\" " + LogWords(arguments) + " not found";
+            *logLine = "run \"" + program + "\" " + LogWords(arguments) + " text \"" + argumentText + "\" not found";
             return false;
         }
         while (jobs.count(nextJob) != 0 || nextJob == 0)
@@ -183,8 +183,9 @@ bool SimulatedHandheldShell::Command(uint8_t command, const uint8_t* parameter, 
         std::vector<std::string> run{program};
         run.insert(run.end(), arguments.begin(), arguments.end());
         runs.push_back(run);
-        *logLine = "run \"" + program + "\" " + LogWords(arguments) + " job " + std::to_string(id) + " exit " +
-                   std::to_string(job.exitStatus);
+        argumentTexts.push_back(argumentText);
+        *logLine = "run \"" + program + "\" " + LogWords(arguments) + " text \"" + argumentText + "\" job " +
+                   std::to_string(id) + " exit " + std::to_string(job.exitStatus);
         *reply = {id};
         return true;
     }
@@ -286,6 +287,19 @@ bool SimulatedHandheldShell::RunFileProgram(const std::string& name, const std::
         fail("missing operand");
         return true;
     }
+    // "ls" takes options before its paths; "-l" lists each entry's kind and
+    // permissions before its name.
+    bool longForm = false;
+    while (name == "ls" && !paths.empty() && paths[0].size() > 1 && paths[0][0] == '-')
+    {
+        if (paths[0].find_first_not_of("-l1a") != std::string::npos)
+        {
+            fail("invalid option -- '" + paths[0].substr(1) + "'");
+            return true;
+        }
+        longForm = longForm || paths[0].find('l') != std::string::npos;
+        paths.erase(paths.begin());
+    }
     if (paths.empty())
         paths.push_back(".");
     for (const std::string& path : paths)
@@ -301,7 +315,22 @@ bool SimulatedHandheldShell::RunFileProgram(const std::string& name, const std::
         if (!done)
             fail("'" + path + "': " + (reason.empty() ? std::string("No such file or directory") : reason));
         for (const std::string& entry : names)
-            job->output += entry + "\n";
+        {
+            if (longForm)
+            {
+                const int32_t own = files->EntryFlags(path);
+                const bool inFolder = own >= 0 && (own & 0x04) != 0;
+                const int32_t flags =
+                    files->EntryFlags(inFolder ? (path.back() == '/' ? path : path + "/") + entry : path);
+                std::string mode = flags >= 0 && (flags & 0x04) != 0 ? "d" : "-";
+                mode += flags >= 0 && (flags & 0x10) != 0 ? "r" : "-";
+                mode += flags >= 0 && (flags & 0x20) != 0 ? "w" : "-";
+                mode += flags >= 0 && (flags & 0x40) != 0 ? "x" : "-";
+                job->output += mode + " " + entry + "\n";
+            }
+            else
+                job->output += entry + "\n";
+        }
     }
     return true;
 }

@@ -20,6 +20,9 @@ public:
     virtual bool ChangeMode(const std::string& path, uint32_t mode, std::string* reason) = 0;
     // The names in a folder, or the path itself for a file.
     virtual bool List(const std::string& path, std::vector<std::string>* names, std::string* reason) = 0;
+    // The entry's flags (0x02 file, 0x04 folder, 0x10 readable, 0x20
+    // writable, 0x40 browsable), or -1 when it is absent.
+    virtual int32_t EntryFlags(const std::string& path) const = 0;
 };
 
 class SimulatedHandheldShell
@@ -96,8 +99,10 @@ public:
     Clock clock;
     std::map<uint8_t, Job> jobs;
     uint8_t nextJob = 1;
-    // Each run: the program and its split arguments.
+    // Each run: the program and its split arguments, and its argument text
+    // as it came.
     std::vector<std::vector<std::string>> runs;
+    std::vector<std::string> argumentTexts;
 
 private:
     bool Run(const std::string& program, const std::vector<std::string>& arguments, Job* job);

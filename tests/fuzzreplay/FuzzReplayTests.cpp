@@ -28,6 +28,7 @@ extern "C" int ReplayFuzzUserFitFunction(const uint8_t* data, size_t size);
 extern "C" int ReplayFuzzHandheldCommandOutput(const uint8_t* data, size_t size);
 extern "C" int ReplayFuzzHandheldListing(const uint8_t* data, size_t size);
 extern "C" int ReplayFuzzSensorMenuDialogEntries(const uint8_t* data, size_t size);
+extern "C" int ReplayFuzzQTAbsolutePaths(const uint8_t* data, size_t size);
 
 namespace
 {
@@ -49,6 +50,7 @@ const Target kTargets[] = {
     {"FuzzHandheldCommandOutput", ReplayFuzzHandheldCommandOutput},
     {"FuzzHandheldListing", ReplayFuzzHandheldListing},
     {"FuzzSensorMenuDialogEntries", ReplayFuzzSensorMenuDialogEntries},
+    {"FuzzQTAbsolutePaths", ReplayFuzzQTAbsolutePaths},
 };
 
 struct Input

@@ -159,9 +159,9 @@ TEST_F(HandheldShell, ABareNameIsTriedInEachPathFolderInOrder)
     EXPECT_EQ(output, L"found\n");
     const std::vector<std::string> shell = ShellLines();
     ASSERT_GE(shell.size(), 5u);
-    EXPECT_EQ(shell[0], "run \"probe\" [\"-x\", \"a b\"] not found");
+    EXPECT_EQ(shell[0], "run \"probe\" [\"-x\", \"a b\"] text \"-x 'a b'\" not found");
     EXPECT_EQ(shell[1].compare(0, 19, "run \"/usr/bin/env\" "), 0) << shell[1];
-    EXPECT_EQ(shell[3], "run \"/nowhere/probe\" [\"-x\", \"a b\"] not found");
+    EXPECT_EQ(shell[3], "run \"/nowhere/probe\" [\"-x\", \"a b\"] text \"-x 'a b'\" not found");
     EXPECT_EQ(shell[4].compare(0, 37, "run \"/opt/tools/probe\" [\"-x\", \"a b\"] "), 0) << shell[4];
     EXPECT_EQ(RunWords(LastRun()), (std::vector<std::string>{"/opt/tools/probe", "-x", "a b"}));
     // The nested lookup took the lock again on this thread; every hold ended.

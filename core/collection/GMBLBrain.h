@@ -1005,6 +1005,20 @@ private:
     std::vector<AutoIDEntry> fAutoIDEntries;
 
 public:
+    // --- Firmware-update status rows (GMBLBrainFirmware.cpp) -------------------
+    // Row writers used by the updater threads: each finds the source's row,
+    // takes its lock with a bounded wait, writes and marks the row changed;
+    // without a row or the lock in time the value is dropped.
+    void SetFirmwareUpdateProgress(uint32_t sourceID, int progress);
+    void SetFirmwareUpdateStep(uint32_t sourceID, int step);
+    void SetFirmwareUpdateRange(uint32_t sourceID, int range);
+    void SetFirmwareUpdateStatusText(uint32_t sourceID, const cppstring& text);
+    // Also empties the status text.
+    void SetFirmwareUpdateHeadline(uint32_t sourceID, const cppstring& text);
+    // 0 running, 1 succeeded, 2 failed.
+    void SetFirmwareUpdateResult(uint32_t sourceID, int result);
+
+public:
     // --- Experiment menus (GMBLBrainMenus.cpp) ----------------------------------
     // The connect texts of the type's ports not yet in use, one per device,
     // in the order AddOnlineSourceOrCheckForRemoteData takes them; none

@@ -238,11 +238,16 @@ bool GMBLBrain::UpdateFirmware(uint32_t requestedID, bool requiredMode)
             source->IsUpdatingFirmware() || (requestedID != 0 && requestedID != id))
             continue;
         const double fileVersion = source->GetAvailableFirmwareVersion();
-        if (fileVersion <= 0.0)
+        const double requiredVersion = source->GetRequiredFirmwareVersion();
+        // The missing file is told where it matters: the person asked for
+        // the update, or the device is below the version it needs.  A
+        // current device is not held up by it at every set-up.
+        const bool needsFile = !requiredMode || IsUpgradeForced() ||
+                               (source->versionNumber != -1.0 && source->versionNumber < requiredVersion);
+        if (fileVersion <= 0.0 && needsFile)
             MessageBoxOrStandardError(GetStringByKeyReplacing(L"IDSX_NO_FIRMWARE_FILE_FOUND",
                                                               L"IDSX_NO_FIRMWARE_FILE_FOUND_SUB",
                                                               source->GetFirmwareFilePattern()));
-        const double requiredVersion = source->GetRequiredFirmwareVersion();
         if (!(fileVersion > 0.0 && fileVersion >= requiredVersion))
             continue;
         if (source->versionNumber == -1.0)

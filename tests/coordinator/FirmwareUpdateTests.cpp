@@ -347,6 +347,21 @@ TEST_F(FirmwareUpdateTest, NoFileIsToldNamingThePatternAndNothingIsOffered)
     EXPECT_NE(dialogs.Shown()[0].text.find(L"test-fw*.hex"), cppstring::npos);
 }
 
+TEST_F(FirmwareUpdateTest, NoFileIsNotToldAtTheSetUpOfACurrentDeviceButWhenThePersonAsks)
+{
+    UpdatableTestSource* source = AddUpdatable(6.0626);
+    source->fileVersion = 0.0;
+    {
+        ScriptedDialogs dialogs;
+        EXPECT_TRUE(fCoordinator->UpdateFirmware(0, true));
+        EXPECT_TRUE(dialogs.Shown().empty());
+    }
+    ScriptedDialogs dialogs;
+    EXPECT_TRUE(fCoordinator->UpdateFirmware(source->GetID(), false));
+    ASSERT_EQ(dialogs.Shown().size(), 1u);
+    EXPECT_EQ(dialogs.Shown()[0].kind, L"MessageBox");
+}
+
 TEST_F(FirmwareUpdateTest, AnUnknownDeviceVersionIsTracedAndTheNextSourceLookedAt)
 {
     UpdatableTestSource* unknown = AddUpdatable(6.05);

@@ -162,11 +162,12 @@ int GMBLBrain::Message(int message, void* data)
                 source->StartIdentifyPause(kIdentifyPauseMilliseconds);
         return 0;
     case kMsgUpdateDeviceOS:
-        // The firmware update of a device is not built yet: the request is
-        // only noted.
+        OSAssert(data != nullptr, "GMBLBrain", "Message", __LINE__);
         if (data != nullptr)
-            Trace(L"Operating-system update asked for source " + std::to_wstring(*static_cast<uint32_t*>(data)),
-                  "GMBLBrain", "Message", __LINE__);
+            UpdateFirmware(*static_cast<uint32_t*>(data), false);
+        return 0;
+    case kMsgFirmwareStatusTick:
+        UpdateFirmwareStatusRows();
         return 0;
     case kMsgLatestRunRange:
         if (data != nullptr)
@@ -470,6 +471,9 @@ GMBLBrain::~GMBLBrain()
     fOneSecondTimer.OSStopTimer();
     ShutDownSources();
     StopDisplayTimers();
+    fFirmwareStatusTimer.reset();
+    DeleteFirmwareUpdateRows();
+    OSDestroyFirmwareUpdateWindow();
     DeleteAllSensors();
     ClearAutoIDFileTimer();
     ClearPostOpenTimer();

@@ -6,11 +6,13 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <utility>
 #include <vector>
 
 #include "core/collection/AutoIDValue.h"
+#include "core/collection/GFirmwareUpdateRow.h"
 #include "core/collection/GCollectionRecord.h"
 #include "core/collection/SensorConflict.h"
 #include "core/devices/GPortRef.h"
@@ -1017,6 +1019,79 @@ public:
     void SetFirmwareUpdateHeadline(uint32_t sourceID, const cppstring& text);
     // 0 running, 1 succeeded, 2 failed.
     void SetFirmwareUpdateResult(uint32_t sourceID, int result);
+    // The lock waits of the writers (ms, 1 ms tries).
+    static constexpr int kFirmwareProgressLockMs = 500;
+    static constexpr int kFirmwareStepLockMs = 50;
+    static constexpr int kFirmwareRangeLockMs = 200;
+    static constexpr int kFirmwareStatusTextLockMs = 50;
+    static constexpr int kFirmwareHeadlineLockMs = 500;
+    static constexpr int kFirmwareResultLockMs = 500;
+    // The copy's wait and the timer's wait for a row's lock.
+    static constexpr int kFirmwareRowCopyLockMs = 500;
+    static constexpr int kFirmwareTickLockMs = 200;
+    static constexpr int kFirmwareStatusTimerMs = 300;
+    // The index of the first row of the source; -1 when none.
+    int32_t FindFirmwareUpdateRow(uint32_t sourceID) const;
+    // A copy of the source's row (its lock had within 500 ms), else a
+    // default row: progress 0, changed, source 0, range 100, step 0, empty
+    // texts.
+    GFirmwareUpdateRow GetFirmwareUpdateRow(uint32_t sourceID) const;
+    // Message 312, every 300 ms: the changed rows go to the window, their
+    // changed flags cleared.  When no update runs any more the run ends:
+    // the timer goes, OK is enabled, the window is destroyed when the
+    // preference says 0 or 1, the rows and their locks go, the forced flag
+    // is cleared and the system may sleep again.
+    void UpdateFirmwareStatusRows();
+    // Offers the firmware updates the connected sources need (required mode:
+    // below the version the kind requires; else, for the requested source,
+    // below the newest file found), lets the user choose and starts the
+    // chosen ones with the window and the 300 ms timer.  True when nothing
+    // was started and nothing runs (no candidate, or the choice cancelled);
+    // false when updates started now or some source still updates.
+    bool UpdateFirmware(uint32_t requestedID, bool requiredMode);
+    // Appends the source's row with its start values and its named lock.
+    void AddFirmwareUpdateRow(uint32_t sourceID);
+    // The rows, in start order; each stays where it is until the run ends.
+    size_t GetFirmwareUpdateRowCount() const;
+    const GFirmwareUpdateRow* GetFirmwareUpdateRowAt(size_t index) const;
+    GMessageTimer* GetFirmwareStatusTimer() const { return fFirmwareStatusTimer.get(); }
+    // Forgets the setting IDSX_FORCE_DEBUG_UPGRADE, so that it is read again (tests).
+    static void ResetForceUpgradeSettingForTesting();
+
+    // --- The firmware-update window (core/platform/linux/GMBLBrain_Linux.cpp) ---
+    // Makes the window (hidden, OK disabled, no row) when there is none;
+    // an existing one keeps its rows and gets OK disabled.  Without a
+    // display no window is made.
+    void OSCreateFirmwareUpdateWindow();
+    // Shows the window and appends a copy of the source's row.
+    void OSAddDeviceForUpdating(uint32_t sourceID);
+    // The window's first row of the row's source takes the row over.
+    void OSDeviceUpdateStatus(const GFirmwareUpdateRow& row);
+    // Enables the window's OK.
+    void OSWaitForUserToCloseUpdateWindow();
+    // Deletes the window, when there is one, and forgets it.
+    void OSDestroyFirmwareUpdateWindow();
+    // The window (the toolkit's view), or null.
+    void* GetFirmwareUpdateWindow() const { return fFirmwareUpdateWindow; }
+
+private:
+    // Finds the row and takes its lock within the wait; null otherwise
+    // (then nothing is locked).  Any thread.
+    GFirmwareUpdateRow* LockFirmwareUpdateRow(uint32_t sourceID, int waitMs) const;
+    // Runs the write on the source's locked row and marks it changed.
+    void WriteFirmwareUpdateRow(uint32_t sourceID, int waitMs, const std::function<void(GFirmwareUpdateRow&)>& write);
+    // Ends the threads, then deletes every row and its lock.
+    void DeleteFirmwareUpdateRows();
+    // Some source updates its firmware or still has its firmware thread.
+    bool IsAnyFirmwareUpdateUnderWay() const;
+    // Owned rows: appending never moves a row a thread writes.  The list's
+    // own lock guards the vector (appends on the main thread, look-ups on
+    // the updater threads).
+    std::vector<std::unique_ptr<GFirmwareUpdateRow>> fFirmwareUpdateRows;
+    mutable std::mutex fFirmwareUpdateRowsMutex;
+    std::unique_ptr<GMessageTimer> fFirmwareStatusTimer;
+    void* fFirmwareUpdateWindow = nullptr;
+    bool fInFirmwareStatusTick = false;
 
 public:
     // --- Experiment menus (GMBLBrainMenus.cpp) ----------------------------------
@@ -1157,3 +1232,7 @@ cppstring FormatFirmwareVersion(double version);
 
 // Forgets the setting IDSX_ENABLE_LIVEREADOUTS, so that it is read again (tests).
 void ResetLiveReadoutSettingForTesting();
+
+// Delivers every queued cross-thread message now (main thread; the sensor
+// confirmation dialog does, core/platform/linux).
+void DeliverPendingMessagesNow();

@@ -30,11 +30,6 @@ const int kOlderDocumentSourceType = kStdTypeSourceMBLTessora;
 // Data of message 186 after the live readouts moved.
 int32_t gLiveReadoutRefresh = 6;
 
-// The firmware check of every source before a set-up: the firmware-update
-// coordination answers here once it exists; until then every firmware is
-// accepted.
-bool FirmwareAllowsSetup() { return true; }
-
 // The sensor of the place taken out of the pending list; null when none is
 // there.
 GMBLSensor* TakeFromPending(std::vector<GMBLSensor*>* pending, uint32_t sourceID, int32_t channel)
@@ -70,7 +65,9 @@ int GMBLBrain::AutoSetupAllLiveInterfaces()
         // made once at the end, by the outermost set-up.
         const bool outermost = !fHandlerRenewalsDeferred;
         fHandlerRenewalsDeferred = true;
-        const bool firmwareOK = FirmwareAllowsSetup();
+        // Sources below their required firmware are offered the update; while
+        // updates run the set-up waits for them.
+        const bool firmwareOK = UpdateFirmware(0, true);
         bool removeAllowed = true;
         bool retrieved = false;
         if (firmwareOK)

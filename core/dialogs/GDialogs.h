@@ -482,7 +482,8 @@ enum
 void* OSGetControlWidget(void* window, int controlID);
 // Labels (as set), entries, buttons, text views and text combos.
 void OSGetControlText(void* window, int controlID, cppstring* text);
-// Quiet.  Labels lose every "_"; entries, buttons and text views take the text.
+// Quiet.  Labels lose every "_"; entries, buttons, progress bars (the text
+// on the bar) and text views take the text.
 void OSSetControlText(void* window, int controlID, const cppstring& text);
 // With no selection both are the cursor position.
 void OSGetEditSelection(void* window, int controlID, int* start, int* end);

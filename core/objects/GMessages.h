@@ -100,6 +100,7 @@ enum
     kMsgIdentifyPauseOver = 608,      // to a device source: its identify pause ends
     kMsgTroubleCommunicating = 266,   // to the coordinator (4), data: uint32_t* (owned) a source's ID to remove
     kMsgFirmwareUpdateDone = 311,     // to a device source: its firmware thread has finished
+    kMsgFirmwareStatusTick = 312,     // to the coordinator (4): the firmware-update timer's tick
     kMsgUpdateDeviceOS = 313,         // to the coordinator (4), data: uint32_t* the source whose device's OS is updated
     kMsgShowStatusError = 19,         // to an interface box's source: its status error is shown
     kMsgUserParametersChanged = 613,  // data: std::vector<GUserParameter>*, the parameters before the change

@@ -171,6 +171,9 @@ public:
     cppstring ApplicationVersion;
     // Fixed at 3 on this platform.
     int32_t PlatformCode = 3;
+    // The firmware-update window after an update run: 0 or 1 close it at
+    // once, any other value keeps it until its OK.
+    int32_t FirmwareWindowSetting = 3;
 
 private:
     IniData fIniData;

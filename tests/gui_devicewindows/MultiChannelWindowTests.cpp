@@ -233,11 +233,14 @@ TEST_F(TessoraWindow, SuppressedHandlersIgnoreTheSitesButNotTheUpdateOSButton)
         dragToSite3();
         EXPECT_EQ(SensorOn(box, 3), nullptr) << "no drop while suppressed";
 
-        TraceCapture trace;
+        // The button asks for the box's newest firmware: with no file in
+        // the support folder the person is told so.
+        ScriptedDialogs dialogs;
         window->OnUpdateOSClicked();
-        EXPECT_NE(trace.Text().find(L"Operating-system update asked for source " + std::to_wstring(box->GetID())),
-                  cppstring::npos)
-            << trace.Text();
+        DeliverAllPendingMessages();
+        ASSERT_EQ(dialogs.Shown().size(), 1u);
+        EXPECT_EQ(dialogs.Shown()[0].kind, L"MessageBox");
+        EXPECT_NE(dialogs.Shown()[0].text.find(L"base-qv*.hex"), cppstring::npos) << dialogs.Shown()[0].text;
     }
     input.Click(*site1);
     RunToolkitFor(100);

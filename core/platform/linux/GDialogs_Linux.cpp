@@ -941,6 +941,8 @@ void OSSetControlText(void* window, int controlID, const cppstring& text)
         entry->set_text(UTF8(text));
     else if (Gtk::Button* button = dynamic_cast<Gtk::Button*>(widget))
         button->set_label(UTF8(text));
+    else if (Gtk::ProgressBar* bar = dynamic_cast<Gtk::ProgressBar*>(widget))
+        bar->set_text(UTF8(text));
     else if (Gtk::TextView* view = dynamic_cast<Gtk::TextView*>(widget))
     {
         Glib::RefPtr<Gtk::TextBuffer> buffer = Gtk::TextBuffer::create();
